@@ -25,15 +25,20 @@
 #include <memory>
 #include <vector>
 
+#include "sql/expressions/COpParametre.h"
 #include "sql/parser/CInfoToken.h"
 #include "sql/statements/CCommandeSql.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/strings/CXYString.h"
 #include "vm/utilities/CZList.h"
 
 namespace vj {
 
+class CColonne;
 class CGestionErreur;
+class CLitteral;
+class CNomage;
 class COpExpression;
 class CSqlErreur;
 class CSqlFlexLexerParser;
@@ -166,6 +171,43 @@ class CParserSql : public CParserBison {
     return n >= 0 && n < nGetNbRequete() ? m_tabRequetes[static_cast<std::size_t>(n)] : nullptr;
   }
 
+  // ---- Names and columns (each new object in the object list, each new
+  // operand in the expression list, until a parent adopts it).
+  // Null tokens leave their positions 0; the name's text is copied.
+  CNomage* CreeNomage(const wchar_t* pszBase, const CInfoToken* pclTokenBase, const wchar_t* pszTable,
+                      const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoTokenTexte* pclTokenNom,
+                      int nIndice);
+  // Null after error 47 (a base name); the name record goes.
+  CColonne* CreeColonne(CNomage* pclNom);
+  // A bare name: no table, no index.
+  CColonne* CreeColonne(const wchar_t* pszNom, const yyltype& stPosition);
+  // A double-quoted name without its quotes and with each doubled quote
+  // single; a bracketed name without its brackets; in place.
+  static wchar_t* pszPurgeCrochetQuote(wchar_t* psz);
+  // An operand over a copy of the column, which goes.
+  COpExpression* CreeOperandeColonne(CColonne* pclColonne);
+
+  // ---- Literals and parameters.
+  // A string from its scanned text (quotes included), Unicode (110) when
+  // the option or bLarge is set, else ANSI (18).
+  CLitteral* CreeLitteral(const wchar_t* pszTexte, signed char bLarge);
+  // A number: 32-bit (8) up to 9 whole digits, 64-bit (9) up to 18, a
+  // decimal (13) from 16 to 38 significant digits, else a real (12).
+  CLitteral* CreeLitteralNombre(const wchar_t* pszTexte, signed char bNegatif);
+  CLitteral* CreeLitteralODBCDate(const wchar_t* psz);
+  CLitteral* CreeLitteralODBCTime(const wchar_t* psz);
+  CLitteral* CreeLitteralODBCDateTime(const wchar_t* psz);
+  // An operand holding a copy of the literal's value; the literal goes.
+  COpExpression* CreeOperandeLitteral(CLitteral* pclLitteral);
+  COpExpression* CreeOperandeLitteralNULL();
+  // A parameter numbered after the previous one of the text; null after
+  // error 43 when parameters are not allowed.
+  COpParametre* CreeParametre(const wchar_t* pszNom, ePARAMTYPE eType, const CInfoToken* pclToken);
+  // The values themselves (ODBC kinds: 0 date, 1 time, 2 timestamp).
+  static CAny s_clValeurChaine(const wchar_t* pszTexte, bool bUnicode);
+  static CAny s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif);
+  static CAny s_clValeurODBC(const wchar_t* pszTexte, int nGenre);
+
   // ---- Options.
   bool bExecution() const { return m_bExecution != 0; }
   bool bUnicodeLitteraux() const { return m_bUnicodeLitteraux; }
@@ -189,6 +231,7 @@ class CParserSql : public CParserBison {
   int nGetCompteurParametres() const { return m_nCompteurParametres; }
 
  private:
+  CLitteral* __pclEnregistre(CLitteral* pcl);
   std::vector<CCommandeSql*> m_tabRequetes;
   COpExpression* m_pclFiltre = nullptr;
   COpExpression* m_pclExpression = nullptr;

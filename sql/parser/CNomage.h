@@ -1,0 +1,37 @@
+// CNomage: a name of up to three parts as written (base.table.name) with
+// an optional item index, as the parser's actions read it before it becomes
+// a column reference or a function name. The three texts are borrowed from
+// the parse (the token strings, or constants such as "*"); the name's token
+// keeps its own copy of the text for the messages. A node of the parser's
+// object list until it is used; destruction unlinks it.
+#pragma once
+
+#include "sql/parser/CInfoToken.h"
+#include "vm/utilities/CZList.h"
+
+namespace vj {
+
+class CParserBison;
+
+class CNomage : public CZList {
+ public:
+  // Null tokens leave their positions 0.
+  CNomage(const wchar_t* pszBase, const CInfoToken* pclTokenBase, const wchar_t* pszTable,
+          const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoTokenTexte* pclTokenNom, int nIndice);
+  ~CNomage() override = default;
+
+  // True without base name; else error 47 at the name, false.
+  bool bVerifieColonne(CParserBison* pclParser) const;
+  // True without item index; else error 48 at the name, false.
+  bool bVerifieFonction(CParserBison* pclParser) const;
+
+  const wchar_t* m_pszBase;
+  const wchar_t* m_pszTable;
+  const wchar_t* m_pszNom;
+  int m_nIndice;  // -1 when none
+  CInfoToken m_clTokenBase;
+  CInfoToken m_clTokenTable;
+  CInfoTokenTexte m_clTokenNom;
+};
+
+}  // namespace vj
