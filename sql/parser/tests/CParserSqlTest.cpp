@@ -176,5 +176,62 @@ TEST_F(CParserSqlTest, TwoThreadsParseInTurn) {
   EXPECT_EQ(nEchecs.load(), 0);
 }
 
+
+// A statement that keeps the text it is given.
+class CRequeteTexte final : public CCommandeSql {
+ public:
+  CRequeteTexte() : CCommandeSql(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0) {}
+  void vSetTokenText(const CInfoTokenTexte& cl) override { m_sTexte = cl.pszGetTexte(); }
+  std::wstring m_sTexte;
+};
+
+TEST_F(CParserSqlTest, CompletedStatementsLeaveTheStackInTextOrder) {
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(L"DROP TABLE t; SELECT 1"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  auto* pclDrop = new CRequeteTexte();
+  pclDrop->SetType(eRequeteDrop);
+  auto* pclSelect = new CRequeteTexte();
+  pclSelect->SetType(eRequeteSelect);
+  for (CCommandeSql* pcl : {static_cast<CCommandeSql*>(pclDrop), static_cast<CCommandeSql*>(pclSelect)}) {
+    pcl->dwAddRef();
+    clParser.__PushRequete(pcl);
+  }
+  EXPECT_EQ(clParser.__PremiereRequete(), pclDrop);
+  EXPECT_EQ(clParser.__DeuxiemeRequete(), pclSelect);
+  EXPECT_EQ(clParser.__RequeteCourante(), pclSelect);
+  clParser.RequeteComplete(CInfoToken(14, 21));
+  EXPECT_EQ(clParser.__DeuxiemeRequete(), nullptr);
+  clParser.RequeteComplete(CInfoToken(0, 11));
+  EXPECT_EQ(clParser.__RequeteCourante(), nullptr);
+  ASSERT_EQ(clParser.nGetNbRequete(), 2);
+  EXPECT_EQ(clParser.pclGetRequete(0), pclSelect);
+  // A definition statement is given its own text; a query is not.
+  EXPECT_EQ(pclDrop->m_sTexte, L"DROP TABLE t");
+  EXPECT_EQ(pclSelect->m_sTexte, L"");
+  EXPECT_EQ(pclDrop->clGetToken(), CInfoToken(0, 11));
+  EXPECT_EQ(pclDrop->dwGetRefCount(), 1u);
+}
+
+TEST_F(CParserSqlTest, TheFirstUnescapedCharacterIsFound) {
+  struct Cas {
+    const wchar_t* psz;
+    int n;
+  };
+  for (const Cas& c : {Cas{L"ab%c", 2}, Cas{L"a\\%%", 1 + 2}, Cas{L"\\%", -1}, Cas{L"abc", -1}, Cas{L"ab\\", -1},
+                       Cas{L"", -1}}) {
+    EXPECT_EQ(CParserBison::__nGetPos(c.psz, L'%', L'\\'), c.n) << c.psz;
+  }
+}
+
+TEST_F(CParserSqlTest, UnsupportedIsErrorZeroAtItsToken) {
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(L"OPEN c"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  EXPECT_FALSE(clParser.NonGere(CInfoTokenTexteTmp(clParser.pszGetCodeSQL(), 0, 3)));
+  EXPECT_EQ(clErreur.nGetEntree(), 0);
+  EXPECT_TRUE(clErreur.bErreurLevee());
+  EXPECT_EQ(clErreur.stGetPosition().right, 3);
+  EXPECT_TRUE(clParser.bErreur());
+}
+
 }  // namespace
 }  // namespace vj
