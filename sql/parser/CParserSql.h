@@ -37,6 +37,8 @@ namespace vj {
 
 class CColonne;
 class CGestionErreur;
+class CListeColonne;
+class CListeOpColonne;
 class CLitteral;
 class CNomage;
 class COpExpression;
@@ -186,6 +188,12 @@ class CParserSql : public CParserBison {
   static wchar_t* pszPurgeCrochetQuote(wchar_t* psz);
   // An operand over a copy of the column, which goes.
   COpExpression* CreeOperandeColonne(CColonne* pclColonne);
+  // Column lists: each column leaves the object list for the list; an
+  // operand list wraps each column in an operand that adopts it.
+  CListeColonne* CreeListeColonne(CColonne* pclColonne);
+  CColonne* AjouteListeColonne(CListeColonne* pclListe, CColonne* pclColonne);
+  CListeOpColonne* CreeListeOpColonne(CColonne* pclColonne);
+  void AjouteListeOpColonne(CListeOpColonne* pclListe, CColonne* pclColonne);
 
   // ---- Literals and parameters.
   // A string from its scanned text (quotes included), Unicode (110) when

@@ -11,6 +11,7 @@
 #include "sql/expressions/COpParametre.h"
 #include "sql/parser/CNomage.h"
 #include "sql/parser/CParserSql.h"
+#include "sql/statements/CListeColonne.h"
 #include "util/values/CDateTimeBase.h"
 
 namespace vj {
@@ -91,6 +92,42 @@ COpExpression* CParserSql::CreeOperandeColonne(CColonne* pclColonne) {
   pcl->dwAddRef();
   OpExpression_OUT(pcl);
   return pcl;
+}
+
+CListeColonne* CParserSql::CreeListeColonne(CColonne* pclColonne) {
+  auto pcl = std::make_unique<CListeColonne>();
+  AjouteListeColonne(pcl.get(), pclColonne);
+  ZObject_OUT(pcl.get());
+  return pcl.release();
+}
+
+CColonne* CParserSql::AjouteListeColonne(CListeColonne* pclListe, CColonne* pclColonne) {
+  pclListe->AjouteColonne(pclColonne);
+  ZObject_IN(pclColonne);
+  return pclColonne;
+}
+
+CListeOpColonne* CParserSql::CreeListeOpColonne(CColonne* pclColonne) {
+  auto pcl = std::make_unique<CListeOpColonne>();
+  AjouteListeOpColonne(pcl.get(), pclColonne);
+  ZObject_OUT(pcl.get());
+  return pcl.release();
+}
+
+void CParserSql::AjouteListeOpColonne(CListeOpColonne* pclListe, CColonne* pclColonne) {
+  // The operand adopts the column; held while the list takes it, so that
+  // a list that cannot grow frees both (the column leaves the object list
+  // as it goes).
+  auto* pclOp = new COpColonne(pclColonne, nullptr);
+  pclOp->dwAddRef();
+  try {
+    pclListe->AjouteColonne(pclOp);
+  } catch (...) {
+    pclOp->dwRelease();
+    throw;
+  }
+  ZObject_IN(pclColonne);
+  pclOp->dwRelease();
 }
 
 // ---- Literals.

@@ -11,6 +11,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CNomage.h"
 #include "sql/parser/CParserSql.h"
+#include "sql/statements/CListeColonne.h"
 #include "tests/support/ArbresSQL.h"
 #include "util/values/CDateTimeBase.h"
 
@@ -159,6 +160,46 @@ TEST_F(CParserSqlActionsTest, ParametersAreNumberedInTurnOrRefused) {
   EXPECT_EQ(test::Lit<i32>(*pclUn->pclGetValeur()), 1);
   p->OpExpression_IN(pclUn);
   EXPECT_EQ(p->nGetNbOpExpression(), 4);
+}
+
+
+TEST_F(CParserSqlActionsTest, ColumnListsAdoptTheirColumnsAndDuplicate) {
+  CParserSql* p = Parser();
+  yyltype st{0, 0, 0, 0, 0, 0};
+  CListeOpColonne* pclListe = p->CreeListeOpColonne(p->CreeColonne(L"a", st));
+  p->AjouteListeOpColonne(pclListe, p->CreeColonne(L"b", st));
+  p->AjouteListeOpColonne(pclListe, p->CreeColonne(L"c", st));
+  ASSERT_EQ(pclListe->nGetNbColonne(), 3);
+  std::unique_ptr<CListeOpColonne> pclCopie(pclListe->Duplique());
+  ASSERT_EQ(pclCopie->nGetNbColonne(), 3);
+  EXPECT_NE(pclCopie->pclGetColonne(1)->pclGetColonne(), pclListe->pclGetColonne(1)->pclGetColonne());
+  EXPECT_STREQ(pclCopie->pclGetColonne(2)->pclGetColonne()->pszGetNomColonne(), L"c");
+  // The first list goes (leaving the object list); the copy stays whole.
+  delete pclListe;
+  EXPECT_STREQ(pclCopie->pclGetColonne(0)->pclGetColonne()->pszGetNomColonne(), L"a");
+
+  CListeColonne* pclNoms = p->CreeListeColonne(p->CreeColonne(L"x", st));
+  EXPECT_STREQ(p->AjouteListeColonne(pclNoms, p->CreeColonne(L"y", st))->pszGetNomColonne(), L"y");
+  EXPECT_EQ(pclNoms->nGetNbColonne(), 2);
+  // The parser frees the name list with its columns.
+}
+
+TEST(CTableauColonne, NumbersAreKeptOnceInTheOrderFirstAdded) {
+  CTableauColonne cl;
+  cl.AjouteColonne(7);
+  cl.AjouteColonne(7);
+  EXPECT_EQ(cl.nGetNbColonne(), 1);
+  CTableauColonne clAutre;
+  clAutre.AjouteColonne(3);
+  CTableauColonne clPaire;
+  clPaire.AjouteColonne(7);
+  clPaire.AjouteColonne(3);
+  clAutre.AjouteColonne(clPaire);
+  ASSERT_EQ(clAutre.nGetNbColonne(), 2);
+  EXPECT_EQ(clAutre.nGetColonne(0), 3);
+  EXPECT_EQ(clAutre.nGetColonne(1), 7);
+  EXPECT_TRUE(clAutre.bChercheColonne(7));
+  EXPECT_FALSE(clAutre.bChercheColonne(8));
 }
 
 }  // namespace
