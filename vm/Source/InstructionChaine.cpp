@@ -112,15 +112,19 @@ bool bAjouteTexteSuivant(CVM* pclVM, const wchar_t* psz) {
 }
 }  // namespace
 
+bool instruction::bEcritTexteConstante(CSLevel* pcl, const void* pv, bool bLarge) {
+  return bLarge ? bEcritTexte(pcl, static_cast<const wchar_t*>(pv), 16) : bEcritTexte(pcl, static_cast<const char*>(pv), 19);
+}
+
 void CVM::Inst_PushStrW() {
   const auto* psz = static_cast<const wchar_t*>(pLitTexteCellule(m_pclCodeExec, true));
   if (bAjouteTexteSuivant(this, psz)) return;
-  if (!bEcritTexte(m_pclSommetPile, psz, 16)) [[unlikely]] return SignaleTexteRefuse(this);
+  if (!bEcritTexteConstante(m_pclSommetPile, psz, true)) [[unlikely]] return SignaleTexteRefuse(this);
   ++m_pclSommetPile;
 }
 void CVM::Inst_PushStrA() {
-  const auto* psz = static_cast<const char*>(pLitTexteCellule(m_pclCodeExec, false));
-  if (!bEcritTexte(m_pclSommetPile, psz, 19)) [[unlikely]] return SignaleTexteRefuse(this);
+  const void* pv = pLitTexteCellule(m_pclCodeExec, false);
+  if (!bEcritTexteConstante(m_pclSommetPile, pv, false)) [[unlikely]] return SignaleTexteRefuse(this);
   ++m_pclSommetPile;
 }
 void CVM::Inst_PushStrX() { Inst_PushStrA(); }

@@ -107,6 +107,11 @@ void VerifieNiveauxPile(const CVM* pclVM, u64 n);
 // text of the other width, is damaged code (throws XCodeHorsLimite).
 const void* pLitTexteCellule(CCodeExec* pclFrame, bool bLarge);
 
+// The copy of a text constant pv (wide or 8-bit, null for an empty one) in
+// the slot, as its push makes it: false, the slot untouched, when the copy
+// is refused.
+bool bEcritTexteConstante(CSLevel* pcl, const void* pv, bool bLarge);
+
 // Whether the instruction at the frame's code pointer, with its n bytes,
 // lies in the code and is run by handler F in the machine's table (always
 // the plain table of its code's generation: only those are installed): a

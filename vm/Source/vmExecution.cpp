@@ -118,8 +118,15 @@ enum eRAPIDE : u8 {
   RAPIDE_ORBOOL,
   RAPIDE_INCVARLOC,
   RAPIDE_DECVARLOC,
+  // The pushes of a text constant, wide and 8-bit.
+  RAPIDE_PUSHSTRW,
+  RAPIDE_PUSHSTRA,
   RAPIDE_NB,
 };
+
+// Whether kind e is none of the loop's tests and operations: a handler,
+// a push, a store, a jump.
+constexpr bool bNiTestNiOperation(std::uintptr_t e) { return e < RAPIDE_EQUI4_IF || e >= RAPIDE_PUSHSTRW; }
 
 struct STInstructionRapide {
   const char* pszNom;
@@ -177,6 +184,8 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_OrBOOL", &AppelleInstruction<&CVM::Inst_OrBOOL>},
     {"Inst_IncVarLoc", &AppelleInstruction<&CVM::Inst_IncVarLoc>},
     {"Inst_DecVarLoc", &AppelleInstruction<&CVM::Inst_DecVarLoc>},
+    {"Inst_PushStrW", &AppelleInstruction<&CVM::Inst_PushStrW>},
+    {"Inst_PushStrA", &AppelleInstruction<&CVM::Inst_PushStrA>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -760,6 +769,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lEqu,        &&lNequ,       &&lBelow,      &&lAequ,         &&lAbove,       &&lBequ,
       &&lEquIf,      &&lNequIf,     &&lBelowIf,    &&lAequIf,       &&lAboveIf,     &&lBequIf,
       &&lIfBool,     &&lIfNotBool,  &&lAndBool,    &&lOrBool,       &&lIncVarLoc,   &&lDecVarLoc,
+      &&lPushStrW,   &&lPushStrA,
   };
   static_assert(sizeof s_tabEtiquette / sizeof s_tabEtiquette[0] == RAPIDE_NB, "a label for each kind");
   EntreeInst* const pTabRapide = m_pTabInst;
@@ -1048,7 +1058,7 @@ lPushVoid : {
   // would one by one). (Resolved here, the step runs from its next turn;
   // this one runs the three one by one.)
   if (VJ_EN_SUITE() && nReste >= 9 && pSommet + 2 < pclLimite && VJ_EST(p, RAPIDE_PUSHVARLOCI4) &&
-      VJ_EST(p + 3, RAPIDE_PUSHINT) && ptabGenre[p[8]].load(std::memory_order_relaxed) < RAPIDE_EQUI4_IF) {
+      VJ_EST(p + 3, RAPIDE_PUSHINT) && bNiTestNiOperation(ptabGenre[p[8]].load(std::memory_order_relaxed))) {
     CGeneriqueObjet* const pclVariable = VJ_LOCALE(LitOperande<u16>(p + 1));
     if (pclVariable != nullptr && bLocaleEntier4(pclVariable)) {
       VJ_RESOUT(&&lRBlocAppel, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), nullptr, nullptr, p + 8,
@@ -1111,7 +1121,7 @@ lLocaleI4 : {
     }
     // A constant followed by none of the loop's tests and operations (the
     // arguments of a call): no form below takes it.
-    if (eSuite < RAPIDE_EQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) goto lPousseLocaleI4;
+    if (bNiTestNiOperation(eSuite) && VJ_EST(q1, RAPIDE_PUSHINT)) goto lPousseLocaleI4;
     // The test of a loop against another local: PushVarLocI4 y, then the
     // compare-and-branch (the two pushes fit below the limit).
     // (Or the general push of a plain variable holding an I4, and the
@@ -1322,6 +1332,30 @@ lPushVarLocSTRW : {
   pSommet->SetPointeur(pChaine);
   ++pSommet;
   pc = p + 2;
+  VJ_SUIVANTE();
+}
+
+// A text constant, wide (eGenre 1) or 8-bit (0), whose cell the treatment
+// resolved last (the handler resolves any other, and reports a cell that
+// holds no such text): its copy pushed as the handler pushes it. A wide
+// text before an AddSTRAW is the handler's, which appends it below without
+// a block of its own; so is a copy refused, which the handler reports.
+VJ_GENRE(lPushStrW, 1, lPushTexte);
+VJ_GENRE(lPushStrA, 0, lPushTexte);
+lPushTexte : {
+  VJ_OPERANDES();
+  const bool bLarge = eGenre != 0;
+  const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
+  const std::ptrdiff_t nCellule = pclTraitement->nTailleCellule();
+  const void* pv = nullptr;
+  if (pSommet >= pclLimite || nReste < nCellule || !pclTraitement->bTexteCelluleRecente(p, bLarge, &pv)) goto lGeneral;
+  if (bLarge && nReste > nCellule &&
+      pTabRapide[p[nCellule]].load(std::memory_order_relaxed) == &AppelleInstruction<&CVM::Inst_AddSTRAW>) {
+    goto lGeneral;
+  }
+  if (!instruction::bEcritTexteConstante(pSommet, pv, bLarge)) goto lGeneral;
+  ++pSommet;
+  pc = p + nCellule;
   VJ_SUIVANTE();
 }
 
@@ -1814,7 +1848,7 @@ lFin:
 // run is resolved before its first jump back).
 void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille,
                            const CGestVar::STLocaleEntier4 stLocale) {
-  static_assert(RAPIDE_NB == 50, "a label for each kind");
+  static_assert(RAPIDE_NB == 52, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lSuite,  &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
@@ -1823,6 +1857,8 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite,
+      // (The text constants' pushes.)
+      &&lSuite,  &&lSuite,
   };
   const GenreEnVigueur* const ptabGenre = pbyGenreRapide(m_pTabInst);
   if (ptabGenre == nullptr || m_pclCodeExec != pclFrame) {
@@ -1993,6 +2029,12 @@ lStoVarLoc : {
   }
   pcl->__Vide();
   pSommet = pcl;
+  // (A local holding a 4-byte integer is then the one read last: see
+  // nLocaleLue.)
+  if (CVariable::s_bTypeEntier4(pclVariable->clGetType().wGetTypeMasque())) {
+    nLocaleLue = LitOperande<u16>(p);
+    pbyLocaleLue = pclVariable->pbyGetMemoire();
+  }
   pc = p + 2;
   VJ_SUIVANTE();
 }
@@ -2045,6 +2087,23 @@ lPushVarLocI4 : {
         goto lAppelTenu;
       }
       VJ_SUIVANTE();
+    }
+    // The last argument of a call: PushInt of the count, then the call of
+    // an internal procedure, run at once (the local and the count pushed
+    // as PushVarLocI4 and PushInt push them, when both fit below the limit,
+    // as they would one by one; the call's operands lie among the bytes
+    // counted here).
+    if (!VJ_MANQUE(14) && VJ_EST(q2, RAPIDE_APPELPROCINTERNE) && VJ_EST(q1, RAPIDE_PUSHINT) &&
+        pSommet + 1 < pclLimite) {
+      CSLevel* const pclArgument = pSommet++;
+      pclArgument->SetTypeSimple(8, false);
+      pclArgument->Ecrit<i32>(n);
+      CSLevel* const pclCompte = pSommet++;
+      pclCompte->SetTypeSimple(8, false);
+      pclCompte->Ecrit<u32>(LitOperande<u32>(q1 + 1));
+      pc = q2;
+      p = pc + 1;
+      goto lAppelTenu;
     }
   }
   // The local returned (Return next): pushed as PushVarLocI4 pushes it, then

@@ -763,6 +763,18 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       "    PushVoid\n    PushVarLocI4 m\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushVarLocI4 n\n"
       "    PushInt 2\n    SubI4\n    StoVarLoc m\n    PushVoid\n    PushVarLocI4 m\n    PushInt 1\n"
       "    AppelProcInterne w:-1 d:2\n    AddI4\n    Return\n";
+  std::string sFibLocaleI8 = sFibLocale;
+  sFibLocaleI8.replace(sFibLocaleI8.find(".locale m I4"), 12, ".locale m I8");
+  // fib(n, z) by an internal procedure of two arguments (z, 0, added at the
+  // leaves), called with z stored in a local just before.
+  const std::string sFibDeux =
+      ".parametre n I4\n.locale z I4\n    PushInt 0\n    StoVarLoc z\n    PushVoid\n    PushVarLocI4 n\n"
+      "    PushVarLocI4 z\n    PushInt 2\n    AppelProcInterne w:0 d:2\n    Return\n"
+      ".interne Fib\n.parametre n I4\n.parametre z I4\n    PushVarLocI4 n\n    PushInt 2\n    BelowI4_If recursion\n"
+      "    PushVarLocI4 n\n    PushVarLocI4 z\n    AddI4\n    Return\nrecursion:\n    PushVoid\n    PushVarLocI4 n\n"
+      "    PushInt 1\n    SubI4\n    PushVarLocI4 z\n    PushInt 2\n    AppelProcInterne w:-1 d:2\n    PushVoid\n"
+      "    PushVarLocI4 n\n    PushInt 2\n    SubI4\n    PushVarLocI4 z\n    PushInt 2\n    AppelProcInterne w:-1 d:2\n"
+      "    AddI4\n    Return\n";
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -852,6 +864,17 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sFibLocale, {0, 1, 2, 12}},
       {sFibLocale, {12}, 4},
       {sFibLocale, {12}, 5},
+      {sFibLocale, {12}, 6},
+      {sFibLocale, {12}, 7},
+      // The argument through an I8 local (the handler's push of it), and
+      // fib(n, z) of two arguments, the last one a local pushed with the
+      // count and the call (z, 0, added at the leaves).
+      {sFibLocaleI8, {0, 1, 2, 12}},
+      {sFibDeux, {0, 1, 2, 12}},
+      {sFibDeux, {12}, 4},
+      {sFibDeux, {12}, 5},
+      {sFibDeux, {12}, 6},
+      {sFibDeux, {12}, 7},
       // The general push of an I8 local, of an I4 local of another test:
       // each as its handler pushes it; an I8 stored into an I4 local where
       // it fits, and where it does not (the handler's overflow).
@@ -1196,6 +1219,71 @@ TEST_F(BoucleRapide, LesChainesDesFormesGeneralesDonnentCeQueDonnentLesFormesTyp
     EXPECT_EQ(Texte(c.pszType, {}), stAttendu);
     EXPECT_EQ(Texte(c.pszGeneral, {}), stAttendu);
     EXPECT_EQ(Texte(c.pszGeneral, tabSans), stAttendu);
+  }
+}
+
+TEST_F(BoucleRapide, UnTexteConstantPousseDonneCeQueDonneSonGestionnaire) {
+  // Wide and 8-bit text constants pushed by the loop: returned, empty,
+  // before an addition (the handler's append), stored and appended in a
+  // local, given back by a procedure called in a loop; each text and type
+  // the handlers' alone, and the one expected.
+  const char* const pszLocales = ".locale a DSTRW\n.locale i I4\n";
+  const struct {
+    std::string sCorps;
+    const wchar_t* pszAttendu;
+    u16 wType;
+  } tabCas[] = {
+      {"    PushStrW \"abc\"\n    Return\n", L"abc", 16},
+      {"    PushStrW \"\"\n    Return\n", L"", 16},
+      {"    PushStrW \"ab\"\n    PushStrW \"cd\"\n    AddSTRAW\n    Return\n", L"abcd", 16},
+      {"    PushStrW \"ab\"\n    StoVarLoc a\n    PushVarLocSTRW a\n    PushStrW \"x\"\n    AddSTRAW\n"
+       "    StoVarLoc a\n    PushStrW \"y\"\n    Pop\n    PushVarLocSTRW a\n    Return\n",
+       L"abx", 16},
+      {"    PushStrW \"\"\n    PushInt 1\n    StoVarLoc i\nboucle:\n    PushVarLocI4 i\n    PushInt 3\n"
+       "    AboveI4_If corps\n    Return\ncorps:\n    PushVoid\n    PushVarLocI4 i\n    PushInt 1\n"
+       "    AppelProcInterne w:0 d:2\n    AddSTRAW\n    IncVarLocI4 i\n    Jump boucle\n"
+       ".interne Piece\n.parametre k I4\n    PushStrW \"xy\"\n    Return\n",
+       L"xyxyxy", 16},
+      {"    PushStrA \"ab\"\n    Return\n", L"ab", 19},
+      {"    PushStrA \"\"\n    Return\n", L"", 19},
+      {"    PushStrW \"a\"\n    PushStrA \"b\"\n    AddSTRAW\n    Return\n", L"ab", 16},
+  };
+  const auto Texte = [&](const std::string& sCorps, const std::vector<const char*>& tabSans) {
+    CProgrammeAsm p(std::string(pszLocales) + sCorps);
+    EXPECT_EQ(p.sErreur(), "");
+    std::pair<u16, std::wstring> st{0, L"?"};
+    {
+      CEntreesDeleguees clSans(tabSans);
+      EXPECT_TRUE(p.bExecute(m_vm.pcl()));
+      const CSLevel& cl = p.clResultat();
+      st.first = cl.wGetType();
+      if (cl.wGetTypeMasque() == 16) st.second = reinterpret_cast<const CXYString<wchar_t>*>(cl.pbyGetValeur())->pszGet();
+      if (cl.wGetTypeMasque() == 19) {
+        const char* psz = reinterpret_cast<const CXYString<char>*>(cl.pbyGetValeur())->pszGet();
+        st.second.assign(psz, psz + std::strlen(psz));
+      }
+    }
+    EXPECT_EQ(nErreur(), 0u);
+    RAZErreurs();
+    return st;
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.sCorps);
+    const std::pair<u16, std::wstring> stAttendu{c.wType, c.pszAttendu};
+    // (Twice: the second run finds the cells resolved.)
+    EXPECT_EQ(Texte(c.sCorps, {}), stAttendu);
+    EXPECT_EQ(Texte(c.sCorps, {}), stAttendu);
+    EXPECT_EQ(Texte(c.sCorps, {"Inst_PushStrW", "Inst_PushStrA"}), stAttendu);
+  }
+  // At the stack's limit the push is the handler's, which reports it.
+  for (const int nLibres : {0, 1, 2, 3}) {
+    for (const char* pszCorps : {"    PushStrW \"abc\"\n    Return\n", "    PushStrA \"abc\"\n    Return\n"}) {
+      CProgrammeAsm p(std::string(pszLocales) + pszCorps);
+      ASSERT_EQ(p.sErreur(), "");
+      const auto [stRapide, stGestionnaires] =
+          IssuesRapideEtGestionnaires(p, {}, nLibres, {"Inst_PushStrW", "Inst_PushStrA"});
+      EXPECT_EQ(stRapide, stGestionnaires) << pszCorps << nLibres << " free";
+    }
   }
 }
 
