@@ -632,6 +632,30 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pc = p + 4;                                             \
     VJ_SUIVANTE();                                          \
   } while (false)
+// PushStrW (bLarge_) or PushStrA: a text constant whose cell the
+// treatment resolved last (the handler resolves any other, and reports a
+// cell that holds no such text), its copy pushed as the handler pushes it.
+// A wide text before an AddSTRAW is the handler's, which appends it below
+// without a block of its own; so is a copy refused, which the handler
+// reports.
+#define VJ_CORPS_PUSHTEXTE(lAutre_, bLarge_)                                                                  \
+  do {                                                                                                        \
+    const bool bLarge = (bLarge_);                                                                            \
+    const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;                                   \
+    const std::ptrdiff_t nCellule = pclTraitement->nTailleCellule();                                          \
+    const void* pv = nullptr;                                                                                 \
+    if (pSommet >= pclLimite || VJ_MANQUE(nCellule) || !pclTraitement->bTexteCelluleRecente(p, bLarge, &pv)) { \
+      goto lAutre_;                                                                                           \
+    }                                                                                                         \
+    if (bLarge && !VJ_MANQUE(nCellule + 1) &&                                                                 \
+        m_pTabInst[p[nCellule]].load(std::memory_order_relaxed) == &AppelleInstruction<&CVM::Inst_AddSTRAW>) { \
+      goto lAutre_;                                                                                           \
+    }                                                                                                         \
+    if (!instruction::bEcritTexteConstante(pSommet, pv, bLarge)) goto lAutre_;                                \
+    ++pSommet;                                                                                                \
+    pc = p + nCellule;                                                                                        \
+    VJ_SUIVANTE();                                                                                            \
+  } while (false)
 // PushVoid.
 #define VJ_CORPS_PUSHVOID(lAutre_)          \
   do {                                      \
@@ -1335,28 +1359,11 @@ lPushVarLocSTRW : {
   VJ_SUIVANTE();
 }
 
-// A text constant, wide (eGenre 1) or 8-bit (0), whose cell the treatment
-// resolved last (the handler resolves any other, and reports a cell that
-// holds no such text): its copy pushed as the handler pushes it. A wide
-// text before an AddSTRAW is the handler's, which appends it below without
-// a block of its own; so is a copy refused, which the handler reports.
 VJ_GENRE(lPushStrW, 1, lPushTexte);
 VJ_GENRE(lPushStrA, 0, lPushTexte);
 lPushTexte : {
   VJ_OPERANDES();
-  const bool bLarge = eGenre != 0;
-  const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
-  const std::ptrdiff_t nCellule = pclTraitement->nTailleCellule();
-  const void* pv = nullptr;
-  if (pSommet >= pclLimite || nReste < nCellule || !pclTraitement->bTexteCelluleRecente(p, bLarge, &pv)) goto lGeneral;
-  if (bLarge && nReste > nCellule &&
-      pTabRapide[p[nCellule]].load(std::memory_order_relaxed) == &AppelleInstruction<&CVM::Inst_AddSTRAW>) {
-    goto lGeneral;
-  }
-  if (!instruction::bEcritTexteConstante(pSommet, pv, bLarge)) goto lGeneral;
-  ++pSommet;
-  pc = p + nCellule;
-  VJ_SUIVANTE();
+  VJ_CORPS_PUSHTEXTE(lGeneral, eGenre != 0);
 }
 
 lStoVarLoc : {
@@ -1858,7 +1865,7 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite,
       // (The text constants' pushes.)
-      &&lSuite,  &&lSuite,
+      &&lPushStrW, &&lPushStrA,
   };
   const GenreEnVigueur* const ptabGenre = pbyGenreRapide(m_pTabInst);
   if (ptabGenre == nullptr || m_pclCodeExec != pclFrame) {
@@ -1961,6 +1968,11 @@ lAppelTenu : {
 
 lPushInt:
   VJ_CORPS_PUSHINT(lSuite);
+
+lPushStrW:
+  VJ_CORPS_PUSHTEXTE(lSuite, true);
+lPushStrA:
+  VJ_CORPS_PUSHTEXTE(lSuite, false);
 
 lPushVoid : {
   // The block of a call of one I4 argument, a local plus or minus a
@@ -2225,6 +2237,7 @@ lFin:
 #undef VJ_POUSSE_LOCALE_I4
 #undef VJ_LIT_LOCALE_I4
 #undef VJ_CORPS_PUSHVOID
+#undef VJ_CORPS_PUSHTEXTE
 #undef VJ_CORPS_PUSHINT
 
 // ---- __MainRun -------------------------------------------------------------------
