@@ -938,21 +938,6 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     VJ_DRAPEAU_GENRES((void)0); \
     VJ_PAS_SUIVANT();           \
   } while (false)
-// A boolean b_ just written into pclBooleen_ (a slot that owns nothing,
-// the top above it), the next instruction at p: a boolean jump there
-// (IfBool, IfNotBool, its operand before the end) taken at once, as it
-// takes it, the slot popped. Else nothing done.
-#define VJ_SAUT_BOOLEEN_SUIVANT(pclBooleen_, b_)                                              \
-  do {                                                                                        \
-    if (VJ_EN_SUITE() && nReste >= 5) {                                                       \
-      const unsigned int eSaut = ptabGenre[*p].load(std::memory_order_relaxed);               \
-      if (eSaut == RAPIDE_IFBOOL || eSaut == RAPIDE_IFNOTBOOL) {                              \
-        pSommet = (pclBooleen_);                                                              \
-        pc = (b_) == (eSaut == RAPIDE_IFNOTBOOL) ? p + 5 + LitOperande<i32>(p + 1) : p + 5;   \
-        VJ_DRAPEAU_SUIVANTE();                                                                \
-      }                                                                                       \
-    }                                                                                         \
-  } while (false)
 // The same after a resolved step, from the slot it keeps (VJ_PAS_TENU).
 #define VJ_DRAPEAU_TENU(CHAMP_)                                \
   do {                                                         \
@@ -1510,9 +1495,7 @@ lCompareI4 : {
   CSLevel* pclD = pSommet - 1;
   CSLevel* pclG = pclD - 1;
   if (pclG < m_pclDebutPile || !bClasseEntierI4(pclG) || !bClasseEntierI4(pclD)) goto lGeneral;
-  const bool b = bRelation(eGenre, pclG->Lit<i32>(), pclD->Lit<i32>());
-  EcritBooleenNiveau(pclG, b);
-  if (!pclG->bProprietaire()) VJ_SAUT_BOOLEEN_SUIVANT(pclG, b);
+  EcritBooleenNiveau(pclG, bRelation(eGenre, pclG->Lit<i32>(), pclD->Lit<i32>()));
   pSommet = pclD;
   pc = p;
   VJ_SUIVANTE();
@@ -1531,7 +1514,6 @@ lCompareEntiers : {
   pclD->__Vide();
   pclG->clGetType().__Oublie();
   EcritBooleenNiveau(pclG, b);
-  VJ_SAUT_BOOLEEN_SUIVANT(pclG, b);
   pSommet = pclD;
   pc = p;
   VJ_SUIVANTE();
@@ -1576,9 +1558,7 @@ lBooleens : {
   CSLevel* pclG = pclD - 1;
   if (pclG < m_pclDebutPile || pclG->wGetTypeMasque() != 1 || pclD->wGetTypeMasque() != 1) goto lGeneral;
   const bool l = pclG->Lit<i32>() != 0, r = pclD->Lit<i32>() != 0;
-  const bool b = eGenre == RAPIDE_ANDBOOL ? l && r : l || r;
-  pclG->Ecrit<i32>(b ? 1 : 0);
-  if (!pclG->bProprietaire()) VJ_SAUT_BOOLEEN_SUIVANT(pclG, b);
+  pclG->Ecrit<i32>((eGenre == RAPIDE_ANDBOOL ? l && r : l || r) ? 1 : 0);
   pSommet = pclD;
   pc = p;
   VJ_SUIVANTE();
@@ -1836,7 +1816,6 @@ lReturn:
 #undef VJ_DRAPEAU_TENU
 #undef VJ_DRAPEAU_GENRES
 #undef VJ_DRAPEAU_SUIVANTE
-#undef VJ_SAUT_BOOLEEN_SUIVANT
 #undef VJ_PAS_TENU
 #undef VJ_PAS_RESOLU
 #undef VJ_PAS_EN
