@@ -255,6 +255,30 @@ const GenreEnVigueur* pbyGenreRapide(const EntreeInst* pTab) {
   return nullptr;
 }
 
+// A text constant, wide (bLarge) or 8-bit, its cell at p (before pbyFin)
+// one the treatment resolved last (the handler resolves any other, and
+// reports a cell that holds no such text): its copy written into pclNiveau
+// (below the limit) as the handler pushes it, and the address after the
+// cell returned. A wide text before an AddSTRAW handler (in pTab) is the
+// handler's, which appends it below without a block of its own; so is a
+// copy refused, which the handler reports: null, nothing done.
+[[gnu::noinline]] u8* pbyPousseTexteConstante(const CCodeExec* pclFrame, u8* p, const u8* pbyFin, CSLevel* pclNiveau,
+                                             const CSLevel* pclLimite, bool bLarge, const EntreeInst* pTab) {
+  const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
+  const std::ptrdiff_t nCellule = pclTraitement->nTailleCellule();
+  const std::ptrdiff_t nReste = pbyFin - p;
+  const void* pv = nullptr;
+  if (pclNiveau >= pclLimite || nReste < nCellule || !pclTraitement->bTexteCelluleRecente(p, bLarge, &pv)) {
+    return nullptr;
+  }
+  if (bLarge && nReste > nCellule &&
+      pTab[p[nCellule]].load(std::memory_order_relaxed) == &AppelleInstruction<&CVM::Inst_AddSTRAW>) {
+    return nullptr;
+  }
+  if (!instruction::bEcritTexteConstante(pclNiveau, pv, bLarge)) return nullptr;
+  return p + nCellule;
+}
+
 // A plain variable, whose push and assignment are CVariable's own. The
 // descriptions of the two classes are compared by address: one that is not
 // the same object (a class of another library) only costs the handler.
@@ -633,27 +657,16 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     VJ_SUIVANTE();                                          \
   } while (false)
 // PushStrW (bLarge_) or PushStrA: a text constant whose cell the
-// treatment resolved last (the handler resolves any other, and reports a
-// cell that holds no such text), its copy pushed as the handler pushes it.
-// A wide text before an AddSTRAW is the handler's, which appends it below
-// without a block of its own; so is a copy refused, which the handler
-// reports.
-#define VJ_CORPS_PUSHTEXTE(lAutre_, bLarge_)                                                                  \
+// treatment resolved last, its copy pushed as the handler pushes it
+// (pbyPousseTexteConstante, out of the loops: its code kept out of their
+// way). Any other is the handler's.
+#define VJ_CORPS_PUSHTEXTE(lAutre_, bLarge_, pbyFin_)                                                         \
   do {                                                                                                        \
-    const bool bLarge = (bLarge_);                                                                            \
-    const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;                                   \
-    const std::ptrdiff_t nCellule = pclTraitement->nTailleCellule();                                          \
-    const void* pv = nullptr;                                                                                 \
-    if (pSommet >= pclLimite || VJ_MANQUE(nCellule) || !pclTraitement->bTexteCelluleRecente(p, bLarge, &pv)) { \
-      goto lAutre_;                                                                                           \
-    }                                                                                                         \
-    if (bLarge && !VJ_MANQUE(nCellule + 1) &&                                                                 \
-        m_pTabInst[p[nCellule]].load(std::memory_order_relaxed) == &AppelleInstruction<&CVM::Inst_AddSTRAW>) { \
-      goto lAutre_;                                                                                           \
-    }                                                                                                         \
-    if (!instruction::bEcritTexteConstante(pSommet, pv, bLarge)) goto lAutre_;                                \
+    u8* const pcSuite = pbyPousseTexteConstante(pclFrame, p, (pbyFin_), pSommet, pclLimite, (bLarge_),       \
+                                                m_pTabInst);                                                  \
+    if (pcSuite == nullptr) goto lAutre_;                                                                     \
     ++pSommet;                                                                                                \
-    pc = p + nCellule;                                                                                        \
+    pc = pcSuite;                                                                                             \
     VJ_SUIVANTE();                                                                                            \
   } while (false)
 // PushVoid.
@@ -1359,13 +1372,6 @@ lPushVarLocSTRW : {
   VJ_SUIVANTE();
 }
 
-VJ_GENRE(lPushStrW, 1, lPushTexte);
-VJ_GENRE(lPushStrA, 0, lPushTexte);
-lPushTexte : {
-  VJ_OPERANDES();
-  VJ_CORPS_PUSHTEXTE(lGeneral, eGenre != 0);
-}
-
 lStoVarLoc : {
   VJ_OPERANDES();
   // A number assigned in place, and its slot, which holds nothing to
@@ -1809,6 +1815,14 @@ lReturn:
   // popped and the run ended.
   VJ_CORPS_RETURN(lGeneral);
 
+  // (Last: the loop's other instructions keep their places.)
+VJ_GENRE(lPushStrW, 1, lPushTexte);
+VJ_GENRE(lPushStrA, 0, lPushTexte);
+lPushTexte : {
+  VJ_OPERANDES();
+  VJ_CORPS_PUSHTEXTE(lGeneral, eGenre != 0, VJ_FIN());
+}
+
 #undef VJ_GENRES_RELATION
 #undef VJ_RESOUT
 #undef VJ_BRANCHE_TENUE
@@ -1970,9 +1984,9 @@ lPushInt:
   VJ_CORPS_PUSHINT(lSuite);
 
 lPushStrW:
-  VJ_CORPS_PUSHTEXTE(lSuite, true);
+  VJ_CORPS_PUSHTEXTE(lSuite, true, pbyFin);
 lPushStrA:
-  VJ_CORPS_PUSHTEXTE(lSuite, false);
+  VJ_CORPS_PUSHTEXTE(lSuite, false, pbyFin);
 
 lPushVoid : {
   // The block of a call of one I4 argument, a local plus or minus a
