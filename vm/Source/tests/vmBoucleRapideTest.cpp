@@ -1151,6 +1151,26 @@ TEST_F(BoucleRapide, LesComparaisonsGeneralesEtLesBooleensDonnentCeQueDonnentLes
     EXPECT_EQ(stRapide, stGestionnaires) << n << " " << m;
     EXPECT_EQ(stRapide.nErreur, 0u) << n << " " << m;
   }
+  // A WHILE of a compound condition (i <= n AND s >= 0, s + i into s), its
+  // jump on the joined booleans at the turn's start; and a test whose
+  // boolean is the code's last value (no jump after it).
+  CProgrammeAsm pTantQue(
+      ".parametre n I4\n.parametre m I4\n.locale i I4\n.locale s I8\n    PushInt 0\n    StoVarLoc s\n    PushInt 1\n    StoVarLoc i\n"
+      "boucle:\n    PushVarLocI4 i\n    PushVarLocI4 n\n    BequI4\n    PushVarLoc s\n    PushInt 0\n    Aequ\n"
+      "    AndBOOL\n    IfBool fin\n    PushVarLoc s\n    PushVarLocI4 i\n    Add\n    StoVarLoc s\n"
+      "    IncVarLocI4 i\n    Jump boucle\nfin:\n    PushVarLoc s\n    Return\n");
+  ASSERT_EQ(pTantQue.sErreur(), "");
+  CProgrammeAsm pDernier(".parametre n I4\n.parametre m I4\n    PushVarLoc n\n    PushVarLoc m\n    Below\n");
+  ASSERT_EQ(pDernier.sErreur(), "");
+  for (const auto& [n, m] : tabParam) {
+    for (CProgrammeAsm* pcl : {&pTantQue, &pDernier}) {
+      const auto [stRapide, stGestionnaires] =
+          IssuesRapideEtGestionnaires(*pcl, {n > 100000 ? 100000 : n, m}, -1, tabSans);
+      EXPECT_EQ(stRapide, stGestionnaires) << n << " " << m;
+      // (The code that ends on its boolean runs off its end: damaged code.)
+      EXPECT_EQ(stRapide.nErreur, pcl == &pTantQue ? 0u : u32{ERR_VM_MODULE_INVALIDE}) << n << " " << m;
+    }
+  }
 }
 
 TEST_F(BoucleRapide, LesChainesDesFormesGeneralesDonnentCeQueDonnentLesFormesTypeesEtLesGestionnaires) {
