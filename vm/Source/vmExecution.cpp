@@ -806,7 +806,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lEqu,        &&lNequ,       &&lBelow,      &&lAequ,         &&lAbove,       &&lBequ,
       &&lEquIf,      &&lNequIf,     &&lBelowIf,    &&lAequIf,       &&lAboveIf,     &&lBequIf,
       &&lIfBool,     &&lIfNotBool,  &&lAndBool,    &&lOrBool,       &&lIncVarLoc,   &&lDecVarLoc,
-      &&lPushStrW,   &&lPushStrA,
+      // (The text constants' pushes: the handler's. The start loop runs
+      // them itself, where a callee that pushes a text and returns runs;
+      // here their code would move the other instructions' code for less.)
+      &&lGeneral,    &&lGeneral,
   };
   static_assert(sizeof s_tabEtiquette / sizeof s_tabEtiquette[0] == RAPIDE_NB, "a label for each kind");
   EntreeInst* const pTabRapide = m_pTabInst;
@@ -1814,14 +1817,6 @@ lReturn:
   // nothing to end here (else the handler empties it first), the top
   // popped and the run ended.
   VJ_CORPS_RETURN(lGeneral);
-
-  // (Last: the loop's other instructions keep their places.)
-VJ_GENRE(lPushStrW, 1, lPushTexte);
-VJ_GENRE(lPushStrA, 0, lPushTexte);
-lPushTexte : {
-  VJ_OPERANDES();
-  VJ_CORPS_PUSHTEXTE(lGeneral, eGenre != 0, VJ_FIN());
-}
 
 #undef VJ_GENRES_RELATION
 #undef VJ_RESOUT
