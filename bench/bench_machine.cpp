@@ -43,7 +43,8 @@
 // set, VJ_BENCH_BOUCLE=n is the length of the sum loop, of the compare and
 // concatenate loop and of the array: the same difference gives one turn.
 //
-// Measured in Release (clang), pinned to one core of a shared machine
+// The figures since, change after change: historique_machine.md. Before
+// it, measured in Release (clang), pinned to one core of a shared machine
 // loaded to 18, three runs (ratios): fib 2.54, 2.55, 2.56; sum 0.77, 0.91,
 // 0.78; string 0.71, 0.67, 0.76; method calls 2.19, 2.28, 2.21; compare and
 // concatenate 1.60, 1.57, 1.56; array sum 0.87, 0.97, 1.08; fib through a
