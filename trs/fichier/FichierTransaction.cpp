@@ -236,8 +236,10 @@ eLECTURE eLitFichier(const u8* p, std::size_t n, STFichierTrs* pst) {
     if (nTaille > nReste) return LECTURE_COUPEE;
     STEntreeTrs st;
     if (!FT_bLitEntree(p + i, static_cast<std::size_t>(nTaille), &st)) {
-      // The last entry, cut inside its own bytes; any other is damage.
-      return i + nTaille == n ? LECTURE_COUPEE : LECTURE_ENDOMMAGEE;
+      // The last entry, cut inside its own bytes (the room of zeros written
+      // ahead of the entries may follow it); any other is damage.
+      const std::size_t nApres = static_cast<std::size_t>(i + nTaille);
+      return nApres == n || FT_bZeros(p + nApres, n - nApres) ? LECTURE_COUPEE : LECTURE_ENDOMMAGEE;
     }
     if (st.nSequence != pst->tabEntrees.size()) return LECTURE_ENDOMMAGEE;
     pst->tabEntrees.push_back(std::move(st));

@@ -49,10 +49,13 @@
 // in hand is undone again whatever its mark, the others are the
 // transaction's while they carry its mark.
 //
-// A reader trusts no length: an entry that passes the end of the file, or a
-// tail of zero bytes, is the last write cut by a crash (its record was not
-// written: the entry reached the disk before the record) and is left out;
-// any other entry that fails its checks makes the file damaged.
+// The writer puts its entries over room of zeros it wrote ahead, so that
+// the entries end at the first zero tail. A reader trusts no length: an
+// entry that passes the end of the file, a tail of zero bytes, or an entry
+// that fails its checks with only zeros after it is the last write cut by a
+// crash (its record was not written: the entry reached the disk before the
+// record) and is left out; any other entry that fails its checks makes the
+// file damaged.
 #pragma once
 
 #include <cstddef>

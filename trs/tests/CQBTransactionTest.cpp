@@ -1,12 +1,15 @@
 // The transaction object on its files without an engine: which file of a
 // name's family a transaction takes, what a registration writes and a
-// cancel cuts, what a commit leaves, and the refusals outside a running
+// cancel zeroes, what a commit leaves, and the refusals outside a running
 // transaction.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/DossierTemporaire.h"
 #include "trs/fichier/FichierTransaction.h"
@@ -20,6 +23,24 @@ namespace {
 long long nTaille(const std::string& s) {
   struct stat st {};
   return ::stat(s.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// Whether the entries of the file are those bytes after its header, only
+// zeros after them (the room written ahead).
+::testing::AssertionResult bEntreesSont(const std::string& sChemin, const std::vector<u8>& tabEntrees) {
+  std::vector<u8> tab;
+  if (FILE* pf = std::fopen(sChemin.c_str(), "rb")) {
+    u8 ab[4096];
+    for (std::size_t n; (n = std::fread(ab, 1, sizeof ab, pf)) > 0;) tab.insert(tab.end(), ab, ab + n);
+    std::fclose(pf);
+  }
+  const std::size_t nFin = trs::kTAILLE_ENTETE + tabEntrees.size();
+  if (tab.size() < nFin) return ::testing::AssertionFailure() << "file of " << tab.size() << " bytes";
+  if (!std::equal(tabEntrees.begin(), tabEntrees.end(), tab.begin() + trs::kTAILLE_ENTETE))
+    return ::testing::AssertionFailure() << "other entries";
+  if (std::any_of(tab.begin() + static_cast<std::ptrdiff_t>(nFin), tab.end(), [](u8 c) { return c != 0; }))
+    return ::testing::AssertionFailure() << "bytes after the entries";
+  return ::testing::AssertionSuccess();
 }
 
 TEST(QBTransaction, EachTransactionTakesTheFirstFreeFileOfItsName) {
@@ -69,12 +90,22 @@ TEST(QBTransaction, ARegisteredWriteIsOnDiskAndACancelledOneIsCutOff) {
   st.tabImage.assign(abImage, abImage + sizeof abImage);
   st.tabNulls = {0xFF};
   st.tabMemos = {{0, trs::MEMO_VALEUR, {'m', 'e', 'm', 'o'}}};
-  const long long nEntree = static_cast<long long>(trs::tabEcritEntree(st).size());
-  EXPECT_EQ(nTaille(cl.sGetChemin()), static_cast<long long>(trs::kTAILLE_ENTETE) + nEntree);
+  const std::vector<u8> tabEntree = trs::tabEcritEntree(st);
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tabEntree));
+  // The entries go over room of zeros written ahead of them.
+  EXPECT_GE(nTaille(cl.sGetChemin()), static_cast<long long>(CQBTransaction::kPLACE_MIN));
   ASSERT_TRUE(cl.vbValidateOperation());
   ASSERT_TRUE(cl.vbRegisterOperation(0, L"Client", 2, 0));
+  trs::STEntreeTrs stAjout;
+  stAjout.nSequence = 1;
+  stAjout.llEnregistrement = 2;
+  stAjout.sFichier = L"Client";
+  std::vector<u8> tabDeux = tabEntree;
+  const std::vector<u8> tabAjout = trs::tabEcritEntree(stAjout);
+  tabDeux.insert(tabDeux.end(), tabAjout.begin(), tabAjout.end());
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tabDeux));
   cl.vCancelOperation();
-  EXPECT_EQ(nTaille(cl.sGetChemin()), static_cast<long long>(trs::kTAILLE_ENTETE) + nEntree);
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tabEntree));
   // The object goes with its transaction running: the file stays behind,
   // an interrupted transaction of one write.
   pcl.reset();

@@ -2,6 +2,8 @@
 // them, their round trip, and what a reader makes of cut and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "tests/support/Octets.h"
@@ -142,6 +144,26 @@ TEST(FichierTransaction, ACutTailIsLeftOutAndDamageIsReported) {
     std::vector<u8> t = tabEntier;
     t[tabEntier.size() - 10] ^= 1;  // inside the last entry
     tabCas.push_back({"the last entry changed", t, LECTURE_COUPEE, 2});
+  }
+  {
+    // A torn write over the room of zeros written ahead.
+    std::vector<u8> t = tabEntier;
+    std::fill(t.end() - 20, t.end(), 0);
+    t.resize(t.size() + 4096, 0);
+    tabCas.push_back({"the last entry cut over zeros", t, LECTURE_COUPEE, 2});
+  }
+  {
+    std::vector<u8> t = tabEntier;
+    t[kTAILLE_ENTETE + nEntree + 40] ^= 0x40;
+    t.resize(t.size() + 4096, 0);
+    tabCas.push_back({"a middle entry changed, zeros after", t, LECTURE_ENDOMMAGEE, 1});
+  }
+  {
+    std::vector<u8> t = tabEntier;
+    t[tabEntier.size() - 10] ^= 1;
+    t.resize(t.size() + 100, 0);
+    t[t.size() - 3] = 1;  // not zeros after it
+    tabCas.push_back({"the last entry changed, bytes after", t, LECTURE_ENDOMMAGEE, 2});
   }
   {
     std::vector<u8> t = tabEntier;

@@ -272,13 +272,24 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
     st.llEnregistrement = llRecord;
     st.sFichier = pszFichier != nullptr ? pszFichier : L"";
     const std::vector<u8> tab = trs::tabEcritEntree(st);
-    // On disk before the engine writes the record.
+    // On disk before the engine writes the record. The entry goes over
+    // room of zeros written ahead, so that its sync changes no size (the
+    // file system's journal is left out of it); the room grows by doubling,
+    // its zeros synced with the entry that first needs them.
     const PFN_PointDisque pfnPoint = ms_pfnPointDisque.load(std::memory_order_relaxed);
-    const bool bEcrite = Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin);
+    bool bEcrite = true;
+    if (m_oFin + tab.size() > m_oPlace) {
+      const u64 oPlace = std::max<u64>(std::max<u64>(2 * m_oPlace, kPLACE_MIN), m_oFin + tab.size());
+      const std::vector<u8> tabZeros(static_cast<std::size_t>(std::min<u64>(oPlace - m_oPlace, kPLACE_BLOC)), 0);
+      for (u64 o = m_oPlace; bEcrite && o < oPlace; o += tabZeros.size())
+        bEcrite = Trs_bEcritTout(m_fd, tabZeros.data(), static_cast<std::size_t>(std::min<u64>(tabZeros.size(), oPlace - o)), o);
+      if (bEcrite) m_oPlace = oPlace;
+    }
+    bEcrite = bEcrite && Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin);
     if (bEcrite && pfnPoint != nullptr) pfnPoint(POINT_ENTREE_ECRITE, m_sChemin);
     if (!bEcrite || DisqueFdatasync(m_fd) != 0) {
       const int n = errno;
-      (void)DisqueFtruncate(m_fd, static_cast<off_t>(m_oFin));
+      (void)__bEfface(m_oFin, std::min<u64>(m_oFin + tab.size(), m_oPlace));
       errno = n;
       Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
     }
@@ -300,13 +311,24 @@ bool CQBTransaction::vbValidateOperation() {
 void CQBTransaction::vCancelOperation() {
   if (m_bRejeu || !m_bAValider || m_fd < 0) return;
   m_bAValider = false;
-  // The engine undid the write itself: its entry goes. A cut that fails
-  // leaves an entry whose replay puts back what the record holds.
-  if (DisqueFtruncate(m_fd, static_cast<off_t>(m_oDerniere)) == 0) {
+  // The engine undid the write itself: its entry goes. An erasure that
+  // fails leaves an entry whose replay puts back what the record holds.
+  if (__bEfface(m_oDerniere, m_oFin)) {
     m_oFin = m_oDerniere;
     --m_nSequence;
     if (!m_tabTouches.empty()) m_tabTouches.pop_back();
   }
+}
+
+bool CQBTransaction::__bEfface(u64 o, u64 oFin) {
+  // Zeros over the bytes of entries from o to oFin; the room past them holds
+  // zeros already, which read as the end of the entries.
+  if (o >= oFin) return true;
+  const std::vector<u8> tabZeros(static_cast<std::size_t>(std::min<u64>(oFin - o, kPLACE_BLOC)), 0);
+  for (u64 i = o; i < oFin; i += tabZeros.size())
+    if (!Trs_bEcritTout(m_fd, tabZeros.data(), static_cast<std::size_t>(std::min<u64>(tabZeros.size(), oFin - i)), i))
+      return false;
+  return true;
 }
 
 // ---- The transaction.
@@ -391,6 +413,7 @@ void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
     // A new file's name is on disk too before any write relies on it.
     if (bNouveau) __xSynchroniseDossier(m_sChemin);
     m_oFin = trs::kTAILLE_ENTETE;
+    m_oPlace = trs::kTAILLE_ENTETE;
     m_nSequence = 0;
     m_tabTouches.clear();
     return;

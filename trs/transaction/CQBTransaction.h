@@ -5,9 +5,10 @@
 // transaction holds (its OFD lock) and that holds no interrupted
 // transaction; the lock goes with the object or the process.
 //
-// Each registered write appends its entry (the before-images given just
-// before it) and syncs it before the engine writes the record; a cancelled
-// write's entry is cut off again. Commit has the engine sync the files it
+// Each registered write writes its entry (the before-images given just
+// before it) after the last one, over room of zeros written ahead (grown by
+// doubling, so that most syncs change no size), and syncs it before the
+// engine writes the record; a cancelled write's entry is zeroed again. Commit has the engine sync the files it
 // wrote, marks the transaction file committed (synced), frees the
 // transaction mark of every record touched, has the files synced again,
 // then empties the transaction file. Rollback marks it rolling back and
@@ -39,6 +40,10 @@ class CQBTransaction final : public IQBTransaction {
  public:
   static constexpr int kFICHIERS = 64;
   static constexpr const wchar_t* kFICHIER_DEFAUT = L"QBTransaction.trs";
+  // The first room of zeros written ahead of the entries, and the largest
+  // piece of zeros written at once.
+  static constexpr u64 kPLACE_MIN = 64 * 1024;
+  static constexpr u64 kPLACE_BLOC = 64 * 1024;
 
   CQBTransaction();
   ~CQBTransaction();
@@ -114,6 +119,9 @@ class CQBTransaction final : public IQBTransaction {
   void __xSynchroniseFichiers(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
   // The commit of the running transaction.
   void __xValide();
+  // Zeros over the entries' bytes from o to oFin (the room past stays);
+  // false when a write failed.
+  bool __bEfface(u64 o, u64 oFin);
   // Empties and gives back the file held.
   void __xTermine();
   void __Ferme();
@@ -130,6 +138,7 @@ class CQBTransaction final : public IQBTransaction {
   std::string m_sChemin;
   trs::STEnteteTrs m_stEntete;
   u64 m_oFin = 0;                     // end of the entries written
+  u64 m_oPlace = 0;                   // end of the room of zeros written ahead of them
   u64 m_oDerniere = 0;                // start of the entry registered last
   bool m_bAValider = false;           // that entry not validated or cancelled yet
   u32 m_nSequence = 0;

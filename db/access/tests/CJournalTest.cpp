@@ -589,10 +589,11 @@ TEST_F(Journal, AWriteAtANumberWhoseJournalFailsLeavesNoOperationWithTheTransact
   }
   m_clContexte.SetTransaction(nullptr);
   m_pclJ->SetTransactions(false, false);
-  // Each write's entry was cut off the transaction file again.
+  // Each write's entry was zeroed in the transaction file again (the room
+  // of zeros after the header reads as the end of the entries).
   trs::eLECTURE eLu = trs::LECTURE_LIBRE;
   EXPECT_TRUE(clTransaction.tabEntrees(&eLu).empty());
-  EXPECT_EQ(eLu, trs::LECTURE_ENTIERE);
+  EXPECT_EQ(eLu, trs::LECTURE_COUPEE);
   m_pclJ->CloseJournal();
   EXPECT_EQ(NomLu(n), "ALBERT");
   EXPECT_EQ(m_pclEcrivain->xeHEtat(3, 0), CRecord::ETAT_SUPPRIME);

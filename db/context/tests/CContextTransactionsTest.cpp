@@ -323,7 +323,14 @@ TEST_F(TransactionsContexte, ARollbackThatCannotReachARecordFailsAndKeepsTheTran
     st.llEnregistrement = 1;
     st.sFichier = L"Inconnu";
     const std::vector<u8> tab = trs::tabEcritEntree(st);
-    std::ofstream f(m_clDossier.A("ventes.trs"), std::ios::app | std::ios::binary);
+    // After the entries, over the room of zeros the writer left past them.
+    std::fstream f(m_clDossier.A("ventes.trs"), std::ios::in | std::ios::out | std::ios::binary);
+    const std::vector<u8> tabFichier((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    trs::STFichierTrs stFichier;
+    ASSERT_EQ(trs::eLitFichier(tabFichier.data(), tabFichier.size(), &stFichier), trs::LECTURE_COUPEE);
+    ASSERT_EQ(stFichier.tabEntrees.size(), 3u);
+    f.clear();
+    f.seekp(static_cast<std::streamoff>(stFichier.nTailleValide));
     f.write(reinterpret_cast<const char*>(tab.data()), static_cast<std::streamsize>(tab.size()));
   }
   EXPECT_FALSE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr));
