@@ -218,18 +218,19 @@ class CoupureDechiree : public Coupure {
   }
 };
 
-// Before write 26 the data file's zone (written last, whole) is on disk
+// Before write 27 the data file's zone (written last, whole) is on disk
 // without the records it counts: the open reports the file damaged, the
-// rollback too. Before write 66 the rollback reads a record whose memo
-// the cut left damaged.
+// rollback too. Before write 68 the rollback reads a record whose memo
+// the cut left damaged. (The writes counted include the room of zeros that
+// the transaction file writes ahead of its entries.)
 TEST_F(CoupureDechiree, ATransactionCutAtLevel0IsUndoneOnceTheDamageIsRepaired) {
-  for (const std::uint64_t w : {26u, 66u})
+  for (const std::uint64_t w : {27u, 68u})
     for (unsigned int g = 0; g < 4; ++g) ASSERT_NO_FATAL_FAILURE(CoupeAvantEcriture(0, w, g));
 }
 
 TEST_F(CoupureDechiree, Level2KeepsItsPromiseAfterATornCutBeforeEachWrite) { Balaie(2); }
 
-// Not run by default (--gtest_also_run_disabled_tests): before write 27,
+// Not run by default (--gtest_also_run_disabled_tests): before write 28,
 // torn as seeds 1 and 3 draw, the record rewritten last reaches the disk
 // past records that never did, which read back as active records of
 // zeros.
