@@ -316,6 +316,9 @@ class CFileFic : public CQBFile {
   // since oTaille and stAvant were taken.
   void xUndoGrowth(CDataAccess* pclAccess, i64 oTaille, const STHeaderInfo& stAvant);
   i64 xllGetRecNumUsedForNextAdd();
+  // Whether that number is past the end of the file (no deleted record to
+  // take again), as the header read last says.
+  bool bNextAddPastTheEnd() const { return m_stInfo.llTeteChaine == -1; }
   void xCheckDeletedRecordLinks(CDataAccess* pclAccess);
 
   // ---- Recount, compaction, header rewrite, upgrade and preload
@@ -424,7 +427,9 @@ class CFileFic : public CQBFile {
     xEndModifying(pclAccess, n, eDemande, eAvant, eGarde);
   }
   void xEndDeleting(CDataAccess* pclAccess, i64 n, int eDemande, int eAvant, int eGarde);
-  int xeLockRecord(CDataAccess* pclAccess, i64 n, int eType, int eTrsType);
+  // bNouveau: record n is being added past the end of the file, the header
+  // zone held exclusive by this add (no other process can know it yet).
+  int xeLockRecord(CDataAccess* pclAccess, i64 n, int eType, int eTrsType, bool bNouveau = false);
   void xUnlockRecord(CDataAccess* pclAccess, i64 n, int nMode);
   int eGetLockTypeOnRecord(CDataAccess* pclAccess, i64 n, int nMode) const;
   bool __bRecordInTransactionByTableAccess(CDataAccess* pclAccess, i64 n) const;

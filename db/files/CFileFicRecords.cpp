@@ -589,11 +589,11 @@ void CFileFic::__xFinEcriture(CDataAccess* pclAccess, i64 n, int eDemande, int e
   __xUnlockHeader(pclAccess, nCtx, CLocksE::LT_DIRECT);
 }
 
-int CFileFic::xeLockRecord(CDataAccess* pclAccess, i64 n, int eType, int eTrsType) {
+int CFileFic::xeLockRecord(CDataAccess* pclAccess, i64 n, int eType, int eTrsType, bool bNouveau) {
   int nAvant = CLocksE::LT_NONE;
   RecAvecNumero(n, [&] {
     nAvant = m_clLocks.xeUserLockZone(pclAccess, RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS, eType,
-                                      eTrsType);
+                                      eTrsType, bNouveau);
   });
   return nAvant;
 }

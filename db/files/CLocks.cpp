@@ -226,12 +226,14 @@ void CLocks::_DeleteShareLock() {
   m_tabPartages.erase(it);
 }
 
-bool CLocks::_bSetReadLock() {
+bool CLocks::_bSetReadLock(bool bSansIntention) {
   const i64 X = m_clProbe.m_nOffset;
   int nEssais = __nR();
   if (!__bTourPossible(&nEssais)) return false;
   while (nEssais-- > 0) {
-    if (__bLock(X + 1, 1)) {
+    if (bSansIntention) {
+      if (__bLock(X + m_nB + 2, 1)) return true;
+    } else if (__bLock(X + 1, 1)) {
       const bool bEcriture = __bLock(X + m_nB + 2, 1);
       __bUnlock(X + 1, 1);
       if (bEcriture) return true;
@@ -837,7 +839,7 @@ void CLocks::_xChangeRWLockZone(CLockDesc* pclHeld) {
 }
 
 int CLocks::xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int eType,
-                           int eTrsType) {
+                           int eTrsType, bool bInconnue) {
   CLockDesc clCle(nullptr, nCtx, nOffset, nSize, 0, 0);
   clCle.m_byCompare = CLockDesc::COMPARE_CONTEXTE;
   const CLockDesc* pclTenu = m_clTable.pclFind(clCle);
@@ -875,7 +877,7 @@ int CLocks::xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffse
       __xErreur(kLOCKS_ERR_CONFLIT, 26, fichiers::kViolationPartage);
     bool bOk;
     if (eEffectif == LT_W)
-      bOk = _bSetReadLock();
+      bOk = _bSetReadLock(bInconnue);
     else if (eEffectif == LT_RW)
       bOk = _bSetExclusiveLock();
     else

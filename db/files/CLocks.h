@@ -183,8 +183,13 @@ class CLocks : public CLocksE {
   void xLockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType);
   void xUnlockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType);
   // The user type ctx held before (1 when none); type 1 only asks, or sets
-  // the transaction type alone.
-  int xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType);
+  // the transaction type alone. bInconnue: a zone that no other process can
+  // know yet (a record being added past the file's end, under the exclusive
+  // lock of the header zone), whose W lock takes its write byte alone: the
+  // intent byte only keeps a W locker from taking the write byte while an
+  // exclusive locker of the zone is between its own two steps.
+  int xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType,
+                     bool bInconnue = false);
   void xUserUnlockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int nMode);
   void xRemoveTRSLockOnFileLocked(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize);
   bool bZoneLocked(unsigned int nCtx, i64 nOffset, u64 nSize, int nFlag) const;
@@ -223,7 +228,7 @@ class CLocks : public CLocksE {
 
   // ---- Zone primitives on the probe's zone.
   bool _bSetShareLock();
-  bool _bSetReadLock();
+  bool _bSetReadLock(bool bSansIntention = false);
   bool _bSetExclusiveLock();
   bool _bSetDirectExclusiveLock();
   void _DeleteShareLock();

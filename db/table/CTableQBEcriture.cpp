@@ -408,7 +408,10 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
       clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions);
       TQBEMarqueTransaction(pclAccess, pcl, piTransaction != nullptr);
       if (eDemande != 0 || piTransaction != nullptr) {
-        m_pclFic->xeLockRecord(pclAccess, n, eDemande, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0);
+        // A record past the end is known to nobody else while the add holds
+        // the header zone: its lock needs no intent byte.
+        m_pclFic->xeLockRecord(pclAccess, n, eDemande, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0,
+                               m_pclFic->bNextAddPastTheEnd());
         bVerrou = true;
       }
       __xSetIdAutoInsert(pcl, nOptions);

@@ -295,6 +295,45 @@ TEST_F(Verrous, TransactionLocksAreHeldBeforeTheFileLockGoes) {
   gpclQBManager = nullptr;
 }
 
+// A W lock takes the zone's intent byte while it takes the write byte, but
+// for a zone nobody else can know yet (a record added past the end), which
+// takes its write byte alone: another process in the middle of an exclusive
+// lock (its intent byte held) stops the one and not the other.
+TEST_F(Verrous, AWriteLockOfAnUnknownZoneTakesNoIntentByte) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  struct STRendManager {
+    ~STRendManager() { gpclQBManager = nullptr; }
+  } stRend;
+  clManager.SetHNbEssais(1);
+  const std::string sChemin = Chemin();
+  const i64 nIntention = X + 1;
+  CProcessusEnfant clEnfant([sChemin, nIntention] {
+    const int fd = ::open(sChemin.c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = nIntention;
+    fl.l_len = 1;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0) return 1;
+    CProcessusEnfant::Rapporte(1);
+    (void)CProcessusEnfant::bAttendSignal();
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  EXPECT_NE(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0); }), 0u);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+  EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0, true); }), 0u);
+  EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, X, N, CLocksE::GETLOCK_USER), CLocksE::LT_W);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}, {X + B + 3, static_cast<i64>(N) - 2, false}}), 0);
+  clEnfant.Signale();
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+  // Its intent byte free again, the unlock frees the write byte.
+  L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{X + 1, 1, false}, {X + B + 2, 1, false}}), 0);
+  gpclQBManager = nullptr;
+}
+
 TEST_F(Verrous, HeaderReaderWaitFailsWhileAnotherProcessReads) {
   const std::wstring sChemin = W(L"verrous.fic");
   CProcessusEnfant cl([&] {
