@@ -10,6 +10,8 @@
 // file), a zone [X, X + N) of the real file uses:
 //   X + 1                 intent byte: an exclusive zone lock for its life;
 //                         a write zone lock while it takes its write byte
+//                         (but for a record being added past the end, that
+//                         no other process can know yet)
 //   X + B + 1             turn byte (lock method 1021 only)
 //   X + B + 2             write byte: a write zone lock; an exclusive one
 //   X + B + 3 .. X + B + N  share bytes: a share lock holds one of them, an
