@@ -282,7 +282,8 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
       const u64 oPlace = std::max<u64>(std::max<u64>(2 * m_oPlace, kPLACE_MIN), m_oFin + tab.size());
       const std::vector<u8> tabZeros(static_cast<std::size_t>(std::min<u64>(oPlace - m_oPlace, kPLACE_BLOC)), 0);
       for (u64 o = m_oPlace; bEcrite && o < oPlace; o += tabZeros.size())
-        bEcrite = Trs_bEcritTout(m_fd, tabZeros.data(), static_cast<std::size_t>(std::min<u64>(tabZeros.size(), oPlace - o)), o);
+        bEcrite = Trs_bEcritTout(m_fd, tabZeros.data(),
+                                 static_cast<std::size_t>(std::min<u64>(tabZeros.size(), oPlace - o)), o);
       if (bEcrite) m_oPlace = oPlace;
     }
     bEcrite = bEcrite && Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin);
