@@ -446,6 +446,16 @@ void CFileFic::__RepareInfoEnRetard() {
         --m_stInfo.llActifs;
         ++m_stInfo.nCompteur;
         __EcritComptesRepares();
+      } else if (nDansFichier == 0 && xoGetSize() == m_oR1) {
+        // Not a record left, the file cut exactly behind its header: an
+        // emptying whose process died between the cut and the zone (or
+        // inside the zone's write). The records are gone; the emptying is
+        // taken as done, the zone being the one it was writing (the counter
+        // still moves on).
+        const u32 nCompteur = m_stInfo.nCompteur;
+        m_stInfo = STHeaderInfo{};
+        m_stInfo.nCompteur = nCompteur + 1;
+        __EcritComptesRepares();
       } else {
         m_bComptesHorsFichier = true;
       }

@@ -6,6 +6,8 @@
 // in-transaction flag until they are freed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -803,6 +805,83 @@ TEST_F(EcritureProcessus, AKilledEmptierLeavesOnlyTheAddsSinceItsLastEmptying) {
       },
       1);
   EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// The kill of an emptying at its data file's zone: the file is already cut
+// behind its header, and k of the zone's new bytes reach it (none, part of
+// them, or all) before the process ends.
+std::atomic<bool> gbVidageArme{false};
+std::atomic<unsigned int> gnVidageOctets{0};
+
+void TueAuZoneVidage(const CFileFic* pclFichier, i64 o, const u8* pby, u32 n) {
+  i64 nActifs = 0;
+  std::memcpy(&nActifs, pby + 4, 8);
+  // Only the emptying's own zone: every count back to nothing.
+  if (!gbVidageArme.load() || nActifs != 0) return;
+  const std::wstring sNom = pclFichier->pszGetNomFichier();
+  const std::string sChemin(sNom.begin(), sNom.end());
+  const int fd = ::open(sChemin.c_str(), O_WRONLY);
+  const u32 k = std::min<u32>(gnVidageOctets.load(), n);
+  if (fd < 0 || ::pwrite(fd, pby, k, static_cast<off_t>(o)) != static_cast<ssize_t>(k)) std::_Exit(3);
+  ::kill(::getpid(), SIGKILL);
+}
+
+// An emptying killed after it cut the data file and before, or inside, the
+// write of its zone: the next open finds the file before the emptying or
+// after it, never a description it reports damaged. Here the records are
+// gone, so it is the file after: no record, counts at nothing, the index
+// rebuilt from it (the emptying marked it first), the next adds found and
+// kept. Reports: an add of key k as k.
+TEST_F(EcritureProcessus, AnEmptyingKilledBetweenItsCutAndItsZoneLeavesTheFileEmptied) {
+  constexpr int kAjouts = 7;
+  for (const unsigned int nOctets : {0u, 4u, 12u, 28u, CFileFic::kTAILLE_INFO}) {
+    SCOPED_TRACE(nOctets);
+    {
+      CVueTable cl(sChemin(), true);
+    }
+    CProcessusEnfant clEnfant([&] {
+      CVueTable cl(sChemin(), false);
+      for (int k = 0; k < kAjouts; ++k) {
+        cl.nAjoute(sCleCrash('E', k), "T");
+        CProcessusEnfant::Rapporte(k);
+      }
+      // A deleted record too: the chain and its count go as well.
+      cl.m_pclAcces->xHSupprime(3, 0);
+      gnVidageOctets = nOctets;
+      gbVidageArme = true;
+      CFileFic::ms_pfnPointZone.store(&TueAuZoneVidage);
+      cl.m_pclTable->xHSupprimmeTout(cl.m_pclAcces, nullptr);
+      CProcessusEnfant::Rapporte(kAjouts);
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    EXPECT_EQ(clEnfant.nAttend(), -SIGKILL);
+    EXPECT_EQ(clEnfant.tabRapports().size(), static_cast<std::size_t>(kAjouts));
+    SansErreur([&] {
+      bVerifieOuReconstruit(
+          [&] {
+            CVueTable cl(sChemin(), false);
+            EXPECT_EQ(cl.nEnregistrements(), 0);
+            const CFileFic::STHeaderInfo& st = cl.m_pclTable->pclGetFic()->stGetHeaderInfo();
+            EXPECT_EQ(st.llActifs, 0);
+            EXPECT_EQ(st.llSupprimes, 0);
+            EXPECT_EQ(st.llBarres, 0);
+            EXPECT_EQ(st.llTeteChaine, -1);
+            for (int k = 0; k < kAjouts; ++k) EXPECT_EQ(cl.nCherche(0, sCleCrash('E', k)), -1) << k;
+          },
+          &bIndexEndommage);
+      {
+        CVueTable cl(sChemin(), false);
+        EXPECT_EQ(cl.nAjoute("B0", "T"), 1);
+        EXPECT_EQ(cl.nAjoute("B1", "T"), 2);
+      }
+      CVueTable cl(sChemin(), false);
+      EXPECT_EQ(cl.nEnregistrements(), 2);
+      EXPECT_EQ(cl.m_pclTable->pclGetFic()->stGetHeaderInfo().llActifs, 2);
+      EXPECT_EQ(cl.nCherche(0, "B0"), 1);
+      EXPECT_EQ(cl.nCherche(0, "B1"), 2);
+    });
+  }
 }
 
 // What a kill leaves behind, made on purpose: a header that counts an
