@@ -446,20 +446,6 @@ void CFileFic::__RepareInfoEnRetard() {
         --m_stInfo.llActifs;
         ++m_stInfo.nCompteur;
         __EcritComptesRepares();
-      } else if (nDansFichier == 0 && xoGetSize() == m_oR1) {
-        // Not a record left, the file cut exactly behind its header: an
-        // emptying whose process died between the cut and the zone (or
-        // inside the zone's write). The records are gone; the emptying is
-        // taken as done, the zone being the one it was writing, except that
-        // the counter moves on and the highest automatic identifier stays
-        // (a cut that was not an emptying must not hand an identifier out
-        // twice).
-        const u32 nCompteur = m_stInfo.nCompteur;
-        const i64 llMaxIdAuto = m_stInfo.llMaxIdAuto;
-        m_stInfo = STHeaderInfo{};
-        m_stInfo.nCompteur = nCompteur + 1;
-        m_stInfo.llMaxIdAuto = llMaxIdAuto > 0 ? llMaxIdAuto : 0;
-        __EcritComptesRepares();
       } else {
         m_bComptesHorsFichier = true;
       }

@@ -340,10 +340,21 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
           throw clMixte;
         }
         __xOpenFic(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, &abyCle, bVerif, 0);
-        // A file cut short is damaged: the reindex repairs it.
-        m_pclFic->xCheckCountsHeld();
+        // A file cut short is damaged: the reindex repairs it. One cut
+        // exactly behind its header, every record gone, is an emptying
+        // killed between its cut and its zone when the index shows the
+        // change the emptying marked first: the open's rebuild below mends
+        // the counts.
+        bool bVidageCoupe = false;
+        try {
+          m_pclFic->xCheckCountsHeld();
+        } catch (const CXError&) {
+          if (m_pclFic->xoGetSize() != m_pclFic->oGetR1()) throw;
+          bVidageCoupe = true;
+        }
         const u8* pbyCle = m_pclFic->pbyGetCryptKey();
         __xOpenNdx(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle, 0);
+        if (bVidageCoupe && (bDejaOuvert || bIndexRepare || !__bIndexAReparer(eAccess))) m_pclFic->xCheckCountsHeld();
         __xOpenFTX(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle);
         __xOpenMmo(pclAccess, eAccess, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, pbyCle);
         __xVerifyVersion();
