@@ -6,10 +6,14 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/files/CFileFic.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ProcessusTest.h"
@@ -63,9 +67,12 @@ TEST_F(CreationContexteCrash, ACutCreationLeavesFilesThatOpenOrAreRefusedAndCanB
           EXPECT_GE(nEnr, 0) << nTour;
           EXPECT_LE(nEnr, kCTXCC_PAR_CYCLE) << nTour;
         } else {
-          // Refused: damaged (70150), or a header cut before its version
-          // was written, which reads as a file of no known version (70300).
-          EXPECT_TRUE(nErreur() == 70150u || nErreur() == 70300u) << nTour << " " << nErreur();
+          // Refused: damaged (70150, or 70301 for a header cut between its
+          // first block and its zone, CutBetweenItsHeadAndItsZone below), or
+          // a header cut before its version was written, which reads as a
+          // file of no known version (70300).
+          EXPECT_TRUE(nErreur() == 70150u || nErreur() == 70301u || nErreur() == 70300u)
+              << nTour << " " << nErreur();
           bool b = false;
           (void)ctx().bHErreurMotDePasse(&b);
         }
@@ -77,6 +84,47 @@ TEST_F(CreationContexteCrash, ACutCreationLeavesFilesThatOpenOrAreRefusedAndCanB
       },
       1, 1);
   EXPECT_GT(clCrash.tabRapports().size(), 0u);
+}
+
+namespace {
+
+void CTXCCTueAuZone(const CFileFic* /*pclFichier*/, i64 /*o*/, const u8* /*pby*/, u32 /*n*/) {
+  ::kill(::getpid(), SIGKILL);
+}
+
+}  // namespace
+
+// A creation over a file of records, killed once the header's first block
+// (its version and the description's size) is written and before its zone
+// is: the header holds no zone, and the open refuses the file as damaged
+// (70301) rather than read one it does not hold; a creation makes it again.
+TEST_F(CreationContexteCrash, CutBetweenItsHeadAndItsZoneIsRefusedAsDamagedAndMadeAgain) {
+  ctx().FixeAutoCreateMode(false);
+  test::CProcessusEnfant clEnfant([&] {
+    if (!ctx().bHCreation(L"Client", nullptr)) return 1;
+    CTableAccess* pcl = pclClient();
+    if (pcl == nullptr) return 2;
+    for (i64 i = 1; i <= kCTXCC_PAR_CYCLE; ++i) {
+      CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      std::memset((*pclEnr)[0], 0, 58);
+      std::memcpy((*pclEnr)[0], &i, sizeof i);
+      pcl->xHAjoute(0);
+    }
+    if (!ctx().bHFerme(L"Client")) return 3;
+    test::CProcessusEnfant::Rapporte(0);
+    CFileFic::ms_pfnPointZone.store(&CTXCCTueAuZone);
+    (void)ctx().bHCreation(L"Client", nullptr);
+    return 4;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  EXPECT_EQ(clEnfant.nAttend(), -SIGKILL);
+  EXPECT_EQ(clEnfant.tabRapports().size(), 1u);
+  EXPECT_FALSE(ctx().bHCreationSiInexistant(L"Client", nullptr));
+  EXPECT_EQ(nErreur(), 70301u);
+  EXPECT_TRUE(ctx().bHFerme(L"*"));
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  EXPECT_EQ(pclClient()->xllHNbEnr(0, 1), 0);
+  EXPECT_TRUE(ctx().bHFerme(L"*"));
 }
 
 }  // namespace vj
