@@ -11,7 +11,10 @@
 // on disk at once: a file is put back under the name it has at the cut.
 //
 // A cut may be armed at a sync (the n-th sync of any file, counted from 1,
-// once it is done) or at a write (the n-th write call, before it is made):
+// once it is done, or in the middle of the n-th sync asked, before it is
+// done: the writes since the last sync are lost but for the torn part of the
+// last one, as a disk that wrote that part of its cache and not the file's
+// size would leave it) or at a write (the n-th write call, before it is made):
 // the process then cuts the power and ends at once (_exit), as a machine
 // whose power goes would stop; the files are as a restart finds them. Meant
 // for a child process (tests/support/ProcessusTest.h), which its parent
@@ -50,6 +53,13 @@ class CDisqueCoupable final : public IObservateurDisque {
   // (nEcriture), torn as the seed draws when bDechire; 0 arms nothing.
   void ArmeSync(std::uint64_t n, bool bDechire, unsigned int nGraine) { __Arme(n, 0, bDechire, nGraine); }
   void ArmeEcriture(std::uint64_t n, bool bDechire, unsigned int nGraine) { __Arme(0, n, bDechire, nGraine); }
+  // The cut in the middle of the n-th sync asked from now on (counted from
+  // 1), before it is done.
+  void ArmeDansSync(std::uint64_t n, bool bDechire, unsigned int nGraine) {
+    __Arme(0, 0, bDechire, nGraine);
+    const std::lock_guard<std::mutex> verrou(m_mutex);
+    m_nCoupeDansSync = m_nSyncsDemandes + n;
+  }
 
   // A cut asked for once the run is done (the caller makes it, Coupe).
   void CoupeALaFin() { m_bCoupeFin = true; }
@@ -111,6 +121,12 @@ class CDisqueCoupable final : public IObservateurDisque {
     STFichier* pst = __pstFichier(fd);
     if (pst != nullptr) pst->tabDepuis.push_back({n, {}, false});
   }
+  void AvantSynchronisation(int fd) override {
+    const std::lock_guard<std::mutex> verrou(m_mutex);
+    if (__pstFichier(fd) == nullptr) return;
+    ++m_nSyncsDemandes;
+    if (m_nCoupeDansSync != 0 && m_nSyncsDemandes == m_nCoupeDansSync) __CoupeEtFin();
+  }
   void ApresSynchronisation(int fd) override {
     const std::lock_guard<std::mutex> verrou(m_mutex);
     STFichier* pst = __pstFichier(fd);
@@ -140,6 +156,7 @@ class CDisqueCoupable final : public IObservateurDisque {
     const std::lock_guard<std::mutex> verrou(m_mutex);
     m_nCoupeSync = nSync == 0 ? 0 : m_nSyncs + nSync;
     m_nCoupeEcriture = nEcriture == 0 ? 0 : m_nEcritures + nEcriture;
+    m_nCoupeDansSync = 0;
     m_bDechire = bDechire;
     m_nGraine = nGraine;
   }
@@ -254,6 +271,8 @@ class CDisqueCoupable final : public IObservateurDisque {
   std::uint64_t m_nEcritures = 0;
   std::uint64_t m_nCoupeSync = 0;
   std::uint64_t m_nCoupeEcriture = 0;
+  std::uint64_t m_nSyncsDemandes = 0;
+  std::uint64_t m_nCoupeDansSync = 0;
   bool m_bDechire = false;
   unsigned int m_nGraine = 0;
   bool m_bCoupeFin = false;

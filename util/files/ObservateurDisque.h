@@ -1,7 +1,7 @@
 // IObservateurDisque: what a test's simulated disk watches of the files: every
 // write call, change of size and sync that the disk files (CDiskFile) and the
 // transaction files make, by descriptor, each told before it is made (a sync
-// once it succeeded). Writes through a mapping are not calls and are not told:
+// both before it is asked and once it succeeded). Writes through a mapping are not calls and are not told:
 // the next sync carries them. None is installed outside the tests: each call
 // then costs the load of one pointer.
 //
@@ -23,6 +23,8 @@ class IObservateurDisque {
   virtual void AvantEcriture(int fd, i64 o, const void* p, u64 n) = 0;
   virtual void AvantTaille(int fd, i64 n) = 0;
   virtual void ApresSynchronisation(int fd) = 0;
+  // A sync about to be asked (a power cut may come in the middle of it).
+  virtual void AvantSynchronisation(int /*fd*/) {}
 
   // The observer of the process (null: none); the one installed stays until
   // another replaces it.
@@ -47,6 +49,7 @@ inline int DisqueFtruncate(int fd, off_t n) {
 }
 
 inline int DisqueFsync(int fd) {
+  if (IObservateurDisque* pi = IObservateurDisque::pi()) pi->AvantSynchronisation(fd);
   const int n = ::fsync(fd);
   if (n == 0)
     if (IObservateurDisque* pi = IObservateurDisque::pi()) pi->ApresSynchronisation(fd);
@@ -54,6 +57,7 @@ inline int DisqueFsync(int fd) {
 }
 
 inline int DisqueFdatasync(int fd) {
+  if (IObservateurDisque* pi = IObservateurDisque::pi()) pi->AvantSynchronisation(fd);
   const int n = ::fdatasync(fd);
   if (n == 0)
     if (IObservateurDisque* pi = IObservateurDisque::pi()) pi->ApresSynchronisation(fd);
