@@ -1,5 +1,6 @@
 #include "db/files/CFileFic.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -386,7 +387,7 @@ bool CFileFic::__bComptesHorsFichier(i64 nDansFichier) const {
          m_stInfo.llTeteChaine > nDansFichier;
 }
 
-i64 CFileFic::__xllCompteActifs(i64 nDansFichier, bool* pbSain) {
+i64 CFileFic::__xllCompteActifs(i64 nDansFichier, bool* pbSain, i64* pllMaxId) {
   // Counted as the writes count them: a deleted record inside a
   // transaction is in no count. A record that cannot be read whole, or
   // whose header is not valid, is damage: left to the rebuild.
@@ -401,8 +402,22 @@ i64 CFileFic::__xllCompteActifs(i64 nDansFichier, bool* pbSain) {
     cl.xRead(&nLu);
     *pbSain = nLu == m_nS && cl.bValidHeader();
     if (*pbSain && cl.bIsActive()) ++nActifs;
+    if (*pbSain && pllMaxId != nullptr) *pllMaxId = std::max(*pllMaxId, __llIdentifiantDe(cl));
   }
   return nActifs;
+}
+
+i64 CFileFic::__llIdentifiantDe(const CRecordQB& cl) const {
+  const CItem* pclItem = m_pclDesc != nullptr ? m_pclDesc->pclGetIdAutoItem() : nullptr;
+  if (pclItem == nullptr || (cl.bIsDeleted() && !cl.bIsInTransaction())) return 0;
+  if (pclItem->m_nTypeAnalyse == CItem::kANALYSE_IDAUTO_8) {
+    i64 ll = 0;
+    std::memcpy(&ll, cl[pclItem->m_nOffset], 8);
+    return ll;
+  }
+  i32 n32 = 0;
+  std::memcpy(&n32, cl[pclItem->m_nOffset], 4);
+  return n32;
 }
 
 void CFileFic::__EcritComptesRepares() {
@@ -451,11 +466,16 @@ void CFileFic::__RepareInfoEnRetard() {
       }
     } else if (m_stInfo.llActifs + m_stInfo.llSupprimes + m_stInfo.llBarres < nDansFichier) {
       bool bSain = false;
-      const i64 nActifs = __xllCompteActifs(nDansFichier, &bSain);
+      i64 llMaxId = m_stInfo.llMaxIdAuto;
+      const i64 nActifs = __xllCompteActifs(nDansFichier, &bSain, &llMaxId);
       if (bSain && nActifs > m_stInfo.llActifs) {
-        // Each add the zone missed raised the counter by one.
+        // Each add the zone missed raised the counter by one. The zone
+        // may also be an emptying's whose cut of the file did not reach the
+        // disk: the records it counts no more keep their identifiers, which
+        // the zone must not hand out again.
         m_stInfo.nCompteur += static_cast<u32>(nActifs - m_stInfo.llActifs);
         m_stInfo.llActifs = nActifs;
+        m_stInfo.llMaxIdAuto = llMaxId;
         __EcritComptesRepares();
       }
     }

@@ -238,6 +238,10 @@ class CFileFic : public CQBFile {
   // The largest automatic identifier any record of the file carries, or
   // the zone's highest given when larger (0 at least).
   i64 __xllPlusGrandIdentifiantEnregistre(CDataAccess* pclAccess);
+  // The automatic identifier record pcl carries (0 for a file without
+  // one, or a deleted record out of a transaction, whose data holds the
+  // chain's link).
+  i64 __llIdentifiantDe(const CRecordQB& cl) const;
   void __xReadHeaderWithLocks(CDataAccess* pclAccess, unsigned int nCtx);
   void xPrepareForAdding(CDataAccess* pclAccess);
   void xEndAdding(CDataAccess* pclAccess);
@@ -462,8 +466,9 @@ class CFileFic : public CQBFile {
   void __RepareInfoEnRetard();
   bool __bComptesHorsFichier(i64 nDansFichier) const;
   // The active records among the first nDansFichier; *pbSain false at the
-  // first one that cannot be read whole or has no valid header.
-  i64 __xllCompteActifs(i64 nDansFichier, bool* pbSain);
+  // first one that cannot be read whole or has no valid header. *pllMaxId
+  // (when given) is raised to the largest automatic identifier they carry.
+  i64 __xllCompteActifs(i64 nDansFichier, bool* pbSain, i64* pllMaxId = nullptr);
   // The zone repaired in memory written (kept in memory where refused).
   void __EcritComptesRepares();
   void __RegisterZone();

@@ -1,6 +1,7 @@
 // The operations of a data file as a whole: recount and repair, compaction,
 // the rewrite of the whole header, the upgrade helpers and the record
 // preload. The table kind calls them under the table's critical section.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -160,6 +161,10 @@ void CFileFic::xUpdateFile(CDataAccess* pclAccess, CRecordQB* pclTravail, IGauge
       continue;
     }
     if (pclTravail->bIsInTransaction()) *pnOptions &= ~kMAJ_COMPACTE;
+    // A zone that lost the highest identifier given (an emptying whose
+    // cut of the file did not reach the disk) never hands out one that a
+    // record holds.
+    m_stInfo.llMaxIdAuto = std::max(m_stInfo.llMaxIdAuto, __llIdentifiantDe(*pclTravail));
     switch (pclTravail->eGetState()) {
       case CRecordQB::ETAT_ACTIF: STHeaderInfo::Compte(m_stInfo.llActifs); break;
       case CRecordQB::ETAT_BARRE: STHeaderInfo::Compte(m_stInfo.llBarres); break;

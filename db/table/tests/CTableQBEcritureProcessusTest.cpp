@@ -34,6 +34,7 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/table/tests/CleTexteTest.h"
+#include "tests/support/DisqueCoupable.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/TransactionComposante.h"
 #include "tests/support/TableLocaleEcrite.h"
@@ -882,6 +883,90 @@ TEST_F(EcritureProcessus, AnEmptyingKilledBetweenItsCutAndItsZoneLeavesTheFileEm
       EXPECT_EQ(cl.nCherche(0, "B1"), 2);
     });
   }
+}
+
+// The power cut of an emptying in the middle of its data file's sync,
+// armed once its zone (every count back to nothing) is about to be written;
+// the zone's offset and the records' start are reported.
+CDisqueCoupable* gpclDisqueVidage = nullptr;
+unsigned int gnGraineVidage = 0;
+
+void CoupeDansSyncVidage(const CFileFic* pclFichier, i64 o, const u8* pby, u32 /*n*/) {
+  i64 nActifs = 0;
+  std::memcpy(&nActifs, pby + 4, 8);
+  if (gpclDisqueVidage == nullptr || nActifs != 0) return;
+  CProcessusEnfant::Rapporte(o);
+  CProcessusEnfant::Rapporte(pclFichier->oGetR1());
+  gpclDisqueVidage->ArmeDansSync(1, true, gnGraineVidage);
+  gpclDisqueVidage = nullptr;
+}
+
+// An emptying whose power is cut in the middle of its data file's sync:
+// the zone it wrote may reach the disk (torn or whole) while the cut of the
+// file behind its header does not. The records then come back, counted
+// again by the next open, and the highest automatic identifier, which that
+// zone lost, is found again in them: the next add draws an identifier no
+// record holds. Where the cut left the file as it was, or emptied, the same
+// holds. Some of the seeds tear the zone onto the disk.
+TEST_F(EcritureProcessus, AnEmptyingCutInItsSyncNeverHandsOutAnIdentifierARecordHolds) {
+  constexpr int kAjouts = 4;
+  const std::wstring sBase = sChemin();
+  const std::string sFic = std::string(sBase.begin(), sBase.end()) + ".fic";
+  const std::string sNdx = std::string(sBase.begin(), sBase.end()) + ".ndx";
+  int nZonesSansCoupe = 0;
+  for (unsigned int g = 0; g < 8; ++g) {
+    SCOPED_TRACE(g);
+    {
+      CVueTable cl(sChemin(), true);
+    }
+    CProcessusEnfant clEnfant([&] {
+      CDisqueCoupable clDisque;
+      clDisque.Suit({sFic, sNdx});
+      CVueTable cl(sChemin(), false);
+      for (int k = 0; k < kAjouts; ++k) cl.nAjoute(sCleCrash('P', k), "T");
+      cl.m_pclTable->xSynchronise();
+      gnGraineVidage = g;
+      gpclDisqueVidage = &clDisque;
+      CFileFic::ms_pfnPointZone.store(&CoupeDansSyncVidage);
+      cl.m_pclTable->xHSupprimmeTout(cl.m_pclAcces, nullptr);
+      return 5;  // the cut ends the process before
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    EXPECT_EQ(clEnfant.nAttend(), 0);
+    ASSERT_EQ(clEnfant.tabRapports().size(), 2u);
+    {
+      // What the cut left: the emptying's zone before records it no longer
+      // counts?
+      const int fd = ::open(sFic.c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      u8 aby[12] = {};
+      const bool bLu = ::pread(fd, aby, sizeof aby, static_cast<off_t>(clEnfant.tabRapports()[0])) == 12;
+      const off_t nTaille = ::lseek(fd, 0, SEEK_END);
+      ::close(fd);
+      i64 nActifs = -1;
+      std::memcpy(&nActifs, aby + 4, 8);
+      if (bLu && nActifs == 0 && nTaille > clEnfant.tabRapports()[1]) ++nZonesSansCoupe;
+    }
+    SansErreur([&] {
+      CVueTable cl(sChemin(), false);
+      std::set<i32> setIds;
+      i32 nMax = 0;
+      for (i64 n = 1; n <= cl.nEnregistrements(); ++n) {
+        CRecordQB* pcl = cl.pclLit(n);
+        if (pcl->bIsActive()) {
+          const i32 nId = cl.nNombre(pcl, 2);
+          EXPECT_TRUE(setIds.insert(nId).second) << nId;
+          nMax = std::max(nMax, nId);
+        }
+        pcl->dwRelease();
+      }
+      EXPECT_TRUE(setIds.empty() || setIds.size() == static_cast<std::size_t>(kAjouts)) << setIds.size();
+      EXPECT_EQ(cl.m_pclTable->pclGetFic()->stGetHeaderInfo().llActifs, static_cast<i64>(setIds.size()));
+      cl.nAjoute("B0", "T");
+      EXPECT_GT(cl.nNombre(cl.m_pclAcces->vpclGetCurrentRecord(), 2), nMax);
+    });
+  }
+  EXPECT_GT(nZonesSansCoupe, 0);
 }
 
 // What a kill leaves behind, made on purpose: a header that counts an
