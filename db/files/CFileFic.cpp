@@ -400,7 +400,9 @@ i64 CFileFic::__xllCompteActifs(i64 nDansFichier, bool* pbSain, i64* pllMaxId) {
     SetRecordOffset(&cl);
     u32 nLu = 0;
     cl.xRead(&nLu);
-    *pbSain = nLu == m_nS && cl.bValidHeader();
+    // A place never written (a cut left it) is damage too, never an
+    // active record of zeros.
+    *pbSain = nLu == m_nS && cl.bValidHeader() && !cl.bJamaisEcrit();
     if (*pbSain && cl.bIsActive()) ++nActifs;
     if (*pbSain && pllMaxId != nullptr) *pllMaxId = std::max(*pllMaxId, __llIdentifiantDe(cl));
   }

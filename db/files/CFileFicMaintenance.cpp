@@ -93,9 +93,18 @@ bool CFileFic::__xbReadAndCorrectRecord(CRecordQB* pcl, i64 o, i64* pllTete, boo
     if (!bGarde) return false;
     throw CXException_EOF(&gstMyModuleInfo7);
   }
+  const bool bJamaisEcrit = pcl->bJamaisEcrit();
   if (!m_pclDesc->bGetNullSupported()) pcl->SetAllPresent();
   bool bChange = false;
-  if (!pcl->bValidHeader()) {
+  if (bJamaisEcrit) {
+    // A place never written: no record, cut off at the end of the file, a
+    // blank deleted record inside it.
+    if (!bGarde) return false;
+    std::memset(pcl->pbyGetImage(), 0, pcl->nGetFirstCodedByte());
+    pcl->SetAsDeleted();
+    pcl->InitTime();
+    bChange = true;
+  } else if (!pcl->bValidHeader()) {
     if (bRepare) {
       pcl->UnsetAsInTransaction();
       bChange = true;

@@ -23,6 +23,8 @@ constexpr unsigned int kREC_SOURCE = 5;
 constexpr unsigned int kREC_ERR_CHAINE = 70413;
 constexpr unsigned int kREC_ERR_LIMITE = 70601;
 constexpr unsigned int kREC_ERR_TRANSACTION = 72502;
+// The data file damaged: a place never written inside it.
+constexpr unsigned int kREC_ERR_ENDOMMAGE = 70404;
 constexpr int kREC_ATTENTES_TRANSACTION = 20;
 
 unsigned int RecContexte(const CDataAccess* pcl) { return pcl != nullptr ? pcl->nGetContextID() : 0; }
@@ -136,6 +138,9 @@ CRecordQB* CFileFic::__xReadRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl
     u32 nLu = 0;
     RecAvecNumero(n, [&] { __xReessaie([&] { pclLu->xRead(&nLu); }, QBGetHNbEssais(), o, m_nS); });
     if (nLu < m_nS) RecFinFichier();
+    // A place never written is no record of zeros: the file is damaged
+    // (the reindex takes the place off).
+    if (pclLu->bJamaisEcrit()) RecAvecNumero(n, [&] { __xErreur(kREC_SOURCE, 14, kREC_ERR_ENDOMMAGE); });
     if (!m_pclDesc->bGetNullSupported()) pclLu->SetAllPresent();
     if (pclLu->bIsInTransaction() && (nOptions & kOPT_SANS_ATTENTE_TRS) == 0 &&
         !__bRecordInTransactionByTableAccess(pclAccess, n)) {

@@ -1,5 +1,6 @@
 #include "db/items/CRecordQB.h"
 
+#include <algorithm>
 #include <ctime>
 #include <typeinfo>
 #include <vector>
@@ -222,6 +223,13 @@ void CRecordQB::SetAllPresent() {
     const u32 nReste = m_nNbNull - i * 8;
     m_tabImage[kTAILLE_ENTETE + i] = nReste >= 8 ? 0xFF : static_cast<u8>(0xFF << (8 - nReste));
   }
+}
+
+bool CRecordQB::bJamaisEcrit() const {
+  const std::size_t n = std::min<std::size_t>(s_nTailleEntete(m_nNbNull), m_tabImage.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (m_tabImage[i] != 0) return false;
+  return true;
 }
 
 bool CRecordQB::bValidHeader() const {

@@ -121,6 +121,11 @@ class CRecordQB : public CRecord {
   }
   // False when deleted and crossed out, or deleted or crossed out and indexed.
   bool bValidHeader() const;
+  // A header and null flags of zeros, which no write leaves (a write
+  // stamps the time, and a record with a value marks it present): the place
+  // was never written, bytes a cut left where the file grew past records
+  // that did not reach the disk.
+  bool bJamaisEcrit() const;
   u16 wGetVersion() const;
   void SetVersion(u16 n);
   u32 dwGetTime() const;

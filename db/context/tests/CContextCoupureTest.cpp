@@ -230,11 +230,12 @@ TEST_F(CoupureDechiree, ATransactionCutAtLevel0IsUndoneOnceTheDamageIsRepaired) 
 
 TEST_F(CoupureDechiree, Level2KeepsItsPromiseAfterATornCutBeforeEachWrite) { Balaie(2); }
 
-// Not run by default (--gtest_also_run_disabled_tests): before write 28,
-// torn as seeds 1 and 3 draw, the record rewritten last reaches the disk
-// past records that never did, which read back as active records of
-// zeros.
-TEST_F(CoupureDechiree, DISABLED_Level0KeepsItsPromiseAfterATornCutBeforeEachWrite) { Balaie(0); }
+// Before write 28, torn as seeds 1 and 3 draw, the record rewritten last
+// reaches the disk past records that never did: their places, never
+// written, are reported damaged, and the reindex takes them off. A suite of
+// its own, the sweep being long.
+using CoupureDechireeNiveau0 = CoupureDechiree;
+TEST_F(CoupureDechireeNiveau0, KeepsItsPromiseAfterATornCutBeforeEachWrite) { Balaie(0); }
 
 }  // namespace
 

@@ -120,6 +120,43 @@ TEST_F(Maintenance, TheRecountRebuildsTheChainInAscendingOrder) {
   EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, 2);
 }
 
+// Places never written, of zeros (a cut kept a write past them): a read
+// reports the file damaged rather than an active record of zeros, the
+// open's recount counts none, and the recount takes them off: the one at
+// the end cut, the one between records a blank deleted record of the chain.
+TEST_F(Maintenance, PlacesNeverWrittenAreReportedDamagedAndTakenOff) {
+  Ajoute(6);
+  const i64 S = static_cast<i64>(Fic()->_nRecordSizeOnDisk());
+  const i64 nTaille = Fic()->xoGetSize();
+  const std::vector<u8> tabZeros(static_cast<std::size_t>(S), 0);
+  for (const i64 n : {3, 6})
+    Fic()->xWrite(Fic()->_oRecordNumber2RecordOffset(n), tabZeros.data(), static_cast<u32>(S), nullptr);
+  for (const i64 n : {3, 6}) {
+    try {
+      CRecordQB* pcl = pclFicLit(m_clFic, &m_clAcces, n);
+      pcl->dwRelease();
+      ADD_FAILURE() << n << " read as a record";
+    } catch (const CXError& e) {
+      EXPECT_EQ(e.nGetUserErrorCode(), 70404u) << n;
+    }
+  }
+  EXPECT_EQ(byPremierOctet(2), 2);
+  // A zone behind the file, the place past it never written: not counted.
+  Fic()->SetNumRecord(&m_clAcces, 4, 0, 0);
+  Fic()->xSetSize(nTaille + S, IXStream::GROW_TAILLE);
+  m_clFic.Close();
+  OuvreFic(m_clFic, W(L"client.fic").c_str(), false);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 4);
+  u32 nOptions = 0;
+  Fic()->xUpdateFile(&m_clAcces, pclTravail(), nullptr, &nOptions, nullptr, 100);
+  EXPECT_EQ(Fic()->xoGetSize(), nTaille - S);
+  EXPECT_EQ(Fic()->xeGetRecordState(3, pclTravail()), CRecordQB::ETAT_SUPPRIME);
+  EXPECT_EQ(tabChaine(), (std::vector<i64>{3}));
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llActifs, 4);
+  EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, 1);
+  EXPECT_EQ(byPremierOctet(5), 5);
+}
+
 TEST_F(Maintenance, InvalidHeadersAreCorrectedOrCut) {
   Ajoute(6);
   // Deleted and crossed out; deleted and indexed; both at the end, then one
