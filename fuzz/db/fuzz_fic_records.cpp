@@ -1,9 +1,10 @@
 // The records of a data file read from memory: a valid header of a small
 // table, then the input as the header-info zone (its first 44 bytes) and
-// the records (the rest). Properties: every record reads back or ends the
-// file; the state of each is one of three; the chain check ends, sound or
-// damaged (70413), and the next additions either take a number inside the
-// file or one past its end, or report the damage, and never loop.
+// the records (the rest). Properties: every record reads back, ends the
+// file, or is a place never written, reported damaged; the state of each
+// is one of three; the chain check ends, sound or damaged (70413), and the
+// next additions either take a number inside the file or one past its end,
+// or report the damage, and never loop.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,8 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
           const int e = pcl->eGetState();
           Verifie(e == 1 || e == 2 || e == 4);
           pcl->dwRelease();
-        } catch (const CXError&) {
-          Verifie(i > nNombre);
+        } catch (const CXError& clErreur) {
+          // Past the end, or a place never written (its header and null
+          // flags, in clear, all zeros): the file reported damaged.
+          const std::size_t o = 44 + static_cast<std::size_t>(i - 1) * cl._nRecordSizeOnDisk();
+          bool bJamaisEcrit = i <= nNombre;
+          for (std::size_t k = 0; bJamaisEcrit && k < CRecordQB::s_nTailleEntete(2); ++k)
+            bJamaisEcrit = pData[o + k] == 0;
+          Verifie(i > nNombre || (bJamaisEcrit && clErreur.nGetUserErrorCode() == 70404));
         }
       }
       try {
