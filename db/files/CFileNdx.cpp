@@ -54,6 +54,7 @@ u32 CFileNdx::dwGetGenerationVersion() const { return __nLit32(kOFF_GENERATION);
 void CFileNdx::ReinitHeader() {
   m_bEnteteVerifie = false;
   m_bSuitePropre = false;
+  m_bChangeRetenue = false;
   m_abyEntete[kOFF_OPERATION] = 0;
   const i64 o = -1;
   std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
@@ -240,8 +241,8 @@ void CFileNdx::xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOption
   // Locked for one user, a header this object checked and wrote since is
   // still the file's; one left with a change or a rebuild marked is read
   // again and checked.
-  const bool bCourant = m_bEnteteVerifie && pclGetLocks()->bMonoUser() && m_abyEntete[kOFF_OPERATION] == 0 &&
-                        m_abyEntete[kOFF_PROGRESSION] == 0;
+  const bool bCourant = m_bEnteteVerifie && pclGetLocks()->bMonoUser() &&
+                        (m_abyEntete[kOFF_OPERATION] == 0 || m_bChangeRetenue) && m_abyEntete[kOFF_PROGRESSION] == 0;
   if (m_nParcoursModif == 0 && !bCourant) {
     m_bEnteteVerifie = false;
     __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
@@ -286,7 +287,7 @@ void CFileNdx::xEndParsing(int eOperation) {
   if (eOperation == eOPERATION_LECTURE || m_nParcoursModif == 0) return;
   if (--m_nParcoursModif != 0) return;
   if (m_bChange || m_bDrapeauEcrit) {
-    if (!m_bEchec) m_abyEntete[kOFF_OPERATION] = 0;
+    if (!m_bEchec && !m_bChangeRetenue) m_abyEntete[kOFF_OPERATION] = 0;
     const bool bVersion = m_bChange;
     const u32 nLue = dwGetIndexVersion();  // the version this change read under its lock
     if (m_bChange) __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
@@ -301,7 +302,7 @@ void CFileNdx::xEndParsing(int eOperation) {
       m_bSuitePropre = true;
     }
   } else {
-    m_abyEntete[kOFF_OPERATION] = 0;
+    if (!m_bChangeRetenue) m_abyEntete[kOFF_OPERATION] = 0;
     m_nVersionEcrite = dwGetIndexVersion();
   }
 }
@@ -356,6 +357,7 @@ void CFileNdx::xEndReindex() {
   __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
   m_abyEntete[kOFF_OPERATION] = 0;
   m_abyEntete[kOFF_PROGRESSION] = 0;
+  m_bChangeRetenue = false;
   m_bReindexeur = false;
   xWriteTabBTree();
 }

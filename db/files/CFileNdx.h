@@ -136,6 +136,13 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void SetChanged() { m_bChange = true; }
   // A change of the current parse failed: the flag stays set on disk.
   void SetChangeFailed() { m_bEchec = true; }
+  // Changes the file's user keeps in memory (set) or has written (cleared):
+  // while set, the end of a change parse leaves the flag on disk, so that a
+  // kill before they are written leaves a file that reads as damaged, and
+  // a parse of one user does not read its own flag again as an interrupted
+  // change. An emptying or a rebuild of the file clears it.
+  void SetChangeHeld(bool b) { m_bChangeRetenue = b; }
+  bool bChangeHeld() const { return m_bChangeRetenue; }
   void xEndParsing(int eOperation);
   int nGetOpenChangeParses() const { return m_nParcoursModif; }
   // A read parse for a scope (none for a null file): opened at once, closed
@@ -241,6 +248,7 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   bool m_bChange = false;
   bool m_bDrapeauEcrit = false;
   bool m_bEchec = false;
+  bool m_bChangeRetenue = false;
   // The image was read with its checks by the last outermost parse.
   bool m_bEnteteVerifie = false;
 };
