@@ -274,9 +274,12 @@ int main(int argc, char** argv) {
   const int N = argc > 1 ? std::atoi(argv[1]) : 100000;
   if (N < 2) return 2;
   // "index" after the count: our indexing alone, "rebuild" our indexing and
-  // rebuild alone (for a profiler).
+  // rebuild alone, "phrase" our indexing and phrase searches alone (for a
+  // profiler).
   const bool bReconstruitSeul = argc > 2 && std::strcmp(argv[2], "rebuild") == 0;
-  const bool bIndexSeul = bReconstruitSeul || (argc > 2 && std::strcmp(argv[2], "index") == 0);
+  const bool bPhrasesSeules = argc > 2 && std::strcmp(argv[2], "phrase") == 0;
+  const bool bIndexSeul =
+      bReconstruitSeul || bPhrasesSeules || (argc > 2 && std::strcmp(argv[2], "index") == 0);
   char szDossier[] = "/tmp/vjbenchftXXXXXX";
   if (::mkdtemp(szDossier) == nullptr) return 1;
   CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
@@ -321,11 +324,26 @@ int main(int argc, char** argv) {
   STLigne stIndex;
   stIndex.stNous = bench::stDurees([&] {
     for (const std::string& s : stCorpus.tabDocs1252) clTable.Ajoute(s);
+    // The entries kept in memory written, as FTS5's commit writes its own.
+    clTable.pclTable->xWriteFTPending(clTable.pclAcces);
   });
   if (bIndexSeul) {
-    std::printf("ours: %.2f us/doc\n", 1e6 * stIndex.stNous.dMur / N);
+    std::printf("ours: %.2f us/doc (cpu %.2f)\n", 1e6 * stIndex.stNous.dMur / N, 1e6 * stIndex.stNous.dProcesseur / N);
     if (bReconstruitSeul)
       std::printf("ours, rebuild: %.2f us/doc\n", 1e6 * bench::dDuree([&] { clTable.Reconstruit(); }) / N);
+    if (bPhrasesSeules) {
+      std::mt19937_64 gen(7);
+      (void)tabRecherches(stCorpus, 0, gen);
+      (void)tabRecherches(stCorpus, 1, gen);
+      std::vector<std::wstring> tabW;
+      for (const std::string& s : tabRecherches(stCorpus, 2, gen)) tabW.push_back(plateforme::swUTF8VersWide(s.c_str()));
+      i64 nTotal = 0;
+      const double d = bench::dDuree([&] {
+        for (const std::wstring& s : tabW) nTotal += clTable.nCherche(s, true);
+      });
+      std::printf("ours, phrases: %.2f us/search, %lld found\n", 1e6 * d / static_cast<double>(tabW.size()),
+                  static_cast<long long>(nTotal));
+    }
     sqlite3_close(pDb);
     clTable.Ferme();
     for (const char* psz : {"/fts.db", "/fts.db-wal", "/fts.db-shm"}) std::remove((std::string(szDossier) + psz).c_str());

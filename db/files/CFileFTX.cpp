@@ -13,4 +13,13 @@ void CFileFTX::vxRedefineHeader(const CTableDesc* pclDesc) {
   __xInitTabBTree();
 }
 
+void CFileFTX::vAvantPartage() noexcept {
+  if (!m_fnAvantPartage || !bChangeHeld()) return;
+  try {
+    m_fnAvantPartage();
+  } catch (...) {
+    // The flag stays on disk: the file reads as damaged until a rebuild.
+  }
+}
+
 }  // namespace vj

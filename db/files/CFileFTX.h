@@ -3,6 +3,9 @@
 // of one per key; everything else is the index file's.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "db/files/CFileNdx.h"
 
 namespace vj {
@@ -14,6 +17,14 @@ class CFileFTX : public CFileNdx {
   // One entry per full-text index of the description, all -1.
   void vxRedefineHeader(const CTableDesc* pclDesc) override;
   bool bFullText() const override { return true; }
+  // What writes the entries the file's indexes keep in memory, run when the
+  // file stops being this process's alone; a failure there leaves the
+  // file's flag set.
+  void SetBeforeSharing(std::function<void()> fn) { m_fnAvantPartage = std::move(fn); }
+  void vAvantPartage() noexcept override;
+
+ private:
+  std::function<void()> m_fnAvantPartage;
 };
 
 }  // namespace vj

@@ -10,7 +10,9 @@
 #include <set>
 #include <utility>
 
+#include "db/access/CDataAccess.h"
 #include "db/files/CFileNdx.h"
+#include "db/files/CLocks.h"
 #include "db/files/CNode.h"
 #include "db/files/CReindexInfo.h"
 #include "db/fulltext/CFTStemmer.h"
@@ -259,12 +261,102 @@ void CFTIndex::__RemetEntrees(CDataAccess* pclAccess, const std::vector<const CT
   }
 }
 
+std::atomic<u64> CFTIndex::mg_nMaxPendingSize{CFTIndex::kATTENTE_MAX_DEFAUT};
+
+bool CFTIndex::bPendingFull() const {
+  const u64 nPlafond = mg_nMaxPendingSize.load();
+  return nPlafond != 0 && m_nAttente * sizeof(STAttente) >= nPlafond;
+}
+
+bool CFTIndex::__bMayDefer(CDataAccess* pclAccess) const {
+  CFileNdx* pclFichier = pclGetFile();
+  if (pclFichier == nullptr || pclFichier->nGetOpenChangeParses() == 0 || !pclFichier->pclGetLocks()->bMonoUser())
+    return false;
+  return pclAccess == nullptr || pclAccess->vnGetSecurityStatus() < CDataAccess::kSECURITE_FLUSH;
+}
+
+i64 CFTIndex::xoWritePending(CDataAccess* pclAccess) {
+  // Below this count an empty tree takes its entries one by one.
+  constexpr std::size_t kATTENTE_EN_BLOC = 256;
+  // The bottom-up build's fill (90 percent of a node).
+  constexpr u32 kREMPLISSAGE = 80;
+  std::lock_guard<std::recursive_mutex> cs(m_mutex);
+  if (m_nAttente == 0) return -1;
+  std::unordered_map<CTokenKey, std::vector<STAttente>, CTokenKeyHasher> mapAttente;
+  mapAttente.swap(m_mapAttente);
+  const std::size_t nAttente = m_nAttente;
+  m_nAttente = 0;
+  // The tree's order: the key's bytes (read as three big-endian words),
+  // then the record number's stored (little-endian) bytes.
+  std::vector<std::pair<const CTokenKey*, std::vector<STAttente>*>> tab;
+  tab.reserve(mapAttente.size());
+  for (auto& [stCle, tabEntrees] : mapAttente) tab.emplace_back(&stCle, &tabEntrees);
+  const auto Mot = [](const CTokenKey* p, int i) {
+    u64 v;
+    std::memcpy(&v, p->aby + 8 * i, 8);
+    return __builtin_bswap64(v);
+  };
+  std::sort(tab.begin(), tab.end(), [&](const auto& a, const auto& b) {
+    for (int i = 0; i < 3; ++i) {
+      const u64 x = Mot(a.first, i);
+      const u64 y = Mot(b.first, i);
+      if (x != y) return x < y;
+    }
+    return false;
+  });
+  for (auto& [pCle, ptab] : tab)
+    std::sort(ptab->begin(), ptab->end(), [](const STAttente& a, const STAttente& b) {
+      return __builtin_bswap64(static_cast<u64>(a.r)) < __builtin_bswap64(static_cast<u64>(b.r));
+    });
+  const auto Chaque = [&](const auto& f) {
+    for (const auto& [pCle, ptab] : tab)
+      for (const STAttente& st : *ptab) f(*pCle, st);
+  };
+  try {
+    __xReadHeader(pclAccess);
+    bool bVide = false;
+    if (nGetDepth() == 1 && nAttente >= kATTENTE_EN_BLOC) {
+      CFTIndexNoeud cl(this, __xGetNode(pclAccess, oGetRoot()));
+      // Nothing but the greatest key.
+      bVide = cl->nGetKeyCount() == 0 || (cl->nGetKeyCount() == 1 && cl->__oGetKeyOffset(0) < 0);
+    }
+    if (!bVide) {
+      Chaque([&](const CTokenKey& stCle, const STAttente& st) { __xInsert(pclAccess, stCle, st.r, st.dPoids); });
+      return -1;
+    }
+    pclGetFile()->xBeforeChange();
+    CReindexInfo* pclInfo = nullptr;
+    xReindexStart(&pclInfo, pclGetFile(), pclGetFile()->pclGetBuffer(), kREMPLISSAGE);
+    i64 o = -1;
+    try {
+      Chaque([&](const CTokenKey& stCle, const STAttente& st) { xReindexInsert(pclInfo, stCle, st.r, st.dPoids); });
+      o = xoReindexEnd(&pclInfo, 0);
+    } catch (...) {
+      ReindexStop(&pclInfo);
+      throw;
+    }
+    pclGetFile()->SetChanged();
+    return o;
+  } catch (...) {
+    m_bAttentePerdue = true;
+    throw;
+  }
+}
+
 void CFTIndex::xAddRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFTIndexValues& clValeurs) {
   std::lock_guard<std::recursive_mutex> cs(m_mutex);
   CFTIndexFin clFin(m_pclTokenizer.get());
   CTokenWeightHash clTable;
   __xTokenize(nCharset, clValeurs, &clTable);
   clTable.ComputeLocalWeight();
+  if (__bMayDefer(pclAccess)) {
+    // The flag on disk before the first entry kept.
+    pclGetFile()->xBeforeChange();
+    pclGetFile()->SetChangeHeld(true);
+    for (const auto& [stCle, clPoids] : clTable.tab()) m_mapAttente[stCle].push_back({r, clPoids.dWeight});
+    m_nAttente += clTable.tab().size();
+    return;
+  }
   std::vector<const CTokenKey*> tabFaites;
   try {
     for (const CTokenKey* pCle : clTable.tabGetSortedKeys()) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/files/CBTree.h"
@@ -143,6 +144,22 @@ class CFTIndex : public CBTree {
   void xReindexStart(CReindexInfo** ppBuilder, CFileNdx* pclFile, CVJBuffer* pclBuffer, u32 nValeur);
   void xReindexInsert(CReindexInfo* pclBuilder, const CTokenKey& stCle, i64 r, double dPoids);
 
+  // ---- Entries kept in memory. Held by one user (and not asked to flush
+  // each write), an add keeps its entries in memory, the file's operation
+  // flag on disk (a kill before they are written leaves a file that reads
+  // as damaged until a rebuild); they are written in the tree's order by
+  // xoWritePending, inside a change parse, before any other use of the tree
+  // and when they pass mg_nMaxPendingSize bytes (settable, 0 for no cap).
+  // A failure there leaves the flag set and drops them.
+  static constexpr u64 kATTENTE_MAX_DEFAUT = 256ull << 20;
+  static std::atomic<u64> mg_nMaxPendingSize;
+  bool bPendingFull() const;
+  // Also true for good once a write of them failed: the flag then stays.
+  bool bHasPending() const { return m_nAttente != 0 || m_bAttentePerdue; }
+  // A tree that holds no entry yet is written bottom-up from them (its
+  // former empty root left behind): the result is then the new tree's
+  // header offset, for the file's table of roots; else -1.
+  i64 xoWritePending(CDataAccess* pclAccess);
   // A step run after each entry a record operation inserted (the crash
   // tests stop a writer there); none by default.
   using PFNApresEntree = void (*)();
@@ -161,12 +178,23 @@ class CFTIndex : public CBTree {
                       const CTokenWeightHash& clTable, i64 r);
   void __xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongueur, CRecordList* pclListe, i64 N);
   void __InitFilter(const CFTDesc* pclDesc);
+  // Whether an add of this access may keep its entries in memory.
+  bool __bMayDefer(CDataAccess* pclAccess) const;
 
   u32 m_nIdentifiant;
   std::wstring m_sNom;
   std::vector<u32> m_tabItems;
   std::unique_ptr<ITokenizer> m_pclTokenizer;
   std::recursive_mutex m_mutex;
+  // The entries kept in memory, by key: each record number with its
+  // weight, in the order of the adds.
+  struct STAttente {
+    i64 r;
+    double dPoids;
+  };
+  std::unordered_map<CTokenKey, std::vector<STAttente>, CTokenKeyHasher> m_mapAttente;
+  std::size_t m_nAttente = 0;
+  bool m_bAttentePerdue = false;
 };
 
 }  // namespace vj

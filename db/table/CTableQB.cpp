@@ -170,6 +170,12 @@ CRecordQB* CTableQB::vxpclNewDefaultRecord(u32 /*nOptions*/) {
 
 void CTableQB::__CloseFiles() {
   __FreeBTree();
+  try {
+    xWriteFTPending(nullptr);
+  } catch (...) {
+    // The full-text file's flag stays on disk: it reads as damaged until
+    // a rebuild.
+  }
   m_tabFTIndex.clear();
   // Each file bound again to its element, so that a later open finds it.
   const auto Ferme = [](CQBFile* pcl, IXStream* piElement) {

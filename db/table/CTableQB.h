@@ -943,6 +943,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void xHLitFullText(CDataAccess* pclAccess, COpFullTextQB* pclOp, int eDirection, i64 nNombre, u64 nOptions,
                      int* peAvant) override;
   const std::vector<std::shared_ptr<CFTIndex>>& tabGetFTIndexes() const { return m_tabFTIndex; }
+  // The entries the indexes keep in memory (held by one user) written to
+  // the full-text file, in a change parse; the file's flag is cleared with
+  // them. Done before every other use of the trees, at a flush, at the end
+  // of the one-user mode and at the close.
+  void xWriteFTPending(CDataAccess* pclAccess);
   // The values of one index in a record (with bReadMemo the memos are read
   // from the memo file first).
   void __GetFTIndexValues(CDataAccess* pclAccess, CRecord* pclRecord, const CFTIndex* pclIndex,
@@ -950,6 +955,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
 
  private:
   void __xInitFTIndexes(CDataAccess* pclAccess, bool bCreate);
+  // The same inside the caller's change parse.
+  void __xWriteFTPendingInParse(CDataAccess* pclAccess);
   // Reads from the memo file the memos of the index's items that the record
   // has neither read nor been given.
   void __xReadFTMemosNotRead(CDataAccess* pclAccess, CRecord* pclRecord, const CFTIndex* pclIndex);

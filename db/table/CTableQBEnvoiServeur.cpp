@@ -113,6 +113,7 @@ void CTableQB::vxHCopieFichierClientVersServeur(CDataAccess* pclAccess, CNAQBCon
   const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
   if (m_pclFic != nullptr && m_pclFic->bIsOpen()) {
     const auto Ouvert = [](CXFile* pcl) { return pcl != nullptr && pcl->bIsOpen() ? pcl : nullptr; };
+    xWriteFTPending(pclAccess);
     xHInterditModif(pclAccess, true);
     try {
       __xHCopieFichierClientVersServeur(m_pclFic.get(), Ouvert(m_pclNdx.get()), Ouvert(m_pclFTX.get()),

@@ -463,6 +463,7 @@ void CTableQB::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParam
 
 void CTableQB::xSynchronise() {
   CSectionTable cs(this);
+  xWriteFTPending(nullptr);
   const auto Synchronise = [](CQBFile* pcl) {
     if (pcl != nullptr && pcl->bIsOpen()) pcl->xFlush();
   };

@@ -204,6 +204,33 @@ void CTableQB::__xInitFTIndexes(CDataAccess* pclAccess, bool bCreate) {
   }
   if (bCreate) m_pclFTX->xWriteNextVersion();
   m_tabFTIndex = std::move(tab);
+  m_pclFTX->SetBeforeSharing([this] { xWriteFTPending(nullptr); });
+}
+
+void CTableQB::__xWriteFTPendingInParse(CDataAccess* pclAccess) {
+  if (m_pclFTX == nullptr || !m_pclFTX->bChangeHeld()) return;
+  bool bReste = false;
+  bool bRacines = false;
+  for (std::size_t i = 0; i < m_tabFTIndex.size(); ++i) {
+    const auto& pclIndex = m_tabFTIndex[i];
+    const i64 o = pclIndex->xoWritePending(pclAccess);
+    if (o >= 0) {
+      // Made anew: the file's table of roots points to it (a new copy).
+      m_pclFTX->SetBTreeOffset(static_cast<unsigned int>(i), o);
+      bRacines = true;
+    }
+    bReste = bReste || pclIndex->bHasPending();
+  }
+  if (bRacines) m_pclFTX->xWriteTabBTree();
+  if (!bReste) m_pclFTX->SetChangeHeld(false);
+}
+
+void CTableQB::xWriteFTPending(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  if (m_pclFTX == nullptr || !m_pclFTX->bChangeHeld() || !m_pclFTX->bIsOpen()) return;
+  CTQBTIChangement clParcours(m_pclFTX.get(), pclAccess, kTQBTI_AJOUT);
+  __xWriteFTPendingInParse(pclAccess);
+  clParcours.xEnd();
 }
 
 int CTableQB::__nFindFTIndex(const wchar_t* pszIndex) const {
@@ -244,6 +271,11 @@ void CTableQB::_vxAddFTIndex(CDataAccess* pclAccess, CRecord* pclRecord, int nFl
     __GetFTIndexValues(pclAccess, pclRecord, pclIndex.get(), &clValeurs, nFlag != 0);
     if (!clValeurs.bIsEmpty()) pclIndex->xAddRecord(pclAccess, nCharset, pclRecord->vllGetRecnum(), clValeurs);
   }
+  for (const auto& pclIndex : m_tabFTIndex) {
+    if (!pclIndex->bPendingFull()) continue;
+    __xWriteFTPendingInParse(pclAccess);
+    break;
+  }
   clParcours.xEnd();
 }
 
@@ -263,6 +295,7 @@ void CTableQB::_vxDeleteFTIndex(CDataAccess* pclAccess, CRecord* pclRecord) {
   if (m_tabFTIndex.empty() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen() || !bTQBTIGere(pclAccess)) return;
   const u32 nCharset = vxdwGetCharset(pclAccess);
   CTQBTIChangement clParcours(m_pclFTX.get(), pclAccess, kTQBTI_SUPPRESSION);
+  __xWriteFTPendingInParse(pclAccess);
   for (const auto& pclIndex : m_tabFTIndex) {
     // A memo the record does not hold yet is still the file's: its words
     // are the ones to remove.
@@ -282,6 +315,7 @@ void CTableQB::_vxUpdateFTIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRec
   // Undoing a modification, the memo marks are the former record's.
   CRecord* pclMarques = nFlag != 0 ? pclAncien : pclNouveau;
   CTQBTIChangement clParcours(m_pclFTX.get(), pclAccess, kTQBTI_MODIFICATION);
+  __xWriteFTPendingInParse(pclAccess);
   for (const auto& pclIndex : m_tabFTIndex) {
     bool bChange = false;
     for (u32 nIndice : pclIndex->tabGetItemIndices()) {
@@ -328,6 +362,7 @@ bool CTableQB::vxbCheckFTIndex(CDataAccess* pclAccess, const wchar_t* pszIndex, 
   m_pclFic->__xReadRecord(pclAccess, n, clEnr.pcl(), CFileFic::kOPT_SANS_ATTENTE_TRS);
   if (!clEnr.pcl()->bIsActive()) return true;
   const u32 nCharset = vxdwGetCharset(pclAccess);
+  xWriteFTPending(pclAccess);
   CFileNdx::CParcoursLecture clParcours(m_pclFTX.get());
   bool bJuste = true;
   for (std::size_t i = 0; i < m_tabFTIndex.size(); ++i) {
@@ -362,6 +397,7 @@ COpFullTextQB* CTableQB::piGetOpFullText(CDataAccess* pclAccess, const wchar_t* 
   CSectionTable cs(this);
   const int nIndex = __nFindFTIndex(pszIndex);
   if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_tabFTIndex.size()) return nullptr;
+  xWriteFTPending(pclAccess);
   auto* pcl = new COpFullTextQB(pszIndex, pszTexte, std::make_unique<CTQBTISource>(this, pclAccess),
                                 m_tabFTIndex[static_cast<std::size_t>(nIndex)], bAll);
   pcl->dwAddRef();
@@ -426,6 +462,7 @@ void CTableQB::__xReindexFT(CDataAccess* pclAccess, CRecordQB* pclTravail, u32 n
     }
     m_pclFTX->xEndReindex();
     m_tabFTIndex = std::move(tab);
+    m_pclFTX->SetBeforeSharing([this] { xWriteFTPending(nullptr); });
   } catch (...) {
     try {
       m_pclFTX->xSetReindexationInProgress(0, true);

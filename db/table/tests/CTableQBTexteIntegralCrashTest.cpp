@@ -61,29 +61,34 @@ TEST_F(TexteIntegralCrash, AWriterKilledInsideARecordsWordsLeavesAFileThatReadsD
 }
 
 // The child adds records ("R<round>_<k>", each with its own word
-// "w<round>x<k>" among common ones) and reports each one added.
-int nTICrashEcrivain(const std::wstring& sChemin, int nTour) {
-  CTableTexte cl(sChemin, false);
+// "w<round>x<k>" among common ones) and reports each one added; held by
+// one user, its adds keep their entries in memory, written every few adds
+// (the cap set low) and at each of its searches.
+int nTICrashEcrivain(const std::wstring& sChemin, int nTour, int eMode) {
+  if (eMode == CQBFile::HMODE_MONO) CFTIndex::mg_nMaxPendingSize = 4096;
+  CTableTexte cl(sChemin, false, {}, false, true, eMode);
   for (int k = 0;; ++k) {
     const std::string sCode = "R" + std::to_string(nTour) + "_" + std::to_string(k);
     const std::string sMot = "w" + std::to_string(nTour) + "x" + std::to_string(k);
     const std::string sTexte = "commun " + sMot + " autre mot encore des mots";
     const i64 n = cl.nAjoute(sCode.c_str(), sTexte.c_str());
+    if (eMode == CQBFile::HMODE_MONO && k % 50 == 49) (void)cl.tabCherche(L"commun");
     CProcessusEnfant::Rapporte(static_cast<std::int64_t>(nTour) << 32 | static_cast<std::int64_t>(k) << 8 |
                                static_cast<std::int64_t>(n & 0xFF));
   }
 }
 
-TEST_F(TexteIntegralCrash, KilledWritersLoseNoAcknowledgedRecordAndARebuildMakesEveryCheckPass) {
-  { CTableTexte cl(Chemin(), true); }
-  CTestCrash clCrash(23);
+// Writers killed at random: the damage the open, a search or a check meets
+// is repaired by the rebuild of the keys and the full-text indexes, after
+// which every check passes and every acknowledged record's word is found.
+void TICrashEcrivainsTues(const std::wstring& sChemin, int eMode) {
+  { CTableTexte cl(sChemin, true); }
+  CTestCrash clCrash(eMode == CQBFile::HMODE_MONO ? 29 : 23);
   int nReparations = 0;
   clCrash.Execute(
-      CTestCrash::nToursVoulus(12), 5, 60, [&](int nTour) { return nTICrashEcrivain(Chemin(), nTour); },
+      CTestCrash::nToursVoulus(12), 5, 60, [&](int nTour) { return nTICrashEcrivain(sChemin, nTour, eMode); },
       [&](int /*nTour*/, const std::vector<std::int64_t>& tabRapports) {
-        CTableTexte cl(Chemin(), false, {}, false, false);
-        // Damage the open, a search or a check meets is repaired by the
-        // rebuild of the keys and the full-text indexes.
+        CTableTexte cl(sChemin, false, {}, false, false);
         bool bSain = true;
         try {
           cl.Ouvre();
@@ -112,7 +117,17 @@ TEST_F(TexteIntegralCrash, KilledWritersLoseNoAcknowledgedRecordAndARebuildMakes
       },
       20, 1);
   EXPECT_GT(clCrash.tabRapports().size(), 20u);
-  RecordProperty("reparations", nReparations);
+  ::testing::Test::RecordProperty("reparations", nReparations);
+}
+
+TEST_F(TexteIntegralCrash, KilledWritersLoseNoAcknowledgedRecordAndARebuildMakesEveryCheckPass) {
+  TICrashEcrivainsTues(Chemin(), CQBFile::HMODE_MULTI);
+}
+
+// Held by one user, a kill while entries wait in memory leaves a file that
+// reads as damaged: the rebuild finds every acknowledged record's words.
+TEST_F(TexteIntegralCrash, KilledOneUserWritersLoseNoAcknowledgedRecordOnceRebuilt) {
+  TICrashEcrivainsTues(Chemin(), CQBFile::HMODE_MONO);
 }
 
 // Two processes add records at the same time: every record has its words,

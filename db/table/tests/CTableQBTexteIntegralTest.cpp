@@ -87,6 +87,70 @@ TEST_F(TexteIntegralTableLocale, HeldByOneUserTheFullTextFileGoesThroughItsMappi
   EXPECT_EQ(cl.tabCherche(L"mot3").size(), 29u);
 }
 
+// Held by one user, adds keep their entries in memory, the file's flag on
+// disk, until the tree is used: a search, a modify or a delete writes them
+// first (an empty tree bottom-up, one with entries in the tree's order), or
+// passing the cap does; the tree then holds what adds one by one give.
+TEST_F(TexteIntegralTableLocale, HeldByOneUserAddsKeepTheirEntriesUntilTheTreeIsUsed) {
+  const auto Texte = [](int i) {
+    return "mot" + std::to_string(i % 7) + " commun propre" + std::to_string(i) + " mot" + std::to_string(i % 3);
+  };
+  // Cap in bytes: none, and one that writes every few adds.
+  for (const u64 nPlafond : {u64{0}, u64{200}}) {
+    SCOPED_TRACE(nPlafond);
+    const u64 nAvant = CFTIndex::mg_nMaxPendingSize.exchange(nPlafond);
+    struct CRemet {
+      u64 n;
+      ~CRemet() { CFTIndex::mg_nMaxPendingSize = n; }
+    } clRemet{nAvant};
+    CTableTexte clReference(W(L"reference"), true);
+    CTableTexte cl(Chemin(), true, {}, false, true, CQBFile::HMODE_MONO);
+    const auto Ajoute = [&](int i) {
+      const std::string sCode = "C" + std::to_string(i);
+      clReference.nAjoute(sCode.c_str(), Texte(i).c_str());
+      cl.nAjoute(sCode.c_str(), Texte(i).c_str());
+    };
+    for (int i = 0; i < 150; ++i) Ajoute(i);
+    if (nPlafond == 0) {
+      EXPECT_TRUE(cl.tabEntrees().empty());
+      // A kill now leaves a file that reads as damaged.
+      EXPECT_TRUE(cl.pclTable()->pclGetFTX()->bChangeInterrompue());
+    }
+    EXPECT_EQ(cl.tabCherche(L"commun").size(), 150u);
+    EXPECT_FALSE(cl.pclTable()->pclGetFTX()->bChangeInterrompue());
+    EXPECT_EQ(cl.tabEntrees(), clReference.tabEntrees());
+    // More adds into the tree that has entries, then a modify and a delete
+    // of records whose entries wait.
+    for (int i = 150; i < 170; ++i) Ajoute(i);
+    for (CTableTexte* pcl : {&clReference, &cl}) {
+      pcl->Modifie(160, "autre commun");
+      pcl->nAjoute("D1", "dernier mot1");
+      pcl->Supprime(171);
+      pcl->nAjoute("D2", "vraiment dernier");
+    }
+    for (const wchar_t* psz : {L"commun", L"mot1", L"propre165", L"autre", L"dernier"})
+      EXPECT_EQ(cl.tabCherche(psz), clReference.tabCherche(psz)) << std::string(psz, psz + std::wcslen(psz));
+    EXPECT_EQ(cl.tabEntrees(), clReference.tabEntrees());
+    std::wstring s;
+    const i64 nDernier = cl.pclTable()->pclGetFic()->xllGetRecordCountInFile();
+    EXPECT_EQ(nDernier, clReference.pclTable()->pclGetFic()->xllGetRecordCountInFile());
+    for (i64 n = 1; n <= nDernier; ++n) EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, &s)) << n;
+  }
+}
+
+// Closed while its adds' entries wait, the table writes them: opened again
+// (shared), every word is found and the file is sound.
+TEST_F(TexteIntegralTableLocale, AOneUserTableClosedWithEntriesWaitingWritesThem) {
+  {
+    CTableTexte cl(Chemin(), true, {}, false, true, CQBFile::HMODE_MONO);
+    for (int i = 0; i < 300; ++i) cl.nAjoute(("C" + std::to_string(i)).c_str(), ("seul" + std::to_string(i) + " tous").c_str());
+  }
+  CTableTexte cl(Chemin(), false);
+  EXPECT_EQ(cl.tabCherche(L"tous").size(), 300u);
+  EXPECT_EQ(cl.tabCherche(L"seul123"), std::vector<i64>({124}));
+  EXPECT_EQ(cl.tabEntrees().size(), 600u);
+}
+
 TEST_F(TexteIntegralTableLocale, AModifyMovesOnlyTheWordsThatCameOrWent) {
   CTableTexte cl(Chemin(), true);
   const i64 n1 = cl.nAjoute("A1", "un deux");

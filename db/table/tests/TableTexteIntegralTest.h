@@ -51,9 +51,8 @@ inline CTableDesc* pclDescTexteIntegral(const std::vector<CFTDesc::STFiltre>& ta
 class CTableTexte : public CTableQBOuverte {
  public:
   CTableTexte(const std::wstring& sChemin, bool bCree, const std::vector<CFTDesc::STFiltre>& tabFiltres = {},
-              bool bNote = false, bool bOuvre = true)
-      : CTableQBOuverte(sChemin, pclDescTexteIntegral(tabFiltres, bNote), L"TEXTES", bCree, CQBFile::HMODE_MULTI,
-                        bOuvre) {}
+              bool bNote = false, bool bOuvre = true, int eMode = CQBFile::HMODE_MULTI)
+      : CTableQBOuverte(sChemin, pclDescTexteIntegral(tabFiltres, bNote), L"TEXTES", bCree, eMode, bOuvre) {}
 
   CFTIndex* pclIndex() const { return m_pclTable->tabGetFTIndexes().at(0).get(); }
 
