@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <new>
 
 #include "db/files/CBTree.h"
+#include "db/files/CNode.h"
 #include "db/module/ErreursQB.h"
 #include "util/files/CDiskFile.h"
 #include "util/platform/WinUtf8.h"
@@ -290,7 +292,31 @@ void CReindexArray::_QuickMix(u8* p, u32 n) {
   }
 }
 
+namespace {
+
+// Elements of a size known here under the plain comparison: sorted in place
+// with the comparison inline.
+template <u32 N>
+struct STReidxElement {
+  u8 ab[N];
+};
+template <u32 N>
+void ReidxTriFixe(u8* p, u32 n) {
+  auto* pDebut = reinterpret_cast<STReidxElement<N>*>(p);
+  std::sort(pDebut, pDebut + n, [](const STReidxElement<N>& a, const STReidxElement<N>& b) {
+    return CNode::__nCompareBytes(a.ab, b.ab, N) < 0;
+  });
+}
+
+}  // namespace
+
 void CReindexArray::_xSort(u8* p, u32 n) {
+  // The full-text triples (24-byte key, record number, weight) with their
+  // record number, of a file with 4- or 8-byte record numbers.
+  if (m_pclArbre != nullptr && m_pclArbre->pGetComparison()->pfCompare == &CNode::nCompareBytes) {
+    if (m_nTailleElement == 40) return ReidxTriFixe<40>(p, n);
+    if (m_nTailleElement == 48) return ReidxTriFixe<48>(p, n);
+  }
   if (m_tabTampon.size() < m_nTailleElement) m_tabTampon.assign(m_nTailleElement, 0);
   _QuickMix(p, n);
   _QSort(p, n);
