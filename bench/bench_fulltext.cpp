@@ -7,7 +7,9 @@
 // item (Windows-1252) and one full-text index over it: tokenizer version 2
 // (the Unicode library's separators, loaded as the engine loads it), case
 // and accent folding, no stemming, no minimal length, no lists; each add
-// writes the record and its entries. SQLite: an FTS5 table of one column,
+// writes the record, its entries kept in memory (one user) and written to
+// the tree at the end, inside the indexing's time, as FTS5's commit writes
+// its own. SQLite: an FTS5 table of one column,
 // tokenizer unicode61 with remove_diacritics 1 (the same folding), WAL,
 // synchronous=NORMAL, the inserts in one transaction.
 // Workloads: the indexing of the N documents (once each side); 1,000 word
@@ -214,8 +216,9 @@ struct STTable {
   // those the index finds for its words: each is read and weighed against
   // its text (dEvalueCurrentRecord), those of weight 0 left out, as a
   // reader of the search's exact result does.
-  i64 nCherche(const std::wstring& s, bool bConfirme) {
+  i64 nCherche(const std::wstring& s, bool bConfirme, i64* pnCurseur = nullptr) {
     COpFullTextQB* pcl = pclTable->piGetOpFullText(pclAcces, L"FTTEXTE", s.c_str(), false);
+    if (pnCurseur != nullptr) *pnCurseur += pcl->llGetStat();
     i64 nTrouves = 0;
     i64 n = -1;
     for (pcl->IndexedRead(&n, 1, 0); n != -1; pcl->IndexedRead(&n, 1, 2)) {
@@ -338,11 +341,13 @@ int main(int argc, char** argv) {
       std::vector<std::wstring> tabW;
       for (const std::string& s : tabRecherches(stCorpus, 2, gen)) tabW.push_back(plateforme::swUTF8VersWide(s.c_str()));
       i64 nTotal = 0;
+      i64 nCurseur = 0;
       const double d = bench::dDuree([&] {
-        for (const std::wstring& s : tabW) nTotal += clTable.nCherche(s, true);
+        for (const std::wstring& s : tabW) nTotal += clTable.nCherche(s, true, &nCurseur);
       });
-      std::printf("ours, phrases: %.2f us/search, %lld found\n", 1e6 * d / static_cast<double>(tabW.size()),
-                  static_cast<long long>(nTotal));
+      std::printf("ours, phrases: %.2f us/search, %lld found, %lld in the cursors (read and weighed)\n",
+                  1e6 * d / static_cast<double>(tabW.size()), static_cast<long long>(nTotal),
+                  static_cast<long long>(nCurseur));
     }
     sqlite3_close(pDb);
     clTable.Ferme();

@@ -282,7 +282,7 @@ i64 CFTIndex::xoWritePending(CDataAccess* pclAccess) {
   constexpr u32 kREMPLISSAGE = 80;
   std::lock_guard<std::recursive_mutex> cs(m_mutex);
   if (m_nAttente == 0) return -1;
-  std::unordered_map<CTokenKey, std::vector<STAttente>, CTokenKeyHasher> mapAttente;
+  MapAttente mapAttente;
   mapAttente.swap(m_mapAttente);
   const std::size_t nAttente = m_nAttente;
   m_nAttente = 0;

@@ -18,6 +18,7 @@
 
 #include <atomic>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -192,7 +193,18 @@ class CFTIndex : public CBTree {
     i64 r;
     double dPoids;
   };
-  std::unordered_map<CTokenKey, std::vector<STAttente>, CTokenKeyHasher> m_mapAttente;
+  // The key's three 64-bit words mixed (short words leave most of the
+  // key's words zero).
+  struct STHacheAttente {
+    std::size_t operator()(const CTokenKey& st) const {
+      u64 a[3];
+      std::memcpy(a, st.aby, sizeof a);
+      const u64 h = (a[0] * 0x9E3779B97F4A7C15ull) ^ (a[1] * 0xC2B2AE3D27D4EB4Full) ^ (a[2] * 0x165667B19E3779F9ull);
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  using MapAttente = std::unordered_map<CTokenKey, std::vector<STAttente>, STHacheAttente>;
+  MapAttente m_mapAttente;
   std::size_t m_nAttente = 0;
   bool m_bAttentePerdue = false;
 };

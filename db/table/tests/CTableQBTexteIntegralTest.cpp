@@ -143,7 +143,8 @@ TEST_F(TexteIntegralTableLocale, HeldByOneUserAddsKeepTheirEntriesUntilTheTreeIs
 TEST_F(TexteIntegralTableLocale, AOneUserTableClosedWithEntriesWaitingWritesThem) {
   {
     CTableTexte cl(Chemin(), true, {}, false, true, CQBFile::HMODE_MONO);
-    for (int i = 0; i < 300; ++i) cl.nAjoute(("C" + std::to_string(i)).c_str(), ("seul" + std::to_string(i) + " tous").c_str());
+    for (int i = 0; i < 300; ++i)
+      cl.nAjoute(("C" + std::to_string(i)).c_str(), ("seul" + std::to_string(i) + " tous").c_str());
   }
   CTableTexte cl(Chemin(), false);
   EXPECT_EQ(cl.tabCherche(L"tous").size(), 300u);
