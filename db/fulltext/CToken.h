@@ -80,6 +80,8 @@ struct CTokenWeight {
 // The distinct tokens of one record's text, by key, with their counts.
 class CTokenWeightHash {
  public:
+  // Room for a record's usual count of words without growing.
+  CTokenWeightHash() { m_tab.reserve(64); }
   void Add(const CToken& cl);
   // Counts become local weights: with n distinct tokens and S the sum of
   // 1 + ln(count), a token weighs (1 + ln(count)) / S * n / (0.0115 n + 1).
