@@ -353,7 +353,14 @@ void CFTIndex::xAddRecord(CDataAccess* pclAccess, u32 nCharset, i64 r, const CFT
     // The flag on disk before the first entry kept.
     pclGetFile()->xBeforeChange();
     pclGetFile()->SetChangeHeld(true);
-    for (const auto& [stCle, clPoids] : clTable.tab()) m_mapAttente[stCle].push_back({r, clPoids.dWeight});
+    try {
+      for (const auto& [stCle, clPoids] : clTable.tab()) m_mapAttente[stCle].push_back({r, clPoids.dWeight});
+    } catch (...) {
+      // Out of memory: the record keeps none of its entries.
+      for (auto& [stCle, tab] : m_mapAttente)
+        if (!tab.empty() && tab.back().r == r && clTable.tab().count(stCle) != 0) tab.pop_back();
+      throw;
+    }
     m_nAttente += clTable.tab().size();
     return;
   }
