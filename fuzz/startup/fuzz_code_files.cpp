@@ -6,8 +6,6 @@
 //   oversized block;
 // - a code block is exactly the bytes after the header;
 // - a refused class description fills the error.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,7 +47,9 @@ void Ecrit(const std::vector<std::uint8_t>& v) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nTaille) {
   fuzz::InstalleAllocateurChaines();
   if (gsChemin.empty()) {
-    gsChemin = "/tmp/fuzz_code_files_" + std::to_string(getpid());
+    // In a folder of its own: /tmp is shared with every process running at
+    // once, and a process number names another process's file elsewhere.
+    gsChemin = fuzz::sDossierTemporaire("fuzz_code_files") + "/code";
     gwChemin.assign(gsChemin.begin(), gsChemin.end());
   }
   std::vector<std::uint8_t> v = Entete(CMainVM::kTYPE_FICHIER_CODE);
