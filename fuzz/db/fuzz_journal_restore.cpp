@@ -161,7 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   std::map<i64, i32> mapEcrits;
   try {
     mapEcrits = mapFuzzJnrEcrit(wDossier + L"/client", pclDesc, pData, n, &nLus);
-  } catch (const CXError&) {
+  } catch (const CXError& e) {
+    std::fprintf(stderr, "writer refused: %u\n", e.nGetUserErrorCode());
     Verifie(false);  // the writer over sound files never fails
   }
   if (nLus == 0) {
@@ -195,8 +196,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
                       nullptr, nullptr, nullptr);
       clRestore.xRestore(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE);
       const std::map<i64, i32> mapRestaures = mapFuzzJnrActifs(clRestore.pclGetRebuiltAccess());
-      if (!bChange) Verifie(mapRestaures == mapEcrits);
-    } catch (const CXError&) {
+      if (!bChange && mapRestaures != mapEcrits) {
+        // Said before the trap: a run that fails once says what differed.
+        for (const auto& [n, c] : mapEcrits) std::fprintf(stderr, "written %lld: %d\n", static_cast<long long>(n), c);
+        for (const auto& [n, c] : mapRestaures)
+          std::fprintf(stderr, "restored %lld: %d\n", static_cast<long long>(n), c);
+        Verifie(false);
+      }
+    } catch (const CXError& e) {
+      if (!bChange) std::fprintf(stderr, "restore of untouched tables refused: %u\n", e.nGetUserErrorCode());
       Verifie(bChange);
     }
   }
