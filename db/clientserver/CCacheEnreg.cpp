@@ -76,6 +76,24 @@ CRecord* CCacheEnreg::pclGetRecordWithCacheRef(i64 llNumero) {
   return it->second;
 }
 
+bool CCacheEnreg::bxUpdateRecordFromCache(i64 llNumero, CRecord* pclCourant, CRecord* pclOriginal) {
+  std::lock_guard<std::recursive_mutex> cl(m_mutexEnregs);
+  auto it = m_tabEnregs.find(llNumero);
+  if (it == m_tabEnregs.end()) return false;
+  const auto* pclSource = dynamic_cast<const CRecordQB*>(it->second);
+  auto* pclQBCourant = dynamic_cast<CRecordQB*>(pclCourant);
+  auto* pclQBOriginal = dynamic_cast<CRecordQB*>(pclOriginal);
+  // A record of another layout is not this access's to take.
+  if (pclSource == nullptr || pclQBCourant == nullptr || pclQBOriginal == nullptr ||
+      pclQBCourant->nGetDataSize() != pclSource->nGetDataSize()) {
+    return false;
+  }
+  pclQBCourant->vxClone(pclSource, 7);
+  pclQBOriginal->vxClone(pclSource, 7);
+  pclQBCourant->m_llNumero = pclQBOriginal->m_llNumero = llNumero;
+  return true;
+}
+
 CRecord* CCacheEnreg::pclGetRecordWithCacheRefAndUpdate(CRecord* pcl) {
   if (pcl == nullptr) return nullptr;
   std::lock_guard<std::recursive_mutex> cl(m_mutexEnregs);

@@ -131,6 +131,13 @@ class CCacheEnreg : public CVJUnknown {
   bool bGetLockDesc(i64 llNumero, CLockDescQBClient* pcl) const;
   bool bGetFileLockDesc(CLockDescQBClient* pcl) const;
   std::size_t nGetNbRecordLocks() const;
+  // The mutex of the bookings (recursive): reads through a page hold it
+  // around their move, before the page's own.
+  std::recursive_mutex& mutexVerrous() const { return m_mutexVerrous; }
+  // With no lock asked: the cached record of that number copied into the
+  // current and the original record (its number too); false when it is
+  // not cached.
+  bool bxUpdateRecordFromCache(i64 llNumero, CRecord* pclCourant, CRecord* pclOriginal);
   // Raises the lock error when the operation conflicts with a booked lock,
   // retrying as above.
   void xCheckLockForOperation(const CDataAccessQBClient* pclAcces, eOPERATION eOperation, i64 llNumero, int eVoulu,

@@ -4,6 +4,10 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CRecordedPositionQBClient.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordedPosition.h"
@@ -24,6 +28,44 @@ CCachePage::~CCachePage() {
   CCacheClient::RemovePage(this);
   Terminate();
   SetRecordCache(nullptr);
+  SetConnection(nullptr);
+}
+
+void CCachePage::SetConnection(CNAQBConnection* pcl) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_mutex);
+  if (pcl == m_pclConnexion) return;
+  if (pcl != nullptr) pcl->dwAddRef();
+  if (m_pclConnexion != nullptr) m_pclConnexion->dwRelease();
+  m_pclConnexion = pcl;
+  if (m_piServeur == m_pclPair.get()) m_piServeur = nullptr;
+  m_pclPair.reset();
+  if (pcl != nullptr && pcl->pclGetClient() != nullptr) {
+    m_pclPair = std::make_unique<CQBClient::CPair>(pcl->pclGetClient());
+    m_piServeur = m_pclPair.get();
+  }
+}
+
+CDataAccessQBClient* CCachePage::pclGetAccess() const {
+  return m_pclItem != nullptr ? dynamic_cast<CDataAccessQBClient*>(m_pclItem->pclGetDataAccess()) : nullptr;
+}
+
+void CCachePage::SetPositionAndEmpty(CRecordedPositionQBClient* pcl) {
+  if (pcl != nullptr) pcl->dwAddRef();
+  {
+    std::lock_guard<std::recursive_mutex> clVerrou(m_mutex);
+    Empty(true, true);
+    SetOutOfPagePosition(pcl != nullptr ? pcl->pclGetRecordedPositionServer() : nullptr);
+  }
+  if (pcl != nullptr) pcl->dwRelease();
+}
+
+void CCachePage::xPreReconnect(CReconnectInfo* /*pclInfo*/) { Empty(false, true); }
+
+void CCachePage::xReconnect(CReconnectInfo* pclInfo) {
+  std::lock_guard<std::recursive_mutex> clVerrou(m_mutex);
+  Empty(false, true);
+  Unvalidate();
+  if (m_pclHorsPage != nullptr) m_pclHorsPage->vxReconnect(pclInfo);
 }
 
 void CCachePage::__ChargeLimites() {
@@ -43,7 +85,7 @@ void CCachePage::Empty(bool bOubliePosition, bool bLibereSlots) {
   if (!m_tabSlots.empty()) {
     if (!bOubliePosition && (m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0 && (m_byFlags & kPAGE_HORS_PAGE) == 0 &&
         m_nCourant < m_tabSlots.size() && m_tabSlots[m_nCourant].pclPosition != nullptr) {
-      SetOutOfPagePosition(m_tabSlots[m_nCourant].pclPosition);
+      SetOutOfPagePosition(m_tabSlots[m_nCourant].pclPosition->pclGetRecordedPositionServer());
       m_tabSlots[m_nCourant].byFlags |= kSLOT_POSITION_DONNEE;
     }
     // Every slot, occupied or left over from a damaged reply.

@@ -47,6 +47,10 @@ namespace vj {
 
 class CCacheEnreg;
 class CContext;
+class CDataAccessQBClient;
+class CNAQBConnection;
+class CReconnectInfo;
+class CRecordedPositionQBClient;
 class CCorpsClientServeur;
 class CHashInfoCpyCtx;
 class CHashTableBounce;
@@ -54,6 +58,7 @@ class CItemData;
 class CRecord;
 class CRecordedPosition;
 class CVJBuffer;
+class CXError;
 class ICopyContextInfo;
 class IFoncSupported;
 
@@ -122,7 +127,9 @@ class CCachePage : public CVJUnknown {
   struct stENREG_POSITION {
     CRecord* pclRecord = nullptr;  // one use in the record cache
     int nIndice = 0;               // with kSLOT_NUMERO_SEUL: the record number's index
-    CRecordedPosition* pclPosition = nullptr;  // the server's, one reference
+    // The client's position on the server's position of the record, one
+    // reference.
+    CRecordedPositionQBClient* pclPosition = nullptr;
     u8 byFlags = 0;
     bool bOccupe = false;  // in use (a slot may be in use and empty)
   };
@@ -166,6 +173,61 @@ class CCachePage : public CVJUnknown {
   // The slots sorted by key, for a page of a key (null otherwise).
   const CCachePageIndex* pclGetIndex() const { return m_pclIndex.get(); }
 
+  // ---- Its connection and its client positions.
+  // The connection whose client serves the page (one reference held);
+  // the page then reads its replies as that client's server sends them.
+  void SetConnection(CNAQBConnection* pcl);
+  CNAQBConnection* pclGetConnection() const { return m_pclConnexion; }
+  // The access that browses through the page (its item's), null without.
+  CDataAccessQBClient* pclGetAccess() const;
+  // A new client position of the page's item, bound to the item and its
+  // access (one reference, the caller's).
+  CRecordedPositionQBClient* _pclCreatePositionQBClient() const;
+  // The page emptied (its positions let go) onto that position: its
+  // server position becomes the out-of-page one.
+  void SetPositionAndEmpty(CRecordedPositionQBClient* pcl);
+  // A server position object read from the buffer (object flags of the
+  // server) given to the current slot, or made the out-of-page position
+  // while the current is outside; false when none reads.
+  bool UpdateCurrentPositionFromVJBuffer(CVJBuffer* p);
+  // Before a reconnection the page is emptied; after it, emptied again,
+  // its positions unvalidated, the out-of-page position replayed.
+  void xPreReconnect(CReconnectInfo* pclInfo);
+  void xReconnect(CReconnectInfo* pclInfo);
+
+  // ---- Reads through the page (CCachePageLecture.cpp). Directions: 0
+  // first, 1 last, 2 next, 3 previous, 4 the current again. Options: 0x1
+  // the record's data read, 0x8, 0x10, 0x20 the lock mode (each asks the
+  // server), 0x800 records of the current key skipped, 0x4000 the filter
+  // kept, 0x80000000 backward. Each sets the access's found and
+  // out-of-file states and, with 0x1, its current record; a failure puts
+  // the two states back. 72132 for next, previous and here after a change
+  // of structure.
+  static constexpr u32 kOPT_LIT_DONNEES = 0x1;
+  static constexpr u32 kOPT_PREMIER = 0x2;
+  static constexpr u32 kOPT_SANS_BLOCAGE = 0x8;
+  static constexpr u32 kOPT_BLOCAGE_ECRITURE = 0x10;
+  static constexpr u32 kOPT_BLOCAGE_LE = 0x20;
+  static constexpr u32 kOPT_BLOCAGES = 0x38;
+  static constexpr u32 kOPT_SAUTE_DOUBLONS = 0x800;
+  static constexpr u32 kOPT_GENERIQUE = 0x1000;
+  static constexpr u32 kOPT_GARDE_FILTRE = 0x4000;
+  static constexpr u32 kOPT_ARRIERE = 0x80000000u;
+  static constexpr i32 kPARCOURS_FILTRE_ACTIF = 0x008;
+  static constexpr i32 kPARCOURS_GARDE_AVANT = 0x020;
+  static constexpr i32 kPARCOURS_GARDE_ARRIERE = 0x040;
+  static constexpr i32 kPARCOURS_FILTRE_TOUTES_CLES = 0x080;
+  static constexpr i32 kPARCOURS_RECHERCHE = 0x100;
+  void HLitxxx(int eDirection, i64 llPas, u32 nOptions);
+  // The search of a value (a key's built value in pKey for a key item; a
+  // text value already in the server's form): from the slots when they
+  // answer, else a search page of the server (its part: u32 size, the
+  // bytes).
+  void HRecherche(const u8* pValeur, int nTaille, const u8* pKey, int nTailleCle, u32 nOptions);
+  // The filter condition of a browse direction and whether a filled page
+  // no longer answers for these options (bRecherche: a search).
+  bool bFilterCondition(u32 nOptions) const;
+  bool bStale(u32 nOptions, bool bRecherche) const;
   u32 nGetId() const { return m_nId; }
   CItemData* pclGetItem() const { return m_pclItem; }
   u32 nGetPageSize() const { return m_nTaille; }
@@ -202,6 +264,29 @@ class CCachePage : public CVJUnknown {
   u32 __nSuivant(u32 n) const { return n + 1 >= m_nTaille ? 0 : n + 1; }
   u32 __nPrecedent(u32 n) const { return n == 0 ? m_nTaille - 1 : n - 1; }
 
+  void HLitFirst(i64 llPas, u32 nOptions);
+  void HLitLast(i64 llPas, u32 nOptions);
+  void __HLitNext(i64 llPas, u32 nOptions);
+  void __HLitPrevious(i64 llPas, u32 nOptions);
+  void __HLitHere(u32 nOptions);
+  void __HLitPas(bool bAvant, i64 llPas, u32 nOptions);
+  bool __HLitNextGetPage(i64 llPas, u32 nOptions);
+  bool __HLitPreviousGetPage(i64 llPas, u32 nOptions);
+  // Sends the page request; the reply read into the page: its line count.
+  u32 __xnGetPage(int eDirection, i64 llPas, u32 nOptions, bool bNonRemplie, CRecordedPosition* pclPosition);
+  u32 __xnLitReponse(u32 nStatus, const CVJBuffer& clReponse, CXError* pclErreur);
+  void __xSauteDoublons(i64 llPas, u32 nOptions, bool bAvant);
+  bool __bCourantDansPage() const;
+  bool __bSequentialSearch(bool bMontant, u32* pnSlot, const u8* pValeur, u32 nTaille, bool bExact) const;
+  bool __bCheckSearch(u32 nSlot, const u8* pValeur, u32 nTaille, bool bExact) const;
+  bool __bIndexedSearch(u32* pnSlot, const u8* pKey, int nTailleCle, bool bPremier);
+  void _xUpdateRecordHTrouveLastItem(bool bLitDonnees, u32 nOptions);
+  void _xUpdateHTrouve();
+  [[noreturn]] void __xStructureChangee(unsigned int nPoint) const;
+
+  CNAQBConnection* m_pclConnexion = nullptr;  // one reference
+  // What the connection's client supports, when the page asks it.
+  std::unique_ptr<IFoncSupported> m_pclPair;
   mutable std::recursive_mutex m_mutex;
   CItemData* m_pclItem = nullptr;
   u32 m_nCourant = 0;

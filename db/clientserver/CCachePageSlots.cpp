@@ -7,6 +7,7 @@
 #include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CRecordedPositionQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/IFoncSupported.h"
 #include "db/items/CItem.h"
@@ -157,10 +158,42 @@ void CCachePage::__UpdateRecord(u32 nSlot, CRecord* pclRecord, i64 llNumero) {
 }
 
 void CCachePage::__UpdatePosition(stENREG_POSITION* pst, CRecordedPosition* pclServeur) {
-  if (pclServeur != nullptr) pclServeur->dwAddRef();
-  if (pst->pclPosition != nullptr) pst->pclPosition->dwRelease();
-  pst->pclPosition = pclServeur;
+  if (pclServeur == nullptr) {
+    // No server position: the slot's client position goes.
+    if (pst->pclPosition != nullptr) pst->pclPosition->dwRelease();
+    pst->pclPosition = nullptr;
+    pst->byFlags = static_cast<u8>(pst->byFlags & ~kSLOT_POSITION_DONNEE);
+    return;
+  }
+  // A position handed out is never changed under its holder: the slot
+  // takes a new one.
+  if (pst->pclPosition != nullptr && (pst->byFlags & kSLOT_POSITION_DONNEE) != 0) {
+    pst->pclPosition->dwRelease();
+    pst->pclPosition = nullptr;
+  }
+  if (pst->pclPosition == nullptr) pst->pclPosition = _pclCreatePositionQBClient();
+  CRecordedPositionQBClient* pcl = pst->pclPosition;
+  if (const CDataAccess* pclAcces = m_pclItem != nullptr ? m_pclItem->pclGetDataAccess() : nullptr) {
+    pcl->SetFilterItems(pclAcces->pclGetFilterItem(), pclAcces->pclGetFilterItem2());
+    pcl->SetFilterProperty();
+  }
+  pcl->SetRecordedPositionServer(pclServeur);
   pst->byFlags = static_cast<u8>(pst->byFlags & ~kSLOT_POSITION_DONNEE);
+}
+
+CRecordedPositionQBClient* CCachePage::_pclCreatePositionQBClient() const {
+  CItem* pclItem = m_pclItem != nullptr ? m_pclItem->pclGetItem() : nullptr;
+  auto* pcl = new CRecordedPositionQBClient(pclItem != nullptr ? pclItem->nGetKeySize() : 0);
+  pcl->dwAddRef();
+  if (m_pclItem != nullptr) {
+    pcl->SetItemAndDataAccess(m_pclItem, 0);
+    pcl->SetDataAccess(m_pclItem->pclGetDataAccess());
+  }
+  return pcl;
+}
+
+static CRecordedPosition* CCP_pclServeur(const CRecordedPositionQBClient* pcl) {
+  return pcl != nullptr ? pcl->pclGetRecordedPositionServer() : nullptr;
 }
 
 void CCachePage::__FreeTabRecordEntry(u32 nSlot, bool, bool bCompacte) {
@@ -169,7 +202,8 @@ void CCachePage::__FreeTabRecordEntry(u32 nSlot, bool, bool bCompacte) {
   stENREG_POSITION* pst = &m_tabSlots[nSlot];
   if (bCompacte && nSlot == m_nCourant && pst->pclPosition != nullptr) {
     m_byFlags |= kPAGE_HORS_PAGE;
-    SetOutOfPagePosition(pst->pclPosition);
+    SetOutOfPagePosition(CCP_pclServeur(pst->pclPosition));
+    pst->byFlags |= kSLOT_POSITION_DONNEE;
   }
   const bool bOccupe = pst->bOccupe;
   __ClearSlot(pst);
@@ -388,7 +422,7 @@ CRecordedPosition* CCachePage::pclGetCurrentServerPosition() const {
       m_nCourant >= m_tabSlots.size()) {
     return m_pclHorsPage;
   }
-  return m_tabSlots[m_nCourant].pclPosition;
+  return CCP_pclServeur(m_tabSlots[m_nCourant].pclPosition);
 }
 
 void CCachePage::SerializeCurrentPosition(CVJBuffer* p) const {
@@ -396,7 +430,7 @@ void CCachePage::SerializeCurrentPosition(CVJBuffer* p) const {
   const CRecordedPosition* pcl = nullptr;
   if ((m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0 && (m_byFlags & kPAGE_HORS_PAGE) == 0 &&
       m_nCourant < m_tabSlots.size()) {
-    pcl = m_tabSlots[m_nCourant].pclPosition;
+    pcl = CCP_pclServeur(m_tabSlots[m_nCourant].pclPosition);
   }
   if (pcl == nullptr) {
     *p << static_cast<u8>(0);

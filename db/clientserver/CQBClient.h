@@ -749,6 +749,82 @@ class CQBClient {
   // those of the caller's debugger data (none when null).
   u32 dwAttacheDebogueur(const CVJBuffer& clPartie, const CVJBuffer* pclDonnees, CXError* pclErreur);
 
+  // ---- Reads, writes and locks of a client data access on a server table
+  // (CQBClientRequetesAcces.cpp). Each body holds the fields in the order
+  // given (numbers little-endian at their width, the key name as
+  // SetSimpleString writes it), then the finished parts of clParties when
+  // the request takes them; the reply's parts go to *pclReponse and its
+  // status is answered (kSTATUT_ERREUR: the server's error in *pclErreur).
+  static constexpr u32 kREQUETE_PAGE = 1000;
+  static constexpr u32 kREQUETE_PAGE_CLE = 1001;
+  static constexpr u32 kREQUETE_PAGE_RECHERCHE = 1002;
+  static constexpr u32 kREQUETE_AJOUTE = 1025;
+  static constexpr u32 kREQUETE_MODIFIE = 1026;
+  static constexpr u32 kREQUETE_SUPPRIME = 1027;
+  static constexpr u32 kREQUETE_ECRIT = 1028;
+  static constexpr u32 kREQUETE_RAYE = 1029;
+  static constexpr u32 kREQUETE_LIT = 1036;
+  static constexpr u32 kREQUETE_BLOQUE_FICHIER = 1039;
+  static constexpr u32 kREQUETE_DEBLOQUE_FICHIER = 1040;
+  static constexpr u32 kREQUETE_BLOQUE_NUMENR = 1041;
+  static constexpr u32 kREQUETE_DEBLOQUE_NUMENR = 1042;
+  static constexpr u32 kREQUETE_ETAT = 1049;
+  static constexpr u32 kREQUETE_INFO_BLOCAGE = 1082;
+  static constexpr u32 kREQUETE_SUPPRIME_TOUT = 1186;
+  // A page of a key browse: 1000 u32 access, key name, u8 direction, i64
+  // step, u32 options, u8 filter, u32 page id, u32 minimum, u32 maximum,
+  // u32 page size, i64 record number, u8 not filled; 1001 the same without
+  // the record number, then the position's part (u8 15, the position
+  // object); 1002 u32 access, key name, u32 options, u8 filter, u32 page
+  // id, u32 minimum, u32 maximum, u32 page size, then the value's part
+  // (u32 size, the bytes).
+  struct STPageCS {
+    u32 nIdAcces = 0;
+    const wchar_t* pszCle = L"";
+    u8 byDirection = 0;
+    i64 llPas = 0;
+    u32 nOptions = 0;
+    u8 byFiltre = 0;
+    u32 nIdPage = 0;
+    u32 nMin = 0;
+    u32 nMax = 0;
+    u32 nTaille = 0;
+    i64 llNumero = -1;
+    u8 byNonRemplie = 0;
+  };
+  u32 dwGetPage(const STPageCS& st, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwGetPageKey(const STPageCS& st, const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwGetPageRecherche(const STPageCS& st, const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+  // 1036: u32 access, i64 number, u32 options, u8 lock type, u8 flag.
+  u32 dwHLit(u32 nIdAcces, i64 llNumero, u32 nOptions, u8 byLock, u8 byFlag, CVJBuffer* pclReponse,
+             CXError* pclErreur);
+  // 1025: u32 access, u32 options, the record's parts; 1026 and 1028: u32
+  // access, i64 number, u32 options, the record's parts; 1027 and 1029:
+  // u32 access, i64 number, u32 options.
+  u32 dwAjouteRecord(u32 nIdAcces, u32 nOptions, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                     CXError* pclErreur);
+  u32 dwModifieRecord(u32 nIdAcces, i64 llNumero, u32 nOptions, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                      CXError* pclErreur);
+  u32 dwEcritRecord(u32 nIdAcces, i64 llNumero, u32 nOptions, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                    CXError* pclErreur);
+  u32 dwSupprimeRecord(u32 nIdAcces, i64 llNumero, u32 nOptions, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwRayeRecord(u32 nIdAcces, i64 llNumero, u32 nOptions, CVJBuffer* pclReponse, CXError* pclErreur);
+  // 1039: u32 access, u32 lock type; 1040: u32 access; 1041: u32 access,
+  // i64 number, u32 lock type; 1042: u32 access, i64 number; 1049: u32
+  // access, i64 number; 1186: u32 access.
+  u32 neHBloqueFichier(u32 nIdAcces, u32 eType, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 nHDebloqueFichier(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 nHBloqueNumEnr(u32 nIdAcces, i64 llNumero, u32 eType, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 nHDebloqueNumEnr(u32 nIdAcces, i64 llNumero, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHEtat(u32 nIdAcces, i64 llNumero, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwSupprimeTout(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
+  // 1082: u32 context id, u32 access, the table name (empty: the
+  // access's), i64 number; the reply's part 0 holds the holder's text
+  // (SetSimpleString's form), given in *ps (empty when the part holds
+  // none that reads).
+  u32 dwHInfoBlocage(u32 nIdContexte, u32 nIdAcces, const wchar_t* pszTable, i64 llNumero, std::wstring* ps,
+                     CXError* pclErreur);
+
  private:
   // The server calls' handlers (CQBClientAppels.cpp).
   eRECU __eTraiteAppel(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);

@@ -155,6 +155,11 @@ class CRecordedPosition : public CVJUnknown {
   CRecord* pclGetSavedCurrent() const { return m_pclCourant; }
   CQueryRecCount* pclGetRecCount() const { return bIdsServeur() ? nullptr : m_pclCompte; }
   CItemData* pclGetFilterItem(int i) const { return bIdsServeur() ? nullptr : (i == 0 ? m_pclItemFiltre : m_pclItemFiltre2); }
+  // The filter item and filter browse item the position records.
+  void SetFilterItems(CItemData* pcl, CItemData* pcl2) {
+    m_pclItemFiltre = pcl;
+    m_pclItemFiltre2 = pcl2;
+  }
   CVJUnknown* pclGetFilterProperty() const { return m_pclPropriete; }
   CRecord* pclGetSavedOriginal() const { return m_pclOriginal; }
   u8 byGetFlags() const { return m_byFlags; }

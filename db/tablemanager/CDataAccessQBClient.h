@@ -17,8 +17,12 @@
 
 namespace vj {
 
+class CAny;
 class CCacheEnreg;
+class CCachePage;
 class CCorpsClientServeur;
+class CItemData;
+class CRecord;
 class CVJBuffer;
 class CHashInfoCpyCtx;
 class CHashTableBounce;
@@ -269,6 +273,42 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   const wchar_t* pszGetCacheKey() const { return m_sCle.c_str(); }
   CCacheEnreg* pclGetCacheEnreg() const { return m_pclCacheEnreg; }
   bool bCountedUser() const { return m_bUtilisateurCompte; }
+
+  // ---- Reads by number and by key (CDataAccessQBClientLecture.cpp).
+  // A record by number (0: the current one, 70403 without): from the
+  // record cache when no lock is asked and it holds it (no request), else
+  // kREQUETE_LIT; the reply's part 0 is a byte (bit 0: out of file),
+  // part 1 the record when in file. A lock asked is booked in the record
+  // cache (flags 6, the context's server id).
+  void xHLit(i64 nNumero, u64 nOptions, int eLock, bool bFlag) override;
+  // A browse read on a key (none: the last browse key, the filter's, the
+  // best one) through the key's cache page; 71025 for a continuing
+  // direction on a key never browsed, 71032 for skipping duplicates on an
+  // item that is no key.
+  void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) override;
+  // The search of a value on a key: a dynamic value (turned into the
+  // item's raw form), or raw bytes (bLarge: 4-byte characters are already
+  // UTF-16 units). A text item that is no key and holds Unicode is
+  // searched in UTF-16, on the stack up to 511 units, else on the heap.
+  void xHRecherche(void* piMachine, const wchar_t* pszItem, const CAny* pclValeur, u64 nOptions) override;
+  void xHRecherche(const wchar_t* pszItem, const void* pData, int nTaille, u64 nOptions, bool bLarge);
+  void _xHRecherche(CItemData* pclItem, const void* pData, int nTaille, u64 nOptions, bool bLarge);
+  // Whether the last search converted its value on the heap (tests).
+  bool bLastSearchOnHeap() const { return m_bRechercheTas; }
+  // The key's cache page (made when missing), bound to the record cache
+  // and the connection of the access.
+  CCachePage* xpclGetCachePage(CItemData* pclItem);
+  // The record copied into the current and the original record.
+  void xUpdateCurrentRecord(CRecord* pclRecord);
+  void SetCurrentRecordNumber(i64 llNumero);
+  // The context's id on the server.
+  u32 nGetIdContexteServeur() const;
+  CItemData* pclGetLastParseItem() const { return m_pclItemParcours; }
+  u64 vnSizeOf() const override;
+  // The locks of the access booked in its record cache are dropped.
+  void xDeleteAllLocks(int eMode);
+  static constexpr unsigned int kERREUR_PARCOURS_NON_COMMENCE = 71025;
+  static constexpr unsigned int kERREUR_DOUBLONS_SANS_CLE = 71032;
   // Opens the table again on the server in the mode it has there
   // (kREQUETE_REOUVRE: u32 server access id); nothing read from the reply.
   void xReOpenSameMode();
@@ -299,6 +339,12 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   bool __bDeserializeTableAccess(CVJBuffer* pclPartie);
   void __Terminate();
 
+  bool __xbBeforeParse(CItemData* pclItem, int eDirection, u64* pnOptions);
+  // A new record of the description's layout, its defaults cloned.
+  CRecord* _pclAllocOneRecord() const;
+
+  CItemData* m_pclItemParcours = nullptr;  // the last browse key, not counted
+  bool m_bRechercheTas = false;
   u32 m_nAllocation;
   std::wstring m_sCle;
   CCacheEnreg* m_pclCacheEnreg = nullptr;  // one registry reference

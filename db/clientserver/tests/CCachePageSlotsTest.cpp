@@ -11,6 +11,7 @@
 #include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CRecordedPositionQBClient.h"
 #include "db/clientserver/tests/ReponsePageTest.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordQB.h"
@@ -184,7 +185,10 @@ TEST_F(CachePageSlots, PositionsComeWithTheirLinesAndGoWithoutThem) {
   ASSERT_NE(pst->pclPosition, nullptr);
   EXPECT_EQ(pst->pclPosition->llGetRecNum(), 1);
   EXPECT_EQ(pst->byFlags & CCachePage::kSLOT_TROUVE, CCachePage::kSLOT_TROUVE);
-  EXPECT_EQ(m_pclPage->pclGetCurrentServerPosition(), pst->pclPosition);
+  // The slot holds a client position on the server's position.
+  EXPECT_EQ(pst->pclPosition->veGetType(), CRecordedPositionQBClient::kTYPE);
+  ASSERT_NE(pst->pclPosition->pclGetRecordedPositionServer(), nullptr);
+  EXPECT_EQ(m_pclPage->pclGetCurrentServerPosition(), pst->pclPosition->pclGetRecordedPositionServer());
   CVJBuffer clCourant(0, 64);
   m_pclPage->SerializeCurrentPosition(&clCourant);
   ASSERT_GT(clCourant.dwGetSize(), 2u);

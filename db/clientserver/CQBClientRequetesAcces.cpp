@@ -1,0 +1,150 @@
+// The requests of a client data access's reads, writes and locks: their
+// fields in order, then the parts the caller made (CQBClient.h).
+#include <string>
+
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CQBClient.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
+#include "util/buffers/CVJBuffer.h"
+
+namespace vj {
+
+namespace {
+
+CQBClient::CChampsRequete& QBCA_Page(CQBClient::CChampsRequete& cl, const CQBClient::STPageCS& st) {
+  return cl.n32(st.nIdAcces)
+      .s(st.pszCle != nullptr ? st.pszCle : L"")
+      .n8(st.byDirection)
+      .n64(static_cast<u64>(st.llPas))
+      .n32(st.nOptions)
+      .n8(st.byFiltre)
+      .n32(st.nIdPage)
+      .n32(st.nMin)
+      .n32(st.nMax)
+      .n32(st.nTaille);
+}
+
+}  // namespace
+
+u32 CQBClient::dwGetPage(const STPageCS& st, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  QBCA_Page(cl, st).n64(static_cast<u64>(st.llNumero)).n8(st.byNonRemplie);
+  return dwRequeteChamps(kREQUETE_PAGE, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwGetPageKey(const STPageCS& st, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                            CXError* pclErreur) {
+  CChampsRequete cl(this);
+  QBCA_Page(cl, st).n8(st.byNonRemplie);
+  return dwRequeteChamps(kREQUETE_PAGE_CLE, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwGetPageRecherche(const STPageCS& st, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                                  CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(st.nIdAcces)
+      .s(st.pszCle != nullptr ? st.pszCle : L"")
+      .n32(st.nOptions)
+      .n8(st.byFiltre)
+      .n32(st.nIdPage)
+      .n32(st.nMin)
+      .n32(st.nMax)
+      .n32(st.nTaille);
+  return dwRequeteChamps(kREQUETE_PAGE_RECHERCHE, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHLit(u32 nIdAcces, i64 llNumero, u32 nOptions, u8 byLock, u8 byFlag, CVJBuffer* pclReponse,
+                      CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero)).n32(nOptions).n8(byLock).n8(byFlag);
+  return dwRequeteChamps(kREQUETE_LIT, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwAjouteRecord(u32 nIdAcces, u32 nOptions, const CVJBuffer& clParties, CVJBuffer* pclReponse,
+                              CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n32(nOptions);
+  return dwRequeteChamps(kREQUETE_AJOUTE, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwModifieRecord(u32 nIdAcces, i64 llNumero, u32 nOptions, const CVJBuffer& clParties,
+                               CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero)).n32(nOptions);
+  return dwRequeteChamps(kREQUETE_MODIFIE, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwEcritRecord(u32 nIdAcces, i64 llNumero, u32 nOptions, const CVJBuffer& clParties,
+                             CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero)).n32(nOptions);
+  return dwRequeteChamps(kREQUETE_ECRIT, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwSupprimeRecord(u32 nIdAcces, i64 llNumero, u32 nOptions, CVJBuffer* pclReponse,
+                                CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero)).n32(nOptions);
+  return dwRequeteChamps(kREQUETE_SUPPRIME, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwRayeRecord(u32 nIdAcces, i64 llNumero, u32 nOptions, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero)).n32(nOptions);
+  return dwRequeteChamps(kREQUETE_RAYE, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::neHBloqueFichier(u32 nIdAcces, u32 eType, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n32(eType);
+  return dwRequeteChamps(kREQUETE_BLOQUE_FICHIER, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::nHDebloqueFichier(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces);
+  return dwRequeteChamps(kREQUETE_DEBLOQUE_FICHIER, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::nHBloqueNumEnr(u32 nIdAcces, i64 llNumero, u32 eType, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero)).n32(eType);
+  return dwRequeteChamps(kREQUETE_BLOQUE_NUMENR, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::nHDebloqueNumEnr(u32 nIdAcces, i64 llNumero, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero));
+  return dwRequeteChamps(kREQUETE_DEBLOQUE_NUMENR, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHEtat(u32 nIdAcces, i64 llNumero, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero));
+  return dwRequeteChamps(kREQUETE_ETAT, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwSupprimeTout(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces);
+  return dwRequeteChamps(kREQUETE_SUPPRIME_TOUT, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHInfoBlocage(u32 nIdContexte, u32 nIdAcces, const wchar_t* pszTable, i64 llNumero, std::wstring* ps,
+                              CXError* pclErreur) {
+  ps->clear();
+  CChampsRequete cl(this);
+  cl.n32(nIdContexte).n32(nIdAcces).s(pszTable != nullptr ? pszTable : L"").n64(static_cast<u64>(llNumero));
+  CVJBuffer clReponse;
+  const u32 nStatus = dwRequeteChamps(kREQUETE_INFO_BLOCAGE, cl, nullptr, &clReponse, pclErreur);
+  if (nStatus == kSTATUT_ERREUR || nStatus == kSTATUT_AUCUNE_REPONSE) return nStatus;
+  CVJBuffer clPartie;
+  if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie)) return nStatus;
+  clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  const CPair clPair(this);
+  std::wstring s;
+  if (CSerialiseClientServeur::bGetSimpleString(&clPair, &clPartie, &s)) *ps = std::move(s);
+  return nStatus;
+}
+
+}  // namespace vj
