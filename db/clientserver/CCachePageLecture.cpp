@@ -412,7 +412,7 @@ bool CCachePage::__bCheckSearch(u32 nSlot, const u8* pValeur, u32 nTaille, bool 
   unsigned nTailleEnreg = 0;
   m_pclItem->xGetAddress(&pDonnees, &nTailleEnreg, -1, pcl);
   const CItem* pclItem = m_pclItem->pclGetItem();
-  if (pclItem != nullptr && pclItem->eGetItemType() == CItem::TYPE_TEXTE) {
+  if (pclItem != nullptr && pclItem->m_nType == CItem::TYPE_TEXTE) {
     // A fixed text holds its full size: what is past the value must be
     // its padding.
     if (nTailleEnreg < nTaille) nTailleEnreg = nTaille;
@@ -483,7 +483,6 @@ void CCachePage::HRecherche(const u8* pValeur, int nTaille, const u8* pKey, int 
       }
     } else {
       bTrouve = __bIndexedSearch(&nSlot, pCherche, nCherche, bPremier);
-      if (pclAcces->bGetHEnDehors()) return;
     }
     if (nSlot != static_cast<u32>(-1) && __bDansLaSuite(nSlot)) {
       const u32 nBord = bPremier ? m_nPremier : m_nDernier;

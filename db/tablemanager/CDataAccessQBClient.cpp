@@ -381,9 +381,9 @@ bool CDataAccessQBClient::__bDeserializeTableAccess(CVJBuffer* pclPartie) {
     if (cl.bVide() && cl.byGetGenre() != CSerializeRPC::kOBJET_AUCUN) return false;
     SetCurrentRecord(pclEnreg);
     if (pclEnreg != nullptr) {
-      CRecordQB* pclOriginal = pclEnreg->vxpclGetClone(7);
-      SetOriginalRecord(pclOriginal);
-      pclOriginal->dwRelease();
+      // A new clone has no holder yet: the access's reference is its only
+      // one (giving one back here would free it under the access).
+      SetOriginalRecord(pclEnreg->vxpclGetClone(7));
     }
   } else if (CRecord* pcl = vpclGetCurrentRecord()) {
     pcl->m_llNumero = llNumero;

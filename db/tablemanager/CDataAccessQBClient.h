@@ -307,6 +307,15 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   u64 vnSizeOf() const override;
   // The locks of the access booked in its record cache are dropped.
   void xDeleteAllLocks(int eMode);
+  // The limits of the keys' cache pages (statuses 19 minimum, 20
+  // maximum, 21 size), per item value: a named key's own; none, empty or
+  // "*" the parameters' status when read, every item value when set.
+  static constexpr int kSTATUS_PAGE_MIN = 19;
+  static constexpr int kSTATUS_PAGE_MAX = 20;
+  static constexpr int kSTATUS_PAGE_TAILLE = 21;
+  u32 dwGetCachePage(const wchar_t* pszItem, int eStatus) const;
+  static u32 s_dwGetCachePage(const CItemData* pclItem, int eStatus);
+  void _vxSetCachePage(const wchar_t* pszItem, int eStatus, u32 nValeur);
   static constexpr unsigned int kERREUR_PARCOURS_NON_COMMENCE = 71025;
   static constexpr unsigned int kERREUR_DOUBLONS_SANS_CLE = 71032;
   // Opens the table again on the server in the mode it has there
@@ -340,8 +349,12 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void __Terminate();
 
   bool __xbBeforeParse(CItemData* pclItem, int eDirection, u64* pnOptions);
-  // A new record of the description's layout, its defaults cloned.
+  // A new record of the description's layout, its defaults cloned (no
+  // holder yet).
   CRecord* _pclAllocOneRecord() const;
+  // The current and the original record made for the description when
+  // missing.
+  void __AssureRecords();
 
   CItemData* m_pclItemParcours = nullptr;  // the last browse key, not counted
   bool m_bRechercheTas = false;

@@ -2,9 +2,11 @@
 // can), and by key through the key's cache page (browse and search), with
 // the parse state each keyed read starts from.
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "db/access/CDataAccessParameters.h"
 #include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CCachePage.h"
@@ -52,7 +54,7 @@ const wchar_t* DAQBL_pszNom(const CItemData* pcl) {
 }
 
 bool DAQBL_bUnicode(const CItem* pcl) {
-  return pcl != nullptr && (pcl->eGetItemType() == CItem::TYPE_UNICODE || pcl->eGetItemType() == CItem::TYPE_MEMO_UNICODE);
+  return pcl != nullptr && (pcl->m_nType == CItem::TYPE_UNICODE || pcl->m_nType == CItem::TYPE_MEMO_UNICODE);
 }
 
 }  // namespace
@@ -69,6 +71,19 @@ CRecord* CDataAccessQBClient::_pclAllocOneRecord() const {
   return nullptr;
 }
 
+void CDataAccessQBClient::__AssureRecords() {
+  for (int i = 0; i < 2; ++i) {
+    if ((i == 0 ? vpclGetCurrentRecord() : vpclGetOriginalRecord()) != nullptr) continue;
+    CRecord* pcl = _pclAllocOneRecord();
+    if (pcl == nullptr) return;
+    if (i == 0) {
+      SetCurrentRecord(pcl);
+    } else {
+      SetOriginalRecord(pcl);
+    }
+  }
+}
+
 void CDataAccessQBClient::xUpdateCurrentRecord(CRecord* pclRecord) {
   auto* pclSource = dynamic_cast<CRecordQB*>(pclRecord);
   if (pclSource == nullptr) DAQBL_xReponseInvalide(60);
@@ -78,13 +93,13 @@ void CDataAccessQBClient::xUpdateCurrentRecord(CRecord* pclRecord) {
     if (pclQB != nullptr && pclQB->nGetDataSize() == pclSource->nGetDataSize()) {
       pclQB->vxClone(pclSource, 7);
     } else {
+      // A new clone has no holder yet: the access's reference is its first.
       CRecordQB* pclCopie = pclSource->vxpclGetClone(7);
       if (i == 0) {
         SetCurrentRecord(pclCopie);
       } else {
         SetOriginalRecord(pclCopie);
       }
-      pclCopie->dwRelease();
       pclQB = pclCopie;
     }
     pclQB->m_llNumero = pclSource->vllGetRecnum();
@@ -98,6 +113,44 @@ void CDataAccessQBClient::SetCurrentRecordNumber(i64 llNumero) {
 u64 CDataAccessQBClient::vnSizeOf() const {
   const CRecord* pcl = vpclGetCurrentRecord();
   return pcl != nullptr ? pcl->nGetDataSize() : 0;
+}
+
+u32 CDataAccessQBClient::s_dwGetCachePage(const CItemData* pclItem, int eStatus) {
+  switch (eStatus) {
+    case kSTATUS_PAGE_MIN:
+      return pclItem->dwGetCachePageMinManagment();
+    case kSTATUS_PAGE_MAX:
+      return pclItem->dwGetCachePageMaxManagment();
+    case kSTATUS_PAGE_TAILLE:
+      return pclItem->dwGetCachePageSizeManagment();
+    default:
+      return 0;
+  }
+}
+
+u32 CDataAccessQBClient::dwGetCachePage(const wchar_t* pszItem, int eStatus) const {
+  if (eStatus != kSTATUS_PAGE_MIN && eStatus != kSTATUS_PAGE_MAX && eStatus != kSTATUS_PAGE_TAILLE) return 0;
+  if (pszItem == nullptr || pszItem[0] == 0 || std::wcscmp(pszItem, L"*") == 0) {
+    const CDataAccessParameters* pcl = pclGetParameters();
+    return pcl != nullptr ? static_cast<u32>(pcl->nGetStatus(nullptr, eStatus)) : 0;
+  }
+  const CItemData* pclItem = pclGetItemData(pszItem);
+  return pclItem != nullptr ? s_dwGetCachePage(pclItem, eStatus) : 0;
+}
+
+void CDataAccessQBClient::_vxSetCachePage(const wchar_t* pszItem, int eStatus, u32 nValeur) {
+  const auto Pose = [eStatus, nValeur](CItemData* pcl) {
+    if (eStatus == kSTATUS_PAGE_MIN) (void)pcl->dwSetCachePageMinManagment(nValeur);
+    if (eStatus == kSTATUS_PAGE_MAX) (void)pcl->dwSetCachePageMaxManagment(nValeur);
+    if (eStatus == kSTATUS_PAGE_TAILLE) (void)pcl->dwSetCachePageSizeManagment(nValeur);
+  };
+  if (pszItem == nullptr || pszItem[0] == 0 || std::wcscmp(pszItem, L"*") == 0) {
+    for (u32 i = 0; i < nGetNumItemData(); ++i) {
+      if (CItemData* pcl = pclGetNItemData(i)) Pose(pcl);
+    }
+    return;
+  }
+  Pose(xpclGetItemData(pszItem));
 }
 
 void CDataAccessQBClient::xDeleteAllLocks(int /*eMode*/) {
@@ -119,6 +172,7 @@ void CDataAccessQBClient::xHLit(i64 nNumero, u64 nOptions, int eLock, bool bFlag
   CCacheClient::LimitCacheSize();
   if (m_pclCacheEnreg == nullptr || m_pclConnexionServeur == nullptr) DAQBL_xReponseInvalide(62);
   m_pclCacheEnreg->xCheckLockForOperation(this, CCacheEnreg::OP_LIT, nNumero, eLock, true);
+  __AssureRecords();
   if (eLock == 0 && vpclGetCurrentRecord() != nullptr && vpclGetOriginalRecord() != nullptr &&
       m_pclCacheEnreg->bxUpdateRecordFromCache(nNumero, vpclGetCurrentRecord(), vpclGetOriginalRecord())) {
     SetHTrouve(true);
@@ -265,7 +319,7 @@ void CDataAccessQBClient::_xHRecherche(CItemData* pclItem, const void* pData, in
       bLarge = true;
     }
     if (nTaille == -1) {
-      nTaille = pclDescItem->eGetItemType() == CItem::TYPE_TEXTE && pValeur != nullptr
+      nTaille = pclDescItem->m_nType == CItem::TYPE_TEXTE && pValeur != nullptr
                     ? static_cast<int>(std::strlen(reinterpret_cast<const char*>(pValeur)))
                     : static_cast<int>(pclDescItem->nGetItemSize());
     }
