@@ -156,6 +156,20 @@ void CCacheClient::InvalidatePage(u32 nId) {
                        });
 }
 
+void CCacheClient::InvalidatePageAndSetPosition(u32 nId, CRecordedPosition* pclPosition) {
+  CacheClientPourPages([nId](u32 n, const std::wstring&) { return n == nId; },
+                       [pclPosition](CCachePage* pcl) {
+                         pcl->Empty(true, true);
+                         pcl->SetOutOfPagePosition(pclPosition);
+                       });
+}
+
+void CCacheClient::EmptyPageOfTable(const wchar_t* pszTable) {
+  const std::wstring s = sCacheClientTable(pszTable);
+  CacheClientPourPages([&s](u32, const std::wstring& sTable) { return sTable == s; },
+                       [](CCachePage* pcl) { pcl->Empty(false, true); });
+}
+
 bool CCacheClient::__bListTransactionCS(const wchar_t* pszListe, std::set<std::wstring>* pset) {
   pset->clear();
   const std::wstring sListe = pszListe != nullptr ? pszListe : L"";

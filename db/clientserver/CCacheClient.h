@@ -21,6 +21,7 @@ class CCorpsClientServeur;
 class CNAQBConnection;
 class CVJBuffer;
 class CCachePage;
+class CRecordedPosition;
 class CItemData;
 
 class CCacheClient {
@@ -64,6 +65,12 @@ class CCacheClient {
   // that begin with "-" (trimmed, without it; the others are ignored);
   // otherwise the trimmed elements are named. Names compare ignoring case.
   static void InvalidatePage(u32 nId);
+  // The page of that id emptied with that server position as the one it
+  // comes back to (a write's answer).
+  static void InvalidatePageAndSetPosition(u32 nId, CRecordedPosition* pclPosition);
+  // Every page of a table emptied where it stands (its records all
+  // deleted).
+  static void EmptyPageOfTable(const wchar_t* pszTable);
   static void InvalidatePageTRS(const wchar_t* pszListe);
   // Those of the accesses on that connection (its transaction cancelled).
   static void InvalidatePageTRS(const CNAQBConnection* pclConnexion);

@@ -110,7 +110,7 @@ class CQBClient {
   };
   // Sends a request and waits for its reply, whose parts go to pclReponse
   // (a u32 count, then each part as a u32 length and its bytes; see
-  // CCorpsClientServeur). The reply's status: kSTATUT_ERREUR with the
+  // CCorpsClientServeur), an error's as well. The reply's status: kSTATUT_ERREUR with the
   // server's error in pclErreur, kSTATUT_AUCUNE_REPONSE when none came.
   // This form has no reply to give: vbEnvoieRequete, an empty reply.
   virtual u32 vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse, CXError* pclErreur);

@@ -255,6 +255,12 @@ u32 CQBClientTCP::vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* 
     return kSTATUT_AUCUNE_REPONSE;
   }
   if (byStatus == kSTATUT_ERREUR) {
+    // The parts after the error are the caller's too (a modification's
+    // conflict sends the server's record in part 1).
+    if (pclReponse != nullptr) {
+      pclReponse->SetSize(0);
+      if (nTailleMessage != 0) pclReponse->Set(pMessage, static_cast<unsigned long>(nTailleMessage));
+    }
     if (pclErreur == nullptr) return kSTATUT_ERREUR;
     CVJBuffer clPartie;
     CVJBufferMark clErreur;

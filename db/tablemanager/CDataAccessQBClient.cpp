@@ -493,8 +493,14 @@ i64 CDataAccessQBClient::llHNumEnr() const {
 void CDataAccessQBClient::__Terminate() {
   if (bTerminated()) return;
   CDataAccessRoutingTable::_vTerminate();
+  // Its bookings go with it.
+  try {
+    xDeleteAllLocks(1);
+  } catch (...) {
+  }
   SetCurrentRecord(nullptr);
   SetOriginalRecord(nullptr);
+  __ReleaseWriteRecords();
   __DropCacheEnreg();
   m_sCle.clear();
 }

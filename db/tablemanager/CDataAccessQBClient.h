@@ -18,6 +18,7 @@
 namespace vj {
 
 class CAny;
+class CQBClient;
 class CCacheEnreg;
 class CCachePage;
 class CCorpsClientServeur;
@@ -316,6 +317,52 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   u32 dwGetCachePage(const wchar_t* pszItem, int eStatus) const;
   static u32 s_dwGetCachePage(const CItemData* pclItem, int eStatus);
   void _vxSetCachePage(const wchar_t* pszItem, int eStatus, u32 nValeur);
+  // ---- Writes, locks and record state (CDataAccessQBClientEcriture.cpp).
+  // Number 0 is the current record (70403 without one). The lock type of
+  // a write's options: none for 0, else 0x8 1, 0x10 2, 0x20 3; types 2
+  // and 3 are booked in the record cache (flags 6, the context's server
+  // id). Each write is checked against the bookings first; its answer
+  // (part 1 after its lead byte: u32 count, then u32 page ids, each with a
+  // position object under option 0x40) empties those pages, and part 0
+  // after its lead byte holds the record written, which becomes the
+  // current and the original one (another's number: the work record,
+  // with function 82 only).
+  static constexpr int kFONC_VERSION_REPONSE = 82;
+  static constexpr int kFONC_SUPPRIME_TOUT = 85;
+  static constexpr int kETAT_INCONNU = 64;
+  static constexpr int kCONFLIT_LU = 2010;
+  static constexpr int kCONFLIT_SERVEUR = 2011;
+  static constexpr int kCONFLIT_A_ECRIRE = 2012;
+  static int s_eLockType(u64 nOptions);
+  // Added (the base's xHAjoute and xHModifie come here).
+  void vxHAjoute(u64 nOptions) override;
+  // A modification refused with 70700 whose answer holds the server's
+  // record (part 1) keeps the three conflict records (2010 as read, 2011
+  // the server's, 2012 the one to write) and takes the server's as the
+  // original record before the error is raised.
+  void vxHModifie(i64 llNumero, u64 nOptions) override;
+  void xHEcrit(i64 llNumero, u64 nOptions);
+  // Crossed out: out of every key's page; the current and the original
+  // record crossed out and unindexed when it is the current one.
+  void xHRaye(i64 llNumero, u64 nOptions);
+  // Deleted: out of every key's page, both records marked deleted, the
+  // booking dropped, the offsets of the managed memos -1.
+  void vxHSupprime(i64 llNumero, u64 nOptions) override;
+  // 73234 without function 85; then every page of the table emptied.
+  void vxHSupprimeTout();
+  void xHBloqueNumEnr(i64 llNumero, int eType);
+  void xHDebloqueNumEnr(i64 llNumero);
+  // The byte the server answers.
+  u8 xeHBloqueFichier(int eType, u64 nOptions);
+  void xHDebloqueFichier(u64 nOptions);
+  // Who holds the lock, from the server (new[]; null on any failure,
+  // never raised).
+  void xHInfoBlocage(wchar_t** ppszTexte, i64 llNumero) override;
+  // 64 when nobody can tell.
+  int xeHEtat(i64 llNumero, u64 nOptions);
+  CRecord* pclGetConflictRecord(int eKind) const;
+  void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) override;
+  bool bErrStatusModifiy(int eKind, int* peEtat) const;
   static constexpr unsigned int kERREUR_PARCOURS_NON_COMMENCE = 71025;
   static constexpr unsigned int kERREUR_DOUBLONS_SANS_CLE = 71032;
   // Opens the table again on the server in the mode it has there
@@ -356,6 +403,20 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   // missing.
   void __AssureRecords();
 
+  i64 __xllNumero(i64 llNumero) const;
+  CQBClient* __xpclClientEcriture(unsigned int nPoint) const;
+  void __xVerifieStatut(u32 nStatus, CXError& clErreur) const;
+  void __xUpdatePageAfterAddWriteModify(const std::vector<CVJBuffer>& tabParties, bool bPositions);
+  u16 __xAfterAddWriteModify(const CVJBuffer& clReponse, int eOperation, u64 nOptions, i64 llNumero);
+  void __xEcritOuModifie(i64 llNumero, u64 nOptions, bool bModification);
+  void __KeepConflict(const CVJBuffer& clReponse);
+  void __BookAfterWrite(i64 llNumero, int eType, u16 wVersion, bool bModification);
+  void __RemoveRecordFromPages(i64 llNumero);
+  CRecord* __pclTravail();
+  void __ReleaseWriteRecords();
+
+  CRecord* m_pclTravail = nullptr;             // one reference
+  CRecord* m_apclConflits[3] = {nullptr, nullptr, nullptr};  // one reference each
   CItemData* m_pclItemParcours = nullptr;  // the last browse key, not counted
   bool m_bRechercheTas = false;
   u32 m_nAllocation;

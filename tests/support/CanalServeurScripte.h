@@ -168,7 +168,8 @@ class CCanalServeurScripte final : public CQBClient {
   }
 
   // A request with its reply: the reply's parts go to pclReponse as a
-  // body; status 11 carries the server's error, serialised, in part 0. No
+  // body (an error's too); status 11 carries the server's error,
+  // serialised, in part 0. No
   // reply left, or a damaged one: no reply (status 0), error 72326.
   u32 vdwRequete(u32 nRequete, const CVJBuffer& clCorps, CVJBuffer* pclReponse, CXError* pclErreur) override {
     STRequete st{nRequete, {}};
@@ -183,6 +184,10 @@ class CCanalServeurScripte final : public CQBClient {
     if (!__bProchaineReponse(&tab)) return Echec(kSTATUT_AUCUNE_REPONSE);
     if (!bLitReponse(tab.data(), tab.size(), &m_stDerniere)) return Echec(kSTATUT_AUCUNE_REPONSE);
     if (m_stDerniere.byStatus == STReponseScriptee::kERREUR) {
+      if (pclReponse != nullptr) {
+        pclReponse->SetSize(0);
+        pclReponse->Set(tab.data() + 1, static_cast<unsigned long>(tab.size() - 1));
+      }
       CVJBufferMark clErreur;
       const std::vector<u8>& tabErreur = m_stDerniere.tabParties[0];
       if (!tabErreur.empty()) clErreur.Set(tabErreur.data(), static_cast<unsigned long>(tabErreur.size()));
