@@ -294,7 +294,10 @@ void CCachePage::__HLitPas(bool bAvant, i64 llEtapes, u32 nOptions) {
   const CPositionTenue clTenue(pclTenue);
   const auto DemandePage = [&](i64 ll) { return bAvant ? __HLitNextGetPage(ll, nOptions) : __HLitPreviousGetPage(ll, nOptions); };
   try {
-    const bool bDansSuite = !bDehors && __bDansLaSuite(m_nCourant);
+    // A current outside the page still names the slot that took its
+    // record's place.
+    const bool bDansSuite =
+        (m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0 && __bDansLaSuite(m_nCourant);
     const bool bVerrou = (nOptions & kOPT_BLOCAGES) != 0;
     const u32 nBord = bAvant ? m_nDernier : m_nPremier;
     // Slots from the current up to the edge, in the direction of the move.

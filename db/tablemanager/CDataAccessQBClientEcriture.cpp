@@ -34,8 +34,10 @@ namespace vj {
 namespace {
 
 constexpr unsigned int kDAQBE_SOURCE = 95;
-// A modification refused because the record changed on the server.
+// A modification refused because the record changed on the server: the
+// number users see, and the engine's own that becomes it.
 constexpr unsigned int kDAQBE_CONFLIT = 70700;
+constexpr unsigned int kDAQBE_CONFLIT_MOTEUR = 70408;
 // Memos the access does not manage keep their offsets.
 constexpr int kDAQBE_MEMO_NON_GERE = 1000;
 // Write answers carry the positions of the pages they name.
@@ -244,7 +246,8 @@ void CDataAccessQBClient::__xEcritOuModifie(i64 llNumero, u64 nOptions, bool bMo
                                        &clReponse, &clErreur)
           : pclClient->dwEcritRecord(m_nIdServeur, llNumero, static_cast<u32>(nOptions), clCorps.clGetCorps(),
                                      &clReponse, &clErreur);
-  if (bModification && nStatus == CQBClient::kSTATUT_ERREUR && clErreur.nGetUserErrorCode() == kDAQBE_CONFLIT)
+  if (bModification && nStatus == CQBClient::kSTATUT_ERREUR &&
+      (clErreur.nGetUserErrorCode() == kDAQBE_CONFLIT || clErreur.nGetUserErrorCode() == kDAQBE_CONFLIT_MOTEUR))
     __KeepConflict(clReponse);
   __xVerifieStatut(nStatus, clErreur);
   const u16 wVersion = __xAfterAddWriteModify(
