@@ -8,6 +8,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessRoutingTable.h"
+#include "db/clientserver/CSerialiseClientServeur.h"
 #include "include/IReconnectable.h"
 #include "util/platform/VJTypes.h"
 
@@ -334,6 +335,21 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   static constexpr int kCONFLIT_SERVEUR = 2011;
   static constexpr int kCONFLIT_A_ECRIRE = 2012;
   static int s_eLockType(u64 nOptions);
+  // The pages a write's answer names (its part 1 after the lead byte), in
+  // order, each with the position object read with nFlagsObjets when
+  // bPositions; false for a part that does not hold them whole (every
+  // count checked against the bytes left).
+  struct STPageEcrite {
+    u32 nId = 0;
+    CObjetLu clPosition;
+  };
+  static bool s_bLitPagesEcriture(const IFoncSupported* piPeer, const CVJBuffer& clPartie, u32 nFlagsObjets,
+                                  bool bPositions, std::vector<STPageEcrite>* ptab);
+  // A read by number's reply: part 0's byte (bit 0 out of file), then,
+  // in file, part 1's record of that number (*pclRecord); false for a
+  // reply that does not hold them.
+  static bool s_bLitReponseLecture(const IFoncSupported* piPeer, const u8* p, u64 n, i64 llNumero, u8* pbyEtat,
+                                   CObjetLu* pclRecord);
   // Added (the base's xHAjoute and xHModifie come here).
   void vxHAjoute(u64 nOptions) override;
   // A modification refused with 70700 whose answer holds the server's

@@ -84,28 +84,44 @@ void CDataAccessQBClient::__xVerifieStatut(u32 nStatus, CXError& clErreur) const
     tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
 }
 
+bool CDataAccessQBClient::s_bLitPagesEcriture(const IFoncSupported* piPeer, const CVJBuffer& clSource,
+                                              u32 nFlagsObjets, bool bPositions, std::vector<STPageEcrite>* ptab) {
+  CVJBuffer clPartie;
+  if (clSource.dwGetSize() != 0) clPartie.Set(clSource.pGetBuffer(), clSource.dwGetSize());
+  clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  ptab->clear();
+  if (clPartie.dwGetReste() < 1) return false;
+  clPartie.Seek(1, CVJBuffer::BUFFER_SEEK_COURANT);
+  u32 n = 0;
+  // Each page takes at least its id.
+  if (!DAQBE_bLit32(&clPartie, &n) || n > clPartie.dwGetReste() / 4) return false;
+  std::vector<STPageEcrite> tab;
+  tab.reserve(n);
+  for (u32 i = 0; i < n; ++i) {
+    STPageEcrite st;
+    if (!DAQBE_bLit32(&clPartie, &st.nId)) return false;
+    if (bPositions) {
+      st.clPosition = CSerialiseClientServeur::pclDeserializeObjectCS(&clPartie, piPeer, nFlagsObjets, nullptr);
+      if (dynamic_cast<CRecordedPosition*>(st.clPosition.pclGetObject()) == nullptr) return false;
+    }
+    tab.push_back(std::move(st));
+  }
+  *ptab = std::move(tab);
+  return true;
+}
+
 void CDataAccessQBClient::__xUpdatePageAfterAddWriteModify(const std::vector<CVJBuffer>& tabParties,
                                                           bool bPositions) {
   if (tabParties.size() < 2) return;
-  CVJBuffer clPartie;
-  if (tabParties[1].dwGetSize() != 0) clPartie.Set(tabParties[1].pGetBuffer(), tabParties[1].dwGetSize());
-  clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  u32 n = 0;
-  if (clPartie.dwGetReste() < 1) return;
-  clPartie.Seek(1, CVJBuffer::BUFFER_SEEK_COURANT);
-  if (!DAQBE_bLit32(&clPartie, &n) || n > clPartie.dwGetReste() / 4) DAQBE_xReponseInvalide(80);
   const CQBClient::CPair clPair(m_pclConnexionServeur->pclGetClient());
-  for (u32 i = 0; i < n; ++i) {
-    u32 nPage = 0;
-    if (!DAQBE_bLit32(&clPartie, &nPage)) DAQBE_xReponseInvalide(81);
+  std::vector<STPageEcrite> tab;
+  if (!s_bLitPagesEcriture(&clPair, tabParties[1], m_nFlagsObjets, bPositions, &tab)) DAQBE_xReponseInvalide(80);
+  for (STPageEcrite& st : tab) {
     if (!bPositions) {
-      CCacheClient::InvalidatePage(nPage);
-      continue;
+      CCacheClient::InvalidatePage(st.nId);
+    } else {
+      CCacheClient::InvalidatePageAndSetPosition(st.nId, dynamic_cast<CRecordedPosition*>(st.clPosition.pclGetObject()));
     }
-    CObjetLu clLu = CSerialiseClientServeur::pclDeserializeObjectCS(&clPartie, &clPair, m_nFlagsObjets, nullptr);
-    auto* pclPosition = dynamic_cast<CRecordedPosition*>(clLu.pclGetObject());
-    if (pclPosition == nullptr) DAQBE_xReponseInvalide(82);
-    CCacheClient::InvalidatePageAndSetPosition(nPage, pclPosition);
   }
 }
 

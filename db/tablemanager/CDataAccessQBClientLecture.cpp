@@ -186,27 +186,18 @@ void CDataAccessQBClient::xHLit(i64 nNumero, u64 nOptions, int eLock, bool bFlag
                                         bFlag ? 1 : 0, &clReponse, &clErreur);
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
     tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
-  std::vector<CVJBuffer> tabParties;
-  if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
-    DAQBL_xReponseInvalide(64);
-  CVJBuffer& clEtat = tabParties[0];
-  clEtat.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  const CQBClient::CPair clPair(pclClient);
   u8 byEtat = 0;
-  if (clEtat.dwGetReste() < 1 || !clEtat.Get(&byEtat, 1)) DAQBL_xReponseInvalide(65);
+  CObjetLu clLu;
+  if (!s_bLitReponseLecture(&clPair, clReponse.pGetBuffer(), clReponse.dwGetSize(), nNumero, &byEtat, &clLu))
+    DAQBL_xReponseInvalide(64);
   if ((byEtat & kDAQBL_EN_DEHORS) != 0) {
     // Nothing of the current record changes.
     SetHEnDehors(true);
     SetHTrouve(true);
     return;
   }
-  if (tabParties.size() < 2) DAQBL_xReponseInvalide(66);
-  CVJBuffer& clEnreg = tabParties[1];
-  clEnreg.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  const CQBClient::CPair clPair(pclClient);
-  CObjetLu clLu = CSerialiseClientServeur::pclDeserializeObjectCS(&clEnreg, &clPair, 0, vpclGetContext());
   auto* pclRecord = dynamic_cast<CRecordQB*>(clLu.pclGetObject());
-  // A record under another number would stand for the one asked.
-  if (pclRecord == nullptr || pclRecord->vllGetRecnum() != nNumero) DAQBL_xReponseInvalide(67);
   pclRecord->dwAddRef();
   try {
     // Memos come on demand.
@@ -222,6 +213,30 @@ void CDataAccessQBClient::xHLit(i64 nNumero, u64 nOptions, int eLock, bool bFlag
     throw;
   }
   pclRecord->dwRelease();
+}
+
+bool CDataAccessQBClient::s_bLitReponseLecture(const IFoncSupported* piPeer, const u8* p, u64 n, i64 llNumero,
+                                               u8* pbyEtat, CObjetLu* pclRecord) {
+  std::vector<CVJBuffer> tabParties;
+  if (!s_bLitParties(p, n, &tabParties) || tabParties.empty()) return false;
+  CVJBuffer& clEtat = tabParties[0];
+  clEtat.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u8 by = 0;
+  if (clEtat.dwGetReste() < 1 || !clEtat.Get(&by, 1)) return false;
+  if ((by & kDAQBL_EN_DEHORS) != 0) {
+    *pbyEtat = by;
+    return true;
+  }
+  if (tabParties.size() < 2) return false;
+  CVJBuffer& clEnreg = tabParties[1];
+  clEnreg.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  CObjetLu clLu = CSerialiseClientServeur::pclDeserializeObjectCS(&clEnreg, piPeer, 0, nullptr);
+  // A record under another number would stand for the one asked.
+  const auto* pcl = dynamic_cast<const CRecordQB*>(clLu.pclGetObject());
+  if (pcl == nullptr || pcl->vllGetRecnum() != llNumero) return false;
+  *pbyEtat = by;
+  *pclRecord = std::move(clLu);
+  return true;
 }
 
 bool CDataAccessQBClient::__xbBeforeParse(CItemData* pclItem, int eDirection, u64* pnOptions) {
