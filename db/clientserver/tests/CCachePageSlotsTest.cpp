@@ -223,6 +223,32 @@ TEST_F(CachePageSlots, DeletingARecordClosesTheGap) {
   EXPECT_EQ(m_pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
 }
 
+TEST_F(CachePageSlots, APositionGivenIsWhereTheEmptiedPageComesBackAndAReconnectionEmptiesAndUnvalidates) {
+  ASSERT_EQ(Lit(CReponsePage(0, {{1, true, true}, {2, true, true}})), 2);
+  auto* pclServeur = new CLastItemKeyBTree(4);
+  pclServeur->SetRecNum(40);
+  auto* pclPosition = new CRecordedPositionQBClient(4);
+  pclPosition->dwAddRef();
+  pclPosition->SetRecordedPositionServer(pclServeur);
+  m_pclPage->SetPositionAndEmpty(pclPosition);
+  EXPECT_EQ(m_pclPage->nGetOccupied(), 0);
+  EXPECT_FALSE(m_pclPage->bHasSlots());
+  EXPECT_EQ(m_pclPage->pclGetOutOfPagePosition(), pclServeur);
+  EXPECT_EQ(m_pclPage->pclGetCurrentServerPosition(), pclServeur);
+  EXPECT_EQ(m_pclCache->nGetNbRecords(), 0u);
+  // The page holds the server position on its own.
+  pclPosition->dwRelease();
+  EXPECT_EQ(m_pclPage->pclGetOutOfPagePosition()->llGetRecNum(), 40);
+  // A reconnection: the page emptied, its positions not valid any more.
+  ASSERT_EQ(Lit(CReponsePage(0, {{1, true, true}, {2, true, true}})), 2);
+  m_pclPage->xReconnect(nullptr);
+  EXPECT_EQ(m_pclPage->nGetOccupied(), 0);
+  EXPECT_EQ(m_pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  ASSERT_NE(m_pclPage->pclGetOutOfPagePosition(), nullptr);
+  EXPECT_EQ(m_pclPage->pclGetOutOfPagePosition()->llGetRecNum(), 1);
+  EXPECT_FALSE(m_pclPage->pclGetOutOfPagePosition()->vbValid());
+}
+
 TEST_F(CachePageSlots, TheServerAsksForTheRecordsAtTheEndsOfThePage) {
   CCorpsClientServeur clReponse;
   EXPECT_EQ(m_pclPage->eGetCachePageLimit(2, 0, &clReponse), 1);  // not filled
