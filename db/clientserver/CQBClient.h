@@ -824,6 +824,18 @@ class CQBClient {
   // none that reads).
   u32 dwHInfoBlocage(u32 nIdContexte, u32 nIdAcces, const wchar_t* pszTable, i64 llNumero, std::wstring* ps,
                      CXError* pclErreur);
+  // 1037: u32 access, u32 page id; 1035, 1117 and 1126: u32 access; 1145:
+  // u32 access, i64 number.
+  static constexpr u32 kREQUETE_ANNULE_RECHERCHE = 1037;
+  static constexpr u32 kREQUETE_LIBERE = 1035;
+  static constexpr u32 kREQUETE_DEBLOQUE_TOUT = 1117;
+  static constexpr u32 kREQUETE_LIBERE_TRANSACTION = 1126;
+  static constexpr u32 kREQUETE_LIBERE_TRANSACTION_NUMENR = 1145;
+  u32 dwHAnnuleRecherche(u32 nIdAcces, u32 nIdPage, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHLibere(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHDebloqueFichierAndDeleteAllLocks(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwFreeTransaction(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwFreeTransactionRecnum(u32 nIdAcces, i64 llNumero, CVJBuffer* pclReponse, CXError* pclErreur);
 
  private:
   // The server calls' handlers (CQBClientAppels.cpp).

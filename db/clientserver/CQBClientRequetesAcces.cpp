@@ -147,4 +147,34 @@ u32 CQBClient::dwHInfoBlocage(u32 nIdContexte, u32 nIdAcces, const wchar_t* pszT
   return nStatus;
 }
 
+u32 CQBClient::dwHAnnuleRecherche(u32 nIdAcces, u32 nIdPage, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n32(nIdPage);
+  return dwRequeteChamps(kREQUETE_ANNULE_RECHERCHE, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHLibere(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces);
+  return dwRequeteChamps(kREQUETE_LIBERE, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHDebloqueFichierAndDeleteAllLocks(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces);
+  return dwRequeteChamps(kREQUETE_DEBLOQUE_TOUT, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwFreeTransaction(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces);
+  return dwRequeteChamps(kREQUETE_LIBERE_TRANSACTION, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwFreeTransactionRecnum(u32 nIdAcces, i64 llNumero, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n64(static_cast<u64>(llNumero));
+  return dwRequeteChamps(kREQUETE_LIBERE_TRANSACTION_NUMENR, cl, nullptr, pclReponse, pclErreur);
+}
+
 }  // namespace vj

@@ -376,6 +376,20 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void xHInfoBlocage(wchar_t** ppszTexte, i64 llNumero) override;
   // 64 when nobody can tell.
   int xeHEtat(i64 llNumero, u64 nOptions);
+  // The table unlocked and every booking of the access dropped (request
+  // kREQUETE_DEBLOQUE_TOUT with function 48, else the table's unlock).
+  void xHDebloqueFichierAndDeleteAllLocks();
+  static constexpr int kFONC_DEBLOQUE_TOUT = 48;
+  static constexpr int kFONC_LIBERE_TRANSACTION = 50;
+  static constexpr int kFONC_LIBERE_TRANSACTION_NUMENR = 64;
+  // The transaction's hold on a record, on the access's records (73234
+  // without their functions), and the crossed-out records freed.
+  void vxFreeTransactionRecord(i64 llNumero, u64 nOptions);
+  void xHTransactionLibere();
+  void xHLibere();
+  // The search on a key forgotten; its page, when it has one, emptied and
+  // the server told (kREQUETE_ANNULE_RECHERCHE with the page's id).
+  void xHAnnuleRecherche(const wchar_t* pszItem) override;
   CRecord* pclGetConflictRecord(int eKind) const;
   void vxErrModifiy_GetItemDataValue(CAny* pclSortie, const wchar_t* pszItem, int nIndice, int eKind) override;
   bool bErrStatusModifiy(int eKind, int* peEtat) const;

@@ -514,4 +514,49 @@ int CDataAccessQBClient::xeHEtat(i64 llNumero, u64 /*nOptions*/) {
   return by;
 }
 
+void CDataAccessQBClient::xHDebloqueFichierAndDeleteAllLocks() {
+  {
+    const CSection cs(this);
+    CQBClient* pclClient = __xpclClientEcriture(108);
+    if (pclClient->vbIsFoncSupported(kFONC_DEBLOQUE_TOUT)) {
+      CVJBuffer clReponse;
+      _CXErrorModule7 clErreur;
+      __xVerifieStatut(pclClient->dwHDebloqueFichierAndDeleteAllLocks(m_nIdServeur, &clReponse, &clErreur), clErreur);
+      m_pclCacheEnreg->SetFileUnlocked();
+    } else {
+      xHDebloqueFichier(0);
+    }
+  }
+  xDeleteAllLocks(1);
+}
+
+void CDataAccessQBClient::vxFreeTransactionRecord(i64 llNumero, u64 /*nOptions*/) {
+  const CSection cs(this);
+  CQBClient* pclClient = __xpclClientEcriture(109);
+  if (!pclClient->vbIsFoncSupported(kFONC_LIBERE_TRANSACTION_NUMENR))
+    xThrowError(kDAQBE_SOURCE, 11, tmserveur::kERREUR_FONCTION, tmserveur::pszBase(m_pclConnexionServeur));
+  llNumero = __xllNumero(llNumero);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  __xVerifieStatut(pclClient->dwFreeTransactionRecnum(m_nIdServeur, llNumero, &clReponse, &clErreur), clErreur);
+}
+
+void CDataAccessQBClient::xHTransactionLibere() {
+  const CSection cs(this);
+  CQBClient* pclClient = __xpclClientEcriture(110);
+  if (!pclClient->vbIsFoncSupported(kFONC_LIBERE_TRANSACTION))
+    xThrowError(kDAQBE_SOURCE, 11, tmserveur::kERREUR_FONCTION, tmserveur::pszBase(m_pclConnexionServeur));
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  __xVerifieStatut(pclClient->dwFreeTransaction(m_nIdServeur, &clReponse, &clErreur), clErreur);
+}
+
+void CDataAccessQBClient::xHLibere() {
+  const CSection cs(this);
+  CQBClient* pclClient = __xpclClientEcriture(111);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  __xVerifieStatut(pclClient->dwHLibere(m_nIdServeur, &clReponse, &clErreur), clErreur);
+}
+
 }  // namespace vj

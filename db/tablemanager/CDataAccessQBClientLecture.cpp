@@ -265,6 +265,25 @@ bool CDataAccessQBClient::__xbBeforeParse(CItemData* pclItem, int eDirection, u6
   return true;
 }
 
+void CDataAccessQBClient::xHAnnuleRecherche(const wchar_t* pszItem) {
+  const CSection cs(this);
+  CDataAccess::xHAnnuleRecherche(pszItem);
+  CItemData* pclItem = xpclGetAndSetLastItemData(pszItem);
+  const CLastItem* pclEtat = pclItem != nullptr ? pclItem->pclGetLastItem() : nullptr;
+  CCachePage* pclPage = pclEtat != nullptr ? pclEtat->pclGetCachePage() : nullptr;
+  if (pclPage == nullptr) return;
+  pclPage->Empty(false, true);
+  pclPage->SetBrowseState(pclPage->nGetBrowseState() & ~CCachePage::kPARCOURS_RECHERCHE);
+  pclPage->ForgetSearchOnAllPosition();
+  if (m_pclConnexionServeur == nullptr) return;
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 72);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus = pclClient->dwHAnnuleRecherche(m_nIdServeur, pclPage->nGetId(), &clReponse, &clErreur);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+}
+
 void CDataAccessQBClient::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) {
   CCacheClient::LimitCacheSize();
   const CSection cs(this);

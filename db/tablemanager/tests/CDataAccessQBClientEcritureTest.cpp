@@ -218,4 +218,37 @@ TEST_F(EcritureServeur, TheLockInformationNeverRaises) {
   delete[] psz;
 }
 
+TEST_F(EcritureServeur, RequestsOfNewerServersFallBackOrAreRefusedWithoutTheirFunctions) {
+  // Without function 48 the table's unlock, then every booking dropped.
+  m_pclCanal->AjouteReponse(DAQBE_Reponse(tabEnreg(5, 1)));
+  m_pclAcces->vxHAjoute(0x10);
+  ASSERT_EQ(m_pclAcces->pclGetCacheEnreg()->nGetNbRecordLocks(), 1u);
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  m_pclAcces->xHDebloqueFichierAndDeleteAllLocks();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_DEBLOQUE_FICHIER);
+  EXPECT_EQ(m_pclAcces->pclGetCacheEnreg()->nGetNbRecordLocks(), 0u);
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_DEBLOQUE_TOUT);
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  m_pclAcces->xHDebloqueFichierAndDeleteAllLocks();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_DEBLOQUE_TOUT);
+  // The transaction's requests need their functions.
+  const std::size_t n = nRequetes();
+  EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->vxFreeTransactionRecord(5, 0); }), 73234u);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->xHTransactionLibere(); }), 73234u);
+  EXPECT_EQ(nRequetes(), n);
+}
+
+TEST_F(EcritureServeur, CancellingASearchEmptiesItsPageAndTellsTheServerItsId) {
+  m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
+  m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
+  m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+  m_pclAcces->xHAnnuleRecherche(L"CODE");
+  ASSERT_EQ(nRequetes(), 2u);
+  EXPECT_EQ(stRequete(1).nCode, CQBClient::kREQUETE_ANNULE_RECHERCHE);
+  test::CLecteurCorps cl(stRequete(1).tabParties[0]);
+  EXPECT_EQ(cl.n32(), 77u);
+  EXPECT_EQ(cl.n32(), pclPageCode()->nGetId());
+  EXPECT_EQ(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+}
+
 }  // namespace vj
