@@ -224,6 +224,10 @@ class CCachePage : public CVJUnknown {
   // answer, else a search page of the server (its part: u32 size, the
   // bytes).
   void HRecherche(const u8* pValeur, int nTaille, const u8* pKey, int nTailleCle, u32 nOptions);
+  // A jump to a place of the key (request 1003): the page emptied and
+  // filled from there, the current its first slot; none there: out of
+  // file.
+  void HPositionne(u32 nPlace, int ePrecision, u32 nOptions);
   // The filter condition of a browse direction and whether a filled page
   // no longer answers for these options (bRecherche: a search).
   bool bFilterCondition(u32 nOptions) const;

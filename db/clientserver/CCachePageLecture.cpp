@@ -241,6 +241,44 @@ void CCachePage::HLitLast(i64 llPas, u32 nOptions) {
   m_bStructureChangee = false;
 }
 
+void CCachePage::HPositionne(u32 nPlace, int ePrecision, u32 nOptions) {
+  CDataAccessQBClient* pclAcces = pclGetAccess();
+  if (pclAcces == nullptr || m_pclCacheEnreg == nullptr || m_pclConnexion == nullptr)
+    xThrowError(kCPL_SOURCE, 60, kQB_ERREUR_GPF);
+  std::lock_guard<std::recursive_mutex> clVerrous(m_pclCacheEnreg->mutexVerrous());
+  std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  pclAcces->SetHEnDehors(false);
+  pclAcces->SetHTrouve(false);
+  if ((m_byFlags & kPAGE_REMPLIE) != 0) Empty(false, true);
+  m_nEtatParcours &= ~kPARCOURS_SANS_DOUBLONS;
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexion, 61);
+  CQBClient::STPageCS st;
+  st.nIdAcces = pclAcces->nGetIdServeur();
+  st.pszCle = CPL_pszNomCle(m_pclItem);
+  st.nOptions = nOptions;
+  st.byFiltre = bFilterCondition(nOptions) ? 1 : 0;
+  st.nIdPage = m_nId;
+  st.nMin = m_nMin;
+  st.nMax = m_nMax;
+  st.nTaille = m_nTaille;
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus =
+      pclClient->dwHPositionneAndGetPage(st, nPlace, static_cast<u32>(ePrecision), &clReponse, &clErreur);
+  const u32 nLignes = __xnLitReponse(nStatus, clReponse, &clErreur);
+  // The key has been placed: a browse goes on from there.
+  m_pclItem->SetKeyInUse(true);
+  if (nLignes == 0) {
+    pclAcces->SetHEnDehors(true);
+    _xUpdateHTrouve();
+    return;
+  }
+  m_nCourant = m_nPremier;
+  m_byFlags = static_cast<u8>(m_byFlags & ~kPAGE_HORS_PAGE);
+  m_bStructureChangee = false;
+  _xUpdateRecordHTrouveLastItem(true, 0);
+}
+
 bool CCachePage::__HLitNextGetPage(i64 llPas, u32 nOptions) {
   if ((m_byFlags & kPAGE_REMPLIE) != 0 && (m_byFlags & kPAGE_FIN) != 0) {
     pclGetAccess()->SetHEnDehors(true);

@@ -795,6 +795,12 @@ class CQBClient {
   u32 dwGetPage(const STPageCS& st, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwGetPageKey(const STPageCS& st, const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwGetPageRecherche(const STPageCS& st, const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+  // 1003, a page at a place of the key: u32 access, key, u32 place, u32
+  // precision, u32 options, u8 filter, u32 page id, u32 minimum, u32
+  // maximum, u32 page size, i64 record number, u8 flag.
+  static constexpr u32 kREQUETE_POSITIONNE = 1003;
+  u32 dwHPositionneAndGetPage(const STPageCS& st, u32 nPlace, u32 ePrecision, CVJBuffer* pclReponse,
+                              CXError* pclErreur);
   // 1036: u32 access, i64 number, u32 options, u8 lock type, u8 flag.
   u32 dwHLit(u32 nIdAcces, i64 llNumero, u32 nOptions, u8 byLock, u8 byFlag, CVJBuffer* pclReponse,
              CXError* pclErreur);

@@ -53,6 +53,24 @@ u32 CQBClient::dwGetPageRecherche(const STPageCS& st, const CVJBuffer& clParties
   return dwRequeteChamps(kREQUETE_PAGE_RECHERCHE, cl, &clParties, pclReponse, pclErreur);
 }
 
+u32 CQBClient::dwHPositionneAndGetPage(const STPageCS& st, u32 nPlace, u32 ePrecision, CVJBuffer* pclReponse,
+                                       CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(st.nIdAcces)
+      .s(st.pszCle != nullptr ? st.pszCle : L"")
+      .n32(nPlace)
+      .n32(ePrecision)
+      .n32(st.nOptions)
+      .n8(st.byFiltre)
+      .n32(st.nIdPage)
+      .n32(st.nMin)
+      .n32(st.nMax)
+      .n32(st.nTaille)
+      .n64(static_cast<u64>(st.llNumero))
+      .n8(st.byNonRemplie);
+  return dwRequeteChamps(kREQUETE_POSITIONNE, cl, nullptr, pclReponse, pclErreur);
+}
+
 u32 CQBClient::dwHLit(u32 nIdAcces, i64 llNumero, u32 nOptions, u8 byLock, u8 byFlag, CVJBuffer* pclReponse,
                       CXError* pclErreur) {
   CChampsRequete cl(this);

@@ -295,6 +295,8 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void xHRecherche(void* piMachine, const wchar_t* pszItem, const CAny* pclValeur, u64 nOptions) override;
   void xHRecherche(const wchar_t* pszItem, const void* pData, int nTaille, u64 nOptions, bool bLarge);
   void _xHRecherche(CItemData* pclItem, const void* pData, int nTaille, u64 nOptions, bool bLarge);
+  // A jump to a place of a key (the key set as last used item).
+  void xHPositionne(const wchar_t* pszItem, u32 nPlace, int ePrecision, u64 nOptions);
   // Whether the last search converted its value on the heap (tests).
   bool bLastSearchOnHeap() const { return m_bRechercheTas; }
   // The key's cache page (made when missing), bound to the record cache

@@ -265,6 +265,15 @@ bool CDataAccessQBClient::__xbBeforeParse(CItemData* pclItem, int eDirection, u6
   return true;
 }
 
+void CDataAccessQBClient::xHPositionne(const wchar_t* pszItem, u32 nPlace, int ePrecision, u64 nOptions) {
+  CCacheClient::LimitCacheSize();
+  const CSection cs(this);
+  CItemData* pclItem = xpclGetAndSetLastItemData(pszItem);
+  if (pclItem == nullptr) DAQBL_xReponseInvalide(73);
+  m_pclItemParcours = pclItem;
+  xpclGetCachePage(pclItem)->HPositionne(nPlace, ePrecision, static_cast<u32>(nOptions));
+}
+
 void CDataAccessQBClient::xHAnnuleRecherche(const wchar_t* pszItem) {
   const CSection cs(this);
   CDataAccess::xHAnnuleRecherche(pszItem);

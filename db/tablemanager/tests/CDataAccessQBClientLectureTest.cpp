@@ -216,4 +216,26 @@ TEST_F(LectureServeur, ASearchOnAUnicodeItemGivenNarrowIsSentInUtf16) {
   }
 }
 
+TEST_F(LectureServeur, AJumpToAPlaceFillsThePageFromThereAndTheBrowseGoesOnFromIt) {
+  m_pclCanal->AjouteReponse(stPage(0, 51, 10));
+  m_pclAcces->xHPositionne(L"CODE", 50, 0, 0);
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CQBClient::kREQUETE_POSITIONNE);
+  test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+  EXPECT_EQ(cl.n32(), 77u);
+  EXPECT_EQ(cl.s(), "CODE");
+  EXPECT_EQ(cl.n32(), 50u);
+  EXPECT_EQ(llCourant(), 51);
+  EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+  // The key was placed: next is served from the page.
+  m_pclAcces->xHLitxxx(L"CODE", 2, 1, kLIT);
+  EXPECT_EQ(llCourant(), 52);
+  EXPECT_EQ(nRequetes(), 1u);
+  // Nothing at that place: out of file.
+  m_pclCanal->AjouteReponse(stPage(0, 1, 0));
+  m_pclAcces->xHPositionne(L"CODE", 101, 0, 0);
+  EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+  EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+}
+
 }  // namespace vj
