@@ -1,5 +1,6 @@
 #include "sql/expressions/COpColonne.h"
 
+#include "sql/expressions/CConditionSimple.h"
 #include "sql/statements/CInfoSelect.h"
 #include "util/containers/CTemplateHashTable.h"
 
@@ -222,10 +223,16 @@ IDataAccess* COpColonne::xpiInitItemData(IDataAccess* piAcces) {
   return piAcces;
 }
 
-void COpColonne::vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple*) {
-  // The conditions bind their columns by column number when they come with
-  // the planner; the evaluables by name in their data access.
-  if (pclEvaluable == nullptr) return;
+void COpColonne::vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple* pclCondition) {
+  // The conditions bind their columns by column-access number; the
+  // evaluables by name in their data access.
+  if (pclEvaluable == nullptr) {
+    if (pclCondition != nullptr && m_piItem == nullptr) {
+      const int c = clGetColonnes().nGetSingleBitIndice();
+      m_piItem = pclCondition->pclGetItemData(c >= 0 ? c : (m_pclColonne != nullptr ? m_pclColonne->nGetNumAcces() : -1));
+    }
+    return;
+  }
   IItemData* pi = piChercheItem(pclEvaluable->piGetAcces(), pclEvaluable->bRechercheRequete());
   if (m_piItem == nullptr) m_piItem = pi;  // the first binding stays
 }

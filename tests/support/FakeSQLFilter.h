@@ -51,11 +51,18 @@ class CFakeSQLInterval final : public ISQLInterval {
   bool bIsMinIn() override { return m_bMinIn; }
   CAny* pclGetValMax() override { return &m_clMax; }
   bool bIsMaxIn() override { return m_bMaxIn; }
+  bool bIsActif() override { return m_bActif; }
+  ISQLInterval* vxpiCopyContext(CHashTableBounce*, ICopyContextInfo*, unsigned) override { return this; }
+  bool bGetInterfaceHashReference(ISQLInterval** ppi, CHashTableBounce*, unsigned) override {
+    *ppi = nullptr;
+    return false;
+  }
 
   CAny m_clMin;
   bool m_bMinIn = true;
   CAny m_clMax;
   bool m_bMaxIn = true;
+  bool m_bActif = true;
 };
 
 // The language's filter of a table: a condition, a key and, when the test

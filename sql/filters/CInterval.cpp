@@ -1,0 +1,119 @@
+#include "sql/filters/CInterval.h"
+
+#include <memory>
+#include <new>
+
+#include "util/any/CAnyOperateurs.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj {
+
+void CInterval::__Remplace(CAny** ppcl, const CAny* pclNouveau) {
+  // The copy is made before the old value goes, so that a value of this
+  // interval may be given again.
+  CAny* pclCopie = pclNouveau != nullptr ? new CAny(*pclNouveau) : nullptr;
+  delete *ppcl;
+  *ppcl = pclCopie;
+}
+
+void CInterval::_Reset() {
+  delete m_pclMin;
+  m_pclMin = nullptr;
+  delete m_pclMax;
+  m_pclMax = nullptr;
+  m_bMinIn = m_bMaxIn = m_bActif = false;
+}
+
+void CInterval::_CopieIntervalle(const CInterval& clSource) {
+  m_bMinIn = clSource.m_bMinIn;
+  m_bMaxIn = clSource.m_bMaxIn;
+  m_bActif = clSource.m_bActif;
+  SetValMin(clSource.m_pclMin);
+  SetValMax(clSource.m_pclMax);
+}
+
+namespace {
+
+// The comparison's answer, false when it gave none.
+using PFCOMPARE = int (*)(const CAny&, const CAny&, signed char*, unsigned int);
+
+bool Compare(PFCOMPARE pfn, const CAny& a, const CAny& b) {
+  if (a.bEstNull() || b.bEstNull()) return false;
+  signed char b1 = 0;
+  if (pfn(a, b, &b1, 0) != 0) return false;
+  return b1 != 0;
+}
+
+}  // namespace
+
+bool CInterval::bValeurEstDansInterval(const CAny& clValeur) const {
+  if (m_pclMin != nullptr && !Compare(m_bMinIn ? static_cast<PFCOMPARE>(nSupEgal) : static_cast<PFCOMPARE>(nSuperieur), clValeur, *m_pclMin)) return false;
+  if (m_pclMax != nullptr && !Compare(m_bMaxIn ? static_cast<PFCOMPARE>(nInfEgal) : static_cast<PFCOMPARE>(nInferieur), clValeur, *m_pclMax)) return false;
+  return true;
+}
+
+bool CInterval::operator==(const CInterval& other) const {
+  if ((m_pclMin == nullptr) != (other.m_pclMin == nullptr)) return false;
+  if ((m_pclMax == nullptr) != (other.m_pclMax == nullptr)) return false;
+  if (m_pclMax != nullptr && (m_bMaxIn != other.m_bMaxIn || !Compare(static_cast<PFCOMPARE>(nEgalite), *m_pclMax, *other.m_pclMax)))
+    return false;
+  if (m_pclMin != nullptr && (m_bMinIn != other.m_bMinIn || !Compare(static_cast<PFCOMPARE>(nEgalite), *m_pclMin, *other.m_pclMin)))
+    return false;
+  return true;
+}
+
+void CInterval::vxCopyContext(CContext*, CInterval* pclSource, CHashTableBounce* pclCopies, ICopyContextInfo*,
+                              unsigned) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
+    if (!pclCopies->bAddElement(pclSource, this)) throw std::bad_alloc();
+  }
+  _CopieIntervalle(*pclSource);
+}
+
+CInterval* CInterval::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                       unsigned nFlags) {
+  auto pcl = std::make_unique<CInterval>();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    if (pclCopies != nullptr) pclCopies->bDeleteElement(this, nullptr, nullptr);
+    throw;
+  }
+  return pcl.release();
+}
+
+ISQLInterval* CInterval::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
+  return vxpclCopyContext(nullptr, pclCopies, piInfo, nFlags);
+}
+
+bool CInterval::bGetInterfaceHashReference(ISQLInterval** ppiCopie, CHashTableBounce* pclCopies, unsigned) {
+  void* pv = nullptr;
+  if (pclCopies == nullptr || !pclCopies->bGetElement(static_cast<CInterval*>(this), &pv, nullptr)) {
+    *ppiCopie = nullptr;
+    return false;
+  }
+  *ppiCopie = static_cast<CInterval*>(pv);
+  return true;
+}
+
+void CInterval::xCopyArrayIInterval(CTTableau<ISQLInterval*>* ptabCible, CTTableau<ISQLInterval*>* ptabSource,
+                                    CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (ptabCible == nullptr || ptabSource == nullptr) return;
+  for (int i = 0; i < ptabSource->nGetNbElement(); ++i) {
+    ISQLInterval* piSource = (*ptabSource)[i];
+    ISQLInterval* piCopie = nullptr;
+    if (piSource != nullptr && !piSource->bGetInterfaceHashReference(&piCopie, pclCopies, nFlags))
+      piCopie = piSource->vxpiCopyContext(pclCopies, piInfo, nFlags);
+    // The arrays hold the library's intervals, counted.
+    auto* pclCopie = static_cast<CInterval*>(piCopie);
+    if (pclCopie != nullptr) pclCopie->dwAddRef();
+    try {
+      ptabCible->xInsere(piCopie, i);
+    } catch (...) {
+      if (pclCopie != nullptr) pclCopie->dwRelease();
+      throw;
+    }
+  }
+}
+
+}  // namespace vj
