@@ -18,7 +18,10 @@
 #include "util/any/CAny.h"
 
 // One item: name, storage type and size, dimension, engine type (0: none),
-// key (unique when bUnique, else with duplicates).
+// key (unique when bUnique, else with duplicates), and for a composite key
+// its components: the names of items before it, separated by commas, each
+// followed by "-" when descending and "~" when it ignores case and
+// accents ("A,B-").
 // The same record as the library's.
 struct STRubriqueMemoire {
   const wchar_t* pszNom;
@@ -28,6 +31,7 @@ struct STRubriqueMemoire {
   unsigned short eTypeQB = 0;
   bool bCle = false;
   bool bUnique = false;
+  const wchar_t* pszComposantes = nullptr;
 };
 
 namespace vj::test {

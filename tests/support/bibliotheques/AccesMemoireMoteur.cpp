@@ -16,6 +16,7 @@
 // The machine must be bound (pVJUtilitaireMoteur) first.
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -30,7 +31,8 @@
 #define VJ_TEST_EXPORT extern "C" __attribute__((visibility("default")))
 
 // One item: name, storage type and size, dimension, engine type (0: none),
-// key (unique when bUnique, else with duplicates).
+// key (unique when bUnique, else with duplicates), composite key's
+// components (AccesMemoireMoteur.h).
 struct STRubriqueMemoire {
   const wchar_t* pszNom;
   unsigned short nType;
@@ -39,6 +41,7 @@ struct STRubriqueMemoire {
   unsigned short eTypeQB;
   bool bCle;
   bool bUnique;
+  const wchar_t* pszComposantes;
 };
 
 namespace {
@@ -72,6 +75,28 @@ VJ_TEST_EXPORT void* pVJAccesMemoire(const wchar_t* pszNom, const STRubriqueMemo
         pclItem->m_bCle = true;
         pclItem->m_wCle = (pst[i].bUnique ? CItem::kCLE_UNIQUE : CItem::kCLE_DOUBLONS) | CItem::kCLE_ASCENDANT;
         pclItem->m_nTailleCle = pst[i].nTaille;
+      }
+      if (pst[i].pszComposantes != nullptr) {
+        pclItem->m_bCle = true;
+        pclItem->m_wCle = static_cast<u16>(pclItem->m_wCle | CItem::kCLE_COMPOSEE);
+        pclItem->m_tabComposantes.clear();
+        std::wstring s(pst[i].pszComposantes);
+        std::size_t nDebut = 0;
+        while (nDebut <= s.size()) {
+          std::size_t nFin = s.find(L',', nDebut);
+          if (nFin == std::wstring::npos) nFin = s.size();
+          std::wstring sNom = s.substr(nDebut, nFin - nDebut);
+          u16 wFlags = CItem::kCLE_ASCENDANT;
+          while (!sNom.empty() && (sNom.back() == L'-' || sNom.back() == L'~')) {
+            if (sNom.back() == L'-') wFlags = static_cast<u16>((wFlags & ~CItem::kCLE_ASCENDANT) | CItem::kCLE_DESCENDANT);
+            else wFlags = static_cast<u16>(wFlags | CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS);
+            sNom.pop_back();
+          }
+          for (int j = 0; j < i; ++j) {
+            if (sNom == pst[j].pszNom) pclItem->m_tabComposantes.emplace_back(static_cast<u16>(j), wFlags);
+          }
+          nDebut = nFin + 1;
+        }
       }
     }
     pclDesc->ReComputeRecordSize();
