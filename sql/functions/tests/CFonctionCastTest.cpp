@@ -1,0 +1,98 @@
+// CAST: the conversion to the target's language type, the truncation of
+// sized strings, the precision and scale of decimals, the sizes, the
+// checks of the declared size, and the SQL text of the target.
+#include "sql/functions/CFonctionCast.h"
+
+#include <gtest/gtest.h>
+
+#include "include/IDecimal.h"
+#include "sql/module/CGestionErreur.h"
+#include "tests/support/ArbresSQL.h"
+
+namespace vj::test {
+namespace {
+
+constexpr eOPEXPRESSION kCAST = 135;
+
+class FonctionCast : public CTestArbresSQL {
+ protected:
+  CGestionErreur m_clErreur{TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr};
+  CFonctionCast* Cast(COpExpression* pcl, _eHITEMTYPE e, int nTaille, int nPrecision) {
+    return Tient(new CFonctionCast(kCAST, pcl, new CSQLType(e, nTaille, nPrecision), &m_clCommande));
+  }
+};
+
+TEST_F(FonctionCast, AVarcharIsTruncatedToItsSize) {
+  const CAny cl = Evalue(Cast(LitTexte(L"abcdef"), 2, 3, 0));
+  EXPECT_EQ(cl.nGetTypeCode(), 19);
+  CXYString<wchar_t> s;
+  const_cast<CAny&>(cl).__nFillString(&s, nullptr);
+  EXPECT_STREQ(s.pszGet(), L"abc");
+  const CAny clN = Evalue(Cast(Lit(AnyTexte(L"\u00e9t\u00e9")), 29, 2, 0));
+  EXPECT_EQ(clN.nGetTypeCode(), 16);
+  const_cast<CAny&>(clN).__nFillString(&s, nullptr);
+  EXPECT_STREQ(s.pszGet(), L"\u00e9t");
+}
+
+TEST_F(FonctionCast, ANumberTakesItsPrecisionAndScale) {
+  const double d = 1.23456;
+  CAny cl = Evalue(Cast(Lit(AnyNatif(12, &d)), 31, 5, 2));
+  ASSERT_EQ(cl.nGetTypeCode(), 13);
+  IDecimal* pi = *static_cast<IDecimal**>(cl.pGetValeur());
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(pi->nPrecision(), 5);
+  EXPECT_EQ(pi->nScale(), 2);
+}
+
+TEST_F(FonctionCast, NullStaysNull) {
+  CAny clNull = AnyEntier32(0);
+  clNull.SetNull(true);
+  EXPECT_TRUE(Evalue(Cast(Lit(clNull), 5, 0, 0)).bEstNull());
+}
+
+TEST_F(FonctionCast, SizesByResultType) {
+  const struct {
+    _eHITEMTYPE e;
+    int nTaille, nPrecision;
+    long nOctets;
+  } tab[] = {{2, 10, 0, 11}, {29, 10, 0, 22}, {23, 10, 0, 12}, {31, 10, 2, 5}, {31, 0, 0, 18}, {14, 0, 0, 9},
+             {11, 0, 0, 5}, {31, 38, 2, 16}, {31, 19, 0, 9}};
+  for (const auto& c : tab) {
+    EXPECT_EQ(Cast(Lit(1), c.e, c.nTaille, c.nPrecision)->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1),
+              c.nOctets)
+        << c.e << " " << c.nTaille;
+  }
+}
+
+TEST_F(FonctionCast, TheCheckRefusesABadNumberAndANegativeSize) {
+  const struct {
+    _eHITEMTYPE e;
+    int nTaille, nPrecision;
+    int nErreur;  // 0: accepted
+  } tab[] = {{31, 10, 2, 0}, {31, 40, 2, 50}, {31, 5, 6, 50}, {31, 5, -1, 50}, {2, -1, 0, 51}, {29, -3, 0, 51},
+             {2, 3, 0, 0}};
+  for (const auto& c : tab) {
+    CGestionErreur clErreur{TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr};
+    CCorrecteurScripte clCorrecteur(&clErreur);
+    EXPECT_EQ(Cast(Lit(1), c.e, c.nTaille, c.nPrecision)->bVerifie(&clCorrecteur, 0), c.nErreur == 0) << c.nTaille;
+    if (c.nErreur != 0) {
+      EXPECT_EQ(clErreur.nGetEntree(), c.nErreur);
+    }
+  }
+}
+
+TEST_F(FonctionCast, SqlTextAndEquality) {
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(Cast(Lit(1), 31, 10, 2)->vbGetSQL(&s, nullptr));
+  EXPECT_STREQ(s.pszGet(), L"CAST( 1  AS NUMBER ( 10  , 2 ) ) ");
+  EXPECT_FALSE(Cast(Lit(1), 31, 10, 2)->operator==(*Cast(Lit(1), 31, 10, 3)));
+  EXPECT_TRUE(Cast(Lit(1), 5, 0, 0)->operator==(*Cast(Lit(1), 5, 0, 0)));
+  EXPECT_FALSE(Cast(Lit(1), 6, 0, 0)->vbPrecise());
+  EXPECT_TRUE(Cast(Lit(1), 5, 0, 0)->vbPrecise());
+  // A duplicate keeps the target.
+  COpExpression* pcl = Tient(Cast(Lit(1), 31, 10, 2)->Duplique(0, 0));
+  EXPECT_TRUE(pcl->operator==(*Cast(Lit(1), 31, 10, 2)));
+}
+
+}  // namespace
+}  // namespace vj::test
