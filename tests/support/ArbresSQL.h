@@ -89,6 +89,7 @@ class CCommandeScriptee final : public ICommandeForOp {
   const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }
   int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override {
     m_tabAcces.push_back({pszAlias, pszColonne, nIndice, bPrincipale, std::make_unique<CInfoAccesQB>()});
+    m_tabAcces.back().pclInfo->SetAcces(bPrincipale ? -2 : vnNumTable(pszAlias), pszAlias, pszColonne, nIndice);
     return static_cast<int>(m_tabAcces.size()) - 1;
   }
   CInfoAccesQB* vpclGetAccesQB(int n) override {
@@ -125,6 +126,12 @@ class CCommandeScriptee final : public ICommandeForOp {
   }
   CColonneAgregat* vpclRechercheColonneAgregat(int, const COpExpression*) const override { return nullptr; }
   void vxAjouteColonneAgregat(CColonneAgregat*) override {}
+  void vSetCorrelation() override { m_bCorrele = true; }
+  IDataAccess* pclGetDataAccess() const override { return m_piAccesDonnees; }
+  bool vbAvecVerifQB() const override { return m_bVerifQB; }
+  bool m_bCorrele = false;
+  IDataAccess* m_piAccesDonnees = nullptr;
+  bool m_bVerifQB = false;
   void vAddRef() override { ++m_nRefs; }
   void vRelease() override { --m_nRefs; }
   void ResetVM() override { ++m_nResetVM; }
