@@ -1,0 +1,465 @@
+#include "sql/expressions/COpLike.h"
+
+#include <cstdlib>
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+#include "include/IQBUtil.h"
+#include "include/IUnicodeManager.h"
+#include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/COpParametre.h"
+#include "sql/manager/CSQLManager.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/module/ErrorDef28.h"
+#include "util/any/CTabValParser.h"
+#include "util/platform/Escapes.h"
+#include "util/strings/CXYString.h"
+#include "util/strings/StringLocale.h"
+#include "util/strings/StringMap.h"
+
+namespace vj {
+
+namespace {
+
+void SetBooleen(CAny* pcl, bool b) {
+  pcl->__SetType(1);
+  *static_cast<i32*>(pcl->pGetValeur()) = b ? 1 : 0;
+  pcl->SetFlags(0);
+}
+
+// A literal holding the pattern text (type 110).
+COpExpression* pclLitteralFormat(const std::wstring& s) {
+  auto* pcl = new CAny();
+  pcl->__SetType(110);
+  pcl->pclGetKind()->SetValue(s.c_str(), static_cast<unsigned long>(s.size() * sizeof(wchar_t)));
+  pcl->SetFlags(0);
+  auto* pclLitteral = new COpLitteral(pcl, 0);
+  pclLitteral->dwAddRef();
+  return pclLitteral;
+}
+
+}  // namespace
+
+// ---- Construction.
+
+COpLike::COpLike(COpExpression* pclTeste, bool bLike, const wchar_t* pszFormat, ICommandeForOp* piCommande,
+                 bool bCaseSensitive, eOPEXPRESSION eSpecial)
+    : COpExpression(op::kLIKE, pclTeste, nullptr, piCommande), m_bCaseSensitive(bCaseSensitive), m_eSpecial(eSpecial) {
+  if (!bLike) m_byFlagsB |= kB_NEGATION;
+  __InitFormat(pszFormat);
+}
+
+COpLike::COpLike(COpExpression* pclTeste, bool bLike, const wchar_t* pszFormat, wchar_t cEscape,
+                 ICommandeForOp* piCommande, bool bCaseSensitive, eOPEXPRESSION eSpecial)
+    : COpLike(pclTeste, bLike, pszFormat, piCommande, bCaseSensitive, eSpecial) {
+  m_cEscape = cEscape;
+  m_bEscapeDonne = true;
+}
+
+COpLike::COpLike(COpExpression* pclTeste, bool bLike, COpExpression* pclFormat, ICommandeForOp* piCommande,
+                 bool bCaseSensitive, eOPEXPRESSION eSpecial)
+    : COpExpression(op::kLIKE, pclTeste, nullptr, piCommande),
+      m_bCaseSensitive(bCaseSensitive),
+      m_pclFormatExpression(s_pclPrend(pclFormat)),
+      m_eSpecial(eSpecial) {
+  if (!bLike) m_byFlagsB |= kB_NEGATION;
+}
+
+COpLike::COpLike(COpExpression* pclTeste, bool bLike, COpExpression* pclFormat, wchar_t cEscape,
+                 ICommandeForOp* piCommande, bool bCaseSensitive, eOPEXPRESSION eSpecial)
+    : COpLike(pclTeste, bLike, pclFormat, piCommande, bCaseSensitive, eSpecial) {
+  m_cEscape = cEscape;
+  m_bEscapeDonne = true;
+}
+
+COpLike::COpLike() { m_eOp = op::kLIKE; }
+
+COpLike::~COpLike() {
+  s_Libere(m_pclFormatExpression);
+  if (m_pclFormatLitteral != nullptr) m_pclFormatLitteral->dwRelease();
+}
+
+void COpLike::__InitFormat(const wchar_t* pszFormat) {
+  if (pszFormat == nullptr) return;
+  m_bAFormat = true;
+  m_sFormat = pszFormat;
+  m_pclFormatLitteral = pclLitteralFormat(m_sFormat);
+}
+
+void COpLike::SetPositionFormat(CInfoToken* pcl) {
+  if (m_pclFormatLitteral == nullptr || pcl == nullptr) return;
+  CInfoToken cl = *pcl;
+  cl.nLigneDebut = cl.nLigneFin = 0;
+  m_pclFormatLitteral->SetTokenExpression(&cl);
+}
+
+COpLitteral* COpLike::pclLikeFormatExpression() const { return static_cast<COpLitteral*>(m_pclFormatLitteral); }
+
+// Cursor 0 the tested expression, 1 the pattern literal, else the pattern
+// expression.
+const COpExpression* COpLike::vpclGetOperande(unsigned int& n) const {
+  if (n == 0) {
+    ++n;
+    if (m_pclOp1 != nullptr) return m_pclOp1;
+  }
+  if (n == 1) {
+    ++n;
+    if (m_pclFormatLitteral != nullptr) return m_pclFormatLitteral;
+    if (m_pclFormatExpression != nullptr) return m_pclFormatExpression;
+  }
+  return nullptr;
+}
+
+COpExpression** COpLike::vppclGetOperande(unsigned int& n) {
+  if (n == 0) {
+    ++n;
+    if (m_pclOp1 != nullptr) return &m_pclOp1;
+  }
+  if (n == 1) {
+    ++n;
+    if (m_pclFormatLitteral != nullptr) return &m_pclFormatLitteral;
+    if (m_pclFormatExpression != nullptr) return &m_pclFormatExpression;
+  }
+  return nullptr;
+}
+
+// ---- Matching.
+
+template <typename T>
+COpLike::eMATCH COpLike::s_eMatch(const T* t, const T* tFin, const T* p, const T* pFin, T e) {
+  while (t < tFin && p < pFin) {
+    const T c = *p;
+    if (c == e && p + 1 < pFin && (p[1] == T('%') || p[1] == T('_') || p[1] == e)) {
+      if (*t != p[1]) return kMISMATCH;
+      ++t;
+      p += 2;
+      continue;
+    }
+    if (c == T('%')) {
+      while (p < pFin && *p == T('%')) ++p;
+      if (p == pFin) return kMATCH;
+      const T d = *p;
+      const bool bToute = d == e || d == T('_');
+      for (; t < tFin; ++t) {
+        if (!bToute && *t != d) continue;
+        const eMATCH r = s_eMatch(t, tFin, p, pFin, e);
+        if (r != kMISMATCH) return r;
+      }
+      return kABORT;
+    }
+    if (c != T('_') && c != *t) return kMISMATCH;
+    ++t;
+    ++p;
+  }
+  if (t < tFin) return kMISMATCH;
+  while (p < pFin && *p == T('%')) ++p;
+  return p < pFin ? kABORT : kMATCH;
+}
+
+template <typename T>
+bool COpLike::s_bMotifContient(const std::basic_string<T>& sMotif, T e, std::basic_string<T>* psAiguille) {
+  const std::size_t n = sMotif.size();
+  if (n == 0 || sMotif[0] != T('%') || sMotif[n - 1] != T('%')) return false;
+  std::size_t i = 0;
+  while (i < n && sMotif[i] == T('%')) ++i;
+  const std::size_t nDebut = i;
+  while (i < n && sMotif[i] != T('%')) {
+    if (sMotif[i] == e && i + 1 < n) {
+      i += 2;
+      continue;
+    }
+    if (sMotif[i] == T('_')) return false;
+    ++i;
+  }
+  const std::size_t nFin = i;
+  // Only % may follow the run, and at least one.
+  if (nDebut != n && nFin == n) return false;
+  for (; i < n; ++i) {
+    if (sMotif[i] != T('%')) return false;
+  }
+  if (psAiguille != nullptr) {
+    std::basic_string<T> s = sMotif.substr(nDebut, nFin - nDebut);
+    PurgeEscape(s.data(), e);
+    s.resize(std::char_traits<T>::length(s.c_str()));
+    *psAiguille = s;
+  }
+  return true;
+}
+
+template COpLike::eMATCH COpLike::s_eMatch<char>(const char*, const char*, const char*, const char*, char);
+template COpLike::eMATCH COpLike::s_eMatch<wchar_t>(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*,
+                                                    wchar_t);
+template bool COpLike::s_bMotifContient<char>(const std::string&, char, std::string*);
+template bool COpLike::s_bMotifContient<wchar_t>(const std::wstring&, wchar_t, std::wstring*);
+
+// ---- Mapping to capitals without accents.
+
+std::wstring COpLike::__sMappe(const std::wstring& s) {
+  IQBUtil* piUtil = CSQLManager::s_piGetQBUtil();
+  IUnicodeManager* piUnicode = piUtil != nullptr ? piUtil->piGetUnicodeManager() : nullptr;
+  if (piUnicode != nullptr) {
+    const unsigned n = static_cast<unsigned>(s.size());
+    const int nTaille = piUnicode->nMapStringSizeW(s.c_str(), n, false, true, IUnicodeManager::CASE_MAJUSCULE);
+    std::vector<wchar_t> tab(static_cast<std::size_t>(nTaille > 0 ? nTaille : 0) + 1, 0);
+    piUnicode->MapStringW(tab.data(), static_cast<unsigned>(tab.size()), s.c_str(), n, false, true,
+                          IUnicodeManager::CASE_MAJUSCULE);
+    return std::wstring(tab.data());
+  }
+  wchar_t* psz = nullptr;
+  STR_nCreateMapString(STRMAP_STANDARD, &psz, s.c_str());
+  if (psz == nullptr) throw std::bad_alloc();
+  std::wstring r(psz);
+  std::free(psz);
+  return r;
+}
+
+std::string COpLike::__sMappe(const std::string& s) {
+  char* psz = nullptr;
+  STR_nCreateMapString(STRMAP_STANDARD, &psz, s.c_str());
+  if (psz == nullptr) throw std::bad_alloc();
+  std::string r(psz);
+  std::free(psz);
+  return r;
+}
+
+namespace {
+
+std::wstring TexteLarge(const CAny& cl) {
+  CXYString<wchar_t> s;
+  cl.__nFillString(&s, nullptr);
+  return std::wstring(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
+}
+
+std::string Texte8(const CAny& cl) {
+  CXYString<char> s;
+  cl.__nFillString(&s, nullptr);
+  return std::string(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
+}
+
+// The pattern text in the width of the match: 8-bit in the current code
+// page.
+void Convertit(const std::wstring& s, std::wstring* ps) { *ps = s; }
+void Convertit(const std::wstring& s, std::string* ps) {
+  const CXYString<wchar_t> sLarge(s.c_str());
+  CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(&sLarge);
+  cl.SetFlags(0);
+  *ps = Texte8(cl);
+}
+
+}  // namespace
+
+template <typename T>
+bool COpLike::__bPrepare(std::basic_string<T>* psMotif, T* pcEscape, bool* pbContient) {
+  std::basic_string<T> s;
+  Convertit(m_sFormat, &s);
+  PurgeQuote(s.data(), 1);
+  s.resize(std::char_traits<T>::length(s.c_str()));
+  T e;
+  {
+    std::basic_string<T> sEscape;
+    Convertit(std::wstring(1, m_cEscape), &sEscape);
+    e = sEscape.empty() ? T('\\') : sEscape[0];
+  }
+  std::basic_string<T> sAiguille;
+  *pbContient = s_bMotifContient(s, e, &sAiguille);
+  if (*pbContient) s = sAiguille;
+  if (!m_bCaseSensitive) {
+    s = __sMappe(s);
+    // The escape character compares with the mapped pattern.
+    const std::basic_string<T> sEscape = __sMappe(std::basic_string<T>(1, e));
+    if (sEscape.size() == 1) e = sEscape[0];
+  }
+  *psMotif = s;
+  *pcEscape = e;
+  return true;
+}
+
+template <typename T>
+bool COpLike::__bCorrespond(const std::basic_string<T>& sTexte, const std::basic_string<T>& sMotif, T cEscape,
+                            bool bContient) const {
+  if (bContient) return sTexte.find(sMotif) != std::basic_string<T>::npos;
+  const T* t = sTexte.data();
+  const T* p = sMotif.data();
+  return s_eMatch(t, t + sTexte.size(), p, p + sMotif.size(), cEscape) == kMATCH;
+}
+
+// ---- Evaluation.
+
+void COpLike::Evalue(CAny* pclResultat) {
+  if (m_pclOp1 == nullptr) return SetBooleen(pclResultat, false);
+  m_pclOp1->Evalue(pclResultat);
+  if (pclResultat->bEstNull() || pclResultat->nGetTypeCode() == 0 || m_bMotifNull)
+    return _SetResultatBOOLNull(pclResultat, nullptr);
+  // A pattern still an expression was never replaced by its value.
+  if (!m_bAFormat) xThrowErrorSQL(35, 203, ERRSQL_INTERNE, L"LIKE pattern without value");
+  bool bResultat;
+  const u32 eType = m_pclOp1->eGetTypeQB();
+  if (eType == 39 || eType == 40) {
+    std::wstring s = TexteLarge(*pclResultat);
+    if (!m_bCaseSensitive) s = __sMappe(s);
+    if (!m_bPrepareW) m_bPrepareW = __bPrepare(&m_sMotifW, &m_cEscapeW, &m_bContientW);
+    bResultat = __bCorrespond(s, m_sMotifW, m_cEscapeW, m_bContientW);
+  } else {
+    std::string s = Texte8(*pclResultat);
+    if (!m_bCaseSensitive) s = __sMappe(s);
+    if (!m_bPrepare8) m_bPrepare8 = __bPrepare(&m_sMotif8, &m_cEscape8, &m_bContient8);
+    bResultat = __bCorrespond(s, m_sMotif8, m_cEscape8, m_bContient8);
+  }
+  SetBooleen(pclResultat, bNegation() ? !bResultat : bResultat);
+}
+
+bool COpLike::bEvalue() {
+  auto pcl = std::make_unique<CAny>();
+  Evalue(pcl.get());
+  SetValeur(pcl.release());
+  return true;
+}
+
+// ---- Parameters.
+
+COpExpression* COpLike::pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
+                                             signed char bFlag) {
+  if (m_pclOp1 != nullptr && !bRemplaceParametreComplet(&m_pclOp1, clParametres, pclErreur, bFlag)) return nullptr;
+  if (m_pclOp1 == nullptr) return nullptr;
+  if (m_pclFormatExpression == nullptr) return this;
+  const int eGenre = m_pclFormatExpression->eGetOperateur() == op::kPARAMETRE
+                         ? static_cast<const COpParametre*>(m_pclFormatExpression)->nGetTypeParametre()
+                         : 0;
+  if (!bRemplaceParametreComplet(&m_pclFormatExpression, clParametres, pclErreur, bFlag)) return nullptr;
+  if (m_pclFormatExpression == nullptr) return nullptr;  // no value: the LIKE drops out
+  const CAny* pclValeur = m_pclFormatExpression->pclGetValeur();
+  if (pclValeur == nullptr || pclValeur->bEstNull()) {
+    // A NULL pattern: every result is NULL, as for any NULL operand.
+    m_bAFormat = true;
+    m_sFormat.clear();
+    m_bMotifNull = true;
+    s_Libere(m_pclFormatExpression);
+    m_pclFormatExpression = nullptr;
+    return this;
+  }
+  const std::wstring sValeur = TexteLarge(*pclValeur);
+  const bool bEntre = eGenre == 1 || eGenre == 2 || eGenre == 3;
+  std::vector<wchar_t> tab(sValeur.size() * 2 + 2, 0);
+  Escape(sValeur.c_str(), tab.data(), 1, m_cEscape != L'\\', 1, bEntre, bEntre, 1, bEntre, 1, L'\\', m_cEscape);
+  const std::wstring sEchappe(tab.data());
+  switch (eGenre) {
+    case 0: case 4: m_sFormat = sEchappe; break;
+    case 1: m_sFormat = sEchappe + L"%"; break;
+    case 2: m_sFormat = L"%" + sEchappe + L"%"; break;
+    case 3: m_sFormat = L"%" + sEchappe; break;
+    default: m_sFormat.clear(); break;
+  }
+  m_bAFormat = eGenre >= 0 && eGenre <= 4;
+  s_Libere(m_pclFormatExpression);
+  m_pclFormatExpression = nullptr;
+  m_bPrepare8 = m_bPrepareW = false;
+  return this;
+}
+
+// ---- Text.
+
+bool COpLike::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
+  if (m_pclOp1 != nullptr) m_pclOp1->vbGetSQL(pclSortie, piAcces);
+  if (bNegation()) pclSortie->nConcat(L"NOT ", 4);
+  pclSortie->nConcat(L"LIKE '", 6);
+  if (m_bAFormat) pclSortie->nConcat(m_sFormat.c_str(), static_cast<int>(m_sFormat.size()));
+  pclSortie->nConcat(L"'", 1);
+  if (m_bEscapeDonne && m_cEscape != L'\\') {
+    pclSortie->nConcat(L" ESCAPE '", 9);
+    pclSortie->nConcat(&m_cEscape, 1);
+    pclSortie->nConcat(L"'", 1);
+  }
+  pclSortie->nConcat(L" ", 1);
+  return true;
+}
+
+void COpLike::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const {
+  if (m_pclOp1 != nullptr) m_pclOp1->vxNormalize(pclSortie, pclValeurs);
+  pclSortie->nConcat(bNegation() ? L" NOT LIKE " : L" LIKE ", bNegation() ? 10 : 6);
+  pclSortie->nConcat(L" '", 2);
+  if (m_bAFormat) pclSortie->nConcat(m_sFormat.c_str(), static_cast<int>(m_sFormat.size()));
+  pclSortie->nConcat(L"'", 1);
+  if (m_bEscapeDonne && m_cEscape != L'\\') {
+    pclSortie->nConcat(L" ESCAPE '", 9);
+    pclSortie->nConcat(&m_cEscape, 1);
+    pclSortie->nConcat(L"'", 1);
+  }
+  if (pclValeurs == nullptr) return;
+  int nPosition = 0;
+  if (pclValeurs->nGetNombre() > 0) {
+    const CValParser* pclDernier = (*pclValeurs)[pclValeurs->nGetNombre() - 1];
+    nPosition = pclDernier->nDebut + pclDernier->nLongueur + (bNegation() ? 2 : 1);
+  }
+  CValParser* pcl = pclValeurs->pclAjoute();
+  pcl->clValeur.__SetType(110);
+  pcl->clValeur.pclGetKind()->SetValue(m_sFormat.c_str(), static_cast<unsigned long>(m_sFormat.size() * sizeof(wchar_t)));
+  pcl->clValeur.SetFlags(0);
+  pcl->nDebut = nPosition;
+  pcl->nLongueur = static_cast<i32>(m_sFormat.size()) + 2;
+}
+
+bool COpLike::operator==(const COpExpression& other) const {
+  if (!COpExpression::operator==(other)) return false;
+  const auto* pcl = dynamic_cast<const COpLike*>(&other);
+  if (pcl == nullptr || pcl->bNegation() != bNegation() || pcl->m_bEscapeDonne != m_bEscapeDonne) return false;
+  if (m_bEscapeDonne && pcl->m_cEscape != m_cEscape) return false;
+  if (pcl->m_bCaseSensitive != m_bCaseSensitive) return false;
+  const std::wstring s1 = m_bAFormat ? m_sFormat : std::wstring();
+  const std::wstring s2 = pcl->m_bAFormat ? pcl->m_sFormat : std::wstring();
+  return s1 == s2;
+}
+
+// ---- Copies.
+
+COpExpression* COpLike::Duplique(signed char b1, signed char b2) const {
+  COpExpression* pclTeste = m_pclOp1 != nullptr ? m_pclOp1->Duplique(0, 0) : nullptr;
+  COpLike* pcl;
+  if (m_pclFormatExpression != nullptr) {
+    COpExpression* pclFormat = m_pclFormatExpression->Duplique(b1, b2);
+    pcl = m_bEscapeDonne ? new COpLike(pclTeste, !bNegation(), pclFormat, m_cEscape, m_piCommande, m_bCaseSensitive,
+                                       m_eSpecial)
+                         : new COpLike(pclTeste, !bNegation(), pclFormat, m_piCommande, m_bCaseSensitive, m_eSpecial);
+  } else {
+    const wchar_t* psz = m_bAFormat ? m_sFormat.c_str() : nullptr;
+    pcl = m_bEscapeDonne ? new COpLike(pclTeste, !bNegation(), psz, m_cEscape, m_piCommande, m_bCaseSensitive,
+                                       m_eSpecial)
+                         : new COpLike(pclTeste, !bNegation(), psz, m_piCommande, m_bCaseSensitive, m_eSpecial);
+  }
+  pcl->m_bMotifNull = m_bMotifNull;
+  if (m_pclFormatLitteral != nullptr && pcl->m_pclFormatLitteral != nullptr)
+    pcl->m_pclFormatLitteral->SetTokenExpression(&m_pclFormatLitteral->clGetTokenExpression());
+  DuplicationVers(pcl);
+  return pcl;
+}
+
+COpExpression* COpLike::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                         unsigned nFlags) {
+  return s_pclCopieContexteDans<COpLike>(this, new COpLike(), pclContexte, pclCopies, piInfo, nFlags);
+}
+
+void COpLike::vxCopyContext(CContext* pclContexte, COpLike* pclSource, CHashTableBounce* pclCopies,
+                            ICopyContextInfo* piInfo, unsigned nFlags) {
+  COpExpression::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  m_cEscape = pclSource->m_cEscape;
+  m_bEscapeDonne = pclSource->m_bEscapeDonne;
+  m_bCaseSensitive = pclSource->m_bCaseSensitive;
+  m_eSpecial = pclSource->m_eSpecial;
+  m_bAFormat = pclSource->m_bAFormat;
+  m_sFormat = pclSource->m_sFormat;
+  m_bMotifNull = pclSource->m_bMotifNull;
+  m_bPrepare8 = pclSource->m_bPrepare8;
+  m_bContient8 = pclSource->m_bContient8;
+  m_cEscape8 = pclSource->m_cEscape8;
+  m_sMotif8 = pclSource->m_sMotif8;
+  m_bPrepareW = pclSource->m_bPrepareW;
+  m_bContientW = pclSource->m_bContientW;
+  m_cEscapeW = pclSource->m_cEscapeW;
+  m_sMotifW = pclSource->m_sMotifW;
+  if (pclSource->m_pclFormatExpression != nullptr)
+    m_pclFormatExpression = s_pclPrend(pclSource->m_pclFormatExpression->Duplique(0, 0));
+}
+
+}  // namespace vj

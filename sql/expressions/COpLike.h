@@ -1,0 +1,121 @@
+// COpLike: the LIKE node (kind 32): a text tested against a pattern in
+// which % stands for any run of characters and _ for any one, with an
+// escape character (\ unless ESCAPE gives one) that makes the next
+// wildcard, or itself, literal. NOT LIKE sets the node's negation bit. The
+// pattern is a text, or a parameter turned into a text when the statement's
+// parameters are replaced.
+//
+// Unless the node is case-sensitive, both the text and the pattern are
+// mapped to capitals without accents before they are compared: wide text
+// (Unicode items, types 39 and 40) through the Unicode library's manager,
+// or the utility library's mapping when there is none; 8-bit text through
+// the utility library's mapping. A pattern made of % runs around one plain
+// run is matched as a substring. The pattern is prepared once per width, on
+// the first evaluation that needs it.
+//
+// A NULL text gives a NULL result. A pattern that is still a parameter when
+// the node is evaluated (never replaced) is an internal error.
+//
+// Threads: as every node; the prepared patterns are made lazily, one thread
+// per tree.
+#pragma once
+
+#include <string>
+
+#include "sql/expressions/COpExpression.h"
+
+namespace vj {
+
+class COpLitteral;
+
+class COpLike : public COpExpression {
+ public:
+  // The answers of the recursive match.
+  enum eMATCH : int { kMATCH = 0, kMISMATCH = 1, kABORT = 2 };
+
+  COpLike(COpExpression* pclTeste, bool bLike, const wchar_t* pszFormat, ICommandeForOp* piCommande,
+          bool bCaseSensitive, eOPEXPRESSION eSpecial);
+  COpLike(COpExpression* pclTeste, bool bLike, const wchar_t* pszFormat, wchar_t cEscape, ICommandeForOp* piCommande,
+          bool bCaseSensitive, eOPEXPRESSION eSpecial);
+  COpLike(COpExpression* pclTeste, bool bLike, COpExpression* pclFormat, ICommandeForOp* piCommande,
+          bool bCaseSensitive, eOPEXPRESSION eSpecial);
+  COpLike(COpExpression* pclTeste, bool bLike, COpExpression* pclFormat, wchar_t cEscape, ICommandeForOp* piCommande,
+          bool bCaseSensitive, eOPEXPRESSION eSpecial);
+  COpLike();
+  ~COpLike() override;
+
+  void SetPositionFormat(CInfoToken* pcl) override;
+  void SetPositionEscape(CInfoToken* pcl) override { m_clPositionEscape.CopieSimple(pcl); }
+  const COpExpression* vpclGetOperande(unsigned int& n) const override;
+  COpExpression** vppclGetOperande(unsigned int& n) override;
+  void vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const override;
+  bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
+  bool operator==(const COpExpression& other) const override;
+  COpExpression* Duplique(signed char b1, signed char b2) const override;
+  void Evalue(CAny* pclResultat) override;
+  bool bEvalue() override;
+  COpExpression* pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
+                                      signed char bFlag) override;
+  COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  unsigned nFlags) override;
+
+  // The pattern text; null while the pattern is an expression.
+  virtual const wchar_t* pszLikeFormat() const { return m_bAFormat ? m_sFormat.c_str() : nullptr; }
+  virtual COpLitteral* pclLikeFormatExpression() const;
+  virtual COpExpression* pclGetLikeExpression() const { return m_pclFormatExpression; }
+  virtual bool bCaseSensitive() const { return m_bCaseSensitive; }
+  virtual eOPEXPRESSION eGetLikeSpecial() const { return m_eSpecial; }
+  using COpExpression::vxCopyContext;
+  virtual void vxCopyContext(CContext* pclContexte, COpLike* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+
+  wchar_t cGetEscape() const { return m_cEscape; }
+  bool bEscapeDonne() const { return m_bEscapeDonne; }
+
+  // ---- The matching itself, for the node and its checks.
+  // The recursive match of the text [t, tFin) against the pattern [p, pFin)
+  // with the escape character e.
+  template <typename T>
+  static eMATCH s_eMatch(const T* t, const T* tFin, const T* p, const T* pFin, T e);
+  // Whether the pattern (quotes already collapsed) is a contains pattern:
+  // % runs around one run with no unescaped % or _; the needle, its escapes
+  // removed, when psAiguille is given.
+  template <typename T>
+  static bool s_bMotifContient(const std::basic_string<T>& sMotif, T e, std::basic_string<T>* psAiguille);
+
+ private:
+  void __InitFormat(const wchar_t* pszFormat);
+  // The text mapped to capitals without accents.
+  static std::wstring __sMappe(const std::wstring& s);
+  static std::string __sMappe(const std::string& s);
+  template <typename T>
+  bool __bPrepare(std::basic_string<T>* psMotif, T* pcEscape, bool* pbContient);
+  template <typename T>
+  bool __bCorrespond(const std::basic_string<T>& sTexte, const std::basic_string<T>& sMotif, T cEscape,
+                     bool bContient) const;
+
+  bool m_bAFormat = false;
+  std::wstring m_sFormat;
+  // The pattern came from a NULL value: every result is NULL.
+  bool m_bMotifNull = false;
+  wchar_t m_cEscape = L'\\';
+  bool m_bEscapeDonne = false;
+  bool m_bCaseSensitive = false;
+  COpExpression* m_pclFormatExpression = nullptr;
+  // The pattern literal (a COpLitteral), kept as an operand slot.
+  COpExpression* m_pclFormatLitteral = nullptr;
+  // The prepared patterns of each width, their escape character as mapped,
+  // and the contains shortcut of each.
+  bool m_bPrepare8 = false;
+  bool m_bContient8 = false;
+  char m_cEscape8 = '\\';
+  std::string m_sMotif8;
+  bool m_bPrepareW = false;
+  bool m_bContientW = false;
+  wchar_t m_cEscapeW = L'\\';
+  std::wstring m_sMotifW;
+  eOPEXPRESSION m_eSpecial = op::kLIKE;
+  CInfoToken m_clPositionEscape;
+};
+
+}  // namespace vj

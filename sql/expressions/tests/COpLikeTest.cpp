@@ -1,0 +1,167 @@
+// LIKE: wildcards and escapes on an 8-bit and a Unicode column, case and
+// accents ignored with and without a Unicode manager, NULL, the contains
+// shortcut against the recursive match, a parameter pattern, and the SQL
+// text.
+#include "sql/expressions/COpLike.h"
+
+#include <gtest/gtest.h>
+
+#include "include/IQBUtil.h"
+#include "sql/expressions/COpParametre.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/statements/CParameterValueSet.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/ErreurDe.h"
+
+namespace vj::test {
+namespace {
+
+// The engine's utility object as far as LIKE asks it: the Unicode manager,
+// or none.
+class CUtilUnicode final : public IQBUtil {
+ public:
+  explicit CUtilUnicode(IUnicodeManager* pi) : m_pi(pi) {}
+  IUnicodeManager* piGetUnicodeManager() override { return m_pi; }
+
+ private:
+  IUnicodeManager* m_pi;
+};
+
+class Like : public CTestArbresSQL {
+ protected:
+  // The truth of (text LIKE pattern) on a column of that type: 1, 0, or -1
+  // for NULL.
+  int Verite(u32 eType, const CAny& clTexte, const wchar_t* pszMotif, bool bLike = true, wchar_t cEscape = 0) {
+    COpColonneTest* pclCol = Col(L"T.S", eType);
+    pclCol->m_clValeur = clTexte;
+    COpLike* pcl = cEscape != 0 ? new COpLike(pclCol, bLike, pszMotif, cEscape, &m_clCommande, false, op::kLIKE)
+                                : new COpLike(pclCol, bLike, pszMotif, &m_clCommande, false, op::kLIKE);
+    Tient(pcl);
+    const CAny cl = Evalue(pcl);
+    if (cl.bEstNull()) return -1;
+    EXPECT_EQ(cl.nGetTypeCode(), 1);
+    return *static_cast<const i32*>(cl.pGetValeur()) != 0 ? 1 : 0;
+  }
+  static CAny Texte(u32 eType, const wchar_t* psz) {
+    if (eType == 39) return AnyTexte(psz);
+    std::string s;
+    for (const wchar_t* p = psz; *p != 0; ++p) s.push_back(static_cast<char>(*p));
+    return AnyTexte(CXYString<char>(s.c_str()));
+  }
+};
+
+TEST_F(Like, WildcardsAndEscapesOnBothWidths) {
+  const struct {
+    const wchar_t* pszMotif;
+    wchar_t cEscape;
+    const wchar_t* pszTexte;
+    int nAttendu;
+  } tab[] = {
+      {L"a_c", 0, L"abc", 1},      {L"a_c", 0, L"aXc", 1},     {L"a_c", 0, L"ac", 0},
+      {L"a_c", 0, L"abbc", 0},     {L"a%", 0, L"a", 1},        {L"a%", 0, L"abc", 1},
+      {L"%", 0, L"", 1},           {L"%%", 0, L"", 1},         {L"%", 0, L"xyz", 1},
+      {L"100!%", L'!', L"100%", 1}, {L"100!%", L'!', L"1000", 0}, {L"!!", L'!', L"!", 1},
+      {L"%ab_c%", 0, L"xxabZcyy", 1}, {L"%ab_c%", 0, L"xxabcyy", 0}, {L"%b%", 0, L"ABC", 1},
+      {L"%ELE%", 0, L"\u00e9l\u00e8ve", 1}, {L"x%y%z", 0, L"xaaybbz", 1}, {L"x%y%z", 0, L"xaayb", 0},
+      {L"it''s", 0, L"it's", 1},
+  };
+  for (const u32 eType : {2u, 39u}) {
+    for (const auto& c : tab) {
+      EXPECT_EQ(Verite(eType, Texte(eType, c.pszTexte), c.pszMotif, true, c.cEscape), c.nAttendu)
+          << eType << " " << c.pszMotif << " " << c.pszTexte;
+      EXPECT_EQ(Verite(eType, Texte(eType, c.pszTexte), c.pszMotif, false, c.cEscape), 1 - c.nAttendu)
+          << "NOT " << eType << " " << c.pszMotif;
+    }
+  }
+}
+
+TEST_F(Like, AccentsAndCaseAreIgnoredWithAndWithoutAUnicodeManager) {
+  CUtilUnicode clAvec(CUnicodeCharge::s_piManager());
+  IQBUtil* piAvant = CSQLManager::ms_piQBUtil.exchange(&clAvec);
+  EXPECT_EQ(Verite(39, AnyTexte(L"\u00e9l\u00e8ve"), L"%ELE%"), 1);
+  EXPECT_EQ(Verite(39, AnyTexte(L"\u00c9L\u00c8VE"), L"%\u00e9l\u00e8%"), 1);
+  CUtilUnicode clSans(nullptr);
+  CSQLManager::ms_piQBUtil.store(&clSans);
+  EXPECT_EQ(Verite(39, AnyTexte(L"\u00e9l\u00e8ve"), L"%ELE%"), 1);
+  EXPECT_EQ(Verite(39, AnyTexte(L"\u00e9l\u00e8ve"), L"%ELA%"), 0);
+  CSQLManager::ms_piQBUtil.store(piAvant);
+}
+
+TEST_F(Like, NotLikeOfNullIsNull) {
+  CAny clNull = AnyTexte(L"");
+  clNull.SetNull(true);
+  EXPECT_EQ(Verite(39, clNull, L"a%", false), -1);
+  EXPECT_EQ(Verite(2, clNull, L"a%", true), -1);
+}
+
+TEST_F(Like, TheContainsShortcutAgreesWithTheRecursiveMatch) {
+  std::wstring sAiguille;
+  EXPECT_TRUE(COpLike::s_bMotifContient<wchar_t>(L"%abc%%", L'\\', &sAiguille));
+  EXPECT_EQ(sAiguille, L"abc");
+  EXPECT_TRUE(COpLike::s_bMotifContient<wchar_t>(L"%a\\%b%", L'\\', &sAiguille));
+  EXPECT_EQ(sAiguille, L"a%b");
+  EXPECT_TRUE(COpLike::s_bMotifContient<wchar_t>(L"%%", L'\\', &sAiguille));
+  EXPECT_EQ(sAiguille, L"");
+  EXPECT_FALSE(COpLike::s_bMotifContient<wchar_t>(L"%ab_c%", L'\\', nullptr));
+  EXPECT_FALSE(COpLike::s_bMotifContient<wchar_t>(L"%a%b%", L'\\', nullptr));
+  EXPECT_FALSE(COpLike::s_bMotifContient<wchar_t>(L"%a\\%", L'\\', nullptr));
+  const std::wstring sMotif = L"%a\\%b%", sTexte = L"xa%by";
+  EXPECT_EQ(COpLike::s_eMatch(sTexte.data(), sTexte.data() + sTexte.size(), sMotif.data(),
+                              sMotif.data() + sMotif.size(), L'\\'),
+            COpLike::kMATCH);
+}
+
+TEST_F(Like, AParameterPatternIsEscapedByItsKindAndWithoutValueRemovesTheLike) {
+  CParameterValueSet clParametres;
+  clParametres.Fixe(L"p", AnyTexte(L"10%"));
+  CGestionErreur clErreur{TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr};
+  COpColonneTest* pclCol = Col(L"T.S", 39);
+  auto* pclP = new COpParametre(1, L"{p}", kPARAM_LIKE_DEBUT, nullptr);
+  pclP->SetRequete(&m_clCommande);
+  COpExpression* pcl = new COpLike(pclCol, true, pclP, &m_clCommande, false, op::kLIKE);
+  pcl->dwAddRef();
+  ASSERT_TRUE(COpExpression::bRemplaceParametreComplet(&pcl, clParametres, &clErreur, 0));
+  ASSERT_NE(pcl, nullptr);
+  auto* pclLike = static_cast<COpLike*>(pcl);
+  ASSERT_NE(pclLike->pszLikeFormat(), nullptr);
+  EXPECT_STREQ(pclLike->pszLikeFormat(), L"10\\%%");
+  EXPECT_EQ(pclLike->pclGetLikeExpression(), nullptr);
+  pclCol->m_clValeur = AnyTexte(L"10%x");
+  EXPECT_EQ(*static_cast<const i32*>(Evalue(pcl).pGetValeur()), 1);
+  pclCol->m_clValeur = AnyTexte(L"100");
+  EXPECT_EQ(*static_cast<const i32*>(Evalue(pcl).pGetValeur()), 0);
+  pcl->dwRelease();
+
+  // Without a value and not required, the LIKE drops out.
+  CParameterValueSet clVide;
+  auto* pclP2 = new COpParametre(1, L"{p}", kPARAM_SIMPLE, nullptr);
+  pclP2->SetRequete(&m_clCommande);
+  COpExpression* pcl2 = new COpLike(Col(L"T.S", 39), true, pclP2, &m_clCommande, false, op::kLIKE);
+  pcl2->dwAddRef();
+  ASSERT_TRUE(COpExpression::bRemplaceParametreComplet(&pcl2, clVide, &clErreur, 0));
+  EXPECT_EQ(pcl2, nullptr);
+}
+
+TEST_F(Like, APatternNeverReplacedIsAnInternalError) {
+  auto* pclP = new COpParametre(1, L"{p}", kPARAM_SIMPLE, nullptr);
+  pclP->SetRequete(&m_clCommande);
+  COpColonneTest* pclCol = Col(L"T.S", 2);
+  pclCol->m_clValeur = AnyTexte(CXYString<char>("abc"));
+  COpLike* pcl = Tient(new COpLike(pclCol, true, pclP, &m_clCommande, false, op::kLIKE));
+  EXPECT_EQ(nErreurDe([&] { Evalue(pcl); }), static_cast<unsigned>(ERRSQL_INTERNE));
+}
+
+TEST_F(Like, SqlTextAndEquality) {
+  COpLike* pcl = Tient(new COpLike(Col(L"T.S", 2), false, L"a!%b", L'!', &m_clCommande, false, op::kLIKE));
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(pcl->vbGetSQL(&s, nullptr));
+  EXPECT_NE(std::wstring(s.pszGet()).find(L"NOT LIKE 'a!%b' ESCAPE '!' "), std::wstring::npos) << s.pszGet();
+  COpExpression* pclCopie = Tient(pcl->Duplique(0, 0));
+  EXPECT_TRUE(pcl->operator==(*pclCopie));
+  COpLike* pclAutre = Tient(new COpLike(Col(L"T.S", 2), false, L"a!%c", L'!', &m_clCommande, false, op::kLIKE));
+  EXPECT_FALSE(pcl->operator==(*pclAutre));
+}
+
+}  // namespace
+}  // namespace vj::test
