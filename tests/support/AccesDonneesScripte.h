@@ -187,7 +187,7 @@ class CAccesDonneesScripte final : public IDataAccess {
   ISQLFilter* piGetFilter() const override { return {}; }
   bool vbSnapShot() const override { return {}; }
   bool bStatAvailable(const wchar_t*) override { return {}; }
-  u32 vxdwGetCharset() const override { return {}; }
+  u32 vxdwGetCharset() const override { return m_dwCharset; }
   void StopFilling() override {}
   bool vbQuery() const override { return {}; }
   bool bFirstComponentInComposedKey(const wchar_t*) const override { return {}; }
@@ -219,6 +219,7 @@ class CAccesDonneesScripte final : public IDataAccess {
   std::wstring m_sNom;
   std::wstring m_sAlias;
   bool m_bEnDehors = false;
+  u32 m_dwCharset = 0;
   mutable std::vector<std::wstring> m_tabQuestions;
   std::vector<std::unique_ptr<CItemDataScripte>> m_tabItems;
 };

@@ -1,9 +1,11 @@
 // Conditions: columns bound by column-access number, main-query columns
-// pending until their query's data access exists, and merging.
+// pending until their query's data access exists, merging, the trailing-
+// space rule behind the functions and the same-language check of joins.
 #include "sql/expressions/CConditionSimple.h"
 
 #include <gtest/gtest.h>
 
+#include "sql/functions/CFonctionCast.h"
 #include "tests/support/AccesDonneesScripte.h"
 #include "tests/support/ArbresSQL.h"
 
@@ -85,6 +87,60 @@ TEST_F(ConditionTest, MergingIntoAnEmptyConditionMakesNoAnd) {
   clVide.xSetDataAccess(&m_clAcces, false, true);
   ASSERT_NE(clVide.pclGetExpressionEcrite(), nullptr);
   EXPECT_NE(clVide.pclGetExpressionEcrite(), clVide.pclGetExpression());
+}
+
+TEST_F(ConditionTest, ACastToANumberHidesItsColumnFromTheTrailingSpaceRule) {
+  m_clAcces.Ajoute(L"X", 2);
+  COpColonne* pclX = Colonne(L"T", L"X", false);
+  Tient(pclX);
+  pclX->xpiInitItemData(&m_clAcces);
+  ASSERT_NE(pclX->piGetItemData(), nullptr);
+  const struct {
+    COpExpression* pcl;
+    bool bStrict;
+  } tab[] = {
+      {pclX, true},
+      {new CFonctionCast(135, pclX, 5, 0, 0, &m_clCommande), false},
+      {new CFonctionCast(135, pclX, 2, 10, 0, &m_clCommande), true},
+      {new COpExpression(80, pclX, nullptr, &m_clCommande), false},
+      {new COpExpression(82, pclX, nullptr, &m_clCommande), true},
+      {new COpExpression(61, pclX, nullptr, &m_clCommande), false},
+  };
+  for (const auto& c : tab) {
+    Tient(c.pcl);
+    bool bCompatible = false, bStrict = false;
+    CCondition::s_RecupTypeRubriqueEspace(c.pcl, &bCompatible, &bStrict, nullptr);
+    EXPECT_EQ(bStrict, c.bStrict) << c.pcl->eGetOperateur();
+    EXPECT_FALSE(bCompatible);
+  }
+}
+
+TEST_F(ConditionTest, AJoinOfAnsiColumnsInTwoCharacterSetsFailsTheSameLanguageCheck) {
+  CAccesDonneesScripte clU{L"U"};
+  m_clAcces.Ajoute(L"X", 2);
+  m_clAcces.Ajoute(L"W", 39);
+  clU.Ajoute(L"Y", 2);
+  clU.Ajoute(L"Z", 39);
+  m_clAcces.m_dwCharset = 1252;
+  clU.m_dwCharset = 1251;
+  const auto Jointure = [&](const wchar_t* psz1, const wchar_t* psz2) {
+    COpColonne* pcl1 = Colonne(L"T", psz1, false);
+    COpColonne* pcl2 = Colonne(L"U", psz2, false);
+    pcl1->xpiInitItemData(&m_clAcces);
+    pcl2->xpiInitItemData(&clU);
+    return Tient(new COpExpression(op::kEGAL, pcl1, pcl2, &m_clCommande));
+  };
+  CCondition clAnsi(Jointure(L"X", L"Y"), true);
+  CCondition clUnicode(Jointure(L"W", L"Z"), true);
+  // Without the engine's checks asked, every join passes.
+  EXPECT_TRUE(clAnsi.bVerifJointureMultilangue(nullptr));
+  m_clCommande.m_bVerifQB = true;
+  EXPECT_FALSE(clAnsi.bVerifJointureMultilangue(nullptr));
+  EXPECT_TRUE(clUnicode.bVerifJointureMultilangue(nullptr));
+  clU.m_dwCharset = 1252;
+  EXPECT_TRUE(clAnsi.bVerifJointureMultilangue(nullptr));
+  EXPECT_TRUE(clAnsi.vbIsJointure());
+  clU.m_tabItems.clear();
 }
 
 }  // namespace
