@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "sql/expressions/COpExpression.h"
+#include "util/any/CAnyOperateurs.h"
 #include "util/platform/Escapes.h"
 
 namespace vj {
@@ -65,6 +67,16 @@ void COpIn::_ExtraitListe(const T* psz, CTSimpleArray<CAny*>* ptabValeurs) {
     }
     bDebut = false;
   }
+}
+
+bool CCmpOp::operator()(COpExpression* const& a, COpExpression* const& b) const {
+  CAny* pclA = a != nullptr ? a->pclGetValeur() : nullptr;
+  CAny* pclB = b != nullptr ? b->pclGetValeur() : nullptr;
+  if (pclA == nullptr || pclB == nullptr || pclA->bEstNull() || pclB->bEstNull()) return false;
+  signed char bAvant = 0;
+  const int n = m_bCollation && m_pclCollation != nullptr ? m_pclCollation->nInferieurUnicode(*pclA, *pclB, &bAvant)
+                                                          : nInferieur(*pclA, *pclB, &bAvant, 0);
+  return n == 0 && bAvant != 0;
 }
 
 template void COpIn::_ExtraitListe<char>(const char*, CTSimpleArray<CAny*>*);

@@ -10,12 +10,30 @@
 // up to the separator is dropped, and a quoted item still open at the end
 // is dropped. An unquoted item keeps its blanks. An empty text gives one
 // empty item.
+//
+// CCmpOp: the order in which the IN node sorts its values: the collation of
+// an expression (its collator, else its statement's) for Unicode text, else
+// the language's less-than; a NULL value never sorts before another.
 #pragma once
 
 #include "util/any/CAny.h"
 #include "util/buffers/CSimpleArray.h"
 
 namespace vj {
+
+class COpExpression;
+
+class CCmpOp {
+ public:
+  CCmpOp(COpExpression* pclCollation, bool bCollation) : m_pclCollation(pclCollation), m_bCollation(bCollation) {}
+  // Whether the first expression's value sorts before the second's; with
+  // the collation, a missing collator throws the library's error.
+  bool operator()(COpExpression* const& a, COpExpression* const& b) const;
+
+ private:
+  COpExpression* m_pclCollation;
+  bool m_bCollation;
+};
 
 class COpIn {
  public:

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "sql/module/ErrorDef28.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/MachineCalculTest.h"
 #include "util/strings/CXYString.h"
 
@@ -57,6 +61,31 @@ TEST_F(ListeIn, TheEightBitFormGivesAnsiStrings) {
   EXPECT_EQ(tab[0]->nGetTypeCode(), 18);
   EXPECT_STREQ(*static_cast<const char* const*>(tab[1]->pGetValeur()), "y'z");
   for (unsigned i = 0; i < tab.nGetNbElement(); ++i) delete tab[i];
+}
+
+class OrdreIn : public CTestArbresSQL {};
+
+TEST_F(OrdreIn, ValuesSortByTheLanguageOrCollationAndANullNeverSortsFirst) {
+  CAny clNull = AnyEntier32(0);
+  clNull.SetNull(true);
+  std::vector<COpExpression*> tab = {Tient(Lit(3)), Tient(Lit(clNull)), Tient(Lit(1)), Tient(Lit(2))};
+  const CCmpOp cmp(nullptr, false);
+  for (COpExpression* a : tab) EXPECT_FALSE(cmp(a, tab[1]) || cmp(tab[1], a));
+  EXPECT_TRUE(cmp(tab[2], tab[0]));
+  EXPECT_FALSE(cmp(tab[0], tab[2]));
+  std::stable_sort(tab.begin(), tab.end(), cmp);
+  // By collation: a node without a collator in a statement without one
+  // throws the collator's error.
+  COpExpression* pclA = Tient(Lit(AnyTexte(L"b")));
+  COpExpression* pclB = Tient(Lit(AnyTexte(L"\u00e0")));
+  COpColonneTest* pclCol = Col(L"T.U", 39);
+  Tient(pclCol);
+  pclCol->m_piCollateur = m_piCollateur;
+  EXPECT_TRUE(CCmpOp(pclCol, true)(pclB, pclA));
+  EXPECT_FALSE(CCmpOp(pclCol, true)(pclA, pclB));
+  COpColonneTest* pclSans = Col(L"T.V", 39);
+  Tient(pclSans);
+  EXPECT_EQ(nErreurDe([&] { CCmpOp(pclSans, true)(pclA, pclB); }), static_cast<unsigned>(ERRSQL_UNICODE));
 }
 
 }  // namespace
