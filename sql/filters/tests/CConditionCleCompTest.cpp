@@ -1,22 +1,33 @@
 // Composite-key ranges on a memory table keyed K (A, B descending) and K2
-// (A, S ignoring case and accents) and K3 (A, S keeping case): the key
-// values of the two ends as the engine builds them, their key forms, the
-// use of the key for an ORDER BY, and the intervals' own rules.
+// (A, S ignoring case and accents) and K3 (A, S keeping case), and on a
+// local data file keyed K (A, B descending): the key values of the two ends
+// as the engine builds them, their key forms, the use of the key for an
+// ORDER BY, and the intervals' own rules.
 #include "sql/filters/CConditionCleComp.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "include/IDataAccess.h"
 #include "include/IItemData.h"
 #include "sql/filters/CBorne.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/DossierTemporaire.h"
 #include "util/any/CAnyOperateurs.h"
 
 namespace vj::test {
 namespace {
 
 constexpr u32 kK = 3, kK2 = 4, kK3 = 5;
+
+bool CCleCompTest_bEgal(const CAny* a, const CAny& b) {
+  if (a == nullptr) return false;
+  signed char bRes = 0;
+  return nEgalite(*a, b, &bRes, 0) == 0 && bRes != 0;
+}
 
 class CCleCompTest : public CTestArbresSQL {
  protected:
@@ -58,11 +69,7 @@ class CCleCompTest : public CTestArbresSQL {
     pi()->vxHBuildKeyValueByIndice(&cl, nCle, static_cast<u32>(ptab.size()), ptab.data());
     return cl;
   }
-  static bool bEgal(const CAny* a, const CAny& b) {
-    if (a == nullptr) return false;
-    signed char bRes = 0;
-    return nEgalite(*a, b, &bRes, 0) == 0 && bRes != 0;
-  }
+  static bool bEgal(const CAny* a, const CAny& b) { return CCleCompTest_bEgal(a, b); }
 
   std::unique_ptr<CAccesMemoire> m_pclTable;
   std::vector<std::unique_ptr<CBorne>> m_tabBornes;
@@ -204,6 +211,88 @@ TEST_F(CCleCompTest, TheKeyServesAnOrderByOnlyPastComponentsFixedByEqualities) {
   EXPECT_TRUE(clK.bCleCompOkPourTri(pi(), tabAB, bAscDesc, 2));
   EXPECT_FALSE(clK.bCleCompOkPourTri(pi(), tabAB, bAsc, 2));
   EXPECT_FALSE(clK.bCleCompOkPourTri(pi(), tabB, bAsc, 1));
+}
+
+// The local data file T of a real engine context: A, B integers, K the
+// composite key (A, B descending).
+class CCleCompFichierTest : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    ASSERT_TRUE(m_clDossier.bCree());
+    m_h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_h, nullptr);
+    auto pfnFait = reinterpret_cast<ITableManager* (*)(const wchar_t*, const char*, std::string*)>(
+        dlsym(m_h, "pVJTableManagerReel"));
+    m_pfnFin = reinterpret_cast<void (*)()>(dlsym(m_h, "VJFinTableManagerReel"));
+    auto pfnAcces = reinterpret_cast<IDataAccess* (*)(const wchar_t*)>(dlsym(m_h, "piVJAccesReel"));
+    ASSERT_NE(pfnFait, nullptr);
+    ASSERT_NE(pfnAcces, nullptr);
+    std::string sRaison;
+    ASSERT_NE(pfnFait(m_clDossier.wChemin().c_str(),
+                      "analyse A generation=1\n"
+                      "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
+                      "rubrique T A id=11 type=5 taille=4\n"
+                      "rubrique T B id=12 type=5 taille=4\n"
+                      "rubrique T K id=13 type=2 taille=8 cle=2 composantes=0,264\n",
+                      &sRaison),
+              nullptr)
+        << sRaison;
+    m_piAcces = pfnAcces(L"T");
+    ASSERT_NE(m_piAcces, nullptr);
+  }
+  void TearDown() override {
+    m_tabBornes.clear();
+    if (m_pfnFin != nullptr) m_pfnFin();
+    if (m_h != nullptr) dlclose(m_h);
+    CTestArbresSQL::TearDown();
+  }
+  CBorne* Borne(const wchar_t* pszColonne, COpExpression* pclMin, eOPEXPRESSION eMin, COpExpression* pclMax,
+                eOPEXPRESSION eMax) {
+    auto* pcl = new CBorne(Tient(new COpColonne(new CColonne(L"T", pszColonne, -1, nullptr, nullptr), &m_clCommande)));
+    if (pclMin != nullptr) pcl->SetMin(Tient(pclMin), eMin);
+    if (pclMax != nullptr) pcl->SetMax(Tient(pclMax), eMax);
+    m_tabBornes.emplace_back(pcl);
+    return pcl;
+  }
+  CAny Cle(std::initializer_list<CAny> lst) {
+    std::vector<CAny> tab(lst);
+    std::vector<CAny*> ptab;
+    for (CAny& cl : tab) ptab.push_back(&cl);
+    CAny cl;
+    m_piAcces->vxHBuildKeyValueByIndice(&cl, 2, static_cast<u32>(ptab.size()), ptab.data());
+    return cl;
+  }
+
+  test::CDossierTemporaire m_clDossier;
+  void* m_h = nullptr;
+  void (*m_pfnFin)() = nullptr;
+  IDataAccess* m_piAcces = nullptr;
+  std::vector<std::unique_ptr<CBorne>> m_tabBornes;
+};
+
+TEST_F(CCleCompFichierTest, ADescendingComponentChangesSidesOnALocalFile) {
+  CConditionCleComp cl(L"K", 2, 8);
+  cl.xAjouteBorne(Borne(L"A", Lit(1), op::kEGAL, Lit(1), op::kEGAL));
+  cl.xAjouteBorne(Borne(L"B", Lit(3), op::kSUP_EGAL, nullptr, 0));
+  cl.xConstruitValCondition(m_piAcces);
+  ASSERT_NE(cl.pclGetValMin(), nullptr);
+  ASSERT_NE(cl.pclGetValMax(), nullptr);
+  EXPECT_TRUE(CCleCompTest_bEgal(cl.pclGetValMin(), Cle({AnyEntier32(1)})));
+  EXPECT_TRUE(CCleCompTest_bEgal(cl.pclGetValMax(), Cle({AnyEntier32(1), AnyEntier32(3)})));
+  EXPECT_FALSE(CCleCompTest_bEgal(cl.pclGetValMin(), *cl.pclGetValMax()));
+  EXPECT_TRUE(cl.bIsMinIn());
+  EXPECT_TRUE(cl.bIsMaxIn());
+  // The key forms come from the engine; a null component never reaches it.
+  EXPECT_NO_THROW(cl.xFormateIndex(m_piAcces, false));
+  CConditionCleComp clNull(L"K", 2, 8);
+  CAny clN = AnyEntier32(0);
+  clN.SetNull(true);
+  clNull.xAjouteBorne(Borne(L"A", Lit(clN), op::kEGAL, Lit(clN), op::kEGAL));
+  EXPECT_NO_THROW(clNull.xConstruitValCondition(m_piAcces));
+  const wchar_t* tabAB[] = {L"A", L"B"};
+  const bool bAscDesc[] = {false, true};
+  EXPECT_TRUE(cl.bCleCompOkPourTri(m_piAcces, tabAB, bAscDesc, 2));
 }
 
 class CIntervalleTest : public CTestMachineCalcul {};

@@ -8,8 +8,8 @@
 // of the library's strings, binds its conversion and calculation functions
 // to the machine library (version 2, compatibility 1) and gives the
 // object, which lives as long as the library; null when the binding fails.
-// pVJCacheChainesMoteur(): below. pVJTableManagerReel, VJFinTableManagerReel
-// and llVJAjouteReel: further below.
+// pVJCacheChainesMoteur(): below. pVJTableManagerReel, VJFinTableManagerReel,
+// llVJAjouteReel and piVJAccesReel: further below.
 #include "db/manager/CQBUtil.h"
 #include "db/manager/CStringCache.h"
 #include "include/IQBManager.h"
@@ -160,4 +160,20 @@ VJ_TEST_EXPORT vj::IQBDataSourceDescription* pVJDescriptionTableReelle(const wch
     return nullptr;
   }
   return pcl;
+}
+
+// piVJAccesReel(table): the real context's data access on the table, open
+// (a missing data file created), as the SQL library sees it; null when it
+// cannot be had.
+VJ_TEST_EXPORT vj::IDataAccess* piVJAccesReel(const wchar_t* pszTable) {
+  STMoteurReel& st = stMoteurReel();
+  if (st.pclContexte == nullptr) return nullptr;
+  try {
+    st.pclContexte->FixeAutoCreateMode(true);
+    vj::CDataAccess* pcl = st.pclContexte->xpclGetUserDataAccess(pszTable);
+    pcl->xHOuvre(vj::IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    return pcl;
+  } catch (...) {
+    return nullptr;
+  }
 }
