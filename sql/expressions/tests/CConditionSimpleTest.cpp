@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "sql/filters/CInterval.h"
+#include "sql/filters/CPreFilter.h"
 #include "sql/functions/CFonctionCast.h"
+#include "sql/expressions/COpParametre.h"
 #include "tests/support/AccesDonneesScripte.h"
 #include "tests/support/ArbresSQL.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
 namespace {
@@ -141,6 +145,62 @@ TEST_F(ConditionTest, AJoinOfAnsiColumnsInTwoCharacterSetsFailsTheSameLanguageCh
   EXPECT_TRUE(clAnsi.bVerifJointureMultilangue(nullptr));
   EXPECT_TRUE(clAnsi.vbIsJointure());
   clU.m_tabItems.clear();
+}
+
+TEST_F(ConditionTest, ThePreFilterSearchesTheTerminalAccessAndIsDroppedOnlyWithoutParameters) {
+  COpExpression* pcl = Tient(new COpExpression(op::kEGAL, Colonne(L"T", L"X", false), Lit(1), &m_clCommande));
+  CCondition cl(pcl, false);
+  cl.xSetDataAccess(&m_clAcces, false, false);
+  cl.SetDataAccessTerminal(&m_clAccesPrincipal);
+  cl.xCreationPreFilter(false, true, nullptr, nullptr);
+  CPreFilter* pclFiltre = cl.pclGetPreFilter();
+  ASSERT_NE(pclFiltre, nullptr);
+  EXPECT_EQ(pclFiltre->nGetNbRecherches(), 1);
+  EXPECT_TRUE(pclFiltre->bGetMode2());
+  EXPECT_FALSE(pclFiltre->bGetMode1());
+  // Until the key ranges come, one unbounded active range.
+  ASSERT_EQ(pclFiltre->tabGetIntervalles().nGetNbElement(), 1);
+  CInterval* pclIntervalle = pclFiltre->tabGetIntervalles()[0];
+  EXPECT_EQ(pclIntervalle->pclGetValMin(), nullptr);
+  EXPECT_EQ(pclIntervalle->pclGetValMax(), nullptr);
+  EXPECT_TRUE(pclIntervalle->bIsActif());
+  EXPECT_EQ(m_clCommande.m_nRefs, 1);  // the pre-filter holds the statement
+  cl.SupprimeFiltreInutile(L"X");
+  EXPECT_EQ(pclFiltre->nGetNbSuppressions(), 1);
+  // With a parameter the pre-filter stays.
+  auto* pclP = new COpParametre(1, L"{p}", kPARAM_SIMPLE, nullptr);
+  pclP->SetRequete(&m_clCommande);
+  CCondition clParam(Tient(new COpExpression(op::kEGAL, Colonne(L"T", L"X", false), pclP, &m_clCommande)), false);
+  clParam.xSetDataAccess(&m_clAcces, false, false);
+  clParam.xCreationPreFilter(false, false, nullptr, nullptr);
+  clParam.SupprimeFiltreInutile(L"X");
+  EXPECT_EQ(clParam.pclGetPreFilter()->nGetNbSuppressions(), 0);
+}
+
+TEST_F(ConditionTest, IntervalsCopiedThroughTheMapAreCopiedOnce) {
+  auto* pclA = new CInterval();
+  const CAny un = AnyEntier32(1);
+  pclA->SetValMin(&un);
+  pclA->SetMinIn(true);
+  pclA->SetActif(true);
+  pclA->dwAddRef();
+  CTTableau<ISQLInterval*> tabSource(4, 0), tabCible(4, 0);
+  tabSource.xAjoute(pclA);
+  tabSource.xAjoute(pclA);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  CInterval::xCopyArrayIInterval(&tabCible, &tabSource, &clCopies, nullptr, 0);
+  ASSERT_EQ(tabCible.nGetNbElement(), 2);
+  EXPECT_EQ(tabCible[0], tabCible[1]);
+  EXPECT_NE(tabCible[0], static_cast<ISQLInterval*>(pclA));
+  auto* pclCopie = static_cast<CInterval*>(tabCible[0]);
+  EXPECT_TRUE(*pclCopie == *pclA);
+  EXPECT_TRUE(pclCopie->bIsActif());
+  EXPECT_EQ(pclCopie->dwGetRefCount(), 2u);
+  pclCopie->dwRelease();
+  pclCopie->dwRelease();
+  pclA->dwRelease();
 }
 
 }  // namespace
