@@ -55,6 +55,8 @@ TEST_F(ConditionTest, AMainQueryColumnWaitsForItsAccessHoldingTheStatementAndIts
     EXPECT_EQ(m_clCommande.m_nRefs, 1);
     EXPECT_EQ(m_clPrincipale.m_nRefs, 1);
     EXPECT_EQ(pclY->piGetItemData(), nullptr);
+    // The condition's own access is asked at level 2 (the new optimiser).
+    EXPECT_EQ(m_clAcces.m_tabQuestions.back(), L"vpiQuery_GetItemData(T,X,2)");
     // Still no access: the column keeps waiting.
     pclCondition->xRemplitTabItemDataRestant();
     EXPECT_EQ(m_clPrincipale.m_nRefs, 1);
@@ -64,6 +66,7 @@ TEST_F(ConditionTest, AMainQueryColumnWaitsForItsAccessHoldingTheStatementAndIts
     EXPECT_EQ(m_clCommande.m_nRefs, 0);
     EXPECT_EQ(m_clPrincipale.m_nRefs, 0);
     EXPECT_EQ(pclY->piGetItemData(), piY);
+    EXPECT_EQ(m_clAccesPrincipal.m_tabQuestions.back(), L"vpiQuery_GetItemData(M,Y,2)");
     EXPECT_EQ(pclCondition->pclGetItemData(1), piY);
     pclCondition->dwRelease();
   }

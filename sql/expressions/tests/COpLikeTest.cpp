@@ -13,6 +13,7 @@
 #include "sql/statements/CParameterValueSet.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
+#include "util/any/CTabValParser.h"
 
 namespace vj::test {
 namespace {
@@ -161,6 +162,25 @@ TEST_F(Like, SqlTextAndEquality) {
   EXPECT_TRUE(pcl->operator==(*pclCopie));
   COpLike* pclAutre = Tient(new COpLike(Col(L"T.S", 2), false, L"a!%c", L'!', &m_clCommande, false, op::kLIKE));
   EXPECT_FALSE(pcl->operator==(*pclAutre));
+}
+
+TEST_F(Like, TheNormalFormRecordsThePatternAfterTheLastValue) {
+  COpLike* pcl = Tient(new COpLike(Col(L"T.S", 2), true, L"ab%", &m_clCommande, false, op::kLIKE));
+  CXYString<wchar_t> s;
+  pcl->vxNormalize(&s, nullptr);
+  EXPECT_NE(std::wstring(s.pszGet()).find(L" LIKE  'ab%'"), std::wstring::npos) << s.pszGet();
+  CTabValParser clValeurs;
+  CValParser* pclAvant = clValeurs.pclAjoute();
+  pclAvant->nDebut = 4;
+  pclAvant->nLongueur = 6;
+  CXYString<wchar_t> s2;
+  COpLike* pclNon = Tient(new COpLike(Col(L"T.S", 2), false, L"ab%", L'!', &m_clCommande, false, op::kLIKE));
+  pclNon->vxNormalize(&s2, &clValeurs);
+  EXPECT_NE(std::wstring(s2.pszGet()).find(L" NOT LIKE  'ab%' ESCAPE '!'"), std::wstring::npos) << s2.pszGet();
+  ASSERT_EQ(clValeurs.nGetNombre(), 2);
+  EXPECT_EQ(clValeurs[1]->nDebut, 4 + 6 + 2);
+  EXPECT_EQ(clValeurs[1]->nLongueur, 5);
+  EXPECT_EQ(clValeurs[1]->clValeur.nGetTypeCode(), 110);
 }
 
 }  // namespace

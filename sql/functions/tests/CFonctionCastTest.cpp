@@ -94,5 +94,18 @@ TEST_F(FonctionCast, SqlTextAndEquality) {
   EXPECT_TRUE(pcl->operator==(*Cast(Lit(1), 31, 10, 2)));
 }
 
+TEST_F(FonctionCast, AVarbinaryKeepsItsSizeAndTheNormalFormNamesTheType) {
+  const unsigned char ab[] = {1, 2, 3};
+  const CAny cl = Evalue(Cast(Lit(AnyBinaire(CKLBIN(ab, 3))), 23, 1, 0));
+  EXPECT_EQ(cl.nGetTypeCode(), 28);
+  unsigned long n = 0;
+  cl.pclGetKind()->nGetDataSize(&n);
+  EXPECT_EQ(n, 1u);
+  CXYString<wchar_t> s;
+  Cast(Lit(1), 29, 10, 0)->vxNormalize(&s, nullptr);
+  EXPECT_NE(std::wstring(s.pszGet()).find(L" AS NVARCHAR ( 10 ) )"), std::wstring::npos) << s.pszGet();
+  EXPECT_EQ(std::wstring(s.pszGet()).rfind(L" )"), std::wstring(s.pszGet()).size() - 2);
+}
+
 }  // namespace
 }  // namespace vj::test
