@@ -11,6 +11,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/statements/CParameterValueSet.h"
+#include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
 #include "util/any/CTabValParser.h"
@@ -181,6 +182,32 @@ TEST_F(Like, TheNormalFormRecordsThePatternAfterTheLastValue) {
   EXPECT_EQ(clValeurs[1]->nDebut, 4 + 6 + 2);
   EXPECT_EQ(clValeurs[1]->nLongueur, 5);
   EXPECT_EQ(clValeurs[1]->clValeur.nGetTypeCode(), 110);
+}
+
+// On a memory table of the engine: an ANSI column S and a Unicode column
+// U, the column nodes bound to their items.
+TEST_F(Like, OnAMemoryTableOfAnAnsiAndAUnicodeColumn) {
+  CAccesMemoire clTable(L"T", {{L"S", CAccesMemoire::kTEXTE, 20, 1, 2}, {L"U", 20, 40, 1, 39}});
+  ASSERT_TRUE(clTable.bPret());
+  const CAny clS = AnyTexte(CXYString<char>("abc")), clU = AnyTexte(L"\u00e9l\u00e8ve");
+  ASSERT_TRUE(clTable.Ajoute({&clS, &clU}));
+  const auto Noeud = [&](const wchar_t* pszColonne, const wchar_t* pszMotif, bool bLike) {
+    auto* pclCol = new COpColonne(new CColonne(L"T", pszColonne, -1, nullptr, nullptr), &m_clCommande);
+    pclCol->xpiInitItemData(clTable.pi());
+    pclCol->eGetTypeQB(nullptr, &m_clCommande, nullptr);  // typed from its item, as the check does
+    return Tient(new COpLike(pclCol, bLike, pszMotif, &m_clCommande, false, op::kLIKE));
+  };
+  const auto Vrai = [&](COpExpression* pcl) {
+    const CAny cl = Evalue(pcl);
+    return !cl.bEstNull() && *static_cast<const i32*>(cl.pGetValeur()) != 0;
+  };
+  EXPECT_TRUE(Vrai(Noeud(L"S", L"a_c", true)));
+  EXPECT_FALSE(Vrai(Noeud(L"S", L"a_", true)));
+  COpLike* pclU = Noeud(L"U", L"%ELE%", true);
+  EXPECT_EQ(pclU->pclGetOperande1()->eGetTypeQB(), 39u);  // the wide path
+  EXPECT_TRUE(Vrai(pclU));
+  EXPECT_FALSE(Vrai(Noeud(L"U", L"%ELE%", false)));
+  EXPECT_FALSE(Vrai(Noeud(L"U", L"%ELA%", true)));
 }
 
 }  // namespace
