@@ -206,5 +206,32 @@ TEST_F(ConditionTest, IntervalsCopiedThroughTheMapAreCopiedOnce) {
   pclA->dwRelease();
 }
 
+TEST_F(ConditionTest, ACopyForAnotherContextCopiesTheExpressionsAndKeepsTheFlags) {
+  COpExpression* pcl = Tient(new COpExpression(op::kEGAL, Colonne(L"T", L"X", false), Lit(1), &m_clCommande));
+  CCondition cl(pcl, true);
+  cl.xSetDataAccess(&m_clAcces, false, true);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  CConditionSimple* pclCopie = cl.vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  pclCopie->dwAddRef();
+  EXPECT_FALSE(pclCopie->bIsConditionSimple());
+  EXPECT_TRUE(pclCopie->vbIsJointure());
+  EXPECT_EQ(pclCopie->piGetDataAccess(), &m_clAcces);
+  ASSERT_NE(pclCopie->pclGetExpression(), nullptr);
+  EXPECT_NE(pclCopie->pclGetExpression(), cl.pclGetExpression());
+  EXPECT_TRUE(pclCopie->pclGetExpression()->operator==(*cl.pclGetExpression()));
+  ASSERT_NE(pclCopie->pclGetExpressionEcrite(), nullptr);
+  // A duplicate is not bound and has no pre-filter.
+  CConditionSimple* pclDuplique = cl.Duplique();
+  pclDuplique->dwAddRef();
+  EXPECT_EQ(pclDuplique->nGetNbItemData(), 0);
+  EXPECT_EQ(pclDuplique->pclGetPreFilter(), nullptr);
+  EXPECT_TRUE(pclDuplique->vbIsJointure());
+  pclDuplique->dwRelease();
+  pclCopie->dwRelease();
+}
+
 }  // namespace
 }  // namespace vj::test

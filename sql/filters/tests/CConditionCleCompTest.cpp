@@ -17,6 +17,7 @@
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
 #include "util/any/CAnyOperateurs.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
 namespace {
@@ -211,6 +212,34 @@ TEST_F(CCleCompTest, TheKeyServesAnOrderByOnlyPastComponentsFixedByEqualities) {
   EXPECT_TRUE(clK.bCleCompOkPourTri(pi(), tabAB, bAscDesc, 2));
   EXPECT_FALSE(clK.bCleCompOkPourTri(pi(), tabAB, bAsc, 2));
   EXPECT_FALSE(clK.bCleCompOkPourTri(pi(), tabB, bAsc, 1));
+}
+
+TEST_F(CCleCompTest, ACopyForAnotherContextKeepsTheKeyItsBoundsAndItsCount) {
+  CConditionCleComp cl(L"K2", kK2, 14);
+  cl.xAjouteBorne(Egal(L"A", 1));
+  cl.xAjouteBorne(Borne(L"S", LitTexte(L"m"), op::kSUP_EGAL, nullptr, 0));
+  cl.xConstruitValCondition(pi());
+  cl.SetNbEnr(12);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  CInterval* pcl = cl.vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwAddRef();
+  auto* pclCopie = dynamic_cast<CConditionCleComp*>(pcl);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_STREQ(pclCopie->sGetCle().pszGet(), L"K2");
+  EXPECT_EQ(pclCopie->nGetIndiceCle(), kK2);
+  EXPECT_EQ(pclCopie->llGetNbEnr(), 12);
+  EXPECT_EQ(pclCopie->nGetTailleCle(), 14u);
+  ASSERT_EQ(pclCopie->nGetNbBornes(), 2);
+  EXPECT_STREQ(pclCopie->pstGetBorne(1)->sComposante.pszGet(), L"S");
+  EXPECT_TRUE(*pclCopie == cl);
+  // The map knows the copy.
+  ISQLInterval* piDeja = nullptr;
+  EXPECT_TRUE(cl.bGetInterfaceHashReference(&piDeja, &clCopies, 0));
+  EXPECT_EQ(piDeja, static_cast<ISQLInterval*>(pcl));
+  pcl->dwRelease();
 }
 
 // The local data file T of a real engine context: A, B integers, K the
