@@ -105,7 +105,7 @@ void CConditionSimple::_xRemplitTabItemData() {
       const wchar_t* pszTable = pclAcces->pszGetNomFichier();
       const wchar_t* pszRubrique = __pszNomRubrique(piCommande, pclAcces->pszGetNomRubrique(), pszTable);
       IItemData* pi = nullptr;
-      if (pclAcces->nGetNumTable() != -2 && m_piAcces != nullptr)
+      if (pclAcces->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM && m_piAcces != nullptr)
         pi = m_piAcces->vpiQuery_GetItemData(pszTable, pszRubrique, piCommande->vbOldQueryOptimizer() ? 0 : 2);
       ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale();
       if (pi == nullptr && piPrincipale != nullptr) {

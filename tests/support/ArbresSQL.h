@@ -88,8 +88,9 @@ class CCommandeScriptee final : public ICommandeForOp {
   ICommandeForOp* vpclGetRequetePrincipale() const override { return m_piPrincipale; }
   const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }
   int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override {
-    m_tabAcces.push_back({pszAlias, pszColonne, nIndice, bPrincipale, std::make_unique<CInfoAccesQB>()});
-    m_tabAcces.back().pclInfo->SetAcces(bPrincipale ? -2 : vnNumTable(pszAlias), pszAlias, pszColonne, nIndice);
+    m_tabAcces.push_back({pszAlias, pszColonne, nIndice, bPrincipale,
+                          std::make_unique<CInfoAccesQB>(bPrincipale ? CInfoAccesQB::kTABLE_PAR_NOM : vnNumTable(pszAlias),
+                                                         pszAlias, pszColonne, nIndice)});
     return static_cast<int>(m_tabAcces.size()) - 1;
   }
   CInfoAccesQB* vpclGetAccesQB(int n) override {
@@ -127,7 +128,7 @@ class CCommandeScriptee final : public ICommandeForOp {
   CColonneAgregat* vpclRechercheColonneAgregat(int, const COpExpression*) const override { return nullptr; }
   void vxAjouteColonneAgregat(CColonneAgregat*) override {}
   void vSetCorrelation() override { m_bCorrele = true; }
-  IDataAccess* pclGetDataAccess() const override { return m_piAccesDonnees; }
+  IDataAccess* pclGetDataAccess() override { return m_piAccesDonnees; }
   bool vbAvecVerifQB() const override { return m_bVerifQB; }
   bool m_bCorrele = false;
   IDataAccess* m_piAccesDonnees = nullptr;
