@@ -35,6 +35,8 @@
 #include "include/IStrMemAlloc.h"
 #include "include/IUnicodeManager.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/expressions/CColonneAgregat.h"
+#include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
@@ -125,8 +127,29 @@ class CCommandeScriptee final : public ICommandeForOp {
     const CInfoSelect* pcl = vpclGetInfoSelect(n);
     return pcl != nullptr ? pcl->vpszGetNomAlias() : nullptr;
   }
-  CColonneAgregat* vpclRechercheColonneAgregat(int, const COpExpression*) const override { return nullptr; }
-  void vxAjouteColonneAgregat(CColonneAgregat*) override {}
+  // The aggregate columns kept in order, one reference each; a column is
+  // found by its kind and its argument (the same node or an equal one).
+  CColonneAgregat* vpclRechercheColonneAgregat(int eKind, const COpExpression* pclArgument) const override {
+    for (std::size_t i = 0; i < m_tabAgregats.size(); ++i) {
+      if (m_tabAgregats[i]->eGetOpExpression() != eKind) continue;
+      const CColonneCalcAgregat* pclCalc = m_tabAgregats[i]->pclGetColonneCalc();
+      const COpExpression* pcl =
+          pclCalc != nullptr && pclCalc->pclGetEvaluateur() != nullptr ? pclCalc->pclGetEvaluateur()->pclGetExpression()
+                                                                        : nullptr;
+      if (pcl == pclArgument || (pcl != nullptr && pclArgument != nullptr && *pcl == *pclArgument))
+        return m_tabAgregats[i];
+    }
+    return nullptr;
+  }
+  void vxAjouteColonneAgregat(CColonneAgregat* pcl) override {
+    pcl->dwAddRef();
+    m_tabAgregats.push_back(pcl);
+  }
+  void LibereAgregats() {
+    for (CColonneAgregat* pcl : m_tabAgregats) pcl->dwRelease();
+    m_tabAgregats.clear();
+  }
+  std::vector<CColonneAgregat*> m_tabAgregats;
   void vSetCorrelation() override { m_bCorrele = true; }
   IDataAccess* pclGetDataAccess() override { return m_piAccesDonnees; }
   bool vbAvecVerifQB() const override { return m_bVerifQB; }
@@ -456,6 +479,7 @@ class CTestArbresSQL : public CTestMachineCalcul {
     m_nNoms = m_clQBUtil.m_clCache.m_nReferences;
   }
   void TearDown() override {
+    m_clCommande.LibereAgregats();
     for (COpExpression* pcl : m_tabRefs) pcl->dwRelease();
     m_tabRefs.clear();
     m_clCommande.m_tabAcces.clear();  // their texts are the machine's blocks
