@@ -8,12 +8,24 @@
 // compiler checks). Fields in this order: size, name, second name, source,
 // reserved, host word, module (out), identifier, kind, options, element,
 // three reserved words.
+//
+// STDescriptionProcedureKL: the description of a procedure of the language
+// that the SQL library asks for before it calls the procedure from a
+// statement, in memory with native pointers (its first word its real size,
+// which the compiler checks). Fields in this order: size, name, number of
+// arguments, the value types of the first 11 arguments (the record has room
+// for no more), then, filled by the compiler, the result value type (0:
+// unknown), three identification words (-1 at first), its error text (null
+// at first; freed by the compiler's own operation) and the procedure flags
+// (bit 0: deterministic); then the compatibility byte (1 when the
+// statement's ANSI/Unicode mode is 1 or 2) and 16 reserved bytes, zero.
 #pragma once
 
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
+class CAny;
 class CElementExecution;
 class CLibShop;
 class CXError;
@@ -34,6 +46,23 @@ struct STCompilationDynamique {
   u32 tabReserve[3] = {};
 };
 
+struct STDescriptionProcedureKL {
+  static constexpr int kNB_TYPES_ARGUMENTS = 11;
+  static constexpr u32 kFLAG_DETERMINISTE = 0x1;
+
+  u32 nTaille = sizeof(STDescriptionProcedureKL);
+  const wchar_t* pszNom = nullptr;
+  u32 nNbArguments = 0;
+  u16 awTypesArguments[kNB_TYPES_ARGUMENTS] = {};
+  u16 wTypeResultat = 0;                   // out
+  i32 anIdentifiant[3] = {-1, -1, -1};     // out
+  const wchar_t* pszErreur = nullptr;      // out: freed by vLibereErreurDescription
+  u32 nFlags = 0;                          // out
+  u8 byCompatibilite = 0;
+  u8 abyBourrage[3] = {};
+  u8 abyReserve[16] = {};
+};
+
 // A prepared compile request (the embedding interface's): the request, the
 // execution element it belongs to and the compiler's error text.
 struct STCompile {
@@ -51,6 +80,15 @@ class ICompilateur {
   virtual const wchar_t* vpszGetDerniereErreur() = 0;                  // (4)
   // The registry's interface of components and types (by name).
   virtual void vSetComposanteType(IKLComposante* piComposante) = 0;    // (7)
+  // Describes the procedure named in the record (8): true with the result
+  // type, the identification and the flags filled; false with, perhaps,
+  // an error text.
+  virtual bool vbDecritProcedure(STDescriptionProcedureKL* pstDescription) = 0;
+  // Frees an error text that a description gave (9).
+  virtual void vLibereErreurDescription(const wchar_t* pszErreur) = 0;
+  // The value of the language's constant of that name (10); false when
+  // there is none.
+  virtual bool vbValeurConstante(const wchar_t* pszNom, CAny* pclValeur) = 0;
 
  protected:
   ~ICompilateur() = default;

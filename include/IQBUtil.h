@@ -15,7 +15,7 @@ class CTTableau;
 class CAny;
 class CHashTableBounce;
 class CXError;
-class ICompilateurDynamique;
+class ICompilateur;
 class ICopyContextInfo;
 class IItemData;
 class IQBContextExtended;
@@ -34,7 +34,7 @@ class IQBUtil {
   virtual void xCopyArrayIItemData(CTTableau<IItemData*>*, CTTableau<IItemData*>*, CHashTableBounce*,
                                    ICopyContextInfo*, unsigned int, signed char) {}                    // 3
   virtual unsigned int dwGetIdFromObject(const void* /*p*/, unsigned char /*byKind*/) { return 0; }     // 4
-  virtual ICompilateurDynamique* piGetDynCompile(CXError* /*pclErreur*/) { return nullptr; }          // 5
+  virtual ICompilateur* piGetDynCompile(CXError* /*pclErreur*/) { return nullptr; }          // 5
   virtual void* piGetSQLStoredProc() { return nullptr; }                                               // 6
   virtual IVM* piGetIVMCouranteClient(CXError* /*pclErreur*/) { return nullptr; }                     // 7
   virtual void ReleaseIVMCouranteCliente() {}                                                          // 8

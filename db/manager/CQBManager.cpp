@@ -627,12 +627,12 @@ IManagerVMServeurQB* CQBManager::xpiGetVMManager() {
   return m_piVMManager;
 }
 
-ICompilateurDynamique* CQBManager::xpiGetDynCompile() {
+ICompilateur* CQBManager::xpiGetDynCompile() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
   if (m_piDynCompile != nullptr) return m_piDynCompile;
   IManagerVMServeurQB* pi = xpiGetVMManager();
   _CXErrorModule7 clErreur;
-  m_piDynCompile = static_cast<ICompilateurDynamique*>(pi->piGetDynCompile(&clErreur));
+  m_piDynCompile = static_cast<ICompilateur*>(pi->piGetDynCompile(&clErreur));
   if (m_piDynCompile == nullptr) {
     if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 12, &clErreur);
     throw clErreur;

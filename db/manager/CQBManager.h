@@ -70,7 +70,7 @@ class CCrypt;
 class CThreadPool;
 class IAppelMethode;
 class IVM;
-class ICompilateurDynamique;
+class ICompilateur;
 class IManagerVMServeurQB;
 class IUnicodeManager;
 class IVMProjet;
@@ -224,7 +224,7 @@ class CQBManager : public IQBManager, public IQBForNA {
   IManagerVMServeurQB* xpiGetVMManager();
   // The dynamic compiler of the machine's server pool, asked once and kept;
   // throws the pool's error.
-  ICompilateurDynamique* xpiGetDynCompile();
+  ICompilateur* xpiGetDynCompile();
   // The XML component's document manager (object 10 of component 4), not
   // kept: given back with FreeXMLInterface. Other kinds give null (object 2
   // comes with the imports). Null with the shop's error when not to be had.
@@ -503,7 +503,7 @@ class CQBManager : public IQBManager, public IQBForNA {
   CCrypt* m_pclChiffreParametres = nullptr;
   IUnicodeManager* m_piUnicodeManager = nullptr;      // guarded by m_mutexServices
   IManagerVMServeurQB* m_piVMManager = nullptr;       // guarded by m_mutexServices
-  ICompilateurDynamique* m_piDynCompile = nullptr;    // guarded by m_mutexServices
+  ICompilateur* m_piDynCompile = nullptr;    // guarded by m_mutexServices
   mutable std::recursive_mutex m_mutexSQL;            // serialises pGetSQLInterface
   bool m_bSQLLie = false;                             // guarded by m_mutexSQL
   std::atomic<int> m_eModeDefaut{kMODE_DEFAUT};

@@ -49,7 +49,7 @@ IUnicodeManager* CQBUtil::piGetUnicodeManager() {
 
 IQBManager* CQBUtil::piGetQBManager() { return gpclQBManager; }
 
-ICompilateurDynamique* CQBUtil::piGetDynCompile(CXError* pclErreur) {
+ICompilateur* CQBUtil::piGetDynCompile(CXError* pclErreur) {
   if (gpclQBManager == nullptr) return nullptr;
   try {
     return gpclQBManager->xpiGetDynCompile();

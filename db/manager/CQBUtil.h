@@ -33,7 +33,7 @@ class CQBUtil final : public IQBUtil {
   unsigned int dwGetIdFromObject(const void* p, unsigned char byKind) override;
   // The engine errors of the two below are copied into the argument, and
   // null is answered.
-  ICompilateurDynamique* piGetDynCompile(CXError* pclErreur) override;
+  ICompilateur* piGetDynCompile(CXError* pclErreur) override;
   // The machine of the current client thread, from the machine's server pool.
   IVM* piGetIVMCouranteClient(CXError* pclErreur) override;
   void ReleaseIVMCouranteCliente() override;

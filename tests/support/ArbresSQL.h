@@ -46,6 +46,8 @@
 #include "sql/statements/CInfoFrom.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/ICommandeForOp.h"
+#include "sql/statements/IVMRef.h"
+#include "sql/module/CXErrorModule28.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
 #include "util/strings/CKLBIN.h"
@@ -172,6 +174,17 @@ class CCommandeScriptee final : public ICommandeForOp {
   bool vbIsTousLiterauxUnicode() const override { return m_bTousUnicode; }
   ITableManager* vpiGetTableManager() const override { return m_piTableManager; }
   ITableManager* m_piTableManager = nullptr;
+  CCompatAnsiUnicode vclGetCompatAnsiUnicode() const override { return m_clCompat; }
+  // The machine reference the test gives, one reference per call; the
+  // binding asked is recorded.
+  IVMRef* xpiGetProcVM(bool bLie) override {
+    m_tabLiaisonsVM.push_back(bLie);
+    if (m_piVMRef != nullptr) m_piVMRef->vAddRef();
+    return m_piVMRef;
+  }
+  CCompatAnsiUnicode m_clCompat;
+  IVMRef* m_piVMRef = nullptr;
+  std::vector<bool> m_tabLiaisonsVM;
   bool vbUseTablePhysicalName() const override { return m_bNomsPhysiques; }
   bool m_bTousUnicode = false;
   bool m_bNomsPhysiques = false;
@@ -409,6 +422,13 @@ class CQBUtilMoteur final : public IQBUtil {
   }
   unsigned short wMergeKeyType(unsigned short a, unsigned short b) override { return m_pi->wMergeKeyType(a, b); }
   IQBManager* piGetQBManager() override { return &m_clCache; }
+  // The dynamic compiler the test gives (none: the error 28000011 naming
+  // KL, as a missing compiler's).
+  ICompilateur* piGetDynCompile(CXError* pclErreur) override {
+    ++m_nCompilateurs;
+    if (m_piCompilateur == nullptr && pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo28, 28000011u, L"KL");
+    return m_piCompilateur;
+  }
   int m_nFormesCle = 0;
   // The current client machine it gives (null: none), and the times it was
   // given and handed back.
@@ -420,6 +440,8 @@ class CQBUtilMoteur final : public IQBUtil {
   IVM* m_piVMClient = nullptr;
   int m_nVMPrises = 0;
   int m_nVMRendues = 0;
+  ICompilateur* m_piCompilateur = nullptr;
+  int m_nCompilateurs = 0;
 
   // The engine's case-sensitive string cache (a cache of the library's own
   // core), counting the references the SQL library holds.

@@ -18,12 +18,13 @@
 #include <vector>
 
 #include "include/ICompilateurDynamique.h"
+#include "tests/support/FakeDescriptionKL.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "vm/code/CCodeBlocExec.h"
 
 namespace vj::test {
 
-class CFakeCompilateur final : public ICompilateur {
+class CFakeCompilateur final : public ICompilateur, public CFakeDescriptionKL {
  public:
   void vRelease() override { ++m_nReleases; }
   void vSetElementExecution(CElementExecution* pcl) override { m_tabElements.push_back(pcl); }
@@ -69,6 +70,10 @@ class CFakeCompilateur final : public ICompilateur {
   }
   const wchar_t* vpszGetDerniereErreur() override { return m_sErreur.c_str(); }
   void vSetComposanteType(IKLComposante* pi) override { m_piComposanteType = pi; }
+  // The language's procedures and constants (FakeDescriptionKL.h).
+  bool vbDecritProcedure(STDescriptionProcedureKL* pst) override { return bDecrit(pst); }
+  void vLibereErreurDescription(const wchar_t* psz) override { LibereErreur(psz); }
+  bool vbValeurConstante(const wchar_t* pszNom, CAny* pclValeur) override { return bConstante(pszNom, pclValeur); }
 
   // A compiled module: the treatment's bytes and their view.
   struct CModule {

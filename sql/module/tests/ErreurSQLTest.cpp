@@ -187,10 +187,11 @@ TEST(SQLErrorThrow, TheReferenceAndEveryUserErrorOfTheLibrary) {
   EXPECT_EQ(sInfo(e, CXError::EIT_POSITION_ERREUR), L"<none>");
   ASSERT_EQ(gstMyModuleInfo28.nNbErrorDef, 26u);
   for (const STErrorDef& st : gstErrorDef28) {
-    const _CXErrorModule28 clErreur(nullptr, st.nId, L"ARG");
+    // Two arguments: as many as the longest message takes (84000001).
+    const _CXErrorModule28 clErreur(nullptr, st.nId, L"ARG", L"ARG2");
     EXPECT_EQ(clErreur.nGetUserErrorCode(), st.nId);
     EXPECT_EQ(static_cast<i32>(clErreur.eGetErrorLevel()), st.nLevel) << st.nId;
-    EXPECT_EQ(std::wstring(clErreur.pszGetUserMessage()), sMessageSQL(st.nMessage, L"ARG")) << st.nId;
+    EXPECT_EQ(std::wstring(clErreur.pszGetUserMessage()), sMessageSQL(st.nMessage, L"ARG", L"ARG2")) << st.nId;
   }
   const _CXErrorModule28 clAvert(nullptr, ERRSQL_AVERT_FONCTION);
   EXPECT_EQ(static_cast<i32>(clAvert.eGetErrorLevel()), 65538);
