@@ -34,6 +34,8 @@ class CInfoAccesQB;
 class CInfoFrom;
 class CInfoSelect;
 class COpExpression;
+class COpSousRequete;
+class IDataAccess;
 class ILocale;
 class ITableManager;
 template <typename T>
@@ -183,6 +185,13 @@ class ICommandeForOp {
   static const char* s_pszLocaleCollateur(int nCharset);
   // The collator held (null until made).
   ILocale* piGetCollateurTenu() const { return m_piCollateur; }
+
+  // ---- What the sub-query nodes ask of their enclosing statement.
+  // Keeps the node among the statement's sub-queries (not counted: the
+  // node belongs to the statement's trees).
+  virtual void vAjouteSousRequete(COpSousRequete*) {}
+  // The data access that runs the statement, once made; null before.
+  virtual IDataAccess* pclGetDataAccess() const { return nullptr; }
 
  protected:
   ICommandeForOp() = default;

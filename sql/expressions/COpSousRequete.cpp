@@ -1,0 +1,311 @@
+#include "sql/expressions/COpSousRequete.h"
+
+#include <cwchar>
+#include <new>
+
+#include "include/IDataAccess.h"
+#include "include/IItem.h"
+#include "include/IItemData.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/statements/CInfoSelect.h"
+#include "sql/statements/CRequeteSelect.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/errors/MessageResources.h"
+#include "util/strings/CXYString.h"
+
+namespace vj {
+
+namespace {
+
+void Concat(CXYString<wchar_t>* pcl, const wchar_t* psz) { pcl->nConcat(psz, static_cast<int>(std::wcslen(psz))); }
+
+// "SOUSREQUETE_" and the node's address: a name unique to the node.
+void NommeRequete(CRequeteSelect* pclRequete, const void* pNoeud) {
+  wchar_t sz[64];
+  std::swprintf(sz, sizeof sz / sizeof sz[0], L"SOUSREQUETE_%p", pNoeud);
+  pclRequete->SetNomRequete(sz);
+}
+
+}  // namespace
+
+COpSousRequete::COpSousRequete(COpExpression* pclExpression, CRequeteSelect* pclRequete, ICommandeForOp* piCommande)
+    : COpExpression(op::kSOUS_REQUETE, pclExpression, nullptr, piCommande), m_pclRequete(pclRequete) {
+  if (m_pclRequete != nullptr) m_pclRequete->vAddRef();
+  if (piCommande != nullptr) {
+    m_piPrincipal = piCommande->pclGetDataAccess();
+    piCommande->vAjouteSousRequete(this);
+  }
+}
+
+COpSousRequete::~COpSousRequete() {
+  if (m_pclRequete != nullptr) m_pclRequete->vRelease();
+  if (m_piAcces != nullptr) m_piAcces->dwRelease();
+}
+
+void COpSousRequete::xCreeDataAccessSousRequete(CRequeteManager* pclManager, int nMode, ITableManager* piTableManager) {
+  if (m_pclRequete == nullptr || pclManager == nullptr) return;
+  if (m_piCommande != nullptr && m_piCommande->vbExecuteExternal()) return;
+  NommeRequete(m_pclRequete, this);
+  m_pclRequete->SetRequetePrincipale(m_piCommande);
+  m_byEtat = static_cast<u8>(m_byEtat & ~kREMPLIE);
+  const int nModeAcces = m_nUsage == kUSAGE_EXISTS ? (nMode | kMODE_EXISTS) : nMode;
+  IDataAccess* pi = pclManager->xpclGetTableAccesQuery(m_pclRequete->vpszGetNomRequete(), nModeAcces, piTableManager,
+                                                       m_pclRequete, kOPTION_EXECUTION);
+  if (pi != nullptr) pi->dwAddRef();
+  if (m_piAcces != nullptr) m_piAcces->dwRelease();
+  m_piAcces = pi;
+  if (m_piAcces == nullptr) return;
+  try {
+    _xInit();
+  } catch (...) {
+    m_piAcces->dwRelease();
+    m_piAcces = nullptr;
+    throw;
+  }
+}
+
+void COpSousRequete::SetDataAccessPrincipale(IDataAccess* piAcces) {
+  m_piPrincipal = piAcces;
+  if (m_piAcces != nullptr) m_piAcces->vRemplitTabItemDataRestant();
+}
+
+void COpSousRequete::vTerm() {
+  if (m_pclRequete != nullptr) m_pclRequete->vTerm(true);
+}
+
+void COpSousRequete::_ExecuteVueRequete(bool bRazFiltre) {
+  if (m_piAcces == nullptr || m_pclRequete == nullptr) return;
+  const bool bCorrelee = m_pclRequete->bCorrelee();
+  if (bCorrelee && (m_byEtat & kEXECUTEE) == 0 && m_piPrincipal == nullptr) return;
+  if (!bCorrelee && (m_byEtat & kEXECUTEE) != 0 && (m_byEtat & kREMPLIE) != 0) return;
+  if (m_piAcces->vbSnapShot() && !m_pclRequete->vbIsModeOptim() && !m_pclRequete->vbExplain()) {
+    if (bCorrelee && bRazFiltre) m_piAcces->vxResetFilter(false);
+    m_piAcces->xHExecuteVue(nullptr);
+    m_byEtat |= kREMPLIE;
+  }
+  m_byEtat |= kEXECUTEE;
+}
+
+bool COpSousRequete::_bPremiereColonne(IItemData** ppiItem, int* pnElement) const {
+  const wchar_t* pszNom = m_pclRequete != nullptr ? m_pclRequete->pszGetNomSelect(0) : nullptr;
+  if (pszNom == nullptr || *pszNom == 0 || m_piAcces == nullptr) return false;
+  *ppiItem = m_piAcces->piGetItemData(pszNom);
+  const int n = m_pclRequete->nGetIndiceSelect(0);
+  *pnElement = n == -1 ? -1 : n - 1;
+  return true;
+}
+
+void COpSousRequete::_xPlusieursLignes() {
+  CXYString<wchar_t> s;
+  DLLRES_bLoadString(&gstMyModuleInfo28, 3027, &s);
+  xThrowErrorSQL(4, 0, ERRSQL_SOUS_REQUETE, s.pszGet() != nullptr ? s.pszGet() : L"");
+}
+
+bool COpSousRequete::_bGetSQLRequete(CXYString<wchar_t>* pclSortie) {
+  Concat(pclSortie, L"( ");
+  if (m_pclRequete != nullptr && !m_pclRequete->bGetSQL(pclSortie, true)) return false;
+  Concat(pclSortie, L" ) ");
+  return true;
+}
+
+bool COpSousRequete::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess*) { return _bGetSQLRequete(pclSortie); }
+
+void COpSousRequete::vNegation() {
+  if (m_pclRequete == nullptr) return;
+  COpExpression* pclWhere = m_pclRequete->pclGetWhere();
+  if (pclWhere != nullptr) pclWhere->vNegation();
+  COpExpression* pclAncien = m_pclRequete->pclGetWhereOldQueryOptimizer();
+  if (m_pclRequete->vbOldQueryOptimizer() && pclAncien != nullptr && pclAncien != pclWhere) pclAncien->vNegation();
+}
+
+bool COpSousRequete::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
+  if (m_pclRequete == nullptr) return false;
+  if (m_pclRequete->vpclGetRequetePrincipale() == nullptr) {
+    NommeRequete(m_pclRequete, this);
+    m_pclRequete->SetRequetePrincipale(m_piCommande);
+  }
+  if (m_pclOp1 != nullptr && !m_pclOp1->bVerifie(pclCorrecteur, 0)) return false;
+  if (m_piAcces == nullptr) return m_pclRequete->bVerification(pclCorrecteur);
+  return true;
+}
+
+COpExpression* COpSousRequete::pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
+                                                    signed char bFlag) {
+  if (m_pclRequete != nullptr) m_pclRequete->bRemplaceParamArbre(clParametres, pclErreur, bFlag);
+  return this;
+}
+
+void COpSousRequete::_DupliqueVers(COpSousRequete* pcl, signed char b1, signed char) const {
+  pcl->m_eOp = op::kSOUS_REQUETE;
+  pcl->m_piCommande = m_piCommande;
+  if (m_pclRequete != nullptr) {
+    pcl->m_pclRequete = m_pclRequete->xpclDuplique(b1 != 0);
+    pcl->m_pclRequete->vAddRef();
+  }
+  if (m_piAcces != nullptr) {
+    m_piAcces->dwAddRef();
+    pcl->m_piAcces = m_piAcces;
+  }
+  pcl->m_piPrincipal = m_piPrincipal;
+  pcl->m_nUsage = m_nUsage;
+  pcl->m_byEtat = static_cast<u8>(m_byEtat & (kEXECUTEE | kREMPLIE));
+}
+
+COpExpression* COpSousRequete::Duplique(signed char b1, signed char b2) const {
+  COpExpression* pclGauche = m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr;
+  auto* pcl = new COpSousRequete();
+  pcl->SetOperande1(pclGauche);
+  _DupliqueVers(pcl, b1, b2);
+  DuplicationVers(pcl);
+  return pcl;
+}
+
+void COpSousRequete::vxCopyContext(CContext* pclContexte, COpSousRequete* pclSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  COpExpression::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  m_nUsage = pclSource->m_nUsage;
+  m_byEtat = static_cast<u8>(pclSource->m_byEtat & (kEXECUTEE | kREMPLIE));
+  m_piPrincipal = pclSource->m_piPrincipal;
+  if (pclSource->m_piAcces != nullptr) {
+    IDataAccess* pi = nullptr;
+    if (!pclSource->m_piAcces->bGetInterfaceHashReference(&pi, pclCopies, nFlags) || pi == nullptr)
+      pi = pclSource->m_piAcces->vxpiCopyContext(pclCopies, piInfo, nFlags);
+    if (pi == nullptr) throw std::bad_alloc();
+    pi->dwAddRef();
+    m_piAcces = pi;
+  }
+  if (pclSource->m_pclRequete != nullptr) {
+    // The statement's own copy for another context belongs to the
+    // statements; until then a duplicate stands for it.
+    m_pclRequete = pclSource->m_pclRequete->xpclDuplique(false);
+    m_pclRequete->vAddRef();
+  }
+}
+
+COpExpression* COpSousRequete::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                                ICopyContextInfo* piInfo, unsigned nFlags) {
+  return s_pclCopieContexteDans<COpSousRequete>(this, new COpSousRequete(), pclContexte, pclCopies, piInfo, nFlags);
+}
+
+// ---- COpExpSousRequete.
+
+COpExpSousRequete::COpExpSousRequete(CRequeteSelect* pclRequete, ICommandeForOp* piCommande,
+                                     const CInfoToken* pclPosition)
+    : COpSousRequete(nullptr, pclRequete, piCommande) {
+  m_nUsage = kUSAGE_VALEUR;
+  if (pclPosition != nullptr) m_clPosition.CopieSimple(pclPosition);
+}
+
+long COpExpSousRequete::nGetTaillePhysique(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*, signed char) const {
+  CInfoSelect* pcl = m_pclRequete != nullptr ? m_pclRequete->vpclGetInfoSelect(0) : nullptr;
+  return pcl != nullptr ? pcl->nGetTaillePhysique() : 4;
+}
+
+u32 COpExpSousRequete::eGetTypeQB(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) {
+  CInfoSelect* pcl = m_pclRequete != nullptr ? m_pclRequete->vpclGetInfoSelect(0) : nullptr;
+  m_eTypeQB = pcl != nullptr ? static_cast<u32>(pcl->eGetTypeQB()) : 0;
+  return m_eTypeQB;
+}
+
+void COpExpSousRequete::InitializeIntegerAndDecimalPart(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) {
+  CInfoSelect* pcl = m_pclRequete != nullptr ? m_pclRequete->vpclGetInfoSelect(0) : nullptr;
+  if (pcl == nullptr) return;
+  IDataAccess* piRequete = m_piAcces != nullptr ? m_piAcces->viGetQueryAccess() : nullptr;
+  int nEntiere = 0, nDecimale = 0;
+  pcl->GetIntegerAndDecimalPart(piRequete, &nEntiere, &nDecimale);
+  SetParties(nEntiere, nDecimale);
+}
+
+bool COpExpSousRequete::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
+  if (!COpSousRequete::bVerifie(pclCorrecteur, bFlag)) return false;
+  if (m_pclRequete->vnGetNbColonneSELECT() == 1) return true;
+  if (pclCorrecteur != nullptr) pclCorrecteur->pclGetErreur()->bLeveErreur(69, m_clPosition.stGetPosition());
+  return false;
+}
+
+void COpExpSousRequete::__xInitData() {
+  IItemData* piItem = nullptr;
+  int nElement = -1;
+  if (!_bPremiereColonne(&piItem, &nElement)) return;
+  _ExecuteVueRequete(true);
+  m_piAcces->xParseFirst(piItem, 128);
+  if (m_piAcces->bGetHEnDehors()) {
+    // No row: the NULL of the column's type.
+    const u16 wType = piItem != nullptr && piItem->piGetItem() != nullptr ? piItem->piGetItem()->wGetKLType() : 0;
+    m_clValeur.__SetType(wType);
+    m_clValeur.SetNull(true);
+    return;
+  }
+  if (piItem != nullptr) piItem->xGetValue(&m_clValeur, nElement, 0);
+  m_piAcces->xParseNext(piItem, 1, 128);
+  if (!m_piAcces->bGetHEnDehors()) _xPlusieursLignes();
+}
+
+void COpExpSousRequete::_ExecuteVue() {
+  if (m_pclRequete != nullptr && (m_pclRequete->bCorrelee() || (m_byEtat & kREMPLIE) == 0)) __xInitData();
+}
+
+void COpExpSousRequete::Evalue(CAny* pclResultat) {
+  if (m_piAcces == nullptr) return;
+  _ExecuteVue();
+  *pclResultat = m_clValeur;
+}
+
+bool COpExpSousRequete::bEvalue() {
+  if (m_pclValeur == nullptr) m_pclValeur = new CAny();
+  m_pclValeur->SetNull(true);
+  Evalue(m_pclValeur);
+  return true;
+}
+
+bool COpExpSousRequete::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess*) {
+  Concat(pclSortie, L"( ");
+  if (!_bGetSQLRequete(pclSortie)) return false;
+  Concat(pclSortie, L" ) ");
+  return true;
+}
+
+void COpExpSousRequete::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const {
+  Concat(pclSortie, L" ( ");
+  if (m_pclRequete != nullptr) m_pclRequete->xNormalize(pclSortie, pclValeurs);
+  Concat(pclSortie, L" ) ");
+}
+
+COpExpression* COpExpSousRequete::Duplique(signed char b1, signed char b2) const {
+  auto* pcl = new COpExpSousRequete();
+  _DupliqueVers(pcl, b1, b2);
+  DuplicationVers(pcl);
+  pcl->m_clPosition = m_clPosition;
+  pcl->m_nUsage = kUSAGE_VALEUR;
+  pcl->m_clValeur = m_clValeur;
+  return pcl;
+}
+
+void COpExpSousRequete::vxCopyContext(CContext* pclContexte, COpSousRequete* pclSource, CHashTableBounce* pclCopies,
+                                      ICopyContextInfo* piInfo, unsigned nFlags) {
+  COpSousRequete::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  auto* pcl = static_cast<COpExpSousRequete*>(pclSource);
+  m_clValeur = pcl->m_clValeur;
+  m_clPosition = pcl->m_clPosition;
+  m_byEtat = static_cast<u8>(m_byEtat | (pcl->m_byEtat & kVIDE));
+}
+
+COpExpression* COpExpSousRequete::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  auto* pclNouveau = new COpExpSousRequete();
+  try {
+    pclNouveau->vxCopyContext(pclContexte, static_cast<COpSousRequete*>(this), pclCopies, piInfo, nFlags);
+  } catch (...) {
+    s_OublieCopie(this, pclNouveau, pclCopies);
+    delete pclNouveau;
+    return nullptr;
+  }
+  return pclNouveau;
+}
+
+}  // namespace vj

@@ -1,0 +1,242 @@
+// The sub-query nodes over a real data access (the engine's access on a
+// memory table, counted by CAccesCompte): values, comparisons with ANY, ALL
+// and IN, EXISTS, how often the view is filled, its filter reset and its
+// item searched or browsed, and their texts.
+#include "sql/expressions/COpSousRequete.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sql/expressions/COpSRComp.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/statements/CInfoSelect.h"
+#include "sql/statements/CRequeteSelect.h"
+#include "tests/support/AccesCompte.h"
+#include "tests/support/AccesMemoireMoteur.h"
+#include "tests/support/ArbresSQL.h"
+
+namespace vj::test {
+namespace {
+
+// The query manager gives the counted access and records what it was asked.
+class CManagerTest final : public CRequeteManager {
+ public:
+  IDataAccess* xpclGetTableAccesQuery(const wchar_t* pszNom, int nMode, ITableManager*, CRequeteSelect*,
+                                      int nOption) override {
+    m_tabNoms.emplace_back(pszNom != nullptr ? pszNom : L"");
+    m_tabModes.push_back(nMode);
+    m_nOption = nOption;
+    return m_piAcces;
+  }
+  IDataAccess* m_piAcces = nullptr;
+  std::vector<std::wstring> m_tabNoms;
+  std::vector<int> m_tabModes;
+  int m_nOption = 0;
+};
+
+class SousRequete : public CTestArbresSQL {
+ protected:
+  void TearDown() override {
+    for (COpExpression* pcl : m_tabRefs) pcl->dwRelease();
+    m_tabRefs.clear();
+    m_pclTable.reset();
+    if (m_pclAcces != nullptr) m_pclAcces->dwRelease();
+    CTestArbresSQL::TearDown();
+  }
+  // The table SOUS {V a 4-byte integer key} with those values (INT_MIN:
+  // NULL), a counted access on it, and the statement SELECT V FROM SOUS.
+  CRequeteSelect* Requete(std::initializer_list<int> tabValeurs, int nColonnes = 1) {
+    m_pclTable = std::make_unique<CAccesMemoire>(
+        L"SOUS", std::initializer_list<STRubriqueMemoire>{{L"V", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                                                          {L"W", CAccesMemoire::kENTIER_4, 4}});
+    EXPECT_TRUE(m_pclTable->bPret());
+    for (int n : tabValeurs) {
+      const CAny cl = AnyEntier32(n);
+      const CAny clW = AnyEntier32(0);
+      EXPECT_TRUE(m_pclTable->Ajoute({n == INT_MIN ? nullptr : &cl, &clW}));
+    }
+    m_pclAcces = new CAccesCompte(m_pclTable->pi());
+    m_pclAcces->dwAddRef();
+    m_clManager.m_piAcces = m_pclAcces;
+    auto* pclRequete = new CRequeteSelect();
+    pclRequete->AjouteFrom(L"SOUS");
+    pclRequete->AjouteSelect(new CInfoSelect(new CColonne(L"SOUS", L"V", -1, nullptr, nullptr), nullptr, pclRequete));
+    if (nColonnes > 1)
+      pclRequete->AjouteSelect(new CInfoSelect(new CColonne(L"SOUS", L"W", -1, nullptr, nullptr), nullptr, pclRequete));
+    return pclRequete;
+  }
+  template <class T>
+  T* Pret(T* pcl) {
+    Tient(pcl);
+    pcl->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+    return pcl;
+  }
+  COpSRCompAnyAll* AnyAll(int x, eOPEXPRESSION e, bool bAll, std::initializer_list<int> tabValeurs, bool bIn = false) {
+    return Pret(new COpSRCompAnyAll(x == INT_MIN ? LitNull() : Lit(x), e, bAll, bIn, Requete(tabValeurs), &m_clCommande));
+  }
+  static bool bVrai(const CAny& cl) {
+    EXPECT_EQ(cl.nGetTypeCode(), 1);
+    return cl.nGetTypeCode() == 1 && *static_cast<const u8*>(cl.pGetValeur()) != 0;
+  }
+  static std::wstring SQL(COpExpression* pcl) {
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(pcl->vbGetSQL(&s, nullptr));
+    return s.pszGet() != nullptr ? s.pszGet() : L"";
+  }
+
+  std::unique_ptr<CAccesMemoire> m_pclTable;
+  CAccesCompte* m_pclAcces = nullptr;
+  CManagerTest m_clManager;
+};
+
+TEST_F(SousRequete, OverAnEmptySubQuery) {
+  struct stCas {
+    eOPEXPRESSION e;
+    bool bAll;
+    bool bAttendu;
+  } tab[] = {
+      {op::kEGAL, false, false},      {op::kEGAL, true, true},         {op::kDIFFERENT, true, true},
+      {op::kDIFFERENT, false, false}, {op::kINFERIEUR, true, false},   {op::kSUPERIEUR, true, false},
+      {op::kPRESQUE_EGAL, true, false},
+  };
+  for (const stCas& st : tab) {
+    COpSRCompAnyAll* pcl = AnyAll(3, st.e, st.bAll, {});
+    EXPECT_EQ(bVrai(Evalue(pcl)), st.bAttendu) << st.e << " " << st.bAll;
+    m_pclTable.reset();
+    m_pclAcces->dwRelease();
+    m_pclAcces = nullptr;
+  }
+}
+
+TEST_F(SousRequete, InIsOneSearchAndANullValueGivesFalseMarkedNull) {
+  COpSRCompAnyAll* pcl = AnyAll(4, op::kEGAL, false, {2, 4, 6}, true);
+  EXPECT_TRUE(bVrai(Evalue(pcl)));
+  EXPECT_EQ(m_pclAcces->m_nRecherches, 1);
+  EXPECT_EQ(m_pclAcces->m_nLectures, 0);
+  EXPECT_EQ(SQL(pcl).find(L"4  IN ( SELECT V FROM SOUS )  ) "), 2u) << SQL(pcl);
+  COpSRCompAnyAll* pclNull = Tient(new COpSRCompAnyAll(LitNull(), op::kEGAL, false, true, pcl->pclGetRequete(), &m_clCommande));
+  pclNull->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+  const CAny cl = Evalue(pclNull);
+  EXPECT_FALSE(bVrai(cl));
+  EXPECT_TRUE(cl.bEstNull());
+  COpSRCompAnyAll* pclNotIn = Tient(new COpSRCompAnyAll(Lit(5), op::kDIFFERENT, true, true, pcl->pclGetRequete(), &m_clCommande));
+  pclNotIn->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+  EXPECT_TRUE(bVrai(Evalue(pclNotIn)));
+  EXPECT_NE(SQL(pclNotIn).find(L" NOT IN "), std::wstring::npos);
+  COpSRCompAnyAll* pclAll = Tient(new COpSRCompAnyAll(Lit(5), op::kSUPERIEUR, true, false, pcl->pclGetRequete(), &m_clCommande));
+  EXPECT_NE(SQL(pclAll).find(L"> ALL "), std::wstring::npos);
+}
+
+TEST_F(SousRequete, LessOrEqualAnyIsTrueAtOnceOnAnEqualValueAndGreaterAnyReadsOneRecord) {
+  COpSRCompAnyAll* pcl = AnyAll(4, op::kINF_EGAL, false, {2, 4, 6});
+  EXPECT_TRUE(bVrai(Evalue(pcl)));
+  EXPECT_EQ(m_pclAcces->m_nRecherches, 1);
+  EXPECT_EQ(m_pclAcces->m_nLectures, 0);
+  // x < ANY browses up to a greater value.
+  COpSRCompAnyAll* pclInf = Tient(new COpSRCompAnyAll(Lit(4), op::kINFERIEUR, false, false, pcl->pclGetRequete(), &m_clCommande));
+  pclInf->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+  EXPECT_TRUE(bVrai(Evalue(pclInf)));
+  EXPECT_EQ(m_pclAcces->m_nLectures, 3);
+  COpSRCompAnyAll* pclMax = Tient(new COpSRCompAnyAll(Lit(7), op::kINFERIEUR, false, false, pcl->pclGetRequete(), &m_clCommande));
+  pclMax->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+  EXPECT_FALSE(bVrai(Evalue(pclMax)));
+  const int nAvant = m_pclAcces->m_nLectures;
+  COpSRCompAnyAll* pclSup = Tient(new COpSRCompAnyAll(Lit(3), op::kSUPERIEUR, false, false, pcl->pclGetRequete(), &m_clCommande));
+  pclSup->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+  EXPECT_TRUE(bVrai(Evalue(pclSup)));
+  EXPECT_EQ(m_pclAcces->m_nLectures - nAvant, 1);
+  COpSRCompAnyAll* pclSupNon = Tient(new COpSRCompAnyAll(Lit(2), op::kSUPERIEUR, false, false, pcl->pclGetRequete(), &m_clCommande));
+  pclSupNon->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+  EXPECT_FALSE(bVrai(Evalue(pclSupNon)));
+  // x > ALL and x < ALL.
+  COpSRCompAnyAll* pclSupTout = Tient(new COpSRCompAnyAll(Lit(7), op::kSUPERIEUR, true, false, pcl->pclGetRequete(), &m_clCommande));
+  pclSupTout->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+  EXPECT_TRUE(bVrai(Evalue(pclSupTout)));
+  COpSRCompAnyAll* pclInfTout = Tient(new COpSRCompAnyAll(Lit(3), op::kINFERIEUR, true, false, pcl->pclGetRequete(), &m_clCommande));
+  pclInfTout->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
+  EXPECT_FALSE(bVrai(Evalue(pclInfTout)));
+}
+
+TEST_F(SousRequete, ANullAmongTheValuesEndsEqualAllWithTrueAndDifferentAnyWithFalse) {
+  EXPECT_TRUE(bVrai(Evalue(AnyAll(5, op::kEGAL, true, {5, INT_MIN}))));
+  m_pclTable.reset();
+  m_pclAcces->dwRelease();
+  m_pclAcces = nullptr;
+  EXPECT_FALSE(bVrai(Evalue(AnyAll(5, op::kDIFFERENT, false, {5, INT_MIN}))));
+}
+
+TEST_F(SousRequete, AValueSubQuery) {
+  CRequeteSelect* pclRequete = Requete({7});
+  auto* pcl = Pret(new COpExpSousRequete(pclRequete, &m_clCommande, nullptr));
+  EXPECT_EQ(m_clManager.m_nOption, COpSousRequete::kOPTION_EXECUTION);
+  ASSERT_EQ(m_clManager.m_tabNoms.size(), 1u);
+  EXPECT_EQ(m_clManager.m_tabNoms[0].rfind(L"SOUSREQUETE_", 0), 0u);
+  int n = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Evalue(pcl).nGetINT(&n), 0);
+    EXPECT_EQ(n, 7);
+  }
+  // Not correlated: filled once for many evaluations.
+  EXPECT_EQ(m_pclAcces->m_nRemplissages, 1);
+  EXPECT_EQ(m_pclAcces->m_nRazFiltres, 0);
+  EXPECT_EQ(SQL(pcl), L"( ( SELECT V FROM SOUS )  ) ");
+  // Correlated: a fill and a filter reset per evaluation once the main
+  // access is known.
+  pclRequete->vSetCorrelation();
+  auto* pclCorrele = Pret(new COpExpSousRequete(pclRequete, &m_clCommande, nullptr));
+  const int nRemplissages = m_pclAcces->m_nRemplissages;
+  Evalue(pclCorrele);
+  EXPECT_EQ(m_pclAcces->m_nRemplissages, nRemplissages);
+  pclCorrele->SetDataAccessPrincipale(m_pclAcces);
+  Evalue(pclCorrele);
+  Evalue(pclCorrele);
+  EXPECT_EQ(m_pclAcces->m_nRemplissages - nRemplissages, 2);
+  EXPECT_EQ(m_pclAcces->m_nRazFiltres, 2);
+}
+
+TEST_F(SousRequete, AValueSubQueryWithoutRowIsNullAndWithTwoRowsFails) {
+  auto* pclVide = Pret(new COpExpSousRequete(Requete({}), &m_clCommande, nullptr));
+  const CAny cl = Evalue(pclVide);
+  EXPECT_TRUE(cl.bEstNull());
+  EXPECT_EQ(cl.nGetTypeCode(), 8);
+  m_pclTable.reset();
+  m_pclAcces->dwRelease();
+  m_pclAcces = nullptr;
+  auto* pclDeux = Pret(new COpExpSousRequete(Requete({1, 2}), &m_clCommande, nullptr));
+  try {
+    Evalue(pclDeux);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 28000006u);
+  }
+}
+
+TEST_F(SousRequete, AValueSubQueryOfTwoColumnsFailsItsCheckWith69) {
+  auto* pcl = Tient(new COpExpSousRequete(Requete({1}, 2), &m_clCommande, nullptr));
+  CGestionErreur clErreur{TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr};
+  CCorrecteurScripte clCorrecteur(&clErreur);
+  EXPECT_FALSE(pcl->bVerifie(&clCorrecteur, 0));
+  EXPECT_EQ(clErreur.nGetEntree(), 69);
+  EXPECT_EQ(pcl->pclGetRequete()->vpclGetRequetePrincipale(), &m_clCommande);
+}
+
+TEST_F(SousRequete, ExistsNegatedTwiceIsExists) {
+  auto* pcl = Pret(new COpSRExists(Requete({1}), &m_clCommande));
+  EXPECT_EQ(m_clManager.m_tabModes, std::vector<int>{COpSousRequete::kMODE_EXISTS});
+  EXPECT_TRUE(bVrai(Evalue(pcl)));
+  EXPECT_EQ(SQL(pcl), L"( EXISTS ( SELECT V FROM SOUS )  ) ");
+  pcl->vNegation();
+  EXPECT_FALSE(bVrai(Evalue(pcl)));
+  EXPECT_EQ(SQL(pcl).rfind(L"( NOT EXISTS ", 0), 0u);
+  pcl->vNegation();
+  EXPECT_TRUE(bVrai(Evalue(pcl)));
+  EXPECT_EQ(SQL(pcl).rfind(L"( EXISTS ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vj::test
