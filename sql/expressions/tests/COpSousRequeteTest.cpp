@@ -225,6 +225,26 @@ TEST_F(SousRequete, AValueSubQueryOfTwoColumnsFailsItsCheckWith69) {
   EXPECT_EQ(pcl->pclGetRequete()->vpclGetRequetePrincipale(), &m_clCommande);
 }
 
+TEST_F(SousRequete, ASingleValueComparison) {
+  auto* pclVide = Pret(new COpSRComp(Lit(3), op::kEGAL, Requete({}), &m_clCommande));
+  EXPECT_FALSE(bVrai(Evalue(pclVide)));
+  ASSERT_TRUE(pclVide->bEvalue());
+  ASSERT_NE(pclVide->pclGetValeur(), nullptr);
+  EXPECT_FALSE(bVrai(*pclVide->pclGetValeur()));
+  m_pclTable.reset();
+  m_pclAcces->dwRelease();
+  m_pclAcces = nullptr;
+  CRequeteSelect* pclRequete = Requete({3});
+  auto* pclEgal = Pret(new COpSRComp(Lit(3), op::kEGAL, pclRequete, &m_clCommande));
+  auto* pclInf = Pret(new COpSRComp(Lit(3), op::kINFERIEUR, pclRequete, &m_clCommande));
+  EXPECT_TRUE(bVrai(Evalue(pclEgal)));
+  EXPECT_FALSE(bVrai(Evalue(pclInf)));
+  EXPECT_EQ(SQL(pclInf).rfind(L"( 3 < ( SELECT", 0), 0u) << SQL(pclInf);
+  CXYString<wchar_t> s;
+  pclEgal->vxNormalize(&s, nullptr);
+  EXPECT_NE(std::wstring(s.pszGet()).find(L" IN ( "), std::wstring::npos) << s.pszGet();
+}
+
 TEST_F(SousRequete, ExistsNegatedTwiceIsExists) {
   auto* pcl = Pret(new COpSRExists(Requete({1}), &m_clCommande));
   EXPECT_EQ(m_clManager.m_tabModes, std::vector<int>{COpSousRequete::kMODE_EXISTS});
