@@ -6,7 +6,8 @@
 // SELECT count(*) FROM t WHERE <condition>. Both counts must agree.
 //
 // The cases: a bare read, x > 500.5 AND id < 900000, CAST(x AS INTEGER) =
-// 7, s LIKE '%abc%', u LIKE '%ele%', s IS NULL. One run, both times and
+// 7, s LIKE '%abc%', u LIKE '%ele%', s IS NULL, CASE WHEN x > 500.5 THEN 1
+// ELSE 0 END = 1 (checked first, so that its constants are folded). One run, both times and
 // the ratio (ours / SQLite), without a goal.
 //
 //   taskset -c 2 build/rel/bench/bench_expressions
@@ -23,7 +24,11 @@
 #include "sql/expressions/COpLike.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/COpNull.h"
+#include "sql/expressions/CCorrecteurSql.h"
 #include "sql/functions/CFonctionCast.h"
+#include "sql/functions/CFonctionMulti.h"
+#include "sql/functions/CParameterList.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/manager/CSQLManager.h"
 #include "tests/support/ArbresSQL.h"
 
@@ -32,6 +37,7 @@ namespace {
 using namespace vj;
 
 constexpr int kLIGNES = 1000000;
+constexpr eOPEXPRESSION kCASE_RECHERCHE = 107;
 
 struct STLigne {
   int nId;
@@ -157,6 +163,12 @@ int main() {
     return pcl;
   };
   const double d5005 = 500.5;
+  auto* pclListe = new CParameterList();
+  pclListe->AddParameter(new COpExpression(op::kSUPERIEUR, pclX, Lit(test::AnyNatif(12, &d5005)), &clCommande));
+  pclListe->AddParameter(Lit(test::AnyEntier32(1)));
+  pclListe->AddParameter(Lit(test::AnyEntier32(0)));
+  auto* pclCase = new COpExpression(op::kEGAL, new CFonctionMulti(kCASE_RECHERCHE, pclListe, &clCommande),
+                                    Lit(test::AnyEntier32(1)), &clCommande);
   struct STCas {
     const char* pszNom;
     COpExpression* pcl;
@@ -178,7 +190,17 @@ int main() {
       {"u LIKE '%ele%'", new COpLike(pclU, true, L"%ele%", &clCommande, false, op::kLIKE),
        "SELECT count(*) FROM t WHERE sans(u) LIKE '%ele%'"},
       {"s IS NULL", new COpNull(pclS, false, &clCommande), "SELECT count(*) FROM t WHERE s IS NULL"},
+      {"CASE WHEN x > 500.5 THEN 1 ELSE 0 END = 1", pclCase,
+       "SELECT count(*) FROM t WHERE CASE WHEN x > 500.5 THEN 1 ELSE 0 END = 1"},
   };
+  {
+    CSqlErreur clErreur(nullptr);
+    CCorrecteurSql clCorrecteur(&clErreur);
+    if (!pclCase->bVerifie(&clCorrecteur, 0)) {
+      std::fprintf(stderr, "the CASE condition does not check: %ls\n", clErreur.pszGetMessage());
+      return 1;
+    }
+  }
   for (STCas& c : tabCas) {
     if (c.pcl != nullptr) c.pcl->dwAddRef();
     sqlite3_stmt* pStmt = nullptr;
