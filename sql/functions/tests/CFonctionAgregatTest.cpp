@@ -6,6 +6,12 @@
 
 #include <string>
 
+#include <dlfcn.h>
+
+#include <vector>
+
+#include "include/IEnumInfoRubrique.h"
+#include "include/IInfoRubrique.h"
 #include "sql/expressions/CColonneAgregat.h"
 #include "sql/module/CGestionErreur.h"
 #include "tests/support/AccesMemoireMoteur.h"
@@ -16,6 +22,44 @@ namespace {
 
 constexpr eOPEXPRESSION kAVG = 27, kSUM = 28, kMIN = 29, kMAX = 30, kCOUNT = 31, kSTRING_AGG = 136, kSTDDEV = 137,
                         kEVERY = 156;
+
+// The output columns of a grouped statement, as the engine enumerates them.
+class CSortiesAgregats final : public IEnumInfoRubrique {
+ public:
+  IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override {
+    if (bPremier) m_n = 0;
+    return m_n < m_tab.size() ? m_tab[m_n++] : nullptr;
+  }
+  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueAll(signed char) override { return nullptr; }
+  int nGetNbRubriqueGroupe() override { return 0; }
+  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
+  IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
+  const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
+  int eGetOptionJointure_OBSOLETE() override { return 0; }
+  const wchar_t* pszGetNomUnion() override { return nullptr; }
+  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
+  bool bDistinct() override { return false; }
+  int ePartiel() override { return 0; }
+  int vnNbPartiel_OBSOLETE() override { return 0; }
+  bool bPourCent() override { return false; }
+  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
+  int vnPartielOffset_OBSOLETE() override { return 0; }
+  int eGetOptionJointure() override { return 0; }
+  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
+  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
+  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char) override { return nullptr; }
+
+  std::vector<IInfoRubrique*> m_tab;
+
+ private:
+  std::size_t m_n = 0;
+};
 
 class FonctionAgregat : public CTestArbresSQL {
  protected:
@@ -143,6 +187,47 @@ TEST_F(FonctionAgregat, TheValueIsTheComputedItemOfTheGroupedResult) {
   long long n = 0;
   EXPECT_EQ(clValeur.nGetINT_64(&n), 0);
   EXPECT_EQ(n, 42);
+}
+
+// The values come from the engine's grouping view over a memory table:
+// the nodes bind to the view's items and read its record.
+TEST_F(FonctionAgregat, ValuesComeFromTheEnginesGroupingOfAMemoryTable) {
+  CFonctionAgregat* pclSomme = A(kSUM, N(L"n", 5));
+  CFonctionAgregat* pclCompte = A(kCOUNT, nullptr);
+  ASSERT_TRUE(pclSomme->bVerifie(&m_clCorrecteur, 0));
+  ASSERT_TRUE(pclCompte->bVerifie(&m_clCorrecteur, 0));
+  void* h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  using PFN = long (*)(IEnumInfoRubrique*, int, const int*, void (*)(void*, IDataAccess*), void*);
+  auto pfn = reinterpret_cast<PFN>(dlsym(h, "nVJGroupementMoteurLu"));
+  ASSERT_NE(pfn, nullptr);
+  CSortiesAgregats clSorties;
+  clSorties.m_tab = {pclSomme->pclGetColonne(), pclCompte->pclGetColonne()};
+  const std::vector<int> tabValeurs = {1, 2, 3};
+  struct stLu {
+    CFonctionAgregat* pclSomme;
+    CFonctionAgregat* pclCompte;
+    double dSomme = -1;
+    long long nCompte = -1;
+  } st{pclSomme, pclCompte};
+  auto Lecteur = [](void* p, IDataAccess* pi) {
+    auto* pst = static_cast<stLu*>(p);
+    pst->pclSomme->xpiInitItemData(pi);
+    pst->pclCompte->xpiInitItemData(pi);
+    if (pst->pclSomme->piGetItemData() == nullptr || pst->pclCompte->piGetItemData() == nullptr) return;
+    _CXErrorModule28 clErreur;
+    if (!pi->bHLit(1, 0, &clErreur)) return;
+    CAny cl;
+    pst->pclSomme->Evalue(&cl);
+    cl.nGetREAL(&pst->dSomme);
+    CAny clCompte;
+    pst->pclCompte->Evalue(&clCompte);
+    clCompte.nGetINT_64(&pst->nCompte);
+  };
+  EXPECT_EQ(pfn(&clSorties, 3, tabValeurs.data(), Lecteur, &st), 1);
+  EXPECT_EQ(st.dSomme, 6);
+  EXPECT_EQ(st.nCompte, 3);
+  dlclose(h);
 }
 
 }  // namespace

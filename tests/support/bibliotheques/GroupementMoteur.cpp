@@ -16,6 +16,11 @@
 // first record (NaN when it has none). Answers the number of records of
 // the view, -1 when the fill failed. The machine must be bound
 // (pVJUtilitaireMoteur) first.
+//
+// nVJGroupementMoteurLu(piColonnes, nLignes, pnValeurs, pfnLecteur,
+// pContexte): the same grouping, then pfnLecteur(pContexte, access) with an
+// access on the view (its alias VUE), while the view lives, so that the
+// caller reads the grouped result as a statement does. Answers as above.
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -77,8 +82,10 @@ CTableAccess* pclAcces(CTableMemory* pclTable, const wchar_t* pszNom) {
 
 }  // namespace
 
-VJ_TEST_EXPORT long nVJGroupementMoteur(IEnumInfoRubrique* piColonnes, int nLignes, const int* pnValeurs,
-                                        double* prResultats) {
+namespace {
+
+long nGroupement(IEnumInfoRubrique* piColonnes, int nLignes, const int* pnValeurs, double* prResultats,
+                 void (*pfnLecteur)(void*, IDataAccess*), void* pContexte) {
   CQBManager clManager;  // the pool of the fills
   CQBManager* pclManagerAvant = gpclQBManager;
   gpclQBManager = &clManager;
@@ -124,8 +131,18 @@ VJ_TEST_EXPORT long nVJGroupementMoteur(IEnumInfoRubrique* piColonnes, int nLign
     pclVue->xInit(piColonnes);
     pclVue->__xFill(L"", 0);
     nResultat = static_cast<long>(pclTableVue->llGetRecordCount());
+    if (pfnLecteur != nullptr) {
+      CTableAccess* pclVueLue = pclAcces(pclTableVue, L"VUE");
+      try {
+        pfnLecteur(pContexte, pclVueLue);
+      } catch (...) {
+        delete pclVueLue;
+        throw;
+      }
+      delete pclVueLue;
+    }
     const CTableDesc* pclDescVue = pclTableVue->pclGetTableDesc();
-    for (std::size_t i = 0; i < tabColonnes.size(); ++i) {
+    for (std::size_t i = 0; prResultats != nullptr && i < tabColonnes.size(); ++i) {
       prResultats[i] = std::nan("");
       if (nResultat < 1) continue;
       const CRecord* pclRecord = pclTableVue->pclGetRecord(1);
@@ -148,4 +165,16 @@ VJ_TEST_EXPORT long nVJGroupementMoteur(IEnumInfoRubrique* piColonnes, int nLign
   pclSource->dwReleaseQBManager(0);
   gpclQBManager = pclManagerAvant;
   return nResultat;
+}
+
+}  // namespace
+
+VJ_TEST_EXPORT long nVJGroupementMoteur(IEnumInfoRubrique* piColonnes, int nLignes, const int* pnValeurs,
+                                        double* prResultats) {
+  return nGroupement(piColonnes, nLignes, pnValeurs, prResultats, nullptr, nullptr);
+}
+
+VJ_TEST_EXPORT long nVJGroupementMoteurLu(IEnumInfoRubrique* piColonnes, int nLignes, const int* pnValeurs,
+                                          void (*pfnLecteur)(void*, IDataAccess*), void* pContexte) {
+  return nGroupement(piColonnes, nLignes, pnValeurs, nullptr, pfnLecteur, pContexte);
 }
