@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,6 +161,27 @@ TEST_F(FonctionLangage, ACallPushesConstantsByValueAndColumnsAsItemsAndGivesTheR
   EXPECT_EQ(vm.m_tabPousses[1].nIndice, -1);
   EXPECT_EQ(vm.m_tabAppels, (std::vector<std::vector<int>>{{5, 6, 7, 2}}));
   EXPECT_EQ(SQL(pcl), L" KL.F (1 ,T.N  )");
+}
+
+// The description record in memory: native pointers, its first word its
+// size, the fields in the order the compiler reads them.
+TEST(DescriptionProcedureKL, Layout) {
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, nTaille), 0u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, pszNom), 8u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, nNbArguments), 16u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, awTypesArguments), 20u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, wTypeResultat), 42u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, anIdentifiant), 44u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, pszErreur), 56u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, nFlags), 64u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, byCompatibilite), 68u);
+  EXPECT_EQ(offsetof(STDescriptionProcedureKL, abyReserve), 72u);
+  EXPECT_EQ(sizeof(STDescriptionProcedureKL), 88u);
+  const STDescriptionProcedureKL st;
+  EXPECT_EQ(st.nTaille, 88u);
+  EXPECT_EQ(st.anIdentifiant[0], -1);
+  EXPECT_EQ(st.anIdentifiant[2], -1);
+  EXPECT_EQ(st.pszErreur, nullptr);
 }
 
 TEST_F(FonctionLangage, DeterministicOnConstantsIsConstantYetCalledAtEachEvaluation) {
