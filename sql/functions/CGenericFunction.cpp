@@ -105,6 +105,8 @@ bool CGenericFunction::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag
   unsigned int n = 0;
   while (COpExpression** ppcl = vppclGetOperande(n)) {
     if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
+    // Arguments reach the called code with their own types.
+    (*ppcl)->SetFlagsA(static_cast<u8>((*ppcl)->byGetFlagsA() & ~kA_RACINE));
     if (!(*ppcl)->bVerifie(pclCorrecteur, bFlag)) return false;
   }
   return true;
@@ -343,6 +345,8 @@ void CKLFunction::_xEvalue(CAny* pclResultat) {
       throw clErreur;
     }
   }
+  // A node that is no function's argument gives its own value type.
+  if ((m_byFlagsA & kA_RACINE) != 0) pclResultat->__nCastTo(m_wTypeValeur, nullptr, 1);
 }
 
 bool CKLFunction::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
@@ -458,6 +462,7 @@ void CStoredFunction::_xEvalue(CAny* pclResultat) {
   IVM* piVM = m_piVMRef != nullptr ? m_piVMRef->piGetIVM(&m_clErreur, m_clCompat) : nullptr;
   if (piVM == nullptr || m_piProcedure == nullptr) xLanceCopie(&m_clErreur, m_sNom);
   m_piProcedure->vnExecute(piVM, m_piDescription, m_nIndice, nArguments, m_tabArguments.data(), pclResultat);
+  if ((m_byFlagsA & kA_RACINE) != 0) pclResultat->__nCastTo(m_wTypeValeur, nullptr, 1);
 }
 
 COpExpression* CStoredFunction::Duplique(signed char b1, signed char b2) const {

@@ -281,6 +281,21 @@ TEST_F(FonctionLangage, AProcedureThatDuplicatesAnSQLFunctionWarns) {
   EXPECT_NE(clWarnings.m_tab[0].find(L"UPPER"), std::wstring::npos) << clWarnings.m_tab[0];
 }
 
+TEST_F(FonctionLangage, ARootCallGivesItsValueTypeAndAnArgumentItsOwn) {
+  m_clCompilateur.m_tabProcedures[L"R"] = {12, {1, 2, 3}, 0};
+  m_clVMRef.m_clVM.m_clResultat = AnyEntier32(4);
+  CKLFunction* pclRacine = KL(L"R", {});
+  ASSERT_TRUE(bVerifie(pclRacine));
+  EXPECT_EQ(Evalue(pclRacine).nGetTypeCode(), 12);
+  CKLFunction* pclArgument = KL(L"R", {});
+  CKLFunction* pclAppelant = KL(L"F", {pclArgument});
+  ASSERT_TRUE(bVerifie(pclAppelant));
+  m_clVMRef.m_clVM.m_tabPousses.clear();
+  CAny cl;
+  pclArgument->Evalue(&cl);
+  EXPECT_EQ(cl.nGetTypeCode(), 8);
+}
+
 TEST_F(FonctionLangage, TheUndecidedStringIsUnicodeWhenAnArgumentIs) {
   m_clCompilateur.m_tabProcedures[L"S"] = {75, {1, 1, 1}, 0};
   CKLFunction* pclAnsi = KL(L"S", {LitTexte(L"a")});
