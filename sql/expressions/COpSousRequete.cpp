@@ -75,7 +75,7 @@ void COpSousRequete::SetDataAccessPrincipale(IDataAccess* piAcces) {
 }
 
 void COpSousRequete::vTerm() {
-  if (m_pclRequete != nullptr) m_pclRequete->vTerm(true);
+  if (m_pclRequete != nullptr) m_pclRequete->vTerm(1);
 }
 
 void COpSousRequete::_ExecuteVueRequete(bool bRazFiltre) {

@@ -19,7 +19,7 @@
 #include "sql/module/ErreurSQL.h"
 #include "sql/module/ModuleBase28.h"
 #include "sql/statements/ICommandeForOp.h"
-#include "sql/statements/IVMRef.h"
+#include "sql/statements/CCommandeSql.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -239,7 +239,7 @@ CKLFunction::CKLFunction(const wchar_t* pszNom, CParameterList* pclListe, IComma
     : CGenericFunction(kFONCTION_KL, pszNom, pclListe, piCommande) {}
 
 CKLFunction::~CKLFunction() {
-  if (m_piVMRef != nullptr) m_piVMRef->vRelease();
+  if (m_piVMRef != nullptr) m_piVMRef->dwRelease();
 }
 
 bool CKLFunction::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
@@ -291,7 +291,7 @@ bool CKLFunction::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
   }
   _CalculeType(m_wTypeResultat);
   if (pclErreur != nullptr && pclErreur->bTraiteWarning()) __CheckWarning(pclErreur);
-  if (m_piCommande != nullptr) m_piVMRef = m_piCommande->xpiGetProcVM(m_anMots[0] != 7);
+  if (m_piCommande != nullptr) m_piVMRef = m_piCommande->xpiGetProcVM(m_anMots[0] != 7 ? 1 : 0);
   return true;
 }
 
@@ -364,7 +364,7 @@ COpExpression* CKLFunction::Duplique(signed char b1, signed char b2) const {
   for (int i = 0; i < 3; ++i) pcl->m_anMots[i] = m_anMots[i];
   pcl->m_clCompat = m_clCompat;
   if (m_piVMRef != nullptr) {
-    m_piVMRef->vAddRef();
+    m_piVMRef->dwAddRef();
     pcl->m_piVMRef = m_piVMRef;
   }
   return pcl;
@@ -377,7 +377,7 @@ void CKLFunction::vxCopyContext(CContext* pclContexte, CGenericFunction* pclSour
   m_wTypeResultat = pcl->m_wTypeResultat;
   for (int i = 0; i < 3; ++i) m_anMots[i] = pcl->m_anMots[i];
   // The copy's statement binds its machine as the check does.
-  if (pcl->m_piVMRef != nullptr && m_piCommande != nullptr) m_piVMRef = m_piCommande->xpiGetProcVM(m_anMots[0] != 7);
+  if (pcl->m_piVMRef != nullptr && m_piCommande != nullptr) m_piVMRef = m_piCommande->xpiGetProcVM(m_anMots[0] != 7 ? 1 : 0);
 }
 
 COpExpression* CKLFunction::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
@@ -402,7 +402,7 @@ CStoredFunction::CStoredFunction(const wchar_t* pszQualifiant1, const wchar_t* p
       m_sQualifiant2(pszQualifiant2 != nullptr ? pszQualifiant2 : L"") {}
 
 CStoredFunction::~CStoredFunction() {
-  if (m_piVMRef != nullptr) m_piVMRef->vRelease();
+  if (m_piVMRef != nullptr) m_piVMRef->dwRelease();
   if (m_piDescription != nullptr) m_piDescription->vRelease();
   if (m_piProcedure != nullptr) m_piProcedure->vRelease();
 }
@@ -472,7 +472,7 @@ COpExpression* CStoredFunction::Duplique(signed char b1, signed char b2) const {
   _xCopy(this, pcl);
   pcl->SetProcedure(m_piProcedure, m_piDescription, m_nIndice);
   if (m_piVMRef != nullptr) {
-    m_piVMRef->vAddRef();
+    m_piVMRef->dwAddRef();
     pcl->m_piVMRef = m_piVMRef;
   }
   return pcl;
@@ -485,7 +485,7 @@ void CStoredFunction::vxCopyContext(CContext* pclContexte, CGenericFunction* pcl
   m_sQualifiant1 = pcl->m_sQualifiant1;
   m_sQualifiant2 = pcl->m_sQualifiant2;
   SetProcedure(pcl->m_piProcedure, pcl->m_piDescription, pcl->m_nIndice);
-  if (m_piCommande != nullptr) m_piVMRef = m_piCommande->xpiGetProcVM(true);
+  if (m_piCommande != nullptr) m_piVMRef = m_piCommande->xpiGetProcVM(1);
 }
 
 COpExpression* CStoredFunction::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,

@@ -62,7 +62,7 @@ class CRequeteSelect : public ICommandeForOp {
   // The second WHERE tree the old query optimiser keeps (one reference).
   void SetWhereOldQueryOptimizer(COpExpression* pclWhere);
   COpExpression* pclGetWhereOldQueryOptimizer() const { return m_pclWhereAncien; }
-  virtual bool vbOldQueryOptimizer() const { return m_bAncienOptimiseur; }
+  bool vbOldQueryOptimizer() const override { return m_bAncienOptimiseur; }
   void SetOldQueryOptimizer(bool b) { m_bAncienOptimiseur = b; }
 
   // The name of select entry n (its alias, else its item's); null outside
@@ -73,9 +73,9 @@ class CRequeteSelect : public ICommandeForOp {
 
   void SetNomRequete(const wchar_t* pszNom) { m_sNom = pszNom != nullptr ? pszNom : L""; }
   void SetRequetePrincipale(ICommandeForOp* pi) { m_piPrincipale = pi; }
-  void vSetCorrelation() { m_bCorrelee = true; }
+  void vSetCorrelation() override { m_bCorrelee = true; }
   bool bCorrelee() const { return m_bCorrelee; }
-  virtual bool vbIsModeOptim() const { return m_bModeOptim; }
+  bool vbIsModeOptim() const override { return m_bModeOptim; }
   virtual bool vbExplain() const { return m_bExplain; }
   void SetModeOptim(bool b) { m_bModeOptim = b; }
   void SetExplain(bool b) { m_bExplain = b; }
@@ -90,8 +90,6 @@ class CRequeteSelect : public ICommandeForOp {
   // A new statement (count 0) with the same entries, tables and flags and
   // a duplicate of the WHERE tree; no name, no main query.
   virtual CRequeteSelect* xpclDuplique(bool bFlag) const;
-  // Ends the statement's run.
-  virtual void vTerm(bool) {}
 
  protected:
   std::vector<CInfoSelect*> m_tabSelect;

@@ -190,8 +190,6 @@ class ICommandeForOp {
   // Keeps the node among the statement's sub-queries (not counted: the
   // node belongs to the statement's trees).
   virtual void vAjouteSousRequete(COpSousRequete*) {}
-  // The data access that runs the statement, once made; null before.
-  virtual IDataAccess* pclGetDataAccess() const { return nullptr; }
 
  protected:
   ICommandeForOp() = default;

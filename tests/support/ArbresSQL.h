@@ -46,7 +46,7 @@
 #include "sql/statements/CInfoFrom.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/ICommandeForOp.h"
-#include "sql/statements/IVMRef.h"
+#include "sql/statements/CCommandeSql.h"
 #include "sql/module/CXErrorModule28.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ValeursAny.h"
@@ -174,17 +174,8 @@ class CCommandeScriptee final : public ICommandeForOp {
   bool vbIsTousLiterauxUnicode() const override { return m_bTousUnicode; }
   ITableManager* vpiGetTableManager() const override { return m_piTableManager; }
   ITableManager* m_piTableManager = nullptr;
-  CCompatAnsiUnicode vclGetCompatAnsiUnicode() const override { return m_clCompat; }
-  // The machine reference the test gives, one reference per call; the
-  // binding asked is recorded.
-  IVMRef* xpiGetProcVM(bool bLie) override {
-    m_tabLiaisonsVM.push_back(bLie);
-    if (m_piVMRef != nullptr) m_piVMRef->vAddRef();
-    return m_piVMRef;
-  }
+  const CCompatAnsiUnicode& vclGetCompatAnsiUnicode() const override { return m_clCompat; }
   CCompatAnsiUnicode m_clCompat;
-  IVMRef* m_piVMRef = nullptr;
-  std::vector<bool> m_tabLiaisonsVM;
   bool vbUseTablePhysicalName() const override { return m_bNomsPhysiques; }
   bool m_bTousUnicode = false;
   bool m_bNomsPhysiques = false;

@@ -70,15 +70,6 @@ class CVMEnregistreuse final : public CVMSansEffet {
   _CXErrorModule28 m_clErreur;
 };
 
-class CVMRefTest final : public IVMRef {
- public:
-  void vAddRef() override { ++m_nRefs; }
-  void vRelease() override { --m_nRefs; }
-  IVM* piGetIVM(CXError*, const CCompatAnsiUnicode&) override { return &m_clVM; }
-  int m_nRefs = 0;
-  CVMEnregistreuse m_clVM;
-};
-
 class CWarnings final : public ISQLInfoWarning {
  public:
   void vAjouteWarning(const wchar_t* psz, const tagRECT*) override { m_tab.emplace_back(psz != nullptr ? psz : L""); }
@@ -91,12 +82,11 @@ class FonctionLangage : public CTestArbresSQL {
   void SetUp() override {
     CTestArbresSQL::SetUp();
     m_clQBUtil.m_piCompilateur = &m_clCompilateur;
-    m_clCommande.m_piVMRef = &m_clVMRef;
+    m_clQBUtil.m_piVMClient = &m_clVM;
     m_clCompilateur.m_tabProcedures[L"F"] = {8, {5, 6, 7}, 0};
   }
   void TearDown() override {
     CTestArbresSQL::TearDown();
-    EXPECT_EQ(m_clVMRef.m_nRefs, 0) << "machine references left held";
     EXPECT_EQ(m_clCompilateur.m_nErreursDonnees, 0) << "error texts of the compiler not handed back";
   }
   CKLFunction* KL(const wchar_t* pszNom, std::initializer_list<COpExpression*> tab) {
@@ -116,7 +106,7 @@ class FonctionLangage : public CTestArbresSQL {
 
   CGestionErreur m_clErreur{TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr};
   CFakeCompilateurKL m_clCompilateur;
-  CVMRefTest m_clVMRef;
+  CVMEnregistreuse m_clVM;
 };
 
 TEST_F(FonctionLangage, ACallPushesConstantsByValueAndColumnsAsItemsAndGivesTheResult) {
@@ -142,7 +132,7 @@ TEST_F(FonctionLangage, ACallPushesConstantsByValueAndColumnsAsItemsAndGivesTheR
   EXPECT_EQ(pcl->eGetTypeQB(), 5u);
   EXPECT_EQ(pcl->nGetTaillePhysique(nullptr, nullptr, nullptr, 0), 4);
   EXPECT_EQ(pcl->vwGetKLType(nullptr), 8);
-  EXPECT_EQ(m_clCommande.m_tabLiaisonsVM, std::vector<bool>{true});
+  ASSERT_NE(pcl->piGetVMRef(), nullptr);
   // A second check answers at once.
   ASSERT_TRUE(bVerifie(pcl));
   EXPECT_EQ(m_clCompilateur.m_tabDescriptions.size(), 1u);
@@ -150,7 +140,7 @@ TEST_F(FonctionLangage, ACallPushesConstantsByValueAndColumnsAsItemsAndGivesTheR
   long long n = 0;
   EXPECT_EQ(Evalue(pcl).nGetINT_64(&n), 0);
   EXPECT_EQ(n, 99);
-  CVMEnregistreuse& vm = m_clVMRef.m_clVM;
+  CVMEnregistreuse& vm = m_clVM;
   ASSERT_EQ(vm.m_tabPousses.size(), 2u);
   EXPECT_FALSE(vm.m_tabPousses[0].bRubrique);
   int n1 = 0;
@@ -192,11 +182,11 @@ TEST_F(FonctionLangage, DeterministicOnConstantsIsConstantYetCalledAtEachEvaluat
   EXPECT_TRUE(pcl->vbConstant(0));
   Evalue(pcl);
   Evalue(pcl);
-  EXPECT_EQ(m_clVMRef.m_clVM.m_tabAppels.size(), 2u);
+  EXPECT_EQ(m_clVM.m_tabAppels.size(), 2u);
   // A duplicate is not deterministic.
   auto* pclCopie = static_cast<CKLFunction*>(Tient(pcl->Duplique(0, 0)));
   EXPECT_FALSE(pclCopie->vbConstant(0));
-  EXPECT_EQ(pclCopie->piGetVMRef(), &m_clVMRef);
+  EXPECT_EQ(pclCopie->piGetVMRef(), pcl->piGetVMRef());
 }
 
 TEST_F(FonctionLangage, ACallBackIntoTheNodeFails28000011) {
@@ -204,7 +194,7 @@ TEST_F(FonctionLangage, ACallBackIntoTheNodeFails28000011) {
   ASSERT_TRUE(bVerifie(pcl));
   int nErreur = 0;
   bool bDedans = false;
-  m_clVMRef.m_clVM.m_fnPendant = [&] {
+  m_clVM.m_fnPendant = [&] {
     if (bDedans) return;
     bDedans = true;
     CAny cl;
@@ -215,18 +205,18 @@ TEST_F(FonctionLangage, ACallBackIntoTheNodeFails28000011) {
     }
   };
   Evalue(pcl);
-  m_clVMRef.m_clVM.m_fnPendant = nullptr;
+  m_clVM.m_fnPendant = nullptr;
   EXPECT_EQ(nErreur, 28000011);
   // The inner call's prepared arguments were dropped; the node is free again.
-  EXPECT_EQ(m_clVMRef.m_clVM.m_tabTermines, std::vector<int>{1});
+  EXPECT_EQ(m_clVM.m_tabTermines, std::vector<int>{1});
   Evalue(pcl);
-  EXPECT_EQ(m_clVMRef.m_clVM.m_tabAppels.size(), 2u);
+  EXPECT_EQ(m_clVM.m_tabAppels.size(), 2u);
 }
 
 TEST_F(FonctionLangage, AFailedCallThrowsTheMachinesErrorWithTheStatementsText) {
   CKLFunction* pcl = KL(L"F", {Lit(1)});
   ASSERT_TRUE(bVerifie(pcl));
-  m_clVMRef.m_clVM.m_bReussit = false;
+  m_clVM.m_bReussit = false;
   try {
     Evalue(pcl);
     ADD_FAILURE();
@@ -283,14 +273,14 @@ TEST_F(FonctionLangage, AProcedureThatDuplicatesAnSQLFunctionWarns) {
 
 TEST_F(FonctionLangage, ARootCallGivesItsValueTypeAndAnArgumentItsOwn) {
   m_clCompilateur.m_tabProcedures[L"R"] = {12, {1, 2, 3}, 0};
-  m_clVMRef.m_clVM.m_clResultat = AnyEntier32(4);
+  m_clVM.m_clResultat = AnyEntier32(4);
   CKLFunction* pclRacine = KL(L"R", {});
   ASSERT_TRUE(bVerifie(pclRacine));
   EXPECT_EQ(Evalue(pclRacine).nGetTypeCode(), 12);
   CKLFunction* pclArgument = KL(L"R", {});
   CKLFunction* pclAppelant = KL(L"F", {pclArgument});
   ASSERT_TRUE(bVerifie(pclAppelant));
-  m_clVMRef.m_clVM.m_tabPousses.clear();
+  m_clVM.m_tabPousses.clear();
   CAny cl;
   pclArgument->Evalue(&cl);
   EXPECT_EQ(cl.nGetTypeCode(), 8);
