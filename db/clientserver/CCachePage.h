@@ -276,6 +276,8 @@ class CCachePage : public CVJUnknown {
   void __HLitPas(bool bAvant, i64 llPas, u32 nOptions);
   bool __HLitNextGetPage(i64 llPas, u32 nOptions);
   bool __HLitPreviousGetPage(i64 llPas, u32 nOptions);
+  bool __bHLitPasGetPage(bool bAvant, i64 llPas, u32 nOptions);
+  bool __bHLitBout(int eDirection, i64 llPas, u32 nOptions);
   // Sends the page request; the reply read into the page: its line count.
   u32 __xnGetPage(int eDirection, i64 llPas, u32 nOptions, bool bNonRemplie, CRecordedPosition* pclPosition);
   u32 __xnLitReponse(u32 nStatus, const CVJBuffer& clReponse, CXError* pclErreur);

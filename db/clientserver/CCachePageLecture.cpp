@@ -219,27 +219,26 @@ void CCachePage::HLitxxx(int eDirection, i64 llPas, u32 nOptions) {
   _xUpdateRecordHTrouveLastItem((nOptions & kOPT_LIT_DONNEES) != 0, nOptions);
 }
 
-void CCachePage::HLitFirst(i64 llPas, u32 nOptions) {
+// The first (request kind 0) or last (1) page of the browse, from a fresh
+// browse state: false, the browse out, when the server has none.
+bool CCachePage::__bHLitBout(int eDirection, i64 llPas, u32 nOptions) {
   m_nEtatParcours &= ~(kPARCOURS_SANS_DOUBLONS | kPARCOURS_RECHERCHE);
   if (CLastItem* pcl = m_pclItem != nullptr ? m_pclItem->pclGetLastItem() : nullptr) pcl->InitParsing();
-  if (__xnGetPage(0, llPas, nOptions, false, nullptr) == 0) {
+  if (__xnGetPage(eDirection, llPas, nOptions, false, nullptr) == 0) {
     pclGetAccess()->SetHEnDehors(true);
-    return;
+    return false;
   }
   m_bStructureChangee = false;
+  return true;
+}
+
+void CCachePage::HLitFirst(i64 llPas, u32 nOptions) {
+  if (!__bHLitBout(0, llPas, nOptions)) return;
   m_nCourant = m_nPremier;
   m_byFlags = static_cast<u8>(m_byFlags & ~kPAGE_HORS_PAGE);
 }
 
-void CCachePage::HLitLast(i64 llPas, u32 nOptions) {
-  m_nEtatParcours &= ~(kPARCOURS_SANS_DOUBLONS | kPARCOURS_RECHERCHE);
-  if (CLastItem* pcl = m_pclItem != nullptr ? m_pclItem->pclGetLastItem() : nullptr) pcl->InitParsing();
-  if (__xnGetPage(1, llPas, nOptions, false, nullptr) == 0) {
-    pclGetAccess()->SetHEnDehors(true);
-    return;
-  }
-  m_bStructureChangee = false;
-}
+void CCachePage::HLitLast(i64 llPas, u32 nOptions) { __bHLitBout(1, llPas, nOptions); }
 
 void CCachePage::HPositionne(u32 nPlace, int ePrecision, u32 nOptions) {
   CDataAccessQBClient* pclAcces = pclGetAccess();
@@ -279,24 +278,16 @@ void CCachePage::HPositionne(u32 nPlace, int ePrecision, u32 nOptions) {
   _xUpdateRecordHTrouveLastItem(true, 0);
 }
 
-bool CCachePage::__HLitNextGetPage(i64 llPas, u32 nOptions) {
-  if ((m_byFlags & kPAGE_REMPLIE) != 0 && (m_byFlags & kPAGE_FIN) != 0) {
-    pclGetAccess()->SetHEnDehors(true);
-    return true;
-  }
-  if (__xnGetPage(2, llPas, nOptions, (m_byFlags & kPAGE_REMPLIE) == 0, nullptr) == 0) {
-    pclGetAccess()->SetHEnDehors(true);
-    return true;
-  }
-  return false;
-}
+bool CCachePage::__HLitNextGetPage(i64 llPas, u32 nOptions) { return __bHLitPasGetPage(true, llPas, nOptions); }
 
-bool CCachePage::__HLitPreviousGetPage(i64 llPas, u32 nOptions) {
-  if ((m_byFlags & kPAGE_REMPLIE) != 0 && (m_byFlags & kPAGE_DEBUT) != 0) {
-    pclGetAccess()->SetHEnDehors(true);
-    return true;
-  }
-  if (__xnGetPage(3, llPas, nOptions, (m_byFlags & kPAGE_REMPLIE) == 0, nullptr) == 0) {
+bool CCachePage::__HLitPreviousGetPage(i64 llPas, u32 nOptions) { return __bHLitPasGetPage(false, llPas, nOptions); }
+
+// The next page forward (request kind 2) or backward (3), unless the filled
+// page already ends the browse on that side: true when the browse is out.
+bool CCachePage::__bHLitPasGetPage(bool bAvant, i64 llPas, u32 nOptions) {
+  const u8 byBout = bAvant ? kPAGE_FIN : kPAGE_DEBUT;
+  const bool bRemplie = (m_byFlags & kPAGE_REMPLIE) != 0;
+  if ((bRemplie && (m_byFlags & byBout) != 0) || __xnGetPage(bAvant ? 2 : 3, llPas, nOptions, !bRemplie, nullptr) == 0) {
     pclGetAccess()->SetHEnDehors(true);
     return true;
   }
