@@ -30,6 +30,20 @@ class CreationContexteCrash : public test::ContexteQB {
     CDataAccess* pcl = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
     return pcl != nullptr ? pcl->vpclCastToTableAccess() : nullptr;
   }
+  // One cycle of the writer: the files made anew, a few records added, the
+  // table closed; 0 when the cycle is whole, else the step that failed.
+  int nCreeEtAjoute() {
+    if (!ctx().bHCreation(L"Client", nullptr)) return 1;
+    CTableAccess* pcl = pclClient();
+    if (pcl == nullptr) return 2;
+    for (i64 i = 1; i <= kCTXCC_PAR_CYCLE; ++i) {
+      CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      std::memset((*pclEnr)[0], 0, 58);
+      std::memcpy((*pclEnr)[0], &i, sizeof i);
+      pcl->xHAjoute(0);
+    }
+    return ctx().bHFerme(L"Client") ? 0 : 3;
+  }
 };
 
 }  // namespace
@@ -41,16 +55,7 @@ TEST_F(CreationContexteCrash, ACutCreationLeavesFilesThatOpenOrAreRefusedAndCanB
       test::CTestCrash::nToursVoulus(8), 2, 40,
       [&](int /*nTour*/) {
         for (i64 n = 0;; ++n) {
-          if (!ctx().bHCreation(L"Client", nullptr)) return 1;
-          CTableAccess* pcl = pclClient();
-          if (pcl == nullptr) return 2;
-          for (i64 i = 1; i <= kCTXCC_PAR_CYCLE; ++i) {
-            CRecord* pclEnr = pcl->vpclGetCurrentRecord();
-            std::memset((*pclEnr)[0], 0, 58);
-            std::memcpy((*pclEnr)[0], &i, sizeof i);
-            pcl->xHAjoute(0);
-          }
-          if (!ctx().bHFerme(L"Client")) return 3;
+          if (const int nEchec = nCreeEtAjoute(); nEchec != 0) return nEchec;
           test::CProcessusEnfant::Rapporte(n);
         }
       },
@@ -101,16 +106,7 @@ void CTXCCTueAuZone(const CFileFic* /*pclFichier*/, i64 /*o*/, const u8* /*pby*/
 TEST_F(CreationContexteCrash, CutBetweenItsHeadAndItsZoneIsRefusedAsDamagedAndMadeAgain) {
   ctx().FixeAutoCreateMode(false);
   test::CProcessusEnfant clEnfant([&] {
-    if (!ctx().bHCreation(L"Client", nullptr)) return 1;
-    CTableAccess* pcl = pclClient();
-    if (pcl == nullptr) return 2;
-    for (i64 i = 1; i <= kCTXCC_PAR_CYCLE; ++i) {
-      CRecord* pclEnr = pcl->vpclGetCurrentRecord();
-      std::memset((*pclEnr)[0], 0, 58);
-      std::memcpy((*pclEnr)[0], &i, sizeof i);
-      pcl->xHAjoute(0);
-    }
-    if (!ctx().bHFerme(L"Client")) return 3;
+    if (const int nEchec = nCreeEtAjoute(); nEchec != 0) return nEchec;
     test::CProcessusEnfant::Rapporte(0);
     CFileFic::ms_pfnPointZone.store(&CTXCCTueAuZone);
     (void)ctx().bHCreation(L"Client", nullptr);
