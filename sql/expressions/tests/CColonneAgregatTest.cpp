@@ -20,6 +20,7 @@
 #include "tests/support/AccesDonneesScripte.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/EnumColonnesSortie.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
@@ -241,44 +242,6 @@ TEST_F(CColonneAgregatTest, AMergeGivesTheArgumentItsNewExpressionAndAlias) {
   EXPECT_EQ(pclArgument->pclGetSecond(), pclSecond);
 }
 
-// The output columns of a statement, as the engine enumerates them.
-class CColonnesSortie final : public IEnumInfoRubrique {
- public:
-  IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override {
-    if (bPremier) m_n = 0;
-    return m_n < m_tab.size() ? m_tab[m_n++] : nullptr;
-  }
-  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueAll(signed char) override { return nullptr; }
-  int nGetNbRubriqueGroupe() override { return 0; }
-  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
-  IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
-  const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
-  int eGetOptionJointure_OBSOLETE() override { return 0; }
-  const wchar_t* pszGetNomUnion() override { return nullptr; }
-  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
-  bool bDistinct() override { return false; }
-  int ePartiel() override { return 0; }
-  int vnNbPartiel_OBSOLETE() override { return 0; }
-  bool bPourCent() override { return false; }
-  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
-  int vnPartielOffset_OBSOLETE() override { return 0; }
-  int eGetOptionJointure() override { return 0; }
-  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
-  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
-  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char) override { return nullptr; }
-
-  std::vector<IInfoRubrique*> m_tab;
-
- private:
-  std::size_t m_n = 0;
-};
-
 // The engine's grouping view computes each aggregate from the source item
 // named by its internal alias: the engine's own code, from the library that
 // holds the engine's utility object.
@@ -287,7 +250,7 @@ TEST_F(CColonneAgregatTest, TheEnginesGroupingViewFindsEachArgumentByItsInternal
   ASSERT_NE(h, nullptr);
   auto pfn = reinterpret_cast<long (*)(IEnumInfoRubrique*, int, const int*, double*)>(dlsym(h, "nVJGroupementMoteur"));
   ASSERT_NE(pfn, nullptr);
-  CColonnesSortie clColonnes;
+  CEnumColonnesSortie clColonnes;
   clColonnes.m_tab = {Agregat(op::kCOUNT, nullptr, nullptr, L"CNT"), Agregat(op::kCOUNT, Colonne(L"N"), nullptr, L"CNTN"),
                       Agregat(op::kSUM, Colonne(L"N"), nullptr, L"SUMN"),
                       Agregat(op::kSUM, Op(op::kPLUS, Colonne(L"N"), Lit(1)), nullptr, L"SUMN1")};

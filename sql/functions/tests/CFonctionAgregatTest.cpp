@@ -16,50 +16,13 @@
 #include "sql/module/CGestionErreur.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/EnumColonnesSortie.h"
 
 namespace vj::test {
 namespace {
 
 constexpr eOPEXPRESSION kAVG = 27, kSUM = 28, kMIN = 29, kMAX = 30, kCOUNT = 31, kSTRING_AGG = 136, kSTDDEV = 137,
                         kEVERY = 156;
-
-// The output columns of a grouped statement, as the engine enumerates them.
-class CSortiesAgregats final : public IEnumInfoRubrique {
- public:
-  IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override {
-    if (bPremier) m_n = 0;
-    return m_n < m_tab.size() ? m_tab[m_n++] : nullptr;
-  }
-  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueAll(signed char) override { return nullptr; }
-  int nGetNbRubriqueGroupe() override { return 0; }
-  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
-  IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
-  const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
-  int eGetOptionJointure_OBSOLETE() override { return 0; }
-  const wchar_t* pszGetNomUnion() override { return nullptr; }
-  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
-  bool bDistinct() override { return false; }
-  int ePartiel() override { return 0; }
-  int vnNbPartiel_OBSOLETE() override { return 0; }
-  bool bPourCent() override { return false; }
-  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
-  int vnPartielOffset_OBSOLETE() override { return 0; }
-  int eGetOptionJointure() override { return 0; }
-  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
-  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
-  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char) override { return nullptr; }
-
-  std::vector<IInfoRubrique*> m_tab;
-
- private:
-  std::size_t m_n = 0;
-};
 
 class FonctionAgregat : public CTestArbresSQL {
  protected:
@@ -201,7 +164,7 @@ TEST_F(FonctionAgregat, ValuesComeFromTheEnginesGroupingOfAMemoryTable) {
   using PFN = long (*)(IEnumInfoRubrique*, int, const int*, void (*)(void*, IDataAccess*), void*);
   auto pfn = reinterpret_cast<PFN>(dlsym(h, "nVJGroupementMoteurLu"));
   ASSERT_NE(pfn, nullptr);
-  CSortiesAgregats clSorties;
+  CEnumColonnesSortie clSorties;
   clSorties.m_tab = {pclSomme->pclGetColonne(), pclCompte->pclGetColonne()};
   const std::vector<int> tabValeurs = {1, 2, 3};
   struct stLu {
