@@ -79,7 +79,10 @@ CGenericFunction::CGenericFunction(eOPEXPRESSION eOp, const wchar_t* pszNom, CPa
   while (COpExpression** ppcl = vppclGetOperande(n)) (*ppcl)->SetRequete(piCommande);
 }
 
-CGenericFunction::~CGenericFunction() { delete m_pclListe; }
+CGenericFunction::~CGenericFunction() {
+  delete m_pclListe;
+  if (m_piVMRef != nullptr) m_piVMRef->dwRelease();
+}
 
 int CGenericFunction::nGetNbArguments() const { return m_pclListe != nullptr ? m_pclListe->nGetNbParameter() : 0; }
 
@@ -210,6 +213,10 @@ void CGenericFunction::_CalculeType(u16 wTypeValeur) {
 void CGenericFunction::_xCopy(const CGenericFunction* pclSource, CGenericFunction* pclCible) const {
   pclCible->m_nTaille = pclSource->m_nTaille;
   pclCible->m_wTypeValeur = pclSource->m_wTypeValeur;
+  if (pclSource->m_piVMRef != nullptr) {
+    pclSource->m_piVMRef->dwAddRef();
+    pclCible->m_piVMRef = pclSource->m_piVMRef;
+  }
   pclSource->DuplicationVers(pclCible);
 }
 
@@ -238,9 +245,7 @@ CGenericFunction::CMarqueOccupe::CMarqueOccupe(CGenericFunction* pcl, unsigned n
 CKLFunction::CKLFunction(const wchar_t* pszNom, CParameterList* pclListe, ICommandeForOp* piCommande)
     : CGenericFunction(kFONCTION_KL, pszNom, pclListe, piCommande) {}
 
-CKLFunction::~CKLFunction() {
-  if (m_piVMRef != nullptr) m_piVMRef->dwRelease();
-}
+CKLFunction::~CKLFunction() = default;
 
 bool CKLFunction::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
   if ((m_piCommande != nullptr && m_piCommande->vbExecuteOnQuillbaseServer()) || m_piVMRef != nullptr) return true;
@@ -363,10 +368,6 @@ COpExpression* CKLFunction::Duplique(signed char b1, signed char b2) const {
   pcl->m_wTypeResultat = m_wTypeResultat;
   for (int i = 0; i < 3; ++i) pcl->m_anMots[i] = m_anMots[i];
   pcl->m_clCompat = m_clCompat;
-  if (m_piVMRef != nullptr) {
-    m_piVMRef->dwAddRef();
-    pcl->m_piVMRef = m_piVMRef;
-  }
   return pcl;
 }
 
@@ -402,7 +403,6 @@ CStoredFunction::CStoredFunction(const wchar_t* pszQualifiant1, const wchar_t* p
       m_sQualifiant2(pszQualifiant2 != nullptr ? pszQualifiant2 : L"") {}
 
 CStoredFunction::~CStoredFunction() {
-  if (m_piVMRef != nullptr) m_piVMRef->dwRelease();
   if (m_piDescription != nullptr) m_piDescription->vRelease();
   if (m_piProcedure != nullptr) m_piProcedure->vRelease();
 }
@@ -471,10 +471,6 @@ COpExpression* CStoredFunction::Duplique(signed char b1, signed char b2) const {
                                   m_piCommande);
   _xCopy(this, pcl);
   pcl->SetProcedure(m_piProcedure, m_piDescription, m_nIndice);
-  if (m_piVMRef != nullptr) {
-    m_piVMRef->dwAddRef();
-    pcl->m_piVMRef = m_piVMRef;
-  }
   return pcl;
 }
 

@@ -76,7 +76,7 @@ class CGenericFunction : public COpExpression {
   // Types the result from a value type of the language (0, 31 and 50 leave
   // type and size as they are).
   void _CalculeType(u16 wTypeValeur);
-  // Size, value type, then the base's duplication.
+  // Size, value type, the machine reference, then the base's duplication.
   void _xCopy(const CGenericFunction* pclSource, CGenericFunction* pclCible) const;
   // Marks the node busy for one evaluation; throws 28000011 (reference
   // nFamille.nNumero) when it is already.
@@ -98,6 +98,8 @@ class CGenericFunction : public COpExpression {
   int m_nTaille = 8;
   u16 m_wTypeValeur = 19;
   u8 m_bOccupe = 0;
+  // The machine the language's and stored procedures run on: one reference.
+  IVMRef* m_piVMRef = nullptr;
 };
 
 class CKLFunction : public CGenericFunction {
@@ -134,7 +136,6 @@ class CKLFunction : public CGenericFunction {
   u16 m_wTypeResultat = 0;
   int m_anMots[3] = {-1, -1, -1};
   u32 m_nFlags = 0;
-  IVMRef* m_piVMRef = nullptr;  // one reference
 };
 
 // The stored-procedure runner and its description, of a design this
@@ -199,7 +200,6 @@ class CStoredFunction : public CGenericFunction {
   IProcedureStockee* m_piProcedure = nullptr;
   IDescriptionProcedureStockee* m_piDescription = nullptr;
   int m_nIndice = -1;
-  IVMRef* m_piVMRef = nullptr;
   std::vector<IProcedureStockee::stArgument> m_tabArguments;
 };
 
