@@ -51,6 +51,21 @@ void CLastItemKeyBTreeTRS::vxCopyServer(CQBClient* pclClient, const CRecordedPos
   m_pclSecond->vxCopyServer(pclClient, pcl->m_pclSecond, pclTable);
 }
 
+void CLastItemKeyBTreeTRS::vxCopyContext(CContext* pclContexte, const CRecordedPosition* pclSource,
+                                         CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) {
+  CLastItemKeyBTree::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nOptions);
+  const auto* pcl = dynamic_cast<const CLastItemKeyBTreeTRS*>(pclSource);
+  if (pcl == nullptr) return;
+  // The place alone would leave the second state's keep count, ids, cache
+  // index, item id and tests behind: it is copied as a state of its own.
+  try {
+    m_pclSecond->vxCopyContext(pclContexte, pcl->m_pclSecond, pclCopies, piInfo, nOptions);
+  } catch (...) {
+    _sOublieCopie(pclCopies, pcl->m_pclSecond, m_pclSecond);
+    throw;
+  }
+}
+
 void CLastItemKeyBTreeTRS::_vCopiePlace(const CLastItem* pclSource) {
   CLastItemKeyBTree::_vCopiePlace(pclSource);
   const auto* pcl = dynamic_cast<const CLastItemKeyBTreeTRS*>(pclSource);

@@ -28,6 +28,10 @@ class CLastItemKeyBTreeTRS : public CLastItemKeyBTree {
   // This state's then the second state's server objects.
   void vGetInfoForServer(CQBClient* pclClient, ICopyContextInfo* piInfo) const override;
   void vxCopyServer(CQBClient* pclClient, const CRecordedPosition* pclSource, const CHashInfoCpyCtx* pclTable) override;
+  // The state as a browse state, then the mode, the selector and the
+  // second state copied whole (its own position part and ids included).
+  void vxCopyContext(CContext* pclContexte, const CRecordedPosition* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, u32 nOptions) override;
 
   u8 byGetMode() const { return m_byMode; }
   void SetMode(u8 by) { m_byMode = static_cast<u8>(by & 0x03); }

@@ -338,4 +338,46 @@ TEST(ClientBTreeState, ContextCopyTakesBothStates) {
   pclCopie->dwRelease();
 }
 
+TEST(ClientBTreeState, ContextCopyKeepsTheSecondStatesWholeForm) {
+  const test::FakeFoncSupported clPeer;
+  CLastItemKeyBTreeTRS cl(2);
+  cl.SetRecNum(4);
+  cl.SetSelector(1);
+  CLastItemKeyBTree* pclSecond = cl.pclGetSecond();
+  pclSecond->SetRecNum(8);
+  pclSecond->xSetValue(reinterpret_cast<const u8*>("CD"), 2);
+  pclSecond->SetKeepCount(3);
+  pclSecond->SetFilter(true);
+  pclSecond->SetTestFlag(CLastItem::kTEST_CLE_PARCOURS, true);
+  // An upper bound with nothing below it stays exclusive.
+  static_cast<CLastItem*>(pclSecond)->InitParsing({'A', 'A'}, true, {0, 0}, false);
+  ASSERT_FALSE(pclSecond->bEndInclusive());
+  std::vector<u8> tab = PosQForme(cl, &clPeer);
+  // The second state's form ends the whole one; its three server ids
+  // follow its two kind bytes and are read as they stand: 5, 6, 7.
+  const std::size_t nIds = tab.size() - PosQForme(*pclSecond, &clPeer).size() + 2;
+  for (u8 i = 0; i < 3; ++i) tab[nIds + 4u * i] = static_cast<u8>(5 + i);
+  CObjetLu clLu = PosQLit(tab, &clPeer);
+  auto* pclLu = dynamic_cast<CLastItemKeyBTreeTRS*>(clLu.pclGetObject());
+  ASSERT_NE(pclLu, nullptr);
+  ASSERT_EQ(PosQForme(*pclLu, &clPeer), tab);
+
+  CPosQCopies clCopies;
+  CRecordedPosition* pclCopie = pclLu->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  pclCopie->dwAddRef();
+  auto* pcl = dynamic_cast<CLastItemKeyBTreeTRS*>(pclCopie);
+  ASSERT_NE(pcl, nullptr);
+  const CLastItemKeyBTree* pclCopieSecond = pcl->pclGetSecond();
+  EXPECT_NE(pclCopieSecond, pclLu->pclGetSecond());
+  EXPECT_TRUE(pclCopieSecond->bIdsServeur());
+  EXPECT_EQ(pclCopieSecond->nGetServerId(0), 5u);
+  EXPECT_EQ(pclCopieSecond->nGetServerId(2), 7u);
+  EXPECT_EQ(pclCopieSecond->nGetKeepCount(), 3u);
+  EXPECT_EQ(pclCopieSecond->llGetRecNum(), 8);
+  EXPECT_FALSE(pclCopieSecond->bEndInclusive());
+  EXPECT_EQ(PosQHex(PosQForme(*pcl, &clPeer)), PosQHex(tab));
+  pclCopie->dwRelease();
+}
+
 }  // namespace vj
