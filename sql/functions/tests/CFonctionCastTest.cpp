@@ -50,6 +50,36 @@ TEST_F(FonctionCast, NullStaysNull) {
   EXPECT_TRUE(Evalue(Cast(Lit(clNull), 5, 0, 0)).bEstNull());
 }
 
+TEST_F(FonctionCast, AValueTheMachineCannotConvertIsTheNullOfTheTarget) {
+  const unsigned char ab[] = {1, 2, 3};
+  const double dReel = 2.5;
+  const u64 nPoint = 150;
+  const struct {
+    CAny clSource;
+    _eHITEMTYPE e;
+    int nTaille, nPrecision;
+    u16 wType;  // the target's language type
+  } tab[] = {
+      {AnyBinaire(CKLBIN(ab, 3)), 5, 0, 0, 8},     // a binary as INTEGER
+      {AnyBinaire(CKLBIN(ab, 3)), 19, 0, 0, 9},    // as BIGINT
+      {AnyBinaire(CKLBIN(ab, 3)), 31, 10, 2, 13},  // as NUMBER(10, 2)
+      {AnyNatif(12, &dReel), 14, 0, 0, 128},       // a real as DATE
+      {AnyNatif(12, &dReel), 24, 0, 0, 26},        // as DATETIME
+      {AnyNatif(150, &nPoint), 2, 10, 0, 19},      // a point as VARCHAR(10)
+  };
+  for (const auto& c : tab) {
+    const CAny cl = Evalue(Cast(Lit(c.clSource), c.e, c.nTaille, c.nPrecision));
+    EXPECT_TRUE(cl.bEstNull()) << c.e;
+    EXPECT_EQ(cl.nGetTypeCode(), c.wType) << c.e;
+  }
+  // A value that converts with a notice (a real past the integer range) is
+  // no failure: it keeps the converted value.
+  const double dGrand = 1e300;
+  const CAny cl = Evalue(Cast(Lit(AnyNatif(12, &dGrand)), 5, 0, 0));
+  EXPECT_FALSE(cl.bEstNull());
+  EXPECT_EQ(cl.nGetTypeCode(), 8);
+}
+
 TEST_F(FonctionCast, SizesByResultType) {
   const struct {
     _eHITEMTYPE e;
