@@ -37,6 +37,12 @@ int CRequeteSelect::vnNumTable(const wchar_t* pszNom) const {
   return -1;
 }
 
+int CRequeteSelect::vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice,
+                                    bool bPrincipale) {
+  const int nTable = bPrincipale ? CInfoAccesQB::kTABLE_PAR_NOM : vnNumTable(pszAlias);
+  return m_tabAcces.nAjouteAccesQB(nTable < 0 ? CInfoAccesQB::kTABLE_PAR_NOM : nTable, pszAlias, pszColonne, nIndice);
+}
+
 CInfoSelect* CRequeteSelect::vpclGetInfoSelect(int n) const {
   return n >= 0 && n < vnGetNbColonneSELECT() ? m_tabSelect[static_cast<std::size_t>(n)] : nullptr;
 }
@@ -121,6 +127,7 @@ CRequeteSelect* CRequeteSelect::xpclDuplique(bool bFlag) const {
   auto* pcl = new CRequeteSelect();
   for (CInfoSelect* pclEntree : m_tabSelect) pcl->AjouteSelect(pclEntree);
   pcl->m_tabFrom = m_tabFrom;
+  pcl->m_tabAcces.xDuplique(&m_tabAcces);
   if (m_pclWhere != nullptr) {
     COpExpression* pclWhere = m_pclWhere->Duplique(bFlag ? 1 : 0, 0);
     pcl->SetWhere(pclWhere);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/ICommandeForOp.h"
 
 namespace vj {
@@ -44,8 +45,12 @@ class CRequeteSelect : public ICommandeForOp {
   CInfoFrom* vpclGetTable(int) override { return nullptr; }
   ICommandeForOp* vpclGetRequetePrincipale() const override { return m_piPrincipale; }
   const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }
-  int vnAjouteAccesQB(const wchar_t*, const wchar_t*, int, bool) override { return -1; }
-  CInfoAccesQB* vpclGetAccesQB(int) override { return nullptr; }
+  // A column of one of its FROM tables is kept by table number; a column
+  // of the main query (or of no FROM table) by table name, so that its
+  // condition binds it through the main query and turns the statement
+  // correlated.
+  int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override;
+  CInfoAccesQB* vpclGetAccesQB(int n) override { return m_tabAcces.pclGetAcces(n); }
   int vnGetNbColonneSELECT() const override { return static_cast<int>(m_tabSelect.size()); }
   CInfoSelect* vpclGetInfoSelect(int n) const override;
   const wchar_t* vpszGetNomRequete() const override { return m_sNom.empty() ? nullptr : m_sNom.c_str(); }
@@ -87,13 +92,15 @@ class CRequeteSelect : public ICommandeForOp {
   virtual void xNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs);
   // Replaces the parameters of the WHERE tree; false after an error.
   virtual bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur, signed char bFlag);
-  // A new statement (count 0) with the same entries, tables and flags and
-  // a duplicate of the WHERE tree; no name, no main query.
+  // A new statement (count 0) with the same entries, tables, column
+  // accesses and flags and a duplicate of the WHERE tree; no name, no main
+  // query.
   virtual CRequeteSelect* xpclDuplique(bool bFlag) const;
 
  protected:
   std::vector<CInfoSelect*> m_tabSelect;
   std::vector<std::wstring> m_tabFrom;
+  CTableauAccesQB m_tabAcces;
   COpExpression* m_pclWhere = nullptr;
   COpExpression* m_pclWhereAncien = nullptr;
   std::wstring m_sNom;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "sql/expressions/CConditionSimple.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpSRComp.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CGestionErreur.h"
@@ -185,9 +187,30 @@ TEST_F(SousRequete, AValueSubQuery) {
   EXPECT_EQ(m_pclAcces->m_nRemplissages, 1);
   EXPECT_EQ(m_pclAcces->m_nRazFiltres, 0);
   EXPECT_EQ(SQL(pcl), L"( ( SELECT V FROM SOUS )  ) ");
+  // Its WHERE V = M.Y names a column of the main query: binding the
+  // condition on the sub-query's access turns the statement correlated
+  // (the column waits for the main query's access).
+  EXPECT_FALSE(pclRequete->bCorrelee());
+  const int nV = pclRequete->vnAjouteAccesQB(L"SOUS", L"V", -1, false);
+  const int nY = pclRequete->vnAjouteAccesQB(L"M", L"Y", -1, true);
+  EXPECT_EQ(pclRequete->vpclGetAccesQB(nV)->nGetNumTable(), 0);
+  EXPECT_EQ(pclRequete->vpclGetAccesQB(nY)->nGetNumTable(), CInfoAccesQB::kTABLE_PAR_NOM);
+  auto* pclV = new COpColonne(new CColonne(L"SOUS", L"V", -1, nullptr, nullptr), pclRequete);
+  pclV->AjouteColonne(nV);
+  auto* pclY = new COpColonne(new CColonne(L"M", L"Y", -1, nullptr, nullptr), pclRequete);
+  pclY->AjouteColonne(nY);
+  auto* pclWhere = new COpExpression(op::kEGAL, pclV, pclY, pclRequete);
+  pclWhere->AjouteTableColonne(pclV);
+  pclWhere->AjouteTableColonne(pclY);
+  pclRequete->SetWhere(pclWhere);
+  auto* pclCondition = new CConditionSimple(pclWhere);
+  pclCondition->dwAddRef();
+  pclCondition->xSetDataAccess(m_pclAcces, true, false);
+  EXPECT_TRUE(pclRequete->bCorrelee());
+  EXPECT_EQ(pclCondition->nGetNbItemData(), 1);   // V, of the sub-query's own table
+  EXPECT_EQ(pclCondition->tabGetColonnesEnAttente(), std::vector<int>{nY});
   // Correlated: a fill and a filter reset per evaluation once the main
   // access is known.
-  pclRequete->vSetCorrelation();
   auto* pclCorrele = Pret(new COpExpSousRequete(pclRequete, &m_clCommande, nullptr));
   const int nRemplissages = m_pclAcces->m_nRemplissages;
   Evalue(pclCorrele);
@@ -197,6 +220,19 @@ TEST_F(SousRequete, AValueSubQuery) {
   Evalue(pclCorrele);
   EXPECT_EQ(m_pclAcces->m_nRemplissages - nRemplissages, 2);
   EXPECT_EQ(m_pclAcces->m_nRazFiltres, 2);
+  pclCondition->dwRelease();
+}
+
+TEST_F(SousRequete, ADuplicateKeepsTheColumnAccessesOfTheStatement) {
+  CRequeteSelect* pclRequete = Pret(new COpExpSousRequete(Requete({1}), &m_clCommande, nullptr))->pclGetRequete();
+  const int nY = pclRequete->vnAjouteAccesQB(L"M", L"Y", -1, true);
+  EXPECT_EQ(pclRequete->vnAjouteAccesQB(L"M", L"Y", -1, true), nY);
+  CRequeteSelect* pclCopie = pclRequete->xpclDuplique(false);
+  pclCopie->vAddRef();
+  ASSERT_NE(pclCopie->vpclGetAccesQB(nY), nullptr);
+  EXPECT_STREQ(pclCopie->vpclGetAccesQB(nY)->pszGetNomRubrique(), L"Y");
+  EXPECT_EQ(pclCopie->vpclGetAccesQB(nY)->nGetNumTable(), CInfoAccesQB::kTABLE_PAR_NOM);
+  pclCopie->vRelease();
 }
 
 TEST_F(SousRequete, AValueSubQueryWithoutRowIsNullAndWithTwoRowsFails) {
