@@ -36,7 +36,7 @@ class CRequeteSelect : public ICommandeForOp {
   bool vbExecuteOnQuillbaseServer() const override { return false; }
   bool vbExecuteExternal() const override { return false; }
   int vnGetNbTable() const override { return static_cast<int>(m_tabFrom.size()); }
-  int vnGetNbColonne() const override { return 0; }
+  int vnGetNbColonne() const override { return m_tabAcces.nGetNbAcces(); }
   int vnGetNumColonneSELECT(const COpExpression* pclExpression) const override;
   ILocale* piGetGlobalCollator() override { return nullptr; }
   void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override;
