@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "include/IDecimal.h"
 #include "sql/module/CGestionErreur.h"
 #include "tests/support/ArbresSQL.h"
@@ -78,6 +80,39 @@ TEST_F(FonctionCast, AValueTheMachineCannotConvertIsTheNullOfTheTarget) {
   const CAny cl = Evalue(Cast(Lit(AnyNatif(12, &dGrand)), 5, 0, 0));
   EXPECT_FALSE(cl.bEstNull());
   EXPECT_EQ(cl.nGetTypeCode(), 8);
+}
+
+TEST_F(FonctionCast, ABufferReferenceBecomesABinaryOfItsBytes) {
+  unsigned char ab[] = {'a', 'b', 'c', 'd'};
+  CAny clTampon;
+  clTampon.__SetType(29);
+  clTampon.pclGetKind()->SetValue(ab, sizeof ab);
+  clTampon.SetFlags(0);
+  const auto Octets = [](const CAny& cl) {
+    void* p = nullptr;
+    unsigned long n = 0;
+    cl.pclGetKind()->nGetDataAdr(&p);
+    cl.pclGetKind()->nGetDataSize(&n);
+    return std::string(static_cast<const char*>(p), p != nullptr ? n : 0);
+  };
+  const CAny clEntier = Evalue(Cast(Lit(clTampon), 23, 10, 0));
+  const CAny clCourt = Evalue(Cast(Lit(clTampon), 23, 2, 0));
+  ASSERT_EQ(clEntier.nGetTypeCode(), 28);
+  ASSERT_EQ(clCourt.nGetTypeCode(), 28);
+  EXPECT_FALSE(clEntier.bEstNull());
+  // The bytes are the value's own: the buffer may change afterwards.
+  ab[0] = 'z';
+  EXPECT_EQ(Octets(clEntier), "abcd");
+  EXPECT_EQ(Octets(clCourt), "ab");
+  // An empty buffer is an empty binary.
+  CAny clVide;
+  clVide.__SetType(29);
+  clVide.pclGetKind()->SetValue(nullptr, 0);
+  clVide.SetFlags(0);
+  const CAny cl = Evalue(Cast(Lit(clVide), 23, 10, 0));
+  EXPECT_EQ(cl.nGetTypeCode(), 28);
+  EXPECT_FALSE(cl.bEstNull());
+  EXPECT_EQ(Octets(cl), "");
 }
 
 TEST_F(FonctionCast, SizesByResultType) {
