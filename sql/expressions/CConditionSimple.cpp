@@ -17,6 +17,7 @@
 #include "sql/manager/CSQLManager.h"
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/ICommandeForOp.h"
+#include "sql/expressions/CopieContexte.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
@@ -382,14 +383,7 @@ void CConditionSimple::vxCopyContext(CContext* pclContexte, CConditionSimple* pc
 
 CConditionSimple* CConditionSimple::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                      ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto pcl = std::make_unique<CConditionSimple>();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    if (pclCopies != nullptr) pclCopies->bDeleteElement(this, nullptr, nullptr);
-    throw;
-  }
-  return pcl.release();
+  return pclCopieContexteOuLance(this, std::make_unique<CConditionSimple>(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 void CConditionSimple::xCopyArrayCConditionSimple(CTTableau<CConditionSimple*>* ptabCible,
@@ -446,14 +440,7 @@ void CCondition::vxCopyContext(CContext* pclContexte, CConditionSimple* pclSourc
 
 CConditionSimple* CCondition::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                ICopyContextInfo* piInfo, unsigned nFlags) {
-  auto pcl = std::make_unique<CCondition>();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    if (pclCopies != nullptr) pclCopies->bDeleteElement(this, nullptr, nullptr);
-    throw;
-  }
-  return pcl.release();
+  return pclCopieContexteOuLance(this, std::make_unique<CCondition>(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 namespace {

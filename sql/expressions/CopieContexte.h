@@ -4,10 +4,13 @@
 // map of copies what dies with it, and the new object is freed.
 #pragma once
 
+#include <memory>
+
+#include "util/containers/CHashTableBounce.h"
+
 namespace vj {
 
 class CContext;
-class CHashTableBounce;
 class ICopyContextInfo;
 
 // pclNouveau as the copy of pclSource, or null when the copy failed.
@@ -22,6 +25,24 @@ T* pclCopieContexteDans(T* pclSource, T* pclNouveau, CContext* pclContexte, CHas
     return nullptr;
   }
   return pclNouveau;
+}
+
+// The same for the families whose copy passes its error on: when the
+// new object's vxCopyContext throws, the map of copies forgets the source's
+// entry if it names the new object, the new object is freed and the error
+// goes on.
+template <class T, class TNouveau>
+TNouveau* pclCopieContexteOuLance(T* pclSource, std::unique_ptr<TNouveau> pclNouveau, CContext* pclContexte,
+                                  CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
+  try {
+    pclNouveau->vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    void* pv = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr) && pv == pclNouveau.get())
+      pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+    throw;
+  }
+  return pclNouveau.release();
 }
 
 }  // namespace vj

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "util/any/CAnyOperateurs.h"
+#include "sql/expressions/CopieContexte.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
@@ -72,14 +73,7 @@ void CInterval::vxCopyContext(CContext*, CInterval* pclSource, CHashTableBounce*
 
 CInterval* CInterval::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                        unsigned nFlags) {
-  auto pcl = std::make_unique<CInterval>();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    if (pclCopies != nullptr) pclCopies->bDeleteElement(this, nullptr, nullptr);
-    throw;
-  }
-  return pcl.release();
+  return pclCopieContexteOuLance(this, std::make_unique<CInterval>(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 ISQLInterval* CInterval::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
