@@ -279,6 +279,9 @@ class CCachePage : public CVJUnknown {
   bool __bHLitPasGetPage(bool bAvant, i64 llPas, u32 nOptions);
   bool __bHLitBout(int eDirection, i64 llPas, u32 nOptions);
   // Sends the page request; the reply read into the page: its line count.
+  // Fills a page request (CQBClient::STPageCS) with this page's common fields.
+  template <class TDemande>
+  void __RemplitDemande(TDemande* pst, CDataAccessQBClient* pclAcces, u32 nOptions) const;
   u32 __xnGetPage(int eDirection, i64 llPas, u32 nOptions, bool bNonRemplie, CRecordedPosition* pclPosition);
   u32 __xnLitReponse(u32 nStatus, const CVJBuffer& clReponse, CXError* pclErreur);
   void __xSauteDoublons(i64 llPas, u32 nOptions, bool bAvant);

@@ -135,6 +135,21 @@ u32 CCachePage::__xnLitReponse(u32 nStatus, const CVJBuffer& clReponse, CXError*
   return static_cast<u32>(n);
 }
 
+// What every page request of this page names: the access on the server,
+// the key, the options and whether a filter applies, the page, its slots
+// and its size.
+template <class TDemande>
+void CCachePage::__RemplitDemande(TDemande* pst, CDataAccessQBClient* pclAcces, u32 nOptions) const {
+  pst->nIdAcces = pclAcces->nGetIdServeur();
+  pst->pszCle = CPL_pszNomCle(m_pclItem);
+  pst->nOptions = nOptions;
+  pst->byFiltre = bFilterCondition(nOptions) ? 1 : 0;
+  pst->nIdPage = m_nId;
+  pst->nMin = m_nMin;
+  pst->nMax = m_nMax;
+  pst->nTaille = m_nTaille;
+}
+
 u32 CCachePage::__xnGetPage(int eDirection, i64 llPas, u32 nOptions, bool bNonRemplie,
                             CRecordedPosition* pclPosition) {
   CDataAccessQBClient* pclAcces = pclGetAccess();
@@ -142,16 +157,9 @@ u32 CCachePage::__xnGetPage(int eDirection, i64 llPas, u32 nOptions, bool bNonRe
   CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexion, 42);
   m_byFlags = static_cast<u8>(m_byFlags & ~kPAGE_RECHERCHE);
   CQBClient::STPageCS st;
-  st.nIdAcces = pclAcces->nGetIdServeur();
-  st.pszCle = CPL_pszNomCle(m_pclItem);
+  __RemplitDemande(&st, pclAcces, nOptions);
   st.byDirection = static_cast<u8>(eDirection);
   st.llPas = llPas;
-  st.nOptions = nOptions;
-  st.byFiltre = bFilterCondition(nOptions) ? 1 : 0;
-  st.nIdPage = m_nId;
-  st.nMin = m_nMin;
-  st.nMax = m_nMax;
-  st.nTaille = m_nTaille;
   st.byNonRemplie = bNonRemplie ? 1 : 0;
   const bool bSuite = eDirection == 2 || eDirection == 3 || eDirection == 4;
   CVJBuffer clReponse;
@@ -252,14 +260,7 @@ void CCachePage::HPositionne(u32 nPlace, int ePrecision, u32 nOptions) {
   m_nEtatParcours &= ~kPARCOURS_SANS_DOUBLONS;
   CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexion, 61);
   CQBClient::STPageCS st;
-  st.nIdAcces = pclAcces->nGetIdServeur();
-  st.pszCle = CPL_pszNomCle(m_pclItem);
-  st.nOptions = nOptions;
-  st.byFiltre = bFilterCondition(nOptions) ? 1 : 0;
-  st.nIdPage = m_nId;
-  st.nMin = m_nMin;
-  st.nMax = m_nMax;
-  st.nTaille = m_nTaille;
+  __RemplitDemande(&st, pclAcces, nOptions);
   CVJBuffer clReponse;
   _CXErrorModule7 clErreur;
   const u32 nStatus =
@@ -541,14 +542,9 @@ void CCachePage::HRecherche(const u8* pValeur, int nTaille, const u8* pKey, int 
     clParties.bFinBufferPourAjoutPartie();
     clParties.bTermineSerialisation();
     CQBClient::STPageCS st;
-    st.nIdAcces = pclAcces->nGetIdServeur();
-    st.pszCle = CPL_pszNomCle(m_pclItem);
-    st.nOptions = nOptions;
-    st.byFiltre = bFilterCondition(nOptions) ? 1 : 0;
-    st.nIdPage = m_nId;
+    __RemplitDemande(&st, pclAcces, nOptions);
     st.nMin = 1;
     st.nMax = 1;
-    st.nTaille = m_nTaille;
     CVJBuffer clReponse;
     _CXErrorModule7 clErreur;
     const u32 nStatus = pclClient->dwGetPageRecherche(st, clParties.clGetCorps(), &clReponse, &clErreur);
