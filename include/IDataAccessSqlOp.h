@@ -19,6 +19,7 @@ class CHashTableBounce;
 class ICopyContextInfo;
 class IDataAccess;
 class IItemData;
+class IOpFullTextQB;
 class ILink;
 class ISQLFilter;
 class ITableDesc;
@@ -30,8 +31,15 @@ class IDataAccessSqlOp : public IDataAccessE {
   // The item value of an item of a table of the query (the table by its
   // name in the query, case and accents ignored; none: this access).
   virtual IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) = 0;
-  // The full-text operator of a search; none when the access has none.
-  virtual CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) = 0;
+  // The engine's full-text search of a full-text index of a table reached
+  // by this access (the table by its name, case and accents ignored; none:
+  // the access's own), for a search text and the ALL flag (unmarked terms
+  // required), with one reference for the caller (ExternalRelease); an
+  // equal search already made by the access is given again. None when the
+  // access reaches no such table or index. Errors of the search (a prefix
+  // the index refuses) are raised.
+  virtual IOpFullTextQB* piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszIndex, const wchar_t* pszTexte,
+                                         bool bAll) = 0;
   // The copy of the access for another context (source -> copy recorded).
   virtual IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) = 0;
   // The copy already made of this access, when there is one.

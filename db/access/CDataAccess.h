@@ -691,8 +691,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual void vxSuperFonctionStart() {}
 
   // ---- Answers of the base that the kinds of access replace.
-  CVJUnknown* piGetOpFullText(int /*nIndice*/, const wchar_t* /*pszTexte*/, u32 /*nOptions*/,
-                              bool /*bFlag*/) override {
+  IOpFullTextQB* piGetOpFullText(const wchar_t* /*pszTable*/, const wchar_t* /*pszIndex*/, const wchar_t* /*pszTexte*/,
+                                 bool /*bAll*/) override {
     return nullptr;
   }
   // The full-text search of that name the access made; none here.

@@ -92,7 +92,7 @@ class CFakeExpressionCache final : public IDataAccessSqlOp {
   // description has no such item.
   IItemData* piGetItemData(const wchar_t* pszItem) const override;
   IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) override;
-  CVJUnknown* piGetOpFullText(int, const wchar_t*, u32, bool) override { return nullptr; }
+  IOpFullTextQB* piGetOpFullText(const wchar_t*, const wchar_t*, const wchar_t*, bool) override { return nullptr; }
   // ---- Copies for another context: a new cache (the copy makes its
   // expressions again when they are asked of it) registered under this one
   // in the map of copies, a copy the map already holds winning; given with

@@ -72,8 +72,9 @@ class CQueryAccess : public CQuery {
   }
 
   // ---- What the source answers for the node.
-  CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) override {
-    return m_pclSource != nullptr ? m_pclSource->piGetOpFullText(nIndice, pszTexte, nOptions, bFlag) : nullptr;
+  IOpFullTextQB* piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszIndex, const wchar_t* pszTexte,
+                                 bool bAll) override {
+    return m_pclSource != nullptr ? m_pclSource->piGetOpFullText(pszTable, pszIndex, pszTexte, bAll) : nullptr;
   }
   void vxResetFilter(bool bFlag) override {
     if (m_pclSource != nullptr) m_pclSource->vxResetFilter(bFlag);

@@ -336,10 +336,10 @@ u32 CQueryCartesianNewQueryOptimizer::vxdwGetCharset() const {
   return m_pclGauche != nullptr ? m_pclGauche->vxdwGetCharset() : 0;
 }
 
-CVJUnknown* CQueryCartesianNewQueryOptimizer::piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions,
-                                                             bool bFlag) {
-  CVJUnknown* pi = m_pclGauche != nullptr ? m_pclGauche->piGetOpFullText(nIndice, pszTexte, nOptions, bFlag) : nullptr;
-  if (pi == nullptr && m_pclDroite != nullptr) pi = m_pclDroite->piGetOpFullText(nIndice, pszTexte, nOptions, bFlag);
+IOpFullTextQB* CQueryCartesianNewQueryOptimizer::piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszIndex,
+                                                                const wchar_t* pszTexte, bool bAll) {
+  IOpFullTextQB* pi = m_pclGauche != nullptr ? m_pclGauche->piGetOpFullText(pszTable, pszIndex, pszTexte, bAll) : nullptr;
+  if (pi == nullptr && m_pclDroite != nullptr) pi = m_pclDroite->piGetOpFullText(pszTable, pszIndex, pszTexte, bAll);
   return pi;
 }
 

@@ -130,7 +130,8 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
 
   // ---- What the sources answer for the node.
   u32 vxdwGetCharset() const override;
-  CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) override;
+  IOpFullTextQB* piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszIndex, const wchar_t* pszTexte,
+                                 bool bAll) override;
   bool vbInitCommonDataAccess(std::vector<CDataAccess*>* ptab) override;
   void vGetTabCurrentRecId(const std::vector<CDataAccess*>& tabAcces, std::vector<u64>* ptabIds,
                            std::size_t nPremier) const override {

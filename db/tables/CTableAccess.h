@@ -17,6 +17,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessRoutingTable.h"
 #include "db/access/CLinkedRecord.h"
+#include "db/fulltext/COpFullTextQB.h"
 #include "db/items/CRecordQB.h"
 #include "util/files/IXStream.h"
 #include "util/strings/CXYString.h"
@@ -790,8 +791,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   // and flag are the same.
   // Null for another table's name (compared without case and accents) or
   // an index the table does not have; else one reference the caller's.
-  using CDataAccess::piGetOpFullText;
-  COpFullTextQB* piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszTexte, const wchar_t* pszIndex, bool bAll);
+  // Also the SQL engine's way to it (MATCH ... AGAINST), through the
+  // interface.
+  COpFullTextQB* piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszIndex, const wchar_t* pszTexte,
+                                 bool bAll) override;
   // The search of the access whose name is exactly that one, else null.
   COpFullTextQB* pclGetOpFullTextByName(const wchar_t* pszNom) const override;
   void vGetFullTextWordList(const wchar_t* pszIndex, std::vector<std::wstring>* ptab);

@@ -11,8 +11,10 @@
 
 namespace vj {
 
-COpFullTextQB* CTableAccess::piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszTexte, const wchar_t* pszIndex,
+COpFullTextQB* CTableAccess::piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszIndex, const wchar_t* pszTexte,
                                              bool bAll) {
+  if (pszIndex == nullptr) return nullptr;
+  if (pszTexte == nullptr) pszTexte = L"";
   CDataAccess::CSection cs(this);
   if (pszTable != nullptr && *pszTable != 0 && STR_nCompareW(pszTable, pszGetName(), 3) != 0) return nullptr;
   CTable* pclTable = __xpclTableLiee(IXStream::ACCESS_AUCUN);

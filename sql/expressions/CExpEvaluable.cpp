@@ -1,5 +1,8 @@
 #include "sql/expressions/CExpEvaluable.h"
 
+#include "include/IOpFullTextQB.h"
+#include "sql/expressions/COpFullText.h"
+
 #include <new>
 
 #include "include/IDataAccess.h"
@@ -67,7 +70,10 @@ void CExpEvaluable::ChangeOpExpression(COpExpression* pclExpression) {
 const wchar_t* CExpEvaluable::vpszGetNomFullText() {
   // Only a MATCH node holds an engine full-text search; no other tree has a
   // name to give.
-  return nullptr;
+  const auto* pcl = m_pclExpression != nullptr && m_pclExpression->eGetOperateur() == op::kFULLTEXT
+                        ? dynamic_cast<const COpFullText*>(m_pclExpression)
+                        : nullptr;
+  return pcl != nullptr && pcl->piGetOpFullText() != nullptr ? pcl->piGetOpFullText()->pszGetName() : nullptr;
 }
 
 bool CExpEvaluable::vbGetSQL(CXYString<wchar_t>* psTexte) {

@@ -146,8 +146,8 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
       pclSortie->SetNull(true);
       continue;
     }
-    if (pcl->m_eOp == op::kLITTERAL) {
-      *pclSortie = *static_cast<COpLitteral*>(pcl)->pclGetValeurConvert2(
+    if (auto* pclLit = pcl->m_eOp == op::kLITTERAL ? dynamic_cast<COpLitteral*>(pcl) : nullptr) {
+      *pclSortie = *pclLit->pclGetValeurConvert2(
           this, m_wTypeCleComparaison, i == 0 ? 1 : 0, bDirect, m_wTypeKLComparaison, m_eTypeComparaison);
       continue;
     }

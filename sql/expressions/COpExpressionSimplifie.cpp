@@ -31,7 +31,10 @@ CAny* NouveauBooleen(int v) {
   return pcl;
 }
 
-bool bEstLitteral(const COpExpression* pcl) { return pcl != nullptr && pcl->eGetOperateur() == op::kLITTERAL; }
+// The EXISTS node shares the literal's kind: only a literal's class counts.
+bool bEstLitteral(const COpExpression* pcl) {
+  return pcl != nullptr && pcl->eGetOperateur() == op::kLITTERAL && dynamic_cast<const COpLitteral*>(pcl) != nullptr;
+}
 
 }  // namespace
 

@@ -306,10 +306,11 @@ bool COpExpression::__bVerifieCast(CCorrecteurSql* pclCorrecteur) {
   if (m_pclOp1 == nullptr || m_pclOp2 == nullptr || !bEstComparaison(m_eOp)) return true;
   COpLitteral* pclLitteral = nullptr;
   COpExpression* e = nullptr;
-  if (m_pclOp1->m_eOp == op::kLITTERAL) {
+  // The EXISTS node shares the literal's kind: only a literal's class counts.
+  if (m_pclOp1->m_eOp == op::kLITTERAL && dynamic_cast<COpLitteral*>(m_pclOp1) != nullptr) {
     pclLitteral = static_cast<COpLitteral*>(m_pclOp1);
     e = m_pclOp2;
-  } else if (m_pclOp2->m_eOp == op::kLITTERAL) {
+  } else if (m_pclOp2->m_eOp == op::kLITTERAL && dynamic_cast<COpLitteral*>(m_pclOp2) != nullptr) {
     pclLitteral = static_cast<COpLitteral*>(m_pclOp2);
     e = m_pclOp1;
   } else {

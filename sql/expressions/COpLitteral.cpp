@@ -418,8 +418,10 @@ void COpLitteral::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclV
 // ---- Equality and copies.
 
 bool COpLitteral::operator==(const COpExpression& other) const {
-  if (other.eGetOperateur() != op::kLITTERAL) return false;
-  const auto& clAutre = static_cast<const COpLitteral&>(other);
+  // The EXISTS node shares the kind: only a literal's class answers.
+  const auto* pclAutre = other.eGetOperateur() == op::kLITTERAL ? dynamic_cast<const COpLitteral*>(&other) : nullptr;
+  if (pclAutre == nullptr) return false;
+  const auto& clAutre = *pclAutre;
   const bool bNumerique = (m_byFlagsA & kA_VALEUR_ENUMEREE) != 0 && (clAutre.m_byFlagsA & kA_VALEUR_ENUMEREE) != 0;
   const CAny& a = bNumerique ? m_clConvertie : *m_pclValeur;
   const CAny& b = bNumerique ? clAutre.m_clConvertie : *clAutre.m_pclValeur;

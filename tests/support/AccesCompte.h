@@ -16,7 +16,7 @@ class CAccesCompte final : public IDataAccess {
 
   IItemData* piGetItemData(const wchar_t* pszItem) const override { return m_pi->piGetItemData(pszItem); }
   IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) override { return m_pi->vpiQuery_GetItemData(pszTable, pszItem, nNiveau); }
-  CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) override { return m_pi->piGetOpFullText(nIndice, pszTexte, nOptions, bFlag); }
+  IOpFullTextQB* piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszIndex, const wchar_t* pszTexte, bool bAll) override { return m_pi->piGetOpFullText(pszTable, pszIndex, pszTexte, bAll); }
   IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override { return m_pi->vxpiCopyContext(pclCopies, piInfo, nOptions); }
   bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* pclCopies, u32 nOptions) override { return m_pi->bGetInterfaceHashReference(ppiCopie, pclCopies, nOptions); }
   void vxSetFilter(ISQLFilter* piFiltre, bool bGardePosition, bool bCompteEnregistrements) override { m_pi->vxSetFilter(piFiltre, bGardePosition, bCompteEnregistrements); }

@@ -149,7 +149,7 @@ class CAccesDonneesScripte final : public IDataAccess {
     *ppi = nullptr;
     return false;
   }
-  CVJUnknown* piGetOpFullText(int, const wchar_t*, u32, bool) override { return {}; }
+  IOpFullTextQB* piGetOpFullText(const wchar_t*, const wchar_t*, const wchar_t*, bool) override { return {}; }
   void vxSetFilter(ISQLFilter*, bool, bool) override {}
   ITableDesc* piGetTableDesc() const override { return {}; }
   IItemData* piGetDefaultParsingItem() override { return {}; }

@@ -280,7 +280,7 @@ TEST(DataAccessSql, WhatTheBaseAnswers) {
   EXPECT_EQ(pi->piGetLink(&nCote, nullptr, nullptr, nullptr), nullptr);
   EXPECT_EQ(nCote, 0);
   EXPECT_EQ(pi->viGetQueryAccess(), nullptr);
-  EXPECT_EQ(pi->piGetOpFullText(0, L"x", 0, false), nullptr);
+  EXPECT_EQ(pi->piGetOpFullText(nullptr, L"FT", L"x", false), nullptr);
   EXPECT_FALSE(pi->bStatAvailable(L"Nom"));
   EXPECT_EQ(pi->piGetDefaultParsingItem(), pi->piGetItemDataIndice(0));
   IDataAccess* piCopie = pi;

@@ -510,15 +510,15 @@ TEST_F(TexteIntegralTableLocale, TheAccessKeepsItsSearchesAndBrowsesThemByName) 
   cl.nAjoute("A3", "mot a b");
   cl.nAjoute("A4", "autre");
   CTableAccess* pclAcces = cl.pclAcces();
-  COpFullTextQB* pcl = pclAcces->piGetOpFullText(nullptr, L"mot", L"FTTEXTE", false);
+  COpFullTextQB* pcl = pclAcces->piGetOpFullText(nullptr, L"FTTEXTE", L"mot", false);
   ASSERT_NE(pcl, nullptr);
   // The same search comes back while index, text and flag are the same.
-  COpFullTextQB* pclMeme = pclAcces->piGetOpFullText(L"textes", L"mot", L"fttexte", false);
+  COpFullTextQB* pclMeme = pclAcces->piGetOpFullText(L"textes", L"fttexte", L"mot", false);
   EXPECT_EQ(pclMeme, pcl);
-  COpFullTextQB* pclAutre = pclAcces->piGetOpFullText(nullptr, L"mot", L"FTTEXTE", true);
+  COpFullTextQB* pclAutre = pclAcces->piGetOpFullText(nullptr, L"FTTEXTE", L"mot", true);
   EXPECT_NE(pclAutre, pcl);
-  EXPECT_EQ(pclAcces->piGetOpFullText(L"AUTRE", L"mot", L"FTTEXTE", false), nullptr);
-  EXPECT_EQ(pclAcces->piGetOpFullText(nullptr, L"mot", L"NON", false), nullptr);
+  EXPECT_EQ(pclAcces->piGetOpFullText(L"AUTRE", L"FTTEXTE", L"mot", false), nullptr);
+  EXPECT_EQ(pclAcces->piGetOpFullText(nullptr, L"NON", L"mot", false), nullptr);
   EXPECT_EQ(pclAcces->pclGetOpFullTextByName(pcl->pszGetName()), pcl);
   EXPECT_EQ(pclAcces->pclGetOpFullTextByName(L"##FULLTEXT_X##"), nullptr);
   // A browse by the search's name reads its records, lowest weight first;
