@@ -77,7 +77,11 @@ void COpIn::_ExtraitListe(const T* psz, CTSimpleArray<CAny*>* ptabValeurs) {
       bImpaire = false;
       continue;
     }
-    if (bDebut && c == T(' ')) continue;
+    if (bDebut && c == T(' ')) {
+      // Blanks before an item are not its own.
+      nDebut = i + 1;
+      continue;
+    }
     if (c == T('\'')) {
       if (bDebut) {
         nOuvrante = i;

@@ -121,8 +121,8 @@ class COpIn : public COpExpression {
   // its closing apostrophe (separators inside it belong to it, a doubled
   // apostrophe stands for one), what follows the closing apostrophe up to
   // the separator is dropped, and a quoted item still open at the end is
-  // dropped. An unquoted item keeps its blanks. An empty text gives one
-  // empty item.
+  // dropped. Blanks before an item are skipped; an unquoted item keeps its
+  // other blanks. An empty text gives one empty item.
   // Appends one new value per item: Unicode C strings (type 110) from the
   // wide form, ANSI C strings (type 18) from the 8-bit form. The caller
   // owns the array and the values.

@@ -1,13 +1,25 @@
-// The splitting of one parameter's text into the values of an IN list.
+// The IN node: its values compared in the tested expression's form, NULLs,
+// trailing spaces, collation, decimals, lists given by a parameter, text,
+// sort, enumerations and lists that change from row to row; and the
+// splitting of one parameter's text into the values of a list.
 #include "sql/expressions/COpIn.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "include/IEnumerationVM.h"
+#include "include/IUnicodeManager.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/COpParametre.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
+#include "sql/statements/CParameterValueSet.h"
+#include "util/containers/CHashTableBounce.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/MachineCalculTest.h"
@@ -42,7 +54,8 @@ TEST_F(ListeIn, SeparatorsQuotesAndEmptyItems) {
       {L"'x;y';z", V{L"x;y", L"z"}},
       {L"'a''b'", V{L"a'b"}},
       {L"'open", V{}},
-      {L" a ", V{L" a "}},
+      {L" a ", V{L"a "}},
+      {L"a;'b;c'; d", V{L"a", L"b;c", L"d"}},
       {L"a\r\nb", V{L"a", L"b"}},
       {L"a\nb", V{L"a\nb"}},
       {L"", V{L""}},
@@ -86,6 +99,259 @@ TEST_F(OrdreIn, ValuesSortByTheLanguageOrCollationAndANullNeverSortsFirst) {
   COpColonneTest* pclSans = Col(L"T.V", 39);
   Tient(pclSans);
   EXPECT_EQ(nErreurDe([&] { CCmpOp(pclSans, true)(pclA, pclB); }), static_cast<unsigned>(ERRSQL_UNICODE));
+}
+
+
+class NoeudIn : public CTestArbresSQL {
+ protected:
+  // x IN (values) over the tested expression, the node held by the fixture.
+  COpIn* In(COpExpression* pclTeste, std::initializer_list<COpExpression*> lst, bool bNon = false) {
+    auto* pcl = Tient(new COpIn(pclTeste, bNon ? 1 : 0, &m_clCommande));
+    for (COpExpression* v : lst) pcl->AjouteValeur(v);
+    return pcl;
+  }
+  static int Verite(const CAny& cl) { return cl.bEstNull() ? -1 : *static_cast<const i32*>(cl.pGetValeur()); }
+  static std::wstring Sql(COpExpression* pcl) {
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(pcl->vbGetSQL(&s, nullptr));
+    return s.pszGet() != nullptr ? s.pszGet() : L"";
+  }
+};
+
+TEST_F(NoeudIn, EqualValuesMakeOneEntryAndNullsNeverMatch) {
+  COpColonneTest* x = Col(L"T.X", 4);
+  COpIn* pcl = In(x, {Lit(1), Lit(2), Lit(2)});
+  x->m_clValeur = AnyEntier32(2);
+  EXPECT_EQ(Verite(Evalue(pcl)), 1);
+  EXPECT_EQ(pcl->nGetNbEntreesEnsemble(), 2u);
+
+  // NOT IN (1, 2): NULL for a NULL tested value, true for 3, false for 1.
+  COpColonneTest* y = Col(L"T.Y", 4);
+  COpIn* pclNon = In(y, {Lit(1), Lit(2)}, true);
+  const struct {
+    bool bNull;
+    int n;
+    int nAttendu;
+  } tab[] = {{true, 0, -1}, {false, 3, 1}, {false, 1, 0}};
+  for (const auto& c : tab) {
+    y->m_clValeur = AnyEntier32(c.n);
+    y->m_clValeur.SetNull(c.bNull);
+    EXPECT_EQ(Verite(Evalue(pclNon)), c.nAttendu) << c.n;
+  }
+
+  // A NULL in the list: x IN (1, NULL) false for 2, NOT IN true.
+  COpColonneTest* z = Col(L"T.Z", 4);
+  z->m_clValeur = AnyEntier32(2);
+  EXPECT_EQ(Verite(Evalue(In(z, {Lit(1), LitNull()}))), 0);
+  EXPECT_EQ(Verite(Evalue(In(Tient(z), {Lit(1), LitNull()}, true))), 1);
+}
+
+TEST_F(NoeudIn, APaddedTextColumnIgnoresTrailingSpacesOnBothSides) {
+  COpColonneTest* x = Col(L"T.S", 2);
+  x->m_nTailleEspaces = 10;
+  COpIn* pcl = In(x, {LitTexte(L"abc")});
+  x->m_clValeur = AnyTexte(CXYString<char>("abc "));
+  EXPECT_EQ(Verite(Evalue(pcl)), 1);
+  COpIn* pcl2 = In(Tient(x), {LitTexte(L"abc  ")});
+  x->m_clValeur = AnyTexte(CXYString<char>("abc"));
+  EXPECT_EQ(Verite(Evalue(pcl2)), 1);
+  x->m_clValeur = AnyTexte(CXYString<char>("abd"));
+  EXPECT_EQ(Verite(Evalue(pcl2)), 0);
+}
+
+TEST_F(NoeudIn, ACaseInsensitiveCollatorMatchesCaseVariants) {
+  ILocale* piSansCasse = CUnicodeCharge::s_piManager()->piGetLocale("FR\tFR\t", nullptr, 0, 1);
+  ASSERT_NE(piSansCasse, nullptr);
+  {
+    const struct {
+      u16 wCle;  // the key type: 0 compares texts, 0x20 key forms
+    } tab[] = {{0}, {0x20}};
+    for (const auto& c : tab) {
+      COpColonneTest* x = Col(L"T.U", 39);
+      x->m_piCollateur = piSansCasse;
+      x->m_wCle = c.wCle;
+      COpIn* pcl = In(x, {Lit(AnyTexte(L"\u00c9t\u00e9")), Lit(AnyTexte(L"hiver"))});
+      x->m_clValeur = AnyTexte(L"\u00e9T\u00c9");
+      EXPECT_EQ(Verite(Evalue(pcl)), 1) << c.wCle;
+      x->m_clValeur = AnyTexte(L"HIVER");
+      EXPECT_EQ(Verite(Evalue(pcl)), 1) << c.wCle;
+      x->m_clValeur = AnyTexte(L"printemps");
+      EXPECT_EQ(Verite(Evalue(pcl)), 0) << c.wCle;
+      EXPECT_NE(pcl->byGetFlagsB() & COpExpression::kB_UNICODE, 0);
+    }
+  }
+  piSansCasse->Release();
+}
+
+TEST_F(NoeudIn, ADecimalBeyondTheColumnsPrecisionIsLeftOut) {
+  COpColonneTest* x = Col(L"T.D", 41);
+  x->SetParties(3, 2);
+  COpIn* pcl = In(x, {LitTexte(L"1.234"), LitTexte(L"1.5"), LitTexte(L"99999999999")});
+  x->m_clValeur = AnyTexte(CXYString<char>("1.50"));
+  EXPECT_EQ(Verite(Evalue(pcl)), 1);
+  EXPECT_EQ(pcl->nGetNbEntreesEnsemble(), 1u);
+  x->m_clValeur = AnyTexte(CXYString<char>("1.23"));
+  EXPECT_EQ(Verite(Evalue(pcl)), 0);
+}
+
+TEST_F(NoeudIn, AListThatNamesAColumnIsAnsweredRowByRow) {
+  COpColonneTest* x = Col(L"T.X", 4);
+  COpColonneTest* y = Col(L"T.Y", 4);
+  COpIn* pcl = In(x, {y, Lit(1)});
+  const struct {
+    int x, y, nAttendu;
+  } tab[] = {{5, 5, 1}, {5, 6, 0}, {6, 6, 1}, {1, 9, 1}};
+  for (const auto& c : tab) {
+    x->m_clValeur = AnyEntier32(c.x);
+    y->m_clValeur = AnyEntier32(c.y);
+    EXPECT_EQ(Verite(Evalue(pcl)), c.nAttendu) << c.x << " " << c.y;
+  }
+  EXPECT_EQ(pcl->nGetNbEntreesEnsemble(), 0u);
+}
+
+TEST_F(NoeudIn, OneParameterStandsForTheListItsTextHolds) {
+  CGestionErreur clErreur{TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr};
+  CParameterValueSet clParametres;
+  clParametres.Fixe(L"liste", AnyTexte(L"a;'b;c'; d"));
+  COpExpression* pcl = new COpIn(Col(L"T.S", 2), 0, &m_clCommande);
+  static_cast<COpIn*>(pcl)->AjouteValeur(new COpParametre(1, L"{liste}", kPARAM_SIMPLE, nullptr));
+  pcl->dwAddRef();
+  ASSERT_TRUE(COpExpression::bRemplaceParametreComplet(&pcl, clParametres, &clErreur, 0));
+  ASSERT_NE(pcl, nullptr);
+  auto* pclIn = static_cast<COpIn*>(pcl);
+  ASSERT_EQ(pclIn->nGetNbValeur(), 3u);
+  const wchar_t* tab[] = {L"a", L"b;c", L"d"};
+  for (unsigned i = 0; i < 3; ++i) {
+    ASSERT_EQ(pclIn->pclGetValeurListe(i)->eGetOperateur(), op::kLITTERAL);
+    CXYString<wchar_t> s;
+    pclIn->pclGetValeurListe(i)->pclGetValeur()->__nFillString(&s, nullptr);
+    EXPECT_STREQ(s.pszGet(), tab[i]);
+  }
+  pcl->dwRelease();
+
+  // NULL, an empty text or no value: the condition leaves its parent, and
+  // the drop is noted for the statements that write.
+  CAny clNull = AnyTexte(L"x");
+  clNull.SetNull(true);
+  const CAny tabValeurs[] = {clNull, AnyTexte(L"")};
+  for (const CAny& cl : tabValeurs) {
+    CParameterValueSet clP;
+    clP.Fixe(L"liste", cl);
+    COpExpression* pclEt = Op(op::kET, Op(op::kEGAL, Col(L"T.A", 4), Lit(1)), nullptr);
+    auto* pclListe = new COpIn(Col(L"T.S", 2), 0, &m_clCommande);
+    pclListe->AjouteValeur(new COpParametre(1, L"{liste}", kPARAM_SIMPLE, nullptr));
+    pclEt->SetOperande2(pclListe);
+    pclEt->dwAddRef();
+    ASSERT_TRUE(COpExpression::bRemplaceParametreComplet(&pclEt, clP, &clErreur, 0));
+    ASSERT_NE(pclEt, nullptr);
+    EXPECT_EQ(pclEt->eGetOperateur(), op::kEGAL);
+    EXPECT_EQ(clP.tabAbandons().size(), 1u);
+    pclEt->dwRelease();
+  }
+  CParameterValueSet clSans;
+  COpExpression* pclSeul = new COpIn(Col(L"T.S", 2), 0, &m_clCommande);
+  static_cast<COpIn*>(pclSeul)->AjouteValeur(new COpParametre(1, L"{liste}", kPARAM_SIMPLE, nullptr));
+  pclSeul->dwAddRef();
+  ASSERT_TRUE(COpExpression::bRemplaceParametreComplet(&pclSeul, clSans, &clErreur, 0));
+  EXPECT_EQ(pclSeul, nullptr);
+  EXPECT_EQ(clSans.tabAbandons().size(), 1u);
+}
+
+TEST_F(NoeudIn, NotInWritesItsValuesJoinedAndSortsOnce) {
+  COpColonneTest* x = Col(L"T.X", 4);
+  COpExpression* a = Lit(3);
+  COpExpression* b = Lit(1);
+  COpIn* pcl = In(x, {a, b}, true);
+  EXPECT_EQ(Sql(pcl), Sql(x) + L"NOT " + L"IN" + L" (" + Sql(a) + L", " + Sql(b) + L") ");
+  CXYString<wchar_t> sNorme;
+  pcl->vxNormalize(&sNorme, nullptr);
+  EXPECT_NE(std::wstring(sNorme.pszGet()).find(L" NOT IN ("), std::wstring::npos);
+
+  pcl->SortTabValeur();
+  EXPECT_EQ(pcl->pclGetValeurListe(0), b);
+  EXPECT_EQ(pcl->pclGetValeurListe(1), a);
+  EXPECT_NE(pcl->byGetFlagsB() & COpIn::kB_TRIE, 0);
+  // Once sorted, the list is left as it is.
+  unsigned int n1 = 1;
+  unsigned int n2 = 2;
+  std::swap(*pcl->vppclGetOperande(n1), *pcl->vppclGetOperande(n2));
+  pcl->SortTabValeur();
+  EXPECT_EQ(pcl->pclGetValeurListe(0), a);
+  // The flag follows duplicates and copies.
+  auto* pclDup = Tient(static_cast<COpIn*>(pcl->Duplique(0, 0)));
+  EXPECT_NE(pclDup->byGetFlagsB() & COpIn::kB_TRIE, 0);
+  EXPECT_TRUE(pclDup->operator==(*pcl));
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  auto* pclCopie = Tient(static_cast<COpIn*>(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0)));
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_NE(pclCopie->byGetFlagsB() & COpIn::kB_TRIE, 0);
+  EXPECT_EQ(Sql(pclCopie), Sql(pcl));
+  // IN and NOT IN of the same list are not equal.
+  EXPECT_FALSE(In(Tient(x), {Lit(3), Lit(1)})->operator==(*pcl));
+}
+
+// An enumeration of three values named by their texts.
+class CEnumerationSaisons final : public IEnumerationVM {
+ public:
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  int vnGetVersionIEnumerationVM() override { return kVERSION; }
+  bool vbChaineVersValeurQB(const wchar_t* psz, unsigned int* pn, CXError* pclErreur) override {
+    const std::wstring s = psz;
+    for (unsigned int i = 0; i < 3; ++i) {
+      if (s == kNOMS[i]) {
+        *pn = i + 1;
+        return true;
+      }
+    }
+    pclErreur->SetUserError(&gstMyModuleInfo28, ERRSQL_INTERNE, psz);
+    return false;
+  }
+  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
+  bool vbAnyVersValeurQB(const CAny&, unsigned int*, CXError*) override { return false; }
+  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
+  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
+  bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
+  bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
+  int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return 3; }
+  CHash256 vGetHash() override { return CHash256{}; }
+  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
+  const wchar_t* vpszGetNom() const override { return L"SAISON"; }
+
+ private:
+  static constexpr const wchar_t* kNOMS[3] = {L"ETE", L"HIVER", L"AUTOMNE"};
+};
+
+TEST_F(NoeudIn, EnumerationListsAreConvertedAndMarkedOnlyWhenAllValuesAreLiterals) {
+  CEnumerationSaisons clEnumeration;
+  CSqlErreur clErreur;
+  CCorrecteurSql clCorrecteur(&clErreur);
+  COpColonneTest* x = Col(L"T.SAISON", 42);
+  x->m_piEnumeration = &clEnumeration;
+  COpExpression* a = LitTexte(L"HIVER");
+  COpExpression* b = LitTexte(L"AUTOMNE");
+  COpIn* pcl = In(x, {a, b});
+  ASSERT_TRUE(pcl->bVerifie(&clCorrecteur, 0));
+  EXPECT_NE(x->byGetFlagsA() & COpExpression::kA_VALEUR_ENUMEREE, 0);
+  EXPECT_NE(a->byGetFlagsA() & COpExpression::kA_VALEUR_ENUMEREE, 0);
+  long long n = 0;
+  ASSERT_EQ(b->pclGetValeur()->nGetINT_64(&n), 0);
+  EXPECT_EQ(n, 3);
+  // A column among the values: nothing is marked.
+  COpColonneTest* x2 = Col(L"T.SAISON", 42);
+  x2->m_piEnumeration = &clEnumeration;
+  COpColonneTest* y = Col(L"T.AUTRE", 42);
+  y->m_piEnumeration = &clEnumeration;
+  COpIn* pcl2 = In(x2, {LitTexte(L"ETE"), y});
+  ASSERT_TRUE(pcl2->bVerifie(&clCorrecteur, 0));
+  EXPECT_EQ(x2->byGetFlagsA() & COpExpression::kA_VALEUR_ENUMEREE, 0);
+  // A name the enumeration does not know fails the check.
+  COpColonneTest* x3 = Col(L"T.SAISON", 42);
+  x3->m_piEnumeration = &clEnumeration;
+  EXPECT_FALSE(In(x3, {LitTexte(L"PRINTEMPS")})->bVerifie(&clCorrecteur, 0));
+  EXPECT_TRUE(clErreur.bErreurLevee());
 }
 
 }  // namespace
