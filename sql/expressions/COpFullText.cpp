@@ -312,11 +312,15 @@ void COpFullText::vxCopyContext(CContext* pclContexte, COpFullText* pclSource, C
   s_Libere(m_pclRecherche);
   m_pclRecherche = s_pclPrend(pclRecherche);
   if (pclSource->m_piOp != nullptr) {
+    // A copy already made is shared (one reference more); a new one comes
+    // with its creator's reference, which this node keeps.
     IOpFullTextQB* pi = nullptr;
-    if (!pclSource->m_piOp->bGetInterfaceHashReference(&pi, pclCopies, nFlags) || pi == nullptr)
+    if (pclSource->m_piOp->bGetInterfaceHashReference(&pi, pclCopies, nFlags) && pi != nullptr) {
+      pi->ExternalAddRef();
+    } else {
       pi = pclSource->m_piOp->vxpiCopyContext(pclCopies, piInfo, nFlags);
-    if (pi == nullptr) xThrowErrorSQL(11, 3, ERRSQL_INTERNE, L"full-text search not copied");
-    pi->ExternalAddRef();
+      if (pi == nullptr) xThrowErrorSQL(11, 3, ERRSQL_INTERNE, L"full-text search not copied");
+    }
     if (m_piOp != nullptr) m_piOp->ExternalRelease();
     m_piOp = pi;
   }

@@ -177,3 +177,52 @@ VJ_TEST_EXPORT vj::IDataAccess* piVJAccesReel(const wchar_t* pszTable) {
     return nullptr;
   }
 }
+
+// llVJAjouteTextesReel(table, items, texts, n): adds to the table of the real
+// context a record whose n items take the 8-bit texts given (the others
+// empty); its record number, or -1 when it cannot be added. The access then
+// stands on that record.
+#include <cstring>
+
+#include "util/errors/CXError.h"
+
+VJ_TEST_EXPORT long long llVJAjouteTextesReel(const wchar_t* pszTable, const wchar_t* const* ppszRubriques,
+                                              const char* const* ppszTextes, int n) {
+  STMoteurReel& st = stMoteurReel();
+  if (st.pclContexte == nullptr) return -1;
+  try {
+    st.pclContexte->FixeAutoCreateMode(true);
+    vj::CDataAccess* pcl = st.pclContexte->xpclGetUserDataAccess(pszTable);
+    pcl->xHOuvre(vj::IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    pcl->vxHRAZ(L"*", 0, nullptr);
+    for (int i = 0; i < n; ++i) {
+      vj::CItemData* pclDonnee = pcl->pclGetItemData(ppszRubriques[i]);
+      if (pclDonnee == nullptr) return -1;
+      vj::CAny clTexte;
+      clTexte.__SetType(18);
+      clTexte.pclGetKind()->SetValue(ppszTextes[i], static_cast<unsigned long>(std::strlen(ppszTextes[i])));
+      clTexte.SetFlags(0);
+      vj::CXError clErreur(nullptr);
+      if (!pclDonnee->bSetValue(&clTexte, -1, &clErreur)) return -1;
+    }
+    vj::CTableAccess* pclTable = pcl->vpclCastToTableAccess();
+    pclTable->xHAjoute(0);
+    return pclTable->_xllGetRealRecNum(0);
+  } catch (...) {
+    return -1;
+  }
+}
+
+// bVJLitReel(table, record): the real context's access on the table reads
+// that record (it becomes the current one); false when it cannot.
+VJ_TEST_EXPORT bool bVJLitReel(const wchar_t* pszTable, long long nNumero) {
+  STMoteurReel& st = stMoteurReel();
+  if (st.pclContexte == nullptr) return false;
+  try {
+    vj::CDataAccess* pcl = st.pclContexte->xpclGetUserDataAccess(pszTable);
+    pcl->xHLit(nNumero, 0, 0, false);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
