@@ -53,6 +53,7 @@ class IDataAccess;
 class IDataAccessSqlOp;
 class ICombinaisonVM;
 class IEnumerationVM;
+class IExpOpExpression;
 class IGlobalAnalyse;
 class ILocale;
 class ITableManager;
@@ -238,6 +239,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // through the operands, each getting the previous one's answer; the last
   // answer is returned (the access itself without operands).
   virtual IDataAccess* xpiInitItemData(IDataAccess* piAcces);
+  // A new view of the node for native connectors, holding one reference
+  // for the caller (Release gives it back).
+  IExpOpExpression* piGetIExpOpExpression() const;
+
   // ---- Text and copies.
   // Appends the node's SQL text; false when an operand failed. The base
   // prints no negation: the nodes that carry one print it.

@@ -70,6 +70,8 @@ class COpLike : public COpExpression {
                              ICopyContextInfo* piInfo, unsigned nFlags);
 
   wchar_t cGetEscape() const { return m_cEscape; }
+  // The place of the ESCAPE character in the SQL text (zero without one).
+  const CInfoToken& clGetPositionEscape() const { return m_clPositionEscape; }
   bool bEscapeDonne() const { return m_bEscapeDonne; }
 
   // ---- The matching itself, for the node and its checks.
