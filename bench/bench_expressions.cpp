@@ -20,7 +20,9 @@
 
 #include "bench/BenchMesure.h"
 #include "db/items/CInfoType.h"
+#include "sql/expressions/COpBetween.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpIn.h"
 #include "sql/expressions/COpLike.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/COpNull.h"
@@ -201,6 +203,39 @@ int main() {
       return 1;
     }
   }
+  // The range, list and non-empty-text conditions: x BETWEEN 250 AND 750,
+  // id IN of 50 values (every 20,000th id), s <> '', and the three joined.
+  const double d250 = 250, d750 = 750;
+  const auto Entre = [&] {
+    auto* pcl = new COpBetween(pclX, Lit(test::AnyNatif(12, &d250)), Lit(test::AnyNatif(12, &d750)), 0);
+    pcl->SetRequete(&clCommande);
+    return pcl;
+  };
+  std::string sListe;
+  const auto Liste = [&] {
+    auto* pcl = new COpIn(pclId, 0, &clCommande);
+    sListe.clear();
+    for (int k = 0; k < 50; ++k) {
+      pcl->AjouteValeur(Lit(test::AnyEntier32(k * 20000)));
+      sListe += (k > 0 ? ", " : "") + std::to_string(k * 20000);
+    }
+    return pcl;
+  };
+  const auto NonVide = [&] {
+    return new COpExpression(op::kDIFFERENT, pclS, Lit(test::AnyTexte(CXYString<char>(""))), &clCommande);
+  };
+  COpExpression* pclListeIn = Liste();
+  const std::string sIn = "SELECT count(*) FROM t WHERE id IN (" + sListe + ")";
+  const std::string sTrois = "SELECT count(*) FROM t WHERE x BETWEEN 250 AND 750 AND id IN (" + sListe +
+                             ") AND s <> ''";
+  tabCas.push_back({"x BETWEEN 250 AND 750", Entre(), "SELECT count(*) FROM t WHERE x BETWEEN 250 AND 750"});
+  tabCas.push_back({"id IN (50 values)", pclListeIn, sIn.c_str()});
+  tabCas.push_back({"s <> ''", NonVide(), "SELECT count(*) FROM t WHERE s <> ''"});
+  tabCas.push_back({"the three joined by AND",
+                    new COpExpression(op::kET, new COpExpression(op::kET, Entre(), Liste(), &clCommande), NonVide(),
+                                      &clCommande),
+                    sTrois.c_str()});
+
   for (STCas& c : tabCas) {
     if (c.pcl != nullptr) c.pcl->dwAddRef();
     sqlite3_stmt* pStmt = nullptr;

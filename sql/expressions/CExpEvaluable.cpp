@@ -1,11 +1,10 @@
 #include "sql/expressions/CExpEvaluable.h"
 
-#include "include/IOpFullTextQB.h"
-#include "sql/expressions/COpFullText.h"
-
 #include <new>
 
 #include "include/IDataAccess.h"
+#include "include/IOpFullTextQB.h"
+#include "sql/expressions/COpFullText.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CopieContexte.h"
 #include "util/containers/CHashTableBounce.h"
