@@ -204,7 +204,8 @@ int main() {
     }
   }
   // The range, list and non-empty-text conditions: x BETWEEN 250 AND 750,
-  // id IN of 50 values (every 20,000th id), s <> '', and the three joined.
+  // id IN of 50 values (every 20,000th id), s <> '', and the three joined;
+  // checked, as a statement's conditions are before they run.
   const double d250 = 250, d750 = 750;
   const auto Entre = [&] {
     auto* pcl = new COpBetween(pclX, Lit(test::AnyNatif(12, &d250)), Lit(test::AnyNatif(12, &d750)), 0);
@@ -235,6 +236,14 @@ int main() {
                     new COpExpression(op::kET, new COpExpression(op::kET, Entre(), Liste(), &clCommande), NonVide(),
                                       &clCommande),
                     sTrois.c_str()});
+  for (std::size_t i = tabCas.size() - 4; i < tabCas.size(); ++i) {
+    CSqlErreur clErreur(nullptr);
+    CCorrecteurSql clCorrecteur(&clErreur);
+    if (!tabCas[i].pcl->bVerifie(&clCorrecteur, 0)) {
+      std::fprintf(stderr, "%s does not check: %ls\n", tabCas[i].pszNom, clErreur.pszGetMessage());
+      return 1;
+    }
+  }
 
   for (STCas& c : tabCas) {
     if (c.pcl != nullptr) c.pcl->dwAddRef();
