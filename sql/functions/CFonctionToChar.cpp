@@ -859,11 +859,14 @@ void CFonctionToChar::Evalue(CAny* pclResultat) {
     s = __FormatNumber(cl, bVide);
   }
   const bool bUnicode = m_eOp == kTO_CHAR_DATE ? m_pclDate->bUnicode != 0 : m_pclNombre->bUnicode != 0;
+  if (!bUnicode) {
+    pclResultat->__nSetString(s.c_str(), static_cast<int>(s.size()), nullptr);
+    return;
+  }
   const CXYString<wchar_t> sTexte(s.c_str(), static_cast<int>(s.size()));
   pclResultat->__SetType(16);
   pclResultat->pclGetKind()->SetValue(&sTexte);
   pclResultat->SetFlags(0);
-  if (!bUnicode) pclResultat->__nCastTo(19, nullptr, 0);
 }
 
 bool CFonctionToChar::bEvalue() {
