@@ -4,8 +4,9 @@
 // serialisation ends (CSerialiseXML::s_Term).
 //
 // It parses a whole document held in memory into a tree of nodes
-// (INoeudXML). It never loads a DTD, an external entity or anything from
-// the network: a document that asks for one is read without it.
+// (INoeudXML), and compiles XPath expressions (include/ICheminXPath.h). It
+// never loads a DTD, an external entity or anything from the network: a
+// document that asks for one is read without it.
 //
 // Slot order is fixed (components built apart call through it); slot 0 is
 // a version query, the reserved slots do nothing.
@@ -14,6 +15,7 @@
 namespace vj {
 
 class CXError;
+class ICheminXPath;
 class INoeudXML;
 
 class IGestionnaireXML {
@@ -21,13 +23,22 @@ class IGestionnaireXML {
   static constexpr int kOBJET = 10;
   static constexpr int kCOMPOSANTE = 4;
   static constexpr const wchar_t* kNOM = L"GestionnaireXML";
-  static constexpr int kVERSION = 1;
+  static constexpr int kVERSION = 2;
 
   virtual int vnGetVersionIGestionnaireXML() { return kVERSION; }  // 0
   virtual void vAddRef() = 0;                                        // 1
   virtual void vRelease() = 0;                                       // 2
-  virtual void vReserve3() {}
-  virtual void vReserve4() {}
+  // 3: parses nLongueur wide characters of a Unicode document (any
+  // encoding its declaration names is ignored); nOptions must be 0. The
+  // document node as slot 15 gives it, or null with the error filled.
+  virtual INoeudXML* vpiChargeDocumentUnicode(const wchar_t* /*pszTexte*/, int /*nLongueur*/, int /*nOptions*/,
+                                              CXError* /*pclErreur*/) {
+    return nullptr;
+  }
+  // 4: compiles an XPath expression (UTF-8); the compiled path with one
+  // reference, or null with the error filled (user error of the component,
+  // level 2) when the expression is not valid.
+  virtual ICheminXPath* vpiCompileChemin(const char* /*pszChemin*/, CXError* /*pclErreur*/) { return nullptr; }
   virtual void vReserve5() {}
   virtual void vReserve6() {}
   virtual void vReserve7() {}

@@ -9,10 +9,12 @@
 #include <iterator>
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYStringConversion.h"
+#include "xml/document/CheminXPath.h"
 #include "xml/module/ErrorDef4.h"
 
 namespace vj {
@@ -235,7 +237,25 @@ CGestionnaireXML* CGestionnaireXML::s_pclGet() {
   return &s_cl;
 }
 
-INoeudXML* CGestionnaireXML::vpiChargeDocument(const char* pszTexte, int nLongueur, int, CXError* pclErreur) {
+INoeudXML* CGestionnaireXML::vpiChargeDocumentUnicode(const wchar_t* pszTexte, int nLongueur, int nOptions,
+                                                      CXError* pclErreur) {
+  if (pszTexte == nullptr || nLongueur < 0) nLongueur = 0;
+  const CXYString<char> s = PCWSTR_To_UTF8(std::wstring(pszTexte != nullptr ? pszTexte : L"",
+                                                        static_cast<std::size_t>(nLongueur)).c_str());
+  return __pclCharge(s.pszGet(), s.nGetLongueur(), nOptions, "UTF-8", pclErreur);
+}
+
+ICheminXPath* CGestionnaireXML::vpiCompileChemin(const char* pszChemin, CXError* pclErreur) {
+  InitParseur();
+  return CCheminXPath::s_pclCompile(pszChemin, pclErreur);
+}
+
+INoeudXML* CGestionnaireXML::vpiChargeDocument(const char* pszTexte, int nLongueur, int nOptions, CXError* pclErreur) {
+  return __pclCharge(pszTexte, nLongueur, nOptions, nullptr, pclErreur);
+}
+
+INoeudXML* CGestionnaireXML::__pclCharge(const char* pszTexte, int nLongueur, int, const char* pszEncodage,
+                                         CXError* pclErreur) {
   InitParseur();
   if (pszTexte == nullptr || nLongueur < 0) nLongueur = 0;
   xmlParserCtxt* pCtxt = xmlNewParserCtxt();
@@ -245,7 +265,7 @@ INoeudXML* CGestionnaireXML::vpiChargeDocument(const char* pszTexte, int nLongue
   }
   // No entity substitution, no DTD loading, no network, nothing printed.
   const int nOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
-  xmlDoc* pDoc = xmlCtxtReadMemory(pCtxt, nLongueur > 0 ? pszTexte : "", nLongueur, nullptr, nullptr, nOptions);
+  xmlDoc* pDoc = xmlCtxtReadMemory(pCtxt, nLongueur > 0 ? pszTexte : "", nLongueur, nullptr, pszEncodage, nOptions);
   if (pDoc == nullptr || pCtxt->wellFormed == 0) {
     if (pclErreur != nullptr) {
       const xmlError* pe = xmlCtxtGetLastError(pCtxt);

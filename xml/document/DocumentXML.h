@@ -98,9 +98,18 @@ class CGestionnaireXML final : public IGestionnaireXML {
   static CGestionnaireXML* s_pclGet();
   void vAddRef() override {}
   void vRelease() override {}
+  INoeudXML* vpiChargeDocumentUnicode(const wchar_t* pszTexte, int nLongueur, int nOptions,
+                                      CXError* pclErreur) override;
+  ICheminXPath* vpiCompileChemin(const char* pszChemin, CXError* pclErreur) override;
   INoeudXML* vpiChargeDocument(const char* pszTexte, int nLongueur, int nOptions, CXError* pclErreur) override;
   INoeudXML* vpiChargeFichier(const char* pszChemin, int nOptions, CXError* pclErreur) override;
   INoeudXML* vpiEvalueChemin(INoeudXML* piNoeud, const char* pszChemin) override;
+
+ private:
+  // The parse of both loadings; pszEncodage, when given, overrides what
+  // the document declares.
+  INoeudXML* __pclCharge(const char* pszTexte, int nLongueur, int nOptions, const char* pszEncodage,
+                         CXError* pclErreur);
 };
 
 }  // namespace vj

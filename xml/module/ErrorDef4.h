@@ -17,7 +17,12 @@ inline constexpr unsigned int ERR_XML_MEMOIRE = 4003;
 // A document file that cannot be read: its path.
 inline constexpr unsigned int ERR_XML_FICHIER = 4004;
 
-inline constexpr std::size_t kNB_ERRORDEF4 = 4;
+// An XPath expression that does not compile: the expression, the reason.
+inline constexpr unsigned int ERR_XML_CHEMIN = 4005;
+// An XPath expression whose evaluation failed: the expression, the reason.
+inline constexpr unsigned int ERR_XML_EVALUATION = 4006;
+
+inline constexpr std::size_t kNB_ERRORDEF4 = 6;
 extern const STErrorDef gstErrorDef4[kNB_ERRORDEF4];
 
 }  // namespace vj
