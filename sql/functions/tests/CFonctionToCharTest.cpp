@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "include/IDecimal.h"
 #include "include/IQBUtil.h"
 #include "include/IUnicodeManager.h"
 #include "sql/expressions/COpParametre.h"
@@ -158,6 +159,28 @@ TEST_F(ToChar, NumbersByModel) {
   for (const stCas& c : tab) {
     COpExpression* v = c.bEntier ? Lit(static_cast<int>(c.d)) : Reel(c.d);
     EXPECT_EQ(TC(v, c.pszModele), c.sAttendu) << c.pszModele << " " << c.d;
+  }
+}
+
+// Decimals write their scientific and hexadecimal forms themselves.
+TEST_F(ToChar, DecimalsByModel) {
+  struct stCas {
+    const wchar_t* pszValeur;
+    const wchar_t* pszModele;
+    const wchar_t* pszAttendu;
+  } tab[] = {
+      {L"12345.678", L"9.99EEEE", L" 1.23E+04"}, {L"-0.000123", L"9.9EEEE", L"-1.2E-04"},
+      {L"0", L"9.99EEEE", L"  .00E+00"},         {L"7", L"9.99EEEE", L" 7.00E+00"},
+      {L"255.4", L"XX", L" FF"},                 {L"255.5", L"XXX", L" 100"},
+      {L"-255", L"XX", L"###"},                  {L"1234.567", L"9,999.99", L" 1,234.57"},
+  };
+  for (const stCas& c : tab) {
+    CAny cl;
+    ASSERT_EQ(cl.__SetType(13), 0);
+    IDecimal* pi = *static_cast<IDecimal**>(cl.pGetValeur());
+    ASSERT_NE(pi, nullptr);
+    pi->nSetAndCastChaineDec(c.pszValeur);
+    EXPECT_EQ(TC(Lit(cl), c.pszModele), c.pszAttendu) << c.pszValeur << " " << c.pszModele;
   }
 }
 
