@@ -62,7 +62,7 @@ bool bSuffixePermis(unsigned nCode) {
 // the model, FF its precision, text elements their length: given apart).
 unsigned nTailleElement(unsigned nCode, const CFonctionToChar::CDateParsing& cl) {
   static constexpr u8 tab[39] = {2, 4, 2, 4, 2, 2, 1, 0, 2, 3, 0, 0, 2, 2, 2, 4, 3, 2, 1, 7,
-                                 2, 2, 0, 0, 1, 4, 2, 5, 5, 0, 0, 5, 4, 3, 2, 1, 2, 1, 1};
+                                 2, 2, 0, 0, 1, 4, 2, 5, 5, 0, 0, 4, 4, 3, 2, 1, 2, 1, 1};
   switch (nCode) {
     case 7: return cl.nJourMax;
     case 10: return cl.nJourAbregeMax;

@@ -243,7 +243,7 @@ std::wstring CFonctionToChar::__FormatNumberDecimal(CAny& clValeur, bool& bZero)
   __ProcessDecimalSeparator(s);
   __ProcessGroupement(s, nPoint);
   __ProcessLeadingDollar(s);
-  __ProcessSign(bNegatif && !bZero ? true : bNegatif, s);
+  __ProcessSign(bNegatif, s);
   return s;
 }
 
