@@ -33,6 +33,43 @@ std::wstring sRaison(const xmlXPathContext* pCtxt) {
   return s;
 }
 
+// Whether the text is UTF-8 of characters XML allows (tab, line ends and
+// from the blank on, no surrogates). libxml2's XPath parser reports any
+// other character on the process's error output, whatever the context
+// says: such a path is refused before it gets there.
+bool bCaracteresXML(const char* psz) {
+  const auto* p = reinterpret_cast<const unsigned char*>(psz);
+  while (*p != 0) {
+    unsigned int c = *p;
+    int nSuite = 0;
+    if (c < 0x80) {
+      nSuite = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      c &= 0x1F;
+      nSuite = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      c &= 0x0F;
+      nSuite = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      c &= 0x07;
+      nSuite = 3;
+    } else {
+      return false;
+    }
+    ++p;
+    for (int i = 0; i < nSuite; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return false;
+      c = c << 6 | (*p & 0x3F);
+    }
+    static constexpr unsigned int tabMinimum[4] = {0, 0x80, 0x800, 0x10000};
+    if (c < tabMinimum[nSuite]) return false;  // an overlong form
+    const bool bPermis = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    if (!bPermis) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- path
@@ -48,6 +85,13 @@ void CCheminXPath::vRelease() {
 
 CCheminXPath* CCheminXPath::s_pclCompile(const char* pszChemin, CXError* pclErreur) {
   if (pszChemin == nullptr) pszChemin = "";
+  if (!bCaracteresXML(pszChemin)) {
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_CHEMIN, UTF8_To_CWString(pszChemin).pszGet(),
+                              L"a character XML does not allow");
+    }
+    return nullptr;
+  }
   // A context of its own for the messages: compiling reads no document.
   xmlXPathContext* pCtxt = xmlXPathNewContext(nullptr);
   if (pCtxt == nullptr) {

@@ -64,8 +64,14 @@ TEST_F(CheminXPath, TextsOfTheSelectedNodes) {
 }
 
 TEST_F(CheminXPath, RefusedExpressionAndDocument) {
-  EXPECT_EQ(piCompile("/a/["), nullptr);
-  EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_XML_CHEMIN);
+  for (const char* psz : {"/a/[", "/a\x03", "/\xff", "/\xc0\xaf", "/\xed\xa0\x80"}) {
+    m_clErreur.RAZ();
+    EXPECT_EQ(piCompile(psz), nullptr) << psz;
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_XML_CHEMIN) << psz;
+  }
+  ICheminXPath* pi = piCompile("/\xc3\xa9t\xc3\xa9");
+  ASSERT_NE(pi, nullptr);
+  pi->vRelease();
   m_clErreur.RAZ();
   EXPECT_EQ(piCharge(L"<a><b></a>"), nullptr);
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), ERR_XML_INVALIDE);
