@@ -17,6 +17,7 @@
 #include "sql/statements/CParameterValueSet.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/module/CBaseExecutionDLL.h"
 
 namespace vj::test {
@@ -458,6 +459,39 @@ TEST_F(ToChar, DuplicateKeepsModelSymbolsAndSeparators) {
   pclCopieNombre->vbGetSQL(&sSQL, nullptr);
   EXPECT_EQ(std::wstring(sSQL.pszGet()).substr(0, 9), L"TO_CHAR( ");
   EXPECT_EQ(std::wstring(sSQL.pszGet()).substr(sSQL.nGetLongueur() - 3), L" ) ");
+}
+
+// A copy for another engine context copies the NLS operand and the model
+// and shares the symbols.
+TEST_F(ToChar, ContextCopyTakesTheNLSOperandTheModelAndTheSymbols) {
+  AvecUnicode();
+  CFonctionToChar* pcl = F(Date(2024, 2, 5), L"Month", L"NLS_DATE_LANGUAGE=FRENCH");
+  ASSERT_TRUE(Verifie(pcl));
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  auto* pclCopie = static_cast<CFonctionToChar*>(Tient(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0)));
+  ASSERT_NE(pclCopie, nullptr);
+  ASSERT_NE(pclCopie->pclGetNLS(), nullptr);
+  EXPECT_NE(pclCopie->pclGetNLS(), pcl->pclGetNLS());
+  EXPECT_EQ(pclCopie->piGetSymboles(), pcl->piGetSymboles());
+  EXPECT_EQ(pclCopie->eGetOperateur(), CFonctionToChar::kTO_CHAR_DATE);
+  CAny cl;
+  pclCopie->Evalue(&cl);
+  EXPECT_EQ(Resultat(cl), L"F\u00e9vrier  ");
+  unsigned n = 0;
+  int nOperandes = 0;
+  while (pcl->vppclGetOperande(n) != nullptr) ++nOperandes;
+  EXPECT_EQ(nOperandes, 3);
+}
+
+// A null number still gives a text.
+TEST_F(ToChar, ANullNumberGivesAText) {
+  CAny clNull = AnyEntier32(0);
+  clNull.SetNull(true);
+  Eval(F(Lit(clNull), L"999"));
+  Eval(F(Lit(clNull), L"XX"));
+  Eval(F(Lit(clNull), L"9.9EEEE"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeLibShop.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/errors/ModuleInfo.h"
 #include "xml/document/DocumentXML.h"
 #include "xml/module/ErrorDef4.h"
@@ -148,6 +149,19 @@ TEST_F(FonctionXML, DuplicatesShareOnePathAcrossThreads) {
   t2.join();
   EXPECT_TRUE(b1);
   EXPECT_TRUE(b2);
+}
+
+TEST_F(FonctionXML, AContextCopySharesTheManagerAndThePath) {
+  CFonctionXML* pcl = F(LitTexte(L"<r><a>x</a></r>"), LitTexte(L"/r/a"));
+  ASSERT_TRUE(Verifie(pcl));
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  auto* pclCopie = static_cast<CFonctionXML*>(Tient(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0)));
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_EQ(pclCopie->piGetChemin(), pcl->piGetChemin());
+  EXPECT_TRUE(pclCopie->bCheminConstant());
+  EXPECT_EQ(Texte(Evalue(pclCopie)), L"x");
 }
 
 }  // namespace
