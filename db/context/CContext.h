@@ -174,6 +174,18 @@ class CContext : public IQBContextExtended, public IReconnectable {
   void SetTransaction(IQBTransaction* pi) { m_piTransaction = pi; }
   bool bValidationOuAnnulationTransaction() const { return m_bFinTransaction; }
   void SetValidationOuAnnulationTransaction(bool b) { m_bFinTransaction = b; }
+  // The memo blocks that the writes of a local transaction, or of its
+  // rollback, stopped naming or wrote: block o of memo index nIndice of
+  // record n of the access named. They wait until the commit or the
+  // rollback is on disk (freed before, a cut would leave a record that the
+  // rollback gives back naming a freed block); each is then freed unless
+  // its record names it again. Those of a transaction that ends undone
+  // are left as unused space.
+  void AjouteMemoTransaction(const wchar_t* pszAcces, i64 n, u32 nIndice, i64 o);
+  // Frees the blocks kept so far, each failure ignored (space left unused).
+  void LibereMemosTransaction();
+  void OublieMemosTransaction() { m_tabMemosTransaction.clear(); }
+  std::size_t nMemosTransaction() const;
   // Whether the context keeps the journals of its journaled tables (on by
   // default).
   bool bGereJournal() const { return m_bGereJournal; }
@@ -432,6 +444,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
   CTableManager m_clTableManager{this};
   IQBTransaction* m_piTransaction = nullptr;
   bool m_bFinTransaction = false;
+  struct STMemoTransaction {
+    i64 n;
+    u32 nIndice;
+    i64 o;
+  };
+  // By access name, in the order they came.
+  std::map<std::wstring, std::vector<STMemoTransaction>> m_tabMemosTransaction;
   bool m_bGereJournal = true;
   std::wstring m_sPosteId;
   std::wstring m_sRepertoireReindex;

@@ -5,7 +5,9 @@
 #include <wchar.h>
 
 #include <cwchar>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "db/access/CStatusTable.h"
@@ -136,6 +138,8 @@ void CContext::__xCommitTransactionISAM() {
   m_piTransaction = nullptr;
   CQBManager::FreeTransaction(pi);
   m_bFinTransaction = false;
+  // The commit is on disk: the blocks its writes stopped naming go.
+  LibereMemosTransaction();
 }
 
 void CContext::__xRollbackTransactionISAM() {
@@ -149,18 +153,68 @@ void CContext::__xRollbackTransactionISAM() {
     if (cl.eGetErrorLevel() == CXError::ERRORLEVEL_3) {
       m_piTransaction = nullptr;
       CQBManager::FreeTransaction(pi);
+      OublieMemosTransaction();
     }
     throw cl;
   }
   m_piTransaction = nullptr;
   CQBManager::FreeTransaction(pi);
+  // The rollback is on disk: the blocks the transaction wrote, and those
+  // its rollback replaced, go.
+  LibereMemosTransaction();
 }
 
 void CContext::__xRollBackAllInterruptedTransactionISAM(const wchar_t* pszFichier) {
-  const CDrapeauComposante clDrapeau(this);
-  const CTransactionPonctuelle cl;
-  (void)cl->vbSetStation(m_sPosteId.c_str());
-  if (!cl->vbRollbackInterrupted(this, pszFichier)) throw CtxT_clErreur(cl.pi());
+  // The blocks the replay's writes stop naming are its own, kept apart from
+  // those of a transaction the context runs.
+  std::map<std::wstring, std::vector<STMemoTransaction>> tabEnCours;
+  tabEnCours.swap(m_tabMemosTransaction);
+  try {
+    const CDrapeauComposante clDrapeau(this);
+    const CTransactionPonctuelle cl;
+    (void)cl->vbSetStation(m_sPosteId.c_str());
+    if (!cl->vbRollbackInterrupted(this, pszFichier)) throw CtxT_clErreur(cl.pi());
+  } catch (...) {
+    m_tabMemosTransaction.swap(tabEnCours);
+    throw;
+  }
+  LibereMemosTransaction();
+  m_tabMemosTransaction.swap(tabEnCours);
+}
+
+// ---- The memo blocks of a transaction.
+
+void CContext::AjouteMemoTransaction(const wchar_t* pszAcces, i64 n, u32 nIndice, i64 o) {
+  if (pszAcces == nullptr || o < 0) return;
+  m_tabMemosTransaction[pszAcces].push_back({n, nIndice, o});
+}
+
+std::size_t CContext::nMemosTransaction() const {
+  std::size_t n = 0;
+  for (const auto& [sNom, tab] : m_tabMemosTransaction) n += tab.size();
+  return n;
+}
+
+void CContext::LibereMemosTransaction() {
+  std::map<std::wstring, std::vector<STMemoTransaction>> tab;
+  tab.swap(m_tabMemosTransaction);
+  for (const auto& [sNom, tabMemos] : tab) {
+    try {
+      CDataAccess* pclAcces = xpclGetUserDataAccess(sNom.c_str(), eOPENTIME_ECRITURE, 1, nullptr, 1, 0, true);
+      CTableAccess* pclTable = pclAcces->vxpclCheckCastToTableAccess();
+      std::set<std::tuple<i64, u32, i64>> setVus;
+      for (const STMemoTransaction& st : tabMemos) {
+        if (!setVus.insert({st.n, st.nIndice, st.o}).second) continue;
+        try {
+          pclTable->vxFreeTransactionMemo(st.n, st.nIndice, st.o);
+        } catch (...) {
+          // A block that cannot be freed stays as unused space.
+        }
+      }
+    } catch (...) {
+      // A table that cannot be reached keeps its blocks as unused space.
+    }
+  }
 }
 
 bool CContext::__xbInterruptedTransactionISAM(const wchar_t* pszFichier) {

@@ -377,6 +377,10 @@ class CTable : public CTableE {
   // transaction left marked; nothing in a kind without transactions.
   virtual void vxFreeTransactionRecord(CDataAccess* /*pclAccess*/, i64 /*n*/, u64 /*nOptions*/) {}
   virtual void vxFreeAllTransactionRecord(CDataAccess* /*pclAccess*/, u64 /*nOptions*/) {}
+  // Frees memo block o of memo index nIndice that a transaction left behind
+  // for record n, unless record n names it again or its header names
+  // another owner; nothing in a kind without memo files.
+  virtual void vxFreeTransactionMemo(CDataAccess* /*pclAccess*/, i64 /*n*/, u32 /*nIndice*/, i64 /*o*/) {}
   // The replication kind and path of the table (nothing in a kind without
   // stored files).
   virtual void vxSetTypeOfReplicat(CDataAccess* /*pclAccess*/, int /*eReplicat*/) {}

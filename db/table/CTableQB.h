@@ -598,6 +598,20 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // block); failures propagate.
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl);
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nIndice, i64 o);
+  // Whether the blocks a write stops naming, or writes, wait for the end of
+  // the context's transaction: inside one, and while one is committed or
+  // rolled back (an interrupted one's included).
+  bool __bMemosDifferes(CDataAccess* pclAccess, const IQBTransaction* piTransaction) const;
+  // Hands the context record n's memo blocks that pcl names and pclSauf
+  // (null: none) does not, to be freed once the transaction's end is on
+  // disk.
+  void __DiffereMemos(CDataAccess* pclAccess, i64 n, const CRecord* pcl, const CRecord* pclSauf);
+  // Inside a rollback, the memos of the record read from the file that
+  // read as damaged (or as another record's) are taken as absent: their
+  // offsets go from the record, so that the record written after it names
+  // none of them and nothing frees their blocks, whose links may lead into
+  // other memos.
+  void __OublieMemosAbimes(CDataAccess* pclAccess, i64 n, CRecord* pclFichier);
   // Memo links of a record the data file's repair or compaction hands over
   // (the pclMmo given is the table's memo file): checked against the memo
   // file, a memo of another owner taken as none, the record rewritten when
@@ -758,6 +772,7 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Frees record n that a transaction left marked (a deleted one joins
   // the deleted chain) and releases its transaction and user locks.
   void vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  void vxFreeTransactionMemo(CDataAccess* pclAccess, i64 n, u32 nIndice, i64 o) override;
   // Frees every record the calling context's transaction left marked.
   void vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 nOptions) override;
   // The replication kind written into the data file's header, then kept by

@@ -442,6 +442,9 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
       bEcrit = true;
       clJournal.xEcrit(pcl->m_llNumero);
       clOperation.xValide();
+      // Inside a transaction its blocks are freed again when a rollback
+      // leaves no record naming them.
+      if (__bMemosDifferes(pclAccess, piTransaction)) __DiffereMemos(pclAccess, n, pcl, nullptr);
       m_pclFic->xEndAdding(pclAccess);
     } catch (...) {
       // A record written before the failure (a refused validation) goes
@@ -513,6 +516,7 @@ void CTableQB::__xWriteNewRecord(CDataAccess* pclAccess, IQBTransaction* piTrans
                             m_pclFic->xoGetSize(), &nTemps);
     fJournal(pcl);
     clOperation.xValide();
+    if (bMemos && __bMemosDifferes(pclAccess, piTransaction)) __DiffereMemos(pclAccess, n, pcl, nullptr);
     STTQBERecord clSuivant(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
     pclAccess->vSetNextCurrentRecord(clSuivant.p);
   } catch (...) {
@@ -540,6 +544,7 @@ void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* pi
   try {
     STTQBERecord clFichier;
     clFichier.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+    __OublieMemosAbimes(pclAccess, n, clFichier.p);
     CTQBEOperation clOperation(piTransaction);
     if (piTransaction != nullptr) __xSetDiskRecordValueForTransaction(piTransaction, pclAccess, clFichier.p);
     clOperation.xEnregistre(kOP_ECRIT, pclAccess, n, nOptions);
@@ -563,9 +568,14 @@ void CTableQB::__xWriteExistingRecord(CDataAccess* pclAccess, IQBTransaction* pi
     _xInsertRecordAt(pclAccess, clFichier.p, clNouveau.p, true, nullptr);
     fJournal(clNouveau.p);
     clOperation.xValide();
-    // The blocks of the memos the record no longer points at (inside a
-    // transaction they stay for a rollback).
-    if (piTransaction == nullptr) __DeleteMemoAfterModify(pclAccess, clFichier.p, clNouveau.p);
+    // The blocks of the memos the record no longer points at; inside a
+    // transaction they wait for its end, with those written.
+    if (__bMemosDifferes(pclAccess, piTransaction)) {
+      __DiffereMemos(pclAccess, n, clFichier.p, clNouveau.p);
+      __DiffereMemos(pclAccess, n, clNouveau.p, clFichier.p);
+    } else {
+      __DeleteMemoAfterModify(pclAccess, clFichier.p, clNouveau.p);
+    }
     pclAccess->vSetNextCurrentRecord(clNouveau.p);
   } catch (...) {
     TQBESansErreur([&] { pcl->vxClone(clCopie.p, kTQBE_CLONE_COMPLET); });
@@ -701,6 +711,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       // grown to n).
       clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, nullptr,
                                               nOptions & kOPT_LECTURE_TRANSACTION, oTailleAvant, nullptr));
+      if (!bGrown) __OublieMemosAbimes(pclAccess, n, clFichier.p);
       clJournal.GardeFichier(clFichier.p);
       const CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();
       if (bCourant && pclTableAccess != nullptr && pclTableAccess->vbCheckModificationConflict() &&
@@ -750,9 +761,14 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       clJournal.xEcrit(n, bCourant ? nullptr : pcl);
       clOperation.xValide();
       // The blocks of the memos the record no longer points at; inside a
-      // transaction they stay, for a rollback gives the record its former
-      // offsets back.
-      if (piTransaction == nullptr) __DeleteMemoAfterModify(pclAccess, clFichier.p, pcl);
+      // transaction they wait for its end (a rollback may give the record
+      // its former offsets back), with those written.
+      if (__bMemosDifferes(pclAccess, piTransaction)) {
+        if (!bCommeAjout) __DiffereMemos(pclAccess, n, clFichier.p, pcl);
+        __DiffereMemos(pclAccess, n, pcl, bCommeAjout ? nullptr : clFichier.p);
+      } else {
+        __DeleteMemoAfterModify(pclAccess, clFichier.p, pcl);
+      }
     } catch (...) {
       // The file cut back to its size before the growth, its counts and
       // deleted chain as they were; false when that could not be done.
@@ -867,12 +883,14 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
       // The record as it stood, when a journal that cannot be written must
       // give it back.
       STTQBERecord clAvant;
+      const bool bDiffere = __bMemosDifferes(pclAccess, piTransaction);
       if (!clFichier.p->bIsDeleted()) {
-        // Inside a cascade or a transaction the memos stay: the deletion
-        // may be undone.
-        if (!bCascade && piTransaction == nullptr && __bHasActiveMemo(pclAccess)) {
+        // Inside a cascade the memos stay: the deletion may be undone.
+        // Inside a transaction they wait for its end.
+        if ((bDiffere || !bCascade) && __bHasActiveMemo(pclAccess)) {
           clMemos.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
           clMemos.p->dwAddRef();
+          __OublieMemosAbimes(pclAccess, n, clMemos.p);
         }
         if (clJournal.bActif() && !bCascade) {
           clAvant.Prend(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
@@ -889,8 +907,9 @@ void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinke
         if (clAvant.p != nullptr) (void)__bRemetCles(pclAccess, n, clAvant.p, nOptions);
         throw;
       }
-      if (clMemos.p != nullptr) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
+      if (clMemos.p != nullptr && !bDiffere) TQBESansErreur([&] { __xDeleteMemo(pclAccess, clMemos.p); });
       clOperation.xValide();
+      if (clMemos.p != nullptr && bDiffere) __DiffereMemos(pclAccess, n, clMemos.p, nullptr);
     } catch (...) {
       TQBESansErreur([&] { m_pclFic->xEndDeleting(pclAccess, n, eTenu, eEffectif, 0); });
       throw;

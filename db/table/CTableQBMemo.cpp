@@ -10,6 +10,7 @@
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CItemManagment.h"
+#include "db/context/CContext.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
@@ -64,6 +65,13 @@ void TQBMPourChaqueMemo(CDataAccess* pclAccess, F&& f) {
     if (pclItem == nullptr || !pclItem->bMemo() || !pclItem->bStocke()) continue;
     f(pclItem, i, tab[i]->eGetMemoStatus());
   }
+}
+
+// Whether the access's context is committing or rolling back a
+// transaction.
+bool bTQBMEnFinTransaction(const CDataAccess* pclAccess) {
+  const CContext* pcl = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  return pcl != nullptr && pcl->bValidationOuAnnulationTransaction();
 }
 
 }  // namespace
@@ -186,7 +194,16 @@ void CTableQB::__xReadMemo(CDataAccess* pclAccess, CRecord* pcl) {
       pcl->SetMemoDefine(nIndice, byFlags);
       return;
     }
-    __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
+    try {
+      __xReadItemMemo(pclAccess, pcl, pclItem, nIndice, false);
+    } catch (const CXError& e) {
+      // A rollback gives the record its memo's value back: a memo that
+      // reads as damaged is taken as absent, never followed nor freed.
+      if (e.nGetUserErrorCode() != kTQBM_ERR_MEMO_ENDOMMAGE || !bTQBMEnFinTransaction(pclAccess)) throw;
+      CTableQB::SetMemoOffset(pcl, pclItem, -1);
+      pcl->DestroyMemo(nIndice, true);
+      pcl->SetMemoDefine(nIndice, CRecord::kMEMO_LU_FICHIER);
+    }
   });
 }
 
@@ -305,6 +322,80 @@ void CTableQB::__xDeleteMemo(CDataAccess* pclAccess, CRecord* /*pcl*/, const CIt
   }
   m_pclMmo->xDelete(pclAccess, o);
   if (oInfo != -1) m_pclMmo->xDelete(pclAccess, oInfo);
+}
+
+bool CTableQB::__bMemosDifferes(CDataAccess* pclAccess, const IQBTransaction* piTransaction) const {
+  if (piTransaction != nullptr) return true;
+  // The replay of an interrupted transaction runs outside any: its
+  // files' own, never a journal's or a transaction file's.
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc != nullptr && (pclDesc->bGetTransactionFile() || pclDesc->m_bLog)) return false;
+  return bTQBMEnFinTransaction(pclAccess);
+}
+
+void CTableQB::__DiffereMemos(CDataAccess* pclAccess, i64 n, const CRecord* pcl, const CRecord* pclSauf) {
+  if (pcl == nullptr || m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
+  CContext* pclContexte = pclAccess->vpclGetContext();
+  if (pclContexte == nullptr) return;
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (eStatut == CItemManagment::kMEMO_NON_LU) return;
+    const i64 o = CTableQB::llGetMemoOffset(pcl, pclItem);
+    if (o == -1 || (pclSauf != nullptr && o == CTableQB::llGetMemoOffset(pclSauf, pclItem))) return;
+    pclContexte->AjouteMemoTransaction(pclAccess->pszGetName(), n, nIndice, o);
+  });
+}
+
+void CTableQB::__OublieMemosAbimes(CDataAccess* pclAccess, i64 n, CRecord* pclFichier) {
+  if (pclFichier == nullptr || m_pclMmo == nullptr || !m_pclMmo->bIsOpen() || !bTQBMEnFinTransaction(pclAccess))
+    return;
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (eStatut == CItemManagment::kMEMO_NON_LU) return;
+    const i64 o = CTableQB::llGetMemoOffset(pclFichier, pclItem);
+    if (o == -1) return;
+    bool bSain = false;
+    try {
+      CMemoQBText clTexte;
+      CMemoQBBinary clBinaire(pclItem);
+      CMemoQB& clMemo = pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE ? static_cast<CMemoQB&>(clBinaire)
+                                                                      : static_cast<CMemoQB&>(clTexte);
+      clMemo.SetFile(m_pclMmo.get());
+      clMemo.xRead(o);
+      bSain = clMemo.llGetRecNum() == n && clMemo.wGetItemMemoIndice() == nIndice;
+    } catch (const CXError& e) {
+      if (e.nGetUserErrorCode() != kTQBM_ERR_MEMO_ENDOMMAGE) throw;
+    }
+    if (bSain) return;
+    CTableQB::SetMemoOffset(pclFichier, pclItem, -1);
+    pclFichier->DestroyMemo(nIndice, true);
+  });
+}
+
+void CTableQB::vxFreeTransactionMemo(CDataAccess* pclAccess, i64 n, u32 nIndice, i64 o) {
+  CSectionTable cs(this);
+  if (o < 0 || m_pclMmo == nullptr || !m_pclMmo->bIsOpen() || m_pclFic == nullptr || !m_pclFic->bIsOpen()) return;
+  const std::vector<CItemData*>& tab = pclAccess->tabGetMemoItemData();
+  if (nIndice >= tab.size() || tab[nIndice] == nullptr) return;
+  const CItem* pclItem = tab[nIndice]->pclGetItem();
+  if (pclItem == nullptr || !pclItem->bMemo() || !pclItem->bStocke()) return;
+  // The record that owns the block names it (the commit kept it, or the
+  // rollback gave it back): it stays.
+  if (n >= 1 && n <= m_pclFic->xllGetRecordCountInFile()) {
+    CRecordQB* pcl = m_pclFic->__xReadRecord(pclAccess, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    const bool bNomme = !pcl->bIsDeleted() && CTableQB::llGetMemoOffset(pcl, pclItem) == o;
+    pcl->dwRelease();
+    if (bNomme) return;
+  }
+  // A block that is no longer that record's memo (freed, or another's
+  // since) is not this one's to free.
+  CMemoQBText clTexte;
+  CMemoQBBinary clBinaire(pclItem);
+  CMemoQB& clMemo = pclItem->m_nType == CItem::TYPE_MEMO_BINAIRE ? static_cast<CMemoQB&>(clBinaire)
+                                                                  : static_cast<CMemoQB&>(clTexte);
+  clMemo.SetFile(m_pclMmo.get());
+  clMemo.SetOffset(o);
+  clMemo.xReadHeader();
+  if (clMemo.llGetRecNum() != n || clMemo.wGetItemMemoIndice() != nIndice) return;
+  __xDeleteMemo(pclAccess, nullptr, pclItem, nIndice, o);
 }
 
 void CTableQB::xReadItemMemo(CDataAccess* pclAccess, CRecord* pcl, const CItem* pclItem, u32 nMemo) {

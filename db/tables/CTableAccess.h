@@ -146,6 +146,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   // n (0: the current record, 70403 when there is none), or of every record
   // still marked.
   void vxFreeTransactionRecord(i64 n, u64 nOptions);
+  // Frees block o of memo index nIndice of record n, left by a transaction
+  // that ended, unless record n names it again or another owns it.
+  void vxFreeTransactionMemo(i64 n, u32 nIndice, i64 o);
   void xHTransactionLibere();
   // The cache mode of the table-manager reference the access holds.
   void SetCacheMode(int n) { m_nCacheMode = n; }

@@ -23,6 +23,12 @@ void CTableAccess::vxFreeTransactionRecord(i64 n, u64 nOptions) {
   m_pclTable->vxFreeTransactionRecord(this, n, nOptions);
 }
 
+void CTableAccess::vxFreeTransactionMemo(i64 n, u32 nIndice, i64 o) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTAT_SOURCE, 4, kQB_ERREUR_GPF);
+  m_pclTable->vxFreeTransactionMemo(this, n, nIndice, o);
+}
+
 void CTableAccess::xHTransactionLibere() {
   CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTAT_SOURCE, 3, kQB_ERREUR_GPF);
