@@ -135,3 +135,35 @@ TEST_F(TransactionsMemos, ARollbackThatMeetsADamagedMemoGivesTheRecordItsValueAn
 }  // namespace
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+// A deleted record's place keeps the offsets its memos had; their blocks
+// were freed with it and may be another record's since. A write at that
+// place names none of them, and frees none.
+TEST_F(TransactionsMemos, AWriteAtADeletedPlaceFreesNoBlockItsFormerMemosHad) {
+  for (const bool bEcrit : {true, false}) {
+    SCOPED_TRACE(bEcrit ? "written" : "modified");
+    ASSERT_NO_FATAL_FAILURE(Remplit());
+    ASSERT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreur();
+    // Record 1 takes the block record 2's photo left.
+    ASSERT_TRUE(ctx().bHLit(L"Client", 1, 0));
+    ASSERT_TRUE(ctx().bSetMemoData(L"Client", L"Photo", bEcrit ? "photo-ava" : "photo-amy", 9));
+    ASSERT_TRUE(ctx().bHModifie(L"Client", 1, 0)) << nErreur();
+    Prepare(ctx(), 2, "Bea", "photo-bea");
+    ASSERT_TRUE(bEcrit ? ctx().bHEcrit(L"Client", 2, 0) : ctx().bHModifie(L"Client", 2, 0)) << nErreur();
+    // The next memos written take whatever was freed.
+    ASSERT_TRUE(bAjoute(ctx(), 5, "Eve", "photo-eve")) << nErreur();
+    ASSERT_TRUE(bAjoute(ctx(), 6, "Fay", "photo-fay")) << nErreur();
+    const std::vector<std::string> tab = tabEtat(3);
+    EXPECT_EQ(tab[0], bEcrit ? "1:Ada:photo-ava" : "1:Ada:photo-amy");
+    EXPECT_NE(tab[1].find(":Bea:photo-bea"), std::string::npos) << tab[1];
+    EXPECT_EQ(tab[2], "3:Cid:photo-cid");
+  }
+}
+
+}  // namespace
+
+}  // namespace vj::test
