@@ -1325,6 +1325,24 @@ TEST_F(Restauration, AStartDateAfterEveryRowRestoresNothing) {
   EXPECT_EQ(tabRestaure(3, L"19991231").size(), 1u);
 }
 
+// The bounds are weighed to the millisecond against the time each row
+// was journaled (UTC), its hour included: the first and the last
+// millisecond of the row's day bound it from both sides.
+TEST_F(Restauration, TheDateRangeWeighsTheRowsHours) {
+  AjouteJ("ALBERT", 1);
+  CDateTimeBase cl;
+  cl.InitDateCouranteUTC();
+  char sz[kLongueurDateHeure + 1];
+  cl.VersChaine(sz, kLongueurDateHeure);
+  const std::wstring sJour(sz, sz + 8);
+  const std::wstring sPremiere = sJour + L"000000000";
+  const std::wstring sDerniere = sJour + L"235959999";
+  EXPECT_EQ(tabRestaure(3, sDerniere.c_str()), std::vector<TEnr>{});
+  EXPECT_EQ(tabRestaure(3, sPremiere.c_str()).size(), 1u);
+  EXPECT_EQ(tabRestaure(3, nullptr, L"clientjnl.fic", sPremiere.c_str()), std::vector<TEnr>{});
+  EXPECT_EQ(tabRestaure(3, nullptr, L"clientjnl.fic", sDerniere.c_str()).size(), 1u);
+}
+
 TEST_F(Restauration, DatesAndFilesThatAreRefused) {
   AjouteJ("ALBERT", 1);
   m_pclJ->CloseJournal();
