@@ -17,6 +17,8 @@
 
 #include "db/access/CJournalSaveTable.h"
 #include "db/access/CJournalSrcRestore.h"
+#include "db/files/CFileFic.h"
+#include "db/items/CRecordQB.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
@@ -1295,6 +1297,33 @@ TEST_F(Restauration, ARolledBackTransactionReplaysToTheRecordsGivenBack) {
   const std::vector<TEnr> tabAttendu = {{CRecord::ETAT_ACTIF, "ALBERT", 1}, {CRecord::ETAT_SUPPRIME, "", 0}};
   EXPECT_EQ(tabEnregistrements(m_pclJ), tabAttendu);
   EXPECT_EQ(tabRestaure(CJournalSrcRestore::kMODE_CREE | CJournalSrcRestore::kMODE_REJOUE), tabAttendu);
+}
+
+// A place deleted, written again and deleted again by the rows: the
+// replay rewrites a deleted place in place, which leaves the deleted chain
+// whole, without a place that names itself, each deleted place on it once.
+TEST_F(Restauration, APlaceDeletedTwiceIsOnTheDeletedChainOnce) {
+  EcritJournalAnglais({{1, 0, "ALBERT", 1, 7}, {1, 21, "ALBERT", 1, 8}, {1, 0, "BERTHE", 2, 9}, {1, 21, "BERTHE", 2, 10},
+                       {2, 0, "CLAUDE", 3, 11}, {3, 0, "DENISE", 4, 12}, {3, 21, "DENISE", 4, 13}});
+  const std::vector<TEnr> tabAttendu = {
+      {CRecord::ETAT_SUPPRIME, "", 0}, {CRecord::ETAT_ACTIF, "CLAUDE", 3}, {CRecord::ETAT_SUPPRIME, "", 0}};
+  std::filesystem::create_directories(W(L"dest"));
+  CJournalSrcRestore cl(&m_clContexteR);
+  cl.xInit(W(L"clientjnl_en.fic").c_str(), nullptr, W(L"dest").c_str(), nullptr, nullptr, nullptr, nullptr);
+  cl.xRestore(3);
+  CTableAccess* pcl = cl.pclGetRebuiltAccess();
+  EXPECT_EQ(tabEnregistrements(pcl), tabAttendu);
+  CFileFic* pclFic = dynamic_cast<CTableQB*>(pcl->pclGetTable())->pclGetFic();
+  std::vector<i64> tabChaine;
+  for (i64 n = pclFic->stGetHeaderInfo().llTeteChaine; n != -1 && tabChaine.size() < 8;) {
+    tabChaine.push_back(n);
+    CRecordQB* pclEnr = pclFic->__xReadRecord(nullptr, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    n = pclEnr->llGetLink();
+    pclEnr->dwRelease();
+  }
+  std::sort(tabChaine.begin(), tabChaine.end());
+  EXPECT_EQ(tabChaine, (std::vector<i64>{1, 3}));
+  EXPECT_EQ(pclFic->stGetHeaderInfo().llSupprimes, 2);
 }
 
 TEST_F(Restauration, TheRebuiltFileIsIndexed) {
