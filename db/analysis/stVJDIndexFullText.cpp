@@ -1,5 +1,8 @@
 #include "db/analysis/stVJDIndexFullText.h"
 
+#include <cwchar>
+#include <iterator>
+
 namespace vj {
 
 u64 VJD_xOuvreSection(CVJBufferMutex* pBuffer) {
@@ -47,9 +50,29 @@ void stVJDFiltreFullText::WriteAfter(CVJBuffer* pBuffer) const {
   VJD_FinSection(pBuffer, o);
 }
 
+void stVJDFiltreFullText::Init(const stVJDFiltreFullText& st) {
+  eType = st.eType;
+  dwInfo = st.dwInfo;
+  sInfo = st.sInfo;
+  tabParametres = st.tabParametres;
+}
+
 void stVJDIndexFullText::_AlloueFiltres(int n) {
-  tabFiltres.clear();
-  for (int i = 0; i < n; ++i) tabFiltres.push_back(std::make_unique<stVJDFiltreFullText>());
+  const std::size_t nVoulu = n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (tabFiltres.size() > nVoulu) tabFiltres.resize(nVoulu);
+  while (tabFiltres.size() < nVoulu) tabFiltres.push_back(std::make_unique<stVJDFiltreFullText>());
+}
+
+void stVJDIndexFullText::Init(const stVJDIndexFullText& st) {
+  if (&st == this) return;
+  dwVersion = st.dwVersion;
+  std::wmemcpy(szNom, st.szNom, std::size(szNom));
+  szNom[std::size(szNom) - 1] = 0;
+  tabRubriques = st.tabRubriques;
+  _AlloueFiltres(static_cast<int>(st.tabFiltres.size()));
+  for (std::size_t i = 0; i < st.tabFiltres.size(); ++i)
+    if (st.tabFiltres[i] != nullptr) tabFiltres[i]->Init(*st.tabFiltres[i]);
+  dwIdentifiant = st.dwIdentifiant;
 }
 
 void stVJDIndexFullText::Read(CVJBufferMutex* pBuffer, u16 wVersion) {

@@ -25,6 +25,8 @@ struct stVJDFiltreFullText {
   void Write(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const;
   void ReadAfter(CVJBufferMutex* pBuffer);
   void WriteAfter(CVJBuffer* pBuffer) const;
+  // Takes the type, option word, text and parameters of st.
+  void Init(const stVJDFiltreFullText& st);
 };
 
 struct stVJDIndexFullText {
@@ -38,7 +40,13 @@ struct stVJDIndexFullText {
   void Write(CVJBuffer* pBuffer, CVJBuffer::EModeTString eMode) const;
   void ReadAfter(CVJBufferMutex* pBuffer);
   void WriteAfter(CVJBuffer* pBuffer) const;
+  // Takes version, name, items, filters (as many, each one's fields) and
+  // identifier of st.
+  void Init(const stVJDIndexFullText& st);
+  // The filters made exactly n (destroyed from the end, or empty ones
+  // appended); none for n below 1.
   void _AlloueFiltres(int n);
+  void _LibereFiltres() { tabFiltres.clear(); }
 };
 
 // The copy of one full-text index of a table that a look-up fills, bound to
