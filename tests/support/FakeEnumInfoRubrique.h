@@ -40,6 +40,7 @@ struct STExpressionScriptee {
   int nDecimales = 0;
   int nTaille = 4;
   bool bEvalue = true;        // false: evaluation fails
+  unsigned int nErreurEvaluation = 0;  // the user error of that failure (0: none)
   // What an evaluation that does not fail gives (none: the integer 0),
   // with the data access the expression was compiled against.
   std::function<void(IDataAccessSqlOp*, CAny*)> fnValeur;
@@ -84,7 +85,10 @@ class CFakeExpEvaluable final : public IExpEvaluable {
   const CFakeExpEvaluable* pclGetOriginal() const { return m_pclOriginal; }
   u32 nGetRef() const { return dwGetRefCount(); }
   bool bEvalue(CAny* pclResultat) override {
-    if (!m_st.bEvalue) return false;
+    if (!m_st.bEvalue) {
+      if (m_st.nErreurEvaluation != 0) m_clErreur.SetUserError(&gstMyModuleInfo7, m_st.nErreurEvaluation);
+      return false;
+    }
     if (m_st.fnValeur) {
       m_st.fnValeur(m_piAcces, pclResultat);
       return true;

@@ -11,6 +11,8 @@
 #include "db/analysis/CVJDANALYSE.h"
 #include "db/analysis/CVJDInfoRubrique.h"
 #include "db/analysis/stVJDINFOFICHIER.h"
+#include "db/analysis/VJDFormat.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/assembleur/analyse/EcrivainAnalyse.h"
 
@@ -591,7 +593,9 @@ TEST(AnalyseFichierRecord, ATwoTableAnalysisWrittenByteByByteReadsBackEveryField
   const std::string cAbime = test::CodeAnalyse(sAbime);
   CSimpleBuffer clAbime(cAbime.data(), static_cast<unsigned long>(cAbime.size()));
   CVJDANALYSE clRefuse;
-  EXPECT_THROW(clRefuse.xOuvreVJD(&clAbime, L"abime.vjd"), CXError);
+  const test::STErreurDe stRefus = test::stErreurDe([&] { clRefuse.xOuvreVJD(&clAbime, L"abime.vjd"); });
+  EXPECT_TRUE(stRefus.bLevee);
+  EXPECT_TRUE(stRefus.bAMessage(vjd::kMSG_CHECKSUM));
 }
 
 // A two-table analysis: its tables read back through every key.

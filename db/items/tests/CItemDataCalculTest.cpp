@@ -7,6 +7,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/any/CAny.h"
@@ -78,11 +79,12 @@ TEST_F(ItemDataCalcul, AVolatileColumnIsEvaluatedOnEachReadAndNeverWritten) {
 TEST_F(ItemDataCalcul, AFailedEvaluationRestoresTheCurrentRecord) {
   m_pclItem->xSetValueExpression(L"F()", true, false);
   m_clSQL.m_stProchaine.bEvalue = false;
+  m_clSQL.m_stProchaine.nErreurEvaluation = 70001;
   CRecord* pclCourant = m_clAcces.vpclGetCurrentRecord();
   auto* pclAutre = new CRecordQB(4, 1, 0);
   pclAutre->dwAddRef();
   CAny cl;
-  EXPECT_THROW(m_pcl->vxGetValue(&cl, pclAutre, 0, 0), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { m_pcl->vxGetValue(&cl, pclAutre, 0, 0); }), 70001u);
   EXPECT_EQ(m_clAcces.vpclGetCurrentRecord(), pclCourant);
   m_pclItem->xSetValueExpression(L"", true, false);
   pclAutre->dwRelease();
@@ -98,6 +100,7 @@ TEST_F(ItemDataCalcul, ComputedDefaultsAreRecomputedOnReset) {
   std::memcpy(&nLu, (*pcl)[0], 4);
   EXPECT_EQ(nLu, 0);
   m_clSQL.m_stProchaine.bEvalue = false;
+  m_clSQL.m_stProchaine.nErreurEvaluation = 70001;
   m_pcl->dwRelease();
   m_pcl = new CItemData(&m_clAcces, m_pclItem);
   m_pcl->AddRef();
@@ -148,10 +151,11 @@ TEST_F(ItemDataCalcul, APersistedColumnIsStoredInTheRecordGiven) {
   EXPECT_EQ(nLu, 0);
   EXPECT_EQ(m_clAcces.vpclGetCurrentRecord(), pclCourant);
   m_clSQL.m_stProchaine.bEvalue = false;
+  m_clSQL.m_stProchaine.nErreurEvaluation = 70001;
   m_pcl->dwRelease();  // a new holder compiles the failing expression
   m_pcl = new CItemData(&m_clAcces, m_pclItem);
   m_pcl->AddRef();
-  EXPECT_ANY_THROW(m_pcl->ComputePersistedItem(pclAutre));
+  EXPECT_EQ(test::nErreurDe([&] { m_pcl->ComputePersistedItem(pclAutre); }), 70001u);
   EXPECT_EQ(m_clAcces.vpclGetCurrentRecord(), pclCourant);
   m_pclItem->xSetValueExpression(L"", true, false);
   pclAutre->dwRelease();

@@ -454,8 +454,9 @@ TEST_F(Groupes, AFailedHavingStopsTheFillWithItsError) {
   Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
   STExpressionScriptee st;
   st.bEvalue = false;
+  st.nErreurEvaluation = 70001;
   int nVivantes = 0;
-  EXPECT_THROW(pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes)), CXError);
+  EXPECT_EQ(test::nErreurDe([&] { pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes)); }), 70001u);
 }
 
 TEST_F(Groupes, ACopyForAnotherContextGroupsAgainWithItsOwnItems) {

@@ -576,7 +576,8 @@ TEST_F(UpgradeTableLocale, AFailedRewriteDeletesTheNewFilesAndLeavesTheOldOnes) 
     clPlan.xSetOldName(W(L"client").c_str(), L"", nullptr, false);
     clPlan.xSetNewName(W(L"nouveau").c_str(), L"", nullptr);
     clSQL.m_stProchaine.bEvalue = false;
-    EXPECT_THROW(clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), &clPlan, nullptr, nullptr), CXError);
+    clSQL.m_stProchaine.nErreurEvaluation = 70001;
+    EXPECT_EQ(test::nErreurDe([&] { clNouveau.pclAcces()->vxUpgrade(clAncien.pclAcces(), &clPlan, nullptr, nullptr); }), 70001u);
     EXPECT_GT(clSQL.m_nAppels, 0);
     EXPECT_FALSE(bExiste("nouveau.fic"));
     EXPECT_FALSE(bExiste("nouveau.ndx"));
