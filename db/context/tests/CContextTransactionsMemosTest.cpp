@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/context/tests/ContexteTransactionsTest.h"
+#include "tests/support/ProcessusTest.h"
 
 namespace vj::test {
 
@@ -162,6 +163,51 @@ TEST_F(TransactionsMemos, AWriteAtADeletedPlaceFreesNoBlockItsFormerMemosHad) {
     EXPECT_NE(tab[1].find(":Bea:photo-bea"), std::string::npos) << tab[1];
     EXPECT_EQ(tab[2], "3:Cid:photo-cid");
   }
+}
+
+}  // namespace
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+// The same damage met by the rollback of an interrupted transaction: its
+// writer killed, another context undoes it.
+TEST_F(TransactionsMemos, TheRollbackOfAnInterruptedTransactionTakesADamagedMemoAsAbsent) {
+  ASSERT_NO_FATAL_FAILURE(Remplit());
+  const std::wstring sTrs = m_clDossier.W(L"abime.trs");
+  ASSERT_TRUE(ctx().bHFerme(L"*"));
+  CProcessusEnfant clEnfant([&] {
+    CContext cl(2);
+    PrepareContexte(cl, 2, L"a.vjd");
+    if (!cl.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+    if (!cl.bHLit(L"Client", 1, 0) || !cl.bSetMemoData(L"Client", L"Photo", "photo-alice", 11) ||
+        !cl.bHModifie(L"Client", 1, 0))
+      return 2;
+    i64 o = -1;
+    std::memcpy(&o, pItem(cl, 2), sizeof o);
+    CProcessusEnfant::Rapporte(o);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  clEnfant.TueDans(30000, 1);
+  ASSERT_EQ(clEnfant.tabRapports().size(), 1u);
+  const i64 o = clEnfant.tabRapports()[0];
+  ASSERT_GT(o, 0);
+  const std::string sAbime(24, '\xEE');
+  {
+    std::fstream f(m_clDossier.A("client.mmo"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(o));
+    f.write(sAbime.data(), static_cast<std::streamsize>(sAbime.size()));
+  }
+  ASSERT_TRUE(ctx().bHTransactionInterrompue(sTrs.c_str())) << nErreur();
+  ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs.c_str(), nullptr)) << nErreur() << " " << nErreurLevee();
+  EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs.c_str()));
+  EXPECT_EQ(tabEtat(3), (std::vector<std::string>{"1:Ada:photo-ada", "2:Bob:photo-bob", "3:Cid:photo-cid"}));
+  for (i64 i = 7; i <= 9; ++i) ASSERT_TRUE(bAjoute(ctx(), i, "N" + std::to_string(i), "n" + std::to_string(i)));
+  EXPECT_EQ(tabEtat(3), (std::vector<std::string>{"1:Ada:photo-ada", "2:Bob:photo-bob", "3:Cid:photo-cid"}));
 }
 
 }  // namespace
