@@ -82,6 +82,11 @@ class CNoeud : public CZList {
   CFixedBitSet<64u>& stGetTables() { return m_stTables; }
   const CDynamicBitSet& clGetColonnes() const { return m_clColonnes; }
 
+  // The place of the construct in the statement text, as the parser
+  // records it.
+  const CInfoToken& clGetTokenSource() const { return m_clTokenSource; }
+  void SetTokenSource(const CInfoToken& cl) { m_clTokenSource = cl; }
+
  protected:
   CFixedBitSet<64u> m_stTables;
   CDynamicBitSet m_clColonnes;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sql/expressions/COpParametre.h"
@@ -35,25 +36,48 @@
 
 namespace vj {
 
+class CAlterTypeDesc;
 class CColonne;
+class CColonneDesc;
 class CGestionErreur;
+class CIndexDesc;
+class CJointureParser;
 class CListeColonne;
 class CListeOpColonne;
 class CLitteral;
 class CNomage;
 class COpExpression;
+class CParameterList;
+class CSQLType;
 class CSqlErreur;
 class CSqlFlexLexerParser;
+class CTableauLitteral;
 
 // The semantic value of a grammar symbol: a code, an integer, a text or an
 // object, or the text of a number in its own buffer (at most 256
 // characters and the terminator).
+// The objects are held by the parser's clean-up lists until adopted; a
+// rights mask is 64 bits (low word first).
 union SQL_YYSTYPE {
   static constexpr int kTAILLE_NOMBRE = 257;
   i32 n;
+  u64 nMasque;
   const wchar_t* psz;
   void* p;
   COpExpression* pclOp;
+  COpParametre* pclParametre;
+  CNomage* pclNom;
+  CColonne* pclColonne;
+  CLitteral* pclLitteral;
+  CTableauLitteral* pclTableau;
+  CListeOpColonne* pclListeOp;
+  CListeColonne* pclListeCol;
+  CParameterList* pclParams;
+  CJointureParser* pclJointure;
+  CSQLType* pclType;
+  CColonneDesc* pclColDesc;
+  CIndexDesc* pclIndex;
+  CAlterTypeDesc* pclAlterType;
   wchar_t szNombre[kTAILLE_NOMBRE];
 };
 
@@ -213,8 +237,211 @@ class CParserSql : public CParserBison {
   COpParametre* CreeParametre(const wchar_t* pszNom, ePARAMTYPE eType, const CInfoToken* pclToken);
   // The values themselves (ODBC kinds: 0 date, 1 time, 2 timestamp).
   static CAny s_clValeurChaine(const wchar_t* pszTexte, bool bUnicode);
+  // A string's text without its quotes, its escapes resolved.
+  static std::wstring s_sTexteChaine(const wchar_t* pszTexte);
   static CAny s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif);
   static CAny s_clValeurODBC(const wchar_t* pszTexte, int nGenre);
+
+
+  // ---- Helpers of the grammar's actions (each tolerates the null a
+  // refusing builder returned).
+  // The bracket flag of the scanner: "[" is then the index bracket.
+  void SetCrochetOperateur(signed char b);
+  // The node's expression position; the node itself.
+  static COpExpression* Positionne(COpExpression* pcl, const CInfoToken& clSpan);
+  // The node's own position (lines 0); the node itself.
+  static COpExpression* Place(COpExpression* pcl, const yyltype& stPosition);
+  static wchar_t* pszPurgeCrochetQuote(const wchar_t* psz) { return pszPurgeCrochetQuote(const_cast<wchar_t*>(psz)); }
+  // A LIKE pattern folded in place (the token's text); the text itself.
+  static const wchar_t* pszMajuscules(const wchar_t* psz);
+  static const wchar_t* pszMinuscules(const wchar_t* psz);
+  // The outer-join mark (lowest flag bit) set to b, the others kept.
+  static CColonne* MarqueJointureExterne(CColonne* pcl, int b);
+  // Unlinks the column; with a current statement it joins that
+  // statement's column list (the statements with column lists), else it
+  // goes.
+  void AjouteColonne(CColonne* pclColonne, const CInfoToken* pclToken);
+
+  // ---- Value lists of IN, ANY and ALL (each new list in the object list).
+  // The parameter leaves the expression list for the list.
+  CTableauLitteral* CreeListe(COpParametre* pclParametre);
+  // The literal's value and position; the literal goes.
+  CTableauLitteral* CreeListe(CLitteral* pclLitteral, const CInfoToken* pclToken);
+  void UpdateListe(CTableauLitteral* pclListe, COpParametre* pclParametre);
+  void UpdateListe(CTableauLitteral* pclListe, CLitteral* pclLitteral, const CInfoToken* pclToken);
+
+  // ---- Operators and predicates (each new node in the expression list
+  // with one reference; the operands it adopted leave the list).
+  COpExpression* TraiteOperateur(eOPEXPRESSION e, COpExpression* pclGauche, COpExpression* pclDroite,
+                                 const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression);
+  virtual COpExpression* _TraiteOperateur(eOPEXPRESSION e, COpExpression* pclGauche, COpExpression* pclDroite,
+                                          const CInfoToken* pclTokenOp, signed char bExecution);
+  COpExpression* TraiteOperateurNull(COpExpression* pclValeur, signed char bNon);
+  COpExpression* TraiteOperateurREGEX(eOPEXPRESSION e, COpExpression* pclValeur, COpExpression* pclModele,
+                                      const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression, bool bNegation);
+  COpExpression* TraiteSoundLike(eOPEXPRESSION e, COpExpression* pclA, COpExpression* pclB,
+                                 const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression);
+  COpExpression* TraiteOperateurBetween(COpExpression* pclValeur, COpExpression* pclBas, COpExpression* pclHaut);
+  COpExpression* TraiteOperateurNotBetween(COpExpression* pclValeur, COpExpression* pclBas, COpExpression* pclHaut);
+  COpExpression* TraiteOperateurAny(eOPEXPRESSION e, COpExpression* pclValeur, CTableauLitteral* pclListe,
+                                    signed char bFormeIn, const CInfoToken* pclToken);
+  COpExpression* TraiteOperateurAll(eOPEXPRESSION e, COpExpression* pclValeur, CTableauLitteral* pclListe,
+                                    signed char bFormeIn, const CInfoToken* pclToken);
+  COpExpression* TraiteOperateurAnySR(eOPEXPRESSION e, COpExpression* pclValeur, signed char bFormeIn,
+                                      const CInfoToken* pclToken);
+  COpExpression* TraiteOperateurAllSR(eOPEXPRESSION e, COpExpression* pclValeur, signed char bFormeIn,
+                                      const CInfoToken* pclToken);
+  COpExpression* TraiteOperateurExists();
+  COpExpression* TraiteExpressionSR(const CInfoToken& clSpan);
+  COpExpression* TraiteOperateurFullText(CListeOpColonne* pclColonnes, COpExpression* pclTexte, signed char bAll,
+                                         const CInfoToken* pclToken);
+  // LIKE with a text pattern (the pattern's and the escape's positions
+  // given to the node) or with a parameter.
+  COpExpression* TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif, const wchar_t* pszModele,
+                                     signed char bLarge, const wchar_t* pszEchappement, signed char bContient,
+                                     eOPEXPRESSION e);
+  virtual COpExpression* TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif,
+                                             COpParametre* pclModele, const wchar_t* pszEchappement,
+                                             signed char bContient);
+  COpExpression* Like(COpExpression* pclValeur, signed char bPositif, const wchar_t* pszModele, signed char bLarge,
+                      const wchar_t* pszEchappement, const CInfoToken* pclTokenModele,
+                      const CInfoToken* pclTokenEchappement);
+  COpExpression* LikeParametre(COpExpression* pclValeur, signed char bPositif, COpParametre* pclModele,
+                               const wchar_t* pszEchappement, const CInfoToken* pclTokenEchappement);
+
+  // ---- Function calls.
+  COpExpression* CreeFonction(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom, COpExpression* pcl1,
+                              COpExpression* pcl2, COpExpression* pcl3);
+  COpExpression* CreeFonctionChaine(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom, COpExpression* pcl1,
+                                    COpExpression* pcl2, COpExpression* pcl3, COpExpression* pcl4,
+                                    const CInfoToken* pclExpression);
+  COpExpression* CreeFonctionChaineTaillePos(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom, COpExpression* pcl1,
+                                             COpExpression* pcl2, COpExpression* pcl3, COpExpression* pcl4);
+  COpExpression* CreeFonctionChaineTrim(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom, COpExpression* pclTexte,
+                                        COpExpression* pclCaracteres);
+  COpExpression* CreeFonctionChaineMulti(eOPEXPRESSION e, const CInfoToken& clToken, COpExpression* pclPremier,
+                                         CParameterList* pclListe);
+  COpExpression* CreeFonctionMulti(eOPEXPRESSION e, const CInfoToken& clToken, CParameterList* pclListe);
+  COpExpression* CreeFonctionSoundEx(eOPEXPRESSION e, const CInfoToken& clToken, COpExpression* pcl);
+  COpExpression* CreeFonctionCast(eOPEXPRESSION e, const CInfoToken& clToken, COpExpression* pcl, CSQLType* pclType);
+  COpExpression* CreeFonctionAgg(eOPEXPRESSION e, COpExpression* pcl1, COpExpression* pcl2);
+  // The option is 1 for ALL or no keyword, 0 for DISTINCT; a null operand
+  // is COUNT of rows.
+  COpExpression* CreeFonctionCount(int eOption, COpExpression* pcl);
+  COpExpression* CreeFonctionAvg(int eOption, COpExpression* pcl);
+  COpExpression* CreeFonctionSum(int eOption, COpExpression* pcl);
+  COpExpression* CreeFonctionMin(int eOption, COpExpression* pcl);
+  COpExpression* CreeFonctionMax(int eOption, COpExpression* pcl);
+  COpExpression* CreateFunctionKL(const wchar_t* pszNom, CParameterList* pclListe);
+  COpExpression* CreateConstanteKL(const wchar_t* pszNom);
+  // Null after error 48 (a name with an item index).
+  COpExpression* CreateFunction(CNomage* pclNom, CParameterList* pclListe);
+  CParameterList* CreateFunctionParameter(COpExpression* pcl);
+  CParameterList* AddFunctionParameter(CParameterList* pclListe, COpExpression* pcl);
+  // Error 23 where aggregates are not allowed; the node is still the
+  // result.
+  COpExpression* UtiliseFonctionAgregat(COpExpression* pcl, const CInfoToken* pclToken);
+  COpExpression* UtiliseFonctionChaine(COpExpression* pcl, const CInfoToken*) { return pcl; }
+
+  // ---- Query clauses.
+  void UnionRequete(int bAll, const CInfoToken& clGauche, const CInfoToken& clDroite);
+  void Select(int eOption, int ePartiel, int nNombre, int bPourCent);
+  void Select(int eOption, int ePartiel, COpParametre* pclNombre, int bPourCent);
+  void Limit(int ePartiel, int nNombre, int nDecalage);
+  void Limit(int ePartiel, COpParametre* pclNombre, int nDecalage);
+  void Limit(int ePartiel, int nNombre, COpParametre* pclDecalage);
+  void Limit(int ePartiel, COpParametre* pclNombre, COpParametre* pclDecalage);
+  void AjouteFonctionSelect(COpExpression* pcl, const wchar_t* pszAlias, const CInfoToken* pclTokenAlias);
+  void AjouteExpressionSelect(COpExpression* pcl, const wchar_t* pszAlias, const CInfoToken* pclTokenExpression,
+                              const CInfoToken* pclTokenAlias);
+  void AjouteSelectEtoile(const CInfoToken* pclToken);
+  void Into() {}
+  void Where(COpExpression* pcl, const CInfoToken* pclToken);
+  void From();
+  int nAjouteTable(const wchar_t* pszTable, const wchar_t* pszAlias, const CInfoToken* pclTokenTable,
+                   const CInfoToken* pclTokenAlias);
+  int nSousRequeteFrom(const wchar_t* pszAlias, const CInfoToken& clToken);
+  CJointureParser* AjouteJointure(int nGauche, int nDroite, int eOption);
+  CJointureParser* AjouteJointure(CJointureParser* pclGauche, int nDroite, int eOption);
+  CJointureParser* AjouteJointure(int nGauche, CJointureParser* pclDroite, int eOption);
+  CJointureParser* AjouteJointure(CJointureParser* pclGauche, CJointureParser* pclDroite, int eOption);
+  CJointureParser* AjouteConditionSurJointure(CJointureParser* pcl, COpExpression* pclCondition);
+  CJointureParser* AjouteUsingSurJointure(CJointureParser* pcl, CListeOpColonne* pclColonnes);
+  CJointureParser* MarqueNaturelle(CJointureParser* pcl);
+  void Group(COpExpression* pclHaving, const CInfoToken* pclTokenHaving, const CInfoToken* pclTokenGroup);
+  void AjouteSpecificationGroupe(COpExpression* pcl, const CInfoToken* pclToken);
+  void Order(const CInfoToken* pclToken);
+  void AjouteSpecificationTri(int nPosition, int eSens, const CInfoToken* pclToken);
+  void AjouteSpecificationTri(COpExpression* pcl, int eSens, const CInfoToken* pclToken);
+
+  // ---- INSERT, UPDATE, DELETE, EXPLAIN, transactions, GRANT and REVOKE.
+  void Insert(const CInfoToken* pclToken);
+  void InsertTokenValue(const CInfoToken& clToken);
+  void NouvelleListeInsertion();
+  void TraiteInsertion(COpExpression* pcl, const CInfoToken* pclToken);
+  void Update(const CInfoToken* pclToken);
+  void TraiteAffectation(CColonne* pclColonne, COpExpression* pcl, const CInfoToken* pclToken);
+  void Delete(const CInfoToken* pclToken);
+  void SetRequeteExplain(const CInfoToken* pclToken);
+  void Begin(int eNiveau);
+  void SetIsolationLevel(int eNiveau);
+  void Commit(int bChaine);
+  void Rollback(int bChaine);
+  void Grant(int eType);
+  void GrantWithGrantOption(int b);
+  void GrantSetTypeObjet(int eType, int bTable);
+  void xGrantAjouteObjet(const wchar_t* pszNom, const CInfoToken* pclToken);
+  void GrantAjouteDroit(u64 nMasque, const CInfoToken* pclToken);
+  void xGrantAjouteBeneficiaire(const wchar_t* pszNom);
+
+  // ---- Definitions.
+  void CreateTable(const wchar_t* pszNom, const yyltype& stPosition);
+  void SetCreateTableAsOption(int bAvecDonnees);
+  void AjouteColonneDesc(CColonneDesc* pcl);
+  void AjouteIndexDesc(CIndexDesc* pcl, const CInfoToken* pclToken);
+  CSQLType* Type(int eType, int nTaille, int nEchelle);
+  CColonneDesc* GetColumnDesc(CSQLType* pclType);
+  CColonneDesc* GetColumnDesc(const wchar_t* pszNom, const CInfoToken* pclToken, COpExpression* pcl,
+                              int bPersistee, const CInfoTokenTexteTmp& clTexte);
+  CColonneDesc* SetColName(CColonneDesc* pcl, const wchar_t* pszNom, const CInfoToken& clSpan);
+  CColonneDesc* SetDefault(CColonneDesc* pcl, CLitteral* pclLitteral);
+  CColonneDesc* SetDefault(CColonneDesc* pcl, const CInfoTokenTexteTmp& clTexte);
+  CColonneDesc* SetDefaultNull(CColonneDesc* pcl);
+  CColonneDesc* SetUnique(CColonneDesc* pcl);
+  CColonneDesc* SetPrimary(CColonneDesc* pcl);
+  CColonneDesc* SetKey(CColonneDesc* pcl);
+  CColonneDesc* SetIdAuto(CColonneDesc* pcl);
+  CColonneDesc* SetLibel(CColonneDesc* pcl, CLitteral* pclLitteral);
+  CColonneDesc* SetCollation(CColonneDesc* pcl, CLitteral* pclLitteral);
+  CColonneDesc* SetNotNull(CColonneDesc* pcl);
+  // Kind 2 (with duplicates) unless given.
+  CIndexDesc* CreateIndexDesc(const wchar_t* pszNom, int eType = 2);
+  CIndexDesc* AddComposante(CIndexDesc* pcl, const wchar_t* pszColonne, int nOptions);
+  CIndexDesc* SetIndexUnique(CIndexDesc* pcl);
+  void AlterTable(const wchar_t* pszNom, const yyltype& stPosition);
+  void AlterTableAddIndex(CIndexDesc* pcl, const CInfoToken* pclToken);
+  void AlterTableAddColumn(CColonneDesc* pcl, const CInfoToken* pclToken);
+  void AlterTableDropColumn(const wchar_t* pszNom, int bSiExiste, const yyltype& stPosition, const CInfoToken* pclToken);
+  void AlterTableDropColumn(CListeColonne* pclListe, int bSiExiste, const CInfoToken* pclToken);
+  void AlterTableSetTypeColumn(const wchar_t* pszNom, CAlterTypeDesc* pcl, const CInfoToken* pclToken);
+  void AlterTableSetDefaultColumn(const wchar_t* pszNom, CLitteral* pclLitteral, const CInfoToken* pclToken);
+  void AlterTableSetDefaultColumn(const wchar_t* pszNom, COpExpression* pcl, const CInfoTokenTexteTmp& clTexte,
+                                  const CInfoToken* pclToken);
+  void AlterTableDropDefaultColumn(const wchar_t* pszNom, const CInfoToken* pclToken);
+  void AlterTableDropIndex(const wchar_t* pszNom, int bSiExiste, const CInfoToken* pclToken);
+  void AlterTableDropIndex(CListeColonne* pclListe, int bSiExiste, const CInfoToken* pclToken);
+  void AlterTableRenameColumn(const wchar_t* pszAncien, const wchar_t* pszNouveau, const CInfoToken* pclToken);
+  CAlterTypeDesc* GetAlterTypeDesc(CSQLType* pclType);
+  CAlterTypeDesc* SetIdAuto(CAlterTypeDesc* pcl);
+  CAlterTypeDesc* SetCollation(CAlterTypeDesc* pcl, CLitteral* pclLitteral);
+  void Drop(int eType, int bSiExiste);
+  void AddDrop(const wchar_t* pszNom, const CInfoToken* pclToken);
+  void SetDropOption(int eOption);
+  void CreateView(int bMaterialisee, int bAlter, const wchar_t* pszNom, const yyltype& stPosition);
+  void SetViewQueryAndOption(const yyltype& stColonnes, int bCheckOption, int bAvecDonnees);
+  void SetViewUUID(const wchar_t* pszUUID);
+  void CreateTableViewAddColumnAlias(const wchar_t* pszAlias, const CInfoToken* pclToken);
+  void RefreshMaterializedView(const wchar_t* pszNom, const yyltype& stPosition, int bAvecDonnees);
 
   // ---- Options.
   bool bExecution() const { return m_bExecution != 0; }
@@ -239,6 +466,16 @@ class CParserSql : public CParserBison {
   int nGetCompteurParametres() const { return m_nCompteurParametres; }
 
  private:
+  // A builder that comes with a later statement: the not-supported error
+  // at its place (once: nothing after an error).
+  void __EnAttente(const CInfoToken* pclToken);
+  // A new node into the expression list with its expression position; the
+  // operands it adopted leave the list.
+  COpExpression* __pclNouveau(COpExpression* pcl, const CInfoToken* pclTokenExpression, COpExpression* pclOp1,
+                              COpExpression* pclOp2 = nullptr, COpExpression* pclOp3 = nullptr,
+                              COpExpression* pclOp4 = nullptr);
+  // The list leaves the object list for the node that adopts it.
+  static CParameterList* __pclAdopte(CParameterList* pcl);
   CLitteral* __pclEnregistre(CLitteral* pcl);
   std::vector<CCommandeSql*> m_tabRequetes;
   COpExpression* m_pclFiltre = nullptr;

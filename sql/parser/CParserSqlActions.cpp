@@ -181,6 +181,14 @@ void LitHeure(const wchar_t* psz, CDateTimeBase& cl) {
 }  // namespace
 
 CAny CParserSql::s_clValeurChaine(const wchar_t* pszTexte, bool bUnicode) {
+  CAny cl = AnyTexteLarge(s_sTexteChaine(pszTexte));
+  // 3. An ANSI string in the current code page unless Unicode.
+  if (!bUnicode) cl.__nCastTo(18, nullptr, 0);
+  cl.SetFlags(0);
+  return cl;
+}
+
+std::wstring CParserSql::s_sTexteChaine(const wchar_t* pszTexte) {
   std::wstring s = pszTexte != nullptr ? pszTexte : L"";
   // 1. Without its quotes.
   s = s.size() >= 2 ? s.substr(1, s.size() - 2) : std::wstring();
@@ -201,11 +209,7 @@ CAny CParserSql::s_clValeurChaine(const wchar_t* pszTexte, bool bUnicode) {
       --i;
     }
   }
-  CAny cl = AnyTexteLarge(t);
-  // 3. An ANSI string in the current code page unless Unicode.
-  if (!bUnicode) cl.__nCastTo(18, nullptr, 0);
-  cl.SetFlags(0);
-  return cl;
+  return t;
 }
 
 CAny CParserSql::s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif) {

@@ -1,0 +1,278 @@
+// The grammar's builders that come with the statements and clause objects
+// not made yet: each raises the not-supported error (0) at its place (the
+// construct's span when it has one, else the current token) and builds
+// nothing. What the grammar handed over stays in the parser's clean-up
+// lists and goes with the parser. Each statement's issue moves its own
+// builders out of this file.
+#include "sql/parser/CParserSql.h"
+
+namespace vj {
+
+void CParserSql::__EnAttente(const CInfoToken* pclToken) {
+  // One error per parse: the first one already ends it.
+  if (bErreur()) return;
+  if (pclToken == nullptr) {
+    NonGere(nullptr);
+    return;
+  }
+  NonGere(CInfoTokenTexteTmp(pszGetCodeSQL(), pclToken->nColonneDebut, pclToken->nColonneFin));
+}
+
+// ---- Predicates over value lists, sub-queries and full-text indexes.
+COpExpression* CParserSql::TraiteOperateurAny(eOPEXPRESSION, COpExpression*, CTableauLitteral*, signed char,
+                                              const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+  return nullptr;
+}
+COpExpression* CParserSql::TraiteOperateurAll(eOPEXPRESSION, COpExpression*, CTableauLitteral*, signed char,
+                                              const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+  return nullptr;
+}
+COpExpression* CParserSql::TraiteOperateurAnySR(eOPEXPRESSION, COpExpression*, signed char, const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+  return nullptr;
+}
+COpExpression* CParserSql::TraiteOperateurAllSR(eOPEXPRESSION, COpExpression*, signed char, const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+  return nullptr;
+}
+COpExpression* CParserSql::TraiteOperateurExists() {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+COpExpression* CParserSql::TraiteExpressionSR(const CInfoToken& clSpan) {
+  __EnAttente(&clSpan);
+  return nullptr;
+}
+COpExpression* CParserSql::TraiteOperateurFullText(CListeOpColonne*, COpExpression*, signed char,
+                                                   const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+  return nullptr;
+}
+
+// ---- String functions of the families still to come.
+COpExpression* CParserSql::CreeFonctionChaineTaillePos(eOPEXPRESSION, const CInfoTokenTexteTmp& clNom, COpExpression*,
+                                                       COpExpression*, COpExpression*, COpExpression*) {
+  __EnAttente(&clNom);
+  return nullptr;
+}
+COpExpression* CParserSql::CreeFonctionChaineTrim(eOPEXPRESSION, const CInfoTokenTexteTmp& clNom, COpExpression*,
+                                                  COpExpression*) {
+  __EnAttente(&clNom);
+  return nullptr;
+}
+COpExpression* CParserSql::CreeFonctionChaineMulti(eOPEXPRESSION, const CInfoToken& clToken, COpExpression*,
+                                                   CParameterList*) {
+  __EnAttente(&clToken);
+  return nullptr;
+}
+
+// ---- Query clauses.
+void CParserSql::UnionRequete(int, const CInfoToken& clGauche, const CInfoToken&) { __EnAttente(&clGauche); }
+void CParserSql::Select(int, int, int, int) { __EnAttente(nullptr); }
+void CParserSql::Select(int, int, COpParametre*, int) { __EnAttente(nullptr); }
+void CParserSql::Limit(int, int, int) { __EnAttente(nullptr); }
+void CParserSql::Limit(int, COpParametre*, int) { __EnAttente(nullptr); }
+void CParserSql::Limit(int, int, COpParametre*) { __EnAttente(nullptr); }
+void CParserSql::Limit(int, COpParametre*, COpParametre*) { __EnAttente(nullptr); }
+void CParserSql::AjouteFonctionSelect(COpExpression*, const wchar_t*, const CInfoToken* pclTokenAlias) {
+  __EnAttente(pclTokenAlias);
+}
+void CParserSql::AjouteExpressionSelect(COpExpression*, const wchar_t*, const CInfoToken* pclTokenExpression,
+                                        const CInfoToken*) {
+  __EnAttente(pclTokenExpression);
+}
+void CParserSql::AjouteSelectEtoile(const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::Where(COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::From() { __EnAttente(nullptr); }
+int CParserSql::nAjouteTable(const wchar_t*, const wchar_t*, const CInfoToken* pclTokenTable, const CInfoToken*) {
+  __EnAttente(pclTokenTable);
+  return -1;
+}
+int CParserSql::nSousRequeteFrom(const wchar_t*, const CInfoToken& clToken) {
+  __EnAttente(&clToken);
+  return -1;
+}
+CJointureParser* CParserSql::AjouteJointure(int, int, int) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CJointureParser* CParserSql::AjouteJointure(CJointureParser*, int, int) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CJointureParser* CParserSql::AjouteJointure(int, CJointureParser*, int) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CJointureParser* CParserSql::AjouteJointure(CJointureParser*, CJointureParser*, int) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CJointureParser* CParserSql::AjouteConditionSurJointure(CJointureParser*, COpExpression*) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CJointureParser* CParserSql::AjouteUsingSurJointure(CJointureParser*, CListeOpColonne*) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CJointureParser* CParserSql::MarqueNaturelle(CJointureParser* pcl) { return pcl; }
+void CParserSql::Group(COpExpression*, const CInfoToken*, const CInfoToken* pclTokenGroup) { __EnAttente(pclTokenGroup); }
+void CParserSql::AjouteSpecificationGroupe(COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::Order(const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::AjouteSpecificationTri(int, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::AjouteSpecificationTri(COpExpression*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+
+// ---- INSERT, UPDATE, DELETE, EXPLAIN, transactions, GRANT and REVOKE.
+void CParserSql::Insert(const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::InsertTokenValue(const CInfoToken& clToken) { __EnAttente(&clToken); }
+void CParserSql::NouvelleListeInsertion() { __EnAttente(nullptr); }
+void CParserSql::TraiteInsertion(COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::Update(const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::TraiteAffectation(CColonne*, COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::Delete(const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::SetRequeteExplain(const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::Begin(int) { __EnAttente(nullptr); }
+void CParserSql::SetIsolationLevel(int) { __EnAttente(nullptr); }
+void CParserSql::Commit(int) { __EnAttente(nullptr); }
+void CParserSql::Rollback(int) { __EnAttente(nullptr); }
+void CParserSql::Grant(int) { __EnAttente(nullptr); }
+void CParserSql::GrantWithGrantOption(int) { __EnAttente(nullptr); }
+void CParserSql::GrantSetTypeObjet(int, int) { __EnAttente(nullptr); }
+void CParserSql::xGrantAjouteObjet(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::GrantAjouteDroit(u64, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::xGrantAjouteBeneficiaire(const wchar_t*) { __EnAttente(nullptr); }
+
+// ---- Definitions.
+void CParserSql::CreateTable(const wchar_t*, const yyltype& stPosition) {
+  const CInfoToken cl = YYLTypeToToken(stPosition);
+  __EnAttente(&cl);
+}
+void CParserSql::SetCreateTableAsOption(int) { __EnAttente(nullptr); }
+void CParserSql::AjouteColonneDesc(CColonneDesc*) { __EnAttente(nullptr); }
+void CParserSql::AjouteIndexDesc(CIndexDesc*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+CSQLType* CParserSql::Type(int, int, int) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CColonneDesc* CParserSql::GetColumnDesc(CSQLType*) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CColonneDesc* CParserSql::GetColumnDesc(const wchar_t*, const CInfoToken* pclToken, COpExpression*, int,
+                                        const CInfoTokenTexteTmp&) {
+  __EnAttente(pclToken);
+  return nullptr;
+}
+CColonneDesc* CParserSql::SetColName(CColonneDesc* pcl, const wchar_t*, const CInfoToken& clSpan) {
+  __EnAttente(&clSpan);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetDefault(CColonneDesc* pcl, CLitteral*) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetDefault(CColonneDesc* pcl, const CInfoTokenTexteTmp& clTexte) {
+  __EnAttente(&clTexte);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetDefaultNull(CColonneDesc* pcl) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetUnique(CColonneDesc* pcl) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetPrimary(CColonneDesc* pcl) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetKey(CColonneDesc* pcl) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetIdAuto(CColonneDesc* pcl) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetLibel(CColonneDesc* pcl, CLitteral*) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetCollation(CColonneDesc* pcl, CLitteral*) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CColonneDesc* CParserSql::SetNotNull(CColonneDesc* pcl) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CIndexDesc* CParserSql::CreateIndexDesc(const wchar_t*, int) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CIndexDesc* CParserSql::AddComposante(CIndexDesc* pcl, const wchar_t*, int) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CIndexDesc* CParserSql::SetIndexUnique(CIndexDesc* pcl) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+void CParserSql::AlterTable(const wchar_t*, const yyltype& stPosition) {
+  const CInfoToken cl = YYLTypeToToken(stPosition);
+  __EnAttente(&cl);
+}
+void CParserSql::AlterTableAddIndex(CIndexDesc*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::AlterTableAddColumn(CColonneDesc*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::AlterTableDropColumn(const wchar_t*, int, const yyltype&, const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+}
+void CParserSql::AlterTableDropColumn(CListeColonne*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::AlterTableSetTypeColumn(const wchar_t*, CAlterTypeDesc*, const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+}
+void CParserSql::AlterTableSetDefaultColumn(const wchar_t*, CLitteral*, const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+}
+void CParserSql::AlterTableSetDefaultColumn(const wchar_t*, COpExpression*, const CInfoTokenTexteTmp&,
+                                            const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+}
+void CParserSql::AlterTableDropDefaultColumn(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::AlterTableDropIndex(const wchar_t*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::AlterTableDropIndex(CListeColonne*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::AlterTableRenameColumn(const wchar_t*, const wchar_t*, const CInfoToken* pclToken) {
+  __EnAttente(pclToken);
+}
+CAlterTypeDesc* CParserSql::GetAlterTypeDesc(CSQLType*) {
+  __EnAttente(nullptr);
+  return nullptr;
+}
+CAlterTypeDesc* CParserSql::SetIdAuto(CAlterTypeDesc* pcl) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+CAlterTypeDesc* CParserSql::SetCollation(CAlterTypeDesc* pcl, CLitteral*) {
+  __EnAttente(nullptr);
+  return pcl;
+}
+void CParserSql::Drop(int, int) { __EnAttente(nullptr); }
+void CParserSql::AddDrop(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::SetDropOption(int) { __EnAttente(nullptr); }
+void CParserSql::CreateView(int, int, const wchar_t*, const yyltype& stPosition) {
+  const CInfoToken cl = YYLTypeToToken(stPosition);
+  __EnAttente(&cl);
+}
+void CParserSql::SetViewQueryAndOption(const yyltype&, int, int) { __EnAttente(nullptr); }
+void CParserSql::SetViewUUID(const wchar_t*) { __EnAttente(nullptr); }
+void CParserSql::CreateTableViewAddColumnAlias(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
+void CParserSql::RefreshMaterializedView(const wchar_t*, const yyltype& stPosition, int) {
+  const CInfoToken cl = YYLTypeToToken(stPosition);
+  __EnAttente(&cl);
+}
+
+}  // namespace vj

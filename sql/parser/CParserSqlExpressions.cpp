@@ -1,0 +1,401 @@
+// The parser's actions on operators, predicates, value lists and function
+// calls: each builds its node over the node classes, puts it into the
+// expression list with one reference and takes its operands out of it. A
+// null operand means a builder refused it (its error is recorded): no node
+// is made then.
+#include <cwctype>
+#include <memory>
+
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CLitteral.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLike.h"
+#include "sql/expressions/COpNull.h"
+#include "sql/expressions/COpParametre.h"
+#include "sql/functions/CFonctionAgregat.h"
+#include "sql/functions/CFonctionCast.h"
+#include "sql/functions/CFonctionChaine.h"
+#include "sql/functions/CFonctionDate.h"
+#include "sql/functions/CFonctionHash.h"
+#include "sql/functions/CFonctionMath.h"
+#include "sql/functions/CFonctionMulti.h"
+#include "sql/functions/CFonctionPhonetique.h"
+#include "sql/functions/CFonctionUnHex.h"
+#include "sql/functions/CGenericFunction.h"
+#include "sql/functions/COpRegExp.h"
+#include "sql/functions/CParameterList.h"
+#include "sql/parser/CNomage.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/CSqlFlexLexerParser.h"
+#include "sql/statements/CTableauLitteral.h"
+
+namespace vj {
+
+// ---- Helpers of the actions.
+
+void CParserSql::SetCrochetOperateur(signed char b) { pclGetLexer()->SetCrochetOperateur(b); }
+
+COpExpression* CParserSql::Positionne(COpExpression* pcl, const CInfoToken& clSpan) {
+  if (pcl != nullptr) pcl->SetTokenExpression(&clSpan);
+  return pcl;
+}
+
+COpExpression* CParserSql::Place(COpExpression* pcl, const yyltype& stPosition) {
+  if (pcl != nullptr) pcl->SetTokenSource(YYLTypeToToken(stPosition));
+  return pcl;
+}
+
+const wchar_t* CParserSql::pszMajuscules(const wchar_t* psz) {
+  for (auto* p = const_cast<wchar_t*>(psz); p != nullptr && *p != 0; ++p)
+    *p = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(*p)));
+  return psz;
+}
+
+const wchar_t* CParserSql::pszMinuscules(const wchar_t* psz) {
+  for (auto* p = const_cast<wchar_t*>(psz); p != nullptr && *p != 0; ++p)
+    *p = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(*p)));
+  return psz;
+}
+
+CColonne* CParserSql::MarqueJointureExterne(CColonne* pcl, int b) {
+  if (pcl == nullptr) return nullptr;
+  pcl->SetFlags(static_cast<u8>((pcl->byGetFlags() & ~CColonne::kJOINTURE_EXTERNE) | (b != 0 ? 1 : 0)));
+  return pcl;
+}
+
+void CParserSql::AjouteColonne(CColonne* pclColonne, const CInfoToken*) {
+  if (pclColonne == nullptr) return;
+  ZObject_IN(pclColonne);
+  // No statement keeps a column list yet: the column goes, so that
+  // nothing is lost track of.
+  delete pclColonne;
+}
+
+COpExpression* CParserSql::__pclNouveau(COpExpression* pcl, const CInfoToken* pclTokenExpression,
+                                        COpExpression* pclOp1, COpExpression* pclOp2, COpExpression* pclOp3,
+                                        COpExpression* pclOp4) {
+  pcl->dwAddRef();
+  OpExpression_OUT(pcl);
+  pcl->SetTokenExpression(pclTokenExpression);
+  for (COpExpression* pclOp : {pclOp1, pclOp2, pclOp3, pclOp4})
+    if (pclOp != nullptr && pclOp != pcl) OpExpression_IN(pclOp);
+  return pcl;
+}
+
+CParameterList* CParserSql::__pclAdopte(CParameterList* pcl) {
+  if (pcl != nullptr) ZObject_IN(pcl);
+  return pcl;
+}
+
+// ---- Value lists.
+
+CTableauLitteral* CParserSql::CreeListe(COpParametre* pclParametre) {
+  auto pcl = std::make_unique<CTableauLitteral>();
+  UpdateListe(pcl.get(), pclParametre);
+  ZObject_OUT(pcl.get());
+  return pcl.release();
+}
+
+CTableauLitteral* CParserSql::CreeListe(CLitteral* pclLitteral, const CInfoToken* pclToken) {
+  auto pcl = std::make_unique<CTableauLitteral>();
+  UpdateListe(pcl.get(), pclLitteral, pclToken);
+  ZObject_OUT(pcl.get());
+  return pcl.release();
+}
+
+void CParserSql::UpdateListe(CTableauLitteral* pclListe, COpParametre* pclParametre) {
+  if (pclListe == nullptr || pclParametre == nullptr) return;
+  pclListe->AjouteParametre(pclParametre);
+  OpExpression_IN(pclParametre);
+}
+
+void CParserSql::UpdateListe(CTableauLitteral* pclListe, CLitteral* pclLitteral, const CInfoToken* pclToken) {
+  if (pclListe == nullptr || pclLitteral == nullptr) return;
+  pclListe->AjouteLitteral(pclLitteral->clGetValeur(), pclToken);
+  delete pclLitteral;
+}
+
+// ---- Operators and predicates.
+
+COpExpression* CParserSql::TraiteOperateur(eOPEXPRESSION e, COpExpression* pclGauche, COpExpression* pclDroite,
+                                           const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression) {
+  const bool bUnaire = e == op::kNON || e == 1 || e == 3;
+  if (pclGauche == nullptr || (!bUnaire && pclDroite == nullptr)) return nullptr;
+  COpExpression* pcl = _TraiteOperateur(e, pclGauche, pclDroite, pclTokenOp, m_bExecution);
+  if (pcl == nullptr) return nullptr;
+  if (pcl == pclGauche) {
+    // The operand negated itself: it stays where it is.
+    pcl->SetTokenExpression(pclTokenExpression);
+    return pcl;
+  }
+  return __pclNouveau(pcl, pclTokenExpression, pclGauche, pclDroite);
+}
+
+COpExpression* CParserSql::_TraiteOperateur(eOPEXPRESSION e, COpExpression* pclGauche, COpExpression* pclDroite,
+                                            const CInfoToken* pclTokenOp, signed char bExecution) {
+  if (bExecution && e == op::kNON) {
+    pclGauche->vNegation();
+    pclGauche->SetTokenOp(pclTokenOp);
+    return pclGauche;
+  }
+  auto* pcl = new COpExpression(e, pclGauche, pclDroite, nullptr);
+  pcl->SetTokenOp(pclTokenOp);
+  return pcl;
+}
+
+COpExpression* CParserSql::TraiteOperateurNull(COpExpression* pclValeur, signed char bNon) {
+  if (pclValeur == nullptr) return nullptr;
+  return __pclNouveau(new COpNull(pclValeur, bNon != 0, nullptr), &pclValeur->clGetTokenExpression(), pclValeur);
+}
+
+COpExpression* CParserSql::TraiteOperateurREGEX(eOPEXPRESSION e, COpExpression* pclValeur, COpExpression* pclModele,
+                                                const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression,
+                                                bool bNegation) {
+  if (pclValeur == nullptr || pclModele == nullptr) return nullptr;
+  auto* pcl = new COpRegExp(e, pclValeur, pclModele, bNegation);
+  pcl->SetTokenOp(pclTokenOp);
+  return __pclNouveau(pcl, pclTokenExpression, pclValeur, pclModele);
+}
+
+COpExpression* CParserSql::TraiteSoundLike(eOPEXPRESSION e, COpExpression* pclA, COpExpression* pclB,
+                                           const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression) {
+  if (pclA == nullptr || pclB == nullptr) return nullptr;
+  COpExpression* pclFA = __pclNouveau(new CFonctionPhonetique(e, pclA, nullptr), &pclA->clGetTokenExpression(), pclA);
+  COpExpression* pclFB = __pclNouveau(new CFonctionPhonetique(e, pclB, nullptr), &pclB->clGetTokenExpression(), pclB);
+  return TraiteOperateur(op::kEGAL, pclFA, pclFB, pclTokenOp, pclTokenExpression);
+}
+
+COpExpression* CParserSql::TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif,
+                                               const wchar_t* pszModele, signed char bLarge,
+                                               const wchar_t* pszEchappement, signed char, eOPEXPRESSION e) {
+  if (pclValeur == nullptr) return nullptr;
+  // The pattern and the escape as their strings' texts.
+  const std::wstring sModele = s_sTexteChaine(pszModele);
+  (void)bLarge;
+  COpLike* pcl = nullptr;
+  if (pszEchappement != nullptr) {
+    const std::wstring sE = s_sTexteChaine(pszEchappement);
+    const wchar_t c = !sE.empty() ? sE[0] : L'\\';
+    pcl = new COpLike(pclValeur, bPositif != 0, sModele.c_str(), c, nullptr, false, e);
+  } else {
+    pcl = new COpLike(pclValeur, bPositif != 0, sModele.c_str(), nullptr, false, e);
+  }
+  return __pclNouveau(pcl, &pclValeur->clGetTokenExpression(), pclValeur);
+}
+
+COpExpression* CParserSql::TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif,
+                                               COpParametre* pclModele, const wchar_t* pszEchappement, signed char) {
+  if (pclValeur == nullptr || pclModele == nullptr) return nullptr;
+  COpLike* pcl = nullptr;
+  if (pszEchappement != nullptr) {
+    const std::wstring sE = s_sTexteChaine(pszEchappement);
+    const wchar_t c = !sE.empty() ? sE[0] : L'\\';
+    pcl = new COpLike(pclValeur, bPositif != 0, pclModele, c, nullptr, false, op::kLIKE);
+  } else {
+    pcl = new COpLike(pclValeur, bPositif != 0, pclModele, nullptr, false, op::kLIKE);
+  }
+  return __pclNouveau(pcl, &pclValeur->clGetTokenExpression(), pclValeur, pclModele);
+}
+
+COpExpression* CParserSql::Like(COpExpression* pclValeur, signed char bPositif, const wchar_t* pszModele,
+                                signed char bLarge, const wchar_t* pszEchappement, const CInfoToken* pclTokenModele,
+                                const CInfoToken* pclTokenEchappement) {
+  COpExpression* pcl = TraiteOperateurLike(pclValeur, bPositif, pszModele, bLarge, pszEchappement, 0, op::kLIKE);
+  if (pcl == nullptr) return nullptr;
+  CInfoToken clModele;
+  clModele.CopieSimple(pclTokenModele);
+  pcl->SetPositionFormat(&clModele);
+  if (pclTokenEchappement != nullptr) {
+    CInfoToken clEchappement = *pclTokenEchappement;
+    pcl->SetPositionEscape(&clEchappement);
+  }
+  return pcl;
+}
+
+COpExpression* CParserSql::LikeParametre(COpExpression* pclValeur, signed char bPositif, COpParametre* pclModele,
+                                         const wchar_t* pszEchappement, const CInfoToken* pclTokenEchappement) {
+  COpExpression* pcl = TraiteOperateurLike(pclValeur, bPositif, pclModele, pszEchappement, 0);
+  if (pcl != nullptr && pclTokenEchappement != nullptr) {
+    CInfoToken clEchappement = *pclTokenEchappement;
+    pcl->SetPositionEscape(&clEchappement);
+  }
+  return pcl;
+}
+
+// ---- Function calls.
+
+COpExpression* CParserSql::CreeFonction(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom, COpExpression* pcl1,
+                                        COpExpression* pcl2, COpExpression* pcl3) {
+  COpExpression* pcl = nullptr;
+  if ((e >= 34 && e <= 39) || (e >= 59 && e <= 72) || (e >= 111 && e <= 117) || e == 134 || e == 170) {
+    pcl = new CFonctionMath(e, pcl1, pcl2, nullptr);
+  } else if ((e >= 97 && e <= 102) || e == 104 || e == 109 || (e >= 159 && e <= 166)) {
+    pcl = new CFonctionDate(e, pcl1, pcl2, pcl3, nullptr);
+  } else if (e == 120) {
+    pcl = new CFonctionUnHex(e, pcl1, nullptr);
+  } else if (e >= 127 && e <= 129) {
+    pcl = new CFonctionHash(e, pcl1, nullptr);
+  } else if (e >= 167 && e <= 169) {
+    pcl = new COpExpression(e, nullptr, nullptr, nullptr);
+  } else {
+    // REPEAT, SPLIT_PART, CONVERT, EXTRACTVALUE and TO_CHAR come with
+    // their nodes.
+    __EnAttente(&clNom);
+    return nullptr;
+  }
+  pcl->SetTokenSource(clNom);
+  return __pclNouveau(pcl, &clNom, pcl1, pcl2, pcl3);
+}
+
+COpExpression* CParserSql::CreeFonctionChaine(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom, COpExpression* pcl1,
+                                              COpExpression* pcl2, COpExpression* pcl3, COpExpression* pcl4,
+                                              const CInfoToken* pclExpression) {
+  if ((e >= 90 && e <= 93) || e == 108 || e == 121 || e == 150 || e == 151) {
+    if (pcl1 == nullptr) return nullptr;
+    auto* pcl = new CFonctionChaine(e, pcl1, nullptr);
+    pcl->SetTokenSource(clNom);
+    return __pclNouveau(pcl, pclExpression != nullptr ? pclExpression : &clNom, pcl1);
+  }
+  // The extraction, case and padding families come with their nodes.
+  (void)pcl2;
+  (void)pcl3;
+  (void)pcl4;
+  __EnAttente(&clNom);
+  return nullptr;
+}
+
+COpExpression* CParserSql::CreeFonctionMulti(eOPEXPRESSION e, const CInfoToken& clToken, CParameterList* pclListe) {
+  if (pclListe == nullptr) return nullptr;
+  auto* pcl = new CFonctionMulti(e, __pclAdopte(pclListe), nullptr);
+  pcl->SetTokenSource(clToken);
+  return __pclNouveau(pcl, &clToken, nullptr);
+}
+
+COpExpression* CParserSql::CreeFonctionSoundEx(eOPEXPRESSION e, const CInfoToken& clToken, COpExpression* pcl1) {
+  if (pcl1 == nullptr) return nullptr;
+  auto* pcl = new CFonctionPhonetique(e, pcl1, nullptr);
+  pcl->SetTokenSource(clToken);
+  return __pclNouveau(pcl, &clToken, pcl1);
+}
+
+COpExpression* CParserSql::CreeFonctionCast(eOPEXPRESSION e, const CInfoToken& clToken, COpExpression* pcl1,
+                                            CSQLType* pclType) {
+  if (pcl1 == nullptr || pclType == nullptr) return nullptr;
+  auto* pcl = new CFonctionCast(e, pcl1, pclType, nullptr);
+  pcl->SetTokenSource(clToken);
+  return __pclNouveau(pcl, &clToken, pcl1);
+}
+
+COpExpression* CParserSql::CreeFonctionAgg(eOPEXPRESSION e, COpExpression* pcl1, COpExpression* pcl2) {
+  if (pcl1 == nullptr) return nullptr;
+  return __pclNouveau(new CFonctionAgregat(e, pcl1, pcl2, 1, nullptr), nullptr, pcl1, pcl2);
+}
+
+// A null operand of COUNT is COUNT of rows; every other aggregate needs
+// its operand.
+COpExpression* CParserSql::CreeFonctionCount(int eOption, COpExpression* pcl) {
+  return __pclNouveau(new CFonctionAgregat(op::kCOUNT, pcl, eOption, nullptr), nullptr, pcl);
+}
+
+COpExpression* CParserSql::CreeFonctionAvg(int eOption, COpExpression* pcl) {
+  if (pcl == nullptr) return nullptr;
+  return __pclNouveau(new CFonctionAgregat(op::kAVG, pcl, eOption, nullptr), nullptr, pcl);
+}
+
+COpExpression* CParserSql::CreeFonctionSum(int eOption, COpExpression* pcl) {
+  if (pcl == nullptr) return nullptr;
+  return __pclNouveau(new CFonctionAgregat(op::kSUM, pcl, eOption, nullptr), nullptr, pcl);
+}
+
+COpExpression* CParserSql::CreeFonctionMin(int eOption, COpExpression* pcl) {
+  if (pcl == nullptr) return nullptr;
+  return __pclNouveau(new CFonctionAgregat(op::kMIN, pcl, eOption, nullptr), nullptr, pcl);
+}
+
+COpExpression* CParserSql::CreeFonctionMax(int eOption, COpExpression* pcl) {
+  if (pcl == nullptr) return nullptr;
+  return __pclNouveau(new CFonctionAgregat(op::kMAX, pcl, eOption, nullptr), nullptr, pcl);
+}
+
+COpExpression* CParserSql::CreateFunctionKL(const wchar_t* pszNom, CParameterList* pclListe) {
+  return __pclNouveau(new CKLFunction(pszNom, __pclAdopte(pclListe), nullptr), nullptr, nullptr);
+}
+
+COpExpression* CParserSql::CreateConstanteKL(const wchar_t* pszNom) {
+  return __pclNouveau(new CConstanteKL(pszNom, nullptr), nullptr, nullptr);
+}
+
+COpExpression* CParserSql::CreateFunction(CNomage* pclNom, CParameterList* pclListe) {
+  if (pclNom == nullptr) return nullptr;
+  if (!pclNom->bVerifieFonction(this)) return nullptr;
+  auto* pcl = new CStoredFunction(pclNom->m_pszBase, pclNom->m_pszTable, pclNom->m_pszNom, __pclAdopte(pclListe), nullptr);
+  delete pclNom;
+  return __pclNouveau(pcl, nullptr, nullptr);
+}
+
+CParameterList* CParserSql::CreateFunctionParameter(COpExpression* pcl) {
+  auto pclListe = std::make_unique<CParameterList>();
+  ZObject_OUT(pclListe.get());
+  CParameterList* pclRetour = pclListe.release();
+  return AddFunctionParameter(pclRetour, pcl);
+}
+
+CParameterList* CParserSql::AddFunctionParameter(CParameterList* pclListe, COpExpression* pcl) {
+  if (pclListe == nullptr) return nullptr;
+  pclListe->AddParameter(pcl);
+  if (pcl != nullptr) OpExpression_IN(pcl);
+  return pclListe;
+}
+
+COpExpression* CParserSql::UtiliseFonctionAgregat(COpExpression* pcl, const CInfoToken* pclToken) {
+  if (pcl != nullptr && !bAgregatsAutorises()) bLeveErreurTokenPos(23, pclToken != nullptr ? *pclToken : CInfoToken());
+  return pcl;
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// BETWEEN for the local engine: (V >= low) AND (value <= high), V a
+// duplicate of the value; NOT BETWEEN (V < low) OR (value > high). The
+// node that keeps the written form comes with its class.
+namespace {
+COpExpression* pclEntre(CParserSql* pclParser, COpExpression* pclValeur, COpExpression* pclBas,
+                        COpExpression* pclHaut, bool bNon) {
+  if (pclValeur == nullptr || pclBas == nullptr || pclHaut == nullptr) return nullptr;
+  COpExpression* pclV = pclValeur->Duplique(0, 0);
+  if (pclV == nullptr) return nullptr;
+  pclV->dwAddRef();
+  pclParser->OpExpression_OUT(pclV);
+  const CInfoToken& clValeur = pclValeur->clGetTokenExpression();
+  CInfoToken clBas;
+  clBas.Merge(clValeur, pclBas->clGetTokenExpression());
+  CInfoToken clHaut;
+  clHaut.Merge(clValeur, pclHaut->clGetTokenExpression());
+  COpExpression* pclG = pclParser->TraiteOperateur(bNon ? op::kINFERIEUR : op::kSUP_EGAL, pclV, pclBas,
+                                                   &pclBas->clGetTokenExpression(), &clBas);
+  COpExpression* pclD = pclParser->TraiteOperateur(bNon ? op::kSUPERIEUR : op::kINF_EGAL, pclValeur, pclHaut,
+                                                   &pclHaut->clGetTokenExpression(), &clHaut);
+  return pclParser->TraiteOperateur(bNon ? op::kOU : op::kET, pclG, pclD, nullptr, &clHaut);
+}
+}  // namespace
+
+COpExpression* CParserSql::TraiteOperateurBetween(COpExpression* pclValeur, COpExpression* pclBas,
+                                                  COpExpression* pclHaut) {
+  if (!bExecution()) {
+    __EnAttente(pclValeur != nullptr ? &pclValeur->clGetTokenExpression() : nullptr);
+    return nullptr;
+  }
+  return pclEntre(this, pclValeur, pclBas, pclHaut, false);
+}
+
+COpExpression* CParserSql::TraiteOperateurNotBetween(COpExpression* pclValeur, COpExpression* pclBas,
+                                                     COpExpression* pclHaut) {
+  if (!bExecution()) {
+    __EnAttente(pclValeur != nullptr ? &pclValeur->clGetTokenExpression() : nullptr);
+    return nullptr;
+  }
+  return pclEntre(this, pclValeur, pclBas, pclHaut, true);
+}
+
+}  // namespace vj

@@ -1,0 +1,49 @@
+// CTableauLitteral: the values the parser collects for IN, ANY and ALL, in
+// text order: each entry a literal value with its position, or a
+// parameter. A node of the parser's object list until a predicate takes
+// its entries; destruction unlinks it and frees the values and the
+// parameter references.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "sql/parser/CInfoToken.h"
+#include "util/any/CAny.h"
+#include "vm/utilities/CZList.h"
+
+namespace vj {
+
+class COpParametre;
+
+class CTableauLitteral : public CZList {
+ public:
+  // Exactly one of value and parameter is set.
+  struct stVALEUR {
+    std::unique_ptr<CAny> pclValeur;
+    COpParametre* pclParametre = nullptr;
+    CInfoToken clToken;
+  };
+
+  CTableauLitteral();
+  ~CTableauLitteral() override;
+  CTableauLitteral(const CTableauLitteral&) = delete;
+  CTableauLitteral& operator=(const CTableauLitteral&) = delete;
+
+  // A copy of the value (same type, same content) and of the position
+  // (none: 0).
+  void AjouteLitteral(const CAny& clValeur, const CInfoToken* pclToken);
+  // The list takes a reference on the parameter; its position is empty.
+  void AjouteParametre(COpParametre* pcl);
+
+  int nGetNb() const { return static_cast<int>(m_tab.size()); }
+  // Null outside the list.
+  const stVALEUR* pstGet(int n) const {
+    return n >= 0 && n < nGetNb() ? m_tab[static_cast<std::size_t>(n)].get() : nullptr;
+  }
+
+ private:
+  std::vector<std::unique_ptr<stVALEUR>> m_tab;
+};
+
+}  // namespace vj
