@@ -42,7 +42,15 @@
 %parse-param {vj::CParserSql* pclParser}
 
 %code requires {
+#include <type_traits>
+
 #include "sql/parser/CParserSql.h"
+// The value and the location are plain data: the stacks grow by copying
+// them into larger storage (without this, a C++ parser never grows its
+// stacks past the first 200 entries).
+static_assert(std::is_trivially_copyable_v<vj::SQL_YYSTYPE> && std::is_trivially_copyable_v<vj::yyltype>);
+#define SQLSTYPE_IS_TRIVIAL 1
+#define SQLLTYPE_IS_TRIVIAL 1
 }
 
 %code {

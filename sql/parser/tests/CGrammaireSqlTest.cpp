@@ -1,0 +1,397 @@
+// The grammar end to end: bare conditions and expressions become trees
+// with the precedence of the dialect, the bracket flag, keywords as names,
+// function calls and their kinds, the parser's stack limits, and the
+// statements whose builders come later answer the not-supported error at
+// their place.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CLitteral.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLike.h"
+#include "sql/expressions/COpParametre.h"
+#include "sql/functions/CFonctionAgregat.h"
+#include "sql/functions/CGenericFunction.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CTableauLitteral.h"
+#include "tests/support/ArbresSQL.h"
+
+namespace vj {
+namespace {
+
+// A tree in prefix form: a column by its name (table, index and outer-join
+// mark with it), a literal by its SQL text, a parameter as ?type, any other
+// node as (kind operands...), "!" after the kind when negated.
+std::wstring Prefixe(const COpExpression* pcl) {
+  if (pcl == nullptr) return L"null";
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  if (e == op::kCOLONNE) {
+    const CColonne* pclCol = static_cast<const COpColonne*>(pcl)->pclGetColonne();
+    std::wstring s;
+    if (pclCol->pszGetNomTable() != nullptr && *pclCol->pszGetNomTable() != 0)
+      s = std::wstring(pclCol->pszGetNomTable()) + L".";
+    s += pclCol->pszGetNomColonne();
+    if (pclCol->nGetIndice() != -1) s += L"[" + std::to_wstring(pclCol->nGetIndice()) + L"]";
+    if (pclCol->bJointureExterne()) s += L"(+)";
+    return s;
+  }
+  if (e == op::kLITTERAL) {
+    CXYString<wchar_t> s;
+    const_cast<COpExpression*>(pcl)->vbGetSQL(&s, nullptr);
+    std::wstring t = s.pszGet();
+    while (!t.empty() && t.back() == L' ') t.pop_back();
+    return t;
+  }
+  if (e == op::kPARAMETRE) return L"?" + std::to_wstring(static_cast<const COpParametre*>(pcl)->nGetTypeParametre());
+  std::wstring s = L"(" + std::to_wstring(e);
+  if (pcl->bNegation()) s += L"!";
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) s += L" " + Prefixe(pclOp);
+  return s + L")";
+}
+
+class CGrammaireSqlTest : public test::CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    test::CTestArbresSQL::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  }
+  struct Resultat {
+    bool bAccepte = false;
+    int nEntree = 0;
+    tagRECT stPosition{};
+    int nResultat = -1;
+    std::wstring sFiltre;
+    std::wstring sExpression;
+    CInfoToken clExpression;
+  };
+  // One parse, with the local engine's option (bExecution) or not, and
+  // aggregates allowed or not.
+  static Resultat Analyse(const std::wstring& s, signed char bExecution = 1, signed char bAgregats = 0) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(s.c_str(), static_cast<int>(s.size())), 0, nullptr, eOptimiseurNouveau, 0,
+                        &clErreur, bExecution, 0);
+    clParser.SetAgregatsAutorises(bAgregats);
+    Resultat r;
+    try {
+      r.nResultat = clParser.nCallBison();
+    } catch (CXError&) {
+    }
+    r.bAccepte = r.nResultat == 0 && clErreur.nGetEntree() == 0 && !clErreur.bErreurLevee();
+    r.nEntree = clErreur.nGetEntree();
+    r.stPosition = clErreur.stGetPosition();
+    if (clParser.pclGetFiltre() != nullptr) r.sFiltre = Prefixe(clParser.pclGetFiltre());
+    if (clParser.pclGetExpression() != nullptr) {
+      r.sExpression = Prefixe(clParser.pclGetExpression());
+      r.clExpression = clParser.pclGetExpression()->clGetTokenExpression();
+    }
+    return r;
+  }
+};
+
+TEST_F(CGrammaireSqlTest, ConditionsAndExpressionsGroupByPrecedence) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    signed char bExecution;
+    const wchar_t* pszArbre;
+  };
+  const Cas tabCas[] = {
+      {L"a = 1 OR b = 2 AND c = 3", 0, L"(25 (9 a 1) (24 (9 b 2) (9 c 3)))"},
+      {L"a = 1 AND b = 2 OR c = 3", 0, L"(25 (24 (9 a 1) (9 b 2)) (9 c 3))"},
+      {L"a = 1 XOR b = 2 AND c = 3", 0, L"(133 (9 a 1) (24 (9 b 2) (9 c 3)))"},
+      {L"a = 1 OR b = 2 XOR c = 3", 0, L"(25 (9 a 1) (133 (9 b 2) (9 c 3)))"},
+      {L"NOT a = 1 AND b = 2", 0, L"(24 (26 (9 a 1)) (9 b 2))"},
+      // For the local engine NOT turns the comparison itself around.
+      {L"NOT a = 1 AND b = 2", 1, L"(24 (10 a 1) (9 b 2))"},
+      {L"a = b + 1", 0, L"(9 a (0 b 1))"},
+      {L"a + b * c > 0", 0, L"(13 (0 a (4 b c)) 0)"},
+      {L"- a * b > 0", 0, L"(13 (4 (3 a) b) 0)"},
+      {L"a - b - c > 0", 0, L"(13 (2 (2 a b) c) 0)"},
+      {L"a BETWEEN 1 AND 2 AND b = 3", 1, L"(24 (24 (14 a 1) (12 a 2)) (9 b 3))"},
+      {L"a NOT BETWEEN 1 AND 2", 1, L"(25 (11 a 1) (13 a 2))"},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.pszTexte, c.bExecution);
+    EXPECT_TRUE(r.bAccepte) << c.pszTexte << " error " << r.nEntree << " result " << r.nResultat;
+    EXPECT_EQ(r.sFiltre, c.pszArbre) << c.pszTexte;
+  }
+  // A comparison never chains: error 1 at the second "=".
+  const Resultat r = Analyse(L"a = b = c");
+  EXPECT_EQ(r.nResultat, 1);
+  EXPECT_EQ(r.nEntree, 1);
+  EXPECT_EQ(r.stPosition.left, 6);
+  EXPECT_EQ(r.stPosition.right, 6);
+  // Two bare columns are no condition.
+  EXPECT_EQ(Analyse(L"a AND b").nEntree, 1);
+}
+
+TEST_F(CGrammaireSqlTest, ABareConditionIsAFilterAndAnythingElseAnExpression) {
+  const Resultat rFiltre = Analyse(L"a = 1");
+  EXPECT_EQ(rFiltre.sFiltre, L"(9 a 1)");
+  EXPECT_EQ(rFiltre.sExpression, L"");
+  const Resultat rCalcul = Analyse(L"a + 1");
+  EXPECT_EQ(rCalcul.sExpression, L"(0 a 1)");
+  EXPECT_EQ(rCalcul.sFiltre, L"");
+  EXPECT_EQ(Analyse(L"a").sExpression, L"a");
+  EXPECT_EQ(Analyse(L"'x'").sExpression, L"'x'");
+  // The parentheses belong to the node's position.
+  EXPECT_EQ(Analyse(L"(a + b)").clExpression, CInfoToken(0, 6));
+  EXPECT_EQ(Analyse(L"a + b").clExpression, CInfoToken(0, 4));
+}
+
+TEST_F(CGrammaireSqlTest, PredicatesAndNamesBuildTheirNodes) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszArbre;
+  };
+  const Cas tabCas[] = {
+      {L"x ~ '^a'", L"(154 x '^a')"},
+      {L"x !~ '^a'", L"(154! x '^a')"},
+      {L"x NOT REGEXP 'a'", L"(152! x 'a')"},
+      {L"REGEXP_LIKE(x, '^a')", L"(155 x '^a')"},
+      {L"a ] 'b'", L"(17 a 'b')"},
+      {L"a ]= 'b'", L"(15 a 'b')"},
+      {L"a IS NOT NULL", L"(33! a)"},
+      // The bracket flag is set when "[" is read after the name.
+      {L"t.col[2] = 1", L"(9 t.col[2] 1)"},
+      {L"col(+) = 1", L"(9 col(+) 1)"},
+      {L"[my col] = 1", L"(9 my col 1)"},
+      {L"a LIKE %{p}%", L"(32 a ?2)"},
+      {L"a LIKE ?", L"(32 a ?4)"},
+      {L"a LIKE {p}", L"(32 a ?0)"},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.pszTexte);
+    EXPECT_TRUE(r.bAccepte) << c.pszTexte << " error " << r.nEntree << " result " << r.nResultat;
+    EXPECT_EQ(r.sFiltre, c.pszArbre) << c.pszTexte;
+  }
+}
+
+TEST_F(CGrammaireSqlTest, ALikePatternIsFoldedAndItsEscapeRead) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    bool bNegation;
+    const wchar_t* pszModele;
+    wchar_t cEchappement;
+  };
+  const Cas tabCas[] = {
+      {L"a LIKE UPPER('ab%')", false, L"AB%", L'\\'},
+      {L"a LIKE lower(L'AB%')", false, L"ab%", L'\\'},
+      {L"a NOT LIKE L'x' ESCAPE '!'", true, L"x", L'!'},
+      {L"a LIKE 'it''s'", false, L"it's", L'\\'},
+  };
+  for (const Cas& c : tabCas) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(c.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_EQ(clParser.nCallBison(), 0) << c.pszTexte;
+    const auto* pcl = dynamic_cast<const COpLike*>(clParser.pclGetFiltre());
+    ASSERT_NE(pcl, nullptr) << c.pszTexte;
+    EXPECT_EQ(pcl->bNegation(), c.bNegation) << c.pszTexte;
+    ASSERT_NE(pcl->pszLikeFormat(), nullptr) << c.pszTexte;
+    EXPECT_STREQ(pcl->pszLikeFormat(), c.pszModele) << c.pszTexte;
+    EXPECT_EQ(pcl->cGetEscape(), c.cEchappement) << c.pszTexte;
+  }
+}
+
+TEST_F(CGrammaireSqlTest, KeywordsStandAsNamesWhereTheirClassAllows) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszArbre;
+  };
+  const Cas tabCas[] = {
+      {L"count + 1", L"(0 COUNT 1)"},
+      {L"sum", L"SUM"},
+      {L"database", L"DATABASE"},
+      {L"extractvalue", L"EXTRACTVALUE"},
+      {L"cast", L"CAST"},
+      {L"t.index", L"t.INDEX"},
+      {L"between.a", L"BETWEEN.a"},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.pszTexte);
+    EXPECT_TRUE(r.bAccepte) << c.pszTexte << " error " << r.nEntree << " result " << r.nResultat;
+    EXPECT_EQ(r.sExpression, c.pszArbre) << c.pszTexte;
+  }
+  // FROM is never a name.
+  const Resultat r = Analyse(L"from + 1");
+  EXPECT_EQ(r.nEntree, 1);
+  EXPECT_EQ(r.stPosition.left, 0);
+  EXPECT_EQ(r.stPosition.right, 3);
+}
+
+TEST_F(CGrammaireSqlTest, FunctionCallsBuildTheirKindsAndOperands) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszArbre;
+  };
+  const Cas tabCas[] = {
+      {L"CURRENT_TIMESTAMP", L"(163)"},
+      {L"CURRENT_TIMESTAMP()", L"(164)"},
+      {L"CURRENT_TIMESTAMP(3)", L"(164 3)"},
+      {L"CEIL(a)", L"(72 a)"},
+      {L"CEILING(a)", L"(72 a)"},
+      {L"ATAN2(a, 1)", L"(134 a 1)"},
+      {L"SYSTEM_USER", L"(167)"},
+      {L"USER_NAME()", L"(168)"},
+      {L"MD5(a)", L"(127 a)"},
+      {L"ADD_MONTHS(d, 2)", L"(98 d 2)"},
+      {L"SOUNDEX(a)", L"(95 a)"},
+      {L"NVL(a, 0)", L"(6 a 0)"},
+      {L"COALESCE(a, b, 1)", L"(103 a b 1)"},
+      {L"CASE x WHEN 1 THEN 2 ELSE 3 END", L"(106 x 1 2 3)"},
+      {L"CASE WHEN a = 1 THEN 2 END", L"(107 (9 a 1) 2)"},
+      {L"kl.Proc(1, a = 2)", L"(73 1 (9 a 2))"},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.pszTexte);
+    EXPECT_TRUE(r.bAccepte) << c.pszTexte << " error " << r.nEntree << " result " << r.nResultat;
+    EXPECT_EQ(r.sExpression, c.pszArbre) << c.pszTexte;
+  }
+  {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(L"kl.Constant"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_EQ(clParser.nCallBison(), 0);
+    const auto* pcl = dynamic_cast<const CConstanteKL*>(clParser.pclGetExpression());
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->sGetNom(), L"Constant");
+  }
+  {
+    // A stored function of three parts; the language procedure's name as
+    // written.
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(L"kl.[P](1)"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_EQ(clParser.nCallBison(), 0);
+    const auto* pcl = dynamic_cast<const CKLFunction*>(clParser.pclGetExpression());
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->sGetNom(), L"[P]");
+  }
+  // A stored function of up to three parts.
+  EXPECT_EQ(Analyse(L"db:t.p(1, 2)").sExpression, L"(74 1 2)");
+}
+
+TEST_F(CGrammaireSqlTest, AggregatesNeedTheirPlace) {
+  // A bare expression allows none: 23 at the aggregate.
+  const Resultat r = Analyse(L"COUNT(*)");
+  EXPECT_EQ(r.nEntree, 23);
+  EXPECT_EQ(r.stPosition.left, 0);
+  EXPECT_EQ(r.stPosition.right, 7);
+  // Where aggregates are allowed (HAVING), they stand in an expression;
+  // after "x = " the positions are those of the whole call.
+  struct Cas {
+    const wchar_t* pszTexte;
+    int eOp;
+    int eOption;
+    int nOperandes;
+    CInfoToken clPosition;
+  };
+  const Cas tabCas[] = {
+      {L"x = COUNT(*)", op::kCOUNT, 1, 0, CInfoToken(4, 11)},
+      {L"x = COUNT(DISTINCT a)", op::kCOUNT, 0, 1, CInfoToken(4, 20)},
+      {L"x = SUM(ALL a)", op::kSUM, 1, 1, CInfoToken(4, 13)},
+      {L"x = STRING_AGG(a, ', ')", 136, 1, 2, CInfoToken(4, 22)},
+      {L"x = EVERY(a = 1)", op::kEVERY, 1, 1, CInfoToken(4, 15)},
+  };
+  for (const Cas& c : tabCas) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(c.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    clParser.SetAgregatsAutorises(1);
+    ASSERT_EQ(clParser.nCallBison(), 0) << c.pszTexte;
+    ASSERT_NE(clParser.pclGetFiltre(), nullptr) << c.pszTexte;
+    unsigned int nRang = 1;
+    const auto* pcl = dynamic_cast<const CFonctionAgregat*>(clParser.pclGetFiltre()->vpclGetOperande(nRang));
+    ASSERT_NE(pcl, nullptr) << c.pszTexte;
+    EXPECT_EQ(pcl->eGetOperateur(), c.eOp) << c.pszTexte;
+    EXPECT_EQ(pcl->eGetOption(), c.eOption) << c.pszTexte;
+    unsigned int n = 0;
+    int nOperandes = 0;
+    while (pcl->vpclGetOperande(n) != nullptr) ++nOperandes;
+    EXPECT_EQ(nOperandes, c.nOperandes) << c.pszTexte;
+    EXPECT_EQ(pcl->clGetTokenExpression(), c.clPosition) << c.pszTexte;
+  }
+  // Elsewhere in an expression: 23 at the aggregate.
+  const Resultat rDansExpression = Analyse(L"1 + COUNT(*)");
+  EXPECT_EQ(rDansExpression.nEntree, 23);
+  EXPECT_EQ(rDansExpression.stPosition.left, 4);
+  EXPECT_EQ(rDansExpression.stPosition.right, 11);
+}
+
+TEST_F(CGrammaireSqlTest, ValueListsKeepTheirEntriesInOrder) {
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(L"x"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  const CInfoToken clUn(5, 5);
+  CTableauLitteral* pcl = clParser.CreeListe(clParser.CreeLitteralNombre(L"1", 0), &clUn);
+  const CInfoToken clDeux(8, 9);
+  clParser.UpdateListe(pcl, clParser.CreeLitteralNombre(L"2", 1), &clDeux);
+  COpParametre* pclParametre = clParser.CreeParametre(nullptr, ePARAMTYPE(4), &clUn);
+  clParser.UpdateListe(pcl, pclParametre);
+  ASSERT_EQ(pcl->nGetNb(), 3);
+  EXPECT_EQ(pcl->pstGet(0)->clToken, clUn);
+  EXPECT_EQ(pcl->pstGet(1)->clToken, clDeux);
+  ASSERT_NE(pcl->pstGet(1)->pclValeur, nullptr);
+  CXYString<wchar_t> s;
+  nGetString(&s, *pcl->pstGet(1)->pclValeur, nullptr, 0);
+  EXPECT_STREQ(s.pszGet(), L"-2");
+  EXPECT_EQ(pcl->pstGet(2)->pclParametre, pclParametre);
+  EXPECT_EQ(pcl->pstGet(2)->pclValeur, nullptr);
+  // The parameter left the expression list for the list.
+  EXPECT_EQ(clParser.nGetNbOpExpression(), 0);
+  EXPECT_EQ(pcl->pstGet(3), nullptr);
+}
+
+TEST_F(CGrammaireSqlTest, TheStacksStopAtTenThousandEntries) {
+  // 10,001 opening parentheses: error 1, result 2.
+  const Resultat rTrop = Analyse(std::wstring(10001, L'('));
+  EXPECT_EQ(rTrop.nResultat, 2);
+  EXPECT_EQ(rTrop.nEntree, 1);
+  // 4,000 nested parentheses parse on the heap's stacks.
+  const Resultat r = Analyse(std::wstring(4000, L'(') + L"a" + std::wstring(4000, L')') + L" = 1");
+  EXPECT_TRUE(r.bAccepte) << r.nEntree;
+  EXPECT_EQ(r.sFiltre, L"(9 a 1)");
+}
+
+TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheirPlace) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    int nGauche;
+  };
+  const Cas tabCas[] = {
+      {L"SELECT a x, b AS y FROM t WHERE c = 1", 7},
+      {L"SELECT 1", 7},
+      // INSERT may be a name: the lookahead INTO is read before its action.
+      {L"INSERT INTO t (a, b) VALUES (1, DEFAULT), (2, 3)", 7},
+      {L"UPDATE t SET a = 1, b = a + 1 WHERE c = 2", 0},
+      {L"DELETE FROM a JOIN b ON a.k = b.k WHERE b.x = 1", 0},
+      {L"EXPLAIN SELECT a FROM t", 15},
+      // Made once read, reduced without lookahead: at their last word.
+      {L"BEGIN WORK", 6},
+      {L"START TRANSACTION ISOLATION LEVEL SERIALIZABLE", 34},
+      {L"COMMIT AND CHAIN", 11},
+      {L"GRANT SELECT, INSERT ON a, b TO u1, u2 WITH GRANT OPTION", 0},
+      {L"CREATE TABLE t (a INT, b VARCHAR(20) NOT NULL DEFAULT 'x', PRIMARY KEY (a))", 13},
+      {L"CREATE UNIQUE INDEX i ON t (a, b)", 25},
+      {L"ALTER TABLE t ADD c INT, DROP COLUMN IF EXISTS d", 12},
+      {L"DROP TABLE IF EXISTS a, b CASCADE", 14},
+      {L"CREATE VIEW v WITH UUID = 'x' AS SELECT a FROM t", 12},
+      {L"REFRESH MATERIALIZED VIEW v WITH DATA", 26},
+      {L"OPEN c", 0},
+      {L"FETCH c INTO t", 0},
+  };
+  for (const Cas& c : tabCas) {
+    const Resultat r = Analyse(c.pszTexte);
+    EXPECT_FALSE(r.bAccepte) << c.pszTexte;
+    EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
+    EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
+  }
+  // What the grammar refuses before any builder is a syntax error.
+  for (const wchar_t* psz : {L"INSERT t", L"DROP 1", L"CREATE SCHEMA x"}) {
+    EXPECT_EQ(Analyse(psz).nEntree, 1) << psz;
+  }
+}
+
+}  // namespace
+}  // namespace vj
