@@ -1,4 +1,5 @@
 // The parser's actions on names, columns, literals and parameters.
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
@@ -299,7 +300,13 @@ CLitteral* CParserSql::CreeLitteral(const wchar_t* pszTexte, signed char bLarge)
 }
 
 CLitteral* CParserSql::CreeLitteralNombre(const wchar_t* pszTexte, signed char bNegatif) {
-  return __pclEnregistre(new CLitteral(s_clValeurNombre(pszTexte, bNegatif != 0)));
+  CAny cl = s_clValeurNombre(pszTexte, bNegatif != 0);
+  if (cl.nGetTypeCode() == 12 && !std::isfinite(*static_cast<const double*>(cl.pGetValeur()))) {
+    // Past the range of reals: refused at the number, never infinite.
+    bLeveErreur(14);
+    return nullptr;
+  }
+  return __pclEnregistre(new CLitteral(cl));
 }
 
 CLitteral* CParserSql::CreeLitteralODBCDate(const wchar_t* psz) { return __pclEnregistre(new CLitteral(s_clValeurODBC(psz, 0))); }
@@ -309,6 +316,7 @@ CLitteral* CParserSql::CreeLitteralODBCDateTime(const wchar_t* psz) {
 }
 
 COpExpression* CParserSql::CreeOperandeLitteral(CLitteral* pclLitteral) {
+  if (pclLitteral == nullptr) return nullptr;
   auto* pcl = new COpLitteral(pclLitteral->clGetValeur(), 0, 0);
   delete pclLitteral;
   pcl->dwAddRef();

@@ -393,5 +393,46 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
   }
 }
 
+TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszEcrit;
+  };
+  const Cas tabCas[] = {
+      {L"a = 1 AND b <> 'x'", L"( ( a = 1 ) AND ( b <> 'x' ) ) "},
+      {L"t.c[2] * -3", L"( t.c[2] * -( 3 ) ) "},
+      {L"a - (b - c)", L"( a - ( b - c ) ) "},
+      {L"CASE WHEN a = 1 THEN 2 END", L"CASE WHEN ( a = 1 )  THEN 2  END "},
+      {L"'a\\'b'", L"'a''b' "},
+      {L"[my col]", L"\"my col\" "},
+      {L"count", L"COUNT "},
+  };
+  for (const Cas& c : tabCas) {
+    std::wstring sEcrit;
+    for (const wchar_t* psz : {c.pszTexte, static_cast<const wchar_t*>(nullptr)}) {
+      const std::wstring sSource = psz != nullptr ? std::wstring(psz) : sEcrit;
+      CSqlErreur clErreur;
+      CParserSql clParser(CXYString<wchar_t>(sSource.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+      ASSERT_EQ(clParser.nCallBison(), 0) << sSource;
+      COpExpression* pcl = clParser.pclGetExpression() != nullptr ? clParser.pclGetExpression() : clParser.pclGetFiltre();
+      ASSERT_NE(pcl, nullptr) << sSource;
+      CXYString<wchar_t> s;
+      ASSERT_TRUE(pcl->vbGetSQL(&s, nullptr)) << sSource;
+      if (psz == nullptr) EXPECT_EQ(std::wstring(s.pszGet()), sEcrit) << c.pszTexte;
+      sEcrit = s.pszGet();
+      if (psz != nullptr) EXPECT_EQ(sEcrit, c.pszEcrit) << c.pszTexte;
+    }
+  }
+}
+
+TEST_F(CGrammaireSqlTest, ARealPastTheRangeOfRealsIsRefusedAtItsPlace) {
+  const Resultat r = Analyse(L"a + 1e999");
+  EXPECT_EQ(r.nEntree, 14);
+  EXPECT_EQ(r.stPosition.left, 4);
+  EXPECT_EQ(r.stPosition.right, 8);
+  EXPECT_EQ(Analyse(L"a IN (-1e999)").nEntree, 14);
+  EXPECT_EQ(Analyse(L"1e-999").sExpression, L"0");
+}
+
 }  // namespace
 }  // namespace vj
