@@ -7,12 +7,22 @@
 // is its slice of the statement (less the "L" or "utf8" prefix of a
 // string); the parse answers, and when it refuses, the error is a syntax
 // or lexical one placed inside the text; nothing leaks (the sanitizer
-// checks it).
+// checks it). The whole grammar is reached: statements meet the builders
+// that come later (the not-supported error), bare conditions and
+// expressions become trees; such a tree without literals, written back as
+// text and read again, gives the same text.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "fuzz/FuzzVerifie.h"
+#include "include/IQBManager.h"
+#include "include/IQBUtil.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/parser/CParserSql.h"
@@ -22,6 +32,85 @@
 namespace {
 
 using vj::fuzz::Verifie;
+
+// The engine's case-sensitive string cache the column names live in: one
+// counted copy of each text.
+class CCacheChaines final : public vj::IQBManager {
+ public:
+  const wchar_t* __vpszGetStringFromCaseSensitiveCache__(const wchar_t* psz) override {
+    auto it = m_tab.try_emplace(psz != nullptr ? psz : L"", 0).first;
+    ++it->second;
+    return it->first.c_str();
+  }
+  void __vReleaseStringFromCaseSensitiveCache__(const wchar_t* psz) override {
+    auto it = m_tab.find(psz != nullptr ? psz : L"");
+    if (it != m_tab.end() && --it->second == 0) m_tab.erase(it);
+  }
+  void __vAddRefFromCaseSensitiveCache__(const wchar_t* psz) override {
+    auto it = m_tab.find(psz != nullptr ? psz : L"");
+    if (it != m_tab.end()) ++it->second;
+  }
+  vj::IQBContextExtended* piGetCopyOfContext(vj::IQBContext*, int, vj::CXError*) override { return nullptr; }
+
+ private:
+  std::map<std::wstring, long> m_tab;
+};
+
+class CUtilMoteur final : public vj::IQBUtil {
+ public:
+  vj::IQBManager* piGetQBManager() override { return &m_clCache; }
+
+ private:
+  CCacheChaines m_clCache;
+};
+
+// The errors a parse may end with: not supported (0), syntax (1),
+// lexical (2, 14, 39), an aggregate out of place (23), a base name on a
+// column (47), an index on a function name (48).
+bool bErreurDuParse(int n) {
+  return n == 0 || n == 1 || n == 2 || n == 14 || n == 23 || n == 39 || n == 47 || n == 48;
+}
+
+// Whether no literal stands in the tree (their texts come from the
+// machine's conversions, which this target has not), nor a LIKE, whose
+// pattern is one, nor a column of an empty quoted name ("", which writes
+// back as nothing).
+bool bSansLitteral(const vj::COpExpression* pcl) {
+  if (pcl == nullptr) return true;
+  if (pcl->eGetOperateur() == vj::op::kLITTERAL || pcl->eGetOperateur() == vj::op::kLIKE) return false;
+  if (pcl->eGetOperateur() == vj::op::kCOLONNE) {
+    const vj::CColonne* pclColonne = static_cast<const vj::COpColonne*>(pcl)->pclGetColonne();
+    if (pclColonne == nullptr || pclColonne->pszGetNomColonne() == nullptr || *pclColonne->pszGetNomColonne() == 0)
+      return false;
+  }
+  unsigned int n = 0;
+  while (const vj::COpExpression* pclOp = pcl->vpclGetOperande(n)) {
+    if (!bSansLitteral(pclOp)) return false;
+  }
+  return true;
+}
+
+// The tree a bare text became, written back; empty when none, or when it
+// holds a literal.
+std::wstring sEcrit(const std::wstring& sTexte, bool* pbAccepte) {
+  vj::CSqlErreur clErreur;
+  vj::CParserSql clParser(vj::CXYString<wchar_t>(sTexte.c_str(), static_cast<int>(sTexte.size())), 0, nullptr,
+                          vj::eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  *pbAccepte = vj::SectionCritique_bParse(&clParser);
+  if (!*pbAccepte) {
+    Verifie(clErreur.bErreurLevee());
+    Verifie(bErreurDuParse(clErreur.nGetEntree()));
+    const vj::tagRECT& stPosition = clErreur.stGetPosition();
+    Verifie(stPosition.left >= 0 && stPosition.right <= static_cast<long>(sTexte.size()));
+    return L"";
+  }
+  Verifie(!clErreur.bErreurLevee());
+  vj::COpExpression* pcl = clParser.pclGetExpression() != nullptr ? clParser.pclGetExpression() : clParser.pclGetFiltre();
+  if (pcl == nullptr || !bSansLitteral(pcl)) return L"";
+  vj::CXYString<wchar_t> s;
+  if (!pcl->vbGetSQL(&s, nullptr)) return L"";
+  return s.pszGet();
+}
 
 // The token stream alone, up to the end or the first error.
 void VerifieJetons(const std::wstring& sTexte) {
@@ -69,18 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   for (size_t i = 0; i < nTaille && pData[i] != 0; ++i) sTexte.push_back(static_cast<wchar_t>(pData[i]));
   VerifieJetons(sTexte);
 
-  vj::CSqlErreur clErreur;
-  vj::CParserSql clParser(vj::CXYString<wchar_t>(sTexte.c_str(), static_cast<int>(sTexte.size())), 0, nullptr,
-                          vj::eOptimiseurNouveau, 0, &clErreur, 1, 0);
-  const bool b = vj::SectionCritique_bParse(&clParser);
-  if (!b) {
-    Verifie(clErreur.bErreurLevee());
-    const int n = clErreur.nGetEntree();
-    Verifie(n == 1 || n == 2 || n == 14 || n == 39);
-    const vj::tagRECT& stPosition = clErreur.stGetPosition();
-    Verifie(stPosition.left >= 0 && stPosition.right <= static_cast<long>(sTexte.size()));
-  } else {
-    Verifie(!clErreur.bErreurLevee());
+  static CUtilMoteur s_clUtil;
+  if (vj::CSQLManager::s_piGetQBUtil() == nullptr) vj::CSQLManager::ms_piQBUtil.store(&s_clUtil);
+  bool bAccepte = false;
+  const std::wstring sPremier = sEcrit(sTexte, &bAccepte);
+  if (!sPremier.empty()) {
+    // Some written forms have no spelling the scanner reads (a negated
+    // starts-with or contains, "!]=" and "!]"): those are refused; any
+    // text read again gives itself.
+    bool bEncore = false;
+    const std::wstring sSecond = sEcrit(sPremier, &bEncore);
+    if (bEncore && !sSecond.empty()) Verifie(sSecond == sPremier);
   }
   return 0;
 }

@@ -53,7 +53,11 @@ CParserBison::~CParserBison() {
 
 bool CParserBison::bParser() {
   if (nCallBison() != 0) return false;
-  return m_pclErreur == nullptr || m_pclErreur->nGetEntree() == 0;
+  // An action of the last reductions may have raised an error after the
+  // last token was read (no token request throws then): the text is
+  // accepted by the grammar, the parse is not. Entry 0 (not supported) is
+  // an error like any other.
+  return !bErreur() && (m_pclErreur == nullptr || !m_pclErreur->bErreurLevee());
 }
 
 void CParserBison::OpExpression_OUT(COpExpression* pcl) {

@@ -224,6 +224,11 @@ CAny CParserSql::s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif) {
   // 2. The exponent moves digits from one side to the other.
   long nX = 0;
   if (nExp != std::wstring::npos) nX = std::wcstol(s.c_str() + nExp + 1, nullptr, 10);
+  // Far past any real's range either way (a number has at most 256
+  // characters): bounded, so that the digit counts never overflow.
+  constexpr long kEXPOSANT_MAX = 100000;
+  if (nX > kEXPOSANT_MAX) nX = kEXPOSANT_MAX;
+  if (nX < -kEXPOSANT_MAX) nX = -kEXPOSANT_MAX;
   if (nX > 0) {
     nI += nX;
     nF = nF > nX ? nF - nX : 0;

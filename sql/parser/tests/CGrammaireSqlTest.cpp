@@ -387,6 +387,17 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
     EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
   }
+  {
+    // Refused by the last action, after the last token was read: the
+    // grammar accepts the text, the parse does not.
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(L"count || cast"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    EXPECT_FALSE(SectionCritique_bParse(&clParser));
+    EXPECT_TRUE(clErreur.bErreurLevee());
+    EXPECT_EQ(clErreur.nGetEntree(), 0);
+    EXPECT_EQ(clErreur.stGetPosition().left, 6);
+    EXPECT_EQ(clErreur.stGetPosition().right, 7);
+  }
   // What the grammar refuses before any builder is a syntax error.
   for (const wchar_t* psz : {L"INSERT t", L"DROP 1", L"CREATE SCHEMA x"}) {
     EXPECT_EQ(Analyse(psz).nEntree, 1) << psz;
@@ -432,6 +443,9 @@ TEST_F(CGrammaireSqlTest, ARealPastTheRangeOfRealsIsRefusedAtItsPlace) {
   EXPECT_EQ(r.stPosition.right, 8);
   EXPECT_EQ(Analyse(L"a IN (-1e999)").nEntree, 14);
   EXPECT_EQ(Analyse(L"1e-999").sExpression, L"0");
+  // An exponent past every range counts no digits beyond reason.
+  EXPECT_EQ(Analyse(L"9.5E99999999999999999999").nEntree, 14);
+  EXPECT_EQ(Analyse(L"9.5E-99999999999999999999").sExpression, L"0");
 }
 
 }  // namespace
