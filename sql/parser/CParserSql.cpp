@@ -232,7 +232,30 @@ CParserSql::~CParserSql() {
   m_tabRequetes.clear();
 }
 
-void CParserSql::NouvelleRequete(eTYPEREQUETE) {}
+CCommandeSql* CParserSql::__xCreeProchaineRequete(signed char, const CCompatAnsiUnicode&, eOptimizerVersion,
+                                                 eTYPEREQUETE eType) {
+  switch (eType) {
+    // SELECT (1), UPDATE (3), INSERT (4), DELETE (5), CREATE TABLE (6),
+    // DROP (7), ALTER TABLE (9), GRANT (10), CREATE VIEW (11) and the
+    // transactions (12) each join here with their statement class; until
+    // then their builders answer the not-supported error.
+    default:
+      return nullptr;
+  }
+}
+
+void CParserSql::NouvelleRequete(eTYPEREQUETE eType) {
+  CCommandeSql* pcl = __xCreeProchaineRequete(m_bUnicodeLitteraux ? 1 : 0, m_clCompat, m_eVersion, eType);
+  if (pcl == nullptr) return;
+  // The stack's reference; the statement goes when the stack cannot grow.
+  pcl->dwAddRef();
+  try {
+    __PushRequete(pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+}
 
 void CParserSql::__PushRequete(CCommandeSql* pcl) {
   m_tabPile.reserve(m_tabPile.size() + 1);

@@ -174,9 +174,13 @@ class CParserSql : public CParserBison {
   int nCallBison() override;
 
   // ---- Statements.
-  // A new statement of the kind pushed on the stack (the kinds come with
-  // their classes; none yet: nothing is made).
+  // A new statement of the kind pushed on the stack with the stack's
+  // reference; a kind without its class makes nothing.
   void NouvelleRequete(eTYPEREQUETE eType);
+  // The statement of that kind, made with the parser's options; null for
+  // the kinds without a statement class.
+  CCommandeSql* __xCreeProchaineRequete(signed char bUnicodeLitteraux, const CCompatAnsiUnicode& clCompat,
+                                       eOptimizerVersion eVersion, eTYPEREQUETE eType);
   // The stack takes the caller's reference.
   void __PushRequete(CCommandeSql* pcl);
   // The top statement with the stack's reference; null when empty.
