@@ -387,6 +387,26 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
     EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
   }
+  // Inside expressions: the predicates and functions whose nodes come
+  // later, at the span their builder receives.
+  const Cas tabExpressions[] = {
+      {L"a IN (1, -2, ?)", 0}, {L"a NOT IN (1)", 0}, {L"a IN 5", 0}, {L"a > ANY (1, 5)", 0},
+      {L"MATCH (a, b) AGAINST ALL ('x')", 0}, {L"x = SUBSTRING(s FROM 2 FOR 3)", 4}, {L"x = TRIM(LEADING 'x' FROM s)", 4},
+      {L"x = POSITION('b' IN s)", 4},
+      // A sub-query meets its select list's builder first.
+      {L"x = (SELECT 1 FROM t)", 12},
+  };
+  for (const Cas& c : tabExpressions) {
+    const Resultat r = Analyse(c.pszTexte);
+    EXPECT_FALSE(r.bAccepte) << c.pszTexte;
+    EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
+    EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
+  }
+  // The value lists' spans: to the list for ANY, over the parentheses for
+  // IN.
+  EXPECT_EQ(Analyse(L"a IN (1, -2, ?)").stPosition.right, 14);
+  EXPECT_EQ(Analyse(L"a > ANY (1, 5)").stPosition.right, 12);
+  EXPECT_EQ(Analyse(L"MATCH (a, b) AGAINST ALL ('x')").stPosition.right, 29);
   {
     // Refused by the last action, after the last token was read: the
     // grammar accepts the text, the parse does not.
