@@ -3,7 +3,6 @@
 // expression list with one reference and takes its operands out of it. A
 // null operand means a builder refused it (its error is recorded): no node
 // is made then.
-#include <cwctype>
 #include <memory>
 
 #include "sql/expressions/CColonne.h"
@@ -28,6 +27,7 @@
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/CSqlFlexLexerParser.h"
 #include "sql/statements/CTableauLitteral.h"
+#include "util/strings/StringCase.h"
 
 namespace vj {
 
@@ -45,15 +45,14 @@ COpExpression* CParserSql::Place(COpExpression* pcl, const yyltype& stPosition) 
   return pcl;
 }
 
+// The token's text is the parser's own string: folded in place.
 const wchar_t* CParserSql::pszMajuscules(const wchar_t* psz) {
-  for (auto* p = const_cast<wchar_t*>(psz); p != nullptr && *p != 0; ++p)
-    *p = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(*p)));
+  STR_ToUpper(const_cast<wchar_t*>(psz));
   return psz;
 }
 
 const wchar_t* CParserSql::pszMinuscules(const wchar_t* psz) {
-  for (auto* p = const_cast<wchar_t*>(psz); p != nullptr && *p != 0; ++p)
-    *p = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(*p)));
+  STR_ToLower(const_cast<wchar_t*>(psz));
   return psz;
 }
 
