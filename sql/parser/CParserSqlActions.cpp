@@ -88,6 +88,8 @@ wchar_t* CParserSql::pszPurgeCrochetQuote(wchar_t* psz) {
 }
 
 COpExpression* CParserSql::CreeOperandeColonne(CColonne* pclColonne) {
+  // A column refused (a base name, 47) has no operand.
+  if (pclColonne == nullptr) return nullptr;
   auto* pcl = new COpColonne(*pclColonne, nullptr);
   delete pclColonne;
   pcl->dwAddRef();

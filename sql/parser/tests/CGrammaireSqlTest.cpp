@@ -418,6 +418,10 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     EXPECT_EQ(clErreur.stGetPosition().left, 6);
     EXPECT_EQ(clErreur.stGetPosition().right, 7);
   }
+  // A base name before a table's star: 47 at the star, no operand.
+  const Resultat rBase = Analyse(L"SELECT db:t.* FROM x");
+  EXPECT_EQ(rBase.nEntree, 47);
+  EXPECT_EQ(rBase.stPosition.left, 12);
   // What the grammar refuses before any builder is a syntax error.
   for (const wchar_t* psz : {L"INSERT t", L"DROP 1", L"CREATE SCHEMA x"}) {
     EXPECT_EQ(Analyse(psz).nEntree, 1) << psz;
