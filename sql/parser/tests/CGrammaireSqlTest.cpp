@@ -211,12 +211,20 @@ TEST_F(CGrammaireSqlTest, KeywordsStandAsNamesWhereTheirClassAllows) {
       {L"cast", L"CAST"},
       {L"t.index", L"t.INDEX"},
       {L"between.a", L"BETWEEN.a"},
+      {L"asc * 2", L"(4 ASC 2)"},
+      {L"like + 1", L"(0 LIKE 1)"},
+      // CURRENT_DATE may be an alias, never a column: here the function.
+      {L"current_date", L"(109)"},
   };
   for (const Cas& c : tabCas) {
     const Resultat r = Analyse(c.pszTexte);
     EXPECT_TRUE(r.bAccepte) << c.pszTexte << " error " << r.nEntree << " result " << r.nResultat;
     EXPECT_EQ(r.sExpression, c.pszArbre) << c.pszTexte;
   }
+  // SELECT is a name only as an alias, LEFT only after kl and a point.
+  EXPECT_EQ(Analyse(L"a + select").nEntree, 1);
+  EXPECT_EQ(Analyse(L"left + 1").nEntree, 1);
+  EXPECT_EQ(Analyse(L"kl.left(1)").sExpression, L"(73 1)");
   // FROM is never a name.
   const Resultat r = Analyse(L"from + 1");
   EXPECT_EQ(r.nEntree, 1);
