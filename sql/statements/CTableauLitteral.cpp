@@ -1,6 +1,10 @@
 #include "sql/statements/CTableauLitteral.h"
 
+#include <new>
+
 #include "sql/expressions/COpParametre.h"
+#include "sql/expressions/CopieContexte.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
@@ -32,6 +36,32 @@ void CTableauLitteral::AjouteParametre(COpParametre* pcl) {
   pst->pclParametre = pcl;
   if (pcl != nullptr) pcl->dwAddRef();
   m_tab.push_back(std::move(pst));
+}
+
+void CTableauLitteral::vxCopyContext(CContext*, CTableauLitteral* pclSource, CHashTableBounce* pclCopies,
+                                     ICopyContextInfo*, unsigned) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr) &&
+      !pclCopies->bAddElement(pclSource, this))
+    throw std::bad_alloc();
+  for (const auto& pst : pclSource->m_tab) {
+    if (pst->pclValeur != nullptr) {
+      AjouteLitteral(*pst->pclValeur, &pst->clToken);
+    } else {
+      AjouteParametre(pst->pclParametre);
+    }
+  }
+}
+
+CTableauLitteral* CTableauLitteral::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                                     ICopyContextInfo* piInfo, unsigned nFlags) {
+  return pclCopieContexteDans(this, new CTableauLitteral(), pclContexte, pclCopies, piInfo, nFlags);
+}
+
+void CTableauLitteral::s_OublieCopie(CTableauLitteral* pclSource, CTableauLitteral* pclCopie,
+                                     CHashTableBounce* pclCopies) {
+  void* pv = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr) && pv == pclCopie)
+    pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
 }
 
 }  // namespace vj

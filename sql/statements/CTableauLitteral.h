@@ -14,7 +14,10 @@
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
 class COpParametre;
+class ICopyContextInfo;
 
 class CTableauLitteral : public CZList {
  public:
@@ -35,6 +38,18 @@ class CTableauLitteral : public CZList {
   void AjouteLitteral(const CAny& clValeur, const CInfoToken* pclToken);
   // The list takes a reference on the parameter; its position is empty.
   void AjouteParametre(COpParametre* pcl);
+
+  // ---- Copies for another engine context: the list enters the map of
+  // copies unless there already; each literal is appended again with its
+  // value and position, each parameter shared with one more reference.
+  // Throws when it cannot grow.
+  virtual void vxCopyContext(CContext* pclContexte, CTableauLitteral* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  // A new copy; null when the copy failed.
+  virtual CTableauLitteral* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                             ICopyContextInfo* piInfo, unsigned nFlags);
+  // Drops the map's entry of the source when it names that copy.
+  static void s_OublieCopie(CTableauLitteral* pclSource, CTableauLitteral* pclCopie, CHashTableBounce* pclCopies);
 
   int nGetNb() const { return static_cast<int>(m_tab.size()); }
   // Null outside the list.
