@@ -21,6 +21,11 @@
  *   a column type);
  * - joins written one after the other nest to the right;
  * - "(" MATCH ... ")" is the parenthesised full-text search itself.
+ * Reduce/reduce conflicts: none (bison refuses any under %expect).
+ *
+ * bison 3.8.2 reports 355 terminals (asserted below), 203 nonterminals
+ * ($accept and the mid-rule actions included), 1,074 rules ($accept's
+ * included) and 2,095 states.
  *
  * The driver (CParserSql::nCallBison) pushes the tokens of the token stream
  * one by one; the parser reduces without lookahead in states with a single
@@ -513,12 +518,18 @@ reference_table:
 clause_group_opt:
     %empty
   | SQL_GROUP SQL_BY liste_references_colonnes_group { pclParser->Group(nullptr, nullptr, PSPAN(@1, @3)); }
-  | SQL_GROUP SQL_BY liste_references_colonnes_group SQL_HAVING { pclParser->SetAgregatsAutorises(1); } condition {
+  | SQL_GROUP SQL_BY liste_references_colonnes_group SQL_HAVING agregats_autorises condition {
       pclParser->SetAgregatsAutorises(0);
       pclParser->Group($6, PSPAN(@4, @6), PSPAN(@1, @3)); }
-  | SQL_HAVING { pclParser->SetAgregatsAutorises(1); } condition {
+  | SQL_HAVING agregats_autorises condition {
       pclParser->SetAgregatsAutorises(0);
       pclParser->Group($3, PSPAN(@1, @3), nullptr); }
+  ;
+
+/* The two HAVING forms share one empty symbol that allows aggregates
+   before the condition is read. */
+agregats_autorises:
+    %empty { pclParser->SetAgregatsAutorises(1); }
   ;
 
 liste_references_colonnes_group:
