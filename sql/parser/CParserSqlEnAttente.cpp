@@ -18,17 +18,7 @@ void CParserSql::__EnAttente(const CInfoToken* pclToken) {
   NonGere(CInfoTokenTexteTmp(pszGetCodeSQL(), pclToken->nColonneDebut, pclToken->nColonneFin));
 }
 
-// ---- Predicates over value lists, sub-queries and full-text indexes.
-COpExpression* CParserSql::TraiteOperateurAny(eOPEXPRESSION, COpExpression*, CTableauLitteral*, signed char,
-                                              const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-  return nullptr;
-}
-COpExpression* CParserSql::TraiteOperateurAll(eOPEXPRESSION, COpExpression*, CTableauLitteral*, signed char,
-                                              const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-  return nullptr;
-}
+// ---- Predicates over sub-queries.
 COpExpression* CParserSql::TraiteOperateurAnySR(eOPEXPRESSION, COpExpression*, signed char, const CInfoToken* pclToken) {
   __EnAttente(pclToken);
   return nullptr;
@@ -43,11 +33,6 @@ COpExpression* CParserSql::TraiteOperateurExists() {
 }
 COpExpression* CParserSql::TraiteExpressionSR(const CInfoToken& clSpan) {
   __EnAttente(&clSpan);
-  return nullptr;
-}
-COpExpression* CParserSql::TraiteOperateurFullText(CListeOpColonne*, COpExpression*, signed char,
-                                                   const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
   return nullptr;
 }
 

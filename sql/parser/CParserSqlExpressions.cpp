@@ -8,7 +8,11 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CLitteral.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpBetween.h"
+#include "sql/expressions/COpFullText.h"
+#include "sql/expressions/COpIn.h"
 #include "sql/expressions/COpLike.h"
+#include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/COpNull.h"
 #include "sql/expressions/COpParametre.h"
 #include "sql/functions/CFonctionAgregat.h"
@@ -26,6 +30,7 @@
 #include "sql/parser/CNomage.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/CSqlFlexLexerParser.h"
+#include "sql/statements/CListeColonne.h"
 #include "sql/statements/CTableauLitteral.h"
 #include "util/strings/StringCase.h"
 
@@ -379,22 +384,81 @@ COpExpression* pclEntre(CParserSql* pclParser, COpExpression* pclValeur, COpExpr
 }
 }  // namespace
 
+// Otherwise one node keeps the written form.
 COpExpression* CParserSql::TraiteOperateurBetween(COpExpression* pclValeur, COpExpression* pclBas,
                                                   COpExpression* pclHaut) {
-  if (!bExecution()) {
-    __EnAttente(pclValeur != nullptr ? &pclValeur->clGetTokenExpression() : nullptr);
-    return nullptr;
-  }
-  return pclEntre(this, pclValeur, pclBas, pclHaut, false);
+  if (bExecution()) return pclEntre(this, pclValeur, pclBas, pclHaut, false);
+  if (pclValeur == nullptr || pclBas == nullptr || pclHaut == nullptr) return nullptr;
+  return __pclNouveau(new COpBetween(pclValeur, pclBas, pclHaut, 0), &pclValeur->clGetTokenExpression(), pclValeur,
+                      pclBas, pclHaut);
 }
 
 COpExpression* CParserSql::TraiteOperateurNotBetween(COpExpression* pclValeur, COpExpression* pclBas,
                                                      COpExpression* pclHaut) {
-  if (!bExecution()) {
-    __EnAttente(pclValeur != nullptr ? &pclValeur->clGetTokenExpression() : nullptr);
+  if (bExecution()) return pclEntre(this, pclValeur, pclBas, pclHaut, true);
+  if (pclValeur == nullptr || pclBas == nullptr || pclHaut == nullptr) return nullptr;
+  return __pclNouveau(new COpBetween(pclValeur, pclBas, pclHaut, 1), &pclValeur->clGetTokenExpression(), pclValeur,
+                      pclBas, pclHaut);
+}
+
+// A value list: IN (= ANY, and = SOME) and NOT IN (<> ALL) on a duplicate
+// of the value, one operand per entry in list order (a literal with its
+// position, a copy of a parameter). The other comparators with ANY, SOME
+// or ALL are a disjunction or conjunction of single comparisons, not a
+// membership: they come with their builder, refused until then rather than
+// answered as IN.
+namespace {
+COpExpression* pclListe(CParserSql* pclParser, eOPEXPRESSION e, bool bTous, COpExpression* pclValeur,
+                        CTableauLitteral* pclListe, const CInfoToken* pclToken) {
+  COpExpression* pclDuplique = pclValeur->Duplique(0, 0);
+  if (pclDuplique == nullptr) return nullptr;
+  (void)bTous;
+  auto* pcl = new COpIn(pclDuplique, e == op::kDIFFERENT ? 1 : 0, nullptr);
+  pcl->dwAddRef();
+  pclParser->OpExpression_OUT(pcl);
+  pcl->SetTokenExpression(pclToken);
+  for (int i = 0; i < pclListe->nGetNb(); ++i) {
+    const CTableauLitteral::stVALEUR* pst = pclListe->pstGet(i);
+    COpExpression* pclEntree = nullptr;
+    if (pst->pclValeur != nullptr) {
+      pclEntree = new COpLitteral(*pst->pclValeur, 0, 0);
+      pclEntree->SetTokenExpression(&pst->clToken);
+    } else if (pst->pclParametre != nullptr) {
+      pclEntree = new COpParametre(*pst->pclParametre);
+    }
+    if (pclEntree != nullptr) pcl->AjouteValeur(pclEntree);
+  }
+  delete pclListe;
+  pclParser->OpExpression_IN(pclValeur);
+  return pcl;
+}
+}  // namespace
+
+COpExpression* CParserSql::TraiteOperateurAny(eOPEXPRESSION e, COpExpression* pclValeur, CTableauLitteral* pclListe,
+                                              signed char, const CInfoToken* pclToken) {
+  if (pclValeur == nullptr || pclListe == nullptr) return nullptr;
+  if (e != op::kEGAL) {
+    __EnAttente(pclToken);
     return nullptr;
   }
-  return pclEntre(this, pclValeur, pclBas, pclHaut, true);
+  return vj::pclListe(this, e, false, pclValeur, pclListe, pclToken);
+}
+
+COpExpression* CParserSql::TraiteOperateurAll(eOPEXPRESSION e, COpExpression* pclValeur, CTableauLitteral* pclListe,
+                                              signed char, const CInfoToken* pclToken) {
+  if (pclValeur == nullptr || pclListe == nullptr) return nullptr;
+  if (e != op::kDIFFERENT) {
+    __EnAttente(pclToken);
+    return nullptr;
+  }
+  return vj::pclListe(this, e, true, pclValeur, pclListe, pclToken);
+}
+
+COpExpression* CParserSql::TraiteOperateurFullText(CListeOpColonne* pclColonnes, COpExpression* pclTexte,
+                                                   signed char bAll, const CInfoToken* pclToken) {
+  if (pclColonnes == nullptr || pclTexte == nullptr) return nullptr;
+  ZObject_IN(pclColonnes);
+  return __pclNouveau(new COpFullText(pclColonnes, pclTexte, bAll, nullptr), pclToken, pclTexte);
 }
 
 }  // namespace vj

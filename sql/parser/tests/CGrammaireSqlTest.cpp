@@ -11,6 +11,7 @@
 #include "sql/expressions/CLitteral.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpFullText.h"
 #include "sql/expressions/COpLike.h"
 #include "sql/expressions/COpParametre.h"
 #include "sql/functions/CFonctionAgregat.h"
@@ -114,6 +115,9 @@ TEST_F(CGrammaireSqlTest, ConditionsAndExpressionsGroupByPrecedence) {
       {L"a - b - c > 0", 0, L"(13 (2 (2 a b) c) 0)"},
       {L"a BETWEEN 1 AND 2 AND b = 3", 1, L"(24 (24 (14 a 1) (12 a 2)) (9 b 3))"},
       {L"a NOT BETWEEN 1 AND 2", 1, L"(25 (11 a 1) (13 a 2))"},
+      // Otherwise BETWEEN keeps its written form.
+      {L"a BETWEEN 1 AND 2 AND b = 3", 0, L"(24 (23 a 1 2) (9 b 3))"},
+      {L"a NOT BETWEEN 1 AND 2", 0, L"(23! a 1 2)"},
   };
   for (const Cas& c : tabCas) {
     const Resultat r = Analyse(c.pszTexte, c.bExecution);
@@ -164,11 +168,31 @@ TEST_F(CGrammaireSqlTest, PredicatesAndNamesBuildTheirNodes) {
       {L"a LIKE %{p}%", L"(32 a ?2)"},
       {L"a LIKE ?", L"(32 a ?4)"},
       {L"a LIKE {p}", L"(32 a ?0)"},
+      // Value lists: a negative number only there, one value without
+      // parentheses.
+      {L"a IN (1, -2, ?)", L"(22 a 1 -2 ?4)"},
+      {L"a = ANY (1, 2)", L"(22 a 1 2)"},
+      {L"a NOT IN (1)", L"(22! a 1)"},
+      {L"a <> ALL (3)", L"(22! a 3)"},
+      {L"a IN 5", L"(22 a 5)"},
+      {L"MATCH (a, b) AGAINST ALL ('x')", L"(105 a b 'x')"},
   };
   for (const Cas& c : tabCas) {
     const Resultat r = Analyse(c.pszTexte);
     EXPECT_TRUE(r.bAccepte) << c.pszTexte << " error " << r.nEntree << " result " << r.nResultat;
     EXPECT_EQ(r.sFiltre, c.pszArbre) << c.pszTexte;
+  }
+}
+
+TEST_F(CGrammaireSqlTest, AFullTextSearchKeepsItsAllFlag) {
+  for (const wchar_t* psz : {L"MATCH (a) AGAINST ('x')", L"MATCH (a) AGAINST ALL ({p})"}) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(psz), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_EQ(clParser.nCallBison(), 0) << psz;
+    const auto* pcl = dynamic_cast<const COpFullText*>(clParser.pclGetFiltre());
+    ASSERT_NE(pcl, nullptr) << psz;
+    EXPECT_EQ(pcl->bAll(), psz[18] == L'A') << psz;
+    EXPECT_EQ(pcl->clGetTokenExpression().nColonneFin, std::wstring(psz).size() - 1) << psz;
   }
 }
 
@@ -398,8 +422,9 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
   // Inside expressions: the predicates and functions whose nodes come
   // later, at the span their builder receives.
   const Cas tabExpressions[] = {
-      {L"a IN (1, -2, ?)", 0}, {L"a NOT IN (1)", 0}, {L"a IN 5", 0}, {L"a > ANY (1, 5)", 0},
-      {L"MATCH (a, b) AGAINST ALL ('x')", 0}, {L"x = SUBSTRING(s FROM 2 FOR 3)", 4}, {L"x = TRIM(LEADING 'x' FROM s)", 4},
+      // Quantified comparisons other than = ANY and <> ALL.
+      {L"a > ANY (1, 5)", 0}, {L"a <> SOME (1)", 0}, {L"a = ALL (1)", 0},
+      {L"x = SUBSTRING(s FROM 2 FOR 3)", 4}, {L"x = TRIM(LEADING 'x' FROM s)", 4},
       {L"x = POSITION('b' IN s)", 4},
       // A sub-query meets its select list's builder first.
       {L"x = (SELECT 1 FROM t)", 12},
@@ -410,11 +435,8 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
     EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
   }
-  // The value lists' spans: to the list for ANY, over the parentheses for
-  // IN.
-  EXPECT_EQ(Analyse(L"a IN (1, -2, ?)").stPosition.right, 14);
+  // The span of a quantified comparison runs to the list.
   EXPECT_EQ(Analyse(L"a > ANY (1, 5)").stPosition.right, 12);
-  EXPECT_EQ(Analyse(L"MATCH (a, b) AGAINST ALL ('x')").stPosition.right, 29);
   {
     // Refused by the last action, after the last token was read: the
     // grammar accepts the text, the parse does not.
