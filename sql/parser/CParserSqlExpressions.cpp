@@ -23,7 +23,9 @@
 #include "sql/functions/CFonctionMath.h"
 #include "sql/functions/CFonctionMulti.h"
 #include "sql/functions/CFonctionPhonetique.h"
+#include "sql/functions/CFonctionToChar.h"
 #include "sql/functions/CFonctionUnHex.h"
+#include "sql/functions/CFonctionXML.h"
 #include "sql/functions/CGenericFunction.h"
 #include "sql/functions/COpRegExp.h"
 #include "sql/functions/CParameterList.h"
@@ -241,9 +243,12 @@ COpExpression* CParserSql::CreeFonction(eOPEXPRESSION e, const CInfoTokenTexteTm
     pcl = new CFonctionHash(e, pcl1, nullptr);
   } else if (e >= 167 && e <= 169) {
     pcl = new COpExpression(e, nullptr, nullptr, nullptr);
+  } else if (e == 130) {
+    pcl = new CFonctionXML(e, pcl1, pcl2, nullptr);
+  } else if (e == 143) {
+    pcl = new CFonctionToChar(pcl1, pcl2, pcl3, nullptr);
   } else {
-    // REPEAT, SPLIT_PART, CONVERT, EXTRACTVALUE and TO_CHAR come with
-    // their nodes.
+    // REPEAT, SPLIT_PART and CONVERT come with their nodes.
     __EnAttente(&clNom);
     return nullptr;
   }

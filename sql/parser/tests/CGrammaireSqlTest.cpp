@@ -271,6 +271,8 @@ TEST_F(CGrammaireSqlTest, FunctionCallsBuildTheirKindsAndOperands) {
       {L"SYSTEM_USER", L"(167)"},
       {L"USER_NAME()", L"(168)"},
       {L"MD5(a)", L"(127 a)"},
+      {L"EXTRACTVALUE(d, '/a')", L"(130 d '/a')"},
+      {L"TO_CHAR(a, 'YYYY')", L"(143 a 'YYYY')"},
       {L"ADD_MONTHS(d, 2)", L"(98 d 2)"},
       {L"SOUNDEX(a)", L"(95 a)"},
       {L"NVL(a, 0)", L"(6 a 0)"},
