@@ -28,6 +28,7 @@ const STCodePageIconv gstCodePageIconv[kNbCodePages] = {
     {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"}, {28598, "ISO-8859-8"},  {28599, "ISO-8859-9"},
     {28603, "ISO-8859-13"}, {28605, "ISO-8859-15"}, {50220, "ISO-2022-JP"}, {51949, "EUC-KR"},
     {54936, "GB18030"},   {65001, "UTF-8"},       {20866, "KOI8-R"},      {20932, "EUC-JP"},
+    {21866, "KOI8-U"},
 };
 
 const char* const TabToCode[8] = {

@@ -38,7 +38,7 @@ struct STCodePageIconv {
   unsigned int nCodePage;
   const char* pszIconv;
 };
-constexpr int kNbCodePages = 36;
+constexpr int kNbCodePages = 37;
 extern const STCodePageIconv gstCodePageIconv[kNbCodePages];
 
 // Wide-side iconv names, tried in this order until iconv accepts one; the

@@ -242,7 +242,7 @@ TEST(CodePages, EveryCodePageRoundTrips) {
       {28592, L'\u0141'}, {28593, L'\u0125'}, {28594, L'\u0101'}, {28595, L'\u0416'}, {28596, L'\u0639'},
       {28597, L'\u03A9'}, {28598, L'\u05D0'}, {28599, L'\u011F'}, {28603, L'\u0105'}, {28605, L'\u20AC'},
       {50220, L'\u3042'}, {51949, L'\uD55C'}, {54936, L'\U0001F600'}, {65001, L'\U0001F600'},
-      {20866, L'\u0416'}, {20932, L'\u3042'},
+      {20866, L'\u0416'}, {20932, L'\u3042'}, {21866, L'\u0404'},
   };
   ASSERT_EQ(std::size(cases), static_cast<std::size_t>(kNbCodePages));
   for (int i = 0; i < kNbCodePages; ++i) {
