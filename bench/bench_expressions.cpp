@@ -7,8 +7,11 @@
 //
 // The cases: a bare read, x > 500.5 AND id < 900000, CAST(x AS INTEGER) =
 // 7, s LIKE '%abc%', u LIKE '%ele%', s IS NULL, CASE WHEN x > 500.5 THEN 1
-// ELSE 0 END = 1 (checked first, so that its constants are folded). One run, both times and
-// the ratio (ours / SQLite), without a goal.
+// ELSE 0 END = 1 (checked first, so that its constants are folded), and the
+// string functions UPPER(SUBSTR(s, 2, 5)) = 'BCDEF', LENGTH(TRIM(s)) > 10,
+// INSTR(s, 'ab') > 0 and REPLACE(s, 'a', 'b') = s (their constant counts
+// folded when they are built). One run, both times and the ratio (ours /
+// SQLite), without a goal.
 //
 //   taskset -c 2 build/rel/bench/bench_expressions
 #include <sqlite3.h>
@@ -28,6 +31,9 @@
 #include "sql/expressions/COpNull.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/functions/CFonctionCast.h"
+#include "sql/functions/CFonctionChaineExtraction.h"
+#include "sql/functions/CFonctionChaineModifCaseReverse.h"
+#include "sql/functions/CFonctionChaineTaillePosition.h"
 #include "sql/functions/CFonctionMulti.h"
 #include "sql/functions/CParameterList.h"
 #include "sql/module/CGestionErreur.h"
@@ -39,7 +45,8 @@ namespace {
 using namespace vj;
 
 constexpr int kLIGNES = 1000000;
-constexpr eOPEXPRESSION kCASE_RECHERCHE = 107;
+constexpr eOPEXPRESSION kCASE_RECHERCHE = 107, kUPPER = 45, kSUBSTR = 50, kLENGTH = 54, kINSTR = 56, kTRIM = 80,
+                        kREPLACE = 84;
 
 struct STLigne {
   int nId;
@@ -194,7 +201,38 @@ int main() {
       {"s IS NULL", new COpNull(pclS, false, &clCommande), "SELECT count(*) FROM t WHERE s IS NULL"},
       {"CASE WHEN x > 500.5 THEN 1 ELSE 0 END = 1", pclCase,
        "SELECT count(*) FROM t WHERE CASE WHEN x > 500.5 THEN 1 ELSE 0 END = 1"},
+      {"UPPER(SUBSTR(s, 2, 5)) = 'BCDEF'",
+       new COpExpression(op::kEGAL,
+                         new CFonctionChaineModifCaseReverse(
+                             kUPPER,
+                             new CFonctionChaineExtraction(kSUBSTR, pclS, Lit(test::AnyEntier32(2)),
+                                                           Lit(test::AnyEntier32(5)), nullptr, &clCommande),
+                             &clCommande),
+                         Lit(test::AnyTexte(CXYString<char>("BCDEF"))), &clCommande),
+       "SELECT count(*) FROM t WHERE upper(substr(s, 2, 5)) = 'BCDEF'"},
+      {"LENGTH(TRIM(s)) > 10",
+       new COpExpression(op::kSUPERIEUR,
+                         new CFonctionChaineTaillePosition(
+                             kLENGTH, new CFonctionChaineExtraction(kTRIM, pclS, nullptr, nullptr, nullptr, &clCommande),
+                             nullptr, nullptr, nullptr, &clCommande),
+                         Lit(test::AnyEntier32(10)), &clCommande),
+       "SELECT count(*) FROM t WHERE length(trim(s)) > 10"},
+      {"INSTR(s, 'ab') > 0",
+       new COpExpression(op::kSUPERIEUR,
+                         new CFonctionChaineTaillePosition(kINSTR, pclS, Lit(test::AnyTexte(CXYString<char>("ab"))),
+                                                           nullptr, nullptr, &clCommande),
+                         Lit(test::AnyEntier32(0)), &clCommande),
+       "SELECT count(*) FROM t WHERE instr(s, 'ab') > 0"},
+      {"REPLACE(s, 'a', 'b') = s",
+       new COpExpression(op::kEGAL,
+                         new CFonctionChaineExtraction(kREPLACE, pclS, Lit(test::AnyTexte(CXYString<char>("a"))),
+                                                       Lit(test::AnyTexte(CXYString<char>("b"))), nullptr,
+                                                       &clCommande),
+                         pclS, &clCommande),
+       "SELECT count(*) FROM t WHERE replace(s, 'a', 'b') = s"},
   };
+  // The string functions' result types, as the check leaves them.
+  for (std::size_t i = tabCas.size() - 4; i < tabCas.size(); ++i) test::TypeArbre(tabCas[i].pcl, &clCommande);
   {
     CSqlErreur clErreur(nullptr);
     CCorrecteurSql clCorrecteur(&clErreur);
