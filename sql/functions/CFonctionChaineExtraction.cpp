@@ -51,16 +51,18 @@ const wchar_t* pszNomExtraction(eOPEXPRESSION e) {
   }
 }
 
-// The value, converted in place, as a signed 32-bit number; false when it
-// is NULL or does not read as one.
+// The value, converted in place, as a whole number held in 32 bits; false
+// when it is NULL or does not read as one. It is read in 64 bits and a
+// number beyond 32 bits is bounded to them: no text is that long, so the
+// bound gives the same answer, where a wrapped number would not.
 bool bLitEntier32(CAny* v, int* pn) {
   if (v->bEstNull() || v->nGetTypeCode() == 0) return false;
-  if (v->__nCastTo(8, nullptr, 0) >= 100) return false;
+  if (v->__nCastTo(9, nullptr, 0) >= 100) return false;
   const u16 w = v->nGetType();
-  if (w != 1 && w != 4 && w != 8) return false;
+  if (w != 1 && w != 4 && w != 8 && w != 9) return false;
   long long n = 0;
-  if (v->nGetINT_64(&n) != 0 || n < INT_MIN || n > INT_MAX) return false;
-  *pn = static_cast<int>(n);
+  if (v->nGetINT_64(&n) != 0) return false;
+  *pn = n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : static_cast<int>(n);
   return true;
 }
 

@@ -186,6 +186,12 @@ TEST_F(FonctionChaineExtraction, APadPastTheLongestStringIsTheAllocationError) {
   auto* pcl = Tient(F(kLPAD, Colonne("abc", true), Lit(0x40000000), LitA("x")));
   CAny cl;
   EXPECT_THROW(pcl->Evalue(&cl), std::bad_alloc);
+  // A count beyond 32 bits is bounded, never wrapped.
+  const CAny clGrand = AnyEntier(9, 3000000000ull);
+  EXPECT_THROW(Tient(F(kLPAD, Colonne("abc", false), Lit(clGrand), LitA("x")))->Evalue(&cl), std::bad_alloc);
+  EXPECT_EQ(Texte(Evalue(Tient(F(kLEFT, Colonne("abcdef", false), Lit(clGrand)))), false), "abcdef");
+  EXPECT_EQ(Texte(Evalue(Tient(F(kSUBSTR, Colonne("abcdef", false), Lit(clGrand)))), false), "");
+  EXPECT_EQ(Texte(Evalue(Tient(F(kSUBSTR, Colonne("abcdef", false), Lit(2), Lit(clGrand)))), false), "bcdef");
 }
 
 // Folded constants are written as numbers, kept operands as their text, a
