@@ -448,7 +448,8 @@ bool CFonctionChaineExtraction::__bGetEval(CXYString<T>* pcl) const {
       S sCherche, sRemplace;
       if (m_pclOp2 == nullptr) return false;
       if (!__bTexte(m_pclOp2, &m_clTexte2, &sCherche, true)) return true;
-      if (s.empty() || sCherche.empty()) return false;
+      // Nothing to replace: the text is the result as it came, untouched.
+      if (s.empty() || sCherche.empty() || s.find(sCherche) == S::npos) return false;
       __bTexte(m_pclOp3, &m_clTexte3, &sRemplace, false);
       S sSortie;
       std::size_t nDe = 0;
