@@ -484,7 +484,7 @@ bool CFonctionChaineExtraction::__bGetEval(CXYString<T>* pcl) const {
       const long long n = m_nVal1;
       if (n < 1) return Vide();
       if (nLg >= n) {
-        if (nLg > n) pcl->Tronque(static_cast<int>(n));
+        if (nLg > n) Affecte(pcl, s.data(), static_cast<std::size_t>(n));
         return false;
       }
       // Room for n characters, counted in 64 bits.

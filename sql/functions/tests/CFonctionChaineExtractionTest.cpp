@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sql/functions/CParameterList.h"
+#include "sql/module/CGestionErreur.h"
 #include "tests/support/ArbresSQL.h"
 #include "util/any/CTabValParser.h"
 #include "util/containers/CHashTableBounce.h"
@@ -35,6 +36,14 @@ class CFeuilleNommee final : public COpExpression {
     pcl->nConcat(m_s.c_str(), static_cast<int>(m_s.size()));
   }
   std::wstring m_s;
+};
+
+// A leaf whose check fails.
+class CFeuilleRefusee final : public COpExpression {
+ public:
+  explicit CFeuilleRefusee(ICommandeForOp* pi) : COpExpression(op::kCOLONNE, nullptr, nullptr, pi) { m_eTypeQB = 2; }
+  bool bVerifie(CCorrecteurSql*, signed char) override { return false; }
+  bool vbConstant(signed char) const override { return false; }
 };
 
 class FonctionChaineExtraction : public CTestArbresSQL {
@@ -157,6 +166,8 @@ TEST_F(FonctionChaineExtraction, EveryCallGivesTheSameAnswerOnAnsiAndUnicodeColu
       COpExpression* pcl = Tient(st.fAppel(*this, Colonne(st.pszColonne, bUnicode)));
       EXPECT_EQ(Texte(Evalue(pcl), bUnicode), st.sAttendu)
           << SQL(pcl).size() << " on " << st.pszColonne << (bUnicode ? " (Unicode)" : " (ANSI)");
+      // The column's own text is left as it was: the next row gives the same.
+      EXPECT_EQ(Texte(Evalue(pcl), bUnicode), st.sAttendu) << "again on " << st.pszColonne;
     }
   }
 }
@@ -277,6 +288,26 @@ TEST_F(FonctionChaineExtraction, DuplicatesAndContextCopiesKeepEveryOperand) {
   EXPECT_EQ(nOperandes, 3);
   EXPECT_FALSE(pcl->vbConstant(1));
   EXPECT_TRUE(Tient(F(kLEFT, LitA("abc"), Lit(2)))->vbConstant(1));
+}
+
+// The check reaches the third and fourth operands and the list, and is
+// skipped for a statement the database server runs.
+TEST_F(FonctionChaineExtraction, TheCheckReachesEveryOperand) {
+  CSqlErreur clErreur;
+  CCorrecteurScripte clCorrecteur(&clErreur);
+  auto* pclListe = new CParameterList();
+  pclListe->AddParameter(LitA("b"));
+  pclListe->AddParameter(new CFeuilleRefusee(&m_clCommande));
+  COpExpression* pclConcat = Tient(new CFonctionChaineExtraction(kCONCAT, LitA("a"), pclListe, &m_clCommande));
+  EXPECT_FALSE(pclConcat->bVerifie(&clCorrecteur, 0));
+  COpExpression* pclOverlay =
+      Tient(F(kOVERLAY, Colonne("abc", false), LitA("x"), Lit(1), new CFeuilleRefusee(&m_clCommande)));
+  EXPECT_FALSE(pclOverlay->bVerifie(&clCorrecteur, 0));
+  COpExpression* pclBon = Tient(F(kOVERLAY, Colonne("abc", true), LitA("x"), Lit(1), Col(L"L", 4)));
+  EXPECT_TRUE(pclBon->bVerifie(&clCorrecteur, 0));
+  EXPECT_EQ(pclBon->eGetTypeQB(), 40u);
+  m_clCommande.m_bServeur = true;
+  EXPECT_TRUE(pclConcat->bVerifie(&clCorrecteur, 0));
 }
 
 }  // namespace

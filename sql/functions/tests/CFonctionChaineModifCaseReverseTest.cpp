@@ -71,6 +71,8 @@ TEST_F(FonctionChaineModifCaseReverse, EveryKindGivesTheSameTextInBothWidths) {
       EXPECT_EQ(Texte(Evalue(pcl), bUnicode), st.pszAttendu)
           << COpExpression::s_pszTexte(st.e) << " of " << std::string(st.pszTexte, st.pszTexte + wcslen(st.pszTexte))
           << (bUnicode ? " (Unicode)" : " (ANSI)");
+      // The column's own text is left as it was.
+      EXPECT_EQ(Texte(Evalue(pcl), bUnicode), st.pszAttendu);
     }
   }
 }
