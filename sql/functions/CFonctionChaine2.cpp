@@ -121,8 +121,9 @@ unsigned CFonctionChaine2::s_nCodePage(const char* pszNom) {
   }
   szNorme[n] = 0;
   const auto* pEnd = std::end(kTabNomsCodePages);
-  const auto* p = std::lower_bound(std::begin(kTabNomsCodePages), pEnd, szNorme,
-                                   [](const stNomCodePage& st, const char* psz) { return std::strcmp(st.pszNom, psz) < 0; });
+  const auto* p =
+      std::lower_bound(std::begin(kTabNomsCodePages), pEnd, szNorme,
+                       [](const stNomCodePage& st, const char* psz) { return std::strcmp(st.pszNom, psz) < 0; });
   return p != pEnd && std::strcmp(p->pszNom, szNorme) == 0 ? p->nCodePage : 0;
 }
 
@@ -321,7 +322,8 @@ void CFonctionChaine2::__EvalueConvert(CAny* pclResultat) {
     std::string sOctets;
     if (wType == 28) {
       const CKLBIN& cl = *static_cast<const CKLBIN*>(m_clValeur1.pGetValeur());
-      if (cl.pbyGet() != nullptr) sOctets.assign(reinterpret_cast<const char*>(cl.pbyGet()), static_cast<std::size_t>(cl.nGetTaille()));
+      if (cl.pbyGet() != nullptr)
+        sOctets.assign(reinterpret_cast<const char*>(cl.pbyGet()), static_cast<std::size_t>(cl.nGetTaille()));
     } else {
       sOctets = sTexteChaine2<char>(m_clValeur1);
     }
