@@ -7,11 +7,11 @@
 //
 // The cases: a bare read, x > 500.5 AND id < 900000, CAST(x AS INTEGER) =
 // 7, s LIKE '%abc%', u LIKE '%ele%', s IS NULL, CASE WHEN x > 500.5 THEN 1
-// ELSE 0 END = 1 (checked first, so that its constants are folded), and the
-// string functions UPPER(SUBSTR(s, 2, 5)) = 'BCDEF', LENGTH(TRIM(s)) > 10,
-// INSTR(s, 'ab') > 0 and REPLACE(s, 'a', 'b') = s (their constant counts
-// folded when they are built). One run, both times and the ratio (ours /
-// SQLite), without a goal.
+// ELSE 0 END = 1 (checked first, so that its constants are folded),
+// ROUND(x * 1.1, 2) > 100, ABS(x - 500) < 10, and the string functions
+// UPPER(SUBSTR(s, 2, 5)) = 'BCDEF', LENGTH(TRIM(s)) > 10, INSTR(s, 'ab') > 0
+// and REPLACE(s, 'a', 'b') = s (their constant counts folded when they are
+// built). One run, both times and the ratio (ours / SQLite), without a goal.
 //
 //   taskset -c 2 build/rel/bench/bench_expressions
 #include <sqlite3.h>
@@ -34,6 +34,7 @@
 #include "sql/functions/CFonctionChaineExtraction.h"
 #include "sql/functions/CFonctionChaineModifCaseReverse.h"
 #include "sql/functions/CFonctionChaineTaillePosition.h"
+#include "sql/functions/CFonctionMath.h"
 #include "sql/functions/CFonctionMulti.h"
 #include "sql/functions/CParameterList.h"
 #include "sql/module/CGestionErreur.h"
@@ -45,8 +46,8 @@ namespace {
 using namespace vj;
 
 constexpr int kLIGNES = 1000000;
-constexpr eOPEXPRESSION kCASE_RECHERCHE = 107, kUPPER = 45, kSUBSTR = 50, kLENGTH = 54, kINSTR = 56, kTRIM = 80,
-                        kREPLACE = 84;
+constexpr eOPEXPRESSION kCASE_RECHERCHE = 107, kROUND = 59, kABS = 61, kUPPER = 45, kSUBSTR = 50, kLENGTH = 54,
+                        kINSTR = 56, kTRIM = 80, kREPLACE = 84;
 
 struct STLigne {
   int nId;
@@ -172,6 +173,7 @@ int main() {
     return pcl;
   };
   const double d5005 = 500.5;
+  const double d11 = 1.1;
   auto* pclListe = new CParameterList();
   pclListe->AddParameter(new COpExpression(op::kSUPERIEUR, pclX, Lit(test::AnyNatif(12, &d5005)), &clCommande));
   pclListe->AddParameter(Lit(test::AnyEntier32(1)));
@@ -201,6 +203,20 @@ int main() {
       {"s IS NULL", new COpNull(pclS, false, &clCommande), "SELECT count(*) FROM t WHERE s IS NULL"},
       {"CASE WHEN x > 500.5 THEN 1 ELSE 0 END = 1", pclCase,
        "SELECT count(*) FROM t WHERE CASE WHEN x > 500.5 THEN 1 ELSE 0 END = 1"},
+      {"ROUND(x * 1.1, 2) > 100",
+       new COpExpression(op::kSUPERIEUR,
+                         new CFonctionMath(kROUND,
+                                           new COpExpression(op::kMULTIPLIE, pclX, Lit(test::AnyNatif(12, &d11)),
+                                                             &clCommande),
+                                           Lit(test::AnyEntier32(2)), &clCommande),
+                         Lit(test::AnyEntier32(100)), &clCommande),
+       "SELECT count(*) FROM t WHERE ROUND(x * 1.1, 2) > 100"},
+      {"ABS(x - 500) < 10",
+       new COpExpression(op::kINFERIEUR,
+                         new CFonctionMath(kABS, new COpExpression(op::kMOINS, pclX, Lit(test::AnyEntier32(500)), &clCommande),
+                                           nullptr, &clCommande),
+                         Lit(test::AnyEntier32(10)), &clCommande),
+       "SELECT count(*) FROM t WHERE ABS(x - 500) < 10"},
       {"UPPER(SUBSTR(s, 2, 5)) = 'BCDEF'",
        new COpExpression(op::kEGAL,
                          new CFonctionChaineModifCaseReverse(
@@ -236,9 +252,12 @@ int main() {
   {
     CSqlErreur clErreur(nullptr);
     CCorrecteurSql clCorrecteur(&clErreur);
-    if (!pclCase->bVerifie(&clCorrecteur, 0)) {
-      std::fprintf(stderr, "the CASE condition does not check: %ls\n", clErreur.pszGetMessage());
-      return 1;
+    // The CASE condition and the two numeric ones, the last cases.
+    for (std::size_t i = tabCas.size() - 3; i < tabCas.size(); ++i) {
+      if (!tabCas[i].pcl->bVerifie(&clCorrecteur, 0)) {
+        std::fprintf(stderr, "%s does not check: %ls\n", tabCas[i].pszNom, clErreur.pszGetMessage());
+        return 1;
+      }
     }
   }
   // The range, list and non-empty-text conditions: x BETWEEN 250 AND 750,

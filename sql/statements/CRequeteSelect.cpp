@@ -127,6 +127,7 @@ CRequeteSelect* CRequeteSelect::xpclDuplique(bool bFlag) const {
   auto* pcl = new CRequeteSelect();
   for (CInfoSelect* pclEntree : m_tabSelect) pcl->AjouteSelect(pclEntree);
   pcl->m_tabFrom = m_tabFrom;
+  pcl->m_piTableManager = m_piTableManager;
   pcl->m_tabAcces.xDuplique(&m_tabAcces);
   if (m_pclWhere != nullptr) {
     COpExpression* pclWhere = m_pclWhere->Duplique(bFlag ? 1 : 0, 0);

@@ -2,8 +2,10 @@
 // nested statement of a sub-query, counted (vAddRef / vRelease, deleted at
 // the last release), with its select list, its FROM names, its WHERE tree,
 // its name and main query once it runs as a sub-query, its correlation
-// flag (set by the binding of a main-query column), and the flags of a
-// statement only analysed for optimisation or explained.
+// flag (set by the binding of a main-query column), the table manager of
+// the engine context it runs in (which LAST_INSERT_ID and the procedures
+// of the language ask it for), and the flags of a statement only analysed
+// for optimisation or explained.
 //
 // This is the least form the sub-query nodes need: its check checks the
 // select expressions and the WHERE tree, its text is
@@ -56,6 +58,7 @@ class CRequeteSelect : public ICommandeForOp {
   const wchar_t* vpszGetNomRequete() const override { return m_sNom.empty() ? nullptr : m_sNom.c_str(); }
   void vAddRef() override { ++m_nRefs; }
   void vRelease() override;
+  ITableManager* vpiGetTableManager() const override { return m_piTableManager; }
 
   // ---- The statement's parts.
   // Appends a select entry (one reference).
@@ -76,6 +79,10 @@ class CRequeteSelect : public ICommandeForOp {
   // The element index of select entry n (-1: the whole item).
   int nGetIndiceSelect(int n) const;
 
+  // Keeps the table manager (not owned); a null one leaves it as it is.
+  virtual void vSetTableManager(ITableManager* pi) {
+    if (pi != nullptr) m_piTableManager = pi;
+  }
   void SetNomRequete(const wchar_t* pszNom) { m_sNom = pszNom != nullptr ? pszNom : L""; }
   void SetRequetePrincipale(ICommandeForOp* pi) { m_piPrincipale = pi; }
   void vSetCorrelation() override { m_bCorrelee = true; }
@@ -93,8 +100,8 @@ class CRequeteSelect : public ICommandeForOp {
   // Replaces the parameters of the WHERE tree; false after an error.
   virtual bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur, signed char bFlag);
   // A new statement (count 0) with the same entries, tables, column
-  // accesses and flags and a duplicate of the WHERE tree; no name, no main
-  // query.
+  // accesses, flags and table manager and a duplicate of the WHERE tree;
+  // no name, no main query.
   virtual CRequeteSelect* xpclDuplique(bool bFlag) const;
 
  protected:
@@ -105,6 +112,7 @@ class CRequeteSelect : public ICommandeForOp {
   COpExpression* m_pclWhereAncien = nullptr;
   std::wstring m_sNom;
   ICommandeForOp* m_piPrincipale = nullptr;
+  ITableManager* m_piTableManager = nullptr;
   bool m_bCorrelee = false;
   bool m_bModeOptim = false;
   bool m_bExplain = false;

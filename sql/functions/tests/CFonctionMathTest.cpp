@@ -14,6 +14,9 @@
 #include "sql/module/Alea.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/functions/CFonctionChaine.h"
+#include "sql/functions/CFonctionMulti.h"
+#include "sql/functions/CParameterList.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
 #include "util/values/CDateTimeBase.h"
@@ -226,9 +229,12 @@ TEST_F(FonctionMath, LastInsertIdWithoutTableManager) {
   EXPECT_EQ(pcl->eGetTypeQB(nullptr, &m_clCommande, nullptr), 25u);
 }
 
-// Over a real engine context: LAST_INSERT_ID gives the identifier of the
-// last insert; a statement prepared once over it, inside a string function,
-// gives each insert's in turn (nothing folds it into a constant).
+// Over a real engine context: a SELECT given the context's table manager
+// keeps it for LAST_INSERT_ID, which gives the identifier of the last
+// insert. One statement prepared once over it, in CASE and in HEX, gives
+// each insert's in turn (nothing folds it into a constant, not even the
+// execution check that folds CASE's constants); its duplicate keeps the
+// table manager.
 TEST_F(FonctionMath, LastInsertIdFollowsTheInsertsOfARealContext) {
   CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
@@ -247,32 +253,61 @@ TEST_F(FonctionMath, LastInsertIdFollowsTheInsertsOfARealContext) {
                                 "rubrique Client Nom id=12 type=2 taille=10\n",
                                 &sRaison);
   ASSERT_NE(piTM, nullptr) << sRaison;
-  m_clCommande.m_piTableManager = piTM;
-  CFonctionMath* pclId = new CFonctionMath(kLAST_INSERT_ID, nullptr, nullptr, &m_clCommande);
-  // HEX (92) over it: the prepared statement's expression.
-  auto* pcl = Tient(new CFonctionChaine(92, pclId, &m_clCommande));
+  auto* pclSelect = new CRequeteSelect();
+  pclSelect->vAddRef();
+  pclSelect->AjouteFrom(L"Client");
+  pclSelect->vSetTableManager(piTM);
+  pclSelect->vSetTableManager(nullptr);  // keeps the one it has
+  EXPECT_EQ(pclSelect->vpiGetTableManager(), piTM);
+  const auto Dans = [&](COpExpression* pcl) {
+    pcl->SetRequete(pclSelect);
+    return pcl;
+  };
+  // CASE WHEN 1 = 1 THEN LAST_INSERT_ID() ELSE 0 END, HEX(LAST_INSERT_ID()).
+  auto* pclListe = new CParameterList();
+  pclListe->AddParameter(Dans(Op(op::kEGAL, Lit(1), Lit(1))));
+  pclListe->AddParameter(new CFonctionMath(kLAST_INSERT_ID, nullptr, nullptr, pclSelect));
+  pclListe->AddParameter(Dans(Lit(0)));
+  auto* pclCase = new CFonctionMulti(107, pclListe, pclSelect);  // CASE WHEN
+  pclCase->dwAddRef();
+  auto* pclHex = new CFonctionChaine(92, new CFonctionMath(kLAST_INSERT_ID, nullptr, nullptr, pclSelect), pclSelect);
+  pclHex->dwAddRef();
   CCorrecteurScripte clCorrecteur(&m_clErreur);
-  ASSERT_TRUE(pclId->bVerifie(&clCorrecteur, 0));
-  EXPECT_FALSE(pcl->vbConstant(1));
+  ASSERT_TRUE(pclCase->bVerifie(&clCorrecteur, 0)) << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(pclHex->bVerifie(&clCorrecteur, 0)) << m_clErreur.pszGetMessage();
+  EXPECT_FALSE(pclCase->vbConstant(1));
+  EXPECT_FALSE(pclHex->vbConstant(1));
+  const auto nCase = [&] {
+    CAny cl;
+    pclCase->Evalue(&cl);
+    long long n = -1;
+    EXPECT_EQ(cl.nGetINT_64(&n), 0);
+    return n;
+  };
+  const auto sHex = [&] {
+    EXPECT_TRUE(pclHex->bEvalue());
+    return std::string(ChaineA(*pclHex->pclGetValeur()).pszGet());
+  };
+  const auto sEnHexa = [](long long n) {
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%llX", static_cast<unsigned long long>(n));
+    return std::string(sz);
+  };
   const long long n1 = pfnAjoute(L"Client");
   ASSERT_GT(n1, 0);
-  CAny cl;
-  pclId->Evalue(&cl);
-  long long n = 0;
-  EXPECT_EQ(cl.nGetINT_64(&n), 0);
-  EXPECT_EQ(n, n1);
-  ASSERT_TRUE(pcl->bEvalue());
-  const std::string s1 = ChaineA(*pcl->pclGetValeur()).pszGet();
+  EXPECT_EQ(nCase(), n1);
+  EXPECT_EQ(sHex(), sEnHexa(n1));
   const long long n2 = pfnAjoute(L"Client");
   ASSERT_GT(n2, n1);
-  ASSERT_TRUE(pcl->bEvalue());
-  const std::string s2 = ChaineA(*pcl->pclGetValeur()).pszGet();
-  char sz[32];
-  std::snprintf(sz, sizeof sz, "%llX", static_cast<unsigned long long>(n1));
-  EXPECT_EQ(s1, sz);
-  std::snprintf(sz, sizeof sz, "%llX", static_cast<unsigned long long>(n2));
-  EXPECT_EQ(s2, sz);
-  m_clCommande.m_piTableManager = nullptr;
+  EXPECT_EQ(nCase(), n2);
+  EXPECT_EQ(sHex(), sEnHexa(n2));
+  CRequeteSelect* pclCopie = pclSelect->xpclDuplique(false);
+  pclCopie->vAddRef();
+  EXPECT_EQ(pclCopie->vpiGetTableManager(), piTM);
+  pclCopie->vRelease();
+  pclCase->dwRelease();
+  pclHex->dwRelease();
+  pclSelect->vRelease();
   pfnFin();
   dlclose(h);
 }
