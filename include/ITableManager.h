@@ -11,11 +11,13 @@
 
 #include <string>
 
+#include "include/STCacheTableDesc.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class CHashTableBounce;
+class CTableauView;
 class CTStringArray;
 class CXError;
 class ICommandeSql;
@@ -99,7 +101,10 @@ class ITableManager {
   virtual IDataAccess* vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,
                                                   IEnumInfoRubrique* piColonnes, const wchar_t* pszNom,
                                                   CXError* pclErreur) = 0;
-  virtual bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char bSansCache,
+  // The description cache of the SQL library's binder (null: none) is
+  // lent with the lookups of descriptions and items; the table manager may
+  // store descriptions in it (STCacheTableDesc.h).
+  virtual bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, ICacheTableDesc* piCache,
                                  CXError* pclErreur) = 0;
   virtual IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                              IDataAccess* piDroite) = 0;
@@ -116,9 +121,10 @@ class ITableManager {
   virtual bool vbIsSQLView(const wchar_t* pszNom, std::wstring* psCode, CXError* pclErreur) = 0;
   virtual bool vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError* pclErreur) = 0;
   virtual bool vbSQL_ItemInTableFromView(const wchar_t* pszVue, const wchar_t* pszColonne, CXError* pclErreur) = 0;
-  virtual ITableDesc* vpiGetTableDescFromView(const wchar_t* pszVue, CXError* pclErreur) = 0;
+  virtual ITableDesc* vpiGetTableDescFromView(const wchar_t* pszVue, const CTableauView* pclVues,
+                                              ICacheTableDesc* piCache, CXError* pclErreur) = 0;
   virtual bool vbPhysicalTableExist(const wchar_t* pszNom, CXError* pclErreur) = 0;
-  virtual ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, signed char bCache, CXError* pclErreur) = 0;
+  virtual ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, ICacheTableDesc* piCache, CXError* pclErreur) = 0;
   virtual bool vbIsSQLViewOrMaterializedView(const wchar_t* pszNom, CXError* pclErreur) = 0;
   // The SQL transaction statements: BEGIN with its isolation level, COMMIT
   // and ROLLBACK with their chain flag (a new transaction begins after).

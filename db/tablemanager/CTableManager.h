@@ -531,8 +531,8 @@ class CTableManager : public ITableManager {
   IDataAccess* vpiCreateQueryUnionForJoin(IDataAccess* piPremier, IDataAccess* piSecond,
                                                   IEnumInfoRubrique* piColonnes, const wchar_t* pszNom,
                                                   CXError* pclErreur) override;
-  bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char bSansCache,
-                                 CXError* pclErreur) override;
+  bool vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, ICacheTableDesc* piCache,
+                         CXError* pclErreur) override;
   IDataAccess* vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                              IDataAccess* piDroite) override;
   IDataAccess* vxpiGetNewDataAccess(IQBDataSourceDescription* piDesc, const wchar_t* pszNom) override;
@@ -547,9 +547,10 @@ class CTableManager : public ITableManager {
   bool vbIsSQLView(const wchar_t* pszNom, std::wstring* psCode, CXError* pclErreur) override;
   bool vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError* pclErreur) override;
   bool vbSQL_ItemInTableFromView(const wchar_t* pszVue, const wchar_t* pszColonne, CXError* pclErreur) override;
-  ITableDesc* vpiGetTableDescFromView(const wchar_t* pszVue, CXError* pclErreur) override;
+  ITableDesc* vpiGetTableDescFromView(const wchar_t* pszVue, const CTableauView* pclVues, ICacheTableDesc* piCache,
+                                      CXError* pclErreur) override;
   bool vbPhysicalTableExist(const wchar_t* pszNom, CXError* pclErreur) override;
-  ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, signed char bCache, CXError* pclErreur) override;
+  ITableDesc* vpiSQLGetTableDesc(const wchar_t* pszNom, ICacheTableDesc* piCache, CXError* pclErreur) override;
   bool vbIsSQLViewOrMaterializedView(const wchar_t* pszNom, CXError* pclErreur) override;
   bool vbSQLBeginTransaction(int nNiveau, CXError* pclErreur) override;
   bool vbSQLCommitTransaction(signed char bChaine, CXError* pclErreur) override;

@@ -223,7 +223,8 @@ CTableDesc* CTableManager::xpclGetTableDescPhysicalLogicalWithRef(const wchar_t*
   return pcl;
 }
 
-ITableDesc* CTableManager::vpiSQLGetTableDesc(const wchar_t* pszNom, signed char, CXError* pclErreur) {
+// The binder's cache is accepted and nothing is stored in it.
+ITableDesc* CTableManager::vpiSQLGetTableDesc(const wchar_t* pszNom, ICacheTableDesc*, CXError* pclErreur) {
   CTableDesc* pclDesc = nullptr;
   (void)TMSQL_bProtege(pclErreur, kTM_SOURCE, 85, [&] {
     if (CDataAccess* pcl = __pclGetSQLDeclaredDataAccess(pszNom)) {
@@ -239,7 +240,7 @@ ITableDesc* CTableManager::vpiSQLGetTableDesc(const wchar_t* pszNom, signed char
 
 ITableDesc* CTableManager::vpiGetTableDesc(const wchar_t* pszTable, CXError* pclErreur) {
   ITableManager* pi = this;
-  return pi->vpiSQLGetTableDesc(pszTable, 0, pclErreur);
+  return pi->vpiSQLGetTableDesc(pszTable, nullptr, pclErreur);
 }
 
 ITableDesc* CTableManager::vpiGetPhysicalTableDesc(const wchar_t* pszTable, CXError* pclErreur) {
@@ -298,7 +299,7 @@ bool CTableManager::xbItemInTable(const wchar_t* pszTable, const wchar_t* pszRub
   return m_pclAnalysis->xbItemInTable(pszOriginal, pszRubrique);
 }
 
-bool CTableManager::vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, signed char,
+bool CTableManager::vbSQL_ItemInTable(const wchar_t* pszNom, const wchar_t* pszColonne, ICacheTableDesc*,
                                       CXError* pclErreur) {
   return TMSQL_bProtege(pclErreur, kTM_SOURCE, 87, [&] {
     if (CDataAccess* pcl = __pclGetSQLDeclaredDataAccess(pszNom)) return pcl->pclGetItemData(pszColonne) != nullptr;
@@ -383,7 +384,9 @@ bool CTableManager::vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle
 
 bool CTableManager::vbSQL_ItemInTableFromView(const wchar_t*, const wchar_t*, CXError*) { return false; }
 
-ITableDesc* CTableManager::vpiGetTableDescFromView(const wchar_t*, CXError*) { return nullptr; }
+ITableDesc* CTableManager::vpiGetTableDescFromView(const wchar_t*, const CTableauView*, ICacheTableDesc*, CXError*) {
+  return nullptr;
+}
 
 bool CTableManager::vbPhysicalTableExist(const wchar_t*, CXError*) { return false; }
 

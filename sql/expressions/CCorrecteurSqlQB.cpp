@@ -183,7 +183,7 @@ int CCorrecteurFiltreQB::eAppartientColonne(const wchar_t* pszColonne, CInfoFrom
   if (!bMemeNom(pszFrom, m_sTable.pszGet())) {
     return s_nApresErreur(pclGetErreur()->bLeveErreur(22, stTable, m_sTable.pszGet()));
   }
-  if (m_piTableManager != nullptr && m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, 0, nullptr)) return 0;
+  if (m_piTableManager != nullptr && m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, nullptr, nullptr)) return 0;
   pclGetErreur()->SetInfoColonne(pszFrom, pszColonne);
   return s_nApresErreur(pclGetErreur()->bLeveErreur(10, stColonne, pszColonne, pszFrom));
 }
@@ -197,7 +197,7 @@ bool CCorrecteurFiltreQB::bIndiceColonneOk(const wchar_t* pszTable, const wchar_
 
 int CCorrecteurFiltreQB::eRetrouveTable(CColonne& clColonne, ICommandeForOp*, signed char) {
   if (m_piTableManager != nullptr &&
-      m_piTableManager->vbSQL_ItemInTable(m_sTable.pszGet(), clColonne.pszGetNomColonne(), 0, nullptr)) {
+      m_piTableManager->vbSQL_ItemInTable(m_sTable.pszGet(), clColonne.pszGetNomColonne(), nullptr, nullptr)) {
     clColonne.SetNomTable(m_sTable.pszGet());
     return kTROUVEE;
   }

@@ -81,7 +81,7 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
   *pbPretee = true;
   if (m_piTableManager == nullptr) return nullptr;
   _CXErrorModule28 clErreur;
-  ITableDesc* pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, 0, &clErreur);
+  ITableDesc* pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &m_clCache, &clErreur);
   if (pi != nullptr || !bErreurRemplie(clErreur)) return pi;
   xThrowErrorSQL(&clErreur, 1);
 }
@@ -181,7 +181,7 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
   bool bTrouve = false;
   if (m_piTableManager != nullptr) {
     _CXErrorModule28 clErreur;
-    bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, 0, &clErreur);
+    bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, &m_clCache, &clErreur);
     if (!bTrouve && bErreurRemplie(clErreur)) {
       if (bEgalI(pszFrom, kDUAL) && bEgalI(pszColonne, kDUMMY) && !m_piTableManager->bSQL_TableNameExists(pszFrom)) {
         return 0;
@@ -192,7 +192,7 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
       const wchar_t* pszReel = piCommande->vpszGetNomFromAlias(pszColonne, pszFrom);
       if (!bVide(pszReel)) {
         _CXErrorModule28 clErreur2;
-        bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszReel, 0, &clErreur2);
+        bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszReel, &m_clCache, &clErreur2);
         if (!bTrouve && bErreurRemplie(clErreur2)) xThrowErrorSQL(&clErreur2, 1);
       }
     }
@@ -238,7 +238,7 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
       bA = _bAppartientColonneSousRequete(pszNom, piSous);
     } else if (m_piTableManager != nullptr) {
       _CXErrorModule28 clErreur;
-      bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, 0, &clErreur);
+      bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, &m_clCache, &clErreur);
       if (!bA && bErreurRemplie(clErreur)) {
         if (bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && bEgalI(pszNom, kDUMMY) &&
             !m_piTableManager->bSQL_TableNameExists(kDUAL)) {
@@ -395,10 +395,10 @@ bool CCorrecteurSqlQBExec::bGetDescriptionTable(const wchar_t* pszNom, ICommande
     pi->AddRef();
   } else if (m_piTableManager != nullptr) {
     if (piCommande != nullptr && piCommande->vbUseTablePhysicalName()) {
-      pi = m_piTableManager->vpiGetTableDescFromView(pszNom, nullptr);
+      pi = m_piTableManager->vpiGetTableDescFromView(pszNom, nullptr, &m_clCache, nullptr);
       if (pi != nullptr) pi->AddRef();
     } else {
-      pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, 0, nullptr);
+      pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &m_clCache, nullptr);
     }
   }
   if (pi != nullptr) {

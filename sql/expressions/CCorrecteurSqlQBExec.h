@@ -15,6 +15,7 @@
 // One binder per statement preparation, used by one thread.
 #pragma once
 
+#include "include/STCacheTableDesc.h"
 #include "sql/expressions/CCorrecteurSqlQB.h"
 #include "util/containers/ITemplateHashTable.h"
 #include "util/strings/CXYString.h"
@@ -23,16 +24,10 @@ namespace vj {
 
 class ITableDesc;
 
-// One cache entry: the description (one reference held by the cache) and
-// whether it was stored under the table's physical name.
-struct STCACHETABLEDESC {
-  ITableDesc* piTableDesc = nullptr;
-  u8 bPhysicalName = 0;
-};
-
+// The cache: its values (include/STCacheTableDesc.h) by table name, case
+// ignored, seen by the table manager through ICacheTableDesc.
 using CCacheTableDesc =
     CITemplateHashTable<CTemplateHashTableChaineI<CXYString<wchar_t>, STCACHETABLEDESC, const wchar_t*>>;
-using ICacheTableDesc = ITemplateHashTable<CXYString<wchar_t>, STCACHETABLEDESC, const wchar_t*>;
 
 class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
  public:

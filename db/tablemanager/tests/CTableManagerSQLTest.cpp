@@ -483,8 +483,8 @@ TEST_F(TableManagerSQL, AnAccessClosedWhileDeclaredIsForgottenAtOnce) {
   _CXErrorModule7 e;
   EXPECT_EQ(m_pi->xpiSQL_GetExistingDataAccess(L"Client", 0, 0, 0), nullptr);
   EXPECT_FALSE(m_pi->vbSQL_IsTypeNative(L"Client"));
-  EXPECT_TRUE(m_pi->vbSQL_ItemInTable(L"Client", L"Ville", 0, &e));
-  ITableDesc* pi = m_pi->vpiSQLGetTableDesc(L"Client", 0, &e);
+  EXPECT_TRUE(m_pi->vbSQL_ItemInTable(L"Client", L"Ville", nullptr, &e));
+  ITableDesc* pi = m_pi->vpiSQLGetTableDesc(L"Client", nullptr, &e);
   ASSERT_NE(pi, nullptr);
   dynamic_cast<CTableDesc*>(pi)->dwRelease();
   // The other declared access stays declared.
@@ -529,17 +529,17 @@ TEST_F(TableManagerSQL, ThePhysicalPathLeavesTheCurrentDirectoryOutAndAnOverLong
 
 TEST_F(TableManagerSQL, TheDescriptionOfATableOpenedInTheProcessIsTheOneItRunsOn) {
   _CXErrorModule7 e;
-  CTableDesc* pclAvant = dynamic_cast<CTableDesc*>(m_pi->vpiSQLGetTableDesc(L"Client", 0, &e));
+  CTableDesc* pclAvant = dynamic_cast<CTableDesc*>(m_pi->vpiSQLGetTableDesc(L"Client", nullptr, &e));
   ASSERT_NE(pclAvant, nullptr);
   CTable* pclTable = pclClient()->vpclCastToTableAccess()->pclGetTable();
-  CTableDesc* pclApres = dynamic_cast<CTableDesc*>(m_pi->vpiSQLGetTableDesc(L"CL", 0, &e));
+  CTableDesc* pclApres = dynamic_cast<CTableDesc*>(m_pi->vpiSQLGetTableDesc(L"CL", nullptr, &e));
   EXPECT_EQ(pclApres, pclTable->pclGetTableDesc());
   for (CTableDesc* pcl : {pclAvant, pclApres})
     if (pcl != nullptr) pcl->dwRelease();
   // A declared access answers with its own.
   CDataAccess* pcl = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
   ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pcl));
-  ITableDesc* pi = m_pi->vpiSQLGetTableDesc(L"client", 0, &e);
+  ITableDesc* pi = m_pi->vpiSQLGetTableDesc(L"client", nullptr, &e);
   EXPECT_EQ(dynamic_cast<CTableDesc*>(pi), pcl->pclGetTableDesc());
   dynamic_cast<CTableDesc*>(pi)->dwRelease();
   m_pi->SQL_EndQueryInit();
@@ -601,8 +601,8 @@ TEST_F(TableManagerSQL, NewDataAccessesForTheSQLLibraryAreNotRegisteredAndAnUnkn
 
 TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
   _CXErrorModule7 e;
-  EXPECT_TRUE(m_pi->vbSQL_ItemInTable(L"Client", L"ville", 0, &e));
-  EXPECT_FALSE(m_pi->vbSQL_ItemInTable(L"Client", L"Pays", 0, &e));
+  EXPECT_TRUE(m_pi->vbSQL_ItemInTable(L"Client", L"ville", nullptr, &e));
+  EXPECT_FALSE(m_pi->vbSQL_ItemInTable(L"Client", L"Pays", nullptr, &e));
   EXPECT_FALSE(m_pi->vbSQL_IsTypeNative(L"Client"));
   std::wstring s;
   m_pi->SQL_GetCurrentPhysicalName(L"Client", s);
@@ -611,12 +611,12 @@ TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
   ASSERT_NE(pi, nullptr);
   dynamic_cast<CTableDesc*>(pi)->dwRelease();
   EXPECT_FALSE(m_pi->vbSQL_ItemInTableFromView(L"V", L"C", &e));
-  EXPECT_EQ(m_pi->vpiGetTableDescFromView(L"V", &e), nullptr);
+  EXPECT_EQ(m_pi->vpiGetTableDescFromView(L"V", nullptr, nullptr, &e), nullptr);
   EXPECT_FALSE(m_pi->vbPhysicalTableExist(L"Client", &e));
   // Without an analysis an item is not known: 70107.
   CContext* pclSans = pclNouveauContexte(nullptr);
   _CXErrorModule7 e2;
-  EXPECT_FALSE(static_cast<ITableManager*>(pclSans->pclGetTableManager())->vbSQL_ItemInTable(L"T", L"I", 0, &e2));
+  EXPECT_FALSE(static_cast<ITableManager*>(pclSans->pclGetTableManager())->vbSQL_ItemInTable(L"T", L"I", nullptr, &e2));
   EXPECT_EQ(e2.nGetUserErrorCode(), 70107u);
 }
 

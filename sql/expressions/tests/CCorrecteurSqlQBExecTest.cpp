@@ -89,7 +89,7 @@ class CorrecteurExec : public test::CTestArbresSQL {
   }
   // The references of a description now (one taken and given back).
   long nReferences(const wchar_t* pszTable) {
-    ITableDesc* pi = m_piTM->vpiSQLGetTableDesc(pszTable, 0, nullptr);
+    ITableDesc* pi = m_piTM->vpiSQLGetTableDesc(pszTable, nullptr, nullptr);
     if (pi == nullptr) return -1;
     const long n = static_cast<long>(pi->AddRef()) - 2;
     pi->dwRelease();
@@ -251,6 +251,52 @@ TEST_F(CorrecteurExec, EveryDescriptionReferenceComesBackWhenTheBinderDies) {
   EXPECT_EQ(nReferences(L"T2"), n2);
 }
 
+// What a table manager stores in the binder's cache, each entry with one
+// reference, selects a table's columns before any lookup, is given by its
+// physical name only when stored under it, and is given back when the
+// binder dies (the engine's own table manager stores nothing there).
+TEST_F(CorrecteurExec, TheCachesDescriptionsAreUsedAndGivenBackWhenTheBinderDies) {
+  const long n1 = nReferences(L"T1");
+  const long n2 = nReferences(L"T2");
+  ASSERT_GE(n1, 1);
+  {
+    CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+    ICacheTableDesc* piCache = clBinder.piGetCache();
+    STCACHETABLEDESC st;
+    EXPECT_FALSE(piCache->vbGetElement(L"T1", &st, nullptr));  // the lookups stored nothing
+    // As a table manager stores them: T2's description under the name
+    // "Autre", T1's under its physical name.
+    st.piTableDesc = m_piTM->vpiSQLGetTableDesc(L"T2", nullptr, nullptr);
+    st.bPhysicalName = 0;
+    ASSERT_NE(st.piTableDesc, nullptr);
+    piCache->vAddElement(CXYString<wchar_t>(L"Autre"), st);
+    ITableDesc* piT2 = st.piTableDesc;
+    st.piTableDesc = m_piTM->vpiSQLGetTableDesc(L"T1", nullptr, nullptr);
+    st.bPhysicalName = 1;
+    ASSERT_NE(st.piTableDesc, nullptr);
+    piCache->vAddElement(CXYString<wchar_t>(L"t1"), st);
+    ITableDesc* piT1 = st.piTableDesc;
+    EXPECT_EQ(nReferences(L"T1"), n1 + 1);
+    EXPECT_EQ(nReferences(L"T2"), n2 + 1);
+    // "autre" (case ignored) is no table of the context: the cache's
+    // description is the one selected, with one more reference.
+    ASSERT_TRUE(clBinder.bGetDescriptionTable(L"autre", &m_clCommande));
+    EXPECT_EQ(clBinder.nGetNbColonne(), 2);
+    wchar_t sz[CCorrecteurSqlQBExec::kTAILLE_NOM];
+    clBinder.GetNomColonne(1, sz);
+    EXPECT_STREQ(sz, L"c");
+    EXPECT_EQ(nReferences(L"T2"), n2 + 2);
+    clBinder.FinDescriptionTable();
+    EXPECT_EQ(nReferences(L"T2"), n2 + 1);
+    EXPECT_EQ(clBinder.piGetDescritpionFromCacheForPhysicalName(L"T1"), piT1);
+    EXPECT_EQ(clBinder.piGetDescritpionFromCacheForPhysicalName(L"Autre"), nullptr);
+    EXPECT_EQ(clBinder.piGetDescritpionFromCacheForPhysicalName(L"T2"), nullptr);
+    EXPECT_NE(piT2, nullptr);
+  }
+  EXPECT_EQ(nReferences(L"T1"), n1);
+  EXPECT_EQ(nReferences(L"T2"), n2);
+}
+
 // A column of the FROM entry passes; one that is not raises 10 with column
 // and table, recorded; a writable check of a composite key raises 80.
 TEST_F(CorrecteurExec, AColumnNotInItsTableRaises10AndACompositeKeyIsNotWritable) {
@@ -390,7 +436,7 @@ TEST_F(CorrecteurExec, AnExpressionBinderWithoutTableRaises77AndStops) {
 // A composite key and a column missing from the table raise 78; a plain
 // column of the table binds.
 TEST_F(CorrecteurExec, AnExpressionBinderRefusesACompositeKeyWith78) {
-  ITableDesc* piDesc = m_piTM->vpiSQLGetTableDesc(L"T3", 0, nullptr);
+  ITableDesc* piDesc = m_piTM->vpiSQLGetTableDesc(L"T3", nullptr, nullptr);
   ASSERT_NE(piDesc, nullptr);
   IQBDataSourceDescription* piTable = piDesc->piGetQBDataSourceDescription();
   ASSERT_NE(piTable, nullptr);
@@ -409,7 +455,7 @@ TEST_F(CorrecteurExec, AnExpressionBinderRefusesACompositeKeyWith78) {
 // A lone expression over T1 binds T1's columns, described with an empty
 // Unicode default; another name raises 78 naming it and T1.
 TEST_F(CorrecteurExec, AnExpressionBinderBindsItsTablesColumns) {
-  ITableDesc* piDesc = m_piTM->vpiSQLGetTableDesc(L"T1", 0, nullptr);
+  ITableDesc* piDesc = m_piTM->vpiSQLGetTableDesc(L"T1", nullptr, nullptr);
   ASSERT_NE(piDesc, nullptr);
   IQBDataSourceDescription* piTable = piDesc->piGetQBDataSourceDescription();
   ASSERT_NE(piTable, nullptr);
