@@ -2,12 +2,16 @@
 
 #include <cwchar>
 
+#include "include/IFichierGenerique.h"
 #include "include/IItem.h"
 #include "include/IQBDataSourceDescription.h"
 #include "include/IQBItemDescription.h"
 #include "include/ITableDesc.h"
+#include "include/IQBUtil.h"
+#include "include/IRubriqueGenerique.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CInfoFrom.h"
 #include "sql/statements/CInfoSelect.h"
@@ -51,6 +55,14 @@ struct STItemQB {
   IQBItemDescription* pi;
   ~STItemQB() {
     if (pi != nullptr) pi->nExternalRelease();
+  }
+};
+
+// Holds the reference an analysis file gave on one of its items.
+struct STRubriqueEdition {
+  IRubriqueGenerique* pi;
+  ~STRubriqueEdition() {
+    if (pi != nullptr) pi->Release();
   }
 };
 
@@ -172,6 +184,69 @@ bool CCorrecteurExpression::vbGetInfo(const wchar_t*, CTableauView*, const wchar
   if (ppiCombinaison != nullptr) *ppiCombinaison = st.pi->vpiGetCombinaisonVM();
   const wchar_t* psz = st.pi->pszGetUnicodeLocale();
   sLocale = CXYString<wchar_t>(psz != nullptr ? psz : L"");
+  return true;
+}
+
+// ---- CCorrecteurExpressionEdit.
+
+int CCorrecteurExpressionEdit::eExisteTable(const wchar_t* pszNom, ICommandeForOp*, tagRECT stPosition) {
+  if (m_piFichier == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stPosition));
+  if (bMemeNom(pszNom, m_piFichier->pszGetNom())) return 0;
+  return s_nApresErreur(pclGetErreur()->bLeveErreur(9, stPosition, pszNom));
+}
+
+int CCorrecteurExpressionEdit::eAppartientColonne(const wchar_t* pszColonne, CInfoFrom* pclFrom, ICommandeForOp*,
+                                                  tagRECT, tagRECT stColonne, signed char) {
+  if (m_piFichier == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stColonne));
+  const wchar_t* pszFrom = pclFrom != nullptr ? pclFrom->pszGetNom() : L"";
+  if (bMemeNom(pszFrom, m_piFichier->pszGetNom())) {
+    STRubriqueEdition st{m_piFichier->piGetRubrique(pszColonne)};
+    if (st.pi != nullptr && !st.pi->bEstCleComposee() && !st.pi->bEstCalculee()) return 0;
+  }
+  pclGetErreur()->SetInfoColonne(pszFrom, pszColonne);
+  return s_nApresErreur(pclGetErreur()->bLeveErreur(78, stColonne, pszColonne, pszFrom));
+}
+
+bool CCorrecteurExpressionEdit::bIndiceColonneOk(const wchar_t*, const wchar_t* pszColonne, int nIndice,
+                                                 ICommandeForOp*) {
+  if (m_piFichier == nullptr) return false;
+  if (nIndice == -1) return true;
+  if (nIndice < 1) return false;
+  STRubriqueEdition st{m_piFichier->piGetRubrique(pszColonne)};
+  return st.pi != nullptr && static_cast<int>(st.pi->nGetDimension()) >= nIndice;
+}
+
+int CCorrecteurExpressionEdit::eRetrouveTable(CColonne& clColonne, ICommandeForOp*, signed char) {
+  const tagRECT stPosition = stPositionColonne(clColonne);
+  if (m_piFichier == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stPosition));
+  const wchar_t* pszFichier = m_piFichier->pszGetNom();
+  if (m_piFichier->bRubriqueExiste(clColonne.pszGetNomColonne())) {
+    clColonne.SetNomTable(pszFichier);
+    return kTROUVEE;
+  }
+  pclGetErreur()->SetInfoColonne(pszFichier, clColonne.pszGetNomColonne());
+  return s_nApresErreur(pclGetErreur()->bLeveErreur(78, stPosition, clColonne.pszGetNomColonne(), pszFichier));
+}
+
+bool CCorrecteurExpressionEdit::vbGetInfo(const wchar_t*, CTableauView*, const wchar_t* pszColonne, ICommandeForOp*,
+                                          u32& eType, unsigned& nTaille, int* pnEntiere, int* pnDecimale,
+                                          CXYString<wchar_t>&, CAny*, IEnumerationVM**, ICombinaisonVM**, signed char,
+                                          tagRECT) {
+  if (m_piFichier == nullptr) return true;
+  STRubriqueEdition st{m_piFichier->piGetRubrique(pszColonne)};
+  if (st.pi == nullptr) return true;
+  eType = st.pi->eGetType();
+  int nChiffres = 0;
+  if (eType == 41) {
+    const int nEntiere = st.pi->nGetNbChiffreEntier() & 0xFF;
+    const int nDecimale = st.pi->nGetNbChiffreDecimal() & 0xFF;
+    if (pnEntiere != nullptr) *pnEntiere = nEntiere;
+    if (pnDecimale != nullptr) *pnDecimale = nDecimale;
+    nChiffres = nEntiere + nDecimale;
+  }
+  IQBUtil* piUtil = CSQLManager::s_piGetQBUtil();
+  nTaille = piUtil != nullptr ? static_cast<unsigned>(piUtil->nQB6PhysicalItemSize(eType, st.pi->wGetTaille(), nChiffres))
+                              : st.pi->wGetTaille();
   return true;
 }
 

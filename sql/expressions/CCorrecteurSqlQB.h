@@ -4,6 +4,8 @@
 // construction) and the helpers they share for the sub-queries of a FROM
 // clause and for writable columns. The small binders follow:
 // - CCorrecteurExpression binds a lone expression to one table description;
+// - CCorrecteurExpressionEdit binds one to a file of an analysis, at edit
+//   time;
 // - CCorrecteurFiltreQB binds a filter's condition to one table of a table
 //   manager.
 // Names of the statement are compared ignoring case and accents.
@@ -18,6 +20,7 @@
 namespace vj {
 
 class CInfoSelect;
+class IFichierGenerique;
 class IQBDataSourceDescription;
 class IQBItemDescription;
 class ITableManager;
@@ -82,6 +85,30 @@ class CCorrecteurExpression final : public CCorrecteurSqlQB {
   IQBItemDescription* __piItem(const wchar_t* pszColonne) const;
 
   IQBDataSourceDescription* m_piTable;
+};
+
+// A lone expression over one file of an analysis (may be null: every
+// question then raises 77, which stops the check), with the rules of
+// CCorrecteurExpression; a column is typed by its type and its physical
+// size alone (the digits of a decimal too).
+class CCorrecteurExpressionEdit final : public CCorrecteurSqlQB {
+ public:
+  CCorrecteurExpressionEdit(CGestionErreur* pclErreur, IFichierGenerique* piFichier)
+      : CCorrecteurSqlQB(pclErreur), m_piFichier(piFichier) {}
+
+  int eExisteTable(const wchar_t* pszNom, ICommandeForOp* piCommande, tagRECT stPosition) override;
+  int eAppartientColonne(const wchar_t* pszColonne, CInfoFrom* pclFrom, ICommandeForOp* piCommande,
+                         tagRECT stTable, tagRECT stColonne, signed char bAlias) override;
+  bool bIndiceColonneOk(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
+                        ICommandeForOp* piCommande) override;
+  int eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char bUsing) override;
+  bool vbGetInfo(const wchar_t* pszTable, CTableauView* pclVue, const wchar_t* pszColonne, ICommandeForOp* piCommande,
+                 u32& eType, unsigned& nTaille, int* pnEntiere, int* pnDecimale, CXYString<wchar_t>& sLocale,
+                 CAny* pclDefaut, IEnumerationVM** ppiEnumeration, ICombinaisonVM** ppiCombinaison,
+                 signed char bEcriture, tagRECT stColonne) override;
+
+ private:
+  IFichierGenerique* m_piFichier;
 };
 
 // A filter's condition on one table of the table manager.
