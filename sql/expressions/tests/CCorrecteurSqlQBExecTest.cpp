@@ -1,12 +1,12 @@
-// The binders over a real table manager: an engine context of the engine's
-// core (in the utility object's library) on an analysis written in the
+// The binders over a real table manager: the engine library loaded by the
+// machine's library shop, its engine context on an analysis written in the
 // test's folder, questioned through the scripted statement.
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <memory>
 #include <string>
 
 #include "include/IItem.h"
@@ -17,7 +17,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CInfoSelect.h"
 #include "tests/support/ArbresSQL.h"
-#include "tests/support/DossierTemporaire.h"
+#include "tests/support/MoteurParShop.h"
 #include "util/strings/CTStringArray.h"
 
 namespace vj {
@@ -43,28 +43,23 @@ class CorrecteurExec : public test::CTestArbresSQL {
  protected:
   void SetUp() override {
     test::CTestArbresSQL::SetUp();
-    ASSERT_TRUE(m_clDossier.bCree());
-    m_h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(m_h, nullptr);
-    m_pfnFait = reinterpret_cast<ITableManager* (*)(const wchar_t*, const char*, std::string*)>(
-        dlsym(m_h, "pVJTableManagerReel"));
-    m_pfnFin = reinterpret_cast<void (*)()>(dlsym(m_h, "VJFinTableManagerReel"));
-    ASSERT_NE(m_pfnFait, nullptr);
-    ASSERT_NE(m_pfnFin, nullptr);
+    m_pclMoteur = std::make_unique<test::CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
     ASSERT_NO_FATAL_FAILURE(Ouvre(kANALYSE));
     m_clCommande.m_nTables = 0;
   }
   void TearDown() override {
     for (CInfoSelect* pcl : m_clCommande.m_tabEntrees) pcl->dwRelease();
     m_clCommande.m_tabEntrees.clear();
-    if (m_pfnFin != nullptr) m_pfnFin();
-    if (m_h != nullptr) dlclose(m_h);
+    m_piTM = nullptr;
+    m_pclMoteur.reset();
     test::CTestArbresSQL::TearDown();
   }
+  // The context's analysis now that one.
   void Ouvre(const std::string& sAnalyse) {
-    std::string sRaison;
-    m_piTM = m_pfnFait(m_clDossier.wChemin().c_str(), sAnalyse.c_str(), &sRaison);
-    ASSERT_NE(m_piTM, nullptr) << sRaison;
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(sAnalyse)) << m_pclMoteur->sRaison();
+    m_piTM = m_pclMoteur->piTableManager();
+    ASSERT_NE(m_piTM, nullptr);
   }
   void From(const wchar_t* pszTable, const wchar_t* pszAlias = nullptr) {
     m_clCommande.AjouteFrom(pszTable, pszAlias);
@@ -97,10 +92,7 @@ class CorrecteurExec : public test::CTestArbresSQL {
     return n;
   }
 
-  test::CDossierTemporaire m_clDossier;
-  void* m_h = nullptr;
-  ITableManager* (*m_pfnFait)(const wchar_t*, const char*, std::string*) = nullptr;
-  void (*m_pfnFin)() = nullptr;
+  std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   CSqlErreur m_clErreur;
   tagRECT m_stPosition{3, 1, 5, 1};
