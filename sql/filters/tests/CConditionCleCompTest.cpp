@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "include/IDataAccess.h"
@@ -15,7 +16,7 @@
 #include "sql/filters/CBorne.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
-#include "tests/support/DossierTemporaire.h"
+#include "tests/support/MoteurParShop.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -242,38 +243,32 @@ TEST_F(CCleCompTest, ACopyForAnotherContextKeepsTheKeyItsBoundsAndItsCount) {
   pcl->dwRelease();
 }
 
-// The local data file T of a real engine context: A, B integers, K the
-// composite key (A, B descending).
+// The local data file T of a real engine context (the engine library
+// loaded by the machine's library shop): A, B integers, K the composite key
+// (A, B descending); the SQL library's data access on it from the table
+// manager.
 class CCleCompFichierTest : public CTestArbresSQL {
  protected:
   void SetUp() override {
     CTestArbresSQL::SetUp();
-    ASSERT_TRUE(m_clDossier.bCree());
-    m_h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(m_h, nullptr);
-    auto pfnFait = reinterpret_cast<ITableManager* (*)(const wchar_t*, const char*, std::string*)>(
-        dlsym(m_h, "pVJTableManagerReel"));
-    m_pfnFin = reinterpret_cast<void (*)()>(dlsym(m_h, "VJFinTableManagerReel"));
-    auto pfnAcces = reinterpret_cast<IDataAccess* (*)(const wchar_t*)>(dlsym(m_h, "piVJAccesReel"));
-    ASSERT_NE(pfnFait, nullptr);
-    ASSERT_NE(pfnAcces, nullptr);
-    std::string sRaison;
-    ASSERT_NE(pfnFait(m_clDossier.wChemin().c_str(),
-                      "analyse A generation=1\n"
-                      "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
-                      "rubrique T A id=11 type=5 taille=4\n"
-                      "rubrique T B id=12 type=5 taille=4\n"
-                      "rubrique T K id=13 type=2 taille=8 cle=2 composantes=0,264\n",
-                      &sRaison),
-              nullptr)
-        << sRaison;
-    m_piAcces = pfnAcces(L"T");
+    m_pclMoteur = std::make_unique<test::CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse("analyse A generation=1\n"
+                                           "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
+                                           "rubrique T A id=11 type=5 taille=4\n"
+                                           "rubrique T B id=12 type=5 taille=4\n"
+                                           "rubrique T K id=13 type=2 taille=8 cle=2 composantes=0,264\n"))
+        << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"T", nullptr));
+    _CXErrorModule28 clErreur;
+    m_piAcces = m_pclMoteur->piTableManager()->vpiGetNewDataAccess(L"T", &clErreur);
     ASSERT_NE(m_piAcces, nullptr);
   }
   void TearDown() override {
     m_tabBornes.clear();
-    if (m_pfnFin != nullptr) m_pfnFin();
-    if (m_h != nullptr) dlclose(m_h);
+    if (m_piAcces != nullptr) m_pclMoteur->piTableManager()->CloseDataAccess(m_piAcces);
+    m_piAcces = nullptr;
+    m_pclMoteur.reset();
     CTestArbresSQL::TearDown();
   }
   CBorne* Borne(const wchar_t* pszColonne, COpExpression* pclMin, eOPEXPRESSION eMin, COpExpression* pclMax,
@@ -293,9 +288,7 @@ class CCleCompFichierTest : public CTestArbresSQL {
     return cl;
   }
 
-  test::CDossierTemporaire m_clDossier;
-  void* m_h = nullptr;
-  void (*m_pfnFin)() = nullptr;
+  std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   IDataAccess* m_piAcces = nullptr;
   std::vector<std::unique_ptr<CBorne>> m_tabBornes;
 };
