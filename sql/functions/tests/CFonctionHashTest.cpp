@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "sql/expressions/COpColonne.h"
+#include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeLibShop.h"
@@ -78,14 +81,26 @@ TEST_F(FonctionHash, DigestsOfTextsAndBytes) {
 TEST_F(FonctionHash, TheDigestIsAskedOnceAndNotForNull) {
   EXPECT_EQ(Hash(kMD5, LitNull()), "<null>");
   EXPECT_EQ(gnDigestsDonnes, 0);
-  COpColonneTest* pclCol = Col(L"t", 2);
+  // Over a column of the engine's memory table, one record after another.
+  CAccesMemoire clAcces(L"T", {{L"t", CAccesMemoire::kTEXTE, 10}});
+  ASSERT_TRUE(clAcces.bPret());
+  auto* pclCol = new COpColonne(new CColonne(L"T", L"t", -1, nullptr, nullptr), &m_clCommande);
   auto* pcl = Tient(new CFonctionHash(kSHA1, pclCol, &m_clCommande));
+  pclCol->xpiInitItemData(clAcces.pi());
+  std::vector<std::string> tabDigests;
   for (const char* psz : {"a", "b", "c"}) {
-    pclCol->m_clValeur = AnyTexte(CXYString<char>(psz));
+    const CAny clTexte = AnyTexte(CXYString<char>(psz));
+    ASSERT_TRUE(clAcces.Ajoute({&clTexte}));
     CAny cl;
     pcl->Evalue(&cl);
+    tabDigests.emplace_back(ChaineA(cl).pszGet());
   }
   EXPECT_EQ(gnDigestsDonnes, 1);
+  // Each record's own digest: the digest is reset between evaluations.
+  ASSERT_EQ(tabDigests.size(), 3u);
+  EXPECT_EQ(tabDigests[0], "86f7e437faa5a7fce15d1ddcb9eaeaea377667b8");
+  EXPECT_NE(tabDigests[1], tabDigests[0]);
+  EXPECT_NE(tabDigests[2], tabDigests[1]);
   EXPECT_EQ(pcl->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), 41);
   EXPECT_EQ(Tient(new CFonctionHash(kMD5, Lit(1), &m_clCommande))->nGetTaillePhysique(nullptr, &m_clCommande,
                                                                                       nullptr, 0),
