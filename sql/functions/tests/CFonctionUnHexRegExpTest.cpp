@@ -10,6 +10,8 @@
 #include "sql/functions/CFonctionUnHex.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
+#include "sql/expressions/COpColonne.h"
+#include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/ErreurDe.h"
 #include "util/containers/CHashTableBounce.h"
@@ -126,31 +128,34 @@ TEST_F(FonctionUnHexRegExp, RegExpSearchesTheTextCaseSignificant) {
   }
 }
 
-// A literal pattern is compiled once; a column's at each row.
+// A literal pattern is compiled once; a column's at each row (the columns
+// of the engine's memory table, read record after record).
 TEST_F(FonctionUnHexRegExp, ALiteralPatternCompilesOnceAColumnsPerRow) {
-  COpColonneTest* pclTexte = Col(L"t", 2);
-  COpRegExp* pcl = R(kREGEXP, pclTexte, LitTexte(L"b+"));
-  const char* kTEXTES[] = {"abc", "xyz", "bb"};
-  int nVrais = 0;
-  for (const char* psz : kTEXTES) {
-    pclTexte->m_clValeur = AnyTexte(CXYString<char>(psz));
+  CAccesMemoire clAcces(L"T", {{L"t", CAccesMemoire::kTEXTE, 10}, {L"p", CAccesMemoire::kTEXTE, 10}});
+  ASSERT_TRUE(clAcces.bPret());
+  const auto Colonne = [&](const wchar_t* pszNom) {
+    auto* pcl = new COpColonne(new CColonne(L"T", pszNom, -1, nullptr, nullptr), &m_clCommande);
+    pcl->xpiInitItemData(clAcces.pi());
+    return pcl;
+  };
+  COpRegExp* pcl = R(kREGEXP, Colonne(L"t"), LitTexte(L"b+"));
+  COpRegExp* pcl2 = R(kREGEXP, Lit(AnyTexte(CXYString<char>("abc"))), Colonne(L"p"));
+  // t REGEXP 'b+' and 'abc' REGEXP p, row by row.
+  const char* kLIGNES[][2] = {{"abc", "a"}, {"xyz", "z"}, {"bb", "c$"}};
+  int nVrais = 0, nVrais2 = 0;
+  for (const auto& ligne : kLIGNES) {
+    const CAny clT = AnyTexte(CXYString<char>(ligne[0]));
+    const CAny clP = AnyTexte(CXYString<char>(ligne[1]));
+    ASSERT_TRUE(clAcces.Ajoute({&clT, &clP}));
     CAny cl;
     pcl->Evalue(&cl);
     nVrais += nReponse(cl);
+    pcl2->Evalue(&cl);
+    nVrais2 += nReponse(cl);
   }
   EXPECT_EQ(nVrais, 2);
   EXPECT_EQ(pcl->nGetNbCompilations(), 1);
-  COpColonneTest* pclPattern = Col(L"p", 2);
-  COpRegExp* pcl2 = R(kREGEXP, Lit(AnyTexte(CXYString<char>("abc"))), pclPattern);
-  const char* kPATTERNS[] = {"a", "z", "c$"};
-  nVrais = 0;
-  for (const char* psz : kPATTERNS) {
-    pclPattern->m_clValeur = AnyTexte(CXYString<char>(psz));
-    CAny cl;
-    pcl2->Evalue(&cl);
-    nVrais += nReponse(cl);
-  }
-  EXPECT_EQ(nVrais, 2);
+  EXPECT_EQ(nVrais2, 2);
   EXPECT_EQ(pcl2->nGetNbCompilations(), 3);
   // A copy for another context compiles its own.
   CHashTableBounce clCopies(7);
