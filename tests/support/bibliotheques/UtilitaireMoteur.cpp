@@ -9,7 +9,9 @@
 // to the machine library (version 2, compatibility 1) and gives the
 // object, which lives as long as the library; null when the binding fails.
 // pVJCacheChainesMoteur(): below. pVJTableManagerReel, VJFinTableManagerReel,
-// llVJAjouteReel and piVJAccesReel: further below.
+// llVJAjouteReel (the last identifier of a context, which only an INSERT
+// statement sets), piVJAccesReel, llVJAjouteTextesReel and bVJLitReel:
+// further below.
 #include "db/manager/CQBUtil.h"
 #include "db/manager/CStringCache.h"
 #include "include/IQBManager.h"
