@@ -15,6 +15,7 @@
 #include "include/ITableManager.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CInfoSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
@@ -413,6 +414,37 @@ TEST_F(CorrecteurExec, LocalTablesAreNoQueryNorExternalTable) {
   EXPECT_FALSE(clSans.vbRequeteOuSnapshot(L"T1"));
   EXPECT_EQ(clSans.eExisteTable(L"Dual", &m_clCommande, m_stPosition), 0);
   EXPECT_FALSE(m_clErreur.bErreurLevee());
+}
+
+// Column references bound by the run-time binder against the real table
+// manager: a bare name takes its FROM table and registers an item access
+// holding the item's type and size; an index past the array's dimension
+// and a name of no FROM table are refused with their numbers.
+TEST_F(CorrecteurExec, ColumnReferencesBindToTheRealTablesItems) {
+  From(L"T1", L"x");
+  From(L"T2", L"y");
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+  CColonne clA = Colonne(L"a");
+  ASSERT_TRUE(clA.bVerifie(&clBinder, &m_clCommande, 0, 0)) << m_clErreur.pszGetMessage();
+  EXPECT_STREQ(clA.pszGetNomTable(), L"T1");
+  EXPECT_STREQ(clA.pszGetNomAliasTable(), L"x");
+  ASSERT_EQ(m_clCommande.m_tabAcces.size(), 1u);
+  const CInfoAccesQB* pclAcces = m_clCommande.vpclGetAccesQB(clA.nGetNumAcces());
+  ASSERT_NE(pclAcces, nullptr);
+  EXPECT_EQ(pclAcces->eGetTypeQB(), 5);
+  EXPECT_EQ(clA.eGetTypeQB(&m_clCommande, nullptr), 5u);
+  CColonne clC(L"y", L"c", -1, nullptr, nullptr);
+  ASSERT_TRUE(clC.bVerifie(&clBinder, &m_clCommande, 0, 0)) << m_clErreur.pszGetMessage();
+  EXPECT_EQ(clC.eGetTypeQB(&m_clCommande, nullptr), 24u);
+  EXPECT_FALSE(m_clErreur.bErreurLevee());
+  CColonne clB(L"x", L"b", 4, nullptr, nullptr);
+  EXPECT_FALSE(clB.bVerifie(&clBinder, &m_clCommande, 0, 0));
+  EXPECT_EQ(m_clErreur.nGetEntree(), 30);
+  m_clErreur.RAZ();
+  CColonne clZ = Colonne(L"zz");
+  EXPECT_FALSE(clZ.bVerifie(&clBinder, &m_clCommande, 0, 0));
+  EXPECT_EQ(m_clErreur.nGetEntree(), 10);
+  EXPECT_STREQ(m_clErreur.pszGetColonne(), L"zz");
 }
 
 // ---- The small binders.
