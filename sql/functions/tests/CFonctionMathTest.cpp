@@ -16,7 +16,13 @@
 #include "sql/functions/CFonctionChaine.h"
 #include "sql/functions/CFonctionMulti.h"
 #include "sql/functions/CParameterList.h"
+#include "include/IDataAccess.h"
+#include "include/IQBContextExtended.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/module/CXErrorModule28.h"
 #include "sql/statements/CRequeteSelect.h"
+#include "tests/support/MoteurParShop.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
 #include "util/values/CDateTimeBase.h"
@@ -311,6 +317,60 @@ TEST_F(FonctionMath, LastInsertIdFollowsTheInsertsOfARealContext) {
   pclSelect->vRelease();
   pfnFin();
   dlclose(h);
+}
+
+// Over the columns of a local table of the engine library loaded by the
+// machine's shop, bound by the run-time binder and read from the file's
+// records: ABS of a currency column stays currency, of a 1-byte integer is
+// a real, and ROUND(x, 1) of a real column rounds each record's value.
+TEST_F(FonctionMath, OverRealColumnsBoundAndReadFromALocalFile) {
+  test::CMoteurParShop clMoteur(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+  ASSERT_TRUE(clMoteur.bPret()) << clMoteur.sRaison();
+  ASSERT_TRUE(clMoteur.bOuvreAnalyse("analyse A generation=1\n"
+                                     "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
+                                     "rubrique T m id=11 type=17\n"
+                                     "rubrique T i id=12 type=4\n"
+                                     "rubrique T x id=13 type=7\n"))
+      << clMoteur.sRaison();
+  IQBContextExtended* pi = clMoteur.pi();
+  ASSERT_TRUE(pi->bHCreationSiInexistant(L"T", nullptr));
+  const double dX = 2.46;
+  const CAny clM = AnyMonetaire(-2500000), clI = AnyEntier(6, static_cast<u64>(-3)), clX = AnyNatif(12, &dX);
+  ASSERT_TRUE(pi->bHRAZ(L"T", nullptr));
+  ASSERT_TRUE(pi->bHSetItemValue(L"T", L"m", &clM, -1));
+  ASSERT_TRUE(pi->bHSetItemValue(L"T", L"i", &clI, -1));
+  ASSERT_TRUE(pi->bHSetItemValue(L"T", L"x", &clX, -1));
+  ASSERT_TRUE(pi->bHAjoute(L"T", 0));
+  ITableManager* piTM = clMoteur.piTableManager();
+  _CXErrorModule28 clErreurTM;
+  IDataAccess* piAcces = piTM->vpiGetNewDataAccess(L"T", &clErreurTM);
+  ASSERT_NE(piAcces, nullptr);
+  piAcces->xParseFirst(nullptr, 128);
+  m_clCommande.AjouteFrom(L"T");
+  m_clCommande.m_nTables = 1;
+  CCorrecteurSqlQBExec clBinder(&m_clErreur, piTM);
+  const auto Colonne = [&](const wchar_t* pszNom) {
+    auto* pcl = new COpColonne(new CColonne(nullptr, pszNom, -1, nullptr, nullptr), &m_clCommande);
+    return pcl;
+  };
+  CFonctionMath* pclAbsM = F(kABS, Colonne(L"m"));
+  CFonctionMath* pclAbsI = F(kABS, Colonne(L"i"));
+  CFonctionMath* pclRound = F(kROUND, Colonne(L"x"), Lit(1));
+  for (CFonctionMath* pcl : {pclAbsM, pclAbsI, pclRound}) {
+    ASSERT_TRUE(pcl->bVerifie(&clBinder, 0)) << m_clErreur.pszGetMessage();
+    pcl->xpiInitItemData(piAcces);
+  }
+  EXPECT_EQ(pclAbsM->eGetTypeQB(&clBinder, &m_clCommande, nullptr), 17u);
+  EXPECT_EQ(pclAbsI->eGetTypeQB(&clBinder, &m_clCommande, nullptr), 7u);
+  CAny cl;
+  pclAbsM->Evalue(&cl);
+  EXPECT_EQ(cl.nGetTypeCode(), 10);
+  EXPECT_EQ(nMonetaire(cl), 2500000);
+  pclAbsI->Evalue(&cl);
+  EXPECT_DOUBLE_EQ(dReel(cl), 3);
+  pclRound->Evalue(&cl);
+  EXPECT_DOUBLE_EQ(dReel(cl), 2.5);
+  piTM->CloseDataAccess(piAcces);
 }
 
 TEST_F(FonctionMath, TheFormatTableIsSortedAndFindsWordsInAnyCase) {
