@@ -1,7 +1,6 @@
 // The operator context shared by statements and lone expressions (the
 // collator of the character set, the machine reference of the outermost
 // statement) and the one-table context of a lone expression.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "include/ILocale.h"
@@ -15,6 +14,7 @@
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeInfoLocale.h"
+#include "tests/support/MoteurParShop.h"
 
 namespace vj {
 namespace {
@@ -143,14 +143,21 @@ TEST_F(CContexteOperateurTest, TheMachineReferenceLivesOnTheOutermostStatementOn
   m_clQBUtil.m_piVMClient = nullptr;
 }
 
-// A real table description of the engine.
+// A real table description of the engine: object 74 of the engine library
+// loaded by the machine's shop, named.
 class CDescriptionReelle {
  public:
-  explicit CDescriptionReelle(const wchar_t* pszNom) {
-    static void* s_h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
-    auto pfn = reinterpret_cast<IQBDataSourceDescription* (*)(const wchar_t*)>(
-        s_h != nullptr ? dlsym(s_h, "pVJDescriptionTableReelle") : nullptr);
-    m_pi = pfn != nullptr ? pfn(pszNom) : nullptr;
+  explicit CDescriptionReelle(const wchar_t* pszNom) : m_clMoteur(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH) {
+    if (!m_clMoteur.bPret()) return;
+    _CXErrorModule28 clErreur;
+    m_pi = static_cast<IQBDataSourceDescription*>(
+        m_clMoteur.piShop()->pGetInterface1(kOBJET_DESCRIPTION, 7, L"QBDataSourceDescription", &clErreur));
+    if (m_pi == nullptr) return;
+    m_pi->ExternalAddRef();
+    if (!m_pi->bSetLogicalName(pszNom, nullptr)) {
+      m_pi->nExternalRelease();
+      m_pi = nullptr;
+    }
   }
   ~CDescriptionReelle() {
     if (m_pi != nullptr) m_pi->nExternalRelease();
@@ -158,6 +165,8 @@ class CDescriptionReelle {
   IQBDataSourceDescription* pi() const { return m_pi; }
 
  private:
+  static constexpr int kOBJET_DESCRIPTION = 74;
+  test::CMoteurParShop m_clMoteur;
   IQBDataSourceDescription* m_pi = nullptr;
 };
 

@@ -148,22 +148,6 @@ VJ_TEST_EXPORT long long llVJAjouteReel(const wchar_t* pszTable) {
   }
 }
 
-// pVJDescriptionTableReelle(name): a new table description of the
-// library's core whose logical name is the one given, with one external
-// reference for the caller (nExternalRelease gives it back); null when the
-// name is refused.
-#include "db/tables/CTableDesc.h"
-
-VJ_TEST_EXPORT vj::IQBDataSourceDescription* pVJDescriptionTableReelle(const wchar_t* pszNom) {
-  auto* pcl = new vj::CTableDesc();
-  pcl->ExternalAddRef();
-  if (!pcl->bSetLogicalName(pszNom, nullptr)) {
-    pcl->nExternalRelease();
-    return nullptr;
-  }
-  return pcl;
-}
-
 // piVJAccesReel(table): the real context's data access on the table, open
 // (a missing data file created), as the SQL library sees it; null when it
 // cannot be had.
