@@ -245,8 +245,9 @@ bool CCorrecteurExpressionEdit::vbGetInfo(const wchar_t*, CTableauView*, const w
     nChiffres = nEntiere + nDecimale;
   }
   IQBUtil* piUtil = CSQLManager::s_piGetQBUtil();
-  nTaille = piUtil != nullptr ? static_cast<unsigned>(piUtil->nQB6PhysicalItemSize(eType, st.pi->wGetTaille(), nChiffres))
-                              : st.pi->wGetTaille();
+  nTaille = piUtil != nullptr
+                ? static_cast<unsigned>(piUtil->nQB6PhysicalItemSize(eType, st.pi->wGetTaille(), nChiffres))
+                : st.pi->wGetTaille();
   return true;
 }
 
@@ -258,7 +259,9 @@ int CCorrecteurFiltreQB::eAppartientColonne(const wchar_t* pszColonne, CInfoFrom
   if (!bMemeNom(pszFrom, m_sTable.pszGet())) {
     return s_nApresErreur(pclGetErreur()->bLeveErreur(22, stTable, m_sTable.pszGet()));
   }
-  if (m_piTableManager != nullptr && m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, nullptr, nullptr)) return 0;
+  if (m_piTableManager != nullptr && m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, nullptr, nullptr)) {
+    return 0;
+  }
   pclGetErreur()->SetInfoColonne(pszFrom, pszColonne);
   return s_nApresErreur(pclGetErreur()->bLeveErreur(10, stColonne, pszColonne, pszFrom));
 }

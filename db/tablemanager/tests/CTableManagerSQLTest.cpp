@@ -616,7 +616,8 @@ TEST_F(TableManagerSQL, ItemsAndFormsTheEngineDoesNotServe) {
   // Without an analysis an item is not known: 70107.
   CContext* pclSans = pclNouveauContexte(nullptr);
   _CXErrorModule7 e2;
-  EXPECT_FALSE(static_cast<ITableManager*>(pclSans->pclGetTableManager())->vbSQL_ItemInTable(L"T", L"I", nullptr, &e2));
+  EXPECT_FALSE(
+      static_cast<ITableManager*>(pclSans->pclGetTableManager())->vbSQL_ItemInTable(L"T", L"I", nullptr, &e2));
   EXPECT_EQ(e2.nGetUserErrorCode(), 70107u);
 }
 

@@ -238,10 +238,10 @@ TEST_F(FonctionMath, LastInsertIdWithoutTableManager) {
 // Over a real engine context (the test library's, whose records are added
 // as an INSERT statement adds them, setting the context's last
 // identifier): a SELECT given the context's table manager keeps it for
-// LAST_INSERT_ID, which gives the identifier of the last insert. One statement prepared once over it, in CASE and in HEX, gives
-// each insert's in turn (nothing folds it into a constant, not even the
-// execution check that folds CASE's constants); its duplicate keeps the
-// table manager.
+// LAST_INSERT_ID, which gives the identifier of the last insert. One
+// statement prepared once over it, in CASE and in HEX, gives each insert's
+// in turn (nothing folds it into a constant, not even the execution check
+// that folds CASE's constants); its duplicate keeps the table manager.
 TEST_F(FonctionMath, LastInsertIdFollowsTheInsertsOfARealContext) {
   CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
