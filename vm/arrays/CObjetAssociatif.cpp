@@ -3,10 +3,6 @@
 // element operations.
 #include "vm/arrays/CObjetAssociatif.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -118,56 +114,21 @@ void OctetsCle(const CAny& cl, STOctetsCle& st) {
   st.n = n;
 }
 
-// The entry block. A large block is pages of its own, so that growing it
-// moves the pages instead of copying the entries and faulting in a second
-// block, and so that it is backed by large pages where the system offers
-// them; a small one (any block where pages cannot be moved) comes from the
-// heap. The size (capacity times entry size) tells which. Both are
-// zero-filled.
-#if defined(__linux__)
-constexpr std::size_t kBLOC_PAGES = std::size_t{1} << 21;
-#else
-constexpr std::size_t kBLOC_PAGES = ~std::size_t{0};
-#endif
+// The entry block and the bucket words, from the heap, zero-filled. A
+// large block is not mapped pages of its own: an array filled and released
+// again and again (a loop's local) would fault its pages in at each fill,
+// where the heap hands back what the last one released; growth reallocates
+// (which moves the pages of a block the heap mapped) and zeroes the tail.
+unsigned char* pbyNouveauBloc(std::size_t n) { return static_cast<unsigned char*>(std::calloc(n, 1)); }
 
-unsigned char* pbyNouveauBloc(std::size_t n) {
-  if (n < kBLOC_PAGES) return static_cast<unsigned char*>(std::calloc(n, 1));
-#if defined(__linux__)
-  void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
-  // The whole mapping (one area, which growing keeps as one).
-  madvise(p, n, MADV_HUGEPAGE);
-  return static_cast<unsigned char*>(p);
-#else
-  return nullptr;
-#endif
-}
-
-void LibereBloc(unsigned char* p, std::size_t n) {
-  if (p == nullptr) return;
-  if (n < kBLOC_PAGES) {
-    std::free(p);
-  } else {
-#if defined(__linux__)
-    munmap(p, n);
-#endif
-  }
-}
+void LibereBloc(unsigned char* p, std::size_t) { std::free(p); }
 
 // The block of nAncien bytes grown to n, its entries kept and the rest
 // zero; null (the block left as it was) when memory is short.
 unsigned char* pbyAgranditBloc(unsigned char* p, std::size_t nAncien, std::size_t n) {
-#if defined(__linux__)
-  if (nAncien >= kBLOC_PAGES) {
-    void* q = mremap(p, nAncien, n, MREMAP_MAYMOVE);
-    if (q == MAP_FAILED) return nullptr;
-    return static_cast<unsigned char*>(q);
-  }
-#endif
-  unsigned char* q = pbyNouveauBloc(n);
+  auto* q = static_cast<unsigned char*>(std::realloc(p, n));
   if (q == nullptr) return nullptr;
-  std::memcpy(q, p, nAncien);
-  LibereBloc(p, nAncien);
+  if (n > nAncien) std::memset(q + nAncien, 0, n - nAncien);
   return q;
 }
 
