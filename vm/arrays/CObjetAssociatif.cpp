@@ -981,6 +981,17 @@ CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectation(const CAny& cl
   return __bAjouteElement(&pcl, clCle, clCleOrigine, nHash, pclVM, pclErreur) ? pcl : nullptr;
 }
 
+unsigned char* CObjetAssociatifSansDoublon::vpbyGetValeurAffectation(const CAny& clCle, const CAny& clCleOrigine,
+                                                                     CVM* pclVM, CXError* pclErreur) {
+  const u32 nHash = __nHashCle(clCle);
+  const int n = __nChercheElement(clCle, nHash, 0, nullptr);
+  if (n >= 0) {
+    __RecopieCle(__pstEntete(n)->clCleOrigine, clCleOrigine);
+    return pbyGetValeur(n);
+  }
+  return __bAjouteElement(nullptr, clCle, clCleOrigine, nHash, pclVM, pclErreur) ? __pbyValeurDerniere() : nullptr;
+}
+
 CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM*,
                                                                         CXError* pclErreur) {
   return vpclGetElementIndice(clCle, n, pclErreur);
@@ -1063,6 +1074,12 @@ CVariable* CObjetAssociatifAvecDoublon::vpclGetElementAffectation(const CAny& cl
                                                                   CVM* pclVM, CXError* pclErreur) {
   CVariable* pcl = nullptr;
   return vbInsereElement(&pcl, clCle, clCleOrigine, 0, pclVM, pclErreur) ? pcl : nullptr;
+}
+
+unsigned char* CObjetAssociatifAvecDoublon::vpbyGetValeurAffectation(const CAny& clCle, const CAny& clCleOrigine,
+                                                                     CVM* pclVM, CXError* pclErreur) {
+  // (Each assignment adds an occurrence, the last of the order.)
+  return vbInsereElement(nullptr, clCle, clCleOrigine, 0, pclVM, pclErreur) ? __pbyValeurDerniere() : nullptr;
 }
 
 CVariable* CObjetAssociatifAvecDoublon::vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM*,

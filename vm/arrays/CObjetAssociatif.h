@@ -212,6 +212,11 @@ class CObjetAssociatif : public CAssociatifCommun,
   virtual CVariable* vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
                                                CXError* pclErreur) = 0;
   virtual CVariable* vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM* pclVM, CXError* pclErreur) = 0;
+  // The memory of the value an assignment by key writes (the entry found
+  // or added, as vpclGetElementAffectation finds it), or null with the
+  // error.
+  virtual unsigned char* vpbyGetValeurAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
+                                                  CXError* pclErreur) = 0;
   // Adds an entry (mode 1: an existing key without duplicates is 3208;
   // mode 0: left as it is); ppclVariable receives a variable over the new
   // value when given.
@@ -350,6 +355,8 @@ class CObjetAssociatif : public CAssociatifCommun,
   // is known.
   bool __bAjouteElement(CVariable** ppclVariable, const CAny& clCle, const CAny& clCleOrigine, u32 nHash, CVM* pclVM,
                         CXError* pclErreur);
+  // The value's memory of the entry added last.
+  unsigned char* __pbyValeurDerniere() { return pbyGetValeur(m_nDernier); }
   // Pushes the value of entry n as a temporary variable over it would.
   bool __bEmpileValeur(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
 
@@ -398,6 +405,8 @@ class CObjetAssociatifSansDoublon final : public CObjetAssociatif {
   CVariable* vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
                                        CXError* pclErreur) override;
   CVariable* vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM* pclVM, CXError* pclErreur) override;
+  unsigned char* vpbyGetValeurAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
+                                          CXError* pclErreur) override;
   bool vbInsereElement(CVariable** ppclVariable, const CAny& clCle, const CAny& clCleOrigine, int nMode, CVM* pclVM,
                        CXError* pclErreur) override;
   bool vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, CVM* pclVM, CXError* pclErreur) override;
@@ -412,6 +421,8 @@ class CObjetAssociatifAvecDoublon final : public CObjetAssociatif {
   CVariable* vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
                                        CXError* pclErreur) override;
   CVariable* vpclGetElementAffectationIndice(const CAny& clCle, int n, CVM* pclVM, CXError* pclErreur) override;
+  unsigned char* vpbyGetValeurAffectation(const CAny& clCle, const CAny& clCleOrigine, CVM* pclVM,
+                                          CXError* pclErreur) override;
   bool vbEmpileElement(CSLevel* pclNiveau, const CAny& clCle, CVM* pclVM, CXError* pclErreur) override;
   using CObjetAssociatif::vbEmpileElement;
   int vnGetOccurrence(const CAny& clCle, CVM* pclVM) override;

@@ -11,6 +11,7 @@
 #include "util/strings/STTabAny.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/Conversion.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetElementAssociatif.h"
@@ -108,6 +109,18 @@ int CObjetAssociatif::eAffecteElement(CSLevel* pclNiveau, CIndiceSubElem& clIndi
   int nOccurrence = -1;
   const int e = __ePrepareAccesSousElement(clIndices, clCle, clCleOrigine, nOccurrence, pclVM, pclErreur);
   if (e != 0) return e;
+  if (nOccurrence < 0 && m_bValeurSimple) {
+    // A number the element's type takes as it stands goes into the value's
+    // memory, as the temporary variable over it would write it.
+    const u16 w = clGetTypeElement().wGetTypeMasque();
+    alignas(8) unsigned char aby[16];
+    if (bConversionImmediate(pclNiveau->pbyGetValeur(), pclNiveau->wGetTypeMasque(), aby, w)) {
+      unsigned char* pby = vpbyGetValeurAffectation(clCle, clCleOrigine, pclVM, pclErreur);
+      if (pby == nullptr) return 1;
+      std::memcpy(pby, aby, static_cast<std::size_t>(nTailleIdentite(w)));
+      return 0;
+    }
+  }
   CVariable* pcl = nOccurrence >= 0 ? vpclGetElementAffectationIndice(clCle, nOccurrence, pclVM, pclErreur)
                                     : vpclGetElementAffectation(clCle, clCleOrigine, pclVM, pclErreur);
   if (pcl == nullptr) return 1;

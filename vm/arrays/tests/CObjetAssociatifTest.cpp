@@ -880,6 +880,96 @@ TEST_F(CObjetAssociatifTest, AccesParListeDIndicesEtInformations) {
   EXPECT_EQ(test::Lit<i32>(clInfo), (4 + 120) * 8 + 4 * 193);
 }
 
+// An element assigned by key from a plain number writes what the assignment
+// through a temporary variable over the value writes, for each pair of
+// element and value types: the same answer, the same error, the same
+// bytes, the same count (with duplicates, one occurrence more each time).
+TEST_F(CObjetAssociatifTest, AffectationParCleDUnNombreCommeParUneVariable) {
+  struct STCas {
+    u16 wElement;
+    u16 wValeur;
+    u64 nBits;  // the value's bytes
+  };
+  const double dDemi = 2.5;
+  u64 nDemi = 0;
+  std::memcpy(&nDemi, &dDemi, sizeof nDemi);
+  const u64 nMoinsSept = static_cast<u64>(static_cast<i64>(-7));
+  const STCas tabCas[] = {
+      {8, 8, 44},                        // I4 into I4
+      {8, 8, 0xFFFFFFFFu},               // -1
+      {8, 9, 123456},                    // a 64-bit integer that fits
+      {8, 9, 5000000000ull},             // one that does not
+      {8, 9, nMoinsSept},                // a negative one that fits
+      {9, 8, 0xFFFFFFF9u},               // -7 into a 64-bit element
+      {9, 9, 0x0123456789ABCDEFull},     // I8 into I8
+      {12, 12, nDemi},                   // a real into a real
+      {12, 8, 3},                        // an integer into a real
+      {8, 12, nDemi},                    // a real into an integer
+      {4, 4, 0xFFFFFFFFu},               // unsigned 32-bit
+      {5, 8, 17},                        // I4 into UI8
+      {10, 10, 250000},                  // currency into currency
+  };
+  for (const u32 nOptions : {0u, CObjetAssociatif::kOPT_DOUBLONS}) {
+    for (const STCas& st : tabCas) {
+      SCOPED_TRACE(testing::Message() << "element " << st.wElement << " value " << st.wValeur << " bits " << st.nBits
+                                      << " options " << nOptions);
+      CTableau tDirect(st.wElement, 8, nOptions);
+      CTableau tVariable(st.wElement, 8, nOptions);
+      ASSERT_NE(tDirect.p, nullptr);
+      ASSERT_NE(tVariable.p, nullptr);
+      for (int nFois = 1; nFois <= 2; ++nFois) {
+        CSLevel aclIndice[1];
+        aclIndice[0].SetTypeSimple(8, false);
+        aclIndice[0].Ecrit<u64>(0);
+        aclIndice[0].Ecrit<i32>(5);
+        CSLevel clValeur;
+        clValeur.SetTypeSimple(st.wValeur, false);
+        clValeur.Ecrit<u64>(st.nBits);
+        CIndiceSubElem clIndices(aclIndice, 1);
+        CXError clErreurDirect{&gstMyModuleInfo0};
+        const int eDirect = tDirect.p->eAffecteElement(&clValeur, clIndices, nullptr, &clErreurDirect);
+        // The other road: the variable over the value, as the general one.
+        const CAny clCle = AnyEntier(8, 5);
+        CAny c(clCle);
+        ASSERT_TRUE(tVariable.p->bPrepareCle(c, &tVariable.clErreur));
+        CXError clErreurVariable{&gstMyModuleInfo0};
+        CVariable* v = tVariable.p->vpclGetElementAffectation(c, clCle, nullptr, &clErreurVariable);
+        ASSERT_NE(v, nullptr);
+        const bool bVariable = v->vbAffecte(&clValeur, nullptr, &clErreurVariable, 0);
+        v->vRelease();
+        EXPECT_EQ(eDirect == 0, bVariable);
+        EXPECT_EQ(clErreurDirect.nGetUserErrorCode(), clErreurVariable.nGetUserErrorCode());
+        ASSERT_EQ(tDirect.p->nGetNbElement(), tVariable.p->nGetNbElement());
+        EXPECT_EQ(tDirect.p->nGetNbElement(), nOptions != 0 ? nFois : 1);
+        const int nTaille = tDirect.p->nGetTailleValeur();
+        ASSERT_EQ(nTaille, tVariable.p->nGetTailleValeur());
+        for (int n = 0; n < tDirect.p->nGetNbElement(); ++n) {
+          EXPECT_EQ(std::memcmp(tDirect.p->pbyGetValeur(n), tVariable.p->pbyGetValeur(n),
+                                static_cast<std::size_t>(nTaille)),
+                    0)
+              << "entry " << n;
+        }
+      }
+    }
+  }
+  // The direct road's value, read back by key.
+  CTableau t(9, 8);
+  CSLevel aclIndice[1];
+  aclIndice[0].SetTypeSimple(8, false);
+  aclIndice[0].Ecrit<u64>(0);
+  aclIndice[0].Ecrit<i32>(3);
+  CSLevel clValeur;
+  clValeur.SetTypeSimple(8, false);
+  clValeur.Ecrit<u64>(0xFFFFFFF9u);
+  CIndiceSubElem clIndices(aclIndice, 1);
+  ASSERT_EQ(t.p->eAffecteElement(&clValeur, clIndices, nullptr, &m_clErreur), 0);
+  CSLevel cl;
+  CIndiceSubElem clIndices2(aclIndice, 1);
+  ASSERT_EQ(t.p->eEmpileElement(&cl, clIndices2, nullptr, &m_clErreur), 0);
+  EXPECT_EQ(cl.wGetType(), 9);
+  EXPECT_EQ(cl.Lit<i64>(), -7);
+}
+
 TEST_F(CObjetAssociatifTest, InsertionAvecValeurDUneCleExistanteEst3208) {
   CTableau t;
   CSLevel clCle, clValeur;
