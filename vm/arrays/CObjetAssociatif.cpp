@@ -118,18 +118,18 @@ void OctetsCle(const CAny& cl, STOctetsCle& st) {
 // large block is not mapped pages of its own: an array filled and released
 // again and again (a loop's local) would fault its pages in at each fill,
 // where the heap hands back what the last one released; growth reallocates
-// (which moves the pages of a block the heap mapped) and zeroes the tail.
+// (which moves the pages of a block the heap mapped).
 unsigned char* pbyNouveauBloc(std::size_t n) { return static_cast<unsigned char*>(std::calloc(n, 1)); }
 
 void LibereBloc(unsigned char* p, std::size_t) { std::free(p); }
 
-// The block of nAncien bytes grown to n, its entries kept and the rest
-// zero; null (the block left as it was) when memory is short.
-unsigned char* pbyAgranditBloc(unsigned char* p, std::size_t nAncien, std::size_t n) {
-  auto* q = static_cast<unsigned char*>(std::realloc(p, n));
-  if (q == nullptr) return nullptr;
-  if (n > nAncien) std::memset(q + nAncien, 0, n - nAncien);
-  return q;
+// The entry block grown to n bytes, its entries kept; null (the block left
+// as it was) when memory is short. The new entries' bytes are left as they
+// come: no entry beyond those built is read before it is built (the first
+// take of an entry, __ConstruitEntree, writes its header, and the add its
+// value), so zeroing them would only fault their pages in early.
+unsigned char* pbyAgranditBloc(unsigned char* p, std::size_t n) {
+  return static_cast<unsigned char*>(std::realloc(p, n));
 }
 
 u32 nPremierAuMoins(u64 nMin, u32& nIndice) {
@@ -564,7 +564,7 @@ void CObjetAssociatif::__AgranditTableau() {
     LibereBloc(m_pbyElements, nTailleAncien);
   } else {
     // The entries and their dynamic values move byte for byte.
-    pby = pbyAgranditBloc(m_pbyElements, nTailleAncien, nTaille);
+    pby = pbyAgranditBloc(m_pbyElements, nTaille);
     if (pby == nullptr) {
       LibereMots(pn);
       throw std::bad_alloc();
