@@ -232,6 +232,45 @@ class CCachePage : public CVJUnknown {
   // no longer answers for these options (bRecherche: a search).
   bool bFilterCondition(u32 nOptions) const;
   bool bStale(u32 nOptions, bool bRecherche) const;
+  // ---- Saved positions of the key (CCachePagePositions.cpp).
+  // The position of the browse, a new one (one reference, the caller's):
+  // for an item value never positioned, or whose current is outside with
+  // no out-of-page position, the server's (request 1052); for a page whose
+  // filter changed or does not answer these options, the server's brought
+  // up to date (1053, the current server position sent); else a copy of
+  // the current slot's position (the slot's marked handed out), or one on
+  // the out-of-page position. It takes the access's current record number,
+  // the item value's browse state and its marks (0x10 the range, 0x20
+  // positioned, 0x40 and 0x80 the two bound marks of the item value).
+  CRecordedPositionQBClient* xpclHSauvePosition(CDataAccessQBClient* pclAcces, u32 nOptions);
+  // Back to a saved position: in the slots when the slot it was taken
+  // from still holds the same server position (and the filter still
+  // answers, or option 0x8 is clear), else through the server (request
+  // 1050), which answers the record and a new position, the page then
+  // emptied onto it. bRelit: the access's found and out-of-file states
+  // and its current record follow.
+  void xHRetourPosition(CRecordedPositionQBClient* pclPosition, u32 nOptions, bool bRelit);
+  // The return reply's part 0 (from its first byte): u8 flags (0x01 the
+  // record follows, 0x04 found, 0x08 out of file), i64 record number, the
+  // record as an object with 0x01, then the new position as an object
+  // (read with nFlagsObjets). The record goes through the record cache as
+  // a page line's does (*ppclCacheRef a cached record with one more
+  // holder, else *ppclRecord a new one, the caller's). False, nothing
+  // held, for a part that does not hold them whole.
+  struct STRetourPosition {
+    u8 byFlags = 0;
+    i64 llNumero = -1;
+    CRecord* pclRecord = nullptr;
+    CRecord* pclCacheRef = nullptr;
+    CRecordedPosition* pclPosition = nullptr;  // one reference
+  };
+  static constexpr u8 kRETOUR_ENREG = 0x01;
+  static constexpr u8 kRETOUR_TROUVE = 0x04;
+  static constexpr u8 kRETOUR_EN_DEHORS = 0x08;
+  static bool s_bLitReponseRetour(CCacheEnreg* pclCache, const IFoncSupported* piPeer, CVJBuffer* pclPartie,
+                                  u32 nFlagsObjets, STRetourPosition* pst);
+  // Gives back what a return reply held.
+  static void s_LibereRetour(CCacheEnreg* pclCache, STRetourPosition* pst);
   u32 nGetId() const { return m_nId; }
   CItemData* pclGetItem() const { return m_pclItem; }
   u32 nGetPageSize() const { return m_nTaille; }
@@ -292,6 +331,12 @@ class CCachePage : public CVJUnknown {
   void _xUpdateRecordHTrouveLastItem(bool bLitDonnees, u32 nOptions);
   void _xUpdateHTrouve();
   [[noreturn]] void __xStructureChangee(unsigned int nPoint) const;
+  void __xHRetourPositionFromServer(CRecordedPositionQBClient* pclPosition, u32 nOptions, bool bRelit);
+  // A new client position on the server position of a 1052 or 1053 reply,
+  // the page emptied onto it.
+  CRecordedPositionQBClient* __xpclPositionDuServeur(u32 nStatus, const CVJBuffer& clReponse, CXError* pclErreur,
+                                                     CDataAccessQBClient* pclAcces);
+  u32 __nFlagsObjets() const;
 
   CNAQBConnection* m_pclConnexion = nullptr;  // one reference
   // What the connection's client supports, when the page asks it.

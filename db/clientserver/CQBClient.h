@@ -842,6 +842,51 @@ class CQBClient {
   u32 dwHDebloqueFichierAndDeleteAllLocks(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwFreeTransaction(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
   u32 dwFreeTransactionRecnum(u32 nIdAcces, i64 llNumero, CVJBuffer* pclReponse, CXError* pclErreur);
+  // Positions of a key browse kept on the server; a position part is the
+  // position object in its client/server form (kind byte first):
+  //   1050 back to a saved position: u32 access, key, u32 page id, u32
+  //        options; part: the saved server position;
+  //   1052 the position of a key never browsed: u32 access, key, u32 page
+  //        id;
+  //   1053 the position brought up to date: u32 access, key, u32 page id;
+  //        part: the current server position;
+  //   1044 the place of the browse in the key: u32 access, key, u32
+  //        precision, u32 options; part: the current server position;
+  //   1051 a move by a count: u32 access, key, i64 count, u32 mode; part
+  //        (mode 1): the current server position;
+  //   1043 a change of browse key: u32 access, u32 page id, i64 record
+  //        number, key, u8 flag, u32 options; part: the current record.
+  static constexpr u32 kREQUETE_CHANGE_CLE = 1043;
+  static constexpr u32 kREQUETE_POSITION_COURANTE = 1044;
+  static constexpr u32 kREQUETE_RETOUR_POSITION = 1050;
+  static constexpr u32 kREQUETE_DEPLACEMENT = 1051;
+  static constexpr u32 kREQUETE_POSITION_NON_COMMENCEE = 1052;
+  static constexpr u32 kREQUETE_POSITION_A_JOUR = 1053;
+  u32 dwHRetourPosition(u32 nIdAcces, const wchar_t* pszCle, u32 nIdPage, u32 nOptions, const CVJBuffer& clParties,
+                        CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwGetPositionWhenParsingNotStarted(u32 nIdAcces, const wchar_t* pszCle, u32 nIdPage, CVJBuffer* pclReponse,
+                                         CXError* pclErreur);
+  u32 dwGetUpdatePosition(u32 nIdAcces, const wchar_t* pszCle, u32 nIdPage, const CVJBuffer& clParties,
+                          CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHPositionCourante(u32 nIdAcces, const wchar_t* pszCle, u32 ePrecision, u32 nOptions,
+                          const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwTableVirtualMove(u32 nIdAcces, const wchar_t* pszCle, i64 llNombre, u32 eMode, const CVJBuffer* pclParties,
+                         CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHChangeCle(u32 nIdAcces, u32 nIdPage, i64 llNumero, const wchar_t* pszCle, u8 byFlag, u32 nOptions,
+                   const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur);
+  // 1096 the ban on modifications of the table, 1097 its end: u32 access.
+  // 1098 a record's version and time: u32 access, i64 number, u8 1 when
+  // the version is not wanted, u16 the caller's version, u8 1 when the
+  // time is not wanted, u32 the caller's time, u32 mode; the reply's part
+  // 0, after its lead byte, u16 version and u32 time, given in *pwVersion
+  // and *pnTemps (a reply that holds them only).
+  static constexpr u32 kREQUETE_INTERDIT_MODIF = 1096;
+  static constexpr u32 kREQUETE_FIN_INTERDIT_MODIF = 1097;
+  static constexpr u32 kREQUETE_INFO_ENREG = 1098;
+  u32 dwHInterditModif(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHFinInterditModif(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur);
+  u32 dwHRecordInfo(u32 nIdAcces, i64 llNumero, bool bSansVersion, u16* pwVersion, bool bSansTemps, u32* pnTemps,
+                    u32 eMode, CXError* pclErreur);
 
  private:
   // The server calls' handlers (CQBClientAppels.cpp).

@@ -195,4 +195,85 @@ u32 CQBClient::dwFreeTransactionRecnum(u32 nIdAcces, i64 llNumero, CVJBuffer* pc
   return dwRequeteChamps(kREQUETE_LIBERE_TRANSACTION_NUMENR, cl, nullptr, pclReponse, pclErreur);
 }
 
+u32 CQBClient::dwHRetourPosition(u32 nIdAcces, const wchar_t* pszCle, u32 nIdPage, u32 nOptions,
+                                 const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).s(pszCle != nullptr ? pszCle : L"").n32(nIdPage).n32(nOptions);
+  return dwRequeteChamps(kREQUETE_RETOUR_POSITION, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwGetPositionWhenParsingNotStarted(u32 nIdAcces, const wchar_t* pszCle, u32 nIdPage,
+                                                  CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).s(pszCle != nullptr ? pszCle : L"").n32(nIdPage);
+  return dwRequeteChamps(kREQUETE_POSITION_NON_COMMENCEE, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwGetUpdatePosition(u32 nIdAcces, const wchar_t* pszCle, u32 nIdPage, const CVJBuffer& clParties,
+                                   CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).s(pszCle != nullptr ? pszCle : L"").n32(nIdPage);
+  return dwRequeteChamps(kREQUETE_POSITION_A_JOUR, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHPositionCourante(u32 nIdAcces, const wchar_t* pszCle, u32 ePrecision, u32 nOptions,
+                                   const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).s(pszCle != nullptr ? pszCle : L"").n32(ePrecision).n32(nOptions);
+  return dwRequeteChamps(kREQUETE_POSITION_COURANTE, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwTableVirtualMove(u32 nIdAcces, const wchar_t* pszCle, i64 llNombre, u32 eMode,
+                                  const CVJBuffer* pclParties, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).s(pszCle != nullptr ? pszCle : L"").n64(static_cast<u64>(llNombre)).n32(eMode);
+  return dwRequeteChamps(kREQUETE_DEPLACEMENT, cl, pclParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHChangeCle(u32 nIdAcces, u32 nIdPage, i64 llNumero, const wchar_t* pszCle, u8 byFlag, u32 nOptions,
+                            const CVJBuffer& clParties, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces).n32(nIdPage).n64(static_cast<u64>(llNumero)).s(pszCle != nullptr ? pszCle : L"").n8(byFlag).n32(
+      nOptions);
+  return dwRequeteChamps(kREQUETE_CHANGE_CLE, cl, &clParties, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHInterditModif(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces);
+  return dwRequeteChamps(kREQUETE_INTERDIT_MODIF, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHFinInterditModif(u32 nIdAcces, CVJBuffer* pclReponse, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces);
+  return dwRequeteChamps(kREQUETE_FIN_INTERDIT_MODIF, cl, nullptr, pclReponse, pclErreur);
+}
+
+u32 CQBClient::dwHRecordInfo(u32 nIdAcces, i64 llNumero, bool bSansVersion, u16* pwVersion, bool bSansTemps,
+                             u32* pnTemps, u32 eMode, CXError* pclErreur) {
+  CChampsRequete cl(this);
+  cl.n32(nIdAcces)
+      .n64(static_cast<u64>(llNumero))
+      .n8(bSansVersion ? 1 : 0)
+      .n16(pwVersion != nullptr ? *pwVersion : 0)
+      .n8(bSansTemps ? 1 : 0)
+      .n32(pnTemps != nullptr ? *pnTemps : 0)
+      .n32(eMode);
+  CVJBuffer clReponse;
+  const u32 nStatus = dwRequeteChamps(kREQUETE_INFO_ENREG, cl, nullptr, &clReponse, pclErreur);
+  if (nStatus == kSTATUT_ERREUR || nStatus == kSTATUT_AUCUNE_REPONSE) return nStatus;
+  CVJBuffer clPartie;
+  if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie)) return nStatus;
+  clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u8 byTete = 0;
+  u16 wVersion = 0;
+  u32 nTemps = 0;
+  if (clPartie.dwGetReste() < 7 || !clPartie.Get(&byTete, 1)) return nStatus;
+  clPartie >> wVersion >> nTemps;
+  if (pwVersion != nullptr) *pwVersion = wVersion;
+  if (pnTemps != nullptr) *pnTemps = nTemps;
+  return nStatus;
+}
+
 }  // namespace vj

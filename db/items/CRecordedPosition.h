@@ -151,6 +151,8 @@ class CRecordedPosition : public CVJUnknown {
   void SetKeepCount(u32 n) { m_nGarde = n; }
   std::vector<u8>& tabPositionData() { return m_tabDonnees; }
   int nGetCacheIndex() const { return m_nIndiceCache; }
+  // The slot of the cache page the position was taken from (-1: none).
+  void SetCacheIndex(int n) { m_nIndiceCache = n; }
   u32 nGetBoundIndex() const { return m_nBorne; }
   CRecord* pclGetSavedCurrent() const { return m_pclCourant; }
   CQueryRecCount* pclGetRecCount() const { return bIdsServeur() ? nullptr : m_pclCompte; }
@@ -164,6 +166,8 @@ class CRecordedPosition : public CVJUnknown {
   CRecord* pclGetSavedOriginal() const { return m_pclOriginal; }
   u8 byGetFlags() const { return m_byFlags; }
   bool bIdsServeur() const { return (m_byFlags & kFLAG_IDS_SERVEUR) != 0; }
+  // The valid flag (0x04), as a server's answer sets it.
+  void SetValidFlag(bool b) { _SetValid(b); }
   // The server ids of a position with flag 0x08: data access, filter,
   // record count, filter item, second filter item.
   u32 nGetServerId(int i) const { return m_anIds[i]; }

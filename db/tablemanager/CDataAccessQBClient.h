@@ -33,6 +33,7 @@ class ICopyContextInfo;
 class IFoncSupported;
 class CNAQBConnection;
 class CReconnectInfo;
+class CRecordedPosition;
 
 class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectable {
  public:
@@ -320,6 +321,47 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   u32 dwGetCachePage(const wchar_t* pszItem, int eStatus) const;
   static u32 s_dwGetCachePage(const CItemData* pclItem, int eStatus);
   void _vxSetCachePage(const wchar_t* pszItem, int eStatus, u32 nValeur);
+  // ---- Positions, moves and the browse key (CDataAccessQBClientPositions.cpp).
+  // The query's browse: a browse read on its parse key, options or-ed with
+  // 0x40002000.
+  void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, void* pstOperation, bool b);
+  // A saved position (one reference, the caller's): of the named key's
+  // page, with the access's filter items; for none, empty or "*", a list
+  // of one position per key that has a page, with the current record
+  // number. Option 0x1 also saves the records. On an error every position
+  // made goes and the error passes.
+  CRecordedPosition* xpclHSauvePosition(const wchar_t* pszCle, u32 nOptions);
+  // Back to a saved position (one of this access's): by its key's page,
+  // or, for a list, each key's in two passes (those without the filter
+  // mark first), then the list's record read again unless it holds saved
+  // records. Option 0x8 takes the filter items back too.
+  void xHRetourPosition(CRecordedPosition* pclPosition, u32 nOptions);
+  // Saved positions are freed by their holder.
+  void xHLiberePosition(CRecordedPosition* /*pclPosition*/) {}
+  // The place of the browse in the key (request 1044, the current server
+  // position sent): -1 without a server position, no request; 71025 on a
+  // key never browsed.
+  void xHPositionCourante(int* pn, const wchar_t* pszCle, int ePrecision, u32 nOptions);
+  // The server's browse moved by *pn records (request 1051; mode 1 sends
+  // the key's current server position): *pn the records moved.
+  void vxTableVirtualMove(const wchar_t* pszCle, i64* pn, u32 eMode, CRecordedPosition* pclPosition);
+  // The browse goes on another key from the current record (request
+  // 1043): the page of the new key is emptied onto the server's position;
+  // without bGarde the key's search is forgotten.
+  void xHChangeCle(const wchar_t* pszCle, bool bGarde, u32 nOptions);
+  // A record's version and time (mode 0: from the record cache when it
+  // holds it), else request 1098; mode 1 gives nothing back.
+  void vxHRecordInfo(i64 llNumero, u16* pwVersion, u32* pnTemps, int eMode);
+  // The server bans modifications of the table, and lifts the ban
+  // (requests 1096 and 1097; no critical section).
+  void xHInterditModif();
+  void xHFinInterditModif();
+  // The generic exchange of the current record with a caller's structure,
+  // under the critical section.
+  void xUpdateRecordFromVJQB(void* pBuffer, u32 nLongueur) const;
+  void xUpdateRecordToVJQB(const void* pBuffer, u32 nLongueur);
+  static constexpr unsigned int kWARNING_RECHERCHE_SANS_CLE = 73701;
+
   // ---- Writes, locks and record state (CDataAccessQBClientEcriture.cpp).
   // Number 0 is the current record (70403 without one). The lock type of
   // a write's options: none for 0, else 0x8 1, 0x10 2, 0x20 3; types 2
@@ -446,6 +488,9 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void __RemoveRecordFromPages(i64 llNumero);
   CRecord* __pclTravail();
   void __ReleaseWriteRecords();
+  // A write's answer read into the current record: the memos it sent
+  // count as read from the file, changed no more.
+  void __MemoUpdatedAfterModify(CRecord* pclRecord);
 
   CRecord* m_pclTravail = nullptr;             // one reference
   CRecord* m_apclConflits[3] = {nullptr, nullptr, nullptr};  // one reference each

@@ -160,6 +160,7 @@ u16 CDataAccessQBClient::__xAfterAddWriteModify(const CVJBuffer& clReponse, int 
   pclLu->dwRelease();
   const u16 wVersion = pclQB->vnGetVersion();
   if (bCourant) {
+    __MemoUpdatedAfterModify(pclQB);
     auto* pclOrig = dynamic_cast<CRecordQB*>(vpclGetOriginalRecord());
     if (pclOrig != nullptr && pclOrig->nGetDataSize() == pclQB->nGetDataSize()) {
       pclOrig->vxClone(pclQB, 7);

@@ -25,6 +25,7 @@
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TMRequetesServeur.h"
+#include "include/IVM.h"
 #include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
@@ -310,12 +311,19 @@ void CDataAccessQBClient::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 n
   pclPage->HLitxxx(eDirection, nNombre, static_cast<u32>(nOptions));
 }
 
-void CDataAccessQBClient::xHRecherche(void* /*piMachine*/, const wchar_t* pszItem, const CAny* pclValeur,
+void CDataAccessQBClient::xHRecherche(void* piMachine, const wchar_t* pszItem, const CAny* pclValeur,
                                       u64 nOptions) {
   CCacheClient::LimitCacheSize();
   const CSection cs(this);
   CItemData* pclItem = xpclGetAndSetLastItemData(pszItem);
   if (pclItem == nullptr || pclValeur == nullptr) DAQBL_xReponseInvalide(69);
+  // A search on an item that is no key reads the whole table on the server.
+  auto* piVM = static_cast<IVM*>(piMachine);
+  if (piVM != nullptr && piVM->AppelMacro_bWarningPerformance() && !pclItem->bKey()) {
+    _CXErrorModule7 clAvis;
+    clAvis.SetUserError(&gstMyModuleInfo7, kWARNING_RECHERCHE_SANS_CLE, pszGetName(), DAQBL_pszNom(pclItem));
+    piVM->SignaleWarningExecutionCodeCourant(&clAvis);
+  }
   CAny clCopie(*pclValeur);
   const void* pData = nullptr;
   unsigned nTaille = 0;
