@@ -488,9 +488,12 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void __RemoveRecordFromPages(i64 llNumero);
   CRecord* __pclTravail();
   void __ReleaseWriteRecords();
-  // A write's answer read into the current record: the memos it sent
-  // count as read from the file, changed no more.
-  void __MemoUpdatedAfterModify(CRecord* pclRecord);
+  // The memos of the record that a write sends (changed, or marked set by
+  // the application) among those the access manages; once the answer is
+  // read into the current record, they count as read from the file,
+  // changed no more.
+  std::vector<u32> __tabMemosEcrits(const CRecord* pclRecord) const;
+  void __MemoUpdatedAfterModify(CRecord* pclRecord, const std::vector<u32>& tabEcrits);
 
   CRecord* m_pclTravail = nullptr;             // one reference
   CRecord* m_apclConflits[3] = {nullptr, nullptr, nullptr};  // one reference each

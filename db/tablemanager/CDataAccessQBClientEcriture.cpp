@@ -147,6 +147,7 @@ u16 CDataAccessQBClient::__xAfterAddWriteModify(const CVJBuffer& clReponse, int 
   CRecord* pclCible = bCourant ? vpclGetCurrentRecord() : __pclTravail();
   auto* pclQB = dynamic_cast<CRecordQB*>(pclCible);
   if (pclQB == nullptr) DAQBE_xReponseInvalide(86);
+  const std::vector<u32> tabMemos = bCourant ? __tabMemosEcrits(pclQB) : std::vector<u32>();
   // Read into a copy: a damaged answer leaves the record as it was.
   CRecordQB* pclLu = pclQB->vxpclGetClone(7);
   pclLu->dwAddRef();
@@ -160,7 +161,7 @@ u16 CDataAccessQBClient::__xAfterAddWriteModify(const CVJBuffer& clReponse, int 
   pclLu->dwRelease();
   const u16 wVersion = pclQB->vnGetVersion();
   if (bCourant) {
-    __MemoUpdatedAfterModify(pclQB);
+    __MemoUpdatedAfterModify(pclQB, tabMemos);
     auto* pclOrig = dynamic_cast<CRecordQB*>(vpclGetOriginalRecord());
     if (pclOrig != nullptr && pclOrig->nGetDataSize() == pclQB->nGetDataSize()) {
       pclOrig->vxClone(pclQB, 7);

@@ -329,19 +329,28 @@ void CDataAccessQBClient::xUpdateRecordToVJQB(const void* pBuffer, u32 nLongueur
   _xUpdateRecordToVJQBGeneric(pBuffer, nLongueur);
 }
 
-void CDataAccessQBClient::__MemoUpdatedAfterModify(CRecord* pclRecord) {
-  if (pclRecord == nullptr || nGetNumItemDataMemo() == 0 || !bHasActiveMemo()) return;
+std::vector<u32> CDataAccessQBClient::__tabMemosEcrits(const CRecord* pclRecord) const {
+  std::vector<u32> tab;
+  if (pclRecord == nullptr || nGetNumItemDataMemo() == 0 || !bHasActiveMemo()) return tab;
   constexpr int kNON_GERE = 1000;
   for (u32 i = 0; i < nGetNumItemDataMemo(); ++i) {
     if (veGetMemoStatusByMemoIndice(i) == kNON_GERE) continue;
     const CRecord::stMEMODEFINE* pst = pclRecord->pstGetMemoDefine(i);
+    const auto* pclMemo = pst != nullptr ? dynamic_cast<const CMemo*>(pst->pclMemo) : nullptr;
+    if (pclMemo != nullptr && (pclMemo->bIsModified() || (pst->byFlags & CRecord::kMEMO_DEFINI_UTILISATEUR) != 0))
+      tab.push_back(i);
+  }
+  return tab;
+}
+
+void CDataAccessQBClient::__MemoUpdatedAfterModify(CRecord* pclRecord, const std::vector<u32>& tabEcrits) {
+  for (const u32 i : tabEcrits) {
+    const CRecord::stMEMODEFINE* pst = pclRecord->pstGetMemoDefine(i);
     auto* pclMemo = pst != nullptr ? dynamic_cast<CMemo*>(pst->pclMemo) : nullptr;
     if (pclMemo == nullptr) continue;
-    const u8 byFlags = pst->byFlags;
-    if (!pclMemo->bIsModified() && (byFlags & CRecord::kMEMO_DEFINI_UTILISATEUR) == 0) continue;
     pclMemo->SetModified(false);
     pclRecord->SetFileDataRead(i);
-    pclRecord->SetMemoDefine(i, static_cast<u8>((byFlags | CRecord::kMEMO_LU_FICHIER) & ~CRecord::kMEMO_DEFINI_UTILISATEUR));
+    pclRecord->SetMemoDefine(i, static_cast<u8>(pst->byFlags & ~CRecord::kMEMO_DEFINI_UTILISATEUR));
   }
 }
 

@@ -70,7 +70,8 @@ inline STPageLue LitPage(const std::vector<u8>& tab) {
 
 class AccesTableServeur : public testing::Test {
  protected:
-  AccesTableServeur() {
+  // bMemo: the table also has a binary memo PHOTO.
+  explicit AccesTableServeur(bool bMemo = false) {
     m_pclTM->SetIdContexte(9);
     m_pclTM->SetConnecteurServeur(&m_clConnecteur);
     m_pclCnx = m_pclTM->xOpenConnection(L"Cnx", L"Moi", L"MotSecret", L"srv:4900", L"Base", L"VornixQB7", -1,
@@ -86,6 +87,7 @@ class AccesTableServeur : public testing::Test {
     m_pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
     m_pclCode->m_nTailleCle = 5;
     m_pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_UNICODE, 40));
+    if (bMemo) m_pclDesc->pclAddItem(new CItem(L"PHOTO", CItem::TYPE_MEMO_BINAIRE, 8));
     m_pclDesc->ReComputeRecordSize();
     m_pclDesc->__UpdateTabKey();
     m_pclDesc->xCreateDefaultRecord();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/clientserver/CCacheClient.h"
+#include "db/files/CMemoQBBinary.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/ErreurDe.h"
@@ -249,6 +250,55 @@ TEST_F(EcritureServeur, CancellingASearchEmptiesItsPageAndTellsTheServerItsId) {
   EXPECT_EQ(cl.n32(), 77u);
   EXPECT_EQ(cl.n32(), pclPageCode()->nGetId());
   EXPECT_EQ(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+class EcritureMemoServeur : public test::AccesTableServeur {
+ protected:
+  EcritureMemoServeur() : test::AccesTableServeur(true) {}
+};
+
+TEST_F(EcritureMemoServeur, TheMemosAWriteSentCountAsReadAndUnchangedOnceItIsAnswered) {
+  ASSERT_EQ(m_pclAcces->nGetNumItemDataMemo(), 1u);
+  m_pclAcces->xpclGetItemData(L"PHOTO")->xSetMemoStatus(1002);
+  struct STCas {
+    bool bModifie;
+    u8 byFlags;
+    bool bReconcilie;
+  };
+  const STCas atab[] = {{true, 0, true}, {false, CRecord::kMEMO_DEFINI_UTILISATEUR, true}, {false, 0, false},
+                        {true, 0, false}};
+  i64 ll = 40;
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(testing::Message() << st.bModifie << " " << int{st.byFlags} << " " << st.bReconcilie);
+    // The last case: a memo the access does not manage stays as it is.
+    if (&st == &atab[3]) m_pclAcces->xpclGetItemData(L"PHOTO")->xSetMemoStatus(1000);
+    CRecord* pclCourant = m_pclAcces->vpclGetCurrentRecord();
+    if (pclCourant == nullptr) {
+      m_pclCanal->AjouteReponse(DAQBE_Reponse(tabEnreg(++ll)));
+      m_pclAcces->vxHAjoute(0);
+      pclCourant = m_pclAcces->vpclGetCurrentRecord();
+    }
+    auto* pclMemo = new CMemoQBBinary();
+    const u8 ab[] = {1, 2, 3};
+    pclMemo->SetData(ab, 3);
+    pclMemo->SetModified(st.bModifie);
+    pclCourant->SetMemo(0, pclMemo);
+    pclCourant->SetMemoDefine(0, st.byFlags);
+    m_pclCanal->AjouteReponse(DAQBE_Reponse(tabEnreg(++ll)));
+    m_pclAcces->vxHAjoute(0);
+    const CRecord::stMEMODEFINE* pst = m_pclAcces->vpclGetCurrentRecord()->pstGetMemoDefine(0);
+    ASSERT_NE(pst, nullptr);
+    auto* pclApres = dynamic_cast<CMemo*>(pst->pclMemo);
+    ASSERT_NE(pclApres, nullptr);
+    if (st.bReconcilie) EXPECT_FALSE(pclApres->bIsModified());
+    EXPECT_EQ((pst->byFlags & CRecord::kMEMO_LU_FICHIER) != 0, st.bReconcilie);
+    EXPECT_EQ((pst->byFlags & CRecord::kMEMO_DEFINI_UTILISATEUR) != 0,
+              (st.byFlags & CRecord::kMEMO_DEFINI_UTILISATEUR) != 0 && !st.bReconcilie);
+  }
 }
 
 }  // namespace vj
