@@ -6,6 +6,11 @@
 // any order), pushes notifications and calls, sends raw bytes (garbage,
 // damaged frames), or closes. Every wait is bounded (5 s by default), so
 // a test that goes wrong fails instead of hanging.
+//
+// CServeurTableTest: a server of one table on the same loopback sockets,
+// for the tests of several client processes: it serves every client that
+// comes, frame by frame, until stopped (its own thread, or the loop of a
+// process of its own); see below.
 #pragma once
 
 #include <netinet/in.h>
@@ -13,15 +18,83 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "db/clientserver/CCacheEnreg.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/clientserver/TrameClientServeur.h"
+#include "db/items/CItem.h"
+#include "db/items/CLastItem.h"
+#include "db/items/CRecordQB.h"
+#include "db/tables/CTableDesc.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj::test {
+
+// A socket listening on the loopback address (nPort 0: a port the system
+// picks, given in *pnPort); -1 when the port is taken.
+inline int nEcouteBoucleLocale(unsigned short nPort, unsigned short* pnPort) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in st{};
+  st.sin_family = AF_INET;
+  st.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  st.sin_port = htons(nPort);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&st), sizeof st) != 0 || ::listen(fd, 8) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  socklen_t n = sizeof st;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&st), &n);
+  *pnPort = ntohs(st.sin_port);
+  return fd;
+}
+
+// n bytes of the socket, within nDelai milliseconds; false when they did
+// not all come.
+inline bool bLitSocket(int fd, u8* p, std::size_t n, int nDelai) {
+  const auto tFin = std::chrono::steady_clock::now() + std::chrono::milliseconds(nDelai);
+  while (n > 0) {
+    const auto nReste =
+        std::chrono::duration_cast<std::chrono::milliseconds>(tFin - std::chrono::steady_clock::now()).count();
+    pollfd st{fd, POLLIN, 0};
+    if (nReste <= 0 || ::poll(&st, 1, static_cast<int>(nReste)) <= 0) return false;
+    const ssize_t nLus = ::recv(fd, p, n, 0);
+    if (nLus <= 0) return false;
+    p += nLus;
+    n -= static_cast<std::size_t>(nLus);
+  }
+  return true;
+}
+
+inline void EnvoieSocket(int fd, const std::vector<u8>& tab) {
+  std::size_t i = 0;
+  while (i < tab.size()) {
+    const ssize_t n = ::send(fd, tab.data() + i, tab.size() - i, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    i += static_cast<std::size_t>(n);
+  }
+}
+
+// One whole frame of the socket (header then body) within nDelai.
+inline bool bLitTrameSocket(int fd, std::vector<u8>* ptab, int nDelai) {
+  ptab->assign(trame::kTAILLE_ENTETE, 0);
+  if (!bLitSocket(fd, ptab->data(), trame::kTAILLE_ENTETE, nDelai)) return false;
+  trame::STEntete st;
+  if (!trame::bLitEntete(ptab->data(), ptab->size(), &st)) return false;
+  ptab->resize(st.nLongueur);
+  return bLitSocket(fd, ptab->data() + trame::kTAILLE_ENTETE, st.nLongueur - trame::kTAILLE_ENTETE, nDelai);
+}
 
 class CServeurTCPTest {
  public:
@@ -29,21 +102,7 @@ class CServeurTCPTest {
 
   // nPort 0: a port the system picks; another that is taken leaves the
   // server without a port (bEcoute false).
-  explicit CServeurTCPTest(unsigned short nPort = 0) {
-    m_nEcoute = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in st{};
-    st.sin_family = AF_INET;
-    st.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    st.sin_port = htons(nPort);
-    if (::bind(m_nEcoute, reinterpret_cast<sockaddr*>(&st), sizeof st) != 0 || ::listen(m_nEcoute, 8) != 0) {
-      ::close(m_nEcoute);
-      m_nEcoute = -1;
-      return;
-    }
-    socklen_t n = sizeof st;
-    ::getsockname(m_nEcoute, reinterpret_cast<sockaddr*>(&st), &n);
-    m_nPort = ntohs(st.sin_port);
-  }
+  explicit CServeurTCPTest(unsigned short nPort = 0) { m_nEcoute = nEcouteBoucleLocale(nPort, &m_nPort); }
   ~CServeurTCPTest() {
     Ferme();
     if (m_nEcoute >= 0) ::close(m_nEcoute);
@@ -79,14 +138,7 @@ class CServeurTCPTest {
     return true;
   }
   // One frame of the client, whole; false when none came in time.
-  bool bLitTrame(std::vector<u8>* ptab) {
-    ptab->assign(trame::kTAILLE_ENTETE, 0);
-    if (!__bLit(ptab->data(), trame::kTAILLE_ENTETE)) return false;
-    trame::STEntete st;
-    if (!trame::bLitEntete(ptab->data(), ptab->size(), &st)) return false;
-    ptab->resize(st.nLongueur);
-    return __bLit(ptab->data() + trame::kTAILLE_ENTETE, st.nLongueur - trame::kTAILLE_ENTETE);
-  }
+  bool bLitTrame(std::vector<u8>* ptab) { return bLitTrameSocket(m_nClient, ptab, kDELAI); }
   // The next request: its header and its body.
   bool bLitRequete(trame::STEntete* pst, std::vector<u8>* pCorps) {
     std::vector<u8> tab;
@@ -105,14 +157,7 @@ class CServeurTCPTest {
   void EnvoieTrame(u16 nCode, u8 bySignal, const std::vector<u8>& tabCorps) {
     Envoie(trame::tabEcritTrame(nCode, bySignal, kCONNEXION, tabCorps.data(), tabCorps.size()));
   }
-  void Envoie(const std::vector<u8>& tab) {
-    std::size_t i = 0;
-    while (i < tab.size()) {
-      const ssize_t n = ::send(m_nClient, tab.data() + i, tab.size() - i, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      i += static_cast<std::size_t>(n);
-    }
-  }
+  void Envoie(const std::vector<u8>& tab) { EnvoieSocket(m_nClient, tab); }
   // Whether the client closed its side (within the wait).
   bool bClientFerme() {
     pollfd st{m_nClient, POLLIN, 0};
@@ -126,25 +171,204 @@ class CServeurTCPTest {
   }
 
  private:
-  bool __bLit(u8* p, std::size_t n) {
-    const auto tFin = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDELAI);
-    while (n > 0) {
-      const auto nReste =
-          std::chrono::duration_cast<std::chrono::milliseconds>(tFin - std::chrono::steady_clock::now()).count();
-      pollfd st{m_nClient, POLLIN, 0};
-      if (nReste <= 0 || ::poll(&st, 1, static_cast<int>(nReste)) <= 0) return false;
-      const ssize_t nLus = ::recv(m_nClient, p, n, 0);
-      if (nLus <= 0) return false;
-      p += nLus;
-      n -= static_cast<std::size_t>(nLus);
-    }
-    return true;
-  }
-
   int m_nEcoute = -1;
   int m_nClient = -1;
   unsigned short m_nPort = 0;
   trame::STPoignee m_stPoignee;
+};
+
+// CServeurTableTest: the server of one table (the description given, its
+// records 1 to kNB_ENREGS, each its number in four digits in its first
+// item, which is its only key) to every client that comes on its loopback
+// port. Each client opens the table (request 1006) under the access id 100
+// + its context id and reads it by pages (1000: the whole table in one
+// page, with positions) and by number (1036); a record lock a read takes
+// (lock types 2 and 3), and its end (1042), are told to every other client
+// in a notification naming kPOSTE as the holder's station; the lock holder
+// request (1082) answers kPOSTE. Other requests are answered status 1.
+// Sert runs the loop (on the caller's thread, until Arrete from another,
+// or for ever in a process of its own); Lance runs it on a thread.
+class CServeurTableTest {
+ public:
+  static constexpr i64 kNB_ENREGS = 3;
+  static constexpr const char* kCLE_CACHE = "srv|T";
+  static constexpr const char* kPOSTE = "POSTE-A";
+
+  // The description must outlive the server (and be made before a fork).
+  explicit CServeurTableTest(CTableDesc* pclDesc) : m_pclDesc(pclDesc) {
+    m_stPoignee.Annonce(CCacheEnreg::kFONC_ENREG_CS);
+    m_stPoignee.Annonce(43);
+    m_nEcoute = nEcouteBoucleLocale(0, &m_nPort);
+  }
+  ~CServeurTableTest() {
+    Arrete();
+    for (const auto& [fd, n] : m_mapClients) ::close(fd);
+    if (m_nEcoute >= 0) ::close(m_nEcoute);
+  }
+  CServeurTableTest(const CServeurTableTest&) = delete;
+  CServeurTableTest& operator=(const CServeurTableTest&) = delete;
+
+  unsigned short nGetPort() const { return m_nPort; }
+  void Lance() {
+    m_th = std::thread([this] { Sert(); });
+  }
+  void Arrete() {
+    m_bFin = true;
+    if (m_th.joinable()) m_th.join();
+  }
+  void Sert() {
+    while (!m_bFin) {
+      std::vector<pollfd> tab{{m_nEcoute, POLLIN, 0}};
+      for (const auto& [fd, n] : m_mapClients) tab.push_back({fd, POLLIN, 0});
+      if (::poll(tab.data(), tab.size(), 50) <= 0) continue;
+      if ((tab[0].revents & POLLIN) != 0) {
+        const int fd = ::accept(m_nEcoute, nullptr, nullptr);
+        if (fd >= 0) m_mapClients[fd] = 0;
+      }
+      for (std::size_t i = 1; i < tab.size(); ++i) {
+        if (tab[i].revents == 0) continue;
+        if (!__bTraite(tab[i].fd)) {
+          ::close(tab[i].fd);
+          m_mapClients.erase(tab[i].fd);
+        }
+      }
+    }
+  }
+
+ private:
+  // What the server announced, as it writes its objects.
+  class CPair final : public IFoncSupported {
+   public:
+    explicit CPair(const trame::STPoignee& st) : m_st(st) {}
+    bool bIsFoncSupported(int n) const override { return m_st.bFonction(static_cast<u32>(n)); }
+    const wchar_t* vpszGetPeerComputerName() const override { return L"SERVEUR"; }
+
+   private:
+    const trame::STPoignee& m_st;
+  };
+  static void __Ajoute64(std::vector<u8>* p, i64 n) {
+    for (int i = 0; i < 8; ++i) p->push_back(static_cast<u8>(static_cast<u64>(n) >> (8 * i)));
+  }
+  void __Repond(int fd, u8 bySignal, const STReponseScriptee& st) const {
+    const std::vector<u8> tab = tabEcritReponse(st);
+    EnvoieSocket(fd, trame::tabEcritTrame(trame::kCODE_REPONSE, bySignal, 1, tab.data(), tab.size()));
+  }
+  std::vector<u8> __tabEnreg(i64 ll) const {
+    const CPair clPeer(m_stPoignee);
+    CRecordQB* pcl = dynamic_cast<CRecordQB*>(m_pclDesc->pclGetDefaultRecord())->vxpclGetClone(7);
+    pcl->dwAddRef();
+    pcl->m_llNumero = ll;
+    char sz[8];
+    std::snprintf(sz, sizeof sz, "%04d", static_cast<int>(ll % 10000));
+    std::memcpy((*pcl)[m_pclDesc->pclGetItem(0)->m_nOffset], sz, 4);
+    CVJBuffer cl(0, 64);
+    pcl->bSerializeCS(&cl, &clPeer, 0);
+    pcl->dwRelease();
+    return std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+  }
+  // The lock state of a record told to every client but the one that
+  // changed it.
+  void __Notifie(int fdAuteur, i64 ll, u8 byType) {
+    std::vector<u8> tab;
+    Ajoute32(&tab, 0);
+    Ajoute32(&tab, 1);
+    AjouteTexte(&tab, kCLE_CACHE);
+    Ajoute32(&tab, 100 + m_mapClients[fdAuteur]);
+    __Ajoute64(&tab, ll);
+    tab.push_back(byType);
+    tab.push_back(0);
+    const std::string sQui = std::string(kPOSTE) + "\tT.FIC\t";
+    AjouteTexte(&tab, sQui.c_str());
+    for (const auto& [fd, n] : m_mapClients) {
+      if (fd != fdAuteur) EnvoieSocket(fd, trame::tabEcritTrame(trame::kCODE_NOTIFICATION, 0, 1, tab.data(), tab.size()));
+    }
+  }
+  bool __bTraite(int fd) {
+    std::vector<u8> tab;
+    if (!bLitTrameSocket(fd, &tab, 5000)) return false;
+    trame::STEntete st;
+    const u8* p = nullptr;
+    std::size_t n = 0;
+    if (!trame::bLitTrame(tab.data(), tab.size(), &st, &p, &n)) return false;
+    const std::vector<u8> tabCorps(p, p + n);
+    if (st.nCode == trame::kCODE_POIGNEE) {
+      const std::vector<u8> tabPoignee = trame::tabEcritPoigneeServeur(m_stPoignee);
+      EnvoieSocket(fd, trame::tabEcritTrame(trame::kCODE_REPONSE, 0, 1, tabPoignee.data(), tabPoignee.size()));
+      return true;
+    }
+    CLecteurCorps cl(tabCorps);
+    STReponseScriptee stReponse;
+    switch (st.nCode) {
+      case CDataAccessQBClient::kREQUETE_NOUVEL_ACCES: {
+        const u32 nContexte = cl.n32();
+        m_mapClients[fd] = nContexte;
+        std::vector<u8> tabLiaison{0x5A};
+        Ajoute32(&tabLiaison, 100 + nContexte);
+        AjouteTexte(&tabLiaison, kCLE_CACHE);
+        AjouteTexte(&tabLiaison, "T.FIC");
+        AjouteTexte(&tabLiaison, "trois");
+        Ajoute32(&tabLiaison, 1252);
+        stReponse.byStatus = STReponseScriptee::kLIGNES;
+        stReponse.tabParties = {tabLiaison, {0x5A, 0, 0, 0, 0, 0, 0, 0, 0}};
+        break;
+      }
+      case CQBClient::kREQUETE_PAGE: {
+        const CPair clPeer(m_stPoignee);
+        std::vector<u8> tabLignes;
+        for (i64 ll = 1; ll <= kNB_ENREGS; ++ll) {
+          tabLignes.push_back(0x03);
+          __Ajoute64(&tabLignes, ll);
+          const std::vector<u8> tabE = __tabEnreg(ll);
+          tabLignes.insert(tabLignes.end(), tabE.begin(), tabE.end());
+          CLastItemKeyBTree clPos(5);
+          clPos.SetRecNum(ll);
+          CVJBuffer clP(0, 64);
+          clPos.bSerializeCS(&clP, &clPeer, CLastItem::kCS_GARDES);
+          tabLignes.insert(tabLignes.end(), clP.pGetBuffer(), clP.pGetBuffer() + clP.dwGetSize());
+        }
+        std::vector<u8> tabEntete{0};
+        Ajoute32(&tabEntete, static_cast<u32>(kNB_ENREGS));
+        tabEntete.push_back(0x08 | 0x10);
+        stReponse.byStatus = STReponseScriptee::kLIGNES;
+        stReponse.tabParties = {tabLignes, tabEntete};
+        break;
+      }
+      case CQBClient::kREQUETE_LIT: {
+        (void)cl.n32();
+        const i64 ll = static_cast<i64>(cl.n(8));
+        (void)cl.n32();
+        const u8 byVerrou = cl.n8();
+        if (byVerrou == 2 || byVerrou == 3) __Notifie(fd, ll, byVerrou);
+        stReponse.byStatus = STReponseScriptee::kLIGNES;
+        stReponse.tabParties = {{0}, __tabEnreg(ll)};
+        break;
+      }
+      case CQBClient::kREQUETE_DEBLOQUE_NUMENR: {
+        (void)cl.n32();
+        __Notifie(fd, static_cast<i64>(cl.n(8)), 0);
+        break;
+      }
+      case CQBClient::kREQUETE_INFO_BLOCAGE: {
+        stReponse.byStatus = STReponseScriptee::kLIGNES;
+        std::vector<u8> tabTexte;
+        AjouteTexte(&tabTexte, kPOSTE);
+        stReponse.tabParties = {tabTexte};
+        break;
+      }
+      default:
+        break;
+    }
+    __Repond(fd, st.bySignal, stReponse);
+    return true;
+  }
+
+  CTableDesc* m_pclDesc;
+  int m_nEcoute = -1;
+  unsigned short m_nPort = 0;
+  trame::STPoignee m_stPoignee;
+  std::map<int, u32> m_mapClients;  // socket -> its context id
+  std::atomic<bool> m_bFin{false};
+  std::thread m_th;
 };
 
 }  // namespace vj::test
