@@ -128,7 +128,7 @@ bool CCachePage::UpdateCurrentPositionFromVJBuffer(CVJBuffer* p) {
 
 u32 CCachePage::__xnLitReponse(u32 nStatus, const CVJBuffer& clReponse, CXError* pclErreur) {
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(*pclErreur, m_pclConnexion);
+    tmserveur::xErreurServeur(*pclErreur, m_pclConnexion, nStatus);
   const int n = __Deserialise(clReponse.pGetBuffer(), clReponse.dwGetSize());
   // A reply that does not read leaves the page as it stands, emptied.
   if (n < 0) xThrowError(kCPL_SOURCE, 40, kQB_ERREUR_GPF);

@@ -84,7 +84,7 @@ u32 CCachePage::__nFlagsObjets() const {
 CRecordedPositionQBClient* CCachePage::__xpclPositionDuServeur(u32 nStatus, const CVJBuffer& clReponse,
                                                                CXError* pclErreur, CDataAccessQBClient* pclAcces) {
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(*pclErreur, m_pclConnexion);
+    tmserveur::xErreurServeur(*pclErreur, m_pclConnexion, nStatus);
   CVJBuffer clPartie;
   if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie))
     xThrowError(kCPP_SOURCE, 70, kQB_ERREUR_GPF);
@@ -266,7 +266,7 @@ void CCachePage::__xHRetourPositionFromServer(CRecordedPositionQBClient* pclPosi
                                                    nOptions | kCPP_RETOUR_DONNEES, clParties.clGetCorps(), &clReponse,
                                                    &clErreur);
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(clErreur, m_pclConnexion);
+    tmserveur::xErreurServeur(clErreur, m_pclConnexion, nStatus);
   CVJBuffer clPartie;
   STRetourPosition st;
   if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie) ||

@@ -146,7 +146,7 @@ void CDataAccessQBClient::xInit(signed char bCheck, signed char bReadFileDescrip
 void CDataAccessQBClient::xDeserializeInit(const CVJBuffer& clReponse, u32 nStatus, bool bDescription,
                                            CXError* pclErreur) {
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(*pclErreur, m_pclConnexionServeur);
+    tmserveur::xErreurServeur(*pclErreur, m_pclConnexionServeur, nStatus);
   if (nStatus != kSTATUT_DONNEES && nStatus != kSTATUT_SUCCES_ERREUR) DAQB_xReponseInvalide(4);
   const CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 5);
   const CQBClient::CPair clPair(pclClient);
@@ -189,7 +189,7 @@ void CDataAccessQBClient::xDeserializeInit(const CVJBuffer& clReponse, u32 nStat
   }
   m_bNeedOpen = false;
   __CountUser();
-  if (nStatus == kSTATUT_SUCCES_ERREUR) tmserveur::xErreurServeur(clRapportee, m_pclConnexionServeur);
+  if (nStatus == kSTATUT_SUCCES_ERREUR) tmserveur::xErreurServeur(clRapportee, m_pclConnexionServeur, nStatus);
 }
 
 void CDataAccessQBClient::__xAdopteDescription(CTableDesc* pclDesc) {
@@ -263,7 +263,7 @@ void CDataAccessQBClient::_xHOuvre(int eAcces, u64 /*nOptions*/, const wchar_t* 
   _CXErrorModule7 clErreur;
   const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_OUVRE, clChamps, nullptr, &clReponse, &clErreur);
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
   const CQBClient::CPair clPair(pclClient);
   std::vector<CVJBuffer> tabParties;
   if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
@@ -352,7 +352,7 @@ bool CDataAccessQBClient::vbSynchronizeDescription() {
   const u32 nStatus =
       pclClient->dwRequeteChamps(kREQUETE_SYNCHRONISE_DESCRIPTION, clChamps, nullptr, &clReponse, &clErreur);
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
   const CQBClient::CPair clPair(pclClient);
   std::vector<CVJBuffer> tabParties;
   if (!s_bLitParties(clReponse.pGetBuffer(), clReponse.dwGetSize(), &tabParties) || tabParties.empty())
@@ -426,7 +426,7 @@ void CDataAccessQBClient::xHFerme(bool bComplet, bool /*bSecond*/) {
     _CXErrorModule7 clErreur;
     const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_FERME, clChamps, nullptr, &clReponse, &clErreur);
     if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-      tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+      tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
   }
   m_nHandle = 0;
   FermeLocalement(bComplet);
@@ -476,7 +476,7 @@ void CDataAccessQBClient::xReOpenSameMode() {
   _CXErrorModule7 clErreur;
   const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_REOUVRE, clChamps, nullptr, &clReponse, &clErreur);
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
 }
 
 CRecord* CDataAccessQBClient::xCurrentRecordMustBeDefined() const {

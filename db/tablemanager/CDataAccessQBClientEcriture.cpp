@@ -81,7 +81,7 @@ CQBClient* CDataAccessQBClient::__xpclClientEcriture(unsigned int nPoint) const 
 
 void CDataAccessQBClient::__xVerifieStatut(u32 nStatus, CXError& clErreur) const {
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
 }
 
 bool CDataAccessQBClient::s_bLitPagesEcriture(const IFoncSupported* piPeer, const CVJBuffer& clSource,

@@ -186,7 +186,7 @@ void CDataAccessQBClient::xHLit(i64 nNumero, u64 nOptions, int eLock, bool bFlag
   const u32 nStatus = pclClient->dwHLit(m_nIdServeur, nNumero, static_cast<u32>(nOptions), static_cast<u8>(eLock),
                                         bFlag ? 1 : 0, &clReponse, &clErreur);
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
   const CQBClient::CPair clPair(pclClient);
   u8 byEtat = 0;
   CObjetLu clLu;
@@ -291,7 +291,7 @@ void CDataAccessQBClient::xHAnnuleRecherche(const wchar_t* pszItem) {
   _CXErrorModule7 clErreur;
   const u32 nStatus = pclClient->dwHAnnuleRecherche(m_nIdServeur, pclPage->nGetId(), &clReponse, &clErreur);
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur);
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
 }
 
 void CDataAccessQBClient::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) {

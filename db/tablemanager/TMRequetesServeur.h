@@ -42,10 +42,33 @@ inline void xExige(const CNAQBConnection* pclCnx, u32 nFonction, unsigned int nP
 
 // A status other than success raises the server's error (a reply that
 // never came: 72326), naming the database.
-[[noreturn]] inline void xErreurServeur(CXError& cl, const CNAQBConnection* pclCnx) {
-  if (cl.nGetUserErrorCode() == 0) cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+// Message put in front of a server's error, with the database's name; not
+// in front of the error that a reconnection in progress reports (75104,
+// the engine's 73267), which says it all.
+inline constexpr unsigned int kMESSAGE_ERREUR_SERVEUR = 3496;
+inline constexpr unsigned int kERREUR_RECONNEXION = 75104;
+inline constexpr unsigned int kERREUR_RECONNEXION_MOTEUR = 73267;
+inline constexpr u32 kSTATUT_SUCCES_AVEC_ERREUR = 12;
+inline bool bErreurReconnexion(const CXError& cl) {
+  return cl.nGetUserErrorCode() == kERREUR_RECONNEXION || cl.nGetUserErrorCode() == kERREUR_RECONNEXION_MOTEUR ||
+         cl.nGetUserErrorCode55() == static_cast<int>(kERREUR_RECONNEXION);
+}
+// Raises the error of a refused request, with the connection's database;
+// a reply of status 11 or 12 brings the server's own, which gets the
+// database's message in front (not the error of a reconnection in
+// progress). No error at all: no reply came, 72326.
+[[noreturn]] inline void xErreurServeur(CXError& cl, const CNAQBConnection* pclCnx, u32 nStatus) {
+  if (cl.nGetUserErrorCode() == 0) {
+    cl.SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+  } else if ((nStatus == CQBClient::kSTATUT_ERREUR || nStatus == kSTATUT_SUCCES_AVEC_ERREUR) && !bErreurReconnexion(cl)) {
+    cl.AddUserMessageFirst(&gstMyModuleInfo7, kMESSAGE_ERREUR_SERVEUR, pszBase(pclCnx));
+  }
   cl.AddInfo(CXError::EIT_INFOSERVEUR, pszBase(pclCnx));
   throw cl;
+}
+// The same without the reply's status: the error as it stands.
+[[noreturn]] inline void xErreurServeur(CXError& cl, const CNAQBConnection* pclCnx) {
+  xErreurServeur(cl, pclCnx, CQBClient::kSTATUT_AUCUNE_REPONSE);
 }
 inline void xVerifie(u32 dwStatut, CXError& cl, const CNAQBConnection* pclCnx) {
   if (dwStatut != CQBClient::kSTATUT_SUCCES) xErreurServeur(cl, pclCnx);

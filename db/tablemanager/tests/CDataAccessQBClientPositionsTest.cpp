@@ -400,3 +400,29 @@ TEST_F(PositionsTableServeur, TheQuerysBrowseReadsItsParseKeyWithTheQueryOptions
 }
 
 }  // namespace vj
+
+namespace vj {
+
+TEST_F(PositionsTableServeur, AServersErrorComesWithTheDatabaseInFrontButAReconnectionsAlone) {
+  struct STCas {
+    unsigned int nErreur;
+    bool bMessage;
+  };
+  const STCas atab[] = {{71311, true}, {75104, false}};
+  for (const STCas& stCas : atab) {
+    SCOPED_TRACE(stCas.nErreur);
+    _CXErrorModule7 clServeur;
+    clServeur.SetUserErrorCode(stCas.nErreur);
+    m_pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clServeur));
+    const test::STErreurDe st = test::stErreurDe([&] { m_pclAcces->xHLit(5, 0, 2, false); });
+    ASSERT_TRUE(st.bLevee);
+    EXPECT_EQ(st.nCode, stCas.nErreur);
+    EXPECT_EQ(st.bAMessage(3496), stCas.bMessage);
+  }
+  // No reply at all is no server's error.
+  const test::STErreurDe st = test::stErreurDe([&] { m_pclAcces->xHLit(5, 0, 2, false); });
+  EXPECT_EQ(st.nCode, kQB_ERREUR_GPF);
+  EXPECT_FALSE(st.bAMessage(3496));
+}
+
+}  // namespace vj
