@@ -9,6 +9,7 @@
 #include <cwctype>
 
 #include "db/clientserver/CCachePage.h"
+#include "db/clientserver/CRecordedPositionQBClient.h"
 #include "db/items/CItemData.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 
@@ -157,11 +158,27 @@ void CCacheClient::InvalidatePage(u32 nId) {
 }
 
 void CCacheClient::InvalidatePageAndSetPosition(u32 nId, CRecordedPosition* pclPosition) {
+  CCachePage* pclPage = nullptr;
   CacheClientPourPages([nId](u32 n, const std::wstring&) { return n == nId; },
-                       [pclPosition](CCachePage* pcl) {
-                         pcl->Empty(true, true);
-                         pcl->SetOutOfPagePosition(pclPosition);
+                       [&pclPage](CCachePage* pcl) {
+                         pcl->dwAddRef();
+                         pclPage = pcl;
                        });
+  if (pclPage == nullptr) return;
+  // Out of the cache's mutex: a client position of the page's item on the
+  // server position, the page emptied onto it.
+  CRecordedPositionQBClient* pclClient = nullptr;
+  try {
+    pclClient = pclPage->_pclCreatePositionQBClient();
+    pclClient->SetRecordedPositionServer(pclPosition);
+    pclPage->SetPositionAndEmpty(pclClient);
+  } catch (...) {
+    if (pclClient != nullptr) pclClient->dwRelease();
+    pclPage->dwRelease();
+    throw;
+  }
+  pclClient->dwRelease();
+  pclPage->dwRelease();
 }
 
 void CCacheClient::EmptyPageOfTable(const wchar_t* pszTable) {

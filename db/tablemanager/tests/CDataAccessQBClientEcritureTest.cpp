@@ -188,6 +188,34 @@ TEST_F(EcritureServeur, AWriteEmptiesThePagesItsAnswerNames) {
   EXPECT_EQ(pcl->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
 }
 
+TEST_F(EcritureServeur, AWriteAskingPositionsEmptiesThePageOntoTheServersPosition) {
+  m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
+  m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
+  CCachePage* pcl = pclPageCode();
+  // The answer names the page with the server's position on record 41.
+  test::STReponseScriptee st = DAQBE_Reponse(tabEnreg(41));
+  std::vector<u8> tabPages{0x5A};
+  test::Ajoute32(&tabPages, 1);
+  test::Ajoute32(&tabPages, pcl->nGetId());
+  const CQBClient::CPair clPair(m_pclCanal);
+  CLastItemKeyBTree clPos(5);
+  clPos.SetRecNum(41);
+  CVJBuffer clP(0, 64);
+  clPos.bSerializeCS(&clP, &clPair, CLastItem::kCS_GARDES);
+  tabPages.insert(tabPages.end(), clP.pGetBuffer(), clP.pGetBuffer() + clP.dwGetSize());
+  st.tabParties[1] = tabPages;
+  m_pclCanal->AjouteReponse(st);
+  m_pclAcces->vxHAjoute(0x40);
+  EXPECT_EQ(pcl->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  ASSERT_NE(pcl->pclGetOutOfPagePosition(), nullptr);
+  EXPECT_EQ(pcl->pclGetOutOfPagePosition()->llGetRecNum(), 41);
+  // The next read goes on from it.
+  m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(2, 42, 5));
+  m_pclAcces->xHLitxxx(L"CODE", 2, 1, test::kLIT);
+  EXPECT_EQ(test::LitPage(m_pclCanal->m_tabRequetes.back().tabParties[0]).llNumero, 41);
+  EXPECT_EQ(llCourant(), 42);
+}
+
 TEST_F(EcritureServeur, TheRecordStateComesFromTheRecordCacheOrTheServerAnd64WhenNobodyTells) {
   m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
   m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
