@@ -7,6 +7,7 @@
 #include <netdb.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,7 @@ class CQBClient {
   // Set a named parameter of a data access.
   static constexpr u32 kREQUETE_PARAMETRE_ACCES = 1081;
 
-  virtual ~CQBClient() = default;
+  virtual ~CQBClient() { AttendAppelsPool(); }
   // Whether the connection to the server is open.
   virtual bool vbEstOuvert() const = 0;
   // Sends a request with its body and waits for the reply; false when the
@@ -409,9 +410,19 @@ class CQBClient {
   enum eRECU : int { eRECU_ABIME = 0, eRECU_REPONSE = 1, eRECU_APPEL = 2, eRECU_ABANDON = 3 };
   // A whole frame the link received, on the receiving thread: a reply or
   // a refusal goes to the request it answers (vRecoitReponse); a server
-  // call is run here by its number. A frame that does not read is refused
-  // (eRECU_ABIME), nothing done; a call dropped is eRECU_ABANDON.
+  // call is run by its number: the calls the client answers (page limit,
+  // current position, gauges) on a thread of the engine's pool when the
+  // manager has one (their bodies checked here first), so that one held up
+  // by a page in use does not hold up the link; the others here, in the
+  // order they came (a view's pages are appended in that order). A frame
+  // that does not read is refused (eRECU_ABIME), nothing done; a call
+  // dropped is eRECU_ABANDON.
   eRECU eRecoitTrame(const u8* pby, std::size_t n);
+  // Waits until no call of this client runs on the pool any more (the
+  // transport's end calls it before its own members go).
+  void AttendAppelsPool();
+  // Calls of this client running on the pool.
+  int nGetAppelsPool() const;
   // The transport's: the reply frame (its header and body) that a waiting
   // request takes. Here: nobody waits, it is dropped.
   virtual void vRecoitReponse(const trame::STEntete& /*st*/, const u8* /*pbyCorps*/, std::size_t /*nCorps*/) {}
@@ -897,6 +908,14 @@ class CQBClient {
   eRECU __eAppelLimitePage(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelPositionCourante(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelJauge(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
+  // A call given to a pool thread, and its end.
+  class CAppelPool;
+  friend class CAppelPool;
+  bool __bAppelSurPool(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
+  void __FinAppelPool();
+  mutable std::mutex m_mutexAppelsPool;
+  std::condition_variable m_cvAppelsPool;
+  int m_nAppelsPool = 0;  // guarded by m_mutexAppelsPool
   std::wstring m_sApplication;
   mutable std::mutex m_mutexErreurLien;
   std::unique_ptr<CXError> m_pclErreurLien;  // guarded by m_mutexErreurLien

@@ -15,6 +15,8 @@
 #include "db/clientserver/VueServeurFormats.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
+#include "db/manager/CThreadInfo.h"
+#include "db/manager/CThreadPool.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "util/buffers/CVJBuffer.h"
@@ -119,6 +121,33 @@ void QBA_MessageVide(CCorpsClientServeur* pcl) {
 
 }  // namespace
 
+// A call run on a pool thread: its header and body copied; it gives itself
+// back when the worker is done with it.
+class CQBClient::CAppelPool final : public IThreadExecutor {
+ public:
+  CAppelPool(CQBClient* pcl, const trame::STEntete& st, const u8* p, std::size_t n)
+      : m_pcl(pcl), m_st(st), m_tab(p, p + n) {}
+  void vExecuteThread(CThreadInfo* /*pclThread*/, CBufferCom* /*pclBuffer*/) override {
+    try {
+      (void)m_pcl->__eTraiteAppel(m_st, m_tab.data(), m_tab.size());
+    } catch (...) {
+      // A call that fails goes unanswered, as one dropped.
+    }
+  }
+  void vAddRefExecutor() override {}
+  void vReleaseExecutor(CThreadInfo* /*pclThread*/) override {
+    CQBClient* pcl = m_pcl;
+    delete this;
+    pcl->__FinAppelPool();
+  }
+  CBufferCom* vpclGetLoad() override { return nullptr; }
+
+ private:
+  CQBClient* m_pcl;
+  trame::STEntete m_st;
+  std::vector<u8> m_tab;
+};
+
 CQBClient::eRECU CQBClient::eRecoitTrame(const u8* pby, std::size_t n) {
   trame::STEntete st;
   const u8* pCorps = nullptr;
@@ -129,7 +158,59 @@ CQBClient::eRECU CQBClient::eRecoitTrame(const u8* pby, std::size_t n) {
     return eRECU_REPONSE;
   }
   m_nAppelsRecus.fetch_add(1);
+  const eQBA_APPEL e = QBA_eAppel(st.nCode);
+  if (e == eQBA_LIMITE || e == eQBA_POSITION || e == eQBA_JAUGE) {
+    // A body that does not read is dropped here, as it would be there.
+    STAppelJauge stJauge;
+    const bool bLu = e == eQBA_LIMITE      ? pCorps != nullptr && nCorps == 9
+                     : e == eQBA_POSITION ? pCorps != nullptr && nCorps == 4
+                                          : s_bLitAppelJauge(st.nCode, pCorps, nCorps, &stJauge);
+    if (!bLu) return eRECU_ABANDON;
+    if (__bAppelSurPool(st, pCorps, nCorps)) return eRECU_APPEL;
+  }
   return __eTraiteAppel(st, pCorps, nCorps);
+}
+
+bool CQBClient::__bAppelSurPool(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps) {
+  CThreadPool* pclPool = gpclQBManager != nullptr ? gpclQBManager->pclGetThreadPool() : nullptr;
+  if (pclPool == nullptr) return false;
+  auto* pclAppel = new CAppelPool(this, st, pbyCorps, nCorps);
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexAppelsPool);
+    ++m_nAppelsPool;
+  }
+  CThreadInfo* pclThread = nullptr;
+  try {
+    pclThread = pclPool->pclReserveThread(0);
+  } catch (...) {
+    pclThread = nullptr;
+  }
+  if (pclThread == nullptr) {
+    // No worker to be had: the call runs here after all.
+    delete pclAppel;
+    __FinAppelPool();
+    return false;
+  }
+  pclThread->SetFunction(pclAppel, 0);
+  return true;
+}
+
+void CQBClient::__FinAppelPool() {
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexAppelsPool);
+    --m_nAppelsPool;
+  }
+  m_cvAppelsPool.notify_all();
+}
+
+void CQBClient::AttendAppelsPool() {
+  std::unique_lock<std::mutex> verrou(m_mutexAppelsPool);
+  m_cvAppelsPool.wait(verrou, [this] { return m_nAppelsPool == 0; });
+}
+
+int CQBClient::nGetAppelsPool() const {
+  std::lock_guard<std::mutex> verrou(m_mutexAppelsPool);
+  return m_nAppelsPool;
 }
 
 CQBClient::eRECU CQBClient::__eTraiteAppel(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps) {

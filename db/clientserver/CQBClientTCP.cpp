@@ -122,6 +122,8 @@ CQBClientTCP::~CQBClientTCP() {
   }
   m_cvFile.notify_all();
   if (m_thNotifications.joinable()) m_thNotifications.join();
+  // The calls on the pool answer through this object: they end first.
+  AttendAppelsPool();
   m_clSocket.Close();
 }
 

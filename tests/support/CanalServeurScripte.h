@@ -105,6 +105,8 @@ class CCanalServeurScripte final : public CQBClient {
     u32 nCode;
     std::vector<std::vector<u8>> tabParties;
   };
+  // The calls given to the engine's pool answer through this object.
+  ~CCanalServeurScripte() override { AttendAppelsPool(); }
   void Annonce(int nFonction) { m_setFonctions.insert(nFonction); }
   // What the engine tells the client beside its requests: recorded.
   const wchar_t* vpszGetAdressePair() const override { return m_sPair.c_str(); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 #include <set>
@@ -23,6 +24,7 @@
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/TrameClientServeur.h"
 #include "db/items/CRecordQB.h"
+#include "db/manager/CQBManager.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/JaugeComptee.h"
@@ -368,6 +370,64 @@ TEST_F(LienTCP, TheServersGaugeCallsMoveARegisteredGaugeAndAreAnswered) {
   EXPECT_TRUE(pcl->vbEstOuvert());
   m_pclGestion->FermeQBClient(pcl);
   m_pclGestion->GaugeUnregister(qwId);
+}
+
+TEST_F(LienTCP, ServerCallsRunOnThePoolSoThatOneHeldUpDoesNotHoldUpTheNext) {
+  // A gauge that holds its move until the test lets it go.
+  class CJaugeRetenue final : public test::CJaugeComptee {
+   public:
+    void Move(u32 n) override {
+      m_clArrivee.set_value();
+      m_fLibere.wait();
+      test::CJaugeComptee::Move(n);
+    }
+    std::promise<void> m_clArrivee;
+    std::promise<void> m_clLibere;
+    std::shared_future<void> m_fLibere{m_clLibere.get_future().share()};
+  };
+  CQBManager* pclAvant = gpclQBManager;
+  auto pclManager = std::make_unique<CQBManager>();
+  gpclQBManager = pclManager.get();
+  pclManager->AddRefThreadPool();
+  CJaugeRetenue clRetenue;
+  bool bLibere = false;
+  // Whatever fails, the held call goes and the engine's manager comes back.
+  struct STFin {
+    std::function<void()> f;
+    ~STFin() { f(); }
+  } stFin{[&] {
+    if (!bLibere) clRetenue.m_clLibere.set_value();
+    pclManager->ReleaseThreadPool();
+    gpclQBManager = pclAvant;
+  }};
+  test::CJaugeComptee clLibre(100);
+  const u64 qwRetenue = m_pclGestion->qwGaugeRegister(&clRetenue);
+  const u64 qwLibre = m_pclGestion->qwGaugeRegister(&clLibre);
+  CQBClient* pcl = pclOuvre(m_clServeur.sAdresse());
+  const auto tabAppel = [](u64 qw, u32 n) {
+    std::vector<u8> tabCorps;
+    for (int i = 0; i < 8; ++i) tabCorps.push_back(static_cast<u8>(qw >> (8 * i)));
+    for (int i = 0; i < 4; ++i) tabCorps.push_back(static_cast<u8>(n >> (8 * i)));
+    return tabCorps;
+  };
+  m_clServeur.EnvoieTrame(1009, 21, tabAppel(qwRetenue, 40));
+  ASSERT_EQ(clRetenue.m_clArrivee.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  // The first call is held: the second is answered meanwhile.
+  m_clServeur.EnvoieTrame(1009, 22, tabAppel(qwLibre, 60));
+  trame::STEntete st;
+  std::vector<u8> tabCorps;
+  ASSERT_TRUE(m_clServeur.bLitRequete(&st, &tabCorps));
+  EXPECT_EQ(st.bySignal, 22);
+  EXPECT_EQ(clLibre.dGetCurrentValue(), 60);
+  EXPECT_GE(pcl->nGetAppelsPool(), 1);
+  bLibere = true;
+  clRetenue.m_clLibere.set_value();
+  ASSERT_TRUE(m_clServeur.bLitRequete(&st, &tabCorps));
+  EXPECT_EQ(st.bySignal, 21);
+  EXPECT_EQ(clRetenue.dGetCurrentValue(), 40);
+  m_pclGestion->FermeQBClient(pcl);
+  m_pclGestion->GaugeUnregister(qwRetenue);
+  m_pclGestion->GaugeUnregister(qwLibre);
 }
 
 TEST_F(LienTCP, ANotificationEmptiesItsPagesAndBooksItsLocksInTheirRecordCaches) {
