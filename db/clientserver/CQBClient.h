@@ -6,6 +6,7 @@
 
 #include <netdb.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -760,6 +761,34 @@ class CQBClient {
   // those of the caller's debugger data (none when null).
   u32 dwAttacheDebogueur(const CVJBuffer& clPartie, const CVJBuffer* pclDonnees, CXError* pclErreur);
 
+  // ---- The session a connection opens on its link (CQBClientSession.cpp),
+  // our own numbers. The password never travels: the server keeps the
+  // user's login digest (CHCrypto::ComputeLoginDigest, 20 bytes) and each
+  // side proves it holds it over the two sides' fresh challenges:
+  //   2401 challenge: the user's name; the reply's part 0 holds the
+  //        server's challenge (16 bytes);
+  //   2402 session: the user's name, the database, then the client's
+  //        challenge (16 bytes) and proof (32 bytes); the reply's part 0
+  //        holds u32 the session's id, then the server's proof (32 bytes).
+  // A proof is HMAC-SHA-256 keyed by the login digest over the side's label
+  // ("client" or "server", 6 bytes), the server's challenge, the client's
+  // challenge and the user's name in UTF-8. The server's refusal raises its
+  // error (a wrong name or password); a reply that does not read, or a
+  // server's proof that does not match (a peer that does not know the
+  // password), is 73205 naming the peer: no session is opened.
+  static constexpr u32 kREQUETE_DEFI_SESSION = 2401;
+  static constexpr u32 kREQUETE_OUVRE_SESSION = 2402;
+  static constexpr std::size_t kTAILLE_DEFI = 16;
+  static constexpr std::size_t kTAILLE_PREUVE = 32;
+  static constexpr unsigned int kERREUR_SESSION_REFUSEE = 73205;
+  using tabPreuve = std::array<u8, kTAILLE_PREUVE>;
+  static tabPreuve s_tabPreuveSession(const u8* pEmpreinte, std::size_t nEmpreinte, bool bServeur,
+                                      const u8* pDefiServeur, const u8* pDefiClient, const wchar_t* pszUtilisateur);
+  // Opens the session of that user on the database; its id.
+  u32 xnOuvreSession(const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse, const wchar_t* pszBase);
+  // The id of the last session opened (0: none).
+  u32 nGetIdSession() const { return m_nIdSession.load(); }
+
   // ---- Reads, writes and locks of a client data access on a server table
   // (CQBClientRequetesAcces.cpp). Each body holds the fields in the order
   // given (numbers little-endian at their width, the key name as
@@ -920,6 +949,7 @@ class CQBClient {
   mutable std::mutex m_mutexErreurLien;
   std::unique_ptr<CXError> m_pclErreurLien;  // guarded by m_mutexErreurLien
   std::atomic<u32> m_nAppelsRecus{0};
+  std::atomic<u32> m_nIdSession{0};
   u32 m_nDelaiFixe = 0;
   u32 m_nDelaiPar10000 = 0;
 };

@@ -1,6 +1,7 @@
 #include "db/connection/CConnecteurServeurTCP.h"
 
 #include "db/clientserver/CCacheManager.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
@@ -20,12 +21,22 @@ CQBClient* CConnecteurServeurTCP::vxpclConnecte(const CNAQBConnectionDescription
   const wchar_t* pszSource = pclDescription != nullptr ? pclDescription->pszGetConnectionDataBase() : L"";
   if (gpclQBManager == nullptr) xThrowError(kCST_SOURCE, 30, 73202u, pszSource);
   gpclQBManager->InitCacheManagerWithRef();
+  CQBClient* pclClient = nullptr;
   try {
-    return gpclCacheManager->xOpenQBClient(pszSource, nullptr);
+    pclClient = gpclCacheManager->xOpenQBClient(pszSource, nullptr);
+    // The connection's user proves its password before the link serves it.
+    if (pclDescription != nullptr) {
+      pclClient->xnOuvreSession(pclDescription->pszGetConnectionUserName(), pclDescription->pszGetConnectionPassword(),
+                                pclDescription->pszGetConnectionDefaultDataBase());
+    } else {
+      pclClient->xnOuvreSession(L"", L"", L"");
+    }
   } catch (...) {
+    if (pclClient != nullptr) gpclCacheManager->FermeQBClient(pclClient);
     gpclQBManager->ReleaseCacheManager();
     throw;
   }
+  return pclClient;
 }
 
 void CConnecteurServeurTCP::vDeconnecte(CQBClient* pclClient) {

@@ -18,6 +18,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +35,8 @@
 #include "db/items/CItem.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordQB.h"
+#include "db/manager/CHCrypto.h"
+#include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "tests/support/CanalServeurScripte.h"
@@ -96,6 +100,67 @@ inline bool bLitTrameSocket(int fd, std::vector<u8>* ptab, int nDelai) {
   return bLitSocket(fd, ptab->data() + trame::kTAILLE_ENTETE, st.nLongueur - trame::kTAILLE_ENTETE, nDelai);
 }
 
+// The server's side of a connection's session (CQBClient::xnOuvreSession):
+// the challenge it gives, and its check of the client's proof for a user of
+// that password. bRepond answers a request of the session: 2401 with the
+// challenge; 2402 with the session's id and the server's proof when the
+// client's proof holds (bFaussePreuve: a proof that does not, as a server
+// not knowing the password gives), else refused with error 70407 (a wrong password).
+class CSessionServeurTest {
+ public:
+  CSessionServeurTest(std::wstring sUtilisateur, std::wstring sMotDePasse)
+      : m_sUtilisateur(std::move(sUtilisateur)), m_sMotDePasse(std::move(sMotDePasse)) {
+    for (std::size_t i = 0; i < m_abDefi.size(); ++i) m_abDefi[i] = static_cast<u8>(0xA0 + i);
+  }
+  bool bFaussePreuve = false;
+  u32 nId = 7;
+  // Whether the last 2402 held a right proof.
+  bool bPreuveJuste = false;
+  STReponseScriptee stRepond(u32 nCode, const std::vector<u8>& tabCorps) {
+    STReponseScriptee st;
+    st.byStatus = STReponseScriptee::kLIGNES;
+    if (nCode == CQBClient::kREQUETE_DEFI_SESSION) {
+      st.tabParties = {std::vector<u8>(m_abDefi.begin(), m_abDefi.end())};
+      return st;
+    }
+    CLecteurCorps cl(tabCorps);
+    const std::string sNom = cl.s();
+    (void)cl.s();
+    const std::vector<u8> tabDefiClient = cl.tab(CQBClient::kTAILLE_DEFI);
+    const std::vector<u8> tabPreuve = cl.tab(CQBClient::kTAILLE_PREUVE);
+    CVJBuffer clEmpreinte;
+    CHCrypto::ComputeLoginDigest(m_sMotDePasse.c_str(), &clEmpreinte);
+    const std::wstring sNomW(sNom.begin(), sNom.end());
+    bPreuveJuste = sNomW == m_sUtilisateur && tabDefiClient.size() == CQBClient::kTAILLE_DEFI &&
+                   tabPreuve.size() == CQBClient::kTAILLE_PREUVE;
+    if (bPreuveJuste) {
+      const CQBClient::tabPreuve tabAttendue =
+          CQBClient::s_tabPreuveSession(clEmpreinte.pGetBuffer(), clEmpreinte.dwGetSize(), false, m_abDefi.data(),
+                                        tabDefiClient.data(), m_sUtilisateur.c_str());
+      bPreuveJuste = std::equal(tabAttendue.begin(), tabAttendue.end(), tabPreuve.begin());
+    }
+    if (!bPreuveJuste) {
+      _CXErrorModule7 clErreur;
+      clErreur.SetUserError(&gstMyModuleInfo7, 70407u, L"u");
+      return CCanalServeurScripte::stReponseErreur(clErreur);
+    }
+    CQBClient::tabPreuve tabServeur = CQBClient::s_tabPreuveSession(
+        clEmpreinte.pGetBuffer(), clEmpreinte.dwGetSize(), true, m_abDefi.data(), tabDefiClient.data(),
+        m_sUtilisateur.c_str());
+    if (bFaussePreuve) tabServeur[0] ^= 0x01;
+    std::vector<u8> tab;
+    Ajoute32(&tab, nId);
+    tab.insert(tab.end(), tabServeur.begin(), tabServeur.end());
+    st.tabParties = {tab};
+    return st;
+  }
+
+ private:
+  std::wstring m_sUtilisateur;
+  std::wstring m_sMotDePasse;
+  std::array<u8, CQBClient::kTAILLE_DEFI> m_abDefi{};
+};
+
 class CServeurTCPTest {
  public:
   static constexpr int kDELAI = 5000;
@@ -148,6 +213,19 @@ class CServeurTCPTest {
     pCorps->assign(p, p + n);
     return true;
   }
+  // Answers the two requests of a connection's session (the
+  // CSessionServeurTest decides); false when they did not come.
+  bool bRepondSession(CSessionServeurTest* pclSession) {
+    for (const u32 nCode : {CQBClient::kREQUETE_DEFI_SESSION, CQBClient::kREQUETE_OUVRE_SESSION}) {
+      trame::STEntete st;
+      std::vector<u8> tabCorps;
+      if (!bLitRequete(&st, &tabCorps) || st.nCode != nCode) return false;
+      const STReponseScriptee stReponse = pclSession->stRepond(nCode, tabCorps);
+      Repond(st.bySignal, stReponse);
+      if (stReponse.byStatus == STReponseScriptee::kERREUR) return true;
+    }
+    return true;
+  }
   // The reply to the request of that signal id.
   void Repond(u8 bySignal, const STReponseScriptee& st) {
     const std::vector<u8> tab = tabEcritReponse(st);
@@ -185,7 +263,9 @@ class CServeurTCPTest {
 // page, with positions) and by number (1036); a record lock a read takes
 // (lock types 2 and 3), and its end (1042), are told to every other client
 // in a notification naming kPOSTE as the holder's station; the lock holder
-// request (1082) answers kPOSTE. Other requests are answered status 1.
+// request (1082) answers kPOSTE; a connection's session is opened for
+// kUTILISATEUR of password kMOT_DE_PASSE only. Other requests are
+// answered status 1.
 // Sert runs the loop (on the caller's thread, until Arrete from another,
 // or for ever in a process of its own); Lance runs it on a thread.
 class CServeurTableTest {
@@ -193,6 +273,9 @@ class CServeurTableTest {
   static constexpr i64 kNB_ENREGS = 3;
   static constexpr const char* kCLE_CACHE = "srv|T";
   static constexpr const char* kPOSTE = "POSTE-A";
+  // The one user the server knows.
+  static constexpr const wchar_t* kUTILISATEUR = L"u";
+  static constexpr const wchar_t* kMOT_DE_PASSE = L"p";
 
   // The description must outlive the server (and be made before a fork).
   explicit CServeurTableTest(CTableDesc* pclDesc) : m_pclDesc(pclDesc) {
@@ -296,6 +379,10 @@ class CServeurTableTest {
       EnvoieSocket(fd, trame::tabEcritTrame(trame::kCODE_REPONSE, 0, 1, tabPoignee.data(), tabPoignee.size()));
       return true;
     }
+    if (st.nCode == CQBClient::kREQUETE_DEFI_SESSION || st.nCode == CQBClient::kREQUETE_OUVRE_SESSION) {
+      __Repond(fd, st.bySignal, m_clSession.stRepond(st.nCode, tabCorps));
+      return true;
+    }
     CLecteurCorps cl(tabCorps);
     STReponseScriptee stReponse;
     switch (st.nCode) {
@@ -363,6 +450,7 @@ class CServeurTableTest {
   }
 
   CTableDesc* m_pclDesc;
+  CSessionServeurTest m_clSession{kUTILISATEUR, kMOT_DE_PASSE};
   int m_nEcoute = -1;
   unsigned short m_nPort = 0;
   trame::STPoignee m_stPoignee;
