@@ -322,7 +322,7 @@ void CConditionSimple::xCreationPreFilter(bool bMode1, bool bMode2, CTTableau<ST
 }
 
 void CConditionSimple::SupprimeFiltreInutile(const wchar_t* pszCle) {
-  if (m_pclPreFilter == nullptr || !m_pclPreFilter->bHasConditionInverse()) return;
+  if (m_pclPreFilter == nullptr || !m_pclPreFilter->bSansParametre() || m_pclPreFilter->bHasConditionInverse()) return;
   m_pclPreFilter->SupprimeFiltreInutile(m_piAcces, pszCle);
 }
 

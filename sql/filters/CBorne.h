@@ -1,77 +1,193 @@
-// CBorne: the bound that a WHERE condition puts on one column: the column
+// CBorne: the bound that one comparison of a WHERE condition puts on one
+// column (or one full-text search of a MATCH puts on its index): the column
 // node, the expressions of its minimum and maximum (each optional, one
-// counted reference each), the kinds of the two comparisons (13 ">", 14
-// ">=" or 9 "=" for the minimum; 11 "<", 12 "<=" or 9 "=" for the
-// maximum), and, for each end, whether its value was prepared for trailing
-// spaces, in which case the prepared value kept here stands for the
-// expression's.
+// counted reference each), the operators of the two sides (13 ">", 14 ">=",
+// 9 "=" or 22 IN for the lower side; 11 "<", 12 "<=" or 9 "=" for the
+// upper side; 33 no bound on that side), a cached estimate of the records
+// it selects, the range of the pre-filter it belongs to, and its flags.
+//
+// A side prepared for trailing spaces keeps its prepared value here (flag
+// 4 for the minimum, 8 for the maximum): the value expressions are shared
+// between bounds and their clones, so the prepared value is not written
+// into them.
+//
+// Ownership: not counted; the array that holds a bound owns it.
 #pragma once
 
 #include "sql/expressions/COpColonne.h"
 #include "util/any/CAny.h"
+#include <vector>
 
 namespace vj {
 
+class CContext;
+class CHashTableBounce;
+class ICopyContextInfo;
+class IDataAccess;
+class IItemData;
+class IOpFullTextQB;
+struct STDoubleAny;
+
 class CBorne {
  public:
-  // The column node (one reference), no end yet.
-  explicit CBorne(COpColonne* pclColonne) : m_pclColonne(pclColonne) {
-    if (m_pclColonne != nullptr) m_pclColonne->dwAddRef();
-  }
+  // Flags.
+  static constexpr u8 kCONSTANTE = 1;   // the value side is known without the other tables
+  static constexpr u8 kJOINTURE = 2;    // a column compared with a column of another table
+  static constexpr u8 kMIN_PREPARE = 4;  // the minimum is the prepared value kept here
+  static constexpr u8 kMAX_PREPARE = 8;
+  static constexpr u8 kSTAT = 16;       // the cached estimate is valid
+  static constexpr u8 kSUR_CLE = 32;    // the bound is on a key of the table
+  // No bound on a side.
+  static constexpr eOPEXPRESSION kAUCUN = 33;
+
+  // A bound on the column node (one reference; null: none), no side yet,
+  // flags 1.
+  explicit CBorne(COpColonne* pclColonne);
+  // A full-text bound on the search (one reference): flags 1 and 32.
+  explicit CBorne(IOpFullTextQB* piFullText);
   CBorne(const CBorne&) = delete;
   CBorne& operator=(const CBorne&) = delete;
-  ~CBorne() {
-    if (m_pclColonne != nullptr) m_pclColonne->dwRelease();
-    if (m_pclMin != nullptr) m_pclMin->dwRelease();
-    if (m_pclMax != nullptr) m_pclMax->dwRelease();
-  }
+  virtual ~CBorne();
 
-  // The column's name; empty without a column.
-  const wchar_t* pszGetNomColonne() const {
-    return m_pclColonne != nullptr && m_pclColonne->pclGetColonne() != nullptr
-               ? m_pclColonne->pclGetColonne()->pszGetNomColonne()
-               : L"";
-  }
+  // ---- Fields.
   COpColonne* pclGetColonne() const { return m_pclColonne; }
+  IOpFullTextQB* piGetFullText() const { return m_piFullText; }
   COpExpression* pclGetMin() const { return m_pclMin; }
   COpExpression* pclGetMax() const { return m_pclMax; }
   eOPEXPRESSION eGetOpMin() const { return m_eOpMin; }
   eOPEXPRESSION eGetOpMax() const { return m_eOpMax; }
-  bool bMinPrepare() const { return m_bMinPrepare; }
-  bool bMaxPrepare() const { return m_bMaxPrepare; }
-  const CAny& clGetMinPrepare() const { return m_clMinPrepare; }
-  const CAny& clGetMaxPrepare() const { return m_clMaxPrepare; }
+  i64 llGetStat() const { return m_llStat; }
+  void SetStat(i64 ll) {
+    m_llStat = ll;
+    m_byFlags |= kSTAT;
+  }
+  int nGetPlage() const { return m_nPlage; }
+  void SetPlage(int n) { m_nPlage = n; }
+  u8 byGetFlags() const { return m_byFlags; }
+  void SetFlags(u8 by) { m_byFlags = by; }
+  bool bFlag(u8 by) const { return (m_byFlags & by) != 0; }
+  void AjouteFlags(u8 by) { m_byFlags |= by; }
+  void RetireFlags(u8 by) { m_byFlags &= static_cast<u8>(~by); }
+  bool bIsIn() const { return m_eOpMin == op::kIN; }
+  bool bIsEgalite() const { return m_eOpMin == op::kEGAL && m_eOpMax == op::kEGAL; }
 
-  // An end: its expression (one reference taken, the old one released) and
-  // its comparison.
+  // A side: its expression (one reference taken, the old one released)
+  // and its operator.
   void SetMin(COpExpression* pcl, eOPEXPRESSION eOp) { __Remplace(&m_pclMin, pcl), m_eOpMin = eOp; }
   void SetMax(COpExpression* pcl, eOPEXPRESSION eOp) { __Remplace(&m_pclMax, pcl), m_eOpMax = eOp; }
-  // The value of an end prepared for trailing spaces.
+  // The value of a side prepared for trailing spaces (flag 4 or 8 set).
+  bool bMinPrepare() const { return bFlag(kMIN_PREPARE); }
+  bool bMaxPrepare() const { return bFlag(kMAX_PREPARE); }
+  const CAny& clGetMinPrepare() const { return m_clMinPrepare; }
+  const CAny& clGetMaxPrepare() const { return m_clMaxPrepare; }
   void SetMinPrepare(const CAny& cl) {
     m_clMinPrepare = cl;
-    m_bMinPrepare = true;
+    m_byFlags |= kMIN_PREPARE;
   }
   void SetMaxPrepare(const CAny& cl) {
     m_clMaxPrepare = cl;
-    m_bMaxPrepare = true;
+    m_byFlags |= kMAX_PREPARE;
   }
+  // The value a side stands for: the prepared one, else the expression's
+  // (evaluated when bEvalue); null when none.
+  CAny* pclGetValeurMin(bool bEvalue);
+  CAny* pclGetValeurMax(bool bEvalue);
+
+  // ---- Names.
+  // The column's name; for a full-text bound the search's name.
+  const wchar_t* pszGetNomColonne() const;
+  // Both full-text on the same search, or both on columns of names equal
+  // ignoring case and accents.
+  bool bCompareNomColonne(const CBorne& other) const;
+  // Both on the same item of a data access when both are bound, else the
+  // column nodes' equality.
+  bool bSameColonne(const CBorne& other) const;
+  // The column is bound to that item, or, unbound, names it (case ignored).
+  bool bUseColonne(IItemData* piItem) const;
+  // The case- and accent-free hash of the name; the search's address for a
+  // full-text bound.
+  u32 dwGetHashNomColonne() const;
+  // Whether the bound is on a key of the access (flag 32, settled once).
+  bool bOnKey(IDataAccess* piAcces);
+
+  // ---- Estimates.
+  // The cached estimate (flag 16), else a heuristic one: the search's own
+  // count; 1 for an equality on a unique key; D / (N - D) for another
+  // equality (D duplicates, N records, 0 <= D < N); else the table's
+  // record count. Does not set flag 16.
+  i64 llGetHeuristiqueStat(IDataAccess* piAcces) const;
+
+  // ---- IN lists. The IN node's values are those its list gives (none
+  // while the list has no value node).
+  int nGetNbSousBorneIn() const;
+  CBorne* pclGetSousBorneIn(int i) const;
+  void RempliSousBorneIn(CBorne* pclCible, int i) const;
+
+  // ---- Copies and comparisons.
+  // A copy of every field and flag, expressions and column shared.
+  CBorne* pclGetClone() const;
+  // Same column expression (both none, or equal), same value expressions
+  // (both missing, or equal), same operators.
+  bool operator==(const CBorne& other) const;
+
+  // The two sides in the key's stored form: evaluated (or prepared), then
+  // converted by the bound item (option 1 for the upper value of a LIKE
+  // prefix on the maximum, and on the minimum with bPourTexte; else 32
+  // with the column's key-conversion mark, else 0). A side without value
+  // leaves its output untouched.
+  void ConvertBorne(IDataAccess* piAcces, CAny* pclMin, CAny* pclMax, bool bPourTexte);
+  // a below b, a null value standing for minus infinity on a minimum side
+  // and plus infinity on a maximum side; the comparisons of the column.
+  bool __bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict);
+  // Widens this bound to cover the other one when they overlap or touch;
+  // the value pairs receive the key forms of text bounds (filled once).
+  bool bUnion(CBorne* pclAutre, STDoubleAny* pstThis, STDoubleAny* pstAutre);
+
+  // ---- Context copy.
+  virtual void vxCopyContext(CContext* pclContexte, CBorne* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  virtual CBorne* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                   unsigned nFlags);
+  // Each source bound in order: its copy from the map, else its own copy,
+  // inserted at the same index (the target array owns them).
+  static void xCopyArrayCBorne(std::vector<CBorne*>* ptabCible, const std::vector<CBorne*>* ptabSource,
+                               CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                               unsigned nFlags);
+  // Removes pclCopie's entry from the map when it names it (a failed copy).
+  static void s_OublieCopie(CBorne* pclSource, CBorne* pclCopie, CHashTableBounce* pclCopies);
 
  private:
+  CBorne() = default;
   static void __Remplace(COpExpression** ppcl, COpExpression* pcl) {
     if (pcl != nullptr) pcl->dwAddRef();
     if (*ppcl != nullptr) (*ppcl)->dwRelease();
     *ppcl = pcl;
   }
+  void __SetFullText(IOpFullTextQB* pi);
 
   COpColonne* m_pclColonne = nullptr;
+  IOpFullTextQB* m_piFullText = nullptr;
   COpExpression* m_pclMin = nullptr;
   COpExpression* m_pclMax = nullptr;
-  eOPEXPRESSION m_eOpMin = op::kSUP_EGAL;
-  eOPEXPRESSION m_eOpMax = op::kINF_EGAL;
-  bool m_bMinPrepare = false;
-  bool m_bMaxPrepare = false;
+  eOPEXPRESSION m_eOpMin = kAUCUN;
+  eOPEXPRESSION m_eOpMax = kAUCUN;
+  i64 m_llStat = 0;
+  int m_nPlage = 0;
+  u8 m_byFlags = kCONSTANTE;
   CAny m_clMinPrepare;
   CAny m_clMaxPrepare;
 };
+
+// The two sides of a bound in key form, filled on demand by bUnion.
+struct STDoubleAny {
+  CAny clMin;
+  CAny clMax;
+  bool bRempli = false;
+};
+
+// The smallest key (an empty binary value) and the largest (a non-empty
+// binary value of 0xFF bytes).
+bool bIsMinKey(const CAny* pcl);
+bool bIsMaxKey(const CAny* pcl);
 
 }  // namespace vj

@@ -1,78 +1,799 @@
 #include "sql/filters/CPreFilter.h"
 
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "include/IDataAccess.h"
+#include "include/IItem.h"
+#include "include/IItemData.h"
+#include "include/IOpFullTextQB.h"
+#include "include/ITableDesc.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/expressions/CConditionSimple.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/filters/CBorne.h"
+#include "sql/filters/CConditionCleComp.h"
 #include "sql/filters/CInterval.h"
 #include "sql/statements/ICommandeForOp.h"
+#include "util/any/CAnyOperateurs.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/StringCompare.h"
 
 namespace vj {
 
 namespace {
 
-bool bAParametre(const COpExpression* pcl) {
-  if (pcl == nullptr) return false;
-  if (pcl->eGetOperateur() == op::kPARAMETRE) return true;
-  unsigned int n = 0;
-  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) {
-    if (bAParametre(pclOp)) return true;
+constexpr u16 kCLE_UNIQUE = 0x4000;
+constexpr i64 kINFINI = std::numeric_limits<i64>::max();
+
+bool bOpCalcul(eOPEXPRESSION e) {
+  if ((e >= 0 && e <= 6) || (e >= 27 && e <= 31) || (e >= 59 && e <= 96) || e == 106 || e == 107 ||
+      (e >= 110 && e <= 116) || (e >= 118 && e <= 132) || (e >= 136 && e <= 149) || (e >= 157 && e <= 170))
+    return true;
+  if (e < 0 || e >= op::kNB_KINDS) return false;
+  static const wchar_t* const kNOMS[] = {L"LEFT",  L"RIGHT",    L"MID",     L"UPPER",  L"LOWER",   L"SUBSTR",
+                                         L"SUBSTRING", L"LTRIM", L"RTRIM", L"LENGTH", L"LEN",     L"INSTR",
+                                         L"PATINDEX", L"COALESCE", L"UNICODE", L"ATAN2", L"CAST",   L"EVERY"};
+  const wchar_t* psz = TabCaracOp[e].pszTexte;
+  if (psz == nullptr) return false;
+  for (const wchar_t* pszNom : kNOMS) {
+    if (STR_nCompareW(psz, pszNom, 1) == 0) return true;
   }
   return false;
 }
 
+bool bContientColonne(const COpExpression* pcl) { return pcl != nullptr && pcl->vpclGetPremiereColonne() != nullptr; }
+
+// Some node of the tree (comparisons excepted) computes on a column.
+bool bCalculSurRubrique(const COpExpression* pcl) {
+  if (pcl == nullptr) return false;
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  if (!(e >= 9 && e <= 23) && bOpCalcul(e) && bContientColonne(pcl)) return true;
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) {
+    if (bCalculSurRubrique(pclOp)) return true;
+  }
+  return false;
+}
+
+bool bAParametreInterne(const COpExpression* pcl) {
+  if (pcl == nullptr) return false;
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) {
+    if (bAParametreInterne(pclOp)) return true;
+  }
+  return pcl->bIsParamInterne();
+}
+
+void ColonnesDe(const COpExpression* pcl, std::vector<const COpColonne*>* ptab) {
+  if (pcl == nullptr) return;
+  if (pcl->eGetOperateur() == op::kCOLONNE) {
+    if (const auto* pclCol = dynamic_cast<const COpColonne*>(pcl)) {
+      ptab->push_back(pclCol);
+      return;
+    }
+  }
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) ColonnesDe(pclOp, ptab);
+}
+
+// The table a column names: its alias, else its table name; empty when
+// not qualified (a column of the filtered table).
+const wchar_t* pszTableColonne(const COpColonne* pcl) {
+  const CColonne* pclC = pcl->pclGetColonne();
+  if (pclC == nullptr) return L"";
+  const wchar_t* psz = pclC->pszGetNomAliasTable();
+  if (psz == nullptr || *psz == 0) psz = pclC->pszGetNomTable();
+  return psz != nullptr ? psz : L"";
+}
+
+bool bTableDeAcces(const wchar_t* psz, IDataAccess* piAcces) {
+  if (psz == nullptr || *psz == 0) return true;
+  if (piAcces == nullptr) return false;
+  const wchar_t* pszAlias = piAcces->pszGetAliasNameInQuery();
+  const wchar_t* pszNom = piAcces->pszGetName();
+  return (pszAlias != nullptr && bMemeNomLogique(psz, pszAlias)) || (pszNom != nullptr && bMemeNomLogique(psz, pszNom));
+}
+
+bool bColonneDeAcces(const COpColonne* pcl, IDataAccess* piAcces) {
+  return pcl != nullptr && bTableDeAcces(pszTableColonne(pcl), piAcces);
+}
+
+// a op b through the node's comparisons (false when they give no answer).
+bool bCompare(COpExpression* pclContexte, int (COpExpression::*pfn)(CAny&, CAny&, signed char*), const CAny* a,
+              const CAny* b) {
+  if (a == nullptr || b == nullptr) return false;
+  CAny clA(*a), clB(*b);
+  signed char bRes = 0;
+  return (pclContexte->*pfn)(clA, clB, &bRes) == 0 && bRes != 0;
+}
+
+bool bCompareAny(int (*pfn)(const CAny&, const CAny&, signed char*, unsigned int), const CAny* a, const CAny* b) {
+  if (a == nullptr || b == nullptr || a->bEstNull() || b->bEstNull()) return false;
+  signed char bRes = 0;
+  return pfn(*a, *b, &bRes, 0) == 0 && bRes != 0;
+}
+
+bool bEstLitteralZero(const COpExpression* pcl) {
+  if (pcl == nullptr || pcl->eGetOperateur() != op::kLITTERAL) return false;
+  CAny* pclV = const_cast<COpExpression*>(pcl)->pclGetValeur();
+  if (pclV == nullptr || pclV->bEstNull()) return false;
+  const u16 t = pclV->nGetTypeCode();
+  if (t != 1 && t != 4 && t != 8) return false;
+  int n = 1;
+  return pclV->nGetINT(&n) == 0 && n == 0;
+}
+
 }  // namespace
 
-CPreFilter::CPreFilter(COpExpression* pclExpression, bool bMode2, bool bMode1, bool bJointure)
-    : m_pclExpression(pclExpression), m_bMode2(bMode2), m_bMode1(bMode1), m_bJointure(bJointure) {
-  if (m_pclExpression != nullptr) {
-    m_pclExpression->dwAddRef();
-    m_piCommande = m_pclExpression->pclGetRequete();
-    if (m_piCommande != nullptr) m_piCommande->vAddRef();
+const wchar_t* CStatParsing::pszGetNomColonne() const {
+  if (pclColonne != nullptr) {
+    return pclColonne->pclGetColonne() != nullptr ? pclColonne->pclGetColonne()->pszGetNomColonne() : L"";
   }
-  m_bConditionInverse = !bAParametre(m_pclExpression);
+  if (piFullText != nullptr && piFullText->pszGetName() != nullptr) return piFullText->pszGetName();
+  return L"";
+}
+
+// ---- Construction.
+
+CPreFilter::CPreFilter(COpExpression* pclCondition, bool bSansStat, bool bUneCle, bool bJointure)
+    : m_pclCondition(pclCondition), m_bUneCle(bUneCle), m_bSansStat(bSansStat), m_bJointure(bJointure) {
+  m_tabDebuts.push_back(0);
+  m_tabContradiction.push_back(0);
+  if (m_pclCondition != nullptr) {
+    m_pclCondition->dwAddRef();
+    m_piCommande = m_pclCondition->pclGetRequete();
+    if (m_piCommande != nullptr) m_piCommande->vAddRef();
+    m_bSansParametre = !bAParametreInterne(m_pclCondition);
+  }
 }
 
 CPreFilter::~CPreFilter() {
-  __VideIntervalles();
+  for (CBorne* pcl : m_tabBornes) delete pcl;
+  for (CBorne* pcl : m_tabFusion) delete pcl;
+  __LibereCleComp();
   if (m_piCommande != nullptr) m_piCommande->vRelease();
-  if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
+  if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
 }
 
-void CPreFilter::__VideIntervalles() {
-  for (int i = 0; i < m_tabIntervalles.nGetNbElement(); ++i) m_tabIntervalles[i]->dwRelease();
-  m_tabIntervalles.Supprime(0, m_tabIntervalles.nGetNbElement());
+void CPreFilter::__LibereCleComp() {
+  for (CConditionCleComp* pcl : m_tabCleComp) pcl->dwRelease();
+  m_tabCleComp.clear();
+  m_nCleComp = -1;
+  m_bCleCompParcours = false;
+  m_bCleCompTri = false;
 }
 
-void CPreFilter::AjouteBorneInfinie(const wchar_t* pszColonne) {
-  if (pszColonne == nullptr) return;
-  for (const CXYString<wchar_t>& s : m_tabInfinies) {
-    if (bMemeNomLogique(s.pszGet(), pszColonne)) return;
+// ---- Ranges.
+
+int CPreFilter::nGetNbPlage() const {
+  const int n = !m_tabDebutsFusion.empty() ? static_cast<int>(m_tabDebutsFusion.size())
+                                           : static_cast<int>(m_tabDebuts.size());
+  return std::max(n, 1);
+}
+
+void CPreFilter::GetPlage(int nPlage, int* pnDebut, int* pnFin) const {
+  const std::vector<CBorne*>& tab = tabGetListe();
+  const std::vector<int>& tabD = m_tabFusion.empty() ? m_tabDebuts : m_tabDebutsFusion;
+  const int nListe = static_cast<int>(tab.size());
+  if (nPlage < 0 || nPlage >= static_cast<int>(tabD.size())) {
+    *pnDebut = *pnFin = nListe;
+    if (tabD.empty() && nPlage == 0) *pnDebut = 0;
+    return;
   }
-  m_tabInfinies.emplace_back(pszColonne);
+  *pnDebut = std::min(tabD[nPlage], nListe);
+  *pnFin = nPlage + 1 < static_cast<int>(tabD.size()) ? std::min(tabD[nPlage + 1], nListe) : nListe;
+  if (*pnFin < *pnDebut) *pnFin = *pnDebut;
 }
 
-void CPreFilter::xLanceRecherche(IDataAccess*, const wchar_t*) {
-  ++m_nRecherches;
-  __VideIntervalles();
-  auto* pcl = new CInterval();
-  pcl->SetMinIn(true);
-  pcl->SetMaxIn(true);
-  pcl->SetActif(true);
-  pcl->dwAddRef();
+bool CPreFilter::bPlageContradictoire(int nPlage) const {
+  return nPlage >= 0 && nPlage < static_cast<int>(m_tabContradiction.size()) && m_tabContradiction[nPlage] != 0;
+}
+
+bool CPreFilter::bPlageVide() const {
+  int nD = 0, nF = 0;
+  GetPlage(m_nPlage, &nD, &nF);
+  return nD >= nF;
+}
+
+void CPreFilter::__DebutePlage(bool* pbNouvelle) {
+  if (pbNouvelle == nullptr || !*pbNouvelle) return;
+  m_tabDebuts.push_back(static_cast<int>(m_tabBornes.size()));
+  m_tabContradiction.push_back(0);
+  m_nPlage = static_cast<int>(m_tabDebuts.size()) - 1;
+  *pbNouvelle = false;
+}
+
+void CPreFilter::__AjouteBorne(CBorne* pcl) {
+  pcl->SetPlage(m_nPlage);
   try {
-    m_tabIntervalles.xAjoute(pcl);
+    m_tabBornes.push_back(pcl);
   } catch (...) {
-    pcl->dwRelease();
+    delete pcl;
     throw;
   }
-  m_sCle = CXYString<wchar_t>();
 }
 
-void CPreFilter::SupprimeFiltreInutile(IDataAccess*, const wchar_t*) {
-  // Unbounded ranges restrict nothing.
-  ++m_nSuppressions;
-  __VideIntervalles();
+void CPreFilter::AjouteBorneInfinie(COpColonne* pclColonne) {
+  auto* pcl = new CBorne(pclColonne);
+  pcl->SetMin(nullptr, op::kSUP_EGAL);
+  pcl->SetMax(nullptr, op::kINF_EGAL);
+  __AjouteBorne(pcl);
 }
 
-bool CPreFilter::bConditionJointureInverse(const CPreFilter*) const { return false; }
+void CPreFilter::__AjouteBorneMeilleureColonne(IDataAccess* piAcces) {
+  if (m_pclCondition == nullptr) return;
+  COpColonne* pcl = m_pclCondition->pclGetBestColonne(piAcces);
+  if (pcl != nullptr) AjouteBorneInfinie(pcl);
+}
+
+void CPreFilter::__xAjouteBorneInfiniePourChaqueColonne(IDataAccess* piAcces, COpExpression* pclNoeud) {
+  std::vector<const COpColonne*> tab;
+  ColonnesDe(pclNoeud, &tab);
+  std::vector<const wchar_t*> tabVus;
+  for (const COpColonne* pcl : tab) {
+    if (!bColonneDeAcces(pcl, piAcces) || pcl->pclGetColonne() == nullptr) continue;
+    const wchar_t* pszNom = pcl->pclGetColonne()->pszGetNomColonne();
+    if (std::any_of(tabVus.begin(), tabVus.end(), [&](const wchar_t* psz) { return bMemeNomLogique(psz, pszNom); }))
+      continue;
+    tabVus.push_back(pszNom);
+    AjouteBorneInfinie(const_cast<COpColonne*>(pcl));
+  }
+}
+
+// ---- Walk of the condition tree.
+
+void CPreFilter::_xRechercheBorne(COpExpression* pcl, IDataAccess* piAcces, bool* pbNouvelle) {
+  if (pcl == nullptr) return;
+  if ((pcl->byGetFlagsB() & COpExpression::kB_PAS_FND) != 0) {
+    __DebutePlage(pbNouvelle);
+    __xAjouteBorneInfiniePourChaqueColonne(piAcces, pcl);
+    return;
+  }
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  COpExpression* pclOp1 = pcl->pclGetOperande1();
+  COpExpression* pclOp2 = pcl->pclGetOperande2();
+  if (pclOp1 == nullptr) return;
+  if (e == op::kET || e == op::kOU) {
+    if (e == op::kOU) m_bOu = true;
+    if (e == op::kET) m_bEt = true;
+    const std::size_t nAvant = m_tabBornes.size();
+    _xRechercheBorne(pclOp1, piAcces, pbNouvelle);
+    bool bLocal = e == op::kOU && m_tabBornes.size() > nAvant;
+    if (pbNouvelle != nullptr) bLocal = bLocal || *pbNouvelle;
+    _xRechercheBorne(pclOp2, piAcces, &bLocal);
+    if (pbNouvelle != nullptr) *pbNouvelle = bLocal;
+    return;
+  }
+  // A leaf condition. A search of the full-text index (MATCH) is checked
+  // record by record: its operand carries no column.
+  const bool bColonne = bContientColonne(pclOp1) || bContientColonne(pclOp2);
+  if (bColonne) {
+    _xAjouteBorneColonne(pcl, piAcces, pbNouvelle);
+  } else if (!m_bSansStat) {
+    __DebutePlage(pbNouvelle);
+    __AjouteBorneMeilleureColonne(piAcces);
+  }
+}
+
+void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* piAcces, bool* pbNouvelle) {
+  auto eMiroir = [](eOPEXPRESSION e) {
+    switch (e) {
+      case op::kINFERIEUR: return op::kSUPERIEUR;
+      case op::kSUPERIEUR: return op::kINFERIEUR;
+      case op::kINF_EGAL: return op::kSUP_EGAL;
+      case op::kSUP_EGAL: return op::kINF_EGAL;
+      default: return e;
+    }
+  };
+  const COpColonne* pclCol = pclFeuille->pclGetOperande1()->vpclGetPremiereColonne();
+  const COpColonne* pclAutre = nullptr;
+  if (pclCol == nullptr) {
+    if (pclFeuille->pclGetOperande2() == nullptr) return;
+    pclFeuille->SwapOperande12();
+    pclFeuille->SetOperateur(eMiroir(pclFeuille->eGetOperateur()));
+    pclCol = pclFeuille->pclGetOperande1()->vpclGetPremiereColonne();
+  } else if (pclFeuille->pclGetOperande2() != nullptr) {
+    pclAutre = pclFeuille->pclGetOperande2()->vpclGetPremiereColonne();
+  }
+  // The source tables of the leaf.
+  std::vector<const COpColonne*> tab;
+  ColonnesDe(pclFeuille, &tab);
+  std::vector<const wchar_t*> tabTables;
+  bool bRepete = false;
+  bool bAcces = false;
+  for (const COpColonne* pcl : tab) {
+    const wchar_t* psz = pszTableColonne(pcl);
+    if (bTableDeAcces(psz, piAcces)) bAcces = true;
+    bool bVu = false;
+    for (const wchar_t* pszT : tabTables) {
+      if (bMemeNomLogique(pszT, psz)) bVu = true;
+    }
+    if (bVu) {
+      bRepete = true;
+    } else {
+      tabTables.push_back(psz);
+    }
+  }
+  const bool bPlusieurs = tabTables.size() > 1;
+  if (!bAcces) {
+    if (!m_bSansStat) {
+      __DebutePlage(pbNouvelle);
+      __AjouteBorneMeilleureColonne(piAcces);
+    }
+    return;
+  }
+  const eOPEXPRESSION e = pclFeuille->eGetOperateur();
+  COpExpression* pclOp2 = pclFeuille->pclGetOperande2();
+  bool bCalcul = bCalculSurRubrique(pclFeuille);
+  bool bAdmis = !bCalcul;
+  if (bCalcul && e == op::kEGAL && !bRepete && bColonneDeAcces(pclCol, piAcces) && !bCalculSurRubrique(pclOp2)) {
+    bAdmis = true;
+    bCalcul = false;
+  }
+  bool bBorne = false;
+  if (bAdmis) {
+    const bool bKindValeur = e == 9 || (e >= 11 && e <= 18) || e == 20 || e == 22 || e == 23;
+    bBorne = e == op::kIN || e == op::kLIKE || (pclAutre != nullptr && !bRepete) ||
+             (!bRepete && bKindValeur && pclOp2 != nullptr && pclOp2->bHasValeur());
+  }
+  if (!bBorne) {
+    if (m_bSansStat) return;
+    __DebutePlage(pbNouvelle);
+    __xAjouteBorneInfiniePourChaqueColonne(piAcces, pclFeuille);
+    if (!(bPlusieurs && !bCalcul)) return;
+  }
+  if (!bColonneDeAcces(pclCol, piAcces) && pclAutre != nullptr && bColonneDeAcces(pclAutre, piAcces)) {
+    pclFeuille->SwapOperande12();
+    pclFeuille->SetOperateur(eMiroir(pclFeuille->eGetOperateur()));
+  }
+  __DebutePlage(pbNouvelle);
+  __xAjouteBorneFeuille(piAcces, pclFeuille);
+}
+
+void CPreFilter::__xAjouteBorneFeuille(IDataAccess* piAcces, COpExpression* pclFeuille) {
+  COpColonne* pclCol = pclFeuille->pclGetOperande1()->pclGetBestColonne(piAcces);
+  COpExpression* pclOp2 = pclFeuille->pclGetOperande2();
+  const eOPEXPRESSION e = pclFeuille->eGetOperateur();
+  if (pclCol != nullptr && pclOp2 != nullptr && pclOp2->bHasValeur() && !bContientColonne(pclOp2)) {
+    int nD = m_tabDebuts.empty() ? 0 : m_tabDebuts[m_nPlage];
+    for (int i = nD; i < static_cast<int>(m_tabBornes.size()); ++i) {
+      CBorne* pcl = m_tabBornes[i];
+      const COpColonne* pclB = pcl->pclGetColonne();
+      if (!pcl->bFlag(CBorne::kCONSTANTE) || pclB == nullptr || pclB->pclGetColonne() == nullptr ||
+          pclCol->pclGetColonne() == nullptr)
+        continue;
+      if (!pclB->pclGetColonne()->bMemeNomComplet(pclCol->pclGetColonne()) ||
+          pclB->pclGetColonne()->nGetIndice() != pclCol->pclGetColonne()->nGetIndice())
+        continue;
+      if (__bCompleteBorne(pcl, pclFeuille)) return;
+    }
+  }
+  if (e == op::kPRESQUE_EGAL || e == op::kSOUPLE_EGAL || e == op::kLIKE) {
+    int nD = 0, nF = 0;
+    nD = m_tabDebuts[m_nPlage];
+    nF = static_cast<int>(m_tabBornes.size());
+    if (nF == nD && pclCol != nullptr) {
+      auto* pcl = new CBorne(pclCol);
+      pcl->SetMin(nullptr, op::kSUPERIEUR);
+      pcl->SetMax(nullptr, op::kINFERIEUR);
+      __AjouteBorne(pcl);
+    }
+    return;
+  }
+  __xAjouteNouvelleBorne(piAcces, pclFeuille);
+}
+
+void CPreFilter::__xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pclFeuille) {
+  COpExpression* pclOp1 = pclFeuille->pclGetOperande1();
+  COpExpression* pclOp2 = pclFeuille->pclGetOperande2();
+  COpColonne* pclCol = pclOp1->pclGetBestColonne(piAcces);
+  const eOPEXPRESSION e = pclFeuille->eGetOperateur();
+  if (pclCol == nullptr) return;
+  auto pcl = std::make_unique<CBorne>(pclCol);
+  if (e == op::kIN) {
+    pcl->SetFlags(CBorne::kCONSTANTE);
+    pcl->SetMin(pclFeuille, op::kIN);
+    __AjouteBorne(pcl.release());
+    return;
+  }
+  const bool bConstante = pclOp2 != nullptr && !bContientColonne(pclOp2) && pclOp2->bHasValeur();
+  u8 by = bConstante ? CBorne::kCONSTANTE : 0;
+  if (bContientColonne(pclOp1) && bContientColonne(pclOp2)) by |= CBorne::kJOINTURE;
+  pcl->SetFlags(by);
+  switch (e) {
+    case op::kSUPERIEUR: case op::kSUP_EGAL: pcl->SetMin(pclOp2, e); break;
+    case op::kINFERIEUR: case op::kINF_EGAL: pcl->SetMax(pclOp2, e); break;
+    case op::kEGAL:
+      pcl->SetMin(pclOp2, e);
+      pcl->SetMax(pclOp2, e);
+      break;
+    default: break;
+  }
+  __AjouteBorne(pcl.release());
+}
+
+bool CPreFilter::__bCompleteBorne(CBorne* pcl, COpExpression* pclFeuille) {
+  const eOPEXPRESSION e = pclFeuille->eGetOperateur();
+  if (e == op::kPRESQUE_EGAL || e == op::kSOUPLE_EGAL) return false;
+  if (pcl->bIsIn() || e == op::kIN) return false;
+  if (e < op::kEGAL || e > op::kSUP_EGAL) return false;
+  if (e == op::kDIFFERENT) return true;
+  COpExpression* pclV = pclFeuille->pclGetOperande2();
+  if (e == op::kEGAL) {
+    __VerifBorneDifEgal(pcl, pclV, pclFeuille);
+    if (m_tabContradiction[m_nPlage] != 0) return false;
+    const bool bSup = __bCompleteBorneSup(pcl, e, pclV, pclFeuille, false);
+    const bool bInf = __bCompleteBorneInf(pcl, e, pclV, pclFeuille, false);
+    return bSup || bInf;
+  }
+  if (e == op::kINFERIEUR || e == op::kINF_EGAL) return __bCompleteBorneSup(pcl, e, pclV, pclFeuille, true);
+  return __bCompleteBorneInf(pcl, e, pclV, pclFeuille, true);
+}
+
+bool CPreFilter::__bCompleteBorneSup(CBorne* pcl, eOPEXPRESSION eOp, COpExpression* pclValeur,
+                                     COpExpression* pclFeuille, bool bVerif) {
+  COpExpression* pclMin = pcl->pclGetMin();
+  COpExpression* pclMax = pcl->pclGetMax();
+  if (pclMin != nullptr && ((pcl->eGetOpMin() != op::kEGAL && pcl->eGetOpMin() != op::kSUPERIEUR &&
+                             pcl->eGetOpMin() != op::kSUP_EGAL) ||
+                            pclMin->eGetOperateur() == op::kCOLONNE))
+    return false;
+  if ((pclMin != nullptr && pclMin->eGetOperateur() == op::kPARAMETRE) ||
+      (pclMax != nullptr && pclMax->eGetOperateur() == op::kPARAMETRE))
+    return true;
+  CAny* pclNouvelle = pclValeur != nullptr ? pclValeur->pclGetValeurSupLike() : nullptr;
+  if (pclNouvelle != nullptr) {
+    if (bVerif && pclMin != nullptr) {
+      CAny* pclVMin = pclMin->pclGetValeur();
+      const bool bVide = eOp == op::kINFERIEUR ? bCompare(pclFeuille, &COpExpression::nOpInfEgal, pclNouvelle, pclVMin)
+                                               : bCompare(pclFeuille, &COpExpression::nOpInferieur, pclNouvelle, pclVMin);
+      if (bVide) {
+        m_tabContradiction[m_nPlage] = 1;
+        return false;
+      }
+    }
+    if (pclMax != nullptr) {
+      CAny* pclVMax = pclMax->pclGetValeur();
+      if (!bCompare(pclFeuille, &COpExpression::nOpInferieur, pclNouvelle, pclVMax)) {
+        if (bCompare(pclFeuille, &COpExpression::nOpEgalite, pclNouvelle, pclVMax)) {
+          if (!(pcl->eGetOpMax() == op::kINF_EGAL && (eOp == op::kEGAL || eOp == op::kINFERIEUR))) return true;
+        } else {
+          return true;
+        }
+      }
+    }
+  }
+  pcl->SetMax(pclValeur, eOp);
+  pcl->RetireFlags(CBorne::kSTAT | CBorne::kMAX_PREPARE);
+  return true;
+}
+
+bool CPreFilter::__bCompleteBorneInf(CBorne* pcl, eOPEXPRESSION eOp, COpExpression* pclValeur,
+                                     COpExpression* pclFeuille, bool bVerif) {
+  COpExpression* pclMin = pcl->pclGetMin();
+  COpExpression* pclMax = pcl->pclGetMax();
+  if (pclMax != nullptr && ((pcl->eGetOpMax() != op::kEGAL && pcl->eGetOpMax() != op::kINFERIEUR &&
+                             pcl->eGetOpMax() != op::kINF_EGAL) ||
+                            pclMax->eGetOperateur() == op::kCOLONNE))
+    return false;
+  if ((pclMin != nullptr && pclMin->eGetOperateur() == op::kPARAMETRE) ||
+      (pclMax != nullptr && pclMax->eGetOperateur() == op::kPARAMETRE))
+    return true;
+  CAny* pclNouvelle = pclValeur != nullptr ? pclValeur->pclGetValeur() : nullptr;
+  if (pclNouvelle != nullptr) {
+    if (bVerif && pclMax != nullptr) {
+      CAny* pclVMax = pclMax->pclGetValeurSupLike();
+      const bool bVide = eOp == op::kSUPERIEUR
+                             ? bCompare(pclFeuille, &COpExpression::nOpSupEgal, pclNouvelle, pclVMax)
+                             : bCompare(pclFeuille, &COpExpression::nOpSuperieur, pclNouvelle, pclVMax);
+      if (bVide) {
+        m_tabContradiction[m_nPlage] = 1;
+        return false;
+      }
+    }
+    if (pclMin != nullptr) {
+      CAny* pclVMin = pclMin->pclGetValeur();
+      if (!bCompare(pclFeuille, &COpExpression::nOpSuperieur, pclNouvelle, pclVMin)) {
+        if (bCompare(pclFeuille, &COpExpression::nOpEgalite, pclNouvelle, pclVMin)) {
+          if (!(pcl->eGetOpMin() == op::kSUP_EGAL && (eOp == op::kEGAL || eOp == op::kSUPERIEUR))) return true;
+        } else {
+          return true;
+        }
+      }
+    }
+  }
+  pcl->SetMin(pclValeur, eOp);
+  pcl->RetireFlags(CBorne::kSTAT | CBorne::kMIN_PREPARE);
+  return true;
+}
+
+void CPreFilter::__VerifBorneDifEgal(CBorne* pcl, COpExpression* pclValeur, COpExpression* pclFeuille) {
+  COpExpression* pclMin = pcl->pclGetMin();
+  COpExpression* pclMax = pcl->pclGetMax();
+  if ((pclMin != nullptr && pclMin->eGetOperateur() == op::kPARAMETRE) ||
+      (pclMax != nullptr && pclMax->eGetOperateur() == op::kPARAMETRE))
+    return;
+  CAny* v = pclValeur != nullptr ? pclValeur->pclGetValeur() : nullptr;
+  signed char bContradiction = 0;
+  const bool bMinVide = pclMin == nullptr || pclMin->eGetOperateur() == op::kCOLONNE;
+  const bool bMaxVide = pclMax == nullptr || pclMax->eGetOperateur() == op::kCOLONNE;
+  if (v != nullptr && !(bMinVide && bMaxVide)) {
+    if (!bMaxVide) {
+      switch (pcl->eGetOpMax()) {
+        case op::kEGAL:
+          bContradiction = !bCompare(pclFeuille, &COpExpression::nOpEgalite, pclMax->pclGetValeur(), v);
+          break;
+        case op::kINF_EGAL:
+          bContradiction = bCompare(pclFeuille, &COpExpression::nOpInferieur, pclMax->pclGetValeur(), v);
+          break;
+        case op::kINFERIEUR:
+          bContradiction = bCompare(pclFeuille, &COpExpression::nOpInfEgal, pclMax->pclGetValeurSupLike(), v);
+          break;
+        default: break;
+      }
+    }
+    if (bContradiction == 0 && !bMinVide) {
+      switch (pcl->eGetOpMin()) {
+        case op::kEGAL:
+          bContradiction = !bCompare(pclFeuille, &COpExpression::nOpEgalite, pclMin->pclGetValeur(), v);
+          break;
+        case op::kSUP_EGAL:
+          bContradiction = bCompare(pclFeuille, &COpExpression::nOpSuperieur, pclMin->pclGetValeur(), v);
+          break;
+        case op::kSUPERIEUR:
+          bContradiction = bCompare(pclFeuille, &COpExpression::nOpSupEgal, pclMin->pclGetValeur(), v);
+          break;
+        default: break;
+      }
+    }
+  }
+  m_tabContradiction[m_nPlage] = bContradiction;
+}
+
+void CPreFilter::_PrepareValeurAvecEspace(COpExpression* pcl) {
+  if (pcl == nullptr) return;
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  if (e == op::kEGAL || (e >= op::kINFERIEUR && e <= op::kSUP_EGAL)) {
+    COpExpression* pclOp2 = pcl->pclGetOperande2();
+    if (pcl->pclGetOperande1() == nullptr || pclOp2 == nullptr) return;
+    bool bCompatible = false, bStrict = false;
+    int nTaille = 0;
+    CCondition::s_RecupTypeRubriqueEspace(pcl->pclGetOperande1(), &bCompatible, &bStrict, &nTaille);
+    if (!bCompatible || bContientColonne(pclOp2) || pclOp2->vbIsBorneSupLike()) return;
+    CAny* pclV = pclOp2->pclGetValeur();
+    if (pclV == nullptr || pclV->bEstNull()) return;
+    auto pclNouvelle = std::make_unique<CAny>(*pclV);
+    if (pclNouvelle->__nCastTo(18, nullptr, 0) != 0) return;
+    COpExpression::_CompleteEspace(pclNouvelle.get(), nTaille);
+    pclOp2->SetValeur(pclNouvelle.release());
+    return;
+  }
+  _PrepareValeurAvecEspace(pcl->pclGetOperande1());
+  _PrepareValeurAvecEspace(pcl->pclGetOperande2());
+}
+
+void CPreFilter::__xInitJointureCleFixe() {
+  if (!m_bJointure) return;
+  m_bCleFixe = false;
+  int nD = 0, nF = 0;
+  GetPlage(m_nPlage, &nD, &nF);
+  if (m_nMeilleure >= 0 && nF - nD == 1) m_bCleFixe = true;
+  if (m_bCleCompParcours && m_nCleComp >= 0 && m_tabCleComp[m_nCleComp]->nGetNbBornes() >= nF - nD)
+    m_bCleFixe = true;
+}
+
+// ---- Preparation.
+
+void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
+  if (m_pclCondition == nullptr) return;
+  m_pclCondition->bEvalue();
+  _PrepareValeurAvecEspace(m_pclCondition);
+  bool bNouvelle = false;
+  _xRechercheBorne(m_pclCondition, piAcces, &bNouvelle);
+  if (!m_bUneCle) __NettoyagePlage(piAcces);
+  __VerifFiltreInutile();
+  for (int r = static_cast<int>(m_tabDebuts.size()) - 1; r >= 0; --r) {
+    if (m_tabContradiction[r] == 0) continue;
+    if (m_tabDebuts.size() <= 1) break;
+    int nD = 0, nF = 0;
+    GetPlage(r, &nD, &nF);
+    __SupprimePlage(m_tabBornes, m_tabDebuts, r, nD, nF - 1, true);
+  }
+  for (std::size_t i = 0; i < m_tabBornes.size(); ++i) {
+    CBorne* pcl = m_tabBornes[i];
+    if (!pcl->bFlag(CBorne::kCONSTANTE) || pcl->bIsIn()) continue;
+    m_nPlage = pcl->nGetPlage();
+    __xCalculStatBorne(piAcces, pcl);
+  }
+  if (m_bUneCle) __TrieBornesUneCle();
+  _xRechercheCleComp(piAcces, false, m_bUneCle ? pszCle : nullptr);
+  const int R = nGetNbPlage();
+  if (bEstLitteralZero(m_pclCondition) && !m_tabContradiction.empty()) m_tabContradiction[0] = 1;
+  for (int r = 0; r < R; ++r) {
+    m_nPlage = r;
+    __xReduitBorne();
+  }
+  _xCalculStat(piAcces);
+  if (m_tabCleComp.empty()) {
+    __SupprimePlagesInutiles(piAcces);
+    __FusionnePlageMonoRubriqueIntersection(piAcces);
+  }
+  m_nPlage = 0;
+  if (nGetNbPlage() <= 1) __xInitJointureCleFixe();
+}
+
+void CPreFilter::xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
+  if (m_pclCondition != nullptr) m_pclCondition->bEvalue();
+  if (bRaccourci && m_bCleFixe) {
+    __xConstruitValConditionCleComp(piAcces);
+    return;
+  }
+  m_tabStats.clear();
+  m_nMeilleure = -1;
+  __ResetValConditionCleComp(piAcces);
+  for (CBorne* pcl : tabGetListe()) {
+    if (!pcl->bFlag(CBorne::kSTAT) || pcl->bFlag(CBorne::kJOINTURE)) {
+      pcl->RetireFlags(CBorne::kSTAT);
+      if (pcl->bFlag(CBorne::kCONSTANTE) || pcl->bFlag(CBorne::kJOINTURE)) __xCalculStatBorne(piAcces, pcl);
+    }
+    if (bMajStat && pcl->nGetPlage() == m_nPlage) __xMajTabColNbEnr(pcl, piAcces);
+  }
+}
+
+// ---- Walking the ranges.
+
+void CPreFilter::__InstallePlage(IDataAccess* piAcces, const wchar_t* pszCle, bool bDeplacement) {
+  if (m_bUneCle) {
+    if (m_nCleComp >= 0 && (m_bCleCompParcours || (pszCle != nullptr && STR_nCompareW(m_tabCleComp[m_nCleComp]->sGetCle().pszGet(), pszCle, 1) == 0)))
+      __xChangeBorneCondCleCompFilter(piAcces, m_tabCleComp[m_nCleComp]);
+    return;
+  }
+  if (bDeplacement) {
+    __LibereCleComp();
+    _xRechercheCleComp(piAcces, true, nullptr);
+  }
+  if (!m_tabCleComp.empty()) __ResetValConditionCleComp(piAcces);
+  __xReBuildTabStat(piAcces);
+  __xInitJointureCleFixe();
+}
+
+void CPreFilter::xPremierePlage(IDataAccess* piAcces, const wchar_t* pszCle) {
+  m_nPlage = 0;
+  __InstallePlage(piAcces, pszCle, false);
+}
+
+void CPreFilter::xDernierePlage(IDataAccess* piAcces, const wchar_t* pszCle) {
+  m_nPlage = nGetNbPlage() - 1;
+  __InstallePlage(piAcces, pszCle, false);
+}
+
+bool CPreFilter::xbPlageSuivante(IDataAccess* piAcces, const wchar_t* pszCle) {
+  if (m_nPlage + 1 >= nGetNbPlage()) return false;
+  ++m_nPlage;
+  __InstallePlage(piAcces, pszCle, true);
+  return true;
+}
+
+bool CPreFilter::xbPlagePrecedente(IDataAccess* piAcces, const wchar_t* pszCle) {
+  if (m_nPlage <= 0) return false;
+  --m_nPlage;
+  __InstallePlage(piAcces, pszCle, true);
+  return true;
+}
+
+void CPreFilter::xChangePlage(int nPlage, IDataAccess* piAcces) {
+  if (nPlage == m_nPlage) return;
+  m_nPlage = nPlage;
+  if (m_bUneCle) return;
+  __InstallePlage(piAcces, nullptr, false);
+}
+
+// ---- Answers.
+
+i64 CPreFilter::llGetNbEnr() const {
+  if (m_bCleCompParcours && m_nCleComp >= 0) return m_tabCleComp[m_nCleComp]->llGetNbEnr();
+  if (m_nMeilleure >= 0) return m_tabStats[m_nMeilleure].llNbEnr;
+  return -1;
+}
+
+i64 CPreFilter::llGetNbEnrTotal() const {
+  if (m_bCleCompParcours && m_nCleComp >= 0) return m_tabCleComp[m_nCleComp]->llGetNbEnr();
+  return m_llNbEnrSelection;
+}
+
+bool CPreFilter::bHasConditionInverse() const {
+  if (m_tabContradiction.empty()) return false;
+  const int n = m_nPlage < static_cast<int>(m_tabContradiction.size()) ? m_nPlage : 0;
+  return m_tabContradiction[n] != 0;
+}
+
+CXYString<wchar_t> CPreFilter::clGetCleParcours() const {
+  if (!m_sCleImposee.bEstVide()) return m_sCleImposee;
+  if (m_bCleCompParcours && m_nCleComp >= 0) return m_tabCleComp[m_nCleComp]->sGetCle();
+  if (m_nMeilleure >= 0) return CXYString<wchar_t>(m_tabStats[m_nMeilleure].pszGetNomColonne());
+  return CXYString<wchar_t>();
+}
+
+int CPreFilter::__nChercheStat(const wchar_t* pszNom) const {
+  for (std::size_t i = 0; i < m_tabStats.size(); ++i) {
+    if (bMemeNomLogique(m_tabStats[i].pszGetNomColonne(), pszNom)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool CPreFilter::bIsGoodKey(const wchar_t* pszCle) const {
+  if (m_nMeilleure < 0) return true;
+  if (pszCle == nullptr) return false;
+  if (bMemeNomLogique(clGetCleParcours().pszGet(), pszCle)) return true;
+  if (m_bCleCompTri) return false;
+  const i64 llMeilleur = m_tabStats[m_nMeilleure].llNbEnr;
+  const int n = __nChercheStat(pszCle);
+  if (n >= 0) return m_tabStats[n].llNbEnr - llMeilleur < 1000;
+  for (CConditionCleComp* pcl : m_tabCleComp) {
+    if (bMemeNomLogique(pcl->sGetCle().pszGet(), pszCle)) return pcl->llGetNbEnr() - llMeilleur < 1000;
+  }
+  return false;
+}
+
+CInterval* CPreFilter::xpclGetIntervalCleComp(IDataAccess*, const wchar_t* pszCle) {
+  CConditionCleComp* pclChoix = nullptr;
+  if (pszCle != nullptr && *pszCle != 0) {
+    for (CConditionCleComp* pcl : m_tabCleComp) {
+      if (STR_nCompareW(pcl->sGetCle().pszGet(), pszCle, 1) == 0) pclChoix = pcl;
+    }
+  } else if (m_bCleCompParcours && m_nCleComp >= 0) {
+    pclChoix = m_tabCleComp[m_nCleComp];
+  }
+  if (pclChoix == nullptr) return nullptr;
+  auto* pcl = new CInterval();
+  pcl->dwAddRef();
+  pcl->SetValMin(pclChoix->pclGetValMin());
+  pcl->SetMinIn(pclChoix->bIsMinIn());
+  pcl->SetValMax(pclChoix->pclGetValMax());
+  pcl->SetMaxIn(pclChoix->bIsMaxIn());
+  pcl->SetActif(true);
+  return pcl;
+}
+
+bool CPreFilter::bConditionJointureInverse(const CPreFilter* pclAutre) const {
+  if (pclAutre == nullptr) return false;
+  const std::vector<CBorne*>& tabAutre = pclAutre->tabGetListe();
+  if (tabAutre.size() != 1) return false;
+  if (m_bOu && tabGetListe().size() > 1) return false;
+  const CBorne* b = tabAutre[0];
+  if (b->pclGetColonne() == nullptr || b->pclGetColonne()->pclGetColonne() == nullptr) return false;
+  int nD = 0, nF = 0;
+  GetPlage(m_nPlage, &nD, &nF);
+  const CBorne* a = nullptr;
+  for (int i = nD; i < nF; ++i) {
+    const CBorne* pcl = tabGetListe()[i];
+    if (pcl->pclGetColonne() == nullptr || pcl->pclGetColonne()->pclGetColonne() == nullptr) continue;
+    const CColonne* pclA = pcl->pclGetColonne()->pclGetColonne();
+    const CColonne* pclB = b->pclGetColonne()->pclGetColonne();
+    if (bMemeNomLogique(pclA->pszGetNomColonne(), pclB->pszGetNomColonne()) && pclA->nGetIndice() == pclB->nGetIndice()) {
+      a = pcl;
+      break;
+    }
+  }
+  if (a == nullptr) return false;
+  CAny* pclMinA = a->pclGetMin() != nullptr ? a->pclGetMin()->pclGetValeur() : nullptr;
+  CAny* pclMaxA = a->pclGetMax() != nullptr ? a->pclGetMax()->pclGetValeur() : nullptr;
+  CAny* pclMinB = b->pclGetMin() != nullptr ? b->pclGetMin()->pclGetValeur() : nullptr;
+  CAny* pclMaxB = b->pclGetMax() != nullptr ? b->pclGetMax()->pclGetValeur() : nullptr;
+  if ((pclMinA == nullptr && pclMinB == nullptr) || (pclMaxA == nullptr && pclMaxB == nullptr)) return false;
+  const bool bAGagne = pclMinB == nullptr || (pclMinA != nullptr && bCompareAny(nSuperieur, pclMinA, pclMinB));
+  const CBorne* pclBas = bAGagne ? a : b;
+  const CBorne* pclHaut = bAGagne ? b : a;
+  CAny* pclValBas = bAGagne ? pclMinA : pclMinB;
+  CAny* pclValHaut = bAGagne ? pclMaxB : pclMaxA;
+  if (pclValBas == nullptr || pclValHaut == nullptr) return false;
+  if (bCompareAny(nSuperieur, pclValBas, pclValHaut)) return true;
+  return bCompareAny(nEgalite, pclValBas, pclValHaut) && pclBas->eGetOpMin() == op::kSUPERIEUR &&
+         pclHaut->eGetOpMax() == op::kINFERIEUR;
+}
 
 }  // namespace vj

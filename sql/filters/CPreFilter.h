@@ -1,79 +1,207 @@
-// CPreFilter: the pre-filter of one condition's expression on one table:
-// the key ranges its comparisons allow. This form records what it is given
-// and searches nothing yet: every column it is told of gets an unbounded
-// range, xLanceRecherche leaves the ranges unbounded and chooses no key,
-// and the condition is then checked record by record.
+// CPreFilter: the key ranges that the condition of a statement on one table
+// allows, prepared before the table is read. The condition (in disjunctive
+// normal form) is walked into ranges (plages): a range is a run of bounds
+// (CBorne) that all hold together (AND), the ranges are alternatives (OR).
+// Then bounds no key can use are dropped, each bound gets the engine's
+// estimate of its records, the bounds one range puts on one column are
+// intersected, ranges that others make useless are deleted, single-bound
+// ranges on one column merged, composite-key conditions searched, and the
+// browse key chosen: the key-range filter (CFilter) and the language filter
+// (CHFilter) read it and walk the ranges one at a time.
 //
-// Ownership: one counted reference on the expression and one holder of its
-// statement, given back by the destructor; the ranges (CInterval) are
-// counted, one reference each.
+// Layout: every bound of every range in m_tabBornes, range after range; the
+// start index of each range in m_tabDebuts (non-decreasing, the first 0; a
+// range ends where the next starts); one contradiction flag per range; the
+// same-column reduction of the bounds, when it gained something, in
+// m_tabFusion / m_tabDebutsFusion, which then stand for the bounds (the
+// "bound list"). An empty bound list restricts nothing.
+//
+// Ownership: the bounds and merged bounds are owned; one counted reference
+// on the condition, the statement and each composite-key condition.
+// Threads: one thread at a time; another context works on its copy.
 #pragma once
 
 #include <vector>
 
-#include "util/containers/CTTableau.h"
+#include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
 
+class CBorne;
+class CColonne;
+class CConditionCleComp;
+class CContext;
+class CHashTableBounce;
 class CInterval;
+class COpColonne;
 class COpExpression;
 class ICommandeForOp;
+class ICopyContextInfo;
 class IDataAccess;
+class IOpFullTextQB;
+struct STDoubleAny;
+
+// One column (or full-text index) with a bound in the current range, its
+// estimated records and its cost.
+struct CStatParsing {
+  COpColonne* pclColonne = nullptr;  // not counted: the bounds hold the node
+  IOpFullTextQB* piFullText = nullptr;
+  i64 llNbEnr = 0;
+  i64 llCout = 0;
+  const wchar_t* pszGetNomColonne() const;
+};
 
 class CPreFilter {
  public:
-  // In order: the condition's second mode flag, its first mode flag and its
-  // join flag.
-  CPreFilter(COpExpression* pclExpression, bool bMode2, bool bMode1, bool bJointure);
+  // The condition (one reference; null: none), then the three options of
+  // the preparation.
+  CPreFilter(COpExpression* pclCondition, bool bSansStat, bool bUneCle, bool bJointure);
   CPreFilter(const CPreFilter&) = delete;
   CPreFilter& operator=(const CPreFilter&) = delete;
-  ~CPreFilter();
+  virtual ~CPreFilter();
 
-  COpExpression* pclGetExpression() const { return m_pclExpression; }
-  bool bGetMode1() const { return m_bMode1; }
-  bool bGetMode2() const { return m_bMode2; }
-  bool bGetJointure() const { return m_bJointure; }
-  // The expression has no parameter (fixed at construction).
-  bool bHasConditionInverse() const { return m_bConditionInverse; }
+  // ---- Virtual operations, in slot order.
+  virtual void vxCopyContext(CContext* pclContexte, CPreFilter* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  // A new copy; failures throw, the new object freed first.
+  virtual CPreFilter* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                       unsigned nFlags);
+  // Every bound without a constant value while estimates are gathered.
+  virtual void _AjouteBorneDansTabColonne(CBorne*) {}
 
-  // An unbounded range for the column (once per name, case ignored).
-  void AjouteBorneInfinie(const wchar_t* pszColonne);
-  // The columns given an unbounded range, in order.
-  const std::vector<CXYString<wchar_t>>& tabGetColonnesInfinies() const { return m_tabInfinies; }
-
-  // Computes the ranges on the access (key name or none): here one
-  // unbounded active range, and no key.
+  // ---- Preparation.
+  // The whole preparation on the access; the key narrows the composite
+  // keys in one-key mode (null: none).
   void xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle);
-  int nGetNbRecherches() const { return m_nRecherches; }
-  // The key chosen for browsing; empty when none.
-  const CXYString<wchar_t>& sGetCle() const { return m_sCle; }
-  // The ranges, each counted.
-  CTTableau<CInterval*>& tabGetIntervalles() { return m_tabIntervalles; }
-  // The ranges state the whole condition (never here).
-  bool bConditionComplete() const { return false; }
+  // Recomputes after the values of other tables changed.
+  void xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci);
+  // An unbounded bound on the column in the current (last) range.
+  void AjouteBorneInfinie(COpColonne* pclColonne);
 
-  // Drops the ranges that do not restrict the access for the key.
+  // ---- Ranges.
+  int nGetNbPlage() const;
+  int nGetPlageEnCours() const { return m_nPlage; }
+  void xPremierePlage(IDataAccess* piAcces, const wchar_t* pszCle);
+  void xDernierePlage(IDataAccess* piAcces, const wchar_t* pszCle);
+  bool xbPlageSuivante(IDataAccess* piAcces, const wchar_t* pszCle);
+  bool xbPlagePrecedente(IDataAccess* piAcces, const wchar_t* pszCle);
+  void xChangePlage(int nPlage, IDataAccess* piAcces);
+  // The bound list (merged bounds when there are any) and the bounds of a
+  // range in it: [*pnDebut, *pnFin).
+  const std::vector<CBorne*>& tabGetListe() const { return m_tabFusion.empty() ? m_tabBornes : m_tabFusion; }
+  void GetPlage(int nPlage, int* pnDebut, int* pnFin) const;
+  const std::vector<CBorne*>& tabGetBornes() const { return m_tabBornes; }
+  const std::vector<CBorne*>& tabGetBornesFusion() const { return m_tabFusion; }
+  const std::vector<int>& tabGetDebuts() const { return m_tabDebuts; }
+  bool bPlageContradictoire(int nPlage) const;
+  bool bPlageVide() const;
+
+  // ---- Answers.
+  i64 llGetNbEnr() const;
+  i64 llGetNbEnrTotal() const;
+  bool bHasConditionInverse() const;
+  CXYString<wchar_t> clGetCleParcours() const;
+  bool bIsGoodKey(const wchar_t* pszCle) const;
+  // The composite-key interval on the key (null: the chosen browse key), a
+  // new interval with one reference, or null.
+  CInterval* xpclGetIntervalCleComp(IDataAccess* piAcces, const wchar_t* pszCle);
+  void TriePlage(const wchar_t* pszCle);
   void SupprimeFiltreInutile(IDataAccess* piAcces, const wchar_t* pszCle);
-  int nGetNbSuppressions() const { return m_nSuppressions; }
-  // Whether the other pre-filter is the inverse join of this one: the same
-  // expression seen from the other side (never recognised here).
   bool bConditionJointureInverse(const CPreFilter* pclAutre) const;
+  bool bSansParametre() const { return m_bSansParametre; }
+  bool bCleCompPourTri() const { return m_bCleCompTri; }
+  bool bJointureCleFixe() const { return m_bCleFixe; }
+  ICommandeForOp* piGetCommande() const { return m_piCommande; }
+  COpExpression* pclGetCondition() const { return m_pclCondition; }
+  i64 llGetNbEnrSelection() const { return m_llNbEnrSelection; }
+  int nGetMeilleureColonne() const { return m_nMeilleure; }
+  const std::vector<CStatParsing>& tabGetStats() const { return m_tabStats; }
+  const std::vector<CConditionCleComp*>& tabGetCleComp() const { return m_tabCleComp; }
+  int nGetCleCompChoisie() const { return m_nCleComp; }
+  bool bCleCompParcours() const { return m_bCleCompParcours; }
 
  private:
-  void __VideIntervalles();
+  // ---- Walk of the condition tree.
+  void __DebutePlage(bool* pbNouvelle);
+  void __AjouteBorne(CBorne* pcl);
+  void _xRechercheBorne(COpExpression* pcl, IDataAccess* piAcces, bool* pbNouvelle);
+  void _xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* piAcces, bool* pbNouvelle);
+  void __xAjouteBorneFeuille(IDataAccess* piAcces, COpExpression* pclFeuille);
+  void __xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pclFeuille);
+  void __AjouteBorneMeilleureColonne(IDataAccess* piAcces);
+  void __xAjouteBorneInfiniePourChaqueColonne(IDataAccess* piAcces, COpExpression* pcl);
+  bool __bCompleteBorne(CBorne* pcl, COpExpression* pclFeuille);
+  bool __bCompleteBorneSup(CBorne* pcl, eOPEXPRESSION eOp, COpExpression* pclValeur, COpExpression* pclFeuille,
+                           bool bVerif);
+  bool __bCompleteBorneInf(CBorne* pcl, eOPEXPRESSION eOp, COpExpression* pclValeur, COpExpression* pclFeuille,
+                           bool bVerif);
+  void __VerifBorneDifEgal(CBorne* pcl, COpExpression* pclValeur, COpExpression* pclFeuille);
+  void _PrepareValeurAvecEspace(COpExpression* pcl);
+  void __xInitJointureCleFixe();
 
-  COpExpression* m_pclExpression;
+  // ---- Clean-up, merging and ordering.
+  void __NettoyagePlage(IDataAccess* piAcces);
+  void __VerifFiltreInutile();
+  void __Vide();
+  void __SupprimePlage(std::vector<CBorne*>& tabListe, std::vector<int>& tabDebuts, int nPlage, int nPremiere,
+                       int nDerniere, bool bLibere);
+  void __SupprimePlageListe(int nPlage);
+  void __xSupprimeBorne(int nPlage, int nBorne);
+  void __ConservePlage(int nPlage);
+  void __xReduitBorne();
+  void __SupprimePlagesInutiles(IDataAccess* piAcces);
+  int __nSupprimePlageIdentique(int i, int j);
+  void __FusionnePlageMonoRubriqueIntersection(IDataAccess* piAcces);
+  void __TrieBornesUneCle();
+
+  // ---- Estimates and the browse key.
+  i64 __llGetNbEnr(IDataAccess* piAcces, const wchar_t* pszCle, const CAny* pclMin, bool bMinIn, const CAny* pclMax,
+                   bool bMaxIn, bool bPrefixe, bool bConversion);
+  i64 __llGetNbEnr(IDataAccess* piAcces, u32 nIndice, const CAny* pclMin, bool bMinIn, const CAny* pclMax,
+                   bool bMaxIn, bool bPrefixe);
+  i64 __xCalculStatBorne(IDataAccess* piAcces, CBorne* pcl);
+  void _xCalculStat(IDataAccess* piAcces);
+  void __xMajTabColNbEnr(CBorne* pcl, IDataAccess* piAcces);
+  void __xReBuildTabStat(IDataAccess* piAcces);
+  bool __bKeepBestColonne(IDataAccess* piAcces, int nEntree) const;
+  int __nChercheStat(const wchar_t* pszNom) const;
+
+  // ---- Composite keys.
+  void _xRechercheCleComp(IDataAccess* piAcces, bool bPlageCourante, const wchar_t* pszCle);
+  void __xAjouteCleComp(void* piItem, u32 nIndice, bool bPlageCourante);
+  void __RechercheMeilleursCleComp(IDataAccess* piAcces);
+  void __xConstruitValConditionCleComp(IDataAccess* piAcces);
+  void __ResetValConditionCleComp(IDataAccess* piAcces);
+  void __xChangeBorneCondCleCompFilter(IDataAccess* piAcces, CConditionCleComp* pcl);
+  void __LibereCleComp();
+  void __ReconsidereCleComp(IDataAccess* piAcces);
+  void __InstallePlage(IDataAccess* piAcces, const wchar_t* pszCle, bool bDeplacement);
+
+  std::vector<CBorne*> m_tabBornes;
+  std::vector<CBorne*> m_tabFusion;
+  std::vector<int> m_tabDebuts;
+  std::vector<int> m_tabDebutsFusion;
+  std::vector<signed char> m_tabContradiction;
+  std::vector<CStatParsing> m_tabStats;
+  std::vector<CConditionCleComp*> m_tabCleComp;
+  i64 m_llNbEnrSelection = 0;
   ICommandeForOp* m_piCommande = nullptr;
-  bool m_bMode2;
-  bool m_bMode1;
-  bool m_bJointure;
-  bool m_bConditionInverse = false;
-  std::vector<CXYString<wchar_t>> m_tabInfinies;
-  CTTableau<CInterval*> m_tabIntervalles{4, 0};
-  CXYString<wchar_t> m_sCle;
-  int m_nRecherches = 0;
-  int m_nSuppressions = 0;
+  COpExpression* m_pclCondition = nullptr;
+  CXYString<wchar_t> m_sCleImposee;
+  int m_nPlage = 0;
+  int m_nCleComp = -1;
+  int m_nMeilleure = -1;
+  bool m_bSansParametre = true;
+  bool m_bOu = false;
+  bool m_bEt = false;
+  bool m_bCleCompParcours = false;
+  bool m_bCleCompTri = false;
+  bool m_bUneCle = false;
+  bool m_bPlagesTriees = false;
+  bool m_bSansStat = false;
+  bool m_bJointure = false;
+  bool m_bCleFixe = false;
 };
 
 }  // namespace vj

@@ -1,0 +1,364 @@
+#include "sql/filters/CBorne.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "include/IDataAccess.h"
+#include "include/IItem.h"
+#include "include/IItemData.h"
+#include "include/IOpFullTextQB.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/parser/TypesQB.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/containers/HashFunctions.h"
+#include "util/strings/CKLBIN.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u16 kCLE_UNIQUE = 0x4000;
+// The column node's mark asking the key conversion of its values.
+constexpr u8 kA_CONVERSION_CLE = 0x10;
+constexpr unsigned kCONVERSION_SUP_LIKE = 1;
+constexpr unsigned kCONVERSION_CLE = 32;
+
+bool bMemeExpression(const COpExpression* a, const COpExpression* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return a == b || a->operator==(*b);
+}
+
+}  // namespace
+
+bool bIsMinKey(const CAny* pcl) {
+  if (pcl == nullptr || pcl->bEstNull() || pcl->nGetTypeCode() != 28) return false;
+  return static_cast<const CKLBIN*>(pcl->pGetValeur())->nGetTaille() == 0;
+}
+
+bool bIsMaxKey(const CAny* pcl) {
+  if (pcl == nullptr || pcl->bEstNull() || pcl->nGetTypeCode() != 28) return false;
+  const auto* pclBin = static_cast<const CKLBIN*>(pcl->pGetValeur());
+  const int n = pclBin->nGetTaille();
+  if (n <= 0) return false;
+  for (int i = 0; i < n; ++i) {
+    if (pclBin->pbyGet()[i] != 0xFF) return false;
+  }
+  return true;
+}
+
+CBorne::CBorne(COpColonne* pclColonne) : m_pclColonne(pclColonne) {
+  if (m_pclColonne != nullptr) m_pclColonne->dwAddRef();
+}
+
+CBorne::CBorne(IOpFullTextQB* piFullText) : m_byFlags(kCONSTANTE | kSUR_CLE) { __SetFullText(piFullText); }
+
+CBorne::~CBorne() {
+  if (m_pclColonne != nullptr) m_pclColonne->dwRelease();
+  if (m_pclMin != nullptr) m_pclMin->dwRelease();
+  if (m_pclMax != nullptr) m_pclMax->dwRelease();
+  if (m_piFullText != nullptr) m_piFullText->ExternalRelease();
+}
+
+void CBorne::__SetFullText(IOpFullTextQB* pi) {
+  if (pi != nullptr) pi->ExternalAddRef();
+  if (m_piFullText != nullptr) m_piFullText->ExternalRelease();
+  m_piFullText = pi;
+}
+
+CAny* CBorne::pclGetValeurMin(bool bEvalue) {
+  if (bMinPrepare()) return &m_clMinPrepare;
+  if (m_pclMin == nullptr) return nullptr;
+  return bEvalue ? m_pclMin->pclEvalueAndGetValeur() : m_pclMin->pclGetValeur();
+}
+
+CAny* CBorne::pclGetValeurMax(bool bEvalue) {
+  if (bMaxPrepare()) return &m_clMaxPrepare;
+  if (m_pclMax == nullptr) return nullptr;
+  return bEvalue ? m_pclMax->pclEvalueAndGetValeurSupLike() : m_pclMax->pclGetValeurSupLike();
+}
+
+// ---- Names.
+
+const wchar_t* CBorne::pszGetNomColonne() const {
+  if (m_pclColonne != nullptr) {
+    return m_pclColonne->pclGetColonne() != nullptr ? m_pclColonne->pclGetColonne()->pszGetNomColonne() : L"";
+  }
+  if (m_piFullText != nullptr) {
+    const wchar_t* psz = m_piFullText->pszGetName();
+    return psz != nullptr ? psz : L"";
+  }
+  return L"";
+}
+
+bool CBorne::bCompareNomColonne(const CBorne& other) const {
+  if (m_pclColonne == nullptr && other.m_pclColonne == nullptr)
+    return m_piFullText != nullptr && m_piFullText == other.m_piFullText;
+  if (m_pclColonne == nullptr || other.m_pclColonne == nullptr) return false;
+  return bMemeNomLogique(pszGetNomColonne(), other.pszGetNomColonne());
+}
+
+bool CBorne::bSameColonne(const CBorne& other) const {
+  if (m_pclColonne == nullptr) return false;
+  if (other.m_pclColonne != nullptr && m_pclColonne->piGetItemData() != nullptr &&
+      other.m_pclColonne->piGetItemData() != nullptr)
+    return m_pclColonne->piGetItemData() == other.m_pclColonne->piGetItemData();
+  return other.m_pclColonne != nullptr && m_pclColonne->operator==(*other.m_pclColonne);
+}
+
+bool CBorne::bUseColonne(IItemData* piItem) const {
+  if (m_pclColonne == nullptr || piItem == nullptr) return false;
+  if (m_pclColonne->piGetItemData() != nullptr) return m_pclColonne->piGetItemData() == piItem;
+  const wchar_t* psz = piItem->pszGetName();
+  return psz != nullptr && STR_nCompareW(pszGetNomColonne(), psz, 1) == 0;
+}
+
+u32 CBorne::dwGetHashNomColonne() const {
+  if (m_pclColonne == nullptr) return static_cast<u32>(reinterpret_cast<std::uintptr_t>(m_piFullText));
+  return dwHashTexteMappe(pszGetNomColonne(), 3);
+}
+
+bool CBorne::bOnKey(IDataAccess* piAcces) {
+  if (bFlag(kSUR_CLE)) return true;
+  if (m_pclColonne == nullptr) return false;
+  IItemData* pi = m_pclColonne->piGetItemData();
+  if (pi == nullptr && piAcces != nullptr) pi = piAcces->piGetItemData(pszGetNomColonne());
+  if (pi != nullptr && pi->bKey()) m_byFlags |= kSUR_CLE;
+  return bFlag(kSUR_CLE);
+}
+
+// ---- Estimates.
+
+i64 CBorne::llGetHeuristiqueStat(IDataAccess* piAcces) const {
+  if (bFlag(kSTAT)) return m_llStat;
+  if (m_pclColonne == nullptr) return m_piFullText != nullptr ? m_piFullText->llGetStat() : 0;
+  if (piAcces == nullptr) return 0;
+  if (m_eOpMin == op::kEGAL) {
+    IItemData* pi = m_pclColonne->piGetItemData();
+    if (pi == nullptr) pi = piAcces->piGetItemData(pszGetNomColonne());
+    IItem* piItem = pi != nullptr ? pi->piGetItem() : nullptr;
+    if (piItem != nullptr && (piItem->wGetKeyType() & kCLE_UNIQUE) != 0) return 1;
+    const i64 llD = piAcces->xllStatNbDDuplicates(pszGetNomColonne());
+    const i64 llN = piAcces->xllStatNbRecord(pszGetNomColonne());
+    if (llD >= 0 && llD < llN) return llD / (llN - llD);
+  }
+  return piAcces->xllHNbEnr(1, 1);
+}
+
+// ---- IN lists.
+
+int CBorne::nGetNbSousBorneIn() const {
+  // The IN node's list of values is not readable here yet: an IN bound is
+  // left whole and the record check decides.
+  return 0;
+}
+
+CBorne* CBorne::pclGetSousBorneIn(int i) const {
+  auto pcl = std::make_unique<CBorne>(m_pclColonne);
+  RempliSousBorneIn(pcl.get(), i);
+  return pcl.release();
+}
+
+void CBorne::RempliSousBorneIn(CBorne* pclCible, int) const {
+  if (pclCible->m_pclColonne == nullptr && m_pclColonne != nullptr) {
+    pclCible->m_pclColonne = m_pclColonne;
+    m_pclColonne->dwAddRef();
+  }
+}
+
+// ---- Copies and comparisons.
+
+CBorne* CBorne::pclGetClone() const {
+  auto pcl = std::unique_ptr<CBorne>(new CBorne());
+  pcl->m_pclColonne = m_pclColonne;
+  if (m_pclColonne != nullptr) m_pclColonne->dwAddRef();
+  pcl->__SetFullText(m_piFullText);
+  pcl->SetMin(m_pclMin, m_eOpMin);
+  pcl->SetMax(m_pclMax, m_eOpMax);
+  pcl->m_llStat = m_llStat;
+  pcl->m_nPlage = m_nPlage;
+  pcl->m_byFlags = m_byFlags;
+  pcl->m_clMinPrepare = m_clMinPrepare;
+  pcl->m_clMaxPrepare = m_clMaxPrepare;
+  return pcl.release();
+}
+
+bool CBorne::operator==(const CBorne& other) const {
+  if ((m_pclColonne == nullptr) != (other.m_pclColonne == nullptr)) return false;
+  if (m_pclColonne != nullptr && !(m_pclColonne == other.m_pclColonne || m_pclColonne->operator==(*other.m_pclColonne)))
+    return false;
+  return bMemeExpression(m_pclMin, other.m_pclMin) && bMemeExpression(m_pclMax, other.m_pclMax) &&
+         m_eOpMin == other.m_eOpMin && m_eOpMax == other.m_eOpMax;
+}
+
+void CBorne::ConvertBorne(IDataAccess*, CAny* pclMinSortie, CAny* pclMaxSortie, bool bPourTexte) {
+  CAny* pclMin = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? m_pclMin->pclEvalueAndGetValeur() : nullptr;
+  CAny* pclMax =
+      bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? m_pclMax->pclEvalueAndGetValeurSupLike() : nullptr;
+  IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
+  if (piItem == nullptr) {
+    if (pclMin != nullptr && pclMinSortie != nullptr) *pclMinSortie = *pclMin;
+    if (pclMax != nullptr && pclMaxSortie != nullptr) *pclMaxSortie = *pclMax;
+    return;
+  }
+  const unsigned nDefaut = (m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0 ? kCONVERSION_CLE : 0;
+  if (pclMax != nullptr && pclMaxSortie != nullptr) {
+    const bool bSupLike = m_pclMax != nullptr && m_pclMax->vbIsBorneSupLike();
+    CAny cl(*pclMax);
+    piItem->vxCalculateKeyValue(pclMaxSortie, &cl, bSupLike ? kCONVERSION_SUP_LIKE : nDefaut);
+  }
+  if (pclMin != nullptr && pclMinSortie != nullptr) {
+    const bool bSupLike = bPourTexte && m_pclMin != nullptr && m_pclMin->vbIsBorneSupLike();
+    CAny cl(*pclMin);
+    piItem->vxCalculateKeyValue(pclMinSortie, &cl, bSupLike ? kCONVERSION_SUP_LIKE : nDefaut);
+  }
+}
+
+bool CBorne::__bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict) {
+  if (a == nullptr) {
+    if (!bAMax) return !(bStrict && b == nullptr && !bBMax);
+    return b == nullptr && bBMax && !bStrict;
+  }
+  if (b == nullptr) return bBMax;
+  if (m_pclColonne == nullptr) return false;
+  signed char bRes = 0;
+  CAny clA(*a), clB(*b);
+  const int n = bStrict ? m_pclColonne->nOpInferieur(clA, clB, &bRes) : m_pclColonne->nOpInfEgal(clA, clB, &bRes);
+  return n == 0 && bRes != 0;
+}
+
+bool CBorne::bUnion(CBorne* pclAutre, STDoubleAny* pstThis, STDoubleAny* pstAutre) {
+  if (!bFlag(kCONSTANTE) || !pclAutre->bFlag(kCONSTANTE)) return false;
+  if (m_pclColonne == nullptr || pclAutre->m_pclColonne == nullptr ||
+      !(m_pclColonne == pclAutre->m_pclColonne || m_pclColonne->operator==(*pclAutre->m_pclColonne)))
+    return false;
+  CAny* pclMinA = pclGetValeurMin(true);
+  CAny* pclMaxA = pclGetValeurMax(true);
+  CAny* pclMinB = pclAutre->pclGetValeurMin(true);
+  CAny* pclMaxB = pclAutre->pclGetValeurMax(true);
+  if (bIsQBTypeTexte(m_pclColonne->eGetTypeQB()) && pstThis != nullptr && pstAutre != nullptr) {
+    // Text values compare in the key's form (case and accents as the key
+    // takes them).
+    if (!pstThis->bRempli) {
+      ConvertBorne(nullptr, &pstThis->clMin, &pstThis->clMax, true);
+      pstThis->bRempli = true;
+    }
+    if (!pstAutre->bRempli) {
+      pclAutre->ConvertBorne(nullptr, &pstAutre->clMin, &pstAutre->clMax, true);
+      pstAutre->bRempli = true;
+    }
+    if (pclMinA != nullptr) pclMinA = &pstThis->clMin;
+    if (pclMaxA != nullptr) pclMaxA = &pstThis->clMax;
+    if (pclMinB != nullptr) pclMinB = &pstAutre->clMin;
+    if (pclMaxB != nullptr) pclMaxB = &pstAutre->clMax;
+  }
+  if (!__bInferieur(pclMinA, false, pclMaxB, true, m_eOpMin == op::kSUPERIEUR && pclAutre->m_eOpMax == op::kINFERIEUR))
+    return false;
+  if (!__bInferieur(pclMinB, false, pclMaxA, true, m_eOpMax == op::kINFERIEUR && pclAutre->m_eOpMin == op::kSUPERIEUR))
+    return false;
+  if (__bInferieur(pclMinB, false, pclMinA, false, pclAutre->m_eOpMin == op::kSUPERIEUR)) {
+    SetMin(pclAutre->m_pclMin, pclAutre->m_eOpMin);
+    if (pclAutre->bMinPrepare()) {
+      SetMinPrepare(pclAutre->m_clMinPrepare);
+    } else {
+      RetireFlags(kMIN_PREPARE);
+    }
+    if (pstThis != nullptr && pstAutre != nullptr && pstAutre->bRempli) pstThis->clMin = pstAutre->clMin;
+    RetireFlags(kSTAT);
+  }
+  if (__bInferieur(pclMaxA, true, pclMaxB, true, pclAutre->m_eOpMax == op::kINFERIEUR)) {
+    SetMax(pclAutre->m_pclMax, pclAutre->m_eOpMax);
+    if (pclAutre->bMaxPrepare()) {
+      SetMaxPrepare(pclAutre->m_clMaxPrepare);
+    } else {
+      RetireFlags(kMAX_PREPARE);
+    }
+    if (pstThis != nullptr && pstAutre != nullptr && pstAutre->bRempli) pstThis->clMax = pstAutre->clMax;
+    RetireFlags(kSTAT);
+  }
+  return true;
+}
+
+// ---- Context copy.
+
+void CBorne::vxCopyContext(CContext* pclContexte, CBorne* pclSource, CHashTableBounce* pclCopies,
+                           ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
+    if (!pclCopies->bAddElement(pclSource, this)) throw std::bad_alloc();
+  }
+  m_eOpMin = pclSource->m_eOpMin;
+  m_eOpMax = pclSource->m_eOpMax;
+  m_llStat = pclSource->m_llStat;
+  m_nPlage = pclSource->m_nPlage;
+  m_byFlags = pclSource->m_byFlags & (kCONSTANTE | kJOINTURE | kMIN_PREPARE | kMAX_PREPARE | kSTAT | kSUR_CLE);
+  m_clMinPrepare = pclSource->m_clMinPrepare;
+  m_clMaxPrepare = pclSource->m_clMaxPrepare;
+  if (pclSource->m_pclColonne != nullptr) {
+    COpExpression* pcl =
+        COpExpression::s_pclCopieOperande(pclSource->m_pclColonne, pclContexte, pclCopies, piInfo, nFlags);
+    m_pclColonne = static_cast<COpColonne*>(pcl);
+    m_pclColonne->dwAddRef();
+  }
+  if (pclSource->m_piFullText != nullptr) {
+    IOpFullTextQB* pi = nullptr;
+    if (!pclSource->m_piFullText->bGetInterfaceHashReference(&pi, pclCopies, nFlags) || pi == nullptr)
+      pi = pclSource->m_piFullText->vxpiCopyContext(pclCopies, piInfo, nFlags);
+    __SetFullText(pi);
+  }
+  for (int i = 0; i < 2; ++i) {
+    COpExpression* pclS = i == 0 ? pclSource->m_pclMin : pclSource->m_pclMax;
+    if (pclS == nullptr) continue;
+    COpExpression* pcl = COpExpression::s_pclCopieOperande(pclS, pclContexte, pclCopies, piInfo, nFlags);
+    if (i == 0) {
+      SetMin(pcl, m_eOpMin);
+    } else {
+      SetMax(pcl, m_eOpMax);
+    }
+  }
+}
+
+void CBorne::s_OublieCopie(CBorne* pclSource, CBorne* pclCopie, CHashTableBounce* pclCopies) {
+  void* pv = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr) && pv == pclCopie)
+    pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+}
+
+CBorne* CBorne::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 unsigned nFlags) {
+  auto pcl = std::unique_ptr<CBorne>(new CBorne());
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    s_OublieCopie(this, pcl.get(), pclCopies);
+    throw;
+  }
+  return pcl.release();
+}
+
+void CBorne::xCopyArrayCBorne(std::vector<CBorne*>* ptabCible, const std::vector<CBorne*>* ptabSource,
+                              CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                              unsigned nFlags) {
+  if (ptabCible == nullptr || ptabSource == nullptr) return;
+  for (std::size_t i = 0; i < ptabSource->size(); ++i) {
+    CBorne* pclSource = (*ptabSource)[i];
+    void* pv = nullptr;
+    CBorne* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr)) {
+      // A bound belongs to one array: one already copied is copied again
+      // for this one so that each array owns its bounds.
+      pclCopie = static_cast<CBorne*>(pv)->pclGetClone();
+    } else {
+      pclCopie = pclSource->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+    }
+    try {
+      ptabCible->insert(ptabCible->begin() + static_cast<std::ptrdiff_t>(std::min(i, ptabCible->size())), pclCopie);
+    } catch (...) {
+      delete pclCopie;
+      throw;
+    }
+  }
+}
+
+}  // namespace vj

@@ -1,0 +1,442 @@
+// The pre-filter's record estimates, its simple and composite browse keys,
+// and its copy for another context.
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <new>
+
+#include "include/IDataAccess.h"
+#include "include/IItem.h"
+#include "include/IItemData.h"
+#include "include/IOpFullTextQB.h"
+#include "include/ITableDesc.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/filters/CBorne.h"
+#include "sql/filters/CConditionCleComp.h"
+#include "sql/filters/CPreFilter.h"
+#include "sql/statements/ICommandeForOp.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u16 kCLE_UNIQUE = 0x4000;
+constexpr u8 kA_CONVERSION_CLE = 0x10;
+
+IItemData* piItemDe(IDataAccess* piAcces, const CStatParsing& st) {
+  if (st.pclColonne == nullptr) return nullptr;
+  if (st.pclColonne->piGetItemData() != nullptr) return st.pclColonne->piGetItemData();
+  return piAcces != nullptr ? piAcces->piGetItemData(st.pszGetNomColonne()) : nullptr;
+}
+
+}  // namespace
+
+// ---- Records of a bound.
+
+i64 CPreFilter::__llGetNbEnr(IDataAccess* piAcces, const wchar_t* pszCle, const CAny* pclMin, bool bMinIn,
+                             const CAny* pclMax, bool bMaxIn, bool bPrefixe, bool bConversion) {
+  if (m_bSansStat || piAcces == nullptr) return 0;
+  i64 n = piAcces->xllStatNbRecordRange(pszCle, pclMin, pclMax, false, bPrefixe, bConversion, bConversion);
+  if (n == -1) return piAcces->xllHNbEnr(1, 1);
+  if (!bMinIn && pclMin != nullptr)
+    n -= piAcces->xllStatNbRecordRange(pszCle, pclMin, pclMin, false, false, bConversion, bConversion);
+  if (!bMaxIn && pclMax != nullptr)
+    n -= piAcces->xllStatNbRecordRange(pszCle, pclMax, pclMax, bPrefixe, bPrefixe, bConversion, bConversion);
+  return n < 0 ? 0 : n;
+}
+
+i64 CPreFilter::__llGetNbEnr(IDataAccess* piAcces, u32 nIndice, const CAny* pclMin, bool bMinIn, const CAny* pclMax,
+                             bool bMaxIn, bool bPrefixe) {
+  if (m_bSansStat || piAcces == nullptr) return 0;
+  i64 n = piAcces->vxllStatNbRecordRangeByIndice(nIndice, pclMin, pclMax, false, bPrefixe, false, false);
+  if (n == -1) return piAcces->xllHNbEnr(1, 1);
+  if (!bMinIn && pclMin != nullptr)
+    n -= piAcces->vxllStatNbRecordRangeByIndice(nIndice, pclMin, pclMin, false, false, false, false);
+  if (!bMaxIn && pclMax != nullptr)
+    n -= piAcces->vxllStatNbRecordRangeByIndice(nIndice, pclMax, pclMax, bPrefixe, bPrefixe, false, false);
+  return n < 0 ? 0 : n;
+}
+
+i64 CPreFilter::__xCalculStatBorne(IDataAccess* piAcces, CBorne* pcl) {
+  i64 ll = 0;
+  if (bPlageContradictoire(m_nPlage)) {
+    ll = 0;
+  } else if (pcl->pclGetColonne() == nullptr) {
+    const i64 n = pcl->piGetFullText() != nullptr ? pcl->piGetFullText()->llGetStat() : 0;
+    ll = 3 * n / 4;
+  } else if (pcl->bIsIn()) {
+    const int n = pcl->nGetNbSousBorneIn();
+    const int m = std::min(n, 1000);
+    i64 llSomme = 0;
+    if (m > 0) {
+      std::unique_ptr<CBorne> pclSous(pcl->pclGetSousBorneIn(0));
+      for (int i = 0; i < m; ++i) {
+        pcl->RempliSousBorneIn(pclSous.get(), i);
+        pclSous->RetireFlags(CBorne::kSTAT);
+        llSomme += __xCalculStatBorne(piAcces, pclSous.get());
+      }
+      if (m < n) llSomme = static_cast<i64>(static_cast<double>(n) * static_cast<double>(llSomme) / m);
+    }
+    ll = llSomme;
+  } else {
+    CAny* pclMin = pcl->pclGetValeurMin(true);
+    CAny* pclMax = pcl->eGetOpMin() == op::kEGAL && pclMin != nullptr ? pclMin : pcl->pclGetValeurMax(true);
+    const bool bConversion = (pcl->pclGetColonne()->byGetFlagsA() & kA_CONVERSION_CLE) != 0;
+    ll = __llGetNbEnr(piAcces, pcl->pszGetNomColonne(), pclMin, pcl->eGetOpMin() != op::kSUPERIEUR, pclMax,
+                      pcl->eGetOpMax() != op::kINFERIEUR, false, bConversion);
+  }
+  pcl->SetStat(ll);
+  return ll;
+}
+
+void CPreFilter::_xCalculStat(IDataAccess* piAcces) {
+  m_llNbEnrSelection = 0;
+  m_tabStats.clear();
+  m_nMeilleure = -1;
+  // Per range, the total of each column (by name, case and accents
+  // ignored).
+  std::vector<std::vector<std::pair<CBorne*, i64>>> tabTotaux;
+  const int nPlageAvant = m_nPlage;
+  for (CBorne* pcl : std::vector<CBorne*>(tabGetListe())) {
+    if (!pcl->bFlag(CBorne::kCONSTANTE)) {
+      _AjouteBorneDansTabColonne(pcl);
+      continue;
+    }
+    m_nPlage = pcl->nGetPlage();
+    if (!pcl->bFlag(CBorne::kSTAT)) __xCalculStatBorne(piAcces, pcl);
+    __xMajTabColNbEnr(pcl, piAcces);
+    const std::size_t r = static_cast<std::size_t>(std::max(pcl->nGetPlage(), 0));
+    if (tabTotaux.size() <= r) tabTotaux.resize(r + 1);
+    auto& tab = tabTotaux[r];
+    auto it = std::find_if(tab.begin(), tab.end(), [&](const auto& st) { return st.first->bCompareNomColonne(*pcl); });
+    if (it == tab.end()) {
+      tab.emplace_back(pcl, pcl->llGetStat());
+    } else {
+      it->second += pcl->llGetStat();
+    }
+  }
+  for (const auto& tab : tabTotaux) {
+    if (tab.empty()) continue;
+    i64 llMin = std::numeric_limits<i64>::max();
+    for (const auto& st : tab) llMin = std::min(llMin, st.second);
+    m_llNbEnrSelection += llMin;
+  }
+  if (tabTotaux.empty() && !m_bSansStat && piAcces != nullptr) m_llNbEnrSelection = piAcces->xllHNbEnr(1, 0);
+  m_nPlage = nPlageAvant;
+}
+
+void CPreFilter::__xMajTabColNbEnr(CBorne* pcl, IDataAccess* piAcces) {
+  const i64 ll = pcl->llGetStat();
+  int n = __nChercheStat(pcl->pszGetNomColonne());
+  if (n >= 0 && pcl->pclGetColonne() == nullptr && m_tabStats[n].piFullText != pcl->piGetFullText()) n = -1;
+  if (n >= 0) {
+    if (m_bUneCle) {
+      m_tabStats[n].llNbEnr += ll;
+      m_tabStats[n].llCout = m_tabStats[n].llNbEnr;
+    } else {
+      m_tabStats[n].llCout += ll;
+    }
+  } else {
+    CStatParsing st;
+    st.pclColonne = pcl->pclGetColonne();
+    st.piFullText = pcl->pclGetColonne() == nullptr ? pcl->piGetFullText() : nullptr;
+    st.llNbEnr = st.llCout = ll;
+    m_tabStats.push_back(st);
+    n = static_cast<int>(m_tabStats.size()) - 1;
+  }
+  if (m_nMeilleure < 0 || m_tabStats[n].llNbEnr < m_tabStats[m_nMeilleure].llNbEnr) {
+    m_nMeilleure = n;
+  } else if (n != m_nMeilleure && m_tabStats[n].llNbEnr == m_tabStats[m_nMeilleure].llNbEnr &&
+             __bKeepBestColonne(piAcces, n)) {
+    m_nMeilleure = n;
+  }
+  __ReconsidereCleComp(piAcces);
+}
+
+bool CPreFilter::__bKeepBestColonne(IDataAccess* piAcces, int nEntree) const {
+  const CStatParsing& stE = m_tabStats[nEntree];
+  const CStatParsing& stB = m_tabStats[m_nMeilleure];
+  if (stE.pclColonne == nullptr) return true;
+  if (stB.pclColonne == nullptr) return false;
+  IItemData* piE = piItemDe(piAcces, stE);
+  IItemData* piB = piItemDe(piAcces, stB);
+  const bool bCleE = piE != nullptr && piE->bKey();
+  const bool bCleB = piB != nullptr && piB->bKey();
+  if (!bCleE) return piB != nullptr && piB->bMemo() && piE != nullptr && !piE->bMemo();
+  IItem* piItem = piE->piGetItem();
+  if (piItem != nullptr && (piItem->wGetKeyType() & kCLE_UNIQUE) != 0) return true;
+  return !bCleB;
+}
+
+void CPreFilter::__xReBuildTabStat(IDataAccess* piAcces) {
+  m_tabStats.clear();
+  m_nMeilleure = -1;
+  int nD = 0, nF = 0;
+  GetPlage(m_nPlage, &nD, &nF);
+  const std::vector<CBorne*>& tab = tabGetListe();
+  for (int i = nD; i < nF; ++i) {
+    if (tab[i]->bFlag(CBorne::kCONSTANTE)) __xMajTabColNbEnr(tab[i], piAcces);
+  }
+}
+
+// ---- Composite keys.
+
+void CPreFilter::_xRechercheCleComp(IDataAccess* piAcces, bool bPlageCourante, const wchar_t* pszCle) {
+  ITableDesc* piTable = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
+  if (piTable == nullptr) return;
+  for (int k = 0; k < piTable->nGetNumItems(); ++k) {
+    IItem* piItem = piTable->piSQLGetItem(k);
+    if (piItem == nullptr || !piItem->bComposed()) continue;
+    if (m_bUneCle && pszCle != nullptr && *pszCle != 0 && STR_nCompareW(piItem->pszGetName(), pszCle, 1) != 0)
+      continue;
+    __xAjouteCleComp(piItem, static_cast<u32>(k), bPlageCourante);
+  }
+  if (m_tabCleComp.empty()) return;
+  // The order of an ORDER BY is not known to the statements yet: the first
+  // condition is chosen for browsing, the best one decided on the counts.
+  m_nCleComp = 0;
+  m_bCleCompTri = false;
+  __xConstruitValConditionCleComp(piAcces);
+  __RechercheMeilleursCleComp(piAcces);
+}
+
+void CPreFilter::__xAjouteCleComp(void* pvItem, u32 nIndice, bool bPlageCourante) {
+  auto* piItem = static_cast<IItem*>(pvItem);
+  const int nPlageAvant = m_nPlage;
+  std::vector<int> tabPlages;
+  if (bPlageCourante) {
+    tabPlages.push_back(m_nPlage);
+  } else if (m_bUneCle && nGetNbPlage() >= 2) {
+    for (int r = 0; r < nGetNbPlage(); ++r) tabPlages.push_back(r);
+  } else {
+    tabPlages.push_back(0);
+  }
+  for (int r : tabPlages) {
+    int nD = 0, nF = 0;
+    GetPlage(r, &nD, &nF);
+    CConditionCleComp* pclCond = nullptr;
+    const CBorne* pclPrecedente = nullptr;
+    for (int c = 0; c < piItem->nGetNumComponents(); ++c) {
+      IItem* piComp = piItem->piGetComponent(c);
+      if (piComp == nullptr) break;
+      const CBorne* pclTrouvee = nullptr;
+      for (int i = nD; i < nF && pclTrouvee == nullptr; ++i) {
+        const CBorne* pcl = tabGetListe()[i];
+        if (pcl->pclGetColonne() != nullptr && !pcl->bIsIn() && STR_nCompareW(pcl->pszGetNomColonne(), piComp->pszGetName(), 1) == 0)
+          pclTrouvee = pcl;
+      }
+      if (pclTrouvee == nullptr) break;
+      if (pclPrecedente != nullptr && !pclPrecedente->bIsEgalite()) {
+        // A component after a non-equality: the key cannot read it.
+        auto it = std::find(m_tabCleComp.begin(), m_tabCleComp.end(), pclCond);
+        if (it != m_tabCleComp.end()) m_tabCleComp.erase(it);
+        pclCond->dwRelease();
+        m_nPlage = nPlageAvant;
+        return;
+      }
+      if (pclCond == nullptr) {
+        pclCond = new CConditionCleComp(piItem->pszGetName(), nIndice, piItem->nGetItemSize());
+        pclCond->dwAddRef();
+        m_tabCleComp.push_back(pclCond);
+      }
+      pclCond->xAjouteBorne(pclTrouvee);
+      pclPrecedente = pclTrouvee;
+    }
+  }
+  m_nPlage = nPlageAvant;
+}
+
+void CPreFilter::__xConstruitValConditionCleComp(IDataAccess* piAcces) {
+  for (CConditionCleComp* pcl : m_tabCleComp) {
+    if (pcl->nGetNbBornes() > 0) {
+      pcl->xConstruitValCondition(piAcces);
+      pcl->SetNbEnr(__llGetNbEnr(piAcces, pcl->nGetIndiceCle(), pcl->pclGetValMin(), pcl->bIsMinIn(),
+                                 pcl->pclGetValMax(), pcl->bIsMaxIn(), pcl->bIsCommancePar()));
+    } else {
+      pcl->SetNbEnr(m_bSansStat || piAcces == nullptr ? 0 : piAcces->xllHNbEnr(1, 1));
+    }
+    pcl->xFormateIndex(piAcces, m_bSansStat);
+  }
+}
+
+void CPreFilter::__RechercheMeilleursCleComp(IDataAccess* piAcces) {
+  if (m_bUneCle) {
+    for (std::size_t i = 0; i < m_tabCleComp.size(); ++i) {
+      if (m_tabCleComp[i]->bFusionne()) continue;
+      for (std::size_t j = i + 1; j < m_tabCleComp.size(); ++j) {
+        if (m_tabCleComp[j]->bFusionne() || m_tabCleComp[j]->nGetIndiceCle() != m_tabCleComp[i]->nGetIndiceCle())
+          continue;
+        m_tabCleComp[i]->SetNbEnr(m_tabCleComp[i]->llGetNbEnr() + m_tabCleComp[j]->llGetNbEnr());
+        m_tabCleComp[j]->SetFusionne(true);
+      }
+    }
+    for (std::size_t i = m_tabCleComp.size(); i-- > 0;) {
+      if (!m_tabCleComp[i]->bFusionne()) continue;
+      m_tabCleComp[i]->dwRelease();
+      m_tabCleComp.erase(m_tabCleComp.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  m_nCleComp = -1;
+  for (std::size_t i = 0; i < m_tabCleComp.size(); ++i) {
+    if (m_nCleComp < 0) {
+      m_nCleComp = static_cast<int>(i);
+      continue;
+    }
+    const CConditionCleComp* a = m_tabCleComp[i];
+    const CConditionCleComp* b = m_tabCleComp[m_nCleComp];
+    if (a->llGetNbEnr() < b->llGetNbEnr() ||
+        (a->llGetNbEnr() == b->llGetNbEnr() &&
+         (a->nGetNbBornes() > b->nGetNbBornes() ||
+          (a->nGetNbBornes() == b->nGetNbBornes() && a->nGetTailleCle() < b->nGetTailleCle()))))
+      m_nCleComp = static_cast<int>(i);
+  }
+  m_bCleCompParcours = false;
+  if (m_nCleComp < 0) return;
+  if (m_nMeilleure < 0 || m_tabCleComp[m_nCleComp]->llGetNbEnr() < m_tabStats[m_nMeilleure].llNbEnr) {
+    m_bCleCompParcours = true;
+  } else if (m_tabStats[m_nMeilleure].pclColonne != nullptr) {
+    IItemData* pi = piItemDe(piAcces, m_tabStats[m_nMeilleure]);
+    m_bCleCompParcours = pi == nullptr || !pi->bKey();
+  }
+}
+
+void CPreFilter::__ReconsidereCleComp(IDataAccess* piAcces) {
+  if (m_tabCleComp.empty()) return;
+  __RechercheMeilleursCleComp(piAcces);
+}
+
+void CPreFilter::__ResetValConditionCleComp(IDataAccess* piAcces) {
+  if (m_tabCleComp.empty()) return;
+  ITableDesc* piTable = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
+  for (CConditionCleComp* pcl : m_tabCleComp) {
+    pcl->VideTabBorne();
+    IItem* piItem = piTable != nullptr ? piTable->piSQLGetItem(static_cast<int>(pcl->nGetIndiceCle())) : nullptr;
+    if (piItem == nullptr) continue;
+    int nD = 0, nF = 0;
+    GetPlage(m_nPlage, &nD, &nF);
+    for (int c = 0; c < piItem->nGetNumComponents(); ++c) {
+      IItem* piComp = piItem->piGetComponent(c);
+      CBorne* pclTrouvee = nullptr;
+      for (int i = nD; i < nF && piComp != nullptr && pclTrouvee == nullptr; ++i) {
+        CBorne* pclB = tabGetListe()[i];
+        if (pclB->pclGetColonne() != nullptr && !pclB->bIsIn() && STR_nCompareW(pclB->pszGetNomColonne(), piComp->pszGetName(), 1) == 0)
+          pclTrouvee = pclB;
+      }
+      if (pclTrouvee == nullptr) break;
+      pcl->xAjouteBorne(pclTrouvee);
+      if (!pclTrouvee->bIsEgalite()) break;
+    }
+  }
+  __xConstruitValConditionCleComp(piAcces);
+}
+
+void CPreFilter::__xChangeBorneCondCleCompFilter(IDataAccess* piAcces, CConditionCleComp* pcl) {
+  ITableDesc* piTable = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
+  IItem* piItem = piTable != nullptr ? piTable->piSQLGetItem(static_cast<int>(pcl->nGetIndiceCle())) : nullptr;
+  if (piItem == nullptr) return;
+  pcl->VideTabBorne();
+  int nD = 0, nF = 0;
+  GetPlage(m_nPlage, &nD, &nF);
+  for (int c = 0; c < piItem->nGetNumComponents(); ++c) {
+    IItem* piComp = piItem->piGetComponent(c);
+    CBorne* pclTrouvee = nullptr;
+    for (int i = nD; i < nF && piComp != nullptr && pclTrouvee == nullptr; ++i) {
+      CBorne* pclB = tabGetListe()[i];
+      if (pclB->pclGetColonne() != nullptr && !pclB->bIsIn() && STR_nCompareW(pclB->pszGetNomColonne(), piComp->pszGetName(), 1) == 0)
+        pclTrouvee = pclB;
+    }
+    if (pclTrouvee == nullptr) break;
+    pcl->xAjouteBorne(pclTrouvee);
+    if (!pclTrouvee->bIsEgalite()) break;
+  }
+  pcl->xConstruitValCondition(piAcces);
+  pcl->xFormateIndex(piAcces, false);
+}
+
+// ---- Context copy.
+
+void CPreFilter::vxCopyContext(CContext* pclContexte, CPreFilter* pclSource, CHashTableBounce* pclCopies,
+                               ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
+    if (!pclCopies->bAddElement(pclSource, this)) throw std::bad_alloc();
+  }
+  m_bSansParametre = pclSource->m_bSansParametre;
+  m_bOu = pclSource->m_bOu;
+  m_bEt = pclSource->m_bEt;
+  m_bCleCompParcours = pclSource->m_bCleCompParcours;
+  m_bCleCompTri = pclSource->m_bCleCompTri;
+  m_bUneCle = pclSource->m_bUneCle;
+  m_bPlagesTriees = pclSource->m_bPlagesTriees;
+  m_bSansStat = pclSource->m_bSansStat;
+  m_bJointure = pclSource->m_bJointure;
+  m_bCleFixe = pclSource->m_bCleFixe;
+  m_nPlage = pclSource->m_nPlage;
+  m_nCleComp = pclSource->m_nCleComp;
+  m_nMeilleure = pclSource->m_nMeilleure;
+  m_llNbEnrSelection = pclSource->m_llNbEnrSelection;
+  m_sCleImposee = pclSource->m_sCleImposee;
+  m_tabDebuts = pclSource->m_tabDebuts;
+  m_tabDebutsFusion = pclSource->m_tabDebutsFusion;
+  m_tabContradiction = pclSource->m_tabContradiction;
+  if (pclSource->m_pclCondition != nullptr) {
+    m_pclCondition = COpExpression::s_pclCopieOperande(pclSource->m_pclCondition, pclContexte, pclCopies, piInfo, nFlags);
+    m_pclCondition->dwAddRef();
+  }
+  if (pclSource->m_piCommande != nullptr) {
+    ICommandeForOp* pi = nullptr;
+    if (!pclSource->m_piCommande->bGetInterfaceHashReference(&pi, pclCopies, nFlags) || pi == nullptr)
+      pi = pclSource->m_piCommande->vxpiCopyContext(pclCopies, piInfo, nFlags);
+    // A statement that cannot be copied is shared (its state is read only
+    // here).
+    m_piCommande = pi != nullptr ? pi : pclSource->m_piCommande;
+    m_piCommande->vAddRef();
+  }
+  CBorne::xCopyArrayCBorne(&m_tabBornes, &pclSource->m_tabBornes, pclContexte, pclCopies, piInfo, nFlags);
+  CBorne::xCopyArrayCBorne(&m_tabFusion, &pclSource->m_tabFusion, pclContexte, pclCopies, piInfo, nFlags);
+  // The statistics point at the column nodes of the copied bounds.
+  for (const CStatParsing& st : pclSource->m_tabStats) {
+    CStatParsing stCopie = st;
+    if (st.pclColonne != nullptr) {
+      void* pv = nullptr;
+      if (pclCopies != nullptr && pclCopies->bGetElement(st.pclColonne, &pv, nullptr)) {
+        stCopie.pclColonne = static_cast<COpColonne*>(pv);
+      }
+    }
+    if (st.piFullText != nullptr) {
+      IOpFullTextQB* pi = nullptr;
+      if (st.piFullText->bGetInterfaceHashReference(&pi, pclCopies, nFlags) && pi != nullptr) stCopie.piFullText = pi;
+    }
+    m_tabStats.push_back(stCopie);
+  }
+  for (CConditionCleComp* pcl : pclSource->m_tabCleComp) {
+    void* pv = nullptr;
+    CConditionCleComp* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<CInterval*>(pcl), &pv, nullptr)) {
+      pclCopie = static_cast<CConditionCleComp*>(static_cast<CInterval*>(pv));
+    } else {
+      pclCopie = static_cast<CConditionCleComp*>(pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags));
+    }
+    pclCopie->dwAddRef();
+    m_tabCleComp.push_back(pclCopie);
+  }
+}
+
+CPreFilter* CPreFilter::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                         unsigned nFlags) {
+  auto pcl = std::make_unique<CPreFilter>(nullptr, false, false, false);
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    void* pv = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl.get())
+      pclCopies->bDeleteElement(this, nullptr, nullptr);
+    throw;
+  }
+  return pcl.release();
+}
+
+}  // namespace vj
