@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sql/filters/CBorne.h"
 #include "sql/filters/CInterval.h"
 #include "sql/filters/CPreFilter.h"
 #include "sql/functions/CFonctionCast.h"
@@ -158,26 +159,33 @@ TEST_F(ConditionTest, ThePreFilterSearchesTheTerminalAccessAndIsDroppedOnlyWitho
   cl.xCreationPreFilter(false, true, nullptr, nullptr);
   CPreFilter* pclFiltre = cl.pclGetPreFilter();
   ASSERT_NE(pclFiltre, nullptr);
-  EXPECT_EQ(pclFiltre->nGetNbRecherches(), 1);
-  EXPECT_TRUE(pclFiltre->bGetMode2());
-  EXPECT_FALSE(pclFiltre->bGetMode1());
-  // Until the key ranges come, one unbounded active range.
-  ASSERT_EQ(pclFiltre->tabGetIntervalles().nGetNbElement(), 1);
-  CInterval* pclIntervalle = pclFiltre->tabGetIntervalles()[0];
-  EXPECT_EQ(pclIntervalle->pclGetValMin(), nullptr);
-  EXPECT_EQ(pclIntervalle->pclGetValMax(), nullptr);
-  EXPECT_TRUE(pclIntervalle->bIsActif());
+  EXPECT_TRUE(pclFiltre->bSansParametre());
   EXPECT_EQ(m_clCommande.m_nRefs, 1);  // the pre-filter holds the statement
-  cl.SupprimeFiltreInutile(L"X");
-  EXPECT_EQ(pclFiltre->nGetNbSuppressions(), 1);
-  // With a parameter the pre-filter stays.
-  auto* pclP = new COpParametre(1, L"{p}", kPARAM_SIMPLE, nullptr);
-  pclP->SetRequete(&m_clCommande);
-  CCondition clParam(Tient(new COpExpression(op::kEGAL, Colonne(L"T", L"X", false), pclP, &m_clCommande)), false);
+  // On M the column of T is foreign: without statistics no bound.
+  EXPECT_TRUE(pclFiltre->tabGetListe().empty());
+  // On T itself, X = 1 is one range of one equality bound.
+  CCondition clT(pcl, false);
+  clT.xSetDataAccess(&m_clAcces, false, false);
+  clT.xCreationPreFilter(false, true, nullptr, nullptr);
+  pclFiltre = clT.pclGetPreFilter();
+  ASSERT_NE(pclFiltre, nullptr);
+  ASSERT_EQ(pclFiltre->tabGetListe().size(), 1u);
+  EXPECT_EQ(pclFiltre->tabGetListe()[0]->eGetOpMin(), op::kEGAL);
+  EXPECT_EQ(pclFiltre->tabGetListe()[0]->eGetOpMax(), op::kEGAL);
+  // Its range does not restrict Y: emptied.
+  clT.SupprimeFiltreInutile(L"Y");
+  EXPECT_TRUE(pclFiltre->tabGetListe().empty());
+  // With an internal parameter the pre-filter stays.
+  COpColonne* pclP = Colonne(L"T", L"X", false);
+  pclP->SetParamInterne(true);
+  CCondition clParam(Tient(new COpExpression(op::kEGAL, pclP, Lit(2), &m_clCommande)), false);
   clParam.xSetDataAccess(&m_clAcces, false, false);
-  clParam.xCreationPreFilter(false, false, nullptr, nullptr);
-  clParam.SupprimeFiltreInutile(L"X");
-  EXPECT_EQ(clParam.pclGetPreFilter()->nGetNbSuppressions(), 0);
+  clParam.xCreationPreFilter(false, true, nullptr, nullptr);
+  ASSERT_NE(clParam.pclGetPreFilter(), nullptr);
+  EXPECT_FALSE(clParam.pclGetPreFilter()->bSansParametre());
+  const std::size_t n = clParam.pclGetPreFilter()->tabGetListe().size();
+  clParam.SupprimeFiltreInutile(L"Y");
+  EXPECT_EQ(clParam.pclGetPreFilter()->tabGetListe().size(), n);
 }
 
 TEST_F(ConditionTest, IntervalsCopiedThroughTheMapAreCopiedOnce) {

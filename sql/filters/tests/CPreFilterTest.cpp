@@ -1,0 +1,301 @@
+// Pre-filters on a memory table T keyed on A (unique), B and C, with a
+// non-key column N and the composite keys K (A, B, C) and K2 (A, B), whose
+// statistics a stand-in answers: the ranges the walk makes of a condition,
+// their clean-up and merging, the estimates, the browse key and the
+// composite-key conditions.
+#include "sql/filters/CPreFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/filters/CBorne.h"
+#include "sql/filters/CConditionCleComp.h"
+#include "tests/support/AccesMemoireMoteur.h"
+#include "tests/support/AccesStatistiques.h"
+#include "tests/support/ArbresSQL.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj::test {
+namespace {
+
+constexpr u32 kK = 4, kK2 = 5;
+
+class PreFilterTest : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_pclTable = std::make_unique<CAccesMemoire>(
+        L"T", std::initializer_list<STRubriqueMemoire>{
+                  {L"A", CAccesMemoire::kENTIER_4, 4, 1, 0, true, true},
+                  {L"B", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                  {L"C", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                  {L"N", CAccesMemoire::kENTIER_4, 4},
+                  {L"K", CAccesMemoire::kTEXTE, 12, 1, 0, true, false, L"A,B,C"},
+                  {L"K2", CAccesMemoire::kTEXTE, 8, 1, 0, true, false, L"A,B"},
+              });
+    ASSERT_TRUE(m_pclTable->bPret());
+    m_pclAcces = std::make_unique<CAccesStatistiques>(m_pclTable->pi());
+    m_pclAcces->m_llNbEnr = 1000;
+  }
+  void TearDown() override {
+    m_pclFiltre.reset();
+    m_pclAcces.reset();
+    m_pclTable.reset();
+    CTestArbresSQL::TearDown();
+  }
+  // A column of T (qualified unless bNu).
+  COpColonne* C(const wchar_t* psz, bool bNu = false) {
+    return new COpColonne(new CColonne(bNu ? L"" : L"T", psz, -1, nullptr, nullptr), &m_clCommande);
+  }
+  COpExpression* Cmp(eOPEXPRESSION e, const wchar_t* psz, int n) { return Op(e, C(psz), Lit(n)); }
+  COpExpression* Et(COpExpression* a, COpExpression* b) { return Op(op::kET, a, b); }
+  COpExpression* Ou(COpExpression* a, COpExpression* b) { return Op(op::kOU, a, b); }
+  // The pre-filter of the condition, prepared on T.
+  CPreFilter* Prepare(COpExpression* pclCondition, bool bSansStat = false, bool bUneCle = false, bool bLie = true) {
+    Tient(pclCondition);
+    if (bLie) pclCondition->xpiInitItemData(m_pclAcces.get());
+    m_pclFiltre = std::make_unique<CPreFilter>(pclCondition, bSansStat, bUneCle, false);
+    m_pclFiltre->xLanceRecherche(m_pclAcces.get(), nullptr);
+    return m_pclFiltre.get();
+  }
+  // The bounds of range r as "A>=5<=9" texts ("" for an open side).
+  std::vector<std::wstring> Plage(int r) {
+    std::vector<std::wstring> tab;
+    int nD = 0, nF = 0;
+    m_pclFiltre->GetPlage(r, &nD, &nF);
+    for (int i = nD; i < nF; ++i) tab.push_back(Texte(m_pclFiltre->tabGetListe()[i]));
+    return tab;
+  }
+  static std::wstring Texte(CBorne* pcl) {
+    std::wstring s = pcl->pszGetNomColonne();
+    auto Cote = [&](COpExpression* pclV, eOPEXPRESSION e) {
+      if (pclV == nullptr) return;
+      s += TabCaracOp[e].pszTexte;
+      int n = 0;
+      CAny* pclA = pclV->pclGetValeur();
+      if (pclA != nullptr && pclA->nGetINT(&n) == 0) s += std::to_wstring(n);
+    };
+    Cote(pcl->pclGetMin(), pcl->eGetOpMin());
+    if (pcl->eGetOpMin() != op::kEGAL) Cote(pcl->pclGetMax(), pcl->eGetOpMax());
+    return s;
+  }
+  using V = std::vector<std::wstring>;
+  static std::string Etroit(const std::wstring& s) { return std::string(s.begin(), s.end()); }
+
+  std::unique_ptr<CAccesMemoire> m_pclTable;
+  std::unique_ptr<CAccesStatistiques> m_pclAcces;
+  std::unique_ptr<CPreFilter> m_pclFiltre;
+};
+
+TEST_F(PreFilterTest, AnOrOfAndsGivesOneRangePerTermInOrder) {
+  CPreFilter* pcl = Prepare(Ou(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"B", 2)), Cmp(op::kINFERIEUR, L"C", 3)),
+                            true);
+  ASSERT_EQ(pcl->nGetNbPlage(), 2);
+  EXPECT_EQ(Plage(0), (V{L"A=1", L"B>2"}));
+  EXPECT_EQ(Plage(1), (V{L"C<3"}));
+  EXPECT_FALSE(pcl->bHasConditionInverse());
+  EXPECT_EQ(pcl->nGetPlageEnCours(), 0);
+}
+
+TEST_F(PreFilterTest, ComparisonsOnOneColumnNarrowOneBoundDuringTheWalk) {
+  struct {
+    COpExpression* pcl;
+    V attendu;
+  } tab[] = {
+      {Et(Cmp(op::kSUPERIEUR, L"A", 5), Cmp(op::kSUPERIEUR, L"A", 7)), {L"A>7"}},
+      {Et(Cmp(op::kSUP_EGAL, L"A", 5), Cmp(op::kSUPERIEUR, L"A", 5)), {L"A>5"}},
+      {Et(Cmp(op::kSUPERIEUR, L"A", 5), Cmp(op::kSUP_EGAL, L"A", 5)), {L"A>5"}},
+      {Et(Et(Cmp(op::kSUPERIEUR, L"A", 1), Cmp(op::kINFERIEUR, L"A", 10)), Cmp(op::kSUPERIEUR, L"A", 5)), {L"A>5<10"}},
+      {Et(Cmp(op::kEGAL, L"A", 5), Cmp(op::kINF_EGAL, L"A", 5)), {L"A=5"}},
+  };
+  for (auto& st : tab) {
+    CPreFilter* pcl = Prepare(st.pcl, true);
+    EXPECT_EQ(Plage(0), st.attendu);
+    EXPECT_FALSE(pcl->bHasConditionInverse());
+    EXPECT_TRUE(pcl->tabGetBornesFusion().empty());
+  }
+}
+
+TEST_F(PreFilterTest, AContradictoryRangeIsDeletedBesideAnotherAndFlaggedAlone) {
+  CPreFilter* pcl = Prepare(Ou(Et(Cmp(op::kSUPERIEUR, L"A", 5), Cmp(op::kINFERIEUR, L"A", 3)), Cmp(op::kEGAL, L"B", 1)),
+                            true);
+  ASSERT_EQ(pcl->nGetNbPlage(), 1);
+  EXPECT_EQ(Plage(0), (V{L"B=1"}));
+  EXPECT_FALSE(pcl->bHasConditionInverse());
+  pcl = Prepare(Et(Cmp(op::kSUPERIEUR, L"A", 5), Cmp(op::kINFERIEUR, L"A", 3)), true);
+  EXPECT_EQ(pcl->nGetNbPlage(), 1);
+  EXPECT_TRUE(pcl->bHasConditionInverse());
+  // WHERE 0.
+  pcl = Prepare(Lit(0), true);
+  EXPECT_TRUE(pcl->bHasConditionInverse());
+  pcl = Prepare(Lit(1), true);
+  EXPECT_FALSE(pcl->bHasConditionInverse());
+}
+
+TEST_F(PreFilterTest, BoundsOfOneColumnWrittenApartAreIntersected) {
+  // The walk keeps apart the bounds of two elements of C: the reduction
+  // sees one column.
+  auto Cote = [&](eOPEXPRESSION e, bool bAutre, int n) {
+    return Op(e, new COpColonne(new CColonne(L"T", L"C", bAutre ? 1 : -1, nullptr, nullptr), &m_clCommande), Lit(n));
+  };
+  CPreFilter* pcl = Prepare(Et(Et(Cote(op::kSUP_EGAL, false, 1), Cote(op::kINF_EGAL, false, 10)),
+                               Et(Cote(op::kSUP_EGAL, true, 3), Cote(op::kINF_EGAL, true, 5))),
+                            true);
+  ASSERT_EQ(pcl->tabGetBornesFusion().size(), 1u);
+  EXPECT_EQ(Plage(0), (V{L"C>=3<=5"}));
+  pcl = Prepare(Et(Et(Cote(op::kSUP_EGAL, false, 1), Cote(op::kINFERIEUR, false, 5)),
+                   Et(Cote(op::kSUPERIEUR, true, 3), Cote(op::kINF_EGAL, true, 8))),
+                true);
+  ASSERT_EQ(pcl->tabGetBornesFusion().size(), 1u);
+  EXPECT_EQ(Plage(0), (V{L"C>3<5"}));
+  // Different columns: nothing to reduce.
+  pcl = Prepare(Et(Cmp(op::kSUPERIEUR, L"A", 1), Cmp(op::kINFERIEUR, L"B", 10)), true);
+  EXPECT_TRUE(pcl->tabGetBornesFusion().empty());
+}
+
+TEST_F(PreFilterTest, SingleBoundRangesOnOneColumnMergeWhenTheyOverlap) {
+  CPreFilter* pcl = Prepare(Ou(Cmp(op::kINFERIEUR, L"C", 5), Cmp(op::kINFERIEUR, L"C", 9)), true);
+  ASSERT_EQ(pcl->nGetNbPlage(), 1);
+  EXPECT_EQ(Plage(0), (V{L"C<9"}));
+  pcl = Prepare(Ou(Cmp(op::kEGAL, L"C", 1), Cmp(op::kEGAL, L"C", 2)), true);
+  EXPECT_EQ(pcl->nGetNbPlage(), 2);
+  // Touching only at an excluded value: two ranges.
+  pcl = Prepare(Ou(Cmp(op::kSUPERIEUR, L"C", 5), Cmp(op::kINFERIEUR, L"C", 5)), true);
+  EXPECT_EQ(pcl->nGetNbPlage(), 2);
+  pcl = Prepare(Ou(Cmp(op::kSUP_EGAL, L"C", 5), Cmp(op::kINFERIEUR, L"C", 5)), true);
+  ASSERT_EQ(pcl->nGetNbPlage(), 1);
+  EXPECT_EQ(Plage(0), (V{L"C"}));
+}
+
+TEST_F(PreFilterTest, ABoundNoKeyCanUseIsDroppedAndARangeWithoutKeyKeepsOneBound) {
+  CPreFilter* pcl = Prepare(Et(Cmp(op::kEGAL, L"N", 1), Cmp(op::kEGAL, L"B", 2)), true);
+  EXPECT_EQ(Plage(0), (V{L"B=2"}));
+  pcl = Prepare(Ou(Cmp(op::kEGAL, L"B", 2), Et(Cmp(op::kEGAL, L"N", 1), Cmp(op::kSUPERIEUR, L"N", 0))), true);
+  EXPECT_EQ(pcl->nGetNbPlage(), 1);
+  EXPECT_EQ(Plage(0), (V{L"N=1"}));
+}
+
+TEST_F(PreFilterTest, TheEstimateOfABoundRemovesTheRecordsOfAnExcludedEnd) {
+  m_pclAcces->Valeurs(L"A", {{5, 7}, {6, 50}, {9, 43}});
+  CPreFilter* pcl = Prepare(Cmp(op::kSUPERIEUR, L"A", 5));
+  EXPECT_EQ(pcl->llGetNbEnr(), 93);
+  EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"A"));
+  pcl = Prepare(Cmp(op::kSUP_EGAL, L"A", 5));
+  EXPECT_EQ(pcl->llGetNbEnr(), 100);
+  EXPECT_EQ(pcl->llGetNbEnrTotal(), 100);
+  // Without an answer from the engine: the table's count.
+  pcl = Prepare(Cmp(op::kSUP_EGAL, L"B", 5));
+  EXPECT_EQ(pcl->llGetNbEnr(), 1000);
+  // Without statistics every estimate is 0 and none is asked.
+  const int nAvant = m_pclAcces->m_nPlages;
+  pcl = Prepare(Cmp(op::kSUP_EGAL, L"A", 5), true);
+  EXPECT_EQ(pcl->llGetNbEnr(), 0);
+  EXPECT_EQ(pcl->llGetNbEnrTotal(), 0);
+  EXPECT_EQ(m_pclAcces->m_nPlages, nAvant);
+}
+
+TEST_F(PreFilterTest, OnEqualEstimatesAUniqueKeyIsTheBrowseKeyAndAGoodKeyIsWithin999) {
+  m_pclAcces->Valeurs(L"A", {{1, 10}});
+  m_pclAcces->Valeurs(L"B", {{1, 10}, {2, 999}, {3, 1}});
+  CPreFilter* pcl = Prepare(Et(Cmp(op::kEGAL, L"B", 1), Cmp(op::kEGAL, L"A", 1)));
+  EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"A"));
+  pcl = Prepare(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUP_EGAL, L"B", 1)));
+  EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"A"));
+  EXPECT_FALSE(pcl->bIsGoodKey(L"B"));  // 1010 - 10 = 1000
+  pcl = Prepare(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kINF_EGAL, L"B", 2)));
+  EXPECT_TRUE(pcl->bIsGoodKey(L"B"));  // 1009 - 10 = 999
+  EXPECT_TRUE(pcl->bIsGoodKey(L"a"));
+  EXPECT_FALSE(pcl->bIsGoodKey(L"C"));
+}
+
+TEST_F(PreFilterTest, AKeyKeepsThePreFilterUpTo100RecordsBelowTheTable) {
+  m_pclAcces->m_llNbEnr = 5000;
+  for (const auto& st : {std::pair<i64, bool>{4899, true}, {4900, false}}) {
+    m_pclAcces->Valeurs(L"B", {{10, st.first}});
+    CPreFilter* pcl = Prepare(Cmp(op::kSUP_EGAL, L"B", 10));
+    pcl->SupprimeFiltreInutile(m_pclAcces.get(), L"B");
+    EXPECT_EQ(!pcl->tabGetListe().empty(), st.second) << st.first;
+  }
+  m_pclAcces->m_llNbEnr = 500;
+  m_pclAcces->Valeurs(L"B", {{10, 450}});
+  CPreFilter* pcl = Prepare(Cmp(op::kSUP_EGAL, L"B", 10));
+  pcl->SupprimeFiltreInutile(m_pclAcces.get(), L"B");
+  EXPECT_TRUE(pcl->tabGetListe().empty());
+  // A range without a bound on the key restricts nothing on it.
+  pcl = Prepare(Cmp(op::kSUP_EGAL, L"B", 10));
+  pcl->SupprimeFiltreInutile(m_pclAcces.get(), L"C");
+  EXPECT_TRUE(pcl->tabGetListe().empty());
+}
+
+TEST_F(PreFilterTest, AKeyNamedOnlyByACompositeConditionKeepsThePreFilter) {
+  m_pclAcces->m_llParIndice = 5;
+  CPreFilter* pcl = Prepare(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2)), false, true);
+  ASSERT_FALSE(pcl->tabGetCleComp().empty());
+  pcl->SupprimeFiltreInutile(m_pclAcces.get(), L"K");
+  EXPECT_FALSE(pcl->tabGetListe().empty());
+}
+
+TEST_F(PreFilterTest, ACompositeConditionTakesLeadingEqualitiesAndTheNextBound) {
+  m_pclAcces->m_llParIndice = 3;
+  CPreFilter* pcl =
+      Prepare(Et(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2)), Cmp(op::kSUPERIEUR, L"C", 5)));
+  ASSERT_EQ(pcl->tabGetCleComp().size(), 2u);
+  const CConditionCleComp* pclK = pcl->tabGetCleComp()[0];
+  EXPECT_EQ(pclK->sGetCle(), CXYString<wchar_t>(L"K"));
+  EXPECT_EQ(pclK->nGetNbBornes(), 3);
+  EXPECT_EQ(pclK->nGetIndiceCle(), kK);
+  EXPECT_EQ(pcl->tabGetCleComp()[1]->nGetNbBornes(), 2);
+  // Equal counts: more components first.
+  EXPECT_EQ(pcl->nGetCleCompChoisie(), 0);
+  EXPECT_NE(std::find(m_pclAcces->m_tabIndices.begin(), m_pclAcces->m_tabIndices.end(), kK),
+            m_pclAcces->m_tabIndices.end());
+  // A component after a non-equality: no condition on K; K2 still.
+  pcl = Prepare(Et(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"B", 2)), Cmp(op::kEGAL, L"C", 3)));
+  for (const CConditionCleComp* pclC : pcl->tabGetCleComp()) EXPECT_NE(pclC->nGetIndiceCle(), kK);
+}
+
+TEST_F(PreFilterTest, OnEqualCountsAndComponentsTheShorterKeyIsChosen) {
+  m_pclAcces->m_llParIndice = 3;
+  CPreFilter* pcl = Prepare(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"B", 2)));
+  ASSERT_EQ(pcl->tabGetCleComp().size(), 2u);
+  ASSERT_GE(pcl->nGetCleCompChoisie(), 0);
+  EXPECT_EQ(pcl->tabGetCleComp()[pcl->nGetCleCompChoisie()]->nGetIndiceCle(), kK2);
+  // Fewer records than the best simple key: the composite is the browse key.
+  EXPECT_TRUE(pcl->bCleCompParcours());
+  EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"K2"));
+  EXPECT_EQ(pcl->llGetNbEnr(), 3);
+  CInterval* pclI = pcl->xpclGetIntervalCleComp(m_pclAcces.get(), nullptr);
+  ASSERT_NE(pclI, nullptr);
+  EXPECT_TRUE(pclI->bIsActif());
+  pclI->dwRelease();
+}
+
+TEST_F(PreFilterTest, ACopyForAnotherContextWalksTheSameRanges) {
+  // Columns not bound to items: the item copies belong to the engine's
+  // context copy, not this test's.
+  CPreFilter* pcl = Prepare(Ou(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"B", 2)), Cmp(op::kINFERIEUR, L"C", 3)),
+                            true, false, false);
+  ASSERT_EQ(pcl->nGetNbPlage(), 2);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+  std::unique_ptr<CPreFilter> pclCopie(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  ASSERT_EQ(pclCopie->nGetNbPlage(), 2);
+  EXPECT_NE(pclCopie->tabGetBornes()[0], pcl->tabGetBornes()[0]);
+  EXPECT_NE(pclCopie->pclGetCondition(), pcl->pclGetCondition());
+  for (std::size_t i = 0; i < pcl->tabGetBornes().size(); ++i) {
+    EXPECT_EQ(Texte(pclCopie->tabGetBornes()[i]), Texte(pcl->tabGetBornes()[i]));
+    EXPECT_NE(pclCopie->tabGetBornes()[i]->pclGetColonne(), pcl->tabGetBornes()[i]->pclGetColonne());
+  }
+  EXPECT_TRUE(pclCopie->xbPlageSuivante(m_pclAcces.get(), nullptr));
+  EXPECT_FALSE(pclCopie->xbPlageSuivante(m_pclAcces.get(), nullptr));
+  EXPECT_EQ(pcl->nGetPlageEnCours(), 0);
+}
+
+}  // namespace
+}  // namespace vj::test
