@@ -352,8 +352,6 @@ void CConditionSimple::vxCopyContext(CContext* pclContexte, CConditionSimple* pc
   if (pclCopies != nullptr && !pclCopies->bGetElement(pclSource, nullptr, nullptr)) {
     if (!pclCopies->bAddElement(pclSource, this)) throw std::bad_alloc();
   }
-  // The ranges are searched again in the new context: the pre-filter is
-  // not carried over.
   const auto Copie = [&](COpExpression* pcl) -> COpExpression* {
     if (pcl == nullptr) return nullptr;
     COpExpression* pclCopie = COpExpression::s_pclCopie(pcl, pclContexte, pclCopies, piInfo, nFlags);
@@ -379,6 +377,12 @@ void CConditionSimple::vxCopyContext(CContext* pclContexte, CConditionSimple* pc
   }
   m_tabAttente = pclSource->m_tabAttente;
   if (!m_tabAttente.empty()) __PrendAttente();
+  // The pre-filter's ranges, bounds and estimates go with it: its nodes are
+  // the copies already made of the expression's.
+  delete m_pclPreFilter;
+  m_pclPreFilter = nullptr;
+  if (pclSource->m_pclPreFilter != nullptr)
+    m_pclPreFilter = pclSource->m_pclPreFilter->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
 }
 
 CConditionSimple* CConditionSimple::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,

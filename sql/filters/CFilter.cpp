@@ -1,0 +1,1018 @@
+#include "sql/filters/CFilter.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+#include "include/IDataAccess.h"
+#include "include/IItem.h"
+#include "include/IItemData.h"
+#include "include/ILocale.h"
+#include "include/IQBUtil.h"
+#include "include/ITableDesc.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CConditionSimple.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/filters/CBorne.h"
+#include "sql/filters/CHFilter.h"
+#include "sql/filters/CInterval.h"
+#include "sql/filters/CPreFilter.h"
+#include "sql/manager/CSQLManager.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/statements/ICommandeForOp.h"
+#include "util/any/CAnyOperateurs.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u16 kCLE_DESCENDANT = 0x0400;
+constexpr u16 kCLE_COMPOSEE = 0x0001;
+constexpr u16 kCLE_TEXTE = 0x20 | 0x40 | 0x80;
+
+bool bMemeCle(const wchar_t* a, const wchar_t* b) {
+  return a != nullptr && b != nullptr && STR_nCompareW(a, b, 1) == 0;
+}
+
+void Prend(ISQLInterval* pi) {
+  if (pi != nullptr) static_cast<CInterval*>(pi)->dwAddRef();
+}
+void Rend(ISQLInterval* pi) {
+  if (pi != nullptr) static_cast<CInterval*>(pi)->dwRelease();
+}
+
+using PFCOMPARE = int (*)(const CAny&, const CAny&, signed char*, unsigned int);
+
+bool bCompareAny(PFCOMPARE pfn, const CAny& a, const CAny& b) {
+  signed char bRes = 0;
+  return pfn(a, b, &bRes, 0) == 0 && bRes != 0;
+}
+
+// The first n bytes of a value's data as a binary value.
+CAny clPrefixe(const CAny& cl, unsigned long n) {
+  CAny clSortie;
+  void* p = nullptr;
+  unsigned long nTaille = 0;
+  const_cast<CAny&>(cl).pclGetKind()->nGetDataAdr(&p);
+  const_cast<CAny&>(cl).pclGetKind()->nGetDataSize(&nTaille);
+  clSortie.__SetType(28);
+  clSortie.pclGetKind()->SetValue(p, std::min(n, nTaille));
+  clSortie.SetFlags(0);
+  return clSortie;
+}
+
+unsigned long nTailleDonnee(const CAny& cl) {
+  unsigned long n = 0;
+  const_cast<CAny&>(cl).pclGetKind()->nGetDataSize(&n);
+  return n;
+}
+
+}  // namespace
+
+CFilter::~CFilter() {
+  if (m_dwId != 0) {
+    if (IQBUtil* pi = CSQLManager::s_piGetQBUtil()) pi->RemoveId(m_dwId);
+  }
+  if (m_ptabConditions != nullptr) {
+    for (CConditionSimple* pcl : m_tabIgnorees) m_ptabConditions->push_back(pcl);
+  } else {
+    for (CConditionSimple* pcl : m_tabIgnorees) pcl->dwRelease();
+  }
+  m_tabIgnorees.clear();
+  if (m_ptabConditions != nullptr) {
+    for (CConditionSimple* pcl : *m_ptabConditions) pcl->dwRelease();
+    delete m_ptabConditions;
+  }
+  if (m_pclHFilter != nullptr) m_pclHFilter->dwRelease();
+  __LibereIntervalles();
+  for (CContextFilter* pcl : m_tabPositions) __LiberePosition(pcl);
+  __VidePlagesVisitees();
+}
+
+int CFilter::Release() {
+  const int n = --m_nRef;
+  if (n == 0) delete this;
+  return n;
+}
+
+void CFilter::__LiberePosition(CContextFilter* pcl) {
+  if (pcl == nullptr) return;
+  if (pcl->pclHFilter != nullptr) pcl->pclHFilter->dwRelease();
+  for (ISQLInterval* pi : pcl->tabIntervalles) Rend(pi);
+  delete pcl;
+}
+
+void CFilter::__LibereIntervalles() {
+  for (ISQLInterval* pi : m_tabIntervalles) Rend(pi);
+  m_tabIntervalles.clear();
+}
+
+void CFilter::__VidePlagesVisitees() {
+  for (STInfoPlageRef& st : m_tabVisitees) {
+    for (ISQLInterval* pi : st.tabIntervalles) Rend(pi);
+  }
+  m_tabVisitees.clear();
+}
+
+bool CFilter::__bActifHFilter() const { return m_pclHFilter != nullptr && m_pclHFilter->bIsActif(); }
+
+// ---- Initialisation.
+
+void CFilter::xInit(std::vector<CConditionSimple*>* ptabConditions, IDataAccess* piAcces, bool bJointure,
+                    const wchar_t* pszCle, int eOrdre, bool bSansStat, CTTableau<STInfoFichier*>* ptabFichiers) {
+  if (m_ptabConditions != nullptr) {
+    for (CConditionSimple* pcl : *m_ptabConditions) pcl->dwRelease();
+    delete m_ptabConditions;
+  }
+  m_ptabConditions = ptabConditions;
+  m_bJointure = bJointure;
+  m_piAcces = piAcces;
+  m_ptabFichiers = ptabFichiers;
+  if (!bJointure && m_ptabConditions != nullptr && !m_ptabConditions->empty()) {
+    CConditionSimple* pclPremiere = (*m_ptabConditions)[0];
+    if (pclPremiere->pclGetPreFilter() == nullptr) {
+      pclPremiere->xSetDataAccess(piAcces, true, true);
+      pclPremiere->xCreationPreFilter(false, bSansStat, ptabFichiers, nullptr);
+    }
+    m_sCle = CXYString<wchar_t>();
+    CPreFilter* pclPre = pclPremiere->pclGetPreFilter();
+    if (pclPre != nullptr && pclPre->nGetNbPlage() < 2) {
+      if (pclPre->bCleCompPourTri()) {
+        m_sCle = pclPre->clGetCleParcours();
+      } else if (pszCle != nullptr && *pszCle != 0 && pclPre->bIsGoodKey(pszCle)) {
+        m_sCle = CXYString<wchar_t>(pszCle);
+      }
+    }
+    if (m_sCle.bEstVide() && pclPre != nullptr) m_sCle = pclPre->clGetCleParcours();
+    if (m_sCle.bEstVide() && piAcces != nullptr && piAcces->pszGetQueryParseKey() != nullptr)
+      m_sCle = CXYString<wchar_t>(piAcces->pszGetQueryParseKey());
+    m_nChoisie = 0;
+    __xBuildTabInterval();
+  }
+  m_eOrdre = eOrdre;
+}
+
+void CFilter::__RetireConditionHFilter() {
+  if (m_ptabConditions == nullptr) return;
+  for (std::size_t i = 0; i < m_ptabConditions->size(); ++i) {
+    if (!(*m_ptabConditions)[i]->bIsConditionSimple()) continue;
+    (*m_ptabConditions)[i]->dwRelease();
+    m_ptabConditions->erase(m_ptabConditions->begin() + static_cast<std::ptrdiff_t>(i));
+    if (m_nChoisie >= static_cast<int>(m_ptabConditions->size())) m_nChoisie = -1;
+    return;
+  }
+}
+
+void CFilter::__AjouteConditionHFilter() {
+  CConditionSimple* pcl = m_pclHFilter != nullptr ? m_pclHFilter->pclGetConditionSimple() : nullptr;
+  if (pcl == nullptr) return;
+  if (m_ptabConditions == nullptr) m_ptabConditions = new std::vector<CConditionSimple*>();
+  pcl->dwAddRef();
+  m_ptabConditions->push_back(pcl);
+}
+
+void CFilter::__xInitHFilter(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                             bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions, bool bBornes) {
+  __RetireConditionHFilter();
+  if (m_pclHFilter != nullptr) m_pclHFilter->dwRelease();
+  m_pclHFilter = nullptr;
+  auto* pcl = new CHFilter(m_piGestionnaire, m_piAcces);
+  pcl->dwAddRef();
+  m_pclHFilter = pcl;
+  if (bBornes) {
+    pcl->xInit(pszCle, pclMin, bMinInclus, pclMax, bMaxInclus, sCondition, nOptions);
+  } else {
+    pcl->xInit(sCondition, nOptions, pszCle);
+  }
+  __AjouteConditionHFilter();
+  __xModifParamFilter(false);
+}
+
+void CFilter::xInit(const CXYString<wchar_t>& sCondition, int nOptions, const wchar_t* pszCle) {
+  __xInitHFilter(pszCle, nullptr, true, nullptr, true, sCondition, nOptions, false);
+}
+
+void CFilter::xInit(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax, bool bMaxInclus,
+                    const CXYString<wchar_t>& sCondition, int nOptions) {
+  __xInitHFilter(pszCle, pclMin, bMinInclus, pclMax, bMaxInclus, sCondition, nOptions, true);
+}
+
+// ---- Recompute.
+
+void CFilter::__xModifParamFilter(bool bVerifSeule) {
+  bool bChange = false;
+  if (!m_bCleForcee) bChange = __bChercheCleParcours();
+  if (!bChange && bVerifSeule) {
+    __VerifConditionInverseDansFiltre();
+    if (!m_bAucunEnreg) __VerifConditionJointureInverse();
+    return;
+  }
+  __LibereIntervalles();
+  __xBuildTabInterval();
+}
+
+bool CFilter::__bChercheCleParcours() {
+  if (m_ptabConditions == nullptr || m_ptabConditions->empty()) {
+    if (__bActifHFilter()) m_sCle = CXYString<wchar_t>(m_pclHFilter->pszGetNomCle());
+    return false;
+  }
+  i64 llMin = -1;
+  CXYString<wchar_t> sCle;
+  for (std::size_t i = 0; i < m_ptabConditions->size(); ++i) {
+    CPreFilter* pcl = (*m_ptabConditions)[i]->pclGetPreFilter();
+    if (pcl == nullptr) continue;
+    const i64 ll = pcl->llGetNbEnr();
+    if (ll == -1) continue;
+    if (llMin < 0 || ll < llMin) {
+      llMin = ll;
+      m_nChoisie = static_cast<int>(i);
+      sCle = pcl->clGetCleParcours();
+    }
+  }
+  if (sCle.bEstVide() || bMemeCle(sCle.pszGet(), m_sCle.pszGet())) return false;
+  m_sCle = sCle;
+  return true;
+}
+
+CPreFilter* CFilter::__pclPreFilterMultiPlage() const {
+  if (m_ptabConditions == nullptr) return nullptr;
+  for (CConditionSimple* pcl : *m_ptabConditions) {
+    CPreFilter* pclPre = pcl->pclGetPreFilter();
+    if (pclPre != nullptr && pclPre->nGetNbPlage() > 1) return pclPre;
+  }
+  return nullptr;
+}
+
+void CFilter::__xBuildTabInterval() {
+  const bool bActif = __bActifHFilter();
+  if (m_ptabConditions != nullptr && !m_ptabConditions->empty()) {
+    __VerifConditionInverseDansFiltre();
+    if (m_bAucunEnreg) return;
+    if (bActif && !m_bCleForcee) m_sCle = CXYString<wchar_t>(m_pclHFilter->pszGetNomCle());
+    if (m_nChoisie < 0 || m_nChoisie >= static_cast<int>(m_ptabConditions->size())) {
+      if (m_sCle.bEstVide() && m_piAcces != nullptr && m_piAcces->pszGetQueryParseKey() != nullptr)
+        m_sCle = CXYString<wchar_t>(m_piAcces->pszGetQueryParseKey());
+    } else if (CPreFilter* pclPre = (*m_ptabConditions)[m_nChoisie]->pclGetPreFilter()) {
+      CInterval* pclComp = pclPre->xpclGetIntervalCleComp(m_piAcces, m_sCle.pszGet());
+      if (pclComp != nullptr) m_tabIntervalles.push_back(pclComp);
+      if (!m_sCle.bEstVide()) pclPre->TriePlage(m_sCle.pszGet());
+      if (pclComp == nullptr) {
+        int nD = 0, nF = 0;
+        pclPre->GetPlage(pclPre->nGetPlageEnCours(), &nD, &nF);
+        const std::vector<CBorne*>& tab = pclPre->tabGetListe();
+        ICommandeForOp* piCommande = pclPre->piGetCommande();
+        for (int i = nD; i < nF; ++i) {
+          CBorne* pcl = tab[i];
+          if (!bMemeCle(pcl->pszGetNomColonne(), m_sCle.pszGet())) continue;
+          const bool bJointure = pcl->bFlag(CBorne::kJOINTURE);
+          if (bJointure) {
+            __LibereIntervalles();
+            CAny* pclJoint = pcl->pclGetValeurMin(true);
+            const bool bSelect = piCommande != nullptr && (piCommande->eGetType() == 1 || piCommande->eGetType() == 2);
+            if (pcl->pclGetColonne() != nullptr && pcl->eGetOpMin() == op::kEGAL &&
+                (pclJoint == nullptr || pclJoint->bEstNull()) && !bSelect) {
+              // A join on a null value matches nothing.
+              m_bAucunEnreg = true;
+              return;
+            }
+            CFilter::PrepareBorneAvecEspace(pcl);
+          }
+          auto pclI = std::make_unique<CInterval>();
+          CAny clMin, clMax;
+          const bool bMin = pcl->pclGetMin() != nullptr || pcl->bMinPrepare();
+          const bool bMax = pcl->pclGetMax() != nullptr || pcl->bMaxPrepare();
+          pcl->ConvertBorne(m_piAcces, &clMin, &clMax, false);
+          if (bMin) pclI->SetValMin(&clMin);
+          if (bMax) pclI->SetValMax(&clMax);
+          pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR);
+          pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR);
+          pclI->SetActif(true);
+          pclI->dwAddRef();
+          m_tabIntervalles.push_back(pclI.release());
+          pcl->RetireFlags(CBorne::kMIN_PREPARE | CBorne::kMAX_PREPARE);
+          if (bJointure) break;
+        }
+        __VerifConditionJointureInverse();
+        if (m_bAucunEnreg) return;
+      }
+    }
+  }
+  if (bActif && (!m_bCleForcee || bMemeCle(m_pclHFilter->pszGetNomCle(), m_sCle.pszGet())))
+    __xAjouteHFiltreDansTabInterval(m_pclHFilter);
+}
+
+void CFilter::PrepareBorneAvecEspace(CBorne* pcl) {
+  pcl->RetireFlags(CBorne::kMIN_PREPARE | CBorne::kMAX_PREPARE);
+  if (pcl->pclGetColonne() == nullptr) return;
+  bool bCompatible = false, bStrict = false;
+  int nTaille = 0;
+  CCondition::s_RecupTypeRubriqueEspace(pcl->pclGetColonne(), &bCompatible, &bStrict, &nTaille);
+  bool bSupprime = false;
+  if (!bCompatible && pcl->pclGetMax() != nullptr) {
+    bool bC2 = false, bS2 = false;
+    int n2 = 0;
+    CCondition::s_RecupTypeRubriqueEspace(pcl->pclGetMax(), &bC2, &bS2, &n2);
+    bSupprime = bC2;
+  }
+  if (!bCompatible && !bSupprime) return;
+  for (int nCote = 0; nCote < 2; ++nCote) {
+    const eOPEXPRESSION e = nCote == 0 ? pcl->eGetOpMin() : pcl->eGetOpMax();
+    COpExpression* pclV = nCote == 0 ? pcl->pclGetMin() : pcl->pclGetMax();
+    if (pclV == nullptr || !(e == op::kEGAL || (e >= op::kINFERIEUR && e <= op::kSUP_EGAL))) continue;
+    CAny* pclValeur = nCote == 0 ? pclV->pclEvalueAndGetValeur() : pclV->pclEvalueAndGetValeurSupLike();
+    if (pclValeur == nullptr || pclValeur->bEstNull()) continue;
+    CAny cl(*pclValeur);
+    if (cl.__nCastTo(18, nullptr, 0) != 0) continue;
+    if (bCompatible) {
+      COpExpression::_CompleteEspace(&cl, nTaille);
+    } else {
+      COpExpression::_RetireEspace(&cl);
+    }
+    if (nCote == 0) {
+      pcl->SetMinPrepare(cl);
+    } else {
+      pcl->SetMaxPrepare(cl);
+    }
+  }
+}
+
+void CFilter::__xAjouteHFiltreDansTabInterval(CHFilter* pclH) {
+  const bool bDesc = pclH->bDescendantKey();
+  auto pclB = std::make_unique<CInterval>();
+  pclB->SetValMin(bDesc ? pclH->CInterval::pclGetValMax() : pclH->CInterval::pclGetValMin());
+  pclB->SetMinIn(bDesc ? pclH->bMaxIn() : pclH->bMinIn());
+  pclB->SetValMax(bDesc ? pclH->CInterval::pclGetValMin() : pclH->CInterval::pclGetValMax());
+  pclB->SetMaxIn(bDesc ? pclH->bMinIn() : pclH->bMaxIn());
+  pclB->SetActif(true);
+  if (m_tabIntervalles.empty()) {
+    pclB->dwAddRef();
+    m_tabIntervalles.push_back(pclB.release());
+    return;
+  }
+  for (std::size_t i = m_tabIntervalles.size(); i-- > 0;) {
+    auto* pclA = static_cast<CInterval*>(m_tabIntervalles[i]);
+    if (!__bFusionInterval(pclA, pclB.get())) continue;
+    Rend(pclA);
+    m_tabIntervalles.erase(m_tabIntervalles.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (m_tabIntervalles.empty()) m_bAucunEnreg = true;
+}
+
+bool CFilter::__bFusionInterval(CInterval* a, CInterval* b) {
+  IItemData* piCle = m_piAcces != nullptr ? m_piAcces->piGetItemData(m_sCle.pszGet()) : nullptr;
+  IItem* piItem = piCle != nullptr ? piCle->piGetItem() : nullptr;
+  const bool bComposee = piItem != nullptr && piItem->bComposed();
+  const bool bDesc = piItem != nullptr && (piItem->wGetKeyType() & kCLE_DESCENDANT) != 0;
+  auto Meme = [&](const CAny& x, const CAny& y, CAny* px, CAny* py) {
+    *px = x;
+    *py = y;
+    if (bComposee && nTailleDonnee(x) != nTailleDonnee(y)) {
+      const unsigned long n = std::min(nTailleDonnee(x), nTailleDonnee(y));
+      *px = clPrefixe(x, n);
+      *py = clPrefixe(y, n);
+    }
+  };
+  // The minimum: the higher one.
+  const CAny* pa = a->pclGetValMin();
+  const CAny* pb = b->pclGetValMin();
+  if (pb != nullptr) {
+    bool bPrend = pa == nullptr;
+    if (pa != nullptr) {
+      CAny x, y;
+      Meme(*pa, *pb, &x, &y);
+      if (bCompareAny(nEgalite, x, y)) {
+        bPrend = a->bMinIn();
+      } else {
+        bPrend = bDesc ? bCompareAny(nSuperieur, x, y) : bCompareAny(nInferieur, x, y);
+      }
+    }
+    if (bPrend) {
+      a->SetValMin(pb);
+      a->SetMinIn(b->bMinIn());
+    }
+  } else if (pa == nullptr && a->bMinIn()) {
+    a->SetMinIn(b->bMinIn());
+  }
+  pa = a->pclGetValMax();
+  pb = b->pclGetValMax();
+  if (pb != nullptr) {
+    bool bPrend = pa == nullptr;
+    if (pa != nullptr) {
+      CAny x, y;
+      Meme(*pa, *pb, &x, &y);
+      if (bCompareAny(nEgalite, x, y)) {
+        bPrend = a->bMaxIn();
+      } else {
+        bPrend = bDesc ? bCompareAny(nInferieur, x, y) : bCompareAny(nSuperieur, x, y);
+      }
+    }
+    if (bPrend) {
+      a->SetValMax(pb);
+      a->SetMaxIn(b->bMaxIn());
+    }
+  } else if (pa == nullptr && a->bMaxIn()) {
+    a->SetMaxIn(b->bMaxIn());
+  }
+  if (a->pclGetValMin() == nullptr || a->pclGetValMax() == nullptr) return false;
+  CAny x, y;
+  Meme(*a->pclGetValMin(), *a->pclGetValMax(), &x, &y);
+  if (bCompareAny(nEgalite, x, y)) return !(a->bMinIn() && a->bMaxIn());
+  return bDesc ? !bCompareAny(nSuperieur, x, y) : !bCompareAny(nInferieur, x, y);
+}
+
+void CFilter::__VerifConditionInverseDansFiltre() {
+  m_bAucunEnreg = false;
+  if (m_ptabConditions == nullptr) return;
+  for (CConditionSimple* pcl : *m_ptabConditions) {
+    CPreFilter* pclPre = pcl->pclGetPreFilter();
+    m_bAucunEnreg = pclPre != nullptr && pclPre->bHasConditionInverse();
+    if (!m_bAucunEnreg) {
+      COpExpression* pclE = pcl->pclGetExpression();
+      if (pclE != nullptr && pclE->eGetOperateur() == op::kLITTERAL) {
+        CAny* pclV = pclE->pclGetValeur();
+        const u16 t = pclV != nullptr && !pclV->bEstNull() ? pclV->nGetTypeCode() : 0;
+        int n = 1;
+        if ((t == 1 || t == 4 || t == 8) && pclV->nGetINT(&n) == 0 && n == 0) m_bAucunEnreg = true;
+      }
+    }
+    if (m_bAucunEnreg) return;
+  }
+}
+
+void CFilter::__VerifConditionJointureInverse() {
+  if (!m_bJointure) m_bAucunEnreg = false;
+  if (m_ptabConditions == nullptr) return;
+  for (CConditionSimple* pclJ : *m_ptabConditions) {
+    if (!pclJ->vbIsJointure()) continue;
+    for (CConditionSimple* pclA : *m_ptabConditions) {
+      if (pclA == pclJ || pclA->bIsConditionSimple()) continue;
+      m_bAucunEnreg = pclA->bConditionJointureInverse(pclJ);
+      if (m_bAucunEnreg) return;
+    }
+  }
+}
+
+// ---- Intervals and ranges.
+
+const stTabInterval* CFilter::pclGetTabInterval() {
+  m_tabPointeurs = m_tabIntervalles;
+  m_stTab.nNombre = static_cast<u32>(m_tabPointeurs.size());
+  m_stTab.ppiIntervalles = m_tabPointeurs.empty() ? nullptr : m_tabPointeurs.data();
+  return &m_stTab;
+}
+
+bool CFilter::bDuplicateRecord() {
+  if (m_ptabConditions == nullptr) return false;
+  for (CConditionSimple* pcl : *m_ptabConditions) {
+    CPreFilter* pclPre = pcl->pclGetPreFilter();
+    if (pclPre == nullptr) continue;
+    pclPre->xReset(m_piAcces, true, false);
+    if (pclPre->nGetNbPlage() > 1) return true;
+  }
+  return false;
+}
+
+int CFilter::nGetNbPlage() {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  return pcl != nullptr ? pcl->nGetNbPlage() : 1;
+}
+
+int CFilter::nGetPlageEnCours() {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  return pcl != nullptr ? pcl->nGetPlageEnCours() : 0;
+}
+
+bool CFilter::bPlageVide() {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  return pcl != nullptr && pcl->bPlageVide();
+}
+
+void CFilter::__AjouteInfoPlageEnCours() {
+  const int n = nGetPlageEnCours();
+  for (const STInfoPlageRef& st : m_tabVisitees) {
+    if (st.nPlage == n) return;
+  }
+  STInfoPlageRef st;
+  st.nPlage = n;
+  st.sCle = m_sCle;
+  for (ISQLInterval* pi : m_tabIntervalles) {
+    Prend(pi);
+    st.tabIntervalles.push_back(pi);
+  }
+  m_tabVisitees.push_back(std::move(st));
+}
+
+bool CFilter::__bPlageEquivalente() const {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  const int n = pcl != nullptr ? pcl->nGetPlageEnCours() : 0;
+  for (const STInfoPlageRef& st : m_tabVisitees) {
+    if (st.nPlage == n) return false;
+  }
+  for (const STInfoPlageRef& st : m_tabVisitees) {
+    if (!bMemeCle(st.sCle.pszGet(), m_sCle.pszGet()) && !(st.sCle.bEstVide() && m_sCle.bEstVide())) continue;
+    if (st.tabIntervalles.size() != m_tabIntervalles.size()) continue;
+    bool bEgal = true;
+    for (std::size_t i = 0; i < st.tabIntervalles.size() && bEgal; ++i) {
+      bEgal = *static_cast<CInterval*>(st.tabIntervalles[i]) == *static_cast<CInterval*>(m_tabIntervalles[i]);
+    }
+    if (bEgal) return true;
+  }
+  return false;
+}
+
+bool CFilter::__bPlageSuivanteVisitee(bool bSuivante) {
+  for (;;) {
+    if (!m_bAucunEnreg && !__bPlageEquivalente()) {
+      __AjouteInfoPlageEnCours();
+      return true;
+    }
+    CPreFilter* pcl = __pclPreFilterMultiPlage();
+    if (pcl == nullptr) return false;
+    const bool b = bSuivante ? pcl->xbPlageSuivante(m_piAcces, m_sCle.pszGet())
+                             : pcl->xbPlagePrecedente(m_piAcces, m_sCle.pszGet());
+    if (!b) return false;
+    __xModifParamFilter(false);
+  }
+}
+
+void CFilter::xPremierePlage() {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  if (pcl == nullptr) return;
+  pcl->xPremierePlage(m_piAcces, m_sCle.pszGet());
+  __xModifParamFilter(false);
+  if (m_bAucunEnreg) return;
+  __bPlageSuivanteVisitee(true);
+}
+
+void CFilter::xDernierePlage() {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  if (pcl == nullptr) return;
+  pcl->xDernierePlage(m_piAcces, m_sCle.pszGet());
+  __xModifParamFilter(false);
+  if (m_bAucunEnreg) return;
+  __bPlageSuivanteVisitee(false);
+}
+
+bool CFilter::xbPlageSuivante() {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  if (pcl == nullptr || !pcl->xbPlageSuivante(m_piAcces, m_sCle.pszGet())) return false;
+  __xModifParamFilter(false);
+  return __bPlageSuivanteVisitee(true);
+}
+
+bool CFilter::xbPlagePrecedente() {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  if (pcl == nullptr || !pcl->xbPlagePrecedente(m_piAcces, m_sCle.pszGet())) return false;
+  __xModifParamFilter(false);
+  return __bPlageSuivanteVisitee(false);
+}
+
+void CFilter::xChangePlage(int nPlage) {
+  CPreFilter* pcl = __pclPreFilterMultiPlage();
+  if (pcl == nullptr) return;
+  pcl->xChangePlage(nPlage, m_piAcces);
+  __xModifParamFilter(false);
+  if (!m_bAucunEnreg) __AjouteInfoPlageEnCours();
+}
+
+void CFilter::__xResetPreFilter(CConditionSimple* pclCondition, bool bComplet) {
+  CPreFilter* pcl = pclCondition->pclGetPreFilter();
+  if (pcl != nullptr) {
+    if (pclCondition->vbIsJointure() || pclCondition->vbUseInitialisedMainQuery())
+      pcl->xReset(m_piAcces, true, bComplet);
+    return;
+  }
+  pclCondition->xCreationPreFilter(false, false, m_ptabFichiers, nullptr);
+  pcl = pclCondition->pclGetPreFilter();
+  if (pcl != nullptr && pcl->bJointureCleFixe() && !m_bCleForcee) __bChercheCleParcours();
+}
+
+void CFilter::xReset(bool bComplet) {
+  __VidePlagesVisitees();
+  if (m_ptabConditions != nullptr) {
+    for (CConditionSimple* pcl : *m_ptabConditions) __xResetPreFilter(pcl, bComplet);
+  }
+  __xModifParamFilter(false);
+}
+
+void CFilter::xSetParseKey(const wchar_t* pszCle) {
+  m_sCle = CXYString<wchar_t>(pszCle != nullptr ? pszCle : L"");
+  m_bCleForcee = true;
+  xReset(false);
+}
+
+bool CFilter::bConditionDansFiltre() {
+  if (__bActifHFilter()) return false;
+  if (m_ptabConditions == nullptr || m_ptabConditions->empty()) return true;
+  // The intervals never express a whole condition yet: its record check
+  // stays.
+  return false;
+}
+
+// ---- Evaluation.
+
+bool CFilter::xbEvalue(bool bForce) {
+  if (!__bEvalueHFilter()) return false;
+  if (m_ptabConditions == nullptr || m_ptabConditions->empty()) return true;
+  if (m_ptabConditions->size() == 1 && !bForce && bConditionDansFiltre()) return true;
+  for (CConditionSimple* pcl : *m_ptabConditions) {
+    pcl->xRemplitTabItemDataRestant();
+    if (!__bEvalueCondition(pcl->pclGetExpression())) return false;
+  }
+  return true;
+}
+
+bool CFilter::__bEvalueCondition(COpExpression* pclExpression) {
+  if (pclExpression == nullptr) return true;
+  CAny cl;
+  pclExpression->Evalue(&cl);
+  if (pclExpression->eGetOperateur() == op::kFULLTEXT && !cl.bEstNull()) cl.__nCastTo(1, nullptr, 0);
+  if (cl.bEstNull()) return false;
+  const u16 t = cl.nGetTypeCode();
+  if (t != 1 && t != 4 && t != 8) {
+    // Any other result counts as its boolean value; one that has none is
+    // false.
+    if (cl.__nCastTo(1, nullptr, 0) != 0 || cl.bEstNull()) return false;
+  }
+  long long n = 0;
+  return cl.nGetINT_64(&n) == 0 && n != 0;
+}
+
+bool CFilter::__bEvalueHFilter() {
+  if (!__bActifHFilter() || m_pclHFilter->bCouvreTout()) return true;
+  IItemData* pi = m_piAcces != nullptr ? m_piAcces->piGetItemData(m_pclHFilter->pszGetNomCle()) : nullptr;
+  if (pi == nullptr) return true;
+  CAny* pclValeur = pi->xpclGetCAny(-1);
+  pi->xFillCAnyIndexedFormat(-1);
+  if (pclValeur == nullptr) return false;
+  IItem* piItem = pi->piGetItem();
+  const u32 eType = piItem != nullptr ? piItem->eGetAnalysisType() : 0;
+  const CAny* pclMin = m_pclHFilter->CInterval::pclGetValMin();
+  const CAny* pclMax = m_pclHFilter->CInterval::pclGetValMax();
+  if (eType == 39 || eType == 40) {
+    ILocale* piLocale = pi->xpiGetCollator();
+    if (piLocale == nullptr) xThrowErrorSQL(14, 1, ERRSQL_UNICODE);
+    auto eCompare = [&](const CAny& a, const CAny& b) {
+      void* pa = nullptr;
+      void* pb = nullptr;
+      const_cast<CAny&>(a).pclGetKind()->nGetDataAdr(&pa);
+      const_cast<CAny&>(b).pclGetKind()->nGetDataAdr(&pb);
+      return static_cast<int>(piLocale->eCompareQBUTF16Len(static_cast<const unsigned short*>(pa),
+                                                           static_cast<int>(nTailleDonnee(a) / 2),
+                                                           static_cast<const unsigned short*>(pb),
+                                                           static_cast<int>(nTailleDonnee(b) / 2)));
+    };
+    if (pclMin != nullptr) {
+      const int n = eCompare(*pclValeur, *pclMin);
+      if (!(n == 1 || (n == 0 && m_pclHFilter->bMinIn()))) return false;
+    }
+    if (pclMax != nullptr) {
+      const int n = eCompare(*pclValeur, *pclMax);
+      if (!(n == -1 || (n == 0 && m_pclHFilter->bMaxIn()))) return false;
+    }
+    return true;
+  }
+  if (pclMin != nullptr && !bCompareAny(m_pclHFilter->bMinIn() ? static_cast<PFCOMPARE>(nSupEgal) : static_cast<PFCOMPARE>(nSuperieur), *pclValeur, *pclMin))
+    return false;
+  if (pclMax != nullptr && !bCompareAny(m_pclHFilter->bMaxIn() ? static_cast<PFCOMPARE>(nInfEgal) : static_cast<PFCOMPARE>(nInferieur), *pclValeur, *pclMax))
+    return false;
+  return true;
+}
+
+// ---- The language filter's switch.
+
+IHFilter* CFilter::piGetHFilter() { return m_pclHFilter; }
+
+void CFilter::SwitchFilter(const wchar_t* pszCle, bool bActif) {
+  if (m_pclHFilter == nullptr || !bMemeCle(m_pclHFilter->pszGetNomCle(), pszCle != nullptr ? pszCle : L"")) return;
+  if (m_pclHFilter->bActive() == bActif) return;
+  __RetireConditionHFilter();
+  m_pclHFilter->SetActive(bActif);
+  // The condition follows the switch: back with the filter switched on.
+  if (bActif) __AjouteConditionHFilter();
+  __xModifParamFilter(false);
+}
+
+// ---- Saved positions.
+
+int CFilter::xnSauvePosition() {
+  auto pcl = std::make_unique<CContextFilter>();
+  pcl->nPlage = nGetPlageEnCours();
+  pcl->pclHFilter = m_pclHFilter;
+  if (m_pclHFilter != nullptr) m_pclHFilter->dwAddRef();
+  for (ISQLInterval* pi : m_tabIntervalles) {
+    Prend(pi);
+    pcl->tabIntervalles.push_back(pi);
+  }
+  pcl->nUtilisateurs = 1;
+  auto it = std::find(m_tabPositions.begin(), m_tabPositions.end(), nullptr);
+  if (it != m_tabPositions.end()) {
+    *it = pcl.release();
+    return static_cast<int>(it - m_tabPositions.begin());
+  }
+  m_tabPositions.push_back(pcl.get());
+  pcl.release();
+  return static_cast<int>(m_tabPositions.size()) - 1;
+}
+
+void CFilter::xRestaurePosition(int nPosition, bool bLibere) {
+  if (nPosition < 0 || nPosition >= static_cast<int>(m_tabPositions.size()) || m_tabPositions[nPosition] == nullptr)
+    return;
+  CContextFilter* pcl = m_tabPositions[nPosition];
+  __RetireConditionHFilter();
+  if (m_pclHFilter != nullptr) m_pclHFilter->dwRelease();
+  __LibereIntervalles();
+  m_pclHFilter = pcl->pclHFilter;
+  if (m_pclHFilter != nullptr) m_pclHFilter->dwAddRef();
+  for (ISQLInterval* pi : pcl->tabIntervalles) {
+    Prend(pi);
+    m_tabIntervalles.push_back(pi);
+  }
+  // The restored filter's condition applies only while it is switched on.
+  if (m_pclHFilter != nullptr && m_pclHFilter->bActive()) __AjouteConditionHFilter();
+  if (CPreFilter* pclPre = __pclPreFilterMultiPlage()) {
+    pclPre->xChangePlage(pcl->nPlage, m_piAcces);
+    if (!m_bAucunEnreg) __AjouteInfoPlageEnCours();
+  }
+  if (bLibere) ReleasePosition(nPosition, 1);
+}
+
+void CFilter::AddRefPosition(int nPosition) {
+  if (nPosition >= 0 && nPosition < static_cast<int>(m_tabPositions.size()) && m_tabPositions[nPosition] != nullptr)
+    ++m_tabPositions[nPosition]->nUtilisateurs;
+}
+
+void CFilter::ReleasePosition(int nPosition, int nNombre) {
+  if (nPosition < 0 || nPosition >= static_cast<int>(m_tabPositions.size())) return;
+  for (int i = 0; i < nNombre && m_tabPositions[nPosition] != nullptr; ++i) {
+    if (--m_tabPositions[nPosition]->nUtilisateurs > 0) continue;
+    __LiberePosition(m_tabPositions[nPosition]);
+    m_tabPositions[nPosition] = nullptr;
+  }
+}
+
+void CFilter::AddRefPositionCopyOfContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                          CFilter* pclSource, int nPosition) {
+  if (nPosition < 0) return;
+  if (nPosition < static_cast<int>(m_tabPositions.size()) && m_tabPositions[nPosition] != nullptr) {
+    ++m_tabPositions[nPosition]->nUtilisateurs;
+    return;
+  }
+  if (pclSource == nullptr || nPosition >= static_cast<int>(pclSource->m_tabPositions.size()) ||
+      pclSource->m_tabPositions[nPosition] == nullptr)
+    return;
+  const CContextFilter* pclS = pclSource->m_tabPositions[nPosition];
+  auto pcl = std::make_unique<CContextFilter>();
+  pcl->nPlage = pclS->nPlage;
+  if (pclS->pclHFilter != nullptr) {
+    void* pv = nullptr;
+    CHFilter* pclH = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<CInterval*>(pclS->pclHFilter), &pv, nullptr)) {
+      pclH = static_cast<CHFilter*>(static_cast<CInterval*>(pv));
+    } else {
+      pclH = static_cast<CHFilter*>(pclS->pclHFilter->vxpclCopyContext(pclContexte, pclCopies, piInfo, 31));
+    }
+    pclH->dwAddRef();
+    pcl->pclHFilter = pclH;
+  }
+  CTTableau<ISQLInterval*> tabS(4, 0), tabC(4, 0);
+  for (ISQLInterval* pi : pclS->tabIntervalles) tabS.xAjoute(pi);
+  CInterval::xCopyArrayIInterval(&tabC, &tabS, pclCopies, piInfo, 31);
+  for (int i = 0; i < tabC.nGetNbElement(); ++i) pcl->tabIntervalles.push_back(tabC[i]);
+  pcl->nUtilisateurs = 1;
+  if (static_cast<int>(m_tabPositions.size()) <= nPosition) m_tabPositions.resize(static_cast<std::size_t>(nPosition) + 1);
+  m_tabPositions[nPosition] = pcl.release();
+}
+
+// ---- Repositioning.
+
+bool CFilter::bRepositionneDansPlage(ISQLFilter* piAncien, const CAny* pclValeurCle, u32* pnIntervalle) {
+  __VidePlagesVisitees();
+  if (pnIntervalle != nullptr) *pnIntervalle = static_cast<u32>(-1);
+  if (m_ptabConditions == nullptr || m_ptabConditions->empty() || pclValeurCle == nullptr) return false;
+  auto bCherche = [&]() {
+    for (std::size_t i = 0; i < m_tabIntervalles.size(); ++i) {
+      if (static_cast<CInterval*>(m_tabIntervalles[i])->bValeurEstDansInterval(*pclValeurCle)) {
+        if (pnIntervalle != nullptr) *pnIntervalle = static_cast<u32>(i);
+        return true;
+      }
+    }
+    return false;
+  };
+  const int nAncienne = piAncien != nullptr ? piAncien->nGetPlageEnCours() : 0;
+  if (nAncienne > 0 && nAncienne < nGetNbPlage()) {
+    xChangePlage(nAncienne);
+    if (bCherche()) return true;
+  }
+  xPremierePlage();
+  do {
+    if (bCherche()) return true;
+  } while (xbPlageSuivante());
+  if (pnIntervalle != nullptr) *pnIntervalle = static_cast<u32>(-1);
+  return false;
+}
+
+// ---- Key order.
+
+bool CFilter::vbParseKeyHasSameOrder(IItemData* piCle, IItem* piTri, int* peOrdre) {
+  if (piCle == nullptr || piTri == nullptr || !piCle->bKey() || nGetNbPlage() >= 2) return false;
+  IItem* piItem = piCle->piGetItem();
+  if (piItem == nullptr) return false;
+  auto Composantes = [](IItem* pi) {
+    std::vector<IItem*> tab;
+    if (pi->bComposed()) {
+      for (int i = 0; i < pi->nGetNumComponents(); ++i) tab.push_back(pi->piGetComponent(i));
+    } else {
+      tab.push_back(pi);
+    }
+    return tab;
+  };
+  const std::vector<IItem*> tabCle = Composantes(piItem);
+  const std::vector<IItem*> tabTri = Composantes(piTri);
+  if (tabTri.size() > tabCle.size()) return false;
+  const std::vector<CBorne*>* ptabBornes = nullptr;
+  if (m_ptabConditions != nullptr && m_nChoisie >= 0 && m_nChoisie < static_cast<int>(m_ptabConditions->size())) {
+    if (CPreFilter* pcl = (*m_ptabConditions)[m_nChoisie]->pclGetPreFilter()) ptabBornes = &pcl->tabGetListe();
+  }
+  std::size_t t = 0;
+  int nSens = -1;
+  for (std::size_t k = 0; k < tabCle.size() && t < tabTri.size(); ++k) {
+    IItem* piK = tabCle[k];
+    IItem* piT = tabTri[t];
+    bool bCorrespond = piK != nullptr && piT != nullptr;
+    if (bCorrespond) {
+      const wchar_t* pszT = piT->pszGetNameInSource() != nullptr && *piT->pszGetNameInSource() != 0
+                                ? piT->pszGetNameInSource()
+                                : piT->pszGetName();
+      bCorrespond = bMemeNomLogique(pszT, piK->pszGetName());
+      const wchar_t* pszSK = piK->pszGetSourceName();
+      const wchar_t* pszST = piT->pszGetSourceName();
+      if (bCorrespond && pszSK != nullptr && pszST != nullptr && *pszSK != 0 && *pszST != 0)
+        bCorrespond = bMemeNomLogique(pszSK, pszST);
+      const u16 wK = piItem->bComposed() ? piItem->wGetKeyType(static_cast<int>(k)) : piK->wGetKeyType();
+      const u16 wT = piT->wGetKeyType();
+      const int nS = ((wK ^ wT) & kCLE_DESCENDANT) != 0 ? 1 : 0;
+      if (bCorrespond && nSens >= 0 && nS != nSens) bCorrespond = false;
+      if (bCorrespond && (wK & kCLE_TEXTE) != (wT & kCLE_TEXTE)) bCorrespond = false;
+      if (bCorrespond && piK->vbUnicodeLinguistic() != piT->vbUnicodeLinguistic()) bCorrespond = false;
+      if (bCorrespond && piK->vbUnicodeLinguistic() &&
+          !bMemeNomLogique(piK->pszGetUnicodeLocale(), piT->pszGetUnicodeLocale()))
+        bCorrespond = false;
+      if (bCorrespond && nSens < 0) nSens = nS;
+    }
+    if (bCorrespond) {
+      ++t;
+      continue;
+    }
+    IItemData* piData = m_piAcces != nullptr && piK != nullptr ? m_piAcces->piGetItemData(piK->pszGetName()) : nullptr;
+    if (ptabBornes == nullptr || piData == nullptr || !__bCanIgnoreCompForSort(*ptabBornes, piData)) return false;
+  }
+  if (t < tabTri.size()) return false;
+  if (nSens == 1 && peOrdre != nullptr) *peOrdre = kORDRE_DESCENDANT;
+  (void)kCLE_COMPOSEE;
+  return true;
+}
+
+bool __bCanIgnoreCompForSort(const std::vector<CBorne*>& tabBornes, IItemData* piItem) {
+  for (CBorne* pcl : tabBornes) {
+    if (pcl->eGetOpMin() != op::kEGAL || pcl->eGetOpMax() != op::kEGAL) continue;
+    if (pcl->pclGetMin() == nullptr || pcl->pclGetMin() != pcl->pclGetMax()) continue;
+    if (pcl->pclGetMin()->eGetOperateur() != op::kLITTERAL || pcl->pclGetMin()->vbIsBorneSupLike()) continue;
+    if (pcl->bUseColonne(piItem)) return true;
+  }
+  return false;
+}
+
+// ---- Conditions.
+
+int CFilter::vnIgnoreCondition(IDataAccess* piAcces) {
+  if (m_ptabConditions == nullptr) {
+    for (CConditionSimple* pcl : m_tabIgnorees) pcl->dwRelease();
+    m_tabIgnorees.clear();
+    return 0;
+  }
+  for (CConditionSimple* pcl : m_tabIgnorees) m_ptabConditions->push_back(pcl);
+  m_tabIgnorees.clear();
+  if (piAcces != nullptr) {
+    for (std::size_t i = m_ptabConditions->size(); i-- > 0;) {
+      CConditionSimple* pcl = (*m_ptabConditions)[i];
+      if (pcl->piGetDataAccess() == piAcces) continue;
+      m_tabIgnorees.push_back(pcl);
+      m_ptabConditions->erase(m_ptabConditions->begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  return static_cast<int>(m_ptabConditions->size());
+}
+
+void CFilter::vRemplitTabItemDataRestant() {
+  if (m_ptabConditions == nullptr) return;
+  for (CConditionSimple* pcl : *m_ptabConditions) pcl->xRemplitTabItemDataRestant();
+}
+
+void CFilter::GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* piAcces) {
+  if (psCode == nullptr || m_ptabConditions == nullptr) return;
+  bool bPremier = true;
+  for (CConditionSimple* pcl : *m_ptabConditions) {
+    if (pcl->pclGetExpression() == nullptr) continue;
+    if (!bPremier) psCode->nConcat(L" AND ", 5);
+    bPremier = false;
+    pcl->pclGetExpression()->vbGetSQL(psCode, piAcces);
+  }
+}
+
+u32 CFilter::dwGetIdFromObject() {
+  if (m_dwId == 0) {
+    if (IQBUtil* pi = CSQLManager::s_piGetQBUtil()) m_dwId = pi->dwGetIdFromObject(this, 6);
+  }
+  return m_dwId;
+}
+
+// ---- Context copy.
+
+void CFilter::vxCopyContext(CContext* pclContexte, CFilter* pclSource, CHashTableBounce* pclCopies,
+                            ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (pclCopies != nullptr && !pclCopies->bGetElement(static_cast<ISQLFilter*>(pclSource), nullptr, nullptr)) {
+    if (!pclCopies->bAddElement(static_cast<ISQLFilter*>(pclSource), static_cast<ISQLFilter*>(this)))
+      throw std::bad_alloc();
+  }
+  m_nChoisie = pclSource->m_nChoisie;
+  m_sCle = pclSource->m_sCle;
+  m_eOrdre = pclSource->m_eOrdre;
+  m_bJointure = pclSource->m_bJointure;
+  m_bAucunEnreg = pclSource->m_bAucunEnreg;
+  m_bCleForcee = pclSource->m_bCleForcee;
+  m_piGestionnaire = pclSource->m_piGestionnaire;
+  m_ptabFichiers = pclSource->m_ptabFichiers;
+  m_piAcces = pclSource->m_piAcces;
+  if (m_piAcces != nullptr) {
+    IDataAccess* pi = nullptr;
+    if (!m_piAcces->bGetInterfaceHashReference(&pi, pclCopies, nFlags) || pi == nullptr)
+      pi = m_piAcces->vxpiCopyContext(pclCopies, piInfo, nFlags);
+    m_piAcces = pi;
+  }
+  if (pclSource->m_ptabConditions != nullptr) {
+    m_ptabConditions = new std::vector<CConditionSimple*>();
+    for (CConditionSimple* pclS : *pclSource->m_ptabConditions) {
+      void* pv = nullptr;
+      CConditionSimple* pcl = nullptr;
+      if (pclCopies != nullptr && pclCopies->bGetElement(pclS, &pv, nullptr)) {
+        pcl = static_cast<CConditionSimple*>(pv);
+      } else {
+        pcl = pclS->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+      }
+      pcl->dwAddRef();
+      m_ptabConditions->push_back(pcl);
+    }
+  }
+  CTTableau<ISQLInterval*> tabS(4, 0), tabC(4, 0);
+  for (ISQLInterval* pi : pclSource->m_tabIntervalles) tabS.xAjoute(pi);
+  CInterval::xCopyArrayIInterval(&tabC, &tabS, pclCopies, piInfo, nFlags);
+  for (int i = 0; i < tabC.nGetNbElement(); ++i) m_tabIntervalles.push_back(tabC[i]);
+  if (pclSource->m_pclHFilter != nullptr) {
+    void* pv = nullptr;
+    CHFilter* pclH = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<CInterval*>(pclSource->m_pclHFilter), &pv, nullptr)) {
+      pclH = static_cast<CHFilter*>(static_cast<CInterval*>(pv));
+    } else {
+      pclH = static_cast<CHFilter*>(pclSource->m_pclHFilter->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags));
+    }
+    pclH->dwAddRef();
+    m_pclHFilter = pclH;
+  }
+}
+
+CFilter* CFilter::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                   unsigned nFlags) {
+  auto* pcl = new CFilter();
+  try {
+    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    void* pv = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<ISQLFilter*>(this), &pv, nullptr) &&
+        pv == static_cast<ISQLFilter*>(pcl))
+      pclCopies->bDeleteElement(static_cast<ISQLFilter*>(this), nullptr, nullptr);
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+ISQLFilter* CFilter::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nFlags) {
+  CFilter* pcl = vxpclCopyContext(nullptr, pclCopies, piInfo, nFlags);
+  pcl->AddRef();
+  return pcl;
+}
+
+bool CFilter::bGetInterfaceHashReference(ISQLFilter** ppiCopie, CHashTableBounce* pclCopies, u32) {
+  void* pv = nullptr;
+  *ppiCopie = nullptr;
+  if (pclCopies == nullptr || !pclCopies->bGetElement(static_cast<ISQLFilter*>(this), &pv, nullptr)) return false;
+  *ppiCopie = static_cast<ISQLFilter*>(pv);
+  return true;
+}
+
+}  // namespace vj

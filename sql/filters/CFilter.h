@@ -1,0 +1,191 @@
+// CFilter: the key-range filter that the SQL library hands to the engine to
+// restrict the browse of one table. It holds the conditions on that table,
+// each with its pre-filter (CPreFilter); it chooses the key to browse (the
+// parse key), turns the bounds of the current range of the chosen
+// condition's pre-filter into key intervals (CInterval) that the engine
+// walks, moves from range to range when a pre-filter has several (an OR or
+// an IN over the key), checks on each record read what the intervals do not
+// express, and saves and restores its position for the engine. The
+// language's filter of the table (HFiltre) joins it as a CHFilter: its
+// interval is intersected with the SQL intervals and its condition joins
+// the conditions.
+//
+// Ownership: counted (AddRef / Release, the creator holds the first
+// reference); the conditions, intervals, language filter and saved
+// positions are counted references; the data access and table manager are
+// not owned. Threads: one engine context uses a filter at a time; another
+// context works on its copy (vxpiCopyContext).
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "include/ISQLFilter.h"
+#include "util/platform/VJTypes.h"
+#include "util/strings/CXYString.h"
+
+namespace vj {
+
+class CBorne;
+class CConditionSimple;
+class CContext;
+class CHFilter;
+class CInterval;
+class IItem;
+class IItemData;
+class ITableManager;
+struct STInfoFichier;
+template <typename T>
+class CTTableau;
+
+class CFilter : public ISQLFilter {
+ public:
+  static constexpr int kORDRE_ASCENDANT = 1010;
+  static constexpr int kORDRE_DESCENDANT = 1011;
+
+  CFilter() = default;
+  explicit CFilter(ITableManager* piGestionnaire) : m_piGestionnaire(piGestionnaire) {}
+  CFilter(ITableManager* piGestionnaire, IDataAccess* piAcces) : m_piAcces(piAcces), m_piGestionnaire(piGestionnaire) {}
+  CFilter(const CFilter&) = delete;
+  CFilter& operator=(const CFilter&) = delete;
+  virtual ~CFilter();
+
+  // ---- IStdVersion.
+  int nGetVersion() override { return kVERSION; }
+  int nGetCompatSince() override { return 1; }
+  int nGetDllNum() override { return 28; }
+
+  // ---- ISQLFilter.
+  int AddRef() override { return ++m_nRef; }
+  int Release() override;
+  void xInit(const CXYString<wchar_t>& sCondition, int nOptions, const wchar_t* pszCle) override;
+  void xInit(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax, bool bMaxInclus,
+             const CXYString<wchar_t>& sCondition, int nOptions) override;
+  const wchar_t* pszGetParseKey() override { return m_sCle.pszGet(); }
+  int eGetOrder() override { return m_eOrdre; }
+  const stTabInterval* pclGetTabInterval() override;
+  bool bDuplicateRecord() override;
+  int nGetNbPlage() override;
+  int nGetPlageEnCours() override;
+  void xPremierePlage() override;
+  void xDernierePlage() override;
+  bool xbPlageSuivante() override;
+  bool xbPlagePrecedente() override;
+  void xReset(bool bComplet) override;
+  bool bAucunEnreg() override { return m_bAucunEnreg; }
+  bool xbEvalue(bool bForce) override;
+  void xSetParseKey(const wchar_t* pszCle) override;
+  bool bRepositionneDansPlage(ISQLFilter* piAncien, const CAny* pclValeurCle, u32* pnIntervalle) override;
+  void SwitchFilter(const wchar_t* pszCle, bool bActif) override;
+  int xnSauvePosition() override;
+  void xRestaurePosition(int nPosition, bool bLibere) override;
+  ISQLFilter* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nFlags) override;
+  bool bGetInterfaceHashReference(ISQLFilter** ppiCopie, CHashTableBounce* pclCopies, u32 nFlags) override;
+  void AddRefPosition(int nPosition) override;
+  void ReleasePosition(int nPosition) override { ReleasePosition(nPosition, 1); }
+  void GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* piAcces) override;
+  int vnIgnoreCondition(IDataAccess* piAcces) override;
+  void vRemplitTabItemDataRestant() override;
+  IHFilter* piGetHFilter() override;
+
+  // ---- The rest of the filter's operations.
+  int nGetNbInterval() const { return static_cast<int>(m_tabIntervalles.size()); }
+  void xChangePlage(int nPlage);
+  bool bConditionDansFiltre();
+  bool bPlageVide();
+  void ReleasePosition(int nPosition, int nNombre);
+  // Shares (n held here) or copies the source's saved position n.
+  void AddRefPositionCopyOfContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                   CFilter* pclSource, int nPosition);
+  u32 dwGetIdFromObject();
+  // Whether the parse key delivers the records in the order of the sort
+  // item; *peOrdre becomes 1011 when the order is the reverse one.
+  bool vbParseKeyHasSameOrder(IItemData* piCle, IItem* piTri, int* peOrdre);
+  bool bIsKeyForced() const { return m_bCleForcee; }
+  // Prepares a bound's text sides for the trailing spaces of its item:
+  // completed to the item's length for a padded item, trimmed when the
+  // value comes from a padded item.
+  static void PrepareBorneAvecEspace(CBorne* pcl);
+
+  // The SQL form: takes the array of conditions (counted) and prepares the
+  // first condition's pre-filter unless in join mode.
+  void xInit(std::vector<CConditionSimple*>* ptabConditions, IDataAccess* piAcces, bool bJointure,
+             const wchar_t* pszCle, int eOrdre, bool bSansStat, CTTableau<STInfoFichier*>* ptabFichiers);
+
+  const std::vector<CConditionSimple*>* ptabGetConditions() const { return m_ptabConditions; }
+  int nGetConditionChoisie() const { return m_nChoisie; }
+  CHFilter* pclGetHFilter() const { return m_pclHFilter; }
+
+  // ---- Context copy.
+  virtual void vxCopyContext(CContext* pclContexte, CFilter* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  virtual CFilter* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                    unsigned nFlags);
+
+ private:
+  // A saved position: its range, language filter and intervals (counted),
+  // and its users.
+  struct CContextFilter {
+    int nPlage = 0;
+    CHFilter* pclHFilter = nullptr;
+    std::vector<ISQLInterval*> tabIntervalles;
+    int nUtilisateurs = 0;
+  };
+  // A range already walked: its number, parse key and intervals.
+  struct STInfoPlageRef {
+    int nPlage = 0;
+    CXYString<wchar_t> sCle;
+    std::vector<ISQLInterval*> tabIntervalles;
+  };
+
+  class CPreFilter* __pclPreFilterMultiPlage() const;
+  void __xModifParamFilter(bool bVerifSeule);
+  bool __bChercheCleParcours();
+  void __xBuildTabInterval();
+  void __xAjouteHFiltreDansTabInterval(CHFilter* pclHFilter);
+  bool __bFusionInterval(CInterval* a, CInterval* b);
+  void __VerifConditionInverseDansFiltre();
+  void __VerifConditionJointureInverse();
+  void __LibereIntervalles();
+  void __AjouteInfoPlageEnCours();
+  bool __bPlageEquivalente() const;
+  void __VidePlagesVisitees();
+  bool __bEvalueHFilter();
+  bool __bEvalueCondition(class COpExpression* pclExpression);
+  void __xInitHFilter(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax, bool bMaxInclus,
+                      const CXYString<wchar_t>& sCondition, int nOptions, bool bBornes);
+  void __RetireConditionHFilter();
+  void __AjouteConditionHFilter();
+  void __xResetPreFilter(CConditionSimple* pclCondition, bool bComplet);
+  bool __bPlageSuivanteVisitee(bool bSuivante);
+  void __LiberePosition(CContextFilter* pcl);
+  bool __bActifHFilter() const;
+
+  std::atomic<int> m_nRef{0};
+  std::vector<CConditionSimple*>* m_ptabConditions = nullptr;
+  std::vector<CConditionSimple*> m_tabIgnorees;
+  int m_nChoisie = -1;
+  std::vector<ISQLInterval*> m_tabIntervalles;
+  std::vector<ISQLInterval*> m_tabPointeurs;
+  stTabInterval m_stTab;
+  CXYString<wchar_t> m_sCle;
+  int m_eOrdre = kORDRE_ASCENDANT;
+  IDataAccess* m_piAcces = nullptr;
+  std::vector<std::pair<IItemData*, int>> m_tabItems;
+  bool m_bJointure = false;
+  bool m_bAucunEnreg = false;
+  ITableManager* m_piGestionnaire = nullptr;
+  CHFilter* m_pclHFilter = nullptr;
+  std::vector<CContextFilter*> m_tabPositions;  // by number; null: a free number
+  bool m_bCleForcee = false;
+  CTTableau<STInfoFichier*>* m_ptabFichiers = nullptr;
+  std::vector<STInfoPlageRef> m_tabVisitees;
+  u32 m_dwId = 0;
+};
+
+// Some bound of the array fixes the item to one literal (an equality whose
+// two sides are the same literal, not the upper value of a LIKE prefix):
+// the item does not change the order.
+bool __bCanIgnoreCompForSort(const std::vector<CBorne*>& tabBornes, IItemData* piItem);
+
+}  // namespace vj
