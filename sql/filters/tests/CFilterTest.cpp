@@ -1,0 +1,267 @@
+// Key-range filters on a memory table T keyed on A (unique), B and C, with
+// the composite key K2 (A, B), whose statistics a stand-in answers: the
+// parse key and intervals of a condition, the walk of several ranges, the
+// no-record cases, record checks, saved positions, the key order and the
+// language filter's bounds.
+#include "sql/filters/CFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "include/IItem.h"
+#include "include/IItemData.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CConditionSimple.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/filters/CBorne.h"
+#include "sql/filters/CHFilter.h"
+#include "sql/filters/CInterval.h"
+#include "sql/filters/CPreFilter.h"
+#include "tests/support/AccesMemoireMoteur.h"
+#include "tests/support/AccesStatistiques.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/ErreurDe.h"
+#include "util/any/CAnyOperateurs.h"
+
+namespace vj::test {
+namespace {
+
+class FilterTest : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_pclTable = std::make_unique<CAccesMemoire>(
+        L"T", std::initializer_list<STRubriqueMemoire>{
+                  {L"A", CAccesMemoire::kENTIER_4, 4, 1, 0, true, true},
+                  {L"B", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                  {L"C", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                  {L"K2", CAccesMemoire::kTEXTE, 8, 1, 0, true, false, L"A,B"},
+              });
+    ASSERT_TRUE(m_pclTable->bPret());
+    m_pclAcces = std::make_unique<CAccesStatistiques>(m_pclTable->pi());
+    m_pclAcces->m_llNbEnr = 1000;
+  }
+  void TearDown() override {
+    if (m_pclFiltre != nullptr) EXPECT_EQ(m_pclFiltre->Release(), 0);
+    m_pclFiltre = nullptr;
+    m_pclAcces.reset();
+    m_pclTable.reset();
+    CTestArbresSQL::TearDown();
+  }
+  COpColonne* C(const wchar_t* psz) {
+    return new COpColonne(new CColonne(L"T", psz, -1, nullptr, nullptr), &m_clCommande);
+  }
+  COpExpression* Cmp(eOPEXPRESSION e, const wchar_t* psz, int n) { return Op(e, C(psz), Lit(n)); }
+  // A filter over T holding the condition, prepared (without statistics
+  // when asked), browsing the asked key when it is good.
+  CFilter* Filtre(COpExpression* pclExpression, bool bSansStat = true, const wchar_t* pszCle = nullptr) {
+    auto* pclCondition = new CCondition(pclExpression, false);
+    pclCondition->dwAddRef();
+    pclCondition->xSetDataAccess(m_pclAcces.get(), false, false);
+    pclCondition->pclGetExpression()->xpiInitItemData(m_pclAcces.get());
+    pclCondition->xCreationPreFilter(false, bSansStat, nullptr, nullptr);
+    auto* ptab = new std::vector<CConditionSimple*>{pclCondition};
+    if (m_pclFiltre != nullptr) m_pclFiltre->Release();
+    m_pclFiltre = new CFilter(nullptr, m_pclAcces.get());
+    m_pclFiltre->AddRef();
+    m_pclFiltre->xInit(ptab, m_pclAcces.get(), false, pszCle, CFilter::kORDRE_ASCENDANT, bSansStat, nullptr);
+    return m_pclFiltre;
+  }
+  // The key form of a value of C.
+  CAny Cle(int n) {
+    CAny cl = AnyEntier32(n), clCle;
+    m_pclAcces->piGetItemData(L"C")->vxCalculateKeyValue(&clCle, &cl, 0);
+    return clCle;
+  }
+  // The intervals of the current range as "[1,3)" texts (values of C from
+  // their key forms).
+  std::vector<std::string> Intervalles() {
+    std::vector<std::string> tab;
+    const stTabInterval* pst = m_pclFiltre->pclGetTabInterval();
+    for (u32 i = 0; i < pst->nNombre; ++i) {
+      ISQLInterval* pi = pst->ppiIntervalles[i];
+      auto Valeur = [&](CAny* pcl) {
+        if (pcl == nullptr) return std::string();
+        for (int n = -5; n < 50; ++n) {
+          signed char b = 0;
+          if (nEgalite(*pcl, Cle(n), &b, 0) == 0 && b != 0) return std::to_string(n);
+        }
+        return std::string("?");
+      };
+      tab.push_back((pi->bIsMinIn() ? "[" : "(") + Valeur(pi->pclGetValMin()) + "," + Valeur(pi->pclGetValMax()) +
+                    (pi->bIsMaxIn() ? "]" : ")"));
+    }
+    return tab;
+  }
+  using V = std::vector<std::string>;
+
+  std::unique_ptr<CAccesMemoire> m_pclTable;
+  std::unique_ptr<CAccesStatistiques> m_pclAcces;
+  CFilter* m_pclFiltre = nullptr;
+};
+
+TEST_F(FilterTest, AFilterWithoutConditionsBrowsesTheAccessKeyInOneRange) {
+  m_pclFiltre = new CFilter(nullptr, m_pclAcces.get());
+  m_pclFiltre->AddRef();
+  EXPECT_EQ(m_pclFiltre->nGetNbPlage(), 1);
+  EXPECT_EQ(m_pclFiltre->nGetPlageEnCours(), 0);
+  EXPECT_EQ(m_pclFiltre->pclGetTabInterval()->nNombre, 0u);
+  EXPECT_EQ(m_pclFiltre->eGetOrder(), 1010);
+  EXPECT_FALSE(m_pclFiltre->bAucunEnreg());
+  EXPECT_TRUE(m_pclFiltre->xbEvalue(true));
+  EXPECT_FALSE(m_pclFiltre->xbPlageSuivante());
+}
+
+TEST_F(FilterTest, TheBoundsOfTheParseKeyBecomeTheIntervalsOfTheRange) {
+  CFilter* pcl = Filtre(Op(op::kET, Cmp(op::kSUPERIEUR, L"C", 2), Cmp(op::kINF_EGAL, L"C", 9)));
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetParseKey()), CXYString<wchar_t>(L"C"));
+  EXPECT_EQ(Intervalles(), (V{"(2,9]"}));
+  EXPECT_TRUE(pcl->pclGetTabInterval()->ppiIntervalles[0]->bIsActif());
+  EXPECT_FALSE(pcl->bAucunEnreg());
+  EXPECT_FALSE(pcl->bConditionDansFiltre());  // the record check stays
+}
+
+TEST_F(FilterTest, SeveralRangesAreWalkedOnceEachInBothDirections) {
+  CFilter* pcl =
+      Filtre(Op(op::kOU, Op(op::kOU, Cmp(op::kEGAL, L"C", 1), Cmp(op::kEGAL, L"C", 2)), Cmp(op::kEGAL, L"C", 3)));
+  ASSERT_EQ(pcl->nGetNbPlage(), 3);
+  EXPECT_TRUE(pcl->bDuplicateRecord());
+  // The ranges come in the order the evaluation left the OR's operands.
+  pcl->xPremierePlage();
+  std::vector<V> tabVus{Intervalles()};
+  while (pcl->xbPlageSuivante()) tabVus.push_back(Intervalles());
+  std::vector<V> tabTries = tabVus;
+  std::sort(tabTries.begin(), tabTries.end());
+  EXPECT_EQ(tabTries, (std::vector<V>{{"[1,1]"}, {"[2,2]"}, {"[3,3]"}}));
+  EXPECT_FALSE(pcl->xbPlageSuivante());
+  pcl->xDernierePlage();
+  EXPECT_EQ(pcl->nGetPlageEnCours(), 2);
+  EXPECT_EQ(Intervalles(), tabVus[2]);
+  EXPECT_TRUE(pcl->xbPlagePrecedente());
+  EXPECT_EQ(Intervalles(), tabVus[1]);
+  // Repositioned on the value 3: the range that holds it.
+  u32 n = 99;
+  const CAny cl3 = Cle(3);
+  EXPECT_TRUE(pcl->bRepositionneDansPlage(nullptr, &cl3, &n));
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(Intervalles(), (V{"[3,3]"}));
+  const CAny cl7 = Cle(7);
+  EXPECT_FALSE(pcl->bRepositionneDansPlage(nullptr, &cl7, &n));
+}
+
+TEST_F(FilterTest, AConditionThatCannotHoldSetsTheNoRecordFlag) {
+  EXPECT_TRUE(Filtre(Lit(0))->bAucunEnreg());
+  EXPECT_TRUE(Filtre(Op(op::kET, Cmp(op::kSUPERIEUR, L"C", 5), Cmp(op::kINFERIEUR, L"C", 3)))->bAucunEnreg());
+  EXPECT_FALSE(Filtre(Lit(1))->bAucunEnreg());
+}
+
+TEST_F(FilterTest, ARecordIsCheckedByTheConditionsValueCastToABoolean) {
+  struct {
+    CAny cl;
+    bool bAttendu;
+  } tab[] = {
+      {AnyEntier32(1), true},
+      {AnyEntier32(0), false},
+      {AnyTexte(L"1"), true},
+      {AnyTexte(L"abc"), false},
+  };
+  for (auto& st : tab) {
+    CFilter* pcl = Filtre(Op(op::kNVL, Lit(st.cl), Lit(st.cl)));
+    EXPECT_EQ(pcl->xbEvalue(true), st.bAttendu);
+  }
+  CAny clNull = AnyEntier32(1);
+  clNull.SetNull(true);
+  EXPECT_FALSE(Filtre(Op(op::kNVL, Lit(clNull), Lit(clNull)))->xbEvalue(true));
+}
+
+TEST_F(FilterTest, ASavedPositionsNumberIsReusedOnceReleased) {
+  CFilter* pcl = Filtre(Op(op::kOU, Cmp(op::kEGAL, L"C", 1), Cmp(op::kEGAL, L"C", 2)));
+  pcl->xPremierePlage();
+  const int n0 = pcl->xnSauvePosition();
+  pcl->xbPlageSuivante();
+  const int n1 = pcl->xnSauvePosition();
+  EXPECT_NE(n0, n1);
+  pcl->AddRefPosition(n0);
+  pcl->ReleasePosition(n0);
+  EXPECT_NE(pcl->xnSauvePosition(), n0);  // still held once
+  pcl->ReleasePosition(n0, 5);
+  pcl->xPremierePlage();
+  const V tabPremiere = Intervalles();
+  EXPECT_EQ(pcl->xnSauvePosition(), n0);
+  // Restoring goes back to the saved range and intervals.
+  pcl->xRestaurePosition(n1, true);
+  EXPECT_EQ(pcl->nGetPlageEnCours(), 1);
+  EXPECT_NE(Intervalles(), tabPremiere);
+  pcl->xRestaurePosition(n0, false);
+  EXPECT_EQ(pcl->nGetPlageEnCours(), 0);
+  EXPECT_EQ(Intervalles(), tabPremiere);
+}
+
+TEST_F(FilterTest, ACompositeKeyServesASortOnItsSecondComponentWhenTheFirstIsFixed) {
+  IItemData* piK2 = m_pclAcces->piGetItemData(L"K2");
+  IItem* piB = m_pclAcces->piGetItemData(L"B")->piGetItem();
+  ASSERT_NE(piK2, nullptr);
+  int eOrdre = 1010;
+  EXPECT_TRUE(Filtre(Op(op::kET, Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUPERIEUR, L"C", 0)))
+                  ->vbParseKeyHasSameOrder(piK2, piB, &eOrdre));
+  EXPECT_EQ(eOrdre, 1010);
+  EXPECT_FALSE(Filtre(Cmp(op::kSUPERIEUR, L"A", 1))->vbParseKeyHasSameOrder(piK2, piB, &eOrdre));
+  // The first component itself gives the order.
+  EXPECT_TRUE(Filtre(Cmp(op::kSUPERIEUR, L"C", 1))
+                  ->vbParseKeyHasSameOrder(piK2, m_pclAcces->piGetItemData(L"A")->piGetItem(), &eOrdre));
+}
+
+TEST_F(FilterTest, TheLanguageFiltersBoundsIntersectTheIntervalsAndFollowItsSwitch) {
+  CFilter* pcl = Filtre(Op(op::kET, Cmp(op::kSUP_EGAL, L"C", 2), Cmp(op::kINF_EGAL, L"C", 9)));
+  const CAny cl5 = Cle(5), cl20 = Cle(20);
+  pcl->xInit(L"C", &cl5, true, &cl20, false, CXYString<wchar_t>(), 0);
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetParseKey()), CXYString<wchar_t>(L"C"));
+  EXPECT_EQ(Intervalles(), (V{"[5,9]"}));
+  ASSERT_NE(pcl->piGetHFilter(), nullptr);
+  EXPECT_EQ(CXYString<wchar_t>(pcl->piGetHFilter()->pszGetNomCle()), CXYString<wchar_t>(L"C"));
+  pcl->SwitchFilter(L"C", false);
+  EXPECT_EQ(Intervalles(), (V{"[2,9]"}));
+  EXPECT_FALSE(pcl->pclGetHFilter()->bIsActif());
+  pcl->SwitchFilter(L"c", true);
+  EXPECT_EQ(Intervalles(), (V{"[5,9]"}));
+  // Bounds that meet no SQL interval: no record.
+  const CAny cl10 = Cle(10);
+  pcl->xInit(L"C", &cl10, true, &cl20, true, CXYString<wchar_t>(), 0);
+  EXPECT_TRUE(pcl->bAucunEnreg());
+}
+
+TEST_F(FilterTest, TheSmallestAndLargestKeysCoverAllKeys) {
+  CHFilter cl(nullptr, m_pclAcces.get());
+  const unsigned char abyFF[3] = {0xFF, 0xFF, 0xFF};
+  const CAny clMin = AnyBinaire(CKLBIN()), clMax = AnyBinaire(CKLBIN(abyFF, 3));
+  cl.xInit(L"C", &clMin, true, &clMax, true, CXYString<wchar_t>(), 0);
+  EXPECT_TRUE(cl.bCouvreTout());
+  EXPECT_TRUE(cl.bIsActif());
+  const CAny cl1 = AnyEntier32(1);
+  cl.xInit(L"C", &cl1, true, &clMax, true, CXYString<wchar_t>(), 0);
+  EXPECT_FALSE(cl.bCouvreTout());
+  EXPECT_FALSE(bIsMaxKey(&clMin));
+  EXPECT_FALSE(bIsMinKey(&cl1));
+  // A condition-only filter is open on both sides; switched off it is
+  // inactive through both of its interfaces.
+  cl.xInit(CXYString<wchar_t>(), 0, L"B");
+  EXPECT_TRUE(cl.bCouvreTout());
+  EXPECT_EQ(cl.CInterval::pclGetValMin(), nullptr);
+  cl.SetActive(false);
+  EXPECT_FALSE(cl.bIsActif());
+  EXPECT_FALSE(cl.piGetThisInterval()->bIsActif());
+}
+
+TEST_F(FilterTest, ALanguageFilterTextIsRefusedWhileTheParserReadsNone) {
+  auto* pi = reinterpret_cast<ITableManager*>(&m_clCommande);  // never called
+  CHFilter cl(pi, m_pclAcces.get());
+  EXPECT_EQ(nErreurDe([&] { cl.xInit(CXYString<wchar_t>(L"C > 1"), 0, nullptr); }), 56000001u);
+  EXPECT_FALSE(cl.bIsActif());
+  EXPECT_EQ(nErreurDe([&] { cl.xSetCondition(nullptr, L"", nullptr); }), 56000001u);
+}
+
+}  // namespace
+}  // namespace vj::test
