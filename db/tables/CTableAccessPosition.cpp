@@ -333,10 +333,18 @@ std::vector<std::wstring> tabTableAccessComposantes(const CItem* pcl) {
 
 bool CTableAccess::bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const {
   if (pclItem == nullptr || pclItem->pclGetItem() == nullptr) return false;
-  // The SQL library's filter would tell from its own key: no operation of
-  // it answers here.
-  if (bActiveISQLFilter()) return false;
   const wchar_t* pszCle = pszGetQueryParseKey();
+  if (bActiveISQLFilter()) {
+    // The SQL library's filter tells from its own key and ranges.
+    CItemData* pclFiltreCle = pszCle != nullptr && *pszCle != 0 ? pclGetItemData(pszCle) : nullptr;
+    if (pclFiltreCle == nullptr) return false;
+    int eOrdre = eGetBrowseOrder();
+    if (!piGetFilter()->vbParseKeyHasSameOrder(static_cast<IItemData*>(pclFiltreCle),
+                                               static_cast<IItem*>(const_cast<CItem*>(pclItem->pclGetItem())), &eOrdre))
+      return false;
+    if (peOrdre != nullptr) *peOrdre = eOrdre;
+    return true;
+  }
   const CItemData* pclCle = pszCle != nullptr && *pszCle != 0 ? pclGetItemData(pszCle) : nullptr;
   const CItem* pclItemCle = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItemCle == nullptr || !pclItemCle->bIsKey()) return false;

@@ -756,7 +756,8 @@ void CFilter::ReleasePosition(int nPosition, int nNombre) {
 }
 
 void CFilter::AddRefPositionCopyOfContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
-                                          CFilter* pclSource, int nPosition) {
+                                          ISQLFilter* piSource, int nPosition) {
+  auto* pclSource = dynamic_cast<CFilter*>(piSource);
   if (nPosition < 0) return;
   if (nPosition < static_cast<int>(m_tabPositions.size()) && m_tabPositions[nPosition] != nullptr) {
     ++m_tabPositions[nPosition]->nUtilisateurs;

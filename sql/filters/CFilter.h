@@ -87,20 +87,22 @@ class CFilter : public ISQLFilter {
   int vnIgnoreCondition(IDataAccess* piAcces) override;
   void vRemplitTabItemDataRestant() override;
   IHFilter* piGetHFilter() override;
-
-  // ---- The rest of the filter's operations.
-  int nGetNbInterval() const { return static_cast<int>(m_tabIntervalles.size()); }
-  void xChangePlage(int nPlage);
-  bool bConditionDansFiltre();
-  bool bPlageVide();
-  void ReleasePosition(int nPosition, int nNombre);
+  int nGetNbInterval() override { return static_cast<int>(m_tabIntervalles.size()); }
+  void xChangePlage(int nPlage) override;
+  bool bConditionDansFiltre() override;
+  bool bPlageVide() override;
+  void xLiberePosition_OBSOLETE(int) override {}
+  int nGetVersionInterface() override { return 1; }
+  void ReleasePosition(int nPosition, int nNombre) override;
   // Shares (n held here) or copies the source's saved position n.
   void AddRefPositionCopyOfContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
-                                   CFilter* pclSource, int nPosition);
-  u32 dwGetIdFromObject();
+                                   ISQLFilter* piSource, int nPosition) override;
+  u32 dwGetIdFromObject() override;
   // Whether the parse key delivers the records in the order of the sort
   // item; *peOrdre becomes 1011 when the order is the reverse one.
-  bool vbParseKeyHasSameOrder(IItemData* piCle, IItem* piTri, int* peOrdre);
+  bool vbParseKeyHasSameOrder(IItemData* piCle, IItem* piTri, int* peOrdre) override;
+
+  // ---- The rest of the filter's operations.
   bool bIsKeyForced() const { return m_bCleForcee; }
   // Prepares a bound's text sides for the trailing spaces of its item:
   // completed to the item's length for a padded item, trimmed when the

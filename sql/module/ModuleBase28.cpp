@@ -1,6 +1,7 @@
 #include "sql/module/ModuleBase28.h"
 
 #include "db/items/CInfoType.h"
+#include "sql/manager/CSQLFilterManager.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/Alea.h"
 #include "sql/parser/SectionCritique.h"
@@ -59,6 +60,8 @@ void* pQueryProxy28(int nObjet) {
   switch (nObjet) {
     case kOBJETSQL_SQL_MANAGER:
       return static_cast<ISQLManager*>(new CSQLManager());
+    case kOBJETSQL_FILTER_MANAGER:
+      return static_cast<ISQLFilterManager*>(new CSQLFilterManager());
     default:
       return nullptr;
   }

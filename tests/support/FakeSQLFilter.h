@@ -186,6 +186,20 @@ class CFakeSQLFilter final : public ISQLFilter {
   }
   void AddRefPosition(int nPosition) override { ++m_tabUtilisateurs[nPosition]; }
   void ReleasePosition(int nPosition) override { --m_tabUtilisateurs[nPosition]; }
+  void ReleasePosition(int nPosition, int nNombre) override { m_tabUtilisateurs[nPosition] -= nNombre; }
+  int nGetNbInterval() override { return static_cast<int>(pclGetTabInterval()->nNombre); }
+  void xChangePlage(int nPlage) override { m_nPlage = nPlage; }
+  bool bConditionDansFiltre() override { return false; }
+  bool bPlageVide() override { return false; }
+  void xLiberePosition_OBSOLETE(int) override {}
+  int nGetVersionInterface() override { return 1; }
+  void AddRefPositionCopyOfContext(CContext*, CHashTableBounce*, ICopyContextInfo*, ISQLFilter*, int nPosition) override {
+    ++m_tabUtilisateurs[nPosition];
+  }
+  u32 dwGetIdFromObject() override { return 0; }
+  // What the test sets: whether the parse key gives a sort item's order.
+  bool vbParseKeyHasSameOrder(IItemData*, IItem*, int*) override { return m_bMemeOrdre; }
+  bool m_bMemeOrdre = false;
 
   // One initialisation as the filter received it.
   struct stInit {
@@ -284,6 +298,11 @@ class CFakeSQLFilterManager final : public ISQLFilterManager {
   int nGetCompatSince() override { return 1; }
   int nGetDllNum() override { return 28; }
   int Release() override { return ++m_nReleases, 0; }
+  int AddRef() override { return 1; }
+  void* pQueryProxy(int) override { return nullptr; }
+  int nVersion() override { return 1; }
+  ISQLFilter* piGetNewSQLFilter() override { return piGetNewSQLFilter(nullptr, nullptr); }
+  ISQLParserInformation* pGetNewSQLParserInformation() override { return nullptr; }
   ISQLFilter* piGetNewSQLFilter(ITableManager* piGestionnaire, IDataAccess* piAcces) override {
     m_tabDemandes.emplace_back(piGestionnaire, piAcces);
     if (m_tabFiltres.empty()) return nullptr;

@@ -24,6 +24,7 @@
 #include "db/table/CTableMemory.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/FakeFoncSupported.h"
@@ -536,6 +537,18 @@ TEST_F(FeuilleRequete, TheTableAndTheSelectionSayWhetherTheirBrowseFollowsAnItem
   m_pclAcces->xSetQueryParseKey(L"NOM", CDataAccess::kHORDRE_DESCENDANT);
   EXPECT_TRUE(m_pclFeuille->bQueryParseItemSameOrder(m_pclFeuille->pclGetItemData(L"NOM"), &eOrdre));
   EXPECT_EQ(eOrdre, CDataAccess::kHORDRE_DESCENDANT);
+}
+
+TEST_F(FeuilleRequete, UnderAnSQLFilterTheFilterSaysWhetherItsKeyFollowsAnItemsOrder) {
+  test::CFakeSQLFilter clFiltre(L"NOM");
+  m_pclAcces->vxSetFilter(&clFiltre, false, false);
+  int eOrdre = 0;
+  EXPECT_FALSE(m_pclAcces->bQueryParseItemSameOrder(m_pclAcces->pclGetItemData(L"NOM"), &eOrdre));
+  EXPECT_EQ(eOrdre, 0);
+  clFiltre.m_bMemeOrdre = true;
+  EXPECT_TRUE(m_pclAcces->bQueryParseItemSameOrder(m_pclAcces->pclGetItemData(L"NOM"), &eOrdre));
+  EXPECT_EQ(eOrdre, CDataAccess::kHORDRE_ASCENDANT);
+  m_pclAcces->vxSetFilter(nullptr, false, false);
 }
 
 TEST_F(FeuilleRequete, ACopyOfTheSelectionHasItsOwnSourceColumnsAndLastActivatedFilter) {
