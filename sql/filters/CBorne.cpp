@@ -10,6 +10,8 @@
 #include "include/IItemData.h"
 #include "include/IOpFullTextQB.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/filters/CFilter.h"
+#include "sql/filters/IListeIn.h"
 #include "sql/parser/TypesQB.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/containers/HashFunctions.h"
@@ -149,10 +151,14 @@ i64 CBorne::llGetHeuristiqueStat(IDataAccess* piAcces) const {
 
 // ---- IN lists.
 
+const IListeIn* CBorne::__piListeIn() const {
+  return m_eOpMin == op::kIN && m_pclMin != nullptr ? dynamic_cast<const IListeIn*>(m_pclMin) : nullptr;
+}
+
 int CBorne::nGetNbSousBorneIn() const {
-  // The IN node's list of values is not readable here yet: an IN bound is
-  // left whole and the record check decides.
-  return 0;
+  const IListeIn* pi = __piListeIn();
+  if (pi == nullptr) return 0;
+  return pi->nGetNbValeurIn() + (m_pclMin->bNegation() ? 1 : 0);
 }
 
 CBorne* CBorne::pclGetSousBorneIn(int i) const {
@@ -161,11 +167,28 @@ CBorne* CBorne::pclGetSousBorneIn(int i) const {
   return pcl.release();
 }
 
-void CBorne::RempliSousBorneIn(CBorne* pclCible, int) const {
+void CBorne::RempliSousBorneIn(CBorne* pclCible, int i) const {
   if (pclCible->m_pclColonne == nullptr && m_pclColonne != nullptr) {
     pclCible->m_pclColonne = m_pclColonne;
     m_pclColonne->dwAddRef();
   }
+  auto* pi = const_cast<IListeIn*>(__piListeIn());
+  if (pi == nullptr) return;
+  const int n = pi->nGetNbValeurIn();
+  pclCible->SetMin(nullptr, kAUCUN);
+  pclCible->SetMax(nullptr, kAUCUN);
+  pclCible->RetireFlags(kSTAT | kMIN_PREPARE | kMAX_PREPARE);
+  if (!m_pclMin->bNegation()) {
+    if (i >= 0 && i < n) {
+      pclCible->SetMin(pi->pclGetValeurIn(i), op::kEGAL);
+      pclCible->SetMax(pi->pclGetValeurIn(i), op::kEGAL);
+    }
+  } else {
+    pi->SortTabValeur();
+    if (i > 0 && i <= n) pclCible->SetMin(pi->pclGetValeurIn(i - 1), op::kSUPERIEUR);
+    if (i >= 0 && i < n) pclCible->SetMax(pi->pclGetValeurIn(i), op::kINFERIEUR);
+  }
+  CFilter::PrepareBorneAvecEspace(pclCible);
 }
 
 // ---- Copies and comparisons.

@@ -25,6 +25,7 @@ class CHashTableBounce;
 class ICopyContextInfo;
 class IDataAccess;
 class IItemData;
+class IListeIn;
 class IOpFullTextQB;
 struct STDoubleAny;
 
@@ -117,8 +118,9 @@ class CBorne {
   // record count. Does not set flag 16.
   i64 llGetHeuristiqueStat(IDataAccess* piAcces) const;
 
-  // ---- IN lists. The IN node's values are those its list gives (none
-  // while the list has no value node).
+  // ---- IN lists: the values of the IN node (IListeIn); none when the
+  // node gives none. For NOT IN one more: the gaps around the sorted
+  // values.
   int nGetNbSousBorneIn() const;
   CBorne* pclGetSousBorneIn(int i) const;
   void RempliSousBorneIn(CBorne* pclCible, int i) const;
@@ -164,6 +166,7 @@ class CBorne {
     *ppcl = pcl;
   }
   void __SetFullText(IOpFullTextQB* pi);
+  const IListeIn* __piListeIn() const;
 
   COpColonne* m_pclColonne = nullptr;
   IOpFullTextQB* m_piFullText = nullptr;

@@ -609,6 +609,7 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
     m_nPlage = pcl->nGetPlage();
     __xCalculStatBorne(piAcces, pcl);
   }
+  __ExpandIn(piAcces);
   if (m_bUneCle) __TrieBornesUneCle();
   _xRechercheCleComp(piAcces, false, m_bUneCle ? pszCle : nullptr);
   const int R = nGetNbPlage();

@@ -155,6 +155,15 @@ class CPreFilter {
   void __FusionnePlageMonoRubriqueIntersection(IDataAccess* piAcces);
   void __TrieBornesUneCle();
 
+  // ---- IN and NOT IN expansion.
+  void __ExpandIn(IDataAccess* piAcces);
+  void __RemoveSlowerIn(IDataAccess* piAcces, int nPlage);
+  void __LimiteIn(int nPlage);
+  // Puts the sub-bound into the current (last) range (merged into a bound
+  // of its column, else appended: *ppclSous then null); the range's
+  // contradiction flag.
+  bool __xbAjouteBorne(CBorne** ppclSous, COpExpression* pclIn);
+
   // ---- Estimates and the browse key.
   i64 __llGetNbEnr(IDataAccess* piAcces, const wchar_t* pszCle, const CAny* pclMin, bool bMinIn, const CAny* pclMax,
                    bool bMaxIn, bool bPrefixe, bool bConversion);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CConditionCleComp.h"
+#include "sql/filters/IListeIn.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/AccesStatistiques.h"
 #include "tests/support/ArbresSQL.h"
@@ -24,8 +26,36 @@ namespace {
 
 constexpr u32 kK = 4, kK2 = 5;
 
+// An IN node over literal values (NOT IN with the negation flag).
+class COpInTest final : public COpExpression, public IListeIn {
+ public:
+  COpInTest(COpExpression* pclColonne, std::vector<COpExpression*> tab, bool bNot, ICommandeForOp* pi)
+      : COpExpression(op::kIN, pclColonne, nullptr, pi), m_tab(std::move(tab)) {
+    for (COpExpression* pcl : m_tab) pcl->dwAddRef();
+    if (bNot) SetFlagsB(static_cast<u8>(byGetFlagsB() | kB_NEGATION));
+  }
+  ~COpInTest() override {
+    for (COpExpression* pcl : m_tab) pcl->dwRelease();
+  }
+  int nGetNbValeurIn() const override { return static_cast<int>(m_tab.size()); }
+  COpExpression* pclGetValeurIn(int i) const override { return m_tab[static_cast<std::size_t>(i)]; }
+  void SortTabValeur() override {
+    std::sort(m_tab.begin(), m_tab.end(), [](COpExpression* a, COpExpression* b) {
+      int x = 0, y = 0;
+      a->pclGetValeur()->nGetINT(&x);
+      b->pclGetValeur()->nGetINT(&y);
+      return x < y;
+    });
+  }
+  void Evalue(CAny* pcl) override { pcl->SetNull(true); }
+
+ private:
+  std::vector<COpExpression*> m_tab;
+};
+
 class PreFilterTest : public CTestArbresSQL {
  protected:
+  using V = std::vector<std::wstring>;
   void SetUp() override {
     CTestArbresSQL::SetUp();
     m_pclTable = std::make_unique<CAccesMemoire>(
@@ -54,6 +84,22 @@ class PreFilterTest : public CTestArbresSQL {
   COpExpression* Cmp(eOPEXPRESSION e, const wchar_t* psz, int n) { return Op(e, C(psz), Lit(n)); }
   COpExpression* Et(COpExpression* a, COpExpression* b) { return Op(op::kET, a, b); }
   COpExpression* Ou(COpExpression* a, COpExpression* b) { return Op(op::kOU, a, b); }
+  COpExpression* In(const wchar_t* psz, std::vector<int> tab, bool bNot = false) {
+    std::vector<COpExpression*> tabLit;
+    for (int n : tab) tabLit.push_back(Lit(n));
+    return new COpInTest(C(psz), tabLit, bNot, &m_clCommande);
+  }
+  static std::vector<int> Suite(int nDebut, int nPas, int nNombre) {
+    std::vector<int> tab;
+    for (int i = 0; i < nNombre; ++i) tab.push_back(nDebut + i * nPas);
+    return tab;
+  }
+  // Every range as its texts.
+  std::vector<V> Plages() {
+    std::vector<V> tab;
+    for (int r = 0; r < m_pclFiltre->nGetNbPlage(); ++r) tab.push_back(Plage(r));
+    return tab;
+  }
   // The pre-filter of the condition, prepared on T.
   CPreFilter* Prepare(COpExpression* pclCondition, bool bSansStat = false, bool bUneCle = false, bool bLie = true) {
     Tient(pclCondition);
@@ -83,7 +129,6 @@ class PreFilterTest : public CTestArbresSQL {
     if (pcl->eGetOpMin() != op::kEGAL) Cote(pcl->pclGetMax(), pcl->eGetOpMax());
     return s;
   }
-  using V = std::vector<std::wstring>;
   static std::string Etroit(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
   std::unique_ptr<CAccesMemoire> m_pclTable;
@@ -295,6 +340,46 @@ TEST_F(PreFilterTest, ACopyForAnotherContextWalksTheSameRanges) {
   EXPECT_TRUE(pclCopie->xbPlageSuivante(m_pclAcces.get(), nullptr));
   EXPECT_FALSE(pclCopie->xbPlageSuivante(m_pclAcces.get(), nullptr));
   EXPECT_EQ(pcl->nGetPlageEnCours(), 0);
+}
+
+TEST_F(PreFilterTest, AnInListGivesOneRangePerValueAndANotInListOnePerGap) {
+  Prepare(In(L"C", {1, 2, 3}), true);
+  EXPECT_EQ(Plages(), (std::vector<V>{{L"C=1"}, {L"C=2"}, {L"C=3"}}));
+  Prepare(In(L"C", {5, 1}, true), true);
+  EXPECT_EQ(Plages(), (std::vector<V>{{L"C<1"}, {L"C>1<5"}, {L"C>5"}}));
+  // A value that contradicts the range's other bound gives no range (with
+  // statistics: without, the other bound's estimate 0 makes the list not
+  // worth expanding).
+  Prepare(Et(In(L"C", {1, 2}), Cmp(op::kSUPERIEUR, L"C", 1)));
+  EXPECT_EQ(Plages(), (std::vector<V>{{L"C=2"}}));
+  Prepare(Et(In(L"C", {1, 2}), Cmp(op::kSUPERIEUR, L"C", 1)), true);
+  EXPECT_EQ(Plages(), (std::vector<V>{{L"C>1"}}));
+}
+
+TEST_F(PreFilterTest, TwoInListsGiveTheProductOfTheirValues) {
+  m_pclAcces->Valeurs(L"A", {{1, 100}, {2, 100}});
+  m_pclAcces->Valeurs(L"B", {{7, 100}, {8, 100}});
+  Prepare(Et(In(L"A", {1, 2}), In(L"B", {7, 8})));
+  std::vector<V> tab = Plages();
+  for (V& v : tab) std::sort(v.begin(), v.end());
+  std::sort(tab.begin(), tab.end());
+  EXPECT_EQ(tab, (std::vector<V>{{L"A=1", L"B=7"}, {L"A=1", L"B=8"}, {L"A=2", L"B=7"}, {L"A=2", L"B=8"}}));
+}
+
+TEST_F(PreFilterTest, ListsWhoseProductReaches10000LoseTheirNotInFirst) {
+  m_pclAcces->m_llNbEnr = 1000000;
+  std::vector<std::pair<int, i64>> tabA, tabB;
+  for (int n = 0; n < 100; ++n) tabA.emplace_back(n, 400);
+  for (int n = 0; n < 200; ++n) tabB.emplace_back(10 * n + 5, 1000);
+  m_pclAcces->Valeurs(L"A", tabA);
+  m_pclAcces->Valeurs(L"B", tabB);
+  // 100 x 151 gaps: the NOT IN goes.
+  CPreFilter* pcl = Prepare(Et(In(L"A", Suite(0, 1, 100)), In(L"B", Suite(0, 10, 150), true)));
+  EXPECT_EQ(pcl->nGetNbPlage(), 100);
+  for (int r = 0; r < pcl->nGetNbPlage(); ++r) ASSERT_EQ(Plage(r).size(), 1u);
+  // 100 x 99 values: both stay.
+  pcl = Prepare(Et(In(L"A", Suite(0, 1, 100)), In(L"B", Suite(5, 10, 99))));
+  EXPECT_EQ(pcl->nGetNbPlage(), 9900);
 }
 
 }  // namespace
