@@ -33,6 +33,7 @@ namespace {
 constexpr u16 kCLE_DESCENDANT = 0x0400;
 constexpr u16 kCLE_COMPOSEE = 0x0001;
 constexpr u16 kCLE_TEXTE = 0x20 | 0x40 | 0x80;
+constexpr unsigned kMODE_JOINTURE_NULL = 0x1000000;
 
 bool bMemeCle(const wchar_t* a, const wchar_t* b) {
   return a != nullptr && b != nullptr && STR_nCompareW(a, b, 1) == 0;
@@ -272,7 +273,10 @@ void CFilter::__xBuildTabInterval() {
           if (bJointure) {
             __LibereIntervalles();
             CAny* pclJoint = pcl->pclGetValeurMin(true);
-            const bool bSelect = piCommande != nullptr && (piCommande->eGetType() == 1 || piCommande->eGetType() == 2);
+            // A SELECT run with the mode bit that joins on null values
+            // reads the null key.
+            const bool bSelect = piCommande != nullptr && (piCommande->eGetType() == 1 || piCommande->eGetType() == 2) &&
+                                 (piCommande->vnGetModeExecution() & kMODE_JOINTURE_NULL) != 0;
             if (pcl->pclGetColonne() != nullptr && pcl->eGetOpMin() == op::kEGAL &&
                 (pclJoint == nullptr || pclJoint->bEstNull()) && !bSelect) {
               // A join on a null value matches nothing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -623,6 +624,7 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
     __SupprimePlagesInutiles(piAcces);
     __FusionnePlageMonoRubriqueIntersection(piAcces);
   }
+  __CheckOptimTop(piAcces);
   m_nPlage = 0;
   if (nGetNbPlage() <= 1) __xInitJointureCleFixe();
 }
@@ -795,6 +797,54 @@ bool CPreFilter::bConditionJointureInverse(const CPreFilter* pclAutre) const {
   if (bCompareAny(nSuperieur, pclValBas, pclValHaut)) return true;
   return bCompareAny(nEgalite, pclValBas, pclValHaut) && pclBas->eGetOpMin() == op::kSUPERIEUR &&
          pclHaut->eGetOpMax() == op::kINFERIEUR;
+}
+
+// ---- TOP with ORDER BY.
+
+void CPreFilter::__CheckOptimTop(IDataAccess* piAcces) {
+  if (m_pclCondition == nullptr || m_piCommande == nullptr || m_piCommande->eGetType() != 1) return;
+  if (m_piCommande->vePartiel() == 0 || m_piCommande->vbPourCent() || !m_piCommande->vbOrderBy() ||
+      !m_piCommande->vbColonneTri())
+    return;
+  const wchar_t* pszFichier = nullptr;
+  if (m_pclCondition->vbJointureMultiFichier(&pszFichier)) return;
+  i64 llCout = std::numeric_limits<i64>::max();
+  CXYString<wchar_t> sCle;
+  __RechercheMeilleursClePourTop(piAcces, &llCout, &sCle);
+  if (sCle.bEstVide() || llCout >= m_llNbEnrSelection) return;
+  SupprimeFiltreInutile(piAcces, sCle.pszGet());
+  if (nGetNbPlage() > 1) __Vide();
+  m_sCleImposee = sCle;
+}
+
+void CPreFilter::__RechercheMeilleursClePourTop(IDataAccess* piAcces, i64* pllCout, CXYString<wchar_t>* psCle) {
+  CXYString<wchar_t> sCle;
+  if (m_piCommande->vbGetClePourTri(piAcces, &sCle) && !sCle.bEstVide()) {
+    const i64 ll = __llCalculCoutCleTop(piAcces, sCle.pszGet());
+    if (ll < *pllCout) {
+      *pllCout = ll;
+      *psCle = sCle;
+    }
+  }
+  const i64 llPartiel =
+      static_cast<i64>(m_piCommande->vnGetNbPartiel()) + static_cast<i64>(m_piCommande->vnGetOffsetPartiel());
+  for (int n = 0; m_piCommande->vbEnumClefCompPourTri(n, piAcces, &sCle); ++n) {
+    const i64 llN = piAcces != nullptr ? piAcces->xllHNbEnr(1, 1) : 0;
+    const i64 ll = llN - m_llNbEnrSelection + llPartiel;
+    if (ll < *pllCout) {
+      *pllCout = ll;
+      *psCle = sCle;
+    }
+  }
+}
+
+i64 CPreFilter::__llCalculCoutCleTop(IDataAccess* piAcces, const wchar_t* pszCle) {
+  const int nStat = __nChercheStat(pszCle);
+  const i64 llN = nStat >= 0 ? m_tabStats[nStat].llCout : piAcces != nullptr ? piAcces->xllHNbEnr(1, 1) : 0;
+  const i64 llD = std::max<i64>(llN - m_llNbEnrSelection, 0);
+  // Count and offset summed in 64 bits: two large 32-bit values would
+  // overflow.
+  return llD + static_cast<i64>(m_piCommande->vnGetNbPartiel()) + static_cast<i64>(m_piCommande->vnGetOffsetPartiel());
 }
 
 }  // namespace vj

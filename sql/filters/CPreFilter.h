@@ -155,6 +155,11 @@ class CPreFilter {
   void __FusionnePlageMonoRubriqueIntersection(IDataAccess* piAcces);
   void __TrieBornesUneCle();
 
+  // ---- TOP with ORDER BY.
+  void __CheckOptimTop(IDataAccess* piAcces);
+  void __RechercheMeilleursClePourTop(IDataAccess* piAcces, i64* pllCout, CXYString<wchar_t>* psCle);
+  i64 __llCalculCoutCleTop(IDataAccess* piAcces, const wchar_t* pszCle);
+
   // ---- IN and NOT IN expansion.
   void __ExpandIn(IDataAccess* piAcces);
   void __RemoveSlowerIn(IDataAccess* piAcces, int nPlage);

@@ -127,8 +127,23 @@ class ICommandeForOp {
   virtual bool vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql*, const wchar_t*, const wchar_t*, void*) {
     return false;
   }
-  // The statement's kind (4 for an UPDATE).
+  // The statement's kind (1 a SELECT, 4 an UPDATE).
   virtual int eGetType() const { return 0; }
+  // What the key-range filters read of a SELECT that asks only for its
+  // first rows: the partial option (TOP, LIMIT: not 0), in percent, its
+  // ORDER BY, whether every ORDER BY entry is a plain column of the select
+  // list, its record count and offset, the simple key that gives a
+  // one-entry ORDER BY, and each composite key that gives its order (from
+  // position 0; false past the last). The execution mode of its query.
+  virtual int vePartiel() const { return 0; }
+  virtual bool vbPourCent() const { return false; }
+  virtual bool vbOrderBy() const { return false; }
+  virtual bool vbColonneTri() const { return false; }
+  virtual int vnGetNbPartiel() const { return 0; }
+  virtual int vnGetOffsetPartiel() const { return 0; }
+  virtual bool vbGetClePourTri(IDataAccess*, CXYString<wchar_t>*) const { return false; }
+  virtual bool vbEnumClefCompPourTri(int, IDataAccess*, CXYString<wchar_t>*) const { return false; }
+  virtual unsigned vnGetModeExecution() const { return 0; }
   // The tables are named by their physical names.
   virtual bool vbUseTablePhysicalName() const { return false; }
   // Every literal of the text is read as Unicode.

@@ -155,6 +155,37 @@ class CCommandeScriptee final : public ICommandeForOp {
   void vSetCorrelation() override { m_bCorrele = true; }
   IDataAccess* pclGetDataAccess() override { return m_piAccesDonnees; }
   bool vbAvecVerifQB() const override { return m_bVerifQB; }
+  // Its kind, and what it says of a partial SELECT with ORDER BY (the key
+  // of a one-entry ORDER BY and the composite keys of its order, empty:
+  // none) and of its execution mode.
+  int eGetType() const override { return m_eType; }
+  int vePartiel() const override { return m_ePartiel; }
+  bool vbPourCent() const override { return m_bPourCent; }
+  bool vbOrderBy() const override { return m_bOrderBy; }
+  bool vbColonneTri() const override { return m_bColonneTri; }
+  int vnGetNbPartiel() const override { return m_nPartiel; }
+  int vnGetOffsetPartiel() const override { return m_nOffsetPartiel; }
+  bool vbGetClePourTri(IDataAccess*, CXYString<wchar_t>* ps) const override {
+    if (m_sCleTri.empty()) return false;
+    *ps = CXYString<wchar_t>(m_sCleTri.c_str());
+    return true;
+  }
+  bool vbEnumClefCompPourTri(int n, IDataAccess*, CXYString<wchar_t>* ps) const override {
+    if (n < 0 || n >= static_cast<int>(m_tabClesCompTri.size())) return false;
+    *ps = CXYString<wchar_t>(m_tabClesCompTri[static_cast<std::size_t>(n)].c_str());
+    return true;
+  }
+  unsigned vnGetModeExecution() const override { return m_nModeExecution; }
+  int m_eType = 0;
+  int m_ePartiel = 0;
+  bool m_bPourCent = false;
+  bool m_bOrderBy = false;
+  bool m_bColonneTri = false;
+  int m_nPartiel = 0;
+  int m_nOffsetPartiel = 0;
+  std::wstring m_sCleTri;
+  std::vector<std::wstring> m_tabClesCompTri;
+  unsigned m_nModeExecution = 0;
   bool m_bCorrele = false;
   IDataAccess* m_piAccesDonnees = nullptr;
   bool m_bVerifQB = false;

@@ -158,6 +158,21 @@ TEST_F(FilterTest, AConditionThatCannotHoldSetsTheNoRecordFlag) {
   EXPECT_FALSE(Filtre(Lit(1))->bAucunEnreg());
 }
 
+TEST_F(FilterTest, AJoinOnANullValueGivesNoRecordUnlessTheSelectJoinsOnNulls) {
+  auto Jointure = [&] {
+    return Op(op::kEGAL, C(L"C"), new COpColonne(new CColonne(L"T2", L"X", -1, nullptr, nullptr), &m_clCommande));
+  };
+  CFilter* pcl = Filtre(Jointure(), true, L"C");
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetParseKey()), CXYString<wchar_t>(L"C"));
+  EXPECT_TRUE(pcl->bAucunEnreg());
+  m_clCommande.m_eType = 1;
+  EXPECT_TRUE(Filtre(Jointure(), true, L"C")->bAucunEnreg());
+  m_clCommande.m_nModeExecution = 0x1000000;
+  pcl = Filtre(Jointure(), true, L"C");
+  EXPECT_FALSE(pcl->bAucunEnreg());
+  EXPECT_EQ(pcl->nGetNbInterval(), 1);
+}
+
 TEST_F(FilterTest, ARecordIsCheckedByTheConditionsValueCastToABoolean) {
   struct {
     CAny cl;

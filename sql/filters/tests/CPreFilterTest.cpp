@@ -382,5 +382,38 @@ TEST_F(PreFilterTest, ListsWhoseProductReaches10000LoseTheirNotInFirst) {
   EXPECT_EQ(pcl->nGetNbPlage(), 9900);
 }
 
+TEST_F(PreFilterTest, ATopWithOrderByImposesItsKeyWhenBrowsingItInOrderIsCheaper) {
+  // TOP 10 ORDER BY B on 1,000,000 records: the condition on C selects an
+  // estimated 500,000 (or 50,000), B's statistics entry costs 600,000.
+  m_pclAcces->m_llNbEnr = 1000000;
+  m_clCommande.m_eType = 1;
+  m_clCommande.m_ePartiel = 1;
+  m_clCommande.m_bOrderBy = true;
+  m_clCommande.m_bColonneTri = true;
+  m_clCommande.m_nPartiel = 10;
+  m_clCommande.m_sCleTri = L"B";
+  auto Condition = [&] { return Et(Cmp(op::kSUP_EGAL, L"C", 0), Cmp(op::kSUP_EGAL, L"B", 0)); };
+  m_pclAcces->Valeurs(L"B", {{0, 600000}});
+  m_pclAcces->Valeurs(L"C", {{0, 500000}});
+  CPreFilter* pcl = Prepare(Condition());
+  EXPECT_EQ(pcl->llGetNbEnrTotal(), 500000);
+  EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"B"));  // cost 100,010
+  m_pclAcces->Valeurs(L"C", {{0, 50000}});
+  pcl = Prepare(Condition());
+  EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"C"));  // cost 550,010: unchanged
+  // In percent, or over two files: never.
+  m_pclAcces->Valeurs(L"C", {{0, 500000}});
+  m_clCommande.m_bPourCent = true;
+  EXPECT_EQ(Prepare(Condition())->clGetCleParcours(), CXYString<wchar_t>(L"C"));
+  m_clCommande.m_bPourCent = false;
+  m_clCommande.m_bOrderBy = false;
+  EXPECT_EQ(Prepare(Condition())->clGetCleParcours(), CXYString<wchar_t>(L"C"));
+  m_clCommande.m_bOrderBy = true;
+  // Count and offset near the 32-bit limit add up in 64 bits.
+  m_clCommande.m_nPartiel = 0x7FFFFFFF;
+  m_clCommande.m_nOffsetPartiel = 0x7FFFFFFF;
+  EXPECT_EQ(Prepare(Condition())->clGetCleParcours(), CXYString<wchar_t>(L"C"));
+}
+
 }  // namespace
 }  // namespace vj::test
