@@ -419,6 +419,13 @@ int CPreFilter::__nSupprimePlageIdentique(int i, int j) {
     }
   }
   if (nMeilleur < 0) return -1;
+  // The shared bounds belong to range i, whose bounds may go below: their
+  // columns are kept on clones.
+  std::vector<std::unique_ptr<CBorne>> tabReferences;
+  for (stPartage& st : tabPartages) {
+    tabReferences.emplace_back(st.pclBorne->pclGetClone());
+    st.pclBorne = tabReferences.back().get();
+  }
   CBorne* pclPartage = tabPartages[nMeilleur].pclBorne;
   auto nCompte = [&](int nD, int nF) {
     int n = 0;

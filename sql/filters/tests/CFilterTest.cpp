@@ -278,5 +278,50 @@ TEST_F(FilterTest, ALanguageFilterTextIsRefusedWhileTheParserReadsNone) {
   EXPECT_EQ(nErreurDe([&] { cl.xSetCondition(nullptr, L"", nullptr); }), 56000001u);
 }
 
+TEST_F(FilterTest, TheEngineWalksTheRangesBothWaysAndGivesTheRowsAScanKeeps) {
+  // C = 0..19, B = C modulo 3; (C <= 3 OR C >= 15) AND B = 1.
+  for (int n = 0; n < 20; ++n) {
+    const CAny a = AnyEntier32(100 + n), b = AnyEntier32(n % 3), c = AnyEntier32(n);
+    ASSERT_TRUE(m_pclTable->Ajoute({&a, &b, &c, nullptr}));
+  }
+  std::vector<std::pair<int, i64>> tabC;
+  for (int n = 0; n < 20; ++n) tabC.emplace_back(n, 1);
+  m_pclAcces->Valeurs(L"C", tabC);
+  CFilter* pcl = Filtre(Op(op::kOU, Op(op::kET, Cmp(op::kINF_EGAL, L"C", 3), Cmp(op::kEGAL, L"B", 1)),
+                           Op(op::kET, Cmp(op::kSUP_EGAL, L"C", 15), Cmp(op::kEGAL, L"B", 1))),
+                        false, L"C");
+  EXPECT_EQ(pcl->nGetNbPlage(), 2);
+  ASSERT_EQ(CXYString<wchar_t>(pcl->pszGetParseKey()), CXYString<wchar_t>(L"C"));
+  IDataAccess* pi = m_pclTable->pi();
+  IItemData* piC = pi->piGetItemData(L"C");
+  pi->vxSetFilter(pcl, false, false);
+  auto Lus = [&](bool bAvant) {
+    std::vector<int> tab;
+    if (bAvant) {
+      pi->xParseFirst(piC, 0);
+    } else {
+      pi->xParseLast(piC, 0);
+    }
+    for (int nGarde = 0; !pi->bGetHEnDehors() && nGarde < 100; ++nGarde) {
+      CAny cl;
+      piC->xGetValue(&cl, 0, 0);
+      int n = -1;
+      cl.nGetINT(&n);
+      tab.push_back(n);
+      if (bAvant) {
+        pi->xParseNext(piC, 1, 0);
+      } else {
+        pi->xParsePrevious(piC, 1, 0);
+      }
+    }
+    std::sort(tab.begin(), tab.end());
+    return tab;
+  };
+  const std::vector<int> tabAttendu{1, 16, 19};
+  EXPECT_EQ(Lus(true), tabAttendu);
+  EXPECT_EQ(Lus(false), tabAttendu);
+  pi->vxSetFilter(nullptr, false, false);
+}
+
 }  // namespace
 }  // namespace vj::test
