@@ -7,6 +7,8 @@
 #include <cwchar>
 
 #include "db/items/CInfoType.h"
+#include "include/ISQLFilter.h"
+#include "include/ISQLFilterManager.h"
 #include "include/ISQLManager.h"
 #include "sql/module/Alea.h"
 #include "sql/module/ModuleBase28.h"
@@ -38,8 +40,30 @@ TEST(SQLHandshake, AnswersTheEngineAndTheNativeDriversOnly) {
   EXPECT_TRUE(exports::bDLLCompatible(7, 74, nullptr));
 }
 
-TEST(SQLObjects, OnlyTheSQLManagerIsServedAndEachRequestMakesANewOne) {
-  for (int n : {-1, 0, 5, 6, 7, 29, 30, 31, 33, 60, 1000}) EXPECT_EQ(exports::pQueryProxy(n), nullptr) << n;
+TEST(SQLObjects, TheSQLAndFilterManagersAreServedAndEachRequestMakesANewOne) {
+  for (int n : {-1, 0, 5, 6, 7, 29, 30, 33, 60, 1000}) EXPECT_EQ(exports::pQueryProxy(n), nullptr) << n;
+  // The filter manager: each filter it makes holds one reference for the
+  // caller; the manager's Release ends it.
+  auto* piFiltres = static_cast<ISQLFilterManager*>(exports::pQueryProxy(31));
+  ASSERT_NE(piFiltres, nullptr);
+  auto* piFiltres2 = static_cast<ISQLFilterManager*>(exports::pQueryProxy(31));
+  ASSERT_NE(piFiltres2, nullptr);
+  EXPECT_NE(piFiltres, piFiltres2);
+  EXPECT_EQ(piFiltres2->Release(), 0);
+  EXPECT_EQ(piFiltres->nGetVersion(), 1);
+  EXPECT_EQ(piFiltres->nGetDllNum(), 28);
+  EXPECT_EQ(piFiltres->nVersion(), 1);
+  EXPECT_EQ(piFiltres->pQueryProxy(6), nullptr);
+  ISQLFilter* piFiltre = piFiltres->piGetNewSQLFilter(nullptr, nullptr);
+  ASSERT_NE(piFiltre, nullptr);
+  EXPECT_EQ(piFiltre->nGetNbPlage(), 1);
+  EXPECT_EQ(piFiltre->eGetOrder(), 1010);
+  EXPECT_EQ(piFiltre->Release(), 0);
+  piFiltre = piFiltres->piGetNewSQLFilter();
+  ASSERT_NE(piFiltre, nullptr);
+  EXPECT_EQ(piFiltre->Release(), 0);
+  EXPECT_EQ(piFiltres->AddRef(), 1);
+  EXPECT_EQ(piFiltres->Release(), 0);
   auto* pi1 = static_cast<ISQLManager*>(exports::pQueryProxy(32));
   auto* pi2 = static_cast<ISQLManager*>(exports::pQueryProxy(32));
   ASSERT_TRUE(pi1 != nullptr && pi2 != nullptr);
