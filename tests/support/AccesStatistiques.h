@@ -4,7 +4,8 @@
 // of the table, the records of each key value and range (a key's values
 // given as integers), the duplicates of a key, whether a key has
 // statistics; -1 (no statistics) when asked. Every call is counted;
-// everything else goes to the access behind it.
+// a copy for another context is itself; everything else goes to the
+// access behind it.
 //
 //   CAccesStatistiques cl(clMemoire.pi());
 //   cl.m_llNbEnr = 1000;
@@ -29,8 +30,12 @@ class CAccesStatistiques final : public IDataAccess {
   IItemData* piGetItemData(const wchar_t* pszItem) const override { return m_pi->piGetItemData(pszItem); }
   IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) override { return m_pi->vpiQuery_GetItemData(pszTable, pszItem, nNiveau); }
   CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) override { return m_pi->piGetOpFullText(nIndice, pszTexte, nOptions, bFlag); }
-  IDataAccess* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, u32 nOptions) override { return m_pi->vxpiCopyContext(pclCopies, piInfo, nOptions); }
-  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* pclCopies, u32 nOptions) override { return m_pi->bGetInterfaceHashReference(ppiCopie, pclCopies, nOptions); }
+  // A copy for another context shares this stand-in (and the access behind).
+  IDataAccess* vxpiCopyContext(CHashTableBounce*, ICopyContextInfo*, u32) override { return this; }
+  bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce*, u32) override {
+    *ppiCopie = this;
+    return true;
+  }
   void vxSetFilter(ISQLFilter* piFiltre, bool bGardePosition, bool bCompteEnregistrements) override { m_pi->vxSetFilter(piFiltre, bGardePosition, bCompteEnregistrements); }
   ITableDesc* piGetTableDesc() const override { return m_pi->piGetTableDesc(); }
   IItemData* piGetDefaultParsingItem() override { return m_pi->piGetDefaultParsingItem(); }

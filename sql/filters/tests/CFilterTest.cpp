@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "include/IItem.h"
@@ -23,6 +24,7 @@
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/AccesStatistiques.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/CopiesContexte.h"
 #include "tests/support/ErreurDe.h"
 #include "util/any/CAnyOperateurs.h"
 
@@ -57,11 +59,12 @@ class FilterTest : public CTestArbresSQL {
   COpExpression* Cmp(eOPEXPRESSION e, const wchar_t* psz, int n) { return Op(e, C(psz), Lit(n)); }
   // A filter over T holding the condition, prepared (without statistics
   // when asked), browsing the asked key when it is good.
-  CFilter* Filtre(COpExpression* pclExpression, bool bSansStat = true, const wchar_t* pszCle = nullptr) {
+  CFilter* Filtre(COpExpression* pclExpression, bool bSansStat = true, const wchar_t* pszCle = nullptr,
+                 bool bLie = true) {
     auto* pclCondition = new CCondition(pclExpression, false);
     pclCondition->dwAddRef();
     pclCondition->xSetDataAccess(m_pclAcces.get(), false, false);
-    pclCondition->pclGetExpression()->xpiInitItemData(m_pclAcces.get());
+    if (bLie) pclCondition->pclGetExpression()->xpiInitItemData(m_pclAcces.get());
     pclCondition->xCreationPreFilter(false, bSansStat, nullptr, nullptr);
     auto* ptab = new std::vector<CConditionSimple*>{pclCondition};
     if (m_pclFiltre != nullptr) m_pclFiltre->Release();
@@ -321,6 +324,55 @@ TEST_F(FilterTest, TheEngineWalksTheRangesBothWaysAndGivesTheRowsAScanKeeps) {
   EXPECT_EQ(Lus(true), tabAttendu);
   EXPECT_EQ(Lus(false), tabAttendu);
   pi->vxSetFilter(nullptr, false, false);
+}
+
+TEST_F(FilterTest, ACopyForAnotherContextWalksTheSameRangesOnAnotherThread) {
+  // Columns not bound to items: item copies belong to the engine's context
+  // copy. The copy shares the access (the test's stand-in is not copied).
+  CFilter* pcl = Filtre(Op(op::kOU, Op(op::kOU, Cmp(op::kEGAL, L"C", 1), Cmp(op::kEGAL, L"C", 2)),
+                           Cmp(op::kEGAL, L"C", 3)),
+                        true, nullptr, false);
+  ASSERT_EQ(pcl->nGetNbPlage(), 3);
+  auto Parcours = [](ISQLFilter* pi) {
+    std::vector<int> tab;
+    pi->xPremierePlage();
+    do {
+      tab.push_back(pi->nGetPlageEnCours() * 10 + static_cast<int>(pi->pclGetTabInterval()->nNombre));
+    } while (pi->xbPlageSuivante());
+    return tab;
+  };
+  CCopiesContexte clCopies(7);
+  ISQLFilter* piCopie = pcl->vxpiCopyContext(&clCopies, nullptr, 0);
+  ASSERT_NE(piCopie, nullptr);
+  EXPECT_NE(piCopie, static_cast<ISQLFilter*>(pcl));
+  ISQLFilter* piDejaFaite = nullptr;
+  EXPECT_TRUE(pcl->bGetInterfaceHashReference(&piDejaFaite, &clCopies, 0));
+  EXPECT_EQ(piDejaFaite, piCopie);
+  std::vector<int> tabCopie;
+  std::thread clAutre([&] { tabCopie = Parcours(piCopie); });
+  clAutre.join();
+  EXPECT_EQ(tabCopie, Parcours(pcl));
+  EXPECT_EQ(tabCopie, (std::vector<int>{1, 11, 21}));
+  EXPECT_EQ(piCopie->Release(), 0);
+}
+
+TEST_F(FilterTest, TheLanguageFiltersConditionFollowsItsSwitch) {
+  CFilter* pcl = Filtre(Cmp(op::kSUP_EGAL, L"C", 2));
+  const CAny cl0 = Cle(0);
+  pcl->xInit(L"C", &cl0, true, nullptr, true, CXYString<wchar_t>(), 0);
+  ASSERT_EQ(pcl->ptabGetConditions()->size(), 1u);
+  pcl->pclGetHFilter()->xSetCondition(Tient(Cmp(op::kINFERIEUR, L"C", 9)), L"C < 9", L"C");
+  pcl->SwitchFilter(L"C", false);
+  EXPECT_EQ(pcl->ptabGetConditions()->size(), 1u);
+  // Switched on again, its condition is checked again.
+  pcl->SwitchFilter(L"C", true);
+  EXPECT_EQ(pcl->ptabGetConditions()->size(), 2u);
+  pcl->SwitchFilter(L"C", false);
+  EXPECT_EQ(pcl->ptabGetConditions()->size(), 1u);
+  // A position restored while it is off does not bring it back.
+  const int n = pcl->xnSauvePosition();
+  pcl->xRestaurePosition(n, true);
+  EXPECT_EQ(pcl->ptabGetConditions()->size(), 1u);
 }
 
 }  // namespace
