@@ -353,8 +353,6 @@ void CPreFilter::__SupprimePlagesInutiles(IDataAccess* piAcces) {
         __SupprimePlageListe(j);
         continue;
       }
-      m_nPlage = i;
-      __xReBuildTabStat(piAcces);
       const int n = __nSupprimePlageIdentique(i, j);
       if (n == i) {
         bReprendI = true;
@@ -434,8 +432,11 @@ int CPreFilter::__nSupprimePlageIdentique(int i, int j) {
   };
   if (nCompte(nDi, nFi) != tabPartages[nMeilleur].nPartages || nCompte(nDj, nFj) != tabPartages[nMeilleur].nPartages)
     return -1;
+  // The costs are those the estimates gathered over every range.
+  const wchar_t* pszMin = nullptr;
   auto llStatMin = [&](int nD, int nF) {
     i64 ll = -1;
+    pszMin = nullptr;
     for (int k = nD; k < nF; ++k) {
       CBorne* pcl = tab[k];
       if (pcl->bCompareNomColonne(*pclPartage)) continue;
@@ -443,20 +444,19 @@ int CPreFilter::__nSupprimePlageIdentique(int i, int j) {
       if (pcl->pclGetColonne() != nullptr && !pcl->bFlag(CBorne::kSUR_CLE)) continue;
       const int nStat = __nChercheStat(pcl->pszGetNomColonne());
       if (nStat < 0) continue;
-      if (ll < 0 || m_tabStats[nStat].llCout < ll) ll = m_tabStats[nStat].llCout;
+      if (ll < 0 || m_tabStats[nStat].llCout < ll) {
+        ll = m_tabStats[nStat].llCout;
+        pszMin = m_tabStats[nStat].pszGetNomColonne();
+      }
     }
     return ll;
   };
-  // Each range's cheapest other column is costed with the statistics of
-  // its own range.
   const i64 llI = llStatMin(nDi, nFi);
-  m_nPlage = j;
-  __xReBuildTabStat(nullptr);
+  const wchar_t* pszMinI = pszMin;
   const i64 llJ = llStatMin(nDj, nFj);
-  m_nPlage = i;
-  __xReBuildTabStat(nullptr);
   if (llI >= 0 && llJ >= 0 && !bJointure) {
-    const i64 llTotal = llI + llJ;
+    // One column for both ranges counts once.
+    const i64 llTotal = bMemeNomLogique(pszMinI, pszMin) ? llI : llI + llJ;
     if (llTotal < llCoutMeilleur) {
       int nSupprimee = -1;
       for (int r : {j, i}) {

@@ -216,6 +216,23 @@ TEST_F(PreFilterTest, SingleBoundRangesOnOneColumnMergeWhenTheyOverlap) {
   EXPECT_EQ(Plage(0), (V{L"C"}));
 }
 
+TEST_F(PreFilterTest, TwoRangesSharingABoundKeepTheirOtherColumnWhenItIsCheaper) {
+  // (C = 1 AND B = 5) OR (C = 1 AND B = 7): C costs 500 + 500, B 10 + 20.
+  m_pclAcces->Valeurs(L"C", {{1, 500}});
+  m_pclAcces->Valeurs(L"B", {{5, 10}, {7, 20}});
+  auto Condition = [&] {
+    return Ou(Et(Cmp(op::kEGAL, L"C", 1), Cmp(op::kEGAL, L"B", 5)), Et(Cmp(op::kEGAL, L"C", 1), Cmp(op::kEGAL, L"B", 7)));
+  };
+  Prepare(Condition());
+  std::vector<V> tab = Plages();
+  std::sort(tab.begin(), tab.end());
+  EXPECT_EQ(tab, (std::vector<V>{{L"B=5"}, {L"B=7"}}));
+  // B dearer than C: one range keeps C = 1 alone.
+  m_pclAcces->Valeurs(L"B", {{5, 600}, {7, 700}});
+  Prepare(Condition());
+  EXPECT_EQ(Plages(), (std::vector<V>{{L"C=1"}}));
+}
+
 TEST_F(PreFilterTest, ABoundNoKeyCanUseIsDroppedAndARangeWithoutKeyKeepsOneBound) {
   CPreFilter* pcl = Prepare(Et(Cmp(op::kEGAL, L"N", 1), Cmp(op::kEGAL, L"B", 2)), true);
   EXPECT_EQ(Plage(0), (V{L"B=2"}));
