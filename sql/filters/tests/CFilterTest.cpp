@@ -251,6 +251,23 @@ TEST_F(FilterTest, TheLanguageFiltersBoundsIntersectTheIntervalsAndFollowItsSwit
   EXPECT_TRUE(pcl->bAucunEnreg());
 }
 
+TEST_F(FilterTest, AUnicodeKeyWithoutCollatorCannotBeCompared) {
+  CAccesMemoire clTable(L"U", {{L"NOM", CAccesMemoire::kTEXTE, 20, 1, 39, true, false}});
+  ASSERT_TRUE(clTable.bPret());
+  const CAny clNom = AnyTexte(L"abc");
+  ASSERT_TRUE(clTable.Ajoute({&clNom}));
+  IItemData* pi = clTable.pi()->piGetItemData(L"NOM");
+  ASSERT_NE(pi, nullptr);
+  if (pi->piGetItem()->eGetAnalysisType() != 39 || pi->xpiGetCollator() != nullptr)
+    GTEST_SKIP() << "the memory table gives no Unicode key without collator";
+  auto* pclFiltre = new CFilter(nullptr, clTable.pi());
+  pclFiltre->AddRef();
+  const CAny clMin = AnyBinaire(CKLBIN(reinterpret_cast<const unsigned char*>("a\0"), 2));
+  pclFiltre->xInit(L"NOM", &clMin, true, nullptr, true, CXYString<wchar_t>(), 0);
+  EXPECT_EQ(nErreurDe([&] { pclFiltre->xbEvalue(true); }), 28000012u);
+  EXPECT_EQ(pclFiltre->Release(), 0);
+}
+
 TEST_F(FilterTest, TheSmallestAndLargestKeysCoverAllKeys) {
   CHFilter cl(nullptr, m_pclAcces.get());
   const unsigned char abyFF[3] = {0xFF, 0xFF, 0xFF};
