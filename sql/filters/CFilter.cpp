@@ -31,7 +31,6 @@ namespace vj {
 namespace {
 
 constexpr u16 kCLE_DESCENDANT = 0x0400;
-constexpr u16 kCLE_COMPOSEE = 0x0001;
 constexpr u16 kCLE_TEXTE = 0x20 | 0x40 | 0x80;
 constexpr unsigned kMODE_JOINTURE_NULL = 0x1000000;
 
@@ -878,7 +877,6 @@ bool CFilter::vbParseKeyHasSameOrder(IItemData* piCle, IItem* piTri, int* peOrdr
   }
   if (t < tabTri.size()) return false;
   if (nSens == 1 && peOrdre != nullptr) *peOrdre = kORDRE_DESCENDANT;
-  (void)kCLE_COMPOSEE;
   return true;
 }
 
