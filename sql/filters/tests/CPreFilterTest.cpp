@@ -233,6 +233,19 @@ TEST_F(PreFilterTest, TwoRangesSharingABoundKeepTheirOtherColumnWhenItIsCheaper)
   EXPECT_EQ(Plages(), (std::vector<V>{{L"C=1"}}));
 }
 
+TEST_F(PreFilterTest, InOneKeyModeTheRangesAreOrderedOnTheKeyOnce) {
+  CPreFilter* pcl = Prepare(Ou(Ou(Cmp(op::kEGAL, L"C", 3), Cmp(op::kEGAL, L"C", 1)), Cmp(op::kEGAL, L"C", 2)), true, true);
+  ASSERT_EQ(pcl->nGetNbPlage(), 3);
+  pcl->TriePlage(L"c");
+  EXPECT_EQ(Plages(), (std::vector<V>{{L"C=1"}, {L"C=2"}, {L"C=3"}}));
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(pcl->tabGetListe()[static_cast<std::size_t>(r)]->nGetPlage(), r);
+  // A key no range bounds leaves the order.
+  pcl = Prepare(Ou(Cmp(op::kEGAL, L"C", 3), Cmp(op::kEGAL, L"C", 1)), true, true);
+  const std::vector<V> tabAvant = Plages();
+  pcl->TriePlage(L"B");
+  EXPECT_EQ(Plages(), tabAvant);
+}
+
 TEST_F(PreFilterTest, ABoundNoKeyCanUseIsDroppedAndARangeWithoutKeyKeepsOneBound) {
   CPreFilter* pcl = Prepare(Et(Cmp(op::kEGAL, L"N", 1), Cmp(op::kEGAL, L"B", 2)), true);
   EXPECT_EQ(Plage(0), (V{L"B=2"}));
