@@ -10,8 +10,8 @@
 #include "include/IItemData.h"
 #include "include/IOpFullTextQB.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpIn.h"
 #include "sql/filters/CFilter.h"
-#include "sql/filters/IListeIn.h"
 #include "sql/parser/TypesQB.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/containers/HashFunctions.h"
@@ -151,14 +151,14 @@ i64 CBorne::llGetHeuristiqueStat(IDataAccess* piAcces) const {
 
 // ---- IN lists.
 
-const IListeIn* CBorne::__piListeIn() const {
-  return m_eOpMin == op::kIN && m_pclMin != nullptr ? dynamic_cast<const IListeIn*>(m_pclMin) : nullptr;
+COpIn* CBorne::__pclIn() const {
+  return m_eOpMin == op::kIN && m_pclMin != nullptr ? dynamic_cast<COpIn*>(m_pclMin) : nullptr;
 }
 
 int CBorne::nGetNbSousBorneIn() const {
-  const IListeIn* pi = __piListeIn();
-  if (pi == nullptr) return 0;
-  return pi->nGetNbValeurIn() + (m_pclMin->bNegation() ? 1 : 0);
+  const COpIn* pcl = __pclIn();
+  if (pcl == nullptr) return 0;
+  return static_cast<int>(pcl->nGetNbValeur()) + (pcl->bNegation() ? 1 : 0);
 }
 
 CBorne* CBorne::pclGetSousBorneIn(int i) const {
@@ -172,21 +172,21 @@ void CBorne::RempliSousBorneIn(CBorne* pclCible, int i) const {
     pclCible->m_pclColonne = m_pclColonne;
     m_pclColonne->dwAddRef();
   }
-  auto* pi = const_cast<IListeIn*>(__piListeIn());
+  COpIn* pi = __pclIn();
   if (pi == nullptr) return;
-  const int n = pi->nGetNbValeurIn();
+  const int n = static_cast<int>(pi->nGetNbValeur());
   pclCible->SetMin(nullptr, kAUCUN);
   pclCible->SetMax(nullptr, kAUCUN);
   pclCible->RetireFlags(kSTAT | kMIN_PREPARE | kMAX_PREPARE);
   if (!m_pclMin->bNegation()) {
     if (i >= 0 && i < n) {
-      pclCible->SetMin(pi->pclGetValeurIn(i), op::kEGAL);
-      pclCible->SetMax(pi->pclGetValeurIn(i), op::kEGAL);
+      pclCible->SetMin(pi->pclGetValeurListe(static_cast<unsigned>(i)), op::kEGAL);
+      pclCible->SetMax(pi->pclGetValeurListe(static_cast<unsigned>(i)), op::kEGAL);
     }
   } else {
     pi->SortTabValeur();
-    if (i > 0 && i <= n) pclCible->SetMin(pi->pclGetValeurIn(i - 1), op::kSUPERIEUR);
-    if (i >= 0 && i < n) pclCible->SetMax(pi->pclGetValeurIn(i), op::kINFERIEUR);
+    if (i > 0 && i <= n) pclCible->SetMin(pi->pclGetValeurListe(static_cast<unsigned>(i - 1)), op::kSUPERIEUR);
+    if (i >= 0 && i < n) pclCible->SetMax(pi->pclGetValeurListe(static_cast<unsigned>(i)), op::kINFERIEUR);
   }
   CFilter::PrepareBorneAvecEspace(pclCible);
 }

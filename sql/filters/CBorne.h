@@ -25,7 +25,7 @@ class CHashTableBounce;
 class ICopyContextInfo;
 class IDataAccess;
 class IItemData;
-class IListeIn;
+class COpIn;
 class IOpFullTextQB;
 struct STDoubleAny;
 
@@ -118,9 +118,8 @@ class CBorne {
   // record count. Does not set flag 16.
   i64 llGetHeuristiqueStat(IDataAccess* piAcces) const;
 
-  // ---- IN lists: the values of the IN node (IListeIn); none when the
-  // node gives none. For NOT IN one more: the gaps around the sorted
-  // values.
+  // ---- IN lists: the values of the IN node (COpIn). For NOT IN one
+  // more: the gaps around the sorted values.
   int nGetNbSousBorneIn() const;
   CBorne* pclGetSousBorneIn(int i) const;
   void RempliSousBorneIn(CBorne* pclCible, int i) const;
@@ -166,7 +165,7 @@ class CBorne {
     *ppcl = pcl;
   }
   void __SetFullText(IOpFullTextQB* pi);
-  const IListeIn* __piListeIn() const;
+  COpIn* __pclIn() const;
 
   COpColonne* m_pclColonne = nullptr;
   IOpFullTextQB* m_piFullText = nullptr;

@@ -29,7 +29,7 @@ class CAccesStatistiques final : public IDataAccess {
 
   IItemData* piGetItemData(const wchar_t* pszItem) const override { return m_pi->piGetItemData(pszItem); }
   IItemData* vpiQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) override { return m_pi->vpiQuery_GetItemData(pszTable, pszItem, nNiveau); }
-  CVJUnknown* piGetOpFullText(int nIndice, const wchar_t* pszTexte, u32 nOptions, bool bFlag) override { return m_pi->piGetOpFullText(nIndice, pszTexte, nOptions, bFlag); }
+  IOpFullTextQB* piGetOpFullText(const wchar_t* pszTable, const wchar_t* pszIndex, const wchar_t* pszTexte, bool bAll) override { return m_pi->piGetOpFullText(pszTable, pszIndex, pszTexte, bAll); }
   // A copy for another context shares this stand-in (and the access behind).
   IDataAccess* vxpiCopyContext(CHashTableBounce*, ICopyContextInfo*, u32) override { return this; }
   bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce*, u32) override {

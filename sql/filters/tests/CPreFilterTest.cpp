@@ -13,9 +13,9 @@
 
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpIn.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CConditionCleComp.h"
-#include "sql/filters/IListeIn.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/AccesStatistiques.h"
 #include "tests/support/ArbresSQL.h"
@@ -25,33 +25,6 @@ namespace vj::test {
 namespace {
 
 constexpr u32 kK = 4, kK2 = 5;
-
-// An IN node over literal values (NOT IN with the negation flag).
-class COpInTest final : public COpExpression, public IListeIn {
- public:
-  COpInTest(COpExpression* pclColonne, std::vector<COpExpression*> tab, bool bNot, ICommandeForOp* pi)
-      : COpExpression(op::kIN, pclColonne, nullptr, pi), m_tab(std::move(tab)) {
-    for (COpExpression* pcl : m_tab) pcl->dwAddRef();
-    if (bNot) SetFlagsB(static_cast<u8>(byGetFlagsB() | kB_NEGATION));
-  }
-  ~COpInTest() override {
-    for (COpExpression* pcl : m_tab) pcl->dwRelease();
-  }
-  int nGetNbValeurIn() const override { return static_cast<int>(m_tab.size()); }
-  COpExpression* pclGetValeurIn(int i) const override { return m_tab[static_cast<std::size_t>(i)]; }
-  void SortTabValeur() override {
-    std::sort(m_tab.begin(), m_tab.end(), [](COpExpression* a, COpExpression* b) {
-      int x = 0, y = 0;
-      a->pclGetValeur()->nGetINT(&x);
-      b->pclGetValeur()->nGetINT(&y);
-      return x < y;
-    });
-  }
-  void Evalue(CAny* pcl) override { pcl->SetNull(true); }
-
- private:
-  std::vector<COpExpression*> m_tab;
-};
 
 class PreFilterTest : public CTestArbresSQL {
  protected:
@@ -85,9 +58,9 @@ class PreFilterTest : public CTestArbresSQL {
   COpExpression* Et(COpExpression* a, COpExpression* b) { return Op(op::kET, a, b); }
   COpExpression* Ou(COpExpression* a, COpExpression* b) { return Op(op::kOU, a, b); }
   COpExpression* In(const wchar_t* psz, std::vector<int> tab, bool bNot = false) {
-    std::vector<COpExpression*> tabLit;
-    for (int n : tab) tabLit.push_back(Lit(n));
-    return new COpInTest(C(psz), tabLit, bNot, &m_clCommande);
+    auto* pcl = new COpIn(C(psz), bNot ? 1 : 0, &m_clCommande);
+    for (int n : tab) pcl->AjouteValeur(Lit(n));
+    return pcl;
   }
   static std::vector<int> Suite(int nDebut, int nPas, int nNombre) {
     std::vector<int> tab;
