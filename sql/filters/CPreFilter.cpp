@@ -15,6 +15,8 @@
 #include "sql/expressions/CConditionSimple.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpFullText.h"
+#include "sql/expressions/COpLitteral.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CConditionCleComp.h"
 #include "sql/filters/CInterval.h"
@@ -255,6 +257,12 @@ void CPreFilter::_xRechercheBorne(COpExpression* pcl, IDataAccess* piAcces, bool
     return;
   }
   const eOPEXPRESSION e = pcl->eGetOperateur();
+  if (e == op::kFULLTEXT) {
+    // A search alone: its records, those of weight above 0.
+    __DebutePlage(pbNouvelle);
+    __AjouteBorneFullText(piAcces, static_cast<COpFullText*>(pcl), true);
+    return;
+  }
   COpExpression* pclOp1 = pcl->pclGetOperande1();
   COpExpression* pclOp2 = pcl->pclGetOperande2();
   if (pclOp1 == nullptr) return;
@@ -269,8 +277,23 @@ void CPreFilter::_xRechercheBorne(COpExpression* pcl, IDataAccess* piAcces, bool
     if (pbNouvelle != nullptr) *pbNouvelle = bLocal;
     return;
   }
-  // A leaf condition. A search of the full-text index (MATCH) is checked
-  // record by record: its operand carries no column.
+  // A leaf condition.
+  COpExpression* pclMatch = pclOp1->eGetOperateur() == op::kFULLTEXT                     ? pclOp1
+                            : pclOp2 != nullptr && pclOp2->eGetOperateur() == op::kFULLTEXT ? pclOp2
+                                                                                            : nullptr;
+  if (pclMatch != nullptr) {
+    if (m_bSansStat) return;
+    __DebutePlage(pbNouvelle);
+    const wchar_t* pszTable = static_cast<COpFullText*>(pclMatch)->pszGetNomTable();
+    const wchar_t* pszAlias = piAcces != nullptr ? piAcces->pszGetAliasNameInQuery() : nullptr;
+    const wchar_t* pszNom = piAcces != nullptr ? piAcces->pszGetName() : nullptr;
+    if (!(pszAlias != nullptr && bMemeNomLogique(pszTable, pszAlias)) && !(pszNom != nullptr && bMemeNomLogique(pszTable, pszNom))) {
+      __AjouteBorneMeilleureColonne(piAcces);
+    } else {
+      __xAjouteNouvelleBorne(piAcces, pcl);
+    }
+    return;
+  }
   const bool bColonne = bContientColonne(pclOp1) || bContientColonne(pclOp2);
   if (bColonne) {
     _xAjouteBorneColonne(pcl, piAcces, pbNouvelle);
@@ -388,11 +411,54 @@ void CPreFilter::__xAjouteBorneFeuille(IDataAccess* piAcces, COpExpression* pclF
   __xAjouteNouvelleBorne(piAcces, pclFeuille);
 }
 
+void CPreFilter::__AjouteBorneFullText(IDataAccess* piAcces, COpFullText* pclMatch, bool bSeul) {
+  IOpFullTextQB* pi = pclMatch->piGetOpFullTextQB(piAcces);
+  if (pi == nullptr) return;  // no search: the record check decides
+  auto pcl = std::make_unique<CBorne>(pi);
+  if (bSeul) {
+    CAny clZero;
+    clZero.__SetType(12);
+    const double d = 0;
+    clZero.pclGetKind()->SetValue(&d);
+    clZero.SetFlags(0);
+    pcl->SetMin(new COpLitteral(new CAny(clZero), 0), op::kSUPERIEUR);
+  }
+  __AjouteBorne(pcl.release());
+}
+
 void CPreFilter::__xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pclFeuille) {
   COpExpression* pclOp1 = pclFeuille->pclGetOperande1();
   COpExpression* pclOp2 = pclFeuille->pclGetOperande2();
-  COpColonne* pclCol = pclOp1->pclGetBestColonne(piAcces);
   const eOPEXPRESSION e = pclFeuille->eGetOperateur();
+  COpExpression* pclMatch = pclOp1->eGetOperateur() == op::kFULLTEXT                     ? pclOp1
+                            : pclOp2 != nullptr && pclOp2->eGetOperateur() == op::kFULLTEXT ? pclOp2
+                                                                                            : nullptr;
+  if (pclMatch != nullptr) {
+    // A comparison of the weight with a value bounds the search's weight.
+    const std::size_t nAvant = m_tabBornes.size();
+    __AjouteBorneFullText(piAcces, static_cast<COpFullText*>(pclMatch), false);
+    if (m_tabBornes.size() == nAvant) return;
+    CBorne* pcl = m_tabBornes.back();
+    COpExpression* pclValeur = pclMatch == pclOp1 ? pclOp2 : pclOp1;
+    eOPEXPRESSION eOp = e;
+    if (pclMatch != pclOp1) {
+      eOp = e == op::kINFERIEUR ? op::kSUPERIEUR : e == op::kSUPERIEUR ? op::kINFERIEUR
+          : e == op::kINF_EGAL  ? op::kSUP_EGAL  : e == op::kSUP_EGAL  ? op::kINF_EGAL : e;
+    }
+    const bool bConstante = pclValeur != nullptr && !bContientColonne(pclValeur) && pclValeur->bHasValeur();
+    pcl->SetFlags(static_cast<u8>((bConstante ? CBorne::kCONSTANTE : 0) | CBorne::kSUR_CLE));
+    switch (eOp) {
+      case op::kSUPERIEUR: case op::kSUP_EGAL: pcl->SetMin(pclValeur, eOp); break;
+      case op::kINFERIEUR: case op::kINF_EGAL: pcl->SetMax(pclValeur, eOp); break;
+      case op::kEGAL:
+        pcl->SetMin(pclValeur, eOp);
+        pcl->SetMax(pclValeur, eOp);
+        break;
+      default: break;
+    }
+    return;
+  }
+  COpColonne* pclCol = pclOp1->pclGetBestColonne(piAcces);
   if (pclCol == nullptr) return;
   auto pcl = std::make_unique<CBorne>(pclCol);
   if (e == op::kIN) {

@@ -130,6 +130,9 @@ class CPreFilter {
   void __xAjouteBorneFeuille(IDataAccess* piAcces, COpExpression* pclFeuille);
   void __xAjouteNouvelleBorne(IDataAccess* piAcces, COpExpression* pclFeuille);
   void __AjouteBorneMeilleureColonne(IDataAccess* piAcces);
+  // A full-text bound on the search of the MATCH node (none without a
+  // search); bSeul: the node alone, its weight above 0.
+  void __AjouteBorneFullText(IDataAccess* piAcces, class COpFullText* pclMatch, bool bSeul);
   void __xAjouteBorneInfiniePourChaqueColonne(IDataAccess* piAcces, COpExpression* pcl);
   bool __bCompleteBorne(CBorne* pcl, COpExpression* pclFeuille);
   bool __bCompleteBorneSup(CBorne* pcl, eOPEXPRESSION eOp, COpExpression* pclValeur, COpExpression* pclFeuille,
