@@ -76,6 +76,17 @@ class CFonctionAgregat : public COpExpression {
   int eGetOption() const { return m_eOption; }
   CColonneAgregat* pclGetColonne() const { return m_pclColonne; }
   IItemData* piGetItemData() const { return m_piItemData; }
+  // The alias of the select entry the aggregate stands in, given by its
+  // check: its first 256 characters are kept.
+  void SetAlias(const wchar_t* pszAlias) {
+    int n = 0;
+    if (pszAlias != nullptr) {
+      for (; n < kTAILLE_ALIAS && pszAlias[n] != 0; ++n) m_szAlias[n] = pszAlias[n];
+    }
+    m_szAlias[n] = 0;
+  }
+  const wchar_t* pszGetAlias() const { return m_szAlias; }
+  static constexpr int kTAILLE_ALIAS = 256;
 
  private:
   void __LibereColonne();
@@ -83,6 +94,7 @@ class CFonctionAgregat : public COpExpression {
   int m_eOption = kALL;
   CColonneAgregat* m_pclColonne = nullptr;  // one reference
   IItemData* m_piItemData = nullptr;
+  wchar_t m_szAlias[kTAILLE_ALIAS + 1] = {};
 };
 
 }  // namespace vj

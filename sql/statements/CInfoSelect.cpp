@@ -1,12 +1,17 @@
 #include "sql/statements/CInfoSelect.h"
 
+#include <cwchar>
 #include <new>
 
 #include "include/IDataAccess.h"
+#include "include/IQBUtil.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CColonneCalcule.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/CopieContexte.h"
+#include "sql/functions/CFonctionAgregat.h"
+#include "sql/manager/CSQLManager.h"
 #include "sql/statements/ICommandeForOp.h"
 
 namespace vj {
@@ -25,6 +30,120 @@ CInfoSelect::CInfoSelect(int eKind, COpExpression* pclExpression, const wchar_t*
 CInfoSelect::~CInfoSelect() {
   if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
   delete m_pclColonne;
+}
+
+namespace {
+
+// The item types whose size follows the declaration: texts, dates of 6
+// and 8 characters, times, binaries, Unicode texts.
+bool bTailleDeclaree(u32 eType) {
+  return eType == 2 || eType == 10 || eType == 14 || eType == 11 || eType == 23 || eType == 28 || eType == 39;
+}
+
+constexpr u32 kTYPE_DECIMAL = 41;
+
+}  // namespace
+
+bool CInfoSelect::bEstEtoile() const {
+  return m_pclColonne != nullptr && m_pclColonne->pszGetNomColonne() != nullptr &&
+         std::wcscmp(m_pclColonne->pszGetNomColonne(), L"*") == 0;
+}
+
+bool CInfoSelect::bEstEtoileSeule() const {
+  if (!bEstEtoile()) return false;
+  const wchar_t* psz = m_pclColonne->pszGetNomTable();
+  return psz == nullptr || *psz == 0;
+}
+
+void CInfoSelect::SetOpExpressionDontFreeCol(COpExpression* pclExpression) {
+  if (pclExpression != nullptr) pclExpression->dwAddRef();
+  if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
+  m_pclExpression = pclExpression;
+  m_eKind = kCALCULE;
+}
+
+IInfoRubrique* CInfoSelect::piGetColonneAgregat() {
+  auto* pcl = dynamic_cast<CFonctionAgregat*>(m_pclExpression);
+  return pcl != nullptr ? reinterpret_cast<IInfoRubrique*>(pcl->pclGetColonne()) : nullptr;
+}
+
+int CInfoSelect::eGetOpExpression() const {
+  if (m_pclExpression != nullptr) return static_cast<int>(m_pclExpression->eGetOperateur());
+  return m_pclColonne != nullptr ? static_cast<int>(op::kCOLONNE) : -1;
+}
+
+int CInfoSelect::eGetOption() const {
+  if (m_pclExpression == nullptr || !CFonctionAgregat::s_bEstAgregat(m_pclExpression->eGetOperateur())) return 1;
+  const auto* pcl = dynamic_cast<const CFonctionAgregat*>(m_pclExpression);
+  return pcl != nullptr ? pcl->eGetOption() : 1;
+}
+
+bool CInfoSelect::s_bExecuteLocal(CCorrecteurSql* pclCorrecteur, const ICommandeForOp* piRequete) {
+  if (pclCorrecteur != nullptr && (pclCorrecteur->byGetOptions() & CCorrecteurSql::kOPTION_VERIFIE_CLIENT) != 0)
+    return true;
+  return piRequete == nullptr || !piRequete->vbExecuteOnQuillbaseServer();
+}
+
+bool CInfoSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int eTypeRequete,
+                           signed char bSelect) {
+  const bool bLocal = s_bExecuteLocal(pclCorrecteur, piRequete);
+  if (m_pclExpression != nullptr) {
+    const eOPEXPRESSION e = m_pclExpression->eGetOperateur();
+    if (CFonctionAgregat::s_bEstAgregat(e)) {
+      if (auto* pcl = dynamic_cast<CFonctionAgregat*>(m_pclExpression)) pcl->SetAlias(vpszGetNomAlias());
+    }
+    if (e != op::kLITTERAL && !m_pclExpression->bVerifie(pclCorrecteur, 1)) return false;
+    if (bLocal) {
+      m_eTypeQB = m_pclExpression->eGetTypeQB(pclCorrecteur, piRequete, nullptr);
+      m_nTaille = static_cast<int>(m_pclExpression->nGetTaillePhysique(pclCorrecteur, piRequete, nullptr, 1));
+      m_clDefaut = m_pclExpression->clGetValeurDefaut(pclCorrecteur);
+      if (m_eTypeQB == kTYPE_DECIMAL) {
+        m_pclExpression->InitializeIntegerAndDecimalPart(pclCorrecteur, piRequete, nullptr);
+        m_nEntiers = m_pclExpression->nGetPartieEntiere() & 0x3F;
+        m_nDecimales = m_pclExpression->nGetPartieDecimale() & 0x3F;
+      }
+      m_bFaits = true;
+    }
+  }
+  if (m_pclColonne == nullptr || m_pclExpression != nullptr) return true;
+  const signed char bModifie = eTypeRequete == 3 || eTypeRequete == 4 || eTypeRequete == 5 ? 1 : 0;
+  if (!m_pclColonne->bVerifie(pclCorrecteur, piRequete, bSelect, bModifie)) return false;
+  if (bLocal) StockeFaitsColonne(piRequete);
+  return true;
+}
+
+void CInfoSelect::StockeFaitsColonne(ICommandeForOp* piRequete) {
+  if (m_pclColonne == nullptr) return;
+  m_eTypeQB = m_pclColonne->eGetTypeQB(piRequete, nullptr);
+  m_nTaille = static_cast<int>(m_pclColonne->nGetSize(piRequete));
+  m_clDefaut = m_pclColonne->clGetValeurDefaut(piRequete);
+  if (m_eTypeQB == kTYPE_DECIMAL) {
+    int nEntiers = 0;
+    int nDecimales = 0;
+    m_pclColonne->GetIntegerAndDecimalPart(piRequete, nullptr, &nEntiers, &nDecimales);
+    m_nEntiers = nEntiers & 0x3F;
+    m_nDecimales = nDecimales & 0x3F;
+  }
+  m_bFaits = true;
+}
+
+bool CInfoSelect::vbGetSQL(CXYString<wchar_t>* pclSortie, bool bAvecAlias) const {
+  CXYString<wchar_t> s;
+  if (m_pclExpression != nullptr) {
+    if (!m_pclExpression->vbGetSQL(&s, nullptr)) return false;
+  } else if (m_pclColonne != nullptr) {
+    if (!m_pclColonne->bGetSQL(&s)) return false;
+  }
+  // The parts write their own trailing blank: one separates the alias.
+  int n = s.nGetLongueur();
+  while (n > 0 && s.pszGet()[n - 1] == L' ') --n;
+  if (n > 0) pclSortie->nConcat(s.pszGet(), n);
+  if (bAvecAlias && m_sAlias.nGetLongueur() > 0 && !bEstEtoile()) {
+    pclSortie->nConcat(L" AS ", 4);
+    CColonne::AvecSeparateurEspace(m_sAlias.pszGet(), pclSortie);
+  }
+  pclSortie->nConcat(L" ", 1);
+  return true;
 }
 
 COpExpression* CInfoSelect::pclGetOpExpressionRef() const {
@@ -59,37 +178,51 @@ const wchar_t* CInfoSelect::pszGetNomRubriqueOriginale() const {
   return m_pclColonne != nullptr ? m_pclColonne->pszGetNomColonne() : m_sAlias.pszGet();
 }
 
-int CInfoSelect::nGetIndice() const { return m_pclColonne != nullptr ? m_pclColonne->nGetIndice() : -1; }
+int CInfoSelect::nGetIndice() const {
+  if (m_eKind != kCOLONNE || m_pclColonne == nullptr) return -1;
+  return m_pclColonne->nGetIndice();
+}
 
 int CInfoSelect::nGetTaillePhysique(IDataAccess* piAcces) {
+  const u32 eType = static_cast<u32>(eGetTypeQB(piAcces));
+  IQBUtil* piUtil = CSQLManager::s_piGetQBUtil();
+  if (!bTailleDeclaree(eType) && eType != 0 && piUtil != nullptr)
+    return static_cast<int>(piUtil->nQB6PhysicalItemSize(eType, 0, 38));
+  if (m_pclExpression != nullptr)
+    return static_cast<int>(m_pclExpression->nGetTaillePhysique(nullptr, m_piCommande, piAcces, 1));
   if (m_pclColonne != nullptr) {
     return static_cast<int>(piAcces != nullptr ? m_pclColonne->nGetTaillePhysique(piAcces)
                                                : m_pclColonne->nGetSize(m_piCommande));
   }
-  return m_pclExpression != nullptr
-             ? static_cast<int>(m_pclExpression->nGetTaillePhysique(nullptr, m_piCommande, piAcces, 1))
-             : 0;
+  return 0;
 }
 
 int CInfoSelect::eGetTypeQB(IDataAccess* piAcces) {
-  if (m_pclColonne != nullptr) return static_cast<int>(m_pclColonne->eGetTypeQB(m_piCommande, piAcces));
-  return m_pclExpression != nullptr ? static_cast<int>(m_pclExpression->eGetTypeQB(nullptr, m_piCommande, piAcces))
-                                    : 0;
+  if (m_eTypeQB != 0) return static_cast<int>(m_eTypeQB);
+  if (m_pclExpression != nullptr)
+    m_eTypeQB = m_pclExpression->eGetTypeQB(nullptr, m_piCommande, piAcces);
+  else if (m_pclColonne != nullptr)
+    m_eTypeQB = m_pclColonne->eGetTypeQB(m_piCommande, piAcces);
+  return static_cast<int>(m_eTypeQB);
 }
 
 int CInfoSelect::nGetTaillePhysique() const {
-  if (m_pclColonne != nullptr) return static_cast<int>(m_pclColonne->nGetSize(m_piCommande));
-  return m_pclExpression != nullptr
-             ? static_cast<int>(m_pclExpression->nGetTaillePhysique(nullptr, m_piCommande, nullptr, 1))
-             : 0;
+  if (m_bFaits) return m_nTaille;
+  if (m_pclExpression != nullptr)
+    return static_cast<int>(m_pclExpression->nGetTaillePhysique(nullptr, m_piCommande, nullptr, 1));
+  return m_pclColonne != nullptr ? static_cast<int>(m_pclColonne->nGetSize(m_piCommande)) : 0;
 }
 
 int CInfoSelect::eGetTypeQB() const {
-  if (m_pclColonne != nullptr) return static_cast<int>(m_pclColonne->eGetTypeQB(m_piCommande, nullptr));
-  return m_pclExpression != nullptr ? static_cast<int>(m_pclExpression->eGetTypeQB()) : 0;
+  if (m_eTypeQB != 0) return static_cast<int>(m_eTypeQB);
+  if (m_pclExpression != nullptr) return static_cast<int>(m_pclExpression->eGetTypeQB());
+  return m_pclColonne != nullptr ? static_cast<int>(m_pclColonne->eGetTypeQB(m_piCommande, nullptr)) : 0;
 }
 
 CAny CInfoSelect::clGetValeurDefaut(IDataAccess* piAcces) const {
+  // A computed result starts from the integer 0, whatever its expression's
+  // own default.
+  if (m_pclExpression != nullptr) return s_clEntierZero();
   if (m_pclColonne != nullptr && piAcces != nullptr) {
     const CAny* pcl = m_pclColonne->pclGetValeurDefaut(piAcces);
     if (pcl != nullptr) return *pcl;
@@ -98,7 +231,9 @@ CAny CInfoSelect::clGetValeurDefaut(IDataAccess* piAcces) const {
 }
 
 CAny CInfoSelect::clGetValeurDefaut() const {
-  if (m_pclColonne != nullptr && m_piCommande != nullptr) return m_pclColonne->clGetValeurDefaut(m_piCommande);
+  if (m_bFaits) return m_clDefaut;
+  if (m_pclExpression == nullptr && m_pclColonne != nullptr && m_piCommande != nullptr)
+    return m_pclColonne->clGetValeurDefaut(m_piCommande);
   return s_clEntierZero();
 }
 
@@ -142,10 +277,12 @@ ICombinaisonVM* CInfoSelect::vpiGetDescriptionCombinaison(IDataAccess* piAcces) 
 }
 
 int CInfoSelect::vnGetIntegerPart() const {
+  if (m_bFaits && m_eTypeQB == kTYPE_DECIMAL) return m_nEntiers;
   return m_pclExpression != nullptr ? m_pclExpression->nGetPartieEntiere() : 0;
 }
 
 int CInfoSelect::vnGetDecimalPart() const {
+  if (m_bFaits && m_eTypeQB == kTYPE_DECIMAL) return m_nDecimales;
   return m_pclExpression != nullptr ? m_pclExpression->nGetPartieDecimale() : 0;
 }
 
@@ -156,6 +293,14 @@ void CInfoSelect::vxCopyContext(CContext* pclContexte, CInfoSelect* pclSource, C
   m_bPrepare = pclSource->m_bPrepare;
   m_sAlias = pclSource->m_sAlias;
   m_piCommande = pclSource->m_piCommande;
+  m_bUsing = pclSource->m_bUsing;
+  m_bInvisible = pclSource->m_bInvisible;
+  m_bFaits = pclSource->m_bFaits;
+  m_eTypeQB = pclSource->m_eTypeQB;
+  m_nTaille = pclSource->m_nTaille;
+  m_clDefaut = pclSource->m_clDefaut;
+  m_nEntiers = pclSource->m_nEntiers;
+  m_nDecimales = pclSource->m_nDecimales;
   if (pclSource->m_pclColonne != nullptr) {
     m_pclColonne = pclSource->m_pclColonne->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
     if (m_pclColonne == nullptr) throw std::bad_alloc();

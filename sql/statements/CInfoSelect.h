@@ -16,6 +16,7 @@
 namespace vj {
 
 class CColonne;
+class CCorrecteurSql;
 class COpExpression;
 class ICommandeForOp;
 
@@ -46,6 +47,31 @@ class CInfoSelect : public CInfoRubrique {
   void PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne);
   ICommandeForOp* piGetCommande() const { return m_piCommande; }
 
+  // ---- Naming and flags of the select list.
+  void SetAlias(const wchar_t* pszAlias) { m_sAlias = CXYString<wchar_t>(pszAlias != nullptr ? pszAlias : L""); }
+  bool bUsing() const { return m_bUsing; }
+  void SetUsing(bool b) { m_bUsing = b; }
+  void SetInvisible(bool b) { m_bInvisible = b; }
+  // The column of the entry is "*", alone or after a table name.
+  bool bEstEtoile() const;
+  bool bEstEtoileSeule() const;
+  // The expression (one reference) becomes the entry's content, the entry
+  // a computed one; the column stays for the entry's names.
+  void SetOpExpressionDontFreeCol(COpExpression* pclExpression);
+
+  // ---- Check. Binds the expression or the column; where the statement
+  // runs locally (not on the server, or the binder's client option), the
+  // result's type, size, default and digits are stored. eTypeRequete is
+  // the statement's kind (3, 4, 5 bind for a change).
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int eTypeRequete, signed char bSelect);
+  // The facts of a column the select list made itself, as the check
+  // stores them.
+  void StockeFaitsColonne(ICommandeForOp* piRequete);
+  static bool s_bExecuteLocal(CCorrecteurSql* pclCorrecteur, const ICommandeForOp* piRequete);
+
+  // The SQL text of the entry, with " AS alias" when asked, then " ".
+  bool vbGetSQL(CXYString<wchar_t>* pclSortie, bool bAvecAlias) const;
+
   // ---- IInfoRubrique.
   const wchar_t* pszGetNomFichier() const override;
   const wchar_t* pszGetNomRubrique() const override;
@@ -55,11 +81,15 @@ class CInfoSelect : public CInfoRubrique {
   int eGetTypeQB(IDataAccess* piAcces) override;
   const wchar_t* vpszGetNomAlias() const override { return m_sAlias.pszGet(); }
   int eGetTypeRubrique() const override { return m_eKind; }
+  IInfoRubrique* piGetColonneAgregat() override;
+  int eGetOpExpression() const override;
+  int eGetOption() const override;
+  bool vbIsInvisible() const override { return m_bInvisible; }
   CAny clGetValeurDefaut(IDataAccess* piAcces) const override;
   int nGetTaillePhysique() const override;
   int eGetTypeQB() const override;
   CAny clGetValeurDefaut() const override;
-  const CAny* pclGetValeurDefaut() const override { return nullptr; }
+  const CAny* pclGetValeurDefaut() const override { return m_bFaits ? &m_clDefaut : nullptr; }
   // A computed entry: a new evaluable of the expression bound to the data
   // access; null for the other kinds.
   IExpEvaluable* piGetNewColonneCalcule(IDataAccess* piAcces) override;
@@ -86,6 +116,15 @@ class CInfoSelect : public CInfoRubrique {
   CColonne* m_pclColonne = nullptr;
   CXYString<wchar_t> m_sAlias;
   ICommandeForOp* m_piCommande = nullptr;
+  bool m_bUsing = false;
+  bool m_bInvisible = false;
+  // The facts a local check stored (m_bFaits), else asked of the content.
+  bool m_bFaits = false;
+  u32 m_eTypeQB = 0;
+  int m_nTaille = 0;
+  CAny m_clDefaut;
+  int m_nEntiers = 0;
+  int m_nDecimales = 0;
 };
 
 }  // namespace vj

@@ -210,11 +210,17 @@ class CCommandeScriptee final : public ICommandeForOp {
   bool vbUseTablePhysicalName() const override { return m_bNomsPhysiques; }
   bool m_bTousUnicode = false;
   bool m_bNomsPhysiques = false;
-  // The join names m_sUsing in USING (case and accents ignored).
-  bool vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql*, const wchar_t*, const wchar_t* pszColonne, void*) override {
-    return !m_sUsing.empty() && bMemeNomLogique(m_sUsing.c_str(), pszColonne);
+  // The join names m_sUsing in USING (case and accents ignored); its
+  // columns are merged (a signed char set) when m_bFusionUsing, as outer
+  // joins ask.
+  bool vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql*, const wchar_t*, const wchar_t* pszColonne,
+                                           void* pFusion) override {
+    const bool b = !m_sUsing.empty() && bMemeNomLogique(m_sUsing.c_str(), pszColonne);
+    if (b && pFusion != nullptr) *static_cast<signed char*>(pFusion) = m_bFusionUsing ? 1 : 0;
+    return b;
   }
   std::wstring m_sUsing;
+  bool m_bFusionUsing = false;
 
   // A FROM entry: the table's name, the alias it is reached by.
   void AjouteFrom(const wchar_t* pszTable, const wchar_t* pszAlias = nullptr) {

@@ -1,0 +1,333 @@
+#include "sql/statements/CTableauSelect.h"
+
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/functions/CFonctionMulti.h"
+#include "sql/functions/CParameterList.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/statements/CInfoFrom.h"
+#include "sql/statements/ICommandeForOp.h"
+
+namespace vj {
+
+namespace {
+
+constexpr eOPEXPRESSION kCOALESCE = static_cast<eOPEXPRESSION>(103);
+constexpr int kERREUR_TABLE_INCONNUE = 9;
+// Characters of a column name the binder copies, terminator included.
+constexpr int kTAILLE_NOM = 257;
+
+bool bMemeNom(const wchar_t* psz1, const wchar_t* psz2) {
+  return psz1 != nullptr && psz2 != nullptr && bMemeNomLogique(psz1, psz2);
+}
+
+std::wstring sFormat(const wchar_t* pszBase, int n) {
+  return std::wstring(pszBase != nullptr ? pszBase : L"") + std::to_wstring(n);
+}
+
+}  // namespace
+
+CTableauSelect::~CTableauSelect() { Clear(); }
+
+void CTableauSelect::Clear() {
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    if (GetAt(i) != nullptr) GetAt(i)->dwRelease();
+  }
+  SupprimeToutEtLibere();
+}
+
+void CTableauSelect::xAdd(CInfoSelect* pclEntree) {
+  const wchar_t* psz = pclEntree->vpszGetNomAlias();
+  if (psz == nullptr || *psz == 0) __ConstruitAlias(pclEntree, -1);
+  xAjoute(pclEntree);
+}
+
+bool CTableauSelect::__bAliasPris(const wchar_t* pszAlias, int n) const {
+  const int nFin = n < 0 || n > nGetNbElement() ? nGetNbElement() : n;
+  for (int i = 0; i < nFin; ++i) {
+    if (bMemeNom(GetAt(i)->vpszGetNomAlias(), pszAlias)) return true;
+  }
+  return false;
+}
+
+void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n) {
+  std::wstring s;
+  do {
+    ++m_nCompteurAlias;
+    s = sFormat(L"Expr", m_nCompteurAlias);
+  } while (__bAliasPris(s.c_str(), n));
+  pclEntree->SetAlias(s.c_str());
+}
+
+bool CTableauSelect::bNeedExpension() const {
+  if (nGetNbElement() == 0) return true;
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    if (GetAt(i)->bEstEtoile()) return true;
+  }
+  return false;
+}
+
+bool CTableauSelect::bEstEgal(const CTableauSelect& other) const {
+  if (nGetNbElement() != other.nGetNbElement()) return false;
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    const CInfoSelect* a = GetAt(i);
+    const CInfoSelect* b = other.GetAt(i);
+    if (a->eGetKind() != b->eGetKind()) return false;
+    if ((a->pclGetColonne() == nullptr) != (b->pclGetColonne() == nullptr)) return false;
+    if ((a->pclGetExpression() == nullptr) != (b->pclGetExpression() == nullptr)) return false;
+    if (a->pclGetExpression() != nullptr && !(*a->pclGetExpression() == *b->pclGetExpression())) return false;
+    if (a->pclGetColonne() != nullptr) {
+      if (!a->pclGetColonne()->bMemeNomComplet(b->pclGetColonne())) return false;
+      if (a->pclGetColonne()->nGetIndice() != b->pclGetColonne()->nGetIndice()) return false;
+    }
+  }
+  return true;
+}
+
+bool CTableauSelect::bGetSQL(CXYString<wchar_t>* pclSortie, bool bAvecAlias) const {
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    if (i > 0) pclSortie->nConcat(L", ", 2);
+    if (!GetAt(i)->vbGetSQL(pclSortie, bAvecAlias)) return false;
+  }
+  return true;
+}
+
+const wchar_t* CTableauSelect::pszGetAliasTableFromRubrique(const wchar_t* pszNom) const {
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    const CInfoSelect* pcl = GetAt(i);
+    if (pcl->pclGetColonne() != nullptr && bMemeNom(pcl->vpszGetNomAlias(), pszNom))
+      return pcl->pclGetColonne()->pszGetNomAliasTable();
+  }
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    const CInfoSelect* pcl = GetAt(i);
+    if (pcl->pclGetColonne() != nullptr && bMemeNom(pcl->pclGetColonne()->pszGetNomColonne(), pszNom))
+      return pcl->pclGetColonne()->pszGetNomAliasTable();
+  }
+  return nullptr;
+}
+
+const wchar_t* CTableauSelect::pszGetNomFromAlias(const wchar_t* pszAlias, const wchar_t* pszAliasTable) const {
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    const CInfoSelect* pcl = GetAt(i);
+    if (!bMemeNom(pcl->vpszGetNomAlias(), pszAlias)) continue;
+    const CColonne* pclColonne = pcl->pclGetColonne();
+    if (pclColonne == nullptr) return nullptr;
+    if (pszAliasTable != nullptr && !bMemeNom(pclColonne->pszGetNomAliasTable(), pszAliasTable)) return nullptr;
+    return pclColonne->pszGetNomColonne();
+  }
+  return nullptr;
+}
+
+bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int eTypeRequete) {
+  bool bUsing = false;
+  if (nGetNbElement() == 0) {
+    int nPosition = 0;
+    if (!__bAddAllItemsFromAllTableToSelect(pclCorrecteur, piRequete, &nPosition, &bUsing)) return false;
+  } else {
+    const bool bServeur = piRequete != nullptr && piRequete->vbExecuteOnQuillbaseServer();
+    int i = 0;
+    while (i < nGetNbElement()) {
+      CInfoSelect* pclEntree = GetAt(i);
+      if (pclEntree->bEstEtoileSeule()) {
+        SupprimeCompacte(i);
+        int nPosition = i;
+        const bool bOk = __bAddAllItemsFromAllTableToSelect(pclCorrecteur, piRequete, &nPosition, &bUsing);
+        pclEntree->dwRelease();
+        if (!bOk) return false;
+        i = nPosition;
+        continue;
+      }
+      if (pclEntree->bEstEtoile()) {
+        if (bServeur) {
+          ++i;
+          continue;
+        }
+        CColonne* pclColonne = pclEntree->pclGetColonne();
+        if (!pclColonne->bVerifieTable(pclCorrecteur, piRequete)) return false;
+        SupprimeCompacte(i);
+        CInfoToken clSpan;
+        pclColonne->GetTokenComplet(&clSpan);
+        int nPosition = i;
+        const bool bOk =
+            __bAddAllItemsFromTableToSelect(pclCorrecteur, piRequete, pclColonne->pszGetNomTable(),
+                                            pclColonne->pszGetNomAliasTable(), clSpan.stGetPosition(), &nPosition,
+                                            false, &bUsing);
+        pclEntree->dwRelease();
+        if (!bOk) return false;
+        i = nPosition;
+        continue;
+      }
+      if (!pclEntree->bVerifie(pclCorrecteur, piRequete, eTypeRequete, 1)) return false;
+      if (__bAliasPris(pclEntree->vpszGetNomAlias(), i)) __ConstruitAlias(pclEntree, i);
+      ++i;
+    }
+  }
+  if (bUsing && !__bVerifieCoalesceUsing(pclCorrecteur)) return false;
+  return true;
+}
+
+bool CTableauSelect::__bVerifieCoalesceUsing(CCorrecteurSql* pclCorrecteur) {
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    CInfoSelect* pcl = GetAt(i);
+    if (!pcl->bUsing() || pcl->eGetKind() != CInfoSelect::kCALCULE || pcl->pclGetExpression() == nullptr) continue;
+    if (!pcl->pclGetExpression()->bVerifie(pclCorrecteur, 1)) return false;
+  }
+  return true;
+}
+
+bool CTableauSelect::__bAddAllItemsFromAllTableToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
+                                                        int* pnPosition, bool* pbUsing) {
+  if (piRequete == nullptr) return true;
+  const int nTables = piRequete->vnGetNbTable();
+  for (int t = 0; t < nTables; ++t) {
+    CInfoFrom* pclFrom = piRequete->vpclGetTable(t);
+    if (pclFrom == nullptr) continue;
+    ICommandeForOp* piSous = pclFrom->pclGetSousRequete();
+    const wchar_t* pszAlias = *pclFrom->pszGetAlias() != 0 ? pclFrom->pszGetAlias() : nullptr;
+    const bool bOk = piSous != nullptr
+                         ? __bAddAllItemsFromSubQueryToSelect(pclCorrecteur, piRequete, pclFrom->pszGetNom(), pszAlias,
+                                                              piSous, pnPosition, true, pbUsing)
+                         : __bAddAllItemsFromTableToSelect(pclCorrecteur, piRequete, pclFrom->pszGetNom(), pszAlias,
+                                                           pclFrom->stGetPosition(), pnPosition, true, pbUsing);
+    if (!bOk) return false;
+  }
+  return true;
+}
+
+bool CTableauSelect::__bAddAllItemsFromTableToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
+                                                     const wchar_t* pszTable, const wchar_t* pszAlias,
+                                                     tagRECT stPosition, int* pnPosition, bool bTout, bool* pbUsing) {
+  if (!pclCorrecteur->bGetDescriptionTable(pszTable, piRequete)) {
+    CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
+    if (pclErreur != nullptr) pclErreur->bLeveErreur(kERREUR_TABLE_INCONNUE, stPosition, pszTable != nullptr ? pszTable : L"");
+    return false;
+  }
+  // The names first: adding a column binds it, which may describe another
+  // table through the same binder.
+  const int nColonnes = pclCorrecteur->nGetNbColonne();
+  std::vector<std::wstring> tabNoms;
+  tabNoms.reserve(static_cast<std::size_t>(nColonnes > 0 ? nColonnes : 0));
+  for (int c = 0; c < nColonnes; ++c) {
+    wchar_t szNom[kTAILLE_NOM] = {};
+    pclCorrecteur->GetNomColonne(c, szNom);
+    szNom[kTAILLE_NOM - 1] = 0;
+    tabNoms.emplace_back(szNom);
+  }
+  pclCorrecteur->FinDescriptionTable();
+  for (const std::wstring& sNom : tabNoms) {
+    if (pclCorrecteur->bEstCleComposee(pszTable, sNom.c_str())) continue;
+    if (!__bAddAllItemsToSelect(pclCorrecteur, piRequete, pszTable, pszAlias, sNom.c_str(), pnPosition, bTout,
+                                pbUsing))
+      return false;
+  }
+  return true;
+}
+
+bool CTableauSelect::__bAddAllItemsFromSubQueryToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
+                                                        const wchar_t* pszNom, const wchar_t* pszAlias,
+                                                        ICommandeForOp* piSous, int* pnPosition, bool bTout,
+                                                        bool* pbUsing) {
+  const int n = piSous->vnGetNbColonneSELECT();
+  for (int i = 0; i < n; ++i) {
+    const wchar_t* psz = piSous->vpszGetNomAlias(i);
+    if (!__bAddAllItemsToSelect(pclCorrecteur, piRequete, pszNom, pszAlias, psz != nullptr ? psz : L"", pnPosition,
+                                bTout, pbUsing))
+      return false;
+  }
+  return true;
+}
+
+CColonne* CTableauSelect::__pclCreateCol(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
+                                         const wchar_t* pszTable, const wchar_t* pszAlias, const wchar_t* pszColonne,
+                                         int nIndice) {
+  auto pcl = std::make_unique<CColonne>(pszAlias != nullptr ? pszAlias : pszTable, pszColonne, nIndice, nullptr,
+                                        nullptr);
+  if (!pcl->bVerifie(pclCorrecteur, piRequete, 0, 0)) return nullptr;
+  return pcl.release();
+}
+
+CInfoSelect* CTableauSelect::__pclGetColonneDansSortie(const wchar_t* pszColonne) const {
+  for (int i = 0; i < nGetNbElement(); ++i) {
+    CInfoSelect* pcl = GetAt(i);
+    if (pcl->bUsing() && bMemeNom(pcl->pszGetNomRubriqueOriginale(), pszColonne)) return pcl;
+    if (pcl->eGetKind() == CInfoSelect::kCALCULE && pcl->eGetOpExpression() == kCOALESCE &&
+        bMemeNom(pcl->vpszGetNomAlias(), pszColonne))
+      return pcl;
+  }
+  return nullptr;
+}
+
+bool CTableauSelect::__bFusionneColonneUsing(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
+                                             CInfoSelect* pclEntree, const wchar_t* pszAlias, const wchar_t* pszTable,
+                                             const wchar_t* pszColonne) {
+  if (pclEntree->eGetKind() == CInfoSelect::kCALCULE) {
+    auto* pclFonction = dynamic_cast<CFonctionMulti*>(pclEntree->pclGetExpression());
+    if (pclFonction == nullptr || pclFonction->eGetOperateur() != kCOALESCE) return true;
+    CColonne* pcl = __pclCreateCol(pclCorrecteur, piRequete, pszTable, pszAlias, pszColonne, -1);
+    if (pcl == nullptr) return false;
+    pclFonction->pclGetListe()->AddParameter(new COpColonne(pcl, piRequete));
+  } else if (pclEntree->eGetKind() == CInfoSelect::kCOLONNE && pclEntree->pclGetColonne() != nullptr) {
+    CColonne* pcl = __pclCreateCol(pclCorrecteur, piRequete, pszTable, pszAlias, pszColonne, -1);
+    if (pcl == nullptr) return false;
+    auto* pclListe = new CParameterList();
+    pclListe->AddParameter(new COpColonne(*pclEntree->pclGetColonne(), piRequete));
+    pclListe->AddParameter(new COpColonne(pcl, piRequete));
+    pclEntree->SetOpExpressionDontFreeCol(new CFonctionMulti(kCOALESCE, pclListe, piRequete));
+  } else {
+    return true;
+  }
+  pclEntree->SetUsing(true);
+  return true;
+}
+
+bool CTableauSelect::__bAddAllItemsToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
+                                            const wchar_t* pszTable, const wchar_t* pszAlias,
+                                            const wchar_t* pszColonne, int* pnPosition, bool bTout, bool* pbUsing) {
+  bool bMarqueUsing = false;
+  signed char bFusion = 0;
+  if (bTout && piRequete != nullptr &&
+      piRequete->vbIsColonneUtiliseParUsingouNatural(pclCorrecteur, pszTable, pszColonne, &bFusion)) {
+    if (CInfoSelect* pclDeja = __pclGetColonneDansSortie(pszColonne)) {
+      *pbUsing = true;
+      if (bFusion != 0)
+        return __bFusionneColonneUsing(pclCorrecteur, piRequete, pclDeja, pszAlias, pszTable, pszColonne);
+      return true;
+    }
+    bMarqueUsing = true;
+  }
+  ICommandeForOp* piContexte = piRequete;
+  const int nElements = pclCorrecteur->nGetDimension(pszTable, pszColonne, piContexte);
+  const bool bLocal = CInfoSelect::s_bExecuteLocal(pclCorrecteur, piRequete);
+  for (int k = 0; k < (nElements > 0 ? nElements : 1); ++k) {
+    const int nIndice = nElements >= 2 ? k + 1 : -1;
+    CColonne* pclColonne = __pclCreateCol(pclCorrecteur, piRequete, pszTable, pszAlias, pszColonne, nIndice);
+    if (pclColonne == nullptr) return false;
+    const std::wstring sBase = k == 0 ? std::wstring(pszColonne) : std::wstring(pszColonne) + L"_" + std::to_wstring(nIndice);
+    std::wstring sCandidat = sBase;
+    for (int nEssai = 1;; ++nEssai) {
+      const CInfoSelect* pclConflit = nullptr;
+      for (int i = 0; i < nGetNbElement() && pclConflit == nullptr; ++i) {
+        if (bMemeNom(GetAt(i)->vpszGetNomAlias(), sCandidat.c_str())) pclConflit = GetAt(i);
+      }
+      if (pclConflit == nullptr || pclConflit->pclGetColonne() == nullptr ||
+          pclConflit->pclGetColonne()->pszGetNomColonne() == nullptr)
+        break;
+      sCandidat = sFormat(sBase.c_str(), nEssai);
+    }
+    auto* pclEntree = new CInfoSelect(pclColonne, sCandidat.c_str(), piRequete);
+    pclEntree->dwAddRef();
+    if (bLocal) pclEntree->StockeFaitsColonne(piRequete);
+    if (bMarqueUsing) pclEntree->SetUsing(true);
+    xInsere(pclEntree, *pnPosition);
+    ++*pnPosition;
+  }
+  return true;
+}
+
+}  // namespace vj

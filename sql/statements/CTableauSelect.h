@@ -1,0 +1,91 @@
+// CTableauSelect: the select list of a statement with column lists, one
+// reference held on each entry; positions are the result's column numbers.
+//
+// It gives every entry a name (an entry without alias gets "Expr" and the
+// next number of the list's counter, which never goes back; an alias that
+// repeats an earlier one is replaced at the check), replaces "*", alone or
+// after a table name, by one entry per column of the tables or FROM
+// sub-queries it stands for, in place, merging the columns a USING or
+// NATURAL join shares, and answers the lookups by alias of the binder.
+//
+// Names are compared ignoring case and accents.
+//
+// Threads: a list belongs to its statement's engine context.
+#pragma once
+
+#include "sql/statements/CInfoSelect.h"
+#include "util/containers/CTTableau.h"
+#include "util/platform/WinRect.h"
+#include "util/strings/CXYString.h"
+
+namespace vj {
+
+class CCorrecteurSql;
+class ICommandeForOp;
+
+class CTableauSelect : public CTTableau<CInfoSelect*> {
+ public:
+  CTableauSelect() : CTTableau<CInfoSelect*>(30, 10) {}
+  CTableauSelect(const CTableauSelect&) = delete;
+  CTableauSelect& operator=(const CTableauSelect&) = delete;
+  ~CTableauSelect() override;
+
+  int nGetNb() const { return nGetNbElement(); }
+  CInfoSelect* pclGet(int i) const { return i >= 0 && i < nGetNbElement() ? GetAt(i) : nullptr; }
+  int nGetCompteurAlias() const { return m_nCompteurAlias; }
+
+  // Appends the entry, whose reference the caller took; an entry without
+  // alias first gets a generated one.
+  void xAdd(CInfoSelect* pclEntree);
+  // Releases every entry; the alias counter stays.
+  void Clear();
+
+  // The list is empty or holds a star.
+  bool bNeedExpension() const;
+  // Same length and, position by position, same kind, equal expressions
+  // and columns of the same full name and element; aliases not compared.
+  bool bEstEgal(const CTableauSelect& other) const;
+  // The entries' text separated by ", "; false at the first that fails.
+  bool bGetSQL(CXYString<wchar_t>* pclSortie, bool bAvecAlias) const;
+  // The table alias of the column of the first column entry aliased so,
+  // else named so; null when none.
+  const wchar_t* pszGetAliasTableFromRubrique(const wchar_t* pszNom) const;
+  // The column name of the first entry of that alias, when it has a column
+  // of that table alias (any for null); null otherwise.
+  const wchar_t* pszGetNomFromAlias(const wchar_t* pszAlias, const wchar_t* pszAliasTable) const;
+
+  // The check: stars expanded in place, every other entry checked in
+  // order and renamed when an earlier entry has its alias; the COALESCE of
+  // merged USING columns checked again at the end. eTypeRequete is the
+  // statement's kind. False after an error (recorded in the binder's
+  // error manager); what was inserted stays.
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int eTypeRequete);
+
+  // "Expr" and the next number of the counter, unique among the first n
+  // entries (all for n below 0), given to the entry.
+  void __ConstruitAlias(CInfoSelect* pclEntree, int n);
+
+ private:
+  bool __bAliasPris(const wchar_t* pszAlias, int n) const;
+  CColonne* __pclCreateCol(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, const wchar_t* pszTable,
+                           const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice);
+  bool __bFusionneColonneUsing(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, CInfoSelect* pclEntree,
+                               const wchar_t* pszAlias, const wchar_t* pszTable, const wchar_t* pszColonne);
+  CInfoSelect* __pclGetColonneDansSortie(const wchar_t* pszColonne) const;
+  bool __bAddAllItemsFromAllTableToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int* pnPosition,
+                                          bool* pbUsing);
+  bool __bAddAllItemsFromTableToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
+                                       const wchar_t* pszTable, const wchar_t* pszAlias, tagRECT stPosition,
+                                       int* pnPosition, bool bTout, bool* pbUsing);
+  bool __bAddAllItemsFromSubQueryToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
+                                          const wchar_t* pszNom, const wchar_t* pszAlias, ICommandeForOp* piSous,
+                                          int* pnPosition, bool bTout, bool* pbUsing);
+  bool __bAddAllItemsToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, const wchar_t* pszTable,
+                              const wchar_t* pszAlias, const wchar_t* pszColonne, int* pnPosition, bool bTout,
+                              bool* pbUsing);
+  bool __bVerifieCoalesceUsing(CCorrecteurSql* pclCorrecteur);
+
+  int m_nCompteurAlias = 0;
+};
+
+}  // namespace vj

@@ -1,0 +1,315 @@
+// Select-list entries and the select list: the names the engine reads, the
+// facts it asks with a data access, the text of an entry, the generated
+// aliases, the renaming of repeated aliases and the expansion of "*" over
+// described tables, arrays, composite keys and USING columns.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sql/expressions/CColonne.h"
+#include "sql/functions/CFonctionAgregat.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/statements/CInfoSelect.h"
+#include "sql/statements/CTableauSelect.h"
+#include "tests/support/ArbresSQL.h"
+
+namespace vj {
+namespace {
+
+// A binder over described tables: each table has its columns in order;
+// an unqualified column is found in the first FROM entry whose table has
+// it; an array column has its number of elements; every item is a 4-byte
+// integer.
+class CCorrecteurTables final : public CCorrecteurSql {
+ public:
+  using CCorrecteurSql::CCorrecteurSql;
+  struct stTable {
+    std::vector<std::wstring> tabColonnes;
+    std::map<std::wstring, int> mapDimensions;
+    std::vector<std::wstring> tabClesComposees;
+  };
+  std::map<std::wstring, stTable> m_mapTables;
+  const stTable* m_pstCourante = nullptr;
+
+  bool bGetDescriptionTable(const wchar_t* pszTable, ICommandeForOp*) override {
+    auto it = m_mapTables.find(pszTable != nullptr ? pszTable : L"");
+    m_pstCourante = it != m_mapTables.end() ? &it->second : nullptr;
+    return m_pstCourante != nullptr;
+  }
+  int nGetNbColonne() const override {
+    return m_pstCourante != nullptr ? static_cast<int>(m_pstCourante->tabColonnes.size()) : 0;
+  }
+  void GetNomColonne(int n, wchar_t* psz) const override {
+    wcsncpy(psz, m_pstCourante->tabColonnes[static_cast<std::size_t>(n)].c_str(), 256);
+  }
+  int nGetDimension(const wchar_t* pszTable, const wchar_t* pszColonne, ICommandeForOp*) const override {
+    auto it = m_mapTables.find(pszTable);
+    if (it == m_mapTables.end()) return 1;
+    auto d = it->second.mapDimensions.find(pszColonne);
+    return d != it->second.mapDimensions.end() ? d->second : 1;
+  }
+  bool bEstCleComposee(const wchar_t* pszTable, const wchar_t* pszColonne) const override {
+    auto it = m_mapTables.find(pszTable);
+    if (it == m_mapTables.end()) return false;
+    for (const std::wstring& s : it->second.tabClesComposees) {
+      if (s == pszColonne) return true;
+    }
+    return false;
+  }
+  int eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char) override {
+    for (int i = 0; i < piCommande->vnGetNbTable(); ++i) {
+      CInfoFrom* pcl = piCommande->vpclGetTable(i);
+      if (pcl == nullptr) continue;
+      auto it = m_mapTables.find(pcl->pszGetNom());
+      if (it == m_mapTables.end()) continue;
+      for (const std::wstring& s : it->second.tabColonnes) {
+        if (!bMemeNomLogique(s.c_str(), clColonne.pszGetNomColonne())) continue;
+        clColonne.SetNomTable(pcl->pszGetNom());
+        clColonne.SetNomAliasTable(piCommande->vpszGetAliasFrom(i));
+        return kTROUVEE;
+      }
+    }
+    return kABSENTE;
+  }
+  bool vbGetInfo(const wchar_t*, CTableauView*, const wchar_t*, ICommandeForOp*, u32& eType, unsigned& nTaille,
+                 int* pnEntiere, int* pnDecimale, CXYString<wchar_t>&, CAny*, IEnumerationVM**, ICombinaisonVM**,
+                 signed char, tagRECT) override {
+    eType = 4;
+    nTaille = 4;
+    *pnEntiere = 0;
+    *pnDecimale = 0;
+    return true;
+  }
+};
+
+class CTableauSelectTest : public test::CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    test::CTestArbresSQL::SetUp();
+    m_clCommande.m_nTables = 0;
+    m_clCorrecteur.m_mapTables[L"T"].tabColonnes = {L"A", L"B"};
+    m_clCorrecteur.m_mapTables[L"A"].tabColonnes = {L"id", L"x"};
+    m_clCorrecteur.m_mapTables[L"B"].tabColonnes = {L"id", L"y"};
+    auto& stTab = m_clCorrecteur.m_mapTables[L"TAB"];
+    stTab.tabColonnes = {L"Tab", L"K", L"N"};
+    stTab.mapDimensions[L"Tab"] = 3;
+    stTab.tabClesComposees = {L"K"};
+  }
+  void TearDown() override {
+    m_clListe.Clear();
+    test::CTestArbresSQL::TearDown();
+  }
+  void From(const wchar_t* pszTable, const wchar_t* pszAlias = nullptr) {
+    m_clCommande.AjouteFrom(pszTable, pszAlias);
+    m_clCommande.m_nTables = static_cast<int>(m_clCommande.m_tabFrom.size());
+  }
+  CInfoSelect* Colonne(const wchar_t* pszTable, const wchar_t* pszColonne, const wchar_t* pszAlias = nullptr) {
+    auto* pclColonne = new CColonne(pszTable, pszColonne, -1, nullptr, nullptr);
+    if (std::wstring(pszColonne) == L"*") pclColonne->SetFlags(pclColonne->byGetFlags() | CColonne::kTOUTES);
+    auto* pcl = new CInfoSelect(pclColonne, pszAlias, &m_clCommande);
+    pcl->dwAddRef();
+    return pcl;
+  }
+  CInfoSelect* Expression(COpExpression* pclExpression, const wchar_t* pszAlias = nullptr) {
+    auto* pcl = new CInfoSelect(CInfoSelect::kCALCULE, pclExpression, pszAlias, &m_clCommande);
+    pcl->dwAddRef();
+    return pcl;
+  }
+  // The entries' names in order, "|" between them.
+  std::wstring Noms() const {
+    std::wstring s;
+    for (int i = 0; i < m_clListe.nGetNb(); ++i) s += (i > 0 ? L"|" : L"") + std::wstring(m_clListe.pclGet(i)->pszGetNomRubrique());
+    return s;
+  }
+  bool bVerifie() { return m_clListe.bVerifie(&m_clCorrecteur, &m_clCommande, 1); }
+
+  CSqlErreur m_clErreur;
+  CCorrecteurTables m_clCorrecteur{&m_clErreur};
+  CTableauSelect m_clListe;
+};
+
+TEST_F(CTableauSelectTest, EntriesAnswerTheirNamesIndexAndKind) {
+  CInfoSelect* pclColonne = Colonne(nullptr, L"Name");
+  CInfoSelect* pclExpression = Expression(Op(op::kPLUS, Lit(1), Lit(2)));
+  EXPECT_STREQ(pclColonne->pszGetNomRubrique(), L"Name");
+  EXPECT_STREQ(pclColonne->vpszGetNomAlias(), L"");
+  EXPECT_EQ(pclColonne->eGetOpExpression(), 47);
+  EXPECT_EQ(pclColonne->eGetOption(), 1);
+  EXPECT_STREQ(pclExpression->pszGetNomRubrique(), L"");
+  EXPECT_EQ(pclExpression->nGetIndice(), -1);
+  EXPECT_EQ(pclExpression->eGetOpExpression(), static_cast<int>(op::kPLUS));
+  // A computed result starts from the integer 0.
+  const CAny cl = pclExpression->clGetValeurDefaut(nullptr);
+  EXPECT_EQ(cl.nGetTypeCode(), 8);
+  EXPECT_FALSE(cl.bEstNull());
+  pclColonne->dwRelease();
+  pclExpression->dwRelease();
+}
+
+TEST_F(CTableauSelectTest, FixedTypesTakeTheEngineSizeDeclaredOnesTheirOwn) {
+  test::COpColonneTest* pclCaractere = Col(L"C", 12);
+  pclCaractere->m_nTaille = 99;
+  test::COpColonneTest* pclTexte = Col(L"T", 2);
+  pclTexte->m_nTaille = 20;
+  CInfoSelect* pcl12 = Expression(pclCaractere);
+  CInfoSelect* pcl2 = Expression(pclTexte);
+  EXPECT_EQ(pcl12->eGetTypeQB(nullptr), 12);
+  EXPECT_EQ(pcl12->nGetTaillePhysique(nullptr), m_clQBUtil.nQB6PhysicalItemSize(12, 0, 38));
+  EXPECT_EQ(pcl2->nGetTaillePhysique(nullptr), 21);  // the text's size and its terminator
+  pcl12->dwRelease();
+  pcl2->dwRelease();
+}
+
+TEST_F(CTableauSelectTest, AggregateReceivesTheAliasCutTo256) {
+  const std::wstring sAlias(300, L'a');
+  auto* pclCount = new CFonctionAgregat(static_cast<eOPEXPRESSION>(31), Lit(1), CFonctionAgregat::kDISTINCT,
+                                        &m_clCommande);
+  auto* pcl = new CInfoSelect(CInfoSelect::kAGREGAT, pclCount, sAlias.c_str(), &m_clCommande);
+  pcl->dwAddRef();
+  EXPECT_EQ(pcl->eGetOption(), 0);
+  ASSERT_TRUE(pcl->bVerifie(&m_clCorrecteur, &m_clCommande, 1, 1)) << m_clErreur.pszGetMessage();
+  EXPECT_EQ(std::wstring(pclCount->pszGetAlias()), sAlias.substr(0, 256));
+  pcl->dwRelease();
+}
+
+TEST_F(CTableauSelectTest, TextOfEntries) {
+  struct Cas {
+    const wchar_t* pszTable;
+    const wchar_t* pszColonne;
+    const wchar_t* pszAlias;
+    bool bAvecAlias;
+    const wchar_t* pszTexte;
+  };
+  const Cas tabCas[] = {
+      {nullptr, L"a", L"b", true, L"a AS b "},
+      {nullptr, L"a", L"b", false, L"a "},
+      {nullptr, L"a", L"x y", true, L"a AS \"x y\" "},
+      {L"T", L"*", L"S", true, L"T.* "},
+  };
+  for (const Cas& c : tabCas) {
+    CInfoSelect* pcl = Colonne(c.pszTable, c.pszColonne, c.pszAlias);
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(pcl->vbGetSQL(&s, c.bAvecAlias));
+    EXPECT_STREQ(s.pszGet(), c.pszTexte);
+    pcl->dwRelease();
+  }
+}
+
+TEST_F(CTableauSelectTest, GeneratedAliasesSkipTheUsersOnes) {
+  struct Cas {
+    const wchar_t* pszAvant;  // a column named first, or null
+    const wchar_t* pszNoms;
+  };
+  const Cas tabCas[] = {{nullptr, L"Expr1|Expr2|Expr3"}, {L"Expr2", L"Expr2|Expr1|Expr3|Expr4"}};
+  for (const Cas& c : tabCas) {
+    m_clListe.Clear();
+    CTableauSelect cl;
+    if (c.pszAvant != nullptr) cl.xAdd(Colonne(nullptr, L"A", c.pszAvant));
+    for (int i = 0; i < 3; ++i) cl.xAdd(Expression(Op(op::kPLUS, Lit(i), Lit(1))));
+    std::wstring s;
+    for (int i = 0; i < cl.nGetNb(); ++i) s += (i > 0 ? L"|" : L"") + std::wstring(cl.pclGet(i)->vpszGetNomAlias());
+    EXPECT_EQ(s, c.pszNoms);
+  }
+}
+
+TEST_F(CTableauSelectTest, RepeatedAliasIsRenamedAtTheCheck) {
+  From(L"A");
+  From(L"B");
+  m_clListe.xAdd(Colonne(L"A", L"x", L"x"));
+  m_clListe.xAdd(Colonne(L"B", L"x", L"x"));
+  ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
+  EXPECT_EQ(Noms(), L"x|Expr1");
+}
+
+TEST_F(CTableauSelectTest, StarsExpandInPlace) {
+  struct Cas {
+    std::vector<std::wstring> tabAvant;  // entries before the star: a column name, or "=B" an expression B
+    const wchar_t* pszTable;             // FROM table
+    const wchar_t* pszNoms;
+  };
+  const Cas tabCas[] = {
+      {{}, L"T", L"A|B"},
+      {{L"A"}, L"T", L"A|A1|B"},
+      {{L"=B"}, L"T", L"B|A|B"},  // an expression's name does not clash
+      {{}, L"TAB", L"Tab|Tab_2|Tab_3|N"},
+  };
+  for (const Cas& c : tabCas) {
+    m_clListe.Clear();
+    m_clCommande.m_tabFrom.clear();
+    From(c.pszTable);
+    for (const std::wstring& s : c.tabAvant) {
+      m_clListe.xAdd(s[0] == L'=' ? Expression(Op(op::kPLUS, Lit(1), Lit(1)), s.c_str() + 1)
+                                  : Colonne(nullptr, s.c_str(), s.c_str()));
+    }
+    m_clListe.xAdd(Colonne(nullptr, L"*", L"*"));
+    ASSERT_TRUE(m_clListe.bNeedExpension());
+    ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
+    EXPECT_EQ(Noms(), c.pszNoms) << c.pszTable;
+    EXPECT_FALSE(m_clListe.bNeedExpension());
+  }
+  // The array's elements are numbered, a plain column is not.
+  EXPECT_EQ(m_clListe.pclGet(0)->nGetIndice(), 1);
+  EXPECT_EQ(m_clListe.pclGet(2)->nGetIndice(), 3);
+  EXPECT_EQ(m_clListe.pclGet(3)->nGetIndice(), -1);
+  EXPECT_EQ(m_clListe.pclGet(3)->eGetTypeQB(), 4);  // the facts stored as the check stores them
+}
+
+TEST_F(CTableauSelectTest, EmptyListTakesAllColumnsOfAllTables) {
+  From(L"A");
+  From(L"B");
+  ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
+  EXPECT_EQ(Noms(), L"id|x|id1|y");
+}
+
+TEST_F(CTableauSelectTest, UsingColumnIsOneEntryAndTheCoalesceUnderAnOuterJoin) {
+  From(L"A");
+  From(L"B");
+  m_clCommande.m_sUsing = L"id";
+  m_clListe.xAdd(Colonne(nullptr, L"*", L"*"));
+  ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
+  EXPECT_EQ(Noms(), L"id|x|y");
+  EXPECT_TRUE(m_clListe.pclGet(0)->bUsing());
+  EXPECT_EQ(m_clListe.pclGet(0)->eGetKind(), CInfoSelect::kCOLONNE);
+
+  m_clListe.Clear();
+  m_clCommande.m_bFusionUsing = true;
+  m_clListe.xAdd(Colonne(nullptr, L"*", L"*"));
+  ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
+  EXPECT_EQ(Noms(), L"id|x|y");
+  CInfoSelect* pclId = m_clListe.pclGet(0);
+  EXPECT_EQ(pclId->eGetKind(), CInfoSelect::kCALCULE);
+  EXPECT_EQ(pclId->eGetOpExpression(), 103);
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(pclId->vbGetSQL(&s, true));
+  EXPECT_NE(std::wstring(s.pszGet()).find(L"A.id"), std::wstring::npos) << s.pszGet();
+  EXPECT_NE(std::wstring(s.pszGet()).find(L"B.id"), std::wstring::npos) << s.pszGet();
+}
+
+TEST_F(CTableauSelectTest, StarOverAnUndescribedTableRaises9WithItsName) {
+  From(L"INCONNUE");
+  m_clListe.xAdd(Colonne(nullptr, L"*", L"*"));
+  EXPECT_FALSE(bVerifie());
+  EXPECT_EQ(m_clErreur.nGetEntree(), 9);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetMessage()).find(L"INCONNUE"), std::wstring::npos);
+}
+
+TEST_F(CTableauSelectTest, LookupsByAlias) {
+  From(L"A", L"P");
+  m_clListe.xAdd(Colonne(L"P", L"x", L"ALIAS"));
+  m_clListe.xAdd(Expression(Op(op::kPLUS, Lit(1), Lit(1)), L"E"));
+  EXPECT_STREQ(m_clListe.pszGetAliasTableFromRubrique(L"alias"), L"P");
+  EXPECT_STREQ(m_clListe.pszGetAliasTableFromRubrique(L"x"), L"P");
+  EXPECT_EQ(m_clListe.pszGetAliasTableFromRubrique(L"E"), nullptr);
+  EXPECT_STREQ(m_clListe.pszGetNomFromAlias(L"ALIAS", nullptr), L"x");
+  EXPECT_STREQ(m_clListe.pszGetNomFromAlias(L"ALIAS", L"P"), L"x");
+  EXPECT_EQ(m_clListe.pszGetNomFromAlias(L"ALIAS", L"Q"), nullptr);
+  EXPECT_EQ(m_clListe.pszGetNomFromAlias(L"E", nullptr), nullptr);
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(m_clListe.bGetSQL(&s, true));
+  EXPECT_STREQ(s.pszGet(), L"P.x AS ALIAS , ( 1 + 1 ) AS E ");
+}
+
+}  // namespace
+}  // namespace vj
