@@ -6,6 +6,7 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/CopieContexte.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeSql.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
@@ -14,6 +15,10 @@
 namespace vj {
 
 namespace {
+
+constexpr int kERREUR_TABLE_EN_DOUBLE = 3;
+// "The SQL statement is not valid": the node sets cannot number the table.
+constexpr int kERREUR_TROP_DE_TABLES = 84;
 
 bool bMemeNom(const wchar_t* a, const wchar_t* b) {
   return STR_nCompareW(a != nullptr ? a : L"", b != nullptr ? b : L"", STRCMP_STANDARD) == 0;
@@ -61,6 +66,26 @@ bool CInfoFrom::bVerifieNomTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* 
   if (m_pclSource != nullptr || STR_nCompareW(pszGetNom(), L"DUAL", STRCMP_IGNORE_CASSE) == 0) return true;
   if (pclCorrecteur == nullptr) return true;
   return pclCorrecteur->eExisteTable(pszGetNom(), piCommande, m_clTokenNom.stGetPosition()) != 2;
+}
+
+bool CTableauFrom::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande) {
+  for (CInfoFrom* pcl : m_tab) {
+    if (!pcl->bVerifieNomTable(pclCorrecteur, piCommande)) return false;
+  }
+  CGestionErreur* pclErreur = pclCorrecteur != nullptr ? pclCorrecteur->pclGetErreur() : nullptr;
+  for (int n = 0; n < nGetNbTable(); ++n) {
+    CInfoFrom* pcl = m_tab[static_cast<std::size_t>(n)];
+    if (n >= kNB_TABLES_MAX) {
+      if (pclErreur != nullptr) pclErreur->bLeveErreur(kERREUR_TROP_DE_TABLES, pcl->stGetPosition(), pcl->pszGetNom());
+      return false;
+    }
+    if (*pcl->pszGetAlias() == 0) pcl->SetAlias(pcl->pszGetNom());
+    if (nNumTable(pcl->vpszGetNomFrom()) == n) continue;
+    if (pclErreur != nullptr &&
+        !pclErreur->bLeveErreur(kERREUR_TABLE_EN_DOUBLE, pcl->stGetPositionAlias(), pcl->vpszGetNomFrom()))
+      return false;
+  }
+  return true;
 }
 
 bool CInfoFrom::bGetSQL(CXYString<wchar_t>* psSortie) const {

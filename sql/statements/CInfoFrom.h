@@ -149,6 +149,13 @@ class CTableauFrom {
 
   // The entries' texts separated by ", "; false at the first that fails.
   bool bGetSQL(CXYString<wchar_t>* psSortie) const;
+  // The check of the statement's FROM list: every table name exists (the
+  // binder reports a missing one); then an entry without alias takes its
+  // name, and an effective name given twice is warning 3 at the alias.
+  // The node sets number tables 0 to 63: a 65th entry is refused (84) at
+  // its name. False once the error manager stopped.
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande);
+  static constexpr int kNB_TABLES_MAX = 64;
   // Appends a new entry per entry of the other list (same name, alias and
   // source; the sub-query statement is shared).
   void xDuplique(const CTableauFrom* pclAutre);

@@ -6,6 +6,7 @@
 #include "include/IDataAccess.h"
 #include "include/IQBUtil.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/expressions/CColonneAgregat.h"
 #include "sql/expressions/CColonneCalcule.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CCorrecteurSql.h"
@@ -64,7 +65,8 @@ void CInfoSelect::SetOpExpressionDontFreeCol(COpExpression* pclExpression) {
 
 IInfoRubrique* CInfoSelect::piGetColonneAgregat() {
   auto* pcl = dynamic_cast<CFonctionAgregat*>(m_pclExpression);
-  return pcl != nullptr ? reinterpret_cast<IInfoRubrique*>(pcl->pclGetColonne()) : nullptr;
+  return pcl != nullptr && pcl->pclGetColonne() != nullptr ? static_cast<IInfoRubrique*>(pcl->pclGetColonne())
+                                                            : nullptr;
 }
 
 int CInfoSelect::eGetOpExpression() const {
@@ -314,6 +316,11 @@ void CInfoSelect::vxCopyContext(CContext* pclContexte, CInfoSelect* pclSource, C
     // The copied tree's owner is the statement in the new context.
     m_piCommande = pcl->pclGetRequete();
   }
+}
+
+CInfoSelect* CInfoSelect::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                           unsigned nFlags) {
+  return pclCopieContexteDans(this, new CInfoSelect(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 CInfoRubrique* CInfoSelect::vxpclCopyContextAlt(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,

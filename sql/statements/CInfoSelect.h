@@ -103,6 +103,10 @@ class CInfoSelect : public CInfoRubrique {
   int vnGetDecimalPart() const override;
   CInfoRubrique* vxpclCopyContextAlt(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) override;
 
+  // A copy for the other context (count 0), null when it failed.
+  CInfoSelect* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                unsigned nFlags);
+
   using CInfoRubrique::vxCopyContext;
   virtual void vxCopyContext(CContext* pclContexte, CInfoSelect* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "sql/expressions/CColonne.h"
@@ -12,6 +13,7 @@
 #include "sql/functions/CParameterList.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CInfoFrom.h"
+#include "util/containers/CHashTableBounce.h"
 #include "sql/statements/ICommandeForOp.h"
 
 namespace vj {
@@ -63,6 +65,29 @@ void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n) {
     s = sFormat(L"Expr", m_nCompteurAlias);
   } while (__bAliasPris(s.c_str(), n));
   pclEntree->SetAlias(s.c_str());
+}
+
+void CTableauSelect::vxCopyContext(CContext* pclContexte, const CTableauSelect* pclSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  m_nCompteurAlias = pclSource->m_nCompteurAlias;
+  for (int i = 0; i < pclSource->nGetNbElement(); ++i) {
+    CInfoSelect* pclEntree = pclSource->GetAt(i);
+    void* pv = nullptr;
+    CInfoSelect* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<IInfoRubrique*>(pclEntree), &pv, nullptr)) {
+      pclCopie = static_cast<CInfoSelect*>(static_cast<IInfoRubrique*>(pv));
+    } else {
+      pclCopie = pclEntree->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+      if (pclCopie == nullptr) throw std::bad_alloc();
+    }
+    pclCopie->dwAddRef();
+    try {
+      xAjoute(pclCopie);
+    } catch (...) {
+      pclCopie->dwRelease();
+      throw;
+    }
+  }
 }
 
 bool CTableauSelect::bNeedExpension() const {

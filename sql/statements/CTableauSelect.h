@@ -20,8 +20,11 @@
 
 namespace vj {
 
+class CContext;
 class CCorrecteurSql;
+class CHashTableBounce;
 class ICommandeForOp;
+class ICopyContextInfo;
 
 class CTableauSelect : public CTTableau<CInfoSelect*> {
  public:
@@ -60,6 +63,13 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   // statement's kind. False after an error (recorded in the binder's
   // error manager); what was inserted stays.
   bool bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int eTypeRequete);
+
+  // Context copy: each entry the copy the map already holds, else its own
+  // context copy, at the same position, one reference each; the counter
+  // copied. Throws when an entry cannot be copied (what was stored stays
+  // held by the list).
+  void vxCopyContext(CContext* pclContexte, const CTableauSelect* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags);
 
   // "Expr" and the next number of the counter, unique among the first n
   // entries (all for n below 0), given to the entry.

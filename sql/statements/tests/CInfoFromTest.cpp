@@ -8,7 +8,9 @@
 #include <string>
 
 #include "include/IInfoFrom.h"
+#include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/CNoeud.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeSql.h"
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CInfoFrom.h"
@@ -206,6 +208,62 @@ TEST_F(CInfoFromTest, TheSameAccessTwiceHasOneIndex) {
   EXPECT_EQ(clAutre.nGetNbAcces(), 4);
   EXPECT_EQ(clAutre.nNumFichierQB(3), -2);
   EXPECT_STREQ(clAutre.pclGetAcces(3)->pszGetNomFichier(), L"W");
+}
+
+// A binder that knows every table but MISSING, which it reports (2).
+class CCorrecteurExistence final : public CCorrecteurSql {
+ public:
+  using CCorrecteurSql::CCorrecteurSql;
+  int eExisteTable(const wchar_t* pszNom, ICommandeForOp*, tagRECT) override {
+    ++m_nQuestions;
+    return std::wstring(pszNom) == L"MISSING" ? 2 : 0;
+  }
+  int m_nQuestions = 0;
+};
+
+TEST_F(CInfoFromTest, TheCheckWarnsOfAnEffectiveNameGivenTwice) {
+  struct Cas {
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> tabEntrees;
+    bool bWarningErreur;
+    bool bOk;
+    int nEntree;
+  };
+  const Cas tabCas[] = {
+      {{{L"T", nullptr}, {L"U", nullptr}}, true, true, 0},
+      {{{L"T", L"A"}, {L"T", L"B"}}, true, true, 0},
+      {{{L"T", nullptr}, {L"T", nullptr}}, false, true, 3},  // a warning: the check goes on
+      {{{L"T", nullptr}, {L"t", nullptr}}, true, false, 3},  // counted as an error: it stops
+      {{{L"T", L"X"}, {L"U", L"x"}}, true, false, 3},
+      {{{L"DUAL", nullptr}, {L"MISSING", nullptr}}, true, false, 0},  // the binder reported it
+  };
+  for (const Cas& c : tabCas) {
+    CGestionErreur clErreur(TabErreurSql, kNB_TAB_ERREUR_SQL, c.bWarningErreur ? kGESTION_AVERTISSEMENT_ERREUR : 0,
+                            nullptr, nullptr);
+    CCorrecteurExistence clCorrecteur(&clErreur);
+    CTableauFrom cl;
+    for (const auto& e : c.tabEntrees) cl.nAjouteTable(e.first, e.second, nullptr, nullptr);
+    EXPECT_EQ(cl.bVerifie(&clCorrecteur, &m_clCommande), c.bOk) << c.tabEntrees[1].first;
+    EXPECT_EQ(clErreur.nGetEntree(), c.nEntree) << c.tabEntrees[1].first;
+    // An entry without alias takes its name.
+    if (c.bOk && c.tabEntrees[0].second == nullptr)
+      EXPECT_STREQ(cl.pclGetTable(0)->pszGetAlias(), cl.pclGetTable(0)->pszGetNom());
+  }
+}
+
+TEST_F(CInfoFromTest, ASixtyFifthTableIsRefusedAtItsName) {
+  CSqlErreur clErreur;
+  CCorrecteurExistence clCorrecteur(&clErreur);
+  CTableauFrom cl;
+  CInfoToken clToken;
+  for (int i = 0; i < 64; ++i) cl.nAjouteTable((L"T" + std::to_wstring(i)).c_str(), nullptr, nullptr, nullptr);
+  EXPECT_TRUE(cl.bVerifie(&clCorrecteur, &m_clCommande));
+  clToken.nColonneDebut = 500;
+  clToken.nColonneFin = 503;
+  cl.nAjouteTable(L"T64", nullptr, &clToken, nullptr);
+  EXPECT_FALSE(cl.bVerifie(&clCorrecteur, &m_clCommande));
+  EXPECT_EQ(clErreur.nGetEntree(), 84);
+  EXPECT_EQ(clErreur.stGetPosition().left, 500);
+  EXPECT_EQ(clCorrecteur.m_nQuestions, 64 + 65);
 }
 
 class CNoeudTest : public test::CTestArbresSQL {};

@@ -14,6 +14,7 @@
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/CTableauSelect.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/CopiesContexte.h"
 
 namespace vj {
 namespace {
@@ -171,6 +172,9 @@ TEST_F(CTableauSelectTest, AggregateReceivesTheAliasCutTo256) {
   EXPECT_EQ(pcl->eGetOption(), 0);
   ASSERT_TRUE(pcl->bVerifie(&m_clCorrecteur, &m_clCommande, 1, 1)) << m_clErreur.pszGetMessage();
   EXPECT_EQ(std::wstring(pclCount->pszGetAlias()), sAlias.substr(0, 256));
+  // The aggregate column the check registered is the one the engine reads.
+  ASSERT_EQ(m_clCommande.m_tabAgregats.size(), 1u);
+  EXPECT_EQ(pcl->piGetColonneAgregat(), static_cast<IInfoRubrique*>(m_clCommande.m_tabAgregats[0]));
   pcl->dwRelease();
 }
 
@@ -309,6 +313,26 @@ TEST_F(CTableauSelectTest, LookupsByAlias) {
   CXYString<wchar_t> s;
   ASSERT_TRUE(m_clListe.bGetSQL(&s, true));
   EXPECT_STREQ(s.pszGet(), L"P.x AS ALIAS , ( 1 + 1 ) AS E ");
+}
+
+TEST_F(CTableauSelectTest, ContextCopyKeepsOrderNamesAndSharedEntriesOnce) {
+  From(L"A");
+  m_clListe.xAdd(Colonne(L"A", L"x", L"x"));
+  m_clListe.xAdd(Expression(Op(op::kPLUS, Lit(1), Lit(2))));
+  ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
+  test::CCopiesContexte clCopies(7);
+  CTableauSelect clCopie;
+  clCopie.vxCopyContext(nullptr, &m_clListe, &clCopies, nullptr, 0);
+  ASSERT_EQ(clCopie.nGetNb(), 2);
+  EXPECT_NE(clCopie.pclGet(0), m_clListe.pclGet(0));
+  EXPECT_STREQ(clCopie.pclGet(0)->pszGetNomRubrique(), L"x");
+  EXPECT_STREQ(clCopie.pclGet(1)->pszGetNomRubrique(), L"Expr1");
+  EXPECT_EQ(clCopie.pclGet(0)->eGetTypeQB(), 4);
+  EXPECT_EQ(clCopie.nGetCompteurAlias(), 1);
+  // A list copied again in the same copy shares the entries already copied.
+  CTableauSelect clEncore;
+  clEncore.vxCopyContext(nullptr, &m_clListe, &clCopies, nullptr, 0);
+  EXPECT_EQ(clEncore.pclGet(1), clCopie.pclGet(1));
 }
 
 }  // namespace
