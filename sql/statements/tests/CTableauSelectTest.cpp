@@ -11,6 +11,8 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/functions/CFonctionAgregat.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/statements/CCommandeSql.h"
+#include "sql/statements/CInfoFrom.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/CTableauSelect.h"
 #include "tests/support/ArbresSQL.h"
@@ -289,6 +291,33 @@ TEST_F(CTableauSelectTest, UsingColumnIsOneEntryAndTheCoalesceUnderAnOuterJoin) 
   ASSERT_TRUE(pclId->vbGetSQL(&s, true));
   EXPECT_NE(std::wstring(s.pszGet()).find(L"A.id"), std::wstring::npos) << s.pszGet();
   EXPECT_NE(std::wstring(s.pszGet()).find(L"B.id"), std::wstring::npos) << s.pszGet();
+}
+
+// A FROM sub-query: its statement's operator context is a scripted one.
+class CSousRequete final : public CCommandeSql {
+ public:
+  CSousRequete() : CCommandeSql(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0) {}
+  ICommandeForOp* vpiGetCommandeForOp() override { return &m_clFace; }
+  test::CCommandeScriptee m_clFace;
+};
+
+TEST_F(CTableauSelectTest, StarOverAFromSubQueryTakesItsEntriesHiddenOnesToo) {
+  CSousRequete clSous;
+  CInfoSelect* pclU = Colonne(nullptr, L"u", L"u");
+  CInfoSelect* pclV = Expression(Op(op::kPLUS, Lit(1), Lit(1)), L"v");
+  pclV->SetInvisible(true);
+  clSous.m_clFace.m_tabEntrees = {pclU, pclV};
+  m_clCommande.m_tabFrom.push_back({L"S", std::make_unique<CInfoFrom>(&clSous, L"S")});
+  m_clCommande.m_nTables = 1;
+  m_clListe.xAdd(Colonne(nullptr, L"*", L"*"));
+  ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
+  EXPECT_EQ(Noms(), L"u|v");
+  EXPECT_STREQ(m_clListe.pclGet(1)->pszGetNomFichier(), L"S");
+  EXPECT_FALSE(m_clListe.pclGet(1)->vbIsInvisible());
+  m_clListe.Clear();
+  m_clCommande.m_tabFrom.clear();
+  pclU->dwRelease();
+  pclV->dwRelease();
 }
 
 TEST_F(CTableauSelectTest, StarOverAnUndescribedTableRaises9WithItsName) {
