@@ -36,23 +36,6 @@ COpExpression* CParserSql::TraiteExpressionSR(const CInfoToken& clSpan) {
   return nullptr;
 }
 
-// ---- String functions of the families still to come.
-COpExpression* CParserSql::CreeFonctionChaineTaillePos(eOPEXPRESSION, const CInfoTokenTexteTmp& clNom, COpExpression*,
-                                                       COpExpression*, COpExpression*, COpExpression*) {
-  __EnAttente(&clNom);
-  return nullptr;
-}
-COpExpression* CParserSql::CreeFonctionChaineTrim(eOPEXPRESSION, const CInfoTokenTexteTmp& clNom, COpExpression*,
-                                                  COpExpression*) {
-  __EnAttente(&clNom);
-  return nullptr;
-}
-COpExpression* CParserSql::CreeFonctionChaineMulti(eOPEXPRESSION, const CInfoToken& clToken, COpExpression*,
-                                                   CParameterList*) {
-  __EnAttente(&clToken);
-  return nullptr;
-}
-
 // ---- Query clauses.
 void CParserSql::UnionRequete(int, const CInfoToken& clGauche, const CInfoToken&) { __EnAttente(&clGauche); }
 void CParserSql::Select(int, int, int, int) { __EnAttente(nullptr); }

@@ -18,6 +18,10 @@
 #include "sql/functions/CFonctionAgregat.h"
 #include "sql/functions/CFonctionCast.h"
 #include "sql/functions/CFonctionChaine.h"
+#include "sql/functions/CFonctionChaine2.h"
+#include "sql/functions/CFonctionChaineExtraction.h"
+#include "sql/functions/CFonctionChaineModifCaseReverse.h"
+#include "sql/functions/CFonctionChaineTaillePosition.h"
 #include "sql/functions/CFonctionDate.h"
 #include "sql/functions/CFonctionHash.h"
 #include "sql/functions/CFonctionMath.h"
@@ -247,8 +251,16 @@ COpExpression* CParserSql::CreeFonction(eOPEXPRESSION e, const CInfoTokenTexteTm
     pcl = new CFonctionXML(e, pcl1, pcl2, nullptr);
   } else if (e == 143) {
     pcl = new CFonctionToChar(pcl1, pcl2, pcl3, nullptr);
+  } else if (e == 123 || e == 157) {
+    // REPEAT (text, count), CONVERT(x USING name).
+    if (pcl1 == nullptr || pcl2 == nullptr) return nullptr;
+    pcl = new CFonctionChaine2(e, pcl1, pcl2, nullptr, nullptr);
+  } else if (e == 126 || e == 158) {
+    // SPLIT_PART (text, delimiter, field), CONVERT(x, from, to).
+    if (pcl1 == nullptr || pcl2 == nullptr || pcl3 == nullptr) return nullptr;
+    pcl = new CFonctionChaine2(e, pcl1, pcl2, pcl3, nullptr);
   } else {
-    // REPEAT, SPLIT_PART and CONVERT come with their nodes.
+    // The grammar passes no other kind.
     __EnAttente(&clNom);
     return nullptr;
   }
@@ -256,21 +268,74 @@ COpExpression* CParserSql::CreeFonction(eOPEXPRESSION e, const CInfoTokenTexteTm
   return __pclNouveau(pcl, &clNom, pcl1, pcl2, pcl3);
 }
 
+// The operands a string function cannot go without: a null one is a
+// builder's refusal (its error recorded), and no node is made.
+namespace {
+int nOperandesChaine(eOPEXPRESSION e) {
+  switch (e) {
+    case 42: case 43: case 44: case 50: case 51: case 75: case 76: case 84: case 85: case 86: case 87: case 149:
+      return 2;
+    case 147:
+      return 3;
+    default:
+      return 1;
+  }
+}
+}  // namespace
+
 COpExpression* CParserSql::CreeFonctionChaine(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom, COpExpression* pcl1,
                                               COpExpression* pcl2, COpExpression* pcl3, COpExpression* pcl4,
                                               const CInfoToken* pclExpression) {
+  const int n = nOperandesChaine(e);
+  if (pcl1 == nullptr || (n >= 2 && pcl2 == nullptr) || (n >= 3 && pcl3 == nullptr)) return nullptr;
+  COpExpression* pcl = nullptr;
   if ((e >= 90 && e <= 93) || e == 108 || e == 121 || e == 150 || e == 151) {
-    if (pcl1 == nullptr) return nullptr;
-    auto* pcl = new CFonctionChaine(e, pcl1, nullptr);
-    pcl->SetTokenSource(clNom);
-    return __pclNouveau(pcl, pclExpression != nullptr ? pclExpression : &clNom, pcl1);
+    pcl = new CFonctionChaine(e, pcl1, nullptr);
+  } else if (e == 45 || e == 46 || e == 118 || e == 119 || e == 122 || e == 145) {
+    pcl = new CFonctionChaineModifCaseReverse(e, pcl1, nullptr);
+  } else if (e == 42 || e == 43 || e == 44 || e == 50 || e == 51 || e == 75 || e == 76 || (e >= 84 && e <= 87) ||
+             e == 147 || e == 149) {
+    // The constructor folds a constant count, start or length into its
+    // number and lets the operand go: the list's reference keeps it alive
+    // until __pclNouveau takes it out.
+    pcl = new CFonctionChaineExtraction(e, pcl1, pcl2, pcl3, pcl4, nullptr);
+  } else {
+    // The grammar passes no other kind.
+    __EnAttente(&clNom);
+    return nullptr;
   }
-  // The extraction, case and padding families come with their nodes.
-  (void)pcl2;
-  (void)pcl3;
-  (void)pcl4;
-  __EnAttente(&clNom);
-  return nullptr;
+  pcl->SetTokenSource(clNom);
+  return __pclNouveau(pcl, pclExpression != nullptr ? pclExpression : &clNom, pcl1, pcl2, pcl3, pcl4);
+}
+
+// The searched text comes first (the grammar turns POSITION, FIND_IN_SET
+// and PATINDEX around); the searches need their second operand.
+COpExpression* CParserSql::CreeFonctionChaineTaillePos(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom,
+                                                       COpExpression* pcl1, COpExpression* pcl2, COpExpression* pcl3,
+                                                       COpExpression* pcl4) {
+  const bool bRecherche = e == 56 || e == 57 || e == 89 || e == 148;
+  if (pcl1 == nullptr || (bRecherche && pcl2 == nullptr)) return nullptr;
+  auto* pcl = new CFonctionChaineTaillePosition(e, pcl1, pcl2, pcl3, pcl4, nullptr);
+  pcl->SetTokenSource(clNom);
+  return __pclNouveau(pcl, &clNom, pcl1, pcl2, pcl3, pcl4);
+}
+
+// The text first, then the characters to remove (null: blanks).
+COpExpression* CParserSql::CreeFonctionChaineTrim(eOPEXPRESSION e, const CInfoTokenTexteTmp& clNom,
+                                                  COpExpression* pclTexte, COpExpression* pclCaracteres) {
+  if (pclTexte == nullptr) return nullptr;
+  auto* pcl = new CFonctionChaineExtraction(e, pclTexte, pclCaracteres, nullptr, nullptr, nullptr);
+  pcl->SetTokenSource(clNom);
+  return __pclNouveau(pcl, &clNom, pclTexte, pclCaracteres);
+}
+
+// CONCAT: the first text and the list of the others, which the node adopts.
+COpExpression* CParserSql::CreeFonctionChaineMulti(eOPEXPRESSION e, const CInfoToken& clToken, COpExpression* pclPremier,
+                                                   CParameterList* pclListe) {
+  if (pclPremier == nullptr || pclListe == nullptr) return nullptr;
+  auto* pcl = new CFonctionChaineExtraction(e, pclPremier, __pclAdopte(pclListe), nullptr);
+  pcl->SetTokenSource(clToken);
+  return __pclNouveau(pcl, &clToken, pclPremier);
 }
 
 COpExpression* CParserSql::CreeFonctionMulti(eOPEXPRESSION e, const CInfoToken& clToken, CParameterList* pclListe) {

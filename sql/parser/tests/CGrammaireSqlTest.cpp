@@ -15,6 +15,8 @@
 #include "sql/expressions/COpLike.h"
 #include "sql/expressions/COpParametre.h"
 #include "sql/functions/CFonctionAgregat.h"
+#include "sql/functions/CFonctionChaine.h"
+#include "sql/functions/CFonctionChaineTaillePosition.h"
 #include "sql/functions/CGenericFunction.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CParserSql.h"
@@ -280,11 +282,126 @@ TEST_F(CGrammaireSqlTest, FunctionCallsBuildTheirKindsAndOperands) {
       {L"CASE x WHEN 1 THEN 2 ELSE 3 END", L"(106 x 1 2 3)"},
       {L"CASE WHEN a = 1 THEN 2 END", L"(107 (9 a 1) 2)"},
       {L"kl.Proc(1, a = 2)", L"(73 1 (9 a 2))"},
+      // The string families: the concatenation binds looser than + and
+      // tighter than a comparison.
+      {L"a || b + c", L"(149 a (0 b c))"},
+      {L"a + b || c", L"(149 (0 a b) c)"},
+      {L"SUBSTRING(s FROM p FOR n)", L"(76 s p n)"},
+      {L"SUBSTRING(s, p, n)", L"(51 s p n)"},
+      {L"SUBSTRING(s FROM p)", L"(76 s p)"},
+      {L"MID(s FROM p FOR n)", L"(75 s p n)"},
+      {L"MID(s, p)", L"(44 s p)"},
+      {L"SUBSTR(s, p, n)", L"(50 s p n)"},
+      {L"LEFT(s, n)", L"(42 s n)"},
+      {L"RIGHT(s, n)", L"(43 s n)"},
+      // Operands listed in the written order (the builders' order is
+      // checked below).
+      {L"POSITION('b' IN s)", L"(89 'b' s)"},
+      {L"POSITION('b' IN s, p)", L"(89 'b' s p)"},
+      {L"FIND_IN_SET(x, l)", L"(148 l x)"},
+      {L"PATINDEX('%a%', s)", L"(57 '%a%' s)"},
+      {L"INSTR(s, 'b', p, o)", L"(56 s 'b' p o)"},
+      {L"LENGTH(s)", L"(54 s)"},
+      {L"LEN(s)", L"(55 s)"},
+      {L"CHARACTER_LENGTH(s)", L"(77 s)"},
+      {L"CHAR_LENGTH(s)", L"(78 s)"},
+      {L"OCTET_LENGTH(s)", L"(79 s)"},
+      {L"TRIM(LEADING 'x' FROM s)", L"(82 'x' s)"},
+      {L"TRIM(BOTH 'x' FROM s)", L"(81 'x' s)"},
+      {L"TRIM(TRAILING 'x' FROM s)", L"(83 'x' s)"},
+      {L"TRIM(s)", L"(80 s)"},
+      {L"TRIM(s, 'x')", L"(80 s 'x')"},
+      {L"LTRIM(s)", L"(52 s)"},
+      {L"RTRIM(s, 'x')", L"(53 s 'x')"},
+      {L"BTRIM(s)", L"(146 s)"},
+      {L"UPPER(s)", L"(45 s)"},
+      {L"UCASE(s)", L"(118 s)"},
+      {L"LOWER(s)", L"(46 s)"},
+      {L"LCASE(s)", L"(119 s)"},
+      {L"INITCAP(s)", L"(145 s)"},
+      {L"REVERSE(s)", L"(122 s)"},
+      {L"LPAD(s, n, '*')", L"(86 s n '*')"},
+      {L"RPAD(s, n)", L"(87 s n)"},
+      {L"REPLACE(s, 'a', 'b')", L"(84 s 'a' 'b')"},
+      {L"TRANSLATE(s, 'ab', 'cd')", L"(85 s 'ab' 'cd')"},
+      {L"OVERLAY(s PLACING 'x' FROM p FOR n)", L"(147 s 'x' p n)"},
+      {L"CONCAT(a, b, c)", L"(88 a b c)"},
+      {L"REPEAT(s, n)", L"(123 s n)"},
+      {L"SPLIT_PART(s, ',', n)", L"(126 s ',' n)"},
+      {L"CONVERT(s USING 'utf8')", L"(157 s 'utf8')"},
+      {L"CONVERT(s, 'latin1', 'utf8')", L"(158 s 'latin1' 'utf8')"},
   };
   for (const Cas& c : tabCas) {
     const Resultat r = Analyse(c.pszTexte);
     EXPECT_TRUE(r.bAccepte) << c.pszTexte << " error " << r.nEntree << " result " << r.nResultat;
     EXPECT_EQ(r.sExpression, c.pszArbre) << c.pszTexte;
+  }
+  {
+    // Constant starts and lengths are read into the node's numbers; the
+    // comma form keeps its own kind.
+    struct Nombres {
+      const wchar_t* pszTexte;
+      eOPEXPRESSION e;
+      const wchar_t* pszArbre;
+      int nVal1;
+      int nVal2;
+    };
+    const Nombres tabNombres[] = {
+        {L"SUBSTRING(s FROM 2 FOR 3)", 76, L"(76 s)", 2, 3},
+        {L"SUBSTRING(s, 2, 3)", 51, L"(51 s)", 2, 3},
+        {L"LEFT(s, 4)", 42, L"(42 s)", 4, -1},
+    };
+    for (const Nombres& c : tabNombres) {
+      CSqlErreur clErreur;
+      CParserSql clParser(CXYString<wchar_t>(c.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+      ASSERT_EQ(clParser.nCallBison(), 0) << c.pszTexte;
+      auto* pcl = dynamic_cast<CFonctionChaine*>(clParser.pclGetExpression());
+      ASSERT_NE(pcl, nullptr) << c.pszTexte;
+      EXPECT_EQ(pcl->eGetOperateur(), c.e) << c.pszTexte;
+      EXPECT_EQ(Prefixe(pcl), c.pszArbre) << c.pszTexte;
+      EXPECT_EQ(pcl->nGetVal1(), c.nVal1) << c.pszTexte;
+      EXPECT_EQ(pcl->nGetVal2(), c.nVal2) << c.pszTexte;
+      // The folded operands are not left behind in the parser's list: it
+      // holds what a call over a lone column leaves there.
+      CSqlErreur clErreurSeule;
+      CParserSql clSeule(CXYString<wchar_t>(L"UPPER(s)"), 0, nullptr, eOptimiseurNouveau, 0, &clErreurSeule, 1, 0);
+      ASSERT_EQ(clSeule.nCallBison(), 0);
+      EXPECT_EQ(clParser.nGetNbOpExpression(), clSeule.nGetNbOpExpression()) << c.pszTexte;
+    }
+  }
+  {
+    // The builders receive the searched or trimmed text first, then what is
+    // searched for or removed, whatever the written order.
+    struct Ordre {
+      const wchar_t* pszTexte;
+      const wchar_t* pszPremier;
+      const wchar_t* pszSecond;
+    };
+    const Ordre tabOrdre[] = {
+        {L"POSITION('b' IN s)", L"s", L"'b'"},
+        {L"PATINDEX('%a%', s)", L"s", L"'%a%'"},
+        {L"FIND_IN_SET(x, l)", L"l", L"x"},
+        {L"TRIM(LEADING 'x' FROM s)", L"s", L"'x'"},
+        {L"TRIM(TRAILING 'y' FROM s)", L"s", L"'y'"},
+        {L"LTRIM(s, 'x')", L"s", L"'x'"},
+    };
+    for (const Ordre& c : tabOrdre) {
+      CSqlErreur clErreur;
+      CParserSql clParser(CXYString<wchar_t>(c.pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+      ASSERT_EQ(clParser.nCallBison(), 0) << c.pszTexte;
+      const COpExpression* pcl = clParser.pclGetExpression();
+      ASSERT_NE(pcl, nullptr) << c.pszTexte;
+      EXPECT_EQ(Prefixe(pcl->pclGetOperande1()), c.pszPremier) << c.pszTexte;
+      const auto* pclPos = dynamic_cast<const CFonctionChaineTaillePosition*>(pcl);
+      EXPECT_EQ(Prefixe(pclPos != nullptr ? pclPos->pclGetSecond() : pcl->pclGetOperande2()), c.pszSecond)
+          << c.pszTexte;
+    }
+  }
+  {
+    // A string call is placed at its word; || spans both operands.
+    const Resultat r = Analyse(L"x || UPPER(s)");
+    EXPECT_EQ(r.clExpression.nColonneDebut, 0);
+    EXPECT_EQ(r.clExpression.nColonneFin, 12);
   }
   {
     CSqlErreur clErreur;
@@ -426,8 +543,6 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
   const Cas tabExpressions[] = {
       // Quantified comparisons other than = ANY and <> ALL.
       {L"a > ANY (1, 5)", 0}, {L"a <> SOME (1)", 0}, {L"a = ALL (1)", 0},
-      {L"x = SUBSTRING(s FROM 2 FOR 3)", 4}, {L"x = TRIM(LEADING 'x' FROM s)", 4},
-      {L"x = POSITION('b' IN s)", 4},
       // A sub-query meets its select list's builder first.
       {L"x = (SELECT 1 FROM t)", 12},
   };
@@ -442,13 +557,20 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
   {
     // Refused by the last action, after the last token was read: the
     // grammar accepts the text, the parse does not.
+    // COMMIT is reduced once the end of the text is read, and refused
+    // there.
     CSqlErreur clErreur;
-    CParserSql clParser(CXYString<wchar_t>(L"count || cast"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    CParserSql clParser(CXYString<wchar_t>(L"COMMIT"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
     EXPECT_FALSE(SectionCritique_bParse(&clParser));
     EXPECT_TRUE(clErreur.bErreurLevee());
     EXPECT_EQ(clErreur.nGetEntree(), 0);
     EXPECT_EQ(clErreur.stGetPosition().left, 6);
-    EXPECT_EQ(clErreur.stGetPosition().right, 7);
+  }
+  {
+    // count || cast is no longer refused: two columns joined.
+    const Resultat r = Analyse(L"count || cast");
+    EXPECT_TRUE(r.bAccepte);
+    EXPECT_EQ(r.sExpression, L"(149 COUNT CAST)");
   }
   // A base name before a table's star: 47 at the star, no operand.
   const Resultat rBase = Analyse(L"SELECT db:t.* FROM x");
@@ -473,6 +595,15 @@ TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
       {L"'a\\'b'", L"'a''b' "},
       {L"[my col]", L"\"my col\" "},
       {L"count", L"COUNT "},
+      {L"a || b + c", L" a  || ( b + c ) "},
+      {L"SUBSTRING(s FROM 2 FOR 3)", L"SUBSTRING(s  FROM 2 FOR 3) "},
+      {L"SUBSTRING(s, p, 3)", L"SUBSTRING(s ,p ,3) "},
+      // The search starts at 1 unless told otherwise.
+      {L"POSITION('b' IN s)", L"POSITION('b'  IN s , 1) "},
+      {L"TRIM(LEADING 'x' FROM s)", L"TRIM(LEADING 'x'  FROM s ) "},
+      {L"LPAD(UPPER(s), 5, '*')", L"LPAD(UPPER( s  ) ,5,'*' ) "},
+      {L"CONCAT(a, 'b', c)", L"CONCAT(a ,'b' ,c ) "},
+      {L"SPLIT_PART(s, ',', 2)", L"SPLIT_PART(s ,',' ,2  )"},
   };
   for (const Cas& c : tabCas) {
     std::wstring sEcrit;
