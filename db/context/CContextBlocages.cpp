@@ -9,6 +9,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "util/errors/CXError.h"
@@ -138,7 +139,13 @@ bool CContext::bHInterditModif(const wchar_t* pszFichier) {
   STAppel st;
   st.pszTable = pszFichier;
   return bOperation(st, [&](STAppel& stAppel) {
-    __xpclTableAccessBlocage(xpclAccesAppel(stAppel, eOPENTIME_LECTURE))->xHInterditModif();
+    CDataAccess* pclAcces = xpclAccesAppel(stAppel, eOPENTIME_LECTURE);
+    // A server table's ban is the server's.
+    if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces); pclServeur != nullptr) {
+      pclServeur->xHInterditModif();
+      return true;
+    }
+    __xpclTableAccessBlocage(pclAcces)->xHInterditModif();
     return true;
   });
 }
@@ -150,6 +157,10 @@ bool CContext::bHFinInterditModif(const wchar_t* pszFichier) {
     // Found outside the call's record: the last used access stays as it
     // was.
     CDataAccess* pclAcces = xpclGetUserDataAccess(pszFichier, eOPENTIME_LECTURE, 1, nullptr, 1, 0, true);
+    if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces); pclServeur != nullptr) {
+      pclServeur->xHFinInterditModif();
+      return true;
+    }
     __xpclTableAccessBlocage(pclAcces)->xHFinInterditModif();
     return true;
   });

@@ -12,6 +12,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tables/CTableAccess.h"
 #include "include/IQBItemData.h"
 #include "util/any/CAny.h"
@@ -138,9 +139,15 @@ bool CContext::__bHChangeCle(const wchar_t* pszFichier, const wchar_t* pszRubriq
   return bOperation(st, [&](STAppel& stAppel) {
     const u32 nOptions = xnCheckOptions(nOptionsAppel, kOPTIONS_CHANGE_CLE);
     CDataAccess* pclAcces = xpclAccesAppel(stAppel, eOPENTIME_LECTURE);
+    const u32 nOptionsCle = static_cast<u32>(nOptions | kOPTION_APPEL_LANGAGE);
+    // A server table's access changes its key on the server.
+    if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces); pclServeur != nullptr) {
+      pclServeur->xHChangeCle(pszRubrique, false, nOptionsCle);
+      return true;
+    }
     CTableAccess* pclTable = pclAcces->vpclCastToTableAccess();
     if (pclTable == nullptr) xThrowError(kCTXC_SOURCE, 2, kQB_ERREUR_GPF);
-    pclTable->xHChangeCle(pszRubrique, false, static_cast<u32>(nOptions | kOPTION_APPEL_LANGAGE));
+    pclTable->xHChangeCle(pszRubrique, false, nOptionsCle);
     return true;
   });
 }

@@ -5,7 +5,8 @@
 // loops and the virtual moves of table controls. The positions are the data
 // access's; the context hands them out as handles of its table manager's
 // two bags (the program's and the table controls'), keeps with each the
-// access's new-record mark, and checks the options.
+// access's new-record mark, and checks the options. A server table's
+// access answers these calls with its own operations.
 #include <algorithm>
 #include <cwchar>
 #include <string>
@@ -15,6 +16,7 @@
 #include "db/context/CKLParseCtx.h"
 #include "db/items/CRecordedPosition.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableAccessNative.h"
@@ -50,6 +52,20 @@ CTableAccess* CtxP_xpclTable(CDataAccess* pcl, unsigned int nPlace) {
   return pclTable;
 }
 
+// The call f on the access as a server table's access, else as a table
+// access (the error at nPlace for neither).
+template <class F>
+decltype(auto) CtxP_xSurTable(CDataAccess* pcl, unsigned int nPlace, F&& f) {
+  if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pcl); pclServeur != nullptr) return f(*pclServeur);
+  return f(*CtxP_xpclTable(pcl, nPlace));
+}
+
+// The access when it is a server table's or a table access.
+CDataAccess* CtxP_xpclAccesTable(CDataAccess* pcl, unsigned int nPlace) {
+  if (dynamic_cast<CDataAccessQBClient*>(pcl) != nullptr) return pcl;
+  return CtxP_xpclTable(pcl, nPlace);
+}
+
 void CtxP_xCheckPrecision(int ePrecision) {
   if (ePrecision < kCTXP_PRECISION_MIN || ePrecision > kCTXP_PRECISION_MAX)
     xThrowError(kCTXP_SOURCE_OPTIONS, 1, 72302u);
@@ -79,7 +95,8 @@ void CtxP_Vide(wchar_t* pszNom, int nCapacite) {
 // ---- Saving and restoring the program's positions.
 
 CRecordedPosition* CContext::__xpclSauvePositionAcces(CDataAccess* pclAcces, const wchar_t* pszRubrique, u32 nOptions) {
-  CRecordedPosition* pcl = CtxP_xpclTable(pclAcces, 1)->xpclHSauvePosition(pszRubrique, nOptions);
+  CRecordedPosition* pcl =
+      CtxP_xSurTable(pclAcces, 1, [&](auto& cl) { return cl.xpclHSauvePosition(pszRubrique, nOptions); });
   if (pcl == nullptr) xThrowError(kCTXP_SOURCE_ACCES, 2, kQB_ERREUR_GPF);
   pcl->SetNewRecordMark(pclAcces->bNewRecord());
   return pcl;
@@ -99,7 +116,7 @@ int CContext::__xhGardePosition(CRecordedPosition* pclPosition, bool bTable) {
 
 void CContext::__xRetourPositionAcces(CDataAccess* pclAcces, CRecordedPosition* pclPosition, u32 nOptions) {
   if (pclAcces->vbNeedOpen(0, true)) __xAutoOpen(pclAcces, false);
-  CtxP_xpclTable(pclAcces, 3)->xHRetourPosition(pclPosition, nOptions);
+  CtxP_xSurTable(pclAcces, 3, [&](auto& cl) { cl.xHRetourPosition(pclPosition, nOptions); });
   pclAcces->SetNewRecordMark(pclPosition->bGetNewRecordMark());
 }
 
@@ -134,7 +151,7 @@ bool CContext::bHRetourPosition(int nPosition, int nOptionsAppel) {
     const u32 nOptions = static_cast<u32>(nOptionsAppel);
     CtxP_xCheckRetour(nOptions);
     CRecordedPosition* pclPosition = m_clTableManager.xpclGetPosition(nPosition);
-    CDataAccess* pclAcces = CtxP_xpclTable(pclPosition->pclGetDataAccess(), 4);
+    CDataAccess* pclAcces = CtxP_xpclAccesTable(pclPosition->pclGetDataAccess(), 4);
     try {
       // From here on the errors name the position's file.
       stAppel.pszTable = pclAcces->pszGetName();
@@ -358,7 +375,9 @@ bool CContext::_bHPositionne(const wchar_t* pszFichier, const wchar_t* pszRubriq
     CtxP_xCheckPrecision(ePrecision);
     CDataAccess* pclAcces = xpclAccesAppel(stAppel, eOPENTIME_LECTURE);
     try {
-      CtxP_xpclTable(pclAcces, 5)->xHPositionne(pszRubrique, static_cast<u32>(nPosition), ePrecision, nOptions);
+      CtxP_xSurTable(pclAcces, 5, [&](auto& cl) {
+        cl.xHPositionne(pszRubrique, static_cast<u32>(nPosition), ePrecision, nOptions);
+      });
       SetQB55RecordVar(pclAcces);
     } catch (CXError&) {
       SetQB55RecordVar(pclAcces);
@@ -385,7 +404,7 @@ bool CContext::_bHPositionCourante(int* pnPosition, const wchar_t* pszFichier, c
     CtxP_xCheckPrecision(ePrecision);
     CDataAccess* pclAcces = xpclAccesAppel(stAppel, eOPENTIME_LECTURE);
     int n = -1;
-    CtxP_xpclTable(pclAcces, 6)->xHPositionCourante(&n, pszRubrique, ePrecision, nOptions);
+    CtxP_xSurTable(pclAcces, 6, [&](auto& cl) { cl.xHPositionCourante(&n, pszRubrique, ePrecision, nOptions); });
     if (pnPosition != nullptr) *pnPosition = n;
     return true;
   });
@@ -437,7 +456,7 @@ bool CContext::bKL_HRetourPosition(void* pParcours, unsigned int nOptionsAppel) 
     if (nOptions > kCTXP_RETOUR_MAX + 1) xThrowError(kCTXP_SOURCE_OPTIONS, 2, 72302u);
     const int h = pclParcours->nGetPosition();
     CRecordedPosition* pclPosition = m_clTableManager.xpclGetPosition(h);
-    CDataAccess* pclAcces = CtxP_xpclTable(pclPosition->pclGetDataAccess(), 7);
+    CDataAccess* pclAcces = CtxP_xpclAccesTable(pclPosition->pclGetDataAccess(), 7);
     stAppel.pclAcces = pclDernier;
     try {
       __xRetourPositionAcces(pclAcces, pclPosition, nOptions | kCTXP_RETOUR_55);
@@ -470,7 +489,7 @@ bool CContext::bHTableVirtualMove(const wchar_t* pszFichier, const wchar_t* pszR
   return bOperation(st, [&](STAppel& stAppel) {
     CDataAccess* pclAcces = xpclAccesAppel(stAppel, eOPENTIME_LECTURE);
     i64 n = pllDeplacement != nullptr ? *pllDeplacement : 0;
-    CtxP_xpclTable(pclAcces, 8)->vxTableVirtualMove(pszRubrique, &n, nOptions, nullptr);
+    CtxP_xSurTable(pclAcces, 8, [&](auto& cl) { cl.vxTableVirtualMove(pszRubrique, &n, nOptions, nullptr); });
     if (pllDeplacement != nullptr) *pllDeplacement = n;
     return true;
   });

@@ -11,6 +11,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "db/table/CTable.h"
@@ -333,6 +334,14 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
     }
     // Writing the slot's version and time needs the file for writing.
     CDataAccess* pcl = xpclAccesAppel(st, nInfo != 0 ? eOPENTIME_ECRITURE : eOPENTIME_LECTURE);
+    // A server table's access asks its record cache or its server; a
+    // null out is not asked for.
+    if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pcl); pclServeur != nullptr) {
+      u32 nTempsServeur = pnHeure != nullptr ? static_cast<u32>(*pnHeure) : 0;
+      pclServeur->vxHRecordInfo(llNumero, pnDate, pnHeure != nullptr ? &nTempsServeur : nullptr, nInfo);
+      if (pnHeure != nullptr) *pnHeure = static_cast<int>(nTempsServeur);
+      return true;
+    }
     CTableAccess* pclTable = pcl->vxpclCheckCastToTableAccess();
     pclTable->xDefineTable();
     u16 nVersion = pnDate != nullptr ? *pnDate : 0;

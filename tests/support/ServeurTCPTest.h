@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,9 +264,11 @@ class CServeurTCPTest {
 // page, with positions) and by number (1036); a record lock a read takes
 // (lock types 2 and 3), and its end (1042), are told to every other client
 // in a notification naming kPOSTE as the holder's station; the lock holder
-// request (1082) answers kPOSTE; a connection's session is opened for
-// kUTILISATEUR of password kMOT_DE_PASSE only. Other requests are
-// answered status 1.
+// request (1082) answers kPOSTE; a change of browse key (1043) answers
+// the server's position on the record the client is on; a connection's
+// session is opened for kUTILISATEUR of password kMOT_DE_PASSE only. Other
+// requests are answered status 1. nRequetes counts the requests of a code
+// the server has answered.
 // Sert runs the loop (on the caller's thread, until Arrete from another,
 // or for ever in a process of its own); Lance runs it on a thread.
 class CServeurTableTest {
@@ -292,6 +295,11 @@ class CServeurTableTest {
   CServeurTableTest& operator=(const CServeurTableTest&) = delete;
 
   unsigned short nGetPort() const { return m_nPort; }
+  int nRequetes(u32 nCode) const {
+    const std::lock_guard<std::mutex> cl(m_mxRequetes);
+    const auto it = m_mapRequetes.find(nCode);
+    return it != m_mapRequetes.end() ? it->second : 0;
+  }
   void Lance() {
     m_th = std::thread([this] { Sert(); });
   }
@@ -385,6 +393,10 @@ class CServeurTableTest {
     }
     CLecteurCorps cl(tabCorps);
     STReponseScriptee stReponse;
+    {
+      const std::lock_guard<std::mutex> clVerrou(m_mxRequetes);
+      ++m_mapRequetes[st.nCode];
+    }
     switch (st.nCode) {
       case CDataAccessQBClient::kREQUETE_NOUVEL_ACCES: {
         const u32 nContexte = cl.n32();
@@ -435,6 +447,18 @@ class CServeurTableTest {
         __Notifie(fd, static_cast<i64>(cl.n(8)), 0);
         break;
       }
+      case CQBClient::kREQUETE_CHANGE_CLE: {
+        (void)cl.n32();  // access
+        (void)cl.n32();  // page
+        const CPair clPeer(m_stPoignee);
+        CLastItemKeyBTree clPos(5);
+        clPos.SetRecNum(static_cast<i64>(cl.n(8)));
+        CVJBuffer clP(0, 64);
+        clPos.bSerializeCS(&clP, &clPeer, CLastItem::kCS_GARDES);
+        stReponse.byStatus = STReponseScriptee::kLIGNES;
+        stReponse.tabParties = {std::vector<u8>(clP.pGetBuffer(), clP.pGetBuffer() + clP.dwGetSize())};
+        break;
+      }
       case CQBClient::kREQUETE_INFO_BLOCAGE: {
         stReponse.byStatus = STReponseScriptee::kLIGNES;
         std::vector<u8> tabTexte;
@@ -455,6 +479,8 @@ class CServeurTableTest {
   unsigned short m_nPort = 0;
   trame::STPoignee m_stPoignee;
   std::map<int, u32> m_mapClients;  // socket -> its context id
+  mutable std::mutex m_mxRequetes;
+  std::map<u32, int> m_mapRequetes;  // request code -> times answered
   std::atomic<bool> m_bFin{false};
   std::thread m_th;
 };
