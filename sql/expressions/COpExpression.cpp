@@ -87,6 +87,17 @@ void COpExpression::SetValeur(CAny* pclValeur) {
   m_pclValeur = pclValeur;
 }
 
+void COpExpression::EvalueDansNouvelleValeur() {
+  auto* pcl = new CAny();
+  try {
+    Evalue(pcl);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  SetValeur(pcl);
+}
+
 // ---- Operands.
 
 void COpExpression::SetOperande1(COpExpression* pcl) {

@@ -367,6 +367,29 @@ class COpExpression : public CVJUnknown, public CNoeud {
     if (pcl != nullptr) pcl->dwRelease();
   }
 
+  // The next operand held in a table of slots from position n, empty slots
+  // skipped; n moves past it. Null once the table is done.
+  template <unsigned N>
+  static COpExpression** s_ppclOperandeSuivant(COpExpression** const (&tab)[N], unsigned int& n) {
+    while (n < N) {
+      COpExpression** pp = tab[n++];
+      if (*pp != nullptr) return pp;
+    }
+    return nullptr;
+  }
+  template <unsigned N>
+  static const COpExpression* s_pclOperandeSuivant(const COpExpression* const (&tab)[N], unsigned int& n) {
+    while (n < N) {
+      const COpExpression* pcl = tab[n++];
+      if (pcl != nullptr) return pcl;
+    }
+    return nullptr;
+  }
+
+  // Evaluates the node into a fresh value that then replaces the one held;
+  // when evaluation throws, the value held stays as it was.
+  void EvalueDansNouvelleValeur();
+
   // Whether the node is a column node (kind 47).
   bool __bEstColonne() const { return m_eOp == op::kCOLONNE; }
 

@@ -420,14 +420,7 @@ void COpIn::Evalue(CAny* pclResultat) {
 }
 
 bool COpIn::bEvalue() {
-  auto* pcl = new CAny();
-  try {
-    Evalue(pcl);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  SetValeur(pcl);
+  EvalueDansNouvelleValeur();
   return true;
 }
 

@@ -223,14 +223,7 @@ void CFonctionCast::Evalue(CAny* pclResultat) {
 }
 
 bool CFonctionCast::bEvalue() {
-  auto* pcl = new CAny();
-  try {
-    Evalue(pcl);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  SetValeur(pcl);
+  EvalueDansNouvelleValeur();
   return true;
 }
 

@@ -293,21 +293,13 @@ bool CFonctionDate::__bCourante() const {
 // ---- Operands.
 
 COpExpression** CFonctionDate::vppclGetOperande(unsigned int& n) {
-  COpExpression** tab[] = {&m_pclOp1, &m_pclOp2, &m_pclOp3};
-  while (n < 3) {
-    COpExpression** pp = tab[n++];
-    if (*pp != nullptr) return pp;
-  }
-  return nullptr;
+  COpExpression** const tab[] = {&m_pclOp1, &m_pclOp2, &m_pclOp3};
+  return s_ppclOperandeSuivant(tab, n);
 }
 
 const COpExpression* CFonctionDate::vpclGetOperande(unsigned int& n) const {
-  const COpExpression* tab[] = {m_pclOp1, m_pclOp2, m_pclOp3};
-  while (n < 3) {
-    const COpExpression* pcl = tab[n++];
-    if (pcl != nullptr) return pcl;
-  }
-  return nullptr;
+  const COpExpression* const tab[] = {m_pclOp1, m_pclOp2, m_pclOp3};
+  return s_pclOperandeSuivant(tab, n);
 }
 
 // ---- Type.
@@ -379,15 +371,7 @@ bool CFonctionDate::vbOpDeterministic() const { return !__bCourante(); }
 // ---- Evaluation.
 
 bool CFonctionDate::bEvalue() {
-  auto* pcl = new CAny();
-  try {
-    Evalue(pcl);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  delete m_pclValeur;
-  m_pclValeur = pcl;
+  EvalueDansNouvelleValeur();
   return true;
 }
 

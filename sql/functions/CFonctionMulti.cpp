@@ -530,14 +530,7 @@ void CFonctionMulti::__EvalueCoalesce(CAny* pclResultat) {
 }
 
 bool CFonctionMulti::bEvalue() {
-  auto* pcl = new CAny();
-  try {
-    Evalue(pcl);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  SetValeur(pcl);
+  EvalueDansNouvelleValeur();
   return true;
 }
 

@@ -65,15 +65,7 @@ void CFonctionPhonetique::Evalue(CAny* pclResultat) {
 }
 
 bool CFonctionPhonetique::bEvalue() {
-  auto* pcl = new CAny();
-  try {
-    Evalue(pcl);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  delete m_pclValeur;
-  m_pclValeur = pcl;
+  EvalueDansNouvelleValeur();
   return true;
 }
 

@@ -215,21 +215,13 @@ void CFonctionToChar::__LibereModele() {
 }
 
 COpExpression** CFonctionToChar::vppclGetOperande(unsigned int& n) {
-  COpExpression** tab[] = {&m_pclOp1, &m_pclOp2, &m_pclNLS};
-  while (n < 3) {
-    COpExpression** pp = tab[n++];
-    if (*pp != nullptr) return pp;
-  }
-  return nullptr;
+  COpExpression** const tab[] = {&m_pclOp1, &m_pclOp2, &m_pclNLS};
+  return s_ppclOperandeSuivant(tab, n);
 }
 
 const COpExpression* CFonctionToChar::vpclGetOperande(unsigned int& n) const {
-  const COpExpression* tab[] = {m_pclOp1, m_pclOp2, m_pclNLS};
-  while (n < 3) {
-    const COpExpression* pcl = tab[n++];
-    if (pcl != nullptr) return pcl;
-  }
-  return nullptr;
+  const COpExpression* const tab[] = {m_pclOp1, m_pclOp2, m_pclNLS};
+  return s_pclOperandeSuivant(tab, n);
 }
 
 bool CFonctionToChar::operator==(const COpExpression& other) const {
@@ -870,15 +862,7 @@ void CFonctionToChar::Evalue(CAny* pclResultat) {
 }
 
 bool CFonctionToChar::bEvalue() {
-  auto* pcl = new CAny();
-  try {
-    Evalue(pcl);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  delete m_pclValeur;
-  m_pclValeur = pcl;
+  EvalueDansNouvelleValeur();
   return true;
 }
 

@@ -193,15 +193,7 @@ void CFonctionXML::Evalue(CAny* pclResultat) {
 }
 
 bool CFonctionXML::bEvalue() {
-  auto* pcl = new CAny();
-  try {
-    Evalue(pcl);
-  } catch (...) {
-    delete pcl;
-    throw;
-  }
-  delete m_pclValeur;
-  m_pclValeur = pcl;
+  EvalueDansNouvelleValeur();
   return true;
 }
 
