@@ -71,22 +71,18 @@ class Coupure : public ContexteCoupure, public ::testing::WithParamInterface<int
   // The writer on the disk given, its cut armed by fArme; the reports.
   template <typename F>
   std::vector<std::int64_t> tabEcrivain(int nNiveau, F&& fArme) {
-    CProcessusEnfant clEnfant([&] {
-      auto pcl = std::make_unique<CContext>(2);
-      PrepareContexte(*pcl, 2, L"a.vjd");
-      CDisqueCoupable clDisque;
-      clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("client.mmo")});
-      fArme(clDisque);
-      if (!bEcrit(*pcl, nNiveau)) return nEchec(*pcl, 1);
-      CProcessusEnfant::Rapporte(kCOUPURE_FIN);
-      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
-      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));
-      if (clDisque.bCoupeALaFin()) clDisque.Coupe(false, 0);
-      return 0;
-    });
-    EXPECT_TRUE(clEnfant.bLance());
-    EXPECT_EQ(clEnfant.nAttend(), 0);
-    return clEnfant.tabRapports();
+    return tabSurDisqueCoupable(
+        [&] {
+          auto pcl = std::make_unique<CContext>(2);
+          PrepareContexte(*pcl, 2, L"a.vjd");
+          return pcl;
+        },
+        fArme,
+        [&](CContext& cl) {
+          if (!bEcrit(cl, nNiveau)) return nEchec(cl, 1);
+          CProcessusEnfant::Rapporte(kCOUPURE_FIN);
+          return 0;
+        });
   }
 
   // The files after a cut, seen as a restart sees them.
@@ -173,33 +169,10 @@ class Coupure : public ContexteCoupure, public ::testing::WithParamInterface<int
 
 TEST_P(Coupure, EveryLevelKeepsItsPromiseAfterACutAtEachSyncAndAtRandomWrites) {
   const int nNiveau = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Prepare0());
-  // The whole run, uncut, tells how many syncs and writes it makes.
-  const std::vector<std::int64_t> tabEntier = tabEcrivain(nNiveau, [](CDisqueCoupable&) {});
-  ASSERT_GE(tabEntier.size(), 3u);
-  ASSERT_EQ(tabEntier[tabEntier.size() - 3], kCOUPURE_FIN);
-  const std::int64_t nSyncs = tabEntier[tabEntier.size() - 2];
-  const std::int64_t nEcritures = tabEntier[tabEntier.size() - 1];
-  ASSERT_GT(nSyncs, 0);
-  ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tabEntier, " (uncut)"));
-  // Cut once the writer is done: what it left unsynced is lost.
-  ASSERT_NO_FATAL_FAILURE(Prepare0());
-  const auto tabFin = tabEcrivain(nNiveau, [](CDisqueCoupable& cl) { cl.CoupeALaFin(); });
-  ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tabFin, " (at the end)"));
-  for (std::int64_t s = 1; s <= nSyncs; ++s) {
-    ASSERT_NO_FATAL_FAILURE(Prepare0());
-    const auto tab = tabEcrivain(nNiveau, [&](CDisqueCoupable& cl) { cl.ArmeSync(static_cast<std::uint64_t>(s), false, 0); });
-    ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tab, " (after sync " + std::to_string(s) + ")"));
-  }
-  std::uint64_t nHasard = static_cast<std::uint64_t>(nNiveau) + 7;
-  for (int i = 0; i < 12; ++i) {
-    nHasard = nHasard * 6364136223846793005ull + 1442695040888963407ull;
-    const std::uint64_t w = 1 + (nHasard >> 33) % static_cast<std::uint64_t>(nEcritures);
-    ASSERT_NO_FATAL_FAILURE(Prepare0());
-    const auto tab =
-        tabEcrivain(nNiveau, [&](CDisqueCoupable& cl) { cl.ArmeEcriture(w, true, static_cast<unsigned int>(i)); });
-    ASSERT_NO_FATAL_FAILURE(Verifie(nNiveau, tab, " (before write " + std::to_string(w) + ", torn)"));
-  }
+  ASSERT_NO_FATAL_FAILURE(CoupeEcrivainPartout(
+      kCOUPURE_FIN, true, nNiveau >= 2, static_cast<std::uint64_t>(nNiveau) + 7, 12, [&] { Prepare0(); },
+      [&](auto&& fArme) { return tabEcrivain(nNiveau, fArme); },
+      [&](const std::vector<std::int64_t>& tab, bool, const std::string& sCoupe) { Verifie(nNiveau, tab, sCoupe); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(SecurityLevels, Coupure, ::testing::Values(0, 2));

@@ -227,96 +227,30 @@ class MemosTransactionCrash : public ContexteCoupure {
 // Killed at each report in turn (the write after it cut short wherever it
 // is), then at delays drawn at random.
 TEST_F(MemosTransactionCrash, AWriterKilledAnywhereLeavesEveryRecordItsOwnMemoAndFreesNoBlockARecordNames) {
-  ASSERT_NO_FATAL_FAILURE(Prepare0());
-  std::size_t nRapports = 0;
-  {
-    CProcessusEnfant clEnfant([&] {
-      auto pcl = pclEcrivain();
-      return nEcrit(*pcl, 0);
-    });
-    ASSERT_TRUE(clEnfant.bLance());
-    ASSERT_EQ(clEnfant.nAttend(), 0);
-    nRapports = clEnfant.tabRapports().size();
-    ASSERT_EQ(clEnfant.tabRapports().back(), kTMC_FIN);
-    ASSERT_NO_FATAL_FAILURE(Verifie(clEnfant.tabRapports(), true, " (whole)"));
-  }
-  const char* pszTours = std::getenv("VJ_CRASH_TOURS");
-  const int nTours = pszTours != nullptr ? std::max(1, std::atoi(pszTours)) : 12;
-  std::uint64_t nHasard = 0x3E30ull;
-  for (int t = 0; t < static_cast<int>(nRapports) + nTours; ++t) {
-    ASSERT_NO_FATAL_FAILURE(Prepare0());
-    CProcessusEnfant clEnfant([&] {
-      auto pcl = pclEcrivain();
-      return nEcrit(*pcl, 0);
-    });
-    ASSERT_TRUE(clEnfant.bLance());
-    std::string sCoupe;
-    if (t < static_cast<int>(nRapports)) {
-      clEnfant.TueDans(60000, static_cast<std::size_t>(t + 1));
-      sCoupe = " (killed after report " + std::to_string(t + 1) + ")";
-    } else {
-      nHasard = nHasard * 6364136223846793005ull + 1442695040888963407ull;
-      const int nMs = 1 + static_cast<int>((nHasard >> 33) % 400);
-      clEnfant.TueDans(nMs);
-      sCoupe = " (killed after " + std::to_string(nMs) + " ms)";
-    }
-    if (!clEnfant.tabRapports().empty()) sCoupe += ", last report " + std::to_string(clEnfant.tabRapports().back());
-    ASSERT_NO_FATAL_FAILURE(Verifie(clEnfant.tabRapports(), true, sCoupe));
-  }
+  ASSERT_NO_FATAL_FAILURE(TueEcrivainPartout(
+      kTMC_FIN, 0x3E30ull, [&] { Prepare0(); },
+      [&] {
+        auto pcl = pclEcrivain();
+        return nEcrit(*pcl, 0);
+      },
+      [&](const std::vector<std::int64_t>& tab, bool bTout, const std::string& sCoupe) { Verifie(tab, bTout, sCoupe); }));
 }
 
 class MemosTransactionCoupure : public MemosTransactionCrash, public ::testing::WithParamInterface<int> {
  protected:
   template <typename F>
   std::vector<std::int64_t> tabEcrivain(int nNiveau, F&& fArme) {
-    CProcessusEnfant clEnfant([&] {
-      auto pcl = pclEcrivain();
-      CDisqueCoupable clDisque;
-      clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("client.mmo")});
-      fArme(clDisque);
-      const int n = nEcrit(*pcl, nNiveau);
-      if (n != 0) return n;
-      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
-      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));
-      if (clDisque.bCoupeALaFin()) clDisque.Coupe(false, 0);
-      return 0;
-    });
-    EXPECT_TRUE(clEnfant.bLance());
-    EXPECT_EQ(clEnfant.nAttend(), 0);
-    return clEnfant.tabRapports();
+    return tabSurDisqueCoupable([&] { return pclEcrivain(); }, fArme,
+                                [&](CContext& cl) { return nEcrit(cl, nNiveau); });
   }
 };
 
 TEST_P(MemosTransactionCoupure, EveryLevelFreesNoBlockARecordNamesAfterACutAtEachSyncAndAtRandomWrites) {
   const int nNiveau = GetParam();
-  const bool bTout = nNiveau >= 2;
-  ASSERT_NO_FATAL_FAILURE(Prepare0());
-  const std::vector<std::int64_t> tabEntier = tabEcrivain(nNiveau, [](CDisqueCoupable&) {});
-  ASSERT_GE(tabEntier.size(), 3u);
-  ASSERT_EQ(tabEntier[tabEntier.size() - 3], kTMC_FIN);
-  const std::int64_t nSyncs = tabEntier[tabEntier.size() - 2];
-  const std::int64_t nEcritures = tabEntier[tabEntier.size() - 1];
-  ASSERT_GT(nSyncs, 0);
-  ASSERT_NO_FATAL_FAILURE(Verifie(tabEntier, true, " (uncut)"));
-  ASSERT_NO_FATAL_FAILURE(Prepare0());
-  const auto tabFin = tabEcrivain(nNiveau, [](CDisqueCoupable& cl) { cl.CoupeALaFin(); });
-  ASSERT_NO_FATAL_FAILURE(Verifie(tabFin, bTout, " (at the end)"));
-  for (std::int64_t s = 1; s <= nSyncs; ++s) {
-    ASSERT_NO_FATAL_FAILURE(Prepare0());
-    const auto tab =
-        tabEcrivain(nNiveau, [&](CDisqueCoupable& cl) { cl.ArmeSync(static_cast<std::uint64_t>(s), false, 0); });
-    ASSERT_NO_FATAL_FAILURE(Verifie(tab, bTout, " (after sync " + std::to_string(s) + ", last report " +
-                                                   std::to_string(tab.empty() ? 0 : tab.back()) + ")"));
-  }
-  std::uint64_t nHasard = static_cast<std::uint64_t>(nNiveau) + 29;
-  for (int i = 0; i < 16; ++i) {
-    nHasard = nHasard * 6364136223846793005ull + 1442695040888963407ull;
-    const std::uint64_t w = 1 + (nHasard >> 33) % static_cast<std::uint64_t>(nEcritures);
-    ASSERT_NO_FATAL_FAILURE(Prepare0());
-    const auto tab =
-        tabEcrivain(nNiveau, [&](CDisqueCoupable& cl) { cl.ArmeEcriture(w, true, static_cast<unsigned int>(i)); });
-    ASSERT_NO_FATAL_FAILURE(Verifie(tab, bTout, " (before write " + std::to_string(w) + ", torn)"));
-  }
+  ASSERT_NO_FATAL_FAILURE(CoupeEcrivainPartout(
+      kTMC_FIN, true, nNiveau >= 2, static_cast<std::uint64_t>(nNiveau) + 29, 16, [&] { Prepare0(); },
+      [&](auto&& fArme) { return tabEcrivain(nNiveau, fArme); },
+      [&](const std::vector<std::int64_t>& tab, bool bTout, const std::string& sCoupe) { Verifie(tab, bTout, sCoupe); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(SecurityLevels, MemosTransactionCoupure, ::testing::Values(0, 2));

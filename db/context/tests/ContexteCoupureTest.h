@@ -1,15 +1,24 @@
 // What the power-cut tests of the context share, over the transactions'
-// context: the error told in full, a client's name changed in place, and the
-// clients read back by record number after a cut.
+// context: the error told in full, a client's name changed in place, the
+// clients read back by record number after a cut, and the drivers that kill
+// a writer child or cut its disk's power at each point in turn.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "db/context/tests/ContexteTransactionsTest.h"
+#include "tests/support/DisqueCoupable.h"
+#include "tests/support/ProcessusTest.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -68,6 +77,108 @@ class ContexteCoupure : public ContexteTransactions {
       (*ptab)[std::stoll(s.substr(0, i))] = s.substr(i + 1);
     }
     return true;
+  }
+
+  // Runs the writer fEcrivain (a child's body: 0, or its failure) whole,
+  // its reports ending with nFin, then kills it after each of its reports
+  // in turn (the write after it cut short wherever it is) and after
+  // VJ_CRASH_TOURS delays (12 by default) drawn from nHasard. fPrepare
+  // makes the files afresh before each run; fVerifie(tabRapports, bTout,
+  // sCoupe) checks them after it, every acknowledged write there.
+  template <typename FPrepare, typename FEcrivain, typename FVerifie>
+  static void TueEcrivainPartout(std::int64_t nFin, std::uint64_t nHasard, FPrepare&& fPrepare, FEcrivain&& fEcrivain,
+                                 FVerifie&& fVerifie) {
+    ASSERT_NO_FATAL_FAILURE(fPrepare());
+    std::size_t nRapports = 0;
+    {
+      CProcessusEnfant clEnfant(fEcrivain);
+      ASSERT_TRUE(clEnfant.bLance());
+      ASSERT_EQ(clEnfant.nAttend(), 0);
+      nRapports = clEnfant.tabRapports().size();
+      ASSERT_EQ(clEnfant.tabRapports().back(), nFin);
+      ASSERT_NO_FATAL_FAILURE(fVerifie(clEnfant.tabRapports(), true, " (whole)"));
+    }
+    const char* pszTours = std::getenv("VJ_CRASH_TOURS");
+    const int nTours = pszTours != nullptr ? std::max(1, std::atoi(pszTours)) : 12;
+    for (int t = 0; t < static_cast<int>(nRapports) + nTours; ++t) {
+      ASSERT_NO_FATAL_FAILURE(fPrepare());
+      CProcessusEnfant clEnfant(fEcrivain);
+      ASSERT_TRUE(clEnfant.bLance());
+      std::string sCoupe;
+      if (t < static_cast<int>(nRapports)) {
+        clEnfant.TueDans(60000, static_cast<std::size_t>(t + 1));
+        sCoupe = " (killed after report " + std::to_string(t + 1) + ")";
+      } else {
+        nHasard = nHasard * 6364136223846793005ull + 1442695040888963407ull;
+        const int nMs = 1 + static_cast<int>((nHasard >> 33) % 400);
+        clEnfant.TueDans(nMs);
+        sCoupe = " (killed after " + std::to_string(nMs) + " ms)";
+      }
+      if (!clEnfant.tabRapports().empty()) sCoupe += ", last report " + std::to_string(clEnfant.tabRapports().back());
+      ASSERT_NO_FATAL_FAILURE(fVerifie(clEnfant.tabRapports(), true, sCoupe));
+    }
+  }
+
+  // Runs in a child the writer fOuvre makes (its context) on a disk whose
+  // power fArme arms to be cut, writing with fEcrit(context) (0, or the
+  // child's failure); once written, reports the syncs and the writes the
+  // disk saw, then cuts the power when armed for the end. The reports.
+  template <typename FOuvre, typename FArme, typename FEcrit>
+  std::vector<std::int64_t> tabSurDisqueCoupable(FOuvre&& fOuvre, FArme&& fArme, FEcrit&& fEcrit) {
+    CProcessusEnfant clEnfant([&] {
+      auto pcl = fOuvre();
+      CDisqueCoupable clDisque;
+      clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("client.mmo")});
+      fArme(clDisque);
+      const int n = fEcrit(*pcl);
+      if (n != 0) return n;
+      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
+      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nEcritures()));
+      if (clDisque.bCoupeALaFin()) clDisque.Coupe(false, 0);
+      return 0;
+    });
+    EXPECT_TRUE(clEnfant.bLance());
+    EXPECT_EQ(clEnfant.nAttend(), 0);
+    return clEnfant.tabRapports();
+  }
+
+  // Runs the writer fEcrivain(fArme) (its reports, its disk armed by fArme)
+  // uncut, its reports ending with nFin then the syncs and the writes made
+  // (some syncs when bSyncs), then cut at the end, after each of its syncs
+  // and before nAuHasard writes drawn from nHasard (their last sectors
+  // torn). fPrepare makes the files afresh before each run; fVerifie(
+  // tabRapports, bTout, sCoupe) checks them after it, every acknowledged
+  // write there when uncut or bTout.
+  template <typename FPrepare, typename FEcrivain, typename FVerifie>
+  static void CoupeEcrivainPartout(std::int64_t nFin, bool bSyncs, bool bTout, std::uint64_t nHasard, int nAuHasard,
+                                   FPrepare&& fPrepare, FEcrivain&& fEcrivain, FVerifie&& fVerifie) {
+    ASSERT_NO_FATAL_FAILURE(fPrepare());
+    // The whole run, uncut, tells how many syncs and writes it makes.
+    const std::vector<std::int64_t> tabEntier = fEcrivain([](CDisqueCoupable&) {});
+    ASSERT_GE(tabEntier.size(), 3u);
+    ASSERT_EQ(tabEntier[tabEntier.size() - 3], nFin);
+    const std::int64_t nSyncs = tabEntier[tabEntier.size() - 2];
+    const std::int64_t nEcritures = tabEntier[tabEntier.size() - 1];
+    if (bSyncs) ASSERT_GT(nSyncs, 0);
+    ASSERT_NO_FATAL_FAILURE(fVerifie(tabEntier, true, " (uncut)"));
+    // Cut once the writer is done: what it left unsynced is lost.
+    ASSERT_NO_FATAL_FAILURE(fPrepare());
+    const auto tabFin = fEcrivain([](CDisqueCoupable& cl) { cl.CoupeALaFin(); });
+    ASSERT_NO_FATAL_FAILURE(fVerifie(tabFin, bTout, " (at the end)"));
+    for (std::int64_t s = 1; s <= nSyncs; ++s) {
+      ASSERT_NO_FATAL_FAILURE(fPrepare());
+      const auto tab = fEcrivain([&](CDisqueCoupable& cl) { cl.ArmeSync(static_cast<std::uint64_t>(s), false, 0); });
+      ASSERT_NO_FATAL_FAILURE(fVerifie(tab, bTout, " (after sync " + std::to_string(s) + ", last report " +
+                                                       std::to_string(tab.empty() ? 0 : tab.back()) + ")"));
+    }
+    for (int i = 0; i < nAuHasard; ++i) {
+      nHasard = nHasard * 6364136223846793005ull + 1442695040888963407ull;
+      const std::uint64_t w = 1 + (nHasard >> 33) % static_cast<std::uint64_t>(nEcritures);
+      ASSERT_NO_FATAL_FAILURE(fPrepare());
+      const auto tab =
+          fEcrivain([&](CDisqueCoupable& cl) { cl.ArmeEcriture(w, true, static_cast<unsigned int>(i)); });
+      ASSERT_NO_FATAL_FAILURE(fVerifie(tab, bTout, " (before write " + std::to_string(w) + ", torn)"));
+    }
   }
 
   std::string m_sIlisible;
