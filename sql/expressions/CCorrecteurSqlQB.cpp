@@ -1,6 +1,7 @@
 #include "sql/expressions/CCorrecteurSqlQB.h"
 
 #include <cwchar>
+#include <cwctype>
 
 #include "include/IFichierGenerique.h"
 #include "include/IItem.h"
@@ -23,16 +24,6 @@
 namespace vj {
 
 namespace {
-
-bool bMemeNom(const wchar_t* a, const wchar_t* b) {
-  return STR_nCompareW(a != nullptr ? a : L"", b != nullptr ? b : L"", 3) == 0;
-}
-
-// The position of a column node's errors: its first token.
-tagRECT stPositionColonne(const CColonne& cl) {
-  return (cl.byGetFlags() & CColonne::kAVEC_TABLE) != 0 ? cl.clGetTokenTable().stGetPosition()
-                                                         : cl.clGetTokenColonne().stGetPosition();
-}
 
 void SetTexteVide(CAny* pcl) {
   if (pcl == nullptr) return;
@@ -70,12 +61,29 @@ struct STRubriqueEdition {
 
 CCorrecteurSqlQB::CCorrecteurSqlQB(CGestionErreur* pclErreur) : CCorrecteurSql(pclErreur, kCHECK_UNION_PREMIER) {}
 
+bool CCorrecteurSqlQB::s_bMemeNom(const wchar_t* a, const wchar_t* b) {
+  return STR_nCompareW(a != nullptr ? a : L"", b != nullptr ? b : L"", 3) == 0;
+}
+
+bool CCorrecteurSqlQB::s_bEgalI(const wchar_t* a, const wchar_t* b) {
+  if (a == nullptr || b == nullptr) return false;
+  for (; *a != 0 && *b != 0; ++a, ++b) {
+    if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
+  }
+  return *a == 0 && *b == 0;
+}
+
+tagRECT CCorrecteurSqlQB::s_stPositionColonne(const CColonne& cl) {
+  return (cl.byGetFlags() & CColonne::kAVEC_TABLE) != 0 ? cl.clGetTokenTable().stGetPosition()
+                                                         : cl.clGetTokenColonne().stGetPosition();
+}
+
 ICommandeForOp* CCorrecteurSqlQB::pclSRGetSousRequete(const wchar_t* pszNom, ICommandeForOp* piCommande) {
   if (piCommande == nullptr) return nullptr;
   const int n = piCommande->vnGetNbSousRequete();
   for (int i = 0; i < n; ++i) {
     ICommandeForOp* pi = piCommande->vpclGetSousRequete(i);
-    if (pi != nullptr && bMemeNom(pi->vpszGetNomRequete(), pszNom)) return pi;
+    if (pi != nullptr && s_bMemeNom(pi->vpszGetNomRequete(), pszNom)) return pi;
   }
   return nullptr;
 }
@@ -96,7 +104,7 @@ CInfoSelect* CCorrecteurSqlQB::_pclSRGetColonneSousRequete(ICommandeForOp* piSou
   const int n = piSousRequete->vnGetNbColonneSELECT();
   for (int i = 0; i < n; ++i) {
     CInfoSelect* pcl = piSousRequete->vpclGetInfoSelect(i);
-    if (pcl != nullptr && bMemeNom(pcl->vpszGetNomAlias(), pszColonne)) return pcl;
+    if (pcl != nullptr && s_bMemeNom(pcl->vpszGetNomAlias(), pszColonne)) return pcl;
   }
   return nullptr;
 }
@@ -105,7 +113,7 @@ bool CCorrecteurSqlQB::_bAppartientColonneSousRequete(const wchar_t* pszColonne,
   if (piSousRequete == nullptr) return false;
   const int n = piSousRequete->vnGetNbColonneSELECT();
   for (int i = 0; i < n; ++i) {
-    if (bMemeNom(piSousRequete->vpszGetNomAlias(i), pszColonne)) return true;
+    if (s_bMemeNom(piSousRequete->vpszGetNomAlias(i), pszColonne)) return true;
   }
   return false;
 }
@@ -132,7 +140,7 @@ IQBItemDescription* CCorrecteurExpression::__piItem(const wchar_t* pszColonne) c
 
 int CCorrecteurExpression::eExisteTable(const wchar_t* pszNom, ICommandeForOp*, tagRECT stPosition) {
   if (m_piTable == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stPosition));
-  if (bMemeNom(pszNom, m_piTable->pszGetLogicalName())) return 0;
+  if (s_bMemeNom(pszNom, m_piTable->pszGetLogicalName())) return 0;
   return s_nApresErreur(pclGetErreur()->bLeveErreur(9, stPosition, pszNom));
 }
 
@@ -140,7 +148,7 @@ int CCorrecteurExpression::eAppartientColonne(const wchar_t* pszColonne, CInfoFr
                                               tagRECT, tagRECT stColonne, signed char) {
   if (m_piTable == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stColonne));
   const wchar_t* pszFrom = pclFrom != nullptr ? pclFrom->pszGetNom() : L"";
-  if (bMemeNom(pszFrom, m_piTable->pszGetLogicalName())) {
+  if (s_bMemeNom(pszFrom, m_piTable->pszGetLogicalName())) {
     STItemQB st{__piItem(pszColonne)};
     if (st.pi != nullptr && !st.pi->bIsComposedKey() && !st.pi->vbIsComputedColumnAll()) return 0;
   }
@@ -158,7 +166,7 @@ bool CCorrecteurExpression::bIndiceColonneOk(const wchar_t*, const wchar_t* pszC
 }
 
 int CCorrecteurExpression::eRetrouveTable(CColonne& clColonne, ICommandeForOp*, signed char) {
-  const tagRECT stPosition = stPositionColonne(clColonne);
+  const tagRECT stPosition = s_stPositionColonne(clColonne);
   if (m_piTable == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stPosition));
   if (m_piTable->vbItemNameExists(clColonne.pszGetNomColonne())) {
     clColonne.SetNomTable(m_piTable->pszGetLogicalName());
@@ -191,7 +199,7 @@ bool CCorrecteurExpression::vbGetInfo(const wchar_t*, CTableauView*, const wchar
 
 int CCorrecteurExpressionEdit::eExisteTable(const wchar_t* pszNom, ICommandeForOp*, tagRECT stPosition) {
   if (m_piFichier == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stPosition));
-  if (bMemeNom(pszNom, m_piFichier->pszGetNom())) return 0;
+  if (s_bMemeNom(pszNom, m_piFichier->pszGetNom())) return 0;
   return s_nApresErreur(pclGetErreur()->bLeveErreur(9, stPosition, pszNom));
 }
 
@@ -199,7 +207,7 @@ int CCorrecteurExpressionEdit::eAppartientColonne(const wchar_t* pszColonne, CIn
                                                   tagRECT, tagRECT stColonne, signed char) {
   if (m_piFichier == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stColonne));
   const wchar_t* pszFrom = pclFrom != nullptr ? pclFrom->pszGetNom() : L"";
-  if (bMemeNom(pszFrom, m_piFichier->pszGetNom())) {
+  if (s_bMemeNom(pszFrom, m_piFichier->pszGetNom())) {
     STRubriqueEdition st{m_piFichier->piGetRubrique(pszColonne)};
     if (st.pi != nullptr && !st.pi->bEstCleComposee() && !st.pi->bEstCalculee()) return 0;
   }
@@ -217,7 +225,7 @@ bool CCorrecteurExpressionEdit::bIndiceColonneOk(const wchar_t*, const wchar_t* 
 }
 
 int CCorrecteurExpressionEdit::eRetrouveTable(CColonne& clColonne, ICommandeForOp*, signed char) {
-  const tagRECT stPosition = stPositionColonne(clColonne);
+  const tagRECT stPosition = s_stPositionColonne(clColonne);
   if (m_piFichier == nullptr) return s_nApresErreur(pclGetErreur()->bLeveErreur(77, stPosition));
   const wchar_t* pszFichier = m_piFichier->pszGetNom();
   if (m_piFichier->bRubriqueExiste(clColonne.pszGetNomColonne())) {
@@ -256,7 +264,7 @@ bool CCorrecteurExpressionEdit::vbGetInfo(const wchar_t*, CTableauView*, const w
 int CCorrecteurFiltreQB::eAppartientColonne(const wchar_t* pszColonne, CInfoFrom* pclFrom, ICommandeForOp*,
                                             tagRECT stTable, tagRECT stColonne, signed char) {
   const wchar_t* pszFrom = pclFrom != nullptr ? pclFrom->pszGetNom() : L"";
-  if (!bMemeNom(pszFrom, m_sTable.pszGet())) {
+  if (!s_bMemeNom(pszFrom, m_sTable.pszGet())) {
     return s_nApresErreur(pclGetErreur()->bLeveErreur(22, stTable, m_sTable.pszGet()));
   }
   if (m_piTableManager != nullptr && m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, nullptr, nullptr)) {
@@ -280,7 +288,7 @@ int CCorrecteurFiltreQB::eRetrouveTable(CColonne& clColonne, ICommandeForOp*, si
     return kTROUVEE;
   }
   pclGetErreur()->SetInfoColonne(m_sTable.pszGet(), clColonne.pszGetNomColonne());
-  return s_nApresErreur(pclGetErreur()->bLeveErreur(10, stPositionColonne(clColonne), clColonne.pszGetNomColonne(),
+  return s_nApresErreur(pclGetErreur()->bLeveErreur(10, s_stPositionColonne(clColonne), clColonne.pszGetNomColonne(),
                                                     m_sTable.pszGet()));
 }
 

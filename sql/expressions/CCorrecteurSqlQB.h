@@ -59,6 +59,19 @@ class CCorrecteurSqlQB : public CCorrecteurSql {
   // The answer after a raise: 1 when the check goes on, 2 when it stops.
   static int s_nApresErreur(bool bContinue) { return bContinue ? 1 : 2; }
 
+  // The table that every FROM may name without the analysis holding it,
+  // and its one column.
+  static constexpr const wchar_t* kDUAL = L"DUAL";
+  static constexpr const wchar_t* kDUMMY = L"dummy";
+  // Two names the same as table and column names compare (null as empty).
+  static bool s_bMemeNom(const wchar_t* a, const wchar_t* b);
+  // Two names the same, case ignored and nothing else (DUAL, dummy); never
+  // with a null one.
+  static bool s_bEgalI(const wchar_t* a, const wchar_t* b);
+  static bool s_bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
+  // The position of a column node's errors: its first token.
+  static tagRECT s_stPositionColonne(const CColonne& cl);
+
   int m_nGenre = kGENRE_SIMPLE;
 };
 

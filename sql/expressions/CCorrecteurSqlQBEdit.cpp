@@ -25,28 +25,6 @@ namespace vj {
 namespace {
 namespace edition {
 
-constexpr const wchar_t* kDUAL = L"DUAL";
-constexpr const wchar_t* kDUMMY = L"dummy";
-
-bool bMemeNom(const wchar_t* a, const wchar_t* b) {
-  return STR_nCompareW(a != nullptr ? a : L"", b != nullptr ? b : L"", 3) == 0;
-}
-
-bool bEgalI(const wchar_t* a, const wchar_t* b) {
-  if (a == nullptr || b == nullptr) return false;
-  for (; *a != 0 && *b != 0; ++a, ++b) {
-    if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
-  }
-  return *a == 0 && *b == 0;
-}
-
-bool bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
-
-tagRECT stPositionColonne(const CColonne& cl) {
-  return (cl.byGetFlags() & CColonne::kAVEC_TABLE) != 0 ? cl.clGetTokenTable().stGetPosition()
-                                                         : cl.clGetTokenColonne().stGetPosition();
-}
-
 // One reference on an analysis object, given back when the holder ends.
 template <class T>
 class CTenu {
@@ -68,13 +46,7 @@ class CTenu {
 }  // namespace edition
 }  // namespace
 
-using edition::bEgalI;
-using edition::bMemeNom;
-using edition::bVide;
 using edition::CTenu;
-using edition::kDUAL;
-using edition::kDUMMY;
-using edition::stPositionColonne;
 
 u16 CCorrecteurSqlQBEdit::s_wTypeCle(u16 wGenreCle, u32 dwOptions) {
   u16 w = wGenreCle == 1 ? 0x4000 : wGenreCle == 2 ? 0x2000 : wGenreCle == 3 ? 0xC000 : 0;
@@ -105,7 +77,7 @@ bool CCorrecteurSqlQBEdit::__bExisteFichier(const wchar_t* pszTable) const {
 }
 
 IFichierGenerique* CCorrecteurSqlQBEdit::__piGetFichier(const wchar_t* pszTable) const {
-  if (bVide(pszTable)) return nullptr;
+  if (s_bVide(pszTable)) return nullptr;
   if (m_piAnalyseGlobale != nullptr) return m_piAnalyseGlobale->piGetFichier(pszTable);
   return m_piAnalyse != nullptr ? m_piAnalyse->piGetFichier(pszTable) : nullptr;
 }
@@ -123,7 +95,7 @@ R CCorrecteurSqlQBEdit::__tLitRubrique(const wchar_t* pszTable, const wchar_t* p
 bool CCorrecteurSqlQBEdit::__bAppartientColonne(const wchar_t* pszColonne, const wchar_t* pszTable) const {
   CTenu<IFichierGenerique> clFichier(__piGetFichier(pszTable));
   if (clFichier) return clFichier->bRubriqueExiste(pszColonne);
-  return bEgalI(pszTable, kDUAL) && bEgalI(pszColonne, kDUMMY);
+  return s_bEgalI(pszTable, kDUAL) && s_bEgalI(pszColonne, kDUMMY);
 }
 
 // ---- Tables and columns.
@@ -131,7 +103,7 @@ bool CCorrecteurSqlQBEdit::__bAppartientColonne(const wchar_t* pszColonne, const
 int CCorrecteurSqlQBEdit::eExisteTable(const wchar_t* pszNom, ICommandeForOp* piCommande, tagRECT stPosition) {
   if (__bExisteFichier(pszNom)) return 0;
   if (piCommande != nullptr && _bSRExisteSousRequete(pszNom, piCommande)) return 0;
-  if (bEgalI(pszNom, kDUAL)) return 0;
+  if (s_bEgalI(pszNom, kDUAL)) return 0;
   pclGetErreur()->SetInfoTable(pszNom);
   return s_nApresErreur(pclGetErreur()->bLeveErreur(9, stPosition, pszNom));
 }
@@ -142,7 +114,7 @@ int CCorrecteurSqlQBEdit::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
   if (__bAppartientColonne(pszColonne, pszFrom)) return 0;
   if (bAlias && piCommande != nullptr) {
     const wchar_t* pszReel = piCommande->vpszGetNomFromAlias(pszColonne, pszFrom);
-    if (!bVide(pszReel) && __bAppartientColonne(pszReel, pszFrom)) return 0;
+    if (!s_bVide(pszReel) && __bAppartientColonne(pszReel, pszFrom)) return 0;
   }
   if (_bSRAppartientColonneSousRequete(pszColonne, pszFrom, piCommande)) return 0;
   const int e = eExisteTable(pszFrom, piCommande, stTable);
@@ -162,7 +134,7 @@ int CCorrecteurSqlQBEdit::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
   int i = 0;
-  while (i < nSelect && !bMemeNom(piCommande->vpszGetNomAlias(i), pszNom)) ++i;
+  while (i < nSelect && !s_bMemeNom(piCommande->vpszGetNomAlias(i), pszNom)) ++i;
   if (i >= nSelect) return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
   const CInfoSelect* pclSelect = piCommande->vpclGetInfoSelect(i);
   const int eGenre = pclSelect != nullptr ? pclSelect->eGetTypeRubrique() : CInfoSelect::kCOLONNE;
@@ -173,7 +145,7 @@ int CCorrecteurSqlQBEdit::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
   if (!piCommande->vbIsAliasColonne(i)) {
     return __eRetrouveTableInconnue(clColonne, piCommande, false) == kTROUVEE ? kTROUVEE : kALIAS_SELECT;
   }
-  if (!bVide(clColonne.pszGetNomTable())) return kTROUVEE;
+  if (!s_bVide(clColonne.pszGetNomTable())) return kTROUVEE;
   return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
 }
 
@@ -188,7 +160,7 @@ int CCorrecteurSqlQBEdit::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
                     (piCommande->eGetType() != 4 && _bSRAppartientColonneSousRequete(pszNom, pszFrom, piCommande));
     if (!bA) continue;
     if (nRetenue >= 0) {
-      return s_nApresErreur(pclGetErreur()->bLeveErreur(17, stPositionColonne(clColonne), pszNom));
+      return s_nApresErreur(pclGetErreur()->bLeveErreur(17, s_stPositionColonne(clColonne), pszNom));
     }
     nRetenue = i;
     if (bUsing && piCommande->vbIsColonneUtiliseParUsingouNatural(this, pszFrom, pszNom, nullptr)) break;
@@ -258,12 +230,12 @@ bool CCorrecteurSqlQBEdit::bRetrouveIndexFullText(ICommandeForOp*, const wchar_t
 // ---- The columns of one table.
 
 bool CCorrecteurSqlQBEdit::bGetDescriptionTable(const wchar_t* pszNom, ICommandeForOp* piCommande) {
-  if (m_piFichier != nullptr && !bVide(pszNom) && bMemeNom(pszNom, m_piFichier->pszGetNom())) return true;
+  if (m_piFichier != nullptr && !s_bVide(pszNom) && s_bMemeNom(pszNom, m_piFichier->pszGetNom())) return true;
   FinDescriptionTable();
   m_bDual = 0;
   m_piFichier = __piGetFichier(pszNom);
   if (m_piFichier != nullptr) {
-    if (bEgalI(pszNom, kDUAL)) m_bDual = 1;
+    if (s_bEgalI(pszNom, kDUAL)) m_bDual = 1;
     return true;
   }
   if (ICommandeForOp* pi = piCommande != nullptr ? pclSRGetSousRequete(pszNom, piCommande) : nullptr) {
@@ -272,7 +244,7 @@ bool CCorrecteurSqlQBEdit::bGetDescriptionTable(const wchar_t* pszNom, ICommande
     return true;
   }
   m_piSousRequete = nullptr;
-  if (bEgalI(pszNom, kDUAL)) {
+  if (s_bEgalI(pszNom, kDUAL)) {
     m_bDual = 1;
     return true;
   }

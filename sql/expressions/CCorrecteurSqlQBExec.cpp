@@ -22,30 +22,7 @@ namespace vj {
 
 namespace {
 
-constexpr const wchar_t* kDUAL = L"DUAL";
-constexpr const wchar_t* kDUMMY = L"dummy";
-
-bool bMemeNom(const wchar_t* a, const wchar_t* b) {
-  return STR_nCompareW(a != nullptr ? a : L"", b != nullptr ? b : L"", 3) == 0;
-}
-
-// Case ignored, nothing else: DUAL and dummy.
-bool bEgalI(const wchar_t* a, const wchar_t* b) {
-  if (a == nullptr || b == nullptr) return false;
-  for (; *a != 0 && *b != 0; ++a, ++b) {
-    if (std::towupper(static_cast<wint_t>(*a)) != std::towupper(static_cast<wint_t>(*b))) return false;
-  }
-  return *a == 0 && *b == 0;
-}
-
-bool bVide(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
-
 bool bErreurRemplie(const CXError& e) { return e.eGetErrorLevel() != CXError::ERRORLEVEL_NONE; }
-
-tagRECT stPositionColonne(const CColonne& cl) {
-  return (cl.byGetFlags() & CColonne::kAVEC_TABLE) != 0 ? cl.clGetTokenTable().stGetPosition()
-                                                         : cl.clGetTokenColonne().stGetPosition();
-}
 
 // The default value of an item or a select entry given to the caller's
 // value, unless it is that very value.
@@ -74,7 +51,7 @@ CCorrecteurSqlQBExec::~CCorrecteurSqlQBExec() {
 // ---- Descriptions.
 
 ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool* pbPretee) const {
-  if (!bVide(pszNom) && m_sCourante.bEstEgalI(pszNom)) {
+  if (!s_bVide(pszNom) && m_sCourante.bEstEgalI(pszNom)) {
     *pbPretee = false;
     return m_piCourante;
   }
@@ -130,7 +107,7 @@ R CCorrecteurSqlQBExec::__tLitItem(const wchar_t* pszTable, const wchar_t* pszCo
 int CCorrecteurSqlQBExec::eExisteTable(const wchar_t* pszNom, ICommandeForOp* piCommande, tagRECT stPosition) {
   if (m_piTableManager != nullptr && m_piTableManager->bSQL_TableNameExists(pszNom)) return 0;
   if (piCommande != nullptr && _bSRExisteSousRequete(pszNom, piCommande)) return 0;
-  if (bEgalI(pszNom, kDUAL)) return 0;
+  if (s_bEgalI(pszNom, kDUAL)) return 0;
   pclGetErreur()->SetInfoTable(pszNom);
   return s_nApresErreur(pclGetErreur()->bLeveErreur(9, stPosition, pszNom));
 }
@@ -183,14 +160,14 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
     _CXErrorModule28 clErreur;
     bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, &m_clCache, &clErreur);
     if (!bTrouve && bErreurRemplie(clErreur)) {
-      if (bEgalI(pszFrom, kDUAL) && bEgalI(pszColonne, kDUMMY) && !m_piTableManager->bSQL_TableNameExists(pszFrom)) {
+      if (s_bEgalI(pszFrom, kDUAL) && s_bEgalI(pszColonne, kDUMMY) && !m_piTableManager->bSQL_TableNameExists(pszFrom)) {
         return 0;
       }
       xThrowErrorSQL(&clErreur, 1);
     }
     if (!bTrouve && bAlias && piCommande != nullptr) {
       const wchar_t* pszReel = piCommande->vpszGetNomFromAlias(pszColonne, pszFrom);
-      if (!bVide(pszReel)) {
+      if (!s_bVide(pszReel)) {
         _CXErrorModule28 clErreur2;
         bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszReel, &m_clCache, &clErreur2);
         if (!bTrouve && bErreurRemplie(clErreur2)) xThrowErrorSQL(&clErreur2, 1);
@@ -208,7 +185,7 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
   int i = 0;
-  while (i < nSelect && !bMemeNom(piCommande->vpszGetNomAlias(i), pszNom)) ++i;
+  while (i < nSelect && !s_bMemeNom(piCommande->vpszGetNomAlias(i), pszNom)) ++i;
   if (i >= nSelect) return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
   const CInfoSelect* pclSelect = piCommande->vpclGetInfoSelect(i);
   const int eGenre = pclSelect != nullptr ? pclSelect->eGetTypeRubrique() : CInfoSelect::kCOLONNE;
@@ -220,7 +197,7 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
   if (!piCommande->vbIsAliasColonne(i)) {
     return __eRetrouveTableInconnue(clColonne, piCommande, false) == kTROUVEE ? kTROUVEE : kALIAS_SELECT;
   }
-  if (!bVide(clColonne.pszGetNomTable())) return kTROUVEE;
+  if (!s_bVide(clColonne.pszGetNomTable())) return kTROUVEE;
   return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
 }
 
@@ -240,7 +217,7 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
       _CXErrorModule28 clErreur;
       bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, &m_clCache, &clErreur);
       if (!bA && bErreurRemplie(clErreur)) {
-        if (bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && bEgalI(pszNom, kDUMMY) &&
+        if (s_bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && s_bEgalI(pszNom, kDUMMY) &&
             !m_piTableManager->bSQL_TableNameExists(kDUAL)) {
           bA = true;
         } else {
@@ -248,11 +225,11 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
         }
       }
     } else {
-      bA = bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && bEgalI(pszNom, kDUMMY);
+      bA = s_bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && s_bEgalI(pszNom, kDUMMY);
     }
     if (!bA) continue;
     if (nRetenue >= 0) {
-      return s_nApresErreur(pclGetErreur()->bLeveErreur(17, stPositionColonne(clColonne), pszNom));
+      return s_nApresErreur(pclGetErreur()->bLeveErreur(17, s_stPositionColonne(clColonne), pszNom));
     }
     nRetenue = i;
     if (bUsing && piCommande->vbIsColonneUtiliseParUsingouNatural(this, piCommande->vpszGetNomFrom(i), pszNom,
@@ -294,7 +271,7 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
                                      signed char bEcriture, tagRECT stColonne) {
   eType = 0;
   nTaille = 0;
-  if (bVide(pszTable)) return true;
+  if (s_bVide(pszTable)) return true;
   if (ICommandeForOp* piSous = piCommande != nullptr ? pclSRGetSousRequete(pszTable, piCommande) : nullptr) {
     CInfoSelect* pcl = _pclSRGetColonneSousRequete(piSous, pszColonne);
     if (pcl == nullptr) return true;
@@ -308,7 +285,7 @@ bool CCorrecteurSqlQBExec::vbGetInfo(const wchar_t* pszTable, CTableauView*, con
     return true;
   }
   // The column of DUAL where no table has that name: nothing to describe.
-  if (bEgalI(pszTable, kDUAL) && bEgalI(pszColonne, kDUMMY) && m_piTableManager != nullptr &&
+  if (s_bEgalI(pszTable, kDUAL) && s_bEgalI(pszColonne, kDUMMY) && m_piTableManager != nullptr &&
       !m_piTableManager->bSQL_TableNameExists(pszTable)) {
     return true;
   }
@@ -385,7 +362,7 @@ bool CCorrecteurSqlQBExec::bRetrouveIndexFullText(ICommandeForOp*, const wchar_t
 
 bool CCorrecteurSqlQBExec::bGetDescriptionTable(const wchar_t* pszNom, ICommandeForOp* piCommande) {
   if (m_piCourante != nullptr) {
-    if (!bVide(pszNom) && m_sCourante.bEstEgalI(pszNom)) return true;
+    if (!s_bVide(pszNom) && m_sCourante.bEstEgalI(pszNom)) return true;
     FinDescriptionTable();
   }
   ITableDesc* pi = nullptr;
@@ -406,7 +383,7 @@ bool CCorrecteurSqlQBExec::bGetDescriptionTable(const wchar_t* pszNom, ICommande
     m_sCourante = pszNom;
     return true;
   }
-  if (bEgalI(pszNom, kDUAL)) {
+  if (s_bEgalI(pszNom, kDUAL)) {
     m_sCourante = kDUAL;
     return true;
   }
