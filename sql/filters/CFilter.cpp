@@ -379,47 +379,41 @@ bool CFilter::__bFusionInterval(CInterval* a, CInterval* b) {
       *py = clPrefixe(y, n);
     }
   };
-  // The minimum: the higher one.
-  const CAny* pa = a->pclGetValMin();
-  const CAny* pb = b->pclGetValMin();
-  if (pb != nullptr) {
-    bool bPrend = pa == nullptr;
-    if (pa != nullptr) {
-      CAny x, y;
-      Meme(*pa, *pb, &x, &y);
-      if (bCompareAny(nEgalite, x, y)) {
-        bPrend = a->bMinIn();
-      } else {
-        bPrend = bDesc ? bCompareAny(nSuperieur, x, y) : bCompareAny(nInferieur, x, y);
+  // One end of a made b's when b's is the tighter (the higher minimum, the
+  // lower maximum, in the key's order) or, at equal values, when a's end is
+  // inclusive; a's open end takes b's inclusion while it is inclusive.
+  auto Resserre = [&](bool bMin) {
+    const CAny* pa = bMin ? a->pclGetValMin() : a->pclGetValMax();
+    const CAny* pb = bMin ? b->pclGetValMin() : b->pclGetValMax();
+    const bool bAIn = bMin ? a->bMinIn() : a->bMaxIn();
+    const bool bBIn = bMin ? b->bMinIn() : b->bMaxIn();
+    PFCOMPARE pfnPlusSerre = nInferieur;
+    if (bMin == bDesc) pfnPlusSerre = nSuperieur;
+    bool bPrend = false;
+    if (pb != nullptr) {
+      bPrend = pa == nullptr;
+      if (pa != nullptr) {
+        CAny x, y;
+        Meme(*pa, *pb, &x, &y);
+        bPrend = bCompareAny(nEgalite, x, y) ? bAIn : bCompareAny(pfnPlusSerre, x, y);
       }
-    }
-    if (bPrend) {
-      a->SetValMin(pb);
-      a->SetMinIn(b->bMinIn());
-    }
-  } else if (pa == nullptr && a->bMinIn()) {
-    a->SetMinIn(b->bMinIn());
-  }
-  pa = a->pclGetValMax();
-  pb = b->pclGetValMax();
-  if (pb != nullptr) {
-    bool bPrend = pa == nullptr;
-    if (pa != nullptr) {
-      CAny x, y;
-      Meme(*pa, *pb, &x, &y);
-      if (bCompareAny(nEgalite, x, y)) {
-        bPrend = a->bMaxIn();
-      } else {
-        bPrend = bDesc ? bCompareAny(nInferieur, x, y) : bCompareAny(nSuperieur, x, y);
+      if (bPrend) {
+        if (bMin)
+          a->SetValMin(pb);
+        else
+          a->SetValMax(pb);
       }
+    } else {
+      bPrend = pa == nullptr && bAIn;
     }
-    if (bPrend) {
-      a->SetValMax(pb);
-      a->SetMaxIn(b->bMaxIn());
-    }
-  } else if (pa == nullptr && a->bMaxIn()) {
-    a->SetMaxIn(b->bMaxIn());
-  }
+    if (!bPrend) return;
+    if (bMin)
+      a->SetMinIn(bBIn);
+    else
+      a->SetMaxIn(bBIn);
+  };
+  Resserre(true);
+  Resserre(false);
   if (a->pclGetValMin() == nullptr || a->pclGetValMax() == nullptr) return false;
   CAny x, y;
   Meme(*a->pclGetValMin(), *a->pclGetValMax(), &x, &y);

@@ -189,6 +189,10 @@ class CPreFilter {
   void __xAjouteCleComp(void* piItem, u32 nIndice, bool bPlageCourante);
   void __RechercheMeilleursCleComp(IDataAccess* piAcces);
   void __xConstruitValConditionCleComp(IDataAccess* piAcces);
+  // The bounds of the current range that a composed key's condition takes
+  // over piItem's components, in order: each one's first bound on it (IN
+  // aside), up to the first missing one and past no bound but an equality.
+  void __xAjouteBornesCleComp(IItem* piItem, CConditionCleComp* pcl);
   void __ResetValConditionCleComp(IDataAccess* piAcces);
   void __xChangeBorneCondCleCompFilter(IDataAccess* piAcces, CConditionCleComp* pcl);
   void __LibereCleComp();

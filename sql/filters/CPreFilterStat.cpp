@@ -309,36 +309,7 @@ void CPreFilter::__ReconsidereCleComp(IDataAccess* piAcces) {
   __RechercheMeilleursCleComp(piAcces);
 }
 
-void CPreFilter::__ResetValConditionCleComp(IDataAccess* piAcces) {
-  if (m_tabCleComp.empty()) return;
-  ITableDesc* piTable = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
-  for (CConditionCleComp* pcl : m_tabCleComp) {
-    pcl->VideTabBorne();
-    IItem* piItem = piTable != nullptr ? piTable->piSQLGetItem(static_cast<int>(pcl->nGetIndiceCle())) : nullptr;
-    if (piItem == nullptr) continue;
-    int nD = 0, nF = 0;
-    GetPlage(m_nPlage, &nD, &nF);
-    for (int c = 0; c < piItem->nGetNumComponents(); ++c) {
-      IItem* piComp = piItem->piGetComponent(c);
-      CBorne* pclTrouvee = nullptr;
-      for (int i = nD; i < nF && piComp != nullptr && pclTrouvee == nullptr; ++i) {
-        CBorne* pclB = tabGetListe()[i];
-        if (pclB->pclGetColonne() != nullptr && !pclB->bIsIn() && STR_nCompareW(pclB->pszGetNomColonne(), piComp->pszGetName(), 1) == 0)
-          pclTrouvee = pclB;
-      }
-      if (pclTrouvee == nullptr) break;
-      pcl->xAjouteBorne(pclTrouvee);
-      if (!pclTrouvee->bIsEgalite()) break;
-    }
-  }
-  __xConstruitValConditionCleComp(piAcces);
-}
-
-void CPreFilter::__xChangeBorneCondCleCompFilter(IDataAccess* piAcces, CConditionCleComp* pcl) {
-  ITableDesc* piTable = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
-  IItem* piItem = piTable != nullptr ? piTable->piSQLGetItem(static_cast<int>(pcl->nGetIndiceCle())) : nullptr;
-  if (piItem == nullptr) return;
-  pcl->VideTabBorne();
+void CPreFilter::__xAjouteBornesCleComp(IItem* piItem, CConditionCleComp* pcl) {
   int nD = 0, nF = 0;
   GetPlage(m_nPlage, &nD, &nF);
   for (int c = 0; c < piItem->nGetNumComponents(); ++c) {
@@ -353,6 +324,26 @@ void CPreFilter::__xChangeBorneCondCleCompFilter(IDataAccess* piAcces, CConditio
     pcl->xAjouteBorne(pclTrouvee);
     if (!pclTrouvee->bIsEgalite()) break;
   }
+}
+
+void CPreFilter::__ResetValConditionCleComp(IDataAccess* piAcces) {
+  if (m_tabCleComp.empty()) return;
+  ITableDesc* piTable = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
+  for (CConditionCleComp* pcl : m_tabCleComp) {
+    pcl->VideTabBorne();
+    IItem* piItem = piTable != nullptr ? piTable->piSQLGetItem(static_cast<int>(pcl->nGetIndiceCle())) : nullptr;
+    if (piItem == nullptr) continue;
+    __xAjouteBornesCleComp(piItem, pcl);
+  }
+  __xConstruitValConditionCleComp(piAcces);
+}
+
+void CPreFilter::__xChangeBorneCondCleCompFilter(IDataAccess* piAcces, CConditionCleComp* pcl) {
+  ITableDesc* piTable = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
+  IItem* piItem = piTable != nullptr ? piTable->piSQLGetItem(static_cast<int>(pcl->nGetIndiceCle())) : nullptr;
+  if (piItem == nullptr) return;
+  pcl->VideTabBorne();
+  __xAjouteBornesCleComp(piItem, pcl);
   pcl->xConstruitValCondition(piAcces);
   pcl->xFormateIndex(piAcces, false);
 }
