@@ -386,6 +386,17 @@ class COpExpression : public CVJUnknown, public CNoeud {
     return nullptr;
   }
 
+  // The same over places: fPlace(i) gives the slot at place i, null past
+  // the last one.
+  template <typename F>
+  static COpExpression** s_ppclPlaceSuivante(F&& fPlace, unsigned int& n) {
+    while (COpExpression** pp = fPlace(n)) {
+      ++n;
+      if (*pp != nullptr) return pp;
+    }
+    return nullptr;
+  }
+
   // Evaluates the node into a fresh value that then replaces the one held;
   // when evaluation throws, the value held stays as it was.
   void EvalueDansNouvelleValeur();

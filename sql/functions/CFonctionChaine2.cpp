@@ -146,19 +146,12 @@ COpExpression** CFonctionChaine2::__ppclPlace(unsigned int n) const {
 }
 
 const COpExpression* CFonctionChaine2::vpclGetOperande(unsigned int& n) const {
-  while (COpExpression** ppcl = __ppclPlace(n)) {
-    ++n;
-    if (*ppcl != nullptr) return *ppcl;
-  }
-  return nullptr;
+  COpExpression** ppcl = s_ppclPlaceSuivante([this](unsigned int i) { return __ppclPlace(i); }, n);
+  return ppcl != nullptr ? *ppcl : nullptr;
 }
 
 COpExpression** CFonctionChaine2::vppclGetOperande(unsigned int& n) {
-  while (COpExpression** ppcl = __ppclPlace(n)) {
-    ++n;
-    if (*ppcl != nullptr) return ppcl;
-  }
-  return nullptr;
+  return s_ppclPlaceSuivante([this](unsigned int i) { return __ppclPlace(i); }, n);
 }
 
 // ---- Types and size.

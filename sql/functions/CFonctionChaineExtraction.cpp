@@ -237,19 +237,12 @@ COpExpression** CFonctionChaineExtraction::__ppclPlace(unsigned int n) const {
 }
 
 const COpExpression* CFonctionChaineExtraction::vpclGetOperande(unsigned int& n) const {
-  while (COpExpression** ppcl = __ppclPlace(n)) {
-    ++n;
-    if (*ppcl != nullptr) return *ppcl;
-  }
-  return nullptr;
+  COpExpression** ppcl = s_ppclPlaceSuivante([this](unsigned int i) { return __ppclPlace(i); }, n);
+  return ppcl != nullptr ? *ppcl : nullptr;
 }
 
 COpExpression** CFonctionChaineExtraction::vppclGetOperande(unsigned int& n) {
-  while (COpExpression** ppcl = __ppclPlace(n)) {
-    ++n;
-    if (*ppcl != nullptr) return ppcl;
-  }
-  return nullptr;
+  return s_ppclPlaceSuivante([this](unsigned int i) { return __ppclPlace(i); }, n);
 }
 
 // ---- Type and size.
