@@ -66,6 +66,24 @@ class CFonctionChaine : public COpExpression {
   virtual bool _vbGetEval(CXYString<wchar_t>*) const { return true; }
   // The argument's value v becomes the result.
   void _Transforme(CAny* v);
+  // A copy of the node that fNouveau(pcl1) makes over pcl1, a copy of the
+  // first operand (null for none) held here until the new node holds it,
+  // so that a failed construction frees it once; then given what every
+  // node copies.
+  template <typename F>
+  auto _pclDupliqueSurOp1(signed char b1, signed char b2, F&& fNouveau) const {
+    COpExpression* pcl1 = s_pclPrend(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr);
+    decltype(fNouveau(pcl1)) pcl = nullptr;
+    try {
+      pcl = fNouveau(pcl1);
+    } catch (...) {
+      s_Libere(pcl1);
+      throw;
+    }
+    s_Libere(pcl1);
+    DuplicationVers(pcl);
+    return pcl;
+  }
 
  private:
   // Scratch value for the size of SPACE over a constant.

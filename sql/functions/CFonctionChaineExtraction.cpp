@@ -719,19 +719,9 @@ COpExpression* CFonctionChaineExtraction::pclRemplaceParametre(CParameterValueSe
 // ---- Copies.
 
 COpExpression* CFonctionChaineExtraction::Duplique(signed char b1, signed char b2) const {
-  // Held here until the new node holds it, so that a failed construction
-  // frees it once.
-  COpExpression* pcl1 = s_pclPrend(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr);
-  CFonctionChaineExtraction* pcl = nullptr;
-  try {
-    pcl = new CFonctionChaineExtraction(this, b2, pcl1, m_piCommande);
-  } catch (...) {
-    s_Libere(pcl1);
-    throw;
-  }
-  s_Libere(pcl1);
-  DuplicationVers(pcl);
-  return pcl;
+  return _pclDupliqueSurOp1(b1, b2, [&](COpExpression* pcl1) {
+    return new CFonctionChaineExtraction(this, b2, pcl1, m_piCommande);
+  });
 }
 
 void CFonctionChaineExtraction::vxCopyContext(CContext* pclContexte, CFonctionChaineExtraction* pclSource,

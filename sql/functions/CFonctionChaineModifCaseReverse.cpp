@@ -190,17 +190,8 @@ void CFonctionChaineModifCaseReverse::vxNormalize(CXYString<wchar_t>* pclSortie,
 // ---- Copies.
 
 COpExpression* CFonctionChaineModifCaseReverse::Duplique(signed char b1, signed char b2) const {
-  COpExpression* pcl1 = s_pclPrend(m_pclOp1 != nullptr ? m_pclOp1->Duplique(b1, b2) : nullptr);
-  CFonctionChaineModifCaseReverse* pcl = nullptr;
-  try {
-    pcl = new CFonctionChaineModifCaseReverse(m_eOp, pcl1, m_piCommande);
-  } catch (...) {
-    s_Libere(pcl1);
-    throw;
-  }
-  s_Libere(pcl1);
-  DuplicationVers(pcl);
-  return pcl;
+  return _pclDupliqueSurOp1(
+      b1, b2, [&](COpExpression* pcl1) { return new CFonctionChaineModifCaseReverse(m_eOp, pcl1, m_piCommande); });
 }
 
 void CFonctionChaineModifCaseReverse::vxCopyContext(CContext* pclContexte, CFonctionChaineModifCaseReverse* pclSource,
