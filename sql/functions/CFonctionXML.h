@@ -21,6 +21,7 @@
 
 namespace vj {
 
+class CXError;
 class ICheminXPath;
 class IGestionnaireXML;
 
