@@ -108,6 +108,7 @@ void CLocks::ReinitLocks() {
   m_clTable.RemoveAll();
   m_clTrs.RemoveAll();
   m_tabPartages.clear();
+  m_tabIntentions.clear();
   if (m_bMonoUser && m_pclFile != nullptr) m_pclFile->xSetSizeOwned(false);
   m_bMonoUser = false;
   m_bZoneFichier = false;
@@ -193,6 +194,66 @@ bool CLocks::__bTourPossible(int* pnEssais) {
     __Attente();
   }
   return false;
+}
+
+// ---- W locks held by intent bytes ---------------------------------------------------------
+
+bool CLocks::__bEnIntention(i64 X, u64 N) const {
+  const auto it = m_tabIntentions.find(X);
+  return it != m_tabIntentions.end() && it->second == N;
+}
+
+bool CLocks::__bPrendIntention() {
+  const i64 X = m_clProbe.m_nOffset;
+  const u64 N = m_clProbe.m_nSize;
+  if (N < 2 || m_nMethode == LOCKMETHOD_TOUR) return false;
+  const i64 n = static_cast<i64>(N);
+  const bool bAvant = __bEnIntention(X - n, N);
+  const bool bApres = __bEnIntention(X + n, N);
+  // The first of a run holds its write byte: taken first, it is the usual
+  // form of the lock when the intent bytes cannot be had.
+  if (!bAvant && !__bLock(X + m_nB + 2, 1)) return false;
+  const i64 nDebut = bAvant ? X - n + 2 : X + 1;
+  const i64 nFin = bApres ? X + n : X + 1;
+  if (!__bLock(nDebut, static_cast<u64>(nFin - nDebut + 1))) return !bAvant;
+  try {
+    m_tabIntentions.emplace(X, N);
+  } catch (...) {
+    // The range stops short of the neighbours' intent bytes.
+    __bUnlock(nDebut, static_cast<u64>(nFin - nDebut + 1));
+    if (!bAvant) __bUnlock(X + m_nB + 2, 1);
+    throw;
+  }
+  // The next zone no longer begins its run.
+  if (bApres) __bUnlock(X + n + m_nB + 2, 1);
+  return true;
+}
+
+void CLocks::__RetireIntention(i64 X, u64 N, bool bGardeEcriture) {
+  if (!__bEnIntention(X, N)) return;
+  const i64 n = static_cast<i64>(N);
+  const bool bAvant = __bEnIntention(X - n, N);
+  const bool bApres = __bEnIntention(X + n, N);
+  if (m_pclRW == nullptr && !m_bMonoUser) {
+    // A write byte is taken before any byte goes, so that the zones stay
+    // held throughout: only a direct exclusive lock of another process,
+    // which gives way when it meets the intent byte, holds it meanwhile.
+    const auto PrendEcriture = [this](i64 o, unsigned int nPoint) {
+      for (int i = 0; i < 102; ++i) {
+        if (__bLock(o, 1)) return;
+        __Attente();
+      }
+      __xErreur(kLOCKS_ERR_CONFLIT, nPoint, fichiers::kViolationPartage);
+    };
+    if (bGardeEcriture && bAvant) PrendEcriture(X + m_nB + 2, 34);
+    // The next zone begins its run now.
+    if (bApres) PrendEcriture(X + n + m_nB + 2, 35);
+    const i64 nDebut = bAvant ? X - n + 2 : X + 1;
+    const i64 nFin = bApres ? X + n : X + 1;
+    __bUnlock(nDebut, static_cast<u64>(nFin - nDebut + 1));
+    if (!bGardeEcriture && !bAvant) __bUnlock(X + m_nB + 2, 1);
+  }
+  m_tabIntentions.erase(X);
 }
 
 bool CLocks::_bSetShareLock() {
@@ -333,7 +394,16 @@ std::vector<std::pair<i64, i64>> CLocks::__tabOctetsTenus() const {
     const i64 X = pcl->m_nOffset;
     const u64 N = pcl->m_nSize;
     switch (pcl->nGetEffectiveType()) {
-      case LT_W: Ajoute(X + m_nB + 2, 1); break;
+      case LT_W:
+        if (__bEnIntention(X, N)) {
+          const i64 n = static_cast<i64>(N);
+          // Its intent byte, with the bytes up to the next one's in its run.
+          Ajoute(X + 1, __bEnIntention(X + n, N) ? N : 1);
+          if (!__bEnIntention(X - n, N)) Ajoute(X + m_nB + 2, 1);
+        } else {
+          Ajoute(X + m_nB + 2, 1);
+        }
+        break;
       case LT_RW:
       case LT_EXCLUSIF:
         if (m_nMethode == LOCKMETHOD_TOUR) Ajoute(X + m_nB + 1, 1);
@@ -766,6 +836,9 @@ void CLocks::_xChangeLockType(CLockDesc* pclHeld, int nBudget) {
     return;
   }
   if (d == LT_PARTAGE) return;
+  // A zone of a run takes its write byte and leaves the run first: the
+  // changes below start from the usual form.
+  if (a == LT_W) __RetireIntention(pclHeld->m_nOffset, pclHeld->m_nSize, true);
   if (a == LT_W)
     _xChangeWLockZone(pclHeld, nBudget);
   else if (a == LT_RW)
@@ -877,7 +950,9 @@ int CLocks::xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffse
       __xErreur(kLOCKS_ERR_CONFLIT, 26, fichiers::kViolationPartage);
     bool bOk;
     if (eEffectif == LT_W)
-      bOk = _bSetReadLock(bInconnue);
+      // A transaction's lock of a record it adds joins the run of the
+      // records it added before.
+      bOk = (bInconnue && d >= LT_W && __bPrendIntention()) || _bSetReadLock(bInconnue);
     else if (eEffectif == LT_RW)
       bOk = _bSetExclusiveLock();
     else
@@ -891,7 +966,9 @@ int CLocks::xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffse
   } catch (...) {
     delete pcl;
     if (!m_bMonoUser) {
-      if (eEffectif == LT_W)
+      if (eEffectif == LT_W && __bEnIntention(nOffset, nSize))
+        __RetireIntention(nOffset, nSize, false);
+      else if (eEffectif == LT_W)
         _DeleteReadLock();
       else
         _bDeleteExclusiveLock();
@@ -931,7 +1008,9 @@ bool CLocks::__bUserUnlockDesc(CLockDesc* pcl, int nMode) {
   // (taken again after region 3): only an RW or mono-user lock, which covers
   // them, keeps them.
   const int eEffectif = pcl->nGetEffectiveType();
-  if (eEffectif == LT_W && m_pclRW == nullptr && !m_bMonoUser)
+  if (eEffectif == LT_W && __bEnIntention(pcl->m_nOffset, pcl->m_nSize))
+    __RetireIntention(pcl->m_nOffset, pcl->m_nSize, false);
+  else if (eEffectif == LT_W && m_pclRW == nullptr && !m_bMonoUser)
     _DeleteReadLock();
   else if (eEffectif == LT_RW && m_pclRW == nullptr && !m_bMonoUser)
     _bDeleteExclusiveLock();
@@ -1011,6 +1090,8 @@ void CLocks::__xDeleteLocksWhere(F bConcerne, int nMode) {
   if (m_bMonoUser) {
     for (CLockDesc* pcl : m_clTable.tabAll()) {
       if (!bConcerne(pcl)) continue;
+      if (pcl->nGetEffectiveType() == LT_W && __bEnIntention(pcl->m_nOffset, pcl->m_nSize))
+        m_tabIntentions.erase(pcl->m_nOffset);
       m_clTable.bRemove(pcl);
       pcl->dwRelease();
     }
@@ -1043,6 +1124,7 @@ void CLocks::xDeleteAllLocksSetByContext(unsigned int nCtx) {
 void CLocks::xDeleteAllLocks() {
   if (m_bMonoUser) {
     m_clTable.RemoveAll();
+    m_tabIntentions.clear();
     __ReleaseDesc(&m_pclW);
     __ReleaseDesc(&m_pclRW);
     return;
@@ -1062,6 +1144,9 @@ void CLocks::xDeleteAllLocks() {
 
 void CLocks::xReLockAll(unsigned int nCtx) {
   m_tabPartages.clear();
+  // The reopened file lost every byte: the zones of runs are taken again in
+  // the usual form.
+  m_tabIntentions.clear();
   if (m_bMonoUser) {
     __SetProbe(nullptr, nCtx, 0, static_cast<u64>(2 * m_nB + 1), LT_DIRECT, 0);
     __xLockFileMONOUSER(nCtx);

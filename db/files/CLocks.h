@@ -24,6 +24,20 @@
 // lock still lets other processes read the header. A W file lock holds
 // region 2; an RW or mono-user lock holds the three.
 //
+// The W locks a transaction keeps on the records it adds past the end of the
+// file are held in a second form, so that the system's lock list does not
+// grow with the transaction (the system walks the whole list at every lock
+// call). Such a record holds its intent byte X + 1 instead of its write
+// byte, which stops every other process's W, exclusive and direct exclusive
+// lock of it and every lock test of it as the write byte does, and leaves
+// its share bytes to readers. Records of this form that follow each other
+// in the file are one run, held by one range from the first one's intent
+// byte to the last one's (the bytes between are no zone's); the first
+// record of a run holds its write byte as well, so that a whole-file lock
+// of another process, which needs region 3, still fails. A run is two
+// locks of the system however long it is. Any other change of such a
+// record's lock takes its write byte first and leaves the run.
+//
 // Probes that ask whether another process holds bytes use the file layer's
 // lock test: they take and free nothing, so they never drop a byte that
 // another context of this process holds. Taking a W lock frees region 3
@@ -238,6 +252,17 @@ class CLocks : public CLocksE {
   void _bDeleteExclusiveLock();
   void _DeleteDirectExclusiveLock();
   bool __bTourPossible(int* pnEssais);
+  // ---- The runs of W locks held by intent bytes (records added in a
+  // transaction).
+  bool __bEnIntention(i64 X, u64 N) const;
+  // Takes the W lock of the probe's zone in that form; false when its bytes
+  // cannot be had (the caller then takes the write byte).
+  bool __bPrendIntention();
+  // The zone leaves its run: its neighbours keep theirs (the next one takes
+  // its write byte when it becomes a run's first), its own intent byte goes,
+  // and its write byte is held after (bGardeEcriture) or freed. Under a
+  // file lock that covers the zones only the record of the runs changes.
+  void __RetireIntention(i64 X, u64 N, bool bGardeEcriture);
   // The physical lock of a stored description's effective type, after the
   // process lost its bytes (a reopened file); false when it cannot be had.
   bool __bRelockDesc(CLockDesc* pcl);
@@ -319,6 +344,8 @@ class CLocks : public CLocksE {
     int nNombre;
   };
   std::map<std::pair<i64, u64>, STPartage> m_tabPartages;
+  // The zones whose W lock is held by its intent byte, by offset (size).
+  std::map<i64, u64> m_tabIntentions;
 };
 
 }  // namespace vj

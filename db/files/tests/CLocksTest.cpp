@@ -2,10 +2,13 @@
 // test from another process; whole-file and zone locks between processes
 // and between the contexts of one process; probes that free nothing.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/ProcessusTest.h"
@@ -45,6 +48,24 @@ int nVerifieOctets(const std::string& sChemin, std::vector<STOctets> tab) {
     return 0;
   });
   return cl.nAttend();
+}
+
+// The locks of the system on the file, of every process (the kernel's list).
+int nVerrousSysteme(const std::string& sChemin) {
+  struct stat st {};
+  if (::stat(sChemin.c_str(), &st) != 0) return -1;
+  const std::string sInode = ":" + std::to_string(st.st_ino);
+  std::ifstream f("/proc/locks");
+  int n = 0;
+  for (std::string sLigne; std::getline(f, sLigne);) {
+    std::istringstream is(sLigne);
+    std::string sChamp;
+    for (int i = 0; i < 6 && is >> sChamp; ++i) {
+    }
+    if (sChamp.size() > sInode.size() && sChamp.compare(sChamp.size() - sInode.size(), sInode.size(), sInode) == 0)
+      ++n;
+  }
+  return n;
 }
 
 class Verrous : public FichiersQB {
@@ -524,5 +545,211 @@ TEST_F(Verrous, ForbiddenModificationsHoldTheHeaderZone) {
 }
 
 }  // namespace
+
+// The W locks a transaction keeps on the records it adds: a run of records
+// that follow each other holds two locks of the system, and each of its
+// records stays locked for another process as a W lock keeps it: no W,
+// exclusive or direct lock of it, no whole-file lock, reading allowed.
+class VerrousAjoutes : public Verrous {
+ protected:
+  void SetUp() override {
+    Verrous::SetUp();
+    n = static_cast<i64>(N);
+    for (i64 i = 0; i < 5; ++i) o[i] = m_pclFic->_oRecordNumber2RecordOffset(4 + i);
+    ASSERT_EQ(o[1], o[0] + n);
+    nBase = nVerrousSysteme(Chemin());
+  }
+  void Ajoute(int i) {
+    EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, o[i], N, CLocksE::LT_W, CLocksE::LT_W, true); }), 0u);
+  }
+  void Libere(int i) { L->xUserUnlockZone(1, o[i], N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS); }
+  // From another process: what each record i of the mask allows.
+  int nAutreProcessus(std::vector<int> tabTenus, std::vector<int> tabLibres) {
+    const std::wstring sChemin = W(L"verrous.fic");
+    CProcessusEnfant cl([&] {
+      CQBManager clManager;
+      gpclQBManager = &clManager;
+      clManager.SetHNbEssais(1);
+      CFileFic clAutre(pclDescriptionTest());
+      clAutre.SetCryptKey(kCLE_TEST);
+      OuvreFic(clAutre, sChemin.c_str(), false);
+      CLocks* pcl = clAutre.pclGetLocks();
+      CDataAccess clAcces(7);
+      int nCas = 0;
+      for (int i : tabTenus) {
+        const i64 oi = o[i];
+        ++nCas;
+        if (!pcl->bZoneLocked(7, oi, N, 1)) return nCas;
+        ++nCas;
+        if (nErreurDe([&] { pcl->xeUserLockZone(&clAcces, 7, oi, N, CLocksE::LT_W, 0); }) != 71311) return nCas;
+        ++nCas;
+        if (nErreurDe([&] { pcl->xLockZone(7, oi, N, CLocksE::LT_EXCLUSIF, 0); }) != 71311) return nCas;
+        ++nCas;
+        if (nErreurDe([&] { pcl->xLockZone(7, oi, N, CLocksE::LT_DIRECT, 0); }) != 71311) return nCas;
+        ++nCas;
+        if (nErreurDe([&] { pcl->xLockZone(7, oi, N, CLocksE::LT_PARTAGE, 0); }) != 0) return nCas;
+        pcl->xUnlockZone(7, oi, N, CLocksE::LT_PARTAGE);
+      }
+      for (int i : tabLibres) {
+        const i64 oi = o[i];
+        ++nCas;
+        if (pcl->bZoneLocked(7, oi, N, 1)) return nCas;
+        ++nCas;
+        if (nErreurDe([&] { pcl->xeUserLockZone(&clAcces, 7, oi, N, CLocksE::LT_W, 0); }) != 0) return nCas;
+        pcl->xUserUnlockZone(7, oi, N, CLocksE::DELETE_USER);
+      }
+      ++nCas;
+      if (!tabTenus.empty() && nErreurDe([&] { pcl->xeLockFile(&clAcces, 7, CLocksE::LT_W); }) == 0) return nCas;
+      pcl->xDeleteAllLocks();
+      gpclQBManager = nullptr;
+      return 0;
+    });
+    return cl.nAttend();
+  }
+  // The locks of the system the file holds before (its opening's).
+  int nVerrous() const { return nVerrousSysteme(Chemin()) - nBase; }
+  i64 n = 0;
+  i64 o[5] = {};
+  int nBase = 0;
+};
+
+TEST_F(VerrousAjoutes, ARunIsTwoLocksAndEachOfItsRecordsStaysLocked) {
+  for (int i = 0; i < 5; ++i) Ajoute(i);
+  EXPECT_EQ(L->nGetNbZoneLocks(), 5u);
+  EXPECT_EQ(nVerrous(), 2);
+  // The intent bytes from the first to the last, the first one's write
+  // byte; no other write byte, no share byte.
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0] + 1, o[4] - o[0] + 1, true},
+                                      {o[0], 1, false},
+                                      {o[4] + 2, 1, false},
+                                      {o[0] + B + 2, 1, true},
+                                      {o[0] + B + 3, n - 2, false},
+                                      {o[1] + B + 1, o[4] - o[1] + n, false}}),
+            0);
+  EXPECT_EQ(nAutreProcessus({0, 1, 2, 3, 4}, {}), 0);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, o[i], N, CLocksE::GETLOCK_TRS), CLocksE::LT_W);
+}
+
+TEST_F(VerrousAjoutes, ARecordLeavingItsRunLeavesTheOthersLocked) {
+  for (int i = 0; i < 5; ++i) Ajoute(i);
+  // The middle one: two runs, the second one's first takes its write byte.
+  Libere(2);
+  EXPECT_EQ(nVerrous(), 4);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0] + 1, o[1] - o[0] + 1, true},
+                                      {o[1] + 2, o[3] - o[1] - 1, false},
+                                      {o[3] + 1, o[4] - o[3] + 1, true},
+                                      {o[2] + B + 2, n - 1, false},
+                                      {o[3] + B + 2, 1, true},
+                                      {o[4] + B + 2, 1, false}}),
+            0);
+  EXPECT_EQ(nAutreProcessus({0, 1, 3, 4}, {2}), 0);
+  // The first one: the next becomes its run's first.
+  Libere(0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0], n + 1, false},
+                                      {o[1] + 1, 1, true},
+                                      {o[0] + B + 2, n - 1, false},
+                                      {o[1] + B + 2, 1, true}}),
+            0);
+  // The last one: the run's first keeps its byte.
+  Libere(4);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[3] + 1, 1, true}, {o[3] + 2, n, false}, {o[3] + B + 2, 1, true},
+                                      {o[4] + B + 2, 1, false}}),
+            0);
+  EXPECT_EQ(nAutreProcessus({1, 3}, {0, 2, 4}), 0);
+  L->xDeleteAllLocks();
+  EXPECT_EQ(L->nGetNbZoneLocks(), 0u);
+  EXPECT_EQ(nVerrous(), 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0], o[4] - o[0] + n, false}, {o[0] + B, o[4] - o[0] + n + 2, false}}), 0);
+}
+
+TEST_F(VerrousAjoutes, AChangeOfARecordOfARunTakesItsWriteByteFirst) {
+  for (int i = 0; i < 3; ++i) Ajoute(i);
+  // A short write of the middle one, as an update of the record does.
+  L->xLockZone(1, o[1], N, CLocksE::LT_EXCLUSIF, 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[1] + 1, 1, true}, {o[1] + B + 2, n - 1, true}, {o[0] + 2, n - 1, false}}),
+            0);
+  L->xUnlockZone(1, o[1], N, CLocksE::LT_EXCLUSIF);
+  EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, o[1], N, CLocksE::GETLOCK_TRS), CLocksE::LT_W);
+  // Back to a W lock in the usual form: its write byte alone.
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0] + 1, 1, true},
+                                      {o[0] + 2, o[2] - o[0] - 1, false},
+                                      {o[2] + 1, 1, true},
+                                      {o[1] + B + 2, 1, true},
+                                      {o[1] + B + 3, n - 2, false},
+                                      {o[0] + B + 2, 1, true},
+                                      {o[2] + B + 2, 1, true}}),
+            0);
+  EXPECT_EQ(nAutreProcessus({0, 1, 2}, {3}), 0);
+  // A user lock RW over the transaction's, dropped again.
+  L->xeUserLockZone(&m_clA, 1, o[2], N, CLocksE::LT_RW, 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[2] + 1, 1, true}, {o[2] + B + 2, n - 1, true}}), 0);
+  L->xUserUnlockZone(1, o[2], N, CLocksE::DELETE_USER);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[2] + 1, 1, false}, {o[2] + B + 2, 1, true}}), 0);
+  L->xDeleteAllLocks();
+  EXPECT_EQ(nVerrous(), 0);
+}
+
+TEST_F(VerrousAjoutes, ARunKeepsItsBytesThroughFileLocksAndAReopening) {
+  for (int i = 0; i < 3; ++i) Ajoute(i);
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0] + 1, o[2] - o[0] + 1, true},
+                                      {o[0] + B + 2, 1, true},
+                                      {o[1] + B + 2, 1, false},
+                                      {o[2] + 2, 1, false},
+                                      {Z + B + 2, 1, false}}),
+            0);
+  EXPECT_EQ(nVerrous(), 2);
+  m_pclFic->xReopen(1, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                    IXStream::FLAG_AUCUN);
+  // Taken again in the usual form.
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0] + 1, 1, false}, {o[0] + B + 2, 1, true}, {o[1] + B + 2, 1, true},
+                                      {o[2] + B + 2, 1, true}}),
+            0);
+  EXPECT_EQ(nAutreProcessus({0, 1, 2}, {3}), 0);
+  L->xDeleteAllLocks();
+  EXPECT_EQ(nVerrous(), 0);
+}
+
+TEST_F(VerrousAjoutes, WithoutATransactionOrPastAnotherProcessItIsTheWriteByte) {
+  // Not a transaction's lock: the usual form.
+  EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, o[0], N, CLocksE::LT_W, 0, true); }), 0u);
+  EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, o[1], N, CLocksE::LT_W, 0, true); }), 0u);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0] + 1, 1, false}, {o[1] + 1, 1, false}, {o[0] + B + 2, 1, true},
+                                      {o[1] + B + 2, 1, true}}),
+            0);
+  L->xDeleteAllLocks();
+  // Another process holding the next record's intent byte: that record
+  // takes its write byte alone and begins no run.
+  Ajoute(0);
+  const std::string sChemin = Chemin();
+  const i64 nIntention = o[1] + 1;
+  CProcessusEnfant clEnfant([sChemin, nIntention] {
+    const int fd = ::open(sChemin.c_str(), O_RDWR);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = nIntention;
+    fl.l_len = 1;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0) return 1;
+    CProcessusEnfant::Rapporte(1);
+    (void)CProcessusEnfant::bAttendSignal();
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  Ajoute(1);
+  Ajoute(2);
+  clEnfant.Signale();
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0] + 1, 1, true},
+                                      {o[0] + 2, o[2] - o[0] - 1, false},
+                                      {o[2] + 1, 1, true},
+                                      {o[1] + B + 2, 1, true},
+                                      {o[2] + B + 2, 1, true}}),
+            0);
+  L->xDeleteAllLocks();
+  EXPECT_EQ(nVerrous(), 0);
+}
 
 }  // namespace vj::test
