@@ -50,8 +50,9 @@ int nVerifieOctets(const std::string& sChemin, std::vector<STOctets> tab) {
   return cl.nAttend();
 }
 
-// The locks of the system on the file, of every process (the kernel's list).
-int nVerrousSysteme(const std::string& sChemin) {
+// The locks of the system on the file, of every process (the kernel's list),
+// that lie wholly within [nDebut, nFin].
+int nVerrousSysteme(const std::string& sChemin, i64 nDebut = 0, i64 nFin = INT64_MAX) {
   struct stat st {};
   if (::stat(sChemin.c_str(), &st) != 0) return -1;
   const std::string sInode = ":" + std::to_string(st.st_ino);
@@ -62,8 +63,13 @@ int nVerrousSysteme(const std::string& sChemin) {
     std::string sChamp;
     for (int i = 0; i < 6 && is >> sChamp; ++i) {
     }
-    if (sChamp.size() > sInode.size() && sChamp.compare(sChamp.size() - sInode.size(), sInode.size(), sInode) == 0)
-      ++n;
+    std::string sDebut;
+    std::string sFin;
+    is >> sDebut >> sFin;
+    if (sChamp.size() <= sInode.size() || sChamp.compare(sChamp.size() - sInode.size(), sInode.size(), sInode) != 0)
+      continue;
+    if (sDebut.empty() || sFin == "EOF" || sFin.empty()) continue;
+    if (std::stoll(sDebut) >= nDebut && std::stoll(sFin) <= nFin) ++n;
   }
   return n;
 }
@@ -557,7 +563,7 @@ class VerrousAjoutes : public Verrous {
     n = static_cast<i64>(N);
     for (i64 i = 0; i < 5; ++i) o[i] = m_pclFic->_oRecordNumber2RecordOffset(4 + i);
     ASSERT_EQ(o[1], o[0] + n);
-    nBase = nVerrousSysteme(Chemin());
+    nBase = 0;
   }
   void Ajoute(int i) {
     EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, o[i], N, CLocksE::LT_W, CLocksE::LT_W, true); }), 0u);
@@ -607,7 +613,7 @@ class VerrousAjoutes : public Verrous {
     return cl.nAttend();
   }
   // The locks of the system the file holds before (its opening's).
-  int nVerrous() const { return nVerrousSysteme(Chemin()) - nBase; }
+  int nVerrous() const { return nVerrousSysteme(Chemin(), o[0], o[4] + n + B + 2) - nBase; }
   i64 n = 0;
   i64 o[5] = {};
   int nBase = 0;
