@@ -119,6 +119,9 @@ class MemosTransactionCrash : public ContexteCoupure {
     m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
     const std::set<std::int64_t> setVus(tabRapports.begin(), tabRapports.end());
     const auto bVu = [&](std::int64_t n) { return setVus.count(n) != 0; };
+    // Whether damage was reported and the memos repaired: a memo whose
+    // blocks never reached the disk is then taken away from its record.
+    bool bRepare = false;
     if (ctx().bHTransactionInterrompue(sTrs().c_str()) && !ctx().bHTransactionAnnule(sTrs().c_str(), nullptr)) {
       // Below level 2 a cut may leave the data file damaged (its zone on
       // disk without the records it counts): the reindex repairs it, then
@@ -127,6 +130,7 @@ class MemosTransactionCrash : public ContexteCoupure {
       ASSERT_FALSE(bTout) << sEchec;
       ASSERT_TRUE(ctx().bHTransactionInterrompue(sTrs().c_str())) << sEchec;
       ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, kREINDEXE_MEMOS, nullptr)) << nErreurLevee() << sEchec;
+      bRepare = true;
       ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs().c_str(), nullptr))
           << nErreur() << " " << sMessage() << " after the reindex, " << sEchec;
     }
@@ -138,6 +142,7 @@ class MemosTransactionCrash : public ContexteCoupure {
       // Damage, reported: the reindex repairs it.
       EXPECT_FALSE(bTout) << m_sIlisible << sCoupe;
       ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, kREINDEXE_MEMOS, nullptr)) << nErreurLevee() << sCoupe;
+      bRepare = true;
       ASSERT_TRUE(bClients(&tab, &setAbimes)) << m_sIlisible << sCoupe;
     }
     // By client, as the names tell (the identifiers are automatic): A<i>
@@ -158,20 +163,28 @@ class MemosTransactionCrash : public ContexteCoupure {
     // A commit syncs what it wrote and what was written before it.
     const bool bUnCommit = bVu(kTMC_VALIDEE);
     if (bTout || bUnCommit) EXPECT_TRUE(setAbimes.empty()) << m_sIlisible << sCoupe;
-    // The round whose commit the clients show (-1: none); never a round
-    // rolled back.
+    // Before any commit, below level 2, nothing of the memo file need be
+    // on disk: a client the cut kept may name a memo it did not, which
+    // reads as damaged (reported), and the repair of that damage takes the
+    // memo away. A commit syncs the memos written before it: past one, and
+    // at level 2, every client keeps a photo of its own.
+    const bool bSansMemo = bRepare && !bTout && !bUnCommit;
+    // The round whose commit the clients show (-1: none, -3: the memo the
+    // repair took away); never a round rolled back.
     const auto eTour = [&](i64 n) {
       if (tab.count(n) == 0) return -2;
       for (int r = 0; r < kTMC_TOURS; r += 2)
         if (tab[n] == sNom(n) + ":" + sPhoto(n, r)) return r;
+      if (bSansMemo && tab[n] == sNom(n) + ":") return -3;
       EXPECT_EQ(tab[n], sNom(n) + ":" + sPhoto(n, -1)) << "client " << n << sCoupe;
       return -1;
     };
     const int r1 = eTour(1);
     const int r3 = eTour(3);
-    if (r1 != -2 && r3 != -2) EXPECT_EQ(r1, r3) << sCoupe;
-    if (tab.count(2) != 0) EXPECT_EQ(tab[2], sNom(2) + ":" + sPhoto(2, -1)) << sCoupe;
-    const int rCommit = std::max(r1, r3);
+    if (r1 >= -1 && r3 >= -1) EXPECT_EQ(r1, r3) << sCoupe;
+    if (tab.count(2) != 0 && !(bSansMemo && tab[2] == sNom(2) + ":"))
+      EXPECT_EQ(tab[2], sNom(2) + ":" + sPhoto(2, -1)) << sCoupe;
+    const int rCommit = std::max({r1, r3, -1});
     for (int r = 0; r < kTMC_TOURS; ++r) {
       const i64 n = 10 + r;
       const bool bLa = tab.count(n) != 0;
