@@ -229,7 +229,16 @@ class CDisqueCoupable final : public IObservateurDisque {
 
   void __Coupe(bool bDechire, unsigned int nGraine) {
     std::uint64_t nEtat = nGraine * 6364136223846793005ull + 1442695040888963407ull;
-    for (auto& [cle, st] : m_tabFichiers) {
+    // The files by path, not by identity: inode numbers depend on what other
+    // processes create meanwhile, and each file's torn sectors come from the
+    // next draw, so a seed names one cut whatever runs beside the test.
+    std::vector<std::pair<const std::pair<std::uint64_t, std::uint64_t>, STFichier>*> tabOrdre;
+    for (auto& e : m_tabFichiers) tabOrdre.push_back(&e);
+    std::sort(tabOrdre.begin(), tabOrdre.end(),
+              [](const auto* a, const auto* b) { return a->second.sChemin < b->second.sChemin; });
+    for (auto* pe : tabOrdre) {
+      const auto& cle = pe->first;
+      STFichier& st = pe->second;
       if (st.sChemin.empty()) continue;
       std::vector<u8> tab = st.tabDurable;
       if (bDechire && !st.tabDepuis.empty() && st.tabDepuis.back().bEcriture && !st.tabDepuis.back().tab.empty()) {
