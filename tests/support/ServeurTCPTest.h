@@ -280,6 +280,22 @@ class CServeurTableTest {
   static constexpr const wchar_t* kUTILISATEUR = L"u";
   static constexpr const wchar_t* kMOT_DE_PASSE = L"p";
 
+  // The description of the table the tests serve: T, keyed by a unique
+  // ascending CODE of 5 characters; one reference, the caller's.
+  static CTableDesc* s_pclDescription() {
+    auto* pcl = new CTableDesc();
+    pcl->dwAddRef();
+    pcl->m_sNomLogique = L"T";
+    CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 5));
+    pclCode->m_bCle = true;
+    pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
+    pclCode->m_nTailleCle = 5;
+    pcl->ReComputeRecordSize();
+    pcl->__UpdateTabKey();
+    pcl->xCreateDefaultRecord();
+    return pcl;
+  }
+
   // The description must outlive the server (and be made before a fork).
   explicit CServeurTableTest(CTableDesc* pclDesc) : m_pclDesc(pclDesc) {
     m_stPoignee.Annonce(CCacheEnreg::kFONC_ENREG_CS);

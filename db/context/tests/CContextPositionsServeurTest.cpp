@@ -20,20 +20,6 @@
 namespace vj {
 namespace {
 
-CTableDesc* CPST_pclDesc() {
-  auto* pcl = new CTableDesc();
-  pcl->dwAddRef();
-  pcl->m_sNomLogique = L"T";
-  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 5));
-  pclCode->m_bCle = true;
-  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-  pclCode->m_nTailleCle = 5;
-  pcl->ReComputeRecordSize();
-  pcl->__UpdateTabKey();
-  pcl->xCreateDefaultRecord();
-  return pcl;
-}
-
 class PositionsServeurContexte : public testing::Test {
  protected:
   PositionsServeurContexte() {
@@ -70,7 +56,7 @@ class PositionsServeurContexte : public testing::Test {
   test::CFakeStrMemAlloc m_clAlloc;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAlloc};
   std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
-  CTableDesc* m_pclDesc = CPST_pclDesc();
+  CTableDesc* m_pclDesc = test::CServeurTableTest::s_pclDescription();
   test::CServeurTableTest m_clServeur{m_pclDesc};
   CContext m_clContexte{3};
   CDataAccessQBClient* m_pclAcces = nullptr;

@@ -29,20 +29,6 @@ namespace {
 
 constexpr const wchar_t* kVPT_POSTE_A = L"POSTE-A";
 
-CTableDesc* VPT_pclDesc() {
-  auto* pcl = new CTableDesc();
-  pcl->dwAddRef();
-  pcl->m_sNomLogique = L"T";
-  CItem* pclCode = pcl->pclAddItem(new CItem(L"CODE", CItem::TYPE_TEXTE, 5));
-  pclCode->m_bCle = true;
-  pclCode->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;
-  pclCode->m_nTailleCle = 5;
-  pcl->ReComputeRecordSize();
-  pcl->__UpdateTabKey();
-  pcl->xCreateDefaultRecord();
-  return pcl;
-}
-
 // One client process: its own engine, a context of id nContexte, a
 // connection to the server and the table's access.
 class CClientTable {
@@ -91,7 +77,7 @@ class CClientTable {
 }  // namespace
 
 TEST(VerrouDeuxProcessus, AWriteLockOfOneClientRefusesTheOtherUntilItGoes) {
-  CTableDesc* pclDesc = VPT_pclDesc();
+  CTableDesc* pclDesc = test::CServeurTableTest::s_pclDescription();
   test::CServeurTableTest clServeur(pclDesc);
   ASSERT_NE(clServeur.nGetPort(), 0);
   const unsigned short nPort = clServeur.nGetPort();
