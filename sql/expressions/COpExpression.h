@@ -181,6 +181,16 @@ class COpExpression : public CVJUnknown, public CNoeud {
   virtual COpAnalyse* Analyse() const;
   void SetRequete(ICommandeForOp* piCommande) override;
   virtual bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag);
+  // Once the node is bound: the bound node that stands for it from now on
+  // (one reference for the slot), or null when it stays (the base). False
+  // after an error of the binding.
+  virtual bool vbApresLiaison(CCorrecteurSql*, signed char, COpExpression** ppclRemplacant) {
+    *ppclRemplacant = nullptr;
+    return true;
+  }
+  // Binds the node of a slot, then puts in the node that stands for it
+  // (the old one released); false when the binding failed.
+  static bool s_bVerifieSlot(COpExpression** ppclSlot, CCorrecteurSql* pclCorrecteur, signed char bFlag);
   virtual bool vbVerifieGroupBy(CCorrecteurSql*) { return true; }
   virtual bool vbVerifieHaving(CCorrecteurSql* pclCorrecteur);
   virtual COpExpression* pclInitAnalyse(signed char b1, COpExpression* pclRacine);

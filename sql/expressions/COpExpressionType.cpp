@@ -272,14 +272,14 @@ bool COpExpression::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
   u32 eType1 = 0;
   if (m_pclOp1 != nullptr) {
     m_pclOp1->m_byFlagsA &= static_cast<u8>(~kA_RACINE);
-    if (!m_pclOp1->bVerifie(pclCorrecteur, bFlag)) return false;
+    if (!s_bVerifieSlot(&m_pclOp1, pclCorrecteur, bFlag)) return false;
     eType1 = m_pclOp1->eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
     pclCorrecteur->SetContexte(eType1);
   }
   if (!bComparaison || (m_pclOp1 != nullptr && m_pclOp1->vbTypeDynamique())) pclCorrecteur->RAZContexte();
   if (m_pclOp2 != nullptr) {
     m_pclOp2->m_byFlagsA &= static_cast<u8>(~kA_RACINE);
-    if (!m_pclOp2->bVerifie(pclCorrecteur, bFlag)) return false;
+    if (!s_bVerifieSlot(&m_pclOp2, pclCorrecteur, bFlag)) return false;
     pclCorrecteur->SetContexte(eType1);
   }
   if (!__bVerifieCast(pclCorrecteur)) return false;
@@ -299,6 +299,21 @@ bool COpExpression::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
     }
   }
   if (pclCorrecteur->pclGetErreur()->bTraiteWarning()) __CheckWarning(pclCorrecteur);
+  return true;
+}
+
+bool COpExpression::s_bVerifieSlot(COpExpression** ppclSlot, CCorrecteurSql* pclCorrecteur, signed char bFlag) {
+  COpExpression* pcl = *ppclSlot;
+  if (pcl == nullptr) return true;
+  if (!pcl->bVerifie(pclCorrecteur, bFlag)) return false;
+  COpExpression* pclRemplacant = nullptr;
+  if (!pcl->vbApresLiaison(pclCorrecteur, bFlag, &pclRemplacant)) return false;
+  if (pclRemplacant == nullptr) return true;
+  // The replacement takes the slot's place: a root stays a root.
+  const u8 byRacine = pcl->m_byFlagsA & kA_RACINE;
+  pclRemplacant->m_byFlagsA = static_cast<u8>((pclRemplacant->m_byFlagsA & ~kA_RACINE) | byRacine);
+  *ppclSlot = pclRemplacant;
+  pcl->dwRelease();
   return true;
 }
 

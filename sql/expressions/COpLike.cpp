@@ -7,11 +7,14 @@
 
 #include "include/IQBUtil.h"
 #include "include/IUnicodeManager.h"
+#include "db/items/CItem.h"
+#include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/COpParametre.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/module/ErrorDef28.h"
+#include "sql/parser/TypesQB.h"
 #include "util/any/CTabValParser.h"
 #include "util/platform/Escapes.h"
 #include "util/strings/CXYString.h"
@@ -359,6 +362,78 @@ COpExpression* COpLike::pclRemplaceParametre(CParameterValueSet& clParametres, C
   return this;
 }
 
+// ---- The rewrite for the local engine.
+
+void COpLike::SetFormeIndexable(eFORME e, const CAny* pclFixe) {
+  m_eForme = e;
+  if (pclFixe != nullptr) {
+    m_clFixe = *pclFixe;
+  } else {
+    m_clFixe = CAny();
+  }
+}
+
+bool COpLike::s_bCleCommeLike(u16 wTypeCle, bool bCaseSensitive) {
+  constexpr u16 kCLE = CItem::kCLE_PRIMAIRE | CItem::kCLE_UNIQUE | CItem::kCLE_DOUBLONS | CItem::kCLE_COMPOSEE;
+  constexpr u16 kIGNORE = CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS | CItem::kCLE_IGNORE_PONCTUATION;
+  if ((wTypeCle & kCLE) == 0) return false;
+  const u16 wVoulu = bCaseSensitive ? 0 : static_cast<u16>(CItem::kCLE_IGNORE_CASSE | CItem::kCLE_IGNORE_ACCENTS);
+  return (wTypeCle & kIGNORE) == wVoulu;
+}
+
+bool COpLike::vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag, COpExpression** ppclRemplacant) {
+  *ppclRemplacant = nullptr;
+  if (m_eForme == kFORME_AUCUNE || m_pclOp1 == nullptr || m_pclOp1->eGetOperateur() != op::kCOLONNE) return true;
+  if (!bIsQBTypeTexte(m_pclOp1->eGetTypeQB(pclCorrecteur, m_piCommande, nullptr))) return true;
+  if (!s_bCleCommeLike(m_pclOp1->vwGetTypeCleColonne(pclCorrecteur), m_bCaseSensitive)) return true;
+  const bool bPositif = !bNegation();
+  // The two ends: a text's fixed part (P, and P+ its LIKE upper bound) or
+  // copies of the parameter.
+  COpExpression* pclBas = nullptr;
+  COpExpression* pclHaut = nullptr;
+  if (m_pclFormatExpression != nullptr) {
+    if (m_pclFormatExpression->eGetOperateur() != op::kPARAMETRE) return true;
+    // NOT LIKE {p}% stays: its range is not a parameter's.
+    if (m_eForme == kFORME_PREFIXE && !bPositif) return true;
+    pclBas = m_pclFormatExpression->Duplique(0, 0);
+    if (m_eForme == kFORME_PREFIXE) {
+      pclHaut = m_pclFormatExpression->Duplique(0, 0);
+      static_cast<COpParametre*>(pclHaut)->SetBorneSupLike(true);
+    }
+  } else {
+    if (!m_bAFormat || m_bMotifNull) return true;
+    pclBas = new COpLitteral(m_clFixe, 0, 0);
+    CXYString<wchar_t> sFixe;
+    m_clFixe.__nFillString(&sFixe, nullptr);
+    // An empty prefix has no upper bound: value >= '' (value < '').
+    if (m_eForme == kFORME_PREFIXE && sFixe.nGetLongueur() > 0) pclHaut = new COpLitteral(m_clFixe, 1, 0);
+  }
+  COpExpression* pcl = nullptr;
+  if (m_eForme == kFORME_EGALITE) {
+    pcl = new COpExpression(bPositif ? op::kEGAL : op::kDIFFERENT, m_pclOp1, pclBas, m_piCommande);
+  } else if (pclHaut == nullptr) {
+    pcl = new COpExpression(bPositif ? op::kSUP_EGAL : op::kINFERIEUR, m_pclOp1, pclBas, m_piCommande);
+  } else {
+    // (V >= P) AND (value < P+); NOT LIKE: (V < P) OR (value >= P+).
+    auto* pclG = new COpExpression(bPositif ? op::kSUP_EGAL : op::kINFERIEUR, m_pclOp1->Duplique(0, 0), pclBas,
+                                   m_piCommande);
+    auto* pclD = new COpExpression(bPositif ? op::kINFERIEUR : op::kSUP_EGAL, m_pclOp1, pclHaut, m_piCommande);
+    pclG->SetTokenExpression(&m_clTokenExpression);
+    pclD->SetTokenExpression(&m_clTokenExpression);
+    pcl = new COpExpression(bPositif ? op::kET : op::kOU, pclG, pclD, m_piCommande);
+  }
+  pcl->SetTokenExpression(&m_clTokenExpression);
+  pcl->SetTokenOp(&m_clTokenOp);
+  pcl->SetRequete(m_piCommande);
+  pcl->dwAddRef();
+  if (!pcl->bVerifie(pclCorrecteur, bFlag)) {
+    pcl->dwRelease();
+    return false;
+  }
+  *ppclRemplacant = pcl;
+  return true;
+}
+
 // ---- Text.
 
 bool COpLike::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
@@ -429,6 +504,8 @@ COpExpression* COpLike::Duplique(signed char b1, signed char b2) const {
                          : new COpLike(pclTeste, !bNegation(), psz, m_piCommande, m_bCaseSensitive, m_eSpecial);
   }
   pcl->m_bMotifNull = m_bMotifNull;
+  pcl->m_eForme = m_eForme;
+  pcl->m_clFixe = m_clFixe;
   if (m_pclFormatLitteral != nullptr && pcl->m_pclFormatLitteral != nullptr)
     pcl->m_pclFormatLitteral->SetTokenExpression(&m_pclFormatLitteral->clGetTokenExpression());
   DuplicationVers(pcl);
@@ -458,6 +535,8 @@ void COpLike::vxCopyContext(CContext* pclContexte, COpLike* pclSource, CHashTabl
   m_bContientW = pclSource->m_bContientW;
   m_cEscapeW = pclSource->m_cEscapeW;
   m_sMotifW = pclSource->m_sMotifW;
+  m_eForme = pclSource->m_eForme;
+  m_clFixe = pclSource->m_clFixe;
   if (pclSource->m_pclFormatExpression != nullptr)
     m_pclFormatExpression = s_pclPrend(pclSource->m_pclFormatExpression->Duplique(0, 0));
 }

@@ -16,6 +16,15 @@
 // A NULL text gives a NULL result. A pattern that is still a parameter when
 // the node is evaluated (never replaced) is an internal error.
 //
+// For the local engine the parser marks the patterns an index can serve: a
+// text without wildcards (an equality), a text whose only wildcard is a
+// trailing % (a prefix range), a plain or positional parameter, a parameter
+// followed by %. The rewrite waits for the binding: once the tested value
+// is bound, the node gives the comparisons that stand for it only when that
+// value is a text key column comparing case and accents as this LIKE does
+// (both ignored, or both kept for a case-sensitive LIKE, punctuation kept);
+// elsewhere = and < would not find the rows LIKE finds, and the node stays.
+//
 // Threads: as every node; the prepared patterns are made lazily, one thread
 // per tree.
 #pragma once
@@ -32,6 +41,10 @@ class COpLike : public COpExpression {
  public:
   // The answers of the recursive match.
   enum eMATCH : int { kMATCH = 0, kMISMATCH = 1, kABORT = 2 };
+  // The form an index can serve, marked by the parser: none, the equality
+  // with the pattern's fixed text (or the parameter), the range of the
+  // texts beginning with it (or with the parameter's value).
+  enum eFORME : u8 { kFORME_AUCUNE = 0, kFORME_EGALITE = 1, kFORME_PREFIXE = 2 };
 
   COpLike(COpExpression* pclTeste, bool bLike, const wchar_t* pszFormat, ICommandeForOp* piCommande,
           bool bCaseSensitive, eOPEXPRESSION eSpecial);
@@ -68,6 +81,21 @@ class COpLike : public COpExpression {
   using COpExpression::vxCopyContext;
   virtual void vxCopyContext(CContext* pclContexte, COpLike* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);
+
+  // The form an index can serve and, for a text pattern, its fixed text as
+  // the comparisons' literal (an ANSI or a Unicode string).
+  void SetFormeIndexable(eFORME e, const CAny* pclFixe);
+  eFORME eGetFormeIndexable() const { return m_eForme; }
+  const CAny& clGetTexteFixe() const { return m_clFixe; }
+  // Once the tested value is bound: the bound comparisons that stand for
+  // the node (one reference for the slot) when its form and the tested
+  // column allow it, else the node stays (*ppclRemplacant null). False when
+  // binding the comparisons raised an error.
+  bool vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag, COpExpression** ppclRemplacant) override;
+  // Whether a column of that key type compares text as a LIKE of that
+  // case option does: a key, case and accents ignored both (or kept both
+  // when case-sensitive), punctuation kept.
+  static bool s_bCleCommeLike(u16 wTypeCle, bool bCaseSensitive);
 
   wchar_t cGetEscape() const { return m_cEscape; }
   // The place of the ESCAPE character in the SQL text (zero without one).
@@ -118,6 +146,8 @@ class COpLike : public COpExpression {
   std::wstring m_sMotifW;
   eOPEXPRESSION m_eSpecial = op::kLIKE;
   CInfoToken m_clPositionEscape;
+  eFORME m_eForme = kFORME_AUCUNE;
+  CAny m_clFixe;
 };
 
 }  // namespace vj

@@ -28,7 +28,8 @@ COpParametre::COpParametre(const COpParametre& other)
     : COpExpression(op::kPARAMETRE, nullptr, nullptr, nullptr),
       m_eType(other.m_eType),
       m_sNom(other.m_sNom),
-      m_nNumero(other.m_nNumero) {
+      m_nNumero(other.m_nNumero),
+      m_bBorneSupLike(other.m_bBorneSupLike) {
   SetTokenExpression(&other.m_clTokenExpression);
 }
 
@@ -117,7 +118,7 @@ COpExpression* COpParametre::pclRemplaceParametre(CParameterValueSet& clParametr
   }
   CAny clCopie(*pclValeur);
   _TransformeQBTypeKLType(&clCopie);
-  auto* pclLitteral = new COpLitteral(clCopie, 0, 0);
+  auto* pclLitteral = new COpLitteral(clCopie, m_bBorneSupLike ? 1 : 0, 0);
   pclLitteral->SetTokenExpression(&m_clTokenExpression);
   pclLitteral->SetRequete(m_piCommande);
   return pclLitteral;

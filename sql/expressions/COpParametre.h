@@ -37,6 +37,10 @@ class COpParametre : public COpExpression {
   std::wstring sGetNomSansAccolade() const;
   unsigned int nGetNumero() const { return m_nNumero; }
   int nGetTypeParametre() const { return m_eType; }
+  // The parameter closes the range that stands for LIKE {p}%: its literal
+  // will be the LIKE upper bound of its value.
+  void SetBorneSupLike(bool b) { m_bBorneSupLike = b; }
+  bool bBorneSupLike() const { return m_bBorneSupLike; }
 
   bool bHasValeur() const override { return true; }
   void vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) const override;
@@ -64,6 +68,7 @@ class COpParametre : public COpExpression {
   ePARAMTYPE m_eType;
   std::wstring m_sNom;
   unsigned int m_nNumero;
+  bool m_bBorneSupLike = false;
 };
 
 }  // namespace vj

@@ -29,6 +29,7 @@
 #include "sql/expressions/COpParametre.h"
 #include "sql/parser/CInfoToken.h"
 #include "sql/statements/CCommandeSql.h"
+#include "sql/statements/CTableauLitteral.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/strings/CXYString.h"
@@ -51,7 +52,6 @@ class CParameterList;
 class CSQLType;
 class CSqlErreur;
 class CSqlFlexLexerParser;
-class CTableauLitteral;
 
 // The semantic value of a grammar symbol: a code, an integer, a text or an
 // object, or the text of a number in its own buffer (at most 256
@@ -280,6 +280,8 @@ class CParserSql : public CParserBison {
                                  const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression);
   virtual COpExpression* _TraiteOperateur(eOPEXPRESSION e, COpExpression* pclGauche, COpExpression* pclDroite,
                                           const CInfoToken* pclTokenOp, signed char bExecution);
+  // A unary operator or a function without its own class over one operand.
+  COpExpression* TraiteFonction(eOPEXPRESSION e, COpExpression* pcl);
   COpExpression* TraiteOperateurNull(COpExpression* pclValeur, signed char bNon);
   COpExpression* TraiteOperateurREGEX(eOPEXPRESSION e, COpExpression* pclValeur, COpExpression* pclModele,
                                       const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression, bool bNegation);
@@ -299,14 +301,29 @@ class CParserSql : public CParserBison {
   COpExpression* TraiteExpressionSR(const CInfoToken& clSpan);
   COpExpression* TraiteOperateurFullText(CListeOpColonne* pclColonnes, COpExpression* pclTexte, signed char bAll,
                                          const CInfoToken* pclToken);
-  // LIKE with a text pattern (the pattern's and the escape's positions
-  // given to the node) or with a parameter.
+  // The comparison of a duplicate of the value with one list entry by the
+  // operator (a literal for a value entry, a copy of the parameter); null
+  // for an empty entry. Not in the expression list.
+  COpExpression* __pclGetValeur(eOPEXPRESSION e, COpExpression* pclValeur, const CTableauLitteral::stVALEUR* pst);
+  // LIKE with a text pattern (the pattern token as scanned, quotes
+  // included; the ESCAPE token likewise or null; the LIKE option byte) or
+  // with a parameter. For the local engine the node is marked with the form
+  // an index can serve, which the binding turns into comparisons where the
+  // column allows it.
   COpExpression* TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif, const wchar_t* pszModele,
                                      signed char bLarge, const wchar_t* pszEchappement, signed char bContient,
                                      eOPEXPRESSION e);
   virtual COpExpression* TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif,
                                              COpParametre* pclModele, const wchar_t* pszEchappement,
                                              signed char bContient);
+  // Removes the escape character before %, _ and itself, in place.
+  static void __PurgeEscape(std::wstring* ps, wchar_t cEchappement);
+  // The contains operators (kinds 17, 18, 20): null after error 44 when the
+  // pattern is not a literal.
+  COpExpression* _pclTraiteOperateurContient(eOPEXPRESSION e, COpExpression* pclValeur, COpExpression* pclModele);
+  // The starts-with and loose-equality operators (15, 16, 19, 21): the
+  // value itself after error 45 when the pattern is not a literal.
+  COpExpression* _pclTraiteOperateurCommencePar(eOPEXPRESSION e, COpExpression* pclValeur, COpExpression* pclModele);
   COpExpression* Like(COpExpression* pclValeur, signed char bPositif, const wchar_t* pszModele, signed char bLarge,
                       const wchar_t* pszEchappement, const CInfoToken* pclTokenModele,
                       const CInfoToken* pclTokenEchappement);
@@ -457,6 +474,13 @@ class CParserSql : public CParserBison {
   // ORDER BY and LIMIT apply to the bottom statement of the stack.
   void SetPremiereRequete(signed char b) { m_bPremiereRequete = b; }
   bool bPremiereRequete() const { return m_bPremiereRequete != 0; }
+  // The caller's array of LIKE option bytes (not owned; null: none): each
+  // LIKE of a text pattern without ESCAPE appends its byte when recording,
+  // else takes the next one from it.
+  void SetOptionsLike(std::vector<signed char>* ptab) {
+    m_ptabOptionsLike = ptab;
+    m_nLectureLike = 0;
+  }
   // The option bytes of LIKE are recorded (else read back).
   void SetEnregistreLike(signed char b) { m_bEnregistreLike = b; }
   bool bEnregistreLike() const { return m_bEnregistreLike != 0; }
@@ -481,6 +505,10 @@ class CParserSql : public CParserBison {
   // The list leaves the object list for the node that adopts it.
   static CParameterList* __pclAdopte(CParameterList* pcl);
   CLitteral* __pclEnregistre(CLitteral* pcl);
+  // The LIKE option byte recorded, replayed or as given.
+  signed char __byOptionLike(signed char by);
+  std::vector<signed char>* m_ptabOptionsLike = nullptr;
+  std::size_t m_nLectureLike = 0;
   std::vector<CCommandeSql*> m_tabRequetes;
   COpExpression* m_pclFiltre = nullptr;
   COpExpression* m_pclExpression = nullptr;

@@ -127,32 +127,6 @@ void CParserSql::UpdateListe(CTableauLitteral* pclListe, CLitteral* pclLitteral,
 
 // ---- Operators and predicates.
 
-COpExpression* CParserSql::TraiteOperateur(eOPEXPRESSION e, COpExpression* pclGauche, COpExpression* pclDroite,
-                                           const CInfoToken* pclTokenOp, const CInfoToken* pclTokenExpression) {
-  const bool bUnaire = e == op::kNON || e == 1 || e == 3;
-  if (pclGauche == nullptr || (!bUnaire && pclDroite == nullptr)) return nullptr;
-  COpExpression* pcl = _TraiteOperateur(e, pclGauche, pclDroite, pclTokenOp, m_bExecution);
-  if (pcl == nullptr) return nullptr;
-  if (pcl == pclGauche) {
-    // The operand negated itself: it stays where it is.
-    pcl->SetTokenExpression(pclTokenExpression);
-    return pcl;
-  }
-  return __pclNouveau(pcl, pclTokenExpression, pclGauche, pclDroite);
-}
-
-COpExpression* CParserSql::_TraiteOperateur(eOPEXPRESSION e, COpExpression* pclGauche, COpExpression* pclDroite,
-                                            const CInfoToken* pclTokenOp, signed char bExecution) {
-  if (bExecution && e == op::kNON) {
-    pclGauche->vNegation();
-    pclGauche->SetTokenOp(pclTokenOp);
-    return pclGauche;
-  }
-  auto* pcl = new COpExpression(e, pclGauche, pclDroite, nullptr);
-  pcl->SetTokenOp(pclTokenOp);
-  return pcl;
-}
-
 COpExpression* CParserSql::TraiteOperateurNull(COpExpression* pclValeur, signed char bNon) {
   if (pclValeur == nullptr) return nullptr;
   return __pclNouveau(new COpNull(pclValeur, bNon != 0, nullptr), &pclValeur->clGetTokenExpression(), pclValeur);
@@ -173,63 +147,6 @@ COpExpression* CParserSql::TraiteSoundLike(eOPEXPRESSION e, COpExpression* pclA,
   COpExpression* pclFA = __pclNouveau(new CFonctionPhonetique(e, pclA, nullptr), &pclA->clGetTokenExpression(), pclA);
   COpExpression* pclFB = __pclNouveau(new CFonctionPhonetique(e, pclB, nullptr), &pclB->clGetTokenExpression(), pclB);
   return TraiteOperateur(op::kEGAL, pclFA, pclFB, pclTokenOp, pclTokenExpression);
-}
-
-COpExpression* CParserSql::TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif,
-                                               const wchar_t* pszModele, signed char bLarge,
-                                               const wchar_t* pszEchappement, signed char, eOPEXPRESSION e) {
-  if (pclValeur == nullptr) return nullptr;
-  // The pattern and the escape as their strings' texts.
-  const std::wstring sModele = s_sTexteChaine(pszModele);
-  (void)bLarge;
-  COpLike* pcl = nullptr;
-  if (pszEchappement != nullptr) {
-    const std::wstring sE = s_sTexteChaine(pszEchappement);
-    const wchar_t c = !sE.empty() ? sE[0] : L'\\';
-    pcl = new COpLike(pclValeur, bPositif != 0, sModele.c_str(), c, nullptr, false, e);
-  } else {
-    pcl = new COpLike(pclValeur, bPositif != 0, sModele.c_str(), nullptr, false, e);
-  }
-  return __pclNouveau(pcl, &pclValeur->clGetTokenExpression(), pclValeur);
-}
-
-COpExpression* CParserSql::TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif,
-                                               COpParametre* pclModele, const wchar_t* pszEchappement, signed char) {
-  if (pclValeur == nullptr || pclModele == nullptr) return nullptr;
-  COpLike* pcl = nullptr;
-  if (pszEchappement != nullptr) {
-    const std::wstring sE = s_sTexteChaine(pszEchappement);
-    const wchar_t c = !sE.empty() ? sE[0] : L'\\';
-    pcl = new COpLike(pclValeur, bPositif != 0, pclModele, c, nullptr, false, op::kLIKE);
-  } else {
-    pcl = new COpLike(pclValeur, bPositif != 0, pclModele, nullptr, false, op::kLIKE);
-  }
-  return __pclNouveau(pcl, &pclValeur->clGetTokenExpression(), pclValeur, pclModele);
-}
-
-COpExpression* CParserSql::Like(COpExpression* pclValeur, signed char bPositif, const wchar_t* pszModele,
-                                signed char bLarge, const wchar_t* pszEchappement, const CInfoToken* pclTokenModele,
-                                const CInfoToken* pclTokenEchappement) {
-  COpExpression* pcl = TraiteOperateurLike(pclValeur, bPositif, pszModele, bLarge, pszEchappement, 0, op::kLIKE);
-  if (pcl == nullptr) return nullptr;
-  CInfoToken clModele;
-  clModele.CopieSimple(pclTokenModele);
-  pcl->SetPositionFormat(&clModele);
-  if (pclTokenEchappement != nullptr) {
-    CInfoToken clEchappement = *pclTokenEchappement;
-    pcl->SetPositionEscape(&clEchappement);
-  }
-  return pcl;
-}
-
-COpExpression* CParserSql::LikeParametre(COpExpression* pclValeur, signed char bPositif, COpParametre* pclModele,
-                                         const wchar_t* pszEchappement, const CInfoToken* pclTokenEchappement) {
-  COpExpression* pcl = TraiteOperateurLike(pclValeur, bPositif, pclModele, pszEchappement, 0);
-  if (pcl != nullptr && pclTokenEchappement != nullptr) {
-    CInfoToken clEchappement = *pclTokenEchappement;
-    pcl->SetPositionEscape(&clEchappement);
-  }
-  return pcl;
 }
 
 // ---- Function calls.
@@ -469,59 +386,6 @@ COpExpression* CParserSql::TraiteOperateurNotBetween(COpExpression* pclValeur, C
   if (pclValeur == nullptr || pclBas == nullptr || pclHaut == nullptr) return nullptr;
   return __pclNouveau(new COpBetween(pclValeur, pclBas, pclHaut, 1), &pclValeur->clGetTokenExpression(), pclValeur,
                       pclBas, pclHaut);
-}
-
-// A value list: IN (= ANY, and = SOME) and NOT IN (<> ALL) on a duplicate
-// of the value, one operand per entry in list order (a literal with its
-// position, a copy of a parameter). The other comparators with ANY, SOME
-// or ALL are a disjunction or conjunction of single comparisons, not a
-// membership: they come with their builder, refused until then rather than
-// answered as IN.
-namespace {
-COpExpression* pclListe(CParserSql* pclParser, eOPEXPRESSION e, bool bTous, COpExpression* pclValeur,
-                        CTableauLitteral* pclListe, const CInfoToken* pclToken) {
-  COpExpression* pclDuplique = pclValeur->Duplique(0, 0);
-  if (pclDuplique == nullptr) return nullptr;
-  (void)bTous;
-  auto* pcl = new COpIn(pclDuplique, e == op::kDIFFERENT ? 1 : 0, nullptr);
-  pcl->dwAddRef();
-  pclParser->OpExpression_OUT(pcl);
-  pcl->SetTokenExpression(pclToken);
-  for (int i = 0; i < pclListe->nGetNb(); ++i) {
-    const CTableauLitteral::stVALEUR* pst = pclListe->pstGet(i);
-    COpExpression* pclEntree = nullptr;
-    if (pst->pclValeur != nullptr) {
-      pclEntree = new COpLitteral(*pst->pclValeur, 0, 0);
-      pclEntree->SetTokenExpression(&pst->clToken);
-    } else if (pst->pclParametre != nullptr) {
-      pclEntree = new COpParametre(*pst->pclParametre);
-    }
-    if (pclEntree != nullptr) pcl->AjouteValeur(pclEntree);
-  }
-  delete pclListe;
-  pclParser->OpExpression_IN(pclValeur);
-  return pcl;
-}
-}  // namespace
-
-COpExpression* CParserSql::TraiteOperateurAny(eOPEXPRESSION e, COpExpression* pclValeur, CTableauLitteral* pclListe,
-                                              signed char, const CInfoToken* pclToken) {
-  if (pclValeur == nullptr || pclListe == nullptr) return nullptr;
-  if (e != op::kEGAL) {
-    __EnAttente(pclToken);
-    return nullptr;
-  }
-  return vj::pclListe(this, e, false, pclValeur, pclListe, pclToken);
-}
-
-COpExpression* CParserSql::TraiteOperateurAll(eOPEXPRESSION e, COpExpression* pclValeur, CTableauLitteral* pclListe,
-                                              signed char, const CInfoToken* pclToken) {
-  if (pclValeur == nullptr || pclListe == nullptr) return nullptr;
-  if (e != op::kDIFFERENT) {
-    __EnAttente(pclToken);
-    return nullptr;
-  }
-  return vj::pclListe(this, e, true, pclValeur, pclListe, pclToken);
 }
 
 COpExpression* CParserSql::TraiteOperateurFullText(CListeOpColonne* pclColonnes, COpExpression* pclTexte,

@@ -22,41 +22,13 @@
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CTableauLitteral.h"
+#include "tests/support/ArbresPrefixes.h"
 #include "tests/support/ArbresSQL.h"
 
 namespace vj {
 namespace {
 
-// A tree in prefix form: a column by its name (table, index and outer-join
-// mark with it), a literal by its SQL text, a parameter as ?type, any other
-// node as (kind operands...), "!" after the kind when negated.
-std::wstring Prefixe(const COpExpression* pcl) {
-  if (pcl == nullptr) return L"null";
-  const eOPEXPRESSION e = pcl->eGetOperateur();
-  if (e == op::kCOLONNE) {
-    const CColonne* pclCol = static_cast<const COpColonne*>(pcl)->pclGetColonne();
-    std::wstring s;
-    if (pclCol->pszGetNomTable() != nullptr && *pclCol->pszGetNomTable() != 0)
-      s = std::wstring(pclCol->pszGetNomTable()) + L".";
-    s += pclCol->pszGetNomColonne();
-    if (pclCol->nGetIndice() != -1) s += L"[" + std::to_wstring(pclCol->nGetIndice()) + L"]";
-    if (pclCol->bJointureExterne()) s += L"(+)";
-    return s;
-  }
-  if (e == op::kLITTERAL) {
-    CXYString<wchar_t> s;
-    const_cast<COpExpression*>(pcl)->vbGetSQL(&s, nullptr);
-    std::wstring t = s.pszGet();
-    while (!t.empty() && t.back() == L' ') t.pop_back();
-    return t;
-  }
-  if (e == op::kPARAMETRE) return L"?" + std::to_wstring(static_cast<const COpParametre*>(pcl)->nGetTypeParametre());
-  std::wstring s = L"(" + std::to_wstring(e);
-  if (pcl->bNegation()) s += L"!";
-  unsigned int n = 0;
-  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) s += L" " + Prefixe(pclOp);
-  return s + L")";
-}
+using test::Prefixe;
 
 class CGrammaireSqlTest : public test::CTestArbresSQL {
  protected:
@@ -160,8 +132,9 @@ TEST_F(CGrammaireSqlTest, PredicatesAndNamesBuildTheirNodes) {
       {L"x !~ '^a'", L"(154! x '^a')"},
       {L"x NOT REGEXP 'a'", L"(152! x 'a')"},
       {L"REGEXP_LIKE(x, '^a')", L"(155 x '^a')"},
-      {L"a ] 'b'", L"(17 a 'b')"},
-      {L"a ]= 'b'", L"(15 a 'b')"},
+      // The language's pattern comparators are LIKE tests.
+      {L"a ] 'b'", L"(32 a L'%b%')"},
+      {L"a ]= 'b'", L"(32 a L'b%')"},
       {L"a IS NOT NULL", L"(33! a)"},
       // The bracket flag is set when "[" is read after the name.
       {L"t.col[2] = 1", L"(9 t.col[2] 1)"},
@@ -209,7 +182,9 @@ TEST_F(CGrammaireSqlTest, ALikePatternIsFoldedAndItsEscapeRead) {
       {L"a LIKE UPPER('ab%')", false, L"AB%", L'\\'},
       {L"a LIKE lower(L'AB%')", false, L"ab%", L'\\'},
       {L"a NOT LIKE L'x' ESCAPE '!'", true, L"x", L'!'},
-      {L"a LIKE 'it''s'", false, L"it's", L'\\'},
+      // The pattern as written: the node collapses the quotes itself and
+      // writes the text back as it came.
+      {L"a LIKE 'it''s'", false, L"it''s", L'\\'},
   };
   for (const Cas& c : tabCas) {
     CSqlErreur clErreur;
@@ -541,8 +516,6 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
   // Inside expressions: the predicates and functions whose nodes come
   // later, at the span their builder receives.
   const Cas tabExpressions[] = {
-      // Quantified comparisons other than = ANY and <> ALL.
-      {L"a > ANY (1, 5)", 0}, {L"a <> SOME (1)", 0}, {L"a = ALL (1)", 0},
       // A sub-query meets its select list's builder first.
       {L"x = (SELECT 1 FROM t)", 12},
   };
@@ -552,8 +525,6 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
     EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
   }
-  // The span of a quantified comparison runs to the list.
-  EXPECT_EQ(Analyse(L"a > ANY (1, 5)").stPosition.right, 12);
   {
     // Refused by the last action, after the last token was read: the
     // grammar accepts the text, the parse does not.
@@ -604,6 +575,7 @@ TEST_F(CGrammaireSqlTest, AnExpressionWrittenBackParsesToTheSameText) {
       {L"LPAD(UPPER(s), 5, '*')", L"LPAD(UPPER( s  ) ,5,'*' ) "},
       {L"CONCAT(a, 'b', c)", L"CONCAT(a ,'b' ,c ) "},
       {L"SPLIT_PART(s, ',', 2)", L"SPLIT_PART(s ,',' ,2  )"},
+      {L"a LIKE 'it''s'", L"a LIKE 'it''s' "},
   };
   for (const Cas& c : tabCas) {
     std::wstring sEcrit;
