@@ -80,7 +80,9 @@ bool CRequeteSelect::bVerification(CCorrecteurSql* pclCorrecteur) {
   for (CInfoSelect* pcl : m_tabSelect) {
     if (pcl->pclGetExpression() != nullptr && !pcl->pclGetExpression()->bVerifie(pclCorrecteur, 0)) return false;
   }
-  return m_pclWhere == nullptr || m_pclWhere->bVerifie(pclCorrecteur, 0);
+  // The slot's form: a condition the binding rewrites (LIKE over a key)
+  // takes its place.
+  return COpExpression::s_bVerifieSlot(&m_pclWhere, pclCorrecteur, 0);
 }
 
 bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* pclSortie, bool) {
