@@ -343,6 +343,9 @@ COpExpression* COpLike::pclRemplaceParametre(CParameterValueSet& clParametres, C
     m_pclFormatExpression = nullptr;
     return this;
   }
+  // The pattern is a text from now on, whose fixed part nobody computed:
+  // the binding leaves it a LIKE.
+  m_eForme = kFORME_AUCUNE;
   const std::wstring sValeur = TexteLarge(*pclValeur);
   const bool bEntre = eGenre == 1 || eGenre == 2 || eGenre == 3;
   std::vector<wchar_t> tab(sValeur.size() * 2 + 2, 0);
@@ -401,7 +404,7 @@ bool COpLike::vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag, C
       static_cast<COpParametre*>(pclHaut)->SetBorneSupLike(true);
     }
   } else {
-    if (!m_bAFormat || m_bMotifNull) return true;
+    if (!m_bAFormat || m_bMotifNull || m_clFixe.nGetTypeCode() == 0) return true;
     pclBas = new COpLitteral(m_clFixe, 0, 0);
     CXYString<wchar_t> sFixe;
     m_clFixe.__nFillString(&sFixe, nullptr);

@@ -17,6 +17,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
+#include "sql/statements/CParameterValueSet.h"
 #include "tests/support/ArbresPrefixes.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
@@ -147,6 +148,16 @@ TEST_F(LikeTest, ThePatternsAnIndexCanServeAreMarkedWithTheirFixedText) {
   const auto* pclLarge = dynamic_cast<const COpLike*>(Condition(L"x LIKE L'ab%'"));
   ASSERT_NE(pclLarge, nullptr);
   EXPECT_EQ(pclLarge->clGetTexteFixe().nGetTypeCode(), 110);
+  // Inside a CREATE VIEW (the bottom statement) the view keeps its LIKE.
+  CParserSql clParser(CXYString<wchar_t>(L"x LIKE 'abc'"), 0, nullptr, eOptimiseurNouveau, 0, &m_clErreur, 1, 0);
+  auto* pclVue = new CCommandeSql();
+  pclVue->SetType(eRequeteCreateView);
+  pclVue->dwAddRef();
+  clParser.__PushRequete(pclVue);
+  COpExpression* pclX = clParser.CreeOperandeColonne(clParser.CreeColonne(L"x", yyltype{}));
+  const auto* pclDansVue = dynamic_cast<const COpLike*>(clParser.Like(pclX, 1, L"'abc'", 0, nullptr, nullptr, nullptr));
+  ASSERT_NE(pclDansVue, nullptr);
+  EXPECT_EQ(pclDansVue->eGetFormeIndexable(), COpLike::kFORME_AUCUNE);
 }
 
 // The comparators of the language build their pattern from the literal's
@@ -313,7 +324,25 @@ TEST_F(LikeTest, AParameterPatternIsRewrittenByItsKind) {
   ASSERT_TRUE(pclBas != nullptr && pclHaut != nullptr);
   EXPECT_FALSE(pclBas->bBorneSupLike());
   EXPECT_TRUE(pclHaut->bBorneSupLike());
+  // Replaced by its value, the upper end is the value's LIKE upper bound.
+  CParameterValueSet clValeurs;
+  clValeurs.Fixe(L"p", AnyTexte(CXYString<char>("ab")));
+  ASSERT_TRUE(COpExpression::bRemplaceParametreComplet(&pcl, clValeurs, &m_clErreur, 1));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(Prefixe(pcl), L"(24 (14 T.lib 'ab') (11 T.lib 'ab'+hMaxVal))");
   pcl->dwRelease();
+  // A pattern whose parameter was replaced before the binding is a plain
+  // text: it stays a LIKE.
+  COpExpression* pclAvant = Condition(L"lib LIKE {p}%", st);
+  ASSERT_NE(pclAvant, nullptr);
+  pclAvant->SetRequete(&m_clCommande);
+  pclAvant->dwAddRef();
+  ASSERT_TRUE(COpExpression::bRemplaceParametreComplet(&pclAvant, clValeurs, &m_clErreur, 1));
+  ASSERT_TRUE(COpExpression::s_bVerifieSlot(&pclAvant, &clBinder, 0));
+  const auto* pclLike = dynamic_cast<const COpLike*>(pclAvant);
+  ASSERT_NE(pclLike, nullptr);
+  EXPECT_STREQ(pclLike->pszLikeFormat(), L"ab%");
+  pclAvant->dwRelease();
 }
 
 }  // namespace
