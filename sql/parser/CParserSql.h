@@ -311,11 +311,11 @@ class CParserSql : public CParserBison {
   // an index can serve, which the binding turns into comparisons where the
   // column allows it.
   COpExpression* TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif, const wchar_t* pszModele,
-                                     signed char bLarge, const wchar_t* pszEchappement, signed char bContient,
+                                     signed char bLarge, const wchar_t* pszEchappement, signed char byOptions,
                                      eOPEXPRESSION e);
   virtual COpExpression* TraiteOperateurLike(COpExpression* pclValeur, signed char bPositif,
                                              COpParametre* pclModele, const wchar_t* pszEchappement,
-                                             signed char bContient);
+                                             signed char byOptions);
   // Removes the escape character before %, _ and itself, in place.
   static void __PurgeEscape(std::wstring* ps, wchar_t cEchappement);
   // The contains operators (kinds 17, 18, 20): null after error 44 when the
