@@ -191,6 +191,21 @@ TEST_F(LikeTest, TheComparatorsOfTheLanguageAreLikeOverTheirText) {
     EXPECT_EQ(pcl->bCaseSensitive(), c.bCaseSensitive) << c.pszTexte;
     EXPECT_EQ(pcl->clGetTokenExpression().nColonneDebut, 0) << c.pszTexte;
   }
+  // The negated kinds, which only callers other than the grammar pass.
+  for (eOPEXPRESSION e : {16, 18}) {
+    CParserSql clParser(CXYString<wchar_t>(L"x"), 0, nullptr, eOptimiseurNouveau, 0, &m_clErreur, 1, 0);
+    COpExpression* pclX = clParser.CreeOperandeColonne(clParser.CreeColonne(L"x", yyltype{}));
+    COpExpression* pclA = clParser.CreeOperandeLitteral(clParser.CreeLitteral(L"'a'", 0));
+    const CInfoToken clTout(0, 6);
+    const auto* pcl = dynamic_cast<const COpLike*>(clParser.TraiteOperateur(e, pclX, pclA, nullptr, &clTout));
+    ASSERT_NE(pcl, nullptr) << e;
+    EXPECT_TRUE(pcl->bNegation()) << e;
+    EXPECT_STREQ(pcl->pszLikeFormat(), e == 16 ? L"a%" : L"%a%") << e;
+    EXPECT_EQ(pcl->bCaseSensitive(), e == 18) << e;
+    EXPECT_EQ(pcl->clGetTokenExpression(), clTout) << e;
+    // The node alone is left in the parser's list.
+    EXPECT_EQ(clParser.nGetNbOpExpression(), 1) << e;
+  }
   // For the local engine the loose equalities keep their own node.
   EXPECT_EQ(Prefixe(Condition(L"x ~= 'ab'")), L"(19 x 'ab')");
   EXPECT_EQ(Prefixe(Condition(L"x ~~ 'ab'")), L"(21 x 'ab')");
