@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "db/analysis/CVJDInfoRubrique.h"
+#include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IManagerVMServeurQB.h"
 #include "db/table/CTableGeneric.h"
+#include "db/tables/CTableDesc.h"
 #include "util/containers/CTTableau.h"
 #include "util/errors/CXError.h"
 
@@ -48,6 +50,18 @@ IUnicodeManager* CQBUtil::piGetUnicodeManager() {
 }
 
 IQBManager* CQBUtil::piGetQBManager() { return gpclQBManager; }
+
+void* CQBUtil::piGetQBItemDescription() {
+  auto* pcl = new CItem();
+  pcl->ExternalAddRef();
+  return static_cast<IQBItemDescription*>(pcl);
+}
+
+void* CQBUtil::piGetQBDataSourceDescription() {
+  auto* pcl = new CTableDesc();
+  pcl->ExternalAddRef();
+  return static_cast<IQBDataSourceDescription*>(pcl);
+}
 
 ICompilateur* CQBUtil::piGetDynCompile(CXError* pclErreur) {
   if (gpclQBManager == nullptr) return nullptr;

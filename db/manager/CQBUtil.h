@@ -39,6 +39,11 @@ class CQBUtil final : public IQBUtil {
   void ReleaseIVMCouranteCliente() override;
   IUnicodeManager* piGetUnicodeManager() override;
   IQBManager* piGetQBManager() override;
+  // A new, empty item description (IQBItemDescription*) and a new, empty
+  // table description (IQBDataSourceDescription*), each with one external
+  // reference for the caller, who ends it with nExternalRelease.
+  void* piGetQBItemDescription() override;
+  void* piGetQBDataSourceDescription() override;
   // 0 is ignored.
   void RemoveId(unsigned int nId) override;
 };

@@ -156,9 +156,8 @@ long COpExpression::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur, ICommandeF
       if (pcl == nullptr) continue;
       if (m_eOp == op::kPLUS) {
         const u32 eOperande = const_cast<COpExpression*>(pcl)->eGetTypeQB(pclCorrecteur, piCommande, piAcces);
-        s += nGetSizeAfterConversion(eOperande, t,
-                                     static_cast<int>(pcl->nGetTaillePhysique(pclCorrecteur, piCommande, piAcces, 0)),
-                                     0);
+        s += nGetSizeAfterConversion(
+            t, eOperande, static_cast<unsigned>(pcl->nGetTaillePhysique(pclCorrecteur, piCommande, piAcces, 0)), 0);
       } else {
         s += pcl->nGetTaillePhysique(pclCorrecteur, piCommande, piAcces, 1);
       }

@@ -289,7 +289,7 @@ long CFonctionChaineExtraction::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur
     if (pcl == nullptr) return 0;
     const u32 tx = pcl->eGetTypeQB(pclCorrecteur, piCommande, piAcces);
     const long nx = pcl->nGetTaillePhysique(pclCorrecteur, piCommande, piAcces, b);
-    return nGetSizeAfterConversion(tx, t, static_cast<int>(nx), b);
+    return nGetSizeAfterConversion(t, tx, static_cast<unsigned>(nx), b);
   };
   // Negative folded numbers give empty results: no room.
   auto Positif = [](long long n) { return n > 0 ? n : 0; };

@@ -292,13 +292,13 @@ long CFonctionMulti::__nTailleArgument(int i, u32 eResultat, CCorrecteurSql* pcl
     pclValeur->pclGetKind()->nGetDataSize(&n);
     unsigned long nLongueur = 0;
     if (bTerminateur && pclValeur->pclGetKind()->nGetSTRLEN(&nLongueur) != 105) ++n;
-    return nGetSizeAfterConversion(CGetType::klGetQBTypeFromKLType(pclValeur->nGetTypeCode()), eResultat,
-                                   static_cast<int>(n), bTerminateur);
+    return nGetSizeAfterConversion(eResultat, CGetType::klGetQBTypeFromKLType(pclValeur->nGetTypeCode()),
+                                   static_cast<unsigned>(n), bTerminateur);
   }
   const COpExpression* pcl = __pclArgument(i);
   if (pcl == nullptr) return 0;
   const long n = pcl->nGetTaillePhysique(pclCorrecteur, piCommande, piAcces, bTerminateur);
-  return nGetSizeAfterConversion(pcl->eGetTypeQB(), eResultat, static_cast<int>(n), bTerminateur);
+  return nGetSizeAfterConversion(eResultat, pcl->eGetTypeQB(), static_cast<unsigned>(n), bTerminateur);
 }
 
 long CFonctionMulti::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande,
@@ -310,7 +310,7 @@ long CFonctionMulti::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur, ICommande
     if (eResultat == 29 || eResultat == 40) return 8;
     if (nNb < 2) return 0;
   } else {
-    const unsigned nFixe = nQBTypeToSize(eResultat);
+    const int nFixe = nQBTypeToSize(eResultat);
     if (nFixe != kTAILLE_VARIABLE) return static_cast<long>(nFixe);
   }
   long nMax = 0;

@@ -121,75 +121,6 @@ void CParserSql::CreateTable(const wchar_t*, const yyltype& stPosition) {
 void CParserSql::SetCreateTableAsOption(int) { __EnAttente(nullptr); }
 void CParserSql::AjouteColonneDesc(CColonneDesc*) { __EnAttente(nullptr); }
 void CParserSql::AjouteIndexDesc(CIndexDesc*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-CSQLType* CParserSql::Type(int, int, int) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CColonneDesc* CParserSql::GetColumnDesc(CSQLType*) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CColonneDesc* CParserSql::GetColumnDesc(const wchar_t*, const CInfoToken* pclToken, COpExpression*, int,
-                                        const CInfoTokenTexteTmp&) {
-  __EnAttente(pclToken);
-  return nullptr;
-}
-CColonneDesc* CParserSql::SetColName(CColonneDesc* pcl, const wchar_t*, const CInfoToken& clSpan) {
-  __EnAttente(&clSpan);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetDefault(CColonneDesc* pcl, CLitteral*) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetDefault(CColonneDesc* pcl, const CInfoTokenTexteTmp& clTexte) {
-  __EnAttente(&clTexte);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetDefaultNull(CColonneDesc* pcl) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetUnique(CColonneDesc* pcl) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetPrimary(CColonneDesc* pcl) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetKey(CColonneDesc* pcl) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetIdAuto(CColonneDesc* pcl) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetLibel(CColonneDesc* pcl, CLitteral*) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetCollation(CColonneDesc* pcl, CLitteral*) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CColonneDesc* CParserSql::SetNotNull(CColonneDesc* pcl) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CIndexDesc* CParserSql::CreateIndexDesc(const wchar_t*, int) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CIndexDesc* CParserSql::AddComposante(CIndexDesc* pcl, const wchar_t*, int) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CIndexDesc* CParserSql::SetIndexUnique(CIndexDesc* pcl) {
-  __EnAttente(nullptr);
-  return pcl;
-}
 void CParserSql::AlterTable(const wchar_t*, const yyltype& stPosition) {
   const CInfoToken cl = YYLTypeToToken(stPosition);
   __EnAttente(&cl);
@@ -215,18 +146,6 @@ void CParserSql::AlterTableDropIndex(const wchar_t*, int, const CInfoToken* pclT
 void CParserSql::AlterTableDropIndex(CListeColonne*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::AlterTableRenameColumn(const wchar_t*, const wchar_t*, const CInfoToken* pclToken) {
   __EnAttente(pclToken);
-}
-CAlterTypeDesc* CParserSql::GetAlterTypeDesc(CSQLType*) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CAlterTypeDesc* CParserSql::SetIdAuto(CAlterTypeDesc* pcl) {
-  __EnAttente(nullptr);
-  return pcl;
-}
-CAlterTypeDesc* CParserSql::SetCollation(CAlterTypeDesc* pcl, CLitteral*) {
-  __EnAttente(nullptr);
-  return pcl;
 }
 void CParserSql::Drop(int, int) { __EnAttente(nullptr); }
 void CParserSql::AddDrop(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }

@@ -450,6 +450,9 @@ class CQBUtilMoteur final : public IQBUtil {
   }
   unsigned short wMergeKeyType(unsigned short a, unsigned short b) override { return m_pi->wMergeKeyType(a, b); }
   IQBManager* piGetQBManager() override { return &m_clCache; }
+  // The engine's own new, empty descriptions.
+  void* piGetQBItemDescription() override { return m_pi->piGetQBItemDescription(); }
+  void* piGetQBDataSourceDescription() override { return m_pi->piGetQBDataSourceDescription(); }
   // The dynamic compiler the test gives (none: the error 28000011 naming
   // KL, as a missing compiler's).
   ICompilateur* piGetDynCompile(CXError* pclErreur) override {
