@@ -4,6 +4,7 @@
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/parser/TypesQB.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/strings/CXYString.h"
@@ -95,11 +96,12 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
   if (pclValeur->nGetTypeCode() == 24) pclValeur->__nCastTo(128, nullptr, 0);
   if (pclValeur->nGetTypeCode() == 25) pclValeur->__nCastTo(129, nullptr, 0);
   const u16 w = pclValeur->nGetTypeCode();
+  // An image memo given for a binary item becomes its bytes.
   if (m_piCommande != nullptr && m_piCommande->vbExecuteExternal()) {
-    if (w != t && t != 128 && t != 129 && t != 26) pclValeur->__nCastTo(t, nullptr, 0);
+    if (w != t && t != 128 && t != 129 && t != 26) nSQLCastAny(*pclValeur, t);
     return;
   }
-  if (w != t && t != 128 && t != 129) pclValeur->__nCastTo(t, nullptr, 0);
+  if (w != t && t != 128 && t != 129) nSQLCastAny(*pclValeur, t);
 }
 
 COpExpression* COpParametre::pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,

@@ -4,6 +4,8 @@
 
 #include "db/items/CItem.h"
 #include "db/manager/CQBUtil.h"
+#include "db/tables/CTableDesc.h"
+#include "include/IQBItemDescription.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
@@ -41,6 +43,32 @@ TEST_F(UtilitaireMoteur, GivesKeyFormsSizesAndMergedKeyTypes) {
   EXPECT_EQ(i.nQB6PhysicalItemSize(41, 0, 38), 16);  // 127 bits of digits and the sign
   EXPECT_EQ(i.nQB6PhysicalItemSize(41, 0, 0), 18);
   EXPECT_EQ(i.wMergeKeyType(0x1080, 0x0021), 0x10A1);
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// New, empty descriptions, each with the caller's one external reference:
+// its release ends it (the leak check sees the rest).
+TEST_F(UtilitaireMoteur, GivesNewEmptyDescriptionsThatTheirReleaseEnds) {
+  CQBUtil clUtil;
+  IQBUtil& i = clUtil;
+  auto* piItem = static_cast<IQBItemDescription*>(i.piGetQBItemDescription());
+  ASSERT_NE(piItem, nullptr);
+  EXPECT_EQ(piItem->eGetItemType(), 0);
+  EXPECT_TRUE(piItem->bSetName(L"a", nullptr));
+  EXPECT_STREQ(piItem->pszGetName(), L"a");
+  auto* piAutre = static_cast<IQBItemDescription*>(i.piGetQBItemDescription());
+  EXPECT_NE(piAutre, piItem);
+  EXPECT_STREQ(piAutre->pszGetName(), L"");
+  EXPECT_EQ(piAutre->nExternalRelease(), 0u);
+  EXPECT_EQ(piItem->nExternalRelease(), 0u);
+  auto* piTable = static_cast<IQBDataSourceDescription*>(i.piGetQBDataSourceDescription());
+  ASSERT_NE(piTable, nullptr);
+  EXPECT_EQ(piTable->nExternalRelease(), 0u);
 }
 
 }  // namespace

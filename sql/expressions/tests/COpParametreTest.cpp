@@ -12,6 +12,8 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "tests/support/ArbresSQL.h"
+#include "util/strings/CKLBIN.h"
+#include "util/values/CKLMemoImage.h"
 
 namespace vj::test {
 namespace {
@@ -172,6 +174,26 @@ TEST_F(Parametre, AnUntypedParameterIsAStringOfDynamicType) {
   EXPECT_EQ(pclDouble->eGetTypeQB(), 14u);
   EXPECT_EQ(static_cast<COpParametre*>(pclDouble)->nGetNumero(), 1u);
   EXPECT_EQ(pclDouble->clGetTokenExpression().nColonneDebut, 10);
+}
+
+// An image memo given for a binary memo item becomes the bytes of its image.
+TEST_F(Parametre, AnImageMemoForABinaryMemoBecomesItsBytes) {
+  COpParametre* pcl = Tient(P(1, L"p"));
+  CSqlErreur clErreur;
+  CCorrecteurSql clBinder(&clErreur);
+  clBinder.SetContexte(30);
+  ASSERT_TRUE(pcl->bVerifie(&clBinder, 0));
+  auto* pclMemo = new CKLMemoImage;
+  const unsigned char aby[] = {7, 7};
+  pclMemo->SetBinData(CKLBIN(aby, 2));
+  CAny cl;
+  cl.__SetType(30);
+  cl.pclGetKind()->SetValue(static_cast<CVJUnknown*>(pclMemo));
+  pcl->_TransformeQBTypeKLType(&cl);
+  EXPECT_EQ(cl.nGetType(), 28);
+  unsigned long n = 0;
+  cl.pclGetKind()->nGetDataSize(&n);
+  EXPECT_EQ(n, 2u);
 }
 
 }  // namespace
