@@ -19,6 +19,8 @@ class INAConnectionDescription {
   virtual const wchar_t* pszGetConnectionDefaultDataBase() const = 0;
   // Gives back a reference that the caller received from the engine.
   virtual int nExternalRelease() = 0;
+  // The user the connection runs for; null when it names none.
+  virtual const wchar_t* pszGetConnectionUserName() const { return nullptr; }
 
  protected:
   ~INAConnectionDescription() = default;

@@ -50,7 +50,7 @@ class CNAQBConnectionDescription : public CVJUnknown, public INAConnectionDescri
     m_sNom = psz != nullptr ? psz : L"";
     m_sIdentification = std::to_wstring(m_nIdContexte) + m_sNom;
   }
-  const wchar_t* pszGetConnectionUserName() const { return m_sUtilisateur.c_str(); }
+  const wchar_t* pszGetConnectionUserName() const override { return m_sUtilisateur.c_str(); }
   const wchar_t* pszGetConnectionDataBase() const override { return m_sBase.c_str(); }
   const wchar_t* pszGetConnectionDescription() const { return m_sDescription.c_str(); }
   const wchar_t* pszGetConnectionProvider() const { return m_sProvider.c_str(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "include/ILocale.h"
+#include "include/INAConnectionDescription.h"
 #include "include/IQBUtil.h"
 #include "include/IUnicodeManager.h"
 #include "sql/manager/CSQLManager.h"
@@ -112,20 +113,37 @@ const wchar_t* ICommandeForOp::vpszGetNomFrom(int n) {
 
 void GetUserName(const ICommandeForOp* piCommande, CAny* pclValeur) {
   CXYString<wchar_t> sNom;
-  if (piCommande != nullptr) piCommande->vGetNomUtilisateurConnexion(sNom);
-  if (sNom.nGetLongueur() == 0) {
-    passwd stPwd{};
-    passwd* pstTrouve = nullptr;
-    char szTampon[1024];
-    if (getpwuid_r(geteuid(), &stPwd, szTampon, sizeof szTampon, &pstTrouve) == 0 && pstTrouve != nullptr &&
-        pstTrouve->pw_name != nullptr) {
-      std::wstring s;
-      for (const char* p = pstTrouve->pw_name; *p != '\0'; ++p) s.push_back(static_cast<unsigned char>(*p));
-      sNom = CXYString<wchar_t>(s.c_str());
+  if (piCommande != nullptr) {
+    const INAConnectionDescription* piConnexion = piCommande->vpiGetConnexion();
+    const wchar_t* psz = piConnexion != nullptr ? piConnexion->pszGetConnectionUserName() : nullptr;
+    if (psz != nullptr && *psz != L'\0') {
+      sNom = CXYString<wchar_t>(psz);
+    } else {
+      piCommande->vGetNomUtilisateurConnexion(sNom);
     }
   }
-  pclValeur->__SetType(16);
-  pclValeur->pclGetKind()->SetValue(&sNom);
+  if (sNom.nGetLongueur() > 0) {
+    pclValeur->__SetType(16);
+    pclValeur->pclGetKind()->SetValue(&sNom);
+    pclValeur->SetFlags(0);
+    return;
+  }
+  passwd stPwd{};
+  passwd* pstTrouve = nullptr;
+  char szTampon[1024];
+  if (getpwuid_r(geteuid(), &stPwd, szTampon, sizeof szTampon, &pstTrouve) != 0 || pstTrouve == nullptr ||
+      pstTrouve->pw_name == nullptr) {
+    pclValeur->__SetType(16);
+    pclValeur->pclGetKind()->SetValue(&sNom);
+    pclValeur->SetFlags(0);
+    return;
+  }
+  // The account's 8-bit name, read in the current code page.
+  const CXYString<char> sCompte(pstTrouve->pw_name);
+  pclValeur->__SetType(19);
+  pclValeur->pclGetKind()->SetValue(&sCompte);
+  pclValeur->SetFlags(0);
+  pclValeur->__nCastTo(16, nullptr, 0);
   pclValeur->SetFlags(0);
 }
 

@@ -72,6 +72,7 @@ class CCommandeScriptee final : public ICommandeForOp {
   void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override {
     sNom = CXYString<wchar_t>(m_sUtilisateur.c_str());
   }
+  INAConnectionDescription* vpiGetConnexion() const override { return m_piConnexion; }
   // FROM entries are found by their alias, else their name, case and
   // accents ignored.
   int vnNumTable(const wchar_t* psz) const override {
@@ -253,6 +254,7 @@ class CCommandeScriptee final : public ICommandeForOp {
   int m_nResetVM = 0;
   ILocale* m_piCollateur = nullptr;
   std::wstring m_sUtilisateur = L"alice";
+  INAConnectionDescription* m_piConnexion = nullptr;  // the test's
 };
 
 class COpColonneTest final : public COpExpression {
