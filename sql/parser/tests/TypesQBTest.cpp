@@ -13,6 +13,7 @@
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeImageKL.h"
+#include "tests/support/QBContexteNeutre.h"
 #include "tests/support/ValeursAny.h"
 #include "util/strings/CKLBIN.h"
 #include "util/values/CKLMemoImage.h"
@@ -164,6 +165,53 @@ TEST_F(TypesQBValeurs, AnImageMemoAskedAsBinaryBecomesABinaryBuffer) {
   CAny clAbsent = MemoImage(pclAbsent);
   EXPECT_EQ(nSQLCastAny(clAbsent, 28), 105);
   EXPECT_EQ(clAbsent.nGetType(), 30);
+}
+
+// The memo of a record, read by the engine context it is bound to.
+class CContexteMemo final : public test::CQBContextNeutre {
+ public:
+  bool bGetMemoDataRecNum(const wchar_t* pszFichier, const wchar_t* pszRubrique, long long llNumero,
+                          CAny* pclValeur) override {
+    m_sLu = std::wstring(pszFichier) + L"." + pszRubrique + L"#" + std::to_wstring(llNumero);
+    if (m_nKind < 0) return false;
+    if (m_nKind == 28) {
+      *pclValeur = test::AnyBinaire(CKLBIN(m_aby, 2));
+    } else if (m_nKind == 29) {
+      pclValeur->__SetType(29);
+      pclValeur->pclGetKind()->SetValue(m_aby, 2);
+    } else {
+      *pclValeur = test::AnyEntier32(1);
+    }
+    return true;
+  }
+  int m_nKind = 28;
+  unsigned char m_aby[2] = {4, 5};
+  std::wstring m_sLu;
+};
+
+TEST_F(TypesQBValeurs, AnImageMemoOfARecordIsReadThroughItsEngineContext) {
+  CContexteMemo clContexte;
+  struct Cas {
+    int nKind;
+    int nStatut;
+  };
+  for (const Cas& c : {Cas{28, 0}, Cas{29, 0}, Cas{8, 105}, Cas{-1, 114}}) {
+    clContexte.m_nKind = c.nKind;
+    auto* pclMemo = new CKLMemoImage;
+    pclMemo->SetNomTable(L"CLIENT");
+    pclMemo->SetNomRubrique(L"PHOTO");
+    pclMemo->SetNumEnr(42);
+    pclMemo->SetContexteQB(static_cast<IQBContextExtended*>(&clContexte));
+    CAny cl = MemoImage(pclMemo);
+    EXPECT_EQ(nSQLCastAny(cl, 29), c.nStatut) << c.nKind;
+    EXPECT_EQ(clContexte.m_sLu, L"CLIENT.PHOTO#42");
+    if (c.nStatut == 0) {
+      EXPECT_EQ(cl.nGetType(), 28) << c.nKind;
+      EXPECT_EQ(Octets(cl), (std::vector<unsigned char>{4, 5})) << c.nKind;
+    } else {
+      EXPECT_EQ(cl.nGetType(), 30) << c.nKind;
+    }
+  }
 }
 
 TEST_F(TypesQBValeurs, OtherValuesConvertAsTheDynamicValueDoes) {
