@@ -59,6 +59,8 @@ static_assert(std::is_trivially_copyable_v<vj::SQL_YYSTYPE> && std::is_trivially
 }
 
 %code {
+#include <algorithm>
+#include <climits>
 #include <cwchar>
 
 // The places of the rules' symbols: a span from the first character of one
@@ -74,8 +76,9 @@ static const T* pTemp(const T& cl) { return &cl; }
 #define PTEXTE(a, b) pTemp(vj::CInfoTokenTexte(pclParser->pszGetCodeSQL(), static_cast<vj::u16>((a).first_column), static_cast<vj::u16>((b).last_column)))
 // An expression placed at its symbol's location.
 #define PLACE(e, a) vj::CParserSql::Place((e), (a))
-// A number's text read as a base-10 integer (the leading digits).
-#define ENTIER(s) static_cast<int>(std::wcstol((s), nullptr, 10))
+// A number's text read as a base-10 integer (the leading digits); one past
+// the range of int stays at its largest, never wrapping to a small size.
+#define ENTIER(s) static_cast<int>(std::min<long>(std::wcstol((s), nullptr, 10), INT_MAX))
 // The mask of one right.
 #define DROIT(n) (static_cast<vj::u64>(1) << (n))
 // The mark of a derived table's FROM index.

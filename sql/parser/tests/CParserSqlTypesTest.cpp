@@ -88,6 +88,26 @@ TEST_F(CParserSqlTypesTest, TheTypeClauseGivesCastItsTarget) {
   }
 }
 
+// A size past the range of int stays at the largest: never a small size
+// wrapped from a huge one.
+TEST_F(CParserSqlTypesTest, AHugeSizeDoesNotWrap) {
+  for (const wchar_t* psz : {L"CAST(a AS VARCHAR(4294967306))", L"CAST(a AS VARCHAR(99999999999999999999999))"}) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(psz), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    int n = -1;
+    try {
+      n = clParser.nCallBison();
+    } catch (CXError&) {
+    }
+    ASSERT_EQ(n, 0) << psz;
+    auto* pcl = dynamic_cast<CFonctionCast*>(clParser.pclGetExpression());
+    ASSERT_NE(pcl, nullptr) << psz;
+    CXYString<wchar_t> s;
+    pcl->GetTexteType(&s);
+    EXPECT_STREQ(s.pszGet(), L"VARCHAR ( 2147483647 )") << psz;
+  }
+}
+
 TEST_F(CParserSqlTypesTest, ATypeLivesInTheObjectListUntilItsColumnTakesIt) {
   CParserSql* p = Parser();
   CSQLType* pclType = p->Type(31, 12, 3);
