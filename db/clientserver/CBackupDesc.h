@@ -60,10 +60,27 @@ class CBackupDesc final : public CObjetAdministration<CBackupDesc> {
   const CPlanification* pclPlanificationCompleteSiFaite() const { return m_clComplete.pclSiFaite(); }
   const CPlanification* pclPlanificationDifferentielleSiFaite() const { return m_clDifferentielle.pclSiFaite(); }
 
-  // Whether one of its schedules runs on the server's clock.
-  bool bUseLocalTime() const { return m_clComplete.bUseLocalTime() || m_clDifferentielle.bUseLocalTime(); }
+  // Whether one of its schedules runs on the server's clock: the full
+  // backup's whenever it is in local hours, the differential one's only
+  // when it fires at all.
+  bool bUseLocalTime() const {
+    if (m_clComplete.bUseLocalTime()) return true;
+    const CPlanification* pcl = m_clDifferentielle.pclSiFaite();
+    return pcl != nullptr && !pcl->bIsNever() && pcl->bUseLocalTime();
+  }
+  // The schedules, made at their first request; the description keeps
+  // the reference.
+  CPlanification* pclGetPlanificationComplete() { return m_clComplete.pclFaite(); }
+  CPlanification* pclGetPlanificationDifferentielle() { return m_clDifferentielle.pclFaite(); }
+  CBackupDesc() = default;
+  CBackupDesc(const CBackupDesc&) = delete;
+  CBackupDesc& operator=(const CBackupDesc& cl) {
+    if (this != &cl) CopieObjet(nullptr, nullptr, cl);
+    return *this;
+  }
 
-  void CopieObjet(CCtxInfo* pclCtx, CXError* pclErreur, const CBackupDesc& cl) {
+  // The schedules are shared with the source, not copied.
+  void CopieObjet(CCtxInfo* /*pclCtx*/, CXError* /*pclErreur*/, const CBackupDesc& cl) {
     sSource = cl.sSource;
     sDestination = cl.sDestination;
     bAvecIndex = cl.bAvecIndex;
@@ -76,8 +93,8 @@ class CBackupDesc final : public CObjetAdministration<CBackupDesc> {
     sUser = cl.sUser;
     bActif = cl.bActif;
     nCompression = cl.nCompression;
-    m_clComplete.Copie(pclCtx, pclErreur, cl.m_clComplete);
-    m_clDifferentielle.Copie(pclCtx, pclErreur, cl.m_clDifferentielle);
+    m_clComplete.Partage(cl.m_clComplete);
+    m_clDifferentielle.Partage(cl.m_clDifferentielle);
   }
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) {
     const CBackupDesc clDefaut;

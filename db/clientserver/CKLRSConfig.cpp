@@ -3,7 +3,9 @@
 #include "db/clientserver/CKLRSConfig.h"
 
 #include <cwchar>
+#include <new>
 
+#include "db/clientserver/CRSConfig.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "util/crypto/CSHA.h"
 #include "util/strings/UnicodeForms.h"
@@ -69,16 +71,10 @@ std::vector<u8> CKLRSConfig::s_tabEmpreinteMotDePasse(const wchar_t* pszMotDePas
 }
 
 void CKLRSConfig::SerializeCS(const IFoncSupported* piPair, CVJBuffer* pcl) {
-  *pcl << kMARQUE_CS << nIdentifiant;
-  CSerialiseClientServeur::SetSimpleString(piPair, pcl, sServeur.c_str());
-  CSerialiseClientServeur::SetSimpleString(piPair, pcl, sDescription.c_str());
-  *pcl << static_cast<u32>(nResolutionConflitModification);
-  CSerialiseClientServeur::SetSimpleString(piPair, pcl, sProcedureResolutionConflitModification.c_str());
-  *pcl << static_cast<u8>(bBidirectionnelle ? 1 : 0);
-  if (const CPlanification* pclPlanification = m_clPlanification.pclFaite(nullptr, nullptr))
-    pclPlanification->Serialize(piPair, pcl);
-  else
-    CPlanification().Serialize(piPair, pcl);
+  CRSConfig::s_SerializeCommun(piPair, pcl, nIdentifiant, sServeur, sDescription,
+                               static_cast<u32>(nResolutionConflitModification),
+                               sProcedureResolutionConflitModification, bBidirectionnelle,
+                               m_clPlanification.pclFaite(nullptr, nullptr));
   *pcl << static_cast<u8>(m_bPasswordChange ? 1 : 0);
   const std::vector<u8> tabEmpreinte = s_tabEmpreinteMotDePasse(sPassword.c_str());
   *pcl << static_cast<u32>(tabEmpreinte.size());
@@ -92,15 +88,13 @@ void CKLRSConfig::SerializeCS(const IFoncSupported* piPair, CVJBuffer* pcl) {
 bool CKLRSConfig::bDeserializeCS(const IFoncSupported* piPair, CVJBuffer* pcl, IVM* piVM) {
   u32 nRegle = 0;
   u8 by = 0;
-  if (!RS_bLit32(pcl, &nIdentifiant) || !CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &sServeur) ||
-      !CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &sDescription) || !RS_bLit32(pcl, &nRegle) ||
-      !CSerialiseClientServeur::bGetSimpleString(piPair, pcl, &sProcedureResolutionConflitModification) ||
-      !RS_bLit8(pcl, &by))
+  CPlanification* pclPlanification = m_clPlanification.pclFaite(nullptr, nullptr);
+  if (pclPlanification == nullptr) throw std::bad_alloc();
+  if (!CRSConfig::s_bDeserializeCommun(piPair, pcl, &nIdentifiant, &sServeur, &sDescription, &nRegle,
+                                       &sProcedureResolutionConflitModification, &bBidirectionnelle,
+                                       pclPlanification))
     return false;
   nResolutionConflitModification = static_cast<int>(nRegle);
-  bBidirectionnelle = (by & 1) != 0;
-  CPlanification* pclPlanification = m_clPlanification.pclFaite(nullptr, nullptr);
-  if (pclPlanification == nullptr || !pclPlanification->Deserialize(piPair, pcl)) return false;
   // The password never comes back: its digest is passed over.
   u32 nEmpreinte = 0;
   if (!RS_bLit8(pcl, &by) || !RS_bLit32(pcl, &nEmpreinte) || nEmpreinte > pcl->dwGetReste()) return false;

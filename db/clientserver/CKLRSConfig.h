@@ -51,6 +51,8 @@ class CKLRSConfig final : public CObjetAdministration<CKLRSConfig> {
   // Carried unchanged between the server and the client.
   u64 nValeurServeur = 0;
 
+  // Rules 0 and 2 compare every item of the record (CRSConfig).
+  static bool bConflictResolutionNeedAllItem(int nMode) { return nMode != 1 && nMode != 3; }
   // 0 to 3; 72302 in the error otherwise, the rule unchanged.
   void SetResolutionConflitModification(CCtxInfo*, CXError* pclErreur, int n) {
     if (n < 0 || n > kRESOLUTION_MAX) {

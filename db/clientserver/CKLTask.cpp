@@ -130,6 +130,27 @@ bool CKLTask::bSetParametres(const std::vector<CAny>& tab, IVM* piVM, CXError* p
 
 void CKLTask::RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CKLTask()); }
 
+bool CKLTask::bSerializeCS(CVJBuffer* pcl, const IFoncSupported* piPair, u32 /*nOptions*/,
+                           CXError* pclErreur) const {
+  *pcl << kMARQUE_CS;
+  return SerializeA(pcl, piPair, pclErreur);
+}
+
+bool CKLTask::SerializeA(CVJBuffer* pcl, const IFoncSupported* piPair, CXError* /*pclErreur*/) const {
+  for (const std::wstring* ps : {&sJourDuMois, &sJourDeLaSemaine, &sMois, &sHeure, &sMinute})
+    CSerialiseClientServeur::SetSimpleString(piPair, pcl, ps->c_str());
+  *pcl << static_cast<u32>(nNombreExecution) << static_cast<u32>(bJourDuMoisOuDeLaSemaine ? 1 : 0)
+       << static_cast<u32>(bHeureUTC ? 1 : 0);
+  CSerialiseClientServeur::SetSimpleString(piPair, pcl, sDescription.c_str());
+  CSerialiseClientServeur::SetSimpleString(piPair, pcl, sProcedure.c_str());
+  std::vector<CAny> tabParametres;
+  if (!bGetParametres(&tabParametres, nullptr)) return false;
+  *pcl << static_cast<u32>(tabParametres.size());
+  for (const CAny& cl : tabParametres)
+    if (!CSerialiseClientServeur::bSerializeCAnyCS(pcl, cl, piPair, 0)) return false;
+  return true;
+}
+
 bool CKLTask::SerializeB(CVJBuffer* pcl, const IFoncSupported* piPair, CXError* pclErreur) const {
   for (const std::wstring* ps : {&sDescription, &sMois, &sJourDuMois, &sJourDeLaSemaine, &sHeure, &sMinute})
     CSerialiseClientServeur::SetSimpleString(piPair, pcl, ps->c_str());

@@ -84,6 +84,17 @@ class CKLTask final : public CObjetAdministration<CKLTask> {
   void CopieObjet(CCtxInfo*, CXError*, const CKLTask& cl);
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur);
 
+  static constexpr u8 kMARQUE_CS = 45;
+  // The object form, after u8 marker 45 (no request sends it): the day of
+  // the month, of the week, the month, hour and minute; u32 number of runs;
+  // u32 either day counts, u32 universal time; the description, the
+  // procedure; u32 n and the n parameters as values. False as SerializeB.
+  bool bSerializeCS(CVJBuffer* pcl, const IFoncSupported* piPair, u32 nOptions, CXError* pclErreur = nullptr) const;
+  bool SerializeA(CVJBuffer* pcl, const IFoncSupported* piPair, CXError* pclErreur = nullptr) const;
+  // The reply form after its marker (DeserializeA).
+  bool bDeserializeCS(CVJBuffer* pcl, const IFoncSupported* piPair, u32 /*nOptions*/, IVM* piVM) {
+    return DeserializeA(pcl, piPair, piVM);
+  }
   // The request form; false when a parameter cannot be read or has no
   // client/server form, or when the backup description that is the only
   // parameter does not give its object (the machine's error, when one is

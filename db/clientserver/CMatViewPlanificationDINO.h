@@ -39,6 +39,19 @@ class CMatViewPlanificationDINO final : public CObjetAdministration<CMatViewPlan
   // The views become the array's texts (unchanged when one cannot be read).
   void SetViews(CCtxInfo*, CXError* pclErreur, IKLTableau* pi) { CBaseTableauKL::s_bLitTextes(pi, &tabViews, pclErreur); }
 
+  // The views one by one: a view set past the end grows the list (empty
+  // views between); an index outside the list reads as the empty text.
+  int vnGetNbView() const { return static_cast<int>(tabViews.size()); }
+  std::wstring vcsGetView(int n) const {
+    return n >= 0 && n < vnGetNbView() ? tabViews[static_cast<std::size_t>(n)] : std::wstring();
+  }
+  void vSetView(const std::wstring& s, int n) {
+    if (n < 0) return;
+    if (n >= vnGetNbView()) tabViews.resize(static_cast<std::size_t>(n) + 1);
+    tabViews[static_cast<std::size_t>(n)] = s;
+  }
+  void vDeleteAllView() { tabViews.clear(); }
+
   static constexpr u8 kMARQUE_CS = 44;
   // The peer function that carries whether it is on and its user.
   static constexpr int kFONC_ACTIVATION = 125;

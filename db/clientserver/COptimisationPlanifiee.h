@@ -6,16 +6,21 @@
 // adds an empty file, and only file parameters may be added.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/CPlanification.h"
+#include "db/clientserver/IFoncSupported.h"
+#include "util/buffers/CVJBuffer.h"
 #include "include/IObjetBase.h"
 #include "include/IObjetCollection.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
+
+class CCryptHomeMade;
 
 class CParametreFichier final : public CObjetAdministration<CParametreFichier> {
  public:
@@ -29,6 +34,15 @@ class CParametreFichier final : public CObjetAdministration<CParametreFichier> {
     nOption = cl.nOption;
   }
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CParametreFichier()); }
+
+  // Its server form: the name as a simple string, u32 n and the n bytes of
+  // the password (UTF-8 for a peer with function 106, else Windows-1252,
+  // no terminator) scrambled under the file-list key, u32 the options.
+  void Serialize(const IFoncSupported* piPair, CVJBuffer* pcl, CCryptHomeMade& clCle) const;
+  // False, the parameter untouched, when the bytes at the cursor are none.
+  bool Deserialize(const IFoncSupported* piPair, CVJBuffer* pcl, CCryptHomeMade& clCle);
+  // Passes over one parameter; false when the bytes at the cursor are none.
+  static bool SeekDeserialize(const IFoncSupported* piPair, CVJBuffer* pcl);
 };
 
 class COptimisationPlanifiee final : public CObjetAdministration<COptimisationPlanifiee> {
@@ -71,6 +85,19 @@ class COptimisationPlanifiee final : public CObjetAdministration<COptimisationPl
         return kVE_ECHEC;
       }
       return __eAjoute(pcl, pn);
+    }
+    // The element is held (a reference) at the position given, those from
+    // it on moving one place up; a position past the end appends.
+    unsigned int veInsereElementCollection(int n, IObjetBase* pi) override {
+      IObjetComposante* piC = pi != nullptr ? pi->vpiGetIObjetComposante() : nullptr;
+      auto* pcl = dynamic_cast<CParametreFichier*>(piC);
+      if (pcl == nullptr || n < 0) {
+        if (piC != nullptr) piC->vRelease();
+        return kVE_ECHEC;
+      }
+      auto& tab = m_pcl->tabFichier;
+      tab.insert(tab.begin() + std::min<std::size_t>(static_cast<std::size_t>(n), tab.size()), pcl);
+      return kVE_FAIT;
     }
     unsigned int veSupprimeElementCollection(int n) override {
       if (n < 0 || n >= vnGetNbElementCollection()) return kVE_ECHEC;
@@ -131,6 +158,31 @@ class COptimisationPlanifiee final : public CObjetAdministration<COptimisationPl
     tab.swap(tabFichier);
     for (CParametreFichier* pcl : tab) pcl->dwRelease();
   }
+  // The schedule the optimisation holds, made at the first request (it
+  // keeps the reference).
+  CPlanification* pclGetPlanification() { return m_clPlanification.pclFaite(); }
+
+  static constexpr u8 kMARQUE_CS = 40;
+  static constexpr int kFONC_ACTIF = 36;
+  static constexpr int kFONC_EXECUTIONS = 39;
+  // Its server form: u8 marker 40, u32 number, the user as a simple
+  // string, the schedule's form (made with its defaults when missing), u8
+  // whether it is on (a peer with function 36 only), u32 number of runs and
+  // the description (a peer with function 39 only), then the file list: u32
+  // n and the n file parameters, their passwords scrambled under the
+  // engine's file-list key (QBGetCleListeFichiers). True: memory aside,
+  // nothing fails.
+  bool bSerializeCS(CVJBuffer* pcl, const IFoncSupported* piPair, u32 nOptions);
+  // From the number on (the caller read the marker); the files read replace
+  // the optimisation's. False, the optimisation untouched, when the bytes at
+  // the cursor are none.
+  bool bDeserializeCS(CVJBuffer* pcl, const IFoncSupported* piPair, u32 nOptions, void* pContexte);
+  // The files of a stored block, with a scrambler the caller keyed: u8
+  // version; versions 0 and 1 one file list in the 8-bit form (level 105),
+  // later versions that list then the same in the Unicode form (level 133),
+  // which is the one kept. False, the files untouched, when damaged.
+  bool DeserialiseFileSystemTable(const void* p, unsigned int n, CCryptHomeMade& clCle);
+
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) {
     nIdentifiant = 0;
     sUser.clear();
@@ -142,6 +194,14 @@ class COptimisationPlanifiee final : public CObjetAdministration<COptimisationPl
   }
 
  private:
+  // A file list read aside (one reference each); false when damaged.
+  static bool __DeserialiseFile(const IFoncSupported* piPair, CVJBuffer* pcl, CCryptHomeMade& clCle,
+                                std::vector<CParametreFichier*>* ptab);
+  static bool __SeekDeserialiseFile(const IFoncSupported* piPair, CVJBuffer* pcl);
+  void __RemplaceFichiers(std::vector<CParametreFichier*>&& tab) {
+    tab.swap(tabFichier);
+    for (CParametreFichier* pcl : tab) pcl->dwRelease();
+  }
   void __LibereFichiers() {
     std::vector<CParametreFichier*> tab;
     tab.swap(tabFichier);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "db/clientserver/CObjetAdministration.h"
 #include "db/clientserver/IFoncSupported.h"
@@ -41,6 +42,11 @@ class CPlanification final : public CObjetAdministration<CPlanification> {
   void RAZObjet(CCtxInfo* pclCtx, CXError* pclErreur) { CopieObjet(pclCtx, pclErreur, CPlanification()); }
   // Whether the hours are those of the server's clock.
   bool bUseLocalTime() const { return !bHeureUTC; }
+  // No text given: the schedule never fires.
+  bool bIsNever() const {
+    return sJourDuMois.empty() && sJourDeLaSemaine.empty() && sMois.empty() && sHeure.empty() && sMinute.empty();
+  }
+  void RAZ() { RAZObjet(nullptr, nullptr); }
 
   // The peer function that carries the universal-time flag.
   static constexpr int kFONC_HEURE_UTC = 116;
@@ -71,6 +77,8 @@ class CPlanificationALaDemande {
   }
   // The schedule made so far (null: none asked for yet).
   const CPlanification* pclSiFaite() const { return m_pcl; }
+  // This holder's schedule takes the source's values (made when missing);
+  // a source without schedule leaves this holder without one too.
   void Copie(CCtxInfo* pclCtx, CXError* pclErreur, const CPlanificationALaDemande& cl) {
     if (cl.m_pcl == nullptr) {
       RAZ(pclCtx, pclErreur);
@@ -81,8 +89,19 @@ class CPlanificationALaDemande {
     pcl->CopieObjet(pclCtx, pclErreur, *cl.m_pcl);
     pcl->dwRelease();
   }
-  void RAZ(CCtxInfo* pclCtx, CXError* pclErreur) {
-    if (m_pcl != nullptr) m_pcl->RAZObjet(pclCtx, pclErreur);
+  // This holder drops its schedule and holds the source's (one reference),
+  // none when the source has none: a change through one shows in both.
+  void Partage(const CPlanificationALaDemande& cl) {
+    if (cl.m_pcl == m_pcl) return;
+    if (cl.m_pcl != nullptr) cl.m_pcl->dwAddRef();
+    CPlanification* pclAvant = m_pcl;
+    m_pcl = cl.m_pcl;
+    if (pclAvant != nullptr) pclAvant->dwRelease();
+  }
+  // The schedule is released: the next request makes a fresh one (whoever
+  // else holds the old one keeps it as it is).
+  void RAZ(CCtxInfo* /*pclCtx*/ = nullptr, CXError* /*pclErreur*/ = nullptr) {
+    if (m_pcl != nullptr) std::exchange(m_pcl, nullptr)->dwRelease();
   }
   bool bUseLocalTime() const { return m_pcl != nullptr && m_pcl->bUseLocalTime(); }
   // The schedule, made with its defaults when none was asked for yet (null

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "db/component/CComposanteQuillbase.h"
+#include "db/lang/FacadeTexte.h"
 #include "include/STKLFonction.h"
 #include "util/any/CAny.h"
 

@@ -696,6 +696,11 @@ int QBGetHNbEssaisLecture() {
   return gpclQBManager != nullptr ? gpclQBManager->nGetHNbEssaisLecture() : CQBManager::kNB_ESSAIS_DEFAUT;
 }
 
+std::wstring QBGetCleListeFichiers() {
+  return gpclQBManager != nullptr ? gpclQBManager->sGetCleListeFichiers()
+                                  : std::wstring(CQBManager::kCLE_LISTE_FICHIERS_DEFAUT);
+}
+
 void WaitBeforeRetryLock() {
   // (random value in 0..32767) / 32767 x 100 + 1 milliseconds, truncated.
   thread_local std::minstd_rand s_clHasard(static_cast<unsigned int>(

@@ -397,6 +397,19 @@ class CQBManager : public IQBManager, public IQBForNA {
   int nGetHNbEssais() const { return m_nNbEssais.load(); }
   int nGetHNbEssaisLecture() const { return m_nNbEssaisLecture.load(); }
 
+  // ---- The key under which the passwords of scheduled optimisations'
+  // files travel to servers: it must be the servers' own. A setting, never
+  // written to a log, a dump or an error text.
+  static constexpr const wchar_t* kCLE_LISTE_FICHIERS_DEFAUT = L"qLWinchMoorPebbleKiteZ";
+  void SetCleListeFichiers(const wchar_t* psz) {
+    std::lock_guard<std::mutex> verrou(m_mutexCleListeFichiers);
+    m_sCleListeFichiers = psz != nullptr ? psz : L"";
+  }
+  std::wstring sGetCleListeFichiers() const {
+    std::lock_guard<std::mutex> verrou(m_mutexCleListeFichiers);
+    return m_sCleListeFichiers;
+  }
+
   // ---- Object ids: engine objects named by 32-bit ids across calls, each
   // registered with a kind checked on every lookup.
   // A new id for the object (0 for null); every call registers a new one.
@@ -492,6 +505,8 @@ class CQBManager : public IQBManager, public IQBForNA {
     const void* p;
     unsigned char byKind;
   };
+  mutable std::mutex m_mutexCleListeFichiers;
+  std::wstring m_sCleListeFichiers{kCLE_LISTE_FICHIERS_DEFAUT};  // guarded by m_mutexCleListeFichiers
   mutable std::mutex m_mutexIds;
   std::unordered_map<unsigned int, STObjetId> m_tabIds;  // guarded by m_mutexIds
   unsigned int m_nProchainId = 1;
@@ -593,6 +608,8 @@ class CRequeteManagerHolder {
 // defaults when there is none.
 int QBGetHNbEssais();
 int QBGetHNbEssaisLecture();
+// The file-list key of the running engine manager, the default without one.
+std::wstring QBGetCleListeFichiers();
 
 // Sleeps a random whole number of milliseconds from 1 to 101, between two
 // attempts of a lock, so that competing processes do not retry in step.
