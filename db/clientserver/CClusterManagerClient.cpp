@@ -138,6 +138,13 @@ CClusterManagerClient* CClusterManagerClient::xpclFactory(const wchar_t* pszAdre
   return pcl.release();
 }
 
+CClusterManagerClient* CClusterManagerClient::xpclSurSocket(int nSocket, const wchar_t* pszAdresse) {
+  std::unique_ptr<CClusterManagerClient> pcl(new CClusterManagerClient());
+  pcl->__xAdopte(nSocket, pszAdresse != nullptr ? pszAdresse : L"");
+  pcl->_bStart();
+  return pcl.release();
+}
+
 CClusterManagerClient::~CClusterManagerClient() {
   m_bArret.store(true);
   m_clSocket.Shutdown();
@@ -169,10 +176,14 @@ void CClusterManagerClient::__xInit(const wchar_t* pszAdresse) {
   _CXErrorModule7 clCause;
   const int nSocket = SocketConnectTCP(szHote, nPort, kDELAI_CONNEXION, 0, &clCause);
   if (nSocket < 0) throw CMC_clErreur(1, kERREUR_INJOIGNABLE, pszAdresse);
+  __xAdopte(nSocket, pszAdresse);
+}
+
+void CClusterManagerClient::__xAdopte(int nSocket, const wchar_t* pszAdresse) {
+  m_clSocket.SetSocket(nSocket);
   m_sAdresse = pszAdresse;
   const int nOui = 1;
   ::setsockopt(nSocket, SOL_SOCKET, SO_KEEPALIVE, &nOui, sizeof nOui);
-  m_clSocket.SetSocket(nSocket);
   m_bConnecte.store(true);
   _xCheckVersion();
 }

@@ -120,6 +120,9 @@ class CClusterManagerClient final : public CVJUnknown, public IFoncSupported {
   // client with a count of 0. Raises the error of the first step that
   // fails (the client then destroyed).
   static CClusterManagerClient* xpclFactory(const wchar_t* pszAdresse);
+  // The factory's second half, over a stream socket already connected to
+  // the manager (the client owns it from then on, even when this fails).
+  static CClusterManagerClient* xpclSurSocket(int nSocket, const wchar_t* pszAdresse);
   ~CClusterManagerClient() override;
   CClusterManagerClient(const CClusterManagerClient&) = delete;
   CClusterManagerClient& operator=(const CClusterManagerClient&) = delete;
@@ -181,6 +184,7 @@ class CClusterManagerClient final : public CVJUnknown, public IFoncSupported {
 
   CClusterManagerClient() = default;
   void __xInit(const wchar_t* pszAdresse);
+  void __xAdopte(int nSocket, const wchar_t* pszAdresse);
   void _xCheckVersion();
   void _bStart();
   void _Run();
