@@ -15,6 +15,7 @@
 #include "db/manager/CThreadPool.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/module/ModuleBase7.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/platform/SocketText.h"
 #include "util/platform/Sockets.h"

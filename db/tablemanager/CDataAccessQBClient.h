@@ -29,6 +29,8 @@ class CVJBuffer;
 class CHashInfoCpyCtx;
 class CHashTableBounce;
 class CXError;
+class IGaugeControl;
+class INoeudXML;
 class ICopyContextInfo;
 class IFoncSupported;
 class CNAQBConnection;
@@ -194,6 +196,112 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   virtual bool vbSynchronizeDescription();
   static constexpr u32 kREQUETE_SYNCHRONISE_DESCRIPTION = 1201;
   static constexpr int kFONC_SYNCHRONISE_DESCRIPTION = 95;
+
+ public:
+  // ---- Table administration and properties (CDataAccessQBClientAdmin.cpp).
+  // Each request names the access's server id first (u32), its fields
+  // after; values that a reply gives begin its part 0. Status 11 raises the
+  // server's error with the connection's database.
+  static constexpr u32 kREQUETE_PASSE = 1034;
+  static constexpr u32 kREQUETE_REINDEXE = 1048;
+  static constexpr u32 kREQUETE_STATUT = 1057;
+  static constexpr u32 kREQUETE_PROTEGE = 1058;
+  static constexpr u32 kREQUETE_VERSION = 1059;
+  static constexpr u32 kREQUETE_GENERATION = 1060;
+  static constexpr u32 kREQUETE_BORNES_AUTO = 1099;
+  static constexpr u32 kREQUETE_LIT_BORNES_AUTO = 1100;
+  static constexpr u32 kREQUETE_BORNES_AUTO_SUIVANTES = 1101;
+  static constexpr u32 kREQUETE_JOURNAL_RECREE = 1129;
+  static constexpr u32 kREQUETE_HISTORIQUE = 1131;
+  static constexpr u32 kREQUETE_HISTORIQUE_EX = 1135;
+  static constexpr u32 kREQUETE_INDEXATION_AUTO = 1136;
+  static constexpr u32 kREQUETE_REINDEXATION_EN_COURS = 1137;
+  static constexpr u32 kREQUETE_LISTE_MOTS = 1250;
+  static constexpr u32 kREQUETE_VERIFIE_INDEX_TEXTE = 1253;
+  static constexpr int kFONC_JOURNAL_RECREE = 52;
+  static constexpr int kFONC_HISTORIQUE_EX = 55;
+  static constexpr int kFONC_REINDEXATION = 56;
+  static constexpr int kFONC_LISTE_MOTS = 123;
+  static constexpr u32 kMODE_CHANGE_CHARSET = 0x80;
+  // Request 1048 (no critical section): u32 the context's server id, the
+  // access's name, two empty names (index, third), u32 mode, u64 the gauge's
+  // id (registered with the cache manager's remote gauges for the request
+  // and unregistered after it, failed or not; 0 without gauge), u32
+  // options. Mode 0x80 changes the character set: the access's becomes the
+  // process's current one.
+  void xHReindexe(u32 eMode, IGaugeControl* piJauge, u32 nOptions, const wchar_t* pszReplication);
+  // Request 1137 (u64 gauge id): the progress; 0 from a server without
+  // function 56.
+  u32 vxnGetReindexationInProgress(IGaugeControl* piJauge);
+  // Request 1136 (u64 value): whether the server said done; false without
+  // function 56.
+  bool vbAutoIndexing(i64 llValeur);
+  // The parameters' password (none for an empty one), then, open on the
+  // server, request 1034 with it.
+  void xHPasse(const wchar_t* pszPassword);
+  // Request 1059: the table's data version counter (u32).
+  i64 xnHVersion() override;
+  // Request 1129 (u32 value); 73234 without function 52.
+  void vxJournalRecree(u32 nValeur) override;
+  // Requests 1100 (answer u64 low, u64 high), 1099 (u64 low, u64 high),
+  // 1101 (u64 count; answer the next range).
+  void vxGetIdAutoBounds(i64* pllMin, i64* pllMax) override;
+  void vxSetIdAutoBounds(i64 llBas, i64 llHaut) override;
+  void vxGetNextIdAutoBounds(i64 llNombre, i64* pllBas, i64* pllHaut) override;
+  // A record's journal history as the server's text. Without item the
+  // value names the record: a value of type 9 other than 0 as it is, else
+  // the original record's number (70403 when there is none). Part 0 the
+  // value; with function 55 request 1135 (item, name 2, value 2, texts 3
+  // and 4), without it 1131 (item, name 2, value 2), and 73234 when texts 3
+  // and 4 are both given. Answer: part 0's simple string.
+  void vxSearchHistory(std::wstring* psTexte, const wchar_t* pszItem, const CAny* pclValeur, const wchar_t* pszNom2,
+                       const CAny* pclValeur2, const wchar_t* pszTexte3, const wchar_t* pszTexte4);
+  // Request 1253 (index name, u64 record number): the server's report
+  // (part 0's simple string) and whether it answered status 1.
+  bool vxbCheckFTIndex(const wchar_t* pszIndex, i64 llNumero, std::wstring* psTexte);
+  // Request 1250 (index name; part 0 the current record): the words of
+  // part 0 (u32 count, then simple strings) appended to the list; 73234
+  // without function 123.
+  void vGetFullTextWordList(const wchar_t* pszIndex, std::vector<std::wstring>* ptab);
+  // A status, the previous value. The page statuses (19, 20, 21) are the
+  // keys' cache pages only (for none, empty or "*" the parameters' too),
+  // nothing sent. The others: request 1057 (the item, the access's first
+  // item for none, u8 status, u32 value; answer u32 the previous value),
+  // then the local status; when that fails the server's is put back
+  // (1057 again with the previous value) and the error raised.
+  int vxnSetStatus(const wchar_t* pszItem, int nStatus, int nValeur, bool bEnvoi);
+  // Index checks are the server's.
+  void xHVerifieIndex() {}
+  void xHInfoIndex() {}
+  int _vxSetSpace(const wchar_t* pszItem, int eMode) override;
+  // Whether that connection reaches this access's server and database.
+  using CDataAccess::vbUseDBOnServer;
+  bool vbUseDBOnServer(const CNAQBConnection* pclConnexion, const wchar_t* pszBase) const;
+  // A child "plan" of type "table" and the access's name.
+  void vExplain(INoeudXML* piNoeud) override;
+  // The table properties: true with the value set, else false with the
+  // error in *pclErreur when one is given (a server's error behind message
+  // 3496 and the database); server failures are never raised.
+  bool vbGetPropFile(CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropDirectory(CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropLogDirectory(CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropLogBackupDirectory(CAny* pclValeur, CXError* pclErreur) { return vbGetPropLogDirectory(pclValeur, pclErreur); }
+  bool vbGetPropOPLogDirectory(CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropDescribedFile(CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropDescribedName(CAny* pclValeur, CXError* pclErreur);
+  bool vbGetPropDescribedDirectory(CAny* pclValeur, CXError* pclErreur);
+  // Request 1060: the generation number (u32, value type 8).
+  bool vbGetPropGenerationNumber(CAny* pclValeur, CXError* pclErreur);
+  // Request 1058: part 0's byte after its lead byte (value type 1).
+  bool vbGetPropPasswordProtected(CAny* pclValeur, CXError* pclErreur);
+
+ private:
+  // The context's description of the table the access's name designates
+  // (null, the error filled, when there is none).
+  const CTableDesc* __pclDescriptionDecrite(CXError* pclErreur) const;
+  // A property's request: its status 1 reply into *pclReponse, else false
+  // with the server's error.
+  bool __bRequetePropriete(u32 nRequete, CVJBuffer* pclReponse, CXError* pclErreur) const;
 
  public:
   // ---- Opening on the server, the table binding, closing and the end of

@@ -16,6 +16,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"

@@ -1,0 +1,241 @@
+// The administration of a server table through its access, against the
+// scripted server: reindexing and its gauge, statuses, the journal
+// history, the full-text word list, the table properties and the plan.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccessParameters.h"
+#include "db/clientserver/CCacheManager.h"
+#include "db/module/ErreursQB.h"
+#include "db/tablemanager/tests/AccesTableServeur.h"
+#include "include/INoeudXML.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/JaugeComptee.h"
+#include "tests/support/ShopComposanteXML.h"
+#include "util/any/CAny.h"
+#include "util/strings/StringLocale.h"
+
+namespace vj {
+
+namespace {
+
+class AdministrationTableServeur : public test::AccesTableServeur {
+ protected:
+  AdministrationTableServeur() {
+    m_pclAvant = gpclCacheManager;
+    m_pclGestion = new CCacheManager();
+    m_pclGestion->dwAddRef();
+    gpclCacheManager = m_pclGestion;
+  }
+  ~AdministrationTableServeur() override {
+    gpclCacheManager = m_pclAvant;
+    m_pclGestion->dwRelease();
+  }
+  // A reply of status 1 whose part 0 holds those bytes.
+  static test::STReponseScriptee stSucces(std::vector<u8> tab = {}) {
+    test::STReponseScriptee st;
+    st.tabParties = {std::move(tab)};
+    return st;
+  }
+  static test::STReponseScriptee stErreur(unsigned int n) {
+    _CXErrorModule7 cl;
+    cl.SetUserErrorCode(n);
+    return test::CCanalServeurScripte::stReponseErreur(cl);
+  }
+  std::wstring sTexte(const CAny& cl) {
+    CXYString<wchar_t> s;
+    cl.__nFillString(&s, nullptr);
+    return s.pszGet() != nullptr ? s.pszGet() : L"";
+  }
+  CCacheManager* m_pclAvant = nullptr;
+  CCacheManager* m_pclGestion = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AdministrationTableServeur, ReindexingUnregistersItsGaugeEvenWhenTheServerFails) {
+  test::CJaugeComptee clJauge(100);
+  m_pclCanal->AjouteReponse(stErreur(71311));
+  const test::STErreurDe st = test::stErreurDe([&] { m_pclAcces->xHReindexe(0, &clJauge, 0, nullptr); });
+  EXPECT_EQ(st.nCode, 71311u);
+  EXPECT_TRUE(st.bAMessage(3496));
+  EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_REINDEXE);
+  test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+  EXPECT_EQ(cl.n32(), 77u);
+  (void)cl.n32();  // the context
+  EXPECT_EQ(cl.s(), "CLIENT");
+  EXPECT_EQ(cl.s(), "");
+  EXPECT_EQ(cl.s(), "");
+  EXPECT_EQ(cl.n32(), 0u);
+  EXPECT_NE(cl.n(8), 0u);  // the gauge's id
+}
+
+TEST_F(AdministrationTableServeur, ReindexingWithMode0x80TakesTheCurrentCharacterSet) {
+  ASSERT_EQ(m_pclAcces->vxdwGetCharset(), 1252u);
+  ASSERT_NE(STR_nGetCurrentChangeCharset(), 1252);
+  m_pclCanal->AjouteReponse(stSucces());
+  m_pclAcces->xHReindexe(0, nullptr, 0, nullptr);
+  EXPECT_EQ(m_pclAcces->vxdwGetCharset(), 1252u);
+  m_pclCanal->AjouteReponse(stSucces());
+  m_pclAcces->xHReindexe(CDataAccessQBClient::kMODE_CHANGE_CHARSET, nullptr, 0, nullptr);
+  EXPECT_EQ(m_pclAcces->vxdwGetCharset(), static_cast<u32>(STR_nGetCurrentChangeCharset()));
+  EXPECT_EQ(m_pclGestion->nGetNbGauges(), 0u);
+}
+
+TEST_F(AdministrationTableServeur, APageStatusOnAllItemsChangesEveryKeyAndSendsNothing) {
+  // An access with parameters of its own, which keep the default.
+  auto* pclParametres = new CDataAccessParameters();
+  pclParametres->dwAddRef();
+  {
+    CDataAccessQBClient clAcces(L"CLIENT", pclParametres, &m_clContexte, true);
+    clAcces.SetServeur(m_pclCnx, 0);
+    clAcces.SetTableDesc(m_pclDesc);
+    clAcces.xAddItemDatasToDataAccess(m_pclDesc);
+    const int nAvant = static_cast<int>(clAcces.dwGetCachePage(L"*", CDataAccessQBClient::kSTATUS_PAGE_MAX));
+    EXPECT_EQ(clAcces.vxnSetStatus(L"*", CDataAccessQBClient::kSTATUS_PAGE_MAX, 33, true), nAvant);
+    EXPECT_EQ(clAcces.dwGetCachePage(L"CODE", CDataAccessQBClient::kSTATUS_PAGE_MAX), 33u);
+    EXPECT_EQ(clAcces.dwGetCachePage(L"NOM", CDataAccessQBClient::kSTATUS_PAGE_MAX), 33u);
+    EXPECT_EQ(clAcces.dwGetCachePage(L"*", CDataAccessQBClient::kSTATUS_PAGE_MAX), 33u);
+    // A named key alone changes.
+    EXPECT_EQ(clAcces.vxnSetStatus(L"CODE", CDataAccessQBClient::kSTATUS_PAGE_MAX, 12, true), 33);
+    EXPECT_EQ(clAcces.dwGetCachePage(L"NOM", CDataAccessQBClient::kSTATUS_PAGE_MAX), 33u);
+  }
+  EXPECT_EQ(nRequetes(), 0u);
+  pclParametres->dwRelease();
+}
+
+TEST_F(AdministrationTableServeur, AStatusTheAccessCannotTakeIsPutBackOnTheServer) {
+  // Status 0 (duplicates) on an item the access does not have fails here
+  // after the server took it.
+  std::vector<u8> tabAvant;
+  test::Ajoute32(&tabAvant, 5);
+  m_pclCanal->AjouteReponse(stSucces(tabAvant));
+  m_pclCanal->AjouteReponse(stSucces(std::vector<u8>{7, 0, 0, 0}));
+  const unsigned int n = test::nErreurDe([&] { m_pclAcces->vxnSetStatus(L"INCONNU", 0, 9, true); });
+  EXPECT_NE(n, 0u);
+  ASSERT_EQ(nRequetes(), 2u);
+  test::CLecteurCorps cl1(stRequete(0).tabParties[0]);
+  EXPECT_EQ(cl1.n32(), 77u);
+  EXPECT_EQ(cl1.s(), "INCONNU");
+  EXPECT_EQ(cl1.n8(), 0u);
+  EXPECT_EQ(cl1.n32(), 9u);
+  test::CLecteurCorps cl2(stRequete(1).tabParties[0]);
+  (void)cl2.n32();
+  EXPECT_EQ(cl2.s(), "INCONNU");
+  (void)cl2.n8();
+  EXPECT_EQ(cl2.n32(), 5u);  // the server's value back
+}
+
+TEST_F(AdministrationTableServeur, AHistorySearchWithoutItemNamesTheCurrentRecordOrFails) {
+  CAny clVide;
+  const test::STErreurDe st = test::stErreurDe([&] {
+    std::wstring s;
+    m_pclAcces->vxSearchHistory(&s, nullptr, &clVide, nullptr, nullptr, nullptr, nullptr);
+  });
+  EXPECT_EQ(st.nCode, 70403u);
+  EXPECT_EQ(nRequetes(), 0u);
+  // Extended texts need function 55, though an older request exists.
+  CAny clNumero;
+  const u64 n = 3;
+  clNumero.__SetType(9);
+  clNumero.pclGetKind()->SetValue(&n);
+  clNumero.SetFlags(0);
+  const test::STErreurDe stTextes = test::stErreurDe([&] {
+    std::wstring s;
+    m_pclAcces->vxSearchHistory(&s, nullptr, &clNumero, nullptr, nullptr, L"a", L"b");
+  });
+  EXPECT_EQ(stTextes.nCode, 73234u);
+  EXPECT_EQ(nRequetes(), 0u);
+  for (const bool b55 : {false, true}) {
+    if (b55) m_pclCanal->Annonce(CDataAccessQBClient::kFONC_HISTORIQUE_EX);
+    m_pclCanal->AjouteReponse(stSucces(std::vector<u8>{'h', 0}));
+    std::wstring s;
+    m_pclAcces->vxSearchHistory(&s, nullptr, &clNumero, nullptr, nullptr, L"a", b55 ? L"b" : nullptr);
+    EXPECT_EQ(s, L"h");
+    EXPECT_EQ(stRequete(nRequetes() - 1).nCode,
+              b55 ? CDataAccessQBClient::kREQUETE_HISTORIQUE_EX : CDataAccessQBClient::kREQUETE_HISTORIQUE);
+  }
+}
+
+TEST_F(AdministrationTableServeur, TheWordListNeedsFunction123) {
+  std::vector<std::wstring> tab;
+  EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->vGetFullTextWordList(L"FT", &tab); }), 73234u);
+  EXPECT_EQ(nRequetes(), 0u);
+}
+
+TEST_F(AdministrationTableServeur, AJournalRebuildNeedsFunction52) {
+  EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->vxJournalRecree(1); }), 73234u);
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_JOURNAL_RECREE);
+  m_pclCanal->AjouteReponse(stSucces());
+  m_pclAcces->vxJournalRecree(1);
+  EXPECT_EQ(nRequetes(), 1u);
+}
+
+TEST_F(AdministrationTableServeur, PropertiesAnswerFalseWithTheServersErrorBehindItsMessage) {
+  struct {
+    u32 nRequete;
+    bool (CDataAccessQBClient::*pf)(CAny*, CXError*);
+  } tabCas[] = {{CDataAccessQBClient::kREQUETE_GENERATION, &CDataAccessQBClient::vbGetPropGenerationNumber},
+                {CDataAccessQBClient::kREQUETE_PROTEGE, &CDataAccessQBClient::vbGetPropPasswordProtected}};
+  for (const auto& c : tabCas) {
+    m_pclCanal->AjouteReponse(stErreur(71311));
+    CAny cl;
+    _CXErrorModule7 clErreur;
+    EXPECT_FALSE((m_pclAcces->*c.pf)(&cl, &clErreur));
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 71311u);
+    EXPECT_EQ(stRequete(nRequetes() - 1).nCode, c.nRequete);
+    const test::STErreurDe st = test::stErreurDe([&] { throw clErreur; });
+    ASSERT_FALSE(st.tabMessages.empty());
+    EXPECT_EQ(st.tabMessages.front(), 3496u);
+    // Without an error object: false all the same.
+    m_pclCanal->AjouteReponse(stErreur(71311));
+    EXPECT_FALSE((m_pclAcces->*c.pf)(&cl, nullptr));
+  }
+  std::vector<u8> tab;
+  test::Ajoute32(&tab, 42);
+  m_pclCanal->AjouteReponse(stSucces(tab));
+  CAny cl;
+  ASSERT_TRUE(m_pclAcces->vbGetPropGenerationNumber(&cl, nullptr));
+  EXPECT_EQ(cl.nGetTypeCode(), 8);
+  int n = 0;
+  EXPECT_EQ(cl.nGetINT(&n), 0);
+  EXPECT_EQ(n, 42);
+  m_pclCanal->AjouteReponse(stSucces(std::vector<u8>{0x5A, 1}));
+  ASSERT_TRUE(m_pclAcces->vbGetPropPasswordProtected(&cl, nullptr));
+  EXPECT_EQ(cl.nGetTypeCode(), 1);
+}
+
+TEST_F(AdministrationTableServeur, DirectoriesOfTheJournalAndTheDescription) {
+  CAny cl;
+  ASSERT_TRUE(m_pclAcces->vbGetPropOPLogDirectory(&cl, nullptr));
+  EXPECT_EQ(sTexte(cl), L".");
+  // The context's description of the table: none is kept, the access's own
+  // stands for it when the context has no analysis.
+  CAny clDecrit;
+  _CXErrorModule7 clErreur;
+  if (m_pclAcces->vbGetPropDescribedDirectory(&clDecrit, &clErreur)) EXPECT_EQ(sTexte(clDecrit), L".");
+  else EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+  EXPECT_EQ(nRequetes(), 0u);
+}
+
+TEST_F(AdministrationTableServeur, ThePlanIsATableOfTheAccessesName) {
+  test::CShopComposanteXML clShop;
+  INoeudXML* piRacine = clShop.piRacineExplication(&gstMyModuleInfo7);
+  ASSERT_NE(piRacine, nullptr);
+  m_pclAcces->vExplain(piRacine);
+  INoeudXML* piPlan = piRacine->vpiGetFils(0, INoeudXML::kELEMENT);
+  ASSERT_NE(piPlan, nullptr);
+  EXPECT_STREQ(piPlan->vpszGetNom(), "plan");
+  EXPECT_STREQ(piPlan->vpszGetAttribut("type"), "table");
+  EXPECT_STREQ(piPlan->vpszGetAttribut("name"), "CLIENT");
+  EXPECT_FALSE(piPlan->vbSuivant(INoeudXML::kELEMENT, 0));
+  piPlan->vRelease();
+  piRacine->vRelease();
+  EXPECT_EQ(nRequetes(), 0u);
+}
+
+}  // namespace vj
