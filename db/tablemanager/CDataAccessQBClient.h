@@ -294,14 +294,22 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   bool vbGetPropGenerationNumber(CAny* pclValeur, CXError* pclErreur);
   // Request 1058: part 0's byte after its lead byte (value type 1).
   bool vbGetPropPasswordProtected(CAny* pclValeur, CXError* pclErreur);
+  // The readers of those replies' bodies (parts): a history's or a check's
+  // text (part 0's simple string, empty for an empty part), the word list,
+  // a property's value (1060 u32 as type 8, 1058 the byte after the lead
+  // byte as type 1). False, the output untouched, for a body that does not
+  // hold one whole.
+  static bool s_bLitTexteAdmin(const IFoncSupported* piPeer, const u8* p, u64 n, std::wstring* ps);
+  static bool s_bLitListeMots(const IFoncSupported* piPeer, const u8* p, u64 n, std::vector<std::wstring>* ptab);
+  static bool s_bLitPropriete(u32 nRequete, const u8* p, u64 n, CAny* pclValeur);
 
  private:
   // The context's description of the table the access's name designates
   // (null, the error filled, when there is none).
   const CTableDesc* __pclDescriptionDecrite(CXError* pclErreur) const;
-  // A property's request: its status 1 reply into *pclReponse, else false
-  // with the server's error.
-  bool __bRequetePropriete(u32 nRequete, CVJBuffer* pclReponse, CXError* pclErreur) const;
+  // A property's request: its status 1 reply's value, else false with the
+  // server's error.
+  bool __bRequetePropriete(u32 nRequete, CAny* pclValeur, CXError* pclErreur) const;
 
  public:
   // ---- Opening on the server, the table binding, closing and the end of

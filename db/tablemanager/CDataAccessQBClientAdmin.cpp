@@ -89,9 +89,10 @@ bool DAQA_bLit64(CVJBuffer* pcl, u64* pn) {
 // Sends the request and raises a refusal with the connection's database;
 // part 0 of the reply into *pclPartie0 when given (72326 when missing).
 u32 DAQA_xRequete(const CNAQBConnection* pclCnx, u32 nRequete, const CQBClient::CChampsRequete& clChamps,
-                  const CVJBuffer* pclParties, CVJBuffer* pclPartie0) {
+                  const CVJBuffer* pclParties, CVJBuffer* pclPartie0, CVJBuffer* pclCorps = nullptr) {
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 300);
-  CVJBuffer clReponse;
+  CVJBuffer clLocal;
+  CVJBuffer& clReponse = pclCorps != nullptr ? *pclCorps : clLocal;
   _CXErrorModule7 clErreur;
   const u32 nStatus = pclClient->dwRequeteChamps(nRequete, clChamps, pclParties, &clReponse, &clErreur);
   if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
@@ -242,11 +243,11 @@ void CDataAccessQBClient::vxSearchHistory(std::wstring* psTexte, const wchar_t* 
   cl.n32(m_nIdServeur).s(pszItem != nullptr ? pszItem : L"").s(pszNom2 != nullptr ? pszNom2 : L"");
   cl.octets(clValeur2.pGetBuffer(), clValeur2.dwGetSize());
   if (bEtendu) cl.s(pszTexte3 != nullptr ? pszTexte3 : L"").s(pszTexte4 != nullptr ? pszTexte4 : L"");
-  CVJBuffer clPartie;
+  CVJBuffer clReponse;
   DAQA_xRequete(m_pclConnexionServeur, bEtendu ? kREQUETE_HISTORIQUE_EX : kREQUETE_HISTORIQUE, cl, &clCorps.clGetCorps(),
-                &clPartie);
+                nullptr, &clReponse);
   std::wstring s;
-  if (clPartie.dwGetReste() > 0 && !CSerialiseClientServeur::bGetSimpleString(&clPair, &clPartie, &s))
+  if (!s_bLitTexteAdmin(&clPair, static_cast<const u8*>(clReponse.pGetBuffer()), clReponse.dwGetSize(), &s))
     xThrowError(kDAQA_SOURCE, 37, kQB_ERREUR_GPF);
   if (psTexte != nullptr) *psTexte = std::move(s);
 }
@@ -257,10 +258,10 @@ bool CDataAccessQBClient::vxbCheckFTIndex(const wchar_t* pszIndex, i64 llNumero,
   const CQBClient::CPair clPair(pclClient);
   CQBClient::CChampsRequete cl(pclClient);
   cl.n32(m_nIdServeur).s(pszIndex != nullptr ? pszIndex : L"").n64(static_cast<u64>(llNumero));
-  CVJBuffer clPartie;
-  const u32 nStatus = DAQA_xRequete(m_pclConnexionServeur, kREQUETE_VERIFIE_INDEX_TEXTE, cl, nullptr, &clPartie);
+  CVJBuffer clReponse;
+  const u32 nStatus = DAQA_xRequete(m_pclConnexionServeur, kREQUETE_VERIFIE_INDEX_TEXTE, cl, nullptr, nullptr, &clReponse);
   std::wstring s;
-  if (clPartie.dwGetReste() > 0 && !CSerialiseClientServeur::bGetSimpleString(&clPair, &clPartie, &s))
+  if (!s_bLitTexteAdmin(&clPair, static_cast<const u8*>(clReponse.pGetBuffer()), clReponse.dwGetSize(), &s))
     xThrowError(kDAQA_SOURCE, 38, kQB_ERREUR_GPF);
   if (psTexte != nullptr) *psTexte = std::move(s);
   return nStatus == CQBClient::kSTATUT_SUCCES;
@@ -272,23 +273,18 @@ void CDataAccessQBClient::vGetFullTextWordList(const wchar_t* pszIndex, std::vec
   if (!pclClient->vbIsFoncSupported(kFONC_LISTE_MOTS))
     xThrowError(kDAQA_SOURCE, 21, tmserveur::kERREUR_FONCTION, tmserveur::pszBase(m_pclConnexionServeur));
   const CQBClient::CPair clPair(pclClient);
+  __AssureRecords();
   CCorpsClientServeur clCorps;
   clCorps.InitSerialisation();
   xRecordSerializer(pclClient, this, -1, vpclGetCurrentRecord(), nullptr, &clCorps);
   clCorps.bTermineSerialisation();
   CQBClient::CChampsRequete cl(pclClient);
   cl.n32(m_nIdServeur).s(pszIndex != nullptr ? pszIndex : L"");
-  CVJBuffer clPartie;
-  DAQA_xRequete(m_pclConnexionServeur, kREQUETE_LISTE_MOTS, cl, &clCorps.clGetCorps(), &clPartie);
-  u32 n = 0;
-  // Each word takes at least its terminator.
-  if (!DAQA_bLit32(&clPartie, &n) || n > clPartie.dwGetReste()) xThrowError(kDAQA_SOURCE, 39, kQB_ERREUR_GPF);
+  CVJBuffer clReponse;
+  DAQA_xRequete(m_pclConnexionServeur, kREQUETE_LISTE_MOTS, cl, &clCorps.clGetCorps(), nullptr, &clReponse);
   std::vector<std::wstring> tab;
-  for (u32 i = 0; i < n; ++i) {
-    std::wstring s;
-    if (!CSerialiseClientServeur::bGetSimpleString(&clPair, &clPartie, &s)) xThrowError(kDAQA_SOURCE, 40, kQB_ERREUR_GPF);
-    tab.push_back(std::move(s));
-  }
+  if (!s_bLitListeMots(&clPair, static_cast<const u8*>(clReponse.pGetBuffer()), clReponse.dwGetSize(), &tab))
+    xThrowError(kDAQA_SOURCE, 39, kQB_ERREUR_GPF);
   if (ptab != nullptr) ptab->insert(ptab->end(), tab.begin(), tab.end());
 }
 
@@ -363,7 +359,54 @@ const CTableDesc* CDataAccessQBClient::__pclDescriptionDecrite(CXError* pclErreu
   }
 }
 
-bool CDataAccessQBClient::__bRequetePropriete(u32 nRequete, CVJBuffer* pclPartie, CXError* pclErreur) const {
+bool CDataAccessQBClient::s_bLitTexteAdmin(const IFoncSupported* piPeer, const u8* p, u64 n, std::wstring* ps) {
+  CVJBuffer clReponse;
+  if (n > 0) clReponse.Set(p, static_cast<unsigned long>(n));
+  CVJBuffer clPartie;
+  if (!DAQA_bPartie0(clReponse, &clPartie)) return false;
+  std::wstring s;
+  if (clPartie.dwGetReste() > 0 && !CSerialiseClientServeur::bGetSimpleString(piPeer, &clPartie, &s)) return false;
+  *ps = std::move(s);
+  return true;
+}
+
+bool CDataAccessQBClient::s_bLitListeMots(const IFoncSupported* piPeer, const u8* p, u64 n,
+                                          std::vector<std::wstring>* ptab) {
+  CVJBuffer clReponse;
+  if (n > 0) clReponse.Set(p, static_cast<unsigned long>(n));
+  CVJBuffer clPartie;
+  u32 nMots = 0;
+  // Each word takes at least its terminator.
+  if (!DAQA_bPartie0(clReponse, &clPartie) || !DAQA_bLit32(&clPartie, &nMots) || nMots > clPartie.dwGetReste())
+    return false;
+  std::vector<std::wstring> tab;
+  for (u32 i = 0; i < nMots; ++i) {
+    std::wstring s;
+    if (!CSerialiseClientServeur::bGetSimpleString(piPeer, &clPartie, &s)) return false;
+    tab.push_back(std::move(s));
+  }
+  *ptab = std::move(tab);
+  return true;
+}
+
+bool CDataAccessQBClient::s_bLitPropriete(u32 nRequete, const u8* p, u64 n, CAny* pclValeur) {
+  CVJBuffer clReponse;
+  if (n > 0) clReponse.Set(p, static_cast<unsigned long>(n));
+  CVJBuffer clPartie;
+  if (!DAQA_bPartie0(clReponse, &clPartie)) return false;
+  if (nRequete == kREQUETE_GENERATION) {
+    u32 nGeneration = 0;
+    if (!DAQA_bLit32(&clPartie, &nGeneration)) return false;
+    DAQA_Valeur(pclValeur, kDAQA_TYPE_ENTIER, nGeneration);
+    return true;
+  }
+  u8 ab[2] = {0, 0};
+  if (nRequete != kREQUETE_PROTEGE || !DAQA_bLit(&clPartie, ab, 2)) return false;
+  DAQA_Valeur(pclValeur, kDAQA_TYPE_BOOLEEN, ab[1] != 0 ? 1 : 0);
+  return true;
+}
+
+bool CDataAccessQBClient::__bRequetePropriete(u32 nRequete, CAny* pclValeur, CXError* pclErreur) const {
   CQBClient* pclClient = m_pclConnexionServeur != nullptr ? m_pclConnexionServeur->pclGetClient() : nullptr;
   if (pclClient == nullptr) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
@@ -374,7 +417,12 @@ bool CDataAccessQBClient::__bRequetePropriete(u32 nRequete, CVJBuffer* pclPartie
   CVJBuffer clReponse;
   _CXErrorModule7 clErreur;
   const u32 nStatus = pclClient->dwRequeteChamps(nRequete, cl, nullptr, &clReponse, &clErreur);
-  if (nStatus == CQBClient::kSTATUT_SUCCES && DAQA_bPartie0(clReponse, pclPartie)) return true;
+  if (nStatus == CQBClient::kSTATUT_SUCCES) {
+    if (s_bLitPropriete(nRequete, static_cast<const u8*>(clReponse.pGetBuffer()), clReponse.dwGetSize(), pclValeur))
+      return true;
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+    return false;
+  }
   if (pclErreur == nullptr) return false;
   pclErreur->Copy(clErreur);
   if (pclErreur->nGetUserErrorCode() == 0) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
@@ -442,27 +490,11 @@ bool CDataAccessQBClient::vbGetPropDescribedDirectory(CAny* pclValeur, CXError* 
 }
 
 bool CDataAccessQBClient::vbGetPropGenerationNumber(CAny* pclValeur, CXError* pclErreur) {
-  CVJBuffer clPartie;
-  if (!__bRequetePropriete(kREQUETE_GENERATION, &clPartie, pclErreur)) return false;
-  u32 n = 0;
-  if (!DAQA_bLit32(&clPartie, &n)) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    return false;
-  }
-  DAQA_Valeur(pclValeur, kDAQA_TYPE_ENTIER, n);
-  return true;
+  return __bRequetePropriete(kREQUETE_GENERATION, pclValeur, pclErreur);
 }
 
 bool CDataAccessQBClient::vbGetPropPasswordProtected(CAny* pclValeur, CXError* pclErreur) {
-  CVJBuffer clPartie;
-  if (!__bRequetePropriete(kREQUETE_PROTEGE, &clPartie, pclErreur)) return false;
-  u8 ab[2] = {0, 0};
-  if (!DAQA_bLit(&clPartie, ab, 2)) {
-    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
-    return false;
-  }
-  DAQA_Valeur(pclValeur, kDAQA_TYPE_BOOLEEN, ab[1] != 0 ? 1 : 0);
-  return true;
+  return __bRequetePropriete(kREQUETE_PROTEGE, pclValeur, pclErreur);
 }
 
 }  // namespace vj

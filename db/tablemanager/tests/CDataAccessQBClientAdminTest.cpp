@@ -165,6 +165,23 @@ TEST_F(AdministrationTableServeur, TheWordListNeedsFunction123) {
   std::vector<std::wstring> tab;
   EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->vGetFullTextWordList(L"FT", &tab); }), 73234u);
   EXPECT_EQ(nRequetes(), 0u);
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_LISTE_MOTS);
+  std::vector<u8> tabMots;
+  test::Ajoute32(&tabMots, 2);
+  tabMots.insert(tabMots.end(), {'a', 0, 'b', 'c', 0});
+  m_pclCanal->AjouteReponse(stSucces(tabMots));
+  tab = {L"avant"};
+  m_pclAcces->vGetFullTextWordList(L"FT", &tab);
+  EXPECT_EQ(tab, (std::vector<std::wstring>{L"avant", L"a", L"bc"}));
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_LISTE_MOTS);
+  // A count beyond the words: refused, the list as it was.
+  std::vector<u8> tabAbime;
+  test::Ajoute32(&tabAbime, 9);
+  tabAbime.insert(tabAbime.end(), {'a', 0});
+  m_pclCanal->AjouteReponse(stSucces(tabAbime));
+  EXPECT_NE(test::nErreurDe([&] { m_pclAcces->vGetFullTextWordList(L"FT", &tab); }), 0u);
+  EXPECT_EQ(tab.size(), 3u);
 }
 
 TEST_F(AdministrationTableServeur, AJournalRebuildNeedsFunction52) {
