@@ -5,6 +5,7 @@
 // the engine's replication table list, and a task's object form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "db/clientserver/COptimisationPlanifiee.h"
 #include "db/clientserver/CRSConfig.h"
 #include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
@@ -208,6 +210,42 @@ TEST(ObjetsAdministration, AnOptimisationIsItsNumberUserScheduleFlagsAndScramble
       EXPECT_FALSE(pclLu->bDeserializeCS(&clCourt, c.piPair, 0, nullptr)) << n;
     }
     pclLu->dwRelease();
+  }
+  pcl->dwRelease();
+}
+
+TEST(ObjetsAdministration, TheFileListKeyIsTheEnginesSetting) {
+  EXPECT_EQ(QBGetCleListeFichiers(), std::wstring(L"qLWinchMoorPebbleKiteZ"));
+  COptimisationPlanifiee* pcl = COptimisationPlanifiee::s_pclCreeObjet(nullptr, nullptr);
+  pcl->tabFichier.push_back(ADM_pclFichier(L"F", L"secret", 0));
+  const auto Forme = [pcl] {
+    CVJBuffer cl;
+    pcl->bSerializeCS(&cl, &gclADMActuel, 0);
+    return ADM_Octets(cl);
+  };
+  const std::vector<u8> tabDefaut = Forme();
+  CQBManager* pclAvant = gpclQBManager;
+  {
+    CQBManager clManager;
+    gpclQBManager = &clManager;
+    clManager.SetCleListeFichiers(L"uneAutreCleDeVingtDeux");
+    const std::vector<u8> tabAutre = Forme();
+    EXPECT_EQ(tabAutre.size(), tabDefaut.size());
+    EXPECT_NE(tabAutre, tabDefaut);
+    // The password is nowhere in the bytes, under either key.
+    const std::string sClair = "secret";
+    for (const std::vector<u8>* ptab : {&tabDefaut, &tabAutre})
+      EXPECT_EQ(std::search(ptab->begin(), ptab->end(), sClair.begin(), sClair.end()), ptab->end());
+    // Read under the same setting: the password comes back.
+    CVJBuffer clBuffer;
+    clBuffer.Set(tabAutre.data() + 1, static_cast<unsigned long>(tabAutre.size() - 1));
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    COptimisationPlanifiee* pclLu = COptimisationPlanifiee::s_pclCreeObjet(nullptr, nullptr);
+    ASSERT_TRUE(pclLu->bDeserializeCS(&clBuffer, &gclADMActuel, 0, nullptr));
+    ASSERT_EQ(pclLu->tabFichier.size(), 1u);
+    EXPECT_EQ(pclLu->tabFichier[0]->sMotDePasse, L"secret");
+    pclLu->dwRelease();
+    gpclQBManager = pclAvant;
   }
   pcl->dwRelease();
 }

@@ -192,6 +192,60 @@ TEST_F(AdministrationTableServeur, AJournalRebuildNeedsFunction52) {
   EXPECT_EQ(nRequetes(), 1u);
 }
 
+TEST_F(AdministrationTableServeur, ScalarRequestsCarryTheServerIdAndTheirFields) {
+  std::vector<u8> tabBornes;
+  for (const u64 n : {u64{10}, u64{20}})
+    for (int i = 0; i < 8; ++i) tabBornes.push_back(static_cast<u8>(n >> (8 * i)));
+  std::vector<u8> tabVersion;
+  test::Ajoute32(&tabVersion, 6);
+  m_pclCanal->AjouteReponse(stSucces(tabBornes));
+  m_pclCanal->AjouteReponse(stSucces());
+  m_pclCanal->AjouteReponse(stSucces(tabBornes));
+  m_pclCanal->AjouteReponse(stSucces(tabVersion));
+  m_pclCanal->AjouteReponse(stSucces());
+  i64 llBas = 0;
+  i64 llHaut = 0;
+  m_pclAcces->vxGetIdAutoBounds(&llBas, &llHaut);
+  EXPECT_EQ(llBas, 10);
+  EXPECT_EQ(llHaut, 20);
+  m_pclAcces->vxSetIdAutoBounds(3, 4);
+  m_pclAcces->vxGetNextIdAutoBounds(5, &llBas, &llHaut);
+  EXPECT_EQ(llHaut, 20);
+  EXPECT_EQ(m_pclAcces->xnHVersion(), 6);
+  m_pclAcces->xHPasse(L"pw");
+  const struct {
+    u32 nCode;
+    std::vector<u8> tabChamps;
+  } tabAttendu[] = {
+      {CDataAccessQBClient::kREQUETE_LIT_BORNES_AUTO, {77, 0, 0, 0}},
+      {CDataAccessQBClient::kREQUETE_BORNES_AUTO, {77, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}},
+      {CDataAccessQBClient::kREQUETE_BORNES_AUTO_SUIVANTES, {77, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0}},
+      {CDataAccessQBClient::kREQUETE_VERSION, {77, 0, 0, 0}},
+      {CDataAccessQBClient::kREQUETE_PASSE, {77, 0, 0, 0, 'p', 'w', 0}},
+  };
+  ASSERT_EQ(nRequetes(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(stRequete(i).nCode, tabAttendu[i].nCode) << i;
+    EXPECT_EQ(stRequete(i).tabParties[0], tabAttendu[i].tabChamps) << i;
+  }
+  // Without function 56 the progress is 0 and automatic indexing false,
+  // nothing sent.
+  EXPECT_EQ(m_pclAcces->vxnGetReindexationInProgress(nullptr), 0u);
+  EXPECT_FALSE(m_pclAcces->vbAutoIndexing(1));
+  EXPECT_EQ(nRequetes(), 5u);
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_REINDEXATION);
+  std::vector<u8> tabProgres;
+  test::Ajoute32(&tabProgres, 40);
+  m_pclCanal->AjouteReponse(stSucces(tabProgres));
+  EXPECT_EQ(m_pclAcces->vxnGetReindexationInProgress(nullptr), 40u);
+  m_pclCanal->AjouteReponse(stSucces());
+  EXPECT_TRUE(m_pclAcces->vbAutoIndexing(1));
+  // The same client and database: the database is used on the server.
+  const std::wstring sBase = m_pclCnx->pclGetDescription()->pszGetConnectionDataBase();
+  EXPECT_TRUE(m_pclAcces->vbUseDBOnServer(m_pclCnx, sBase.c_str()));
+  EXPECT_FALSE(m_pclAcces->vbUseDBOnServer(m_pclCnx, L"Autre"));
+}
+
 TEST_F(AdministrationTableServeur, PropertiesAnswerFalseWithTheServersErrorBehindItsMessage) {
   struct {
     u32 nRequete;
