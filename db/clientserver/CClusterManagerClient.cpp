@@ -271,9 +271,10 @@ void CClusterManagerClient::_EndConnexion() {
 }
 
 void CClusterManagerClient::_EndConnexionOnError(const CXError& cl) {
+  // Waiters and the state know before the manager sees the link go.
   m_clSignaux.EnvoyerErreur(cl);
-  m_clSocket.Shutdown();
   _EndConnexion();
+  m_clSocket.Shutdown();
 }
 
 void CClusterManagerClient::_InvalidPacket() {
@@ -403,9 +404,10 @@ void CClusterManagerClient::__TraiteAppel(u16 nCode, u8 bySignal, const std::vec
   // No data, result 0: the work of these calls is the manager's.
   CMC_Ajoute32(&tabReponse, 0);
   CMC_Ajoute32(&tabReponse, 0);
+  // Counted before it goes: the manager may read the reply at once.
+  m_nAppelsRepondus.fetch_add(1);
   try {
     __EnvoieTrame(trame::kCODE_REPONSE, bySignal, tabReponse);
-    m_nAppelsRepondus.fetch_add(1);
   } catch (const CXError&) {
     // The reception loop meets the broken link.
   }

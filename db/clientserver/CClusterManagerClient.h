@@ -143,7 +143,8 @@ class CClusterManagerClient final : public CVJUnknown, public IFoncSupported {
   u32 nGetLimite2() const { return m_nLimite2.load(); }
   // Milliseconds a request waits for its reply.
   void SetDelaiReponse(u32 n) { m_nDelaiReponse = n; }
-  // The calls answered since the client was made.
+  // The manager's calls answered since the client was made (counted as
+  // their reply goes).
   u32 nGetAppelsRepondus() const { return m_nAppelsRepondus.load(); }
 
   // The requests: each answers the reply's status byte and puts the reply's
