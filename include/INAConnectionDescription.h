@@ -7,6 +7,8 @@
 
 namespace vj {
 
+class IVM;
+
 class INAConnectionDescription {
  public:
   virtual void AddRef() = 0;
@@ -21,6 +23,10 @@ class INAConnectionDescription {
   virtual int nExternalRelease() = 0;
   // The user the connection runs for; null when it names none.
   virtual const wchar_t* pszGetConnectionUserName() const { return nullptr; }
+  // The other client/server connection reaches the same server (the
+  // machine may be null). A description that knows no more than itself
+  // answers for itself only.
+  virtual bool vbUseSameServerQBCS(IVM*, INAConnectionDescription* piAutre) { return piAutre == this; }
 
  protected:
   ~INAConnectionDescription() = default;

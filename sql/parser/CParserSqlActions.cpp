@@ -12,6 +12,7 @@
 #include "sql/expressions/COpParametre.h"
 #include "sql/parser/CNomage.h"
 #include "sql/parser/CParserSql.h"
+#include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CListeColonne.h"
 #include "util/values/CDateTimeBase.h"
 
@@ -351,8 +352,9 @@ COpParametre* CParserSql::CreeParametre(const wchar_t* pszNom, ePARAMTYPE eType,
   auto* pcl = new COpParametre(static_cast<unsigned>(++m_nCompteurParametres), pszNom, eType, pclToken);
   pcl->dwAddRef();
   OpExpression_OUT(pcl);
-  // Declaring it to the current statement comes with the statements with
-  // column lists.
+  // The current statement lists its parameters.
+  if (auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante()))
+    pclRequete->AjouteParametre(static_cast<unsigned>(m_nCompteurParametres), pszNom, eType, pclToken);
   return pcl;
 }
 

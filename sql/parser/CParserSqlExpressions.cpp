@@ -36,6 +36,7 @@
 #include "sql/parser/CNomage.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/CSqlFlexLexerParser.h"
+#include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CListeColonne.h"
 #include "sql/statements/CTableauLitteral.h"
 #include "util/strings/StringCase.h"
@@ -73,11 +74,15 @@ CColonne* CParserSql::MarqueJointureExterne(CColonne* pcl, int b) {
   return pcl;
 }
 
-void CParserSql::AjouteColonne(CColonne* pclColonne, const CInfoToken*) {
+void CParserSql::AjouteColonne(CColonne* pclColonne, const CInfoToken* pclToken) {
   if (pclColonne == nullptr) return;
   ZObject_IN(pclColonne);
-  // No statement keeps a column list yet: the column goes, so that
-  // nothing is lost track of.
+  // The current statement's column list takes it; without one it goes,
+  // so that nothing is lost track of.
+  if (auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante())) {
+    pclRequete->AjouteColonneSelect(pclColonne, L"", pclToken, nullptr, 0);
+    return;
+  }
   delete pclColonne;
 }
 

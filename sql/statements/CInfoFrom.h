@@ -61,6 +61,7 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
   // name).
   const wchar_t* vpszGetNomFrom() const { return m_sAlias.bEstVide() ? pszGetNom() : pszGetAlias(); }
   void SetAlias(const wchar_t* psz) { m_sAlias.SetString(psz); }
+  void SetNom(const wchar_t* psz) { m_sNom.SetString(psz); }
   const CInfoToken& clGetTokenNom() const { return m_clTokenNom; }
   const CInfoToken& clGetTokenAlias() const { return m_clTokenAlias; }
   // The sub-query statement; null for a table.

@@ -245,6 +245,7 @@ IExpEvaluable* CInfoSelect::piGetNewColonneCalcule(IDataAccess* piAcces) {
 }
 
 tagRECT CInfoSelect::stGetPosition() const {
+  if (m_bPosition) return m_clPosition.stGetPosition();
   if (m_pclExpression != nullptr) return m_pclExpression->clGetTokenOp().stGetPosition();
   if (m_pclColonne == nullptr) return {};
   CInfoToken cl;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "sql/expressions/CInfoRubrique.h"
+#include "sql/parser/CInfoToken.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -46,6 +47,16 @@ class CInfoSelect : public CInfoRubrique {
   // the columns of its expression, registered again there.
   void PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne);
   ICommandeForOp* piGetCommande() const { return m_piCommande; }
+  // The place of the entry in the text (start and end columns, lines 0),
+  // which stGetPosition then gives; the alias's token kept.
+  void SetPosition(const CInfoToken& cl) {
+    m_clPosition = CInfoToken();
+    m_clPosition.nColonneDebut = cl.nColonneDebut;
+    m_clPosition.nColonneFin = cl.nColonneFin;
+    m_bPosition = true;
+  }
+  void SetTokenAlias(const CInfoToken& cl) { m_clTokenAlias = cl; }
+  const CInfoToken& clGetTokenAlias() const { return m_clTokenAlias; }
 
   // ---- Naming and flags of the select list.
   void SetAlias(const wchar_t* pszAlias) { m_sAlias = CXYString<wchar_t>(pszAlias != nullptr ? pszAlias : L""); }
@@ -122,6 +133,9 @@ class CInfoSelect : public CInfoRubrique {
   ICommandeForOp* m_piCommande = nullptr;
   bool m_bUsing = false;
   bool m_bInvisible = false;
+  bool m_bPosition = false;
+  CInfoToken m_clPosition;
+  CInfoToken m_clTokenAlias;
   // The facts a local check stored (m_bFaits), else asked of the content.
   bool m_bFaits = false;
   u32 m_eTypeQB = 0;
