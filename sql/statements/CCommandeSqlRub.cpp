@@ -678,6 +678,7 @@ bool CCommandeSqlRub::_bVerifiePlacement(CCorrecteurSql* pclCorrecteur, CQuiExec
     bool bRequete = false;
     bool bExterne = false;
     CConnexionEntree clCnx;
+    const bool bErreurAvant = pclErreur != nullptr && pclErreur->bErreurLevee();
     try {
       bRequete = pclCorrecteur->vbRequeteOuSnapshot(pszNom);
       bExterne = pclCorrecteur->bIsTableExt(pszNom);
@@ -685,7 +686,8 @@ bool CCommandeSqlRub::_bVerifiePlacement(CCorrecteurSql* pclCorrecteur, CQuiExec
     } catch (...) {
       return false;
     }
-    if (pclErreur != nullptr && pclErreur->bErreurLevee()) return false;
+    // An error the binder raised ends the decision.
+    if (!bErreurAvant && pclErreur != nullptr && pclErreur->bErreurLevee()) return false;
     const auto local = [&] {
       clCnx.Libere();
       pclQui->SetQBClient();

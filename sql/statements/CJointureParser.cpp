@@ -661,6 +661,103 @@ void CJointureParser::OffsetTableIdAferMergeSubQuery(int nOffset) {
   RecalculeTables();
 }
 
+// ---- Merging a FROM sub-query.
+
+void CJointureParser::__PatchCondition(CCommandeSqlRub* pclRequete, CCommandeSqlRub* pclSousRequete) {
+  if (m_pclCondition == nullptr) return;
+  COpExpression* pcl = m_pclCondition->pclGetPatchAferMergeSubQuery(pclRequete, pclSousRequete);
+  if (pcl != nullptr && pcl != m_pclCondition) {
+    pcl->dwAddRef();
+    m_pclCondition->dwRelease();
+    m_pclCondition = pcl;
+  }
+  m_pclCondition->SetRequete(pclRequete);
+}
+
+void CJointureParser::PatchOnAferMergeSubQuery(CCommandeSqlRub* pclRequete, CCommandeSqlRub* pclSousRequete) {
+  __PatchCondition(pclRequete, pclSousRequete);
+  if (m_pclGauche != nullptr) m_pclGauche->PatchOnAferMergeSubQuery(pclRequete, pclSousRequete);
+  if (m_pclDroite != nullptr) m_pclDroite->PatchOnAferMergeSubQuery(pclRequete, pclSousRequete);
+}
+
+bool CJointureParser::__bCoteConserve(bool bGauche) const {
+  // A full join keeps both sides whole, as a left join its left side and a
+  // right join its right side.
+  if (m_eType == eJointureComplete) return true;
+  return bGauche ? m_eType == eJointureGauche : m_eType == eJointureDroite;
+}
+
+bool CJointureParser::__bFusion(int n, CJointureParser* pclArbre, int nNouveau, COpExpression* pclWhere,
+                                CCommandeSqlRub* pclRequete, CCommandeSqlRub* pclSousRequete) {
+  bool bEnAttente = false;
+  const auto cote = [&](bool bGauche) {
+    u8& bTable = bGauche ? m_bGaucheTable : m_bDroiteTable;
+    int& nTable = bGauche ? m_nGauche : m_nDroite;
+    CJointureParser*& pclNoeud = bGauche ? m_pclGauche : m_pclDroite;
+    bool bIci = false;
+    if (bTable != 0) {
+      if (nTable == n) {
+        if (pclArbre != nullptr) {
+          pclArbre->dwAddRef();
+          pclNoeud = pclArbre;
+          bTable = 0;
+          nTable = kNOEUD;
+          if (pclArbre->m_bExterne) m_bExterne = 1;
+        } else {
+          nTable = nNouveau;
+        }
+        bIci = pclWhere != nullptr;
+      } else if (nTable > n) {
+        --nTable;
+      }
+    } else if (pclNoeud != nullptr && pclNoeud != pclArbre) {
+      bIci = pclNoeud->__bFusion(n, pclArbre, nNouveau, pclWhere, pclRequete, pclSousRequete);
+    }
+    if (!bIci) return;
+    if (__bCoteConserve(bGauche)) {
+      bEnAttente = true;
+    } else {
+      __AjouteEt(pclRequete, pclWhere);
+    }
+  };
+  cote(true);
+  cote(false);
+  __PatchCondition(pclRequete, pclSousRequete);
+  RecalculeTables();
+  return bEnAttente;
+}
+
+bool CJointureParser::bFusionJoinAferMergeSubQuery(int n, CJointureParser* pclArbre, COpExpression* pclWhere,
+                                                   CCommandeSqlRub* pclRequete, CCommandeSqlRub* pclSousRequete) {
+  if (pclArbre != nullptr) pclArbre->PatchOnAferMergeSubQuery(pclRequete, pclSousRequete);
+  return __bFusion(n, pclArbre, 0, pclWhere, pclRequete, pclSousRequete);
+}
+
+bool CJointureParser::bPatchOnAndMergeWhereAferMergeSubQuery(int n, int nNouveau, COpExpression* pclWhere,
+                                                            CCommandeSqlRub* pclRequete,
+                                                            CCommandeSqlRub* pclSousRequete) {
+  const bool b = __bFusion(n, nullptr, nNouveau, pclWhere, pclRequete, pclSousRequete);
+  RecalculeTables();
+  return b;
+}
+
+void CJointureParser::PatchOnAndOffsetTableIdAferMergeSubQuery(int nOffset, CCommandeSqlRub* pclRequete,
+                                                               CCommandeSqlRub* pclSousRequete) {
+  PatchOnAferMergeSubQuery(pclRequete, pclSousRequete);
+  OffsetTableIdAferMergeSubQuery(nOffset);
+}
+
+void CJointureParser::RetireFils(CHashKeyPtr<CJointureParser*, CJointureParser*>* pclEnsemble) {
+  for (CJointureParser* pcl : {m_pclGauche, m_pclDroite}) {
+    if (pcl == nullptr) continue;
+    if (pclEnsemble->bGetElement(pcl, nullptr, nullptr)) {
+      pclEnsemble->bDeleteElement(pcl, nullptr, nullptr);
+      pcl->dwRelease();
+    }
+    pcl->RetireFils(pclEnsemble);
+  }
+}
+
 CJointureParser* CJointureParser::pclDuplicate() const {
   auto* pcl = new CJointureParser();
   pcl->m_bGaucheTable = m_bGaucheTable;

@@ -15,6 +15,7 @@
 
 #include "include/IInfoJointure.h"
 #include "util/buffers/CVJUnknown.h"
+#include "util/containers/CTemplateHashTable.h"
 #include "util/containers/CFixedBitSet.h"
 #include "util/strings/CXYString.h"
 #include "vm/utilities/CZList.h"
@@ -123,6 +124,25 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur);
   // Every table operand moved by the offset; the table sets recomputed.
   void OffsetTableIdAferMergeSubQuery(int nOffset);
+  // Merging FROM sub-query n into the statement (W its WHERE condition):
+  // every ON condition patched and attached to the statement, parent
+  // first.
+  void PatchOnAferMergeSubQuery(CCommandeSqlRub* pclRequete, CCommandeSqlRub* pclSousRequete);
+  // Operand n becomes the sub-query's join tree T (one reference), W is
+  // ANDed onto the ON condition of the node that joins it, unless it lies
+  // on a side an outer join preserves: then it goes up, and true says it
+  // is still to be merged at the top. Later operands move down by one.
+  bool bFusionJoinAferMergeSubQuery(int n, CJointureParser* pclArbre, COpExpression* pclWhere,
+                                    CCommandeSqlRub* pclRequete, CCommandeSqlRub* pclSousRequete);
+  // The same walk, operand n becoming the table nNouveau.
+  bool bPatchOnAndMergeWhereAferMergeSubQuery(int n, int nNouveau, COpExpression* pclWhere,
+                                              CCommandeSqlRub* pclRequete, CCommandeSqlRub* pclSousRequete);
+  // Every ON condition patched, every table operand moved by the offset.
+  void PatchOnAndOffsetTableIdAferMergeSubQuery(int nOffset, CCommandeSqlRub* pclRequete,
+                                                CCommandeSqlRub* pclSousRequete);
+  // Every node below this one that the set holds leaves it, with the set's
+  // reference.
+  void RetireFils(CHashKeyPtr<CJointureParser*, CJointureParser*>* pclEnsemble);
   const std::vector<CInfoRubNatural>& clGetNatural() const { return m_tabNatural; }
   // Sub-query operands become the numbers of their FROM entries; the table
   // sets follow.
@@ -161,6 +181,14 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   COpExpression* __pclCreeColonne(CCommandeSqlRub* pclRequete, const std::vector<CInfoRubUsing>& tab,
                                   const wchar_t* pszNom, const COpColonne* pclUsing) const;
   void __AjouteEt(CCommandeSqlRub* pclRequete, COpExpression* pcl);
+  void __PatchCondition(CCommandeSqlRub* pclRequete, CCommandeSqlRub* pclSousRequete);
+  // The walk of both merges: operand n becomes the node (when given) or
+  // the table nNouveau.
+  bool __bFusion(int n, CJointureParser* pclArbre, int nNouveau, COpExpression* pclWhere, CCommandeSqlRub* pclRequete,
+                 CCommandeSqlRub* pclSousRequete);
+  // The operand is a side this node's join keeps whole (its rows with
+  // nulls): a condition on it cannot go into the ON condition.
+  bool __bCoteConserve(bool bGauche) const;
 
   u8 m_bGaucheTable = 1;
   u8 m_bDroiteTable = 1;

@@ -162,6 +162,8 @@ TEST_F(CJointureParserTest, AnOnConditionNamingATableOutsideItsJoinIs84) {
   EXPECT_FALSE(p->bVerifieTableCondition(m_pclRequete, &m_clCorrecteur));
   EXPECT_EQ(m_clErreur.nGetEntree(), 84);
   EXPECT_EQ(m_clErreur.stGetPosition().left, 36);
+  EXPECT_STREQ(m_clErreur.pszGetTable(), L"c");
+  EXPECT_STREQ(m_clErreur.pszGetColonne(), L"x");
   // Within its tables the condition is accepted.
   CSqlErreur clErreur;
   CCorrecteurColonnes clCorrecteur(&clErreur);
@@ -198,6 +200,8 @@ TEST_F(CJointureParserTest, AUsingColumnMissingOnOneSideIs46AtIt) {
   EXPECT_FALSE(p->bVerifieNaturalUsing(m_pclRequete, &m_clCorrecteur));
   EXPECT_EQ(m_clErreur.nGetEntree(), 46);
   EXPECT_EQ(m_clErreur.stGetPosition().left, 40);
+  EXPECT_NE(std::wstring(m_clErreur.pszGetMessage()).find(L"column x of the USING"), std::wstring::npos)
+      << m_clErreur.pszGetMessage();
 }
 
 TEST_F(CJointureParserTest, AUsingJoinOverAnOuterJoinComparesItsVisibleColumn) {
@@ -272,6 +276,38 @@ TEST_F(CJointureParserTest, AViewReplacedBySubQueryIsFoundAgainByItsNewEntry) {
   p->TraitementSousRequete(m_pclRequete);
   EXPECT_EQ(p->nGetTableGauche(), n);
   EXPECT_EQ(p->stGetTables(), Tables({1, n}));
+}
+
+TEST_F(CJointureParserTest, AMergedSubQuerysConditionJoinsTheOnConditionUnlessItsSideIsKept) {
+  // Entry 1 is the sub-query merged; its table becomes entry 3 and its
+  // WHERE condition W goes into the ON condition of its join, unless the
+  // join keeps that side whole (W then stays for the WHERE).
+  struct Cas {
+    eOPTIONJOINTURE e;
+    bool bADroite;  // the sub-query is the right operand
+    bool bEnAttente;
+  };
+  const Cas tabCas[] = {{eJointureInterne, true, false},   {eJointureGauche, true, false},
+                        {eJointureGauche, false, true},    {eJointureDroite, true, true},
+                        {eJointureDroite, false, false},   {eJointureComplete, true, true}};
+  for (const Cas& c : tabCas) {
+    CJointureParser* p = Tenu(c.bADroite ? new CJointureParser(0, 1, c.e) : new CJointureParser(1, 2, c.e));
+    COpExpression* pclW = Tient(Op(op::kEGAL, Col(L"yb", 4, 1), Lit(5)));
+    EXPECT_EQ(p->bPatchOnAndMergeWhereAferMergeSubQuery(1, 3, pclW, m_pclRequete, nullptr), c.bEnAttente) << c.e;
+    EXPECT_EQ(p->pclGetCondition() == pclW, !c.bEnAttente) << c.e;
+    // The operand is the new table; the entries after 1 moved down.
+    EXPECT_EQ(c.bADroite ? p->nGetTableDroite() : p->nGetTableGauche(), 3) << c.e;
+    if (!c.bADroite) EXPECT_EQ(p->nGetTableDroite(), 1) << c.e;
+    EXPECT_EQ(p->stGetTables(), c.bADroite ? Tables({0, 3}) : Tables({1, 3})) << c.e;
+  }
+  // Under an inner join above, a condition kept by the left join below is
+  // merged there.
+  CJointureParser* pclBas = new CJointureParser(1, 0, eJointureGauche);
+  CJointureParser* pclHaut = Tenu(new CJointureParser(pclBas, 2, eJointureInterne));
+  COpExpression* pclW = Tient(Op(op::kEGAL, Col(L"yb", 4, 1), Lit(5)));
+  EXPECT_FALSE(pclHaut->bPatchOnAndMergeWhereAferMergeSubQuery(1, 3, pclW, m_pclRequete, nullptr));
+  EXPECT_EQ(pclBas->pclGetCondition(), nullptr);
+  EXPECT_EQ(pclHaut->pclGetCondition(), pclW);
 }
 
 }  // namespace
