@@ -507,7 +507,10 @@ bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
     pclCorrecteur->pclGetErreur()->bLeveErreur(11, m_clTokenTable.stGetPosition(), m_pszTable);
     return false;
   }
-  SetNomTable(pclFrom->vpszGetNomFrom());
+  // The table is asked for by its name; the name the star was written
+  // with (an alias) stays its alias.
+  if (bSansTexte(m_pszAlias)) SetNomAliasTable(pclFrom->vpszGetNomFrom());
+  SetNomTable(pclFrom->pszGetNom());
   return pclCorrecteur->eExisteTable(m_pszTable, piContexte, m_clTokenTable.stGetPosition()) != 2;
 }
 
