@@ -394,7 +394,10 @@ void CCommandeSqlRub::SetProjection() {
   m_clProjection.ClearAlBits();
 }
 
-void CCommandeSqlRub::Analyse(ITableManager*) { SetProjection(); }
+void CCommandeSqlRub::Analyse(ITableManager*) {
+  SetProjection();
+  m_tabSelect.Analyse(this);
+}
 
 bool CCommandeSqlRub::bGetSQL_FROM(CXYString<wchar_t>* psSortie) const {
   psSortie->nConcat(L"\r\nFROM ", 7);
@@ -780,6 +783,7 @@ void CCommandeSqlRub::xDuplique(const CCommandeSqlRub* pclSource, signed char bP
   m_tabAgregats.reserve(pclSource->m_tabAgregats.size());
   for (CColonneAgregat* pcl : pclSource->m_tabAgregats) vxAjouteColonneAgregat(pcl);
   m_tabFrom.xDuplique(&pclSource->m_tabFrom);
+  m_tabSelect.xDuplique(&pclSource->m_tabSelect, this);
   m_tabAcces.xDuplique(&pclSource->m_tabAcces);
 }
 
@@ -822,6 +826,11 @@ void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclS
   m_tabAcces.vxCopyContext(pclContexte, &pclSource->m_tabAcces, pclCopies, piInfo, nFlags);
   m_tabFrom.vxCopyContext(pclContexte, &pclSource->m_tabFrom, pclCopies, piInfo, nFlags);
   m_tabSelect.vxCopyContext(pclContexte, &pclSource->m_tabSelect, pclCopies, piInfo, nFlags);
+  // Column entries belong to the copy.
+  for (int i = 0; i < m_tabSelect.nGetNb(); ++i) {
+    CInfoSelect* pcl = m_tabSelect.pclGet(i);
+    if (pcl->piGetCommande() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetCommande(this);
+  }
   for (CColonneAgregat* pcl : pclSource->m_tabAgregats) {
     void* pv = nullptr;
     CColonneAgregat* pclCopie = nullptr;

@@ -13,6 +13,7 @@
 #include "sql/expressions/CopieContexte.h"
 #include "sql/functions/CFonctionAgregat.h"
 #include "sql/manager/CSQLManager.h"
+#include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/ICommandeForOp.h"
 
 namespace vj {
@@ -155,6 +156,68 @@ COpExpression* CInfoSelect::pclGetOpExpressionRef() const {
 
 void CInfoSelect::PrepareExpression(signed char bFlag, COpExpression* pclRacine) {
   if (m_pclExpression != nullptr) m_pclExpression = m_pclExpression->pclInitAnalyse(bFlag, pclRacine);
+}
+
+CInfoSelect* CInfoSelect::s_pclDuplique(const CInfoSelect* pclSource, ICommandeForOp* piCommande) {
+  auto* pcl = new CInfoSelect();
+  try {
+    pcl->m_eKind = pclSource->m_eKind;
+    pcl->m_sAlias = pclSource->m_sAlias;
+    pcl->m_piCommande = piCommande;
+    if (pclSource->m_pclColonne != nullptr) pcl->m_pclColonne = new CColonne(*pclSource->m_pclColonne);
+    if (pclSource->m_pclExpression != nullptr) {
+      COpExpression* pclExpression = pclSource->m_pclExpression->Duplique(0, 0);
+      pclExpression->dwAddRef();
+      pcl->m_pclExpression = pclExpression;
+      pclExpression->SetRequete(piCommande);
+    }
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+void CInfoSelect::Analyse(CCommandeSqlRub* pclRequete) {
+  if (m_pclExpression != nullptr) {
+    m_pclExpression = m_pclExpression->pclInitAnalyse(0, m_pclExpression);
+    if (pclRequete != nullptr && m_pclExpression != nullptr)
+      pclRequete->AjouteProjection(m_pclExpression->clGetColonnes());
+    return;
+  }
+  if (pclRequete != nullptr && m_pclColonne != nullptr && m_pclColonne->nGetNumAcces() >= 0)
+    pclRequete->AjouteProjection(m_pclColonne->nGetNumAcces());
+}
+
+void CInfoSelect::__xTransfertWithoutAlias(const CInfoSelect* pclAutre) {
+  m_eKind = pclAutre->m_eKind;
+  m_bFaits = pclAutre->m_bFaits;
+  m_clDefaut = pclAutre->m_clDefaut;
+  m_eTypeQB = pclAutre->m_eTypeQB;
+  m_nTaille = pclAutre->m_nTaille;
+  m_nEntiers = pclAutre->m_nEntiers;
+  m_nDecimales = pclAutre->m_nDecimales;
+  if (pclAutre->m_pclExpression != nullptr) pclAutre->m_pclExpression->dwAddRef();
+  if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
+  m_pclExpression = pclAutre->m_pclExpression;
+  CColonne* pclColonne = pclAutre->m_pclColonne != nullptr ? new CColonne(*pclAutre->m_pclColonne) : nullptr;
+  delete m_pclColonne;
+  m_pclColonne = pclColonne;
+}
+
+void CInfoSelect::PatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete) {
+  if (m_pclExpression != nullptr) {
+    COpExpression* pcl = m_pclExpression->pclGetPatchAferMergeSubQuery(piExterne, piSousRequete);
+    if (pcl != nullptr && pcl != m_pclExpression) {
+      pcl->dwAddRef();
+      m_pclExpression->dwRelease();
+      m_pclExpression = pcl;
+    }
+    return;
+  }
+  if (m_pclColonne == nullptr) return;
+  const CInfoSelect* pcl = m_pclColonne->pclGetPatchAferMergeSubQuery(piExterne, piSousRequete);
+  if (pcl != nullptr && pcl != this) __xTransfertWithoutAlias(pcl);
 }
 
 void CInfoSelect::PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne) {
@@ -304,6 +367,9 @@ void CInfoSelect::vxCopyContext(CContext* pclContexte, CInfoSelect* pclSource, C
   m_clDefaut = pclSource->m_clDefaut;
   m_nEntiers = pclSource->m_nEntiers;
   m_nDecimales = pclSource->m_nDecimales;
+  m_bPosition = pclSource->m_bPosition;
+  m_clPosition = pclSource->m_clPosition;
+  m_clTokenAlias = pclSource->m_clTokenAlias;
   if (pclSource->m_pclColonne != nullptr) {
     m_pclColonne = pclSource->m_pclColonne->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
     if (m_pclColonne == nullptr) throw std::bad_alloc();

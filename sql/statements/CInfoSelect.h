@@ -17,6 +17,7 @@
 namespace vj {
 
 class CColonne;
+class CCommandeSqlRub;
 class CCorrecteurSql;
 class COpExpression;
 class ICommandeForOp;
@@ -47,6 +48,19 @@ class CInfoSelect : public CInfoRubrique {
   // the columns of its expression, registered again there.
   void PatchAferMergeSubQueryInSubQuery(ICommandeForOp* piExterne);
   ICommandeForOp* piGetCommande() const { return m_piCommande; }
+  void SetCommande(ICommandeForOp* pi) { m_piCommande = pi; }
+  // An entry made by the default constructor filled as a copy of another
+  // for the statement given: alias, kind, a duplicate of the expression
+  // (attached to that statement), a copy of the column; the facts, flags
+  // and spans are not carried over.
+  static CInfoSelect* s_pclDuplique(const CInfoSelect* pclSource, ICommandeForOp* piCommande);
+  // The expression becomes its analysis form and the columns it reads
+  // join the statement's projection; a column entry adds its access.
+  void Analyse(CCommandeSqlRub* pclRequete);
+  // After a FROM sub-query was merged into the statement: the expression's
+  // replacement, or the content of the sub-query's entry the column stands
+  // for (its alias, flags and spans kept).
+  void PatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete);
   // The place of the entry in the text (start and end columns, lines 0),
   // which stGetPosition then gives; the alias's token kept.
   void SetPosition(const CInfoToken& cl) {
@@ -124,6 +138,7 @@ class CInfoSelect : public CInfoRubrique {
 
  private:
   CInfoSelect() = default;  // context copies fill it
+  void __xTransfertWithoutAlias(const CInfoSelect* pclAutre);
 
   int m_eKind = kCOLONNE;
   bool m_bPrepare = false;

@@ -624,14 +624,8 @@ void CJointureParser::ModifOptionJointure(CCommandeSqlRub* pclRequete) {
 }
 
 void CJointureParser::Analyse(ITableManager* piTM) {
-  if (m_pclCondition != nullptr) {
-    COpExpression* pcl = m_pclCondition->pclInitAnalyse(0, m_pclCondition);
-    if (pcl != nullptr && pcl != m_pclCondition) {
-      pcl->dwAddRef();
-      m_pclCondition->dwRelease();
-      m_pclCondition = pcl;
-    }
-  }
+  // The analysis form takes the slot's reference.
+  if (m_pclCondition != nullptr) m_pclCondition = m_pclCondition->pclInitAnalyse(0, m_pclCondition);
   if (m_pclGauche != nullptr) m_pclGauche->Analyse(piTM);
   if (m_pclDroite != nullptr) m_pclDroite->Analyse(piTM);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sql/expressions/CColonne.h"
+#include "sql/expressions/CCorrecteurSqlQB.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
@@ -48,6 +49,27 @@ void CTableauSelect::xAdd(CInfoSelect* pclEntree) {
   const wchar_t* psz = pclEntree->vpszGetNomAlias();
   if (psz == nullptr || *psz == 0) __ConstruitAlias(pclEntree, -1);
   xAjoute(pclEntree);
+}
+
+void CTableauSelect::xDuplique(const CTableauSelect* pclAutre, ICommandeForOp* piCommande) {
+  for (int i = 0; i < pclAutre->nGetNb(); ++i) {
+    CInfoSelect* pcl = CInfoSelect::s_pclDuplique(pclAutre->pclGet(i), piCommande);
+    pcl->dwAddRef();
+    try {
+      xAdd(pcl);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+  }
+}
+
+void CTableauSelect::Analyse(CCommandeSqlRub* pclRequete) {
+  for (int i = 0; i < nGetNb(); ++i) GetAt(i)->Analyse(pclRequete);
+}
+
+void CTableauSelect::PatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete) {
+  for (int i = 0; i < nGetNb(); ++i) GetAt(i)->PatchAferMergeSubQuery(piExterne, piSousRequete);
 }
 
 bool CTableauSelect::__bAliasPris(const wchar_t* pszAlias, int n) const {
@@ -229,6 +251,17 @@ bool CTableauSelect::__bAddAllItemsFromTableToSelect(CCorrecteurSql* pclCorrecte
                                                      const wchar_t* pszTable, const wchar_t* pszAlias,
                                                      tagRECT stPosition, int* pnPosition, bool bTout, bool* pbUsing) {
   if (!pclCorrecteur->bGetDescriptionTable(pszTable, piRequete)) {
+    // A sub-query or view of that name gives its entries' names.
+    if (ICommandeForOp* piSous = CCorrecteurSqlQB::pclSRGetSousRequete(pszTable, piRequete)) {
+      for (int i = 0; i < piSous->vnGetNbColonneSELECT(); ++i) {
+        const CInfoSelect* pcl = piSous->vpclGetInfoSelect(i);
+        const wchar_t* psz = pcl != nullptr ? pcl->pszGetNomRubrique() : nullptr;
+        if (!__bAddAllItemsToSelect(pclCorrecteur, piRequete, pszTable, pszAlias, psz != nullptr ? psz : L"",
+                                    pnPosition, bTout, pbUsing))
+          return false;
+      }
+      return true;
+    }
     CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
     if (pclErreur != nullptr) pclErreur->bLeveErreur(kERREUR_TABLE_INCONNUE, stPosition, pszTable != nullptr ? pszTable : L"");
     return false;

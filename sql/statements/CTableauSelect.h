@@ -20,6 +20,7 @@
 
 namespace vj {
 
+class CCommandeSqlRub;
 class CContext;
 class CCorrecteurSql;
 class CHashTableBounce;
@@ -70,6 +71,14 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   // held by the list).
   void vxCopyContext(CContext* pclContexte, const CTableauSelect* pclSource, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, unsigned nFlags);
+
+  // For each entry of the other list in order, a duplicate for the
+  // statement given; one without alias receives a generated one.
+  void xDuplique(const CTableauSelect* pclAutre, ICommandeForOp* piCommande);
+  // Each entry analysed for the statement, in order.
+  void Analyse(CCommandeSqlRub* pclRequete);
+  // Each entry patched after a FROM sub-query was merged, in order.
+  void PatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete);
 
   // "Expr" and the next number of the counter, unique among the first n
   // entries (all for n below 0), given to the entry.

@@ -95,6 +95,14 @@ TEST_F(CCommandeSqlRubMoteurTest, TheRunTimeBinderChecksTheStatementOverRealTabl
   // Each column read is one access of its table.
   EXPECT_GE(m_pclRequete->vnGetNbColonne(), 1);
   EXPECT_EQ(m_pclRequete->vnNumTableAccesQB(0), 0);
+  // Analysed, the projection holds each column entry's access.
+  m_pclRequete->Analyse(nullptr);
+  EXPECT_EQ(m_pclRequete->clGetProjection().nGetSize(), static_cast<unsigned>(m_pclRequete->vnGetNbColonne()));
+  for (int i = 0; i < m_pclRequete->vnGetNbColonneSELECT(); ++i) {
+    const int n = m_pclRequete->vpclGetInfoSelect(i)->pclGetColonne()->nGetNumAcces();
+    ASSERT_GE(n, 0) << i;
+    EXPECT_EQ(m_pclRequete->clGetProjection()[n], 1) << i;
+  }
 }
 
 TEST_F(CCommandeSqlRubMoteurTest, AnUnknownTableIsReportedAtItsName) {

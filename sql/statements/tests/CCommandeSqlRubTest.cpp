@@ -94,7 +94,13 @@ class CCorrecteurPlacement final : public CCorrecteurSql {
     auto it = m_map.find(psz);
     return it != m_map.end() ? &it->second : nullptr;
   }
-  bool bGetDescriptionTable(const wchar_t*, ICommandeForOp*) override { return true; }
+  std::vector<std::wstring> m_tabSansDescription;
+  bool bGetDescriptionTable(const wchar_t* psz, ICommandeForOp*) override {
+    for (const std::wstring& s : m_tabSansDescription) {
+      if (s == psz) return false;
+    }
+    return true;
+  }
   bool vbRequeteOuSnapshot(const wchar_t* psz) override { return pst(psz) != nullptr && pst(psz)->bRequete; }
   bool bIsTableExt(const wchar_t* psz) const override { return pst(psz) != nullptr && pst(psz)->bExterne; }
   CTString clGetNomBaseExt(const wchar_t* psz) const override {
@@ -414,6 +420,65 @@ TEST_F(CCommandeSqlRubTest, TerminationBreaksEveryCycle) {
   pclPrincipale->dwRelease();
   // The fixture's end checks that every node went; LeakSanitizer that the
   // statements did.
+}
+
+TEST_F(CCommandeSqlRubTest, AStarAfterAFromSubQuerysNameTakesItsEntries) {
+  CCommandeTest* p = Nouvelle();
+  auto* pclSous = new CCommandeTest();
+  pclSous->AjouteExpressionSelect(Lit(1), L"p", nullptr, nullptr, 0);
+  pclSous->AjouteExpressionSelect(Lit(2), L"q", nullptr, nullptr, 0);
+  p->SousRequeteFrom(pclSous, L"sq");
+  auto* pclEtoile = new CColonne(L"sq", L"*", -1, nullptr, nullptr);
+  pclEtoile->SetFlags(pclEtoile->byGetFlags() | CColonne::kTOUTES);
+  p->AjouteColonneSelect(pclEtoile, nullptr, nullptr, nullptr, 0);
+  CSqlErreur clErreur;
+  CCorrecteurPlacement clCorrecteur(&clErreur);
+  clCorrecteur.m_tabSansDescription = {L"sq"};
+  ASSERT_TRUE(p->bVerification(&clCorrecteur)) << clErreur.nGetEntree();
+  ASSERT_EQ(p->vnGetNbColonneSELECT(), 2);
+  EXPECT_STREQ(p->pszGetNomSelect(0), L"p");
+  EXPECT_STREQ(p->pszGetNomSelect(1), L"q");
+  EXPECT_STREQ(p->vpclGetInfoSelect(1)->pclGetColonne()->pszGetNomAliasTable(), L"sq");
+  // A name that is neither a described table nor a sub-query is still 9.
+  CCommandeTest* pclAutre = Nouvelle();
+  pclAutre->nAjouteTable(L"T", nullptr, nullptr, nullptr);
+  auto* pclInconnue = new CColonne(L"T", L"*", -1, nullptr, nullptr);
+  pclInconnue->SetFlags(pclInconnue->byGetFlags() | CColonne::kTOUTES);
+  pclAutre->AjouteColonneSelect(pclInconnue, nullptr, nullptr, nullptr, 0);
+  CSqlErreur clErreur9;
+  CCorrecteurPlacement clCorrecteur9(&clErreur9);
+  clCorrecteur9.m_tabSansDescription = {L"T"};
+  EXPECT_FALSE(pclAutre->bVerification(&clCorrecteur9));
+  EXPECT_EQ(clErreur9.nGetEntree(), 9);
+}
+
+TEST_F(CCommandeSqlRubTest, ADuplicateIsAStatementOfItsOwn) {
+  CCommandeTest* p = Nouvelle();
+  p->nAjouteTable(L"T", L"t", nullptr, nullptr);
+  p->AjouteColonneSelect(new CColonne(nullptr, L"a", -1, nullptr, nullptr), nullptr, nullptr, nullptr, 0);
+  p->AjouteExpressionSelect(Op(op::kPLUS, Lit(1), Lit(2)), L"e", nullptr, nullptr, 0);
+  p->vnAjouteAccesQB(L"t", L"a", -1, false);
+  p->vxAjouteColonneAgregat(new CColonneAgregat(op::kCOUNT, nullptr, nullptr, L"c"));
+  p->SetModeOptim(true);
+  p->vSetCorrelation();
+  auto* pclCopie = static_cast<CCommandeTest*>(p->xpclGetDuplicate(0));
+  pclCopie->dwAddRef();
+  m_tabCommandes.push_back(pclCopie);
+  EXPECT_TRUE(pclCopie->vbIsModeOptim());
+  EXPECT_TRUE(pclCopie->bCorrelee());
+  EXPECT_EQ(pclCopie->vnGetNbTable(), 1);
+  EXPECT_STREQ(pclCopie->vpszGetAliasFrom(0), L"t");
+  ASSERT_EQ(pclCopie->vnGetNbColonneSELECT(), 2);
+  EXPECT_STREQ(pclCopie->pszGetNomSelect(0), L"a");
+  EXPECT_STREQ(pclCopie->pszGetNomSelect(1), L"e");
+  EXPECT_NE(pclCopie->vpclGetInfoSelect(1), p->vpclGetInfoSelect(1));
+  EXPECT_NE(pclCopie->vpclGetInfoSelect(1)->pclGetExpression(), p->vpclGetInfoSelect(1)->pclGetExpression());
+  EXPECT_EQ(pclCopie->vpclGetInfoSelect(1)->pclGetExpression()->pclGetRequete(), static_cast<ICommandeForOp*>(pclCopie));
+  EXPECT_EQ(pclCopie->vpclGetInfoSelect(0)->piGetCommande(), static_cast<ICommandeForOp*>(pclCopie));
+  EXPECT_EQ(pclCopie->vnGetNbColonne(), 1);
+  EXPECT_EQ(pclCopie->vnNumTableAccesQB(0), 0);
+  // The aggregate columns are shared.
+  EXPECT_EQ(pclCopie->nGetNbColonnesAgregat(), 1);
 }
 
 TEST_F(CCommandeSqlRubTest, TheParserGivesTheCurrentStatementItsColumnsAndParameters) {
