@@ -813,6 +813,15 @@ bool CCommandeSqlRub::bGetInterfaceHashReference(ICommandeForOp** ppi, CHashTabl
   return ICommandeForOp::bGetInterfaceHashReference(ppi, pclCopies, nFlags);
 }
 
+void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSql* pclSource, CHashTableBounce* pclCopies,
+                                    ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (auto* pcl = dynamic_cast<CCommandeSqlRub*>(pclSource)) {
+    vxCopyContext(pclContexte, pcl, pclCopies, piInfo, nFlags);
+  } else {
+    CCommandeSql::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  }
+}
+
 void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclSource, CHashTableBounce* pclCopies,
                                     ICopyContextInfo* piInfo, unsigned nFlags) {
   CCommandeSql::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);

@@ -248,8 +248,15 @@ class CCommandeSqlRub : public CCommandeSql, public IEnumInfoRubrique, public IC
   virtual void xDuplique(const CCommandeSqlRub* pclSource, signed char bProfond);
   // A duplicate of each of the source's FROM sub-queries appended.
   void xDupliqueSubQuery(const CCommandeSqlRub* pclSource, signed char bProfond);
-  using CCommandeSql::vxCopyContext;
   using ICommandeForOp::vxCopyContext;
+  // A statement with column lists copies its own parts too.
+  void vxCopyContext(CContext* pclContexte, CCommandeSql* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
+  // The base part, the operator-context part, cursors, flags 0 to 3,
+  // projection, accesses, FROM and select lists, aggregate columns and
+  // FROM sub-queries (the copies already made, else new ones), the main
+  // statement and the table manager (the same). The data access is the
+  // copy's to make; parameters and sub-query operators stay.
   virtual void vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);
 

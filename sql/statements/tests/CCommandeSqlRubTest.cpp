@@ -12,10 +12,12 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CColonneAgregat.h"
 #include "sql/expressions/COpParametre.h"
+#include "sql/expressions/CopieContexte.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/CopiesContexte.h"
 #include "tests/support/TableManagerVide.h"
 #include "util/containers/CTemplateHashTable.h"
 
@@ -33,6 +35,10 @@ class CCommandeTest final : public CCommandeSqlRub {
     auto* pcl = new CCommandeTest();
     pcl->xDuplique(this, bProfond);
     return pcl;
+  }
+  CCommandeSql* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 unsigned nFlags) override {
+    return pclCopieContexteDans<CCommandeSql>(this, new CCommandeTest(), pclContexte, pclCopies, piInfo, nFlags);
   }
   // The enclosing statement held with a reference, as a duplicate of a
   // SELECT run in its query mode holds it.
@@ -479,6 +485,45 @@ TEST_F(CCommandeSqlRubTest, ADuplicateIsAStatementOfItsOwn) {
   EXPECT_EQ(pclCopie->vnNumTableAccesQB(0), 0);
   // The aggregate columns are shared.
   EXPECT_EQ(pclCopie->nGetNbColonnesAgregat(), 1);
+}
+
+TEST_F(CCommandeSqlRubTest, AContextCopyCopiesEachPartOnceAndHoldsWhatItCopied) {
+  auto* p = new CCommandeTest();
+  p->dwAddRef();
+  p->nAjouteTable(L"T", L"t", nullptr, nullptr);
+  p->AjouteColonneSelect(new CColonne(nullptr, L"a", -1, nullptr, nullptr), nullptr, nullptr, nullptr, 0);
+  p->vnAjouteAccesQB(L"t", L"a", -1, false);
+  p->vxAjouteColonneAgregat(new CColonneAgregat(op::kCOUNT, nullptr, nullptr, L"c"));
+  auto* pclSous = new CCommandeTest();
+  pclSous->nAjouteTable(L"U", nullptr, nullptr, nullptr);
+  p->SousRequeteFrom(pclSous, L"sq");
+  p->clGetFrom().AjouteTable(pclSous, L"sq");
+  pclSous->SetRequetePrincipale(p);
+  p->SetModeOptim(true);
+  test::CCopiesContexte clCopies(64);
+  CCommandeSql* pclCopieSql = p->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopieSql, nullptr);
+  auto* pclCopie = static_cast<CCommandeTest*>(pclCopieSql);
+  pclCopie->dwAddRef();
+  EXPECT_FALSE(pclCopie->vbIsModeOptim());
+  EXPECT_STREQ(pclCopie->vpszGetAliasFrom(0), L"t");
+  ASSERT_EQ(pclCopie->vnGetNbColonneSELECT(), 1);
+  EXPECT_NE(pclCopie->vpclGetInfoSelect(0), p->vpclGetInfoSelect(0));
+  EXPECT_EQ(pclCopie->vpclGetInfoSelect(0)->piGetCommande(), static_cast<ICommandeForOp*>(pclCopie));
+  EXPECT_EQ(pclCopie->vnGetNbColonne(), 1);
+  EXPECT_EQ(pclCopie->nGetNbColonnesAgregat(), 1);
+  // The sub-query is copied once: the FROM entry's source and the list's
+  // statement are the same copy, whose main statement is the copy.
+  ASSERT_EQ(pclCopie->vpclGetTabSub().size(), 1u);
+  CCommandeSqlRub* pclSousCopie = pclCopie->vpclGetTabSub()[0];
+  EXPECT_NE(pclSousCopie, pclSous);
+  EXPECT_EQ(pclCopie->vpclGetTable(1)->pclGetSource(), pclSousCopie);
+  EXPECT_EQ(pclSousCopie->vpclGetRequetePrincipale(), static_cast<ICommandeForOp*>(pclCopie));
+  EXPECT_STREQ(pclSousCopie->vpszGetNomRequete(), L"sq");
+  for (CCommandeTest* pcl : {p, pclCopie}) {
+    pcl->vTerm(1);
+    pcl->dwRelease();
+  }
 }
 
 TEST_F(CCommandeSqlRubTest, TheParserGivesTheCurrentStatementItsColumnsAndParameters) {
