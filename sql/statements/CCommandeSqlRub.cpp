@@ -1,8 +1,11 @@
 #include "sql/statements/CCommandeSqlRub.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <new>
 
+#include "include/IFichierGenerique.h"
+#include "include/IGlobalAnalyse.h"
 #include "include/INAConnectionDescription.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CColonne.h"
@@ -476,6 +479,8 @@ void CCommandeSqlRub::InitTabFichierRequete(signed char bVide, signed char bSous
 
 void CCommandeSqlRub::_InitTabFichierRequete(CTStringArray* pclTab, signed char, signed char bSousRequetes) {
   for (int i = 0; i < m_tabFrom.nGetNbTable(); ++i) {
+    // A sub-query's entry names no table: its tables come below.
+    if (m_tabFrom.pclGetTable(i)->pclGetSource() != nullptr) continue;
     const wchar_t* psz = m_tabFrom.pclGetTable(i)->pszGetNom();
     if (pclTab->nRecherche(psz, 0, 0) < 0) pclTab->Ajoute(psz);
   }
@@ -522,6 +527,26 @@ void CCommandeSqlRub::ConvertTableToPhysicalName(ITableManager* piTM, signed cha
   if (bSousRequetes != 0) {
     for (CCommandeSqlRub* pcl : m_tabSousRequetes) pcl->ConvertTableToPhysicalName(piTM, bSousRequetes);
   }
+}
+
+void CCommandeSqlRub::ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) {
+  if (piAnalyse == nullptr) return;
+  for (int i = 0; i < m_tabFrom.nGetNbTable(); ++i) {
+    CInfoFrom* pcl = m_tabFrom.pclGetTable(i);
+    if (pcl->pclGetSource() != nullptr) {
+      auto* pclSous = dynamic_cast<CCommandeSqlRub*>(pcl->pclGetSource());
+      const bool bDansListe = std::find(m_tabSousRequetes.begin(), m_tabSousRequetes.end(), pclSous) !=
+                              m_tabSousRequetes.end();
+      if (pclSous != nullptr && !bDansListe) pclSous->ConvertTableToLogicalName(piAnalyse);
+      continue;
+    }
+    IFichierGenerique* piFichier = piAnalyse->piGetFichier(pcl->pszGetNom());
+    if (piFichier == nullptr) continue;
+    const std::wstring sLogique = piFichier->pszGetNom() != nullptr ? piFichier->pszGetNom() : L"";
+    piFichier->Release();
+    if (!sLogique.empty()) pcl->SetNom(sLogique.c_str());
+  }
+  for (CCommandeSqlRub* pcl : m_tabSousRequetes) pcl->ConvertTableToLogicalName(piAnalyse);
 }
 
 void CCommandeSqlRub::vNormalizeFrom(CXYString<wchar_t>* psTexte, ITableManager* piTM) const {

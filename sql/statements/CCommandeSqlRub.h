@@ -71,6 +71,9 @@ class CCommandeSqlRub : public CCommandeSql, public IEnumInfoRubrique, public IC
     if (pi != nullptr) m_piTableManager = pi;
   }
   void vNormalizeFrom(CXYString<wchar_t>* psTexte, ITableManager* piTM) const override;
+  // Table entries take the analysis's name of their file (the file the
+  // analysis gives for the name); sub-queries convert theirs.
+  void ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) override;
   bool vbReplaceView(ITableManager* piTM,
                      CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>* pclDependances,
                      CXError* pclErreur) override;

@@ -18,6 +18,7 @@
 #include "sql/statements/CCommandeSqlRub.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
+#include "tests/support/FakeAnalyse.h"
 #include "tests/support/TableManagerVide.h"
 #include "util/containers/CTemplateHashTable.h"
 
@@ -397,6 +398,33 @@ TEST_F(CCommandeSqlRubTest, NamesOfOriginReplaceTheirOwnSpans) {
   CXYString<wchar_t> s(pszTexte);
   p->vNormalizeFrom(&s, &clTM);
   EXPECT_STREQ(s.pszGet(), L"SELECT * FROM OrigT T, X, OrigU u2");
+}
+
+TEST_F(CCommandeSqlRubTest, TablesTakeTheAnalysissNamesAndTheServerSeesEveryTable) {
+  test::CFakeAnalyse clAnalyse;
+  clAnalyse.Ajoute(L"Client");
+  CCommandeTest* p = Nouvelle();
+  p->nAjouteTable(L"CLIENT", L"c", nullptr, nullptr);
+  p->nAjouteTable(L"Autre", nullptr, nullptr, nullptr);
+  auto* pclSous = new CCommandeTest();
+  pclSous->nAjouteTable(L"client", nullptr, nullptr, nullptr);
+  p->SousRequeteFrom(pclSous, L"sq");
+  p->ConvertTableToLogicalName(&clAnalyse);
+  EXPECT_STREQ(p->vpszGetNomFrom(0), L"Client");
+  EXPECT_STREQ(p->vpszGetAliasFrom(0), L"c");
+  EXPECT_STREQ(p->vpszGetNomFrom(1), L"Autre");
+  EXPECT_STREQ(pclSous->vpszGetNomFrom(0), L"Client");
+  EXPECT_EQ(clAnalyse.nReferencesTenues(), 0);
+  // The statement's table list: its tables and its sub-queries', each
+  // once whatever its case, no sub-query's name.
+  p->clGetFrom().AjouteTable(pclSous, L"sq");
+  pclSous->nAjouteTable(L"Z", nullptr, nullptr, nullptr);
+  p->InitTabFichierRequete(1, 1);
+  const CTStringArray& tab = p->clGetTabFichierRequete();
+  ASSERT_EQ(tab.nGetNbElement(), 3);
+  EXPECT_STREQ(tab[0]->pszGet(), L"Client");
+  EXPECT_STREQ(tab[1]->pszGet(), L"Autre");
+  EXPECT_STREQ(tab[2]->pszGet(), L"Z");
 }
 
 TEST_F(CCommandeSqlRubTest, TerminationBreaksEveryCycle) {
