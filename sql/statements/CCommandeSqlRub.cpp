@@ -425,6 +425,9 @@ bool CCommandeSqlRub::_bVerifie(CCorrecteurSql* pclCorrecteur) {
 
 bool CCommandeSqlRub::_bVerifieStart(CCorrecteurSql* pclCorrecteur) {
   _vAjouteSousRequeteFrom();
+  // What must run here is checked here, sub-queries included.
+  if (clGetQuiExecute().bMustExecuteOnClient())
+    pclCorrecteur->SetOptions(static_cast<u8>(pclCorrecteur->byGetOptions() | CCorrecteurSql::kOPTION_VERIFIE_CLIENT));
   for (std::size_t i = 0; i < m_tabSousRequetes.size(); ++i) {
     if (!m_tabSousRequetes[i]->bVerification(pclCorrecteur)) return false;
   }
@@ -447,6 +450,13 @@ void CCommandeSqlRub::_vAjouteSousRequeteFrom() {
     } else if (m_tabFrom.nNumRequete(pcl) == CTableauFrom::kAUCUNE) {
       m_tabFrom.AjouteTable(pcl, pcl->vpszGetNomRequete());
     }
+  }
+}
+
+void CCommandeSqlRub::AddSubQueryInEachFromArray() {
+  for (CCommandeSqlRub* pcl : m_tabSousRequetes) {
+    if (m_tabFrom.nNumRequete(pcl) == CTableauFrom::kAUCUNE) m_tabFrom.AjouteTable(pcl, pcl->vpszGetNomRequete());
+    pcl->AddSubQueryInEachFromArray();
   }
 }
 

@@ -199,6 +199,9 @@ class CCommandeSqlRub : public CCommandeSql, public IEnumInfoRubrique, public IC
   bool bGetSQL_FROM(CXYString<wchar_t>* psSortie) const;
   // Releases every FROM sub-query.
   void DetachSubQuery();
+  // Each FROM sub-query becomes a FROM entry under its name, in this
+  // statement and, recursively, in the sub-queries.
+  void AddSubQueryInEachFromArray();
 
   // ---- Lookups of the select list.
   int nGetIndiceSelect(int n) const;
