@@ -448,7 +448,10 @@ void CCommandeSqlRub::_vAjouteSousRequeteFrom() {
     if (clGetQuiExecute().bExecuteOnQuillbaseServer()) {
       __AjouteFichierSousRequeteFrom(pcl);
     } else if (m_tabFrom.nNumRequete(pcl) == CTableauFrom::kAUCUNE) {
-      m_tabFrom.AjouteTable(pcl, pcl->vpszGetNomRequete());
+      // The entry stands where the sub-query (or the view it replaces) was
+      // written.
+      const int n = m_tabFrom.AjouteTable(pcl, pcl->vpszGetNomRequete());
+      if (CInfoFrom* pclEntree = m_tabFrom.pclGetTable(n)) pclEntree->SetTokenNom(pcl->clGetToken());
     }
   }
 }
@@ -607,6 +610,7 @@ bool CCommandeSqlRub::vbReplaceView(
     const std::wstring sAlias = bNomVide(pcl->pszGetAlias()) ? sVue : std::wstring(pcl->pszGetAlias());
     try {
       pclVue->SetCodeSQLSousRequete(CXYString<wchar_t>(sCode.c_str()));
+      pclVue->clGetToken() = pcl->clGetTokenNom();
       const int nSous = SousRequeteFrom(pclVue, sAlias.c_str());
       if (pclDependances != nullptr) {
         CXYString<wchar_t> sCle(sAlias.c_str());

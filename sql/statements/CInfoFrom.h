@@ -62,6 +62,8 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
   const wchar_t* vpszGetNomFrom() const { return m_sAlias.bEstVide() ? pszGetNom() : pszGetAlias(); }
   void SetAlias(const wchar_t* psz) { m_sAlias.SetString(psz); }
   void SetNom(const wchar_t* psz) { m_sNom.SetString(psz); }
+  // Where the entry stands in the text (a sub-query's: its span).
+  void SetTokenNom(const CInfoToken& cl) { m_clTokenNom = cl; }
   const CInfoToken& clGetTokenNom() const { return m_clTokenNom; }
   const CInfoToken& clGetTokenAlias() const { return m_clTokenAlias; }
   // The sub-query statement; null for a table.

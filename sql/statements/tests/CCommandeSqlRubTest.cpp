@@ -381,6 +381,22 @@ TEST_F(CCommandeSqlRubTest, AViewUsedTwiceBecomesTwoSubQueriesUnderTheirAliases)
   EXPECT_EQ(p->vpclGetTable(2)->pclGetSource(), p->vpclGetTabSub()[1]);
 }
 
+TEST_F(CCommandeSqlRubTest, AViewBroughtInAsTheSixtyFifthEntryIsRefusedWhereItWasWritten) {
+  CCommandeTest* p = Nouvelle();
+  for (int i = 0; i < 64; ++i) p->nAjouteTable((L"T" + std::to_wstring(i)).c_str(), nullptr, nullptr, nullptr);
+  const CInfoToken clVue(0, 700, 0, 700);
+  p->nAjouteTable(L"V", nullptr, &clVue, nullptr);
+  CTableManagerVues clTM;
+  _CXErrorModule28 clErreurTM;
+  ASSERT_TRUE(p->vbReplaceView(&clTM, nullptr, &clErreurTM));
+  EXPECT_EQ(p->vnGetNbTable(), 64);
+  CSqlErreur clErreur;
+  CCorrecteurPlacement clCorrecteur(&clErreur);
+  EXPECT_FALSE(p->bVerification(&clCorrecteur));
+  EXPECT_EQ(clErreur.nGetEntree(), 84);
+  EXPECT_EQ(clErreur.stGetPosition().left, 700);
+}
+
 TEST_F(CCommandeSqlRubTest, NamesOfOriginReplaceTheirOwnSpans) {
   // SELECT * FROM T, X, U u2
   // 0         1         2

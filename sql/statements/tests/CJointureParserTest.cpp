@@ -264,6 +264,28 @@ TEST_F(CJointureParserTest, TheEngineReadsOperandsWithAReferenceAndTheFromEntrie
   EXPECT_EQ(pclCopie->stGetTables(), Tables({0, 1, 2}));
 }
 
+TEST_F(CJointureParserTest, TheWhereGetsInnerConditionsAsTheyAreAndOuterOnesAsCopies) {
+  // (a LEFT JOIN b ON a.x = b.x) JOIN c ON b.x = c.x
+  CJointureParser* pclBas = new CJointureParser(0, 1, eJointureGauche);
+  COpExpression* pclOnBas = Op(op::kEGAL, Colonne(L"a", L"x"), Colonne(L"b", L"x"));
+  pclBas->AjouteCondition(m_pclRequete, pclOnBas);
+  CJointureParser* p = Tenu(new CJointureParser(pclBas, 2, eJointureInterne));
+  COpExpression* pclOn = Op(op::kEGAL, Colonne(L"b", L"x"), Colonne(L"c", L"x"));
+  p->AjouteCondition(m_pclRequete, pclOn);
+  COpExpression* pclWhere = Tient(p->pclGetConditionWhere(m_pclRequete));
+  ASSERT_NE(pclWhere, nullptr);
+  ASSERT_EQ(pclWhere->eGetOperateur(), op::kET);
+  unsigned n = 0;
+  COpExpression* pclPremier = *pclWhere->vppclGetOperande(n);
+  COpExpression* pclSecond = *pclWhere->vppclGetOperande(n);
+  EXPECT_EQ(pclPremier, pclOn);
+  EXPECT_NE(pclSecond, pclOnBas);
+  EXPECT_TRUE(*pclSecond == *pclOnBas);
+  // An inner join alone hands over its own condition; none, nothing.
+  CJointureParser* pclSans = Tenu(new CJointureParser(0, 1, eJointureInterne));
+  EXPECT_EQ(pclSans->pclGetConditionWhere(m_pclRequete), nullptr);
+}
+
 TEST_F(CJointureParserTest, AViewReplacedBySubQueryIsFoundAgainByItsNewEntry) {
   CJointureParser* p = Tenu(new CJointureParser(0, 2, eJointureGauche));
   // Entry 0 (a view) became FROM sub-query 0; entry 2 moves to 1.
