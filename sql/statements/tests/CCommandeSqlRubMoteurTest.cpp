@@ -6,10 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "include/IDataAccess.h"
+#include "include/IQBContextExtended.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
@@ -103,6 +106,27 @@ TEST_F(CCommandeSqlRubMoteurTest, TheRunTimeBinderChecksTheStatementOverRealTabl
     ASSERT_GE(n, 0) << i;
     EXPECT_EQ(m_pclRequete->clGetProjection()[n], 1) << i;
   }
+}
+
+TEST_F(CCommandeSqlRubMoteurTest, TheEnginesGroupingViewReadsTheSelectList) {
+  CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_pclMoteur->piTableManager());
+  m_pclRequete->nAjouteTable(L"T1", nullptr, nullptr, nullptr);
+  m_pclRequete->AjouteColonneSelect(Colonne(nullptr, L"a"), nullptr, nullptr, nullptr, 0);
+  m_pclRequete->AjouteColonneSelect(Colonne(nullptr, L"b"), nullptr, nullptr, nullptr, 0);
+  m_pclRequete->vpclGetInfoSelect(1)->SetInvisible(true);
+  ASSERT_TRUE(m_pclRequete->bVerification(&clCorrecteur)) << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"T1", nullptr));
+  ITableManager* piTM = m_pclMoteur->piTableManager();
+  _CXErrorModule28 clErreur;
+  IDataAccess* piSource = piTM->vpiGetNewDataAccess(L"T1", &clErreur);
+  ASSERT_NE(piSource, nullptr);
+  IDataAccess* piVue = piTM->xpiCreateSnapShotQuery(L"R", piSource, m_pclRequete, 1);
+  ASSERT_NE(piVue, nullptr);
+  // The visible entry, the invisible one left out.
+  EXPECT_NE(piVue->piGetItemData(L"a"), nullptr);
+  EXPECT_EQ(piVue->piGetItemData(L"b"), nullptr);
+  piTM->CloseDataAccess(piVue);
+  piTM->CloseDataAccess(piSource);
 }
 
 TEST_F(CCommandeSqlRubMoteurTest, AnUnknownTableIsReportedAtItsName) {
