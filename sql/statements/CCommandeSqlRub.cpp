@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <new>
 
+#include "include/IDataAccess.h"
 #include "include/IFichierGenerique.h"
 #include "include/IGlobalAnalyse.h"
 #include "include/INAConnectionDescription.h"
@@ -903,8 +904,14 @@ void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclS
     pclCopie->dwAddRef();
     m_tabSousRequetes.push_back(pclCopie);
   }
-  // The data access belongs to the source's context: the copy makes its own.
+  // The data access (not owned): the copy already made, else its own copy.
   m_piDataAccess = nullptr;
+  if (pclSource->m_piDataAccess != nullptr) {
+    IDataAccess* pi = nullptr;
+    if (!pclSource->m_piDataAccess->bGetInterfaceHashReference(&pi, pclCopies, nFlags))
+      pi = pclSource->m_piDataAccess->vxpiCopyContext(pclCopies, piInfo, nFlags);
+    m_piDataAccess = pi;
+  }
   if (pclSource->m_piPrincipale != nullptr) {
     ICommandeForOp* pi = nullptr;
     if (!pclSource->m_piPrincipale->bGetInterfaceHashReference(&pi, pclCopies, nFlags))

@@ -261,8 +261,8 @@ class CCommandeSqlRub : public CCommandeSql, public IEnumInfoRubrique, public IC
   // The base part, the operator-context part, cursors, flags 0 to 3,
   // projection, accesses, FROM and select lists, aggregate columns and
   // FROM sub-queries (the copies already made, else new ones), the main
-  // statement and the table manager (the same). The data access is the
-  // copy's to make; parameters and sub-query operators stay.
+  // statement, the table manager and the data access (the copies already
+  // made, else their own copies); parameters and sub-query operators stay.
   virtual void vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);
 
