@@ -11,6 +11,7 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/functions/CFonctionMulti.h"
+#include "sql/functions/CParameterList.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CJointureParser.h"
