@@ -24,7 +24,9 @@ enum eERREUR_SQL : unsigned int {
   ERRSQL_UNICODE = 28000012,             // a Unicode comparison failed
   ERRSQL_DATE = 28000013,                // (text) a date function failed
   ERRSQL_JOINTURE_EXTERNE = 28000014,    // an outer-join option that cannot be served
-  ERRSQL_CREATE_TABLE = 28000016,        // CREATE TABLE failed
+  ERRSQL_NON_SUPPORTE = 28000015,        // a statement not supported where it is placed
+  ERRSQL_CREATE_TABLE = 28000016,        // (table) CREATE TABLE of a table that exists
+  ERRSQL_CREATE_INDEX_COLONNE = 28000017,  // (column) an index of CREATE TABLE on no column
   ERRSQL_AVERT_FONCTION = 84000001,      // warning: a language function called from SQL
   ERRSQL_AVERT_EXPRESSION = 84000002,    // warning: an expression check
   ERRSQL_REGEXP = 28000019,              // a regular expression failed

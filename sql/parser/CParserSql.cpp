@@ -12,6 +12,11 @@
 #include "sql/module/CZString.h"
 #include "sql/parser/CSqlFlexLexerParser.h"
 #include "sql/parser/SectionCritique.h"
+#include "sql/statements/CRequeteAlterTable.h"
+#include "sql/statements/CRequeteCreateTable.h"
+#include "sql/statements/CRequeteDrop.h"
+#include "sql/statements/CRequeteGrant.h"
+#include "sql/statements/CRequeteTransaction.h"
 #include "sql/parser/SqlGrammaire.h"
 #include "util/strings/CXYStringConversion.h"
 #include "util/strings/UnicodeForms.h"
@@ -232,13 +237,17 @@ CParserSql::~CParserSql() {
   m_tabRequetes.clear();
 }
 
-CCommandeSql* CParserSql::__xCreeProchaineRequete(signed char, const CCompatAnsiUnicode&, eOptimizerVersion,
-                                                 eTYPEREQUETE eType) {
+CCommandeSql* CParserSql::__xCreeProchaineRequete(signed char bUnicodeLitteraux, const CCompatAnsiUnicode& clCompat,
+                                                 eOptimizerVersion eVersion, eTYPEREQUETE eType) {
   switch (eType) {
-    // SELECT (1), UPDATE (3), INSERT (4), DELETE (5), CREATE TABLE (6),
-    // DROP (7), ALTER TABLE (9), GRANT (10), CREATE VIEW (11) and the
-    // transactions (12) each join here with their statement class; until
-    // then their builders answer the not-supported error.
+    case eRequeteCreateTable: return new CRequeteCreateTable(bUnicodeLitteraux, clCompat, eVersion);
+    case eRequeteDrop: return new CRequeteDrop(bUnicodeLitteraux, clCompat, eVersion);
+    case eRequeteAlterTable: return new CRequeteAlterTable(bUnicodeLitteraux, clCompat, eVersion);
+    case eRequeteGrant: return new CRequeteGrant(bUnicodeLitteraux, clCompat, eVersion);
+    case eRequeteTransaction: return new CRequeteTransaction(bUnicodeLitteraux, clCompat, eVersion);
+    // SELECT (1), UPDATE (3), INSERT (4), DELETE (5) and CREATE VIEW (11)
+    // each join here with their statement class; until then their builders
+    // answer the not-supported error.
     default:
       return nullptr;
   }

@@ -93,7 +93,7 @@ void CParserSql::Order(const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::AjouteSpecificationTri(int, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::AjouteSpecificationTri(COpExpression*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
 
-// ---- INSERT, UPDATE, DELETE, EXPLAIN, transactions, GRANT and REVOKE.
+// ---- INSERT, UPDATE, DELETE, EXPLAIN.
 void CParserSql::Insert(const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::InsertTokenValue(const CInfoToken& clToken) { __EnAttente(&clToken); }
 void CParserSql::NouvelleListeInsertion() { __EnAttente(nullptr); }
@@ -102,61 +102,14 @@ void CParserSql::Update(const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::TraiteAffectation(CColonne*, COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::Delete(const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::SetRequeteExplain(const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::Begin(int) { __EnAttente(nullptr); }
-void CParserSql::SetIsolationLevel(int) { __EnAttente(nullptr); }
-void CParserSql::Commit(int) { __EnAttente(nullptr); }
-void CParserSql::Rollback(int) { __EnAttente(nullptr); }
-void CParserSql::Grant(int) { __EnAttente(nullptr); }
-void CParserSql::GrantWithGrantOption(int) { __EnAttente(nullptr); }
-void CParserSql::GrantSetTypeObjet(int, int) { __EnAttente(nullptr); }
-void CParserSql::xGrantAjouteObjet(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::GrantAjouteDroit(u64, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::xGrantAjouteBeneficiaire(const wchar_t*) { __EnAttente(nullptr); }
 
-// ---- Definitions.
-void CParserSql::CreateTable(const wchar_t*, const yyltype& stPosition) {
-  const CInfoToken cl = YYLTypeToToken(stPosition);
-  __EnAttente(&cl);
-}
-void CParserSql::SetCreateTableAsOption(int) { __EnAttente(nullptr); }
-void CParserSql::AjouteColonneDesc(CColonneDesc*) { __EnAttente(nullptr); }
-void CParserSql::AjouteIndexDesc(CIndexDesc*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AlterTable(const wchar_t*, const yyltype& stPosition) {
-  const CInfoToken cl = YYLTypeToToken(stPosition);
-  __EnAttente(&cl);
-}
-void CParserSql::AlterTableAddIndex(CIndexDesc*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AlterTableAddColumn(CColonneDesc*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AlterTableDropColumn(const wchar_t*, int, const yyltype&, const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-}
-void CParserSql::AlterTableDropColumn(CListeColonne*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AlterTableSetTypeColumn(const wchar_t*, CAlterTypeDesc*, const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-}
-void CParserSql::AlterTableSetDefaultColumn(const wchar_t*, CLitteral*, const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-}
-void CParserSql::AlterTableSetDefaultColumn(const wchar_t*, COpExpression*, const CInfoTokenTexteTmp&,
-                                            const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-}
-void CParserSql::AlterTableDropDefaultColumn(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AlterTableDropIndex(const wchar_t*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AlterTableDropIndex(CListeColonne*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AlterTableRenameColumn(const wchar_t*, const wchar_t*, const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-}
-void CParserSql::Drop(int, int) { __EnAttente(nullptr); }
-void CParserSql::AddDrop(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::SetDropOption(int) { __EnAttente(nullptr); }
+// ---- Views.
 void CParserSql::CreateView(int, int, const wchar_t*, const yyltype& stPosition) {
   const CInfoToken cl = YYLTypeToToken(stPosition);
   __EnAttente(&cl);
 }
 void CParserSql::SetViewQueryAndOption(const yyltype&, int, int) { __EnAttente(nullptr); }
 void CParserSql::SetViewUUID(const wchar_t*) { __EnAttente(nullptr); }
-void CParserSql::CreateTableViewAddColumnAlias(const wchar_t*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::RefreshMaterializedView(const wchar_t*, const yyltype& stPosition, int) {
   const CInfoToken cl = YYLTypeToToken(stPosition);
   __EnAttente(&cl);

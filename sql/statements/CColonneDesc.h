@@ -51,6 +51,8 @@ class CIndexDesc : public CZList {
   void SetItem(IQBItemDescription* piItem) const;
 
   void SetTypeIndex(eTypeIndex e) { m_eType = e; }
+  // Null: unnamed.
+  void SetNom(const wchar_t* psz) { m_sNom = CXYString<wchar_t>(psz != nullptr ? psz : L""); }
   eTypeIndex eGetTypeIndex() const { return m_eType; }
   const wchar_t* pszGetNom() const { return m_sNom.pszGet(); }
   const wchar_t* pszGetExpression() const { return m_sExpression.pszGet(); }

@@ -493,15 +493,6 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
       {L"UPDATE t SET a = 1, b = a + 1 WHERE c = 2", 0},
       {L"DELETE FROM a JOIN b ON a.k = b.k WHERE b.x = 1", 0},
       {L"EXPLAIN SELECT a FROM t", 15},
-      // Made once read, reduced without lookahead: at their last word.
-      {L"BEGIN WORK", 6},
-      {L"START TRANSACTION ISOLATION LEVEL SERIALIZABLE", 34},
-      {L"COMMIT AND CHAIN", 11},
-      {L"GRANT SELECT, INSERT ON a, b TO u1, u2 WITH GRANT OPTION", 0},
-      {L"CREATE TABLE t (a INT, b VARCHAR(20) NOT NULL DEFAULT 'x', PRIMARY KEY (a))", 13},
-      {L"CREATE UNIQUE INDEX i ON t (a, b)", 25},
-      {L"ALTER TABLE t ADD c INT, DROP COLUMN IF EXISTS d", 12},
-      {L"DROP TABLE IF EXISTS a, b CASCADE", 14},
       {L"CREATE VIEW v WITH UUID = 'x' AS SELECT a FROM t", 12},
       {L"REFRESH MATERIALIZED VIEW v WITH DATA", 26},
       {L"OPEN c", 0},
@@ -528,14 +519,15 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
   {
     // Refused by the last action, after the last token was read: the
     // grammar accepts the text, the parse does not.
-    // COMMIT is reduced once the end of the text is read, and refused
-    // there.
+    // REFRESH is reduced once the end of the text is read, and refused
+    // there, at its view's name.
     CSqlErreur clErreur;
-    CParserSql clParser(CXYString<wchar_t>(L"COMMIT"), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    CParserSql clParser(CXYString<wchar_t>(L"REFRESH MATERIALIZED VIEW v"), 0, nullptr, eOptimiseurNouveau, 0,
+                        &clErreur, 1, 0);
     EXPECT_FALSE(SectionCritique_bParse(&clParser));
     EXPECT_TRUE(clErreur.bErreurLevee());
     EXPECT_EQ(clErreur.nGetEntree(), 0);
-    EXPECT_EQ(clErreur.stGetPosition().left, 6);
+    EXPECT_EQ(clErreur.stGetPosition().left, 26);
   }
   {
     // count || cast is no longer refused: two columns joined.

@@ -1,0 +1,236 @@
+#include "sql/statements/CRequeteCreateTable.h"
+
+#include <cwchar>
+#include <new>
+#include <string>
+
+#include "include/IQBContextExtended.h"
+#include "include/IQBDataSourceDescription.h"
+#include "include/IQBItemDescription.h"
+#include "include/IQBUtil.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/manager/CSQLManager.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/statements/CColonneDesc.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+// The internal references of this statement's errors (family 16).
+constexpr unsigned kCT_FAMILLE = 16;
+constexpr unsigned kCT_COLONNE_INCONNUE = 1;
+constexpr unsigned kCT_TABLE_EXISTE = 2;
+constexpr unsigned kCT_NON_VERIFIEE = 3;
+constexpr unsigned kCT_REQUETE = 4;
+// Names compared ignoring case and accents.
+constexpr unsigned kCT_SANS_CASSE_ACCENTS = 3;
+
+bool CT_bMemeNom(const wchar_t* a, const wchar_t* b) {
+  return STR_nCompareW(a != nullptr ? a : L"", b != nullptr ? b : L"", kCT_SANS_CASSE_ACCENTS) == 0;
+}
+
+}  // namespace
+
+CRequeteCreateTable::CRequeteCreateTable(signed char bUnicode, const CCompatAnsiUnicode& clCompat,
+                                         eOptimizerVersion eVersion)
+    : CCommandeSql(bUnicode, clCompat, eVersion, 0) {
+  m_eType = eRequeteCreateTable;
+}
+
+CRequeteCreateTable::~CRequeteCreateTable() {
+  for (CColonneDesc* pcl : m_tabColonnes) delete pcl;
+  for (CIndexDesc* pcl : m_tabIndex) delete pcl;
+  if (m_piDescription != nullptr) m_piDescription->nExternalRelease();
+  if (m_pclRequete != nullptr) m_pclRequete->dwRelease();
+}
+
+void CRequeteCreateTable::SetName(const wchar_t* pszNom) { m_sNom = CXYString<wchar_t>(pszNom != nullptr ? pszNom : L""); }
+
+void CRequeteCreateTable::AjouteColonne(CColonneDesc* pcl) {
+  if (pcl == nullptr) return;
+  m_tabColonnes.reserve(m_tabColonnes.size() + 1);
+  pcl->Detache();
+  m_tabColonnes.push_back(pcl);
+}
+
+void CRequeteCreateTable::AjouteIndex(CIndexDesc* pcl) {
+  if (pcl == nullptr) return;
+  m_tabIndex.reserve(m_tabIndex.size() + 1);
+  pcl->Detache();
+  m_tabIndex.push_back(pcl);
+}
+
+void CRequeteCreateTable::AjouteAlias(const wchar_t* pszAlias) {
+  m_tabAlias.emplace_back(pszAlias != nullptr ? pszAlias : L"");
+}
+
+void CRequeteCreateTable::SetRequete(CCommandeSql* pclRequete, signed char bAvecDonnees) {
+  if (m_pclRequete != nullptr && m_pclRequete != pclRequete) m_pclRequete->dwRelease();
+  m_pclRequete = pclRequete;
+  m_bAvecDonnees = bAvecDonnees != 0 ? 1 : 0;
+}
+
+void CRequeteCreateTable::vSetTableManager(ITableManager* pi) {
+  if (pi != nullptr) m_piTableManager = pi;
+}
+
+const wchar_t* CRequeteCreateTable::vpszGetCreateAlterTableName(tagRECT& stPosition) {
+  stPosition = m_clPositionNom.stGetPosition();
+  return m_sNom.pszGet();
+}
+
+bool CRequeteCreateTable::bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const {
+  if (psTexte == nullptr) return false;
+  if (!bAjoute) psTexte->Vide();
+  const wchar_t* psz = m_clTexte.pszGetTexte();
+  if (*psz != 0 && psTexte->nConcat(psz, static_cast<int>(std::wcslen(psz))) != 0) throw std::bad_alloc();
+  return true;
+}
+
+bool CRequeteCreateTable::bVerifiePlacement(CCorrecteurSql* pclCorrecteur, CQuiExecute* pclPlacement) {
+  if (m_pclRequete != nullptr && pclPlacement != nullptr && !pclPlacement->m_bDecide && !vbIsModeOptim()) {
+    // Its answer does not decide this statement's.
+    (void)m_pclRequete->bVerifiePlacement(pclCorrecteur, pclPlacement);
+    pclPlacement->m_bDecide = 1;
+  }
+  return true;
+}
+
+bool CRequeteCreateTable::bVerification(CCorrecteurSql* pclCorrecteur) {
+  return m_pclRequete != nullptr ? __bVerifieRequete(pclCorrecteur) : __bVerifieDefinition(pclCorrecteur);
+}
+
+bool CRequeteCreateTable::__bVerifieRequete(CCorrecteurSql* pclCorrecteur) {
+  if (!m_pclRequete->bVerification(pclCorrecteur)) return false;
+  if (vbExecuteOnQuillbaseServer()) {
+    // The server opens the query's tables with this statement's.
+    const CTStringArray& tabRequete = m_pclRequete->clGetTabFichierRequete();
+    CTStringArray& tabPropres = clGetTabFichiers();
+    for (int i = 0; i < tabRequete.nGetNbElement(); ++i) {
+      const wchar_t* psz = tabRequete[i]->pszGet();
+      if (tabPropres.nRecherche(psz, 0, 0) < 0 && !tabPropres.Ajoute(psz)) throw std::bad_alloc();
+    }
+  }
+  return true;
+}
+
+bool CRequeteCreateTable::__bNomPris(const wchar_t* psz) const {
+  for (const CColonneDesc* pcl : m_tabColonnes)
+    if (CT_bMemeNom(pcl->pszGetNom(), psz)) return true;
+  for (const CIndexDesc* pcl : m_tabIndex)
+    if (CT_bMemeNom(pcl->pszGetNom(), psz)) return true;
+  return false;
+}
+
+void CRequeteCreateTable::__NommeClesComposees() {
+  unsigned nPrimaire = 0;
+  unsigned nAutre = 0;
+  for (CIndexDesc* pcl : m_tabIndex) {
+    if (pcl->nGetNbComposante() < 2 || *pcl->pszGetNom() != 0) continue;
+    const bool bPrimaire = pcl->eGetTypeIndex() == CIndexDesc::kCLE_PRIMAIRE;
+    unsigned& n = bPrimaire ? nPrimaire : nAutre;
+    std::wstring s;
+    do {
+      s = (bPrimaire ? L"pk_" : L"index_") + std::to_wstring(n++);
+    } while (__bNomPris(s.c_str()));
+    pcl->SetNom(s.c_str());
+  }
+}
+
+bool CRequeteCreateTable::__bVerifieDefinition(CCorrecteurSql* pclCorrecteur) {
+  m_bDecrite = false;
+  if (m_piDescription == nullptr) {
+    IQBUtil* piUtil = CSQLManager::s_piGetQBUtil();
+    m_piDescription =
+        piUtil != nullptr ? static_cast<IQBDataSourceDescription*>(piUtil->piGetQBDataSourceDescription()) : nullptr;
+    if (m_piDescription != nullptr) {
+      // The engine's answers are not read here: a refused description shows
+      // when it is declared.
+      m_piDescription->bSetNullSupported(true, nullptr);
+      m_piDescription->bSetLogicalName(m_sNom.pszGet(), nullptr);
+      m_piDescription->bSetPhysicalName(m_sNom.pszGet(), nullptr);
+    }
+  }
+  if (m_piTableManager == nullptr) return true;
+  IQBContextExtended* piContexte = m_piTableManager->piGetContext();
+  if (m_piDescription == nullptr || piContexte == nullptr) return true;
+  CGestionErreur* pclErreur = pclCorrecteur != nullptr ? pclCorrecteur->pclGetErreur() : nullptr;
+
+  // A one-column index is a key option of its column; its own name is not
+  // used.
+  for (const CIndexDesc* pclIndex : m_tabIndex) {
+    if (pclIndex->nGetNbComposante() != 1) continue;
+    CColonneDesc* pclColonne = nullptr;
+    for (CColonneDesc* pcl : m_tabColonnes) {
+      if (CT_bMemeNom(pcl->pszGetNom(), pclIndex->pszGetExpression())) {
+        pclColonne = pcl;
+        break;
+      }
+    }
+    if (pclColonne == nullptr)
+      xThrowErrorSQL(kCT_FAMILLE, kCT_COLONNE_INCONNUE, ERRSQL_CREATE_INDEX_COLONNE, pclIndex->pszGetExpression());
+    pclColonne->SetKeyOption(pclIndex->nGetOptions(0), pclIndex->eGetTypeIndex());
+  }
+  __NommeClesComposees();
+
+  for (CColonneDesc* pcl : m_tabColonnes) {
+    if (!piContexte->bHDecritRubrique(m_piDescription, pcl->piGetItem())) {
+      if (pclErreur != nullptr) pclErreur->bLeveErreur(piContexte->pclGetError(), pcl->clGetPosition().stGetPosition());
+      return false;
+    }
+  }
+  bool bComposee = false;
+  for (const CIndexDesc* pcl : m_tabIndex) bComposee = bComposee || pcl->nGetNbComposante() > 1;
+  if (bComposee) {
+    IQBUtil* piUtil = CSQLManager::s_piGetQBUtil();
+    auto* piItem = piUtil != nullptr ? static_cast<IQBItemDescription*>(piUtil->piGetQBItemDescription()) : nullptr;
+    if (piItem == nullptr) throw std::bad_alloc();
+    for (const CIndexDesc* pcl : m_tabIndex) {
+      if (pcl->nGetNbComposante() < 2) continue;
+      pcl->SetItem(piItem);
+      if (!piContexte->bHDecritRubrique(m_piDescription, piItem)) {
+        if (pclErreur != nullptr) pclErreur->bLeveErreur(piContexte->pclGetError(), pcl->clGetPosition().stGetPosition());
+        piItem->nExternalRelease();
+        return false;
+      }
+    }
+    piItem->nExternalRelease();
+  }
+  m_bDecrite = true;
+  return true;
+}
+
+void CRequeteCreateTable::xExecute(CRequeteManager*) {
+  if (m_pclRequete != nullptr) {
+    // Filling a table from a query needs the execution of queries.
+    xThrowErrorSQL(kCT_FAMILLE, kCT_REQUETE, ERRSQL_REQUETE,
+                   L"CREATE TABLE ... AS SELECT (copying a query's rows into a new table) is not available");
+  }
+  __xExecuteDefinition();
+}
+
+void CRequeteCreateTable::__xExecuteDefinition() {
+  IQBContextExtended* piContexte = m_piTableManager != nullptr ? m_piTableManager->piGetContext() : nullptr;
+  // Only a description checked against the engine is declared.
+  if (!m_bDecrite || piContexte == nullptr || m_piDescription == nullptr)
+    xThrowErrorSQL(kCT_FAMILLE, kCT_NON_VERIFIEE, ERRSQL_REQUETE, L"CREATE TABLE was not checked against the database");
+  m_bDecrite = false;  // the declaration takes the description's contents
+  const CXYString<wchar_t> sNom(m_sNom);
+  if (!piContexte->bHDecritFichier(m_piDescription)) xThrowErrorSQL(piContexte->pclGetError(), 0);
+  signed char bExiste = 0;
+  if (piContexte->bHFichierExiste(sNom.pszGet(), &bExiste) && bExiste) {
+    piContexte->bHAnnuleDeclaration(sNom.pszGet());
+    xThrowErrorSQL(kCT_FAMILLE, kCT_TABLE_EXISTE, ERRSQL_CREATE_TABLE, sNom.pszGet());
+  }
+  if (piContexte->bHCreationSiInexistant(sNom.pszGet(), nullptr)) return;
+  _CXErrorModule28 clErreur(piContexte->pclGetError(), 0);
+  piContexte->bHAnnuleDeclaration(sNom.pszGet());
+  throw clErreur;
+}
+
+}  // namespace vj
