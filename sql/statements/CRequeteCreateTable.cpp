@@ -219,8 +219,12 @@ void CRequeteCreateTable::__xExecuteDefinition() {
   // Only a description checked against the engine is declared.
   if (!m_bDecrite || piContexte == nullptr || m_piDescription == nullptr)
     xThrowErrorSQL(kCT_FAMILLE, kCT_NON_VERIFIEE, ERRSQL_REQUETE, L"CREATE TABLE was not checked against the database");
-  m_bDecrite = false;  // the declaration takes the description's contents
   const CXYString<wchar_t> sNom(m_sNom);
+  // A table this context already knows is never described again.
+  if (m_piTableManager->bSQL_TableNameExists(sNom.pszGet()))
+    xThrowErrorSQL(kCT_FAMILLE, kCT_TABLE_EXISTE, ERRSQL_CREATE_TABLE, sNom.pszGet());
+  // The declaration takes the description's contents.
+  m_bDecrite = false;
   if (!piContexte->bHDecritFichier(m_piDescription)) xThrowErrorSQL(piContexte->pclGetError(), 0);
   signed char bExiste = 0;
   if (piContexte->bHFichierExiste(sNom.pszGet(), &bExiste) && bExiste) {

@@ -1,0 +1,282 @@
+// CREATE TABLE, ALTER TABLE and DROP on real tables of the engine, in the
+// test's folder, read back through the engine.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cwchar>
+#include <string>
+
+#include "sql/statements/CColonneDesc.h"
+#include "tests/support/DefinitionsSQL.h"
+
+namespace vj {
+namespace {
+
+class DefinitionsSQL : public test::CDefinitionsSQL {};
+
+// ---- CREATE TABLE.
+
+TEST_F(DefinitionsSQL, KeysOfCreateTableReachTheEngine) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszRubriques;  // the items of the table created
+    const wchar_t* pszRubrique;   // one of them and its key
+    const wchar_t* pszCle;
+  };
+  const Cas tabCas[] = {
+      // A one-column key is set on its column: no key item of its own.
+      {L"CREATE TABLE t1 (a INT, PRIMARY KEY (a))", L"a", L"a", L"PU"},
+      {L"CREATE TABLE t2 (a INT, b INT, PRIMARY KEY (a, b))", L"a,b,pk_0", L"pk_0", L"PU"},
+      {L"CREATE TABLE t3 (a INT, INDEX ix (a DESC))", L"a", L"a", L"D"},
+      {L"CREATE TABLE t4 (a INT, UNIQUE INDEX u (A))", L"a", L"a", L"U"},
+      // The name taken by a column is passed over.
+      {L"CREATE TABLE t5 (pk_0 INT, b INT, PRIMARY KEY (pk_0, b))", L"pk_0,b,pk_1", L"pk_1", L"PU"},
+      {L"CREATE TABLE t6 (a INT, b INT, INDEX k (a, b) UNIQUE)", L"a,b,k", L"k", L"U"},
+  };
+  for (const Cas& c : tabCas) {
+    const test::STResultat r = Execute(c.pszTexte);
+    ASSERT_TRUE(r.bExecute) << c.pszTexte << " " << r.nEntree << " " << r.nCode;
+    const std::wstring sTable = std::wstring(c.pszTexte).substr(13, 2);
+    EXPECT_EQ(sRubriques(sTable.c_str()), c.pszRubriques) << c.pszTexte;
+    // The flags of the key, without its components.
+    EXPECT_EQ(sCle(sTable.c_str(), c.pszRubrique).substr(0, std::wcslen(c.pszCle)), c.pszCle) << c.pszTexte;
+  }
+}
+
+// Two unnamed composite keys of one statement never share a name.
+TEST_F(DefinitionsSQL, UnnamedCompositeKeysAreNumberedInOrder) {
+  auto* pcl = static_cast<CRequeteCreateTable*>(
+      Parse(L"CREATE TABLE t (a INT, b INT, c INT, PRIMARY KEY (a, b), CONSTRAINT PRIMARY KEY (b, c), "
+            L"CONSTRAINT k PRIMARY KEY (a, c))"));
+  ASSERT_NE(pcl, nullptr);
+  (void)Verifie(pcl);
+  ASSERT_EQ(pcl->nGetNbIndex(), 3);
+  EXPECT_STREQ(pcl->pclGetIndex(0)->pszGetNom(), L"pk_0");
+  EXPECT_STREQ(pcl->pclGetIndex(1)->pszGetNom(), L"pk_1");
+  EXPECT_STREQ(pcl->pclGetIndex(2)->pszGetNom(), L"k");
+  EXPECT_STREQ(pcl->pclGetIndex(0)->pszGetExpression(), L"a+b");
+}
+
+TEST_F(DefinitionsSQL, AnIndexOnNoColumnIsRefusedAndNothingIsCreated) {
+  const test::STResultat r = Execute(L"CREATE TABLE t (a INT, INDEX ix (z))");
+  EXPECT_FALSE(r.bVerifie);
+  EXPECT_EQ(r.nCode, 28000017u);
+  EXPECT_NE(r.sMessage.find(L"z"), std::wstring::npos) << r.sMessage;
+  EXPECT_EQ(sRubriques(L"t"), L"?");
+}
+
+TEST_F(DefinitionsSQL, AnExistingTableIsRefusedAndKeepsItsRows) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 7}}));
+  const test::STResultat r = Execute(L"CREATE TABLE t (x INT, y INT)");
+  EXPECT_FALSE(r.bExecute);
+  EXPECT_EQ(r.nCode, 28000016u);
+  EXPECT_NE(r.sMessage.find(L"t"), std::wstring::npos) << r.sMessage;
+  ctx()->bHFerme(L"*");
+  EXPECT_EQ(sRubriques(L"t"), L"a");
+  EXPECT_EQ(nEnregistrements(L"t"), 1);
+  EXPECT_EQ(nValeur(L"t", 1, L"a"), 7);
+}
+
+// The engine refusing a column: its error at that column's definition.
+TEST_F(DefinitionsSQL, AColumnTheEngineRefusesIsReportedAtItsDefinition) {
+  const test::STResultat r = Execute(L"CREATE TABLE t (a INT, a INT)");
+  EXPECT_FALSE(r.bVerifie);
+  EXPECT_NE(r.nCode, 0u);
+  EXPECT_EQ(r.stPosition.left, 23);
+  EXPECT_EQ(sRubriques(L"t"), L"?");
+}
+
+// A run without a check against the engine creates nothing.
+TEST_F(DefinitionsSQL, CreateTableUncheckedIsRefused) {
+  CCommandeSql* pcl = Parse(L"CREATE TABLE t (a INT)");
+  ASSERT_NE(pcl, nullptr);
+  test::STResultat r;
+  Lance(r, pcl);
+  EXPECT_FALSE(r.bExecute);
+  EXPECT_EQ(r.nCode, 56000002u);
+  EXPECT_EQ(sRubriques(L"t"), L"?");
+}
+
+// The query form keeps its names and its data option; copying a query's
+// rows is refused with a clear error, nothing created.
+TEST_F(DefinitionsSQL, CreateTableAsAQueryIsRefusedAtItsRun) {
+  auto* pcl = new CRequeteCreateTable(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau);
+  pcl->dwAddRef();
+  pcl->SetName(L"t");
+  pcl->AjouteAlias(L"x");
+  pcl->AjouteAlias(L"y");
+  auto* pclRequete = new CCommandeSql(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0);
+  pclRequete->SetType(eRequeteSelect);
+  pclRequete->dwAddRef();
+  pcl->SetRequete(pclRequete, 0);
+  EXPECT_TRUE(pcl->__bModeCreateTableAsQuery());
+  EXPECT_FALSE(pcl->bAvecDonnees());
+  test::STResultat r = Verifie(pcl);
+  EXPECT_TRUE(r.bVerifie);
+  Lance(r, pcl);
+  EXPECT_FALSE(r.bExecute);
+  EXPECT_EQ(r.nCode, 56000002u);
+  EXPECT_NE(r.sMessage.find(L"AS SELECT"), std::wstring::npos) << r.sMessage;
+  EXPECT_EQ(sRubriques(L"t"), L"?");
+  pcl->dwRelease();
+}
+
+// ---- ALTER TABLE.
+
+TEST_F(DefinitionsSQL, NamesAddedTwiceByOneAlterAreRefused) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (x INT, y INT)").bExecute);
+  struct Cas {
+    const wchar_t* pszTexte;
+    int nGauche;  // the later definition
+  };
+  const Cas tabCas[] = {
+      // A column stands at its definition, an index at its clause.
+      {L"ALTER TABLE t ADD a INT, ADD A INT", 29},
+      {L"ALTER TABLE t ADD INDEX (x), ADD INDEX (y)", 29},
+      {L"ALTER TABLE t ADD INDEX ix (x, y), ADD ix INT", 39},
+  };
+  for (const Cas& c : tabCas) {
+    const test::STResultat r = Execute(c.pszTexte);
+    EXPECT_FALSE(r.bVerifie) << c.pszTexte;
+    EXPECT_EQ(r.nEntree, 52) << c.pszTexte;
+    EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
+  }
+  EXPECT_NE(m_clErreur.pszGetMessage(), nullptr);
+  // A one-column index is not compared with the columns (the engine may
+  // refuse the name itself).
+  EXPECT_NE(Execute(L"ALTER TABLE t ADD ix INT, ADD INDEX ix (x)").nEntree, 52);
+  EXPECT_EQ(sRubriques(L"t"), L"x,y");
+}
+
+TEST_F(DefinitionsSQL, AlterAppliesItsActionsInOrderAndKeepsTheRows) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT, e INT, d INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"e", 10}, {L"d", 5}}));
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 2}, {L"e", 20}, {L"d", 6}}));
+  ctx()->bHFerme(L"*");
+  const test::STResultat r = Execute(L"ALTER TABLE t ADD c INT, DROP COLUMN IF EXISTS d, RENAME COLUMN e TO f");
+  ASSERT_TRUE(r.bExecute) << r.nEntree << " " << r.nCode << " " << r.sMessage;
+  ctx()->bHFerme(L"*");
+  // The file was rebuilt to the new structure with its records.
+  EXPECT_EQ(sRubriques(L"t"), L"a,f,c");
+  // IF EXISTS on a column no longer there.
+  EXPECT_TRUE(Execute(L"ALTER TABLE t DROP IF EXISTS (d, zz)").bExecute);
+}
+
+// The engine refusing the second of three actions: its error at the
+// second, the third never applied, the table unchanged.
+TEST_F(DefinitionsSQL, AnActionTheEngineRefusesStopsTheAlterThere) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT)").bExecute);
+  auto* pcl = static_cast<CRequeteAlterTable*>(Parse(L"ALTER TABLE t ADD c INT, DROP COLUMN zz, ADD d INT"));
+  ASSERT_NE(pcl, nullptr);
+  const test::STResultat r = Verifie(pcl);
+  EXPECT_FALSE(r.bVerifie);
+  EXPECT_NE(r.nCode, 0u);
+  // At the dropped column's name.
+  EXPECT_EQ(r.stPosition.left, 37);
+  ITableDesc* piClone = pcl->piGetNouvelleDescription();
+  ASSERT_NE(piClone, nullptr);
+  EXPECT_NE(piClone->piSQLGetItem(L"c"), nullptr);
+  EXPECT_EQ(piClone->piSQLGetItem(L"d"), nullptr);
+  // Not run after a failed check.
+  test::STResultat rRun;
+  Lance(rRun, pcl);
+  EXPECT_FALSE(rRun.bExecute);
+  EXPECT_EQ(sRubriques(L"t"), L"a");
+}
+
+TEST_F(DefinitionsSQL, AlterOfAnUnknownTableRaises9) {
+  auto* pcl = static_cast<CRequeteAlterTable*>(Parse(L"ALTER TABLE nowhere ADD c INT"));
+  ASSERT_NE(pcl, nullptr);
+  const test::STResultat r = Verifie(pcl);
+  EXPECT_FALSE(r.bVerifie);
+  EXPECT_EQ(r.nEntree, 9);
+  EXPECT_EQ(r.stPosition.left, 12);
+  EXPECT_EQ(pcl->piGetNouvelleDescription(), nullptr);
+}
+
+// The actions as the grammar gives them.
+TEST_F(DefinitionsSQL, AlterActionsKeepTheirKindsNamesAndPositions) {
+  auto* pcl = static_cast<CRequeteAlterTable*>(
+      Parse(L"ALTER TABLE t DROP IF EXISTS (a, b), DROP INDEX (i, j), ALTER c DROP DEFAULT, "
+            L"ALTER COLUMN c SET DEFAULT 5, RENAME COLUMN e TO f"));
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->nGetNbActions(), 7);
+  const auto& a0 = pcl->clGetAction(0);
+  EXPECT_EQ(a0.eKind, CRequeteAlterTable::kSUPPRIME_COLONNE);
+  EXPECT_EQ(a0.bSiExiste, 1);
+  EXPECT_EQ(a0.stGetPosition().nColonneDebut, 30);
+  EXPECT_EQ(pcl->clGetAction(1).stGetPosition().nColonneDebut, 33);
+  EXPECT_EQ(pcl->clGetAction(2).eKind, CRequeteAlterTable::kSUPPRIME_INDEX);
+  // Both indexes at the action's clause.
+  EXPECT_EQ(pcl->clGetAction(2).stGetPosition().nColonneDebut, 37);
+  EXPECT_EQ(pcl->clGetAction(3).stGetPosition().nColonneDebut, 37);
+  EXPECT_EQ(pcl->clGetAction(4).eKind, CRequeteAlterTable::kSUPPRIME_DEFAUT);
+  EXPECT_TRUE(pcl->clGetAction(4).clDefaut.bEstNull());
+  EXPECT_EQ(pcl->clGetAction(5).eKind, CRequeteAlterTable::kDEFAUT_VALEUR);
+  EXPECT_STREQ(pcl->clGetAction(6).sNouveauNom.pszGet(), L"f");
+  CXYString<wchar_t> s;
+  EXPECT_TRUE(pcl->bGetSQL(&s, 0));
+  EXPECT_EQ(std::wstring(s.pszGet()).substr(0, 14), L"ALTER TABLE t ");
+  // CREATE INDEX is an ALTER TABLE of one unnamed unique index.
+  auto* pclIndex = static_cast<CRequeteAlterTable*>(Parse(L"CREATE UNIQUE INDEX ON t (a DESC)"));
+  ASSERT_NE(pclIndex, nullptr);
+  EXPECT_EQ(pclIndex->eGetTypeRequete(), eRequeteAlterTable);
+  ASSERT_EQ(pclIndex->nGetNbActions(), 1);
+  const CIndexDesc* pclDesc = pclIndex->clGetAction(0).pclIndex.get();
+  ASSERT_NE(pclDesc, nullptr);
+  EXPECT_EQ(pclDesc->eGetTypeIndex(), CIndexDesc::kCLE_UNIQUE);
+  EXPECT_STREQ(pclDesc->pszGetNom(), L"");
+  EXPECT_EQ(pclDesc->nGetOptions(0), CIndexDesc::kOPTION_DESC);
+}
+
+TEST_F(DefinitionsSQL, CreateIndexAddsAKeyToTheTable) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT, b INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 2}}));
+  ctx()->bHFerme(L"*");
+  const test::STResultat r = Execute(L"CREATE INDEX ab ON t (a, b)");
+  ASSERT_TRUE(r.bExecute) << r.nEntree << " " << r.nCode << " " << r.sMessage;
+  ctx()->bHFerme(L"*");
+  EXPECT_EQ(sRubriques(L"t"), L"a,b,ab");
+}
+
+// ---- DROP.
+
+TEST_F(DefinitionsSQL, DropIfExistsPassesOverOnlyAMissingTable) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE b (x INT)").bExecute);
+  ctx()->bHFerme(L"*");
+  const test::STResultat r = Execute(L"DROP TABLE IF EXISTS a, b");
+  ASSERT_TRUE(r.bExecute) << r.nCode << " " << r.sMessage;
+  EXPECT_NE(::access(m_pclMoteur->clDossier().A("b.fic").c_str(), F_OK), 0);
+}
+
+TEST_F(DefinitionsSQL, DropOfAnUnknownTableRaises9AtItsName) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE b (x INT)").bExecute);
+  const test::STResultat r = Execute(L"DROP TABLE b, nowhere");
+  EXPECT_FALSE(r.bVerifie);
+  EXPECT_EQ(r.nEntree, 9);
+  EXPECT_EQ(r.stPosition.left, 14);
+  EXPECT_TRUE(m_piTM->bSQL_TableNameExists(L"b"));
+}
+
+TEST_F(DefinitionsSQL, DropKeepsItsSourceTextAndNames) {
+  const wchar_t* pszTexte = L"DROP TABLE IF EXISTS a, B CASCADE";
+  auto* pcl = static_cast<CRequeteDrop*>(Parse(pszTexte));
+  ASSERT_NE(pcl, nullptr);
+  CXYString<wchar_t> s;
+  EXPECT_TRUE(pcl->bGetSQL(&s, 0));
+  EXPECT_STREQ(s.pszGet(), pszTexte);
+  EXPECT_EQ(pcl->veGetDropType(), CRequeteDrop::kTABLE);
+  EXPECT_EQ(pcl->eGetOption(), CRequeteDrop::kCASCADE);
+  EXPECT_TRUE(pcl->bSiExiste());
+  tagRECT st{};
+  EXPECT_EQ(pcl->vpszGetDropObjectName(st, -1), nullptr);
+  EXPECT_EQ(pcl->vpszGetDropObjectName(st, 2), nullptr);
+  EXPECT_STREQ(pcl->vpszGetDropObjectName(st, 1), L"B");
+  EXPECT_EQ(st.left, 24);
+  EXPECT_EQ(st.right, 24);
+}
+
+}  // namespace
+}  // namespace vj

@@ -1,0 +1,134 @@
+// The transaction statements: what each form asks of the table manager, and
+// their effect on a real table, in one process and across real processes
+// (one killed by SIGKILL inside its transaction, or just after a COMMIT).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/support/DefinitionsSQL.h"
+#include "tests/support/ProcessusTest.h"
+
+namespace vj {
+namespace {
+
+class TransactionsSQL : public test::CDefinitionsSQL {
+ protected:
+  void SetUp() override {
+    test::CDefinitionsSQL::SetUp();
+    if (HasFatalFailure()) return;
+    // The engine loads the transaction component from its folder.
+    ASSERT_EQ(::symlink(VJ_C14_PATH, m_pclMoteur->clDossier().A("vj210c14.dylib").c_str()), 0);
+    ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT, b INT)").bExecute);
+    ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 10}}));
+    ctx()->bHFerme(L"*");
+  }
+  // Record 1's b set to n and written.
+  bool bModifie(int n) {
+    if (!ctx()->bHLit(L"t", 1, 0)) return false;
+    const CAny cl = test::AnyEntier32(n);
+    return ctx()->bHSetItemValue(L"t", L"b", &cl, 0) && ctx()->bHModifie(L"t", 1, 0);
+  }
+  bool bSQL(const wchar_t* psz) { return Execute(psz).bExecute; }
+};
+
+TEST_F(TransactionsSQL, EachFormGivesItsOperationLevelAndChain) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    int eOperation;
+    int eNiveau;
+    bool bChaine;
+  };
+  const Cas tabCas[] = {
+      {L"BEGIN", CRequeteTransaction::kDEBUT, 4, false},
+      {L"BEGIN WORK", CRequeteTransaction::kDEBUT, 4, false},
+      {L"BEGIN TRANSACTION", CRequeteTransaction::kDEBUT, 4, false},
+      {L"START TRANSACTION", CRequeteTransaction::kDEBUT, 4, false},
+      {L"START TRANSACTION ISOLATION LEVEL SERIALIZABLE", CRequeteTransaction::kDEBUT, 3, false},
+      {L"SET ISOLATION LEVEL READ UNCOMMITTED", CRequeteTransaction::kISOLATION, 0, false},
+      {L"SET ISOLATION LEVEL REPEATABLE READ", CRequeteTransaction::kISOLATION, 2, false},
+      {L"COMMIT AND CHAIN", CRequeteTransaction::kVALIDE, 4, true},
+      {L"COMMIT WORK", CRequeteTransaction::kVALIDE, 4, false},
+      {L"ROLLBACK TRANSACTION AND CHAIN", CRequeteTransaction::kANNULE, 4, true},
+  };
+  for (const Cas& c : tabCas) {
+    auto* pcl = static_cast<CRequeteTransaction*>(Parse(c.pszTexte));
+    ASSERT_NE(pcl, nullptr) << c.pszTexte;
+    EXPECT_EQ(pcl->eGetTypeRequete(), eRequeteTransaction) << c.pszTexte;
+    EXPECT_EQ(pcl->eGetOperation(), c.eOperation) << c.pszTexte;
+    EXPECT_EQ(pcl->eGetNiveau(), c.eNiveau) << c.pszTexte;
+    EXPECT_EQ(pcl->bChaine(), c.bChaine) << c.pszTexte;
+    EXPECT_STREQ(pcl->pszGetTexte(), c.pszTexte);
+    // No SQL text is written back.
+    CXYString<wchar_t> s;
+    EXPECT_FALSE(pcl->bGetSQL(&s, 0));
+  }
+}
+
+// The local engine knows the default level only.
+TEST_F(TransactionsSQL, AnIsolationLevelTheEngineRefusesIsItsError) {
+  const test::STResultat r = Execute(L"START TRANSACTION ISOLATION LEVEL SERIALIZABLE");
+  EXPECT_FALSE(r.bExecute);
+  EXPECT_EQ(r.nCode, 72516u);
+  EXPECT_EQ(Execute(L"SET ISOLATION LEVEL READ COMMITTED").nCode, 72516u);
+  EXPECT_TRUE(bSQL(L"SET ISOLATION LEVEL READ UNCOMMITTED"));
+}
+
+TEST_F(TransactionsSQL, RollbackGivesBackTheValueAndCommitKeepsIt) {
+  ASSERT_TRUE(bSQL(L"BEGIN"));
+  ASSERT_TRUE(bModifie(20));
+  EXPECT_EQ(nValeur(L"t", 1, L"b"), 20);
+  ASSERT_TRUE(bSQL(L"ROLLBACK"));
+  EXPECT_EQ(nValeur(L"t", 1, L"b"), 10);
+  // AND CHAIN begins the next one at once.
+  ASSERT_TRUE(bSQL(L"START TRANSACTION"));
+  ASSERT_TRUE(bModifie(30));
+  ASSERT_TRUE(bSQL(L"COMMIT AND CHAIN"));
+  ASSERT_TRUE(bModifie(40));
+  ASSERT_TRUE(bSQL(L"ROLLBACK WORK"));
+  EXPECT_EQ(nValeur(L"t", 1, L"b"), 30);
+}
+
+// A process killed inside its transaction: once the interrupted
+// transaction is undone, this process and another one both read the value
+// from before it.
+TEST_F(TransactionsSQL, AProcessKilledBeforeCommitLeavesTheOldValue) {
+  test::CProcessusEnfant clTue([&] {
+    if (!bSQL(L"BEGIN")) return 1;
+    if (!bModifie(20)) return 2;
+    test::CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clTue.bLance());
+  ASSERT_TRUE(clTue.bAttendRapports(1, 120000));
+  clTue.Tue();
+  // The interrupted transaction is reported and undone (the recovery a
+  // program runs at its start).
+  ASSERT_TRUE(ctx()->bHTransactionInterrompue(nullptr));
+  ASSERT_TRUE(ctx()->bHTransactionAnnule(nullptr, nullptr)) << ctx()->pclGetError()->nGetUserErrorCode();
+  EXPECT_EQ(nValeur(L"t", 1, L"b"), 10);
+  ctx()->bHFerme(L"*");
+  test::CProcessusEnfant clLecteur([&] { return nValeur(L"t", 1, L"b") == 10 ? 0 : 1; });
+  ASSERT_TRUE(clLecteur.bLance());
+  EXPECT_EQ(clLecteur.nAttend(), 0);
+}
+
+// A row committed just before the kill survives it.
+TEST_F(TransactionsSQL, ARowCommittedBeforeAKillSurvives) {
+  test::CProcessusEnfant clTue([&] {
+    if (!bSQL(L"BEGIN")) return 1;
+    if (!bAjoute(L"t", {{L"a", 2}, {L"b", 50}})) return 2;
+    if (!bSQL(L"COMMIT")) return 3;
+    test::CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clTue.bLance());
+  ASSERT_TRUE(clTue.bAttendRapports(1, 120000));
+  clTue.Tue();
+  EXPECT_FALSE(ctx()->bHTransactionInterrompue(nullptr));
+  EXPECT_EQ(nEnregistrements(L"t"), 2);
+  EXPECT_EQ(nValeur(L"t", 2, L"b"), 50);
+}
+
+}  // namespace
+}  // namespace vj
