@@ -2,7 +2,10 @@
 // test's folder, read back through the engine.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cwchar>
 #include <string>
@@ -249,6 +252,42 @@ TEST_F(DefinitionsSQL, DropIfExistsPassesOverOnlyAMissingTable) {
   const test::STResultat r = Execute(L"DROP TABLE IF EXISTS a, b");
   ASSERT_TRUE(r.bExecute) << r.nCode << " " << r.sMessage;
   EXPECT_NE(::access(m_pclMoteur->clDossier().A("b.fic").c_str(), F_OK), 0);
+}
+
+// A deletion that fails for another reason than a missing table is never
+// passed over, IF EXISTS or not: the error is told and the declaration
+// stays. (Here the data file's name is held by a folder that cannot be
+// deleted as a file.)
+TEST_F(DefinitionsSQL, DropIfExistsReportsADeletionThatFails) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE b (x INT)").bExecute);
+  ctx()->bHFerme(L"*");
+  const std::string sFic = m_pclMoteur->clDossier().A("b.fic");
+  ASSERT_EQ(::unlink(sFic.c_str()), 0);
+  ASSERT_EQ(::mkdir(sFic.c_str(), 0755), 0);
+  std::FILE* pf = std::fopen((sFic + "/garde").c_str(), "w");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  for (const wchar_t* psz : {L"DROP TABLE IF EXISTS b", L"DROP TABLE b"}) {
+    const test::STResultat r = Execute(psz);
+    EXPECT_TRUE(r.bVerifie) << psz;
+    EXPECT_FALSE(r.bExecute) << psz;
+    EXPECT_NE(r.nCode, 0u) << psz;
+  }
+  EXPECT_TRUE(m_piTM->bSQL_TableNameExists(L"b"));
+  ::unlink((sFic + "/garde").c_str());
+  ::rmdir(sFic.c_str());
+}
+
+// The dropped names written as the table manager declares them, over
+// exactly their own characters; a name differing only in case stays.
+TEST_F(DefinitionsSQL, DropWritesTheDeclaredNamesIntoTheText) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE Client (x INT)").bExecute);
+  auto* pcl = static_cast<CRequeteDrop*>(Parse(L"DROP TABLE client, zz"));
+  ASSERT_NE(pcl, nullptr);
+  CXYString<wchar_t> s(L"DROP TABLE client, zz");
+  pcl->vNormalizeFrom(&s, m_piTM);
+  // "zz" is unknown: the table manager gives its name back as it is.
+  EXPECT_STREQ(s.pszGet(), L"DROP TABLE client, zz");
 }
 
 TEST_F(DefinitionsSQL, DropOfAnUnknownTableRaises9AtItsName) {
