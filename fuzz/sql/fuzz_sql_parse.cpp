@@ -67,9 +67,10 @@ class CUtilMoteur final : public vj::IQBUtil {
 // The errors a parse may end with: not supported (0), syntax (1),
 // lexical (2, 14, 39), an aggregate out of place (23), a contains or
 // starts-with pattern that is no literal (44, 45), a base name on a column
-// (47), an index on a function name (48).
+// (47), an index on a function name (48), GRANT's WITH GRANT OPTION (68).
 bool bErreurDuParse(int n) {
-  return n == 0 || n == 1 || n == 2 || n == 14 || n == 23 || n == 39 || n == 44 || n == 45 || n == 47 || n == 48;
+  return n == 0 || n == 1 || n == 2 || n == 14 || n == 23 || n == 39 || n == 44 || n == 45 || n == 47 || n == 48 ||
+         n == 68;
 }
 
 // Whether no literal stands in the tree (their texts come from the

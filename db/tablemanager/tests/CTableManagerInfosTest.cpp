@@ -412,6 +412,28 @@ TEST_F(InfosTableManager, TheProgramsDescriptionIsMovedIntoOneTheContextKeeps) {
   pclTable->dwRelease();
 }
 
+// An item the program made a key through the language's setters is a key
+// of the table (its file gets an index for it).
+TEST_F(InfosTableManager, AnItemTheProgramMakesAKeyIsAKeyOfTheTable) {
+  auto* pclTable = new CTableDesc();
+  pclTable->dwAddRef();
+  pclTable->xSetLogicalName(L"Cles");
+  CItem* pclCle = TMIT_pclItem(L"K", 8, 4);
+  ASSERT_TRUE(pclCle->bSetUnique(true, nullptr));
+  CItem* pclSimple = TMIT_pclItem(L"V", 8, 4);
+  pclCle->xSetName(L"K");
+  pclSimple->xSetName(L"V");
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHDecritRubrique(pclTable, pclCle); }), 0u);
+  EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xHDecritRubrique(pclTable, pclSimple); }), 0u);
+  EXPECT_EQ(pclTable->nGetNumKeys(), 1);
+  ASSERT_NE(pclTable->pclGetItem(L"K"), nullptr);
+  EXPECT_TRUE(pclTable->pclGetItem(L"K")->m_bCle);
+  EXPECT_FALSE(pclTable->pclGetItem(L"V")->m_bCle);
+  delete pclCle;
+  delete pclSimple;
+  pclTable->dwRelease();
+}
+
 TEST_F(InfosTableManager, TheIdentityOfAnAnalysisIsItsIdentifierAndGeneration) {
   std::wstring s;
   test::SErreurAnalyse err;

@@ -47,6 +47,39 @@ TEST_F(DefinitionsSQL, KeysOfCreateTableReachTheEngine) {
   }
 }
 
+TEST_F(DefinitionsSQL, CreateTableHoldsItsDefinitionsInTextOrder) {
+  const wchar_t* pszTexte = L"CREATE TABLE t (a INT, b VARCHAR(20) NOT NULL DEFAULT 'x', PRIMARY KEY (a))";
+  auto* pcl = static_cast<CRequeteCreateTable*>(Parse(pszTexte));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_STREQ(pcl->pszGetNom(), L"t");
+  tagRECT st{};
+  EXPECT_STREQ(pcl->vpszGetCreateAlterTableName(st), L"t");
+  EXPECT_EQ(st.left, 13);
+  ASSERT_EQ(pcl->nGetNbColonne(), 2);
+  EXPECT_STREQ(pcl->pclGetColonne(1)->pszGetNom(), L"b");
+  EXPECT_EQ(pcl->pclGetColonne(1)->clGetPosition().nColonneDebut, 23);
+  ASSERT_EQ(pcl->nGetNbIndex(), 1);
+  EXPECT_EQ(pcl->pclGetIndex(0)->eGetTypeIndex(), CIndexDesc::kCLE_PRIMAIRE);
+  EXPECT_FALSE(pcl->__bModeCreateTableAsQuery());
+  CXYString<wchar_t> s;
+  EXPECT_TRUE(pcl->bGetSQL(&s, 0));
+  EXPECT_STREQ(s.pszGet(), pszTexte);
+
+  pcl = static_cast<CRequeteCreateTable*>(Parse(L"CREATE TABLE t (a INT, b INT, INDEX i (a DESC CI), UNIQUE u (b))"));
+  ASSERT_NE(pcl, nullptr);
+  ASSERT_EQ(pcl->nGetNbIndex(), 2);
+  EXPECT_STREQ(pcl->pclGetIndex(0)->pszGetNom(), L"i");
+  EXPECT_EQ(pcl->pclGetIndex(0)->nGetOptions(0), 0x480u);
+  EXPECT_EQ(pcl->pclGetIndex(0)->eGetTypeIndex(), CIndexDesc::kCLE_DOUBLONS);
+  EXPECT_EQ(pcl->pclGetIndex(1)->eGetTypeIndex(), CIndexDesc::kCLE_UNIQUE);
+  pcl = static_cast<CRequeteCreateTable*>(Parse(L"CREATE TABLE t (a INT, INDEX i (a) UNIQUE)"));
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->pclGetIndex(0)->eGetTypeIndex(), CIndexDesc::kCLE_UNIQUE);
+  // An unnamed index exists only in ALTER TABLE ... ADD.
+  EXPECT_EQ(Parse(L"CREATE TABLE t (a INT, INDEX (a))"), nullptr);
+  EXPECT_EQ(m_clErreur.nGetEntree(), 1);
+}
+
 // Two unnamed composite keys of one statement never share a name.
 TEST_F(DefinitionsSQL, UnnamedCompositeKeysAreNumberedInOrder) {
   auto* pcl = static_cast<CRequeteCreateTable*>(
