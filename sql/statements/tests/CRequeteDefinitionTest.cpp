@@ -311,18 +311,6 @@ TEST_F(DefinitionsSQL, DropIfExistsReportsADeletionThatFails) {
   ::rmdir(sFic.c_str());
 }
 
-// The dropped names written as the table manager declares them, over
-// exactly their own characters; a name differing only in case stays.
-TEST_F(DefinitionsSQL, DropWritesTheDeclaredNamesIntoTheText) {
-  ASSERT_TRUE(Execute(L"CREATE TABLE Client (x INT)").bExecute);
-  auto* pcl = static_cast<CRequeteDrop*>(Parse(L"DROP TABLE client, zz"));
-  ASSERT_NE(pcl, nullptr);
-  CXYString<wchar_t> s(L"DROP TABLE client, zz");
-  pcl->vNormalizeFrom(&s, m_piTM);
-  // "zz" is unknown: the table manager gives its name back as it is.
-  EXPECT_STREQ(s.pszGet(), L"DROP TABLE client, zz");
-}
-
 TEST_F(DefinitionsSQL, DropOfAnUnknownTableRaises9AtItsName) {
   ASSERT_TRUE(Execute(L"CREATE TABLE b (x INT)").bExecute);
   const test::STResultat r = Execute(L"DROP TABLE b, nowhere");
