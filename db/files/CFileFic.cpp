@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/manager/CQBManager.h"
@@ -209,9 +210,42 @@ void CFileFic::s_PreparePassPhrase(i64 nH, wchar_t (&sz)[68]) {
   sz[kFIC_POS_H_2] = static_cast<wchar_t>(((nOctet + kFIC_AJOUT_2) & 0xFF) | 1);
 }
 
+void CFileFic::s_xFillDefaultRecord(const CTableDesc* pclDesc, CRecordQB* pcl) {
+  const auto* pclDefaut = dynamic_cast<const CRecordQB*>(pclDesc->pclGetDefaultRecord());
+  if (pclDefaut != nullptr && pclDefaut->nGetSizeOnDisk() == pcl->nGetSizeOnDisk() &&
+      pclDefaut->nGetFirstCodedByte() == pcl->nGetFirstCodedByte()) {
+    pcl->vxClone(pclDefaut, CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES);
+    return;
+  }
+  pclDesc->xInitDefaultRecord(pcl);
+}
+
+void CFileFic::s_xTakeStoredDefaultRecord(CTableDesc* pclDesc, const u8* pby, u32 nS) {
+  const u32 nNull = static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic());
+  const u32 nEntete = CRecordQB::kTAILLE_ENTETE + CRecordQB::s_nTailleBitmap(nNull);
+  if (nS <= nEntete) return;
+  auto* pcl = new CRecordQB(nS - nEntete, nNull, static_cast<u32>(pclDesc->nGetNumKeys()));
+  pcl->dwAddRef();
+  try {
+    if (pcl->nGetSizeOnDisk() == nS) {
+      const CRecordQB clFrais(nS - nEntete, nNull, 0);
+      if (std::memcmp(pby, clFrais.pbyGetImage(), nS) == 0) {
+        pclDesc->xCreateDefaultRecord();
+      } else {
+        std::memcpy(pcl->pbyGetImage(), pby, nS);
+        pclDesc->SetDefaultRecord(pcl);
+      }
+    }
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  pcl->dwRelease();
+}
+
 void CFileFic::__xWriteDefaultRecord(i64 nH) {
   CRecordQB clDefaut(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
-  if (m_pclDesc->m_tabDefaut.size() == m_nS) std::memcpy(clDefaut.pbyGetImage(), m_pclDesc->m_tabDefaut.data(), m_nS);
+  s_xFillDefaultRecord(m_pclDesc, &clDefaut);
   CVJBuffer clCle(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 256);
   __SetHeaderKeyBuffer(&clCle, nH);
   clCle.SetAll(clDefaut.pbyGetImage(), m_nS);
@@ -546,6 +580,9 @@ void CFileFic::xReadHeader(i64* pnOffset) {
     __RegisterZone();
     __xReadInfoZone();
     m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+    // The stored default record, the read description's once the expected
+    // one is set aside (below).
+    std::vector<u8> tabDefautLu;
     {
       CRecordQB clDefaut(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
       CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 256);
@@ -559,7 +596,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
         cl.Get(clDefaut.pbyGetImage(), m_nS);
       }
       if (!m_pclDesc->bGetNullSupported()) clDefaut.SetAllPresent();
-      m_pclDesc->m_tabDefaut.assign(clDefaut.pbyGetImage(), clDefaut.pbyGetImage() + m_nS);
+      tabDefautLu.assign(clDefaut.pbyGetImage(), clDefaut.pbyGetImage() + m_nS);
     }
     m_oR1 = m_oZ + kTAILLE_INFO + m_nS;
     m_bMotDePasse = m_pclDesc->m_bMotDePasse;
@@ -575,12 +612,15 @@ void CFileFic::xReadHeader(i64* pnOffset) {
         cl.AddDebugMessageNoFormat(clDiff.pszGetDebugMessage());
         throw cl;
       }
-      pclAttendue->m_tabDefaut = m_pclDesc->m_tabDefaut;
+      // The expected description keeps its own default record: the file's
+      // is only read into a description the file gives.
       m_pclDesc->dwRelease();
       m_pclDesc = pclAttendue;
       pclAttendue = nullptr;
       m_pclDesc->ReComputeRecordSize();
       m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+    } else if (tabDefautLu.size() == m_nS) {
+      s_xTakeStoredDefaultRecord(m_pclDesc, tabDefautLu.data(), m_nS);
     }
     m_pclDesc->m_nGeneration = m_nGeneration;
     __RestoreRecordBuffer();

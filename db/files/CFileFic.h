@@ -270,6 +270,8 @@ class CFileFic : public CQBFile {
   // it in place of a new one of this file's layout, else null (then it is
   // released).
   CRecordQB* pclReadableRecord(CRecord* pcl) const;
+  // A new record bound to this file, filled as a copy of its description's
+  // default record (__xFillDefaultRecord).
   CRecordQB* xpclCreateDefaultRecord();
   // Reads record n (into pcl, else into a new record that the caller
   // releases).
@@ -450,6 +452,19 @@ class CFileFic : public CQBFile {
   // The default record, whole under the header key, after the header-info
   // zone at Z.
   void __xWriteDefaultRecord(i64 nH);
+  // The description's default record is the one home of a table's default
+  // record: what a new file stores at Z + 44, what new records start from
+  // and what an item's reset writes. A record of this file's layout (pcl)
+  // becomes a copy of it; a description without one, or with one of
+  // another layout, gives the record its items' defaults build.
+  static void s_xFillDefaultRecord(const CTableDesc* pclDesc, CRecordQB* pcl);
+  // The S bytes of a stored default record (header, null flags, data)
+  // become the description's default record, its items taking their
+  // constant defaults from it. Files written before the description's
+  // record was stored hold a fresh image (header and data zero, every null
+  // flag set, memo references 0): such an image is the record the items
+  // build, which is what those files were compared with.
+  static void s_xTakeStoredDefaultRecord(CTableDesc* pclDesc, const u8* pby, u32 nS);
   void __xReadInfoZone();
   void __xWriteInfoZone44();
   // Whether this write of the zone may stay in memory (above).

@@ -485,8 +485,7 @@ void CFileFic::_GetFileFicHeader(CVJBuffer* p, u32 nVersion) {
     __xEcritTable(p, nVersion, pclLog);
     const_cast<CTableDesc*>(pclLog)->ReComputeRecordSize();
     CRecordQB clDefaut(pclLog->nGetRecordSizeOnDisk(), static_cast<u32>(pclLog->nGetNumItemPhysicallyInFic()));
-    if (pclLog->m_tabDefaut.size() == clDefaut.nGetSizeOnDisk())
-      std::memcpy(clDefaut.pbyGetImage(), pclLog->m_tabDefaut.data(), clDefaut.nGetSizeOnDisk());
+    s_xFillDefaultRecord(pclLog, &clDefaut);
     p->Set(clDefaut.pbyGetImage(), clDefaut.nGetSizeOnDisk());
   }
   DescEcritChaine(p, nVersion, pclDesc->m_sOperations, DESC_OPTIONNEL);
@@ -545,7 +544,7 @@ void CFileFic::_xInitTableDesc(CVJBuffer* p, u32 nVersion) {
         const u32 nS = pclLog->nGetRecordSizeOnDisk();
         if (nMineure > 4) {
           const u8* pby = p->xpbyLit(nS);
-          pclLog->m_tabDefaut.assign(pby, pby + nS);
+          s_xTakeStoredDefaultRecord(pclLog, pby, nS);
         } else {
           // An empty one: fresh image, memo references -1.
           CRecordQB clDefaut(nS, static_cast<u32>(pclLog->nGetNumItemPhysicallyInFic()));
@@ -555,7 +554,7 @@ void CFileFic::_xInitTableDesc(CVJBuffer* p, u32 nVersion) {
             if (bMemo && pcl->bStocke() && pcl->m_nOffset + pcl->nGetTailleDisque() <= nS - clDefaut.nGetFirstCodedByte())
               std::memset(clDefaut[pcl->m_nOffset], 0xFF, pcl->nGetTailleDisque());
           }
-          pclLog->m_tabDefaut.assign(clDefaut.pbyGetImage(), clDefaut.pbyGetImage() + nS);
+          s_xTakeStoredDefaultRecord(pclLog, clDefaut.pbyGetImage(), nS);
         }
       }
     }

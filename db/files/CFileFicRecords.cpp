@@ -75,7 +75,13 @@ CRecordQB* CFileFic::pclReadableRecord(CRecord* pcl) const {
 
 CRecordQB* CFileFic::xpclCreateDefaultRecord() {
   CRecordQB* pcl = xpclCreateNewRecord();
-  if (m_pclDesc->m_tabDefaut.size() == m_nS) std::memcpy(pcl->pbyGetImage(), m_pclDesc->m_tabDefaut.data(), m_nS);
+  try {
+    s_xFillDefaultRecord(m_pclDesc, pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  pcl->SetFile(this, m_pclBuffer);
   return pcl;
 }
 

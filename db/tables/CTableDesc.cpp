@@ -397,8 +397,10 @@ void CTableDesc::xInitDefaultRecord(CRecord* pcl) const {
       } else {
         if (pclItem->__bValeurEnForme())
           for (int i = 0; i < pclItem->m_nDimension; ++i) {
+            // An element without a default (an empty value, as a longer
+            // dimension leaves the new ones) keeps its zeros.
             const CAny* pclDefaut = pclItem->pclDefaultValue(i);
-            if (pclDefaut != nullptr && !pclDefaut->bEstNull())
+            if (pclDefaut != nullptr && !pclDefaut->bEstNull() && pclDefaut->nGetTypeCode() != 0)
               pcl->vxSetItemValue(pclItem, pclDefaut, static_cast<u32>(i), static_cast<u32>(-1));
           }
         pcl->vItemValueDefined(pclItem, bPresent, static_cast<u32>(-1));

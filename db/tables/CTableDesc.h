@@ -169,7 +169,10 @@ class CTableDesc : public IQBDataSourceDescription,
   // the first key, else the first item, memo items left out of all three;
   // then the first item. Null without items.
   CItem* pclGetBestParseItem() const;
-  // ---- The default record (a counted reference).
+  // ---- The default record (a counted reference), the table's only one:
+  // a data file stores it after its header-info zone and gives it back to
+  // the description it reads, new records of every table kind start as a
+  // copy of it and an item's reset writes its value from it.
   // A new record of a local data file of this layout, filled by
   // xInitDefaultRecord, replaces the default record (the former one stays
   // when filling fails).
@@ -553,8 +556,6 @@ class CTableDesc : public IQBDataSourceDescription,
   u32 m_nCharset = 0;
   i64 m_nUpgrade = -1;             // seconds since 1970 of the last upgrade
   u32 m_nGeneration = 0;           // generation version
-  // The default record image (header, bitmap, data); empty: a fresh image.
-  std::vector<u8> m_tabDefaut;
   // ---- Enumeration and combination types of the items. Until the items
   // carry the machine's type objects, the description keeps them as the
   // data file stores them: the machine's saved block of types (it begins

@@ -62,7 +62,6 @@ void CTableDesc::vxCopyContext(CContext* pclContexte, const CTableDesc* pclSourc
   m_bSauvegardeLogFlag = cl.m_bSauvegardeLogFlag;
   m_nCharset = cl.m_nCharset;
   m_nUpgrade = cl.m_nUpgrade;
-  m_tabDefaut = cl.m_tabDefaut;
   m_tabTypesEnumCombi = cl.m_tabTypesEnumCombi;
   m_tabIndicesEnumCombi = cl.m_tabIndicesEnumCombi;
   m_tabAlias = cl.m_tabAlias;

@@ -330,7 +330,6 @@ void CTableDesc::xTransferDescription(CTableDesc* pclSource, bool bGardeCompteur
   m_bXBase = s.m_bXBase;
   std::swap(m_pclLog, s.m_pclLog);
   std::swap(m_pclRecordDefaut, s.m_pclRecordDefaut);
-  m_tabDefaut = std::move(s.m_tabDefaut);
   m_pclMeilleurParcours.store(s.m_pclMeilleurParcours.exchange(nullptr));
   if (s.m_pclConnexion != nullptr) SetConnection(s.m_pclConnexion->xpclGetClone());
   for (CItem* pcl : s.m_tabItems) {
@@ -430,7 +429,6 @@ CTableDesc* CTableDesc::xpclGetClone(unsigned nOptions, bool bGardeLectureSeule)
         pcl->SetDefaultRecord(pclRec);
       }
     }
-    pcl->m_tabDefaut = m_tabDefaut;
     pcl->m_nGeneration = m_nGeneration;
     pcl->m_nMethodeLog = m_nMethodeLog;
     pcl->m_nTailleDisque = m_nTailleDisque;

@@ -3,10 +3,14 @@
 // deleted-record chain, and the reservation of automatic identifiers.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/files/tests/FichiersQBTest.h"
+#include "tests/support/ValeursAny.h"
 #include "util/files/CXException_EOF.h"
 
 namespace vj::test {
@@ -744,6 +748,130 @@ TEST_F(FichiersQB, CaptionsAreReadFromMinorVersion16) {
   }
 }
 
+// A table whose default record holds a number, an array with a default on
+// two of its three elements, a text memo, a fixed text without one and an
+// item whose default is null.
+CTableDesc* pclDescDefauts() {
+  auto* pcl = new CTableDesc();
+  pcl->m_sNomLogique = L"DEFAUTS";
+  pcl->m_sNomPhysique = L"defauts";
+  pcl->m_bNull = true;
+  CItem* pclA = pcl->pclAddItem(new CItem(L"A", 4, 4));
+  pclA->xSetDefaultValue(AnyEntier(pclA->wGetKLType(), 7), 0);
+  CItem* pclT = pcl->pclAddItem(new CItem(L"T", 4, 4));
+  pclT->xSetDimension(3);
+  pclT->xSetDefaultValue(AnyEntier(pclT->wGetKLType(), 10), 0);
+  pclT->xSetDefaultValue(AnyEntier(pclT->wGetKLType(), 30), 2);
+  pcl->pclAddItem(new CItem(L"M", CItem::TYPE_MEMO_TEXTE, 8));
+  pcl->pclAddItem(new CItem(L"NOM", CItem::TYPE_TEXTE, 6));
+  pcl->pclAddItem(new CItem(L"Z", 4, 4))->m_byCalcule |= CItem::kETAT_DEFAUT_NULL;
+  pcl->ReComputeRecordSize();
+  pcl->__UpdateTabKey();
+  pcl->__UpdateTabMemo();
+  pcl->xCreateDefaultRecord();
+  return pcl;
+}
+
+// The default record of pclDescDefauts, byte by byte: header 8, one byte
+// of null flags (A, T, M, NOM present, Z null, the three unused bits 0 as
+// in every record this engine writes),
+// A = 7, T = {10, 0, 30}, M no memo, NOM and Z zeros.
+std::vector<u8> tabDefautsAttendus() {
+  std::vector<u8> tab(8 + 1 + 34, 0);
+  tab[8] = 0xF0;
+  const auto Pose = [&](std::size_t o, std::initializer_list<u8> l) {
+    for (u8 b : l) tab[9 + o++] = b;
+  };
+  Pose(0, {7, 0, 0, 0});
+  Pose(4, {10, 0, 0, 0, 0, 0, 0, 0, 30, 0, 0, 0});
+  Pose(16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+  return tab;
+}
+
+std::vector<u8> tabImage(const CRecord* pcl) {
+  const auto* pclQB = dynamic_cast<const CRecordQB*>(pcl);
+  if (pclQB == nullptr) return {};
+  return std::vector<u8>(pclQB->pbyGetImage(), pclQB->pbyGetImage() + pclQB->nGetSizeOnDisk());
+}
+
+// The S bytes stored at Z + 44, deciphered under the header key.
+std::vector<u8> tabDefautStocke(CFileFic& cl) {
+  wchar_t sz[68];
+  CFileFic::s_PreparePassPhrase(kH_FIC, sz);
+  const u32 nS = cl._nRecordSizeOnDisk();
+  CVJBuffer clBuffer(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, nS, sz);
+  clBuffer.DefineFirstCodedByte(0);
+  clBuffer.xSetAllFromFile(&cl, nS, cl.oGetZ() + 44, nullptr);
+  clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  std::vector<u8> tab(nS);
+  clBuffer.Get(tab.data(), nS);
+  return tab;
+}
+
+TEST_F(FichiersQB, ANewFileStoresItsDescriptionsDefaultRecordAndNewRecordsStartFromIt) {
+  CTableDesc* pclDesc = pclDescDefauts();
+  const std::vector<u8> tabAttendu = tabDefautsAttendus();
+  ASSERT_EQ(pclDesc->nGetRecordSizeOnDisk(), tabAttendu.size());
+  EXPECT_EQ(tabImage(pclDesc->pclGetDefaultRecord()), tabAttendu);
+  {
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"defauts.fic");
+    ASSERT_EQ(cl._nRecordSizeOnDisk(), tabAttendu.size());
+    // The record slot right after the zone, and record 1 right after it.
+    EXPECT_EQ(cl.oGetR1(), cl.oGetZ() + 44 + static_cast<i64>(tabAttendu.size()));
+    EXPECT_EQ(tabDefautStocke(cl), tabAttendu);
+    CRecordQB* pclNeuf = cl.xpclCreateDefaultRecord();
+    EXPECT_EQ(tabImage(pclNeuf), tabAttendu);
+    EXPECT_EQ(pclNeuf->vllGetRecnum(), -1);
+    pclNeuf->dwRelease();
+  }
+  // Read again without a description: the stored record becomes the
+  // description's, and its items take their defaults from it.
+  CFileFic cl(nullptr);
+  cl.SetCryptKey(kCLE_TEST);
+  cl.xOpen(W(L"defauts.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+           IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const CTableDesc* pclLu = cl.pclGetTableDesc();
+  EXPECT_EQ(tabImage(pclLu->pclGetDefaultRecord()), tabAttendu);
+  ASSERT_NE(pclLu->pclGetItem(L"A")->pclDefaultValue(0), nullptr);
+  EXPECT_FALSE(pclLu->pclGetItem(L"A")->pclDefaultValue(0)->bEstNull());
+  ASSERT_NE(pclLu->pclGetItem(L"Z")->pclDefaultValue(0), nullptr);
+  EXPECT_TRUE(pclLu->pclGetItem(L"Z")->pclDefaultValue(0)->bEstNull());
+  EXPECT_EQ(pclLu->pclGetItem(L"T")->pclDefaultValue(2)->nGetTypeCode(), pclLu->pclGetItem(L"T")->wGetKLType() & 0xFF);
+  CRecordQB* pclNeuf = cl.xpclCreateDefaultRecord();
+  EXPECT_EQ(tabImage(pclNeuf), tabAttendu);
+  pclNeuf->dwRelease();
+}
+
+TEST_F(FichiersQB, AFileThatStoresTheFreshImageReadsTheRecordItsItemsBuild) {
+  // What files written before the description's record was stored hold:
+  // header and data zero, every null flag set (a memo reference of 0).
+  CTableDesc* pclDesc = pclDescDefauts();
+  const u32 nNull = static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic());
+  auto* pclFrais = new CRecordQB(pclDesc->nGetRecordSizeOnDisk(), nNull);
+  pclDesc->SetDefaultRecord(pclFrais);
+  const std::vector<u8> tabFrais = tabImage(pclFrais);
+  {
+    CFileFic cl(pclDesc);
+    CreeFic(cl, L"ancien.fic");
+    EXPECT_EQ(tabDefautStocke(cl), tabFrais);
+  }
+  CFileFic cl(nullptr);
+  cl.SetCryptKey(kCLE_TEST);
+  cl.xOpen(W(L"ancien.fic").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+           IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  // No memo, every value present, every value zero.
+  std::vector<u8> tabAttendu(tabFrais.size(), 0);
+  tabAttendu[8] = 0xF8;
+  std::memset(&tabAttendu[9 + 16], 0xFF, 8);
+  EXPECT_EQ(tabImage(cl.pclGetTableDesc()->pclGetDefaultRecord()), tabAttendu);
+  CRecordQB* pclNeuf = cl.xpclCreateDefaultRecord();
+  EXPECT_EQ(tabImage(pclNeuf), tabAttendu);
+  pclNeuf->dwRelease();
+  // The file's bytes stay as they were written.
+  EXPECT_EQ(tabDefautStocke(cl), tabFrais);
+}
+
 TEST_F(FichiersQB, LogTableTravelsInTheSameBlock) {
   auto* pclDesc = pclDescriptionTest();
   auto* pclLog = new CTableDesc();
@@ -766,7 +894,8 @@ TEST_F(FichiersQB, LogTableTravelsInTheSameBlock) {
   EXPECT_EQ(pclLu->m_sOperations, L"/ops");
   ASSERT_EQ(pclLu->nGetNumItems(), 2);
   EXPECT_EQ(pclLu->pclGetItem(1)->m_sLegende, L"texte");
-  EXPECT_EQ(pclLu->m_tabDefaut.size(), pclLu->nGetRecordSizeOnDisk());
+  ASSERT_NE(pclLu->pclGetDefaultRecord(), nullptr);
+  EXPECT_EQ(pclLu->pclGetDefaultRecord()->nGetSizeOnDisk(), pclLu->nGetRecordSizeOnDisk());
   EXPECT_EQ(cl.pclGetTableDesc()->nGetNumItems(), 3);
 }
 

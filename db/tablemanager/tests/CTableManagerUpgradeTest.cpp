@@ -4,13 +4,17 @@
 // a context on an earlier analysis.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/files/CFileFic.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CQBManager.h"
@@ -21,6 +25,8 @@
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CFTDesc.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/ValeursAny.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -84,7 +90,128 @@ class UpgradeFichiers : public test::ContextesQB {
   std::wstring m_sClient;
 };
 
+// A table of every kind of default: a number with its default, an array
+// with one, a fixed text with one, a text memo.
+constexpr const char* kTMU_DEFAUTS =
+    "analyse D guid=GD generation=1\n"
+    "table Defauts id=1 guid=GT guidanalyse=GD physique=defauts typebase=100 generation=1\n"
+    "rubrique Defauts ID id=11 guid=0123456789ABCDEF0123456789ABCD31 type=24 taille=8 cle=1\n"
+    "rubrique Defauts N id=12 guid=0123456789ABCDEF0123456789ABCD32 type=5 taille=4 defaut=7\n"
+    "rubrique Defauts T id=13 guid=0123456789ABCDEF0123456789ABCD33 type=5 taille=4 elements=3 defaut=5\n"
+    "rubrique Defauts Nom id=14 guid=0123456789ABCDEF0123456789ABCD34 type=2 taille=6 defaut=ab\n"
+    "rubrique Defauts Notes id=15 guid=0123456789ABCDEF0123456789ABCD35 type=15 taille=8\n";
+// The same table without constant defaults.
+constexpr const char* kTMU_SANS_DEFAUTS =
+    "analyse D guid=GD generation=1\n"
+    "table Defauts id=1 guid=GT guidanalyse=GD physique=defauts typebase=100 generation=1\n"
+    "rubrique Defauts ID id=11 guid=0123456789ABCDEF0123456789ABCD31 type=24 taille=8 cle=1\n"
+    "rubrique Defauts N id=12 guid=0123456789ABCDEF0123456789ABCD32 type=5 taille=4\n"
+    "rubrique Defauts T id=13 guid=0123456789ABCDEF0123456789ABCD33 type=5 taille=4 elements=3\n"
+    "rubrique Defauts Nom id=14 guid=0123456789ABCDEF0123456789ABCD34 type=2 taille=6\n"
+    "rubrique Defauts Notes id=15 guid=0123456789ABCDEF0123456789ABCD35 type=15 taille=8\n";
+
+// The null flags and data of a record (its header left out).
+std::vector<u8> TMU_tabContenu(const CRecord* pcl) {
+  const auto* pclQB = dynamic_cast<const CRecordQB*>(pcl);
+  if (pclQB == nullptr) return {};
+  return std::vector<u8>(pclQB->pbyGetImage() + CRecordQB::kTAILLE_ENTETE,
+                         pclQB->pbyGetImage() + pclQB->nGetSizeOnDisk());
+}
+
+// Bytes as hex, for the messages.
+std::string TMU_sHex(const std::vector<u8>& tab) {
+  std::string s;
+  char sz[4];
+  for (u8 b : tab) {
+    std::snprintf(sz, sizeof sz, "%02x", b);
+    s += sz;
+  }
+  return s;
+}
+
+// The default record a data file stores, as a file read without any
+// description gives it, null flags and data.
+std::vector<u8> TMU_tabDefautDuFichier(const std::wstring& sChemin) {
+  CFileFic cl(nullptr);
+  cl.xOpen(sChemin.c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE,
+           IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  return TMU_tabContenu(cl.pclGetTableDesc()->pclGetDefaultRecord());
+}
+
+// Stores over a file's default record the fresh image (header and data
+// zero, every null flag set) that files written before the description's
+// record was stored hold.
+void TMU_EcritImageFraiche(const std::wstring& sChemin) {
+  CFileFic cl(nullptr);
+  cl.xOpen(sChemin.c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
+           IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+  const u32 nS = cl._nRecordSizeOnDisk();
+  const CRecordQB clFrais(nS, static_cast<u32>(cl.pclGetTableDesc()->nGetNumItemPhysicallyInFic()));
+  wchar_t sz[68];
+  CFileFic::s_PreparePassPhrase(20 + 70, sz);
+  CVJBuffer clBuffer(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, nS, sz);
+  clBuffer.SetAll(clFrais.pbyGetImage(), nS);
+  clBuffer.DefineFirstCodedByte(0);
+  clBuffer.xToFile(&cl, cl.oGetZ() + 44, nullptr);
+}
+
 }  // namespace
+
+TEST_F(UpgradeFichiers, AResetANewRecordAndTheStoredDefaultRecordAreOneRecord) {
+  EcritAnalyse(L"d.vjd", kTMU_DEFAUTS);
+  CContext* pclCtx = pclNouveauContexte(L"d.vjd");
+  ASSERT_TRUE(pclCtx->bHCreation(L"Defauts", nullptr));
+  CDataAccess* pclAcces = pclCtx->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Defauts");
+  ASSERT_NE(pclAcces, nullptr);
+  auto* pclTableAcces = dynamic_cast<CTableAccess*>(pclAcces);
+  ASSERT_NE(pclTableAcces, nullptr);
+  // Null flags (five items stored and present, three unused bits 0) and
+  // data: ID 0, N = 7, T = {5, 5, 5}, Nom "ab" (7 bytes with its end),
+  // Notes no memo.
+  std::vector<u8> tabAttendu(1 + 8 + 4 + 12 + 7 + 8, 0);
+  tabAttendu[0] = 0xF8;
+  tabAttendu[1 + 8] = 7;
+  for (int i = 0; i < 3; ++i) tabAttendu[1 + 12 + 4 * i] = 5;
+  tabAttendu[1 + 24] = 'a';
+  tabAttendu[1 + 25] = 'b';
+  std::memset(&tabAttendu[1 + 31], 0xFF, 8);
+  CRecordQB* pclNeuf = pclTableAcces->pclGetTable()->vxpclNewDefaultRecord(0);
+  ASSERT_NE(pclNeuf, nullptr);
+  EXPECT_EQ(TMU_sHex(TMU_tabContenu(pclNeuf)), TMU_sHex(tabAttendu));
+  pclNeuf->dwRelease();
+  const CAny clN = test::AnyEntier32(99);
+  ASSERT_TRUE(pclCtx->bHSetItemValue(L"Defauts", L"N", &clN, -1));
+  ASSERT_TRUE(pclCtx->bHSetItemValue(L"Defauts", L"T", &clN, 2));
+  ASSERT_TRUE(pclCtx->bHRAZ(L"Defauts", nullptr));
+  EXPECT_EQ(TMU_sHex(TMU_tabContenu(pclAcces->vpclGetCurrentRecord())), TMU_sHex(tabAttendu));
+  pclCtx->pclGetTableManager()->CloseDataAccess(pclAcces);
+  EXPECT_EQ(TMU_sHex(TMU_tabDefautDuFichier(m_clDossier.W(L"defauts.fic"))), TMU_sHex(tabAttendu));
+  // A file made on the analysis is the analysis's table.
+  EXPECT_EQ(stVerifie(pclContexte(L"d.vjd"), m_clDossier.W(L"defauts.fic")).nFlags, 0x4E);
+}
+
+TEST_F(UpgradeFichiers, AFileWrittenBeforeItsDefaultRecordWasStoredIsStillTheAnalysisTable) {
+  EcritAnalyse(L"s.vjd", kTMU_SANS_DEFAUTS);
+  CContext* pclCtx = pclNouveauContexte(L"s.vjd");
+  ASSERT_TRUE(pclCtx->bHCreation(L"Defauts", nullptr));
+  pclCtx->pclGetTableManager()->CloseDataAccess(
+      pclCtx->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Defauts"));
+  const std::wstring sChemin = m_clDossier.W(L"defauts.fic");
+  const std::vector<u8> tabAvant = TMU_tabDefautDuFichier(sChemin);
+  TMU_EcritImageFraiche(sChemin);
+  // Read, such a file has the record its items build: no memo.
+  EXPECT_EQ(TMU_tabDefautDuFichier(sChemin), tabAvant);
+  EXPECT_EQ(stVerifie(pclContexte(L"s.vjd"), sChemin).nFlags, 0x4E);
+  // And a reset and a new record of it are the analysis's.
+  CContext* pclAutre = pclNouveauContexte(L"s.vjd");
+  ASSERT_TRUE(pclAutre->bHRAZ(L"Defauts", nullptr));
+  CDataAccess* pclAcces = pclAutre->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Defauts");
+  ASSERT_NE(pclAcces, nullptr);
+  EXPECT_EQ(TMU_tabContenu(pclAcces->vpclGetCurrentRecord()), tabAvant);
+  CRecordQB* pclNeuf = dynamic_cast<CTableAccess*>(pclAcces)->pclGetTable()->vxpclNewDefaultRecord(0);
+  EXPECT_EQ(TMU_tabContenu(pclNeuf), tabAvant);
+  pclNeuf->dwRelease();
+}
 
 TEST_F(UpgradeFichiers, AFileOfAnOlderGenerationIsFlaggedAndItsStructureComparedWithTheAnalysis) {
   // The same structure at a later generation.
