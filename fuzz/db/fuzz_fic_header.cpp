@@ -7,12 +7,15 @@
 // offsets follow from one another (Z = H + 24 + A, R1 = Z + 44 + S, A >= D),
 // its record size is the description's, and its description written into a
 // new file reads back with the same items and the same enumeration and
-// combination types.
+// combination types; the default record it stores is its description's, and
+// stored again in the new file reads back with the same null flags and data.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "db/files/CFileFic.h"
+#include "db/items/CRecordQB.h"
 #include "fuzz/FuzzVerifie.h"
 #include "fuzz/db/FuzzFluxFic.h"
 #include "util/files/CMemoryStream.h"
@@ -43,12 +46,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
       Verifie(cl.oGetR1() == cl.oGetZ() + 44 + cl._nRecordSizeOnDisk());
       Verifie(cl._nRecordSizeOnDisk() == pclDesc->nGetRecordSizeOnDisk());
       Verifie(static_cast<u64>(cl.oGetZ()) + 44 <= n);
+      // The stored default record is the description's, of the file's
+      // record size.
+      const auto* pclDefaut = dynamic_cast<const CRecordQB*>(pclDesc->pclGetDefaultRecord());
+      Verifie(pclDefaut != nullptr && pclDefaut->nGetSizeOnDisk() == cl._nRecordSizeOnDisk());
       // The description written again reads back with the same items.
       auto* pclCopie = new CTableDesc();
       for (const CItem* pcl : pclDesc->tabGetItems()) pclCopie->pclAddItem(new CItem(*pcl));
       pclCopie->m_bNull = pclDesc->m_bNull;
       pclCopie->m_tabTypesEnumCombi = pclDesc->m_tabTypesEnumCombi;
       pclCopie->m_tabIndicesEnumCombi = pclDesc->m_tabIndicesEnumCombi;
+      pclCopie->ReComputeRecordSize();
+      const std::vector<u8> tabDefaut(pclDefaut->pbyGetImage(), pclDefaut->pbyGetImage() + pclDefaut->nGetSizeOnDisk());
+      if (pclCopie->nGetRecordSizeOnDisk() == tabDefaut.size()) {
+        auto* pclEnr =
+            new CRecordQB(pclCopie->nGetRecordSizeOnDisk(), static_cast<u32>(pclCopie->nGetNumItemPhysicallyInFic()));
+        pclEnr->dwAddRef();
+        std::memcpy(pclEnr->pbyGetImage(), tabDefaut.data(), tabDefaut.size());
+        pclCopie->SetDefaultRecord(pclEnr);
+        pclEnr->dwRelease();
+      }
       auto* pclNouveau = new fuzz::CFluxFic();
       pclNouveau->dwAddRef();
       {
@@ -72,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
             if (a->m_sNom.size() <= 255 && a->m_sNom.find(L'\0') == std::wstring::npos) Verifie(a->m_sNom == b->m_sNom);
           }
           Verifie(clRelu._nRecordSizeOnDisk() == cl._nRecordSizeOnDisk());
+          // Its default record is stored as it was read.
+          const auto* pclDefautRelu = dynamic_cast<const CRecordQB*>(pclRelu->pclGetDefaultRecord());
+          Verifie(pclDefautRelu != nullptr && pclDefautRelu->nGetSizeOnDisk() == tabDefaut.size());
+          if (pclCopie->nGetRecordSizeOnDisk() == tabDefaut.size())
+            Verifie(std::memcmp(pclDefautRelu->pbyGetImage() + 8, tabDefaut.data() + 8, tabDefaut.size() - 8) == 0);
           Verifie(pclRelu->m_tabTypesEnumCombi == pclDesc->m_tabTypesEnumCombi);
           Verifie(pclRelu->m_tabIndicesEnumCombi == pclDesc->m_tabIndicesEnumCombi);
         }
