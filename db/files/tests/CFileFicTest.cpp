@@ -773,8 +773,9 @@ CTableDesc* pclDescDefauts() {
 }
 
 // The default record of pclDescDefauts, byte by byte: header 8, one byte
-// of null flags (A, T, M, NOM present, Z null, the three unused bits 0 as
-// in every record this engine writes),
+// of null flags, one flag per stored item, the array T's three elements
+// sharing one (A, T, M, NOM present, Z null, the three unused bits 0 as in
+// every record this engine writes),
 // A = 7, T = {10, 0, 30}, M no memo, NOM and Z zeros.
 std::vector<u8> tabDefautsAttendus() {
   std::vector<u8> tab(8 + 1 + 34, 0);
