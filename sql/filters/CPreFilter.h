@@ -188,6 +188,14 @@ class CPreFilter {
   void _xRechercheCleComp(IDataAccess* piAcces, bool bPlageCourante, const wchar_t* pszCle);
   void __xAjouteCleComp(void* piItem, u32 nIndice, bool bPlageCourante);
   void __RechercheMeilleursCleComp(IDataAccess* piAcces);
+  // For a SELECT with an ORDER BY on columns: the first condition whose
+  // key gives that order becomes the choice, for the sort and for
+  // browsing; else the first one, for browsing only. False (nothing
+  // chosen) for another statement.
+  bool __bRechercheCleCompPourTri(IDataAccess* piAcces);
+  // Browsing the column of the entry gives the statement's order by
+  // itself.
+  bool __bColonneOkTri(const CStatParsing& st);
   void __xConstruitValConditionCleComp(IDataAccess* piAcces);
   // The bounds of the current range that a composed key's condition takes
   // over piItem's components, in order: each one's first bound on it (IN

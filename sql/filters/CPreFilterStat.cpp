@@ -7,6 +7,7 @@
 #include <new>
 
 #include "include/IDataAccess.h"
+#include "include/IInfoRubrique.h"
 #include "include/IItem.h"
 #include "include/IItemData.h"
 #include "include/IOpFullTextQB.h"
@@ -148,7 +149,18 @@ void CPreFilter::__xMajTabColNbEnr(CBorne* pcl, IDataAccess* piAcces) {
     m_tabStats.push_back(st);
     n = static_cast<int>(m_tabStats.size()) - 1;
   }
-  if (m_nMeilleure < 0 || m_tabStats[n].llNbEnr < m_tabStats[m_nMeilleure].llNbEnr) {
+  if (m_piCommande != nullptr && m_piCommande->vbAnalyseAncienOptimiseur()) {
+    // The rule-based optimiser compares the columns by their costs, all of
+    // them again.
+    m_nMeilleure = -1;
+    for (int k = 0; k < static_cast<int>(m_tabStats.size()); ++k) {
+      if (m_nMeilleure < 0 || m_tabStats[k].llCout < m_tabStats[m_nMeilleure].llCout) {
+        m_nMeilleure = k;
+      } else if (m_tabStats[k].llCout == m_tabStats[m_nMeilleure].llCout && __bKeepBestColonne(piAcces, k)) {
+        m_nMeilleure = k;
+      }
+    }
+  } else if (m_nMeilleure < 0 || m_tabStats[n].llNbEnr < m_tabStats[m_nMeilleure].llNbEnr) {
     m_nMeilleure = n;
   } else if (n != m_nMeilleure && m_tabStats[n].llNbEnr == m_tabStats[m_nMeilleure].llNbEnr &&
              __bKeepBestColonne(piAcces, n)) {
@@ -196,12 +208,64 @@ void CPreFilter::_xRechercheCleComp(IDataAccess* piAcces, bool bPlageCourante, c
     __xAjouteCleComp(piItem, static_cast<u32>(k), bPlageCourante);
   }
   if (m_tabCleComp.empty()) return;
-  // The order of an ORDER BY is not known to the statements yet: the first
-  // condition is chosen for browsing, the best one decided on the counts.
+  if (__bRechercheCleCompPourTri(piAcces)) {
+    // The estimates of the columns decide later whether the sort's
+    // condition stays (__ReconsidereCleComp).
+    __xConstruitValConditionCleComp(piAcces);
+    return;
+  }
+  // Without an order to serve, the best condition on the counts.
   m_nCleComp = 0;
   m_bCleCompTri = false;
   __xConstruitValConditionCleComp(piAcces);
   __RechercheMeilleursCleComp(piAcces);
+}
+
+bool CPreFilter::__bRechercheCleCompPourTri(IDataAccess* piAcces) {
+  if (m_piCommande == nullptr || m_piCommande->eGetType() != 1 || !m_piCommande->vbOrderBy() ||
+      !m_piCommande->vbColonneTri())
+    return false;
+  // The ORDER BY entries: an entry that is not an item has no name.
+  std::vector<const wchar_t*> tabNoms;
+  std::vector<char> tabSens;
+  int eSens = 0;
+  for (IInfoRubrique* pi = m_piCommande->vpiEnumRubriqueOrderBy(&eSens, true); pi != nullptr;
+       pi = m_piCommande->vpiEnumRubriqueOrderBy(&eSens, false)) {
+    const int eType = pi->eGetTypeRubrique();
+    tabNoms.push_back(eType == IInfoRubrique::kRUBRIQUE_VALUEE || eType == IInfoRubrique::kRUBRIQUE_AGREGAT
+                          ? nullptr
+                          : pi->pszGetNomRubriqueOriginale());
+    tabSens.push_back(eSens == 1 ? 1 : 0);
+  }
+  std::unique_ptr<bool[]> pbDescendant(new bool[tabSens.size() + 1]);
+  for (std::size_t i = 0; i < tabSens.size(); ++i) pbDescendant[i] = tabSens[i] != 0;
+  for (std::size_t i = 0; i < m_tabCleComp.size(); ++i) {
+    m_nCleComp = static_cast<int>(i);
+    if (!tabNoms.empty() && m_tabCleComp[i]->bCleCompOkPourTri(piAcces, tabNoms.data(), pbDescendant.get(),
+                                                               static_cast<int>(tabNoms.size()))) {
+      m_bCleCompTri = true;
+      m_bCleCompParcours = true;
+      return true;
+    }
+  }
+  m_nCleComp = 0;
+  m_bCleCompParcours = true;
+  m_bCleCompTri = false;
+  return true;
+}
+
+bool CPreFilter::__bColonneOkTri(const CStatParsing& st) {
+  if (st.pclColonne == nullptr) return false;
+  if (m_piCommande == nullptr) return true;
+  const int eType = m_piCommande->eGetType();
+  if (eType != 1 && eType != 2) return true;
+  int eSens = 0;
+  IInfoRubrique* pi = m_piCommande->vpiEnumRubriqueOrderBy(&eSens, true);
+  if (pi == nullptr) return true;
+  if (m_piCommande->vpiEnumRubriqueOrderBy(&eSens, false) != nullptr) return false;
+  if (pi->eGetTypeRubrique() != IInfoRubrique::kRUBRIQUE_NORMALE) return false;
+  const wchar_t* pszNom = pi->pszGetNomRubriqueOriginale();
+  return pszNom != nullptr && bMemeNomLogique(pszNom, st.pszGetNomColonne());
 }
 
 void CPreFilter::__xAjouteCleComp(void* pvItem, u32 nIndice, bool bPlageCourante) {
@@ -306,7 +370,39 @@ void CPreFilter::__RechercheMeilleursCleComp(IDataAccess* piAcces) {
 
 void CPreFilter::__ReconsidereCleComp(IDataAccess* piAcces) {
   if (m_tabCleComp.empty()) return;
+  // The sort's condition, by its key: in one-key mode the best choice
+  // merges the conditions of one key into the first.
+  const CConditionCleComp* pclTri = m_bCleCompTri && m_nCleComp >= 0 ? m_tabCleComp[m_nCleComp] : nullptr;
+  const u32 nCleTri = pclTri != nullptr ? pclTri->nGetIndiceCle() : 0;
   __RechercheMeilleursCleComp(piAcces);
+  if (pclTri == nullptr) return;
+  int nTri = -1;
+  for (std::size_t i = 0; i < m_tabCleComp.size() && nTri < 0; ++i) {
+    if (m_tabCleComp[i] == pclTri) nTri = static_cast<int>(i);
+  }
+  for (std::size_t i = 0; i < m_tabCleComp.size() && nTri < 0; ++i) {
+    if (m_tabCleComp[i]->nGetIndiceCle() == nCleTri) nTri = static_cast<int>(i);
+  }
+  if (nTri >= 0) {
+    const i64 llTri = m_tabCleComp[nTri]->llGetNbEnr();
+    if (!m_bCleCompParcours && m_nMeilleure >= 0) {
+      // The best column, and the sort its order would still need.
+      const CStatParsing& st = m_tabStats[m_nMeilleure];
+      i64 llCout = st.llNbEnr;
+      if (!__bColonneOkTri(st)) llCout += std::min(st.llNbEnr, llTri) / 2;
+      if (llCout >= llTri) {
+        m_nCleComp = nTri;
+        m_bCleCompParcours = true;
+        return;
+      }
+    } else if (m_bCleCompParcours && m_nCleComp >= 0) {
+      if (m_tabCleComp[m_nCleComp]->llGetNbEnr() >= llTri) {
+        m_nCleComp = nTri;
+        return;
+      }
+    }
+  }
+  m_bCleCompTri = false;
 }
 
 void CPreFilter::__xAjouteBornesCleComp(IItem* piItem, CConditionCleComp* pcl) {

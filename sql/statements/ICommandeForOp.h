@@ -22,6 +22,7 @@ class CContext;
 class CHashTableBounce;
 class ICopyContextInfo;
 class IDataAccess;
+class IInfoRubrique;
 class INAConnectionDescription;
 class IVMRef;
 class CCompatAnsiUnicode;
@@ -144,6 +145,12 @@ class ICommandeForOp {
   virtual bool vbGetClePourTri(IDataAccess*, CXYString<wchar_t>*) const { return false; }
   virtual bool vbEnumClefCompPourTri(int, IDataAccess*, CXYString<wchar_t>*) const { return false; }
   virtual unsigned vnGetModeExecution() const { return 0; }
+  // Its ORDER BY entries one after the other (from the first when
+  // bPremier), with the direction (1 descending) when peSens is given;
+  // null past the last.
+  virtual IInfoRubrique* vpiEnumRubriqueOrderBy(int* /*peSens*/, bool /*bPremier*/) { return nullptr; }
+  // Its WHERE tree is being analysed by the rule-based optimiser.
+  virtual bool vbAnalyseAncienOptimiseur() const { return false; }
   // The tables are named by their physical names.
   virtual bool vbUseTablePhysicalName() const { return false; }
   // Every literal of the text is read as Unicode.

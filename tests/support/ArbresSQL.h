@@ -177,6 +177,19 @@ class CCommandeScriptee final : public ICommandeForOp {
     return true;
   }
   unsigned vnGetModeExecution() const override { return m_nModeExecution; }
+  // Its ORDER BY entries (the test's descriptions with their directions, 1
+  // descending), and whether the rule-based optimiser is analysing it.
+  IInfoRubrique* vpiEnumRubriqueOrderBy(int* peSens, bool bPremier) override {
+    if (bPremier) m_nOrderBy = 0;
+    if (m_nOrderBy >= m_tabOrderBy.size()) return nullptr;
+    const auto& st = m_tabOrderBy[m_nOrderBy++];
+    if (peSens != nullptr) *peSens = st.second;
+    return st.first;
+  }
+  bool vbAnalyseAncienOptimiseur() const override { return m_bAnalyseAncien; }
+  std::vector<std::pair<IInfoRubrique*, int>> m_tabOrderBy;
+  std::size_t m_nOrderBy = 0;
+  bool m_bAnalyseAncien = false;
   int m_eType = 0;
   int m_ePartiel = 0;
   bool m_bPourCent = false;

@@ -16,6 +16,7 @@
 #include "sql/expressions/COpIn.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CConditionCleComp.h"
+#include "sql/statements/CInfoAccesQB.h"
 #include "tests/support/AccesMemoireMoteur.h"
 #include "tests/support/AccesStatistiques.h"
 #include "tests/support/ArbresSQL.h"
@@ -25,6 +26,16 @@ namespace vj::test {
 namespace {
 
 constexpr u32 kK = 4, kK2 = 5;
+
+// An ORDER BY entry: an item of T, or a computed entry.
+class CEntreeTri final : public CInfoAccesQB {
+ public:
+  CEntreeTri(const wchar_t* pszColonne, int eType) : CInfoAccesQB(0, L"T", pszColonne, -1), m_eType(eType) {}
+  int eGetTypeRubrique() const override { return m_eType; }
+
+ private:
+  int m_eType;
+};
 
 class PreFilterTest : public CTestArbresSQL {
  protected:
@@ -383,6 +394,72 @@ TEST_F(PreFilterTest, ListsWhoseProductReaches10000LoseTheirNotInFirst) {
   // 100 x 99 values: both stay.
   pcl = Prepare(Et(In(L"A", Suite(0, 1, 100)), In(L"B", Suite(5, 10, 99))));
   EXPECT_EQ(pcl->nGetNbPlage(), 9900);
+}
+
+TEST_F(PreFilterTest, ASelectOrderedOnACompositeKeysOrderBrowsesItUnlessTheBestColumnReadsFewerRecords) {
+  // K (A, B, C) and K2 (A, B) read 3 records; A = 1 holds 10 records, or 1.
+  m_pclAcces->m_tabParIndice = {{kK, 3}, {kK2, 3}};
+  m_pclAcces->Valeurs(L"B", {{2, 400}, {3, 400}});
+  m_pclAcces->Valeurs(L"C", {{5, 400}});
+  CEntreeTri clB(L"B", IInfoRubrique::kRUBRIQUE_NORMALE), clC(L"C", IInfoRubrique::kRUBRIQUE_NORMALE);
+  CEntreeTri clN(L"N", IInfoRubrique::kRUBRIQUE_NORMALE), clCalcul(L"B", IInfoRubrique::kRUBRIQUE_VALUEE);
+  m_clCommande.m_eType = 1;
+  m_clCommande.m_bColonneTri = true;
+  struct {
+    const char* pszCas;
+    int nCondition;  // A = 1 AND B >= 2, A = 1 AND B = 2, A >= 1
+    std::vector<std::pair<IInfoRubrique*, int>> tabOrderBy;
+    i64 llA;
+    const wchar_t* pszCle;
+    bool bTri;
+  } tab[] = {
+      // A fixed: both keys give B's order; K, the first, serves it while
+      // A costs as much with its sort (10 + 3 / 2 >= 3).
+      {"ORDER BY B", 0, {{&clB, 0}}, 10, L"K", true},
+      {"ORDER BY B DESC", 0, {{&clB, 1}}, 10, L"K", true},
+      // A = 1 alone costs less than K: the sort is given up.
+      {"ORDER BY B, A cheap", 0, {{&clB, 0}}, 1, L"A", false},
+      // Only K reaches C.
+      {"ORDER BY C DESC", 1, {{&clC, 1}}, 10, L"K", true},
+      // B after a range on A, an item no key gives, a computed entry: the
+      // counts decide.
+      {"ORDER BY B, A ranged", 2, {{&clB, 0}}, 10, L"K2", false},
+      {"ORDER BY N", 0, {{&clN, 0}}, 10, L"K2", false},
+      {"ORDER BY computed", 0, {{&clCalcul, 0}}, 10, L"K2", false},
+      {"no ORDER BY", 0, {}, 10, L"K2", false},
+  };
+  for (auto& st : tab) {
+    m_pclAcces->Valeurs(L"A", {{1, st.llA}});
+    m_clCommande.m_tabOrderBy = st.tabOrderBy;
+    m_clCommande.m_bOrderBy = !st.tabOrderBy.empty();
+    COpExpression* pclA = Cmp(st.nCondition == 2 ? op::kSUP_EGAL : op::kEGAL, L"A", 1);
+    CPreFilter* pcl = Prepare(st.nCondition == 2 ? pclA
+                                                 : Et(pclA, Cmp(st.nCondition == 1 ? op::kEGAL : op::kSUP_EGAL, L"B", 2)));
+    EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(st.pszCle)) << st.pszCas;
+    EXPECT_EQ(pcl->bCleCompPourTri(), st.bTri) << st.pszCas;
+    // A key chosen for the sort refuses any other.
+    if (st.bTri) EXPECT_FALSE(pcl->bIsGoodKey(L"A")) << st.pszCas;
+  }
+  m_clCommande.m_tabOrderBy.clear();
+}
+
+TEST_F(PreFilterTest, TheRuleBasedOptimiserChoosesTheColumnOfLowestCostOverEveryRange) {
+  // (A = 1 AND C = 7) OR (B = 2 AND C = 8), with composite conditions on
+  // range 0: C reads 10 records in its first range, 210 in both; A 100.
+  m_pclAcces->m_tabParIndice = {{kK, 1000}, {kK2, 1000}};
+  m_pclAcces->Valeurs(L"A", {{1, 100}});
+  m_pclAcces->Valeurs(L"B", {{2, 150}});
+  m_pclAcces->Valeurs(L"C", {{7, 10}, {8, 200}});
+  auto Condition = [&] {
+    return Ou(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kEGAL, L"C", 7)), Et(Cmp(op::kEGAL, L"B", 2), Cmp(op::kEGAL, L"C", 8)));
+  };
+  CPreFilter* pcl = Prepare(Condition());
+  ASSERT_FALSE(pcl->tabGetCleComp().empty());
+  EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"C"));
+  m_clCommande.m_bAnalyseAncien = true;
+  pcl = Prepare(Condition());
+  EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"A"));
+  m_clCommande.m_bAnalyseAncien = false;
 }
 
 TEST_F(PreFilterTest, ATopWithOrderByImposesItsKeyWhenBrowsingItInOrderIsCheaper) {
