@@ -476,14 +476,19 @@ void RecupEspace(const COpExpression* pcl, bool* pbCompatible, bool* pbStrict, i
     if (piItem == nullptr || !bTypeAnsi(piItem->eGetAnalysisType())) return;
     IDataAccess* piAcces = piAccesDe(pi);
     ITableDesc* piDesc = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
+    // Both faces come with one external reference, given back.
     IQBDataSourceDescription* piSource = piDesc != nullptr ? piDesc->piGetQBDataSourceDescription() : nullptr;
     if (piSource != nullptr && piSource->bGetSpaceCompatible55()) {
       *pbCompatible = true;
       INAItemDescription* piDescItem = pnTaille != nullptr ? piItem->piGetNAItemDescription() : nullptr;
-      if (piDescItem != nullptr) *pnTaille = std::max(*pnTaille, static_cast<int>(piDescItem->nGetLogicalSize(-1)));
+      if (piDescItem != nullptr) {
+        *pnTaille = std::max(*pnTaille, static_cast<int>(piDescItem->nGetLogicalSize(-1)));
+        piDescItem->nExternalRelease();
+      }
     } else {
       *pbStrict = true;
     }
+    if (piSource != nullptr) piSource->nExternalRelease();
     return;
   }
   if (bArreteEspace(pcl)) return;

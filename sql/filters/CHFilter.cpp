@@ -6,21 +6,29 @@
 #include "include/IItem.h"
 #include "include/IItemData.h"
 #include "sql/expressions/CConditionSimple.h"
+#include "sql/expressions/CCorrecteurSqlQB.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CPreFilter.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CCommandeSqlWhere.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
 namespace {
 constexpr u16 kCLE_DESCENDANT = 0x0400;
+// The flag of the options that reads every literal of the text as Unicode.
+constexpr int kOPTION_LITTERAUX_UNICODE = 64;
 }  // namespace
 
 CHFilter::~CHFilter() {
   if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
+  if (m_pclRequete != nullptr) m_pclRequete->vRelease();
 }
 
 void CHFilter::_xReset() {
@@ -32,6 +40,8 @@ void CHFilter::_xReset() {
   m_sCondition = CXYString<wchar_t>();
   if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
   m_pclCondition = nullptr;
+  if (m_pclRequete != nullptr) m_pclRequete->vRelease();
+  m_pclRequete = nullptr;
 }
 
 void CHFilter::xInit(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax, bool bMaxInclus,
@@ -68,10 +78,32 @@ void CHFilter::__SupprimeFiltreInutile() {
   if (m_pclCondition != nullptr) m_pclCondition->SupprimeFiltreInutile(m_sCle.pszGet());
 }
 
-void CHFilter::_xCreatePreFilter(const CXYString<wchar_t>& sTexte, int, const wchar_t*) {
+void CHFilter::_xCreatePreFilter(const CXYString<wchar_t>& sTexte, int nOptions, const wchar_t* pszCle) {
   m_sCondition = sTexte;
-  // The parser has no filter statement to read a condition alone yet.
-  xThrowErrorSQL(2, 1, ERRSQL_MESSAGE, L"the filter's condition cannot be read");
+  COpExpression* pclExpression = _xpclGetExpressionFiltre(sTexte, nOptions);
+  xSetCondition(pclExpression, sTexte.pszGet(), pszCle);
+}
+
+COpExpression* CHFilter::_xpclGetExpressionFiltre(const CXYString<wchar_t>& sTexte, int nOptions) {
+  if (m_pclRequete != nullptr) m_pclRequete->vRelease();
+  m_pclRequete = nullptr;
+  CSqlErreur clErreur;
+  CCommandeSqlWhere* pclRequete = nullptr;
+  {
+    CParserSql clParser(sTexte, (nOptions & kOPTION_LITTERAUX_UNICODE) != 0 ? 1 : 0, nullptr, eOptimiseurNouveau, 0,
+                        &clErreur, 1, 0);
+    if (!SectionCritique_bParse(&clParser)) xThrowErrorSQL(&clErreur, 2, 1, ERRSQL_MESSAGE, clErreur.pszGetMessage());
+    pclRequete = clParser.pclGetRequeteFiltre();
+  }
+  if (pclRequete == nullptr) xThrowErrorSQL(2, 3, ERRSQL_MESSAGE, L"");
+  m_pclRequete = pclRequete;
+  const wchar_t* pszTable = m_piAcces != nullptr ? m_piAcces->pszGetName() : nullptr;
+  if (pszTable == nullptr) pszTable = L"";
+  pclRequete->nAjouteTable(pszTable, nullptr);
+  CCorrecteurFiltreQB clCorrecteur(&clErreur, m_piGestionnaire, pszTable);
+  if (!pclRequete->bVerificationFiltre(&clCorrecteur))
+    xThrowErrorSQL(&clErreur, 2, 2, ERRSQL_MESSAGE, clErreur.pszGetMessage());
+  return pclRequete->InitAnalyseFiltre();
 }
 
 void CHFilter::xSetCondition(COpExpression* pclExpression, const wchar_t* pszTexte, const wchar_t* pszCle) {
@@ -116,6 +148,9 @@ void CHFilter::vxCopyContext(CContext* pclContexte, CHFilter* pclSource, CHashTa
   m_sCondition = pclSource->m_sCondition;
   m_sCle = pclSource->m_sCle;
   m_piGestionnaire = pclSource->m_piGestionnaire;
+  // The filter statement is only read once parsed: shared.
+  m_pclRequete = pclSource->m_pclRequete;
+  if (m_pclRequete != nullptr) m_pclRequete->vAddRef();
   m_piAcces = pclSource->m_piAcces;
   if (m_piAcces != nullptr) {
     IDataAccess* pi = nullptr;

@@ -5,13 +5,16 @@
 // It covers all keys when neither bound restricts the key (both open, or
 // the smallest and the largest key).
 //
-// The condition text is read by the SQL parser's filter statement; until
-// the parser has one, a text that is not empty is refused with 56000001
-// (reference 2.1) and the condition can be given as an expression
-// (xSetCondition).
+// The condition text is parsed as a condition alone into the parser's
+// filter statement, whose only table is the filtered one, bound by the
+// filter binder and turned into its analysis form. A text that does not
+// parse (reference 2.1), that names a column the table lacks (2.2) or that
+// holds no condition (2.3) is refused with 56000001. The condition can also
+// be given as an expression (xSetCondition).
 //
 // Ownership: counted through its interval part (CInterval); the condition
-// is a counted reference. Threads: as the filter that holds it.
+// and the filter statement its nodes belong to are counted references.
+// Threads: as the filter that holds it.
 #pragma once
 
 #include "include/IHFilter.h"
@@ -20,6 +23,7 @@
 
 namespace vj {
 
+class CCommandeSqlWhere;
 class CConditionSimple;
 class COpExpression;
 class IDataAccess;
@@ -66,12 +70,16 @@ class CHFilter : public IHFilter, public CInterval {
  private:
   void _xReset();
   void _xCreatePreFilter(const CXYString<wchar_t>& sTexte, int nOptions, const wchar_t* pszCle);
+  // The condition of the text in its analysis form (no reference for the
+  // caller: the filter statement, kept in m_pclRequete, holds it).
+  COpExpression* _xpclGetExpressionFiltre(const CXYString<wchar_t>& sTexte, int nOptions);
   void __SupprimeFiltreInutile();
 
   CXYString<wchar_t> m_sCondition;
   CXYString<wchar_t> m_sCle;
   IDataAccess* m_piAcces = nullptr;
   CConditionSimple* m_pclCondition = nullptr;
+  CCommandeSqlWhere* m_pclRequete = nullptr;
   ITableManager* m_piGestionnaire = nullptr;
   bool m_bActive = false;
   bool m_bCouvreTout = false;

@@ -195,6 +195,9 @@ class CParserSql : public CParserBison {
   void FiltreComplet(COpExpression* pcl);
   void ExpressionSimple(COpExpression* pcl);
   COpExpression* pclGetFiltre() const { return m_pclFiltre; }
+  // The condition-only statement of a filter text, one reference for the
+  // caller; null when the text was no condition.
+  class CCommandeSqlWhere* pclGetRequeteFiltre() const;
   COpExpression* pclGetExpression() const { return m_pclExpression; }
   int nGetNbRequete() const { return static_cast<int>(m_tabRequetes.size()); }
   CCommandeSql* pclGetRequete(int n) const {

@@ -290,11 +290,8 @@ TEST_F(FilterTest, TheSmallestAndLargestKeysCoverAllKeys) {
   EXPECT_FALSE(cl.piGetThisInterval()->bIsActif());
 }
 
-TEST_F(FilterTest, ALanguageFilterTextIsRefusedWhileTheParserReadsNone) {
-  auto* pi = reinterpret_cast<ITableManager*>(&m_clCommande);  // never called
-  CHFilter cl(pi, m_pclAcces.get());
-  EXPECT_EQ(nErreurDe([&] { cl.xInit(CXYString<wchar_t>(L"C > 1"), 0, nullptr); }), 56000001u);
-  EXPECT_FALSE(cl.bIsActif());
+TEST_F(FilterTest, AConditionGivenAsNoExpressionIsRefused) {
+  CHFilter cl(nullptr, m_pclAcces.get());
   EXPECT_EQ(nErreurDe([&] { cl.xSetCondition(nullptr, L"", nullptr); }), 56000001u);
 }
 
