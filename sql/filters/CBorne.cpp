@@ -11,6 +11,7 @@
 #include "include/IOpFullTextQB.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpIn.h"
+#include "sql/expressions/COpLitteral.h"
 #include "sql/filters/CFilter.h"
 #include "sql/parser/TypesQB.h"
 #include "util/containers/CHashTableBounce.h"
@@ -115,6 +116,42 @@ bool CBorne::bUseColonne(IItemData* piItem) const {
   if (m_pclColonne->piGetItemData() != nullptr) return m_pclColonne->piGetItemData() == piItem;
   const wchar_t* psz = piItem->pszGetName();
   return psz != nullptr && STR_nCompareW(pszGetNomColonne(), psz, 1) == 0;
+}
+
+namespace {
+
+u64 nMelange(u64 h, u64 n) {
+  h ^= n + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+// What the equality of two value expressions keeps: a literal equals only
+// a literal of the same value type (compared by value; an enumeration's
+// literal by its numeric form), any other node only a node of its kind.
+u64 nSignatureExpression(COpExpression* pcl) {
+  if (pcl == nullptr) return 0;
+  u64 h = nMelange(1, static_cast<u64>(pcl->eGetOperateur()));
+  const auto* pclLit = pcl->eGetOperateur() == op::kLITTERAL ? dynamic_cast<COpLitteral*>(pcl) : nullptr;
+  if (pclLit == nullptr || (pclLit->byGetFlagsA() & COpExpression::kA_VALEUR_ENUMEREE) != 0) return h;
+  const CAny* pclV = pcl->pclGetValeur();
+  if (pclV == nullptr) return h;
+  const int eType = pclV->nGetTypeCode();
+  h = nMelange(h, static_cast<u64>(eType));
+  // Two integers of one type are equal only when their values are.
+  const bool bEntier = eType == 1 || eType == 2 || eType == 3 || eType == 4 || (eType >= 6 && eType <= 9);
+  long long n = 0;
+  if (bEntier && !pclV->bEstNull() && pclV->nGetINT_64(&n) == 0) h = nMelange(h, static_cast<u64>(n));
+  return h;
+}
+
+}  // namespace
+
+void CBorne::CalculeSignature() {
+  u64 h = m_pclColonne != nullptr ? nMelange(2, dwGetHashNomColonne()) : 3;
+  h = nMelange(h, static_cast<u64>(m_eOpMin));
+  h = nMelange(h, static_cast<u64>(m_eOpMax));
+  h = nMelange(h, nSignatureExpression(m_pclMin));
+  m_nSignature = nMelange(h, nSignatureExpression(m_pclMax));
 }
 
 u32 CBorne::dwGetHashNomColonne() const {
@@ -250,6 +287,19 @@ bool CBorne::__bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict
   CAny clA(*a), clB(*b);
   const int n = bStrict ? m_pclColonne->nOpInferieur(clA, clB, &bRes) : m_pclColonne->nOpInfEgal(clA, clB, &bRes);
   return n == 0 && bRes != 0;
+}
+
+bool CBorne::bEgaliteEntiere(long long* pn) {
+  if (!bFlag(kCONSTANTE) || !bIsEgalite() || m_pclColonne == nullptr || bIsQBTypeTexte(m_pclColonne->eGetTypeQB()))
+    return false;
+  auto Entier = [](const CAny* pcl, long long* pnValeur) {
+    if (pcl == nullptr || pcl->bEstNull()) return false;
+    const int e = pcl->nGetTypeCode();
+    const bool bEntier = e == 1 || e == 2 || e == 3 || e == 4 || (e >= 6 && e <= 9);
+    return bEntier && pcl->nGetINT_64(pnValeur) == 0;
+  };
+  long long nMax = 0;
+  return Entier(pclGetValeurMin(true), pn) && Entier(pclGetValeurMax(true), &nMax) && nMax == *pn;
 }
 
 bool CBorne::bUnion(CBorne* pclAutre, STDoubleAny* pstThis, STDoubleAny* pstAutre) {

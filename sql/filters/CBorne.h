@@ -68,9 +68,19 @@ class CBorne {
   void SetFlags(u8 by) { m_byFlags = by; }
   bool bFlag(u8 by) const { return (m_byFlags & by) != 0; }
   void AjouteFlags(u8 by) { m_byFlags |= by; }
+  // A digest of what operator== compares: two equal bounds have the same
+  // one (the column's name, the operators, and of each side the kind of
+  // its expression, and for a literal its value's type and an integer
+  // value). Kept by CalculeSignature until the bound changes; the
+  // clean-up of useless ranges pairs only ranges whose bounds may match.
+  void CalculeSignature();
+  u64 nGetSignature() const { return m_nSignature; }
   void RetireFlags(u8 by) { m_byFlags &= static_cast<u8>(~by); }
   bool bIsIn() const { return m_eOpMin == op::kIN; }
   bool bIsEgalite() const { return m_eOpMin == op::kEGAL && m_eOpMax == op::kEGAL; }
+  // An equality with a known integer value on a column not of text: *pn
+  // gets the value. Two such bounds of different values never unite.
+  bool bEgaliteEntiere(long long* pn);
 
   // A side: its expression (one reference taken, the old one released)
   // and its operator.
@@ -176,6 +186,7 @@ class CBorne {
   i64 m_llStat = 0;
   int m_nPlage = 0;
   u8 m_byFlags = kCONSTANTE;
+  u64 m_nSignature = 0;
   CAny m_clMinPrepare;
   CAny m_clMaxPrepare;
 };

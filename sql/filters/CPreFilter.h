@@ -156,6 +156,9 @@ class CPreFilter {
   void __SupprimePlagesInutiles(IDataAccess* piAcces);
   int __nSupprimePlageIdentique(int i, int j);
   void __FusionnePlageMonoRubriqueIntersection(IDataAccess* piAcces);
+  // The range holding the bound: its range number when that range holds
+  // it, else the one found; -1 when none.
+  int __nPlageDe(const CBorne* pcl) const;
   void __TrieBornesUneCle();
 
   // ---- TOP with ORDER BY.

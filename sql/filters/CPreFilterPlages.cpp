@@ -2,7 +2,9 @@
 // nothing, range deletion, same-column reduction, useless and mergeable
 // ranges, and the orders of one-key mode.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
@@ -341,25 +343,83 @@ void CPreFilter::__xReduitBorne() {
 // ---- Useless ranges.
 
 void CPreFilter::__SupprimePlagesInutiles(IDataAccess* piAcces) {
-  for (int i = 0; i < nGetNbPlage() - 1; ++i) {
+  // Contradictory ranges go first (they are never compared), one range
+  // staying at least.
+  for (int i = 0; i < nGetNbPlage() && nGetNbPlage() > 1;) {
     if (bPlageContradictoire(i)) {
       __SupprimePlageListe(i);
-      --i;
-      continue;
+    } else {
+      ++i;
     }
+  }
+  // Two ranges share a bound only when a bound of the first on a key (or a
+  // full-text one) has the digest of a bound of the second: each range is
+  // compared, in order, only with the later ranges holding such a bound,
+  // found by digest. Ranges are known by a number of their own while the
+  // deletions move their places; deleted bounds leave their digests behind,
+  // which only brings a comparison that finds nothing.
+  const int nPlages = nGetNbPlage();
+  std::vector<int> tabNumero(static_cast<std::size_t>(nPlages));   // place -> number
+  std::vector<int> tabPlace(static_cast<std::size_t>(nPlages));    // number -> place, -1 once deleted
+  std::unordered_map<u64, std::vector<int>> tabParSignature;       // digest -> numbers, each once, in order
+  for (int r = 0; r < nPlages; ++r) {
+    tabNumero[static_cast<std::size_t>(r)] = tabPlace[static_cast<std::size_t>(r)] = r;
+    int nD = 0, nF = 0;
+    GetPlage(r, &nD, &nF);
+    for (int k = nD; k < nF; ++k) {
+      CBorne* pcl = tabGetListe()[static_cast<std::size_t>(k)];
+      pcl->CalculeSignature();
+      std::vector<int>& tab = tabParSignature[pcl->nGetSignature()];
+      if (tab.empty() || tab.back() != r) tab.push_back(r);
+    }
+  }
+  auto Supprimee = [&](int nPlace) {
+    tabPlace[static_cast<std::size_t>(tabNumero[static_cast<std::size_t>(nPlace)])] = -1;
+    tabNumero.erase(tabNumero.begin() + nPlace);
+    for (std::size_t q = static_cast<std::size_t>(nPlace); q < tabNumero.size(); ++q)
+      tabPlace[static_cast<std::size_t>(tabNumero[q])] = static_cast<int>(q);
+  };
+  // The places after i of the ranges that may share a bound with it.
+  std::vector<int> tabCandidats;
+  auto Candidats = [&](int i) {
+    tabCandidats.clear();
+    int nD = 0, nF = 0;
+    GetPlage(i, &nD, &nF);
+    for (int a = nD; a < nF; ++a) {
+      const CBorne* pcl = tabGetListe()[static_cast<std::size_t>(a)];
+      if (pcl->pclGetColonne() != nullptr && !pcl->bFlag(CBorne::kSUR_CLE)) continue;
+      auto it = tabParSignature.find(pcl->nGetSignature());
+      if (it == tabParSignature.end()) continue;
+      for (int n : it->second) {
+        const int nPlace = tabPlace[static_cast<std::size_t>(n)];
+        if (nPlace > i) tabCandidats.push_back(nPlace);
+      }
+    }
+    std::sort(tabCandidats.begin(), tabCandidats.end());
+    tabCandidats.erase(std::unique(tabCandidats.begin(), tabCandidats.end()), tabCandidats.end());
+  };
+  for (int i = 0; i < nGetNbPlage() - 1; ++i) {
+    Candidats(i);
     bool bReprendI = false;
-    for (int j = i + 1; j < nGetNbPlage();) {
-      if (bPlageContradictoire(j)) {
-        __SupprimePlageListe(j);
+    for (std::size_t k = 0; k < tabCandidats.size();) {
+      const int j = tabCandidats[k];
+      const int nAvant = nGetNbPlage();
+      const int n = __nSupprimePlageIdentique(i, j);
+      const int nSupprimees = nAvant - nGetNbPlage();
+      if (nSupprimees == 0) {
+        ++k;
         continue;
       }
-      const int n = __nSupprimePlageIdentique(i, j);
+      // Both ranges emptied: j went first.
+      if (nSupprimees == 2) Supprimee(j);
+      Supprimee(nSupprimees == 2 ? i : n);
       if (n == i) {
         bReprendI = true;
         break;
       }
-      if (n == j) continue;
-      ++j;
+      // The range now at j is compared next.
+      Candidats(i);
+      k = static_cast<std::size_t>(std::lower_bound(tabCandidats.begin(), tabCandidats.end(), j) - tabCandidats.begin());
     }
     if (bReprendI) --i;
   }
@@ -502,26 +562,91 @@ int CPreFilter::__nSupprimePlageIdentique(int i, int j) {
 
 // ---- Merging single-bound ranges.
 
+int CPreFilter::__nPlageDe(const CBorne* pcl) const {
+  int nD = 0, nF = 0;
+  GetPlage(pcl->nGetPlage(), &nD, &nF);
+  for (int k = nD; k < nF; ++k) {
+    if (tabGetListe()[static_cast<std::size_t>(k)] == pcl) return pcl->nGetPlage();
+  }
+  for (int r = 0; r < nGetNbPlage(); ++r) {
+    GetPlage(r, &nD, &nF);
+    for (int k = nD; k < nF; ++k) {
+      if (tabGetListe()[static_cast<std::size_t>(k)] == pcl) return r;
+    }
+  }
+  return -1;
+}
+
 void CPreFilter::__FusionnePlageMonoRubriqueIntersection(IDataAccess* piAcces) {
-  std::vector<STDoubleAny> tabValeurs(tabGetListe().size());
+  // Only ranges of one bound merge, and only on one column: each column's
+  // ranges are paired among themselves, in the order of the ranges (those
+  // of other columns never merge with them). A bound's range is its range
+  // number, kept as ranges are deleted.
+  std::unordered_map<u32, std::vector<CBorne*>> tabParColonne;
+  std::vector<u32> tabColonnes;  // in the order of their first range
+  for (int r = 0; r < nGetNbPlage(); ++r) {
+    int nD = 0, nF = 0;
+    GetPlage(r, &nD, &nF);
+    if (nF - nD != 1) continue;
+    CBorne* pcl = tabGetListe()[static_cast<std::size_t>(nD)];
+    std::vector<CBorne*>& tab = tabParColonne[pcl->dwGetHashNomColonne()];
+    if (tab.empty()) tabColonnes.push_back(pcl->dwGetHashNomColonne());
+    tab.push_back(pcl);
+  }
+  std::unordered_map<const CBorne*, STDoubleAny> tabValeurs;
   bool bFusion = false;
-  for (int i = 0; i < nGetNbPlage(); ++i) {
-    for (int j = i + 1; j < nGetNbPlage();) {
-      int nDi = 0, nFi = 0, nDj = 0, nFj = 0;
-      GetPlage(i, &nDi, &nFi);
-      GetPlage(j, &nDj, &nFj);
-      if (nFi - nDi != 1 || nFj - nDj != 1) {
-        ++j;
-        continue;
+  for (u32 dw : tabColonnes) {
+    std::vector<CBorne*>& tab = tabParColonne[dw];
+    const std::size_t n = tab.size();
+    // While a range is an equality of an integer, only the ranges of the
+    // same value or of other bounds can unite with it: those are taken in
+    // order from two lists, the others passed over.
+    std::vector<char> tabMort(n, 0);
+    std::vector<std::size_t> tabAutres;
+    std::unordered_map<long long, std::vector<std::size_t>> tabParValeur;
+    for (std::size_t k = 0; k < n; ++k) {
+      long long nValeur = 0;
+      if (tab[k]->bEgaliteEntiere(&nValeur)) {
+        tabParValeur[nValeur].push_back(k);
+      } else {
+        tabAutres.push_back(k);
       }
-      const std::vector<CBorne*>& tab = tabGetListe();
-      if (!tab[nDi]->bUnion(tab[nDj], &tabValeurs[nDi], &tabValeurs[nDj])) {
-        ++j;
-        continue;
+    }
+    auto Premier = [](const std::vector<std::size_t>& tabListe, std::size_t p) {
+      auto it = std::lower_bound(tabListe.begin(), tabListe.end(), p);
+      return it != tabListe.end() ? *it : SIZE_MAX;
+    };
+    auto Retire = [](std::vector<std::size_t>& tabListe, std::size_t k) {
+      auto it = std::lower_bound(tabListe.begin(), tabListe.end(), k);
+      if (it != tabListe.end() && *it == k) tabListe.erase(it);
+    };
+    for (std::size_t a = 0; a < n; ++a) {
+      if (tabMort[a] != 0) continue;
+      for (std::size_t p = a + 1;;) {
+        long long nValeur = 0;
+        std::size_t k = SIZE_MAX;
+        if (tab[a]->bEgaliteEntiere(&nValeur)) {
+          auto it = tabParValeur.find(nValeur);
+          k = std::min(Premier(tabAutres, p), it != tabParValeur.end() ? Premier(it->second, p) : SIZE_MAX);
+        } else {
+          for (k = p; k < n && tabMort[k] != 0; ++k) {
+          }
+          if (k >= n) k = SIZE_MAX;
+        }
+        if (k == SIZE_MAX) break;
+        p = k + 1;
+        if (!tab[a]->bUnion(tab[k], &tabValeurs[tab[a]], &tabValeurs[tab[k]])) continue;
+        long long nK = 0;
+        if (tab[k]->bEgaliteEntiere(&nK)) {
+          Retire(tabParValeur[nK], k);
+        } else {
+          Retire(tabAutres, k);
+        }
+        tabValeurs.erase(tab[k]);
+        __SupprimePlageListe(__nPlageDe(tab[k]));
+        tabMort[k] = 1;
+        bFusion = true;
       }
-      __SupprimePlageListe(j);
-      tabValeurs.erase(tabValeurs.begin() + nDj);
-      bFusion = true;
     }
   }
   if (bFusion) {

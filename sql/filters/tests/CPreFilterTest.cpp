@@ -200,6 +200,19 @@ TEST_F(PreFilterTest, SingleBoundRangesOnOneColumnMergeWhenTheyOverlap) {
   EXPECT_EQ(Plage(0), (V{L"C"}));
 }
 
+TEST_F(PreFilterTest, SingleBoundRangesMergeInTheOrderOfTheRanges) {
+  // C = 5 meets C < 6 and widens; the C = 5 after it then joins; C = 7,
+  // passed over before, stays.
+  Prepare(Ou(Ou(Ou(Cmp(op::kEGAL, L"C", 5), Cmp(op::kEGAL, L"C", 7)), Cmp(op::kINFERIEUR, L"C", 6)),
+             Cmp(op::kEGAL, L"C", 5)),
+          true);
+  EXPECT_EQ(Plages(), (std::vector<V>{{L"C<6"}, {L"C=7"}}));
+  // C = 7 unites with C >= 6; C < 6, never compared with the widened range,
+  // stays apart.
+  Prepare(Ou(Ou(Cmp(op::kEGAL, L"C", 7), Cmp(op::kINFERIEUR, L"C", 6)), Cmp(op::kSUP_EGAL, L"C", 6)), true);
+  EXPECT_EQ(Plages(), (std::vector<V>{{L"C>=6"}, {L"C<6"}}));
+}
+
 TEST_F(PreFilterTest, TwoRangesSharingABoundKeepTheirOtherColumnWhenItIsCheaper) {
   // (C = 1 AND B = 5) OR (C = 1 AND B = 7): C costs 500 + 500, B 10 + 20.
   m_pclAcces->Valeurs(L"C", {{1, 500}});
