@@ -312,6 +312,22 @@ int CCorrecteurFiltreQB::nGetDimension(const wchar_t* pszTable, const wchar_t* p
   return n;
 }
 
+u16 CCorrecteurFiltreQB::wGetKeyType(const wchar_t* pszTable, const wchar_t* pszColonne) {
+  if (m_piTableManager == nullptr) return 0;
+  ITableDesc* piDesc = nullptr;
+  u16 w = 0;
+  try {
+    piDesc = m_piTableManager->vpiGetTableDesc(s_bVide(pszTable) ? m_sTable.pszGet() : pszTable, nullptr);
+    if (piDesc != nullptr) {
+      if (IItem* piItem = piDesc->piSQLGetItem(pszColonne)) w = static_cast<u16>(piItem->wGetKeyType());
+    }
+  } catch (...) {
+    w = 0;
+  }
+  if (piDesc != nullptr) piDesc->dwRelease();
+  return w;
+}
+
 bool CCorrecteurFiltreQB::vbGetInfo(const wchar_t* pszTable, CTableauView*, const wchar_t* pszColonne, ICommandeForOp*,
                                     u32& eType, unsigned& nTaille, int* pnEntiere, int* pnDecimale,
                                     CXYString<wchar_t>& sLocale, CAny* pclDefaut, IEnumerationVM** ppiEnumeration,

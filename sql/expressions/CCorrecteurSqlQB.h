@@ -141,6 +141,9 @@ class CCorrecteurFiltreQB final : public CCorrecteurSqlQB {
                  u32& eType, unsigned& nTaille, int* pnEntiere, int* pnDecimale, CXYString<wchar_t>& sLocale,
                  CAny* pclDefaut, IEnumerationVM** ppiEnumeration, ICombinaisonVM** ppiCombinaison,
                  signed char bEcriture, tagRECT stColonne) override;
+  // The key type of the table's item, so that a LIKE the key can serve
+  // becomes its range; 0 when none.
+  u16 wGetKeyType(const wchar_t* pszTable, const wchar_t* pszColonne) override;
 
  private:
   ITableManager* m_piTableManager;

@@ -62,7 +62,9 @@ int CCommandeSqlWhere::nAjouteTable(const wchar_t* pszNom, const wchar_t* pszAli
 }
 
 bool CCommandeSqlWhere::bVerificationFiltre(CCorrecteurSql* pclCorrecteur) {
-  return m_pclWhere != nullptr && m_pclWhere->bVerifie(pclCorrecteur, 0);
+  // The tree's slot: a root its binding rewrites (a LIKE a key serves)
+  // gives way to its rewriting.
+  return m_pclWhere != nullptr && COpExpression::s_bVerifieSlot(&m_pclWhere, pclCorrecteur, 0);
 }
 
 COpExpression* CCommandeSqlWhere::InitAnalyseFiltre() {

@@ -21,17 +21,21 @@
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
+#include "util/any/CAnyOperateurs.h"
 
 namespace vj::test {
 namespace {
 
-// T1(a key, b key, s).
+// T1(a and b keys without duplicates, s a key ignoring case and accents,
+// t a key keeping them, u).
 const char kANALYSE[] =
     "analyse A generation=1\n"
     "table T1 id=1 guid=G1 abr=T1 physique=t1 typebase=100\n"
     "rubrique T1 a id=11 type=5 taille=4 cle=1\n"
     "rubrique T1 b id=12 type=5 taille=4 cle=1\n"
-    "rubrique T1 s id=13 type=2 taille=20\n";
+    "rubrique T1 s id=13 type=2 taille=20 cle=2 options=5\n"
+    "rubrique T1 t id=14 type=2 taille=20 cle=2\n"
+    "rubrique T1 u id=15 type=2 taille=20\n";
 
 class HFilterTexte : public CTestArbresSQL {
  protected:
@@ -57,6 +61,9 @@ class HFilterTexte : public CTestArbresSQL {
     m_pclStat->m_llNbEnr = 1000;
     m_pclStat->Valeurs(L"a", {{3, 10}, {4, 10}, {5, 10}});
     m_pclStat->Valeurs(L"b", {{6, 10}, {7, 10}, {8, 10}});
+    // Any range of a text key: 3 records.
+    m_pclStat->Valeurs(L"s", {{0, 3}});
+    m_pclStat->Valeurs(L"t", {{0, 3}});
     m_piAcces = m_pclStat.get();
   }
   void TearDown() override {
@@ -99,13 +106,13 @@ class HFilterTexte : public CTestArbresSQL {
 
 TEST_F(HFilterTexte, AConditionTextBecomesTheConditionOfTheTableWithItsRangesAndKey) {
   CHFilter cl(m_piTM, m_piAcces);
-  cl.xInit(CXYString<wchar_t>(L"b > 5 AND b < 9 AND s <> 'x'"), 64, nullptr);
+  cl.xInit(CXYString<wchar_t>(L"b > 5 AND b < 9 AND u <> 'x'"), 64, nullptr);
   ASSERT_NE(cl.pclGetConditionSimple(), nullptr);
   EXPECT_TRUE(cl.bIsActif());
   EXPECT_TRUE(cl.bCouvreTout());
-  EXPECT_EQ(cl.clGetConditionPlus(), CXYString<wchar_t>(L"b > 5 AND b < 9 AND s <> 'x'"));
-  // One key read in its order: s stays unbounded beside b.
-  EXPECT_EQ(Bornes(cl), (std::vector<std::wstring>{L"b>5<9", L"s"}));
+  EXPECT_EQ(cl.clGetConditionPlus(), CXYString<wchar_t>(L"b > 5 AND b < 9 AND u <> 'x'"));
+  // One key read in its order: u stays unbounded beside b.
+  EXPECT_EQ(Bornes(cl), (std::vector<std::wstring>{L"b>5<9", L"u"}));
   EXPECT_STREQ(cl.pszGetNomCle(), L"b");
   cl.xInit(CXYString<wchar_t>(L"a = 3 OR a = 4"), 0, nullptr);
   ASSERT_NE(cl.pclGetConditionSimple(), nullptr);
@@ -159,6 +166,49 @@ TEST_F(HFilterTexte, ATextThatDoesNotParseNamesAnotherColumnOrHoldsNoConditionIs
       EXPECT_NE(s.find(st.pszMessage), std::wstring::npos) << st.pszTexte << ": " << std::string(s.begin(), s.end());
     }
   }
+}
+
+TEST_F(HFilterTexte, ALikePrefixRangesOnlyAKeyIgnoringCaseAndAccents) {
+  CHFilter cl(m_piTM, m_piAcces);
+  for (const wchar_t* pszColonne : {L"s", L"t", L"u"}) {
+    const std::wstring sTexte = std::wstring(pszColonne) + L" LIKE 'ab%'";
+    cl.xInit(CXYString<wchar_t>(sTexte.c_str()), 0, nullptr);
+    ASSERT_NE(cl.pclGetConditionSimple(), nullptr) << sTexte;
+    CPreFilter* pcl = cl.pclGetConditionSimple()->pclGetPreFilter();
+    const bool bCle = std::wstring(pszColonne) == L"s";
+    if (!bCle) {
+      // The LIKE stays: at most an unbounded bound, each record checked.
+      for (CBorne* pclB : pcl->tabGetListe()) {
+        EXPECT_EQ(pclB->pclGetMin(), nullptr) << sTexte;
+        EXPECT_EQ(pclB->pclGetMax(), nullptr) << sTexte;
+      }
+      continue;
+    }
+    ASSERT_EQ(pcl->tabGetListe().size(), 1u);
+    CBorne* pclB = pcl->tabGetListe()[0];
+    EXPECT_EQ(pclB->eGetOpMin(), op::kSUP_EGAL);
+    EXPECT_EQ(pclB->eGetOpMax(), op::kINFERIEUR);
+    ASSERT_NE(pclB->pclGetMax(), nullptr);
+    EXPECT_TRUE(pclB->pclGetMax()->vbIsBorneSupLike());
+    EXPECT_STREQ(cl.pszGetNomCle(), L"s");
+  }
+  // The key-range filter reads the key from the prefix up to, not
+  // including, the prefix's upper key.
+  auto* pclFiltre = new CFilter(m_piTM, m_piAcces);
+  pclFiltre->AddRef();
+  pclFiltre->xInit(CXYString<wchar_t>(L"s LIKE 'ab%'"), 0, nullptr);
+  EXPECT_STREQ(pclFiltre->pszGetParseKey(), L"s");
+  const stTabInterval* pst = pclFiltre->pclGetTabInterval();
+  ASSERT_GE(pst->nNombre, 1u);
+  ISQLInterval* pi = pst->ppiIntervalles[0];
+  ASSERT_NE(pi->pclGetValMin(), nullptr);
+  ASSERT_NE(pi->pclGetValMax(), nullptr);
+  EXPECT_TRUE(pi->bIsMinIn());
+  EXPECT_FALSE(pi->bIsMaxIn());
+  signed char bEgal = 1;
+  nEgalite(*pi->pclGetValMin(), *pi->pclGetValMax(), &bEgal, 0);
+  EXPECT_EQ(bEgal, 0);
+  EXPECT_EQ(pclFiltre->Release(), 0);
 }
 
 }  // namespace
