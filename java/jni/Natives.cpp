@@ -53,9 +53,12 @@ CNoms::CNoms(std::initializer_list<STArgHandle> tab) {
   int i = 0;
   for (const STArgHandle& st : tab) {
     const int n = i++;
-    const bool bConnexion = st.e == eArgHandle::CONNEXION_VIDE || st.e == eArgHandle::CONNEXION_NULL;
-    if (st.n == 0 || (bConnexion && st.n == -1)) {
-      m_apsz[n] = st.e == eArgHandle::CONNEXION_VIDE ? L"" : nullptr;
+    const bool bConnexion = st.e == eArgHandle::CONNEXION_VIDE || st.e == eArgHandle::CONNEXION_NULL ||
+                            st.e == eArgHandle::CONNEXION_QB7;
+    if (st.e != eArgHandle::CONNEXION && (st.n == 0 || (bConnexion && st.n == -1))) {
+      m_apsz[n] = st.e == eArgHandle::CONNEXION_VIDE ? L""
+                  : st.e == eArgHandle::CONNEXION_QB7 ? kCONNEXION_LOCALE
+                                                      : nullptr;
       continue;
     }
     CJavaHandle* pcl = nullptr;
@@ -70,6 +73,8 @@ CNoms::CNoms(std::initializer_list<STArgHandle> tab) {
         break;
       case eArgHandle::CONNEXION_VIDE:
       case eArgHandle::CONNEXION_NULL:
+      case eArgHandle::CONNEXION_QB7:
+      case eArgHandle::CONNEXION:
         pcl = pclTrouveTenu(st.n, eGenreHandle::CONNEXION);
         break;
     }

@@ -139,6 +139,8 @@ enum class eArgHandle : unsigned char {
   NOM,             // a handle of any kind, for its name (a key, an item); 0: null
   CONNEXION_VIDE,  // a connection handle; -1 or 0: the empty text
   CONNEXION_NULL,  // a connection handle; -1 or 0: null
+  CONNEXION_QB7,   // a connection handle; -1 or 0: the engine's own local files
+  CONNEXION,       // a connection handle, which must be one (-1 and 0 are bad handles)
 };
 struct STArgHandle {
   jlong n;
@@ -150,6 +152,8 @@ inline STArgHandle K(jlong n) { return {n, eArgHandle::NOM}; }
 
 // The name of every file.
 inline constexpr wchar_t kTOUS[] = L"*";
+// The connection name by which the engine means its own local data files.
+inline constexpr wchar_t kCONNEXION_LOCALE[] = L"VornixQB7";
 
 // The names of a native's handle arguments, in order, each handle held
 // while the native runs. Invalid when one is not a live handle of its kind

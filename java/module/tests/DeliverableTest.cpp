@@ -188,6 +188,28 @@ const std::set<std::string> kEXPORTS = {
     "Java_talmor_vjjava_database_qb_VJQB_jniSetRubriqueString",
     "Java_talmor_vjjava_database_qb_VJQB_jniSetValeurNull",
     "Java_talmor_vjjava_database_qb_VJQB_tableVirtualMove",
+    // Connections and transactions.
+    "Java_talmor_vjjava_database_qb_VJQB_jniHDecritConnexion",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHOuvreNouvelleConnexion",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHOuvreConnexion",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHFermeConnexion",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHChangeConnexion__JLjava_lang_String_2J",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHChangeConnexion__JJJ",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHChangeConnexionTous",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHReconnecte",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionDebut",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionFin",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionAnnule",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionDebutSurConnexion",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionFinSurConnexion",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionAnnuleSurConnexion",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionListe",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionInterrompue",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionLibere",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHTransactionLibereEnreg",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHGereTransaction__JJZ",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHGereTransaction__JLjava_lang_String_2Z",
+    "Java_talmor_vjjava_database_qb_VJQB_jniHGereTransactionTous",
 };
 
 }  // namespace

@@ -107,7 +107,7 @@ public final class TestPont {
       }
       n++;
     }
-    verifie(n == 162, "the natives tried before the load: " + n);
+    verifie(n == 183, "the natives tried before the load: " + n);
   }
 
   private static void avantChargement() {

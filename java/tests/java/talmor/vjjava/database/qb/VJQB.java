@@ -196,4 +196,30 @@ public final class VJQB {
   public static native String jniGetPropFichierString(long contexte, long fichier, int propriete);
   public static native String jniGetLangue(long contexte, long fichier, long rubrique);
   public static native String jniGetLangueDecrit(long contexte, long fichier, long rubrique);
+
+  // Connections and transactions (connection handle -1: none).
+  public static native boolean jniHDecritConnexion(long contexte, String connexion, String utilisateur,
+      String motDePasse, String source, String base, String provider, int acces, String infoEtendue, int options);
+  public static native boolean jniHOuvreNouvelleConnexion(long contexte, long connexion, String utilisateur,
+      String motDePasse, String source, String base, String provider, int acces, String infoEtendue, int options);
+  public static native boolean jniHOuvreConnexion(long contexte, long connexion);
+  public static native boolean jniHFermeConnexion(long contexte, long connexion);
+  public static native boolean jniHChangeConnexion(long contexte, String fichier, long connexion);
+  public static native boolean jniHChangeConnexion(long contexte, long fichier, long connexion);
+  public static native boolean jniHChangeConnexionTous(long contexte, long connexion);
+  public static native boolean jniHReconnecte(long contexte);
+  public static native boolean jniHTransactionDebut(long contexte, String texte1, String texte2);
+  public static native boolean jniHTransactionFin(long contexte);
+  public static native boolean jniHTransactionAnnule(long contexte, String texte);
+  public static native boolean jniHTransactionDebutSurConnexion(long contexte, long connexion, String texte1,
+      String texte2);
+  public static native boolean jniHTransactionFinSurConnexion(long contexte, long connexion);
+  public static native boolean jniHTransactionAnnuleSurConnexion(long contexte, long connexion);
+  public static native String jniHTransactionListe(long contexte, long connexion);
+  public static native boolean jniHTransactionInterrompue(long contexte, String fichier);
+  public static native boolean jniHTransactionLibere(long contexte, long fichier);
+  public static native boolean jniHTransactionLibereEnreg(long contexte, long fichier, long enregistrement);
+  public static native boolean jniHGereTransaction(long contexte, long fichier, boolean gere);
+  public static native boolean jniHGereTransaction(long contexte, String fichier, boolean gere);
+  public static native boolean jniHGereTransactionTous(long contexte, boolean gere);
 }
