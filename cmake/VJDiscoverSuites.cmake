@@ -13,6 +13,9 @@
 #
 # Inputs: EXE, NAME, OUT, TIMEOUT, ISOLATED (optional).
 
+# Run with -P, which sets no policy: IN_LIST below needs this one.
+cmake_policy(SET CMP0057 NEW)
+
 execute_process(COMMAND "${EXE}" --gtest_list_tests
                 OUTPUT_VARIABLE _liste ERROR_VARIABLE _erreurs RESULT_VARIABLE _rc
                 TIMEOUT 120)

@@ -8,10 +8,6 @@
 
 namespace vj {
 
-namespace {
-
-// The exception's class name ("java.lang.IllegalStateException") and its
-// message (empty without one).
 void DecritException(JNIEnv* env, jthrowable jt, std::wstring& sClasse, std::wstring& sMessage) {
   const CXYString<wchar_t> sTexte = CJavaUtil::csExceptiontoString(env, jt, false);
   // Throwable.toString is "class" or "class: message".
@@ -20,8 +16,6 @@ void DecritException(JNIEnv* env, jthrowable jt, std::wstring& sClasse, std::wst
   sClasse = s.substr(0, n);
   sMessage = n == std::wstring::npos ? std::wstring() : s.substr(n + 2);
 }
-
-}  // namespace
 
 bool bApresAppelJava(JNIEnv* env) {
   if (env == nullptr || !env->ExceptionCheck()) return true;

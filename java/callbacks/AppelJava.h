@@ -7,7 +7,13 @@
 
 #include <jni.h>
 
+#include <string>
+
 namespace vj {
+
+// The exception's class name ("java.lang.IllegalStateException") and its
+// message (empty without one), from its toString.
+void DecritException(JNIEnv* env, jthrowable jt, std::wstring& sClasse, std::wstring& sMessage);
 
 // True when no exception was pending; otherwise clears it into the last
 // error and answers false.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "include/STKLFonction.h"
+#include "java/component/CComposanteJava.h"
 #include "util/module/BlocNomComposante.h"
 
 namespace vj {
@@ -24,11 +25,13 @@ constexpr std::uint32_t gnSigExecute0[] = {0, 122, 0};
 constexpr std::uint32_t gnSigExecute1[] = {0, 122, 122, 0};
 constexpr std::uint32_t gnSigExecuteFonction0[] = {31, 122, 122, 8, 0};
 
-// The stubs come with the language's Java functions: no body here yet.
-const STKLSyntaxe gstSyntaxeCharge[] = {{nullptr, 0, 0, gnSigCharge0, 0x81, 0, 0}};
-const STKLSyntaxe gstSyntaxeExecute[] = {{nullptr, 0, 0, gnSigExecute0, 0x01, 0, 0},
-                                         {nullptr, 0, 0, gnSigExecute1, 0x02, 0, 0}};
-const STKLSyntaxe gstSyntaxeExecuteFonction[] = {{nullptr, 0, 0, gnSigExecuteFonction0, 0x83, 0, 0}};
+void* pStub(int (*pfn)(STKLAppel*, IKLLibrary*, unsigned char**)) { return reinterpret_cast<void*>(pfn); }
+
+const STKLSyntaxe gstSyntaxeCharge[] = {{pStub(&KLL_JavaCharge_0), 0, 0, gnSigCharge0, 0x81, 0, 0}};
+const STKLSyntaxe gstSyntaxeExecute[] = {{pStub(&KLL_JavaExecute_0), 0, 0, gnSigExecute0, 0x01, 0, 0},
+                                         {pStub(&KLL_JavaExecute_1), 0, 0, gnSigExecute1, 0x02, 0, 0}};
+const STKLSyntaxe gstSyntaxeExecuteFonction[] = {
+    {pStub(&KLL_JavaExecuteFonction_0), 0, 0, gnSigExecuteFonction0, 0x83, 0, 0}};
 
 // Name numbers 1 to 3 in the first word (the names block holds the names).
 const char* pszNumero(std::uintptr_t n) { return reinterpret_cast<const char*>(n); }
