@@ -74,6 +74,7 @@ public final class TestPont {
     AVANT_CHARGEMENT.put("jniGetHEnDehors", true);
     AVANT_CHARGEMENT.put("jniHEtat", 64);
     AVANT_CHARGEMENT.put("jniHDateEnreg", "");
+    AVANT_CHARGEMENT.put("jniSQLEnDehors", true);
   }
 
   private static Object valeurNulle(Class<?> c) {
@@ -107,7 +108,7 @@ public final class TestPont {
       }
       n++;
     }
-    verifie(n == 183, "the natives tried before the load: " + n);
+    verifie(n == 221, "the natives tried before the load: " + n);
   }
 
   private static void avantChargement() {

@@ -222,4 +222,45 @@ public final class VJQB {
   public static native boolean jniHGereTransaction(long contexte, long fichier, boolean gere);
   public static native boolean jniHGereTransaction(long contexte, String fichier, boolean gere);
   public static native boolean jniHGereTransactionTous(long contexte, boolean gere);
+
+  // SQL functions and engine variables.
+  public static native String jniSQLBase(long contexte);
+  public static native int jniSQLConnexion(long contexte);
+  public static native int jniSQLEnCours(long contexte);
+  public static native boolean jniSQLEnDehors(long contexte);
+  public static native String jniSQLErreur(long contexte);
+  public static native String jniSQLMesErreur(long contexte);
+  public static native int jniSQLNbCol(long contexte);
+  public static native int jniSQLNbLig(long contexte);
+  public static native boolean jniSQLRecupEnCours(long contexte);
+  public static native int jniSQLRequete(long contexte);
+  public static native String[] jniSQLTitreCol(long contexte);
+  public static native int jniSQLConnecte(long contexte, String source, String utilisateur, String motDePasse,
+      String base, String typeBase, String provider, String inutilise);
+  public static native int jniSQLDeconnecte(long contexte);
+  public static native int jniSQLChangeConnexion(long contexte, int connexion);
+  public static native int jniSQLExec(long contexte, String requete, String sql);
+  public static native int jniSQLFerme(long contexte, String requete);
+  public static native int jniSQLAvance(long contexte, String requete);
+  public static native int jniSQLBloque(long contexte, String requete, String mode);
+  public static native int jniSQLModifie(long contexte, String requete, int colonne, String valeur);
+  public static native int jniSQLReqExiste(long contexte, String requete);
+  public static native boolean jniSQLTransaction(long contexte, int mode);
+  public static native boolean jniSQLTransactionSurConnexion(long contexte, int mode, String connexion);
+  public static native void jniSQLPremier(long contexte, String requete, int lignes);
+  public static native void jniSQLDernier(long contexte, String requete);
+  public static native void jniSQLSuivant(long contexte, String requete);
+  public static native void jniSQLPrecedent(long contexte, String requete);
+  public static native void jniSQLPositionne(long contexte, String requete, int ligne);
+  public static native void jniSQLInfoGene(long contexte, String requete);
+  public static native String jniSQLCol(long contexte, String requete, int colonne);
+  public static native String jniSQLLitCol(long contexte, String requete, int colonne);
+  public static native String jniSQLLitMemoTexte(long contexte, String requete, int colonne);
+  public static native byte[] jniSQLLitMemo(long contexte, String requete, int colonne);
+  public static native String jniSQLColonne(long contexte, String requete, boolean forme);
+  public static native String jniSQLColonneTable(long contexte, int connexion, String table, boolean forme);
+  public static native String jniSQLListeTables(long contexte, boolean b1, boolean b2);
+  public static native String jniSQLFormatColonne(long contexte);
+  public static native talmor.vjjava.core.VJObjet jniGetVariableQB(long contexte, int variable);
+  public static native boolean jniSetVariableQB(long contexte, int variable, talmor.vjjava.core.VJObjet valeur);
 }
