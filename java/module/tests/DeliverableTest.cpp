@@ -252,6 +252,26 @@ const std::set<std::string> kEXPORTS = {
     "Java_talmor_vjjava_database_qb_VJQB_jniSQLFormatColonne",
     "Java_talmor_vjjava_database_qb_VJQB_jniGetVariableQB",
     "Java_talmor_vjjava_database_qb_VJQB_jniSetVariableQB",
+    // Replication.
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniRPLContext",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniFreeRPLContext",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniGetLastError",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniGetLastErrorLevel",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniReplicInfo",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniReplicOuvre__JLjava_lang_String_2Ljava_lang_String_2",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniReplicOuvre__JLjava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniReplicInitialise",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniReplicSynchronise",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHCreeReplicaMaitre",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHCreeReplicaAbonne",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHCreeReplicaTransportable",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHGereReplication",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHRecreeReplicaAbonne",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHRplDeclaraLiaison",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHRplPasse",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHSynchroniseReplica",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHRplGestionFichier",
+    "Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHRplGestionRubrique",
 };
 
 }  // namespace

@@ -22,6 +22,7 @@ import talmor.vjjava.database.qb.VJQB;
 import talmor.vjjava.database.qb.VJQB_Exception;
 import talmor.vjjava.database.qb.VJQB_Jauge;
 import talmor.vjjava.database.qb.VJQB_Manager;
+import talmor.vjjava.database.qb.rpl.VJRPL;
 
 /**
  * Drives the bridge as a Java program does, on the build's libraries:
@@ -109,6 +110,23 @@ public final class TestPont {
       n++;
     }
     verifie(n == 221, "the natives tried before the load: " + n);
+    // The replication natives: no context exists before the load.
+    int nRpl = 0;
+    for (Method m : VJRPL.class.getDeclaredMethods()) {
+      if (!Modifier.isNative(m.getModifiers())) continue;
+      Class<?>[] types = m.getParameterTypes();
+      Object[] args = new Object[types.length];
+      for (int i = 0; i < types.length; i++) args[i] = valeurNulle(types[i]);
+      try {
+        Object r = m.invoke(null, args);
+        Object attendu = valeurNulle(m.getReturnType());
+        verifie(attendu == null ? r == null : attendu.equals(r), m.getName() + " before the load: " + r);
+      } catch (Exception e) {
+        verifie(false, m.getName() + " before the load: " + e.getCause());
+      }
+      nRpl++;
+    }
+    verifie(nRpl == 19, "the replication natives tried before the load: " + nRpl);
   }
 
   private static void avantChargement() {
