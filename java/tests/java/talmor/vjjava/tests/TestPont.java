@@ -633,6 +633,146 @@ public final class TestPont {
     System.exit(b ? 0 : 1);
   }
 
+
+  // ---- transactions of two processes on one counter
+
+  private static final int NB_INCREMENTS = 1000;
+  private static final int BLOCAGE_LECTURE_ECRITURE = 0x10;
+
+  // A context on the test's analysis and data folder, CLIENT opened.
+  private static long[] contexteCompteur(String dossier, String rep) {
+    long c = VJQB.jniQBContext();
+    boolean b = VJQB.jniHOuvreAnalyse(c, Path.of(dossier, "vjtest.vjd").toString(), "", null, null, null)
+        && VJQB.jniHChangeRepTous(c, rep);
+    VJQB.jniHModeTous(c, MODE_MULTI);
+    long f = VJQB.jniGetIdFichierQB(c, "Client");
+    b = b && VJQB.jniHOuvre(c, f, "", LECTURE_ECRITURE);
+    return b ? new long[] {c, f} : null;
+  }
+
+  // One increment of record 1's Points in a transaction on the local files:
+  // true when committed; false (undone) when the other process held it.
+  private static String derniereErreurCompteur = "";
+
+  private static boolean incremente(long c, long f, long points, boolean finir) {
+    if (!VJQB.jniHTransactionDebutSurConnexion(c, -1, null, null)) {
+      derniereErreurCompteur = "start " + erreur(c);
+      return false;
+    }
+    boolean b = VJQB.jniHLit(c, f, 1, BLOCAGE_LECTURE_ECRITURE);
+    if (b) {
+      VJQB.jniSetRubriqueInteger(c, points, VJQB.jniGetRubriqueInteger(c, points) + 1);
+      b = VJQB.jniHEcrit(c, f, 1, 0);
+    }
+    if (!finir) return b;
+    if (b && VJQB.jniHTransactionFinSurConnexion(c, -1)) return true;
+    // The other process holds the counter: the lock error tested, undone.
+    derniereErreurCompteur = erreur(c);
+    VJQB.jniHErreurBlocage(c);
+    if (!VJQB.jniHTransactionAnnuleSurConnexion(c, -1)) derniereErreurCompteur += " / cancel " + erreur(c);
+    return false;
+  }
+
+  // The child: "compteur DIR REP N" makes N increments and says so;
+  // "tue DIR REP N" makes N, says so, then one more left open, says
+  // "dans" and waits to be killed.
+  private static void compteur(String dossier, String rep, int n, boolean tue) throws Exception {
+    String pont = dossier + "/bin/vj210jav.dylib";
+    System.load(pont);
+    if (!VJQB.jniLoadQB(pont)) {
+      System.out.println("no load: " + VJQB.jniMessageErreur());
+      System.exit(1);
+    }
+    long[] cf = contexteCompteur(dossier, rep);
+    if (cf == null) {
+      System.out.println("no context");
+      System.exit(1);
+    }
+    long points = VJQB.jniGetIdRubriqueQB(cf[0], cf[1], "Points");
+    int faits = 0;
+    for (int essais = 0; faits < n && essais < 100 * n; essais++) {
+      if (incremente(cf[0], cf[1], points, true)) faits++;
+    }
+    System.out.println("fait " + faits);
+    if (faits != n) System.out.println("last error: " + derniereErreurCompteur);
+    if (tue) {
+      System.out.println(incremente(cf[0], cf[1], points, false) ? "dans" : "refus " + erreur(cf[0]));
+      System.out.flush();
+      Thread.sleep(60_000);
+    }
+    System.out.flush();
+    System.exit(faits == n ? 0 : 1);
+  }
+
+  private static Process enfant(String mode, String dossier, Path rep, int n) throws Exception {
+    String java = Path.of(System.getProperty("java.home"), "bin", "java").toString();
+    ProcessBuilder pb = new ProcessBuilder(java, "-Xcheck:jni", "-Xshare:auto", "-XX:TieredStopAtLevel=1", "-cp",
+        System.getProperty("java.class.path"), TestPont.class.getName(), mode, dossier, rep.toString(),
+        Integer.toString(n));
+    pb.redirectError(ProcessBuilder.Redirect.INHERIT);
+    return pb.start();
+  }
+
+  private static String sortie(Process p) throws Exception {
+    return new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+  }
+
+  private static void transactions(String dossier) throws Exception {
+    Path rep = Files.createTempDirectory("vjjava-trs");
+    try {
+      long c = VJQB.jniQBContext();
+      verifie(VJQB.jniHOuvreAnalyse(c, Path.of(dossier, "vjtest.vjd").toString(), "", null, null, null)
+          && VJQB.jniHChangeRepTous(c, rep.toString()), "the counter's analysis: " + erreur(c));
+      VJQB.jniHModeTous(c, MODE_MULTI);
+      long f = VJQB.jniGetIdFichierQB(c, "Client");
+      verifie(VJQB.jniHCreation(c, f, "", null, null, 0), "the counter's file: " + erreur(c));
+      long points = VJQB.jniGetIdRubriqueQB(c, f, "Points");
+      long id = VJQB.jniGetIdRubriqueQB(c, f, "IDClient");
+      VJQB.jniHRazTous(c, f);
+      VJQB.jniSetRubriqueInteger(c, id, 1);
+      VJQB.jniSetRubriqueInteger(c, points, 0);
+      verifie(VJQB.jniHAjoute(c, f, DEFAUT), "the counter: " + erreur(c));
+      verifie(VJQB.jniHFermeTous(c), "the counter's file closed");
+
+      // Two processes, 1,000 committed increments each.
+      Process a = enfant("compteur", dossier, rep, NB_INCREMENTS);
+      Process b = enfant("compteur", dossier, rep, NB_INCREMENTS);
+      String sa = sortie(a);
+      String sb = sortie(b);
+      verifie(a.waitFor() == 0 && b.waitFor() == 0, "the two counting processes: " + sa + " / " + sb);
+      verifie(!sa.contains("WARNING") && !sb.contains("WARNING"), "their JNI: " + sa + sb);
+      verifie(VJQB.jniHOuvre(c, f, "", LECTURE_ECRITURE) && VJQB.jniHLit(c, f, 1, DEFAUT), "the counter read: " + erreur(c));
+      verifie(VJQB.jniGetRubriqueInteger(c, points) == 2 * NB_INCREMENTS,
+          "every committed increment counted: " + VJQB.jniGetRubriqueInteger(c, points));
+      verifie(VJQB.jniHFermeTous(c), "closed before the kill");
+
+      // One killed (SIGKILL) inside a transaction after 10 commits.
+      Process t = enfant("tue", dossier, rep, 10);
+      BufferedReader lu = new BufferedReader(new InputStreamReader(t.getInputStream(), StandardCharsets.UTF_8));
+      String l1 = lu.readLine();
+      String l2 = lu.readLine();
+      verifie("fait 10".equals(l1) && "dans".equals(l2), "the killed process inside its transaction: " + l1 + " " + l2);
+      t.destroyForcibly();
+      t.waitFor();
+      verifie(VJQB.jniHOuvre(c, f, "", LECTURE_ECRITURE), "the files open after the kill: " + erreur(c));
+      verifie(VJQB.jniHTransactionInterrompue(c, null), "the interrupted transaction reported: " + erreur(c));
+      verifie(VJQB.jniHTransactionAnnule(c, null), "the interrupted transaction undone: " + erreur(c));
+      verifie(!VJQB.jniHTransactionInterrompue(c, null), "no interrupted transaction left");
+      verifie(VJQB.jniHLit(c, f, 1, DEFAUT) && VJQB.jniGetRubriqueInteger(c, points) == 2 * NB_INCREMENTS + 10,
+          "every committed transaction whole: " + VJQB.jniGetRubriqueInteger(c, points));
+      // Connections: none named.
+      verifie(!VJQB.jniHOuvreConnexion(c, -1), "a connection of none");
+      verifie(VJQB.jniMessageErreur().contains("-1"), "its bad-handle error: " + VJQB.jniMessageErreur());
+      VJQB.jniLibererIdRubrique(c, new long[] {points, id});
+      VJQB.jniLibererIdFichier(c, f);
+      verifie(VJQB.jniHFermeTous(c), "the counter closed");
+      VJQB.jniFreeQBContext(c);
+    } finally {
+      for (File x : rep.toFile().listFiles()) x.delete();
+      Files.delete(rep);
+    }
+  }
+
   private static void normal(String dossier) throws Exception {
     String pont = dossier + "/bin/vj210jav.dylib";
     System.load(pont);
@@ -643,6 +783,7 @@ public final class TestPont {
     VJQB.jniSetAlphabet(0);
     contextesSurFichiers(dossier);
     donneesReelles(dossier);
+    transactions(dossier);
 
     // After the end, the next load starts the run-time again. The file and
     // item handles went with it (their frees do nothing); a connection
@@ -673,6 +814,10 @@ public final class TestPont {
   public static void main(String[] args) throws Exception {
     if (args.length == 3 && args[0].equals("verrou")) {
       verrou(args[1], args[2]);
+      return;
+    }
+    if (args.length == 4 && (args[0].equals("compteur") || args[0].equals("tue"))) {
+      compteur(args[1], args[2], Integer.parseInt(args[3]), args[0].equals("tue"));
       return;
     }
     if (args.length != 2) throw new IllegalArgumentException("usage: TestPont normal|refus DIR");
