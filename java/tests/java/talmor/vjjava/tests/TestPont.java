@@ -773,6 +773,82 @@ public final class TestPont {
     }
   }
 
+
+  // ---- the SQL functions: over SQLite's ODBC driver, and on the engine's kind
+
+  private static final String PILOTE_SQLITE = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+
+  private static void sql(String dossier) throws Exception {
+    Path rep = Files.createTempDirectory("vjjava-sql");
+    try {
+      long c = VJQB.jniQBContext();
+      if (new File(PILOTE_SQLITE).exists()) {
+        String chaine = "DRIVER=" + PILOTE_SQLITE + ";Database=" + rep.resolve("base.sqlite");
+        // The seventh text is not used.
+        int nId = VJQB.jniSQLConnecte(c, chaine, null, null, null, "ODBC", null, "inutile");
+        verifie(nId != 0 && VJQB.jniSQLConnexion(c) == nId, "the ODBC connection: " + nId + " " + VJQB.jniSQLMesErreur(c));
+        verifie("ODBC".equals(VJQB.jniSQLBase(c)), "its kind: " + VJQB.jniSQLBase(c));
+        verifie(VJQB.jniSQLExec(c, "R", "CREATE TABLE CLIENT (ID INTEGER, NOM TEXT, PHOTO BLOB)") == 1,
+            "a table made: " + VJQB.jniSQLMesErreur(c));
+        verifie(VJQB.jniSQLExec(c, "R", "INSERT INTO CLIENT VALUES (1, 'Aude', x'0102'), (2, '\u00c9loi', NULL), (3, NULL, NULL)") == 1,
+            "rows added: " + VJQB.jniSQLMesErreur(c));
+        verifie(VJQB.jniSQLExec(c, "REQ", "SELECT ID, NOM, PHOTO FROM CLIENT ORDER BY ID") == 1,
+            "the SELECT: " + VJQB.jniSQLMesErreur(c));
+        verifie(VJQB.jniSQLNbCol(c) == 3 && Arrays.equals(VJQB.jniSQLTitreCol(c), new String[] {"ID", "NOM", "PHOTO"}),
+            "its columns: " + Arrays.toString(VJQB.jniSQLTitreCol(c)));
+        VJQB.jniSQLPremier(c, "REQ", -1);
+        verifie(!VJQB.jniSQLEnDehors(c) && VJQB.jniSQLNbLig(c) == 3, "its rows: " + VJQB.jniSQLNbLig(c));
+        String[][] attendu = {{"1", "Aude"}, {"2", "\u00c9loi"}, {"3", ""}};
+        for (int i = 0; i < attendu.length; i++) {
+          if (i > 0) VJQB.jniSQLSuivant(c, "REQ");
+          verifie(VJQB.jniSQLCol(c, "REQ", 1).equals(attendu[i][0]) && VJQB.jniSQLCol(c, "REQ", 2).equals(attendu[i][1]),
+              "row " + (i + 1) + ": " + VJQB.jniSQLCol(c, "REQ", 1) + " " + VJQB.jniSQLCol(c, "REQ", 2));
+        }
+        // A missing memo: an empty array, not null.
+        byte[] memo = VJQB.jniSQLLitMemo(c, "REQ", 3);
+        verifie(memo != null && memo.length == 0, "a missing memo: " + Arrays.toString(memo));
+        VJQB.jniSQLPremier(c, "REQ", -1);
+        verifie(Arrays.equals(VJQB.jniSQLLitMemo(c, "REQ", 3), new byte[] {1, 2}), "a memo's bytes: "
+            + Arrays.toString(VJQB.jniSQLLitMemo(c, "REQ", 3)));
+        VJQB.jniSQLDernier(c, "REQ");
+        VJQB.jniSQLSuivant(c, "REQ");
+        verifie(VJQB.jniSQLEnDehors(c), "out of the result after the last row");
+        verifie(VJQB.jniSQLFerme(c, "REQ") == 1 && VJQB.jniSQLReqExiste(c, "REQ") == 0, "the query closed");
+        verifie(VJQB.jniSQLListeTables(c, true, false).equals("CLIENT"), "the tables: " + VJQB.jniSQLListeTables(c, true, false));
+        // The engine writes no status for a disconnection.
+        verifie(VJQB.jniSQLDeconnecte(c) == 0, "disconnected");
+        verifie(VJQB.jniSQLExec(c, "R", "SELECT 1") == 0, "no query without the connection");
+      } else {
+        System.out.println("the SQLite ODBC driver " + PILOTE_SQLITE + " is absent: its checks skipped");
+      }
+      // On the engine's kind, over the analysis: the connection and its
+      // SELECT answer what the engine's SQL road answers today (the query
+      // manager of the SQL library is not part of this run-time yet).
+      int nMoteur = VJQB.jniSQLConnecte(c, Path.of(dossier, "vjtest.vjd").toString(), null, null, null, "VornixQB7", null, null);
+      int nStatut = VJQB.jniSQLExec(c, "QB", "SELECT IDClient FROM Client");
+      if (nMoteur != 0 && nStatut == 1) {
+        VJQB.jniSQLPremier(c, "QB", -1);
+        verifie(VJQB.jniSQLNbLig(c) >= 0, "the engine's rows");
+      } else {
+        verifie(nStatut == 0 && !VJQB.jniSQLMesErreur(c).isEmpty(), "the engine's SELECT refused with a text");
+        VJQB.jniSQLPremier(c, "QB", -1);
+        verifie(VJQB.jniSQLCol(c, "QB", 1).isEmpty(), "no column of a refused query");
+      }
+      // Variables: 52 is read, not written.
+      Object v52 = VJQB.jniGetVariableQB(c, 52);
+      verifie(v52 != null && ((talmor.vjjava.core.VJObjet) v52).getTypeVar() == 8, "variable 52 read: " + v52);
+      verifie(!VJQB.jniSetVariableQB(c, 52, new talmor.vjjava.core.types.VJEntier(5)), "variable 52 not written");
+      verifie(VJQB.jniSetVariableQB(c, 22, new talmor.vjjava.core.types.VJEntier(7))
+          && ((talmor.vjjava.core.VJObjet) VJQB.jniGetVariableQB(c, 22)).getInt() == 7, "variable 22 round-trips");
+      verifie(VJQB.jniSetVariableQB(c, 5, new talmor.vjjava.core.types.VJChaine("texte"))
+          && "texte".equals(((talmor.vjjava.core.VJObjet) VJQB.jniGetVariableQB(c, 5)).getString()), "variable 5 round-trips");
+      VJQB.jniFreeQBContext(c);
+    } finally {
+      for (File x : rep.toFile().listFiles()) x.delete();
+      Files.delete(rep);
+    }
+  }
+
   private static void normal(String dossier) throws Exception {
     String pont = dossier + "/bin/vj210jav.dylib";
     System.load(pont);
@@ -784,6 +860,7 @@ public final class TestPont {
     contextesSurFichiers(dossier);
     donneesReelles(dossier);
     transactions(dossier);
+    sql(dossier);
 
     // After the end, the next load starts the run-time again. The file and
     // item handles went with it (their frees do nothing); a connection
