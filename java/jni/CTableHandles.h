@@ -1,5 +1,5 @@
 // CTableHandles: the one table through which every object handed to Java as
-// a long goes (engine contexts, and later files, items, connections and
+// a long goes (engine contexts, files, items, connections and
 // replication contexts). Java holds a handle, never an address: a native
 // finds the object of a handle with one hash lookup, and an unknown, freed
 // or wrong-kind value gives null instead of a stale object.
