@@ -4,6 +4,7 @@
 // machine itself (the test jar on its class path), so each case runs in a
 // process of its own.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <jni.h>
 
 #include <cstring>
@@ -179,6 +180,28 @@ TEST_F(ComposanteJava, JavaChargeCreatesTheMachineWithItsOptionsClassPathFirst) 
 
   EXPECT_FALSE(bCharge({}));
   EXPECT_EQ(nErreur(), 110008u);
+}
+
+// A creation the virtual machine's library refuses records nothing: the
+// execution functions find no machine, and a later JavaCharge tries again
+// (the library of a JAVA_HOME whose creation always fails).
+TEST_F(ComposanteJava, AFailedCreationRecordsNothing) {
+  setenv("JAVA_HOME", VJ_JAVA_HOME_REFUS, 1);
+  EXPECT_FALSE(bCharge({clTexteJ(L"-Xmx64m")}));
+  EXPECT_EQ(nErreur(), 110002u);
+  EXPECT_EQ(vj::CComposanteJava::s_pclJvm(), nullptr);
+  Appelle(1, 0, {clTexteJ(kCLASSE)}, 1);
+  EXPECT_EQ(nErreur(), 110005u);
+  EXPECT_EQ(clFonction(L"somme", 5).nGetType(), 0);
+  EXPECT_EQ(nErreur(), 110005u);
+  EXPECT_FALSE(bCharge({}));
+  EXPECT_EQ(nErreur(), 110002u);
+  void* h = dlopen(VJ_JAVA_HOME_REFUS "/lib/server/libjvm.so", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  auto pfn = reinterpret_cast<int (*)()>(dlsym(h, "nCreationsJvmRefus"));
+  ASSERT_NE(pfn, nullptr);
+  EXPECT_EQ(pfn(), 2);
+  dlclose(h);
 }
 
 TEST_F(ComposanteJava, JavaExecuteRunsMainAndReportsAMissingClass) {
