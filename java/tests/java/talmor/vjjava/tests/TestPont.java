@@ -834,6 +834,11 @@ public final class TestPont {
         VJQB.jniSQLPremier(c, "QB", -1);
         verifie(VJQB.jniSQLCol(c, "QB", 1).isEmpty(), "no column of a refused query");
       }
+      // Replication: component 18 is not part of this run-time.
+      verifie(VJRPL.jniRPLContext(c) == 0, "a replication context without its component");
+      VJRPL.jniFreeRPLContext(0);
+      verifie(!VJRPL.jniHCreeReplicaMaitre(0x5EED_0000_4321L, "x")
+          && VJQB.jniMessageErreur().contains(Long.toString(0x5EED_0000_4321L)), "a made-up replication context");
       // Variables: 52 is read, not written.
       Object v52 = VJQB.jniGetVariableQB(c, 52);
       verifie(v52 != null && ((talmor.vjjava.core.VJObjet) v52).getTypeVar() == 8, "variable 52 read: " + v52);
