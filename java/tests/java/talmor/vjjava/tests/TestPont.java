@@ -854,6 +854,37 @@ public final class TestPont {
     }
   }
 
+
+  // ---- replication through a component registered with the machine
+
+  private static void replication(String dossier) throws Exception {
+    System.load(dossier + "/bin/vjtestrpl.dylib");
+    verifie(ReplicationEnregistree.installe(dossier + "/bin/vj210vm.dylib"), "the replication component registered");
+    long c = VJQB.jniQBContext();
+    long r = VJRPL.jniRPLContext(c);
+    verifie(r != 0 && r != -1, "a replication context: " + r);
+    verifie(VJRPL.jniReplicOuvre(r, null, ""), "opened");
+    String info = VJRPL.jniReplicInfo(r, "i", 3);
+    verifie("42".equals(info), "the information: " + info);
+    talmor.vjjava.core.VJObjet[] valeurs = {new talmor.vjjava.core.types.VJEntier(5),
+        new talmor.vjjava.core.types.VJChaine("t")};
+    verifie(VJRPL.jniReplicInitialise(r, "I", valeurs), "initialised");
+    verifie(VJRPL.jniGetLastErrorLevel(r) == 1 && VJRPL.jniGetLastError(r) == null, "no error");
+    VJRPL.variables = "";
+    verifie(!VJRPL.jniHCreeReplicaTransportable(r, "a", "b", "c", "d"), "the transportable replica refused");
+    verifie("v18|19|21|20|5|25|null|".equals(VJRPL.variables), "the replication values after it: " + VJRPL.variables);
+    verifie(VJRPL.jniHCreeReplicaAbonne(r, "a", "b", "c", -2, "e") == 3, "a subscriber replica");
+    VJRPL.jniHRplPasse(r, "pw");
+    VJRPL.jniFreeRPLContext(r);
+    verifie(!VJRPL.jniHCreeReplicaMaitre(r, "x") && VJQB.jniMessageErreur().contains(Long.toString(r)),
+        "a freed replication context");
+    VJRPL.jniFreeRPLContext(r);
+    String journal = ReplicationEnregistree.journal();
+    verifie(journal.equals("Init context\nOuvre null ''\nInfo i 3\nInitialise I 2 8 16\nCreeTransportable\n"
+        + "CreeAbonne -2\nPasse pw\nRelease\n"), "the component's calls: " + journal);
+    VJQB.jniFreeQBContext(c);
+  }
+
   private static void normal(String dossier) throws Exception {
     String pont = dossier + "/bin/vj210jav.dylib";
     System.load(pont);
@@ -866,6 +897,7 @@ public final class TestPont {
     donneesReelles(dossier);
     transactions(dossier);
     sql(dossier);
+    replication(dossier);
 
     // After the end, the next load starts the run-time again. The file and
     // item handles went with it (their frees do nothing); a connection
