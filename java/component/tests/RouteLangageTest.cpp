@@ -19,8 +19,8 @@ namespace {
 // host ends without unloading what it loaded, so no leak report.
 class CEnvironnementHote {
  public:
-  CEnvironnementHote() {
-    Garde("JAVA_HOME", VJ_JAVA_HOME, m_sJavaHome, m_bJavaHome);
+  explicit CEnvironnementHote(const char* pszJavaHome = VJ_JAVA_HOME) {
+    Garde("JAVA_HOME", pszJavaHome, m_sJavaHome, m_bJavaHome);
     Garde("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", m_sAsan, m_bAsan);
   }
   ~CEnvironnementHote() {
@@ -61,6 +61,20 @@ TEST(RouteLangage, AnAssembledApplicationCallsTheJavaFunctions) {
   EXPECT_EQ(st.sErreur.find("Sanitizer"), std::string::npos) << st.sErreur;
   // The virtual machine ran under -Xcheck:jni.
   EXPECT_EQ(st.sErreur.find("in native method"), std::string::npos) << st.sErreur;
+}
+
+// Without a JDK under JAVA_HOME, and none the loader finds (the host links
+// none): 110009 naming the build's bit width, and nothing called in Java.
+TEST(RouteLangage, WithoutAVirtualMachineLibraryJavaChargeFailsWith110009) {
+  vj::test::CDossierTemporaire clDossier;
+  vj::test::STSortieHote st;
+  {
+    const CEnvironnementHote clEnvironnement(clDossier.sChemin().c_str());
+    st = vj::test::stLanceHote(VJRUN_PATH, {"--dll", VJ_BIBLIOTHEQUES_JAVA, VJ_APPLICATION_JAVA}, clDossier.sChemin());
+  }
+  EXPECT_EQ(st.sSortie, "exit code 0\n") << st.sErreur;
+  EXPECT_NE(st.sErreur.find("110009"), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("(64-bit)"), std::string::npos) << st.sErreur;
 }
 
 #endif
