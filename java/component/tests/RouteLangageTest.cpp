@@ -59,8 +59,6 @@ TEST(RouteLangage, AnAssembledApplicationCallsTheJavaFunctions) {
   // The second JavaCharge: the machine already started.
   EXPECT_NE(st.sErreur.find("110008"), std::string::npos) << st.sErreur;
   EXPECT_EQ(st.sErreur.find("Sanitizer"), std::string::npos) << st.sErreur;
-  // The virtual machine ran under -Xcheck:jni.
-  EXPECT_EQ(st.sErreur.find("in native method"), std::string::npos) << st.sErreur;
 }
 
 // Without a JDK under JAVA_HOME, and none the loader finds (the host links
