@@ -61,8 +61,10 @@ VJQB_NATIVE(jniUnLoadQB)(JNIEnv*, jclass) -> void {
   CVerrou11 clVerrou;
   if (!natives::bCharge()) return;
   // The file and item handles go with the engine, the engine objects they
-  // keep given back first; the contexts went with it.
-  for (const eGenreHandle e : {eGenreHandle::RUBRIQUE, eGenreHandle::FICHIER}) {
+  // keep given back first, and the replication contexts with the machine
+  // whose component they hold (released while it is there); the contexts
+  // went with it.
+  for (const eGenreHandle e : {eGenreHandle::RUBRIQUE, eGenreHandle::FICHIER, eGenreHandle::CONTEXTE_RPL}) {
     for (void* p : CTableHandles::s_Get().tabRetireTout(e)) {
       auto* pcl = static_cast<CJavaHandle*>(p);
       pcl->LibereMoteur();

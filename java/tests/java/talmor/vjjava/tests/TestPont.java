@@ -882,8 +882,13 @@ public final class TestPont {
     String journal = ReplicationEnregistree.journal();
     verifie(journal.equals("Init context\nOuvre null ''\nInfo i 3\nInitialise I 2 8 16\nCreeTransportable\n"
         + "CreeAbonne -2\nPasse pw\nRelease\n"), "the component's calls: " + journal);
+    // One left for the end of the run-time, which releases it.
+    rplRestant = VJRPL.jniRPLContext(c);
+    verifie(rplRestant != 0, "a replication context left for the end");
     VJQB.jniFreeQBContext(c);
   }
+
+  private static long rplRestant = 0;
 
   private static void normal(String dossier) throws Exception {
     String pont = dossier + "/bin/vj210jav.dylib";
@@ -909,6 +914,11 @@ public final class TestPont {
     VJQB.jniLibererIdConnexion(0, restants[2]);
     VJQB.jniLibererIdConnexion(0, restants[2]);
     verifie(VJQB.jniMessageErreur().contains(Long.toString(restants[2])), "a connection handle freed after the end");
+    // The replication context went with the run-time, its component's object released then.
+    verifie(ReplicationEnregistree.journal().endsWith("Init context\nRelease\n"),
+        "the replication context released at the end: " + ReplicationEnregistree.journal());
+    VJRPL.jniFreeRPLContext(rplRestant);
+    verifie(VJQB.jniMessageErreur().contains(Long.toString(rplRestant)), "a replication context freed after the end");
     verifie(VJQB.jniLoadQB(pont), "a load after the end: " + VJQB.jniMessageErreur());
     long c = VJQB.jniQBContext();
     verifie(c != 0, "a context after the new start");
