@@ -35,6 +35,9 @@ class ICopyContextInfo;
 class IFoncSupported;
 class CNAQBConnection;
 class CReconnectInfo;
+class CMemo;
+class IMemoContenu;
+class ISQLFilter;
 class CRecordedPosition;
 
 class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectable {
@@ -184,6 +187,140 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
 
  private:
   u32 m_nIdACopier = 0;
+
+ public:
+  // ---- Filters, counts and statistics, computed by the server
+  // (CDataAccessQBClientFiltres.cpp; fields in db/clientserver/README.md).
+  // A filter's reply names the key the server browses for it (part 0 after
+  // its lead byte: a nullable string); that key becomes the filter item and
+  // the filter browse item, its filter bit set, the filter property kept;
+  // its page takes mark 0x8 from the former filter key's page, and every
+  // page of the access is marked changed (0x10) and bound to the filter
+  // (0x80). A refused request changes nothing.
+  static constexpr u32 kREQUETE_FILTRE_BRUT = 1045;
+  static constexpr u32 kREQUETE_FILTRE = 1046;
+  static constexpr u32 kREQUETE_FILTRE_BORNES = 1047;
+  static constexpr u32 kREQUETE_FILTRE_AU = 1195;
+  static constexpr u32 kREQUETE_FILTRE_BORNES_AU = 1196;
+  static constexpr u32 kREQUETE_ACTIVATION_FILTRE = 1106;
+  static constexpr u32 kREQUETE_NB_ENR = 1038;
+  static constexpr u32 kREQUETE_STAT_CALCULE = 1091;
+  static constexpr u32 kREQUETE_STAT_TEMPS = 1092;
+  static constexpr u32 kREQUETE_STAT_NB_DOUBLON = 1093;
+  static constexpr u32 kREQUETE_STAT_NB_ENR = 1094;
+  static constexpr u32 kREQUETE_STAT_INTERVALLE = 1095;
+  static constexpr u32 kREQUETE_STAT_CALCULE_EX = 1206;
+  // The server is told of activations (0); computes statistics with a
+  // second mode (98).
+  static constexpr int kFONC_ACTIVATION_FILTRE = 0;
+  static constexpr int kFONC_STAT_CALCULE_EX = 98;
+  // The condition asked in its Unicode form.
+  static constexpr int kFILTRE_UNICODE = 0x40;
+  // The lead byte of a bounds part.
+  static constexpr u8 kBORNES = 15;
+  // Whether the condition goes in its Unicode form (request 1195 or 1196):
+  // option 0x40 kept (always with server function 106, else unless the
+  // context's machine is not in its compatible mode) and server function 34.
+  bool bFiltreUnicode(int nOptions) const;
+  std::wstring xpzHFiltre(const wchar_t* pszCondition, int nOptions) override;
+  // A key with bounds as dynamic values (null: open), sent typed.
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin, bool bMinInclus, const CAny* pclMax,
+                          bool bMaxInclus, const wchar_t* pszCondition, int nOptions, bool bFlag);
+  // A key with raw bounds (a size of -1 measured from the item).
+  std::wstring xpzHFiltre(const wchar_t* pszCle, const void* pMin, int nMin, bool bMinInclus, const void* pMax,
+                          int nMax, bool bMaxInclus, const wchar_t* pszCondition, bool bFlag);
+  std::wstring xpzQueryMode_HFiltre(const wchar_t* pszCondition) { return xpzHFiltre(pszCondition, kFILTRE_UNICODE); }
+  // Activation and deactivation: the filter item set aside and back, the
+  // pages' marks; a server with function 0 is told (request 1106, the
+  // current server positions of the pages sent and read back).
+  void xHActiveFiltre(const wchar_t* pszCle);
+  void xHDesactiveFiltre(const wchar_t* pszCle);
+  void xQueryMode_HActiveFiltre(const wchar_t* pszCle) { xHActiveFiltre(pszCle); }
+  void xQueryMode_HDesactiveFiltre(const wchar_t* pszCle) { xHDesactiveFiltre(pszCle); }
+  // Deactivated locally, no request: when the filter is active and the
+  // given filter item (a position's) is another.
+  void HDesactiveFiltreLocal(const CItemData* pclItemPosition);
+  CItemData* pclGetSetAsideFilterItem() const { return m_pclItemFiltreMisDeCote; }
+  bool bFiltreActif() const;
+  // The SQL filter's code for this access applied as a condition.
+  void vxSetFilter(ISQLFilter* pi, bool bGardePosition = false, bool bCompteEnregistrements = false) override;
+  void vxResetFilter(bool bFlag) override;
+  bool bNbEnrNeedParse(const wchar_t* pszCle) const override;
+  // Counts: -1 when the server gives none.
+  i64 xllHNbEnr(u64 nOptions, int eEtat) override;
+  i64 xllHStatNbEnr(const wchar_t* pszCle);
+  i64 xllHStatNbDoublon(const wchar_t* pszCle);
+  i64 vxlGetStatTime(const wchar_t* pszCle);
+  i64 xllHStatNbEnrIntervalle(const wchar_t* pszCle, const void* pMin, int nMin, const void* pMax, int nMax);
+  i64 xllHStatNbEnrIntervalle(const wchar_t* pszCle, const CAny* pclMin, const CAny* pclMax);
+  // 1206 when b is not 0 and the server has function 98, else 1091.
+  void xHStatCalcule(const wchar_t* pszCle, int a, int b);
+  // The local engine's statistics are not the server's.
+  bool xbGetStatistic(const wchar_t*, i64*, i64*, i64*, const void*, int, const void*, int) { return false; }
+  bool xbGetStatisticAndSetLastUsedItemData(const wchar_t*) { return false; }
+  i64 xllStatNbRecord(const wchar_t*) override { return -1; }
+  i64 xllStatNbDDuplicates(const wchar_t*) override { return -1; }
+  i64 xllStatNbRecordRange(const wchar_t*, const CAny*, const CAny*, bool, bool, bool, bool) override { return -1; }
+  i64 vxllStatNbRecordRange(CItemData*, const CAny*, const CAny*, bool, bool, bool, bool) override { return -1; }
+  // A filter reply's key (part 0 after its lead byte: a nullable string;
+  // absent: empty); false, *ps untouched, for a reply that does not hold it.
+  static bool s_bLitCleFiltre(const IFoncSupported* piPeer, const u8* p, u64 n, std::wstring* ps);
+  // A count reply's i64 (part 0 after its lead byte); false when short.
+  static bool s_bLitCompte(const u8* p, u64 n, i64* pll);
+
+ private:
+  CQBClient* __xpclClientFiltre(unsigned int nPoint) const;
+  std::wstring __xAppliqueFiltre(u32 nStatus, const CVJBuffer& clReponse, CXError& clErreur, CItemData* pclCle,
+                                 const std::vector<u8>* pMin, bool bMinInclus, const std::vector<u8>* pMax,
+                                 bool bMaxInclus, const wchar_t* pszCondition, bool bUnicode);
+  void __xActivationFilter(bool bActive);
+  void _SetFilterActivationForHrespectFiltreOnAllPage(bool b);
+  void _SetFilterChangedOnAllPage();
+  i64 __xllStat(u32 nRequete, const wchar_t* pszCle, bool bTemps);
+  CItemData* m_pclItemFiltreMisDeCote = nullptr;  // one of the access's item values
+
+ public:
+  // ---- Memos fetched when first used (CDataAccessQBClientMemos.cpp;
+  // fields in db/clientserver/README.md). Request 1105 (server function
+  // 42), else the older 1005, reads a memo or its header into the record's
+  // memo object; the reply's part 0 holds the memo after its lead byte, its
+  // further parts the content's blocks (u32 total, u32 offset, the bytes)
+  // for the memo's content interface. Status 1: no memo (the record's memo
+  // object goes). What is fetched is copied into the record cache's copy
+  // of the record (a memo's content up to kMEMO_COPIE_MAX bytes).
+  static constexpr u32 kREQUETE_MEMO_ANCIEN = 1005;
+  static constexpr u32 kREQUETE_MEMO = 1105;
+  static constexpr int kFONC_MEMO = 42;
+  static constexpr u32 kMEMO_COPIE_MAX = 0xFFFFF;
+  static constexpr unsigned int kERREUR_MEMO_SANS_NOM = 71405;
+  void vxReadItemMemoHeader(CRecord* pcl, const CItem* pclItem, u32 nMemo, bool bForce, bool bVignette) override;
+  void vxReadItemMemo(CRecord* pcl, const CItem* pclItem, u32 nMemo, bool bForce) override;
+  // The current record's memo written to a local file: without a name,
+  // the last component of the memo's own file name, in the current
+  // directory (71405 when it has none); a block past the memo's announced
+  // size is refused (72326). The file takes the memo's file time.
+  void xHExtraitMemoFromServer(CItemData* pclMemo, const wchar_t* pszFichier);
+  // The name a memo's file name gives for an extraction: its last
+  // component; empty for none, ".", "..".
+  static std::wstring s_sNomExtraction(const wchar_t* pszNom);
+  // A memo reply's blocks (parts 1 on: u32 total, u32 offset, the bytes),
+  // in order; false for a part shorter than its two numbers.
+  struct STBlocMemo {
+    u32 nTotal = 0;
+    u32 nOffset = 0;
+    std::vector<u8> tab;
+  };
+  static bool s_bLitBlocsMemo(const std::vector<CVJBuffer>& tabParties, std::vector<STBlocMemo>* ptab);
+  // Reads a memo reply's part 0 (after its lead byte) into the memo (the
+  // new form, or the old one with bAncien and bEntete); false when damaged.
+  static bool s_bLitMemo(const IFoncSupported* piPeer, const CVJBuffer& clPartie, CMemo* pclMemo, bool bAncien,
+                         bool bEntete);
+
+ private:
+  CMemo* __xpclReadItemMemo(CRecord* pclRecord, CItemData* pclMemo, bool bEntete, bool a, bool bVignette);
+  CMemo* __xpclOldReadItemMemo(CRecord* pclRecord, CItemData* pclMemo, bool bEntete);
+  u32 __xnDemandeMemo(CItemData* pclMemo, i64 llNumero, bool bEntete, bool a, IMemoContenu* piContenu,
+                      CVJBuffer* pclReponse, std::vector<CVJBuffer>* ptabParties);
 
  public:
   // ---- Resynchronisation after a server's description of its table

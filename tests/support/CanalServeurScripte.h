@@ -108,6 +108,7 @@ class CCanalServeurScripte final : public CQBClient {
   // The calls given to the engine's pool answer through this object.
   ~CCanalServeurScripte() override { AttendAppelsPool(); }
   void Annonce(int nFonction) { m_setFonctions.insert(nFonction); }
+  void Retire(int nFonction) { m_setFonctions.erase(nFonction); }
   // What the engine tells the client beside its requests: recorded.
   const wchar_t* vpszGetAdressePair() const override { return m_sPair.c_str(); }
   void vxChangeNation(int nNation) override { m_tabNations.push_back(nNation); }

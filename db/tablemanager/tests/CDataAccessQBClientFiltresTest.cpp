@@ -1,0 +1,364 @@
+// A server table's filters, counts and statistics over a scripted server:
+// the request each sends (its number, fields and parts read back), what
+// the server's key does to the filter items and the pages' marks, and
+// what an activation tells the server.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/access/CFilterProperty.h"
+#include "db/items/CRecordedPosition.h"
+#include "db/tablemanager/tests/AccesTableServeur.h"
+#include "tests/support/CVMSansEffet.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+
+using test::kDEBUT;
+using test::kLIT;
+
+constexpr i32 kCLE_FILTRE = CCachePage::kPARCOURS_FILTRE_ACTIF;
+constexpr i32 kCHANGE = CCachePage::kPARCOURS_FILTRE_CHANGE;
+constexpr i32 kRESPECTE = CCachePage::kPARCOURS_FILTRE_TOUTES_CLES;
+
+// A filter's reply naming that key.
+test::STReponseScriptee DAQBFT_stCle(const char* pszCle) {
+  test::STReponseScriptee st;
+  st.byStatus = test::STReponseScriptee::kLIGNES;
+  std::vector<u8> tab{0x5A, 1};
+  test::AjouteTexte(&tab, pszCle);
+  st.tabParties = {tab};
+  return st;
+}
+
+// A count's reply.
+test::STReponseScriptee DAQBFT_stCompte(i64 ll) {
+  test::STReponseScriptee st;
+  st.byStatus = test::STReponseScriptee::kLIGNES;
+  std::vector<u8> tab{0x5A};
+  for (int i = 0; i < 8; ++i) tab.push_back(static_cast<u8>(static_cast<u64>(ll) >> (8 * i)));
+  st.tabParties = {tab};
+  return st;
+}
+
+// The parts a request body carries after its fields.
+std::vector<std::vector<u8>> DAQBFT_tabParties(test::CLecteurCorps* pcl) {
+  std::vector<std::vector<u8>> tab(pcl->n32());
+  for (std::vector<u8>& t : tab) t = pcl->tab(pcl->n32());
+  return tab;
+}
+
+class CVMCompatible final : public CVMSansEffet {
+ public:
+  explicit CVMCompatible(bool b) : m_b(b) {}
+  bool vbCompatibleAlgo16() override { return m_b; }
+
+ private:
+  bool m_b;
+};
+
+}  // namespace
+
+class FiltresTableServeur : public test::AccesTableServeur {
+ protected:
+  i32 nMarques(const wchar_t* pszItem) {
+    return m_pclAcces->xpclGetCachePage(m_pclAcces->xpclGetItemData(pszItem))->nGetBrowseState() &
+           (kCLE_FILTRE | kCHANGE | kRESPECTE);
+  }
+  CItemData* pclItem(const wchar_t* psz) { return m_pclAcces->xpclGetItemData(psz); }
+  void EffaceMarques() {
+    for (const wchar_t* psz : {L"CODE", L"NOM"}) {
+      CCachePage* pcl = m_pclAcces->xpclGetCachePage(pclItem(psz));
+      pcl->SetBrowseState(pcl->nGetBrowseState() & ~(kCLE_FILTRE | kCHANGE | kRESPECTE));
+    }
+  }
+};
+
+TEST_F(FiltresTableServeur, AConditionMakesTheServersKeyTheFilterItemAndMovesItsMarkFromTheFormerKeysPage) {
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("NOM"));
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"CODE>'0002'", 0), L"NOM");
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_FILTRE);
+  {
+    test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+    EXPECT_EQ(cl.n32(), 77u);
+    (void)cl.n32();  // the access's registry id
+    EXPECT_EQ(cl.s(), "CODE>'0002'");
+    EXPECT_EQ(cl.nReste(), 0u);
+  }
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), pclItem(L"NOM"));
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem2(), pclItem(L"NOM"));
+  EXPECT_EQ(nMarques(L"NOM"), kCLE_FILTRE | kCHANGE | kRESPECTE);
+  EffaceMarques();
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("CODE"));
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"NOM='A'", 0), L"CODE");
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), pclItem(L"CODE"));
+  EXPECT_EQ(nMarques(L"CODE"), kCLE_FILTRE | kCHANGE | kRESPECTE);
+  EXPECT_EQ(nMarques(L"NOM"), kCHANGE | kRESPECTE);
+  const auto* pclPropriete = dynamic_cast<const CFilterProperty*>(m_pclAcces->pclGetFilterProperty());
+  ASSERT_NE(pclPropriete, nullptr);
+  EXPECT_EQ(pclPropriete->sGetCondition(), L"NOM='A'");
+  EXPECT_TRUE(m_pclAcces->bFiltreActif());
+  EXPECT_TRUE(m_pclAcces->bNbEnrNeedParse(nullptr));
+}
+
+TEST_F(FiltresTableServeur, AFilterTheServerRefusesChangesNeitherTheFilterNorTheMarks) {
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("NOM"));
+  m_pclAcces->xpzHFiltre(L"A", 0);
+  EffaceMarques();
+  _CXErrorModule7 clErreur;
+  clErreur.SetUserError(&gstMyModuleInfo7, 70003u);
+  m_pclCanal->AjouteReponse(test::CCanalServeurScripte::stReponseErreur(clErreur));
+  EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->xpzHFiltre(L"B", 0); }), 70003u);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), pclItem(L"NOM"));
+  EXPECT_EQ(dynamic_cast<const CFilterProperty*>(m_pclAcces->pclGetFilterProperty())->sGetCondition(), L"A");
+  EXPECT_EQ(nMarques(L"NOM"), 0);
+}
+
+// Option 0x40 keeps the condition in Unicode unless the server lacks
+// function 106 and the machine is not in its compatible mode; the Unicode
+// form also needs function 34.
+TEST_F(FiltresTableServeur, TheConditionsFormFollowsTheServerAndTheMachine) {
+  struct STCas {
+    int nOptions;
+    bool b106;
+    bool b34;
+    int eMachine;  // -1 none, 0 not compatible, 1 compatible
+    u32 nRequete;
+  };
+  const STCas atab[] = {
+      {0x40, false, true, 0, CDataAccessQBClient::kREQUETE_FILTRE},
+      {0x40, false, true, 1, CDataAccessQBClient::kREQUETE_FILTRE_AU},
+      {0x40, false, true, -1, CDataAccessQBClient::kREQUETE_FILTRE_AU},
+      {0x40, true, true, 0, CDataAccessQBClient::kREQUETE_FILTRE_AU},
+      {0x40, true, false, 1, CDataAccessQBClient::kREQUETE_FILTRE},
+      {0, true, true, -1, CDataAccessQBClient::kREQUETE_FILTRE},
+  };
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(testing::Message() << st.nOptions << " " << st.b106 << st.b34 << " " << st.eMachine);
+    test::CCanalServeurScripte* pcl = m_pclCanal;
+    pcl->m_tabRequetes.clear();
+    for (const int n : {IFoncSupported::kFONC_UNICODE, static_cast<int>(CDataAccessQBClient::kFONC_FILTRE_AU)}) pcl->Retire(n);
+    if (st.b106) pcl->Annonce(IFoncSupported::kFONC_UNICODE);
+    if (st.b34) pcl->Annonce(CDataAccessQBClient::kFONC_FILTRE_AU);
+    CVMCompatible clVM(st.eMachine == 1);
+    m_clContexte.SetVM(st.eMachine >= 0 ? &clVM : nullptr);
+    pcl->AjouteReponse(DAQBFT_stCle("CODE"));
+    m_pclAcces->xpzHFiltre(L"CODE='1'", st.nOptions);
+    ASSERT_EQ(pcl->m_tabRequetes.size(), 1u);
+    EXPECT_EQ(pcl->m_tabRequetes[0].nCode, st.nRequete);
+    test::CLecteurCorps cl(pcl->m_tabRequetes[0].tabParties[0]);
+    (void)cl.n32();
+    (void)cl.n32();
+    if (st.nRequete == CDataAccessQBClient::kREQUETE_FILTRE_AU) EXPECT_EQ(cl.n8(), 1);  // the wide flag
+    EXPECT_EQ(cl.s(), "CODE='1'");
+    // The property keeps the option as given.
+    EXPECT_EQ(dynamic_cast<const CFilterProperty*>(m_pclAcces->pclGetFilterProperty())->bWithCondition(),
+              st.nOptions == 0x40);
+    m_clContexte.SetVM(nullptr);
+  }
+}
+
+TEST_F(FiltresTableServeur, RawBoundsGoInTheBoundsPartASizeOfMinusOneMeasuredFromTheItem) {
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("CODE"));
+  const char szMin[] = "0002";
+  const char szMax[] = "0005";
+  EXPECT_EQ(m_pclAcces->xpzHFiltre(L"CODE", szMin, -1, true, szMax, 4, false, L"", true), L"CODE");
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_FILTRE_BRUT);
+  test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+  EXPECT_EQ(cl.n32(), 77u);
+  EXPECT_EQ(cl.s(), "CODE");
+  EXPECT_EQ(cl.n8(), 1);
+  EXPECT_EQ(cl.n8(), 0);
+  EXPECT_EQ(cl.s(), "");
+  EXPECT_EQ(cl.n8(), 1);
+  EXPECT_EQ(cl.n32(), pclPageCode()->nGetId());
+  const std::vector<std::vector<u8>> tab = DAQBFT_tabParties(&cl);
+  ASSERT_EQ(tab.size(), 2u);
+  EXPECT_EQ(tab[0], (std::vector<u8>{15, 5, 0, 0, 0, '0', '0', '0', '2', 0, 4, 0, 0, 0, '0', '0', '0', '5'}));
+  EXPECT_EQ(tab[1], std::vector<u8>{0});  // the page has no position yet
+  const auto* pclPropriete = dynamic_cast<const CFilterProperty*>(m_pclAcces->pclGetFilterProperty());
+  ASSERT_NE(pclPropriete, nullptr);
+  EXPECT_EQ(pclPropriete->sGetKey(), L"CODE");
+  EXPECT_EQ(pclPropriete->stGetMin().tabOctets.size(), 5u);
+  EXPECT_TRUE(pclPropriete->stGetMin().bIncluse);
+  EXPECT_EQ(pclPropriete->stGetMax().tabOctets, (std::vector<u8>{'0', '0', '0', '5'}));
+}
+
+TEST_F(FiltresTableServeur, TypedBoundsGoAsValuesAndTheConditionsFormChoosesTheRequest) {
+  m_pclCanal->Annonce(IFoncSupported::kFONC_UNICODE);
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_FILTRE_AU);
+  const CAny clMin = test::AnyTexte(CXYString<char>("0002"));
+  for (const int nOptions : {0, 0x40}) {
+    m_pclCanal->AjouteReponse(DAQBFT_stCle("CODE"));
+    m_pclAcces->xpzHFiltre(L"CODE", &clMin, true, nullptr, false, L"", nOptions, false);
+  }
+  ASSERT_EQ(nRequetes(), 2u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_FILTRE_BORNES);
+  EXPECT_EQ(stRequete(1).nCode, CDataAccessQBClient::kREQUETE_FILTRE_BORNES_AU);
+  test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+  EXPECT_EQ(cl.n32(), 77u);
+  EXPECT_EQ(cl.s(), "CODE");
+  EXPECT_EQ(cl.n8(), 1);
+  EXPECT_EQ(cl.n8(), 0);
+  EXPECT_EQ(cl.s(), "");
+  EXPECT_EQ(cl.n8(), 0);
+  (void)cl.n32();
+  const std::vector<std::vector<u8>> tab = DAQBFT_tabParties(&cl);
+  ASSERT_EQ(tab.size(), 2u);
+  // The low bound as a value, then the open high bound as an empty one.
+  CVJBuffer clBornes;
+  clBornes.Set(tab[0].data() + 1, static_cast<unsigned long>(tab[0].size() - 1));
+  clBornes.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  EXPECT_EQ(tab[0][0], 15);
+  CAny clLu;
+  ASSERT_TRUE(clLu.Deserialise(clBornes));
+  EXPECT_EQ(std::string(test::ChaineA(clLu).pszGet()), "0002");
+  CAny clVide;
+  ASSERT_TRUE(clVide.Deserialise(clBornes));
+  EXPECT_EQ(clBornes.dwGetReste(), 0u);
+}
+
+// Deactivated, then activated: the filter item comes back without a new
+// filter; a server with function 0 is told each time, the pages' current
+// server positions sent and their new ones read back.
+TEST_F(FiltresTableServeur, DeactivationAndActivationTellOnlyAServerWithFunctionZero) {
+  for (const bool bFonction0 : {false, true}) {
+    SCOPED_TRACE(bFonction0);
+    m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+    m_pclCanal->AjouteReponse(DAQBFT_stCle("CODE"));
+    m_pclAcces->xpzHFiltre(L"CODE>'0'", 0);
+    if (bFonction0) m_pclCanal->Annonce(CDataAccessQBClient::kFONC_ACTIVATION_FILTRE);
+    m_pclCanal->m_tabRequetes.clear();
+    if (bFonction0) {
+      for (const i64 ll : {5, 6}) {
+        test::STReponseScriptee st;
+        st.byStatus = test::STReponseScriptee::kLIGNES;
+        const CQBClient::CPair clPair(m_pclCanal);
+        CLastItemKeyBTree clPos(5);
+        clPos.SetRecNum(ll);
+        CVJBuffer cl(0, 64);
+        clPos.bSerializeCS(&cl, &clPair, CLastItem::kCS_GARDES);
+        st.tabParties = {std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize())};
+        m_pclCanal->AjouteReponse(st);
+      }
+    }
+    m_pclAcces->xHDesactiveFiltre(L"CODE");
+    EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+    EXPECT_EQ(m_pclAcces->pclGetSetAsideFilterItem(), pclItem(L"CODE"));
+    EXPECT_EQ(nMarques(L"CODE") & (kCLE_FILTRE | kRESPECTE), 0);
+    m_pclAcces->xHActiveFiltre(L"CODE");
+    EXPECT_EQ(m_pclAcces->pclGetFilterItem(), pclItem(L"CODE"));
+    EXPECT_EQ(m_pclAcces->pclGetSetAsideFilterItem(), nullptr);
+    EXPECT_EQ(nMarques(L"CODE") & (kCLE_FILTRE | kRESPECTE), kCLE_FILTRE | kRESPECTE);
+    if (!bFonction0) {
+      EXPECT_EQ(nRequetes(), 0u);
+      continue;
+    }
+    ASSERT_EQ(nRequetes(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(stRequete(i).nCode, CDataAccessQBClient::kREQUETE_ACTIVATION_FILTRE);
+      test::CLecteurCorps cl(stRequete(i).tabParties[0]);
+      EXPECT_EQ(cl.n32(), 77u);
+      EXPECT_EQ(cl.n32(), 1u);            // one position sent
+      EXPECT_EQ(cl.n8(), i == 0 ? 0 : 1);  // off, then on
+      const std::vector<std::vector<u8>> tab = DAQBFT_tabParties(&cl);
+      ASSERT_EQ(tab.size(), 1u);
+      test::CLecteurCorps clPartie(tab[0]);
+      EXPECT_EQ(clPartie.n8(), 15);
+      EXPECT_EQ(clPartie.n32(), pclPageCode()->nGetId());
+      EXPECT_EQ(clPartie.s(), "CODE");
+    }
+    // The page holds the position of the second answer.
+    ASSERT_NE(pclPageCode()->pclGetCurrentServerPosition(), nullptr);
+    EXPECT_EQ(pclPageCode()->pclGetCurrentServerPosition()->llGetRecNum(), 6);
+  }
+}
+
+TEST_F(FiltresTableServeur, CountsAreTheServersAndMinusOneWhenItGivesNone) {
+  m_pclCanal->AjouteReponse(DAQBFT_stCompte(42));
+  EXPECT_EQ(m_pclAcces->xllHNbEnr(3, 1), 42);
+  test::STReponseScriptee stSans;
+  stSans.byStatus = test::STReponseScriptee::kSUCCES;
+  m_pclCanal->AjouteReponse(stSans);
+  EXPECT_EQ(m_pclAcces->xllHNbEnr(3, 1), -1);
+  ASSERT_EQ(nRequetes(), 2u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_NB_ENR);
+  test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+  EXPECT_EQ(cl.n32(), 77u);
+  EXPECT_EQ(cl.n32(), 1u);
+  EXPECT_EQ(cl.n32(), 3u);
+  // Statistics of a key: the context's server id, the access's, the key.
+  m_pclCanal->AjouteReponse(DAQBFT_stCompte(7));
+  EXPECT_EQ(m_pclAcces->xllHStatNbEnr(L"CODE"), 7);
+  m_pclCanal->AjouteReponse(DAQBFT_stCompte(2));
+  EXPECT_EQ(m_pclAcces->xllHStatNbDoublon(L"CODE"), 2);
+  m_pclCanal->AjouteReponse(stSans);
+  EXPECT_EQ(m_pclAcces->vxlGetStatTime(L"CODE"), -1);
+  const u32 anRequetes[] = {CDataAccessQBClient::kREQUETE_STAT_NB_ENR, CDataAccessQBClient::kREQUETE_STAT_NB_DOUBLON,
+                            CDataAccessQBClient::kREQUETE_STAT_TEMPS};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(stRequete(2 + i).nCode, anRequetes[i]);
+    test::CLecteurCorps clStat(stRequete(2 + i).tabParties[0]);
+    EXPECT_EQ(clStat.n32(), m_pclAcces->nGetIdContexteServeur());
+    EXPECT_EQ(clStat.n32(), 77u);
+    EXPECT_EQ(clStat.s(), "CODE");
+  }
+  // The local engine's statistics are not served.
+  EXPECT_EQ(m_pclAcces->xllStatNbRecord(L"CODE"), -1);
+  EXPECT_FALSE(m_pclAcces->xbGetStatistic(L"CODE", nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0));
+}
+
+TEST_F(FiltresTableServeur, StatisticsAreComputedByTheSecondRequestOnlyWithBAndFunction98) {
+  struct STCas {
+    int b;
+    bool b98;
+    u32 nRequete;
+  };
+  const STCas atab[] = {{0, true, CDataAccessQBClient::kREQUETE_STAT_CALCULE},
+                        {1, false, CDataAccessQBClient::kREQUETE_STAT_CALCULE},
+                        {1, true, CDataAccessQBClient::kREQUETE_STAT_CALCULE_EX}};
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(st.b);
+    if (st.b98) m_pclCanal->Annonce(CDataAccessQBClient::kFONC_STAT_CALCULE_EX);
+    m_pclCanal->m_tabRequetes.clear();
+    m_pclCanal->AjouteReponse(test::STReponseScriptee());
+    m_pclAcces->xHStatCalcule(L"*", 2, st.b);
+    ASSERT_EQ(nRequetes(), 1u);
+    EXPECT_EQ(stRequete(0).nCode, st.nRequete);
+    test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+    (void)cl.n32();
+    EXPECT_EQ(cl.n32(), 77u);
+    EXPECT_EQ(cl.s(), "*");
+    EXPECT_EQ(cl.n32(), 2u);
+    EXPECT_EQ(cl.nReste(), st.nRequete == CDataAccessQBClient::kREQUETE_STAT_CALCULE_EX ? 4u : 0u);
+    m_pclCanal->Retire(CDataAccessQBClient::kFONC_STAT_CALCULE_EX);
+  }
+}
+
+TEST_F(FiltresTableServeur, ARangeCountSendsItsRawBounds) {
+  m_pclCanal->AjouteReponse(DAQBFT_stCompte(3));
+  const CAny clMin = test::AnyTexte(CXYString<char>("0001"));
+  EXPECT_EQ(m_pclAcces->xllHStatNbEnrIntervalle(L"CODE", &clMin, nullptr), 3);
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_STAT_INTERVALLE);
+  test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+  (void)cl.n32();
+  EXPECT_EQ(cl.n32(), 77u);
+  EXPECT_EQ(cl.s(), "CODE");
+  const std::vector<std::vector<u8>> tab = DAQBFT_tabParties(&cl);
+  ASSERT_EQ(tab.size(), 1u);
+  ASSERT_GE(tab[0].size(), 5u);
+  EXPECT_EQ(tab[0][0], 15);
+  // The high bound not given is empty.
+  EXPECT_EQ(std::vector<u8>(tab[0].end() - 4, tab[0].end()), (std::vector<u8>{0, 0, 0, 0}));
+}
+
+}  // namespace vj
