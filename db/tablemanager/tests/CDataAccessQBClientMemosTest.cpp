@@ -1,0 +1,196 @@
+// A server table's memos over a scripted server: when a memo or its header
+// is asked, what the reply leaves in the record and in the record cache's
+// copy of it, and an extraction to a local file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "db/files/CMemoQBBinary.h"
+#include "db/tablemanager/tests/AccesTableServeur.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/ErreurDe.h"
+
+namespace vj {
+
+namespace {
+
+using test::kDEBUT;
+using test::kLIT;
+
+// A memo reply: part 0 the lead byte and the memo's description (its
+// content to come in blocks), then each block (u32 total, u32 offset, the
+// bytes).
+test::STReponseScriptee DAQBMT_stMemo(const test::CCanalServeurScripte* pclCanal, const wchar_t* pszFichier,
+                                      u32 nTemps, const std::vector<std::vector<u8>>& tabBlocs, u32 nTotal) {
+  const CQBClient::CPair clPair(pclCanal);
+  CMemoQBBinary clMemo;
+  clMemo.vxSetInfoAsAttachedFile(pszFichier, 3, 0, nTotal, nTemps, nullptr);
+  CVJBuffer cl(0, 64);
+  cl << u8{0x5A};
+  clMemo.bSerializeCS(&cl, &clPair, CMemoE::kOPT_SANS_CONTENU);
+  test::STReponseScriptee st;
+  st.byStatus = test::STReponseScriptee::kLIGNES;
+  st.tabParties = {std::vector<u8>(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize())};
+  u32 nOffset = 0;
+  for (const std::vector<u8>& tab : tabBlocs) {
+    std::vector<u8> tabPartie;
+    test::Ajoute32(&tabPartie, nTotal);
+    test::Ajoute32(&tabPartie, nOffset);
+    tabPartie.insert(tabPartie.end(), tab.begin(), tab.end());
+    nOffset += static_cast<u32>(tab.size());
+    st.tabParties.push_back(tabPartie);
+  }
+  return st;
+}
+
+}  // namespace
+
+class MemosTableServeur : public test::AccesTableServeur {
+ protected:
+  MemosTableServeur() : test::AccesTableServeur(true) {
+    m_pclCanal->Annonce(CDataAccessQBClient::kFONC_MEMO);
+    m_pclAcces->xpclGetItemData(L"PHOTO")->xSetMemoStatus(1002);
+  }
+  // Records 1 to 10 read by a page (the record cache holds them); the
+  // current record, record 1, holds a memo at PHOTO (its offset 0).
+  CRecord* pclCourantAvecMemo() {
+    m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+    m_pclCanal->m_tabRequetes.clear();
+    CRecord* pcl = m_pclAcces->vpclGetCurrentRecord();
+    const CItem* pclPhoto = m_pclDesc->pclGetItem(L"PHOTO");
+    std::memset((*pcl)[pclPhoto->m_nOffset], 0, 8);
+    return pcl;
+  }
+  CMemo* pclMemo(const CRecord* pcl) {
+    const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(0);
+    return pst != nullptr ? dynamic_cast<CMemo*>(pst->pclMemo) : nullptr;
+  }
+  CItemData* pclPhoto() { return m_pclAcces->xpclGetItemData(L"PHOTO"); }
+};
+
+TEST_F(MemosTableServeur, AMemoTheServerReportsAbsentLeavesNoMemoObjectAndRecordMinusOneNeverAsks) {
+  CRecord* pcl = pclCourantAvecMemo();
+  m_pclCanal->AjouteReponse(test::STReponseScriptee());
+  m_pclAcces->vxReadItemMemo(pcl, pclPhoto()->pclGetItem(), 0, false);
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_MEMO);
+  test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+  EXPECT_EQ(cl.n32(), 77u);
+  EXPECT_EQ(cl.s(), "PHOTO");
+  EXPECT_EQ(cl.n(8), 1u);
+  EXPECT_EQ(cl.n8(), 0);  // the content, not the header alone
+  EXPECT_EQ(pclMemo(pcl), nullptr);
+  // A record that is no file's asks nothing, nor one without memo there.
+  m_pclCanal->m_tabRequetes.clear();
+  CRecord* pclNouveau = dynamic_cast<CRecordQB*>(m_pclDesc->pclGetDefaultRecord())->vxpclGetClone(7);
+  pclNouveau->dwAddRef();
+  std::memset((*pclNouveau)[m_pclDesc->pclGetItem(L"PHOTO")->m_nOffset], 0, 8);
+  dynamic_cast<CRecordQB*>(pclNouveau)->m_llNumero = -1;
+  m_pclAcces->vxReadItemMemo(pclNouveau, pclPhoto()->pclGetItem(), 0, false);
+  m_pclAcces->vxReadItemMemoHeader(pclNouveau, pclPhoto()->pclGetItem(), 0, false, false);
+  EXPECT_EQ(nRequetes(), 0u);
+  pclNouveau->dwRelease();
+}
+
+TEST_F(MemosTableServeur, AHeaderFetchCopiesTheBinaryMemosFileNameIntoTheCachedRecord) {
+  CRecord* pcl = pclCourantAvecMemo();
+  m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, L"photo.jpg", 1000, {}, 3));
+  m_pclAcces->vxReadItemMemoHeader(pcl, pclPhoto()->pclGetItem(), 0, false, false);
+  ASSERT_EQ(nRequetes(), 1u);
+  test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+  (void)cl.n32();
+  (void)cl.s();
+  (void)cl.n(8);
+  EXPECT_EQ(cl.n8(), 1);  // the header alone
+  auto* pclLu = dynamic_cast<CMemoQBBinary*>(pclMemo(pcl));
+  ASSERT_NE(pclLu, nullptr);
+  EXPECT_STREQ(pclLu->vpszGetFileName(), L"photo.jpg");
+  CRecord* pclCache = m_pclAcces->pclGetCacheEnreg()->pclGetRecordWithCacheRef(1);
+  ASSERT_NE(pclCache, nullptr);
+  ASSERT_NE(pclCache, pcl);
+  auto* pclCopie = dynamic_cast<CMemoQBBinary*>(pclMemo(pclCache));
+  m_pclAcces->pclGetCacheEnreg()->RecordReleaseRef(pclCache);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_STREQ(pclCopie->vpszGetFileName(), L"photo.jpg");
+  // Known now: asked no more.
+  m_pclAcces->vxReadItemMemoHeader(pcl, pclPhoto()->pclGetItem(), 0, false, false);
+  EXPECT_EQ(nRequetes(), 1u);
+}
+
+// A memo's content goes into the cached copy only up to 0xFFFFF bytes.
+TEST_F(MemosTableServeur, AContentAboveTheCopyLimitStaysOutOfTheRecordCache) {
+  for (const u32 nTaille : {CDataAccessQBClient::kMEMO_COPIE_MAX, CDataAccessQBClient::kMEMO_COPIE_MAX + 1}) {
+    SCOPED_TRACE(nTaille);
+    CRecord* pcl = pclCourantAvecMemo();
+    pcl->DestroyAllMemo(true);
+    if (CRecord* pclCache = m_pclAcces->pclGetCacheEnreg()->pclGetRecordWithCacheRef(1)) {
+      pclCache->DestroyAllMemo(true);
+      m_pclAcces->pclGetCacheEnreg()->RecordReleaseRef(pclCache);
+    }
+    const std::vector<u8> tab(nTaille, 0x42);
+    m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, nullptr, 0, {tab}, nTaille));
+    m_pclAcces->vxReadItemMemo(pcl, pclPhoto()->pclGetItem(), 0, false);
+    ASSERT_NE(pclMemo(pcl), nullptr);
+    EXPECT_EQ(pclMemo(pcl)->xdwGetSize(), nTaille);
+    EXPECT_NE(pcl->pstGetMemoDefine(0)->byFlags & CRecord::kMEMO_LU_FICHIER, 0);
+    CRecord* pclCache = m_pclAcces->pclGetCacheEnreg()->pclGetRecordWithCacheRef(1);
+    ASSERT_NE(pclCache, nullptr);
+    CMemo* pclCopie = pclMemo(pclCache);
+    m_pclAcces->pclGetCacheEnreg()->RecordReleaseRef(pclCache);
+    if (nTaille <= CDataAccessQBClient::kMEMO_COPIE_MAX) {
+      ASSERT_NE(pclCopie, nullptr);
+      EXPECT_EQ(pclCopie->xdwGetSize(), nTaille);
+    } else {
+      EXPECT_EQ(pclCopie, nullptr);
+    }
+  }
+}
+
+TEST_F(MemosTableServeur, TheNameAnExtractionTakesIsTheLastComponentOfTheMemosOwn) {
+  struct STCas {
+    const wchar_t* psz;
+    const wchar_t* pszAttendu;
+  };
+  const STCas atab[] = {{L"photo.jpg", L"photo.jpg"},         {L"../../etc/passwd", L"passwd"},
+                        {L"C:\\Images\\a.png", L"a.png"},      {L"/tmp/x/", L""},
+                        {L"..", L""},                          {nullptr, L""}};
+  for (const STCas& st : atab) EXPECT_EQ(CDataAccessQBClient::s_sNomExtraction(st.psz), st.pszAttendu);
+}
+
+TEST_F(MemosTableServeur, AnExtractionWithoutANameWritesTheMemoUnderItsOwnNameWithItsFileTime) {
+  test::CDossierTemporaire clDossier;
+  char szAvant[4096];
+  ASSERT_NE(::getcwd(szAvant, sizeof szAvant), nullptr);
+  ASSERT_EQ(::chdir(clDossier.sChemin().c_str()), 0);
+  pclCourantAvecMemo();
+  const u32 nTemps = 1700000000;
+  m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, L"../sous/photo.bin", nTemps, {}, 5));
+  m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, nullptr, 0, {{1, 2, 3}, {4, 5}}, 5));
+  m_pclAcces->xHExtraitMemoFromServer(pclPhoto(), L"");
+  EXPECT_EQ(nRequetes(), 2u);
+  std::ifstream clFichier("photo.bin", std::ios::binary);
+  const std::vector<char> tab((std::istreambuf_iterator<char>(clFichier)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(tab, (std::vector<char>{1, 2, 3, 4, 5}));
+  struct stat st {};
+  ASSERT_EQ(::stat("photo.bin", &st), 0);
+  EXPECT_EQ(st.st_mtime, static_cast<time_t>(nTemps));
+  // Nothing outside the current directory.
+  EXPECT_NE(::access("../sous/photo.bin", F_OK), 0);
+  // A memo with no name of its own: 71405.
+  m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, nullptr, 0, {}, 5));
+  EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->xHExtraitMemoFromServer(pclPhoto(), nullptr); }),
+            CDataAccessQBClient::kERREUR_MEMO_SANS_NOM);
+  // A block past the announced size is refused.
+  m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, nullptr, 0, {{1, 2, 3, 4}}, 3));
+  EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->xHExtraitMemoFromServer(pclPhoto(), L"bloc.bin"); }), 72326u);
+  ASSERT_EQ(::chdir(szAvant), 0);
+}
+
+}  // namespace vj
