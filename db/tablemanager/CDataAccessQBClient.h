@@ -125,10 +125,10 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   //   ANSI-or-wide text with the wide flag, else a byte 0; a u32 0 (no
   //   bounds); with function 40 a byte 0 (not set aside). With a filter
   //   condition: the condition (ANSI-or-wide with function 34, else a
-  //   server string), a u32 0, with function 40 a byte 0. A filter on a
-  //   key with bounds cannot be written yet (its bounds are held as key
-  //   bytes, the server takes values): 72326, the reconnection fails.
-  //   An access without description: 72326.
+  //   server string); u32 1 for a filter on a key, then the key's name
+  //   and its two bounds as values of the key (an open one empty), else a
+  //   u32 0; with function 40 a byte 1 when the filter was set aside
+  //   (deactivated), else 0. An access without description: 72326.
   void xPreReconnect(CReconnectInfo* pclInfo);
   void vxReconnect(CReconnectInfo* pclInfo) override;
   // The server's answer to that part: u32 the access's new number, its

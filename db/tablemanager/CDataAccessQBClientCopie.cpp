@@ -2,6 +2,8 @@
 // another thread: the copy starts with no number on the server, asks the
 // server (through the copy information) to duplicate the source's object,
 // and takes the duplicate's number once the servers answered.
+#include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCacheEnreg.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/ICopyContextInfo.h"
 #include "db/connection/CNAQBConnection.h"
@@ -47,6 +49,16 @@ void CDataAccessQBClient::vxCopyContext(CContext* pclContexte, const CDataAccess
   m_sCleCache = pclSource->m_sCleCache;
   m_nIdACopier = pclSource->m_nIdServeur;
   m_nIdServeur = 0;
+  // The source's record cache is shared, and counted once more for a
+  // source that counts as its user.
+  m_bNeedOpen = pclSource->m_bNeedOpen;
+  m_nFlagsObjets = pclSource->m_nFlagsObjets;
+  m_nCharset = pclSource->m_nCharset;
+  m_sCle = pclSource->m_sCle;
+  if (pclSource->m_pclCacheEnreg != nullptr && m_pclCacheEnreg == nullptr) {
+    m_pclCacheEnreg = CCacheClient::xpclGetCacheEnregAndAddRef(m_sCle.c_str());
+    if (pclSource->m_bUtilisateurCompte) __CountUser();
+  }
   CNAQBConnection* pclConnexion = pclSource->m_pclConnexionServeur;
   if (pclConnexion != nullptr) {
     void* p = nullptr;

@@ -7,11 +7,13 @@
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
+#include "db/items/CItemData.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tables/CTableDesc.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/platform/CAUString.h"
 
@@ -54,8 +56,19 @@ void CDataAccessQBClient::vxReconnect(CReconnectInfo* pclInfo) {
   const auto* pclFiltre = dynamic_cast<const CFilterProperty*>(pclGetFilterProperty());
   // What cannot be written fails before any part is opened.
   if (pclDesc == nullptr) xThrowError(95, 40, kQB_ERREUR_GPF);
-  if (pclFiltre != nullptr && !pclFiltre->bWithCondition() && !pclFiltre->sGetKey().empty())
-    xThrowError(95, 41, kQB_ERREUR_GPF);
+  // A filter on a key replays its key and its bounds as values of the key.
+  CItemData* pclCleFiltre = nullptr;
+  CAny clMin;
+  CAny clMax;
+  const bool bBornes = pclFiltre != nullptr && !pclFiltre->sGetKey().empty();
+  if (bBornes) {
+    pclCleFiltre = xpclGetItemData(pclFiltre->sGetKey().c_str());
+    const auto Valeur = [pclCleFiltre](const CFilterProperty::stBorne& st, CAny* pcl) {
+      if (st.bPresente) pclCleFiltre->SetCAny(pcl, st.tabOctets.data(), static_cast<unsigned>(st.tabOctets.size()));
+    };
+    Valeur(pclFiltre->stGetMin(), &clMin);
+    Valeur(pclFiltre->stGetMax(), &clMax);
+  }
   CVJBuffer* pcl = pclInfo->pclGetPartie(m_pclConnexionServeur, this);
   if (pcl == nullptr) return;
   const CQBClient::CPair clPair(pclClient);
@@ -79,8 +92,14 @@ void CDataAccessQBClient::vxReconnect(CReconnectInfo* pclInfo) {
   } else {
     *pcl << u8{0};
   }
-  *pcl << u32{0};  // no bounds
-  if (bFonction(kFONC_FILTRE_MIS_DE_COTE)) *pcl << u8{0};
+  *pcl << static_cast<u32>(bBornes ? 1 : 0);
+  if (bBornes) {
+    CSerialiseClientServeur::SetSimpleString(piPair, pcl, pclFiltre->sGetKey().c_str());
+    CSerialiseClientServeur::bSerializeCAnyCS(pcl, clMin, piPair, 0);
+    CSerialiseClientServeur::bSerializeCAnyCS(pcl, clMax, piPair, 0);
+  }
+  // A filter deactivated before the loss comes back set aside.
+  if (bFonction(kFONC_FILTRE_MIS_DE_COTE)) *pcl << static_cast<u8>(m_pclItemFiltreMisDeCote != nullptr ? 1 : 0);
   pclInfo->FinPartie();
 }
 

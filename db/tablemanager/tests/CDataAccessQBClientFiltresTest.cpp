@@ -362,3 +362,60 @@ TEST_F(FiltresTableServeur, ARangeCountSendsItsRawBounds) {
 }
 
 }  // namespace vj
+
+#include "db/clientserver/CReconnectInfo.h"
+#include "util/containers/CHashTableBounce.h"
+
+namespace vj {
+
+// A filter on a key set aside before a lost link replays its key, its two
+// bounds as values of the key and, with function 40, its set-aside byte.
+TEST_F(FiltresTableServeur, AReconnectionReplaysAKeyFilterWithItsBoundsAndItsSetAsideByte) {
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_FILTRE_MIS_DE_COTE);
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("CODE"));
+  const char szMin[] = "0002";
+  m_pclAcces->xpzHFiltre(L"CODE", szMin, 4, true, nullptr, 0, false, L"", false);
+  m_pclAcces->xHDesactiveFiltre(L"CODE");
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(m_pclCnx);
+  m_pclAcces->xPreReconnect(&clInfo);
+  m_pclAcces->vxReconnect(&clInfo);
+  CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(m_pclCnx);
+  ASSERT_NE(pclCorps, nullptr);
+  ASSERT_TRUE(pclCorps->bTermineSerialisation());
+  CVJBuffer clPartie;
+  ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(pclCorps->clGetCorps().pGetBuffer(), pclCorps->clGetCorps().dwGetSize(),
+                                                0, &clPartie));
+  const std::vector<u8> tab(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize());
+  // The tail: u32 1, the key, the low bound as a value of the key, an
+  // empty high bound, the set-aside byte.
+  std::vector<u8> tabFin{1, 0, 0, 0, 'C', 'O', 'D', 'E', 0};
+  CAny clMin;
+  m_pclAcces->xpclGetItemData(L"CODE")->SetCAny(&clMin, szMin, 4);
+  CVJBuffer clValeurs;
+  clMin.Serialise(clValeurs);
+  CAny().Serialise(clValeurs);
+  tabFin.insert(tabFin.end(), clValeurs.pGetBuffer(), clValeurs.pGetBuffer() + clValeurs.dwGetSize());
+  tabFin.push_back(1);
+  ASSERT_GE(tab.size(), tabFin.size());
+  EXPECT_EQ(std::vector<u8>(tab.end() - static_cast<long>(tabFin.size()), tab.end()), tabFin);
+}
+
+TEST_F(FiltresTableServeur, TheCopyOfACountedAccessSharesItsRecordCacheAndCountsOnceMore) {
+  ASSERT_TRUE(m_pclAcces->bCountedUser());
+  CCacheEnreg* pclCache = m_pclAcces->pclGetCacheEnreg();
+  ASSERT_NE(pclCache, nullptr);
+  const int nAvant = pclCache->nGetUsers();
+  CHashTableBounce clCopies(17);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  CDataAccessQBClient* pclCopie = m_pclAcces->vxpclCopyContext(&m_clContexte, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_EQ(pclCopie->pclGetCacheEnreg(), pclCache);
+  EXPECT_TRUE(pclCopie->bCountedUser());
+  EXPECT_EQ(pclCache->nGetUsers(), nAvant + 1);
+  delete pclCopie;
+  EXPECT_EQ(pclCache->nGetUsers(), nAvant);
+}
+
+}  // namespace vj
