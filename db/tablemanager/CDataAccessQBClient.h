@@ -303,6 +303,15 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   // The name a memo's file name gives for an extraction: its last
   // component; empty for none, ".", "..".
   static std::wstring s_sNomExtraction(const wchar_t* pszNom);
+  // The raw bytes of an item (a memo fetched when needed) of the current
+  // record, or of a clone of it given another number, as a binary value.
+  void vxGetMemoData(const wchar_t* pszItem, i64 llNumero, CAny* pclValeur);
+  // A thumbnail of a binary memo whose item allows them (an empty binary
+  // otherwise): of the current record (number 0 or its own), the record
+  // cache's copy, else the record read by request 1036; a record the server
+  // reports out of file gives an empty binary.
+  using CDataAccess::vxGetBestThumb;
+  void vxGetBestThumb(const wchar_t* pszItem, i64 llNumero, int nMode, u32 nLargeur, u32 nHauteur, CAny* pclValeur);
   // A memo reply's blocks (parts 1 on: u32 total, u32 offset, the bytes),
   // in order; false for a part shorter than its two numbers.
   struct STBlocMemo {

@@ -23,6 +23,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "util/any/CAny.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "util/buffers/CVJBuffer.h"
@@ -381,6 +382,110 @@ void CDataAccessQBClient::xHExtraitMemoFromServer(CItemData* pclMemo, const wcha
     if (CXTime(static_cast<long>(pclEntete->vlGetFileTime())).bGetAsFileTime(ft))
       (void)clExtracteur.clFichier().bSetTime(&ft, &ft, &ft);
   }
+}
+
+void CDataAccessQBClient::vxGetMemoData(const wchar_t* pszItem, i64 llNumero, CAny* pclValeur) {
+  const CSection cs(this);
+  CItemData* pclItem = xpclGetItemData(pszItem);
+  CRecord* pclRecord = xCurrentRecordMustBeDefined();
+  CRecordQB* pclClone = nullptr;
+  if (llNumero != 0 && llNumero != pclRecord->vllGetRecnum()) {
+    const auto* pclQB = dynamic_cast<const CRecordQB*>(pclRecord);
+    if (pclQB == nullptr) DAQBM_xInvalide(186);
+    pclClone = pclQB->vxpclGetClone(2);
+    pclClone->dwAddRef();
+    pclClone->m_llNumero = llNumero;
+    pclRecord = pclClone;
+  }
+  try {
+    const void* p = nullptr;
+    unsigned n = 0;
+    pclItem->xGetAddress(&p, &n, -1, pclRecord);
+    CKLBIN clOctets;
+    clOctets.nAssign(static_cast<const u8*>(p), static_cast<int>(n), 0);
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(&clOctets);
+    cl.SetFlags(0);
+    *pclValeur = cl;
+  } catch (...) {
+    if (pclClone != nullptr) pclClone->dwRelease();
+    throw;
+  }
+  if (pclClone != nullptr) pclClone->dwRelease();
+}
+
+namespace {
+
+void DAQBM_BinaireVide(CAny* pcl) {
+  const CKLBIN clVide;
+  CAny cl;
+  cl.__SetType(28);
+  cl.pclGetKind()->SetValue(&clVide);
+  cl.SetFlags(0);
+  *pcl = cl;
+}
+
+}  // namespace
+
+void CDataAccessQBClient::vxGetBestThumb(const wchar_t* pszItem, i64 llNumero, int nMode, u32 nLargeur,
+                                         u32 nHauteur, CAny* pclValeur) {
+  CItemData* pclMemo = xpclGetItemData(pszItem);
+  const CSection cs(this);
+  CRecord* pclRecord = vpclGetCurrentRecord();
+  CRecord* pclCache = nullptr;  // one use of the record cache
+  CRecord* pclLu = nullptr;     // one reference
+  if (llNumero != 0 && (pclRecord == nullptr || llNumero != pclRecord->vllGetRecnum())) {
+    pclRecord = nullptr;
+    if (m_pclCacheEnreg != nullptr) pclCache = m_pclCacheEnreg->pclGetRecordWithCacheRef(llNumero);
+    pclRecord = pclCache;
+    if (pclRecord == nullptr) {
+      if (m_pclConnexionServeur == nullptr) DAQBM_xInvalide(187);
+      CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 188);
+      CVJBuffer clReponse;
+      _CXErrorModule7 clErreur;
+      const u32 nStatus = pclClient->dwHLit(m_nIdServeur, llNumero, 128, 0, 0, &clReponse, &clErreur);
+      __xVerifieStatut(nStatus, clErreur);
+      const CQBClient::CPair clPair(pclClient);
+      u8 byEtat = 0;
+      CObjetLu clObjet;
+      if (!s_bLitReponseLecture(&clPair, clReponse.pGetBuffer(), clReponse.dwGetSize(), llNumero, &byEtat, &clObjet))
+        DAQBM_xInvalide(189);
+      if (byEtat != 0) {
+        DAQBM_BinaireVide(pclValeur);
+        return;
+      }
+      pclLu = dynamic_cast<CRecord*>(clObjet.pclGetObject());
+      if (pclLu == nullptr) DAQBM_xInvalide(190);
+      (void)clObjet.pclTakeObject();  // its reference is pclLu's now
+      pclRecord = pclLu;
+    }
+  }
+  const auto Libere = [&] {
+    if (pclCache != nullptr) m_pclCacheEnreg->RecordReleaseRef(pclCache);
+    if (pclLu != nullptr) pclLu->dwRelease();
+  };
+  try {
+    const CItem* pclItem = pclMemo->pclGetItem();
+    const bool bVignettes = pclItem != nullptr && pclItem->bMemoBinary() &&
+                            (pclItem->m_nOptions & CMemoQBBinary::kITEM_VIGNETTES) != 0;
+    // The header with its thumbnails, asked of the server when missing.
+    if (bVignettes && pclRecord != nullptr)
+      vxReadItemMemoHeader(pclRecord, pclItem, pclMemo->nGetItemMemoIndice(), true, true);
+    const CMemoQBBinary* pclBinaire =
+        bVignettes && pclRecord != nullptr ? dynamic_cast<const CMemoQBBinary*>(pclMemo->xpclGetRecordMemo(pclRecord, false))
+                                           : nullptr;
+    if (pclBinaire != nullptr) {
+      (void)pclBinaire->bGetThumb(DAQBM_pszNom(pclMemo), CMemoQBBinary::THUMB_MEILLEURE, static_cast<u32>(-1),
+                                  pclValeur, nLargeur, nHauteur, nMode);
+    } else {
+      DAQBM_BinaireVide(pclValeur);
+    }
+  } catch (...) {
+    Libere();
+    throw;
+  }
+  Libere();
 }
 
 }  // namespace vj

@@ -15,6 +15,7 @@
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj {
 
@@ -191,6 +192,36 @@ TEST_F(MemosTableServeur, AnExtractionWithoutANameWritesTheMemoUnderItsOwnNameWi
   m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, nullptr, 0, {{1, 2, 3, 4}}, 3));
   EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->xHExtraitMemoFromServer(pclPhoto(), L"bloc.bin"); }), 72326u);
   ASSERT_EQ(::chdir(szAvant), 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+TEST_F(MemosTableServeur, AThumbnailOfARecordTheServerReportsOutOfFileIsAnEmptyBinary) {
+  const_cast<CItem*>(pclPhoto()->pclGetItem())->m_nOptions |= CMemoQBBinary::kITEM_VIGNETTES;
+  pclCourantAvecMemo();
+  // Record 50 is neither current nor cached: read, and out of file.
+  test::STReponseScriptee st;
+  st.byStatus = test::STReponseScriptee::kLIGNES;
+  st.tabParties = {{1}};
+  m_pclCanal->AjouteReponse(st);
+  CAny cl = test::AnyEntier32(3);
+  m_pclAcces->vxGetBestThumb(L"PHOTO", 50, 0, 10, 10, &cl);
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CQBClient::kREQUETE_LIT);
+  test::CLecteurCorps clLu(stRequete(0).tabParties[0]);
+  EXPECT_EQ(clLu.n32(), 77u);
+  EXPECT_EQ(clLu.n(8), 50u);
+  EXPECT_EQ(clLu.n32(), 128u);
+  EXPECT_EQ(cl.nGetTypeCode(), 28);
+  EXPECT_EQ(test::Bin(cl).nGetTaille(), 0);
+  // An item that allows no thumbnails gives an empty binary, asking nothing.
+  const_cast<CItem*>(pclPhoto()->pclGetItem())->m_nOptions &= ~CMemoQBBinary::kITEM_VIGNETTES;
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclAcces->vxGetBestThumb(L"PHOTO", 0, 0, 10, 10, &cl);
+  EXPECT_EQ(nRequetes(), 0u);
+  EXPECT_EQ(test::Bin(cl).nGetTaille(), 0);
 }
 
 }  // namespace vj
