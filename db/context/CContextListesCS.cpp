@@ -321,13 +321,8 @@ void CContext::__CloseDataAccessCSFromDataBaseName(CNAQBConnection* pclConnexion
         std::find(tabRequetes.begin(), tabRequetes.end(), sNom) == tabRequetes.end())
       tabRequetes.push_back(sNom);
   }
-  for (CDataAccess* pcl : tabTables) {
-    try {
-      pcl->vxHFerme(true, false);
-    } catch (...) {
-      // One close failing keeps no other open.
-    }
-  }
+  // The server drops them with the database: closed on this side only.
+  for (CDataAccess* pcl : tabTables) static_cast<CDataAccessQBClient*>(pcl)->HFermeList();
   for (const std::wstring& sNom : tabRequetes) {
     CNAQBConnection* pclC = pclServeur(sNom.c_str(), true);
     if (CDataAccess* pcl = m_clTableManager.pclGetUserDataAccessIfOpened(sNom.c_str()))

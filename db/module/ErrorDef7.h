@@ -7,7 +7,7 @@
 
 namespace vj {
 
-inline constexpr std::size_t kNB_ERRORDEF7 = 447;
+inline constexpr std::size_t kNB_ERRORDEF7 = 448;
 extern const STErrorDef gstErrorDef7[kNB_ERRORDEF7];
 
 }  // namespace vj

@@ -417,19 +417,22 @@ void CDataAccessQBClient::__DropCacheEnreg() {
 }
 
 void CDataAccessQBClient::xHFerme(bool bComplet, bool /*bSecond*/) {
+  u32 nStatus = CQBClient::kSTATUT_SUCCES;
+  _CXErrorModule7 clErreur;
   if (m_nIdServeur != 0 && m_pclConnexionServeur != nullptr) {
     const CSection cs(this);
     CQBClient* pclClient = tmserveur::xpclClient(m_pclConnexionServeur, 15);
     CQBClient::CChampsRequete clChamps(pclClient);
     clChamps.n32(m_nIdServeur).n8(bComplet ? 1 : 0);
     CVJBuffer clReponse;
-    _CXErrorModule7 clErreur;
-    const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_FERME, clChamps, nullptr, &clReponse, &clErreur);
-    if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
-      tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
+    nStatus = pclClient->dwRequeteChamps(kREQUETE_FERME, clChamps, nullptr, &clReponse, &clErreur);
   }
+  // Closed here whatever the server answered: a refused close leaves no
+  // access half open.
   m_nHandle = 0;
   FermeLocalement(bComplet);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclConnexionServeur, nStatus);
 }
 
 void CDataAccessQBClient::FermeLocalement(bool bComplet) {

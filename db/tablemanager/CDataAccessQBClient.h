@@ -35,6 +35,8 @@ class ICopyContextInfo;
 class IFoncSupported;
 class CNAQBConnection;
 class CReconnectInfo;
+class CContext;
+struct CCreateParameters;
 class CMemo;
 class IMemoContenu;
 class ISQLFilter;
@@ -76,13 +78,31 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   // access of an id (72357 when none).
   u32 dwGetIdFromObject();
   static CDataAccessQBClient* xpclGetObjectFromIdCDataAccessQBClient(u32 nId);
-  // Its part of an open list, of a create-when-missing list (bCreer: the
-  // file is made when missing): u32 id, nullable logical name, u8 bCreer.
+  // Its part of an open list, of a create-when-missing list (then its
+  // link block after it, with bLiens): u32 its id, u32 its server access id
+  // (0: not open there), its name (a server string), u8 the allocation
+  // flag's low byte, then, not open there, its description. 73219 for a
+  // table whose replication mode is not 2050, nothing written.
   void HOuvreListStart(CCorpsClientServeur* pclRequete, const wchar_t* pszPassword);
-  void HCreationSiInexistantListStart(CCorpsClientServeur* pclRequete, const wchar_t* pszPassword, bool bCreer);
-  // Reads its open result (u32 server handle, not 0): it is open. A
-  // damaged result is 72326 and leaves it closed.
+  void HCreationSiInexistantListStart(CCorpsClientServeur* pclRequete, const wchar_t* pszPassword, bool bLiens);
+  // Its open result: u32 server access id (not 0), u8 1 when the binding
+  // follows: the cache key, the file name, a third text, u32 character set,
+  // u32 reserved, the table's description. The binding rebinds the record
+  // cache for another key and takes the description; with or without it
+  // the access is open, counted as a user of its record cache and recorded
+  // in the location list. A damaged result is 72326, the access unchanged.
   void xHOuvreListEnd(CVJBuffer* pclPartie);
+  struct STOuvertureListe {
+    u32 nIdServeur = 0;
+    bool bLiaison = false;
+    std::wstring sCle;
+    std::wstring sFichier;
+    std::wstring sTroisieme;
+    u32 nCharset = 0;
+    CObjetLu clDesc;
+  };
+  static bool s_bLitOuvertureListe(const IFoncSupported* piPair, CVJBuffer* pcl, u32 nFlagsObjets,
+                                   STOuvertureListe* pst);
   // Closed on the client side (after a close list, or with no handle).
   void HFermeList();
   u32 dwGetServerHandle() const { return m_nHandle; }
@@ -99,6 +119,7 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void SetTableIdCS(std::wstring s) { m_sIdTable = std::move(s); }
 
  private:
+  void __EcritSectionListe(CCorpsClientServeur* pclRequete);
   bool m_bUtilisateur;
   u32 m_nId = 0;
   u32 m_nHandle = 0;
@@ -330,6 +351,47 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   CMemo* __xpclOldReadItemMemo(CRecord* pclRecord, CItemData* pclMemo, bool bEntete);
   u32 __xnDemandeMemo(CItemData* pclMemo, i64 llNumero, bool bEntete, bool a, IMemoContenu* piContenu,
                       CVJBuffer* pclReponse, std::vector<CVJBuffer>* ptabParties);
+
+ public:
+  // ---- Creation on the server with the table's links
+  // (CDataAccessQBClientCreation.cpp; fields in db/clientserver/README.md).
+  // An access open on the server sends only the link block (1019 create,
+  // 1021 create when missing); another sends its parameters (part 0), its
+  // description (part 1) and the link block (1018, 1020).
+  static constexpr u32 kREQUETE_CREATION = 1018;
+  static constexpr u32 kREQUETE_CREATION_ACCES = 1019;
+  static constexpr u32 kREQUETE_CREATION_SI_INEXISTANT = 1020;
+  static constexpr u32 kREQUETE_CREATION_SI_INEXISTANT_ACCES = 1021;
+  static constexpr unsigned int kERREUR_LIEN_AUTRE_SERVEUR = 70911;
+  static constexpr unsigned int kERREUR_LIEN_HORS_SERVEUR = 70912;
+  static constexpr unsigned int kERREUR_REPLICATION = 73219;
+  // The replication mode of a table that lists open and create.
+  static constexpr int kREPLICATION_SERVEUR = 2050;
+  // Links of this kind are not the server's.
+  static constexpr u32 kLIEN_NON_TRANSMIS = 64;
+  void xHCreationSiInexistant(const CCreateParameters& st) override;
+  void xHCreation(const CCreateParameters& st, const wchar_t* pszReplication);
+  // The link block, each item one body part:
+  //   header   u8 0 links not asked; u8 1, u32 0 the analysis does not
+  //            describe the table; u8 1, u16 n the links that follow
+  //   link     u8 1 when this table is the link's first file, the other
+  //            end's file, the other end's connection's default database,
+  //            the link's name, the two items' names, u16 x 4 the
+  //            cardinalities, u8 the low byte of its kind
+  // (texts as server strings). Links of kind 64 are neither written nor
+  // counted. The other end must be on client/server (70912) and on the
+  // same server (70911); a link that cannot be written adds nothing.
+  static void SerialiseLinkForHCreation(CContext* pclContexte, const CNAQBConnection* pclConnexion,
+                                        const wchar_t* pszTable, bool bLiens, CCorpsClientServeur* pclCorps);
+
+ private:
+  static void __SerialiseOtherEndLink(CContext* pclContexte, const CNAQBConnection* pclConnexion,
+                                      const wchar_t* pszAutre, const wchar_t* pszLien, const IFoncSupported* piPair,
+                                      CVJBuffer* pcl);
+  // 73219 for a table whose replication mode is not 2050.
+  void __xVerifieReplication() const;
+  void __xCree(const CCreateParameters& st, bool bSiInexistant);
+  void __RenouvelleRecords();
 
  public:
   // ---- Resynchronisation after a server's description of its table

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "db/clientserver/CListesFichiersCS.h"
@@ -45,11 +46,14 @@ void CtxLT_Ajoute32(std::vector<u8>* p, u32 n) {
   for (int i = 0; i < 4; ++i) p->push_back(static_cast<u8>(n >> (8 * i)));
 }
 
+// The access's id, flag 0, then its open result: its server access id,
+// and no table binding.
 std::vector<u8> CtxLT_tabOuvert(u32 nId, u32 nHandle) {
   std::vector<u8> tab;
   CtxLT_Ajoute32(&tab, nId);
   tab.push_back(0);
   CtxLT_Ajoute32(&tab, nHandle);
+  tab.push_back(0);
   return tab;
 }
 
@@ -148,13 +152,16 @@ TEST_F(ListesServeur, EveryTableOpensInOneRequestWhoseBytesAreTheList) {
   tabAttendu.push_back(1);
   tabAttendu.push_back(0);
   CtxLT_Ajoute32(&tabAttendu, 2);
-  for (const auto& [pcl, psz] : {std::pair{m_pclA, "Distante"}, std::pair{m_pclB, "Lointaine"}}) {
+  // Each access open on the server already: its id, its server access id,
+  // its name, its allocation flag, no description.
+  for (const auto& [pcl, psz, nServeur] :
+       {std::tuple{m_pclA, "Distante", 7u}, std::tuple{m_pclB, "Lointaine", 9u}}) {
     std::vector<u8> tabPartie;
     CtxLT_Ajoute32(&tabPartie, pcl->dwGetIdFromObject());
-    tabPartie.push_back(1);
+    CtxLT_Ajoute32(&tabPartie, nServeur);
     for (const char* p = psz; *p != 0; ++p) tabPartie.push_back(static_cast<u8>(*p));
     tabPartie.push_back(0);
-    tabPartie.push_back(0);
+    tabPartie.push_back(1);
     CtxLT_Ajoute32(&tabAttendu, static_cast<u32>(tabPartie.size()));
     tabAttendu.insert(tabAttendu.end(), tabPartie.begin(), tabPartie.end());
   }
@@ -288,11 +295,21 @@ TEST_F(ListesServeur, ThePhysicalNameClosesItsServerAccessWithOrWithoutItsPrefix
   EXPECT_EQ(pclTM->pclGetDataAccessCSFromPhysicalName(m_pclConnexion, pszBase, L"./lointaine"), m_pclB);
   EXPECT_EQ(pclTM->pclGetDataAccessCSFromPhysicalName(m_pclConnexion, L"Autre", L"distante"), nullptr);
   EXPECT_EQ(pclTM->pclGetDataAccessCSFromPhysicalName(m_pclConnexion, pszBase, L"absente"), nullptr);
+  // Each is closed on the server by its server access id (request 1023).
+  m_pclCanal->AjouteReponse(STReponseScriptee());
   m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion, L"distante", 1);
   EXPECT_FALSE(m_pclA->bOuvertServeur());
   EXPECT_TRUE(m_pclB->bOuvertServeur());
+  // A close the server refuses still closes the access here.
   m_pclContexte->CloseDataAccessCSFromPhysicalName(m_pclConnexion, L"./LOINTAINE", 0);
   EXPECT_FALSE(m_pclB->bOuvertServeur());
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(m_pclCanal->m_tabRequetes[i].nCode, CDataAccessQBClient::kREQUETE_FERME);
+    const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[i].tabParties[0];
+    ASSERT_GE(tab.size(), 4u);
+    EXPECT_EQ(tab[0], i == 0 ? 7 : 9);
+  }
 }
 
 // A database of the server going: the server tables of the context that use
@@ -322,15 +339,18 @@ TEST_F(ListesServeur, ACreationListSaysWhichFilesToMakeAndAWrongPasswordIsNotGiv
   EXPECT_EQ(m_pclA->dwGetServerHandle(), 3u);
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   const std::vector<u8>& tab = m_pclCanal->m_tabRequetes[0].tabParties[0];
-  // Not open only; the password given; each part ends with its create flag.
+  // Not open only; the password given; each access's part is followed by
+  // its link block: the analysis gives these tables no links (u8 1, u16 0).
   ASSERT_GT(tab.size(), 13u);
   EXPECT_EQ(tab[12], 0);
   EXPECT_EQ(tab[13], 1);
-  EXPECT_EQ(tab.back(), 1);
+  ASSERT_GE(tab.size(), 3u);
+  EXPECT_EQ(std::vector<u8>(tab.end() - 3, tab.end()), (std::vector<u8>{1, 0, 0}));
   // The server refuses the password (the engine's 70407, which users see
   // as 70022): the caller's is dropped for a retry.
   STReponseScriptee stE;
   stE.tabParties = {CtxLT_tabEchec(m_pclB->dwGetIdFromObject(), 70407, 0)};
+  m_pclCanal->AjouteReponse(STReponseScriptee());  // the close of Lointaine
   m_pclCanal->AjouteReponse(stE);
   m_pclContexte->bHFerme(L"Lointaine");
   const wchar_t* pszPassword = L"faux";

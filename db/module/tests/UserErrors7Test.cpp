@@ -33,7 +33,7 @@ TEST(Engine, DeclaresItselfTheRunningLibrary) {
   EXPECT_STREQ(CModuleCourant::pszGetNomCourt(), L"VJQB");
   EXPECT_STREQ(CModuleCourant::pszGetVersion(), L"21.0.124.5");
   EXPECT_EQ(E->nModule, 7u);
-  EXPECT_EQ(E->nNbErrorDef, 447u);
+  EXPECT_EQ(E->nNbErrorDef, 448u);
 }
 
 // The engine's tests link the machine's core, whose types they carry: the
@@ -65,7 +65,7 @@ TEST(Engine, ErrorTableHasItsRows) {
     CTString s;
     EXPECT_TRUE(DLLRES_bLoadString(E, st.nMessage, &s)) << st.nId;
   }
-  EXPECT_EQ(niveaux[3], 354);  // 72340, a thread that cannot be started, and 74310 included
+  EXPECT_EQ(niveaux[3], 355);  // 72340, a thread that cannot be started, 73219 and 74310 included
   EXPECT_EQ(niveaux[2], 76);  // 70909 included
   EXPECT_EQ(niveaux[0x10002], 14);
   EXPECT_EQ(niveaux[0x10001], 3);

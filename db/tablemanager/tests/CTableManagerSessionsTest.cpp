@@ -260,8 +260,9 @@ TEST_F(SessionsServeur, AnAccessWritesItsFilterAsTheServerTakesIt) {
   for (const char c : std::string("NOM='A'")) tabAttendu.push_back(static_cast<u8>(c));
   tabAttendu.insert(tabAttendu.end(), {0, 0, 0, 0, 0, 0});
   EXPECT_EQ(Partie(), tabAttendu);
-  // A key filter's bounds cannot travel yet: the reconnection fails, no
-  // part written.
+  // A key filter travels with its key and its bounds as values of the key
+  // (FiltresTableServeur); one on a key the table does not have fails
+  // before any part is written.
   CFilterProperty::stBorne stBorne;
   stBorne.bPresente = true;
   stBorne.tabOctets = {'A'};
@@ -269,7 +270,7 @@ TEST_F(SessionsServeur, AnAccessWritesItsFilterAsTheServerTakesIt) {
   CReconnectInfo clInfo;
   clInfo.xAddConnexion(pclA);
   pclClient->xPreReconnect(&clInfo);
-  EXPECT_EQ(test::nErreurDe([&] { pclClient->vxReconnect(&clInfo); }), 72326u);
+  EXPECT_EQ(test::nErreurDe([&] { pclClient->vxReconnect(&clInfo); }), 71036u);
   EXPECT_TRUE(clInfo.tabGetObjets(pclA).empty());
   pclClient->SetFilterProperty(nullptr);
 }

@@ -1,0 +1,199 @@
+// Server tables created from the client with their links over a scripted
+// server: the link block the analysis gives (its bytes), the links that
+// cannot go to the server, a creation of an access already open there, the
+// replication mode a list refuses and a list's open answer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CCorpsClientServeur.h"
+#include "db/clientserver/CListesFichiersCS.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
+#include "tests/support/ErreurDe.h"
+
+namespace vj {
+
+namespace {
+
+using test::CCanalServeurScripte;
+using test::STReponseScriptee;
+
+constexpr const char* kCTXCT_ANALYSE =
+    "analyse S generation=6\n"
+    "connexion 7 nom=Srv type=16 base=Ventes\n"
+    "table Client id=3 abr=CL typebase=103 connexion=7 physique=client liaisons=77,78\n"
+    "rubrique Client IDClient id=31 type=2 taille=10\n"
+    "table Commande id=4 abr=CO typebase=103 connexion=7 physique=commande liaisons=77,78,79\n"
+    "rubrique Commande IDClient id=41 type=2 taille=10\n"
+    "table Note id=5 abr=NO typebase=100 physique=note liaisons=79\n"
+    "rubrique Note IDClient id=51 type=2 taille=10\n"
+    "liaison CC id=77 source=Client jsource=3 rubsource=IDClient jrubsource=31 relie=Commande jrelie=4 "
+    "rubrelie=IDClient jrubrelie=41 card=1,1,0,-1\n"
+    "liaison H id=78 source=Client jsource=3 rubsource=IDClient jrubsource=31 relie=Commande jrelie=4 "
+    "rubrelie=IDClient jrubrelie=41 card=1,1,0,-1 contrainte=0x40\n"
+    "liaison N id=79 source=Note jsource=5 rubsource=IDClient jrubsource=51 relie=Commande jrelie=4 "
+    "rubrelie=IDClient jrubrelie=41 card=0,1,0,-1\n";
+
+// The parts of a finished body.
+std::vector<std::vector<u8>> CtxCT_tabParties(const CCorpsClientServeur& cl) {
+  std::vector<std::vector<u8>> tab;
+  CVJBuffer clPartie;
+  for (u32 i = 0; CCorpsClientServeur::s_bLitPartie(cl.clGetCorps().pGetBuffer(), cl.clGetCorps().dwGetSize(), i,
+                                                     &clPartie);
+       ++i)
+    tab.emplace_back(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize());
+  return tab;
+}
+
+void CtxCT_Texte(std::vector<u8>* p, const char* psz) { test::AjouteTexte(p, psz); }
+
+class CreationServeur : public test::ContextesQB {
+ protected:
+  CreationServeur() {
+    m_bAutoCreation = false;
+    m_bServeurScripte = true;
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"s.vjd", kCTXCT_ANALYSE));
+    m_pclContexte = pclNouveauContexte(L"s.vjd", 5);
+    m_pclTM = m_pclContexte->pclGetTableManager();
+    m_pclConnexion = m_pclTM->xpclGetConnectionCS(L"Srv");
+    ASSERT_NE(m_pclConnexion, nullptr);
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(m_pclConnexion->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+  }
+  CDataAccessQBClient* pclAcces(const wchar_t* pszNom) {
+    return dynamic_cast<CDataAccessQBClient*>(
+        m_pclTM->xpclGetUserDataAccess(pszNom, 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0));
+  }
+  std::vector<std::vector<u8>> tabBloc(const wchar_t* pszTable, bool bLiens) {
+    CCorpsClientServeur cl;
+    cl.InitSerialisation();
+    CDataAccessQBClient::SerialiseLinkForHCreation(m_pclContexte, m_pclConnexion, pszTable, bLiens, &cl);
+    cl.bTermineSerialisation();
+    return CtxCT_tabParties(cl);
+  }
+
+  CNAQBConnection* m_pclConnexion = nullptr;
+  CCanalServeurScripte* m_pclCanal = nullptr;
+  CContext* m_pclContexte = nullptr;
+  CTableManager* m_pclTM = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CreationServeur, TheLinkBlockCountsAndWritesTheLinksTheServerTakes) {
+  // Links not asked; a table the analysis does not describe.
+  EXPECT_EQ(tabBloc(L"Client", false), (std::vector<std::vector<u8>>{{0}}));
+  EXPECT_EQ(tabBloc(L"Inconnue", true), (std::vector<std::vector<u8>>{{1, 0, 0, 0, 0}}));
+  // Client: CC written (this table its first file), H of kind 64 neither
+  // written nor counted.
+  const std::vector<std::vector<u8>> tab = tabBloc(L"Client", true);
+  ASSERT_EQ(tab.size(), 2u);
+  EXPECT_EQ(tab[0], (std::vector<u8>{1, 1, 0}));
+  std::vector<u8> tabLien{1};
+  CtxCT_Texte(&tabLien, "Commande");
+  CtxCT_Texte(&tabLien, "Ventes");
+  CtxCT_Texte(&tabLien, "CC");
+  CtxCT_Texte(&tabLien, "IDClient");
+  CtxCT_Texte(&tabLien, "IDClient");
+  for (const u16 n : {u16{1}, u16{1}, u16{0}, u16{0xFFFF}}) {
+    tabLien.push_back(static_cast<u8>(n));
+    tabLien.push_back(static_cast<u8>(n >> 8));
+  }
+  tabLien.push_back(0);
+  EXPECT_EQ(tab[1], tabLien);
+}
+
+TEST_F(CreationServeur, ALinkToATableOffClientServerIs70912AndNothingIsAdded) {
+  CCorpsClientServeur cl;
+  cl.InitSerialisation();
+  EXPECT_EQ(test::nErreurDe([&] {
+              CDataAccessQBClient::SerialiseLinkForHCreation(m_pclContexte, m_pclConnexion, L"Commande", true, &cl);
+            }),
+            CDataAccessQBClient::kERREUR_LIEN_HORS_SERVEUR);
+  // A creation with that link sends nothing.
+  CDataAccessQBClient* pcl = pclAcces(L"Commande");
+  ASSERT_NE(pcl, nullptr);
+  m_pclCanal->m_tabRequetes.clear();
+  EXPECT_EQ(test::nErreurDe([&] { pcl->xHCreation(CCreateParameters(), nullptr); }),
+            CDataAccessQBClient::kERREUR_LIEN_HORS_SERVEUR);
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+}
+
+TEST_F(CreationServeur, AListRefusesATableOfAnotherReplicationModeWritingNothingForIt) {
+  CDataAccessQBClient* pcl = pclAcces(L"Client");
+  ASSERT_NE(pcl, nullptr);
+  pcl->pclGetTableDesc()->m_eReplicat = 2051;
+  CCorpsClientServeur cl;
+  cl.InitSerialisation();
+  EXPECT_EQ(test::nErreurDe([&] { pcl->HOuvreListStart(&cl, nullptr); }), CDataAccessQBClient::kERREUR_REPLICATION);
+  EXPECT_EQ(test::nErreurDe([&] { pcl->HCreationSiInexistantListStart(&cl, nullptr, true); }),
+            CDataAccessQBClient::kERREUR_REPLICATION);
+  EXPECT_EQ(cl.nGetNbParties(), 0u);
+}
+
+// An answer without binding leaves the key, the record cache and the
+// description, and still opens the access; one with it binds them.
+TEST_F(CreationServeur, AListsOpenAnswerWithoutBindingKeepsEverythingAndOpensTheAccess) {
+  CDataAccessQBClient* pcl = pclAcces(L"Client");
+  ASSERT_NE(pcl, nullptr);
+  const CTableDesc* pclDesc = pcl->pclGetTableDesc();
+  CVJBuffer cl;
+  cl << u32{44} << u8{0};
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  pcl->xHOuvreListEnd(&cl);
+  EXPECT_EQ(pcl->dwGetServerAccessId(), 44u);
+  EXPECT_TRUE(pcl->bOuvertServeur());
+  EXPECT_FALSE(pcl->vbNeedOpen(0, false));
+  EXPECT_EQ(pcl->pclGetTableDesc(), pclDesc);
+  EXPECT_EQ(pcl->pclGetCacheEnreg(), nullptr);
+  // A damaged answer changes nothing.
+  CVJBuffer clCourt;
+  clCourt << u32{45};
+  clCourt.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  EXPECT_EQ(test::nErreurDe([&] { pcl->xHOuvreListEnd(&clCourt); }), 72326u);
+  EXPECT_EQ(pcl->dwGetServerAccessId(), 44u);
+}
+
+// An access open on the server creates its table with its links alone.
+TEST_F(CreationServeur, ACreationOfAnAccessOpenOnTheServerSendsOnlyItsLinks) {
+  CDataAccessQBClient* pcl = pclAcces(L"Client");
+  ASSERT_NE(pcl, nullptr);
+  CVJBuffer cl;
+  cl << u32{44} << u8{0};
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  pcl->xHOuvreListEnd(&cl);
+  m_pclCanal->m_tabRequetes.clear();
+  STReponseScriptee st;
+  st.byStatus = STReponseScriptee::kLIGNES;
+  std::vector<u8> tabLiaison{0x5A};
+  test::AjouteTexte(&tabLiaison, "srv|Ventes|client");
+  test::AjouteTexte(&tabLiaison, "client.fic");
+  test::AjouteTexte(&tabLiaison, "trois");
+  st.tabParties = {tabLiaison};
+  m_pclCanal->AjouteReponse(st);
+  pcl->xHCreationSiInexistant(CCreateParameters());
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CDataAccessQBClient::kREQUETE_CREATION_SI_INEXISTANT_ACCES);
+  test::CLecteurCorps clLu(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(clLu.n32(), 44u);
+  EXPECT_EQ(clLu.n32(), 0xC0000000u);
+  EXPECT_EQ(clLu.s(), "");
+  EXPECT_EQ(clLu.n32(), 0u);
+  // The parts: the link block only (its header and CC).
+  EXPECT_EQ(clLu.n32(), 2u);
+  EXPECT_EQ(clLu.n32(), 3u);
+  EXPECT_EQ(clLu.tab(3), (std::vector<u8>{1, 1, 0}));
+  EXPECT_TRUE(pcl->bCountedUser());
+}
+
+}  // namespace vj
