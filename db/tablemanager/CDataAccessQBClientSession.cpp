@@ -2,12 +2,15 @@
 // number on the server, given up when the context ends its objects there,
 // and written again when a reconnection replays them.
 #include "db/access/CFilterProperty.h"
+#include "db/clientserver/CCacheEnreg.h"
+#include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CReconnectInfo.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/items/CItemData.h"
+#include "db/items/CLastItem.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
@@ -32,7 +35,25 @@ u32 CDataAccessQBClient::nTerminate() {
   return n;
 }
 
-void CDataAccessQBClient::xPreReconnect(CReconnectInfo* /*pclInfo*/) { m_nIdAvantReconnexion = m_nIdServeur; }
+namespace {
+
+// The key pages of the access that exist.
+template <class F>
+void DAQBS_PourChaquePage(const CDataAccessQBClient* pcl, F f) {
+  for (u32 i = 0; i < pcl->nGetNumItemData(); ++i) {
+    const CItemData* pclItem = pcl->pclGetNItemData(i);
+    const CLastItem* pclEtat = pclItem != nullptr ? pclItem->pclGetLastItem() : nullptr;
+    if (CCachePage* pclPage = pclEtat != nullptr ? pclEtat->pclGetCachePage() : nullptr) f(pclPage);
+  }
+}
+
+}  // namespace
+
+void CDataAccessQBClient::xPreReconnect(CReconnectInfo* pclInfo) {
+  m_nIdAvantReconnexion = m_nIdServeur;
+  if (m_nIdServeur == 0 || pclInfo == nullptr || !pclInfo->bMustReconnect(m_pclConnexionServeur, this)) return;
+  DAQBS_PourChaquePage(this, [pclInfo](CCachePage* pcl) { pcl->xPreReconnect(pclInfo); });
+}
 
 // The masks a list's opening sends for the same modes.
 u32 CDataAccessQBClient::s_nMasqueAcces(int nMode) { return CListesFichiersCS::dwModeListe(nMode); }
@@ -101,6 +122,9 @@ void CDataAccessQBClient::vxReconnect(CReconnectInfo* pclInfo) {
   // A filter deactivated before the loss comes back set aside.
   if (bFonction(kFONC_FILTRE_MIS_DE_COTE)) *pcl << static_cast<u8>(m_pclItemFiltreMisDeCote != nullptr ? 1 : 0);
   pclInfo->FinPartie();
+  // Then the pages' parts, and the write locks the access holds.
+  DAQBS_PourChaquePage(this, [pclInfo](CCachePage* pclPage) { pclPage->xReconnect(pclInfo); });
+  if (m_pclCacheEnreg != nullptr) m_pclCacheEnreg->xReconnectLock(pclInfo, this);
 }
 
 bool CDataAccessQBClient::s_bLitReponseReconnexion(const IFoncSupported* piPair, const u8* p, u64 n, u32* pnId,

@@ -419,3 +419,38 @@ TEST_F(FiltresTableServeur, TheCopyOfACountedAccessSharesItsRecordCacheAndCounts
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// After the access's part, a held write lock's: {server access id, record
+// number, lock type, record version}.
+TEST_F(FiltresTableServeur, AReconnectionReplaysTheWriteLocksTheAccessHolds) {
+  m_pclCanal->AjouteReponse(test::STReponseScriptee());
+  m_pclAcces->xHBloqueNumEnr(3, 2);
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(m_pclCnx);
+  m_pclAcces->xPreReconnect(&clInfo);
+  m_pclAcces->vxReconnect(&clInfo);
+  CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(m_pclCnx);
+  ASSERT_NE(pclCorps, nullptr);
+  ASSERT_TRUE(pclCorps->bTermineSerialisation());
+  ASSERT_EQ(pclCorps->nGetNbParties(), 2u);
+  CVJBuffer clPartie;
+  ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(pclCorps->clGetCorps().pGetBuffer(), pclCorps->clGetCorps().dwGetSize(),
+                                                1, &clPartie));
+  EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()),
+            (std::vector<u8>{77, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0}));
+}
+
+// An access never opened on the server writes nothing.
+TEST_F(FiltresTableServeur, AnAccessNeverOpenedOnTheServerWritesNoPart) {
+  CDataAccessQBClient clAcces(L"AUTRE", nullptr, &m_clContexte, true);
+  clAcces.SetServeur(m_pclCnx, 0);
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(m_pclCnx);
+  clAcces.xPreReconnect(&clInfo);
+  clAcces.vxReconnect(&clInfo);
+  EXPECT_TRUE(clInfo.tabGetObjets(m_pclCnx).empty());
+}
+
+}  // namespace vj
