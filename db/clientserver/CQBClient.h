@@ -933,6 +933,8 @@ class CQBClient {
   eRECU __eTraiteAppel(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelPageVue(const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelErreurVue(const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelMemoVue(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelBlocMemoVue(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelAction(u32 nNumero, const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelLimitePage(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelPositionCourante(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);

@@ -13,6 +13,7 @@
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/CSnapShotQBClient.h"
 #include "db/clientserver/VueServeurFormats.h"
+#include "db/files/CMemo.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
 #include "db/manager/CThreadInfo.h"
@@ -27,7 +28,17 @@ namespace vj {
 namespace {
 
 // The server calls the client knows, at their place in the table.
-enum eQBA_APPEL : u8 { eQBA_INCONNU = 0, eQBA_PAGE, eQBA_ERREUR, eQBA_IGNORE, eQBA_LIMITE, eQBA_POSITION, eQBA_JAUGE };
+enum eQBA_APPEL : u8 {
+  eQBA_INCONNU = 0,
+  eQBA_PAGE,
+  eQBA_ERREUR,
+  eQBA_IGNORE,
+  eQBA_LIMITE,
+  eQBA_POSITION,
+  eQBA_JAUGE,
+  eQBA_MEMO,
+  eQBA_BLOC_MEMO
+};
 constexpr std::size_t kQBA_TAILLE_TABLE = 32;
 
 constexpr std::array<u32, kQBA_TAILLE_TABLE> QBA_tabNumeros() {
@@ -54,6 +65,10 @@ eQBA_APPEL QBA_eAppel(u32 nNumero) {
       return eQBA_PAGE;
     case CQBClient::kAPPEL_ERREUR_VUE:
       return eQBA_ERREUR;
+    case CQBClient::kAPPEL_MEMO_VUE:
+      return eQBA_MEMO;
+    case CQBClient::kAPPEL_BLOC_MEMO_VUE:
+      return eQBA_BLOC_MEMO;
     case CQBClient::kAPPEL_LIMITE_PAGE:
       return eQBA_LIMITE;
     case CQBClient::kAPPEL_POSITION_COURANTE:
@@ -219,6 +234,10 @@ CQBClient::eRECU CQBClient::__eTraiteAppel(const trame::STEntete& st, const u8* 
       return __eAppelPageVue(pbyCorps, nCorps);
     case eQBA_ERREUR:
       return __eAppelErreurVue(pbyCorps, nCorps);
+    case eQBA_MEMO:
+      return __eAppelMemoVue(st, pbyCorps, nCorps);
+    case eQBA_BLOC_MEMO:
+      return __eAppelBlocMemoVue(st, pbyCorps, nCorps);
     case eQBA_IGNORE:
       return eRECU_ABANDON;
     case eQBA_LIMITE:
@@ -260,6 +279,35 @@ CQBClient::eRECU CQBClient::__eAppelErreurVue(const u8* pbyCorps, std::size_t nC
   // the copies the program takes do.
   return QBA_eSurVue(this, nIdVue, [&](CSnapShotQBClient* pclVue) {
     pclVue->SetErrorDuringThreadFilling(clErreur);
+    return eRECU_APPEL;
+  });
+}
+
+CQBClient::eRECU CQBClient::__eAppelMemoVue(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps) {
+  vueserveur::STAppelMemo stMemo;
+  if (!vueserveur::bLitAppelMemo(pbyCorps, nCorps, &stMemo)) return eRECU_ABANDON;
+  return QBA_eSurVue(this, stMemo.nIdVue, [&](CSnapShotQBClient* pclVue) {
+    CMemo* pclMemo = pclVue->xpclAddRecordMemoForPage(stMemo);
+    if (pclMemo == nullptr) return eRECU_ABANDON;
+    CCorpsClientServeur clReponse;
+    clReponse.InitSerialisation();
+    CVJBuffer* pclPartie = clReponse.pclGetBufferPourAjoutPartie();
+    *pclPartie << static_cast<u32>(pclMemo->dwGetIdFromObject());
+    clReponse.bFinBufferPourAjoutPartie();
+    clReponse.bTermineSerialisation();
+    vRepondAppel(st, 2, clReponse.clGetCorps());
+    return eRECU_APPEL;
+  });
+}
+
+CQBClient::eRECU CQBClient::__eAppelBlocMemoVue(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps) {
+  vueserveur::STAppelMemo stMemo;
+  if (!vueserveur::bLitAppelBlocMemo(pbyCorps, nCorps, &stMemo)) return eRECU_ABANDON;
+  return QBA_eSurVue(this, stMemo.nIdVue, [&](CSnapShotQBClient* pclVue) {
+    if (!pclVue->xbAddBlocMemoLigne(stMemo)) return eRECU_ABANDON;
+    CCorpsClientServeur clReponse;
+    QBA_MessageVide(&clReponse);
+    vRepondAppel(st, 1, clReponse.clGetCorps());
     return eRECU_APPEL;
   });
 }

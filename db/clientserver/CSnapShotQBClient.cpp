@@ -137,6 +137,7 @@ void CSnapShotQBClient::xHEffaceVue() {
   if (pclGetTable() != nullptr) __Flag(kF_REMPLIE, true);
   CSnapShot::xHEffaceVue();
   m_clSorter.AbortExec(m_byGeneration.load());
+  __LibereLignesMemo();
 }
 
 void CSnapShotQBClient::xHVueVersFichier() {
@@ -161,6 +162,7 @@ void CSnapShotQBClient::vxThread_xFill(CSnapshotThread* pclThread) {
         if (!bTraitee) m_clSorter.AbortExec(m_byGeneration.fetch_add(1));
         // The decision taken: the program that gave it goes on.
         m_eEtatErreur.store(kERREUR_AUCUNE);
+        __SignaleDecision();
         if (bTraitee) continue;
         return;
       }
@@ -253,6 +255,7 @@ void CSnapShotQBClient::__Terminate() {
   CSnapShot::_vTerminate();
   __UnregisterServeur();
   m_clSorter.AbortExec(m_byGeneration.load());
+  __LibereLignesMemo();
   m_sTableSource.clear();
   for (CNAQBConnection* pcl : m_tabAutresCnx) pcl->dwRelease();
   m_tabAutresCnx.clear();

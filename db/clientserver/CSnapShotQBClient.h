@@ -18,10 +18,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/clientserver/CTrameSorter.h"
@@ -33,6 +35,7 @@
 namespace vj {
 
 class CCorpsClientServeur;
+class CMemo;
 class CHashInfoCpyCtx;
 class CReconnectInfo;
 class CSimpleConstBufferConveyor;
@@ -159,6 +162,22 @@ class CSnapShotQBClient final : public CSnapShot,
   // thread has taken it (or has ended).
   void vSetFillingErrorHandled(bool bHandled) override;
 
+  // ---- Lines whose memos come before their page, and the program's
+  // decision on a filling error (CSnapShotQBClientMemos.cpp).
+  // The record of a memo line (made for the line id when missing, one
+  // reference kept) takes the memo of that index, its description read
+  // from part 0 of the message (the memo's object form) and its first
+  // block; the memo (the line's). False, nothing kept, when the
+  // description does not read or the index is no memo item of the view.
+  CMemo* xpclAddRecordMemoForPage(const vueserveur::STAppelMemo& st);
+  // A further block of a memo line's memo; false for a line or memo the
+  // view does not hold.
+  bool xbAddBlocMemoLigne(const vueserveur::STAppelMemo& st);
+  std::size_t nGetMemoLines() const;
+  // Tells the server the decision on a filling error (request 1010: u32
+  // server id, u8 1 handled).
+  static constexpr u32 kREQUETE_DECISION_ERREUR = 1010;
+
   // ---- Copies (CSnapShotQBClientCopie.cpp).
   static constexpr u32 kREQUETE_COPIE_ACCES = 1118;
   static constexpr u32 kFONC_COPIE_ACCES = 49;
@@ -243,7 +262,10 @@ class CSnapShotQBClient final : public CSnapShot,
   bool vbArret() const override { return m_bArret.load(); }
   bool vxbTraitePage(const u8* pbyCorps, std::size_t nCorps) override;
   // Where a page's lines go.
-  CRecord* vpclGetLigneMemo(u32 /*nIdLigne*/) override { return nullptr; }
+  CRecord* vpclGetLigneMemo(u32 nIdLigne) override;
+  void __LibereLignesMemo();
+  // The fill thread has taken the program's decision.
+  void __SignaleDecision();
   void vxAjouteLigne(CRecord* pclRecord) override;
   void __Terminate();
   // The failure of a fill that stopped before its end, kept pending.
@@ -286,6 +308,10 @@ class CSnapShotQBClient final : public CSnapShot,
   mutable std::mutex m_mutexErreurServeur;
   std::unique_ptr<CXError> m_pclErreurServeur;  // guarded by m_mutexErreurServeur
   std::vector<CNAQBConnection*> m_tabAutresCnx;  // one reference each
+  mutable std::mutex m_mutexLignesMemo;
+  std::unordered_map<u32, CRecord*> m_mapLignesMemo;  // guarded by m_mutexLignesMemo; one reference each
+  std::mutex m_mutexDecision;
+  std::condition_variable m_cvDecision;
 };
 
 }  // namespace vj

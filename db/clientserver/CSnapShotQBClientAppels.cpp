@@ -1,6 +1,7 @@
 // What the server's calls to the client reach in a server view: its place
 // in the cache manager's table, and the errors the server meets while it
 // builds the view's pages.
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,8 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
+#include "db/tablemanager/TMRequetesServeur.h"
+#include "util/buffers/CVJBuffer.h"
 
 namespace vj {
 
@@ -81,10 +84,31 @@ void CSnapShotQBClient::vSetFillingErrorHandled(bool bHandled) {
   CSnapShot::vSetFillingErrorHandled(bHandled);
   if (eAvant != kERREUR_EN_ATTENTE && eAvant != kERREUR_PRISE) return;
   // The fill thread holds the view's section now and then while it waits
-  // for the decision: the wait is outside it.
+  // for the decision: the wait is outside it, on the fill thread's signal
+  // that it took the decision; the fill's end, which gives no signal, is
+  // seen at the next look, a tenth of a second on at most.
   // (The thread's structure may free itself at its end: its state is not
   // read here, the fill's end is.)
-  while (!bFillTerminated() && m_eEtatErreur.load() != kERREUR_AUCUNE) std::this_thread::yield();
+  {
+    std::unique_lock<std::mutex> verrou(m_mutexDecision);
+    while (!bFillTerminated() && m_eEtatErreur.load() != kERREUR_AUCUNE)
+      m_cvDecision.wait_for(verrou, std::chrono::milliseconds(100));
+  }
+  // The server learns the decision too.
+  if (m_pclCnx == nullptr || m_nIdServeur == 0) return;
+  CQBClient* pclClient = tmserveur::xpclClient(m_pclCnx);
+  CQBClient::CChampsRequete clChamps(pclClient);
+  clChamps.n32(m_nIdServeur).n8(bHandled ? 1 : 0);
+  CVJBuffer clReponse;
+  _CXErrorModule7 clErreur;
+  const u32 nStatus = pclClient->dwRequeteChamps(kREQUETE_DECISION_ERREUR, clChamps, nullptr, &clReponse, &clErreur);
+  if (nStatus == CQBClient::kSTATUT_ERREUR || nStatus == CQBClient::kSTATUT_AUCUNE_REPONSE)
+    tmserveur::xErreurServeur(clErreur, m_pclCnx, nStatus);
+}
+
+void CSnapShotQBClient::__SignaleDecision() {
+  { const std::lock_guard<std::mutex> verrou(m_mutexDecision); }
+  m_cvDecision.notify_all();
 }
 
 }  // namespace vj

@@ -107,6 +107,46 @@ bool bLitNumeroPage(const u8* pbyCorps, std::size_t nCorps, u32* pnPage, u8* pby
   return true;
 }
 
+namespace {
+
+bool VSF_bBlocDansMemo(const STAppelMemo& st) { return st.nOffset <= st.nTotal && st.nBloc <= st.nTotal - st.nOffset; }
+
+}  // namespace
+
+bool bLitAppelMemo(const u8* pby, std::size_t n, STAppelMemo* pst) {
+  if (pby == nullptr || n < 20) return false;
+  STAppelMemo st;
+  st.nIdVue = VSF_n32(pby);
+  st.nLigne = VSF_n32(pby + 4);
+  st.nMemo = VSF_n32(pby + 8);
+  st.nTotal = VSF_n32(pby + 12);
+  st.nBloc = VSF_n32(pby + 16);
+  if (st.nBloc > n - 20) return false;
+  st.pbyBloc = pby + 20;
+  if (!VSF_bBlocDansMemo(st)) return false;
+  st.pbyDescription = pby + 20 + st.nBloc;
+  st.nDescription = n - 20 - st.nBloc;
+  CVJBuffer cl;
+  if (!CCorpsClientServeur::s_bLitPartie(st.pbyDescription, st.nDescription, 0, &cl)) return false;
+  *pst = st;
+  return true;
+}
+
+bool bLitAppelBlocMemo(const u8* pby, std::size_t n, STAppelMemo* pst) {
+  if (pby == nullptr || n < 20) return false;
+  STAppelMemo st;
+  st.nIdVue = VSF_n32(pby);
+  st.nLigne = VSF_n32(pby + 4);
+  st.nMemo = VSF_n32(pby + 8);
+  st.nTotal = VSF_n32(pby + 12);
+  st.nOffset = VSF_n32(pby + 16);
+  st.pbyBloc = pby + 20;
+  st.nBloc = static_cast<u32>(n - 20 > 0xFFFFFFFFu ? 0xFFFFFFFFu : n - 20);
+  if (!VSF_bBlocDansMemo(st)) return false;
+  *pst = st;
+  return true;
+}
+
 bool xbLitPage(const u8* pbyCorps, std::size_t nCorps, const IFoncSupported* piPeer, CRecord* pclPage,
                IDestinationPage* piDestination, STEntetePage* pstEntete) {
   CVJBuffer clEntete;

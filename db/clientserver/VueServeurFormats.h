@@ -117,6 +117,31 @@ bool bLitEnveloppePage(const u8* pby, std::size_t n, u32* pnIdVue, const u8** pp
 // false when the body has no whole header.
 bool bLitNumeroPage(const u8* pbyCorps, std::size_t nCorps, u32* pnPage, u8* pbyGeneration);
 
+// A line whose memos do not fit in its page comes before it by server
+// call 1005, each further block of a memo by call 1006 (this system's
+// widths, little-endian):
+//   1005  u32 view id, u32 line id, u32 memo index, u32 the memo's size,
+//         u32 n, n bytes (its first block, at offset 0), then a message of
+//         parts whose part 0 is the memo's description in its client/server
+//         object form (kind tag first); the reply's part 0 is u32 the
+//         memo's id
+//   1006  u32 view id, u32 line id, u32 memo index, u32 the memo's size,
+//         u32 offset, then the block's bytes (the rest of the body)
+// A block must lie within the memo's size.
+struct STAppelMemo {
+  u32 nIdVue = 0;
+  u32 nLigne = 0;
+  u32 nMemo = 0;
+  u32 nTotal = 0;
+  u32 nOffset = 0;
+  const u8* pbyBloc = nullptr;  // into the call's data
+  u32 nBloc = 0;
+  const u8* pbyDescription = nullptr;  // 1005: the message holding the description
+  std::size_t nDescription = 0;
+};
+bool bLitAppelMemo(const u8* pby, std::size_t n, STAppelMemo* pst);
+bool bLitAppelBlocMemo(const u8* pby, std::size_t n, STAppelMemo* pst);
+
 // Where the lines of a page go.
 class IDestinationPage {
  public:

@@ -247,7 +247,15 @@ TEST_F(VuesServeurAppels, AServersFillingErrorWaitsForTheProgramWhichLetsTheFill
     }
     EXPECT_EQ(nDetail, 73202u);
     EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_EN_ATTENTE);
+    // The decision goes to the server too (request 1010: the view's server
+    // id, 1 handled).
+    m_pclCanal->m_tabRequetes.clear();
+    m_pclCanal->AjouteReponse(STReponseScriptee());
     pclVue->vSetFillingErrorHandled(bTraitee);
+    ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+    EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CSnapShotQBClient::kREQUETE_DECISION_ERREUR);
+    EXPECT_EQ(m_pclCanal->m_tabRequetes[0].tabParties[0],
+              (std::vector<u8>{static_cast<u8>(kVSA_ID_VUE), 0, 0, 0, static_cast<u8>(bTraitee ? 1 : 0)}));
     // The fill took the decision before the program goes on.
     EXPECT_EQ(pclVue->eGetFillErrorState(), CSnapShot::kERREUR_AUCUNE);
     // Handled, the fill goes on with the next page; else it has ended with
@@ -275,6 +283,7 @@ TEST_F(VuesServeurAppels, AFailedLinkBecomesTheFillingErrorOfAViewStillFilled) {
   long long llNombre = 0;
   EXPECT_FALSE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0));
   EXPECT_EQ(nErreurLevee(), 73202u);
+  m_pclCanal->AjouteReponse(STReponseScriptee());
   pclVue->vSetFillingErrorHandled(false);
   ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
   EXPECT_EQ(llNombre, 1);
