@@ -174,6 +174,8 @@ class CSnapShotQBClient final : public CSnapShot,
   // view does not hold.
   bool xbAddBlocMemoLigne(const vueserveur::STAppelMemo& st);
   std::size_t nGetMemoLines() const;
+  // The record prepared for a line (null: none).
+  CRecord* pclGetLigneMemo(u32 nIdLigne) { return vpclGetLigneMemo(nIdLigne); }
   // Tells the server the decision on a filling error (request 1010: u32
   // server id, u8 1 handled).
   static constexpr u32 kREQUETE_DECISION_ERREUR = 1010;

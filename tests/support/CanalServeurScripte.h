@@ -152,6 +152,17 @@ class CCanalServeurScripte final : public CQBClient {
   }
   // What became of each frame handed to the client, in order.
   std::vector<CQBClient::eRECU> m_tabRecus;
+  // The replies the client gives to the server's calls, in order.
+  struct STReponseAppel {
+    u32 nCode;
+    u8 byStatus;
+    std::vector<u8> tabMessage;
+  };
+  std::vector<STReponseAppel> m_tabReponsesAppels;
+  void vRepondAppel(const trame::STEntete& st, u8 byStatus, const CVJBuffer& clMessage) override {
+    m_tabReponsesAppels.push_back(
+        {st.nCode, byStatus, std::vector<u8>(clMessage.pGetBuffer(), clMessage.pGetBuffer() + clMessage.dwGetSize())});
+  }
   // A reply frame reaches the request waiting.
   void vRecoitReponse(const trame::STEntete& /*st*/, const u8* pbyCorps, std::size_t nCorps) override {
     m_tabReponseTrame.assign(pbyCorps, pbyCorps + nCorps);

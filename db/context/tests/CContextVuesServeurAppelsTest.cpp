@@ -306,3 +306,100 @@ TEST_F(VuesServeurAppels, AFailedLinkBecomesTheFillingErrorOfAViewStillFilled) {
 }
 
 }  // namespace vj
+
+#include "db/files/CMemoQBBinary.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kVSA_ANALYSE_MEMO =
+    "analyse P generation=1\n"
+    "connexion 7 nom=Srv type=16 base=Compta\n"
+    "table Commande id=3 guid=G3 physique=commande typebase=103 connexion=7\n"
+    "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n"
+    "rubrique Commande Photo id=32 type=30 taille=8\n";
+
+// The data of call 1005 (a memo line's first block) or 1006 (a further
+// block) of view nIdVue.
+std::vector<u8> tabVSA_Memo(u32 nAppel, u32 nIdVue, u32 nLigne, u32 nTotal, u32 nOffset, const std::vector<u8>& tabBloc,
+                            const IFoncSupported& clPair) {
+  std::vector<u8> tab;
+  const u32 nCinquieme = nAppel == CQBClient::kAPPEL_MEMO_VUE ? static_cast<u32>(tabBloc.size()) : nOffset;
+  for (const u32 n : {nIdVue, nLigne, 0u, nTotal, nCinquieme})
+    for (int i = 0; i < 4; ++i) tab.push_back(static_cast<u8>(n >> (8 * i)));
+  tab.insert(tab.end(), tabBloc.begin(), tabBloc.end());
+  if (nAppel == CQBClient::kAPPEL_MEMO_VUE) {
+    CMemoQBBinary clMemo;
+    CCorpsClientServeur clCorps;
+    clCorps.InitSerialisation();
+    clMemo.bSerializeCS(clCorps.pclGetBufferPourAjoutPartie(), &clPair, CMemoE::kOPT_SANS_CONTENU);
+    clCorps.bFinBufferPourAjoutPartie();
+    clCorps.bTermineSerialisation();
+    tab.insert(tab.end(), clCorps.clGetCorps().pGetBuffer(),
+               clCorps.clGetCorps().pGetBuffer() + clCorps.clGetCorps().dwGetSize());
+  }
+  return CCanalServeurScripte::tabTrameAppel(nAppel, tab);
+}
+
+}  // namespace
+
+class VuesServeurMemos : public VuesServeurAppels {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"m.vjd", kVSA_ANALYSE_MEMO));
+    m_pclContexte = pclNouveauContexte(L"m.vjd", 3);
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+    // Lines in the new form, memos not in the pages' records.
+    m_pclCanal->Annonce(1);
+    m_pclCanal->Annonce(34);
+    m_pclCanal->Annonce(106);
+  }
+};
+
+// A line announced by call 1005 gets its memo in the record its page line
+// is read into; further blocks come by 1006, within the memo's size.
+TEST_F(VuesServeurMemos, AMemoLineIsPreparedBeforeItsPageAndItsPageLineReadIntoIt) {
+  CSnapShotQBClient* pclVue = pclLance();
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  const CQBClient::CPair clPair(m_pclCanal);
+  // A call for no view of the table, or a memo index the view lacks, is dropped.
+  EXPECT_EQ(eRecoit(tabVSA_Memo(CQBClient::kAPPEL_MEMO_VUE, kVSA_ID_VUE + 1, 1, 5, 0, {1, 2, 3}, clPair)),
+            CQBClient::eRECU_ABANDON);
+  EXPECT_EQ(eRecoit(tabVSA_Memo(CQBClient::kAPPEL_MEMO_VUE, kVSA_ID_VUE, 1, 5, 0, {1, 2, 3}, clPair)),
+            CQBClient::eRECU_APPEL);
+  ASSERT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabReponsesAppels[0].nCode, CQBClient::kAPPEL_MEMO_VUE);
+  EXPECT_EQ(m_pclCanal->m_tabReponsesAppels[0].byStatus, 2);
+  EXPECT_EQ(pclVue->nGetMemoLines(), 1u);
+  // A block past the memo's size is refused; the rest comes.
+  EXPECT_EQ(eRecoit(tabVSA_Memo(CQBClient::kAPPEL_BLOC_MEMO_VUE, kVSA_ID_VUE, 1, 5, 4, {4, 5}, clPair)),
+            CQBClient::eRECU_ABANDON);
+  EXPECT_EQ(eRecoit(tabVSA_Memo(CQBClient::kAPPEL_BLOC_MEMO_VUE, kVSA_ID_VUE, 2, 5, 3, {4, 5}, clPair)),
+            CQBClient::eRECU_ABANDON);
+  EXPECT_EQ(eRecoit(tabVSA_Memo(CQBClient::kAPPEL_BLOC_MEMO_VUE, kVSA_ID_VUE, 1, 5, 3, {4, 5}, clPair)),
+            CQBClient::eRECU_APPEL);
+  CRecord* pclLigne = pclVue->pclGetLigneMemo(1);
+  ASSERT_NE(pclLigne, nullptr);
+  const CRecord::stMEMODEFINE* pst = pclLigne->pstGetMemoDefine(0);
+  ASSERT_NE(pst, nullptr);
+  auto* pclMemo = dynamic_cast<CMemo*>(pst->pclMemo);
+  ASSERT_NE(pclMemo, nullptr);
+  ASSERT_EQ(pclMemo->xdwGetSize(), 5u);
+  EXPECT_EQ(std::vector<u8>(pclMemo->xpbyGetBuf(), pclMemo->xpbyGetBuf() + 5), (std::vector<u8>{1, 2, 3, 4, 5}));
+  // The page: its line 1 is read into the prepared record, whose memo stays.
+  EXPECT_EQ(eRecoit(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {42, 43}, 1, true)), CQBClient::eRECU_APPEL);
+  long long llNombre = 0;
+  ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
+  EXPECT_EQ(tabLus(pclVue), (std::vector<i64>{42, 43}));
+  EXPECT_EQ(pclVue->pclGetLigneMemo(1), pclLigne);
+  EXPECT_EQ(dynamic_cast<CMemo*>(pclLigne->pstGetMemoDefine(0)->pclMemo), pclMemo);
+  // Emptied, the view lets its memo lines go.
+  pclVue->xHEffaceVue();
+  EXPECT_EQ(pclVue->nGetMemoLines(), 0u);
+  EXPECT_TRUE(bDetruit()) << nErreurLevee();
+}
+
+}  // namespace vj
