@@ -76,8 +76,13 @@ class CSnapShotQBClient final : public CSnapShot,
   u32 nGetRecordRoutingSizeFromSource() const override { return m_nTailleRoutage; }
   void _vxLockSource() override {}
   void _vxUnLockSource() override {}
-  void vxCopyCurrentRecordIntoSource() override {}
-  void vxInitCurrentRecordFromSource() override {}
+  // The current record's items copied by name into the current record of
+  // the source table's access of the view's context (opened when the table
+  // manager keeps a description of the table, nothing when it keeps none),
+  // and back from it when that access is open (CSnapShotQBClientSource.cpp).
+  void vxCopyCurrentRecordIntoSource() override;
+  void vxInitCurrentRecordFromSource() override;
+  static constexpr u32 kCOPIE_PAR_NOM = 2048;
 
   void SetRouting(i64 llOffset, u32 nTaille) {
     m_llOffsetRoutage = llOffset;

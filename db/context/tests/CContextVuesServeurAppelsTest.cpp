@@ -403,3 +403,38 @@ TEST_F(VuesServeurMemos, AMemoLineIsPreparedBeforeItsPageAndItsPageLineReadIntoI
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// The view's current record goes by item names into its source table's
+// access of the context, and comes back from it.
+TEST_F(VuesServeurAppels, AViewsCurrentRecordIsCopiedIntoItsSourceTablesAccessAndBack) {
+  CSnapShotQBClient* pclVue = pclLance();
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  pclVue->xSetTableSrc(L"Commande");
+  EXPECT_EQ(eRecoit(tabPage(pclVue, CQBClient::kAPPEL_PAGE_VUE, {42}, 1, true)), CQBClient::eRECU_APPEL);
+  ASSERT_EQ(tabLus(pclVue), (std::vector<i64>{42}));
+  ASSERT_TRUE(m_pclContexte->bHLitPremier(L"VS", nullptr, 0));
+  CTableManager* pclTM = m_pclContexte->pclGetTableManager();
+  CDataAccess* pclSource = pclTM->xpclGetUserDataAccess(L"Commande", 0, nullptr, 0, CTableManager::kFLAG_SANS_SERVEUR, 0);
+  ASSERT_NE(pclSource, nullptr);
+  CRecordQB* pclRecord = dynamic_cast<CRecordQB*>(pclSource->pclGetTableDesc()->pclGetDefaultRecord())->vxpclGetClone(7);
+  pclSource->SetCurrentRecord(pclRecord);
+  const u32 nOffset = pclSource->pclGetTableDesc()->pclGetItem(L"IDCommande")->m_nOffset;
+  const auto llSource = [&] {
+    i64 n = 0;
+    std::memcpy(&n, (*pclSource->vpclGetCurrentRecord())[nOffset], 8);
+    return n;
+  };
+  pclVue->vxCopyCurrentRecordIntoSource();
+  EXPECT_EQ(llSource(), 42);
+  const i64 ll = 77;
+  std::memcpy((*pclSource->vpclGetCurrentRecord())[nOffset], &ll, 8);
+  pclVue->vxInitCurrentRecordFromSource();
+  i64 nVue = 0;
+  std::memcpy(&nVue, (*pclVue->vpclGetCurrentRecord())[8], 8);
+  EXPECT_EQ(nVue, 77);
+  EXPECT_TRUE(bDetruit()) << nErreurLevee();
+}
+
+}  // namespace vj
