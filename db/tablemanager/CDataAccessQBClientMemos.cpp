@@ -355,7 +355,7 @@ void CDataAccessQBClient::xHExtraitMemoFromServer(CItemData* pclMemo, const wcha
     // Only the name's last component, in the current directory: the
     // server's text chooses no folder.
     sNom = s_sNomExtraction(pclEntete != nullptr ? pclEntete->vpszGetFileName() : nullptr);
-    if (sNom.empty()) xThrowError(kDAQBM_SOURCE, 20, kERREUR_MEMO_SANS_NOM, DAQBM_pszNom(pclMemo));
+    if (sNom.empty()) xThrowError(kDAQBM_SOURCE, 20, kERREUR_MEMO_SANS_NOM);
   }
   CExtractor clExtracteur(sNom);
   CVJBuffer clReponse;
