@@ -1,0 +1,181 @@
+#include "sql/optimizer/CJoinPlanifier.h"
+
+#include "include/ITableManager.h"
+#include "sql/optimizer/COutterJoinInfo.h"
+#include "sql/optimizer/CTableInfo.h"
+#include "sql/statements/ICommandeForOp.h"
+
+namespace vj {
+
+CJoinPlanifier::CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTableManager)
+    : m_piCommande(piCommande), m_piTableManager(piTableManager) {}
+
+CJoinPlanifier::~CJoinPlanifier() {
+  for (CRestriction* pcl = m_pclPremiere; pcl != nullptr;) {
+    CRestriction* pclSuivante = pcl->m_pclSuivant;
+    m_clAllocateur.Destroy(pcl);
+    pcl = pclSuivante;
+  }
+  for (i64 i = 0; i < m_tabTables.nGetCount(); ++i) m_clAllocateur.Destroy(m_tabTables[i]);
+  for (i64 i = 0; i < m_tabOuterJoins.nGetCount(); ++i) m_clAllocateur.Destroy(m_tabOuterJoins[i]);
+  for (i64 i = 0; i < m_tabUnions.nGetCount(); ++i) m_clAllocateur.Destroy(m_tabUnions[i]);
+  for (i64 i = 0; i < m_tabJoinInfos.nGetCount(); ++i) m_clJoinInfos.Release(m_tabJoinInfos[i]);
+}
+
+CTableInfo* CJoinPlanifier::pclAddTable(int nTable, IDataAccess* piAcces) {
+  if (nTable < 0 || nTable >= 64 || pclGetTableInfo(nTable) != nullptr) return nullptr;
+  CTableInfo* pcl = m_clAllocateur.Create<CTableInfo>();
+  *m_tabTables.GetAt(nTable) = pcl;
+  pcl->InitTable(this, nTable, piAcces);
+  m_stAllTables.SetBit(nTable);
+  return pcl;
+}
+
+CTableInfo* CJoinPlanifier::pclGetTableInfo(int n) const {
+  return n >= 0 && n < m_tabTables.nGetCount() ? m_tabTables[n] : nullptr;
+}
+
+void CJoinPlanifier::AddUnionInfo(CJoinUnionInfo* pcl) { m_tabUnions.InsertAt(m_tabUnions.nGetCount(), pcl, 1); }
+
+// ---- Statistics.
+
+i64 CJoinPlanifier::llGetNbRec(int nTable) const {
+  CTableInfo* pcl = pclGetTableInfo(nTable);
+  return pcl != nullptr ? pcl->llGetNbRec() : -1;
+}
+
+bool CJoinPlanifier::bIsKey(int nTable, int nColonne, signed char& bUnique) {
+  bUnique = 0;
+  CTableInfo* pcl = pclGetTableInfo(nTable);
+  return pcl != nullptr && pcl->bIsKey(this, nColonne, bUnique);
+}
+
+bool CJoinPlanifier::bIsUniqueKey(int nTable, int nColonne) {
+  signed char bUnique = 0;
+  return bIsKey(nTable, nColonne, bUnique) && bUnique != 0;
+}
+
+int CJoinPlanifier::bGetStatRange(int nTable, int nColonne, const CAny* pclLow, const CAny* pclHigh, double& dResult) {
+  CTableInfo* pcl = pclGetTableInfo(nTable);
+  if (pcl == nullptr) return -1;
+  return pcl->bGetStatRange(this, nColonne, pclLow, pclHigh, dResult) ? 1 : 0;
+}
+
+int CJoinPlanifier::bGetStatRange(eOPEXPRESSION eOp, int nTable, int nColonne, const CAny* pclValue, double& dResult) {
+  CTableInfo* pcl = pclGetTableInfo(nTable);
+  if (pcl == nullptr) return -1;
+  return pcl->bGetStatRange(this, nColonne, eOp, pclValue, dResult) ? 1 : 0;
+}
+
+i64 CJoinPlanifier::llGetNbDistinct(int nTable, int nColonne) {
+  CTableInfo* pcl = pclGetTableInfo(nTable);
+  return pcl != nullptr ? pcl->llGetTableNbDistinct(this, nColonne) : -1;
+}
+
+// ---- Restrictions.
+
+void CJoinPlanifier::RegisterRestriction(CRestriction* pcl) {
+  pcl->m_pclSuivant = nullptr;
+  pcl->m_pclPrecedent = m_pclDerniere;
+  if (m_pclDerniere == nullptr) {
+    m_pclPremiere = pcl;
+  } else {
+    m_pclDerniere->m_pclSuivant = pcl;
+  }
+  m_pclDerniere = pcl;
+}
+
+// ---- Pools.
+
+CJoinPath* CJoinPlanifier::pclCreateJoinPath(CJoinInfoBase* pclRelation, eOPTIONJOINTURE eKind, CPath* pclLeft,
+                                             CPath* pclRight) {
+  return m_clJoinPaths.Create(pclRelation, eKind, pclLeft, pclRight);
+}
+
+CUnionPath* CJoinPlanifier::pclCreateUnionPath(CJoinInfoBase* pclRelation, const CPathList* pclDirect,
+                                               const CPathList& clFirst, const CPathList& clSecond) {
+  return m_clUnionPaths.Create(pclRelation, pclDirect, clFirst, clSecond);
+}
+
+void CJoinPlanifier::FreePath(CPath* pcl) {
+  if (pcl == nullptr) return;
+  switch (pcl->eGetGenre()) {
+    case CPath::eJointure:
+      m_clJoinPaths.Release(static_cast<CJoinPath*>(pcl));
+      break;
+    case CPath::eUnion:
+      m_clUnionPaths.Release(static_cast<CUnionPath*>(pcl));
+      break;
+    case CPath::eTable:
+      break;
+  }
+}
+
+void CJoinPlanifier::FreePath(CJoinPath* pcl) { m_clJoinPaths.Release(pcl); }
+
+CJoinInfo* CJoinPlanifier::pclCreateJoinInfo(const CDynamicBitSet& clTables) {
+  CJoinInfo* pcl = m_clJoinInfos.Create(clTables);
+  m_tabJoinInfos.InsertAt(m_tabJoinInfos.nGetCount(), pcl, 1);
+  return pcl;
+}
+
+// ---- Predicates.
+
+bool CJoinPlanifier::bUseAN(const CFixedBitSet<64u>& stTables) {
+  if (m_piCommande == nullptr || m_piTableManager == nullptr) return false;
+  for (auto it = stTables.IteratorBegin(); !it.bFin(); it.Next()) {
+    const wchar_t* pszNom = m_piCommande->vpszGetNomFrom(it.nGetBit());
+    if (pszNom != nullptr && m_piTableManager->vbSQL_IsTypeNative(pszNom)) return true;
+  }
+  return false;
+}
+
+bool CJoinPlanifier::bNeedInverseJoin(const CDynamicBitSet& clTables) {
+  if (m_nCurrentLevel < 2) return true;
+  for (i64 i = 0; i < m_tabOuterJoins.nGetCount(); ++i) {
+    const COutterJoinInfo* pcl = m_tabOuterJoins[i];
+    if (pcl->m_clMinLeft.IsSubSet(clTables) && !pcl->m_clMinRight.IsSubSet(clTables)) return true;
+  }
+  return false;
+}
+
+bool CJoinPlanifier::bOverInnerUnderNotNullable(const CDynamicBitSet& clTables) {
+  for (i64 i = 0; i < m_tabOuterJoins.nGetCount(); ++i) {
+    const COutterJoinInfo* pcl = m_tabOuterJoins[i];
+    if (pcl->m_clMinLeft.IsSubSet(clTables) || pcl->m_clMinRight.IsSubSet(clTables)) return false;
+    if (clTables.IsOverlap(pcl->m_clMinRight)) return false;
+    if (pcl->m_eKind == jointure::kCOMPLETE && clTables.IsOverlap(pcl->m_clMinLeft)) return false;
+  }
+  return true;
+}
+
+bool CJoinPlanifier::bCheckOuterJoinDelay(CDynamicBitSet& clTables, CDynamicBitSet& clNullable,
+                                          signed char bPushedDown) {
+  clNullable.ClearAlBits();
+  if (m_tabOuterJoins.nGetCount() == 0) return false;
+  CDynamicBitSet W = clTables;
+  bool bDelayed = false;
+  bool bFound = true;
+  while (bFound) {
+    bFound = false;
+    for (i64 i = 0; i < m_tabOuterJoins.nGetCount(); ++i) {
+      COutterJoinInfo* J = m_tabOuterJoins[i];
+      const bool bComplete = J->m_eKind == jointure::kCOMPLETE;
+      if (!(W.IsOverlap(J->m_clMinRight) || (bComplete && W.IsOverlap(J->m_clMinLeft)))) continue;
+      if (!(J->m_clMinLeft.IsSubSet(W) && J->m_clMinRight.IsSubSet(W))) {
+        W.Union(J->m_clMinLeft);
+        W.Union(J->m_clMinRight);
+        bDelayed = true;
+        bFound = true;
+      }
+      clNullable.Union(J->m_clMinRight);
+      if (bComplete) clNullable.Union(J->m_clMinLeft);
+      if (bPushedDown && !bComplete && W.IsOverlap(J->m_clMinLeft)) J->m_bDelayUpperJoins = 1;
+    }
+  }
+  clNullable.Intersection(clTables);
+  clTables = W;
+  return bDelayed;
+}
+
+}  // namespace vj

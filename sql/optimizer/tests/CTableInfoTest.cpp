@@ -1,0 +1,307 @@
+// The planner's statistics and selectivities over a memory table T keyed on
+// A (unique), B, D and E (duplicates), with the plain items M and C and the
+// composite key K (M, C), whose statistics a counting stand-in answers; U
+// is a second table of the statement read through the same stand-in.
+#include "sql/optimizer/CTableInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpIn.h"
+#include "sql/optimizer/CJoinPlanifier.h"
+#include "sql/optimizer/CJoinSelectivity.h"
+#include "sql/optimizer/COutterJoinInfo.h"
+#include "sql/optimizer/CRestriction.h"
+#include "tests/support/AccesMemoireMoteur.h"
+#include "tests/support/AccesStatistiques.h"
+#include "tests/support/ArbresSQL.h"
+
+namespace vj::test {
+namespace {
+
+std::string Etroit(const wchar_t* psz) { return std::string(psz, psz + wcslen(psz)); }
+
+class TableInfoTest : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_pclTable = std::make_unique<CAccesMemoire>(
+        L"T", std::initializer_list<STRubriqueMemoire>{
+                  {L"A", CAccesMemoire::kENTIER_4, 4, 1, 0, true, true},
+                  {L"B", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                  {L"D", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                  {L"E", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                  {L"M", CAccesMemoire::kENTIER_4, 4},
+                  {L"C", CAccesMemoire::kENTIER_4, 4},
+                  {L"K", CAccesMemoire::kTEXTE, 8, 1, 0, true, false, L"M,C"},
+              });
+    ASSERT_TRUE(m_pclTable->bPret());
+    m_pclAcces = std::make_unique<CAccesStatistiques>(m_pclTable->pi());
+    m_pclAcces->dwAddRef();  // the test's own reference
+    m_pclAcces->m_llNbEnr = 1000;
+    m_pclAcces->m_tabDoublons[L"B"] = 960;
+    m_pclAcces->Valeurs(L"E", {{1, 600}, {2, 600}, {3, 500}, {4, 200}, {5, 400}});
+    m_clCommande.AjouteFrom(L"T");
+    m_clCommande.AjouteFrom(L"U");
+    m_pclPlanner = std::make_unique<CJoinPlanifier>(&m_clCommande, nullptr);
+    for (int t = 0; t < 2; ++t) {
+      m_pclPlanner->pclAddTable(t, m_pclAcces.get());
+      m_pclPlanner->pclGetTableInfo(t)->InitBaseTableCost(m_pclPlanner.get(), m_pclPlanner->stGetAllTables());
+    }
+    m_pclAcces->m_nNbEnr = 0;
+  }
+  void TearDown() override {
+    m_pclPlanner.reset();
+    m_pclAcces.reset();
+    m_pclTable.reset();
+    CTestArbresSQL::TearDown();
+  }
+  // The column number of an item of table t (registered once).
+  int nColonne(const wchar_t* psz, int t = 0) {
+    return m_clCommande.vnAjouteAccesQB(t == 0 ? L"T" : L"U", psz, -1, false);
+  }
+  COpExpression* Colonne(const wchar_t* psz, int t = 0) { return Col(psz, 8, t, nColonne(psz, t)); }
+  // A comparison of a column with a literal.
+  COpExpression* Cmp(eOPEXPRESSION e, const wchar_t* psz, int n, int t = 0) {
+    return Noeud(e, Colonne(psz, t), Lit(n));
+  }
+  // A node that knows the tables and columns of its operands.
+  COpExpression* Noeud(eOPEXPRESSION e, COpExpression* a, COpExpression* b = nullptr) {
+    COpExpression* pcl = Op(e, a, b);
+    pcl->AjouteTableColonne(a);
+    if (b != nullptr) pcl->AjouteTableColonne(b);
+    return pcl;
+  }
+  COpExpression* In(const wchar_t* psz, std::vector<int> tab, bool bNot) {
+    auto* pcl = new COpIn(Colonne(psz), bNot ? 1 : 0, &m_clCommande);
+    pcl->AjouteTableColonne(pcl->pclGetOperande1());
+    for (int n : tab) pcl->AjouteValeur(Lit(n));
+    return pcl;
+  }
+  double Selectivite(COpExpression* pcl) {
+    Tient(pcl);
+    return CJoinSelectivity::dClauseSelectivity(m_pclPlanner.get(), pcl, m_pclPlanner->stGetAllTables());
+  }
+  CRestriction* Restriction(COpExpression* pcl, signed char bCheckOr = 0) {
+    Tient(pcl);
+    CDynamicBitSet clVide;
+    return CRestriction::pclMakeRestrictInfo(m_pclPlanner.get(), pcl, 1, 0, 0, clVide, clVide, bCheckOr);
+  }
+
+  std::unique_ptr<CAccesMemoire> m_pclTable;
+  std::unique_ptr<CAccesStatistiques> m_pclAcces;
+  std::unique_ptr<CJoinPlanifier> m_pclPlanner;
+};
+
+TEST_F(TableInfoTest, SelectivityOfOneConditionFromKeysRangesAndDefaults) {
+  struct {
+    const char* pszCas;
+    COpExpression* pcl;
+    double dAttendu;
+  } tab[] = {
+      {"= literal on a unique key of 1000 records", Cmp(op::kEGAL, L"A", 5), 0.001},
+      {"= on a key of 40 distinct values, no range statistic", Cmp(op::kEGAL, L"B", 5), 0.025},
+      {"the same value on a key with a range statistic", Cmp(op::kEGAL, L"E", 5), 0.4},
+      {"= on a key whose distinct count is unknown", Cmp(op::kEGAL, L"D", 5), 10.0 / 1000},
+      {"= on no key", Cmp(op::kEGAL, L"C", 5), 3.0},
+      {"> on a key without range statistic", Cmp(op::kSUPERIEUR, L"B", 5), 1.0 / 3.0},
+      {"> on no key", Cmp(op::kSUPERIEUR, L"C", 5), 3.0},
+      {"<> on a unique key", Cmp(op::kDIFFERENT, L"A", 5), 0.999},
+      {"= with a range statistic", Cmp(op::kEGAL, L"E", 4), 0.2},
+      {"literal on the left is commuted", Noeud(op::kEGAL, Lit(4), Colonne(L"E")), 0.2},
+      {"NOT (0.6 OR 0.6) is unknown", Noeud(op::kNON, Noeud(op::kOU, Cmp(op::kEGAL, L"E", 1), Cmp(op::kEGAL, L"E", 2))),
+       3.0},
+      {"0.2 OR 0.4", Noeud(op::kOU, Cmp(op::kEGAL, L"E", 4), Cmp(op::kEGAL, L"E", 5)), 0.6},
+      {"0.5 AND unknown", Noeud(op::kET, Cmp(op::kEGAL, L"E", 3), Cmp(op::kEGAL, L"C", 5)), 0.5},
+      {"TRUE", LitBool(true), 1.0},
+      {"FALSE", LitBool(false), 0.0},
+      {"IN capped at 1.0", In(L"E", {1, 2}, false), 1.0},
+      {"NOT IN the complement", In(L"E", {3, 4}, true), 1.0 - 0.7},
+      {"a column of a table not available", Cmp(op::kEGAL, L"A", 5, 5), 3.0},
+  };
+  for (auto& st : tab) EXPECT_DOUBLE_EQ(Selectivite(st.pcl), st.dAttendu) << st.pszCas;
+}
+
+TEST_F(TableInfoTest, AListOfRestrictionsMultipliesTheKnownOnesAndIsOneWhenNoneIsKnown) {
+  CTabRestriction tab;
+  Ajoute(tab, Restriction(Cmp(op::kEGAL, L"E", 3)));
+  Ajoute(tab, Restriction(Cmp(op::kEGAL, L"C", 5)));
+  Ajoute(tab, Restriction(Cmp(op::kEGAL, L"E", 4)));
+  EXPECT_DOUBLE_EQ(CJoinSelectivity::dClauseSelectivity(m_pclPlanner.get(), tab, m_pclPlanner->stGetAllTables()), 0.1);
+  CTabRestriction tabInconnues;
+  Ajoute(tabInconnues, Restriction(Cmp(op::kEGAL, L"C", 5)));
+  Ajoute(tabInconnues, Restriction(Cmp(op::kLIKE, L"M", 5)));
+  EXPECT_DOUBLE_EQ(
+      CJoinSelectivity::dClauseSelectivity(m_pclPlanner.get(), tabInconnues, m_pclPlanner->stGetAllTables()), 1.0);
+}
+
+TEST_F(TableInfoTest, EachStatisticReachesTheEngineOncePerPlanFailuresIncluded) {
+  CTableInfo* pcl = m_pclPlanner->pclGetTableInfo(0);
+  const CAny cl3 = AnyEntier32(3), cl9 = AnyEntier32(9);
+  double d = 0;
+  const int nE = nColonne(L"E"), nB = nColonne(L"B"), nD = nColonne(L"D");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(pcl->bGetStatRange(m_pclPlanner.get(), nE, op::kEGAL, &cl3, d));
+    EXPECT_DOUBLE_EQ(d, 0.5);
+  }
+  EXPECT_EQ(m_pclAcces->m_nPlages, 1);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(pcl->bGetStatRange(m_pclPlanner.get(), nB, op::kEGAL, &cl9, d));
+  EXPECT_EQ(m_pclAcces->m_nPlages, 2);
+  // Another value, the two-bound form and another operator are other questions.
+  EXPECT_TRUE(pcl->bGetStatRange(m_pclPlanner.get(), nE, &cl3, &cl3, d));
+  EXPECT_TRUE(pcl->bGetStatRange(m_pclPlanner.get(), nE, op::kINF_EGAL, &cl3, d));
+  EXPECT_DOUBLE_EQ(d, 1700.0 / 1000);
+  EXPECT_EQ(m_pclAcces->m_nPlages, 4);
+  // Operators without a range are not asked and not cached.
+  EXPECT_FALSE(pcl->bGetStatRange(m_pclPlanner.get(), nE, op::kLIKE, &cl3, d));
+  EXPECT_EQ(m_pclAcces->m_nPlages, 4);
+
+  const int nAutres = m_pclAcces->m_nAutres;
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(pcl->llGetTableNbDistinct(m_pclPlanner.get(), nB), 40);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(pcl->llGetTableNbDistinct(m_pclPlanner.get(), nD), -1);
+  EXPECT_EQ(m_pclAcces->m_nAutres, nAutres + 3);  // duplicates and total for B, duplicates for D
+}
+
+TEST_F(TableInfoTest, KeysUniqueKeysAndTheComponentsOfACompositeKey) {
+  struct {
+    const wchar_t* pszItem;
+    bool bCle, bUnique;
+  } tab[] = {{L"A", true, true}, {L"B", true, false}, {L"M", true, false}, {L"C", false, false}, {L"Z", false, false}};
+  for (int nFois = 0; nFois < 2; ++nFois) {
+    for (auto& st : tab) {
+      signed char bUnique = 7;
+      EXPECT_EQ(m_pclPlanner->bIsKey(0, nColonne(st.pszItem), bUnique), st.bCle) << Etroit(st.pszItem);
+      EXPECT_EQ(bUnique != 0, st.bUnique) << Etroit(st.pszItem);
+    }
+  }
+  signed char bUnique = 0;
+  EXPECT_FALSE(m_pclPlanner->bIsKey(9, 0, bUnique));
+  EXPECT_EQ(m_pclPlanner->llGetNbRec(9), -1);
+}
+
+TEST_F(TableInfoTest, BaseCostCountsTheRangesOfTheTablesOwnRestrictions) {
+  m_pclAcces->Valeurs(L"B", {{1, 30}, {2, 50}, {7, 0}});
+  auto B = [&](COpExpression* pclDroite, eOPEXPRESSION e = op::kEGAL) {
+    return Tient(Op(e, new COpColonne(new CColonne(L"T", L"B", -1, nullptr, nullptr), &m_clCommande), pclDroite));
+  };
+  CTableInfo* pcl = m_pclPlanner->pclGetTableInfo(0);
+  EXPECT_DOUBLE_EQ(pcl->dGetBaseCost(), 1000.0);  // no restriction: the record count
+  struct {
+    const char* pszCas;
+    COpExpression* pcl;
+    double dAttendu;
+  } tab[] = {
+      {"one range", B(Lit(1)), 30.0},
+      {"an OR over the key: both ranges plus 2", Tient(Op(op::kOU, B(Lit(1)), B(Lit(2)))), 82.0},
+      {"no record: never 0", B(Lit(7)), 1e-10},
+  };
+  for (auto& st : tab) {
+    pcl->tabGetBaseRestrictions().RemoveAll();
+    Ajoute(pcl->tabGetBaseRestrictions(), Restriction(st.pcl));
+    pcl->InitBaseTableCost(m_pclPlanner.get(), m_pclPlanner->stGetAllTables());
+    EXPECT_DOUBLE_EQ(pcl->dGetBaseCost(), st.dAttendu) << st.pszCas;
+  }
+}
+
+TEST_F(TableInfoTest, OrAcrossTablesIsFoundOnlyBetweenTwoTables) {
+  signed char bTrop = 0;
+  COpExpression* pclAB = Tient(Noeud(op::kOU, Cmp(op::kEGAL, L"E", 1), Cmp(op::kEGAL, L"E", 2, 1)));
+  EXPECT_TRUE(CRestriction::__bHasClauseOrOnDifferentTable(pclAB, 0, bTrop));
+  COpExpression* pclAA = Tient(Noeud(op::kOU, Cmp(op::kEGAL, L"E", 1), Cmp(op::kEGAL, L"B", 2)));
+  EXPECT_FALSE(CRestriction::__bHasClauseOrOnDifferentTable(pclAA, 0, bTrop));
+  EXPECT_EQ(bTrop, 0);
+  COpExpression* pclABC =
+      Tient(Noeud(op::kOU, Noeud(op::kOU, Cmp(op::kEGAL, L"E", 1), Cmp(op::kEGAL, L"E", 2, 1)), Cmp(op::kEGAL, L"E", 3, 2)));
+  EXPECT_FALSE(CRestriction::__bHasClauseOrOnDifferentTable(pclABC, 0, bTrop));
+  EXPECT_EQ(bTrop, 1);
+  // Inside an AND it is found; inside an AND inside an OR it is not.
+  bTrop = 0;
+  COpExpression* pclEt = Tient(Noeud(op::kET, Cmp(op::kEGAL, L"A", 1), Noeud(op::kOU, Cmp(op::kEGAL, L"E", 1),
+                                                                          Cmp(op::kEGAL, L"E", 2, 1))));
+  EXPECT_TRUE(CRestriction::__bHasClauseOrOnDifferentTable(pclEt, 0, bTrop));
+  EXPECT_EQ(Restriction(pclEt, 1)->bOrAcrossTables(), 1);
+  EXPECT_EQ(Restriction(pclEt, 0)->bOrAcrossTables(), 0);
+}
+
+TEST_F(TableInfoTest, AnOrIsWorthAUnionOnlyWhenBothTermsTogetherKeepLessThanAll) {
+  struct {
+    int n1, n2;
+    bool bUtile;
+  } tab[] = {{5, 3, true}, {3, 3, false}, {5, 99, false}};
+  for (auto& st : tab) {
+    COpExpression* pclOu =
+        Noeud(op::kOU, st.n1 == 99 ? Cmp(op::kEGAL, L"C", 1) : Cmp(op::kEGAL, L"E", st.n1),
+              st.n2 == 99 ? Cmp(op::kEGAL, L"C", 1, 1) : Cmp(op::kEGAL, L"E", st.n2, 1));
+    CRestriction* pcl = Restriction(pclOu, 1);
+    CXUnknown<COpExpression> cl1, cl2, clReste;
+    signed char bUnion = 7;
+    EXPECT_EQ(pcl->bHasUsefullJoinOr(m_pclPlanner.get(), &cl1, &cl2, &clReste, &bUnion), st.bUtile)
+        << st.n1 << " " << st.n2;
+    EXPECT_EQ(bUnion, 0);
+    EXPECT_EQ(pcl->bOrAcrossTables(), st.bUtile ? 1 : 0);
+    EXPECT_EQ(static_cast<bool>(cl1), st.bUtile);
+    EXPECT_FALSE(clReste);
+  }
+}
+
+TEST_F(TableInfoTest, ASplitTakesTheOrOutOfItsConjunctsAndLeavesTheRest) {
+  COpExpression* pclOu = Noeud(op::kOU, Noeud(op::kOU, Cmp(op::kEGAL, L"E", 1), Cmp(op::kEGAL, L"E", 2, 1)),
+                               Cmp(op::kEGAL, L"B", 3));
+  COpExpression* c1 = Cmp(op::kEGAL, L"A", 1);
+  COpExpression* c2 = Cmp(op::kEGAL, L"B", 2);
+  COpExpression* pcl = Tient(Noeud(op::kET, Noeud(op::kET, c1, pclOu), c2));
+  CXUnknown<COpExpression> cl1, cl2, clReste;
+  ASSERT_TRUE(CRestriction::__bSplitClauseOr(pcl, &cl1, &cl2, &clReste));
+  // The terms on T fused: (E = 1 OR B = 3), then E = 2 of U.
+  ASSERT_EQ(cl1->eGetOperateur(), op::kOU);
+  EXPECT_EQ(cl1->pclGetOperande1(), pclOu->pclGetOperande1()->pclGetOperande1());
+  EXPECT_EQ(cl1->pclGetOperande2(), pclOu->pclGetOperande2());
+  EXPECT_EQ(cl2.pcl(), pclOu->pclGetOperande1()->pclGetOperande2());
+  ASSERT_TRUE(clReste);
+  EXPECT_EQ(clReste->eGetOperateur(), op::kET);
+  EXPECT_EQ(clReste->pclGetOperande1(), c1);
+  EXPECT_EQ(clReste->pclGetOperande2(), c2);
+  // The OR alone leaves the rest untouched.
+  CXUnknown<COpExpression> cl3, cl4, clReste2;
+  ASSERT_TRUE(CRestriction::__bSplitClauseOr(pclOu, &cl3, &cl4, &clReste2));
+  EXPECT_FALSE(clReste2);
+  std::vector<COpExpression*> tabUn{c1};
+  EXPECT_EQ(pclUnFlattenAnd(tabUn, 0), c1);
+  EXPECT_EQ(pclUnFlattenAnd(tabUn, 1), nullptr);
+}
+
+TEST_F(TableInfoTest, AUnionOfBranchesCountsItsTablesAndFindsItsSets) {
+  CDynamicBitSet clTables;
+  clTables.SetBit(0);
+  clTables.SetBit(1);
+  clTables.SetBit(2);
+  CTableMap cl1, cl2;
+  for (int t = 0; t < 3; ++t) {
+    cl1.xAddElement(t, 3 + t);
+    cl2.xAddElement(t, 6 + t);
+  }
+  CJoinUnionInfo clSans(clTables, nullptr, &cl2);
+  EXPECT_EQ(clSans.m_nNbTables, 6u);
+  CJoinUnionInfo clAvec(clTables, &cl1, &cl2);
+  EXPECT_EQ(clAvec.m_nNbTables, 9u);
+  EXPECT_EQ(clAvec.m_clAll.nGetNbBit(), 9);
+  // The direct branch in the third set: first and third swapped.
+  auto Ensemble = [](int nDebut) {
+    CDynamicBitSet cl;
+    cl.SetBitsInterval(nDebut, 3);
+    return cl;
+  };
+  CJoinInfo a(Ensemble(3)), b(Ensemble(6)), c(Ensemble(0));
+  CJoinInfoBase *pa = &a, *pb = &b, *pc = &c;
+  EXPECT_TRUE(clAvec.bUseAndOrder(&pa, &pb, &pc));
+  EXPECT_EQ(pa, &c);
+  EXPECT_EQ(pc, &a);
+  EXPECT_TRUE(clSans.bUseWithoutDirect(Ensemble(0), Ensemble(6)));
+  EXPECT_FALSE(clSans.bUseWithDirect(Ensemble(0)));
+}
+
+}  // namespace
+}  // namespace vj::test
