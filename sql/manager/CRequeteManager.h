@@ -5,7 +5,10 @@
 
 namespace vj {
 
+class CCorrecteurSqlQBExec;
 class CRequeteSelect;
+class CTableauView;
+class ICommandeForOp;
 class IDataAccess;
 class ITableManager;
 
@@ -18,6 +21,15 @@ class CRequeteManager {
   // form has no planner: it throws the internal error of the library.
   virtual IDataAccess* xpclGetTableAccesQuery(const wchar_t* pszNom, int nMode, ITableManager* piTableManager,
                                               CRequeteSelect* pclRequete, int nOption);
+  // A data access for a table name, as the statements and the planners
+  // ask it: an access the engine already declared under the name as it
+  // is (the three flags handed on), else a new one on the table or view.
+  // Null when there is neither; the engine's error is thrown. The DUAL
+  // pseudo-table comes with the rest of the query manager.
+  static IDataAccess* xpiGetNewDataAccess(ITableManager* piTableManager, ICommandeForOp* piCommande,
+                                          const wchar_t* pszNom, const CTableauView* pclVues,
+                                          CCorrecteurSqlQBExec* pclCorrecteur, signed char b1, signed char b2,
+                                          signed char b3);
 };
 
 }  // namespace vj

@@ -86,7 +86,7 @@ class CPath {
   // The execution tree of the path (Part of the optimizer tree); the
   // extra pairs and the needed columns come from the levels above.
   COptimizerTree* pclBuildExecTree(CJoinPlanifier* pclPlanner, ITableManager* piTableManager, ICommandeForOp* piCommande,
-                                   const CXArraySingle<CInfoRestriction>* ptabExtra, const CDynamicBitSet& clNeeded,
+                                   const CTabInfoRestriction* ptabExtra, const CDynamicBitSet& clNeeded,
                                    signed char bDuplicate);
 
   CPath* m_pclSuivant = nullptr;  // next path of the relation's list, or of a pool's free list
@@ -107,7 +107,7 @@ class CTablePath : public CPath {
   CTableInfo* pclGetTable() const;
   void __GetCost(CJoinPlanifier* pclPlanner, double& dCost, double& dRows, const CTabRestriction* ptabExtra);
   COptimizerTree* __BuildSelection(CJoinPlanifier* pclPlanner, ITableManager* piTableManager,
-                                   ICommandeForOp* piCommande, const CXArraySingle<CInfoRestriction>* ptabExtra,
+                                   ICommandeForOp* piCommande, const CTabInfoRestriction* ptabExtra,
                                    const CDynamicBitSet& clNeeded, signed char bDuplicate);
 };
 
@@ -145,17 +145,17 @@ class CJoinPath : public CPath {
   // The same over pairs; what the inner side of an outer join cannot take
   // goes to the join's own filter.
   static void __ExtractLeftRightCondition(eOPTIONJOINTURE eKind, const CPath* pclInner,
-                                          const CXArraySingle<CInfoRestriction>& tabExtra,
-                                          const CXArraySingle<CInfoRestriction>* ptabInnerInit,
-                                          CXArraySingle<CInfoRestriction>& tabOuter,
-                                          CXArraySingle<CInfoRestriction>& tabJoin,
-                                          CXArraySingle<CInfoRestriction>& tabInner);
+                                          const CTabInfoRestriction& tabExtra,
+                                          const CTabInfoRestriction* ptabInnerInit,
+                                          CTabInfoRestriction& tabOuter,
+                                          CTabInfoRestriction& tabJoin,
+                                          CTabInfoRestriction& tabInner);
   // The restrictions whose pushed-down flag is clear (the join's own).
   static void __ExtractJoinClause(const CTabRestriction& tabIn, CTabRestriction& tabOut);
   // Both groups: pushed down to one array, the join's own to the other.
   static void __ExtractJoinClause(const CTabRestriction& tabIn, CTabRestriction& tabPushed, CTabRestriction& tabOwn);
   // Appends the restrictions as pairs with that owner.
-  static void __SetJoinClause(CXArraySingle<CInfoRestriction>& tabOut, const CTabRestriction& tabIn,
+  static void __SetJoinClause(CTabInfoRestriction& tabOut, const CTabRestriction& tabIn,
                               COptimizerTree* pclOwner);
 
   void __GetCostJoin(CJoinPlanifier* pclPlanner, double& dCost, double& dRows, double dBound,
@@ -165,10 +165,10 @@ class CJoinPath : public CPath {
                                  double& dRows);
   COptimizerTree* __BuildSimpleNestedJoin(CJoinPlanifier* pclPlanner, ITableManager* piTableManager,
                                           ICommandeForOp* piCommande, eOPTIONJOINTURE eKind, CPath* pclOuter,
-                                          CPath* pclInner, const CXArraySingle<CInfoRestriction>* ptabExtra,
+                                          CPath* pclInner, const CTabInfoRestriction* ptabExtra,
                                           const CDynamicBitSet& clNeeded, signed char bDuplicate);
   COptimizerTree* __BuildFullJoin(CJoinPlanifier* pclPlanner, ITableManager* piTableManager,
-                                  ICommandeForOp* piCommande, const CXArraySingle<CInfoRestriction>* ptabExtra,
+                                  ICommandeForOp* piCommande, const CTabInfoRestriction* ptabExtra,
                                   const CDynamicBitSet& clNeeded, signed char bDuplicate);
 
  private:
@@ -203,7 +203,7 @@ class CUnionPath : public CPath {
                                      const CTabRestriction* ptabExtra, signed char bPrune, double& dCost,
                                      double& dRows);
   COptimizerTree* __BuildUnion(CJoinPlanifier* pclPlanner, ITableManager* piTableManager, ICommandeForOp* piCommande,
-                               const CXArraySingle<CInfoRestriction>* ptabExtra, const CDynamicBitSet& clNeeded,
+                               const CTabInfoRestriction* ptabExtra, const CDynamicBitSet& clNeeded,
                                signed char bDuplicate);
 
  private:

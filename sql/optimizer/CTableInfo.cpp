@@ -9,6 +9,10 @@
 #include "include/ITableDesc.h"
 #include "sql/expressions/CConditionSimple.h"
 #include "sql/filters/CPreFilter.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/optimizer/COptimizerTree.h"
+#include "sql/statements/CInfoFrom.h"
 #include "sql/optimizer/CJoinPlanifier.h"
 #include "sql/optimizer/CJoinSelectivity.h"
 #include "sql/statements/CInfoAccesQB.h"
@@ -92,6 +96,29 @@ void CTableInfo::InitTable(CJoinPlanifier*, int nTable, IDataAccess* piAcces) {
   m_clTables.SetBit(nTable);
   m_stPhysical.SetBit(nTable);
   __SetAcces(piAcces);
+  PushPath(&m_clPath);
+}
+
+void CTableInfo::xInitTable(CJoinPlanifier*, ICommandeForOp* piCommande, ITableManager* piTableManager, int nTable,
+                            signed char bFlag, CCorrecteurSqlQBExec* pclCorrecteur) {
+  m_clTables.SetBit(nTable);
+  m_stPhysical.SetBit(nTable);
+  CInfoFrom* pclFrom = piCommande->vpclGetTable(nTable);
+  if (pclFrom != nullptr) {
+    IDataAccess* pi = CRequeteManager::xpiGetNewDataAccess(piTableManager, piCommande, pclFrom->pszGetNom(),
+                                                           &pclFrom->clGetVues(), pclCorrecteur, 0, 1, 0);
+    __SetAcces(pi);
+    if (pi != nullptr) pi->dwRelease();  // the information holds its own
+  }
+  if (m_piAcces != nullptr) {
+    m_piAcces->xSetAliasNameInQuery(piCommande->vpszGetAliasFrom(nTable));
+    if (!stGetOptionsFiltre(piCommande).bSansStat && !m_piAcces->vbSnapShot() && !m_piAcces->vbQuery()) {
+      const int eType = piCommande->eGetType();
+      const int nMode = bFlag ? 2 : (eType == 1 || eType == 2 ? 0 : 2);
+      _CXErrorModule28 clErreur;
+      if (!m_piAcces->bHOuvreInterne(nMode, 0x40000000, nullptr, true, &clErreur)) throw _CXErrorModule28(&clErreur, 1);
+    }
+  }
   PushPath(&m_clPath);
 }
 

@@ -51,6 +51,13 @@ class CTableInfo : public CJoinInfoBase {
   CTableInfo& operator=(const CTableInfo&) = delete;
   ~CTableInfo();
 
+  // The information of FROM table nTable: a new data access on its entry
+  // (aliased as in the query), opened unless the statement's option bit 1
+  // says otherwise or it is a snapshot or a query, in mode 2 with bFlag
+  // or for a statement other than a SELECT, else 0. A failed open throws
+  // the engine's error as the library's.
+  void xInitTable(CJoinPlanifier* pclPlanner, ICommandeForOp* piCommande, ITableManager* piTableManager, int nTable,
+                  signed char bFlag, CCorrecteurSqlQBExec* pclCorrecteur);
   // The information of table nTable read through an access already made
   // (one reference taken): the table and physical sets, the access, the
   // own path pushed.

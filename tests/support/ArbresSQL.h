@@ -101,6 +101,10 @@ class CCommandeScriptee final : public ICommandeForOp {
   CInfoAccesQB* vpclGetAccesQB(int n) override {
     return n >= 0 && n < static_cast<int>(m_tabAcces.size()) ? m_tabAcces[n].pclInfo.get() : nullptr;
   }
+  // The FROM entry of access n (-2 when none).
+  int vnNumTableAccesQB(int n) const override {
+    return n >= 0 && n < static_cast<int>(m_tabAcces.size()) ? m_tabAcces[n].pclInfo->nGetNumTable() : -2;
+  }
   // The select list is m_tabEntrees (not owned); a column names an entry by
   // its alias, else as the same column.
   int vnGetNbColonneSELECT() const override { return static_cast<int>(m_tabEntrees.size()); }

@@ -1,0 +1,299 @@
+#include "sql/optimizer/COptimizerTree.h"
+
+#include <cstdio>
+#include <cwchar>
+
+#include "include/IDataAccess.h"
+#include "include/IInfoRubrique.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CConditionSimple.h"
+#include "sql/expressions/CExpEvaluable.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/filters/CFilter.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/optimizer/CRestriction.h"
+#include "sql/statements/CInfoAccesQB.h"
+#include "sql/statements/ICommandeForOp.h"
+#include "util/strings/CTString.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+STOptionsFiltre stGetOptionsFiltre(ICommandeForOp*) { return STOptionsFiltre(); }
+
+namespace {
+
+bool bCleDonnee(const CTString* ps) { return ps != nullptr && !ps->bEstVide(); }
+
+// The expression of a condition, copied for a node over a second access.
+COpExpression* pclExpression(const CInfoRestriction& st, signed char bDuplicate, CXUnknown<COpExpression>& clTenue) {
+  COpExpression* pcl = st.pclRestriction->pclGetExpression();
+  if (bDuplicate) pcl = pcl->Duplique(0, 1);
+  clTenue.Set(pcl);
+  return pcl;
+}
+
+bool bComparaison(eOPEXPRESSION e) {
+  return (e >= op::kEGAL && e <= op::kSUP_EGAL) || e == op::kPRESQUE_EGAL || e == op::kSOUPLE_EGAL;
+}
+
+}  // namespace
+
+// ---- Every node.
+
+COptimizerTree::~COptimizerTree() { _SetDataAccess(nullptr); }
+
+void COptimizerTree::_SetDataAccess(IDataAccess* pi) {
+  if (pi != nullptr) pi->dwAddRef();
+  IDataAccess* piAvant = m_piAcces;
+  m_piAcces = pi;
+  if (piAvant != nullptr) piAvant->dwRelease();
+}
+
+void COptimizerTree::AddCondition(CRestriction* pcl) {
+  m_tabConditions.GetAt(m_tabConditions.nGetCount())[0] = CInfoRestriction{pcl, this};
+}
+
+void COptimizerTree::SetProjection(ICommandeForOp* piCommande, const CFixedBitSet<64u>& stTables,
+                                   const CDynamicBitSet& clNeeded) {
+  m_stTables = stTables;
+  for (auto it = clNeeded.IteratorBegin(); !it.bFin(); it.Next()) {
+    const int t = piCommande != nullptr ? piCommande->vnNumTableAccesQB(it.nGetBit()) : -2;
+    if (t >= 0 && m_stTables[t] != 0) m_clColonnes.SetBit(it.nGetBit());
+  }
+  for (i64 i = 0; i < m_tabConditions.nGetCount(); ++i) {
+    const COpExpression* pcl = m_tabConditions[i].pclRestriction->pclGetExpression();
+    if (pcl != nullptr) m_clColonnes.Union(pcl->clGetColonnes());
+  }
+}
+
+// ---- Selection.
+
+COptimizerSelection::COptimizerSelection(CAllocateur& clAllocateur, IDataAccess* piAcces, signed char bDuplicate)
+    : COptimizerTree(clAllocateur, bDuplicate) {
+  _SetDataAccess(piAcces);
+}
+
+COptimizerSelection::~COptimizerSelection() {
+  if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
+}
+
+void COptimizerSelection::AddCondition(const CTabRestriction& tab) {
+  for (i64 i = 0; i < tab.nGetCount(); ++i) COptimizerTree::AddCondition(tab[i]);
+}
+
+void COptimizerSelection::AddCondition(const CTabInfoRestriction& tab) {
+  for (i64 i = 0; i < tab.nGetCount(); ++i) m_tabConditions.GetAt(m_tabConditions.nGetCount())[0] = tab[i];
+}
+
+void COptimizerSelection::BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
+                                      _eHORDER eOrdre, signed char* pbTri) {
+  _SetFilter(piCommande, piTableManager, m_piAcces, psCle, eOrdre, pbTri);
+}
+
+void COptimizerSelection::_SetFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, IDataAccess* piAcces,
+                                     const CTString* psCle, _eHORDER eOrdre, signed char* pbTri) {
+  if (m_tabConditions.nGetCount() == 0) {
+    if (bCleDonnee(psCle)) {
+      piAcces->xSetQueryParseKey(psCle->pszGet(), eOrdre);
+    } else {
+      piAcces->xSetQueryParseKey(nullptr, ordre::kASCENDANT);
+    }
+    return;
+  }
+  const STOptionsFiltre stOptions = stGetOptionsFiltre(piCommande);
+  CXUnknown<CCondition> clLocale, clParametree;
+  for (i64 i = 0; i < m_tabConditions.nGetCount(); ++i) {
+    CXUnknown<COpExpression> clTenue;
+    COpExpression* pclExpr = pclExpression(m_tabConditions[i], m_bDuplicate, clTenue);
+    const bool bLocale = pclExpr->stGetTables().IsSubSet(m_stTables);
+    CXUnknown<CCondition> cl;
+    cl.Set(new CCondition(pclExpr, !bLocale));
+    COptimizerTree* pclOwner = m_tabConditions[i].pclOwner;
+    cl->xSetDataAccess(bLocale || pclOwner == nullptr ? piAcces : pclOwner->piGetDataAccess(), true, true);
+    CXUnknown<CCondition>& clCible = bLocale ? clLocale : clParametree;
+    if (!clCible) {
+      clCible.Set(cl.pcl());
+    } else {
+      clCible->Fusionne(cl.pcl());
+    }
+  }
+  if (clLocale) clLocale->xCreationPreFilter(false, stOptions.bSansStat, stOptions.ptabFichiers, nullptr);
+  if (clParametree) {
+    if (clLocale) clParametree->Fusionne(clLocale.pcl());
+    clParametree->SetDataAccessTerminal(piAcces);
+  }
+  CCondition* pclChoisie = clParametree ? clParametree.pcl() : clLocale.pcl();
+  pclChoisie->dwAddRef();
+  if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
+  m_pclCondition = pclChoisie;
+
+  CFilter* pclFiltre = new CFilter(piTableManager);
+  pclFiltre->AddRef();
+  try {
+    auto* ptab = new std::vector<CConditionSimple*>{pclChoisie};
+    pclChoisie->dwAddRef();
+    pclFiltre->xInit(ptab, piAcces, static_cast<bool>(clParametree), bCleDonnee(psCle) ? psCle->pszGet() : nullptr,
+                     eOrdre, stOptions.bSansStat, stOptions.ptabFichiers);
+    if (pbTri != nullptr && bCleDonnee(psCle)) {
+      const wchar_t* pszCle = pclFiltre->pszGetParseKey();
+      if (pszCle == nullptr || STR_nCompareW(pszCle, psCle->pszGet(), 1) != 0) *pbTri = 1;
+    }
+    piAcces->vxSetFilter(pclFiltre, true, true);
+  } catch (...) {
+    pclFiltre->Release();
+    throw;
+  }
+  pclFiltre->Release();
+}
+
+void COptimizerSelection::_vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) {
+  if (m_pclCondition != nullptr) _AddResetFilter(m_pclCondition->pclGetExpression(), pclOuter, piJoin);
+}
+
+void COptimizerSelection::_AddResetFilter(COpExpression* e, COptimizerTree* pclOuter, IDataAccess* piJoin) {
+  if (e == nullptr) return;
+  const eOPEXPRESSION eOp = e->eGetOperateur();
+  if (eOp == op::kET || eOp == op::kOU) {
+    _AddResetFilter(e->pclGetOperande1(), pclOuter, piJoin);
+    _AddResetFilter(e->pclGetOperande2(), pclOuter, piJoin);
+    return;
+  }
+  if (eOp == op::kNON) {
+    _AddResetFilter(e->pclGetOperande1(), pclOuter, piJoin);
+    return;
+  }
+  if (!bComparaison(eOp)) return;
+  COpExpression* L = e->pclGetOperande1();
+  COpExpression* R = e->pclGetOperande2();
+  if (L == nullptr || R == nullptr) return;
+  const bool bL = L->stGetTables().IsOverlap(pclOuter->stGetTables());
+  const bool bR = R->stGetTables().IsOverlap(pclOuter->stGetTables());
+  if (!bL && !bR) return;
+  COpExpression* pclExterne = bR ? R : L;
+  COpExpression* pclInterne = bR ? L : R;
+  if (pclInterne->eGetOperateur() != op::kCOLONNE || !pclInterne->stGetTables().IsOverlap(m_stTables)) return;
+  __AddResetColumns(pclExterne, piJoin);
+}
+
+void COptimizerSelection::__AddResetColumns(const COpExpression* e, IDataAccess* piJoin) {
+  if (e == nullptr) return;
+  if (e->eGetOperateur() == op::kCOLONNE) {
+    const auto* pclColonne = dynamic_cast<const COpColonne*>(e);
+    if (pclColonne != nullptr && pclColonne->piGetItemData() != nullptr)
+      piJoin->xAddResetFilterEntry(pclColonne->piGetItemData(), m_piAcces);
+    return;
+  }
+  unsigned int n = 0;
+  while (const COpExpression* pcl = e->vpclGetOperande(n)) __AddResetColumns(pcl, piJoin);
+}
+
+// ---- Join.
+
+COptimizerJoin::~COptimizerJoin() {
+  if (m_pclLeft != nullptr) m_clAllocateur.Destroy(m_pclLeft);
+  if (m_pclRight != nullptr) m_clAllocateur.Destroy(m_pclRight);
+}
+
+void COptimizerJoin::BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) {
+  m_pclLeft->BuildQuillbaseTree(piCommande, piTableManager);
+  m_pclRight->BuildQuillbaseTree(piCommande, piTableManager);
+  CEnumInfoRubriqueLight clColonnes(m_clColonnes, piCommande, m_eKind);
+  IDataAccess* pi = piTableManager->vxpiCreateQueryJoin_NewQueryOptimizer(&clColonnes, m_pclLeft->piGetDataAccess(),
+                                                                          m_pclRight->piGetDataAccess());
+  _SetDataAccess(pi);
+}
+
+void COptimizerJoin::BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
+                                 _eHORDER eOrdre, signed char* pbTri) {
+  m_pclLeft->BuildFilter(piCommande, piTableManager, psCle, eOrdre, pbTri);
+  m_pclRight->BuildFilter(piCommande, piTableManager, nullptr, ordre::kAUCUN, nullptr);
+  m_pclRight->_vAddResetFilter(m_pclLeft, m_piAcces);
+  _SetFilter(piCommande, m_piAcces);
+}
+
+void COptimizerJoin::_vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) {
+  m_pclLeft->_vAddResetFilter(pclOuter, piJoin);
+  m_pclRight->_vAddResetFilter(pclOuter, piJoin);
+}
+
+void COptimizerJoin::_SetFilter(ICommandeForOp* piCommande, IDataAccess* piAcces) {
+  if (m_tabConditions.nGetCount() == 0) return;
+  CXUnknown<COpExpression> clChaine;
+  for (i64 i = 0; i < m_tabConditions.nGetCount(); ++i) {
+    CXUnknown<COpExpression> clTenue;
+    COpExpression* pcl = pclExpression(m_tabConditions[i], m_bDuplicate, clTenue);
+    if (!clChaine) {
+      clChaine.Set(pcl);
+      continue;
+    }
+    auto* pclEt = new COpExpression(op::kET, clChaine.pcl(), pcl, piCommande);
+    pclEt->AjouteTableColonne(clChaine.pcl());
+    pclEt->AjouteTableColonne(pcl);
+    clChaine.Set(pclEt);
+  }
+  auto* pclEvaluable = new CExpEvaluable(piAcces, clChaine.pcl(), 0, 1, 0);
+  pclEvaluable->dwAddRef();
+  try {
+    for (i64 i = 0; i < m_tabConditions.nGetCount(); ++i) {
+      COptimizerTree* pclOwner = m_tabConditions[i].pclOwner;
+      pclEvaluable->xInit(pclOwner != nullptr ? pclOwner->piGetDataAccess() : piAcces);
+    }
+  } catch (...) {
+    pclEvaluable->dwRelease();
+    throw;
+  }
+  piAcces->SetFiltreJoin(pclEvaluable);  // the evaluable's reference becomes the engine's
+}
+
+// ---- Union.
+
+COptimizerUnion::~COptimizerUnion() {
+  if (m_pclLeft != nullptr) m_clAllocateur.Destroy(m_pclLeft);
+  if (m_pclRight != nullptr) m_clAllocateur.Destroy(m_pclRight);
+}
+
+void COptimizerUnion::BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) {
+  m_pclLeft->BuildQuillbaseTree(piCommande, piTableManager);
+  m_pclRight->BuildQuillbaseTree(piCommande, piTableManager);
+  wchar_t szNom[64];
+  std::swprintf(szNom, 64, L"UNION_%p", static_cast<void*>(this));
+  CEnumInfoRubriqueLight clColonnes(m_clColonnes, piCommande, 0);
+  _CXErrorModule28 clErreur;
+  IDataAccess* pi = piTableManager->vpiCreateQueryUnionForJoin(m_pclLeft->piGetDataAccess(),
+                                                               m_pclRight->piGetDataAccess(), &clColonnes, szNom,
+                                                               &clErreur);
+  if (pi == nullptr) throw _CXErrorModule28(&clErreur, 1);
+  _SetDataAccess(pi);
+}
+
+void COptimizerUnion::BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
+                                  _eHORDER, signed char* pbTri) {
+  m_pclLeft->BuildFilter(piCommande, piTableManager, nullptr, ordre::kAUCUN, nullptr);
+  m_pclRight->BuildFilter(piCommande, piTableManager, nullptr, ordre::kAUCUN, nullptr);
+  if (pbTri != nullptr && bCleDonnee(psCle)) *pbTri = 1;
+}
+
+void COptimizerUnion::_vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) {
+  m_pclLeft->_vAddResetFilter(pclOuter, piJoin);
+  m_pclRight->_vAddResetFilter(pclOuter, piJoin);
+}
+
+// ---- Light column enumerator.
+
+IInfoRubrique* CEnumInfoRubriqueLight::piEnumRubriqueInvisibleEtOUT(signed char bPremier) {
+  if (bPremier) m_nPosition = m_clColonnes.nGetSingleBitIndice();
+  if (m_nPosition < 0) return nullptr;
+  const int n = m_nPosition;
+  m_nPosition = -1;
+  for (int k = n + 1; k < static_cast<int>(m_clColonnes.nGetSize()); ++k) {
+    if (m_clColonnes[k] != 0) {
+      m_nPosition = k;
+      break;
+    }
+  }
+  if (m_piCommande == nullptr || n >= m_piCommande->vnGetNbColonne()) return nullptr;
+  return m_piCommande->vpclGetAccesQB(n);
+}
+
+}  // namespace vj

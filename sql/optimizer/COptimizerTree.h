@@ -1,0 +1,226 @@
+// The execution tree of the cost-based planner: the chosen path turned into
+// nodes before anything reaches the engine. A selection reads one table, a
+// join is a nested loop over two subtrees, a union reads two subtrees one
+// after the other. Each node knows the tables below it, the columns the
+// levels above need from it, and the conditions it applies, each with the
+// node whose data access provides the values it reads from outside.
+//
+// Once the tree is complete, two passes over the root: BuildQuillbaseTree
+// makes the engine's accesses bottom-up through the table manager;
+// BuildFilter sets filters, join filters, browse keys and filter-reset links
+// top-down. The root's access is the result of the plan.
+//
+// Nodes live in the planner's region allocator (destroyed through
+// CRegionAllocator::Destroy of the root, which destroys its children). They
+// hold counted references to engine objects, never to the planner.
+#pragma once
+
+#include "include/IEnumInfoRubrique.h"
+#include "sql/optimizer/CPath.h"
+#include "util/containers/CRegionAllocator.h"
+
+namespace vj {
+
+class CConditionSimple;
+class CTString;
+class IDataAccess;
+class IInfoRubrique;
+class ITableManager;
+struct STInfoFichier;
+template <typename T>
+class CTTableau;
+
+// Browse orders of the engine.
+using _eHORDER = int;
+namespace ordre {
+inline constexpr _eHORDER kASCENDANT = 1010, kDESCENDANT = 1011, kAUCUN = 1012;
+}
+
+class COptimizerTree {
+ public:
+  using CAllocateur = CRegionAllocator<CMallocAllocator, 4096>;
+
+  COptimizerTree(CAllocateur& clAllocateur, signed char bDuplicate)
+      : m_clAllocateur(clAllocateur), m_bDuplicate(bDuplicate) {}
+  COptimizerTree(const COptimizerTree&) = delete;
+  COptimizerTree& operator=(const COptimizerTree&) = delete;
+  virtual ~COptimizerTree();
+
+  // Makes the engine accesses of the subtree, children first.
+  virtual void BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) = 0;
+  // Sets the filters of the subtree. The sort flag (in/out, may be null)
+  // goes to 1 when the node cannot deliver the sort key's order.
+  virtual void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
+                           _eHORDER eOrdre, signed char* pbTri) = 0;
+  // Stores the tables; keeps of the needed columns those its tables supply,
+  // and adds the columns its own conditions read.
+  virtual void SetProjection(ICommandeForOp* piCommande, const CFixedBitSet<64u>& stTables,
+                             const CDynamicBitSet& clNeeded);
+  // Registers on the join's access the outer columns on which the filters
+  // of the selections below depend.
+  virtual void _vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) = 0;
+
+  // A condition applied here, with this node as its owner.
+  void AddCondition(CRestriction* pcl);
+  IDataAccess* piGetDataAccess() const { return m_piAcces; }
+  const CFixedBitSet<64u>& stGetTables() const { return m_stTables; }
+  const CDynamicBitSet& clGetColonnes() const { return m_clColonnes; }
+  const CTabInfoRestriction& tabGetConditions() const { return m_tabConditions; }
+  signed char bDuplicate() const { return m_bDuplicate; }
+
+ protected:
+  // Replaces the access (references taken and given back).
+  void _SetDataAccess(IDataAccess* pi);
+
+  CFixedBitSet<64u> m_stTables;
+  CDynamicBitSet m_clColonnes;
+  CTabInfoRestriction m_tabConditions;
+  IDataAccess* m_piAcces = nullptr;
+  CAllocateur& m_clAllocateur;
+  signed char m_bDuplicate;
+};
+
+class COptimizerSelection : public COptimizerTree {
+ public:
+  // The node over the table's access (one reference taken).
+  COptimizerSelection(CAllocateur& clAllocateur, IDataAccess* piAcces, signed char bDuplicate);
+  ~COptimizerSelection() override;
+
+  void BuildQuillbaseTree(ICommandeForOp*, ITableManager*) override {}
+  void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
+                   _eHORDER eOrdre, signed char* pbTri) override;
+  void _vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) override;
+
+  using COptimizerTree::AddCondition;
+  // Each restriction with this node as owner.
+  void AddCondition(const CTabRestriction& tab);
+  // The pairs as they are (owners kept).
+  void AddCondition(const CTabInfoRestriction& tab);
+  // The condition handed to the key-range filter (null before BuildFilter
+  // or without conditions).
+  CConditionSimple* pclGetFilterCondition() const { return m_pclCondition; }
+
+ private:
+  void _SetFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, IDataAccess* piAcces,
+                  const CTString* psCle, _eHORDER eOrdre, signed char* pbTri);
+  void _AddResetFilter(COpExpression* e, COptimizerTree* pclOuter, IDataAccess* piJoin);
+  void __AddResetColumns(const COpExpression* e, IDataAccess* piJoin);
+
+  CConditionSimple* m_pclCondition = nullptr;  // one reference
+};
+
+class COptimizerJoin : public COptimizerTree {
+ public:
+  // Kind 4 (cartesian) is stored as 0: the engine knows it as inner.
+  COptimizerJoin(CAllocateur& clAllocateur, eOPTIONJOINTURE eKind, signed char bDuplicate)
+      : COptimizerTree(clAllocateur, bDuplicate), m_eKind(eKind == jointure::kCARTESIEN ? 0 : eKind) {}
+  ~COptimizerJoin() override;
+
+  void SetChildren(COptimizerTree* pclLeft, COptimizerTree* pclRight) {
+    m_pclLeft = pclLeft;
+    m_pclRight = pclRight;
+  }
+  // Takes over the array's storage (the source is left empty).
+  void SetFilter(CTabInfoRestriction& tab) { m_tabConditions.TransfertFrom(tab); }
+  eOPTIONJOINTURE eGetKind() const { return m_eKind; }
+  COptimizerTree* pclGetLeft() const { return m_pclLeft; }
+  COptimizerTree* pclGetRight() const { return m_pclRight; }
+
+  void BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) override;
+  void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
+                   _eHORDER eOrdre, signed char* pbTri) override;
+  void _vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) override;
+
+ private:
+  void _SetFilter(ICommandeForOp* piCommande, IDataAccess* piAcces);
+
+  COptimizerTree* m_pclLeft = nullptr;
+  COptimizerTree* m_pclRight = nullptr;
+  eOPTIONJOINTURE m_eKind;
+};
+
+class COptimizerUnion : public COptimizerTree {
+ public:
+  COptimizerUnion(CAllocateur& clAllocateur, COptimizerTree* pclLeft, COptimizerTree* pclRight,
+                  signed char bDuplicate)
+      : COptimizerTree(clAllocateur, bDuplicate), m_pclLeft(pclLeft), m_pclRight(pclRight) {}
+  ~COptimizerUnion() override;
+
+  COptimizerTree* pclGetLeft() const { return m_pclLeft; }
+  COptimizerTree* pclGetRight() const { return m_pclRight; }
+
+  void BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManager* piTableManager) override;
+  void BuildFilter(ICommandeForOp* piCommande, ITableManager* piTableManager, const CTString* psCle,
+                   _eHORDER eOrdre, signed char* pbTri) override;
+  void _vAddResetFilter(COptimizerTree* pclOuter, IDataAccess* piJoin) override;
+
+ private:
+  COptimizerTree* m_pclLeft;
+  COptimizerTree* m_pclRight;
+};
+
+// The column enumeration that a statement part without columns answers:
+// every operation null, 0 or false.
+class CEnumInfoRubriqueNop : public IEnumInfoRubrique {
+ public:
+  IInfoRubrique* piEnumRubriqueOUT(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueAll(signed char) override { return nullptr; }
+  int nGetNbRubriqueGroupe() override { return 0; }
+  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
+  IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
+  const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
+  int eGetOptionJointure_OBSOLETE() override { return 0; }
+  const wchar_t* pszGetNomUnion() override { return nullptr; }
+  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
+  bool bDistinct() override { return false; }
+  int ePartiel() override { return 0; }
+  int vnNbPartiel_OBSOLETE() override { return 0; }
+  bool bPourCent() override { return false; }
+  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
+  int vnPartielOffset_OBSOLETE() override { return 0; }
+  int eGetOptionJointure() override { return 0; }
+  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
+  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
+  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char) override { return nullptr; }
+
+  virtual ~CEnumInfoRubriqueNop() = default;
+};
+
+// The columns a join or union node hands to the engine: the statement's
+// column objects of the node's column numbers, in increasing order, and
+// the node's join kind.
+class CEnumInfoRubriqueLight : public CEnumInfoRubriqueNop {
+ public:
+  CEnumInfoRubriqueLight(const CDynamicBitSet& clColonnes, ICommandeForOp* piCommande, eOPTIONJOINTURE eKind)
+      : m_clColonnes(clColonnes), m_piCommande(piCommande), m_eKind(eKind) {}
+
+  int eGetOptionJointure() override { return m_eKind; }
+  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char bPremier) override;
+  // The same walk: the engine's nodes read their columns through the one
+  // above, the output columns are the same here.
+  IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override { return piEnumRubriqueInvisibleEtOUT(bPremier); }
+
+ private:
+  CDynamicBitSet m_clColonnes;
+  int m_nPosition = -1;  // the next column number to give, -1 at the end
+  ICommandeForOp* m_piCommande;
+  eOPTIONJOINTURE m_eKind;
+};
+
+// What the filters read of the statement beyond its operator context: the
+// option of counting without statistics (bit 1 of the statement's options)
+// and its file-information table. A statement that does not say has
+// neither.
+struct STOptionsFiltre {
+  bool bSansStat = false;
+  CTTableau<STInfoFichier*>* ptabFichiers = nullptr;
+};
+STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande);
+
+}  // namespace vj
