@@ -132,6 +132,7 @@ void CFilter::xInit(std::vector<CConditionSimple*>* ptabConditions, IDataAccess*
   m_bJointure = bJointure;
   m_piAcces = piAcces;
   m_ptabFichiers = ptabFichiers;
+  m_bSansStat = bSansStat;
   if (!bJointure && m_ptabConditions != nullptr && !m_ptabConditions->empty()) {
     CConditionSimple* pclPremiere = (*m_ptabConditions)[0];
     if (pclPremiere->pclGetPreFilter() == nullptr) {
@@ -583,7 +584,7 @@ void CFilter::__xResetPreFilter(CConditionSimple* pclCondition, bool bComplet) {
       pcl->xReset(m_piAcces, true, bComplet);
     return;
   }
-  pclCondition->xCreationPreFilter(false, false, m_ptabFichiers, nullptr);
+  pclCondition->xCreationPreFilter(false, m_bSansStat, m_ptabFichiers, nullptr);
   pcl = pclCondition->pclGetPreFilter();
   if (pcl != nullptr && pcl->bJointureCleFixe() && !m_bCleForcee) __bChercheCleParcours();
 }
@@ -944,6 +945,7 @@ void CFilter::vxCopyContext(CContext* pclContexte, CFilter* pclSource, CHashTabl
   m_bCleForcee = pclSource->m_bCleForcee;
   m_piGestionnaire = pclSource->m_piGestionnaire;
   m_ptabFichiers = pclSource->m_ptabFichiers;
+  m_bSansStat = pclSource->m_bSansStat;
   m_piAcces = pclSource->m_piAcces;
   if (m_piAcces != nullptr) {
     IDataAccess* pi = nullptr;

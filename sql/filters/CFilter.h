@@ -181,6 +181,7 @@ class CFilter : public ISQLFilter {
   std::vector<CContextFilter*> m_tabPositions;  // by number; null: a free number
   bool m_bCleForcee = false;
   CTTableau<STInfoFichier*>* m_ptabFichiers = nullptr;
+  bool m_bSansStat = false;  // the pre-filters made later count no records either
   std::vector<STInfoPlageRef> m_tabVisitees;
   u32 m_dwId = 0;
 };

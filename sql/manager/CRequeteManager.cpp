@@ -16,7 +16,11 @@ IDataAccess* CRequeteManager::xpiGetNewDataAccess(ITableManager* piTableManager,
                                                   const wchar_t* pszNom, const CTableauView* pclVues,
                                                   CCorrecteurSqlQBExec*, signed char b1, signed char b2,
                                                   signed char b3) {
-  if (IDataAccess* pi = piTableManager->xpiSQL_GetExistingDataAccess(pszNom, b1, b2, b3)) return pi;
+  if (IDataAccess* pi = piTableManager->xpiSQL_GetExistingDataAccess(pszNom, b1, b2, b3)) {
+    // Handed as a new access is: the caller takes the references it keeps.
+    pi->dwRelease();
+    return pi;
+  }
   _CXErrorModule28 clErreur;
   IDataAccess* pi = piTableManager->vpiGetNewDataAccessSQL(pszNom, pclVues, 0, nullptr, nullptr, b3, &clErreur);
   if (pi == nullptr && clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) throw clErreur;

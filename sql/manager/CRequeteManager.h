@@ -24,7 +24,9 @@ class CRequeteManager {
   // A data access for a table name, as the statements and the planners
   // ask it: an access the engine already declared under the name as it
   // is (the three flags handed on), else a new one on the table or view.
-  // Null when there is neither; the engine's error is thrown. The DUAL
+  // Null when there is neither; the engine's error is thrown. No reference
+  // is the caller's: it takes those it keeps, and the table manager closes
+  // the access when the last one goes. The DUAL
   // pseudo-table comes with the rest of the query manager.
   static IDataAccess* xpiGetNewDataAccess(ITableManager* piTableManager, ICommandeForOp* piCommande,
                                           const wchar_t* pszNom, const CTableauView* pclVues,

@@ -31,6 +31,24 @@ CTableInfo* CJoinPlanifier::pclAddTable(int nTable, IDataAccess* piAcces) {
   return pcl;
 }
 
+CTableInfo* CJoinPlanifier::xpclInitTable(int nTable, signed char bFlag, CCorrecteurSqlQBExec* pclCorrecteur) {
+  if (nTable < 0 || nTable >= 64 || pclGetTableInfo(nTable) != nullptr) return nullptr;
+  CTableInfo* pcl = m_clAllocateur.Create<CTableInfo>();
+  *m_tabTables.GetAt(nTable) = pcl;  // freed with the planner, even when the set-up fails
+  m_stAllTables.SetBit(nTable);
+  pcl->xInitTable(this, m_piCommande, m_piTableManager, nTable, bFlag, pclCorrecteur);
+  return pcl;
+}
+
+CTableInfo* CJoinPlanifier::pclAddDuplicateTable(int nTable, int nOriginal) {
+  CTableInfo* pclOriginal = pclGetTableInfo(nOriginal);
+  if (pclOriginal == nullptr || nTable < 0 || nTable >= 64 || pclGetTableInfo(nTable) != nullptr) return nullptr;
+  CTableInfo* pcl = m_clAllocateur.Create<CTableInfo>();
+  *m_tabTables.GetAt(nTable) = pcl;
+  pcl->xInitTable(this, m_piTableManager, nTable, pclOriginal);
+  return pcl;
+}
+
 CTableInfo* CJoinPlanifier::pclGetTableInfo(int n) const {
   return n >= 0 && n < m_tabTables.nGetCount() ? m_tabTables[n] : nullptr;
 }

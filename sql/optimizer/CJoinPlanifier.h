@@ -23,6 +23,7 @@
 namespace vj {
 
 class CAny;
+class CCorrecteurSqlQBExec;
 class COutterJoinInfo;
 class CJoinUnionInfo;
 class CTableInfo;
@@ -46,6 +47,12 @@ class CJoinPlanifier {
   // A new table information at number nTable over an access already made
   // (one reference taken), the table count raised to cover it.
   CTableInfo* pclAddTable(int nTable, IDataAccess* piAcces);
+  // A new table information for FROM table nTable of the statement, set
+  // up through the query manager (CTableInfo::xInitTable).
+  CTableInfo* xpclInitTable(int nTable, signed char bFlag, CCorrecteurSqlQBExec* pclCorrecteur);
+  // A copy of table nOriginal for a union branch at number nTable (its own
+  // number, the original's physical table and access).
+  CTableInfo* pclAddDuplicateTable(int nTable, int nOriginal);
   // Null for a number without information.
   CTableInfo* pclGetTableInfo(int n) const;
   int nGetNbTable() const { return static_cast<int>(m_tabTables.nGetCount()); }

@@ -19,7 +19,10 @@
 
 namespace vj {
 
-STOptionsFiltre stGetOptionsFiltre(ICommandeForOp*) { return STOptionsFiltre(); }
+STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande) {
+  const auto* pi = dynamic_cast<const IOptionsFiltre*>(piCommande);
+  return pi != nullptr ? pi->vstGetOptionsFiltre() : STOptionsFiltre();
+}
 
 namespace {
 

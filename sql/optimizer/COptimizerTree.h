@@ -17,6 +17,7 @@
 
 #include "include/IEnumInfoRubrique.h"
 #include "sql/optimizer/CPath.h"
+#include "sql/optimizer/IOptionsFiltre.h"
 #include "util/containers/CRegionAllocator.h"
 
 namespace vj {
@@ -213,14 +214,7 @@ class CEnumInfoRubriqueLight : public CEnumInfoRubriqueNop {
   eOPTIONJOINTURE m_eKind;
 };
 
-// What the filters read of the statement beyond its operator context: the
-// option of counting without statistics (bit 1 of the statement's options)
-// and its file-information table. A statement that does not say has
-// neither.
-struct STOptionsFiltre {
-  bool bSansStat = false;
-  CTTableau<STInfoFichier*>* ptabFichiers = nullptr;
-};
+// The statement's filter options (IOptionsFiltre), none when it gives none.
 STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande);
 
 }  // namespace vj

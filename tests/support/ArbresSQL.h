@@ -35,6 +35,7 @@
 #include "include/IStrMemAlloc.h"
 #include "include/IUnicodeManager.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/optimizer/IOptionsFiltre.h"
 #include "sql/expressions/CColonneAgregat.h"
 #include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/CCorrecteurSql.h"
@@ -55,8 +56,11 @@
 
 namespace vj::test {
 
-class CCommandeScriptee final : public ICommandeForOp {
+class CCommandeScriptee final : public ICommandeForOp, public IOptionsFiltre {
  public:
+  // The filters' options the test sets (statistics asked by default).
+  STOptionsFiltre vstGetOptionsFiltre() const override { return m_stOptionsFiltre; }
+  STOptionsFiltre m_stOptionsFiltre;
   bool vbModeExecution() const override { return m_bExecution; }
   bool vbExecuteOnQuillbaseServer() const override { return m_bServeur; }
   bool vbExecuteExternal() const override { return m_bExterne; }
