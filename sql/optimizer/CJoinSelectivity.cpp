@@ -27,6 +27,10 @@ double dEt(double s1, double s2) {
   return kINCONNUE;
 }
 
+// k records over the record count of a table; unknown while the count is
+// not known (-1) or the table empty, so that no estimate leaves [0, 1].
+double dSur(double k, i64 llNbEnr) { return llNbEnr >= 1 ? k / static_cast<double>(llNbEnr) : kINCONNUE; }
+
 const CAny* pclValeurLitterale(const COpExpression* pcl) {
   return const_cast<COpExpression*>(pcl)->pclGetValeur();
 }
@@ -134,7 +138,7 @@ double CJoinSelectivity::__dFilterCompSelectivity(CJoinPlanifier* pclPlanner, eO
   const int c = C->clGetColonnes().nGetSingleBitIndice();
   signed char bUnique = 0;
   if (t < 0 || !pclPlanner->bIsKey(t, c, bUnique)) return kINCONNUE;
-  if (eOp == op::kEGAL && bUnique) return 1.0 / static_cast<double>(pclPlanner->llGetNbRec(t));
+  if (eOp == op::kEGAL && bUnique) return dSur(1.0, pclPlanner->llGetNbRec(t));
   if (V != nullptr && V->eGetOperateur() == op::kLITTERAL) {
     double dFraction = 0;
     if (pclPlanner->bGetStatRange(eOp, t, c, pclValeurLitterale(V), dFraction) == 1) return dFraction;
@@ -144,11 +148,13 @@ double CJoinSelectivity::__dFilterCompSelectivity(CJoinPlanifier* pclPlanner, eO
         V->clGetColonnes().nGetNbBit() == 1) {
       const int t2 = V->stGetTables().nGetSingleBitIndice();
       if (pclPlanner->bIsUniqueKey(t2, V->clGetColonnes().nGetSingleBitIndice()))
-        return 1.0 / static_cast<double>(pclPlanner->llGetNbRec(t2));
+        return dSur(1.0, pclPlanner->llGetNbRec(t2));
     }
     const i64 d = pclPlanner->llGetNbDistinct(t, c);
     if (d >= 1) return 1.0 / static_cast<double>(d);
-    return 10.0 / static_cast<double>(pclPlanner->llGetNbRec(t));
+    // Ten records of the table, all of them when it holds fewer.
+    const i64 llNbEnr = pclPlanner->llGetNbRec(t);
+    return llNbEnr >= 10 ? dSur(10.0, llNbEnr) : (llNbEnr >= 1 ? 1.0 : kINCONNUE);
   }
   return 1.0 / 3.0;
 }

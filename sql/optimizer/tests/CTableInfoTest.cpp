@@ -305,3 +305,155 @@ TEST_F(TableInfoTest, AUnionOfBranchesCountsItsTablesAndFindsItsSets) {
 
 }  // namespace
 }  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+TEST_F(TableInfoTest, ATablePathWithExtraRestrictionsCostsTheirShareOfTheRecordsWhenCheaper) {
+  CTablePath* p = m_pclPlanner->pclGetTableInfo(0)->pclGetOwnPath();
+  EXPECT_DOUBLE_EQ(p->dGetCost(m_pclPlanner.get(), DBL_MAX, 0), 1000.0);
+  CTabRestriction tab;
+  Ajoute(tab, Restriction(Cmp(op::kEGAL, L"E", 3)));
+  double c = 0, r = 0;
+  p->GetCost(m_pclPlanner.get(), c, r, DBL_MAX, &tab, 0);
+  EXPECT_DOUBLE_EQ(c, 500.0);
+  EXPECT_DOUBLE_EQ(r, 500.0);
+  EXPECT_DOUBLE_EQ(p->dGetCostCache(), 1000.0);  // the cache is the cost without extra restrictions
+}
+
+TEST_F(TableInfoTest, ExtraRestrictionsGoToTheSideThatCanTakeThem) {
+  // r0 reads T alone, r1 U alone, r01 both; the inner side is U.
+  CRestriction* r0 = Restriction(Cmp(op::kEGAL, L"E", 1));
+  CRestriction* r1 = Restriction(Cmp(op::kEGAL, L"E", 1, 1));
+  CRestriction* r01 = Restriction(Noeud(op::kEGAL, Colonne(L"E"), Colonne(L"E", 1)));
+  CTabRestriction tabExtra;
+  for (CRestriction* pcl : {r0, r1, r01}) Ajoute(tabExtra, pcl);
+  CPath* pclInterne = m_pclPlanner->pclGetTableInfo(1)->pclGetOwnPath();
+  struct {
+    eOPTIONJOINTURE eKind;
+    std::vector<CRestriction*> tabExterne, tabInterne;
+  } tab[] = {
+      {jointure::kINTERNE, {r0}, {r1, r01}},
+      {jointure::kCARTESIEN, {r0}, {r1, r01}},
+      {jointure::kGAUCHE, {r0}, {}},
+      {jointure::kCOMPLETE, {r0}, {}},
+      {jointure::kDROITE, {r0}, {}},
+  };
+  auto Liste = [](const CTabRestriction& t) {
+    std::vector<CRestriction*> v;
+    for (i64 i = 0; i < t.nGetCount(); ++i) v.push_back(t[i]);
+    return v;
+  };
+  for (auto& st : tab) {
+    CTabRestriction tabExterne, tabInterne;
+    CJoinPath::__ExtractLeftRightCondition(st.eKind, pclInterne, tabExtra, nullptr, tabExterne, tabInterne);
+    EXPECT_EQ(Liste(tabExterne), st.tabExterne) << st.eKind;
+    EXPECT_EQ(Liste(tabInterne), st.tabInterne) << st.eKind;
+  }
+}
+
+TEST_F(TableInfoTest, AnOuterJoinDelaysTheConditionsOnItsNullableSide) {
+  auto* pclJ = m_pclPlanner->clGetAllocateur().Create<COutterJoinInfo>();
+  pclJ->m_clMinLeft.SetBit(0);
+  pclJ->m_clMinRight.SetBit(1);
+  pclJ->m_eKind = jointure::kGAUCHE;
+  m_pclPlanner->AddOutterJoinInfo(pclJ);
+  CDynamicBitSet clT, clNullable;
+  clT.SetBit(1);
+  EXPECT_TRUE(m_pclPlanner->bCheckOuterJoinDelay(clT, clNullable, 0));
+  EXPECT_EQ(clT.nGetNbBit(), 2);
+  EXPECT_EQ(clNullable.nGetSingleBitIndice(), 1);
+  EXPECT_EQ(pclJ->m_bDelayUpperJoins, 0);
+  CDynamicBitSet clT0;
+  clT0.SetBit(0);
+  EXPECT_FALSE(m_pclPlanner->bCheckOuterJoinDelay(clT0, clNullable, 1));
+  EXPECT_TRUE(clNullable.IsEmpty());
+  EXPECT_EQ(pclJ->m_bDelayUpperJoins, 0);  // T alone never meets the nullable side
+  // The join-order predicates.
+  m_pclPlanner->SetCurrentLevel(2);
+  CDynamicBitSet cl01;
+  cl01.SetBitsInterval(0, 2);
+  EXPECT_TRUE(m_pclPlanner->bNeedInverseJoin(clT0));
+  EXPECT_FALSE(m_pclPlanner->bNeedInverseJoin(cl01));
+  CDynamicBitSet cl2;
+  cl2.SetBit(2);
+  EXPECT_TRUE(m_pclPlanner->bOverInnerUnderNotNullable(cl2));
+  EXPECT_FALSE(m_pclPlanner->bOverInnerUnderNotNullable(cl01));
+  // A copy for a branch translates its sets and shares its conditions.
+  COpExpression* pclOn = Tient(Cmp(op::kEGAL, L"E", 1));
+  pclJ->AddCondition(pclOn);
+  CTableMap clMap;
+  clMap.xAddElement(0, 3);
+  COutterJoinInfo* pclCopie = pclJ->pclGetDuplicate(m_pclPlanner.get(), clMap);
+  m_pclPlanner->AddOutterJoinInfo(pclCopie);
+  EXPECT_EQ(pclCopie->m_clMinLeft.nGetSingleBitIndice(), 3);
+  EXPECT_EQ(pclCopie->m_clMinRight.nGetSingleBitIndice(), 1);
+  EXPECT_EQ(pclCopie->m_eKind, jointure::kGAUCHE);
+  ASSERT_EQ(pclCopie->nGetNbCondition(), 1);
+  EXPECT_EQ(pclCopie->pclGetCondition(0), pclOn);
+  EXPECT_EQ(pclOn->dwGetRefCount(), 3u);  // the fixture's and both descriptions'
+  // Each set also names the copies of its tables.
+  CTableMap clMap2;
+  clMap2.xAddElement(1, 5);
+  pclJ->AddDuplicateTable(cl01, &clMap, &clMap2);
+  EXPECT_EQ(pclJ->m_clMinLeft.nGetNbBit(), 2);   // 0 and its copy 3
+  EXPECT_EQ(pclJ->m_clMinRight.nGetNbBit(), 2);  // 1 and its copy 5
+}
+
+TEST_F(TableInfoTest, ARestrictionCopiedForABranchTranslatesItsTables) {
+  CRestriction* pcl = Restriction(Noeud(op::kEGAL, Colonne(L"E"), Colonne(L"E", 1)));
+  CTableMap clMap;
+  clMap.xAddElement(0, 3);
+  CDynamicBitSet cl0, cl2;
+  cl0.SetBit(0);
+  cl2.SetBit(2);
+  EXPECT_EQ(pcl->pclGetDuplicate(m_pclPlanner.get(), cl2, clMap), nullptr);
+  CRestriction* pclCopie = pcl->pclGetDuplicate(m_pclPlanner.get(), cl0, clMap);
+  ASSERT_NE(pclCopie, nullptr);
+  EXPECT_EQ(pclCopie->pclGetExpression(), pcl->pclGetExpression());
+  EXPECT_EQ(pclCopie->clGetClauseTables()[3], 1);
+  EXPECT_EQ(pclCopie->clGetClauseTables()[1], 1);
+  EXPECT_EQ(pclCopie->clGetClauseTables()[0], 0);
+  EXPECT_EQ(pclCopie->clGetRequiredTables().nGetNbBit(), 2);
+  EXPECT_EQ(pclCopie->bPushedDown(), 1);
+  // A negated term for a branch that excludes the other branch's rows.
+  COpExpression* pclTerme = Tient(Cmp(op::kEGAL, L"E", 1));
+  CTableCopies clCopies;
+  CRestriction* pclNon = pcl->pclGetDuplicateSplit(m_pclPlanner.get(), pclTerme, cl0, nullptr, clCopies, &clMap, 1);
+  ASSERT_NE(pclNon, nullptr);
+  EXPECT_NE(pclNon->pclGetExpression(), pclTerme);
+  EXPECT_EQ(pclNon->pclGetExpression()->eGetOperateur(), op::kDIFFERENT);
+  EXPECT_EQ(pclNon->clGetClauseTables()[3], 1);
+  EXPECT_EQ(pcl->bOrAcrossTables(), 0);
+  // Without negation the term's tables go through the copies.
+  CDynamicBitSet clCopies0;
+  clCopies0.SetBit(3);
+  clCopies.xAddElement(0, clCopies0);
+  CDynamicBitSet clMasque;
+  clMasque.SetBit(3);
+  CRestriction* pclBranche =
+      pcl->pclGetDuplicateSplit(m_pclPlanner.get(), pclTerme, cl0, &clMasque, clCopies, nullptr, 0);
+  ASSERT_NE(pclBranche, nullptr);
+  EXPECT_EQ(pclBranche->pclGetExpression(), pclTerme);
+  EXPECT_EQ(pclBranche->clGetClauseTables().nGetSingleBitIndice(), 3);
+  EXPECT_EQ(pclBranche->clGetRequiredTables().nGetSingleBitIndice(), 3);
+}
+
+}  // namespace
+}  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+TEST_F(TableInfoTest, EstimatesOverAnUncountedOrSmallTableStayWithinZeroAndOne) {
+  m_pclAcces->m_llNbEnr = 4;
+  m_pclPlanner->pclGetTableInfo(0)->InitBaseTableCost(m_pclPlanner.get(), m_pclPlanner->stGetAllTables());
+  EXPECT_DOUBLE_EQ(Selectivite(Cmp(op::kEGAL, L"D", 5)), 1.0);  // ten records of four
+  EXPECT_DOUBLE_EQ(Selectivite(Cmp(op::kEGAL, L"A", 5)), 0.25);
+  m_pclAcces->m_llNbEnr = -1;
+  m_pclPlanner->pclGetTableInfo(0)->InitBaseTableCost(m_pclPlanner.get(), m_pclPlanner->stGetAllTables());
+  EXPECT_DOUBLE_EQ(Selectivite(Cmp(op::kEGAL, L"A", 5)), 3.0);
+}
+
+}  // namespace
+}  // namespace vj::test
