@@ -24,14 +24,17 @@ class CRequeteManager {
   // A data access for a table name, as the statements and the planners
   // ask it: an access the engine already declared under the name as it
   // is (the three flags handed on), else a new one on the table or view.
-  // Null when there is neither; the engine's error is thrown. No reference
-  // is the caller's: it takes those it keeps, and the table manager closes
-  // the access when the last one goes. The DUAL
+  // Null when there is neither; the engine's error is thrown. One
+  // reference is the caller's (dwRelease gives it back; the table manager
+  // closes the access when the last one goes). The DUAL
   // pseudo-table comes with the rest of the query manager.
   static IDataAccess* xpiGetNewDataAccess(ITableManager* piTableManager, ICommandeForOp* piCommande,
                                           const wchar_t* pszNom, const CTableauView* pclVues,
                                           CCorrecteurSqlQBExec* pclCorrecteur, signed char b1, signed char b2,
                                           signed char b3);
+  // The DUAL pseudo-table: a memory table "DUAL_%x" of one text item
+  // "dummy" (size 2, default "X"), opened and given its one record.
+  static IDataAccess* __piGetDualDataAccess(ITableManager* piTableManager);
 };
 
 }  // namespace vj

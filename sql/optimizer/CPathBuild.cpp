@@ -75,7 +75,6 @@ COptimizerTree* CTablePath::__BuildSelection(CJoinPlanifier* pclPlanner, ITableM
                                                       &pclFrom->clGetVues(), nullptr, 1, 0, 1);
     }
     if (piSecond != nullptr) {
-      piSecond->dwAddRef();
       try {
         piSecond->xSetAliasNameInQuery(piAcces->pszGetAliasNameInQuery());
       } catch (...) {

@@ -108,6 +108,7 @@ void CTableInfo::xInitTable(CJoinPlanifier*, ICommandeForOp* piCommande, ITableM
     IDataAccess* pi = CRequeteManager::xpiGetNewDataAccess(piTableManager, piCommande, pclFrom->pszGetNom(),
                                                            &pclFrom->clGetVues(), pclCorrecteur, 0, 1, 0);
     __SetAcces(pi);
+    if (pi != nullptr) pi->dwRelease();  // the information holds its own
   }
   if (m_piAcces != nullptr) {
     m_piAcces->xSetAliasNameInQuery(piCommande->vpszGetAliasFrom(nTable));

@@ -16,14 +16,12 @@
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CColonne.h"
-#include "sql/expressions/COpColonne.h"
-#include "sql/module/CXErrorModule28.h"
-#include "include/ISQLFilter.h"
 #include "sql/expressions/CConditionSimple.h"
-#include "sql/filters/CPreFilter.h"
-#include "sql/filters/CFilter.h"
-#include "sql/optimizer/CJoinPlanifier.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CXErrorModule28.h"
 #include "sql/optimizer/CJoinInfo.h"
+#include "sql/optimizer/CJoinPlanifier.h"
 #include "sql/optimizer/CTableInfo.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
@@ -40,6 +38,11 @@ const char* const kANALYSE =
     "table T2 id=2 guid=G2 abr=T2 physique=t2 typebase=100\n"
     "rubrique T2 c id=21 type=5 taille=4\n"
     "rubrique T2 d id=22 type=5 taille=4\n";
+
+const char* const kANALYSE_DUAL =
+    "analyse A generation=1\n"
+    "table DUAL id=3 guid=G3 abr=DU physique=dual typebase=100\n"
+    "rubrique DUAL x id=31 type=5 taille=4\n";
 
 
 class OptimizerTreeTest : public CTestArbresSQL {
@@ -356,6 +359,59 @@ TEST_F(OptimizerTreeTest, TheLightEnumeratorGivesTheNodesColumnsInOrder) {
   CEnumInfoRubriqueNop clNop;
   EXPECT_EQ(clNop.piEnumRubriqueInvisibleEtOUT(1), nullptr);
   EXPECT_EQ(clNop.eGetOptionJointure(), 0);
+}
+
+}  // namespace
+}  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+// The row of an access read through its only text item, or what failed.
+std::string sLigneDual(IDataAccess* pi) {
+  if (pi == nullptr) return "none";
+  pi->xParseFirst(nullptr, 1);
+  std::string s;
+  for (int n = 0; !pi->bGetHEnDehors() && n < 5; ++n) {
+    IItemData* piItem = pi->piGetItemData(L"dummy");
+    CAny cl;
+    if (piItem != nullptr) piItem->xGetValue(&cl, 0, 0);
+    CXYString<wchar_t> sValeur;
+    cl.__nFillString(&sValeur, nullptr);
+    const wchar_t* psz = sValeur.pszGet();
+    s += "[" + std::string(psz != nullptr ? psz : L"", psz != nullptr ? psz + wcslen(psz) : nullptr) + "]";
+    pi->xParseNext(nullptr, 1, 1);
+  }
+  return s;
+}
+
+TEST_F(OptimizerTreeTest, DualReadsOneRowUnlessATableHasThatName) {
+  for (const wchar_t* psz : {L"###DUAL0###", L"dual", L"DUAL"}) {
+    IDataAccess* pi = CRequeteManager::xpiGetNewDataAccess(m_piTM, &m_clCommande, psz, nullptr, nullptr, 0, 1, 0);
+    EXPECT_EQ(sLigneDual(pi), "[X]") << std::string(psz, psz + wcslen(psz));
+    if (pi != nullptr) pi->dwRelease();
+  }
+  // An access the engine declared under the name comes back as it is.
+  IDataAccess* pi = CRequeteManager::xpiGetNewDataAccess(m_piTM, &m_clCommande, L"T1", nullptr, nullptr, 0, 1, 0);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_STREQ(pi->pszGetName(), L"T1");
+  ASSERT_TRUE(m_piTM->xbSQL_DeclareDataAccess(pi));
+  EXPECT_EQ(CRequeteManager::xpiGetNewDataAccess(m_piTM, &m_clCommande, L"T1", nullptr, nullptr, 0, 1, 0), pi);
+  m_piTM->SQL_EndQueryInit();
+  pi->dwRelease();
+  pi->dwRelease();
+  // A table named DUAL is read instead; the reserved name stays the pseudo-table.
+  ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_DUAL)) << m_pclMoteur->sRaison();
+  m_piTM = m_pclMoteur->piTableManager();
+  IDataAccess* piTable = CRequeteManager::xpiGetNewDataAccess(m_piTM, &m_clCommande, L"Dual", nullptr, nullptr, 0, 1, 0);
+  ASSERT_NE(piTable, nullptr);
+  EXPECT_EQ(piTable->piGetItemData(L"dummy"), nullptr);
+  EXPECT_NE(piTable->piGetItemData(L"x"), nullptr);
+  piTable->dwRelease();
+  IDataAccess* piPseudo =
+      CRequeteManager::xpiGetNewDataAccess(m_piTM, &m_clCommande, L"###DUAL0###", nullptr, nullptr, 0, 1, 0);
+  EXPECT_EQ(sLigneDual(piPseudo), "[X]");
+  if (piPseudo != nullptr) piPseudo->dwRelease();
 }
 
 }  // namespace
