@@ -255,6 +255,19 @@ TEST_F(OptimizerTreeTest, AnEqualityJoinReadsTheInnerSideAgainForEveryOuterRow) 
     piExterne->xParseNext(nullptr, 1, 1);
   }
   EXPECT_EQ(tab, (V{"10: 1 2", "20:", "30: 3"}));
+  // Read again without a reset, the inner side gives the same rows.
+  std::string s;
+  piExterne->xParseFirst(nullptr, 1);
+  piInterne->vxResetFilter(true);
+  for (int nFois = 0; nFois < 2; ++nFois) {
+    piInterne->xParseFirst(nullptr, 1);
+    while (!piInterne->bGetHEnDehors() && s.size() < 40) {
+      s += "x";
+      piInterne->xParseNext(nullptr, 1, 1);
+    }
+    s += "|";
+  }
+  EXPECT_EQ(s, "xx|xx|");
 }
 
 TEST_F(OptimizerTreeTest, ALeftJoinKeepsTheOuterRowsWithoutMatch) {
