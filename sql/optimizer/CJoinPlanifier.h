@@ -58,7 +58,7 @@ class CJoinPlanifier {
   int nGetNbTable() const { return static_cast<int>(m_tabTables.nGetCount()); }
   const CFixedBitSet<64u>& stGetAllTables() const { return m_stAllTables; }
 
-  // ---- Statistics by table number (Part of the table information).
+  // ---- Statistics by table number, forwarded to the table information.
   i64 llGetNbRec(int nTable) const;
   bool bIsKey(int nTable, int nColonne, signed char& bUnique);
   bool bIsUniqueKey(int nTable, int nColonne);

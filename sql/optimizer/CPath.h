@@ -83,7 +83,7 @@ class CPath {
   // reachable through the path's inputs.
   void __GetPhysicalTableId(CFixedBitSet<64u>& stTables) const;
 
-  // The execution tree of the path (Part of the optimizer tree); the
+  // The execution tree of the path (COptimizerTree.h); the
   // extra pairs and the needed columns come from the levels above.
   COptimizerTree* pclBuildExecTree(CJoinPlanifier* pclPlanner, ITableManager* piTableManager, ICommandeForOp* piCommande,
                                    const CTabInfoRestriction* ptabExtra, const CDynamicBitSet& clNeeded,
