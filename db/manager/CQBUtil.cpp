@@ -5,7 +5,6 @@
 #include "db/analysis/CVJDInfoRubrique.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
-#include "db/tables/CTableDesc.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 #include "include/IManagerVMServeurQB.h"
@@ -95,20 +94,6 @@ void CQBUtil::ReleaseIVMCouranteCliente() {
 
 void CQBUtil::RemoveId(unsigned int nId) {
   if (nId != 0 && gpclQBManager != nullptr) gpclQBManager->RemoveId(nId);
-}
-
-void* CQBUtil::piGetQBItemDescription() {
-  auto* pcl = new (std::nothrow) CItem();
-  if (pcl == nullptr) return nullptr;
-  pcl->ExternalAddRef();
-  return static_cast<IQBItemDescription*>(pcl);
-}
-
-void* CQBUtil::piGetQBDataSourceDescription() {
-  auto* pcl = new (std::nothrow) CTableDesc();
-  if (pcl == nullptr) return nullptr;
-  pcl->ExternalAddRef();
-  return static_cast<IQBDataSourceDescription*>(pcl);
 }
 
 }  // namespace vj

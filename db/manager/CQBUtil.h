@@ -38,12 +38,6 @@ class CQBUtil final : public IQBUtil {
   IVM* piGetIVMCouranteClient(CXError* pclErreur) override;
   void ReleaseIVMCouranteCliente() override;
   IUnicodeManager* piGetUnicodeManager() override;
-  // A new empty item description (IQBItemDescription) and table
-  // description (IQBDataSourceDescription), each with one external
-  // reference for the caller (nExternalRelease gives it back); null when
-  // there is no memory.
-  void* piGetQBItemDescription() override;
-  void* piGetQBDataSourceDescription() override;
   IQBManager* piGetQBManager() override;
   // A new, empty item description (IQBItemDescription*) and a new, empty
   // table description (IQBDataSourceDescription*), each with one external
