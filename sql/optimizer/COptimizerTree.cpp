@@ -261,7 +261,7 @@ void COptimizerUnion::BuildQuillbaseTree(ICommandeForOp* piCommande, ITableManag
   m_pclRight->BuildQuillbaseTree(piCommande, piTableManager);
   wchar_t szNom[64];
   std::swprintf(szNom, 64, L"UNION_%p", static_cast<void*>(this));
-  CEnumInfoRubriqueLight clColonnes(m_clColonnes, piCommande, 0);
+  CEnumInfoRubriqueLight clColonnes(m_clColonnes, piCommande, jointure::kINTERNE);
   _CXErrorModule28 clErreur;
   IDataAccess* pi = piTableManager->vpiCreateQueryUnionForJoin(m_pclLeft->piGetDataAccess(),
                                                                m_pclRight->piGetDataAccess(), &clColonnes, szNom,

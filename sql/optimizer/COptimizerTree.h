@@ -114,7 +114,7 @@ class COptimizerJoin : public COptimizerTree {
  public:
   // Kind 4 (cartesian) is stored as 0: the engine knows it as inner.
   COptimizerJoin(CAllocateur& clAllocateur, eOPTIONJOINTURE eKind, signed char bDuplicate)
-      : COptimizerTree(clAllocateur, bDuplicate), m_eKind(eKind == jointure::kCARTESIEN ? 0 : eKind) {}
+      : COptimizerTree(clAllocateur, bDuplicate), m_eKind(eKind == jointure::kCARTESIEN ? jointure::kINTERNE : eKind) {}
   ~COptimizerJoin() override;
 
   void SetChildren(COptimizerTree* pclLeft, COptimizerTree* pclRight) {

@@ -36,14 +36,19 @@ class COptimizerTree;
 class ICommandeForOp;
 class ITableManager;
 
-// Join kinds as the engine names them: 0 inner, 1 full, 2 right, 3 left,
-// 4 cartesian product (treated as inner by the planner), 5 left anti-semi
-// (rows of the left input without a match on the right).
-using eOPTIONJOINTURE = int;
+// Join kinds as the engine names them (the type is the parser's, declared
+// with its join trees): 0 inner, 1 full, 2 right, 3 left, 4 cartesian
+// product (treated as inner by the planner), 5 left anti-semi (rows of the
+// left input without a match on the right).
+enum eOPTIONJOINTURE : int;
 namespace jointure {
-inline constexpr eOPTIONJOINTURE kINTERNE = 0, kCOMPLETE = 1, kDROITE = 2, kGAUCHE = 3, kCARTESIEN = 4,
-                                 kANTI_SEMI = 5;
-}
+inline constexpr eOPTIONJOINTURE kINTERNE = static_cast<eOPTIONJOINTURE>(0);
+inline constexpr eOPTIONJOINTURE kCOMPLETE = static_cast<eOPTIONJOINTURE>(1);
+inline constexpr eOPTIONJOINTURE kDROITE = static_cast<eOPTIONJOINTURE>(2);
+inline constexpr eOPTIONJOINTURE kGAUCHE = static_cast<eOPTIONJOINTURE>(3);
+inline constexpr eOPTIONJOINTURE kCARTESIEN = static_cast<eOPTIONJOINTURE>(4);
+inline constexpr eOPTIONJOINTURE kANTI_SEMI = static_cast<eOPTIONJOINTURE>(5);
+}  // namespace jointure
 
 using CTabRestriction = CXArray<CRestriction*>;
 
@@ -118,7 +123,7 @@ class CJoinPath : public CPath {
 
   CPath* pclGetLeft() const { return m_pclGauche; }
   CPath* pclGetRight() const { return m_pclDroite; }
-  eOPTIONJOINTURE eGetKind() const { return m_byKind; }
+  eOPTIONJOINTURE eGetKind() const { return static_cast<eOPTIONJOINTURE>(m_byKind); }
 
   bool bSameLeft(const CJoinPath* pclOther) const { return m_pclGauche == pclOther->m_pclGauche; }
   bool bSameRight(const CJoinPath* pclOther) const { return m_pclDroite == pclOther->m_pclDroite; }

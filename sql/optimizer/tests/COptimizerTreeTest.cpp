@@ -159,7 +159,7 @@ class OptimizerTreeTest : public CTestArbresSQL {
     // A query node is read through a snapshot of its rows.
     IDataAccess* piVue = nullptr;
     if (dynamic_cast<COptimizerSelection*>(pcl) == nullptr) {
-      CEnumInfoRubriqueLight clColonnes(pcl->clGetColonnes(), &m_clCommande, 0);
+      CEnumInfoRubriqueLight clColonnes(pcl->clGetColonnes(), &m_clCommande, jointure::kINTERNE);
       piVue = m_piTM->xpiCreateSnapShotQuery(L"RESULTAT", pi, &clColonnes, 1);
       piVue->xHExecuteVue(nullptr);
       pi = piVue;
