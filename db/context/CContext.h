@@ -41,6 +41,8 @@
 
 namespace vj {
 
+class CClusterManagerClient;
+
 class CAny;
 class CItemData;
 class CKLBIN;
@@ -77,7 +79,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // pclManager: the manager that registers the context (null for one no
   // manager holds: its external references are then no-ops).
   explicit CContext(unsigned int nNumero, CQBManager* pclManager = nullptr)
-      : m_nNumero(nNumero), m_pclManager(pclManager) {}
+      : m_nNumero(nNumero), m_pclManager(pclManager) {
+    bHRAZTache();
+  }
   virtual ~CContext();
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
@@ -608,10 +612,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   unsigned int m_nParametreCreationVue = 0;
 
  public:
-  // ---- Operations whose functions are not built yet: each fails with
-  // 72326 (false, null, 0, or 2 for a three-way answer) and the context
-  // error says so (CContextOperationsAVenir.cpp). An operation that is
-  // built leaves this block for its own file.
+  // ---- Operations of the interface built in the topic files
+  // (transactions, optimisation, passwords, locations, users and rights).
   bool bHTransactionLibere(const wchar_t* pszFichier) override;
   bool bHGereTransaction(const wchar_t* pszFichier, bool bActive) override;
   bool bHTransactionDebut(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3) override;
@@ -623,9 +625,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHPosteTrs(const wchar_t* pszPoste) override;
   bool bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege) override;
   bool bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) override;
-  bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
   bool bFreeTransactionRecord(const wchar_t* pszFichier, long long llNumero) override;
-  bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
   bool bHChangeLocalisation(const wchar_t* pszFichier, int nMode, unsigned int nNombre,
                             const wchar_t* const* const* pppszValeurs) override;
   bool bHInfoBlocage(wchar_t** ppszTexte, const wchar_t* pszFichier, const wchar_t* pszNom2,
@@ -652,25 +652,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHRAZClient() override;
   bool bHTransactionListe(wchar_t** ppszListe, const wchar_t* pszConnexion) override;
   bool bHTransactionAnnuleID(const wchar_t* pszConnexion, int nTransaction) override;
-  bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
-  bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
-  bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
-                            IGaugeControl* piJauge) override;
-  bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
-                                  const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
-  bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
   bool bHChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) override;
-  bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
-                                      bool bAjoute) override;
-  bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;
-  bool bHListeOptimisationPlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
-  bool bHModifieSauvegardePlanifiee(const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde, bool bAjoute) override;
-  bool bHSupprimeSauvegardePlanifiee(const wchar_t* pszConnexion, int nId) override;
-  bool bHListeSauvegardePlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
-  bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
-                                const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
-  bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
+  bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
+  // ---- Replication settings of a file, the cluster through its manager,
+  // server views and database duplication (CContextCluster.cpp).
+  bool bChangeReplicationPath(const wchar_t* pszFichier, const wchar_t* pszChemin) override;
+  bool bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) override;
   bool bHClusterDemarre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterArrete(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
   bool bHClusterEtat(unsigned int* pnEtat, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse) override;
@@ -682,14 +669,6 @@ class CContext : public IQBContextExtended, public IReconnectable {
                               const wchar_t* pszNoeud) override;
   bool bHClusterParametre(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                           unsigned int nParametre, const CAny* pclValeur) override;
-  bool bHTransactionIsolation(const wchar_t* pszConnexion, int nNiveau) override;
-  bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
-  bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
-                              bool bAjoute) override;
-  bool bHExecutePlanification(const wchar_t* pszConnexion, CKLTask* pclTache) override;
-  bool bHExecutePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation) override;
-  bool bHExecutePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
-  bool bHListePlanification(IKLTableau** ppiTableau, const wchar_t* pszConnexion, int nGenre) override;
   bool bHCreateViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool bMiseAJour, bool b2) override;
   bool bHDropViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, bool b1, bool b2, bool b3) override;
   bool bHInfoViewServer(const wchar_t* pszConnexion, const wchar_t* pszVue, wchar_t** ppszTexte, bool* pb) override;
@@ -698,6 +677,52 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHClusterInfoErreurSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
                                           const wchar_t* pszNoeud) override;
   bool bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* pszBase, IGaugeControl* piJauge) override;
+  // A new link to the cluster manager at that address, logged in as the
+  // cluster administrator with that password; the caller releases it.
+  CClusterManagerClient* __xpclGetClusterManagerClient(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse);
+  // A cluster operation: a logged-in link, fRequete(client, data) -> status
+  // (11: the manager's error in the data), the link released at the end.
+  template <class F>
+  bool __bOperationCluster(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse, F&& fRequete);
+  bool __bHClusterSynchronisation(wchar_t** ppszTexte, const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
+                                  const wchar_t* pszNoeud, bool bErreurs);
+  // ---- Backups, tasks and schedules of a server
+  // (CContextPlanifications.cpp). Schedule kinds: 0 tasks, 1 scheduled
+  // backups, 2 scheduled optimisations, 3 view schedules.
+  static constexpr int kPLANIFICATION_TACHE = 0;
+  static constexpr int kPLANIFICATION_SAUVEGARDE = 1;
+  static constexpr int kPLANIFICATION_OPTIMISATION = 2;
+  static constexpr int kPLANIFICATION_VUE = 3;
+  bool bHSauvegarde(unsigned int* pnId, const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde) override;
+  bool bHAnnuleSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
+  bool bHInfoSauvegarde(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned int nId) override;
+  bool bHRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
+                            IGaugeControl* piJauge) override;
+  bool bHRestaureSauvegardeEtendu(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
+                                  const wchar_t* psz1, const wchar_t* psz2, IGaugeControl* piJauge) override;
+  bool bHSupprimeSauvegarde(const wchar_t* pszConnexion, unsigned int nId) override;
+  bool bHModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation,
+                                      bool bAjoute) override;
+  bool bHSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId) override;
+  bool bHListeOptimisationPlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
+  bool bHModifieSauvegardePlanifiee(const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde, bool bAjoute) override;
+  bool bHSupprimeSauvegardePlanifiee(const wchar_t* pszConnexion, int nId) override;
+  bool bHListeSauvegardePlanifiee(IKLTableau** ppiTableau, const wchar_t* pszConnexion) override;
+  bool bHRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, unsigned int nId,
+                                const wchar_t* pszSauvegarde2, unsigned int nId2, IGaugeControl* piJauge) override;
+  bool bHExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, bool b) override;
+  bool bHSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
+  bool bHModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification,
+                              bool bAjoute) override;
+  bool bHExecutePlanification(const wchar_t* pszConnexion, CKLTask* pclTache) override;
+  bool bHExecutePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation) override;
+  bool bHExecutePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
+  bool bHListePlanification(IKLTableau** ppiTableau, const wchar_t* pszConnexion, int nGenre) override;
+  // Runs the schedule of that identifier and kind now.
+  bool __bHExecutePlanification(const wchar_t* pszConnexion, u32 nId, int nGenre);
+  // The task record as a new context has it: texts "", "*", "*", "*", "0",
+  // "0" (variables 91, 86, 84, 85, 87, 88), 1 for variable 90 and 0 for 89.
+  bool bHRAZTache();
   // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
  public:
   // The table manager substitutes pszSubstitut for pszRepertoire; "?" or

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "util/crypto/CHMAC.h"
 #include "util/crypto/CSHA.h"
+#include "util/strings/UnicodeForms.h"
 #include "util/strings/Windows1252.h"
 
 namespace vj {
@@ -50,6 +52,26 @@ void CHCrypto::ComputeLoginDigest(const wchar_t* pszMotDePasse, CVJBuffer* pclSo
   clSHA.FinalDigest(ab);
   pclSortie->SetSize(0);
   pclSortie->Set(ab, kTAILLE_EMPREINTE);
+}
+
+void CHCrypto::ComputeLoginDigestCluster(const wchar_t* pszMotDePasse, CVJBuffer* pclSortie) {
+  std::string s;
+  for (const wchar_t* p = pszMotDePasse; p != nullptr && *p != L'\0'; ++p) {
+    char ab[5];
+    s.append(ab, static_cast<std::size_t>(UTF32ToUTF8(*p, ab)));
+  }
+  CHMAC clHMAC(new CSHA(SHA_METHOD_SHA256), true);
+  clHMAC.SetKey(reinterpret_cast<const unsigned char*>(s.data()), static_cast<unsigned int>(s.size()));
+  static constexpr char s_szDomaine[] = "cluster-login";
+  clHMAC.AddData(reinterpret_cast<const unsigned char*>(s_szDomaine), sizeof(s_szDomaine) - 1);
+  volatile char* pv = s.data();
+  for (std::size_t i = 0; i < s.size(); ++i) pv[i] = 0;
+  unsigned char ab[kTAILLE_EMPREINTE_CLUSTER] = {};
+  clHMAC.FinalDigest(ab);
+  pclSortie->SetSize(0);
+  pclSortie->Set(ab, kTAILLE_EMPREINTE_CLUSTER);
+  volatile unsigned char* pvAb = ab;
+  for (unsigned int i = 0; i < kTAILLE_EMPREINTE_CLUSTER; ++i) pvAb[i] = 0;
 }
 
 }  // namespace vj

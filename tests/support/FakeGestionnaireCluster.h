@@ -21,7 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/TrameClientServeur.h"
+#include "db/manager/CHAuthentifier.h"
+#include "db/manager/CHCrypto.h"
+#include "util/buffers/CVJBuffer.h"
 #include "tests/support/ServeurTCPTest.h"
 #include "util/platform/VJTypes.h"
 
@@ -125,6 +129,83 @@ class CFakeGestionnaireCluster {
   void Ferme() {
     if (m_nClient >= 0) ::close(m_nClient);
     m_nClient = -1;
+  }
+
+  // The login of the cluster administrator, as a manager that keeps the
+  // cluster digest of sMotDePasse: reads request 1 (its body kept),
+  // answers the limits and a random block with its proof (a wrong one with
+  // bFaussePreuve), then, unless that, reads request 2 and answers status 1
+  // when the answer is right, 11 otherwise. False when a frame is missing
+  // or malformed.
+  struct STLogin {
+    std::wstring sMotDePasse = L"secret";
+    u32 tabLimites[3] = {0xC00000, 0x900000, 0x80000};
+    bool bFaussePreuve = false;
+    std::vector<u8> tabDemande1;  // request 1's body: u32 n, then the parts
+    bool bReponseJuste = false;
+  };
+  bool bLogin(STLogin* pst) {
+    trame::STEntete st;
+    std::vector<u8> tab;
+    if (!bLitRequete(&st, &tab) || st.nCode != 1) return false;
+    pst->tabDemande1 = tab;
+    std::vector<u8> tabPartie0;
+    if (!s_bPartie(tab, 0, &tabPartie0) || tabPartie0.size() < 4 + CHAuthentifier::kTAILLE_DEFI) return false;
+    const std::vector<u8> tabDefi(tabPartie0.end() - CHAuthentifier::kTAILLE_DEFI, tabPartie0.end());
+    const std::vector<u8> tabEmpreinte = s_tabEmpreinte(pst->sMotDePasse);
+    std::vector<u8> tabAlea;
+    CHAuthentifier::GenerateRandom(&tabAlea);
+    std::vector<u8> tabPreuve =
+        CHAuthentifier::s_tabPreuveServeur(tabEmpreinte, tabDefi, tabAlea, L"__CLUSTER_ADMIN__");
+    if (pst->bFaussePreuve) tabPreuve[0] ^= 1;
+    std::vector<u8> tabP0;
+    Ajoute32(&tabP0, static_cast<u32>(tabAlea.size()));
+    tabP0.insert(tabP0.end(), tabAlea.begin(), tabAlea.end());
+    Ajoute32(&tabP0, static_cast<u32>(tabPreuve.size()));
+    tabP0.insert(tabP0.end(), tabPreuve.begin(), tabPreuve.end());
+    std::vector<u8> tabP1;
+    for (const u32 n : pst->tabLimites) Ajoute32(&tabP1, n);
+    Repond(st.bySignal, s_tabFin(s_tabParties({tabP0, tabP1}), 1));
+    if (pst->bFaussePreuve) return true;
+    if (!bLitRequete(&st, &tab) || st.nCode != 2) return false;
+    std::vector<u8> tabReponse;
+    if (!s_bPartie(tab, 0, &tabReponse) || tabReponse.size() < 4) return false;
+    std::vector<u8> tabAttendue;
+    CHAuthentifier::ComputeAnser(tabEmpreinte, tabAlea, L"__CLUSTER_ADMIN__", &tabAttendue);
+    pst->bReponseJuste = std::vector<u8>(tabReponse.begin() + 4, tabReponse.end()) == tabAttendue;
+    Repond(st.bySignal, s_tabFin({}, pst->bReponseJuste ? 1 : 11));
+    return true;
+  }
+  static std::vector<u8> s_tabEmpreinte(const std::wstring& s) {
+    CVJBuffer cl;
+    CHCrypto::ComputeLoginDigestCluster(s.c_str(), &cl);
+    return {cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize()};
+  }
+  // Parts in the body form (u32 count, then u32 length and bytes each).
+  static std::vector<u8> s_tabParties(const std::vector<std::vector<u8>>& tab) {
+    std::vector<u8> t;
+    Ajoute32(&t, static_cast<u32>(tab.size()));
+    for (const std::vector<u8>& p : tab) {
+      Ajoute32(&t, static_cast<u32>(p.size()));
+      t.insert(t.end(), p.begin(), p.end());
+    }
+    return t;
+  }
+  // A reply's end: u32 n, the data, the status byte.
+  static std::vector<u8> s_tabFin(const std::vector<u8>& tabDonnees, u8 byStatus) {
+    std::vector<u8> t;
+    Ajoute32(&t, static_cast<u32>(tabDonnees.size()));
+    t.insert(t.end(), tabDonnees.begin(), tabDonnees.end());
+    t.push_back(byStatus);
+    return t;
+  }
+  // Part n of a request's body (u32 n, then the parts).
+  static bool s_bPartie(const std::vector<u8>& tab, u32 n, std::vector<u8>* pPartie) {
+    if (tab.size() < 4) return false;
+    CVJBuffer cl;
+    if (!CCorpsClientServeur::s_bLitPartie(tab.data() + 4, tab.size() - 4, n, &cl)) return false;
+    pPartie->assign(cl.pGetBuffer(), cl.pGetBuffer() + cl.dwGetSize());
+    return true;
   }
 
   static void Ajoute32(std::vector<u8>* ptab, u32 n) {

@@ -152,12 +152,13 @@ TEST(ContextInterface, ReleasesCountDownToTheEnd) {
   EXPECT_EQ(clManager.cl().pclGetContextFromID(nId), nullptr);
 }
 
-TEST(ContextInterface, OperationsNotBuiltFailWith72326) {
+TEST(ContextInterface, AFailedOperationLeavesItsErrorInTheContext) {
   CContext cl(1);
   IQBContextExtended* pi = &cl;
-  EXPECT_FALSE(pi->bHClusterDemarre(L"serveur", nullptr));
-  EXPECT_EQ(pi->pclGetError()->nGetUserErrorCode(), 72326u);
-  EXPECT_EQ(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_3);
+  // No cluster manager listens there.
+  EXPECT_FALSE(pi->bHClusterDemarre(L"127.0.0.1:1", nullptr));
+  EXPECT_EQ(pi->pclGetError()->nGetDetailId(), 73800u);
+  EXPECT_NE(pi->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
   pi->pclGetError()->RAZ();
   // A pointer-answering operation built since: without the SQL library it
   // answers null and leaves its error (never the stub's).
