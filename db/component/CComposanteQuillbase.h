@@ -40,6 +40,18 @@
 
 namespace vj {
 
+class CAny;
+
+class IJaugeExec;
+
+class IKLTableau;
+
+class CMatViewPlanificationDINO;
+
+class COptimisationPlanifiee;
+
+class CBackupDesc;
+
 class CFTDesc;
 class CKLRecord;
 class CKLRecordItem;
@@ -753,33 +765,58 @@ class CComposanteQuillbase : public CKLLibrary {
   bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2);
   bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions);
   bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, IJaugeExec* piJauge1,
+                        IJaugeExec* piJauge2);
   bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3);
   bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                        IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                        IJaugeExec* piJauge1, IJaugeExec* piJauge2);
   bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin);
   bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1,
+                        IJaugeExec* piJauge2);
   bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge);
-  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin,
+                        IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, int nOptions, const wchar_t* pszFin,
+                        IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                        const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                        const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                        const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                        const wchar_t* pszDebut, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                        const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszFichier, const wchar_t* pszNom2, const wchar_t* pszNom3, int nOptions,
+                        const wchar_t* pszDebut, const wchar_t* pszFin, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions, IJaugeExec* piJauge1, IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, IJaugeExec* piJauge1,
+                        IJaugeExec* piJauge2);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
+                        IJaugeExec* piJauge);
+  bool HRegenereFichier(const wchar_t* pszConnexion, const wchar_t* pszFichier, const wchar_t* pszNom2,
+                        const wchar_t* pszNom3, int nOptions, const wchar_t* pszDebut, const wchar_t* pszFin,
+                        IJaugeExec* piJauge1, IJaugeExec* piJauge2);
   // Management switches (the previous state) and modification bans.
   bool HGereIntegrite(const wchar_t* pszLiaison, const wchar_t* pszNom, int nContraintes, int nActive);
   bool HGereIntegrite(const wchar_t* pszLiaison, const wchar_t* pszNom, int nActive);
@@ -1160,7 +1197,119 @@ class CComposanteQuillbase : public CKLLibrary {
   CXYString<char> HEnregistrementVersXML(const wchar_t* pszFichier, const wchar_t* pszRubriques, int nOptions);
   CXYString<char> HEnregistrementVersJSON(const wchar_t* pszFichier, const wchar_t* pszRubriques);
 
+  // ---- Accounts, groups, rights, backups, tasks, schedules and the
+  // cluster (db/lang/FacadeAdministration.cpp).
+  bool HAjouteUtilisateur(const wchar_t* pszConnexion);
+  bool HModifieUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur);
+  bool HSupprimeUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur);
+  bool HInfoUtilisateur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur);
+  CXYString<wchar_t> HListeUtilisateur(const wchar_t* pszConnexion);
+  bool HRAZUtilisateur();
+  bool HAjouteGroupe(const wchar_t* pszConnexion);
+  bool HModifieGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe);
+  bool HSupprimeGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe);
+  bool HInfoGroupe(const wchar_t* pszConnexion, const wchar_t* pszGroupe);
+  CXYString<wchar_t> HListeGroupe(const wchar_t* pszConnexion);
+  bool HRAZGroupe();
+  bool HRAZClient();
+  bool HInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase);
+  bool HFinInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase);
+  bool HModifieDroitServeur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszDroits,
+                            const wchar_t* pszValeurs);
+  bool HModifieDroitBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszDroits,
+                                  const wchar_t* pszValeurs, const wchar_t* pszBase);
+  bool HModifieDroitFichier(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszDroits,
+                            const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszFichier);
+  bool HModifieDroitVue(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, const wchar_t* pszDroits,
+                        const wchar_t* pszValeurs, const wchar_t* pszBase, const wchar_t* pszVue);
+  CXYString<wchar_t> HInfoDroitServeur(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                       const wchar_t* pszDroits, int nOptions);
+  CXYString<wchar_t> HInfoDroitBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                             const wchar_t* pszDroits, const wchar_t* pszBase, int nOptions);
+  CXYString<wchar_t> HInfoDroitFichier(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                       const wchar_t* pszDroits, const wchar_t* pszBase, const wchar_t* pszFichier,
+                                       int nOptions);
+  CXYString<wchar_t> HInfoDroitVue(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur,
+                                   const wchar_t* pszDroits, const wchar_t* pszBase, const wchar_t* pszVue,
+                                   int nOptions);
+  int HSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSource, const wchar_t* pszDestination, int nAvecIndex,
+                  const wchar_t* pszDescription, IJaugeExec* piJauge);
+  int HSauvegarde(const wchar_t* pszConnexion, CBackupDesc* pclSauvegarde);
+  bool HAnnuleSauvegarde(const wchar_t* pszConnexion, int nId);
+  CXYString<wchar_t> HInfoSauvegarde(const wchar_t* pszConnexion, int nId);
+  CXYString<wchar_t> HInfoSauvegarde(const wchar_t* pszConnexion);
+  bool HSupprimeSauvegarde(const wchar_t* pszConnexion, int nId);
+  bool HRestaureSauvegarde(const wchar_t* pszConnexion, int nId);
+  bool HRestaureSauvegarde(const wchar_t* pszConnexion, int nId, IJaugeExec* piJauge);
+  bool HRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde);
+  bool HRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, IJaugeExec* piJauge);
+  bool HRestaureSauvegarde(const wchar_t* pszConnexion, int nId, const wchar_t* psz1, const wchar_t* psz2);
+  bool HRestaureSauvegarde(const wchar_t* pszConnexion, int nId, const wchar_t* psz1, const wchar_t* psz2,
+                           IJaugeExec* piJauge);
+  bool HRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, const wchar_t* psz1,
+                           const wchar_t* psz2);
+  bool HRestaureSauvegarde(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde, const wchar_t* psz1,
+                           const wchar_t* psz2, IJaugeExec* piJauge);
+  bool HRestaureSauvegardeDiff(const wchar_t* pszConnexion, const wchar_t* pszSauvegarde,
+                               const wchar_t* pszSauvegarde2, IJaugeExec* piJauge);
+  bool HRestaureSauvegardeDiff(const wchar_t* pszConnexion, int nId, int nId2, IJaugeExec* piJauge);
+  bool HAjouteSauvegardePlanifiee(const wchar_t* pszConnexion, CBackupDesc* pcl);
+  bool HModifieSauvegardePlanifiee(const wchar_t* pszConnexion, CBackupDesc* pcl);
+  bool HSupprimeSauvegardePlanifie(const wchar_t* pszConnexion, int nId);
+  IKLTableau* HListeSauvegardePlanifie(const wchar_t* pszConnexion);
+  bool HExecuteSauvegardePlanifiee(const wchar_t* pszConnexion, int nId, int nDrapeau);
+  bool HAjouteOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pcl);
+  bool HModifieOptimisationPlanifiee(const wchar_t* pszConnexion, COptimisationPlanifiee* pcl);
+  bool HSupprimeOptimisationPlanifiee(const wchar_t* pszConnexion, int nId);
+  IKLTableau* HListeOptimisationPlanifiee(const wchar_t* pszConnexion);
+  bool HAjoutePlanification(const wchar_t* pszConnexion, CKLTask* pcl);
+  bool HAjoutePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pcl);
+  bool HAjoutePlanification(const wchar_t* pszConnexion, CBackupDesc* pcl);
+  bool HAjoutePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pcl);
+  bool HModifiePlanification(const wchar_t* pszConnexion, CKLTask* pcl);
+  bool HModifiePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pcl);
+  bool HModifiePlanification(const wchar_t* pszConnexion, CBackupDesc* pcl);
+  bool HModifiePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pcl);
+  bool HSupprimePlanification(const wchar_t* pszConnexion, CKLTask* pcl);
+  bool HSupprimePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pcl);
+  bool HSupprimePlanification(const wchar_t* pszConnexion, CBackupDesc* pcl);
+  bool HSupprimePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pcl);
+  bool HExecutePlanification(const wchar_t* pszConnexion, CKLTask* pcl);
+  bool HExecutePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pcl);
+  bool HExecutePlanification(const wchar_t* pszConnexion, CBackupDesc* pcl, int nDrapeau);
+  bool HExecutePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pcl);
+  IKLTableau* HListePlanification(const wchar_t* pszConnexion, int nGenre);
+  int HAjouteTache(const wchar_t* pszConnexion, CKLTask* pcl);
+  bool HModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pcl);
+  bool HSupprimeTache(const wchar_t* pszConnexion, int nId);
+  CXYString<wchar_t> HListeTache(const wchar_t* pszConnexion);
+  int HActiveTache(const wchar_t* pszConnexion, int nId, int nEtat);
+  int HActiveTache(const wchar_t* pszConnexion, int nId);
+  bool HClusterDemarre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse);
+  bool HClusterArrete(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse);
+  int HClusterEtat(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse);
+  CXYString<wchar_t> HClusterInfoNoeud(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse);
+  bool HClusterAjouteNoeud(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse, const wchar_t* pszNoeud);
+  bool HClusterSupprimeNoeud(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse, const wchar_t* pszNoeud);
+  bool HClusterIgnoreSynchro(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse, const wchar_t* pszNoeud);
+  CXYString<wchar_t> HClusterParametre(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse, int nParametre,
+                                       const CAny* pclValeur);
+  CXYString<wchar_t> HClusterInfoSynchronisation(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
+                                                 const wchar_t* pszNoeud);
+  CXYString<wchar_t> HClusterInfoErreurSynchronisation(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse,
+                                                       const wchar_t* pszNoeud);
+  bool HDupliqueBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase, IJaugeExec* piJauge);
+  bool HMiseAJourVue(const wchar_t* pszConnexion, const wchar_t* pszVue, int nDrapeau);
+
  private:
+  // The rights functions' shared forms: kind 1 the server, 2 a database,
+  // 4 a file, 8 a view.
+  bool __bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
+                        const wchar_t* pszDroits, const wchar_t* pszValeurs, const wchar_t* pszBase,
+                        const wchar_t* pszFichier);
+  CXYString<wchar_t> __sHInfoDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
+                                   const wchar_t* pszDroits, int nOptions, const wchar_t* pszBase,
+                                   const wchar_t* pszFichier);
   // The family rule with a boolean answer: false without a context; a
   // false answer hands the error over.
   template <typename F>

@@ -516,7 +516,10 @@ class CContext : public IQBContextExtended, public IReconnectable {
   _STVARSQLXX_55& stGetVarSQL() { return m_stVarSQL; }
   stUTILISATEUR& stGetUtilisateur() { return m_stUtilisateur; }
   stGROUPE& stGetGroupe() { return m_stGroupe; }
-  stTask& stGetTache() { return m_stTache; }
+  stTask& stGetTache() {
+    __AssureTache();
+    return m_stTache;
+  }
   CFctSQLManager& clGetSQLManager() { return m_clSQLManager; }
   // Taken inside the operation lock, never around it.
   std::recursive_mutex& mutexVariables() { return m_mutexVariables; }
@@ -536,6 +539,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   stUTILISATEUR m_stUtilisateur;
   stGROUPE m_stGroupe;
   stTask m_stTache;
+  bool m_bTacheTextes = false;  // the reset's texts are written
   void* m_hODBC = nullptr;  // variable 77: the SQL-function manager's handle when last asked
   u8 m_bPeriodeVerrou = 0;
   // ---- Identity: the context error, the language library, the
@@ -723,6 +727,9 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The task record as a new context has it: texts "", "*", "*", "*", "0",
   // "0" (variables 91, 86, 84, 85, 87, 88), 1 for variable 90 and 0 for 89.
   bool bHRAZTache();
+  // The reset's texts, written when the record is first reached (a context
+  // no one asks allocates none).
+  void __AssureTache();
   // ---- Directory substitutions of the language (CContextSubstitutions.cpp).
  public:
   // The table manager substitutes pszSubstitut for pszRepertoire; "?" or

@@ -115,15 +115,22 @@ IKLTableau* CtxPl_xpiTableau(IVM* piVM, const CVJBuffer& clReponse, const IFoncS
 
 bool CContext::bHRAZTache() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
-  // Description, month, day of the month, day of the week, hour, minute.
-  static const wchar_t* const s_tabTextes[stTask::kNB_TEXTES] = {L"", L"*", L"*", L"*", L"0", L"0"};
-  for (int i = 0; i < stTask::kNB_TEXTES; ++i) {
-    m_stTache.tabTexte[i].Vide();
-    if (*s_tabTextes[i] != L'\0') (void)m_stTache.tabTexte[i].nAffecteConversion(s_tabTextes[i], -1);
-  }
+  for (CXYString<wchar_t>& s : m_stTache.tabTexte) s.Vide();
   m_stTache.tabNombre[0] = 1;  // day of the month or of the week
   m_stTache.tabNombre[1] = 0;  // number of runs
+  m_bTacheTextes = false;
   return true;
+}
+
+void CContext::__AssureTache() {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  if (m_bTacheTextes) return;
+  // Description, month, day of the month, day of the week, hour, minute.
+  static const wchar_t* const s_tabTextes[stTask::kNB_TEXTES] = {L"", L"*", L"*", L"*", L"0", L"0"};
+  for (int i = 0; i < stTask::kNB_TEXTES; ++i)
+    if (*s_tabTextes[i] != L'\0' && m_stTache.tabTexte[i].bEstVide())
+      (void)m_stTache.tabTexte[i].nAffecteConversion(s_tabTextes[i], -1);
+  m_bTacheTextes = true;
 }
 
 // ---- Immediate backups and restores.

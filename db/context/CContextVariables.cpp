@@ -188,6 +188,12 @@ bool CContext::bGetVariableAdresse(void** pp, int nVariable) {
       }
       break;
     case 83: p = &snChoixDriver(); break;
+    case 84: case 85: case 86: case 87: case 88: case 91:
+      __AssureTache();
+      break;
+    default: break;
+  }
+  switch (nVariable) {
     case 84: p = &m_stTache.tabTexte[2]; break;
     case 85: p = &m_stTache.tabTexte[3]; break;
     case 86: p = &m_stTache.tabTexte[1]; break;

@@ -274,7 +274,7 @@ TEST_F(PlanificationsContexte, ANewContextsTaskRecordIsTheReset) {
   cl.stGetTache().tabNombre[1] = 5;
   (void)cl.stGetTache().tabTexte[1].nAffecteConversion(L"3", -1);
   EXPECT_TRUE(cl.bHRAZTache());
-  EXPECT_EQ(std::wstring(st.tabTexte[1].pszGet()), L"*");
+  EXPECT_EQ(std::wstring(cl.stGetTache().tabTexte[1].pszGet()), L"*");
   EXPECT_EQ(st.tabNombre[1], 0u);
 }
 

@@ -1,0 +1,132 @@
+// The account, right, backup, schedule and cluster functions of the
+// language through their stubs: what reaches the engine context for each
+// overload (the fixed kinds, the values supplied for what a syntax lacks,
+// the descriptor a backup builds).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/clientserver/CBackupDesc.h"
+#include "db/component/CComposanteQuillbase.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
+#include "db/lang/tests/MachineComposanteQB7.h"
+#include "include/IGaugeControl.h"
+#include "include/IKLTableau.h"
+#include "tests/support/FakeJaugeExec.h"
+#include "tests/support/QBContexteNeutre.h"
+
+namespace vj {
+namespace {
+
+using test::sArg;
+using test::sNum;
+
+class CContexteAdministrationQB7 final : public test::CContexteEnregistreurQB7 {
+ public:
+  bool bHModifieDroit(const wchar_t* c, const wchar_t* u, int n, const wchar_t* d, const wchar_t* v, const wchar_t* b,
+                      const wchar_t* f) override {
+    return J(L"bHModifieDroit " + sArg(c) + L" " + sArg(u) + L" " + sNum(n) + L" " + sArg(d) + L" " + sArg(v) + L" " +
+             sArg(b) + L" " + sArg(f));
+  }
+  bool bHInfoDroit(wchar_t** pp, const wchar_t* c, const wchar_t* u, int n, const wchar_t* d, unsigned int o,
+                   const wchar_t* b, const wchar_t* f) override {
+    *pp = nullptr;
+    return J(L"bHInfoDroit " + sArg(c) + L" " + sArg(u) + L" " + sNum(n) + L" " + sArg(d) + L" " + sNum(o) + L" " +
+             sArg(b) + L" " + sArg(f));
+  }
+  bool bHSauvegarde(unsigned int* pn, const wchar_t* c, CBackupDesc* pcl) override {
+    *pn = 77;
+    return J(L"bHSauvegarde " + sArg(c) + L" " + sArg(pcl->sSource.c_str()) + L" " +
+             sArg(pcl->sDestination.c_str()) + L" " + sNum(pcl->bAvecIndex ? 1 : 0) + L" " +
+             sArg(pcl->sDescription.c_str()) + L" " + (pcl->piJauge != nullptr ? L"gauge" : L"nogauge"));
+  }
+  bool bHRestaureSauvegarde(const wchar_t* c, const wchar_t* s, unsigned int n, IGaugeControl* pi) override {
+    return J(L"bHRestaureSauvegarde " + sArg(c) + L" " + sArg(s) + L" " + sNum(n) + L" " +
+             (pi != nullptr ? L"gauge" : L"nogauge"));
+  }
+  bool bHRestaureSauvegardeDiff(const wchar_t* c, const wchar_t* s, unsigned int n, const wchar_t* s2,
+                                unsigned int n2, IGaugeControl* pi) override {
+    return J(L"bHRestaureSauvegardeDiff " + sArg(c) + L" " + sArg(s) + L" " + sNum(n) + L" " + sArg(s2) + L" " +
+             sNum(n2) + L" " + (pi != nullptr ? L"gauge" : L"nogauge"));
+  }
+  bool bHCreateViewServer(const wchar_t* c, const wchar_t* v, bool b1, bool b2) override {
+    return J(L"bHCreateViewServer " + sArg(c) + L" " + sArg(v) + L" " + sNum(b1) + L" " + sNum(b2));
+  }
+  bool bHDuplicateDatabase(const wchar_t* c, const wchar_t* b, IGaugeControl* pi) override {
+    return J(L"bHDuplicateDatabase " + sArg(c) + L" " + sArg(b) + L" " + (pi != nullptr ? L"gauge" : L"nogauge"));
+  }
+  bool bHExecuteSauvegardePlanifiee(const wchar_t* c, int n, bool b) override {
+    return J(L"bHExecuteSauvegardePlanifiee " + sArg(c) + L" " + sNum(n) + L" " + sNum(b));
+  }
+  bool bHListePlanification(IKLTableau** pp, const wchar_t* c, int n) override {
+    *pp = m_piTableau;
+    return J(L"bHListePlanification " + sArg(c) + L" " + sNum(n));
+  }
+  bool bHClusterEtat(unsigned int* pn, const wchar_t* a, const wchar_t* m) override {
+    *pn = 6;
+    return J(L"bHClusterEtat " + sArg(a) + L" " + sArg(m));
+  }
+  bool bHRAZClient() override { return J(L"bHRAZClient"); }
+  IKLTableau* m_piTableau = nullptr;
+};
+
+class ComposanteQB7Administration : public test::CAppelsQB7<CContexteAdministrationQB7> {};
+
+struct STCasAdm {
+  const char* pszFonction;
+  int nSyntaxe;
+  std::vector<void*> tab;
+  const wchar_t* pszAttendu;
+};
+
+}  // namespace
+
+TEST_F(ComposanteQB7Administration, EveryOverloadReachesTheEngineWithItsFixedValues) {
+  const wchar_t* c = L"CNX";
+  const wchar_t* u = L"Jean";
+  const wchar_t* d = L"lecture\tecriture";
+  const wchar_t* v = L"1";
+  const wchar_t* b = L"Compta";
+  const wchar_t* f = L"Client";
+  const wchar_t* s = L"src";
+  const wchar_t* t = L"dst";
+  const wchar_t* a = L"hote:4997";
+  const wchar_t* m = L"pw";
+  const wchar_t* pszNul = nullptr;
+  int n = 3;
+  int o = 5;
+  test::CFakeJaugeExec clJauge;
+  IJaugeExec* pj = &clJauge;
+  const std::vector<STCasAdm> tabCas = {
+      {"HModifieDroitServeur", 0, {&c, &u, &d, &v}, L"bHModifieDroit 'CNX' 'Jean' 1 'lecture\tecriture' '1' null null"},
+      {"HModifieDroitBaseDeDonnees", 0, {&c, &u, &d, &v, &b},
+       L"bHModifieDroit 'CNX' 'Jean' 2 'lecture\tecriture' '1' 'Compta' null"},
+      {"HModifieDroitFichier", 0, {&c, &u, &d, &v, &b, &f},
+       L"bHModifieDroit 'CNX' 'Jean' 4 'lecture\tecriture' '1' 'Compta' 'Client'"},
+      {"HModifieDroitVue", 0, {&c, &u, &d, &v, &b, &f},
+       L"bHModifieDroit 'CNX' 'Jean' 8 'lecture\tecriture' '1' 'Compta' 'Client'"},
+      {"HInfoDroitServeur", 0, {&c, &u, &d}, L"bHInfoDroit 'CNX' 'Jean' 1 'lecture\tecriture' 0 null null"},
+      {"HInfoDroitServeur", 1, {&c, &u, &d, &o}, L"bHInfoDroit 'CNX' 'Jean' 1 'lecture\tecriture' 5 null null"},
+      {"HInfoDroitVue", 0, {&c, &u, &d, &b, &f}, L"bHInfoDroit 'CNX' 'Jean' 8 'lecture\tecriture' 0 'Compta' 'Client'"},
+      {"HSauvegarde", 0, {&c, &s, &t}, L"bHSauvegarde 'CNX' 'src' 'dst' 1 '' nogauge"},
+      {"HSauvegarde", 2, {&c, &s, &t, &n, &b}, L"bHSauvegarde 'CNX' 'src' 'dst' 1 'Compta' nogauge"},
+      {"HSauvegarde", 6, {&c, &s, &t, &n, &b, &pj}, L"bHSauvegarde 'CNX' 'src' 'dst' 1 'Compta' gauge"},
+      {"HRestaureSauvegarde", 0, {&c, &n}, L"bHRestaureSauvegarde 'CNX' '' 3 nogauge"},
+      {"HRestaureSauvegarde", 3, {&c, &s, &pj}, L"bHRestaureSauvegarde 'CNX' 'src' 0 gauge"},
+      {"HRestaureSauvegarde", 8, {&c, &s, &t}, L"bHRestaureSauvegardeDiff 'CNX' 'src' 0 'dst' 0 nogauge"},
+      {"HExecuteSauvegardePlanifiee", 0, {&c, &n}, L"bHExecuteSauvegardePlanifiee 'CNX' 3 0"},
+      {"HExecuteSauvegardePlanifiee", 1, {&c, &n, &o}, L"bHExecuteSauvegardePlanifiee 'CNX' 3 1"},
+      {"HMiseAJourVue", 0, {&c, &f}, L"bHCreateViewServer 'CNX' 'Client' 1 0"},
+      // A null text of kind 0x79 arrives as the shared empty text.
+      {"HDupliqueBaseDeDonnees", 0, {&c, &pszNul}, L"bHDuplicateDatabase 'CNX' '' nogauge"},
+      {"HDupliqueBaseDeDonnees", 1, {&c, &b, &pj}, L"bHDuplicateDatabase 'CNX' 'Compta' gauge"},
+      {"HClusterEtat", 0, {&a, &m}, L"bHClusterEtat 'hote:4997' 'pw'"},
+      {"HRAZClient", 0, {}, L"bHRAZClient"},
+      {"HListePlanification", 0, {&c, &n}, L"bHListePlanification 'CNX' 3"},
+  };
+  for (const STCasAdm& st : tabCas)
+    EXPECT_EQ(sAppelle(st.pszFonction, st.nSyntaxe, st.tab), st.pszAttendu) << st.pszFonction << " " << st.nSyntaxe;
+}
+
+}  // namespace vj
