@@ -684,6 +684,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // A new link to the cluster manager at that address, logged in as the
   // cluster administrator with that password; the caller releases it.
   CClusterManagerClient* __xpclGetClusterManagerClient(const wchar_t* pszAdresse, const wchar_t* pszMotDePasse);
+  // The login's reply (the manager's data): part 1 its three limits, each
+  // kept at most at the proposal, into ptabLimites[0..2]; part 0 its random
+  // block and its proof. False, nothing changed, for anything else.
+  static bool s_bLitReponseLoginCluster(const CVJBuffer& clDonnees, u32* ptabLimites, std::vector<u8>* ptabAlea,
+                                        std::vector<u8>* ptabPreuve);
   // A cluster operation: a logged-in link, fRequete(client, data) -> status
   // (11: the manager's error in the data), the link released at the end.
   template <class F>

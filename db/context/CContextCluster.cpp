@@ -107,15 +107,30 @@ void CtxCl_AjouteBloc(CVJBuffer* pcl, const std::vector<u8>& tab) {
   if (!tab.empty()) pcl->Set(tab.data(), static_cast<unsigned long>(tab.size()));
 }
 
-CVJBuffer CtxCl_xPartie(const CVJBuffer& clDonnees, u32 n, const wchar_t* pszAdresse) {
-  CVJBuffer cl;
-  if (!CCorpsClientServeur::s_bLitPartie(clDonnees.pGetBuffer(), clDonnees.dwGetSize(), n, &cl))
-    xThrowError(kCTXCL_SOURCE, 2301, CClusterManagerClient::kERREUR_LIEN, pszAdresse);
-  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
-  return cl;
-}
-
 }  // namespace
+
+bool CContext::s_bLitReponseLoginCluster(const CVJBuffer& clDonnees, u32* ptabLimites, std::vector<u8>* ptabAlea,
+                                         std::vector<u8>* ptabPreuve) {
+  CVJBuffer clLimites;
+  CVJBuffer clPreuve;
+  if (!CCorpsClientServeur::s_bLitPartie(clDonnees.pGetBuffer(), clDonnees.dwGetSize(), 1, &clLimites) ||
+      !CCorpsClientServeur::s_bLitPartie(clDonnees.pGetBuffer(), clDonnees.dwGetSize(), 0, &clPreuve))
+    return false;
+  clLimites.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  clPreuve.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u32 tab[3] = {};
+  for (u32& n : tab) {
+    if (clLimites.dwGetReste() < 4) return false;
+    clLimites >> n;
+  }
+  std::vector<u8> tabAlea;
+  std::vector<u8> tabPreuve;
+  if (!CtxCl_bBloc(&clPreuve, &tabAlea) || !CtxCl_bBloc(&clPreuve, &tabPreuve)) return false;
+  for (int i = 0; i < 3; ++i) ptabLimites[i] = tab[i] < kCTXCL_LIMITES[i] ? tab[i] : kCTXCL_LIMITES[i];
+  *ptabAlea = std::move(tabAlea);
+  *ptabPreuve = std::move(tabPreuve);
+  return true;
+}
 
 // ---- Replication settings of a file.
 
@@ -169,22 +184,14 @@ CClusterManagerClient* CContext::__xpclGetClusterManagerClient(const wchar_t* ps
   CVJBuffer clDonnees;
   CtxCl_xVerifie(clClient->dwAuthenticate1(clCorps.clGetCorps(), &clDonnees), clDonnees, pszA);
   // The limits, then the manager's random and proof.
-  CVJBuffer clLimites = CtxCl_xPartie(clDonnees, 1, pszA);
   u32 tabLimites[3] = {};
-  for (u32& n : tabLimites) {
-    if (clLimites.dwGetReste() < 4) xThrowError(kCTXCL_SOURCE, 2304, CClusterManagerClient::kERREUR_LIEN, pszA);
-    clLimites >> n;
-  }
-  for (int i = 0; i < 3; ++i)
-    if (tabLimites[i] > kCTXCL_LIMITES[i]) tabLimites[i] = kCTXCL_LIMITES[i];
+  std::vector<u8> tabAlea;
+  std::vector<u8> tabPreuve;
+  if (!s_bLitReponseLoginCluster(clDonnees, tabLimites, &tabAlea, &tabPreuve))
+    xThrowError(kCTXCL_SOURCE, 2304, CClusterManagerClient::kERREUR_LIEN, pszA);
   // The link bounds what it receives by the second and third; the first,
   // the largest, is the manager's own.
   clClient->SetLimites(tabLimites[1], tabLimites[2]);
-  CVJBuffer clPreuve = CtxCl_xPartie(clDonnees, 0, pszA);
-  std::vector<u8> tabAlea;
-  std::vector<u8> tabPreuve;
-  if (!CtxCl_bBloc(&clPreuve, &tabAlea) || !CtxCl_bBloc(&clPreuve, &tabPreuve))
-    xThrowError(kCTXCL_SOURCE, 2305, CClusterManagerClient::kERREUR_LIEN, pszA);
   CVJBuffer clEmpreinte;
   CHCrypto::ComputeLoginDigestCluster(pszMotDePasse, &clEmpreinte);
   std::vector<u8> tabEmpreinte(clEmpreinte.pGetBuffer(), clEmpreinte.pGetBuffer() + clEmpreinte.dwGetSize());

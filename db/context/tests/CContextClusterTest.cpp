@@ -12,7 +12,9 @@
 
 #include "db/clientserver/CClusterManagerClient.h"
 #include "db/clientserver/TrameClientServeur.h"
+#include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/manager/CHAuthentifier.h"
 #include "db/manager/CHCrypto.h"
 #include "db/module/CXErrorModule7.h"
@@ -220,4 +222,25 @@ TEST(ClusterEmpreinte, TheDigestIsKeyedByThePasswordAndProofsDiffer) {
 
 }  // namespace
 
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+class ReplicationFichier : private test::STStrMemAllocInstalle, public test::ContexteQB {};
+
+TEST_F(ReplicationFichier, OnlyTheFourReplicaTypesAreAccepted) {
+  const struct {
+    int nType;
+    unsigned int nErreur;
+  } tabCas[] = {{2049, 72302}, {2050, 0}, {2053, 0}, {2054, 72302}};
+  for (const auto& st : tabCas) {
+    const bool b = ctx().bSetTypeOfReplicat(L"Client", st.nType);
+    EXPECT_EQ(b, st.nErreur == 0) << st.nType;
+    if (st.nErreur != 0) EXPECT_EQ(nErreurLevee(), st.nErreur) << st.nType;
+    ctx().pclGetContextError()->RAZ();
+  }
+}
+
+}  // namespace
 }  // namespace vj
