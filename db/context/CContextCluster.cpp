@@ -152,7 +152,7 @@ bool CContext::bSetTypeOfReplicat(const wchar_t* pszFichier, int nType) {
   st.pszTable = pszFichier;
   return bOperation(st, [&](STAppel& stA) {
     if (nType < kCTXCL_REPLICAT_MIN || nType > kCTXCL_REPLICAT_MAX)
-      xThrowError(kCTXCL_SOURCE, 2302, kCTXCL_ERREUR_VALEUR, std::to_wstring(nType).c_str());
+      xThrowError(kCTXCL_SOURCE, 2302, kCTXCL_ERREUR_VALEUR);
     stA.pclAcces = xpclGetUserDataAccess(pszFichier, eOPENTIME_LECTURE, 1, nullptr, 1, 0, false);
     stA.pclAcces->vxSetTypeOfReplicat(nType);
     return true;
@@ -307,7 +307,8 @@ bool CContext::__bHClusterSynchronisation(wchar_t** ppszTexte, const wchar_t* ps
   if (ppszTexte != nullptr) *ppszTexte = nullptr;
   return __bOperationCluster(pszAdresse, pszMotDePasse, [&](CClusterManagerClient* pcl, CVJBuffer* pclD) {
     if (!pcl->bIsFoncSupported(kCTXCL_FONC_SYNCHRO))
-      xThrowError(kCTXCL_SOURCE, 2307, kCTXCL_ERREUR_SYNCHRO, pszAdresse != nullptr ? pszAdresse : L"");
+      xThrowError(CXError::EIT_INFOSERVEUR, pszAdresse != nullptr ? pszAdresse : L"", kCTXCL_SOURCE, 2307,
+                  kCTXCL_ERREUR_SYNCHRO);
     std::wstring s1;
     std::wstring s2;
     const int nStatut = pcl->dwInfoSynchronisation(&s1, &s2, pszNoeud, pclD);

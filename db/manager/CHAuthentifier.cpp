@@ -7,6 +7,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "util/crypto/CHMAC.h"
+#include "util/errors/CXError.h"
 #include "util/crypto/CSHA.h"
 #include "util/strings/UnicodeForms.h"
 
@@ -64,7 +65,7 @@ void CHAuthentifier::xCheckServeur(const wchar_t* pszCompte, const std::vector<u
   std::vector<u8> tabAttendue = s_tabPreuveServeur(tabEmpreinte, tabDefiClient, tabAleaServeur, pszCompte);
   const bool b = s_bEgales(tabAttendue, tabPreuve);
   s_Efface(&tabAttendue);
-  if (!b) xThrowError(kHAUTH_SOURCE, 2, nErreur, pszAdresse != nullptr ? pszAdresse : L"");
+  if (!b) xThrowError(CXError::EIT_INFOSERVEUR, pszAdresse != nullptr ? pszAdresse : L"", kHAUTH_SOURCE, 2, nErreur);
 }
 
 void CHAuthentifier::ComputeAnser(const std::vector<u8>& tabEmpreinte, const std::vector<u8>& tabAleaServeur,

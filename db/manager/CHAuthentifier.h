@@ -27,8 +27,8 @@ class CHAuthentifier {
   // A fresh challenge from the kernel's random source; 72326 when it gives
   // none.
   static void GenerateRandom(std::vector<u8>* ptab);
-  // The manager's proof over these; raises nErreur with pszAdresse when
-  // the one given differs.
+  // The manager's proof over these; raises nErreur (the address as its
+  // server information) when the one given differs.
   static void xCheckServeur(const wchar_t* pszCompte, const std::vector<u8>& tabEmpreinte,
                             const std::vector<u8>& tabDefiClient, const std::vector<u8>& tabAleaServeur,
                             const std::vector<u8>& tabPreuve, unsigned int nErreur, const wchar_t* pszAdresse);
