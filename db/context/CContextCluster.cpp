@@ -307,7 +307,8 @@ bool CContext::__bHClusterSynchronisation(wchar_t** ppszTexte, const wchar_t* ps
   if (ppszTexte != nullptr) *ppszTexte = nullptr;
   return __bOperationCluster(pszAdresse, pszMotDePasse, [&](CClusterManagerClient* pcl, CVJBuffer* pclD) {
     if (!pcl->bIsFoncSupported(kCTXCL_FONC_SYNCHRO))
-      xThrowError(CXError::EIT_INFOSERVEUR, pszAdresse != nullptr ? pszAdresse : L"", kCTXCL_SOURCE, 2307,
+      xThrowError(static_cast<int>(CXError::EIT_INFOSERVEUR),
+                  static_cast<const void*>(pszAdresse != nullptr ? pszAdresse : L""), kCTXCL_SOURCE, 2307,
                   kCTXCL_ERREUR_SYNCHRO);
     std::wstring s1;
     std::wstring s2;

@@ -65,7 +65,9 @@ void CHAuthentifier::xCheckServeur(const wchar_t* pszCompte, const std::vector<u
   std::vector<u8> tabAttendue = s_tabPreuveServeur(tabEmpreinte, tabDefiClient, tabAleaServeur, pszCompte);
   const bool b = s_bEgales(tabAttendue, tabPreuve);
   s_Efface(&tabAttendue);
-  if (!b) xThrowError(CXError::EIT_INFOSERVEUR, pszAdresse != nullptr ? pszAdresse : L"", kHAUTH_SOURCE, 2, nErreur);
+  if (!b)
+    xThrowError(static_cast<int>(CXError::EIT_INFOSERVEUR),
+                static_cast<const void*>(pszAdresse != nullptr ? pszAdresse : L""), kHAUTH_SOURCE, 2, nErreur);
 }
 
 void CHAuthentifier::ComputeAnser(const std::vector<u8>& tabEmpreinte, const std::vector<u8>& tabAleaServeur,
