@@ -72,9 +72,12 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
   // The left side, then the right side.
   void vRemplitTabItemDataRestant() override;
 
-  // One step: the product's (or the anti-semi one's), repeated in the next
-  // direction until the node has no record, or has no condition, or the
-  // condition accepts the pair.
+  // One step. An inner join: the product's, repeated in the next direction
+  // until the node has no record, or has no condition, or the condition
+  // accepts the pair. A left outer join with a condition: the next pair the
+  // condition accepts, or the left record once with a null right side when
+  // it accepts none of its right records. An anti-semi join: the next left
+  // record none of whose right records the condition accepts.
   void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,
                              bool b) override;
 
@@ -107,6 +110,11 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
   // One step of a left anti-semi join: the next left record that has no
   // right partner, with a null right side.
   void __xQueryMode_ParseTable_Anti(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation);
+  // One step of a left outer join with a condition.
+  void __xQueryMode_ParseTable_Gauche(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation);
+  // From the right side's current record on, in the direction, the first
+  // one the condition accepts (none: the right side is left not found).
+  bool __xbPartenaire(CDataAccess* pclDroite, int eDirection, u64 nPas);
   void __ReleaseJoin() noexcept;
 
   IExpEvaluable* m_piCondition = nullptr;  // one reference, unless borrowed
@@ -114,6 +122,9 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
   std::vector<__CInfoFilter> m_tabFiltres;
   std::vector<CDataAccess*> m_tabDependants;  // each once, not counted
   CDynamicBitSet m_clChanges;
+  // Left outer join: whether the current left record has given a row (a
+  // pair or its null row); true before the first read.
+  bool m_bLigneGaucheServie = true;
 };
 
 }  // namespace vj

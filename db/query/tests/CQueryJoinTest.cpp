@@ -716,6 +716,94 @@ TEST_F(ProduitRequete, ALeftKeyChangesWhenItsBytesOrItsDefinedStateChange) {
   EXPECT_TRUE(st.bKeyChanged());
 }
 
+namespace {
+
+// Whether an access stands on no record (a null row).
+bool bJTSansEnreg(CDataAccess* pcl) {
+  const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+  return pclEnr == nullptr || pclEnr->vllGetRecnum() == -1;
+}
+
+// The condition of an equality join on the counters, as the SQL library
+// evaluates it: null when either side has no record.
+std::function<bool(CAny*)> fnJTEgalite(CDataAccess* pclG, CDataAccess* pclD) {
+  return [pclG, pclD](CAny* pclV) {
+    JTEntier(pclV, nJTCompteur(pclG) == nJTCompteur(pclD) ? 1 : 0);
+    if (bJTSansEnreg(pclG) || bJTSansEnreg(pclD)) pclV->SetNull(true);
+    return true;
+  };
+}
+
+}  // namespace
+
+TEST_F(ProduitRequete, LeftRecordsSharingAJoinValueEachGetEveryPartnerAndTheAddedRowsSurviveTheCondition) {
+  // ANNE and BRUNO share 1, CLAIRE and DAVID 2; EMILE has no partner.
+  Tables({{"ANNE", 1}, {"BRUNO", 1}, {"CLAIRE", 2}, {"DAVID", 2}, {"EMILE", 5}},
+         {{"R1", 1}, {"R2", 1}, {"R3", 2}, {"R9", 9}});
+  const JTLignes tabPaires{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2", "CLAIRE/R3", "DAVID/R3"};
+  JTLignes tabGauche = tabPaires;
+  tabGauche.push_back("EMILE/-");
+  struct stCas {
+    int eOption;
+    bool bFiltree;
+    JTLignes tabAttendu;
+  };
+  const stCas tabCas[] = {
+      {0, false, tabPaires}, {0, true, tabPaires},           {3, false, tabGauche},
+      {3, true, tabGauche},  {5, false, JTLignes{"EMILE/-"}}, {5, true, JTLignes{"EMILE/-"}},
+  };
+  for (const stCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << "option " << st.eOption << (st.bFiltree ? " filtered" : " whole"));
+    delete m_pclNoeud;
+    m_pclNoeud = nullptr;
+    delete m_pclDroiteFiltree;
+    m_pclDroiteFiltree = nullptr;
+    auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(st.eOption, st.bFiltree);
+    if (st.bFiltree) pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree);
+    pcl->SetFiltreJoin(pclCondition(fnJTEgalite(m_pclAcces, m_pclDroite->pclAcces())));
+    EXPECT_EQ(tabParcours(pcl), st.tabAttendu);
+    EXPECT_FALSE(pcl->bGetHTrouve());
+    // The counter changes three times: BRUNO and DAVID reset nothing.
+    if (st.bFiltree) EXPECT_EQ(m_pclDroiteFiltree->m_nResets, 3);
+    // Backwards, the same rows in the reverse order.
+    const JTLignes tabInverse(st.tabAttendu.rbegin(), st.tabAttendu.rend());
+    EXPECT_EQ(tabParcours(pcl, 1, 3), tabInverse);
+  }
+}
+
+TEST_F(ProduitRequete, AFullJoinIsTheLeftOuterJoinAndTheAntiSemiJoinOfTheSwappedSides) {
+  Tables({{"ANNE", 1}, {"BRUNO", 1}, {"CLAIRE", 2}, {"EMILE", 5}}, {{"R1", 1}, {"R2", 1}, {"R3", 2}, {"R9", 9}});
+  CTableAccess* pclD = m_pclDroite->pclAcces();
+  auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(3);
+  pcl->SetFiltreJoin(pclCondition(fnJTEgalite(m_pclAcces, pclD)));
+  JTLignes tab = tabParcours(pcl);
+  EXPECT_EQ(tab, (JTLignes{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2", "CLAIRE/R3", "EMILE/-"}));
+
+  // The swapped sides: the orders without a client.
+  CQueryJoinNewQueryOptimizer clAnti(L"JOIN", nullptr, nullptr);
+  CFakeEnumInfoRubrique clEnum;
+  clEnum.m_eOptionJointure = 5;
+  clEnum.m_tabPartiel.push_back({L"COMMANDE", L"NOM", nullptr, 0});
+  clEnum.m_tabPartiel.back().m_sOriginale = L"NOM";
+  clAnti.xInit(pclD, m_pclAcces, &clEnum);
+  clAnti.SetFiltreJoin(pclCondition(fnJTEgalite(pclD, m_pclAcces)));
+  auto fnAnti = [&](int eDebut, int eSuite) {
+    JTLignes tabAnti;
+    clAnti.xQueryMode_ParseTable(eDebut, 1, kJT_LIRE, nullptr, false);
+    while (clAnti.bGetHTrouve() && tabAnti.size() < 50) {
+      tabAnti.push_back(Nom(pclD->vpclGetCurrentRecord()) + "/" +
+                        (bJTSansEnreg(m_pclAcces) ? std::string("-") : Nom(m_pclAcces->vpclGetCurrentRecord())));
+      clAnti.xQueryMode_ParseTable(eSuite, 1, kJT_LIRE, nullptr, false);
+    }
+    return tabAnti;
+  };
+  const JTLignes tabAnti = fnAnti(0, 2);
+  EXPECT_EQ(tabAnti, (JTLignes{"R9/-"}));
+  EXPECT_EQ(fnAnti(1, 3), (JTLignes{"R9/-"}));
+  tab.insert(tab.end(), tabAnti.begin(), tabAnti.end());
+  EXPECT_EQ(tab.size(), 7u);
+}
+
 TEST(ProduitRequeteCopie, ACopyWhoseSourceCannotBeCopiedAnswersNullAndLeavesNothingInTheMap) {
   CQuery clGauche(L"G", nullptr, nullptr);
   CQuery clDroite(L"D", nullptr, nullptr);
