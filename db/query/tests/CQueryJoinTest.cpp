@@ -3,9 +3,12 @@
 // saved position, the routing of both sides, the shared columns; the join
 // condition (a null or a value that is no boolean rejects the pair, an
 // evaluation error goes on), the left outer and anti-semi rows with a
-// null right side, the reset of the right side's filters only when a left
-// key changes and once per access, the search's errors, the explanation
-// and the copies.
+// null right side (kept whatever the condition says of it, and a left
+// record whose right records the condition all rejects has one), left
+// records sharing a join value each with all their partners, a full join
+// as a left join and the anti-semi join of the swapped sides, the reset of
+// the right side's filters only when a left key changes and once per
+// access, the search's errors, the explanation and the copies.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,8 +37,10 @@
 #include "include/INoeudXML.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
+#include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ShopComposanteXML.h"
+#include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/errors/CXError.h"
@@ -802,6 +807,60 @@ TEST_F(ProduitRequete, AFullJoinIsTheLeftOuterJoinAndTheAntiSemiJoinOfTheSwapped
   EXPECT_EQ(fnAnti(1, 3), (JTLignes{"R9/-"}));
   tab.insert(tab.end(), tabAnti.begin(), tabAnti.end());
   EXPECT_EQ(tab.size(), 7u);
+}
+
+TEST_F(ProduitRequete, LeftRecordsSharingAKeyReadTheRightTablesFilteredRangeAgainWithoutAReset) {
+  Tables({{"ANNE", 1}, {"BRUNO", 1}, {"CLAIRE", 2}}, {{"R1", 1}, {"R2", 1}, {"R3", 2}});
+  CTableAccess* pclD = m_pclDroite->pclAcces();
+  // The right table keeps to the names R1 to R2, whatever the left record.
+  CFakeSQLFilter clFiltre(L"NOM");
+  const auto Binaire = [](const char* psz) {
+    return AnyBinaire(CKLBIN(reinterpret_cast<const unsigned char*>(psz), static_cast<int>(std::strlen(psz))));
+  };
+  clFiltre.m_tabIntervalles = {{CFakeSQLInterval(Binaire("R1"), true, Binaire("R2"), true)}};
+  pclD->vxSetFilter(&clFiltre);
+  auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(0);
+  pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), pclD);
+  EXPECT_EQ(tabParcours(pcl),
+            (JTLignes{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2", "CLAIRE/R1", "CLAIRE/R2"}));
+  EXPECT_EQ(clFiltre.m_tabResets.size(), 2u);  // ANNE, CLAIRE
+  delete m_pclNoeud;
+  m_pclNoeud = nullptr;
+
+  // The same through a selection on each side, the left one's column
+  // bounding the right table's filter.
+  auto* pclSelG = new CQueryAccess(L"G", L"SELECT * FROM CLIENT", m_pclAcces, nullptr, nullptr);
+  auto* pclSelD = new CQueryAccess(L"D", L"SELECT * FROM COMMANDE", pclD, nullptr, nullptr);
+  {
+    CFakeEnumInfoRubrique clEnum;
+    clEnum.AjouteColonnes(L"CLIENT", {L"NOM", L"COMPTEUR"});
+    pclSelG->vxQuery_InitItemData(&clEnum, true);
+  }
+  {
+    CFakeEnumInfoRubrique clEnum;
+    clEnum.AjouteColonnes(L"COMMANDE", {L"NOM", L"COMPTEUR"});
+    pclSelD->vxQuery_InitItemData(&clEnum, true);
+  }
+  for (int eOption : {0, 3}) {
+    SCOPED_TRACE(eOption);
+    auto* pclJ = new CQueryJoinNewQueryOptimizer(L"JOIN", nullptr, nullptr);
+    m_pclNoeud = pclJ;
+    CFakeEnumInfoRubrique clEnum;
+    clEnum.m_eOptionJointure = eOption;
+    clEnum.AjouteColonnes(L"CLIENT", {L"NOM"});
+    pclJ->xInit(pclSelG, pclSelD, &clEnum);
+    pclJ->xAddResetFilterEntry(pclSelG->pclGetItemData(L"COMPTEUR"), pclD);
+    pclJ->SetFiltreJoin(pclCondition(fnJTEgalite(m_pclAcces, pclD)));
+    clFiltre.m_tabResets.clear();
+    EXPECT_EQ(tabParcours(pclJ), eOption == 0 ? (JTLignes{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2"})
+                                              : (JTLignes{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2", "CLAIRE/-"}));
+    EXPECT_EQ(clFiltre.m_tabResets.size(), 2u);  // ANNE, CLAIRE
+    delete m_pclNoeud;
+    m_pclNoeud = nullptr;
+  }
+  delete pclSelG;
+  delete pclSelD;
+  pclD->vxSetFilter(nullptr);
 }
 
 TEST(ProduitRequeteCopie, ACopyWhoseSourceCannotBeCopiedAnswersNullAndLeavesNothingInTheMap) {
