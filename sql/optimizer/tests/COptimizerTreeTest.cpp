@@ -305,6 +305,8 @@ TEST_F(OptimizerTreeTest, AFullJoinIsTheLeftJoinAndTheAntiSemiJoinOverSecondAcce
   EXPECT_TRUE(pclAnti->pclGetLeft()->bDuplicate());
   EXPECT_TRUE(pclAnti->pclGetRight()->bDuplicate());
   EXPECT_EQ(pclUnion->stGetTables().nGetNbBit(), 2);
+  // 10 with its two partners, 20 alone, 30 with its one, and T2's 40 alone.
+  EXPECT_EQ(Lignes(pcl).size(), 5u);
 }
 
 TEST_F(OptimizerTreeTest, AUnionOfTwoBranchesReadsBothAndReportsThatASortIsStillNeeded) {
