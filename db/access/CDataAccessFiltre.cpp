@@ -101,6 +101,12 @@ void CDataAccess::vxSetFilter(ISQLFilter* pi, bool bGardePosition, bool bCompteE
 void CDataAccess::ReleaseFilter(bool bCompteur) {
   SetFilterProperty(nullptr);
   if (m_piFiltre == nullptr) return;
+  // The key ranges its walk set go with it: a later browse of those keys,
+  // or another filter's, starts unbounded.
+  for (CItemData* pcl : {m_pclItemFiltre, m_pclItemFiltre2}) {
+    if (pcl != nullptr && pcl->pclGetLastItem() != nullptr) pcl->pclGetLastItem()->FreeFilter();
+  }
+  SetFilterItems(nullptr, nullptr);
   ISQLFilter* pi = m_piFiltre;
   m_piFiltre = nullptr;
   pi->Release();
@@ -293,9 +299,12 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   const std::vector<u8> tabMax = DataAccessFiltreOctets(pclHaut);
   const bool bMinInclus = bDescendante ? piBorne->bIsMaxIn() : piBorne->bIsMinIn();
   const bool bMaxInclus = bDescendante ? piBorne->bIsMinIn() : piBorne->bIsMaxIn();
+  // The filter's intervals hold the key's own values: the key range takes
+  // their bytes without converting them again.
   (void)_xpzSetMinMaxFilter(sCle.c_str(), tabMin.empty() ? nullptr : tabMin.data(), static_cast<u32>(tabMin.size()),
                             bMinInclus, tabMax.empty() ? nullptr : tabMax.data(), static_cast<u32>(tabMax.size()),
-                            bMaxInclus, false, 16);
+                            bMaxInclus, false,
+                            static_cast<int>(CTableGeneric::kFORME_WCHAR | CTableGeneric::kFORME_BORNES_CLES));
   xSetQueryParseKey(sCle.c_str(), eOrdre);
   __MarkFilteredBrowseKey(pclCle, nOptions, bRemplace);
   if (ppclItem != nullptr) *ppclItem = bKL ? pclAppelant : pclCle;

@@ -132,6 +132,9 @@ class CTableGeneric {
 
   static constexpr u32 kFORME_WCHAR = 16;
   static constexpr u32 kFORME_UTF16 = 32;
+  // With a text form: the bounds given to a key range are the key's own
+  // bytes already (the SQL library's intervals), copied as they are.
+  static constexpr u32 kFORME_BORNES_CLES = 0x100;
   static constexpr u32 kREMPLIR_COMPOSANTE = 2;  // the rest of the last text component 0xFF
   static constexpr u32 kREMPLIR_CLE = 4;         // the rest of the key 0xFF
   // A raw value's length to be measured here.

@@ -59,9 +59,12 @@ std::wstring CTableMemory::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData*
                                               bool /*bConvertir*/, int eFormat) {
   CSectionTable cs(this);
   // The cursors give the language's values (as they do to every kind,
-  // whose bounds are keys made from them): they become keys here.
+  // whose bounds are keys made from them): they become keys here; bounds
+  // already in the key's form are copied as they are.
+  const u32 nForme = static_cast<u32>(eFormat);
   return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
-                                                  true, static_cast<u32>(eFormat));
+                                                  (nForme & CTableGeneric::kFORME_BORNES_CLES) == 0,
+                                                  nForme & ~CTableGeneric::kFORME_BORNES_CLES);
 }
 
 void CTableMemory::vxGetBestThumb(CDataAccess* pclAccess, const wchar_t* pszItem, u64 nNumero, int nLargeur,

@@ -113,6 +113,11 @@ std::wstring CTableQB::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pcl
     xThrowError(kSOURCE, 9, 71027, pclCle != nullptr ? pclCle->pszGetName() : L"",
                 pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
   }
+  // Bounds already in the key's form are not converted a second time.
+  const u32 nForme = static_cast<u32>(eFormat);
+  if ((nForme & kFORME_BORNES_CLES) != 0)
+    return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
+                                                    false, nForme & ~kFORME_BORNES_CLES);
   return CTable::xpzSetMinMaxFilter(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
 }
 

@@ -472,6 +472,13 @@ class CTableAccess : public CDataAccessRoutingTable {
                       int nMin, const void* pMax, int nMax);
   bool __xbGetStatistic(CItemData* pclCle, i64* pnEnr, i64* pnDoublons, i64* pnIntervalle, const void* pMin,
                         int nMin, const void* pMax, int nMax);
+  // The records whose key lies between two values as the key's statistics
+  // count them: each given value cast to the item's form (an absent one
+  // leaves its side open), bMinExclu and bMaxExclu passing past the value
+  // itself, bFormeMin and bFormeMax for values already in the item's
+  // stored form; -1 when the table keeps no statistic of the key.
+  i64 vxllStatNbRecordRange(CItemData* pclCle, const CAny* pclMin, const CAny* pclMax, bool bMinExclu,
+                            bool bMaxExclu, bool bFormeMin, bool bFormeMax) override;
   // Computing statistics needs a writable mode (72118).
   void __xHStatCalculeBloquant(const wchar_t* pszCle, int eMode);
   void xHStatCalcule(const wchar_t* pszCle, int eMode, int /*nInutilise*/) { __xHStatCalculeBloquant(pszCle, eMode); }

@@ -445,6 +445,34 @@ i64 CTableAccess::xllHStatNbEnrIntervalle(const wchar_t* pszCle, const void* pMi
   return xbGetStatistic(pszCle, nullptr, nullptr, &n, pMin, nMin, pMax, nMax) ? n : -1;
 }
 
+i64 CTableAccess::vxllStatNbRecordRange(CItemData* pclCle, const CAny* pclMin, const CAny* pclMax, bool bMinExclu,
+                                        bool bMaxExclu, bool bFormeMin, bool bFormeMax) {
+  CDataAccess::CSection cs(this);
+  if (pclCle == nullptr || pclCle->pclGetItem() == nullptr || m_pclTable == nullptr) return -1;
+  // The bytes of each bound in the item's form, from a copy of the value
+  // (a value already in the item's stored form when its flag says so).
+  const CItem* pclItem = pclCle->pclGetItem();
+  CAny clMin;
+  CAny clMax;
+  const void* pMin = nullptr;
+  const void* pMax = nullptr;
+  unsigned nMin = 0;
+  unsigned nMax = 0;
+  if (pclMin != nullptr) {
+    clMin = *pclMin;
+    pclItem->xGetPtrAndSizeWithCast(&pMin, &nMin, &clMin, this, this, bFormeMin ? 1 : 0);
+  }
+  if (pclMax != nullptr) {
+    clMax = *pclMax;
+    pclItem->xGetPtrAndSizeWithCast(&pMax, &nMax, &clMax, this, this, bFormeMax ? 1 : 0);
+  }
+  i64 n = -1;
+  if (!m_pclTable->xbGetStatistic(this, pclCle, nullptr, nullptr, &n, pMin, pMin != nullptr ? nMin : 0, pMax,
+                                  pMax != nullptr ? nMax : 0, bMinExclu, bMaxExclu, 16))
+    return -1;
+  return n;
+}
+
 void CTableAccess::__xHStatCalculeBloquant(const wchar_t* pszCle, int eMode) {
   CDataAccess::CSection cs(this);
   __xCheckWriteMode(14);
