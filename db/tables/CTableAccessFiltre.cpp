@@ -12,6 +12,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableGeneric.h"
 #include "db/tables/CTableAccess.h"
 #include "include/ISQLFilter.h"
 #include "include/ISQLInterval.h"
@@ -389,9 +390,11 @@ void CTableAccess::__xFiltrePremierIntervalle(ISQLFilter* piFiltre, const CXYStr
   std::vector<u8> tabMax;
   const bool bMin = TableAccessFiltreOctets(m_pclCleParcours, pclMin, &tabMin);
   const bool bMax = TableAccessFiltreOctets(m_pclCleParcours, pclMax, &tabMax);
+  // The filter's interval holds the key's own values, taken as they are.
   (void)_xpzSetMinMaxFilter(m_pclCleParcours->pszGetName(), bMin ? tabMin.data() : nullptr,
                             static_cast<u32>(tabMin.size()), bMinInclus, bMax ? tabMax.data() : nullptr,
-                            static_cast<u32>(tabMax.size()), bMaxInclus, false, 16);
+                            static_cast<u32>(tabMax.size()), bMaxInclus, false,
+                            static_cast<int>(CTableGeneric::kFORME_WCHAR | CTableGeneric::kFORME_BORNES_CLES));
   __NewFilterActive(m_pclCleParcours, bMin ? &tabMin : nullptr, bMinInclus, bMax ? &tabMax : nullptr, bMaxInclus,
                     nullptr, false);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "db/table/tests/TableMemoireTest.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/files/CMemo.h"
+#include "db/files/CQBConvertKey.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/table/tests/OctetsBufferTest.h"
 #include "tests/support/ErreurDe.h"
@@ -699,18 +702,29 @@ TEST_F(MemoireCurseur, TheCursorsWritesPositionsSearchesAndBrowsesReachTheTable)
 namespace vj::test {
 namespace {
 
-CAny MemoireBinaire(const char* psz) {
-  CAny cl;
-  cl.__SetType(28);
-  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::strlen(psz)));
-  return cl;
-}
 
 class MemoireFiltreSQL : public TableMemoire {
  protected:
   void SetUp() override {
     TableMemoire::SetUp();
     for (const char* psz : {"BRUNO", "DENIS", "ABC", "BRUNO"}) Ajoute(psz);
+  }
+  // A text bound as the SQL library gives it: NOM's key value of the text
+  // (as long as the text gives), a binary value.
+  CAny MemoireBinaire(const char* psz) const {
+    const CItem* pcl = pclItem(L"NOM");
+    const u32 n = static_cast<u32>(std::strlen(psz));
+    const u32 nCle = pcl->m_nTailleCle != 0
+                         ? pcl->m_nTailleCle
+                         : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
+    std::vector<u8> tab(std::max(nCle, n), 0);
+    const int nProduit = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), psz,
+                                                      static_cast<int>(n), pcl->m_nType, pcl->m_wCle, 0, 0, 0, 0);
+    tab.resize(static_cast<std::size_t>(std::max(nProduit, 0)));
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(tab.size()));
+    return cl;
   }
   CFakeStrMemAlloc m_clMemoire;
   CInstalleStrMemAlloc m_clAlloc{&m_clMemoire};

@@ -6,12 +6,14 @@
 
 #include "tests/support/ErreurDe.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "db/access/CQueryRecCount.h"
 #include "db/context/CContext.h"
+#include "db/files/CQBConvertKey.h"
 #include "db/files/CLocks.h"
 #include "db/items/CItemData.h"
 #include "db/table/CTableGeneric.h"
@@ -33,6 +35,23 @@ class RechercheTableLocale : public TableLocaleQB {
   // the local table opened on them.
   void SetUp() override { OuvreSur({"BRUNO", "DENIS", "ABC", "BRUNO"}); }
   CItem* pclNom() const { return m_pclAcces->pclGetItemData(L"NOM")->pclGetItem(); }
+  // A text bound as the SQL library gives it: NOM's key value of the text
+  // (as long as the text gives), a binary value.
+  CAny RechercheBinaire(const char* psz) const {
+    const CItem* pcl = pclNom();
+    const u32 n = static_cast<u32>(std::strlen(psz));
+    const u32 nCle = pcl->m_nTailleCle != 0
+                         ? pcl->m_nTailleCle
+                         : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
+    std::vector<u8> tab(std::max(nCle, n), 0);
+    const int nProduit = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), psz,
+                                                      static_cast<int>(n), pcl->m_nType, pcl->m_wCle, 0, 0, 0, 0);
+    tab.resize(static_cast<std::size_t>(std::max(nProduit, 0)));
+    CAny cl;
+    cl.__SetType(28);
+    cl.pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(tab.size()));
+    return cl;
+  }
 };
 
 }  // namespace
@@ -102,12 +121,6 @@ TEST_F(RechercheTableLocale, TheCountCheckOfAKeyValue) {
 
 namespace {
 
-CAny RechercheBinaire(const char* psz) {
-  CAny cl;
-  cl.__SetType(28);
-  cl.pclGetKind()->SetValue(psz, static_cast<unsigned long>(std::strlen(psz)));
-  return cl;
-}
 
 }  // namespace
 

@@ -302,15 +302,19 @@ TEST_F(TableAccesFiltreValeurs, TheKeyValueFlagGivesTheQuerysFilterKeyValues) {
 TEST_F(TableAccesFiltreValeurs, TheByteFormFiltersTheKeyOnTheFiltersFirstInterval) {
   CFakeSQLFilter clFiltre(L"NOM");
   m_pclAcces->vxSetFilter(&clFiltre);
-  // The bytes as the table's range takes them, which it turns into the
-  // key's form, as it does for the intervals of a browse.
-  const auto Binaire = [](const char* psz) {
-    return AnyBinaire(CKLBIN(reinterpret_cast<const unsigned char*>(psz), static_cast<int>(std::strlen(psz))));
+  // The intervals hold the key's own values, as the SQL library gives
+  // them (here as long as the text), which the range takes as they are.
+  const auto Binaire = [&](const char* psz) {
+    std::vector<u8> tab = tabCle(psz);
+    tab.resize(std::strlen(psz));
+    return AnyBinaire(CKLBIN(tab.data(), static_cast<int>(tab.size())));
   };
   std::vector<u8> tabMA = tabCle("MA");
   tabMA.resize(2);
+  // The end of an ascending browse spans the whole key.
   std::vector<u8> tabMZ = tabCle("MZ");
   tabMZ.resize(2);
+  tabMZ.resize(tabCle("MZ").size(), 0);
   clFiltre.m_tabIntervalles = {{CFakeSQLInterval(Binaire("MA"), true, Binaire("MZ"), true),
                                 CFakeSQLInterval(Binaire("PA"), true, Binaire("PZ"), true)}};
   // The caller's bounds go to the filter alone.
