@@ -814,10 +814,14 @@ TEST_F(ProduitRequete, LeftRecordsSharingAKeyReadTheRightTablesFilteredRangeAgai
   CTableAccess* pclD = m_pclDroite->pclAcces();
   // The right table keeps to the names R1 to R2, whatever the left record.
   CFakeSQLFilter clFiltre(L"NOM");
-  const auto Binaire = [](const char* psz) {
-    return AnyBinaire(CKLBIN(reinterpret_cast<const unsigned char*>(psz), static_cast<int>(std::strlen(psz))));
+  // Its bounds in the key's form, as the SQL library gives them (here as
+  // long as the text), which the range takes as they are.
+  const auto Cle = [&](const char* psz) {
+    std::vector<u8> tab = tabCleValeur(pclD->pclGetItemData(L"NOM")->pclGetItem(), psz, 2);
+    tab.resize(std::strlen(psz));
+    return AnyBinaire(CKLBIN(tab.data(), static_cast<int>(tab.size())));
   };
-  clFiltre.m_tabIntervalles = {{CFakeSQLInterval(Binaire("R1"), true, Binaire("R2"), true)}};
+  clFiltre.m_tabIntervalles = {{CFakeSQLInterval(Cle("R1"), true, Cle("R2"), true)}};
   pclD->vxSetFilter(&clFiltre);
   auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(0);
   pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), pclD);
