@@ -473,68 +473,67 @@ std::wstring CMC_sLitTexte(CCMCLecteur* pcl, bool bUnicode, const std::wstring& 
   return CMC_sTexte(p, n, bUnicode);
 }
 
+// A data block of a request: u32 n, then the buffer's n bytes (none: 0).
+void CMC_AjouteBloc(std::vector<u8>* ptab, const CVJBuffer* pcl) {
+  const u32 n = pcl != nullptr ? static_cast<u32>(pcl->dwGetSize()) : 0;
+  CMC_Ajoute32(ptab, n);
+  if (n > 0) {
+    const auto* p = static_cast<const u8*>(pcl->pGetBuffer());
+    ptab->insert(ptab->end(), p, p + n);
+  }
+}
+
+// A reply of one u32 (stored when pn is not null) before the tail.
+int CMC_nFin32(CCMCLecteur* pcl, u32* pn, CVJBuffer* pclDonnees, const std::wstring& sAdresse) {
+  u32 nValeur = 0;
+  if (!pcl->b32(&nValeur)) CMC_xCourte(sAdresse);
+  if (pn != nullptr) *pn = nValeur;
+  return CMC_nFin(pcl, pclDonnees, sAdresse);
+}
+
 }  // namespace
 
-int CClusterManagerClient::dwAuthenticate1(const CVJBuffer& clEnvoi, CVJBuffer* pclDonnees) {
-  std::vector<u8> tabCorps;
-  CMC_Ajoute32(&tabCorps, static_cast<u32>(clEnvoi.dwGetSize()));
-  const auto* p = static_cast<const u8*>(clEnvoi.pGetBuffer());
-  if (clEnvoi.dwGetSize() > 0) tabCorps.insert(tabCorps.end(), p, p + clEnvoi.dwGetSize());
-  const std::vector<u8> tab = __xRequete(kAUTHENTIFIE_1, "dwAuthenticate1", tabCorps);
+int CClusterManagerClient::__nRequete(u16 nCode, const char* pszMethode, const std::vector<u8>& tabCorps,
+                                      CVJBuffer* pclDonnees) {
+  const std::vector<u8> tab = __xRequete(nCode, pszMethode, tabCorps);
   CCMCLecteur cl(tab.data(), tab.size());
   return CMC_nFin(&cl, pclDonnees, m_sAdresse);
 }
 
+int CClusterManagerClient::dwAuthenticate1(const CVJBuffer& clEnvoi, CVJBuffer* pclDonnees) {
+  std::vector<u8> tabCorps;
+  CMC_AjouteBloc(&tabCorps, &clEnvoi);
+  return __nRequete(kAUTHENTIFIE_1, "dwAuthenticate1", tabCorps, pclDonnees);
+}
+
 int CClusterManagerClient::dwAuthenticate2(CVJBuffer* pclDonnees) {
   std::vector<u8> tabCorps;
-  const u32 n = pclDonnees != nullptr ? static_cast<u32>(pclDonnees->dwGetSize()) : 0;
-  CMC_Ajoute32(&tabCorps, n);
-  if (n > 0) {
-    const auto* p = static_cast<const u8*>(pclDonnees->pGetBuffer());
-    tabCorps.insert(tabCorps.end(), p, p + n);
-  }
-  const std::vector<u8> tab = __xRequete(kAUTHENTIFIE_2, "dwAuthenticate2", tabCorps);
-  CCMCLecteur cl(tab.data(), tab.size());
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  CMC_AjouteBloc(&tabCorps, pclDonnees);
+  return __nRequete(kAUTHENTIFIE_2, "dwAuthenticate2", tabCorps, pclDonnees);
 }
 
 int CClusterManagerClient::dwRequestNewState(u32 n1, u32 n2, u32* pnResultat, CVJBuffer* pclDonnees) {
   std::vector<u8> tabCorps;
   CMC_Ajoute32(&tabCorps, n1);
   CMC_Ajoute32(&tabCorps, n2);
-  const u32 n = pclDonnees != nullptr ? static_cast<u32>(pclDonnees->dwGetSize()) : 0;
-  CMC_Ajoute32(&tabCorps, n);
-  if (n > 0) {
-    const auto* p = static_cast<const u8*>(pclDonnees->pGetBuffer());
-    tabCorps.insert(tabCorps.end(), p, p + n);
-  }
+  CMC_AjouteBloc(&tabCorps, pclDonnees);
   const std::vector<u8> tab = __xRequete(kNOUVEL_ETAT, "dwRequestNewState", tabCorps);
   CCMCLecteur cl(tab.data(), tab.size());
-  u32 nResultat = 0;
-  if (!cl.b32(&nResultat)) CMC_xCourte(m_sAdresse);
-  if (pnResultat != nullptr) *pnResultat = nResultat;
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return CMC_nFin32(&cl, pnResultat, pclDonnees, m_sAdresse);
 }
 
 int CClusterManagerClient::dwStartCluster(CVJBuffer* pclDonnees) {
-  const std::vector<u8> tab = __xRequete(kDEMARRE, "dwStartCluster", {});
-  CCMCLecteur cl(tab.data(), tab.size());
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return __nRequete(kDEMARRE, "dwStartCluster", {}, pclDonnees);
 }
 
 int CClusterManagerClient::dwStopCluster(CVJBuffer* pclDonnees) {
-  const std::vector<u8> tab = __xRequete(kARRETE, "dwStopCluster", {});
-  CCMCLecteur cl(tab.data(), tab.size());
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return __nRequete(kARRETE, "dwStopCluster", {}, pclDonnees);
 }
 
 int CClusterManagerClient::dwClusterState(u32* pnEtat, CVJBuffer* pclDonnees) {
   const std::vector<u8> tab = __xRequete(kETAT_CLUSTER, "dwClusterState", {});
   CCMCLecteur cl(tab.data(), tab.size());
-  u32 nEtat = 0;
-  if (!cl.b32(&nEtat)) CMC_xCourte(m_sAdresse);
-  if (pnEtat != nullptr) *pnEtat = nEtat;
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return CMC_nFin32(&cl, pnEtat, pclDonnees, m_sAdresse);
 }
 
 int CClusterManagerClient::dwNodeState(std::wstring* psTexte, u32 nNumero, CVJBuffer* pclDonnees) {
@@ -551,47 +550,31 @@ int CClusterManagerClient::dwNodeState(std::wstring* psTexte, u32 nNumero, CVJBu
 int CClusterManagerClient::dwAddNode(const wchar_t* pszNoeud, CVJBuffer* pclDonnees) {
   std::vector<u8> tabCorps;
   s_AjouteNom(&tabCorps, pszNoeud, __bUnicode());
-  const std::vector<u8> tab = __xRequete(kAJOUTE_NOEUD, "dwAddNode", tabCorps);
-  CCMCLecteur cl(tab.data(), tab.size());
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return __nRequete(kAJOUTE_NOEUD, "dwAddNode", tabCorps, pclDonnees);
 }
 
 int CClusterManagerClient::dwRemoveNode(const wchar_t* pszNoeud, CVJBuffer* pclDonnees) {
   std::vector<u8> tabCorps;
   s_AjouteNom(&tabCorps, pszNoeud, __bUnicode());
-  const std::vector<u8> tab = __xRequete(kRETIRE_NOEUD, "dwRemoveNode", tabCorps);
-  CCMCLecteur cl(tab.data(), tab.size());
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return __nRequete(kRETIRE_NOEUD, "dwRemoveNode", tabCorps, pclDonnees);
 }
 
 int CClusterManagerClient::dwGetNodeList(CVJBuffer* pclDonnees) {
-  const std::vector<u8> tab = __xRequete(kLISTE_NOEUDS, "dwGetNodeList", {});
-  CCMCLecteur cl(tab.data(), tab.size());
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return __nRequete(kLISTE_NOEUDS, "dwGetNodeList", {}, pclDonnees);
 }
 
 int CClusterManagerClient::dwChooseSegment(u32* pnSegment, CVJBuffer* pclDonnees) {
   std::vector<u8> tabCorps;
-  const u32 n = pclDonnees != nullptr ? static_cast<u32>(pclDonnees->dwGetSize()) : 0;
-  CMC_Ajoute32(&tabCorps, n);
-  if (n > 0) {
-    const auto* p = static_cast<const u8*>(pclDonnees->pGetBuffer());
-    tabCorps.insert(tabCorps.end(), p, p + n);
-  }
+  CMC_AjouteBloc(&tabCorps, pclDonnees);
   const std::vector<u8> tab = __xRequete(kCHOISIT_SEGMENT, "dwChooseSegment", tabCorps);
   CCMCLecteur cl(tab.data(), tab.size());
-  u32 nSegment = 0;
-  if (!cl.b32(&nSegment)) CMC_xCourte(m_sAdresse);
-  if (pnSegment != nullptr) *pnSegment = nSegment;
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return CMC_nFin32(&cl, pnSegment, pclDonnees, m_sAdresse);
 }
 
 int CClusterManagerClient::dwIgnoreSynchroForNode(const wchar_t* pszNoeud, CVJBuffer* pclDonnees) {
   std::vector<u8> tabCorps;
   s_AjouteNom(&tabCorps, pszNoeud, __bUnicode());
-  const std::vector<u8> tab = __xRequete(kIGNORE_SYNCHRO, "dwIgnoreSynchroForNode", tabCorps);
-  CCMCLecteur cl(tab.data(), tab.size());
-  return CMC_nFin(&cl, pclDonnees, m_sAdresse);
+  return __nRequete(kIGNORE_SYNCHRO, "dwIgnoreSynchroForNode", tabCorps, pclDonnees);
 }
 
 int CClusterManagerClient::dwManageParameter(std::wstring* psTexte, u32 nCode, const wchar_t* pszValeur,

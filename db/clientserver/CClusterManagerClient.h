@@ -195,6 +195,8 @@ class CClusterManagerClient final : public CVJUnknown, public IFoncSupported {
   void _InvalidPacket();
   // The reply's body; raises the link's error or a send failure.
   std::vector<u8> __xRequete(u16 nCode, const char* pszMethode, const std::vector<u8>& tabCorps);
+  // A request whose reply is the tail alone: its status (the data into pclDonnees).
+  int __nRequete(u16 nCode, const char* pszMethode, const std::vector<u8>& tabCorps, CVJBuffer* pclDonnees);
   void __TraiteAppel(u16 nCode, u8 bySignal, const std::vector<u8>& tabCorps);
   void __EnvoieTrame(u16 nCode, u8 bySignal, const std::vector<u8>& tabCorps);
   void __FinAppel();

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "include/IEnumInfoRubrique.h"
+#include "sql/optimizer/CEnumInfoRubriqueNop.h"
 #include "sql/optimizer/CPath.h"
 #include "sql/optimizer/IOptionsFiltre.h"
 #include "util/containers/CRegionAllocator.h"
@@ -158,39 +159,6 @@ class COptimizerUnion : public COptimizerTree {
  private:
   COptimizerTree* m_pclLeft;
   COptimizerTree* m_pclRight;
-};
-
-// The column enumeration that a statement part without columns answers:
-// every operation null, 0 or false.
-class CEnumInfoRubriqueNop : public IEnumInfoRubrique {
- public:
-  IInfoRubrique* piEnumRubriqueOUT(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueAll(signed char) override { return nullptr; }
-  int nGetNbRubriqueGroupe() override { return 0; }
-  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
-  IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
-  const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
-  int eGetOptionJointure_OBSOLETE() override { return 0; }
-  const wchar_t* pszGetNomUnion() override { return nullptr; }
-  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
-  bool bDistinct() override { return false; }
-  int ePartiel() override { return 0; }
-  int vnNbPartiel_OBSOLETE() override { return 0; }
-  bool bPourCent() override { return false; }
-  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
-  int vnPartielOffset_OBSOLETE() override { return 0; }
-  int eGetOptionJointure() override { return 0; }
-  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
-  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
-  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char) override { return nullptr; }
-
-  virtual ~CEnumInfoRubriqueNop() = default;
 };
 
 // The columns a join or union node hands to the engine: the statement's

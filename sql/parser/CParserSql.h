@@ -308,6 +308,11 @@ class CParserSql : public CParserBison {
   // operator (a literal for a value entry, a copy of the parameter); null
   // for an empty entry. Not in the expression list.
   COpExpression* __pclGetValeur(eOPEXPRESSION e, COpExpression* pclValeur, const CTableauLitteral::stVALEUR* pst);
+  // A quantified comparison over a literal list: the single comparisons
+  // joined by eLiaison, or the membership node eMembre when e is eMembre or
+  // no entry is usable. Takes the list.
+  COpExpression* __pclQuantifie(eOPEXPRESSION e, eOPEXPRESSION eLiaison, eOPEXPRESSION eMembre,
+                                COpExpression* pclValeur, CTableauLitteral* pclListe, const CInfoToken* pclToken);
   // LIKE with a text pattern (the pattern token as scanned, quotes
   // included; the ESCAPE token likewise or null; the LIKE option byte) or
   // with a parameter. For the local engine the node is marked with the form

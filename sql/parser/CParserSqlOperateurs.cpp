@@ -112,33 +112,27 @@ COpExpression* pclIn(eOPEXPRESSION e, COpExpression* pclValeur, const CTableauLi
 // usable entry falls back to the membership node.
 COpExpression* CParserSql::TraiteOperateurAny(eOPEXPRESSION e, COpExpression* pclValeur, CTableauLitteral* pclListe,
                                               signed char, const CInfoToken* pclToken) {
-  if (pclValeur == nullptr || pclListe == nullptr) return nullptr;
-  COpExpression* pcl = nullptr;
-  if (e != op::kEGAL) {
-    for (int i = 0; i < pclListe->nGetNb(); ++i) {
-      COpExpression* pclUn = __pclGetValeur(e, pclValeur, pclListe->pstGet(i));
-      if (pclUn == nullptr) continue;
-      pcl = pcl == nullptr ? pclUn : new COpExpression(op::kOU, pcl, pclUn, nullptr);
-    }
-  }
-  if (pcl == nullptr) pcl = pclIn(op::kEGAL, pclValeur, pclListe);
-  ZObject_IN(pclListe);
-  delete pclListe;
-  return __pclNouveau(pcl, pclToken, pclValeur);
+  return __pclQuantifie(e, op::kOU, op::kEGAL, pclValeur, pclListe, pclToken);
 }
 
 COpExpression* CParserSql::TraiteOperateurAll(eOPEXPRESSION e, COpExpression* pclValeur, CTableauLitteral* pclListe,
                                               signed char, const CInfoToken* pclToken) {
+  return __pclQuantifie(e, op::kET, op::kDIFFERENT, pclValeur, pclListe, pclToken);
+}
+
+COpExpression* CParserSql::__pclQuantifie(eOPEXPRESSION e, eOPEXPRESSION eLiaison, eOPEXPRESSION eMembre,
+                                          COpExpression* pclValeur, CTableauLitteral* pclListe,
+                                          const CInfoToken* pclToken) {
   if (pclValeur == nullptr || pclListe == nullptr) return nullptr;
   COpExpression* pcl = nullptr;
-  if (e != op::kDIFFERENT) {
+  if (e != eMembre) {
     for (int i = 0; i < pclListe->nGetNb(); ++i) {
       COpExpression* pclUn = __pclGetValeur(e, pclValeur, pclListe->pstGet(i));
       if (pclUn == nullptr) continue;
-      pcl = pcl == nullptr ? pclUn : new COpExpression(op::kET, pcl, pclUn, nullptr);
+      pcl = pcl == nullptr ? pclUn : new COpExpression(eLiaison, pcl, pclUn, nullptr);
     }
   }
-  if (pcl == nullptr) pcl = pclIn(op::kDIFFERENT, pclValeur, pclListe);
+  if (pcl == nullptr) pcl = pclIn(eMembre, pclValeur, pclListe);
   ZObject_IN(pclListe);
   delete pclListe;
   return __pclNouveau(pcl, pclToken, pclValeur);

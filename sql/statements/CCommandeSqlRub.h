@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "include/IEnumInfoRubrique.h"
+#include "sql/optimizer/CEnumInfoRubriqueNop.h"
 #include "sql/statements/CCommandeSql.h"
 #include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CInfoFrom.h"
@@ -38,7 +39,7 @@ namespace vj {
 class COpParametre;
 enum ePARAMTYPE : int;
 
-class CCommandeSqlRub : public CCommandeSql, public IEnumInfoRubrique, public ICommandeForOp {
+class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public ICommandeForOp {
  public:
   // Flag bits of the statement with column lists.
   static constexpr u8 kCORRELEE = 0x01;
@@ -81,31 +82,12 @@ class CCommandeSqlRub : public CCommandeSql, public IEnumInfoRubrique, public IC
   int eGetType() override { return m_eType; }
 
   // ---- IEnumInfoRubrique. The clauses this class does not hold answer
-  // nothing; SELECT, INSERT, UPDATE and the WHERE statements override them.
+  // nothing (CEnumInfoRubriqueNop); SELECT, INSERT, UPDATE and the WHERE
+  // statements override them.
   IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override;
-  IInfoRubrique* piEnumRubriqueHaving(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
   IInfoRubrique* piEnumRubriqueAll(signed char bPremier) override;
-  int nGetNbRubriqueGroupe() override { return 0; }
-  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
   IInfoFrom* piEnumFichierFrom(signed char bPremier) override;
-  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
   const wchar_t* pszEnumNomParametre(signed char bPremier) override;
-  int eGetOptionJointure_OBSOLETE() override { return 0; }
-  const wchar_t* pszGetNomUnion() override { return nullptr; }
-  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
-  bool bDistinct() override { return false; }
-  int ePartiel() override { return 0; }
-  int vnNbPartiel_OBSOLETE() override { return 0; }
-  bool bPourCent() override { return false; }
-  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
-  int vnPartielOffset_OBSOLETE() override { return 0; }
-  int eGetOptionJointure() override { return 0; }
-  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
-  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
-  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
   IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char bPremier) override;
   // The next entry, the invisible ones only when bTout.
   IInfoRubrique* piEnumRubriqueSelect(signed char bPremier, bool bTout);

@@ -20,6 +20,7 @@
 #include "include/IEnumInfoRubrique.h"
 #include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
+#include "sql/optimizer/CEnumInfoRubriqueNop.h"
 #include "util/any/CAny.h"
 #include "util/containers/CHashTableBounce.h"
 
@@ -215,7 +216,7 @@ class CFakeInfoRubrique final : public IInfoRubrique {
   int m_eType;
 };
 
-class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
+class CFakeEnumInfoRubrique final : public CEnumInfoRubriqueNop {
  public:
   virtual ~CFakeEnumInfoRubrique() = default;
   // Those columns of the table as the SQL library enumerates a SELECT *
@@ -237,25 +238,8 @@ class CFakeEnumInfoRubrique final : public IEnumInfoRubrique {
     return __piSuivant(m_tabTous, &m_nTous, bPremier);
   }
   int nGetNbRubriqueGroupe() override { return static_cast<int>(m_tabGroupe.size()); }
-  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
-  IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
-  const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
-  int eGetOptionJointure_OBSOLETE() override { return 0; }
   const wchar_t* pszGetNomUnion() override { return m_sUnion.empty() ? nullptr : m_sUnion.c_str(); }
-  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
-  bool bDistinct() override { return false; }
-  int ePartiel() override { return 0; }
-  int vnNbPartiel_OBSOLETE() override { return 0; }
-  bool bPourCent() override { return false; }
-  IInfoRubrique* piEnumRubriqueUpdate(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueInsert(signed char) override { return nullptr; }
-  int vnPartielOffset_OBSOLETE() override { return 0; }
   int eGetOptionJointure() override { return m_eOptionJointure; }
-  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override { return nullptr; }
-  IExpOpExpression* piGetPartielOffset() override { return nullptr; }
-  IExpOpExpression* piGetPartielNbElement() override { return nullptr; }
   IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char bPremier) override {
     return __piSuivant(m_tabPartiel, &m_nPartiel, bPremier);
   }
