@@ -33,11 +33,27 @@ class CGardeArbre {
     m_pcl = nullptr;
     return pcl;
   }
+  COptimizerTree* pclGet() const { return m_pcl; }
 
  private:
   CJoinPlanifier* m_pclPlanner;
   COptimizerTree* m_pcl;
 };
+
+// The union node of two guarded subtrees, which it takes, projected on the
+// columns the levels above need.
+COptimizerTree* CPB_pclUnion(CJoinPlanifier* pclPlanner, ICommandeForOp* piCommande, CGardeArbre* pclA,
+                             CGardeArbre* pclB, const CDynamicBitSet& clNeeded, signed char bDuplicate) {
+  COptimizerTree* a = pclA->pclGet();
+  COptimizerTree* b = pclB->pclGet();
+  auto* pcl = pclPlanner->clGetAllocateur().Create<COptimizerUnion>(pclPlanner->clGetAllocateur(), a, b, bDuplicate);
+  pclA->pclLache();
+  pclB->pclLache();
+  CFixedBitSet<64u> stTables;
+  stTables.Union(a->stGetTables(), b->stGetTables());
+  pcl->SetProjection(piCommande, stTables, clNeeded);
+  return pcl;
+}
 
 }  // namespace
 
@@ -169,13 +185,7 @@ COptimizerTree* CJoinPath::__BuildFullJoin(CJoinPlanifier* pclPlanner, ITableMan
   COptimizerTree* b = __BuildSimpleNestedJoin(pclPlanner, piTableManager, piCommande, jointure::kANTI_SEMI,
                                               m_pclDroite, m_pclGauche, ptabExtra, clNeeded, 1);
   CGardeArbre clB(pclPlanner, b);
-  auto* pcl = pclPlanner->clGetAllocateur().Create<COptimizerUnion>(pclPlanner->clGetAllocateur(), a, b, bDuplicate);
-  clA.pclLache();
-  clB.pclLache();
-  CFixedBitSet<64u> stTables;
-  stTables.Union(a->stGetTables(), b->stGetTables());
-  pcl->SetProjection(piCommande, stTables, clNeeded);
-  return pcl;
+  return CPB_pclUnion(pclPlanner, piCommande, &clA, &clB, clNeeded, bDuplicate);
 }
 
 COptimizerTree* CUnionPath::__BuildUnion(CJoinPlanifier* pclPlanner, ITableManager* piTableManager,
@@ -194,13 +204,7 @@ COptimizerTree* CUnionPath::__BuildUnion(CJoinPlanifier* pclPlanner, ITableManag
     CGardeArbre clA(pclPlanner, a);
     COptimizerTree* b = B2->pclBuildExecTree(pclPlanner, piTableManager, piCommande, ptabExtra, clNeeded, 1);
     CGardeArbre clB(pclPlanner, b);
-    auto* pcl = pclPlanner->clGetAllocateur().Create<COptimizerUnion>(pclPlanner->clGetAllocateur(), a, b, bDuplicate);
-    clA.pclLache();
-    clB.pclLache();
-    CFixedBitSet<64u> stTables;
-    stTables.Union(a->stGetTables(), b->stGetTables());
-    pcl->SetProjection(piCommande, stTables, clNeeded);
-    return pcl;
+    return CPB_pclUnion(pclPlanner, piCommande, &clA, &clB, clNeeded, bDuplicate);
   }
   if (D == nullptr) return nullptr;
   return D->pclBuildExecTree(pclPlanner, piTableManager, piCommande, ptabExtra, clNeeded, bDuplicate);

@@ -13,6 +13,7 @@
 #include "java/jni/CTableHandles.h"
 #include "java/jni/tests/ChargeurSimule.h"
 #include "java/jni/tests/JVMTest.h"
+#include "java/jni/tests/TestNatives.h"
 #include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
 #include "tests/support/FakeLibShop.h"
@@ -104,13 +105,10 @@ class CContexteConnexions final : public vj::test::CQBContextNeutre {
   bool m_bReussit = true;
 };
 
-class NativesConnexion : public vj::test::CTestJVM {
+class NativesConnexion : public vj::test::CTestNatives<CContexteConnexions> {
  protected:
   void SetUp() override {
-    CTestJVM::SetUp();
-    vj::CMainCommun11::bInitLibraryCommon(nullptr);
-    m_pclCharge = std::make_unique<vj::test::CChargeurSimule>(&m_clShop, nullptr);
-    m_h = vj::CTableHandles::s_Get().nAjoute(vj::eGenreHandle::CONTEXTE, static_cast<vj::IQBContextExtended*>(&m_clCtx));
+    CTestNatives::SetUp();
     m_f = Java_talmor_vjjava_database_qb_VJQB_jniGetIdFichierQB(m_env, nullptr, m_h, js(L"Client"));
     m_c = Java_talmor_vjjava_database_qb_VJQB_jniGetIdConnexionQB(m_env, nullptr, m_h, js(L"Cnx"));
     ASSERT_NE(m_f, 0);
@@ -119,28 +117,9 @@ class NativesConnexion : public vj::test::CTestJVM {
   void TearDown() override {
     Java_talmor_vjjava_database_qb_VJQB_jniLibererIdConnexion(m_env, nullptr, m_h, m_c);
     Java_talmor_vjjava_database_qb_VJQB_jniLibererIdFichier__JJ(m_env, nullptr, m_h, m_f);
-    vj::CTableHandles::s_Get().pRetire(m_h, vj::eGenreHandle::CONTEXTE);
-    m_pclCharge.reset();
-    vj::CMainCommun11::bTermLibraryCommon();
-    CTestJVM::TearDown();
+    CTestNatives::TearDown();
   }
-  jstring js(const wchar_t* psz) {
-    std::vector<jchar> tab(psz, psz + std::wcslen(psz));
-    return m_env->NewString(tab.data(), static_cast<jsize>(tab.size()));
-  }
-  std::wstring sJava(jstring j) {
-    if (j == nullptr) return L"<null>";
-    const jchar* p = m_env->GetStringChars(j, nullptr);
-    std::wstring s(p, p + m_env->GetStringLength(j));
-    m_env->ReleaseStringChars(j, p);
-    return s;
-  }
-  std::wstring sDernier() const { return m_clCtx.m_tabJournal.empty() ? L"<none>" : m_clCtx.m_tabJournal.back(); }
 
-  vj::test::CFakeLibShop m_clShop;
-  std::unique_ptr<vj::test::CChargeurSimule> m_pclCharge;
-  CContexteConnexions m_clCtx;
-  jlong m_h = 0;
   jlong m_f = 0;
   jlong m_c = 0;
 };

@@ -15,6 +15,7 @@
 #include "java/jni/CTableHandles.h"
 #include "java/jni/tests/ChargeurSimule.h"
 #include "java/jni/tests/JVMTest.h"
+#include "java/jni/tests/TestNatives.h"
 #include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
 #include "tests/support/FakeLibShop.h"
@@ -308,13 +309,10 @@ int nAdditionNotee(const void*, unsigned short nTypeG, const void* pD, unsigned 
   return 0;
 }
 
-class NativesFichiers : public vj::test::CTestJVM {
+class NativesFichiers : public vj::test::CTestNatives<CContexteJournal> {
  protected:
   void SetUp() override {
-    CTestJVM::SetUp();
-    vj::CMainCommun11::bInitLibraryCommon(nullptr);
-    m_pclCharge = std::make_unique<vj::test::CChargeurSimule>(&m_clShop, nullptr);
-    m_h = vj::CTableHandles::s_Get().nAjoute(vj::eGenreHandle::CONTEXTE, static_cast<vj::IQBContextExtended*>(&m_clCtx));
+    CTestNatives::SetUp();
     m_f = Java_talmor_vjjava_database_qb_VJQB_jniGetIdFichierQB(m_env, nullptr, m_h, js(L"Client"));
     m_k = Java_talmor_vjjava_database_qb_VJQB_jniGetIdRubriqueQB(m_env, nullptr, m_h, m_f, js(L"Nom"));
     ASSERT_NE(m_f, 0);
@@ -325,26 +323,12 @@ class NativesFichiers : public vj::test::CTestJVM {
     m_env->SetLongArrayRegion(ja, 0, 1, &m_k);
     Java_talmor_vjjava_database_qb_VJQB_jniLibererIdRubrique(m_env, nullptr, m_h, ja);
     Java_talmor_vjjava_database_qb_VJQB_jniLibererIdFichier__JJ(m_env, nullptr, m_h, m_f);
-    vj::CTableHandles::s_Get().pRetire(m_h, vj::eGenreHandle::CONTEXTE);
-    m_pclCharge.reset();
-    vj::CMainCommun11::bTermLibraryCommon();
-    CTestJVM::TearDown();
-  }
-  jstring js(const wchar_t* psz) {
-    std::vector<jchar> tab(psz, psz + std::wcslen(psz));
-    return m_env->NewString(tab.data(), static_cast<jsize>(tab.size()));
+    CTestNatives::TearDown();
   }
   jbyteArray jba(std::initializer_list<jbyte> tab) {
     jbyteArray ja = m_env->NewByteArray(static_cast<jsize>(tab.size()));
     m_env->SetByteArrayRegion(ja, 0, static_cast<jsize>(tab.size()), tab.begin());
     return ja;
-  }
-  std::wstring sJava(jstring j) {
-    if (j == nullptr) return L"<null>";
-    const jchar* p = m_env->GetStringChars(j, nullptr);
-    std::wstring s(p, p + m_env->GetStringLength(j));
-    m_env->ReleaseStringChars(j, p);
-    return s;
   }
   // The pending exception's code and message, cleared; -1 without one.
   int nException(std::wstring* psMessage = nullptr) {
@@ -361,12 +345,7 @@ class NativesFichiers : public vj::test::CTestJVM {
     }
     return n;
   }
-  std::wstring sDernier() const { return m_clCtx.m_tabJournal.empty() ? L"<none>" : m_clCtx.m_tabJournal.back(); }
 
-  vj::test::CFakeLibShop m_clShop;
-  std::unique_ptr<vj::test::CChargeurSimule> m_pclCharge;
-  CContexteJournal m_clCtx;
-  jlong m_h = 0;
   jlong m_f = 0;
   jlong m_k = 0;
 };

@@ -13,6 +13,7 @@
 #include "java/jni/CTableHandles.h"
 #include "java/jni/tests/ChargeurSimule.h"
 #include "java/jni/tests/JVMTest.h"
+#include "java/jni/tests/TestNatives.h"
 #include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
 #include "tests/support/FakeLibShop.h"
@@ -107,40 +108,19 @@ class CReplicationEnregistree final : public vj::IRPLExportFunction {
   bool m_bReussit = false;
 };
 
-class NativesReplication : public vj::test::CTestJVM {
+class NativesReplication : public vj::test::CTestNatives<vj::test::CQBContextNeutre> {
  protected:
   void SetUp() override {
-    CTestJVM::SetUp();
-    vj::CMainCommun11::bInitLibraryCommon(nullptr);
-    m_pclCharge = std::make_unique<vj::test::CChargeurSimule>(&m_clShop, nullptr);
-    m_h = vj::CTableHandles::s_Get().nAjoute(vj::eGenreHandle::CONTEXTE, static_cast<vj::IQBContextExtended*>(&m_clCtx));
+    CTestNatives::SetUp();
     m_clShop.Sert(183, 18, static_cast<vj::IRPLExportFunction*>(&m_clRpl));
   }
   void TearDown() override {
-    vj::CTableHandles::s_Get().pRetire(m_h, vj::eGenreHandle::CONTEXTE);
-    m_pclCharge.reset();
-    vj::CMainCommun11::bTermLibraryCommon();
-    CTestJVM::TearDown();
-  }
-  jstring js(const wchar_t* psz) {
-    std::vector<jchar> tab(psz, psz + std::wcslen(psz));
-    return m_env->NewString(tab.data(), static_cast<jsize>(tab.size()));
-  }
-  std::wstring sJava(jstring j) {
-    if (j == nullptr) return L"<null>";
-    const jchar* p = m_env->GetStringChars(j, nullptr);
-    std::wstring s(p, p + m_env->GetStringLength(j));
-    m_env->ReleaseStringChars(j, p);
-    return s;
+    CTestNatives::TearDown();
   }
   std::wstring sDernier() const { return m_clRpl.m_tabJournal.empty() ? L"<none>" : m_clRpl.m_tabJournal.back(); }
   unsigned int nDerniereErreur() const { return vj::CMainCommun11::gpclLastError->nGetUserErrorCode(); }
 
-  vj::test::CFakeLibShop m_clShop;
-  std::unique_ptr<vj::test::CChargeurSimule> m_pclCharge;
-  vj::test::CQBContextNeutre m_clCtx;
   CReplicationEnregistree m_clRpl;
-  jlong m_h = 0;
 };
 
 TEST_F(NativesReplication, AContextIsAHandleOfTheComponentsObject) {

@@ -13,6 +13,7 @@
 #include "java/jni/CTableHandles.h"
 #include "java/jni/tests/ChargeurSimule.h"
 #include "java/jni/tests/JVMTest.h"
+#include "java/jni/tests/TestNatives.h"
 #include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
 #include "tests/support/FakeLibShop.h"
@@ -144,35 +145,17 @@ class CContexteSQL final : public vj::test::CQBContextNeutre {
   vj::CXYStringArray<wchar_t> m_tabTitres;
 };
 
-class NativesSQL : public vj::test::CTestJVM {
+class NativesSQL : public vj::test::CTestNatives<CContexteSQL> {
  protected:
   void SetUp() override {
-    CTestJVM::SetUp();
-    vj::CMainCommun11::bInitLibraryCommon(nullptr);
-    m_pclCharge = std::make_unique<vj::test::CChargeurSimule>(&m_clShop, nullptr);
-    m_h = vj::CTableHandles::s_Get().nAjoute(vj::eGenreHandle::CONTEXTE, static_cast<vj::IQBContextExtended*>(&m_clCtx));
+    CTestNatives::SetUp();
   }
   void TearDown() override {
-    vj::CTableHandles::s_Get().pRetire(m_h, vj::eGenreHandle::CONTEXTE);
     m_clCtx.m_clColonne = CAny();
     m_clCtx.m_tabTextes.clear();
     m_clCtx.m_tabTitres.__LibereTableau();
-    m_pclCharge.reset();
-    vj::CMainCommun11::bTermLibraryCommon();
-    CTestJVM::TearDown();
+    CTestNatives::TearDown();
   }
-  jstring js(const wchar_t* psz) {
-    std::vector<jchar> tab(psz, psz + std::wcslen(psz));
-    return m_env->NewString(tab.data(), static_cast<jsize>(tab.size()));
-  }
-  std::wstring sJava(jstring j) {
-    if (j == nullptr) return L"<null>";
-    const jchar* p = m_env->GetStringChars(j, nullptr);
-    std::wstring s(p, p + m_env->GetStringLength(j));
-    m_env->ReleaseStringChars(j, p);
-    return s;
-  }
-  std::wstring sDernier() const { return m_clCtx.m_tabJournal.empty() ? L"<none>" : m_clCtx.m_tabJournal.back(); }
   // A value object of the test jar's classes.
   jobject joValeur(const char* pszClasse, const char* pszSignature, jvalue v) {
     jclass jc = m_env->FindClass(pszClasse);
@@ -189,10 +172,6 @@ class NativesSQL : public vj::test::CTestJVM {
     return std::to_wstring(k) + L":" + sJava(jsTexte);
   }
 
-  vj::test::CFakeLibShop m_clShop;
-  std::unique_ptr<vj::test::CChargeurSimule> m_pclCharge;
-  CContexteSQL m_clCtx;
-  jlong m_h = 0;
 };
 
 TEST_F(NativesSQL, StatusRowsAnswerTheEngineStatus) {
