@@ -111,15 +111,21 @@ namespace {
 
 bool VSF_bBlocDansMemo(const STAppelMemo& st) { return st.nOffset <= st.nTotal && st.nBloc <= st.nTotal - st.nOffset; }
 
-}  // namespace
-
-bool bLitAppelMemo(const u8* pby, std::size_t n, STAppelMemo* pst) {
-  if (pby == nullptr || n < 20) return false;
+// The first 16 bytes of a memo call (its 20 bytes checked): view, row, memo, total.
+STAppelMemo VSF_stDebutAppelMemo(const u8* pby) {
   STAppelMemo st;
   st.nIdVue = VSF_n32(pby);
   st.nLigne = VSF_n32(pby + 4);
   st.nMemo = VSF_n32(pby + 8);
   st.nTotal = VSF_n32(pby + 12);
+  return st;
+}
+
+}  // namespace
+
+bool bLitAppelMemo(const u8* pby, std::size_t n, STAppelMemo* pst) {
+  if (pby == nullptr || n < 20) return false;
+  STAppelMemo st = VSF_stDebutAppelMemo(pby);
   st.nBloc = VSF_n32(pby + 16);
   if (st.nBloc > n - 20) return false;
   st.pbyBloc = pby + 20;
@@ -134,11 +140,7 @@ bool bLitAppelMemo(const u8* pby, std::size_t n, STAppelMemo* pst) {
 
 bool bLitAppelBlocMemo(const u8* pby, std::size_t n, STAppelMemo* pst) {
   if (pby == nullptr || n < 20) return false;
-  STAppelMemo st;
-  st.nIdVue = VSF_n32(pby);
-  st.nLigne = VSF_n32(pby + 4);
-  st.nMemo = VSF_n32(pby + 8);
-  st.nTotal = VSF_n32(pby + 12);
+  STAppelMemo st = VSF_stDebutAppelMemo(pby);
   st.nOffset = VSF_n32(pby + 16);
   st.pbyBloc = pby + 20;
   st.nBloc = static_cast<u32>(n - 20 > 0xFFFFFFFFu ? 0xFFFFFFFFu : n - 20);
