@@ -24,6 +24,7 @@
 #include "db/files/CMemoQBBinary.h"
 #include "db/table/tests/OctetsBufferTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/BorneCleTexte.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -711,21 +712,7 @@ class MemoireFiltreSQL : public TableMemoire {
   }
   // A text bound as the SQL library gives it: NOM's key value of the text
   // (as long as the text gives), a binary value.
-  CAny MemoireBinaire(const char* psz) const {
-    const CItem* pcl = pclItem(L"NOM");
-    const u32 n = static_cast<u32>(std::strlen(psz));
-    const u32 nCle = pcl->m_nTailleCle != 0
-                         ? pcl->m_nTailleCle
-                         : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
-    std::vector<u8> tab(std::max(nCle, n), 0);
-    const int nProduit = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), psz,
-                                                      static_cast<int>(n), pcl->m_nType, pcl->m_wCle, 0, 0, 0, 0);
-    tab.resize(static_cast<std::size_t>(std::max(nProduit, 0)));
-    CAny cl;
-    cl.__SetType(28);
-    cl.pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(tab.size()));
-    return cl;
-  }
+  CAny MemoireBinaire(const char* psz) const { return AnyBorneCleTexte(pclItem(L"NOM"), psz); }
   CFakeStrMemAlloc m_clMemoire;
   CInstalleStrMemAlloc m_clAlloc{&m_clMemoire};
 };

@@ -20,6 +20,7 @@
 #include "db/table/CTableQB.h"
 #include "db/table/tests/TableLocaleQBTest.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/BorneCleTexte.h"
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/TableLocaleEcrite.h"
@@ -37,21 +38,7 @@ class RechercheTableLocale : public TableLocaleQB {
   CItem* pclNom() const { return m_pclAcces->pclGetItemData(L"NOM")->pclGetItem(); }
   // A text bound as the SQL library gives it: NOM's key value of the text
   // (as long as the text gives), a binary value.
-  CAny RechercheBinaire(const char* psz) const {
-    const CItem* pcl = pclNom();
-    const u32 n = static_cast<u32>(std::strlen(psz));
-    const u32 nCle = pcl->m_nTailleCle != 0
-                         ? pcl->m_nTailleCle
-                         : static_cast<u32>(CQBConvertKey::nCalculateKeySize(pcl->m_nType, pcl->m_nTaille));
-    std::vector<u8> tab(std::max(nCle, n), 0);
-    const int nProduit = CQBConvertKey::__nConvertKey(tab.data(), static_cast<int>(tab.size()), psz,
-                                                      static_cast<int>(n), pcl->m_nType, pcl->m_wCle, 0, 0, 0, 0);
-    tab.resize(static_cast<std::size_t>(std::max(nProduit, 0)));
-    CAny cl;
-    cl.__SetType(28);
-    cl.pclGetKind()->SetValue(tab.data(), static_cast<unsigned long>(tab.size()));
-    return cl;
-  }
+  CAny RechercheBinaire(const char* psz) const { return AnyBorneCleTexte(pclNom(), psz); }
 };
 
 }  // namespace
