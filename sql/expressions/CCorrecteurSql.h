@@ -38,6 +38,7 @@ class CCorrecteurSql {
   // Flag bits.
   static constexpr u32 kFLAG_REFUSE_ENUMERATION = 0x04;  // enumeration and combination items refused
   static constexpr u32 kFLAG_VERIFIE_SERVEUR = 0x08;     // bind even what runs on the server
+  static constexpr u32 kFLAG_GROUP_BY = 0x10;            // a GROUP BY entry is being checked
   static constexpr u32 kFLAG_REFUSE_ALIAS_AGREGAT = 0x20;
 
   // Answers of eRetrouveTable.

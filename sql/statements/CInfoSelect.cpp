@@ -161,22 +161,38 @@ void CInfoSelect::PrepareExpression(signed char bFlag, COpExpression* pclRacine)
 CInfoSelect* CInfoSelect::s_pclDuplique(const CInfoSelect* pclSource, ICommandeForOp* piCommande) {
   auto* pcl = new CInfoSelect();
   try {
-    pcl->m_eKind = pclSource->m_eKind;
-    pcl->m_sAlias = pclSource->m_sAlias;
-    pcl->m_piCommande = piCommande;
-    if (pclSource->m_pclColonne != nullptr) pcl->m_pclColonne = new CColonne(*pclSource->m_pclColonne);
-    if (pclSource->m_pclExpression != nullptr) {
-      COpExpression* pclExpression = pclSource->m_pclExpression->Duplique(0, 0);
-      pclExpression->dwAddRef();
-      pcl->m_pclExpression = pclExpression;
-      pclExpression->SetRequete(piCommande);
-    }
+    pcl->_xDupliqueDe(pclSource, piCommande);
   } catch (...) {
     delete pcl;
     throw;
   }
   return pcl;
 }
+
+void CInfoSelect::_xDupliqueDe(const CInfoSelect* pclSource, ICommandeForOp* piCommande) {
+  m_eKind = pclSource->m_eKind;
+  m_sAlias = pclSource->m_sAlias;
+  m_piCommande = piCommande;
+  if (pclSource->m_pclColonne != nullptr) m_pclColonne = new CColonne(*pclSource->m_pclColonne);
+  if (pclSource->m_pclExpression != nullptr) {
+    COpExpression* pclExpression = pclSource->m_pclExpression->Duplique(0, 0);
+    pclExpression->dwAddRef();
+    m_pclExpression = pclExpression;
+    pclExpression->SetRequete(piCommande);
+  }
+}
+
+void CInfoSelect::_SetColonne(CColonne* pclColonne) {
+  if (pclColonne == m_pclColonne) return;
+  delete m_pclColonne;
+  m_pclColonne = pclColonne;
+}
+
+bool CInfoSelect::bVerifieGroupBy(CCorrecteurSql* pclCorrecteur) const {
+  return m_pclExpression == nullptr || m_pclExpression->vbVerifieGroupBy(pclCorrecteur);
+}
+
+bool CInfoSelect::bConstant() const { return m_pclExpression != nullptr && m_pclExpression->vbConstant(1); }
 
 void CInfoSelect::Analyse(CCommandeSqlRub* pclRequete) {
   if (m_pclExpression != nullptr) {

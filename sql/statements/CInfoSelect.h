@@ -89,6 +89,12 @@ class CInfoSelect : public CInfoRubrique {
   // result's type, size, default and digits are stored. eTypeRequete is
   // the statement's kind (3, 4, 5 bind for a change).
   bool bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int eTypeRequete, signed char bSelect);
+  // What the grouping check asks: without an expression true, else the
+  // expression's own check (an aggregate fails with error 32).
+  bool bVerifieGroupBy(CCorrecteurSql* pclCorrecteur) const;
+  // The expression is a constant (a user name counting as one); false
+  // without an expression.
+  bool bConstant() const;
   // The facts of a column the select list made itself, as the check
   // stores them.
   void StockeFaitsColonne(ICommandeForOp* piRequete);
@@ -136,8 +142,15 @@ class CInfoSelect : public CInfoRubrique {
   virtual void vxCopyContext(CContext* pclContexte, CInfoSelect* pclSource, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags);
 
+ protected:
+  CInfoSelect() = default;  // context copies and duplicates fill it
+  // Fills an empty entry as s_pclDuplique describes.
+  void _xDupliqueDe(const CInfoSelect* pclSource, ICommandeForOp* piCommande);
+  void _SetKind(int eKind) { m_eKind = eKind; }
+  // The column the entry owns from now on (the one it had destroyed).
+  void _SetColonne(CColonne* pclColonne);
+
  private:
-  CInfoSelect() = default;  // context copies fill it
   void __xTransfertWithoutAlias(const CInfoSelect* pclAutre);
 
   int m_eKind = kCOLONNE;
