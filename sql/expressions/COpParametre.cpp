@@ -135,4 +135,19 @@ COpExpression* COpParametre::Duplique(signed char, signed char) const {
   return pcl;
 }
 
+void COpParametre::vxCopyContext(CContext* pclContexte, COpExpression* pclSource, CHashTableBounce* pclCopies,
+                                 ICopyContextInfo* piInfo, unsigned nFlags) {
+  COpExpression::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  const auto* pcl = static_cast<const COpParametre*>(pclSource);
+  m_eType = pcl->m_eType;
+  m_sNom = pcl->m_sNom;
+  m_nNumero = pcl->m_nNumero;
+  m_bBorneSupLike = pcl->m_bBorneSupLike;
+}
+
+COpExpression* COpParametre::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                              ICopyContextInfo* piInfo, unsigned nFlags) {
+  return s_pclCopieContexteDans<COpParametre>(this, new COpParametre(), pclContexte, pclCopies, piInfo, nFlags);
+}
+
 }  // namespace vj

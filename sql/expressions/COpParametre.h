@@ -62,7 +62,15 @@ class COpParametre : public COpExpression {
   // Converts a value in place to the type its place expects.
   void _TransformeQBTypeKLType(CAny* pclValeur) const;
 
+  // A copy for another context: the node's part, then the name, number,
+  // kind and LIKE bound mark.
+  COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  unsigned nFlags) override;
+  void vxCopyContext(CContext* pclContexte, COpExpression* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
+
  private:
+  COpParametre() : COpExpression(op::kPARAMETRE, nullptr, nullptr, nullptr), m_eType(kPARAM_SIMPLE), m_nNumero(0) {}
   void __Texte(CXYString<wchar_t>* pclSortie) const;
 
   ePARAMTYPE m_eType;

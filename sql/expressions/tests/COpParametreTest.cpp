@@ -12,6 +12,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/CopiesContexte.h"
 #include "util/strings/CKLBIN.h"
 #include "util/values/CKLMemoImage.h"
 
@@ -194,6 +195,20 @@ TEST_F(Parametre, AnImageMemoForABinaryMemoBecomesItsBytes) {
   unsigned long n = 0;
   cl.pclGetKind()->nGetDataSize(&n);
   EXPECT_EQ(n, 2u);
+}
+
+// A context copy is a parameter of the same name, number and kind.
+TEST_F(Parametre, AContextCopyIsTheSameParameter) {
+  COpParametre* pcl = Tient(P(2, L"{p}", kPARAM_LIKE_MILIEU));
+  pcl->SetBorneSupLike(true);
+  CCopiesContexte clCopies(7);
+  COpExpression* pclCopie = Tient(pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  auto* pclParametre = dynamic_cast<COpParametre*>(pclCopie);
+  ASSERT_NE(pclParametre, nullptr);
+  EXPECT_EQ(SQL(pclParametre), L"%{p}% ");
+  EXPECT_EQ(pclParametre->nGetNumero(), 2u);
+  EXPECT_TRUE(pclParametre->bBorneSupLike());
+  EXPECT_EQ(pclParametre->clGetTokenExpression().nColonneDebut, 20);
 }
 
 }  // namespace
