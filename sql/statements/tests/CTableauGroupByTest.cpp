@@ -135,31 +135,32 @@ TEST_F(CTableauGroupByTest, TextDuplicateAndContextCopy) {
   SelectColonne(L"a");
   SelectColonne(L"b");
   Groupe(nullptr, L"a");
+  Groupe(nullptr, L"b");
   Groupe(L"T", L"b");
   CXYString<wchar_t> s;
   ASSERT_TRUE(m_pclGroupe->bGetSQL(&s));
-  EXPECT_STREQ(s.pszGet(), L"a , T.b ");
+  EXPECT_STREQ(s.pszGet(), L"a , b , T.b ");
   ASSERT_TRUE(bVerifieSelect()) << sErreur();
   ASSERT_TRUE(bVerifieGroupe()) << sErreur();
-  EXPECT_EQ(m_pclGroupe->pclGet(1)->nGetPositionSelect(), 1);
+  EXPECT_EQ(m_pclGroupe->pclGet(2)->nGetPositionSelect(), 1);
 
   // A duplicate is matched again by its own check.
   CTableauGroupBy clDouble;
   clDouble.xDuplique(m_pclGroupe.get(), m_pclRequete);
-  ASSERT_EQ(clDouble.nGetNb(), 2);
+  ASSERT_EQ(clDouble.nGetNb(), 3);
   EXPECT_EQ(clDouble.pclGet(0)->nGetPositionSelect(), -1);
-  EXPECT_EQ(clDouble.pclGet(1)->nGetPositionSelect(), -1);
-  EXPECT_STREQ(clDouble.pclGet(1)->pszGetNomTable(), L"T");
+  EXPECT_EQ(clDouble.pclGet(2)->nGetPositionSelect(), -1);
+  EXPECT_STREQ(clDouble.pclGet(2)->pszGetNomTable(), L"T");
 
   // A context copy keeps the places found; an entry reached twice is
   // copied once.
   test::CCopiesContexte clCopies(16);
   CTableauGroupBy* pclCopie = m_pclGroupe->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
   ASSERT_NE(pclCopie, nullptr);
-  ASSERT_EQ(pclCopie->nGetNb(), 2);
+  ASSERT_EQ(pclCopie->nGetNb(), 3);
   EXPECT_NE(pclCopie->pclGet(0), m_pclGroupe->pclGet(0));
-  EXPECT_EQ(pclCopie->pclGet(1)->nGetPositionSelect(), 1);
-  EXPECT_STREQ(pclCopie->pclGet(1)->vpszGetNomAlias(), L"b");
+  EXPECT_EQ(pclCopie->pclGet(2)->nGetPositionSelect(), 1);
+  EXPECT_STREQ(pclCopie->pclGet(2)->vpszGetNomAlias(), L"b");
   CTableauGroupBy* pclEncore = m_pclGroupe->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
   ASSERT_NE(pclEncore, nullptr);
   EXPECT_EQ(pclEncore->pclGet(0), pclCopie->pclGet(0));
