@@ -55,12 +55,12 @@ COpAnalyse* COpExpression::Analyse() const {
     pcl->AjouteTable(this);
     return pcl;
   }
+  // The selection takes the condition's tables and columns; a condition
+  // that reads no table holds for every table.
   auto* pcl = new CSelection(pclThis, m_piCommande);
   if (bNoTable()) {
     const int nTables = m_piCommande != nullptr ? m_piCommande->vnGetNbTable() : 0;
     for (int i = 0; i < nTables; ++i) pcl->AjouteTable(i);
-  } else {
-    pcl->AjouteTable(this);
   }
   return pcl;
 }

@@ -92,34 +92,39 @@ TEST_F(Analyse, AConditionBecomesASelectionACartesianProductOrAnOperator) {
   COpExpression* pclUne = Tient(Op(op::kEGAL, Colonne(L"a", 1), Lit(1)));
   pclUne->vReinitProjection();
   COpAnalyse* pclSel = pclUne->Analyse();
-  EXPECT_EQ(pclSel->eGetGenre(), COpAnalyse::eSelection);
+  EXPECT_EQ(pclSel->eGetGenre(), eOPANALYSE_SELECTION);
   EXPECT_EQ(pclSel->stGetTables(), Tables({1}));
   EXPECT_EQ(static_cast<CSelection*>(pclSel)->pclGetCondition(), pclUne);
   delete pclSel;
 
   COpExpression* pclConstante = Tient(Op(op::kEGAL, Op(op::kSYSTEM_USER, nullptr), LitTexte(L"x")));
   COpAnalyse* pclTout = pclConstante->Analyse();
-  EXPECT_EQ(pclTout->eGetGenre(), COpAnalyse::eSelection);
+  EXPECT_EQ(pclTout->eGetGenre(), eOPANALYSE_SELECTION);
   EXPECT_EQ(pclTout->stGetTables(), Tables({0, 1, 2}));
   delete pclTout;
 
   COpExpression* pclJointure = Tient(Op(op::kEGAL, Colonne(L"a", 0), Colonne(L"b", 2)));
   pclJointure->vReinitProjection();
   COpAnalyse* pclCart = pclJointure->Analyse();
-  ASSERT_EQ(pclCart->eGetGenre(), COpAnalyse::eCartesien);
+  ASSERT_EQ(pclCart->eGetGenre(), eOPANALYSE_CARTESIEN);
   EXPECT_EQ(pclCart->stGetTables(), Tables({0, 2}));
   ASSERT_EQ(static_cast<CNCartesien*>(pclCart)->tabGetJointures().size(), 1u);
   EXPECT_EQ(static_cast<CNCartesien*>(pclCart)->tabGetJointures()[0], pclJointure);
   delete pclCart;
 
+  // An AND of conditions on two tables is rewritten at once: a product with
+  // one selection per table.
   COpExpression* pclEt = Tient(Op(op::kET, Op(op::kEGAL, Colonne(L"a", 0), Lit(1)), Op(op::kEGAL, Colonne(L"b", 1), Lit(2))));
   pclEt->vReinitProjection();
   COpAnalyse* pclOp = pclEt->Analyse();
-  ASSERT_EQ(pclOp->eGetGenre(), COpAnalyse::eOperateur);
-  auto* pclOperateur = static_cast<COpAnalyseOperateur*>(pclOp);
-  EXPECT_EQ(pclOperateur->eGetOperateur(), op::kET);
-  EXPECT_EQ(pclOperateur->pclGetOperande1()->stGetTables(), Tables({0}));
-  EXPECT_EQ(pclOperateur->pclGetOperande2()->stGetTables(), Tables({1}));
+  ASSERT_EQ(pclOp->eGetGenre(), eOPANALYSE_CARTESIEN);
+  auto* pclProduit = static_cast<CNCartesien*>(pclOp);
+  EXPECT_EQ(pclProduit->stGetTables(), Tables({0, 1}));
+  ASSERT_NE(pclProduit->GetOperande(0), nullptr);
+  ASSERT_NE(pclProduit->GetOperande(1), nullptr);
+  EXPECT_EQ(pclProduit->GetOperande(0)->stGetTables(), Tables({0}));
+  EXPECT_EQ(pclProduit->GetOperande(1)->stGetTables(), Tables({1}));
+  EXPECT_EQ(pclProduit->GetOperande(2), nullptr);
   delete pclOp;
 }
 
