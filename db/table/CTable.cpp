@@ -25,6 +25,9 @@
 
 namespace vj {
 
+std::atomic<u64> CTable::ms_nEnregistrementsLus{0};
+
+
 CTable::CTable(const wchar_t* pszNom, int eDataType) : m_eDataType(eDataType) {
   if (pszNom != nullptr) std::wcsncpy(m_szNom, pszNom, kTAILLE_NOM - 1);
   m_szNom[kTAILLE_NOM - 1] = 0;

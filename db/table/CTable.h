@@ -58,6 +58,11 @@ class CTable : public CTableE {
   CTable(const CTable&) = delete;
   CTable& operator=(const CTable&) = delete;
 
+  // The records the engine's accesses have read from local and memory
+  // tables since the process started: a key lookup reads 1, a full scan
+  // of N records N. Tests and benchmarks compare plans by it.
+  static u64 s_nGetNbEnregistrementsLus() { return ms_nEnregistrementsLus.load(std::memory_order_relaxed); }
+
   const wchar_t* pszGetName() const { return m_szNom; }
   const wchar_t* pszGetDirectory() const { return m_szRepertoire; }
   CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
@@ -432,7 +437,12 @@ class CTable : public CTableE {
                                                 const wchar_t* /*pszRepertoire*/, int /*nMode*/,
                                                 IGaugeControl* /*piJauge*/, const wchar_t* /*pszPassword*/) {}
 
+ protected:
+  // One record read into an access (the counter above).
+  static void _CompteEnregistrementLu() { ms_nEnregistrementsLus.fetch_add(1, std::memory_order_relaxed); }
+
  private:
+  static std::atomic<u64> ms_nEnregistrementsLus;
   // A directory as the properties give it (false with the error filled).
   static bool __bProprieteRepertoire(const wchar_t* pszRepertoire, CAny* pclValeur, CXError* pclErreur);
 

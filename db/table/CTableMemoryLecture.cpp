@@ -100,6 +100,7 @@ void CTableMemory::_xCheckRecNum(CDataAccess* pclAccess, i64 n) {
 void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   CRecordGeneric* pcl = pclGetRecord(n);
   if (pcl == nullptr) MemLectureFin();
+  _CompteEnregistrementLu();
   if (s_bFillOver(pclAccess)) {
     pclAccess->vSetNextCurrentRecord(pcl);
   } else {

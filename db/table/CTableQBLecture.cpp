@@ -57,6 +57,7 @@ void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   CRecordQB* pcl = nullptr;
   try {
     pcl = m_pclFic->__xReadRecord(pclAccess, n, pclLibre, nOptions);
+    _CompteEnregistrementLu();
   } catch (...) {
     if (pclLibre != nullptr) pclLibre->dwRelease();
     throw;

@@ -7,6 +7,7 @@
 #include "tests/support/ErreurDe.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -502,6 +503,49 @@ TEST_F(RechercheTableLocale, RecordsAlreadyMetUnderTheSQLFilterArePassedOver) {
   m_pclTable->xHLitxxx(m_pclAcces, pclCle, CTable::PARSE_COURANT, 0x1, nullptr);
   EXPECT_EQ(pclCle->pclGetLastItem()->llGetRecNum(), 4);
   m_pclAcces->vxSetFilter(nullptr);
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+namespace {
+
+// 10^5 records "N00000" to "N99999" in the local table.
+class LecturesComptees : public TableLocaleQB {
+ protected:
+  void SetUp() override {
+    m_tabNoms.reserve(kNB);
+    for (int i = 0; i < kNB; ++i) {
+      char sz[8];
+      std::snprintf(sz, sizeof sz, "N%05d", i);
+      m_tabNoms.emplace_back(sz);
+    }
+    std::vector<const char*> tab;
+    for (const std::string& s : m_tabNoms) tab.push_back(s.c_str());
+    OuvreSur(tab);
+  }
+  static constexpr int kNB = 100000;
+  std::vector<std::string> m_tabNoms;
+};
+
+}  // namespace
+
+TEST_F(LecturesComptees, AKeyLookupReadsOneRecordAFullScanReadsEveryOne) {
+  u64 n = CTable::s_nGetNbEnregistrementsLus();
+  m_pclAcces->xHRecherche(L"NOM", "N04242", 6, 0x1 | 0x2, 0);
+  ASSERT_TRUE(m_pclAcces->bGetHTrouve());
+  EXPECT_EQ(CTable::s_nGetNbEnregistrementsLus() - n, 1u);
+
+  n = CTable::s_nGetNbEnregistrementsLus();
+  int nLus = 0;
+  m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+  while (!m_pclAcces->bGetHEnDehors()) {
+    ++nLus;
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+  }
+  EXPECT_EQ(nLus, kNB);
+  EXPECT_EQ(CTable::s_nGetNbEnregistrementsLus() - n, static_cast<u64>(kNB));
 }
 
 }  // namespace vj::test
