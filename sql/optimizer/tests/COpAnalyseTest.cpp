@@ -393,6 +393,14 @@ TEST_F(Regles, AChainOfTwoJoinsWithAFourthTableAsAProductAbove) {
   EXPECT_EQ(Decoupe(pclSans.get()), L"X(X(S0[],S1[]),S2[])");
 }
 
+TEST_F(Regles, EveryBranchOfAUnionCoversTheUnionsTables) {
+  m_clCommande.m_nTables = 2;
+  std::unique_ptr<COpAnalyse> pcl = Analyse(Op(op::kOU, Egal(L"x", 0, 1), Egal(L"y", 1, 2)));
+  std::unique_ptr<COpAnalyse> pclDecoupe(pcl->DecoupeJointure(nullptr, nullptr, 0, nullptr));
+  EXPECT_EQ(Forme(pclDecoupe.get()), L"U(X(S0[(x = 1)],S1[]),X(S1[(y = 2)],S0[]))");
+  EXPECT_EQ(Forme(pcl.get()), L"U(S0[(x = 1)],S1[(y = 2)])");
+}
+
 TEST_F(Regles, JoinsLinkingTheTablesInACycleHaveNoTree) {
   m_clCommande.m_nTables = 3;
   std::unique_ptr<CNCartesien> pclC =
