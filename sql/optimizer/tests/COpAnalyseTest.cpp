@@ -440,5 +440,33 @@ TEST_F(Regles, DeliveredJoinConditionsAreMergedWithTheSelectionsOwnOne) {
   for (CCondition* pcl : tabJointures) pcl->dwRelease();
 }
 
+TEST_F(Regles, AJoinConditionComparingTextsOfTwoCharacterSetsIsRefused) {
+  m_clCommande.m_bVerifQB = true;
+  for (const u32 dwCharset1 : {1252u, 1251u}) {
+    CAccesDonneesScripte* pcl0 = Acces(0);
+    CAccesDonneesScripte* pcl1 = Acces(1);
+    pcl0->Ajoute(L"x", 2);
+    pcl1->Ajoute(L"y", 2);
+    pcl0->m_dwCharset = 1252;
+    pcl1->m_dwCharset = dwCharset1;
+    COpColonne* pclX = Colonne(L"x", 0);
+    COpColonne* pclY = Colonne(L"y", 1);
+    pclX->xpiInitItemData(pcl0);
+    pclY->xpiInitItemData(pcl1);
+    auto* pclCondition = new CCondition(Tient(Op(op::kEGAL, pclX, pclY)), true);
+    pclCondition->dwAddRef();
+    CSelection clSelection(&m_clCommande, 1);
+    clSelection.SetDataAccess(pcl1);
+    if (dwCharset1 == 1252) {
+      EXPECT_EQ(clSelection.xnAjouteConditionJointure(pclCondition, 1), 0);
+    } else {
+      AttendErreur([&] { clSelection.xnAjouteConditionJointure(pclCondition, 1); }, ERRSQL_SELECTION_REGLES,
+                   L"IEVJ210SQL=5.1");
+      EXPECT_EQ(clSelection.ptabGetPrincipal(), nullptr);
+    }
+    pclCondition->dwRelease();
+  }
+}
+
 }  // namespace
 }  // namespace vj::test
