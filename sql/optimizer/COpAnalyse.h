@@ -27,6 +27,9 @@ namespace vj {
 
 class CCondition;
 class CConditionSimple;
+class CContext;
+class CHashTableBounce;
+class ICopyContextInfo;
 class CCorrecteurSqlQBExec;
 class COpExpression;
 class ICommandeForOp;
@@ -81,6 +84,19 @@ class COpAnalyse : public CNoeud, public CEnumInfoRubriqueNop {
   // The engine data access of the node; null for a node that has none.
   virtual IDataAccess* pclCreeDataAccess(ITableManager*, CCorrecteurSqlQBExec*, signed char) { return nullptr; }
 
+  // ---- Copies for another engine context.
+  // A new copy of the node and its operands (the caller owns it); the map
+  // of copies registers every node and gives the conditions and accesses
+  // already copied, so that what the source shares the copy shares.
+  // Failures throw, the new node freed.
+  virtual COpAnalyse* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                       unsigned nFlags) = 0;
+  // This node becomes the copy of the source (registered first).
+  virtual void vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  // What the copy helper asks when a copy fails: the node's own entry.
+  static void s_OublieCopie(COpAnalyse* pclSource, COpAnalyse* pclCopie, CHashTableBounce* pclCopies);
+
   // ---- Column enumeration for the engine.
   // The projected columns in increasing number (the position restarts when
   // bPremier); the first form skips the invisible ones.
@@ -128,6 +144,8 @@ class COpBinaire : public COpAnalyse {
   void SetOperande(int n, COpAnalyse* pcl) override {
     if (n == 0 || n == 1) m_tabOperandes[n] = pcl;
   }
+  void vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
 
  protected:
   COpAnalyse* m_tabOperandes[2] = {nullptr, nullptr};
@@ -147,6 +165,8 @@ class COpNaire : public COpAnalyse {
   // Appends the operand and takes its tables.
   void AjouteOperande(COpAnalyse* pcl);
   void SupprimeOperande(int n) { m_tabOperandes.erase(m_tabOperandes.begin() + n); }
+  void vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
 
  protected:
   std::vector<COpAnalyse*> m_tabOperandes;
@@ -163,6 +183,10 @@ class CSelection : public COpUnaire {
   ~CSelection() override;
 
   COpAnalyse* Duplique() const override;
+  COpAnalyse* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                               unsigned nFlags) override;
+  void vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
   IDataAccess* pclCreeDataAccess(ITableManager* piTableManager, CCorrecteurSqlQBExec* pclCorrecteur,
                                  signed char bPasOuvrir) override;
 
@@ -214,6 +238,10 @@ class CNCartesien : public COpNaire {
   ~CNCartesien() override;
 
   COpAnalyse* Duplique() const override;
+  COpAnalyse* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                               unsigned nFlags) override;
+  void vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
   COpAnalyse* DecoupeJointure(ITableManager* piTableManager, CCorrecteurSqlQBExec* pclCorrecteur,
                               signed char bModeOptim, CTTableau<STInfoFichier*>* ptabFichiers) override;
 
@@ -236,6 +264,10 @@ class CCartesien : public COpBinaire {
   // Takes both operands and their tables.
   CCartesien(COpAnalyse* pclGauche, COpAnalyse* pclDroite, ICommandeForOp* piCommande);
   COpAnalyse* Duplique() const override;
+  COpAnalyse* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                               unsigned nFlags) override;
+  void vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
   IDataAccess* pclCreeDataAccess(ITableManager* piTableManager, CCorrecteurSqlQBExec* pclCorrecteur,
                                  signed char bPasOuvrir) override;
   bool bIsJointure() const { return m_bJointure; }
@@ -255,9 +287,15 @@ class CCartesien : public COpBinaire {
 class CJointure : public CCartesien {
  public:
   CJointure(COpExpression* pclExpression, ICommandeForOp* piCommande);
+  // A join without condition yet (the copies' start).
+  explicit CJointure(ICommandeForOp* piCommande) : CCartesien(piCommande, true) {}
   ~CJointure() override;
 
   COpAnalyse* Duplique() const override;
+  COpAnalyse* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                               unsigned nFlags) override;
+  void vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
   IDataAccess* pclCreeDataAccess(ITableManager* piTableManager, CCorrecteurSqlQBExec* pclCorrecteur,
                                  signed char bPasOuvrir) override;
 
@@ -303,6 +341,8 @@ class CNUnion : public COpNaire {
  public:
   explicit CNUnion(ICommandeForOp* piCommande) : COpNaire(eOPANALYSE_UNION, piCommande) {}
   COpAnalyse* Duplique() const override;
+  COpAnalyse* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                               unsigned nFlags) override;
   COpAnalyse* DecoupeJointure(ITableManager* piTableManager, CCorrecteurSqlQBExec* pclCorrecteur,
                               signed char bModeOptim, CTTableau<STInfoFichier*>* ptabFichiers) override;
 };

@@ -183,7 +183,7 @@ CJointure::CJointure(COpExpression* pclExpression, ICommandeForOp* piCommande) :
 }
 
 CJointure::~CJointure() {
-  m_pclCondition->dwRelease();
+  if (m_pclCondition != nullptr) m_pclCondition->dwRelease();
   if (m_piAccesExterne != nullptr) m_piAccesExterne->dwRelease();
 }
 
@@ -292,13 +292,14 @@ int CJointure::__xeGetOptionJointure_OuterJoinMark(const COpExpression* pclExpre
 int CJointure::eGetOptionJointure() {
   wchar_t sz1[257];
   wchar_t sz2[257];
-  return __xeGetOptionJointure_OuterJoinMark(m_pclCondition->pclGetExpression(), sz1, 257, sz2, 257);
+  return __xeGetOptionJointure_OuterJoinMark(m_pclCondition != nullptr ? m_pclCondition->pclGetExpression() : nullptr,
+                                             sz1, 257, sz2, 257);
 }
 
 int CJointure::eGetOptionJointure_OBSOLETE(wchar_t* pszTable1, unsigned long nTaille1, wchar_t* pszTable2,
                                            unsigned long nTaille2) {
-  return __xeGetOptionJointure_OuterJoinMark(m_pclCondition->pclGetExpression(), pszTable1, nTaille1, pszTable2,
-                                             nTaille2);
+  return __xeGetOptionJointure_OuterJoinMark(m_pclCondition != nullptr ? m_pclCondition->pclGetExpression() : nullptr,
+                                             pszTable1, nTaille1, pszTable2, nTaille2);
 }
 
 bool CJointure::_bRechercheSelectionSur(const wchar_t* pszTable, signed char* pnCote) const {

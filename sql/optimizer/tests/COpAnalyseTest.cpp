@@ -18,6 +18,7 @@
 #include "tests/support/AccesDonneesScripte.h"
 #include "tests/support/AccesRelais.h"
 #include "tests/support/ArbresSQL.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj::test {
 namespace {
@@ -465,6 +466,44 @@ TEST_F(Regles, AJoinConditionComparingTextsOfTwoCharacterSetsIsRefused) {
       EXPECT_EQ(clSelection.ptabGetPrincipal(), nullptr);
     }
     pclCondition->dwRelease();
+  }
+}
+
+TEST_F(Regles, ACopyForAnotherContextKeepsTheTreeAndWhatItShares) {
+  m_clCommande.m_nTables = 3;
+  std::unique_ptr<CNCartesien> pclC = Produit(Op(op::kET, Op(op::kEGAL, Colonne(L"x", 0), Colonne(L"y", 1)),
+                                                 Op(op::kEGAL, Colonne(L"z", 1), Colonne(L"w", 2))));
+  std::unique_ptr<COpAnalyse> pclArbre(pclC->DecoupeJointure(nullptr, nullptr, 0, nullptr));
+  auto* pclJointure = dynamic_cast<CJointure*>(pclArbre.get());
+  ASSERT_NE(pclJointure, nullptr);
+  auto* pclS0 = static_cast<CSelection*>(pclJointure->GetOperande(0));
+  pclJointure->SetSelectionJointure(pclS0, 0);
+  // A selection with its own condition put into its main table.
+  std::unique_ptr<COpAnalyse> pclPropre = Analyse(Egal(L"v", 0, 7));
+  static_cast<CSelection*>(pclPropre.get())->xAjouteConditionDansTableau();
+  for (COpAnalyse* pclSource : {pclArbre.get(), pclPropre.get(), static_cast<COpAnalyse*>(pclC.get())}) {
+    CHashTableBounce clCopies(7);
+    clCopies.SetHashVal(CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(CHashTableBounce::nPtrCompare);
+    std::unique_ptr<COpAnalyse> pclCopie(pclSource->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_EQ(Forme(pclCopie.get()), Forme(pclSource));
+    EXPECT_EQ(pclCopie->stGetTables(), pclSource->stGetTables());
+    void* pv = nullptr;
+    EXPECT_TRUE(clCopies.bGetElement(pclSource, &pv, nullptr));
+    EXPECT_EQ(pv, static_cast<void*>(pclCopie.get()));
+    if (pclSource == pclArbre.get()) {
+      auto* pclJ = static_cast<CJointure*>(pclCopie.get());
+      EXPECT_EQ(pclJ->pclGetSelectionJointure(), pclJ->GetOperande(0));
+      EXPECT_NE(pclJ->pclGetCondition(), pclJointure->pclGetCondition());
+      EXPECT_EQ(static_cast<CSelection*>(pclJ->GetOperande(0))->piGetDataAccess(), pclS0->piGetDataAccess());
+    }
+    if (pclSource == pclPropre.get()) {
+      auto* pclS = static_cast<CSelection*>(pclCopie.get());
+      ASSERT_NE(pclS->ptabGetPrincipal(), nullptr);
+      EXPECT_EQ((*pclS->ptabGetPrincipal())[0], pclS->pclGetConditionPropre());
+      EXPECT_NE(pclS->pclGetConditionPropre(), static_cast<CSelection*>(pclPropre.get())->pclGetConditionPropre());
+    }
   }
 }
 
