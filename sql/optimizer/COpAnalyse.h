@@ -303,7 +303,7 @@ class CJointure : public CCartesien {
   // The outer-join option of the join condition (0 inner, 1 full, 2 right,
   // 3 left), from the columns' outer-join marks.
   int eGetOptionJointure() override;
-  using CEnumInfoRubriqueNop::eGetOptionJointure_OBSOLETE;
+  int eGetOptionJointure_OBSOLETE() override { return eGetOptionJointure(); }
   int eGetOptionJointure_OBSOLETE(wchar_t* pszTable1, unsigned long nTaille1, wchar_t* pszTable2,
                                   unsigned long nTaille2);
   // For a right or left join: each comparison of the condition reads the

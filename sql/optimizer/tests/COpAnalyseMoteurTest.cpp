@@ -16,6 +16,8 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/optimizer/COpAnalyse.h"
+#include "sql/optimizer/CPreJointure.h"
+#include "sql/filters/CPreFilter.h"
 #include "sql/statements/CInfoFrom.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
@@ -121,6 +123,29 @@ TEST_F(ReglesMoteur, ASelectionOpensItsTableOnceUnderItsAliasAndEstimatesItsReco
   pclS->xCalculCoefEfficacite(m_piTM, nullptr, 0, nullptr);
   EXPECT_EQ(pclS->llGetEstimation(), 0);
   ASSERT_NE(pclS->pclGetConditionPropre()->pclGetPreFilter(), nullptr);
+}
+
+TEST_F(ReglesMoteur, PreJoinsOverAFilteredSelectionComeFirst) {
+  std::unique_ptr<COpAnalyse> pclFiltree = Analyse(Noeud(op::kEGAL, Colonne(0, L"a"), Lit(2)));
+  auto* pclS1 = static_cast<CSelection*>(pclFiltree.get());
+  pclS1->xCalculCoefEfficacite(m_piTM, nullptr, 0, nullptr);
+  ASSERT_NE(pclS1->pclGetConditionPropre()->pclGetPreFilter(), nullptr);
+  EXPECT_EQ(pclS1->llGetEstimation(), pclS1->pclGetConditionPropre()->pclGetPreFilter()->llGetNbEnr());
+  CSelection clT1(&m_clCommande, 0);
+  CSelection clT2(&m_clCommande, 1);
+  clT1.xCalculCoefEfficacite(m_piTM, nullptr, 0, nullptr);
+  clT2.xCalculCoefEfficacite(m_piTM, nullptr, 0, nullptr);
+  COpExpression* pclJointure = Tient(Noeud(op::kEGAL, Colonne(0, L"b"), Colonne(1, L"d")));
+  CPreJointure clSans(pclJointure, &clT1, &clT2, &m_clCommande);
+  CPreJointure clAvec(pclJointure, &clT2, pclS1, &m_clCommande);
+  clSans.xCalculCout(m_piTM, nullptr, 0);
+  clAvec.xCalculCout(m_piTM, nullptr, 0);
+  // The filtered selection is read first, and its pre-join sorts first.
+  EXPECT_EQ(clAvec.pclGetSelection1(), pclS1);
+  EXPECT_EQ(clSans.pclGetSelection1(), &clT1);
+  EXPECT_TRUE(CPreJointure::s_bAvant(&clAvec, &clSans));
+  EXPECT_FALSE(CPreJointure::s_bAvant(&clSans, &clAvec));
+  EXPECT_FALSE(CPreJointure::s_bAvant(&clSans, &clSans));
 }
 
 TEST_F(ReglesMoteur, AJoinOverRealAccessesBecomesTheEnginesJoinNode) {

@@ -273,6 +273,10 @@ TEST_F(Regles, TheOuterJoinMarksGiveTheJoinsOption) {
     EXPECT_EQ(CJointure::__xeGetOptionJointure_OuterJoinMark(pcl, sz1, 257, sz2, 257), c.eOption) << c.pszCas;
     CJointure clJointure(pcl, &m_clCommande);
     EXPECT_EQ(clJointure.eGetOptionJointure(), c.eOption) << c.pszCas;
+    // The engine asks it through the node's enumeration.
+    IEnumInfoRubrique* pi = &clJointure;
+    EXPECT_EQ(pi->eGetOptionJointure(), c.eOption) << c.pszCas;
+    EXPECT_EQ(pi->eGetOptionJointure_OBSOLETE(), c.eOption) << c.pszCas;
   }
   COpExpression* pclConflit = Tient(Op(op::kET, Comp(op::kEGAL, true, false), Comp(op::kEGAL, false, true)));
   wchar_t sz1[8];
@@ -381,6 +385,12 @@ TEST_F(Regles, APreJoinReadsTheLinksPrimarySideAndTheUnkeyedSideFirst) {
     clPre.xCalculCout(nullptr, nullptr, 0);
     EXPECT_EQ(clPre.nGetTable1(), c.nPremiere) << c.pszCas;
     EXPECT_EQ(clPre.pclGetSelection1(), c.nPremiere == 0 ? pclS0.get() : pclS1.get()) << c.pszCas;
+    EXPECT_EQ(clPre.llGetCout1(), c.nPremiere == 0 ? c.llNb0 : c.llNb1) << c.pszCas;
+    // In optimisation-analysis mode nothing is counted.
+    CPreJointure clAnalyse(pcl, pclS0.get(), pclS1.get(), &m_clCommande);
+    clAnalyse.xCalculCout(nullptr, nullptr, 1);
+    EXPECT_EQ(clAnalyse.llGetCout1(), 0) << c.pszCas;
+    EXPECT_EQ(clAnalyse.llGetCout2(), 0) << c.pszCas;
   }
 }
 
