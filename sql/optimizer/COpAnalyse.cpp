@@ -273,7 +273,7 @@ COpAnalyse* CNUnion::DecoupeJointure(ITableManager* piTableManager, CCorrecteurS
     for (COpAnalyse* pclOp : m_tabOperandes) {
       if (pclOp == nullptr) continue;
       COpAnalyse* pcl = pclOp->DecoupeJointure(piTableManager, pclCorrecteur, bModeOptim, ptabFichiers);
-      pclUnion->AjouteOperande(pcl->CompleteTable(this));
+      if (pcl != nullptr) pclUnion->AjouteOperande(pcl->CompleteTable(this));
     }
   } catch (...) {
     delete pclUnion;

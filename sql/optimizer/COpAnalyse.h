@@ -218,8 +218,6 @@ class CSelection : public COpUnaire {
   CTTableau<CConditionSimple*>* ptabGetGauche() const { return m_ptabGauche; }
 
  private:
-  static CTTableau<CConditionSimple*>* __s_ptabCree(CTTableau<CConditionSimple*>*& ptab);
-
   IDataAccess* m_piAcces = nullptr;
   i64 m_llEstimation = -1;
   CCondition* m_pclCondition = nullptr;
