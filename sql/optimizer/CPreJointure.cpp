@@ -421,7 +421,8 @@ CNoeudArbre* COrgaJointure::pclGetArbreResultat(const wchar_t* pszRequete) const
     pcl->dwAddRef();
     return pcl;
   }
-  xThrowErrorSQL(7, 1, ERRSQL_INTERNE, pszRequete != nullptr ? pszRequete : L"", L"");
+  // The message's one argument is the query's name.
+  xThrowErrorSQL(7, 1, ERRSQL_INTERNE, pszRequete != nullptr ? pszRequete : L"");
 }
 
 // ---- CNCartesien::DecoupeJointure.
