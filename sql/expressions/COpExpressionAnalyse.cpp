@@ -47,8 +47,17 @@ void COpExpression::vReinitProjection() {
 
 COpAnalyse* COpExpression::Analyse() const {
   auto* pclThis = const_cast<COpExpression*>(this);
-  if ((m_eOp == op::kET || m_eOp == op::kOU) && m_pclOp1 != nullptr && m_pclOp2 != nullptr)
-    return CreeOperateur(m_eOp, m_pclOp1->Analyse(), m_pclOp2->Analyse());
+  if ((m_eOp == op::kET || m_eOp == op::kOU) && m_pclOp1 != nullptr && m_pclOp2 != nullptr) {
+    COpAnalyse* pcl1 = m_pclOp1->Analyse();
+    COpAnalyse* pcl2 = nullptr;
+    try {
+      pcl2 = m_pclOp2->Analyse();
+    } catch (...) {
+      delete pcl1;
+      throw;
+    }
+    return CreeOperateur(m_eOp, pcl1, pcl2);
+  }
   if (m_stTables.nGetNbBit() >= 2) {
     auto* pcl = new CNCartesien(m_piCommande);
     pcl->AjouteJointure(pclThis);
