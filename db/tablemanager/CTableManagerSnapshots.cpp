@@ -177,7 +177,8 @@ CDataAccess* CTableManager::xpclCreateSnapShotQuery(const wchar_t* pszNom, CData
   u32 nDebut = 0;
   if (eMode == 0 && pclSource != nullptr) {
     pclSource->xInitRouting();
-    nDebut = pclSource->nGetRecordRoutingSize();
+    // A node's zone is its subtree's (the leaves' numbers, a union's member).
+    nDebut = CQuery::s_nRoutingSize(pclSource);
   }
   CTableDesc* pclDesc = __xpclSnapShotQuery_MakeTableDesc(nDebut, pszNom, piColonnes, pclSource);
   // The description's reference of this road goes once the table holds it.
@@ -193,6 +194,10 @@ CDataAccess* CTableManager::xpclCreateSnapShotQuery(const wchar_t* pszNom, CData
     pcl->vSetSourceDataAccess(pclSource);
     if (eMode == 0 && pclSource != nullptr) CQuery::s_SetRoutingOffset(pclSource, 0);
     pcl->xInit(piColonnes);
+    // The rows are the query's as it gives them: a column that is a unique
+    // key of its table repeats in a join or a union, and the fill keeps
+    // every row.
+    pcl->_xSetDuplicatesCheck(L"*", false);
     // Modes 1 to 3 end in a data file (an INTO of a grouping query).
     pcl->SetFlag(CSnapShot::kF_VERS_DISQUE, eMode != CSnapShotFactory::kMODE_ROUTAGE);
     pcl->SetFlag(CSnapShot::kF_INTO_SANS_REMPLIR, eMode == 2);
@@ -323,7 +328,10 @@ CTableDesc* CTableManager::__xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistr
   try {
     pclDesc->m_eTypeDonnees = kTMS_TYPE_RESULTAT;
     pclDesc->xSetLogicalName(pszNom);
-    if (pclSource != nullptr && pclSource->bNullSupported()) pclDesc->bSetNullSupported(true, nullptr);
+    // A node over several tables gives null values of its own (the side
+    // without partner of an outer join) whatever its tables hold.
+    if (pclSource != nullptr && (pclSource->bNullSupported() || !pclSource->bMonoTable()))
+      pclDesc->bSetNullSupported(true, nullptr);
     const CTableDesc* pclDescSource = pclSource != nullptr ? pclSource->pclGetTableDesc() : nullptr;
     const wchar_t* pszSource = pclSource != nullptr ? pclSource->pszGetName() : L"";
     int nIndice = 0;
@@ -332,8 +340,14 @@ CTableDesc* CTableManager::__xpclSnapShotQuery_MakeTableDesc(u32 nDebutEnregistr
     for (IInfoRubrique* pi = piColonnes != nullptr ? piColonnes->piEnumRubriqueOUT(1) : nullptr; pi != nullptr;
          pi = piColonnes->piEnumRubriqueOUT(0)) {
       const bool bSimple = pi->eGetTypeRubrique() == IInfoRubrique::kRUBRIQUE_NORMALE;
-      const CItem* pclItemSource =
-          pclDescSource != nullptr ? pclDescSource->pclGetItem(pi->pszGetNomRubrique()) : nullptr;
+      // The source's column of that name, else its description's item: a
+      // query node has columns without a description of its own (a join's
+      // are its leaves' items).
+      const CItemData* pclDonneeSource =
+          pclSource != nullptr ? pclSource->pclGetItemData(pi->pszGetNomRubrique()) : nullptr;
+      const CItem* pclItemSource = pclDonneeSource != nullptr ? pclDonneeSource->pclGetItem() : nullptr;
+      if (pclItemSource == nullptr && pclDescSource != nullptr)
+        pclItemSource = pclDescSource->pclGetItem(pi->pszGetNomRubrique());
       if (bSimple && pclItemSource == nullptr) continue;
       const u16 eType = static_cast<u16>(pi->eGetTypeQB(pclSource));
       u32 nTaille = static_cast<u32>(pi->nGetTaillePhysique(pclSource));

@@ -66,6 +66,10 @@ class OptimizerTreeTest : public CTestArbresSQL {
     for (const wchar_t* psz : {L"a", L"b"}) m_clCommande.vnAjouteAccesQB(L"T1", psz, -1, false);
     for (const wchar_t* psz : {L"c", L"d"}) m_clCommande.vnAjouteAccesQB(L"T2", psz, -1, false);
     m_clCommande.m_nColonnes = 4;
+    // What the binding learns of each column: 4-byte integers (engine type
+    // 5), so that a snapshot of a node's rows has items of their type.
+    for (int i = 0; i < 4; ++i)
+      m_clCommande.vpclGetAccesQB(i)->SetInfo(5, 4, AnyEntier32(0), 32, 6, CXYString<wchar_t>(), nullptr, nullptr);
     m_clTout.SetBitsInterval(0, 4);
     m_pclPlanner = std::make_unique<CJoinPlanifier>(&m_clCommande, m_piTM);
   }
@@ -160,7 +164,7 @@ class OptimizerTreeTest : public CTestArbresSQL {
     IDataAccess* piVue = nullptr;
     if (dynamic_cast<COptimizerSelection*>(pcl) == nullptr) {
       CEnumInfoRubriqueLight clColonnes(pcl->clGetColonnes(), &m_clCommande, jointure::kINTERNE);
-      piVue = m_piTM->xpiCreateSnapShotQuery(L"RESULTAT", pi, &clColonnes, 1);
+      piVue = m_piTM->xpiCreateSnapShotQuery(L"RESULTAT", pi, &clColonnes, m_nModeVue);
       piVue->xHExecuteVue(nullptr);
       pi = piVue;
     }
@@ -188,11 +192,50 @@ class OptimizerTreeTest : public CTestArbresSQL {
   }
   using V = std::vector<std::string>;
 
+  // A union of T1 (b < 15) and of its copy for the second branch (table
+  // 2, b > 25), read through a snapshot of that mode.
+  void UnionDeDeuxBranches(int nModeVue) {
+    m_nModeVue = nModeVue;
+    Tables();
+    // T1 and its copy for the second branch (table 2), each with its own
+    // condition.
+    CTableInfo* pclCopie = m_pclPlanner->pclAddDuplicateTable(2, 0);
+    ASSERT_NE(pclCopie, nullptr);
+    Ajoute(m_tabInfos[0]->tabGetBaseRestrictions(),
+           Restriction(Noeud(op::kINFERIEUR, Colonne(L"T1", L"b"), Lit(15))));
+    Ajoute(pclCopie->tabGetBaseRestrictions(), Restriction(Noeud(op::kSUPERIEUR, Colonne(L"T1", L"b"), Lit(25))));
+    // (No base costs: the engine's table accesses count no records; both
+    // branches cost the same and the union is built.)
+    CPathList cl1{Chemin(0), Chemin(0)}, cl2{pclCopie->pclGetOwnPath(), pclCopie->pclGetOwnPath()};
+    CDynamicBitSet clTables;
+    clTables.SetBit(0);
+    clTables.SetBit(2);
+    CUnionPath* U = m_pclPlanner->pclCreateUnionPath(m_pclPlanner->pclCreateJoinInfo(clTables), nullptr, cl1, cl2);
+    COptimizerTree* pcl = nullptr;
+    try {
+      pcl = Arbre(U);
+    } catch (const CXError& e) {
+      const wchar_t* p1 = e.pszGetUserMessage();
+      const wchar_t* p2 = e.pszGetDebugMessage();
+      FAIL() << std::string(p1, p1 + wcslen(p1)) << " | " << std::string(p2, p2 + wcslen(p2));
+    }
+    auto* pclUnion = dynamic_cast<COptimizerUnion*>(pcl);
+    ASSERT_NE(pclUnion, nullptr);
+    signed char bTri = 0;
+    EXPECT_EQ(Lignes(pcl, L"a", &bTri), (V{"1/10", "3/30"}));
+    EXPECT_EQ(bTri, 1);
+    // The second branch reads a second access of T1.
+    EXPECT_EQ(pclUnion->pclGetLeft()->piGetDataAccess(), m_tabInfos[0]->piGetDataAccess());
+    EXPECT_NE(pclUnion->pclGetRight()->piGetDataAccess(), m_tabInfos[0]->piGetDataAccess());
+    EXPECT_TRUE(pclUnion->pclGetRight()->bDuplicate());
+  }
+
   std::unique_ptr<CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   std::unique_ptr<CJoinPlanifier> m_pclPlanner;
   std::vector<CTableInfo*> m_tabInfos;  // the planner's
   COptimizerTree* m_pclArbre = nullptr;
+  int m_nModeVue = 1;  // the snapshot's: 0 keeps each row's way back to its leaves' records
   CDynamicBitSet m_clTout;
   std::vector<const wchar_t*> m_tabNoms{L"a", L"b", L"c", L"d"};  // the columns read, in order
 };
@@ -220,7 +263,8 @@ TEST_F(OptimizerTreeTest, AnEqualityJoinReadsTheInnerSideAgainForEveryOuterRow) 
   COptimizerTree* pcl = Arbre(m_pclPlanner->pclCreateJoinPath(Les2(), jointure::kINTERNE, Chemin(0), Chemin(1)));
   auto* pclJoin = dynamic_cast<COptimizerJoin*>(pcl);
   ASSERT_NE(pclJoin, nullptr);
-  EXPECT_EQ(Lignes(pcl).size(), 3u);  // 10 twice, 30 once
+  // 10 twice, 30 once, each row with the values of both sides.
+  EXPECT_EQ(Lignes(pcl), (V{"1/10/1/10", "1/10/2/10", "3/30/3/30"}));
   // The inner selection is parameterised by the outer row; the join has no
   // filter of its own.
   auto* pclInterne = dynamic_cast<COptimizerSelection*>(pclJoin->pclGetRight());
@@ -273,15 +317,19 @@ TEST_F(OptimizerTreeTest, AnEqualityJoinReadsTheInnerSideAgainForEveryOuterRow) 
 TEST_F(OptimizerTreeTest, ALeftJoinKeepsTheOuterRowsWithoutMatch) {
   Tables();
   Jointure();
+  const V tabInterne{"1/10/1/10", "1/10/2/10", "3/30/3/30"};
+  const V tabGauche{"1/10/1/10", "1/10/2/10", "2/20/-/-", "3/30/3/30"};
   struct {
     eOPTIONJOINTURE eKind;
     int nGauche, nDroite;
-    std::size_t nLignes;
-  } tab[] = {{jointure::kGAUCHE, 0, 1, 4}, {jointure::kINTERNE, 0, 1, 3}, {jointure::kCARTESIEN, 0, 1, 3}};
+    V tabLignes;
+  } tab[] = {{jointure::kGAUCHE, 0, 1, tabGauche},
+             {jointure::kINTERNE, 0, 1, tabInterne},
+             {jointure::kCARTESIEN, 0, 1, tabInterne}};
   for (auto& st : tab) {
     COptimizerTree* pcl =
         Arbre(m_pclPlanner->pclCreateJoinPath(Les2(), st.eKind, Chemin(st.nGauche), Chemin(st.nDroite)));
-    EXPECT_EQ(Lignes(pcl).size(), st.nLignes) << st.eKind;
+    EXPECT_EQ(Lignes(pcl), st.tabLignes) << st.eKind;
     m_pclPlanner->clGetAllocateur().Destroy(m_pclArbre);
     m_pclArbre = nullptr;
   }
@@ -306,41 +354,33 @@ TEST_F(OptimizerTreeTest, AFullJoinIsTheLeftJoinAndTheAntiSemiJoinOverSecondAcce
   EXPECT_TRUE(pclAnti->pclGetRight()->bDuplicate());
   EXPECT_EQ(pclUnion->stGetTables().nGetNbBit(), 2);
   // 10 with its two partners, 20 alone, 30 with its one, and T2's 40 alone.
-  EXPECT_EQ(Lignes(pcl).size(), 5u);
+  EXPECT_EQ(Lignes(pcl), (V{"-/-/4/40", "1/10/1/10", "1/10/2/10", "2/20/-/-", "3/30/3/30"}));
 }
 
 TEST_F(OptimizerTreeTest, AUnionOfTwoBranchesReadsBothAndReportsThatASortIsStillNeeded) {
+  UnionDeDeuxBranches(1);
+}
+
+TEST_F(OptimizerTreeTest, AUnionOfTwoBranchesKeepsItsRowsWithTheWayBackToTheirBranch) {
+  UnionDeDeuxBranches(0);
+}
+
+TEST_F(OptimizerTreeTest, ASnapshotKeepingTheWayBackToTheLeavesGivesTheSameRows) {
   Tables();
-  // T1 and its copy for the second branch (table 2), each with its own
-  // condition.
-  CTableInfo* pclCopie = m_pclPlanner->pclAddDuplicateTable(2, 0);
-  ASSERT_NE(pclCopie, nullptr);
-  Ajoute(m_tabInfos[0]->tabGetBaseRestrictions(), Restriction(Noeud(op::kINFERIEUR, Colonne(L"T1", L"b"), Lit(15))));
-  Ajoute(pclCopie->tabGetBaseRestrictions(), Restriction(Noeud(op::kSUPERIEUR, Colonne(L"T1", L"b"), Lit(25))));
-  // (No base costs: the engine's table accesses count no records; both
-  // branches cost the same and the union is built.)
-  CPathList cl1{Chemin(0), Chemin(0)}, cl2{pclCopie->pclGetOwnPath(), pclCopie->pclGetOwnPath()};
-  CDynamicBitSet clTables;
-  clTables.SetBit(0);
-  clTables.SetBit(2);
-  CUnionPath* U = m_pclPlanner->pclCreateUnionPath(m_pclPlanner->pclCreateJoinInfo(clTables), nullptr, cl1, cl2);
-  COptimizerTree* pcl = nullptr;
-  try {
-    pcl = Arbre(U);
-  } catch (const CXError& e) {
-    const wchar_t* p1 = e.pszGetUserMessage();
-    const wchar_t* p2 = e.pszGetDebugMessage();
-    FAIL() << std::string(p1, p1 + wcslen(p1)) << " | " << std::string(p2, p2 + wcslen(p2));
+  Jointure();
+  m_nModeVue = 0;
+  struct {
+    eOPTIONJOINTURE eKind;
+    V tabLignes;
+  } tab[] = {{jointure::kCOMPLETE, {"-/-/4/40", "1/10/1/10", "1/10/2/10", "2/20/-/-", "3/30/3/30"}},
+             {jointure::kINTERNE, {"1/10/1/10", "1/10/2/10", "3/30/3/30"}},
+             {jointure::kGAUCHE, {"1/10/1/10", "1/10/2/10", "2/20/-/-", "3/30/3/30"}}};
+  for (auto& st : tab) {
+    COptimizerTree* pcl = Arbre(m_pclPlanner->pclCreateJoinPath(Les2(), st.eKind, Chemin(0), Chemin(1)));
+    EXPECT_EQ(Lignes(pcl), st.tabLignes) << st.eKind;
+    m_pclPlanner->clGetAllocateur().Destroy(m_pclArbre);
+    m_pclArbre = nullptr;
   }
-  auto* pclUnion = dynamic_cast<COptimizerUnion*>(pcl);
-  ASSERT_NE(pclUnion, nullptr);
-  signed char bTri = 0;
-  EXPECT_EQ(Lignes(pcl, L"a", &bTri).size(), 2u);  // 1/10 and 3/30
-  EXPECT_EQ(bTri, 1);
-  // The second branch reads a second access of T1.
-  EXPECT_EQ(pclUnion->pclGetLeft()->piGetDataAccess(), m_tabInfos[0]->piGetDataAccess());
-  EXPECT_NE(pclUnion->pclGetRight()->piGetDataAccess(), m_tabInfos[0]->piGetDataAccess());
-  EXPECT_TRUE(pclUnion->pclGetRight()->bDuplicate());
 }
 
 TEST_F(OptimizerTreeTest, ASortKeyReachesOnlyTheLeftInputAndKind4ReachesTheEngineAsInner) {
@@ -352,7 +392,11 @@ TEST_F(OptimizerTreeTest, ASortKeyReachesOnlyTheLeftInputAndKind4ReachesTheEngin
   CEnumInfoRubriqueLight clEnum(pclJoin->clGetColonnes(), &m_clCommande, pclJoin->eGetKind());
   EXPECT_EQ(clEnum.eGetOptionJointure(), 0);
   signed char bTri = 0;
-  EXPECT_EQ(Lignes(pcl, L"b", &bTri).size(), 12u);
+  V tabProduit;
+  for (const char* pszT1 : {"1/10", "2/20", "3/30"})
+    for (const char* pszT2 : {"1/10", "2/10", "3/30", "4/40"})
+      tabProduit.push_back(std::string(pszT1) + "/" + pszT2);
+  EXPECT_EQ(Lignes(pcl, L"b", &bTri), tabProduit);
   EXPECT_STREQ(pclJoin->pclGetLeft()->piGetDataAccess()->pszGetQueryParseKey(), L"b");
   const wchar_t* pszDroite = pclJoin->pclGetRight()->piGetDataAccess()->pszGetQueryParseKey();
   EXPECT_TRUE(pszDroite == nullptr || std::wstring(pszDroite) != L"b");
