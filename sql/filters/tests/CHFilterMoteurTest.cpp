@@ -1,0 +1,162 @@
+// The language's filter with a condition over a real data file: the engine
+// library, loaded by the machine's library shop, asks this library (the
+// delivered one, beside it in the component directory) for the filter of
+// HFiltre, which reads the table's statistics, computed beforehand, to
+// choose its key and its ranges. Read forward and backward through the
+// engine context, each condition gives exactly the records that a full
+// scan keeps under it; deactivated, the whole table comes back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "include/IDataAccess.h"
+#include "include/IItemData.h"
+#include "include/ITableManager.h"
+#include "sql/module/CXErrorModule28.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/MoteurParShop.h"
+#include "tests/support/ValeursAny.h"
+
+namespace vj::test {
+namespace {
+
+// T(a a key without duplicates, b a key with duplicates, c no key).
+const char* const kANALYSE =
+    "analyse A generation=1\n"
+    "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
+    "rubrique T a id=11 type=5 taille=4 cle=1\n"
+    "rubrique T b id=12 type=5 taille=4 cle=2\n"
+    "rubrique T c id=13 type=5 taille=4\n";
+
+constexpr int kNOMBRE = 120;
+
+// The record i (from 1) of T.
+struct STLigne {
+  int a, b, c;
+};
+STLigne stLigne(int i) { return {i, (i * 7) % 23, i % 5}; }
+
+class HFilterMoteur : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_pclMoteur = std::make_unique<CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
+    // The engine finds the SQL library in its component directory.
+    std::error_code e;
+    std::filesystem::create_symlink(VJ_SQL_PATH, m_pclMoteur->clDossier().A("vj210sql.dylib"), e);
+    ASSERT_FALSE(e) << e.message();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE)) << m_pclMoteur->sRaison();
+    IQBContextExtended* pi = m_pclMoteur->pi();
+    ASSERT_TRUE(pi->bHCreationSiInexistant(L"T", nullptr));
+    _CXErrorModule28 clErreur;
+    ITableManager* piTM = m_pclMoteur->piTableManager();
+    IDataAccess* piAcces = piTM->vpiGetNewDataAccess(L"T", &clErreur);
+    ASSERT_NE(piAcces, nullptr);
+    ASSERT_TRUE(piAcces->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (int i = 1; i <= kNOMBRE; ++i) {
+      const STLigne st = stLigne(i);
+      const int tab[] = {st.a, st.b, st.c};
+      const wchar_t* tabNoms[] = {L"a", L"b", L"c"};
+      for (int n = 0; n < 3; ++n) {
+        CAny cl = AnyEntier32(tab[n]);
+        piAcces->piGetItemData(tabNoms[n])->xSetValue(&cl, 0, 0);
+      }
+      piAcces->xHAjoute(0, nullptr, nullptr);
+    }
+    piTM->CloseDataAccess(piAcces);
+    // Statistics on: the filter's estimates come from the engine.
+    ASSERT_TRUE(pi->bHStatCalcule(L"T", L"*", 0));
+  }
+  void TearDown() override {
+    m_pclMoteur.reset();
+    CTestArbresSQL::TearDown();
+  }
+
+  // The a of every record read from the first (or last) on the item, in
+  // the order read. A read answers whether it found a record; the browse
+  // ends out of the file, with no error.
+  std::vector<int> Parcours(const wchar_t* pszItem, bool bArriere) {
+    IQBContextExtended* pi = m_pclMoteur->pi();
+    std::vector<int> tab;
+    if (bArriere)
+      pi->bHLitDernier(L"T", pszItem, 0);
+    else
+      pi->bHLitPremier(L"T", pszItem, 0);
+    bool bDehors = true;
+    while (sErreur() == "0" && pi->bHEnDehors(&bDehors, L"T") && !bDehors && tab.size() <= kNOMBRE) {
+      CAny cl;
+      EXPECT_TRUE(pi->bHGetItemValue(L"T", L"a", &cl, 0)) << sErreur();
+      int n = 0;
+      cl.nGetINT(&n);
+      tab.push_back(n);
+      if (bArriere)
+        pi->bHLitPrecedent(L"T", pszItem, 0);
+      else
+        pi->bHLitSuivant(L"T", pszItem, 0);
+    }
+    EXPECT_EQ(sErreur(), "0");
+    return tab;
+  }
+
+  // The context's error: its number and its text.
+  std::string sErreur() {
+    int n = 0;
+    m_pclMoteur->pi()->bHErreur(&n, 0);
+    wchar_t* psz = nullptr;
+    std::string s = std::to_string(n);
+    if (m_pclMoteur->pi()->bHErreurInfo(&psz, 0) && psz != nullptr) {
+      for (const wchar_t* p = psz; *p != 0; ++p) s.push_back(*p < 128 ? static_cast<char>(*p) : '?');
+      m_pclMoteur->pi()->FreeMemory(psz);
+    }
+    return s;
+  }
+
+  std::unique_ptr<CMoteurParShop> m_pclMoteur;
+};
+
+TEST_F(HFilterMoteur, EachConditionBrowsesExactlyTheRowsAFullScanKeeps) {
+  struct {
+    const wchar_t* pszCondition;
+    std::function<bool(const STLigne&)> fnGarde;
+    const wchar_t* pszCle;  // the key the filter proposes, when it is sure
+  } tab[] = {
+      {L"b > 5 AND b < 12", [](const STLigne& st) { return st.b > 5 && st.b < 12; }, L"b"},
+      {L"a = 3 OR a = 17 OR a = 200", [](const STLigne& st) { return st.a == 3 || st.a == 17; }, L"a"},
+      {L"b IN (1, 5, 9) AND c <> 2",
+       [](const STLigne& st) { return (st.b == 1 || st.b == 5 || st.b == 9) && st.c != 2; }, L"b"},
+      {L"c = 4", [](const STLigne& st) { return st.c == 4; }, nullptr},
+      {L"a >= 100 AND b <= 10", [](const STLigne& st) { return st.a >= 100 && st.b <= 10; }, L"a"},
+      {L"b = 22 OR c = 0", [](const STLigne& st) { return st.b == 22 || st.c == 0; }, nullptr},
+      {L"a > 50 AND a < 40", [](const STLigne&) { return false; }, nullptr},
+      {L"NOT (a <= 110)", [](const STLigne& st) { return st.a > 110; }, nullptr},
+  };
+  IQBContextExtended* pi = m_pclMoteur->pi();
+  for (const auto& st : tab) {
+    const std::string sCas(st.pszCondition, st.pszCondition + wcslen(st.pszCondition));
+    std::vector<int> tabAttendus;
+    for (int i = 1; i <= kNOMBRE; ++i)
+      if (st.fnGarde(stLigne(i))) tabAttendus.push_back(i);
+    wchar_t* pszCle = nullptr;
+    ASSERT_TRUE(pi->bHFiltreConditionEx(&pszCle, L"T", st.pszCondition, 0)) << sCas;
+    ASSERT_NE(pszCle, nullptr) << sCas;
+    const std::wstring sCle = pszCle;
+    pi->FreeMemory(pszCle);
+    if (st.pszCle != nullptr) EXPECT_EQ(sCle, st.pszCle) << sCas;
+    for (const bool bArriere : {false, true}) {
+      std::vector<int> tabLus = Parcours(sCle.c_str(), bArriere);
+      std::sort(tabLus.begin(), tabLus.end());
+      EXPECT_EQ(tabLus, tabAttendus) << sCas << (bArriere ? " backward" : " forward");
+    }
+    ASSERT_TRUE(pi->bHDesactiveFiltre(L"T", sCle.c_str())) << sCas;
+    EXPECT_EQ(Parcours(L"a", false).size(), static_cast<std::size_t>(kNOMBRE)) << sCas;
+  }
+}
+
+}  // namespace
+}  // namespace vj::test
