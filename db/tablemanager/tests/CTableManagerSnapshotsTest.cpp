@@ -6,6 +6,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/query/CQuery.h"
 #include "db/query/CSnapShotFactory.h"
 #include "db/query/CSnapShotJoin.h"
 #include "db/query/CSnapShotQuery.h"
@@ -265,6 +266,44 @@ TEST_F(ResultatMaterialise, EveryColumnButTheMemosIsAKeyAndASourceKeyKeepsItsKin
   EXPECT_EQ(pclId->nGetOffset(0), 4u);
   EXPECT_EQ(pclNom->nGetOffset(0), 12u);
   pclDesc->dwRelease();
+}
+
+// A node over two tables of the source's items: its columns are the
+// leaves' item values, without a description of its own.
+class CNoeudDeuxTables final : public CQuery {
+ public:
+  CNoeudDeuxTables() : CQuery(L"JOIN", nullptr, nullptr) {}
+  int eGetAccessType() const override { return 10; }
+};
+
+TEST_F(ResultatMaterialise, ANodesColumnsAreItsLeavesItemsAndItsRowsMayHoldNulls) {
+  Colonne(L"ID", 0, 24, 8);
+  Colonne(L"Nom", 0, 2, 30);
+  Colonne(L"Absent", 0, 2, 10);
+  auto* pclFeuille = new CDataAccess(L"Client", nullptr, &m_clContexte);
+  pclFeuille->SetTableDesc(m_pclSource->pclGetTableDesc());
+  pclFeuille->xAddItemDatasToDataAccess(pclFeuille->pclGetTableDesc());
+  auto* pclNoeud = new CNoeudDeuxTables();
+  for (std::size_t i = 0; i < 2; ++i) {
+    IInfoRubrique* pi = &m_clColonnes.m_tabOUT[i];
+    pclNoeud->_xAddItemData(pi, pclFeuille->pclGetItemData(pi->pszGetNomRubrique()), nullptr);
+  }
+  ASSERT_EQ(pclNoeud->pclGetTableDesc(), nullptr);
+  CTableDesc* pclDesc = m_pclTM->__xpclSnapShotQuery_MakeTableDesc(0, L"Resultat", &m_clColonnes, pclNoeud);
+  ASSERT_EQ(pclDesc->nGetNumItems(), 2);
+  const CItem* pclId = pclDesc->pclGetItem(L"ID");
+  ASSERT_NE(pclId, nullptr);
+  // The key's kind is the leaf's.
+  EXPECT_EQ(pclId->m_wCle, CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT | CItem::kCLE_IGNORE_CASSE);
+  // The side without partner of an outer join is null, whatever the
+  // tables hold; the table alone holds none.
+  EXPECT_TRUE(pclDesc->bGetNullSupported());
+  pclDesc->dwRelease();
+  pclDesc = m_pclTM->__xpclSnapShotQuery_MakeTableDesc(0, L"Resultat", &m_clColonnes, m_pclSource);
+  EXPECT_FALSE(pclDesc->bGetNullSupported());
+  pclDesc->dwRelease();
+  m_pclTM->CloseDataAccess(pclNoeud);
+  m_pclTM->CloseDataAccess(pclFeuille);
 }
 
 TEST_F(ResultatMaterialise, EachHavingValueGetsRoomAndANullFlagAfterTheItems) {
