@@ -14,9 +14,9 @@ extern const STErrorDef gstErrorDef28[kNB_ERRORDEF28];
 // The user errors of module 28 (their arguments in brackets).
 enum eERREUR_SQL : unsigned int {
   ERRSQL_MESSAGE = 56000001,             // (text) an error whose text a manager recorded
-  ERRSQL_VERSION_SAUVE = 28000001,       // saved SQL code of an unknown version
+  ERRSQL_SAUVE_ENDOMMAGE = 28000001,     // (name) damaged saved SQL code
   ERRSQL_INTERNE = 28000002,             // (text) internal error of the SQL engine
-  ERRSQL_SAUVE_ENDOMMAGE = 28000004,     // damaged saved SQL code
+  ERRSQL_VERSION_SAUVE = 28000004,       // (name) saved SQL code of an unknown version
   ERRSQL_SOUS_REQUETE = 28000006,        // a sub-query that gives no single value
   ERRSQL_SELECTION = 28000008,           // a selection the optimiser cannot build
   ERRSQL_SELECTION_REGLES = 28000010,    // a selection of the rule-based optimiser

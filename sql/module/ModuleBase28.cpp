@@ -4,6 +4,7 @@
 #include "sql/manager/CSQLFilterManager.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/Alea.h"
+#include "sql/module/CSqlSauve.h"
 #include "sql/parser/SectionCritique.h"
 #include "util/errors/MessageResources.h"
 #include "util/module/CBaseExecutionDLL.h"
@@ -58,6 +59,8 @@ bool bDLLCompatible28(int nComposante, unsigned int nVersion, int* pnReponse) {
 
 void* pQueryProxy28(int nObjet) {
   switch (nObjet) {
+    case kOBJETSQL_SQL_SAUVE:
+      return static_cast<ISqlSauve*>(new CSqlSauve());
     case kOBJETSQL_SQL_MANAGER:
       return static_cast<ISQLManager*>(new CSQLManager());
     case kOBJETSQL_FILTER_MANAGER:

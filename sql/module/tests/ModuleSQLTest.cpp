@@ -9,6 +9,7 @@
 #include "db/items/CInfoType.h"
 #include "include/ISQLFilter.h"
 #include "include/ISQLFilterManager.h"
+#include "include/ISqlSauve.h"
 #include "include/ISQLManager.h"
 #include "sql/module/Alea.h"
 #include "sql/module/ModuleBase28.h"
@@ -41,7 +42,18 @@ TEST(SQLHandshake, AnswersTheEngineAndTheNativeDriversOnly) {
 }
 
 TEST(SQLObjects, TheSQLAndFilterManagersAreServedAndEachRequestMakesANewOne) {
-  for (int n : {-1, 0, 5, 6, 7, 29, 30, 33, 60, 1000}) EXPECT_EQ(exports::pQueryProxy(n), nullptr) << n;
+  for (int n : {-1, 0, 5, 7, 29, 30, 33, 60, 1000}) EXPECT_EQ(exports::pQueryProxy(n), nullptr) << n;
+  // The saved code object: a new one each time, released by its first
+  // operation.
+  auto* piSauve = static_cast<ISqlSauve*>(exports::pQueryProxy(6));
+  auto* piSauve2 = static_cast<ISqlSauve*>(exports::pQueryProxy(6));
+  ASSERT_NE(piSauve, nullptr);
+  ASSERT_NE(piSauve2, nullptr);
+  EXPECT_NE(piSauve, piSauve2);
+  EXPECT_EQ(piSauve->nGetNbParam(), 0);
+  EXPECT_STREQ(piSauve2->pszGetRequeteSQL(), L"");
+  piSauve->Release();
+  piSauve2->Release();
   // The filter manager: each filter it makes holds one reference for the
   // caller; the manager's Release ends it.
   auto* piFiltres = static_cast<ISQLFilterManager*>(exports::pQueryProxy(31));
