@@ -4,6 +4,7 @@
 // values put in as values (never as SQL), and the password setting.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -152,6 +153,41 @@ TEST_F(CSqlSauveTest, WritesVersionThreeWithItsSectionsAndReadsItBack) {
   EXPECT_TRUE(clRelu.bParcoursDynamique());
   EXPECT_FALSE(clRelu.bSansCorrectionQB());
   EXPECT_TRUE(clRelu.vbIsUnicodeLiteral());
+}
+
+// The coded bytes of a buffer written by this library are known: they are
+// the fuzz target's seed of a whole buffer (byte 0 is the target's form 0),
+// written again with VJ_ECRIT_GOLDEN set when the layout changes on purpose.
+TEST_F(CSqlSauveTest, TheCodedBytesOfAWrittenBufferAreKnown) {
+  CSqlSauve cl;
+  ASSERT_TRUE(cl.bAddSQLString(L"UPDATE t SET a = {v} WHERE b = '{w}' -- {v}"));
+  cl.xInitialiseParametresParRecherche();
+  cl.AddHSansCorrectionQB(true);
+  CSimpleBuffer clSortie;
+  ASSERT_TRUE(cl.bFillSvgBuffer(&clSortie));
+  const auto* p = static_cast<const u8*>(clSortie.pGetData());
+  Octets tab{0};
+  tab.insert(tab.end(), p, p + clSortie.nGetSize());
+  std::string sChemin = __FILE__;
+  sChemin = sChemin.substr(0, sChemin.rfind("/sql/module/tests/")) + "/fuzz/corpus/fuzz_sql_saved_code/v3_buffer";
+  if (std::getenv("VJ_ECRIT_GOLDEN") != nullptr) {
+    std::FILE* f = std::fopen(sChemin.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(tab.data(), 1, tab.size(), f);
+    std::fclose(f);
+  }
+  std::FILE* f = std::fopen(sChemin.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << sChemin;
+  Octets tabGolden;
+  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) tabGolden.push_back(static_cast<u8>(c));
+  std::fclose(f);
+  EXPECT_EQ(tab, tabGolden);
+  CSqlSauve clRelu;
+  EXPECT_EQ(LitSauve(clRelu, Octets(tabGolden.begin() + 1, tabGolden.end())).nErreur, 0u);
+  EXPECT_STREQ(clRelu.pszGetRequeteSQL(), L"UPDATE t SET a = {v} WHERE b = '{w}' -- {v}");
+  ASSERT_EQ(clRelu.nGetNbParam(), 2);
+  EXPECT_EQ(clRelu.nGetValeurParam(1), 32u);
+  EXPECT_TRUE(clRelu.bSansCorrectionQB());
 }
 
 TEST_F(CSqlSauveTest, ReadsTheThreeVersionsFromTheirKnownBytes) {
