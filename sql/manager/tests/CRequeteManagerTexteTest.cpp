@@ -1,0 +1,236 @@
+// The query manager's text services on the real engine's table manager:
+// the references of a table of bad inputs, the statements they give, the
+// text of saved code, the conversions of query text between its forms, a
+// lone expression and the allocation-count dump.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "include/IExpEvaluable.h"
+#include "include/ITTableau.h"
+#include "sql/manager/CRequeteManagerTexte.h"
+#include "sql/module/CSqlSauve.h"
+#include "tests/support/DefinitionsSQL.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FakeInfoLocale.h"
+#include "util/buffers/CSimpleBuffer.h"
+#include "util/platform/CAUString.h"
+
+namespace vj {
+namespace {
+
+using Service = std::function<void(CXError*)>;
+
+class CValeursVides final : public ITTableau<CAny&> {
+ public:
+  int vnGetVersionITTableau() override { return 1; }
+  void vRelease() override {}
+  int vnGetNbElement() override { return 0; }
+  CAny& vGetElement(int) override { return m_cl; }
+
+ private:
+  CAny m_cl;
+};
+
+class CRequeteManagerTexteTest : public test::CDefinitionsSQL {
+ protected:
+  // The reference and the user error a service leaves in its error.
+  static std::wstring Reference(const CXError& e) {
+    const std::wstring s = e.pszGetDebugMessage();
+    const std::size_t n = s.find(L"\r\n");
+    return s.substr(0, n);
+  }
+  static void Sauve(CSimpleBuffer* pclSortie, const wchar_t* pszTexte, const std::vector<const wchar_t*>& tabNoms,
+                    bool bOptions) {
+    CSqlSauve cl;
+    EXPECT_TRUE(cl.bAddSQLString(pszTexte));
+    for (const wchar_t* psz : tabNoms) EXPECT_TRUE(cl.bAddParameter(psz, 0));
+    cl.AddParcoursDynamique(bOptions);
+    cl.AddHSansCorrectionQB(bOptions);
+    cl.AddUnicodeLiteral(bOptions);
+    EXPECT_TRUE(cl.bFillSvgBuffer(pclSortie));
+  }
+};
+
+using T = CRequeteManagerTexte;
+
+TEST_F(CRequeteManagerTexteTest, EachBadInputGivesItsReference) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t1 (a INT)").bExecute);
+  ITableManager* pi = m_piTM;
+  auto Leve = [](CXError* pcl, const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (CXError& e) {
+      pcl->LightCopy(&e);
+    }
+  };
+  struct Cas {
+    const char* pszService;
+    Service fn;
+    unsigned nErreur;
+    const wchar_t* pszReference;
+  };
+  const Cas tabCas[] = {
+      {"normalised, no parse", [&](CXError* e) { Leve(e, [&] { T::__GetRequeteFromNormalize(L"q", pi, CXYString<wchar_t>(L"DROP TABLE ("), 0, nullptr); }); }, 28000002, L"IEVJ210SQL=1.8"},
+      {"normalised, no statement", [&](CXError* e) { Leve(e, [&] { T::__GetRequeteFromNormalize(L"q", pi, CXYString<wchar_t>(L" "), 0, nullptr); }); }, 28000002, L"IEVJ210SQL=1.16"},
+      {"one statement, no parse", [&](CXError* e) { Leve(e, [&] { T::pclGetCommandeSql(L"q", pi, CXYString<wchar_t>(L"DROP TABLE ("), 0, true, nullptr); }); }, 28000002, L"IEVJ210SQL=1.9"},
+      {"one statement, a bare condition", [&](CXError* e) { Leve(e, [&] { T::pclGetCommandeSql(L"q", pi, CXYString<wchar_t>(L"a = 1"), 0, true, nullptr); }); }, 28000002, L"IEVJ210SQL=1.17"},
+      {"editor, no parse", [&](CXError* e) { EXPECT_EQ(T::piStartAnalyseEdition(e, pi, CXYString<wchar_t>(L"GRANT ("), 0), nullptr); }, 28000002, L"IEVJ210SQL=1.10"},
+      {"editor, no statement", [&](CXError* e) { EXPECT_EQ(T::piStartAnalyseEdition(e, pi, CXYString<wchar_t>(L"1 + 2"), 0), nullptr); }, 28000002, L"IEVJ210SQL=1.18"},
+      {"prepare, no parse", [&](CXError* e) { EXPECT_EQ(T::piPrepare(pi, L"q", CXYString<wchar_t>(L"DROP"), 0, e), nullptr); }, 28000002, L"IEVJ210SQL=1.19"},
+      {"prepare, no statement", [&](CXError* e) { EXPECT_EQ(T::piPrepare(pi, L"q", CXYString<wchar_t>(L""), 0, e), nullptr); }, 28000002, L"IEVJ210SQL=1.20"},
+      {"prepare, not verified", [&](CXError* e) { EXPECT_EQ(T::piPrepare(pi, L"q", CXYString<wchar_t>(L"DROP TABLE t9"), 0, e), nullptr); }, 28000002, L"IEVJ210SQL=1.21"},
+      {"view code, no parse", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"SELECT (", s, pi, e)); }, 28000002, L"IEVJ210SQL=1.22"},
+      {"view code, no SELECT", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"DROP TABLE t1", s, pi, e)); }, 28000002, L"IEVJ210SQL=1.23"},
+      {"expression, no parse", [&](CXError* e) { EXPECT_EQ(T::vpiGetExpression(CXYString<wchar_t>(L"1 +"), nullptr, nullptr, nullptr, 0, e), nullptr); }, 56000002, L"IEVJ210SQL=1.25"},
+      {"expression, a statement", [&](CXError* e) { EXPECT_EQ(T::vpiGetExpression(CXYString<wchar_t>(L"DROP TABLE t1"), nullptr, nullptr, nullptr, 0, e), nullptr); }, 56000002, L"IEVJ210SQL=1.26"},
+      {"expression, not verified", [&](CXError* e) { EXPECT_EQ(T::vpiGetExpression(CXYString<wchar_t>(L"nowhere + 1"), nullptr, nullptr, nullptr, 0, e), nullptr); }, 56000002, L"IEVJ210SQL=1.27"},
+  };
+  for (const Cas& c : tabCas) {
+    _CXErrorModule28 clErreur;
+    c.fn(&clErreur);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), c.nErreur) << c.pszService;
+    EXPECT_EQ(Reference(clErreur), c.pszReference) << c.pszService << " " << clErreur.pszGetUserMessage();
+  }
+  // The statement stays: nothing was run.
+  EXPECT_EQ(sRubriques(L"t1"), L"a");
+}
+
+TEST_F(CRequeteManagerTexteTest, TheStatementsOfATextForAnEditorAPreparationAndAReplacement) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t1 (a INT)").bExecute);
+  _CXErrorModule28 clErreur;
+  ITTableau<ICommandeSql*>* piTab =
+      T::piStartAnalyseEdition(&clErreur, m_piTM, CXYString<wchar_t>(L"DROP TABLE t1; GRANT SELECT ON t1 TO u; COMMIT"), 0);
+  ASSERT_NE(piTab, nullptr) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(piTab->vnGetVersionITTableau(), 1);
+  ASSERT_EQ(piTab->vnGetNbElement(), 3);
+  EXPECT_EQ(piTab->vGetElement(0)->eGetType(), ICommandeSql::kDROP);
+  EXPECT_EQ(piTab->vGetElement(1)->eGetType(), ICommandeSql::kGRANT);
+  EXPECT_EQ(piTab->vGetElement(2)->eGetType(), ICommandeSql::kTRANSACTION);
+  EXPECT_EQ(piTab->vGetElement(3), nullptr);
+  piTab->vRelease();
+  // Analysed only: the table is still there.
+  EXPECT_EQ(sRubriques(L"t1"), L"a");
+
+  ICommandeSql* pi = T::piPrepare(m_piTM, L"q", CXYString<wchar_t>(L"DROP TABLE t1 ; DROP TABLE t9"), 0, &clErreur);
+  ASSERT_NE(pi, nullptr) << clErreur.pszGetUserMessage();
+  EXPECT_EQ(pi->eGetType(), ICommandeSql::kDROP);
+  CValeursVides tabVide;
+  _CXErrorModule28 clErreur2;
+  ICommandeSql* pi2 = T::vpiRemplaceParameters(pi, tabVide, clErreur2);
+  EXPECT_EQ(pi2, pi);
+  EXPECT_EQ(pi2->dwExternalRelease(), 1u);
+  EXPECT_EQ(pi->dwExternalRelease(), 0u);
+}
+
+TEST_F(CRequeteManagerTexteTest, TheTextOfSavedCodeWithItsValuesAndOptions) {
+  CSimpleBuffer cl;
+  Sauve(&cl, L"DROP TABLE {t} -- {c}", {L"c"}, true);
+  CAny tab[1] = {test::AnyTexte(L"x'y")};
+  struct Cas {
+    int nMode;
+    const wchar_t* pszTexte;
+  };
+  const Cas tabCas[] = {
+      {0, L"DROP TABLE {t} -- x'y"},
+      // Searched first: the mark found in the text takes the next value.
+      {T::kMODE_RECHERCHE, L"DROP TABLE {t} -- x'y"},
+      {T::kMODE_TEXTE_SAUVE, L"DROP TABLE {t} -- {c}"},
+  };
+  for (const Cas& c : tabCas) {
+    int nMode = c.nMode;
+    CXYString<wchar_t> s;
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(T::vbGetCodeSQLFromVJR(m_piTM, L"q", &nMode, &cl, 1, tab, s, clErreur)) << clErreur.pszGetUserMessage();
+    EXPECT_STREQ(s.pszGet(), c.pszTexte) << c.nMode;
+    EXPECT_EQ(nMode, c.nMode | 0x08 | 0x10 | 0x40);
+  }
+  // Searched, the second mark of the text is a parameter too.
+  CSimpleBuffer cl2;
+  Sauve(&cl2, L"DROP TABLE {t} -- {c}", {L"c"}, false);
+  CAny tab2[2] = {test::AnyTexte(L"x"), test::AnyTexte(L"y")};
+  int nMode = T::kMODE_RECHERCHE;
+  CXYString<wchar_t> s;
+  _CXErrorModule28 clErreur;
+  ASSERT_TRUE(T::vbGetCodeSQLFromVJR(m_piTM, L"q", &nMode, &cl2, 2, tab2, s, clErreur));
+  EXPECT_STREQ(s.pszGet(), L"DROP TABLE L'y' -- x");
+  EXPECT_EQ(nMode, T::kMODE_RECHERCHE);
+  // A damaged buffer: false, the error copied.
+  static_cast<u8*>(cl2.pGetData())[cl2.nGetSize() - 1] ^= 0x41;
+  EXPECT_FALSE(T::vbGetCodeSQLFromVJR(m_piTM, L"q", &nMode, &cl2, 2, tab2, s, clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 28000001u);
+  EXPECT_TRUE(T::vbIsVersionVJR17(&cl));
+}
+
+TEST_F(CRequeteManagerTexteTest, ALoneExpressionEvaluates) {
+  _CXErrorModule28 clErreur;
+  IExpEvaluable* pi = T::vpiGetExpression(CXYString<wchar_t>(L"2 * 3 + 1"), nullptr, nullptr, nullptr, 0, &clErreur);
+  ASSERT_NE(pi, nullptr) << clErreur.pszGetUserMessage();
+  CAny cl;
+  ASSERT_TRUE(pi->bEvalue(&cl));
+  EXPECT_EQ(test::Lit<i32>(cl), 7);
+  EXPECT_EQ(pi->dwRelease(), 0u);
+}
+
+TEST_F(CRequeteManagerTexteTest, QueryTextTakesTheFormTheCodePageAndTheModeAsk) {
+  test::CFakeInfoLocale clLocale;
+  test::CInfoLocaleScope clScope(&clLocale);
+  CRequeteManagerTexte clTexte;
+  CAUStringManip clVue(static_cast<const char*>(nullptr));
+  wchar_t szLarge[1] = {};
+  // Windows-1252 and no wide literal: the text in Windows-1252.
+  clTexte.vQueryStringConversion(L"SELECT 'é' FROM t", 0, nullptr, nullptr, &clVue);
+  ASSERT_FALSE(clVue.bUnicode());
+  EXPECT_STREQ(clVue.pszAnsi(), "SELECT '\xE9' FROM t");
+  // With a wide literal, token by token; the comment that ends the text too.
+  clTexte.vQueryStringConversion(L"SELECT L'é' FROM t -- ê", 0, nullptr, nullptr, &clVue);
+  EXPECT_STREQ(clVue.pszAnsi(), "SELECT '\xE9' FROM t -- \xEA");
+  // Wide form and Unicode mode: the whole text wide.
+  clTexte.vQueryStringConversion(L"SELECT L'ж' FROM t", 0x40, nullptr, szLarge, &clVue);
+  ASSERT_TRUE(clVue.bUnicode());
+  EXPECT_STREQ(clVue.pszUnicode(), L"SELECT 'ж' FROM t");
+  EXPECT_EQ(szLarge[0], L'\0');  // the caller's buffer is left alone
+  // Another code page: wide literals in UTF-8 behind "utf8", plain ones in
+  // the code page, the rest in Windows-1252.
+  clLocale.vSetCurrentLocale(204, 1049);
+  ASSERT_EQ(CRequeteManagerTexte::s_nCodePageCourant(), 1251u);
+  clTexte.vQueryStringConversion(L"SELECT L'ж', 'ж', utf8'é' FROM té", 0, nullptr, szLarge, &clVue);
+  ASSERT_FALSE(clVue.bUnicode());
+  EXPECT_STREQ(clVue.pszAnsi(), "SELECT utf8'\xD0\xB6', '\xE6', utf8'\xC3\xA9' FROM t\xE9");
+  // Without the wide form, every literal in the code page.
+  clTexte.vQueryStringConversion(L"SELECT L'ж', 'ж' FROM t", 0, nullptr, nullptr, &clVue);
+  EXPECT_STREQ(clVue.pszAnsi(), "SELECT '\xE6', '\xE6' FROM t");
+  // And back to wide.
+  CXYString<wchar_t> s;
+  CRequeteManagerTexte::vQueryStringConversionA16ToWide("SELECT utf8'\xD0\xB6', '\xE6' FROM t\xE9", s);
+  EXPECT_STREQ(s.pszGet(), L"SELECT L'ж', 'ж' FROM té");
+}
+
+TEST_F(CRequeteManagerTexteTest, TheAllocationCountDumpAppendsItsTwoLines) {
+  test::CDossierTemporaire clDossier;
+  const std::string sChemin = clDossier.sChemin() + "/dump.txt";
+  const std::wstring sCheminW(sChemin.begin(), sChemin.end());
+  CRequeteManagerTexte::vXAllocCountDump(sCheminW.c_str());
+  CRequeteManagerTexte::vXAllocCountDump(sCheminW.c_str());
+  std::FILE* f = std::fopen(sChemin.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::string sLu;
+  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) sLu.push_back(static_cast<char>(c));
+  std::fclose(f);
+  EXPECT_EQ(sLu, "## VJ210SQL 21.0.78.6\n## XAllocCount disabled\n## VJ210SQL 21.0.78.6\n## XAllocCount disabled\n");
+  const std::wstring sMauvais = sCheminW + L"/nowhere/dump.txt";
+  try {
+    CRequeteManagerTexte::vXAllocCountDump(sMauvais.c_str());
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_NE(std::wstring(e.pszGetUserMessage()).find(sMauvais), std::wstring::npos) << e.pszGetUserMessage();
+    EXPECT_NE(e.dwGetSystemErrorCode(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace vj
