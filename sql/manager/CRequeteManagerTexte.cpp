@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "include/IDataAccess.h"
+#include "include/INAQueryParametersValue.h"
 #include "include/ITTableau.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CCorrecteurSqlQB.h"
@@ -109,6 +110,18 @@ class CValeursPositionnelles final : public IParametresParNumero {
 
  private:
   ITTableau<CAny&>& m_tab;
+};
+
+// Named values as the parameter value set reads them.
+class CValeursNommees final : public IFournisseurParametre {
+ public:
+  explicit CValeursNommees(INAQueryParametersValue* pi) : m_pi(pi) {}
+  CAny* pclGetValeur(const wchar_t* pszNom) override {
+    return m_pi != nullptr ? m_pi->vpclGetParameterValueAndSetKnown(pszNom) : nullptr;
+  }
+
+ private:
+  INAQueryParametersValue* m_pi;
 };
 
 // Every token of the UTF-8 text, with its bytes (the prefix of a literal
@@ -306,6 +319,36 @@ void CRequeteManagerTexte::__GetRequeteFromNormalize(const wchar_t* pszNom, ITab
     CCommandeSql* pcl = clParser.pclGetRequete(i);
     pcl->vSetTableManager(piTables);
     pcl->vNormalizeFrom(psSortie, piTables);
+  }
+}
+
+void CRequeteManagerTexte::__xRemplaceParametres(const wchar_t* pszNom, CXYString<wchar_t>* psTexte, int nMode,
+                                                 const CCompatAnsiUnicode* pclCompat, ITableManager* piTables,
+                                                 std::vector<CCommandeSql*>* ptabRequetes,
+                                                 INAQueryParametersValue* piValeurs, CGestionErreur* pclGestion) {
+  CValeursNommees clFournisseur(piValeurs);
+  for (std::size_t i = ptabRequetes->size(); i-- > 0;) {
+    CCommandeSql* pcl = (*ptabRequetes)[i];
+    CParameterValueSet clSet(&clFournisseur);
+    if (!pcl->bRemplaceParamArbre(clSet, pclGestion)) {
+      xThrowErrorSQL(pclGestion, kFAMILLE, kREF_REMPLACE, ERRSQL_INTERNE, psz(pszNom), pclGestion->pszGetMessage());
+    }
+    if (!clSet.bRegenere()) continue;
+    CXYString<wchar_t> sNouveau;
+    if (!pcl->bGetSQL(&sNouveau, 0)) continue;
+    const CInfoToken stSpan = pcl->clGetToken();
+    CCommandeSql* pclNouvelle = pclGetCommandeSql(pszNom, piTables, sNouveau, nMode, true, pclCompat);
+    // The span of the statement in the whole text, both ends inclusive.
+    const int nDebut = stSpan.nColonneDebut;
+    const int nLongueur = static_cast<int>(stSpan.nColonneFin) - nDebut + 1;
+    if (psTexte != nullptr && nLongueur > 0 && nDebut + nLongueur <= psTexte->nGetLongueur()) {
+      if (psTexte->Remplace(nDebut, nLongueur, sNouveau.pszGet(), sNouveau.nGetLongueur()) != 0) {
+        pclNouvelle->dwRelease();
+        throw std::bad_alloc();
+      }
+    }
+    (*ptabRequetes)[i] = pclNouvelle;
+    pcl->dwRelease();
   }
 }
 

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sql/statements/CCommandeSql.h"
 #include "util/strings/CXYString.h"
@@ -38,7 +39,9 @@ class CXError;
 class ICommandeSql;
 class IDataAccessSqlOp;
 class IExpEvaluable;
+class CGestionErreur;
 class IGlobalAnalyse;
+class INAQueryParametersValue;
 class INAConnectionDescription;
 class IQBDataSourceDescription;
 class ITableManager;
@@ -112,6 +115,15 @@ class CRequeteManagerTexte {
   // (which first receives the text): 1.8, 1.16. Throws.
   static void __GetRequeteFromNormalize(const wchar_t* pszNom, ITableManager* piTables, const CXYString<wchar_t>& sTexte,
                                         int nMode, CXYString<wchar_t>* psSortie);
+  // Puts the named values into each statement of a run, from the last to
+  // the first: a refused replacement throws 1.7 with the sink's message; a
+  // statement that must be regenerated is parsed again from its new text,
+  // which takes the place of its span in the whole text, and replaces it
+  // in the array (the old one released). Throws.
+  static void __xRemplaceParametres(const wchar_t* pszNom, CXYString<wchar_t>* psTexte, int nMode,
+                                    const CCompatAnsiUnicode* pclCompat, ITableManager* piTables,
+                                    std::vector<CCommandeSql*>* ptabRequetes, INAQueryParametersValue* piValeurs,
+                                    CGestionErreur* pclGestion);
   // Runs a command on the external database of a connection name. Throws.
   static void __xExecuteRequeteADO(ITableManager* piTables, const wchar_t* pszCommande, const wchar_t* pszConnexion);
 

@@ -62,6 +62,11 @@ class CParameterValueSet {
   const CAny* pclGetValeur(const wchar_t* pszNom) const;
   bool bUtilise() const { return m_bUtilise; }
 
+  // Set by a statement whose text must be regenerated after the
+  // replacement (its form changed, not only its values).
+  void SetRegenere() { m_bRegenere = true; }
+  bool bRegenere() const { return m_bRegenere; }
+
   // A parameter without value whose node was dropped.
   void NoteAbandon(const wchar_t* pszNom) { m_tabAbandons.emplace_back(pszNom != nullptr ? pszNom : L""); }
   const std::vector<std::wstring>& tabAbandons() const { return m_tabAbandons; }
@@ -71,6 +76,7 @@ class CParameterValueSet {
   IParametresParNumero* m_piNumeros = nullptr;
   IFournisseurParametre* m_piFournisseur = nullptr;
   bool m_bUtilise = false;
+  bool m_bRegenere = false;
   std::vector<std::wstring> m_tabAbandons;
 };
 

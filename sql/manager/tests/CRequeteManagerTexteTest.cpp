@@ -13,7 +13,10 @@
 #include "include/IExpEvaluable.h"
 #include "include/ITTableau.h"
 #include "sql/manager/CRequeteManagerTexte.h"
+#include "include/INAQueryParametersValue.h"
 #include "sql/module/CSqlSauve.h"
+#include "sql/statements/CParameterValueSet.h"
+#include "sql/statements/CRequeteDrop.h"
 #include "tests/support/DefinitionsSQL.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeInfoLocale.h"
@@ -34,6 +37,56 @@ class CValeursVides final : public ITTableau<CAny&> {
 
  private:
   CAny m_cl;
+};
+
+// Named values: one name, one value.
+class CValeurNommee final : public INAQueryParametersValue {
+ public:
+  CValeurNommee(const wchar_t* pszNom, const CAny& cl) : m_sNom(pszNom), m_clValeur(cl) {}
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  void ExternalAddRef() override {}
+  int nExternalRelease() override { return 1; }
+  const wchar_t* pszGetQueryName() const override { return L"q"; }
+  bool bQueryPrepared() const override { return false; }
+  bool bQueryExecuted() const override { return false; }
+  unsigned int dwGetNbParameter() const override { return 1; }
+  bool bParameterExist(const wchar_t* psz) const override { return m_sNom == psz; }
+  const wchar_t* pszGetParameterName(unsigned int*) const override { return m_sNom.c_str(); }
+  void xSetParameterValue(const wchar_t*, const CAny*) override {}
+  CAny* xpclGetParameterValue(const wchar_t* psz, bool) override { return m_sNom == psz ? &m_clValeur : nullptr; }
+  unsigned int xeParameterType(const wchar_t*, bool, unsigned int) override { return 0; }
+  CAny* vpclGetParameterValueAndSetKnown(const wchar_t* psz) override {
+    ++m_nDemandes;
+    return m_sNom == psz ? &m_clValeur : nullptr;
+  }
+  int m_nDemandes = 0;
+
+ private:
+  std::wstring m_sNom;
+  CAny m_clValeur;
+};
+
+// A statement whose replacement changes its form: its text becomes the
+// DROP of the table the value names; without the value it refuses.
+class CDropRegenere final : public CCommandeSql {
+ public:
+  CDropRegenere() : CCommandeSql(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0) {}
+  bool bRemplaceParamArbre(CParameterValueSet& cl, CGestionErreur*) override {
+    const CAny* p = cl.pclGetValueByName(L"t");
+    if (p == nullptr) return false;
+    m_sTable = test::ChaineW(*p).pszGet();
+    cl.SetRegenere();
+    return true;
+  }
+  bool bGetSQL(CXYString<wchar_t>* ps, signed char) const override {
+    const std::wstring s = L"DROP TABLE " + m_sTable;
+    ps->nAffecteConversion(s.c_str(), static_cast<int>(s.size()));
+    return true;
+  }
+
+ private:
+  std::wstring m_sTable;
 };
 
 class CRequeteManagerTexteTest : public test::CDefinitionsSQL {
@@ -164,6 +217,39 @@ TEST_F(CRequeteManagerTexteTest, TheTextOfSavedCodeWithItsValuesAndOptions) {
   EXPECT_FALSE(T::vbGetCodeSQLFromVJR(m_piTM, L"q", &nMode, &cl2, 2, tab2, s, clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 28000001u);
   EXPECT_TRUE(T::vbIsVersionVJR17(&cl));
+}
+
+TEST_F(CRequeteManagerTexteTest, AStatementThatMustBeRegeneratedTakesItsNewTextsPlace) {
+  // "DROP TABLE t1; <second statement spanning 11 to 22>"
+  CXYString<wchar_t> sTexte(L"DROP TABLE a;DROP TABLE {t} ");
+  std::vector<CCommandeSql*> tab;
+  tab.push_back(T::pclGetCommandeSql(L"q", m_piTM, CXYString<wchar_t>(L"DROP TABLE a"), 0, true, nullptr));
+  auto* pclRegenere = new CDropRegenere();
+  pclRegenere->dwAddRef();
+  pclRegenere->clGetToken() = CInfoToken(13, 26);
+  tab.push_back(pclRegenere);
+  CValeurNommee clValeurs(L"t", test::AnyTexte(L"b2"));
+  CSqlErreur clGestion;
+  T::__xRemplaceParametres(L"q", &sTexte, 0, nullptr, m_piTM, &tab, &clValeurs, &clGestion);
+  EXPECT_STREQ(sTexte.pszGet(), L"DROP TABLE a;DROP TABLE b2 ");
+  ASSERT_EQ(tab.size(), 2u);
+  EXPECT_NE(tab[1], static_cast<CCommandeSql*>(pclRegenere));  // released, the statement of the new text in its place
+  EXPECT_EQ(tab[1]->eGetType(), ICommandeSql::kDROP);
+  tagRECT st{};
+  EXPECT_STREQ(tab[1]->vpszGetDropObjectName(st, 0), L"b2");
+  // Without its value the statement refuses: 1.7.
+  auto* pclRefus = new CDropRegenere();
+  pclRefus->dwAddRef();
+  tab.push_back(pclRefus);
+  CValeurNommee clAutres(L"u", test::AnyTexte(L"x"));
+  try {
+    T::__xRemplaceParametres(L"q", &sTexte, 0, nullptr, m_piTM, &tab, &clAutres, &clGestion);
+    ADD_FAILURE();
+  } catch (const CXError& e) {
+    EXPECT_EQ(e.nGetUserErrorCode(), 28000002u);
+    EXPECT_EQ(Reference(e), L"IEVJ210SQL=1.7");
+  }
+  for (CCommandeSql* pcl : tab) pcl->dwRelease();
 }
 
 TEST_F(CRequeteManagerTexteTest, ALoneExpressionEvaluates) {
