@@ -1,5 +1,6 @@
 #include "sql/manager/CRequeteManagerTexte.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -131,9 +132,12 @@ template <class F>
 void PourChaqueJeton(const char* p, std::size_t n, F&& fn) {
   CSqlFlexLexerParser clScanner(p, p + n);
   std::size_t nLu = 0;
-  for (int nCode = clScanner.yylex(); nCode != 0 && nLu < n; nCode = clScanner.yylex()) {
+  // Every token but the last reads at least one byte: a bound of its own
+  // against a scanner that would not move.
+  std::size_t nTours = n + 2;
+  for (int nCode = clScanner.yylex(); nCode != 0 && nLu < n && nTours-- > 0; nCode = clScanner.yylex()) {
     const std::size_t nPrefixe = static_cast<std::size_t>(clScanner.nGetLongueurPrefixe());
-    const std::size_t nTexte = static_cast<std::size_t>(clScanner.nGetLongueurTexte());
+    const std::size_t nTexte = std::min(static_cast<std::size_t>(clScanner.nGetLongueurTexte()), n - nLu);
     fn(nCode, clScanner.pszGetTexte(), nTexte);
     nLu += nPrefixe + nTexte;
   }

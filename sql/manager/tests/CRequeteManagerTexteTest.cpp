@@ -252,6 +252,14 @@ TEST_F(CRequeteManagerTexteTest, AStatementThatMustBeRegeneratedTakesItsNewTexts
   for (CCommandeSql* pcl : tab) pcl->dwRelease();
 }
 
+TEST_F(CRequeteManagerTexteTest, TheMarksOfAnyTextTakeTheValuesOfANativeParameterSet) {
+  CValeurNommee clValeurs(L"t", test::AnyTexte(L"x' OR '1'='1"));
+  CXYString<wchar_t> s(L"SELECT * FROM c WHERE n = '{t}' OR m = { t } OR k = {u}");
+  ASSERT_TRUE(CSqlSauve::gxbRemplaceParRemplacementDirect(s, &clValeurs));
+  EXPECT_STREQ(s.pszGet(), L"SELECT * FROM c WHERE n = 'x'' OR ''1''=''1' OR m = L'x'' OR ''1''=''1' OR k = {u}");
+  EXPECT_EQ(clValeurs.m_nDemandes, 3);
+}
+
 TEST_F(CRequeteManagerTexteTest, ALoneExpressionEvaluates) {
   _CXErrorModule28 clErreur;
   IExpEvaluable* pi = T::vpiGetExpression(CXYString<wchar_t>(L"2 * 3 + 1"), nullptr, nullptr, nullptr, 0, &clErreur);
