@@ -17,6 +17,7 @@
 #include "sql/parser/SectionCritique.h"
 #include "tests/support/ArbresPrefixes.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/FakeAnalyse.h"
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -392,6 +393,30 @@ TEST_F(CSqlSauveTest, AValueThatLooksLikeSQLStaysOneValueWhereverItsMarkStands) 
     ASSERT_TRUE(cl.bRemplaceValParam(nullptr, 1, &clValeur));
     EXPECT_EQ(Arbre(cl.pszGetRequeteSQL()), c.pszArbre) << c.pszTexte << " -> " << cl.pszGetRequeteSQL();
   }
+}
+
+TEST_F(CSqlSauveTest, WithAnAnalysisTheStatementIsBoundByTheEditorsBinder) {
+  test::CFakeAnalyse clAnalyse;
+  clAnalyse.Ajoute(L"CLIENT");
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszAttendu;
+  };
+  const Cas tabCas[] = {
+      // Bound: the statement's own text.
+      {L"DROP TABLE CLIENT -- {p}", L"DROP TABLE CLIENT"},
+      // Not bound: the marks substituted.
+      {L"DROP TABLE NOWHERE -- {p}", L"DROP TABLE NOWHERE -- v"},
+  };
+  for (const Cas& c : tabCas) {
+    CSqlSauve cl;
+    ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+    ASSERT_TRUE(cl.bAddParameter(L"p", 0));
+    CAny clValeur = test::AnyTexte(L"v");
+    ASSERT_TRUE(cl.bRemplaceValParamEx(static_cast<IGlobalAnalyse*>(&clAnalyse), 1, &clValeur));
+    EXPECT_STREQ(cl.pszGetRequeteSQL(), c.pszAttendu) << c.pszTexte;
+  }
+  EXPECT_EQ(clAnalyse.nReferencesTenues(), 0);
 }
 
 TEST_F(CSqlSauveTest, ThePasswordIsASettingWithTheOldDefault) {
