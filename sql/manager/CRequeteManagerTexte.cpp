@@ -58,11 +58,12 @@ const wchar_t* psz(const wchar_t* p) { return p != nullptr ? p : L""; }
 // The parse failure at its place in the text.
 [[noreturn]] void xEchecParse(const CXYString<wchar_t>& sTexte, CSqlErreur* pclGestion, unsigned nNumero,
                               const wchar_t* pszNom) {
-  xThrowErrorSQL(sTexte.pszGet(), 1, pclGestion, kFAMILLE, nNumero, ERRSQL_INTERNE, psz(pszNom),
-                 pclGestion->pszGetMessage());
+  xThrowErrorSQLDetail(pclGestion->pszGetMessage(), [&] {
+    xThrowErrorSQL(sTexte.pszGet(), 1, pclGestion, kFAMILLE, nNumero, ERRSQL_INTERNE, psz(pszNom));
+  });
 }
 [[noreturn]] void xSansRequete(unsigned nNumero, const wchar_t* pszNom) {
-  xThrowErrorSQL(kFAMILLE, nNumero, ERRSQL_INTERNE, psz(pszNom), L"");
+  xThrowErrorSQL(kFAMILLE, nNumero, ERRSQL_INTERNE, psz(pszNom));
 }
 
 // A statement held for the length of a scope (one reference).
@@ -223,8 +224,9 @@ ICommandeSql* CRequeteManagerTexte::piPrepare(ITableManager* piTables, const wch
     pcl->vSetTableManager(piTables);
     clBinder.SetOptions(8);
     if (!pcl->bVerification(&clBinder)) {
-      xThrowErrorSQL(sTexte.pszGet(), 1, &clGestion, kFAMILLE, kREF_PREPARE_VERIFIE, ERRSQL_INTERNE, psz(pszNom),
-                     clGestion.pszGetMessage());
+      xThrowErrorSQLDetail(clGestion.pszGetMessage(), [&] {
+        xThrowErrorSQL(sTexte.pszGet(), 1, &clGestion, kFAMILLE, kREF_PREPARE_VERIFIE, ERRSQL_INTERNE, psz(pszNom));
+      });
     }
     return stTenue.pclLibere();
   } catch (CXError& e) {
@@ -281,7 +283,8 @@ ICommandeSql* CRequeteManagerTexte::vpiRemplaceParameters(ICommandeSql* piComman
   pclCopie->dwRelease();
   if (clGestion.bErreurLevee()) {
     try {
-      xThrowErrorSQL(&clGestion, kFAMILLE, kREF_REMPLACE, ERRSQL_INTERNE, L"", clGestion.pszGetMessage());
+      xThrowErrorSQLDetail(clGestion.pszGetMessage(),
+                           [&] { xThrowErrorSQL(&clGestion, kFAMILLE, kREF_REMPLACE, ERRSQL_INTERNE, L""); });
     } catch (CXError& err) {
       bErreurSQLVersAppelant(err, &clErreur);
     }
@@ -335,7 +338,8 @@ void CRequeteManagerTexte::__xRemplaceParametres(const wchar_t* pszNom, CXYStrin
     CCommandeSql* pcl = (*ptabRequetes)[i];
     CParameterValueSet clSet(&clFournisseur);
     if (!pcl->bRemplaceParamArbre(clSet, pclGestion)) {
-      xThrowErrorSQL(pclGestion, kFAMILLE, kREF_REMPLACE, ERRSQL_INTERNE, psz(pszNom), pclGestion->pszGetMessage());
+      xThrowErrorSQLDetail(pclGestion->pszGetMessage(),
+                           [&] { xThrowErrorSQL(pclGestion, kFAMILLE, kREF_REMPLACE, ERRSQL_INTERNE, psz(pszNom)); });
     }
     if (!clSet.bRegenere()) continue;
     CXYString<wchar_t> sNouveau;
@@ -359,7 +363,7 @@ void CRequeteManagerTexte::__xRemplaceParametres(const wchar_t* pszNom, CXYStrin
 void CRequeteManagerTexte::__xExecuteRequeteADO(ITableManager* piTables, const wchar_t* pszCommande,
                                                 const wchar_t* pszConnexion) {
   IDataAccess* pi = CRequeteManager::xpiGetNewDataAccess(piTables, nullptr, pszConnexion, nullptr, nullptr, 0, 1, 0);
-  if (pi == nullptr) xThrowErrorSQL(kFAMILLE, 4, ERRSQL_INTERNE, psz(pszConnexion), L"");
+  if (pi == nullptr) xThrowErrorSQL(kFAMILLE, 4, ERRSQL_INTERNE, psz(pszConnexion));
   struct STRend {
     IDataAccess* pi;
     ~STRend() { pi->dwRelease(); }

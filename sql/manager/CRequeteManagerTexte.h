@@ -107,8 +107,9 @@ class CRequeteManagerTexte {
   // with the error when they cannot be put in.
   static ICommandeSql* vpiRemplaceParameters(ICommandeSql* piCommande, ITTableau<CAny&>& tabValeurs,
                                              CXError& clErreur);  // 22
-  // The code of a view as a server stores it: 1.22 (no parse), 1.23 (no
-  // SELECT), 1.24 (not verified). False with the error copied.
+  // The code of a view as a server stores it, a view built around the
+  // text's first statement, a SELECT: 1.22 (no parse), 1.23 (no SELECT).
+  // False with the error copied.
   static bool vxbConvertViewCodeToServer(const wchar_t* pszVue, const wchar_t* pszTexte, CXYString<wchar_t>& sSortie,
                                          ITableManager* piTables, CXError* pclErreur);  // 25
   // The text with each statement's FROM clause normalised into the output

@@ -141,7 +141,12 @@ void AjouteValeur(std::wstring* ps, CAny* pclValeur, eLieu e) {
     COpLitteral::LiteralVersSQL(nullptr, pclValeur, &s, nullptr, nullptr, 0);
     const wchar_t* psz = s.pszGet();
     if (*psz == L' ') ++psz;
+    // A negative number between brackets: after a "-" of the text its sign
+    // would start a comment.
+    const bool bSigne = *psz == L'-';
+    if (bSigne) ps->push_back(L'(');
     ps->append(psz);
+    if (bSigne) ps->push_back(L')');
     return;
   }
   CXYString<wchar_t> sTexte;
@@ -553,12 +558,14 @@ void CSqlSauve::__xRemplace(ITableManager* piTables, IGlobalAnalyse* piAnalyse, 
       __RemplacementDirect(nNbValeur, pclValeurs);
       return;
     }
-    xThrowErrorSQL(pszGetSource(), 1, &clGestion, kFAMILLE, kREF_ANALYSE, ERRSQL_INTERNE, __pszNom(),
-                   clGestion.pszGetMessage());
+    xThrowErrorSQLDetail(clGestion.pszGetMessage(), [&] {
+      xThrowErrorSQL(pszGetSource(), 1, &clGestion, kFAMILLE, kREF_ANALYSE, ERRSQL_INTERNE, __pszNom());
+    });
   }
   if (!pclRequete->bRemplaceParamArbre(clValeurs, &clGestion)) {
     m_sCourant = m_sSource;
-    xThrowErrorSQL(&clGestion, kFAMILLE, kREF_ARBRE, ERRSQL_INTERNE, __pszNom(), clGestion.pszGetMessage());
+    xThrowErrorSQLDetail(clGestion.pszGetMessage(),
+                         [&] { xThrowErrorSQL(&clGestion, kFAMILLE, kREF_ARBRE, ERRSQL_INTERNE, __pszNom()); });
   }
   CXYString<wchar_t> sTexte;
   m_sCourant = pclRequete->bGetSQL(&sTexte, 0) ? sTexte : m_sSource;

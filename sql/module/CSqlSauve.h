@@ -37,7 +37,8 @@
 // statement that regenerates its SQL; otherwise by substituting the marks.
 // Either way a value goes in as a value, never as SQL: outside a quoted
 // string a mark becomes the value written as a literal ('text' with its
-// quotes doubled, numbers as they are, NULL), inside a quoted string the
+// quotes doubled, numbers as they are, a negative one between brackets,
+// NULL), inside a quoted string the
 // value's text with the string's quote (and the escape character) doubled,
 // inside a bracketed name only the characters of a name, inside a comment
 // the text without its line breaks.

@@ -52,6 +52,19 @@ template <class... A>
 // it when bDeplace is set, copied otherwise.
 [[noreturn]] void xThrowErrorSQL(CXError* pclErreur, signed char bDeplace);
 
+// The forms above, then the detail (the message a parser or binder left in
+// its manager) as one more line of the user message when it is not empty.
+template <class F>
+[[noreturn]] void xThrowErrorSQLDetail(const wchar_t* pszDetail, F&& fnLeve) {
+  try {
+    fnLeve();
+  } catch (CXError& e) {
+    if (pszDetail != nullptr && *pszDetail != 0) e.AddUserMessageNoFormat(pszDetail);
+    throw;
+  }
+  throw _CXErrorModule28();  // fnLeve always throws
+}
+
 // ---- the steps, apart for their callers and tests
 // Adds the manager's position to the error: typed information 39 ("top
 // left bottom right", tab-separated) unless all four are 0; with a

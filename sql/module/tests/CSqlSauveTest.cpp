@@ -352,6 +352,8 @@ TEST_F(CSqlSauveTest, DirectReplacementPutsValuesInAsValues) {
       {L"a = '%{p}%'", L"a = '%x%'"},
       {L"a = {n} AND b = '{n}'", L"a = 12 AND b = '12'"},
       {L"a = {z}", L"a = NULL"},
+      // After a minus of the text a negative value starts no comment.
+      {L"a -{m} FROM t WHERE b = 0", L"a -(-3) FROM t WHERE b = 0"},
   };
   for (const Cas& c : tabCas) {
     CSqlSauve cl;
@@ -359,12 +361,14 @@ TEST_F(CSqlSauveTest, DirectReplacementPutsValuesInAsValues) {
     ASSERT_TRUE(cl.bAddParameter(L"p", 0));
     ASSERT_TRUE(cl.bAddParameter(L"n", 0));
     ASSERT_TRUE(cl.bAddParameter(L"z", 0));
+    ASSERT_TRUE(cl.bAddParameter(L"m", 0));
     ASSERT_TRUE(cl.bAddParameter(L"q", 0));
-    CAny tab[3];
+    CAny tab[4];
     tab[0] = test::AnyTexte(L"x");
     tab[1] = test::AnyEntier32(12);
     tab[2].SetNull(true);
-    ASSERT_TRUE(cl.bRemplaceValParam(nullptr, 3, tab));
+    tab[3] = test::AnyEntier32(-3);
+    ASSERT_TRUE(cl.bRemplaceValParam(nullptr, 4, tab));
     EXPECT_STREQ(cl.pszGetRequeteSQL(), c.pszAttendu) << c.pszTexte;
     EXPECT_STREQ(cl.pszGetSource(), c.pszTexte);
   }
