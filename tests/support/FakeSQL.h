@@ -24,6 +24,8 @@
 #include "tests/support/FakeLibShop.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeSQLFilter.h"
+#include "tests/support/MachineCalculTest.h"
+#include "util/module/CBaseExecutionDLL.h"
 
 namespace vj::test {
 
@@ -123,7 +125,7 @@ class CFakeSQL {
 
   // nVersion: the form of the library opened (74 the real one, 73 one too
   // old); 0 for a library without the compatibility entry ("nu").
-  CFakeSQL(CFakeLibShop& clShop, int nVersion) : m_clShop(clShop) {
+  CFakeSQL(CFakeLibShop& clShop, int nVersion, bool bSauveReelle = false) : m_clShop(clShop) {
     m_clRequetes.m_stProchaine.bCompile = false;  // the binding tests compile nothing
     const std::string sChemin = nVersion == 74 ? std::string(VJ_SQL_PATH)
                                                : std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtest" +
@@ -132,9 +134,10 @@ class CFakeSQL {
     clShop.SetModule(kCOMPOSANTE, static_cast<HINSTANCE__*>(m_h));
     if (m_h != nullptr) {
       clShop.SertBibliotheque(kCOMPOSANTE, reinterpret_cast<void* (*)(int)>(dlsym(m_h, "pQueryProxy")));
+      if (bSauveReelle) __Demarre();
     }
     clShop.Sert(ISqlAnalyse::kOBJET, kCOMPOSANTE, static_cast<ISqlAnalyse*>(&m_clAnalyse));
-    clShop.Sert(ISqlSauve::kOBJET, kCOMPOSANTE, static_cast<ISqlSauve*>(&m_clSauve));
+    if (!bSauveReelle) clShop.Sert(ISqlSauve::kOBJET, kCOMPOSANTE, static_cast<ISqlSauve*>(&m_clSauve));
     clShop.Sert(IRequeteManager::kOBJET, kCOMPOSANTE, static_cast<IRequeteManager*>(&m_clRequetes));
     clShop.Sert(ISQLFilterManager::kOBJET, kCOMPOSANTE, static_cast<ISQLFilterManager*>(&m_clFiltres));
   }
@@ -142,12 +145,18 @@ class CFakeSQL {
     for (int n : {ISqlAnalyse::kOBJET, ISqlSauve::kOBJET, IRequeteManager::kOBJET, ISQLFilterManager::kOBJET})
       m_clShop.Retire(n, kCOMPOSANTE);
     m_clShop.SertBibliotheque(kCOMPOSANTE, nullptr);
+    if (m_bInit) {
+      m_pfnExecution(kEXECUTION_TERMINE, nullptr);
+      reinterpret_cast<void (*)()>(dlsym(m_h, "TermLibrary"))();
+    }
     if (m_h != nullptr) dlclose(m_h);
   }
   CFakeSQL(const CFakeSQL&) = delete;
   CFakeSQL& operator=(const CFakeSQL&) = delete;
 
   void* h() const { return m_h; }
+  // The library was started on the machine (the real saved form asked).
+  bool bDemarree() const { return m_bDemarree; }
 
   CFakeObjetSQLSimple<ISqlAnalyse> m_clAnalyse;
   CFakeSqlSauve m_clSauve;
@@ -156,8 +165,27 @@ class CFakeSQL {
   CFakeSQLFilterManager m_clFiltres;
 
  private:
+  static constexpr int kEXECUTION_INIT = 3985;
+  static constexpr int kEXECUTION_TERMINE = 4875;
+  // bInitLibrary, then the start-up record naming the test's machine, and
+  // the binding of the machine's conversions.
+  void __Demarre() {
+    auto pfnInit = reinterpret_cast<bool (*)(void*)>(dlsym(m_h, "bInitLibrary"));
+    m_pfnExecution = reinterpret_cast<std::intptr_t (*)(int, void*)>(dlsym(m_h, "Execution"));
+    auto pfnConversion = reinterpret_cast<bool (*)(void*, int, int)>(dlsym(m_h, "bInitKLConvFromVM"));
+    void* hMachine = CMachineCalculTest::s_hMachine();
+    if (pfnInit == nullptr || m_pfnExecution == nullptr || pfnConversion == nullptr || hMachine == nullptr) return;
+    m_bInit = pfnInit(m_h);
+    if (!m_bInit) return;
+    STInitDLL st{sizeof(STInitDLL), static_cast<HINSTANCE__*>(hMachine), 0, 0, nullptr};
+    m_bDemarree = m_pfnExecution(kEXECUTION_INIT, &st) == 1 && pfnConversion(hMachine, 2, 1);
+  }
+
   CFakeLibShop& m_clShop;
   void* m_h = nullptr;
+  std::intptr_t (*m_pfnExecution)(int, void*) = nullptr;
+  bool m_bInit = false;
+  bool m_bDemarree = false;
 };
 
 }  // namespace vj::test

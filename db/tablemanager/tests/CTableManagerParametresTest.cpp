@@ -211,3 +211,41 @@ TEST_F(ParametresRequeteCompilee, APreloadedCompiledQueryRunsInThePreloadModeAnd
 }
 
 }  // namespace vj
+
+#include "include/ISqlSauve.h"
+
+namespace vj {
+
+// The real saved form of the SQL library reads a buffer it wrote: the
+// engine gives each parameter it names the value the context holds.
+TEST_F(ParametresRequeteCompilee, ACompiledQueryOfTheRealSQLLibraryNamesItsParameters) {
+  test::CFakeSQL clSQL(m_clShop, 74, true);
+  ASSERT_TRUE(clSQL.bDemarree());
+  auto pQueryProxy = reinterpret_cast<void* (*)(int)>(dlsym(clSQL.h(), "pQueryProxy"));
+  ASSERT_NE(pQueryProxy, nullptr);
+  auto* piSauve = static_cast<ISqlSauve*>(pQueryProxy(ISqlSauve::kOBJET));
+  ASSERT_NE(piSauve, nullptr);
+  ASSERT_TRUE(piSauve->bAddSQLString(L"SELECT * FROM Stock WHERE Ref = {pRef} AND Qte > {pQte}"));
+  ASSERT_TRUE(piSauve->bAddParameter(L"pRef", 33));
+  ASSERT_TRUE(piSauve->bAddParameter(L"pQte", 50));
+  CSimpleBuffer clCompile;
+  ASSERT_TRUE(piSauve->bFillSvgBuffer(&clCompile));
+  piSauve->Release();
+
+  test::CFakeRequeteManager clRequetes;
+  const CAny clRef = test::AnyTexte(L"A-12");
+  const CAny clQte = test::AnyEntier32(4);
+  m_pclTM->xSetQueryParameterValue(L"ReqStock", L"PREF", &clRef);
+  m_pclTM->xSetQueryParameterValue(L"ReqStock", L"pqte", &clQte);
+  EXPECT_EQ(m_pclTM->xpclInitUserQuery(L"ReqStock", nullptr, 0, &clCompile, 1, 0, nullptr, nullptr, nullptr),
+            nullptr);
+  ASSERT_EQ(clRequetes.m_tabAppelsRequetes.size(), 1u);
+  EXPECT_EQ(clRequetes.m_tabAppelsRequetes[0].tabTypes, (std::vector<int>{16, 8}));
+  // A buffer that is none: the library's error reaches the caller.
+  CSimpleBuffer clFaux("\x03\x00\x03\x00\x01\x02", 6);
+  const test::STErreurDe stErreur = test::stErreurDe(
+      [&] { m_pclTM->xpclInitUserQuery(L"ReqStock", nullptr, 0, &clFaux, 1, 0, nullptr, nullptr, nullptr); });
+  EXPECT_EQ(stErreur.nCode, 28000001u);
+}
+
+}  // namespace vj
