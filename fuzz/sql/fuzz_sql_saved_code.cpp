@@ -9,8 +9,10 @@
 // 28000004 and leaves the object reset (no text, no parameter, no option);
 // an accepted one, written again (version 3) and read by a new object,
 // gives the same text, parameters and options, and that object writes the
-// same bytes. The marks of an accepted text, searched and given values,
-// are replaced without a crash, and the object's text stays the source.
+// same bytes. The marks of an accepted text, searched, then given a
+// hostile text value (quotes, backslashes, brackets, line breaks, comment
+// marks, a mark) and a plain one, give texts that the SQL scanner cuts
+// into the same tokens: a value never changes the statement around it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,10 +20,12 @@
 
 #include "fuzz/FuzzVerifie.h"
 #include "sql/module/CSqlSauve.h"
+#include "sql/parser/CSqlFlexLexerParser.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CXYStringConversion.h"
 
 namespace {
 
@@ -47,6 +51,26 @@ bool bMemes(vj::CSqlSauve& a, vj::CSqlSauve& b) {
   }
   return a.bParcoursDynamique() == b.bParcoursDynamique() && a.bSansCorrectionQB() == b.bSansCorrectionQB() &&
          a.vbIsUnicodeLiteral() == b.vbIsUnicodeLiteral();
+}
+
+// The token codes of the text, as the scanner cuts it.
+std::vector<int> Jetons(const wchar_t* pszTexte) {
+  const vj::CXYString<char> s = vj::PCWSTR_To_UTF8(pszTexte);
+  vj::CSqlFlexLexerParser cl(s.pszGet(), s.pszGet() + s.nGetLongueur());
+  std::vector<int> tab;
+  for (int n = cl.yylex(); n != 0 && tab.size() <= static_cast<std::size_t>(s.nGetLongueur()) + 1; n = cl.yylex()) {
+    tab.push_back(n);
+  }
+  return tab;
+}
+
+vj::CAny Texte(const wchar_t* psz) {
+  vj::CXYString<wchar_t> s(psz);
+  vj::CAny cl;
+  cl.__SetType(16);
+  cl.pclGetKind()->SetValue(&s);
+  cl.SetFlags(0);
+  return cl;
 }
 
 }  // namespace
@@ -92,11 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   Verifie(clEcrit.nGetSize() == clEcrit2.nGetSize() &&
           std::memcmp(clEcrit.pGetData(), clEcrit2.pGetData(), clEcrit.nGetSize()) == 0);
 
-  // The marks of the text, given values of each kind.
+  // The marks of the text, given a hostile value and a plain one.
   clRelu.xInitialiseParametresParRecherche();
-  vj::CAny tabValeurs[2];
-  tabValeurs[1].SetNull(true);
-  Verifie(clRelu.bRemplaceValParam(nullptr, 2, tabValeurs));
+  const unsigned n = static_cast<unsigned>(clRelu.nGetNbParam());
+  std::vector<vj::CAny> tabHostile(n, Texte(L"x' OR '1'='1 -- \\' \\\\ \" ]) \n\r; DROP {p} //"));
+  std::vector<vj::CAny> tabSimple(n, Texte(L"x"));
+  Verifie(clRelu.bRemplaceValParam(nullptr, n, tabHostile.data()));
+  const std::vector<int> tabH = Jetons(clRelu.pszGetRequeteSQL());
+  Verifie(clRelu.bRemplaceValParam(nullptr, n, tabSimple.data()));
+  Verifie(tabH == Jetons(clRelu.pszGetRequeteSQL()));
   Verifie(std::wcscmp(clRelu.pszGetSource(), cl.pszGetRequeteSQL()) == 0);
   return 0;
 }

@@ -189,7 +189,9 @@ const wchar_t* pszAvance(const wchar_t* p, eLieu* pe) {
       else if ((c == L'-' && p[1] == L'-') || (c == L'/' && p[1] == L'/')) *pe = eLieu::Commentaire;
       return p + 1;
     case eLieu::Chaine:
-      if (c == L'\\' && p[1] != 0) return p + 2;
+      // The scanner's escapes: \' and \\ (a backslash before anything else
+      // stands alone).
+      if (c == L'\\' && (p[1] == L'\'' || p[1] == L'\\')) return p + 2;
       if (c == L'\'' && p[1] == L'\'') return p + 2;
       if (c == L'\'') *pe = eLieu::Code;
       return p + 1;

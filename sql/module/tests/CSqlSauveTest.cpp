@@ -350,6 +350,9 @@ TEST_F(CSqlSauveTest, DirectReplacementPutsValuesInAsValues) {
       // Both occurrences, spaces in the mark, a mark without value kept.
       {L"a = { p } OR b = {p} OR c = {q}", L"a = L'x' OR b = L'x' OR c = {q}"},
       {L"a = '%{p}%'", L"a = '%x%'"},
+      // A backslash escapes only a quote or a backslash: the mark after it
+      // is one.
+      {L"a = '\\{p}' OR b = '\\\\{p}'", L"a = '\\x' OR b = '\\\\x'"},
       {L"a = {n} AND b = '{n}'", L"a = 12 AND b = '12'"},
       {L"a = {z}", L"a = NULL"},
       // After a minus of the text a negative value starts no comment.
