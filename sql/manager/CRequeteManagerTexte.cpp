@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <new>
 #include <vector>
 
@@ -128,21 +129,41 @@ class CValeursNommees final : public IFournisseurParametre {
 
 // Every token of the UTF-8 text, with its bytes (the prefix of a literal
 // given apart); the bytes after the last token (a comment the text ends
-// in) come as one more token of code 0.
+// in) come as one more token of code 0. A character refused inside a
+// braced parameter leaves the scanner in the parameter, whose text goes on
+// growing: a token after such a one brings only the bytes it added.
 template <class F>
 void PourChaqueJeton(const char* p, std::size_t n, F&& fn) {
   CSqlFlexLexerParser clScanner(p, p + n);
   std::size_t nLu = 0;
+  std::size_t nDejaVu = 0;  // bytes of the token's text already given
   // Every token but the last reads at least one byte: a bound of its own
   // against a scanner that would not move.
   std::size_t nTours = n + 2;
   for (int nCode = clScanner.yylex(); nCode != 0 && nLu < n && nTours-- > 0; nCode = clScanner.yylex()) {
     const std::size_t nPrefixe = static_cast<std::size_t>(clScanner.nGetLongueurPrefixe());
-    const std::size_t nTexte = std::min(static_cast<std::size_t>(clScanner.nGetLongueurTexte()), n - nLu);
-    fn(nCode, clScanner.pszGetTexte(), nTexte);
-    nLu += nPrefixe + nTexte;
+    const std::size_t nTexte = static_cast<std::size_t>(clScanner.nGetLongueurTexte());
+    const std::size_t nDebut = std::min(nDejaVu, nTexte);
+    const std::size_t nNouveaux = std::min(nTexte - nDebut, n - nLu);
+    // The prefix of a literal left open is text like any other.
+    if (nPrefixe > 0 && nCode != SQL_STRINGW && nCode != SQL_STRINGUTF8) fn(0, p + nLu, std::min(nPrefixe, n - nLu));
+    fn(nCode, clScanner.pszGetTexte() + nDebut, nNouveaux);
+    nLu += nPrefixe + nNouveaux;
+    nDejaVu = nCode == LEX_ERREUR_3 ? nTexte : 0;
   }
   if (nLu < n) fn(0, p + nLu, n - nLu);
+}
+
+// The text holds the prefix of a UTF-8 literal, "utf8'" in any case.
+bool bContientUTF8(const wchar_t* psz) {
+  for (const wchar_t* p = std::wcschr(psz, L'\''); p != nullptr; p = std::wcschr(p + 1, L'\'')) {
+    if (p - psz >= 4 && std::towlower(static_cast<wint_t>(p[-4])) == L'u' &&
+        std::towlower(static_cast<wint_t>(p[-3])) == L't' && std::towlower(static_cast<wint_t>(p[-2])) == L'f' &&
+        p[-1] == L'8') {
+      return true;
+    }
+  }
+  return false;
 }
 
 void Ajoute8(std::string* ps, const CXYString<char>& s) { ps->append(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur())); }
@@ -423,7 +444,12 @@ void CRequeteManagerTexte::vQueryStringConversion(const wchar_t* pszTexte, int n
   const bool bUnicode = (nMode & kMODE_UNICODE) != 0;
   m_s8.clear();
   m_sW.clear();
-  if (!(bLarge && bUnicode) && nCodePage == kCodePageWindows1252 && std::wcsstr(pszT, L"L'") == nullptr) {
+  // A wide or UTF-8 literal needs the tokens: the scanner reads its
+  // prefixes ignoring case ("l'" opens a wide literal too), and a UTF-8
+  // literal written in Windows-1252 would no longer read as UTF-8.
+  const bool bLitteralLarge = std::wcsstr(pszT, L"L'") != nullptr || std::wcsstr(pszT, L"l'") != nullptr ||
+                              bContientUTF8(pszT);
+  if (!(bLarge && bUnicode) && nCodePage == kCodePageWindows1252 && !bLitteralLarge) {
     Ajoute8(&m_s8, PCWSTR_To_CAString(pszT, static_cast<int>(kCodePageWindows1252)));
     if (pclResultat != nullptr) *pclResultat = CAUStringManip(m_s8.c_str());
     return;

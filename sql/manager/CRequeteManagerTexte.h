@@ -138,8 +138,8 @@ class CRequeteManagerTexte {
                                          CXError* pclErreur);  // 26
 
   // ---- Text conversions (the result views point into this object).
-  // Under code page 1252, without wide form asked, a text without "L'" is
-  // its Windows-1252 form. Otherwise the scanner's tokens: with the wide
+  // Under code page 1252, without wide form asked, a text without wide or
+  // UTF-8 literal ("L'", "utf8'" in any case) is its Windows-1252 form. Otherwise the scanner's tokens: with the wide
   // form and mode bit 0x40 the whole text wide; with the wide form asked
   // without it, wide and UTF-8 literals as "utf8" and their UTF-8 bytes,
   // plain literals in the current code page, the rest in Windows-1252; with

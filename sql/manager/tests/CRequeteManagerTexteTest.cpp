@@ -288,6 +288,11 @@ TEST_F(CRequeteManagerTexteTest, QueryTextTakesTheFormTheCodePageAndTheModeAsk) 
   ASSERT_TRUE(clVue.bUnicode());
   EXPECT_STREQ(clVue.pszUnicode(), L"SELECT 'ж' FROM t");
   EXPECT_EQ(szLarge[0], L'\0');  // the caller's buffer is left alone
+  // The wide form asked outside Unicode mode: a UTF-8 literal and a wide
+  // one written "l'" keep their characters as UTF-8.
+  clTexte.vQueryStringConversion(L"SELECT utf8'ж', l'ж' FROM t", 0, nullptr, szLarge, &clVue);
+  ASSERT_FALSE(clVue.bUnicode());
+  EXPECT_STREQ(clVue.pszAnsi(), "SELECT utf8'\xD0\xB6', utf8'\xD0\xB6' FROM t");
   // Another code page: wide literals in UTF-8 behind "utf8", plain ones in
   // the code page, the rest in Windows-1252.
   clLocale.vSetCurrentLocale(204, 1049);
