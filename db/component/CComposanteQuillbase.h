@@ -55,6 +55,7 @@ class CBackupDesc;
 class CFTDesc;
 class CKLRecord;
 class CKLRecordItem;
+class CKLRSConfig;
 class CKLTask;
 
 class CComposanteQuillbase : public CKLLibrary {
@@ -1300,6 +1301,68 @@ class CComposanteQuillbase : public CKLLibrary {
                                                        const wchar_t* pszNoeud);
   bool HDupliqueBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase, IJaugeExec* piJauge);
   bool HMiseAJourVue(const wchar_t* pszConnexion, const wchar_t* pszVue, int nDrapeau);
+  // The old task syntax: a task of the context's task record (variables 84
+  // to 91) that runs the procedure with the call's arguments from the third
+  // on; 0 when the task cannot be made (the component's error says why).
+  int HAjouteTache(const wchar_t* pszConnexion, const wchar_t* pszProcedure);
+  bool HChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse);
+  // False without a context.
+  bool HErreurMotDePasse();
+
+  // ---- replication, server views, full-text lists, the server's
+  // parameters and the later functions (db/lang/FacadeReplication.cpp)
+  bool HRSAjouteConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, int nDrapeau, IJaugeExec* piJauge);
+  bool HRSModifieConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig);
+  bool HRSSupprimeConfig(const wchar_t* pszConnexion, int nId, int nOption);
+  bool HRSSupprimeConfig(const wchar_t* pszConnexion, CKLRSConfig* pclConfig, int nOption);
+  IKLTableau* HRSListeConfig(const wchar_t* pszConnexion, int nOption);
+  // The text (argument 4) is null when the language gave the null value.
+  bool HRSInit(const wchar_t* pszConnexion, int nMode, int nNumero, const wchar_t* pszMotDePasse, int nNumero2,
+               int nNumero3);
+  bool HRSDeclenche(const wchar_t* pszConnexion, int nNumero);
+  CXYString<wchar_t> HRSInfo(const wchar_t* pszConnexion);
+  CXYString<wchar_t> HInfoVue(const wchar_t* pszConnexion, const wchar_t* pszVue, int nGenre);
+  bool HRafraichitVue(const wchar_t* pszConnexion, const wchar_t* pszVue, int nOptions);
+  IKLTableau* HFTListeMot(const wchar_t* pszFichier, const wchar_t* pszIndex);
+  CXYString<wchar_t> HListeSynonyme(const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
+                                    const wchar_t* psz3);
+  CXYString<wchar_t> HListeMotVide(const wchar_t* pszFichier, const wchar_t* psz1, const wchar_t* psz2,
+                                   const wchar_t* psz3);
+  // Options 256 when omitted; the texts null.
+  CXYString<wchar_t> HListeIndexFullText(const wchar_t* pszFichier, const wchar_t* pszAnalyse,
+                                         const wchar_t* pszMotDePasse, int nOptions);
+  CXYString<wchar_t> HListeIndexFullText(const wchar_t* pszFichier, const wchar_t* pszAnalyse, int nOptions);
+  CXYString<wchar_t> HListeIndexFullText(const wchar_t* pszFichier, int nOptions);
+  // The parameter functions; without a connection they raise 73269 and ask
+  // no context (HChargeParametre excepted: the engine reads its text as the
+  // connection's name).
+  bool HSauveParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclValeur);
+  bool HSauveParametre(const wchar_t* pszNom, const CAny* pclValeur);
+  CAny HChargeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom, const CAny* pclDefaut);
+  CAny HChargeParametre(const wchar_t* pszTexte, const CAny* pclValeur);
+  bool HSupprimeParametre(const wchar_t* pszConnexion, const wchar_t* pszNom);
+  bool HSupprimeParametre(const wchar_t* pszNom);
+  CXYString<wchar_t> HListeParametre(const wchar_t* pszConnexion);
+  CXYString<wchar_t> HListeParametre();
+  bool HSupprimeTout(const wchar_t* pszFichier);
+  CXYString<wchar_t> HDbg(const wchar_t* pszConnexion, int nNumero, const wchar_t* pszTexte);
+  // Not offered by this engine: 72321.
+  bool __HAnalyseLog(const wchar_t* psz1, const wchar_t* psz2, const wchar_t* psz3, int nNumero,
+                     CXYString<wchar_t>* ps1, CXYString<wchar_t>* ps2, CXYString<wchar_t>* ps3,
+                     CXYString<wchar_t>* ps4, CXYString<wchar_t>* ps5, IJaugeExec* piJauge);
+  CXYString<wchar_t> HInfoAnalyse(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse);
+  CXYString<wchar_t> HListePersoDossier(const wchar_t* pszAnalyse, const wchar_t* pszMotDePasse);
+  // The options gain bit 0 when a password is given; a text the language
+  // gave as the null value (arguments 3 and 4) reaches the engine as null.
+  bool HModifieStructure(const wchar_t* pszFichier, int nOptions, const wchar_t* pszMotDePasse,
+                         const wchar_t* pszRepertoire, IJaugeExec* piJauge);
+  bool HModifieStructure(const wchar_t* pszFichier, int nOptions);
+  bool HModifieStructure(const wchar_t* pszFichier);
+  bool HEnregistre(const wchar_t* pszFichier, long long llOptions);
+  int HCompareRubrique(const wchar_t* pszFichier, const wchar_t* pszRubrique, const CAny* pclValeur1,
+                       const CAny* pclValeur2);
+  // False, and no error: the engine has nothing to synchronise.
+  bool HSynchroniseFichier(const wchar_t* pszFichier);
 
  private:
   // The rights functions' shared forms: kind 1 the server, 2 a database,
@@ -1307,6 +1370,21 @@ class CComposanteQuillbase : public CKLLibrary {
   bool __bHModifieDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
                         const wchar_t* pszDroits, const wchar_t* pszValeurs, const wchar_t* pszBase,
                         const wchar_t* pszFichier);
+  // User error n raised to the machine without asking for a context;
+  // false.
+  bool __bErreurSansContexte(unsigned int nSite, unsigned int n);
+  // A text that the engine builds into a shared string; empty on failure.
+  template <typename F>
+  CXYString<wchar_t> __sTexteConstruit(F&& fOperation) {
+    CXYString<wchar_t> s;
+    IQBContextExtended* pi = piGetContexte();
+    if (pi == nullptr) return s;
+    if (!fOperation(*pi, s)) {
+      s.Vide();
+      __CoordinateError();
+    }
+    return s;
+  }
   CXYString<wchar_t> __sHInfoDroit(const wchar_t* pszConnexion, const wchar_t* pszUtilisateur, int nObjet,
                                    const wchar_t* pszDroits, int nOptions, const wchar_t* pszBase,
                                    const wchar_t* pszFichier);

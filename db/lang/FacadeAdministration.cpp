@@ -2,6 +2,8 @@
 // their restores, the tasks, the scheduled backups and optimisations and
 // the schedules of every kind, and the cluster of servers: one engine
 // context operation each, with the fixed values of the omitted arguments.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "db/clientserver/CBackupDesc.h"
@@ -24,8 +26,19 @@ constexpr int kADM_DROIT_SERVEUR = 1;
 constexpr int kADM_DROIT_BASE = 2;
 constexpr int kADM_DROIT_FICHIER = 4;
 constexpr int kADM_DROIT_VUE = 8;
-// The schedule kinds of the execution by kind.
+// The shared empty text of the restores that name a backup by identifier.
 constexpr const wchar_t* kADM_VIDE = L"";
+// The engine context's task record, as the language's variables.
+constexpr int kADM_TACHE_JOUR_DU_MOIS = 84;
+constexpr int kADM_TACHE_JOUR_DE_LA_SEMAINE = 85;
+constexpr int kADM_TACHE_MOIS = 86;
+constexpr int kADM_TACHE_HEURE = 87;
+constexpr int kADM_TACHE_MINUTE = 88;
+constexpr int kADM_TACHE_EXECUTIONS = 89;
+constexpr int kADM_TACHE_JOUR_OU_SEMAINE = 90;
+constexpr int kADM_TACHE_DESCRIPTION = 91;
+// The old task syntax's own arguments: the connection and the procedure.
+constexpr int kADM_TACHE_ARGUMENTS_FIXES = 2;
 
 }  // namespace
 
@@ -69,6 +82,12 @@ bool CComposanteQuillbase::HRAZGroupe() {
 }
 bool CComposanteQuillbase::HRAZClient() {
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHRAZClient(); });
+}
+bool CComposanteQuillbase::HChangeMotDePasse(const wchar_t* pszFichier, const wchar_t* pszMotDePasse) {
+  return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHChangeMotDePasse(pszFichier, pszMotDePasse); });
+}
+bool CComposanteQuillbase::HErreurMotDePasse() {
+  return __xSortie(false, [&](IQBContextExtended& ctx, bool* pb) { return ctx.bHErreurMotDePasse(pb); });
 }
 bool CComposanteQuillbase::HInterditAccesBaseDeDonnees(const wchar_t* pszConnexion, const wchar_t* pszBase) {
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHInterditAccesBaseDeDonnees(pszConnexion, pszBase); });
@@ -340,6 +359,48 @@ IKLTableau* CComposanteQuillbase::HListePlanification(const wchar_t* pszConnexio
 
 int CComposanteQuillbase::HAjouteTache(const wchar_t* pszConnexion, CKLTask* pcl) {
   return __xSortie(0, [&](IQBContextExtended& ctx, int* pn) { return ctx.bHAjouteTache(pn, pszConnexion, pcl); });
+}
+int CComposanteQuillbase::HAjouteTache(const wchar_t* pszConnexion, const wchar_t* pszProcedure) {
+  const STKLAppel* pstAppel = pstGetAppelCourant();
+  IVM* piVM = pstAppel != nullptr ? pstAppel->piVM : nullptr;
+  CKLTask clTache;
+  if (!clTache.bInit(piVM, pclGetError())) return 0;
+  IQBContextExtended* pi = piGetContexte();
+  if (pi == nullptr) return 0;
+  // The schedule of the context's task record.
+  auto Texte = [&](int nVariable, std::wstring* ps) {
+    void* p = nullptr;
+    if (!pi->bGetVariableAdresse(&p, nVariable) || p == nullptr) return false;
+    const wchar_t* psz = static_cast<const CXYString<wchar_t>*>(p)->pszGet();
+    *ps = psz != nullptr ? psz : L"";
+    return true;
+  };
+  auto Nombre = [&](int nVariable, u32* pn) {
+    void* p = nullptr;
+    if (!pi->bGetVariableAdresse(&p, nVariable) || p == nullptr) return false;
+    *pn = *static_cast<const u32*>(p);
+    return true;
+  };
+  u32 nExecutions = 0;
+  u32 nJourOuSemaine = 0;
+  if (!Texte(kADM_TACHE_JOUR_DU_MOIS, &clTache.sJourDuMois) ||
+      !Texte(kADM_TACHE_JOUR_DE_LA_SEMAINE, &clTache.sJourDeLaSemaine) || !Texte(kADM_TACHE_MOIS, &clTache.sMois) ||
+      !Texte(kADM_TACHE_HEURE, &clTache.sHeure) || !Texte(kADM_TACHE_MINUTE, &clTache.sMinute) ||
+      !Nombre(kADM_TACHE_EXECUTIONS, &nExecutions) || !Nombre(kADM_TACHE_JOUR_OU_SEMAINE, &nJourOuSemaine) ||
+      !Texte(kADM_TACHE_DESCRIPTION, &clTache.sDescription)) {
+    __CoordinateError();
+    return 0;
+  }
+  clTache.nNombreExecution = static_cast<int>(nExecutions);
+  clTache.bJourDuMoisOuDeLaSemaine = static_cast<u8>(nJourOuSemaine) != 0;
+  clTache.sProcedure = pszProcedure != nullptr ? pszProcedure : L"";
+  // The call's arguments from the third on are the procedure's.
+  std::unique_ptr<CAny[]> tabValeurs;
+  unsigned int nValeurs = 0;
+  if (!__bValeursAppel(kADM_TACHE_ARGUMENTS_FIXES, &tabValeurs, &nValeurs)) return 0;
+  std::vector<CAny> tabParametres(tabValeurs.get(), tabValeurs.get() + nValeurs);
+  if (!clTache.bSetParametres(tabParametres, piVM, pclGetError())) return 0;
+  return HAjouteTache(pszConnexion, &clTache);
 }
 bool CComposanteQuillbase::HModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pcl) {
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHModifieTache(pszConnexion, nId, pcl); });

@@ -8,13 +8,21 @@
 #include <vector>
 
 #include "db/clientserver/CBackupDesc.h"
+#include "db/clientserver/CKLTask.h"
+#include "db/clientserver/CQBClient.h"
 #include "db/component/CComposanteQuillbase.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "include/IGaugeControl.h"
 #include "include/IKLTableau.h"
+#include "tests/support/CFakeVM.h"
+#include "tests/support/CanalServeurScripte.h"
+#include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeJaugeExec.h"
 #include "tests/support/QBContexteNeutre.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj {
 namespace {
@@ -127,6 +135,133 @@ TEST_F(ComposanteQB7Administration, EveryOverloadReachesTheEngineWithItsFixedVal
   };
   for (const STCasAdm& st : tabCas)
     EXPECT_EQ(sAppelle(st.pszFonction, st.nSyntaxe, st.tab), st.pszAttendu) << st.pszFonction << " " << st.nSyntaxe;
+}
+
+// The old task syntax against an engine context of its own and a scripted
+// server: the task takes the schedule of the context's task record and the
+// call's arguments from the third on, and the server's number comes back.
+namespace {
+
+constexpr const char* kADM_ANALYSE_SERVEUR =
+    "analyse P generation=1\n"
+    "connexion 7 nom=Srv type=16 base=Compta\n";
+
+// A machine that gives the test's context, makes arrays, and reads the
+// call's further arguments from m_tabArguments (numbered from 3).
+class CVMTacheQB7 final : public CVMSansEffet {
+ public:
+  IQBContextExtended* piGetContexteQB(CXError*) override { return m_piContexte; }
+  IKLTableau* piCreeTableau(EModeAgrandissement eMode) override { return new CFakeKLTableau(eMode); }
+  bool bParametreGetAny(int nArgument, int /*nMot*/, CAny* pclValeur, CXError* pclErreur) override {
+    m_tabLus.push_back(nArgument);
+    const auto k = static_cast<std::size_t>(nArgument - 3);
+    if (nArgument < 3 || k >= m_tabArguments.size()) {
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 70002);
+      return false;
+    }
+    *pclValeur = m_tabArguments[k];
+    return true;
+  }
+  void RetourFonctionComposante(int, void* pValeur, unsigned int nCode) override {
+    m_nCode = nCode;
+    m_nValeur = *static_cast<const int*>(pValeur);
+  }
+  IQBContextExtended* m_piContexte = nullptr;
+  std::vector<CAny> m_tabArguments;
+  std::vector<int> m_tabLus;
+  unsigned int m_nCode = 0;
+  int m_nValeur = -1;
+};
+
+class TacheQB7 : private test::STStrMemAllocInstalle, public test::ContextesQB {
+ protected:
+  TacheQB7() { m_bServeurScripte = true; }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"p.vjd", kADM_ANALYSE_SERVEUR));
+    m_pclContexte = pclNouveauContexte(L"p.vjd", 3);
+    m_clVM.m_piContexte = m_pclContexte;
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    m_pclCanal = dynamic_cast<test::CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+    m_stAppel.piVM = &m_clVM;
+    m_stAppel.nComposante = 7;
+  }
+  // HAjouteTache(conn., procedure, further arguments...).
+  void Appelle(const wchar_t* pszProcedure, int nArguments) {
+    const STKLFonction& st = gstTabFonction7[nPositionFonctionQB7("HAjouteTache")];
+    auto pfn = reinterpret_cast<int (*)(STKLAppel*, void*, void**)>(st.ptabSyntaxe[0].pfnFonction);
+    ASSERT_NE(pfn, nullptr);
+    const wchar_t* pszConnexion = L"Srv";
+    void* tab[] = {&pszConnexion, &pszProcedure};
+    m_stAppel.nNbParametre = nArguments;
+    const test::CAppelInstalleQB7 clAppel(m_clComposante, m_stAppel);
+    pfn(&m_stAppel, static_cast<IKLLibrary*>(&m_clComposante), tab);
+  }
+  // The storage of the context's variable n.
+  void* pAdresse(int n) {
+    void* p = nullptr;
+    EXPECT_TRUE(m_pclContexte->bGetVariableAdresse(&p, n));
+    return p;
+  }
+  CContext* m_pclContexte = nullptr;
+  test::CCanalServeurScripte* m_pclCanal = nullptr;
+  CVMTacheQB7 m_clVM;
+  CComposanteQuillbase m_clComposante;
+  STKLAppel m_stAppel{};
+};
+
+}  // namespace
+
+TEST_F(TacheQB7, TheOldSyntaxMakesATaskOfTheRecordAndTheFurtherArguments) {
+  m_pclCanal->Annonce(79);
+  test::STReponseScriptee stReponse;
+  test::Ajoute32(&stReponse.tabParties[0], 41);
+  m_pclCanal->AjouteReponse(stReponse);
+  m_clVM.m_tabArguments = {test::AnyEntier32(5), test::AnyTexte(CXYString<char>("b"))};
+  Appelle(L"Purge", 4);
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(m_clVM.m_nCode, 8u);
+  EXPECT_EQ(m_clVM.m_nValeur, 41);
+  EXPECT_EQ(m_clVM.m_tabLus, (std::vector<int>{3, 4}));
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  const auto& stRequete = m_pclCanal->m_tabRequetes.back();
+  EXPECT_EQ(stRequete.nCode, CQBClient::kREQUETE_AJOUTE_TACHE);
+  test::CLecteurCorps cl(stRequete.tabParties[0]);
+  EXPECT_EQ(cl.n32(), 1u);  // one part
+  (void)cl.n32();
+  // The schedule of a new context's task record: description, month, day
+  // of the month, of the week, hour, minute; either day counts, no runs.
+  for (const char* psz : {"", "*", "*", "*", "0", "0"}) EXPECT_EQ(cl.s(), psz);
+  EXPECT_EQ(cl.n32(), 1u);
+  EXPECT_EQ(cl.n32(), 0u);
+  EXPECT_EQ(cl.s(), "Purge");
+  EXPECT_EQ(cl.n8(), 15u);
+  EXPECT_EQ(cl.n32(), 2u);  // two parameters
+  // Another schedule in the record, no further argument: a task without
+  // parameters.
+  *static_cast<CXYString<wchar_t>*>(pAdresse(87)) = CXYString<wchar_t>(L"23");
+  *static_cast<u32*>(pAdresse(89)) = 4;
+  m_pclCanal->AjouteReponse(stReponse);
+  m_clVM.m_tabLus.clear();
+  Appelle(L"Purge", 2);
+  EXPECT_TRUE(m_clVM.m_tabLus.empty());
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  test::CLecteurCorps cl2(m_pclCanal->m_tabRequetes.back().tabParties[0]);
+  (void)cl2.n32();
+  (void)cl2.n32();
+  for (const char* psz : {"", "*", "*", "*", "23", "0"}) EXPECT_EQ(cl2.s(), psz);
+  EXPECT_EQ(cl2.n32(), 1u);
+  EXPECT_EQ(cl2.n32(), 4u);
+  EXPECT_EQ(cl2.s(), "Purge");
+  EXPECT_EQ(cl2.n8(), 15u);
+  EXPECT_EQ(cl2.n32(), 0u);
+  // An argument the machine cannot give: no task, nothing sent, 0.
+  m_clVM.m_tabArguments.clear();
+  m_clVM.m_nValeur = -1;
+  Appelle(L"Purge", 3);
+  EXPECT_EQ(m_clVM.m_nValeur, 0);
+  EXPECT_EQ(m_clComposante.pclGetError()->nGetUserErrorCode(), 70002u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
 }
 
 }  // namespace vj
