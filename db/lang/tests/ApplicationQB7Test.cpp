@@ -32,15 +32,16 @@ namespace {
 #if defined(VJRUN_PATH)
 
 constexpr const char* kAPPLICATION_ANALYSE =
-    "analyse A generation=1\n"
-    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
-    "rubrique Client IDClient id=11 type=5 taille=4 cle=1\n"
-    "rubrique Client Nom id=12 type=2 taille=30 cle=2\n"
-    "rubrique Client Ville id=13 type=2 taille=20\n"
-    "rubrique Client NomVille id=14 type=2 taille=50 cle=2 composantes=256,512\n"
-    "table Commande id=2 guid=G2 abr=CO physique=commande typebase=100\n"
-    "rubrique Commande IDCommande id=21 type=24 taille=8 cle=1\n"
-    "rubrique Commande Libelle id=22 type=2 taille=20 cle=2\n";
+    "analyse A guid=GA generation=1\n"
+    "table Client id=1 guid=G1 guidanalyse=GA abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 guid=0123456789ABCDEF0123456789ABC111 type=5 taille=4 cle=1\n"
+    "rubrique Client Nom id=12 guid=0123456789ABCDEF0123456789ABC112 type=2 taille=30 cle=2\n"
+    "rubrique Client Ville id=13 guid=0123456789ABCDEF0123456789ABC113 type=2 taille=20\n"
+    "rubrique Client NomVille id=14 guid=0123456789ABCDEF0123456789ABC114 type=2 taille=50 cle=2 "
+    "composantes=256,512\n"
+    "table Commande id=2 guid=G2 guidanalyse=GA abr=CO physique=commande typebase=100\n"
+    "rubrique Commande IDCommande id=21 guid=0123456789ABCDEF0123456789ABC121 type=24 taille=8 cle=1\n"
+    "rubrique Commande Libelle id=22 guid=0123456789ABCDEF0123456789ABC122 type=2 taille=20 cle=2\n";
 
 class ApplicationQB7 : public ContextesQB {
  protected:
@@ -456,6 +457,43 @@ TEST_F(ApplicationQB7, ATransactionOfAKilledApplicationIsReportedAndUndoneByTheN
   EXPECT_EQ(st.sErreur, "");
   EXPECT_EQ(st.sSortie, "1\r\n1\r\n0\r\n2\r\n1\r\n0\r\nexit code 0\n");
   EXPECT_EQ(st.nStatut, 0);
+}
+
+// An application compares values of an item, reads the analysis's
+// information and the file's full-text indexes, changes the file's
+// structure to the analysis's, saves a record it changed, deletes every
+// record, and is told that a file needs no synchronisation; the parameter
+// list without a connection ends it with 73269.
+TEST_F(ApplicationQB7, AnApplicationMaintainsAFileAndAsksAParameterListWithoutAConnection) {
+  const std::string sFichier = "PushStrW \"Client\"";
+  std::string sCode = ".direct 2 \"Client\" \"Ville\"\n";
+  sCode += sAfficheQB7("HSynchroniseFichier", 0, {sFichier});
+  sCode += sAfficheQB7("HErreur", 1, {});
+  sCode += sAfficheQB7("HCompareRubrique", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 7", "PushInt 12"});
+  sCode += sAfficheQB7("HCompareRubrique", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\"",
+                                               "PushStrW \"Alpha\""});
+  sCode += sAfficheQB7("HCompareRubrique", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\"",
+                                               "PushStrW \"Beta\""});
+  sCode += sAfficheQB7("HInfoAnalyse", 2, {});
+  sCode += sAfficheQB7("HListeIndexFullText", 0, {sFichier});
+  sCode += sAfficheQB7("HModifieStructure", 3, {sFichier});
+  // The record of 501 read, its town changed and saved in place.
+  sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 501"});
+  sCode += "    PushStrW \"Rome\"\n    FindDirect w:0\n    StoVar\n";
+  sCode += sAfficheQB7("HEnregistre", 0, {sFichier});
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 501"});
+  sCode += "    PushVoid\n    FindDirect w:0\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
+  sCode += sAfficheQB7("HSupprimeTout", 0, {sFichier});
+  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB7("HListeParametre", 1, {});
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sSortie,
+            "0\r\n0\r\n-1\r\n1\r\n0\r\nGA\r\n1\r\n\r\n1\r\n1\r\n3\r\nRome\r\n1\r\n0\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 4) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("HListeParametre"), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("73269"), std::string::npos) << st.sErreur;
 }
 
 #else
