@@ -67,6 +67,7 @@ class IDumpMemoire;
 class IHistoryViews;
 class IQBTransaction;
 class IVM;
+class IFoncSupported;
 class CVJDInfoGroupe;
 
 class CReconnectInfo;
@@ -727,6 +728,13 @@ class CContext : public IQBContextExtended, public IReconnectable {
   bool bHExecutePlanification(const wchar_t* pszConnexion, COptimisationPlanifiee* pclOptimisation) override;
   bool bHExecutePlanification(const wchar_t* pszConnexion, CMatViewPlanificationDINO* pclPlanification) override;
   bool bHListePlanification(IKLTableau** ppiTableau, const wchar_t* pszConnexion, int nGenre) override;
+  // The array of a list reply of that schedule kind (0 to 3, else 72302),
+  // made through piVM: one object of the kind per part, read after its
+  // kind byte; a reply whose only part is empty holds none. Raises 72326
+  // for a part that is no object of the kind, or a count the parts do not
+  // hold; the array is then released.
+  static IKLTableau* s_xpiTableauPlanifications(IVM* piVM, int nGenre, const CVJBuffer& clReponse,
+                                                const IFoncSupported* piPair);
   // Runs the schedule of that identifier and kind now.
   bool __bHExecutePlanification(const wchar_t* pszConnexion, u32 nId, int nGenre);
   // The task record as a new context has it: texts "", "*", "*", "*", "0",

@@ -111,6 +111,17 @@ IKLTableau* CtxPl_xpiTableau(IVM* piVM, const CVJBuffer& clReponse, const IFoncS
 
 }  // namespace
 
+IKLTableau* CContext::s_xpiTableauPlanifications(IVM* piVM, int nGenre, const CVJBuffer& clReponse,
+                                                  const IFoncSupported* piPair) {
+  switch (nGenre) {
+    case kPLANIFICATION_TACHE: return CtxPl_xpiTableau<CKLTask>(piVM, clReponse, piPair);
+    case kPLANIFICATION_SAUVEGARDE: return CtxPl_xpiTableau<CBackupDesc>(piVM, clReponse, piPair);
+    case kPLANIFICATION_OPTIMISATION: return CtxPl_xpiTableau<COptimisationPlanifiee>(piVM, clReponse, piPair);
+    case kPLANIFICATION_VUE: return CtxPl_xpiTableau<CMatViewPlanificationDINO>(piVM, clReponse, piPair);
+    default: xThrowError(kCTXPL_SOURCE, 2221, kCTXPL_ERREUR_VALEUR);
+  }
+}
+
 // ---- The task record.
 
 bool CContext::bHRAZTache() {
@@ -349,13 +360,7 @@ bool CContext::bHListePlanification(IKLTableau** ppiTableau, const wchar_t* pszC
     CVJBuffer clReponse;
     CtxPl_xRequete(pclCnx, s_tabRequetes[nGenre], clChamps, &clReponse);
     const CQBClient::CPair clPair(pclClient);
-    IKLTableau* pi = nullptr;
-    switch (nGenre) {
-      case kPLANIFICATION_TACHE: pi = CtxPl_xpiTableau<CKLTask>(piVM, clReponse, &clPair); break;
-      case kPLANIFICATION_SAUVEGARDE: pi = CtxPl_xpiTableau<CBackupDesc>(piVM, clReponse, &clPair); break;
-      case kPLANIFICATION_OPTIMISATION: pi = CtxPl_xpiTableau<COptimisationPlanifiee>(piVM, clReponse, &clPair); break;
-      default: pi = CtxPl_xpiTableau<CMatViewPlanificationDINO>(piVM, clReponse, &clPair); break;
-    }
+    IKLTableau* pi = s_xpiTableauPlanifications(piVM, nGenre, clReponse, &clPair);
     if (ppiTableau != nullptr) {
       if (*ppiTableau != nullptr) (*ppiTableau)->vRelease(piVM);
       *ppiTableau = pi;

@@ -55,10 +55,13 @@ class CTableauTenu {
 };
 
 // Whether the reply holds nNombre parts from nPremiere on (an array can
-// hold them).
+// hold them): each part takes at least the u32 of its length, so a count
+// the reply's bytes cannot hold is refused before an array is made for it.
 inline bool bNombreValide(const CVJBuffer& clReponse, u32 nPremiere, u32 nNombre) {
   const u32 nParties = nNombreParties(clReponse);
-  return nPremiere <= nParties && nNombre <= nParties - nPremiere && nNombre <= 0x7FFFFFFFu;
+  if (nPremiere > nParties || nNombre > nParties - nPremiere || nNombre > 0x7FFFFFFFu) return false;
+  const u64 nOctets = clReponse.dwGetSize();
+  return (static_cast<u64>(nPremiere) + nNombre) * 4 <= nOctets - 4;
 }
 
 // A new array of n (0 or more) empty elements of T's class.

@@ -1,9 +1,10 @@
 // The replication configurations a server lists: the reply's body (a u32
 // count of parts, each a u32 length and its bytes) whose part 0 begins with
 // the count n of configurations and parts 1 to n hold one each, after its
-// kind byte. Properties: a count the parts cannot hold is refused before
-// anything is read; an accepted configuration writes a form that reads
-// back into the same fields and writes the same bytes again.
+// kind byte. Properties: a count the parts (or the reply's bytes) cannot
+// hold is refused before anything is read; an accepted configuration writes
+// a form that reads back into the same fields and writes the same bytes
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   u32 nNombre = 0;
   if (!CQBClient::s_bLitPremier32(clReponse.pGetBuffer(), clReponse.dwGetSize(), &nNombre)) return 0;
   if (!tabobjets::bNombreValide(clReponse, 1, nNombre)) {
-    Verifie(static_cast<u64>(nNombre) + 1 > tabobjets::nNombreParties(clReponse) || nNombre > 0x7FFFFFFFu);
+    Verifie(static_cast<u64>(nNombre) + 1 > tabobjets::nNombreParties(clReponse) || nNombre > 0x7FFFFFFFu ||
+            (static_cast<u64>(nNombre) + 1) * 4 > clReponse.dwGetSize() - 4);
     return 0;
   }
   for (u32 k = 0; k < nNombre; ++k) {

@@ -25,6 +25,7 @@
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeFoncSupported.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/JaugeComptee.h"
@@ -249,6 +250,33 @@ TEST_F(PlanificationsContexte, ListsAreArraysOfTheKindsClass) {
   EXPECT_FALSE(m_pclContexte->bHListePlanification(&pi, L"Srv", CContext::kPLANIFICATION_TACHE));
   EXPECT_EQ(nErreurLevee(), 73234u);
   if (pi != nullptr) pi->vRelease(m_clVM.pcl());
+}
+
+// Damaged list replies are refused with 72326 before an array is made for
+// what they claim: a count of parts beyond the body's bytes (which would
+// otherwise ask the machine for an array of that many objects), a part
+// shorter than its length says, a part that holds no object of the kind.
+TEST_F(PlanificationsContexte, DamagedListRepliesAreRefusedBeforeTheirArray) {
+  const std::vector<std::vector<u8>> tabCorps = {
+      {0x02, 0x00, 0x00, 0x2D, 0x00, 0x00, 0x2D, 0x00, 0x00, 0x00, 0x29, 0x05},
+      {0x01, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x2D},
+      {0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x2D},
+  };
+  const test::FakeFoncSupported clPair;
+  for (int nGenre = 0; nGenre < 4; ++nGenre) {
+    for (const std::vector<u8>& tab : tabCorps) {
+      CVJBuffer cl;
+      cl.Set(tab.data(), static_cast<unsigned long>(tab.size()));
+      unsigned int nErreur = 0;
+      try {
+        IKLTableau* pi = CContext::s_xpiTableauPlanifications(m_clVM.pcl(), nGenre, cl, &clPair);
+        pi->vRelease(m_clVM.pcl());
+      } catch (const CXError& e) {
+        nErreur = e.nGetUserErrorCode();
+      }
+      EXPECT_EQ(nErreur, 72326u) << nGenre << " " << tab.size();
+    }
+  }
 }
 
 TEST_F(PlanificationsContexte, ARefusedRestoreLeavesTheGaugeAtItsMaximum) {
