@@ -14,6 +14,7 @@
 //   2  the client's answer as the only part.
 // The password leaves only as proofs over its cluster digest (CHCrypto,
 // CHAuthentifier); neither goes into a log or an error.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -372,10 +373,12 @@ bool CContext::bHDuplicateDatabase(const wchar_t* pszConnexion, const wchar_t* p
     tmserveur::xExige(pclCnx, kCTXCL_FONC_DUPLIQUE, 2309);
     CQBClient* pclClient = tmserveur::xpclClient(pclCnx);
     // The server's progress reaches the gauge while the request runs; it
-    // ends at its maximum either way.
-    const CAutoRemoteGaugeId clJauge(piJauge);
+    // ends at its maximum either way. Without a gauge the request names
+    // none (identifier 0) and nothing is registered.
+    std::optional<CAutoRemoteGaugeId> clJauge;
+    if (piJauge != nullptr) clJauge.emplace(piJauge);
     CQBClient::CChampsRequete clChamps(pclClient);
-    clChamps.s(pszBase).n32(0).n64(clJauge.qwGetId());
+    clChamps.s(pszBase).n32(0).n64(clJauge.has_value() ? clJauge->qwGetId() : 0);
     _CXErrorModule7 clErreur;
     tmserveur::xVerifie(pclClient->dwRequeteChamps(kCTXCL_REQUETE_DUPLIQUE, clChamps, nullptr, nullptr, &clErreur),
                         clErreur, pclCnx);
