@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -282,6 +283,25 @@ TEST(ComposanteQB7Tables, TwelveStubsTakeTextsOfTheKindsThatReadNullAsEmpty) {
       "HListeSynonyme_1",    "HListeSynonyme_2",    "HListeMotVide_0", "HListeMotVide_1",
       "HListeMotVide_2",     "__HAnalyseLog_0",     "HDupliqueBaseDeDonnees_0", "HDupliqueBaseDeDonnees_1"};
   EXPECT_EQ(tabStubs, kATTENDUS);
+}
+
+// The result types of the syntax entries, entries that use another's
+// syntaxes counted with them, for the kinds whose syntaxes are all declared.
+TEST(ComposanteQB7Tables, TheResultTypesOfTheSyntaxesCountAsDeclared) {
+  std::map<std::uint32_t, int> tabTypes;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i) {
+    const STKLFonction& st = gstTabFonction7[i];
+    for (int s = 0; s < st.nNbSyntaxe; ++s)
+      ++tabTypes[*static_cast<const std::uint32_t*>(st.ptabSyntaxe[s].ptabType)];
+  }
+  const std::map<std::uint32_t, int> kATTENDUS = {{0, 16},   {0x9, 22}, {0xE, 1},  {0x13, 7},  {0x1C, 4},
+                                                  {0x1E, 1}, {0x1F, 17}, {0x4B, 10}, {0x4006F, 1}, {0x70, 6}};
+  for (const auto& [nType, n] : kATTENDUS) EXPECT_EQ(tabTypes[nType], n) << std::hex << nType;
+  // The two texts of the run-time code page.
+  for (const char* psz : {"HClusterInfoSynchronisation", "HClusterInfoErreurSynchronisation"})
+    EXPECT_EQ(*static_cast<const std::uint32_t*>(gstTabFonction7[nPositionFonctionQB7(psz)].ptabSyntaxe[0].ptabType),
+              0x82u)
+        << psz;
 }
 
 }  // namespace vj
