@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "db/clientserver/CKLRSConfig.h"
 #include "db/component/CComposanteQuillbase.h"
 #include "db/lang/FonctionsQB7.h"
 #include "db/lang/tests/ContexteEnregistreurQB7.h"
@@ -91,6 +92,31 @@ class CContexteReplicationQB7 final : public test::CContexteEnregistreurQB7 {
     *pn = -1;
     return J(L"bCompareItemValue " + sArg(f) + L" " + sArg(r));
   }
+  bool bHRSAjouteConfig(const wchar_t* c, CKLRSConfig* pcl, bool b, IGaugeControl* pi) override {
+    return J(L"bHRSAjouteConfig " + sArg(c) + L" " + (pcl != nullptr ? L"config" : L"null") + L" " + sNum(b) + L" " +
+             (pi != nullptr ? L"gauge" : L"nogauge"));
+  }
+  bool bHRSSupprimeConfig(const wchar_t* c, CKLRSConfig* pcl, unsigned int o) override {
+    return J(L"bHRSSupprimeConfig " + sArg(c) + L" " + (pcl != nullptr ? L"config" : L"null") + L" " + sNum(o));
+  }
+  bool bQBTListeMot(IKLTableau** pp, const wchar_t* f, const wchar_t* i) override {
+    *pp = nullptr;
+    return J(L"bQBTListeMot " + sArg(f) + L" " + sArg(i));
+  }
+  bool bHChangeMotDePasse(const wchar_t* f, const wchar_t* p) override {
+    return J(L"bHChangeMotDePasse " + sArg(f) + L" " + sArg(p));
+  }
+  bool bHSauveParametre(const wchar_t* c, const wchar_t* n, const CAny* v) override {
+    return J(L"bHSauveParametre " + sArg(c) + L" " + sArg(n) + L" " + (v != nullptr ? L"value" : L"novalue"));
+  }
+  bool bHInfoVue(wchar_t** pp, const wchar_t* c, const wchar_t* v, int n) override {
+    *pp = nullptr;
+    return J(L"bHInfoVue " + sArg(c) + L" " + sArg(v) + L" " + sNum(n));
+  }
+  bool bHListePersoDossier(CXYString<wchar_t>& s, const wchar_t* a, const wchar_t* p) override {
+    s.Vide();
+    return J(L"bHListePersoDossier " + sArg(a) + L" " + sArg(p));
+  }
   bool bHErreurMotDePasse(bool* pb) override {
     *pb = true;
     return J(L"bHErreurMotDePasse");
@@ -121,9 +147,11 @@ TEST_F(ComposanteQB7Replication, EveryOverloadReachesTheEngineWithItsFixedValues
   int q = 4;  // no bit 0
   int v = 0x20;
   long long ll = 0x20;
+  int k = 0x100;  // low byte 0
   CAny clValeur = test::AnyEntier32(7);
   test::CFakeJaugeExec clJauge;
   IJaugeExec* pj = &clJauge;
+  CKLRSConfig* pcfg = CKLRSConfig::s_pclCreeObjet(nullptr, nullptr);
   const std::vector<STCasRep> tabCas = {
       // A password adds bit 0 to the options; given as the null value it
       // leaves them, and so does the null value of the directory.
@@ -176,11 +204,22 @@ TEST_F(ComposanteQB7Replication, EveryOverloadReachesTheEngineWithItsFixedValues
       {"HEnregistre", 2, {}, L"bHEnregistre null 128", {}},
       {"HCompareRubrique", 0, {&f, &t, &clValeur, &clValeur}, L"bCompareItemValue 'Client' 'mot'", {}},
       {"HErreurMotDePasse", 0, {}, L"bHErreurMotDePasse", {}},
+      // The flag's low byte; a gauge given goes as a controller.
+      {"HRSAjouteConfig", 0, {&c, &pcfg, &k, &pj}, L"bHRSAjouteConfig 'CNX' config 0 gauge", {}},
+      {"HRSAjouteConfig", 1, {&c, &pcfg, &n}, L"bHRSAjouteConfig 'CNX' config 1 nogauge", {}},
+      {"HRSSupprimeConfig", 1, {&c, &pcfg, &o}, L"bHRSSupprimeConfig 'CNX' config 5", {}},
+      {"HRSSupprimeConfig", 3, {&c, &pcfg}, L"bHRSSupprimeConfig 'CNX' config 0", {}},
+      {"HFTListeMot", 0, {&f, &t}, L"bQBTListeMot 'Client' 'mot'", {}},
+      {"HChangeMotDePasse", 0, {&f, &p}, L"bHChangeMotDePasse 'Client' 'secret'", {}},
+      {"HSauveParametre", 0, {&c, &t, &clValeur}, L"bHSauveParametre 'CNX' 'mot' value", {}},
+      {"HInfoVue", 0, {&c, &f, &n}, L"bHInfoVue 'CNX' 'Client' 3", {}},
+      {"HListePersoDossier", 2, {}, L"bHListePersoDossier null null", {}},
   };
   for (const STCasRep& st : tabCas) {
     m_clVM.m_tabArgumentsNull = st.tabNulls;
     EXPECT_EQ(sAppelle(st.pszFonction, st.nSyntaxe, st.tab), st.pszAttendu) << st.pszFonction << " " << st.nSyntaxe;
   }
+  pcfg->dwRelease();
 }
 
 TEST_F(ComposanteQB7Replication, ResultsComeBackInTheirShapes) {
