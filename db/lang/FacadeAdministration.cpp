@@ -27,7 +27,7 @@ constexpr int kADM_DROIT_BASE = 2;
 constexpr int kADM_DROIT_FICHIER = 4;
 constexpr int kADM_DROIT_VUE = 8;
 // The shared empty text of the restores that name a backup by identifier.
-constexpr const wchar_t* kADM_VIDE = L"";
+constexpr const wchar_t* kADM_VIDE = CXYString<wchar_t>::ChaineVide;
 // The engine context's task record, as the language's variables.
 constexpr int kADM_TACHE_JOUR_DU_MOIS = 84;
 constexpr int kADM_TACHE_JOUR_DE_LA_SEMAINE = 85;

@@ -50,7 +50,9 @@ class CContexteAdministrationQB7 final : public test::CContexteEnregistreurQB7 {
              sArg(pcl->sDescription.c_str()) + L" " + (pcl->piJauge != nullptr ? L"gauge" : L"nogauge"));
   }
   bool bHRestaureSauvegarde(const wchar_t* c, const wchar_t* s, unsigned int n, IGaugeControl* pi) override {
-    return J(L"bHRestaureSauvegarde " + sArg(c) + L" " + sArg(s) + L" " + sNum(n) + L" " +
+    // The restores by identifier name no backup: the shared empty text.
+    const std::wstring sSauvegarde = s == CXYString<wchar_t>::ChaineVide ? L"(empty)" : sArg(s);
+    return J(L"bHRestaureSauvegarde " + sArg(c) + L" " + sSauvegarde + L" " + sNum(n) + L" " +
              (pi != nullptr ? L"gauge" : L"nogauge"));
   }
   bool bHRestaureSauvegardeDiff(const wchar_t* c, const wchar_t* s, unsigned int n, const wchar_t* s2,
@@ -120,7 +122,7 @@ TEST_F(ComposanteQB7Administration, EveryOverloadReachesTheEngineWithItsFixedVal
       {"HSauvegarde", 0, {&c, &s, &t}, L"bHSauvegarde 'CNX' 'src' 'dst' 1 '' nogauge"},
       {"HSauvegarde", 2, {&c, &s, &t, &n, &b}, L"bHSauvegarde 'CNX' 'src' 'dst' 1 'Compta' nogauge"},
       {"HSauvegarde", 6, {&c, &s, &t, &n, &b, &pj}, L"bHSauvegarde 'CNX' 'src' 'dst' 1 'Compta' gauge"},
-      {"HRestaureSauvegarde", 0, {&c, &n}, L"bHRestaureSauvegarde 'CNX' '' 3 nogauge"},
+      {"HRestaureSauvegarde", 0, {&c, &n}, L"bHRestaureSauvegarde 'CNX' (empty) 3 nogauge"},
       {"HRestaureSauvegarde", 3, {&c, &s, &pj}, L"bHRestaureSauvegarde 'CNX' 'src' 0 gauge"},
       {"HRestaureSauvegarde", 8, {&c, &s, &t}, L"bHRestaureSauvegardeDiff 'CNX' 'src' 0 'dst' 0 nogauge"},
       {"HExecuteSauvegardePlanifiee", 0, {&c, &n}, L"bHExecuteSauvegardePlanifiee 'CNX' 3 0"},
