@@ -23,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -776,15 +777,20 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Frees every record the calling context's transaction left marked.
   void vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 nOptions) override;
   // The replication kind written into the data file's header, then kept by
-  // the description (left as it was when the write fails); a new
-  // replication path likewise, nothing for none or the path held.
+  // the description (left as it was when the write fails).
   void vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) override;
+  // A new replication path, and the journal directories given that differ
+  // from the description's, are recorded in the data file's header and the
+  // descriptions (left as they were when the write fails); nothing for none
+  // or the path held. A closed data file is opened for it (the access's
+  // password checked, 70407) and closed again (__xChangeChemins).
   void vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) override;
-  // The directories given that differ from the description's are recorded
-  // in the data file's header and the descriptions; a closed data file is
-  // opened for it (the access's password checked, 70407) and closed again.
   void vxChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* pszJournal, const wchar_t* pszOperations,
                                 const wchar_t* pszSauvegarde) override;
+  // fChange with the data file open for the context, read-write and
+  // alone, under the key of the access's password; a file that was closed
+  // is closed again, also on failure.
+  void __xChangeChemins(CDataAccess* pclAccess, const std::function<void()>& fChange);
 
   // ---- Rebuild and check of the index (CTableQBReindexe.cpp). Mode bits
   // of a rebuild: the data file compacted while the first key is built,

@@ -310,20 +310,6 @@ void CTableQB::vxSetTypeOfReplicat(CDataAccess* pclAccess, int eReplicat) {
   }
 }
 
-void CTableQB::vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) {
-  CSectionTable cs(this);
-  if (pszChemin == nullptr) return;
-  CTableDesc* pclDesc = pclGetTableDesc();
-  if (pclDesc->m_sReplication == pszChemin) return;
-  const std::wstring sAvant = pclDesc->m_sReplication;
-  try {
-    m_pclFic->xChangeReplicationPath(pclAccess, pszChemin);
-  } catch (...) {
-    pclDesc->m_sReplication = sAvant;
-    throw;
-  }
-}
-
 // ---- Storage primitives.
 
 void CTableQB::_xInsertRecord(CDataAccess* pclAccess, CRecord* pclRecord, u64 nOptions, u16* pnVersion, u32* pnTime,

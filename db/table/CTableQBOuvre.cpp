@@ -1,6 +1,7 @@
 // Opening, creation, reopening and closing of a local table's files.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -141,6 +142,26 @@ void CTableQB::__xOpenFic(CDataAccess* pclAccess, IXStream::eACCESS eAccess, IXS
   }
 }
 
+void CTableQB::__xChangeChemins(CDataAccess* pclAccess, const std::function<void()>& fChange) {
+  const CDataAccessParameters* pclParametres = pclAccess != nullptr ? pclAccess->pclGetParameters() : nullptr;
+  std::string sAnsi;
+  const STManipAUB stPassword =
+      s_stPasswordForm(pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr, &sAnsi);
+  u8 abyCle[kTAILLE_CLE] = {};
+  CalculateCryptKeyManip(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
+                         pclAccess != nullptr ? pclAccess->pszGetName() : nullptr, &abyCle, stPassword);
+  const bool bFerme = !m_pclFic->bIsOpen();
+  try {
+    __xOpenFic(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, &abyCle,
+               true, 0);
+    fChange();
+  } catch (...) {
+    if (bFerme && m_pclFic->bIsOpen()) m_pclFic->Close();
+    throw;
+  }
+  if (bFerme) m_pclFic->Close();
+}
+
 void CTableQB::vxChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* pszJournal,
                                         const wchar_t* pszOperations, const wchar_t* pszSauvegarde) {
   CSectionTable cs(this);
@@ -153,27 +174,30 @@ void CTableQB::vxChangeLogOperationPath(CDataAccess* pclAccess, const wchar_t* p
   pszOperations = Change(pszOperations, pclDesc->m_sOperations);
   pszSauvegarde = Change(pszSauvegarde, pclDesc->m_sSauvegardeLog);
   if (pszJournal == nullptr && pszOperations == nullptr && pszSauvegarde == nullptr) return;
-  const CDataAccessParameters* pclParametres = pclAccess != nullptr ? pclAccess->pclGetParameters() : nullptr;
-  std::string sAnsi;
-  const STManipAUB stPassword =
-      s_stPasswordForm(pclParametres != nullptr ? pclParametres->pszGetPassword() : nullptr, &sAnsi);
-  u8 abyCle[kTAILLE_CLE] = {};
-  CalculateCryptKeyManip(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
-                         pclAccess != nullptr ? pclAccess->pszGetName() : nullptr, &abyCle, stPassword);
-  const bool bFerme = !m_pclFic->bIsOpen();
   const std::wstring asAvant[3] = {pclDesc->m_sSauvegarde, pclDesc->m_sOperations, pclDesc->m_sSauvegardeLog};
   try {
-    __xOpenFic(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, &abyCle,
-               true, 0);
-    m_pclFic->xChangeLogOperationPath(pclAccess, pszJournal, pszOperations, pszSauvegarde);
+    __xChangeChemins(pclAccess,
+                     [&] { m_pclFic->xChangeLogOperationPath(pclAccess, pszJournal, pszOperations, pszSauvegarde); });
   } catch (...) {
     pclDesc->m_sSauvegarde = asAvant[0];
     pclDesc->m_sOperations = asAvant[1];
     pclDesc->m_sSauvegardeLog = asAvant[2];
-    if (bFerme && m_pclFic->bIsOpen()) m_pclFic->Close();
     throw;
   }
-  if (bFerme) m_pclFic->Close();
+}
+
+void CTableQB::vxChangeReplicationPath(CDataAccess* pclAccess, const wchar_t* pszChemin) {
+  CSectionTable cs(this);
+  if (pszChemin == nullptr) return;
+  CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc->m_sReplication == pszChemin) return;
+  const std::wstring sAvant = pclDesc->m_sReplication;
+  try {
+    __xChangeChemins(pclAccess, [&] { m_pclFic->xChangeReplicationPath(pclAccess, pszChemin); });
+  } catch (...) {
+    pclDesc->m_sReplication = sAvant;
+    throw;
+  }
 }
 
 void CTableQB::__xInitBTrees(CDataAccess* pclAccess, bool bCreate) {

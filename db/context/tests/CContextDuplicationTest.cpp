@@ -1,12 +1,14 @@
 // A database's duplication and the views of a server through the context,
 // against a scripted server: the function each needs (checked before
 // anything is sent), the gauge's identifier in the request (0 without a
-// gauge) and the gauge at its maximum whatever the server answers.
+// gauge) and the gauge at its maximum whatever the server answers; and the
+// replication path of a file changed without opening it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CCacheManager.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/connection/CNAQBConnection.h"
@@ -14,6 +16,8 @@
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tables/CTableAccess.h"
+#include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -29,7 +33,9 @@ using test::STReponseScriptee;
 
 constexpr const char* kCTXDU_ANALYSE =
     "analyse P generation=1\n"
-    "connexion 7 nom=Srv type=16 base=Compta\n";
+    "connexion 7 nom=Srv type=16 base=Compta\n"
+    "table Client id=1 guid=G1 physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n";
 
 class DuplicationContexte : private test::STStrMemAllocInstalle, public test::ContextesQB {
  protected:
@@ -125,6 +131,28 @@ TEST_F(DuplicationContexte, ServerViewsNeedTheirFunctionAndADescribedView) {
   EXPECT_EQ(cl.n8(), 1u);
   EXPECT_EQ(cl.n8(), 0u);
   EXPECT_EQ(cl.n8(), 1u);
+}
+
+// The replication path of a file that is not open changes without the file
+// being left open for the context: the data file records it, and a path it
+// already holds is no change.
+TEST_F(DuplicationContexte, AClosedFilesReplicationPathChangesWithoutOpeningIt) {
+  ASSERT_TRUE(m_pclContexte->bHCreation(L"Client", nullptr));
+  ASSERT_TRUE(m_pclContexte->bHFerme(L"*"));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(m_pclContexte->bChangeReplicationPath(L"Client", L"/srv/replique"))
+        << m_pclContexte->pclGetContextError()->nGetDetailId();
+    CDataAccess* pcl = m_pclContexte->pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    EXPECT_TRUE(pcl == nullptr || !pcl->vxpclCheckCastToTableAccess()->vbIsOpen());
+  }
+  m_pclContexte->pclGetTableManager()->CloseCurrentAnalysis();
+  // The data file's own description, read by another context.
+  CContext* pclLecteur = pclNouveauContexte(nullptr);
+  CDataAccess* pclAcces =
+      pclLecteur->pclGetTableManager()->xpclHDeclareExterne(m_clDossier.W(L"client.fic").c_str(), L"Vue", nullptr);
+  pclAcces->xHOuvre(IXStream::ACCESS_LECTURE, 0, nullptr);
+  EXPECT_EQ(pclAcces->pclGetTableDesc()->m_sReplication, L"/srv/replique");
+  pclLecteur->pclGetTableManager()->CloseCurrentAnalysis();
 }
 
 }  // namespace vj
