@@ -691,9 +691,22 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
       const int p = st.nParametre;
       if (p >= M && static_cast<std::size_t>(p - M) < nOptionnel) pbyOptionnel[p - M] = 0;
       u8* pMemoire = m_pbyBloc + st.nOffsetParametre;
-      new (pclVariable) CVariableMem(kFLAGS_PARAMETRE_DIRECT, pclDesc->m_clType, pMemoire, nullptr,
-                                     pclDesc->m_pclAttributs.get());
-      CopieParametreDirect(st, pclSommet - (n - p + 1), pMemoire);
+      if (st.eGenre == CPlanDeclaration::GENRE_CHAINE) {
+        // (The special form when its type or description asks for it, as
+        // the general road makes it.)
+        if (st.bSpecial) {
+          new (pclVariable) CVariableSpecialMem(kFLAGS_PARAMETRE_DIRECT, pclDesc->m_clType, pMemoire, nullptr,
+                                                pclDesc->m_pclAttributs.get());
+        } else {
+          new (pclVariable) CVariableMem(kFLAGS_PARAMETRE_DIRECT, pclDesc->m_clType, pMemoire, nullptr,
+                                         pclDesc->m_pclAttributs.get());
+        }
+        gestvar::PartageChaineDirecte(pclSommet - (n - p + 1), pMemoire);
+      } else {
+        new (pclVariable) CVariableMem(kFLAGS_PARAMETRE_DIRECT, pclDesc->m_clType, pMemoire, nullptr,
+                                       pclDesc->m_pclAttributs.get());
+        CopieParametreDirect(st, pclSommet - (n - p + 1), pMemoire);
+      }
       m_pnFlags[i] |= kFLAG_RECU;
       m_ppclRecu[p] = pclVariable;
     }
@@ -703,6 +716,7 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   m_nNbConstruit = static_cast<u32>(L);
   if (bGardables) {
     m_nSeriePlan = clPlan.nGetSerie();
+    m_ptabChaine = &clPlan.tabGetChaine();
     m_nOffImage = static_cast<u32>(nArrondi(stDisposition.nTaille, kALIGNEMENT));
     std::memcpy(m_pbyBloc + m_nOffImage, m_pbyObjets, nTailleImage);
     // What keeping the block with its objects gives the kept block's
@@ -743,7 +757,11 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
       const int p = stEntree.nParametre;
       if (p >= M && static_cast<std::size_t>(p - M) < nOptionnel) pbyOptionnel[p - M] = 0;
       pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
-      CopieParametreDirect(stEntree, pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
+      if (stEntree.eGenre == CPlanDeclaration::GENRE_CHAINE) {
+        gestvar::PartageChaineDirecte(pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
+      } else {
+        CopieParametreDirect(stEntree, pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
+      }
       m_pnFlags[i] |= kFLAG_RECU;
       m_ppclRecu[p] = pclVariable;
     }
@@ -751,6 +769,7 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   }
   m_nNbConstruit = static_cast<u32>(L);
   m_nSeriePlan = clPlan.nGetSerie();
+  m_ptabChaine = &clPlan.tabGetChaine();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
   m_nEtat = ETAT_DECLARATION;
 }

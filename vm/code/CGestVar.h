@@ -507,6 +507,10 @@ class CGestVar {
   bool m_bHashEnPlace = false;  // m_pclHash lies in its owner's storage (ended, not freed)
   u32 m_nOffImage = 0;
   u32 m_nTailleImage = 0;  // the image's bytes after the layout (the kept-block limit does not count them)
+  // The places of the dynamic strings' values that the plan of
+  // m_nSeriePlan declares (CPlanDeclaration::tabGetChaine), given back by
+  // the end that keeps the objects; set with that mark.
+  const std::vector<u32>* m_ptabChaine = nullptr;
   // The tables inside the block.
   CGeneriqueObjet** m_ppclVariable = nullptr;
   u32* m_pnFlags = nullptr;

@@ -12,8 +12,10 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "util/platform/VJTypes.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CGestVar.h"
 #include "vm/code/CPlanDeclaration.h"
@@ -159,6 +161,30 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   return true;
 }
 
+// A passed string that a dynamic string parameter of declared type
+// wDeclare (wide or 8-bit) shares as the assignment would: a slot of that
+// type exactly (no null flag, not an object nor a designation of another
+// slot), without a fixed capacity.
+[[gnu::always_inline]] inline bool bChaineDirecte(u16 wDeclare, const CSLevel* pclNiveau) {
+  return pclNiveau->wGetType() == wDeclare && pclNiveau->clGetType().dwGetExtra() == 0;
+}
+// Its block, one holder more, into the parameter's memory.
+[[gnu::always_inline]] inline void PartageChaineDirecte(const CSLevel* pclNiveau, u8* pMemoire) {
+  void* pBloc = pclNiveau->pGetPointeur();
+  strblock::Partage(pBloc);
+  std::memcpy(pMemoire, &pBloc, sizeof pBloc);
+}
+// The blocks of the values at the places of tabChaine in the block pby
+// given back, each place left null.
+inline void RendChaines(u8* pby, const std::vector<u32>& tabChaine) {
+  for (const u32 nOffset : tabChaine) {
+    void* pBloc = nullptr;
+    std::memcpy(&pBloc, pby + nOffset, sizeof pBloc);
+    std::memset(pby + nOffset, 0, sizeof pBloc);
+    strblock::Libere(pBloc);
+  }
+}
+
 // The same of every parameter; the n parameters passed end just below
 // pclSommet's slot.
 [[gnu::always_inline]] inline bool bParametresDirects(const CPlanDeclaration::STEntree* pstDebut,
@@ -167,6 +193,10 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   for (const CPlanDeclaration::STEntree* pst = pstDebut; pst != pstFin; ++pst) {
     if (pst->eGenre == CPlanDeclaration::GENRE_PARAMETRE &&
         !bParametreDirect(pst->wDeclare, pclSommet - (n - pst->nParametre + 1))) {
+      return false;
+    }
+    if (pst->eGenre == CPlanDeclaration::GENRE_CHAINE &&
+        !bChaineDirecte(pst->wDeclare, pclSommet - (n - pst->nParametre + 1))) {
       return false;
     }
   }
@@ -241,7 +271,19 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   };
   // (One parameter, the commonest, without the loops' counts.)
   const bool bUnParametre = pstParametreFin == pstDebut + 1;
-  if (bUnParametre) {
+  if (clPlan.bChaineReprise()) [[unlikely]] {
+    // The strings' slots checked with the numbers, then their blocks
+    // shared: a slot that does not serve leaves no holder behind.
+    for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+      if (pst->bChaine ? !gestvar::bChaineDirecte(pst->wDeclare, gestvar::pclNiveauReprise(pclSommet, *pst))
+                       : !bPrend(pst)) {
+        return false;
+      }
+    }
+    for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
+      if (pst->bChaine) gestvar::PartageChaineDirecte(gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
+    }
+  } else if (bUnParametre) {
     if (!bPrend(pstDebut)) return false;
   } else {
     for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
@@ -260,6 +302,7 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   }
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
+  m_ptabChaine = &clPlan.tabGetChaine();
   m_nEtat = ETAT_DECLARE;
   u8* const pbyObjets = m_pbyObjets;
   const auto Recoit = [&](const CPlanDeclaration::STReprise* pst) {
@@ -340,6 +383,9 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // m_nSerieObjetsGardes: the declaration that set the mark gave both, or
   // found them equal, and only a layout or the kept objects' going changes
   // the latter, each clearing the mark.)
+  // (The strings' blocks given back: their ends' only effect. The next
+  // declaration lays the places again.)
+  if (m_ptabChaine != nullptr && !m_ptabChaine->empty()) gestvar::RendChaines(pbyBloc, *m_ptabChaine);
   const u64 nSerie = m_nSeriePlan;
   m_pbyBlocGarde = pbyBloc;
   m_nSerieDisposition = nSerie;

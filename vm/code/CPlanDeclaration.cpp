@@ -23,6 +23,13 @@ constexpr auto kPLAN_ATTRIBUT_SECTION = IAttributExtension::ETypeAttribut{36};
 
 std::atomic<u64> g_nSeriePlan{0};
 
+// A dynamic string (wide or 8-bit, without a fixed capacity): its memory
+// holds a shared block's address.
+bool bChaineDynamique(const CDescVariable& clDesc) {
+  const u16 w = clDesc.m_clType.wGetTypeMasque();
+  return (w == 16 || w == 19) && clDesc.m_clType.dwGetExtra() == 0;
+}
+
 }  // namespace
 
 CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitement) {
@@ -45,7 +52,11 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     const CDescVariable& clDesc = clTraitement.clGetLocale(i);
     STEntree& st = pclPlan->m_tabEntree[static_cast<std::size_t>(i)];
     st.pclDesc = &clDesc;
-    if (clDesc.m_clType.dwGetExtra() != 0 || !CMemoireKL::s_bFinSansEffet(clDesc.m_clType.wGetTypeMasque())) {
+    // (A dynamic string's end gives its block back, which the kept end
+    // does for the places of tabGetChaine.)
+    const bool bChaine = bChaineDynamique(clDesc);
+    if (clDesc.m_clType.dwGetExtra() != 0 ||
+        (!CMemoireKL::s_bFinSansEffet(clDesc.m_clType.wGetTypeMasque()) && !bChaine)) {
       bGardables = false;
     }
     if (clDesc.m_pszNom == nullptr) {
@@ -75,6 +86,18 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
       st.bSpecial = (clDesc.m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare);
       st.bInitMemoire = (clDesc.m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) != 0;
       if (st.bInitMemoire) bDirect = false;
+    } else if (bChaine && clDesc.m_clType.wGetTypeMasque() == wDeclare &&
+               (clDesc.m_dwFlags & CDescVariable::kFLAG_INIT_MEMOIRE) == 0) {
+      // A dynamic string: a passed string of its type shares its block.
+      st.eGenre = GENRE_CHAINE;
+      st.wDeclare = wDeclare;
+      st.bSpecial = (clDesc.m_dwFlags & CDescVariable::kFLAG_SPECIAL) != 0 || CVariable::s_bTypeSpecial(wDeclare);
+      if (clDesc.bCompacte() && clDesc.m_nTaille >= sizeof(void*) &&
+          u64{clDesc.m_nOffsetCompact} + clDesc.m_nTaille <= stBloc.nDebutZone) {
+        st.nOffsetParametre = clDesc.m_nOffsetCompact;
+      }
+      if (st.nOffsetParametre < 0 || st.nParametre >= stBloc.nNbParametre) bDirect = false;
+      nNbParametreDirect = std::max(nNbParametreDirect, st.nParametre + 1);
     } else {
       if (nTailleIdentite(wDeclare) == 0 || clDesc.m_clType.wGetTypeMasque() != wDeclare ||
           (clDesc.m_dwFlags & (CDescVariable::kFLAG_SPECIAL | CDescVariable::kFLAG_INIT_MEMOIRE)) != 0) {
@@ -98,6 +121,20 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     pclPlan->m_tabNom[static_cast<std::size_t>(i)] = clDesc.m_pszNom;
     pclPlan->m_tabNom[static_cast<std::size_t>(L + i)] = clDesc.m_pszNomStandard;
   }
+  // The places of the strings' values, each a block's address (a local's
+  // own place holding one).
+  if (bDirect && bGardables) {
+    for (const STEntree& st : pclPlan->m_tabEntree) {
+      if (!bChaineDynamique(*st.pclDesc)) continue;
+      if (st.eGenre == GENRE_CHAINE) {
+        pclPlan->m_tabChaine.push_back(static_cast<u32>(st.nOffsetParametre));
+      } else if (st.eGenre == GENRE_LOCALE && st.pclDesc->m_nTaille >= sizeof(void*)) {
+        pclPlan->m_tabChaine.push_back(st.pclDesc->m_nOffsetCompact);
+      } else {
+        bGardables = false;
+      }
+    }
+  }
   pclPlan->m_bDirect = bDirect;
   pclPlan->m_bObjetsGardables = bDirect && bGardables;
   pclPlan->m_nSerie = g_nSeriePlan.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -106,7 +143,7 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
   std::vector<bool> tabRecu(static_cast<std::size_t>(P), false);
   bool bRecuUnique = true;
   for (const STEntree& st : pclPlan->m_tabEntree) {
-    if (st.eGenre != GENRE_PARAMETRE) continue;
+    if (st.eGenre != GENRE_PARAMETRE && st.eGenre != GENRE_CHAINE) continue;
     if (st.nParametre < 0 || st.nParametre >= P || tabRecu[static_cast<std::size_t>(st.nParametre)]) {
       bRecuUnique = false;
       break;
@@ -124,10 +161,12 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     for (int nGenre : {GENRE_PARAMETRE, GENRE_LOCALE}) {
       for (int i = 0; i < L; ++i) {
         const STEntree& st = pclPlan->m_tabEntree[static_cast<std::size_t>(i)];
-        if (st.eGenre != nGenre) continue;
+        if (st.eGenre != nGenre && (nGenre != GENRE_PARAMETRE || st.eGenre != GENRE_CHAINE)) continue;
         STReprise& stReprise = pclPlan->m_tabReprise.emplace_back();
         stReprise.nVariable = static_cast<u32>(i);
         if (nGenre == GENRE_LOCALE) continue;
+        stReprise.bChaine = st.eGenre == GENRE_CHAINE;
+        if (stReprise.bChaine) pclPlan->m_bChaineReprise = true;
         stReprise.nParametre = static_cast<u32>(st.nParametre);
         stReprise.nPlace = -static_cast<i64>(sizeof(CSLevel)) * (P - st.nParametre + 1);
         stReprise.nOffset = static_cast<u32>(st.nOffsetParametre);

@@ -40,16 +40,17 @@ class CPlanDeclaration {
     GENRE_PARENT = 0,     // undescribed: the parent frame's variable
     GENRE_LOCALE = 1,     // a local at its packed place, without a mutex of its own
     GENRE_PARAMETRE = 2,  // a typed number parameter: a passed number is copied in
-    GENRE_GENERAL = 3     // the manager's general declaration
+    GENRE_GENERAL = 3,    // the manager's general declaration
+    GENRE_CHAINE = 4      // a dynamic string parameter at its packed place: a passed string of its type is shared in
   };
   struct STEntree {
     const CDescVariable* pclDesc = nullptr;
     u8 eGenre = GENRE_GENERAL;
-    bool bSpecial = false;      // LOCALE: the special variable form
+    bool bSpecial = false;      // LOCALE, CHAINE: the special variable form
     bool bInitMemoire = false;  // LOCALE: its memory is initialised
     i32 nParametre = -1;        // the parameter number, -1 for a local
     i64 nOffsetParametre = -1;  // PARAMETRE: its value's place in the packed part, -1 at the zone's cursor
-    u16 wDeclare = 0;           // PARAMETRE: the declared base type (null flag off)
+    u16 wDeclare = 0;           // PARAMETRE, CHAINE: the declared base type (null flag off)
     u8 nTaille = 0;             // PARAMETRE: the bytes of its value
   };
   // One variable's step in the declaration of a frame kept declared by the
@@ -62,6 +63,7 @@ class CPlanDeclaration {
     i64 nPlace = 0;      // PARAMETRE: its slot's place in bytes from the top slot's (below it)
     u16 wDeclare = 0;    // PARAMETRE: the declared base type
     u8 nTaille = 0;      // PARAMETRE: the bytes of its value
+    bool bChaine = false;  // PARAMETRE: a dynamic string (GENRE_CHAINE), its block shared in
   };
   // Words of the zone that declaration zeroes: the locals' values, by runs
   // of at most kMOTS_ZERO_MAX words.
@@ -92,9 +94,17 @@ class CPlanDeclaration {
   int nGetNbParametreDirect() const { return m_nNbParametreDirect; }
   // Whether the variable objects a direct declaration makes may outlive
   // the call in the frame's block, for the frame's next call to take back
-  // (CGestVar): each of a type whose end does nothing and that holds no
-  // extra information (no description is kept alive by them).
+  // (CGestVar): each of a type whose end does nothing, or a dynamic string
+  // whose end gives its block back (the kept end gives back those of
+  // tabGetChaine), and that holds no extra information (no description is
+  // kept alive by them).
   bool bObjetsGardables() const { return m_bObjetsGardables; }
+  // The places in the zone of the values of the dynamic strings such a
+  // declaration makes (its string parameters and locals), each a block's
+  // address that the end that keeps the objects gives back.
+  const std::vector<u32>& tabGetChaine() const { return m_tabChaine; }
+  // Whether a parameter of nGetNbParametreRepris is a dynamic string.
+  bool bChaineReprise() const { return m_bChaineReprise; }
   // A number no other plan of the process has had: objects kept for a plan
   // are taken back only by a declaration by that same plan.
   u64 nGetSerie() const { return m_nSerie; }
@@ -120,6 +130,7 @@ class CPlanDeclaration {
  private:
   bool m_bDirect = false;
   bool m_bObjetsGardables = false;
+  bool m_bChaineReprise = false;
   u64 m_nSerie = 0;
   int m_nNbParametreDirect = 0;
   int m_nNbParametreRepris = -1;
@@ -129,6 +140,7 @@ class CPlanDeclaration {
   std::vector<STEntree> m_tabEntree;
   std::vector<STReprise> m_tabReprise;
   std::vector<STZeroReprise> m_tabZeroReprise;
+  std::vector<u32> m_tabChaine;
   std::vector<const wchar_t*> m_tabNom;
 };
 

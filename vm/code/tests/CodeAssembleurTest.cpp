@@ -19,11 +19,14 @@
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PlusieursThreads.h"
 #include "tests/support/assembleur/Assembleur.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/strings/StrBlock.h"
+#include "util/strings/CXYString.h"
 #include "vm/Source/CActionErreur.h"
 #include "vm/startup/CDumpBuffer.h"
 #include "vm/startup/CMainVM.h"
@@ -744,6 +747,154 @@ TEST_F(CodeAssembleurFrame, AKeptFrameTakesParametersOfEverySizeAndZeroesItsLoca
       }
       Termine(pclVM, pclFrame, nNbParametre);
     }
+  }
+}
+
+// A treatment of dynamic string parameters (wide and 8-bit) and a string
+// local is kept declared too: each call's parameters share the blocks of
+// the strings passed (one holder more on each, the same characters), the
+// local comes back empty whatever the run left in it, and every end gives
+// back the blocks its variables held, kept or not. The cases after a call
+// that left the frame kept: slots that the short road declines (a number,
+// a string of the other width, the null flag) take the general road, which
+// converts them, and leave no holder behind.
+TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBlocksBack) {
+  test::CFakeStrMemAlloc clAllocateur;
+  const test::CInstalleStrMemAlloc clInstalle(&clAllocateur);
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CVM* pclVM = &*vm.operator->();
+  CChargement cl(
+      ".traitement P objet=1 code=1 min=2 max=2\n"
+      ".parametre x DSTRW\n"
+      ".parametre y DSTRA\n"
+      ".locale s DSTRW\n"
+      ".locale n I4\n"
+      "  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  CXYString<wchar_t> sX(L"abcdef");
+  CXYString<char> sY("ghij");
+  CXYString<wchar_t> sLocal(L"laisse par le run");
+  CXYString<wchar_t> sAutre(L"autre");
+  void* const pX = sX.pszGetBuffer();
+  void* const pY = sY.pszGetBuffer();
+  void* const pLocal = sLocal.pszGetBuffer();
+  void* const pAutre = sAutre.pszGetBuffer();
+  const auto nCompte = [](void* p) { return strblock::Count(p).load(); };
+  const i32 nX0 = nCompte(pX);
+  const i32 nY0 = nCompte(pY);
+  const i32 nLocal0 = nCompte(pLocal);
+  const i32 nAutre0 = nCompte(pAutre);
+  struct Cas {
+    const char* pszNom;
+    u16 wX;  // the slot of x: 16 (sX), 19 (sY), 8 (the integer 5), 0x110 (the null flag)
+    u16 wY;  // the slot of y: 19 (sY), 16 (sAutre)
+    const wchar_t* pszX;
+    const char* pszY;
+  };
+  const Cas tabCas[] = {
+      {"first", 16, 19, L"abcdef", "ghij"},
+      {"kept", 16, 19, L"abcdef", "ghij"},
+      {"kept again", 16, 19, L"abcdef", "ghij"},
+      {"a number", 8, 19, L"5", "ghij"},
+      {"after the general road", 16, 19, L"abcdef", "ghij"},
+      {"the other width", 19, 19, L"ghij", "ghij"},
+      {"kept after the other width", 16, 19, L"abcdef", "ghij"},
+      {"a second string of the other width", 16, 16, L"abcdef", "autre"},
+      {"the null flag", 0x110, 19, nullptr, "ghij"},
+      {"last", 16, 19, L"abcdef", "ghij"},
+      {"kept at last", 16, 19, L"abcdef", "ghij"},
+  };
+  // (The short road's declaration alone leaves the frame kept declared.)
+  bool bGardee = false;
+  for (const Cas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    const bool bDirect = cas.wX == 16 && cas.wY == 19;
+    CCodeExec* pclFrame = nullptr;
+    ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
+    EXPECT_EQ(pclFrame->bDeclarationGardee(), bGardee);
+    if (bDirect) {
+      const CPlanDeclaration* pclPlan = pclFrame->m_pclTraitement->pclGetPlanDeclarationFaite();
+      if (pclPlan != nullptr) EXPECT_EQ(pclPlan->nGetNbParametreRepris(), 2);
+    }
+    pclFrame->m_pclVM = pclVM;
+    pclVM->pclEmpileNiveau();  // result
+    const auto Empile = [&](u16 w) {
+      CSLevel* p = pclVM->pclEmpileNiveau();
+      if (w == 16) p->RemplitPartage(16, pX);
+      else if (w == 19) p->RemplitPartage(19, pY);
+      else if (w == 0x110) p->SetTypeSimple(0x110, false);
+      else p->RemplitEntier(5);
+    };
+    Empile(cas.wX);
+    if (cas.wY == 16) {
+      pclVM->pclEmpileNiveau()->RemplitPartage(16, pAutre);
+    } else {
+      Empile(cas.wY);
+    }
+    CSLevel* pclCompte = pclVM->pclEmpileNiveau();
+    pclCompte->RemplitEntier(2);
+    const i32 nXPile = nCompte(pX);
+    const i32 nYPile = nCompte(pY);
+    ASSERT_TRUE(pclFrame->bDeclarationVariable(2, 0, 0, nullptr)) << pclVM->pclGetErreur()->nGetUserErrorCode();
+    ASSERT_EQ(pclFrame->nGetNbVariable(), 4);
+    CVariable* tab[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      tab[i] = dynamic_cast<CVariable*>(pclFrame->pclGetVariable(i));
+      ASSERT_NE(tab[i], nullptr) << i;
+      EXPECT_EQ(std::wstring(tab[i]->pszGetNomVariable()), std::wstring(1, L"xysn"[i]));
+      EXPECT_EQ(tab[i]->nGetCompteur(), 1) << i;
+    }
+    EXPECT_EQ(pclFrame->piGetParametre(0), tab[0]);
+    EXPECT_EQ(pclFrame->piGetParametre(1), tab[1]);
+    EXPECT_EQ(tab[0]->clGetType().wGetType() & 0xFEFF, 16);
+    EXPECT_EQ(tab[1]->clGetType().wGetType() & 0xFEFF, 19);
+    constexpr u32 kRECU = CVariable::kETAT_INITIALISE | CVariable::kETAT_DISPONIBLE | CVariable::kETAT_PARAMETRE;
+    // (The null flag gives a parameter holding its default value.)
+    if (cas.wX != 0x110) EXPECT_EQ(tab[0]->dwGetFlags() & kRECU, kRECU);
+    EXPECT_EQ(tab[1]->dwGetFlags() & kRECU, kRECU);
+    // The values: the strings' texts; a string of its own type shared.
+    void* pValeurX = nullptr;
+    void* pValeurY = nullptr;
+    void* pValeurS = reinterpret_cast<void*>(1);
+    std::memcpy(&pValeurX, tab[0]->pbyGetMemoire(), sizeof pValeurX);
+    std::memcpy(&pValeurY, tab[1]->pbyGetMemoire(), sizeof pValeurY);
+    std::memcpy(&pValeurS, tab[2]->pbyGetMemoire(), sizeof pValeurS);
+    if (cas.pszX != nullptr) {
+      ASSERT_NE(pValeurX, nullptr);
+      EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(pValeurX)), cas.pszX);
+    }
+    ASSERT_NE(pValeurY, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(pValeurY)), cas.pszY);
+    if (cas.wX == 16) {
+      EXPECT_EQ(pValeurX, pX);
+      EXPECT_EQ(nCompte(pX), nXPile + 1);
+    }
+    if (cas.wY == 19) {
+      EXPECT_EQ(pValeurY, pY);
+    }
+    EXPECT_EQ(pValeurS, nullptr);
+    i32 nN = -1;
+    std::memcpy(&nN, tab[3]->pbyGetMemoire(), sizeof nN);
+    EXPECT_EQ(nN, 0);
+    // What a run leaves: a string in the local, a number in the other.
+    strblock::Partage(pLocal);
+    std::memcpy(tab[2]->pbyGetMemoire(), &pLocal, sizeof pLocal);
+    const i32 nEcrit = 77;
+    std::memcpy(tab[3]->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
+    EXPECT_EQ(nCompte(pLocal), nLocal0 + 1);
+    pclFrame->LibereVariableLocale(pclVM);
+    EXPECT_EQ(pclFrame->bDeclarationGardee(), bDirect);
+    bGardee = bDirect;
+    // Every block back to the slots' holders.
+    EXPECT_EQ(nCompte(pLocal), nLocal0);
+    EXPECT_EQ(nCompte(pX), nXPile);
+    EXPECT_EQ(nCompte(pY), nYPile);
+    pclFrame->Release();
+    pclVM->bDepileNiveau(4);
+    pclVM->pclGetErreur()->RAZ();
+    EXPECT_EQ(nCompte(pX), nX0);
+    EXPECT_EQ(nCompte(pY), nY0);
+    EXPECT_EQ(nCompte(pAutre), nAutre0);
   }
 }
 
