@@ -716,7 +716,7 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   m_nNbConstruit = static_cast<u32>(L);
   if (bGardables) {
     m_nSeriePlan = clPlan.nGetSerie();
-    m_ptabChaine = &clPlan.tabGetChaine();
+    m_bChaines = clPlan.bChaines();
     m_nOffImage = static_cast<u32>(nArrondi(stDisposition.nTaille, kALIGNEMENT));
     std::memcpy(m_pbyBloc + m_nOffImage, m_pbyObjets, nTailleImage);
     // What keeping the block with its objects gives the kept block's
@@ -730,6 +730,21 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
     m_nNbObjetsGardes = m_nNbConstruit;
   }
   return 1;
+}
+
+void CGestVar::__RendChaines() {
+  // (The objects as the plan made them: their types and places are its.)
+  for (u32 i = 0; i < m_nNbConstruit; ++i) {
+    const auto* pclVariable = reinterpret_cast<const CVariable*>(m_pbyObjets + kTAILLE_OBJET * i);
+    const CTypeCommun& clType = pclVariable->clGetType();
+    const u16 w = clType.wGetTypeMasque();
+    if ((w != 16 && w != 19) || clType.dwGetExtra() != 0) continue;
+    u8* pby = pclVariable->pbyGetMemoire();
+    void* pBloc = nullptr;
+    std::memcpy(&pBloc, pby, sizeof pBloc);
+    std::memset(pby, 0, sizeof pBloc);
+    strblock::Libere(pBloc);
+  }
 }
 
 [[gnu::always_inline]] void CGestVar::__DeclarePlanRepris(const CPlanDeclaration& clPlan,
@@ -769,7 +784,7 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   }
   m_nNbConstruit = static_cast<u32>(L);
   m_nSeriePlan = clPlan.nGetSerie();
-  m_ptabChaine = &clPlan.tabGetChaine();
+  m_bChaines = clPlan.bChaines();
   m_nTailleImage = static_cast<u32>(kTAILLE_OBJET * static_cast<u64>(L));
   m_nEtat = ETAT_DECLARATION;
 }

@@ -386,6 +386,10 @@ class CGestVar {
   // and values again.
   void __DeclarePlanRepris(const CPlanDeclaration& clPlan, const std::vector<CPlanDeclaration::STEntree>& tabEntree,
                            int n, int M, CSLevel* pclSommet, u8* pbyOptionnel, std::size_t nOptionnel);
+  // The blocks the dynamic strings among the objects hold given back, each
+  // value's place left null: the kept end's part of those variables' ends
+  // (out of line: the commonest end has none).
+  [[gnu::noinline]] void __RendChaines();
   // bTermineEtLibere's end for a manager a direct plan declared, whose
   // block it keeps (m_nSeriePlan set: no table entry holds a reference, the
   // block fits; see __PerdGarde): when every object is as it was made (its
@@ -505,12 +509,13 @@ class CGestVar {
   bool m_bGardeBloc = false;
   bool m_bCopie = false;                    // _bInitialiseCopie: the objects are another's
   bool m_bHashEnPlace = false;  // m_pclHash lies in its owner's storage (ended, not freed)
+  // The plan of m_nSeriePlan makes dynamic strings (CPlanDeclaration::
+  // bChaines), whose blocks the end that keeps the objects gives back; set
+  // with that mark. (In the members' padding: the run loop reads the
+  // frame's members at their places.)
+  bool m_bChaines = false;
   u32 m_nOffImage = 0;
   u32 m_nTailleImage = 0;  // the image's bytes after the layout (the kept-block limit does not count them)
-  // The places of the dynamic strings' values that the plan of
-  // m_nSeriePlan declares (CPlanDeclaration::tabGetChaine), given back by
-  // the end that keeps the objects; set with that mark.
-  const std::vector<u32>* m_ptabChaine = nullptr;
   // The tables inside the block.
   CGeneriqueObjet** m_ppclVariable = nullptr;
   u32* m_pnFlags = nullptr;

@@ -174,16 +174,6 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   strblock::Partage(pBloc);
   std::memcpy(pMemoire, &pBloc, sizeof pBloc);
 }
-// The blocks of the values at the places of tabChaine in the block pby
-// given back, each place left null.
-inline void RendChaines(u8* pby, const std::vector<u32>& tabChaine) {
-  for (const u32 nOffset : tabChaine) {
-    void* pBloc = nullptr;
-    std::memcpy(&pBloc, pby + nOffset, sizeof pBloc);
-    std::memset(pby + nOffset, 0, sizeof pBloc);
-    strblock::Libere(pBloc);
-  }
-}
 
 // The same of every parameter; the n parameters passed end just below
 // pclSommet's slot.
@@ -302,7 +292,7 @@ inline void RendChaines(u8* pby, const std::vector<u32>& tabChaine) {
   }
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
-  m_ptabChaine = &clPlan.tabGetChaine();
+  m_bChaines = clPlan.bChaines();
   m_nEtat = ETAT_DECLARE;
   u8* const pbyObjets = m_pbyObjets;
   const auto Recoit = [&](const CPlanDeclaration::STReprise* pst) {
@@ -385,7 +375,7 @@ inline void RendChaines(u8* pby, const std::vector<u32>& tabChaine) {
   // the latter, each clearing the mark.)
   // (The strings' blocks given back: their ends' only effect. The next
   // declaration lays the places again.)
-  if (m_ptabChaine != nullptr && !m_ptabChaine->empty()) gestvar::RendChaines(pbyBloc, *m_ptabChaine);
+  if (m_bChaines) [[unlikely]] __RendChaines();
   const u64 nSerie = m_nSeriePlan;
   m_pbyBlocGarde = pbyBloc;
   m_nSerieDisposition = nSerie;

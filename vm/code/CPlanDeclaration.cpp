@@ -53,7 +53,7 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     STEntree& st = pclPlan->m_tabEntree[static_cast<std::size_t>(i)];
     st.pclDesc = &clDesc;
     // (A dynamic string's end gives its block back, which the kept end
-    // does for the places of tabGetChaine.)
+    // does for them.)
     const bool bChaine = bChaineDynamique(clDesc);
     if (clDesc.m_clType.dwGetExtra() != 0 ||
         (!CMemoireKL::s_bFinSansEffet(clDesc.m_clType.wGetTypeMasque()) && !bChaine)) {
@@ -121,18 +121,15 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     pclPlan->m_tabNom[static_cast<std::size_t>(i)] = clDesc.m_pszNom;
     pclPlan->m_tabNom[static_cast<std::size_t>(L + i)] = clDesc.m_pszNomStandard;
   }
-  // The places of the strings' values, each a block's address (a local's
-  // own place holding one).
+  // The strings' values, each a block's address at its variable's place
+  // (a local's own place holding one).
   if (bDirect && bGardables) {
     for (const STEntree& st : pclPlan->m_tabEntree) {
       if (!bChaineDynamique(*st.pclDesc)) continue;
-      if (st.eGenre == GENRE_CHAINE) {
-        pclPlan->m_tabChaine.push_back(static_cast<u32>(st.nOffsetParametre));
-      } else if (st.eGenre == GENRE_LOCALE && st.pclDesc->m_nTaille >= sizeof(void*)) {
-        pclPlan->m_tabChaine.push_back(st.pclDesc->m_nOffsetCompact);
-      } else {
+      if (st.eGenre != GENRE_CHAINE && (st.eGenre != GENRE_LOCALE || st.pclDesc->m_nTaille < sizeof(void*))) {
         bGardables = false;
       }
+      pclPlan->m_bChaines = true;
     }
   }
   pclPlan->m_bDirect = bDirect;

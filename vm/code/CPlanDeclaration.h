@@ -95,14 +95,12 @@ class CPlanDeclaration {
   // Whether the variable objects a direct declaration makes may outlive
   // the call in the frame's block, for the frame's next call to take back
   // (CGestVar): each of a type whose end does nothing, or a dynamic string
-  // whose end gives its block back (the kept end gives back those of
-  // tabGetChaine), and that holds no extra information (no description is
+  // whose end gives its block back (the kept end gives it back), and that holds no extra information (no description is
   // kept alive by them).
   bool bObjetsGardables() const { return m_bObjetsGardables; }
-  // The places in the zone of the values of the dynamic strings such a
-  // declaration makes (its string parameters and locals), each a block's
-  // address that the end that keeps the objects gives back.
-  const std::vector<u32>& tabGetChaine() const { return m_tabChaine; }
+  // Whether such a declaration makes dynamic strings (string parameters or
+  // locals), whose blocks the end that keeps the objects gives back.
+  bool bChaines() const { return m_bChaines; }
   // Whether a parameter of nGetNbParametreRepris is a dynamic string.
   bool bChaineReprise() const { return m_bChaineReprise; }
   // A number no other plan of the process has had: objects kept for a plan
@@ -131,6 +129,7 @@ class CPlanDeclaration {
   bool m_bDirect = false;
   bool m_bObjetsGardables = false;
   bool m_bChaineReprise = false;
+  bool m_bChaines = false;
   u64 m_nSerie = 0;
   int m_nNbParametreDirect = 0;
   int m_nNbParametreRepris = -1;
@@ -140,7 +139,6 @@ class CPlanDeclaration {
   std::vector<STEntree> m_tabEntree;
   std::vector<STReprise> m_tabReprise;
   std::vector<STZeroReprise> m_tabZeroReprise;
-  std::vector<u32> m_tabChaine;
   std::vector<const wchar_t*> m_tabNom;
 };
 
