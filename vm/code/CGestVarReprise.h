@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
-#include <vector>
 
 #include "util/platform/VJTypes.h"
 #include "util/strings/StrBlock.h"
@@ -168,7 +167,8 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 [[gnu::always_inline]] inline bool bChaineDirecte(u16 wDeclare, const CSLevel* pclNiveau) {
   return pclNiveau->wGetType() == wDeclare && pclNiveau->clGetType().dwGetExtra() == 0;
 }
-// Its block, one holder more, into the parameter's memory.
+// Its block, one holder more, into the parameter's memory (a declaration
+// that lays the parameter's place again).
 [[gnu::always_inline]] inline void PartageChaineDirecte(const CSLevel* pclNiveau, u8* pMemoire) {
   void* pBloc = pclNiveau->pGetPointeur();
   strblock::Partage(pBloc);
@@ -261,19 +261,7 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   };
   // (One parameter, the commonest, without the loops' counts.)
   const bool bUnParametre = pstParametreFin == pstDebut + 1;
-  if (clPlan.bChaineReprise()) [[unlikely]] {
-    // The strings' slots checked with the numbers, then their blocks
-    // shared: a slot that does not serve leaves no holder behind.
-    for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
-      if (pst->bChaine ? !gestvar::bChaineDirecte(pst->wDeclare, gestvar::pclNiveauReprise(pclSommet, *pst))
-                       : !bPrend(pst)) {
-        return false;
-      }
-    }
-    for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
-      if (pst->bChaine) gestvar::PartageChaineDirecte(gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
-    }
-  } else if (bUnParametre) {
+  if (bUnParametre) {
     if (!bPrend(pstDebut)) return false;
   } else {
     for (const CPlanDeclaration::STReprise* pst = pstDebut; pst != pstParametreFin; ++pst) {
@@ -292,7 +280,9 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   }
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
-  m_bChaines = clPlan.bChaines();
+  // (The plan makes no string, CPlanDeclaration::nGetNbParametreRepris:
+  // the manager's flag of them is already the plan's, from the
+  // declaration that made the objects kept.)
   m_nEtat = ETAT_DECLARE;
   u8* const pbyObjets = m_pbyObjets;
   const auto Recoit = [&](const CPlanDeclaration::STReprise* pst) {

@@ -148,7 +148,8 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     tabRecu[static_cast<std::size_t>(st.nParametre)] = true;
   }
   const bool bRecuComplet = bRecuUnique && std::find(tabRecu.begin(), tabRecu.end(), false) == tabRecu.end();
-  if (pclPlan->m_bObjetsGardables && bRecuComplet && stBloc.nNbParametre == P && !clTraitement.bParametreOptionnel() &&
+  if (pclPlan->m_bObjetsGardables && !pclPlan->m_bChaines && bRecuComplet && stBloc.nNbParametre == P &&
+      !clTraitement.bParametreOptionnel() &&
       !clTraitement.bGlobale() && clTraitement.bBesoinVariable() &&
       clTraitement.byGetFlagsTraitement() != formatcode::kFLAGS_SANS_DECLARATION) {
     pclPlan->m_nNbParametreRepris = P;
@@ -158,12 +159,10 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     for (int nGenre : {GENRE_PARAMETRE, GENRE_LOCALE}) {
       for (int i = 0; i < L; ++i) {
         const STEntree& st = pclPlan->m_tabEntree[static_cast<std::size_t>(i)];
-        if (st.eGenre != nGenre && (nGenre != GENRE_PARAMETRE || st.eGenre != GENRE_CHAINE)) continue;
+        if (st.eGenre != nGenre) continue;
         STReprise& stReprise = pclPlan->m_tabReprise.emplace_back();
         stReprise.nVariable = static_cast<u32>(i);
         if (nGenre == GENRE_LOCALE) continue;
-        stReprise.bChaine = st.eGenre == GENRE_CHAINE;
-        if (stReprise.bChaine) pclPlan->m_bChaineReprise = true;
         stReprise.nParametre = static_cast<u32>(st.nParametre);
         stReprise.nPlace = -static_cast<i64>(sizeof(CSLevel)) * (P - st.nParametre + 1);
         stReprise.nOffset = static_cast<u32>(st.nOffsetParametre);

@@ -63,7 +63,6 @@ class CPlanDeclaration {
     i64 nPlace = 0;      // PARAMETRE: its slot's place in bytes from the top slot's (below it)
     u16 wDeclare = 0;    // PARAMETRE: the declared base type
     u8 nTaille = 0;      // PARAMETRE: the bytes of its value
-    bool bChaine = false;  // PARAMETRE: a dynamic string (GENRE_CHAINE), its block shared in
   };
   // Words of the zone that declaration zeroes: the locals' values, by runs
   // of at most kMOTS_ZERO_MAX words.
@@ -101,8 +100,7 @@ class CPlanDeclaration {
   // Whether such a declaration makes dynamic strings (string parameters or
   // locals), whose blocks the end that keeps the objects gives back.
   bool bChaines() const { return m_bChaines; }
-  // Whether a parameter of nGetNbParametreRepris is a dynamic string.
-  bool bChaineReprise() const { return m_bChaineReprise; }
+
   // A number no other plan of the process has had: objects kept for a plan
   // are taken back only by a declaration by that same plan.
   u64 nGetSerie() const { return m_nSerie; }
@@ -110,7 +108,10 @@ class CPlanDeclaration {
   // serves at once (CGestVar::bRepriseDeclaration): a treatment whose
   // objects may be kept, each of whose parameters one variable receives,
   // without optional parameters (the count is then its only one) nor
-  // globals, whose declaration the plan makes whole; -1 when none does.
+  // globals, whose declaration the plan makes whole, and no string (the
+  // direct road's declaration from the kept block then serves, shares the
+  // strings passed and lays the string locals' places again); -1 when none
+  // does.
   int nGetNbParametreRepris() const { return m_nNbParametreRepris; }
   // That declaration's steps (nGetNbParametreRepris parameters, then the
   // locals: one per variable), when it serves.
@@ -128,7 +129,6 @@ class CPlanDeclaration {
  private:
   bool m_bDirect = false;
   bool m_bObjetsGardables = false;
-  bool m_bChaineReprise = false;
   bool m_bChaines = false;
   u64 m_nSerie = 0;
   int m_nNbParametreDirect = 0;

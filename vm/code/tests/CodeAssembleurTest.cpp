@@ -806,16 +806,14 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
   };
   // (The short road's declaration alone leaves the frame kept declared.)
   bool bGardee = false;
+  CVariable* tabAvant[4] = {};
   for (const Cas& cas : tabCas) {
     SCOPED_TRACE(cas.pszNom);
     const bool bDirect = cas.wX == 16 && cas.wY == 19;
     CCodeExec* pclFrame = nullptr;
     ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, pclVM->pclGetErreur()), 0);
     EXPECT_EQ(pclFrame->bDeclarationGardee(), bGardee);
-    if (bDirect) {
-      const CPlanDeclaration* pclPlan = pclFrame->m_pclTraitement->pclGetPlanDeclarationFaite();
-      if (pclPlan != nullptr) EXPECT_EQ(pclPlan->nGetNbParametreRepris(), 2);
-    }
+
     pclFrame->m_pclVM = pclVM;
     pclVM->pclEmpileNiveau();  // result
     const auto Empile = [&](u16 w) {
@@ -843,6 +841,9 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
       ASSERT_NE(tab[i], nullptr) << i;
       EXPECT_EQ(std::wstring(tab[i]->pszGetNomVariable()), std::wstring(1, L"xysn"[i]));
       EXPECT_EQ(tab[i]->nGetCompteur(), 1) << i;
+      // A kept frame's objects taken back by a call its plan declares.
+      if (bGardee && bDirect) EXPECT_EQ(tab[i], tabAvant[i]) << i;
+      tabAvant[i] = tab[i];
     }
     EXPECT_EQ(pclFrame->piGetParametre(0), tab[0]);
     EXPECT_EQ(pclFrame->piGetParametre(1), tab[1]);
