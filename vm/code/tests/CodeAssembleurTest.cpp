@@ -754,9 +754,10 @@ TEST_F(CodeAssembleurFrame, AKeptFrameTakesParametersOfEverySizeAndZeroesItsLoca
 // local is kept declared too: each call's parameters share the blocks of
 // the strings passed (one holder more on each, the same characters), the
 // local comes back empty whatever the run left in it, and every end gives
-// back the blocks its variables held, kept or not. The cases after a call
-// that left the frame kept: slots that the short road declines (a number,
-// a string of the other width, the null flag) take the general road, which
+// back the blocks its variables held, kept or not (a run that renamed a
+// variable ends them by the general road). The cases after a call that
+// left the frame kept: slots that the short road declines (a number, a
+// string of the other width, the null flag) take the general road, which
 // converts them, and leave no holder behind.
 TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBlocksBack) {
   test::CFakeStrMemAlloc clAllocateur;
@@ -790,11 +791,14 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
     u16 wY;  // the slot of y: 19 (sY), 16 (sAutre)
     const wchar_t* pszX;
     const char* pszY;
+    bool bChange = false;  // the run renames the string local: its frame is not kept
   };
   const Cas tabCas[] = {
       {"first", 16, 19, L"abcdef", "ghij"},
       {"kept", 16, 19, L"abcdef", "ghij"},
       {"kept again", 16, 19, L"abcdef", "ghij"},
+      {"a local renamed by the run", 16, 19, L"abcdef", "ghij", true},
+      {"after the general end", 16, 19, L"abcdef", "ghij"},
       {"a number", 8, 19, L"5", "ghij"},
       {"after the general road", 16, 19, L"abcdef", "ghij"},
       {"the other width", 19, 19, L"ghij", "ghij"},
@@ -883,9 +887,10 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
     const i32 nEcrit = 77;
     std::memcpy(tab[3]->pbyGetMemoire(), &nEcrit, sizeof nEcrit);
     EXPECT_EQ(nCompte(pLocal), nLocal0 + 1);
+    if (cas.bChange) tab[2]->SetNom(L"autre");
     pclFrame->LibereVariableLocale(pclVM);
-    EXPECT_EQ(pclFrame->bDeclarationGardee(), bDirect);
-    bGardee = bDirect;
+    EXPECT_EQ(pclFrame->bDeclarationGardee(), bDirect && !cas.bChange);
+    bGardee = bDirect && !cas.bChange;
     // Every block back to the slots' holders.
     EXPECT_EQ(nCompte(pLocal), nLocal0);
     EXPECT_EQ(nCompte(pX), nXPile);
