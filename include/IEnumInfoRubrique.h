@@ -32,7 +32,7 @@ class IEnumInfoRubrique {
   virtual const wchar_t* pszEnumNomParametre(signed char bPremier) = 0;           // 9
   virtual int eGetOptionJointure_OBSOLETE() = 0;                                  // 10
   virtual const wchar_t* pszGetNomUnion() = 0;                                    // 11
-  virtual ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char bPremier) = 0;  // 12
+  virtual ITTableau<IExpOpExpression*>* vpiEnumJointureON(signed char bPremier) = 0;  // 12
   virtual bool bDistinct() = 0;                                                   // 13
   virtual int ePartiel() = 0;                                                     // 14
   virtual int vnNbPartiel_OBSOLETE() = 0;                                         // 15

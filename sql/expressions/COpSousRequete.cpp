@@ -119,7 +119,7 @@ void COpSousRequete::vNegation() {
   if (m_pclRequete == nullptr) return;
   COpExpression* pclWhere = m_pclRequete->pclGetWhere();
   if (pclWhere != nullptr) pclWhere->vNegation();
-  COpExpression* pclAncien = m_pclRequete->pclGetWhereOldQueryOptimizer();
+  COpExpression* pclAncien = m_pclRequete->pclGetWhereWithoutOuterJoin();
   if (m_pclRequete->vbOldQueryOptimizer() && pclAncien != nullptr && pclAncien != pclWhere) pclAncien->vNegation();
 }
 
@@ -135,8 +135,8 @@ bool COpSousRequete::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
 }
 
 COpExpression* COpSousRequete::pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
-                                                    signed char bFlag) {
-  if (m_pclRequete != nullptr) m_pclRequete->bRemplaceParamArbre(clParametres, pclErreur, bFlag);
+                                                    signed char) {
+  if (m_pclRequete != nullptr) m_pclRequete->bRemplaceParamArbre(clParametres, pclErreur);
   return this;
 }
 
@@ -144,7 +144,7 @@ void COpSousRequete::_DupliqueVers(COpSousRequete* pcl, signed char b1, signed c
   pcl->m_eOp = op::kSOUS_REQUETE;
   pcl->m_piCommande = m_piCommande;
   if (m_pclRequete != nullptr) {
-    pcl->m_pclRequete = m_pclRequete->xpclDuplique(b1 != 0);
+    pcl->m_pclRequete = m_pclRequete->xpclDuplique(b1);
     pcl->m_pclRequete->vAddRef();
   }
   if (m_piAcces != nullptr) {
@@ -180,9 +180,17 @@ void COpSousRequete::vxCopyContext(CContext* pclContexte, COpSousRequete* pclSou
     m_piAcces = pi;
   }
   if (pclSource->m_pclRequete != nullptr) {
-    // The statement's own copy for another context belongs to the
-    // statements; until then a duplicate stands for it.
-    m_pclRequete = pclSource->m_pclRequete->xpclDuplique(false);
+    // The statement's copy already made, else its own copy.
+    void* pv = nullptr;
+    CCommandeSql* pclSourceRequete = pclSource->m_pclRequete;
+    CCommandeSql* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSourceRequete, &pv, nullptr)) {
+      pclCopie = static_cast<CCommandeSql*>(pv);
+    } else {
+      pclCopie = pclSourceRequete->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+    }
+    if (pclCopie == nullptr) throw std::bad_alloc();
+    m_pclRequete = static_cast<CRequeteSelect*>(pclCopie);
     m_pclRequete->vAddRef();
   }
 }

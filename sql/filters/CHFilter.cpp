@@ -99,7 +99,7 @@ COpExpression* CHFilter::_xpclGetExpressionFiltre(const CXYString<wchar_t>& sTex
   m_pclRequete = pclRequete;
   const wchar_t* pszTable = m_piAcces != nullptr ? m_piAcces->pszGetName() : nullptr;
   if (pszTable == nullptr) pszTable = L"";
-  pclRequete->nAjouteTable(pszTable, nullptr);
+  pclRequete->nAjouteTable(pszTable, nullptr, nullptr, nullptr);
   CCorrecteurFiltreQB clCorrecteur(&clErreur, m_piGestionnaire, pszTable);
   if (!pclRequete->bVerificationFiltre(&clCorrecteur))
     xThrowErrorSQL(&clErreur, 2, 2, ERRSQL_MESSAGE, clErreur.pszGetMessage());

@@ -21,7 +21,7 @@ class CEnumInfoRubriqueNop : public IEnumInfoRubrique {
   const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
   int eGetOptionJointure_OBSOLETE() override { return 0; }
   const wchar_t* pszGetNomUnion() override { return nullptr; }
-  ITTableau<IInfoJointure*>* vpiEnumJointureON(signed char) override { return nullptr; }
+  ITTableau<IExpOpExpression*>* vpiEnumJointureON(signed char) override { return nullptr; }
   bool bDistinct() override { return false; }
   int ePartiel() override { return 0; }
   int vnNbPartiel_OBSOLETE() override { return 0; }

@@ -16,6 +16,7 @@
 #include "sql/statements/CRequeteCreateTable.h"
 #include "sql/statements/CRequeteDrop.h"
 #include "sql/statements/CRequeteGrant.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CRequeteTransaction.h"
 #include "sql/parser/SqlGrammaire.h"
 #include "util/strings/CXYStringConversion.h"
@@ -245,9 +246,11 @@ CCommandeSql* CParserSql::__xCreeProchaineRequete(signed char bUnicodeLitteraux,
     case eRequeteAlterTable: return new CRequeteAlterTable(bUnicodeLitteraux, clCompat, eVersion);
     case eRequeteGrant: return new CRequeteGrant(bUnicodeLitteraux, clCompat, eVersion);
     case eRequeteTransaction: return new CRequeteTransaction(bUnicodeLitteraux, clCompat, eVersion);
-    // SELECT (1), UPDATE (3), INSERT (4), DELETE (5) and CREATE VIEW (11)
-    // each join here with their statement class; until then their builders
-    // answer the not-supported error.
+    case eRequeteSelect:
+      return new CRequeteSelect(bUnicodeLitteraux, clCompat, eVersion, m_bOptionRequete, m_bExecution);
+    // UPDATE (3), INSERT (4), DELETE (5) and CREATE VIEW (11) each join
+    // here with their statement class; until then their builders answer
+    // the not-supported error.
     default:
       return nullptr;
   }

@@ -49,6 +49,7 @@ class CLitteral;
 class CNomage;
 class COpExpression;
 class CParameterList;
+class CRequeteSelect;
 class CSQLType;
 class CSqlErreur;
 class CSqlFlexLexerParser;
@@ -373,7 +374,9 @@ class CParserSql : public CParserBison {
   COpExpression* UtiliseFonctionChaine(COpExpression* pcl, const CInfoToken*) { return pcl; }
 
   // ---- Query clauses.
-  void UnionRequete(int bAll, const CInfoToken& clGauche, const CInfoToken& clDroite);
+  // The right SELECT popped and joined to the left one; ALL after a plain
+  // UNION is refused at the ALL keyword's token.
+  void UnionRequete(int bAll, const CInfoToken& clGauche, const CInfoToken& clDroite, const CInfoToken* pclTokenAll);
   void Select(int eOption, int ePartiel, int nNombre, int bPourCent);
   void Select(int eOption, int ePartiel, COpParametre* pclNombre, int bPourCent);
   void Limit(int ePartiel, int nNombre, int nDecalage);
@@ -384,7 +387,8 @@ class CParserSql : public CParserBison {
   void AjouteExpressionSelect(COpExpression* pcl, const wchar_t* pszAlias, const CInfoToken* pclTokenExpression,
                               const CInfoToken* pclTokenAlias);
   void AjouteSelectEtoile(const CInfoToken* pclToken);
-  void Into() {}
+  // INTO on a SELECT: its position kept, the statement refused there.
+  void Into(const CInfoToken* pclToken);
   void Where(COpExpression* pcl, const CInfoToken* pclToken);
   void From();
   int nAjouteTable(const wchar_t* pszTable, const wchar_t* pszAlias, const CInfoToken* pclTokenTable,
@@ -505,6 +509,22 @@ class CParserSql : public CParserBison {
   // A builder that comes with a later statement: the not-supported error
   // at its place (once: nothing after an error).
   void __EnAttente(const CInfoToken* pclToken);
+  // The targets of the query clauses: the current SELECT; the one LIMIT
+  // and ORDER BY apply to (the bottom one with the first-statement option,
+  // the SELECT of INSERT ... SELECT for ORDER BY); null when none.
+  CRequeteSelect* __pclSelectCourant() const;
+  CRequeteSelect* __pclSelectLimite() const;
+  CRequeteSelect* __pclSelectTri() const;
+  // The current statement's operator context; null when none.
+  ICommandeForOp* __piContexteCourant() const;
+  template <class N, class O>
+  void __Limit(int ePartiel, N nombre, O decalage);
+  // The new join node given to the current WHERE statement; null (the
+  // node gone) when there is none.
+  CJointureParser* __pclAdopteJointure(CJointureParser* pcl);
+  // ANY, SOME or ALL over the sub-query popped from the stack.
+  COpExpression* __pclSousRequeteQuantifiee(eOPEXPRESSION e, COpExpression* pclValeur, bool bAll, signed char bFormeIn,
+                                            const CInfoToken* pclToken);
   // A new node into the expression list with its expression position; the
   // operands it adopted leave the list.
   COpExpression* __pclNouveau(COpExpression* pcl, const CInfoToken* pclTokenExpression, COpExpression* pclOp1,

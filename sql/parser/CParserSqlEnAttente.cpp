@@ -18,78 +18,8 @@ void CParserSql::__EnAttente(const CInfoToken* pclToken) {
   NonGere(CInfoTokenTexteTmp(pszGetCodeSQL(), pclToken->nColonneDebut, pclToken->nColonneFin));
 }
 
-// ---- Predicates over sub-queries.
-COpExpression* CParserSql::TraiteOperateurAnySR(eOPEXPRESSION, COpExpression*, signed char, const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-  return nullptr;
-}
-COpExpression* CParserSql::TraiteOperateurAllSR(eOPEXPRESSION, COpExpression*, signed char, const CInfoToken* pclToken) {
-  __EnAttente(pclToken);
-  return nullptr;
-}
-COpExpression* CParserSql::TraiteOperateurExists() {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-COpExpression* CParserSql::TraiteExpressionSR(const CInfoToken& clSpan) {
-  __EnAttente(&clSpan);
-  return nullptr;
-}
-
-// ---- Query clauses.
-void CParserSql::UnionRequete(int, const CInfoToken& clGauche, const CInfoToken&) { __EnAttente(&clGauche); }
-void CParserSql::Select(int, int, int, int) { __EnAttente(nullptr); }
-void CParserSql::Select(int, int, COpParametre*, int) { __EnAttente(nullptr); }
-void CParserSql::Limit(int, int, int) { __EnAttente(nullptr); }
-void CParserSql::Limit(int, COpParametre*, int) { __EnAttente(nullptr); }
-void CParserSql::Limit(int, int, COpParametre*) { __EnAttente(nullptr); }
-void CParserSql::Limit(int, COpParametre*, COpParametre*) { __EnAttente(nullptr); }
-void CParserSql::AjouteFonctionSelect(COpExpression*, const wchar_t*, const CInfoToken* pclTokenAlias) {
-  __EnAttente(pclTokenAlias);
-}
-void CParserSql::AjouteExpressionSelect(COpExpression*, const wchar_t*, const CInfoToken* pclTokenExpression,
-                                        const CInfoToken*) {
-  __EnAttente(pclTokenExpression);
-}
-void CParserSql::AjouteSelectEtoile(const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::Where(COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::From() { __EnAttente(nullptr); }
-int CParserSql::nAjouteTable(const wchar_t*, const wchar_t*, const CInfoToken* pclTokenTable, const CInfoToken*) {
-  __EnAttente(pclTokenTable);
-  return -1;
-}
-int CParserSql::nSousRequeteFrom(const wchar_t*, const CInfoToken& clToken) {
-  __EnAttente(&clToken);
-  return -1;
-}
-CJointureParser* CParserSql::AjouteJointure(int, int, int) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CJointureParser* CParserSql::AjouteJointure(CJointureParser*, int, int) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CJointureParser* CParserSql::AjouteJointure(int, CJointureParser*, int) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CJointureParser* CParserSql::AjouteJointure(CJointureParser*, CJointureParser*, int) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CJointureParser* CParserSql::AjouteConditionSurJointure(CJointureParser*, COpExpression*) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CJointureParser* CParserSql::AjouteUsingSurJointure(CJointureParser*, CListeOpColonne*) {
-  __EnAttente(nullptr);
-  return nullptr;
-}
-CJointureParser* CParserSql::MarqueNaturelle(CJointureParser* pcl) { return pcl; }
-void CParserSql::Group(COpExpression*, const CInfoToken*, const CInfoToken* pclTokenGroup) { __EnAttente(pclTokenGroup); }
+// ---- Query clauses that come with the grouping and sorting lists.
 void CParserSql::AjouteSpecificationGroupe(COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::Order(const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::AjouteSpecificationTri(int, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::AjouteSpecificationTri(COpExpression*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
 

@@ -307,8 +307,8 @@ commande_select_nolimit:
 
 select_into_union:
     select_into
-  | select_into_union SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3)); }
-  | select_into_union SQL_UNION SQL_ALL select_simple { pclParser->UnionRequete(1, SPAN(@1, @1), SPAN(@4, @4)); }
+  | select_into_union SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3), nullptr); }
+  | select_into_union SQL_UNION SQL_ALL select_simple { pclParser->UnionRequete(1, SPAN(@1, @1), SPAN(@4, @4), PSPAN(@3, @3)); }
   ;
 
 sous_commande_select:
@@ -318,8 +318,8 @@ sous_commande_select:
 
 sous_commande_select_without_subquery:
     select_simple_without_subquery
-  | sous_commande_select SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3)); }
-  | sous_commande_select SQL_UNION SQL_ALL select_simple { pclParser->UnionRequete(1, SPAN(@1, @1), SPAN(@4, @4)); }
+  | sous_commande_select SQL_UNION select_simple { pclParser->UnionRequete(0, SPAN(@1, @1), SPAN(@3, @3), nullptr); }
+  | sous_commande_select SQL_UNION SQL_ALL select_simple { pclParser->UnionRequete(1, SPAN(@1, @1), SPAN(@4, @4), PSPAN(@3, @3)); }
   ;
 
 /* Only the first SELECT of a statement may have INTO or omit FROM. */
@@ -411,11 +411,11 @@ Nomage_table_etoile:
       $$ = pclParser->CreeNomage(nullptr, nullptr, $1, PSPANM1(@1), L"*", PTEXTE(@2, @2), -1); }
   ;
 
-/* The target of INTO is read and not passed on. */
+/* INTO is refused where it is written: no table is made. */
 clause_into_opt:
     %empty
-  | SQL_INTO nom_table { pclParser->Into(); }
-  | SQL_INTO nom_proprio '.' nom_table { pclParser->Into(); }
+  | SQL_INTO nom_table { pclParser->Into(PSPAN(@1, @2)); }
+  | SQL_INTO nom_proprio '.' nom_table { pclParser->Into(PSPAN(@1, @4)); }
   ;
 
 clause_where_opt:

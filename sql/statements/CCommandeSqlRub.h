@@ -221,10 +221,10 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   // The view's name into every FROM entry's view list, recursively.
   void AddViewNameInFrom(const wchar_t* pszVue);
   // Each table entry's name into the set (case ignored), recursively.
-  void GetTableDependancy(CTStringArray* pclTab) const;
+  virtual void GetTableDependancy(CTStringArray* pclTab) const;
   // Table entries named by their physical names (the logical name becomes
   // the alias); throws the table manager's error.
-  void ConvertTableToPhysicalName(ITableManager* piTM, signed char bSousRequetes);
+  virtual void ConvertTableToPhysicalName(ITableManager* piTM, signed char bSousRequetes);
 
   // ---- Copies.
   // A new statement of the concrete kind with the source's constructor

@@ -1,75 +1,399 @@
 #include "sql/statements/CCommandeSqlWhere.h"
 
-#include "sql/expressions/CColonne.h"
+#include <new>
+
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpExpression.h"
-#include "sql/statements/CInfoFrom.h"
+#include "sql/expressions/CopieContexte.h"
+#include "sql/optimizer/COpAnalyse.h"
+#include "sql/statements/CTableauInterfaces.h"
+#include "util/containers/CHashTableBounce.h"
 
 namespace vj {
 
-CCommandeSqlWhere::CCommandeSqlWhere(COpExpression* pclWhere) : m_pclWhere(pclWhere) {
-  if (m_pclWhere != nullptr) {
-    m_pclWhere->dwAddRef();
-    m_pclWhere->SetRequete(this);
+CCommandeSqlWhere::CCommandeSqlWhere(signed char bTousUnicode, const CCompatAnsiUnicode& clCompat,
+                                     eOptimizerVersion eVersion, signed char bNomsPhysiques,
+                                     signed char bModeExecution)
+    : CCommandeSqlRub(bTousUnicode, clCompat, eVersion, bNomsPhysiques, bModeExecution) {
+  m_nNiveauClasse = 2;
+}
+
+CCommandeSqlWhere::CCommandeSqlWhere() { m_nNiveauClasse = 2; }
+
+CCommandeSqlWhere::~CCommandeSqlWhere() { vTerm(0); }
+
+void CCommandeSqlWhere::s_Remplace(COpExpression** ppcl, COpExpression* pclNouveau) {
+  if (*ppcl == pclNouveau) return;
+  if (pclNouveau != nullptr) pclNouveau->dwAddRef();
+  COpExpression* pclAncien = *ppcl;
+  *ppcl = pclNouveau;
+  if (pclAncien != nullptr) pclAncien->dwRelease();
+}
+
+// ---- Building.
+
+void CCommandeSqlWhere::Where(COpExpression* pclCondition, const CInfoToken* pclToken) {
+  if (pclCondition == nullptr) {
+    SetClauseWhere(nullptr);
+    return;
   }
+  SetClauseWhere(pclCondition);
+  pclCondition->SetRequete(this);
+  if (pclToken != nullptr) m_clTokenWhere = *pclToken;
 }
 
-CCommandeSqlWhere::~CCommandeSqlWhere() {
-  if (m_pclWhere != nullptr) m_pclWhere->dwRelease();
-  for (CInfoFrom* pcl : m_tabFrom) pcl->dwRelease();
+void CCommandeSqlWhere::SetClauseWhere(COpExpression* pcl) {
+  s_Remplace(&m_pclWhere, pcl);
+  if (bOldQueryOptimizer()) s_Remplace(&m_pclWhereUtilisateur, pcl);
 }
 
-void CCommandeSqlWhere::vRelease() {
-  if (--m_nRefs <= 0) delete this;
+void CCommandeSqlWhere::__SetClauseWhere(COpExpression* pcl) { s_Remplace(&m_pclWhere, pcl); }
+
+void CCommandeSqlWhere::__SetClauseWhereWithoutOuterJoin(COpExpression* pcl) {
+  s_Remplace(&m_pclWhereUtilisateur, pcl);
 }
 
-void CCommandeSqlWhere::vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const { sNom = CXYString<wchar_t>(); }
-
-int CCommandeSqlWhere::vnNumTable(const wchar_t* pszNom) const {
-  for (std::size_t i = 0; i < m_tabFrom.size(); ++i) {
-    if (bMemeNomLogique(m_tabFrom[i]->pszGetAlias(), pszNom)) return static_cast<int>(i);
-  }
-  return vnNumTableParNom(pszNom);
-}
-
-int CCommandeSqlWhere::vnNumTableParNom(const wchar_t* pszNom) const {
-  for (std::size_t i = 0; i < m_tabFrom.size(); ++i) {
-    if (bMemeNomLogique(m_tabFrom[i]->pszGetNom(), pszNom)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-CInfoFrom* CCommandeSqlWhere::vpclGetTable(int n) {
-  return n >= 0 && n < vnGetNbTable() ? m_tabFrom[static_cast<std::size_t>(n)] : nullptr;
-}
-
-const wchar_t* CCommandeSqlWhere::vpszGetAliasTableFromRubrique(const wchar_t*) {
-  return m_tabFrom.size() == 1 ? m_tabFrom[0]->pszGetAlias() : nullptr;
-}
-
-int CCommandeSqlWhere::vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice,
-                                       bool bPrincipale) {
-  const int nTable = bPrincipale ? CInfoAccesQB::kTABLE_PAR_NOM : vnNumTable(pszAlias);
-  return m_tabAcces.nAjouteAccesQB(nTable < 0 ? CInfoAccesQB::kTABLE_PAR_NOM : nTable, pszAlias, pszColonne, nIndice);
-}
-
-int CCommandeSqlWhere::nAjouteTable(const wchar_t* pszNom, const wchar_t* pszAlias) {
-  m_tabFrom.reserve(m_tabFrom.size() + 1);
-  auto* pcl = new CInfoFrom(pszNom, pszAlias);
+void CCommandeSqlWhere::AjouteJointureParser(CJointureParser* pcl) {
+  if (pcl == nullptr) return;
+  pcl->RetireFils(&m_tabJointures);
+  if (m_tabJointures.bGetElement(pcl, nullptr, nullptr)) return;
+  m_tabJointures.xAddElement(pcl, 0);
   pcl->dwAddRef();
-  m_tabFrom.push_back(pcl);
-  return static_cast<int>(m_tabFrom.size()) - 1;
 }
+
+// ---- Reading.
+
+std::vector<CJointureParser*> CCommandeSqlWhere::tabGetJointures() const {
+  std::vector<CJointureParser*> tab;
+  tab.reserve(m_tabJointures.nGetCount());
+  // A parse changes only the table's parse count.
+  auto& clEnsemble = const_cast<CEnsembleJointures&>(m_tabJointures);
+  unsigned int nPos = 0;
+  CJointureParser** ppcl = nullptr;
+  while (clEnsemble.bParseKey(&nPos, &ppcl)) tab.push_back(*ppcl);
+  return tab;
+}
+
+IExpOpExpression* CCommandeSqlWhere::piGetTreeWhere() {
+  return m_pclWhere != nullptr ? m_pclWhere->piGetIExpOpExpression() : nullptr;
+}
+
+ITTableau<IInfoJointure*>* CCommandeSqlWhere::piGetListeInfoJointure() {
+  if (m_tabJointures.nGetCount() == 0) return nullptr;
+  auto* pcl = new CTableauInterfaces<IInfoJointure>();
+  try {
+    for (CJointureParser* pclJointure : tabGetJointures()) {
+      pclJointure->dwAddRef();
+      pcl->xAjoute(pclJointure);
+    }
+  } catch (...) {
+    pcl->vRelease();
+    throw;
+  }
+  return pcl;
+}
+
+ITTableau<IExpOpExpression*>* CCommandeSqlWhere::vpiEnumJointureON(signed char) {
+  auto* pcl = new CTableauInterfaces<IExpOpExpression>();
+  try {
+    for (CJointureParser* pclJointure : tabGetJointures()) {
+      pcl->tabGet().reserve(pcl->tabGet().size() + 30);
+      pclJointure->AjouteDansListeParcours(&pcl->tabGet());
+    }
+  } catch (...) {
+    pcl->vRelease();
+    throw;
+  }
+  return pcl;
+}
+
+bool CCommandeSqlWhere::vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql* pclCorrecteur, const wchar_t* pszTable,
+                                                           const wchar_t* pszColonne, void* pbExterne) {
+  signed char bExterne = 0;
+  for (CJointureParser* pcl : tabGetJointures()) {
+    if (pcl->bIsColonneUtiliseParUsingouNatural(this, pclCorrecteur, pszTable, pszColonne, &bExterne)) {
+      if (pbExterne != nullptr) *static_cast<signed char*>(pbExterne) = bExterne;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CCommandeSqlWhere::bGetSQL_WHERE(CXYString<wchar_t>* psSortie) const {
+  if (m_pclWhere == nullptr) return true;
+  COpExpression* pclCondition = m_pclWhere;
+  if (bOldQueryOptimizer() && m_tabJointures.nGetCount() != 0) {
+    // The join elements are still there: the ON conditions are written
+    // with them, the WHERE is the user's.
+    if (m_pclWhereUtilisateur == nullptr) return true;
+    pclCondition = m_pclWhereUtilisateur;
+  }
+  psSortie->nConcat(L"\r\nWHERE ", 8);
+  return pclCondition->vbGetSQL(psSortie, nullptr);
+}
+
+// ---- Filters.
 
 bool CCommandeSqlWhere::bVerificationFiltre(CCorrecteurSql* pclCorrecteur) {
+  if (m_pclWhere == nullptr) return false;
+  const bool bMeme = m_pclWhereUtilisateur == m_pclWhere;
   // The tree's slot: a root its binding rewrites (a LIKE a key serves)
   // gives way to its rewriting.
-  return m_pclWhere != nullptr && COpExpression::s_bVerifieSlot(&m_pclWhere, pclCorrecteur, 0);
+  const bool b = COpExpression::s_bVerifieSlot(&m_pclWhere, pclCorrecteur, 0);
+  if (bMeme) s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
+  return b;
 }
 
 COpExpression* CCommandeSqlWhere::InitAnalyseFiltre() {
+  // The analysis form takes the slot's reference.
   if (m_pclWhere != nullptr) m_pclWhere = m_pclWhere->pclInitAnalyse(0, m_pclWhere);
   return m_pclWhere;
+}
+
+void CCommandeSqlWhere::LibereSource() {
+  delete m_pclAnalyse;
+  m_pclAnalyse = nullptr;
+}
+
+// ---- Pass-through operations.
+
+void CCommandeSqlWhere::ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) {
+  CCommandeSqlRub::ConvertTableToLogicalName(piAnalyse);
+  if (m_pclWhere != nullptr) m_pclWhere->ConvertTableToLogicalName(piAnalyse);
+}
+
+void CCommandeSqlWhere::ConvertTableToPhysicalName(ITableManager* piTM, signed char bSousRequetes) {
+  CCommandeSqlRub::ConvertTableToPhysicalName(piTM, bSousRequetes);
+  if (m_pclWhere != nullptr) m_pclWhere->ConvertTableToPhysicalName(piTM, bSousRequetes);
+}
+
+void CCommandeSqlWhere::GetTableDependancy(CTStringArray* pclTab) const {
+  CCommandeSqlRub::GetTableDependancy(pclTab);
+  if (m_pclWhere != nullptr) m_pclWhere->InitTabFichier(*pclTab, 0, 1);
+}
+
+void CCommandeSqlWhere::_vInitTabFichierWhere(CTStringArray* pclTab) {
+  if (m_pclWhere != nullptr && pclTab != nullptr) m_pclWhere->InitTabFichier(*pclTab, 0, 1);
+}
+
+void CCommandeSqlWhere::_vRemplaceTableByQueryInJoin(int nTable, int nRequete) {
+  for (CJointureParser* pcl : tabGetJointures()) pcl->RemplaceTableByQuery(nTable, nRequete);
+}
+
+// ---- Check.
+
+bool CCommandeSqlWhere::_bVerifie(CCorrecteurSql* pclCorrecteur) {
+  pclCorrecteur->RAZContexte();
+  if (!_bVerifieStart(pclCorrecteur)) return false;
+  const bool bServeur = clGetQuiExecute().bExecuteOnQuillbaseServer();
+  for (CJointureParser* pcl : tabGetJointures()) {
+    if (!pcl->bVerifie(this, pclCorrecteur)) return false;
+    pcl->TraitementSousRequete(this);
+    if (!pcl->bVerifieTableCondition(this, pclCorrecteur)) return false;
+    if (!bServeur && !pcl->bVerifieNaturalUsing(this, pclCorrecteur)) return false;
+  }
+  if (!_bVerifieEnd(pclCorrecteur)) return false;
+  const bool bAncien = bOldQueryOptimizer();
+  bool bVide = false;
+  if (bAncien && !clGetQuiExecute().bExecuteExternal()) {
+    __CompleteWhere();
+    bVide = (pclCorrecteur->byGetOptions() & CCorrecteurSql::kOPTION_HAVING_SELECT) == 0;
+  }
+  const auto finJointures = [&] {
+    if (!bAncien) return;
+    for (CJointureParser* pcl : tabGetJointures()) pcl->ModifOptionJointure(this);
+    if (bVide) __VideTabConditionFrom();
+  };
+  if (m_pclWhere == nullptr) {
+    finJointures();
+    return true;
+  }
+  m_pclWhere->SetRequete(this);
+  pclCorrecteur->RAZContexte();
+  const u8 byOptions = pclCorrecteur->byGetOptions();
+  pclCorrecteur->SetOptions(static_cast<u8>(byOptions | CCorrecteurSql::kCHECK_WHERE));
+  // The tree's slot: a condition its binding rewrites (a lone LIKE a key
+  // serves) takes its place, in the user condition too when it is the
+  // same tree.
+  const bool bMeme = m_pclWhereUtilisateur == m_pclWhere;
+  const bool bOk = COpExpression::s_bVerifieSlot(&m_pclWhere, pclCorrecteur, 0);
+  if (bMeme) s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
+  pclCorrecteur->SetOptions(static_cast<u8>(pclCorrecteur->byGetOptions() & ~CCorrecteurSql::kCHECK_WHERE));
+  if (!bOk) return false;
+  finJointures();
+  if (m_pclWhere != nullptr) m_pclWhere->RemplieParamSousRequetes(this);
+  return true;
+}
+
+void CCommandeSqlWhere::__CompleteWhere() {
+  s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
+  COpExpression* pclChaine = nullptr;
+  for (CJointureParser* pcl : tabGetJointures()) {
+    COpExpression* pclCondition = pcl->pclGetConditionWhere(this);
+    if (pclCondition == nullptr) continue;
+    pclChaine = pclChaine == nullptr ? pclCondition : new COpExpression(op::kET, pclChaine, pclCondition, nullptr);
+  }
+  if (pclChaine == nullptr) return;
+  // The chain may be a bare ON condition the join keeps: the WHERE takes
+  // its own reference.
+  if (m_pclWhere == nullptr) {
+    __SetClauseWhere(pclChaine);
+  } else {
+    __SetClauseWhere(new COpExpression(op::kET, pclChaine, m_pclWhere, nullptr));
+  }
+}
+
+void CCommandeSqlWhere::__VideTabConditionFrom() {
+  if (m_tabJointures.nGetCount() == 0) return;
+  const std::vector<CJointureParser*> tab = tabGetJointures();
+  m_tabJointures.__Init(7, true);
+  for (CJointureParser* pcl : tab) pcl->dwRelease();
+}
+
+// ---- Analysis.
+
+void CCommandeSqlWhere::Analyse(ITableManager* piTM) {
+  CCommandeSqlRub::Analyse(piTM);
+  if (bOldQueryOptimizer()) {
+    LibereSource();
+    if (m_pclWhere == nullptr) {
+      auto* pcl = new CNCartesien(this);
+      for (int i = 0; i < vnGetNbTable(); ++i) pcl->AjouteTable(i);
+      m_pclAnalyse = pcl;
+      return;
+    }
+    m_pclWhere = m_pclWhere->pclInitAnalyse(0, m_pclWhere);
+    if (m_pclWhere != nullptr) m_pclAnalyse = m_pclWhere->Analyse();
+    return;
+  }
+  if (m_pclWhere != nullptr) m_pclWhere = m_pclWhere->pclInitAnalyse(0, m_pclWhere);
+  for (CJointureParser* pcl : tabGetJointures()) pcl->Analyse(piTM);
+}
+
+// ---- Parameters.
+
+bool CCommandeSqlWhere::bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
+  if (!CCommandeSqlRub::bRemplaceParamArbre(clParametres, pclErreur)) return false;
+  if (bOldQueryOptimizer()) {
+    if (m_pclWhere == nullptr) return true;
+    if (m_pclWhereUtilisateur != nullptr && m_pclWhereUtilisateur != m_pclWhere) {
+      COpExpression* pclAncien = m_pclWhereUtilisateur;
+      pclAncien->dwAddRef();
+      const bool bUtilisateur =
+          COpExpression::bRemplaceParametreComplet(&m_pclWhereUtilisateur, clParametres, pclErreur, 1);
+      if (m_pclWhereUtilisateur != pclAncien && m_pclWhereUtilisateur != nullptr)
+        m_pclWhere->bRechercheRemplaceOp(pclAncien, m_pclWhereUtilisateur);
+      pclAncien->dwRelease();
+      const bool bWhere = COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 1);
+      return bUtilisateur && bWhere;
+    }
+    const bool b = COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 1);
+    s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
+    return b;
+  }
+  for (CJointureParser* pcl : tabGetJointures()) {
+    if (!pcl->bRemplaceParamArbre(clParametres, pclErreur)) return false;
+  }
+  if (m_pclWhere == nullptr) return true;
+  return COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 1);
+}
+
+// ---- FROM sub-queries.
+
+void CCommandeSqlWhere::AddFromSubQueryInTabFromAndProcessSubQueryInJoin() {
+  for (CCommandeSqlRub* pcl : m_tabSousRequetes) {
+    if (m_tabFrom.nNumRequete(pcl) == CTableauFrom::kAUCUNE) m_tabFrom.AjouteTable(pcl, pcl->vpszGetNomRequete());
+    if (auto* pclWhere = dynamic_cast<CCommandeSqlWhere*>(pcl)) {
+      pclWhere->AddFromSubQueryInTabFromAndProcessSubQueryInJoin();
+    } else {
+      pcl->AddSubQueryInEachFromArray();
+    }
+  }
+  for (CJointureParser* pcl : tabGetJointures()) pcl->TraitementSousRequete(this);
+}
+
+void CCommandeSqlWhere::__MoveWhereClauseInFirstSubQuery() {
+  if (m_pclWhere == nullptr || m_tabSousRequetes.empty()) return;
+  auto* pclSous = dynamic_cast<CCommandeSqlWhere*>(m_tabSousRequetes.front());
+  if (pclSous == nullptr) return;
+  COpExpression* pclSienne = pclSous->m_pclWhere;
+  pclSous->SetClauseWhere(pclSienne == nullptr ? m_pclWhere : new COpExpression(op::kET, pclSienne, m_pclWhere, nullptr));
+  SetClauseWhere(nullptr);
+}
+
+// ---- Life cycle.
+
+void CCommandeSqlWhere::vTerm(signed char bComplet) {
+  if ((byGetFlags() & kEN_TERMINAISON) != 0) return;
+  if (bComplet != 0) CCommandeSqlRub::vTerm(bComplet);
+  SetFlag(kEN_TERMINAISON, true);
+  s_Remplace(&m_pclWhere, nullptr);
+  s_Remplace(&m_pclWhereUtilisateur, nullptr);
+  LibereSource();
+  __VideTabConditionFrom();
+  SetFlag(kEN_TERMINAISON, false);
+}
+
+CCommandeSqlRub* CCommandeSqlWhere::xpclGetDuplicate(signed char) const {
+  auto* pcl = new CCommandeSqlWhere(vbIsTousLiterauxUnicode() ? 1 : 0, clGetCompatAnsiUnicode(),
+                                    eGetOptimizerVersion(), vbUseTablePhysicalName() ? 1 : 0,
+                                    vbModeExecution() ? 1 : 0);
+  try {
+    pcl->xDuplique(this, 0);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+void CCommandeSqlWhere::xDuplique(const CCommandeSqlWhere* pclSource, signed char bProfond) {
+  CCommandeSqlRub::xDuplique(pclSource, bProfond);
+  for (CJointureParser* pcl : pclSource->tabGetJointures()) {
+    CJointureParser* pclCopie = bProfond != 0 ? pcl->pclDuplicate() : pcl;
+    pclCopie->dwAddRef();
+    try {
+      m_tabJointures.xAddElement(pclCopie, 0);
+    } catch (...) {
+      pclCopie->dwRelease();
+      throw;
+    }
+  }
+  m_clTokenWhere = pclSource->m_clTokenWhere;
+  if (pclSource->m_pclWhere != nullptr) s_Remplace(&m_pclWhere, pclSource->m_pclWhere->Duplique(0, 0));
+  if (pclSource->m_pclWhereUtilisateur == pclSource->m_pclWhere) {
+    s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
+  } else if (pclSource->m_pclWhereUtilisateur != nullptr) {
+    s_Remplace(&m_pclWhereUtilisateur, pclSource->m_pclWhereUtilisateur->Duplique(0, 0));
+  }
+  if (m_pclWhere != nullptr) m_pclWhere->SetRequete(this);
+  if (m_pclWhereUtilisateur != nullptr) m_pclWhereUtilisateur->SetRequete(this);
+}
+
+void CCommandeSqlWhere::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclSource, CHashTableBounce* pclCopies,
+                                      ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (auto* pcl = dynamic_cast<CCommandeSqlWhere*>(pclSource)) {
+    vxCopyContext(pclContexte, pcl, pclCopies, piInfo, nFlags);
+  } else {
+    CCommandeSqlRub::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  }
+}
+
+void CCommandeSqlWhere::vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* pclSource,
+                                      CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
+  CCommandeSqlRub::vxCopyContext(pclContexte, static_cast<CCommandeSqlRub*>(pclSource), pclCopies, piInfo, nFlags);
+  m_clTokenWhere = pclSource->m_clTokenWhere;
+  if (pclSource->m_pclWhere != nullptr) {
+    COpExpression* pcl = COpExpression::s_pclCopie(pclSource->m_pclWhere, pclContexte, pclCopies, piInfo, nFlags);
+    if (pcl == nullptr) throw std::bad_alloc();
+    s_Remplace(&m_pclWhere, pcl);
+    if (pcl->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetRequete(this);
+  }
+}
+
+CCommandeSql* CCommandeSqlWhere::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                                  ICopyContextInfo* piInfo, unsigned nFlags) {
+  return pclCopieContexteDans(this, new CCommandeSqlWhere(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj

@@ -1,73 +1,155 @@
 // CCommandeSqlWhere: a statement that filters the rows of its FROM tables
-// by a WHERE condition. This is the least form a filter of the language
-// needs: the condition-only statement the parser makes of a filter text
-// (CParserSql::pclGetRequeteFiltre), its FROM tables added by name, the
-// item accesses its columns register, the check of its condition with a
-// binder and the condition's analysis form.
+// by a WHERE condition: SELECT, UPDATE, DELETE and the condition-only
+// statement the parser makes of a filter text
+// (CParserSql::pclGetRequeteFiltre). Over the statement with column lists
+// it keeps the WHERE tree and its position, the top-level JOIN ... ON
+// elements of its FROM clause, the old optimiser's copy of the condition
+// as the user wrote it and the old optimiser's analysis tree.
 //
-// Counted (vAddRef / vRelease, deleted at the last release, created with
-// the count 0). It holds one reference on its WHERE tree and on each FROM
-// entry; the tree's nodes keep it without a reference (the statement
-// outlives its trees). One thread at a time; the count is atomic, since
-// the copies of a filter for other contexts share the statement.
+// Which optimiser runs it is fixed by the optimiser version of its flags:
+// versions 0 and 1 the old rule-based one, which folds the ON conditions
+// into the WHERE tree at the check (the written-back WHERE stays the
+// user's), version 2 the cost-based planner, which reads the join elements
+// themselves.
+//
+// Holders: one reference on the WHERE tree, on the user condition and on
+// each join element; the analysis tree is owned. vTerm drops them all
+// before the last release. One thread at a time.
 #pragma once
 
-#include <atomic>
-#include <vector>
-
-#include "sql/statements/CInfoAccesQB.h"
-#include "sql/statements/ICommandeForOp.h"
+#include "include/IExpOpExpression.h"
+#include "sql/statements/CCommandeSqlRub.h"
+#include "sql/statements/CJointureParser.h"
+#include "util/containers/CTemplateHashTable.h"
 
 namespace vj {
 
-class CCorrecteurSql;
+class COpAnalyse;
+class COptionExecution;
+class CCorrecteurSqlQBExec;
+class CTString;
+// Browse orders of the engine (1010 ascending, 1011 descending, 1012 none).
+using _eHORDER = int;
 
-class CCommandeSqlWhere : public ICommandeForOp {
+class CCommandeSqlWhere : public CCommandeSqlRub {
  public:
-  // The WHERE tree (one reference; null: none), whose nodes are given this
-  // statement.
-  explicit CCommandeSqlWhere(COpExpression* pclWhere);
-  CCommandeSqlWhere(const CCommandeSqlWhere&) = delete;
-  CCommandeSqlWhere& operator=(const CCommandeSqlWhere&) = delete;
+  // The join elements, hashed by pointer.
+  using CEnsembleJointures = CHashKeyPtr<CJointureParser*, CJointureParser*>;
 
-  // ---- ICommandeForOp.
-  bool vbModeExecution() const override { return true; }
-  bool vbExecuteOnQuillbaseServer() const override { return false; }
-  bool vbExecuteExternal() const override { return false; }
-  int vnGetNbTable() const override { return static_cast<int>(m_tabFrom.size()); }
-  int vnGetNbColonne() const override { return m_tabAcces.nGetNbAcces(); }
-  int vnGetNumColonneSELECT(const COpExpression*) const override { return -1; }
-  void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override;
-  // FROM entries by their alias (else their name), case and accents
-  // ignored; negative when none.
-  int vnNumTable(const wchar_t* pszNom) const override;
-  int vnNumTableParNom(const wchar_t* pszNom) const override;
-  CInfoFrom* vpclGetTable(int n) override;
-  ICommandeForOp* vpclGetRequetePrincipale() const override { return nullptr; }
-  // The alias of the only FROM entry: every column is of that table.
-  const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t* pszColonne) override;
-  int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override;
-  CInfoAccesQB* vpclGetAccesQB(int n) override { return m_tabAcces.pclGetAcces(n); }
-  void vAddRef() override { ++m_nRefs; }
-  void vRelease() override;
+  // The base with the same arguments; class level 2, no WHERE, no join.
+  CCommandeSqlWhere(signed char bTousUnicode, const CCompatAnsiUnicode& clCompat, eOptimizerVersion eVersion,
+                    signed char bNomsPhysiques, signed char bModeExecution);
+  // Before a context copy fills it.
+  CCommandeSqlWhere();
+  ~CCommandeSqlWhere() override;
 
-  // ---- The statement's parts.
-  // Appends a FROM table (a null alias: its name); its number.
-  int nAjouteTable(const wchar_t* pszNom, const wchar_t* pszAlias);
+  // ---- Building (the parser's).
+  // The WHERE clause: null clears it; else the condition (attached to this
+  // statement) and, when given, the clause's position.
+  void Where(COpExpression* pclCondition, const CInfoToken* pclToken);
+  // The WHERE tree, and under the old optimiser the user condition too.
+  void SetClauseWhere(COpExpression* pcl);
+  void SetExpressionFiltre(COpExpression* pcl) { SetClauseWhere(pcl); }
+  // The WHERE tree alone; the user condition alone.
+  void __SetClauseWhere(COpExpression* pcl);
+  void __SetClauseWhereWithoutOuterJoin(COpExpression* pcl);
+  // A top-level join element (one reference taken); the elements nested
+  // in it leave the set.
+  void AjouteJointureParser(CJointureParser* pcl);
+
+  // ---- Reading.
+  IExpOpExpression* piGetTreeWhere() override;
   COpExpression* pclGetWhere() const { return m_pclWhere; }
-  // Checks the WHERE tree with the binder; false without a tree.
+  COpExpression* pclGetWhereWithoutOuterJoin() const { return m_pclWhereUtilisateur; }
+  const CInfoToken& clGetTokenWhere() const { return m_clTokenWhere; }
+  // Columns of the WHERE clause's position; 0 without a WHERE tree.
+  int nGetWhereClauseStart() const { return m_pclWhere != nullptr ? m_clTokenWhere.nColonneDebut : 0; }
+  int nGetWhereClauseStop() const { return m_pclWhere != nullptr ? m_clTokenWhere.nColonneFin : 0; }
+  int nGetNbJointures() const { return static_cast<int>(m_tabJointures.nGetCount()); }
+  // The join elements in the set's order.
+  std::vector<CJointureParser*> tabGetJointures() const;
+  // Null without join element; else every element's engine face, each
+  // with a reference (the caller releases the array).
+  ITTableau<IInfoJointure*>* piGetListeInfoJointure() override;
+  // Every ON condition of the join elements (each with a reference);
+  // always an array, possibly empty.
+  ITTableau<IExpOpExpression*>* vpiEnumJointureON(signed char bPremier) override;
+  bool vbIsColonneUtiliseParUsingouNatural(CCorrecteurSql* pclCorrecteur, const wchar_t* pszTable,
+                                           const wchar_t* pszColonne, void* pbExterne) override;
+  // "\r\nWHERE " and the condition; nothing without a WHERE tree.
+  bool bGetSQL_WHERE(CXYString<wchar_t>* psSortie) const;
+  COpAnalyse* pclGetAnalyse() const { return m_pclAnalyse; }
+  bool bOptimisationEnCours() const { return m_bOptimise; }
+  void SetOptimisationEnCours(bool b) { m_bOptimise = b; }
+
+  // ---- Filters.
+  // Checks the WHERE tree with the binder (the slot's form: a condition
+  // the binding rewrites takes its place); false without a tree.
   bool bVerificationFiltre(CCorrecteurSql* pclCorrecteur);
   // Replaces the WHERE tree by its analysis form and gives it.
   COpExpression* InitAnalyseFiltre();
+  // Deletes the analysis tree.
+  void LibereSource();
+
+  // ---- The base's operations, then the WHERE tree's.
+  void ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) override;
+  void ConvertTableToPhysicalName(ITableManager* piTM, signed char bSousRequetes) override;
+  void GetTableDependancy(CTStringArray* pclTab) const override;
+  bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) override;
+  // Old optimiser: a cartesian product over the FROM tables without
+  // WHERE, else the WHERE tree's analysis; new optimiser: the analysis
+  // forms of the WHERE tree and of the ON conditions.
+  void Analyse(ITableManager* piTM) override;
+
+  // ---- FROM sub-queries.
+  // Each FROM sub-query becomes a FROM entry under its alias, recursively;
+  // the join elements resolve theirs.
+  void AddFromSubQueryInTabFromAndProcessSubQueryInJoin();
+  // The WHERE goes to the first FROM sub-query, ANDed after its own.
+  void __MoveWhereClauseInFirstSubQuery();
+
+  // ---- Data access: the rows of the FROM tables that satisfy the WHERE
+  // clause (the planners' hand-off).
+  IDataAccess* _piCreeDataAccess(ITableManager* piTM, COptionExecution clOptions, CCorrecteurSqlQBExec* pclCorrecteur,
+                                 signed char bModeAnalyse, CTString* psCle, _eHORDER eOrdre, signed char* pbTrie);
+
+  // ---- Life cycle and copies.
+  void vTerm(signed char bComplet) override;
+  CCommandeSqlRub* xpclGetDuplicate(signed char bProfond) const override;
+  using CCommandeSqlRub::xDuplique;
+  // The base part; the join elements duplicated (bProfond) or shared; a
+  // duplicate of the WHERE tree; the user condition the same tree when it
+  // was, else its own duplicate.
+  virtual void xDuplique(const CCommandeSqlWhere* pclSource, signed char bProfond);
+  using CCommandeSqlRub::vxCopyContext;
+  void vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
+  // The base part, the WHERE position, the WHERE tree and the analysis
+  // tree (the copies already made, else new ones); the join elements and
+  // the user condition are not copied.
+  virtual void vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  CCommandeSql* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 unsigned nFlags) override;
 
  protected:
-  ~CCommandeSqlWhere() override;
+  bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
+  void _vInitTabFichierWhere(CTStringArray* pclTab) override;
+  void _vRemplaceTableByQueryInJoin(int nTable, int nRequete) override;
+  // Releases every join element.
+  void __VideTabConditionFrom();
 
  private:
-  std::vector<CInfoFrom*> m_tabFrom;
-  CTableauAccesQB m_tabAcces;
+  // The ON conditions chained before the WHERE (old optimiser).
+  void __CompleteWhere();
+  static void s_Remplace(COpExpression** ppcl, COpExpression* pclNouveau);
+
   COpExpression* m_pclWhere = nullptr;
-  std::atomic<int> m_nRefs{0};
+  CInfoToken m_clTokenWhere;
+  CEnsembleJointures m_tabJointures{7};
+  COpExpression* m_pclWhereUtilisateur = nullptr;
+  COpAnalyse* m_pclAnalyse = nullptr;
+  bool m_bOptimise = false;
 };
 
 }  // namespace vj

@@ -1,145 +1,467 @@
 #include "sql/statements/CRequeteSelect.h"
 
 #include <cwchar>
+#include <new>
 
+#include "include/IDataAccess.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CColonneAgregat.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
 #include "sql/statements/CInfoSelect.h"
+#include "util/containers/CHashTableBounce.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/StringCompare.h"
 
 namespace vj {
 
-CRequeteSelect::~CRequeteSelect() {
-  for (CInfoSelect* pcl : m_tabSelect) pcl->dwRelease();
-  if (m_pclWhere != nullptr) m_pclWhere->dwRelease();
-  if (m_pclWhereAncien != nullptr) m_pclWhereAncien->dwRelease();
+namespace {
+
+bool bSansNomSelect(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
+
+bool bMemeNomSelect(const wchar_t* psz1, const wchar_t* psz2) {
+  return STR_nCompareW(psz1 != nullptr ? psz1 : L"", psz2 != nullptr ? psz2 : L"", STRCMP_STANDARD) == 0;
 }
 
-void CRequeteSelect::vRelease() {
-  if (--m_nRefs <= 0) delete this;
+// The aggregate kinds: AVG to COUNT, STRING_AGG, the deviations and
+// variances, EVERY.
+bool bAgregatSelect(int e) { return (e >= 27 && e <= 31) || (e >= 136 && e <= 142) || e == 156; }
+
+// The binder's option bits that keep a statement as written.
+constexpr u8 kOPTIONS_SANS_AJOUT = CCorrecteurSql::kOPTION_HAVING_SELECT | CCorrecteurSql::kOPTION_HAVING_SELECT2;
+// Forces the union members to be checked here even by the run-time binder.
+constexpr u8 kOPTION_UNION_ICI = 0x40;
+
+void RemplaceAccesSelect(IDataAccess** ppi, IDataAccess* pi) {
+  if (*ppi == pi) return;
+  if (pi != nullptr) pi->dwAddRef();
+  IDataAccess* piAncien = *ppi;
+  *ppi = pi;
+  if (piAncien != nullptr) piAncien->dwRelease();
 }
 
-int CRequeteSelect::vnGetNumColonneSELECT(const COpExpression* pclExpression) const {
-  for (std::size_t i = 0; i < m_tabSelect.size(); ++i) {
-    const COpExpression* pcl = m_tabSelect[i]->pclGetExpression();
-    if (pcl != nullptr && pclExpression != nullptr && *pcl == *pclExpression) return static_cast<int>(i);
+}  // namespace
+
+CRequeteSelect::CRequeteSelect(signed char bTousUnicode, const CCompatAnsiUnicode& clCompat,
+                               eOptimizerVersion eVersion, signed char bNomsPhysiques, signed char bModeExecution)
+    : CCommandeSqlWhere(bTousUnicode, clCompat, eVersion, bNomsPhysiques, bModeExecution) {
+  SetType(eRequeteSelect);
+  SetDistinct(false);
+}
+
+CRequeteSelect::CRequeteSelect() = default;
+
+CRequeteSelect::~CRequeteSelect() { vTerm(0); }
+
+// ---- Building.
+
+int CRequeteSelect::Union(CRequeteSelect* pclRequete, signed char bAll) {
+  if (pclRequete == nullptr) return 0;
+  if (bAll != 0 && !m_tabUnion.empty() && !m_bUnionAll) return kUNION_ALL_APRES_UNION;
+  m_tabUnion.reserve(m_tabUnion.size() + 1);
+  pclRequete->dwAddRef();
+  m_tabUnion.push_back(pclRequete);
+  m_bUnionAll = bAll != 0;
+  if (eGetTypeRequete() == eRequeteAucune) SetType(eRequeteUnion);
+  return 0;
+}
+
+void CRequeteSelect::Having(COpExpression* pclCondition, const CInfoToken* pclToken) {
+  if (pclCondition != nullptr) pclCondition->dwAddRef();
+  if (m_pclHaving != nullptr) m_pclHaving->dwRelease();
+  m_pclHaving = pclCondition;
+  if (pclCondition == nullptr) return;
+  pclCondition->SetRequete(this);
+  m_clTokenHaving.CopieSimple(pclToken);
+}
+
+void CRequeteSelect::SetAlias(const wchar_t* pszAlias) {
+  m_sAlias = pszAlias != nullptr ? pszAlias : L"";
+  if (m_sAlias.empty()) {
+    wchar_t sz[64];
+    std::swprintf(sz, 64, L"SOUSREQUETE_FROM_%p", static_cast<const void*>(this));
+    m_sAlias = sz;
   }
-  return -1;
+  if (vpszGetNomRequete() == nullptr) SetNomRequete(m_sAlias.c_str());
 }
 
-void CRequeteSelect::vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const {
-  if (m_piPrincipale != nullptr) m_piPrincipale->vGetNomUtilisateurConnexion(sNom);
+void CRequeteSelect::SetDistinct(bool b) {
+  m_byRub = b ? static_cast<u8>(m_byRub | kDISTINCT) : static_cast<u8>(m_byRub & ~kDISTINCT);
 }
 
-int CRequeteSelect::vnNumTable(const wchar_t* pszNom) const {
-  for (std::size_t i = 0; i < m_tabFrom.size(); ++i) {
-    if (pszNom != nullptr && m_tabFrom[i] == pszNom) return static_cast<int>(i);
+void CRequeteSelect::SetDataAccessFrom(IDataAccess* pi) { RemplaceAccesSelect(&m_piAccesFrom, pi); }
+
+void CRequeteSelect::SetDataAccessUnion(IDataAccess* pi) { RemplaceAccesSelect(&m_piAccesUnion, pi); }
+
+// ---- Reading.
+
+IExpOpExpression* CRequeteSelect::piGetTreeHaving() {
+  return m_pclHaving != nullptr ? m_pclHaving->piGetIExpOpExpression() : nullptr;
+}
+
+ICommandeSql* CRequeteSelect::piGetReqUnion(int n) {
+  if (n == 0) return this;
+  CRequeteSelect* pcl = pclGetUnion(n - 1);
+  return pcl != nullptr ? static_cast<ICommandeSql*>(pcl) : nullptr;
+}
+
+IDataAccess* CRequeteSelect::piGetDataAccess() {
+  return m_piAccesUnionConstruit != nullptr ? m_piAccesUnionConstruit : m_piDataAccess;
+}
+
+int CRequeteSelect::nGetSelectClauseStop() const {
+  const CInfoSelect* pcl = m_tabSelect.pclGet(m_tabSelect.nGetNb() - 1);
+  if (pcl == nullptr) return 0;
+  if (pcl->clGetTokenAlias().nColonneFin != 0) return pcl->clGetTokenAlias().nColonneFin;
+  return pcl->stGetPosition().right;
+}
+
+int CRequeteSelect::nGetFromClauseStop() const {
+  const CInfoFrom* pcl = m_tabFrom.pclGetTable(m_tabFrom.nGetNbTable() - 1);
+  return pcl != nullptr ? pcl->wGetFin() : 0;
+}
+
+bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* psSortie, signed char bComplet) const {
+  psSortie->nConcat(L"SELECT ", 7);
+  if ((m_byRub & kDISTINCT) != 0) psSortie->nConcat(L"DISTINCT ", 9);
+  m_clPartiel.bGetSQL_TopBottom(psSortie);
+  if (!m_tabSelect.bGetSQL(psSortie, true)) return false;
+  // A SELECT without FROM is written without its pseudo-table.
+  const bool bDual = m_tabFrom.nGetNbTable() == 1 && m_tabFrom.pclGetTable(0)->pclGetSource() == nullptr &&
+                     bMemeNomSelect(m_tabFrom.pclGetTable(0)->pszGetNom(), kTABLE_DUAL);
+  if (m_tabFrom.nGetNbTable() > 0 && !bDual && !bGetSQL_FROM(psSortie)) return false;
+  if (!bGetSQL_WHERE(psSortie)) return false;
+  if (m_pclHaving != nullptr) {
+    psSortie->nConcat(L"\r\nHAVING ", 9);
+    if (!m_pclHaving->vbGetSQL(psSortie, nullptr)) return false;
   }
-  return -1;
-}
-
-int CRequeteSelect::vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice,
-                                    bool bPrincipale) {
-  const int nTable = bPrincipale ? CInfoAccesQB::kTABLE_PAR_NOM : vnNumTable(pszAlias);
-  return m_tabAcces.nAjouteAccesQB(nTable < 0 ? CInfoAccesQB::kTABLE_PAR_NOM : nTable, pszAlias, pszColonne, nIndice);
-}
-
-CInfoSelect* CRequeteSelect::vpclGetInfoSelect(int n) const {
-  return n >= 0 && n < vnGetNbColonneSELECT() ? m_tabSelect[static_cast<std::size_t>(n)] : nullptr;
-}
-
-void CRequeteSelect::AjouteSelect(CInfoSelect* pclEntree) {
-  pclEntree->dwAddRef();
-  m_tabSelect.push_back(pclEntree);
-}
-
-void CRequeteSelect::SetWhere(COpExpression* pclWhere) {
-  if (pclWhere != nullptr) pclWhere->dwAddRef();
-  if (m_pclWhere != nullptr) m_pclWhere->dwRelease();
-  m_pclWhere = pclWhere;
-}
-
-void CRequeteSelect::SetWhereOldQueryOptimizer(COpExpression* pclWhere) {
-  if (pclWhere != nullptr) pclWhere->dwAddRef();
-  if (m_pclWhereAncien != nullptr) m_pclWhereAncien->dwRelease();
-  m_pclWhereAncien = pclWhere;
-}
-
-const wchar_t* CRequeteSelect::pszGetNomSelect(int n) const {
-  const CInfoSelect* pcl = vpclGetInfoSelect(n);
-  if (pcl == nullptr) return nullptr;
-  const wchar_t* pszAlias = pcl->vpszGetNomAlias();
-  return pszAlias != nullptr && *pszAlias != 0 ? pszAlias : pcl->pszGetNomRubrique();
-}
-
-int CRequeteSelect::nGetIndiceSelect(int n) const {
-  const CInfoSelect* pcl = vpclGetInfoSelect(n);
-  return pcl != nullptr ? pcl->nGetIndice() : -1;
-}
-
-bool CRequeteSelect::bVerification(CCorrecteurSql* pclCorrecteur) {
-  for (CInfoSelect* pcl : m_tabSelect) {
-    if (pcl->pclGetExpression() != nullptr && !pcl->pclGetExpression()->bVerifie(pclCorrecteur, 0)) return false;
+  for (CRequeteSelect* pcl : m_tabUnion) {
+    if (m_bUnionAll) {
+      psSortie->nConcat(L"\r\nUNION ALL\r\n", 13);
+    } else {
+      psSortie->nConcat(L"\r\nUNION\r\n", 9);
+    }
+    if (!pcl->bGetSQL(psSortie, bComplet)) return false;
   }
-  // The slot's form: a condition the binding rewrites (LIKE over a key)
-  // takes its place.
-  return COpExpression::s_bVerifieSlot(&m_pclWhere, pclCorrecteur, 0);
+  if (m_clPartiel.eGetKind() == kPARTIEL_LIMIT || m_clPartiel.eGetKind() == kPARTIEL_LIMIT_OFFSET) {
+    psSortie->nConcat(L"\r\n", 2);
+    m_clPartiel.bGetSQL_Limit(psSortie);
+  }
+  return true;
 }
 
-bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* pclSortie, bool) {
-  pclSortie->nConcat(L"SELECT ", 7);
-  for (std::size_t i = 0; i < m_tabSelect.size(); ++i) {
-    if (i > 0) pclSortie->nConcat(L", ", 2);
-    const wchar_t* psz = pszGetNomSelect(static_cast<int>(i));
-    if (psz != nullptr) pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
+void CRequeteSelect::xNormalize(CXYString<wchar_t>* psSortie, CTabValParser* pclValeurs) {
+  psSortie->nConcat(L" SELECT", 7);
+  for (int i = 0; i < m_tabSelect.nGetNb(); ++i) {
+    psSortie->nConcat(i > 0 ? L"," : L" ", 1);
+    const wchar_t* psz = pszGetNomSelect(i);
+    if (psz != nullptr) psSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
   }
-  pclSortie->nConcat(L" FROM ", 6);
-  for (std::size_t i = 0; i < m_tabFrom.size(); ++i) {
-    if (i > 0) pclSortie->nConcat(L", ", 2);
-    pclSortie->nConcat(m_tabFrom[i].c_str(), static_cast<int>(m_tabFrom[i].size()));
+  psSortie->nConcat(L" FROM", 5);
+  for (int i = 0; i < m_tabFrom.nGetNbTable(); ++i) {
+    psSortie->nConcat(i > 0 ? L"," : L" ", 1);
+    const wchar_t* psz = m_tabFrom.pclGetTable(i)->vpszGetNomFrom();
+    if (psz != nullptr) psSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
   }
-  if (m_pclWhere == nullptr) return true;
-  pclSortie->nConcat(L"\r\nWHERE ", 8);
-  return m_pclWhere->vbGetSQL(pclSortie, nullptr);
+  if (pclGetWhere() != nullptr) {
+    psSortie->nConcat(L" WHERE", 6);
+    pclGetWhere()->vxNormalize(psSortie, pclValeurs);
+  }
+  for (CRequeteSelect* pcl : m_tabUnion) {
+    psSortie->nConcat(m_bUnionAll ? L" UNION ALL" : L" UNION", m_bUnionAll ? 10 : 6);
+    pcl->xNormalize(psSortie, pclValeurs);
+  }
 }
 
-void CRequeteSelect::xNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs) {
-  pclSortie->nConcat(L" SELECT", 7);
-  for (std::size_t i = 0; i < m_tabSelect.size(); ++i) {
-    pclSortie->nConcat(i > 0 ? L"," : L" ", 1);
-    const wchar_t* psz = pszGetNomSelect(static_cast<int>(i));
-    if (psz != nullptr) pclSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
+// ---- Enumerations.
+
+void CRequeteSelect::__xAjouteDansTabHaving(IInfoRubrique* pi) {
+  if (pi == nullptr) return;
+  const wchar_t* pszAlias = pi->pszGetNomRubrique();
+  const wchar_t* pszNom = pi->pszGetNomRubriqueOriginale();
+  const wchar_t* pszTable = pi->pszGetNomFichier();
+  for (IInfoRubrique* piAutre : m_tabHaving) {
+    if (piAutre == pi) return;
+    if (!bSansNomSelect(pszAlias) && !bSansNomSelect(piAutre->pszGetNomRubrique()) && bMemeNomSelect(pszAlias, piAutre->pszGetNomRubrique()))
+      return;
+    if (!bSansNomSelect(pszNom) && !bSansNomSelect(piAutre->pszGetNomRubriqueOriginale()) &&
+        bMemeNomSelect(pszNom, piAutre->pszGetNomRubriqueOriginale())) {
+      const bool bSansTable = bSansNomSelect(pszTable) && bSansNomSelect(piAutre->pszGetNomFichier());
+      const bool bMemeTable =
+          !bSansNomSelect(pszTable) && !bSansNomSelect(piAutre->pszGetNomFichier()) && bMemeNomSelect(pszTable, piAutre->pszGetNomFichier());
+      if (bSansTable || bMemeTable) return;
+    }
   }
-  pclSortie->nConcat(L" FROM", 5);
-  for (std::size_t i = 0; i < m_tabFrom.size(); ++i) {
-    pclSortie->nConcat(i > 0 ? L"," : L" ", 1);
-    pclSortie->nConcat(m_tabFrom[i].c_str(), static_cast<int>(m_tabFrom[i].size()));
-  }
-  if (m_pclWhere == nullptr) return;
-  pclSortie->nConcat(L" WHERE", 6);
-  m_pclWhere->vxNormalize(pclSortie, pclValeurs);
+  m_tabHaving.push_back(pi);
 }
 
-bool CRequeteSelect::bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
-                                         signed char bFlag) {
-  if (m_pclWhere == nullptr) return true;
-  return COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, bFlag);
+void CRequeteSelect::__xBuildTabHaving(COpExpression* pcl) {
+  while (pcl != nullptr) {
+    const int e = pcl->eGetOperateur();
+    if (bAgregatSelect(e)) {
+      int nNumero = -1;
+      // The aggregate's own column, else the select entry it stands for.
+      CColonneAgregat* pclAgregat = vpclRechercheColonneAgregat(e, pcl->pclGetOperande1());
+      if (pclAgregat != nullptr) {
+        __xAjouteDansTabHaving(pclAgregat);
+      } else if ((nNumero = vnGetNumColonneSELECT(pcl)) >= 0) {
+        __xAjouteDansTabHaving(m_tabSelect.pclGet(nNumero));
+      }
+      return;
+    }
+    if (e == op::kCOLONNE) {
+      const int n = vnGetNumColonneSELECT(pcl);
+      if (n >= 0) {
+        __xAjouteDansTabHaving(m_tabSelect.pclGet(n));
+      } else if (auto* pclOp = dynamic_cast<COpColonne*>(pcl)) {
+        const CColonne* pclColonne = pclOp->pclGetColonne();
+        if (pclColonne != nullptr) __xAjouteDansTabHaving(m_tabAcces.pclGetAcces(pclColonne->nGetNumAcces()));
+      }
+      return;
+    }
+    __xBuildTabHaving(pcl->pclGetOperande1());
+    pcl = pcl->pclGetOperande2();
+  }
 }
 
-CRequeteSelect* CRequeteSelect::xpclDuplique(bool bFlag) const {
-  auto* pcl = new CRequeteSelect();
-  for (CInfoSelect* pclEntree : m_tabSelect) pcl->AjouteSelect(pclEntree);
-  pcl->m_tabFrom = m_tabFrom;
-  pcl->m_piTableManager = m_piTableManager;
-  pcl->m_tabAcces.xDuplique(&m_tabAcces);
-  if (m_pclWhere != nullptr) {
-    COpExpression* pclWhere = m_pclWhere->Duplique(bFlag ? 1 : 0, 0);
-    pcl->SetWhere(pclWhere);
+IInfoRubrique* CRequeteSelect::piEnumRubriqueHaving(signed char bPremier) {
+  if (m_pclHaving == nullptr) return nullptr;
+  if (bPremier != 0) {
+    m_tabHaving.clear();
+    __xBuildTabHaving(m_pclHaving);
+    m_nCurseurHaving = 0;
   }
-  pcl->m_bCorrelee = m_bCorrelee;
-  pcl->m_bModeOptim = m_bModeOptim;
-  pcl->m_bExplain = m_bExplain;
-  pcl->m_bAncienOptimiseur = m_bAncienOptimiseur;
+  if (m_nCurseurHaving < static_cast<int>(m_tabHaving.size()))
+    return m_tabHaving[static_cast<std::size_t>(m_nCurseurHaving++)];
+  m_tabHaving.clear();
+  m_nCurseurHaving = 0;
+  return nullptr;
+}
+
+IInfoRubrique* CRequeteSelect::piEnumRubriqueAll(signed char bPremier) {
+  if (bPremier != 0) m_nEtapeAll = 0;
+  if (m_nEtapeAll == 0) {
+    IInfoRubrique* pi = CCommandeSqlRub::piEnumRubriqueAll(bPremier);
+    if (pi != nullptr) {
+      // An aggregate entry yields the column its aggregate computes.
+      auto* pclEntree = static_cast<CInfoSelect*>(pi);
+      if (pclEntree->eGetKind() == CInfoSelect::kAGREGAT) {
+        auto* pclAgregat = static_cast<CColonneAgregat*>(pclEntree->piGetColonneAgregat());
+        if (pclAgregat != nullptr && pclAgregat->pclGetColonneCalc() != nullptr) return pclAgregat->pclGetColonneCalc();
+      }
+      return pi;
+    }
+    // The grouping entries come with the grouping list; then HAVING's.
+    m_nEtapeAll = 1;
+    if (m_pclHaving == nullptr) return nullptr;
+    return piEnumRubriqueHaving(1);
+  }
+  return piEnumRubriqueHaving(0);
+}
+
+// ---- Check.
+
+bool CRequeteSelect::s_bUnionLaissee(CCorrecteurSql* pclCorrecteur) {
+  const u8 by = pclCorrecteur->byGetOptions();
+  return dynamic_cast<CCorrecteurSqlQBExec*>(pclCorrecteur) != nullptr &&
+         (by & CCorrecteurSql::kCHECK_UNION_PREMIER) != 0 && (by & kOPTION_UNION_ICI) == 0;
+}
+
+bool CRequeteSelect::_bVerifieRequeteUnion(CCorrecteurSql* pclCorrecteur) {
+  pclCorrecteur->RAZContexte();
+  if (s_bUnionLaissee(pclCorrecteur)) return true;
+  for (CRequeteSelect* pcl : m_tabUnion) {
+    if (!pcl->bVerification(pclCorrecteur)) return false;
+  }
+  return true;
+}
+
+bool CRequeteSelect::_bVerifie(CCorrecteurSql* pclCorrecteur) {
+  if (!_bVerifieRequeteUnion(pclCorrecteur)) return false;
+  if (!CCommandeSqlWhere::_bVerifie(pclCorrecteur)) return false;
+  const bool bSansAjout = (pclCorrecteur->byGetOptions() & kOPTIONS_SANS_AJOUT) != 0;
+  if (m_tabFrom.nGetNbTable() == 0 && m_tabSousRequetes.empty() && nGetNbJointures() == 0 && !bSansAjout)
+    m_tabFrom.nAjouteTable(kTABLE_DUAL, nullptr, nullptr, nullptr);
+  const bool bServeur = clGetQuiExecute().bExecuteOnQuillbaseServer();
+  pclCorrecteur->RAZContexte();
+  if (m_pclHaving != nullptr) {
+    pclCorrecteur->RAZContexte();
+    if (!bServeur) {
+      if (!m_pclHaving->bVerifie(pclCorrecteur, 0)) return false;
+      if (!m_pclHaving->vbVerifieHaving(pclCorrecteur)) return false;
+      // The prepared form takes the slot's reference.
+      m_pclHaving = m_pclHaving->pclInitAnalyse(1, m_pclHaving);
+    }
+    if (m_pclHaving != nullptr) m_pclHaving->RemplieParamSousRequetes(this);
+  }
+  pclCorrecteur->RAZContexte();
+  return true;
+}
+
+// ---- Parameters, views, tables.
+
+bool CRequeteSelect::bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
+  // The WHERE part's outcome does not decide: a condition whose parameter
+  // has no value goes.
+  CCommandeSqlWhere::bRemplaceParamArbre(clParametres, pclErreur);
+  if (!_bRemplaceParamArbreUnion(clParametres, pclErreur)) return false;
+  if (m_pclHaving != nullptr &&
+      !COpExpression::bRemplaceParametreComplet(&m_pclHaving, clParametres, pclErreur, 1))
+    return false;
+  return m_clPartiel.bRemplaceParametre(clParametres, pclErreur);
+}
+
+bool CRequeteSelect::_bRemplaceParamArbreUnion(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
+  for (CRequeteSelect* pcl : m_tabUnion) {
+    if (!pcl->bRemplaceParamArbre(clParametres, pclErreur)) return false;
+  }
+  return true;
+}
+
+void CRequeteSelect::SetRequeteExpression() {
+  if (pclGetWhere() != nullptr) pclGetWhere()->SetRequete(this);
+  if (pclGetWhereWithoutOuterJoin() != nullptr) pclGetWhereWithoutOuterJoin()->SetRequete(this);
+  if (m_pclHaving != nullptr) m_pclHaving->SetRequete(this);
+}
+
+bool CRequeteSelect::vbReplaceView(
+    ITableManager* piTM, CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>* pclDependances,
+    CXError* pclErreur) {
+  if (!CCommandeSqlWhere::vbReplaceView(piTM, pclDependances, pclErreur)) return false;
+  for (CRequeteSelect* pcl : m_tabUnion) {
+    if (!pcl->vbReplaceView(piTM, pclDependances, pclErreur)) return false;
+  }
+  return true;
+}
+
+void CRequeteSelect::ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) {
+  CCommandeSqlWhere::ConvertTableToLogicalName(piAnalyse);
+  for (CRequeteSelect* pcl : m_tabUnion) pcl->ConvertTableToLogicalName(piAnalyse);
+}
+
+void CRequeteSelect::ConvertTableToPhysicalName(ITableManager* piTM, signed char bSousRequetes) {
+  CCommandeSqlWhere::ConvertTableToPhysicalName(piTM, bSousRequetes);
+  for (CRequeteSelect* pcl : m_tabUnion) pcl->ConvertTableToPhysicalName(piTM, bSousRequetes);
+}
+
+void CRequeteSelect::GetTableDependancy(CTStringArray* pclTab) const {
+  CCommandeSqlWhere::GetTableDependancy(pclTab);
+  for (CRequeteSelect* pcl : m_tabUnion) pcl->GetTableDependancy(pclTab);
+}
+
+// ---- Life cycle.
+
+void CRequeteSelect::vTerm(signed char bComplet) {
+  if ((byGetFlags() & kEN_TERMINAISON) != 0) return;
+  if (bComplet != 0) CCommandeSqlWhere::vTerm(bComplet);
+  SetFlag(kEN_TERMINAISON, true);
+  if (m_pclHaving != nullptr) {
+    COpExpression* pcl = m_pclHaving;
+    m_pclHaving = nullptr;
+    pcl->dwRelease();
+  }
+  m_tabHaving.clear();
+  std::vector<CRequeteSelect*> tab;
+  tab.swap(m_tabUnion);
+  for (CRequeteSelect* pcl : tab) {
+    pcl->vTerm(1);
+    pcl->dwRelease();
+  }
+  RemplaceAccesSelect(&m_piAccesFrom, nullptr);
+  RemplaceAccesSelect(&m_piAccesUnion, nullptr);
+  SetFlag(kEN_TERMINAISON, false);
+}
+
+CCommandeSqlRub* CRequeteSelect::xpclGetDuplicate(signed char bProfond) const {
+  auto* pcl = new CRequeteSelect(vbIsTousLiterauxUnicode() ? 1 : 0, clGetCompatAnsiUnicode(), eGetOptimizerVersion(),
+                                 vbUseTablePhysicalName() ? 1 : 0, vbModeExecution() ? 1 : 0);
+  try {
+    pcl->xDuplique(this, bProfond);
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
   return pcl;
+}
+
+void CRequeteSelect::xDuplique(const CRequeteSelect* pclSource, signed char bProfond) {
+  CCommandeSqlWhere::xDuplique(pclSource, bProfond);
+  xDupliqueSubQuery(pclSource, bProfond);
+  SetDistinct((pclSource->m_byRub & kDISTINCT) != 0);
+  m_dwQueryFlags = pclSource->m_dwQueryFlags;
+  m_clPartiel.CopieSimple(pclSource->m_clPartiel);
+  if (pclSource->m_pclHaving != nullptr) {
+    COpExpression* pcl = pclSource->m_pclHaving->Duplique(0, 0);
+    Having(pcl, &pclSource->m_clTokenHaving);
+  }
+  m_clTokenGroup = pclSource->m_clTokenGroup;
+  m_clTokenOrder = pclSource->m_clTokenOrder;
+  m_clTokenInto = pclSource->m_clTokenInto;
+  for (CRequeteSelect* pcl : pclSource->m_tabUnion) {
+    CRequeteSelect* pclCopie = pcl->xpclDuplique(bProfond);
+    pclCopie->dwAddRef();
+    try {
+      m_tabUnion.push_back(pclCopie);
+    } catch (...) {
+      pclCopie->dwRelease();
+      throw;
+    }
+  }
+  m_bUnionAll = pclSource->m_bUnionAll;
+  m_sNomUnion = pclSource->m_sNomUnion;
+  m_sAlias = pclSource->m_sAlias;
+}
+
+void CRequeteSelect::vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* pclSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (auto* pcl = dynamic_cast<CRequeteSelect*>(pclSource)) {
+    vxCopyContext(pclContexte, pcl, pclCopies, piInfo, nFlags);
+  } else {
+    CCommandeSqlWhere::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  }
+}
+
+void CRequeteSelect::vxCopyContext(CContext* pclContexte, CRequeteSelect* pclSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  CCommandeSqlWhere::vxCopyContext(pclContexte, static_cast<CCommandeSqlWhere*>(pclSource), pclCopies, piInfo,
+                                   nFlags);
+  m_dwQueryFlags = pclSource->m_dwQueryFlags;
+  m_clPartiel.CopieSimple(pclSource->m_clPartiel);
+  m_clTokenHaving = pclSource->m_clTokenHaving;
+  m_clTokenGroup = pclSource->m_clTokenGroup;
+  m_clTokenOrder = pclSource->m_clTokenOrder;
+  if (pclSource->m_pclHaving != nullptr) {
+    COpExpression* pcl = COpExpression::s_pclCopie(pclSource->m_pclHaving, pclContexte, pclCopies, piInfo, nFlags);
+    if (pcl == nullptr) throw std::bad_alloc();
+    pcl->dwAddRef();
+    if (m_pclHaving != nullptr) m_pclHaving->dwRelease();
+    m_pclHaving = pcl;
+    if (pcl->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetRequete(this);
+  }
+  for (CRequeteSelect* pcl : pclSource->m_tabUnion) {
+    void* pv = nullptr;
+    CRequeteSelect* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<CCommandeSql*>(pcl), &pv, nullptr)) {
+      pclCopie = static_cast<CRequeteSelect*>(static_cast<CCommandeSql*>(pv));
+    } else {
+      pclCopie = static_cast<CRequeteSelect*>(pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags));
+    }
+    if (pclCopie == nullptr) throw std::bad_alloc();
+    m_tabUnion.reserve(m_tabUnion.size() + 1);
+    pclCopie->dwAddRef();
+    m_tabUnion.push_back(pclCopie);
+  }
+  m_bUnionAll = pclSource->m_bUnionAll;
+  m_sNomUnion = pclSource->m_sNomUnion;
+  m_sAlias = pclSource->m_sAlias;
+}
+
+CCommandeSql* CRequeteSelect::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                               ICopyContextInfo* piInfo, unsigned nFlags) {
+  return pclCopieContexteDans(this, new CRequeteSelect(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj

@@ -1,123 +1,197 @@
-// CRequeteSelect: a SELECT statement as the sub-query nodes see it: the
-// nested statement of a sub-query, counted (vAddRef / vRelease, deleted at
-// the last release), with its select list, its FROM names, its WHERE tree,
-// its name and main query once it runs as a sub-query, its correlation
-// flag (set by the binding of a main-query column), the table manager of
-// the engine context it runs in (which LAST_INSERT_ID and the procedures
-// of the language ask it for), and the flags of a statement only analysed
-// for optimisation or explained.
+// CRequeteSelect: the parsed SELECT statement, a WHERE statement with the
+// parts only a query has: the partial selection (TOP, BOTTOM, LIMIT,
+// OFFSET), the HAVING condition, the positions of its GROUP BY, ORDER BY
+// and INTO clauses, the SELECTs joined to it by UNION, the accesses the
+// query manager hands it for a union or a use as a FROM source, its alias
+// as a FROM sub-query and the query flags of the current execution.
 //
-// This is the least form the sub-query nodes need: its check checks the
-// select expressions and the WHERE tree, its text is
-// "SELECT <entries> FROM <tables>" and the WHERE condition. The parser and
-// the planner make it whole.
+// Union: every member is itself a SELECT, held by one reference, checked,
+// parameterised, converted and ended with its head; one UNION ALL flag,
+// the last Union's, rules the whole list. A UNION ALL after a plain UNION
+// would lose the first members' duplicates or keep them unasked: it is
+// refused where it is written (the parser raises the not-supported error).
+//
+// INTO is not carried out: its position is kept and the parser refuses the
+// statement there rather than report success for a table never made.
+//
+// The sub-query nodes (COpSousRequete) hold a SELECT by one reference and
+// read its first select entry, its WHERE trees, its name and its main
+// query; their statement's duplicate is xpclDuplique.
+//
+// One thread at a time; the counts are atomic.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "sql/statements/CInfoAccesQB.h"
-#include "sql/statements/ICommandeForOp.h"
+#include "sql/statements/CCommandeSqlWhere.h"
+#include "sql/statements/CInfoSelectPartiel.h"
 
 namespace vj {
 
-class CCorrecteurSql;
-class CGestionErreur;
-class CParameterValueSet;
+class CParserSql;
 class CTabValParser;
 
-class CRequeteSelect : public ICommandeForOp {
+class CRequeteSelect : public CCommandeSqlWhere {
  public:
-  CRequeteSelect() = default;
-  CRequeteSelect(const CRequeteSelect&) = delete;
-  CRequeteSelect& operator=(const CRequeteSelect&) = delete;
-  virtual ~CRequeteSelect();
+  // Union's answer for a UNION ALL after a plain UNION.
+  static constexpr int kUNION_ALL_APRES_UNION = -1;
+  // The pseudo-table of a SELECT without FROM.
+  static constexpr const wchar_t* kTABLE_DUAL = L"###DUAL0###";
 
-  // ---- ICommandeForOp.
-  bool vbModeExecution() const override { return true; }
-  bool vbExecuteOnQuillbaseServer() const override { return false; }
-  bool vbExecuteExternal() const override { return false; }
-  int vnGetNbTable() const override { return static_cast<int>(m_tabFrom.size()); }
-  int vnGetNbColonne() const override { return m_tabAcces.nGetNbAcces(); }
-  int vnGetNumColonneSELECT(const COpExpression* pclExpression) const override;
-  ILocale* piGetGlobalCollator() override { return nullptr; }
-  void vGetNomUtilisateurConnexion(CXYString<wchar_t>& sNom) const override;
-  int vnNumTable(const wchar_t* pszNom) const override;
-  int vnNumTableParNom(const wchar_t* pszNom) const override { return vnNumTable(pszNom); }
-  CInfoFrom* vpclGetTable(int) override { return nullptr; }
-  ICommandeForOp* vpclGetRequetePrincipale() const override { return m_piPrincipale; }
-  const wchar_t* vpszGetAliasTableFromRubrique(const wchar_t*) override { return nullptr; }
-  // A column of one of its FROM tables is kept by table number; a column
-  // of the main query (or of no FROM table) by table name, so that its
-  // condition binds it through the main query and turns the statement
-  // correlated.
-  int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) override;
-  CInfoAccesQB* vpclGetAccesQB(int n) override { return m_tabAcces.pclGetAcces(n); }
-  int vnGetNbColonneSELECT() const override { return static_cast<int>(m_tabSelect.size()); }
-  CInfoSelect* vpclGetInfoSelect(int n) const override;
-  const wchar_t* vpszGetNomRequete() const override { return m_sNom.empty() ? nullptr : m_sNom.c_str(); }
-  void vAddRef() override { ++m_nRefs; }
-  void vRelease() override;
-  ITableManager* vpiGetTableManager() const override { return m_piTableManager; }
+  // Type 1, not DISTINCT, no clause.
+  CRequeteSelect(signed char bTousUnicode, const CCompatAnsiUnicode& clCompat, eOptimizerVersion eVersion,
+                 signed char bNomsPhysiques, signed char bModeExecution);
+  // The form a context copy fills; the type is not set.
+  CRequeteSelect();
+  ~CRequeteSelect() override;
 
-  // ---- The statement's parts.
-  // Appends a select entry (one reference).
-  void AjouteSelect(CInfoSelect* pclEntree);
-  void AjouteFrom(const wchar_t* pszTable) { m_tabFrom.emplace_back(pszTable != nullptr ? pszTable : L""); }
-  // The WHERE tree (one reference; null: none).
-  void SetWhere(COpExpression* pclWhere);
-  COpExpression* pclGetWhere() const { return m_pclWhere; }
-  // The second WHERE tree the old query optimiser keeps (one reference).
-  void SetWhereOldQueryOptimizer(COpExpression* pclWhere);
-  COpExpression* pclGetWhereOldQueryOptimizer() const { return m_pclWhereAncien; }
-  bool vbOldQueryOptimizer() const override { return m_bAncienOptimiseur; }
-  void SetOldQueryOptimizer(bool b) { m_bAncienOptimiseur = b; }
+  // ---- Building (the parser's).
+  // Appends the SELECT to the union (one reference); the flag becomes the
+  // UNION ALL flag. A statement of type 0 becomes a union head (2). 0, or
+  // kUNION_ALL_APRES_UNION (nothing done) for ALL after a plain UNION.
+  int Union(CRequeteSelect* pclRequete, signed char bAll);
+  // The HAVING condition (one reference, attached to this statement), its
+  // position when given; null clears it.
+  void Having(COpExpression* pclCondition, const CInfoToken* pclToken);
+  void SetTokenGroup(const CInfoToken* pclToken) { m_clTokenGroup.CopieSimple(pclToken); }
+  void SetTokenOrder(const CInfoToken* pclToken) { m_clTokenOrder.CopieSimple(pclToken); }
+  const CInfoToken& clGetTokenGroup() const { return m_clTokenGroup; }
+  const CInfoToken& clGetTokenOrder() const { return m_clTokenOrder; }
+  // Where INTO is written (the statement is refused there).
+  void SetTokenInto(const CInfoToken* pclToken) { m_clTokenInto.CopieSimple(pclToken); }
+  const CInfoToken& clGetTokenInto() const { return m_clTokenInto; }
+  // The alias as a FROM sub-query; an empty one becomes
+  // "SOUSREQUETE_FROM_<address>". The statement name keeps the first one.
+  void SetAlias(const wchar_t* pszAlias);
+  const wchar_t* pszGetAlias() const { return m_sAlias.c_str(); }
+  void SetDistinct(bool b);
+  CInfoSelectPartiel& clGetPartiel() { return m_clPartiel; }
+  const CInfoSelectPartiel& clGetPartiel() const { return m_clPartiel; }
+  void From(CParserSql*) {}
+  void AjouteSpecificationInto(const wchar_t*) {}
+  CRequeteSelect* SousRequeteWhere(CRequeteSelect*) { return nullptr; }
 
-  // The name of select entry n (its alias, else its item's); null outside
-  // the list.
-  const wchar_t* pszGetNomSelect(int n) const;
-  // The element index of select entry n (-1: the whole item).
-  int nGetIndiceSelect(int n) const;
+  // ---- ICommandeSql.
+  IExpOpExpression* piGetTreeHaving() override;
+  int nGetNbReqUnion() override { return static_cast<int>(m_tabUnion.size()) + 1; }
+  // 0 the head, p the member p - 1; null outside.
+  ICommandeSql* piGetReqUnion(int n) override;
+  bool vbIsUnionAll() override { return m_bUnionAll; }
+  // The union access built, else the statement's own.
+  IDataAccess* piGetDataAccess() override;
+  bool bGetSQL(CXYString<wchar_t>* psSortie, signed char bComplet) const override;
 
-  // Keeps the table manager (not owned); a null one leaves it as it is.
-  virtual void vSetTableManager(ITableManager* pi) {
-    if (pi != nullptr) m_piTableManager = pi;
+  // ---- IEnumInfoRubrique.
+  IInfoRubrique* piEnumRubriqueHaving(signed char bPremier) override;
+  IInfoRubrique* piEnumRubriqueAll(signed char bPremier) override;
+  const wchar_t* pszGetNomUnion() override { return m_sNomUnion.empty() ? nullptr : m_sNomUnion.c_str(); }
+  bool bDistinct() override { return (m_byRub & kDISTINCT) != 0; }
+  int ePartiel() override { return m_clPartiel.eGetKind(); }
+  int vnNbPartiel_OBSOLETE() override { return m_clPartiel.nGetNbEnreg() + m_clPartiel.nGetOffset(); }
+  int vnPartielOffset_OBSOLETE() override { return m_clPartiel.nGetOffset(); }
+  bool bPourCent() override { return m_clPartiel.bPourCent(); }
+  IExpOpExpression* piGetPartielOffset() override { return m_clPartiel.piGetPartielOffset(); }
+  IExpOpExpression* piGetPartielNbElement() override { return m_clPartiel.piGetPartielNbElement(); }
+
+  // ---- ICommandeForOp: what the key-range filters read.
+  int vePartiel() const override { return m_clPartiel.eGetKind(); }
+  bool vbPourCent() const override { return m_clPartiel.bPourCent(); }
+  int vnGetNbPartiel() const override { return m_clPartiel.nGetNbEnreg(); }
+  int vnGetOffsetPartiel() const override { return m_clPartiel.nGetOffset(); }
+  unsigned vnGetModeExecution() const override { return m_dwQueryFlags; }
+
+  // ---- Reading.
+  COpExpression* pclGetHaving() const { return m_pclHaving; }
+  int nGetNbUnion() const { return static_cast<int>(m_tabUnion.size()); }
+  CRequeteSelect* pclGetUnion(int n) const {
+    return n >= 0 && n < nGetNbUnion() ? m_tabUnion[static_cast<std::size_t>(n)] : nullptr;
   }
-  void SetNomRequete(const wchar_t* pszNom) { m_sNom = pszNom != nullptr ? pszNom : L""; }
-  void SetRequetePrincipale(ICommandeForOp* pi) { m_piPrincipale = pi; }
-  void vSetCorrelation() override { m_bCorrelee = true; }
-  bool bCorrelee() const { return m_bCorrelee; }
-  bool vbIsModeOptim() const override { return m_bModeOptim; }
-  virtual bool vbExplain() const { return m_bExplain; }
-  void SetModeOptim(bool b) { m_bModeOptim = b; }
-  void SetExplain(bool b) { m_bExplain = b; }
+  int nGetHavingClauseStart() const { return m_pclHaving != nullptr ? m_clTokenHaving.nColonneDebut : 0; }
+  int nGetHavingClauseStop() const { return m_pclHaving != nullptr ? m_clTokenHaving.nColonneFin : 0; }
+  // End of the last select entry: its alias's when set, else its
+  // expression's; 0 for an empty list.
+  int nGetSelectClauseStop() const;
+  int nGetFromClauseStop() const;
+  u32 dwGetQueryFlags() const { return m_dwQueryFlags; }
+  void SetQueryFlags(u32 dw) { m_dwQueryFlags = dw; }
+  bool vbExplain() const { return (byGetFlags() & kEXPLAIN) != 0; }
+  void SetExplain(bool b) { SetFlag(kEXPLAIN, b); }
 
-  // ---- Check, texts, copies.
-  // Checks the select expressions and the WHERE tree.
-  virtual bool bVerification(CCorrecteurSql* pclCorrecteur);
-  virtual bool bGetSQL(CXYString<wchar_t>* pclSortie, bool bFlag);
-  virtual void xNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeurs);
-  // Replaces the parameters of the WHERE tree; false after an error.
-  virtual bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur, signed char bFlag);
-  // A new statement (count 0) with the same entries, tables, column
-  // accesses, flags and table manager and a duplicate of the WHERE tree;
-  // no name, no main query.
-  virtual CRequeteSelect* xpclDuplique(bool bFlag) const;
+  // ---- Accesses the query manager hands over (one reference each).
+  void SetDataAccessFrom(IDataAccess* pi);
+  void SetDataAccessUnion(IDataAccess* pi);
+  IDataAccess* piGetDataAccessFrom() const { return m_piAccesFrom; }
+  // The union access built by the execution (not owned).
+  void SetDataAccessUnionConstruit(IDataAccess* pi) { m_piAccesUnionConstruit = pi; }
+  void SetNomUnion(const wchar_t* psz) { m_sNomUnion = psz != nullptr ? psz : L""; }
+
+  // ---- Check, parameters, tables.
+  // The union members checked, unless a run-time binder with flag 0x01
+  // and without 0x40 leaves them to their own run.
+  bool _bVerifieRequeteUnion(CCorrecteurSql* pclCorrecteur);
+  bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) override;
+  bool _bRemplaceParamArbreUnion(CParameterValueSet& clParametres, CGestionErreur* pclErreur);
+  // The owner of the WHERE trees and of the HAVING condition is this
+  // statement again.
+  void SetRequeteExpression();
+  bool vbReplaceView(ITableManager* piTM,
+                     CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>* pclDependances,
+                     CXError* pclErreur) override;
+  void ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) override;
+  void ConvertTableToPhysicalName(ITableManager* piTM, signed char bSousRequetes) override;
+  void GetTableDependancy(CTStringArray* pclTab) const override;
+  // The normalised text of the statement (values into the table).
+  virtual void xNormalize(CXYString<wchar_t>* psSortie, CTabValParser* pclValeurs);
+
+  // ---- Life cycle and copies.
+  void vTerm(signed char bComplet) override;
+  CCommandeSqlRub* xpclGetDuplicate(signed char bProfond) const override;
+  // The duplicate as a SELECT (count 0).
+  CRequeteSelect* xpclDuplique(signed char bProfond) const {
+    return static_cast<CRequeteSelect*>(xpclGetDuplicate(bProfond));
+  }
+  using CCommandeSqlWhere::xDuplique;
+  // The WHERE part; the partial selection, the HAVING condition, the
+  // clause positions, the union members (duplicated), the flags and
+  // names.
+  virtual void xDuplique(const CRequeteSelect* pclSource, signed char bProfond);
+  using CCommandeSqlWhere::vxCopyContext;
+  void vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
+  virtual void vxCopyContext(CContext* pclContexte, CRequeteSelect* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  CCommandeSql* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 unsigned nFlags) override;
 
  protected:
-  std::vector<CInfoSelect*> m_tabSelect;
-  std::vector<std::wstring> m_tabFrom;
-  CTableauAccesQB m_tabAcces;
-  COpExpression* m_pclWhere = nullptr;
-  COpExpression* m_pclWhereAncien = nullptr;
-  std::wstring m_sNom;
-  ICommandeForOp* m_piPrincipale = nullptr;
-  ITableManager* m_piTableManager = nullptr;
-  bool m_bCorrelee = false;
-  bool m_bModeOptim = false;
-  bool m_bExplain = false;
-  bool m_bAncienOptimiseur = false;
-  int m_nRefs = 0;
+  bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
+
+ private:
+  // The HAVING column list, rebuilt by each enumeration.
+  void __xBuildTabHaving(COpExpression* pcl);
+  void __xAjouteDansTabHaving(IInfoRubrique* pi);
+  // Whether the binder is the run-time one with flag 0x01 and without
+  // 0x40 (the union members then run their own check).
+  static bool s_bUnionLaissee(CCorrecteurSql* pclCorrecteur);
+
+  std::vector<IInfoRubrique*> m_tabHaving;
+  int m_nCurseurHaving = 0;
+  int m_nEtapeAll = 0;
+  u32 m_dwQueryFlags = 0;
+  CInfoSelectPartiel m_clPartiel;
+  COpExpression* m_pclHaving = nullptr;
+  CInfoToken m_clTokenHaving;
+  CInfoToken m_clTokenGroup;
+  CInfoToken m_clTokenOrder;
+  CInfoToken m_clTokenInto;
+  std::vector<CRequeteSelect*> m_tabUnion;
+  IDataAccess* m_piAccesUnionConstruit = nullptr;
+  IDataAccess* m_piAccesUnion = nullptr;
+  std::wstring m_sNomUnion;
+  bool m_bUnionAll = false;
+  std::wstring m_sAlias;
+  IDataAccess* m_piAccesFrom = nullptr;
 };
 
 }  // namespace vj

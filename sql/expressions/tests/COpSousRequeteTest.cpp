@@ -66,10 +66,10 @@ class SousRequete : public CTestArbresSQL {
     m_pclAcces->dwAddRef();
     m_clManager.m_piAcces = m_pclAcces;
     auto* pclRequete = new CRequeteSelect();
-    pclRequete->AjouteFrom(L"SOUS");
-    pclRequete->AjouteSelect(new CInfoSelect(new CColonne(L"SOUS", L"V", -1, nullptr, nullptr), nullptr, pclRequete));
+    pclRequete->nAjouteTable(L"SOUS", nullptr, nullptr, nullptr);
+    pclRequete->AjouteColonneSelect(new CColonne(L"SOUS", L"V", -1, nullptr, nullptr), nullptr, nullptr, nullptr, 0);
     if (nColonnes > 1)
-      pclRequete->AjouteSelect(new CInfoSelect(new CColonne(L"SOUS", L"W", -1, nullptr, nullptr), nullptr, pclRequete));
+      pclRequete->AjouteColonneSelect(new CColonne(L"SOUS", L"W", -1, nullptr, nullptr), nullptr, nullptr, nullptr, 0);
     return pclRequete;
   }
   template <class T>
@@ -120,7 +120,7 @@ TEST_F(SousRequete, InIsOneSearchAndANullValueGivesFalseMarkedNull) {
   EXPECT_TRUE(bVrai(Evalue(pcl)));
   EXPECT_EQ(m_pclAcces->m_nRecherches, 1);
   EXPECT_EQ(m_pclAcces->m_nLectures, 0);
-  EXPECT_EQ(SQL(pcl).find(L"4  IN ( SELECT V FROM SOUS )  ) "), 2u) << SQL(pcl);
+  EXPECT_EQ(SQL(pcl).find(L"4  IN ( SELECT SOUS.V AS V \r\nFROM SOUS  )  ) "), 2u) << SQL(pcl);
   COpSRCompAnyAll* pclNull = Tient(new COpSRCompAnyAll(LitNull(), op::kEGAL, false, true, pcl->pclGetRequete(), &m_clCommande));
   pclNull->xCreeDataAccessSousRequete(&m_clManager, 0, nullptr);
   const CAny cl = Evalue(pclNull);
@@ -186,7 +186,7 @@ TEST_F(SousRequete, AValueSubQuery) {
   // Not correlated: filled once for many evaluations.
   EXPECT_EQ(m_pclAcces->m_nRemplissages, 1);
   EXPECT_EQ(m_pclAcces->m_nRazFiltres, 0);
-  EXPECT_EQ(SQL(pcl), L"( ( SELECT V FROM SOUS )  ) ");
+  EXPECT_EQ(SQL(pcl), L"( ( SELECT SOUS.V AS V \r\nFROM SOUS  )  ) ");
   // Its WHERE V = M.Y names a column of the main query: binding the
   // condition on the sub-query's access turns the statement correlated
   // (the column waits for the main query's access).
@@ -202,7 +202,7 @@ TEST_F(SousRequete, AValueSubQuery) {
   auto* pclWhere = new COpExpression(op::kEGAL, pclV, pclY, pclRequete);
   pclWhere->AjouteTableColonne(pclV);
   pclWhere->AjouteTableColonne(pclY);
-  pclRequete->SetWhere(pclWhere);
+  pclRequete->SetClauseWhere(pclWhere);
   auto* pclCondition = new CConditionSimple(pclWhere);
   pclCondition->dwAddRef();
   pclCondition->xSetDataAccess(m_pclAcces, true, false);
@@ -285,7 +285,7 @@ TEST_F(SousRequete, ExistsNegatedTwiceIsExists) {
   auto* pcl = Pret(new COpSRExists(Requete({1}), &m_clCommande));
   EXPECT_EQ(m_clManager.m_tabModes, std::vector<int>{COpSousRequete::kMODE_EXISTS});
   EXPECT_TRUE(bVrai(Evalue(pcl)));
-  EXPECT_EQ(SQL(pcl), L"( EXISTS ( SELECT V FROM SOUS )  ) ");
+  EXPECT_EQ(SQL(pcl), L"( EXISTS ( SELECT SOUS.V AS V \r\nFROM SOUS  )  ) ");
   pcl->vNegation();
   EXPECT_FALSE(bVrai(Evalue(pcl)));
   EXPECT_EQ(SQL(pcl).rfind(L"( NOT EXISTS ", 0), 0u);

@@ -262,7 +262,7 @@ TEST_F(FonctionMath, LastInsertIdFollowsTheInsertsOfARealContext) {
   ASSERT_NE(piTM, nullptr) << sRaison;
   auto* pclSelect = new CRequeteSelect();
   pclSelect->vAddRef();
-  pclSelect->AjouteFrom(L"Client");
+  pclSelect->nAjouteTable(L"Client", nullptr, nullptr, nullptr);
   pclSelect->vSetTableManager(piTM);
   pclSelect->vSetTableManager(nullptr);  // keeps the one it has
   EXPECT_EQ(pclSelect->vpiGetTableManager(), piTM);

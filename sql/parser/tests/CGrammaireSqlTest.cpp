@@ -486,31 +486,17 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     int nGauche;
   };
   const Cas tabCas[] = {
-      {L"SELECT a x, b AS y FROM t WHERE c = 1", 7},
-      {L"SELECT 1", 7},
       // INSERT may be a name: the lookahead INTO is read before its action.
       {L"INSERT INTO t (a, b) VALUES (1, DEFAULT), (2, 3)", 7},
       {L"UPDATE t SET a = 1, b = a + 1 WHERE c = 2", 0},
       {L"DELETE FROM a JOIN b ON a.k = b.k WHERE b.x = 1", 0},
-      {L"EXPLAIN SELECT a FROM t", 15},
+      {L"EXPLAIN SELECT a FROM t", 0},
       {L"CREATE VIEW v WITH UUID = 'x' AS SELECT a FROM t", 12},
       {L"REFRESH MATERIALIZED VIEW v WITH DATA", 26},
       {L"OPEN c", 0},
       {L"FETCH c INTO t", 0},
   };
   for (const Cas& c : tabCas) {
-    const Resultat r = Analyse(c.pszTexte);
-    EXPECT_FALSE(r.bAccepte) << c.pszTexte;
-    EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
-    EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
-  }
-  // Inside expressions: the predicates and functions whose nodes come
-  // later, at the span their builder receives.
-  const Cas tabExpressions[] = {
-      // A sub-query meets its select list's builder first.
-      {L"x = (SELECT 1 FROM t)", 12},
-  };
-  for (const Cas& c : tabExpressions) {
     const Resultat r = Analyse(c.pszTexte);
     EXPECT_FALSE(r.bAccepte) << c.pszTexte;
     EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
