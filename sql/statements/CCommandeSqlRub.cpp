@@ -19,6 +19,7 @@
 #include "sql/expressions/COpSousRequete.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -387,7 +388,13 @@ COpParametre* CCommandeSqlRub::AjouteParametre(unsigned nNumero, const wchar_t* 
 int CCommandeSqlRub::SousRequeteFrom(CCommandeSqlRub* pclSousRequete, const wchar_t* pszAlias) {
   if (pclSousRequete == nullptr) return -1;
   m_tabSousRequetes.reserve(m_tabSousRequetes.size() + 1);
-  pclSousRequete->SetNomRequete(pszAlias);
+  // A SELECT keeps its first alias as its name, an empty one made from its
+  // address.
+  if (auto* pclSelect = dynamic_cast<CRequeteSelect*>(pclSousRequete)) {
+    pclSelect->SetAlias(pszAlias);
+  } else {
+    pclSousRequete->SetNomRequete(pszAlias);
+  }
   pclSousRequete->dwAddRef();
   m_tabSousRequetes.push_back(pclSousRequete);
   return static_cast<int>(m_tabSousRequetes.size()) - 1;
@@ -659,6 +666,7 @@ bool CCommandeSqlRub::bVerifiePlacement(CCorrecteurSql* pclCorrecteur, CQuiExecu
     }
   }
   std::vector<CCommandeSql*> tabAutres(m_tabSousRequetes.begin(), m_tabSousRequetes.end());
+  for (COpSousRequete* pcl : m_tabOpSousRequetes) tabAutres.push_back(pcl->pclGetRequete());
   for (int i = 1; i < nGetNbReqUnion(); ++i) tabAutres.push_back(dynamic_cast<CCommandeSql*>(piGetReqUnion(i)));
   for (CCommandeSql* pcl : tabAutres) {
     if (pcl == nullptr || pcl == this) continue;
@@ -819,6 +827,15 @@ void CCommandeSqlRub::xDuplique(const CCommandeSqlRub* pclSource, signed char bP
   constexpr u8 kCOPIES = kCORRELEE | kMEMBRE_UNION | kMODE_EXECUTION;
   m_byRub = static_cast<u8>((m_byRub & ~kCOPIES) | (pclSource->m_byRub & kCOPIES));
   m_piPrincipale = pclSource->m_piPrincipale;
+  // A SELECT duplicated for a query mode with bit 3 holds its main
+  // statement: the duplicate may outlive the original's tree.
+  const auto* pclSelect = dynamic_cast<const CRequeteSelect*>(pclSource);
+  if (m_piPrincipale != nullptr && pclSelect != nullptr &&
+      (pclSource->m_eType == eRequeteSelect || pclSource->m_eType == eRequeteUnion) &&
+      (pclSelect->dwGetQueryFlags() & 0x08) != 0) {
+    m_piPrincipale->vAddRef();
+    m_byRub |= kPRINCIPALE_COMPTEE;
+  }
   m_piTableManager = pclSource->m_piTableManager;
   m_tabAgregats.reserve(pclSource->m_tabAgregats.size());
   for (CColonneAgregat* pcl : pclSource->m_tabAgregats) vxAjouteColonneAgregat(pcl);

@@ -1,0 +1,273 @@
+// Queries as the grammar hands them to their SELECT statements: the
+// partial selection, the select list, FROM with aliases, joins and derived
+// tables, UNION and the sub-query predicates, and the constructs refused
+// where they are written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpSRComp.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CInfoSelect.h"
+#include "sql/statements/CJointureParser.h"
+#include "sql/statements/CRequeteSelect.h"
+#include "tests/support/ArbresSQL.h"
+
+namespace vj {
+namespace {
+
+class CParserSqlRequetesTest : public test::CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    test::CTestArbresSQL::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  }
+  // One parse of the text; the first finished statement as a SELECT (null
+  // when none).
+  struct Analyse {
+    explicit Analyse(const wchar_t* psz)
+        : clParser(CXYString<wchar_t>(psz), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0) {
+      bAccepte = SectionCritique_bParse(&clParser);
+      pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
+    }
+    int nEntree() const { return clErreur.nGetEntree(); }
+    int nGauche() const { return clErreur.stGetPosition().left; }
+    CSqlErreur clErreur;
+    CParserSql clParser;
+    bool bAccepte = false;
+    CRequeteSelect* pclSelect = nullptr;
+  };
+};
+
+TEST_F(CParserSqlRequetesTest, ThePartialSelectionTakesItsKindCountOffsetAndPercent) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    int eKind;
+    int nNombre;
+    int nOffset;
+    bool bPourCent;
+    bool bDistinct;
+  };
+  const Cas tabCas[] = {
+      {L"SELECT TOP 10 PERCENT a FROM t", kPARTIEL_TOP, 10, 0, true, false},
+      {L"SELECT DISTINCT TOP 5 a FROM t", kPARTIEL_TOP, 5, 0, false, true},
+      {L"SELECT BOTTOM 3 a FROM t", kPARTIEL_BOTTOM, 3, 0, false, false},
+      {L"SELECT a FROM t LIMIT 5, 10", kPARTIEL_LIMIT, 10, 5, false, false},
+      {L"SELECT a FROM t LIMIT 10 OFFSET 5", kPARTIEL_LIMIT_OFFSET, 10, 5, false, false},
+      {L"SELECT ALL a FROM t", kPARTIEL_AUCUN, 0, 0, false, false},
+  };
+  for (const Cas& c : tabCas) {
+    Analyse a(c.pszTexte);
+    ASSERT_TRUE(a.bAccepte) << c.pszTexte << " " << a.nEntree();
+    ASSERT_NE(a.pclSelect, nullptr) << c.pszTexte;
+    const CInfoSelectPartiel& p = a.pclSelect->clGetPartiel();
+    EXPECT_EQ(p.eGetKind(), c.eKind) << c.pszTexte;
+    EXPECT_EQ(p.nGetNbEnreg(), c.nNombre) << c.pszTexte;
+    EXPECT_EQ(p.nGetOffset(), c.nOffset) << c.pszTexte;
+    EXPECT_EQ(p.bPourCent(), c.bPourCent) << c.pszTexte;
+    EXPECT_EQ(a.pclSelect->bDistinct(), c.bDistinct) << c.pszTexte;
+  }
+  // A parameter count is kept as its node, one reference held.
+  Analyse a(L"SELECT BOTTOM {n} a FROM t");
+  ASSERT_TRUE(a.bAccepte);
+  EXPECT_NE(a.pclSelect->clGetPartiel().pclGetNbEnreg(), nullptr);
+  EXPECT_EQ(a.clParser.nGetNbOpExpression(), 0);
+}
+
+TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    int nEntree;
+    int nGauche;
+  };
+  const Cas tabCas[] = {
+      // The right side of UNION needs FROM.
+      {L"SELECT 1 UNION SELECT 2", 1, -1},
+      // A second partial selection.
+      {L"SELECT TOP 5 a FROM t LIMIT 3", 41, -1},
+      {L"SELECT a FROM select", 1, -1},
+      // Aggregates stand in HAVING, not in WHERE.
+      {L"SELECT a FROM t WHERE COUNT(*) > 1", 23, -1},
+      // INTO makes no table: refused at INTO.
+      {L"SELECT a INTO t FROM s", 0, 9},
+      {L"SELECT a INTO o.t FROM s", 0, 9},
+      // FETCH keeps its own refusal.
+      {L"FETCH c INTO t", 0, 0},
+      // One flag rules a union: ALL after a plain UNION, at the ALL.
+      {L"SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v", 0, 44},
+      {L"x IN (SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v)", 0, 50},
+  };
+  for (const Cas& c : tabCas) {
+    Analyse a(c.pszTexte);
+    EXPECT_FALSE(a.bAccepte) << c.pszTexte;
+    EXPECT_EQ(a.nEntree(), c.nEntree) << c.pszTexte;
+    if (c.nGauche >= 0) EXPECT_EQ(a.nGauche(), c.nGauche) << c.pszTexte;
+  }
+}
+
+TEST_F(CParserSqlRequetesTest, SelectEntriesAndFromEntriesKeepTheirNamesAndAliases) {
+  Analyse a(L"SELECT t.*, a x, b AS y, c + 1, COUNT(*) n, * FROM t [my alias], u");
+  ASSERT_TRUE(a.bAccepte) << a.nEntree() << " " << a.nGauche();
+  CRequeteSelect* p = a.pclSelect;
+  ASSERT_EQ(p->vnGetNbColonneSELECT(), 6);
+  // t.* and * are column entries named "*"; a column with an alias is a
+  // column entry under it; an expression and an aggregate keep their kinds.
+  EXPECT_STREQ(p->vpclGetInfoSelect(0)->pclGetColonne()->pszGetNomColonne(), L"*");
+  EXPECT_STREQ(p->vpclGetInfoSelect(0)->pclGetColonne()->pszGetNomTable(), L"t");
+  EXPECT_EQ(p->vpclGetInfoSelect(1)->eGetKind(), CInfoSelect::kCOLONNE);
+  EXPECT_STREQ(p->vpclGetInfoSelect(1)->vpszGetNomAlias(), L"x");
+  EXPECT_STREQ(p->vpclGetInfoSelect(2)->vpszGetNomAlias(), L"y");
+  EXPECT_EQ(p->vpclGetInfoSelect(3)->eGetKind(), CInfoSelect::kCALCULE);
+  EXPECT_EQ(p->vpclGetInfoSelect(4)->eGetKind(), CInfoSelect::kAGREGAT);
+  EXPECT_STREQ(p->vpclGetInfoSelect(5)->pclGetColonne()->pszGetNomColonne(), L"*");
+  ASSERT_EQ(p->vnGetNbTable(), 2);
+  EXPECT_STREQ(p->vpszGetNomFrom(0), L"t");
+  EXPECT_STREQ(p->vpszGetAliasFrom(0), L"my alias");
+  EXPECT_EQ(p->eGetTypeRequete(), eRequeteSelect);
+  // Every node has its owner: nothing is left to the clean-up lists.
+  EXPECT_EQ(a.clParser.nGetNbOpExpression(), 0);
+}
+
+TEST_F(CParserSqlRequetesTest, JoinsBuildTheirTreeWithKindsConditionsAndDerivedTables) {
+  {
+    Analyse a(L"SELECT a.k FROM a LEFT OUTER JOIN b ON a.k = b.k");
+    ASSERT_TRUE(a.bAccepte) << a.nEntree();
+    const std::vector<CJointureParser*> tab = a.pclSelect->tabGetJointures();
+    ASSERT_EQ(tab.size(), 1u);
+    EXPECT_EQ(tab[0]->eGetType(), eJointureGauche);
+    EXPECT_EQ(tab[0]->nGetTableGauche(), 0);
+    EXPECT_EQ(tab[0]->nGetTableDroite(), 1);
+    ASSERT_NE(tab[0]->pclGetCondition(), nullptr);
+    EXPECT_EQ(tab[0]->pclGetCondition()->eGetOperateur(), op::kEGAL);
+  }
+  {
+    // The outer node holds the inner one: the set keeps only the top.
+    Analyse a(L"SELECT 1 FROM (a CROSS JOIN b) NATURAL JOIN c");
+    ASSERT_TRUE(a.bAccepte) << a.nEntree();
+    const std::vector<CJointureParser*> tab = a.pclSelect->tabGetJointures();
+    ASSERT_EQ(tab.size(), 1u);
+    EXPECT_TRUE(tab[0]->bNatural());
+    ASSERT_NE(tab[0]->pclGetGauche(), nullptr);
+    EXPECT_EQ(tab[0]->pclGetGauche()->eGetType(), eJointureCroisee);
+    EXPECT_EQ(tab[0]->pclGetGauche()->dwGetRefCount(), 1u);
+  }
+  {
+    // A derived table: its FROM value has bit 31 set; an empty alias names
+    // the sub-query after its address.
+    Analyse a(L"SELECT 1 FROM (SELECT x FROM t) JOIN u USING (x)");
+    ASSERT_TRUE(a.bAccepte) << a.nEntree();
+    const std::vector<CJointureParser*> tab = a.pclSelect->tabGetJointures();
+    ASSERT_EQ(tab.size(), 1u);
+    EXPECT_EQ(tab[0]->nGetTableGauche(), CJointureParser::kSOUS_REQUETE);
+    ASSERT_NE(tab[0]->pclGetUsing(), nullptr);
+    ASSERT_EQ(a.pclSelect->vpclGetTabSub().size(), 1u);
+    auto* pclSous = dynamic_cast<CRequeteSelect*>(a.pclSelect->vpclGetTabSub()[0]);
+    ASSERT_NE(pclSous, nullptr);
+    wchar_t sz[64];
+    std::swprintf(sz, 64, L"SOUSREQUETE_FROM_%p", static_cast<const void*>(pclSous));
+    EXPECT_STREQ(pclSous->pszGetAlias(), sz);
+    EXPECT_STREQ(pclSous->vpszGetNomRequete(), sz);
+    EXPECT_STREQ(pclSous->pszGetCodeSQLSousRequete(), L"SELECT x FROM t");
+    // A later alias changes the alias only.
+    pclSous->SetAlias(L"T1");
+    EXPECT_STREQ(pclSous->pszGetAlias(), L"T1");
+    EXPECT_STREQ(pclSous->vpszGetNomRequete(), sz);
+  }
+}
+
+TEST_F(CParserSqlRequetesTest, UnionMembersFollowTheHeadWithOneAllFlag) {
+  {
+    Analyse a(L"SELECT a FROM t UNION SELECT b FROM u UNION SELECT c FROM v UNION SELECT d FROM w");
+    ASSERT_TRUE(a.bAccepte) << a.nEntree();
+    EXPECT_EQ(a.pclSelect->nGetNbReqUnion(), 4);
+    EXPECT_EQ(a.pclSelect->piGetReqUnion(0), static_cast<ICommandeSql*>(a.pclSelect));
+    EXPECT_EQ(a.pclSelect->piGetReqUnion(3), static_cast<ICommandeSql*>(a.pclSelect->pclGetUnion(2)));
+    EXPECT_EQ(a.pclSelect->piGetReqUnion(4), nullptr);
+    EXPECT_FALSE(a.pclSelect->vbIsUnionAll());
+    // Each side keeps its own text.
+    EXPECT_STREQ(a.pclSelect->pszGetCodeSQLSousRequete(), L"SELECT a FROM t");
+    EXPECT_STREQ(a.pclSelect->pclGetUnion(0)->pszGetCodeSQLSousRequete(), L"SELECT b FROM u");
+  }
+  {
+    // ALL then plain: the whole union is distinct.
+    Analyse a(L"SELECT a FROM t UNION ALL SELECT b FROM u UNION SELECT c FROM v");
+    ASSERT_TRUE(a.bAccepte) << a.nEntree();
+    EXPECT_EQ(a.pclSelect->nGetNbReqUnion(), 3);
+    EXPECT_FALSE(a.pclSelect->vbIsUnionAll());
+  }
+  {
+    Analyse a(L"SELECT a FROM t UNION ALL SELECT b FROM u");
+    ASSERT_TRUE(a.bAccepte) << a.nEntree();
+    EXPECT_TRUE(a.pclSelect->vbIsUnionAll());
+  }
+}
+
+TEST_F(CParserSqlRequetesTest, SubQueryPredicatesBecomeTheirNodes) {
+  {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(L"x NOT IN (SELECT a FROM t)"), 0, nullptr, eOptimiseurNouveau, 0,
+                        &clErreur, 1, 0);
+    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << clErreur.nGetEntree();
+    auto* pcl = dynamic_cast<COpSRCompAnyAll*>(clParser.pclGetFiltre());
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->eGetComparaison(), op::kDIFFERENT);
+    EXPECT_EQ(pcl->nGetUsage(), COpSousRequete::kUSAGE_ALL);
+    EXPECT_TRUE(pcl->bFormeIn());
+    ASSERT_NE(pcl->pclGetRequete(), nullptr);
+    // The node's reference and the filter's: the stack gave its own back.
+    EXPECT_EQ(pcl->pclGetRequete()->dwGetRefCount(), 1u);
+    EXPECT_EQ(clParser.nGetNbOpExpression(), 0);
+  }
+  {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(L"EXISTS (SELECT a FROM t) AND y > ANY (SELECT b FROM u)"), 0, nullptr,
+                        eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << clErreur.nGetEntree();
+    COpExpression* pcl = clParser.pclGetFiltre();
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_NE(dynamic_cast<COpSRExists*>(pcl->pclGetOperande1()), nullptr);
+    auto* pclAny = dynamic_cast<COpSRCompAnyAll*>(pcl->pclGetOperande2());
+    ASSERT_NE(pclAny, nullptr);
+    EXPECT_EQ(pclAny->nGetUsage(), COpSousRequete::kUSAGE_ANY);
+    EXPECT_FALSE(pclAny->bFormeIn());
+  }
+  {
+    // A scalar sub-query whose SELECT was given its text by its union
+    // keeps it.
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(L"SELECT (SELECT a FROM t UNION SELECT b FROM u) FROM v"), 0, nullptr,
+                        eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    ASSERT_TRUE(SectionCritique_bParse(&clParser)) << clErreur.nGetEntree();
+    auto* pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
+    ASSERT_NE(pclSelect, nullptr);
+    ASSERT_EQ(pclSelect->vnGetNbColonneSELECT(), 1);
+    auto* pclSous = dynamic_cast<COpExpSousRequete*>(pclSelect->vpclGetInfoSelect(0)->pclGetExpression());
+    ASSERT_NE(pclSous, nullptr);
+    EXPECT_STREQ(pclSous->pclGetRequete()->pszGetCodeSQLSousRequete(), L"SELECT a FROM t");
+    EXPECT_EQ(pclSous->pclGetRequete()->nGetNbReqUnion(), 2);
+    // The sub-query operator is registered with its enclosing statement.
+    EXPECT_EQ(pclSelect->clGetOperateursSousRequete().size(), 1u);
+    // Duplicated for a query mode with bit 3, a sub-query holds its main
+    // statement until it ends; otherwise it only points to it.
+    CRequeteSelect* pclInterne = pclSous->pclGetRequete();
+    pclInterne->SetRequetePrincipale(pclSelect);
+    const u32 nAvant = pclSelect->dwGetRefCount();
+    for (u32 dwFlags : {0u, 8u}) {
+      pclInterne->SetQueryFlags(dwFlags);
+      CRequeteSelect* pclCopie = pclInterne->xpclDuplique(0);
+      pclCopie->dwAddRef();
+      EXPECT_EQ(pclCopie->vpclGetRequetePrincipale(), static_cast<ICommandeForOp*>(pclSelect));
+      EXPECT_EQ(pclSelect->dwGetRefCount(), nAvant + (dwFlags != 0 ? 1u : 0u)) << dwFlags;
+      pclCopie->vTerm(1);
+      pclCopie->dwRelease();
+      EXPECT_EQ(pclSelect->dwGetRefCount(), nAvant) << dwFlags;
+    }
+    pclInterne->SetRequetePrincipale(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace vj

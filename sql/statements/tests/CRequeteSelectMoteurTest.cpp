@@ -1,0 +1,206 @@
+// SELECT statements parsed from SQL text and checked by the run-time
+// binder over real tables of an analysis written in the test's folder:
+// the WHERE clause and its joins for both optimisers, the pseudo-table of
+// a SELECT without FROM, sub-queries and HAVING.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "include/IExpOpExpression.h"
+#include "include/IInfoJointure.h"
+#include "include/ITTableau.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CRequeteSelect.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/MoteurParShop.h"
+
+namespace vj {
+namespace {
+
+// A(x key, z) and B(y key, w text key).
+const std::string kANALYSE_SELECT =
+    "analyse S generation=1\n"
+    "table A id=1 guid=G1 abr=A physique=a typebase=100\n"
+    "rubrique A x id=11 type=5 taille=4 cle=1\n"
+    "rubrique A z id=12 type=5 taille=4\n"
+    "table B id=2 guid=G2 abr=B physique=b typebase=100\n"
+    "rubrique B y id=21 type=5 taille=4 cle=1\n"
+    "rubrique B w id=22 type=2 taille=20 cle=2 options=5\n";
+
+class CRequeteSelectMoteurTest : public test::CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    test::CTestArbresSQL::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+    m_pclMoteur = std::make_unique<test::CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_SELECT)) << m_pclMoteur->sRaison();
+  }
+  void TearDown() override {
+    Libere();
+    m_pclMoteur.reset();
+    test::CTestArbresSQL::TearDown();
+  }
+  void Libere() {
+    if (m_pclSelect == nullptr) return;
+    m_pclSelect->vTerm(1);
+    m_pclSelect->dwRelease();
+    m_pclSelect = nullptr;
+  }
+  // The text's SELECT, held by the test once the parser is gone.
+  CRequeteSelect* Parse(const wchar_t* psz, eOptimizerVersion eVersion = eOptimiseurNouveau) {
+    Libere();
+    CSqlErreur clErreur;
+    {
+      CParserSql clParser(CXYString<wchar_t>(psz), 0, nullptr, eVersion, 0, &clErreur, 1, 0);
+      EXPECT_TRUE(SectionCritique_bParse(&clParser)) << clErreur.nGetEntree() << " " << clErreur.pszGetMessage();
+      m_pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
+      if (m_pclSelect != nullptr) m_pclSelect->dwAddRef();
+    }
+    return m_pclSelect;
+  }
+  // The check with the run-time binder, its options given.
+  bool bVerifie(u8 byOptions = 0) {
+    CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_pclMoteur->piTableManager());
+    clCorrecteur.SetOptions(static_cast<u8>(clCorrecteur.byGetOptions() | byOptions));
+    return m_pclSelect->bVerification(&clCorrecteur);
+  }
+  std::wstring Where() const {
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(m_pclSelect->bGetSQL_WHERE(&s));
+    return s.pszGet();
+  }
+
+  std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
+  CRequeteSelect* m_pclSelect = nullptr;
+  CSqlErreur m_clErreur;
+};
+
+TEST_F(CRequeteSelectMoteurTest, TheOldOptimiserFoldsTheOnConditionsBeforeTheWhere) {
+  const wchar_t* psz = L"SELECT p.z FROM A p INNER JOIN B q ON p.x = q.y WHERE p.z = 1";
+  ASSERT_NE(Parse(psz, eOptimiseurAncien), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  // The chain first, the user's condition second; the joins dropped: the
+  // whole tree is the written-back WHERE.
+  COpExpression* pcl = m_pclSelect->pclGetWhere();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetOperateur(), op::kET);
+  ASSERT_NE(pcl->pclGetOperande1(), nullptr);
+  EXPECT_EQ(pcl->pclGetOperande1()->eGetOperateur(), op::kEGAL);
+  EXPECT_EQ(pcl->pclGetOperande2(), m_pclSelect->pclGetWhereWithoutOuterJoin());
+  EXPECT_EQ(m_pclSelect->nGetNbJointures(), 0);
+  EXPECT_NE(Where().find(L" AND "), std::wstring::npos) << Where();
+  EXPECT_EQ(m_pclSelect->piGetListeInfoJointure(), nullptr);
+
+  // The binder's flag 0x02 keeps the joins: the WHERE written back is the
+  // user's alone.
+  ASSERT_NE(Parse(psz, eOptimiseurAncien), nullptr);
+  ASSERT_TRUE(bVerifie(0x02)) << m_clErreur.nGetEntree();
+  EXPECT_EQ(m_pclSelect->pclGetWhere()->eGetOperateur(), op::kET);
+  EXPECT_EQ(m_pclSelect->nGetNbJointures(), 1);
+  const std::wstring s = Where();
+  EXPECT_EQ(s.find(L" AND "), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"p.z = 1"), std::wstring::npos) << s;
+  EXPECT_EQ(s.rfind(L"\r\nWHERE ", 0), 0u) << s;
+}
+
+TEST_F(CRequeteSelectMoteurTest, TheNewOptimiserKeepsTheJoinsForTheEngine) {
+  ASSERT_NE(Parse(L"SELECT p.z FROM A p LEFT JOIN B q ON p.x = q.y"), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  // No WHERE: both clause positions 0, no text.
+  EXPECT_EQ(m_pclSelect->pclGetWhere(), nullptr);
+  EXPECT_EQ(m_pclSelect->nGetWhereClauseStart(), 0);
+  EXPECT_EQ(m_pclSelect->nGetWhereClauseStop(), 0);
+  EXPECT_EQ(Where(), L"");
+  ITTableau<IInfoJointure*>* piJointures = m_pclSelect->piGetListeInfoJointure();
+  ASSERT_NE(piJointures, nullptr);
+  ASSERT_EQ(piJointures->vnGetNbElement(), 1);
+  EXPECT_EQ(piJointures->vGetElement(0)->veGetTypeJointure(), eJointureGauche);
+  const std::vector<CJointureParser*> tab = m_pclSelect->tabGetJointures();
+  ASSERT_EQ(tab.size(), 1u);
+  EXPECT_EQ(tab[0]->dwGetRefCount(), 2u);
+  piJointures->vRelease();
+  EXPECT_EQ(tab[0]->dwGetRefCount(), 1u);
+  ITTableau<IExpOpExpression*>* piOn = m_pclSelect->vpiEnumJointureON(1);
+  ASSERT_NE(piOn, nullptr);
+  ASSERT_EQ(piOn->vnGetNbElement(), 1);
+  EXPECT_EQ(piOn->vGetElement(0)->eGetTypeExpression(), op::kEGAL);
+  piOn->vRelease();
+
+  // Without a join: no list at all, an empty array of ON conditions; a
+  // WHERE has its positions.
+  ASSERT_NE(Parse(L"SELECT x FROM A WHERE z = 2"), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree();
+  EXPECT_EQ(m_pclSelect->piGetListeInfoJointure(), nullptr);
+  piOn = m_pclSelect->vpiEnumJointureON(1);
+  ASSERT_NE(piOn, nullptr);
+  EXPECT_EQ(piOn->vnGetNbElement(), 0);
+  piOn->vRelease();
+  EXPECT_EQ(m_pclSelect->nGetWhereClauseStart(), 16);
+  EXPECT_EQ(m_pclSelect->nGetWhereClauseStop(), 26);
+  IExpOpExpression* piWhere = m_pclSelect->piGetTreeWhere();
+  ASSERT_NE(piWhere, nullptr);
+  piWhere->Release();
+}
+
+TEST_F(CRequeteSelectMoteurTest, ALoneLikeOverAKeyIsReplacedInItsSlot) {
+  ASSERT_NE(Parse(L"SELECT y FROM B WHERE w LIKE 'ab%'"), nullptr);
+  ASSERT_EQ(m_pclSelect->pclGetWhere()->eGetOperateur(), op::kLIKE);
+  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_NE(m_pclSelect->pclGetWhere(), nullptr);
+  // The key serves the pattern: the root is the rewriting, not the LIKE.
+  EXPECT_NE(m_pclSelect->pclGetWhere()->eGetOperateur(), op::kLIKE);
+}
+
+TEST_F(CRequeteSelectMoteurTest, ASelectWithoutFromReadsThePseudoTable) {
+  ASSERT_NE(Parse(L"SELECT 1"), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_EQ(m_pclSelect->vnGetNbTable(), 1);
+  EXPECT_STREQ(m_pclSelect->vpszGetNomFrom(0), L"###DUAL0###");
+  for (u8 by : {u8{0x02}, u8{0x04}}) {
+    ASSERT_NE(Parse(L"SELECT 1"), nullptr);
+    ASSERT_TRUE(bVerifie(by)) << static_cast<int>(by);
+    EXPECT_EQ(m_pclSelect->vnGetNbTable(), 0) << static_cast<int>(by);
+  }
+}
+
+TEST_F(CRequeteSelectMoteurTest, SubQueriesAndUnionMembersAreCheckedWithTheirHead) {
+  for (const wchar_t* psz : {L"SELECT x FROM A WHERE x IN (SELECT y FROM B)",
+                             L"SELECT d.y FROM (SELECT y FROM B) d WHERE d.y > 1",
+                             L"SELECT x FROM A UNION SELECT y FROM B"}) {
+    ASSERT_NE(Parse(psz), nullptr) << psz;
+    EXPECT_TRUE(bVerifie()) << psz << " " << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  }
+  // The run-time binder leaves the union members to their own run; its
+  // flag 0x40 has them checked with their head, where an unknown table
+  // fails.
+  ASSERT_NE(Parse(L"SELECT x FROM A UNION SELECT y FROM NONE"), nullptr);
+  EXPECT_TRUE(bVerifie());
+  ASSERT_NE(Parse(L"SELECT x FROM A UNION SELECT y FROM NONE"), nullptr);
+  EXPECT_FALSE(bVerifie(0x40));
+  EXPECT_EQ(m_clErreur.nGetEntree(), 9);
+  // HAVING over the select list's aggregate.
+  ASSERT_NE(Parse(L"SELECT COUNT(*) FROM A HAVING COUNT(*) > 1"), nullptr);
+  EXPECT_TRUE(bVerifie(0x02)) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  EXPECT_NE(m_pclSelect->pclGetHaving(), nullptr);
+}
+
+TEST_F(CRequeteSelectMoteurTest, AnEndingStartedAgainDoesNothing) {
+  ASSERT_NE(Parse(L"SELECT x FROM A p JOIN B q ON p.x = q.y WHERE z = 2"), nullptr);
+  m_pclSelect->SetFlag(CCommandeSql::kEN_TERMINAISON, true);
+  m_pclSelect->vTerm(1);
+  EXPECT_NE(m_pclSelect->pclGetWhere(), nullptr);
+  EXPECT_EQ(m_pclSelect->nGetNbJointures(), 1);
+  m_pclSelect->SetFlag(CCommandeSql::kEN_TERMINAISON, false);
+  m_pclSelect->vTerm(1);
+  EXPECT_EQ(m_pclSelect->pclGetWhere(), nullptr);
+  EXPECT_EQ(m_pclSelect->nGetNbJointures(), 0);
+}
+
+}  // namespace
+}  // namespace vj
