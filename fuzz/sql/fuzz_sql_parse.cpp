@@ -7,9 +7,10 @@
 // is its slice of the statement (less the "L" or "utf8" prefix of a
 // string); the parse answers, and when it refuses, the error is a syntax
 // or lexical one placed inside the text; nothing leaks (the sanitizer
-// checks it). The whole grammar is reached: statements meet the builders
-// that come later (the not-supported error), bare conditions and
-// expressions become trees; such a tree without literals, written back as
+// checks it). The whole grammar is reached: queries become SELECT
+// statements with their clauses, joins, unions and sub-queries, the other
+// statements meet the builders that come later (the not-supported error),
+// bare conditions and expressions become trees; such a tree without literals, written back as
 // text and read again, gives the same text.
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "fuzz/FuzzVerifie.h"
 #include "include/IQBManager.h"
 #include "include/IQBUtil.h"
+#include "include/ITTableau.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
@@ -28,6 +30,7 @@
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/parser/SqlGrammaire.h"
+#include "sql/statements/CRequeteSelect.h"
 
 namespace {
 
@@ -65,11 +68,12 @@ class CUtilMoteur final : public vj::IQBUtil {
 };
 
 // The errors a parse may end with: not supported (0), syntax (1),
-// lexical (2, 14, 39), an aggregate out of place (23), a contains or
+// lexical (2, 14, 39), an aggregate out of place (23), a second partial
+// selection (41), a contains or
 // starts-with pattern that is no literal (44, 45), a base name on a column
 // (47), an index on a function name (48), GRANT's WITH GRANT OPTION (68).
 bool bErreurDuParse(int n) {
-  return n == 0 || n == 1 || n == 2 || n == 14 || n == 23 || n == 39 || n == 44 || n == 45 || n == 47 || n == 48 ||
+  return n == 0 || n == 1 || n == 2 || n == 14 || n == 23 || n == 39 || n == 41 || n == 44 || n == 45 || n == 47 || n == 48 ||
          n == 68;
 }
 
@@ -107,6 +111,21 @@ std::wstring sEcrit(const std::wstring& sTexte, bool* pbAccepte) {
     return L"";
   }
   Verifie(!clErreur.bErreurLevee());
+  // A query's SELECT writes itself back and answers its enumerations.
+  for (int i = 0; i < clParser.nGetNbRequete(); ++i) {
+    auto* pclSelect = dynamic_cast<vj::CRequeteSelect*>(clParser.pclGetRequete(i));
+    if (pclSelect == nullptr) continue;
+    vj::CXYString<wchar_t> s;
+    pclSelect->bGetSQL(&s, 1);
+    Verifie(pclSelect->nGetNbReqUnion() == pclSelect->nGetNbUnion() + 1);
+    vj::ITTableau<vj::IExpOpExpression*>* piOn = pclSelect->vpiEnumJointureON(1);
+    Verifie(piOn != nullptr);
+    piOn->vRelease();
+    if (vj::ITTableau<vj::IInfoJointure*>* pi = pclSelect->piGetListeInfoJointure()) {
+      Verifie(pi->vnGetNbElement() == pclSelect->nGetNbJointures());
+      pi->vRelease();
+    }
+  }
   vj::COpExpression* pcl = clParser.pclGetExpression() != nullptr ? clParser.pclGetExpression() : clParser.pclGetFiltre();
   if (pcl == nullptr || !bSansLitteral(pcl)) return L"";
   vj::CXYString<wchar_t> s;
