@@ -263,7 +263,8 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   // A join's table operand t becomes the FROM sub-query q.
   virtual void _vRemplaceTableByQueryInJoin(int, int) {}
   void _vAjouteSousRequeteFrom();
-  void __RemplieParamSousRequetes();
+  // The own parameters, then (not counted) those of the FROM sub-queries.
+  virtual void __RemplieParamSousRequetes();
   // The decision over the FROM entries alone.
   bool _bVerifiePlacement(CCorrecteurSql* pclCorrecteur, CQuiExecute* pclQui);
 

@@ -280,14 +280,14 @@ bool CCommandeSqlWhere::bRemplaceParamArbre(CParameterValueSet& clParametres, CG
       COpExpression* pclAncien = m_pclWhereUtilisateur;
       pclAncien->dwAddRef();
       const bool bUtilisateur =
-          COpExpression::bRemplaceParametreComplet(&m_pclWhereUtilisateur, clParametres, pclErreur, 1);
+          COpExpression::bRemplaceParametreComplet(&m_pclWhereUtilisateur, clParametres, pclErreur, 0);
       if (m_pclWhereUtilisateur != pclAncien && m_pclWhereUtilisateur != nullptr)
         m_pclWhere->bRechercheRemplaceOp(pclAncien, m_pclWhereUtilisateur);
       pclAncien->dwRelease();
-      const bool bWhere = COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 1);
+      const bool bWhere = COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 0);
       return bUtilisateur && bWhere;
     }
-    const bool b = COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 1);
+    const bool b = COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 0);
     s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
     return b;
   }
@@ -295,7 +295,7 @@ bool CCommandeSqlWhere::bRemplaceParamArbre(CParameterValueSet& clParametres, CG
     if (!pcl->bRemplaceParamArbre(clParametres, pclErreur)) return false;
   }
   if (m_pclWhere == nullptr) return true;
-  return COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 1);
+  return COpExpression::bRemplaceParametreComplet(&m_pclWhere, clParametres, pclErreur, 0);
 }
 
 // ---- FROM sub-queries.

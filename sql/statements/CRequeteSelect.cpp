@@ -303,13 +303,23 @@ bool CRequeteSelect::_bVerifie(CCorrecteurSql* pclCorrecteur) {
 
 // ---- Parameters, views, tables.
 
+void CRequeteSelect::__RemplieParamSousRequetes() {
+  CCommandeSqlRub::__RemplieParamSousRequetes();
+  for (CRequeteSelect* pclMembre : m_tabUnion) {
+    for (int i = 0; i < pclMembre->nGetNbParametres(); ++i) {
+      m_tabParametres.reserve(m_tabParametres.size() + 1);
+      m_tabParametres.push_back(pclMembre->pclGetParam(i));
+    }
+  }
+}
+
 bool CRequeteSelect::bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
   // The WHERE part's outcome does not decide: a condition whose parameter
   // has no value goes.
   CCommandeSqlWhere::bRemplaceParamArbre(clParametres, pclErreur);
   if (!_bRemplaceParamArbreUnion(clParametres, pclErreur)) return false;
   if (m_pclHaving != nullptr &&
-      !COpExpression::bRemplaceParametreComplet(&m_pclHaving, clParametres, pclErreur, 1))
+      !COpExpression::bRemplaceParametreComplet(&m_pclHaving, clParametres, pclErreur, 0))
     return false;
   return m_clPartiel.bRemplaceParametre(clParametres, pclErreur);
 }

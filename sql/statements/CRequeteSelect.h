@@ -166,6 +166,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
 
  protected:
   bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
+  // The base's list, then every parameter of every union member.
+  void __RemplieParamSousRequetes() override;
 
  private:
   // The HAVING column list, rebuilt by each enumeration.

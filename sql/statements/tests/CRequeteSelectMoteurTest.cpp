@@ -15,6 +15,8 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
+#include "sql/optimizer/COpAnalyse.h"
+#include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
@@ -188,6 +190,33 @@ TEST_F(CRequeteSelectMoteurTest, SubQueriesAndUnionMembersAreCheckedWithTheirHea
   ASSERT_NE(Parse(L"SELECT COUNT(*) FROM A HAVING COUNT(*) > 1"), nullptr);
   EXPECT_TRUE(bVerifie(0x02)) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
   EXPECT_NE(m_pclSelect->pclGetHaving(), nullptr);
+}
+
+TEST_F(CRequeteSelectMoteurTest, TheOldOptimisersAnalysisOfAStatementWithoutWhereIsACartesianProduct) {
+  ASSERT_NE(Parse(L"SELECT p.x FROM A p, B q", eOptimiseurAncien), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  m_pclSelect->Analyse(m_pclMoteur->piTableManager());
+  COpAnalyse* pcl = m_pclSelect->pclGetAnalyse();
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->eGetGenre(), COpAnalyse::eCartesien);
+  EXPECT_EQ(pcl->stGetTables()[0], 1);
+  EXPECT_EQ(pcl->stGetTables()[1], 1);
+  EXPECT_EQ(pcl->stGetTables()[2], 0);
+  m_pclSelect->LibereSource();
+  EXPECT_EQ(m_pclSelect->pclGetAnalyse(), nullptr);
+}
+
+TEST_F(CRequeteSelectMoteurTest, AConditionWhoseParameterHasNoValueLeavesNoWhere) {
+  ASSERT_NE(Parse(L"SELECT x FROM A WHERE z = {p} UNION SELECT y FROM B WHERE y = {q}"), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  // The union member's parameter follows the head's own.
+  ASSERT_EQ(m_pclSelect->nGetNbParametres(), 2);
+  EXPECT_STREQ(m_pclSelect->pclGetParam(1)->pszGetNom(), L"{q}");
+  CParameterValueSet clValeurs;
+  EXPECT_TRUE(m_pclSelect->bRemplaceParamArbre(clValeurs, &m_clErreur));
+  EXPECT_EQ(m_pclSelect->pclGetWhere(), nullptr);
+  EXPECT_EQ(Where(), L"");
+  EXPECT_EQ(m_pclSelect->pclGetUnion(0)->pclGetWhere(), nullptr);
 }
 
 TEST_F(CRequeteSelectMoteurTest, AnEndingStartedAgainDoesNothing) {
