@@ -96,10 +96,7 @@ ITTableau<IInfoJointure*>* CCommandeSqlWhere::piGetListeInfoJointure() {
 ITTableau<IExpOpExpression*>* CCommandeSqlWhere::vpiEnumJointureON(signed char) {
   auto* pcl = new CTableauInterfaces<IExpOpExpression>();
   try {
-    for (CJointureParser* pclJointure : tabGetJointures()) {
-      pcl->tabGet().reserve(pcl->tabGet().size() + 30);
-      pclJointure->AjouteDansListeParcours(&pcl->tabGet());
-    }
+    for (CJointureParser* pclJointure : tabGetJointures()) pclJointure->AjouteDansListeParcours(&pcl->tabGet());
   } catch (...) {
     pcl->vRelease();
     throw;

@@ -219,6 +219,24 @@ TEST_F(CRequeteSelectMoteurTest, AConditionWhoseParameterHasNoValueLeavesNoWhere
   EXPECT_EQ(m_pclSelect->pclGetUnion(0)->pclGetWhere(), nullptr);
 }
 
+TEST_F(CRequeteSelectMoteurTest, HavingColumnsAreListedOnceEachEnumeration) {
+  ASSERT_NE(Parse(L"SELECT x FROM A HAVING x > 1 AND x < 5"), nullptr);
+  ASSERT_TRUE(bVerifie(0x02)) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  for (int nFois = 0; nFois < 2; ++nFois) {
+    IInfoRubrique* pi = m_pclSelect->piEnumRubriqueHaving(1);
+    EXPECT_EQ(pi, static_cast<IInfoRubrique*>(m_pclSelect->vpclGetInfoSelect(0))) << nFois;
+    EXPECT_EQ(m_pclSelect->piEnumRubriqueHaving(0), nullptr) << nFois;
+  }
+  // Every column: the select entry, then HAVING's.
+  EXPECT_NE(m_pclSelect->piEnumRubriqueAll(1), nullptr);
+  EXPECT_NE(m_pclSelect->piEnumRubriqueAll(0), nullptr);
+  EXPECT_EQ(m_pclSelect->piEnumRubriqueAll(0), nullptr);
+  // Without HAVING, nothing at once.
+  ASSERT_NE(Parse(L"SELECT x FROM A"), nullptr);
+  EXPECT_EQ(m_pclSelect->piEnumRubriqueHaving(1), nullptr);
+  EXPECT_EQ(m_pclSelect->nGetHavingClauseStart(), 0);
+}
+
 TEST_F(CRequeteSelectMoteurTest, AnEndingStartedAgainDoesNothing) {
   ASSERT_NE(Parse(L"SELECT x FROM A p JOIN B q ON p.x = q.y WHERE z = 2"), nullptr);
   m_pclSelect->SetFlag(CCommandeSql::kEN_TERMINAISON, true);
