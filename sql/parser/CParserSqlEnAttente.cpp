@@ -18,11 +18,6 @@ void CParserSql::__EnAttente(const CInfoToken* pclToken) {
   NonGere(CInfoTokenTexteTmp(pszGetCodeSQL(), pclToken->nColonneDebut, pclToken->nColonneFin));
 }
 
-// ---- Query clauses that come with the grouping and sorting lists.
-void CParserSql::AjouteSpecificationGroupe(COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AjouteSpecificationTri(int, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::AjouteSpecificationTri(COpExpression*, int, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-
 // ---- INSERT, UPDATE, DELETE, EXPLAIN.
 void CParserSql::Insert(const CInfoToken* pclToken) { __EnAttente(pclToken); }
 void CParserSql::InsertTokenValue(const CInfoToken& clToken) { __EnAttente(&clToken); }

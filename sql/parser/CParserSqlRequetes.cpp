@@ -257,6 +257,26 @@ CRequeteSelect* CParserSql::__pclSelectTri() const {
   return dynamic_cast<CRequeteSelect*>(pcl);
 }
 
+void CParserSql::AjouteSpecificationGroupe(COpExpression* pcl, const CInfoToken* pclToken) {
+  CRequeteSelect* pclRequete = __pclSelectCourant();
+  if (pcl == nullptr || pclRequete == nullptr) return;
+  pcl->SetRequete(pclRequete);
+  pclRequete->AjouteSpecificationGroupe(pcl, pclToken);
+  OpExpression_IN(pcl);
+}
+
+void CParserSql::AjouteSpecificationTri(int nPosition, int eSens, const CInfoToken* pclToken) {
+  if (CRequeteSelect* pcl = __pclSelectTri()) pcl->AjouteSpecificationTri(nPosition, static_cast<eSENSTRI>(eSens), pclToken);
+}
+
+void CParserSql::AjouteSpecificationTri(COpExpression* pcl, int eSens, const CInfoToken* pclToken) {
+  CRequeteSelect* pclRequete = __pclSelectTri();
+  if (pcl == nullptr || pclRequete == nullptr) return;
+  pcl->SetRequete(pclRequete);
+  pclRequete->AjouteSpecificationTri(pcl, static_cast<eSENSTRI>(eSens), pclToken);
+  OpExpression_IN(pcl);
+}
+
 // ---- Statements inside statements.
 
 void CParserSql::UnionRequete(int bAll, const CInfoToken& clGauche, const CInfoToken& clDroite,

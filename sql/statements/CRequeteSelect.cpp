@@ -78,6 +78,22 @@ void CRequeteSelect::Having(COpExpression* pclCondition, const CInfoToken* pclTo
   m_clTokenHaving.CopieSimple(pclToken);
 }
 
+void CRequeteSelect::AjouteSpecificationGroupe(COpExpression* pclExpression, const CInfoToken* pclToken) {
+  if (pclExpression == nullptr) return;
+  m_tabGroupBy.AjouteGroupe(pclExpression, pclToken, this);
+}
+
+void CRequeteSelect::AjouteSpecificationTri(int nPosition, eSENSTRI eSens, const CInfoToken* pclToken) {
+  m_tabTri.AjouteTri(nPosition - 1, eSens, pclToken);
+}
+
+void CRequeteSelect::AjouteSpecificationTri(COpExpression* pclExpression, eSENSTRI eSens,
+                                            const CInfoToken* pclToken) {
+  if (pclExpression == nullptr) return;
+  pclExpression->SetRequete(this);
+  m_tabTri.AjouteTri(pclExpression, eSens, pclToken);
+}
+
 void CRequeteSelect::SetAlias(const wchar_t* pszAlias) {
   m_sAlias = pszAlias != nullptr ? pszAlias : L"";
   if (m_sAlias.empty()) {
@@ -134,6 +150,10 @@ bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* psSortie, signed char bComplet)
                      bMemeNomSelect(m_tabFrom.pclGetTable(0)->pszGetNom(), kTABLE_DUAL);
   if (m_tabFrom.nGetNbTable() > 0 && !bDual && !bGetSQL_FROM(psSortie)) return false;
   if (!bGetSQL_WHERE(psSortie)) return false;
+  if (m_tabGroupBy.nGetNb() > 0) {
+    psSortie->nConcat(L"\r\nGROUP BY ", 11);
+    if (!m_tabGroupBy.bGetSQL(psSortie)) return false;
+  }
   if (m_pclHaving != nullptr) {
     psSortie->nConcat(L"\r\nHAVING ", 9);
     if (!m_pclHaving->vbGetSQL(psSortie, nullptr)) return false;
@@ -145,6 +165,10 @@ bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* psSortie, signed char bComplet)
       psSortie->nConcat(L"\r\nUNION\r\n", 9);
     }
     if (!pcl->bGetSQL(psSortie, bComplet)) return false;
+  }
+  if (m_tabTri.nGetNb() > 0) {
+    psSortie->nConcat(L"\r\nORDER BY ", 11);
+    if (!m_tabTri.bGetSQL(psSortie)) return false;
   }
   if (m_clPartiel.eGetKind() == kPARTIEL_LIMIT || m_clPartiel.eGetKind() == kPARTIEL_LIMIT_OFFSET) {
     psSortie->nConcat(L"\r\n", 2);
@@ -241,6 +265,54 @@ IInfoRubrique* CRequeteSelect::piEnumRubriqueHaving(signed char bPremier) {
   return nullptr;
 }
 
+IInfoRubrique* CRequeteSelect::piEnumRubriqueGroupe(signed char bPremier) {
+  if (bPremier != 0) m_nCurseurGroupe = 0;
+  CInfoGroupe* pcl = m_tabGroupBy.pclGet(m_nCurseurGroupe);
+  if (pcl == nullptr) return nullptr;
+  ++m_nCurseurGroupe;
+  return static_cast<CInfoSelect*>(pcl);
+}
+
+IInfoRubrique* CRequeteSelect::piEnumRubriqueClauseGroupe(signed char bPremier) {
+  if (bPremier != 0) m_nCurseurClauseGroupe = 0;
+  CInfoGroupe* pcl = m_tabGroupBy.pclGet(m_nCurseurClauseGroupe);
+  if (pcl == nullptr) return nullptr;
+  ++m_nCurseurClauseGroupe;
+  return static_cast<CInfoSelect*>(pcl);
+}
+
+IInfoOrderBy* CRequeteSelect::piEnumRubriqueOrderBy(signed char bPremier) {
+  if (bPremier != 0) m_nCurseurTri = 0;
+  CInfoTri* pcl = m_tabTri.pclGet(m_nCurseurTri);
+  if (pcl == nullptr) return nullptr;
+  ++m_nCurseurTri;
+  return pcl;
+}
+
+IInfoRubrique* CRequeteSelect::piEnumRubriqueOrderBy(eSENSTRI* peSens, signed char bPremier) {
+  if (bPremier != 0) m_nCurseurTriSelect = 0;
+  CInfoTri* pcl = m_tabTri.pclGet(m_nCurseurTriSelect);
+  if (pcl == nullptr) return nullptr;
+  ++m_nCurseurTriSelect;
+  if (peSens != nullptr) *peSens = pcl->eGetSensTri();
+  return m_tabSelect.pclGet(pcl->nGetNumColonne());
+}
+
+IInfoRubrique* CRequeteSelect::vpiEnumRubriqueOrderBy(int* peSens, bool bPremier) {
+  eSENSTRI e = kTRI_ASCENDANT;
+  IInfoRubrique* pi = piEnumRubriqueOrderBy(&e, bPremier ? 1 : 0);
+  if (peSens != nullptr) *peSens = e;
+  return pi;
+}
+
+bool CRequeteSelect::vbColonneTri() const {
+  for (int i = 0; i < m_tabTri.nGetNb(); ++i) {
+    const CInfoSelect* pcl = m_tabSelect.pclGet(m_tabTri.pclGet(i)->nGetNumColonne());
+    if (pcl == nullptr || pcl->eGetKind() != CInfoSelect::kCOLONNE) return false;
+  }
+  return true;
+}
+
 IInfoRubrique* CRequeteSelect::piEnumRubriqueAll(signed char bPremier) {
   if (bPremier != 0) m_nEtapeAll = 0;
   if (m_nEtapeAll == 0) {
@@ -254,10 +326,15 @@ IInfoRubrique* CRequeteSelect::piEnumRubriqueAll(signed char bPremier) {
       }
       return pi;
     }
-    // The grouping entries come with the grouping list; then HAVING's.
     m_nEtapeAll = 1;
-    if (m_pclHaving == nullptr) return nullptr;
-    return piEnumRubriqueHaving(1);
+    if (IInfoRubrique* piGroupe = piEnumRubriqueGroupe(1)) return piGroupe;
+    m_nEtapeAll = 2;
+    return m_pclHaving != nullptr ? piEnumRubriqueHaving(1) : nullptr;
+  }
+  if (m_nEtapeAll == 1) {
+    if (IInfoRubrique* piGroupe = piEnumRubriqueGroupe(0)) return piGroupe;
+    m_nEtapeAll = 2;
+    return m_pclHaving != nullptr ? piEnumRubriqueHaving(1) : nullptr;
   }
   return piEnumRubriqueHaving(0);
 }
@@ -287,6 +364,7 @@ bool CRequeteSelect::_bVerifie(CCorrecteurSql* pclCorrecteur) {
     m_tabFrom.nAjouteTable(kTABLE_DUAL, nullptr, nullptr, nullptr);
   const bool bServeur = clGetQuiExecute().bExecuteOnQuillbaseServer();
   pclCorrecteur->RAZContexte();
+  if (!bServeur && !m_tabGroupBy.bVerifie(pclCorrecteur, this)) return false;
   if (m_pclHaving != nullptr) {
     pclCorrecteur->RAZContexte();
     if (!bServeur) {
@@ -298,7 +376,8 @@ bool CRequeteSelect::_bVerifie(CCorrecteurSql* pclCorrecteur) {
     if (m_pclHaving != nullptr) m_pclHaving->RemplieParamSousRequetes(this);
   }
   pclCorrecteur->RAZContexte();
-  return true;
+  if (bServeur) return true;
+  return m_tabTri.bVerifie(pclCorrecteur, this);
 }
 
 // ---- Parameters, views, tables.
@@ -321,7 +400,8 @@ bool CRequeteSelect::bRemplaceParamArbre(CParameterValueSet& clParametres, CGest
   if (m_pclHaving != nullptr &&
       !COpExpression::bRemplaceParametreComplet(&m_pclHaving, clParametres, pclErreur, 0))
     return false;
-  return m_clPartiel.bRemplaceParametre(clParametres, pclErreur);
+  if (!m_clPartiel.bRemplaceParametre(clParametres, pclErreur)) return false;
+  return m_tabTri.bRemplaceParametre(clParametres, pclErreur);
 }
 
 bool CRequeteSelect::_bRemplaceParamArbreUnion(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
@@ -408,8 +488,10 @@ void CRequeteSelect::xDuplique(const CRequeteSelect* pclSource, signed char bPro
     Having(pcl, &pclSource->m_clTokenHaving);
   }
   m_clTokenGroup = pclSource->m_clTokenGroup;
-  m_clTokenOrder = pclSource->m_clTokenOrder;
   m_clTokenInto = pclSource->m_clTokenInto;
+  m_tabTri.SetToken(&pclSource->m_tabTri.clGetToken());
+  m_tabTri.xDuplique(&pclSource->m_tabTri);
+  m_tabGroupBy.xDuplique(&pclSource->m_tabGroupBy, this);
   for (CRequeteSelect* pcl : pclSource->m_tabUnion) {
     CRequeteSelect* pclCopie = pcl->xpclDuplique(bProfond);
     pclCopie->dwAddRef();
@@ -442,7 +524,9 @@ void CRequeteSelect::vxCopyContext(CContext* pclContexte, CRequeteSelect* pclSou
   m_clPartiel.CopieSimple(pclSource->m_clPartiel);
   m_clTokenHaving = pclSource->m_clTokenHaving;
   m_clTokenGroup = pclSource->m_clTokenGroup;
-  m_clTokenOrder = pclSource->m_clTokenOrder;
+  m_tabTri.SetToken(&pclSource->m_tabTri.clGetToken());
+  m_tabTri.vxCopyContext(pclContexte, &pclSource->m_tabTri, pclCopies, piInfo, nFlags);
+  m_tabGroupBy.vxCopyContext(pclContexte, &pclSource->m_tabGroupBy, pclCopies, piInfo, nFlags);
   if (pclSource->m_pclHaving != nullptr) {
     COpExpression* pcl = COpExpression::s_pclCopie(pclSource->m_pclHaving, pclContexte, pclCopies, piInfo, nFlags);
     if (pcl == nullptr) throw std::bad_alloc();

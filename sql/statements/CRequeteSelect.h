@@ -26,6 +26,8 @@
 
 #include "sql/statements/CCommandeSqlWhere.h"
 #include "sql/statements/CInfoSelectPartiel.h"
+#include "sql/statements/CTableauGroupBy.h"
+#include "sql/statements/CTableauTri.h"
 
 namespace vj {
 
@@ -55,9 +57,16 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // position when given; null clears it.
   void Having(COpExpression* pclCondition, const CInfoToken* pclToken);
   void SetTokenGroup(const CInfoToken* pclToken) { m_clTokenGroup.CopieSimple(pclToken); }
-  void SetTokenOrder(const CInfoToken* pclToken) { m_clTokenOrder.CopieSimple(pclToken); }
+  void SetTokenOrder(const CInfoToken* pclToken) { m_tabTri.SetToken(pclToken); }
   const CInfoToken& clGetTokenGroup() const { return m_clTokenGroup; }
-  const CInfoToken& clGetTokenOrder() const { return m_clTokenOrder; }
+  // A grouping entry over the expression (attached to this statement).
+  void AjouteSpecificationGroupe(COpExpression* pclExpression, const CInfoToken* pclToken);
+  // A sort key by select-list position (written from 1, kept from 0) or
+  // by expression (attached to this statement).
+  void AjouteSpecificationTri(int nPosition, eSENSTRI eSens, const CInfoToken* pclToken);
+  void AjouteSpecificationTri(COpExpression* pclExpression, eSENSTRI eSens, const CInfoToken* pclToken);
+  CTableauGroupBy& clGetGroupBy() { return m_tabGroupBy; }
+  CTableauTri& clGetTri() { return m_tabTri; }
   // Where INTO is written (the statement is refused there).
   void SetTokenInto(const CInfoToken* pclToken) { m_clTokenInto.CopieSimple(pclToken); }
   const CInfoToken& clGetTokenInto() const { return m_clTokenInto; }
@@ -85,6 +94,15 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // ---- IEnumInfoRubrique.
   IInfoRubrique* piEnumRubriqueHaving(signed char bPremier) override;
   IInfoRubrique* piEnumRubriqueAll(signed char bPremier) override;
+  // The grouping entries (as items, and for their grouping face).
+  IInfoRubrique* piEnumRubriqueGroupe(signed char bPremier) override;
+  IInfoRubrique* piEnumRubriqueClauseGroupe(signed char bPremier) override;
+  int nGetNbRubriqueGroupe() override { return m_tabGroupBy.nGetNb(); }
+  // The sort keys, each a position of the select list and a direction.
+  IInfoOrderBy* piEnumRubriqueOrderBy(signed char bPremier) override;
+  // For each sort key the select entry at its position, its direction
+  // given when asked.
+  IInfoRubrique* piEnumRubriqueOrderBy(eSENSTRI* peSens, signed char bPremier);
   const wchar_t* pszGetNomUnion() override { return m_sNomUnion.empty() ? nullptr : m_sNomUnion.c_str(); }
   bool bDistinct() override { return (m_byRub & kDISTINCT) != 0; }
   int ePartiel() override { return m_clPartiel.eGetKind(); }
@@ -100,6 +118,10 @@ class CRequeteSelect : public CCommandeSqlWhere {
   int vnGetNbPartiel() const override { return m_clPartiel.nGetNbEnreg(); }
   int vnGetOffsetPartiel() const override { return m_clPartiel.nGetOffset(); }
   unsigned vnGetModeExecution() const override { return m_dwQueryFlags; }
+  bool vbOrderBy() const override { return m_tabTri.nGetNb() > 0; }
+  // Every key is a plain column of the select list.
+  bool vbColonneTri() const override;
+  IInfoRubrique* vpiEnumRubriqueOrderBy(int* peSens, bool bPremier) override;
 
   // ---- Reading.
   COpExpression* pclGetHaving() const { return m_pclHaving; }
@@ -107,6 +129,10 @@ class CRequeteSelect : public CCommandeSqlWhere {
   CRequeteSelect* pclGetUnion(int n) const {
     return n >= 0 && n < nGetNbUnion() ? m_tabUnion[static_cast<std::size_t>(n)] : nullptr;
   }
+  int nGetOrderByStart() const { return m_tabTri.nGetNb() > 0 ? m_tabTri.clGetToken().nColonneDebut : 0; }
+  int nGetOrderByStop() const { return m_tabTri.nGetNb() > 0 ? m_tabTri.clGetToken().nColonneFin : 0; }
+  int nGetGroupByStart() const { return m_tabGroupBy.nGetNb() > 0 ? m_clTokenGroup.nColonneDebut : 0; }
+  int nGetGroupByStop() const { return m_tabGroupBy.nGetNb() > 0 ? m_clTokenGroup.nColonneFin : 0; }
   int nGetHavingClauseStart() const { return m_pclHaving != nullptr ? m_clTokenHaving.nColonneDebut : 0; }
   int nGetHavingClauseStop() const { return m_pclHaving != nullptr ? m_clTokenHaving.nColonneFin : 0; }
   // End of the last select entry: its alias's when set, else its
@@ -180,12 +206,17 @@ class CRequeteSelect : public CCommandeSqlWhere {
   std::vector<IInfoRubrique*> m_tabHaving;
   int m_nCurseurHaving = 0;
   int m_nEtapeAll = 0;
+  int m_nCurseurGroupe = 0;
+  int m_nCurseurClauseGroupe = 0;
+  int m_nCurseurTri = 0;
+  int m_nCurseurTriSelect = 0;
   u32 m_dwQueryFlags = 0;
   CInfoSelectPartiel m_clPartiel;
+  CTableauTri m_tabTri;
+  CTableauGroupBy m_tabGroupBy;
   COpExpression* m_pclHaving = nullptr;
   CInfoToken m_clTokenHaving;
   CInfoToken m_clTokenGroup;
-  CInfoToken m_clTokenOrder;
   CInfoToken m_clTokenInto;
   std::vector<CRequeteSelect*> m_tabUnion;
   IDataAccess* m_piAccesUnionConstruit = nullptr;

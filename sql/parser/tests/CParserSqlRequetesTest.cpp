@@ -178,6 +178,26 @@ TEST_F(CParserSqlRequetesTest, JoinsBuildTheirTreeWithKindsConditionsAndDerivedT
   }
 }
 
+TEST_F(CParserSqlRequetesTest, SortKeysArePositionsOrExpressions) {
+  Analyse a(L"SELECT a, b FROM t GROUP BY a, b ORDER BY 2 DESC, 'x', 1.5, a + 1");
+  ASSERT_TRUE(a.bAccepte) << a.nEntree() << " " << a.nGauche();
+  CTableauTri& clTri = a.pclSelect->clGetTri();
+  ASSERT_EQ(clTri.nGetNb(), 4);
+  EXPECT_EQ(clTri.pclGet(0)->nGetNumColonne(), 1);
+  EXPECT_EQ(clTri.pclGet(0)->eGetSensTri(), kTRI_DESCENDANT);
+  EXPECT_EQ(clTri.pclGet(0)->pclGetExpression(), nullptr);
+  ASSERT_NE(clTri.pclGet(1)->pclGetExpression(), nullptr);
+  EXPECT_EQ(clTri.pclGet(1)->pclGetExpression()->eGetOperateur(), op::kLITTERAL);
+  EXPECT_EQ(clTri.pclGet(2)->pclGetExpression()->eGetOperateur(), op::kLITTERAL);
+  EXPECT_EQ(clTri.pclGet(3)->pclGetExpression()->eGetOperateur(), op::kPLUS);
+  EXPECT_EQ(clTri.clGetToken().nColonneDebut, 33);
+  EXPECT_EQ(a.pclSelect->clGetGroupBy().nGetNb(), 2);
+  EXPECT_EQ(a.clParser.nGetNbOpExpression(), 0);
+  // A sub-query of a condition has no ORDER BY.
+  Analyse b(L"SELECT a FROM t WHERE a IN (SELECT b FROM u ORDER BY 1)");
+  EXPECT_FALSE(b.bAccepte);
+}
+
 TEST_F(CParserSqlRequetesTest, UnionMembersFollowTheHeadWithOneAllFlag) {
   {
     Analyse a(L"SELECT a FROM t UNION SELECT b FROM u UNION SELECT c FROM v UNION SELECT d FROM w");

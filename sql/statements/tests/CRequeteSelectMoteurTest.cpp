@@ -9,6 +9,7 @@
 
 #include "include/IExpOpExpression.h"
 #include "include/IInfoJointure.h"
+#include "include/IInfoOrderBy.h"
 #include "include/ITTableau.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/expressions/COpExpression.h"
@@ -57,6 +58,7 @@ class CRequeteSelectMoteurTest : public test::CTestArbresSQL {
   // The text's SELECT, held by the test once the parser is gone.
   CRequeteSelect* Parse(const wchar_t* psz, eOptimizerVersion eVersion = eOptimiseurNouveau) {
     Libere();
+    m_pclErreur = std::make_unique<CSqlErreur>();
     CSqlErreur clErreur;
     {
       CParserSql clParser(CXYString<wchar_t>(psz), 0, nullptr, eVersion, 0, &clErreur, 1, 0);
@@ -68,7 +70,7 @@ class CRequeteSelectMoteurTest : public test::CTestArbresSQL {
   }
   // The check with the run-time binder, its options given.
   bool bVerifie(u8 byOptions = 0) {
-    CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_pclMoteur->piTableManager());
+    CCorrecteurSqlQBExec clCorrecteur(m_pclErreur.get(), m_pclMoteur->piTableManager());
     clCorrecteur.SetOptions(static_cast<u8>(clCorrecteur.byGetOptions() | byOptions));
     return m_pclSelect->bVerification(&clCorrecteur);
   }
@@ -80,13 +82,13 @@ class CRequeteSelectMoteurTest : public test::CTestArbresSQL {
 
   std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   CRequeteSelect* m_pclSelect = nullptr;
-  CSqlErreur m_clErreur;
+  std::unique_ptr<CSqlErreur> m_pclErreur = std::make_unique<CSqlErreur>();
 };
 
 TEST_F(CRequeteSelectMoteurTest, TheOldOptimiserFoldsTheOnConditionsBeforeTheWhere) {
   const wchar_t* psz = L"SELECT p.z FROM A p INNER JOIN B q ON p.x = q.y WHERE p.z = 1";
   ASSERT_NE(Parse(psz, eOptimiseurAncien), nullptr);
-  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   // The chain first, the user's condition second; the joins dropped: the
   // whole tree is the written-back WHERE.
   COpExpression* pcl = m_pclSelect->pclGetWhere();
@@ -102,7 +104,7 @@ TEST_F(CRequeteSelectMoteurTest, TheOldOptimiserFoldsTheOnConditionsBeforeTheWhe
   // The binder's flag 0x02 keeps the joins: the WHERE written back is the
   // user's alone.
   ASSERT_NE(Parse(psz, eOptimiseurAncien), nullptr);
-  ASSERT_TRUE(bVerifie(0x02)) << m_clErreur.nGetEntree();
+  ASSERT_TRUE(bVerifie(0x02)) << m_pclErreur->nGetEntree();
   EXPECT_EQ(m_pclSelect->pclGetWhere()->eGetOperateur(), op::kET);
   EXPECT_EQ(m_pclSelect->nGetNbJointures(), 1);
   const std::wstring s = Where();
@@ -113,7 +115,7 @@ TEST_F(CRequeteSelectMoteurTest, TheOldOptimiserFoldsTheOnConditionsBeforeTheWhe
 
 TEST_F(CRequeteSelectMoteurTest, TheNewOptimiserKeepsTheJoinsForTheEngine) {
   ASSERT_NE(Parse(L"SELECT p.z FROM A p LEFT JOIN B q ON p.x = q.y"), nullptr);
-  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   // No WHERE: both clause positions 0, no text.
   EXPECT_EQ(m_pclSelect->pclGetWhere(), nullptr);
   EXPECT_EQ(m_pclSelect->nGetWhereClauseStart(), 0);
@@ -137,7 +139,7 @@ TEST_F(CRequeteSelectMoteurTest, TheNewOptimiserKeepsTheJoinsForTheEngine) {
   // Without a join: no list at all, an empty array of ON conditions; a
   // WHERE has its positions.
   ASSERT_NE(Parse(L"SELECT x FROM A WHERE z = 2"), nullptr);
-  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree();
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree();
   EXPECT_EQ(m_pclSelect->piGetListeInfoJointure(), nullptr);
   piOn = m_pclSelect->vpiEnumJointureON(1);
   ASSERT_NE(piOn, nullptr);
@@ -153,7 +155,7 @@ TEST_F(CRequeteSelectMoteurTest, TheNewOptimiserKeepsTheJoinsForTheEngine) {
 TEST_F(CRequeteSelectMoteurTest, ALoneLikeOverAKeyIsReplacedInItsSlot) {
   ASSERT_NE(Parse(L"SELECT y FROM B WHERE w LIKE 'ab%'"), nullptr);
   ASSERT_EQ(m_pclSelect->pclGetWhere()->eGetOperateur(), op::kLIKE);
-  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   ASSERT_NE(m_pclSelect->pclGetWhere(), nullptr);
   // The key serves the pattern: the root is the rewriting, not the LIKE.
   EXPECT_NE(m_pclSelect->pclGetWhere()->eGetOperateur(), op::kLIKE);
@@ -161,7 +163,7 @@ TEST_F(CRequeteSelectMoteurTest, ALoneLikeOverAKeyIsReplacedInItsSlot) {
 
 TEST_F(CRequeteSelectMoteurTest, ASelectWithoutFromReadsThePseudoTable) {
   ASSERT_NE(Parse(L"SELECT 1"), nullptr);
-  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   ASSERT_EQ(m_pclSelect->vnGetNbTable(), 1);
   EXPECT_STREQ(m_pclSelect->vpszGetNomFrom(0), L"###DUAL0###");
   for (u8 by : {u8{0x02}, u8{0x04}}) {
@@ -176,7 +178,7 @@ TEST_F(CRequeteSelectMoteurTest, SubQueriesAndUnionMembersAreCheckedWithTheirHea
                              L"SELECT d.y FROM (SELECT y FROM B) d WHERE d.y > 1",
                              L"SELECT x FROM A UNION SELECT y FROM B"}) {
     ASSERT_NE(Parse(psz), nullptr) << psz;
-    EXPECT_TRUE(bVerifie()) << psz << " " << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+    EXPECT_TRUE(bVerifie()) << psz << " " << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   }
   // The run-time binder leaves the union members to their own run; its
   // flag 0x40 has them checked with their head, where an unknown table
@@ -185,16 +187,16 @@ TEST_F(CRequeteSelectMoteurTest, SubQueriesAndUnionMembersAreCheckedWithTheirHea
   EXPECT_TRUE(bVerifie());
   ASSERT_NE(Parse(L"SELECT x FROM A UNION SELECT y FROM NONE"), nullptr);
   EXPECT_FALSE(bVerifie(0x40));
-  EXPECT_EQ(m_clErreur.nGetEntree(), 9);
+  EXPECT_EQ(m_pclErreur->nGetEntree(), 9);
   // HAVING over the select list's aggregate.
   ASSERT_NE(Parse(L"SELECT COUNT(*) FROM A HAVING COUNT(*) > 1"), nullptr);
-  EXPECT_TRUE(bVerifie(0x02)) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  EXPECT_TRUE(bVerifie(0x02)) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   EXPECT_NE(m_pclSelect->pclGetHaving(), nullptr);
 }
 
 TEST_F(CRequeteSelectMoteurTest, TheOldOptimisersAnalysisOfAStatementWithoutWhereIsACartesianProduct) {
   ASSERT_NE(Parse(L"SELECT p.x FROM A p, B q", eOptimiseurAncien), nullptr);
-  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   m_pclSelect->Analyse(m_pclMoteur->piTableManager());
   COpAnalyse* pcl = m_pclSelect->pclGetAnalyse();
   ASSERT_NE(pcl, nullptr);
@@ -208,12 +210,12 @@ TEST_F(CRequeteSelectMoteurTest, TheOldOptimisersAnalysisOfAStatementWithoutWher
 
 TEST_F(CRequeteSelectMoteurTest, AConditionWhoseParameterHasNoValueLeavesNoWhere) {
   ASSERT_NE(Parse(L"SELECT x FROM A WHERE z = {p} UNION SELECT y FROM B WHERE y = {q}"), nullptr);
-  ASSERT_TRUE(bVerifie()) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   // The union member's parameter follows the head's own.
   ASSERT_EQ(m_pclSelect->nGetNbParametres(), 2);
   EXPECT_STREQ(m_pclSelect->pclGetParam(1)->pszGetNom(), L"{q}");
   CParameterValueSet clValeurs;
-  EXPECT_TRUE(m_pclSelect->bRemplaceParamArbre(clValeurs, &m_clErreur));
+  EXPECT_TRUE(m_pclSelect->bRemplaceParamArbre(clValeurs, m_pclErreur.get()));
   EXPECT_EQ(m_pclSelect->pclGetWhere(), nullptr);
   EXPECT_EQ(Where(), L"");
   EXPECT_EQ(m_pclSelect->pclGetUnion(0)->pclGetWhere(), nullptr);
@@ -221,7 +223,7 @@ TEST_F(CRequeteSelectMoteurTest, AConditionWhoseParameterHasNoValueLeavesNoWhere
 
 TEST_F(CRequeteSelectMoteurTest, HavingColumnsAreListedOnceEachEnumeration) {
   ASSERT_NE(Parse(L"SELECT x FROM A HAVING x > 1 AND x < 5"), nullptr);
-  ASSERT_TRUE(bVerifie(0x02)) << m_clErreur.nGetEntree() << " " << m_clErreur.pszGetMessage();
+  ASSERT_TRUE(bVerifie(0x02)) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   for (int nFois = 0; nFois < 2; ++nFois) {
     IInfoRubrique* pi = m_pclSelect->piEnumRubriqueHaving(1);
     EXPECT_EQ(pi, static_cast<IInfoRubrique*>(m_pclSelect->vpclGetInfoSelect(0))) << nFois;
@@ -235,6 +237,52 @@ TEST_F(CRequeteSelectMoteurTest, HavingColumnsAreListedOnceEachEnumeration) {
   ASSERT_NE(Parse(L"SELECT x FROM A"), nullptr);
   EXPECT_EQ(m_pclSelect->piEnumRubriqueHaving(1), nullptr);
   EXPECT_EQ(m_pclSelect->nGetHavingClauseStart(), 0);
+}
+
+TEST_F(CRequeteSelectMoteurTest, GroupingAndSortingAreCheckedInTheStatementsOrder) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    int nEntree;  // -1: the check passes
+  };
+  const Cas tabCas[] = {
+      {L"SELECT x, COUNT(*) FROM A GROUP BY x", -1},
+      {L"SELECT x, z, COUNT(*) FROM A GROUP BY x", 36},
+      {L"SELECT x, 1, {p}, COUNT(*) FROM A GROUP BY x", -1},
+      {L"SELECT x FROM A ORDER BY 1 DESC", -1},
+      {L"SELECT x, z FROM A ORDER BY 0", 19},
+      {L"SELECT x, z FROM A ORDER BY 3", 19},
+      {L"SELECT x FROM A UNION SELECT y FROM B ORDER BY 1", -1},
+  };
+  for (const Cas& c : tabCas) {
+    ASSERT_NE(Parse(c.pszTexte), nullptr) << c.pszTexte;
+    const bool b = bVerifie();
+    EXPECT_EQ(b, c.nEntree < 0) << c.pszTexte << " " << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
+    if (c.nEntree >= 0) EXPECT_EQ(m_pclErreur->nGetEntree(), c.nEntree) << c.pszTexte;
+  }
+  // A position sorted by twice keeps its first direction; the engine
+  // reads it as the select entry and its direction.
+  ASSERT_NE(Parse(L"SELECT x, z FROM A GROUP BY x, z ORDER BY 2, 2 DESC"), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
+  EXPECT_EQ(m_pclSelect->nGetNbRubriqueGroupe(), 2);
+  EXPECT_NE(m_pclSelect->nGetGroupByStart(), 0);
+  IInfoOrderBy* pi = m_pclSelect->piEnumRubriqueOrderBy(1);
+  ASSERT_NE(pi, nullptr);
+  EXPECT_EQ(pi->nGetNumColonne(), 1);
+  EXPECT_EQ(pi->eGetSensTri(), kTRI_ASCENDANT);
+  EXPECT_EQ(m_pclSelect->piEnumRubriqueOrderBy(0), nullptr);
+  int eSens = -1;
+  EXPECT_EQ(m_pclSelect->vpiEnumRubriqueOrderBy(&eSens, true),
+            static_cast<IInfoRubrique*>(m_pclSelect->vpclGetInfoSelect(1)));
+  EXPECT_EQ(eSens, kTRI_ASCENDANT);
+  EXPECT_EQ(m_pclSelect->vpiEnumRubriqueOrderBy(&eSens, false), nullptr);
+  EXPECT_TRUE(m_pclSelect->vbOrderBy());
+  EXPECT_TRUE(m_pclSelect->vbColonneTri());
+  CXYString<wchar_t> s;
+  ASSERT_TRUE(m_pclSelect->bGetSQL(&s, 1));
+  std::wstring sTexte;
+  for (int i = 0; i < s.nGetLongueur(); ++i) sTexte += s.pszGet()[i] == 0 ? L'#' : s.pszGet()[i];
+  EXPECT_NE(sTexte.find(L"\r\nGROUP BY "), std::wstring::npos) << sTexte;
+  EXPECT_NE(sTexte.find(L"\r\nORDER BY 2 "), std::wstring::npos) << sTexte;
 }
 
 TEST_F(CRequeteSelectMoteurTest, AnEndingStartedAgainDoesNothing) {
