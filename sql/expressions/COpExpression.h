@@ -193,6 +193,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   static bool s_bVerifieSlot(COpExpression** ppclSlot, CCorrecteurSql* pclCorrecteur, signed char bFlag);
   virtual bool vbVerifieGroupBy(CCorrecteurSql*) { return true; }
   virtual bool vbVerifieHaving(CCorrecteurSql* pclCorrecteur);
+  // A HAVING tree: each operand that is a select-list expression of the
+  // statement (not a column node) becomes a column node over that entry's
+  // alias, with its type and digits; the others are rewritten below.
+  void xRemplaceExpressionAgregatHaving();
   virtual COpExpression* pclInitAnalyse(signed char b1, COpExpression* pclRacine);
   virtual void InitAnalyse(signed char b1, COpExpression* pclRacine);
   virtual bool vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne);

@@ -5,7 +5,9 @@
 
 #include "db/items/CInfoType.h"
 #include "include/IQBUtil.h"
+#include "sql/expressions/CColonne.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/manager/CSQLManager.h"
@@ -13,6 +15,7 @@
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/parser/TypesQB.h"
+#include "sql/statements/CInfoSelect.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/LiaisonVM.h"
 
@@ -354,6 +357,27 @@ void COpExpression::__CheckWarning(CCorrecteurSql* pclCorrecteur) {
   if ((k1 >> 8) >= 16 && (k2 >> 8) >= 16 && ((k1 ^ k2) & 0xA0) != 0) {
     pclCorrecteur->pclGetErreur()->AjouteWarning(ERRSQL_AVERT_EXPRESSION, m_clTokenExpression.stGetPosition(),
                                                  m_pclOp1->vpszGetNomComplet(), m_pclOp2->vpszGetNomComplet());
+  }
+}
+
+void COpExpression::xRemplaceExpressionAgregatHaving() {
+  for (COpExpression** ppcl : {&m_pclOp1, &m_pclOp2}) {
+    COpExpression* pcl = *ppcl;
+    if (pcl == nullptr || pcl->eGetOperateur() == op::kCOLONNE) continue;
+    const int n = m_piCommande != nullptr ? m_piCommande->vnGetNumColonneSELECT(pcl) : -1;
+    const CInfoSelect* pclEntree = n >= 0 ? m_piCommande->vpclGetInfoSelect(n) : nullptr;
+    if (pclEntree == nullptr) {
+      pcl->xRemplaceExpressionAgregatHaving();
+      continue;
+    }
+    const wchar_t* pszAlias = m_piCommande->vpszGetNomAlias(n);
+    auto* pclColonne = new COpColonne(new CColonne(pszAlias != nullptr ? pszAlias : L""), m_piCommande);
+    pclColonne->m_eTypeQB = static_cast<u32>(pclEntree->eGetTypeQB());
+    pclColonne->SetParties(pclEntree->vnGetIntegerPart(), pclEntree->vnGetDecimalPart());
+    pclColonne->SetTokenExpression(&pcl->m_clTokenExpression);
+    pclColonne->dwAddRef();
+    *ppcl = pclColonne;
+    pcl->dwRelease();
   }
 }
 

@@ -369,6 +369,9 @@ bool CRequeteSelect::_bVerifie(CCorrecteurSql* pclCorrecteur) {
     pclCorrecteur->RAZContexte();
     if (!bServeur) {
       if (!m_pclHaving->bVerifie(pclCorrecteur, 0)) return false;
+      // The engine reads the select list's aggregates as columns of the
+      // grouping's rows.
+      if (!bSansAjout) m_pclHaving->xRemplaceExpressionAgregatHaving();
       if (!m_pclHaving->vbVerifieHaving(pclCorrecteur)) return false;
       // The prepared form takes the slot's reference.
       m_pclHaving = m_pclHaving->pclInitAnalyse(1, m_pclHaving);

@@ -248,6 +248,10 @@ TEST_F(CRequeteSelectMoteurTest, GroupingAndSortingAreCheckedInTheStatementsOrde
       {L"SELECT x, COUNT(*) FROM A GROUP BY x", -1},
       {L"SELECT x, z, COUNT(*) FROM A GROUP BY x", 36},
       {L"SELECT x, 1, {p}, COUNT(*) FROM A GROUP BY x", -1},
+      // HAVING over an aggregate of the select list; WHERE refuses one at
+      // the parse.
+      {L"SELECT x, COUNT(*) FROM A GROUP BY x HAVING COUNT(*) > 1", -1},
+      {L"SELECT x FROM A GROUP BY x HAVING COUNT(*) > 1", 60},
       {L"SELECT x FROM A ORDER BY 1 DESC", -1},
       {L"SELECT x, z FROM A ORDER BY 0", 19},
       {L"SELECT x, z FROM A ORDER BY 3", 19},
@@ -259,6 +263,13 @@ TEST_F(CRequeteSelectMoteurTest, GroupingAndSortingAreCheckedInTheStatementsOrde
     EXPECT_EQ(b, c.nEntree < 0) << c.pszTexte << " " << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
     if (c.nEntree >= 0) EXPECT_EQ(m_pclErreur->nGetEntree(), c.nEntree) << c.pszTexte;
   }
+  // The select list's aggregate in HAVING is read as its column.
+  ASSERT_NE(Parse(L"SELECT x, COUNT(*) n FROM A GROUP BY x HAVING COUNT(*) > 1"), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree();
+  ASSERT_NE(m_pclSelect->pclGetHaving(), nullptr);
+  const COpExpression* pclGauche = m_pclSelect->pclGetHaving()->pclGetOperande1();
+  ASSERT_NE(pclGauche, nullptr);
+  EXPECT_EQ(pclGauche->eGetOperateur(), op::kCOLONNE);
   // A position sorted by twice keeps its first direction; the engine
   // reads it as the select entry and its direction.
   ASSERT_NE(Parse(L"SELECT x, z FROM A GROUP BY x, z ORDER BY 2, 2 DESC"), nullptr);
