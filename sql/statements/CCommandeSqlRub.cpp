@@ -84,9 +84,9 @@ void CCommandeSqlRub::vTerm(signed char bComplet) {
   m_nCurseurParametre = 0;
   for (int i = 0; i < nPropres && i < static_cast<int>(tabParametres.size()); ++i)
     tabParametres[static_cast<std::size_t>(i)]->dwRelease();
-  std::vector<CCommandeSqlRub*> tabSous;
+  std::vector<CRequeteSelect*> tabSous;
   tabSous.swap(m_tabSousRequetes);
-  for (CCommandeSqlRub* pcl : tabSous) {
+  for (CRequeteSelect* pcl : tabSous) {
     pcl->vTerm(1);
     pcl->dwRelease();
   }
@@ -108,9 +108,9 @@ void CCommandeSqlRub::vTerm(signed char bComplet) {
 }
 
 void CCommandeSqlRub::DetachSubQuery() {
-  std::vector<CCommandeSqlRub*> tab;
+  std::vector<CRequeteSelect*> tab;
   tab.swap(m_tabSousRequetes);
-  for (CCommandeSqlRub* pcl : tab) pcl->dwRelease();
+  for (CRequeteSelect* pcl : tab) pcl->dwRelease();
 }
 
 // ---- Enumerators.
@@ -385,16 +385,11 @@ COpParametre* CCommandeSqlRub::AjouteParametre(unsigned nNumero, const wchar_t* 
   return pcl;
 }
 
-int CCommandeSqlRub::SousRequeteFrom(CCommandeSqlRub* pclSousRequete, const wchar_t* pszAlias) {
+int CCommandeSqlRub::SousRequeteFrom(CRequeteSelect* pclSousRequete, const wchar_t* pszAlias) {
   if (pclSousRequete == nullptr) return -1;
   m_tabSousRequetes.reserve(m_tabSousRequetes.size() + 1);
-  // A SELECT keeps its first alias as its name, an empty one made from its
-  // address.
-  if (auto* pclSelect = dynamic_cast<CRequeteSelect*>(pclSousRequete)) {
-    pclSelect->SetAlias(pszAlias);
-  } else {
-    pclSousRequete->SetNomRequete(pszAlias);
-  }
+  // The first alias stays its name; an empty one is made from its address.
+  pclSousRequete->SetAlias(pszAlias);
   pclSousRequete->dwAddRef();
   m_tabSousRequetes.push_back(pclSousRequete);
   return static_cast<int>(m_tabSousRequetes.size()) - 1;
@@ -452,7 +447,7 @@ bool CCommandeSqlRub::_bVerifieEnd(CCorrecteurSql* pclCorrecteur) {
 }
 
 void CCommandeSqlRub::_vAjouteSousRequeteFrom() {
-  for (CCommandeSqlRub* pcl : m_tabSousRequetes) {
+  for (CRequeteSelect* pcl : m_tabSousRequetes) {
     if (clGetQuiExecute().bExecuteOnQuillbaseServer()) {
       __AjouteFichierSousRequeteFrom(pcl);
     } else if (m_tabFrom.nNumRequete(pcl) == CTableauFrom::kAUCUNE) {
@@ -465,14 +460,14 @@ void CCommandeSqlRub::_vAjouteSousRequeteFrom() {
 }
 
 void CCommandeSqlRub::AddSubQueryInEachFromArray() {
-  for (CCommandeSqlRub* pcl : m_tabSousRequetes) {
+  for (CRequeteSelect* pcl : m_tabSousRequetes) {
     if (m_tabFrom.nNumRequete(pcl) == CTableauFrom::kAUCUNE) m_tabFrom.AjouteTable(pcl, pcl->vpszGetNomRequete());
     pcl->AddSubQueryInEachFromArray();
   }
 }
 
-void CCommandeSqlRub::__AjouteFichierSousRequeteFrom(CCommandeSqlRub* pclSous) {
-  for (CCommandeSqlRub* pcl : pclSous->m_tabSousRequetes) __AjouteFichierSousRequeteFrom(pcl);
+void CCommandeSqlRub::__AjouteFichierSousRequeteFrom(CRequeteSelect* pclSous) {
+  for (CRequeteSelect* pcl : pclSous->m_tabSousRequetes) __AjouteFichierSousRequeteFrom(pcl);
   for (int i = 0; i < pclSous->m_tabFrom.nGetNbTable(); ++i) {
     const CInfoFrom* pcl = pclSous->m_tabFrom.pclGetTable(i);
     if (pcl->pclGetSource() != nullptr) continue;
@@ -487,7 +482,7 @@ void CCommandeSqlRub::__RemplieParamSousRequetes() {
   // Borrowed parameters are those past the own ones: the list is rebuilt
   // each time so that a second check does not list them twice.
   m_tabParametres.resize(static_cast<std::size_t>(m_nParametresPropres));
-  for (CCommandeSqlRub* pclSous : m_tabSousRequetes) {
+  for (CRequeteSelect* pclSous : m_tabSousRequetes) {
     for (COpParametre* pcl : pclSous->m_tabParametres) m_tabParametres.push_back(pcl);
   }
 }
@@ -506,7 +501,7 @@ void CCommandeSqlRub::_InitTabFichierRequete(CTStringArray* pclTab, signed char,
     if (pclTab->nRecherche(psz, 0, 0) < 0) pclTab->Ajoute(psz);
   }
   if (bSousRequetes != 0) {
-    for (CCommandeSqlRub* pcl : m_tabSousRequetes) pcl->_InitTabFichierRequete(pclTab, 0, 1);
+    for (CRequeteSelect* pcl : m_tabSousRequetes) pcl->_InitTabFichierRequete(pclTab, 0, 1);
   }
   _vInitTabFichierWhere(pclTab);
 }
@@ -524,7 +519,7 @@ void CCommandeSqlRub::GetTableDependancy(CTStringArray* pclTab) const {
 
 void CCommandeSqlRub::AddViewNameInFrom(const wchar_t* pszVue) {
   for (int i = 0; i < m_tabFrom.nGetNbTable(); ++i) m_tabFrom.pclGetTable(i)->pclGetTableauView()->AddView(pszVue);
-  for (CCommandeSqlRub* pcl : m_tabSousRequetes) pcl->AddViewNameInFrom(pszVue);
+  for (CRequeteSelect* pcl : m_tabSousRequetes) pcl->AddViewNameInFrom(pszVue);
 }
 
 void CCommandeSqlRub::ConvertTableToPhysicalName(ITableManager* piTM, signed char bSousRequetes) {
@@ -546,7 +541,7 @@ void CCommandeSqlRub::ConvertTableToPhysicalName(ITableManager* piTM, signed cha
     pcl->SetNom(bTrouve ? sPhysique.c_str() : L"");
   }
   if (bSousRequetes != 0) {
-    for (CCommandeSqlRub* pcl : m_tabSousRequetes) pcl->ConvertTableToPhysicalName(piTM, bSousRequetes);
+    for (CRequeteSelect* pcl : m_tabSousRequetes) pcl->ConvertTableToPhysicalName(piTM, bSousRequetes);
   }
 }
 
@@ -567,7 +562,7 @@ void CCommandeSqlRub::ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) {
     piFichier->Release();
     if (!sLogique.empty()) pcl->SetNom(sLogique.c_str());
   }
-  for (CCommandeSqlRub* pcl : m_tabSousRequetes) pcl->ConvertTableToLogicalName(piAnalyse);
+  for (CRequeteSelect* pcl : m_tabSousRequetes) pcl->ConvertTableToLogicalName(piAnalyse);
 }
 
 void CCommandeSqlRub::vNormalizeFrom(CXYString<wchar_t>* psTexte, ITableManager* piTM) const {
@@ -593,7 +588,7 @@ void CCommandeSqlRub::vNormalizeFrom(CXYString<wchar_t>* psTexte, ITableManager*
 
 // ---- Views.
 
-CCommandeSqlRub* CCommandeSqlRub::xpclCommandeDeVue(const std::wstring&) { return nullptr; }
+CRequeteSelect* CCommandeSqlRub::xpclCommandeDeVue(const std::wstring&) { return nullptr; }
 
 bool CCommandeSqlRub::vbReplaceView(
     ITableManager* piTM, CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>* pclDependances,
@@ -610,7 +605,7 @@ bool CCommandeSqlRub::vbReplaceView(
       ++i;
       continue;
     }
-    CCommandeSqlRub* pclVue = xpclCommandeDeVue(sCode);
+    CRequeteSelect* pclVue = xpclCommandeDeVue(sCode);
     if (pclVue == nullptr) return false;
     const std::wstring sVue = pcl->pszGetNom();
     CXCachedString sVueCachee;
@@ -644,7 +639,7 @@ bool CCommandeSqlRub::vbReplaceView(
 // ---- Parameters and sub-queries.
 
 bool CCommandeSqlRub::bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
-  for (CCommandeSqlRub* pcl : m_tabSousRequetes) {
+  for (CRequeteSelect* pcl : m_tabSousRequetes) {
     if (!pcl->bRemplaceParamArbre(clParametres, pclErreur)) return false;
   }
   return true;
@@ -845,8 +840,8 @@ void CCommandeSqlRub::xDuplique(const CCommandeSqlRub* pclSource, signed char bP
 }
 
 void CCommandeSqlRub::xDupliqueSubQuery(const CCommandeSqlRub* pclSource, signed char bProfond) {
-  for (CCommandeSqlRub* pcl : pclSource->m_tabSousRequetes) {
-    CCommandeSqlRub* pclCopie = pcl->xpclGetDuplicate(bProfond);
+  for (CRequeteSelect* pcl : pclSource->m_tabSousRequetes) {
+    CRequeteSelect* pclCopie = pcl->xpclDuplique(bProfond);
     if (pclCopie == nullptr) continue;
     pclCopie->SetNomRequete(pcl->vpszGetNomRequete());
     pclCopie->dwAddRef();
@@ -908,13 +903,13 @@ void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclS
     if (pclCopie == nullptr) throw std::bad_alloc();
     vxAjouteColonneAgregat(pclCopie);
   }
-  for (CCommandeSqlRub* pcl : pclSource->m_tabSousRequetes) {
+  for (CRequeteSelect* pcl : pclSource->m_tabSousRequetes) {
     void* pv = nullptr;
-    CCommandeSqlRub* pclCopie = nullptr;
+    CRequeteSelect* pclCopie = nullptr;
     if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<CCommandeSql*>(pcl), &pv, nullptr)) {
-      pclCopie = static_cast<CCommandeSqlRub*>(static_cast<CCommandeSql*>(pv));
+      pclCopie = static_cast<CRequeteSelect*>(static_cast<CCommandeSql*>(pv));
     } else {
-      pclCopie = static_cast<CCommandeSqlRub*>(pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags));
+      pclCopie = static_cast<CRequeteSelect*>(pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags));
     }
     if (pclCopie == nullptr) throw std::bad_alloc();
     m_tabSousRequetes.reserve(m_tabSousRequetes.size() + 1);

@@ -37,6 +37,7 @@
 namespace vj {
 
 class COpParametre;
+class CRequeteSelect;
 enum ePARAMTYPE : int;
 
 class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public ICommandeForOp {
@@ -168,7 +169,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   COpParametre* AjouteParametre(unsigned nNumero, const wchar_t* pszNom, ePARAMTYPE eType, const CInfoToken* pclToken);
   // The sub-query of a FROM entry under its alias, held by one reference;
   // its number among the FROM sub-queries.
-  int SousRequeteFrom(CCommandeSqlRub* pclSousRequete, const wchar_t* pszAlias);
+  int SousRequeteFrom(CRequeteSelect* pclSousRequete, const wchar_t* pszAlias);
   // The enclosing statement (not counted).
   void SetRequetePrincipale(ICommandeForOp* pi) { m_piPrincipale = pi; }
   void AjouteProjection(const CDynamicBitSet& cl) { m_clProjection.Union(cl); }
@@ -201,7 +202,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   CTableauSelect& clGetSelect() { return m_tabSelect; }
   const CTableauSelect& clGetSelect() const { return m_tabSelect; }
   CTableauAccesQB& clGetAcces() { return m_tabAcces; }
-  const std::vector<CCommandeSqlRub*>& vpclGetTabSub() const { return m_tabSousRequetes; }
+  const std::vector<CRequeteSelect*>& vpclGetTabSub() const { return m_tabSousRequetes; }
   const std::vector<COpSousRequete*>& clGetOperateursSousRequete() const { return m_tabOpSousRequetes; }
   int nGetNbColonnesAgregat() const { return static_cast<int>(m_tabAgregats.size()); }
   void SetDataAccess(IDataAccess* pi) { m_piDataAccess = pi; }
@@ -252,7 +253,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   // The statement a view's code parses into (one reference for the
   // caller), null when it cannot be made; the query manager's parse. This
   // base has no parser of views: null.
-  virtual CCommandeSqlRub* xpclCommandeDeVue(const std::wstring& sCode);
+  virtual CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode);
   // The check: start (sub-queries, FROM list, placement) and the select
   // list.
   virtual bool _bVerifie(CCorrecteurSql* pclCorrecteur);
@@ -280,7 +281,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   std::vector<COpParametre*> m_tabParametres;
   int m_nCurseurParametre = 0;
   int m_nParametresPropres = 0;
-  std::vector<CCommandeSqlRub*> m_tabSousRequetes;
+  std::vector<CRequeteSelect*> m_tabSousRequetes;
   ICommandeForOp* m_piPrincipale = nullptr;
   std::vector<COpSousRequete*> m_tabOpSousRequetes;
   ITableManager* m_piTableManager = nullptr;
@@ -288,7 +289,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   std::wstring m_sNomRequete;
 
  private:
-  void __AjouteFichierSousRequeteFrom(CCommandeSqlRub* pclSous);
+  void __AjouteFichierSousRequeteFrom(CRequeteSelect* pclSous);
   void __AjouteEntree(CInfoSelect* pclEntree, const CInfoToken* pclToken, const CInfoToken* pclTokenAlias);
 };
 

@@ -6,6 +6,7 @@
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/optimizer/COpAnalyse.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CTableauInterfaces.h"
 #include "util/containers/CHashTableBounce.h"
 

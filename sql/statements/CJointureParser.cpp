@@ -9,6 +9,7 @@
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeSqlRub.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "sql/functions/CFonctionMulti.h"
 #include "sql/functions/CParameterList.h"
 #include "sql/statements/CListeColonne.h"

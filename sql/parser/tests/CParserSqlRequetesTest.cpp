@@ -164,7 +164,7 @@ TEST_F(CParserSqlRequetesTest, JoinsBuildTheirTreeWithKindsConditionsAndDerivedT
     EXPECT_EQ(tab[0]->nGetTableGauche(), CJointureParser::kSOUS_REQUETE);
     ASSERT_NE(tab[0]->pclGetUsing(), nullptr);
     ASSERT_EQ(a.pclSelect->vpclGetTabSub().size(), 1u);
-    auto* pclSous = dynamic_cast<CRequeteSelect*>(a.pclSelect->vpclGetTabSub()[0]);
+    CRequeteSelect* pclSous = a.pclSelect->vpclGetTabSub()[0];
     ASSERT_NE(pclSous, nullptr);
     wchar_t sz[64];
     std::swprintf(sz, 64, L"SOUSREQUETE_FROM_%p", static_cast<const void*>(pclSous));

@@ -16,6 +16,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/statements/CCommandeSqlRub.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/FakeAnalyse.h"
@@ -27,11 +28,9 @@ namespace {
 
 // The least concrete statement: a SELECT whose views' code is a list of
 // table names separated by commas.
-class CCommandeTest final : public CCommandeSqlRub {
+class CCommandeTest final : public CRequeteSelect {
  public:
-  CCommandeTest() : CCommandeSqlRub(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1) {
-    SetType(eRequeteSelect);
-  }
+  CCommandeTest() : CRequeteSelect(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1) {}
   CCommandeSqlRub* xpclGetDuplicate(signed char bProfond) const override {
     auto* pcl = new CCommandeTest();
     pcl->xDuplique(this, bProfond);
@@ -50,7 +49,7 @@ class CCommandeTest final : public CCommandeSqlRub {
   }
 
  protected:
-  CCommandeSqlRub* xpclCommandeDeVue(const std::wstring& sCode) override {
+  CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode) override {
     auto* pcl = new CCommandeTest();
     pcl->dwAddRef();
     std::size_t n = 0;

@@ -14,6 +14,7 @@
 #include "sql/functions/CParameterList.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeSqlRub.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CJointureParser.h"
 #include "sql/statements/CListeColonne.h"
 #include "tests/support/ArbresSQL.h"
@@ -293,7 +294,7 @@ TEST_F(CJointureParserTest, AViewReplacedBySubQueryIsFoundAgainByItsNewEntry) {
   p->RemplaceTableByQuery(0, 0);
   EXPECT_EQ(p->nGetTableGauche(), CJointureParser::kSOUS_REQUETE);
   EXPECT_EQ(p->nGetTableDroite(), 1);
-  auto* pclSous = new CCommandeJointure();
+  auto* pclSous = new CRequeteSelect(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1);
   m_pclRequete->SousRequeteFrom(pclSous, L"v");
   const int n = m_pclRequete->clGetFrom().AjouteTable(pclSous, L"v");
   p->TraitementSousRequete(m_pclRequete);
