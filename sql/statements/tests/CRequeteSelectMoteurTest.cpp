@@ -21,6 +21,7 @@
 #include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace vj {
 namespace {
@@ -39,6 +40,7 @@ class CRequeteSelectMoteurTest : public test::CTestArbresSQL {
  protected:
   void SetUp() override {
     test::CTestArbresSQL::SetUp();
+    m_dwVersion = CInformationDLL::ms_dwVersionActive;
     if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
     m_pclMoteur = std::make_unique<test::CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
     ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
@@ -47,6 +49,7 @@ class CRequeteSelectMoteurTest : public test::CTestArbresSQL {
   void TearDown() override {
     Libere();
     m_pclMoteur.reset();
+    CInformationDLL::ms_dwVersionActive = m_dwVersion;
     test::CTestArbresSQL::TearDown();
   }
   void Libere() {
@@ -83,6 +86,7 @@ class CRequeteSelectMoteurTest : public test::CTestArbresSQL {
   std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   CRequeteSelect* m_pclSelect = nullptr;
   std::unique_ptr<CSqlErreur> m_pclErreur = std::make_unique<CSqlErreur>();
+  u32 m_dwVersion = 0;
 };
 
 TEST_F(CRequeteSelectMoteurTest, TheOldOptimiserFoldsTheOnConditionsBeforeTheWhere) {
@@ -294,6 +298,22 @@ TEST_F(CRequeteSelectMoteurTest, GroupingAndSortingAreCheckedInTheStatementsOrde
   for (int i = 0; i < s.nGetLongueur(); ++i) sTexte += s.pszGet()[i] == 0 ? L'#' : s.pszGet()[i];
   EXPECT_NE(sTexte.find(L"\r\nGROUP BY "), std::wstring::npos) << sTexte;
   EXPECT_NE(sTexte.find(L"\r\nORDER BY 2 "), std::wstring::npos) << sTexte;
+}
+
+TEST_F(CRequeteSelectMoteurTest, AnUnselectedSortKeyIsAnInvisibleEntryFromVersion22) {
+  CInformationDLL::ms_dwVersionActive = 22;
+  ASSERT_NE(Parse(L"SELECT x FROM A ORDER BY z + 1 DESC"), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
+  ASSERT_EQ(m_pclSelect->vnGetNbColonneSELECT(), 2);
+  EXPECT_TRUE(m_pclSelect->vpclGetInfoSelect(1)->vbIsInvisible());
+  int eSens = -1;
+  EXPECT_EQ(m_pclSelect->vpiEnumRubriqueOrderBy(&eSens, true),
+            static_cast<IInfoRubrique*>(m_pclSelect->vpclGetInfoSelect(1)));
+  EXPECT_EQ(eSens, kTRI_DESCENDANT);
+  CInformationDLL::ms_dwVersionActive = 21;
+  ASSERT_NE(Parse(L"SELECT x FROM A ORDER BY z + 1 DESC"), nullptr);
+  EXPECT_FALSE(bVerifie());
+  EXPECT_EQ(m_pclErreur->nGetEntree(), 20);
 }
 
 TEST_F(CRequeteSelectMoteurTest, AnEndingStartedAgainDoesNothing) {
