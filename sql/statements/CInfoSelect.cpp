@@ -188,6 +188,11 @@ void CInfoSelect::_SetColonne(CColonne* pclColonne) {
   m_pclColonne = pclColonne;
 }
 
+bool CInfoSelect::bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
+  if (m_pclExpression == nullptr) return true;
+  return COpExpression::bRemplaceParametreComplet(&m_pclExpression, clParametres, pclErreur, 1);
+}
+
 bool CInfoSelect::bVerifieGroupBy(CCorrecteurSql* pclCorrecteur) const {
   return m_pclExpression == nullptr || m_pclExpression->vbVerifieGroupBy(pclCorrecteur);
 }

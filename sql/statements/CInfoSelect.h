@@ -16,6 +16,9 @@
 
 namespace vj {
 
+class CGestionErreur;
+class CParameterValueSet;
+
 class CColonne;
 class CCommandeSqlRub;
 class CCorrecteurSql;
@@ -40,6 +43,9 @@ class CInfoSelect : public CInfoRubrique {
   COpExpression* pclGetExpression() const { return m_pclExpression; }
   // The expression with one more reference, for the caller.
   COpExpression* pclGetOpExpressionRef() const;
+  // The parameters of the expression replaced by their values (each must
+  // have one); true without an expression.
+  bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur);
   // The expression becomes its pclInitAnalyse (which gives the node the
   // slot keeps).
   void PrepareExpression(signed char bFlag, COpExpression* pclRacine);

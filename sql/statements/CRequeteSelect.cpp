@@ -404,7 +404,14 @@ bool CRequeteSelect::bRemplaceParamArbre(CParameterValueSet& clParametres, CGest
       !COpExpression::bRemplaceParametreComplet(&m_pclHaving, clParametres, pclErreur, 0))
     return false;
   if (!m_clPartiel.bRemplaceParametre(clParametres, pclErreur)) return false;
-  return m_tabTri.bRemplaceParametre(clParametres, pclErreur);
+  if (!m_tabTri.bRemplaceParametre(clParametres, pclErreur)) return false;
+  for (int i = m_tabSelect.nGetNb() - 1; i >= 0; --i) {
+    if (!m_tabSelect.pclGet(i)->bRemplaceParamArbre(clParametres, pclErreur)) return false;
+  }
+  for (int i = m_tabGroupBy.nGetNb() - 1; i >= 0; --i) {
+    if (!m_tabGroupBy.pclGet(i)->bRemplaceParamArbre(clParametres, pclErreur)) return false;
+  }
+  return true;
 }
 
 bool CRequeteSelect::_bRemplaceParamArbreUnion(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {

@@ -223,6 +223,12 @@ TEST_F(CRequeteSelectMoteurTest, AConditionWhoseParameterHasNoValueLeavesNoWhere
   EXPECT_EQ(m_pclSelect->pclGetWhere(), nullptr);
   EXPECT_EQ(Where(), L"");
   EXPECT_EQ(m_pclSelect->pclGetUnion(0)->pclGetWhere(), nullptr);
+  // A select entry's parameter must have a value: 42 without one.
+  ASSERT_NE(Parse(L"SELECT x + {v} FROM A"), nullptr);
+  ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
+  CParameterValueSet clVide;
+  EXPECT_FALSE(m_pclSelect->bRemplaceParamArbre(clVide, m_pclErreur.get()));
+  EXPECT_EQ(m_pclErreur->nGetEntree(), 42);
 }
 
 TEST_F(CRequeteSelectMoteurTest, HavingColumnsAreListedOnceEachEnumeration) {
