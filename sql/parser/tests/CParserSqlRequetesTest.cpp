@@ -99,6 +99,14 @@ TEST_F(CParserSqlRequetesTest, RefusedQueriesStopAtTheirPlaceWithTheirNumber) {
       // One flag rules a union: ALL after a plain UNION, at the ALL.
       {L"SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v", 0, 44},
       {L"x IN (SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v)", 0, 50},
+      // Failures inside each clause, with statements still on the stack:
+      // everything built goes with the parser.
+      {L"SELECT a FROM t JOIN u ON COUNT(*) > 1", 23, -1},
+      {L"SELECT a FROM (SELECT b FROM u WHERE COUNT(*) > 1) d", 23, -1},
+      {L"SELECT a FROM t WHERE a IN (SELECT b FROM u UNION SELECT", 1, -1},
+      {L"SELECT a, b FROM t GROUP BY a HAVING COUNT(*) >", 1, -1},
+      {L"SELECT a FROM t ORDER BY a +", 1, -1},
+      {L"SELECT TOP {n} a, (SELECT MAX(b) FROM u) FROM t LIMIT 1", 41, -1},
   };
   for (const Cas& c : tabCas) {
     Analyse a(c.pszTexte);
