@@ -25,11 +25,6 @@
 namespace vj {
 
 class COpAnalyse;
-class COptionExecution;
-class CCorrecteurSqlQBExec;
-class CTString;
-// Browse orders of the engine (1010 ascending, 1011 descending, 1012 none).
-using _eHORDER = int;
 
 class CCommandeSqlWhere : public CCommandeSqlRub {
  public:
@@ -107,11 +102,6 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   void AddFromSubQueryInTabFromAndProcessSubQueryInJoin();
   // The WHERE goes to the first FROM sub-query, ANDed after its own.
   void __MoveWhereClauseInFirstSubQuery();
-
-  // ---- Data access: the rows of the FROM tables that satisfy the WHERE
-  // clause (the planners' hand-off).
-  IDataAccess* _piCreeDataAccess(ITableManager* piTM, COptionExecution clOptions, CCorrecteurSqlQBExec* pclCorrecteur,
-                                 signed char bModeAnalyse, CTString* psCle, _eHORDER eOrdre, signed char* pbTrie);
 
   // ---- Life cycle and copies.
   void vTerm(signed char bComplet) override;
