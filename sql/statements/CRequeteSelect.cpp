@@ -148,7 +148,11 @@ bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* psSortie, signed char bComplet)
   // A SELECT without FROM is written without its pseudo-table.
   const bool bDual = m_tabFrom.nGetNbTable() == 1 && m_tabFrom.pclGetTable(0)->pclGetSource() == nullptr &&
                      bMemeNomSelect(m_tabFrom.pclGetTable(0)->pszGetNom(), kTABLE_DUAL);
-  if (m_tabFrom.nGetNbTable() > 0 && !bDual && !bGetSQL_FROM(psSortie)) return false;
+  if (nGetNbJointures() > 0) {
+    if (!__bGetSQL_FROMJointures(psSortie)) return false;
+  } else if (m_tabFrom.nGetNbTable() > 0 && !bDual && !bGetSQL_FROM(psSortie)) {
+    return false;
+  }
   if (!bGetSQL_WHERE(psSortie)) return false;
   if (m_tabGroupBy.nGetNb() > 0) {
     psSortie->nConcat(L"\r\nGROUP BY ", 11);
@@ -173,6 +177,25 @@ bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* psSortie, signed char bComplet)
   if (m_clPartiel.eGetKind() == kPARTIEL_LIMIT || m_clPartiel.eGetKind() == kPARTIEL_LIMIT_OFFSET) {
     psSortie->nConcat(L"\r\n", 2);
     m_clPartiel.bGetSQL_Limit(psSortie);
+  }
+  return true;
+}
+
+bool CRequeteSelect::__bGetSQL_FROMJointures(CXYString<wchar_t>* psSortie) const {
+  // The join trees with their conditions, then the entries no tree holds.
+  psSortie->nConcat(L"\r\nFROM ", 7);
+  CFixedBitSet<64u> stDansJointure;
+  bool bPremier = true;
+  for (CJointureParser* pcl : tabGetJointures()) {
+    if (!bPremier) psSortie->nConcat(L", ", 2);
+    bPremier = false;
+    if (!pcl->bGetSQL(const_cast<CRequeteSelect*>(this), psSortie)) return false;
+    stDansJointure.Union(pcl->stGetTables());
+  }
+  for (int i = 0; i < m_tabFrom.nGetNbTable(); ++i) {
+    if (stDansJointure[i] != 0) continue;
+    psSortie->nConcat(L", ", 2);
+    if (!m_tabFrom.pclGetTable(i)->bGetSQL(psSortie)) return false;
   }
   return true;
 }

@@ -202,6 +202,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // Whether the binder is the run-time one with flag 0x01 and without
   // 0x40 (the union members then run their own check).
   static bool s_bUnionLaissee(CCorrecteurSql* pclCorrecteur);
+  // "\r\nFROM " and the FROM clause of a statement that has join trees.
+  bool __bGetSQL_FROMJointures(CXYString<wchar_t>* psSortie) const;
 
   std::vector<IInfoRubrique*> m_tabHaving;
   int m_nCurseurHaving = 0;

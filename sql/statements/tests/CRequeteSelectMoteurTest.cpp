@@ -115,6 +115,13 @@ TEST_F(CRequeteSelectMoteurTest, TheOldOptimiserFoldsTheOnConditionsBeforeTheWhe
   EXPECT_EQ(s.find(L" AND "), std::wstring::npos) << s;
   EXPECT_NE(s.find(L"p.z = 1"), std::wstring::npos) << s;
   EXPECT_EQ(s.rfind(L"\r\nWHERE ", 0), 0u) << s;
+  // The statement written back keeps its join with its condition.
+  CXYString<wchar_t> sTexte;
+  ASSERT_TRUE(m_pclSelect->bGetSQL(&sTexte, 1));
+  const std::wstring sSelect = sTexte.pszGet();
+  EXPECT_NE(sSelect.find(L"\r\nFROM "), std::wstring::npos) << sSelect;
+  EXPECT_NE(sSelect.find(L"INNER JOIN "), std::wstring::npos) << sSelect;
+  EXPECT_NE(sSelect.find(L"ON "), std::wstring::npos) << sSelect;
 }
 
 TEST_F(CRequeteSelectMoteurTest, TheNewOptimiserKeepsTheJoinsForTheEngine) {
