@@ -387,6 +387,18 @@ void CCommandeSqlWhere::vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* 
     s_Remplace(&m_pclWhere, pcl);
     if (pcl->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetRequete(this);
   }
+  if (pclSource->m_pclAnalyse != nullptr) {
+    void* pv = nullptr;
+    COpAnalyse* pcl = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSource->m_pclAnalyse, &pv, nullptr)) {
+      pcl = static_cast<COpAnalyse*>(pv);
+    } else {
+      pcl = pclSource->m_pclAnalyse->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+    }
+    if (pcl == nullptr) throw std::bad_alloc();
+    LibereSource();
+    m_pclAnalyse = pcl;
+  }
 }
 
 CCommandeSql* CCommandeSqlWhere::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,

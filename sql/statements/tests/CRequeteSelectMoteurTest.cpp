@@ -20,6 +20,7 @@
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/CopiesContexte.h"
 #include "tests/support/MoteurParShop.h"
 #include "util/errors/ModuleInfo.h"
 
@@ -211,12 +212,34 @@ TEST_F(CRequeteSelectMoteurTest, TheOldOptimisersAnalysisOfAStatementWithoutWher
   m_pclSelect->Analyse(m_pclMoteur->piTableManager());
   COpAnalyse* pcl = m_pclSelect->pclGetAnalyse();
   ASSERT_NE(pcl, nullptr);
-  EXPECT_EQ(pcl->eGetGenre(), COpAnalyse::eCartesien);
+  EXPECT_EQ(pcl->eGetGenre(), eOPANALYSE_CARTESIEN);
   EXPECT_EQ(pcl->stGetTables()[0], 1);
   EXPECT_EQ(pcl->stGetTables()[1], 1);
   EXPECT_EQ(pcl->stGetTables()[2], 0);
   m_pclSelect->LibereSource();
   EXPECT_EQ(m_pclSelect->pclGetAnalyse(), nullptr);
+}
+
+TEST_F(CRequeteSelectMoteurTest, AContextCopyRunsOnItsOwnTreesAndUnionMembers) {
+  ASSERT_NE(Parse(L"SELECT x FROM A WHERE z = 2 UNION SELECT y FROM B ORDER BY 1", eOptimiseurAncien), nullptr);
+  ASSERT_TRUE(bVerifie(0x40)) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
+  m_pclSelect->Analyse(m_pclMoteur->piTableManager());
+  ASSERT_NE(m_pclSelect->pclGetAnalyse(), nullptr);
+  test::CCopiesContexte clCopies(64);
+  auto* pclCopie = dynamic_cast<CRequeteSelect*>(m_pclSelect->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  pclCopie->dwAddRef();
+  ASSERT_NE(pclCopie->pclGetWhere(), nullptr);
+  EXPECT_NE(pclCopie->pclGetWhere(), m_pclSelect->pclGetWhere());
+  EXPECT_EQ(pclCopie->pclGetWhere()->pclGetRequete(), static_cast<ICommandeForOp*>(pclCopie));
+  EXPECT_EQ(pclCopie->clGetTokenWhere(), m_pclSelect->clGetTokenWhere());
+  ASSERT_NE(pclCopie->pclGetAnalyse(), nullptr);
+  EXPECT_NE(pclCopie->pclGetAnalyse(), m_pclSelect->pclGetAnalyse());
+  ASSERT_EQ(pclCopie->nGetNbReqUnion(), 2);
+  EXPECT_NE(pclCopie->pclGetUnion(0), m_pclSelect->pclGetUnion(0));
+  EXPECT_EQ(pclCopie->clGetTri().nGetNb(), 1);
+  pclCopie->vTerm(1);
+  pclCopie->dwRelease();
 }
 
 TEST_F(CRequeteSelectMoteurTest, AConditionWhoseParameterHasNoValueLeavesNoWhere) {
