@@ -55,9 +55,9 @@ class ITableManager {
   virtual IDataAccess* xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
                                          int nMode) = 0;
   // A native query on an external connection.
-  virtual IDataAccess* vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
-                                                 ISQLParserInformation* piInfoParseur,
-                                                 const IQueryExecution* piExecution) = 0;
+  virtual IDataAccess* vxpclCreateQueryAccessNative(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                                    ISQLParserInformation* piInfoParseur,
+                                                    const IQueryExecution* piExecution) = 0;
   virtual IDataAccess* xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) = 0;
   // The data accesses the SQL engine declares while a query initialises.
   virtual bool xbSQL_DeclareDataAccess(IDataAccess* piAcces) = 0;

@@ -491,9 +491,9 @@ class CTableManager : public ITableManager {
                                               IEnumInfoRubrique* piColonnes, int nMode) override;
   IDataAccess* xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
                                          int nMode) override;
-  IDataAccess* vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
-                                                 ISQLParserInformation* piInfoParseur,
-                                                 const IQueryExecution* piExecution) override;
+  IDataAccess* vxpclCreateQueryAccessNative(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                                    ISQLParserInformation* piInfoParseur,
+                                                    const IQueryExecution* piExecution) override;
   IDataAccess* xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) override;
   bool xbSQL_DeclareDataAccess(IDataAccess* piAcces) override;
   IDataAccess* xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char b1, signed char b2,

@@ -155,9 +155,9 @@ CDataAccess* CTableManager::__xpclInitNewQueryNative(const wchar_t* pszNom, CNAQ
   return pclAcces;
 }
 
-IDataAccess* CTableManager::vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
-                                                      ISQLParserInformation* piInfoParseur,
-                                                      const IQueryExecution* piExecution) {
+IDataAccess* CTableManager::vxpclCreateQueryAccessNative(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                                         ISQLParserInformation* piInfoParseur,
+                                                         const IQueryExecution* piExecution) {
   const CSection cs(this);
   CNAQBConnectionDescription* pclDesc = xpclGetNAQBConnectionDescription(pszConnexion);
   const CTenueReference<CNAQBConnectionDescription> ref(pclDesc, true);

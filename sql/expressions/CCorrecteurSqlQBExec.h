@@ -36,6 +36,7 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
 
   CCorrecteurSqlQBExec(CGestionErreur* pclErreur, ITableManager* piTableManager);
   ~CCorrecteurSqlQBExec() override;
+  ITableManager* piGetTableManager() const { return m_piTableManager; }
 
   int eExisteTable(const wchar_t* pszNom, ICommandeForOp* piCommande, tagRECT stPosition) override;
   int eAppartientColonne(const wchar_t* pszColonne, CInfoFrom* pclFrom, ICommandeForOp* piCommande,

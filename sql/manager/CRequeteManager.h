@@ -3,9 +3,19 @@
 // This is its least form: the planner's manager answers it.
 #pragma once
 
+#include <string>
+
+#include "util/strings/CXYString.h"
+
 namespace vj {
 
+class CAny;
+class CCommandeSqlRub;
 class CCorrecteurSqlQBExec;
+class CXError;
+class INAQueryParametersValue;
+class IQueryExecution;
+class ISQLParserInformation;
 class CRequeteSelect;
 class CTableauView;
 class ICommandeForOp;
@@ -15,6 +25,42 @@ class ITableManager;
 class CRequeteManager {
  public:
   virtual ~CRequeteManager() = default;
+
+  // ---- The external-database road (CRequeteManagerExterne.cpp).
+  // The access a native driver makes of the statement, its tables on the
+  // connection of its first FROM entry: the driver's number and version
+  // (the table manager's) choose the information it gets: the given text
+  // and statement (old method), or the text rewritten and parsed again
+  // (__xpiGetNewSQLParserInformation). The statement keeps the access as
+  // its own; the information goes once the driver has it. Throws.
+  IDataAccess* __xpclGetTableAccessQueryExt(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nMode,
+                                            CCorrecteurSqlQBExec* pclCorrecteur, CCommandeSqlRub* pclRequete,
+                                            const IQueryExecution* piExecution);
+  // Drivers 15 up to version 2, 17 and 32 up to 4, and 101.
+  static bool s_bAncienneMethodeExterne(int nDriver, unsigned int nVersion);
+  // The parser information of a text for a driver, with the count 0.
+  // With a table manager: the text parsed (reference 1.8; no statement
+  // 1.16), the parameters given their values (1.7), each statement's
+  // HAVING and WHERE clauses regenerated from their trees and its FROM
+  // clause normalised, the text parsed again and its first statement
+  // verified (1.13); every failure user error 28000002 with the name.
+  // Without one: nothing parsed, the parameter marks ({name}) replaced by
+  // their values (s_sRemplaceParValeurs).
+  ISQLParserInformation* __xpiGetNewSQLParserInformation(const wchar_t* pszNom, ITableManager* piTables,
+                                                         const CXYString<wchar_t>& sTexte, int nMode,
+                                                         INAQueryParametersValue* piParametres);
+  // The same, its failures copied into the caller's error: null then.
+  ISQLParserInformation* piGetNewSQLParserInformation(CXError* pclErreur, const wchar_t* pszNom,
+                                                      ITableManager* piTables, CXYString<wchar_t> sTexte, int nMode,
+                                                      INAQueryParametersValue* piParametres);
+  // Each mark {name} of the set (spaces around the name ignored) replaced
+  // by its value as a value, never as SQL: outside a quoted string a text
+  // becomes a string literal (its quotes doubled), a number its digits, a
+  // null NULL; inside one, the text with its quotes doubled. A mark the
+  // set does not know stays as it is.
+  static CXYString<wchar_t> s_sRemplaceParValeurs(const CXYString<wchar_t>& sTexte,
+                                                  INAQueryParametersValue* piParametres);
+  static std::wstring s_sValeurDansTexte(const CAny* pclValeur, bool bDansChaine);
   // The data access that runs the statement under the name, with the mode
   // and the execution option, in the table manager's context; one
   // reference for the caller's keeping (null when none can be made). This

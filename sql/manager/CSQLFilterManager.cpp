@@ -1,6 +1,7 @@
 #include "sql/manager/CSQLFilterManager.h"
 
 #include "sql/filters/CFilter.h"
+#include "sql/module/CFilterExt.h"
 
 namespace vj {
 
@@ -20,5 +21,7 @@ ISQLFilter* CSQLFilterManager::piGetNewSQLFilter() {
   pcl->AddRef();
   return pcl;
 }
+
+ISQLParserInformation* CSQLFilterManager::pGetNewSQLParserInformation() { return new CFilterExt; }
 
 }  // namespace vj

@@ -19,9 +19,8 @@ class CSQLFilterManager final : public ISQLFilterManager {
   int nVersion() override { return 1; }
   ISQLFilter* piGetNewSQLFilter(ITableManager* piGestionnaire, IDataAccess* piAcces) override;
   ISQLFilter* piGetNewSQLFilter() override;
-  // The parser-information objects come with the external-database road:
-  // none yet.
-  ISQLParserInformation* pGetNewSQLParserInformation() override { return nullptr; }
+  // A new empty filter information (CFilterExt), its count still 0.
+  ISQLParserInformation* pGetNewSQLParserInformation() override;
 };
 
 }  // namespace vj

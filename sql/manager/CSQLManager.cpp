@@ -1,5 +1,7 @@
 #include "sql/manager/CSQLManager.h"
 
+#include "sql/module/CFilterExt.h"
+
 namespace vj {
 
 std::atomic<IQBUtil*> CSQLManager::ms_piQBUtil{nullptr};
@@ -13,6 +15,12 @@ void CSQLManager::SetQBUtil(IQBUtil* piQBUtil) {
   if (piQBUtil == nullptr) return;
   IQBUtil* piAucun = nullptr;
   ms_piQBUtil.compare_exchange_strong(piAucun, piQBUtil, std::memory_order_acq_rel);
+}
+
+ISQLParserInformation* CSQLManager::piGetNewSQLParserInformation() {
+  auto* pcl = new CFilterExt;
+  pcl->dwAddRef();
+  return pcl;
 }
 
 }  // namespace vj

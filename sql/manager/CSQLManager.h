@@ -25,9 +25,8 @@ class CSQLManager final : public ISQLManager {
   int nVersion() override { return 1; }
   // The first non-null interface wins; later calls do nothing.
   void SetQBUtil(IQBUtil* piQBUtil) override;
-  // The parser-information objects come with the external-database road:
-  // none yet.
-  ISQLParserInformation* piGetNewSQLParserInformation() override { return nullptr; }
+  // A new empty filter information (CFilterExt) with one reference.
+  ISQLParserInformation* piGetNewSQLParserInformation() override;
   void SetExceptionInstanceDataMgr(void* /*p*/) override {}
 
   // The engine's utility object; null until the engine binds the library.

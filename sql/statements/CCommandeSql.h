@@ -42,6 +42,7 @@ namespace vj {
 class CContext;
 class CCorrecteurSql;
 class CGestionErreur;
+class COpExpression;
 class CHashTableBounce;
 class CParameterValueSet;
 class CRequeteManager;
@@ -214,6 +215,23 @@ class CCommandeSql : public CZList, public CVJUnknown, public ICommandeSql {
   // The statement's operator context; null for a statement without column
   // lists.
   virtual ICommandeForOp* vpiGetCommandeForOp() { return nullptr; }
+  // The condition trees (not references of the caller's; null when the
+  // statement has no such clause) and the places of the clauses in the
+  // statement text (character offsets, 0 for a clause the statement
+  // lacks), as the external-database road hands them to drivers. The base
+  // has none; the kinds with those clauses answer theirs.
+  virtual COpExpression* pclGetWhere() const { return nullptr; }
+  virtual COpExpression* pclGetHaving() const { return nullptr; }
+  virtual int nGetWhereClauseStart() const { return 0; }
+  virtual int nGetWhereClauseStop() const { return 0; }
+  virtual int nGetFromClauseStop() const { return 0; }
+  virtual int nGetSelectClauseStop() const { return 0; }
+  virtual int nGetOrderByStart() const { return 0; }
+  virtual int nGetOrderByStop() const { return 0; }
+  virtual int nGetGroupByStart() const { return 0; }
+  virtual int nGetGroupByStop() const { return 0; }
+  virtual int nGetHavingClauseStart() const { return 0; }
+  virtual int nGetHavingClauseStop() const { return 0; }
   static void s_OublieCopie(CCommandeSql* pclSource, CCommandeSql* pclCopie, CHashTableBounce* pclCopies);
 
   // ---- ICommandeSql, as the base answers.

@@ -55,6 +55,13 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   // ---- Reading.
   IExpOpExpression* piGetTreeWhere() override;
   COpExpression* pclGetWhere() const { return m_pclWhere; }
+  // Marks a filter an external database runs (its driver is handed the
+  // condition): the nodes then keep the values as the driver reads them.
+  void SetExterne(bool b) {
+    CQuiExecute& cl = clGetQuiExecute();
+    cl.m_bTableExterne = b ? 1 : 0;
+    if (b) cl.m_bLocal = cl.m_bForceLocal = 0;
+  }
   COpExpression* pclGetWhereWithoutOuterJoin() const { return m_pclWhereUtilisateur; }
   const CInfoToken& clGetTokenWhere() const { return m_clTokenWhere; }
   // Columns of the WHERE clause's position; 0 without a WHERE tree.

@@ -20,7 +20,7 @@ class CTableManagerNeutre : public ITableManager {
   IDataAccess* vpiGetNewDataAccessSQL(const wchar_t*, const void*, signed char, ITableDesc*, const wchar_t*, signed char, CXError*) override { return nullptr; }
   IDataAccess* xpiCreateSnapShotQuery(const wchar_t*, IDataAccess*, IEnumInfoRubrique*, int) override { return nullptr; }
   IDataAccess* xpiGetNewSnapShot(const wchar_t*, IDataAccess*, const wchar_t*, int) override { return nullptr; }
-  IDataAccess* vxpclCreateQueryAccessADO(const wchar_t*, const wchar_t*, int, ISQLParserInformation*, const IQueryExecution*) override { return nullptr; }
+  IDataAccess* vxpclCreateQueryAccessNative(const wchar_t*, const wchar_t*, int, ISQLParserInformation*, const IQueryExecution*) override { return nullptr; }
   IDataAccess* xpiCreateQueryUnion(ICommandeSql*, const wchar_t*) override { return nullptr; }
   bool xbSQL_DeclareDataAccess(IDataAccess*) override { return false; }
   IDataAccess* xpiSQL_GetExistingDataAccess(const wchar_t*, signed char, signed char, signed char) override { return nullptr; }

@@ -21,7 +21,7 @@ class CTableManagerVide : public ITableManager {
   IDataAccess* vpiGetNewDataAccessSQL(const wchar_t* pszNom, const void* pVue, signed char bFlag, ITableDesc* piDesc, const wchar_t* pszSecond, signed char bFlag2, CXError* pclErreur) override { return {}; }
   IDataAccess* xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataAccess* piSource, IEnumInfoRubrique* piColonnes, int nMode) override { return {}; }
   IDataAccess* xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques, int nMode) override { return {}; }
-  IDataAccess* vxpclCreateQueryAccessADO(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode, ISQLParserInformation* piInfoParseur, const IQueryExecution* piExecution) override { return {}; }
+  IDataAccess* vxpclCreateQueryAccessNative(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode, ISQLParserInformation* piInfoParseur, const IQueryExecution* piExecution) override { return {}; }
   IDataAccess* xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) override { return {}; }
   bool xbSQL_DeclareDataAccess(IDataAccess* piAcces) override { return {}; }
   IDataAccess* xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char b1, signed char b2, signed char b3) override { return {}; }

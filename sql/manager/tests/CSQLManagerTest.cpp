@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "include/IQBUtil.h"
+#include "include/ISQLParserInformation.h"
 #include "sql/manager/CSQLManager.h"
 
 namespace vj {
@@ -26,7 +27,13 @@ TEST(SQLManager, TheFirstUtilityObjectStaysForTheLifeOfTheLibrary) {
   EXPECT_EQ(piAutre->AddRef(), 1);
   EXPECT_EQ(piAutre->nVersion(), 1);
   EXPECT_EQ(piAutre->pQueryProxy(32), nullptr);
-  EXPECT_EQ(piAutre->piGetNewSQLParserInformation(), nullptr);
+  // A new empty filter information, the caller's reference on it.
+  ISQLParserInformation* piInfo = piAutre->piGetNewSQLParserInformation();
+  ASSERT_NE(piInfo, nullptr);
+  EXPECT_EQ(piInfo->dwGetRefCount(), 1u);
+  EXPECT_EQ(piInfo->pszGetRequete(), nullptr);
+  EXPECT_STREQ(piInfo->pszGetCondition(), L"");
+  piInfo->dwRelease();
   piAutre->SetExceptionInstanceDataMgr(&cl2);
   piAutre->Release();
   CSQLManager::ms_piQBUtil = nullptr;

@@ -1,0 +1,278 @@
+// The query manager's road to external databases: a statement whose
+// tables a native driver serves is not planned here; the driver gets,
+// through the table manager, the parser information of the statement
+// (CRequeteExt) and runs it. Drivers of the old method get the text as
+// given and the statement the manager parsed; the others a text this
+// library rewrote (conditions regenerated with the parameters' values in
+// them, FROM clause normalised) and parsed again.
+#include <cwchar>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "include/IDataAccess.h"
+#include "include/INAQueryParametersValue.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/CRequeteExt.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/statements/CCommandeSqlRub.h"
+#include "sql/statements/CParameterValueSet.h"
+#include "util/any/CAny.h"
+
+namespace vj {
+
+namespace {
+
+constexpr int kMODE_UNICODE = 0x40;
+constexpr int kMODE_OPTIMISEUR_0 = 0x80;
+constexpr int kMODE_OPTIMISEUR_1 = 0x4000000;
+// The binder option of a statement checked for a driver.
+constexpr u8 kOPTION_VERIFICATION_EXTERNE = 4;
+
+eOptimizerVersion eVersionDuMode(int nMode) {
+  if ((nMode & kMODE_OPTIMISEUR_0) != 0) return eOptimiseurAncienSansLiaison;
+  if ((nMode & kMODE_OPTIMISEUR_1) != 0) return eOptimiseurAncien;
+  return eOptimiseurNouveau;
+}
+
+// The statements of a parse, one reference each, released with the holder.
+struct STRequetes {
+  std::vector<CCommandeSql*> tab;
+  STRequetes() = default;
+  STRequetes(const STRequetes&) = delete;
+  STRequetes& operator=(const STRequetes&) = delete;
+  ~STRequetes() {
+    for (CCommandeSql* pcl : tab) pcl->dwRelease();
+  }
+};
+
+// The statements of the text: reference nNonAnalyse when it does not
+// parse, nAucune when it holds none.
+void RME_xParse(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nMode, unsigned int nNonAnalyse,
+                unsigned int nAucune, STRequetes* pst) {
+  CSqlErreur clErreur;
+  CParserSql clParser(sTexte, (nMode & kMODE_UNICODE) != 0 ? 1 : 0, nullptr, eVersionDuMode(nMode), 0, &clErreur, 0,
+                      0);
+  if (!SectionCritique_bParse(&clParser)) xThrowErrorSQL(&clErreur, 1, nNonAnalyse, ERRSQL_INTERNE, pszNom);
+  if (clParser.nGetNbRequete() == 0) xThrowErrorSQL(1, nAucune, ERRSQL_INTERNE, pszNom);
+  for (int i = 0; i < clParser.nGetNbRequete(); ++i) {
+    CCommandeSql* pcl = clParser.pclGetRequete(i);
+    pcl->dwAddRef();
+    pst->tab.push_back(pcl);
+  }
+}
+
+// The values of a native parameter set, as the statements look them up.
+class CParametresNatifs final : public IFournisseurParametre {
+ public:
+  explicit CParametresNatifs(INAQueryParametersValue* pi) : m_pi(pi) {}
+  CAny* pclGetValeur(const wchar_t* pszNom) override { return m_pi->vpclGetParameterValueAndSetKnown(pszNom); }
+
+ private:
+  INAQueryParametersValue* m_pi;
+};
+
+// The span [nDebut, nFin] of the text replaced by the keyword and the
+// condition regenerated from the tree; nothing for a span outside it.
+void RME_RemplaceClause(CXYString<wchar_t>* ps, int nDebut, int nFin, const wchar_t* pszMot, COpExpression* pcl) {
+  if (nDebut < 0 || nFin < nDebut || nFin >= ps->nGetLongueur()) return;
+  CXYString<wchar_t> sCondition;
+  pcl->vxNormalize(&sCondition, nullptr);
+  CXYString<wchar_t> s(pszMot);
+  s.nConcat(L" ", 1);
+  s.nConcat(sCondition);
+  ps->Remplace(nDebut, nFin - nDebut + 1, s.pszGet(), s.nGetLongueur());
+}
+
+bool bTexte(u16 nType) {
+  switch (nType) {
+    case 16: case 17: case 18: case 19: case 24: case 25: case 81: case 110: case 128: case 129: case 148: case 149:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A number as SQL writes one: digits, sign, point, exponent.
+bool bNombreSQL(const std::wstring& s) {
+  if (s.empty()) return false;
+  bool bChiffre = false;
+  for (wchar_t c : s) {
+    if (std::iswdigit(static_cast<wint_t>(c)) != 0) {
+      bChiffre = true;
+    } else if (c != L'-' && c != L'+' && c != L'.' && c != L'e' && c != L'E') {
+      return false;
+    }
+  }
+  return bChiffre;
+}
+
+}  // namespace
+
+bool CRequeteManager::s_bAncienneMethodeExterne(int nDriver, unsigned int nVersion) {
+  switch (nDriver) {
+    case 15: return nVersion <= 2;
+    case 17:
+    case 32: return nVersion <= 4;
+    case 101: return true;
+    default: return false;
+  }
+}
+
+std::wstring CRequeteManager::s_sValeurDansTexte(const CAny* pclValeur, bool bDansChaine) {
+  if (pclValeur == nullptr || pclValeur->bEstNull()) return bDansChaine ? std::wstring() : std::wstring(L"NULL");
+  CXYString<wchar_t> sTexte;
+  nGetString(&sTexte, *pclValeur, nullptr, 0);
+  std::wstring s = sTexte.pszGet();
+  if (!bDansChaine && !bTexte(pclValeur->nGetTypeCode()) && bNombreSQL(s)) return s;
+  std::wstring sSortie = bDansChaine ? L"" : L"'";
+  for (wchar_t c : s) {
+    sSortie.push_back(c);
+    if (c == L'\'') sSortie.push_back(L'\'');
+  }
+  if (!bDansChaine) sSortie.push_back(L'\'');
+  return sSortie;
+}
+
+CXYString<wchar_t> CRequeteManager::s_sRemplaceParValeurs(const CXYString<wchar_t>& sTexte,
+                                                         INAQueryParametersValue* piParametres) {
+  const std::wstring s = sTexte.pszGet();
+  std::wstring sSortie;
+  sSortie.reserve(s.size());
+  bool bDansChaine = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const wchar_t c = s[i];
+    if (c == L'\'') {
+      // A doubled quote inside a string stays inside it.
+      bDansChaine = !bDansChaine;
+      sSortie.push_back(c);
+      continue;
+    }
+    const std::size_t nFin = c == L'{' ? s.find(L'}', i + 1) : std::wstring::npos;
+    if (nFin == std::wstring::npos) {
+      sSortie.push_back(c);
+      continue;
+    }
+    std::wstring sNom = s.substr(i + 1, nFin - i - 1);
+    const std::size_t nD = sNom.find_first_not_of(L' ');
+    sNom = nD == std::wstring::npos ? std::wstring() : sNom.substr(nD, sNom.find_last_not_of(L' ') - nD + 1);
+    CAny* pclValeur = piParametres != nullptr ? piParametres->vpclGetParameterValueAndSetKnown(sNom.c_str()) : nullptr;
+    if (pclValeur == nullptr) {
+      // Not a parameter of the set: the text as it stands.
+      sSortie.push_back(c);
+      continue;
+    }
+    sSortie += s_sValeurDansTexte(pclValeur, bDansChaine);
+    i = nFin;
+  }
+  return CXYString<wchar_t>(sSortie.c_str());
+}
+
+ISQLParserInformation* CRequeteManager::__xpiGetNewSQLParserInformation(const wchar_t* pszNom,
+                                                                         ITableManager* piTables,
+                                                                         const CXYString<wchar_t>& sTexte, int nMode,
+                                                                         INAQueryParametersValue* piParametres) {
+  const wchar_t* pszN = pszNom != nullptr ? pszNom : L"";
+  CXYString<wchar_t> sTravail = sTexte;
+  STRequetes stReparse;
+  if (piTables != nullptr) {
+    STRequetes st;
+    RME_xParse(pszN, sTravail, nMode, 8, 16, &st);
+    if (piParametres != nullptr) {
+      CParametresNatifs clNatifs(piParametres);
+      for (std::size_t i = st.tab.size(); i-- > 0;) {
+        CParameterValueSet clValeurs(&clNatifs);
+        CSqlErreur clErreur;
+        if (!st.tab[i]->bRemplaceParamArbre(clValeurs, &clErreur))
+          xThrowErrorSQL(&clErreur, 1, 7, ERRSQL_INTERNE, pszN);
+      }
+    }
+    // From the last statement to the first: the places of the earlier ones
+    // stay valid.
+    for (std::size_t i = st.tab.size(); i-- > 0;) {
+      CCommandeSql* pcl = st.tab[i];
+      pcl->vSetTableManager(piTables);
+      if (pcl->eGetType() == ICommandeSql::kSELECT && pcl->pclGetHaving() != nullptr)
+        RME_RemplaceClause(&sTravail, pcl->nGetHavingClauseStart(), pcl->nGetHavingClauseStop(), L"HAVING",
+                           pcl->pclGetHaving());
+      if (pcl->pclGetWhere() != nullptr)
+        RME_RemplaceClause(&sTravail, pcl->nGetWhereClauseStart(), pcl->nGetWhereClauseStop(), L"WHERE",
+                           pcl->pclGetWhere());
+      pcl->vNormalizeFrom(&sTravail, piTables);
+    }
+    RME_xParse(pszN, sTravail, nMode, 9, 17, &stReparse);
+    CCommandeSql* pclPremiere = stReparse.tab[0];
+    pclPremiere->vSetTableManager(piTables);
+    CSqlErreur clErreur;
+    CCorrecteurSqlQBExec clCorrecteur(&clErreur, piTables);
+    clCorrecteur.SetOptions(kOPTION_VERIFICATION_EXTERNE);
+    if (!pclPremiere->bVerification(&clCorrecteur)) xThrowErrorSQL(&clErreur, 1, 13, ERRSQL_INTERNE, pszN);
+  } else if (piParametres != nullptr) {
+    // Nothing is parsed: the values go in as values, never as SQL.
+    sTravail = s_sRemplaceParValeurs(sTexte, piParametres);
+  }
+  auto* pcl = new CRequeteExt;
+  try {
+    pcl->xInit(sTravail, stReparse.tab.empty() ? nullptr : stReparse.tab[0], piTables != nullptr, piTables);
+  } catch (...) {
+    pcl->dwAddRef();
+    pcl->dwRelease();
+    throw;
+  }
+  // Its count is still 0: the caller takes the first reference.
+  return pcl;
+}
+
+ISQLParserInformation* CRequeteManager::piGetNewSQLParserInformation(CXError* pclErreur, const wchar_t* pszNom,
+                                                                      ITableManager* piTables,
+                                                                      CXYString<wchar_t> sTexte, int nMode,
+                                                                      INAQueryParametersValue* piParametres) {
+  try {
+    return __xpiGetNewSQLParserInformation(pszNom, piTables, sTexte, nMode, piParametres);
+  } catch (CXError& cl) {
+    bErreurSQLVersAppelant(cl, pclErreur);
+    return nullptr;
+  }
+}
+
+IDataAccess* CRequeteManager::__xpclGetTableAccessQueryExt(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                                          int nMode, CCorrecteurSqlQBExec* pclCorrecteur,
+                                                          CCommandeSqlRub* pclRequete,
+                                                          const IQueryExecution* piExecution) {
+  ITableManager* piTables = pclCorrecteur->piGetTableManager();
+  const wchar_t* pszConnexion = pclRequete->vpszGetNomFrom(0);
+  int nDriver = -1;
+  unsigned int nVersion = static_cast<unsigned int>(-1);
+  piTables->vxSQL_GetNativeDriverVersion(&nDriver, &nVersion, pszConnexion);
+  ISQLParserInformation* piInfo = nullptr;
+  if (s_bAncienneMethodeExterne(nDriver, nVersion)) {
+    auto* pcl = new CRequeteExt;
+    pcl->dwAddRef();
+    try {
+      pcl->xInit(sTexte, pclRequete, true, piTables);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    piInfo = pcl;
+  } else {
+    piInfo = __xpiGetNewSQLParserInformation(pszNom, piTables, sTexte, nMode, nullptr);
+    piInfo->dwAddRef();
+  }
+  // The road's reference goes once the driver has run the statement.
+  struct STRend {
+    ISQLParserInformation* pi;
+    ~STRend() { pi->dwRelease(); }
+  } stRend{piInfo};
+  IDataAccess* piAcces = piTables->vxpclCreateQueryAccessNative(pszNom, pszConnexion, nMode, piInfo, piExecution);
+  pclRequete->SetDataAccess(piAcces);
+  return piAcces;
+}
+
+}  // namespace vj

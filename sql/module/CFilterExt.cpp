@@ -1,0 +1,150 @@
+#include "sql/module/CFilterExt.h"
+
+#include "include/IExpOpExpression.h"
+#include "include/IInfoFrom.h"
+#include "include/IInfoRubrique.h"
+#include "include/IItem.h"
+#include "include/ITableDesc.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CCorrecteurSqlQB.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/module/ModuleBase28.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/statements/CCommandeSqlWhere.h"
+
+namespace vj {
+
+namespace {
+
+// The description of a table, released when the holder goes.
+struct STDescTable {
+  ITableDesc* pi = nullptr;
+  STDescTable() = default;
+  STDescTable(const STDescTable&) = delete;
+  STDescTable& operator=(const STDescTable&) = delete;
+  ~STDescTable() {
+    if (pi != nullptr) pi->dwRelease();
+  }
+};
+
+}  // namespace
+
+CFilterExt::~CFilterExt() {
+  __LibereFiltre();
+  if (m_piVueWhere != nullptr) m_piVueWhere->Release();
+  if (m_piVueHaving != nullptr) m_piVueHaving->Release();
+}
+
+void CFilterExt::__LibereFiltre() {
+  if (m_pclFiltre != nullptr) m_pclFiltre->vRelease();
+  m_pclFiltre = nullptr;
+}
+
+void CFilterExt::xInit(ITableManager* piTables, const wchar_t* pszTable, const wchar_t* pszCondition) {
+  m_piTables = piTables;
+  const wchar_t* pszNomTable = pszTable != nullptr ? pszTable : L"";
+  __xParse(CXYString<wchar_t>(pszCondition != nullptr ? pszCondition : L""), pszNomTable);
+  COpExpression* pclWhere = m_pclFiltre != nullptr ? m_pclFiltre->pclGetWhere() : nullptr;
+  if (pclWhere == nullptr) return;
+  CXYString<wchar_t> sNormalisee;
+  pclWhere->vxNormalize(&sNormalisee, &m_tabValeurs);
+  m_sCondition = sNormalisee;
+  __xParse(sNormalisee, pszNomTable);
+}
+
+void CFilterExt::__xParse(const CXYString<wchar_t>& sTexte, const wchar_t* pszTable) {
+  CSqlErreur clErreur;
+  CCommandeSqlWhere* pclFiltre = nullptr;
+  {
+    CParserSql clParser(sTexte, 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    if (!SectionCritique_bParse(&clParser)) xThrowErrorSQL(&clErreur, 6, 1, ERRSQL_MESSAGE, clErreur.pszGetMessage());
+    pclFiltre = clParser.pclGetRequeteFiltre();
+  }
+  // A text of statements, or of no condition, is no filter.
+  if (pclFiltre == nullptr) xThrowErrorSQL(6, 1, ERRSQL_MESSAGE, L"");
+  __LibereFiltre();
+  m_pclFiltre = pclFiltre;
+  try {
+    pclFiltre->nAjouteTable(pszTable, nullptr);
+    pclFiltre->SetExterne(true);
+    CCorrecteurFiltreQB clCorrecteur(&clErreur, m_piTables, pszTable);
+    if (!pclFiltre->bVerificationFiltre(&clCorrecteur)) {
+      // Kept as parsed: the binder's message tells what it lacks.
+      xThrowErrorSQL(&clErreur, 6, 2, ERRSQL_MESSAGE, clErreur.pszGetMessage());
+    }
+  } catch (const _CXErrorModule28&) {
+    throw;
+  } catch (...) {
+    __LibereFiltre();
+    throw;
+  }
+}
+
+IExpOpExpression* CFilterExt::_piVue(COpExpression* pclNoeud, IExpOpExpression** ppiVue) {
+  if (*ppiVue != nullptr) (*ppiVue)->Release();
+  *ppiVue = pclNoeud != nullptr ? pclNoeud->piGetIExpOpExpression() : nullptr;
+  return *ppiVue;
+}
+
+IExpOpExpression* CFilterExt::pclGetExpressionFiltre() {
+  return _piVue(m_pclFiltre != nullptr ? m_pclFiltre->pclGetWhere() : nullptr, &m_piVueWhere);
+}
+
+int CFilterExt::eGetType() { return m_pclFiltre != nullptr ? m_pclFiltre->eGetType() : 0; }
+
+bool CFilterExt::bDLLCompatible(int nComposante, unsigned int nVersion, int* pnVersion) {
+  return bDLLCompatible28(nComposante, nVersion, pnVersion);
+}
+
+INAItemDescription* CFilterExt::xpiGetNAItemDescription(IInfoRubrique* piColonne) {
+  if (piColonne == nullptr) return nullptr;
+  const wchar_t* pszTable = piColonne->pszGetNomFichierOriginal();
+  const wchar_t* pszRubrique = piColonne->pszGetNomRubriqueOriginale();
+  if (pszTable == nullptr || pszRubrique == nullptr) return nullptr;
+  try {
+    return xpiGetNAItemDescription(pszTable, pszRubrique);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+INAItemDescription* CFilterExt::xpiGetNAItemDescription(const wchar_t* pszTable, const wchar_t* pszRubrique) {
+  if (m_piTables == nullptr || pszTable == nullptr || pszRubrique == nullptr) return nullptr;
+  _CXErrorModule28 clErreur;
+  STDescTable st;
+  st.pi = m_piTables->vpiGetTableDesc(pszTable, &clErreur);
+  if (st.pi == nullptr) return nullptr;
+  IItem* piItem = st.pi->piSQLGetItem(pszRubrique);
+  return piItem != nullptr ? piItem->piGetNAItemDescription() : nullptr;
+}
+
+INADataSourceDescription* CFilterExt::xpiGetNADataSourceDescription(IInfoFrom* piSource) {
+  const wchar_t* pszNom = piSource != nullptr ? piSource->pszGetNom() : nullptr;
+  return pszNom != nullptr ? xpiGetNADataSourceDescription(pszNom) : nullptr;
+}
+
+INADataSourceDescription* CFilterExt::xpiGetNADataSourceDescription(const wchar_t* pszTable) {
+  if (m_piTables == nullptr || pszTable == nullptr) return nullptr;
+  _CXErrorModule28 clErreur;
+  STDescTable st;
+  st.pi = m_piTables->vpiGetTableDesc(pszTable, &clErreur);
+  if (st.pi == nullptr) {
+    if (clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) xThrowErrorSQL(&clErreur, 1);
+    return nullptr;
+  }
+  return st.pi->piGetNADataSourceDescription();
+}
+
+const wchar_t* CFilterExt::xpszGetPhysicalName(const wchar_t* pszNom) {
+  return m_piTables != nullptr ? m_piTables->pszSQL_GetPhysicalName(pszNom) : nullptr;
+}
+
+void CFilterExt::GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) {
+  sNom.clear();
+  if (m_piTables != nullptr) m_piTables->SQL_GetCurrentPhysicalName(pszNom, sNom);
+}
+
+}  // namespace vj
