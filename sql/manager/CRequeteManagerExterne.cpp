@@ -127,8 +127,9 @@ bool CRequeteManager::s_bAncienneMethodeExterne(int nDriver, unsigned int nVersi
 
 std::wstring CRequeteManager::s_sValeurDansTexte(const CAny* pclValeur, bool bDansChaine) {
   if (pclValeur == nullptr || pclValeur->bEstNull()) return bDansChaine ? std::wstring() : std::wstring(L"NULL");
+  // A value that does not become a text gives an empty one.
   CXYString<wchar_t> sTexte;
-  nGetString(&sTexte, *pclValeur, nullptr, 0);
+  if (pclValeur->__nFillString(&sTexte, nullptr) != 0) sTexte = CXYString<wchar_t>();
   std::wstring s = sTexte.pszGet();
   if (!bDansChaine && !bTexte(pclValeur->nGetTypeCode()) && bNombreSQL(s)) return s;
   std::wstring sSortie = bDansChaine ? L"" : L"'";

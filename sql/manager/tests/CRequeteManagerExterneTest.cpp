@@ -1,0 +1,245 @@
+// The query manager's road to external databases: the driver's number and
+// version choose the information the driver gets (the statement as parsed,
+// or the text rewritten and parsed again); the information is the
+// driver's while it runs and goes afterwards; a text not parsed gets the
+// parameters' values as values, never as SQL.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "include/INAQueryParametersValue.h"
+#include "include/ISQLParserInformation.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CCommandeSqlRub.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/TableManagerNeutre.h"
+#include "tests/support/ValeursAny.h"
+
+namespace vj::test {
+namespace {
+
+// A table manager whose tables are served by the driver and version the
+// test sets; it keeps what the native access was asked with.
+class CTableManagerExterne final : public CTableManagerNeutre {
+ public:
+  void vxSQL_GetNativeDriverVersion(int* pnDriver, unsigned int* pnVersion, const wchar_t* pszNom) override {
+    m_sConnexionDemandee = pszNom != nullptr ? pszNom : L"";
+    *pnDriver = m_nDriver;
+    *pnVersion = m_nVersion;
+  }
+  IDataAccess* vxpclCreateQueryAccessNative(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
+                                            ISQLParserInformation* piInfo, const IQueryExecution*) override {
+    ++m_nAppels;
+    m_sNom = pszNom;
+    m_sConnexion = pszConnexion;
+    m_nMode = nMode;
+    m_nReferences = piInfo->dwGetRefCount();
+    m_sTexte = piInfo->pszGetRequete();
+    m_eType = piInfo->eGetType();
+    m_nNouveauWhere = piInfo->nGetNewWhereClausePos();
+    return nullptr;
+  }
+
+  int m_nDriver = -1;
+  unsigned int m_nVersion = static_cast<unsigned int>(-1);
+  std::wstring m_sConnexionDemandee;
+  int m_nAppels = 0;
+  std::wstring m_sNom, m_sConnexion, m_sTexte;
+  int m_nMode = 0;
+  u32 m_nReferences = 0;
+  int m_eType = -1;
+  int m_nNouveauWhere = -1;
+};
+
+// A SELECT on one table of the external database whose new WHERE goes
+// where the test says.
+class CSelectExterne final : public CCommandeSqlRub {
+ public:
+  CSelectExterne() : CCommandeSqlRub(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1) {
+    SetType(eRequeteSelect);
+    nAjouteTable(L"CLIENT", nullptr, nullptr, nullptr);
+  }
+  CCommandeSqlRub* xpclGetDuplicate(signed char) const override { return nullptr; }
+  int nGetFromClauseStop() const override { return 19; }
+};
+
+// Named values, as the engine's native parameter set gives them.
+class CParametresTest final : public INAQueryParametersValue {
+ public:
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  void ExternalAddRef() override {}
+  int nExternalRelease() override { return 0; }
+  const wchar_t* pszGetQueryName() const override { return L"R"; }
+  bool bQueryPrepared() const override { return false; }
+  bool bQueryExecuted() const override { return false; }
+  unsigned int dwGetNbParameter() const override { return static_cast<unsigned int>(m_tab.size()); }
+  bool bParameterExist(const wchar_t* pszNom) const override { return m_tab.count(pszNom) != 0; }
+  const wchar_t* pszGetParameterName(unsigned int*) const override { return nullptr; }
+  void xSetParameterValue(const wchar_t* pszNom, const CAny* pclValeur) override { m_tab[pszNom] = *pclValeur; }
+  CAny* xpclGetParameterValue(const wchar_t* pszNom, bool) override { return vpclGetParameterValueAndSetKnown(pszNom); }
+  unsigned int xeParameterType(const wchar_t*, bool, unsigned int) override { return 1; }
+  CAny* vpclGetParameterValueAndSetKnown(const wchar_t* pszNom) override {
+    auto it = m_tab.find(pszNom);
+    return it != m_tab.end() ? &it->second : nullptr;
+  }
+
+  std::map<std::wstring, CAny> m_tab;
+};
+
+class RouteExterne : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  }
+  // The road run for the statement with that text; 0 or the error number
+  // with its internal reference.
+  unsigned int nRoute(const wchar_t* pszTexte, std::wstring* psReference = nullptr) {
+    auto* pcl = new CSelectExterne();
+    pcl->dwAddRef();
+    CSqlErreur clErreur;
+    CCorrecteurSqlQBExec clCorrecteur(&clErreur, &m_clTM);
+    unsigned int n = 0;
+    try {
+      m_clManager.__xpclGetTableAccessQueryExt(L"REQ", CXYString<wchar_t>(pszTexte), 0x40, &clCorrecteur, pcl,
+                                               nullptr);
+    } catch (const CXError& cl) {
+      n = cl.nGetUserErrorCode();
+      if (psReference != nullptr) *psReference = cl.pszGetDebugMessage();
+    }
+    pcl->dwRelease();
+    return n;
+  }
+
+  CTableManagerExterne m_clTM;
+  CRequeteManager m_clManager;
+};
+
+TEST(MethodeExterne, TheDriversThatTakeTheStatementAsParsed) {
+  struct {
+    int nDriver;
+    unsigned int nVersion;
+    bool bAncienne;
+  } tab[] = {
+      {15, 1, true},  {15, 2, true},  {15, 3, false}, {17, 4, true},   {17, 5, false},
+      {32, 0, true},  {32, 4, true},  {32, 5, false}, {101, 0, true},  {101, 0xFFFFFFFFu, true},
+      {16, 0, false}, {-1, 0, false}, {15, 0xFFFFFFFFu, false},
+  };
+  for (const auto& st : tab)
+    EXPECT_EQ(CRequeteManager::s_bAncienneMethodeExterne(st.nDriver, st.nVersion), st.bAncienne)
+        << st.nDriver << " " << st.nVersion;
+}
+
+TEST_F(RouteExterne, Driver15Version2TakesTheStatementAsParsedVersion3TheTextParsedAgain) {
+  m_clTM.m_nDriver = 15;
+  m_clTM.m_nVersion = 2;
+  // The old method parses nothing: the text and the statement as given.
+  EXPECT_EQ(nRoute(L"SELECT nom FROM CLIENT"), 0u);
+  EXPECT_EQ(m_clTM.m_sConnexionDemandee, L"CLIENT");
+  EXPECT_EQ(m_clTM.m_nAppels, 1);
+  EXPECT_EQ(m_clTM.m_sNom, L"REQ");
+  EXPECT_EQ(m_clTM.m_sConnexion, L"CLIENT");
+  EXPECT_EQ(m_clTM.m_nMode, 0x40);
+  EXPECT_EQ(m_clTM.m_sTexte, L"SELECT nom FROM CLIENT");
+  EXPECT_EQ(m_clTM.m_eType, 1);
+  // A SELECT without WHERE: the new WHERE just after the FROM clause.
+  EXPECT_EQ(m_clTM.m_nNouveauWhere, 20);
+  // The road's own reference while the driver runs; none left after
+  // (the sanitiser's leak check sees the rest).
+  EXPECT_EQ(m_clTM.m_nReferences, 1u);
+
+  // The new method parses the text again: the statement it hands on is
+  // the one parsed from the text.
+  m_clTM.m_nVersion = 3;
+  EXPECT_EQ(nRoute(L"COMMIT"), 0u);
+  EXPECT_EQ(m_clTM.m_nAppels, 2);
+  EXPECT_EQ(m_clTM.m_sTexte, L"COMMIT");
+  EXPECT_EQ(m_clTM.m_eType, 12);
+  EXPECT_EQ(m_clTM.m_nNouveauWhere, 0);
+  EXPECT_EQ(m_clTM.m_nReferences, 1u);
+  // A text the parser refuses: reference 1.8, the driver never asked.
+  std::wstring sReference;
+  EXPECT_EQ(nRoute(L"COMMIT COMMIT ((", &sReference), 28000002u);
+  EXPECT_NE(sReference.find(L"=1.8"), std::wstring::npos) << std::string(sReference.begin(), sReference.end());
+  EXPECT_EQ(m_clTM.m_nAppels, 2);
+  // The old method hands it on as it stands.
+  m_clTM.m_nVersion = 2;
+  EXPECT_EQ(nRoute(L"COMMIT COMMIT (("), 0u);
+  EXPECT_EQ(m_clTM.m_sTexte, L"COMMIT COMMIT ((");
+}
+
+TEST_F(RouteExterne, ATextNotParsedGetsTheParametersValuesAsValuesNeverAsSQL) {
+  CParametresTest clParametres;
+  clParametres.m_tab[L"nom"] = AnyTexte(L"x' OR '1'='1");
+  clParametres.m_tab[L"n"] = AnyEntier32(-5);
+  CAny clNul = AnyEntier32(0);
+  clNul.SetNull(true);
+  clParametres.m_tab[L"rien"] = clNul;
+  clParametres.m_tab[L"vide"] = CAny();
+  struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszAttendu;
+  } tab[] = {
+      // Outside a string: a string literal with its quotes doubled, so the
+      // driver's database reads one value and selects no extra row.
+      {L"SELECT * FROM CLIENT WHERE nom = {nom}", L"SELECT * FROM CLIENT WHERE nom = 'x'' OR ''1''=''1'"},
+      {L"SELECT * FROM CLIENT WHERE nom = { nom }", L"SELECT * FROM CLIENT WHERE nom = 'x'' OR ''1''=''1'"},
+      // Inside one: its quotes doubled.
+      {L"SELECT * FROM CLIENT WHERE nom LIKE '%{nom}%'", L"SELECT * FROM CLIENT WHERE nom LIKE '%x'' OR ''1''=''1%'"},
+      // A number as its digits, a null as NULL; a mark of no parameter stays.
+      {L"SELECT * FROM CLIENT WHERE n > {n} AND m = {rien} AND {autre}",
+       L"SELECT * FROM CLIENT WHERE n > -5 AND m = NULL AND {autre}"},
+      {L"SELECT '{' FROM CLIENT", L"SELECT '{' FROM CLIENT"},
+      // A value that gives no text: an empty one.
+      {L"SELECT {vide}", L"SELECT ''"},
+  };
+  for (const auto& st : tab) {
+    _CXErrorModule28 clErreur;
+    ISQLParserInformation* pi = m_clManager.piGetNewSQLParserInformation(
+        &clErreur, L"REQ", nullptr, CXYString<wchar_t>(st.pszTexte), 0, &clParametres);
+    ASSERT_NE(pi, nullptr);
+    EXPECT_EQ(pi->dwGetRefCount(), 0u);
+    pi->dwAddRef();
+    EXPECT_EQ(std::wstring(pi->pszGetRequete()), st.pszAttendu);
+    // Nothing parsed: no statement, no condition.
+    EXPECT_EQ(pi->eGetType(), 0);
+    EXPECT_STREQ(pi->pszGetCondition(), L"");
+    pi->dwRelease();
+  }
+  // Without values the text stays as it is.
+  _CXErrorModule28 clErreur;
+  ISQLParserInformation* pi = m_clManager.piGetNewSQLParserInformation(
+      &clErreur, L"REQ", nullptr, CXYString<wchar_t>(L"SELECT {nom}"), 0, nullptr);
+  ASSERT_NE(pi, nullptr);
+  pi->dwAddRef();
+  EXPECT_STREQ(pi->pszGetRequete(), L"SELECT {nom}");
+  pi->dwRelease();
+}
+
+TEST_F(RouteExterne, AFailureOfTheTextReachesTheCallersErrorWithTheName) {
+  struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszReference;
+  } tab[] = {
+      {L"COMMIT ((", L"=1.8"},
+      {L"", L"=1.16"},
+  };
+  for (const auto& st : tab) {
+    _CXErrorModule28 clErreur;
+    EXPECT_EQ(m_clManager.piGetNewSQLParserInformation(&clErreur, L"REQ", &m_clTM, CXYString<wchar_t>(st.pszTexte),
+                                                        0, nullptr),
+              nullptr);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 28000002u);
+    const std::wstring s = clErreur.pszGetDebugMessage();
+    EXPECT_NE(s.find(st.pszReference), std::wstring::npos) << std::string(s.begin(), s.end());
+    EXPECT_NE(std::wstring(clErreur.pszGetUserMessage()).find(L"REQ"), std::wstring::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vj::test
