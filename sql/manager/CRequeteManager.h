@@ -54,7 +54,8 @@ class CRequeteManager {
                                                       ITableManager* piTables, CXYString<wchar_t> sTexte, int nMode,
                                                       INAQueryParametersValue* piParametres);
   // Each mark {name} of the set (spaces around the name ignored) replaced
-  // by its value as a value, never as SQL: outside a quoted string a text
+  // by its value as a value, never as SQL (a mark holds no quote): outside
+  // a quoted string a text
   // becomes a string literal (its quotes doubled), a number its digits, a
   // null NULL; inside one, the text with its quotes doubled. A mark the
   // set does not know stays as it is.

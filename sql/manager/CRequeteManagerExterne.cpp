@@ -155,8 +155,9 @@ CXYString<wchar_t> CRequeteManager::s_sRemplaceParValeurs(const CXYString<wchar_
       sSortie.push_back(c);
       continue;
     }
-    const std::size_t nFin = c == L'{' ? s.find(L'}', i + 1) : std::wstring::npos;
-    if (nFin == std::wstring::npos) {
+    // A mark never spans a quote: it would open or close a string.
+    const std::size_t nFin = c == L'{' ? s.find_first_of(L"}'", i + 1) : std::wstring::npos;
+    if (nFin == std::wstring::npos || s[nFin] != L'}') {
       sSortie.push_back(c);
       continue;
     }

@@ -195,6 +195,8 @@ TEST_F(RouteExterne, ATextNotParsedGetsTheParametersValuesAsValuesNeverAsSQL) {
       {L"SELECT * FROM CLIENT WHERE n > {n} AND m = {rien} AND {autre}",
        L"SELECT * FROM CLIENT WHERE n > -5 AND m = NULL AND {autre}"},
       {L"SELECT '{' FROM CLIENT", L"SELECT '{' FROM CLIENT"},
+      // A brace in a string closed by a brace after it is no mark.
+      {L"SELECT '{' FROM CLIENT WHERE nom}", L"SELECT '{' FROM CLIENT WHERE nom}"},
       // A value that gives no text: an empty one.
       {L"SELECT {vide}", L"SELECT ''"},
   };
