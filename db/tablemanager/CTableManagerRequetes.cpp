@@ -26,6 +26,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/query/CQueryParametersValue.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TenueInformationParseur.h"
 #include "include/IRequeteManager.h"
 #include "include/IVM.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -256,6 +257,7 @@ CDataAccess* CTableManager::xpclInitNewQuery(const wchar_t* pszNom, const wchar_
       });
       if (piInformation == nullptr) __xThrowErreurSQL(L"parser information");
     }
+    const CTenueInformationParseur clTenue(piInformation);
     return __xpclInitNewQueryNative(pszNom, pclDesc, nMode, piInformation, piExecution);
   }
   if (CQueryParametersValue* pclParametres = xpclGetQueryParameterValue(pszNom, false);
@@ -313,6 +315,7 @@ CDataAccess* CTableManager::xpclInitNewQuery(const wchar_t* pszNom, CNAQBConnect
       });
       if (piInformation == nullptr) __xThrowErreurSQL(L"parser information");
     }
+    const CTenueInformationParseur clTenue(piInformation);
     pcl = __xpclInitNewQueryNative(pszNom, pclDesc, nMode, piInformation, nullptr);
     if (bTexte && pcl != nullptr) pcl->vxSetSQLCode(pszTexte);
   } else if (bTexte) {

@@ -15,6 +15,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
 #include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/TenueInformationParseur.h"
 #include "include/INADriver.h"
 #include "include/IRequeteManager.h"
 #include "include/IVM.h"
@@ -146,6 +147,7 @@ void CTableManager::xSQLBloqueRequete(CNAQBConnectionDescription* pclDesc, int n
       xThrowError(kTM_SOURCE, 24, kQB_ERREUR_GPF);
     }
   }
+  const CTenueInformationParseur clTenue(piInfo);
   const CTMVS_Pilote clPilote(pclDesc);
   if (!clPilote->bLockQueryRecords(pclDesc, piInfo)) clPilote.xErreur(pclDesc, 163);
 }

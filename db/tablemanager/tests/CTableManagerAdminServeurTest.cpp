@@ -29,6 +29,7 @@
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeInformationParseur.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PiloteNatifTest.h"
@@ -582,8 +583,8 @@ TEST_F(AdminServeur, AServerQueryOfTextSendsItsParameterRecordInPartThree) {
 TEST_F(AdminServeur, AQueryLockAtDepthTwoParsesOutsideTheSectionAndLeavesDepthTwoAlsoWhenTheParseFails) {
   test::CFakeRequeteManager clSQL;
   const test::CPiloteNatifDuTest clPilote;
-  int nInformation = 0;
-  clSQL.m_piInformation = reinterpret_cast<ISQLParserInformation*>(&nInformation);
+  test::CFakeInformationParseur clInformation;
+  clSQL.m_piInformation = &clInformation;
   clSQL.m_fnProfondeur = [](ITableManager* pi) { return static_cast<CTableManager*>(pi)->nGetCriticalDepth(); };
   auto* pclDesc = new CNAQBConnectionDescription(L"Native", 3);
   pclDesc->dwAddRef();
@@ -598,6 +599,10 @@ TEST_F(AdminServeur, AQueryLockAtDepthTwoParsesOutsideTheSectionAndLeavesDepthTw
   test_driver::STEtatDriverTest* pstDriver = test::CPiloteNatifDuTest::pstEtatDriver();
   ASSERT_NE(pstDriver, nullptr);
   EXPECT_EQ(pstDriver->nVerrous, 1);
+  // The information the library gave with the count 0 was held while the
+  // driver locked, then given back.
+  EXPECT_EQ(clInformation.m_nRelaches, 1);
+  EXPECT_EQ(clInformation.dwGetRefCount(), 0u);
   // Mode 4: parsed without the context's tables.
   m_pclTM->xSQLBloqueRequete(pclDesc, 4, L"SELECT * FROM Client", L"V");
   ASSERT_FALSE(clSQL.m_tabAppelsRequetes.empty());
