@@ -4,12 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "util/strings/CXYString.h"
 
 namespace vj {
 
 class CAny;
+class CCommandeSql;
 class CCommandeSqlRub;
 class CCorrecteurSqlQBExec;
 class CXError;
@@ -53,6 +55,14 @@ class CRequeteManager {
   ISQLParserInformation* piGetNewSQLParserInformation(CXError* pclErreur, const wchar_t* pszNom,
                                                       ITableManager* piTables, CXYString<wchar_t> sTexte, int nMode,
                                                       INAQueryParametersValue* piParametres);
+  // The clauses of each statement rewritten in the text, from the last
+  // statement to the first: a SELECT's HAVING span (its start to its stop,
+  // inclusive) becomes "HAVING " and the condition regenerated from its
+  // tree, a WHERE span "WHERE " and its condition; then the statement
+  // normalises its FROM clause there. Each statement is given the table
+  // manager. A span outside the text is left.
+  static void s_ReecritClauses(const std::vector<CCommandeSql*>& tab, CXYString<wchar_t>* psTexte,
+                               ITableManager* piTables);
   // Each mark {name} of the set (spaces around the name ignored) replaced
   // by its value as a value, never as SQL (a mark holds no quote): outside
   // a quoted string a text

@@ -84,9 +84,11 @@ void RME_RemplaceClause(CXYString<wchar_t>* ps, int nDebut, int nFin, const wcha
   if (nDebut < 0 || nFin < nDebut || nFin >= ps->nGetLongueur()) return;
   CXYString<wchar_t> sCondition;
   pcl->vxNormalize(&sCondition, nullptr);
+  const wchar_t* pszCondition = sCondition.pszGet();
+  while (*pszCondition == L' ') ++pszCondition;
   CXYString<wchar_t> s(pszMot);
   s.nConcat(L" ", 1);
-  s.nConcat(sCondition);
+  s.nConcat(pszCondition, static_cast<int>(std::wcslen(pszCondition)));
   ps->Remplace(nDebut, nFin - nDebut + 1, s.pszGet(), s.nGetLongueur());
 }
 
@@ -176,6 +178,23 @@ CXYString<wchar_t> CRequeteManager::s_sRemplaceParValeurs(const CXYString<wchar_
   return CXYString<wchar_t>(sSortie.c_str());
 }
 
+void CRequeteManager::s_ReecritClauses(const std::vector<CCommandeSql*>& tab, CXYString<wchar_t>* psTexte,
+                                       ITableManager* piTables) {
+  // From the last statement to the first: the places of the earlier ones
+  // stay valid.
+  for (std::size_t i = tab.size(); i-- > 0;) {
+    CCommandeSql* pcl = tab[i];
+    pcl->vSetTableManager(piTables);
+    if (pcl->eGetType() == ICommandeSql::kSELECT && pcl->pclGetHaving() != nullptr)
+      RME_RemplaceClause(psTexte, pcl->nGetHavingClauseStart(), pcl->nGetHavingClauseStop(), L"HAVING",
+                         pcl->pclGetHaving());
+    if (pcl->pclGetWhere() != nullptr)
+      RME_RemplaceClause(psTexte, pcl->nGetWhereClauseStart(), pcl->nGetWhereClauseStop(), L"WHERE",
+                         pcl->pclGetWhere());
+    pcl->vNormalizeFrom(psTexte, piTables);
+  }
+}
+
 ISQLParserInformation* CRequeteManager::__xpiGetNewSQLParserInformation(const wchar_t* pszNom,
                                                                          ITableManager* piTables,
                                                                          const CXYString<wchar_t>& sTexte, int nMode,
@@ -195,19 +214,7 @@ ISQLParserInformation* CRequeteManager::__xpiGetNewSQLParserInformation(const wc
           xThrowErrorSQL(&clErreur, 1, 7, ERRSQL_INTERNE, pszN);
       }
     }
-    // From the last statement to the first: the places of the earlier ones
-    // stay valid.
-    for (std::size_t i = st.tab.size(); i-- > 0;) {
-      CCommandeSql* pcl = st.tab[i];
-      pcl->vSetTableManager(piTables);
-      if (pcl->eGetType() == ICommandeSql::kSELECT && pcl->pclGetHaving() != nullptr)
-        RME_RemplaceClause(&sTravail, pcl->nGetHavingClauseStart(), pcl->nGetHavingClauseStop(), L"HAVING",
-                           pcl->pclGetHaving());
-      if (pcl->pclGetWhere() != nullptr)
-        RME_RemplaceClause(&sTravail, pcl->nGetWhereClauseStart(), pcl->nGetWhereClauseStop(), L"WHERE",
-                           pcl->pclGetWhere());
-      pcl->vNormalizeFrom(&sTravail, piTables);
-    }
+    s_ReecritClauses(st.tab, &sTravail, piTables);
     RME_xParse(pszN, sTravail, nMode, 9, 17, &stReparse);
     CCommandeSql* pclPremiere = stReparse.tab[0];
     pclPremiere->vSetTableManager(piTables);

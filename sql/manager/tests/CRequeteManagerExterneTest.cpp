@@ -67,6 +67,32 @@ class CSelectExterne final : public CCommandeSqlRub {
   int nGetFromClauseStop() const override { return 19; }
 };
 
+// A statement whose WHERE and HAVING clauses span the places the test
+// gives, with their trees; it keeps the table manager it is given.
+class CRequeteEnPlace final : public CCommandeSql {
+ public:
+  CRequeteEnPlace(eTYPEREQUETE e, COpExpression* pclWhere, int nWhere, int nFinWhere, COpExpression* pclHaving,
+                  int nHaving, int nFinHaving)
+      : m_pclWhere(pclWhere), m_pclHaving(pclHaving), m_nWhere(nWhere), m_nFinWhere(nFinWhere),
+        m_nHaving(nHaving), m_nFinHaving(nFinHaving) {
+    SetType(e);
+  }
+  COpExpression* pclGetWhere() const override { return m_pclWhere; }
+  COpExpression* pclGetHaving() const override { return m_pclHaving; }
+  int nGetWhereClauseStart() const override { return m_nWhere; }
+  int nGetWhereClauseStop() const override { return m_nFinWhere; }
+  int nGetHavingClauseStart() const override { return m_nHaving; }
+  int nGetHavingClauseStop() const override { return m_nFinHaving; }
+  void vSetTableManager(ITableManager* pi) override { m_piTables = pi; }
+
+  ITableManager* m_piTables = nullptr;
+
+ private:
+  COpExpression* m_pclWhere;
+  COpExpression* m_pclHaving;
+  int m_nWhere, m_nFinWhere, m_nHaving, m_nFinHaving;
+};
+
 // Named values, as the engine's native parameter set gives them.
 class CParametresTest final : public INAQueryParametersValue {
  public:
@@ -171,6 +197,28 @@ TEST_F(RouteExterne, Driver15Version2TakesTheStatementAsParsedVersion3TheTextPar
   m_clTM.m_nVersion = 2;
   EXPECT_EQ(nRoute(L"COMMIT COMMIT (("), 0u);
   EXPECT_EQ(m_clTM.m_sTexte, L"COMMIT COMMIT ((");
+}
+
+TEST_F(RouteExterne, EachStatementsConditionsAreRegeneratedInTheTextFromTheLastStatementToTheFirst) {
+  const std::wstring sTexte = L"SELECT a FROM T WHERE a = {p} GROUP BY a HAVING COUNT(*) > {q};DELETE FROM T WHERE b = 1";
+  auto Place = [&](const wchar_t* psz, std::size_t nDepuis = 0) { return static_cast<int>(sTexte.find(psz, nDepuis)); };
+  const int nPointVirgule = Place(L";");
+  // The spans end on their last character.
+  auto* pclSelect = new CRequeteEnPlace(eRequeteSelect, Tient(Lit(7)), Place(L"WHERE"), Place(L" GROUP") - 1,
+                                        Tient(Lit(9)), Place(L"HAVING"), nPointVirgule - 1);
+  auto* pclDelete = new CRequeteEnPlace(eRequeteDelete, Tient(Lit(3)), Place(L"WHERE", nPointVirgule),
+                                        static_cast<int>(sTexte.size()) - 1, Tient(Lit(5)), 0, 3);
+  // A span past the text is left as it is.
+  auto* pclHorsTexte = new CRequeteEnPlace(eRequeteUpdate, Tient(Lit(1)), 500, 510, nullptr, 0, 0);
+  const std::vector<CCommandeSql*> tab{pclSelect, pclDelete, pclHorsTexte};
+  for (CCommandeSql* pcl : tab) pcl->dwAddRef();
+  CXYString<wchar_t> s(sTexte.c_str());
+  CRequeteManager::s_ReecritClauses(tab, &s, &m_clTM);
+  // The DELETE's HAVING is not one: only a SELECT's is rewritten.
+  EXPECT_EQ(std::wstring(s.pszGet()), L"SELECT a FROM T WHERE 7 GROUP BY a HAVING 9;DELETE FROM T WHERE 3");
+  EXPECT_EQ(pclSelect->m_piTables, &m_clTM);
+  EXPECT_EQ(pclDelete->m_piTables, &m_clTM);
+  for (CCommandeSql* pcl : tab) pcl->dwRelease();
 }
 
 TEST_F(RouteExterne, ATextNotParsedGetsTheParametersValuesAsValuesNeverAsSQL) {
