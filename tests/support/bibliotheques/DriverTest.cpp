@@ -17,6 +17,7 @@
 #include "include/INADriver.h"
 #include "include/INAQueryExecution.h"
 #include "include/INATable.h"
+#include "include/ISQLParserInformation.h"
 #include "tests/support/bibliotheques/EtatDriverTest.h"
 
 #define VJ_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
@@ -600,6 +601,7 @@ class CDriverTest final : public vj::INADriver {
     g_stEtatDriver.nDernieresOptionsRequete = nOptions;
     g_stEtatDriver.nDernierNumeroRequete = pst != nullptr ? pst->nIdAccesNatif : 0;
     g_stEtatDriver.bInfoParseur = piInfo != nullptr;
+    LitInformation(piInfo);
     g_stEtatDriver.piDerniereConnexion = piConnexion;
     std::wcsncpy(g_stEtatDriver.szDernierTexte, pszTexte != nullptr ? pszTexte : L"", 63);
     g_stEtatDriver.szDernierTexte[63] = 0;
@@ -608,6 +610,16 @@ class CDriverTest final : public vj::INADriver {
     if (ppi != nullptr && g_stEtatDriver.piDescriptionLignes != nullptr)
       *ppi = new CResultatDriverTest(g_stEtatDriver.piDescriptionLignes);
     return true;
+  }
+  // What the parser information says, read through its slots alone, as a
+  // driver built apart from this system reads it (it has not the type
+  // information of the information's classes to check them against).
+  __attribute__((no_sanitize("vptr"))) static void LitInformation(vj::ISQLParserInformation* piInfo) {
+    const wchar_t* pszRequete = piInfo != nullptr ? piInfo->pszGetRequete() : nullptr;
+    std::wcsncpy(g_stEtatDriver.szDerniereRequeteInfo, pszRequete != nullptr ? pszRequete : L"", 63);
+    g_stEtatDriver.szDerniereRequeteInfo[63] = 0;
+    g_stEtatDriver.eDernierTypeInfo = piInfo != nullptr ? piInfo->eGetType() : -1;
+    g_stEtatDriver.nDernierNouveauWhereInfo = piInfo != nullptr ? piInfo->nGetNewWhereClausePos() : -1;
   }
   static bool bTexte(int nOperation, vj::STNAValeur* pst, vj::INAConnectionDescription* pi) {
     ++g_stEtatDriver.nListes;

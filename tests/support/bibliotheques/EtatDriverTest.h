@@ -64,6 +64,12 @@ struct STEtatDriverTest {
   const void* piDerniersParametres;   // what it was given
   unsigned int nDerniersDrapeaux;     // the descriptor's parse flags
   const wchar_t* pszDerniereTableControle;  // the descriptor's table name
+  // What the parser information of the last query said (its statement
+  // text, empty without one; its statement's kind; where a new WHERE goes),
+  // read while the driver ran; -1 without information.
+  wchar_t szDerniereRequeteInfo[64];
+  int eDernierTypeInfo;
+  int nDernierNouveauWhereInfo;
 };
 
 // The tables of the driver keep their records in memory; what the test sets

@@ -10,8 +10,8 @@
 // object, which lives as long as the library; null when the binding fails.
 // pVJCacheChainesMoteur(): below. pVJTableManagerReel, VJFinTableManagerReel,
 // llVJAjouteReel (the last identifier of a context, which only an INSERT
-// statement sets), piVJAccesReel, llVJAjouteTextesReel and bVJLitReel:
-// further below.
+// statement sets), piVJAccesReel, llVJAjouteTextesReel, bVJLitReel and
+// VJPiloteNatifReel: further below.
 #include "db/manager/CQBUtil.h"
 #include "db/manager/CStringCache.h"
 #include "include/IQBManager.h"
@@ -211,4 +211,18 @@ VJ_TEST_EXPORT bool bVJLitReel(const wchar_t* pszTable, long long nNumero) {
   } catch (...) {
     return false;
   }
+}
+
+// VJPiloteNatifReel(folder): the driver numbers of providers 3, 5, 6, 10 and
+// 13 (15, 101, 19, 35, 47) served to the real context's engine by the test
+// driver library of the folder (vjtestdriver33.dylib), through a library
+// shop that lives as long as this library.
+#include "tests/support/FakeLibShop.h"
+#include "util/module/CProxyDll.h"
+
+VJ_TEST_EXPORT void VJPiloteNatifReel(const wchar_t* pszDossier) {
+  static vj::test::CFakeLibShop s_clShop;
+  vj::CInformationDLL::ms_piLibShop = &s_clShop;
+  vj::CProxyDll::SetCheminLib(pszDossier);
+  for (int n : {15, 101, 19, 35, 47}) s_clShop.SetChemin(n, L"vjtestdriver33.dylib");
 }

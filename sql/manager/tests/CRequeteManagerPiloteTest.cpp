@@ -1,0 +1,134 @@
+// The external road to the native test driver through a real engine
+// context: the driver the table's connection names, and the version the
+// driver states at its loading, choose the information it is handed while
+// it runs the statement. The engine loads no driver stating less than
+// version 33: through it, driver 15 always takes the text parsed again,
+// driver 101 the statement as parsed (the version thresholds themselves
+// are shown on a table manager that states any version,
+// CRequeteManagerExterneTest.cpp).
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "include/ITableManager.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CCommandeSqlRub.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/bibliotheques/EtatDriverTest.h"
+#include "util/platform/WinUtf8.h"
+
+namespace vj::test {
+namespace {
+
+// Article lives in the external database of connection 8, of the driver
+// given.
+std::string sAnalyse(int nDriver) {
+  return "analyse A generation=1\n"
+         "connexion 8 nom=Externe dll=" +
+         std::to_string(nDriver) +
+         " base=EXT utilisateur=U motdepasse=Pw\n"
+         "table Article id=5 guid=G5 physique=article typebase=103 connexion=8\n"
+         "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n";
+}
+
+class CSelectArticle final : public CCommandeSqlRub {
+ public:
+  CSelectArticle() : CCommandeSqlRub(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1) {
+    SetType(eRequeteSelect);
+    nAjouteTable(L"Article", nullptr, nullptr, nullptr);
+  }
+  CCommandeSqlRub* xpclGetDuplicate(signed char) const override { return nullptr; }
+  // "SELECT IDArticle FROM Article": the FROM clause ends at 28.
+  int nGetFromClauseStop() const override { return 28; }
+};
+
+class RoutePiloteNatif : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+    ASSERT_TRUE(m_clDossier.bCree());
+    // The driver's library held by the test, its state read.
+    const std::string sPilote = std::string(VJ_TEST_BIBLIOTHEQUES) + "/vjtestdriver33.dylib";
+    m_hPilote = dlopen(sPilote.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_hPilote, nullptr) << dlerror();
+    auto pfnEtat = reinterpret_cast<test_driver::STEtatDriverTest* (*)()>(dlsym(m_hPilote, "TEST_pstEtat"));
+    ASSERT_NE(pfnEtat, nullptr);
+    m_pst = pfnEtat();
+    m_h = dlopen(VJ_UTIL_MOTEUR_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m_h, nullptr);
+    m_pfnFait = reinterpret_cast<ITableManager* (*)(const wchar_t*, const char*, std::string*)>(
+        dlsym(m_h, "pVJTableManagerReel"));
+    m_pfnFin = reinterpret_cast<void (*)()>(dlsym(m_h, "VJFinTableManagerReel"));
+    auto pfnPilote = reinterpret_cast<void (*)(const wchar_t*)>(dlsym(m_h, "VJPiloteNatifReel"));
+    ASSERT_TRUE(m_pfnFait != nullptr && m_pfnFin != nullptr && pfnPilote != nullptr);
+    pfnPilote(plateforme::swUTF8VersWide(VJ_TEST_BIBLIOTHEQUES).c_str());
+  }
+  void TearDown() override {
+    if (m_pfnFin != nullptr) m_pfnFin();
+    if (m_h != nullptr) dlclose(m_h);
+    if (m_hPilote != nullptr) dlclose(m_hPilote);
+    CTestArbresSQL::TearDown();
+  }
+  // A new engine context whose table is of the driver given; the road run
+  // for a SELECT on Article with that text.
+  void Route(int nDriverAttendu, const wchar_t* pszTexte) {
+    m_pst->nExecutions = 0;
+    m_pst->piDescriptionLignes = nullptr;
+    std::string sRaison;
+    ITableManager* piTM = m_pfnFait(m_clDossier.wChemin().c_str(), sAnalyse(nDriverAttendu).c_str(), &sRaison);
+    ASSERT_NE(piTM, nullptr) << sRaison;
+    int nDriver = 0;
+    unsigned int nLue = 0;
+    piTM->vxSQL_GetNativeDriverVersion(&nDriver, &nLue, L"Article");
+    ASSERT_EQ(nDriver, nDriverAttendu);
+    if (nDriverAttendu == 15) ASSERT_EQ(nLue, 33u);
+    auto* pcl = new CSelectArticle();
+    pcl->dwAddRef();
+    CSqlErreur clErreur;
+    CCorrecteurSqlQBExec clCorrecteur(&clErreur, piTM);
+    CRequeteManager clManager;
+    try {
+      clManager.__xpclGetTableAccessQueryExt(L"REQ", CXYString<wchar_t>(pszTexte), 0, &clCorrecteur, pcl, nullptr);
+    } catch (const CXError& cl) {
+      ADD_FAILURE() << cl.nGetUserErrorCode() << " " << std::wstring(cl.pszGetDebugMessage()).size();
+    }
+    pcl->dwRelease();
+  }
+
+  CDossierTemporaire m_clDossier;
+  void* m_hPilote = nullptr;
+  void* m_h = nullptr;
+  test_driver::STEtatDriverTest* m_pst = nullptr;
+  ITableManager* (*m_pfnFait)(const wchar_t*, const char*, std::string*) = nullptr;
+  void (*m_pfnFin)() = nullptr;
+};
+
+TEST_F(RoutePiloteNatif, Driver101TakesTheStatementAsParsed) {
+  Route(101, L"SELECT IDArticle FROM Article");
+  EXPECT_EQ(m_pst->nExecutions, 1);
+  EXPECT_TRUE(m_pst->bInfoParseur);
+  EXPECT_STREQ(m_pst->szDerniereRequeteInfo, L"SELECT IDArticle FROM Article");
+  // The statement given: a SELECT without WHERE, whose new WHERE goes just
+  // after its FROM clause.
+  EXPECT_EQ(m_pst->eDernierTypeInfo, 1);
+  EXPECT_EQ(m_pst->nDernierNouveauWhereInfo, 29);
+}
+
+TEST_F(RoutePiloteNatif, Driver15AtTheVersionTheEngineLoadsTakesTheTextParsedAgain) {
+  // A statement the parser makes today: the one the driver is told of is
+  // the parse of the text, not the one given.
+  Route(15, L"COMMIT");
+  EXPECT_EQ(m_pst->nExecutions, 1);
+  EXPECT_STREQ(m_pst->szDerniereRequeteInfo, L"COMMIT");
+  EXPECT_EQ(m_pst->eDernierTypeInfo, 12);
+  EXPECT_EQ(m_pst->nDernierNouveauWhereInfo, 0);
+}
+
+}  // namespace
+}  // namespace vj::test
