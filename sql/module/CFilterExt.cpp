@@ -34,8 +34,8 @@ struct STDescTable {
 
 CFilterExt::~CFilterExt() {
   __LibereFiltre();
-  if (m_piVueWhere != nullptr) m_piVueWhere->Release();
-  if (m_piVueHaving != nullptr) m_piVueHaving->Release();
+  if (m_stVueWhere.piVue != nullptr) m_stVueWhere.piVue->Release();
+  if (m_stVueHaving.piVue != nullptr) m_stVueHaving.piVue->Release();
 }
 
 void CFilterExt::__LibereFiltre() {
@@ -67,30 +67,32 @@ void CFilterExt::__xParse(const CXYString<wchar_t>& sTexte, const wchar_t* pszTa
   if (pclFiltre == nullptr) xThrowErrorSQL(6, 1, ERRSQL_MESSAGE, L"");
   __LibereFiltre();
   m_pclFiltre = pclFiltre;
+  bool bLie = false;
   try {
     pclFiltre->nAjouteTable(pszTable, nullptr);
     pclFiltre->SetExterne(true);
     CCorrecteurFiltreQB clCorrecteur(&clErreur, m_piTables, pszTable);
-    if (!pclFiltre->bVerificationFiltre(&clCorrecteur)) {
-      // Kept as parsed: the binder's message tells what it lacks.
-      xThrowErrorSQL(&clErreur, 6, 2, ERRSQL_MESSAGE, clErreur.pszGetMessage());
-    }
-  } catch (const _CXErrorModule28&) {
-    throw;
+    bLie = pclFiltre->bVerificationFiltre(&clCorrecteur);
   } catch (...) {
     __LibereFiltre();
     throw;
   }
+  // Kept as parsed: the binder's message tells what it lacks.
+  if (!bLie) xThrowErrorSQL(&clErreur, 6, 2, ERRSQL_MESSAGE, clErreur.pszGetMessage());
 }
 
-IExpOpExpression* CFilterExt::_piVue(COpExpression* pclNoeud, IExpOpExpression** ppiVue) {
-  if (*ppiVue != nullptr) (*ppiVue)->Release();
-  *ppiVue = pclNoeud != nullptr ? pclNoeud->piGetIExpOpExpression() : nullptr;
-  return *ppiVue;
+IExpOpExpression* CFilterExt::_piVue(COpExpression* pclNoeud, STVue* pst) {
+  // The view already made of that node is given again: a driver may hold
+  // what it was given before.
+  if (pst->pclNoeud == pclNoeud) return pst->piVue;
+  if (pst->piVue != nullptr) pst->piVue->Release();
+  pst->piVue = pclNoeud != nullptr ? pclNoeud->piGetIExpOpExpression() : nullptr;
+  pst->pclNoeud = pclNoeud;
+  return pst->piVue;
 }
 
 IExpOpExpression* CFilterExt::pclGetExpressionFiltre() {
-  return _piVue(m_pclFiltre != nullptr ? m_pclFiltre->pclGetWhere() : nullptr, &m_piVueWhere);
+  return _piVue(m_pclFiltre != nullptr ? m_pclFiltre->pclGetWhere() : nullptr, &m_stVueWhere);
 }
 
 int CFilterExt::eGetType() { return m_pclFiltre != nullptr ? m_pclFiltre->eGetType() : 0; }

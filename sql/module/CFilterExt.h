@@ -72,12 +72,16 @@ class CFilterExt : public ISQLParserInformation {
 
  protected:
   ~CFilterExt() override;
-  // The view of an expression node kept for the driver (the last one made
-  // is released with the next or with the object).
-  IExpOpExpression* _piVue(class COpExpression* pclNoeud, IExpOpExpression** ppiVue);
-  // The view of the WHERE tree and of the HAVING tree.
-  IExpOpExpression* m_piVueWhere = nullptr;
-  IExpOpExpression* m_piVueHaving = nullptr;
+  // The view of an expression node kept for the driver: made once per
+  // node, released with the object (or when the node given changes).
+  struct STVue {
+    class COpExpression* pclNoeud = nullptr;
+    IExpOpExpression* piVue = nullptr;
+  };
+  IExpOpExpression* _piVue(class COpExpression* pclNoeud, STVue* pst);
+  // The views of the WHERE tree and of the HAVING tree.
+  STVue m_stVueWhere;
+  STVue m_stVueHaving;
   CXYString<wchar_t> m_sCondition;
   CTabValParser m_tabValeurs;
   ITableManager* m_piTables = nullptr;

@@ -99,14 +99,14 @@ bool CRequeteExt::_bAnalyseVJMemoBinaire(const CXYString<wchar_t>& sTexte) {
 IExpOpExpression* CRequeteExt::pclGetExpressionFiltre() {
   COpExpression* pcl = m_pclRequete != nullptr && bAvecWhere(m_pclRequete->eGetType()) ? m_pclRequete->pclGetWhere()
                                                                                         : nullptr;
-  return _piVue(pcl, &m_piVueWhere);
+  return _piVue(pcl, &m_stVueWhere);
 }
 
 IExpOpExpression* CRequeteExt::pclGetExpressionHaving() {
   COpExpression* pcl = m_pclRequete != nullptr && m_pclRequete->eGetType() == ICommandeSql::kSELECT
                            ? m_pclRequete->pclGetHaving()
                            : nullptr;
-  return _piVue(pcl, &m_piVueHaving);
+  return _piVue(pcl, &m_stVueHaving);
 }
 
 int CRequeteExt::eGetType() { return m_pclRequete != nullptr ? m_pclRequete->eGetType() : 0; }

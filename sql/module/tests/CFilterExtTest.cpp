@@ -119,6 +119,8 @@ TEST_F(ParserInformation, AFilterGivesItsNormalisedConditionWithTheValuesAtTheir
   IExpOpExpression* piVue = pcl->pclGetExpressionFiltre();
   ASSERT_NE(piVue, nullptr);
   EXPECT_EQ(piVue->eGetTypeExpression(), pclFiltreSql->pclGetWhere()->eGetOperateur());
+  // Asked again, the same view: one the driver holds stays valid.
+  EXPECT_EQ(pcl->pclGetExpressionFiltre(), piVue);
   // A filter has no statement places nor other tables.
   EXPECT_EQ(pcl->nGetNewWhereClausePos(), 0);
   EXPECT_EQ(pcl->pclGetTabValParserHaving(), nullptr);
