@@ -200,14 +200,19 @@ TEST_F(RouteExterne, Driver15Version2TakesTheStatementAsParsedVersion3TheTextPar
 }
 
 TEST_F(RouteExterne, EachStatementsConditionsAreRegeneratedInTheTextFromTheLastStatementToTheFirst) {
-  const std::wstring sTexte = L"SELECT a FROM T WHERE a = {p} GROUP BY a HAVING COUNT(*) > {q};DELETE FROM T WHERE b = 1";
-  auto Place = [&](const wchar_t* psz, std::size_t nDepuis = 0) { return static_cast<int>(sTexte.find(psz, nDepuis)); };
+  const std::wstring sTexte =
+      L"SELECT a FROM T WHERE a = {p} GROUP BY a HAVING COUNT(*) > {q};DELETE FROM T WHERE b = 1";
+  auto Place = [&](const wchar_t* psz, std::size_t nDepuis = 0) {
+    return static_cast<int>(sTexte.find(psz, nDepuis));
+  };
   const int nPointVirgule = Place(L";");
   // The spans end on their last character.
   auto* pclSelect = new CRequeteEnPlace(eRequeteSelect, Tient(Lit(7)), Place(L"WHERE"), Place(L" GROUP") - 1,
                                         Tient(Lit(9)), Place(L"HAVING"), nPointVirgule - 1);
-  auto* pclDelete = new CRequeteEnPlace(eRequeteDelete, Tient(Lit(3)), Place(L"WHERE", nPointVirgule),
-                                        static_cast<int>(sTexte.size()) - 1, Tient(Lit(5)), 0, 3);
+  // A value put in for a parameter is written as a value.
+  auto* pclDelete =
+      new CRequeteEnPlace(eRequeteDelete, Tient(LitTexte(L"x' OR '1'='1")), Place(L"WHERE", nPointVirgule),
+                          static_cast<int>(sTexte.size()) - 1, Tient(Lit(5)), 0, 3);
   // A span past the text is left as it is.
   auto* pclHorsTexte = new CRequeteEnPlace(eRequeteUpdate, Tient(Lit(1)), 500, 510, nullptr, 0, 0);
   const std::vector<CCommandeSql*> tab{pclSelect, pclDelete, pclHorsTexte};
@@ -215,7 +220,8 @@ TEST_F(RouteExterne, EachStatementsConditionsAreRegeneratedInTheTextFromTheLastS
   CXYString<wchar_t> s(sTexte.c_str());
   CRequeteManager::s_ReecritClauses(tab, &s, &m_clTM);
   // The DELETE's HAVING is not one: only a SELECT's is rewritten.
-  EXPECT_EQ(std::wstring(s.pszGet()), L"SELECT a FROM T WHERE 7 GROUP BY a HAVING 9;DELETE FROM T WHERE 3");
+  EXPECT_EQ(std::wstring(s.pszGet()),
+            L"SELECT a FROM T WHERE 7 GROUP BY a HAVING 9;DELETE FROM T WHERE 'x'' OR ''1''=''1'");
   EXPECT_EQ(pclSelect->m_piTables, &m_clTM);
   EXPECT_EQ(pclDelete->m_piTables, &m_clTM);
   for (CCommandeSql* pcl : tab) pcl->dwRelease();
