@@ -13,6 +13,7 @@
 #include "db/query/CQueryParametersValue.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/FakeInformationParseur.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
@@ -308,8 +309,14 @@ TEST_F(VuesRequetesTM, AViewRunsItsCodeLocallyOrSelectsEverythingOnItsNativeConn
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sTexte, L"SELECT_NOM");
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[0].sNom, L"VueLocale");
   // The native run goes to the connection's driver, which this test has
-  // not installed (72333); the text it was given shows.
+  // not installed (72333); the text it was given shows. The parser
+  // information the library gave is given back all the same.
+  test::CFakeInformationParseur clInformation;
+  m_clSQL.m_piInformation = &clInformation;
   EXPECT_EQ(test::nErreurDe([&] { m_pclTM->xpclInitUserQueryView(L"VueNative", nullptr, 0, nullptr); }), 72333u);
+  EXPECT_EQ(clInformation.m_nRelaches, 1);
+  EXPECT_EQ(clInformation.dwGetRefCount(), 0u);
+  m_clSQL.m_piInformation = nullptr;
   ASSERT_EQ(m_clSQL.m_tabAppelsRequetes.size(), 2u);
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[1].sOperation, "piGetNewSQLParserInformation");
   EXPECT_EQ(m_clSQL.m_tabAppelsRequetes[1].sTexte, L"SELECT * FROM VueNative");
