@@ -277,6 +277,18 @@ TEST_F(RouteExterne, ATextNotParsedGetsTheParametersValuesAsValuesNeverAsSQL) {
   pi->dwRelease();
 }
 
+TEST_F(RouteExterne, ATextOfTwoStatementsIsHandedWholeWithItsFirstStatement) {
+  _CXErrorModule28 clErreur;
+  ISQLParserInformation* pi = m_clManager.piGetNewSQLParserInformation(
+      &clErreur, L"REQ", &m_clTM, CXYString<wchar_t>(L"ROLLBACK;DROP TABLE T"), 0, nullptr);
+  ASSERT_NE(pi, nullptr) << clErreur.nGetUserErrorCode();
+  pi->dwAddRef();
+  EXPECT_STREQ(pi->pszGetRequete(), L"ROLLBACK;DROP TABLE T");
+  // The transaction statement, not the DROP (7).
+  EXPECT_EQ(pi->eGetType(), 12);
+  pi->dwRelease();
+}
+
 TEST_F(RouteExterne, AFailureOfTheTextReachesTheCallersErrorWithTheName) {
   struct {
     const wchar_t* pszTexte;
