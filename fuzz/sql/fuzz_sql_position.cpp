@@ -49,13 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   Verifie(bExtrait == (st.left >= 0 && st.left <= st.right && st.right < nLongueur));
   if (bExtrait) {
     const std::wstring sFaute = L">>>>" + sTexte.substr(st.left, st.right - st.left + 1) + L"<<<<";
-    const std::size_t nAvant = sExtrait.find(sFaute);
-    Verifie(nAvant != std::wstring::npos && nAvant <= 41 && nAvant <= static_cast<std::size_t>(st.left));
-    const std::wstring sAvant = sExtrait.substr(0, nAvant);
-    const std::wstring sApres = sExtrait.substr(nAvant + sFaute.size());
-    Verifie(sTexte.compare(st.left - nAvant, nAvant, sAvant) == 0);
-    Verifie(sApres.size() <= 40 && sTexte.compare(st.right + 1, sApres.size(), sApres) == 0);
-    Verifie(sAvant.find(L'\n') == std::wstring::npos && sApres.find(L'\n') == std::wstring::npos);
+    // The text may hold the marks itself: one place of the marked fault
+    // must fit the contexts.
+    bool bPlace = false;
+    for (std::size_t nAvant = sExtrait.find(sFaute); !bPlace && nAvant != std::wstring::npos;
+         nAvant = sExtrait.find(sFaute, nAvant + 1)) {
+      if (nAvant > 41 || nAvant > static_cast<std::size_t>(st.left)) break;
+      const std::wstring sAvant = sExtrait.substr(0, nAvant);
+      const std::wstring sApres = sExtrait.substr(nAvant + sFaute.size());
+      bPlace = sTexte.compare(st.left - nAvant, nAvant, sAvant) == 0 && sApres.size() <= 40 &&
+               sTexte.compare(st.right + 1, sApres.size(), sApres) == 0 &&
+               sAvant.find(L'\n') == std::wstring::npos && sApres.find(L'\n') == std::wstring::npos;
+    }
+    Verifie(bPlace);
   }
 
   int nLigne = 0;
