@@ -14,6 +14,7 @@ class CAny;
 class CCommandeSql;
 class CCommandeSqlRub;
 class CCorrecteurSqlQBExec;
+class CSimpleBuffer;
 class CXError;
 class INAQueryParametersValue;
 class IQueryExecution;
@@ -47,10 +48,18 @@ class CRequeteManager {
   // clause normalised, the text parsed again and its first statement
   // verified (1.13); every failure user error 28000002 with the name.
   // Without one: nothing parsed, the parameter marks ({name}) replaced by
-  // their values (s_sRemplaceParValeurs).
+  // their values as values (CSqlSauve::gxbRemplaceParRemplacementDirect).
   ISQLParserInformation* __xpiGetNewSQLParserInformation(const wchar_t* pszNom, ITableManager* piTables,
                                                          const CXYString<wchar_t>& sTexte, int nMode,
                                                          INAQueryParametersValue* piParametres);
+  // The same for saved code: its text and mode with the values put in
+  // (CRequeteManagerTexte::__xclGetRequete), then no parameter values.
+  ISQLParserInformation* __xpiGetNewSQLParserInformationEx(const wchar_t* pszNom, ITableManager* piTables,
+                                                           CSimpleBuffer* pclCompile, int nMode, int nNbParam,
+                                                           CAny* pclValeurs);
+  ISQLParserInformation* piGetNewSQLParserInformationEx(CXError* pclErreur, const wchar_t* pszNom,
+                                                        ITableManager* piTables, CSimpleBuffer* pclCompile, int nMode,
+                                                        int nNbParam, CAny* pclValeurs);
   // The same, its failures copied into the caller's error: null then.
   ISQLParserInformation* piGetNewSQLParserInformation(CXError* pclErreur, const wchar_t* pszNom,
                                                       ITableManager* piTables, CXYString<wchar_t> sTexte, int nMode,
@@ -63,15 +72,6 @@ class CRequeteManager {
   // manager. A span outside the text is left.
   static void s_ReecritClauses(const std::vector<CCommandeSql*>& tab, CXYString<wchar_t>* psTexte,
                                ITableManager* piTables);
-  // Each mark {name} of the set (spaces around the name ignored) replaced
-  // by its value as a value, never as SQL (a mark holds no quote): outside
-  // a quoted string a text
-  // becomes a string literal (its quotes doubled), a number its digits, a
-  // null NULL; inside one, the text with its quotes doubled. A mark the
-  // set does not know stays as it is.
-  static CXYString<wchar_t> s_sRemplaceParValeurs(const CXYString<wchar_t>& sTexte,
-                                                  INAQueryParametersValue* piParametres);
-  static std::wstring s_sValeurDansTexte(const CAny* pclValeur, bool bDansChaine);
   // The data access that runs the statement under the name, with the mode
   // and the execution option, in the table manager's context; one
   // reference for the caller's keeping (null when none can be made). This

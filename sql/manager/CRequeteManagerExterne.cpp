@@ -16,13 +16,14 @@
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/manager/CRequeteManager.h"
+#include "sql/manager/CRequeteManagerTexte.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CRequeteExt.h"
+#include "sql/module/CSqlSauve.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/statements/CCommandeSqlRub.h"
-#include "sql/statements/CParameterValueSet.h"
 #include "util/any/CAny.h"
 
 namespace vj {
@@ -68,16 +69,6 @@ void RME_xParse(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nMo
   }
 }
 
-// The values of a native parameter set, as the statements look them up.
-class CParametresNatifs final : public IFournisseurParametre {
- public:
-  explicit CParametresNatifs(INAQueryParametersValue* pi) : m_pi(pi) {}
-  CAny* pclGetValeur(const wchar_t* pszNom) override { return m_pi->vpclGetParameterValueAndSetKnown(pszNom); }
-
- private:
-  INAQueryParametersValue* m_pi;
-};
-
 // The span [nDebut, nFin] of the text replaced by the keyword and the
 // condition regenerated from the tree; nothing for a span outside it.
 void RME_RemplaceClause(CXYString<wchar_t>* ps, int nDebut, int nFin, const wchar_t* pszMot, COpExpression* pcl) {
@@ -92,29 +83,6 @@ void RME_RemplaceClause(CXYString<wchar_t>* ps, int nDebut, int nFin, const wcha
   ps->Remplace(nDebut, nFin - nDebut + 1, s.pszGet(), s.nGetLongueur());
 }
 
-bool bTexte(u16 nType) {
-  switch (nType) {
-    case 16: case 17: case 18: case 19: case 24: case 25: case 81: case 110: case 128: case 129: case 148: case 149:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// A number as SQL writes one: digits, sign, point, exponent.
-bool bNombreSQL(const std::wstring& s) {
-  if (s.empty()) return false;
-  bool bChiffre = false;
-  for (wchar_t c : s) {
-    if (std::iswdigit(static_cast<wint_t>(c)) != 0) {
-      bChiffre = true;
-    } else if (c != L'-' && c != L'+' && c != L'.' && c != L'e' && c != L'E') {
-      return false;
-    }
-  }
-  return bChiffre;
-}
-
 }  // namespace
 
 bool CRequeteManager::s_bAncienneMethodeExterne(int nDriver, unsigned int nVersion) {
@@ -125,57 +93,6 @@ bool CRequeteManager::s_bAncienneMethodeExterne(int nDriver, unsigned int nVersi
     case 101: return true;
     default: return false;
   }
-}
-
-std::wstring CRequeteManager::s_sValeurDansTexte(const CAny* pclValeur, bool bDansChaine) {
-  if (pclValeur == nullptr || pclValeur->bEstNull()) return bDansChaine ? std::wstring() : std::wstring(L"NULL");
-  // A value that does not become a text gives an empty one.
-  CXYString<wchar_t> sTexte;
-  if (pclValeur->__nFillString(&sTexte, nullptr) != 0) sTexte = CXYString<wchar_t>();
-  std::wstring s = sTexte.pszGet();
-  if (!bDansChaine && !bTexte(pclValeur->nGetTypeCode()) && bNombreSQL(s)) return s;
-  std::wstring sSortie = bDansChaine ? L"" : L"'";
-  for (wchar_t c : s) {
-    sSortie.push_back(c);
-    if (c == L'\'') sSortie.push_back(L'\'');
-  }
-  if (!bDansChaine) sSortie.push_back(L'\'');
-  return sSortie;
-}
-
-CXYString<wchar_t> CRequeteManager::s_sRemplaceParValeurs(const CXYString<wchar_t>& sTexte,
-                                                         INAQueryParametersValue* piParametres) {
-  const std::wstring s = sTexte.pszGet();
-  std::wstring sSortie;
-  sSortie.reserve(s.size());
-  bool bDansChaine = false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const wchar_t c = s[i];
-    if (c == L'\'') {
-      // A doubled quote inside a string stays inside it.
-      bDansChaine = !bDansChaine;
-      sSortie.push_back(c);
-      continue;
-    }
-    // A mark never spans a quote: it would open or close a string.
-    const std::size_t nFin = c == L'{' ? s.find_first_of(L"}'", i + 1) : std::wstring::npos;
-    if (nFin == std::wstring::npos || s[nFin] != L'}') {
-      sSortie.push_back(c);
-      continue;
-    }
-    std::wstring sNom = s.substr(i + 1, nFin - i - 1);
-    const std::size_t nD = sNom.find_first_not_of(L' ');
-    sNom = nD == std::wstring::npos ? std::wstring() : sNom.substr(nD, sNom.find_last_not_of(L' ') - nD + 1);
-    CAny* pclValeur = piParametres != nullptr ? piParametres->vpclGetParameterValueAndSetKnown(sNom.c_str()) : nullptr;
-    if (pclValeur == nullptr) {
-      // Not a parameter of the set: the text as it stands.
-      sSortie.push_back(c);
-      continue;
-    }
-    sSortie += s_sValeurDansTexte(pclValeur, bDansChaine);
-    i = nFin;
-  }
-  return CXYString<wchar_t>(sSortie.c_str());
 }
 
 void CRequeteManager::s_ReecritClauses(const std::vector<CCommandeSql*>& tab, CXYString<wchar_t>* psTexte,
@@ -206,13 +123,9 @@ ISQLParserInformation* CRequeteManager::__xpiGetNewSQLParserInformation(const wc
     STRequetes st;
     RME_xParse(pszN, sTravail, nMode, 8, 16, &st);
     if (piParametres != nullptr) {
-      CParametresNatifs clNatifs(piParametres);
-      for (std::size_t i = st.tab.size(); i-- > 0;) {
-        CParameterValueSet clValeurs(&clNatifs);
-        CSqlErreur clErreur;
-        if (!st.tab[i]->bRemplaceParamArbre(clValeurs, &clErreur))
-          xThrowErrorSQL(&clErreur, 1, 7, ERRSQL_INTERNE, pszN);
-      }
+      CSqlErreur clErreur;
+      CRequeteManagerTexte::__xRemplaceParametres(pszN, &sTravail, nMode, nullptr, piTables, &st.tab, piParametres,
+                                                  &clErreur);
     }
     s_ReecritClauses(st.tab, &sTravail, piTables);
     RME_xParse(pszN, sTravail, nMode, 9, 17, &stReparse);
@@ -224,7 +137,7 @@ ISQLParserInformation* CRequeteManager::__xpiGetNewSQLParserInformation(const wc
     if (!pclPremiere->bVerification(&clCorrecteur)) xThrowErrorSQL(&clErreur, 1, 13, ERRSQL_INTERNE, pszN);
   } else if (piParametres != nullptr) {
     // Nothing is parsed: the values go in as values, never as SQL.
-    sTravail = s_sRemplaceParValeurs(sTexte, piParametres);
+    CSqlSauve::gxbRemplaceParRemplacementDirect(sTravail, piParametres);
   }
   auto* pcl = new CRequeteExt;
   try {
@@ -236,6 +149,27 @@ ISQLParserInformation* CRequeteManager::__xpiGetNewSQLParserInformation(const wc
   }
   // Its count is still 0: the caller takes the first reference.
   return pcl;
+}
+
+ISQLParserInformation* CRequeteManager::__xpiGetNewSQLParserInformationEx(const wchar_t* pszNom,
+                                                                           ITableManager* piTables,
+                                                                           CSimpleBuffer* pclCompile, int nMode,
+                                                                           int nNbParam, CAny* pclValeurs) {
+  const CXYString<wchar_t> sTexte = CRequeteManagerTexte::__xclGetRequete(pszNom, piTables, pclCompile, &nMode,
+                                                                          nNbParam, pclValeurs, true);
+  return __xpiGetNewSQLParserInformation(pszNom, piTables, sTexte, nMode, nullptr);
+}
+
+ISQLParserInformation* CRequeteManager::piGetNewSQLParserInformationEx(CXError* pclErreur, const wchar_t* pszNom,
+                                                                        ITableManager* piTables,
+                                                                        CSimpleBuffer* pclCompile, int nMode,
+                                                                        int nNbParam, CAny* pclValeurs) {
+  try {
+    return __xpiGetNewSQLParserInformationEx(pszNom, piTables, pclCompile, nMode, nNbParam, pclValeurs);
+  } catch (CXError& cl) {
+    bErreurSQLVersAppelant(cl, pclErreur);
+    return nullptr;
+  }
 }
 
 ISQLParserInformation* CRequeteManager::piGetNewSQLParserInformation(CXError* pclErreur, const wchar_t* pszNom,

@@ -13,11 +13,13 @@
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/module/CSqlSauve.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/TableManagerNeutre.h"
 #include "tests/support/ValeursAny.h"
+#include "util/buffers/CSimpleBuffer.h"
 
 namespace vj::test {
 namespace {
@@ -239,20 +241,22 @@ TEST_F(RouteExterne, ATextNotParsedGetsTheParametersValuesAsValuesNeverAsSQL) {
     const wchar_t* pszTexte;
     const wchar_t* pszAttendu;
   } tab[] = {
-      // Outside a string: a string literal with its quotes doubled, so the
-      // driver's database reads one value and selects no extra row.
-      {L"SELECT * FROM CLIENT WHERE nom = {nom}", L"SELECT * FROM CLIENT WHERE nom = 'x'' OR ''1''=''1'"},
-      {L"SELECT * FROM CLIENT WHERE nom = { nom }", L"SELECT * FROM CLIENT WHERE nom = 'x'' OR ''1''=''1'"},
+      // Outside a string: a string literal as the literal node writes one,
+      // its quotes doubled, so the driver's database reads one value and
+      // selects no extra row.
+      {L"SELECT * FROM CLIENT WHERE nom = {nom}", L"SELECT * FROM CLIENT WHERE nom = L'x'' OR ''1''=''1'"},
+      {L"SELECT * FROM CLIENT WHERE nom = { nom }", L"SELECT * FROM CLIENT WHERE nom = L'x'' OR ''1''=''1'"},
       // Inside one: its quotes doubled.
       {L"SELECT * FROM CLIENT WHERE nom LIKE '%{nom}%'", L"SELECT * FROM CLIENT WHERE nom LIKE '%x'' OR ''1''=''1%'"},
-      // A number as its digits, a null as NULL; a mark of no parameter stays.
+      // A number as its digits (a negative one between brackets), a null as
+      // NULL; a mark of no parameter stays.
       {L"SELECT * FROM CLIENT WHERE n > {n} AND m = {rien} AND {autre}",
-       L"SELECT * FROM CLIENT WHERE n > -5 AND m = NULL AND {autre}"},
+       L"SELECT * FROM CLIENT WHERE n > (-5) AND m = NULL AND {autre}"},
       {L"SELECT '{' FROM CLIENT", L"SELECT '{' FROM CLIENT"},
       // A brace in a string closed by a brace after it is no mark.
       {L"SELECT '{' FROM CLIENT WHERE nom}", L"SELECT '{' FROM CLIENT WHERE nom}"},
       // A value that gives no text: an empty one.
-      {L"SELECT {vide}", L"SELECT ''"},
+      {L"SELECT {vide}", L"SELECT "},
   };
   for (const auto& st : tab) {
     _CXErrorModule28 clErreur;
@@ -287,6 +291,30 @@ TEST_F(RouteExterne, ATextOfTwoStatementsIsHandedWholeWithItsFirstStatement) {
   // The transaction statement, not the DROP (7).
   EXPECT_EQ(pi->eGetType(), 12);
   pi->dwRelease();
+}
+
+TEST_F(RouteExterne, SavedCodeGivesItsTextWithTheValuesAsValues) {
+  CSimpleBuffer clCode;
+  {
+    CSqlSauve cl;
+    ASSERT_TRUE(cl.bAddSQLString(L"SELECT * FROM CLIENT WHERE nom = {nom}"));
+    ASSERT_TRUE(cl.bAddParameter(L"nom", 0));
+    ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+  }
+  CAny tab[1] = {AnyTexte(L"x' OR '1'='1")};
+  _CXErrorModule28 clErreur;
+  ISQLParserInformation* pi =
+      m_clManager.piGetNewSQLParserInformationEx(&clErreur, L"REQ", nullptr, &clCode, 0, 1, tab);
+  ASSERT_NE(pi, nullptr) << clErreur.nGetUserErrorCode();
+  pi->dwAddRef();
+  const std::wstring s = pi->pszGetRequete();
+  EXPECT_EQ(s.rfind(L"SELECT * FROM CLIENT WHERE nom = ", 0), 0u) << std::string(s.begin(), s.end());
+  EXPECT_NE(s.find(L"'x'' OR ''1''=''1'"), std::wstring::npos) << std::string(s.begin(), s.end());
+  pi->dwRelease();
+  // A buffer that is no saved code: the caller's error, no information.
+  CSimpleBuffer clRien;
+  EXPECT_EQ(m_clManager.piGetNewSQLParserInformationEx(&clErreur, L"REQ", nullptr, &clRien, 0, 0, nullptr), nullptr);
+  EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
 }
 
 TEST_F(RouteExterne, AFailureOfTheTextReachesTheCallersErrorWithTheName) {
