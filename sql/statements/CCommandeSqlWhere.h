@@ -54,7 +54,7 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
 
   // ---- Reading.
   IExpOpExpression* piGetTreeWhere() override;
-  COpExpression* pclGetWhere() const { return m_pclWhere; }
+  COpExpression* pclGetWhere() const override { return m_pclWhere; }
   // Marks a filter an external database runs (its driver is handed the
   // condition): the nodes then keep the values as the driver reads them.
   void SetExterne(bool b) {
@@ -65,8 +65,8 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   COpExpression* pclGetWhereWithoutOuterJoin() const { return m_pclWhereUtilisateur; }
   const CInfoToken& clGetTokenWhere() const { return m_clTokenWhere; }
   // Columns of the WHERE clause's position; 0 without a WHERE tree.
-  int nGetWhereClauseStart() const { return m_pclWhere != nullptr ? m_clTokenWhere.nColonneDebut : 0; }
-  int nGetWhereClauseStop() const { return m_pclWhere != nullptr ? m_clTokenWhere.nColonneFin : 0; }
+  int nGetWhereClauseStart() const override { return m_pclWhere != nullptr ? m_clTokenWhere.nColonneDebut : 0; }
+  int nGetWhereClauseStop() const override { return m_pclWhere != nullptr ? m_clTokenWhere.nColonneFin : 0; }
   int nGetNbJointures() const { return static_cast<int>(m_tabJointures.nGetCount()); }
   // The join elements in the set's order.
   std::vector<CJointureParser*> tabGetJointures() const;

@@ -124,21 +124,21 @@ class CRequeteSelect : public CCommandeSqlWhere {
   IInfoRubrique* vpiEnumRubriqueOrderBy(int* peSens, bool bPremier) override;
 
   // ---- Reading.
-  COpExpression* pclGetHaving() const { return m_pclHaving; }
+  COpExpression* pclGetHaving() const override { return m_pclHaving; }
   int nGetNbUnion() const { return static_cast<int>(m_tabUnion.size()); }
   CRequeteSelect* pclGetUnion(int n) const {
     return n >= 0 && n < nGetNbUnion() ? m_tabUnion[static_cast<std::size_t>(n)] : nullptr;
   }
-  int nGetOrderByStart() const { return m_tabTri.nGetNb() > 0 ? m_tabTri.clGetToken().nColonneDebut : 0; }
-  int nGetOrderByStop() const { return m_tabTri.nGetNb() > 0 ? m_tabTri.clGetToken().nColonneFin : 0; }
-  int nGetGroupByStart() const { return m_tabGroupBy.nGetNb() > 0 ? m_clTokenGroup.nColonneDebut : 0; }
-  int nGetGroupByStop() const { return m_tabGroupBy.nGetNb() > 0 ? m_clTokenGroup.nColonneFin : 0; }
-  int nGetHavingClauseStart() const { return m_pclHaving != nullptr ? m_clTokenHaving.nColonneDebut : 0; }
-  int nGetHavingClauseStop() const { return m_pclHaving != nullptr ? m_clTokenHaving.nColonneFin : 0; }
+  int nGetOrderByStart() const override { return m_tabTri.nGetNb() > 0 ? m_tabTri.clGetToken().nColonneDebut : 0; }
+  int nGetOrderByStop() const override { return m_tabTri.nGetNb() > 0 ? m_tabTri.clGetToken().nColonneFin : 0; }
+  int nGetGroupByStart() const override { return m_tabGroupBy.nGetNb() > 0 ? m_clTokenGroup.nColonneDebut : 0; }
+  int nGetGroupByStop() const override { return m_tabGroupBy.nGetNb() > 0 ? m_clTokenGroup.nColonneFin : 0; }
+  int nGetHavingClauseStart() const override { return m_pclHaving != nullptr ? m_clTokenHaving.nColonneDebut : 0; }
+  int nGetHavingClauseStop() const override { return m_pclHaving != nullptr ? m_clTokenHaving.nColonneFin : 0; }
   // End of the last select entry: its alias's when set, else its
   // expression's; 0 for an empty list.
-  int nGetSelectClauseStop() const;
-  int nGetFromClauseStop() const;
+  int nGetSelectClauseStop() const override;
+  int nGetFromClauseStop() const override;
   u32 dwGetQueryFlags() const { return m_dwQueryFlags; }
   void SetQueryFlags(u32 dw) { m_dwQueryFlags = dw; }
   bool vbExplain() const { return (byGetFlags() & kEXPLAIN) != 0; }
