@@ -69,7 +69,7 @@ void CFilterExt::__xParse(const CXYString<wchar_t>& sTexte, const wchar_t* pszTa
   m_pclFiltre = pclFiltre;
   bool bLie = false;
   try {
-    pclFiltre->nAjouteTable(pszTable, nullptr);
+    pclFiltre->nAjouteTable(pszTable, nullptr, nullptr, nullptr);
     pclFiltre->SetExterne(true);
     CCorrecteurFiltreQB clCorrecteur(&clErreur, m_piTables, pszTable);
     bLie = pclFiltre->bVerificationFiltre(&clCorrecteur);
