@@ -27,6 +27,7 @@ enum eERREUR_SQL : unsigned int {
   ERRSQL_NON_SUPPORTE = 28000015,        // a statement not supported where it is placed
   ERRSQL_CREATE_TABLE = 28000016,        // (table) CREATE TABLE of a table that exists
   ERRSQL_CREATE_INDEX_COLONNE = 28000017,  // (column) an index of CREATE TABLE on no column
+  ERRSQL_PLANIFICATION = 28000018,       // the cost-based planner found no plan
   ERRSQL_AVERT_FONCTION = 84000001,      // warning: a language function called from SQL
   ERRSQL_AVERT_EXPRESSION = 84000002,    // warning: an expression check
   ERRSQL_REGEXP = 28000019,              // a regular expression failed

@@ -1,6 +1,8 @@
 #include "sql/optimizer/CJoinPlanifier.h"
 
+#include "include/IDataAccess.h"
 #include "include/ITableManager.h"
+#include "sql/statements/CJointureParser.h"
 #include "sql/optimizer/COutterJoinInfo.h"
 #include "sql/optimizer/CTableInfo.h"
 #include "sql/statements/ICommandeForOp.h"
@@ -11,15 +13,33 @@ CJoinPlanifier::CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTabl
     : m_piCommande(piCommande), m_piTableManager(piTableManager) {}
 
 CJoinPlanifier::~CJoinPlanifier() {
+  __FreeAll();
+  if (m_piResultat != nullptr) m_piResultat->dwRelease();
+  if (m_pclWhere != nullptr) m_pclWhere->dwRelease();
+  for (CJointureParser* pcl : m_tabArbres) pcl->dwRelease();
+}
+
+void CJoinPlanifier::__FreeAll() {
+  if (m_pclArbre != nullptr) m_clAllocateur.Destroy(m_pclArbre);
+  m_pclArbre = nullptr;
+  m_tabNiveaux.clear();
+  m_clRelations.__Init(0, true);
   for (CRestriction* pcl = m_pclPremiere; pcl != nullptr;) {
     CRestriction* pclSuivante = pcl->m_pclSuivant;
     m_clAllocateur.Destroy(pcl);
     pcl = pclSuivante;
   }
-  for (i64 i = 0; i < m_tabTables.nGetCount(); ++i) m_clAllocateur.Destroy(m_tabTables[i]);
+  m_pclPremiere = m_pclDerniere = nullptr;
+  for (i64 i = 0; i < m_tabTables.nGetCount(); ++i) {
+    if (m_tabTables[i] != nullptr) m_clAllocateur.Destroy(m_tabTables[i]);
+  }
+  m_tabTables.RemoveAll();
   for (i64 i = 0; i < m_tabOuterJoins.nGetCount(); ++i) m_clAllocateur.Destroy(m_tabOuterJoins[i]);
+  m_tabOuterJoins.RemoveAll();
   for (i64 i = 0; i < m_tabUnions.nGetCount(); ++i) m_clAllocateur.Destroy(m_tabUnions[i]);
+  m_tabUnions.RemoveAll();
   for (i64 i = 0; i < m_tabJoinInfos.nGetCount(); ++i) m_clJoinInfos.Release(m_tabJoinInfos[i]);
+  m_tabJoinInfos.RemoveAll();
 }
 
 CTableInfo* CJoinPlanifier::pclAddTable(int nTable, IDataAccess* piAcces) {
@@ -59,7 +79,7 @@ void CJoinPlanifier::AddUnionInfo(CJoinUnionInfo* pcl) { m_tabUnions.InsertAt(m_
 
 i64 CJoinPlanifier::llGetNbRec(int nTable) const {
   CTableInfo* pcl = pclGetTableInfo(nTable);
-  return pcl != nullptr ? pcl->llGetNbRec() : -1;
+  return pcl != nullptr ? pcl->llLitNbRec() : -1;
 }
 
 bool CJoinPlanifier::bIsKey(int nTable, int nColonne, signed char& bUnique) {

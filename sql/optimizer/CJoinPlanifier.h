@@ -1,22 +1,45 @@
-// CJoinPlanifier: the cost-based join planner of one statement. This is
-// the ground the planner's run stands on: the objects of one run (table
-// information, restrictions, outer-join and union descriptions, execution
-// tree nodes in one region allocator; join paths, union paths and join sets
-// in pools), the list of every restriction made, the statistics forwarded
-// to each table's CTableInfo by table number, and the predicates on outer
-// joins that the join sets, paths and restrictions call back.
+// CJoinPlanifier: the cost-based join planner of one statement. It holds
+// the objects of one run (table information, restrictions, outer-join and
+// union descriptions, execution tree nodes in one region allocator; join
+// paths, union paths and join sets in pools), the list of every restriction
+// made, the statistics forwarded to each table's CTableInfo by table
+// number, and the predicates on outer joins that the join sets, paths and
+// restrictions call back.
 //
-// Everything made during a run is freed together by the destructor: the
-// restrictions are destroyed from the list, the table information and the
-// outer-join and union descriptions from their arrays; paths and join sets
-// are plain data and go with their pools' blocks.
+// The run (xRun): the tables' information; the JOIN trees and the WHERE
+// condition turned into restrictions and outer-join descriptions (outer
+// joins that the WHERE condition makes inner simplified first, and the
+// comparisons that mark a column with "(+)" read as outer joins); ORs
+// across tables expanded into unions of branches over copies of the tables;
+// then the join orders searched level by level, by number of tables: each
+// level's join sets are made from the legal joins of smaller ones, pruned
+// between levels and capped near 5,000 paths. The cheapest path of the set
+// of all tables becomes the execution tree, whose root access is the
+// result. The statement's parts the run reads (WHERE, JOIN trees, the
+// columns the result needs) are handed to the planner before the run.
+//
+// Internal failures of the search are user error 28000018 with the
+// reference 18.1 (a level without join set, the statement having neither
+// outer join nor expanded OR), 18.2 (the last level does not hold exactly
+// one join set) or 18.3 (no best path).
+//
+// Everything made during a run is freed together at its end, failed or
+// not: the restrictions are destroyed from the list, the table information
+// and the outer-join and union descriptions from their arrays; paths and
+// join sets are plain data and go with their pools' blocks. Only the result
+// access survives the run.
 //
 // One planner serves one statement on one thread.
 #pragma once
 
+#include <vector>
+
 #include "sql/optimizer/CJoinInfo.h"
+#include "sql/optimizer/COptimizerTree.h"
 #include "sql/optimizer/CRestriction.h"
+#include "util/containers/CIntrusiveList.h"
 #include "util/containers/CRegionAllocator.h"
+#include "util/containers/CTemplateHashTable.h"
 #include "util/containers/CXObjectPool.h"
 #include "util/platform/VJTypes.h"
 
@@ -24,7 +47,9 @@ namespace vj {
 
 class CAny;
 class CCorrecteurSqlQBExec;
+class CJointureParser;
 class COutterJoinInfo;
+class CTString;
 class CJoinUnionInfo;
 class CTableInfo;
 class IDataAccess;
@@ -34,10 +59,117 @@ class CJoinPlanifier {
  public:
   using CAllocateur = CRegionAllocator<CMallocAllocator, 4096>;
 
+  using CNiveau = CIntrusiveDoubleLinkedList<CJoinInfoBase, &CJoinInfoBase::list>;
+  // The search's path cap and the window its bisection aims at.
+  static constexpr unsigned long kMAX_PATHS = 5000, kMIN_FENETRE = 4991, kMAX_FENETRE = 5009;
+
   CJoinPlanifier(ICommandeForOp* piCommande, ITableManager* piTableManager);
   CJoinPlanifier(const CJoinPlanifier&) = delete;
   CJoinPlanifier& operator=(const CJoinPlanifier&) = delete;
   virtual ~CJoinPlanifier();
+
+  // ---- The statement's parts the run reads (one reference held on each).
+  void SetWhere(COpExpression* pclWhere);
+  void AjouteArbreJointure(CJointureParser* pclArbre);
+  // The columns the result must deliver (all the statement's when not set).
+  void SetColonnesUtiles(const CDynamicBitSet& cl) {
+    m_clColonnes = cl;
+    m_bColonnesDonnees = true;
+  }
+
+  // ---- The run.
+  // Plans the statement and builds its engine accesses; the result access
+  // is then piGetResultat (one reference held by the planner). The sort
+  // flag (in/out, may be null) is set to 1 when the plan cannot deliver the
+  // order of the sort key; bOuverture is the caller's open option, passed
+  // to every table's set-up. Tables given beforehand (pclAddTable) are
+  // kept. Everything but the result is freed at the end, on failure too.
+  void xRun(const CTString* psCle, _eHORDER eOrdre, signed char* pbTri, signed char bOuverture,
+            CCorrecteurSqlQBExec* pclCorrecteur);
+  IDataAccess* piGetResultat() const { return m_piResultat; }
+  // The planning alone: tables, conditions, OR expansion, base costs and
+  // the search; the best path of the set of all tables, valid until the
+  // planner is freed (__FreeAll or the destructor).
+  CPath* xpclPlanifie(signed char bOuverture, CCorrecteurSqlQBExec* pclCorrecteur);
+  // Frees everything the run made but the result access.
+  void __FreeAll();
+
+  // ---- The steps of the run, apart for their tests.
+  void __SimplifyOuterJoin();
+  void __DeconstructJoinTree();
+  void __ExpandOrJoin();
+  void __ConstructJoinTree();
+  void __ConstructLevelJoinTree();
+  void __ConstructLevelUnionTree();
+  // Caps the paths of the current level near kMAX_PATHS when it holds that
+  // many or more.
+  void __LimitNumberOfPath();
+  // Whether R1 and R2 may be joined (T their union); the outer join the
+  // join implements (null: none) and whether it takes R2 as its left side.
+  virtual bool __bIsJoinLegal(const CJoinInfoBase* R1, const CJoinInfoBase* R2, const CDynamicBitSet& T,
+                              COutterJoinInfo** ppclJoin, bool* pbReversed);
+  bool __bHasJoinOrderRestriction(const CJoinInfoBase* R);
+  bool __bHaveJoinOrderRestriction(const CJoinInfoBase* R1, const CJoinInfoBase* R2);
+  bool __bHasLegalJoinClause(const CJoinInfoBase* R);
+  // The join of R1 and R2 when legal: its join set found or made, the
+  // candidate paths added.
+  virtual void __MakeJoinRel(CJoinInfoBase* R1, CJoinInfoBase* R2);
+  // The join set of T, made when absent (its pending restrictions from
+  // the given inputs) and appended to the current level.
+  CJoinInfo* __pclGetOrCreateRelation(const CDynamicBitSet& T, const CJoinInfoBase* pclA, const CJoinInfoBase* pclB,
+                                      const CJoinInfoBase* pclC = nullptr);
+  bool bUneTable() const { return m_bUneTable; }
+  // The levels of the search (entry k: the join sets of k+1 tables).
+  int nGetNbNiveau() const { return static_cast<int>(m_tabNiveaux.size()); }
+  CNiveau& clGetNiveau(int k) { return m_tabNiveaux[static_cast<std::size_t>(k)]; }
+  // Sizes the levels for n tables (the search does it itself).
+  void __InitNiveaux(int n);
+  int nGetCurrentLevel() const { return m_nCurrentLevel; }
+
+  // ---- Conditions (the deconstruction's parts).
+  // One JOIN node, recursively: the tables below it (its scope) out, the
+  // tables reached through inner joins only in and out.
+  void __DeconstructJoinTree(CJointureParser* pclNoeud, signed char bBelow, CDynamicBitSet& clScope,
+                             CDynamicBitSet& clInner);
+  void __DeconstructJoinTreeChild(CJointureParser* pclNoeud, bool bGauche, signed char bBelow,
+                                  CDynamicBitSet& clScope, CDynamicBitSet& clInner);
+  static void __DeconstructJoinTree(int nTable, CDynamicBitSet& clScope);
+  // The conjuncts of e: at most one per table set (those of one set ANDed),
+  // ORs split across tables where an AND inside lets them.
+  void __SplitCondition(CTermes& tab, COpExpression* e);
+  bool __bSplitConditionOr(CTermes& tab, std::vector<COpExpression*>& tabDisjoints);
+  void __AddConditionToArray(CTermes& tab, COpExpression* e);
+  void __DistributeConditionToRelations(COpExpression* e, signed char bBelow, CDynamicBitSet clScope,
+                                        const CDynamicBitSet* pclOuterScope, const CDynamicBitSet* pclOwn,
+                                        signed char bCheckOr);
+  void __DistributeRestrictinfoToRelations(CRestriction* r);
+  void __RemoveRestrictinfoFromRelations(CRestriction* r);
+  // Unlinks a restriction from the list of the run and destroys it.
+  void __DestroyRestriction(CRestriction* r);
+  COutterJoinInfo* __pclMakeOuterJoinInfo(const CDynamicBitSet& clLeft, const CDynamicBitSet& clRight,
+                                          const CDynamicBitSet& clInner, eOPTIONJOINTURE eKind,
+                                          const std::vector<COpExpression*>& tabConjoints);
+  void __ConstructOutterJoinInfo(COutterJoinInfo* J, const CDynamicBitSet& clLeft, const CDynamicBitSet& clRight,
+                                 const CDynamicBitSet& clInner, eOPTIONJOINTURE eKind,
+                                 const std::vector<COpExpression*>& tabConjoints);
+  // Comparisons that mark the null-supplying column with "(+)".
+  void __SplitWhereOuterJoinMark(const CTermes& tabConjoints, CTermes& tabMarques, CTermes& tabSimples);
+  static void __SplitWhereOuterJoinMark(COpExpression* e, CXUnknown<COpExpression>& clMarque,
+                                        CXUnknown<COpExpression>& clSimple);
+  static void __GetOuterJoinMarkNullableTable(const COpExpression* e, CDynamicBitSet& clTables);
+  static void __ParseOuterJoinMarkExpression(const COpExpression* e, CDynamicBitSet& clTout, CDynamicBitSet& clMarquees);
+  void __ParseOuterJoinMarkJoinInfo(COpExpression* e);
+
+  // ---- OR expansion.
+  void __FindTabletDuplicateUnion(CDynamicBitSet& clResult, const CDynamicBitSet& clTables);
+  void __CreateUnionOrJoin(const CDynamicBitSet& D, CTableCopies& clCopies, CRestriction* r, COpExpression* a,
+                           COpExpression* b, COpExpression* c);
+  void __CreateDirectAndUnionOrJoin(const CDynamicBitSet& D, CTableCopies& clCopies, CRestriction* r,
+                                    COpExpression* a, COpExpression* b, COpExpression* c);
+  void __AddUnionToOrdreRestriction(const CDynamicBitSet& D, const CTableMap* pclFirst, const CTableMap* pclSecond);
+  void __ConstructLevelUnionTreeWithoutDirect(CJoinInfoBase* R1, CJoinInfoBase* R2);
+  void __ConstructLevelUnionTreeWithDirect(CJoinInfoBase* R1, CJoinInfoBase* R2, CJoinInfoBase* R3);
+  const CXArray<CJoinUnionInfo*>& tabGetUnionInfos() const { return m_tabUnions; }
 
   ICommandeForOp* piGetCommande() const { return m_piCommande; }
   ITableManager* piGetTableManager() const { return m_piTableManager; }
@@ -77,6 +209,9 @@ class CJoinPlanifier {
   const CXArray<COutterJoinInfo*>& tabGetOutterJoinInfos() const { return m_tabOuterJoins; }
   void AddUnionInfo(CJoinUnionInfo* pcl);
   void SetCurrentLevel(int n) { m_nCurrentLevel = n; }
+  // A copy of table t for a branch at the next table number (its physical
+  // table entered in the map of copies); the copy's number.
+  int __nAddCopy(int t, CTableCopies& clCopies);
 
   // ---- Paths and join sets from the pools.
   CJoinPath* pclCreateJoinPath(CJoinInfoBase* pclRelation, eOPTIONJOINTURE eKind, CPath* pclLeft, CPath* pclRight);
@@ -104,8 +239,24 @@ class CJoinPlanifier {
   virtual bool bCheckOuterJoinDelay(CDynamicBitSet& clTables, CDynamicBitSet& clNullable, signed char bPushedDown);
 
  private:
+  using CRelations = CTemplateHashTable<CDynamicBitSet, CJoinInfo*, CHashCompDefault<CDynamicBitSet, false, true>>;
+  // The tree of the best path of the last level (18.3 when none).
+  COptimizerTree* __pclBuildExecTree(CPath* pclMeilleur);
+  // Joins R with each candidate of the list from pclDebut that shares no
+  // table with it, all of them or only those it has a reason to join.
+  void __JoinAvecListe(CJoinInfoBase* R, CJoinInfoBase* pclDebut, bool bTous);
+
   ICommandeForOp* m_piCommande;
   ITableManager* m_piTableManager;
+  IDataAccess* m_piResultat = nullptr;
+  bool m_bUneTable = false;
+  COpExpression* m_pclWhere = nullptr;
+  std::vector<CJointureParser*> m_tabArbres;
+  CDynamicBitSet m_clColonnes;
+  bool m_bColonnesDonnees = false;
+  std::vector<CNiveau> m_tabNiveaux;
+  CRelations m_clRelations{7};
+  COptimizerTree* m_pclArbre = nullptr;
   CXArraySingle<CTableInfo*> m_tabTables;
   CFixedBitSet<64u> m_stAllTables;
   int m_nCurrentLevel = 0;

@@ -5,10 +5,13 @@
 
 namespace vj {
 
-COutterJoinInfo::~COutterJoinInfo() {
+COutterJoinInfo::~COutterJoinInfo() { ClearConditions(); }
+
+void COutterJoinInfo::ClearConditions() {
   for (i64 i = 0; i < m_tabConditions.nGetCount(); ++i) {
     if (m_tabConditions[i] != nullptr) m_tabConditions[i]->dwRelease();
   }
+  m_tabConditions.RemoveAll();
 }
 
 void COutterJoinInfo::AddCondition(COpExpression* pcl) {

@@ -38,6 +38,8 @@ class COutterJoinInfo {
   COutterJoinInfo* pclGetDuplicate(CJoinPlanifier* pclPlanner, const CTableMap& clMap) const;
   // Appends an ON condition (one reference taken).
   void AddCondition(COpExpression* pcl);
+  // Gives back every ON condition.
+  void ClearConditions();
   i64 nGetNbCondition() const { return m_tabConditions.nGetCount(); }
   COpExpression* pclGetCondition(i64 i) const { return m_tabConditions[i]; }
 

@@ -14,6 +14,7 @@
 // Made in the planner's region allocator; one run, one thread.
 #pragma once
 
+#include "include/IDataAccess.h"
 #include "sql/optimizer/CJoinInfo.h"
 #include "util/any/CAny.h"
 #include "util/containers/CTemplateHashTable.h"
@@ -87,6 +88,12 @@ class CTableInfo : public CJoinInfoBase {
   const CTabRestriction& tabGetBaseRestrictions() const { return m_tabBase; }
   double dGetBaseCost() const { return m_dBaseCost; }
   i64 llGetNbRec() const { return m_llNbRec; }
+  // The record count, asked of the engine while it is not known (the OR
+  // expansion estimates its terms before the base costs are computed).
+  i64 llLitNbRec() {
+    if (m_llNbRec < 0 && m_piAcces != nullptr) m_llNbRec = m_piAcces->xllHNbEnr(1, 1);
+    return m_llNbRec;
+  }
 
  private:
   void __SetAcces(IDataAccess* pi);
