@@ -59,9 +59,10 @@ void CJoinPlanifier::__ExpandOrJoin() {
         __CreateDirectAndUnionOrJoin(D, clCopies, r, a.pcl(), b.pcl(), c.pcl());
       }
     }
+    // Restrictions made on the way are walked too (an OR copied into a
+    // branch may be expanded within it).
     if (!bDetruite) pclAvant = r;
     r = pclAvant != nullptr ? pclAvant->m_pclSuivant : m_pclPremiere;
-    if (bDetruite && pclAvant == nullptr) r = m_pclPremiere;
   }
 }
 

@@ -1,5 +1,5 @@
 // The cost-based planner's search over statements built by hand: tables A,
-// B, C... of the FROM list are memory tables alike (K a unique key, V a key
+// B, C... of the FROM list are memory tables alike (K a unique key, VN a key
 // with duplicates, W no key) read through counting stand-ins that give each
 // its record count and one record for each of the values 1, 2, 3, 5 of K. The plan is read as its best path, written
 // "((D A) B)" for nested loops (kinds other than inner shown: "(A L B)" a
@@ -67,7 +67,7 @@ class JoinPlanifierTest : public CTestArbresSQL {
       if (m_tabTables.size() <= t) {
         m_tabTables.push_back(std::make_unique<CAccesMemoire>(
             szAlias, std::initializer_list<STRubriqueMemoire>{{L"K", CAccesMemoire::kENTIER_4, 4, 1, 0, true, true},
-                                                              {L"V", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
+                                                              {L"VN", CAccesMemoire::kENTIER_4, 4, 1, 0, true, false},
                                                               {L"W", CAccesMemoire::kENTIER_4, 4}}));
         ASSERT_TRUE(m_tabTables.back()->bPret());
       }
@@ -182,16 +182,16 @@ class JoinPlanifierTest : public CTestArbresSQL {
   std::unique_ptr<CPlanificateurForce> m_pclPlanner;
 };
 
-using V = std::vector<unsigned int>;
+using VN = std::vector<unsigned int>;
 
 TEST_F(JoinPlanifierTest, TablesWithoutJoinConditionJoinAsProductsSmallestOuterFirst) {
   Tables({10, 100, 1000, 5});
   EXPECT_EQ(Texte(Plan()), "(((D A) B) C)");
   // Two tables: both orders kept; three: one path per set; all four: one
   // path per set of three joined with the table left.
-  EXPECT_EQ(Chemins(1), V(6, 2));
-  EXPECT_EQ(Chemins(2), V(4, 1));
-  EXPECT_EQ(Chemins(3), V{4});
+  EXPECT_EQ(Chemins(1), VN(6, 2));
+  EXPECT_EQ(Chemins(2), VN(4, 1));
+  EXPECT_EQ(Chemins(3), VN{4});
 }
 
 TEST_F(JoinPlanifierTest, OneTableIsItsOwnPathWithoutBaseCost) {
@@ -205,12 +205,12 @@ TEST_F(JoinPlanifierTest, OneTableIsItsOwnPathWithoutBaseCost) {
 TEST_F(JoinPlanifierTest, AJoinConditionChoosesTheOrderAndTheLastLevelIsNotPruned) {
   // A-B and B-C chains: A with C only through B; A by its unique key.
   Tables({1000, 10, 1000});
-  Where(Et(Egal(0, L"K", 1, L"W"), Egal(1, L"W", 2, L"V")));
+  Where(Et(Egal(0, L"K", 1, L"W"), Egal(1, L"W", 2, L"VN")));
   CPath* p = Plan();
   EXPECT_EQ(Texte(p), "((B A) C)");
   // {A,C} is never formed: it has no join condition.
-  EXPECT_EQ(Chemins(1), V(2, 2));
-  EXPECT_EQ(Chemins(2), V{4});
+  EXPECT_EQ(Chemins(1), VN(2, 2));
+  EXPECT_EQ(Chemins(2), VN{4});
 }
 
 TEST_F(JoinPlanifierTest, ALevelOfFiveThousandPathsOrMoreIsCappedNearFiveThousand) {
@@ -295,11 +295,11 @@ TEST_F(JoinPlanifierTest, MarkedComparisonsMakeOuterJoinsOnTheirTwoTables) {
     Tables({10, 20, 30});
     COpExpression* pcl = nullptr;
     switch (st.nCas) {
-      case 0: pcl = Egal(0, L"V", 1, L"V", false, true); break;
-      case 1: pcl = Egal(0, L"V", 1, L"V", true, false); break;
-      case 2: pcl = Egal(0, L"V", 1, L"V", true, true); break;
-      case 3: pcl = Et(Egal(0, L"V", 1, L"V", false, true), Egal(0, L"W", 1, L"W", false, true)); break;
-      default: pcl = Noeud(op::kEGAL, Noeud(op::kPLUS, Colonne(0, L"V"), Colonne(2, L"V")), Colonne(1, L"V", true));
+      case 0: pcl = Egal(0, L"VN", 1, L"VN", false, true); break;
+      case 1: pcl = Egal(0, L"VN", 1, L"VN", true, false); break;
+      case 2: pcl = Egal(0, L"VN", 1, L"VN", true, true); break;
+      case 3: pcl = Et(Egal(0, L"VN", 1, L"VN", false, true), Egal(0, L"W", 1, L"W", false, true)); break;
+      default: pcl = Noeud(op::kEGAL, Noeud(op::kPLUS, Colonne(0, L"VN"), Colonne(2, L"VN")), Colonne(1, L"VN", true));
     }
     Where(pcl);
     CPath* p = Plan();
@@ -316,7 +316,7 @@ TEST_F(JoinPlanifierTest, MarkedComparisonsMakeOuterJoinsOnTheirTwoTables) {
 
 TEST_F(JoinPlanifierTest, ARightJoinIsPlannedAsTheMirroredLeftJoin) {
   Tables({10, 20});
-  Jointure(0, 1, eJointureDroite, Egal(0, L"V", 1, L"V"));
+  Jointure(0, 1, eJointureDroite, Egal(0, L"VN", 1, L"VN"));
   EXPECT_EQ(Texte(Plan()), "(B L A)");
   const auto& tabJ = m_pclPlanner->tabGetOutterJoinInfos();
   ASSERT_EQ(tabJ.nGetCount(), 1);
@@ -331,7 +331,7 @@ TEST_F(JoinPlanifierTest, ARightJoinIsPlannedAsTheMirroredLeftJoin) {
 
 TEST_F(JoinPlanifierTest, AWhereConditionOnTheNullableSideMakesTheJoinInner) {
   Tables({10, 20});
-  Jointure(0, 1, eJointureGauche, Egal(0, L"V", 1, L"V"));
+  Jointure(0, 1, eJointureGauche, Egal(0, L"VN", 1, L"VN"));
   Where(Cmp(1, L"K", 3));
   EXPECT_EQ(m_pclPlanner->tabGetOutterJoinInfos().nGetCount(), 0);
   Plan();
@@ -340,9 +340,9 @@ TEST_F(JoinPlanifierTest, AWhereConditionOnTheNullableSideMakesTheJoinInner) {
 }
 
 TEST_F(JoinPlanifierTest, OnConditionsOfALeftJoinStayTheJoinsOrFilterTheInnerSide) {
-  // A LEFT JOIN B ON A.V = B.V AND A.K = 1 AND B.K = 2, then C joined to B.
+  // A LEFT JOIN B ON A.VN = B.VN AND A.K = 1 AND B.K = 2, then C joined to B.
   Tables({10, 20, 30});
-  Jointure(0, 1, eJointureGauche, Et(Egal(0, L"V", 1, L"V"), Et(Cmp(0, L"K", 1), Cmp(1, L"K", 2))));
+  Jointure(0, 1, eJointureGauche, Et(Egal(0, L"VN", 1, L"VN"), Et(Cmp(0, L"K", 1), Cmp(1, L"K", 2))));
   // B.W = C.W OR C.K = 1 leaves B nullable: the join stays outer.
   Where(Ou(Egal(1, L"W", 2, L"W"), Cmp(2, L"K", 1)));
   Plan();
@@ -375,9 +375,9 @@ TEST_F(JoinPlanifierTest, ConditionsSplitIntoOneConjunctPerTableSet) {
   Tables({10, 20, 30});
   CTermes tab;
   // (A.K=1 AND B.K=2) OR C.K=3 is (A.K=1 OR C.K=3) AND (B.K=2 OR C.K=3);
-  // A.V=1 AND A.W=2 stay one AND; A.K=5 joins them.
+  // A.VN=1 AND A.W=2 stay one AND; A.K=5 joins them.
   COpExpression* e = Tient(Et(Ou(Et(Cmp(0, L"K", 1), Cmp(1, L"K", 2)), Cmp(2, L"K", 3)),
-                              Et(Et(Cmp(0, L"V", 1), Cmp(0, L"W", 2)), Cmp(0, L"K", 5))));
+                              Et(Et(Cmp(0, L"VN", 1), Cmp(0, L"W", 2)), Cmp(0, L"K", 5))));
   m_pclPlanner->__SplitCondition(tab, e);
   ASSERT_EQ(tab.nGetNombre(), 3u);
   EXPECT_EQ(tab[0]->eGetOperateur(), op::kOU);
@@ -391,7 +391,7 @@ TEST_F(JoinPlanifierTest, ConditionsSplitIntoOneConjunctPerTableSet) {
 TEST_F(JoinPlanifierTest, AConstantConditionWaitsForAllTablesUnlessBelowAnOuterJoin) {
   Tables({10, 20, 30});
   Where(LitBool(true));
-  Jointure(0, 1, eJointureGauche, Et(Egal(0, L"V", 1, L"V"), LitBool(true)));
+  Jointure(0, 1, eJointureGauche, Et(Egal(0, L"VN", 1, L"VN"), LitBool(true)));
   Plan();
   std::vector<CDynamicBitSet> tabRequises;
   for (CRestriction* r = m_pclPlanner->pclGetFirstRestriction(); r != nullptr; r = r->m_pclSuivant) {
@@ -406,8 +406,8 @@ TEST_F(JoinPlanifierTest, AConstantConditionWaitsForAllTablesUnlessBelowAnOuterJ
 
 TEST_F(JoinPlanifierTest, AnOrAcrossTablesBecomesAUnionOfBranchesWhenTheyCostNoMore) {
   Tables({1000, 1000});
-  // (A.K = 1 OR B.K = 2) AND A.V = B.V
-  Where(Et(Ou(Cmp(0, L"K", 1), Cmp(1, L"K", 2)), Egal(0, L"V", 1, L"V")));
+  // (A.K = 1 OR B.K = 2) AND A.VN = B.VN
+  Where(Et(Ou(Cmp(0, L"K", 1), Cmp(1, L"K", 2)), Egal(0, L"VN", 1, L"VN")));
   CPath* p = Plan();
   ASSERT_EQ(m_pclPlanner->tabGetUnionInfos().nGetCount(), 1);
   EXPECT_EQ(m_pclPlanner->tabGetUnionInfos()[0]->m_bWithDirect, 1);
@@ -441,7 +441,7 @@ TEST_F(JoinPlanifierTest, OrsOnOneTableOrOfUnselectiveTermsAreNotExpanded) {
     m_pclPlanner.reset();
     Tables({1000, 1000});
     if (st.nCas == 0) {
-      Where(Et(Ou(Cmp(0, L"K", 1), Cmp(0, L"V", 2)), Egal(0, L"V", 1, L"V")));
+      Where(Et(Ou(Cmp(0, L"K", 1), Cmp(0, L"VN", 2)), Egal(0, L"VN", 1, L"VN")));
     } else {
       Where(Ou(Cmp(0, L"W", 1), Cmp(1, L"W", 2)));
     }
@@ -469,14 +469,14 @@ TEST_F(JoinPlanifierTest, ANativeDriverTableAlwaysTakesTheUnion) {
 }
 
 TEST_F(JoinPlanifierTest, AnOrInsideTheNullableSideOfAnOuterJoinCopiesOnlyThatSide) {
-  // A LEFT JOIN (B JOIN C ON B.V = C.V AND (B.K = 1 OR C.K = 2)) ON A.V = B.V
+  // A LEFT JOIN (B JOIN C ON B.VN = C.VN AND (B.K = 1 OR C.K = 2)) ON A.VN = B.VN
   Tables({1000, 1000, 1000});
   auto* pclBC = new CJointureParser(1, 2, eJointureInterne);
-  pclBC->AjouteCondition(nullptr, Et(Egal(1, L"V", 2, L"V"), Ou(Cmp(1, L"K", 1), Cmp(2, L"K", 2))));
+  pclBC->AjouteCondition(nullptr, Et(Egal(1, L"VN", 2, L"VN"), Ou(Cmp(1, L"K", 1), Cmp(2, L"K", 2))));
   auto* pcl = new CJointureParser(0, pclBC, eJointureGauche);
   pcl->dwAddRef();
   m_tabArbres.push_back(pcl);
-  pcl->AjouteCondition(nullptr, Egal(0, L"V", 1, L"V"));
+  pcl->AjouteCondition(nullptr, Egal(0, L"VN", 1, L"VN"));
   m_pclPlanner->AjouteArbreJointure(pcl);
   Plan();
   ASSERT_EQ(m_pclPlanner->tabGetUnionInfos().nGetCount(), 1);

@@ -1,0 +1,201 @@
+// The cost-based planner's whole run over real local files of an engine
+// context (the engine library loaded by the machine's library shop):
+// T1(a unique key, b) and T2(c unique key, d), statements built by hand
+// (FROM T1, T2; WHERE conditions, JOIN trees), planned, built and filtered
+// by xRun; the result access read to the end through a materialised view.
+// The view of a join gives its rows but, without a binding of the columns,
+// not yet their values: the data make every statement's row count its own
+// (T1.b 10, 20, 30 against T2.d 10, 10, 30, 40, 50).
+#include "sql/optimizer/CJoinPlanifier.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "include/IDataAccess.h"
+#include "include/IItemData.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/optimizer/COptimizerTree.h"
+#include "sql/statements/CJointureParser.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/MoteurParShop.h"
+
+namespace vj::test {
+namespace {
+
+using VS = std::vector<std::string>;
+
+const char* const kANALYSE_PLAN =
+    "analyse A generation=1\n"
+    "table T1 id=1 guid=G1 abr=T1 physique=t1 typebase=100\n"
+    "rubrique T1 a id=11 type=5 taille=4 cle=1\n"
+    "rubrique T1 b id=12 type=5 taille=4\n"
+    "table T2 id=2 guid=G2 abr=T2 physique=t2 typebase=100\n"
+    "rubrique T2 c id=21 type=5 taille=4 cle=1\n"
+    "rubrique T2 d id=22 type=5 taille=4\n";
+
+// A planner that takes T2 for a table of a native driver when asked, so
+// that an OR across T1 and T2 is always planned as a union.
+class CPlanificateurNatif : public CJoinPlanifier {
+ public:
+  using CJoinPlanifier::CJoinPlanifier;
+  bool bUseAN(const CFixedBitSet<64u>& st) override { return m_bNatif && st[1]; }
+  bool m_bNatif = false;
+};
+
+class JoinPlanifierFichiersTest : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    m_pclMoteur = std::make_unique<CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_PLAN)) << m_pclMoteur->sRaison();
+    m_piTM = m_pclMoteur->piTableManager();
+    ASSERT_NE(m_piTM, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Ecrit(L"T1", {L"a", L"b"}, {{1, 10}, {2, 20}, {3, 30}}));
+    ASSERT_NO_FATAL_FAILURE(Ecrit(L"T2", {L"c", L"d"}, {{1, 10}, {2, 10}, {3, 30}, {4, 40}, {5, 50}}));
+    m_clCommande.AjouteFrom(L"T1");
+    m_clCommande.AjouteFrom(L"T2");
+    m_clCommande.m_nTables = 2;
+    m_clCommande.m_stOptionsFiltre.bSansStat = true;
+    m_clCommande.m_eType = 1;
+    for (const wchar_t* psz : {L"a", L"b"}) m_clCommande.vnAjouteAccesQB(L"T1", psz, -1, false);
+    for (const wchar_t* psz : {L"c", L"d"}) m_clCommande.vnAjouteAccesQB(L"T2", psz, -1, false);
+    m_clCommande.m_nColonnes = 4;
+    // What binding would learn of the items: 4-byte integers.
+    for (int n = 0; n < 4; ++n)
+      m_clCommande.vpclGetAccesQB(n)->SetInfo(8, 4, CAny(), -1, -1, CXYString<wchar_t>(), nullptr, nullptr);
+    m_clTout.SetBitsInterval(0, 4);
+  }
+  void TearDown() override {
+    for (CJointureParser* pcl : m_tabArbres) pcl->dwRelease();
+    m_tabArbres.clear();
+    m_piTM = nullptr;
+    m_pclMoteur.reset();
+    CTestArbresSQL::TearDown();
+  }
+  void Ecrit(const wchar_t* pszTable, std::vector<const wchar_t*> tabItems, std::vector<std::vector<int>> tabLignes) {
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
+    _CXErrorModule28 clErreur;
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const auto& tab : tabLignes) {
+      for (std::size_t i = 0; i < tab.size(); ++i) {
+        CAny cl = AnyEntier32(tab[i]);
+        pi->piGetItemData(tabItems[i])->xSetValue(&cl, 0, 0);
+      }
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+  // Column a, b (T1), c or d (T2), marked "(+)" when asked.
+  COpExpression* C(char cNom, bool bMarque = false) {
+    const int n = cNom - 'a';
+    const wchar_t szNom[2] = {static_cast<wchar_t>(cNom), 0};
+    auto* pclColonne = new CColonne(n < 2 ? L"T1" : L"T2", szNom, -1, nullptr, nullptr);
+    if (bMarque) pclColonne->SetJointureExterne();
+    auto* pcl = new COpColonne(pclColonne, &m_clCommande);
+    pcl->AjouteTable(n < 2 ? 0 : 1);
+    pcl->AjouteColonne(n);
+    return pcl;
+  }
+  COpExpression* N(eOPEXPRESSION e, COpExpression* a, COpExpression* b) {
+    COpExpression* pcl = Op(e, a, b);
+    pcl->AjouteTableColonne(a);
+    pcl->AjouteTableColonne(b);
+    return pcl;
+  }
+  COpExpression* Eq(COpExpression* a, COpExpression* b) { return N(op::kEGAL, a, b); }
+  CJointureParser* Jointure(eOPTIONJOINTURE e, COpExpression* pclOn) {
+    auto* pcl = new CJointureParser(0, 1, e);
+    pcl->dwAddRef();
+    pcl->AjouteCondition(nullptr, pclOn);
+    m_tabArbres.push_back(pcl);
+    return pcl;
+  }
+  // The rows of the planned statement read to the end; -1 on an error.
+  int nLignes(COpExpression* pclWhere, CJointureParser* pclArbre, bool bNatif = false) {
+    CPlanificateurNatif clPlanner(&m_clCommande, m_piTM);
+    clPlanner.m_bNatif = bNatif;
+    if (pclWhere != nullptr) clPlanner.SetWhere(Tient(pclWhere));
+    clPlanner.AjouteArbreJointure(pclArbre);
+    int n = 0;
+    try {
+      clPlanner.xRun(nullptr, ordre::kASCENDANT, nullptr, 0, nullptr);
+      IDataAccess* pi = clPlanner.piGetResultat();
+      if (pi == nullptr) return -1;
+      CEnumInfoRubriqueLight clColonnes(m_clTout, &m_clCommande, jointure::kINTERNE);
+      IDataAccess* piVue = m_piTM->xpiCreateSnapShotQuery(L"RESULTAT", pi, &clColonnes, 1);
+      piVue->xHExecuteVue(nullptr);
+      piVue->xParseFirst(nullptr, 1);
+      while (!piVue->bGetHEnDehors() && n < 100) {
+        ++n;
+        piVue->xParseNext(nullptr, 1, 1);
+      }
+      m_piTM->CloseDataAccess(piVue);
+    } catch (const CXError& e) {
+      const wchar_t* p1 = e.pszGetUserMessage();
+      const wchar_t* p2 = e.pszGetDebugMessage();
+      ADD_FAILURE() << std::string(p1, p1 + wcslen(p1)) << " | " << std::string(p2, p2 + wcslen(p2));
+      return -1;
+    }
+    return n;
+  }
+  // The union descriptions the planning of the statement makes.
+  int nUnions(COpExpression* pclWhere, bool bNatif) {
+    CPlanificateurNatif clPlanner(&m_clCommande, m_piTM);
+    clPlanner.m_bNatif = bNatif;
+    clPlanner.SetWhere(Tient(pclWhere));
+    clPlanner.xpclPlanifie(0, nullptr);
+    return static_cast<int>(clPlanner.tabGetUnionInfos().nGetCount());
+  }
+
+  std::unique_ptr<CMoteurParShop> m_pclMoteur;
+  ITableManager* m_piTM = nullptr;
+  CDynamicBitSet m_clTout;
+  std::vector<CJointureParser*> m_tabArbres;
+  bool m_bUnion = false;
+};
+
+TEST_F(JoinPlanifierFichiersTest, JoinsOfTheWhereConditionAndOfJoinTrees) {
+  struct {
+    const char* pszCas;
+    COpExpression* pclWhere;
+    CJointureParser* pclArbre;
+    int nAttendu;
+  } tab[] = {
+      {"WHERE b = d: 10 twice, 30", Eq(C('b'), C('d')), nullptr, 3},
+      {"INNER JOIN", nullptr, Jointure(eJointureInterne, Eq(C('b'), C('d'))), 3},
+      {"LEFT JOIN: and 20 alone", nullptr, Jointure(eJointureGauche, Eq(C('b'), C('d'))), 4},
+      {"RIGHT JOIN, the mirrored left join: and 40, 50 alone", nullptr, Jointure(eJointureDroite, Eq(C('b'), C('d'))),
+       5},
+      {"FULL JOIN: both", nullptr, Jointure(eJointureComplete, Eq(C('b'), C('d'))), 6},
+      {"a left join the WHERE condition on T2 makes inner", N(op::kEGAL, C('c'), Lit(3)),
+       Jointure(eJointureGauche, Eq(C('b'), C('d'))), 1},
+      {"b = d(+): a left join", Eq(C('b'), C('d', true)), nullptr, 4},
+      {"b(+) = d: T2 left join T1", Eq(C('b', true), C('d')), nullptr, 5},
+      {"a product with a = 2", N(op::kEGAL, C('a'), Lit(2)), nullptr, 5},
+      {"a product", N(op::kDIFFERENT, C('a'), Lit(0)), nullptr, 15},
+  };
+  for (auto& st : tab) EXPECT_EQ(nLignes(st.pclWhere, st.pclArbre), st.nAttendu) << st.pszCas;
+}
+
+TEST_F(JoinPlanifierFichiersTest, ARowMatchingBothTermsOfAnOrComesOnceFromTheUnion) {
+  // b = d AND (a = 1 OR c = 1): 1/10/1/10 matches both terms, 1/10/2/10
+  // only the first.
+  const auto Condition = [&] {
+    return N(op::kET, Eq(C('b'), C('d')), N(op::kOU, N(op::kEGAL, C('a'), Lit(1)), N(op::kEGAL, C('c'), Lit(1))));
+  };
+  EXPECT_EQ(nUnions(Condition(), true), 1);
+  for (bool bNatif : {false, true}) EXPECT_EQ(nLignes(Condition(), nullptr, bNatif), 2) << bNatif;
+}
+
+}  // namespace
+}  // namespace vj::test
