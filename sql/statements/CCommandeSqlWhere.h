@@ -128,6 +128,7 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
                              ICopyContextInfo* piInfo, unsigned nFlags);
   CCommandeSql* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                  unsigned nFlags) override;
+  IDataAccess* _piCreeDataAccess(ITableManager* piTM, unsigned nOption, class CCorrecteurSqlQBExec* pclCorrecteur, const class CTString* psCle, int eOrdre, signed char* pbTri);  // CCommandeSqlWhereAcces.cpp
 
  protected:
   bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
