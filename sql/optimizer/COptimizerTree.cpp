@@ -175,7 +175,17 @@ void COptimizerSelection::_AddResetFilter(COpExpression* e, COptimizerTree* pclO
   if (!bL && !bR) return;
   COpExpression* pclExterne = bR ? R : L;
   COpExpression* pclInterne = bR ? L : R;
-  if (pclInterne->eGetOperateur() != op::kCOLONNE || !pclInterne->stGetTables().IsOverlap(m_stTables)) return;
+  if (!pclInterne->stGetTables().IsOverlap(m_stTables)) {
+    // Outer values alone (outer.x = 3): the comparison's truth, and with it
+    // the ranges of an OR above it, change with the outer row.
+    CFixedBitSet<64u> st;
+    st.Union(L->stGetTables(), R->stGetTables());
+    if (!st.IsSubSet(pclOuter->stGetTables())) return;
+    __AddResetColumns(L, piJoin);
+    __AddResetColumns(R, piJoin);
+    return;
+  }
+  if (pclInterne->eGetOperateur() != op::kCOLONNE) return;
   __AddResetColumns(pclExterne, piJoin);
 }
 

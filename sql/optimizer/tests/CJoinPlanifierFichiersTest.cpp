@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/optimizer/COptimizerTree.h"
+#include "sql/optimizer/CTableInfo.h"
 #include "sql/statements/CCommandeSqlWhere.h"
 #include "sql/statements/CJointureParser.h"
 #include "tests/support/ArbresSQL.h"
@@ -39,15 +41,18 @@ const char* const kANALYSE_PLAN =
     "rubrique T1 b id=12 type=5 taille=4\n"
     "table T2 id=2 guid=G2 abr=T2 physique=t2 typebase=100\n"
     "rubrique T2 c id=21 type=5 taille=4 cle=1\n"
-    "rubrique T2 d id=22 type=5 taille=4\n";
+    "rubrique T2 d id=22 type=5 taille=4\n"
+    "table T3 id=3 guid=G3 abr=T3 physique=t3 typebase=100\n"
+    "rubrique T3 e id=31 type=5 taille=4 cle=1\n"
+    "rubrique T3 f id=32 type=5 taille=4\n";
 
-// A planner that takes T2 for a table of a native driver when asked, so
-// that an OR across T1 and T2 is always planned as a union.
+// A planner that takes a table for one of a native driver when asked, so
+// that an OR across it and another is always planned as a union.
 class CPlanificateurNatif : public CJoinPlanifier {
  public:
   using CJoinPlanifier::CJoinPlanifier;
-  bool bUseAN(const CFixedBitSet<64u>& st) override { return m_bNatif && st[1]; }
-  bool m_bNatif = false;
+  bool bUseAN(const CFixedBitSet<64u>& st) override { return m_nNatif >= 0 && st[m_nNatif]; }
+  int m_nNatif = -1;
 };
 
 class JoinPlanifierFichiersTest : public CTestArbresSQL {
@@ -64,7 +69,6 @@ class JoinPlanifierFichiersTest : public CTestArbresSQL {
     m_clCommande.AjouteFrom(L"T1");
     m_clCommande.AjouteFrom(L"T2");
     m_clCommande.m_nTables = 2;
-    m_clCommande.m_stOptionsFiltre.bSansStat = true;
     m_clCommande.m_eType = 1;
     for (const wchar_t* psz : {L"a", L"b"}) m_clCommande.vnAjouteAccesQB(L"T1", psz, -1, false);
     for (const wchar_t* psz : {L"c", L"d"}) m_clCommande.vnAjouteAccesQB(L"T2", psz, -1, false);
@@ -96,16 +100,26 @@ class JoinPlanifierFichiersTest : public CTestArbresSQL {
     }
     m_piTM->CloseDataAccess(pi);
   }
-  // Column a, b (T1), c or d (T2), marked "(+)" when asked.
+  // Column a, b (T1), c, d (T2) or e, f (T3), marked "(+)" when asked.
   COpExpression* C(char cNom, bool bMarque = false) {
     const int n = cNom - 'a';
     const wchar_t szNom[2] = {static_cast<wchar_t>(cNom), 0};
-    auto* pclColonne = new CColonne(n < 2 ? L"T1" : L"T2", szNom, -1, nullptr, nullptr);
+    const wchar_t* tabTables[] = {L"T1", L"T2", L"T3"};
+    auto* pclColonne = new CColonne(tabTables[n / 2], szNom, -1, nullptr, nullptr);
     if (bMarque) pclColonne->SetJointureExterne();
     auto* pcl = new COpColonne(pclColonne, &m_clCommande);
-    pcl->AjouteTable(n < 2 ? 0 : 1);
+    pcl->AjouteTable(n / 2);
     pcl->AjouteColonne(n);
     return pcl;
+  }
+  // T3 joins the statement: FROM T1, T2, T3.
+  void TroisTables() {
+    ASSERT_NO_FATAL_FAILURE(Ecrit(L"T3", {L"e", L"f"}, {{1, 10}, {2, 30}, {3, 30}, {4, 60}}));
+    m_clCommande.AjouteFrom(L"T3");
+    m_clCommande.m_nTables = 3;
+    for (const wchar_t* psz : {L"e", L"f"}) m_clCommande.vnAjouteAccesQB(L"T3", psz, -1, false);
+    m_clCommande.m_nColonnes = 6;
+    m_clTout.SetBitsInterval(0, 6);
   }
   COpExpression* N(eOPEXPRESSION e, COpExpression* a, COpExpression* b) {
     COpExpression* pcl = Op(e, a, b);
@@ -122,9 +136,9 @@ class JoinPlanifierFichiersTest : public CTestArbresSQL {
     return pcl;
   }
   // The rows of the planned statement read to the end; -1 on an error.
-  int nLignes(COpExpression* pclWhere, CJointureParser* pclArbre, bool bNatif = false) {
+  int nLignes(COpExpression* pclWhere, CJointureParser* pclArbre, int nNatif = -1) {
     CPlanificateurNatif clPlanner(&m_clCommande, m_piTM);
-    clPlanner.m_bNatif = bNatif;
+    clPlanner.m_nNatif = nNatif;
     if (pclWhere != nullptr) clPlanner.SetWhere(Tient(pclWhere));
     clPlanner.AjouteArbreJointure(pclArbre);
     int n = 0;
@@ -150,9 +164,9 @@ class JoinPlanifierFichiersTest : public CTestArbresSQL {
     return n;
   }
   // The union descriptions the planning of the statement makes.
-  int nUnions(COpExpression* pclWhere, bool bNatif) {
+  int nUnions(COpExpression* pclWhere, int nNatif) {
     CPlanificateurNatif clPlanner(&m_clCommande, m_piTM);
-    clPlanner.m_bNatif = bNatif;
+    clPlanner.m_nNatif = nNatif;
     clPlanner.SetWhere(Tient(pclWhere));
     clPlanner.xpclPlanifie(0, nullptr);
     return static_cast<int>(clPlanner.tabGetUnionInfos().nGetCount());
@@ -184,6 +198,12 @@ TEST_F(JoinPlanifierFichiersTest, JoinsOfTheWhereConditionAndOfJoinTrees) {
       {"b(+) = d: T2 left join T1", Eq(C('b', true), C('d')), nullptr, 5},
       {"a product with a = 2", N(op::kEGAL, C('a'), Lit(2)), nullptr, 5},
       {"a product", N(op::kDIFFERENT, C('a'), Lit(0)), nullptr, 15},
+      // The inner side's ranges depend on the outer row's a: reset with it.
+      {"a = 3 OR c = 99: a product the outer row decides", N(op::kOU, N(op::kEGAL, C('a'), Lit(3)),
+                                                               N(op::kEGAL, C('c'), Lit(99))), nullptr, 5},
+      {"a = 3 OR c = 1", N(op::kOU, N(op::kEGAL, C('a'), Lit(3)), N(op::kEGAL, C('c'), Lit(1))), nullptr, 7},
+      {"a > 1 OR c > 3", N(op::kOU, N(op::kSUPERIEUR, C('a'), Lit(1)), N(op::kSUPERIEUR, C('c'), Lit(3))), nullptr,
+       12},
   };
   for (auto& st : tab) EXPECT_EQ(nLignes(st.pclWhere, st.pclArbre), st.nAttendu) << st.pszCas;
 }
@@ -194,8 +214,67 @@ TEST_F(JoinPlanifierFichiersTest, ARowMatchingBothTermsOfAnOrComesOnceFromTheUni
   const auto Condition = [&] {
     return N(op::kET, Eq(C('b'), C('d')), N(op::kOU, N(op::kEGAL, C('a'), Lit(1)), N(op::kEGAL, C('c'), Lit(1))));
   };
-  EXPECT_EQ(nUnions(Condition(), true), 1);
-  for (bool bNatif : {false, true}) EXPECT_EQ(nLignes(Condition(), nullptr, bNatif), 2) << bNatif;
+  EXPECT_EQ(nUnions(Condition(), 1), 1);
+  for (int nNatif : {-1, 1}) EXPECT_EQ(nLignes(Condition(), nullptr, nNatif), 2) << nNatif;
+}
+
+// Three tables, each statement against a nested loop over the data here.
+TEST_F(JoinPlanifierFichiersTest, ThreeTablesGiveTheRowsOfANestedLoop) {
+  ASSERT_NO_FATAL_FAILURE(TroisTables());
+  const std::vector<std::array<int, 2>> T1{{1, 10}, {2, 20}, {3, 30}}, T2{{1, 10}, {2, 10}, {3, 30}, {4, 40}, {5, 50}},
+      T3{{1, 10}, {2, 30}, {3, 30}, {4, 60}};
+  // The rows of T1 x T2 x T3 the predicate keeps.
+  const auto Boucle = [&](auto&& p) {
+    int n = 0;
+    for (const auto& x : T1)
+      for (const auto& y : T2)
+        for (const auto& z : T3) n += p(x, y, z) ? 1 : 0;
+    return n;
+  };
+  // T1 LEFT JOIN T2 ON b = d, joined to T3 by the predicate on T1 and T3.
+  const auto Gauche = [&](auto&& p) {
+    int n = 0;
+    for (const auto& x : T1)
+      for (const auto& z : T3) {
+        if (!p(x, z)) continue;
+        int m = 0;
+        for (const auto& y : T2) m += x[1] == y[1] ? 1 : 0;
+        n += m == 0 ? 1 : m;
+      }
+    return n;
+  };
+  using R = const std::array<int, 2>&;
+  struct {
+    const char* pszCas;
+    COpExpression* pclWhere;
+    CJointureParser* pclArbre;
+    int nNatif;
+    int nAttendu;
+  } tab[] = {
+      {"chain b = d AND d = f", N(op::kET, Eq(C('b'), C('d')), Eq(C('d'), C('f'))), nullptr, -1,
+       Boucle([](R x, R y, R z) { return x[1] == y[1] && y[1] == z[1]; })},
+      {"star b = d AND b = f", N(op::kET, Eq(C('b'), C('d')), Eq(C('b'), C('f'))), nullptr, -1,
+       Boucle([](R x, R y, R z) { return x[1] == y[1] && x[1] == z[1]; })},
+      {"b = d with a product of T3 where e = 2", N(op::kET, Eq(C('b'), C('d')), N(op::kEGAL, C('e'), Lit(2))), nullptr,
+       -1, Boucle([](R x, R y, R z) { return x[1] == y[1] && z[0] == 2; })},
+      {"products with a = 1 AND c = 1", N(op::kET, N(op::kEGAL, C('a'), Lit(1)), N(op::kEGAL, C('c'), Lit(1))),
+       nullptr, -1, Boucle([](R x, R y, R) { return x[0] == 1 && y[0] == 1; })},
+      {"chain with (a = 1 OR e = 2), the union forced",
+       N(op::kET, N(op::kET, Eq(C('b'), C('d')), Eq(C('d'), C('f'))),
+         N(op::kOU, N(op::kEGAL, C('a'), Lit(3)), N(op::kEGAL, C('e'), Lit(1)))),
+       nullptr, 2, Boucle([](R x, R y, R z) { return x[1] == y[1] && y[1] == z[1] && (x[0] == 3 || z[0] == 1); })},
+      {"the same planned by cost",
+       N(op::kET, N(op::kET, Eq(C('b'), C('d')), Eq(C('d'), C('f'))),
+         N(op::kOU, N(op::kEGAL, C('a'), Lit(3)), N(op::kEGAL, C('e'), Lit(1)))),
+       nullptr, -1, Boucle([](R x, R y, R z) { return x[1] == y[1] && y[1] == z[1] && (x[0] == 3 || z[0] == 1); })},
+      {"T1 LEFT JOIN T2 ON b = d, WHERE b = f", Eq(C('b'), C('f')), Jointure(eJointureGauche, Eq(C('b'), C('d'))), -1,
+       Gauche([](R x, R z) { return x[1] == z[1]; })},
+      {"b = d(+) AND b = f", N(op::kET, Eq(C('b'), C('d', true)), Eq(C('b'), C('f'))), nullptr, -1,
+       Gauche([](R x, R z) { return x[1] == z[1]; })},
+      {"b = d(+) AND a = e", N(op::kET, Eq(C('b'), C('d', true)), Eq(C('a'), C('e'))), nullptr, -1,
+       Gauche([](R x, R z) { return x[0] == z[0]; })},
+  };
+  for (auto& st : tab) EXPECT_EQ(nLignes(st.pclWhere, st.pclArbre, st.nNatif), st.nAttendu) << st.pszCas;
 }
 
 TEST_F(JoinPlanifierFichiersTest, AWhereStatementHandsItsTablesAndConditionToThePlanner) {
