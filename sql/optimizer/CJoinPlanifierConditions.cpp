@@ -113,9 +113,14 @@ void CJoinPlanifier::__DeconstructJoinTree(CJointureParser* pclNoeud, signed cha
     J = __pclMakeOuterJoinInfo(L, R, clInner, e, tabConjoints.tab());
     clOuterScope.Union(J->m_clMinLeft, J->m_clMinRight);
   }
-  for (unsigned int i = 0; i < tabConjoints.nGetNombre(); ++i) {
-    __DistributeConditionToRelations(tabConjoints[i], bBelow, clScope, bExterne ? &clOuterScope : nullptr,
-                                     bExterne ? &clNonNullables : nullptr, bInterne ? 1 : 0);
+  try {
+    for (unsigned int i = 0; i < tabConjoints.nGetNombre(); ++i) {
+      __DistributeConditionToRelations(tabConjoints[i], bBelow, clScope, bExterne ? &clOuterScope : nullptr,
+                                       bExterne ? &clNonNullables : nullptr, bInterne ? 1 : 0);
+    }
+  } catch (...) {
+    if (J != nullptr) m_clAllocateur.Destroy(J);  // not yet in the list the clean-up walks
+    throw;
   }
   if (J != nullptr) AddOutterJoinInfo(J);
 }

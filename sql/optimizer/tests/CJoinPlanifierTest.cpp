@@ -369,6 +369,43 @@ TEST_F(JoinPlanifierTest, OnConditionsOfALeftJoinStayTheJoinsOrFilterTheInnerSid
   EXPECT_EQ(pclWhere->clGetRequiredTables(), Ens({0, 1, 2}));
 }
 
+TEST_F(JoinPlanifierTest, AnOuterJoinsInnerSideJoinsOthersOnlyAfterItsOuterSide) {
+  // A LEFT JOIN B ON A.V = B.V, WHERE B.W = C.W OR C.K = 1 (B stays nullable).
+  Tables({10, 20, 30});
+  Jointure(0, 1, eJointureGauche, Egal(0, L"V", 1, L"V"));
+  Where(Ou(Egal(1, L"W", 2, L"W"), Cmp(2, L"K", 1)));
+  Plan();
+  ASSERT_EQ(m_pclPlanner->tabGetOutterJoinInfos().nGetCount(), 1);
+  CJoinInfoBase* A = m_pclPlanner->pclGetTableInfo(0);
+  CJoinInfoBase* B = m_pclPlanner->pclGetTableInfo(1);
+  CJoinInfoBase* C = m_pclPlanner->pclGetTableInfo(2);
+  struct {
+    const char* pszCas;
+    CJoinInfoBase *R1, *R2;
+    bool bLegal, bJointure, bInverse;
+  } tab[] = {
+      {"A then B: the left join", A, B, true, true, false},
+      {"B then A: the left join, sides exchanged", B, A, true, true, true},
+      {"A with C: inner", A, C, true, false, false},
+      {"B with C before A: illegal", B, C, false, false, false},
+  };
+  for (auto& st : tab) {
+    CDynamicBitSet T;
+    T.Union(st.R1->clGetTables(), st.R2->clGetTables());
+    COutterJoinInfo* pclJoin = nullptr;
+    bool bInverse = false;
+    EXPECT_EQ(m_pclPlanner->__bIsJoinLegal(st.R1, st.R2, T, &pclJoin, &bInverse), st.bLegal) << st.pszCas;
+    if (!st.bLegal) continue;
+    EXPECT_EQ(pclJoin != nullptr, st.bJointure) << st.pszCas;
+    EXPECT_EQ(bInverse, st.bInverse) << st.pszCas;
+  }
+  // Of two tables only {A,B} is formed: A and C have nothing to join them
+  // before B is there, B and C may not.
+  CJoinPlanifier::CNiveau& clNiveau = m_pclPlanner->clGetNiveau(1);
+  ASSERT_EQ(clNiveau.nGetNombre(), 1);
+  EXPECT_EQ(clNiveau.pPremier()->clGetTables(), Ens({0, 1}));
+}
+
 // ---- Conjuncts.
 
 TEST_F(JoinPlanifierTest, ConditionsSplitIntoOneConjunctPerTableSet) {
