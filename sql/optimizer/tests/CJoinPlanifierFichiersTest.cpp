@@ -283,6 +283,60 @@ TEST_F(JoinPlanifierFichiersTest, ThreeTablesGiveTheRowsOfANestedLoop) {
   for (auto& st : tab) EXPECT_EQ(nLignes(st.pclWhere, st.pclArbre, st.nNatif), st.nAttendu) << st.pszCas;
 }
 
+TEST_F(JoinPlanifierFichiersTest, NestedOuterJoinsGiveTheRowsOfANestedLoop) {
+  ASSERT_NO_FATAL_FAILURE(TroisTables());
+  const std::vector<std::array<int, 2>> T1{{1, 10}, {2, 20}, {3, 30}}, T2{{1, 10}, {2, 10}, {3, 30}, {4, 40}, {5, 50}},
+      T3{{1, 10}, {2, 30}, {3, 30}, {4, 60}};
+  const auto Tenu = [this](CJointureParser* pcl) {
+    pcl->dwAddRef();
+    m_tabArbres.push_back(pcl);
+    return pcl;
+  };
+  // (T1 LEFT JOIN T2 ON b = d) LEFT JOIN T3 ON d = f
+  int nChaine = 0;
+  for (const auto& x : T1) {
+    int nY = 0;
+    for (const auto& y : T2) {
+      if (x[1] != y[1]) continue;
+      ++nY;
+      int nZ = 0;
+      for (const auto& z : T3) nZ += y[1] == z[1] ? 1 : 0;
+      nChaine += nZ == 0 ? 1 : nZ;
+    }
+    if (nY == 0) ++nChaine;  // T2 and T3 null
+  }
+  auto* pclG = new CJointureParser(0, 1, eJointureGauche);
+  pclG->AjouteCondition(nullptr, Eq(C('b'), C('d')));
+  auto* pclChaine = Tenu(new CJointureParser(pclG, 2, eJointureGauche));
+  pclChaine->AjouteCondition(nullptr, Eq(C('d'), C('f')));
+  EXPECT_EQ(nLignes(nullptr, pclChaine), nChaine);
+  // T1 LEFT JOIN (T2 JOIN T3 ON d = f) ON b = d: T2 and T3 joined first.
+  int nImbrique = 0;
+  for (const auto& x : T1) {
+    int n = 0;
+    for (const auto& y : T2)
+      for (const auto& z : T3) n += y[1] == z[1] && x[1] == y[1] ? 1 : 0;
+    nImbrique += n == 0 ? 1 : n;
+  }
+  auto* pclI = new CJointureParser(1, 2, eJointureInterne);
+  pclI->AjouteCondition(nullptr, Eq(C('d'), C('f')));
+  auto* pclImbrique = Tenu(new CJointureParser(0, pclI, eJointureGauche));
+  pclImbrique->AjouteCondition(nullptr, Eq(C('b'), C('d')));
+  EXPECT_EQ(nLignes(nullptr, pclImbrique), nImbrique);
+  // (T1 LEFT JOIN T2 ON b = d) JOIN T3 ON d = f: the ON condition above
+  // makes T2 non-null, and the left join inner.
+  int nInterne = 0;
+  for (const auto& x : T1)
+    for (const auto& y : T2)
+      for (const auto& z : T3) nInterne += x[1] == y[1] && y[1] == z[1] ? 1 : 0;
+  auto* pclG2 = new CJointureParser(0, 1, eJointureGauche);
+  pclG2->AjouteCondition(nullptr, Eq(C('b'), C('d')));
+  auto* pclInterne = Tenu(new CJointureParser(pclG2, 2, eJointureInterne));
+  pclInterne->AjouteCondition(nullptr, Eq(C('d'), C('f')));
+  EXPECT_EQ(nLignes(nullptr, pclInterne), nInterne);
+  EXPECT_NE(nChaine, nInterne);
+}
+
 TEST_F(JoinPlanifierFichiersTest, AWhereStatementHandsItsTablesAndConditionToThePlanner) {
   struct {
     const char* pszCas;
