@@ -38,15 +38,6 @@ void CJoinPlanifier::__SimplifyOuterJoin() {
 
 // ---- Deconstruction.
 
-namespace {
-
-struct stSide {
-  CDynamicBitSet clScope;
-  CDynamicBitSet clInner;
-};
-
-}  // namespace
-
 void CJoinPlanifier::__DeconstructJoinTree() {
   for (CJointureParser* pcl : m_tabArbres) {
     CDynamicBitSet clScope, clInner;
