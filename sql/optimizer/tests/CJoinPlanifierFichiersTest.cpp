@@ -2,10 +2,10 @@
 // context (the engine library loaded by the machine's library shop):
 // T1(a unique key, b) and T2(c unique key, d), statements built by hand
 // (FROM T1, T2; WHERE conditions, JOIN trees), planned, built and filtered
-// by xRun; the result access read to the end through a materialised view.
-// The view of a join gives its rows but, without a binding of the columns,
-// not yet their values: the data make every statement's row count its own
-// (T1.b 10, 20, 30 against T2.d 10, 10, 30, 40, 50).
+// by xRun; the result access read to the end through a materialised view,
+// its rows counted (the data make every statement's count its own: T1.b
+// 10, 20, 30 against T2.d 10, 10, 30, 40, 50) and, where it shows the
+// fault, read.
 #include "sql/optimizer/CJoinPlanifier.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +118,8 @@ class JoinPlanifierFichiersTest : public CTestArbresSQL {
     m_clCommande.AjouteFrom(L"T3");
     m_clCommande.m_nTables = 3;
     for (const wchar_t* psz : {L"e", L"f"}) m_clCommande.vnAjouteAccesQB(L"T3", psz, -1, false);
+    for (int n = 4; n < 6; ++n)
+      m_clCommande.vpclGetAccesQB(n)->SetInfo(8, 4, CAny(), -1, -1, CXYString<wchar_t>(), nullptr, nullptr);
     m_clCommande.m_nColonnes = 6;
     m_clTout.SetBitsInterval(0, 6);
   }
@@ -149,11 +151,25 @@ class JoinPlanifierFichiersTest : public CTestArbresSQL {
       CEnumInfoRubriqueLight clColonnes(m_clTout, &m_clCommande, jointure::kINTERNE);
       IDataAccess* piVue = m_piTM->xpiCreateSnapShotQuery(L"RESULTAT", pi, &clColonnes, 1);
       piVue->xHExecuteVue(nullptr);
+      m_tabLignes.clear();
       piVue->xParseFirst(nullptr, 1);
       while (!piVue->bGetHEnDehors() && n < 100) {
         ++n;
+        // The row as "a/b/c/d" ("-" for a null).
+        std::string sLigne;
+        for (int i = 0; i < 4; ++i) {
+          IItemData* piItem = piVue->piGetItemDataIndice(i);
+          CAny cl;
+          if (piItem != nullptr) piItem->xGetValue(&cl, 0, 0);
+          int nValeur = 0;
+          if (i != 0) sLigne += "/";
+          sLigne += piItem == nullptr || cl.bEstNull() || cl.nGetINT(&nValeur) >= 100 ? std::string("-")
+                                                                                      : std::to_string(nValeur);
+        }
+        m_tabLignes.push_back(sLigne);
         piVue->xParseNext(nullptr, 1, 1);
       }
+      std::sort(m_tabLignes.begin(), m_tabLignes.end());
       m_piTM->CloseDataAccess(piVue);
     } catch (const CXError& e) {
       const wchar_t* p1 = e.pszGetUserMessage();
@@ -176,7 +192,7 @@ class JoinPlanifierFichiersTest : public CTestArbresSQL {
   ITableManager* m_piTM = nullptr;
   CDynamicBitSet m_clTout;
   std::vector<CJointureParser*> m_tabArbres;
-  bool m_bUnion = false;
+  VS m_tabLignes;  // the rows the last nLignes read, sorted
 };
 
 TEST_F(JoinPlanifierFichiersTest, JoinsOfTheWhereConditionAndOfJoinTrees) {
@@ -208,6 +224,18 @@ TEST_F(JoinPlanifierFichiersTest, JoinsOfTheWhereConditionAndOfJoinTrees) {
   for (auto& st : tab) EXPECT_EQ(nLignes(st.pclWhere, st.pclArbre), st.nAttendu) << st.pszCas;
 }
 
+TEST_F(JoinPlanifierFichiersTest, ARightJoinReturnsTheRowsOfTheMirroredLeftJoin) {
+  const VS tabAttendu{"-/-/4/40", "-/-/5/50", "1/10/1/10", "1/10/2/10", "3/30/3/30"};
+  EXPECT_EQ(nLignes(nullptr, Jointure(eJointureDroite, Eq(C('b'), C('d')))), 5);
+  EXPECT_EQ(m_tabLignes, tabAttendu);
+  auto* pcl = new CJointureParser(1, 0, eJointureGauche);
+  pcl->dwAddRef();
+  m_tabArbres.push_back(pcl);
+  pcl->AjouteCondition(nullptr, Eq(C('b'), C('d')));
+  EXPECT_EQ(nLignes(nullptr, pcl), 5);
+  EXPECT_EQ(m_tabLignes, tabAttendu);
+}
+
 TEST_F(JoinPlanifierFichiersTest, ARowMatchingBothTermsOfAnOrComesOnceFromTheUnion) {
   // b = d AND (a = 1 OR c = 1): 1/10/1/10 matches both terms, 1/10/2/10
   // only the first.
@@ -215,7 +243,10 @@ TEST_F(JoinPlanifierFichiersTest, ARowMatchingBothTermsOfAnOrComesOnceFromTheUni
     return N(op::kET, Eq(C('b'), C('d')), N(op::kOU, N(op::kEGAL, C('a'), Lit(1)), N(op::kEGAL, C('c'), Lit(1))));
   };
   EXPECT_EQ(nUnions(Condition(), 1), 1);
-  for (int nNatif : {-1, 1}) EXPECT_EQ(nLignes(Condition(), nullptr, nNatif), 2) << nNatif;
+  for (int nNatif : {-1, 1}) {
+    EXPECT_EQ(nLignes(Condition(), nullptr, nNatif), 2) << nNatif;
+    EXPECT_EQ(m_tabLignes, (VS{"1/10/1/10", "1/10/2/10"})) << nNatif;
+  }
 }
 
 // Three tables, each statement against a nested loop over the data here.
@@ -361,6 +392,9 @@ TEST_F(JoinPlanifierFichiersTest, AWhereStatementHandsItsTablesAndConditionToThe
       pclCommande->nAjouteTable(L"T2", nullptr);
       pclCommande->vnAjouteAccesQB(L"T2", L"d", -1, false);
     }
+    // What binding would learn of the items: 4-byte integers.
+    for (int i = 0; i < pclCommande->vnGetNbColonne(); ++i)
+      pclCommande->vpclGetAccesQB(i)->SetInfo(8, 4, CAny(), -1, -1, CXYString<wchar_t>(), nullptr, nullptr);
     int n = -1;
     try {
       IDataAccess* pi = pclCommande->_piCreeDataAccess(m_piTM, 0, nullptr, nullptr, ordre::kASCENDANT, nullptr);
