@@ -1,5 +1,6 @@
 // The data access of a WHERE statement: the one it already has, else the
-// result of the cost-based planner over its tables and its WHERE condition.
+// result of the cost-based planner over its tables, its JOIN trees and its
+// WHERE condition.
 // The caller gets one reference of its own.
 //
 // REQUIRES: the statement is bound (its columns registered on its FROM
@@ -27,6 +28,7 @@ IDataAccess* CCommandeSqlWhere::_piCreeDataAccess(ITableManager* piTM, unsigned 
   if (vbOldQueryOptimizer()) xThrowErrorSQL(37, 130, ERRSQL_INTERNE, L"rule-based optimiser");
   CJoinPlanifier clPlanner(this, piTM);
   clPlanner.SetWhere(pclGetWhere());
+  for (CJointureParser* pcl : tabGetJointures()) clPlanner.AjouteArbreJointure(pcl);
   clPlanner.xRun(psCle, eOrdre, pbTri, (nOption & 64u) != 0 ? 1 : 0, pclCorrecteur);
   IDataAccess* pi = clPlanner.piGetResultat();
   if (pi != nullptr) pi->dwAddRef();
