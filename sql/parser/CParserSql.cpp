@@ -14,10 +14,13 @@
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CRequeteAlterTable.h"
 #include "sql/statements/CRequeteCreateTable.h"
+#include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteDrop.h"
 #include "sql/statements/CRequeteGrant.h"
+#include "sql/statements/CRequeteInsert.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CRequeteTransaction.h"
+#include "sql/statements/CRequeteUpdate.h"
 #include "sql/parser/SqlGrammaire.h"
 #include "util/strings/CXYStringConversion.h"
 #include "util/strings/UnicodeForms.h"
@@ -248,9 +251,14 @@ CCommandeSql* CParserSql::__xCreeProchaineRequete(signed char bUnicodeLitteraux,
     case eRequeteTransaction: return new CRequeteTransaction(bUnicodeLitteraux, clCompat, eVersion);
     case eRequeteSelect:
       return new CRequeteSelect(bUnicodeLitteraux, clCompat, eVersion, m_bOptionRequete, m_bExecution);
-    // UPDATE (3), INSERT (4), DELETE (5) and CREATE VIEW (11) each join
-    // here with their statement class; until then their builders answer
-    // the not-supported error.
+    case eRequeteUpdate:
+      return new CRequeteUpdate(bUnicodeLitteraux, clCompat, eVersion, m_bOptionRequete, m_bExecution);
+    case eRequeteInsert:
+      return new CRequeteInsert(bUnicodeLitteraux, clCompat, eVersion, m_bOptionRequete, m_bExecution);
+    case eRequeteDelete:
+      return new CRequeteDelete(bUnicodeLitteraux, clCompat, eVersion, m_bOptionRequete, m_bExecution);
+    // CREATE VIEW (11) joins here with its statement class; until then its
+    // builders answer the not-supported error.
     default:
       return nullptr;
   }

@@ -18,14 +18,7 @@ void CParserSql::__EnAttente(const CInfoToken* pclToken) {
   NonGere(CInfoTokenTexteTmp(pszGetCodeSQL(), pclToken->nColonneDebut, pclToken->nColonneFin));
 }
 
-// ---- INSERT, UPDATE, DELETE, EXPLAIN.
-void CParserSql::Insert(const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::InsertTokenValue(const CInfoToken& clToken) { __EnAttente(&clToken); }
-void CParserSql::NouvelleListeInsertion() { __EnAttente(nullptr); }
-void CParserSql::TraiteInsertion(COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::Update(const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::TraiteAffectation(CColonne*, COpExpression*, const CInfoToken* pclToken) { __EnAttente(pclToken); }
-void CParserSql::Delete(const CInfoToken* pclToken) { __EnAttente(pclToken); }
+// ---- EXPLAIN.
 void CParserSql::SetRequeteExplain(const CInfoToken* pclToken) { __EnAttente(pclToken); }
 
 // ---- Views.

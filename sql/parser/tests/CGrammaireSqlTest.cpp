@@ -486,10 +486,6 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     int nGauche;
   };
   const Cas tabCas[] = {
-      // INSERT may be a name: the lookahead INTO is read before its action.
-      {L"INSERT INTO t (a, b) VALUES (1, DEFAULT), (2, 3)", 7},
-      {L"UPDATE t SET a = 1, b = a + 1 WHERE c = 2", 0},
-      {L"DELETE FROM a JOIN b ON a.k = b.k WHERE b.x = 1", 0},
       {L"EXPLAIN SELECT a FROM t", 0},
       {L"CREATE VIEW v WITH UUID = 'x' AS SELECT a FROM t", 12},
       {L"REFRESH MATERIALIZED VIEW v WITH DATA", 26},

@@ -1,0 +1,380 @@
+#include "sql/statements/CRequeteInsert.h"
+
+#include <new>
+
+#include "include/IDataAccess.h"
+#include "include/IItemData.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/statements/CParameterValueSet.h"
+#include "sql/statements/CRequeteSelect.h"
+#include "util/any/CAny.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
+
+namespace vj {
+
+// ---- CInfoInsertion.
+
+CInfoInsertion::CInfoInsertion(COpExpression* pclExpression, const CInfoToken* pclToken)
+    : m_pclExpression(pclExpression) {
+  if (pclToken != nullptr) m_clPosition = *pclToken;
+  if (m_pclExpression != nullptr) m_pclExpression->dwAddRef();
+}
+
+CInfoInsertion::~CInfoInsertion() {
+  if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
+}
+
+bool CInfoInsertion::bVerifie(CCorrecteurSql* pclCorrecteur) {
+  return m_pclExpression == nullptr || m_pclExpression->bVerifie(pclCorrecteur, 0);
+}
+
+// ---- CTableauInsertion.
+
+CTableauInsertion::~CTableauInsertion() { Vide(); }
+
+void CTableauInsertion::Vide() {
+  for (CInfoInsertion* pcl : m_tab) delete pcl;
+  m_tab.clear();
+}
+
+void CTableauInsertion::xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken) {
+  m_tab.reserve(m_tab.size() + 1);
+  m_tab.push_back(new CInfoInsertion(pclExpression, pclToken));
+}
+
+void CTableauInsertion::xNouvelleListe() {
+  const int n = nGetNb();
+  if (m_nForme == 0) {
+    m_nParListe = n;
+    m_nForme = 1;
+  } else if (n - m_nFinListePrecedente != m_nParListe) {
+    m_nForme = 2;
+  }
+  m_nFinListePrecedente = n;
+}
+
+bool CTableauInsertion::bPasDeValeurPourLaColonne(int k) const {
+  if (m_nParListe <= 0) return false;
+  for (int v = k; v < nGetNb(); v += m_nParListe) {
+    if (!m_tab[static_cast<std::size_t>(v)]->bDefaut()) return false;
+  }
+  return true;
+}
+
+void CTableauInsertion::SupprimeValeurPourLaColonne(int k) {
+  if (m_nParListe <= 0 || k < 0 || k >= m_nParListe) return;
+  const int nListes = nGetNb() / m_nParListe;
+  for (int l = nListes - 1; l >= 0; --l) {
+    const std::size_t v = static_cast<std::size_t>(l * m_nParListe + k);
+    delete m_tab[v];
+    m_tab.erase(m_tab.begin() + static_cast<std::ptrdiff_t>(v));
+  }
+  --m_nParListe;
+  m_nFinListePrecedente = nGetNb();
+}
+
+bool CTableauInsertion::bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeSqlRub* pclRequete) {
+  CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
+  const tagRECT stPosition = m_clPosition.stGetPosition();
+  if (m_nForme != 1) {
+    if (pclErreur != nullptr) pclErreur->bLeveErreur(75, stPosition);
+    return false;
+  }
+  if (pclRequete->vnGetNbColonneSELECT() != m_nParListe) {
+    if (pclErreur != nullptr) pclErreur->bLeveErreur(28, stPosition);
+    return false;
+  }
+  for (int i = 0; i < nGetNb(); ++i) {
+    const CInfoSelect* pclColonne = pclRequete->vpclGetInfoSelect(i % m_nParListe);
+    // The value is checked against the type of its column.
+    pclCorrecteur->SetContexte(pclColonne != nullptr ? static_cast<u32>(pclColonne->eGetTypeQB()) : 0u);
+    if (!m_tab[static_cast<std::size_t>(i)]->bVerifie(pclCorrecteur)) return false;
+  }
+  return true;
+}
+
+bool CTableauInsertion::bValeurRubriqueDefinie(const wchar_t* pszItem, const ICommandeSql*) {
+  if (m_pclRequete == nullptr) return false;
+  for (int k = 0; k < m_nParListe && k < m_pclRequete->vnGetNbColonneSELECT(); ++k) {
+    const wchar_t* psz = m_pclRequete->pszGetNomSelectOrigine(k);
+    if (STR_nCompareW(psz != nullptr ? psz : L"", pszItem != nullptr ? pszItem : L"", STRCMP_STANDARD) == 0)
+      return true;
+  }
+  return false;
+}
+
+bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql* piCommande, int nListe,
+                                CXError* pclErreur) {
+  if (piAcces == nullptr || m_pclRequete == nullptr || m_nParListe <= 0) return false;
+  if (nListe < 0 || (nListe + 1) * m_nParListe > nGetNb()) return false;
+  IDataAccess* piSource = const_cast<ICommandeSql*>(piCommande)->piGetInsertSource();
+  for (int k = 0; k < m_nParListe; ++k) {
+    CInfoInsertion* pclValeur = m_tab[static_cast<std::size_t>(nListe * m_nParListe + k)];
+    IItemData* piItem = piAcces->piGetItemData(m_pclRequete->pszGetNomSelectOrigine(k));
+    if (piItem == nullptr) return false;
+    COpExpression* pclExpression = pclValeur->pclGetExpression();
+    if (pclExpression == nullptr) {
+      // DEFAULT: the item's value in the default record.
+      piItem->xRAZ();
+      continue;
+    }
+    if (m_bPremiereFois && piSource != nullptr) pclExpression->xpiInitItemData(piSource);
+    const int nIndice = m_pclRequete->nGetIndiceSelect(k);
+    auto* pclOpColonne =
+        pclExpression->eGetOperateur() == op::kCOLONNE ? dynamic_cast<COpColonne*>(pclExpression) : nullptr;
+    if (pclOpColonne != nullptr && pclOpColonne->piGetItemData() != nullptr && nIndice == -1) {
+      if (!piItem->bSetValue(pclOpColonne->piGetItemData(), pclErreur)) return false;
+      continue;
+    }
+    CAny clValeur;
+    pclExpression->Evalue(&clValeur);
+    if (!piItem->vbSetValueFast(&clValeur, nIndice > 0 ? nIndice - 1 : -1, pclErreur)) return false;
+  }
+  m_bPremiereFois = false;
+  return true;
+}
+
+// ---- CRequeteInsert.
+
+CRequeteInsert::CRequeteInsert(signed char bTousUnicode, const CCompatAnsiUnicode& clCompat,
+                               eOptimizerVersion eVersion, signed char bNomsPhysiques, signed char bModeExecution)
+    : CCommandeSqlRub(bTousUnicode, clCompat, eVersion, bNomsPhysiques, bModeExecution) {
+  SetType(eRequeteInsert);
+  m_tabInsertions.SetRequete(this);
+}
+
+CRequeteInsert::CRequeteInsert() {
+  SetType(eRequeteInsert);
+  m_tabInsertions.SetRequete(this);
+}
+
+CRequeteInsert::~CRequeteInsert() { m_tabInsertions.Vide(); }
+
+void CRequeteInsert::xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken) {
+  m_tabInsertions.xAjoute(pclExpression, pclToken);
+}
+
+CInfoInsertion* CRequeteInsert::pclEnumInsertion(signed char bPremier) {
+  if (bPremier != 0) m_nCurseurInsertion = 0;
+  CInfoInsertion* pcl = m_tabInsertions.pclGet(m_nCurseurInsertion);
+  if (pcl != nullptr) ++m_nCurseurInsertion;
+  return pcl;
+}
+
+CRequeteSelect* CRequeteInsert::pclGetSource() const {
+  const std::vector<CRequeteSelect*>& tab = vpclGetTabSub();
+  if (tab.size() >= 2 && tab[0]->bDepuisVue()) return tab[1];
+  if (tab.size() == 1 && !tab[0]->bDepuisVue()) return tab[0];
+  return nullptr;
+}
+
+ICommandeSql* CRequeteInsert::vpiGetReqSource() {
+  CRequeteSelect* pcl = pclGetSource();
+  return pcl != nullptr ? static_cast<ICommandeSql*>(pcl) : nullptr;
+}
+
+IDataAccess* CRequeteInsert::piGetInsertSource() {
+  CRequeteSelect* pcl = pclGetSource();
+  return pcl != nullptr ? pcl->piGetDataAccess() : nullptr;
+}
+
+void CRequeteInsert::__AttribueColonnes() {
+  const int n = vnGetNbColonneSELECT();
+  if (n <= 0) return;
+  for (int i = 0; i < m_tabInsertions.nGetNb(); ++i) {
+    const CInfoSelect* pcl = vpclGetInfoSelect(i % n);
+    m_tabInsertions.pclGet(i)->SetColonne(pcl != nullptr ? pcl->pclGetColonne() : nullptr);
+  }
+}
+
+bool CRequeteInsert::_bVerifie(CCorrecteurSql* pclCorrecteur) {
+  if (!CCommandeSqlRub::_bVerifie(pclCorrecteur)) return false;
+  CRequeteSelect* pclSource = pclGetSource();
+  if (m_tabInsertions.nGetNb() == 0 && pclSource != nullptr) {
+    // INSERT ... SELECT: one row of the source's columns, in its order.
+    IInfoRubrique* pi = pclSource->piEnumRubriqueSelect(1, false);
+    while (pi != nullptr) {
+      auto* pclColonne = new CColonne(nullptr, pi->pszGetNomRubrique(), -1, nullptr, nullptr);
+      auto* pclOp = new COpColonne(pclColonne, pclSource);
+      pclOp->dwAddRef();
+      const bool b = pclOp->bVerifie(pclCorrecteur, 0);
+      if (b) xAjouteInsertion(pclOp, nullptr);
+      pclOp->dwRelease();
+      if (!b) return false;
+      pi = pclSource->piEnumRubriqueSelect(0, false);
+    }
+    m_tabInsertions.xNouvelleListe();
+  }
+  __AttribueColonnes();
+  pclCorrecteur->RAZContexte();
+  return m_tabInsertions.bVerifie(pclCorrecteur, this);
+}
+
+// ---- Text.
+
+bool CRequeteInsert::bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const {
+  if (psTexte == nullptr) return false;
+  if (bAjoute == 0) psTexte->Vide();
+  if (!bGetSQL_INSERT(psTexte)) return false;
+  if (CRequeteSelect* pclSource = pclGetSource()) return pclSource->bGetSQL(psTexte, 1);
+  return bGetSQL_VALUE(psTexte);
+}
+
+bool CRequeteInsert::bGetSQL_INSERT(CXYString<wchar_t>* psTexte) const {
+  psTexte->nConcat(L"INSERT INTO ", 12);
+  if (!m_tabFrom.bGetSQL(psTexte)) return false;
+  if (m_tabSelect.nGetNb() == 0) return true;
+  psTexte->nConcat(L"( ", 2);
+  if (!m_tabSelect.bGetSQL(psTexte, false)) return false;
+  psTexte->nConcat(L") ", 2);
+  return true;
+}
+
+bool CRequeteInsert::bGetSQL_VALUE(CXYString<wchar_t>* psTexte) const {
+  psTexte->nConcat(L"VALUES (", 8);
+  const int nParListe = m_tabInsertions.nGetParListe();
+  for (int i = 0; i < m_tabInsertions.nGetNb(); ++i) {
+    if (i > 0) {
+      if (nParListe > 0 && i % nParListe == 0) {
+        psTexte->nConcat(L") , ( ", 6);
+      } else {
+        psTexte->nConcat(L", ", 2);
+      }
+    }
+    const CInfoInsertion* pcl = m_tabInsertions.pclGet(i);
+    if (pcl->bDefaut()) {
+      psTexte->nConcat(L"DEFAULT", 7);
+    } else if (!pcl->pclGetExpression()->vbGetSQL(psTexte, nullptr)) {
+      return false;
+    }
+  }
+  psTexte->nConcat(L") ", 2);
+  return true;
+}
+
+// ---- Parameters.
+
+bool CRequeteInsert::bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
+  for (int i = 0; i < m_tabInsertions.nGetNb(); ++i) {
+    CInfoInsertion* pcl = m_tabInsertions.pclGet(i);
+    if (pcl->bDefaut()) continue;
+    // A value whose parameter got none becomes DEFAULT.
+    if (!COpExpression::bRemplaceParametreComplet(pcl->ppclGetSlotExpression(), clParametres, pclErreur, 0))
+      return false;
+  }
+  if (vpclGetTabSub().empty()) {
+    for (int k = m_tabInsertions.nGetParListe() - 1; k >= 0 && m_tabInsertions.nGetParListe() > 1; --k) {
+      if (!m_tabInsertions.bPasDeValeurPourLaColonne(k)) continue;
+      m_tabInsertions.SupprimeValeurPourLaColonne(k);
+      if (CInfoSelect* pclEntree = m_tabSelect.pclGet(k)) {
+        m_tabSelect.CTableauDeBuffer::Supprime(k, 1);
+        pclEntree->dwRelease();
+      }
+    }
+  }
+  return CCommandeSqlRub::bRemplaceParamArbre(clParametres, pclErreur);
+}
+
+// ---- Execution.
+
+void CRequeteInsert::xCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, ITableManager* piTM,
+                                     CCorrecteurSqlQBExec* pclCorrecteur, int nMode) {
+  CInfoFrom* pclCible = vpclGetTable(0);
+  if (piTM == nullptr || pclCible == nullptr) throw _CXErrorModule28();
+  IDataAccess* piCible = CRequeteManager::xpiGetNewDataAccess(piTM, this, pclCible->pszGetNom(),
+                                                              &pclCible->clGetVues(), pclCorrecteur, 0, 1, 0);
+  if (piCible == nullptr) throw _CXErrorModule28();
+  struct STRelache {
+    IDataAccess* pi;
+    ~STRelache() { pi->dwRelease(); }
+  } stCible{piCible};
+  for (COpSousRequete* pcl : clGetOperateursSousRequete()) pcl->SetDataAccessPrincipale(piCible);
+  if (!vbIsModeOptim() && !piCible->vbSnapShot() && !piCible->vbQuery()) piCible->xHOuvre(2, 0x40000000, nullptr);
+  _CXErrorModule28 clErreur;
+  IDataAccess* piCree = nullptr;
+  const bool b = piTM->bCreateQueryAccess(&piCree, this, pszNom, sTexte.pszGet(), static_cast<unsigned>(nMode),
+                                          piCible, 0, &clErreur);
+  for (COpSousRequete* pcl : clGetOperateursSousRequete()) pcl->SetDataAccessPrincipale(nullptr);
+  if (piCree != nullptr) piCree->dwRelease();
+  if (!b) throw _CXErrorModule28(&clErreur, 1);
+}
+
+// ---- Copies.
+
+CCommandeSqlRub* CRequeteInsert::xpclGetDuplicate(signed char) const {
+  auto* pcl = new CRequeteInsert(vbIsTousLiterauxUnicode() ? 1 : 0, clGetCompatAnsiUnicode(), eGetOptimizerVersion(),
+                                 vbUseTablePhysicalName() ? 1 : 0, vbModeExecution() ? 1 : 0);
+  try {
+    pcl->CCommandeSqlRub::xDuplique(static_cast<const CCommandeSqlRub*>(this), 0);
+    pcl->m_nCurseurInsertion = m_nCurseurInsertion;
+    pcl->m_tabInsertions.SetPosition(m_tabInsertions.clGetPosition());
+    const int nParListe = m_tabInsertions.nGetParListe();
+    for (int i = 0; i < m_tabInsertions.nGetNb(); ++i) {
+      const CInfoInsertion* pclSource = m_tabInsertions.pclGet(i);
+      const CInfoToken clPosition = pclSource->clGetPosition();
+      pcl->xAjouteInsertion(pclSource->pclGetExpression(), &clPosition);
+      if (nParListe > 0 && (i + 1) % nParListe == 0) pcl->xNouvelleListeInsertion();
+    }
+    pcl->__AttribueColonnes();
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+void CRequeteInsert::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (auto* pcl = dynamic_cast<CRequeteInsert*>(pclSource)) {
+    vxCopyContext(pclContexte, pcl, pclCopies, piInfo, nFlags);
+  } else {
+    CCommandeSqlRub::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  }
+}
+
+void CRequeteInsert::vxCopyContext(CContext* pclContexte, CRequeteInsert* pclSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  CCommandeSqlRub::vxCopyContext(pclContexte, static_cast<CCommandeSqlRub*>(pclSource), pclCopies, piInfo, nFlags);
+  m_nCurseurInsertion = pclSource->m_nCurseurInsertion;
+  m_tabInsertions.SetPosition(pclSource->m_tabInsertions.clGetPosition());
+  const int nParListe = pclSource->m_tabInsertions.nGetParListe();
+  for (int i = 0; i < pclSource->m_tabInsertions.nGetNb(); ++i) {
+    const CInfoInsertion* pclValeur = pclSource->m_tabInsertions.pclGet(i);
+    const CInfoToken clPosition = pclValeur->clGetPosition();
+    COpExpression* pclExpression = nullptr;
+    if (pclValeur->pclGetExpression() != nullptr) {
+      pclExpression = COpExpression::s_pclCopie(pclValeur->pclGetExpression(), pclContexte, pclCopies, piInfo, nFlags);
+      if (pclExpression == nullptr) throw std::bad_alloc();
+      pclExpression->dwAddRef();
+    }
+    try {
+      xAjouteInsertion(pclExpression, &clPosition);
+    } catch (...) {
+      if (pclExpression != nullptr) pclExpression->dwRelease();
+      throw;
+    }
+    if (pclExpression != nullptr) {
+      if (pclExpression->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pclExpression->SetRequete(this);
+      pclExpression->dwRelease();
+    }
+    if (nParListe > 0 && (i + 1) % nParListe == 0) xNouvelleListeInsertion();
+  }
+  __AttribueColonnes();
+}
+
+CCommandeSql* CRequeteInsert::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                               ICopyContextInfo* piInfo, unsigned nFlags) {
+  return pclCopieContexteDans(this, new CRequeteInsert(), pclContexte, pclCopies, piInfo, nFlags);
+}
+
+}  // namespace vj

@@ -1,0 +1,159 @@
+// CRequeteInsert: an INSERT, the addition of rows to its target (FROM entry
+// 0) whose column list names the columns to fill. The values come from one
+// or more VALUES rows, kept row after row, or from a source SELECT
+// (INSERT ... SELECT, a FROM sub-query). The engine adds the records and,
+// for each, has the value list (IInsert) write one row into the new
+// record's items.
+//
+//   CInfoInsertion: one value: its position, its expression (one
+//   reference; none stands for DEFAULT) and its target column (one of the
+//   statement's column list, set by the check).
+//   CTableauInsertion: the values, row after row, with the row shape: 0 no
+//   row yet, 1 rows of one length, 2 rows of different lengths.
+//
+// The source query: the second FROM sub-query when the first stands for a
+// view target, else the first one when it does not, else none.
+//
+// A statement and its lists belong to one thread at a time; another thread
+// runs a context copy, which carries the value list.
+#pragma once
+
+#include <vector>
+
+#include "include/IInsert.h"
+#include "sql/statements/CCommandeSqlRub.h"
+
+namespace vj {
+
+class CInfoInsertion {
+ public:
+  // The expression gets a reference; the position is copied when given.
+  CInfoInsertion(COpExpression* pclExpression, const CInfoToken* pclToken);
+  ~CInfoInsertion();
+  CInfoInsertion(const CInfoInsertion&) = delete;
+  CInfoInsertion& operator=(const CInfoInsertion&) = delete;
+
+  bool bDefaut() const { return m_pclExpression == nullptr; }
+  COpExpression* pclGetExpression() const { return m_pclExpression; }
+  COpExpression** ppclGetSlotExpression() { return &m_pclExpression; }
+  CColonne* pclGetColonne() const { return m_pclColonne; }
+  void SetColonne(CColonne* pcl) { m_pclColonne = pcl; }
+  const CInfoToken& clGetPosition() const { return m_clPosition; }
+  // A DEFAULT value is always right; any other checks its expression.
+  bool bVerifie(CCorrecteurSql* pclCorrecteur);
+
+ private:
+  CInfoToken m_clPosition;
+  COpExpression* m_pclExpression = nullptr;
+  CColonne* m_pclColonne = nullptr;
+};
+
+class CTableauInsertion : public IInsert {
+ public:
+  CTableauInsertion() = default;
+  ~CTableauInsertion();
+  CTableauInsertion(const CTableauInsertion&) = delete;
+  CTableauInsertion& operator=(const CTableauInsertion&) = delete;
+
+  void SetRequete(CCommandeSqlRub* pcl) { m_pclRequete = pcl; }
+  void xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken);
+  // Closes a row: the first gives the values per row, a later one of
+  // another length makes the shape 2 for good.
+  void xNouvelleListe();
+  int nGetNb() const { return static_cast<int>(m_tab.size()); }
+  CInfoInsertion* pclGet(int n) const { return n >= 0 && n < nGetNb() ? m_tab[static_cast<std::size_t>(n)] : nullptr; }
+  int nGetParListe() const { return m_nParListe; }
+  int nGetForme() const { return m_nForme; }
+  void SetPosition(const CInfoToken& cl) { m_clPosition = cl; }
+  const CInfoToken& clGetPosition() const { return m_clPosition; }
+  // Every row has DEFAULT in column k.
+  bool bPasDeValeurPourLaColonne(int k) const;
+  // Column k's value leaves every row, the last row first.
+  void SupprimeValeurPourLaColonne(int k);
+  void Vide();
+
+  // Error 75 unless every row has one length, 28 when it differs from the
+  // columns; then each value with its column's type expected.
+  bool bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeSqlRub* pclRequete);
+
+  // ---- IInsert.
+  bool bValeurRubriqueDefinie(const wchar_t* pszItem, const ICommandeSql* piCommande) override;
+  int nNbListeInsert() override { return m_nParListe > 0 ? nGetNb() / m_nParListe : 0; }
+  bool bInsert(IDataAccess* piAcces, const ICommandeSql* piCommande, int nListe, CXError* pclErreur) override;
+
+ private:
+  std::vector<CInfoInsertion*> m_tab;
+  CCommandeSqlRub* m_pclRequete = nullptr;
+  bool m_bPremiereFois = true;
+  CInfoToken m_clPosition;
+  int m_nParListe = 0;
+  int m_nFinListePrecedente = 0;
+  int m_nForme = 0;
+};
+
+class CRequeteInsert : public CCommandeSqlRub {
+ public:
+  // The base statement with the same values, statement kind 4.
+  CRequeteInsert(signed char bTousUnicode, const CCompatAnsiUnicode& clCompat, eOptimizerVersion eVersion,
+                 signed char bNomsPhysiques, signed char bModeExecution);
+  // Before a context copy fills it.
+  CRequeteInsert();
+  ~CRequeteInsert() override;
+
+  // ---- Building (the parser's).
+  void xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken);
+  void xNouvelleListeInsertion() { m_tabInsertions.xNouvelleListe(); }
+  void SetTokenValeurs(const CInfoToken& cl) { m_tabInsertions.SetPosition(cl); }
+
+  // ---- Reading.
+  IInsert* piGetInsert() override { return &m_tabInsertions; }
+  const CTableauInsertion& clGetInsertions() const { return m_tabInsertions; }
+  // The next value over all rows (the first one when bPremier), null after
+  // the last.
+  CInfoInsertion* pclEnumInsertion(signed char bPremier);
+  CRequeteSelect* pclGetSource() const;
+  ICommandeSql* vpiGetReqSource() override;
+  IDataAccess* piGetInsertSource() override;
+
+  // ---- Text and parameters.
+  bool bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const override;
+  // "INSERT INTO ", the target and the column list in brackets.
+  bool bGetSQL_INSERT(CXYString<wchar_t>* psTexte) const;
+  // "VALUES (", the rows, ") ".
+  bool bGetSQL_VALUE(CXYString<wchar_t>* psTexte) const;
+  // Each value substituted, one that disappears becoming DEFAULT; for
+  // VALUES, a column left without value in every row leaves the insertion
+  // (never the last one); then the sub-queries.
+  bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) override;
+
+  // ---- Execution.
+  // A new data access on the target, opened outside analysis mode, handed
+  // to the table manager, which inserts at once; throws the engine's error
+  // as this library's.
+  void xCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, ITableManager* piTM,
+                       CCorrecteurSqlQBExec* pclCorrecteur, int nMode);
+
+  // ---- Copies.
+  CCommandeSqlRub* xpclGetDuplicate(signed char bProfond) const override;
+  using CCommandeSqlRub::vxCopyContext;
+  void vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclSource, CHashTableBounce* pclCopies,
+                     ICopyContextInfo* piInfo, unsigned nFlags) override;
+  // The base part, then the value list: each value a copy of its
+  // expression, row by row, each row closed.
+  virtual void vxCopyContext(CContext* pclContexte, CRequeteInsert* pclSource, CHashTableBounce* pclCopies,
+                             ICopyContextInfo* piInfo, unsigned nFlags);
+  CCommandeSql* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                 unsigned nFlags) override;
+
+ protected:
+  bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
+
+ private:
+  // Each value gets column i modulo the number of columns.
+  void __AttribueColonnes();
+
+  CTableauInsertion m_tabInsertions;
+  int m_nCurseurInsertion = 0;
+};
+
+}  // namespace vj

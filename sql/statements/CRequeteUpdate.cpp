@@ -1,0 +1,279 @@
+#include "sql/statements/CRequeteUpdate.h"
+
+#include <new>
+
+#include "include/IDataAccess.h"
+#include "include/IItemData.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/statements/CParameterValueSet.h"
+#include "sql/statements/CRequeteDelete.h"
+#include "util/any/CAny.h"
+#include "util/containers/CHashTableBounce.h"
+#include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
+
+namespace vj {
+
+namespace {
+bool bMemeNom(const wchar_t* psz1, const wchar_t* psz2) {
+  return STR_nCompareW(psz1 != nullptr ? psz1 : L"", psz2 != nullptr ? psz2 : L"", STRCMP_STANDARD) == 0;
+}
+
+// The place of the column in the statement's column list; -1 when absent.
+int nPlaceColonne(const CCommandeSqlRub* pclRequete, const CColonne* pclColonne) {
+  for (int i = 0; i < pclRequete->vnGetNbColonneSELECT(); ++i) {
+    const CInfoSelect* pcl = pclRequete->vpclGetInfoSelect(i);
+    if (pcl != nullptr && pcl->pclGetColonne() == pclColonne) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+// ---- CInfoAffectation.
+
+CInfoAffectation::CInfoAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken)
+    : m_pclColonne(pclColonne) {
+  if (pclToken != nullptr) m_clPosition = *pclToken;
+  SetExpression(pclExpression);
+}
+
+CInfoAffectation::~CInfoAffectation() { SetExpression(nullptr); }
+
+void CInfoAffectation::SetExpression(COpExpression* pcl) {
+  if (pcl == m_pclExpression) return;
+  if (pcl != nullptr) pcl->dwAddRef();
+  COpExpression* pclAncienne = m_pclExpression;
+  m_pclExpression = pcl;
+  if (pclAncienne != nullptr) pclAncienne->dwRelease();
+}
+
+COpExpression* CInfoAffectation::pclNouvelleColonne() const {
+  return m_pclColonne != nullptr ? new COpColonne(*m_pclColonne, nullptr) : nullptr;
+}
+
+bool CInfoAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* pclRequete) {
+  if (m_pclColonne == nullptr) return false;
+  const tagRECT stPosition = m_clPosition.stGetPosition();
+  if (pclCorrecteur->eAppartientColonne(m_pclColonne->pszGetNomColonne(), pclRequete->vpclGetTable(0), pclRequete,
+                                        stPosition, stPosition,
+                                        static_cast<signed char>(m_pclColonne->byGetFlags() & 0x02)) == 2)
+    return false;
+  if (!m_pclColonne->bVerifie(pclCorrecteur, pclRequete, 0, 0)) return false;
+  if (m_pclExpression != nullptr && !m_pclExpression->bVerifie(pclCorrecteur, 0)) return false;
+  if (pclRequete->vnGetNumColonneSELECT(m_pclColonne) >= 0) return true;
+  CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
+  if (pclErreur == nullptr) return false;
+  const wchar_t* pszTable = pclRequete->vpszGetNomFrom(0);
+  pclErreur->SetInfoColonne(pszTable, m_pclColonne->pszGetNomColonne());
+  // A warning: the check goes on unless warnings count as errors.
+  return pclErreur->bLeveErreur(10, stPosition, m_pclColonne->pszGetNomColonne(), pszTable != nullptr ? pszTable : L"");
+}
+
+bool CInfoAffectation::bUpdate(IDataAccess* piAcces, CXError* pclErreur) {
+  if (piAcces == nullptr || m_pclColonne == nullptr || m_pclExpression == nullptr) return false;
+  IItemData* piItem = piAcces->piGetItemData(m_pclColonne->pszGetNomColonne());
+  if (piItem == nullptr) return false;
+  // The expression reads the row as it stands: what the earlier
+  // assignments wrote is seen.
+  m_pclExpression->xpiInitItemData(piAcces);
+  CAny clValeur;
+  m_pclExpression->Evalue(&clValeur);
+  const int nIndice = m_pclColonne->nGetIndice();
+  return piItem->vbSetValueFast(&clValeur, nIndice > 0 ? nIndice - 1 : -1, pclErreur);
+}
+
+// ---- CTableauAffectation.
+
+CTableauAffectation::~CTableauAffectation() { Vide(); }
+
+void CTableauAffectation::xAjoute(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {
+  m_tab.reserve(m_tab.size() + 1);
+  m_tab.push_back(new CInfoAffectation(pclColonne, pclExpression, pclToken));
+}
+
+void CTableauAffectation::Supprime(int n) {
+  if (n < 0 || n >= nGetNb()) return;
+  delete m_tab[static_cast<std::size_t>(n)];
+  m_tab.erase(m_tab.begin() + n);
+}
+
+void CTableauAffectation::Vide() {
+  for (CInfoAffectation* pcl : m_tab) delete pcl;
+  m_tab.clear();
+}
+
+bool CTableauAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* pclRequete) {
+  for (std::size_t j = 1; j < m_tab.size(); ++j) {
+    const CColonne* pclJ = m_tab[j]->pclGetColonne();
+    for (std::size_t i = 0; i < j; ++i) {
+      const CColonne* pclI = m_tab[i]->pclGetColonne();
+      if (pclI == nullptr || pclJ == nullptr) continue;
+      if (!bMemeNom(pclI->pszGetNomColonne(), pclJ->pszGetNomColonne()) || pclI->nGetIndice() != pclJ->nGetIndice())
+        continue;
+      if (CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur())
+        pclErreur->bLeveErreur(27, m_tab[j]->clGetPosition().stGetPosition(), pclJ->pszGetNomColonne());
+      return false;
+    }
+  }
+  for (CInfoAffectation* pcl : m_tab) {
+    if (!pcl->bVerifie(pclCorrecteur, pclRequete)) return false;
+  }
+  return true;
+}
+
+bool CTableauAffectation::bUpdate(IDataAccess* piAcces, CXError* pclErreur) {
+  for (CInfoAffectation* pcl : m_tab) {
+    if (!pcl->bUpdate(piAcces, pclErreur)) return false;
+  }
+  return true;
+}
+
+bool CTableauAffectation::bValeurRubriqueDefinie(const wchar_t* pszItem) {
+  for (const CInfoAffectation* pcl : m_tab) {
+    if (pcl->pclGetColonne() != nullptr && bMemeNom(pcl->pclGetColonne()->pszGetNomColonne(), pszItem)) return true;
+  }
+  return false;
+}
+
+// ---- CRequeteUpdate.
+
+CRequeteUpdate::CRequeteUpdate(signed char bTousUnicode, const CCompatAnsiUnicode& clCompat,
+                               eOptimizerVersion eVersion, signed char bNomsPhysiques, signed char bModeExecution)
+    : CCommandeSqlWhere(bTousUnicode, clCompat, eVersion, bNomsPhysiques, bModeExecution) {
+  SetType(eRequeteUpdate);
+}
+
+CRequeteUpdate::CRequeteUpdate() { SetType(eRequeteUpdate); }
+
+CRequeteUpdate::~CRequeteUpdate() { m_tabAffectations.Vide(); }
+
+void CRequeteUpdate::xAjouteAffectation(CColonne* pclColonne, COpExpression* pclExpression,
+                                        const CInfoToken* pclToken) {
+  m_tabAffectations.xAjoute(pclColonne, pclExpression, pclToken);
+}
+
+CInfoAffectation* CRequeteUpdate::pclEnumAffectation(signed char bPremier) {
+  if (bPremier != 0) m_nCurseurAffectation = 0;
+  CInfoAffectation* pcl = m_tabAffectations.pclGet(m_nCurseurAffectation);
+  if (pcl != nullptr) ++m_nCurseurAffectation;
+  return pcl;
+}
+
+bool CRequeteUpdate::_bVerifie(CCorrecteurSql* pclCorrecteur) {
+  if (!CCommandeSqlWhere::_bVerifie(pclCorrecteur)) return false;
+  pclCorrecteur->RAZContexte();
+  return m_tabAffectations.bVerifie(pclCorrecteur, this);
+}
+
+bool CRequeteUpdate::bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const {
+  if (psTexte == nullptr) return false;
+  if (bAjoute == 0) psTexte->Vide();
+  psTexte->nConcat(L"UPDATE ", 7);
+  if (!m_tabFrom.bGetSQL(psTexte)) return false;
+  for (int i = 0; i < m_tabAffectations.nGetNb(); ++i) {
+    const CInfoAffectation* pcl = m_tabAffectations.pclGet(i);
+    if (pcl->pclGetColonne() == nullptr || pcl->pclGetExpression() == nullptr) return false;
+    if (i == 0) {
+      psTexte->nConcat(L"SET ", 4);
+    } else {
+      psTexte->nConcat(L", ", 2);
+    }
+    CXYString<wchar_t> sNom;
+    pcl->pclGetColonne()->GetNomCompletAvecCrochet(&sNom);
+    psTexte->nConcat(sNom.pszGet(), sNom.nGetLongueur());
+    psTexte->nConcat(L" = ", 3);
+    if (!pcl->pclGetExpression()->vbGetSQL(psTexte, nullptr)) return false;
+  }
+  return bGetSQL_WHERE(psTexte);
+}
+
+bool CRequeteUpdate::bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) {
+  const std::size_t nAbandons = clParametres.tabAbandons().size();
+  if (!CCommandeSqlWhere::bRemplaceParamArbre(clParametres, pclErreur)) return false;
+  if (!CRequeteDelete::s_bSansConditionAbandonnee(clParametres, nAbandons, clGetTokenWhere(), pclErreur))
+    return false;
+  for (int i = m_tabAffectations.nGetNb() - 1; i >= 0; --i) {
+    CInfoAffectation* pcl = m_tabAffectations.pclGet(i);
+    if (pcl->pclGetExpression() == nullptr) continue;
+    if (!COpExpression::bRemplaceParametreComplet(pcl->ppclGetSlotExpression(), clParametres, pclErreur, 0))
+      continue;
+    if (pcl->pclGetExpression() == nullptr) m_tabAffectations.Supprime(i);
+  }
+  return true;
+}
+
+void CRequeteUpdate::xExecuteSur(IDataAccess* piFiltre, const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                 ITableManager* piTM, int nMode) {
+  CRequeteDelete::s_xConfieAuGestionnaire(this, piFiltre, pszNom, sTexte, piTM, nMode);
+}
+
+// ---- Copies.
+
+CCommandeSqlRub* CRequeteUpdate::xpclGetDuplicate(signed char) const {
+  auto* pcl = new CRequeteUpdate(vbIsTousLiterauxUnicode() ? 1 : 0, clGetCompatAnsiUnicode(), eGetOptimizerVersion(),
+                                 vbUseTablePhysicalName() ? 1 : 0, vbModeExecution() ? 1 : 0);
+  try {
+    pcl->CCommandeSqlWhere::xDuplique(static_cast<const CCommandeSqlWhere*>(this), 0);
+    pcl->m_nCurseurAffectation = m_nCurseurAffectation;
+    for (int i = 0; i < m_tabAffectations.nGetNb(); ++i) {
+      const CInfoAffectation* pclSource = m_tabAffectations.pclGet(i);
+      const int n = nPlaceColonne(this, pclSource->pclGetColonne());
+      const CInfoSelect* pclEntree = pcl->vpclGetInfoSelect(n);
+      const CInfoToken clPosition = pclSource->clGetPosition();
+      pcl->xAjouteAffectation(pclEntree != nullptr ? pclEntree->pclGetColonne() : nullptr,
+                              pclSource->pclGetExpression(), &clPosition);
+    }
+  } catch (...) {
+    delete pcl;
+    throw;
+  }
+  return pcl;
+}
+
+void CRequeteUpdate::vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* pclSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (auto* pcl = dynamic_cast<CRequeteUpdate*>(pclSource)) {
+    vxCopyContext(pclContexte, pcl, pclCopies, piInfo, nFlags);
+  } else {
+    CCommandeSqlWhere::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  }
+}
+
+void CRequeteUpdate::vxCopyContext(CContext* pclContexte, CRequeteUpdate* pclSource, CHashTableBounce* pclCopies,
+                                   ICopyContextInfo* piInfo, unsigned nFlags) {
+  CCommandeSqlWhere::vxCopyContext(pclContexte, static_cast<CCommandeSqlWhere*>(pclSource), pclCopies, piInfo,
+                                   nFlags);
+  m_nCurseurAffectation = pclSource->m_nCurseurAffectation;
+  for (int i = 0; i < pclSource->m_tabAffectations.nGetNb(); ++i) {
+    const CInfoAffectation* pclAffectation = pclSource->m_tabAffectations.pclGet(i);
+    // The column is the copy's entry at the source column's place: the
+    // column list owns it.
+    const CInfoSelect* pclEntree = vpclGetInfoSelect(nPlaceColonne(pclSource, pclAffectation->pclGetColonne()));
+    if (pclAffectation->pclGetExpression() == nullptr) continue;
+    COpExpression* pclExpression =
+        COpExpression::s_pclCopie(pclAffectation->pclGetExpression(), pclContexte, pclCopies, piInfo, nFlags);
+    if (pclExpression == nullptr) throw std::bad_alloc();
+    pclExpression->dwAddRef();
+    const CInfoToken clPosition = pclAffectation->clGetPosition();
+    try {
+      xAjouteAffectation(pclEntree != nullptr ? pclEntree->pclGetColonne() : nullptr, pclExpression, &clPosition);
+    } catch (...) {
+      pclExpression->dwRelease();
+      throw;
+    }
+    if (pclExpression->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pclExpression->SetRequete(this);
+    pclExpression->dwRelease();
+  }
+}
+
+CCommandeSql* CRequeteUpdate::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
+                                               ICopyContextInfo* piInfo, unsigned nFlags) {
+  return pclCopieContexteDans(this, new CRequeteUpdate(), pclContexte, pclCopies, piInfo, nFlags);
+}
+
+}  // namespace vj

@@ -1,0 +1,363 @@
+// INSERT, UPDATE and DELETE parsed from SQL text, checked by the run-time
+// binder over the real tables of an analysis written in the test's folder,
+// written back as text, copied for another context and run on the files
+// through the table manager.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "include/IDataAccess.h"
+#include "include/IItemData.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CColonne.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/expressions/COpExpression.h"
+#include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
+#include "sql/statements/CParameterValueSet.h"
+#include "sql/statements/CRequeteDelete.h"
+#include "sql/statements/CRequeteInsert.h"
+#include "sql/statements/CRequeteUpdate.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/CopiesContexte.h"
+#include "tests/support/MoteurParShop.h"
+
+namespace vj {
+namespace {
+
+// T(id key, a, b).
+const std::string kANALYSE_MODIFICATIONS =
+    "analyse M generation=1\n"
+    "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
+    "rubrique T id id=11 type=5 taille=4 cle=1\n"
+    "rubrique T a id=12 type=5 taille=4\n"
+    "rubrique T b id=13 type=5 taille=4\n";
+
+std::string Texte(const wchar_t* psz) {
+  std::string s;
+  for (; psz != nullptr && *psz != 0; ++psz) s += static_cast<char>(*psz);
+  return s;
+}
+
+class CRequeteModificationsTest : public test::CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    test::CTestArbresSQL::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+    m_pclMoteur = std::make_unique<test::CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_MODIFICATIONS)) << m_pclMoteur->sRaison();
+    m_piTM = m_pclMoteur->piTableManager();
+  }
+  void TearDown() override {
+    Libere();
+    m_pclMoteur.reset();
+    test::CTestArbresSQL::TearDown();
+  }
+  void Libere() {
+    if (m_pclRequete == nullptr) return;
+    m_pclRequete->vTerm(1);
+    m_pclRequete->dwRelease();
+    m_pclRequete = nullptr;
+  }
+  // The text's statement, held by the test once the parser is gone.
+  CCommandeSql* Parse(const wchar_t* psz, eOptimizerVersion eVersion = eOptimiseurNouveau) {
+    Libere();
+    m_pclErreur = std::make_unique<CSqlErreur>();
+    CSqlErreur clErreur;
+    {
+      CParserSql clParser(CXYString<wchar_t>(psz), 0, nullptr, eVersion, 0, &clErreur, 1, 0);
+      EXPECT_TRUE(SectionCritique_bParse(&clParser)) << clErreur.nGetEntree() << " " << Texte(clErreur.pszGetMessage());
+      m_pclRequete = clParser.pclGetRequete(0);
+      if (m_pclRequete != nullptr) m_pclRequete->dwAddRef();
+    }
+    return m_pclRequete;
+  }
+  bool bVerifie() {
+    CCorrecteurSqlQBExec clCorrecteur(m_pclErreur.get(), m_piTM);
+    return m_pclRequete->bVerification(&clCorrecteur);
+  }
+  std::wstring Sql(const CCommandeSql* pcl) const {
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(pcl->bGetSQL(&s, 0));
+    return s.pszGet() != nullptr ? s.pszGet() : L"";
+  }
+  template <class T>
+  T* Requete() const {
+    return dynamic_cast<T*>(m_pclRequete);
+  }
+
+  // ---- The files.
+  IDataAccess* Acces() {
+    EXPECT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"T", nullptr));
+    _CXErrorModule28 clErreur;
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"T", &clErreur);
+    EXPECT_NE(pi, nullptr);
+    if (pi != nullptr) EXPECT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    return pi;
+  }
+  void Ecrit(const std::vector<std::vector<int>>& tabLignes) {
+    IDataAccess* pi = Acces();
+    ASSERT_NE(pi, nullptr);
+    for (const auto& tab : tabLignes) {
+      const wchar_t* tabNoms[] = {L"id", L"a", L"b"};
+      for (std::size_t i = 0; i < tab.size(); ++i) {
+        CAny cl = test::AnyEntier32(tab[i]);
+        pi->piGetItemData(tabNoms[i])->xSetValue(&cl, 0, 0);
+      }
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+  // Every record as "id/a/b", in the key's order.
+  std::vector<std::string> Lignes() {
+    std::vector<std::string> tab;
+    IDataAccess* pi = Acces();
+    if (pi == nullptr) return tab;
+    pi->xParseFirst(pi->piGetItemData(L"id"), 1);
+    while (!pi->bGetHEnDehors() && tab.size() < 2000) {
+      std::string s;
+      for (const wchar_t* psz : {L"id", L"a", L"b"}) {
+        CAny cl;
+        pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
+        int n = 0;
+        cl.nGetINT(&n);
+        if (!s.empty()) s += "/";
+        s += std::to_string(n);
+      }
+      tab.push_back(s);
+      pi->xParseNext(pi->piGetItemData(L"id"), 1, 1);
+    }
+    m_piTM->CloseDataAccess(pi);
+    return tab;
+  }
+  // Runs the checked statement: an INSERT on its new target access, an
+  // UPDATE or DELETE over every row of the table.
+  void Execute(const wchar_t* pszTexte) {
+    ASSERT_NE(Parse(pszTexte), nullptr);
+    ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
+    auto* pclRub = dynamic_cast<CCommandeSqlRub*>(m_pclRequete);
+    ASSERT_NE(pclRub, nullptr);
+    pclRub->Analyse(m_piTM);
+    CCorrecteurSqlQBExec clCorrecteur(m_pclErreur.get(), m_piTM);
+    const CXYString<wchar_t> sTexte(pszTexte);
+    try {
+      if (auto* pcl = Requete<CRequeteInsert>()) {
+        pcl->xCreeDataAccess(L"REQ", sTexte, m_piTM, &clCorrecteur, 0);
+        return;
+      }
+      IDataAccess* pi = Acces();
+      ASSERT_NE(pi, nullptr);
+      if (auto* pcl = Requete<CRequeteUpdate>()) pcl->xExecuteSur(pi, L"REQ", sTexte, m_piTM, 0);
+      if (auto* pcl = Requete<CRequeteDelete>()) pcl->xExecuteSur(pi, L"REQ", sTexte, m_piTM, 0);
+      EXPECT_EQ(pclRub->piGetDataAccess(), nullptr);
+      m_piTM->CloseDataAccess(pi);
+    } catch (const CXError& e) {
+      ADD_FAILURE() << Texte(e.pszGetUserMessage()) << " | " << Texte(e.pszGetDebugMessage());
+    }
+  }
+
+  std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
+  ITableManager* m_piTM = nullptr;
+  CCommandeSql* m_pclRequete = nullptr;
+  std::unique_ptr<CSqlErreur> m_pclErreur = std::make_unique<CSqlErreur>();
+};
+
+TEST_F(CRequeteModificationsTest, TheGrammarHandsTheValuesAndAssignmentsOverInTextOrder) {
+  ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)"), nullptr);
+  auto* pclInsert = Requete<CRequeteInsert>();
+  ASSERT_NE(pclInsert, nullptr);
+  EXPECT_EQ(pclInsert->eGetType(), ICommandeSql::kINSERT);
+  const CTableauInsertion& clValeurs = pclInsert->clGetInsertions();
+  ASSERT_EQ(clValeurs.nGetNb(), 4);
+  EXPECT_FALSE(clValeurs.pclGet(0)->bDefaut());
+  EXPECT_TRUE(clValeurs.pclGet(1)->bDefaut());
+  EXPECT_EQ(pclInsert->piGetInsert()->nNbListeInsert(), 2);
+  EXPECT_EQ(pclInsert->vnGetNbColonneSELECT(), 2);
+  // The cursor over all rows ends, and starts again when asked.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pclInsert->pclEnumInsertion(i == 0 ? 1 : 0), clValeurs.pclGet(i));
+  EXPECT_EQ(pclInsert->pclEnumInsertion(0), nullptr);
+  EXPECT_EQ(pclInsert->pclEnumInsertion(1), clValeurs.pclGet(0));
+
+  ASSERT_NE(Parse(L"UPDATE T SET a = 1, b = a + 1 WHERE id = 2"), nullptr);
+  auto* pclUpdate = Requete<CRequeteUpdate>();
+  ASSERT_NE(pclUpdate, nullptr);
+  EXPECT_EQ(pclUpdate->eGetType(), ICommandeSql::kUPDATE);
+  ASSERT_EQ(pclUpdate->clGetAffectations().nGetNb(), 2);
+  EXPECT_EQ(Texte(pclUpdate->clGetAffectations().pclGet(0)->pclGetColonne()->pszGetNomColonne()), "a");
+  EXPECT_EQ(Texte(pclUpdate->clGetAffectations().pclGet(1)->pclGetColonne()->pszGetNomColonne()), "b");
+  EXPECT_NE(pclUpdate->pclGetWhere(), nullptr);
+  IUpdate* piUpdate = pclUpdate->piGetUpdate();
+  EXPECT_TRUE(piUpdate->bValeurRubriqueDefinie(L"A"));
+  EXPECT_FALSE(piUpdate->bValeurRubriqueDefinie(L"id"));
+  EXPECT_NE(pclUpdate->pclEnumAffectation(1), nullptr);
+  EXPECT_NE(pclUpdate->pclEnumAffectation(0), nullptr);
+  EXPECT_EQ(pclUpdate->pclEnumAffectation(0), nullptr);
+  EXPECT_EQ(pclUpdate->pclEnumAffectation(0), nullptr);
+  EXPECT_EQ(pclUpdate->pclEnumAffectation(1), pclUpdate->clGetAffectations().pclGet(0));
+
+  ASSERT_NE(Parse(L"DELETE FROM T JOIN T u ON T.id = u.a WHERE u.b = 1"), nullptr);
+  EXPECT_EQ(m_pclRequete->eGetType(), ICommandeSql::kDELETE);
+}
+
+// The checks' refusals: number and argument.
+TEST_F(CRequeteModificationsTest, TheChecksRefuseRowsOfTwoLengthsTooFewValuesAndAColumnSetTwice) {
+  struct {
+    const wchar_t* pszTexte;
+    int nErreur;
+    const char* pszArgument;  // in the message, when it has one
+  } tab[] = {
+      {L"INSERT INTO T (id, a, b) VALUES (1, 2, 3), (4, 5)", 75, nullptr},
+      {L"INSERT INTO T (id, a) VALUES (1, 2, 3), (4, 5)", 75, nullptr},
+      {L"INSERT INTO T (id, a, b) VALUES (1, 2)", 28, nullptr},
+      {L"UPDATE T SET a = 1, a = 2", 27, nullptr},
+      {L"UPDATE T SET id = 1, a = 2, A = 3", 27, nullptr},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(Texte(st.pszTexte));
+    ASSERT_NE(Parse(st.pszTexte), nullptr);
+    EXPECT_FALSE(bVerifie());
+    EXPECT_EQ(m_pclErreur->nGetEntree(), st.nErreur) << Texte(m_pclErreur->pszGetMessage());
+  }
+  // 27 stands at the later assignment.
+  const wchar_t* psz = L"UPDATE T SET a = 1, b = 2, a = 3";
+  ASSERT_NE(Parse(psz), nullptr);
+  EXPECT_FALSE(bVerifie());
+  EXPECT_EQ(m_pclErreur->nGetEntree(), 27);
+  EXPECT_EQ(m_pclErreur->stGetPosition().left, static_cast<long>(std::wstring(psz).rfind(L"a = 3")));
+  // A right statement passes.
+  ASSERT_NE(Parse(L"UPDATE T SET a = b, b = a WHERE id = 1"), nullptr);
+  EXPECT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
+  ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)"), nullptr);
+  EXPECT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
+}
+
+TEST_F(CRequeteModificationsTest, TheTextWrittenBackReadsAsTheSameStatement) {
+  ASSERT_NE(Parse(L"DELETE FROM t"), nullptr);
+  EXPECT_EQ(Sql(m_pclRequete), L"DELETE \r\nFROM t ");
+  const wchar_t* tab[] = {
+      L"DELETE FROM T WHERE id = 1 AND b = 2",
+      L"UPDATE T SET a = b + 1, b = 2 WHERE id > 3",
+      L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)",
+      L"INSERT INTO T VALUES (1, 2, 3)",
+  };
+  for (const wchar_t* psz : tab) {
+    SCOPED_TRACE(Texte(psz));
+    ASSERT_NE(Parse(psz), nullptr);
+    const std::wstring s1 = Sql(m_pclRequete);
+    ASSERT_NE(Parse(s1.c_str()), nullptr);
+    EXPECT_EQ(Sql(m_pclRequete), s1);
+  }
+  ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)"), nullptr);
+  EXPECT_EQ(Sql(m_pclRequete), L"INSERT INTO T ( id , b ) VALUES (1 , DEFAULT) , ( 2 , 3 ) ");
+  ASSERT_NE(Parse(L"UPDATE T SET a = 1"), nullptr);
+  const std::wstring s = Sql(m_pclRequete);
+  EXPECT_EQ(s.rfind(L"UPDATE T SET ", 0), 0u) << Texte(s.c_str());
+}
+
+// A condition whose parameter got no value would widen the rows changed:
+// the statement is refused, naming the parameter.
+TEST_F(CRequeteModificationsTest, AWriteWhoseConditionLostItsParameterIsRefusedWith42) {
+  Ecrit({{1, 10, 2}, {2, 20, 2}, {3, 30, 3}});
+  for (const wchar_t* psz : {L"DELETE FROM T WHERE id = {p} AND b = 2", L"UPDATE T SET a = 0 WHERE id = {p} AND b = 2"}) {
+    SCOPED_TRACE(Texte(psz));
+    ASSERT_NE(Parse(psz), nullptr);
+    ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree();
+    CParameterValueSet clParametres;
+    EXPECT_FALSE(m_pclRequete->bRemplaceParamArbre(clParametres, m_pclErreur.get()));
+    EXPECT_EQ(m_pclErreur->nGetEntree(), 42);
+    EXPECT_NE(std::wstring(m_pclErreur->pszGetMessage()).find(L"<p>"), std::wstring::npos)
+        << Texte(m_pclErreur->pszGetMessage());
+  }
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/10/2", "2/20/2", "3/30/3"}));
+  // With its value the condition stays.
+  ASSERT_NE(Parse(L"DELETE FROM T WHERE id = {p} AND b = 2"), nullptr);
+  ASSERT_TRUE(bVerifie());
+  CParameterValueSet clParametres;
+  clParametres.Fixe(L"p", test::AnyEntier32(2));
+  EXPECT_TRUE(m_pclRequete->bRemplaceParamArbre(clParametres, m_pclErreur.get()));
+  EXPECT_NE(Sql(m_pclRequete).find(L"WHERE"), std::wstring::npos);
+  // An assignment whose only parameter has no value leaves the statement.
+  ASSERT_NE(Parse(L"UPDATE T SET a = {q}, b = 1"), nullptr);
+  ASSERT_TRUE(bVerifie());
+  CParameterValueSet clVide;
+  EXPECT_TRUE(m_pclRequete->bRemplaceParamArbre(clVide, m_pclErreur.get()));
+  ASSERT_EQ(Requete<CRequeteUpdate>()->clGetAffectations().nGetNb(), 1);
+  EXPECT_EQ(Sql(m_pclRequete).find(L"{q}"), std::wstring::npos);
+}
+
+TEST_F(CRequeteModificationsTest, InsertParametersWithoutValueLeaveDefaultAndEmptyColumnsGo) {
+  // The column b gets no value in either row: it leaves; a keeps its
+  // second row's value, the first row writing DEFAULT there.
+  ASSERT_NE(Parse(L"INSERT INTO T (id, a, b) VALUES (1, {x}, {y}), (2, 5, {y})"), nullptr);
+  CParameterValueSet clParametres;
+  EXPECT_TRUE(m_pclRequete->bRemplaceParamArbre(clParametres, m_pclErreur.get()));
+  auto* pcl = Requete<CRequeteInsert>();
+  EXPECT_EQ(pcl->vnGetNbColonneSELECT(), 2);
+  EXPECT_EQ(pcl->piGetInsert()->nNbListeInsert(), 2);
+  EXPECT_EQ(Sql(m_pclRequete), L"INSERT INTO T ( id , a ) VALUES (1 , DEFAULT) , ( 2 , 5 ) ");
+  // The last column is never removed.
+  ASSERT_NE(Parse(L"INSERT INTO T (a, b) VALUES ({x}, {y})"), nullptr);
+  EXPECT_TRUE(m_pclRequete->bRemplaceParamArbre(clParametres, m_pclErreur.get()));
+  EXPECT_EQ(Requete<CRequeteInsert>()->vnGetNbColonneSELECT(), 1);
+  EXPECT_EQ(Requete<CRequeteInsert>()->piGetInsert()->nNbListeInsert(), 1);
+}
+
+// Context copies carry the SET list and the rows of values.
+TEST_F(CRequeteModificationsTest, ContextCopiesKeepTheSetListAndTheValues) {
+  ASSERT_NE(Parse(L"UPDATE T SET a = b + 1, b = 2 WHERE id = 1"), nullptr);
+  ASSERT_TRUE(bVerifie());
+  {
+    test::CCopiesContexte clCopies(17);
+    CCommandeSql* pclCopie = m_pclRequete->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+    ASSERT_NE(pclCopie, nullptr);
+    pclCopie->dwAddRef();
+    auto* pcl = dynamic_cast<CRequeteUpdate*>(pclCopie);
+    ASSERT_NE(pcl, nullptr);
+    ASSERT_EQ(pcl->clGetAffectations().nGetNb(), 2);
+    EXPECT_NE(pcl->clGetAffectations().pclGet(0)->pclGetExpression(),
+              Requete<CRequeteUpdate>()->clGetAffectations().pclGet(0)->pclGetExpression());
+    EXPECT_EQ(Sql(pclCopie), Sql(m_pclRequete));
+    pclCopie->vTerm(1);
+    pclCopie->dwRelease();
+  }
+  ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)"), nullptr);
+  ASSERT_TRUE(bVerifie());
+  for (int nCopie = 0; nCopie < 2; ++nCopie) {
+    test::CCopiesContexte clCopies(17);
+    CCommandeSql* pclCopie = nCopie == 0 ? m_pclRequete->vxpclCopyContext(nullptr, &clCopies, nullptr, 0)
+                                         : Requete<CRequeteInsert>()->xpclGetDuplicate(0);
+    ASSERT_NE(pclCopie, nullptr);
+    pclCopie->dwAddRef();
+    auto* pcl = dynamic_cast<CRequeteInsert*>(pclCopie);
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->piGetInsert()->nNbListeInsert(), 2);
+    EXPECT_EQ(Sql(pclCopie), Sql(m_pclRequete));
+    pclCopie->vTerm(1);
+    pclCopie->dwRelease();
+  }
+}
+
+TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager) {
+  Ecrit({});
+  // Two rows, DEFAULT giving the item's default value.
+  Execute(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)");
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/0/0", "2/0/3"}));
+  Execute(L"INSERT INTO T VALUES (3, 7, 9)");
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/0/0", "2/0/3", "3/7/9"}));
+  // Left to right: a takes the old b, then b the new a.
+  Execute(L"UPDATE T SET a = b, b = a");
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/0/0", "2/3/3", "3/9/9"}));
+  // An expression reads the row before its own column is written.
+  Execute(L"UPDATE T SET a = a + 1");
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/0", "2/4/3", "3/10/9"}));
+  Execute(L"DELETE FROM T");
+  EXPECT_EQ(Lignes(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vj
