@@ -263,7 +263,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   virtual void _vInitTabFichierWhere(CTStringArray*) {}
   // A join's table operand t becomes the FROM sub-query q.
   virtual void _vRemplaceTableByQueryInJoin(int, int) {}
-  void _vAjouteSousRequeteFrom();
+  virtual void _vAjouteSousRequeteFrom();
   // The own parameters, then (not counted) those of the FROM sub-queries.
   virtual void __RemplieParamSousRequetes();
   // The decision over the FROM entries alone.

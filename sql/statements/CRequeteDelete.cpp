@@ -5,8 +5,11 @@
 #include "sql/expressions/COpSousRequete.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/parser/CParserSql.h"
+#include "sql/parser/SectionCritique.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/statements/CParameterValueSet.h"
+#include "sql/statements/CRequeteSelect.h"
 
 namespace vj {
 
@@ -62,6 +65,17 @@ void CRequeteDelete::s_xConfieAuGestionnaire(CCommandeSqlWhere* pclRequete, IDat
   for (COpSousRequete* pcl : pclRequete->clGetOperateursSousRequete()) pcl->SetDataAccessPrincipale(nullptr);
   if (piCree != nullptr) piCree->dwRelease();
   if (!b) throw _CXErrorModule28(&clErreur, 1);
+}
+
+CRequeteSelect* CRequeteDelete::s_xpclParseVue(const CCommandeSqlRub* pclRequete, const std::wstring& sCode) {
+  CSqlErreur clErreur;
+  const CCompatAnsiUnicode& clCompat = pclRequete->clGetCompatAnsiUnicode();
+  CParserSql clParser(CXYString<wchar_t>(sCode.c_str()), pclRequete->vbIsTousLiterauxUnicode() ? 1 : 0, &clCompat,
+                      pclRequete->eGetOptimizerVersion(), 0, &clErreur, pclRequete->vbModeExecution() ? 1 : 0, 0);
+  if (!SectionCritique_bParse(&clParser)) return nullptr;
+  auto* pcl = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
+  if (pcl != nullptr) pcl->dwAddRef();
+  return pcl;
 }
 
 CCommandeSqlRub* CRequeteDelete::xpclGetDuplicate(signed char) const {

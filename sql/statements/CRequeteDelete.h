@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "sql/statements/CCommandeSqlWhere.h"
 
@@ -47,10 +48,17 @@ class CRequeteDelete : public CCommandeSqlWhere {
   static void s_xConfieAuGestionnaire(CCommandeSqlWhere* pclRequete, IDataAccess* piFiltre, const wchar_t* pszNom,
                                       const CXYString<wchar_t>& sTexte, ITableManager* piTM, int nMode);
 
+  // The SELECT a view's code parses into, with this statement's options
+  // (one reference for the caller); null when it does not parse.
+  static CRequeteSelect* s_xpclParseVue(const CCommandeSqlRub* pclRequete, const std::wstring& sCode);
+
   // ---- Copies.
   CCommandeSqlRub* xpclGetDuplicate(signed char bProfond) const override;
   CCommandeSql* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                  unsigned nFlags) override;
+
+ protected:
+  CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode) override { return s_xpclParseVue(this, sCode); }
 };
 
 }  // namespace vj

@@ -15,6 +15,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/statements/CParameterValueSet.h"
+#include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "util/any/CAny.h"
 #include "util/strings/StringCompare.h"
@@ -217,7 +218,22 @@ bool CRequeteInsert::_bVerifie(CCorrecteurSql* pclCorrecteur) {
   }
   __AttribueColonnes();
   pclCorrecteur->RAZContexte();
-  return m_tabInsertions.bVerifie(pclCorrecteur, this);
+  if (!m_tabInsertions.bVerifie(pclCorrecteur, this)) return false;
+  const std::vector<CRequeteSelect*>& tab = vpclGetTabSub();
+  if (!tab.empty() && tab[0]->bDepuisVue()) return tab[0]->bVerifieVueUpdatable(pclCorrecteur, this, nullptr);
+  return true;
+}
+
+CRequeteSelect* CRequeteInsert::xpclCommandeDeVue(const std::wstring& sCode) {
+  return CRequeteDelete::s_xpclParseVue(this, sCode);
+}
+
+void CRequeteInsert::_vAjouteSousRequeteFrom() {
+  if (vbExecuteOnQuillbaseServer()) return;
+  const std::vector<CRequeteSelect*>& tab = vpclGetTabSub();
+  if (tab.empty() || !tab[0]->bDepuisVue() || m_tabFrom.nNumRequete(tab[0]) != CTableauFrom::kAUCUNE) return;
+  const int n = m_tabFrom.AjouteTable(tab[0], tab[0]->vpszGetNomRequete());
+  if (CInfoFrom* pclEntree = m_tabFrom.pclGetTable(n)) pclEntree->SetTokenNom(tab[0]->clGetToken());
 }
 
 // ---- Text.

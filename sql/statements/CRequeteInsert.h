@@ -18,6 +18,7 @@
 // runs a context copy, which carries the value list.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "include/IInsert.h"
@@ -147,6 +148,10 @@ class CRequeteInsert : public CCommandeSqlRub {
 
  protected:
   bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
+  CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode) override;
+  // Only a view target becomes a FROM entry: the source query is no
+  // table of the statement.
+  void _vAjouteSousRequeteFrom() override;
 
  private:
   // Each value gets column i modulo the number of columns.

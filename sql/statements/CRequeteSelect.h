@@ -32,6 +32,8 @@
 namespace vj {
 
 class CParserSql;
+class CRequeteInsert;
+class CTableauAffectation;
 class CTabValParser;
 
 class CRequeteSelect : public CCommandeSqlWhere {
@@ -156,6 +158,12 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The union members checked, unless a run-time binder with flag 0x01
   // and without 0x40 leaves them to their own run.
   bool _bVerifieRequeteUnion(CCorrecteurSql* pclCorrecteur);
+  // A view's query standing for the target of an INSERT (given) or of an
+  // UPDATE's assignments (given): true when the statement is no view's;
+  // else error 74 naming the view unless one table is written through
+  // plain columns (CRequeteSelectVueCible.cpp).
+  bool bVerifieVueUpdatable(CCorrecteurSql* pclCorrecteur, const CRequeteInsert* pclInsert,
+                            const CTableauAffectation* pclAffectations) const;
   bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) override;
   bool _bRemplaceParamArbreUnion(CParameterValueSet& clParametres, CGestionErreur* pclErreur);
   // The owner of the WHERE trees and of the HAVING condition is this

@@ -12,6 +12,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteDelete.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "util/any/CAny.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
@@ -167,7 +168,16 @@ CInfoAffectation* CRequeteUpdate::pclEnumAffectation(signed char bPremier) {
 bool CRequeteUpdate::_bVerifie(CCorrecteurSql* pclCorrecteur) {
   if (!CCommandeSqlWhere::_bVerifie(pclCorrecteur)) return false;
   pclCorrecteur->RAZContexte();
-  return m_tabAffectations.bVerifie(pclCorrecteur, this);
+  if (!m_tabAffectations.bVerifie(pclCorrecteur, this)) return false;
+  // A view as target: its query must take the assignments.
+  for (CRequeteSelect* pcl : m_tabSousRequetes) {
+    if (!pcl->bVerifieVueUpdatable(pclCorrecteur, nullptr, &m_tabAffectations)) return false;
+  }
+  return true;
+}
+
+CRequeteSelect* CRequeteUpdate::xpclCommandeDeVue(const std::wstring& sCode) {
+  return CRequeteDelete::s_xpclParseVue(this, sCode);
 }
 
 bool CRequeteUpdate::bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const {

@@ -15,6 +15,7 @@
 // runs a context copy, which carries the SET list.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "include/IUpdate.h"
@@ -131,6 +132,7 @@ class CRequeteUpdate : public CCommandeSqlWhere {
 
  protected:
   bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
+  CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode) override;
 
  private:
   int m_nCurseurAffectation = 0;

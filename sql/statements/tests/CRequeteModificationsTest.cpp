@@ -35,7 +35,9 @@ const std::string kANALYSE_MODIFICATIONS =
     "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
     "rubrique T id id=11 type=5 taille=4 cle=1\n"
     "rubrique T a id=12 type=5 taille=4\n"
-    "rubrique T b id=13 type=5 taille=4\n";
+    "rubrique T b id=13 type=5 taille=4\n"
+    // V: SELECT id, (b+1) AS c, a FROM T (the analysis's words hold no blank).
+    "vue V id=60 flags=0 sql=SELECT\"id\",(b+1)AS\"c\",\"a\"FROM\"T\" membres=T\n";
 
 std::string Texte(const wchar_t* psz) {
   std::string s;
@@ -305,6 +307,33 @@ TEST_F(CRequeteModificationsTest, InsertParametersWithoutValueLeaveDefaultAndEmp
   EXPECT_TRUE(m_pclRequete->bRemplaceParamArbre(clParametres, m_pclErreur.get()));
   EXPECT_EQ(Requete<CRequeteInsert>()->vnGetNbColonneSELECT(), 1);
   EXPECT_EQ(Requete<CRequeteInsert>()->piGetInsert()->nNbListeInsert(), 1);
+}
+
+// A view as target: written through plain columns of one table only.
+TEST_F(CRequeteModificationsTest, AViewTakesWritesOnlyThroughItsPlainColumns) {
+  Ecrit({});
+  struct {
+    const wchar_t* pszTexte;
+    int nErreur;  // -1: accepted
+  } tab[] = {
+      {L"UPDATE V SET c = 0", 74},
+      {L"UPDATE V SET a = 0, c = 1", 74},
+      {L"UPDATE V SET a = 0 WHERE id = 1", -1},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(Texte(st.pszTexte));
+    ASSERT_NE(Parse(st.pszTexte), nullptr);
+    _CXErrorModule28 clVue;
+    ASSERT_TRUE(m_pclRequete->vbReplaceView(m_piTM, nullptr, &clVue)) << Texte(clVue.pszGetUserMessage());
+    ASSERT_EQ(dynamic_cast<CCommandeSqlRub*>(m_pclRequete)->vpclGetTabSub().size(), 1u);
+    const bool b = bVerifie();
+    if (st.nErreur < 0) {
+      EXPECT_TRUE(b) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
+      continue;
+    }
+    EXPECT_FALSE(b);
+    EXPECT_EQ(m_pclErreur->nGetEntree(), st.nErreur) << Texte(m_pclErreur->pszGetMessage());
+  }
 }
 
 // Context copies carry the SET list and the rows of values.
