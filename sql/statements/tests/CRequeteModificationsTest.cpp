@@ -25,6 +25,7 @@
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/MoteurParShop.h"
+#include "tests/support/ProcessusTest.h"
 
 namespace vj {
 namespace {
@@ -163,6 +164,35 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
     }
   }
 
+  // In a child process: parses, checks and runs one INSERT; 0 when the
+  // engine took it.
+  int nInsere(const std::wstring& sTexte) {
+    CSqlErreur clErreur;
+    CRequeteInsert* pcl = nullptr;
+    {
+      CParserSql clParser(CXYString<wchar_t>(sTexte.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+      if (!SectionCritique_bParse(&clParser)) return 1;
+      pcl = dynamic_cast<CRequeteInsert*>(clParser.pclGetRequete(0));
+      if (pcl == nullptr) return 2;
+      pcl->dwAddRef();
+    }
+    int n = 0;
+    try {
+      CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
+      if (!pcl->bVerification(&clCorrecteur)) {
+        n = 3;
+      } else {
+        pcl->Analyse(m_piTM);
+        pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(sTexte.c_str()), m_piTM, &clCorrecteur, 0);
+      }
+    } catch (...) {
+      n = 4;
+    }
+    pcl->vTerm(1);
+    pcl->dwRelease();
+    return n;
+  }
+
   std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   CCommandeSql* m_pclRequete = nullptr;
@@ -218,6 +248,9 @@ TEST_F(CRequeteModificationsTest, TheChecksRefuseRowsOfTwoLengthsTooFewValuesAnd
       {L"INSERT INTO T (id, a, b) VALUES (1, 2)", 28, nullptr},
       {L"UPDATE T SET a = 1, a = 2", 27, nullptr},
       {L"UPDATE T SET id = 1, a = 2, A = 3", 27, nullptr},
+      // INSERT ... SELECT: one value per column of the source.
+      {L"INSERT INTO T (id, a) SELECT id FROM T", 28, nullptr},
+      {L"INSERT INTO T (id) SELECT id, a FROM T", 28, nullptr},
   };
   for (const auto& st : tab) {
     SCOPED_TRACE(Texte(st.pszTexte));
@@ -236,6 +269,17 @@ TEST_F(CRequeteModificationsTest, TheChecksRefuseRowsOfTwoLengthsTooFewValuesAnd
   EXPECT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
   ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)"), nullptr);
   EXPECT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
+  // The source's columns become the one row of values, in its order; the
+  // source is no table of the statement.
+  ASSERT_NE(Parse(L"INSERT INTO T (id, a) SELECT id, b FROM T"), nullptr);
+  EXPECT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
+  auto* pcl = Requete<CRequeteInsert>();
+  ASSERT_NE(pcl->pclGetSource(), nullptr);
+  EXPECT_EQ(pcl->vpiGetReqSource(), static_cast<ICommandeSql*>(pcl->pclGetSource()));
+  EXPECT_EQ(pcl->vnGetNbTable(), 1);
+  ASSERT_EQ(pcl->clGetInsertions().nGetNb(), 2);
+  EXPECT_EQ(pcl->piGetInsert()->nNbListeInsert(), 1);
+  EXPECT_EQ(pcl->clGetInsertions().pclGet(1)->pclGetExpression()->eGetOperateur(), op::kCOLONNE);
 }
 
 TEST_F(CRequeteModificationsTest, TheTextWrittenBackReadsAsTheSameStatement) {
@@ -386,6 +430,41 @@ TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager)
   EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/0", "2/4/3", "3/10/9"}));
   Execute(L"DELETE FROM T");
   EXPECT_EQ(Lignes(), std::vector<std::string>{});
+}
+
+// Four processes insert at once, each its own 250 keys: every row is there
+// once.
+TEST_F(CRequeteModificationsTest, FourProcessesInsertingAtOnceLoseNoRow) {
+  Ecrit({});
+  m_pclMoteur->pi()->bHFerme(L"*");
+  constexpr int kPROCESSUS = 4;
+  constexpr int kLIGNES = 250;
+  std::vector<std::unique_ptr<test::CProcessusEnfant>> tab;
+  for (int p = 0; p < kPROCESSUS; ++p) {
+    tab.push_back(std::make_unique<test::CProcessusEnfant>([this, p] {
+      test::CProcessusEnfant::bAttendSignal();
+      for (int i = 0; i < kLIGNES; ++i) {
+        const int nCle = p * kLIGNES + i + 1;
+        const std::wstring s = L"INSERT INTO T (id, a, b) VALUES (" + std::to_wstring(nCle) + L", " +
+                               std::to_wstring(p) + L", " + std::to_wstring(i) + L")";
+        if (const int n = nInsere(s)) return 10 + n;
+        test::CProcessusEnfant::Rapporte(nCle);
+      }
+      m_pclMoteur->pi()->bHFerme(L"*");
+      return 0;
+    }));
+    ASSERT_TRUE(tab.back()->bLance());
+  }
+  for (auto& pcl : tab) pcl->Signale();
+  for (auto& pcl : tab) EXPECT_EQ(pcl->nAttend(), 0);
+  const std::vector<std::string> tabLignes = Lignes();
+  ASSERT_EQ(tabLignes.size(), static_cast<std::size_t>(kPROCESSUS * kLIGNES));
+  for (int n = 1; n <= kPROCESSUS * kLIGNES; ++n) {
+    const int p = (n - 1) / kLIGNES;
+    const int i = (n - 1) % kLIGNES;
+    EXPECT_EQ(tabLignes[static_cast<std::size_t>(n - 1)],
+              std::to_string(n) + "/" + std::to_string(p) + "/" + std::to_string(i));
+  }
 }
 
 }  // namespace
