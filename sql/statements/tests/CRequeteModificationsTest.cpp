@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "include/IDataAccess.h"
@@ -430,6 +431,56 @@ TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager)
   EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/0", "2/4/3", "3/10/9"}));
   Execute(L"DELETE FROM T");
   EXPECT_EQ(Lignes(), std::vector<std::string>{});
+}
+
+// A context copy runs on another thread with the statement's effect: the
+// copy of an INSERT adds its two rows, the copy of an UPDATE swaps left to
+// right.
+TEST_F(CRequeteModificationsTest, CopiesRunOnAnotherThreadWithTheSameEffect) {
+  Ecrit({});
+  const auto Copie = [&](const wchar_t* psz) -> CCommandeSql* {
+    EXPECT_NE(Parse(psz), nullptr);
+    EXPECT_TRUE(bVerifie()) << m_pclErreur->nGetEntree();
+    test::CCopiesContexte clCopies(17);
+    CCommandeSql* pcl = m_pclRequete->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+    if (pcl != nullptr) pcl->dwAddRef();
+    Libere();
+    return pcl;
+  };
+  for (const wchar_t* psz : {L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)", L"UPDATE T SET a = b, b = a"}) {
+    SCOPED_TRACE(Texte(psz));
+    CCommandeSql* pclCopie = Copie(psz);
+    ASSERT_NE(pclCopie, nullptr);
+    int nErreur = 0;
+    std::thread clThread([&] {
+      try {
+        auto* pclRub = dynamic_cast<CCommandeSqlRub*>(pclCopie);
+        pclRub->Analyse(m_piTM);
+        CSqlErreur clErreur;
+        CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
+        const CXYString<wchar_t> sTexte(psz);
+        if (auto* pcl = dynamic_cast<CRequeteInsert*>(pclCopie)) {
+          pcl->xCreeDataAccess(L"REQ", sTexte, m_piTM, &clCorrecteur, 0);
+        } else if (auto* pclUpdate = dynamic_cast<CRequeteUpdate*>(pclCopie)) {
+          _CXErrorModule28 clAcces;
+          IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"T", &clAcces);
+          if (pi == nullptr || !pi->bHOuvre(2, 0, nullptr, true, &clAcces)) {
+            nErreur = 2;
+            return;
+          }
+          pclUpdate->xExecuteSur(pi, L"REQ", sTexte, m_piTM, 0);
+          m_piTM->CloseDataAccess(pi);
+        }
+      } catch (...) {
+        nErreur = 1;
+      }
+    });
+    clThread.join();
+    EXPECT_EQ(nErreur, 0);
+    pclCopie->vTerm(1);
+    pclCopie->dwRelease();
+  }
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/0/0", "2/3/3"}));
 }
 
 // Four processes insert at once, each its own 250 keys: every row is there
