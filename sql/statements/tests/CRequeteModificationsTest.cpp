@@ -433,6 +433,28 @@ TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager)
   EXPECT_EQ(Lignes(), std::vector<std::string>{});
 }
 
+// The engine's refusal comes back as this library's error carrying it;
+// nothing of the refused row stays.
+TEST_F(CRequeteModificationsTest, AnInsertTheEngineRefusesThrowsItsError) {
+  Ecrit({{1, 10, 2}});
+  ASSERT_NE(Parse(L"INSERT INTO T (id, a) VALUES (1, 5)"), nullptr);
+  ASSERT_TRUE(bVerifie());
+  auto* pcl = Requete<CRequeteInsert>();
+  pcl->Analyse(m_piTM);
+  CCorrecteurSqlQBExec clCorrecteur(m_pclErreur.get(), m_piTM);
+  bool bLance = false;
+  try {
+    // The query mode keeps the statuses and the integrity (0x60000): the
+    // unique key's duplicate is refused.
+    pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(L"INSERT"), m_piTM, &clCorrecteur, 0x60000);
+  } catch (const _CXErrorModule28& e) {
+    bLance = true;
+    EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  }
+  EXPECT_TRUE(bLance);
+  EXPECT_EQ(Lignes(), std::vector<std::string>{"1/10/2"});
+}
+
 // A context copy runs on another thread with the statement's effect: the
 // copy of an INSERT adds its two rows, the copy of an UPDATE swaps left to
 // right.
