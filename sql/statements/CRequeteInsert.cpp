@@ -114,11 +114,11 @@ bool CTableauInsertion::bValeurRubriqueDefinie(const wchar_t* pszItem, const ICo
   return false;
 }
 
-bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql* piCommande, int nListe,
-                                CXError* pclErreur) {
+bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int nListe, CXError* pclErreur) {
   if (piAcces == nullptr || m_pclRequete == nullptr || m_nParListe <= 0) return false;
   if (nListe < 0 || (nListe + 1) * m_nParListe > nGetNb()) return false;
-  IDataAccess* piSource = const_cast<ICommandeSql*>(piCommande)->piGetInsertSource();
+  // The list's own statement gives the source: the engine hands it back.
+  IDataAccess* piSource = m_pclRequete->piGetInsertSource();
   for (int k = 0; k < m_nParListe; ++k) {
     CInfoInsertion* pclValeur = m_tab[static_cast<std::size_t>(nListe * m_nParListe + k)];
     IItemData* piItem = piAcces->piGetItemData(m_pclRequete->pszGetNomSelectOrigine(k));

@@ -4,6 +4,7 @@
 // through the table manager.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -165,8 +166,11 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
     }
   }
 
+  // The engine's refusal of a file or record another process has locked.
+  static constexpr unsigned kERREUR_VERROU = 71310;
+  static constexpr int kOCCUPE = 6;
   // In a child process: parses, checks and runs one INSERT; 0 when the
-  // engine took it.
+  // engine took it, kOCCUPE when a lock of another process stopped it.
   int nInsere(const std::wstring& sTexte) {
     CSqlErreur clErreur;
     CRequeteInsert* pcl = nullptr;
@@ -186,8 +190,15 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
         pcl->Analyse(m_piTM);
         pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(sTexte.c_str()), m_piTM, &clCorrecteur, 0);
       }
+    } catch (const CXError& e) {
+      // A lock another process holds for the moment: the caller tries
+      // again.
+      n = e.nGetUserErrorCode() == kERREUR_VERROU ? kOCCUPE : 4;
+      if (n == 4)
+        std::fprintf(stderr, "%u %s | %s\n", e.nGetUserErrorCode(), Texte(e.pszGetUserMessage()).c_str(),
+                     Texte(e.pszGetDebugMessage()).c_str());
     } catch (...) {
-      n = 4;
+      n = 5;
     }
     pcl->vTerm(1);
     pcl->dwRelease();
@@ -520,7 +531,12 @@ TEST_F(CRequeteModificationsTest, FourProcessesInsertingAtOnceLoseNoRow) {
         const int nCle = p * kLIGNES + i + 1;
         const std::wstring s = L"INSERT INTO T (id, a, b) VALUES (" + std::to_wstring(nCle) + L", " +
                                std::to_wstring(p) + L", " + std::to_wstring(i) + L")";
-        if (const int n = nInsere(s)) return 10 + n;
+        int n = nInsere(s);
+        for (int nEssai = 0; n == kOCCUPE && nEssai < 2000; ++nEssai) {
+          ::usleep(500);
+          n = nInsere(s);
+        }
+        if (n != 0) return 10 + n;
         test::CProcessusEnfant::Rapporte(nCle);
       }
       m_pclMoteur->pi()->bHFerme(L"*");
