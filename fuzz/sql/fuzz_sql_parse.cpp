@@ -8,8 +8,10 @@
 // string); the parse answers, and when it refuses, the error is a syntax
 // or lexical one placed inside the text; nothing leaks (the sanitizer
 // checks it). The whole grammar is reached: queries become SELECT
-// statements with their clauses, joins, unions and sub-queries, the other
-// statements meet the builders that come later (the not-supported error),
+// statements with their clauses, joins, unions and sub-queries, INSERT,
+// UPDATE and DELETE their statements (written back as their duplicates
+// are), the other statements meet the builders that come later (the
+// not-supported error),
 // bare conditions and expressions become trees; such a tree without literals, written back as
 // text and read again, gives the same text.
 #include <cstddef>
@@ -30,7 +32,10 @@
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/parser/SqlGrammaire.h"
+#include "sql/statements/CRequeteDelete.h"
+#include "sql/statements/CRequeteInsert.h"
 #include "sql/statements/CRequeteSelect.h"
+#include "sql/statements/CRequeteUpdate.h"
 
 namespace {
 
@@ -125,6 +130,27 @@ std::wstring sEcrit(const std::wstring& sTexte, bool* pbAccepte) {
       Verifie(pi->vnGetNbElement() == pclSelect->nGetNbJointures());
       pi->vRelease();
     }
+  }
+  // A statement that writes gives the text its duplicate gives; an
+  // insertion counts no row it has not whole.
+  for (int i = 0; i < clParser.nGetNbRequete(); ++i) {
+    auto* pclRub = dynamic_cast<vj::CCommandeSqlRub*>(clParser.pclGetRequete(i));
+    const int e = pclRub != nullptr ? pclRub->eGetType() : 0;
+    if (e != vj::ICommandeSql::kINSERT && e != vj::ICommandeSql::kUPDATE && e != vj::ICommandeSql::kDELETE) continue;
+    if (auto* pclInsert = dynamic_cast<vj::CRequeteInsert*>(pclRub)) {
+      const vj::CTableauInsertion& cl = pclInsert->clGetInsertions();
+      Verifie(pclInsert->piGetInsert()->nNbListeInsert() * cl.nGetParListe() <= cl.nGetNb());
+    }
+    vj::CXYString<wchar_t> s1;
+    const bool b1 = pclRub->bGetSQL(&s1, 0);
+    vj::CCommandeSqlRub* pclCopie = pclRub->xpclGetDuplicate(0);
+    pclCopie->dwAddRef();
+    vj::CXYString<wchar_t> s2;
+    const bool b2 = pclCopie->bGetSQL(&s2, 0);
+    Verifie(b1 == b2);
+    if (b1) Verifie(std::wstring(s1.pszGet() != nullptr ? s1.pszGet() : L"") == (s2.pszGet() != nullptr ? s2.pszGet() : L""));
+    pclCopie->vTerm(1);
+    pclCopie->dwRelease();
   }
   vj::COpExpression* pcl = clParser.pclGetExpression() != nullptr ? clParser.pclGetExpression() : clParser.pclGetFiltre();
   if (pcl == nullptr || !bSansLitteral(pcl)) return L"";

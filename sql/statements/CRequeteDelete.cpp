@@ -83,6 +83,8 @@ CCommandeSqlRub* CRequeteDelete::xpclGetDuplicate(signed char) const {
                                  vbUseTablePhysicalName() ? 1 : 0, vbModeExecution() ? 1 : 0);
   try {
     pcl->CCommandeSqlWhere::xDuplique(static_cast<const CCommandeSqlWhere*>(this), 0);
+    // The FROM sub-queries too: a view's query, an insertion's source.
+    pcl->xDupliqueSubQuery(this, 0);
   } catch (...) {
     delete pcl;
     throw;

@@ -332,6 +332,8 @@ CCommandeSqlRub* CRequeteInsert::xpclGetDuplicate(signed char) const {
                                  vbUseTablePhysicalName() ? 1 : 0, vbModeExecution() ? 1 : 0);
   try {
     pcl->CCommandeSqlRub::xDuplique(static_cast<const CCommandeSqlRub*>(this), 0);
+    // The FROM sub-queries too: a view's query, an insertion's source.
+    pcl->xDupliqueSubQuery(this, 0);
     pcl->m_nCurseurInsertion = m_nCurseurInsertion;
     pcl->m_tabInsertions.SetPosition(m_tabInsertions.clGetPosition());
     const int nParListe = m_tabInsertions.nGetParListe();

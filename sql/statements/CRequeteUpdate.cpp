@@ -229,6 +229,8 @@ CCommandeSqlRub* CRequeteUpdate::xpclGetDuplicate(signed char) const {
                                  vbUseTablePhysicalName() ? 1 : 0, vbModeExecution() ? 1 : 0);
   try {
     pcl->CCommandeSqlWhere::xDuplique(static_cast<const CCommandeSqlWhere*>(this), 0);
+    // The FROM sub-queries too: a view's query, an insertion's source.
+    pcl->xDupliqueSubQuery(this, 0);
     pcl->m_nCurseurAffectation = m_nCurseurAffectation;
     for (int i = 0; i < m_tabAffectations.nGetNb(); ++i) {
       const CInfoAffectation* pclSource = m_tabAffectations.pclGet(i);

@@ -410,6 +410,16 @@ TEST_F(CRequeteModificationsTest, ContextCopiesKeepTheSetListAndTheValues) {
     pclCopie->vTerm(1);
     pclCopie->dwRelease();
   }
+  // A duplicate of an INSERT ... SELECT keeps its source.
+  ASSERT_NE(Parse(L"INSERT INTO T (id, a) SELECT id, b FROM T WHERE a = 1"), nullptr);
+  {
+    CCommandeSqlRub* pclCopie = Requete<CRequeteInsert>()->xpclGetDuplicate(0);
+    pclCopie->dwAddRef();
+    EXPECT_NE(dynamic_cast<CRequeteInsert*>(pclCopie)->pclGetSource(), nullptr);
+    EXPECT_EQ(Sql(pclCopie), Sql(m_pclRequete));
+    pclCopie->vTerm(1);
+    pclCopie->dwRelease();
+  }
   ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)"), nullptr);
   ASSERT_TRUE(bVerifie());
   for (int nCopie = 0; nCopie < 2; ++nCopie) {
