@@ -14,6 +14,7 @@
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErrorDef28.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteSelect.h"
@@ -121,8 +122,13 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
   IDataAccess* piSource = m_pclRequete->piGetInsertSource();
   for (int k = 0; k < m_nParListe; ++k) {
     CInfoInsertion* pclValeur = m_tab[static_cast<std::size_t>(nListe * m_nParListe + k)];
-    IItemData* piItem = piAcces->piGetItemData(m_pclRequete->pszGetNomSelectOrigine(k));
-    if (piItem == nullptr) return false;
+    const wchar_t* pszItem = m_pclRequete->pszGetNomSelectOrigine(k);
+    IItemData* piItem = piAcces->piGetItemData(pszItem);
+    if (piItem == nullptr) {
+      if (pclErreur != nullptr)
+        pclErreur->Copy(_CXErrorModule28(nullptr, ERRSQL_INTERNE, pszItem != nullptr ? pszItem : L""));
+      return false;
+    }
     COpExpression* pclExpression = pclValeur->pclGetExpression();
     if (pclExpression == nullptr) {
       // DEFAULT: the item's value in the default record.

@@ -10,6 +10,8 @@
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErrorDef28.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteSelect.h"
@@ -76,9 +78,16 @@ bool CInfoAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* 
 }
 
 bool CInfoAffectation::bUpdate(IDataAccess* piAcces, CXError* pclErreur) {
-  if (piAcces == nullptr || m_pclColonne == nullptr || m_pclExpression == nullptr) return false;
-  IItemData* piItem = piAcces->piGetItemData(m_pclColonne->pszGetNomColonne());
-  if (piItem == nullptr) return false;
+  IItemData* piItem = piAcces != nullptr && m_pclColonne != nullptr && m_pclExpression != nullptr
+                          ? piAcces->piGetItemData(m_pclColonne->pszGetNomColonne())
+                          : nullptr;
+  if (piItem == nullptr) {
+    // The engine raises what it is given: never an empty error.
+    if (pclErreur != nullptr)
+      pclErreur->Copy(_CXErrorModule28(nullptr, ERRSQL_INTERNE,
+                                       m_pclColonne != nullptr ? m_pclColonne->pszGetNomColonne() : L""));
+    return false;
+  }
   // The expression reads the row as it stands: what the earlier
   // assignments wrote is seen.
   m_pclExpression->xpiInitItemData(piAcces);

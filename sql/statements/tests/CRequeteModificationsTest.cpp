@@ -476,6 +476,25 @@ TEST_F(CRequeteModificationsTest, AnInsertTheEngineRefusesThrowsItsError) {
   EXPECT_EQ(Lignes(), std::vector<std::string>{"1/10/2"});
 }
 
+// A row the lists cannot write is refused with an error the engine can
+// raise, never an empty one.
+TEST_F(CRequeteModificationsTest, AnItemTheAccessLacksFailsTheRowWithAnError) {
+  Ecrit({{1, 10, 2}});
+  IDataAccess* pi = Acces();
+  ASSERT_NE(pi, nullptr);
+  for (const wchar_t* psz : {L"UPDATE T SET zz = 1", L"INSERT INTO T (zz) VALUES (1)"}) {
+    SCOPED_TRACE(Texte(psz));
+    ASSERT_NE(Parse(psz), nullptr);
+    _CXErrorModule28 clErreur;
+    const bool b = Requete<CRequeteUpdate>() != nullptr
+                       ? Requete<CRequeteUpdate>()->piGetUpdate()->bUpdate(pi, &clErreur)
+                       : Requete<CRequeteInsert>()->piGetInsert()->bInsert(pi, m_pclRequete, 0, &clErreur);
+    EXPECT_FALSE(b);
+    EXPECT_NE(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  }
+  m_piTM->CloseDataAccess(pi);
+}
+
 // A context copy runs on another thread with the statement's effect: the
 // copy of an INSERT adds its two rows, the copy of an UPDATE swaps left to
 // right.
