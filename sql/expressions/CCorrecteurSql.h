@@ -69,6 +69,13 @@ class CCorrecteurSql {
     m_stContexte = stContexteComparaison{};
     m_stContexte.eTypeGauche = eTypeGauche;
   }
+  // With the enumeration (type 42) or combination (type 43) its values
+  // are read in (not counted).
+  void SetContexte(u32 eTypeGauche, IEnumerationVM* piEnumeration, ICombinaisonVM* piCombinaison) {
+    SetContexte(eTypeGauche);
+    m_stContexte.piEnumeration = piEnumeration;
+    m_stContexte.piCombinaison = piCombinaison;
+  }
 
   // The result of the last name bound: type, enumeration, combination.
   u32 eGetTypeResultat() const { return m_eTypeResultat; }

@@ -98,8 +98,11 @@ bool CTableauInsertion::bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeS
   }
   for (int i = 0; i < nGetNb(); ++i) {
     const CInfoSelect* pclColonne = pclRequete->vpclGetInfoSelect(i % m_nParListe);
-    // The value is checked against the type of its column.
-    pclCorrecteur->SetContexte(pclColonne != nullptr ? static_cast<u32>(pclColonne->eGetTypeQB()) : 0u);
+    // The value is checked against the type of its column, an enumeration
+    // or a combination with its description.
+    const u32 eType = pclColonne != nullptr ? static_cast<u32>(pclColonne->eGetTypeQB()) : 0u;
+    pclCorrecteur->SetContexte(eType, eType == 42 ? pclColonne->vpiGetDescriptionEnumeration(nullptr) : nullptr,
+                               eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr);
     if (!m_tab[static_cast<std::size_t>(i)]->bVerifie(pclCorrecteur)) return false;
   }
   return true;
