@@ -23,6 +23,7 @@
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteInsert.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CRequeteUpdate.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
