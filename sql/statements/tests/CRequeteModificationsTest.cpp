@@ -169,6 +169,7 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
 
   // The engine's refusal of a file or record another process has locked.
   static constexpr unsigned kERREUR_VERROU = 71310;
+  static constexpr unsigned kERREUR_VERROU_FICHIER = 71304;  // held read-write for the moment
   static constexpr int kOCCUPE = 6;
   // In a child process: parses, checks and runs one INSERT; 0 when the
   // engine took it, kOCCUPE when a lock of another process stopped it.
@@ -194,7 +195,7 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
     } catch (const CXError& e) {
       // A lock another process holds for the moment: the caller tries
       // again.
-      n = e.nGetUserErrorCode() == kERREUR_VERROU ? kOCCUPE : 4;
+      n = e.nGetUserErrorCode() == kERREUR_VERROU || e.nGetUserErrorCode() == kERREUR_VERROU_FICHIER ? kOCCUPE : 4;
       if (n == 4)
         std::fprintf(stderr, "%u %s | %s\n", e.nGetUserErrorCode(), Texte(e.pszGetUserMessage()).c_str(),
                      Texte(e.pszGetDebugMessage()).c_str());
