@@ -51,6 +51,25 @@ void CRequeteDelete::xExecuteSur(IDataAccess* piFiltre, const wchar_t* pszNom, c
   s_xConfieAuGestionnaire(this, piFiltre, pszNom, sTexte, piTM, nMode);
 }
 
+void CRequeteDelete::xCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, ITableManager* piTM,
+                                     CCorrecteurSqlQBExec* pclCorrecteur, int nMode) {
+  s_xCreeEtConfie(this, pszNom, sTexte, piTM, pclCorrecteur, nMode);
+}
+
+void CRequeteDelete::s_xCreeEtConfie(CCommandeSqlWhere* pclRequete, const wchar_t* pszNom,
+                                     const CXYString<wchar_t>& sTexte, ITableManager* piTM,
+                                     CCorrecteurSqlQBExec* pclCorrecteur, int nMode) {
+  constexpr int kSANS_ORDRE = 1012;
+  if (piTM == nullptr) throw _CXErrorModule28();
+  IDataAccess* piFiltre = pclRequete->_piCreeDataAccess(piTM, 0, pclCorrecteur, nullptr, kSANS_ORDRE, nullptr);
+  if (piFiltre == nullptr) throw _CXErrorModule28();
+  struct STRelache {
+    IDataAccess* pi;
+    ~STRelache() { pi->dwRelease(); }
+  } stFiltre{piFiltre};
+  s_xConfieAuGestionnaire(pclRequete, piFiltre, pszNom, sTexte, piTM, nMode);
+}
+
 void CRequeteDelete::s_xConfieAuGestionnaire(CCommandeSqlWhere* pclRequete, IDataAccess* piFiltre,
                                              const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
                                              ITableManager* piTM, int nMode) {

@@ -17,6 +17,8 @@
 
 namespace vj {
 
+class CCorrecteurSqlQBExec;
+
 class CRequeteDelete : public CCommandeSqlWhere {
  public:
   // The WHERE statement with the same values, statement kind 5.
@@ -37,7 +39,17 @@ class CRequeteDelete : public CCommandeSqlWhere {
   void xExecuteSur(IDataAccess* piFiltre, const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
                    ITableManager* piTM, int nMode);
 
+  // Builds the filtered data access of its rows (the WHERE statement's, no
+  // browse key, no order) and hands it with the statement to the table
+  // manager, which deletes them at once; releases it after.
+  void xCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, ITableManager* piTM,
+                       CCorrecteurSqlQBExec* pclCorrecteur, int nMode);
+
   // ---- Shared with UPDATE.
+  // The filtered data access of the statement's rows, handed as
+  // s_xConfieAuGestionnaire hands it, then released.
+  static void s_xCreeEtConfie(CCommandeSqlWhere* pclRequete, const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                              ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur, int nMode);
   // False, with error 42 naming the first one at the WHERE clause, when
   // parameters without value were dropped past the first nAvant.
   static bool s_bSansConditionAbandonnee(const CParameterValueSet& clParametres, std::size_t nAvant,

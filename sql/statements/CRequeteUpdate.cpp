@@ -226,6 +226,11 @@ bool CRequeteUpdate::bRemplaceParamArbre(CParameterValueSet& clParametres, CGest
   return true;
 }
 
+void CRequeteUpdate::xCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, ITableManager* piTM,
+                                     CCorrecteurSqlQBExec* pclCorrecteur, int nMode) {
+  CRequeteDelete::s_xCreeEtConfie(this, pszNom, sTexte, piTM, pclCorrecteur, nMode);
+}
+
 void CRequeteUpdate::xExecuteSur(IDataAccess* piFiltre, const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
                                  ITableManager* piTM, int nMode) {
   CRequeteDelete::s_xConfieAuGestionnaire(this, piFiltre, pszNom, sTexte, piTM, nMode);

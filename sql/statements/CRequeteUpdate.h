@@ -23,6 +23,8 @@
 
 namespace vj {
 
+class CCorrecteurSqlQBExec;
+
 class CInfoAffectation {
  public:
   // The expression gets a reference; the position is copied when given.
@@ -111,6 +113,11 @@ class CRequeteUpdate : public CCommandeSqlWhere {
   bool bRemplaceParamArbre(CParameterValueSet& clParametres, CGestionErreur* pclErreur) override;
 
   // ---- Execution.
+  // Builds the filtered data access of its rows (the WHERE statement's, no
+  // browse key, no order) and hands it with the statement to the table
+  // manager, which updates them at once; releases it after.
+  void xCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, ITableManager* piTM,
+                       CCorrecteurSqlQBExec* pclCorrecteur, int nMode);
   // Hands the statement and the filtered data access of its rows to the
   // table manager, which updates them at once; the statement holds the
   // access only for the call. Throws the engine's error as this library's.

@@ -142,8 +142,9 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
     return tab;
   }
   // Runs the checked statement: an INSERT on its new target access, an
-  // UPDATE or DELETE over every row of the table.
-  void Execute(const wchar_t* pszTexte) {
+  // UPDATE or DELETE over every row of the table, or, bFiltre, over the
+  // rows of its own filtered data access.
+  void Execute(const wchar_t* pszTexte, bool bFiltre = false) {
     ASSERT_NE(Parse(pszTexte), nullptr);
     ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
     auto* pclRub = dynamic_cast<CCommandeSqlRub*>(m_pclRequete);
@@ -154,6 +155,12 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
     try {
       if (auto* pcl = Requete<CRequeteInsert>()) {
         pcl->xCreeDataAccess(L"REQ", sTexte, m_piTM, &clCorrecteur, 0);
+        return;
+      }
+      if (bFiltre) {
+        if (auto* pcl = Requete<CRequeteUpdate>()) pcl->xCreeDataAccess(L"REQ", sTexte, m_piTM, &clCorrecteur, 0);
+        if (auto* pcl = Requete<CRequeteDelete>()) pcl->xCreeDataAccess(L"REQ", sTexte, m_piTM, &clCorrecteur, 0);
+        EXPECT_EQ(pclRub->piGetDataAccess(), nullptr);
         return;
       }
       IDataAccess* pi = Acces();
@@ -454,6 +461,22 @@ TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager)
   EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/0", "2/4/3", "3/10/9"}));
   Execute(L"DELETE FROM T");
   EXPECT_EQ(Lignes(), std::vector<std::string>{});
+}
+
+// A WHERE finds the rows through the statement's own filtered access: only
+// those change.
+TEST_F(CRequeteModificationsTest, AWhereChangesOnlyTheRowsItSelects) {
+  Ecrit({});
+  Execute(L"INSERT INTO T VALUES (1, 1, 2), (2, 5, 2), (3, 7, 9), (4, 0, 9)");
+  Execute(L"UPDATE T SET a = 0 WHERE b = 2 AND id > 1", true);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/2", "2/0/2", "3/7/9", "4/0/9"}));
+  // Left to right, as over every row.
+  Execute(L"UPDATE T SET a = b, b = a WHERE id = 3", true);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/2", "2/0/2", "3/9/9", "4/0/9"}));
+  Execute(L"DELETE FROM T WHERE a = 0 OR id = 1", true);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"3/9/9"}));
+  Execute(L"DELETE FROM T WHERE id = 99", true);
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"3/9/9"}));
 }
 
 // The engine's refusal comes back as this library's error carrying it;
