@@ -367,5 +367,56 @@ TEST_F(JoinPlanifierFichiersTest, NestedOuterJoinsGiveTheRowsOfANestedLoop) {
   EXPECT_NE(nChaine, nInterne);
 }
 
+TEST_F(JoinPlanifierFichiersTest, AWhereStatementHandsItsTablesAndConditionToThePlanner) {
+  struct {
+    const char* pszCas;
+    bool bDeuxTables;
+    int nAttendu;
+  } tab[] = {{"FROM T1, T2 WHERE T1.b = T2.d", true, 3}, {"FROM T1 WHERE T1.b > 15", false, 2}};
+  for (auto& st : tab) {
+    // Columns b (0) and d (1), numbered as the statement registers them.
+    const auto Colonne = [](const wchar_t* pszTable, const wchar_t* pszNom, int nTable, int nNumero) {
+      auto* pcl = new COpColonne(new CColonne(pszTable, pszNom, -1, nullptr, nullptr), nullptr);
+      pcl->AjouteTable(nTable);
+      pcl->AjouteColonne(nNumero);
+      return pcl;
+    };
+    COpExpression* pclWhere = st.bDeuxTables ? N(op::kEGAL, Colonne(L"T1", L"b", 0, 0), Colonne(L"T2", L"d", 1, 1))
+                                             : N(op::kSUPERIEUR, Colonne(L"T1", L"b", 0, 0), Lit(15));
+    auto* pclCommande = new CCommandeSqlWhere(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1);
+    pclCommande->dwAddRef();
+    pclCommande->Where(pclWhere, nullptr);
+    pclCommande->nAjouteTable(L"T1", nullptr, nullptr, nullptr);
+    pclCommande->vnAjouteAccesQB(L"T1", L"b", -1, false);
+    if (st.bDeuxTables) {
+      pclCommande->nAjouteTable(L"T2", nullptr, nullptr, nullptr);
+      pclCommande->vnAjouteAccesQB(L"T2", L"d", -1, false);
+    }
+    int n = -1;
+    try {
+      IDataAccess* pi = pclCommande->_piCreeDataAccess(m_piTM, 0, nullptr, nullptr, ordre::kASCENDANT, nullptr);
+      ASSERT_NE(pi, nullptr) << st.pszCas;
+      n = 0;
+      IDataAccess* piLu = pi;
+      if (st.bDeuxTables) {
+        CDynamicBitSet clColonnes;
+        clColonnes.SetBitsInterval(0, 2);
+        CEnumInfoRubriqueLight clEnum(clColonnes, pclCommande, jointure::kINTERNE);
+        piLu = m_piTM->xpiCreateSnapShotQuery(L"RESULTAT", pi, &clEnum, 1);
+        piLu->xHExecuteVue(nullptr);
+      }
+      for (piLu->xParseFirst(nullptr, 1); !piLu->bGetHEnDehors() && n < 100; piLu->xParseNext(nullptr, 1, 1)) ++n;
+      if (piLu != pi) m_piTM->CloseDataAccess(piLu);
+      pi->dwRelease();
+    } catch (const CXError& e) {
+      const wchar_t* p1 = e.pszGetUserMessage();
+      ADD_FAILURE() << st.pszCas << ": " << std::string(p1, p1 + wcslen(p1));
+    }
+    EXPECT_EQ(n, st.nAttendu) << st.pszCas;
+    pclCommande->vTerm(1);
+    pclCommande->dwRelease();
+  }
+}
+
 }  // namespace
 }  // namespace vj::test
