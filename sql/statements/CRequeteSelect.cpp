@@ -495,6 +495,7 @@ void CRequeteSelect::vTerm(signed char bComplet) {
   }
   RemplaceAccesSelect(&m_piAccesFrom, nullptr);
   RemplaceAccesSelect(&m_piAccesUnion, nullptr);
+  __LibereChaine();
   SetFlag(kEN_TERMINAISON, false);
 }
 

@@ -31,10 +31,21 @@
 
 namespace vj {
 
+class CCorrecteurSqlQBExec;
+class CHaving;
 class CParserSql;
 class CRequeteInsert;
 class CTableauAffectation;
 class CTabValParser;
+class CTString;
+class IItem;
+
+// A sort item of the view that reads a SELECT: the name of a result column
+// and the engine's order (1010 ascending, 1011 descending).
+struct STItemTri {
+  std::wstring sNom;
+  u32 eOrdre = 1010;
+};
 
 class CRequeteSelect : public CCommandeSqlWhere {
  public:
@@ -178,6 +189,40 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The normalised text of the statement (values into the table).
   virtual void xNormalize(CXYString<wchar_t>* psSortie, CTabValParser* pclValeurs);
 
+  // ---- Execution on the local engine (CRequeteSelectExecution.cpp).
+  // The chain of the statement's engine accesses: the WHERE part (the
+  // cost-based planner's), the grouping access (query access, snapshot of
+  // a grouping or a DISTINCT with its partial selection and HAVING), the
+  // union access when there are union members. nOption: the execution
+  // option (bit 0x02: run the union at once; bit 0x40: tables opened in
+  // mode 2). *pbTri (may be null): set when a sort remains to be done.
+  // One reference for the caller; null when the WHERE part could not be
+  // built; the engine's failures are thrown.
+  IDataAccess* xpclCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                  CCorrecteurSqlQBExec* pclCorrecteur, unsigned nOption, int nFlags,
+                                  signed char* pbTri);
+  // MIN/MAX/EVERY of a key column rewritten as TOP 1 of that column
+  // ordered by it; see the source for the cases kept.
+  void OptimiseMinMax(ITableManager* piTM);
+  // COUNT(*) (or COUNT of a column) alone over at most one table, without
+  // WHERE, HAVING or GROUP BY.
+  bool bCountTrivial() const;
+  // One sort item per ORDER BY key: the alias of the select entry, 1010
+  // ascending, 1011 descending.
+  void xFillTabSortItem(std::vector<STItemTri>* ptab) const;
+  // Whether a sort remains after reading through the key found (its name
+  // in *psCle, the direction ascending).
+  bool xbRecupCleTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle, eSENSTRI* peSens);
+  // A single ORDER BY key readable through a key of the access's table.
+  bool bGetClePourTri(IDataAccess* piAcces, CTString* psCle);
+  // From *pnItem on, the next composite key of the access's table that
+  // gives the ORDER BY order.
+  bool bEnumClefCompPourTri(unsigned* pnItem, IDataAccess* piAcces, CTString* psCle);
+  bool bColonneTri() const { return vbColonneTri(); }
+  // The HAVING condition as an evaluable over the access (one reference
+  // for the caller), null without HAVING.
+  CHaving* xpclGetHaving(IDataAccess* piAcces);
+
   // ---- Life cycle and copies.
   void vTerm(signed char bComplet) override;
   CCommandeSqlRub* xpclGetDuplicate(signed char bProfond) const override;
@@ -204,6 +249,12 @@ class CRequeteSelect : public CCommandeSqlWhere {
   void __RemplieParamSousRequetes() override;
 
  private:
+  IDataAccess* __xpclCreeGroupDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nFlags,
+                                         IDataAccess* piSource);
+  IDataAccess* __xpclCreeUnionDataAccess(const CXYString<wchar_t>& sTexte, int nFlags, bool bExecute,
+                                         IDataAccess* piAcces);
+  bool __xbGetCleTabTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle);
+  bool __bCleCompOkPourTri(IItem* piCle) const;
   // The HAVING column list, rebuilt by each enumeration.
   void __xBuildTabHaving(COpExpression* pcl);
   void __xAjouteDansTabHaving(IInfoRubrique* pi);
@@ -235,6 +286,14 @@ class CRequeteSelect : public CCommandeSqlWhere {
   bool m_bUnionAll = false;
   std::wstring m_sAlias;
   IDataAccess* m_piAccesFrom = nullptr;
+  // The chain the execution built, each held by one reference until vTerm:
+  // the WHERE part, the table manager's query access over it, the union
+  // access. m_piDataAccess (the grouping access) holds one too.
+  IDataAccess* m_piAccesWhere = nullptr;
+  IDataAccess* m_piAccesRequete = nullptr;
+  IDataAccess* m_piAccesUnionBati = nullptr;
+  // Releases the chain (and the statement's data access).
+  void __LibereChaine();
 };
 
 }  // namespace vj

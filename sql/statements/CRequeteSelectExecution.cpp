@@ -1,0 +1,293 @@
+// A SELECT run on the local engine: the chain of its engine accesses (the
+// WHERE part, the grouping access, the union access), the key that gives
+// its ORDER BY order, its sort items, the HAVING evaluable and the trivial
+// COUNT.
+#include <cwchar>
+#include <vector>
+
+#include <algorithm>
+#include "include/IDataAccess.h"
+#include "include/IItem.h"
+#include "include/ITableDesc.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/COpSousRequete.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/statements/CHaving.h"
+#include "sql/statements/CInfoSelect.h"
+#include "sql/statements/CRequeteSelect.h"
+#include "util/strings/CTString.h"
+#include "util/strings/StringCompare.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u32 kFLAG_SNAPSHOT = 0x4000;
+constexpr u32 kFLAG_SNAPSHOT_2 = 0x8000;
+constexpr u32 kFLAG_SANS_REMPLISSAGE = 0x1000000;
+constexpr unsigned kOPTION_EXECUTE = 0x02;
+constexpr u32 kORDRE_ASCENDANT = 1010;
+constexpr u32 kORDRE_DESCENDANT = 1011;
+
+// A key type with one of the key bits.
+bool RSX_bCle(unsigned short w) { return (w & 0xF000) != 0; }
+// A key read backwards.
+bool RSX_bInverse(unsigned short w) { return (w & 0x400) != 0; }
+
+// The description's reference given back at the end.
+struct RSX_STDesc {
+  ITableDesc* pi = nullptr;
+  ~RSX_STDesc() {
+    if (pi != nullptr) pi->dwRelease();
+  }
+};
+
+// The access's reference given back unless kept.
+struct RSX_STAcces {
+  IDataAccess* pi = nullptr;
+  ~RSX_STAcces() {
+    if (pi != nullptr) pi->dwRelease();
+  }
+  IDataAccess* piGarde() {
+    IDataAccess* p = pi;
+    pi = nullptr;
+    return p;
+  }
+};
+
+}  // namespace
+
+void CRequeteSelect::__LibereChaine() {
+  m_piAccesUnionConstruit = nullptr;
+  for (IDataAccess** ppi : {&m_piAccesUnionBati, &m_piDataAccess, &m_piAccesRequete, &m_piAccesWhere}) {
+    IDataAccess* pi = *ppi;
+    *ppi = nullptr;
+    if (pi != nullptr) pi->dwRelease();
+  }
+}
+
+IDataAccess* CRequeteSelect::xpclCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                                CCorrecteurSqlQBExec* pclCorrecteur, unsigned nOption, int nFlags,
+                                                signed char* pbTri) {
+  ITableManager* piTM = pclCorrecteur != nullptr ? pclCorrecteur->piGetTableManager() : nullptr;
+  if (piTM == nullptr) piTM = vpiGetTableManager();
+  if (piTM == nullptr) xThrowErrorSQL(37, 140, ERRSQL_INTERNE, pszNom != nullptr ? pszNom : L"");
+  vSetTableManager(piTM);
+  // A new run builds a new chain.
+  __LibereChaine();
+  // 1. Whether a sort remains, and the key that may spare it.
+  CTString sCle;
+  signed char bTri = 0;
+  if (m_tabTri.nGetNb() > 0) {
+    if (vnGetNbTable() == 1)
+      bTri = __xbGetCleTabTri(pclCorrecteur, &sCle) ? 0 : 1;
+    else
+      bTri = 1;
+  }
+  const bool bCle = sCle.pszGet() != nullptr && *sCle.pszGet() != 0;
+  // 2. The WHERE part.
+  m_piAccesWhere =
+      _piCreeDataAccess(piTM, nOption, pclCorrecteur, bCle ? &sCle : nullptr, kORDRE_ASCENDANT, &bTri);
+  if (pbTri != nullptr) *pbTri = bTri;
+  if (m_piAccesWhere == nullptr) return nullptr;
+  try {
+    // 3. The grouping access becomes the statement's; the sub-queries'
+    // nodes read it as their main access.
+    m_piDataAccess = __xpclCreeGroupDataAccess(pszNom, sTexte, nFlags, m_piAccesWhere);
+    for (COpSousRequete* pcl : m_tabOpSousRequetes) pcl->SetDataAccessPrincipale(m_piDataAccess);
+    // 4. The union access.
+    IDataAccess* pi = __xpclCreeUnionDataAccess(sTexte, nFlags, (nOption & kOPTION_EXECUTE) != 0, m_piDataAccess);
+    if (pi != nullptr) pi->dwAddRef();  // the caller's
+    return pi;
+  } catch (...) {
+    __LibereChaine();
+    throw;
+  }
+}
+
+IDataAccess* CRequeteSelect::__xpclCreeGroupDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                                       int nFlags, IDataAccess* piSource) {
+  ITableManager* piTM = vpiGetTableManager();
+  const u32 dwFlags = static_cast<u32>(nFlags);
+  const bool bGroupe = nGetNbColonnesAgregat() > 0 || m_tabGroupBy.nGetNb() > 0;
+  IDataAccess* piAcces = nullptr;
+  _CXErrorModule28 clErreur;
+  if (!piTM->bCreateQueryAccess(&piAcces, this, pszNom, sTexte.pszGet(), dwFlags, piSource, bGroupe ? 1 : 0,
+                                &clErreur))
+    throw clErreur;
+  if (piAcces == nullptr) xThrowErrorSQL(37, 141, ERRSQL_INTERNE, pszNom != nullptr ? pszNom : L"");
+  piAcces->dwAddRef();
+  m_piAccesRequete = piAcces;
+  if (!bGroupe && !bDistinct()) {
+    piAcces->dwAddRef();  // the statement's data access
+    return piAcces;
+  }
+  int nMode = 0;
+  if ((dwFlags & kFLAG_SNAPSHOT) != 0 && m_tabUnion.empty())
+    nMode = (dwFlags & kFLAG_SNAPSHOT_2) != 0 ? 2 : ((dwFlags & 0x80000000u) != 0 ? 3 : 1);
+  IDataAccess* piVue = bGroupe ? piTM->xpiCreateSnapShotQuery(pszNom, piAcces, this, nMode)
+                               : piTM->xpiGetNewSnapShot(pszNom, piAcces, L"*", nMode);
+  if (piVue == nullptr) xThrowErrorSQL(37, 142, ERRSQL_INTERNE, pszNom != nullptr ? pszNom : L"");
+  RSX_STAcces stVue{piVue};
+  stVue.pi->dwAddRef();
+  stVue.pi->SetQueryMode();
+  stVue.pi->SetDistinctRecord(bDistinct());
+  stVue.pi->SetPartOption(m_clPartiel.eGetKind());
+  stVue.pi->SetPartNumber(m_clPartiel.nGetNbEnreg() + m_clPartiel.nGetOffset());
+  stVue.pi->SetPartOffset(m_clPartiel.nGetOffset());
+  stVue.pi->SetPartPercent(m_clPartiel.bPourCent());
+  if (m_pclHaving != nullptr) {
+    CHaving* pclHaving = xpclGetHaving(stVue.pi);
+    stVue.pi->SetHaving(pclHaving);
+    if (pclHaving != nullptr) pclHaving->dwRelease();
+  }
+  return stVue.piGarde();
+}
+
+IDataAccess* CRequeteSelect::__xpclCreeUnionDataAccess(const CXYString<wchar_t>& sTexte, int nFlags, bool bExecute,
+                                                       IDataAccess* piAcces) {
+  if (m_tabUnion.empty()) return piAcces;
+  const u32 dwFlags = static_cast<u32>(nFlags);
+  if (m_piDataAccess != nullptr && m_piDataAccess->vbSnapShot() && !vbIsModeOptim() &&
+      (dwFlags & kFLAG_SANS_REMPLISSAGE) == 0)
+    m_piDataAccess->xHExecuteVue(nullptr);
+  ITableManager* piTM = vpiGetTableManager();
+  IDataAccess* piUnion = piTM->xpiCreateQueryUnion(this, pszGetNomUnion());
+  if (piUnion == nullptr) xThrowErrorSQL(37, 143, ERRSQL_INTERNE, L"UNION");
+  piUnion->dwAddRef();
+  m_piAccesUnionBati = piUnion;
+  m_piAccesUnionConstruit = piUnion;
+  piUnion->SetDistinctRecord(!m_bUnionAll);
+  if (bExecute) {
+    IDataAccess* piSortie = piUnion;
+    _CXErrorModule28 clErreur;
+    if (!piTM->bCreateQueryAccess(&piSortie, this, vpszGetNomRequete(), sTexte.pszGet(), dwFlags, piUnion, 0,
+                                  &clErreur)) {
+      m_piAccesUnionConstruit = nullptr;
+      throw clErreur;
+    }
+  }
+  return m_piAccesUnionConstruit;
+}
+
+CHaving* CRequeteSelect::xpclGetHaving(IDataAccess* piAcces) {
+  if (m_pclHaving == nullptr) return nullptr;
+  auto* pcl = new CHaving(piAcces, m_pclHaving, 1, 0, 1);
+  pcl->dwAddRef();
+  try {
+    pcl->xInit();
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
+bool CRequeteSelect::bCountTrivial() const {
+  if (pclGetWhere() != nullptr || m_pclHaving != nullptr || m_tabGroupBy.nGetNb() > 0 || vnGetNbTable() > 1 ||
+      m_tabSelect.nGetNb() != 1)
+    return false;
+  const CInfoSelect* pcl = m_tabSelect.pclGet(0);
+  if (pcl == nullptr || pcl->eGetKind() != CInfoSelect::kAGREGAT || pcl->pclGetExpression() == nullptr) return false;
+  const COpExpression* pclOp = pcl->pclGetExpression();
+  return pclOp->eGetOperateur() == op::kCOUNT && pcl->eGetOption() != 0;
+}
+
+void CRequeteSelect::xFillTabSortItem(std::vector<STItemTri>* ptab) const {
+  try {
+    for (int i = 0; i < m_tabTri.nGetNb(); ++i) {
+      const CInfoTri* pclTri = m_tabTri.pclGet(i);
+      const CInfoSelect* pcl = m_tabSelect.pclGet(pclTri->nGetNumColonne());
+      STItemTri st;
+      st.sNom = pcl != nullptr && pcl->vpszGetNomAlias() != nullptr ? pcl->vpszGetNomAlias() : L"";
+      st.eOrdre = pclTri->eGetSensTri() == kTRI_DESCENDANT ? kORDRE_DESCENDANT
+                                                           : kORDRE_ASCENDANT;
+      ptab->push_back(std::move(st));
+    }
+  } catch (...) {
+    ptab->clear();
+    throw;
+  }
+}
+
+bool CRequeteSelect::__bCleCompOkPourTri(IItem* piCle) const {
+  const int n = std::min(piCle->nGetNumComponents(), m_tabTri.nGetNb());
+  bool bAvant = true;
+  bool bArriere = true;
+  for (int i = 0; i < n; ++i) {
+    IItem* piComposante = piCle->piGetComponent(i);
+    const wchar_t* pszNom = piComposante != nullptr ? piComposante->pszGetName() : nullptr;
+    const wchar_t* pszTri = pszGetNomSelectOrigine(m_tabTri.pclGet(i)->nGetNumColonne());
+    if (pszNom == nullptr || pszTri == nullptr || STR_nCompareW(pszNom, pszTri, 3) != 0) return false;
+    const bool bDesc = m_tabTri.pclGet(i)->eGetSensTri() == kTRI_DESCENDANT;
+    const bool bInverse = RSX_bInverse(piCle->wGetKeyType(i));
+    if (bDesc != bInverse) bAvant = false;
+    if (bDesc == bInverse) bArriere = false;
+  }
+  return n > 0 && (bAvant || bArriere);
+}
+
+bool CRequeteSelect::__xbGetCleTabTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle) {
+  if (pclCorrecteur == nullptr || m_tabTri.nGetNb() == 0) return false;
+  RSX_STDesc stDesc{pclCorrecteur->xpiGetTableDesc(m_tabFrom.pclGetTable(0))};
+  if (stDesc.pi == nullptr) return false;
+  if (m_tabTri.nGetNb() == 1) {
+    const wchar_t* pszNom = pszGetNomSelectOrigine(m_tabTri.pclGet(0)->nGetNumColonne());
+    if (pszNom == nullptr) return false;
+    IItem* piItem = stDesc.pi->piSQLGetItem(pszNom);
+    if (piItem == nullptr || !RSX_bCle(piItem->wGetKeyType())) return false;
+    *psCle = pszNom;
+    return true;
+  }
+  // Several keys: the first composite key, in item order, whose components
+  // are the ORDER BY's, read forwards or backwards. A key must cover every
+  // entry, else the rows would come sorted on its components alone.
+  for (int i = 0; i < stDesc.pi->nGetNumItems(); ++i) {
+    IItem* piItem = stDesc.pi->piSQLGetItem(i);
+    if (piItem == nullptr || !piItem->bComposed() || piItem->nGetNumComponents() < m_tabTri.nGetNb()) continue;
+    if (__bCleCompOkPourTri(piItem)) {
+      *psCle = piItem->pszGetName();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CRequeteSelect::xbRecupCleTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle, eSENSTRI* peSens) {
+  if (peSens != nullptr) *peSens = kTRI_ASCENDANT;
+  if (m_tabTri.nGetNb() == 0) return false;
+  if (vnGetNbTable() >= 2) return true;
+  return !__xbGetCleTabTri(pclCorrecteur, psCle);
+}
+
+bool CRequeteSelect::bGetClePourTri(IDataAccess* piAcces, CTString* psCle) {
+  if (m_tabTri.nGetNb() != 1 || piAcces == nullptr) return false;
+  const int n = m_tabTri.pclGet(0)->nGetNumColonne();
+  const CInfoSelect* pcl = m_tabSelect.pclGet(n);
+  if (pcl == nullptr) return false;
+  const wchar_t* pszNom = pszGetNomSelectOrigine(n);
+  ITableDesc* piDesc = piAcces->piGetTableDesc();
+  if (piDesc == nullptr || pszNom == nullptr) return false;
+  IItem* piItem = piDesc->piSQLGetItem(pszNom);
+  if (piItem == nullptr || !RSX_bCle(piItem->wGetKeyType())) return false;
+  *psCle = piItem->pszGetName();
+  return true;
+}
+
+bool CRequeteSelect::bEnumClefCompPourTri(unsigned* pnItem, IDataAccess* piAcces, CTString* psCle) {
+  ITableDesc* piDesc = piAcces != nullptr ? piAcces->piGetTableDesc() : nullptr;
+  if (piDesc == nullptr) return false;
+  const unsigned nNb = static_cast<unsigned>(piDesc->nGetNumItems());
+  for (; *pnItem < nNb; ++*pnItem) {
+    IItem* piItem = piDesc->piSQLGetItem(static_cast<int>(*pnItem));
+    if (piItem == nullptr || !piItem->bComposed() || !__bCleCompOkPourTri(piItem)) continue;
+    *psCle = piItem->pszGetName();
+    ++*pnItem;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace vj
