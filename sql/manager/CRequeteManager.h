@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -92,6 +93,25 @@ class CRequeteManager {
   // The DUAL pseudo-table: a memory table "DUAL_%x" of one text item
   // "dummy" (size 2, default "X"), opened and given its one record.
   static IDataAccess* __piGetDualDataAccess(ITableManager* piTableManager);
+
+  // ---- The local road of a SELECT (CRequeteManagerLocal.cpp).
+  // The view mode of a query mode.
+  static int s_xnConvertQueryModeToViewMode(u32 nMode);
+  // The SELECT run on the local engine under the cost-based planner: its
+  // chain (CRequeteSelect::xpclCreeDataAccess), then, unless mode bit
+  // 0x20000000 or the result is direct, a snapshot of it carrying the
+  // DISTINCT and the partial selection, filled unless option 0x08 (or mode
+  // bit 0x1000000) says not. One reference for the caller; null when the
+  // statement gives no access. The rule-based optimiser has no road here:
+  // its versions throw the internal error.
+  IDataAccess* __xpclGetTableAccessQueryQBSelect(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, u32 nMode,
+                                                 CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete,
+                                                 unsigned nOption);
+  // The optimisation-search mode (the query text services set it).
+  bool bModeOptimisation() const { return m_bModeOptimisation; }
+
+ private:
+  bool m_bModeOptimisation = false;
 };
 
 }  // namespace vj

@@ -28,6 +28,7 @@ IDataAccess* CCommandeSqlWhere::_piCreeDataAccess(ITableManager* piTM, unsigned 
   if (vbOldQueryOptimizer()) xThrowErrorSQL(37, 130, ERRSQL_INTERNE, L"rule-based optimiser");
   CJoinPlanifier clPlanner(this, piTM);
   clPlanner.SetWhere(pclGetWhere());
+  // The JOIN trees of the FROM clause, with their ON conditions.
   for (CJointureParser* pcl : tabGetJointures()) clPlanner.AjouteArbreJointure(pcl);
   clPlanner.xRun(psCle, eOrdre, pbTri, (nOption & 64u) != 0 ? 1 : 0, pclCorrecteur);
   IDataAccess* pi = clPlanner.piGetResultat();

@@ -201,9 +201,6 @@ class CRequeteSelect : public CCommandeSqlWhere {
   IDataAccess* xpclCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
                                   CCorrecteurSqlQBExec* pclCorrecteur, unsigned nOption, int nFlags,
                                   signed char* pbTri);
-  // MIN/MAX/EVERY of a key column rewritten as TOP 1 of that column
-  // ordered by it; see the source for the cases kept.
-  void OptimiseMinMax(ITableManager* piTM);
   // COUNT(*) (or COUNT of a column) alone over at most one table, without
   // WHERE, HAVING or GROUP BY.
   bool bCountTrivial() const;
@@ -253,8 +250,9 @@ class CRequeteSelect : public CCommandeSqlWhere {
                                          IDataAccess* piSource);
   IDataAccess* __xpclCreeUnionDataAccess(const CXYString<wchar_t>& sTexte, int nFlags, bool bExecute,
                                          IDataAccess* piAcces);
-  bool __xbGetCleTabTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle);
-  bool __bCleCompOkPourTri(IItem* piCle) const;
+  // *pbArriere (may be null): the key gives the order read backwards.
+  bool __xbGetCleTabTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle, bool* pbArriere = nullptr);
+  bool __bCleCompOkPourTri(IItem* piCle, bool* pbArriere = nullptr) const;
   // The HAVING column list, rebuilt by each enumeration.
   void __xBuildTabHaving(COpExpression* pcl);
   void __xAjouteDansTabHaving(IInfoRubrique* pi);

@@ -78,18 +78,22 @@ IDataAccess* CRequeteSelect::xpclCreeDataAccess(const wchar_t* pszNom, const CXY
   // A new run builds a new chain.
   __LibereChaine();
   // 1. Whether a sort remains, and the key that may spare it.
+  // A key that gives the order backwards is read backwards, else the rows
+  // would come in the opposite order with no sort left to mend it.
   CTString sCle;
   signed char bTri = 0;
+  bool bArriere = false;
   if (m_tabTri.nGetNb() > 0) {
     if (vnGetNbTable() == 1)
-      bTri = __xbGetCleTabTri(pclCorrecteur, &sCle) ? 0 : 1;
+      bTri = __xbGetCleTabTri(pclCorrecteur, &sCle, &bArriere) ? 0 : 1;
     else
       bTri = 1;
   }
   const bool bCle = sCle.pszGet() != nullptr && *sCle.pszGet() != 0;
   // 2. The WHERE part.
   m_piAccesWhere =
-      _piCreeDataAccess(piTM, nOption, pclCorrecteur, bCle ? &sCle : nullptr, kORDRE_ASCENDANT, &bTri);
+      _piCreeDataAccess(piTM, nOption, pclCorrecteur, bCle ? &sCle : nullptr,
+                                     static_cast<int>(bArriere ? kORDRE_DESCENDANT : kORDRE_ASCENDANT), &bTri);
   if (pbTri != nullptr) *pbTri = bTri;
   if (m_piAccesWhere == nullptr) return nullptr;
   try {
@@ -138,11 +142,8 @@ IDataAccess* CRequeteSelect::__xpclCreeGroupDataAccess(const wchar_t* pszNom, co
   stVue.pi->SetPartNumber(m_clPartiel.nGetNbEnreg() + m_clPartiel.nGetOffset());
   stVue.pi->SetPartOffset(m_clPartiel.nGetOffset());
   stVue.pi->SetPartPercent(m_clPartiel.bPourCent());
-  if (m_pclHaving != nullptr) {
-    CHaving* pclHaving = xpclGetHaving(stVue.pi);
-    stVue.pi->SetHaving(pclHaving);
-    if (pclHaving != nullptr) pclHaving->dwRelease();
-  }
+  // The snapshot adopts the evaluable's reference.
+  if (m_pclHaving != nullptr) stVue.pi->SetHaving(xpclGetHaving(stVue.pi));
   return stVue.piGarde();
 }
 
@@ -212,7 +213,7 @@ void CRequeteSelect::xFillTabSortItem(std::vector<STItemTri>* ptab) const {
   }
 }
 
-bool CRequeteSelect::__bCleCompOkPourTri(IItem* piCle) const {
+bool CRequeteSelect::__bCleCompOkPourTri(IItem* piCle, bool* pbArriere) const {
   const int n = std::min(piCle->nGetNumComponents(), m_tabTri.nGetNb());
   bool bAvant = true;
   bool bArriere = true;
@@ -226,10 +227,12 @@ bool CRequeteSelect::__bCleCompOkPourTri(IItem* piCle) const {
     if (bDesc != bInverse) bAvant = false;
     if (bDesc == bInverse) bArriere = false;
   }
+  if (pbArriere != nullptr) *pbArriere = !bAvant;
   return n > 0 && (bAvant || bArriere);
 }
 
-bool CRequeteSelect::__xbGetCleTabTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle) {
+bool CRequeteSelect::__xbGetCleTabTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle, bool* pbArriere) {
+  if (pbArriere != nullptr) *pbArriere = false;
   if (pclCorrecteur == nullptr || m_tabTri.nGetNb() == 0) return false;
   RSX_STDesc stDesc{pclCorrecteur->xpiGetTableDesc(m_tabFrom.pclGetTable(0))};
   if (stDesc.pi == nullptr) return false;
@@ -239,6 +242,8 @@ bool CRequeteSelect::__xbGetCleTabTri(CCorrecteurSqlQBExec* pclCorrecteur, CTStr
     IItem* piItem = stDesc.pi->piSQLGetItem(pszNom);
     if (piItem == nullptr || !RSX_bCle(piItem->wGetKeyType())) return false;
     *psCle = pszNom;
+    if (pbArriere != nullptr)
+      *pbArriere = (m_tabTri.pclGet(0)->eGetSensTri() == kTRI_DESCENDANT) != RSX_bInverse(piItem->wGetKeyType());
     return true;
   }
   // Several keys: the first composite key, in item order, whose components
@@ -247,7 +252,7 @@ bool CRequeteSelect::__xbGetCleTabTri(CCorrecteurSqlQBExec* pclCorrecteur, CTStr
   for (int i = 0; i < stDesc.pi->nGetNumItems(); ++i) {
     IItem* piItem = stDesc.pi->piSQLGetItem(i);
     if (piItem == nullptr || !piItem->bComposed() || piItem->nGetNumComponents() < m_tabTri.nGetNb()) continue;
-    if (__bCleCompOkPourTri(piItem)) {
+    if (__bCleCompOkPourTri(piItem, pbArriere)) {
       *psCle = piItem->pszGetName();
       return true;
     }

@@ -1,193 +1,16 @@
 // SELECT statements parsed from SQL text, checked by the run-time binder,
-// analysed and run to their last row on real files of an analysis written
-// in the test's folder: the statement's chain of engine accesses (WHERE
-// part by the cost-based planner, grouping access, union access), read
-// row by row, value by value.
+// analysed and run to their last row on real files: the statement's chain
+// of engine accesses (WHERE part by the cost-based planner, grouping
+// access, union access), read row by row, value by value.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "include/IDataAccess.h"
-#include "include/IItemData.h"
-#include "include/ITableManager.h"
-#include "sql/expressions/CCorrecteurSqlQBExec.h"
-#include "sql/module/CGestionErreur.h"
-#include "sql/module/CXErrorModule28.h"
-#include "sql/parser/CParserSql.h"
-#include "sql/parser/SectionCritique.h"
-#include "sql/statements/CRequeteSelect.h"
-#include "tests/support/ArbresSQL.h"
-#include "tests/support/MoteurParShop.h"
-#include "tests/support/ValeursAny.h"
+#include "tests/support/SelectSurFichiers.h"
 #include "util/strings/CTString.h"
 
 namespace vj {
 namespace {
 
-// C(id key, nom text key, ville) and K(num key, client, montant).
-const std::string kANALYSE_EXEC =
-    "analyse E generation=1\n"
-    "table C id=1 guid=G1 abr=C physique=c typebase=100\n"
-    "rubrique C id id=11 type=5 taille=4 cle=1\n"
-    "rubrique C nom id=12 type=2 taille=20 cle=2\n"
-    "rubrique C ville id=13 type=5 taille=4\n"
-    "table K id=2 guid=G2 abr=K physique=k typebase=100\n"
-    "rubrique K num id=21 type=5 taille=4 cle=1\n"
-    "rubrique K client id=22 type=5 taille=4 cle=2\n"
-    "rubrique K montant id=23 type=5 taille=4\n";
-
-struct STClient {
-  int nId;
-  const wchar_t* pszNom;
-  int nVille;
-};
-const STClient kCLIENTS[] = {{1, L"abel", 10}, {2, L"abner", 20}, {3, L"bruno", 10}, {4, L"carla", 30},
-                             {5, L"abby", 20}};
-// Orders of clients 1 (two), 2 (one), 3 (three); none for 4 and 5.
-const int kCOMMANDES[][3] = {{100, 1, 5}, {101, 1, 7}, {102, 2, 11}, {103, 3, 1}, {104, 3, 2}, {105, 3, 4}};
-
-class CRequeteSelectExecutionTest : public test::CTestArbresSQL {
- protected:
-  void SetUp() override {
-    test::CTestArbresSQL::SetUp();
-    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
-    m_pclMoteur = std::make_unique<test::CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
-    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
-    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_EXEC)) << m_pclMoteur->sRaison();
-    m_piTM = m_pclMoteur->piTableManager();
-    ASSERT_NO_FATAL_FAILURE(Ecrit());
-  }
-  void TearDown() override {
-    Libere();
-    m_piTM = nullptr;
-    m_pclMoteur.reset();
-    test::CTestArbresSQL::TearDown();
-  }
-  void Ecrit() {
-    _CXErrorModule28 clErreur;
-    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"C", nullptr));
-    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"C", &clErreur);
-    ASSERT_NE(pi, nullptr);
-    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    for (const STClient& st : kCLIENTS) {
-      CAny clId = test::AnyEntier32(st.nId);
-      CAny clNom = test::AnyTexte(st.pszNom);
-      CAny clVille = test::AnyEntier32(st.nVille);
-      pi->piGetItemData(L"id")->xSetValue(&clId, 0, 0);
-      pi->piGetItemData(L"nom")->xSetValue(&clNom, 0, 0);
-      pi->piGetItemData(L"ville")->xSetValue(&clVille, 0, 0);
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
-    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"K", nullptr));
-    pi = m_piTM->vpiGetNewDataAccess(L"K", &clErreur);
-    ASSERT_NE(pi, nullptr);
-    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    for (const auto& t : kCOMMANDES) {
-      const wchar_t* tabNoms[] = {L"num", L"client", L"montant"};
-      for (int i = 0; i < 3; ++i) {
-        CAny cl = test::AnyEntier32(t[i]);
-        pi->piGetItemData(tabNoms[i])->xSetValue(&cl, 0, 0);
-      }
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
-  }
-  void Libere() {
-    if (m_piResultat != nullptr) {
-      m_piResultat->dwRelease();
-      m_piResultat = nullptr;
-    }
-    if (m_pclSelect == nullptr) return;
-    m_pclSelect->vTerm(1);
-    m_pclSelect->dwRelease();
-    m_pclSelect = nullptr;
-  }
-  // The text parsed, checked and analysed, its chain built; what failed
-  // otherwise.
-  std::string sPrepare(const wchar_t* psz) {
-    Libere();
-    CSqlErreur clErreur;
-    {
-      CParserSql clParser(CXYString<wchar_t>(psz), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
-      if (!SectionCritique_bParse(&clParser)) return "parse " + std::to_string(clErreur.nGetEntree());
-      m_pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
-      if (m_pclSelect == nullptr) return "no SELECT";
-      m_pclSelect->dwAddRef();
-    }
-    m_pclSelect->vSetTableManager(m_piTM);
-    m_pclSelect->SetNomRequete(L"R");
-    CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
-    if (!m_pclSelect->bVerification(&clCorrecteur)) return "check " + std::to_string(m_clErreur.nGetEntree());
-    m_pclSelect->Analyse(m_piTM);
-    try {
-      m_bTri = 0;
-      m_piResultat = m_pclSelect->xpclCreeDataAccess(L"R", CXYString<wchar_t>(psz), &clCorrecteur, 0x02, 0, &m_bTri);
-    } catch (const CXError& e) {
-      const wchar_t* p = e.pszGetUserMessage();
-      return "run " + std::string(p, p + wcslen(p));
-    }
-    return m_piResultat != nullptr ? "" : "no access";
-  }
-  // The rows of the prepared statement: each the values of the named
-  // items separated by ",", rows by ";". The access is read through a
-  // snapshot of it unless it is one.
-  std::string sLignes(std::vector<const wchar_t*> tabItems) {
-    std::string s;
-    IDataAccess* piVue = m_piResultat;
-    bool bPropre = false;
-    try {
-      if (!piVue->vbSnapShot()) {
-        piVue = m_piTM->xpiGetNewSnapShot(L"SnapShot_test", m_piResultat, L"", 0);
-        bPropre = true;
-        piVue->SetQueryMode();
-      }
-      piVue->xHExecuteVue(nullptr);
-      piVue->xParseFirst(nullptr, 1);
-      for (int n = 0; !piVue->bGetHEnDehors() && n < 50; ++n) {
-        if (!s.empty()) s += ";";
-        for (std::size_t i = 0; i < tabItems.size(); ++i) {
-          IItemData* piItem = piVue->piGetItemData(tabItems[i]);
-          if (piItem == nullptr) return "no item " + std::to_string(i);
-          CAny cl;
-          piItem->xGetValue(&cl, 0, 0);
-          CXYString<wchar_t> sValeur;
-          if (!cl.bEstNull()) cl.__nFillString(&sValeur, nullptr);
-          const wchar_t* psz = cl.bEstNull() ? L"NULL" : sValeur.pszGet();
-          if (i > 0) s += ",";
-          s += std::string(psz != nullptr ? psz : L"", psz != nullptr ? psz + wcslen(psz) : nullptr);
-        }
-        piVue->xParseNext(nullptr, 1, 1);
-      }
-    } catch (const CXError& e) {
-      const wchar_t* p = e.pszGetUserMessage();
-      s = "read " + std::string(p, p + wcslen(p));
-    }
-    if (bPropre && piVue != nullptr) m_piTM->CloseDataAccess(piVue);
-    return s;
-  }
-  // The same rows in text order, for a statement that asks for none.
-  std::string sLignesTriees(std::vector<const wchar_t*> tabItems) {
-    std::vector<std::string> tab;
-    std::stringstream cl(sLignes(std::move(tabItems)));
-    for (std::string sLigne; std::getline(cl, sLigne, ';');) tab.push_back(sLigne);
-    std::sort(tab.begin(), tab.end());
-    std::string s;
-    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
-    return s;
-  }
-
-  std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
-  ITableManager* m_piTM = nullptr;
-  CRequeteSelect* m_pclSelect = nullptr;
-  IDataAccess* m_piResultat = nullptr;
-  CSqlErreur m_clErreur;
-  signed char m_bTri = 0;
-};
+using CRequeteSelectExecutionTest = test::CTestSelectSurFichiers;
 
 TEST_F(CRequeteSelectExecutionTest, ConditionsOnOneTableGiveTheirRows) {
   struct {
@@ -206,6 +29,93 @@ TEST_F(CRequeteSelectExecutionTest, ConditionsOnOneTableGiveTheirRows) {
     SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
     ASSERT_EQ(sPrepare(st.pszTexte), "");
     EXPECT_EQ(sLignesTriees(st.tabItems), st.pszAttendu);
+  }
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+struct STCas {
+  const wchar_t* pszTexte;
+  std::vector<const wchar_t*> tabItems;
+  const char* pszAttendu;
+  bool bOrdre;  // the rows in the order read
+};
+
+class CRequeteSelectExecutionCasTest : public CRequeteSelectExecutionTest {
+ protected:
+  void Verifie(const STCas& st) {
+    const std::wstring sTexte(st.pszTexte);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sPrepare(st.pszTexte), "");
+    EXPECT_EQ(st.bOrdre ? sLignes(st.tabItems) : sLignesTriees(st.tabItems), st.pszAttendu);
+  }
+};
+
+TEST_F(CRequeteSelectExecutionCasTest, JoinsGiveTheirRows) {
+  const STCas tab[] = {
+      {L"SELECT C.nom, K.montant FROM C INNER JOIN K ON C.id = K.client WHERE K.montant > 4",
+       {L"nom", L"montant"}, "abel,5;abel,7;abner,11", false},
+      {L"SELECT C.id, K.num FROM C LEFT OUTER JOIN K ON C.id = K.client WHERE C.id > 2",
+       {L"id", L"num"}, "3,103;3,104;3,105;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND K.num = 102", {L"id", L"num"}, "2,102", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+TEST_F(CRequeteSelectExecutionCasTest, GroupingDistinctAndPartialSelection) {
+  const STCas tab[] = {
+      {L"SELECT client, COUNT(*) AS n, SUM(montant) AS s FROM K GROUP BY client", {L"client", L"n", L"s"},
+       "1,2,12;2,1,11;3,3,7", false},
+      {L"SELECT client, COUNT(*) AS n FROM K GROUP BY client HAVING COUNT(*) > 1", {L"client", L"n"}, "1,2;3,3",
+       false},
+      {L"SELECT DISTINCT ville FROM C", {L"ville"}, "10;20;30", false},
+      {L"SELECT id FROM C ORDER BY id DESC", {L"id"}, "5;4;3;2;1", true},
+      {L"SELECT DISTINCT ville FROM C ORDER BY ville", {L"ville"}, "10;20;30", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+TEST_F(CRequeteSelectExecutionCasTest, TheKeyOfTheOrderBySparesTheSort) {
+  ASSERT_EQ(sPrepare(L"SELECT nom FROM C ORDER BY nom"), "");
+  EXPECT_EQ(m_bTri, 0);
+  EXPECT_EQ(sLignes({L"nom"}), "abby;abel;abner;bruno;carla");
+  CTString sCle;
+  eSENSTRI eSens = kTRI_DESCENDANT;
+  CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
+  EXPECT_FALSE(m_pclSelect->xbRecupCleTri(&clCorrecteur, &sCle, &eSens));
+  EXPECT_STREQ(sCle.pszGet(), L"nom");
+  EXPECT_EQ(eSens, kTRI_ASCENDANT);
+  // Not a key: a sort remains.
+  ASSERT_EQ(sPrepare(L"SELECT ville FROM C ORDER BY ville"), "");
+  EXPECT_EQ(m_bTri, 1);
+  // Two tables: always.
+  ASSERT_EQ(sPrepare(L"SELECT C.id FROM C, K WHERE C.id = K.client ORDER BY 1"), "");
+  EXPECT_EQ(m_bTri, 1);
+}
+
+TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {
+  ASSERT_EQ(sPrepare(L"SELECT id AS a, nom AS b FROM C ORDER BY 2 DESC, 1"), "");
+  std::vector<STItemTri> tab;
+  m_pclSelect->xFillTabSortItem(&tab);
+  ASSERT_EQ(tab.size(), 2u);
+  EXPECT_EQ(tab[0].sNom, L"b");
+  EXPECT_EQ(tab[0].eOrdre, 1011u);
+  EXPECT_EQ(tab[1].sNom, L"a");
+  EXPECT_EQ(tab[1].eOrdre, 1010u);
+  const struct {
+    const wchar_t* psz;
+    bool bTrivial;
+  } tabCount[] = {{L"SELECT COUNT(*) FROM C", true},
+                  {L"SELECT COUNT(*) FROM C WHERE id = 1", false},
+                  {L"SELECT COUNT(*) FROM C, K", false},
+                  {L"SELECT COUNT(*), MAX(id) FROM C", false}};
+  for (const auto& st : tabCount) {
+    ASSERT_EQ(sPrepare(st.psz), "");
+    EXPECT_EQ(m_pclSelect->bCountTrivial(), st.bTrivial) << std::wstring(st.psz).size();
   }
 }
 

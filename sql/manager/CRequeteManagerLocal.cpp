@@ -1,0 +1,145 @@
+// The local road of a SELECT: the statement's chain of engine accesses,
+// then the snapshot that materialises it when the statement asks for one
+// (DISTINCT, a partial selection, a sort) or the query mode does.
+#include <cstdio>
+#include <vector>
+
+#include "include/IDataAccess.h"
+#include "include/ITableManager.h"
+#include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
+#include "sql/statements/CRequeteSelect.h"
+
+namespace vj {
+
+namespace {
+
+constexpr u32 kMODE_NON_INTERRUPTIBLE = 0x01;
+constexpr u32 kMODE_INTERRUPTIBLE = 0x02;
+constexpr u32 kMODE_DIRECT = 0x08;
+constexpr u32 kMODE_SNAPSHOT = 0x4000;
+constexpr u32 kMODE_SNAPSHOT_2 = 0x8000;
+constexpr u32 kMODE_UNION = 0x80000;
+constexpr u32 kMODE_SANS_REMPLISSAGE = 0x1000000;
+constexpr u32 kMODE_PLAN_SEUL = 0x20000000;
+constexpr unsigned kOPTION_EXECUTE = 0x02;
+constexpr unsigned kOPTION_SANS_REMPLISSAGE = 0x08;
+constexpr int kACCES_A_RECONSTRUIRE = 12;
+
+// The reference given back unless kept.
+struct RML_STAcces {
+  IDataAccess* pi = nullptr;
+  ~RML_STAcces() {
+    if (pi != nullptr) pi->dwRelease();
+  }
+};
+
+}  // namespace
+
+int CRequeteManager::s_xnConvertQueryModeToViewMode(u32 nMode) {
+  return static_cast<int>((nMode & 0x2000) | ((nMode & 2) != 0 ? 0x40 : 0) | (nMode & 0x80000) | (nMode & 0x10000) |
+                          ((nMode & 0x100) != 0 ? 0x800000 : 0));
+}
+
+IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* pszNom,
+                                                                const CXYString<wchar_t>& sTexte, u32 nMode,
+                                                                CCorrecteurSqlQBExec* pclCorrecteur,
+                                                                CRequeteSelect* pclRequete, unsigned nOption) {
+  ITableManager* piTM = pclCorrecteur->piGetTableManager();
+  // 1. The analysis (MIN and MAX come from the grouping).
+  pclRequete->Analyse(piTM);
+  if (m_bModeOptimisation) pclRequete->SetModeOptim(true);
+  if (pclRequete->bOldQueryOptimizer()) xThrowErrorSQL(38, 112, ERRSQL_INTERNE, L"rule-based optimiser");
+  // 3. The cost-based planner's chain.
+  const bool bUnion = pclRequete->nGetNbUnion() > 0;
+  const u32 nModeChaine = bUnion ? nMode & ~kMODE_UNION : nMode;
+  pclRequete->SetQueryFlags(nModeChaine);
+  signed char bTriNecessaire = 0;
+  RML_STAcces stPlan{pclRequete->xpclCreeDataAccess(pszNom, sTexte, pclCorrecteur, nOption,
+                                                    static_cast<int>(nModeChaine), &bTriNecessaire)};
+  if (stPlan.pi == nullptr) return nullptr;
+  // 5. A sort counts only for an interruptible filling run at once.
+  const bool bTri = bTriNecessaire != 0 && (nMode & kMODE_NON_INTERRUPTIBLE) == 0 && (nOption & kOPTION_EXECUTE) != 0;
+  // 6. The plan alone.
+  if ((nMode & kMODE_PLAN_SEUL) != 0 || m_bModeOptimisation) {
+    IDataAccess* pi = stPlan.pi;
+    stPlan.pi = nullptr;
+    return pi;
+  }
+  // 7. A direct result.
+  bool bDirect = false;
+  if ((nMode & kMODE_DIRECT) != 0) {
+    bool bToutAll = bUnion && pclRequete->vbIsUnionAll();
+    if (bUnion && (nOption & kOPTION_EXECUTE) != 0)
+      bDirect = bToutAll;
+    else
+      bDirect = !bTri && !pclRequete->bDistinct() && pclRequete->ePartiel() == 0;
+  }
+  // 8. The snapshot.
+  RML_STAcces stVue;
+  if (stPlan.pi->vbSnapShot()) {
+    stVue.pi = stPlan.pi;
+    stPlan.pi = nullptr;
+  } else if (bDirect) {
+    IDataAccess* pi = stPlan.pi;
+    stPlan.pi = nullptr;
+    return pi;
+  } else {
+    std::wstring sNom;
+    if (pclRequete->vpszGetNomRequete() != nullptr) {
+      sNom = pclRequete->vpszGetNomRequete();
+    } else {
+      wchar_t sz[40];
+      std::swprintf(sz, 40, L"SnapShot_%p", static_cast<void*>(pclRequete));
+      sNom = sz;
+    }
+    IDataAccess* piSource = stPlan.pi;
+    RML_STAcces stReconstruit;
+    if (piSource->eGetAccessType() == kACCES_A_RECONSTRUIRE) {
+      IDataAccess* pi = piSource;
+      _CXErrorModule28 clErreur;
+      if (!piTM->bCreateQueryAccess(&pi, pclRequete, sNom.c_str(), sTexte.pszGet(), nMode, piSource, 1, &clErreur))
+        throw clErreur;
+      if (pi != nullptr && pi != piSource) {
+        pi->dwAddRef();
+        stReconstruit.pi = pi;
+        piSource = pi;
+      }
+    }
+    int nGenre = 0;
+    if ((nMode & kMODE_SNAPSHOT) != 0)
+      nGenre = (nMode & kMODE_SNAPSHOT_2) != 0 ? 2 : ((nMode & 0x80000000u) != 0 ? 3 : 1);
+    IDataAccess* piVue = piTM->xpiGetNewSnapShot(sNom.c_str(), piSource, L"", nGenre);
+    if (piVue == nullptr) xThrowErrorSQL(38, 113, ERRSQL_INTERNE, sNom.c_str());
+    piVue->dwAddRef();
+    stVue.pi = piVue;
+    piVue->SetBreakable((nMode & kMODE_INTERRUPTIBLE) != 0);
+    piVue->SetQueryMode();
+    bool bDistinct = pclRequete->bDistinct();
+    if (bUnion && (nOption & kOPTION_EXECUTE) != 0 && !pclRequete->vbIsUnionAll() && !pclRequete->bUnionImplicite())
+      bDistinct = true;
+    piVue->SetDistinctRecord(bDistinct);
+    piVue->SetPartOption(pclRequete->ePartiel());
+    piVue->SetPartNumber(pclRequete->vnNbPartiel_OBSOLETE());
+    piVue->SetPartOffset(pclRequete->vnPartielOffset_OBSOLETE());
+    piVue->SetPartPercent(pclRequete->bPourCent());
+  }
+  // 9. The sort items, for the view that reads them (the data-access
+  // interface carries no list of sort items yet: the view keeps the
+  // snapshot's order).
+  std::vector<STItemTri> tabTri;
+  if ((nMode & kMODE_DIRECT) == 0 || bTri) pclRequete->xFillTabSortItem(&tabTri);
+  // 12. The fill.
+  if ((nOption & kOPTION_SANS_REMPLISSAGE) == 0 && !pclRequete->vbExecuteOnQuillbaseServer() &&
+      !pclRequete->bCorrelee() && (nOption & kOPTION_EXECUTE) != 0 && !m_bModeOptimisation &&
+      (nMode & kMODE_SANS_REMPLISSAGE) == 0)
+    stVue.pi->xHExecuteVue(nullptr);
+  IDataAccess* pi = stVue.pi;
+  stVue.pi = nullptr;
+  return pi;
+}
+
+}  // namespace vj

@@ -1,0 +1,56 @@
+// The local road of a SELECT through the query manager on real files: the
+// plan's access returned as it is under mode 0x08 without DISTINCT or
+// partial selection, a snapshot carrying DISTINCT and TOP otherwise, not
+// filled under option 0x08, no snapshot under mode 0x20000000.
+#include "sql/manager/CRequeteManager.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/SelectSurFichiers.h"
+
+namespace vj {
+namespace {
+
+class CRequeteManagerLocalTest : public test::CTestSelectSurFichiers {
+ protected:
+  // The statement of the text run through the local road.
+  std::string sLocal(const wchar_t* psz, u32 nMode, unsigned nOption) {
+    std::string s = sParse(psz);
+    if (!s.empty()) return s;
+    CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
+    try {
+      m_piResultat = m_clManager.__xpclGetTableAccessQueryQBSelect(L"R", CXYString<wchar_t>(psz), nMode,
+                                                                   &clCorrecteur, m_pclSelect, nOption);
+    } catch (const CXError& e) {
+      const wchar_t* p = e.pszGetUserMessage();
+      return "run " + std::string(p, p + wcslen(p));
+    }
+    return m_piResultat != nullptr ? "" : "no access";
+  }
+  CRequeteManager m_clManager;
+};
+
+TEST_F(CRequeteManagerLocalTest, ModesAndOptionsDecideTheSnapshot) {
+  // Mode 0x08, nothing to materialise: the plan's access itself.
+  ASSERT_EQ(sLocal(L"SELECT id FROM C WHERE ville = 20", 0x08, 0x02), "");
+  EXPECT_FALSE(m_piResultat->vbSnapShot());
+  EXPECT_EQ(sLignesTriees({L"id"}), "2;5");
+  // Without it: a snapshot.
+  ASSERT_EQ(sLocal(L"SELECT id FROM C WHERE ville = 20", 0, 0x02), "");
+  EXPECT_TRUE(m_piResultat->vbSnapShot());
+  EXPECT_EQ(sLignesTriees({L"id"}), "2;5");
+  // DISTINCT: a distinct snapshot, filled.
+  ASSERT_EQ(sLocal(L"SELECT DISTINCT ville FROM C", 0x08, 0x02), "");
+  EXPECT_TRUE(m_piResultat->vbSnapShot());
+  EXPECT_EQ(sLignesTriees({L"ville"}), "10;20;30");
+  // TOP through the snapshot, the key giving the order.
+  ASSERT_EQ(sLocal(L"SELECT TOP 2 id FROM C ORDER BY id DESC", 0x08, 0x02), "");
+  EXPECT_TRUE(m_piResultat->vbSnapShot());
+  EXPECT_EQ(sLignes({L"id"}), "5;4");
+  // Mode 0x20000000: the plan alone, even with a sort to do.
+  ASSERT_EQ(sLocal(L"SELECT ville FROM C ORDER BY ville", 0x20000000, 0x02), "");
+  EXPECT_FALSE(m_piResultat->vbSnapShot());
+}
+
+}  // namespace
+}  // namespace vj
