@@ -107,6 +107,11 @@ class CRequeteManager {
   IDataAccess* __xpclGetTableAccessQueryQBSelect(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, u32 nMode,
                                                  CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete,
                                                  unsigned nOption);
+  // The members of the SELECT's union run locally before it, each under
+  // "UNION_SRC<n>_<address>", the statement's union name "UNION_<address>";
+  // false without members.
+  bool __xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMode, CCorrecteurSqlQBExec* pclCorrecteur,
+                        CRequeteSelect* pclRequete);
   // The optimisation-search mode (the query text services set it).
   bool bModeOptimisation() const { return m_bModeOptimisation; }
 

@@ -142,4 +142,26 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
   return pi;
 }
 
+bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMode,
+                                       CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete) {
+  if (pclRequete->nGetNbUnion() == 0) return false;
+  wchar_t sz[64];
+  std::swprintf(sz, 64, L"UNION_%p", static_cast<void*>(pclRequete));
+  pclRequete->SetNomUnion(sz);
+  for (int i = 0; i < pclRequete->nGetNbUnion(); ++i) {
+    CRequeteSelect* pclMembre = pclRequete->pclGetUnion(i);
+    std::swprintf(sz, 64, L"UNION_SRC%d_%p", i + 1, static_cast<void*>(pclMembre));
+    pclMembre->vSetTableManager(pclCorrecteur->piGetTableManager());
+    pclMembre->SetNomRequete(sz);
+    // Without option 0x02 the member's result is direct when it may be.
+    const u32 nModeMembre = (nMode | kMODE_DIRECT) & ~kMODE_SNAPSHOT;
+    RML_STAcces stAcces{__xpclGetTableAccessQueryQBSelect(sz, sTexte, nModeMembre, pclCorrecteur, pclMembre, 0x24)};
+    if (stAcces.pi == nullptr) xThrowErrorSQL(38, 114, ERRSQL_INTERNE, sz);
+    pclMembre->SetDataAccessUnion(stAcces.pi);
+    if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0)
+      stAcces.pi->xHExecuteVue(nullptr);
+  }
+  return true;
+}
+
 }  // namespace vj

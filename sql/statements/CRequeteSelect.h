@@ -290,6 +290,7 @@ class CRequeteSelect : public CCommandeSqlWhere {
   IDataAccess* m_piAccesWhere = nullptr;
   IDataAccess* m_piAccesRequete = nullptr;
   IDataAccess* m_piAccesUnionBati = nullptr;
+  IDataAccess* m_piAccesUnionRequete = nullptr;
   // Releases the chain (and the statement's data access).
   void __LibereChaine();
 };

@@ -61,7 +61,8 @@ struct RSX_STAcces {
 
 void CRequeteSelect::__LibereChaine() {
   m_piAccesUnionConstruit = nullptr;
-  for (IDataAccess** ppi : {&m_piAccesUnionBati, &m_piDataAccess, &m_piAccesRequete, &m_piAccesWhere}) {
+  for (IDataAccess** ppi :
+       {&m_piAccesUnionRequete, &m_piAccesUnionBati, &m_piDataAccess, &m_piAccesRequete, &m_piAccesWhere}) {
     IDataAccess* pi = *ppi;
     *ppi = nullptr;
     if (pi != nullptr) pi->dwRelease();
@@ -162,12 +163,18 @@ IDataAccess* CRequeteSelect::__xpclCreeUnionDataAccess(const CXYString<wchar_t>&
   m_piAccesUnionConstruit = piUnion;
   piUnion->SetDistinctRecord(!m_bUnionAll);
   if (bExecute) {
+    // The query access over the union takes its place.
     IDataAccess* piSortie = piUnion;
     _CXErrorModule28 clErreur;
     if (!piTM->bCreateQueryAccess(&piSortie, this, vpszGetNomRequete(), sTexte.pszGet(), dwFlags, piUnion, 0,
                                   &clErreur)) {
       m_piAccesUnionConstruit = nullptr;
       throw clErreur;
+    }
+    if (piSortie != nullptr && piSortie != piUnion) {
+      piSortie->dwAddRef();
+      m_piAccesUnionRequete = piSortie;
+      m_piAccesUnionConstruit = piSortie;
     }
   }
   return m_piAccesUnionConstruit;

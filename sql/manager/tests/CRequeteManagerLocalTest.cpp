@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/support/SelectSurFichiers.h"
 
 namespace vj {
@@ -20,6 +22,25 @@ class CRequeteManagerLocalTest : public test::CTestSelectSurFichiers {
     CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
     try {
       m_piResultat = m_clManager.__xpclGetTableAccessQueryQBSelect(L"R", CXYString<wchar_t>(psz), nMode,
+                                                                   &clCorrecteur, m_pclSelect, nOption);
+    } catch (const CXError& e) {
+      const wchar_t* p = e.pszGetUserMessage();
+      return "run " + std::string(p, p + wcslen(p));
+    }
+    return m_piResultat != nullptr ? "" : "no access";
+  }
+  // A union: its members first, then the statement under
+  // "UNION_SRC0_<address>".
+  std::string sUnion(const wchar_t* psz, u32 nMode, unsigned nOption) {
+    std::string s = sParse(psz);
+    if (!s.empty()) return s;
+    CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
+    try {
+      if (!m_clManager.__xbExecuteUnion(CXYString<wchar_t>(psz), nMode, &clCorrecteur, m_pclSelect)) return "no union";
+      wchar_t sz[64];
+      std::swprintf(sz, 64, L"UNION_SRC0_%p", static_cast<void*>(m_pclSelect));
+      m_pclSelect->SetNomRequete(sz);
+      m_piResultat = m_clManager.__xpclGetTableAccessQueryQBSelect(sz, CXYString<wchar_t>(psz), nMode,
                                                                    &clCorrecteur, m_pclSelect, nOption);
     } catch (const CXError& e) {
       const wchar_t* p = e.pszGetUserMessage();
@@ -50,6 +71,23 @@ TEST_F(CRequeteManagerLocalTest, ModesAndOptionsDecideTheSnapshot) {
   // Mode 0x20000000: the plan alone, even with a sort to do.
   ASSERT_EQ(sLocal(L"SELECT ville FROM C ORDER BY ville", 0x20000000, 0x02), "");
   EXPECT_FALSE(m_piResultat->vbSnapShot());
+}
+
+TEST_F(CRequeteManagerLocalTest, AUnionOfThreeRunsItsMembersFirst) {
+  const wchar_t* pszAll = L"SELECT ville FROM C WHERE id = 1 UNION ALL SELECT ville FROM C WHERE id = 3 "
+                          L"UNION ALL SELECT montant FROM K WHERE num = 102";
+  ASSERT_EQ(sUnion(pszAll, 0, 0x02), "");
+  ASSERT_EQ(m_pclSelect->nGetNbUnion(), 2);
+  wchar_t sz[64];
+  for (int i = 0; i < 2; ++i) {
+    std::swprintf(sz, 64, L"UNION_SRC%d_%p", i + 1, static_cast<void*>(m_pclSelect->pclGetUnion(i)));
+    EXPECT_STREQ(m_pclSelect->pclGetUnion(i)->vpszGetNomRequete(), sz);
+    EXPECT_NE(m_pclSelect->pclGetUnion(i)->piGetDataAccess(), nullptr);
+  }
+  std::swprintf(sz, 64, L"UNION_%p", static_cast<void*>(m_pclSelect));
+  EXPECT_STREQ(m_pclSelect->pszGetNomUnion(), sz);
+  // The statement's access is the union's, not its own grouping access.
+  EXPECT_NE(m_pclSelect->piGetDataAccess(), m_pclSelect->pclGetDataAccess());
 }
 
 }  // namespace
