@@ -294,7 +294,9 @@ bool CRequeteSelect::bEnumClefCompPourTri(unsigned* pnItem, IDataAccess* piAcces
   const unsigned nNb = static_cast<unsigned>(piDesc->nGetNumItems());
   for (; *pnItem < nNb; ++*pnItem) {
     IItem* piItem = piDesc->piSQLGetItem(static_cast<int>(*pnItem));
-    if (piItem == nullptr || !piItem->bComposed() || !__bCleCompOkPourTri(piItem)) continue;
+    if (piItem == nullptr || !piItem->bComposed() || piItem->nGetNumComponents() < m_tabTri.nGetNb() ||
+        !__bCleCompOkPourTri(piItem))
+      continue;
     *psCle = piItem->pszGetName();
     ++*pnItem;
     return true;

@@ -1,5 +1,6 @@
 // For the tests of SELECT statements run on real files: an analysis of
-// two tables written in the test's folder, C(id key, nom text key, ville)
+// two tables written in the test's folder, C(id key, nom text key, ville,
+// vn the composite key of ville and nom)
 // and K(num key, client key, montant), with five clients and six orders;
 // a statement parsed from SQL text and checked by the run-time binder; its
 // result access read to the end, row by row, value by value.
@@ -39,6 +40,7 @@ inline const std::string kANALYSE_EXEC =
     "rubrique C id id=11 type=5 taille=4 cle=1\n"
     "rubrique C nom id=12 type=2 taille=20 cle=2\n"
     "rubrique C ville id=13 type=5 taille=4\n"
+    "rubrique C vn id=14 type=2 taille=24 cle=2 composantes=512,256\n"
     "table K id=2 guid=G2 abr=K physique=k typebase=100\n"
     "rubrique K num id=21 type=5 taille=4 cle=1\n"
     "rubrique K client id=22 type=5 taille=4 cle=2\n"

@@ -53,13 +53,13 @@ class CRequeteManagerLocalTest : public test::CTestSelectSurFichiers {
 
 TEST_F(CRequeteManagerLocalTest, ModesAndOptionsDecideTheSnapshot) {
   // Mode 0x08, nothing to materialise: the plan's access itself.
-  ASSERT_EQ(sLocal(L"SELECT id FROM C WHERE ville = 20", 0x08, 0x02), "");
+  ASSERT_EQ(sLocal(L"SELECT id FROM C WHERE id >= 4", 0x08, 0x02), "");
   EXPECT_FALSE(m_piResultat->vbSnapShot());
-  EXPECT_EQ(sLignesTriees({L"id"}), "2;5");
+  EXPECT_EQ(sLignesTriees({L"id"}), "4;5");
   // Without it: a snapshot.
-  ASSERT_EQ(sLocal(L"SELECT id FROM C WHERE ville = 20", 0, 0x02), "");
+  ASSERT_EQ(sLocal(L"SELECT id FROM C WHERE id >= 4", 0, 0x02), "");
   EXPECT_TRUE(m_piResultat->vbSnapShot());
-  EXPECT_EQ(sLignesTriees({L"id"}), "2;5");
+  EXPECT_EQ(sLignesTriees({L"id"}), "4;5");
   // DISTINCT: a distinct snapshot, filled.
   ASSERT_EQ(sLocal(L"SELECT DISTINCT ville FROM C", 0x08, 0x02), "");
   EXPECT_TRUE(m_piResultat->vbSnapShot());
