@@ -72,6 +72,8 @@ TEST_F(CRequeteSelectExecutionCasTest, GroupingDistinctAndPartialSelection) {
       {L"SELECT client, COUNT(*) AS n FROM K GROUP BY client HAVING COUNT(*) > 1", {L"client", L"n"}, "1,2;3,3",
        false},
       {L"SELECT DISTINCT ville FROM C", {L"ville"}, "10;20;30", false},
+      // MIN through the grouping: one NULL row on no match.
+      {L"SELECT MIN(id) AS m FROM C WHERE id > 99", {L"m"}, "NULL", false},
       {L"SELECT id FROM C ORDER BY id DESC", {L"id"}, "5;4;3;2;1", true},
       {L"SELECT DISTINCT ville FROM C ORDER BY ville", {L"ville"}, "10;20;30", false},
   };
@@ -118,6 +120,17 @@ TEST_F(CRequeteSelectExecutionCasTest, ACompositeKeyGivesTheOrderForwardsOrBackw
   }
 }
 
+// Fault left to the engine's grouping view: aggregates without GROUP BY
+// over rows fail its fill ("Internal error of the database engine").
+TEST_F(CRequeteSelectExecutionCasTest, DISABLED_AggregatesWithoutGroupByGiveOneRow) {
+  const STCas tab[] = {
+      {L"SELECT MAX(id) AS m FROM C", {L"m"}, "5", false},
+      {L"SELECT COUNT(*) AS m FROM C", {L"m"}, "5", false},
+      {L"SELECT MAX(id) AS m FROM C WHERE id < 3", {L"m"}, "2", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // Fault left to the composite-key ranges: a condition on the first
 // component of the composite key (ville, nom) finds no row.
 TEST_F(CRequeteSelectExecutionCasTest, DISABLED_AConditionOnTheFirstComponentOfACompositeKeyFindsItsRows) {
@@ -140,7 +153,8 @@ TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {
   } tabCount[] = {{L"SELECT COUNT(*) FROM C", true},
                   {L"SELECT COUNT(*) FROM C WHERE id = 1", false},
                   {L"SELECT COUNT(*) FROM C, K", false},
-                  {L"SELECT COUNT(*), MAX(id) FROM C", false}};
+                  {L"SELECT COUNT(*), MAX(id) FROM C", false},
+                  {L"SELECT COUNT(DISTINCT ville) FROM C", false}};
   for (const auto& st : tabCount) {
     ASSERT_EQ(sPrepare(st.psz), "");
     EXPECT_EQ(m_pclSelect->bCountTrivial(), st.bTrivial) << std::wstring(st.psz).size();
