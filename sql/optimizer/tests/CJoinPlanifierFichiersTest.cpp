@@ -120,6 +120,8 @@ class JoinPlanifierFichiersTest : public CTestArbresSQL {
     for (int n = 4; n < 6; ++n)
       m_clCommande.vpclGetAccesQB(n)->SetInfo(8, 4, CAny(), -1, -1, CXYString<wchar_t>(), nullptr, nullptr);
     m_clCommande.m_nColonnes = 6;
+    for (int n = 4; n < 6; ++n)
+      m_clCommande.vpclGetAccesQB(n)->SetInfo(8, 4, CAny(), -1, -1, CXYString<wchar_t>(), nullptr, nullptr);
     m_clTout.SetBitsInterval(0, 6);
   }
   COpExpression* N(eOPEXPRESSION e, COpExpression* a, COpExpression* b) {
@@ -392,6 +394,9 @@ TEST_F(JoinPlanifierFichiersTest, AWhereStatementHandsItsTablesAndConditionToThe
       pclCommande->nAjouteTable(L"T2", nullptr, nullptr, nullptr);
       pclCommande->vnAjouteAccesQB(L"T2", L"d", -1, false);
     }
+    // What binding would learn of the items: 4-byte integers.
+    for (int n = 0; n < pclCommande->vnGetNbColonne(); ++n)
+      pclCommande->vpclGetAccesQB(n)->SetInfo(8, 4, CAny(), -1, -1, CXYString<wchar_t>(), nullptr, nullptr);
     int n = -1;
     try {
       IDataAccess* pi = pclCommande->_piCreeDataAccess(m_piTM, 0, nullptr, nullptr, ordre::kASCENDANT, nullptr);
