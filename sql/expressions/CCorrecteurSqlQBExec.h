@@ -71,7 +71,6 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   // The cache entry stored under that physical name (no new reference).
   ITableDesc* piGetDescritpionFromCacheForPhysicalName(const wchar_t* pszNom);
   ICacheTableDesc* piGetCache() { return &m_clCache; }
-  ITableManager* piGetTableManager() const { return m_piTableManager; }
 
  private:
   // The description of the table: the current one (*pbPretee cleared: not
