@@ -20,6 +20,7 @@
 #include "sql/filters/CPreFilter.h"
 #include "sql/statements/CInfoFrom.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/LignesEntieres.h"
 #include "tests/support/MoteurParShop.h"
 
 namespace vj::test {
@@ -59,19 +60,7 @@ class ReglesMoteur : public CTestArbresSQL {
     CTestArbresSQL::TearDown();
   }
   void Ecrit(const wchar_t* pszTable, std::vector<const wchar_t*> tabItems, std::vector<std::vector<int>> tabLignes) {
-    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
-    _CXErrorModule28 clErreur;
-    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
-    ASSERT_NE(pi, nullptr);
-    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    for (const auto& tab : tabLignes) {
-      for (std::size_t i = 0; i < tab.size(); ++i) {
-        CAny cl = AnyEntier32(tab[i]);
-        pi->piGetItemData(tabItems[i])->xSetValue(&cl, 0, 0);
-      }
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
+    EcritLignesEntieres(*m_pclMoteur, m_piTM, pszTable, tabItems, tabLignes);
   }
   // A column of T1 (table 0) or of T2 reached as X (table 1).
   COpExpression* Colonne(int t, const wchar_t* psz) {

@@ -24,6 +24,7 @@
 #include "sql/optimizer/CJoinPlanifier.h"
 #include "sql/optimizer/CTableInfo.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/LignesEntieres.h"
 #include "tests/support/MoteurParShop.h"
 #include "util/strings/CTString.h"
 
@@ -83,19 +84,7 @@ class OptimizerTreeTest : public CTestArbresSQL {
   }
   // Records written through a data access of the table.
   void Ecrit(const wchar_t* pszTable, std::vector<const wchar_t*> tabItems, std::vector<std::vector<int>> tabLignes) {
-    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
-    _CXErrorModule28 clErreur;
-    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
-    ASSERT_NE(pi, nullptr);
-    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    for (const auto& tab : tabLignes) {
-      for (std::size_t i = 0; i < tab.size(); ++i) {
-        CAny cl = AnyEntier32(tab[i]);
-        pi->piGetItemData(tabItems[i])->xSetValue(&cl, 0, 0);
-      }
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
+    EcritLignesEntieres(*m_pclMoteur, m_piTM, pszTable, tabItems, tabLignes);
   }
   // The information of both tables.
   void Tables() {
