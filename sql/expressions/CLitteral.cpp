@@ -1,4 +1,5 @@
 #include "sql/expressions/CLitteral.h"
+#include "sql/expressions/CopieContexte.h"
 
 #include <memory>
 #include <new>
@@ -18,16 +19,7 @@ void CLitteral::vxCopyContext(CContext*, CLitteral* pclSource, CHashTableBounce*
 
 CLitteral* CLitteral::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                        unsigned nFlags) {
-  auto pcl = std::make_unique<CLitteral>();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    void* pv = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl.get())
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    return nullptr;
-  }
-  return pcl.release();
+  return pclCopieContexteOuNul(this, std::make_unique<CLitteral>(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj

@@ -27,20 +27,37 @@ T* pclCopieContexteDans(T* pclSource, T* pclNouveau, CContext* pclContexte, CHas
   return pclNouveau;
 }
 
-// The same for the families whose copy passes its error on: when the
-// new object's vxCopyContext throws, the map of copies forgets the source's
-// entry if it names the new object, the new object is freed and the error
-// goes on.
+// When the new object's vxCopyContext throws, the map of copies forgets the
+// source's entry if it names the new object, and the new object is freed.
+template <class T, class TNouveau>
+void OublieCopieManquee(T* pclSource, const TNouveau* pclNouveau, CHashTableBounce* pclCopies) {
+  void* pv = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr) && pv == pclNouveau)
+    pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+}
+
+// The copy for the families whose copy passes its error on.
 template <class T, class TNouveau>
 TNouveau* pclCopieContexteOuLance(T* pclSource, std::unique_ptr<TNouveau> pclNouveau, CContext* pclContexte,
                                   CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
   try {
     pclNouveau->vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
   } catch (...) {
-    void* pv = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(pclSource, &pv, nullptr) && pv == pclNouveau.get())
-      pclCopies->bDeleteElement(pclSource, nullptr, nullptr);
+    OublieCopieManquee(pclSource, pclNouveau.get(), pclCopies);
     throw;
+  }
+  return pclNouveau.release();
+}
+
+// The copy for the families whose failed copy is null.
+template <class T, class TNouveau>
+TNouveau* pclCopieContexteOuNul(T* pclSource, std::unique_ptr<TNouveau> pclNouveau, CContext* pclContexte,
+                                CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
+  try {
+    pclNouveau->vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    OublieCopieManquee(pclSource, pclNouveau.get(), pclCopies);
+    return nullptr;
   }
   return pclNouveau.release();
 }

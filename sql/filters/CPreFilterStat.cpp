@@ -1,6 +1,7 @@
 // The pre-filter's record estimates, its simple and composite browse keys,
 // and its copy for another context.
 #include <algorithm>
+#include "sql/expressions/CopieContexte.h"
 #include <limits>
 #include <map>
 #include <memory>
@@ -514,16 +515,8 @@ void CPreFilter::vxCopyContext(CContext* pclContexte, CPreFilter* pclSource, CHa
 
 CPreFilter* CPreFilter::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                          unsigned nFlags) {
-  auto pcl = std::make_unique<CPreFilter>(nullptr, false, false, false);
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    void* pv = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl.get())
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    throw;
-  }
-  return pcl.release();
+  return pclCopieContexteOuLance(this, std::make_unique<CPreFilter>(nullptr, false, false, false), pclContexte,
+                                 pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj

@@ -234,17 +234,7 @@ void CTableauGroupBy::vxCopyContext(CContext* pclContexte, const CTableauGroupBy
 
 CTableauGroupBy* CTableauGroupBy::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,
                                                    ICopyContextInfo* piInfo, unsigned nFlags) const {
-  auto* pcl = new CTableauGroupBy();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    void* pv = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl)
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return pclCopieContexteOuNul(this, std::make_unique<CTableauGroupBy>(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj

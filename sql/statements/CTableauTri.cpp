@@ -563,17 +563,7 @@ void CTableauTri::vxCopyContext(CContext* pclContexte, const CTableauTri* pclSou
 
 CTableauTri* CTableauTri::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                            unsigned nFlags) const {
-  auto* pcl = new CTableauTri();
-  try {
-    pcl->vxCopyContext(pclContexte, this, pclCopies, piInfo, nFlags);
-  } catch (...) {
-    void* pv = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(this, &pv, nullptr) && pv == pcl)
-      pclCopies->bDeleteElement(this, nullptr, nullptr);
-    delete pcl;
-    return nullptr;
-  }
-  return pcl;
+  return pclCopieContexteOuNul(this, std::make_unique<CTableauTri>(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
 }  // namespace vj
