@@ -16,12 +16,10 @@
 // text and read again, gives the same text.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "fuzz/FuzzVerifie.h"
-#include "include/IQBManager.h"
-#include "include/IQBUtil.h"
+#include "fuzz/sql/UtilMoteurChaines.h"
 #include "include/ITTableau.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
@@ -39,38 +37,8 @@
 
 namespace {
 
+using vj::fuzz::CUtilMoteur;
 using vj::fuzz::Verifie;
-
-// The engine's case-sensitive string cache the column names live in: one
-// counted copy of each text.
-class CCacheChaines final : public vj::IQBManager {
- public:
-  const wchar_t* __vpszGetStringFromCaseSensitiveCache__(const wchar_t* psz) override {
-    auto it = m_tab.try_emplace(psz != nullptr ? psz : L"", 0).first;
-    ++it->second;
-    return it->first.c_str();
-  }
-  void __vReleaseStringFromCaseSensitiveCache__(const wchar_t* psz) override {
-    auto it = m_tab.find(psz != nullptr ? psz : L"");
-    if (it != m_tab.end() && --it->second == 0) m_tab.erase(it);
-  }
-  void __vAddRefFromCaseSensitiveCache__(const wchar_t* psz) override {
-    auto it = m_tab.find(psz != nullptr ? psz : L"");
-    if (it != m_tab.end()) ++it->second;
-  }
-  vj::IQBContextExtended* piGetCopyOfContext(vj::IQBContext*, int, vj::CXError*) override { return nullptr; }
-
- private:
-  std::map<std::wstring, long> m_tab;
-};
-
-class CUtilMoteur final : public vj::IQBUtil {
- public:
-  vj::IQBManager* piGetQBManager() override { return &m_clCache; }
-
- private:
-  CCacheChaines m_clCache;
-};
 
 // The errors a parse may end with: not supported (0), syntax (1),
 // lexical (2, 14, 39), an aggregate out of place (23), a second partial
