@@ -447,6 +447,8 @@ class CComposanteQuillbase : public CKLLibrary {
   int HDecritTrigger_55(const wchar_t* pszFichiers, const wchar_t* pszFonctions, int nType);
   int HDecritTrigger_55(const wchar_t* pszFichiers, const wchar_t* pszFonctions);
   int HDecritTrigger_55(const wchar_t* pszFichiers);
+  // Without files either: every file's triggers, both positions.
+  int HDecritTrigger_55();
   CXYString<wchar_t> HListeTrigger(const wchar_t* pszFichiers, const wchar_t* pszNom2, const wchar_t* pszNom3,
                                    int nOptions);
   CXYString<wchar_t> HListeTrigger(const wchar_t* pszFichiers, const wchar_t* pszNom2, const wchar_t* pszNom3);
@@ -641,6 +643,12 @@ class CComposanteQuillbase : public CKLLibrary {
   CXYString<wchar_t> HInfoMemo(CKLRecordItem* pclRubrique);
   bool HExtraitMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin);
   bool HAttacheMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin, int nType, const wchar_t* pszInfo);
+  // The shorter forms on a Record value's item, as on a file's item: no path
+  // (its memo's own file; a detached memo), memo type 23, no information.
+  bool HExtraitMemo(CKLRecordItem* pclRubrique);
+  bool HAttacheMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin, int nType);
+  bool HAttacheMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin);
+  bool HAttacheMemo(CKLRecordItem* pclRubrique);
   // The previous memo mode (1002 when nothing was asked); file and item "*".
   int HGereMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode);
   int HGereMemo(const wchar_t* pszFichier, int nMode);
@@ -709,7 +717,6 @@ class CComposanteQuillbase : public CKLLibrary {
   CXYString<wchar_t> HDateEnreg(const wchar_t* pszFichier);
   CXYString<wchar_t> HDateEnreg();
   int HVersionEnreg(const wchar_t* pszFichier, long long llNumero);
-  int HVersionEnreg(const wchar_t* pszFichier);
   int HVersionEnreg();
   int HVersion(const wchar_t* pszFichier);
   int HVersion();
@@ -726,7 +733,6 @@ class CComposanteQuillbase : public CKLLibrary {
   bool HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2,
                      const wchar_t* pszChemin3);
   bool HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2, int nOptions);
-  bool HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1, const wchar_t* pszChemin2);
   bool HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1);
   bool HChangeRepJnl(const wchar_t* pszRepertoire, int nOptions);
   bool HChangeRepJnl(const wchar_t* pszRepertoire);
@@ -949,6 +955,8 @@ class CComposanteQuillbase : public CKLLibrary {
   // back through the engine's out value (0 unless the engine wrote it;
   // SQLAvance starts at 1), whatever the engine answered.
   int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse);
+  // Without a password either: it is null, as every omitted text.
+  int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur);
   int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,
                   const wchar_t* pszBase);
   int SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur, const wchar_t* pszMotDePasse,

@@ -167,7 +167,6 @@ int CComposanteQuillbase::HVersionEnreg(const wchar_t* pszFichier, long long llN
   }
   return static_cast<int>(nVersion);
 }
-int CComposanteQuillbase::HVersionEnreg(const wchar_t* pszFichier) { return HVersionEnreg(pszFichier, 0); }
 int CComposanteQuillbase::HVersionEnreg() { return HVersionEnreg(nullptr, 0); }
 
 int CComposanteQuillbase::HVersion(const wchar_t* pszFichier) {

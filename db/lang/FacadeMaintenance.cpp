@@ -69,10 +69,6 @@ bool CComposanteQuillbase::HChangeRepJnl(const wchar_t* pszFichier, const wchar_
     return ctx.bHChangeRepJournalEx(pszFichier, pszChemin1, pszChemin2, static_cast<unsigned int>(nOptions));
   });
 }
-bool CComposanteQuillbase::HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1,
-                                         const wchar_t* pszChemin2) {
-  return HChangeRepJnl(pszFichier, pszChemin1, pszChemin2, 0);
-}
 bool CComposanteQuillbase::HChangeRepJnl(const wchar_t* pszFichier, const wchar_t* pszChemin1) {
   return HChangeRepJnl(pszFichier, pszChemin1, nullptr, 0);
 }

@@ -10,6 +10,8 @@ namespace vj {
 namespace {
 // The memo mode answered when the engine could give none.
 constexpr int kMEMOS_MODE_NEUTRE = 1002;
+// The memo type of an attachment that names none.
+constexpr int kMEMOS_TYPE_OMIS = 23;
 }  // namespace
 
 CXYString<wchar_t> CComposanteQuillbase::HInfoMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique) {
@@ -44,6 +46,16 @@ bool CComposanteQuillbase::HAttacheMemo(CKLRecordItem* pclRubrique, const wchar_
                                         const wchar_t* pszInfo) {
   IObjetBase* pi = pclRubrique != nullptr ? static_cast<IObjetBase*>(pclRubrique) : nullptr;
   return __bAppel([&](IQBContextExtended& ctx) { return ctx.bHAttacheMemoDino(pi, pszChemin, nType, pszInfo); });
+}
+bool CComposanteQuillbase::HExtraitMemo(CKLRecordItem* pclRubrique) { return HExtraitMemo(pclRubrique, nullptr); }
+bool CComposanteQuillbase::HAttacheMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin, int nType) {
+  return HAttacheMemo(pclRubrique, pszChemin, nType, nullptr);
+}
+bool CComposanteQuillbase::HAttacheMemo(CKLRecordItem* pclRubrique, const wchar_t* pszChemin) {
+  return HAttacheMemo(pclRubrique, pszChemin, kMEMOS_TYPE_OMIS, nullptr);
+}
+bool CComposanteQuillbase::HAttacheMemo(CKLRecordItem* pclRubrique) {
+  return HAttacheMemo(pclRubrique, nullptr, kMEMOS_TYPE_OMIS, nullptr);
 }
 
 int CComposanteQuillbase::HGereMemo(const wchar_t* pszFichier, const wchar_t* pszRubrique, int nMode) {

@@ -54,6 +54,9 @@ int CComposanteQuillbase::SQLConnecte(const wchar_t* pszSource, const wchar_t* p
                                       const wchar_t* pszMotDePasse) {
   return SQLConnecte(pszSource, pszUtilisateur, pszMotDePasse, nullptr, nullptr, nullptr);
 }
+int CComposanteQuillbase::SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur) {
+  return SQLConnecte(pszSource, pszUtilisateur, nullptr, nullptr, nullptr, nullptr);
+}
 int CComposanteQuillbase::SQLConnecte(const wchar_t* pszSource, const wchar_t* pszUtilisateur,
                                       const wchar_t* pszMotDePasse, const wchar_t* pszBase, const wchar_t* pszType,
                                       const wchar_t* pszProvider, const wchar_t* pszInfoEtendue) {

@@ -55,6 +55,7 @@ int CComposanteQuillbase::HDecritTrigger_55(const wchar_t* pszFichiers, const wc
 int CComposanteQuillbase::HDecritTrigger_55(const wchar_t* pszFichiers) {
   return HDecritTrigger_55(pszFichiers, nullptr, kTRG_TOUTES_POSITIONS);
 }
+int CComposanteQuillbase::HDecritTrigger_55() { return HDecritTrigger_55(nullptr, nullptr, kTRG_TOUTES_POSITIONS); }
 
 CXYString<wchar_t> CComposanteQuillbase::HListeTrigger(const wchar_t* pszFichiers, const wchar_t* pszNom2,
                                                        const wchar_t* pszNom3, int nOptions) {

@@ -496,6 +496,35 @@ TEST_F(ApplicationQB7, AnApplicationMaintainsAFileAndAsksAParameterListWithoutAC
   EXPECT_NE(st.sErreur.find("73269"), std::string::npos) << st.sErreur;
 }
 
+// The old trigger form describes a trigger and, without arguments, destroys
+// every file's at both positions (the modification then runs none); a
+// record's version read by its number, before and after a modification; a
+// syntax declared without a body here is refused by the machine, naming the
+// function.
+TEST_F(ApplicationQB7, AnApplicationUsesTheLaterSyntaxesAndIsRefusedOneWithoutABody) {
+  const std::string sFichier = "PushStrW \"Client\"";
+  std::string sCode = ".direct 2 \"Client\" \"Ville\"\n";
+  sCode += sAfficheQB7("HDecritTrigger_55", 0, {sFichier, "PushStrW \"HModifie\"", "PushStrW \"TrigAvant\"",
+                                                "PushInt 1"});
+  sCode += sAfficheQB7("HListeTrigger", 2, {sFichier});
+  sCode += sAfficheQB7("HDecritTrigger_55", 5, {});
+  sCode += sAfficheQB7("HListeTrigger", 2, {sFichier});
+  sCode += sAfficheQB7("HVersionEnreg", 0, {sFichier, "PushInt 2"});
+  sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 501"});
+  sCode += "    PushStrW \"Rome\"\n    FindDirect w:0\n    StoVar\n";
+  sCode += sAppelQB7("HModifie", 2, {sFichier});
+  sCode += sAfficheQB7("HVersionEnreg", 0, {sFichier, "PushInt 2"});
+  sCode += sAfficheQB7("HDBIndex", 0, {"PushStrW \"x\""});
+  sCode += "    PushInt 0\n    Return";
+  const std::string sProcedures =
+      ".traitement TrigAvant objet=0x701 code=0x20005\n" + sAfficheTexte("before") + "    Leave\n";
+  const STSortieHote st = stLance(sCode, sProcedures);
+  EXPECT_EQ(st.sSortie, "0\r\nClient\tTrigAvant\tHModifie\tA\t1\r\n0\r\n\r\n1\r\n2\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 4) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("HDBIndex"), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("5005"), std::string::npos) << st.sErreur;
+}
+
 #else
 
 TEST(ApplicationQB7, TheBuildGivesThePathOfTheHost) { FAIL() << "VJRUN_PATH not defined"; }

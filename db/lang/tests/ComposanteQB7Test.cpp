@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -132,6 +133,49 @@ TEST(ComposanteQB7Tables, SignaturesEndWithOneZeroAfterTheirParameters) {
   EXPECT_EQ(tabSignatureQB7(stPasse.ptabSyntaxe[0]), (std::vector<std::uint32_t>{1, 0x2F}));
   EXPECT_EQ(tabSignatureQB7(stPasse.ptabSyntaxe[1]), (std::vector<std::uint32_t>{1, 0x2F, 0x7A}));
   EXPECT_EQ(gstTabFonction7[359].nFonction, 136);
+}
+
+// Every entry's syntaxes counted, entries that use another's array with it:
+// the declared syntaxes, those without a stub (declared so that compiled
+// code naming them is accepted) and the stubs themselves, each once.
+TEST(ComposanteQB7Tables, TheTableCountsItsSyntaxesAndStubs) {
+  int nSyntaxes = 0, nSansStub = 0, nEntreesSansStub = 0, nEntreesVides = 0, nPartages = 0;
+  std::set<const void*> tabStubs;
+  std::set<std::string> tabNoms;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i) {
+    const STKLFonction& st = gstTabFonction7[i];
+    EXPECT_EQ(st.nNbSyntaxe, gtabFonctionQB7[i].nNbSyntaxe) << i;
+    if (gtabFonctionQB7[i].nPositionSyntaxes != i) ++nPartages;
+    int nSans = 0;
+    for (int s = 0; s < st.nNbSyntaxe; ++s) {
+      const void* pfn = st.ptabSyntaxe[s].pfnFonction;
+      if (pfn == nullptr) {
+        ++nSans;
+        continue;
+      }
+      tabStubs.insert(pfn);
+      tabNoms.insert(gtabFonctionQB7[gtabFonctionQB7[i].nPositionSyntaxes].pszNom);
+    }
+    nSyntaxes += st.nNbSyntaxe;
+    nSansStub += nSans;
+    if (nSans > 0) ++nEntreesSansStub;
+    if (nSans > 0 && nSans == st.nNbSyntaxe) ++nEntreesVides;
+  }
+  EXPECT_EQ(nSyntaxes, 1134);
+  EXPECT_EQ(nPartages, 9);
+  EXPECT_EQ(nSansStub, 48);
+  EXPECT_EQ(nEntreesSansStub, 24);
+  EXPECT_EQ(nEntreesVides, 21);
+  EXPECT_EQ(tabStubs.size(), 1075u);
+  EXPECT_EQ(tabNoms.size(), 380u);
+  // The functions whose syntaxes were added last, and those that lost one.
+  const struct {
+    const char* pszNom;
+    int n;
+  } kCOMPTES[] = {{"HAttacheMemo", 8},  {"HExtraitMemo", 5},  {"HDecritTrigger_55", 6}, {"SQLConnecte", 10},
+                  {"SQLColonne", 5},    {"HChangeRepJnl", 5}, {"HVersionEnreg", 2},     {"HDecritFichier", 3},
+                  {"HDecritRubrique", 3}, {"HDBDecritRubrique", 4}};
+  for (const auto& c : kCOMPTES) EXPECT_EQ(stFonctionQB7(c.pszNom).nNbSyntaxe, c.n) << c.pszNom;
 }
 
 TEST(ComposanteQB7Tables, ConstantsVariablesPropertiesAndTypeReferencesAreAsDeclared) {
@@ -346,14 +390,45 @@ TEST_F(ComposanteQB7Appel, TheRecordItemSyntaxesOfTheMemoFunctionsHandTheItemToT
   const wchar_t* pszChemin = L"/tmp/p.bin";
   int nType = 21;
   const wchar_t* pszInfo = L"info";
-  Appelle("HAttacheMemo", 4, {&pclRubrique, &pszChemin, &nType, &pszInfo});
+  Appelle("HAttacheMemo", 1, {&pclRubrique, &pszChemin, &nType, &pszInfo});
   EXPECT_EQ(m_clContexte.m_piObjet, static_cast<IObjetBase*>(pclRubrique));
   EXPECT_STREQ(m_clContexte.m_pszFichier, L"/tmp/p.bin");
   EXPECT_EQ(m_clContexte.m_nInfo, 21);
   EXPECT_STREQ(m_clContexte.m_pszCle, L"info");
+  // The shorter forms on the item take the values a file's item takes: no
+  // information, memo type 23, no path (a detached memo).
+  const struct {
+    int nSyntaxe;
+    std::vector<void*> tabArguments;
+    const wchar_t* pszChemin;
+    int nType;
+  } kCOURTES[] = {{2, {&pclRubrique, &pszChemin, &nType}, L"/tmp/p.bin", 21},
+                  {3, {&pclRubrique, &pszChemin}, L"/tmp/p.bin", 23},
+                  {7, {&pclRubrique}, nullptr, 23}};
+  for (const auto& c : kCOURTES) {
+    m_clContexte.m_piObjet = nullptr;
+    m_clContexte.m_pszCle = L"(not passed)";
+    Appelle("HAttacheMemo", c.nSyntaxe, c.tabArguments);
+    EXPECT_EQ(m_clContexte.m_piObjet, static_cast<IObjetBase*>(pclRubrique)) << c.nSyntaxe;
+    if (c.pszChemin == nullptr) {
+      EXPECT_EQ(m_clContexte.m_pszFichier, nullptr);
+    } else {
+      EXPECT_STREQ(m_clContexte.m_pszFichier, c.pszChemin) << c.nSyntaxe;
+    }
+    EXPECT_EQ(m_clContexte.m_nInfo, c.nType) << c.nSyntaxe;
+    EXPECT_EQ(m_clContexte.m_pszCle, nullptr) << c.nSyntaxe;
+    EXPECT_EQ(m_clVM.m_nCode, 1u);
+  }
   m_clContexte.m_piObjet = nullptr;
-  Appelle("HExtraitMemo", 3, {&pclRubrique, &pszChemin});
+  Appelle("HExtraitMemo", 1, {&pclRubrique, &pszChemin});
   EXPECT_EQ(m_clContexte.m_piObjet, static_cast<IObjetBase*>(pclRubrique));
+  EXPECT_STREQ(m_clContexte.m_pszFichier, L"/tmp/p.bin");
+  EXPECT_EQ(m_clVM.m_nCode, 1u);
+  // Without a path: the memo's own file.
+  m_clContexte.m_piObjet = nullptr;
+  Appelle("HExtraitMemo", 4, {&pclRubrique});
+  EXPECT_EQ(m_clContexte.m_piObjet, static_cast<IObjetBase*>(pclRubrique));
+  EXPECT_EQ(m_clContexte.m_pszFichier, nullptr);
   EXPECT_EQ(m_clVM.m_nCode, 1u);
   m_clContexte.m_piObjet = nullptr;
   Appelle("HInfoMemo", 1, {&pclRubrique});
@@ -361,6 +436,57 @@ TEST_F(ComposanteQB7Appel, TheRecordItemSyntaxesOfTheMemoFunctionsHandTheItemToT
   EXPECT_EQ(m_clVM.m_nCode, 121u);
   EXPECT_EQ(m_clContexte.m_nTextes, 0);
   pclRubrique->ReleaseKelvishRef();
+}
+
+// Every stub run once without an engine context, its declared parameters
+// read from zeroed entries (a value a real empty one): the codes with which
+// the stubs hand their results to the machine. The ten stubs of
+// HRecupereEnregistrement hand nothing themselves; their facade hands its
+// value (code 31) through the call that the component holds.
+TEST_F(ComposanteQB7Appel, EveryStubHandsItsResultWithTheCodeOfItsKind) {
+  m_clVM.m_piContexte = nullptr;
+  std::map<unsigned int, int> tabCodes;
+  int nPar = 0;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i) {
+    if (gtabFonctionQB7[i].nPositionSyntaxes != i) continue;
+    const STKLFonction& st = gstTabFonction7[i];
+    const bool bParLaFacade = std::string(gtabFonctionQB7[i].pszNom) == "HRecupereEnregistrement";
+    for (int s = 0; s < st.nNbSyntaxe; ++s) {
+      const STKLSyntaxe& stS = st.ptabSyntaxe[s];
+      if (stS.pfnFonction == nullptr) continue;
+      const int n = stS.nNbParametre & STKLSyntaxe::kPARAMETRES;
+      const auto* ptabType = static_cast<const std::uint32_t*>(stS.ptabType);
+      struct alignas(16) STZone {
+        unsigned char by[64];
+      };
+      std::vector<STZone> tabZones(static_cast<std::size_t>(n), STZone{});
+      std::vector<CAny> tabValeurs(static_cast<std::size_t>(n));
+      std::vector<void*> tabArguments;
+      for (int k = 0; k < n; ++k) {
+        const std::uint32_t nType = ptabType[1 + k] & 0xFFFF;
+        tabArguments.push_back(nType == 0x1F || nType == 0x21F ? static_cast<void*>(&tabValeurs[k])
+                                                               : static_cast<void*>(&tabZones[k]));
+      }
+      m_clVM.m_nCode = 0;
+      m_stAppel.nNbParametre = n;
+      STKLAppel* pstAvant = m_clComposante.ChangeContexteAppel(&m_stAppel);
+      reinterpret_cast<PFN_StubQB7>(stS.pfnFonction)(&m_stAppel, static_cast<IKLLibrary*>(&m_clComposante),
+                                                      tabArguments.empty() ? nullptr : tabArguments.data());
+      m_clComposante.ChangeContexteAppel(pstAvant);
+      if (bParLaFacade) {
+        EXPECT_EQ(m_clVM.m_nCode, 31u) << s;
+        ++nPar;
+        ++tabCodes[0];
+      } else {
+        ++tabCodes[m_clVM.m_nCode];
+      }
+    }
+  }
+  EXPECT_EQ(nPar, 10);
+  const std::map<unsigned int, int> kATTENDUS = {{1, 683}, {8, 133}, {9, 22},   {14, 1},  {19, 7},
+                                                 {28, 4},  {30, 1},  {31, 17},  {111, 1}, {112, 6},
+                                                 {121, 172}, {130, 2}, {0, 26}};
+  EXPECT_EQ(tabCodes, kATTENDUS);
 }
 
 TEST_F(ComposanteQB7Appel, WithoutAnEngineContextTheNeutralResultsCome) {

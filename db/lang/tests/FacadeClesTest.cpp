@@ -256,19 +256,19 @@ TEST_F(ComposanteQB7Cles, ARecordsDateIsItsStampInUtcAndEmptyWithoutOne) {
 
 TEST_F(ComposanteQB7Cles, ARecordsVersionIsUnsignedAndMinusOneOnlyOnFailure) {
   m_clContexte.m_nVersion = 65535;
-  Appelle("HVersionEnreg", 2, {});
+  Appelle("HVersionEnreg", 1, {});
   EXPECT_EQ(m_clVM.m_nCode, 8u);
   EXPECT_EQ(m_clVM.m_llValeur, 65535);
   EXPECT_EQ(m_clContexte.m_tabEntiers, (std::vector<int>{0, 1, 0, 0}));  // only the version asked
   m_clContexte.m_nVersion = 0;
-  Appelle("HVersionEnreg", 2, {});
+  Appelle("HVersionEnreg", 1, {});
   EXPECT_EQ(m_clVM.m_llValeur, 0);
   m_clContexte.m_bReponse = false;
-  Appelle("HVersionEnreg", 2, {});
+  Appelle("HVersionEnreg", 1, {});
   EXPECT_EQ(m_clVM.m_llValeur, -1);
   m_clContexte.m_bReponse = true;
   m_clVM.m_piContexte = nullptr;
-  Appelle("HVersionEnreg", 2, {});
+  Appelle("HVersionEnreg", 1, {});
   EXPECT_EQ(m_clVM.m_llValeur, -1);
 }
 

@@ -274,6 +274,7 @@ TEST_F(ComposanteQB7Ecriture, OmittedArgumentsReachTheEngineAsTheirFixedValues) 
       {"HDecritTrigger_55", 0, {&f, &g, &i, &n}, L"bHDecritTrigger_55 'CLIENT' 'PAYS' 'NOM' 3"},
       {"HDecritTrigger_55", 1, {&f, &g, &n, &n}, L"bHActivateTrigger_55 'CLIENT' 'PAYS' 3 1"},
       {"HDecritTrigger_55", 4, {&f}, L"bHDetruitTrigger_55 'CLIENT' null 0"},
+      {"HDecritTrigger_55", 5, {}, L"bHDetruitTrigger_55 null null 0"},
       {"HListeTrigger", 0, {}, L"bHListeTrigger null null null 256"},
       {"HListeTrigger", 3, {&f, &n}, L"bHListeTrigger 'CLIENT' null null 3"},
       {"HGereTrigger", 0, {&n}, L"bHGereTrigger 3"},

@@ -325,7 +325,7 @@ TEST(ComposanteQB7Tables, TwelveStubsTakeTextsOfTheKindsThatReadNullAsEmpty) {
 }
 
 // The result types of the syntax entries, entries that use another's
-// syntaxes counted with them, for the kinds whose syntaxes are all declared.
+// syntaxes counted with them, those without a stub too.
 TEST(ComposanteQB7Tables, TheResultTypesOfTheSyntaxesCountAsDeclared) {
   std::map<std::uint32_t, int> tabTypes;
   for (int i = 0; i < kNB_FONCTIONS_QB7; ++i) {
@@ -334,7 +334,8 @@ TEST(ComposanteQB7Tables, TheResultTypesOfTheSyntaxesCountAsDeclared) {
       ++tabTypes[*static_cast<const std::uint32_t*>(st.ptabSyntaxe[s].ptabType)];
   }
   const std::map<std::uint32_t, int> kATTENDUS = {{0, 16},   {0x9, 22}, {0xE, 1},  {0x13, 7},  {0x1C, 4},
-                                                  {0x1E, 1}, {0x1F, 17}, {0x4B, 10}, {0x4006F, 1}, {0x70, 6}};
+                                                  {0x1E, 1}, {0x1F, 17}, {0x4B, 10}, {0x4006F, 1}, {0x70, 6},
+                                                  {1, 733},  {8, 139},  {0x79, 172}, {0x82, 5}};
   for (const auto& [nType, n] : kATTENDUS) EXPECT_EQ(tabTypes[nType], n) << std::hex << nType;
   // The two texts of the run-time code page.
   for (const char* psz : {"HClusterInfoSynchronisation", "HClusterInfoErreurSynchronisation"})

@@ -7,8 +7,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cwchar>
+
 #include "db/component/CComposanteQuillbase.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/lang/tests/ContexteEnregistreurQB7.h"
 #include "db/lang/tests/MachineComposanteQB7.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
@@ -106,6 +110,56 @@ TEST_F(FacadeSQL, OverODBCTheNumberOfTheOldFormIsIgnoredAndRowsAreRead) {
   EXPECT_STRNE(ctx().stGetVarSQL().sCodeErreur.pszGet(), L"00000");
   EXPECT_EQ(m_clComposante.SQLDeconnecte(), 0);
   EXPECT_EQ(m_clComposante.SQLChangeConnexion(nId), 0);
+}
+
+namespace {
+
+// An engine context that writes the connections and column lists it is
+// asked for; a connection answers id 4, a column list "C".
+class CContexteSQLQB7 : public CContexteEnregistreurQB7 {
+ public:
+  bool bSQLConnecte(int* pn, const wchar_t* s, const wchar_t* u, const wchar_t* p, const wchar_t* b,
+                    const wchar_t* t, const wchar_t* pr) override {
+    *pn = 4;
+    return J(L"bSQLConnecte " + sArg(s) + L" " + sArg(u) + L" " + sArg(p) + L" " + sArg(b) + L" " + sArg(t) + L" " +
+             sArg(pr));
+  }
+  bool bSQLColonne(wchar_t** ppsz, unsigned int n, const wchar_t* t, bool b) override {
+    *ppsz = static_cast<wchar_t*>(std::malloc(2 * sizeof(wchar_t)));
+    std::wcscpy(*ppsz, L"C");
+    return J(L"bSQLColonne " + sNum(n) + L" " + sArg(t) + L" " + sNum(b ? 1 : 0));
+  }
+};
+
+using ComposanteQB7SQL = CAppelsQB7<CContexteSQLQB7>;
+
+}  // namespace
+
+// A connection named by its source and user alone has no password either;
+// the column list's flag read from the boolean's first byte as the engine
+// takes it (what lies beyond that byte is not the flag's).
+TEST_F(ComposanteQB7SQL, TheShortestConnectionAndTheByteFlagOfAColumnList) {
+  const wchar_t* pszSource = L"S";
+  const wchar_t* pszUtilisateur = L"U";
+  EXPECT_EQ(sAppelle("SQLConnecte", 9, {&pszSource, &pszUtilisateur}), L"bSQLConnecte 'S' 'U' null null null null");
+  EXPECT_EQ(m_clVM.m_nCode, 8u);
+  EXPECT_EQ(m_clVM.m_llValeur, 4);
+  int nConnexion = 4;
+  const wchar_t* pszTable = L"T";
+  const struct {
+    int nSyntaxe;
+    int nDrapeau;
+    const wchar_t* pszAttendu;
+  } kCAS[] = {{4, 0x100, L"bSQLColonne 4 'T' 0"}, {4, 1, L"bSQLColonne 4 'T' 1"},
+              {3, 0x100, L"bSQLColonne 4 'T' 1"}, {2, 0, L"bSQLColonne 4 'T' 1"}};
+  for (const auto& c : kCAS) {
+    int nDrapeau = c.nDrapeau;
+    std::vector<void*> tab = {&nConnexion, &pszTable};
+    if (c.nSyntaxe != 2) tab.push_back(&nDrapeau);
+    EXPECT_EQ(sAppelle("SQLColonne", c.nSyntaxe, tab), c.pszAttendu) << c.nSyntaxe << " " << c.nDrapeau;
+    EXPECT_EQ(m_clVM.m_sTexte, L"C");
+  }
+  EXPECT_EQ(m_clContexte.m_nLiberes, 4);
 }
 
 }  // namespace vj::test
