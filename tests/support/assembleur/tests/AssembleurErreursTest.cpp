@@ -67,7 +67,7 @@ TEST(AssembleurErreurs, BadTextGivesItsLine) {
       // The engine's functions by name: unknown, or a syntax it lacks.
       {".traitement P\n  FonctionQB HLitTout 0\n", 2, "the engine has no function \"HLitTout\""},
       {".traitement P\n  FonctionQB HLitPremier 5\n", 2, "HLitPremier has no syntax 5"},
-      {".traitement P\n  FonctionQB HImporteQB55 0\n", 2, "HImporteQB55 has no syntax 0"},
+      {".traitement P\n  FonctionQB HImporteQB55 3\n", 2, "HImporteQB55 has no syntax 3"},
   };
   for (const auto& cas : tabCas) {
     std::vector<u8> v;
