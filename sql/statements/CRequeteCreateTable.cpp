@@ -4,17 +4,20 @@
 #include <new>
 #include <string>
 
+#include "include/IDataAccess.h"
 #include "include/IQBContextExtended.h"
 #include "include/IQBDataSourceDescription.h"
 #include "include/IQBItemDescription.h"
 #include "include/IQBUtil.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/manager/CRequeteManager.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/statements/CColonneDesc.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "util/strings/StringCompare.h"
 
 namespace vj {
@@ -27,6 +30,14 @@ constexpr unsigned kCT_COLONNE_INCONNUE = 1;
 constexpr unsigned kCT_TABLE_EXISTE = 2;
 constexpr unsigned kCT_NON_VERIFIEE = 3;
 constexpr unsigned kCT_REQUETE = 4;
+constexpr unsigned kCT_TROP_DE_NOMS = 5;
+// The query form's result: a snapshot written to the table's data file,
+// filled or (0x8000) left empty.
+constexpr int kCT_MODE_AVEC_DONNEES = 0x4000;
+constexpr int kCT_MODE_SANS_DONNEES = 0xC000;
+// Execution options of the query form: 0x01, 0x02 (run now), 0x04, 0x20
+// (verify).
+constexpr int kCT_OPTIONS_REQUETE = 0x27;
 // Names compared ignoring case and accents.
 constexpr unsigned kCT_SANS_CASSE_ACCENTS = 3;
 
@@ -73,6 +84,13 @@ void CRequeteCreateTable::SetRequete(CCommandeSql* pclRequete, signed char bAvec
   if (m_pclRequete != nullptr && m_pclRequete != pclRequete) m_pclRequete->dwRelease();
   m_pclRequete = pclRequete;
   m_bAvecDonnees = bAvecDonnees != 0 ? 1 : 0;
+}
+
+void CRequeteCreateTable::vTerm(signed char bComplet) {
+  if ((byGetFlags() & kEN_TERMINAISON) != 0) return;
+  SetFlag(kEN_TERMINAISON, true);
+  if (m_pclRequete != nullptr) m_pclRequete->vTerm(bComplet);
+  SetFlag(kEN_TERMINAISON, false);
 }
 
 void CRequeteCreateTable::vSetTableManager(ITableManager* pi) {
@@ -205,13 +223,40 @@ bool CRequeteCreateTable::__bVerifieDefinition(CCorrecteurSql* pclCorrecteur) {
   return true;
 }
 
-void CRequeteCreateTable::xExecute(CRequeteManager*) {
+void CRequeteCreateTable::xExecute(CRequeteManager* pclManager) {
   if (m_pclRequete != nullptr) {
-    // Filling a table from a query needs the execution of queries.
-    xThrowErrorSQL(kCT_FAMILLE, kCT_REQUETE, ERRSQL_REQUETE,
-                   L"CREATE TABLE ... AS SELECT (copying a query's rows into a new table) is not available");
+    __xExecuteRequete(pclManager);
+    return;
   }
   __xExecuteDefinition();
+}
+
+void CRequeteCreateTable::__xExecuteRequete(CRequeteManager* pclManager) {
+  auto* pclSelect = m_pclRequete->eGetTypeRequete() == eRequeteSelect ? static_cast<CRequeteSelect*>(m_pclRequete)
+                                                                       : nullptr;
+  IQBContextExtended* piContexte = m_piTableManager != nullptr ? m_piTableManager->piGetContext() : nullptr;
+  if (pclSelect == nullptr || pclManager == nullptr || piContexte == nullptr)
+    xThrowErrorSQL(kCT_FAMILLE, kCT_REQUETE, ERRSQL_REQUETE, L"CREATE TABLE ... AS SELECT has no query to run");
+  const CXYString<wchar_t> sNom(m_sNom);
+  // The new table's files are written over whatever holds the name: a
+  // table that exists is refused as the definition form refuses it.
+  signed char bExiste = 0;
+  if (m_piTableManager->bSQL_TableNameExists(sNom.pszGet()) ||
+      (piContexte->bHFichierExiste(sNom.pszGet(), &bExiste) && bExiste))
+    xThrowErrorSQL(kCT_FAMILLE, kCT_TABLE_EXISTE, ERRSQL_CREATE_TABLE, sNom.pszGet());
+  // A name with no column to take it would be lost without a word.
+  CTableauSelect& tabSelect = pclSelect->clGetSelect();
+  if (m_tabAlias.size() > static_cast<std::size_t>(tabSelect.nGetNb()))
+    xThrowErrorSQL(kCT_FAMILLE, kCT_TROP_DE_NOMS, ERRSQL_REQUETE,
+                   L"CREATE TABLE names more columns than its query gives");
+  for (std::size_t i = 0; i < m_tabAlias.size(); ++i)
+    tabSelect.pclGet(static_cast<int>(i))->SetAlias(m_tabAlias[i].pszGet());
+  // The query's result is made under the table's name.
+  pclSelect->SetNomRequete(sNom.pszGet());
+  IDataAccess* pi = pclManager->xpclGetTableAccesQuery(sNom.pszGet(), m_bAvecDonnees ? kCT_MODE_AVEC_DONNEES
+                                                                                      : kCT_MODE_SANS_DONNEES,
+                                                       m_piTableManager, pclSelect, kCT_OPTIONS_REQUETE);
+  if (pi != nullptr) pi->dwRelease();
 }
 
 void CRequeteCreateTable::__xExecuteDefinition() {

@@ -7,9 +7,11 @@
 //   and creates its files. Nothing is created while the text is parsed or
 //   checked.
 // - Query form: CREATE TABLE name [(alias, ...)] AS query [WITH [NO] DATA].
-//   The query is checked; copying its rows into a new table needs the
-//   execution of queries, which this library does not have yet: the run
-//   refuses it with ERRSQL_REQUETE and creates nothing.
+//   The query is checked; the run names the query's result after the
+//   table, gives its columns the aliases, and has the query manager write
+//   it to the table's data file, with its rows or (WITH NO DATA) without.
+//   A table or file that holds the name already is refused (28000016), as
+//   are more aliases than the query has columns; nothing is written then.
 //
 // A composite key written without a name is named in order, pk_0, pk_1 ...
 // for primary keys and index_0, index_1 ... for the others, a number being
@@ -55,6 +57,8 @@ class CRequeteCreateTable final : public CCommandeSql {
   bool bVerifiePlacement(CCorrecteurSql* pclCorrecteur, CQuiExecute* pclPlacement) override;
   bool bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const override;
   ICommandeSql* vpiGetReqSource() override { return m_pclRequete; }
+  // Ends the query's links (its cycles and the accesses its run built).
+  void vTerm(signed char bComplet) override;
   const wchar_t* vpszGetCreateAlterTableName(tagRECT& stPosition) override;
   void vSetTableManager(ITableManager* pi) override;
   void vSetTokenText(const CInfoTokenTexte& cl) override { m_clTexte = cl; }
@@ -78,6 +82,7 @@ class CRequeteCreateTable final : public CCommandeSql {
   void __NommeClesComposees();
   bool __bNomPris(const wchar_t* psz) const;
   void __xExecuteDefinition();
+  void __xExecuteRequete(CRequeteManager* pclManager);
 
   CInfoToken m_clPositionNom;
   CInfoTokenTexte m_clTexte;

@@ -23,7 +23,9 @@
 #include "include/IQBItemDescription.h"
 #include "include/ITableDesc.h"
 #include "include/ITableManager.h"
+#include "include/IDataAccess.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/manager/CRequeteManager.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CParserSql.h"
@@ -32,12 +34,27 @@
 #include "sql/statements/CRequeteCreateTable.h"
 #include "sql/statements/CRequeteDrop.h"
 #include "sql/statements/CRequeteGrant.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CRequeteTransaction.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/MoteurParShop.h"
 #include "tests/support/ValeursAny.h"
 
 namespace vj::test {
+
+// The query manager as far as the statements that run a query through it
+// reach it: a local SELECT on the manager's local road, bound by the
+// run-time binder over the table manager given.
+class CManagerRequetesLocal final : public CRequeteManager {
+ public:
+  IDataAccess* xpclGetTableAccesQuery(const wchar_t* pszNom, int nMode, ITableManager* piTM, CRequeteSelect* pcl,
+                                      int nOption) override {
+    CSqlErreur clErreur;
+    CCorrecteurSqlQBExec clBinder(&clErreur, piTM);
+    return __xpclGetTableAccessQueryQBSelect(pszNom, CXYString<wchar_t>(), static_cast<u32>(nMode), &clBinder, pcl,
+                                             static_cast<unsigned>(nOption));
+  }
+};
 
 // What a statement gave: parsed, checked (else the entry of the SQL error
 // recorded and its position), run (else the user error thrown).
@@ -63,7 +80,10 @@ class CDefinitionsSQL : public CTestArbresSQL {
     m_piUtilFixture = CSQLManager::ms_piQBUtil.exchange(m_piTM->piGetQBUtil());
   }
   void TearDown() override {
-    for (CCommandeSql* pcl : m_tabRequetes) pcl->dwRelease();
+    for (CCommandeSql* pcl : m_tabRequetes) {
+      pcl->vTerm(1);
+      pcl->dwRelease();
+    }
     m_tabRequetes.clear();
     if (m_piTM != nullptr) CSQLManager::ms_piQBUtil.store(m_piUtilFixture);
     m_piTM = nullptr;
@@ -104,10 +124,10 @@ class CDefinitionsSQL : public CTestArbresSQL {
   }
 
   // Runs a checked statement as the query manager does for its kind.
-  static void Lance(STResultat& r, CCommandeSql* pcl) {
+  void Lance(STResultat& r, CCommandeSql* pcl) {
     try {
       switch (pcl->eGetTypeRequete()) {
-        case eRequeteCreateTable: static_cast<CRequeteCreateTable*>(pcl)->xExecute(nullptr); break;
+        case eRequeteCreateTable: static_cast<CRequeteCreateTable*>(pcl)->xExecute(&m_clManager); break;
         case eRequeteAlterTable: static_cast<CRequeteAlterTable*>(pcl)->xExecute(); break;
         case eRequeteDrop: static_cast<CRequeteDrop*>(pcl)->xExecute(); break;
         case eRequeteGrant: static_cast<CRequeteGrant*>(pcl)->xExecute(); break;
@@ -196,6 +216,19 @@ class CDefinitionsSQL : public CTestArbresSQL {
     if (cl.__nCastTo(8, nullptr, 0) >= 100) return -999;
     return *static_cast<const int*>(cl.pGetValeur());
   }
+  // The rows of the table in record order, the values of the named
+  // integer items separated by ",", rows by ";"; "?" when it cannot be
+  // read.
+  std::string sLignesFichier(const wchar_t* pszTable, const std::vector<const wchar_t*>& tabItems) {
+    const long long nNb = nEnregistrements(pszTable);
+    if (nNb < 0) return "?";
+    std::string s;
+    for (long long n = 1; n <= nNb; ++n) {
+      if (n > 1) s += ";";
+      for (std::size_t i = 0; i < tabItems.size(); ++i) s += (i > 0 ? "," : "") + std::to_string(nValeur(pszTable, n, tabItems[i]));
+    }
+    return s;
+  }
   long long nEnregistrements(const wchar_t* pszTable) {
     long long n = -1;
     return ctx()->bHNbEnr(&n, pszTable, 0) ? n : -1;
@@ -204,6 +237,7 @@ class CDefinitionsSQL : public CTestArbresSQL {
   std::unique_ptr<CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   CSqlErreur m_clErreur;
+  CManagerRequetesLocal m_clManager;
 
  private:
   void Note(STResultat& r) {

@@ -135,28 +135,49 @@ TEST_F(DefinitionsSQL, CreateTableUncheckedIsRefused) {
   EXPECT_EQ(sRubriques(L"t"), L"?");
 }
 
-// The query form keeps its names and its data option; copying a query's
-// rows is refused with a clear error, nothing created.
-TEST_F(DefinitionsSQL, CreateTableAsAQueryIsRefusedAtItsRun) {
-  auto* pcl = new CRequeteCreateTable(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau);
-  pcl->dwAddRef();
-  pcl->SetName(L"t");
-  pcl->AjouteAlias(L"x");
-  pcl->AjouteAlias(L"y");
-  auto* pclRequete = new CCommandeSql(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0);
-  pclRequete->SetType(eRequeteSelect);
-  pclRequete->dwAddRef();
-  pcl->SetRequete(pclRequete, 0);
-  EXPECT_TRUE(pcl->__bModeCreateTableAsQuery());
-  EXPECT_FALSE(pcl->bAvecDonnees());
-  test::STResultat r = Verifie(pcl);
-  EXPECT_TRUE(r.bVerifie);
-  Lance(r, pcl);
+// The query form: the result's columns under the names given, the query's
+// rows written to the new table's data file (none WITH NO DATA).
+TEST_F(DefinitionsSQL, CreateTableAsSelectWritesTheQueryRowsUnderTheNamesGiven) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE s (a INT, b INT, c INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"s", {{L"a", 1}, {L"b", 10}, {L"c", 100}}));
+  ASSERT_TRUE(bAjoute(L"s", {{L"a", 2}, {L"b", 20}, {L"c", 200}}));
+  ASSERT_TRUE(bAjoute(L"s", {{L"a", 3}, {L"b", 30}, {L"c", 300}}));
+  ctx()->bHFerme(L"*");
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszTable;
+    const char* pszLignes;
+  };
+  const Cas tabCas[] = {
+      {L"CREATE TABLE t (x, y) AS SELECT a, b FROM s", L"t", "1,10;2,20;3,30"},
+      {L"CREATE TABLE u (x, y) AS (SELECT a, b FROM s WHERE c > 100) WITH DATA", L"u", "2,20;3,30"},
+      {L"CREATE TABLE v (x, y) AS SELECT a, b FROM s WITH NO DATA", L"v", ""},
+  };
+  for (const Cas& c : tabCas) {
+    const test::STResultat r = Execute(c.pszTexte);
+    ASSERT_TRUE(r.bExecute) << c.pszTexte << " " << r.nEntree << " " << r.nCode << " " << r.sMessage;
+    EXPECT_EQ(sLignesFichier(c.pszTable, {L"x", L"y"}), c.pszLignes) << c.pszTexte;
+  }
+  // The source is left as it was.
+  EXPECT_EQ(nEnregistrements(L"s"), 3);
+}
+
+TEST_F(DefinitionsSQL, CreateTableAsSelectOverATableThatExistsIsRefused) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE s (a INT, b INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"s", {{L"a", 1}, {L"b", 10}}));
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (k INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"t", {{L"k", 7}}));
+  ctx()->bHFerme(L"*");
+  const test::STResultat r = Execute(L"CREATE TABLE t AS SELECT a, b FROM s");
   EXPECT_FALSE(r.bExecute);
-  EXPECT_EQ(r.nCode, 56000002u);
-  EXPECT_NE(r.sMessage.find(L"AS SELECT"), std::wstring::npos) << r.sMessage;
-  EXPECT_EQ(sRubriques(L"t"), L"?");
-  pcl->dwRelease();
+  EXPECT_EQ(r.nCode, 28000016u);
+  EXPECT_EQ(sRubriques(L"t"), L"k");
+  EXPECT_EQ(nValeur(L"t", 1, L"k"), 7);
+  // More names than columns: refused, nothing written.
+  const test::STResultat rNoms = Execute(L"CREATE TABLE w (x, y, z) AS SELECT a, b FROM s");
+  EXPECT_FALSE(rNoms.bExecute);
+  EXPECT_EQ(rNoms.nCode, 56000002u);
+  EXPECT_NE(::access(m_pclMoteur->clDossier().A("w.fic").c_str(), F_OK), 0);
 }
 
 // ---- ALTER TABLE.
