@@ -1,6 +1,8 @@
 // The C entry points that vj210qb exports: the module protocol of the
 // machine's library shop. Each is the module base's, or the engine's answer.
 #include "db/lang/TablesQB7.h"
+#include "db/table/CTable.h"
+#include "include/CompteurLecturesQB.h"
 #include "db/module/ModuleBase7.h"
 #include "util/any/LiaisonVM.h"
 #include "util/errors/MessageResources.h"
@@ -25,5 +27,8 @@ void* InfoComposante(unsigned int nCode, int nIndice) {
 }
 
 VJ_EXPORTS_LIAISON_VM()
+
+// The records read by the engine's accesses (include/CompteurLecturesQB.h).
+VJ_EXPORT std::uint64_t Export_nGetNbEnregistrementsLus() { return CTable::s_nGetNbEnregistrementsLus(); }
 
 }  // namespace vj::exports

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "include/CompteurLecturesQB.h"
 #include "include/IKLLibrary.h"
 
 namespace {
@@ -17,6 +18,7 @@ const std::set<std::string> kEXPORTS = {
     "bInitLibrary",      "TermLibrary",       "Execution",        "CommandeComposante",
     "pQueryProxy",       "DLLRES_pLoadResourceModule",            "DeclareProxy",
     "InfoComposante",    "bInitKLCalcFromVM", "bInitKLConvFromVM", "bDLLCompatible",
+    "Export_nGetNbEnregistrementsLus",
 };
 
 }  // namespace
@@ -141,6 +143,17 @@ TEST_F(EngineLibrary, DeclaresItsProxyTables) {
     EXPECT_EQ(pImports[i].n2, tabImports[i].n2) << i;
     EXPECT_EQ(pImports[i].n3, tabImports[i].n3) << i;
   }
+}
+
+TEST_F(EngineLibrary, CountsTheRecordsItsAccessesRead) {
+  // Under the name the header gives; nothing read yet in this library's
+  // copy of the engine, before its start as after it.
+  auto pfn = Entree<vj::PFN_nGetNbEnregistrementsLus>(vj::kEXPORT_NB_ENREGISTREMENTS_LUS);
+  ASSERT_NE(pfn, nullptr);
+  EXPECT_EQ(pfn(), 0u);
+  ASSERT_TRUE(m_pfnInit(m_h));
+  EXPECT_EQ(pfn(), 0u);
+  m_pfnTerm();
 }
 
 }  // namespace
