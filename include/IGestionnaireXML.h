@@ -4,7 +4,9 @@
 // serialisation ends (CSerialiseXML::s_Term).
 //
 // It parses a whole document held in memory into a tree of nodes
-// (INoeudXML), and compiles XPath expressions (include/ICheminXPath.h). It
+// (INoeudXML), compiles XPath expressions (include/ICheminXPath.h), and
+// makes new documents to be built and written out (include/IDocumentXML.h;
+// from version 3). It
 // never loads a DTD, an external entity or anything from the network: a
 // document that asks for one is read without it.
 //
@@ -16,6 +18,7 @@ namespace vj {
 
 class CXError;
 class ICheminXPath;
+class IDocumentXML;
 class INoeudXML;
 
 class IGestionnaireXML {
@@ -23,7 +26,9 @@ class IGestionnaireXML {
   static constexpr int kOBJET = 10;
   static constexpr int kCOMPOSANTE = 4;
   static constexpr const wchar_t* kNOM = L"GestionnaireXML";
-  static constexpr int kVERSION = 2;
+  static constexpr int kVERSION = 3;
+  // The first version with slot 5.
+  static constexpr int kVERSION_DOCUMENT = 3;
 
   virtual int vnGetVersionIGestionnaireXML() { return kVERSION; }  // 0
   virtual void vAddRef() = 0;                                        // 1
@@ -39,7 +44,9 @@ class IGestionnaireXML {
   // reference, or null with the error filled (user error of the component,
   // level 2) when the expression is not valid.
   virtual ICheminXPath* vpiCompileChemin(const char* /*pszChemin*/, CXError* /*pclErreur*/) { return nullptr; }
-  virtual void vReserve5() {}
+  // 5: a new empty document with one reference; null with the error
+  // filled when memory runs out.
+  virtual IDocumentXML* vpiCreeDocument(CXError* /*pclErreur*/) { return nullptr; }
   virtual void vReserve6() {}
   virtual void vReserve7() {}
   virtual void vReserve8() {}

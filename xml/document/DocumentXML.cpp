@@ -55,6 +55,49 @@ void CDocumentXML::Release() {
   if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
+// ---------------------------------------------------------------- new documents
+
+CDocumentXMLNouveau::CDocumentXMLNouveau(CDocumentXML* pclDocument) : m_pclDocument(pclDocument) {
+  m_pclDocument->AddRef();
+}
+CDocumentXMLNouveau::~CDocumentXMLNouveau() { m_pclDocument->Release(); }
+
+void CDocumentXMLNouveau::vRelease() {
+  if (m_nRef.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+INoeudXML* CDocumentXMLNouveau::vpiCreeRacine(const char* pszNom) {
+  xmlDoc* pDoc = m_pclDocument->pGetDoc();
+  // A root replaced would free the nodes its holders still point to.
+  if (xmlDocGetRootElement(pDoc) != nullptr || pszNom == nullptr || pszNom[0] == 0) return nullptr;
+  if (xmlValidateName(reinterpret_cast<const xmlChar*>(pszNom), 0) != 0) return nullptr;
+  xmlNode* p = xmlNewDocNode(pDoc, nullptr, reinterpret_cast<const xmlChar*>(pszNom), nullptr);
+  if (p == nullptr) return nullptr;
+  auto* pcl = new (std::nothrow) CNoeudXML(m_pclDocument, p);
+  if (pcl == nullptr) {
+    xmlFreeNode(p);
+    return nullptr;
+  }
+  xmlDocSetRootElement(pDoc, p);
+  return pcl;
+}
+
+bool CDocumentXMLNouveau::vbEcrit(IContenuXMLSortie* piSortie, int nOptions, CXError* pclErreur) {
+  if (piSortie == nullptr) return false;
+  xmlChar* pTexte = nullptr;
+  int nLongueur = 0;
+  xmlDocDumpFormatMemoryEnc(m_pclDocument->pGetDoc(), &pTexte, &nLongueur, "UTF-8",
+                            (nOptions & kECRITURE_INDENTEE) != 0 ? 1 : 0);
+  if (pTexte == nullptr || nLongueur < 0) {
+    if (pTexte != nullptr) xmlFree(pTexte);
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_MEMOIRE);
+    return false;
+  }
+  const bool b = piSortie->vbContenuXML(reinterpret_cast<const char*>(pTexte), nLongueur, pclErreur);
+  xmlFree(pTexte);
+  return b;
+}
+
 // ---------------------------------------------------------------- nodes
 
 CNoeudXML::CNoeudXML(CDocumentXML* pclDocument, _xmlNode* pNoeud) : m_pclDocument(pclDocument), m_pNoeud(pNoeud) {
@@ -248,6 +291,22 @@ INoeudXML* CGestionnaireXML::vpiChargeDocumentUnicode(const wchar_t* pszTexte, i
 ICheminXPath* CGestionnaireXML::vpiCompileChemin(const char* pszChemin, CXError* pclErreur) {
   InitParseur();
   return CCheminXPath::s_pclCompile(pszChemin, pclErreur);
+}
+
+IDocumentXML* CGestionnaireXML::vpiCreeDocument(CXError* pclErreur) {
+  InitParseur();
+  xmlDoc* pDoc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  CDocumentXML* pclDocument = pDoc != nullptr ? new (std::nothrow) CDocumentXML(pDoc) : nullptr;
+  if (pclDocument == nullptr) {
+    if (pDoc != nullptr) xmlFreeDoc(pDoc);
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_MEMOIRE);
+    return nullptr;
+  }
+  auto* pcl = new (std::nothrow) CDocumentXMLNouveau(pclDocument);
+  // The new object took its own reference, or none was made.
+  pclDocument->Release();
+  if (pcl == nullptr && pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo4, ERR_XML_MEMOIRE);
+  return pcl;
 }
 
 INoeudXML* CGestionnaireXML::vpiChargeDocument(const char* pszTexte, int nLongueur, int nOptions, CXError* pclErreur) {

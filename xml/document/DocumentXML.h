@@ -18,6 +18,7 @@
 #include <string>
 
 #include "include/IAttributXML.h"
+#include "include/IDocumentXML.h"
 #include "include/IGestionnaireXML.h"
 #include "include/INoeudXML.h"
 
@@ -91,6 +92,23 @@ class CAttributXML final : public IAttributXML {
   std::string m_sValeur;
 };
 
+// A document made empty by the manager (IDocumentXML), built through its
+// nodes and written out whole.
+class CDocumentXMLNouveau final : public IDocumentXML {
+ public:
+  // Takes one reference on the document.
+  explicit CDocumentXMLNouveau(CDocumentXML* pclDocument);
+  void vAddRef() override { m_nRef.fetch_add(1, std::memory_order_relaxed); }
+  void vRelease() override;
+  INoeudXML* vpiCreeRacine(const char* pszNom) override;
+  bool vbEcrit(IContenuXMLSortie* piSortie, int nOptions, CXError* pclErreur) override;
+
+ private:
+  ~CDocumentXMLNouveau();
+  std::atomic<int> m_nRef{1};
+  CDocumentXML* m_pclDocument;
+};
+
 // The manager: one object for the process (pQueryProxy 10), reference
 // counted for its users but never destroyed while the library is loaded.
 class CGestionnaireXML final : public IGestionnaireXML {
@@ -101,6 +119,7 @@ class CGestionnaireXML final : public IGestionnaireXML {
   INoeudXML* vpiChargeDocumentUnicode(const wchar_t* pszTexte, int nLongueur, int nOptions,
                                       CXError* pclErreur) override;
   ICheminXPath* vpiCompileChemin(const char* pszChemin, CXError* pclErreur) override;
+  IDocumentXML* vpiCreeDocument(CXError* pclErreur) override;
   INoeudXML* vpiChargeDocument(const char* pszTexte, int nLongueur, int nOptions, CXError* pclErreur) override;
   INoeudXML* vpiChargeFichier(const char* pszChemin, int nOptions, CXError* pclErreur) override;
   INoeudXML* vpiEvalueChemin(INoeudXML* piNoeud, const char* pszChemin) override;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "include/IAttributXML.h"
+#include "include/IDocumentXML.h"
 #include "include/INoeudXML.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/buffers/CSimpleBuffer.h"
@@ -167,6 +168,70 @@ TEST_F(GestionnaireXML, AnElementIsGivenChildrenAndAttributes) {
   piRelu->vRelease();
   piFils->vRelease();
   pi->vRelease();
+}
+
+// A sink that keeps what it is handed, or refuses it.
+class CSortieTest final : public IDocumentXML::IContenuXMLSortie {
+ public:
+  bool vbContenuXML(const char* p, int n, CXError* pclErreur) override {
+    ++m_nAppels;
+    if (m_bRefuse) {
+      pclErreur->SetUserErrorCode(77);
+      return false;
+    }
+    m_s.assign(p, static_cast<std::size_t>(n));
+    return true;
+  }
+  std::string m_s;
+  int m_nAppels = 0;
+  bool m_bRefuse = false;
+};
+
+TEST_F(GestionnaireXML, ANewDocumentIsBuiltAndWrittenWholeInOneCall) {
+  IDocumentXML* piDocument = CGestionnaireXML::s_pclGet()->vpiCreeDocument(&m_clErreur);
+  ASSERT_NE(piDocument, nullptr);
+  EXPECT_EQ(piDocument->vnGetVersionIDocumentXML(), 1);
+  // Without a root: the declaration alone.
+  CSortieTest clVide;
+  ASSERT_TRUE(piDocument->vbEcrit(&clVide, 0, &m_clErreur));
+  EXPECT_EQ(clVide.m_s, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  EXPECT_EQ(piDocument->vpiCreeRacine("1x"), nullptr);
+  INoeudXML* piExplain = piDocument->vpiCreeRacine("explain");
+  ASSERT_NE(piExplain, nullptr);
+  // One root only.
+  EXPECT_EQ(piDocument->vpiCreeRacine("other"), nullptr);
+  INoeudXML* piPlan = piExplain->vpiAjouteFils("plan", "a<b");
+  ASSERT_NE(piPlan, nullptr);
+  EXPECT_TRUE(piPlan->vbSetAttribut("name", "Soci\xC3\xA9t\xC3\xA9"));
+  piPlan->vRelease();
+  // The nodes hold the tree after the document goes.
+  piDocument->vAddRef();
+  piDocument->vRelease();
+  CSortieTest clCompacte;
+  CSortieTest clIndentee;
+  ASSERT_TRUE(piDocument->vbEcrit(&clCompacte, 0, &m_clErreur));
+  ASSERT_TRUE(piDocument->vbEcrit(&clIndentee, IDocumentXML::kECRITURE_INDENTEE, &m_clErreur));
+  EXPECT_EQ(clIndentee.m_nAppels, 1);
+  EXPECT_EQ(clCompacte.m_s,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<explain><plan name=\"Soci\xC3\xA9t\xC3\xA9\">a&lt;b</plan></explain>\n");
+  EXPECT_EQ(clIndentee.m_s,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<explain>\n  <plan name=\"Soci\xC3\xA9t\xC3\xA9\">a&lt;b</plan>\n</explain>\n");
+  // The text read back is the document built.
+  INoeudXML* piRelu = piRacine(clCompacte.m_s);
+  ASSERT_NE(piRelu, nullptr);
+  EXPECT_STREQ(piRelu->vpszGetNom(), "explain");
+  piRelu->vRelease();
+  // A sink that refuses: its error, false.
+  CSortieTest clRefus;
+  clRefus.m_bRefuse = true;
+  CXError clErreur(&gstMyModuleInfo4);
+  EXPECT_FALSE(piDocument->vbEcrit(&clRefus, 0, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 77u);
+  EXPECT_FALSE(piDocument->vbEcrit(nullptr, 0, &clErreur));
+  piDocument->vRelease();
+  piExplain->vRelease();
 }
 
 }  // namespace
