@@ -1,10 +1,12 @@
 // The grammar's builders of the definition statements (CREATE TABLE,
-// ALTER TABLE and CREATE INDEX, DROP), of the transaction statements and of
-// GRANT and REVOKE. Each works on the statement on top of the parser's
+// ALTER TABLE and CREATE INDEX, DROP), of the transaction statements, of
+// GRANT and REVOKE and of EXPLAIN. Each works on the statement on top of the parser's
 // stack and does nothing when that is not a statement of its kind (a
 // builder before it refused, and the parse is ending). Descriptions,
 // literals and lists handed over leave the parser's clean-up lists for the
 // statement, or go.
+#include <string>
+
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CLitteral.h"
@@ -14,6 +16,8 @@
 #include "sql/statements/CRequeteAlterTable.h"
 #include "sql/statements/CRequeteCreateTable.h"
 #include "sql/statements/CRequeteDrop.h"
+#include "sql/statements/CRequeteExplain.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CRequeteGrant.h"
 #include "sql/statements/CRequeteTransaction.h"
 
@@ -217,6 +221,33 @@ void CParserSql::GrantAjouteDroit(u64 nMasque, const CInfoToken* pclToken) {
 
 void CParserSql::xGrantAjouteBeneficiaire(const wchar_t* pszNom) {
   if (auto* pcl = DEF_pclCourante<CRequeteGrant>(__RequeteCourante(), eRequeteGrant)) pcl->xAjouteBeneficiaire(pszNom);
+}
+
+// ---- EXPLAIN.
+
+void CParserSql::SetRequeteExplain(const CInfoToken* pclToken) {
+  // The SELECT just read lies on top of the stack.
+  auto* pclSelect = dynamic_cast<CRequeteSelect*>(__RequeteCourante());
+  if (pclSelect == nullptr) return;
+  auto* pcl = new CRequeteExplain(m_bUnicodeLitteraux ? 1 : 0, m_clCompat, m_eVersion);
+  pcl->dwAddRef();  // the stack's
+  try {
+    const wchar_t* pszTexte = pszGetCodeSQL();
+    const int nLongueur = nGetLongueurTexte();
+    if (pclToken != nullptr && pclToken->nColonneDebut <= pclToken->nColonneFin && pclToken->nColonneFin < nLongueur) {
+      const std::wstring sTexte(pszTexte + pclToken->nColonneDebut,
+                                static_cast<std::size_t>(pclToken->nColonneFin - pclToken->nColonneDebut + 1));
+      pcl->SetCodeSQLSousRequete(CXYString<wchar_t>(sTexte.c_str()));
+    }
+    // The place the EXPLAIN takes is the SELECT's: nothing can fail after.
+    __PopRequete();
+    __PushRequete(pcl);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  // The stack's reference of the SELECT becomes the statement's.
+  pcl->SetRequete(pclSelect);
 }
 
 }  // namespace vj

@@ -18,9 +18,6 @@ void CParserSql::__EnAttente(const CInfoToken* pclToken) {
   NonGere(CInfoTokenTexteTmp(pszGetCodeSQL(), pclToken->nColonneDebut, pclToken->nColonneFin));
 }
 
-// ---- EXPLAIN.
-void CParserSql::SetRequeteExplain(const CInfoToken* pclToken) { __EnAttente(pclToken); }
-
 // ---- Views.
 void CParserSql::CreateView(int, int, const wchar_t*, const yyltype& stPosition) {
   const CInfoToken cl = YYLTypeToToken(stPosition);

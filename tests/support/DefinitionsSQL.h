@@ -49,11 +49,16 @@ class CManagerRequetesLocal final : public CRequeteManager {
  public:
   IDataAccess* xpclGetTableAccesQuery(const wchar_t* pszNom, int nMode, ITableManager* piTM, CRequeteSelect* pcl,
                                       int nOption) override {
+    m_nMode = nMode;
+    m_nOption = nOption;
     CSqlErreur clErreur;
     CCorrecteurSqlQBExec clBinder(&clErreur, piTM);
     return __xpclGetTableAccessQueryQBSelect(pszNom, CXYString<wchar_t>(), static_cast<u32>(nMode), &clBinder, pcl,
                                              static_cast<unsigned>(nOption));
   }
+  // What the last call asked.
+  int m_nMode = -1;
+  int m_nOption = -1;
 };
 
 // What a statement gave: parsed, checked (else the entry of the SQL error

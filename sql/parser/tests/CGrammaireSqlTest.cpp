@@ -486,7 +486,6 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     int nGauche;
   };
   const Cas tabCas[] = {
-      {L"EXPLAIN SELECT a FROM t", 0},
       {L"CREATE VIEW v WITH UUID = 'x' AS SELECT a FROM t", 12},
       {L"REFRESH MATERIALIZED VIEW v WITH DATA", 26},
       {L"OPEN c", 0},
