@@ -30,7 +30,9 @@
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/parser/SqlGrammaire.h"
+#include "sql/statements/CRequeteCreateView.h"
 #include "sql/statements/CRequeteDelete.h"
+#include "sql/statements/CRequeteExplain.h"
 #include "sql/statements/CRequeteInsert.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CRequeteUpdate.h"
@@ -119,6 +121,23 @@ std::wstring sEcrit(const std::wstring& sTexte, bool* pbAccepte) {
     if (b1) Verifie(std::wstring(s1.pszGet() != nullptr ? s1.pszGet() : L"") == (s2.pszGet() != nullptr ? s2.pszGet() : L""));
     pclCopie->vTerm(1);
     pclCopie->dwRelease();
+  }
+  // EXPLAIN and the view statements write themselves back from their
+  // keywords; an EXPLAIN holds its SELECT.
+  for (int i = 0; i < clParser.nGetNbRequete(); ++i) {
+    vj::CCommandeSql* pclRequete = clParser.pclGetRequete(i);
+    const vj::eTYPEREQUETE e = pclRequete->eGetTypeRequete();
+    if (e != vj::eRequeteExplain && e != vj::eRequeteCreateView) continue;
+    if (e == vj::eRequeteExplain) Verifie(static_cast<vj::CRequeteExplain*>(pclRequete)->pclGetRequete() != nullptr);
+    vj::CXYString<wchar_t> s;
+    if (!pclRequete->bGetSQL(&s, 0)) continue;
+    const std::wstring sTexteEcrit = s.pszGet();
+    if (e == vj::eRequeteExplain) {
+      Verifie(sTexteEcrit.rfind(L"EXPLAIN ", 0) == 0);
+    } else {
+      Verifie(sTexteEcrit.rfind(L"CREATE ", 0) == 0 || sTexteEcrit.rfind(L"ALTER ", 0) == 0 ||
+              sTexteEcrit.rfind(L"REFRESH MATERIALIZED VIEW ", 0) == 0);
+    }
   }
   vj::COpExpression* pcl = clParser.pclGetExpression() != nullptr ? clParser.pclGetExpression() : clParser.pclGetFiltre();
   if (pcl == nullptr || !bSansLitteral(pcl)) return L"";

@@ -14,6 +14,7 @@
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CRequeteAlterTable.h"
 #include "sql/statements/CRequeteCreateTable.h"
+#include "sql/statements/CRequeteCreateView.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteDrop.h"
 #include "sql/statements/CRequeteGrant.h"
@@ -241,6 +242,16 @@ CParserSql::~CParserSql() {
   m_tabRequetes.clear();
 }
 
+void CParserSql::__EnAttente(const CInfoToken* pclToken) {
+  // One error per parse: the first one already ends it.
+  if (bErreur()) return;
+  if (pclToken == nullptr) {
+    NonGere(nullptr);
+    return;
+  }
+  NonGere(CInfoTokenTexteTmp(pszGetCodeSQL(), pclToken->nColonneDebut, pclToken->nColonneFin));
+}
+
 CCommandeSql* CParserSql::__xCreeProchaineRequete(signed char bUnicodeLitteraux, const CCompatAnsiUnicode& clCompat,
                                                  eOptimizerVersion eVersion, eTYPEREQUETE eType) {
   switch (eType) {
@@ -257,8 +268,7 @@ CCommandeSql* CParserSql::__xCreeProchaineRequete(signed char bUnicodeLitteraux,
       return new CRequeteInsert(bUnicodeLitteraux, clCompat, eVersion, m_bOptionRequete, m_bExecution);
     case eRequeteDelete:
       return new CRequeteDelete(bUnicodeLitteraux, clCompat, eVersion, m_bOptionRequete, m_bExecution);
-    // CREATE VIEW (11) joins here with its statement class; until then its
-    // builders answer the not-supported error.
+    case eRequeteCreateView: return new CRequeteCreateView(bUnicodeLitteraux, clCompat, eVersion);
     default:
       return nullptr;
   }

@@ -506,8 +506,9 @@ class CParserSql : public CParserBison {
   int nGetCompteurParametres() const { return m_nCompteurParametres; }
 
  private:
-  // A builder that comes with a later statement: the not-supported error
-  // at its place (once: nothing after an error).
+  // A construct the parse cannot build (no engine description for a
+  // column, a kind the grammar never passes): the not-supported error at
+  // its place (once: nothing after an error).
   void __EnAttente(const CInfoToken* pclToken);
   // The targets of the query clauses: the current SELECT; the one LIMIT
   // and ORDER BY apply to (the bottom one with the first-statement option,

@@ -1,6 +1,6 @@
 // The grammar's builders of the definition statements (CREATE TABLE,
-// ALTER TABLE and CREATE INDEX, DROP), of the transaction statements, of
-// GRANT and REVOKE and of EXPLAIN. Each works on the statement on top of the parser's
+// ALTER TABLE and CREATE INDEX, views and REFRESH, DROP), of the
+// transaction statements, of GRANT and REVOKE and of EXPLAIN. Each works on the statement on top of the parser's
 // stack and does nothing when that is not a statement of its kind (a
 // builder before it refused, and the parse is ending). Descriptions,
 // literals and lists handed over leave the parser's clean-up lists for the
@@ -15,6 +15,7 @@
 #include "sql/statements/CListeColonne.h"
 #include "sql/statements/CRequeteAlterTable.h"
 #include "sql/statements/CRequeteCreateTable.h"
+#include "sql/statements/CRequeteCreateView.h"
 #include "sql/statements/CRequeteDrop.h"
 #include "sql/statements/CRequeteExplain.h"
 #include "sql/statements/CRequeteSelect.h"
@@ -55,9 +56,10 @@ void CParserSql::AjouteIndexDesc(CIndexDesc* pclIndex, const CInfoToken* pclToke
 }
 
 void CParserSql::CreateTableViewAddColumnAlias(const wchar_t* pszAlias, const CInfoToken*) {
-  // The views' list comes with the view statement.
   if (auto* pcl = DEF_pclCourante<CRequeteCreateTable>(__RequeteCourante(), eRequeteCreateTable))
     pcl->AjouteAlias(pszAlias);
+  else if (auto* pclVue = DEF_pclCourante<CRequeteCreateView>(__RequeteCourante(), eRequeteCreateView))
+    pclVue->AjouteAlias(pszAlias);
 }
 
 void CParserSql::SetCreateTableAsOption(int bAvecDonnees) {
@@ -221,6 +223,34 @@ void CParserSql::GrantAjouteDroit(u64 nMasque, const CInfoToken* pclToken) {
 
 void CParserSql::xGrantAjouteBeneficiaire(const wchar_t* pszNom) {
   if (auto* pcl = DEF_pclCourante<CRequeteGrant>(__RequeteCourante(), eRequeteGrant)) pcl->xAjouteBeneficiaire(pszNom);
+}
+
+// ---- Views.
+
+void CParserSql::CreateView(int bMaterialisee, int bAlter, const wchar_t* pszNom, const yyltype& stPosition) {
+  if (auto* pcl = DEF_pclCourante<CRequeteCreateView>(__RequeteCourante(), eRequeteCreateView))
+    pcl->CreateView(bMaterialisee != 0, bAlter != 0, pszNom, YYLTypeToToken(stPosition));
+}
+
+void CParserSql::SetViewUUID(const wchar_t* pszUUID) {
+  if (auto* pcl = DEF_pclCourante<CRequeteCreateView>(__RequeteCourante(), eRequeteCreateView))
+    pcl->SetAnaGuidAndVersion(pszUUID);
+}
+
+void CParserSql::SetViewQueryAndOption(const yyltype& stColonnes, int bCheckOption, int bAvecDonnees) {
+  // The query lies just above its view.
+  auto* pclSelect = dynamic_cast<CRequeteSelect*>(__RequeteCourante());
+  if (pclSelect == nullptr || m_tabPile.size() < 2 ||
+      DEF_pclCourante<CRequeteCreateView>(m_tabPile[m_tabPile.size() - 2], eRequeteCreateView) == nullptr)
+    return;
+  __PopRequete();
+  static_cast<CRequeteCreateView*>(__RequeteCourante())
+      ->SetRequete(pclSelect, YYLTypeToToken(stColonnes), bCheckOption != 0, bAvecDonnees != 0);
+}
+
+void CParserSql::RefreshMaterializedView(const wchar_t* pszNom, const yyltype& stPosition, int bAvecDonnees) {
+  if (auto* pcl = DEF_pclCourante<CRequeteCreateView>(__RequeteCourante(), eRequeteCreateView))
+    pcl->RefreshMaterializedView(pszNom, YYLTypeToToken(stPosition), bAvecDonnees != 0);
 }
 
 // ---- EXPLAIN.

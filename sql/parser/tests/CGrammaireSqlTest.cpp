@@ -480,14 +480,12 @@ TEST_F(CGrammaireSqlTest, TheStacksStopAtTenThousandEntries) {
   EXPECT_EQ(r.sFiltre, L"(9 a 1)");
 }
 
-TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheirPlace) {
+TEST_F(CGrammaireSqlTest, StatementsNeverBuiltAreNotSupportedAtTheirPlace) {
   struct Cas {
     const wchar_t* pszTexte;
     int nGauche;
   };
   const Cas tabCas[] = {
-      {L"CREATE VIEW v WITH UUID = 'x' AS SELECT a FROM t", 12},
-      {L"REFRESH MATERIALIZED VIEW v WITH DATA", 26},
       {L"OPEN c", 0},
       {L"FETCH c INTO t", 0},
   };
@@ -496,19 +494,6 @@ TEST_F(CGrammaireSqlTest, StatementsWhoseBuildersComeLaterAreNotSupportedAtTheir
     EXPECT_FALSE(r.bAccepte) << c.pszTexte;
     EXPECT_EQ(r.nEntree, 0) << c.pszTexte;
     EXPECT_EQ(r.stPosition.left, c.nGauche) << c.pszTexte;
-  }
-  {
-    // Refused by the last action, after the last token was read: the
-    // grammar accepts the text, the parse does not.
-    // REFRESH is reduced once the end of the text is read, and refused
-    // there, at its view's name.
-    CSqlErreur clErreur;
-    CParserSql clParser(CXYString<wchar_t>(L"REFRESH MATERIALIZED VIEW v"), 0, nullptr, eOptimiseurNouveau, 0,
-                        &clErreur, 1, 0);
-    EXPECT_FALSE(SectionCritique_bParse(&clParser));
-    EXPECT_TRUE(clErreur.bErreurLevee());
-    EXPECT_EQ(clErreur.nGetEntree(), 0);
-    EXPECT_EQ(clErreur.stGetPosition().left, 26);
   }
   {
     // count || cast is no longer refused: two columns joined.
