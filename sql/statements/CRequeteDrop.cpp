@@ -21,6 +21,8 @@ constexpr unsigned kDR_SANS_CONTEXTE = 30;
 // connection name.
 constexpr int kDR_PROVIDER_LOCAL = 1;
 constexpr unsigned kDR_SANS_CASSE_ACCENTS = 3;
+// The file lock that lets no other program read or write.
+constexpr unsigned kDR_BLOCAGE_EXCLUSIF = 0x20;
 }  // namespace
 
 CRequeteDrop::CRequeteDrop(signed char bUnicode, const CCompatAnsiUnicode& clCompat, eOptimizerVersion eVersion)
@@ -99,7 +101,19 @@ void CRequeteDrop::__xSupprimeTable(IQBContextExtended* piContexte, const wchar_
       return;
     }
   }
-  if (!piContexte->bHSupprimeFichier(pszConnexion, pszNom)) xThrowErrorSQL(piContexte->pclGetError(), 0);
+  // A local table is taken from every other program first: one that holds
+  // it open or locked keeps it, and its lock is the error.
+  if (pszConnexion == nullptr) {
+    signed char bSurDisque = 0;
+    if (piContexte->bHFichierExiste(pszNom, &bSurDisque) && bSurDisque &&
+        !piContexte->bHBloqueFichier(pszNom, kDR_BLOCAGE_EXCLUSIF))
+      xThrowErrorSQL(piContexte->pclGetError(), 0);
+  }
+  if (!piContexte->bHSupprimeFichier(pszConnexion, pszNom)) {
+    _CXErrorModule28 clErreur(piContexte->pclGetError(), 0);
+    if (pszConnexion == nullptr) piContexte->bHDebloqueFichier(pszNom);
+    throw clErreur;
+  }
   piContexte->bHAnnuleDeclaration(pszNom);
 }
 

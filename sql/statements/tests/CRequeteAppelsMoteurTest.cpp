@@ -50,6 +50,10 @@ class CContexteNote final : public test::CQBContextNeutre {
     *pb = 1;
     return true;
   }
+  bool bHBloqueFichier(const wchar_t* pszFichier, unsigned int nMode) override {
+    m_tabAppels.push_back(L"lock " + std::wstring(pszFichier) + L" " + std::to_wstring(nMode));
+    return true;
+  }
   bool bHAnnuleDeclaration(const wchar_t* pszFichier) override {
     m_tabAppels.push_back(L"cancel " + std::wstring(pszFichier));
     return true;
@@ -127,10 +131,12 @@ class AppelsMoteur : public test::CTestArbresSQL {
   std::vector<CCommandeSql*> m_tab;
 };
 
-// A server table's name never reaches a local deletion.
+// A server table's name never reaches a local deletion; a local one is
+// locked from every other program before its files go.
 TEST_F(AppelsMoteur, DropDeletesATableOnItsOwnConnection) {
   ASSERT_TRUE(bLance(L"DROP TABLE s, l"));
-  const std::vector<std::wstring> tabAttendu = {L"delete srv s", L"cancel s", L"delete - l", L"cancel l"};
+  const std::vector<std::wstring> tabAttendu = {L"delete srv s", L"cancel s",  L"exists - l",
+                                                L"lock l 32",   L"delete - l", L"cancel l"};
   EXPECT_EQ(m_clTM.m_clContexte.m_tabAppels, tabAttendu);
   EXPECT_EQ(m_clTM.m_clServeur.m_nRefs, 0);
   m_clTM.m_clContexte.m_tabAppels.clear();

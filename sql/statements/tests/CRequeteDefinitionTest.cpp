@@ -12,6 +12,7 @@
 
 #include "sql/statements/CColonneDesc.h"
 #include "tests/support/DefinitionsSQL.h"
+#include "tests/support/ProcessusTest.h"
 
 namespace vj {
 namespace {
@@ -330,6 +331,37 @@ TEST_F(DefinitionsSQL, DropIfExistsReportsADeletionThatFails) {
   EXPECT_TRUE(m_piTM->bSQL_TableNameExists(L"b"));
   ::unlink((sFic + "/garde").c_str());
   ::rmdir(sFic.c_str());
+}
+
+// A table another process holds locked is not deleted under it: the
+// lock's error, the table and its rows kept.
+TEST_F(DefinitionsSQL, DropOfATableLockedByAnotherProcessIsItsLocksError) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE b (x INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"b", {{L"x", 4}}));
+  ctx()->bHFerme(L"*");
+  test::CProcessusEnfant clTient([&] {
+    if (!ctx()->bHBloqueFichier(L"b", 0x20)) return 1;
+    test::CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clTient.bLance());
+  ASSERT_TRUE(clTient.bAttendRapports(1, 120000));
+  for (const wchar_t* psz : {L"DROP TABLE b", L"DROP TABLE IF EXISTS b"}) {
+    const test::STResultat r = Execute(psz);
+    EXPECT_TRUE(r.bVerifie) << psz;
+    EXPECT_FALSE(r.bExecute) << psz;
+    // The engine's "locked by another program".
+    EXPECT_EQ(r.nCode, 70100u) << psz << " " << r.sMessage;
+  }
+  clTient.Tue();
+  ctx()->bHFerme(L"*");
+  EXPECT_TRUE(m_piTM->bSQL_TableNameExists(L"b"));
+  EXPECT_EQ(::access(m_pclMoteur->clDossier().A("b.fic").c_str(), F_OK), 0);
+  EXPECT_EQ(nValeur(L"b", 1, L"x"), 4);
+  // Once let go, it is dropped.
+  ctx()->bHFerme(L"*");
+  EXPECT_TRUE(Execute(L"DROP TABLE b").bExecute);
+  EXPECT_NE(::access(m_pclMoteur->clDossier().A("b.fic").c_str(), F_OK), 0);
 }
 
 TEST_F(DefinitionsSQL, DropOfAnUnknownTableRaises9AtItsName) {
