@@ -14,6 +14,7 @@
 #include "include/IGestionnaireXML.h"
 #include "include/IItemData.h"
 #include "include/INoeudXML.h"
+#include "tests/support/CopiesContexte.h"
 #include "tests/support/DefinitionsSQL.h"
 #include "tests/support/FakeLibShop.h"
 #include "util/strings/CXYStringConversion.h"
@@ -124,14 +125,14 @@ TEST_F(ExplainSQL, TheStatementDescribesItsOneColumnAndWritesBackItsSelect) {
 }
 
 TEST_F(ExplainSQL, OneRowOfOneColumnHoldsThePlanAndNoRecordIsRead) {
+  // Twenty rows in s: a run of the SELECT would read them all.
+  for (int i = 4; i <= 20; ++i) ASSERT_TRUE(bAjoute(L"s", {{L"a", i}, {L"b", 10 * i}}));
+  ctx()->bHFerme(L"*");
   auto* pcl = static_cast<CRequeteExplain*>(Parse(L"EXPLAIN SELECT a, b FROM s WHERE a > 1"));
   ASSERT_NE(pcl, nullptr);
   const u64 nAvant = nLus();
   ASSERT_NE(nAvant, ~u64{0});
   ASSERT_EQ(nExplique(pcl), 0u);
-  // The one record read is the result's own row, put in its table and
-  // read into its snapshot: none of s's.
-  EXPECT_EQ(nLus(), nAvant + 1);
   // Planned without the execute-now option.
   EXPECT_EQ(m_clManager.m_nOption, 0x25);
   EXPECT_EQ(m_clManager.m_nMode, 0x1000000);
@@ -155,10 +156,13 @@ TEST_F(ExplainSQL, OneRowOfOneColumnHoldsThePlanAndNoRecordIsRead) {
   EXPECT_NE(tab[0].find("a &gt; 1"), std::string::npos) << tab[0];
   piPlan->vRelease();
   piRacine->vRelease();
+  // The records read are at most the result's own row, put in its table
+  // and read into its snapshot, then read here: none of s's.
+  EXPECT_LE(nLus(), nAvant + 2);
   // The count does see s's records when the SELECT runs.
   const u64 nAvantSelect = nLus();
-  EXPECT_GE(nLignesSelect(L"SELECT a, b FROM s WHERE a > 1"), 2);
-  EXPECT_GE(nLus(), nAvantSelect + 3);
+  EXPECT_EQ(nLignesSelect(L"SELECT a, b FROM s WHERE a > 1"), 19);
+  EXPECT_GE(nLus(), nAvantSelect + 20);
 }
 
 TEST_F(ExplainSQL, WithoutTheXMLComponentTheShopsErrorAndNothingElse) {
@@ -169,6 +173,42 @@ TEST_F(ExplainSQL, WithoutTheXMLComponentTheShopsErrorAndNothingElse) {
   EXPECT_EQ(nExplique(pcl), 70001u);
   EXPECT_EQ(m_piResultat, nullptr);
   EXPECT_EQ(m_clShop.m_sDernierNom, L"GestionnaireXML");
+}
+
+// A copy for another context holds a copy of the SELECT, made once: one
+// the map of copies already holds is taken.
+TEST_F(ExplainSQL, AContextCopyCopiesTheSelectThroughTheMapOfCopies) {
+  auto* pcl = static_cast<CRequeteExplain*>(Parse(L"EXPLAIN SELECT a FROM s WHERE b = 20"));
+  ASSERT_NE(pcl, nullptr);
+  CXYString<wchar_t> sSource;
+  ASSERT_TRUE(pcl->bGetSQL(&sSource, 0));
+  for (bool bDejaCopie : {false, true}) {
+    test::CCopiesContexte clCopies(16);
+    CCommandeSql* pclSelectCopie = nullptr;
+    if (bDejaCopie) {
+      pclSelectCopie = pcl->pclGetRequete()->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+      ASSERT_NE(pclSelectCopie, nullptr);
+      pclSelectCopie->dwAddRef();
+    }
+    CCommandeSql* pclCopie = pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+    ASSERT_NE(pclCopie, nullptr);
+    pclCopie->dwAddRef();
+    ASSERT_EQ(pclCopie->eGetTypeRequete(), eRequeteExplain);
+    auto* pclExplain = static_cast<CRequeteExplain*>(pclCopie);
+    ASSERT_NE(pclExplain->pclGetRequete(), nullptr);
+    EXPECT_NE(pclExplain->pclGetRequete(), pcl->pclGetRequete());
+    if (bDejaCopie) EXPECT_EQ(static_cast<CCommandeSql*>(pclExplain->pclGetRequete()), pclSelectCopie);
+    CXYString<wchar_t> s;
+    ASSERT_TRUE(pclCopie->bGetSQL(&s, 0));
+    EXPECT_STREQ(s.pszGet(), sSource.pszGet());
+    ASSERT_NE(pclCopie->piGetEnumInfoRubrique()->piEnumRubriqueOUT(1), nullptr);
+    pclCopie->vTerm(1);
+    pclCopie->dwRelease();
+    if (pclSelectCopie != nullptr) {
+      pclSelectCopie->vTerm(1);
+      pclSelectCopie->dwRelease();
+    }
+  }
 }
 
 // Only a SELECT is explained: anything else is a syntax error, and runs
