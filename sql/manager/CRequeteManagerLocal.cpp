@@ -12,6 +12,7 @@
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/statements/CRequeteSelect.h"
+#include "util/strings/CTString.h"
 
 namespace vj {
 
@@ -52,14 +53,30 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
   // 1. The analysis (MIN and MAX come from the grouping).
   pclRequete->Analyse(piTM);
   if (m_bModeOptimisation) pclRequete->SetModeOptim(true);
-  if (pclRequete->bOldQueryOptimizer()) xThrowErrorSQL(38, 112, ERRSQL_INTERNE, L"rule-based optimiser");
-  // 3. The cost-based planner's chain.
   const bool bUnion = pclRequete->nGetNbUnion() > 0;
   const u32 nModeChaine = bUnion ? nMode & ~kMODE_UNION : nMode;
-  pclRequete->SetQueryFlags(nModeChaine);
   signed char bTriNecessaire = 0;
-  RML_STAcces stPlan{pclRequete->xpclCreeDataAccess(pszNom, sTexte, pclCorrecteur, nOption,
-                                                    static_cast<int>(nModeChaine), &bTriNecessaire)};
+  RML_STAcces stPlan;
+  if (pclRequete->bOldQueryOptimizer()) {
+    // 4. The rule-based optimiser, through the key of the ORDER BY when
+    // its table has one; a sort remains when the rows do not come through
+    // it.
+    CTString sCle;
+    eSENSTRI eSens = kTRI_ASCENDANT;
+    bTriNecessaire = pclRequete->xbRecupCleTri(pclCorrecteur, &sCle, &eSens) ? 1 : 0;
+    if (!pclRequete->bOptimise_OldOptimizer(piTM, pclCorrecteur, &sCle, eSens != kTRI_ASCENDANT ? 1011 : 1010) &&
+        !sCle.bEstVide())
+      bTriNecessaire = 1;
+    pclRequete->SetQueryFlags(nModeChaine);
+    stPlan.pi = pclRequete->pclCreeDataAccess_OldOptimizer(pszNom, sTexte, piTM, pclCorrecteur,
+                                                           (nOption & kOPTION_EXECUTE) != 0 ? 1 : 0,
+                                                           static_cast<int>(nModeChaine));
+  } else {
+    // 3. The cost-based planner's chain.
+    pclRequete->SetQueryFlags(nModeChaine);
+    stPlan.pi = pclRequete->xpclCreeDataAccess(pszNom, sTexte, pclCorrecteur, nOption, static_cast<int>(nModeChaine),
+                                               &bTriNecessaire);
+  }
   if (stPlan.pi == nullptr) return nullptr;
   // 5. A sort counts only for an interruptible filling run at once.
   const bool bTri = bTriNecessaire != 0 && (nMode & kMODE_NON_INTERRUPTIBLE) == 0 && (nOption & kOPTION_EXECUTE) != 0;

@@ -16,6 +16,7 @@
 // destroyed. Conditions and data accesses are counted references.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "sql/expressions/CNoeud.h"
@@ -216,6 +217,11 @@ class CSelection : public COpUnaire {
   CTTableau<CConditionSimple*>* ptabGetJointure() const { return m_ptabJointure; }
   CTTableau<CConditionSimple*>* ptabGetPrincipal() const { return m_ptabPrincipal; }
   CTTableau<CConditionSimple*>* ptabGetGauche() const { return m_ptabGauche; }
+  // The table handed over with its references (to a filter); the
+  // selection keeps none.
+  CTTableau<CConditionSimple*>* ptabLacheJointure() { return std::exchange(m_ptabJointure, nullptr); }
+  CTTableau<CConditionSimple*>* ptabLachePrincipal() { return std::exchange(m_ptabPrincipal, nullptr); }
+  CTTableau<CConditionSimple*>* ptabLacheGauche() { return std::exchange(m_ptabGauche, nullptr); }
 
  private:
   IDataAccess* m_piAcces = nullptr;

@@ -151,6 +151,7 @@ COpExpression* CCommandeSqlWhere::InitAnalyseFiltre() {
 void CCommandeSqlWhere::LibereSource() {
   delete m_pclAnalyse;
   m_pclAnalyse = nullptr;
+  m_bAnalyseDecoupee = false;
 }
 
 // ---- Pass-through operations.
@@ -398,6 +399,7 @@ void CCommandeSqlWhere::vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* 
     if (pcl == nullptr) throw std::bad_alloc();
     LibereSource();
     m_pclAnalyse = pcl;
+    m_bAnalyseDecoupee = pclSource->m_bAnalyseDecoupee;
   }
 }
 

@@ -25,6 +25,9 @@
 namespace vj {
 
 class COpAnalyse;
+class CConditionSimple;
+class CSelection;
+class CTString;
 
 class CCommandeSqlWhere : public CCommandeSqlRub {
  public:
@@ -81,6 +84,8 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   // "\r\nWHERE " and the condition; nothing without a WHERE tree.
   bool bGetSQL_WHERE(CXYString<wchar_t>* psSortie) const;
   COpAnalyse* pclGetAnalyse() const { return m_pclAnalyse; }
+  // Whether the analysis tree is the rule-based optimiser's cut one.
+  bool bAnalyseDecoupee() const { return m_pclAnalyse != nullptr && m_bAnalyseDecoupee; }
   bool bOptimisationEnCours() const { return m_bOptimise; }
   void SetOptimisationEnCours(bool b) { m_bOptimise = b; }
 
@@ -130,6 +135,17 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
                                  unsigned nFlags) override;
   IDataAccess* _piCreeDataAccess(ITableManager* piTM, unsigned nOption, class CCorrecteurSqlQBExec* pclCorrecteur, const class CTString* psCle, int eOrdre, signed char* pbTri);  // CCommandeSqlWhereAcces.cpp
 
+  // ---- The rule-based optimiser (CCommandeSqlWhereRegles.cpp).
+  // REQUIRES: Analyse ran under optimiser version 0 or 1. Cuts the
+  // analysis tree into joins (false, the tree kept, when it cannot be
+  // cut), completes it with every table, gives the outer joins their
+  // right sides' accesses, projects the used columns, hands each join
+  // condition to the selections on both sides and builds every
+  // selection's access and filters. psCle (may be null; written back) is
+  // the browse key wanted, eOrdre its order (1010, 1011): true when the
+  // rows come through that key.
+  bool bOptimise_OldOptimizer(ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle, int eOrdre);
+
  protected:
   bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
   void _vInitTabFichierWhere(CTStringArray* pclTab) override;
@@ -138,6 +154,31 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   void __VideTabConditionFrom();
 
  private:
+  // ---- The rule-based optimiser's steps.
+  // A full or right join (option 1 or 2) keeps the access of a private
+  // copy of its right side, filtered as the rest.
+  void __xTraiteJointureExterne(COpAnalyse* pcl, ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur,
+                                CTString* psCle, int eOrdre);
+  // New accesses for the selections of such a copy.
+  void __xInitItemDataJointureExterne(COpAnalyse* pcl, ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur);
+  // The access of a join (in *ppiAcces when given) with its condition
+  // handed to the selections of both sides and its reset entries; the
+  // right side's selection that takes the condition, null for a
+  // selection or any other node.
+  CSelection* __pclDescenteJointure(COpAnalyse* pcl, ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur,
+                                    IDataAccess** ppiAcces);
+  // The first selection under pcl (right operands first) sharing a table
+  // with the condition, which it receives (as a left-join condition when
+  // bGauche); *pnIndice its index there, -1 when none.
+  CSelection* __pclDescentConditionJointure(CConditionSimple* pclCondition, COpAnalyse* pcl, int* pnIndice,
+                                            bool bGauche);
+  // The filters of every selection of the tree; *psAtteinte the browse
+  // key of the last selection that set one.
+  void _xCreateFilter(COpAnalyse* pcl, ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle,
+                      int eOrdre, CTString* psAtteinte);
+  void _xCreateFilterSelection(CSelection* pclSelection, ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur,
+                               CTString* psCle, int eOrdre, CTString* psAtteinte);
+
   // The ON conditions chained before the WHERE (old optimiser).
   void __CompleteWhere();
   static void s_Remplace(COpExpression** ppcl, COpExpression* pclNouveau);
@@ -148,6 +189,7 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   COpExpression* m_pclWhereUtilisateur = nullptr;
   COpAnalyse* m_pclAnalyse = nullptr;
   bool m_bOptimise = false;
+  bool m_bAnalyseDecoupee = false;
 };
 
 }  // namespace vj

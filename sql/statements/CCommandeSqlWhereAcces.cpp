@@ -1,6 +1,8 @@
 // The data access of a WHERE statement: the one it already has, else the
 // result of the cost-based planner over its tables, its JOIN trees and its
-// WHERE condition.
+// WHERE condition, or under the rule-based optimiser's versions the
+// access of its cut analysis tree (cut here with the wanted browse key
+// when the caller did not cut it).
 // The caller gets one reference of its own.
 //
 // REQUIRES: the statement is bound (its columns registered on its FROM
@@ -12,7 +14,9 @@
 #include "sql/module/ErreurSQL.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/optimizer/CJoinPlanifier.h"
+#include "sql/optimizer/COpAnalyse.h"
 #include "sql/statements/CCommandeSqlWhere.h"
+#include "util/strings/CTString.h"
 
 namespace vj {
 
@@ -23,9 +27,21 @@ IDataAccess* CCommandeSqlWhere::_piCreeDataAccess(ITableManager* piTM, unsigned 
     pi->dwAddRef();
     return pi;
   }
-  // The rule-based optimiser serves the older optimiser versions; it has
-  // no road here yet.
-  if (vbOldQueryOptimizer()) xThrowErrorSQL(37, 130, ERRSQL_INTERNE, L"rule-based optimiser");
+  if (vbOldQueryOptimizer()) {
+    if (!bAnalyseDecoupee()) {
+      CTString sCle = psCle != nullptr ? *psCle : CTString();
+      const bool bOrdre = bOptimise_OldOptimizer(piTM, pclCorrecteur, &sCle, eOrdre);
+      if (!bOrdre && !sCle.bEstVide() && pbTri != nullptr) *pbTri = 1;
+    }
+    // A union of branches is run as UNION members by the query manager,
+    // which splits the statement before; a tree left so has no access.
+    COpAnalyse* pclArbre = pclGetAnalyse();
+    if (pclArbre == nullptr || pclArbre->eGetGenre() == eOPANALYSE_UNION)
+      xThrowErrorSQL(37, 135, ERRSQL_INTERNE, L"rule-based optimiser: a union of branches");
+    IDataAccess* pi = pclArbre->pclCreeDataAccess(piTM, pclCorrecteur, vbIsModeOptim() ? 1 : 0);
+    if (pi != nullptr) pi->dwAddRef();
+    return pi;
+  }
   CJoinPlanifier clPlanner(this, piTM);
   clPlanner.SetWhere(pclGetWhere());
   // The JOIN trees of the FROM clause, with their ON conditions.

@@ -201,6 +201,14 @@ class CRequeteSelect : public CCommandeSqlWhere {
   IDataAccess* xpclCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
                                   CCorrecteurSqlQBExec* pclCorrecteur, unsigned nOption, int nFlags,
                                   signed char* pbTri);
+  // The same chain under the rule-based optimiser: the statement's access
+  // when it has one, else the WHERE part from the analysis tree that
+  // bOptimise_OldOptimizer cut (cut here without browse key when it was
+  // not), then the grouping and union accesses; bExecute runs the union
+  // at once.
+  IDataAccess* pclCreeDataAccess_OldOptimizer(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                              ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur,
+                                              signed char bExecute, int nFlags);
   // COUNT(*) (or COUNT of a column) alone over at most one table, without
   // WHERE, HAVING or GROUP BY.
   bool bCountTrivial() const;
@@ -208,7 +216,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // ascending, 1011 descending.
   void xFillTabSortItem(std::vector<STItemTri>* ptab) const;
   // Whether a sort remains after reading through the key found (its name
-  // in *psCle, the direction ascending).
+  // in *psCle; the direction descending when the key gives the order read
+  // backwards, else ascending).
   bool xbRecupCleTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString* psCle, eSENSTRI* peSens);
   // A single ORDER BY key readable through a key of the access's table.
   bool bGetClePourTri(IDataAccess* piAcces, CTString* psCle);
@@ -248,6 +257,9 @@ class CRequeteSelect : public CCommandeSqlWhere {
  private:
   IDataAccess* __xpclCreeGroupDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nFlags,
                                          IDataAccess* piSource);
+  // Steps 3 and 4 of the chain over m_piAccesWhere (released with the
+  // chain on failure).
+  IDataAccess* __xpclCreeChaine(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nFlags, bool bExecute);
   IDataAccess* __xpclCreeUnionDataAccess(const CXYString<wchar_t>& sTexte, int nFlags, bool bExecute,
                                          IDataAccess* piAcces);
   // *pbArriere (may be null): the key gives the order read backwards.

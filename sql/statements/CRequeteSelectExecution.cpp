@@ -97,19 +97,45 @@ IDataAccess* CRequeteSelect::xpclCreeDataAccess(const wchar_t* pszNom, const CXY
                                      static_cast<int>(bArriere ? kORDRE_DESCENDANT : kORDRE_ASCENDANT), &bTri);
   if (pbTri != nullptr) *pbTri = bTri;
   if (m_piAccesWhere == nullptr) return nullptr;
+  return __xpclCreeChaine(pszNom, sTexte, nFlags, (nOption & kOPTION_EXECUTE) != 0);
+}
+
+IDataAccess* CRequeteSelect::__xpclCreeChaine(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nFlags,
+                                              bool bExecute) {
   try {
     // 3. The grouping access becomes the statement's; the sub-queries'
     // nodes read it as their main access.
     m_piDataAccess = __xpclCreeGroupDataAccess(pszNom, sTexte, nFlags, m_piAccesWhere);
     for (COpSousRequete* pcl : m_tabOpSousRequetes) pcl->SetDataAccessPrincipale(m_piDataAccess);
     // 4. The union access.
-    IDataAccess* pi = __xpclCreeUnionDataAccess(sTexte, nFlags, (nOption & kOPTION_EXECUTE) != 0, m_piDataAccess);
+    IDataAccess* pi = __xpclCreeUnionDataAccess(sTexte, nFlags, bExecute, m_piDataAccess);
     if (pi != nullptr) pi->dwAddRef();  // the caller's
     return pi;
   } catch (...) {
     __LibereChaine();
     throw;
   }
+}
+
+IDataAccess* CRequeteSelect::pclCreeDataAccess_OldOptimizer(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                                            ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur,
+                                                            signed char bExecute, int nFlags) {
+  // An access already made for the statement (that of the copy that ran
+  // its split branches) serves as it is.
+  if (m_piDataAccess != nullptr) {
+    for (COpSousRequete* pcl : m_tabOpSousRequetes) pcl->SetDataAccessPrincipale(m_piDataAccess);
+    m_piDataAccess->dwAddRef();
+    return m_piDataAccess;
+  }
+  if (piTM == nullptr && pclCorrecteur != nullptr) piTM = pclCorrecteur->piGetTableManager();
+  if (piTM == nullptr) piTM = vpiGetTableManager();
+  if (piTM == nullptr) xThrowErrorSQL(37, 140, ERRSQL_INTERNE, pszNom != nullptr ? pszNom : L"");
+  vSetTableManager(piTM);
+  __LibereChaine();
+  // The WHERE part: the access of the analysis tree the optimiser cut.
+  m_piAccesWhere = _piCreeDataAccess(piTM, 0, pclCorrecteur, nullptr, static_cast<int>(kORDRE_ASCENDANT), nullptr);
+  if (m_piAccesWhere == nullptr) return nullptr;
+  return __xpclCreeChaine(pszNom, sTexte, nFlags, bExecute != 0);
 }
 
 IDataAccess* CRequeteSelect::__xpclCreeGroupDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
@@ -271,7 +297,11 @@ bool CRequeteSelect::xbRecupCleTri(CCorrecteurSqlQBExec* pclCorrecteur, CTString
   if (peSens != nullptr) *peSens = kTRI_ASCENDANT;
   if (m_tabTri.nGetNb() == 0) return false;
   if (vnGetNbTable() >= 2) return true;
-  return !__xbGetCleTabTri(pclCorrecteur, psCle);
+  // A key that gives the order backwards is browsed backwards.
+  bool bArriere = false;
+  if (!__xbGetCleTabTri(pclCorrecteur, psCle, &bArriere)) return true;
+  if (bArriere && peSens != nullptr) *peSens = kTRI_DESCENDANT;
+  return false;
 }
 
 bool CRequeteSelect::bGetClePourTri(IDataAccess* piAcces, CTString* psCle) {

@@ -5,7 +5,7 @@
 // a statement parsed from SQL text and checked by the run-time binder; its
 // result access read to the end, row by row, value by value.
 //
-//   sParse: parse and check; sPrepare: and the statement's chain built
+//   sParse: parse and check (under m_eVersion); sPrepare: and the statement's chain built
 //   (CRequeteSelect::xpclCreeDataAccess); sLignes: the rows of
 //   m_piResultat read through a snapshot of it unless it is one.
 #pragma once
@@ -119,7 +119,7 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
     Libere();
     CSqlErreur clErreur;
     {
-      CParserSql clParser(CXYString<wchar_t>(psz), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+      CParserSql clParser(CXYString<wchar_t>(psz), 0, nullptr, m_eVersion, 0, &clErreur, 1, 0);
       if (!SectionCritique_bParse(&clParser)) return "parse " + std::to_string(clErreur.nGetEntree());
       m_pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
       if (m_pclSelect == nullptr) return "no SELECT";
@@ -199,6 +199,8 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
   IDataAccess* m_piResultat = nullptr;
   CSqlErreur m_clErreur;
   signed char m_bTri = 0;
+  // The optimiser version the texts are parsed under.
+  eOptimizerVersion m_eVersion = eOptimiseurNouveau;
 };
 
 }  // namespace vj::test
