@@ -145,7 +145,7 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
   // UPDATE or DELETE over every row of the table, or, bFiltre, over the
   // rows of its own filtered data access.
   void Execute(const wchar_t* pszTexte, bool bFiltre = false) {
-    ASSERT_NE(Parse(pszTexte), nullptr);
+    ASSERT_NE(Parse(pszTexte, m_eVersion), nullptr);
     ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
     auto* pclRub = dynamic_cast<CCommandeSqlRub*>(m_pclRequete);
     ASSERT_NE(pclRub, nullptr);
@@ -214,6 +214,8 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
     return n;
   }
 
+  // The optimiser version Execute parses under.
+  eOptimizerVersion m_eVersion = eOptimiseurNouveau;
   std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   CCommandeSql* m_pclRequete = nullptr;
@@ -466,17 +468,24 @@ TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager)
 // A WHERE finds the rows through the statement's own filtered access: only
 // those change.
 TEST_F(CRequeteModificationsTest, AWhereChangesOnlyTheRowsItSelects) {
-  Ecrit({});
-  Execute(L"INSERT INTO T VALUES (1, 1, 2), (2, 5, 2), (3, 7, 9), (4, 0, 9)");
-  Execute(L"UPDATE T SET a = 0 WHERE b = 2 AND id > 1", true);
-  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/2", "2/0/2", "3/7/9", "4/0/9"}));
-  // Left to right, as over every row.
-  Execute(L"UPDATE T SET a = b, b = a WHERE id = 3", true);
-  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/2", "2/0/2", "3/9/9", "4/0/9"}));
-  Execute(L"DELETE FROM T WHERE a = 0 OR id = 1", true);
-  EXPECT_EQ(Lignes(), (std::vector<std::string>{"3/9/9"}));
-  Execute(L"DELETE FROM T WHERE id = 99", true);
-  EXPECT_EQ(Lignes(), (std::vector<std::string>{"3/9/9"}));
+  // The cost-based planner and the rule-based optimiser, with and without
+  // links, find the same rows.
+  for (eOptimizerVersion e : {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    m_eVersion = e;
+    Ecrit({});
+    Execute(L"INSERT INTO T VALUES (1, 1, 2), (2, 5, 2), (3, 7, 9), (4, 0, 9)");
+    Execute(L"UPDATE T SET a = 0 WHERE b = 2 AND id > 1", true);
+    EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/2", "2/0/2", "3/7/9", "4/0/9"}));
+    // Left to right, as over every row.
+    Execute(L"UPDATE T SET a = b, b = a WHERE id = 3", true);
+    EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/1/2", "2/0/2", "3/9/9", "4/0/9"}));
+    Execute(L"DELETE FROM T WHERE a = 0 OR id = 1", true);
+    EXPECT_EQ(Lignes(), (std::vector<std::string>{"3/9/9"}));
+    Execute(L"DELETE FROM T WHERE id = 99", true);
+    EXPECT_EQ(Lignes(), (std::vector<std::string>{"3/9/9"}));
+    Execute(L"DELETE FROM T", true);
+  }
 }
 
 // The engine's refusal comes back as this library's error carrying it;
