@@ -97,13 +97,14 @@ class CRequeteManager {
   // ---- The local road of a SELECT (CRequeteManagerLocal.cpp).
   // The view mode of a query mode.
   static int s_xnConvertQueryModeToViewMode(u32 nMode);
-  // The SELECT run on the local engine under the cost-based planner: its
-  // chain (CRequeteSelect::xpclCreeDataAccess), then, unless mode bit
-  // 0x20000000 or the result is direct, a snapshot of it carrying the
-  // DISTINCT and the partial selection, filled unless option 0x08 (or mode
-  // bit 0x1000000) says not. One reference for the caller; null when the
-  // statement gives no access. The rule-based optimiser has no road here:
-  // its versions throw the internal error.
+  // The SELECT run on the local engine: its chain (under the cost-based
+  // planner CRequeteSelect::xpclCreeDataAccess; under the rule-based
+  // optimiser, through the key of its ORDER BY, pclCreeDataAccess_OldOptimizer
+  // after bOptimise_OldOptimizer, a condition split first into UNION
+  // members), then, unless mode bit 0x20000000 or the result is direct, a
+  // snapshot of it carrying the DISTINCT and the partial selection, filled
+  // unless option 0x08 (or mode bit 0x1000000) says not. One reference for
+  // the caller; null when the statement gives no access.
   IDataAccess* __xpclGetTableAccessQueryQBSelect(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, u32 nMode,
                                                  CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete,
                                                  unsigned nOption);
@@ -112,6 +113,13 @@ class CRequeteManager {
   // false without members.
   bool __xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMode, CCorrecteurSqlQBExec* pclCorrecteur,
                         CRequeteSelect* pclRequete);
+  // Rule-based optimiser: a statement whose analysis tree is a union of
+  // branches becomes one SELECT per branch (itself, then duplicates as
+  // UNION ALL members), each filtered by its branch's conditions; its
+  // analysis tree is freed and it is marked an implicit union. False,
+  // nothing changed, for any other tree; the internal error when the
+  // statement already has UNION members.
+  bool __xbDecoupeUnionImplicite(CRequeteSelect* pclRequete);
   // The optimisation-search mode (the query text services set it).
   bool bModeOptimisation() const { return m_bModeOptimisation; }
 

@@ -6,11 +6,13 @@
 
 #include "include/IDataAccess.h"
 #include "include/ITableManager.h"
+#include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
+#include "sql/optimizer/COpAnalyse.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "util/strings/CTString.h"
 
@@ -58,7 +60,17 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
   signed char bTriNecessaire = 0;
   RML_STAcces stPlan;
   if (pclRequete->bOldQueryOptimizer()) {
-    // 4. The rule-based optimiser, through the key of the ORDER BY when
+    // 4.1 to 4.3. A condition the rules made a union of branches: the
+    // statement is split into UNION members, one per branch, and runs so.
+    if (__xbDecoupeUnionImplicite(pclRequete)) {
+      __xbExecuteUnion(sTexte, nMode, pclCorrecteur, pclRequete);
+      wchar_t sz[64];
+      std::swprintf(sz, 64, L"UNION_SRC0_%p", static_cast<void*>(pclRequete));
+      pclRequete->SetNomRequete(sz);
+      return __xpclGetTableAccessQueryQBSelect(sz, sTexte, nMode, pclCorrecteur, pclRequete,
+                                               (nOption & kOPTION_EXECUTE) | 0x24);
+    }
+    // 4.5 and 4.6. The rule-based optimiser, through the key of the ORDER BY when
     // its table has one; a sort remains when the rows do not come through
     // it.
     CTString sCle;
@@ -157,6 +169,68 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
   IDataAccess* pi = stVue.pi;
   stVue.pi = nullptr;
   return pi;
+}
+
+bool CRequeteManager::__xbDecoupeUnionImplicite(CRequeteSelect* pclRequete) {
+  COpAnalyse* pclSource = pclRequete->pclGetAnalyse();
+  if (pclSource == nullptr || pclSource->eGetGenre() != eOPANALYSE_UNION) return false;
+  // Branches added after UNION members written in the text would run
+  // under their UNION's duplicate removal: refused rather than run so.
+  if (pclRequete->nGetNbUnion() > 0) xThrowErrorSQL(38, 115, ERRSQL_INTERNE, L"OR across tables in a UNION");
+  // The branches' filters first, copies of their conditions, so that a
+  // failure leaves the statement as it was.
+  std::vector<COpExpression*> tabFiltres;
+  struct STFiltres {
+    std::vector<COpExpression*>& tab;
+    ~STFiltres() {
+      for (COpExpression* pcl : tab)
+        if (pcl != nullptr) pcl->dwRelease();
+    }
+  } stFiltres{tabFiltres};
+  for (int i = 0; i < pclSource->nGetNbOperande(); ++i) {
+    COpAnalyse* pclBranche = pclSource->GetOperande(i);
+    if (pclBranche == nullptr) continue;
+    std::vector<COpExpression*> tabConditions;
+    if (auto* pclSelection = dynamic_cast<CSelection*>(pclBranche)) {
+      tabConditions.push_back(pclSelection->pclGetCondition());
+    } else if (auto* pclProduit = dynamic_cast<CNCartesien*>(pclBranche)) {
+      for (int t = 0; t < pclProduit->nGetNbOperande(); ++t) {
+        if (auto* pcl = dynamic_cast<CSelection*>(pclProduit->GetOperande(t))) tabConditions.push_back(pcl->pclGetCondition());
+      }
+      for (COpExpression* pcl : pclProduit->tabGetJointures()) tabConditions.push_back(pcl);
+    } else {
+      continue;
+    }
+    COpExpression* pclFiltre = nullptr;
+    for (COpExpression* pcl : tabConditions) {
+      if (pcl == nullptr) continue;
+      COpExpression* pclCopie = pcl->Duplique(0, 0);
+      pclFiltre = pclFiltre == nullptr ? pclCopie : new COpExpression(op::kET, pclFiltre, pclCopie, pclRequete);
+    }
+    if (pclFiltre != nullptr) pclFiltre->dwAddRef();
+    tabFiltres.push_back(pclFiltre);
+  }
+  if (tabFiltres.empty()) return false;
+  // The first branch is the statement's own; each other one a duplicate
+  // of it, a UNION ALL member (the union removes the rows two branches
+  // share by their records, not by their values).
+  std::vector<CRequeteSelect*> tabCibles{pclRequete};
+  for (std::size_t i = 1; i < tabFiltres.size(); ++i) {
+    CRequeteSelect* pcl = pclRequete->xpclDuplique(0);
+    pcl->dwAddRef();
+    tabCibles.push_back(pcl);
+  }
+  pclRequete->SetExpressionFiltre(nullptr);
+  for (std::size_t i = 0; i < tabCibles.size(); ++i) {
+    if (tabFiltres[i] != nullptr) tabFiltres[i]->SetRequete(tabCibles[i]);
+    tabCibles[i]->SetExpressionFiltre(tabFiltres[i]);
+    if (i == 0) continue;
+    pclRequete->Union(tabCibles[i], 1);
+    tabCibles[i]->dwRelease();  // the union's reference remains
+  }
+  pclRequete->LibereSource();
+  pclRequete->SetFlag(CCommandeSql::kUNION_IMPLICITE, true);
+  return true;
 }
 
 bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMode,

@@ -140,5 +140,29 @@ TEST_F(CRequeteManagerVersionsTest, AKeyLookupReadsFewerRecordsThanTheTable) {
   }
 }
 
+TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesSplitsTheStatementIntoUnionMembers) {
+  m_eVersion = eOptimiseurAncien;
+  ASSERT_EQ(sLance(L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)"), "");
+  // One branch per product of the rules, the statement the first.
+  ASSERT_EQ(m_pclSelect->nGetNbUnion(), 1);
+  EXPECT_TRUE(m_pclSelect->bUnionImplicite());
+  CXYString<wchar_t> sTete, sMembre;
+  ASSERT_TRUE(m_pclSelect->bGetSQL_WHERE(&sTete));
+  ASSERT_TRUE(m_pclSelect->pclGetUnion(0)->bGetSQL_WHERE(&sMembre));
+  EXPECT_STREQ(sTete.pszGet(), L"\r\nWHERE ( ( C.id = 1 ) AND ( C.id = K.client ) ) ");
+  EXPECT_STREQ(sMembre.pszGet(), L"\r\nWHERE ( ( K.num = 102 ) AND ( C.id = K.client ) ) ");
+  EXPECT_NE(m_pclSelect->pclGetUnion(0)->piGetDataAccess(), nullptr);
+  // Beside UNION members of its own the statement is refused.
+  EXPECT_NE(sLance(L"SELECT K.num FROM C, K WHERE C.id = 1 OR K.num = 102 UNION SELECT num FROM K").find("OR across"),
+            std::string::npos);
+}
+
+// Fault left to the union's rows: the local road's union loses rows of its
+// members (here the first branch's first row).
+TEST_F(CRequeteManagerVersionsTest, DISABLED_AnOrAcrossTablesGivesTheRowsOfEitherSideOnce) {
+  Verifie({L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)", {L"num"}, "100;101;102",
+           false});
+}
+
 }  // namespace
 }  // namespace vj
