@@ -5,11 +5,11 @@
 // of its records.
 //
 // Not here, as they return no right rows under version 2 either today: a
-// UNION or UNION ALL (the first member's rows alone), a FROM sub-query (the road runs none
-// before its statement), EXISTS and IN sub-queries (no row), a scalar
-// sub-query (its value does not convert to the compared item), an ORDER
-// BY that no key gives (the road's view does not sort) and conditions on
-// the first component of a composite key (no row).
+// FROM sub-query (the road runs none before its statement), EXISTS and IN
+// sub-queries (no row: nothing makes their accesses), a scalar sub-query
+// (its value does not convert to the compared item), an ORDER BY that no
+// key gives (the road's view does not sort) and conditions on the first
+// component of a composite key (no row).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -40,6 +40,11 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     std::string s = sParse(psz);
     if (!s.empty()) return s;
     CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
+    // The binder leaves the union members to their own check, which the
+    // query manager's dispatch runs before each member.
+    for (int i = 0; i < m_pclSelect->nGetNbUnion(); ++i) {
+      if (!m_pclSelect->pclGetUnion(i)->bVerification(&clCorrecteur)) return "check member " + std::to_string(i);
+    }
     try {
       const wchar_t* pszNom = L"R";
       wchar_t sz[64];
@@ -113,6 +118,10 @@ TEST_F(CRequeteManagerVersionsTest, GroupingDistinctOrderAndPartialSelection) {
       {L"SELECT nom FROM C WHERE nom LIKE 'ab%' ORDER BY nom DESC", {L"nom"}, "abner;abel;abby", true},
       {L"SELECT TOP 2 id FROM C ORDER BY id DESC", {L"id"}, "5;4", true},
       {L"SELECT id FROM C ORDER BY id LIMIT 2", {L"id"}, "1;2", true},
+      {L"SELECT nom FROM C WHERE id = 1 UNION SELECT nom FROM C WHERE id >= 3", {L"nom"}, "abby;abel;bruno;carla",
+       false},
+      {L"SELECT ville FROM C WHERE id = 1 UNION ALL SELECT ville FROM C WHERE id = 3", {L"ville"}, "10;10", false},
+      {L"SELECT ville FROM C WHERE id = 1 UNION SELECT ville FROM C WHERE id = 3", {L"ville"}, "10", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
@@ -157,8 +166,11 @@ TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesSplitsTheStatementIntoUnionM
             std::string::npos);
 }
 
-// Fault left to the union's rows: the local road's union loses rows of its
-// members (here the first branch's first row).
+// Faults left to the unions: the engine's union of an implicit union,
+// which removes the rows two branches share by their records, loses the
+// first branch's first row (the same branches as a UNION ALL give all
+// three); the cost-based planner's OR expansion gives the row of the
+// second branch twice.
 TEST_F(CRequeteManagerVersionsTest, DISABLED_AnOrAcrossTablesGivesTheRowsOfEitherSideOnce) {
   Verifie({L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)", {L"num"}, "100;101;102",
            false});
