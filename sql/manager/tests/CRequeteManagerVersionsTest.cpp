@@ -170,10 +170,12 @@ TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesSplitsTheStatementIntoUnionM
 // which removes the rows two branches share by their records, loses the
 // first branch's first row (the same branches as a UNION ALL give all
 // three); the cost-based planner's OR expansion gives the row of the
-// second branch twice.
+// second branch twice, and for C.id = 3 none of the first branch's.
 TEST_F(CRequeteManagerVersionsTest, DISABLED_AnOrAcrossTablesGivesTheRowsOfEitherSideOnce) {
   Verifie({L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)", {L"num"}, "100;101;102",
            false});
+  Verifie({L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 3 OR K.num = 100)", {L"num"},
+           "100;103;104;105", false});
 }
 
 }  // namespace
