@@ -1,8 +1,10 @@
 // The rule-based optimiser's run on statements over real files: whether
 // the rows come through the browse key wanted, and how a join hands its
 // condition to the selection it reaches.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "include/CompteurLecturesQB.h"
 #include "include/IDataAccess.h"
 #include "sql/expressions/CConditionSimple.h"
 #include "sql/optimizer/COpAnalyse.h"
@@ -18,12 +20,14 @@ class CCommandeSqlWhereReglesTest : public test::CTestSelectSurFichiers {
     test::CTestSelectSurFichiers::SetUp();
     m_eVersion = eOptimiseurAncien;
   }
+  bool m_bModeOptim = false;
   // The text parsed, checked and analysed, then optimised with the key
   // (null: none) and order wanted.
   bool bOptimise(const wchar_t* psz, const wchar_t* pszCle, int eOrdre, CTString* psCle = nullptr) {
     EXPECT_EQ(sParse(psz), "");
     if (m_pclSelect == nullptr) return false;
     m_pclSelect->Analyse(m_piTM);
+    if (m_bModeOptim) m_pclSelect->SetModeOptim(true);
     CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
     CTString sCle = pszCle;
     const bool b = m_pclSelect->bOptimise_OldOptimizer(m_piTM, &clCorrecteur, pszCle != nullptr ? &sCle : nullptr,
@@ -89,6 +93,31 @@ TEST_F(CCommandeSqlWhereReglesTest, AJoinHandsItsConditionToTheSelectionItReache
   m_piResultat = m_pclSelect->pclCreeDataAccess_OldOptimizer(L"R", CXYString<wchar_t>(L""), m_piTM, &clCorrecteur, 1, 0);
   ASSERT_NE(m_piResultat, nullptr);
   EXPECT_EQ(sLignesTriees({L"num"}), "103;104;105");
+}
+
+TEST_F(CCommandeSqlWhereReglesTest, InAnalysisModeTheJoinsAreCutWithoutReadingARecord) {
+  void* h = dlopen(VJ_QB_PATH, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  auto pfn = reinterpret_cast<PFN_nGetNbEnregistrementsLus>(dlsym(h, kEXPORT_NB_ENREGISTREMENTS_LUS));
+  dlclose(h);  // the shop keeps the library loaded
+  ASSERT_NE(pfn, nullptr);
+  m_bModeOptim = true;
+  const u64 n = pfn();
+  EXPECT_FALSE(bOptimise(L"SELECT K.num FROM C, K WHERE C.id = K.client AND K.montant > 4", L"num", 1010));
+  EXPECT_EQ(pfn(), n);
+  auto* pclJointure = dynamic_cast<CJointure*>(m_pclSelect->pclGetAnalyse());
+  ASSERT_NE(pclJointure, nullptr);
+  // Nothing is counted: both sides estimate 0 records.
+  for (int i = 0; i < 2; ++i) {
+    auto* pcl = dynamic_cast<CSelection*>(pclJointure->GetOperande(i));
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->llGetEstimation(), 0);
+    EXPECT_NE(pcl->piGetDataAccess(), nullptr);
+  }
+  // The join's access, which no chain took, goes with the table manager's
+  // close.
+  ASSERT_NE(pclJointure->piGetDataAccess(), nullptr);
+  m_piTM->CloseDataAccess(pclJointure->piGetDataAccess());
 }
 
 }  // namespace
