@@ -195,26 +195,44 @@ bool CRequeteManager::__xbDecoupeUnionImplicite(CRequeteSelect* pclRequete) {
       tabConditions.push_back(pclSelection->pclGetCondition());
     } else if (auto* pclProduit = dynamic_cast<CNCartesien*>(pclBranche)) {
       for (int t = 0; t < pclProduit->nGetNbOperande(); ++t) {
-        if (auto* pcl = dynamic_cast<CSelection*>(pclProduit->GetOperande(t))) tabConditions.push_back(pcl->pclGetCondition());
+        if (auto* pcl = dynamic_cast<CSelection*>(pclProduit->GetOperande(t)))
+          tabConditions.push_back(pcl->pclGetCondition());
       }
       for (COpExpression* pcl : pclProduit->tabGetJointures()) tabConditions.push_back(pcl);
     } else {
       continue;
     }
-    COpExpression* pclFiltre = nullptr;
+    // Held from its first condition on, so that a failure frees it.
+    tabFiltres.push_back(nullptr);
+    COpExpression*& pclFiltre = tabFiltres.back();
     for (COpExpression* pcl : tabConditions) {
       if (pcl == nullptr) continue;
       COpExpression* pclCopie = pcl->Duplique(0, 0);
-      pclFiltre = pclFiltre == nullptr ? pclCopie : new COpExpression(op::kET, pclFiltre, pclCopie, pclRequete);
+      if (pclFiltre == nullptr) {
+        pclFiltre = pclCopie;
+        pclFiltre->dwAddRef();
+        continue;
+      }
+      pclCopie->dwAddRef();
+      auto* pclEt = new COpExpression(op::kET, pclFiltre, pclCopie, pclRequete);
+      pclEt->dwAddRef();
+      // The AND holds both operands now.
+      pclFiltre->dwRelease();
+      pclCopie->dwRelease();
+      pclFiltre = pclEt;
     }
-    if (pclFiltre != nullptr) pclFiltre->dwAddRef();
-    tabFiltres.push_back(pclFiltre);
   }
   if (tabFiltres.empty()) return false;
   // The first branch is the statement's own; each other one a duplicate
   // of it, a UNION ALL member (the union removes the rows two branches
   // share by their records, not by their values).
   std::vector<CRequeteSelect*> tabCibles{pclRequete};
+  struct STCibles {
+    std::vector<CRequeteSelect*>& tab;
+    ~STCibles() {
+      for (std::size_t i = 1; i < tab.size(); ++i) tab[i]->dwRelease();
+    }
+  } stCibles{tabCibles};
   for (std::size_t i = 1; i < tabFiltres.size(); ++i) {
     CRequeteSelect* pcl = pclRequete->xpclDuplique(0);
     pcl->dwAddRef();
@@ -224,10 +242,11 @@ bool CRequeteManager::__xbDecoupeUnionImplicite(CRequeteSelect* pclRequete) {
   for (std::size_t i = 0; i < tabCibles.size(); ++i) {
     if (tabFiltres[i] != nullptr) tabFiltres[i]->SetRequete(tabCibles[i]);
     tabCibles[i]->SetExpressionFiltre(tabFiltres[i]);
-    if (i == 0) continue;
-    pclRequete->Union(tabCibles[i], 1);
-    tabCibles[i]->dwRelease();  // the union's reference remains
+    if (i > 0) pclRequete->Union(tabCibles[i], 1);
   }
+  // The union holds the duplicates now.
+  for (std::size_t i = 1; i < tabCibles.size(); ++i) tabCibles[i]->dwRelease();
+  tabCibles.resize(1);
   pclRequete->LibereSource();
   pclRequete->SetFlag(CCommandeSql::kUNION_IMPLICITE, true);
   return true;
