@@ -20,6 +20,7 @@
 #include "db/items/CLastItem.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "include/STManipAUB.h"
@@ -58,6 +59,19 @@ CTableAccess* CtxF_xpclTable(CDataAccess* pcl, unsigned int nPlace) {
   CTableAccess* pclTable = pcl->vpclCastToTableAccess();
   if (pclTable == nullptr) xThrowError(kCTXF_SOURCE_ACCES, nPlace, kQB_ERREUR_GPF);
   return pclTable;
+}
+
+// The access a filter function reaches: a server table's, whose server
+// evaluates the filter, else a local table access.
+struct STCtxFAcces {
+  CDataAccessQBClient* pclServeur = nullptr;
+  CTableAccess* pclTable = nullptr;
+};
+STCtxFAcces CtxF_xAcces(CDataAccess* pcl, unsigned int nPlace) {
+  STCtxFAcces st;
+  st.pclServeur = dynamic_cast<CDataAccessQBClient*>(pcl);
+  if (st.pclServeur == nullptr) st.pclTable = CtxF_xpclTable(pcl, nPlace);
+  return st;
 }
 
 // The output of a filter function after a failure: an allocated empty
@@ -156,15 +170,20 @@ bool CtxF_bBornes(CContext* pclContexte, wchar_t** ppsz, const wchar_t* pszFichi
     }
     STCtxFCondition stCondition;
     fnCondition(&stCondition);
-    CTableAccess* pclTable = CtxF_xpclTable(pclContexte->xpclAccesAppel(stAppel, CContext::eOPENTIME_LECTURE), 2);
+    CDataAccess* pclAcces = pclContexte->xpclAccesAppel(stAppel, CContext::eOPENTIME_LECTURE);
+    const STCtxFAcces st = CtxF_xAcces(pclAcces, 2);
     CAny clMin;
     CAny clMax;
-    const CAny* pclDebut = CtxF_bTableau(pclMin) ? CtxF_xBorneTableau(pclTable, pszRubrique, pclMin, &clMin) : pclMin;
-    const CAny* pclFin = CtxF_bTableau(pclMax) ? CtxF_xBorneTableau(pclTable, pszRubrique, pclMax, &clMax) : pclMax;
+    const CAny* pclDebut = CtxF_bTableau(pclMin) ? CtxF_xBorneTableau(pclAcces, pszRubrique, pclMin, &clMin) : pclMin;
+    const CAny* pclFin = CtxF_bTableau(pclMax) ? CtxF_xBorneTableau(pclAcces, pszRubrique, pclMax, &clMax) : pclMax;
     if (pclFin == nullptr) pclFin = pclDebut;
+    // A server table sends the values typed.
+    if (st.pclServeur != nullptr)
+      return st.pclServeur->xpzHFiltre(pszRubrique, pclDebut, true, pclFin, true, stCondition.s.pszGet(),
+                                       stCondition.nDrapeau, false);
     const CXYString<wchar_t> sCondition(stCondition.s.pszGet());
     // The language's values take the key's form.
-    return pclTable->xpzHFiltre(pszRubrique, pclDebut, true, pclFin, true, sCondition, stCondition.nDrapeau, true);
+    return st.pclTable->xpzHFiltre(pszRubrique, pclDebut, true, pclFin, true, sCondition, stCondition.nDrapeau, true);
   });
 }
 
@@ -242,10 +261,12 @@ bool CContext::bHFiltre(wchar_t** ppszRubrique, const wchar_t* pszFichier, const
                         int nTailleMin, const void* pMax, int nTailleMax, const wchar_t* pszCondition) {
   return CtxF_bFiltre(this, ppszRubrique, pszFichier, [&](STAppel& stAppel) {
     const wchar_t* pszTexte = CtxF_bVide(pszCondition) ? nullptr : pszCondition;
-    CTableAccess* pclTable = CtxF_xpclTable(xpclAccesAppel(stAppel, eOPENTIME_LECTURE), 1);
+    const STCtxFAcces stAcces = CtxF_xAcces(xpclAccesAppel(stAppel, eOPENTIME_LECTURE), 1);
     const void* pFin = pMax != nullptr ? pMax : pMin;
     const int nFin = pMax != nullptr ? nTailleMax : nTailleMin;
-    return pclTable->xpzHFiltre(pszRubrique, pMin, nTailleMin, true, pFin, nFin, true, pszTexte, 0);
+    if (stAcces.pclServeur != nullptr)
+      return stAcces.pclServeur->xpzHFiltre(pszRubrique, pMin, nTailleMin, true, pFin, nFin, true, pszTexte, false);
+    return stAcces.pclTable->xpzHFiltre(pszRubrique, pMin, nTailleMin, true, pFin, nFin, true, pszTexte, 0);
   });
 }
 
@@ -271,13 +292,17 @@ bool CContext::bHFiltreAU(wchar_t** ppszFiltre, const wchar_t* pszFichier, const
 bool CContext::bHFiltreEx(wchar_t** ppszRubrique, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nGenre,
                           unsigned int nNombre, const CAny* pclValeurs) {
   return CtxF_bFiltre(this, ppszRubrique, pszFichier, [&](STAppel& stAppel) {
-    CTableAccess* pclTable = CtxF_xpclTable(xpclAccesAppel(stAppel, eOPENTIME_LECTURE), 3);
+    CDataAccess* pclAcces = xpclAccesAppel(stAppel, eOPENTIME_LECTURE);
+    const STCtxFAcces stAcces = CtxF_xAcces(pclAcces, 3);
     CAny clMin;
     CAny clMax;
-    __xBuildKeyForFilterEx(&clMin, &clMax, pclTable, pszRubrique, nGenre, nNombre, pclValeurs);
+    __xBuildKeyForFilterEx(&clMin, &clMax, pclAcces, pszRubrique, nGenre, nNombre, pclValeurs);
+    const CAny* pclDebut = clMin.bEstNull() ? nullptr : &clMin;
+    const CAny* pclFin = clMax.bEstNull() ? nullptr : &clMax;
+    if (stAcces.pclServeur != nullptr)
+      return stAcces.pclServeur->xpzHFiltre(pszRubrique, pclDebut, true, pclFin, true, L"", 0, false);
     const CXYString<wchar_t> sVide(L"");
-    return pclTable->xpzHFiltre(pszRubrique, clMin.bEstNull() ? nullptr : &clMin, true,
-                                clMax.bEstNull() ? nullptr : &clMax, true, sVide, 0);
+    return stAcces.pclTable->xpzHFiltre(pszRubrique, pclDebut, true, pclFin, true, sVide, 0);
   });
 }
 
@@ -309,7 +334,11 @@ bool CContext::bHActiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRubri
   STAppel st;
   st.pszTable = pszFichier;
   return bOperation(st, [&](STAppel& stAppel) {
-    CtxF_xpclTable(xpclAccesAppel(stAppel, eOPENTIME_LECTURE), 4)->xHActiveFiltre(pszRubrique);
+    const STCtxFAcces stAcces = CtxF_xAcces(xpclAccesAppel(stAppel, eOPENTIME_LECTURE), 4);
+    if (stAcces.pclServeur != nullptr)
+      stAcces.pclServeur->xHActiveFiltre(pszRubrique);
+    else
+      stAcces.pclTable->xHActiveFiltre(pszRubrique);
     return true;
   });
 }
@@ -318,7 +347,11 @@ bool CContext::bHDesactiveFiltre(const wchar_t* pszFichier, const wchar_t* pszRu
   STAppel st;
   st.pszTable = pszFichier;
   return bOperation(st, [&](STAppel& stAppel) {
-    CtxF_xpclTable(xpclAccesAppel(stAppel, eOPENTIME_LECTURE), 5)->xHDesactiveFiltre(pszRubrique);
+    const STCtxFAcces stAcces = CtxF_xAcces(xpclAccesAppel(stAppel, eOPENTIME_LECTURE), 5);
+    if (stAcces.pclServeur != nullptr)
+      stAcces.pclServeur->xHDesactiveFiltre(pszRubrique);
+    else
+      stAcces.pclTable->xHDesactiveFiltre(pszRubrique);
     return true;
   });
 }

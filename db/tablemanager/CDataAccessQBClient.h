@@ -162,8 +162,8 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   static bool s_bLitReponseReconnexion(const IFoncSupported* piPair, const u8* p, u64 n, u32* pnId,
                                        std::wstring* psCle);
   // The key of the access's pages in the client cache.
-  const std::wstring& sGetCleCache() const { return m_sCleCache; }
-  void SetCleCache(std::wstring s) { m_sCleCache = std::move(s); }
+  const std::wstring& sGetCleCache() const { return m_sCle; }
+  void SetCleCache(std::wstring s) { m_sCle = std::move(s); }
   // The access mask of an open mode: 2 0xC0000000, 1 0x40000000, 0
   // 0x80000000, any other 0.
   static u32 s_nMasqueAcces(int nMode);
@@ -171,18 +171,15 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   static constexpr u32 kFONC_FILTRE_MIS_DE_COTE = 40;
   // The open mode (-1 until the access opens on its server) and the
   // allocation flag, as the opening sets them.
-  int nGetModeOuverture() const { return m_nModeOuverture; }
-  void SetModeOuverture(int n) { m_nModeOuverture = n; }
-  bool bGetAllocation() const { return m_bAllocation; }
-  void SetAllocation(bool b) { m_bAllocation = b; }
+  int nGetModeOuverture() const { return m_eModeOuverture; }
+  void SetModeOuverture(int n) { m_eModeOuverture = n; }
+  bool bGetAllocation() const { return m_nAllocation != 0; }
+  void SetAllocation(bool b) { m_nAllocation = b ? 1 : 0; }
 
  private:
   CNAQBConnection* m_pclConnexionServeur = nullptr;
   u32 m_nIdServeur = 0;
   u32 m_nIdAvantReconnexion = 0;
-  int m_nModeOuverture = -1;
-  bool m_bAllocation = false;
-  std::wstring m_sCleCache;
 
  public:
   // ---- Copy for another context (CDataAccessQBClientCopie.cpp).
@@ -261,6 +258,9 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   // Deactivated locally, no request: when the filter is active and the
   // given filter item (a position's) is another.
   void HDesactiveFiltreLocal(const CItemData* pclItemPosition);
+  // The filter items of a restored position: its filter item's page marked
+  // 0x8 and every page bound to the filter (0x80) when it has one.
+  void SetFilterFromPosition(const CRecordedPosition* pclPosition);
   CItemData* pclGetSetAsideFilterItem() const { return m_pclItemFiltreMisDeCote; }
   bool bFiltreActif() const;
   // The SQL filter's code for this access applied as a condition.
@@ -495,6 +495,9 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   bool vbGetPropLogDirectory(CAny* pclValeur, CXError* pclErreur);
   bool vbGetPropLogBackupDirectory(CAny* pclValeur, CXError* pclErreur) { return vbGetPropLogDirectory(pclValeur, pclErreur); }
   bool vbGetPropOPLogDirectory(CAny* pclValeur, CXError* pclErreur);
+  // The analysis GUID of its description, the access opened first when it
+  // needs it (a failed open: false, the error given).
+  bool vbGetPropAnalysisGUID(CAny* pclValeur, CXError* pclErreur);
   bool vbGetPropDescribedFile(CAny* pclValeur, CXError* pclErreur);
   bool vbGetPropDescribedName(CAny* pclValeur, CXError* pclErreur);
   bool vbGetPropDescribedDirectory(CAny* pclValeur, CXError* pclErreur);

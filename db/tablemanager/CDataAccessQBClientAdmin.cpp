@@ -462,6 +462,18 @@ bool CDataAccessQBClient::vbGetPropLogDirectory(CAny* pclValeur, CXError* /*pclE
   return true;
 }
 
+bool CDataAccessQBClient::vbGetPropAnalysisGUID(CAny* pclValeur, CXError* pclErreur) {
+  try {
+    if (vbNeedOpen(0, true)) xHOuvre(0, 0x40000000, nullptr);
+  } catch (const CXError& cl) {
+    if (pclErreur != nullptr) pclErreur->Copy(cl);
+    return false;
+  }
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  DAQA_Texte(pclValeur, pclDesc != nullptr ? pclDesc->pszGetAnalysisGUID() : L"");
+  return true;
+}
+
 bool CDataAccessQBClient::vbGetPropOPLogDirectory(CAny* pclValeur, CXError* /*pclErreur*/) {
   DAQA_Texte(pclValeur, L".");
   return true;

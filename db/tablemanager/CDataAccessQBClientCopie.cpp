@@ -46,7 +46,6 @@ void CDataAccessQBClient::vxCopyContext(CContext* pclContexte, const CDataAccess
     pclCopies->xAddElement(const_cast<CDataAccessQBClient*>(pclSource), this);
   CDataAccess::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nOptions);
   m_bUtilisateur = pclSource->m_bUtilisateur;
-  m_sCleCache = pclSource->m_sCleCache;
   m_nIdACopier = pclSource->m_nIdServeur;
   m_nIdServeur = 0;
   // The source's record cache is shared, and counted once more for a

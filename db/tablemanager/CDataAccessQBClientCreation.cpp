@@ -170,7 +170,7 @@ void CDataAccessQBClient::__xCree(const CCreateParameters& st, bool bSiInexistan
         DAQBC_xInvalide(193);
       }
       SerialiseLinkForHCreation(pclContexte, m_pclConnexionServeur, pszGetName(), true, &clCorps);
-      const u32 nOptions = static_cast<u32>(st.nOptions) | (m_bAllocation || m_nAllocation != 0 ? kDAQBC_ALLOCATION : 0);
+      const u32 nOptions = static_cast<u32>(st.nOptions) | (m_nAllocation != 0 ? kDAQBC_ALLOCATION : 0);
       cl.n32(nGetIdContexteServeur()).n32(nMasque).s(pszGetName()).s(DAQBC_psz(pszPassword)).n32(nOptions);
       if (bSiInexistant) {
         CDAQBCDescription clCnx;
@@ -197,7 +197,13 @@ void CDataAccessQBClient::__xCree(const CCreateParameters& st, bool bSiInexistan
           if (CTableDesc* pclDesc = clLu.pclGetTableDesc()) __xAdopteDescription(pclDesc);
         }
       }
-      if (!bSiInexistant) __RenouvelleRecords();
+      if (!bSiInexistant) {
+        // The new file's Unicode items described for the creation take the
+        // context's language.
+        if (CTableDesc* pclDesc = pclGetTableDesc(); pclDesc != nullptr && pclContexte != nullptr)
+          pclDesc->UpdateUnicodeLanguage(pclContexte->sGetCreateLocale().c_str());
+        __RenouvelleRecords();
+      }
     } else {
       xDeserializeInit(clReponse, nStatus,
                        pclClient->vbIsFoncSupported(bSiInexistant ? kFONC_OUVERTURE_DESCRIPTION : kFONC_OUVERTURE_DECRITE),

@@ -365,6 +365,15 @@ void CDataAccessQBClient::HDesactiveFiltreLocal(const CItemData* pclItemPosition
   SetFilterItems(nullptr, pclGetFilterItem2());
 }
 
+void CDataAccessQBClient::SetFilterFromPosition(const CRecordedPosition* pclPosition) {
+  const CSection cs(this);
+  SetFilterItems(pclPosition->pclGetFilterItem(0), pclPosition->pclGetFilterItem(1));
+  CItemData* pcl = pclGetFilterItem();
+  if (pcl == nullptr) return;
+  DAQBF_Marque(xpclGetCachePage(pcl), CCachePage::kPARCOURS_FILTRE_ACTIF, true);
+  _SetFilterActivationForHrespectFiltreOnAllPage(true);
+}
+
 void CDataAccessQBClient::vxSetFilter(ISQLFilter* pi, bool /*bGardePosition*/, bool /*bCompteEnregistrements*/) {
   const CSection cs(this);
   if (pi != piGetFilter()) CDataAccess::vxSetFilter(pi);

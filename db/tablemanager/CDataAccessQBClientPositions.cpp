@@ -119,6 +119,8 @@ void CDataAccessQBClient::xHRetourPosition(CRecordedPosition* pclPosition, u32 n
   if (pclPosition->nGetKeepCount() > 0) c |= kDAQBP_GARDE;
   if (pclPosition->pclGetSavedCurrent() != nullptr) c |= kDAQBP_ENREGS_SAUVES;
   const bool bFiltre = (nOptions & kDAQBP_FILTRE) != 0;
+  // The filter coming back sets aside, locally, another that is active.
+  if (bFiltre) HDesactiveFiltreLocal(pclPosition->pclGetFilterItem(0));
   // A key position of this access, and the key's page.
   const auto Retour = [this](CRecordedPosition* pcl, u32 n, bool bRelit) {
     auto* pclQB = dynamic_cast<CRecordedPositionQBClient*>(pcl);
@@ -136,7 +138,7 @@ void CDataAccessQBClient::xHRetourPosition(CRecordedPosition* pclPosition, u32 n
     CItemData* pclItem = Retour(pclPosition, c, true);
     if (bFiltre) {
       CopieFiltre(pclPosition, pclItem);
-      SetFilterItems(pclPosition->pclGetFilterItem(0), pclPosition->pclGetFilterItem(1));
+      SetFilterFromPosition(pclPosition);
     }
   } else {
     for (int nPasse = 0; nPasse < 2; ++nPasse) {
@@ -148,7 +150,7 @@ void CDataAccessQBClient::xHRetourPosition(CRecordedPosition* pclPosition, u32 n
         if (bFiltre) CopieFiltre(pcl, pclItem);
       }
     }
-    if (bFiltre) SetFilterItems(pclPosition->pclGetFilterItem(0), pclPosition->pclGetFilterItem(1));
+    if (bFiltre) SetFilterFromPosition(pclPosition);
     const i64 llNumero = pclPosition->llGetRecNum();
     if (llNumero != -1) {
       if ((c & kDAQBP_ENREGS_SAUVES) != 0) {

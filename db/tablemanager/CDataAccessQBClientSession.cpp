@@ -3,6 +3,7 @@
 // and written again when a reconnection replays them.
 #include "db/access/CFilterProperty.h"
 #include "db/clientserver/CCacheEnreg.h"
+#include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCachePage.h"
 #include "db/clientserver/CListesFichiersCS.h"
 #include "db/clientserver/CQBClient.h"
@@ -95,9 +96,9 @@ void CDataAccessQBClient::vxReconnect(CReconnectInfo* pclInfo) {
   const CQBClient::CPair clPair(pclClient);
   const IFoncSupported* piPair = pclClient != nullptr ? &clPair : nullptr;
   const auto bFonction = [pclClient](u32 n) { return pclClient != nullptr && pclClient->vbIsFoncSupported(n); };
-  *pcl << static_cast<u32>(nGetContextID()) << m_nIdAvantReconnexion << s_nMasqueAcces(m_nModeOuverture)
-       << static_cast<u32>(m_bAllocation ? 1 : 0)
-       << static_cast<u32>(!vbNeedOpen(0, false) && m_nModeOuverture != -1 ? 1 : 0);
+  *pcl << static_cast<u32>(nGetContextID()) << m_nIdAvantReconnexion << s_nMasqueAcces(m_eModeOuverture)
+       << static_cast<u32>(m_nAllocation != 0 ? 1 : 0)
+       << static_cast<u32>(!vbNeedOpen(0, false) && m_eModeOuverture != -1 ? 1 : 0);
   CSerialiseClientServeur::SetSimpleString(piPair, pcl, vpszGetName());
   _CXErrorModule7 clErreur;
   if (!pclDesc->bSerializeCS(pcl, piPair, 0, &clErreur)) {
@@ -156,9 +157,10 @@ void CDataAccessQBClient::vxReconnectPatch(CReconnectInfo* /*pclInfo*/, CSimpleC
                                 static_cast<const u8*>(pclReponse->pGetData()), pclReponse->nGetSize(), &nId, &sCle))
     xThrowError(95, 43, kQB_ERREUR_GPF);
   m_nIdServeur = nId;
-  // The access holds no pages of its own in the client cache yet: only
-  // its key changes.
-  if (sCle != m_sCleCache) m_sCleCache = std::move(sCle);
+  // Another key: the access's key pages move to it in the client cache.
+  if (!m_sCle.empty() && sCle == m_sCle) return;
+  DAQBS_PourChaquePage(this, [&sCle](CCachePage* pclPage) { CCacheClient::UpdatePageTable(pclPage, sCle.c_str()); });
+  m_sCle = std::move(sCle);
 }
 
 }  // namespace vj

@@ -55,6 +55,11 @@ class PositionsServeurContexte : public testing::Test {
 
   test::CFakeStrMemAlloc m_clAlloc;
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAlloc};
+  // The engine manager before the test's, back once everything went.
+  struct CRemetManager {
+    CQBManager* pcl = gpclQBManager;
+    ~CRemetManager() { gpclQBManager = pcl; }
+  } m_clRemetManager;
   std::unique_ptr<CQBManager> m_pclManager = std::make_unique<CQBManager>();
   CTableDesc* m_pclDesc = test::CServeurTableTest::s_pclDescription();
   test::CServeurTableTest m_clServeur{m_pclDesc};

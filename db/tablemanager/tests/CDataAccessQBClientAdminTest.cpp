@@ -310,3 +310,32 @@ TEST_F(AdministrationTableServeur, ThePlanIsATableOfTheAccessesName) {
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// The analysis GUID is the description's, the access opened on the server
+// first when it needs it; a refused open answers false with its error.
+TEST_F(AdministrationTableServeur, TheAnalysisGuidOpensTheAccessFirstWhenItNeedsIt) {
+  m_pclDesc->m_sGUIDAnalyse = L"{0A1B2C3D}";
+  m_pclAcces->FermeLocalement(false);
+  ASSERT_TRUE(m_pclAcces->vbNeedOpen(0, true));
+  m_pclCanal->AjouteReponse(stErreur(70003));
+  CAny cl;
+  _CXErrorModule7 clErreur;
+  EXPECT_FALSE(m_pclAcces->vbGetPropAnalysisGUID(&cl, &clErreur));
+  EXPECT_EQ(clErreur.nGetUserErrorCode(), 70003u);
+  test::STReponseScriptee st;
+  st.byStatus = test::STReponseScriptee::kLIGNES;
+  st.tabParties = {{0x5A, 0}};
+  m_pclCanal->AjouteReponse(st);
+  ASSERT_TRUE(m_pclAcces->vbGetPropAnalysisGUID(&cl, nullptr));
+  EXPECT_EQ(sTexte(cl), L"{0A1B2C3D}");
+  ASSERT_EQ(nRequetes(), 2u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_OUVRE);
+  EXPECT_EQ(stRequete(1).nCode, CDataAccessQBClient::kREQUETE_OUVRE);
+  // Open now: no request more.
+  ASSERT_TRUE(m_pclAcces->vbGetPropAnalysisGUID(&cl, nullptr));
+  EXPECT_EQ(nRequetes(), 2u);
+}
+
+}  // namespace vj

@@ -10,6 +10,7 @@
 #include "db/clientserver/CCacheClient.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CCreateParameters.h"
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/ErreurDe.h"
 
@@ -327,6 +328,36 @@ TEST_F(EcritureMemoServeur, TheMemosAWriteSentCountAsReadAndUnchangedOnceItIsAns
     EXPECT_EQ((pst->byFlags & CRecord::kMEMO_DEFINI_UTILISATEUR) != 0,
               (st.byFlags & CRecord::kMEMO_DEFINI_UTILISATEUR) != 0 && !st.bReconcilie);
   }
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// A creation of the access open on the server (1019) sends its links alone
+// and gives the Unicode items described for the creation the context's
+// creation language: without one, 71046.
+TEST_F(EcritureServeur, ACreationOfTheOpenAccessGivesItsUnicodeItemsTheContextsLanguage) {
+  m_pclDesc->pclGetItem(L"NOM")->SetDescribedUnicodeLocale(L"##CREATION##\t##CREATION##\t##CREATION##");
+  const auto Reponse = [this] {
+    test::STReponseScriptee st;
+    st.byStatus = test::STReponseScriptee::kLIGNES;
+    std::vector<u8> tab{0x5A};
+    test::AjouteTexte(&tab, "srv|Base|CLIENT");
+    test::AjouteTexte(&tab, "CLIENT.FIC");
+    test::AjouteTexte(&tab, "trois");
+    st.tabParties = {tab};
+    m_pclCanal->AjouteReponse(st);
+  };
+  Reponse();
+  EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->xHCreation(CCreateParameters(), nullptr); }), 71046u);
+  m_clContexte.SetCreateLocale(L"fr-FR");
+  Reponse();
+  m_pclAcces->xHCreation(CCreateParameters(), nullptr);
+  ASSERT_EQ(nRequetes(), 2u);
+  EXPECT_EQ(stRequete(1).nCode, CDataAccessQBClient::kREQUETE_CREATION_ACCES);
+  EXPECT_EQ(m_pclDesc->m_sLocaleCreation, L"fr-FR");
+  EXPECT_NE(m_pclAcces->vpclGetCurrentRecord(), nullptr);
 }
 
 }  // namespace vj

@@ -454,3 +454,151 @@ TEST_F(FiltresTableServeur, AnAccessNeverOpenedOnTheServerWritesNoPart) {
 }
 
 }  // namespace vj
+
+#include "db/clientserver/CCacheClient.h"
+#include "util/buffers/CSimpleBuffer.h"
+
+namespace vj {
+
+// A position restored with its filter (option 0x8) sets aside, locally,
+// another filter that is active; then the position's filter items come
+// back, their key's page marked 0x8 and every page bound to the filter.
+TEST_F(FiltresTableServeur, APositionRestoredWithItsFilterSetsAsideAnotherAndMarksItsOwnKey) {
+  constexpr u32 kAVEC_FILTRE = 0x8;
+  const auto EffaceCode = [this] {
+    CCachePage* pcl = pclPageCode();
+    pcl->SetBrowseState(pcl->nGetBrowseState() & ~(kCLE_FILTRE | kCHANGE | kRESPECTE));
+  };
+  // A position saved without filter; then a filter on NOM.
+  m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT));
+  m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+  CRecordedPosition* pclSans = m_pclAcces->xpclHSauvePosition(L"CODE", 0);
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("NOM"));
+  m_pclAcces->xpzHFiltre(L"NOM='A'", 0);
+  EffaceCode();
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclAcces->xHRetourPosition(pclSans, kAVEC_FILTRE);
+  EXPECT_EQ(nRequetes(), 0u);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+  EXPECT_EQ(m_pclAcces->pclGetSetAsideFilterItem(), pclItem(L"NOM"));
+  EXPECT_EQ(nMarques(L"NOM") & (kCLE_FILTRE | kRESPECTE), 0);
+  pclSans->dwRelease();
+  // A position saved under a filter on CODE, restored once it is off.
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("CODE"));
+  m_pclAcces->xpzHFiltre(L"CODE>'0'", 0);
+  EffaceMarques();
+  m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT));
+  m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+  CRecordedPosition* pclAvec = m_pclAcces->xpclHSauvePosition(L"CODE", 0);
+  m_pclAcces->xHDesactiveFiltre(L"CODE");
+  EffaceMarques();
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclAcces->xHRetourPosition(pclAvec, kAVEC_FILTRE);
+  EXPECT_EQ(nRequetes(), 0u);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), pclItem(L"CODE"));
+  EXPECT_EQ(nMarques(L"CODE") & (kCLE_FILTRE | kRESPECTE), kCLE_FILTRE | kRESPECTE);
+  EXPECT_EQ(nMarques(L"NOM") & kRESPECTE, kRESPECTE);
+  pclAvec->dwRelease();
+}
+
+// The server's answer to a reconnection: the same cache key leaves the
+// access's key pages where they are, another moves them all to it.
+TEST_F(FiltresTableServeur, AReconnectionsAnswerMovesThePagesOnlyForAnotherCacheKey) {
+  (void)pclPageCode();
+  (void)m_pclAcces->xpclGetCachePage(pclItem(L"NOM"));
+  const std::wstring sCle = m_pclAcces->sGetCleCache();
+  ASSERT_EQ(sCle, L"srv|Base|CLIENT");
+  const std::size_t nAvant = CCacheClient::nGetPageCount(L"CLIENT");
+  ASSERT_GE(nAvant, 2u);
+  const auto Patch = [this](u32 nId, const char* pszCle) {
+    std::vector<u8> tab;
+    test::Ajoute32(&tab, nId);
+    test::AjouteTexte(&tab, pszCle);
+    test::AjouteTexte(&tab, "");
+    test::AjouteTexte(&tab, "");
+    CSimpleConstBufferConveyor cl(tab.data(), tab.size());
+    CReconnectInfo clInfo;
+    m_pclAcces->vxReconnectPatch(&clInfo, &cl);
+  };
+  Patch(78, "srv|Base|CLIENT");
+  EXPECT_EQ(m_pclAcces->nGetIdServeur(), 78u);
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"CLIENT"), nAvant);
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"srv|Base|CLIENT"), 0u);
+  Patch(79, "srv2|Base|CLIENT");
+  EXPECT_EQ(m_pclAcces->sGetCleCache(), L"srv2|Base|CLIENT");
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"CLIENT"), nAvant - 2);
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"srv2|Base|CLIENT"), 2u);
+}
+
+// The context's filter functions reach a server table's access: bounds as
+// raw bytes or as values, a deactivation and an activation.
+TEST_F(FiltresTableServeur, TheContextsFilterFunctionsReachTheServerTablesAccess) {
+  // The context's access of the name for the test, the fixture's own after.
+  struct CEnregistre {
+    CTableManager* pclTM;
+    CDataAccessQBClient* pcl;
+    CEnregistre(CTableManager* p, CDataAccessQBClient* pclAcces) : pclTM(p), pcl(pclAcces) {
+      pcl->AddTMRef();
+      pclTM->__xAddOpenedDataAccess(pcl);
+    }
+    ~CEnregistre() { pclTM->__bRemoveOpenedDataAccess(pcl); }
+  } clEnregistre(m_pclTM, m_pclAcces);
+  wchar_t* psz = nullptr;
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("CODE"));
+  ASSERT_TRUE(m_clContexte.bHFiltre(&psz, L"CLIENT", L"CODE", "0002", 4, "0005", 4, nullptr))
+      << m_clContexte.pclGetContextError()->nGetUserErrorCode();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"CODE");
+  m_clContexte.FreeMemory(psz);
+  psz = nullptr;
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_FILTRE_BRUT);
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), pclItem(L"CODE"));
+  m_pclCanal->AjouteReponse(DAQBFT_stCle("CODE"));
+  const CAny clMin = test::AnyTexte(CXYString<char>("0003"));
+  ASSERT_TRUE(m_clContexte.bHFiltre(&psz, L"CLIENT", L"CODE", &clMin, nullptr, L""))
+      << m_clContexte.pclGetContextError()->nGetUserErrorCode();
+  m_clContexte.FreeMemory(psz);
+  ASSERT_EQ(nRequetes(), 2u);
+  EXPECT_EQ(stRequete(1).nCode, CDataAccessQBClient::kREQUETE_FILTRE_BORNES);
+  ASSERT_TRUE(m_clContexte.bHDesactiveFiltre(L"CLIENT", L"CODE"));
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), nullptr);
+  ASSERT_TRUE(m_clContexte.bHActiveFiltre(L"CLIENT", L"CODE"));
+  EXPECT_EQ(m_pclAcces->pclGetFilterItem(), pclItem(L"CODE"));
+  EXPECT_EQ(nRequetes(), 2u);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// The reconnection writes the mode the access opened in (read and write:
+// 0xC0000000, open 1) and the allocation flag it opened with.
+TEST_F(FiltresTableServeur, AReconnectionWritesTheModeAndAllocationTheAccessOpenedWith) {
+  m_pclAcces->FermeLocalement(false);
+  test::STReponseScriptee st;
+  st.byStatus = test::STReponseScriptee::kLIGNES;
+  st.tabParties = {{0x5A, 0}};
+  m_pclCanal->AjouteReponse(st);
+  m_pclAcces->xHOuvre(2, 0, nullptr);
+  CReconnectInfo clInfo;
+  clInfo.xAddConnexion(m_pclCnx);
+  m_pclAcces->xPreReconnect(&clInfo);
+  m_pclAcces->vxReconnect(&clInfo);
+  CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(m_pclCnx);
+  ASSERT_NE(pclCorps, nullptr);
+  ASSERT_TRUE(pclCorps->bTermineSerialisation());
+  CVJBuffer clPartie;
+  ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(pclCorps->clGetCorps().pGetBuffer(), pclCorps->clGetCorps().dwGetSize(),
+                                                0, &clPartie));
+  const std::vector<u8> tab(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize());
+  test::CLecteurCorps cl(tab);
+  EXPECT_EQ(cl.n32(), 9u);
+  EXPECT_EQ(cl.n32(), 77u);
+  EXPECT_EQ(cl.n32(), 0xC0000000u);
+  EXPECT_EQ(cl.n32(), 1u);
+  EXPECT_EQ(cl.n32(), 1u);
+  EXPECT_EQ(cl.s(), "CLIENT");
+}
+
+}  // namespace vj

@@ -201,9 +201,10 @@ TEST_F(SessionsServeur, AReconnectionPartHoldsTheContextThreeOnesAndTheStation) 
   tabAttendu.push_back(0);
   EXPECT_EQ(tabParties[0], tabAttendu);
   // The access's part: the context, its number before the loss, no open
-  // mode (mask 0), no allocation, not open; its name; its description; no
-  // filter (a byte 0 and no bounds for a server without functions 34 and 40).
-  std::vector<u8> tabAcces{9, 0, 0, 0, 21, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  // mode (mask 0), the allocation flag the user's access opens with (1), not
+  // open; its name; its description; no filter (a byte 0 and no bounds for a
+  // server without functions 34 and 40).
+  std::vector<u8> tabAcces{9, 0, 0, 0, 21, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
   for (const char c : std::string("CLIENT")) tabAcces.push_back(static_cast<u8>(c));
   tabAcces.push_back(0);
   const CQBClient::CPair clPair(pclA->pclGetClient());
