@@ -470,8 +470,18 @@ class CQBClient {
   //   1012 all of it: u64 gauge id, u32 minimum, u32 maximum, f64 value.
   //        Each moves the registered gauge of that id (an unknown id does
   //        nothing) and answers status 1 with no part.
+  //   1013 a table's links: u32 the context's id, the table's name (a
+  //        simple string); status 2, the parts the link block of the
+  //        table as that context's analysis gives it (links asked,
+  //        CDataAccessQBClient::SerialiseLinkForHCreation), or status 11,
+  //        part 0 the error (no such context or connection to this server:
+  //        72326; a link off client/server 70912, on another server 70911).
   // A call whose body does not read (nothing after its fields) is dropped
   // unanswered.
+  static constexpr u32 kAPPEL_LIENS = 1013;
+  // The fields of a call 1013; false when the body is not exactly them.
+  static bool s_bLitAppelLiens(const IFoncSupported* piPeer, const u8* pby, std::size_t n, u32* pnContexte,
+                               std::wstring* psTable);
   static constexpr u32 kAPPEL_LIMITE_PAGE = 1007;
   static constexpr u32 kAPPEL_POSITION_COURANTE = 1008;
   static constexpr u32 kAPPEL_JAUGE_VALEUR = 1009;
@@ -939,6 +949,7 @@ class CQBClient {
   eRECU __eAppelLimitePage(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelPositionCourante(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
   eRECU __eAppelJauge(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
+  eRECU __eAppelLiens(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps);
   // A call given to a pool thread, and its end.
   class CAppelPool;
   friend class CAppelPool;

@@ -13,19 +13,28 @@
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/CSnapShotQBClient.h"
 #include "db/clientserver/VueServeurFormats.h"
+#include "db/connection/CNAQBConnection.h"
+#include "db/context/CContext.h"
 #include "db/files/CMemo.h"
 #include "db/manager/CActionClient.h"
 #include "db/manager/CQBManager.h"
 #include "db/manager/CThreadInfo.h"
 #include "db/manager/CThreadPool.h"
 #include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
+#include "db/tablemanager/CTableManager.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 
 namespace vj {
 
 namespace {
+
+// The internal reference of a links call that names no context of this
+// server (the client data access's family).
+constexpr unsigned int kQBA_SOURCE_LIENS = 95;
 
 // The server calls the client knows, at their place in the table.
 enum eQBA_APPEL : u8 {
@@ -37,7 +46,8 @@ enum eQBA_APPEL : u8 {
   eQBA_POSITION,
   eQBA_JAUGE,
   eQBA_MEMO,
-  eQBA_BLOC_MEMO
+  eQBA_BLOC_MEMO,
+  eQBA_LIENS
 };
 constexpr std::size_t kQBA_TAILLE_TABLE = 32;
 
@@ -49,6 +59,7 @@ constexpr std::array<u32, kQBA_TAILLE_TABLE> QBA_tabNumeros() {
   tab[trame::nIndexAppel(CQBClient::kAPPEL_MEMO_VUE)] = CQBClient::kAPPEL_MEMO_VUE;
   tab[trame::nIndexAppel(CQBClient::kAPPEL_BLOC_MEMO_VUE)] = CQBClient::kAPPEL_BLOC_MEMO_VUE;
   tab[trame::nIndexAppel(CQBClient::kAPPEL_PAGE_VUE_2)] = CQBClient::kAPPEL_PAGE_VUE_2;
+  tab[trame::nIndexAppel(CQBClient::kAPPEL_LIENS)] = CQBClient::kAPPEL_LIENS;
   for (u32 n = CQBClient::kAPPEL_LIMITE_PAGE; n <= CQBClient::kAPPEL_JAUGE_TOUT; ++n) tab[trame::nIndexAppel(n)] = n;
   return tab;
 }
@@ -71,6 +82,8 @@ eQBA_APPEL QBA_eAppel(u32 nNumero) {
       return eQBA_BLOC_MEMO;
     case CQBClient::kAPPEL_LIMITE_PAGE:
       return eQBA_LIMITE;
+    case CQBClient::kAPPEL_LIENS:
+      return eQBA_LIENS;
     case CQBClient::kAPPEL_POSITION_COURANTE:
       return eQBA_POSITION;
     case CQBClient::kAPPEL_JAUGE_VALEUR:
@@ -246,6 +259,8 @@ CQBClient::eRECU CQBClient::__eTraiteAppel(const trame::STEntete& st, const u8* 
       return __eAppelPositionCourante(st, pbyCorps, nCorps);
     case eQBA_JAUGE:
       return __eAppelJauge(st, pbyCorps, nCorps);
+    case eQBA_LIENS:
+      return __eAppelLiens(st, pbyCorps, nCorps);
     case eQBA_INCONNU:
       break;
   }
@@ -310,6 +325,60 @@ CQBClient::eRECU CQBClient::__eAppelBlocMemoVue(const trame::STEntete& st, const
     vRepondAppel(st, 1, clReponse.clGetCorps());
     return eRECU_APPEL;
   });
+}
+
+bool CQBClient::s_bLitAppelLiens(const IFoncSupported* piPeer, const u8* pby, std::size_t n, u32* pnContexte,
+                                 std::wstring* psTable) {
+  if (pby == nullptr || n < 4) return false;
+  CVJBuffer cl;
+  cl.Set(pby, static_cast<unsigned long>(n));
+  cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  u32 nContexte = 0;
+  cl >> nContexte;
+  std::wstring s;
+  if (!CSerialiseClientServeur::bGetSimpleString(piPeer, &cl, &s) || cl.dwGetReste() != 0) return false;
+  *pnContexte = nContexte;
+  *psTable = std::move(s);
+  return true;
+}
+
+CQBClient::eRECU CQBClient::__eAppelLiens(const trame::STEntete& st, const u8* pbyCorps, std::size_t nCorps) {
+  const CPair clPair(this);
+  u32 nContexte = 0;
+  std::wstring sTable;
+  if (!s_bLitAppelLiens(&clPair, pbyCorps, nCorps, &nContexte, &sTable)) return eRECU_ABANDON;
+  CCorpsClientServeur clReponse;
+  u8 byStatus = 2;
+  try {
+    // The context of that id, through its connection to this server.
+    CContext* pclContexte = gpclQBManager != nullptr ? gpclQBManager->pclGetContextFromID(nContexte) : nullptr;
+    CNAQBConnection* pclConnexion = nullptr;
+    if (pclContexte != nullptr) {
+      unsigned int nCurseur = 0;
+      while (CNAQBConnection* pcl = pclContexte->pclGetTableManager()->pclEnumConnection(&nCurseur)) {
+        if (pcl->pclGetClient() == this) {
+          pclConnexion = pcl;
+          break;
+        }
+      }
+    }
+    if (pclConnexion == nullptr) xThrowError(kQBA_SOURCE_LIENS, 60, kQB_ERREUR_GPF);
+    clReponse.InitSerialisation();
+    CDataAccessQBClient::SerialiseLinkForHCreation(pclContexte, pclConnexion, sTable.c_str(), true, &clReponse);
+  } catch (const CXError& cl) {
+    byStatus = static_cast<u8>(kSTATUT_ERREUR);
+    clReponse.InitSerialisation();
+    CVJBufferMark clErreur;
+    cl.Serialise(clErreur);
+    CVJBuffer* pclPartie = clReponse.pclGetBufferPourAjoutPartie();
+    if (clErreur.dwGetSize() != 0) pclPartie->Set(clErreur.pGetBuffer(), clErreur.dwGetSize());
+    clReponse.bFinBufferPourAjoutPartie();
+  } catch (...) {
+    return eRECU_ABANDON;
+  }
+  clReponse.bTermineSerialisation();
+  vRepondAppel(st, byStatus, clReponse.clGetCorps());
+  return eRECU_APPEL;
 }
 
 bool CQBClient::s_bLitAction(const IFoncSupported* piPeer, const u8* pby, std::size_t n, CActionClient* pcl) {

@@ -12,12 +12,15 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/files/CVJCache.h"
+#include "db/manager/CQBManager.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableDesc.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/ErreurDe.h"
+#include "util/buffers/CVJBufferMark.h"
 
 namespace vj {
 
@@ -194,6 +197,77 @@ TEST_F(CreationServeur, ACreationOfAnAccessOpenOnTheServerSendsOnlyItsLinks) {
   EXPECT_EQ(clLu.n32(), 3u);
   EXPECT_EQ(clLu.tab(3), (std::vector<u8>{1, 1, 0}));
   EXPECT_TRUE(pcl->bCountedUser());
+}
+
+// The server asks for a table's links (call 1013: u32 the context's id, the
+// table's name): a context of the engine that reaches this server answers
+// the link block of its analysis; one that is not there, an error.
+TEST_F(CreationServeur, TheServersLinksCallIsAnsweredWithTheLinkBlockOfTheContext) {
+  // A started engine manager of its own, which finds contexts by id.
+  struct CManagerDemarre {
+    CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+    CQBManager* pclAvant = gpclQBManager;
+    std::unique_ptr<CQBManager> pcl;
+    CManagerDemarre() {
+      CVJCacheAccess::mg_pclCache = nullptr;
+      pcl = std::make_unique<CQBManager>();
+      gpclQBManager = pcl.get();
+    }
+    ~CManagerDemarre() {
+      pcl.reset();
+      gpclQBManager = pclAvant;
+      CVJCacheAccess::mg_pclCache = pclCacheAvant;
+    }
+  } clManager;
+  ASSERT_TRUE(clManager.pcl->bInit());
+  CContext* pcl = clManager.pcl->xpclGetContext();
+  ASSERT_NE(pcl, nullptr);
+  PrepareContexte(*pcl, pcl->nGetNumero(), L"s.vjd");
+  ASSERT_EQ(pcl->pclGetTableManager()->xpclGetConnectionCS(L"Srv")->pclGetClient(), m_pclCanal);
+  const auto Appel = [this](u32 nContexte, const char* pszTable) {
+    std::vector<u8> tab;
+    test::Ajoute32(&tab, nContexte);
+    test::AjouteTexte(&tab, pszTable);
+    const std::vector<u8> tabTrame = CCanalServeurScripte::tabTrameAppel(CQBClient::kAPPEL_LIENS, tab, 7);
+    const CQBClient::eRECU e = m_pclCanal->eRecoitTrame(tabTrame.data(), tabTrame.size());
+    m_pclCanal->AttendAppelsPool();
+    return e;
+  };
+  ASSERT_EQ(Appel(pcl->nGetNumero(), "Client"), CQBClient::eRECU_APPEL);
+  ASSERT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabReponsesAppels[0].byStatus, 2);
+  CCorpsClientServeur clAttendu;
+  clAttendu.InitSerialisation();
+  CDataAccessQBClient::SerialiseLinkForHCreation(pcl, m_pclConnexion, L"Client", true, &clAttendu);
+  clAttendu.bTermineSerialisation();
+  const CVJBuffer& clCorps = clAttendu.clGetCorps();
+  EXPECT_EQ(m_pclCanal->m_tabReponsesAppels[0].tabMessage,
+            std::vector<u8>(clCorps.pGetBuffer(), clCorps.pGetBuffer() + clCorps.dwGetSize()));
+  // A link off client/server: its error; no such context: 72326.
+  const auto Erreur = [this](std::size_t i) {
+    const auto& st = m_pclCanal->m_tabReponsesAppels[i];
+    EXPECT_EQ(st.byStatus, 11);
+    CVJBuffer clPartie;
+    if (!CCorpsClientServeur::s_bLitPartie(st.tabMessage.data(), st.tabMessage.size(), 0, &clPartie)) return 0u;
+    clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CVJBufferMark clTampon;
+    clTampon.Set(clPartie.pGetBuffer(), clPartie.dwGetSize());
+    clTampon.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    _CXErrorModule7 clErreur;
+    if (!clErreur.bDeserialise(clTampon)) return 1u;
+    return clErreur.nGetUserErrorCode();
+  };
+  ASSERT_EQ(Appel(pcl->nGetNumero(), "Commande"), CQBClient::eRECU_APPEL);
+  ASSERT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 2u);
+  EXPECT_EQ(Erreur(1), CDataAccessQBClient::kERREUR_LIEN_HORS_SERVEUR);
+  ASSERT_EQ(Appel(pcl->nGetNumero() + 100, "Client"), CQBClient::eRECU_APPEL);
+  ASSERT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 3u);
+  EXPECT_EQ(Erreur(2), 72326u);
+  // A body that does not read is dropped unanswered.
+  const std::vector<u8> tabCourte = CCanalServeurScripte::tabTrameAppel(CQBClient::kAPPEL_LIENS, {1, 0, 0});
+  EXPECT_EQ(m_pclCanal->eRecoitTrame(tabCourte.data(), tabCourte.size()), CQBClient::eRECU_ABANDON);
+  EXPECT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 3u);
+  clManager.pcl->DestroyContext(pcl);
 }
 
 }  // namespace vj
