@@ -130,6 +130,15 @@ class VuesServeurAppels : private test::STStrMemAllocInstalle, public test::Cont
     }
     return false;
   }
+  // The fill's end seen (its worker marks it after the count's wait is
+  // over), at most ten seconds on.
+  static bool bAttendFinRemplissage(const CSnapShotQBClient* pclVue) {
+    for (int i = 0; i < 10000; ++i) {
+      if (pclVue->bFillTerminated()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
   bool bDetruit() {
     m_pclCanal->AjouteReponse(STReponseScriptee{});
     m_pclCanal->AjouteReponse(STReponseScriptee{});
@@ -288,6 +297,7 @@ TEST_F(VuesServeurAppels, AFailedLinkBecomesTheFillingErrorOfAViewStillFilled) {
   ASSERT_TRUE(m_pclContexte->bHNbEnr(&llNombre, L"VS", 0)) << nErreurLevee();
   EXPECT_EQ(llNombre, 1);
   // The fill has ended: the link's error is no longer the view's.
+  ASSERT_TRUE(bAttendFinRemplissage(pclVue));
   EXPECT_EQ(pclVue->vpclGetLastFillingError(), nullptr);
   EXPECT_FALSE(pclVue->bErrorDuringThreadFillingKept());
   m_pclCanal->SetErreurLien(_CXErrorModule7());
