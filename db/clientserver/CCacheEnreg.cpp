@@ -153,7 +153,10 @@ bool CCacheEnreg::bDeserialiseEnreg(i64 llNumero, CVJBuffer* p, const IFoncSuppo
         bLu = bLu && pclLu->vllGetRecnum() == llNumero;
         if (bLu) {
           const i64 nAvant = __snTaille(pcl);
-          pclQB->vxClone(pclLu, 7);
+          // Its number is the one it has: other pages read it under their
+          // own mutex, so it is not written again.
+          pclQB->vxClone(pclLu, CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES);
+          if (pclQB->m_oOffset != pclLu->m_oOffset) pclQB->m_oOffset = pclLu->m_oOffset;
           CCacheClient::AddCacheSize(__snTaille(pcl) - nAvant);
         }
       } catch (const CXError&) {
@@ -171,7 +174,8 @@ bool CCacheEnreg::bDeserialiseEnreg(i64 llNumero, CVJBuffer* p, const IFoncSuppo
   }
   CObjetLu clLu = CSerialiseClientServeur::pclDeserializeObjectCS(p, piPeer, 0, nullptr);
   auto* pcl = dynamic_cast<CRecord*>(clLu.pclGetObject());
-  if (pcl == nullptr) return false;
+  // A record read under another number would be filed wrongly.
+  if (pcl == nullptr || pcl->vllGetRecnum() != llNumero) return false;
   pcl->dwAddRef();
   *ppclRecord = pcl;
   return true;

@@ -269,10 +269,10 @@ bool CCachePage::__bDeserialiseLigne(u32 nSlot, CVJBuffer* p) {
   CRecord* pclCacheRef = nullptr;  // one use in the record cache
   bool bOk = true;
   if ((byLigne & 0x01) != 0) {
+    // (The record cache refuses a record under another number than its
+    // line's, under its own mutex: a cached record is refreshed there by
+    // other pages.)
     bOk = m_pclCacheEnreg->bDeserialiseEnreg(llNumero, p, m_piServeur, &pclRecord, &pclCacheRef);
-    // A record under another number than its line's would be filed
-    // wrongly.
-    if (bOk && pclRecord->vllGetRecnum() != llNumero) bOk = false;
   } else {
     pclCacheRef = m_pclCacheEnreg->pclGetRecordWithCacheRef(llNumero);
   }

@@ -80,7 +80,13 @@ void CSnapShotQBClient::vxReconnect(CReconnectInfo* pclInfo) {
   if (m_nIdServeur == 0 || pclInfo == nullptr || m_pclCnx == nullptr || !pclInfo->bMustReconnect(m_pclCnx, this))
     return;
   const bool bRemplissage = !bFillTerminated();
-  if (bRemplissage && llHNumEnr() != -1) xThrowError(kSQCR_SOURCE, 1, kERREUR_RECONNEXION_REMPLISSAGE, pszGetName());
+  // The current record is read in the view's section: the fill appends each
+  // line there, through the slot of the record being appended.
+  const auto bCourant = [this] {
+    const CDataAccess::CSection cs(this);
+    return llHNumEnr() != -1;
+  };
+  if (bRemplissage && bCourant()) xThrowError(kSQCR_SOURCE, 1, kERREUR_RECONNEXION_REMPLISSAGE, pszGetName());
   const bool bRequete = vbQuery();
   if (bRequete && !bEcritureServeur()) {
     // A read-only query view is not built again.
