@@ -728,3 +728,92 @@ TEST_F(VuesServeurCopies, AViewEndsWithItsContextsSessionsInOneRequestWhenItsSer
 }
 
 }  // namespace vj
+
+#include "db/files/CMemoQBBinary.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kVSC_ANALYSE_MEMO =
+    "analyse P generation=1\n"
+    "connexion 7 nom=Srv type=16 base=Compta\n"
+    "table Commande id=3 guid=G3 physique=commande typebase=103 connexion=7\n"
+    "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n"
+    "rubrique Commande Photo id=32 type=30 taille=8\n";
+
+class VuesServeurMemosEcrits : public VuesServeurCopies {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"p.vjd", kVSC_ANALYSE_MEMO));
+    m_pclContexte = pclNouveauContexte(L"p.vjd", 3);
+    CNAQBConnection* pcl = m_pclContexte->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+    m_pclCanal = dynamic_cast<CCanalServeurScripte*>(pcl->pclGetClient());
+    ASSERT_NE(m_pclCanal, nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(VuesServeurMemosEcrits, AModificationThroughAWrittenBackViewSendsTheRecordsMemos) {
+  CSnapShotQBClient* pclVue = pclVueRemplie({42});
+  ASSERT_NE(pclVue, nullptr) << nErreurLevee();
+  ASSERT_EQ(pclVue->nGetNumItemDataMemo(), 1u);
+  m_pclCanal->m_nTailleBlocMemo = 4096;
+  pclVue->SetQueryMode();
+  pclVue->SetFlag(CSnapShot::kF_ECRITURE_SOURCE, true);
+  ASSERT_TRUE(m_pclContexte->bHLit(L"VS", 1, 0)) << nErreurLevee();
+  CRecord* pclCourant = pclVue->vpclGetCurrentRecord();
+  auto* pclMemo = new CMemoQBBinary();
+  const u8 ab[] = {1, 2, 3};
+  pclMemo->SetData(ab, 3);
+  pclMemo->SetModified(true);
+  pclCourant->SetMemo(0, pclMemo);
+  pclCourant->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  STReponseScriptee st;
+  st.tabParties = {tabEnregistrement(pclVue, 42)};
+  m_pclCanal->AjouteReponse(st);
+  EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0x55u);
+  cl.n(8);
+  const std::vector<std::vector<u8>> tab = tabParties(&cl);
+  ASSERT_EQ(tab.size(), 4u);
+  EXPECT_EQ(tab[0], (std::vector<u8>{1, 0, 0, 0}));
+  // The memo's part: index 0, its entry's flags, a memo whose content
+  // follows (its description, u32 total 3, u32 inline 3, the bytes).
+  ASSERT_GE(tab[3].size(), 6u + 11u);
+  EXPECT_EQ(std::vector<u8>(tab[3].begin(), tab[3].begin() + 4), (std::vector<u8>{0, 0, 0, 0}));
+  EXPECT_NE(tab[3][4] & CRecord::kMEMO_DEFINI_UTILISATEUR, 0);
+  EXPECT_EQ(tab[3][5], 3);
+  EXPECT_EQ(std::vector<u8>(tab[3].end() - 11, tab[3].end()), (std::vector<u8>{3, 0, 0, 0, 3, 0, 0, 0, 1, 2, 3}));
+  // An add with a memo, then a deletion, a crossing out and deleting
+  // everything of records that hold memos.
+  m_pclCanal->m_tabRequetes.clear();
+  pclCourant = pclVue->vpclGetCurrentRecord();
+  auto* pclMemo2 = new CMemoQBBinary();
+  pclMemo2->SetData(ab, 3);
+  pclMemo2->SetModified(true);
+  pclCourant->SetMemo(0, pclMemo2);
+  pclCourant->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+  const i64 n43 = 43;
+  std::memcpy((*pclCourant)[8], &n43, 8);
+  STReponseScriptee st43;
+  st43.tabParties = {tabEnregistrement(pclVue, 43), {0, 0, 0, 0}};
+  m_pclCanal->AjouteReponse(st43);
+  EXPECT_TRUE(m_pclContexte->bHAjoute(L"VS", 0)) << nErreurLevee();
+  STReponseScriptee stListe;
+  stListe.tabParties = {{0, 0, 0, 0}};
+  m_pclCanal->AjouteReponse(stListe);
+  EXPECT_TRUE(m_pclContexte->bHSupprime(L"VS", 1)) << nErreurLevee();
+  m_pclCanal->AjouteReponse(stListe);
+  EXPECT_TRUE(m_pclContexte->bHRaye(L"VS", 2, 0)) << nErreurLevee();
+  m_pclCanal->Annonce(85);
+  m_pclCanal->AjouteReponse(stListe);
+  EXPECT_TRUE(m_pclContexte->bHSupprimeTout(L"VS")) << nErreurLevee();
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 4u);
+  Detruit();
+}
+
+}  // namespace vj
