@@ -14,6 +14,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "include/IGaugeControl.h"
@@ -119,9 +120,15 @@ void CContext::xHReindexe(const wchar_t* pszTable, const wchar_t* psz2, const wc
   if (nOptions > kREINDEXATION_OPTIONS) xThrowError(kCTXR_SOURCE, 70, kCTXR_ERREUR_OPTION);
   if ((nOptions & kREINDEXATION_COMPACTE_MEMOS) != 0 && (nOptions & kREINDEXATION_SANS_COMPACTAGE) != 0)
     xThrowError(kCTXR_SOURCE, 71, kCTXR_ERREUR_COMPACTAGE);
+  // 2. A table of a server reindexes there, the options as given.
+  if (m_clTableManager.bIsClientServeur(pszTable)) {
+    auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(
+        xpclGetUserDataAccess(pszTable, eOPENTIME_SANS_OUVERTURE, 1, nullptr, 1, 0, true));
+    if (pclServeur == nullptr) xThrowError(kCTXR_SOURCE, 72, kQB_ERREUR_GPF);
+    pclServeur->xHReindexe(nOptions, piJauge, static_cast<u32>(nPourcentage), nullptr);
+    return;
+  }
   nPourcentage = s_nPourcentageReindexation(nPourcentage);
-  // 2. A table of a server: its request is not built.
-  if (m_clTableManager.bIsClientServeur(pszTable)) xThrowError(kCTXR_SOURCE, 72, kQB_ERREUR_GPF);
   // 3. A private access, on the file the two names build when both are given.
   std::wstring sChemin;
   if (psz2 != nullptr && *psz2 != 0 && psz3 != nullptr && *psz3 != 0) {
@@ -207,7 +214,9 @@ bool CContext::bHReindexationEnCours(int* pnProgression, const wchar_t* pszFichi
   if (pnProgression != nullptr) *pnProgression = 0;
   return bOperation(st, [&](STAppel&) {
     CDataAccess* pcl = xpclAccesAppel(st, eOPENTIME_SANS_OUVERTURE);
-    const int n = pcl->vxpclCheckCastToTableAccess()->vxnGetReindexationInProgress(piJauge);
+    auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pcl);
+    const int n = pclServeur != nullptr ? static_cast<int>(pclServeur->vxnGetReindexationInProgress(piJauge))
+                                        : pcl->vxpclCheckCastToTableAccess()->vxnGetReindexationInProgress(piJauge);
     if (pnProgression != nullptr) *pnProgression = n;
     return true;
   });

@@ -270,4 +270,32 @@ TEST_F(CreationServeur, TheServersLinksCallIsAnsweredWithTheLinkBlockOfTheContex
   clManager.pcl->DestroyContext(pcl);
 }
 
+// The context's reindexing of a server table is the server's (request 1048:
+// the access's server id, the context's id, the table's name, two empty names, the mode, no
+// gauge, the options); its refusal is the call's error.
+TEST_F(CreationServeur, TheContextsReindexingOfAServerTableIsTheServersRequest) {
+  ASSERT_NE(pclAcces(L"Client"), nullptr);
+  m_pclCanal->m_tabRequetes.clear();
+  m_pclCanal->AjouteReponse(STReponseScriptee());
+  ASSERT_TRUE(m_pclContexte->bHReindexeEx(L"Client", nullptr, nullptr, 0x80, nullptr, 3))
+      << m_pclContexte->pclGetContextError()->nGetDetailId();
+  ASSERT_FALSE(m_pclCanal->m_tabRequetes.empty());
+  const auto& st = m_pclCanal->m_tabRequetes.back();
+  EXPECT_EQ(st.nCode, CDataAccessQBClient::kREQUETE_REINDEXE);
+  test::CLecteurCorps cl(st.tabParties[0]);
+  EXPECT_EQ(cl.n32(), 0u);  // not open on the server
+  EXPECT_EQ(cl.n32(), 5u);
+  EXPECT_EQ(cl.s(), "Client");
+  EXPECT_EQ(cl.s(), "");
+  EXPECT_EQ(cl.s(), "");
+  EXPECT_EQ(cl.n32(), 0x80u);
+  EXPECT_EQ(cl.n(8), 0u);
+  EXPECT_EQ(cl.n32(), 3u);
+  _CXErrorModule7 clRefus;
+  clRefus.SetUserError(&gstMyModuleInfo7, 70003u);
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clRefus));
+  EXPECT_FALSE(m_pclContexte->bHReindexe(L"Client", nullptr, nullptr, 0, nullptr));
+  EXPECT_EQ(m_pclContexte->pclGetContextError()->nGetDetailId(), 70003u);
+}
+
 }  // namespace vj
