@@ -17,6 +17,7 @@
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTable.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "util/any/CAny.h"
@@ -88,6 +89,17 @@ bool bPropAccesDescription(void* p, int nIndice, CAny* pclValeur, CXError* pclEr
 template <int n>
 bool bPropAccesTable(void* p, int nIndice, CAny* pclValeur, CXError* pclErreur) {
   CDataAccess* pclAcces = pclPropAcces(p);
+  // A server table's access answers from its server and its description.
+  if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces); pclServeur != nullptr) {
+    switch (n) {
+      case 1: return pclServeur->vbGetPropFile(pclValeur, pclErreur);
+      case 2: return pclServeur->vbGetPropDirectory(pclValeur, pclErreur);
+      case 7: return pclServeur->vbGetPropPasswordProtected(pclValeur, pclErreur);
+      case 65: return pclServeur->vbGetPropGenerationNumber(pclValeur, pclErreur);
+      case 99: return pclServeur->vbGetPropAnalysisGUID(pclValeur, pclErreur);
+      default: break;
+    }
+  }
   CTableAccess* pclTableAcces = pclAcces->vpclCastToTableAccess();
   CTable* pclTable = pclTableAcces != nullptr ? pclTableAcces->pclGetTable() : nullptr;
   if (pclTable == nullptr) {

@@ -339,3 +339,32 @@ TEST_F(AdministrationTableServeur, TheAnalysisGuidOpensTheAccessFirstWhenItNeeds
 }
 
 }  // namespace vj
+
+#include "db/access/Proprietes.h"
+
+namespace vj {
+
+// The language's table properties of a server table's access come from it:
+// its generation number by request 1060, its analysis GUID from its
+// description, its protection by request 1058 (kind 0, the access).
+TEST_F(AdministrationTableServeur, TheLanguagesTablePropertiesReachTheServerTablesAccess) {
+  m_pclDesc->m_sGUIDAnalyse = L"{G}";
+  CAny cl;
+  _CXErrorModule7 clErreur;
+  ASSERT_TRUE(PROP_bGetProperty(m_pclAcces, -1, 0, 99, &cl, &clErreur)) << clErreur.nGetUserErrorCode();
+  EXPECT_EQ(sTexte(cl), L"{G}");
+  EXPECT_EQ(nRequetes(), 0u);
+  m_pclCanal->AjouteReponse(stSucces({7, 0, 0, 0}));
+  ASSERT_TRUE(PROP_bGetProperty(m_pclAcces, -1, 0, 65, &cl, &clErreur)) << clErreur.nGetUserErrorCode();
+  int n = 0;
+  EXPECT_EQ(cl.nGetINT(&n), 0);
+  EXPECT_EQ(n, 7);
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_GENERATION);
+  // A refusal is false with the server's error.
+  m_pclCanal->AjouteReponse(stErreur(70003));
+  EXPECT_FALSE(PROP_bGetProperty(m_pclAcces, -1, 0, 7, &cl, &clErreur));
+  EXPECT_EQ(stRequete(1).nCode, CDataAccessQBClient::kREQUETE_PROTEGE);
+}
+
+}  // namespace vj
