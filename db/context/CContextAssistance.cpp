@@ -28,6 +28,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IAppelMethode.h"
@@ -668,7 +669,10 @@ bool CContext::__bAutoIndexingCurrentError() {
   }
   if (pclAcces == nullptr || pclAcces == m_pclAccesRepare) return false;
   CTableAccess* pclTable = pclAcces->vpclCastToTableAccess();
-  if (pclTable == nullptr || !pclTable->vbAutoIndexing(m_stVariablesQB.llLimiteReindexation)) return false;
+  auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces);
+  const bool bIndexe = pclServeur != nullptr ? pclServeur->vbAutoIndexing(m_stVariablesQB.llLimiteReindexation)
+                                             : pclTable != nullptr && pclTable->vbAutoIndexing(m_stVariablesQB.llLimiteReindexation);
+  if (!bIndexe) return false;
   // The progress window, when a machine shows it.
   IVM* piVM = __piVMLangage();
   bool bFenetre = false;

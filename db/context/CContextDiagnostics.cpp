@@ -19,6 +19,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "db/tables/CTableAccess.h"
 #include "util/errors/CXError.h"
@@ -101,7 +102,9 @@ bool CContext::bHDbg(wchar_t** ppszTexte, const wchar_t* pszConnexion, unsigned 
         const i64 nOptions = pszTexte != nullptr ? std::wcstoll(pszTexte, nullptr, 10) : 0;
         std::wstring sRapport;
         CTableAccess* pclTable = pclAcces->vpclCastToTableAccess();
-        const bool bOk = pclTable == nullptr || pclTable->vxbCheckFTIndex(L"*", nOptions, &sRapport);
+        auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces);
+        const bool bOk = pclServeur != nullptr ? pclServeur->vxbCheckFTIndex(L"*", nOptions, &sRapport)
+                                               : pclTable == nullptr || pclTable->vxbCheckFTIndex(L"*", nOptions, &sRapport);
         const std::wstring s = std::wstring(bOk ? L"OK" : L"FAIL") + L"\r\n" + sRapport;
         if (ppszTexte != nullptr) *ppszTexte = __s_pszNouveauTexte(s.c_str());
         return true;

@@ -14,6 +14,7 @@
 #include "db/context/CContext.h"
 #include "db/context/TableauxObjetsKL.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "util/strings/CTString.h"
@@ -299,6 +300,8 @@ bool CContext::bQBTListeMot(IKLTableau** ppiTableau, const wchar_t* pszFichier, 
       // of another kind has none to give.
       if (CTableAccess* pclTable = pclAcces->vpclCastToTableAccess(); pclTable != nullptr)
         pclTable->vGetFullTextWordList(pszIndex, &tabMots);
+      else if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces); pclServeur != nullptr)
+        pclServeur->vGetFullTextWordList(pszIndex, &tabMots);
     } catch (...) {
       // The caller gets an empty array of words before the failure.
       if (ppiTableau != nullptr) {

@@ -298,4 +298,28 @@ TEST_F(CreationServeur, TheContextsReindexingOfAServerTableIsTheServersRequest) 
   EXPECT_EQ(m_pclContexte->pclGetContextError()->nGetDetailId(), 70003u);
 }
 
+// The context's full-text check of a server table is the server's (request
+// 1253); its report follows the verdict.
+TEST_F(CreationServeur, TheContextsFullTextCheckOfAServerTableIsTheServersRequest) {
+  CDataAccessQBClient* pcl = pclAcces(L"Client");
+  ASSERT_NE(pcl, nullptr);
+  CVJBuffer clOuvert;
+  clOuvert << u32{44} << u8{0};
+  clOuvert.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  pcl->xHOuvreListEnd(&clOuvert);
+  m_pclCanal->m_tabRequetes.clear();
+  STReponseScriptee st;
+  st.tabParties = {{}};
+  test::AjouteTexte(&st.tabParties[0], "sain");
+  m_pclCanal->AjouteReponse(st);
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(m_pclContexte->bHDbg(&psz, L"Client", 1028, L"0"))
+      << m_pclContexte->pclGetContextError()->nGetDetailId();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"OK\r\nsain");
+  m_pclContexte->FreeMemory(psz);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CDataAccessQBClient::kREQUETE_VERIFIE_INDEX_TEXTE);
+}
+
 }  // namespace vj
