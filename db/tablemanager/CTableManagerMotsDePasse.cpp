@@ -9,6 +9,7 @@
 #include "db/analysis/CAnalysis.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
 #include "include/IVM.h"
@@ -28,8 +29,17 @@ bool TmpMemeMot(const wchar_t* pszNom, const wchar_t* pszMot) {
   return STR_nCompareW(pszNom, pszMot, STRCMP_IGNORE_CASSE) == 0;
 }
 
+// Whether the access takes a password of its own: a table access, or a
+// server table's access (which tells its server).
+bool TmpbPrendPasse(CDataAccess* pcl) {
+  return pcl->vpclCastToTableAccess() != nullptr || dynamic_cast<CDataAccessQBClient*>(pcl) != nullptr;
+}
+
 void TmpPasseAcces(CDataAccess* pcl, const wchar_t* pszPassword) {
-  if (CTableAccess* pclTA = pcl->vpclCastToTableAccess()) pclTA->xHPasse(pszPassword);
+  if (CTableAccess* pclTA = pcl->vpclCastToTableAccess())
+    pclTA->xHPasse(pszPassword);
+  else if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pcl))
+    pclServeur->xHPasse(pszPassword);
 }
 
 }  // namespace
@@ -58,7 +68,7 @@ void CTableManager::xHPasse(const wchar_t* pszNom, const wchar_t* pszPassword) {
   }
   const std::wstring sNom = pszNom != nullptr && *pszNom != 0 ? std::wstring(pszNom)
                                                              : std::wstring(xpclGetLastUsedDataAccess()->pszGetName());
-  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(sNom.c_str()); pcl != nullptr && pcl->vpclCastToTableAccess()) {
+  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(sNom.c_str()); pcl != nullptr && TmpbPrendPasse(pcl)) {
     TmpPasseAcces(pcl, pszPassword);
     SetLastUsedDataAccess(pcl);
     return;

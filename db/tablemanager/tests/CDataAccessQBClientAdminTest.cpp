@@ -368,3 +368,30 @@ TEST_F(AdministrationTableServeur, TheLanguagesTablePropertiesReachTheServerTabl
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// The table manager's password of a server table's access (by its name, or
+// "*" for every access) goes to its server (request 1034).
+TEST_F(AdministrationTableServeur, TheTableManagersPasswordReachesTheServerTablesAccess) {
+  m_pclAcces->AddTMRef();
+  m_pclTM->__xAddOpenedDataAccess(m_pclAcces);
+  struct CRetire {
+    CTableManager* pclTM;
+    CDataAccess* pcl;
+    ~CRetire() { pclTM->__bRemoveOpenedDataAccess(pcl); }
+  } clRetire{m_pclTM, m_pclAcces};
+  m_pclCanal->AjouteReponse(stSucces());
+  m_pclCanal->AjouteReponse(stSucces());
+  m_pclTM->xHPasse(L"CLIENT", L"secret");
+  m_pclTM->xHPasse(L"*", L"autre");
+  ASSERT_EQ(nRequetes(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(stRequete(i).nCode, CDataAccessQBClient::kREQUETE_PASSE);
+    test::CLecteurCorps cl(stRequete(i).tabParties[0]);
+    EXPECT_EQ(cl.n32(), 77u);
+    EXPECT_EQ(cl.s(), i == 0 ? "secret" : "autre");
+  }
+}
+
+}  // namespace vj
