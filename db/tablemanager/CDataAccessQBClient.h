@@ -154,7 +154,8 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
   void vxReconnect(CReconnectInfo* pclInfo) override;
   // The server's answer to that part: u32 the access's new number, its
   // cache key (a server string), then two more strings, passed over. The
-  // number and the key are taken; a damaged answer is 72326 and changes
+  // number and the key are taken, the access's key pages moved to another
+  // key in the client cache; a damaged answer is 72326 and changes
   // nothing.
   void vxReconnectPatch(CReconnectInfo* pclInfo, CSimpleConstBufferConveyor* pclReponse) override;
   int veGetReconnectID() override { return 1; }
