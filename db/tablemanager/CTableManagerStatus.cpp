@@ -8,6 +8,7 @@
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
+#include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 
 namespace vj {
@@ -98,6 +99,10 @@ int CTableManager::xnSetStatus(const wchar_t* pszNom, const wchar_t* pszItem, in
     pszNom = sNom.c_str();
   }
   CDataAccess* pclAcces = pclGetUserDataAccessIfOpened(pszNom);
+  // A server table's access tells its server, and its pages take the page
+  // statuses.
+  if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces); pclServeur != nullptr)
+    return pclServeur->vxnSetStatus(pszItem, eStatus, nValeur, true);
   if (pclAcces != nullptr && pclAcces->pclGetParameters() != nullptr)
     return pclAcces->pclGetParameters()->xnSetStatus(pszItem, eStatus, nValeur, true);
   const int nDefaut = m_clDefaultParameters.nGetStatus(pszItem, eStatus);

@@ -395,3 +395,29 @@ TEST_F(AdministrationTableServeur, TheTableManagersPasswordReachesTheServerTable
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// The table manager's status of a server table's access: a page status
+// changes the key's page and sends nothing; another is the server's (1057)
+// and its previous value the answer.
+TEST_F(AdministrationTableServeur, TheTableManagersStatusReachesTheServerTablesAccess) {
+  m_pclAcces->AddTMRef();
+  m_pclTM->__xAddOpenedDataAccess(m_pclAcces);
+  struct CRetire {
+    CTableManager* pclTM;
+    CDataAccess* pcl;
+    ~CRetire() { pclTM->__bRemoveOpenedDataAccess(pcl); }
+  } clRetire{m_pclTM, m_pclAcces};
+  EXPECT_EQ(m_pclTM->xnSetStatus(L"CLIENT", L"CODE", CDataAccessQBClient::kSTATUS_PAGE_TAILLE, 25), 10);
+  EXPECT_EQ(m_pclAcces->dwGetCachePage(L"CODE", CDataAccessQBClient::kSTATUS_PAGE_TAILLE), 25u);
+  EXPECT_EQ(nRequetes(), 0u);
+  std::vector<u8> tabAvant;
+  test::Ajoute32(&tabAvant, 1);
+  m_pclCanal->AjouteReponse(stSucces(tabAvant));
+  EXPECT_EQ(m_pclTM->xnSetStatus(L"CLIENT", L"CODE", 0, 0), 1);
+  ASSERT_EQ(nRequetes(), 1u);
+  EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_STATUT);
+}
+
+}  // namespace vj
