@@ -11,6 +11,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CRecordQB.h"
 #include "db/module/ErreursQB.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TMRequetesServeur.h"
@@ -279,7 +280,19 @@ bool CContext::bHDerniereModificationEx(wchar_t** ppszTexte, const wchar_t* pszF
     FreeMemory(pszTexte);
     pszTexte = nullptr;
     pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
-    CTableAccess* pcl = xpclAccesAppel(st, eOPENTIME_ECRITURE)->vxpclCheckCastToTableAccess();
+    CDataAccess* pclAcces = xpclAccesAppel(st, eOPENTIME_ECRITURE);
+    // A server table's history is its server's: the items and the count as
+    // the second name and value, the separators the program gave.
+    if (auto* pclServeur = dynamic_cast<CDataAccessQBClient*>(pclAcces); pclServeur != nullptr) {
+      CAny clNombre;
+      QBMISC_SetValeurEntier(&clNombre, static_cast<int>(nNombre));
+      std::wstring sHistorique;
+      pclServeur->vxSearchHistory(&sHistorique, pszRubrique, pclValeur, pszRubriques, &clNombre, pszSeparateurColonne,
+                                  pszSeparateurLigne);
+      pszTexte = __s_pszNouveauTexte(sHistorique.c_str());
+      return true;
+    }
+    CTableAccess* pcl = pclAcces->vxpclCheckCastToTableAccess();
     std::wstring sValeur;
     if (pclValeur != nullptr) {
       CXYString<wchar_t> s;

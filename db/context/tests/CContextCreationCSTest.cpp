@@ -12,6 +12,7 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
@@ -320,6 +321,37 @@ TEST_F(CreationServeur, TheContextsFullTextCheckOfAServerTableIsTheServersReques
   m_pclContexte->FreeMemory(psz);
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CDataAccessQBClient::kREQUETE_VERIFIE_INDEX_TEXTE);
+}
+
+// The context's journal history of a server table is the server's: without
+// function 55, request 1131 (the item, the items list, the count).
+TEST_F(CreationServeur, TheContextsHistoryOfAServerTableIsTheServersRequest) {
+  CDataAccessQBClient* pcl = pclAcces(L"Client");
+  ASSERT_NE(pcl, nullptr);
+  CVJBuffer clOuvert;
+  clOuvert << u32{44} << u8{0};
+  clOuvert.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  pcl->xHOuvreListEnd(&clOuvert);
+  m_pclCanal->m_tabRequetes.clear();
+  STReponseScriptee st;
+  st.tabParties = {{}};
+  test::AjouteTexte(&st.tabParties[0], "h1");
+  m_pclCanal->AjouteReponse(st);
+  CAny clValeur;
+  QBMISC_SetValeurEntier(&clValeur, 12);
+  wchar_t* psz = nullptr;
+  ASSERT_TRUE(m_pclContexte->bHDerniereModificationEx(&psz, L"Client", L"IDClient", &clValeur, L"*", 3, nullptr,
+                                                      nullptr))
+      << m_pclContexte->pclGetContextError()->nGetDetailId();
+  ASSERT_NE(psz, nullptr);
+  EXPECT_STREQ(psz, L"h1");
+  m_pclContexte->FreeMemory(psz);
+  ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, CDataAccessQBClient::kREQUETE_HISTORIQUE);
+  test::CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+  EXPECT_EQ(cl.n32(), 44u);
+  EXPECT_EQ(cl.s(), "IDClient");
+  EXPECT_EQ(cl.s(), "*");
 }
 
 }  // namespace vj
