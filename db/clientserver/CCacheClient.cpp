@@ -108,18 +108,7 @@ std::size_t CCacheClient::nGetPageCount(const wchar_t* pszTable) {
   return n;
 }
 
-void CCacheClient::InvalidatePageOfTable(const wchar_t* pszTable) {
-  const std::wstring s = sCacheClientTable(pszTable);
-  STPagesClient& st = stCacheClientPages();
-  std::lock_guard<std::recursive_mutex> cl(st.clMutex);
-  for (auto it = st.tabParId.begin(); it != st.tabParId.end();) {
-    if (it->second.second == s) {
-      it = st.tabParId.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
+void CCacheClient::InvalidatePageOfTable(const wchar_t* pszTable) { EmptyPageOfTable(pszTable); }
 
 namespace {
 

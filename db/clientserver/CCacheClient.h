@@ -54,8 +54,10 @@ class CCacheClient {
   // The pages registered under a table name.
   static std::size_t nGetPageCount(const wchar_t* pszTable);
 
-  // ---- After a statement the server ran changed a table: every page of
-  // that table leaves the cache (their holders keep them, unreachable by id).
+  // ---- After a statement the server ran changed a table, or the table was
+  // made anew: every page of that table emptied where it stands, so that
+  // its holders read again from the server (and the server's notifications
+  // still reach it by id).
   static void InvalidatePageOfTable(const wchar_t* pszTable);
   // ---- Pages emptied where they stand (CCachePage::Empty(0, 1)): the
   // page of that id when it is filled (a server's notification, a write);

@@ -213,8 +213,12 @@ void CDataAccessQBClient::__xCree(const CCreateParameters& st, bool bSiInexistan
     __CountUser();
     __AddRep();
   }
-  // A new file: nothing cached of the former one holds.
-  if (!bSiInexistant) CCacheClient::InvalidatePageOfTable(m_sCle.c_str());
+  // A new file: nothing cached of the former one holds (pages are filed
+  // under their access's table name).
+  if (!bSiInexistant) {
+    CCacheClient::InvalidatePageOfTable(m_sCle.c_str());
+    CCacheClient::InvalidatePageOfTable(pszGetName());
+  }
 }
 
 void CDataAccessQBClient::__RenouvelleRecords() {

@@ -306,12 +306,14 @@ TEST_F(VuesServeurCopies, AnAddThroughAWrittenBackViewSendsTheRecordAndKeepsItAs
   auto* pclPage = new CCachePage();
   pclPage->dwAddRef();
   CCacheClient::RegisterPageForCopyOfContext(pclPage, L"Commande");
+  pclPage->SetFlags(CCachePage::kPAGE_REMPLIE);
   STReponseScriptee st;
   st.tabParties = {tabEnregistrement(pclVue, 77, 9), tabListeTables()};
   m_pclCanal->AjouteReponse(st);
   EXPECT_TRUE(m_pclContexte->bHAjoute(L"VS", 0)) << nErreurLevee();
-  // The table the server named lost its cached pages.
-  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 0u);
+  // The table the server named lost what its pages held.
+  EXPECT_EQ(pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  CCacheClient::RemovePage(pclPage);
   pclPage->dwRelease();
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
   EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, 1030u);
@@ -342,11 +344,12 @@ TEST_F(VuesServeurCopies, AModificationThroughAWrittenBackViewSendsTheRecordAndT
   auto* pclPage = new CCachePage();
   pclPage->dwAddRef();
   CCacheClient::RegisterPageForCopyOfContext(pclPage, L"Commande");
+  pclPage->SetFlags(CCachePage::kPAGE_REMPLIE);
   STReponseScriptee st;
   st.tabParties = {tabEnregistrement(pclVue, 49)};
   m_pclCanal->AjouteReponse(st);
   EXPECT_TRUE(m_pclContexte->bHModifie(L"VS", 0, 0)) << nErreurLevee();
-  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 1u);
+  EXPECT_NE(pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
   CCacheClient::RemovePage(pclPage);
   pclPage->dwRelease();
   ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);

@@ -353,7 +353,15 @@ TEST_F(EcritureServeur, ACreationOfTheOpenAccessGivesItsUnicodeItemsTheContextsL
   EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->xHCreation(CCreateParameters(), nullptr); }), 71046u);
   m_clContexte.SetCreateLocale(L"fr-FR");
   Reponse();
+  // A page of the table filled before: the new file empties it.
+  CCachePage* pclAutre = new CCachePage();
+  pclAutre->dwAddRef();
+  CCacheClient::RegisterPageForCopyOfContext(pclAutre, L"CLIENT");
+  pclAutre->SetFlags(CCachePage::kPAGE_REMPLIE);
   m_pclAcces->xHCreation(CCreateParameters(), nullptr);
+  EXPECT_EQ(pclAutre->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  CCacheClient::RemovePage(pclAutre);
+  pclAutre->dwRelease();
   ASSERT_EQ(nRequetes(), 2u);
   EXPECT_EQ(stRequete(1).nCode, CDataAccessQBClient::kREQUETE_CREATION_ACCES);
   EXPECT_EQ(m_pclDesc->m_sLocaleCreation, L"fr-FR");

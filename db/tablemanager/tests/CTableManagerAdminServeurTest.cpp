@@ -709,6 +709,8 @@ TEST_F(AdminServeur, AStatementWithoutRowsDropsTheClientCacheOfEveryTableTheServ
   pclProduit->dwAddRef();
   CCacheClient::RegisterPageForCopyOfContext(pclCommande, L"Commande");
   CCacheClient::RegisterPageForCopyOfContext(pclProduit, L"Produit");
+  pclCommande->SetFlags(CCachePage::kPAGE_REMPLIE);
+  pclProduit->SetFlags(CCachePage::kPAGE_REMPLIE);
   STReponseScriptee st;
   st.byStatus = STReponseScriptee::kAUCUNE_LIGNE;
   for (int i = 0; i < 8; ++i) st.tabParties[0].push_back(0xFF);
@@ -719,9 +721,12 @@ TEST_F(AdminServeur, AStatementWithoutRowsDropsTheClientCacheOfEveryTableTheServ
   CNAQBConnectionDescription* pclDesc = m_pclTM->xpclGetConnectionCS(L"Srv")->pclGetDescription();
   EXPECT_EQ(m_pclTM->__xpclInitNewQueryCSTables(L"Q", pclDesc, 0, L"UPDATE Commande SET X=1", nullptr, {}),
             nullptr);
-  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 0u);
-  EXPECT_EQ(CCacheClient::nGetPageCount(L"Produit"), 1u);
+  // The named table's page is emptied where it stands, still reachable.
+  EXPECT_EQ(pclCommande->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  EXPECT_NE(pclProduit->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+  EXPECT_EQ(CCacheClient::nGetPageCount(L"Commande"), 1u);
   EXPECT_EQ(m_pclTM->vllGetLastInsertIdAuto(), 7);
+  CCacheClient::RemovePage(pclCommande);
   CCacheClient::RemovePage(pclProduit);
   pclCommande->dwRelease();
   pclProduit->dwRelease();
