@@ -11,10 +11,12 @@
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/optimizer/COpAnalyse.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "util/strings/CTString.h"
+#include "util/strings/CTStringArray.h"
 
 namespace vj {
 
@@ -255,19 +257,36 @@ bool CRequeteManager::__xbDecoupeUnionImplicite(CRequeteSelect* pclRequete) {
 bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMode,
                                        CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete) {
   if (pclRequete->nGetNbUnion() == 0) return false;
+  ITableManager* piTM = pclCorrecteur->piGetTableManager();
   wchar_t sz[64];
   std::swprintf(sz, 64, L"UNION_%p", static_cast<void*>(pclRequete));
   pclRequete->SetNomUnion(sz);
   for (int i = 0; i < pclRequete->nGetNbUnion(); ++i) {
     CRequeteSelect* pclMembre = pclRequete->pclGetUnion(i);
     std::swprintf(sz, 64, L"UNION_SRC%d_%p", i + 1, static_cast<void*>(pclMembre));
-    pclMembre->vSetTableManager(pclCorrecteur->piGetTableManager());
+    pclMembre->vSetTableManager(piTM);
     pclMembre->SetNomRequete(sz);
+    // A member runs as a statement of its own (option 0x20): its check
+    // binds its columns to its own tables. The head's check leaves the
+    // members to it under the run-time binder; unbound, a member's
+    // conditions match no row and the union gives the head's rows alone.
+    {
+      CSqlErreur clErreur;
+      CCorrecteurSqlQBExec clCorrecteur(&clErreur, piTM);
+      if (!pclMembre->bVerification(&clCorrecteur)) xThrowErrorSQL(&clErreur, 1, 12, ERRSQL_INTERNE, sz);
+    }
     // Without option 0x02 the member's result is direct when it may be.
     const u32 nModeMembre = (nMode | kMODE_DIRECT) & ~kMODE_SNAPSHOT;
     RML_STAcces stAcces{__xpclGetTableAccessQueryQBSelect(sz, sTexte, nModeMembre, pclCorrecteur, pclMembre, 0x24)};
     if (stAcces.pi == nullptr) xThrowErrorSQL(38, 114, ERRSQL_INTERNE, sz);
     pclMembre->SetDataAccessUnion(stAcces.pi);
+    // The tables the member reads are the statement's too, each once.
+    CTStringArray& tabTables = pclRequete->clGetTabFichiers();
+    const CTStringArray& tabMembre = pclMembre->clGetTabFichierRequete();
+    for (int j = 0; j < tabMembre.nGetNbElement(); ++j) {
+      const CTString* pcl = tabMembre[j];
+      if (pcl != nullptr && tabTables.nRecherche(pcl->pszGet(), 0, 0) < 0) tabTables.Ajoute(pcl);
+    }
     if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0)
       stAcces.pi->xHExecuteVue(nullptr);
   }

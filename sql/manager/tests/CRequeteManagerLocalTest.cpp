@@ -90,5 +90,39 @@ TEST_F(CRequeteManagerLocalTest, AUnionOfThreeRunsItsMembersFirst) {
   EXPECT_NE(m_pclSelect->piGetDataAccess(), m_pclSelect->pclGetDataAccess());
 }
 
+// Each member is checked as a statement of its own, its columns bound to
+// its own tables: unbound, its conditions matched no row and the union
+// gave the head's rows alone.
+TEST_F(CRequeteManagerLocalTest, AUnionGivesTheRowsOfEveryMember) {
+  const struct {
+    const wchar_t* psz;
+    u32 nMode;
+    const char* pszAttendu;
+  } tab[] = {
+      {L"SELECT id FROM C WHERE id <= 2 UNION ALL SELECT id FROM C WHERE id >= 2", 0, "1;2;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id <= 2 UNION SELECT id FROM C WHERE id >= 2", 0, "1;2;3;4;5"},
+      // All UNION ALL under mode 0x08: the union's own access, direct.
+      {L"SELECT id FROM C WHERE id <= 2 UNION ALL SELECT id FROM C WHERE id >= 2", 0x08, "1;2;2;3;4;5"},
+      {L"SELECT ville FROM C WHERE id = 1 UNION ALL SELECT ville FROM C WHERE id = 3 "
+       L"UNION ALL SELECT montant FROM K WHERE num = 102",
+       0, "10;10;11"},
+      {L"SELECT ville FROM C WHERE id = 1 UNION SELECT ville FROM C WHERE id = 3 "
+       L"UNION SELECT montant FROM K WHERE num = 102",
+       0, "10;11"},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sUnion(st.psz, st.nMode, 0x02), "");
+    EXPECT_EQ(m_piResultat->vbSnapShot(), st.nMode == 0);
+    const wchar_t* pszItem = sTexte.find(L"ville") != std::wstring::npos ? L"ville" : L"id";
+    EXPECT_EQ(sLignesTriees({pszItem}), st.pszAttendu);
+  }
+  // A member that does not check stops the union with its error.
+  const std::string s = sUnion(L"SELECT id FROM C UNION SELECT absente FROM K", 0, 0x02);
+  EXPECT_EQ(s.rfind("run ", 0), 0u) << s;
+  EXPECT_EQ(m_piResultat, nullptr);
+}
+
 }  // namespace
 }  // namespace vj
