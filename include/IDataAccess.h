@@ -6,6 +6,7 @@
 #pragma once
 
 #include "include/IDataAccessSqlOp.h"
+#include "include/ItemNameOrdered.h"
 
 namespace vj {
 
@@ -25,9 +26,12 @@ class IDataAccess : public IDataAccessSqlOp {
   virtual void SetBreakable(bool b) = 0;
   virtual void vxExecuteSQLCommand(const wchar_t* pszCommande) = 0;
   virtual int eGetAccessType() const = 0;
-  // A view of items of the access (views of the language).
-  virtual void xHCreeVue(const wchar_t* pszItems, const wchar_t* pszVue, const wchar_t* pszTri,
-                         const wchar_t* pszCondition) = 0;
+  // Creates the view of a snapshot sorted by the sort items (none: in the
+  // order read), with the condition (none: every row), the view mode and
+  // the creation parameter; with mode bit 0x02 it is filled later, by
+  // xHExecuteVue. An access that is no snapshot throws 72119.
+  virtual void xHCreeVue(ITTableau<_stITEMNAMEORDERED>& tabTri, const wchar_t* pszCondition, int nMode,
+                         u32 nParametre) = 0;
   virtual void vxSetSQLCode(const wchar_t* pszCode) = 0;
   // Browses on an item value's key (none: the browse key), after a record
   // number for the next and previous ones.

@@ -720,8 +720,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The copy the map holds for this access (none: null, and false).
   bool bGetInterfaceHashReference(IDataAccess** ppiCopie, CHashTableBounce* pclCopies, u32 nOptions) override;
   // Views come with the views of the language (72326 here).
-  void xHCreeVue(const wchar_t* pszItems, const wchar_t* pszVue, const wchar_t* pszTri,
-                 const wchar_t* pszCondition) override;
+  void xHCreeVue(ITTableau<_stITEMNAMEORDERED>& tabTri, const wchar_t* pszCondition, int nMode,
+                 u32 nParametre) override;
   void xHExecuteVue(const wchar_t* pszVue) override;
   // Calls the callback once on this access with the two values; its answer.
   virtual bool vEnumarateDataAccess(bool (*pfnRappel)(CDataAccess*, void*, void*), void* pPremier, void* pSecond) {

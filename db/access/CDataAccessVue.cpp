@@ -11,8 +11,8 @@ constexpr unsigned int kVUE_FICHIER = 27;
 constexpr unsigned int kVUE_ERREUR = 72119;
 }  // namespace
 
-void CDataAccess::xHCreeVue(const wchar_t* /*pszItems*/, const wchar_t* /*pszVue*/, const wchar_t* /*pszTri*/,
-                            const wchar_t* /*pszCondition*/) {
+void CDataAccess::xHCreeVue(ITTableau<_stITEMNAMEORDERED>& /*tabTri*/, const wchar_t* /*pszCondition*/,
+                            int /*nMode*/, u32 /*nParametre*/) {
   xThrowError(kVUE_FICHIER, 29, kVUE_ERREUR);
 }
 

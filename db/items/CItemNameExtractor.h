@@ -15,16 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "include/ItemNameOrdered.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
 
 class IDataAccessForTable;
-
-struct _stITEMNAMEORDERED {
-  std::wstring sNom;
-  u32 eOrdre = 1010;
-};
 
 class CItemNameExtractor {
  public:

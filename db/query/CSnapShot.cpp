@@ -206,6 +206,10 @@ void CSnapShot::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u6
         if (pclIndex == m_pclTri && m_eOrdreTri == kHORDRE_DESCENDANT && _bViewOnDisk() &&
             eSens <= CTable::PARSE_PRECEDENT)
           eSens ^= 1;
+        // The sort item's order is known once every row is in: a view
+        // still filling is waited for, else the reader walks an index the
+        // fill is changing under it.
+        if (pclIndex == m_pclTri && !bFillTerminated()) vxWaitUntilFillTerminated();
         _xParseTable(pclIndex, eSens, nNombre, nOptions | kOPT_LIRE | kOPT_REMETTRE, nullptr);
         return;
       }

@@ -403,6 +403,9 @@ class CSnapShot : public CTableAccess {
   virtual void xHCreeVue(const std::vector<_stITEMNAMEORDERED>& tabTri, const std::wstring& sCondition, int nOptions,
                          u32 nParametre);
   virtual void xHCreeVue(const wchar_t* pszTri, const std::wstring& sCondition, int nOptions, u32 nParametre);
+  // The form the SQL library calls: the list read once, then as above.
+  void xHCreeVue(ITTableau<_stITEMNAMEORDERED>& tabTri, const wchar_t* pszCondition, int nOptions,
+                 u32 nParametre) override;
   void _xHCreeVue(const std::wstring& sCondition, int nOptions, u32 nParametre);
   using CDataAccess::xHCreeVue;
   using CDataAccess::xHExecuteVue;

@@ -228,6 +228,15 @@ void CSnapShot::xHCreeVue(const std::vector<_stITEMNAMEORDERED>& tabTri, const s
   _xHCreeVue(sCondition, nOptions, nParametre);
 }
 
+void CSnapShot::xHCreeVue(ITTableau<_stITEMNAMEORDERED>& tabTri, const wchar_t* pszCondition, int nOptions,
+                          u32 nParametre) {
+  std::vector<_stITEMNAMEORDERED> tab;
+  const int n = tabTri.vnGetNbElement();
+  tab.reserve(n > 0 ? static_cast<std::size_t>(n) : 0);
+  for (int i = 0; i < n; ++i) tab.push_back(tabTri.vGetElement(i));
+  xHCreeVue(tab, pszCondition != nullptr ? std::wstring(pszCondition) : std::wstring(), nOptions, nParametre);
+}
+
 void CSnapShot::xHCreeVue(const wchar_t* pszTri, const std::wstring& sCondition, int nOptions, u32 nParametre) {
   std::vector<_stITEMNAMEORDERED> tab;
   if (pszTri != nullptr && *pszTri != 0) {

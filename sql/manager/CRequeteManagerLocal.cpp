@@ -32,7 +32,13 @@ constexpr u32 kMODE_SANS_REMPLISSAGE = 0x1000000;
 constexpr u32 kMODE_PLAN_SEUL = 0x20000000;
 constexpr unsigned kOPTION_EXECUTE = 0x02;
 constexpr unsigned kOPTION_SANS_REMPLISSAGE = 0x08;
+constexpr u32 kMODE_TELEMETRIE = 0x800000;
+constexpr unsigned kOPTION_TELEMETRIE = 0x01;
 constexpr int kACCES_A_RECONSTRUIRE = 12;
+// View modes of the view that reads the result.
+constexpr int kVUE_DIFFEREE = 0x02;
+constexpr int kVUE_SANS_THREAD = 0x1000;
+constexpr int kVUE_COMPTE_SEUL = 0x400000;
 
 // The reference given back unless kept.
 struct RML_STAcces {
@@ -158,16 +164,24 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
     piVue->SetPartOffset(pclRequete->vnPartielOffset_OBSOLETE());
     piVue->SetPartPercent(pclRequete->bPourCent());
   }
-  // 9. The sort items, for the view that reads them (the data-access
-  // interface carries no list of sort items yet: the view keeps the
-  // snapshot's order).
-  std::vector<STItemTri> tabTri;
+  // 9. The sort items; emptied on every way out.
+  std::vector<_stITEMNAMEORDERED> tabTri;
   if ((nMode & kMODE_DIRECT) == 0 || bTri) pclRequete->xFillTabSortItem(&tabTri);
+  // 11. The view, sorted by them, filled below.
+  int nModeVue = s_xnConvertQueryModeToViewMode(nMode);
+  if (pclRequete->bCorrelee() || (nMode & kMODE_SNAPSHOT) != 0) nModeVue |= kVUE_SANS_THREAD;
+  if (!bUnion && pclRequete->bCountTrivial()) nModeVue |= kVUE_COMPTE_SEUL;
+  {
+    CITTableauItemsTries clTri(tabTri);
+    stVue.pi->xHCreeVue(clTri, nullptr, nModeVue | kVUE_DIFFEREE, 0);
+  }
   // 12. The fill.
-  if ((nOption & kOPTION_SANS_REMPLISSAGE) == 0 && !pclRequete->vbExecuteOnQuillbaseServer() &&
-      !pclRequete->bCorrelee() && (nOption & kOPTION_EXECUTE) != 0 && !m_bModeOptimisation &&
-      (nMode & kMODE_SANS_REMPLISSAGE) == 0)
+  if ((nOption & kOPTION_SANS_REMPLISSAGE) == 0 && !pclRequete->vbExecuteExternal() &&
+      !pclRequete->vbExecuteOnQuillbaseServer() && !pclRequete->bCorrelee() && (nOption & kOPTION_EXECUTE) != 0 &&
+      !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0) {
+    if ((nMode & kMODE_TELEMETRIE) != 0 && (nOption & kOPTION_TELEMETRIE) != 0) stVue.pi->vInitTelemetry();
     stVue.pi->xHExecuteVue(nullptr);
+  }
   IDataAccess* pi = stVue.pi;
   stVue.pi = nullptr;
   return pi;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "include/ItemNameOrdered.h"
 #include "sql/statements/CCommandeSqlWhere.h"
 #include "sql/statements/CInfoSelectPartiel.h"
 #include "sql/statements/CTableauGroupBy.h"
@@ -39,13 +40,6 @@ class CTableauAffectation;
 class CTabValParser;
 class CTString;
 class IItem;
-
-// A sort item of the view that reads a SELECT: the name of a result column
-// and the engine's order (1010 ascending, 1011 descending).
-struct STItemTri {
-  std::wstring sNom;
-  u32 eOrdre = 1010;
-};
 
 class CRequeteSelect : public CCommandeSqlWhere {
  public:
@@ -214,7 +208,7 @@ class CRequeteSelect : public CCommandeSqlWhere {
   bool bCountTrivial() const;
   // One sort item per ORDER BY key: the alias of the select entry, 1010
   // ascending, 1011 descending.
-  void xFillTabSortItem(std::vector<STItemTri>* ptab) const;
+  void xFillTabSortItem(std::vector<_stITEMNAMEORDERED>* ptab) const;
   // Whether a sort remains after reading through the key found (its name
   // in *psCle; the direction descending when the key gives the order read
   // backwards, else ascending).

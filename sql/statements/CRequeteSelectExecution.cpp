@@ -229,12 +229,12 @@ bool CRequeteSelect::bCountTrivial() const {
   return pclOp->eGetOperateur() == op::kCOUNT && pcl->eGetOption() != 0;
 }
 
-void CRequeteSelect::xFillTabSortItem(std::vector<STItemTri>* ptab) const {
+void CRequeteSelect::xFillTabSortItem(std::vector<_stITEMNAMEORDERED>* ptab) const {
   try {
     for (int i = 0; i < m_tabTri.nGetNb(); ++i) {
       const CInfoTri* pclTri = m_tabTri.pclGet(i);
       const CInfoSelect* pcl = m_tabSelect.pclGet(pclTri->nGetNumColonne());
-      STItemTri st;
+      _stITEMNAMEORDERED st;
       st.sNom = pcl != nullptr && pcl->vpszGetNomAlias() != nullptr ? pcl->vpszGetNomAlias() : L"";
       st.eOrdre = pclTri->eGetSensTri() == kTRI_DESCENDANT ? kORDRE_DESCENDANT
                                                            : kORDRE_ASCENDANT;

@@ -174,7 +174,7 @@ class CAccesDonneesScripte final : public IDataAccess {
   void SetBreakable(bool) override {}
   void vxExecuteSQLCommand(const wchar_t*) override {}
   int eGetAccessType() const override { return {}; }
-  void xHCreeVue(const wchar_t*, const wchar_t*, const wchar_t*, const wchar_t*) override {}
+  void xHCreeVue(ITTableau<_stITEMNAMEORDERED>&, const wchar_t*, int, u32) override {}
   void vxSetSQLCode(const wchar_t*) override {}
   void xParseFirst(IItemData*, u64) override {}
   void xParseLast(IItemData*, u64) override {}

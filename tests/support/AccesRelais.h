@@ -45,7 +45,7 @@ class CAccesRelais : public IDataAccess {
   void SetBreakable(bool b) override { m_pi->SetBreakable(b); }
   void vxExecuteSQLCommand(const wchar_t* pszCommande) override { m_pi->vxExecuteSQLCommand(pszCommande); }
   int eGetAccessType() const override { return m_pi->eGetAccessType(); }
-  void xHCreeVue(const wchar_t* pszItems, const wchar_t* pszVue, const wchar_t* pszTri, const wchar_t* pszCondition) override { m_pi->xHCreeVue(pszItems, pszVue, pszTri, pszCondition); }
+  void xHCreeVue(ITTableau<_stITEMNAMEORDERED>& tabTri, const wchar_t* pszCondition, int nMode, u32 nParametre) override { m_pi->xHCreeVue(tabTri, pszCondition, nMode, nParametre); }
   void vxSetSQLCode(const wchar_t* pszCode) override { m_pi->vxSetSQLCode(pszCode); }
   void xParseFirst(IItemData* piItem, u64 nOptions) override { m_pi->xParseFirst(piItem, nOptions); }
   void xParseLast(IItemData* piItem, u64 nOptions) override { m_pi->xParseLast(piItem, nOptions); }

@@ -148,7 +148,8 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
   // The rows of the prepared statement: each the values of the named
   // items separated by ",", rows by ";". The access is read through a
   // snapshot of it unless it is one.
-  std::string sLignes(std::vector<const wchar_t*> tabItems) {
+  // bExecute false: a snapshot the run filled is read as it is.
+  std::string sLignes(std::vector<const wchar_t*> tabItems, bool bExecute = true) {
     std::string s;
     IDataAccess* piVue = m_piResultat;
     bool bPropre = false;
@@ -158,7 +159,7 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
         bPropre = true;
         piVue->SetQueryMode();
       }
-      piVue->xHExecuteVue(nullptr);
+      if (bExecute || bPropre) piVue->xHExecuteVue(nullptr);
       piVue->xParseFirst(nullptr, 1);
       for (int n = 0; !piVue->bGetHEnDehors() && n < 50; ++n) {
         if (!s.empty()) s += ";";

@@ -129,12 +129,14 @@ TEST(DataAccessRouting, TheCopyOfATableRoutingKeepsItsSlotAndIsInTheMap) {
 TEST(DataAccessVues, AnAccessThatIsNoViewRefusesEveryViewFunction) {
   CAccesRouteTable cl;
   const CAUStringManip clTexte(L"V");
+  const std::vector<_stITEMNAMEORDERED> tabTri = {{L"A", 1010}, {L"B", 1011}};
+  CITTableauItemsTries clTri(tabTri);
   struct SCas {
     const wchar_t* pszReference;
     std::function<void()> f;
   };
   const std::vector<SCas> tabCas = {
-      {L"=27.29\r", [&] { cl.xHCreeVue(L"A,B", L"V", nullptr, nullptr); }},
+      {L"=27.29\r", [&] { cl.xHCreeVue(clTri, nullptr, 0, 0); }},
       {L"=27.8\r", [&] { cl.xHCreeVue(clTexte, clTexte, nullptr, nullptr); }},
       {L"=27.9\r", [&] { cl.xHExecuteVue(L"V"); }},
       {L"=27.9\r", [&] { cl.xHExecuteVue(clTexte); }},

@@ -68,6 +68,11 @@ TEST_F(CRequeteManagerLocalTest, ModesAndOptionsDecideTheSnapshot) {
   ASSERT_EQ(sLocal(L"SELECT TOP 2 id FROM C ORDER BY id DESC", 0x08, 0x02), "");
   EXPECT_TRUE(m_piResultat->vbSnapShot());
   EXPECT_EQ(sLignes({L"id"}), "5;4");
+  // Option 0x08: the view made, not filled; filled later, sorted.
+  ASSERT_EQ(sLocal(L"SELECT ville FROM C ORDER BY ville DESC", 0, 0x0A), "");
+  EXPECT_TRUE(m_piResultat->vbSnapShot());
+  EXPECT_EQ(sLignes({L"ville"}, false), "");
+  EXPECT_EQ(sLignes({L"ville"}), "30;20;20;10;10");
   // Mode 0x20000000: the plan alone, even with a sort to do.
   ASSERT_EQ(sLocal(L"SELECT ville FROM C ORDER BY ville", 0x20000000, 0x02), "");
   EXPECT_FALSE(m_piResultat->vbSnapShot());
@@ -122,6 +127,36 @@ TEST_F(CRequeteManagerLocalTest, AUnionGivesTheRowsOfEveryMember) {
   const std::string s = sUnion(L"SELECT id FROM C UNION SELECT absente FROM K", 0, 0x02);
   EXPECT_EQ(s.rfind("run ", 0), 0u) << s;
   EXPECT_EQ(m_piResultat, nullptr);
+}
+
+// The view of the snapshot is sorted by the ORDER BY items the road hands
+// it, where no key gives their order, and read as soon as the road returns
+// while its fill may still run: the reader waits for the order.
+TEST_F(CRequeteManagerLocalTest, TheViewIsSortedByTheOrderByItems) {
+  const struct {
+    const wchar_t* psz;
+    u32 nMode;
+    const wchar_t* pszItem;
+    const char* pszAttendu;
+  } tab[] = {
+      {L"SELECT id, ville FROM C ORDER BY ville DESC", 0, L"ville", "30;20;20;10;10"},
+      {L"SELECT id, ville FROM C ORDER BY ville DESC", 0x08, L"ville", "30;20;20;10;10"},
+      {L"SELECT id, ville AS v FROM C ORDER BY 2", 0, L"v", "10;10;20;20;30"},
+      {L"SELECT montant FROM K ORDER BY montant DESC", 0, L"montant", "11;7;5;4;2;1"},
+      // Two tables: the planner's order is the join's.
+      {L"SELECT K.montant FROM C, K WHERE C.id = K.client ORDER BY montant DESC", 0, L"montant", "11;7;5;4;2;1"},
+      {L"SELECT K.montant, K.num FROM C, K WHERE C.id = K.client ORDER BY montant", 0, L"num",
+       "103;104;105;100;101;102"},
+      {L"SELECT K.montant FROM C, K WHERE C.id = K.client AND K.num > 100 ORDER BY montant", 0x4000, L"montant",
+       "1;2;4;7;11"},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sLocal(st.psz, st.nMode, 0x02), "");
+    EXPECT_TRUE(m_piResultat->vbSnapShot());
+    EXPECT_EQ(sLignes({st.pszItem}, false), st.pszAttendu);
+  }
 }
 
 }  // namespace

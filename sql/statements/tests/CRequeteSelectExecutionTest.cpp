@@ -140,7 +140,7 @@ TEST_F(CRequeteSelectExecutionCasTest, DISABLED_AConditionOnTheFirstComponentOfA
 
 TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {
   ASSERT_EQ(sPrepare(L"SELECT id AS a, nom AS b FROM C ORDER BY 2 DESC, 1"), "");
-  std::vector<STItemTri> tab;
+  std::vector<_stITEMNAMEORDERED> tab;
   m_pclSelect->xFillTabSortItem(&tab);
   ASSERT_EQ(tab.size(), 2u);
   EXPECT_EQ(tab[0].sNom, L"b");
