@@ -368,6 +368,29 @@ TEST_F(EcritureVue, AViewCreatedWithoutOptionsFillsOnAWorkerAndOneMadeToWriteThr
   EXPECT_EQ(N(30), 300);
 }
 
+// Read at once, through the SQL library's form of the creation: the
+// reader waits for the fill to end before walking the sort item's index,
+// which the worker is still filling.
+TEST_F(EcritureVue, ASortedViewReadWhileItFillsOnAWorkerGivesEveryRowInOrder) {
+  constexpr int kLIGNES = 2000;
+  for (int i = 1; i <= kLIGNES; ++i) Ajoute(std::string(1, static_cast<char>('A' + i % 26)).c_str(), i);
+  CSnapShot* pcl = pclVueACreer();
+  const std::vector<_stITEMNAMEORDERED> tabTri = {{L"N", 1011}};
+  CITTableauItemsTries clTri(tabTri);
+  static_cast<IDataAccess*>(pcl)->xHCreeVue(clTri, nullptr, 0, 0);
+  EXPECT_TRUE(pcl->bFlag(CSnapShot::kF_REMPLIR_THREAD));
+  int nAttendu = kLIGNES;
+  int nLues = 0;
+  pcl->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  while (pcl->bGetHTrouve() && !pcl->bGetHEnDehors() && nLues <= kLIGNES) {
+    if (nVue(pcl->vpclGetCurrentRecord()->vllGetRecnum(), L"N") != nAttendu) break;
+    --nAttendu;
+    ++nLues;
+    pcl->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0);
+  }
+  EXPECT_EQ(nLues, kLIGNES);
+}
+
 TEST_F(EcritureVue, TwoSortItemsInMixedOrdersWithoutAComposedKeyOrderTheViewOnAKeyOfItsOwn) {
   for (const auto& st : std::vector<std::pair<const char*, int>>{{"B", 1}, {"A", 1}, {"B", 3}, {"A", 2}})
     Ajoute(st.first, st.second);
