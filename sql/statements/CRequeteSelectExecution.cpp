@@ -30,6 +30,8 @@ constexpr u32 kFLAG_SANS_REMPLISSAGE = 0x1000000;
 constexpr unsigned kOPTION_EXECUTE = 0x02;
 constexpr u32 kORDRE_ASCENDANT = 1010;
 constexpr u32 kORDRE_DESCENDANT = 1011;
+constexpr int kVUE_DIFFEREE = 0x02;
+constexpr int kVUE_COMPTE_SEUL = 0x400000;
 
 // A key type with one of the key bits.
 bool RSX_bCle(unsigned short w) { return (w & 0xF000) != 0; }
@@ -171,6 +173,15 @@ IDataAccess* CRequeteSelect::__xpclCreeGroupDataAccess(const wchar_t* pszNom, co
   stVue.pi->SetPartPercent(m_clPartiel.bPourCent());
   // The snapshot adopts the evaluable's reference.
   if (m_pclHaving != nullptr) stVue.pi->SetHaving(xpclGetHaving(stVue.pi));
+  // A union's head: its view made now, in the order read, filled before
+  // the union reads it (__xpclCreeUnionDataAccess).
+  if (!m_tabUnion.empty()) {
+    int nModeVue = CRequeteManager::s_xnConvertQueryModeToViewMode(dwFlags) | kVUE_DIFFEREE;
+    if (bCountTrivial()) nModeVue |= kVUE_COMPTE_SEUL;
+    const std::vector<_stITEMNAMEORDERED> tabTri;
+    CITTableauItemsTries clTri(tabTri);
+    stVue.pi->xHCreeVue(clTri, nullptr, nModeVue, 0);
+  }
   return stVue.piGarde();
 }
 

@@ -114,6 +114,10 @@ TEST_F(CRequeteManagerLocalTest, AUnionGivesTheRowsOfEveryMember) {
       {L"SELECT ville FROM C WHERE id = 1 UNION SELECT ville FROM C WHERE id = 3 "
        L"UNION SELECT montant FROM K WHERE num = 102",
        0, "10;11"},
+      // A head that groups or is DISTINCT: its snapshot is read by the union.
+      {L"SELECT DISTINCT ville FROM C UNION ALL SELECT montant FROM K WHERE num = 102", 0, "10;11;20;30"},
+      {L"SELECT COUNT(*) AS ville FROM C UNION ALL SELECT montant FROM K WHERE num >= 104", 0, "2;4;5"},
+      {L"SELECT ville FROM C WHERE id = 2 UNION ALL SELECT DISTINCT ville FROM C", 0, "10;20;20;30"},
   };
   for (const auto& st : tab) {
     const std::wstring sTexte(st.psz);
