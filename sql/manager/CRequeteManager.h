@@ -120,6 +120,20 @@ class CRequeteManager {
   // nothing changed, for any other tree; the internal error when the
   // statement already has UNION members.
   bool __xbDecoupeUnionImplicite(CRequeteSelect* pclRequete);
+  // The sub-queries of the statement's FROM clause run locally before it,
+  // each on its own text under its alias, run at once and filled; the
+  // table manager is told of each access (xbSQL_DeclareDataAccess) so
+  // that the statement's planner finds it by the alias. The accesses
+  // declared before are forgotten first. false without sub-queries.
+  bool __xbExecuteRequeteFrom(const CXYString<wchar_t>& sTexte, u32 nMode, CCorrecteurSqlQBExec* pclCorrecteur,
+                              CCommandeSqlRub* pclRequete, unsigned nOption);
+  // A SELECT run locally as one statement of a text: checked under option
+  // 0x20, its union members and FROM sub-queries run first, then the
+  // local road (direct when it may be without option 0x02). One reference
+  // for the caller; no access is the internal error (1.15).
+  IDataAccess* __xpclExecuteSelectLocal(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, u32 nMode,
+                                        CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete,
+                                        unsigned nOption);
   // The optimisation-search mode (the query text services set it).
   bool bModeOptimisation() const { return m_bModeOptimisation; }
 

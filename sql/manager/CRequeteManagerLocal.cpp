@@ -14,6 +14,8 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/optimizer/COpAnalyse.h"
+#include "include/ICommandeSql.h"
+#include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "util/strings/CTString.h"
 #include "util/strings/CTStringArray.h"
@@ -32,6 +34,14 @@ constexpr u32 kMODE_SANS_REMPLISSAGE = 0x1000000;
 constexpr u32 kMODE_PLAN_SEUL = 0x20000000;
 constexpr unsigned kOPTION_EXECUTE = 0x02;
 constexpr unsigned kOPTION_SANS_REMPLISSAGE = 0x08;
+constexpr unsigned kOPTION_SERVEUR_PERMIS = 0x04;
+constexpr unsigned kOPTION_SERVEUR = 0x10;
+constexpr unsigned kOPTION_VERIFIE = 0x20;
+constexpr unsigned kOPTION_MODE_2 = 0x40;
+// A union's member: checked, not run at once; a FROM sub-query: run at
+// once, its view made but filled by the caller.
+constexpr unsigned kOPTION_MEMBRE = 0x24;
+constexpr unsigned kOPTION_SOUS_REQUETE = 0x0A;
 constexpr u32 kMODE_TELEMETRIE = 0x800000;
 constexpr unsigned kOPTION_TELEMETRIE = 0x01;
 constexpr int kACCES_A_RECONSTRUIRE = 12;
@@ -268,31 +278,44 @@ bool CRequeteManager::__xbDecoupeUnionImplicite(CRequeteSelect* pclRequete) {
   return true;
 }
 
+IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                                      u32 nMode, CCorrecteurSqlQBExec* pclCorrecteur,
+                                                      CRequeteSelect* pclRequete, unsigned nOption) {
+  ITableManager* piTM = pclCorrecteur->piGetTableManager();
+  pclRequete->vSetTableManager(piTM);
+  // Option 0x20: checked as a statement of its own, its columns bound to
+  // its own tables (the head's check leaves a union's members to it).
+  if ((nOption & kOPTION_VERIFIE) != 0) {
+    CSqlErreur clErreur;
+    CCorrecteurSqlQBExec clCorrecteur(&clErreur, piTM);
+    if (!pclRequete->bVerification(&clCorrecteur)) xThrowErrorSQL(&clErreur, 1, 12, ERRSQL_INTERNE, pszNom);
+  }
+  const u32 nModeSuite = nMode & ~(kMODE_UNION | kMODE_SNAPSHOT);
+  std::wstring sNom = pszNom != nullptr ? pszNom : L"";
+  if (__xbExecuteUnion(sTexte, nModeSuite, pclCorrecteur, pclRequete)) {
+    wchar_t sz[64];
+    std::swprintf(sz, 64, L"UNION_SRC0_%p", static_cast<void*>(pclRequete));
+    sNom = sz;  // the working name; the statement keeps its own
+  }
+  __xbExecuteRequeteFrom(sTexte, nModeSuite, pclCorrecteur, pclRequete, nOption);
+  // Not run at once: direct when it may be, no snapshot of its own kind.
+  if ((nOption & kOPTION_EXECUTE) == 0) nMode = (nMode | kMODE_DIRECT) & ~kMODE_SNAPSHOT;
+  IDataAccess* pi = __xpclGetTableAccessQueryQBSelect(sNom.c_str(), sTexte, nMode, pclCorrecteur, pclRequete, nOption);
+  if (pi == nullptr) xThrowErrorSQL(1, 15, ERRSQL_INTERNE, sNom.c_str());
+  return pi;
+}
+
 bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMode,
                                        CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete) {
   if (pclRequete->nGetNbUnion() == 0) return false;
-  ITableManager* piTM = pclCorrecteur->piGetTableManager();
   wchar_t sz[64];
   std::swprintf(sz, 64, L"UNION_%p", static_cast<void*>(pclRequete));
   pclRequete->SetNomUnion(sz);
   for (int i = 0; i < pclRequete->nGetNbUnion(); ++i) {
     CRequeteSelect* pclMembre = pclRequete->pclGetUnion(i);
     std::swprintf(sz, 64, L"UNION_SRC%d_%p", i + 1, static_cast<void*>(pclMembre));
-    pclMembre->vSetTableManager(piTM);
     pclMembre->SetNomRequete(sz);
-    // A member runs as a statement of its own (option 0x20): its check
-    // binds its columns to its own tables. The head's check leaves the
-    // members to it under the run-time binder; unbound, a member's
-    // conditions match no row and the union gives the head's rows alone.
-    {
-      CSqlErreur clErreur;
-      CCorrecteurSqlQBExec clCorrecteur(&clErreur, piTM);
-      if (!pclMembre->bVerification(&clCorrecteur)) xThrowErrorSQL(&clErreur, 1, 12, ERRSQL_INTERNE, sz);
-    }
-    // Without option 0x02 the member's result is direct when it may be.
-    const u32 nModeMembre = (nMode | kMODE_DIRECT) & ~kMODE_SNAPSHOT;
-    RML_STAcces stAcces{__xpclGetTableAccessQueryQBSelect(sz, sTexte, nModeMembre, pclCorrecteur, pclMembre, 0x24)};
-    if (stAcces.pi == nullptr) xThrowErrorSQL(38, 114, ERRSQL_INTERNE, sz);
+    RML_STAcces stAcces{__xpclExecuteSelectLocal(sz, sTexte, nMode, pclCorrecteur, pclMembre, kOPTION_MEMBRE)};
     pclMembre->SetDataAccessUnion(stAcces.pi);
     // The tables the member reads are the statement's too, each once.
     CTStringArray& tabTables = pclRequete->clGetTabFichiers();
@@ -303,6 +326,34 @@ bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMo
     }
     if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0)
       stAcces.pi->xHExecuteVue(nullptr);
+  }
+  return true;
+}
+
+bool CRequeteManager::__xbExecuteRequeteFrom(const CXYString<wchar_t>& /*sTexte*/, u32 nMode,
+                                             CCorrecteurSqlQBExec* pclCorrecteur, CCommandeSqlRub* pclRequete,
+                                             unsigned nOption) {
+  const std::vector<CRequeteSelect*>& tabSous = pclRequete->vpclGetTabSub();
+  if (tabSous.empty()) return false;
+  ITableManager* piTM = pclCorrecteur->piGetTableManager();
+  piTM->SQL_EndQueryInit();
+  unsigned nOptionSous = kOPTION_SOUS_REQUETE | (nOption & kOPTION_SERVEUR);
+  if ((nOption & kOPTION_SERVEUR_PERMIS) != 0 && !pclRequete->vbExecuteOnQuillbaseServer())
+    nOptionSous |= kOPTION_SERVEUR_PERMIS;
+  const int eType = pclRequete->eGetType();
+  if (eType == ICommandeSql::kUPDATE || eType == ICommandeSql::kINSERT || eType == ICommandeSql::kDELETE)
+    nOptionSous |= kOPTION_MODE_2;
+  for (CRequeteSelect* pclSous : tabSous) {
+    // Its own text, the alias as its name.
+    const wchar_t* pszTexte = pclSous->pszGetCodeSQLSousRequete();
+    const CXYString<wchar_t> sSous(pszTexte != nullptr ? pszTexte : L"");
+    RML_STAcces stAcces{
+        __xpclExecuteSelectLocal(pclSous->pszGetAlias(), sSous, nMode, pclCorrecteur, pclSous, nOptionSous)};
+    if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0)
+      stAcces.pi->xHExecuteVue(nullptr);
+    pclSous->SetDataAccessFrom(stAcces.pi);
+    // The outer statement finds it under its alias.
+    piTM->xbSQL_DeclareDataAccess(stAcces.pi);
   }
   return true;
 }

@@ -48,6 +48,22 @@ class CRequeteManagerLocalTest : public test::CTestSelectSurFichiers {
     }
     return m_piResultat != nullptr ? "" : "no access";
   }
+  // A statement with FROM sub-queries: they run first, then the statement.
+  std::string sFrom(const wchar_t* psz, u32 nMode, unsigned nOption) {
+    std::string s = sParse(psz);
+    if (!s.empty()) return s;
+    CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
+    try {
+      if (!m_clManager.__xbExecuteRequeteFrom(CXYString<wchar_t>(psz), nMode, &clCorrecteur, m_pclSelect, nOption))
+        return "no sub-query";
+      m_piResultat = m_clManager.__xpclGetTableAccessQueryQBSelect(L"R", CXYString<wchar_t>(psz), nMode,
+                                                                   &clCorrecteur, m_pclSelect, nOption);
+    } catch (const CXError& e) {
+      const wchar_t* p = e.pszGetUserMessage();
+      return "run " + std::string(p, p + wcslen(p));
+    }
+    return m_piResultat != nullptr ? "" : "no access";
+  }
   CRequeteManager m_clManager;
 };
 
@@ -161,6 +177,31 @@ TEST_F(CRequeteManagerLocalTest, TheViewIsSortedByTheOrderByItems) {
     EXPECT_TRUE(m_piResultat->vbSnapShot());
     EXPECT_EQ(sLignes({st.pszItem}, false), st.pszAttendu);
   }
+}
+
+// A derived table runs first, under its alias, declared to the table
+// manager: the statement reads it as a table.
+TEST_F(CRequeteManagerLocalTest, ADerivedTableRunsFirstUnderItsAlias) {
+  const struct {
+    const wchar_t* psz;
+    const wchar_t* pszItem;
+    const char* pszAttendu;
+  } tab[] = {
+      {L"SELECT d.id FROM (SELECT id FROM C WHERE id > 3) AS d", L"id", "4;5"},
+      {L"SELECT d.v FROM (SELECT DISTINCT ville AS v FROM C) AS d WHERE d.v > 10", L"v", "20;30"},
+      {L"SELECT d.n FROM (SELECT client, COUNT(*) AS n FROM K GROUP BY client) AS d", L"n", "1;2;3"},
+      {L"SELECT d.id FROM (SELECT id FROM C WHERE id = 1 UNION ALL SELECT num FROM K WHERE num = 105) AS d",
+       L"id", "1;105"},
+      {L"SELECT C.nom FROM C, (SELECT client FROM K WHERE montant > 6) AS d WHERE C.id = d.client", L"nom",
+       "abel;abner"},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sFrom(st.psz, 0, 0x02), "");
+    EXPECT_EQ(sLignesTriees({st.pszItem}), st.pszAttendu);
+  }
+  EXPECT_EQ(sFrom(L"SELECT id FROM C", 0, 0x02), "no sub-query");
 }
 
 }  // namespace
