@@ -35,11 +35,17 @@ class CRequeteManager {
   // connection of its first FROM entry: the driver's number and version
   // (the table manager's) choose the information it gets: the given text
   // and statement (old method), or the text rewritten and parsed again
-  // (__xpiGetNewSQLParserInformation). The statement keeps the access as
-  // its own; the information goes once the driver has it. Throws.
+  // (__xpiGetNewSQLParserInformation); a SELECT with union members, its
+  // own text (the members ran before it, on their own). The information
+  // goes once the driver has it. Such a SELECT's access is its own; the
+  // union of the members is made over them, and, under option 0x02, a
+  // snapshot of it named after the statement, sorted by the ORDER BY
+  // items and filled (unless the statement is a correlated sub-query).
+  // The statement keeps the result as its data access (a SELECT with one
+  // reference of its own); one reference for the caller. Throws.
   IDataAccess* __xpclGetTableAccessQueryExt(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nMode,
                                             CCorrecteurSqlQBExec* pclCorrecteur, CCommandeSqlRub* pclRequete,
-                                            const IQueryExecution* piExecution);
+                                            const IQueryExecution* piExecution, unsigned nOption = 0x02);
   // Drivers 15 up to version 2, 17 and 32 up to 4, and 101.
   static bool s_bAncienneMethodeExterne(int nDriver, unsigned int nVersion);
   // The parser information of a text for a driver, with the count 0.
@@ -134,6 +140,11 @@ class CRequeteManager {
   IDataAccess* __xpclExecuteSelectLocal(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, u32 nMode,
                                         CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete,
                                         unsigned nOption);
+  // A snapshot that materialises a SELECT's result set from it: breakable
+  // from mode bit 0x02, in query mode, distinct for a DISTINCT or when
+  // told (a union without ALL), its partial selection (rows asked plus the
+  // offset, the offset, the percent).
+  static void s_RegleSnapShot(IDataAccess* piVue, CRequeteSelect* pclRequete, u32 nMode, bool bSansDoublons);
   // The optimisation-search mode (the query text services set it).
   bool bModeOptimisation() const { return m_bModeOptimisation; }
 

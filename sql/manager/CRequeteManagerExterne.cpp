@@ -24,6 +24,11 @@
 #include "sql/module/ErreurSQL.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/statements/CCommandeSqlRub.h"
+#include "sql/statements/CRequeteSelect.h"
+#include "util/strings/CTString.h"
+#include "include/ItemNameOrdered.h"
+#include "include/ICommandeSql.h"
+#include "sql/module/CXErrorModule28.h"
 #include "util/any/CAny.h"
 
 namespace vj {
@@ -35,6 +40,11 @@ constexpr int kMODE_OPTIMISEUR_0 = 0x80;
 constexpr int kMODE_OPTIMISEUR_1 = 0x4000000;
 // The binder option of a statement checked for a driver.
 constexpr u8 kOPTION_VERIFICATION_EXTERNE = 4;
+constexpr unsigned kOPTION_EXECUTE_EXTERNE = 0x02;
+constexpr int kMODE_NON_INTERRUPTIBLE_EXTERNE = 0x01;
+constexpr int kMODE_DIRECT_EXTERNE = 0x08;
+constexpr int kVUE_DIFFEREE_EXTERNE = 0x02;
+constexpr int kVUE_SANS_THREAD_EXTERNE = 0x1000;
 
 eOptimizerVersion eVersionDuMode(int nMode) {
   if ((nMode & kMODE_OPTIMISEUR_0) != 0) return eOptimiseurAncienSansLiaison;
@@ -187,13 +197,16 @@ ISQLParserInformation* CRequeteManager::piGetNewSQLParserInformation(CXError* pc
 IDataAccess* CRequeteManager::__xpclGetTableAccessQueryExt(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
                                                           int nMode, CCorrecteurSqlQBExec* pclCorrecteur,
                                                           CCommandeSqlRub* pclRequete,
-                                                          const IQueryExecution* piExecution) {
+                                                          const IQueryExecution* piExecution, unsigned nOption) {
   ITableManager* piTables = pclCorrecteur->piGetTableManager();
   const wchar_t* pszConnexion = pclRequete->vpszGetNomFrom(0);
   int nDriver = -1;
   unsigned int nVersion = static_cast<unsigned int>(-1);
   piTables->vxSQL_GetNativeDriverVersion(&nDriver, &nVersion, pszConnexion);
+  auto* pclSelect =
+      pclRequete->eGetType() == ICommandeSql::kSELECT ? dynamic_cast<CRequeteSelect*>(pclRequete) : nullptr;
   ISQLParserInformation* piInfo = nullptr;
+  bool bUnion = false;
   if (s_bAncienneMethodeExterne(nDriver, nVersion)) {
     auto* pcl = new CRequeteExt;
     pcl->dwAddRef();
@@ -205,7 +218,12 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryExt(const wchar_t* pszNom
     }
     piInfo = pcl;
   } else {
-    piInfo = __xpiGetNewSQLParserInformation(pszNom, piTables, sTexte, nMode, nullptr);
+    // A union's head alone: its members ran before it, on their own.
+    bUnion = pclSelect != nullptr && pclSelect->nGetNbUnion() > 0 && !m_bModeOptimisation;
+    const wchar_t* pszPropre = bUnion ? pclSelect->pszGetCodeSQLSousRequete() : nullptr;
+    piInfo = __xpiGetNewSQLParserInformation(pszNom, piTables,
+                                             pszPropre != nullptr ? CXYString<wchar_t>(pszPropre) : sTexte, nMode,
+                                             nullptr);
     piInfo->dwAddRef();
   }
   // The road's reference goes once the driver has run the statement.
@@ -213,9 +231,67 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryExt(const wchar_t* pszNom
     ISQLParserInformation* pi;
     ~STRend() { pi->dwRelease(); }
   } stRend{piInfo};
-  IDataAccess* piAcces = piTables->vxpclCreateQueryAccessNative(pszNom, pszConnexion, nMode, piInfo, piExecution);
-  pclRequete->SetDataAccess(piAcces);
-  return piAcces;
+  struct STAcces {
+    IDataAccess* pi = nullptr;
+    ~STAcces() {
+      if (pi != nullptr) pi->dwRelease();
+    }
+  };
+  STAcces stResultat{piTables->vxpclCreateQueryAccessNative(pszNom, pszConnexion, nMode, piInfo, piExecution)};
+  if (stResultat.pi != nullptr) stResultat.pi->dwAddRef();  // the caller's
+  if (bUnion && stResultat.pi != nullptr) {
+    // The head's access is the statement's; the union reads it and the
+    // members' own.
+    pclSelect->SetDataAccess(stResultat.pi);
+    stResultat.pi = nullptr;
+    IDataAccess* piUnion = piTables->xpiCreateQueryUnion(pclSelect, pclSelect->pszGetNomUnion());
+    if (piUnion == nullptr) xThrowErrorSQL(38, 115, ERRSQL_INTERNE, pszNom != nullptr ? pszNom : L"");
+    STAcces stUnion{piUnion};
+    piUnion->dwAddRef();
+    IDataAccess* piRequete = piUnion;
+    _CXErrorModule28 clErreur;
+    if (!piTables->bCreateQueryAccess(&piRequete, pclSelect, pszNom, sTexte.pszGet(), static_cast<u32>(nMode),
+                                      piUnion, 0, &clErreur))
+      throw clErreur;
+    if (piRequete == nullptr) piRequete = piUnion;
+    piRequete->dwAddRef();
+    stResultat.pi = piRequete;
+    if ((nOption & kOPTION_EXECUTE_EXTERNE) != 0) {
+      STAcces stVue{piTables->xpiGetNewSnapShot(pszNom, piRequete, L"", 0)};
+      if (stVue.pi == nullptr) xThrowErrorSQL(38, 116, ERRSQL_INTERNE, pszNom != nullptr ? pszNom : L"");
+      stVue.pi->dwAddRef();
+      s_RegleSnapShot(stVue.pi, pclSelect, static_cast<u32>(nMode),
+                      !pclSelect->vbIsUnionAll() && !pclSelect->bUnionImplicite());
+      int nModeVue = s_xnConvertQueryModeToViewMode(static_cast<u32>(nMode));
+      if (pclSelect->bCorrelee()) nModeVue |= kVUE_SANS_THREAD_EXTERNE;
+      std::vector<_stITEMNAMEORDERED> tabTri;
+      bool bTri = (nMode & kMODE_DIRECT_EXTERNE) == 0;
+      if (!bTri && (nMode & kMODE_NON_INTERRUPTIBLE_EXTERNE) == 0) {
+        CTString sCle;
+        eSENSTRI eSens = kTRI_ASCENDANT;
+        bTri = pclSelect->xbRecupCleTri(pclCorrecteur, &sCle, &eSens) ||
+               (sCle.pszGet() != nullptr && *sCle.pszGet() != 0);
+      }
+      if (bTri) pclSelect->xFillTabSortItem(&tabTri);
+      {
+        CITTableauItemsTries clTri(tabTri);
+        stVue.pi->xHCreeVue(clTri, nullptr, nModeVue | kVUE_DIFFEREE_EXTERNE, 0);
+      }
+      if (!pclSelect->bCorrelee()) stVue.pi->xHExecuteVue(nullptr);
+      std::swap(stResultat.pi, stVue.pi);
+    }
+  }
+  // The statement keeps the result: a union's head as the access built
+  // over its own (not held), a SELECT with a reference of its own.
+  if (bUnion) {
+    pclSelect->SetDataAccessUnionConstruit(stResultat.pi);
+  } else {
+    if (pclSelect != nullptr && stResultat.pi != nullptr) stResultat.pi->dwAddRef();
+    pclRequete->SetDataAccess(stResultat.pi);
+  }
+  IDataAccess* pi = stResultat.pi;
+  stResultat.pi = nullptr;
+  return pi;
 }
 
 }  // namespace vj

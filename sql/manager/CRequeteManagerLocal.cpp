@@ -65,6 +65,16 @@ int CRequeteManager::s_xnConvertQueryModeToViewMode(u32 nMode) {
                           ((nMode & 0x100) != 0 ? 0x800000 : 0));
 }
 
+void CRequeteManager::s_RegleSnapShot(IDataAccess* piVue, CRequeteSelect* pclRequete, u32 nMode, bool bSansDoublons) {
+  piVue->SetBreakable((nMode & kMODE_INTERRUPTIBLE) != 0);
+  piVue->SetQueryMode();
+  piVue->SetDistinctRecord(pclRequete->bDistinct() || bSansDoublons);
+  piVue->SetPartOption(pclRequete->ePartiel());
+  piVue->SetPartNumber(pclRequete->vnNbPartiel_OBSOLETE());
+  piVue->SetPartOffset(pclRequete->vnPartielOffset_OBSOLETE());
+  piVue->SetPartPercent(pclRequete->bPourCent());
+}
+
 IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* pszNom,
                                                                 const CXYString<wchar_t>& sTexte, u32 nMode,
                                                                 CCorrecteurSqlQBExec* pclCorrecteur,
@@ -163,16 +173,9 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
     if (piVue == nullptr) xThrowErrorSQL(38, 113, ERRSQL_INTERNE, sNom.c_str());
     piVue->dwAddRef();
     stVue.pi = piVue;
-    piVue->SetBreakable((nMode & kMODE_INTERRUPTIBLE) != 0);
-    piVue->SetQueryMode();
-    bool bDistinct = pclRequete->bDistinct();
-    if (bUnion && (nOption & kOPTION_EXECUTE) != 0 && !pclRequete->vbIsUnionAll() && !pclRequete->bUnionImplicite())
-      bDistinct = true;
-    piVue->SetDistinctRecord(bDistinct);
-    piVue->SetPartOption(pclRequete->ePartiel());
-    piVue->SetPartNumber(pclRequete->vnNbPartiel_OBSOLETE());
-    piVue->SetPartOffset(pclRequete->vnPartielOffset_OBSOLETE());
-    piVue->SetPartPercent(pclRequete->bPourCent());
+    s_RegleSnapShot(piVue, pclRequete, nMode,
+                    bUnion && (nOption & kOPTION_EXECUTE) != 0 && !pclRequete->vbIsUnionAll() &&
+                        !pclRequete->bUnionImplicite());
   }
   // 9. The sort items; emptied on every way out.
   std::vector<_stITEMNAMEORDERED> tabTri;
