@@ -108,9 +108,10 @@ class CRequeteManager {
   // optimiser, through the key of its ORDER BY, pclCreeDataAccess_OldOptimizer
   // after bOptimise_OldOptimizer, a condition split first into UNION
   // members), then, unless mode bit 0x20000000 or the result is direct, a
-  // snapshot of it carrying the DISTINCT and the partial selection, filled
-  // unless option 0x08 (or mode bit 0x1000000) says not. One reference for
-  // the caller; null when the statement gives no access.
+  // snapshot of it carrying the DISTINCT and the partial selection, its
+  // view sorted by the ORDER BY items (xFillTabSortItem), filled unless
+  // option 0x08 (or mode bit 0x1000000) says not. One reference for the
+  // caller; null when the statement gives no access.
   IDataAccess* __xpclGetTableAccessQueryQBSelect(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, u32 nMode,
                                                  CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete,
                                                  unsigned nOption);

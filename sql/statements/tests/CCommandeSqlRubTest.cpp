@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,13 @@ class CCommandeSqlRubTest : public test::CTestArbresSQL {
     m_tabCommandes.clear();
     test::CTestArbresSQL::TearDown();
   }
+  // A connection that outlives the statements holding it (released in
+  // TearDown).
+  CConnexionTest& clConnexion(int eProvider, const wchar_t* pszServeur) {
+    m_tabConnexions.push_back(std::make_unique<CConnexionTest>(eProvider, pszServeur));
+    return *m_tabConnexions.back();
+  }
+  std::vector<std::unique_ptr<CConnexionTest>> m_tabConnexions;
   std::vector<CCommandeTest*> m_tabCommandes;
 };
 
@@ -220,10 +228,10 @@ TEST_F(CCommandeSqlRubTest, ASameNameReferenceResolvesToTheLaterAliasWithoutQual
 
 // The placement over the FROM entries, one case per row.
 TEST_F(CCommandeSqlRubTest, PlacementFollowsTheFromEntries) {
-  CConnexionTest clServeurA(12, L"srvA");
-  CConnexionTest clServeurA2(12, L"srvA");
-  CConnexionTest clServeurB(12, L"srvB");
-  CConnexionTest clExterne(13, L"ext");
+  CConnexionTest& clServeurA = clConnexion(12, L"srvA");
+  CConnexionTest& clServeurA2 = clConnexion(12, L"srvA");
+  CConnexionTest& clServeurB = clConnexion(12, L"srvB");
+  CConnexionTest& clExterne = clConnexion(13, L"ext");
   enum eAttendu { kSERVEUR, kLOCAL, kEXTERNE, kINCHANGE, kINDECIS };
   struct Cas {
     const char* pszNom;
@@ -300,7 +308,7 @@ TEST_F(CCommandeSqlRubTest, PlacementFollowsTheFromEntries) {
 }
 
 TEST_F(CCommandeSqlRubTest, ASubQueryOnAServerPlacesItsStatementThere) {
-  CConnexionTest clServeur(12, L"srv");
+  CConnexionTest& clServeur = clConnexion(12, L"srv");
   CSqlErreur clErreur;
   CCorrecteurPlacement clCorrecteur(&clErreur);
   clCorrecteur.m_map[L"S1"].pclConnexion = &clServeur;
