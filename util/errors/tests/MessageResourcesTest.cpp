@@ -529,13 +529,14 @@ TEST_F(MessagesFichierEtPlus, LookupsWhileTheFileChanges) {
     bFin = true;
   });
   int nLus = 0;
-  while (!bFin) {
+  // At least one lookup, however soon the other thread ends.
+  do {
     CTString s;
     ASSERT_TRUE(DLLRES_bLoadString(M, 100, &s));
     const std::wstring w = s.pszGet();
     EXPECT_TRUE(w == L"First message" || w == L"Premier message") << w.size();
     ++nLus;
-  }
+  } while (!bFin);
   t.join();
   EXPECT_GT(nLus, 0);
 }
