@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "bench/BenchMesure.h"
+#include "include/CompteurLecturesQB.h"
 #include "include/IDataAccess.h"
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
@@ -158,7 +159,7 @@ class COurs {
     }
     m_piTM = m_pclMoteur->piTableManager();
     void* h = dlopen(VJ_QB_PATH, RTLD_NOW | RTLD_NOLOAD);
-    if (h != nullptr) m_pfnLus = reinterpret_cast<unsigned long long (*)()>(dlsym(h, "QB_nEnregistrementsLus"));
+    if (h != nullptr) m_pfnLus = reinterpret_cast<PFN_nGetNbEnregistrementsLus>(dlsym(h, kEXPORT_NB_ENREGISTREMENTS_LUS));
     return true;
   }
   void Ferme() { m_pclMoteur.reset(); }
@@ -296,7 +297,7 @@ class COurs {
   std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   CRequeteManager m_clManager;
-  unsigned long long (*m_pfnLus)() = nullptr;
+  PFN_nGetNbEnregistrementsLus m_pfnLus = nullptr;
 };
 
 // ---- The workloads.
