@@ -586,6 +586,19 @@ void CFilter::__xResetPreFilter(CConditionSimple* pclCondition, bool bComplet) {
   }
   pclCondition->xCreationPreFilter(false, m_bSansStat, m_ptabFichiers, nullptr);
   pcl = pclCondition->pclGetPreFilter();
+  // A join's pre-filter made at its first reset takes the outer record's
+  // values at once, so that its key and bounds serve this first record
+  // too, not only those after it; not on a null value (an outer row
+  // without partner), which the intervals read as no record.
+  if (pcl != nullptr && pclCondition->vbIsJointure()) {
+    bool bValeurs = true;
+    for (CBorne* pclBorne : pcl->tabGetListe()) {
+      if (!pclBorne->bFlag(CBorne::kJOINTURE)) continue;
+      const CAny* pclValeur = pclBorne->pclGetValeurMin(true);
+      if (pclValeur == nullptr || pclValeur->bEstNull()) bValeurs = false;
+    }
+    if (bValeurs) pcl->xReset(m_piAcces, true, bComplet);
+  }
   if (pcl != nullptr && pcl->bJointureCleFixe() && !m_bCleForcee) __bChercheCleParcours();
 }
 
