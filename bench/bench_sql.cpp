@@ -451,6 +451,22 @@ int main(int argc, char** argv) {
     if (st.bUneFois) Sql(pDb, "COMMIT");
   };
 
+  if (sSeule == "text") {
+    // The texts of the command line run on our side after the bulk
+    // insert: their rows, the records read and the time.
+    STLu stInsert;
+    Nous(tabCharges[0], &stInsert);
+    for (int i = 3; i < argc; ++i) {
+      STLu stLu;
+      const unsigned long long n0 = clOurs.nLus();
+      const vj::bench::STDurees d = vj::bench::stDurees([&] { clOurs.Select(Large(argv[i]), &stLu); });
+      std::printf("%s: %lld rows, %llu records read, %.1f us\n", argv[i], stLu.nLignes, clOurs.nLus() - n0,
+                  1e6 * d.dProcesseur);
+    }
+    clOurs.Ferme();
+    sqlite3_close(pDb);
+    return 0;
+  }
   if (!sSeule.empty()) {
     // One workload alone on our side (the bulk insert first when another
     // needs the orders).
