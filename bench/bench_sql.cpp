@@ -194,6 +194,14 @@ class COurs {
     return true;
   }
 
+  // The key statistics of both tables computed, as an application does
+  // once its files are filled: the planner estimates by them.
+  bool bStatistiques() {
+    for (const wchar_t* psz : {L"C", L"K"})
+      if (!m_pclMoteur->pi()->bHStatCalcule(psz, L"*", 0)) return false;
+    return true;
+  }
+
   // The text parsed and checked: its statement, held by the caller.
   CCommandeSql* pclPrepare(const std::wstring& s, CSqlErreur* pclErreur) {
     CCommandeSql* pcl = nullptr;
@@ -456,6 +464,7 @@ int main(int argc, char** argv) {
     // insert: their rows, the records read and the time.
     STLu stInsert;
     Nous(tabCharges[0], &stInsert);
+    if (!clOurs.bStatistiques()) std::printf("  (the statistics could not be computed!)\n");
     for (int i = 3; i < argc; ++i) {
       STLu stLu;
       const unsigned long long n0 = clOurs.nLus();
@@ -476,6 +485,8 @@ int main(int argc, char** argv) {
       const vj::bench::STDurees d = vj::bench::stDurees([&] { Nous(st, &stLu); });
       std::printf("%-38s ours %9.1f us a statement, %lld rows\n", st.pszTitre,
                   1e6 * d.dProcesseur / st.nInstructions, stLu.nLignes);
+      if (std::strcmp(st.pszNom, "insert") == 0 && !clOurs.bStatistiques())
+        std::printf("  (the statistics could not be computed!)\n");
     }
     clOurs.Ferme();
     sqlite3_close(pDb);
@@ -514,6 +525,11 @@ int main(int argc, char** argv) {
       m.stLuAncre.nTravail = nPasAncre;
     }
     Ligne(st, m, &dProduit, &nLignes);
+    if (std::strcmp(st.pszNom, "insert") == 0) {
+      // Both sides' statistics, once the files are filled.
+      if (!clOurs.bStatistiques()) std::printf("  (the statistics could not be computed!)\n");
+      Sql(pDb, "ANALYZE");
+    }
   }
   std::printf("geometric mean of the %d ratios: %.2f (goal: at most 1.0, none above 2.0)\n", nLignes,
               std::pow(dProduit, 1.0 / nLignes));
