@@ -15,7 +15,9 @@
 // duplicates, montant), written by the bulk insert. The workloads: a point
 // SELECT by key, a range SELECT of 100 keys, a join of 100 clients with
 // their orders, a GROUP BY with COUNT and SUM over every client, the bulk
-// INSERT ... VALUES of K (100 rows a statement) and an UPDATE by key. Each
+// INSERT ... VALUES of K (100 rows a statement) and an UPDATE by key. Once
+// the files are filled, both sides compute their key statistics (ours the
+// engine's, SQLite's ANALYZE), by which the planners estimate. Each
 // line: both sides' time per statement (processor, and wall), our records
 // read per statement beside SQLite's virtual machine steps, and the ratio
 // (ours / SQLite, processor time; below 1 is faster); the last line their
@@ -25,7 +27,9 @@
 //
 //   taskset -c 2 build/rel/bench/bench_sql [N] [workload]
 //   (a workload's name after N runs that one alone on our side, for a
-//   profiler: point, range, join, group, insert, update)
+//   profiler: point, range, join, group, insert, update; "text" after N
+//   runs the texts that follow on our side after the bulk insert, printing
+//   their rows, records read and time)
 #include <sqlite3.h>
 #include <dlfcn.h>
 
