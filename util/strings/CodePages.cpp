@@ -238,20 +238,27 @@ int __n1252DepuisLarge(wchar_t w) {
   return -1;
 }
 
+// Plain ASCII: the n bytes of p, each its own character, into pOut (null:
+// measured only), as every ASCII-compatible page reads them; false, nothing
+// told, where a byte is 0x80 or above or the room is short.
+bool __bAsciiVersLarge(const char* p, int n, wchar_t* pOut, int nOut, int* pnEcrits) {
+  if (pOut != nullptr && nOut < n) return false;
+  unsigned int nOu = 0;
+  for (int i = 0; i < n; ++i) nOu |= static_cast<unsigned char>(p[i]);
+  if (nOu >= 0x80) return false;
+  if (pOut != nullptr)
+    for (int i = 0; i < n; ++i) pOut[i] = static_cast<wchar_t>(p[i]);
+  *pnEcrits = n;
+  return true;
+}
+
 // The n bytes of p as wide characters into pOut (null: measured only);
 // false, nothing told, where a byte is undefined or the room short: iconv
 // then converts the whole, as it did before.
 bool __b1252VersLarge(const char* p, int n, wchar_t* pOut, int nOut, int* pnEcrits) {
   if (pOut != nullptr && nOut < n) return false;
   // Plain ASCII, as in the other direction.
-  unsigned int nOu = 0;
-  for (int i = 0; i < n; ++i) nOu |= static_cast<unsigned char>(p[i]);
-  if (nOu < 0x80) {
-    if (pOut != nullptr)
-      for (int i = 0; i < n; ++i) pOut[i] = static_cast<wchar_t>(p[i]);
-    *pnEcrits = n;
-    return true;
-  }
+  if (__bAsciiVersLarge(p, n, pOut, nOut, pnEcrits)) return true;
   for (int i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(p[i]);
     const wchar_t w = c < 0x80 ? static_cast<wchar_t>(c) : __c1252VersLarge(c);
@@ -319,6 +326,9 @@ int MultiByteToWideChar(unsigned int nCodePage, unsigned int nFlags, const char*
   const char* pszDepuis = pszGetIconvName(nCodePage);
   int nEcrits = 0;
   if (pszDepuis == kIconv1252 && __b1252VersLarge(p, n, nOut > 0 ? pOut : nullptr, nOut, &nEcrits)) return nEcrits;
+  // UTF-8 that is plain ASCII (SQL text, names): without iconv.
+  if (nCodePage == kCodePageUTF8 && __bAsciiVersLarge(p, n, nOut > 0 ? pOut : nullptr, nOut, &nEcrits))
+    return nEcrits;
   const char* pszTo = nullptr;
   // Strict conversion may only use the names without //IGNORE.
   CIconvCache::CDescripteur descripteur =

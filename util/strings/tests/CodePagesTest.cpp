@@ -66,16 +66,25 @@ class CLocaleCourante {
 // ---- MultiByteToWideChar / WideCharToMultiByte --------------------------------
 
 TEST(CodePages, MultiByteToWideCharMeasuresAndWrites) {
-  EXPECT_EQ(MultiByteToWideChar(1252, 0, "abc", -1, nullptr, 0), 4);
-  wchar_t tab[4] = {1, 1, 1, 1};
-  ASSERT_EQ(MultiByteToWideChar(1252, 0, "abc", -1, tab, 4), 4);
-  EXPECT_EQ(std::wstring(tab, 4), std::wstring(L"abc\0", 4));
-  // An output too small fails and keeps what was produced.
-  wchar_t tabPetit[2] = {9, 9};
-  EXPECT_EQ(MultiByteToWideChar(1252, 0, "abc", 3, tabPetit, 2), 0);
-  EXPECT_EQ(tabPetit[0], L'a');
-  EXPECT_EQ(MultiByteToWideChar(1252, 0, nullptr, -1, nullptr, 0), 0);
-  EXPECT_EQ(MultiByteToWideChar(1252, 0, "abc", 0, nullptr, 0), 0);
+  // Windows-1252 and UTF-8, whose plain ASCII both take a path of their own.
+  for (unsigned int nCodePage : {1252u, 65001u}) {
+    SCOPED_TRACE(nCodePage);
+    EXPECT_EQ(MultiByteToWideChar(nCodePage, 0, "abc", -1, nullptr, 0), 4);
+    wchar_t tab[4] = {1, 1, 1, 1};
+    ASSERT_EQ(MultiByteToWideChar(nCodePage, 0, "abc", -1, tab, 4), 4);
+    EXPECT_EQ(std::wstring(tab, 4), std::wstring(L"abc\0", 4));
+    // An output too small fails and keeps what was produced.
+    wchar_t tabPetit[2] = {9, 9};
+    EXPECT_EQ(MultiByteToWideChar(nCodePage, 0, "abc", 3, tabPetit, 2), 0);
+    EXPECT_EQ(tabPetit[0], L'a');
+    EXPECT_EQ(MultiByteToWideChar(nCodePage, 0, nullptr, -1, nullptr, 0), 0);
+    EXPECT_EQ(MultiByteToWideChar(nCodePage, 0, "abc", 0, nullptr, 0), 0);
+  }
+  // One byte above ASCII after plain ASCII: the whole text read as UTF-8.
+  wchar_t tab[4] = {};
+  EXPECT_EQ(MultiByteToWideChar(65001, kMBStrict, "ab\xC3\xA9", 4, nullptr, 0), 3);
+  ASSERT_EQ(MultiByteToWideChar(65001, kMBStrict, "ab\xC3\xA9", 4, tab, 4), 3);
+  EXPECT_EQ(std::wstring(tab, 3), L"ab\u00E9");
 }
 
 TEST(CodePages, UnknownCodePagesMeanWindows1252) {
