@@ -46,6 +46,10 @@ CCorrecteurSqlQBExec::~CCorrecteurSqlQBExec() {
   while (m_clCache.bParseTable(&nPos, 0, &st, nullptr)) {
     if (st.piTableDesc != nullptr) st.piTableDesc->dwRelease();
   }
+  nPos = 0;
+  while (m_clDescriptions.bParseTable(&nPos, 0, &st, nullptr)) {
+    if (st.piTableDesc != nullptr) st.piTableDesc->dwRelease();
+  }
 }
 
 // ---- Descriptions.
@@ -57,9 +61,29 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
   }
   *pbPretee = true;
   if (m_piTableManager == nullptr) return nullptr;
+  const bool bNomme = !s_bVide(pszNom);
+  STCACHETABLEDESC st;
+  if (bNomme && m_clDescriptions.bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
+    st.piTableDesc->AddRef();
+    return st.piTableDesc;
+  }
   _CXErrorModule28 clErreur;
   ITableDesc* pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &m_clCache, &clErreur);
-  if (pi != nullptr || !bErreurRemplie(clErreur)) return pi;
+  if (pi != nullptr) {
+    if (bNomme) {
+      st.piTableDesc = pi;
+      st.bPhysicalName = 0;
+      try {
+        m_clDescriptions.xAddElement(CXYString<wchar_t>(pszNom), st);
+      } catch (...) {
+        pi->dwRelease();
+        throw;
+      }
+      pi->AddRef();  // the cache's
+    }
+    return pi;
+  }
+  if (!bErreurRemplie(clErreur)) return pi;
   xThrowErrorSQL(&clErreur, 1);
 }
 

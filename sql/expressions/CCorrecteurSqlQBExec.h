@@ -75,8 +75,8 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
  private:
   // The description of the table: the current one (*pbPretee cleared: not
   // to be released), else the table manager's (*pbPretee set: one
-  // reference for the caller, may be null). Throws the table manager's
-  // error when it reported one.
+  // reference for the caller, may be null), asked once a name for the
+  // binder's life. Throws the table manager's error when it reported one.
   ITableDesc* __xpiGetTableDesc(const wchar_t* pszNom, bool* pbPretee) const;
   int __eRetrouveTableInconnue(CColonne& clColonne, ICommandeForOp* piCommande, bool bUsing);
   // The item read through the description of the table, given to the
@@ -88,6 +88,10 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   ITableDesc* m_piCourante = nullptr;
   CTString m_sCourante;
   mutable CCacheTableDesc m_clCache{7};
+  // The descriptions the table manager gave by name (not physical name) to
+  // __xpiGetTableDesc, one reference each: each column of a statement asks
+  // for its table's.
+  mutable CCacheTableDesc m_clDescriptions{7};
 };
 
 }  // namespace vj

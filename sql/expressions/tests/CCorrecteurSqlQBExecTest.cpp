@@ -357,6 +357,28 @@ TEST_F(CorrecteurExec, ATableManagersErrorWhileDescribingFailsTheColumn) {
   EXPECT_FALSE(m_clErreur.bErreurLevee());
 }
 
+// The description a column's lookup asks the table manager for is kept by
+// name for the binder's life (one reference, the same name in another case
+// finding it), and given back when the binder dies.
+TEST_F(CorrecteurExec, AColumnsTableDescriptionIsAskedOnceAndGivenBackWhenTheBinderDies) {
+  const long n1 = nReferences(L"T1");
+  ASSERT_GE(n1, 1);
+  {
+    CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+    u32 eType = 0;
+    unsigned nTaille = 0;
+    CXYString<wchar_t> sLocale;
+    for (const wchar_t* pszTable : {L"T1", L"t1", L"T1"}) {
+      EXPECT_TRUE(clBinder.vbGetInfo(pszTable, nullptr, L"b", &m_clCommande, eType, nTaille, nullptr, nullptr,
+                                     sLocale, nullptr, nullptr, nullptr, 0, m_stPosition));
+      EXPECT_EQ(eType, 2u);
+      EXPECT_EQ(nReferences(L"T1"), n1 + 1);
+    }
+    EXPECT_FALSE(m_clErreur.bErreurLevee());
+  }
+  EXPECT_EQ(nReferences(L"T1"), n1);
+}
+
 // A full-text index of two FROM tables is ambiguous (17 at its place); of
 // one, that table; over a column list, the table's index covering them.
 TEST_F(CorrecteurExec, FullTextIndexesAreFoundInOneFromTable) {
