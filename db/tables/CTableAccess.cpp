@@ -595,6 +595,14 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
                : eDirection == CTable::PARSE_DERNIER ? CTable::PARSE_PRECEDENT
                : eDirection == CTable::PARSE_COURANT ? CTable::PARSE_SUIVANT
                                                       : eDirection;
+  // The end of the table or of the range: out of it.
+  const auto Fin = [&] {
+    __FreeNextCurrentRecord();
+    if ((nOptions & kOPT_REMETTRE) != 0 && pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
+      pclCle->pclGetLastItem()->RewindPosition();
+    SetHTrouve(false);
+    SetHEnDehors(true);
+  };
   try {
     if (nNombre >= 2) {
       m_pclTable->xSkipRecord(this, pclCle, eDirection, nNombre - 1, static_cast<u32>(nOptions), pnBouge);
@@ -605,8 +613,12 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       int eAvant = 0;
       try {
         __xParseToRecord(pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant);
+      } catch (CXException_EOF&) {
+        // Ended here, where the browse meets it at every range's end, not
+        // thrown on (unwinding costs as much again).
+        Fin();
+        return;
       } catch (CXError& e) {
-        if (dynamic_cast<CXException_EOF*>(&e) != nullptr) throw;
         // A record another user holds is passed over when asked.
         if ((nOptions & kOPT_SAUTER_BLOQUES) == 0 || !bLockErrorCode(e.nGetUserErrorCode())) throw;
         bLu = false;
@@ -642,11 +654,7 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       eDirection = eSuite;
     }
   } catch (CXException_EOF&) {
-    __FreeNextCurrentRecord();
-    if ((nOptions & kOPT_REMETTRE) != 0 && pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
-      pclCle->pclGetLastItem()->RewindPosition();
-    SetHTrouve(false);
-    SetHEnDehors(true);
+    Fin();
   } catch (...) {
     __FreeNextCurrentRecord();
     if ((nOptions & kOPT_REMETTRE) != 0 && pclCle != nullptr && pclCle->pclGetLastItem() != nullptr)
