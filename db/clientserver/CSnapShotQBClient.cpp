@@ -85,6 +85,7 @@ void CSnapShotQBClient::xHExecuteVue(const CAUStringManip& clCondition) {
   m_clSorter.AbortExec(byAncienne);
   // A server error kept after the last fill ended is not this fill's.
   (void)__pclPrendErreurServeur();
+  __DebutRemplissageErreurs();
   m_bArret.store(false);
   CQBClient* pclClient = __xpclClient();
   const std::wstring sTexte = SQC_sTexte(clCondition);
@@ -146,6 +147,13 @@ void CSnapShotQBClient::xHVueVersFichier() {
 
 void CSnapShotQBClient::vxThread_xFill(CSnapshotThread* pclThread) {
   m_semFill.Wait();
+  // A reader that met the link's failure between the fill's last look and
+  // its end leaves nothing behind: the end drops it, whichever way it comes.
+  __DebutRemplissageErreurs();
+  struct CFin {
+    CSnapShotQBClient* m_pclVue;
+    ~CFin() { m_pclVue->__FinRemplissageErreurs(); }
+  } clFin{this};
   { CDataAccess::CSection cs(this); }
   m_clStartBarrier.m_clPremier.__Post(1, nullptr, 1);
   m_clStartBarrier.m_clSecond.Wait();

@@ -311,9 +311,18 @@ class CSnapShotQBClient final : public CSnapShot,
   void __UnregisterServeur();
   // The kept server error, taken for the hand-over; null when none.
   std::unique_ptr<CXError> __pclPrendErreurServeur();
+  // The link's failure, seen by a reader while the fill runs, kept for the
+  // fill to hand over; nothing once the fill has ended.
+  void __GardeErreurLien(const CXError& clErreur);
+  // The fill's start and end as the kept error sees them: at its end a
+  // link's failure the fill did not take is no longer the view's.
+  void __DebutRemplissageErreurs();
+  void __FinRemplissageErreurs();
   bool m_bInscrite = false;  // in the cache manager's table, one reference on it
   mutable std::mutex m_mutexErreurServeur;
   std::unique_ptr<CXError> m_pclErreurServeur;  // guarded by m_mutexErreurServeur
+  bool m_bErreurDuLien = false;                  // guarded by m_mutexErreurServeur
+  bool m_bRemplissageFini = false;               // guarded by m_mutexErreurServeur
   std::vector<CNAQBConnection*> m_tabAutresCnx;  // one reference each
   mutable std::mutex m_mutexLignesMemo;
   std::unordered_map<u32, CRecord*> m_mapLignesMemo;  // guarded by m_mutexLignesMemo; one reference each

@@ -51,8 +51,32 @@ void CSnapShotQBClient::SetErrorDuringThreadFilling(const CXError& clErreur) {
     const std::lock_guard<std::mutex> verrou(m_mutexErreurServeur);
     if (m_pclErreurServeur == nullptr) m_pclErreurServeur = std::make_unique<_CXErrorModule7>();
     m_pclErreurServeur->Copy(clErreur);
+    m_bErreurDuLien = false;
   }
   m_clSorter.Post();
+}
+
+void CSnapShotQBClient::__GardeErreurLien(const CXError& clErreur) {
+  {
+    const std::lock_guard<std::mutex> verrou(m_mutexErreurServeur);
+    if (m_bRemplissageFini) return;
+    if (m_pclErreurServeur == nullptr) m_pclErreurServeur = std::make_unique<_CXErrorModule7>();
+    m_pclErreurServeur->Copy(clErreur);
+    m_bErreurDuLien = true;
+  }
+  m_clSorter.Post();
+}
+
+void CSnapShotQBClient::__DebutRemplissageErreurs() {
+  const std::lock_guard<std::mutex> verrou(m_mutexErreurServeur);
+  m_bRemplissageFini = false;
+}
+
+void CSnapShotQBClient::__FinRemplissageErreurs() {
+  const std::lock_guard<std::mutex> verrou(m_mutexErreurServeur);
+  m_bRemplissageFini = true;
+  if (m_bErreurDuLien) m_pclErreurServeur.reset();
+  m_bErreurDuLien = false;
 }
 
 bool CSnapShotQBClient::bErrorDuringThreadFillingKept() const {
@@ -62,6 +86,7 @@ bool CSnapShotQBClient::bErrorDuringThreadFillingKept() const {
 
 std::unique_ptr<CXError> CSnapShotQBClient::__pclPrendErreurServeur() {
   const std::lock_guard<std::mutex> verrou(m_mutexErreurServeur);
+  m_bErreurDuLien = false;
   return std::move(m_pclErreurServeur);
 }
 
@@ -75,7 +100,7 @@ CXError* CSnapShotQBClient::vpclGetLastFillingError() const {
   // The fill hands it to the program as a server's error. It is not asked
   // for it again here: the copy it would give names the view, and the
   // fill has most often not taken the error yet.
-  const_cast<CSnapShotQBClient*>(this)->SetErrorDuringThreadFilling(clLien);
+  const_cast<CSnapShotQBClient*>(this)->__GardeErreurLien(clLien);
   return nullptr;
 }
 
