@@ -1,6 +1,7 @@
 // The cluster manager's client against a manager of our own on the
 // loopback address: the version check both ways, requests and their bytes,
-// replies, the manager's calls, refusals and damaged frames.
+// replies, the manager's calls, refusals and damaged frames, and links
+// that fail apart.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "db/clientserver/CClusterManagerClient.h"
+#include "db/clientserver/CQBSocket.h"
 #include "db/clientserver/TrameClientServeur.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeGestionnaireCluster.h"
@@ -300,6 +302,72 @@ TEST(ClientGestionnaireCluster, ARefusalOrADamagedHeaderFailsEveryWaiterAndEndsT
     EXPECT_EQ(test::nErreurDe([pcl] { pcl->dwStopCluster(nullptr); }), CClusterManagerClient::kERREUR_LIEN) << c.pszCas;
     EXPECT_FALSE(pcl->bEstConnecte());
     pcl->dwRelease();
+  }
+}
+
+TEST(ClientGestionnaireCluster, ALostLinkFailsOnlyItsOwnWaiters) {
+  // Two links, two requests waiting on each; the first link ends (its
+  // manager goes away, or refuses), then the second link's manager
+  // answers: only the first link's waiters fail, with that link's error.
+  const struct {
+    const char* pszCas;
+    bool bRefus;
+    unsigned int nErreur;
+  } tabCas[] = {
+      {"manager gone", false, CQBSocket::kERREUR_LIEN},
+      {"refusal", true, CClusterManagerClient::kERREUR_LIEN},
+  };
+  for (const auto& c : tabCas) {
+    CFakeGestionnaireCluster clPerdu;
+    CFakeGestionnaireCluster clGarde;
+    CClusterManagerClient* pclPerdu = CMT_pclConnecte(&clPerdu);
+    CClusterManagerClient* pclGarde = CMT_pclConnecte(&clGarde);
+    ASSERT_NE(pclPerdu, nullptr) << c.pszCas;
+    ASSERT_NE(pclGarde, nullptr) << c.pszCas;
+    // A waiter: the error's number (0 none) and the reply's data size.
+    const auto Attente = [](CClusterManagerClient* pcl, bool bListe) {
+      return std::async(std::launch::async, [pcl, bListe] {
+        CVJBuffer cl;
+        int nStatus = 0;
+        const unsigned int n = test::nErreurDe([&] { nStatus = bListe ? pcl->dwGetNodeList(&cl) : pcl->dwStartCluster(&cl); });
+        return std::make_pair(n, std::make_pair(nStatus, static_cast<u32>(cl.dwGetSize())));
+      });
+    };
+    auto fPerdu1 = Attente(pclPerdu, true);
+    auto fGarde1 = Attente(pclGarde, true);
+    auto fPerdu2 = Attente(pclPerdu, false);
+    auto fGarde2 = Attente(pclGarde, false);
+    trame::STEntete tabEntetes[2];
+    std::vector<u8> tabCorps;
+    for (trame::STEntete& st : tabEntetes) ASSERT_TRUE(clPerdu.bLitRequete(&st, &tabCorps)) << c.pszCas;
+    for (trame::STEntete& st : tabEntetes) ASSERT_TRUE(clGarde.bLitRequete(&st, &tabCorps)) << c.pszCas;
+    if (c.bRefus)
+      clPerdu.EnvoieTrame(trame::kCODE_REFUS, 0, {});
+    else
+      clPerdu.Ferme();
+    EXPECT_EQ(fPerdu1.get().first, c.nErreur) << c.pszCas;
+    EXPECT_EQ(fPerdu2.get().first, c.nErreur) << c.pszCas;
+    EXPECT_FALSE(pclPerdu->bEstConnecte()) << c.pszCas;
+    // The other link's requests still wait, and each gets its own reply.
+    EXPECT_TRUE(pclGarde->bEstConnecte()) << c.pszCas;
+    clGarde.Repond(tabEntetes[1].bySignal, CMT_Fin(3, {1, 2}));
+    clGarde.Repond(tabEntetes[0].bySignal, CMT_Fin(1, {9}));
+    const auto st1 = fGarde1.get();
+    const auto st2 = fGarde2.get();
+    const bool bListeDabord = tabEntetes[0].nCode == CClusterManagerClient::kLISTE_NOEUDS;
+    EXPECT_EQ(st1.first, 0u) << c.pszCas;
+    EXPECT_EQ(st2.first, 0u) << c.pszCas;
+    EXPECT_EQ(st1.second, bListeDabord ? std::make_pair(1, 1u) : std::make_pair(3, 2u)) << c.pszCas;
+    EXPECT_EQ(st2.second, bListeDabord ? std::make_pair(3, 2u) : std::make_pair(1, 1u)) << c.pszCas;
+    // After: the lost link fails at once, the other one still carries requests.
+    EXPECT_EQ(test::nErreurDe([pclPerdu] { pclPerdu->dwStopCluster(nullptr); }), c.nErreur) << c.pszCas;
+    auto fApres = Attente(pclGarde, true);
+    trame::STEntete st;
+    ASSERT_TRUE(clGarde.bLitRequete(&st, &tabCorps)) << c.pszCas;
+    clGarde.Repond(st.bySignal, CMT_Fin(1));
+    EXPECT_EQ(fApres.get(), std::make_pair(0u, std::make_pair(1, 0u))) << c.pszCas;
+    pclPerdu->dwRelease();
+    pclGarde->dwRelease();
   }
 }
 
