@@ -360,7 +360,9 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
     u16 nVersion = pnDate != nullptr ? *pnDate : 0;
     u32 nTemps = pnHeure != nullptr ? static_cast<u32>(*pnHeure) : 0;
     u8 nFlags = 0;
-    pclTable->pclGetTable()->vxHRecordInfo(llNumero, pcl, &nVersion, &nTemps, &nFlags, nInfo);
+    // Record 0 is the access's current one (70403 without one).
+    pclTable->pclGetTable()->vxHRecordInfo(pclTable->_xllGetRealRecNum(llNumero), pcl, &nVersion, &nTemps, &nFlags,
+                                           nInfo);
     if (pnDate != nullptr) *pnDate = nVersion;
     if (pnHeure != nullptr) *pnHeure = static_cast<int>(nTemps);
     return true;

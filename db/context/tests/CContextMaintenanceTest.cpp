@@ -217,6 +217,24 @@ TEST_F(MaintenanceContexte, TheVersionAndTimeOfARecordsSlot) {
   EXPECT_FALSE(ctx().bHRecordInfo(L"Inconnu", 2, &nVersion, &nTemps, 0));
 }
 
+// Record 0 is the current record of the file's access: the version and time
+// of the record read last.
+TEST_F(MaintenanceContexte, RecordZeroIsTheCurrentRecord) {
+  ASSERT_NO_FATAL_FAILURE(Ajoute(1, 3));
+  unsigned short nVersion = 9;
+  int nTemps = 654321;
+  ASSERT_TRUE(ctx().bHRecordInfo(L"Client", 2, &nVersion, &nTemps, 1)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHLit(L"Client", 2, 0x80)) << nErreurLevee();
+  nVersion = 0;
+  nTemps = 0;
+  ASSERT_TRUE(ctx().bHRecordInfo(L"Client", 0, &nVersion, &nTemps, 0)) << nErreurLevee();
+  EXPECT_EQ(nVersion, 9);
+  EXPECT_EQ(nTemps, 654321);
+  ASSERT_TRUE(ctx().bHLit(L"Client", 1, 0x80));
+  ASSERT_TRUE(ctx().bHRecordInfo(L"Client", 0, &nVersion, &nTemps, 0));
+  EXPECT_NE(nVersion, 9);
+}
+
 TEST_F(MaintenanceContexte, RegenerationAndStructureModesAreChecked) {
   EXPECT_TRUE(ctx().bHRegenereFichier(L"Client", nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr));
   EXPECT_FALSE(ctx().bHRegenereFichier(L"Client", nullptr, nullptr, 4, nullptr, nullptr, nullptr, nullptr));

@@ -344,4 +344,70 @@ TEST(ComposanteQB7Tables, TheResultTypesOfTheSyntaxesCountAsDeclared) {
         << psz;
 }
 
+
+// The parameters of the stubs counted by how they reach the facade, each
+// stub once (entries that use another's syntaxes add none), and the object
+// parameters of the syntax entries, every entry counted. A connection's
+// description: its name a connection argument, its texts general ones.
+TEST(ComposanteQB7Tables, TheParameterKindsOfTheStubsCountAsDeclared) {
+  std::map<std::string, int> tabGenres;
+  int nObjets = 0;
+  for (int i = 0; i < kNB_FONCTIONS_QB7; ++i) {
+    const STKLFonction& st = gstTabFonction7[i];
+    const bool bPropre = gtabFonctionQB7[i].nPositionSyntaxes == i;
+    for (int s = 0; s < st.nNbSyntaxe; ++s) {
+      const STKLSyntaxe& stS = st.ptabSyntaxe[s];
+      const int n = stS.nNbParametre & STKLSyntaxe::kPARAMETRES;
+      const auto* ptab = static_cast<const std::uint32_t*>(stS.ptabType);
+      for (int k = 1; k <= n; ++k) {
+        const std::uint32_t t = ptab[k];
+        if ((t & 0xFF) == 0x6F) ++nObjets;
+        if (!bPropre || stS.pfnFonction == nullptr) continue;
+        std::string sGenre;
+        if (t == 0x79 || t == 0x7E) {
+          sGenre = "empty-text";
+        } else if (t == 0x8 || t == 0x208 || t == 0x8008) {
+          sGenre = "int";
+        } else if (t == 0xB) {
+          sGenre = "float";
+        } else if (t == 0x800C) {
+          sGenre = "double";
+        } else if (t == 0x800A) {
+          sGenre = "money";
+        } else if (t == 0x53 || t == 0x253) {
+          sGenre = "values";
+        } else if (t == 0x4010) {
+          sGenre = "wide-variable";
+        } else if (t == 0x4012) {
+          sGenre = "ansi-variable";
+        } else if (t == 0x35 || t == 0x36 || t == 0x37) {
+          sGenre = "description";
+        } else if (t == 0x1E) {
+          sGenre = "memo";
+        } else if ((t & 0xFFFF) == 0x6F) {
+          sGenre = "object" + std::to_string(t >> 16);
+        } else {
+          continue;
+        }
+        ++tabGenres[sGenre];
+      }
+    }
+  }
+  const std::map<std::string, int> kATTENDUS = {
+      {"empty-text", 19},   {"int", 395},         {"float", 1},        {"double", 2},  {"money", 1},
+      {"values", 23},       {"wide-variable", 5}, {"ansi-variable", 9}, {"description", 13}, {"memo", 4},
+      {"object1", 34},      {"object2", 8},       {"object3", 8},      {"object4", 6}, {"object5", 1},
+      {"object6", 6},       {"object7", 5},       {"object8", 4}};
+  EXPECT_EQ(tabGenres, kATTENDUS);
+  EXPECT_EQ(nObjets, 74);
+  // A connection described in full: its name, then user, password, source,
+  // database and provider, the access, the extended information and the
+  // cursor options.
+  const STKLFonction& stOuvre = gstTabFonction7[nPositionFonctionQB7("HOuvreConnexion")];
+  ASSERT_EQ(stOuvre.nNbSyntaxe, 11);
+  const auto* ptab = static_cast<const std::uint32_t*>(stOuvre.ptabSyntaxe[10].ptabType);
+  EXPECT_EQ(std::vector<std::uint32_t>(ptab, ptab + 10),
+            (std::vector<std::uint32_t>{1, 0x45, 0x7A, 0x7A, 0x7A, 0x7A, 0x7A, 0x8, 0x7A, 0x8}));
+}
+
 }  // namespace vj
