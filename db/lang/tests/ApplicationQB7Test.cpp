@@ -525,6 +525,24 @@ TEST_F(ApplicationQB7, AnApplicationUsesTheLaterSyntaxesAndIsRefusedOneWithoutAB
   EXPECT_NE(st.sErreur.find("5005"), std::string::npos) << st.sErreur;
 }
 
+// The handler of server calls is named by a general text: an application
+// names one of its procedures, removes it, then names one it does not have,
+// which the engine names in its error.
+TEST_F(ApplicationQB7, AnApplicationNamesTheProcedureThatHandlesServerCalls) {
+  std::string sCode;
+  sCode += sAfficheQB7("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"Gestionnaire\""});
+  sCode += sAfficheQB7("HSurAppelServeur", 0, {"PushInt 1"});
+  sCode += sAfficheQB7("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"ProcedureAbsente\""});
+  sCode += "    PushInt 0\n    Return";
+  const std::string sProcedures =
+      ".traitement Gestionnaire objet=0x701 code=0x20005\n" + sAfficheTexte("call") + "    Leave\n";
+  const STSortieHote st = stLance(sCode, sProcedures);
+  EXPECT_EQ(st.sSortie, "1\r\n1\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 4) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("ProcedureAbsente"), std::string::npos) << st.sErreur;
+  EXPECT_NE(st.sErreur.find("72320"), std::string::npos) << st.sErreur;
+}
+
 #else
 
 TEST(ApplicationQB7, TheBuildGivesThePathOfTheHost) { FAIL() << "VJRUN_PATH not defined"; }
