@@ -56,7 +56,7 @@ void COpSousRequete::xCreeDataAccessSousRequete(CRequeteManager* pclManager, int
   const int nModeAcces = m_nUsage == kUSAGE_EXISTS ? (nMode | kMODE_EXISTS) : nMode;
   IDataAccess* pi = pclManager->xpclGetTableAccesQuery(m_pclRequete->vpszGetNomRequete(), nModeAcces, piTableManager,
                                                        m_pclRequete, kOPTION_EXECUTION);
-  if (pi != nullptr) pi->dwAddRef();
+  // The manager's reference is the node's.
   if (m_piAcces != nullptr) m_piAcces->dwRelease();
   m_piAcces = pi;
   if (m_piAcces == nullptr) return;

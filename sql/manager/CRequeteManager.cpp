@@ -18,11 +18,6 @@
 
 namespace vj {
 
-IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, int, ITableManager*, CRequeteSelect*,
-                                                     int) {
-  xThrowErrorSQL(38, 1, ERRSQL_INTERNE, pszNom != nullptr ? pszNom : L"");
-}
-
 IDataAccess* CRequeteManager::xpiGetNewDataAccess(ITableManager* piTableManager, ICommandeForOp*,
                                                   const wchar_t* pszNom, const CTableauView* pclVues,
                                                   CCorrecteurSqlQBExec*, signed char b1, signed char b2,

@@ -1,11 +1,22 @@
-// CRequeteManager: the query manager as the sub-query nodes see it: it
-// makes the engine data access that runs a nested SELECT under a name.
-// This is its least form: the planner's manager answers it.
+// CRequeteManager: object 30 of the library, the query manager through
+// which the engine hands SQL to this library (IRequeteManager). Given the
+// text of one or more statements (or saved SQL code), it parses them under
+// the parse mutex, places each (the database server, an external database
+// through a native driver, the local engine), has the engine build the
+// data accesses of the plan, and gives back the data access of the last
+// statement. The sub-query nodes and the statements reach it too, for the
+// accesses of their nested statements and of their tables.
+//
+// A new object serves every request of object 30: AddRef counts nothing
+// and Release destroys it. One thread uses it for one call. The text
+// services (CRequeteManagerTexte) are handed on to the one it keeps.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "include/IRequeteManager.h"
+#include "sql/manager/CRequeteManagerTexte.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
@@ -25,10 +36,100 @@ class CTableauView;
 class ICommandeForOp;
 class IDataAccess;
 class ITableManager;
+struct STInfoFichier;
+template <class T>
+class CTTableau;
 
-class CRequeteManager {
+class CRequeteManager : public IRequeteManager {
  public:
+  CRequeteManager() = default;
   virtual ~CRequeteManager() = default;
+  CRequeteManager(const CRequeteManager&) = delete;
+  CRequeteManager& operator=(const CRequeteManager&) = delete;
+
+  // ---- IRequeteManager (CRequeteManagerRequetes.cpp). Each operation
+  // that takes an error object copies the library's errors into it and
+  // answers null or false.
+  int nGetVersion() override { return 2; }
+  int nGetCompatSince() override { return 2; }
+  int nGetDllNum() override { return 28; }
+  int Release() override;
+  int AddRef() override { return 1; }
+  void* pQueryProxy(int /*nObjet*/) override { return nullptr; }
+  int nVersion() override { return 1; }
+  // The statements of the text run in order (a SELECT or an EXPLAIN that
+  // is not the last is skipped); the data access of the last one, one
+  // reference for the caller (null when it gives none). Named parameter
+  // values go into the statements' trees as values; without them a
+  // parameter in the text does not parse. User error 28000002 with the
+  // name: 1.7 no parse (no position with mode bit 0x800000), 1.14 no
+  // statement, and the dispatch's.
+  IDataAccess* piGetDataAccess(CXError* pclErreur, const wchar_t* pszNom, int nMode,
+                               const CCompatAnsiUnicode& clCompat, ITableManager* piTables, CXYString<wchar_t> sTexte,
+                               INAQueryParametersValue* piParametres, const IQueryExecution* piExecution) override;
+  // Saved code: its text with the values put in (as values) and its
+  // options' mode bits, then the text form without values.
+  IDataAccess* piGetDataAccess(CXError* pclErreur, const wchar_t* pszNom, int nMode,
+                               const CCompatAnsiUnicode& clCompat, ITableManager* piTables, CSimpleBuffer* pclCompile,
+                               int nNbParam, CAny* pclValeurs, const IQueryExecution* piExecution) override;
+  // The first statement parsed (execution and optimisation modes on),
+  // run through the dispatch as "Analyse" under mode 0 and option 0x22
+  // (checked, never on the server); one reference for the caller. 1.10
+  // no parse, 1.18 no statement.
+  ICommandeSql* piStartAnalyse(CXError* pclErreur, ITableManager* piTables, CSimpleBuffer* pclCompile, int nNbParam,
+                               CAny* pclValeurs) override;
+  ICommandeSql* piStartAnalyse(CXError* pclErreur, ITableManager* piTables, CXYString<wchar_t> sTexte,
+                               int nMode) override;
+  void vComptageInstance(CXYString<wchar_t>* /*psSortie*/) override {}
+  ICommandeSql* piPrepare(ITableManager* piTables, const wchar_t* pszNom, CXYString<wchar_t> sTexte, int nMode,
+                          CXError* pclErreur) override;
+  void vQueryStringConversion(const wchar_t* pszTexte, int nMode, char* pszSortie8, wchar_t* pszSortie,
+                              CAUStringManip* pclResultat) override;
+  bool vbIsVersionVJR17(CSimpleBuffer* pclCompile) override;
+  bool vbGetCodeSQLFromVJR(ITableManager* piTables, const wchar_t* pszNom, int* pnMode, CSimpleBuffer* pclCompile,
+                           int nNbParam, CAny* pclValeurs, CXYString<wchar_t>& sSortie, CXError& clErreur) override;
+  void vQueryStringConversionA16ToWide(const char* pszTexte, CXYString<wchar_t>& sSortie) override;
+  ICommandeSql* vpiRemplaceParameters(ICommandeSql* piCommande, ITTableau<CAny&>& tabValeurs,
+                                      CXError& clErreur) override;
+  ITTableau<ICommandeSql*>* piStartAnalyseEdition(CXError* pclErreur, ITableManager* piTables,
+                                                  CXYString<wchar_t> sTexte, int nMode) override;
+  void vXAllocCountDump(const wchar_t* pszChemin) override;
+  bool vxbConvertViewCodeToServer(const wchar_t* pszVue, const wchar_t* pszTexte, CXYString<wchar_t>& sSortie,
+                                  ITableManager* piTables, CXError* pclErreur) override;
+  IExpEvaluable* vpiGetExpression(CXYString<wchar_t> sTexte, IQBDataSourceDescription* piTable,
+                                  IDataAccessSqlOp* piAcces, INAConnectionDescription* piConnexion, int nOptions,
+                                  CXError* pclErreur) override;
+
+  // ---- The dispatch (CRequeteManagerRequetes.cpp).
+  // One statement of a request: the query name given to a SELECT, the
+  // dispatch with option 0x27, the whole text handed to the access; the
+  // statement terminated. One reference for the caller.
+  IDataAccess* __xpiGetDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nMode,
+                                  ITableManager* piTables, CCommandeSql* pclRequete,
+                                  const IQueryExecution* piExecution);
+  // The road of one statement: views replaced (option 0x01), placement
+  // (1.3), unions optimised, the check (option 0x20, 1.12), the union
+  // members, FROM sub-queries and condition sub-queries run first; then
+  // the server (under option 0x04, never with mode bit 0x08000000), the
+  // external database or the local engine by kind (1.2 for a kind without
+  // road; 1.15 for a SELECT without access). One reference for the caller;
+  // null for the kinds that give none. Throws.
+  IDataAccess* xpclGetTableAccesQuery(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nMode,
+                                      ITableManager* piTables, CCommandeSql* pclRequete, unsigned nOption,
+                                      const wchar_t* pszNomAlternatif, const IQueryExecution* piExecution);
+  // The server road: null, the statement not run, under mode bit
+  // 0x08000000, without option 0x04, or with an alternative name and
+  // option 0x10; else the text as it stands to the table manager's client.
+  IDataAccess* __xpclGetTableAccesQueryFromQBServer(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
+                                                    int nMode, ITableManager* piTables, CCommandeSql* pclRequete,
+                                                    unsigned nOption, const wchar_t* pszNomAlternatif);
+  // The optimisation search: the manager in optimisation mode with the
+  // caller's file information, each statement run under the name
+  // "Optimisation" with mode 0x4000000 and option 0x27 (1.1 no parse, 1.5
+  // no statement). Throws.
+  void xRechercheOptimisation(ITableManager* piTables, const CXYString<wchar_t>& sTexte,
+                              CTTableau<STInfoFichier*>* ptabInfo);
+  CTTableau<STInfoFichier*>* ptabGetInfoFichiers() const { return m_ptabInfoFichiers; }
 
   // ---- The external-database road (CRequeteManagerExterne.cpp).
   // The access a native driver makes of the statement, its tables on the
@@ -66,11 +167,11 @@ class CRequeteManager {
                                                            CAny* pclValeurs);
   ISQLParserInformation* piGetNewSQLParserInformationEx(CXError* pclErreur, const wchar_t* pszNom,
                                                         ITableManager* piTables, CSimpleBuffer* pclCompile, int nMode,
-                                                        int nNbParam, CAny* pclValeurs);
+                                                        int nNbParam, CAny* pclValeurs) override;
   // The same, its failures copied into the caller's error: null then.
   ISQLParserInformation* piGetNewSQLParserInformation(CXError* pclErreur, const wchar_t* pszNom,
                                                       ITableManager* piTables, CXYString<wchar_t> sTexte, int nMode,
-                                                      INAQueryParametersValue* piParametres);
+                                                      INAQueryParametersValue* piParametres) override;
   // The clauses of each statement rewritten in the text, from the last
   // statement to the first: a SELECT's HAVING span (its start to its stop,
   // inclusive) becomes "HAVING " and the condition regenerated from its
@@ -79,10 +180,11 @@ class CRequeteManager {
   // manager. A span outside the text is left.
   static void s_ReecritClauses(const std::vector<CCommandeSql*>& tab, CXYString<wchar_t>* psTexte,
                                ITableManager* piTables);
-  // The data access that runs the statement under the name, with the mode
-  // and the execution option, in the table manager's context; one
-  // reference for the caller's keeping (null when none can be made). This
-  // form has no planner: it throws the internal error of the library.
+  // The data access that runs the nested statement of a condition under
+  // its name, with the mode and the execution option, in the table
+  // manager's context (the dispatch above, the statement's own text); the
+  // access is the statement's to keep (it holds it until it ends), the
+  // caller takes its own reference. Throws.
   virtual IDataAccess* xpclGetTableAccesQuery(const wchar_t* pszNom, int nMode, ITableManager* piTableManager,
                                               CRequeteSelect* pclRequete, int nOption);
   // A data access for a table name, as the statements and the planners
@@ -146,11 +248,19 @@ class CRequeteManager {
   // told (a union without ALL), its partial selection (rows asked plus the
   // offset, the offset, the percent).
   static void s_RegleSnapShot(IDataAccess* piVue, CRequeteSelect* pclRequete, u32 nMode, bool bSansDoublons);
-  // The optimisation-search mode (the query text services set it).
+  // The optimisation-search mode (the optimisation search sets it).
   bool bModeOptimisation() const { return m_bModeOptimisation; }
 
  private:
+  // Cleared at the start of the operations that run or analyse statements.
+  void __EffaceModeOptimisation() {
+    m_bModeOptimisation = false;
+    m_ptabInfoFichiers = nullptr;
+  }
+
   bool m_bModeOptimisation = false;
+  CTTableau<STInfoFichier*>* m_ptabInfoFichiers = nullptr;
+  CRequeteManagerTexte m_clTexte;
 };
 
 }  // namespace vj

@@ -1,6 +1,7 @@
 #include "sql/module/ModuleBase28.h"
 
 #include "db/items/CInfoType.h"
+#include "sql/manager/CRequeteManager.h"
 #include "sql/manager/CSQLFilterManager.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/Alea.h"
@@ -61,6 +62,8 @@ void* pQueryProxy28(int nObjet) {
   switch (nObjet) {
     case kOBJETSQL_SQL_SAUVE:
       return static_cast<ISqlSauve*>(new CSqlSauve());
+    case kOBJETSQL_REQUETE_MANAGER:
+      return static_cast<IRequeteManager*>(new CRequeteManager());
     case kOBJETSQL_SQL_MANAGER:
       return static_cast<ISQLManager*>(new CSQLManager());
     case kOBJETSQL_FILTER_MANAGER:

@@ -24,6 +24,7 @@ bool bDLLCompatible28(int nComposante, unsigned int nVersion, int* pnReponse);
 
 // The library's objects: a new one on every call, owned by the caller.
 inline constexpr int kOBJETSQL_SQL_SAUVE = 6;
+inline constexpr int kOBJETSQL_REQUETE_MANAGER = 30;
 inline constexpr int kOBJETSQL_FILTER_MANAGER = 31;
 inline constexpr int kOBJETSQL_SQL_MANAGER = 32;
 // Null for every number whose object is not served.

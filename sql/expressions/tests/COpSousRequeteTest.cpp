@@ -33,6 +33,7 @@ class CManagerTest final : public CRequeteManager {
     m_tabNoms.emplace_back(pszNom != nullptr ? pszNom : L"");
     m_tabModes.push_back(nMode);
     m_nOption = nOption;
+    if (m_piAcces != nullptr) m_piAcces->dwAddRef();  // the caller's
     return m_piAcces;
   }
   IDataAccess* m_piAcces = nullptr;

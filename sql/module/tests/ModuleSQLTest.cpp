@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "db/items/CInfoType.h"
+#include "include/IRequeteManager.h"
 #include "include/ISQLFilter.h"
 #include "include/ISQLFilterManager.h"
 #include "include/ISqlSauve.h"
@@ -42,7 +43,21 @@ TEST(SQLHandshake, AnswersTheEngineAndTheNativeDriversOnly) {
 }
 
 TEST(SQLObjects, TheSQLAndFilterManagersAreServedAndEachRequestMakesANewOne) {
-  for (int n : {-1, 0, 5, 7, 29, 30, 33, 60, 1000}) EXPECT_EQ(exports::pQueryProxy(n), nullptr) << n;
+  for (int n : {-1, 0, 5, 7, 29, 33, 60, 1000}) EXPECT_EQ(exports::pQueryProxy(n), nullptr) << n;
+  // The query manager: a new one each time, its versions those the engine
+  // asks for; AddRef keeps nothing alive, Release ends it.
+  auto* piRequetes = static_cast<IRequeteManager*>(exports::pQueryProxy(30));
+  auto* piRequetes2 = static_cast<IRequeteManager*>(exports::pQueryProxy(30));
+  ASSERT_NE(piRequetes, nullptr);
+  EXPECT_NE(piRequetes, piRequetes2);
+  EXPECT_EQ(piRequetes->nGetVersion(), 2);
+  EXPECT_EQ(piRequetes->nGetCompatSince(), 2);
+  EXPECT_EQ(piRequetes->nGetDllNum(), 28);
+  EXPECT_EQ(piRequetes->nVersion(), 1);
+  EXPECT_EQ(piRequetes->AddRef(), 1);
+  EXPECT_EQ(piRequetes->pQueryProxy(30), nullptr);
+  piRequetes->Release();
+  piRequetes2->Release();
   // The saved code object: a new one each time, released by its first
   // operation.
   auto* piSauve = static_cast<ISqlSauve*>(exports::pQueryProxy(6));
