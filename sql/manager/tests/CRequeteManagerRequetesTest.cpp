@@ -1,0 +1,150 @@
+// The query manager as the engine calls it, on real files: the statements
+// of a text run in order and the last one's access comes back; a parameter
+// without values does not parse, a text without statement is refused;
+// parameter values go in as values, so that a value written as SQL selects
+// nothing more; the analyses give the first statement.
+#include "sql/manager/CRequeteManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "include/ICommandeSql.h"
+#include "include/INAQueryParametersValue.h"
+#include "include/ITTableau.h"
+#include "tests/support/SelectSurFichiers.h"
+
+namespace vj::test {
+namespace {
+
+// Named values, as the engine's parameter set gives them.
+class CParametresNommes final : public INAQueryParametersValue {
+ public:
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  void ExternalAddRef() override {}
+  int nExternalRelease() override { return 0; }
+  const wchar_t* pszGetQueryName() const override { return L"R"; }
+  bool bQueryPrepared() const override { return false; }
+  bool bQueryExecuted() const override { return false; }
+  unsigned int dwGetNbParameter() const override { return static_cast<unsigned int>(m_tab.size()); }
+  bool bParameterExist(const wchar_t* pszNom) const override { return m_tab.count(pszNom) != 0; }
+  const wchar_t* pszGetParameterName(unsigned int*) const override { return nullptr; }
+  void xSetParameterValue(const wchar_t* pszNom, const CAny* pclValeur) override { m_tab[pszNom] = *pclValeur; }
+  CAny* xpclGetParameterValue(const wchar_t* pszNom, bool) override { return vpclGetParameterValueAndSetKnown(pszNom); }
+  unsigned int xeParameterType(const wchar_t*, bool, unsigned int) override { return 1; }
+  CAny* vpclGetParameterValueAndSetKnown(const wchar_t* pszNom) override {
+    auto it = m_tab.find(pszNom);
+    return it != m_tab.end() ? &it->second : nullptr;
+  }
+  std::map<std::wstring, CAny> m_tab;
+};
+
+std::string sTexte(const wchar_t* p) { return p != nullptr ? std::string(p, p + wcslen(p)) : std::string(); }
+
+class CRequeteManagerRequetesTest : public CTestSelectSurFichiers {
+ protected:
+  // The text run as the engine runs it; the error's number (0 without) and
+  // its debug message.
+  unsigned nExecute(const wchar_t* psz, int nMode = 0, INAQueryParametersValue* piParametres = nullptr) {
+    Libere();
+    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+    _CXErrorModule28 clErreur;
+    m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM,
+                                        CXYString<wchar_t>(psz), piParametres, nullptr);
+    pcl->Release();
+    m_sDebug = sTexte(clErreur.pszGetDebugMessage());
+    return clErreur.nGetUserErrorCode();
+  }
+  std::string m_sDebug;
+};
+
+TEST_F(CRequeteManagerRequetesTest, OfTwoSelectsTheSecondRunsAndTheFirstIsNotEvenBound) {
+  // The first names a table that does not exist: never bound, it fails
+  // nothing.
+  ASSERT_EQ(nExecute(L"SELECT x FROM Absente; SELECT id FROM C WHERE id >= 4"), 0u) << m_sDebug;
+  ASSERT_NE(m_piResultat, nullptr);
+  EXPECT_EQ(sLignesTriees({L"id"}), "4;5");
+  // The same statement last fails its check.
+  EXPECT_EQ(nExecute(L"SELECT id FROM C; SELECT x FROM Absente"), 28000002u);
+  EXPECT_NE(m_sDebug.find("=1.12"), std::string::npos) << m_sDebug;
+  EXPECT_EQ(m_piResultat, nullptr);
+}
+
+TEST_F(CRequeteManagerRequetesTest, StatementsThatChangeRowsRunInOrderAndGiveNoAccess) {
+  ASSERT_EQ(nExecute(L"INSERT INTO C (id, nom, ville) VALUES (6, 'dora', 40); SELECT id FROM C WHERE id > 4"), 0u)
+      << m_sDebug;
+  ASSERT_NE(m_piResultat, nullptr);
+  EXPECT_EQ(sLignesTriees({L"id"}), "5;6");
+  // An UPDATE last: no access, no error.
+  EXPECT_EQ(nExecute(L"UPDATE C SET ville = 50 WHERE id = 6"), 0u) << m_sDebug;
+  EXPECT_EQ(m_piResultat, nullptr);
+  ASSERT_EQ(nExecute(L"SELECT ville FROM C WHERE id = 6"), 0u) << m_sDebug;
+  EXPECT_EQ(sLignes({L"ville"}), "50");
+  // A failing statement in the middle leaves the earlier ones' effect.
+  EXPECT_EQ(nExecute(L"DELETE FROM C WHERE id = 6; UPDATE Absente SET a = 1; SELECT id FROM C"), 28000002u);
+  EXPECT_EQ(m_piResultat, nullptr);
+  ASSERT_EQ(nExecute(L"SELECT id FROM C WHERE id > 4"), 0u) << m_sDebug;
+  EXPECT_EQ(sLignesTriees({L"id"}), "5");
+}
+
+TEST_F(CRequeteManagerRequetesTest, RefusedTextsCarryTheirReference) {
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszReference;
+  } tab[] = {
+      // A parameter, no values given.
+      {L"SELECT id FROM C WHERE nom = {p}", "=1.7"},
+      {L"SELECT id FROM C WHERE", "=1.7"},
+      {L"", "=1.14"},
+  };
+  for (const auto& c : tab) {
+    EXPECT_EQ(nExecute(c.pszTexte), 28000002u) << sTexte(c.pszTexte);
+    EXPECT_NE(m_sDebug.find(c.pszReference), std::string::npos) << sTexte(c.pszTexte) << ": " << m_sDebug;
+    EXPECT_EQ(m_piResultat, nullptr);
+  }
+}
+
+TEST_F(CRequeteManagerRequetesTest, AParameterValueIsAValueNeverSQL) {
+  CParametresNommes clParametres;
+  clParametres.m_tab[L"p"] = AnyTexte(L"abel");
+  ASSERT_EQ(nExecute(L"SELECT id FROM C WHERE nom = {p}", 0, &clParametres), 0u) << m_sDebug;
+  EXPECT_EQ(sLignes({L"id"}), "1");
+  // The value that would widen the condition were it spliced as SQL.
+  clParametres.m_tab[L"p"] = AnyTexte(L"x' OR '1'='1");
+  ASSERT_EQ(nExecute(L"SELECT id FROM C WHERE nom = {p}", 0, &clParametres), 0u) << m_sDebug;
+  EXPECT_EQ(sLignes({L"id"}), "");
+  // Nor in a statement that changes rows.
+  ASSERT_EQ(nExecute(L"UPDATE C SET ville = 99 WHERE nom = {p}", 0, &clParametres), 0u) << m_sDebug;
+  ASSERT_EQ(nExecute(L"SELECT ville FROM C WHERE id >= 1"), 0u) << m_sDebug;
+  EXPECT_EQ(sLignesTriees({L"ville"}), "10;10;20;20;30");
+}
+
+TEST_F(CRequeteManagerRequetesTest, DualGivesOneRow) {
+  ASSERT_EQ(nExecute(L"SELECT * FROM DUAL"), 0u) << m_sDebug;
+  EXPECT_EQ(sLignes({L"dummy"}), "X");
+}
+
+TEST_F(CRequeteManagerRequetesTest, TheAnalysisTakesTheFirstOfThreeStatements) {
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  _CXErrorModule28 clErreur;
+  ICommandeSql* pi = pcl->piStartAnalyse(
+      &clErreur, m_piTM, CXYString<wchar_t>(L"SELECT id FROM C; DELETE FROM C; UPDATE C SET ville = 1"), 0);
+  ASSERT_NE(pi, nullptr) << sTexte(clErreur.pszGetDebugMessage());
+  EXPECT_EQ(pi->eGetType(), ICommandeSql::kSELECT);
+  pi->dwExternalRelease();
+  // Nothing of the other two ran.
+  ASSERT_EQ(nExecute(L"SELECT id FROM C"), 0u) << m_sDebug;
+  EXPECT_EQ(sLignesTriees({L"id"}), "1;2;3;4;5");
+  ASSERT_EQ(nExecute(L"SELECT ville FROM C WHERE id = 1"), 0u) << m_sDebug;
+  EXPECT_EQ(sLignes({L"ville"}), "10");
+  // A text that does not parse, one without statement.
+  _CXErrorModule28 clErreur2;
+  EXPECT_EQ(pcl->piStartAnalyse(&clErreur2, m_piTM, CXYString<wchar_t>(L"SELECT FROM"), 0), nullptr);
+  EXPECT_NE(sTexte(clErreur2.pszGetDebugMessage()).find("=1.10"), std::string::npos);
+  pcl->Release();
+}
+
+}  // namespace
+}  // namespace vj::test
