@@ -13,7 +13,9 @@
 #include "include/ICommandeSql.h"
 #include "include/INAQueryParametersValue.h"
 #include "include/ITTableau.h"
+#include "sql/module/CSqlSauve.h"
 #include "tests/support/SelectSurFichiers.h"
+#include "util/buffers/CSimpleBuffer.h"
 
 namespace vj::test {
 namespace {
@@ -119,6 +121,34 @@ TEST_F(CRequeteManagerRequetesTest, AParameterValueIsAValueNeverSQL) {
   ASSERT_EQ(nExecute(L"UPDATE C SET ville = 99 WHERE nom = {p}", 0, &clParametres), 0u) << m_sDebug;
   ASSERT_EQ(nExecute(L"SELECT ville FROM C WHERE id >= 1"), 0u) << m_sDebug;
   EXPECT_EQ(sLignesTriees({L"ville"}), "10;10;20;20;30");
+}
+
+TEST_F(CRequeteManagerRequetesTest, SavedCodeRunsWithItsValuesPutInAsValues) {
+  CSimpleBuffer clCode;
+  {
+    CSqlSauve cl;
+    ASSERT_TRUE(cl.bAddSQLString(L"SELECT id FROM C WHERE nom = {p}"));
+    ASSERT_TRUE(cl.bAddParameter(L"p", 1));
+    ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+  }
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : {std::pair<const wchar_t*, const char*>{L"abner", "2"}, {L"x' OR '1'='1", ""}}) {
+    CAny clValeur = AnyTexte(c.first);
+    _CXErrorModule28 clErreur;
+    Libere();
+    m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
+                                        &clValeur, nullptr);
+    ASSERT_NE(m_piResultat, nullptr) << sTexte(clErreur.pszGetDebugMessage());
+    EXPECT_EQ(sLignes({L"id"}), c.second) << sTexte(c.first);
+  }
+  // Its text, the values put in.
+  CAny clValeur = AnyTexte(L"it's");
+  CXYString<wchar_t> s;
+  int nMode = 0;
+  _CXErrorModule28 clErreur;
+  ASSERT_TRUE(pcl->vbGetCodeSQLFromVJR(m_piTM, L"R", &nMode, &clCode, 1, &clValeur, s, clErreur));
+  EXPECT_NE(std::wstring(s.pszGet()).find(L"'it''s'"), std::wstring::npos) << sTexte(s.pszGet());
+  pcl->Release();
 }
 
 TEST_F(CRequeteManagerRequetesTest, DualGivesOneRow) {
