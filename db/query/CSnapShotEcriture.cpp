@@ -589,6 +589,9 @@ void CSnapShot::vxCopyCurrentRecordIntoSource() {
     if (pclVers == nullptr && pclTM->__pclGetTableDesc(m_pclSource->pszGetName(), &eOrigine) != nullptr)
       pclVers = pclTM->xpclGetUserDataAccess(m_pclSource->pszGetName(), 1, nullptr, 1, 0, 0);
   }
+  // A source found by a name the view shares is the view itself: nothing
+  // to copy, and no end to a copy into it.
+  if (pclVers == this) return;
   CRecord* pclVue = vpclGetCurrentRecord();
   if (pclVers == nullptr || pclVue == nullptr) return;
   for (u32 i = 0; i < nGetNumItemData(); ++i) {
