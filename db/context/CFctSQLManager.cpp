@@ -142,6 +142,8 @@ bool CFctSQLManager::xbSQLConnecte(int* pnId, const wchar_t* pszSource, const wc
       std::make_unique<CSQLConnexion>(m_nProchainId++, nGenre, pszSource, pszUtilisateur, pszBase, pszInfoEtendue));
   CSQLConnexion* pcl = m_tabConnexions.back().get();
   m_pclCourante = pcl;
+  if (nGenre == CSQLConnexion::kGENRE_MOTEUR && m_pclContexte != nullptr)
+    pcl->SetTableManager(m_pclContexte->pclGetTableManager());
   bool b = false;
   try {
     b = pcl->xbOuvre(nGenre == CSQLConnexion::kGENRE_ODBC ? hChargeHandleODBC() : nullptr, pszMotDePasse);

@@ -6,9 +6,13 @@
 #include "db/context/CFctSQLManager.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
+#include "include/IDataAccess.h"
+#include "include/IItemData.h"
 #include "include/IKLVariable.h"
 #include "include/IRequeteManager.h"
+#include "include/ITableManager.h"
 #include "util/any/CAny.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "util/files/CVJFile.h"
 #include "util/strings/CXYStringConversion.h"
 
@@ -384,6 +388,7 @@ bool CSQLRequete::xbExecute(const wchar_t* pszSQL) {
   m_bEnDehors = true;
   m_bPremierFait = false;
   m_nParLot = -1;
+  if (m_pclConnexion->nGetGenre() == CSQLConnexion::kGENRE_MOTEUR) return __xbExecuteMoteur(pszSQL);
   void* h = m_pclConnexion->xhNouvelleInstruction();
   if (h == nullptr) return false;
   m_hInstruction = h;
@@ -411,6 +416,54 @@ bool CSQLRequete::xbExecute(const wchar_t* pszSQL) {
   }
   m_bEnAttente = nColonnes > 0;
   if (!m_bEnAttente) __Ferme();
+  m_pclConnexion->EffaceErreur();
+  return true;
+}
+
+bool CSQLRequete::__xbExecuteMoteur(const wchar_t* pszSQL) {
+  IRequeteManager* piRequetes = m_pclConnexion->piGetRequeteManager();
+  ITableManager* piTables = m_pclConnexion->piGetTableManager();
+  if (piRequetes == nullptr || piTables == nullptr) xThrowError(kSQLCNX_SOURCE, 7, kSQLCNX_ERREUR_NON_OFFERTE);
+  _CXErrorModule7 clErreur;
+  IDataAccess* pi = piRequetes->piGetDataAccess(&clErreur, m_sNom.c_str(), 0, CCompatAnsiUnicode::Unicode, piTables,
+                                                CXYString<wchar_t>(pszSQL != nullptr ? pszSQL : L""), nullptr,
+                                                nullptr);
+  if (pi == nullptr) {
+    if (clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) throw clErreur;
+    // A statement that gives no rows.
+    m_pclConnexion->EffaceErreur();
+    return true;
+  }
+  // The rows are kept as texts: the access goes once they are read.
+  struct STRend {
+    IDataAccess* pi;
+    ~STRend() { pi->dwRelease(); }
+  } stRend{pi};
+  std::vector<IItemData*> tabItems;
+  for (int i = 0;; ++i) {
+    IItemData* piItem = pi->piGetItemDataIndice(i);
+    if (piItem == nullptr) break;
+    tabItems.push_back(piItem);
+    STColonne st;
+    const wchar_t* pszNom = piItem->pszGetName();
+    st.sNom = pszNom != nullptr ? pszNom : L"";
+    m_tabTitres.push_back(std::move(st));
+  }
+  pi->xParseFirst(nullptr, 1);
+  while (!pi->bGetHEnDehors()) {
+    std::vector<std::optional<std::wstring>> tab(tabItems.size());
+    for (std::size_t i = 0; i < tabItems.size(); ++i) {
+      CAny cl;
+      tabItems[i]->xGetValue(&cl, 0, 0);
+      if (cl.bEstNull()) continue;
+      CXYString<wchar_t> s;
+      cl.__nFillString(&s, nullptr);
+      tab[i] = std::wstring(s.pszGet() != nullptr ? s.pszGet() : L"");
+    }
+    m_tabLignes.push_back(std::move(tab));
+    m_tabOctets.emplace_back(tabItems.size());
+    pi->xParseNext(nullptr, 1, 1);
+  }
   m_pclConnexion->EffaceErreur();
   return true;
 }

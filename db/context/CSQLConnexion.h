@@ -51,6 +51,7 @@ class CAny;
 class CXError;
 class IKLVariable;
 class IRequeteManager;
+class ITableManager;
 struct _STVARSQLXX_55;
 
 class CSQLConnexion {
@@ -95,9 +96,14 @@ class CSQLConnexion {
   void Ferme();
 
   // A statement handle of the open ODBC connection; throws 72321 for a kind
-  // whose queries this engine does not run yet (the engine's own, until the
-  // SQL library plans them), 72701 for the missing library.
+  // that has none (the engine's own runs its text through the query
+  // manager), 72701 for the missing library.
   void* xhNouvelleInstruction();
+  // Engine kind: the table manager of the context whose files its queries
+  // read (not owned), and the query manager held while it is open.
+  void SetTableManager(ITableManager* pi) { m_piTables = pi; }
+  ITableManager* piGetTableManager() const { return m_piTables; }
+  IRequeteManager* piGetRequeteManager() const { return m_piRequetes; }
   // Transaction operation 1 (begin), 2 (commit) or 3 (roll back); false
   // with the driver's error kept.
   bool xbTransaction(int nOperation);
@@ -133,6 +139,7 @@ class CSQLConnexion {
   bool m_bTransaction = false;
   void* m_hConnexion = nullptr;            // ODBC: the connection handle
   IRequeteManager* m_piRequetes = nullptr;  // engine kind: the query manager held
+  ITableManager* m_piTables = nullptr;      // engine kind: its context's table manager
   std::wstring m_sEtat{kETAT_SANS_ERREUR};
   std::wstring m_sMessage;
 };
@@ -154,6 +161,9 @@ class CSQLRequete {
 
   // Runs the text on the connection; false with the driver's error kept on
   // the connection. Throws the engine's errors (no statement to be had).
+  // On the engine's own kind the query manager runs the statements on the
+  // context's files and the last one's rows are read at once, each value
+  // as its text.
   bool xbExecute(const wchar_t* pszSQL);
 
   // Moves: nLignes above 0 on the first move switches to fetch mode.
@@ -196,6 +206,7 @@ class CSQLRequete {
     unsigned long nTaille = 0;
   };
   void __Ferme();
+  bool __xbExecuteMoteur(const wchar_t* pszSQL);
   // Reads up to nMax rows (-1: all); false when none came.
   bool __xbLitLignes(i64 nMax);
   void __AffecteVariables();

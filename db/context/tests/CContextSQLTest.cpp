@@ -3,6 +3,7 @@
 // (libsqliteodbc, installed by tools/install-packages), the stored queries
 // of the project through the saved form of the SQL library's fake, the old
 // SQL variables, and the checks of the engine's SQL query functions.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -493,10 +494,15 @@ TEST_F(SQLContexte, ANewConnectionOfTheEnginesKindClosesTheOthersOfThatKind) {
   int nTrouve = 1;
   EXPECT_FALSE(ctx().bSQLChangeConnexion(&nTrouve, static_cast<unsigned int>(n1)));
   EXPECT_EQ(nTrouve, 0);
-  // Its queries are not run by this engine yet: the error is the
-  // connection's.
-  EXPECT_FALSE(bExec(L"SELECT 1", L"Q"));
-  EXPECT_STREQ(var().sCodeErreur.pszGet(), L"72321");
+  // Its queries run through the query manager it holds, on the context's
+  // table manager.
+  const std::size_t nAppels = m_clSQL.m_clRequetes.m_tabAppelsRequetes.size();
+  EXPECT_TRUE(bExec(L"SELECT 1", L"Q"));
+  EXPECT_STREQ(var().sCodeErreur.pszGet(), L"00000");
+  ASSERT_EQ(m_clSQL.m_clRequetes.m_tabAppelsRequetes.size(), nAppels + 1);
+  EXPECT_EQ(m_clSQL.m_clRequetes.m_tabAppelsRequetes.back().sOperation, "piGetDataAccess");
+  EXPECT_EQ(m_clSQL.m_clRequetes.m_tabAppelsRequetes.back().sTexte, L"SELECT 1");
+  EXPECT_EQ(m_clSQL.m_clRequetes.m_tabAppelsRequetes.back().piTables, ctx().pclGetTableManager());
   int n = 0;
   ASSERT_TRUE(ctx().bSQLDeconnecte(&n));
   EXPECT_EQ(m_clSQL.m_clRequetes.m_nReleases, nReleases + 2);
@@ -512,11 +518,15 @@ TEST_F(SQLContexte, AnAnalysisFileAsSourceGivesTheEnginesKind) {
 }
 
 TEST_F(SQLContexte, TheEnginesKindWithoutTheSQLLibraryCarriesTheMissingLibraryError) {
+  // Neither the fake's object nor the library's own.
   m_clShop.Retire(IRequeteManager::kOBJET, test::CFakeSQL::kCOMPOSANTE);
+  m_clShop.SertBibliotheque(test::CFakeSQL::kCOMPOSANTE, nullptr);
   int n = 5;
   EXPECT_FALSE(ctx().bSQLConnecte(&n, L"a.vjd", nullptr, nullptr, nullptr, L"QBSQL", nullptr));
   EXPECT_EQ(n, 0);
   EXPECT_STRNE(var().sCodeErreur.pszGet(), L"00000");
+  m_clShop.SertBibliotheque(test::CFakeSQL::kCOMPOSANTE,
+                            reinterpret_cast<void* (*)(int)>(dlsym(m_clSQL.h(), "pQueryProxy")));
   m_clShop.Sert(IRequeteManager::kOBJET, test::CFakeSQL::kCOMPOSANTE,
                 static_cast<IRequeteManager*>(&m_clSQL.m_clRequetes));
 }

@@ -169,6 +169,43 @@ TEST_F(ApplicationSQL, AnApplicationInsertsUpdatesAndSelectsThroughTheSQLLibrary
             "503\r\nRome\r\n0\r\nexit code 0\n");
 }
 
+// A call of an engine function whose answer is dropped (or that has none).
+std::string sAppelSQL(const std::string& sFonction, int nSyntaxe, const std::vector<std::string>& tabArguments) {
+  std::string s = "    PushVoid\n";
+  for (const std::string& a : tabArguments) s += "    " + a + "\n";
+  s += "    PushInt " + std::to_string(tabArguments.size()) + "\n";
+  s += "    FonctionQB " + sFonction + " " + std::to_string(nSyntaxe) + " 0\n";
+  return s;
+}
+
+// The engine's own SQL connection on the application's analysis: SQLExec of
+// a SELECT, then SQLPremier, SQLSuivant and SQLCol read its rows, each
+// value as its text; an INSERT gives no rows; a text that does not parse
+// leaves the query manager's error on the connection.
+TEST_F(ApplicationSQL, TheEnginesOwnSQLConnectionRunsItsStatementsThroughTheSQLLibrary) {
+  const std::string sQ = "PushStrW \"Q\"";
+  std::string sCode;
+  sCode += sAfficheSQL("SQLConnecte", 2,
+                       {"PushStrW \"a.vjd\"", "PushStrW \"\"", "PushStrW \"\"", "PushStrW \"\"", "PushStrW \"QBSQL\""});
+  sCode += sAfficheSQL("SQLExec", 0,
+                       {"PushStrW \"INSERT INTO Client (IDClient, Nom, Ville) VALUES (503, 'Delta', 'Rome')\"",
+                        "PushStrW \"I\""});
+  sCode += sAfficheSQL("SQLExec", 0,
+                       {"PushStrW \"SELECT IDClient, Nom FROM Client WHERE IDClient >= 501 ORDER BY IDClient\"", sQ});
+  sCode += sAppelSQL("SQLPremier", 0, {sQ});
+  for (int i = 0; i < 3; ++i) {
+    sCode += sAfficheSQL("SQLCol", 0, {sQ, "PushInt 1"});
+    sCode += sAfficheSQL("SQLCol", 0, {sQ, "PushInt 2"});
+    sCode += sAppelSQL("SQLSuivant", 0, {sQ});
+  }
+  sCode += sAfficheSQL("SQLExec", 0, {"PushStrW \"SELECT FROM\"", "PushStrW \"E\""});
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+  EXPECT_EQ(st.sSortie, "1\r\n1\r\n1\r\n501\r\nBeta\r\n502\r\nBeta\r\n503\r\nDelta\r\n0\r\nexit code 0\n");
+}
+
 #endif
 
 }  // namespace
