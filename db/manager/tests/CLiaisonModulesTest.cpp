@@ -18,6 +18,7 @@
 #include "include/IGestionnaireXML.h"
 #include "include/IManagerVMServeurQB.h"
 #include "include/IQBForNA.h"
+#include "include/IRequeteManager.h"
 #include "include/ISQLManager.h"
 #include "util/any/CAny.h"
 #include "vm/components/CChargeurDLL.h"
@@ -143,8 +144,12 @@ TEST_F(LiaisonModules, TheFirstRequestHasTheMachinesShopLoadTheSQLLibrary) {
     EXPECT_EQ(pi->nGetDllNum(), 28);
     EXPECT_EQ(pi->nGetVersion(), 2);
     m_clManager.FreeSQLInterface(32, pi);
-    // What the library does not serve yet is refused by the shop.
-    EXPECT_EQ(m_clManager.pGetSQLInterface(30, &e), nullptr);
+    // The query manager, at the version the engine asks for.
+    auto* piRequetes = static_cast<IRequeteManager*>(m_clManager.pGetSQLInterface(30, &e));
+    ASSERT_NE(piRequetes, nullptr) << e.pszGetUserMessage();
+    EXPECT_EQ(piRequetes->nGetDllNum(), 28);
+    EXPECT_EQ(piRequetes->nGetVersion(), 2);
+    m_clManager.FreeSQLInterface(30, piRequetes);
     CInformationDLL::ms_piLibShop = &m_clShop;
   }
   CChargeurDLL::s_Term();
