@@ -45,10 +45,14 @@ bool bUtiliseColonne(const COpExpression* pcl, int nColonne) {
 
 // ---- Construction.
 
-CConditionSimple::CConditionSimple(COpExpression* pclExpression) : m_pclExpression(Prend(pclExpression)) {}
+CConditionSimple::CConditionSimple(COpExpression* pclExpression) : m_pclExpression(Prend(pclExpression)) {
+  __TientRequete();
+}
 
 CConditionSimple::CConditionSimple(IDataAccess* piAcces, COpExpression* pclExpression)
-    : m_pclExpression(Prend(pclExpression)), m_piAcces(piAcces) {}
+    : m_pclExpression(Prend(pclExpression)), m_piAcces(piAcces) {
+  __TientRequete();
+}
 
 CConditionSimple::~CConditionSimple() {
   m_tabAttente.clear();
@@ -56,6 +60,12 @@ CConditionSimple::~CConditionSimple() {
   Libere(m_pclExpression);
   Libere(m_pclExpressionEcrite);
   delete m_pclPreFilter;
+  if (m_piRequeteTenue != nullptr) m_piRequeteTenue->vRelease();
+}
+
+void CConditionSimple::__TientRequete() {
+  m_piRequeteTenue = m_pclExpression != nullptr ? m_pclExpression->pclGetRequete() : nullptr;
+  if (m_piRequeteTenue != nullptr) m_piRequeteTenue->vAddRef();
 }
 
 void CConditionSimple::__PrendAttente() {

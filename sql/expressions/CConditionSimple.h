@@ -124,9 +124,15 @@ class CConditionSimple : public CVJUnknown {
   void __xAjoute(IItemData* pi, int nColonne);
   void __MiseAJourColonnes();
 
+  // Holds the statement of the expression for the condition's life: a
+  // filter of an access the engine keeps reads the condition, and its
+  // nodes their statement, after the query manager let the statement go.
+  void __TientRequete();
+
   CPreFilter* m_pclPreFilter = nullptr;
   COpExpression* m_pclExpressionEcrite = nullptr;
   COpExpression* m_pclExpression = nullptr;
+  ICommandeForOp* m_piRequeteTenue = nullptr;
   IDataAccess* m_piAcces = nullptr;
   CTTableau<IItemData*> m_tabItemData{4, 0};
   // Slot i: the column-access number of item data i.

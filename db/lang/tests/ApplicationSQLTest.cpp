@@ -41,7 +41,9 @@ constexpr const char* kAPPLICATION_ANALYSE =
     "composantes=256,512\n"
     "table Commande id=2 guid=G2 guidanalyse=GA abr=CO physique=commande typebase=100\n"
     "rubrique Commande IDCommande id=21 guid=0123456789ABCDEF0123456789ABC121 type=24 taille=8 cle=1\n"
-    "rubrique Commande Libelle id=22 guid=0123456789ABCDEF0123456789ABC122 type=2 taille=20 cle=2\n";
+    "rubrique Commande Libelle id=22 guid=0123456789ABCDEF0123456789ABC122 type=2 taille=20 cle=2\n"
+    "rubrique Commande IDClient id=23 guid=0123456789ABCDEF0123456789ABC123 type=5 taille=4 cle=2\n"
+    "rubrique Commande Montant id=24 guid=0123456789ABCDEF0123456789ABC124 type=5 taille=4\n";
 
 class ApplicationSQL : public ContextesQB {
  protected:
@@ -204,6 +206,50 @@ TEST_F(ApplicationSQL, TheEnginesOwnSQLConnectionRunsItsStatementsThroughTheSQLL
   EXPECT_EQ(st.sErreur, "");
   EXPECT_EQ(st.nStatut, 0);
   EXPECT_EQ(st.sSortie, "1\r\n1\r\n1\r\n501\r\nBeta\r\n502\r\nBeta\r\n503\r\nDelta\r\n0\r\nexit code 0\n");
+}
+
+// The orders of each client, by a join grouped and sorted: the rows of
+// QG (name, count, sum), each followed by the move to the next; the
+// second move goes past the end.
+std::string sAfficheCommandes() {
+  std::string s = sAfficheSQL(
+      "HExecuteRequeteSQL", 1,
+      {"PushStrW \"QG\"",
+       "PushStrW \"SELECT Client.Nom AS Nom, COUNT(*) AS N, SUM(Commande.Montant) AS S FROM Client JOIN Commande ON "
+       "Client.IDClient = Commande.IDClient GROUP BY Client.Nom ORDER BY Client.Nom\""});
+  s += sAfficheSQL("HLitPremier", 3, {"PushStrW \"QG\""});
+  for (int i = 0; i < 2; ++i) {
+    s += sAfficheDirect(0) + sAfficheDirect(1) + sAfficheDirect(2);
+    s += sAfficheSQL("HLitSuivant", 3, {"PushStrW \"QG\""});
+  }
+  return s;
+}
+
+// Orders inserted and one changed by SQL text, then the orders of each
+// client joined, grouped and sorted; a second run reads what the first
+// wrote.
+TEST_F(ApplicationSQL, AnApplicationGroupsTheOrdersOfEachClientAndASecondRunReadsThem) {
+  const std::string sDirects = ".direct 2 \"QG\" \"Nom\"\n.direct 2 \"QG\" \"N\"\n.direct 2 \"QG\" \"S\"\n";
+  std::string sCode = sDirects;
+  sCode += sAfficheSQL("HCreationSiInexistant", 1, {"PushStrW \"Commande\""});
+  sCode += sAfficheSQL("HExecuteRequeteSQL", 1,
+                       {"PushStrW \"QI\"",
+                        "PushStrW \"INSERT INTO Commande (IDCommande, Libelle, IDClient, Montant) VALUES "
+                        "(1, 'a', 500, 10), (2, 'b', 500, 15), (3, 'c', 502, 7), (4, 'd', 501, 1)\""});
+  sCode += sAfficheSQL("HExecuteRequeteSQL", 1,
+                       {"PushStrW \"QU\"", "PushStrW \"UPDATE Commande SET Montant = 20 WHERE IDCommande = 2\""});
+  sCode += sAfficheSQL("HNbEnr", 1, {"PushStrW \"Commande\""});
+  sCode += sAfficheCommandes() + "    PushInt 0\n    Return";
+  // Alpha 500 (10 + 20), Beta 501 (1) and Beta 502 (7) in one group.
+  const std::string sLignes = "1\r\n1\r\nAlpha\r\n2\r\n30\r\n1\r\nBeta\r\n2\r\n8\r\n0\r\n";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+  EXPECT_EQ(st.sSortie, "1\r\n1\r\n1\r\n4\r\n" + sLignes + "exit code 0\n");
+  // The second run only reads.
+  const STSortieHote st2 = stLance(sDirects + sAfficheCommandes() + "    PushInt 0\n    Return");
+  EXPECT_EQ(st2.sErreur, "");
+  EXPECT_EQ(st2.sSortie, sLignes + "exit code 0\n");
 }
 
 #endif

@@ -53,7 +53,7 @@ TEST_F(ConditionTest, AMainQueryColumnWaitsForItsAccessHoldingTheStatementAndIts
     EXPECT_EQ(pclCondition->nGetNbItemData(), 1);
     EXPECT_EQ(pclCondition->tabGetColonnesEnAttente().size(), 1u);
     EXPECT_TRUE(m_clCommande.m_bCorrele);
-    EXPECT_EQ(m_clCommande.m_nRefs, 1);
+    EXPECT_EQ(m_clCommande.m_nRefs, 2);  // the condition's own hold and the wait's
     EXPECT_EQ(m_clPrincipale.m_nRefs, 1);
     EXPECT_EQ(pclY->piGetItemData(), nullptr);
     // The condition's own access is asked at level 2 (the new optimiser).
@@ -64,7 +64,7 @@ TEST_F(ConditionTest, AMainQueryColumnWaitsForItsAccessHoldingTheStatementAndIts
     m_clPrincipale.m_piAccesDonnees = &m_clAccesPrincipal;
     pclCondition->xRemplitTabItemDataRestant();
     EXPECT_TRUE(pclCondition->tabGetColonnesEnAttente().empty());
-    EXPECT_EQ(m_clCommande.m_nRefs, 0);
+    EXPECT_EQ(m_clCommande.m_nRefs, 1);  // the condition's own hold
     EXPECT_EQ(m_clPrincipale.m_nRefs, 0);
     EXPECT_EQ(pclY->piGetItemData(), piY);
     EXPECT_EQ(m_clAccesPrincipal.m_tabQuestions.back(), L"vpiQuery_GetItemData(M,Y,2)");
@@ -160,7 +160,7 @@ TEST_F(ConditionTest, ThePreFilterSearchesTheTerminalAccessAndIsDroppedOnlyWitho
   CPreFilter* pclFiltre = cl.pclGetPreFilter();
   ASSERT_NE(pclFiltre, nullptr);
   EXPECT_TRUE(pclFiltre->bSansParametre());
-  EXPECT_EQ(m_clCommande.m_nRefs, 1);  // the pre-filter holds the statement
+  EXPECT_EQ(m_clCommande.m_nRefs, 2);  // the condition and its pre-filter hold the statement
   // On M the column of T is foreign: without statistics no bound.
   EXPECT_TRUE(pclFiltre->tabGetListe().empty());
   // On T itself, X = 1 is one range of one equality bound.
