@@ -252,6 +252,28 @@ TEST_F(ApplicationSQL, AnApplicationGroupsTheOrdersOfEachClientAndASecondRunRead
   EXPECT_EQ(st2.sSortie, sLignes + "exit code 0\n");
 }
 
+// A filter by a condition alone: the SQL library's filter (object 31)
+// takes the condition, and the browse of the file through the key it
+// chose gives only the records the whole condition keeps (the buffer keeps
+// the last one past the end).
+TEST_F(ApplicationSQL, AFilterByAConditionReachesTheSQLLibrarysFilter) {
+  const std::string sFichier = "PushStrW \"Client\"";
+  std::string sCode = ".direct 2 \"Client\" \"IDClient\"\n";
+  sCode += sAfficheSQL("HFiltre", 3, {sFichier, "PushStrW \"Nom = 'Beta' AND Ville <> 'Lyon'\""});
+  sCode += sAfficheSQL("HLitPremier", 3, {sFichier});
+  for (int i = 0; i < 2; ++i) {
+    sCode += sAfficheDirect(0);
+    sCode += sAfficheSQL("HLitSuivant", 3, {sFichier});
+  }
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+  // The key Nom gives 501 and 502; the rest of the condition, which no key
+  // gives, keeps 502 alone.
+  EXPECT_EQ(st.sSortie, "Nom\r\n1\r\n502\r\n0\r\n502\r\n0\r\nexit code 0\n");
+}
+
 #endif
 
 }  // namespace
