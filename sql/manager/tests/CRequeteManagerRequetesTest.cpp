@@ -151,6 +151,15 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodeRunsWithItsValuesPutInAsValues) {
   pcl->Release();
 }
 
+TEST_F(CRequeteManagerRequetesTest, SubQueriesRunThroughTheManagerBeforeTheirStatement) {
+  // A condition's sub-query.
+  ASSERT_EQ(nExecute(L"SELECT id FROM C WHERE id IN (SELECT client FROM K)"), 0u) << m_sDebug;
+  EXPECT_EQ(sLignesTriees({L"id"}), "1;2;3");
+  // A derived table, declared under its alias.
+  ASSERT_EQ(nExecute(L"SELECT d.id FROM (SELECT id FROM C WHERE id >= 4) d"), 0u) << m_sDebug;
+  EXPECT_EQ(sLignesTriees({L"id"}), "4;5");
+}
+
 TEST_F(CRequeteManagerRequetesTest, DualGivesOneRow) {
   ASSERT_EQ(nExecute(L"SELECT * FROM DUAL"), 0u) << m_sDebug;
   EXPECT_EQ(sLignes({L"dummy"}), "X");
