@@ -172,6 +172,8 @@ IDataAccess* CRequeteManager::piGetDataAccess(CXError* pclErreur, const wchar_t*
   __EffaceModeOptimisation();
   try {
     CSqlErreur clGestion(RMR_piVM(piTables));
+    // Told once the statements are released, unless the text did not parse.
+    RMR_STFinInit stFin{nullptr};
     RMR_STRequetes stRequetes;
     {
       CParserSql clParser(sTexte, (nMode & kRMR_MODE_UNICODE) != 0 ? 1 : 0, &clCompat, RMR_eVersion(nMode),
@@ -183,7 +185,7 @@ IDataAccess* CRequeteManager::piGetDataAccess(CXError* pclErreur, const wchar_t*
       if (clParser.nGetNbRequete() == 0) RMR_xEchec(nullptr, nullptr, kRMR_REF_VIDE, pszNom);
       stRequetes.Prend(clParser);
     }
-    RMR_STFinInit stFin{piTables};
+    stFin.pi = piTables;
     // The values go into the trees as values, never into the text as SQL.
     if (piParametres != nullptr)
       CRequeteManagerTexte::__xRemplaceParametres(pszNom, &sTexte, nMode, &clCompat, piTables, &stRequetes.tab,
