@@ -259,6 +259,8 @@ class CRequeteManager : public IRequeteManager {
   }
 
   bool m_bModeOptimisation = false;
+  // The running request's parameters were given values.
+  bool m_bValeursParametres = false;
   CTTableau<STInfoFichier*>* m_ptabInfoFichiers = nullptr;
   CRequeteManagerTexte m_clTexte;
 };

@@ -170,6 +170,7 @@ IDataAccess* CRequeteManager::piGetDataAccess(CXError* pclErreur, const wchar_t*
                                               CXYString<wchar_t> sTexte, INAQueryParametersValue* piParametres,
                                               const IQueryExecution* piExecution) {
   __EffaceModeOptimisation();
+  m_bValeursParametres = piParametres != nullptr;
   try {
     CSqlErreur clGestion(RMR_piVM(piTables));
     // Told once the statements are released, unless the text did not parse.
@@ -397,6 +398,12 @@ IDataAccess* CRequeteManager::__xpclGetTableAccesQueryFromQBServer(const wchar_t
   if (pszNomAlternatif != nullptr) {
     sEnvoye = RMR_sTexteDe(pclRequete);
     pszN = pszNomAlternatif;
+  } else if (auto* pclRub = dynamic_cast<const CCommandeSqlRub*>(pclRequete);
+             m_bValeursParametres && pclRub != nullptr && pclRub->nGetNbParametresPropres() > 0) {
+    // The values went into the statement's tree, not into the text, whose
+    // marks the server could not fill: the statement written again, each
+    // value a literal.
+    sEnvoye = RMR_sTexteDe(pclRequete);
   }
   ICommandeSql* piExplique = pclRequete->eGetType() == eRequeteExplain ? pclRequete->piGetExplainSource() : nullptr;
   IDataAccess* pi = nullptr;

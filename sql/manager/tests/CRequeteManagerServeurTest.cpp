@@ -4,6 +4,7 @@
 // gives no access and no error.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "include/INAConnectionDescription.h"
@@ -11,7 +12,9 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/parser/SectionCritique.h"
 #include "tests/support/ArbresSQL.h"
+#include "include/INAQueryParametersValue.h"
 #include "tests/support/TableManagerNeutre.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj::test {
 namespace {
@@ -52,17 +55,40 @@ class CTableManagerServeur final : public CTableManagerNeutre {
   int m_nMode = 0;
 };
 
+// Named values, as the engine's parameter set gives them.
+class CParametresServeur final : public INAQueryParametersValue {
+ public:
+  int nGetVersion() override { return 1; }
+  int nGetCompatSince() override { return 1; }
+  void ExternalAddRef() override {}
+  int nExternalRelease() override { return 0; }
+  const wchar_t* pszGetQueryName() const override { return L"R"; }
+  bool bQueryPrepared() const override { return false; }
+  bool bQueryExecuted() const override { return false; }
+  unsigned int dwGetNbParameter() const override { return static_cast<unsigned int>(m_tab.size()); }
+  bool bParameterExist(const wchar_t* pszNom) const override { return m_tab.count(pszNom) != 0; }
+  const wchar_t* pszGetParameterName(unsigned int*) const override { return nullptr; }
+  void xSetParameterValue(const wchar_t* pszNom, const CAny* pclValeur) override { m_tab[pszNom] = *pclValeur; }
+  CAny* xpclGetParameterValue(const wchar_t* pszNom, bool) override { return vpclGetParameterValueAndSetKnown(pszNom); }
+  unsigned int xeParameterType(const wchar_t*, bool, unsigned int) override { return 1; }
+  CAny* vpclGetParameterValueAndSetKnown(const wchar_t* pszNom) override {
+    auto it = m_tab.find(pszNom);
+    return it != m_tab.end() ? &it->second : nullptr;
+  }
+  std::map<std::wstring, CAny> m_tab;
+};
+
 class RouteServeur : public CTestArbresSQL {
  protected:
   void SetUp() override {
     CTestArbresSQL::SetUp();
     if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
   }
-  unsigned nExecute(const wchar_t* psz, int nMode) {
+  unsigned nExecute(const wchar_t* psz, int nMode, INAQueryParametersValue* piParametres = nullptr) {
     auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
     _CXErrorModule28 clErreur;
     IDataAccess* pi = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, &m_clTM,
-                                           CXYString<wchar_t>(psz), nullptr, nullptr);
+                                           CXYString<wchar_t>(psz), piParametres, nullptr);
     pcl->Release();
     EXPECT_EQ(pi, nullptr);
     const wchar_t* p = clErreur.pszGetDebugMessage();
@@ -82,6 +108,17 @@ TEST_F(RouteServeur, TheTextGoesAsItStandsUnlessTheModeForbidsTheServer) {
   EXPECT_EQ(m_clTM.m_sTexte, psz);
   EXPECT_EQ(m_clTM.m_sNom, L"R");
   EXPECT_EQ(m_clTM.m_clConnexion.m_nRefs, 0);
+}
+
+TEST_F(RouteServeur, AParameterValueReachesTheServerAsAValue) {
+  CParametresServeur clParametres;
+  clParametres.m_tab[L"p"] = AnyTexte(L"x' OR '1'='1");
+  EXPECT_EQ(nExecute(L"SELECT * FROM S WHERE nom = {p}", 0, &clParametres), 0u) << m_sDebug;
+  ASSERT_EQ(m_clTM.m_nEnvois, 1);
+  // The statement written again with the value as a literal: no mark left,
+  // the value's quotes doubled inside it.
+  EXPECT_EQ(m_clTM.m_sTexte.find(L"{p}"), std::wstring::npos) << m_clTM.m_sTexte;
+  EXPECT_NE(m_clTM.m_sTexte.find(L"'x'' OR ''1''=''1'"), std::wstring::npos) << m_clTM.m_sTexte;
 }
 
 }  // namespace
