@@ -252,6 +252,11 @@ class CRequeteManager : public IRequeteManager {
   bool bModeOptimisation() const { return m_bModeOptimisation; }
 
  private:
+  // The values of the request's parameters went into the statement's tree,
+  // not into the text, whose marks a server or a driver could not fill:
+  // such a statement leaves written again from its tree, each value a
+  // literal.
+  bool __bValeursDansLArbre(const CCommandeSql* pclRequete) const;
   // Cleared at the start of the operations that run or analyse statements.
   void __EffaceModeOptimisation() {
     m_bModeOptimisation = false;

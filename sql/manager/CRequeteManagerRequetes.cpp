@@ -158,6 +158,11 @@ CXYString<wchar_t> RMR_sTexteDe(const CCommandeSql* pcl) {
 
 }  // namespace
 
+bool CRequeteManager::__bValeursDansLArbre(const CCommandeSql* pclRequete) const {
+  const auto* pclRub = dynamic_cast<const CCommandeSqlRub*>(pclRequete);
+  return m_bValeursParametres && pclRub != nullptr && pclRub->nGetNbParametresPropres() > 0;
+}
+
 int CRequeteManager::Release() {
   delete this;
   return 0;
@@ -307,7 +312,8 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
       if ((nOption & kRMR_OPTION_EXECUTE) == 0) nModeCourant = (nModeCourant | kRMR_MODE_DIRECT) & ~kRMR_MODE_SNAPSHOT;
       IDataAccess* pi = nullptr;
       if (pcl->vbExecuteExternal()) {
-        const CXYString<wchar_t> sPropre = pszNomAlternatif != nullptr ? RMR_sTexteDe(pcl) : sTexte;
+        const CXYString<wchar_t> sPropre =
+            pszNomAlternatif != nullptr || __bValeursDansLArbre(pcl) ? RMR_sTexteDe(pcl) : sTexte;
         pi = __xpclGetTableAccessQueryExt(sNom.c_str(), sPropre, static_cast<int>(nModeCourant), &clCorrecteur,
                                           pclSelect, piExecution);
         if (pi != nullptr) pi->dwAddRef();  // the caller's
@@ -323,7 +329,8 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
       auto* pclRub = dynamic_cast<CCommandeSqlRub*>(pcl);
       if (pclRub == nullptr) RMR_xEchec(nullptr, nullptr, kRMR_REF_SANS_ROUTE, sNom.c_str());
       if (pcl->vbExecuteExternal()) {
-        IDataAccess* pi = __xpclGetTableAccessQueryExt(sNom.c_str(), sTexte, static_cast<int>(nModeCourant),
+        IDataAccess* pi = __xpclGetTableAccessQueryExt(sNom.c_str(), __bValeursDansLArbre(pcl) ? RMR_sTexteDe(pcl) : sTexte,
+                                                       static_cast<int>(nModeCourant),
                                                        &clCorrecteur, pclRub, piExecution);
         if (pi != nullptr) pi->dwAddRef();  // the caller's
         return pi;
@@ -398,11 +405,7 @@ IDataAccess* CRequeteManager::__xpclGetTableAccesQueryFromQBServer(const wchar_t
   if (pszNomAlternatif != nullptr) {
     sEnvoye = RMR_sTexteDe(pclRequete);
     pszN = pszNomAlternatif;
-  } else if (auto* pclRub = dynamic_cast<const CCommandeSqlRub*>(pclRequete);
-             m_bValeursParametres && pclRub != nullptr && pclRub->nGetNbParametresPropres() > 0) {
-    // The values went into the statement's tree, not into the text, whose
-    // marks the server could not fill: the statement written again, each
-    // value a literal.
+  } else if (__bValeursDansLArbre(pclRequete)) {
     sEnvoye = RMR_sTexteDe(pclRequete);
   }
   ICommandeSql* piExplique = pclRequete->eGetType() == eRequeteExplain ? pclRequete->piGetExplainSource() : nullptr;

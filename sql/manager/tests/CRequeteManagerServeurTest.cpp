@@ -1,7 +1,8 @@
 // The server road of the query manager: a statement whose tables are all
 // on one database server goes there as its text stands, the table
 // manager's client running it; never under mode bit 0x08000000, which
-// gives no access and no error.
+// gives no access and no error. Parameter values reach a server as
+// values.
 #include <gtest/gtest.h>
 
 #include <map>
