@@ -26,6 +26,8 @@
 
 namespace vj {
 
+class CCorrecteurSqlQBExec;
+
 class CInfoInsertion {
  public:
   // The expression gets a reference; the position is copied when given.
