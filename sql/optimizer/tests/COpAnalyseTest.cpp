@@ -12,6 +12,7 @@
 #include "sql/expressions/CConditionSimple.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/optimizer/COpAnalyse.h"
 #include "sql/optimizer/CPreJointure.h"
