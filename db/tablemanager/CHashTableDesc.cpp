@@ -108,16 +108,20 @@ bool CHashTableDesc::bReleaseTableDesc(CTableDesc* pclDesc, const wchar_t* pszNo
     pcl->dwRelease();
     return false;
   }
-  if (pst->pclDesc != pclDesc) return false;
+  // A table opened on a description the program gave is built on the one
+  // its data file stores: its user was counted on the program's
+  // description all the same, and is given back to it.
+  CTableDesc* pclEntree = pst->pclDesc;
+  if (pclEntree != pclDesc && (pclEntree == nullptr || !pclEntree->m_bDecritParProgramme)) return false;
   if (pst->nUtilisateurs <= 1) {
     if (bGardeDernier) return true;
     __Retire(pst);
     __Libere(pst);
-    pclDesc->dwRelease();
+    pclEntree->dwRelease();
     return true;
   }
   --pst->nUtilisateurs;
-  pclDesc->dwRelease();
+  pclEntree->dwRelease();
   return true;
 }
 
@@ -141,6 +145,18 @@ void CHashTableDesc::xCancelDescription(const wchar_t* pszNom) {
     throw cl;
   }
   bCancelDescription(pszNom, false);
+}
+
+bool CHashTableDesc::bRenewDescription(const wchar_t* pszNom, CTableDesc* pclDesc) {
+  _stTABLEDESC* pst = __pstCherche(pszNom, false);
+  if (pst == nullptr || pst->eOrigine != eORIGINE_EXTERNE || pclDesc == nullptr) return false;
+  CTableDesc* pclAncienne = pst->pclDesc;
+  const int nUtilisateurs = pst->nUtilisateurs;
+  pclDesc->AddRef();
+  pst->pclDesc = pclDesc;
+  pst->nUtilisateurs = 1;
+  for (int i = 0; i < nUtilisateurs; ++i) pclAncienne->dwRelease();
+  return true;
 }
 
 void CHashTableDesc::__Vide(bool bExternesSeulement) {

@@ -72,6 +72,12 @@ class CHashTableDesc : public CHashTableBounce {
   // Cancels an external description; throws 70102 (with the name) when
   // several users hold it.
   void xCancelDescription(const wchar_t* pszNom);
+  // The external entry of that name holds pclDesc from now on, for one
+  // user (the declaration), its former description released once per
+  // former user: once a rebuild has closed every access of the table, the
+  // declaration takes the table's new structure. False (nothing changed)
+  // without an external entry of that name.
+  bool bRenewDescription(const wchar_t* pszNom, CTableDesc* pclDesc);
   // Removes every entry, releasing its description once per user.
   void FreeTableDesc();
   // The same for the external entries only.

@@ -538,6 +538,9 @@ class CTableManager : public ITableManager {
   IDataAccess* vxpiGetNewDataAccess(IQBDataSourceDescription* piDesc, const wchar_t* pszNom) override;
   ITableDesc* vpiGetPhysicalTableDesc(const wchar_t* pszTable, CXError* pclErreur) override;
   bool vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle, int nOption, CXError* pclErreur) override;
+  // After ALTER TABLE: a declaration of the program takes the table's new
+  // structure (CTableManagerMoteurSQL.cpp).
+  void __xRenewDeclaration(const wchar_t* pszTable, const CTableDesc* pclNouvelle);
   bool vbCreateView(const wchar_t* pszNom, const wchar_t* pszUUID, signed char bAlter, signed char bMaterialisee,
                             signed char bAvecDonnees, signed char bCheckOption, const wchar_t* pszTexte,
                             ITTableau<const wchar_t*>* piTables, CXError* pclErreur) override;

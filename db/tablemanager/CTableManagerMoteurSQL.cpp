@@ -16,6 +16,7 @@
 #include "db/access/CDataAccessParameters.h"
 #include "db/analysis/CAnalysis.h"
 #include "db/connection/CNAQBConnectionDescription.h"
+#include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
@@ -372,12 +373,35 @@ bool CTableManager::vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle
     auto* pclNouvelle = piNouvelle != nullptr ? dynamic_cast<CTableDesc*>(piNouvelle) : nullptr;
     if (pclNouvelle == nullptr || m_pclContext == nullptr) xThrowError(kTM_SOURCE, 36, kQB_ERREUR_GPF);
     pclNouvelle->xCreateDefaultRecord();
-    if (m_pclContext->xbHUpdateTable(pszTable, kTMMS_ALTER_RETOUR_ARRIERE, nullptr, pclNouvelle, nullptr, nullptr))
+    if (m_pclContext->xbHUpdateTable(pszTable, kTMMS_ALTER_RETOUR_ARRIERE, nullptr, pclNouvelle, nullptr, nullptr)) {
+      __xRenewDeclaration(pszTable, pclNouvelle);
       return true;
+    }
     // The rebuild put its reason in the context's error.
     if (pclErreur != nullptr) pclErreur->Copy(*m_pclContext->pclGetContextError());
     return false;
   });
+}
+
+// A table the program declared (CREATE TABLE describes it so) keeps its
+// declaration after the rebuild: the declaration takes the new structure
+// under its own names, or the next access would be opened on the former
+// structure against the rebuilt file. The rebuild closed every access of
+// the table, so that the declaration is the only user left of the former
+// description. A table of the analysis has no declaration to renew.
+void CTableManager::__xRenewDeclaration(const wchar_t* pszTable, const CTableDesc* pclNouvelle) {
+  const CSection cs(this);
+  CHashTableDesc::_stTABLEDESC* pst = nullptr;
+  if (!m_hashTableDesc.bGetElement(pszTable, CHashTableDesc::eORIGINE_EXTERNE, &pst, nullptr) || pst == nullptr ||
+      pst->pclDesc == pclNouvelle)
+    return;
+  const CTableDesc* pclAncienne = pst->pclDesc;
+  CTableDesc* pclCopie = pclNouvelle->xpclGetClone(0, false);
+  const CTenueReference<CTableDesc> clTenue(pclCopie, true);
+  pclCopie->xSetLogicalName(pclAncienne->pszGetLogicalName());
+  pclCopie->m_bDecritParProgramme = pclAncienne->m_bDecritParProgramme;
+  if (pclCopie->pclGetDefaultRecord() == nullptr) pclCopie->xCreateDefaultRecord();
+  (void)m_hashTableDesc.bRenewDescription(pszTable, pclCopie);
 }
 
 // ---- The forms the engine does not serve.

@@ -17,14 +17,19 @@
 #include "db/connection/CTenueReference.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/manager/CQBUtil.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/ITableDesc.h"
+#include "include/IQBDataSourceDescription.h"
+#include "include/IQBItemDescription.h"
 #include "include/ITableManager.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/ValeursAny.h"
 #include "util/errors/CXError.h"
 
 namespace vj {
@@ -445,6 +450,84 @@ TEST_F(UpgradeContexte, EachTablesOwnJournalingComesBackAsWell) {
   ASSERT_TRUE(pcl->bHUpdateTableKL(L"A", 0, nullptr, nullptr, nullptr)) << nErreurDe(pcl);
   EXPECT_EQ(pclTM->nSetStatus(L"B", CStatusTable::STATUS_JOURNAL, 1), 1);
   EXPECT_EQ(pclTM->nSetStatus(L"*", CStatusTable::STATUS_JOURNAL, 0), 0);
+}
+
+// A table the program described (as CREATE TABLE describes it): after an
+// ALTER, the context's declaration is the new structure, so that the rows
+// read back with their values in the same context, and the declaration can
+// be withdrawn and made again.
+TEST_F(UpgradeContexte, AnAlterTableRenewsTheDeclarationOfATableTheProgramDescribed) {
+  CContext* pcl = pclNouveauContexte(nullptr);
+  ITableManager* pi = pcl->pclGetTableManager();
+  // Described as CREATE TABLE T (a INT, e INT, d INT) describes it.
+  CQBUtil clUtil;
+  IQBUtil* piUtil = &clUtil;
+  const auto piRubrique = [&](const wchar_t* psz) {
+    auto* piItem = static_cast<IQBItemDescription*>(piUtil->piGetQBItemDescription());
+    EXPECT_TRUE(piItem->bSetName(psz, nullptr));
+    EXPECT_TRUE(piItem->bSetType(5, nullptr));
+    return piItem;
+  };
+  {
+    auto* piDesc = static_cast<IQBDataSourceDescription*>(piUtil->piGetQBDataSourceDescription());
+    ASSERT_NE(piDesc, nullptr);
+    piDesc->bSetNullSupported(true, nullptr);
+    piDesc->bSetLogicalName(L"T", nullptr);
+    piDesc->bSetPhysicalName(L"t", nullptr);
+    for (const wchar_t* psz : {L"a", L"e", L"d"}) {
+      IQBItemDescription* piItem = piRubrique(psz);
+      EXPECT_TRUE(pcl->bHDecritRubrique(piDesc, piItem)) << nErreurDe(pcl);
+      piItem->nExternalRelease();
+    }
+    ASSERT_TRUE(pcl->bHDecritFichier(piDesc)) << nErreurDe(pcl);
+    piDesc->nExternalRelease();
+  }
+  ASSERT_TRUE(pcl->bHCreationSiInexistant(L"T", nullptr)) << nErreurDe(pcl);
+  const auto Ajoute = [&](std::initializer_list<std::pair<const wchar_t*, int>> tab) {
+    for (const auto& [psz, n] : tab) {
+      const CAny cl = test::AnyEntier32(n);
+      ASSERT_TRUE(pcl->bHSetItemValue(L"T", psz, &cl, 0)) << nErreurDe(pcl);
+    }
+    ASSERT_TRUE(pcl->bHAjoute(L"T", 0)) << nErreurDe(pcl);
+  };
+  Ajoute({{L"a", 1}, {L"e", 10}, {L"d", 5}});
+  Ajoute({{L"a", 2}, {L"e", 20}, {L"d", 6}});
+  // ADD c, DROP d, RENAME e TO f on a clone of the file's description.
+  _CXErrorModule7 e;
+  ITableDesc* piPhysique = pi->vpiGetPhysicalTableDesc(L"T", &e);
+  ASSERT_NE(piPhysique, nullptr) << e.nGetUserErrorCode();
+  ITableDesc* piNouvelle = piPhysique->vpiGetClone(0, &e);
+  piPhysique->dwRelease();
+  ASSERT_NE(piNouvelle, nullptr) << e.nGetUserErrorCode();
+  const CTenueReference<CTableDesc> clTenueNouvelle(dynamic_cast<CTableDesc*>(piNouvelle), true);
+  IQBItemDescription* piC = piRubrique(L"c");
+  ASSERT_TRUE(piNouvelle->vbAlterAddItem(piC, &e)) << e.nGetUserErrorCode();
+  piC->nExternalRelease();
+  ASSERT_TRUE(piNouvelle->vbAlterDropItem(L"d", false, &e)) << e.nGetUserErrorCode();
+  ASSERT_TRUE(piNouvelle->vbAlterRenameItem(L"e", L"f", &e)) << e.nGetUserErrorCode();
+  ASSERT_TRUE(pi->vbAlterTable(L"T", piNouvelle, 66, &e)) << e.nGetUserErrorCode() << " " << e.pszGetUserMessage();
+  // The rows in the same context, under the new structure.
+  const auto nValeur = [&](i64 n, const wchar_t* pszRubrique) {
+    if (!pcl->bHLit(L"T", n, 0)) return -1000 - static_cast<int>(nErreurDe(pcl) % 1000);
+    CAny cl;
+    if (!pcl->bHGetItemValue(L"T", pszRubrique, &cl, 0)) return -999;
+    if (cl.__nCastTo(8, nullptr, 0) >= 100) return -998;
+    return *static_cast<const int*>(cl.pGetValeur());
+  };
+  EXPECT_EQ(nValeur(1, L"a"), 1);
+  EXPECT_EQ(nValeur(1, L"f"), 10);
+  EXPECT_EQ(nValeur(2, L"f"), 20);
+  EXPECT_EQ(nValeur(2, L"c"), 0);
+  EXPECT_EQ(nValeur(2, L"a"), 2);
+  CAny clVide;
+  EXPECT_FALSE(pcl->bHGetItemValue(L"T", L"d", &clVide, 0));
+  // A row written after the ALTER carries the new column.
+  Ajoute({{L"a", 3}, {L"f", 30}, {L"c", 300}});
+  EXPECT_EQ(nValeur(3, L"c"), 300);
+  // The declaration is the program's again: withdrawn, then described anew.
+  ASSERT_TRUE(pcl->bHAnnuleDeclaration(L"T")) << nErreurDe(pcl);
+  EXPECT_FALSE(pcl->pclGetTableManager()->bTableNameExists(L"T", static_cast<signed char>(0)));
+  pcl->pclGetTableManager()->CloseCurrentAnalysis();
 }
 
 }  // namespace vj

@@ -97,6 +97,50 @@ TEST_F(HashTableDesc, SharedExternalDescriptionsAreNotCancelled) {
   EXPECT_EQ(m_cl.pclGetTableDesc(L"Client", nullptr), m_pclAnalyse);
 }
 
+// A table opened on the program's description is built on the description
+// its data file stores: the user it took is given back to the program's
+// entry, so that the declaration can be cancelled once the table is closed.
+TEST_F(HashTableDesc, AUserOfTheProgramsDescriptionIsGivenBackThroughTheFilesDescription) {
+  m_pclExterne->m_bDecritParProgramme = true;
+  m_cl.xKeepDescription(m_pclExterne, L"T", CHashTableDesc::eORIGINE_EXTERNE);  // the declaration
+  m_cl.xKeepDescription(m_pclAnalyse, L"T", CHashTableDesc::eORIGINE_EXTERNE);  // a table on the file's
+  EXPECT_EQ(m_pclExterne->dwGetRefCount(), 3u);
+  EXPECT_TRUE(m_cl.bReleaseTableDesc(m_pclAnalyse, L"T", true));
+  EXPECT_EQ(m_pclExterne->dwGetRefCount(), 2u);
+  EXPECT_EQ(m_pclAnalyse->dwGetRefCount(), 1u);
+  EXPECT_TRUE(m_cl.bCancelDescription(L"T", false));
+  EXPECT_EQ(m_cl.nGetNbExterne(), 0);
+  // A description the program did not give keeps to its own object.
+  m_pclExterne->m_bDecritParProgramme = false;
+  m_cl.xKeepDescription(m_pclExterne, L"Import", CHashTableDesc::eORIGINE_EXTERNE);
+  EXPECT_FALSE(m_cl.bReleaseTableDesc(m_pclAnalyse, L"Import", false));
+  EXPECT_EQ(m_cl.pclGetTableDesc(L"Import", nullptr), m_pclExterne);
+}
+
+// A renewed declaration holds the new description for its one user; the
+// former one is released once per former user.
+TEST_F(HashTableDesc, ARenewedDeclarationHoldsTheNewDescriptionAlone) {
+  m_cl.xKeepDescription(m_pclExterne, L"T", CHashTableDesc::eORIGINE_EXTERNE);
+  m_cl.xKeepDescription(m_pclExterne, L"T", CHashTableDesc::eORIGINE_EXTERNE);
+  m_cl.xKeepDescription(m_pclAnalyse, L"Client", CHashTableDesc::eORIGINE_ANALYSE);
+  auto* pclNouvelle = new CTableDesc();
+  pclNouvelle->AddRef();
+  EXPECT_TRUE(m_cl.bRenewDescription(L"t", pclNouvelle));
+  EXPECT_EQ(m_pclExterne->dwGetRefCount(), 1u);
+  EXPECT_EQ(pclNouvelle->dwGetRefCount(), 2u);
+  CHashTableDesc::_stTABLEDESC* pst = nullptr;
+  ASSERT_TRUE(m_cl.bGetElement(L"T", CHashTableDesc::eORIGINE_EXTERNE, &pst, nullptr));
+  EXPECT_EQ(pst->pclDesc, pclNouvelle);
+  EXPECT_EQ(pst->nUtilisateurs, 1);
+  // Neither an analysis entry nor a name without entry is renewed.
+  EXPECT_FALSE(m_cl.bRenewDescription(L"Client", pclNouvelle));
+  EXPECT_FALSE(m_cl.bRenewDescription(L"Inconnue", pclNouvelle));
+  EXPECT_EQ(m_cl.pclGetTableDesc(L"Client", nullptr), m_pclAnalyse);
+  EXPECT_TRUE(m_cl.bCancelDescription(L"T", false));
+  EXPECT_EQ(pclNouvelle->dwGetRefCount(), 1u);
+  pclNouvelle->dwRelease();
+}
+
 }  // namespace
 
 }  // namespace vj

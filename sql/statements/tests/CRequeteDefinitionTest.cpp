@@ -216,8 +216,16 @@ TEST_F(DefinitionsSQL, AlterAppliesItsActionsInOrderAndKeepsTheRows) {
   const test::STResultat r = Execute(L"ALTER TABLE t ADD c INT, DROP COLUMN IF EXISTS d, RENAME COLUMN e TO f");
   ASSERT_TRUE(r.bExecute) << r.nEntree << " " << r.nCode << " " << r.sMessage;
   ctx()->bHFerme(L"*");
-  // The file was rebuilt to the new structure with its records.
+  // The file was rebuilt to the new structure with its records, which read
+  // back with their values in the same context.
   EXPECT_EQ(sRubriques(L"t"), L"a,f,c");
+  EXPECT_EQ(nEnregistrements(L"t"), 2);
+  EXPECT_EQ(sLignesFichier(L"t", {L"a", L"f", L"c"}), "1,10,0;2,20,0");
+  EXPECT_EQ(nValeur(L"t", 1, L"d"), -999);
+  // A row written after the ALTER carries the new column.
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 3}, {L"f", 30}, {L"c", 300}}));
+  EXPECT_EQ(sLignesFichier(L"t", {L"a", L"f", L"c"}), "1,10,0;2,20,0;3,30,300");
+  ctx()->bHFerme(L"*");
   // IF EXISTS on a column no longer there.
   EXPECT_TRUE(Execute(L"ALTER TABLE t DROP IF EXISTS (d, zz)").bExecute);
 }
