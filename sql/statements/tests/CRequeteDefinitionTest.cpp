@@ -321,6 +321,36 @@ TEST_F(DefinitionsSQL, DropIfExistsPassesOverOnlyAMissingTable) {
 // passed over, IF EXISTS or not: the error is told and the declaration
 // stays. (Here the data file's name is held by a folder that cannot be
 // deleted as a file.)
+// In one context, a table dropped after its rows were written (and one
+// altered first) leaves no declaration behind: the name is created anew
+// with its new columns and no rows.
+TEST_F(DefinitionsSQL, ADroppedTableIsCreatedAgainUnderItsNameInTheSameContext) {
+  struct Cas {
+    const wchar_t* pszAvant;  // run between the rows and the DROP, or null
+  };
+  for (const Cas& c : {Cas{nullptr}, Cas{L"ALTER TABLE t ADD c INT"}}) {
+    SCOPED_TRACE(c.pszAvant != nullptr ? "altered" : "plain");
+    ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT)").bExecute);
+    ASSERT_TRUE(bAjoute(L"t", {{L"a", 7}}));
+    EXPECT_EQ(nValeur(L"t", 1, L"a"), 7);
+    if (c.pszAvant != nullptr) {
+      const test::STResultat r = Execute(c.pszAvant);
+      ASSERT_TRUE(r.bExecute) << r.nCode << " " << r.sMessage;
+      EXPECT_EQ(nValeur(L"t", 1, L"a"), 7);
+    }
+    const test::STResultat rDrop = Execute(L"DROP TABLE t");
+    ASSERT_TRUE(rDrop.bExecute) << rDrop.nCode << " " << rDrop.sMessage;
+    EXPECT_EQ(sRubriques(L"t"), L"?");
+    const test::STResultat r = Execute(L"CREATE TABLE t (x INT, y INT)");
+    ASSERT_TRUE(r.bExecute) << r.nEntree << " " << r.nCode << " " << r.sMessage;
+    EXPECT_EQ(sRubriques(L"t"), L"x,y");
+    EXPECT_EQ(nEnregistrements(L"t"), 0);
+    ASSERT_TRUE(bAjoute(L"t", {{L"x", 1}, {L"y", 2}}));
+    EXPECT_EQ(sLignesFichier(L"t", {L"x", L"y"}), "1,2");
+    ASSERT_TRUE(Execute(L"DROP TABLE t").bExecute);
+  }
+}
+
 TEST_F(DefinitionsSQL, DropIfExistsReportsADeletionThatFails) {
   ASSERT_TRUE(Execute(L"CREATE TABLE b (x INT)").bExecute);
   ctx()->bHFerme(L"*");
