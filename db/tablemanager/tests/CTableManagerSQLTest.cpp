@@ -312,6 +312,28 @@ TEST_F(TableManagerSQL, AnExplicitAutomaticIdentifierIsKeptAndBecomesTheLastOne)
   EXPECT_EQ(m_pclContexte->llGetLastIdAuto(), 0x101);
 }
 
+// A duplicate of the unique key is refused whether the statement keeps the
+// program's statuses and the integrity or not: statuses taken anew check
+// the unique keys.
+TEST_F(TableManagerSQL, AnInsertRefusesADuplicateOfTheUniqueKeyWhateverItKeeps) {
+  Ajoute("A", "Paris");  // identifier 1
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  cl.m_clInsert.m_tabDefinies = {L"idclient"};
+  cl.m_clInsert.m_fnInsert = [](IDataAccess* pi, int, CXError*) {
+    CAny clId = test::AnyEntier(9, 1);
+    dynamic_cast<CDataAccess*>(pi)->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+    return true;
+  };
+  const u32 kGardeTout = CTableManager::kSQL_GARDE_STATUTS | CTableManager::kSQL_GARDE_INTEGRITE;
+  for (const u32 n : {0u, static_cast<u32>(CTableManager::kSQL_GARDE_INTEGRITE), kGardeTout}) {
+    SCOPED_TRACE(n);
+    _CXErrorModule7 e;
+    EXPECT_FALSE(bLance(cl, n, pclClient(), &e));
+    EXPECT_NE(e.nGetUserErrorCode(), 0u);
+    EXPECT_EQ(nEnregistrements(), 1);
+  }
+}
+
 TEST_F(TableManagerSQL, AnInsertInsideTheContextsTransactionLeavesItToTheContext) {
   test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   _CXErrorModule7 e;

@@ -492,22 +492,31 @@ TEST_F(CRequeteModificationsTest, AWhereChangesOnlyTheRowsItSelects) {
 // nothing of the refused row stays.
 TEST_F(CRequeteModificationsTest, AnInsertTheEngineRefusesThrowsItsError) {
   Ecrit({{1, 10, 2}});
-  ASSERT_NE(Parse(L"INSERT INTO T (id, a) VALUES (1, 5)"), nullptr);
-  ASSERT_TRUE(bVerifie());
-  auto* pcl = Requete<CRequeteInsert>();
-  pcl->Analyse(m_piTM);
-  CCorrecteurSqlQBExec clCorrecteur(m_pclErreur.get(), m_piTM);
-  bool bLance = false;
-  try {
-    // The query mode keeps the statuses and the integrity (0x60000): the
-    // unique key's duplicate is refused.
-    pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(L"INSERT"), m_piTM, &clCorrecteur, 0x60000);
-  } catch (const _CXErrorModule28& e) {
-    bLance = true;
-    EXPECT_NE(e.nGetUserErrorCode(), 0u);
+  // Whether the query mode keeps the program's statuses (0x20000) and the
+  // integrity (0x40000) or not, the unique key's duplicate is refused, one
+  // row or several.
+  for (const wchar_t* psz : {L"INSERT INTO T (id, a) VALUES (1, 5)", L"INSERT INTO T (id, a) VALUES (4, 5), (1, 6)"}) {
+    for (const int nMode : {0x60000, 0x40000, 0x20000, 0}) {
+      SCOPED_TRACE(Texte(psz) + " mode " + std::to_string(nMode));
+      ASSERT_NE(Parse(psz), nullptr);
+      ASSERT_TRUE(bVerifie());
+      auto* pcl = Requete<CRequeteInsert>();
+      pcl->Analyse(m_piTM);
+      CCorrecteurSqlQBExec clCorrecteur(m_pclErreur.get(), m_piTM);
+      bool bLance = false;
+      try {
+        pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(L"INSERT"), m_piTM, &clCorrecteur, nMode);
+      } catch (const _CXErrorModule28& e) {
+        bLance = true;
+        EXPECT_NE(e.nGetUserErrorCode(), 0u);
+      }
+      EXPECT_TRUE(bLance);
+      // Several rows run in one transaction when the mode keeps anything:
+      // the row before the refused one goes with it; without, it stays.
+      const bool bGarde = nMode == 0 && std::wstring(psz).find(L"(4") != std::wstring::npos;
+      EXPECT_EQ(Lignes(), bGarde ? (std::vector<std::string>{"1/10/2", "4/5/0"}) : std::vector<std::string>{"1/10/2"});
+    }
   }
-  EXPECT_TRUE(bLance);
-  EXPECT_EQ(Lignes(), std::vector<std::string>{"1/10/2"});
 }
 
 // A row the lists cannot write is refused with an error the engine can
