@@ -472,7 +472,9 @@ void CTableAccess::xQueryMode_StartOperation(u32 nFlags) {
     m_pclNumerosRequete->__xInit(7, true);
   if ((nFlags & (kREQ_GARDE_STATUTS | kREQ_GARDE_INTEGRITE)) != (kREQ_GARDE_STATUTS | kREQ_GARDE_INTEGRITE))
     xConnectStatusItemSource(L"*", kSTATUS_NOUVEAU, true);
-  if ((nFlags & kREQ_GARDE_STATUTS) == 0) vxnSetStatus(L"*", 0, 0, true);
+  // Statuses taken anew, not the program's: the unique keys check their
+  // duplicates (on the items' own source, connected above).
+  if ((nFlags & kREQ_GARDE_STATUTS) == 0) _xSetDuplicatesCheck(L"*", true);
   if ((nFlags & kREQ_GARDE_INTEGRITE) == 0) DisconnectIntegrity();
 }
 

@@ -519,6 +519,29 @@ TEST_F(CRequeteModificationsTest, AnInsertTheEngineRefusesThrowsItsError) {
   }
 }
 
+// An UPDATE writing a value of the unique key that another row holds is
+// refused under every query mode; no row changes.
+TEST_F(CRequeteModificationsTest, AnUpdateRefusesADuplicateOfTheUniqueKeyWhateverItKeeps) {
+  Ecrit({{1, 10, 2}, {2, 20, 3}});
+  for (const int nMode : {0x60000, 0x40000, 0x20000, 0}) {
+    SCOPED_TRACE(nMode);
+    ASSERT_NE(Parse(L"UPDATE T SET id = 1 WHERE id = 2"), nullptr);
+    ASSERT_TRUE(bVerifie());
+    auto* pcl = Requete<CRequeteUpdate>();
+    pcl->Analyse(m_piTM);
+    CCorrecteurSqlQBExec clCorrecteur(m_pclErreur.get(), m_piTM);
+    bool bLance = false;
+    try {
+      pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(L"UPDATE"), m_piTM, &clCorrecteur, nMode);
+    } catch (const CXError& e) {
+      bLance = true;
+      EXPECT_NE(e.nGetUserErrorCode(), 0u);
+    }
+    EXPECT_TRUE(bLance);
+    EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/10/2", "2/20/3"}));
+  }
+}
+
 // A row the lists cannot write is refused with an error the engine can
 // raise, never an empty one.
 TEST_F(CRequeteModificationsTest, AnItemTheAccessLacksFailsTheRowWithAnError) {
