@@ -458,25 +458,19 @@ public final class TestPont {
       verifie(VJQB.jniHLitPremier(c, f, kId, DEFAUT) && VJQB.jniGetRubriqueInteger(c, kId) == 1,
           "the item handle after the reopening");
 
-      // A query of SQL text (the query manager is not part of this run-time yet).
+      // A query of SQL text, run by the SQL library's query manager.
       long q = VJQB.jniGetIdFichierQB(c, "REQ_Clients");
-      boolean bRequete = VJQB.jniHExecuteRequeteSQL(c, q, -1, 0, "SELECT IDClient, Nom FROM Client");
-      if (bRequete) {
-        long rq = VJQB.jniGetIdRubriqueQB(c, q, "IDClient");
-        int nLus = 0;
-        VJQB.jniHLitPremier(c, q, 0, DEFAUT);
-        while (!VJQB.jniGetHEnDehors(c, q) && nLus <= NB_CLIENTS) {
-          nLus++;
-          VJQB.jniHLitSuivant(c, q, 0, DEFAUT);
-        }
-        verifie(nLus == NB_CLIENTS, "the query read to its end: " + nLus);
-        VJQB.jniLibererIdRubrique(c, new long[] {rq});
-      } else {
-        // Refused as a service the run-time does not give yet (detail 72326).
-        String detail = VJQB.jniHErreurInfo(c, INFO_DETAIL);
-        verifie(VJQB.jniHErreur(c, ERREUR_COURANTE) != 0 && detail.contains("72326"),
-            "a query refused with the engine's error: " + detail);
+      verifie(VJQB.jniHExecuteRequeteSQL(c, q, -1, 0, "SELECT IDClient, Nom FROM Client"),
+          "the query of SQL text: " + erreur(c));
+      long rq = VJQB.jniGetIdRubriqueQB(c, q, "IDClient");
+      int nLus = 0;
+      VJQB.jniHLitPremier(c, q, 0, DEFAUT);
+      while (!VJQB.jniGetHEnDehors(c, q) && nLus <= NB_CLIENTS) {
+        nLus++;
+        VJQB.jniHLitSuivant(c, q, 0, DEFAUT);
       }
+      verifie(nLus == NB_CLIENTS, "the query read to its end: " + nLus);
+      VJQB.jniLibererIdRubrique(c, new long[] {rq});
 
       // Local files copied (no connection).
       String cible = copie.resolve("copie.fic").toString();
@@ -821,9 +815,9 @@ public final class TestPont {
       } else {
         System.out.println("the SQLite ODBC driver " + PILOTE_SQLITE + " is absent: its checks skipped");
       }
-      // On the engine's kind, over the analysis: the connection and its
-      // SELECT answer what the engine's SQL road answers today (the query
-      // manager of the SQL library is not part of this run-time yet).
+      // On the engine's kind, over the analysis: its SELECT goes to the SQL
+      // library's query manager; the analysis's data files are not in the
+      // connection's folder here, so it is refused with a text, or its rows read.
       int nMoteur = VJQB.jniSQLConnecte(c, Path.of(dossier, "vjtest.vjd").toString(), null, null, null, "VornixQB7", null, null);
       int nStatut = VJQB.jniSQLExec(c, "QB", "SELECT IDClient FROM Client");
       if (nMoteur != 0 && nStatut == 1) {
