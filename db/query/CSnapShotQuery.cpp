@@ -14,6 +14,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ErreursQB.h"
@@ -560,11 +561,28 @@ void CSnapShotQuery::vxInitGroup() {
   __xNewSingleGroup();
 }
 
+void CSnapShotQuery::__xLitGroupe(i64 llNumero) {
+  CTableAccess::xHLit(llNumero, 0, 0, false);
+  // The read fills the access's own record; while the fill runs, the fold
+  // works on the fill's record, which must then hold this group and its
+  // number, else another group's values would be folded and written.
+  CRecord* pclRemplissage = pclGetFillRecord();
+  if (pclRemplissage == nullptr) return;
+  CRecordQB* pclQB = pclCommeRecordQB(pclRemplissage);
+  if (pclQB == nullptr) xThrowError(kSOURCE, kGR_CALCUL + 5, kQB_ERREUR_GPF);
+  pclQB->vxClone(CDataAccess::vpclGetCurrentRecord(), CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION |
+                                                          CRecordQB::kCLONE_DONNEES);
+}
+
 void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHashTableBounce*>** pptabDistinct) {
   *pptabDistinct = nullptr;
   if (m_tabGroupes.empty()) {
     *pbNouveau = m_llGroupeUnique == -1;
-    if (*pbNouveau) __xNewSingleGroup();
+    // The group made before the fill is read again, as a found group is.
+    if (*pbNouveau)
+      __xNewSingleGroup();
+    else
+      __xLitGroupe(m_llGroupeUnique);
     *pptabDistinct = &m_tabDistinctUnique;
     return;
   }
@@ -586,7 +604,7 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     __FreeGroupe(pst);
     auto* pstGroupe = static_cast<__CQueryGroupBy*>(pCle);
     *pbNouveau = false;
-    CTableAccess::xHLit(pstGroupe->llRecNum, 0, 0, false);
+    __xLitGroupe(pstGroupe->llRecNum);
     *pptabDistinct = &pstGroupe->tabDistinct;
     return;
   }

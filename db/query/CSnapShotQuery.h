@@ -178,6 +178,8 @@ class CSnapShotQuery : public CSnapShot {
   // Finds or makes the group of the source's current record.
   void __xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHashTableBounce*>** pptabDistinct);
   void __xNewSingleGroup();
+  // Reads the group's record, into the fill's record while the fill runs.
+  void __xLitGroupe(i64 llNumero);
   void __xFillQueryGroupByWithCurrentRecord(__CQueryGroupBy* pst);
   void __CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct);
   void __xModifieGroupe();

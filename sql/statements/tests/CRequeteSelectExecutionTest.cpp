@@ -72,6 +72,9 @@ TEST_F(CRequeteSelectExecutionCasTest, GroupingDistinctAndPartialSelection) {
       {L"SELECT client, COUNT(*) AS n FROM K GROUP BY client HAVING COUNT(*) > 1", {L"client", L"n"}, "1,2;3,3",
        false},
       {L"SELECT DISTINCT ville FROM C", {L"ville"}, "10;20;30", false},
+      // Groups met in turn (the clients by id: towns 10, 20, 10, 30, 20).
+      {L"SELECT ville, COUNT(*) AS n, MAX(id) AS m FROM C GROUP BY ville", {L"ville", L"n", L"m"},
+       "10,2,3;20,2,5;30,1,4", false},
       // MIN through the grouping: one NULL row on no match.
       {L"SELECT MIN(id) AS m FROM C WHERE id > 99", {L"m"}, "NULL", false},
       {L"SELECT id FROM C ORDER BY id DESC", {L"id"}, "5;4;3;2;1", true},
@@ -120,9 +123,9 @@ TEST_F(CRequeteSelectExecutionCasTest, ACompositeKeyGivesTheOrderForwardsOrBackw
   }
 }
 
-// Fault left to the engine's grouping view: aggregates without GROUP BY
-// over rows fail its fill ("Internal error of the database engine").
-TEST_F(CRequeteSelectExecutionCasTest, DISABLED_AggregatesWithoutGroupByGiveOneRow) {
+// The one group of aggregates without GROUP BY, made before the fill, is
+// folded into by every row.
+TEST_F(CRequeteSelectExecutionCasTest, AggregatesWithoutGroupByGiveOneRow) {
   const STCas tab[] = {
       {L"SELECT MAX(id) AS m FROM C", {L"m"}, "5", false},
       {L"SELECT COUNT(*) AS m FROM C", {L"m"}, "5", false},
