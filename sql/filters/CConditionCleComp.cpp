@@ -24,6 +24,8 @@ namespace {
 constexpr u16 kCLE_DESCENDANT = 0x0400;
 constexpr u16 kCLE_IGNORE_CASSE = 0x0080;
 constexpr u16 kCLE_IGNORE_ACCENTS = 0x0020;
+// The key value built from the bytes given, without the item's cast.
+constexpr unsigned kCLE_TELLE_QUELLE = 0x20;
 
 // A copy of the value of an end, a null replaced by the empty string
 // converted to the value's own type, so that no null reaches the engine.
@@ -175,8 +177,11 @@ void CConditionCleComp::xFormateIndex(IDataAccess* piAcces, bool) {
   CAny* pclMin = pclGetValMin();
   CAny* pclMax = pclGetValMax();
   if (bDesc) std::swap(pclMin, pclMax);
+  // The ends are the key's stored bytes, component after component: taken
+  // as they stand (option 0x20), never cast to the key item's own type,
+  // which would cut them at their first zero byte.
   CAny clMin, clMax;
-  if (pclMin != nullptr) piItemData->vxCalculateKeyValue(&clMin, pclMin, 0);
+  if (pclMin != nullptr) piItemData->vxCalculateKeyValue(&clMin, pclMin, kCLE_TELLE_QUELLE);
   const bool bCommencePar = m_nBornesUtiles > 0 && m_nBornesUtiles == m_tabBornes.nGetNbElement() && bIsCommancePar();
   if (pclMax != nullptr) {
     if (bCommencePar) {
@@ -190,9 +195,9 @@ void CConditionCleComp::xFormateIndex(IDataAccess* piAcces, bool) {
       clBinaire.__SetType(28);
       clBinaire.pclGetKind()->SetValue(&clOctets);
       clBinaire.SetFlags(0);
-      piItemData->vxCalculateKeyValue(&clMax, &clBinaire, 7);
+      piItemData->vxCalculateKeyValue(&clMax, &clBinaire, 7 | kCLE_TELLE_QUELLE);
     } else {
-      piItemData->vxCalculateKeyValue(&clMax, pclMax, 4);
+      piItemData->vxCalculateKeyValue(&clMax, pclMax, 4 | kCLE_TELLE_QUELLE);
     }
   }
   // Back to the interval's own ends.

@@ -134,11 +134,18 @@ TEST_F(CRequeteSelectExecutionCasTest, AggregatesWithoutGroupByGiveOneRow) {
   for (const STCas& st : tab) Verifie(st);
 }
 
-// Fault left to the composite-key ranges: a condition on the first
-// component of the composite key (ville, nom) finds no row.
-TEST_F(CRequeteSelectExecutionCasTest, DISABLED_AConditionOnTheFirstComponentOfACompositeKeyFindsItsRows) {
-  ASSERT_EQ(sPrepare(L"SELECT id FROM C WHERE ville = 20"), "");
-  EXPECT_EQ(sLignesTriees({L"id"}), "2;5");
+// Conditions on the leading components of the composite key (ville, nom):
+// its range is built from the components' stored bytes.
+TEST_F(CRequeteSelectExecutionCasTest, ConditionsOnTheComponentsOfACompositeKeyFindTheirRows) {
+  const STCas tab[] = {
+      {L"SELECT id FROM C WHERE ville = 20", {L"id"}, "2;5", false},
+      {L"SELECT id FROM C WHERE ville = 20 AND nom = 'abner'", {L"id"}, "2", false},
+      {L"SELECT id FROM C WHERE ville = 10 AND nom >= 'b'", {L"id"}, "3", false},
+      {L"SELECT id FROM C WHERE ville >= 20", {L"id"}, "2;4;5", false},
+      {L"SELECT id FROM C WHERE ville = 10 AND nom LIKE 'ab%'", {L"id"}, "1", false},
+      {L"SELECT nom FROM C WHERE ville = 20 ORDER BY nom", {L"nom"}, "abby;abner", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
 }
 
 TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {
