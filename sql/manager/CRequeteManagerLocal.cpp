@@ -80,7 +80,8 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
                                                                 CCorrecteurSqlQBExec* pclCorrecteur,
                                                                 CRequeteSelect* pclRequete, unsigned nOption) {
   ITableManager* piTM = pclCorrecteur->piGetTableManager();
-  // 1. The analysis (MIN and MAX come from the grouping).
+  // 1. MIN or MAX of a key read through the key, then the analysis.
+  pclRequete->OptimiseMinMax(piTM);
   pclRequete->Analyse(piTM);
   if (m_bModeOptimisation) pclRequete->SetModeOptim(true);
   const bool bUnion = pclRequete->nGetNbUnion() > 0;

@@ -336,10 +336,18 @@ bool CRequeteSelect::vbColonneTri() const {
   return true;
 }
 
+IInfoRubrique* CRequeteSelect::piEnumRubriqueOUT(signed char bPremier) {
+  return __piEntreeMinMax(CCommandeSqlRub::piEnumRubriqueOUT(bPremier));
+}
+
+IInfoRubrique* CRequeteSelect::piEnumRubriqueInvisibleEtOUT(signed char bPremier) {
+  return __piEntreeMinMax(CCommandeSqlRub::piEnumRubriqueInvisibleEtOUT(bPremier));
+}
+
 IInfoRubrique* CRequeteSelect::piEnumRubriqueAll(signed char bPremier) {
   if (bPremier != 0) m_nEtapeAll = 0;
   if (m_nEtapeAll == 0) {
-    IInfoRubrique* pi = CCommandeSqlRub::piEnumRubriqueAll(bPremier);
+    IInfoRubrique* pi = __piEntreeMinMax(CCommandeSqlRub::piEnumRubriqueAll(bPremier));
     if (pi != nullptr) {
       // An aggregate entry yields the column its aggregate computes.
       auto* pclEntree = static_cast<CInfoSelect*>(pi);
@@ -475,6 +483,11 @@ void CRequeteSelect::GetTableDependancy(CTStringArray* pclTab) const {
   for (CRequeteSelect* pcl : m_tabUnion) pcl->GetTableDependancy(pclTab);
 }
 
+void CRequeteSelect::Analyse(ITableManager* piTM) {
+  CCommandeSqlWhere::Analyse(piTM);
+  if (m_pclMinMax != nullptr) m_pclMinMax->Analyse(this);
+}
+
 // ---- Life cycle.
 
 void CRequeteSelect::vTerm(signed char bComplet) {
@@ -487,6 +500,12 @@ void CRequeteSelect::vTerm(signed char bComplet) {
     pcl->dwRelease();
   }
   m_tabHaving.clear();
+  if (m_pclMinMax != nullptr) {
+    CInfoSelect* pcl = m_pclMinMax;
+    m_pclMinMax = nullptr;
+    m_nMinMax = -1;
+    pcl->dwRelease();
+  }
   std::vector<CRequeteSelect*> tab;
   tab.swap(m_tabUnion);
   for (CRequeteSelect* pcl : tab) {

@@ -101,6 +101,10 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // ---- IEnumInfoRubrique.
   IInfoRubrique* piEnumRubriqueHaving(signed char bPremier) override;
   IInfoRubrique* piEnumRubriqueAll(signed char bPremier) override;
+  // The select entries (the MIN/MAX rewrite's aggregate in its column's
+  // place).
+  IInfoRubrique* piEnumRubriqueOUT(signed char bPremier) override;
+  IInfoRubrique* piEnumRubriqueInvisibleEtOUT(signed char bPremier) override;
   // The grouping entries (as items, and for their grouping face).
   IInfoRubrique* piEnumRubriqueGroupe(signed char bPremier) override;
   IInfoRubrique* piEnumRubriqueClauseGroupe(signed char bPremier) override;
@@ -203,6 +207,15 @@ class CRequeteSelect : public CCommandeSqlWhere {
   IDataAccess* pclCreeDataAccess_OldOptimizer(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
                                               ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur,
                                               signed char bExecute, int nFlags);
+  // MIN, MAX or EVERY of a key column alone over one table, without GROUP
+  // BY, HAVING, union, partial selection or ORDER BY, becomes TOP 1 of the
+  // column read through its key: ORDER BY the column (descending for MAX,
+  // the other way on a descending key). The aggregate entry is kept and
+  // stands for the column in the engine's enumerations, so that the rows
+  // are the aggregate's: one NULL row when nothing matches, null keys
+  // skipped. Nothing changes when a test fails.
+  void OptimiseMinMax(ITableManager* piTM);
+  bool bMinMaxOptimise() const { return m_pclMinMax != nullptr; }
   // COUNT(*) (or COUNT of a column) alone over at most one table, without
   // WHERE, HAVING or GROUP BY.
   bool bCountTrivial() const;
@@ -222,6 +235,9 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The HAVING condition as an evaluable over the access (one reference
   // for the caller), null without HAVING.
   CHaving* xpclGetHaving(IDataAccess* piAcces);
+
+  // The WHERE statement's analysis; the MIN/MAX rewrite's aggregate too.
+  void Analyse(ITableManager* piTM) override;
 
   // ---- Life cycle and copies.
   void vTerm(signed char bComplet) override;
@@ -268,6 +284,11 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // "\r\nFROM " and the FROM clause of a statement that has join trees.
   bool __bGetSQL_FROMJointures(CXYString<wchar_t>* psSortie) const;
 
+  // The entry the MIN/MAX rewrite replaced (one reference) and its place.
+  CInfoSelect* m_pclMinMax = nullptr;
+  int m_nMinMax = -1;
+  // Substitutes the rewrite's aggregate for the entry at its place.
+  IInfoRubrique* __piEntreeMinMax(IInfoRubrique* pi) const;
   std::vector<IInfoRubrique*> m_tabHaving;
   int m_nCurseurHaving = 0;
   int m_nEtapeAll = 0;

@@ -10,11 +10,14 @@
 #include "include/IItem.h"
 #include "include/ITableDesc.h"
 #include "include/ITableManager.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpSousRequete.h"
+#include "sql/expressions/CColonne.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/statements/CHaving.h"
+#include "sql/statements/CInfoFrom.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "util/strings/CTString.h"
@@ -144,7 +147,9 @@ IDataAccess* CRequeteSelect::__xpclCreeGroupDataAccess(const wchar_t* pszNom, co
                                                        int nFlags, IDataAccess* piSource) {
   ITableManager* piTM = vpiGetTableManager();
   const u32 dwFlags = static_cast<u32>(nFlags);
-  const bool bGroupe = nGetNbColonnesAgregat() > 0 || m_tabGroupBy.nGetNb() > 0;
+  // The MIN/MAX rewrite's rows are its aggregate's, folded over the rows
+  // its key gives in order.
+  const bool bGroupe = nGetNbColonnesAgregat() > 0 || m_tabGroupBy.nGetNb() > 0 || m_pclMinMax != nullptr;
   IDataAccess* piAcces = nullptr;
   _CXErrorModule28 clErreur;
   if (!piTM->bCreateQueryAccess(&piAcces, this, pszNom, sTexte.pszGet(), dwFlags, piSource, bGroupe ? 1 : 0,
@@ -228,6 +233,55 @@ CHaving* CRequeteSelect::xpclGetHaving(IDataAccess* piAcces) {
     throw;
   }
   return pcl;
+}
+
+void CRequeteSelect::OptimiseMinMax(ITableManager* piTM) {
+  if (piTM == nullptr || m_pclMinMax != nullptr) return;
+  // 1. One table, no grouping, nothing that the TOP 1 and the ORDER BY
+  // would change: no HAVING (the rewrite would drop it), no union (the
+  // ORDER BY would sort every member), no partial selection, no ORDER BY.
+  if (m_tabGroupBy.nGetNb() > 0 || m_pclHaving != nullptr || !m_tabUnion.empty() || m_clPartiel.eGetKind() != 0 ||
+      m_tabTri.nGetNb() > 0 || bDistinct() || vnGetNbTable() != 1 || nGetNbJointures() > 0 ||
+      m_tabSelect.nGetNb() != 1)
+    return;
+  const CInfoFrom* pclFrom = m_tabFrom.pclGetTable(0);
+  if (pclFrom == nullptr || pclFrom->pclGetSource() != nullptr) return;
+  // 2. The aggregate: MIN, MAX or EVERY of a column.
+  CInfoSelect* pclAgregat = m_tabSelect.pclGet(0);
+  if (pclAgregat == nullptr || pclAgregat->eGetKind() != CInfoSelect::kAGREGAT) return;
+  const COpExpression* pclOp = pclAgregat->pclGetExpression();
+  const int eOp = pclOp != nullptr ? pclOp->eGetOperateur() : -1;
+  if (eOp != op::kMIN && eOp != op::kMAX && eOp != op::kEVERY) return;
+  const auto* pclArgument = dynamic_cast<const COpColonne*>(pclOp->pclGetOperande1());
+  if (pclArgument == nullptr || pclArgument->eGetOperateur() != op::kCOLONNE || pclArgument->pclGetColonne() == nullptr)
+    return;
+  const CColonne* pclColonne = pclArgument->pclGetColonne();
+  // 3. A key of the table, read whole.
+  _CXErrorModule28 clErreur;
+  RSX_STDesc stDesc{piTM->vpiGetTableDesc(pclFrom->pszGetNom(), &clErreur)};
+  if (stDesc.pi == nullptr || stDesc.pi->eGetDataType() == 57) return;
+  IItem* piItem = pclColonne->pszGetNomColonne() != nullptr ? stDesc.pi->piSQLGetItem(pclColonne->pszGetNomColonne())
+                                                             : nullptr;
+  if (piItem == nullptr || !RSX_bCle(piItem->wGetKeyType()) || piItem->bComposed()) return;
+  // 4. A plain column entry on the same column, with the entry's alias
+  // and its facts.
+  auto* pclEntree = new CInfoSelect(new CColonne(*pclColonne), pclAgregat->vpszGetNomAlias(), this);
+  pclEntree->dwAddRef();
+  pclEntree->StockeFaitsColonne(this);
+  m_tabSelect.SetAt(pclEntree, 0);
+  m_pclMinMax = pclAgregat;  // the list's reference
+  m_nMinMax = 0;
+  // 5. The order that gives the aggregate's value first.
+  bool bDescendant = eOp == op::kMAX;
+  if (RSX_bInverse(piItem->wGetKeyType())) bDescendant = !bDescendant;
+  m_tabTri.AjouteTri(0, bDescendant ? kTRI_DESCENDANT : kTRI_ASCENDANT, nullptr);
+  // 6. TOP 1.
+  m_clPartiel.SetSelectPartiel(kPARTIEL_TOP, 1, 0, 0);
+}
+
+IInfoRubrique* CRequeteSelect::__piEntreeMinMax(IInfoRubrique* pi) const {
+  if (m_pclMinMax != nullptr && pi != nullptr && pi == m_tabSelect.pclGet(m_nMinMax)) return m_pclMinMax;
+  return pi;
 }
 
 bool CRequeteSelect::bCountTrivial() const {

@@ -131,10 +131,12 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
     if (!m_pclSelect->bVerification(&clCorrecteur)) return "check " + std::to_string(m_clErreur.nGetEntree());
     return "";
   }
-  std::string sPrepare(const wchar_t* psz) {
+  // bMinMax: the MIN/MAX rewrite first, as the query manager runs it.
+  std::string sPrepare(const wchar_t* psz, bool bMinMax = false) {
     std::string s = sParse(psz);
     if (!s.empty()) return s;
     CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
+    if (bMinMax) m_pclSelect->OptimiseMinMax(m_piTM);
     m_pclSelect->Analyse(m_piTM);
     try {
       m_bTri = 0;

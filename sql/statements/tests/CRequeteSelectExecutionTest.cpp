@@ -148,6 +148,42 @@ TEST_F(CRequeteSelectExecutionCasTest, ConditionsOnTheComponentsOfACompositeKeyF
   for (const STCas& st : tab) Verifie(st);
 }
 
+// MIN and MAX of a key: TOP 1 of the key's column in the written-back
+// text, the aggregate's rows.
+TEST_F(CRequeteSelectExecutionCasTest, MinAndMaxOfAKeyReadTheFirstEntryOfTheKey) {
+  const struct {
+    const wchar_t* psz;
+    const char* pszTexte;  // null: not rewritten
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT MAX(id) AS m FROM C", "SELECT TOP 1 id AS m \r\nFROM C \r\nORDER BY 1 DESC ", "5"},
+      {L"SELECT MIN(id) AS m FROM C WHERE id > 2", "SELECT TOP 1 id AS m \r\nFROM C \r\nWHERE ( id > 2 ) \r\nORDER BY 1 ", "3"},
+      {L"SELECT MAX(nom) AS m FROM C", "SELECT TOP 1 nom AS m \r\nFROM C \r\nORDER BY 1 DESC ", "carla"},
+      // No match: one NULL row, as the aggregate gives.
+      {L"SELECT MAX(id) AS m FROM C WHERE id > 99", "SELECT TOP 1 id AS m \r\nFROM C \r\nWHERE ( id > 99 ) \r\nORDER BY 1 DESC ", "NULL"},
+      // Not rewritten: HAVING, two aggregates, an expression, no key, a
+      // grouping.
+      {L"SELECT MAX(id) AS m FROM C HAVING MAX(id) > 9", nullptr, ""},
+      {L"SELECT MIN(id) AS m, MAX(id) AS n FROM C", nullptr, "1"},
+      {L"SELECT MAX(id + 1) AS m FROM C", nullptr, "6"},
+      {L"SELECT MAX(ville) AS m FROM C", nullptr, "30"},
+      {L"SELECT MAX(id) AS m FROM C GROUP BY ville", nullptr, "3;4;5"},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sPrepare(st.psz, true), "");
+    EXPECT_EQ(m_pclSelect->bMinMaxOptimise(), st.pszTexte != nullptr);
+    // Read through the key: no sort left.
+    if (st.pszTexte != nullptr) EXPECT_EQ(m_bTri, 0);
+    CXYString<wchar_t> s;
+    ASSERT_TRUE(m_pclSelect->bGetSQL(&s, 0));
+    const std::wstring sEcrit(s.pszGet() != nullptr ? s.pszGet() : L"");
+    if (st.pszTexte != nullptr) EXPECT_EQ(std::string(sEcrit.begin(), sEcrit.end()), st.pszTexte);
+    EXPECT_EQ(sLignesTriees({L"m"}), st.pszLignes);
+  }
+}
+
 TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {
   ASSERT_EQ(sPrepare(L"SELECT id AS a, nom AS b FROM C ORDER BY 2 DESC, 1"), "");
   std::vector<_stITEMNAMEORDERED> tab;
