@@ -73,6 +73,7 @@ class CRequeteSelect : public CCommandeSqlWhere {
   void AjouteSpecificationTri(int nPosition, eSENSTRI eSens, const CInfoToken* pclToken);
   void AjouteSpecificationTri(COpExpression* pclExpression, eSENSTRI eSens, const CInfoToken* pclToken);
   CTableauGroupBy& clGetGroupBy() { return m_tabGroupBy; }
+  const CTableauGroupBy& clGetGroupBy() const { return m_tabGroupBy; }
   CTableauTri& clGetTri() { return m_tabTri; }
   // Where INTO is written (the statement is refused there).
   void SetTokenInto(const CInfoToken* pclToken) { m_clTokenInto.CopieSimple(pclToken); }
@@ -187,6 +188,14 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The normalised text of the statement (values into the table).
   virtual void xNormalize(CXYString<wchar_t>* psSortie, CTabValParser* pclValeurs);
 
+  // ---- Rewrites before the execution (CRequeteSelectFusion.cpp).
+  // A UNION without ALL of SELECTs of one same table, with equal select
+  // lists, becomes one SELECT DISTINCT whose WHERE is the OR of theirs (no
+  // WHERE when one has none). Not with a partial selection anywhere (TOP,
+  // BOTTOM, LIMIT), an aggregate, a grouping, a HAVING, a join, a FROM
+  // sub-query or a sub-query in a member's conditions.
+  void vOptimiseUnion(ITableManager* piTM) override;
+
   // ---- Execution on the local engine (CRequeteSelectExecution.cpp).
   // The chain of the statement's engine accesses: the WHERE part (the
   // cost-based planner's), the grouping access (query access, snapshot of
@@ -287,6 +296,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The entry the MIN/MAX rewrite replaced (one reference) and its place.
   CInfoSelect* m_pclMinMax = nullptr;
   int m_nMinMax = -1;
+  // Whether the union may be folded into one SELECT.
+  bool __bUnionOptimisable() const;
   // Substitutes the rewrite's aggregate for the entry at its place.
   IInfoRubrique* __piEntreeMinMax(IInfoRubrique* pi) const;
   std::vector<IInfoRubrique*> m_tabHaving;

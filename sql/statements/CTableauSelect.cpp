@@ -30,6 +30,8 @@ bool bMemeNom(const wchar_t* psz1, const wchar_t* psz2) {
   return psz1 != nullptr && psz2 != nullptr && bMemeNomLogique(psz1, psz2);
 }
 
+bool bVideSelect(const wchar_t* psz) { return psz == nullptr || *psz == 0; }
+
 std::wstring sFormat(const wchar_t* pszBase, int n) {
   return std::wstring(pszBase != nullptr ? pszBase : L"") + std::to_wstring(n);
 }
@@ -130,7 +132,16 @@ bool CTableauSelect::bEstEgal(const CTableauSelect& other) const {
     if ((a->pclGetExpression() == nullptr) != (b->pclGetExpression() == nullptr)) return false;
     if (a->pclGetExpression() != nullptr && !(*a->pclGetExpression() == *b->pclGetExpression())) return false;
     if (a->pclGetColonne() != nullptr) {
-      if (!a->pclGetColonne()->bMemeNomComplet(b->pclGetColonne())) return false;
+      // The lists may be two statements': their access numbers are each
+      // their own, the names are compared.
+      const CColonne* pclA = a->pclGetColonne();
+      const CColonne* pclB = b->pclGetColonne();
+      if (!bMemeNom(pclA->pszGetNomColonne(), pclB->pszGetNomColonne())) return false;
+      const bool bAlias = !bVideSelect(pclA->pszGetNomAliasTable()) && !bVideSelect(pclB->pszGetNomAliasTable());
+      if (bAlias ? !bMemeNomLogique(pclA->pszGetNomAliasTable(), pclB->pszGetNomAliasTable())
+                 : !bMemeNomLogique(pclA->pszGetNomTable() != nullptr ? pclA->pszGetNomTable() : L"",
+                                    pclB->pszGetNomTable() != nullptr ? pclB->pszGetNomTable() : L""))
+        return false;
       if (a->pclGetColonne()->nGetIndice() != b->pclGetColonne()->nGetIndice()) return false;
     }
   }

@@ -131,12 +131,16 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
     if (!m_pclSelect->bVerification(&clCorrecteur)) return "check " + std::to_string(m_clErreur.nGetEntree());
     return "";
   }
-  // bMinMax: the MIN/MAX rewrite first, as the query manager runs it.
-  std::string sPrepare(const wchar_t* psz, bool bMinMax = false) {
+  // The rewrites the query manager runs first, in its order: bit 2 the
+  // UNION folding, bit 1 the MIN/MAX rewrite.
+  static constexpr int kMINMAX = 1;
+  static constexpr int kUNION = 2;
+  std::string sPrepare(const wchar_t* psz, int nReecritures = 0) {
     std::string s = sParse(psz);
     if (!s.empty()) return s;
     CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
-    if (bMinMax) m_pclSelect->OptimiseMinMax(m_piTM);
+    if ((nReecritures & kUNION) != 0) m_pclSelect->vOptimiseUnion(m_piTM);
+    if ((nReecritures & kMINMAX) != 0) m_pclSelect->OptimiseMinMax(m_piTM);
     m_pclSelect->Analyse(m_piTM);
     try {
       m_bTri = 0;
@@ -146,6 +150,13 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
       return "run " + std::string(p, p + wcslen(p));
     }
     return m_piResultat != nullptr ? "" : "no access";
+  }
+  // The statement's text as it writes it back.
+  std::string sTexte() const {
+    CXYString<wchar_t> s;
+    if (m_pclSelect == nullptr || !m_pclSelect->bGetSQL(&s, 0)) return "no text";
+    const std::wstring sEcrit(s.pszGet() != nullptr ? s.pszGet() : L"");
+    return std::string(sEcrit.begin(), sEcrit.end());
   }
   // The rows of the prepared statement: each the values of the named
   // items separated by ",", rows by ";". The access is read through a

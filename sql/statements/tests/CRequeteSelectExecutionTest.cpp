@@ -172,15 +172,58 @@ TEST_F(CRequeteSelectExecutionCasTest, MinAndMaxOfAKeyReadTheFirstEntryOfTheKey)
   for (const auto& st : tab) {
     const std::wstring sTexte(st.psz);
     SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
-    ASSERT_EQ(sPrepare(st.psz, true), "");
+    ASSERT_EQ(sPrepare(st.psz, kMINMAX), "");
     EXPECT_EQ(m_pclSelect->bMinMaxOptimise(), st.pszTexte != nullptr);
     // Read through the key: no sort left.
     if (st.pszTexte != nullptr) EXPECT_EQ(m_bTri, 0);
-    CXYString<wchar_t> s;
-    ASSERT_TRUE(m_pclSelect->bGetSQL(&s, 0));
-    const std::wstring sEcrit(s.pszGet() != nullptr ? s.pszGet() : L"");
-    if (st.pszTexte != nullptr) EXPECT_EQ(std::string(sEcrit.begin(), sEcrit.end()), st.pszTexte);
+    if (st.pszTexte != nullptr) EXPECT_EQ(this->sTexte(), st.pszTexte);
     EXPECT_EQ(sLignesTriees({L"m"}), st.pszLignes);
+  }
+}
+
+// A UNION of SELECTs of one table: one SELECT DISTINCT whose WHERE is the
+// OR of theirs.
+TEST_F(CRequeteSelectExecutionCasTest, AUnionOfOneTableIsFoldedIntoOneSelect) {
+  const struct {
+    const wchar_t* psz;
+    const char* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT id FROM C WHERE id = 1 UNION SELECT id FROM C WHERE id = 3",
+       "SELECT DISTINCT id AS id \r\nFROM C \r\nWHERE ( ( id = 1 ) OR ( id = 3 ) ) ", "1;3"},
+      {L"SELECT ville FROM C WHERE id < 3 UNION SELECT ville FROM C WHERE id > 3 UNION SELECT ville FROM C WHERE id = 3",
+       "SELECT DISTINCT ville AS ville \r\nFROM C \r\nWHERE ( ( id = 3 ) OR ( ( id < 3 ) OR ( id > 3 ) ) ) ",
+       "10;20;30"},
+      // A member without condition: every row.
+      {L"SELECT ville FROM C WHERE id = 1 UNION SELECT ville FROM C", "SELECT DISTINCT ville AS ville \r\nFROM C ",
+       "10;20;30"},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sPrepare(st.psz, kUNION), "");
+    EXPECT_EQ(m_pclSelect->nGetNbUnion(), 0);
+    EXPECT_EQ(this->sTexte(), st.pszTexte);
+    EXPECT_EQ(sLignesTriees({st.psz[7] == L'i' ? L"id" : L"ville"}), st.pszLignes);
+  }
+  // Kept: UNION ALL, a partial selection, another table, another select
+  // list, an aggregate.
+  const wchar_t* tabGardes[] = {
+      L"SELECT id FROM C WHERE id = 1 UNION ALL SELECT id FROM C WHERE id = 3",
+      L"SELECT TOP 1 id FROM C WHERE id = 1 UNION SELECT id FROM C WHERE id = 3",
+      L"SELECT id FROM C WHERE id = 1 UNION SELECT TOP 1 id FROM C WHERE id = 3",
+      L"SELECT id FROM C WHERE id = 1 UNION SELECT num FROM K WHERE num = 100",
+      L"SELECT id FROM C WHERE id = 1 UNION SELECT ville FROM C WHERE id = 3",
+      L"SELECT COUNT(*) FROM C WHERE id = 1 UNION SELECT COUNT(*) FROM C WHERE id = 3",
+      L"SELECT id FROM C WHERE id = 1 UNION SELECT id FROM C T WHERE T.id = 3",
+  };
+  for (const wchar_t* psz : tabGardes) {
+    const std::wstring sTexte(psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sParse(psz), "");
+    m_pclSelect->vOptimiseUnion(m_piTM);
+    EXPECT_EQ(m_pclSelect->nGetNbUnion(), 1);
+    EXPECT_FALSE(m_pclSelect->bDistinct());
   }
 }
 
