@@ -140,45 +140,63 @@ int CRequeteSelect::nGetFromClauseStop() const {
   return pcl != nullptr ? pcl->wGetFin() : 0;
 }
 
-bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* psSortie, signed char bComplet) const {
-  psSortie->nConcat(L"SELECT ", 7);
-  if ((m_byRub & kDISTINCT) != 0) psSortie->nConcat(L"DISTINCT ", 9);
-  m_clPartiel.bGetSQL_TopBottom(psSortie);
-  if (!m_tabSelect.bGetSQL(psSortie, true)) return false;
-  // A SELECT without FROM is written without its pseudo-table.
-  const bool bDual = m_tabFrom.nGetNbTable() == 1 && m_tabFrom.pclGetTable(0)->pclGetSource() == nullptr &&
-                     bMemeNomSelect(m_tabFrom.pclGetTable(0)->pszGetNom(), kTABLE_DUAL);
-  if (nGetNbJointures() > 0) {
-    if (!__bGetSQL_FROMJointures(psSortie)) return false;
-  } else if (m_tabFrom.nGetNbTable() > 0 && !bDual && !bGetSQL_FROM(psSortie)) {
+bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* psSortie, signed char bAjoute) const {
+  if (bAjoute == 0) psSortie->Vide();
+  if (!bGetSQL_SELECT(psSortie) || !bGetSQL_FROM(psSortie) || !bGetSQL_WHERE(psSortie) ||
+      !bGetSQL_GROUPBY(psSortie) || !bGetSQL_HAVING(psSortie))
     return false;
-  }
-  if (!bGetSQL_WHERE(psSortie)) return false;
-  if (m_tabGroupBy.nGetNb() > 0) {
-    psSortie->nConcat(L"\r\nGROUP BY ", 11);
-    if (!m_tabGroupBy.bGetSQL(psSortie)) return false;
-  }
-  if (m_pclHaving != nullptr) {
-    psSortie->nConcat(L"\r\nHAVING ", 9);
-    if (!m_pclHaving->vbGetSQL(psSortie, nullptr)) return false;
-  }
+  // Each member writes its own clauses, appended.
   for (CRequeteSelect* pcl : m_tabUnion) {
     if (m_bUnionAll) {
       psSortie->nConcat(L"\r\nUNION ALL\r\n", 13);
     } else {
       psSortie->nConcat(L"\r\nUNION\r\n", 9);
     }
-    if (!pcl->bGetSQL(psSortie, bComplet)) return false;
+    if (!pcl->bGetSQL(psSortie, 1)) return false;
   }
-  if (m_tabTri.nGetNb() > 0) {
-    psSortie->nConcat(L"\r\nORDER BY ", 11);
-    if (!m_tabTri.bGetSQL(psSortie)) return false;
-  }
-  if (m_clPartiel.eGetKind() == kPARTIEL_LIMIT || m_clPartiel.eGetKind() == kPARTIEL_LIMIT_OFFSET) {
-    psSortie->nConcat(L"\r\n", 2);
-    m_clPartiel.bGetSQL_Limit(psSortie);
-  }
-  return true;
+  return bGetSQL_ORDERBY(psSortie) && bGetSQL_LIMLIT(psSortie);
+}
+
+bool CRequeteSelect::bGetSQL_SELECT(CXYString<wchar_t>* psSortie) const {
+  if ((m_byRub & kDISTINCT) != 0)
+    psSortie->nConcat(L"SELECT DISTINCT ", 16);
+  else
+    psSortie->nConcat(L"SELECT ", 7);
+  if (!m_clPartiel.bGetSQL_TopBottom(psSortie)) return false;
+  return m_tabSelect.bGetSQL(psSortie, true);
+}
+
+bool CRequeteSelect::bGetSQL_FROM(CXYString<wchar_t>* psSortie) const {
+  if (nGetNbJointures() > 0) return __bGetSQL_FROMJointures(psSortie);
+  // A SELECT without FROM is written without its pseudo-table.
+  const bool bDual = m_tabFrom.nGetNbTable() == 1 && m_tabFrom.pclGetTable(0)->pclGetSource() == nullptr &&
+                     bMemeNomSelect(m_tabFrom.pclGetTable(0)->pszGetNom(), kTABLE_DUAL);
+  if (m_tabFrom.nGetNbTable() == 0 || bDual) return true;
+  return CCommandeSqlRub::bGetSQL_FROM(psSortie);
+}
+
+bool CRequeteSelect::bGetSQL_GROUPBY(CXYString<wchar_t>* psSortie) const {
+  if (m_tabGroupBy.nGetNb() == 0) return true;
+  psSortie->nConcat(L"\r\nGROUP BY ", 11);
+  return m_tabGroupBy.bGetSQL(psSortie);
+}
+
+bool CRequeteSelect::bGetSQL_HAVING(CXYString<wchar_t>* psSortie) const {
+  if (m_pclHaving == nullptr) return true;
+  psSortie->nConcat(L"\r\nHAVING ", 9);
+  return m_pclHaving->vbGetSQL(psSortie, nullptr);
+}
+
+bool CRequeteSelect::bGetSQL_ORDERBY(CXYString<wchar_t>* psSortie) const {
+  if (m_tabTri.nGetNb() == 0) return true;
+  psSortie->nConcat(L"\r\nORDER BY ", 11);
+  return m_tabTri.bGetSQL(psSortie);
+}
+
+bool CRequeteSelect::bGetSQL_LIMLIT(CXYString<wchar_t>* psSortie) const {
+  if (m_clPartiel.eGetKind() != kPARTIEL_LIMIT && m_clPartiel.eGetKind() != kPARTIEL_LIMIT_OFFSET) return true;
+  psSortie->nConcat(L"\r\n", 2);
+  return m_clPartiel.bGetSQL_Limit(psSortie);
 }
 
 bool CRequeteSelect::__bGetSQL_FROMJointures(CXYString<wchar_t>* psSortie) const {
@@ -201,26 +219,31 @@ bool CRequeteSelect::__bGetSQL_FROMJointures(CXYString<wchar_t>* psSortie) const
 }
 
 void CRequeteSelect::xNormalize(CXYString<wchar_t>* psSortie, CTabValParser* pclValeurs) {
-  psSortie->nConcat(L" SELECT", 7);
-  for (int i = 0; i < m_tabSelect.nGetNb(); ++i) {
-    psSortie->nConcat(i > 0 ? L"," : L" ", 1);
-    const wchar_t* psz = pszGetNomSelect(i);
-    if (psz != nullptr) psSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
+  // The clauses of the text, the conditions' literals into the values:
+  // statements that differ only by those give the same text.
+  (void)bGetSQL_SELECT(psSortie);
+  (void)bGetSQL_FROM(psSortie);
+  COpExpression* pclWhere = pclGetWhere();
+  if (bOldQueryOptimizer() && nGetNbJointures() > 0 && pclWhere != nullptr) pclWhere = pclGetWhereWithoutOuterJoin();
+  if (pclWhere != nullptr) {
+    psSortie->nConcat(L"\r\nWHERE ", 9);
+    pclWhere->vxNormalize(psSortie, pclValeurs);
   }
-  psSortie->nConcat(L" FROM", 5);
-  for (int i = 0; i < m_tabFrom.nGetNbTable(); ++i) {
-    psSortie->nConcat(i > 0 ? L"," : L" ", 1);
-    const wchar_t* psz = m_tabFrom.pclGetTable(i)->vpszGetNomFrom();
-    if (psz != nullptr) psSortie->nConcat(psz, static_cast<int>(std::wcslen(psz)));
-  }
-  if (pclGetWhere() != nullptr) {
-    psSortie->nConcat(L" WHERE", 6);
-    pclGetWhere()->vxNormalize(psSortie, pclValeurs);
+  (void)bGetSQL_GROUPBY(psSortie);
+  if (m_pclHaving != nullptr) {
+    psSortie->nConcat(L"\r\nHAVING ", 9);
+    m_pclHaving->vxNormalize(psSortie, pclValeurs);
   }
   for (CRequeteSelect* pcl : m_tabUnion) {
-    psSortie->nConcat(m_bUnionAll ? L" UNION ALL" : L" UNION", m_bUnionAll ? 10 : 6);
+    if (m_bUnionAll) {
+      psSortie->nConcat(L"\r\nUNION ALL\r\n", 13);
+    } else {
+      psSortie->nConcat(L"\r\nUNION\r\n", 9);
+    }
     pcl->xNormalize(psSortie, pclValeurs);
   }
+  (void)bGetSQL_ORDERBY(psSortie);
+  (void)bGetSQL_LIMLIT(psSortie);
 }
 
 // ---- Enumerations.

@@ -97,7 +97,17 @@ class CRequeteSelect : public CCommandeSqlWhere {
   bool vbIsUnionAll() override { return m_bUnionAll; }
   // The union access built, else the statement's own.
   IDataAccess* piGetDataAccess() override;
-  bool bGetSQL(CXYString<wchar_t>* psSortie, signed char bComplet) const override;
+  // The statement's text; without bAjoute the string is emptied first.
+  bool bGetSQL(CXYString<wchar_t>* psSortie, signed char bAjoute) const override;
+  // Its clauses, each on its own line: the head and the select list, FROM
+  // (none without table), GROUP BY, HAVING, ORDER BY and LIMIT (nothing
+  // written when absent).
+  bool bGetSQL_SELECT(CXYString<wchar_t>* psSortie) const;
+  bool bGetSQL_FROM(CXYString<wchar_t>* psSortie) const;
+  bool bGetSQL_GROUPBY(CXYString<wchar_t>* psSortie) const;
+  bool bGetSQL_HAVING(CXYString<wchar_t>* psSortie) const;
+  bool bGetSQL_ORDERBY(CXYString<wchar_t>* psSortie) const;
+  bool bGetSQL_LIMLIT(CXYString<wchar_t>* psSortie) const;
 
   // ---- IEnumInfoRubrique.
   IInfoRubrique* piEnumRubriqueHaving(signed char bPremier) override;
