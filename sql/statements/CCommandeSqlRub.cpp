@@ -887,10 +887,15 @@ void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclS
   m_tabAcces.vxCopyContext(pclContexte, &pclSource->m_tabAcces, pclCopies, piInfo, nFlags);
   m_tabFrom.vxCopyContext(pclContexte, &pclSource->m_tabFrom, pclCopies, piInfo, nFlags);
   m_tabSelect.vxCopyContext(pclContexte, &pclSource->m_tabSelect, pclCopies, piInfo, nFlags);
-  // Column entries belong to the copy.
+  // Column entries belong to the copy, and so do their expressions (an
+  // expression's copy keeps its owner for the statement to map): one left
+  // on the source would reach it after the source has gone.
   for (int i = 0; i < m_tabSelect.nGetNb(); ++i) {
     CInfoSelect* pcl = m_tabSelect.pclGet(i);
     if (pcl->piGetCommande() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetCommande(this);
+    COpExpression* pclExpression = pcl->pclGetExpression();
+    if (pclExpression != nullptr && pclExpression->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource))
+      pclExpression->SetRequete(this);
   }
   for (CColonneAgregat* pcl : pclSource->m_tabAgregats) {
     void* pv = nullptr;
@@ -902,6 +907,13 @@ void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclS
     }
     if (pclCopie == nullptr) throw std::bad_alloc();
     vxAjouteColonneAgregat(pclCopie);
+    // The argument the aggregate evaluates belongs to the copy too.
+    CColonneCalcAgregat* pclCalc = pclCopie->pclGetColonneCalc();
+    COpExpression* pclArgument = pclCalc != nullptr && pclCalc->pclGetEvaluateur() != nullptr
+                                     ? pclCalc->pclGetEvaluateur()->pclGetExpression()
+                                     : nullptr;
+    if (pclArgument != nullptr && pclArgument->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource))
+      pclArgument->SetRequete(this);
   }
   for (CRequeteSelect* pcl : pclSource->m_tabSousRequetes) {
     void* pv = nullptr;

@@ -596,6 +596,9 @@ void CRequeteSelect::vxCopyContext(CContext* pclContexte, CRequeteSelect* pclSou
                                    ICopyContextInfo* piInfo, unsigned nFlags) {
   CCommandeSqlWhere::vxCopyContext(pclContexte, static_cast<CCommandeSqlWhere*>(pclSource), pclCopies, piInfo,
                                    nFlags);
+  // DISTINCT is this level's: the lower ones keep their own flags only.
+  SetDistinct((pclSource->m_byRub & kDISTINCT) != 0);
+  m_clTokenInto = pclSource->m_clTokenInto;
   m_dwQueryFlags = pclSource->m_dwQueryFlags;
   m_clPartiel.CopieSimple(pclSource->m_clPartiel);
   m_clTokenHaving = pclSource->m_clTokenHaving;
@@ -627,6 +630,23 @@ void CRequeteSelect::vxCopyContext(CContext* pclContexte, CRequeteSelect* pclSou
   m_bUnionAll = pclSource->m_bUnionAll;
   m_sNomUnion = pclSource->m_sNomUnion;
   m_sAlias = pclSource->m_sAlias;
+  // The MIN/MAX rewrite's aggregate, still the rows' source.
+  if (pclSource->m_pclMinMax != nullptr) {
+    void* pv = nullptr;
+    CInfoSelect* pcl = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(static_cast<IInfoRubrique*>(pclSource->m_pclMinMax), &pv, nullptr))
+      pcl = static_cast<CInfoSelect*>(static_cast<IInfoRubrique*>(pv));
+    else
+      pcl = pclSource->m_pclMinMax->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+    if (pcl == nullptr) throw std::bad_alloc();
+    pcl->dwAddRef();
+    if (pcl->piGetCommande() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetCommande(this);
+    if (pcl->pclGetExpression() != nullptr &&
+        pcl->pclGetExpression()->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource))
+      pcl->pclGetExpression()->SetRequete(this);
+    m_pclMinMax = pcl;
+    m_nMinMax = pclSource->m_nMinMax;
+  }
 }
 
 CCommandeSql* CRequeteSelect::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,

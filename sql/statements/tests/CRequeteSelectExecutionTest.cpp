@@ -4,6 +4,9 @@
 // access, union access), read row by row, value by value.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "tests/support/CopiesContexte.h"
 #include "tests/support/SelectSurFichiers.h"
 #include "util/strings/CTString.h"
 
@@ -224,6 +227,49 @@ TEST_F(CRequeteSelectExecutionCasTest, AUnionOfOneTableIsFoldedIntoOneSelect) {
     m_pclSelect->vOptimiseUnion(m_piTM);
     EXPECT_EQ(m_pclSelect->nGetNbUnion(), 1);
     EXPECT_FALSE(m_pclSelect->bDistinct());
+  }
+}
+
+// A context copy of a SELECT, run on another thread, gives the
+// statement's rows: with HAVING, with DISTINCT.
+TEST_F(CRequeteSelectExecutionCasTest, ACopyRunsOnAnotherThreadWithTheSameRows) {
+  const struct {
+    const wchar_t* psz;
+    std::vector<const wchar_t*> tabItems;
+    const char* pszAttendu;
+  } tab[] = {
+      {L"SELECT client, COUNT(*) AS n, SUM(montant) AS s FROM K GROUP BY client HAVING COUNT(*) > 1",
+       {L"client", L"n", L"s"}, "1,2,12;3,3,7"},
+      {L"SELECT DISTINCT ville FROM C WHERE id > 1", {L"ville"}, "10;20;30"},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sPrepare(st.psz), "");
+    EXPECT_EQ(sLignesTriees(st.tabItems), st.pszAttendu);
+    ASSERT_EQ(sParse(st.psz), "");
+    test::CCopiesContexte clCopies(17);
+    CCommandeSql* pcl = m_pclSelect->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+    ASSERT_NE(pcl, nullptr);
+    pcl->dwAddRef();
+    // The source goes before the copy runs.
+    Libere();
+    m_pclSelect = dynamic_cast<CRequeteSelect*>(pcl);
+    ASSERT_NE(m_pclSelect, nullptr);
+    std::string sLignesCopie;
+    std::thread clThread([&] {
+      try {
+        CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
+        m_pclSelect->Analyse(m_piTM);
+        m_piResultat =
+            m_pclSelect->xpclCreeDataAccess(L"R", CXYString<wchar_t>(st.psz), &clCorrecteur, 0x02, 0, &m_bTri);
+        sLignesCopie = m_piResultat != nullptr ? sLignesTriees(st.tabItems) : "no access";
+      } catch (...) {
+        sLignesCopie = "thrown";
+      }
+    });
+    clThread.join();
+    EXPECT_EQ(sLignesCopie, st.pszAttendu);
   }
 }
 
