@@ -111,7 +111,8 @@ bool CTableauInsertion::bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeS
 bool CTableauInsertion::bValeurRubriqueDefinie(const wchar_t* pszItem, const ICommandeSql*) {
   if (m_pclRequete == nullptr) return false;
   for (int k = 0; k < m_nParListe && k < m_pclRequete->vnGetNbColonneSELECT(); ++k) {
-    const wchar_t* psz = m_pclRequete->pszGetNomSelectOrigine(k);
+    const auto* pclInsert = dynamic_cast<const CRequeteInsert*>(m_pclRequete);
+    const wchar_t* psz = pclInsert != nullptr ? pclInsert->pszGetNomCible(k) : m_pclRequete->pszGetNomSelectOrigine(k);
     if (STR_nCompareW(psz != nullptr ? psz : L"", pszItem != nullptr ? pszItem : L"", STRCMP_STANDARD) == 0)
       return true;
   }
@@ -125,7 +126,9 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
   IDataAccess* piSource = m_pclRequete->piGetInsertSource();
   for (int k = 0; k < m_nParListe; ++k) {
     CInfoInsertion* pclValeur = m_tab[static_cast<std::size_t>(nListe * m_nParListe + k)];
-    const wchar_t* pszItem = m_pclRequete->pszGetNomSelectOrigine(k);
+    const auto* pclInsert = dynamic_cast<const CRequeteInsert*>(m_pclRequete);
+    const wchar_t* pszItem =
+        pclInsert != nullptr ? pclInsert->pszGetNomCible(k) : m_pclRequete->pszGetNomSelectOrigine(k);
     IItemData* piItem = piAcces->piGetItemData(pszItem);
     if (piItem == nullptr) {
       if (pclErreur != nullptr)
@@ -233,6 +236,20 @@ bool CRequeteInsert::_bVerifie(CCorrecteurSql* pclCorrecteur) {
   return true;
 }
 
+const wchar_t* CRequeteInsert::pszGetNomCible(int k) const {
+  const wchar_t* psz = pszGetNomSelectOrigine(k);
+  const std::vector<CRequeteSelect*>& tab = vpclGetTabSub();
+  if (psz == nullptr || tab.empty() || !tab[0]->bDepuisVue()) return psz;
+  const CRequeteSelect* pclVue = tab[0];
+  for (int i = 0; i < pclVue->vnGetNbColonneSELECT(); ++i) {
+    const wchar_t* pszAlias = pclVue->vpszGetNomAlias(i);
+    if (pszAlias == nullptr || STR_nCompareW(pszAlias, psz, 3) != 0) continue;
+    const wchar_t* pszItem = pclVue->pszGetNomSelectOrigine(i);
+    return pszItem != nullptr && *pszItem != 0 ? pszItem : psz;
+  }
+  return psz;
+}
+
 CRequeteSelect* CRequeteInsert::xpclCommandeDeVue(const std::wstring& sCode) {
   return CRequeteDelete::s_xpclParseVue(this, sCode);
 }
@@ -315,6 +332,12 @@ bool CRequeteInsert::bRemplaceParamArbre(CParameterValueSet& clParametres, CGest
 void CRequeteInsert::xCreeDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, ITableManager* piTM,
                                      CCorrecteurSqlQBExec* pclCorrecteur, int nMode) {
   CInfoFrom* pclCible = vpclGetTable(0);
+  // Through a view: the view's own table, with the views it was reached by
+  // (the check accepted only plain columns of one table).
+  const std::vector<CRequeteSelect*>& tabSous = vpclGetTabSub();
+  if (pclCible != nullptr && !tabSous.empty() && tabSous[0]->bDepuisVue() &&
+      pclCible->pclGetSource() == static_cast<CCommandeSql*>(tabSous[0]))
+    pclCible = tabSous[0]->vpclGetTable(0);
   if (piTM == nullptr || pclCible == nullptr) throw _CXErrorModule28();
   IDataAccess* piCible = CRequeteManager::xpiGetNewDataAccess(piTM, this, pclCible->pszGetNom(),
                                                               &pclCible->clGetVues(), pclCorrecteur, 0, 1, 0);

@@ -115,6 +115,9 @@ class CRequeteInsert : public CCommandeSqlRub {
   // the last.
   CInfoInsertion* pclEnumInsertion(signed char bPremier);
   CRequeteSelect* pclGetSource() const;
+  // The target's item that column k of the list fills: through a view,
+  // the item of the view's column of that name.
+  const wchar_t* pszGetNomCible(int k) const;
   ICommandeSql* vpiGetReqSource() override;
   IDataAccess* piGetInsertSource() override;
 

@@ -147,6 +147,9 @@ class CRequeteSelect : public CCommandeSqlWhere {
 
   // ---- Reading.
   COpExpression* pclGetHaving() const override { return m_pclHaving; }
+  // As a FROM source: its column-list flags, the view flag (0x20) among
+  // them, which lets an INSERT bind its columns to a view's.
+  unsigned vnGetOptionsSousRequete() const override { return m_byRub; }
   int nGetNbUnion() const { return static_cast<int>(m_tabUnion.size()); }
   CRequeteSelect* pclGetUnion(int n) const {
     return n >= 0 && n < nGetNbUnion() ? m_tabUnion[static_cast<std::size_t>(n)] : nullptr;

@@ -53,6 +53,28 @@ bool CRequeteSelect::bVerifieVueUpdatable(CCorrecteurSql* pclCorrecteur, const C
     if (pcl != nullptr && pcl->pclGetColonne() != nullptr && bCalculee(pcl->pclGetColonne()->pszGetNomColonne()))
       return Refuse(pcl->stGetPosition());
   }
+  // Every column of the view's table that an insertion must fill is named
+  // by the INSERT (through the view's column of it).
+  for (int t = 0; t < nTables; ++t) {
+    const CInfoFrom* pclFrom = m_tabFrom.pclGetTable(t);
+    if (pclFrom->pclGetSource() != nullptr ||
+        !pclCorrecteur->bGetDescriptionTable(pclFrom->pszGetNom(), const_cast<CRequeteSelect*>(this)))
+      continue;
+    bool bManque = false;
+    for (int c = 0; c < pclCorrecteur->nGetNbColonne() && !bManque; ++c) {
+      if (!pclCorrecteur->bInsertDoitAvoirUneValeur(c)) continue;
+      wchar_t szNom[257] = {0};
+      pclCorrecteur->GetNomColonne(c, szNom);
+      bool bNommee = false;
+      for (int i = 0; i < pclInsert->vnGetNbColonneSELECT() && !bNommee; ++i) {
+        const wchar_t* psz = pclInsert->pszGetNomCible(i);
+        bNommee = psz != nullptr && STR_nCompareW(psz, szNom, 3) == 0;
+      }
+      bManque = !bNommee;
+    }
+    pclCorrecteur->FinDescriptionTable();
+    if (bManque) return Refuse(stSansPosition);
+  }
   return true;
 }
 

@@ -41,7 +41,9 @@ const std::string kANALYSE_MODIFICATIONS =
     "rubrique T a id=12 type=5 taille=4\n"
     "rubrique T b id=13 type=5 taille=4\n"
     // V: SELECT id, (b+1) AS c, a FROM T (the analysis's words hold no blank).
-    "vue V id=60 flags=0 sql=SELECT\"id\",(b+1)AS\"c\",\"a\"FROM\"T\" membres=T\n";
+    "vue V id=60 flags=0 sql=SELECT\"id\",(b+1)AS\"c\",\"a\"FROM\"T\" membres=T\n"
+    // W: SELECT id AS k, b FROM T.
+    "vue W id=61 flags=0 sql=SELECT\"id\"AS\"k\",\"b\"FROM\"T\" membres=T\n";
 
 std::string Texte(const wchar_t* psz) {
   std::string s;
@@ -386,6 +388,11 @@ TEST_F(CRequeteModificationsTest, AViewTakesWritesOnlyThroughItsPlainColumns) {
       {L"UPDATE V SET c = 0", 74},
       {L"UPDATE V SET a = 0, c = 1", 74},
       {L"UPDATE V SET a = 0 WHERE id = 1", -1},
+      {L"INSERT INTO V (id, a) VALUES (1, 2)", -1},
+      {L"INSERT INTO V (id, c) VALUES (1, 2)", 74},
+      // The key id must receive a value.
+      {L"INSERT INTO V (a) VALUES (2)", 74},
+      {L"INSERT INTO W (k) VALUES (2)", -1},
   };
   for (const auto& st : tab) {
     SCOPED_TRACE(Texte(st.pszTexte));
@@ -401,6 +408,31 @@ TEST_F(CRequeteModificationsTest, AViewTakesWritesOnlyThroughItsPlainColumns) {
     EXPECT_FALSE(b);
     EXPECT_EQ(m_pclErreur->nGetEntree(), st.nErreur) << Texte(m_pclErreur->pszGetMessage());
   }
+}
+
+// An INSERT through a view writes the view's table through its plain
+// columns.
+TEST_F(CRequeteModificationsTest, AnInsertThroughAViewWritesItsTable) {
+  Ecrit({{1, 2, 3}});
+  // A renamed column fills its item.
+  for (const wchar_t* psz : {L"INSERT INTO V (id, a) VALUES (5, 6), (7, 8)", L"INSERT INTO W (k, b) VALUES (9, 4)"}) {
+    SCOPED_TRACE(Texte(psz));
+    ASSERT_NE(Parse(psz), nullptr);
+    _CXErrorModule28 clVue;
+    ASSERT_TRUE(m_pclRequete->vbReplaceView(m_piTM, nullptr, &clVue)) << Texte(clVue.pszGetUserMessage());
+    ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
+    auto* pcl = Requete<CRequeteInsert>();
+    ASSERT_NE(pcl, nullptr);
+    pcl->Analyse(m_piTM);
+    CCorrecteurSqlQBExec clCorrecteur(m_pclErreur.get(), m_piTM);
+    try {
+      pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(psz), m_piTM, &clCorrecteur, 0);
+    } catch (const CXError& e) {
+      ADD_FAILURE() << Texte(e.pszGetUserMessage()) << " | " << Texte(e.pszGetDebugMessage());
+    }
+    Libere();
+  }
+  EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/2/3", "5/6/0", "7/8/0", "9/0/4"}));
 }
 
 // Context copies carry the SET list and the rows of values.
