@@ -25,9 +25,11 @@ class IEnumInfoRubrique {
   // Every column: the selected ones, then the grouping, then HAVING's.
   virtual IInfoRubrique* piEnumRubriqueAll(signed char bPremier) = 0;             // 3
   virtual int nGetNbRubriqueGroupe() = 0;                                         // 4
-  virtual IInfoOrderBy* piEnumRubriqueOrderBy(signed char bPremier) = 0;          // 5
+  // For each sort key the select entry it designates.
+  virtual IInfoRubrique* piEnumRubriqueOrderBy(signed char bPremier) = 0;         // 5
   virtual IInfoFrom* piEnumFichierFrom(signed char bPremier) = 0;                 // 6
-  virtual IInfoRubrique* piEnumRubriqueClauseOrder(signed char bPremier) = 0;     // 7
+  // The sort keys themselves (position and direction).
+  virtual IInfoOrderBy* piEnumRubriqueClauseOrder(signed char bPremier) = 0;      // 7
   virtual IInfoRubrique* piEnumRubriqueClauseGroupe(signed char bPremier) = 0;    // 8
   virtual const wchar_t* pszEnumNomParametre(signed char bPremier) = 0;           // 9
   virtual int eGetOptionJointure_OBSOLETE() = 0;                                  // 10

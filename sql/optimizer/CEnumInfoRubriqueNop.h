@@ -14,9 +14,9 @@ class CEnumInfoRubriqueNop : public IEnumInfoRubrique {
   IInfoRubrique* piEnumRubriqueGroupe(signed char) override { return nullptr; }
   IInfoRubrique* piEnumRubriqueAll(signed char) override { return nullptr; }
   int nGetNbRubriqueGroupe() override { return 0; }
-  IInfoOrderBy* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
+  IInfoRubrique* piEnumRubriqueOrderBy(signed char) override { return nullptr; }
   IInfoFrom* piEnumFichierFrom(signed char) override { return nullptr; }
-  IInfoRubrique* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
+  IInfoOrderBy* piEnumRubriqueClauseOrder(signed char) override { return nullptr; }
   IInfoRubrique* piEnumRubriqueClauseGroupe(signed char) override { return nullptr; }
   const wchar_t* pszEnumNomParametre(signed char) override { return nullptr; }
   int eGetOptionJointure_OBSOLETE() override { return 0; }

@@ -327,7 +327,11 @@ IInfoRubrique* CRequeteSelect::piEnumRubriqueClauseGroupe(signed char bPremier) 
   return static_cast<CInfoSelect*>(pcl);
 }
 
-IInfoOrderBy* CRequeteSelect::piEnumRubriqueOrderBy(signed char bPremier) {
+IInfoRubrique* CRequeteSelect::piEnumRubriqueOrderBy(signed char bPremier) {
+  return piEnumRubriqueOrderBy(static_cast<eSENSTRI*>(nullptr), bPremier);
+}
+
+IInfoOrderBy* CRequeteSelect::piEnumRubriqueClauseOrder(signed char bPremier) {
   if (bPremier != 0) m_nCurseurTri = 0;
   CInfoTri* pcl = m_tabTri.pclGet(m_nCurseurTri);
   if (pcl == nullptr) return nullptr;

@@ -120,8 +120,10 @@ class CRequeteSelect : public CCommandeSqlWhere {
   IInfoRubrique* piEnumRubriqueGroupe(signed char bPremier) override;
   IInfoRubrique* piEnumRubriqueClauseGroupe(signed char bPremier) override;
   int nGetNbRubriqueGroupe() override { return m_tabGroupBy.nGetNb(); }
+  // For each sort key the select entry at its position.
+  IInfoRubrique* piEnumRubriqueOrderBy(signed char bPremier) override;
   // The sort keys, each a position of the select list and a direction.
-  IInfoOrderBy* piEnumRubriqueOrderBy(signed char bPremier) override;
+  IInfoOrderBy* piEnumRubriqueClauseOrder(signed char bPremier) override;
   // For each sort key the select entry at its position, its direction
   // given when asked.
   IInfoRubrique* piEnumRubriqueOrderBy(eSENSTRI* peSens, signed char bPremier);

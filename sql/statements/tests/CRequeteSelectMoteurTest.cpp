@@ -316,10 +316,13 @@ TEST_F(CRequeteSelectMoteurTest, GroupingAndSortingAreCheckedInTheStatementsOrde
   ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
   EXPECT_EQ(m_pclSelect->nGetNbRubriqueGroupe(), 2);
   EXPECT_NE(m_pclSelect->nGetGroupByStart(), 0);
-  IInfoOrderBy* pi = m_pclSelect->piEnumRubriqueOrderBy(1);
+  IInfoOrderBy* pi = m_pclSelect->piEnumRubriqueClauseOrder(1);
   ASSERT_NE(pi, nullptr);
   EXPECT_EQ(pi->nGetNumColonne(), 1);
   EXPECT_EQ(pi->eGetSensTri(), kTRI_ASCENDANT);
+  EXPECT_EQ(m_pclSelect->piEnumRubriqueClauseOrder(0), nullptr);
+  // The select entry each key designates.
+  EXPECT_EQ(m_pclSelect->piEnumRubriqueOrderBy(1), static_cast<IInfoRubrique*>(m_pclSelect->vpclGetInfoSelect(1)));
   EXPECT_EQ(m_pclSelect->piEnumRubriqueOrderBy(0), nullptr);
   int eSens = -1;
   EXPECT_EQ(m_pclSelect->vpiEnumRubriqueOrderBy(&eSens, true),
