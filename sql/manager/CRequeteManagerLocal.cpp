@@ -80,9 +80,10 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
                                                                 CCorrecteurSqlQBExec* pclCorrecteur,
                                                                 CRequeteSelect* pclRequete, unsigned nOption) {
   ITableManager* piTM = pclCorrecteur->piGetTableManager();
-  // 1. A union of one table folded, MIN or MAX of a key read through the
-  // key, then the analysis.
+  // 1. A union of one table folded, a FROM sub-query merged, MIN or MAX
+  // of a key read through the key, then the analysis.
   pclRequete->vOptimiseUnion(piTM);
+  (void)pclRequete->vpclMergeSubQuery();  // merges into the statement itself
   pclRequete->OptimiseMinMax(piTM);
   pclRequete->Analyse(piTM);
   if (m_bModeOptimisation) pclRequete->SetModeOptim(true);

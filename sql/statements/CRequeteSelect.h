@@ -210,6 +210,16 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // BOTTOM, LIMIT), an aggregate, a grouping, a HAVING, a join, a FROM
   // sub-query or a sub-query in a member's conditions.
   void vOptimiseUnion(ITableManager* piTM) override;
+  // The statement to execute: a statement that only reads one FROM
+  // sub-query of plain rows (no grouping, aggregate, HAVING, DISTINCT,
+  // partial selection, union, join or sub-query of its own) reads that
+  // sub-query's tables itself, its WHERE the AND of both. This statement
+  // unchanged under the old optimiser, on a server or an external
+  // database, with an outer-join mark, a name met in both, or more than
+  // 64 tables after the merge.
+  CCommandeSql* vpclMergeSubQuery() override;
+  // The statement may be dissolved into the one that reads it.
+  bool bIsMergeableUp() const;
 
   // ---- Execution on the local engine (CRequeteSelectExecution.cpp).
   // The chain of the statement's engine accesses: the WHERE part (the
@@ -313,6 +323,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
   int m_nMinMax = -1;
   // Whether the union may be folded into one SELECT.
   bool __bUnionOptimisable() const;
+  // Merges the FROM sub-queries that may be, then theirs.
+  void __MergeSubQueryUp();
   // Substitutes the rewrite's aggregate for the entry at its place.
   IInfoRubrique* __piEntreeMinMax(IInfoRubrique* pi) const;
   std::vector<IInfoRubrique*> m_tabHaving;

@@ -1,5 +1,6 @@
 // The rewrites of a checked SELECT before its execution: the folding of a
-// UNION of SELECTs of one same table into one SELECT DISTINCT.
+// UNION of SELECTs of one same table into one SELECT DISTINCT, and the
+// merging of a FROM sub-query into the statement that reads it.
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,77 @@ void CRequeteSelect::vOptimiseUnion(ITableManager* piTM) {
   }
   m_bUnionAll = false;
   if (eGetTypeRequete() == eRequeteUnion) SetType(eRequeteSelect);
+}
+
+bool CRequeteSelect::bIsMergeableUp() const {
+  return m_pclHaving == nullptr && m_tabAgregats.empty() && m_tabGroupBy.nGetNb() == 0 && (m_byRub & kDISTINCT) == 0 &&
+         m_clPartiel.eGetKind() == kPARTIEL_AUCUN && m_tabUnion.empty();
+}
+
+CCommandeSql* CRequeteSelect::vpclMergeSubQuery() {
+  const CQuiExecute& clQui = clGetQuiExecute();
+  if (bOldQueryOptimizer() || clQui.bExecuteOnQuillbaseServer() || clQui.m_bTableExterne != 0 ||
+      clQui.m_bRequeteExterne != 0)
+    return this;
+  __MergeSubQueryUp();
+  return this;
+}
+
+void CRequeteSelect::__MergeSubQueryUp() {
+  // The statement reads its one FROM entry, a sub-query, and nothing its
+  // own columns would have to be found again for: no grouping, aggregate,
+  // HAVING, union, join, nor a sub-query in its conditions.
+  if (m_tabSousRequetes.size() != 1 || m_tabFrom.nGetNbTable() != 1 || nGetNbJointures() > 0 ||
+      !m_tabAgregats.empty() || m_tabGroupBy.nGetNb() > 0 || m_pclHaving != nullptr || !m_tabUnion.empty() ||
+      !m_tabOpSousRequetes.empty())
+    return;
+  CRequeteSelect* pclSous = m_tabSousRequetes[0];
+  if (m_tabFrom.pclGetTable(0)->pclGetSource() != static_cast<CCommandeSql*>(pclSous)) return;
+  // 1. The sub-query's rows are plain rows of its tables.
+  if (!pclSous->bIsMergeableUp() || pclSous->nGetNbJointures() > 0 || !pclSous->vpclGetTabSub().empty() ||
+      !pclSous->clGetOperateursSousRequete().empty() || pclSous->vnGetNbTable() == 0)
+    return;
+  // 2. An outer-join mark reads the tables as written.
+  if (pclGetWhere() != nullptr && pclGetWhere()->bHasOuterJoinMark()) return;
+  // 3. A name known in both would be met twice.
+  if (m_tabFrom.bConflitNomTable(pclSous->clGetFrom())) return;
+  // The tables of a statement are a 64-bit set.
+  if (m_tabFrom.nGetNbTable() - 1 + pclSous->vnGetNbTable() > 64) return;
+  for (int i = 0; i < pclSous->vnGetNbTable(); ++i) {
+    if (pclSous->clGetFrom().pclGetTable(i)->pclGetSource() != nullptr) return;
+  }
+  pclSous->dwAddRef();
+  // Its tables come in the place of its entry, in its order.
+  for (int i = 0; i < pclSous->vnGetNbTable(); ++i) m_tabFrom.nAjoute(pclSous->clGetFrom().pclGetTable(i));
+  m_tabFrom.Supprime(0);
+  m_tabSousRequetes.clear();
+  // The columns are found again in this statement.
+  m_tabAcces.Clear();
+  m_tabSelect.PatchAferMergeSubQuery(this, pclSous);
+  // Not in a join: the AND of both conditions, patched.
+  COpExpression* pclSienne = pclSous->pclGetWhere();
+  if (pclSienne != nullptr) {
+    pclSienne->dwAddRef();
+    pclSous->Where(nullptr, nullptr);
+    COpExpression* pclCondition = pclSienne;
+    if (pclGetWhere() != nullptr) pclCondition = new COpExpression(op::kET, pclGetWhere(), pclSienne, this);
+    pclCondition->dwAddRef();
+    Where(pclCondition, nullptr);
+    pclCondition->dwRelease();
+    pclSienne->dwRelease();
+  }
+  if (pclGetWhere() != nullptr) {
+    COpExpression* pcl = pclGetWhere()->pclGetPatchAferMergeSubQuery(this, pclSous);
+    if (pcl != nullptr && pcl != pclGetWhere()) {
+      pcl->dwAddRef();
+      Where(pcl, nullptr);
+      pcl->dwRelease();
+    }
+    pclGetWhere()->SetRequete(this);
+  }
+  pclSous->vTerm(1);
+  pclSous->dwRelease();  // the list's
+  pclSous->dwRelease();  // the local one
 }
 
 }  // namespace vj

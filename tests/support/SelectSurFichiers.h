@@ -132,14 +132,17 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
     return "";
   }
   // The rewrites the query manager runs first, in its order: bit 2 the
-  // UNION folding, bit 1 the MIN/MAX rewrite.
+  // UNION folding, bit 4 the FROM sub-query merging, bit 1 the MIN/MAX
+  // rewrite.
   static constexpr int kMINMAX = 1;
   static constexpr int kUNION = 2;
+  static constexpr int kFUSION = 4;
   std::string sPrepare(const wchar_t* psz, int nReecritures = 0) {
     std::string s = sParse(psz);
     if (!s.empty()) return s;
     CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
     if ((nReecritures & kUNION) != 0) m_pclSelect->vOptimiseUnion(m_piTM);
+    if ((nReecritures & kFUSION) != 0 && m_pclSelect->vpclMergeSubQuery() != m_pclSelect) return "merged down";
     if ((nReecritures & kMINMAX) != 0) m_pclSelect->OptimiseMinMax(m_piTM);
     m_pclSelect->Analyse(m_piTM);
     try {

@@ -230,6 +230,39 @@ TEST_F(CRequeteSelectExecutionCasTest, AUnionOfOneTableIsFoldedIntoOneSelect) {
   }
 }
 
+// A FROM sub-query of plain rows is merged into the statement that reads
+// it: one SELECT on its table, the WHERE the AND of both.
+TEST_F(CRequeteSelectExecutionCasTest, AFromSubQueryIsMergedIntoItsStatement) {
+  const struct {
+    const wchar_t* psz;
+    const char* pszTexte;  // null: kept
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT a FROM (SELECT id AS a, ville FROM C WHERE id > 1) s WHERE a < 5",
+       "SELECT id AS a \r\nFROM C \r\nWHERE ( ( id < 5 ) AND ( id > 1 ) ) ", "2;3;4"},
+      {L"SELECT s.a FROM (SELECT id AS a FROM C) s", "SELECT id AS a \r\nFROM C ", "1;2;3;4;5"},
+      {L"SELECT a FROM (SELECT id AS a FROM C WHERE ville = 20) s", "SELECT id AS a \r\nFROM C \r\nWHERE ( ville = 20 ) ",
+       "2;5"},
+      // Kept: a grouping, DISTINCT, a partial selection.
+      {L"SELECT v FROM (SELECT ville AS v, COUNT(*) AS n FROM C GROUP BY ville) s WHERE n > 1", nullptr, nullptr},
+      {L"SELECT v FROM (SELECT DISTINCT ville AS v FROM C) s", nullptr, nullptr},
+      {L"SELECT a FROM (SELECT TOP 2 id AS a FROM C) s", nullptr, nullptr},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sParse(st.psz), "");
+    EXPECT_EQ(m_pclSelect->vpclMergeSubQuery(), static_cast<CCommandeSql*>(m_pclSelect));
+    EXPECT_EQ(m_pclSelect->vpclGetTabSub().empty(), st.pszTexte != nullptr);
+    if (st.pszTexte == nullptr) continue;
+    EXPECT_EQ(m_pclSelect->clGetFrom().pclGetTable(0)->pclGetSource(), nullptr);
+    EXPECT_EQ(this->sTexte(), st.pszTexte);
+    // The merged statement runs.
+    ASSERT_EQ(sPrepare(st.psz, kFUSION), "");
+    EXPECT_EQ(sLignesTriees({L"a"}), st.pszLignes);
+  }
+}
+
 // A context copy of a SELECT, run on another thread, gives the
 // statement's rows: with HAVING, with DISTINCT.
 TEST_F(CRequeteSelectExecutionCasTest, ACopyRunsOnAnotherThreadWithTheSameRows) {
