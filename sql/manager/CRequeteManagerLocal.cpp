@@ -80,9 +80,8 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
                                                                 CCorrecteurSqlQBExec* pclCorrecteur,
                                                                 CRequeteSelect* pclRequete, unsigned nOption) {
   ITableManager* piTM = pclCorrecteur->piGetTableManager();
-  // 1. A union of one table folded, a FROM sub-query merged, MIN or MAX
-  // of a key read through the key, then the analysis.
-  pclRequete->vOptimiseUnion(piTM);
+  // 1. A FROM sub-query merged, MIN or MAX of a key read through the key,
+  // then the analysis (a union was folded before its members ran).
   (void)pclRequete->vpclMergeSubQuery();  // merges into the statement itself
   pclRequete->OptimiseMinMax(piTM);
   pclRequete->Analyse(piTM);
@@ -314,6 +313,8 @@ IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, co
 
 bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMode,
                                        CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete) {
+  // A union of one table becomes one SELECT before any member runs.
+  pclRequete->vOptimiseUnion(pclCorrecteur->piGetTableManager());
   if (pclRequete->nGetNbUnion() == 0) return false;
   wchar_t sz[64];
   std::swprintf(sz, 64, L"UNION_%p", static_cast<void*>(pclRequete));

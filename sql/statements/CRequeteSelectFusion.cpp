@@ -29,8 +29,9 @@ bool RSF_bSimple(const CRequeteSelect* pcl) {
 }  // namespace
 
 bool CRequeteSelect::__bUnionOptimisable() const {
-  // 1. A union without ALL.
-  if (m_tabUnion.empty() || m_bUnionAll) return false;
+  // 1. A union without ALL, written so: the rule-based optimiser's split
+  // of a condition into members is not folded back.
+  if (m_tabUnion.empty() || m_bUnionAll || (byGetFlags() & kUNION_IMPLICITE) != 0) return false;
   // 2., 3. One table, no aggregate, no grouping, no HAVING; a partial
   // selection counts the union's rows, which the folding would change.
   if (!RSF_bSimple(this)) return false;
