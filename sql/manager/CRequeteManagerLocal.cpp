@@ -80,9 +80,9 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
                                                                 CCorrecteurSqlQBExec* pclCorrecteur,
                                                                 CRequeteSelect* pclRequete, unsigned nOption) {
   ITableManager* piTM = pclCorrecteur->piGetTableManager();
-  // 1. A FROM sub-query merged, MIN or MAX of a key read through the key,
-  // then the analysis (a union was folded before its members ran).
-  (void)pclRequete->vpclMergeSubQuery();  // merges into the statement itself
+  // 1. MIN or MAX of a key read through the key, then the analysis (a
+  // union was folded before its members ran, a FROM sub-query merged
+  // before it ran).
   pclRequete->OptimiseMinMax(piTM);
   pclRequete->Analyse(piTM);
   if (m_bModeOptimisation) pclRequete->SetModeOptim(true);
@@ -298,6 +298,10 @@ IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, co
   }
   const u32 nModeSuite = nMode & ~(kMODE_UNION | kMODE_SNAPSHOT);
   std::wstring sNom = pszNom != nullptr ? pszNom : L"";
+  // A union of one table becomes one SELECT before any member runs, and a
+  // FROM sub-query of plain rows is merged before it would run on its own.
+  pclRequete->vOptimiseUnion(piTM);
+  (void)pclRequete->vpclMergeSubQuery();  // merges into the statement itself
   if (__xbExecuteUnion(sTexte, nModeSuite, pclCorrecteur, pclRequete)) {
     wchar_t sz[64];
     std::swprintf(sz, 64, L"UNION_SRC0_%p", static_cast<void*>(pclRequete));
@@ -313,8 +317,6 @@ IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, co
 
 bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMode,
                                        CCorrecteurSqlQBExec* pclCorrecteur, CRequeteSelect* pclRequete) {
-  // A union of one table becomes one SELECT before any member runs.
-  pclRequete->vOptimiseUnion(pclCorrecteur->piGetTableManager());
   if (pclRequete->nGetNbUnion() == 0) return false;
   wchar_t sz[64];
   std::swprintf(sz, 64, L"UNION_%p", static_cast<void*>(pclRequete));
