@@ -43,7 +43,7 @@ class CParametresNommes final : public INAQueryParametersValue {
   std::map<std::wstring, CAny> m_tab;
 };
 
-std::string sTexte(const wchar_t* p) { return p != nullptr ? std::string(p, p + wcslen(p)) : std::string(); }
+std::string sEtroit(const wchar_t* p) { return p != nullptr ? std::string(p, p + wcslen(p)) : std::string(); }
 
 class CRequeteManagerRequetesTest : public CTestSelectSurFichiers {
  protected:
@@ -56,7 +56,7 @@ class CRequeteManagerRequetesTest : public CTestSelectSurFichiers {
     m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM,
                                         CXYString<wchar_t>(psz), piParametres, nullptr);
     pcl->Release();
-    m_sDebug = sTexte(clErreur.pszGetDebugMessage());
+    m_sDebug = sEtroit(clErreur.pszGetDebugMessage());
     return clErreur.nGetUserErrorCode();
   }
   std::string m_sDebug;
@@ -102,8 +102,8 @@ TEST_F(CRequeteManagerRequetesTest, RefusedTextsCarryTheirReference) {
       {L"", "=1.14"},
   };
   for (const auto& c : tab) {
-    EXPECT_EQ(nExecute(c.pszTexte), 28000002u) << sTexte(c.pszTexte);
-    EXPECT_NE(m_sDebug.find(c.pszReference), std::string::npos) << sTexte(c.pszTexte) << ": " << m_sDebug;
+    EXPECT_EQ(nExecute(c.pszTexte), 28000002u) << sEtroit(c.pszTexte);
+    EXPECT_NE(m_sDebug.find(c.pszReference), std::string::npos) << sEtroit(c.pszTexte) << ": " << m_sDebug;
     EXPECT_EQ(m_piResultat, nullptr);
   }
 }
@@ -138,8 +138,8 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodeRunsWithItsValuesPutInAsValues) {
     Libere();
     m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
                                         &clValeur, nullptr);
-    ASSERT_NE(m_piResultat, nullptr) << sTexte(clErreur.pszGetDebugMessage());
-    EXPECT_EQ(sLignes({L"id"}), c.second) << sTexte(c.first);
+    ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+    EXPECT_EQ(sLignes({L"id"}), c.second) << sEtroit(c.first);
   }
   // Its text, the values put in.
   CAny clValeur = AnyTexte(L"it's");
@@ -147,7 +147,7 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodeRunsWithItsValuesPutInAsValues) {
   int nMode = 0;
   _CXErrorModule28 clErreur;
   ASSERT_TRUE(pcl->vbGetCodeSQLFromVJR(m_piTM, L"R", &nMode, &clCode, 1, &clValeur, s, clErreur));
-  EXPECT_NE(std::wstring(s.pszGet()).find(L"'it''s'"), std::wstring::npos) << sTexte(s.pszGet());
+  EXPECT_NE(std::wstring(s.pszGet()).find(L"'it''s'"), std::wstring::npos) << sEtroit(s.pszGet());
   pcl->Release();
 }
 
@@ -170,7 +170,7 @@ TEST_F(CRequeteManagerRequetesTest, TheAnalysisTakesTheFirstOfThreeStatements) {
   _CXErrorModule28 clErreur;
   ICommandeSql* pi = pcl->piStartAnalyse(
       &clErreur, m_piTM, CXYString<wchar_t>(L"SELECT id FROM C; DELETE FROM C; UPDATE C SET ville = 1"), 0);
-  ASSERT_NE(pi, nullptr) << sTexte(clErreur.pszGetDebugMessage());
+  ASSERT_NE(pi, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
   EXPECT_EQ(pi->eGetType(), ICommandeSql::kSELECT);
   pi->dwExternalRelease();
   // Nothing of the other two ran.
@@ -181,7 +181,7 @@ TEST_F(CRequeteManagerRequetesTest, TheAnalysisTakesTheFirstOfThreeStatements) {
   // A text that does not parse, one without statement.
   _CXErrorModule28 clErreur2;
   EXPECT_EQ(pcl->piStartAnalyse(&clErreur2, m_piTM, CXYString<wchar_t>(L"SELECT FROM"), 0), nullptr);
-  EXPECT_NE(sTexte(clErreur2.pszGetDebugMessage()).find("=1.10"), std::string::npos);
+  EXPECT_NE(sEtroit(clErreur2.pszGetDebugMessage()).find("=1.10"), std::string::npos);
   pcl->Release();
 }
 
