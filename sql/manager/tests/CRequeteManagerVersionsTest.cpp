@@ -5,8 +5,7 @@
 // of its records.
 //
 // Not here, as they return no right rows under version 2 either today: a
-// FROM sub-query (the road runs none before its statement), EXISTS and IN
-// sub-queries (no row: nothing makes their accesses), a scalar sub-query
+// FROM sub-query (the road runs none before its statement), a scalar sub-query
 // (its value does not convert to the compared item), an ORDER BY that no
 // key gives (the road's view does not sort) and conditions on the first
 // component of a composite key (no row).
@@ -46,15 +45,8 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
       if (!m_pclSelect->pclGetUnion(i)->bVerification(&clCorrecteur)) return "check member " + std::to_string(i);
     }
     try {
-      const wchar_t* pszNom = L"R";
-      wchar_t sz[64];
-      if (m_clManager.__xbExecuteUnion(CXYString<wchar_t>(psz), 0, &clCorrecteur, m_pclSelect)) {
-        std::swprintf(sz, 64, L"UNION_SRC0_%p", static_cast<void*>(m_pclSelect));
-        m_pclSelect->SetNomRequete(sz);
-        pszNom = sz;
-      }
-      m_piResultat = m_clManager.__xpclGetTableAccessQueryQBSelect(pszNom, CXYString<wchar_t>(psz), 0, &clCorrecteur,
-                                                                   m_pclSelect, 0x02);
+      // The manager's dispatch: union members, sub-queries, the road.
+      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", 0, m_piTM, m_pclSelect, 0x02);
     } catch (const CXError& e) {
       const wchar_t* p = e.pszGetUserMessage();
       const wchar_t* q = e.pszGetDebugMessage();
@@ -122,6 +114,18 @@ TEST_F(CRequeteManagerVersionsTest, GroupingDistinctOrderAndPartialSelection) {
        false},
       {L"SELECT ville FROM C WHERE id = 1 UNION ALL SELECT ville FROM C WHERE id = 3", {L"ville"}, "10;10", false},
       {L"SELECT ville FROM C WHERE id = 1 UNION SELECT ville FROM C WHERE id = 3", {L"ville"}, "10", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+TEST_F(CRequeteManagerVersionsTest, SubQueriesOfAConditionCorrelatedOrNot) {
+  const STCas tab[] = {
+      {L"SELECT id FROM C WHERE EXISTS (SELECT num FROM K WHERE K.client = C.id)", {L"id"}, "1;2;3", false},
+      {L"SELECT id FROM C WHERE NOT EXISTS (SELECT num FROM K WHERE K.client = C.id)", {L"id"}, "4;5", false},
+      {L"SELECT id FROM C WHERE id IN (SELECT client FROM K WHERE montant > 4)", {L"id"}, "1;2", false},
+      {L"SELECT id FROM C WHERE id NOT IN (SELECT client FROM K)", {L"id"}, "4;5", false},
+      {L"SELECT num FROM K WHERE montant > ALL (SELECT montant FROM K WHERE client = 1)", {L"num"}, "102", false},
+      {L"SELECT num FROM K WHERE montant < ANY (SELECT montant FROM K WHERE client = 3)", {L"num"}, "103;104", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
