@@ -81,6 +81,9 @@ void COpSousRequete::vTerm() {
 void COpSousRequete::_ExecuteVueRequete(bool bRazFiltre) {
   if (m_piAcces == nullptr || m_pclRequete == nullptr) return;
   const bool bCorrelee = m_pclRequete->bCorrelee();
+  // A duplicate made before the enclosing statement had its access (a
+  // filter's copy of the condition) takes it once it is there.
+  if (m_piPrincipal == nullptr && m_piCommande != nullptr) m_piPrincipal = m_piCommande->pclGetDataAccess();
   if (bCorrelee && (m_byEtat & kEXECUTEE) == 0 && m_piPrincipal == nullptr) return;
   if (!bCorrelee && (m_byEtat & kEXECUTEE) != 0 && (m_byEtat & kREMPLIE) != 0) return;
   if (m_piAcces->vbSnapShot() && !m_pclRequete->vbIsModeOptim() && !m_pclRequete->vbExplain()) {
