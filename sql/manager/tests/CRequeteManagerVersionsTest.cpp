@@ -5,8 +5,7 @@
 // of its records.
 //
 // Not here, as they return no right rows under version 2 either today: a
-// FROM sub-query (the road runs none before its statement), a scalar sub-query
-// (its value does not convert to the compared item), an ORDER BY that no
+// FROM sub-query (the road runs none before its statement), an ORDER BY that no
 // key gives (the road's view does not sort) and conditions on the first
 // component of a composite key (no row).
 #include <dlfcn.h>
@@ -126,6 +125,27 @@ TEST_F(CRequeteManagerVersionsTest, SubQueriesOfAConditionCorrelatedOrNot) {
       {L"SELECT id FROM C WHERE id NOT IN (SELECT client FROM K)", {L"id"}, "4;5", false},
       {L"SELECT num FROM K WHERE montant > ALL (SELECT montant FROM K WHERE client = 1)", {L"num"}, "102", false},
       {L"SELECT num FROM K WHERE montant < ANY (SELECT montant FROM K WHERE client = 3)", {L"num"}, "103;104", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+TEST_F(CRequeteManagerVersionsTest, ScalarSubQueriesInTheConditionAndTheSelectList) {
+  const STCas tab[] = {
+      {L"SELECT id FROM C WHERE id = (SELECT client FROM K WHERE num = 102)", {L"id"}, "2", false},
+      {L"SELECT num FROM K WHERE montant > (SELECT montant FROM K WHERE num = 101)", {L"num"}, "102", false},
+      {L"SELECT id, (SELECT montant FROM K WHERE num = 102) AS m FROM C WHERE id = 4", {L"id", L"m"}, "4,11", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Faults left: in the select list a correlated scalar sub-query reads no
+// row (NULL for each), and one of an aggregate reads an empty value that
+// does not convert to its item.
+TEST_F(CRequeteManagerVersionsTest, DISABLED_ScalarSubQueriesOfTheSelectListCorrelatedOrOfAnAggregate) {
+  const STCas tab[] = {
+      {L"SELECT num, (SELECT nom FROM C WHERE C.id = K.client) AS n FROM K WHERE num < 103", {L"num", L"n"},
+       "100,abel;101,abel;102,abner", false},
+      {L"SELECT id, (SELECT MAX(montant) FROM K) AS m FROM C WHERE id = 4", {L"id", L"m"}, "4,11", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
