@@ -544,6 +544,12 @@ void CQueryUnion::xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOption
   const u64 nReprise = nOptions & kOPTIONS_REPRISE;
   const u64 nPas = nOptions & kOPTIONS_PAS;
   int eCourse = eDirection;
+  // A browse begun again from either end meets every row afresh: the rows
+  // of an earlier browse are no duplicates of it.
+  if ((eDirection == 0 || eDirection == 1) && m_pclHash != nullptr) {
+    m_pclHash = std::make_unique<CHashRecId>(this);
+    m_tabIds.clear();
+  }
   if (eDirection == 0) {
     m_nCourant = 0;
     eCourse = 2;

@@ -22,7 +22,8 @@
 namespace vj {
 namespace {
 
-constexpr eOptimizerVersion kVERSIONS[] = {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison};
+constexpr std::initializer_list<eOptimizerVersion> kVERSIONS = {eOptimiseurNouveau, eOptimiseurAncien,
+                                                                 eOptimiseurAncienSansLiaison};
 
 class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
  protected:
@@ -53,8 +54,8 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     }
     return m_piResultat != nullptr ? "" : "no access";
   }
-  void Verifie(const STCas& st) {
-    for (eOptimizerVersion e : kVERSIONS) {
+  void Verifie(const STCas& st, std::initializer_list<eOptimizerVersion> tabVersions = kVERSIONS) {
+    for (eOptimizerVersion e : tabVersions) {
       m_eVersion = e;
       SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
       const std::wstring sTexte = st.pszTexte;
@@ -190,16 +191,30 @@ TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesSplitsTheStatementIntoUnionM
             std::string::npos);
 }
 
-// Faults left to the unions: the engine's union of an implicit union,
-// which removes the rows two branches share by their records, loses the
-// first branch's first row (the same branches as a UNION ALL give all
-// three); the cost-based planner's OR expansion gives the row of the
-// second branch twice, and for C.id = 3 none of the first branch's.
-TEST_F(CRequeteManagerVersionsTest, DISABLED_AnOrAcrossTablesGivesTheRowsOfEitherSideOnce) {
+// The rule-based optimiser's split into an implicit union: the union,
+// which removes the rows two branches share by their records, gives each
+// row once, also when its rows are browsed again from the first.
+TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesGivesTheRowsOfEitherSideOnce) {
+  const STCas tab[] = {
+      {L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)", {L"num"}, "100;101;102", false},
+      // A row both branches give comes once.
+      {L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 101)", {L"num"}, "100;101", false},
+      {L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 3 OR K.num = 100)", {L"num"}, "100;103;104;105",
+       false},
+  };
+  for (const STCas& st : tab) Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
+}
+
+// Fault left to the cost-based planner: its OR expansion across tables
+// gives the row of the second branch twice, and for C.id = 3 none of the
+// first branch's.
+TEST_F(CRequeteManagerVersionsTest, DISABLED_AnOrAcrossTablesUnderTheCostBasedPlanner) {
   Verifie({L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)", {L"num"}, "100;101;102",
-           false});
+           false},
+          {eOptimiseurNouveau});
   Verifie({L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 3 OR K.num = 100)", {L"num"},
-           "100;103;104;105", false});
+           "100;103;104;105", false},
+          {eOptimiseurNouveau});
 }
 
 }  // namespace
