@@ -293,8 +293,11 @@ TEST_F(UnionRequete, AUnionOfOneTableTwiceUnderOneAliasGivesEachRecordOnce) {
   EXPECT_EQ(tabParcours(), (UTLignes{"ANNE/0", "BRUNO/0", "CLAIRE/0"}));
   // Every row read keeps its ids, duplicates included.
   EXPECT_EQ(pcl->tabGetRecordIds().size(), 6u);
-  // Backwards the second member's rows are all known already.
-  EXPECT_EQ(tabParcours(1, 3), (UTLignes{}));
+  // A browse begun again meets every row afresh: backwards each record
+  // once, from the second member, whose rows the first then repeats;
+  // forwards again the same three as at first.
+  EXPECT_EQ(tabParcours(1, 3), (UTLignes{"CLAIRE/1", "BRUNO/1", "ANNE/1"}));
+  EXPECT_EQ(tabParcours(), (UTLignes{"ANNE/0", "BRUNO/0", "CLAIRE/0"}));
   delete m_pclUnion;
   m_pclUnion = nullptr;
   pclUnion({pcl1, pcl2}, {L"NOM"});
