@@ -237,7 +237,8 @@ class CRequeteManager : public IRequeteManager {
   bool __xbExecuteRequeteFrom(const CXYString<wchar_t>& sTexte, u32 nMode, CCorrecteurSqlQBExec* pclCorrecteur,
                               CCommandeSqlRub* pclRequete, unsigned nOption);
   // A SELECT run locally as one statement of a text: checked under option
-  // 0x20, its union members and FROM sub-queries run first, then the
+  // 0x20, its union members and FROM sub-queries run first, the accesses
+  // of its condition's sub-queries made (option 11), then the
   // local road (direct when it may be without option 0x02). One reference
   // for the caller; no access is the internal error (1.15).
   IDataAccess* __xpclExecuteSelectLocal(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, u32 nMode,

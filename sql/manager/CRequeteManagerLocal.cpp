@@ -308,6 +308,8 @@ IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, co
     sNom = sz;  // the working name; the statement keeps its own
   }
   __xbExecuteRequeteFrom(sTexte, nModeSuite, pclCorrecteur, pclRequete, nOption);
+  // The sub-queries of its conditions have their accesses before it runs.
+  pclRequete->xCreeDataAccessSousRequete(this, static_cast<int>(nModeSuite), piTM);
   // Not run at once: direct when it may be, no snapshot of its own kind.
   if ((nOption & kOPTION_EXECUTE) == 0) nMode = (nMode | kMODE_DIRECT) & ~kMODE_SNAPSHOT;
   IDataAccess* pi = __xpclGetTableAccessQueryQBSelect(sNom.c_str(), sTexte, nMode, pclCorrecteur, pclRequete, nOption);
