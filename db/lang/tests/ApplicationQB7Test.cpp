@@ -16,6 +16,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItemData.h"
+#include "db/lang/tests/ApplicationHote.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LanceHote.h"
@@ -43,126 +44,39 @@ constexpr const char* kAPPLICATION_ANALYSE =
     "rubrique Commande IDCommande id=21 guid=0123456789ABCDEF0123456789ABC121 type=24 taille=8 cle=1\n"
     "rubrique Commande Libelle id=22 guid=0123456789ABCDEF0123456789ABC122 type=2 taille=20 cle=2\n";
 
-class ApplicationQB7 : public ContextesQB {
+class ApplicationQB7 : public ApplicationHote {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kAPPLICATION_ANALYSE));
-    // Records 500 to 502, written and closed before the application runs.
-    {
-      CContext clContexte(1);
-      PrepareContexte(clContexte, 1, L"a.vjd");
-      CDataAccess* pcl = clContexte.xpclGetUserDataAccess(L"Client");
-      pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
-      const char* apszNom[] = {"Alpha", "Beta", "Beta"};
-      const char* apszVille[] = {"Paris", "Lyon", "Nice"};
-      for (int i = 0; i < 3; ++i) {
-        CAny clId = AnyEntier32(500 + i);
-        CAny clNom = AnyTexte(CXYString<char>(apszNom[i]));
-        CAny clVille = AnyTexte(CXYString<char>(apszVille[i]));
-        pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
-        pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
-        pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
-        pcl->vpclCastToTableAccess()->xHAjoute(0);
-      }
-      ASSERT_TRUE(clContexte.bHFerme(L"*"));
-    }
-    // The host's libraries: the machine and the engine side by side.
-    m_sBibliotheques = m_clDossier.sChemin() + "/bin";
-    ASSERT_EQ(::mkdir(m_sBibliotheques.c_str(), 0700), 0);
-    ASSERT_EQ(::symlink(VJ_MACHINE_PATH, (m_sBibliotheques + "/vj210vm.dylib").c_str()), 0);
-    ASSERT_EQ(::symlink(VJ_DELIVERABLE_PATH, (m_sBibliotheques + "/vj210qb.dylib").c_str()), 0);
-    ASSERT_EQ(::symlink(VJ_C14_PATH, (m_sBibliotheques + "/vj210c14.dylib").c_str()), 0);
-  }
-  // Runs an application whose initialisation code is sCode, on the analysis
-  // of the folder, with the further treatments sAutres; its outputs.
-  STSortieHote stLance(const std::string& sCode, const std::string& sAutres = "") {
-    const std::string sChemin = sEcritApplication(sCode, sAutres);
-    if (sChemin.empty()) return {};
-    // The host ends without unloading the libraries it loaded: what they
-    // still hold then is no leak of the run, so the host is run without
-    // the leak report.
-    const char* pszAsan = std::getenv("ASAN_OPTIONS");
-    const std::string sAsan = pszAsan != nullptr ? pszAsan : "";
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    // The application's data lie in the folder it runs in.
-    char szAvant[4096] = {};
-    EXPECT_NE(::getcwd(szAvant, sizeof szAvant), nullptr);
-    EXPECT_EQ(::chdir(m_clDossier.sChemin().c_str()), 0);
-    STSortieHote stSortie = stLanceHote(VJRUN_PATH, {"--dll", m_sBibliotheques, sChemin}, m_clDossier.sChemin());
-    EXPECT_EQ(::chdir(szAvant), 0);
-    if (pszAsan != nullptr) {
-      setenv("ASAN_OPTIONS", sAsan.c_str(), 1);
-    } else {
-      unsetenv("ASAN_OPTIONS");
-    }
-    return stSortie;
-  }
-  // The application written into the folder ("" when it could not be).
-  std::string sEcritApplication(const std::string& sCode, const std::string& sAutres = "") {
-    const std::string sTexte =
-        ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n" + sCode +
-        "\n.traitement Fermeture objet=0 code=0x30002\n PushInt 0\n Return\n" + sAutres;
-    std::vector<u8> tabBloc;
-    assembleur::STErreurAsm stErreur;
-    const bool bAssemble = assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur);
-    EXPECT_TRUE(bAssemble) << stErreur.sMessage;
-    if (!bAssemble) return "";
-    STApplicationEcrite st;
-    st.sBloc.assign(tabBloc.begin(), tabBloc.end());
-    st.sAnalyse = L"a.vjd";
-    const std::string sOctets = sBibliothequeApplication(st);
-    const std::string sChemin = m_clDossier.sChemin() + "/APP.VJL";
-    std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
-    EXPECT_NE(pf, nullptr);
-    if (pf == nullptr) return "";
-    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
-    std::fclose(pf);
-    return sChemin;
-  }
-  // The shared strings of the values written.
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-  std::string m_sBibliotheques;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareApplication(kAPPLICATION_ANALYSE, false)); }
 };
-
-// A call of an engine function whose answer is printed.
-std::string sAfficheQB7(const std::string& sFonction, int nSyntaxe, const std::vector<std::string>& tabArguments) {
-  std::string s = "    PushVoid\n    PushVoid\n";
-  for (const std::string& a : tabArguments) s += "    " + a + "\n";
-  s += "    PushInt " + std::to_string(tabArguments.size()) + "\n";
-  s += "    FonctionQB " + sFonction + " " + std::to_string(nSyntaxe) + "\n";
-  s += "    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
-  return s;
-}
 
 TEST_F(ApplicationQB7, AnApplicationReadsBrowsesAndSearchesAFileThroughTheEngine) {
   const std::string sFichier = "PushStrW \"Client\"";
   std::string sCode;
   // The record of ID 500: found, no error, nothing to tell.
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 500"});
-  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
-  sCode += sAfficheQB7("HErreurInfo", 1, {});
-  sCode += sAfficheQB7("HErreur", 1, {});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 500"});
+  sCode += sAfficheQB("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB("HErreurInfo", 1, {});
+  sCode += sAfficheQB("HErreur", 1, {});
   // An identifier that no record has: not found, still no error.
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 499"});
-  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 499"});
+  sCode += sAfficheQB("HTrouve", 0, {sFichier});
   // The three records in the order of their identifier, then past the end.
-  sCode += sAfficheQB7("HLitPremier", 1, {sFichier, "PushStrW \"IDClient\""});
-  for (int i = 0; i < 3; ++i) sCode += sAfficheQB7("HLitSuivant", 3, {sFichier});
-  sCode += sAfficheQB7("HEnDehors", 0, {sFichier});
+  sCode += sAfficheQB("HLitPremier", 1, {sFichier, "PushStrW \"IDClient\""});
+  for (int i = 0; i < 3; ++i) sCode += sAfficheQB("HLitSuivant", 3, {sFichier});
+  sCode += sAfficheQB("HEnDehors", 0, {sFichier});
   // The composite key's order.
-  sCode += sAfficheQB7("HLitPremier", 1, {sFichier, "PushStrW \"NomVille\""});
-  sCode += sAfficheQB7("HEnDehors", 1, {});
+  sCode += sAfficheQB("HLitPremier", 1, {sFichier, "PushStrW \"NomVille\""});
+  sCode += sAfficheQB("HEnDehors", 1, {});
   // Searches on text keys, whose stored form is the sort mapping of the
   // text: the host maps the searched value as the process that wrote the
   // file did.
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\""});
-  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Gamma\""});
-  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\""});
+  sCode += sAfficheQB("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Gamma\""});
+  sCode += sAfficheQB("HTrouve", 0, {sFichier});
   // A search on a key the file does not have: the engine's error becomes
   // the function's, and ends the application with the engine's text.
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Inconnue\"", "PushInt 1"});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"Inconnue\"", "PushInt 1"});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sSortie,
@@ -186,23 +100,23 @@ TEST_F(ApplicationQB7, AnApplicationSearchesACompositeKeyWithAListOfValues) {
            "\"\n    InstructionSpecial b:4 d:2";
   };
   std::string sCode = ".direct 2 \"Client\" \"IDClient\"\n";
-  sCode += sAfficheQB7("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Nice")});
+  sCode += sAfficheQB("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Nice")});
   sCode += "    PushVoid\n    FindDirect w:0\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
-  sCode += sAfficheQB7("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Lyon")});
+  sCode += sAfficheQB("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Lyon")});
   sCode += "    PushVoid\n    FindDirect w:0\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
   // No record has this pair; the search without reading finds another.
-  sCode += sAfficheQB7("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Paris")});
-  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
-  sCode += sAfficheQB7("HRecherchePremier", 2, {sFichier, sCle, Liste("Alpha", "Paris")});
-  sCode += sAfficheQB7("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB("HLitRecherchePremier", 2, {sFichier, sCle, Liste("Beta", "Paris")});
+  sCode += sAfficheQB("HTrouve", 0, {sFichier});
+  sCode += sAfficheQB("HRecherchePremier", 2, {sFichier, sCle, Liste("Alpha", "Paris")});
+  sCode += sAfficheQB("HTrouve", 0, {sFichier});
   // A composite search on a key the file does not have raises the engine's
   // error; the application's exception block takes it and prints the text
   // HErreurInfo gives of it, then ends normally.
   sCode += "    InstructionException b:0 o:gestion\n";
-  sCode += sAfficheQB7("HLitRecherchePremier", 2, {sFichier, "PushStrW \"Inconnue\"", Liste("Beta", "Nice")});
+  sCode += sAfficheQB("HLitRecherchePremier", 2, {sFichier, "PushStrW \"Inconnue\"", Liste("Beta", "Nice")});
   sCode += "    PushInt 1\n    Return\ngestion:\n    InstructionException b:4\n";
-  sCode += sAfficheQB7("HErreurInfo", 1, {});
-  sCode += sAfficheQB7("HErreur", 1, {});
+  sCode += sAfficheQB("HErreurInfo", 1, {});
+  sCode += sAfficheQB("HErreur", 1, {});
   sCode += "    InstructionException b:5\n    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sErreur, "");
@@ -253,15 +167,15 @@ std::string sRemplit(int nDebut, int nFin, const std::string& x = "") {
 TEST_F(ApplicationQB7, AnApplicationWritesAThousandRecordsItselfAndReadsThemBack) {
   const std::string sFichier = "PushStrW \"Commande\"";
   std::string sCode = kAPPLICATION_RUBRIQUES;
-  sCode += sAfficheQB7("HCreationSiInexistant", 1, {sFichier});
+  sCode += sAfficheQB("HCreationSiInexistant", 1, {sFichier});
   sCode += sRemplit(1, 1000);
   sCode += "    PushInt 0\n    StoVarLoc n\n";
   sCode += "    " + sFichier + "\n    PushStrW \"IDCommande\"\n    ParcoursAuto b:0 j:compte\n";
   sCode += "parcours:\n    IncVarLocI4 n\n    ParcoursAuto b:7 j:parcours\ncompte:\n";
   sCode += "    PushVoid\n    PushStrW \"count \"\n    PushVarLocI4 n\n    Add\n    PushInt 1\n"
            "    Fonction dbgSortieStandard 0 0\n";
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 734"});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 734"});
   sCode += "    PushVoid\n    FindDirect w:1\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
@@ -279,10 +193,10 @@ TEST_F(ApplicationQB7, AnApplicationModifiesAndDeletesUnderItsOwnTriggers) {
   std::string sCode = kAPPLICATION_RUBRIQUES;
   sCode += sAppelQB7("HCreationSiInexistant", 1, {sFichier});
   sCode += sRemplit(1, 10);
-  sCode += sAfficheQB7("HDecritTrigger", 0, {sFichier, "PushStrW \"HModifie,HSupprime\"", "PushStrW \"TrigAvant\"",
+  sCode += sAfficheQB("HDecritTrigger", 0, {sFichier, "PushStrW \"HModifie,HSupprime\"", "PushStrW \"TrigAvant\"",
                                              "PushInt 1"});
-  sCode += sAfficheQB7("HDecritTrigger", 0, {sFichier, "PushStrW \"*\"", "PushStrW \"TrigApres\"", "PushInt 2"});
-  sCode += sAfficheQB7("HListeTrigger", 2, {sFichier});
+  sCode += sAfficheQB("HDecritTrigger", 0, {sFichier, "PushStrW \"*\"", "PushStrW \"TrigApres\"", "PushInt 2"});
+  sCode += sAfficheQB("HListeTrigger", 2, {sFichier});
   sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushInt 3"});
   sCode += "    PushStrW \"changed\"\n    FindDirect w:1\n    StoVar\n";
   sCode += sAfficheTexte("modify");
@@ -290,11 +204,11 @@ TEST_F(ApplicationQB7, AnApplicationModifiesAndDeletesUnderItsOwnTriggers) {
   sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushInt 4"});
   sCode += sAfficheTexte("delete");
   sCode += sAppelQB7("HSupprime", 2, {sFichier});
-  sCode += sAfficheQB7("HGereTrigger", 0, {"PushInt 0"});
+  sCode += sAfficheQB("HGereTrigger", 0, {"PushInt 0"});
   sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushInt 5"});
   sCode += sAfficheTexte("delete without triggers");
   sCode += sAppelQB7("HSupprime", 2, {sFichier});
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
   sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushInt 3"});
   sCode += "    PushVoid\n    FindDirect w:1\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
   sCode += "    PushInt 0\n    Return";
@@ -344,25 +258,25 @@ TEST_F(ApplicationQB7, AnApplicationWritesAFileThroughARecordUnderItsOwnTriggers
                                            "PushStrW \"TrigApres\"", "PushInt 2"});
   sCode += sEcritRubriqueR("PushStrW \"first\"", "Libelle");
   sCode += sAfficheTexte("add");
-  sCode += sAfficheQB7("HAjoute", 3, {sFichier, "PushVarLoc r"});
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HAjoute", 3, {sFichier, "PushVarLoc r"});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
   // Found by its key, the file's record copied into the other Record with
   // its automatic identifier (0x800).
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"first\""});
-  sCode += sAfficheQB7("HCopieEnreg", 23, {"PushVarLoc s", sFichier, "PushInt 2048"});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"first\""});
+  sCode += sAfficheQB("HCopieEnreg", 23, {"PushVarLoc s", sFichier, "PushInt 2048"});
   sCode += sAfficheRubrique("s", "IDCommande");
   sCode += sAfficheRubrique("s", "Libelle");
   // Modified from that Record: its values copied into the file's buffer.
   sCode += "    PushStrW \"second\"\n    PushVarLoc s\n    PushStrW \"Libelle\"\n    FindIndirection\n    StoVar\n";
-  sCode += sAfficheQB7("HCopieEnreg", 16, {sFichier, "PushVarLoc s"});
+  sCode += sAfficheQB("HCopieEnreg", 16, {sFichier, "PushVarLoc s"});
   sCode += sAfficheTexte("modify");
-  sCode += sAfficheQB7("HModifie", 2, {sFichier});
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"second\""});
+  sCode += sAfficheQB("HModifie", 2, {sFichier});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"second\""});
   sCode += "    PushVoid\n    FindDirect w:0\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
   sCode += sAfficheTexte("delete");
-  sCode += sAfficheQB7("HSupprime", 2, {sFichier});
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"second\""});
+  sCode += sAfficheQB("HSupprime", 2, {sFichier});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, sCle, "PushStrW \"second\""});
   sCode += "    PushInt 0\n    Return";
   const std::string sProcedures = ".traitement TrigAvant objet=0x701 code=0x20005\n" + sAfficheTexte("before") +
                                   "    Leave\n"
@@ -384,18 +298,18 @@ TEST_F(ApplicationQB7, AnApplicationCancelsOneTransactionAndEndsAnother) {
   const std::string sFichier = "PushStrW \"Commande\"";
   std::string sCode = kAPPLICATION_RUBRIQUES;
   sCode += sAppelQB7("HCreationSiInexistant", 1, {sFichier});
-  sCode += sAfficheQB7("HTransactionDebut", 0, {});
+  sCode += sAfficheQB("HTransactionDebut", 0, {});
   sCode += sRemplit(1, 3);
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
-  sCode += sAfficheQB7("HTransactionAnnule", 0, {});
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
-  sCode += sAfficheQB7("HTransactionDebut", 0, {});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HTransactionAnnule", 0, {});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HTransactionDebut", 0, {});
   sCode += sRemplit(4, 5, "2");
-  sCode += sAfficheQB7("HTransactionFin", 0, {});
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 5"});
-  sCode += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 2"});
-  sCode += sAfficheQB7("HTransactionInterrompue", 0, {});
+  sCode += sAfficheQB("HTransactionFin", 0, {});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 5"});
+  sCode += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 2"});
+  sCode += sAfficheQB("HTransactionInterrompue", 0, {});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sErreur, "");
@@ -410,9 +324,9 @@ TEST_F(ApplicationQB7, ATransactionOfAKilledApplicationIsReportedAndUndoneByTheN
   std::string sCode = kAPPLICATION_RUBRIQUES;
   sCode += sAppelQB7("HCreationSiInexistant", 1, {sFichier});
   sCode += sRemplit(1, 2);
-  sCode += sAfficheQB7("HTransactionDebut", 0, {});
+  sCode += sAfficheQB("HTransactionDebut", 0, {});
   sCode += sRemplit(3, 6, "2");
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
   sCode += sAfficheTexte("ready");
   sCode += "attente:\n    Jump attente\n";
   const std::string sChemin = sEcritApplication(sCode);
@@ -446,12 +360,12 @@ TEST_F(ApplicationQB7, ATransactionOfAKilledApplicationIsReportedAndUndoneByTheN
     EXPECT_EQ(sLitFichier(sSortie), "1\r\n6\r\nready\r\n");
   }
   std::string sSuite = kAPPLICATION_RUBRIQUES;
-  sSuite += sAfficheQB7("HTransactionInterrompue", 0, {});
-  sSuite += sAfficheQB7("HTransactionAnnule", 0, {});
-  sSuite += sAfficheQB7("HTransactionInterrompue", 0, {});
-  sSuite += sAfficheQB7("HNbEnr", 1, {sFichier});
-  sSuite += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 2"});
-  sSuite += sAfficheQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 3"});
+  sSuite += sAfficheQB("HTransactionInterrompue", 0, {});
+  sSuite += sAfficheQB("HTransactionAnnule", 0, {});
+  sSuite += sAfficheQB("HTransactionInterrompue", 0, {});
+  sSuite += sAfficheQB("HNbEnr", 1, {sFichier});
+  sSuite += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 2"});
+  sSuite += sAfficheQB("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDCommande\"", "PushInt 3"});
   sSuite += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sSuite);
   EXPECT_EQ(st.sErreur, "");
@@ -467,26 +381,26 @@ TEST_F(ApplicationQB7, ATransactionOfAKilledApplicationIsReportedAndUndoneByTheN
 TEST_F(ApplicationQB7, AnApplicationMaintainsAFileAndAsksAParameterListWithoutAConnection) {
   const std::string sFichier = "PushStrW \"Client\"";
   std::string sCode = ".direct 2 \"Client\" \"Ville\"\n";
-  sCode += sAfficheQB7("HSynchroniseFichier", 0, {sFichier});
-  sCode += sAfficheQB7("HErreur", 1, {});
-  sCode += sAfficheQB7("HCompareRubrique", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 7", "PushInt 12"});
-  sCode += sAfficheQB7("HCompareRubrique", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\"",
+  sCode += sAfficheQB("HSynchroniseFichier", 0, {sFichier});
+  sCode += sAfficheQB("HErreur", 1, {});
+  sCode += sAfficheQB("HCompareRubrique", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 7", "PushInt 12"});
+  sCode += sAfficheQB("HCompareRubrique", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\"",
                                                "PushStrW \"Alpha\""});
-  sCode += sAfficheQB7("HCompareRubrique", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\"",
+  sCode += sAfficheQB("HCompareRubrique", 0, {sFichier, "PushStrW \"Nom\"", "PushStrW \"Beta\"",
                                                "PushStrW \"Beta\""});
-  sCode += sAfficheQB7("HInfoAnalyse", 2, {});
-  sCode += sAfficheQB7("HListeIndexFullText", 0, {sFichier});
-  sCode += sAfficheQB7("HModifieStructure", 3, {sFichier});
+  sCode += sAfficheQB("HInfoAnalyse", 2, {});
+  sCode += sAfficheQB("HListeIndexFullText", 0, {sFichier});
+  sCode += sAfficheQB("HModifieStructure", 3, {sFichier});
   // The record of 501 read, its town changed and saved in place.
   sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 501"});
   sCode += "    PushStrW \"Rome\"\n    FindDirect w:0\n    StoVar\n";
-  sCode += sAfficheQB7("HEnregistre", 0, {sFichier});
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HEnregistre", 0, {sFichier});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
   sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 501"});
   sCode += "    PushVoid\n    FindDirect w:0\n    PushVar\n    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
-  sCode += sAfficheQB7("HSupprimeTout", 0, {sFichier});
-  sCode += sAfficheQB7("HNbEnr", 1, {sFichier});
-  sCode += sAfficheQB7("HListeParametre", 1, {});
+  sCode += sAfficheQB("HSupprimeTout", 0, {sFichier});
+  sCode += sAfficheQB("HNbEnr", 1, {sFichier});
+  sCode += sAfficheQB("HListeParametre", 1, {});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sSortie,
@@ -504,17 +418,17 @@ TEST_F(ApplicationQB7, AnApplicationMaintainsAFileAndAsksAParameterListWithoutAC
 TEST_F(ApplicationQB7, AnApplicationUsesTheLaterSyntaxesAndIsRefusedOneWithoutABody) {
   const std::string sFichier = "PushStrW \"Client\"";
   std::string sCode = ".direct 2 \"Client\" \"Ville\"\n";
-  sCode += sAfficheQB7("HDecritTrigger_55", 0, {sFichier, "PushStrW \"HModifie\"", "PushStrW \"TrigAvant\"",
+  sCode += sAfficheQB("HDecritTrigger_55", 0, {sFichier, "PushStrW \"HModifie\"", "PushStrW \"TrigAvant\"",
                                                 "PushInt 1"});
-  sCode += sAfficheQB7("HListeTrigger", 2, {sFichier});
-  sCode += sAfficheQB7("HDecritTrigger_55", 5, {});
-  sCode += sAfficheQB7("HListeTrigger", 2, {sFichier});
-  sCode += sAfficheQB7("HVersionEnreg", 0, {sFichier, "PushInt 2"});
+  sCode += sAfficheQB("HListeTrigger", 2, {sFichier});
+  sCode += sAfficheQB("HDecritTrigger_55", 5, {});
+  sCode += sAfficheQB("HListeTrigger", 2, {sFichier});
+  sCode += sAfficheQB("HVersionEnreg", 0, {sFichier, "PushInt 2"});
   sCode += sAppelQB7("HLitRecherchePremier", 0, {sFichier, "PushStrW \"IDClient\"", "PushInt 501"});
   sCode += "    PushStrW \"Rome\"\n    FindDirect w:0\n    StoVar\n";
   sCode += sAppelQB7("HModifie", 2, {sFichier});
-  sCode += sAfficheQB7("HVersionEnreg", 0, {sFichier, "PushInt 2"});
-  sCode += sAfficheQB7("HDBIndex", 0, {"PushStrW \"x\""});
+  sCode += sAfficheQB("HVersionEnreg", 0, {sFichier, "PushInt 2"});
+  sCode += sAfficheQB("HDBIndex", 0, {"PushStrW \"x\""});
   sCode += "    PushInt 0\n    Return";
   const std::string sProcedures =
       ".traitement TrigAvant objet=0x701 code=0x20005\n" + sAfficheTexte("before") + "    Leave\n";
@@ -530,9 +444,9 @@ TEST_F(ApplicationQB7, AnApplicationUsesTheLaterSyntaxesAndIsRefusedOneWithoutAB
 // which the engine names in its error.
 TEST_F(ApplicationQB7, AnApplicationNamesTheProcedureThatHandlesServerCalls) {
   std::string sCode;
-  sCode += sAfficheQB7("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"Gestionnaire\""});
-  sCode += sAfficheQB7("HSurAppelServeur", 0, {"PushInt 1"});
-  sCode += sAfficheQB7("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"ProcedureAbsente\""});
+  sCode += sAfficheQB("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"Gestionnaire\""});
+  sCode += sAfficheQB("HSurAppelServeur", 0, {"PushInt 1"});
+  sCode += sAfficheQB("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"ProcedureAbsente\""});
   sCode += "    PushInt 0\n    Return";
   const std::string sProcedures =
       ".traitement Gestionnaire objet=0x701 code=0x20005\n" + sAfficheTexte("call") + "    Leave\n";

@@ -16,6 +16,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/tests/ContexteQBTest.h"
 #include "db/items/CItemData.h"
+#include "db/lang/tests/ApplicationHote.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/LanceHote.h"
@@ -45,100 +46,10 @@ constexpr const char* kAPPLICATION_ANALYSE =
     "rubrique Commande IDClient id=23 guid=0123456789ABCDEF0123456789ABC123 type=5 taille=4 cle=2\n"
     "rubrique Commande Montant id=24 guid=0123456789ABCDEF0123456789ABC124 type=5 taille=4\n";
 
-class ApplicationSQL : public ContextesQB {
+class ApplicationSQL : public ApplicationHote {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"a.vjd", kAPPLICATION_ANALYSE));
-    // Records 500 to 502, written and closed before the application runs.
-    {
-      CContext clContexte(1);
-      PrepareContexte(clContexte, 1, L"a.vjd");
-      CDataAccess* pcl = clContexte.xpclGetUserDataAccess(L"Client");
-      pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
-      const char* apszNom[] = {"Alpha", "Beta", "Beta"};
-      const char* apszVille[] = {"Paris", "Lyon", "Nice"};
-      for (int i = 0; i < 3; ++i) {
-        CAny clId = AnyEntier32(500 + i);
-        CAny clNom = AnyTexte(CXYString<char>(apszNom[i]));
-        CAny clVille = AnyTexte(CXYString<char>(apszVille[i]));
-        pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
-        pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
-        pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
-        pcl->vpclCastToTableAccess()->xHAjoute(0);
-      }
-      ASSERT_TRUE(clContexte.bHFerme(L"*"));
-    }
-    // The host's libraries: the machine and the engine side by side.
-    m_sBibliotheques = m_clDossier.sChemin() + "/bin";
-    ASSERT_EQ(::mkdir(m_sBibliotheques.c_str(), 0700), 0);
-    ASSERT_EQ(::symlink(VJ_MACHINE_PATH, (m_sBibliotheques + "/vj210vm.dylib").c_str()), 0);
-    ASSERT_EQ(::symlink(VJ_DELIVERABLE_PATH, (m_sBibliotheques + "/vj210qb.dylib").c_str()), 0);
-    ASSERT_EQ(::symlink(VJ_C14_PATH, (m_sBibliotheques + "/vj210c14.dylib").c_str()), 0);
-    // The SQL library, which plans the queries of SQL text.
-    ASSERT_EQ(::symlink(VJ_SQL_PATH, (m_sBibliotheques + "/vj210sql.dylib").c_str()), 0);
-    ASSERT_EQ(::symlink(VJ_UNI_PATH, (m_sBibliotheques + "/vj210uni.dylib").c_str()), 0);
-  }
-  // Runs an application whose initialisation code is sCode, on the analysis
-  // of the folder, with the further treatments sAutres; its outputs.
-  STSortieHote stLance(const std::string& sCode, const std::string& sAutres = "") {
-    const std::string sChemin = sEcritApplication(sCode, sAutres);
-    if (sChemin.empty()) return {};
-    // The host ends without unloading the libraries it loaded: what they
-    // still hold then is no leak of the run, so the host is run without
-    // the leak report.
-    const char* pszAsan = std::getenv("ASAN_OPTIONS");
-    const std::string sAsan = pszAsan != nullptr ? pszAsan : "";
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    // The application's data lie in the folder it runs in.
-    char szAvant[4096] = {};
-    EXPECT_NE(::getcwd(szAvant, sizeof szAvant), nullptr);
-    EXPECT_EQ(::chdir(m_clDossier.sChemin().c_str()), 0);
-    STSortieHote stSortie = stLanceHote(VJRUN_PATH, {"--dll", m_sBibliotheques, sChemin}, m_clDossier.sChemin());
-    EXPECT_EQ(::chdir(szAvant), 0);
-    if (pszAsan != nullptr) {
-      setenv("ASAN_OPTIONS", sAsan.c_str(), 1);
-    } else {
-      unsetenv("ASAN_OPTIONS");
-    }
-    return stSortie;
-  }
-  // The application written into the folder ("" when it could not be).
-  std::string sEcritApplication(const std::string& sCode, const std::string& sAutres = "") {
-    const std::string sTexte =
-        ".bloc version=8\n.traitement Initialisation objet=0 code=0x30000\n" + sCode +
-        "\n.traitement Fermeture objet=0 code=0x30002\n PushInt 0\n Return\n" + sAutres;
-    std::vector<u8> tabBloc;
-    assembleur::STErreurAsm stErreur;
-    const bool bAssemble = assembleur::bAssembleBloc(sTexte, tabBloc, &stErreur);
-    EXPECT_TRUE(bAssemble) << stErreur.sMessage;
-    if (!bAssemble) return "";
-    STApplicationEcrite st;
-    st.sBloc.assign(tabBloc.begin(), tabBloc.end());
-    st.sAnalyse = L"a.vjd";
-    const std::string sOctets = sBibliothequeApplication(st);
-    const std::string sChemin = m_clDossier.sChemin() + "/APP.VJL";
-    std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
-    EXPECT_NE(pf, nullptr);
-    if (pf == nullptr) return "";
-    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
-    std::fclose(pf);
-    return sChemin;
-  }
-  // The shared strings of the values written.
-  CFakeStrMemAlloc m_alloc;
-  CInstalleStrMemAlloc m_installe{&m_alloc};
-  std::string m_sBibliotheques;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareApplication(kAPPLICATION_ANALYSE, true)); }
 };
-
-// A call of an engine function whose answer is printed.
-std::string sAfficheSQL(const std::string& sFonction, int nSyntaxe, const std::vector<std::string>& tabArguments) {
-  std::string s = "    PushVoid\n    PushVoid\n";
-  for (const std::string& a : tabArguments) s += "    " + a + "\n";
-  s += "    PushInt " + std::to_string(tabArguments.size()) + "\n";
-  s += "    FonctionQB " + sFonction + " " + std::to_string(nSyntaxe) + "\n";
-  s += "    PushInt 1\n    Fonction dbgSortieStandard 0 0\n";
-  return s;
-}
 
 // The value of the application's direct reference n, printed.
 std::string sAfficheDirect(int n) {
@@ -150,17 +61,17 @@ std::string sAfficheDirect(int n) {
 // statement's success, then the SELECT's rows read through its items.
 TEST_F(ApplicationSQL, AnApplicationInsertsUpdatesAndSelectsThroughTheSQLLibrary) {
   std::string sCode = ".direct 2 \"QS\" \"IDClient\"\n.direct 2 \"QS\" \"Ville\"\n";
-  sCode += sAfficheSQL("HExecuteRequeteSQL", 1, {"PushStrW \"QI\"",
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1, {"PushStrW \"QI\"",
       "PushStrW \"INSERT INTO Client (IDClient, Nom, Ville) VALUES (503, 'Delta', 'Rome')\""});
-  sCode += sAfficheSQL("HExecuteRequeteSQL", 1,
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
                        {"PushStrW \"QU\"", "PushStrW \"UPDATE Client SET Ville = 'Oslo' WHERE IDClient = 501\""});
-  sCode += sAfficheSQL("HExecuteRequeteSQL", 1,
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
                        {"PushStrW \"QS\"", "PushStrW \"SELECT IDClient, Ville FROM Client ORDER BY IDClient\""});
-  sCode += sAfficheSQL("HNbEnr", 1, {"PushStrW \"QS\""});
-  sCode += sAfficheSQL("HLitPremier", 3, {"PushStrW \"QS\""});
+  sCode += sAfficheQB("HNbEnr", 1, {"PushStrW \"QS\""});
+  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"QS\""});
   for (int i = 0; i < 4; ++i) {
     sCode += sAfficheDirect(0) + sAfficheDirect(1);
-    sCode += sAfficheSQL("HLitSuivant", 3, {"PushStrW \"QS\""});
+    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QS\""});
   }
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
@@ -187,20 +98,20 @@ std::string sAppelSQL(const std::string& sFonction, int nSyntaxe, const std::vec
 TEST_F(ApplicationSQL, TheEnginesOwnSQLConnectionRunsItsStatementsThroughTheSQLLibrary) {
   const std::string sQ = "PushStrW \"Q\"";
   std::string sCode;
-  sCode += sAfficheSQL("SQLConnecte", 2,
+  sCode += sAfficheQB("SQLConnecte", 2,
                        {"PushStrW \"a.vjd\"", "PushStrW \"\"", "PushStrW \"\"", "PushStrW \"\"", "PushStrW \"QBSQL\""});
-  sCode += sAfficheSQL("SQLExec", 0,
+  sCode += sAfficheQB("SQLExec", 0,
                        {"PushStrW \"INSERT INTO Client (IDClient, Nom, Ville) VALUES (503, 'Delta', 'Rome')\"",
                         "PushStrW \"I\""});
-  sCode += sAfficheSQL("SQLExec", 0,
+  sCode += sAfficheQB("SQLExec", 0,
                        {"PushStrW \"SELECT IDClient, Nom FROM Client WHERE IDClient >= 501 ORDER BY IDClient\"", sQ});
   sCode += sAppelSQL("SQLPremier", 0, {sQ});
   for (int i = 0; i < 3; ++i) {
-    sCode += sAfficheSQL("SQLCol", 0, {sQ, "PushInt 1"});
-    sCode += sAfficheSQL("SQLCol", 0, {sQ, "PushInt 2"});
+    sCode += sAfficheQB("SQLCol", 0, {sQ, "PushInt 1"});
+    sCode += sAfficheQB("SQLCol", 0, {sQ, "PushInt 2"});
     sCode += sAppelSQL("SQLSuivant", 0, {sQ});
   }
-  sCode += sAfficheSQL("SQLExec", 0, {"PushStrW \"SELECT FROM\"", "PushStrW \"E\""});
+  sCode += sAfficheQB("SQLExec", 0, {"PushStrW \"SELECT FROM\"", "PushStrW \"E\""});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sErreur, "");
@@ -212,15 +123,15 @@ TEST_F(ApplicationSQL, TheEnginesOwnSQLConnectionRunsItsStatementsThroughTheSQLL
 // QG (name, count, sum), each followed by the move to the next; the
 // second move goes past the end.
 std::string sAfficheCommandes() {
-  std::string s = sAfficheSQL(
+  std::string s = sAfficheQB(
       "HExecuteRequeteSQL", 1,
       {"PushStrW \"QG\"",
        "PushStrW \"SELECT Client.Nom AS Nom, COUNT(*) AS N, SUM(Commande.Montant) AS S FROM Client JOIN Commande ON "
        "Client.IDClient = Commande.IDClient GROUP BY Client.Nom ORDER BY Client.Nom\""});
-  s += sAfficheSQL("HLitPremier", 3, {"PushStrW \"QG\""});
+  s += sAfficheQB("HLitPremier", 3, {"PushStrW \"QG\""});
   for (int i = 0; i < 2; ++i) {
     s += sAfficheDirect(0) + sAfficheDirect(1) + sAfficheDirect(2);
-    s += sAfficheSQL("HLitSuivant", 3, {"PushStrW \"QG\""});
+    s += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QG\""});
   }
   return s;
 }
@@ -231,14 +142,14 @@ std::string sAfficheCommandes() {
 TEST_F(ApplicationSQL, AnApplicationGroupsTheOrdersOfEachClientAndASecondRunReadsThem) {
   const std::string sDirects = ".direct 2 \"QG\" \"Nom\"\n.direct 2 \"QG\" \"N\"\n.direct 2 \"QG\" \"S\"\n";
   std::string sCode = sDirects;
-  sCode += sAfficheSQL("HCreationSiInexistant", 1, {"PushStrW \"Commande\""});
-  sCode += sAfficheSQL("HExecuteRequeteSQL", 1,
+  sCode += sAfficheQB("HCreationSiInexistant", 1, {"PushStrW \"Commande\""});
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
                        {"PushStrW \"QI\"",
                         "PushStrW \"INSERT INTO Commande (IDCommande, Libelle, IDClient, Montant) VALUES "
                         "(1, 'a', 500, 10), (2, 'b', 500, 15), (3, 'c', 502, 7), (4, 'd', 501, 1)\""});
-  sCode += sAfficheSQL("HExecuteRequeteSQL", 1,
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
                        {"PushStrW \"QU\"", "PushStrW \"UPDATE Commande SET Montant = 20 WHERE IDCommande = 2\""});
-  sCode += sAfficheSQL("HNbEnr", 1, {"PushStrW \"Commande\""});
+  sCode += sAfficheQB("HNbEnr", 1, {"PushStrW \"Commande\""});
   sCode += sAfficheCommandes() + "    PushInt 0\n    Return";
   // Alpha 500 (10 + 20), Beta 501 (1) and Beta 502 (7) in one group.
   const std::string sLignes = "1\r\n1\r\nAlpha\r\n2\r\n30\r\n1\r\nBeta\r\n2\r\n8\r\n0\r\n";
@@ -259,11 +170,11 @@ TEST_F(ApplicationSQL, AnApplicationGroupsTheOrdersOfEachClientAndASecondRunRead
 TEST_F(ApplicationSQL, AFilterByAConditionReachesTheSQLLibrarysFilter) {
   const std::string sFichier = "PushStrW \"Client\"";
   std::string sCode = ".direct 2 \"Client\" \"IDClient\"\n";
-  sCode += sAfficheSQL("HFiltre", 3, {sFichier, "PushStrW \"Nom = 'Beta' AND Ville <> 'Lyon'\""});
-  sCode += sAfficheSQL("HLitPremier", 3, {sFichier});
+  sCode += sAfficheQB("HFiltre", 3, {sFichier, "PushStrW \"Nom = 'Beta' AND Ville <> 'Lyon'\""});
+  sCode += sAfficheQB("HLitPremier", 3, {sFichier});
   for (int i = 0; i < 2; ++i) {
     sCode += sAfficheDirect(0);
-    sCode += sAfficheSQL("HLitSuivant", 3, {sFichier});
+    sCode += sAfficheQB("HLitSuivant", 3, {sFichier});
   }
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);

@@ -20,6 +20,7 @@
 #include "tests/support/TableManagerNeutre.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "tests/support/ParametresNommes.h"
 
 namespace vj::test {
 namespace {
@@ -93,30 +94,6 @@ class CRequeteEnPlace final : public CCommandeSql {
   COpExpression* m_pclWhere;
   COpExpression* m_pclHaving;
   int m_nWhere, m_nFinWhere, m_nHaving, m_nFinHaving;
-};
-
-// Named values, as the engine's native parameter set gives them.
-class CParametresTest final : public INAQueryParametersValue {
- public:
-  int nGetVersion() override { return 1; }
-  int nGetCompatSince() override { return 1; }
-  void ExternalAddRef() override {}
-  int nExternalRelease() override { return 0; }
-  const wchar_t* pszGetQueryName() const override { return L"R"; }
-  bool bQueryPrepared() const override { return false; }
-  bool bQueryExecuted() const override { return false; }
-  unsigned int dwGetNbParameter() const override { return static_cast<unsigned int>(m_tab.size()); }
-  bool bParameterExist(const wchar_t* pszNom) const override { return m_tab.count(pszNom) != 0; }
-  const wchar_t* pszGetParameterName(unsigned int*) const override { return nullptr; }
-  void xSetParameterValue(const wchar_t* pszNom, const CAny* pclValeur) override { m_tab[pszNom] = *pclValeur; }
-  CAny* xpclGetParameterValue(const wchar_t* pszNom, bool) override { return vpclGetParameterValueAndSetKnown(pszNom); }
-  unsigned int xeParameterType(const wchar_t*, bool, unsigned int) override { return 1; }
-  CAny* vpclGetParameterValueAndSetKnown(const wchar_t* pszNom) override {
-    auto it = m_tab.find(pszNom);
-    return it != m_tab.end() ? &it->second : nullptr;
-  }
-
-  std::map<std::wstring, CAny> m_tab;
 };
 
 class RouteExterne : public CTestArbresSQL {
@@ -230,7 +207,7 @@ TEST_F(RouteExterne, EachStatementsConditionsAreRegeneratedInTheTextFromTheLastS
 }
 
 TEST_F(RouteExterne, ATextNotParsedGetsTheParametersValuesAsValuesNeverAsSQL) {
-  CParametresTest clParametres;
+  CParametresNommes clParametres;
   clParametres.m_tab[L"nom"] = AnyTexte(L"x' OR '1'='1");
   clParametres.m_tab[L"n"] = AnyEntier32(-5);
   CAny clNul = AnyEntier32(0);

@@ -16,32 +16,10 @@
 #include "sql/module/CSqlSauve.h"
 #include "tests/support/SelectSurFichiers.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "tests/support/ParametresNommes.h"
 
 namespace vj::test {
 namespace {
-
-// Named values, as the engine's parameter set gives them.
-class CParametresNommes final : public INAQueryParametersValue {
- public:
-  int nGetVersion() override { return 1; }
-  int nGetCompatSince() override { return 1; }
-  void ExternalAddRef() override {}
-  int nExternalRelease() override { return 0; }
-  const wchar_t* pszGetQueryName() const override { return L"R"; }
-  bool bQueryPrepared() const override { return false; }
-  bool bQueryExecuted() const override { return false; }
-  unsigned int dwGetNbParameter() const override { return static_cast<unsigned int>(m_tab.size()); }
-  bool bParameterExist(const wchar_t* pszNom) const override { return m_tab.count(pszNom) != 0; }
-  const wchar_t* pszGetParameterName(unsigned int*) const override { return nullptr; }
-  void xSetParameterValue(const wchar_t* pszNom, const CAny* pclValeur) override { m_tab[pszNom] = *pclValeur; }
-  CAny* xpclGetParameterValue(const wchar_t* pszNom, bool) override { return vpclGetParameterValueAndSetKnown(pszNom); }
-  unsigned int xeParameterType(const wchar_t*, bool, unsigned int) override { return 1; }
-  CAny* vpclGetParameterValueAndSetKnown(const wchar_t* pszNom) override {
-    auto it = m_tab.find(pszNom);
-    return it != m_tab.end() ? &it->second : nullptr;
-  }
-  std::map<std::wstring, CAny> m_tab;
-};
 
 std::string sEtroit(const wchar_t* p) { return p != nullptr ? std::string(p, p + wcslen(p)) : std::string(); }
 

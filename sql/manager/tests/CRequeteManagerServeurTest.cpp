@@ -16,6 +16,7 @@
 #include "include/INAQueryParametersValue.h"
 #include "tests/support/TableManagerNeutre.h"
 #include "tests/support/ValeursAny.h"
+#include "tests/support/ParametresNommes.h"
 
 namespace vj::test {
 namespace {
@@ -56,29 +57,6 @@ class CTableManagerServeur final : public CTableManagerNeutre {
   int m_nMode = 0;
 };
 
-// Named values, as the engine's parameter set gives them.
-class CParametresServeur final : public INAQueryParametersValue {
- public:
-  int nGetVersion() override { return 1; }
-  int nGetCompatSince() override { return 1; }
-  void ExternalAddRef() override {}
-  int nExternalRelease() override { return 0; }
-  const wchar_t* pszGetQueryName() const override { return L"R"; }
-  bool bQueryPrepared() const override { return false; }
-  bool bQueryExecuted() const override { return false; }
-  unsigned int dwGetNbParameter() const override { return static_cast<unsigned int>(m_tab.size()); }
-  bool bParameterExist(const wchar_t* pszNom) const override { return m_tab.count(pszNom) != 0; }
-  const wchar_t* pszGetParameterName(unsigned int*) const override { return nullptr; }
-  void xSetParameterValue(const wchar_t* pszNom, const CAny* pclValeur) override { m_tab[pszNom] = *pclValeur; }
-  CAny* xpclGetParameterValue(const wchar_t* pszNom, bool) override { return vpclGetParameterValueAndSetKnown(pszNom); }
-  unsigned int xeParameterType(const wchar_t*, bool, unsigned int) override { return 1; }
-  CAny* vpclGetParameterValueAndSetKnown(const wchar_t* pszNom) override {
-    auto it = m_tab.find(pszNom);
-    return it != m_tab.end() ? &it->second : nullptr;
-  }
-  std::map<std::wstring, CAny> m_tab;
-};
-
 class RouteServeur : public CTestArbresSQL {
  protected:
   void SetUp() override {
@@ -112,7 +90,7 @@ TEST_F(RouteServeur, TheTextGoesAsItStandsUnlessTheModeForbidsTheServer) {
 }
 
 TEST_F(RouteServeur, AParameterValueReachesTheServerAsAValue) {
-  CParametresServeur clParametres;
+  CParametresNommes clParametres;
   clParametres.m_tab[L"p"] = AnyTexte(L"x' OR '1'='1");
   EXPECT_EQ(nExecute(L"SELECT * FROM S WHERE nom = {p}", 0, &clParametres), 0u) << m_sDebug;
   ASSERT_EQ(m_clTM.m_nEnvois, 1);
