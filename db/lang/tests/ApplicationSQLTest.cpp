@@ -163,6 +163,20 @@ TEST_F(ApplicationSQL, AnApplicationGroupsTheOrdersOfEachClientAndASecondRunRead
   EXPECT_EQ(st2.sSortie, sLignes + "exit code 0\n");
 }
 
+// The application makes its table by CREATE TABLE and writes inside
+// transactions: what COMMIT ends stays, what ROLLBACK ends goes.
+TEST_F(ApplicationSQL, AnApplicationCreatesItsTableAndWritesInsideATransaction) {
+  std::string sCode;
+  for (const char* psz : {"CREATE TABLE Note (id INT, texte VARCHAR(20), PRIMARY KEY (id))", "BEGIN",
+                          "INSERT INTO Note (id, texte) VALUES (1, 'un'), (2, 'deux')", "COMMIT", "BEGIN",
+                          "INSERT INTO Note (id, texte) VALUES (3, 'trois')", "ROLLBACK"})
+    sCode += sAfficheQB("HExecuteRequeteSQL", 1, {"PushStrW \"Q\"", std::string("PushStrW \"") + psz + "\""});
+  sCode += sAfficheQB("HNbEnr", 1, {"PushStrW \"Note\""}) + "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.sSortie, "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n2\r\nexit code 0\n");
+}
+
 // A filter by a condition alone: the SQL library's filter (object 31)
 // takes the condition, and the browse of the file through the key it
 // chose gives only the records the whole condition keeps (the buffer keeps
