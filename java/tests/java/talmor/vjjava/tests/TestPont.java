@@ -815,19 +815,27 @@ public final class TestPont {
       } else {
         System.out.println("the SQLite ODBC driver " + PILOTE_SQLITE + " is absent: its checks skipped");
       }
-      // On the engine's kind, over the analysis: its SELECT goes to the SQL
-      // library's query manager; the analysis's data files are not in the
-      // connection's folder here, so it is refused with a text, or its rows read.
+      // On the engine's kind, over the analysis: its statements run through the
+      // SQL library's query manager on the analysis's files.
+      verifie(VJQB.jniHOuvreAnalyse(c, Path.of(dossier, "vjtest.vjd").toString(), "", null, null, null)
+          && VJQB.jniHChangeRepTous(c, rep.toString()), "the engine's analysis: " + erreur(c));
+      long fc = VJQB.jniGetIdFichierQB(c, "Client");
+      verifie(VJQB.jniHCreation(c, fc, "", null, null, 0), "Client created: " + erreur(c));
       int nMoteur = VJQB.jniSQLConnecte(c, Path.of(dossier, "vjtest.vjd").toString(), null, null, null, "VornixQB7", null, null);
-      int nStatut = VJQB.jniSQLExec(c, "QB", "SELECT IDClient FROM Client");
-      if (nMoteur != 0 && nStatut == 1) {
-        VJQB.jniSQLPremier(c, "QB", -1);
-        verifie(VJQB.jniSQLNbLig(c) >= 0, "the engine's rows");
-      } else {
-        verifie(nStatut == 0 && !VJQB.jniSQLMesErreur(c).isEmpty(), "the engine's SELECT refused with a text");
-        VJQB.jniSQLPremier(c, "QB", -1);
-        verifie(VJQB.jniSQLCol(c, "QB", 1).isEmpty(), "no column of a refused query");
-      }
+      verifie(nMoteur != 0, "the engine's connection: " + VJQB.jniSQLMesErreur(c));
+      verifie(VJQB.jniSQLExec(c, "QI", "INSERT INTO Client (IDClient, Nom) VALUES (7, 'Sept'), (8, 'Huit')") == 1,
+          "the engine's INSERT: " + VJQB.jniSQLMesErreur(c));
+      verifie(VJQB.jniSQLExec(c, "QB", "SELECT IDClient, Nom FROM Client ORDER BY IDClient") == 1,
+          "the engine's SELECT: " + VJQB.jniSQLMesErreur(c));
+      VJQB.jniSQLPremier(c, "QB", -1);
+      verifie("7".equals(VJQB.jniSQLCol(c, "QB", 1)) && "Sept".equals(VJQB.jniSQLCol(c, "QB", 2)),
+          "the engine's first row: " + VJQB.jniSQLCol(c, "QB", 1) + " " + VJQB.jniSQLCol(c, "QB", 2));
+      VJQB.jniSQLSuivant(c, "QB");
+      verifie("8".equals(VJQB.jniSQLCol(c, "QB", 1)) && "Huit".equals(VJQB.jniSQLCol(c, "QB", 2)),
+          "the engine's second row: " + VJQB.jniSQLCol(c, "QB", 1) + " " + VJQB.jniSQLCol(c, "QB", 2));
+      VJQB.jniSQLSuivant(c, "QB");
+      verifie(VJQB.jniSQLEnDehors(c), "out of the engine's result after its last row");
+      VJQB.jniHFermeTous(c);
       // Replication: component 18 is not part of this run-time.
       verifie(VJRPL.jniRPLContext(c) == 0, "a replication context without its component");
       VJRPL.jniFreeRPLContext(0);
