@@ -813,6 +813,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // an own status gets parameters of its own, so that its table statuses
   // no longer reach the other accesses of the name.
   void xConnectStatusItemSource(const wchar_t* pszItem, int eSource, bool bValeursInitiales);
+  // The statuses and integrity an SQL statement works under: unless it
+  // keeps both, the items take statuses of their own (the defaults), so the
+  // program's stay as they are; without the program's statuses the unique
+  // keys check their duplicates; without its integrity, none is checked.
+  void xPrepareStatutsRequete(bool bGardeStatuts, bool bGardeIntegrite);
 
   // ---- SQL filter, record count and filter property (one reference on
   // each; null: none), the filter items (not counted).

@@ -159,4 +159,10 @@ void CDataAccess::xConnectStatusItemSource(const wchar_t* pszItem, int eSource, 
   m_pclParametres = pclPropres;
 }
 
+void CDataAccess::xPrepareStatutsRequete(bool bGardeStatuts, bool bGardeIntegrite) {
+  if (!bGardeStatuts || !bGardeIntegrite) xConnectStatusItemSource(L"*", kSTATUS_NOUVEAU, true);
+  if (!bGardeStatuts) _xSetDuplicatesCheck(L"*", true);
+  if (!bGardeIntegrite) DisconnectIntegrity();
+}
+
 }  // namespace vj

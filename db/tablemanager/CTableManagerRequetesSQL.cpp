@@ -185,14 +185,7 @@ void CTableManager::__xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOp
   if (pclCible->eGetAccessType() == 0 && pclId != nullptr &&
       piInsert->bValeurRubriqueDefinie(pclId->pszGetName(), piCommande))
     nAjout |= kAJOUT_GARDE_ID_AUTO;
-  if ((nOptions & (kSQL_GARDE_STATUTS | kSQL_GARDE_INTEGRITE)) != (kSQL_GARDE_STATUTS | kSQL_GARDE_INTEGRITE))
-    pclCible->xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
-  // Without the program's statuses, the items take their statuses anew:
-  // a unique key checks its duplicates again, whatever the program set.
-  // Its items answer from a source of their own (connected above), so the
-  // program's statuses stay as they are.
-  if ((nOptions & kSQL_GARDE_STATUTS) == 0) pclCible->_xSetDuplicatesCheck(L"*", true);
-  if ((nOptions & kSQL_GARDE_INTEGRITE) == 0) pclCible->DisconnectIntegrity();
+  pclCible->xPrepareStatutsRequete((nOptions & kSQL_GARDE_STATUTS) != 0, (nOptions & kSQL_GARDE_INTEGRITE) != 0);
   CDataAccess* pclSource = TMRS_pclAcces(piCommande->piGetInsertSource());
   *pnNombre = 0;
   if (pclSource == nullptr && piInsert->nNbListeInsert() <= 1) {

@@ -470,12 +470,7 @@ void CTableAccess::xQueryMode_StartOperation(u32 nFlags) {
     m_pclNumerosRequete = new CHashRecNumPtr(7);
   else if (m_pclNumerosRequete->nGetCount() != 0)
     m_pclNumerosRequete->__xInit(7, true);
-  if ((nFlags & (kREQ_GARDE_STATUTS | kREQ_GARDE_INTEGRITE)) != (kREQ_GARDE_STATUTS | kREQ_GARDE_INTEGRITE))
-    xConnectStatusItemSource(L"*", kSTATUS_NOUVEAU, true);
-  // Statuses taken anew, not the program's: the unique keys check their
-  // duplicates (on the items' own source, connected above).
-  if ((nFlags & kREQ_GARDE_STATUTS) == 0) _xSetDuplicatesCheck(L"*", true);
-  if ((nFlags & kREQ_GARDE_INTEGRITE) == 0) DisconnectIntegrity();
+  xPrepareStatutsRequete((nFlags & kREQ_GARDE_STATUTS) != 0, (nFlags & kREQ_GARDE_INTEGRITE) != 0);
 }
 
 void CTableAccess::xQueryMode_KeepCurrentRecNum() {

@@ -14,27 +14,13 @@
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/TrameClientServeur.h"
 #include "fuzz/FuzzVerifie.h"
+#include "fuzz/db/CanalRepond.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/JaugeComptee.h"
 
 using namespace vj;
+using fuzz::CCanalRepond;
 using fuzz::Verifie;
-
-namespace {
-
-class CCanalRepond final : public CQBClient {
- public:
-  bool vbEstOuvert() const override { return true; }
-  bool vbEnvoieRequete(u32, const CVJBuffer&) override { return false; }
-  void vRepondAppel(const trame::STEntete&, u8 byStatus, const CVJBuffer&) override {
-    ++m_nReponses;
-    m_byStatus = byStatus;
-  }
-  int m_nReponses = 0;
-  u8 m_byStatus = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   fuzz::InstalleAllocateurChaines();

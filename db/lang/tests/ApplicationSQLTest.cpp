@@ -32,23 +32,14 @@ namespace {
 
 #if defined(VJRUN_PATH) && defined(VJ_SQL_PATH) && defined(VJ_UNI_PATH)
 
-constexpr const char* kAPPLICATION_ANALYSE =
-    "analyse A guid=GA generation=1\n"
-    "table Client id=1 guid=G1 guidanalyse=GA abr=CL physique=client typebase=100\n"
-    "rubrique Client IDClient id=11 guid=0123456789ABCDEF0123456789ABC111 type=5 taille=4 cle=1\n"
-    "rubrique Client Nom id=12 guid=0123456789ABCDEF0123456789ABC112 type=2 taille=30 cle=2\n"
-    "rubrique Client Ville id=13 guid=0123456789ABCDEF0123456789ABC113 type=2 taille=20\n"
-    "rubrique Client NomVille id=14 guid=0123456789ABCDEF0123456789ABC114 type=2 taille=50 cle=2 "
-    "composantes=256,512\n"
-    "table Commande id=2 guid=G2 guidanalyse=GA abr=CO physique=commande typebase=100\n"
-    "rubrique Commande IDCommande id=21 guid=0123456789ABCDEF0123456789ABC121 type=24 taille=8 cle=1\n"
-    "rubrique Commande Libelle id=22 guid=0123456789ABCDEF0123456789ABC122 type=2 taille=20 cle=2\n"
+// The orders' client and amount besides.
+const std::string kAPPLICATION_ANALYSE = std::string(kANALYSE_CLIENTS_COMMANDES) +
     "rubrique Commande IDClient id=23 guid=0123456789ABCDEF0123456789ABC123 type=5 taille=4 cle=2\n"
     "rubrique Commande Montant id=24 guid=0123456789ABCDEF0123456789ABC124 type=5 taille=4\n";
 
 class ApplicationSQL : public ApplicationHote {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareApplication(kAPPLICATION_ANALYSE, true)); }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareApplication(kAPPLICATION_ANALYSE.c_str(), true)); }
 };
 
 // The value of the application's direct reference n, printed.
