@@ -30,6 +30,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/context/CFichierVJLPhysique.h"
 #include "vm/context/RechercheElement.h"
+#include "vm/variables/CInstanceElement.h"
 #include "vm/context/CEnsembleBase.h"
 #include "util/files/CDiskFile.h"
 #include "util/strings/CListeLangue.h"
@@ -388,7 +389,15 @@ bool CMainVM::__bExecutionPrincipale() {
   return b;
 }
 
-void CMainVM::__TerminaisonPrincipaleApplication() { SupprimeBlocCode(); }
+void CMainVM::__TerminaisonPrincipaleApplication() {
+  // A delegate the application left with a component (a handler still
+  // named) outlives the code it describes.
+  CVM* pclVM = pclGetVMProjet();
+  if (pclVM != nullptr && pclVM->pclGetInstanceElement() != nullptr) {
+    pclVM->pclGetInstanceElement()->OublieCodeDesDelegues();
+  }
+  SupprimeBlocCode();
+}
 
 void CMainVM::__FinExecutionPrincipaleApplication() {
   CVM* pclVM = pclGetVMProjet();

@@ -17,6 +17,13 @@ std::atomic<u32> CInstanceElement::ms_nNextLogID{1};
 CInstanceElement::CInstanceElement(CVM* pclVM, EType eType)
     : m_nLogID(ms_nNextLogID.fetch_add(1, std::memory_order_relaxed)), m_pclVM(pclVM), m_eType(eType) {}
 
+void CInstanceElement::OublieCodeDesDelegues() {
+  const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
+  for (CListeDelegue* p = m_clListeDelegue.pPremier(); p != nullptr; p = m_clListeDelegue.pSuivant(p)) {
+    CDelegue::s_pclDepuisListe(p)->m_pclInfo = nullptr;
+  }
+}
+
 CInstanceElement::~CInstanceElement() {
   for (;;) {
     CDelegue* pclDelegue;

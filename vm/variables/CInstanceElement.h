@@ -77,6 +77,9 @@ class CInstanceElement : public ISourceAssociation {
   // The delegates that run in this element (each links itself); when the
   // element is freed each is told (CDelegue::vSignaleLiberationElement).
   CTZList<CListeDelegue>& clGetListeDelegue() noexcept { return m_clListeDelegue; }
+  // The code the delegates describe is about to go (the application ends):
+  // each forgets its description, which would point at freed code.
+  void OublieCodeDesDelegues();
 
   // The machine of the element that runs in a thread (the calling one when
   // none is given); the machine out-value is set even when it is no longer

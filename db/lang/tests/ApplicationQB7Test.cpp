@@ -445,6 +445,19 @@ TEST_F(ApplicationQB7, AnApplicationNamesTheProcedureThatHandlesServerCalls) {
   EXPECT_NE(st.sErreur.find("72320"), std::string::npos) << st.sErreur;
 }
 
+// An application may end with its handler of server calls still named: the
+// machine's shutdown frees the procedure's delegate once, cleanly.
+TEST_F(ApplicationQB7, AnApplicationEndsWithItsServerCallHandlerStillNamed) {
+  std::string sCode;
+  sCode += sAfficheQB("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"Gestionnaire\""});
+  sCode += "    PushInt 0\n    Return";
+  const std::string sProcedures =
+      ".traitement Gestionnaire objet=0x701 code=0x20005\n" + sAfficheTexte("call") + "    Leave\n";
+  const STSortieHote st = stLance(sCode, sProcedures);
+  EXPECT_EQ(st.sSortie, "1\r\nexit code 0\n");
+  EXPECT_EQ(st.nStatut, 0) << st.sErreur;
+}
+
 #else
 
 TEST(ApplicationQB7, TheBuildGivesThePathOfTheHost) { FAIL() << "VJRUN_PATH not defined"; }
