@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "tests/support/ProcessusTest.h"
@@ -56,12 +58,26 @@ int nVerrousSysteme(const std::string& sChemin, i64 nDebut = 0, i64 nFin = INT64
   struct stat st {};
   if (::stat(sChemin.c_str(), &st) != 0) return -1;
   const std::string sInode = ":" + std::to_string(st.st_ino);
-  std::ifstream f("/proc/locks");
+  // The kernel lists its locks a page at a time and walks its list again by
+  // position for each page: while other processes lock and unlock, a read
+  // may show a lock twice or miss one. Two reads that agree are a snapshot.
+  const auto tabLis = [] {
+    std::ifstream f("/proc/locks");
+    std::vector<std::string> tab;
+    for (std::string sLigne; std::getline(f, sLigne);) tab.push_back(sLigne.substr(sLigne.find(':') + 1));
+    return tab;
+  };
+  std::vector<std::string> tabLignes = tabLis();
+  for (int i = 0; i < 50; ++i) {
+    std::vector<std::string> tab = tabLis();
+    if (tab == tabLignes) break;
+    tabLignes = std::move(tab);
+  }
   int n = 0;
-  for (std::string sLigne; std::getline(f, sLigne);) {
+  for (const std::string& sLigne : tabLignes) {
     std::istringstream is(sLigne);
     std::string sChamp;
-    for (int i = 0; i < 6 && is >> sChamp; ++i) {
+    for (int i = 0; i < 5 && is >> sChamp; ++i) {
     }
     std::string sDebut;
     std::string sFin;
