@@ -3,7 +3,9 @@
 // written back as text, copied for another context and run on the files
 // through the table manager.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -176,13 +178,11 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
     }
   }
 
-  // The engine's refusal of a file or record another process has locked.
-  static constexpr unsigned kERREUR_VERROU = 71310;
-  static constexpr unsigned kERREUR_VERROU_FICHIER = 71304;  // held read-write for the moment
-  static constexpr int kOCCUPE = 6;
-  // In a child process: parses, checks and runs one INSERT; 0 when the
-  // engine took it, kOCCUPE when a lock of another process stopped it.
-  int nInsere(const std::wstring& sTexte) {
+  // In a child process: parses, checks and runs one INSERT under the query
+  // mode; 0 when the engine took it, the engine's error number when it
+  // refused it (a lock another process held for longer than the engine's
+  // own attempts), 1 to 3 when the statement did not get so far.
+  unsigned nInsere(const std::wstring& sTexte, int nMode) {
     CSqlErreur clErreur;
     CRequeteInsert* pcl = nullptr;
     {
@@ -192,22 +192,19 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
       if (pcl == nullptr) return 2;
       pcl->dwAddRef();
     }
-    int n = 0;
+    unsigned n = 0;
     try {
       CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
       if (!pcl->bVerification(&clCorrecteur)) {
         n = 3;
       } else {
         pcl->Analyse(m_piTM);
-        pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(sTexte.c_str()), m_piTM, &clCorrecteur, 0);
+        pcl->xCreeDataAccess(L"REQ", CXYString<wchar_t>(sTexte.c_str()), m_piTM, &clCorrecteur, nMode);
       }
     } catch (const CXError& e) {
-      // A lock another process holds for the moment: the caller tries
-      // again.
-      n = e.nGetUserErrorCode() == kERREUR_VERROU || e.nGetUserErrorCode() == kERREUR_VERROU_FICHIER ? kOCCUPE : 4;
-      if (n == 4)
-        std::fprintf(stderr, "%u %s | %s\n", e.nGetUserErrorCode(), Texte(e.pszGetUserMessage()).c_str(),
-                     Texte(e.pszGetDebugMessage()).c_str());
+      n = e.nGetUserErrorCode() != 0 ? e.nGetUserErrorCode() : 4;
+      std::fprintf(stderr, "%u %s | %s\n", e.nGetUserErrorCode(), Texte(e.pszGetUserMessage()).c_str(),
+                   Texte(e.pszGetDebugMessage()).c_str());
     } catch (...) {
       n = 5;
     }
@@ -643,28 +640,38 @@ TEST_F(CRequeteModificationsTest, CopiesRunOnAnotherThreadWithTheSameEffect) {
   EXPECT_EQ(Lignes(), (std::vector<std::string>{"1/0/0", "2/3/3"}));
 }
 
-// Four processes insert at once, each its own 250 keys: every row is there
-// once.
+// Four processes of a multi-user application insert at once, each its own
+// 250 keys, two a row per statement, two five rows per statement in a
+// transaction of its own (which holds the file's locks while it runs): the
+// engine waits for the others' locks itself, no statement fails and every
+// row is there once.
 TEST_F(CRequeteModificationsTest, FourProcessesInsertingAtOnceLoseNoRow) {
+  // The engine loads the transaction component from its folder.
+  ASSERT_EQ(::symlink(VJ_C14_PATH, m_pclMoteur->clDossier().A("vj210c14.dylib").c_str()), 0);
   Ecrit({});
   m_pclMoteur->pi()->bHFerme(L"*");
   constexpr int kPROCESSUS = 4;
   constexpr int kLIGNES = 250;
+  constexpr int kTRANSACTION = 0x60000;
   std::vector<std::unique_ptr<test::CProcessusEnfant>> tab;
   for (int p = 0; p < kPROCESSUS; ++p) {
     tab.push_back(std::make_unique<test::CProcessusEnfant>([this, p] {
       test::CProcessusEnfant::bAttendSignal();
-      for (int i = 0; i < kLIGNES; ++i) {
-        const int nCle = p * kLIGNES + i + 1;
-        const std::wstring s = L"INSERT INTO T (id, a, b) VALUES (" + std::to_wstring(nCle) + L", " +
-                               std::to_wstring(p) + L", " + std::to_wstring(i) + L")";
-        int n = nInsere(s);
-        for (int nEssai = 0; n == kOCCUPE && nEssai < 2000; ++nEssai) {
-          ::usleep(500);
-          n = nInsere(s);
+      if (!m_pclMoteur->pi()->bHMode(nullptr, L"T", IQBContextExtended::kMODE_MULTI,
+                                     IQBContextExtended::kMETHODE_BLOCAGE))
+        return 9;
+      const int nParInsert = p < 2 ? 1 : 5;
+      for (int i = 0; i < kLIGNES; i += nParInsert) {
+        std::wstring s = L"INSERT INTO T (id, a, b) VALUES ";
+        for (int j = i; j < i + nParInsert; ++j) {
+          if (j != i) s += L", ";
+          s += L"(" + std::to_wstring(p * kLIGNES + j + 1) + L", " + std::to_wstring(p) + L", " +
+               std::to_wstring(j) + L")";
         }
-        if (n != 0) return 10 + n;
-        test::CProcessusEnfant::Rapporte(nCle);
+        // The statement's error, reported as it stands.
+        const unsigned n = nInsere(s, p < 2 ? 0 : kTRANSACTION);
+        test::CProcessusEnfant::Rapporte(n);
+        if (n != 0) return 10;
       }
       m_pclMoteur->pi()->bHFerme(L"*");
       return 0;
@@ -672,7 +679,13 @@ TEST_F(CRequeteModificationsTest, FourProcessesInsertingAtOnceLoseNoRow) {
     ASSERT_TRUE(tab.back()->bLance());
   }
   for (auto& pcl : tab) pcl->Signale();
-  for (auto& pcl : tab) EXPECT_EQ(pcl->nAttend(), 0);
+  for (int p = 0; p < kPROCESSUS; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(tab[static_cast<std::size_t>(p)]->nAttend(), 0);
+    const std::vector<std::int64_t>& tabRapports = tab[static_cast<std::size_t>(p)]->tabRapports();
+    EXPECT_EQ(tabRapports.size(), static_cast<std::size_t>(p < 2 ? kLIGNES : kLIGNES / 5));
+    if (!tabRapports.empty()) EXPECT_EQ(tabRapports.back(), 0);
+  }
   const std::vector<std::string> tabLignes = Lignes();
   ASSERT_EQ(tabLignes.size(), static_cast<std::size_t>(kPROCESSUS * kLIGNES));
   for (int n = 1; n <= kPROCESSUS * kLIGNES; ++n) {
