@@ -156,10 +156,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
 
   // The operation a query-mode statement runs over the records its browse
   // met: the statement's command first (3 modify, 5 delete), then the
-  // assignments of a modification (null: none).
+  // assignments of a modification (null: none); the records it wrote, each
+  // counted once its write succeeded.
   struct _stSQLOPERATION {
     int eCommande = 0;
     IUpdate* piUpdate = nullptr;
+    i64 llEcrits = 0;
   };
 
   // ---- The critical section: it exists only while a thread that fills the

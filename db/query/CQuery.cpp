@@ -109,7 +109,6 @@ i64 CQuery::xllExecuteUpdateDelete(CQuery* pclRacine, _stSQLOPERATION* pstOperat
   const bool bTransaction = (nFlags & kREQ_TRANSACTION) != 0;
   bool bDemarre = false;
   bool bTransactionOuverte = false;
-  i64 llCompte = 0;
   try {
     pclRacine->xQueryMode_StartOperation(nFlags);
     bDemarre = true;
@@ -120,7 +119,6 @@ i64 CQuery::xllExecuteUpdateDelete(CQuery* pclRacine, _stSQLOPERATION* pstOperat
     pclRacine->xQueryMode_ParseTable(0, 1, 1, pstOperation, false);
     while (!pclRacine->bGetHEnDehors()) {
       pclRacine->xQueryMode_KeepCurrentRecNum();
-      ++llCompte;
       pclRacine->xQueryMode_ParseTable(2, 1, 1, pstOperation, false);
     }
     pclRacine->xQueryMode_ExecuteOperation(pstOperation, nFlags);
@@ -142,7 +140,7 @@ i64 CQuery::xllExecuteUpdateDelete(CQuery* pclRacine, _stSQLOPERATION* pstOperat
     }
     throw;
   }
-  return llCompte;
+  return pstOperation != nullptr ? pstOperation->llEcrits : 0;
 }
 
 }  // namespace vj

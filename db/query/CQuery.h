@@ -128,7 +128,8 @@ class CQuery : public CDataAccess {
   // flags ask for one. On any error the leaves are ended (their own errors
   // ignored) and the transaction cancelled before the error goes on. The
   // hooks: the transaction's start (with the completed flags), commit and
-  // cancel; the count of records kept.
+  // cancel; the count of records the leaves wrote (also in pstOperation,
+  // where it stands when an error stops the run).
   struct stTRANSACTIONREQUETE {
     std::function<void(u32)> fnDebut;
     std::function<void()> fnValide;

@@ -86,20 +86,27 @@ IDataAccess* CTableManager::xpiCreateQueryAccess(ICommandeSql* piCommande, const
   CDataAccess* pclAcces = TMRS_pclAcces(piSource);
   u32 nNombre = 0;
   CDataAccess* pclResultat = nullptr;
-  switch (piCommande->eGetType()) {
-    case ICommandeSql::kSELECT:
-      m_pclContext->SetNbEnrTraiteRequete(0);
-      pclResultat = xpclCreateQueryAccess(piCommande, pszNom, pszTexte, pclAcces, bFlag);
-      break;
-    case ICommandeSql::kUPDATE:
-    case ICommandeSql::kDELETE:
-      __xCreateQueryAccessUpdateDelete(piCommande, nOptions, pclAcces, &nNombre);
-      break;
-    case ICommandeSql::kINSERT:
-      __xCreateQueryAccessInsert(piCommande, nOptions, pclAcces, &nNombre);
-      break;
-    default:
-      break;
+  try {
+    switch (piCommande->eGetType()) {
+      case ICommandeSql::kSELECT:
+        m_pclContext->SetNbEnrTraiteRequete(0);
+        pclResultat = xpclCreateQueryAccess(piCommande, pszNom, pszTexte, pclAcces, bFlag);
+        break;
+      case ICommandeSql::kUPDATE:
+      case ICommandeSql::kDELETE:
+        __xCreateQueryAccessUpdateDelete(piCommande, nOptions, pclAcces, &nNombre);
+        break;
+      case ICommandeSql::kINSERT:
+        __xCreateQueryAccessInsert(piCommande, nOptions, pclAcces, &nNombre);
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    // A statement that stops counts the records it wrote that stay written,
+    // never those of the statement before.
+    m_pclContext->SetNbEnrTraiteRequete(nNombre);
+    throw;
   }
   m_pclContext->SetNbEnrTraiteRequete(nNombre);
   return pclResultat;
@@ -135,12 +142,23 @@ void CTableManager::__xCreateQueryAccessUpdateDelete(ICommandeSql* piCommande, u
     // Through a tree of nodes: its leaves keep and write the records.
     IQBTransaction* piTransaction = nullptr;
     bool bDebute = false;
+    bool bAnnule = false;
     const CQuery::stTRANSACTIONREQUETE stTransaction{
         [&](u32 n) { __xInitQueryTransaction(n, &piTransaction, &bDebute); },
         [&] { __xCommitQueryTransaction(kSQL_EN_TRANSACTION, &piTransaction, &bDebute); },
-        [&] { __CancelQueryTransaction(kSQL_EN_TRANSACTION, &piTransaction, &bDebute); }};
+        [&] {
+          bAnnule = bDebute;
+          __CancelQueryTransaction(kSQL_EN_TRANSACTION, &piTransaction, &bDebute);
+        }};
     CDataAccess::_stSQLOPERATION stOperation{piCommande->eGetType(), piCommande->piGetUpdate()};
-    *pnNombre = static_cast<u32>(CQuery::xllExecuteUpdateDelete(pclNoeud, &stOperation, nOptions, stTransaction));
+    try {
+      *pnNombre = static_cast<u32>(CQuery::xllExecuteUpdateDelete(pclNoeud, &stOperation, nOptions, stTransaction));
+    } catch (...) {
+      // The records written stay unless the statement's own transaction
+      // took them back.
+      *pnNombre = bAnnule ? 0 : static_cast<u32>(stOperation.llEcrits);
+      throw;
+    }
     return;
   }
   CTableAccess* pclTA = pclCible != nullptr ? pclCible->vpclCastToTableAccess() : nullptr;
@@ -149,26 +167,28 @@ void CTableManager::__xCreateQueryAccessUpdateDelete(ICommandeSql* piCommande, u
   pclTA->xQueryMode_StartOperation(nOptions);
   IQBTransaction* piTransaction = nullptr;
   bool bDebute = false;
+  CDataAccess::_stSQLOPERATION stOperation{piCommande->eGetType(), piCommande->piGetUpdate()};
   try {
     (void)m_pclContext->xpclGetUserDataAccess(pclTA->pszGetName());
     __xInitQueryTransaction(nOptions, &piTransaction, &bDebute);
-    CDataAccess::_stSQLOPERATION stOperation{piCommande->eGetType(), piCommande->piGetUpdate()};
-    u32 n = 0;
     pclTA->xQueryMode_ParseTable(CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE, &stOperation, true);
     while (!pclTA->bGetHEnDehors()) {
       pclTA->xQueryMode_KeepCurrentRecNum();
-      ++n;
       pclTA->xQueryMode_ParseTable(CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE, &stOperation, true);
     }
+    // The count is of the records written, each once its write succeeded.
     pclTA->xQueryMode_ExecuteOperation(&stOperation, nOptions);
     pclTA->xQueryMode_EndOperation();
     __xCommitQueryTransaction(nOptions, &piTransaction, &bDebute);
-    *pnNombre = n;
+    *pnNombre = static_cast<u32>(stOperation.llEcrits);
   } catch (...) {
     try {
       pclTA->xQueryMode_EndOperation();
     } catch (...) {
     }
+    // The records written stay unless the statement's own transaction
+    // takes them back.
+    *pnNombre = bDebute ? 0 : static_cast<u32>(stOperation.llEcrits);
     __CancelQueryTransaction(nOptions, &piTransaction, &bDebute);
     throw;
   }
@@ -204,6 +224,9 @@ void CTableManager::__xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOp
         __xCreateQueryAccessInsertFromCommande(piCommande, pclCible, pnNombre, nAjout);
       __xCommitQueryTransaction(nOptions, &piTransaction, &bDebute);
     } catch (...) {
+      // The records added stay unless the statement's own transaction
+      // takes them back.
+      if (bDebute) *pnNombre = 0;
       __CancelQueryTransaction(nOptions, &piTransaction, &bDebute);
       throw;
     }

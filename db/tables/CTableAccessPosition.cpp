@@ -507,6 +507,7 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
   for (const i64 n : tabNumeros) {
     if (bSupprime) {
       xHSupprime(n, 0);
+      ++pstOperation->llEcrits;
       if (n == llPropre && pclPropre->vpclGetOriginalRecord() != nullptr)
         pclPropre->vpclGetOriginalRecord()->SetState(CRecord::ETAT_SUPPRIME);
     } else {
@@ -516,6 +517,7 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
         if (!piUpdate->bUpdate(this, &clErreur)) xThrowError(&clErreur, 0);
       }
       xHModifie(n, nOptions);
+      ++pstOperation->llEcrits;
       if (n == llPropre) {
         if (auto* pclCible = dynamic_cast<CRecordQB*>(pclPropre->vpclGetOriginalRecord()); pclCible != nullptr)
           pclCible->vxClone(vpclGetCurrentRecord(), 7);

@@ -58,7 +58,8 @@ class CNoeudBinaireTest final : public CQuery {
 };
 
 // A root that writes down what it is asked and meets as many records as
-// it is given; its execution fails on demand.
+// it is given; its execution writes every record kept, or fails on demand
+// after the first.
 class CNoeudJournalTest final : public CQuery {
  public:
   explicit CNoeudJournalTest(int nRecords, bool bEchecExecution = false)
@@ -73,10 +74,16 @@ class CNoeudJournalTest final : public CQuery {
     m_nFlags = nFlags;
     m_sAppels += "start ";
   }
-  void xQueryMode_KeepCurrentRecNum() override { m_sAppels += "keep "; }
-  void xQueryMode_ExecuteOperation(_stSQLOPERATION* /*pst*/, u32 /*nFlags*/) override {
+  void xQueryMode_KeepCurrentRecNum() override {
+    m_sAppels += "keep ";
+    ++m_nGardes;
+  }
+  void xQueryMode_ExecuteOperation(_stSQLOPERATION* pst, u32 /*nFlags*/) override {
     m_sAppels += "execute ";
-    if (m_bEchec) throw std::runtime_error("execution");
+    for (int i = 0; i < m_nGardes; ++i) {
+      if (m_bEchec && i == 1) throw std::runtime_error("execution");
+      if (pst != nullptr) ++pst->llEcrits;
+    }
   }
   void xQueryMode_EndOperation() override { m_sAppels += "end "; }
 
@@ -87,6 +94,7 @@ class CNoeudJournalTest final : public CQuery {
   int m_nRecords;
   bool m_bEchec;
   int m_nLus = 0;
+  int m_nGardes = 0;
 };
 
 i64 llSlotNoeud(const CRecord& cl, u32 nOffset) {
@@ -162,7 +170,10 @@ TEST(QueryNode, AnUpdateThatMatchesNothingStillExecutesAndEndsAndCountsZero) {
 TEST(QueryNode, EveryRecordTheBrowseMeetsIsKeptAndCounted) {
   CNoeudJournalTest clRacine(3);
   CQuery::stTRANSACTIONREQUETE st;
-  EXPECT_EQ(CQuery::xllExecuteUpdateDelete(&clRacine, nullptr, 0, st), 3);
+  CDataAccess::_stSQLOPERATION stOperation{5, nullptr};
+  // The count is of the records the leaves wrote.
+  EXPECT_EQ(CQuery::xllExecuteUpdateDelete(&clRacine, &stOperation, 0, st), 3);
+  EXPECT_EQ(stOperation.llEcrits, 3);
   EXPECT_EQ(clRacine.m_sAppels, "start first keep next keep next keep next execute end ");
   EXPECT_EQ(clRacine.m_nFlags, 0u);
 }
@@ -172,9 +183,13 @@ TEST(QueryNode, AnErrorInsideTheExecutionStillEndsTheOperationAndCancelsTheTrans
   std::string sTransaction;
   CQuery::stTRANSACTIONREQUETE st{[&](u32) { sTransaction += "begin "; }, [&] { sTransaction += "commit "; },
                                   [&] { sTransaction += "cancel "; }};
-  EXPECT_THROW(CQuery::xllExecuteUpdateDelete(&clRacine, nullptr, CQuery::kREQ_TRANSACTION, st), std::runtime_error);
+  CDataAccess::_stSQLOPERATION stOperation{3, nullptr};
+  EXPECT_THROW(CQuery::xllExecuteUpdateDelete(&clRacine, &stOperation, CQuery::kREQ_TRANSACTION, st),
+               std::runtime_error);
   EXPECT_EQ(clRacine.m_sAppels, "start first keep next keep next execute end ");
   EXPECT_EQ(sTransaction, "begin cancel ");
+  // What the leaves wrote before the error stands in the operation.
+  EXPECT_EQ(stOperation.llEcrits, 1);
 }
 
 TEST(QueryNode, ANodeThatOverridesNothingAnswersAsAQueryWithoutRecords) {

@@ -5,7 +5,9 @@
 // asks about. The SQL library is the scripted statement of the tests; the
 // context's transactions run on the scripted source.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <stdexcept>
@@ -19,6 +21,8 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/QBMiscValeurs.h"
+#include "db/manager/CQBManager.h"
+#include "db/module/ErreursQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/query/CQueryAccess.h"
 #include "db/table/CTable.h"
@@ -29,6 +33,7 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ProcessusTest.h"
 #include "tests/support/ShopComposanteTransaction.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -459,6 +464,98 @@ TEST_F(TableManagerSQL, AnUpdateThroughASelectionNodeChangesTheRecordsOfItsTable
   EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "fin"}));
   EXPECT_EQ(tabTextes(L"Ville"), (std::vector<std::wstring>{L"Lyon", L"Lyon"}));
   (void)pclNoeud->dwTMRelease();
+}
+
+// A record another process holds stops an UPDATE or a DELETE there, through
+// the table's access or a selection node on it: the count is of the records
+// the statement wrote before it stopped (none when its own transaction takes
+// them back), never of the records it kept nor the count of the statement
+// before.
+TEST_F(TableManagerSQL, AStatementThatMeetsAnotherProcesssLockCountsOnlyTheRecordsItWrote) {
+  ASSERT_TRUE(m_pclContexte->bHMode(nullptr, L"*", CContext::kMODE_MULTI, CContext::kMETHODE_DIRECTE));
+  Ajoute("A", "Paris");
+  Ajoute("B", "Nice");
+  Ajoute("C", "Rome");
+  m_pclManager->SetHNbEssais(2);
+  test::CProcessusEnfant clTient([this] {
+    CQBManager clManager;
+    gpclQBManager = &clManager;
+    clManager.SetHNbEssais(2);
+    CContext clContexte(2);
+    PrepareContexte(clContexte, 2, L"a.vjd");
+    if (!clContexte.bHMode(nullptr, L"*", CContext::kMODE_MULTI, CContext::kMETHODE_DIRECTE)) return 5;
+    if (!clContexte.bHBloqueNumEnr(L"Client", 2, 0x10)) return 6;
+    test::CProcessusEnfant::Rapporte(1);
+    for (;;) ::pause();
+  });
+  ASSERT_TRUE(clTient.bLance());
+  ASSERT_TRUE(clTient.bAttendRapports(1, 120000));
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
+  struct STCas {
+    int eCommande;
+    bool bNoeud;  // through a selection node
+    u32 nOptions;
+  };
+  for (const STCas& c : {STCas{ICommandeSql::kUPDATE, false, 0}, STCas{ICommandeSql::kUPDATE, true, 0},
+                         STCas{ICommandeSql::kUPDATE, false, CTableManager::kSQL_GARDE_STATUTS},
+                         STCas{ICommandeSql::kUPDATE, true, CTableManager::kSQL_GARDE_STATUTS},
+                         STCas{ICommandeSql::kDELETE, false, 0}, STCas{ICommandeSql::kDELETE, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.eCommande) + (c.bNoeud ? " node" : " table") + " options " +
+                 std::to_string(c.nOptions));
+    // The records the other process does not hold as they were.
+    CTableAccess* pclTA = pclClient()->vpclCastToTableAccess();
+    pclTA->xParseFirst(nullptr, 1);
+    std::vector<i64> tabAutres;
+    while (!pclTA->bGetHEnDehors()) {
+      const i64 n = pclTA->vpclGetCurrentRecord()->vllGetRecnum();
+      if (n != 2) tabAutres.push_back(n);
+      pclTA->xParseNext(nullptr, 1, 1);
+    }
+    for (const i64 n : tabAutres) {
+      pclTA->xHLit(n, 0, 0, false);
+      CAny cl = test::AnyTexte(CXYString<char>("Rome"));
+      pclTA->xpclGetItemData(L"Ville")->xSetValue(nullptr, &cl, -1, 0);
+      pclTA->xHModifie(n, 0);
+    }
+    while (nEnregistrements() < 3) Ajoute("C", "Rome");
+    clSource.m_tabAppels.clear();
+    CDataAccess* pclCible = pclClient();
+    IDataAccess* piNoeud = nullptr;
+    test::CFakeCommandeSql clSelect(ICommandeSql::kSELECT);
+    clSelect.m_clColonnes.m_tabTous.push_back({L"Client", L"Ville", nullptr, 0});
+    clSelect.m_clColonnes.m_tabTous.back().m_sOriginale = L"Ville";
+    _CXErrorModule7 e;
+    if (c.bNoeud) {
+      ASSERT_TRUE(m_pi->bCreateQueryAccess(&piNoeud, &clSelect, L"REQ", L"SQL", 0, pclCible, 1, &e));
+      pclCible = dynamic_cast<CDataAccess*>(piNoeud);
+      ASSERT_NE(pclCible, nullptr);
+    }
+    CTMSQLUpdateVille clUpdate(m_pclTM);
+    test::CFakeCommandeSql cl(c.eCommande);
+    if (c.eCommande == ICommandeSql::kUPDATE) cl.m_piUpdate = &clUpdate;
+    m_pclContexte->SetNbEnrTraiteRequete(99);
+    EXPECT_FALSE(bLance(cl, c.nOptions, pclCible, &e));
+    EXPECT_TRUE(bLockErrorCode(e.nGetUserErrorCode())) << e.nGetUserErrorCode();
+    if (piNoeud != nullptr) (void)dynamic_cast<CDataAccess*>(piNoeud)->dwTMRelease();
+    const u32 nCompte = m_pclContexte->nGetNbEnrTraiteRequete();
+    if (c.nOptions != 0) {
+      // The statement's own transaction took its writes back.
+      EXPECT_EQ(nCompte, 0u);
+      EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "annule"}));
+      continue;
+    }
+    const std::vector<std::wstring> tabVilles = tabTextes(L"Ville");
+    if (c.eCommande == ICommandeSql::kUPDATE) {
+      ASSERT_EQ(tabVilles.size(), 3u);
+      EXPECT_EQ(tabVilles[1], L"Nice");  // the record the other process holds
+      EXPECT_EQ(nCompte, static_cast<u32>(std::count(tabVilles.begin(), tabVilles.end(), L"Lyon")));
+    } else {
+      EXPECT_EQ(std::count(tabVilles.begin(), tabVilles.end(), L"Nice"), 1);
+      EXPECT_EQ(nCompte, 3u - static_cast<u32>(tabVilles.size()));
+    }
+    EXPECT_LT(nCompte, 3u);
+  }
+  clTient.Tue();
 }
 
 // The scripted query manager calls the table manager back from inside a
