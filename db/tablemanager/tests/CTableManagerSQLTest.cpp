@@ -339,6 +339,34 @@ TEST_F(TableManagerSQL, AnInsertRefusesADuplicateOfTheUniqueKeyWhateverItKeeps) 
   }
 }
 
+// An INSERT stopped at its second list counts the record its first added,
+// none when its own transaction takes it back; never the count before.
+TEST_F(TableManagerSQL, AnInsertStoppedAtItsSecondListCountsOnlyTheRecordThatStays) {
+  test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
+  Ajoute("A", "Paris");  // identifier 1
+  int nPremier = 5;
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  cl.m_clInsert.m_nListes = 2;
+  cl.m_clInsert.m_tabDefinies = {L"idclient"};
+  // The second list repeats identifier 1.
+  cl.m_clInsert.m_fnInsert = [&](IDataAccess* pi, int i, CXError*) {
+    CAny clId = test::AnyEntier(9, i == 0 ? nPremier : 1);
+    dynamic_cast<CDataAccess*>(pi)->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+    return true;
+  };
+  for (const u32 n : {0u, static_cast<u32>(CTableManager::kSQL_GARDE_STATUTS)}) {
+    SCOPED_TRACE(n);
+    clSource.m_tabAppels.clear();
+    m_pclContexte->SetNbEnrTraiteRequete(99);
+    _CXErrorModule7 e;
+    EXPECT_FALSE(bLance(cl, n, pclClient(), &e));
+    EXPECT_NE(e.nGetUserErrorCode(), 0u);
+    EXPECT_EQ(m_pclContexte->nGetNbEnrTraiteRequete(), n == 0 ? 1u : 0u);
+    if (n != 0) EXPECT_EQ(clSource.m_tabAppels, (std::vector<std::string>{"debut", "annule"}));
+    ++nPremier;
+  }
+}
+
 TEST_F(TableManagerSQL, AnInsertInsideTheContextsTransactionLeavesItToTheContext) {
   test::CShopComposanteTransaction clSource(m_clDossier.wChemin());
   _CXErrorModule7 e;
