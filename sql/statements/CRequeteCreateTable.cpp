@@ -239,10 +239,12 @@ void CRequeteCreateTable::__xExecuteRequete(CRequeteManager* pclManager) {
     xThrowErrorSQL(kCT_FAMILLE, kCT_REQUETE, ERRSQL_REQUETE, L"CREATE TABLE ... AS SELECT has no query to run");
   const CXYString<wchar_t> sNom(m_sNom);
   // The new table's files are written over whatever holds the name: a
-  // table that exists is refused as the definition form refuses it.
+  // table that exists, known to the context or only a data file where the
+  // context makes the table's, is refused as the definition form refuses
+  // it.
   signed char bExiste = 0;
   if (m_piTableManager->bSQL_TableNameExists(sNom.pszGet()) ||
-      (piContexte->bHFichierExiste(sNom.pszGet(), &bExiste) && bExiste))
+      (piContexte->bHFichierExiste(sNom.pszGet(), &bExiste) && bExiste) || __bFichierInconnuExiste(piContexte))
     xThrowErrorSQL(kCT_FAMILLE, kCT_TABLE_EXISTE, ERRSQL_CREATE_TABLE, sNom.pszGet());
   // A name with no column to take it would be lost without a word.
   CTableauSelect& tabSelect = pclSelect->clGetSelect();
@@ -257,6 +259,27 @@ void CRequeteCreateTable::__xExecuteRequete(CRequeteManager* pclManager) {
                                                                                       : kCT_MODE_SANS_DONNEES,
                                                        m_piTableManager, pclSelect, kCT_OPTIONS_REQUETE);
   if (pi != nullptr) pi->dwRelease();
+}
+
+bool CRequeteCreateTable::__bFichierInconnuExiste(IQBContextExtended* piContexte) const {
+  // The context answers for the tables it describes: a description of the
+  // name alone is declared for the question and withdrawn at once, as the
+  // definition form asks once its own is declared. A description refused
+  // leaves the question to the creation.
+  if (m_piTableManager->bSQL_TableNameExists(m_sNom.pszGet())) return false;
+  IQBUtil* piUtil = CSQLManager::s_piGetQBUtil();
+  auto* piDescription =
+      piUtil != nullptr ? static_cast<IQBDataSourceDescription*>(piUtil->piGetQBDataSourceDescription()) : nullptr;
+  if (piDescription == nullptr) return false;
+  piDescription->bSetLogicalName(m_sNom.pszGet(), nullptr);
+  piDescription->bSetPhysicalName(m_sNom.pszGet(), nullptr);
+  signed char bExiste = 0;
+  if (piContexte->bHDecritFichier(piDescription)) {
+    if (!piContexte->bHFichierExiste(m_sNom.pszGet(), &bExiste)) bExiste = 0;
+    piContexte->bHAnnuleDeclaration(m_sNom.pszGet());
+  }
+  piDescription->nExternalRelease();
+  return bExiste != 0;
 }
 
 void CRequeteCreateTable::__xExecuteDefinition() {

@@ -29,6 +29,7 @@ namespace vj {
 
 class CColonneDesc;
 class CIndexDesc;
+class IQBContextExtended;
 class IQBDataSourceDescription;
 
 class CRequeteCreateTable final : public CCommandeSql {
@@ -83,6 +84,9 @@ class CRequeteCreateTable final : public CCommandeSql {
   bool __bNomPris(const wchar_t* psz) const;
   void __xExecuteDefinition();
   void __xExecuteRequete(CRequeteManager* pclManager);
+  // Whether a data file holds the name where the context would make the
+  // table's, the context knowing no table of that name.
+  bool __bFichierInconnuExiste(IQBContextExtended* piContexte) const;
 
   CInfoToken m_clPositionNom;
   CInfoTokenTexte m_clTexte;

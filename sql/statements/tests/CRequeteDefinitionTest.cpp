@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include <cwchar>
 #include <string>
@@ -179,6 +181,39 @@ TEST_F(DefinitionsSQL, CreateTableAsSelectOverATableThatExistsIsRefused) {
   EXPECT_FALSE(rNoms.bExecute);
   EXPECT_EQ(rNoms.nCode, 56000002u);
   EXPECT_NE(::access(m_pclMoteur->clDossier().A("w.fic").c_str(), F_OK), 0);
+}
+
+// A data file of the name that the context does not know (a table another
+// context made, or any file of that name) is never written over: refused as
+// a table the context knows, the file untouched.
+TEST_F(DefinitionsSQL, CreateTableAsSelectOverADataFileTheContextDoesNotKnowIsRefused) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE s (a INT, b INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"s", {{L"a", 1}, {L"b", 10}}));
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (k INT)").bExecute);
+  ASSERT_TRUE(bAjoute(L"t", {{L"k", 7}}));
+  ctx()->bHFerme(L"*");
+  ASSERT_TRUE(ctx()->bHAnnuleDeclaration(L"t"));
+  {
+    std::ofstream clFichier(m_pclMoteur->clDossier().A("u.fic"), std::ios::binary);
+    clFichier << "not a data file";
+  }
+  const auto Octets = [&](const char* pszFichier) {
+    std::ifstream cl(m_pclMoteur->clDossier().A(pszFichier), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(cl), std::istreambuf_iterator<char>());
+  };
+  struct Cas {
+    const wchar_t* pszTexte;
+    const char* pszFichier;
+  };
+  for (const Cas& c : {Cas{L"CREATE TABLE t AS SELECT a, b FROM s", "t.fic"},
+                       Cas{L"CREATE TABLE u (x, y) AS SELECT a, b FROM s WITH NO DATA", "u.fic"}}) {
+    const std::string sAvant = Octets(c.pszFichier);
+    ASSERT_FALSE(sAvant.empty()) << c.pszFichier;
+    const test::STResultat r = Execute(c.pszTexte);
+    EXPECT_FALSE(r.bExecute) << c.pszFichier;
+    EXPECT_EQ(r.nCode, 28000016u) << c.pszFichier << " " << r.nCode;
+    EXPECT_TRUE(Octets(c.pszFichier) == sAvant) << c.pszFichier;
+  }
 }
 
 // ---- ALTER TABLE.
