@@ -184,8 +184,9 @@ TEST_F(DefinitionsSQL, CreateTableAsSelectOverATableThatExistsIsRefused) {
 }
 
 // A data file of the name that the context does not know (a table another
-// context made, or any file of that name) is never written over: refused as
-// a table the context knows, the file untouched.
+// context made, or any file of that name) is never written over, by the
+// query form as by the definition form: refused as a table the context
+// knows, the file untouched.
 TEST_F(DefinitionsSQL, CreateTableAsSelectOverADataFileTheContextDoesNotKnowIsRefused) {
   ASSERT_TRUE(Execute(L"CREATE TABLE s (a INT, b INT)").bExecute);
   ASSERT_TRUE(bAjoute(L"s", {{L"a", 1}, {L"b", 10}}));
@@ -206,7 +207,8 @@ TEST_F(DefinitionsSQL, CreateTableAsSelectOverADataFileTheContextDoesNotKnowIsRe
     const char* pszFichier;
   };
   for (const Cas& c : {Cas{L"CREATE TABLE t AS SELECT a, b FROM s", "t.fic"},
-                       Cas{L"CREATE TABLE u (x, y) AS SELECT a, b FROM s WITH NO DATA", "u.fic"}}) {
+                       Cas{L"CREATE TABLE u (x, y) AS SELECT a, b FROM s WITH NO DATA", "u.fic"},
+                       Cas{L"CREATE TABLE t (x INT)", "t.fic"}}) {
     const std::string sAvant = Octets(c.pszFichier);
     ASSERT_FALSE(sAvant.empty()) << c.pszFichier;
     const test::STResultat r = Execute(c.pszTexte);
