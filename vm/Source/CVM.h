@@ -3884,6 +3884,14 @@ class CVM : public IVM,
   // its steps (__BoucleRun, which empties it before each handler); else
   // null.
   const CCodeExec* m_pclFrameSansEffet = nullptr;
+  // The proof of a handler that began no run and changed nothing those
+  // steps read (nor the frame's code but its position, nor its locals'
+  // objects, nor the tables and frame in force, nor the kinds): its pushes
+  // and pops alone, or values written into what no step reads.
+  void __ProuveSansEffet() {
+    m_pclFrameSansEffet = m_pclCodeExec;
+    m_stPasResolus.nNbRunPreuve = m_stPasResolus.nNbRun;
+  }
   // The resolved steps that read no object of the run that calls a handler
   // (__BoucleRun, which writes its mask there whenever it changes), which a
   // handler that proves it changed nothing gives back as it found them.

@@ -164,6 +164,18 @@ void CVM::__EmpileLocaleGenerale(CGeneriqueObjet* pcl) {
 
 // ---- Locals by index ----------------------------------------------------------
 
+namespace {
+// A variable of the machine's own kinds whose push reads its memory alone
+// (no mutex, no property), holding a container it pushes by reference: the
+// push runs no code and changes nothing but the stack.
+bool bConteneurDirect(const CGeneriqueObjet* pcl, const CSLevel* pclNiveau) {
+  const std::type_info* p = &typeid(*pcl);
+  if (p != &typeid(CVariableSpecialMem) && p != &typeid(CVariableSpecial)) return false;
+  const u16 w = pclNiveau->wGetTypeMasque();
+  return (w == 62 || w == CTypeCommun::kTYPE_TABLEAU_DYN) && static_cast<const CVariable*>(pcl)->bValeurDirecte();
+}
+}  // namespace
+
 void CVM::Inst_PushVarLoc() {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
   if (pcl == nullptr) return;
@@ -171,7 +183,11 @@ void CVM::Inst_PushVarLoc() {
   pclNiveau->SetTypeSimple(0, false);
   const bool b = pcl->vbEmpile(pclNiveau, this, &m_clErreur, 0);
   ++m_pclSommetPile;
-  if (!b) __bErreurExecution(&m_clErreur);
+  if (!b) {
+    __bErreurExecution(&m_clErreur);
+    return;
+  }
+  if (bConteneurDirect(pcl, pclNiveau)) __ProuveSansEffet();
 }
 
 void CVM::Inst_StoVarLoc() {
@@ -236,6 +252,7 @@ void CVM::Inst_PushVarLocI4() {
   CSLevel* pclNiveau = m_pclSommetPile++;
   pclNiveau->SetTypeSimple(8, false);
   pclNiveau->Ecrit<i32>(n);
+  __ProuveSansEffet();
 }
 
 void CVM::Inst_PushVarLocR8() {

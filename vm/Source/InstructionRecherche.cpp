@@ -18,6 +18,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CObjetAssociatif.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CKLCommunClass.h"
@@ -45,6 +46,13 @@ constexpr int kPROPRIETE_PARAMETRE = 2;       // the property kind of a paramete
 constexpr int kPROPRIETE_PAR_ADRESSE = 27;    // a parameter's by-address property
 constexpr int kPROPRIETE_DEFAUT = 25;         // a parameter's default-value property
 constexpr int kTAILLE_ALTERNATIVE = 6;        // word kind, word number, 2 bytes not read
+
+// A slot of a 32- or 64-bit integer that holds nothing to release or
+// forget.
+bool bEntierSansReste(const CSLevel* pcl) {
+  const u16 w = pcl->wGetType();
+  return (w == 8 || w == 9) && !pcl->bProprietaire() && pcl->clGetType().pGetExtra() == nullptr;
+}
 
 // The slot becomes a reference to the object (whose reference it takes).
 void RemplitReference(CSLevel* pcl, CGeneriqueObjet* pclObjet) {
@@ -139,6 +147,24 @@ void CVM::Inst_StoSubElem() {
   if (!__bLitNbIndice(n, 2)) return;
   CSLevel* pclConteneur = m_pclSommetPile - n - 1;
   CSLevel* pclValeur = pclConteneur - 1;
+  // An associative array's element by an integer key, a number assigned:
+  // the array's direct road. It changes nothing of the frame, its code or
+  // its locals, nor the tables in force (it runs no code: the values are
+  // numbers), which the run loop that called it may take as proven.
+  if (n == 1 && pclConteneur->wGetTypeMasque() == 62 && pclConteneur->pGetPointeur() != nullptr &&
+      bEntierSansReste(pclConteneur + 1) && bEntierSansReste(pclValeur)) {
+    auto* pclTableau = static_cast<CObjetAssociatif*>(pclConteneur->pGetPointeur());
+    const int e = pclTableau->eAffecteEntierDirect(pclConteneur + 1, pclValeur, this, &m_clErreur);
+    if (e == 1) {
+      __bSignaleErreurNiveau3();
+      return;
+    }
+    if (e == 0) {
+      __DepileNiveauEnLigne(3);
+      __ProuveSansEffet();
+      return;
+    }
+  }
   CIndiceSubElem clIndices(pclConteneur + 1, n);
   if (!pclConteneur->bAffecteSousElement(pclValeur, clIndices, this, &m_clErreur)) {
     __bSignaleErreurNiveau3();

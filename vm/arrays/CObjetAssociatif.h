@@ -252,6 +252,12 @@ class CObjetAssociatif : public CAssociatifCommun,
   // apply to the value.
   int eEmpileElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
   int eAffecteElement(CSLevel* pclNiveau, CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
+  // The element of an integer key (a slot of a 32- or 64-bit integer that
+  // holds nothing to release) assigned a number the value type takes as it
+  // stands, under the access check, without an index list: 0 done, 1
+  // failed (the error set), 2 not such a case (nothing done: the general
+  // road's).
+  int eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur);
   // An element reference (or the value's own sub-element when further
   // indices apply); null with the error.
   CGeneriqueObjet* pclGetAccesElement(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);

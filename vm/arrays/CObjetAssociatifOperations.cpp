@@ -129,6 +129,39 @@ int CObjetAssociatif::eAffecteElement(CSLevel* pclNiveau, CIndiceSubElem& clIndi
   return b ? 0 : 1;
 }
 
+int CObjetAssociatif::eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel* pclValeur, CVM* pclVM,
+                                           CXError* pclErreur) {
+  if (!m_bValeurSimple) return 2;
+  const u16 w = clGetTypeElement().wGetTypeMasque();
+  alignas(8) unsigned char aby[16];
+  if (!bConversionImmediate(pclValeur->pbyGetValeur(), pclValeur->wGetTypeMasque(), aby, w)) return 2;
+  // The key as the slot's dynamic value reads (its own integer type).
+  CAny clCle;
+  const u16 wCle = pclCle->wGetType();
+  if (wCle == 8) {
+    Ecrit(clCle, 8, pclCle->Lit<i32>());
+  } else {
+    const i64 n = pclCle->Lit<i64>();
+    clCle.__SetType(9);
+    clCle.pclGetKind()->SetValue(&n);
+    clCle.SetFlags(0);
+  }
+  XISectionCritiqueRelease clSection;
+  if (s_eValideAcces(this, kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) return 1;
+  unsigned char* pby = nullptr;
+  if (clCle.nGetTypeCode() == nGetTypeCle()) {
+    // Prepared as it stands: the given key is the prepared one.
+    pby = vpbyGetValeurAffectation(clCle, clCle, pclVM, pclErreur);
+  } else {
+    const CAny clCleOrigine(clCle);
+    if (!bPrepareCle(clCle, pclErreur)) return 1;
+    pby = vpbyGetValeurAffectation(clCle, clCleOrigine, pclVM, pclErreur);
+  }
+  if (pby == nullptr) return 1;
+  std::memcpy(pby, aby, static_cast<std::size_t>(nTailleIdentite(w)));
+  return 0;
+}
+
 CGeneriqueObjet* CObjetAssociatif::pclGetAccesElement(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur) {
   CAny clCle;
   CAny clCleOrigine;

@@ -970,6 +970,82 @@ TEST_F(CObjetAssociatifTest, AffectationParCleDUnNombreCommeParUneVariable) {
   EXPECT_EQ(cl.Lit<i64>(), -7);
 }
 
+// The direct road of an integer key and a number does what the index
+// list's road does, for arrays of each key type, with and without
+// duplicates, keys given as 32- and 64-bit integers and values it takes or
+// declines (2, nothing done): the same answer and error, the same count,
+// the same value bytes and the same given and prepared keys in each entry.
+TEST_F(CObjetAssociatifTest, AffectationDirecteDUneCleEntiereCommeParLaListeDIndices) {
+  struct STCas {
+    u32 wCle;      // the array's key type
+    u16 wElement;  // its value type
+    u16 wSlotCle;  // the key slot's type (8 or 9)
+    u64 nCle;
+    u16 wValeur;
+    u64 nValeur;
+    int eAttendu;  // the direct road's answer
+  };
+  const STCas tabCas[] = {
+      {8, 8, 8, 5, 8, 44, 0},                   // the commonest: I4 by I4
+      {8, 8, 9, 5, 8, 44, 0},                   // a 64-bit key slot into an I4 key
+      {8, 8, 9, 5000000000ull, 8, 44, 0},       // one past 32 bits: the key conversion's own result
+      {9, 8, 8, 0xFFFFFFF9u, 8, 1, 0},          // -7 into a 64-bit key
+      {9, 9, 9, 0x0123456789ABCDEFull, 9, 2, 0},
+      {16, 8, 8, 12, 8, 3, 0},                  // a text key: converted, the given key kept
+      {19, 8, 9, 77, 8, 3, 0},                  // an 8-bit text key
+      {12, 8, 8, 3, 8, 4, 0},                   // a real key
+      {8, 9, 8, 6, 8, 0xFFFFFFFFu, 0},          // -1 into a 64-bit value
+      {8, 8, 8, 6, 9, 5000000000ull, 2},        // a value the element does not take as it stands
+      {8, 8, 8, 6, 12, 0, 2},                   // a real value: the general road
+      {8, 16, 8, 6, 8, 1, 2},                   // a text element: the general road
+  };
+  for (const u32 nOptions : {0u, CObjetAssociatif::kOPT_DOUBLONS}) {
+    for (const STCas& st : tabCas) {
+      SCOPED_TRACE(testing::Message() << "key type " << st.wCle << " element " << st.wElement << " key slot "
+                                      << st.wSlotCle << " value " << st.wValeur << " options " << nOptions);
+      CTableau tDirect(st.wElement, st.wCle, nOptions);
+      CTableau tListe(st.wElement, st.wCle, nOptions);
+      ASSERT_NE(tDirect.p, nullptr);
+      ASSERT_NE(tListe.p, nullptr);
+      for (int nFois = 1; nFois <= 2; ++nFois) {
+        CSLevel aclCle[1];
+        aclCle[0].SetTypeSimple(st.wSlotCle, false);
+        aclCle[0].Ecrit<u64>(st.nCle);
+        CSLevel clValeur;
+        clValeur.SetTypeSimple(st.wValeur, false);
+        clValeur.Ecrit<u64>(st.nValeur);
+        CXError clErreurDirect{&gstMyModuleInfo0};
+        const int eDirect = tDirect.p->eAffecteEntierDirect(&aclCle[0], &clValeur, nullptr, &clErreurDirect);
+        ASSERT_EQ(eDirect, st.eAttendu);
+        if (eDirect == 2) {
+          EXPECT_EQ(tDirect.p->nGetNbElement(), 0);
+          EXPECT_EQ(clErreurDirect.nGetUserErrorCode(), 0u);
+          break;
+        }
+        CIndiceSubElem clIndices(aclCle, 1);
+        CXError clErreurListe{&gstMyModuleInfo0};
+        const int eListe = tListe.p->eAffecteElement(&clValeur, clIndices, nullptr, &clErreurListe);
+        EXPECT_EQ(eDirect, eListe);
+        EXPECT_EQ(clErreurDirect.nGetUserErrorCode(), clErreurListe.nGetUserErrorCode());
+        ASSERT_EQ(tDirect.p->nGetNbElement(), tListe.p->nGetNbElement());
+        if (eDirect == 0) EXPECT_EQ(tDirect.p->nGetNbElement(), nOptions != 0 ? nFois : 1);
+        const int nTaille = tDirect.p->nGetTailleValeur();
+        for (int n = 0; n < tDirect.p->nGetNbElement(); ++n) {
+          EXPECT_EQ(std::memcmp(tDirect.p->pbyGetValeur(n), tListe.p->pbyGetValeur(n), static_cast<std::size_t>(nTaille)),
+                    0)
+              << "entry " << n;
+          EXPECT_TRUE(CObjetAssociatif::__s_bCleEgale(*tDirect.p->pclGetCle(n), *tListe.p->pclGetCle(n))) << "entry " << n;
+          EXPECT_EQ(tDirect.p->pclGetCle(n)->nGetType(), tListe.p->pclGetCle(n)->nGetType()) << "entry " << n;
+          EXPECT_TRUE(CObjetAssociatif::__s_bCleEgale(*tDirect.p->pclGetCleOrigine(n), *tListe.p->pclGetCleOrigine(n)))
+              << "entry " << n;
+          EXPECT_EQ(tDirect.p->pclGetCleOrigine(n)->nGetType(), tListe.p->pclGetCleOrigine(n)->nGetType())
+              << "entry " << n;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CObjetAssociatifTest, InsertionAvecValeurDUneCleExistanteEst3208) {
   CTableau t;
   CSLevel clCle, clValeur;
