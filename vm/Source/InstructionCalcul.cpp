@@ -81,8 +81,12 @@ void CVM::Inst_Add() {
   // concatenation, as the string addition makes it (in place when it can).
   CSLevel* pclD = m_pclSommetPile - 1;
   CSLevel* pclG = pclD - 1;
+  // (A concatenation runs no code and changes nothing but the slots and,
+  // when it appends in place, the string of the local the next store
+  // writes, as that store would.)
   if (pclG->wGetType() == 16 && pclD->wGetType() == 16 && pclG->bProprietaire() && pclD->bProprietaire() &&
       __bConcateneChaines()) {
+    __ProuveSansEffet();
     return;
   }
   __OperationBinaire(&CVM::__bAddition);
@@ -300,7 +304,11 @@ void CVM::Inst_AddSTRAW() {
       ((pclG->wGetType() | pclD->wGetType()) & CTypeCommun::kFLAG_NULL) != 0) [[unlikely]] {
     return Inst_Add();
   }
-  if (!__bConcateneChaines()) [[unlikely]] Inst_Add();
+  if (!__bConcateneChaines()) [[unlikely]] {
+    Inst_Add();
+    return;
+  }
+  __ProuveSansEffet();
 }
 
 bool CVM::__bConcateneChaines() {

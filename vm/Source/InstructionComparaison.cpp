@@ -172,6 +172,9 @@ void CVM::__CompareValeur(int nRelation) {
   CSLevel* pclG = pclD - 1;
   signed char bNull = 0;
   if (!gtabRelation[e].bNullOperation) bNull = (pclG->clGetType().bNull() || pclD->clGetType().bNull()) ? 1 : 0;
+  // (Two strings compare by the locale's or the binary order: no code
+  // runs, nothing but the two slots changes.)
+  const bool bChaines = bClasseChaine(pclG) && bClasseChaine(pclD);
   --m_pclSommetPile;
   bool bRelation = false;
   const bool b = bOperationComparaison(this, e, pclG, pclD, &bRelation, &bNull);
@@ -181,6 +184,7 @@ void CVM::__CompareValeur(int nRelation) {
   if (pclG->bProprietaire()) pclG->Purge(this);
   pclG->clGetType().Init();
   EcritBooleen(pclG, bRelation, bNull != 0);
+  if (b && bChaines) __ProuveSansEffet();
 }
 
 void CVM::__CompareSaut(int nRelation) {
@@ -201,6 +205,7 @@ void CVM::__CompareSaut(int nRelation) {
   }
   signed char bNull = 0;
   bool bRelation = false;
+  const bool bChaines = bClasseChaine(pclG) && bClasseChaine(pclD);
   const bool b = bOperationComparaison(this, e, pclG, pclD, &bRelation, &bNull);
   if (pclG->bProprietaire()) pclG->Purge(this);
   if (pclD->bProprietaire()) pclD->Purge(this);
@@ -208,6 +213,7 @@ void CVM::__CompareSaut(int nRelation) {
   pclD->__Vide();
   if (!b && !__bErreurExecution(&m_clErreur)) return;
   if (!bRelation && bNull == 0) m_pclCodeExec->m_pbyCode += nSaut;
+  if (b && bChaines) __ProuveSansEffet();
 }
 
 #define VJ_COMPARAISON(Nom, e)                                                      \
@@ -294,6 +300,7 @@ void LibereChaine(CSLevel* pcl) {
     pclD->__Vide();                                                            \
     pclG->clGetType().Init();                                                  \
     EcritBooleen(pclG, b);                                                     \
+    __ProuveSansEffet();                                                       \
   }                                                                            \
   void CVM::Inst_##Nom##_If() {                                                \
     CSLevel* pclD = m_pclSommetPile - 1;                                       \
@@ -307,6 +314,7 @@ void LibereChaine(CSLevel* pcl) {
     LibereChaine(pclD);                                                        \
     pclG->__Vide();                                                            \
     pclD->__Vide();                                                            \
+    __ProuveSansEffet();                                                       \
   }
 
 VJ_COMPARAISON_CHAINE(EquSTRAW, Equ, EGAL)

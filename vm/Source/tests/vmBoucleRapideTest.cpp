@@ -1307,6 +1307,39 @@ TEST_F(BoucleRapide, UnTexteConstantPousseDonneCeQueDonneSonGestionnaire) {
   }
 }
 
+// Handlers that change nothing the loop's steps read (an associative
+// array's element assigned by an integer key, the push of the array, the
+// general comparison of two strings and their addition) leave the steps
+// the loop resolved before them in force: 50 turns of a body that runs them
+// among a counted test and a sum into a local give what the handlers alone
+// give. The elements 1 to 50 (each its key, the block grown several times),
+// summed again by a FOR EACH: 1275 twice; 25 turns where the string grown
+// in its local is shorter than 25 characters.
+TEST_F(BoucleRapide, LesGestionnairesSansEffetGardentLesPasDeLaBoucle) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  CProgrammeAsm p(
+      ".locale a ASSOCIATIF element=I4 cle=I4\n.locale i I4\n.locale n I4\n.locale s I8\n.locale r DSTRW\n"
+      ".locale c DSTRW\n.locale x I4\n"
+      "    InitVar b:3 w:a b:0\n    PushStrW \"\"\n    StoVarLoc r\n"
+      "    PushStrW \"xxxxxxxxxxxxxxxxxxxxxxxxx\"\n    StoVarLoc c\n"
+      "    PushInt 0\n    StoVarLoc n\n    PushInt 0\n    StoVarLoc s\n    PushInt 1\n    StoVarLoc i\n"
+      "boucle:\n    PushVarLocI4 i\n    PushInt 50\n    AboveI4_If corps\n    Jump parcours\n"
+      "corps:\n    PushVarLocI4 i\n    PushVarLoc a\n    PushVarLocI4 i\n    StoSubElem b:1\n"
+      "    PushVarLoc r\n    PushVarLoc c\n    Below_If suite\n    IncVarLocI4 n\n"
+      "suite:\n    PushVarLoc r\n    PushStrW \"x\"\n    Add\n    StoVarLoc r\n"
+      "    PushVarLoc s\n    PushVarLocI4 i\n    Add\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump boucle\n"
+      "parcours:\n    PushVarLoc a\n    PushVoid\n"
+      "    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\nelement:\n"
+      "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n    ParcoursSuivant b:1 j:element\n"
+      "fin:\n    PushVarLoc s\n    PushInt 1000\n    Mul\n    PushVarLocI4 n\n    Add\n    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+      p, {}, -1, {"Inst_AboveI4_If", "Inst_IncVarLocI4", "Inst_Jump", "Inst_Add", "Inst_PushVarLocI4"});
+  EXPECT_EQ(stRapide, stGestionnaires);
+  EXPECT_EQ(stRapide.nErreur, 0u);
+  EXPECT_EQ(stRapide.nValeur, 2550025);
+}
+
 TEST_F(BoucleRapide, UnElementDeTableauAssociatifAffecteDonneCeQueLitLaLectureDeSonElement) {
   // Keys 1 to 5 filled with 10 k, key 3 written over, key 2 given as a
   // text and an I8, the element given as an I8 that fits and as a text;
