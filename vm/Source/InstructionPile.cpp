@@ -13,6 +13,7 @@
 #include "util/strings/CXYString.h"
 #include "util/values/CMoney.h"
 #include "vm/Source/CVM.h"
+#include "vm/arrays/CObjetAssociatif.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/module/ErrorDef0.h"
@@ -174,12 +175,31 @@ bool bConteneurDirect(const CGeneriqueObjet* pcl, const CSLevel* pclNiveau) {
   const u16 w = pclNiveau->wGetTypeMasque();
   return (w == 62 || w == CTypeCommun::kTYPE_TABLEAU_DYN) && static_cast<const CVariable*>(pcl)->bValeurDirecte();
 }
+// A variable of those kinds holding an associative array, its push its
+// memory's alone.
+bool bAssociatifDirect(const CGeneriqueObjet* pcl) {
+  const std::type_info* p = &typeid(*pcl);
+  if (p != &typeid(CVariableSpecialMem) && p != &typeid(CVariableSpecial)) return false;
+  const auto* pclVariable = static_cast<const CVariable*>(pcl);
+  return pclVariable->clGetType().wGetTypeMasque() == 62 && pclVariable->bValeurDirecte();
+}
 }  // namespace
 
 void CVM::Inst_PushVarLoc() {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
   if (pcl == nullptr) return;
   CSLevel* pclNiveau = m_pclSommetPile;
+  // An associative array pushed as the variable's push makes it: the slot
+  // owns one reference more.
+  if (bAssociatifDirect(pcl)) {
+    void* pTableau = CMemoireKL::s_pLitPointeur(static_cast<CVariable*>(pcl)->pbyGetMemoire());
+    if (pTableau != nullptr) static_cast<CObjetAssociatif*>(pTableau)->vAddRef();
+    pclNiveau->SetTypeSimple(62, true);
+    pclNiveau->SetPointeur(pTableau);
+    ++m_pclSommetPile;
+    __ProuveSansEffet();
+    return;
+  }
   pclNiveau->SetTypeSimple(0, false);
   const bool b = pcl->vbEmpile(pclNiveau, this, &m_clErreur, 0);
   ++m_pclSommetPile;
