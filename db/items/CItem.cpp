@@ -13,6 +13,7 @@
 #include "db/items/CRecord.h"
 #include "db/items/CInfoType.h"
 #include "db/manager/CQBManager.h"
+#include "db/tables/CTableDesc.h"
 #include "db/module/ErrorDef7.h"
 #include "db/module/CXErrorModule7.h"
 #include "include/IExpEvaluable.h"
@@ -1028,17 +1029,19 @@ namespace {
 
 constexpr unsigned int kITEM_MSG_EXPRESSION = 8353;
 
-// Compiles an item's expression text; the query manager is given back on
-// every way out. Not compiled: the library's error, message 8353 first.
+// Compiles an item's expression text over its table (whose items its
+// columns name), bound to a data access when one is given (the items whose
+// values it reads); the query manager is given back on every way out. Not
+// compiled: the library's error, message 8353 first.
 IExpEvaluable* ItemCompileExpression(const CItem* pcl, const std::wstring& sTexte, bool bUnicode,
-                                     IDataAccessSqlOp* piAcces) {
+                                     CTableDesc* pclTable, IDataAccessSqlOp* piAcces) {
   IRequeteManager* pi = CQBManager::xpiGetRequeteManager();
   _CXErrorModule7 clErreur;
   IExpEvaluable* piExp = nullptr;
   try {
     CXYString<wchar_t> s;
     if (!sTexte.empty()) s = CXYString<wchar_t>(sTexte.c_str());
-    piExp = pi->vpiGetExpression(s, nullptr, piAcces, nullptr, bUnicode ? IRequeteManager::kOPTION_UNICODE : 0,
+    piExp = pi->vpiGetExpression(s, pclTable, piAcces, nullptr, bUnicode ? IRequeteManager::kOPTION_UNICODE : 0,
                                  &clErreur);
   } catch (...) {
     CQBManager::FreeRequeteManager(pi);
@@ -1054,9 +1057,10 @@ IExpEvaluable* ItemCompileExpression(const CItem* pcl, const std::wstring& sText
 
 }  // namespace
 
-void CItem::xCompleteComputedColumnDescription(CTableDesc*) {
+void CItem::xCompleteComputedColumnDescription(CTableDesc* pclTable) {
   if (!bIsComputed()) return;
-  IExpEvaluable* pi = ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), nullptr);
+  IExpEvaluable* pi =
+      ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), pclTable, nullptr);
   try {
     if ((m_wCle & (kCLE_PRIMAIRE | kCLE_UNIQUE | kCLE_DOUBLONS | kCLE_COMPOSEE)) != 0 && !vbComputedColumnPersist()) {
       if (!pi->vbDeterministic()) xThrowError(13, 68, 71055, pszGetName());
@@ -1116,8 +1120,8 @@ void CItem::xSetEmptyDefaultValue() {
   xSetDefaultValue(clVide, 0);
 }
 
-IExpEvaluable* CItem::xpiCreateValueExpression(CTableDesc*, IDataAccessSqlOp* piAcces) const {
-  return ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), piAcces);
+IExpEvaluable* CItem::xpiCreateValueExpression(CTableDesc* pclTable, IDataAccessSqlOp* piAcces) const {
+  return ItemCompileExpression(this, m_sExpression, vbIsComputedColumnExpressionUnicode(), pclTable, piAcces);
 }
 
 }  // namespace vj

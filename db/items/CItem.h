@@ -487,10 +487,10 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // empty value of the type. A key not persisted needs a deterministic
   // (71055, reference 13.68) and precise (71057, 13.70) expression. Not
   // compiled: the SQL library's error with message 8353 and the item's
-  // name first. The description's face to the SQL library comes with the
-  // table description's interfaces: none is passed yet.
+  // name first. Its columns are the items of the table.
   void xCompleteComputedColumnDescription(CTableDesc* pclTable);
-  // The expression compiled for one data access (the caller's; never null).
+  // The expression compiled over the table for one data access, whose
+  // items its columns read (the caller's; never null).
   IExpEvaluable* xpiCreateValueExpression(CTableDesc* pclTable, IDataAccessSqlOp* piAcces) const;
   // An element's default expression compiled with the connection (null
   // when its default is a constant or it is out of range); the holder keeps

@@ -438,8 +438,10 @@ bool CItemData::_xbInitColonneCalcule(bool bPersiste) {
   if (m_piExpression != nullptr) return bPersiste || !m_pclItem->vbComputedColumnPersist();
   if (!m_pclItem->bIsComputed()) return false;
   if (!bVolatile() && !(bPersiste && m_pclItem->vbComputedColumnPersist())) return false;
+  // Its columns read the items of this access, on the record made current
+  // for each evaluation.
   m_piExpression = m_pclItem->xpiCreateValueExpression(m_pclAcces != nullptr ? m_pclAcces->pclGetTableDesc() : nullptr,
-                                                       nullptr);
+                                                       m_pclAcces);
   return m_piExpression != nullptr;
 }
 

@@ -214,6 +214,10 @@ bool CSnapShotFactory::_vxbAddItemDst(CItem* pclItem, CDataAccess* /*pclSource*/
 
 CItem* CSnapShotFactory::_xpclSnapShot_GetItemCopy(const CItem* pclSource, bool bMonoTable) const {
   CItem* pcl = pclSource->xpclGetClone(m_pclDesc, CItem::kCLONE_SOURCE | CItem::kCLONE_SANS_LIENS, 0);
+  // A computed column of the source is the source's to evaluate: the view's
+  // records keep the value the source gave, its expression compiles over
+  // the source's table and never over the view.
+  if (pcl->bIsComputed()) pcl->SetComputedColumnBySource(true);
   if (pcl->m_wCle < kFABRIQUE_CLE && !bFabriqueMemo(pcl)) {
     pcl->m_wCle = static_cast<u16>((pcl->m_wCle & kFABRIQUE_BITS_BAS & ~CItem::kCLE_DESCENDANT) |
                                    CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);

@@ -38,7 +38,9 @@ bool CExpEvaluableAutonome::bEvalue(CAny* pclResultat) {
 }
 
 u32 CExpEvaluableAutonome::vnGetTaillePhysique() const {
-  if (pclGetExpression() == nullptr || piGetAcces() == nullptr) return 0;
+  // Without a data access its columns are sized by its own statement's
+  // data source.
+  if (pclGetExpression() == nullptr) return 0;
   return static_cast<u32>(pclGetExpression()->nGetTaillePhysique(nullptr, m_pclCommande, piGetAcces(), 1));
 }
 

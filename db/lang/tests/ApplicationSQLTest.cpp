@@ -190,6 +190,53 @@ TEST_F(ApplicationSQL, AFilterByAConditionReachesTheSQLLibrarysFilter) {
   EXPECT_EQ(st.sSortie, "Nom\r\n1\r\n502\r\n0\r\n502\r\n0\r\nexit code 0\n");
 }
 
+// The orders with a computed column, their amount doubled, that no record
+// stores: the SQL library's expression of the analysis gives its value for
+// each record read.
+const std::string kAPPLICATION_ANALYSE_CALCULEE =
+    kAPPLICATION_ANALYSE +
+    "rubrique Commande Double id=25 guid=0123456789ABCDEF0123456789ABC125 type=5 taille=4 expression=Montant*2\n";
+
+class ApplicationSQLCalculee : public ApplicationHote {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareApplication(kAPPLICATION_ANALYSE_CALCULEE.c_str(), true)); }
+};
+
+// Orders written by SQL text, then their computed column read by the
+// language record by record, by an SQL SELECT as a column and in its
+// condition.
+TEST_F(ApplicationSQLCalculee, AComputedColumnEvaluatesThroughTheSQLLibrarysExpression) {
+  std::string sCode = ".direct 2 \"Commande\" \"IDCommande\"\n.direct 2 \"Commande\" \"Double\"\n"
+                      ".direct 2 \"QS\" \"IDCommande\"\n.direct 2 \"QS\" \"Double\"\n";
+  sCode += sAfficheQB("HCreationSiInexistant", 1, {"PushStrW \"Commande\""});
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
+                       {"PushStrW \"QI\"",
+                        "PushStrW \"INSERT INTO Commande (IDCommande, Libelle, IDClient, Montant) VALUES "
+                        "(1, 'a', 500, 10), (2, 'b', 500, 15), (3, 'c', 502, 7)\""});
+  // The language: each record's value.
+  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"Commande\""});
+  for (int i = 0; i < 3; ++i) {
+    sCode += sAfficheDirect(0) + sAfficheDirect(1);
+    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"Commande\""});
+  }
+  // SQL: the column selected, and kept by the condition.
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
+                       {"PushStrW \"QS\"",
+                        "PushStrW \"SELECT IDCommande, Double FROM Commande WHERE Double > 15 ORDER BY IDCommande\""});
+  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"QS\""});
+  for (int i = 0; i < 2; ++i) {
+    sCode += sAfficheDirect(2) + sAfficheDirect(3);
+    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QS\""});
+  }
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+  EXPECT_EQ(st.sSortie,
+            "1\r\n1\r\n1\r\n1\r\n20\r\n1\r\n2\r\n30\r\n1\r\n3\r\n14\r\n0\r\n"
+            "1\r\n1\r\n1\r\n20\r\n1\r\n2\r\n30\r\n0\r\nexit code 0\n");
+}
+
 #endif
 
 }  // namespace
