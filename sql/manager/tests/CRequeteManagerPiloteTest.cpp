@@ -5,7 +5,8 @@
 // version 33: through it, driver 15 always takes the text parsed again,
 // driver 101 the statement as parsed (the version thresholds themselves
 // are shown on a table manager that states any version,
-// CRequeteManagerExterneTest.cpp).
+// CRequeteManagerExterneTest.cpp). A parameter's value reaches the driver
+// as a value.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -15,10 +16,13 @@
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/module/CXErrorModule28.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
+#include "tests/support/ParametresNommes.h"
+#include "tests/support/ValeursAny.h"
 #include "tests/support/bibliotheques/EtatDriverTest.h"
 #include "util/platform/WinUtf8.h"
 
@@ -26,14 +30,16 @@ namespace vj::test {
 namespace {
 
 // Article lives in the external database of connection 8, of the driver
-// given.
-std::string sAnalyse(int nDriver) {
+// given; of a native base type (200) it is the driver's native table, on
+// which the placement puts a statement.
+std::string sAnalyse(int nDriver, int nTypeBase = 103) {
   return "analyse A generation=1\n"
          "connexion 8 nom=Externe dll=" +
          std::to_string(nDriver) +
          " base=EXT utilisateur=U motdepasse=Pw\n"
-         "table Article id=5 guid=G5 physique=article typebase=103 connexion=8\n"
-         "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n";
+         "table Article id=5 guid=G5 physique=article typebase=" + std::to_string(nTypeBase) + " type=0 connexion=8\n"
+         "rubrique Article IDArticle id=51 type=24 taille=8 cle=1\n"
+         "rubrique Article Nom id=52 type=2 taille=20\n";
 }
 
 class CSelectArticle final : public CCommandeSqlRub {
@@ -101,6 +107,28 @@ class RoutePiloteNatif : public CTestArbresSQL {
     pcl->dwRelease();
   }
 
+  // The text with its parameters' values run through the query manager
+  // on a new engine context whose table is a native table of the driver
+  // given; the error number (0 none) and its internal reference.
+  unsigned int nExecute(int nDriver, const wchar_t* pszTexte, INAQueryParametersValue* piParametres,
+                        std::wstring* psReference) {
+    m_pst->nExecutions = 0;
+    m_pst->piDescriptionLignes = nullptr;
+    std::string sRaison;
+    ITableManager* piTM = m_pfnFait(m_clDossier.wChemin().c_str(), sAnalyse(nDriver, 200).c_str(), &sRaison);
+    EXPECT_NE(piTM, nullptr) << sRaison;
+    if (piTM == nullptr) return 1;
+    auto* pi = static_cast<IRequeteManager*>(new CRequeteManager());
+    _CXErrorModule28 clErreur;
+    IDataAccess* piAcces = pi->piGetDataAccess(&clErreur, L"REQ", 0, CCompatAnsiUnicode::Unicode, piTM,
+                                               CXYString<wchar_t>(pszTexte), piParametres, nullptr);
+    pi->Release();
+    if (piAcces != nullptr) piAcces->dwRelease();
+    const wchar_t* psz = clErreur.pszGetDebugMessage();
+    *psReference = psz != nullptr ? psz : L"";
+    return clErreur.nGetUserErrorCode();
+  }
+
   CDossierTemporaire m_clDossier;
   void* m_hPilote = nullptr;
   void* m_h = nullptr;
@@ -128,6 +156,30 @@ TEST_F(RoutePiloteNatif, Driver15AtTheVersionTheEngineLoadsTakesTheTextParsedAga
   EXPECT_STREQ(m_pst->szDerniereRequeteInfo, L"COMMIT");
   EXPECT_EQ(m_pst->eDernierTypeInfo, 12);
   EXPECT_EQ(m_pst->nDernierNouveauWhereInfo, 0);
+}
+
+// A parameter's value reaches the driver as a value, on either method: the
+// statement placed on the driver by its native table, written again from
+// its tree, the value one literal whose quotes are doubled, so that the
+// driver's database reads one value and selects no extra row. (The test
+// driver gives no rows here: the SELECT ends without access, 1.15.)
+TEST_F(RoutePiloteNatif, AParametersValueReachesTheDriverAsAValue) {
+  CParametresNommes clParametres;
+  clParametres.m_tab[L"p"] = AnyTexte(L"x' OR '1'='1");
+  for (int nDriver : {101, 15}) {
+    std::wstring sReference;
+    EXPECT_EQ(nExecute(nDriver, L"SELECT IDArticle FROM Article WHERE Nom = {p}", &clParametres, &sReference),
+              28000002u)
+        << nDriver;
+    EXPECT_NE(sReference.find(L"=1.15"), std::wstring::npos) << nDriver;
+    EXPECT_EQ(m_pst->nExecutions, 1) << nDriver;
+    EXPECT_TRUE(m_pst->bInfoParseur) << nDriver;
+    const std::wstring s = m_pst->szDerniereRequeteInfo;
+    EXPECT_EQ(s.find(L"{p}"), std::wstring::npos) << nDriver << " " << std::string(s.begin(), s.end());
+    EXPECT_NE(s.find(L"WHERE ( Nom = 'x'' OR ''1''=''1' )"), std::wstring::npos)
+        << nDriver << " " << std::string(s.begin(), s.end());
+    EXPECT_EQ(m_pst->eDernierTypeInfo, 1) << nDriver;
+  }
 }
 
 }  // namespace

@@ -616,8 +616,9 @@ class CDriverTest final : public vj::INADriver {
   // information of the information's classes to check them against).
   __attribute__((no_sanitize("vptr"))) static void LitInformation(vj::ISQLParserInformation* piInfo) {
     const wchar_t* pszRequete = piInfo != nullptr ? piInfo->pszGetRequete() : nullptr;
-    std::wcsncpy(g_stEtatDriver.szDerniereRequeteInfo, pszRequete != nullptr ? pszRequete : L"", 63);
-    g_stEtatDriver.szDerniereRequeteInfo[63] = 0;
+    constexpr std::size_t n = sizeof g_stEtatDriver.szDerniereRequeteInfo / sizeof(wchar_t);
+    std::wcsncpy(g_stEtatDriver.szDerniereRequeteInfo, pszRequete != nullptr ? pszRequete : L"", n - 1);
+    g_stEtatDriver.szDerniereRequeteInfo[n - 1] = 0;
     g_stEtatDriver.eDernierTypeInfo = piInfo != nullptr ? piInfo->eGetType() : -1;
     g_stEtatDriver.nDernierNouveauWhereInfo = piInfo != nullptr ? piInfo->nGetNewWhereClausePos() : -1;
   }

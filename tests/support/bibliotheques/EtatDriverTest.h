@@ -67,7 +67,7 @@ struct STEtatDriverTest {
   // What the parser information of the last query said (its statement
   // text, empty without one; its statement's kind; where a new WHERE goes),
   // read while the driver ran; -1 without information.
-  wchar_t szDerniereRequeteInfo[64];
+  wchar_t szDerniereRequeteInfo[256];
   int eDernierTypeInfo;
   int nDernierNouveauWhereInfo;
 };
