@@ -25,6 +25,8 @@
 #include "sql/parser/SqlGrammaire.h"
 #include "sql/statements/CCommandeSqlRub.h"
 #include "sql/statements/CParameterValueSet.h"
+#include "sql/statements/CRequeteCreateView.h"
+#include "sql/statements/CRequeteSelect.h"
 #include "util/any/CAny.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/platform/CAUString.h"
@@ -50,6 +52,7 @@ constexpr unsigned kREF_PREPARE_VIDE = 20;
 constexpr unsigned kREF_PREPARE_VERIFIE = 21;
 constexpr unsigned kREF_VUE_PARSE = 22;
 constexpr unsigned kREF_VUE_SELECT = 23;
+constexpr unsigned kREF_VUE_VERIFIE = 24;
 constexpr unsigned kREF_EXPRESSION_PARSE = 25;
 constexpr unsigned kREF_EXPRESSION_VIDE = 26;
 constexpr unsigned kREF_EXPRESSION_VERIFIE = 27;
@@ -316,19 +319,43 @@ ICommandeSql* CRequeteManagerTexte::vpiRemplaceParameters(ICommandeSql* piComman
 bool CRequeteManagerTexte::vxbConvertViewCodeToServer(const wchar_t* pszVue, const wchar_t* pszTexte,
                                                       CXYString<wchar_t>& sSortie, ITableManager* piTables,
                                                       CXError* pclErreur) {
-  (void)pszVue;
-  (void)sSortie;
-  (void)piTables;
   try {
     const CXYString<wchar_t> sTexte(psz(pszTexte));
     CSqlErreur clGestion;
+    // The query, and its copy bound to the table manager, whose text the
+    // server stores.
     CParserSql clParser(sTexte, 1, nullptr, eOptimiseurNouveau, 0, &clGestion, 0, 0);
     if (!SectionCritique_bParse(&clParser)) xEchecParse(sTexte, &clGestion, kREF_VUE_PARSE, L"");
-    CCommandeSql* pcl = clParser.pclGetRequete(0);
-    // The view is built around a SELECT; the statements parsed today are
-    // of the other kinds.
-    if (pcl == nullptr || pcl->eGetType() != eRequeteSelect) xSansRequete(kREF_VUE_SELECT, L"");
-    xSansRequete(kREF_VUE_SELECT, L"");
+    auto* pclSelect = dynamic_cast<CRequeteSelect*>(clParser.pclGetRequete(0));
+    if (pclSelect == nullptr) xSansRequete(kREF_VUE_SELECT, L"");
+    CParserSql clCopie(sTexte, 1, nullptr, eOptimiseurNouveau, 0, &clGestion, 0, 0);
+    if (!SectionCritique_bParse(&clCopie)) xEchecParse(sTexte, &clGestion, kREF_VUE_PARSE, L"");
+    auto* pclCopie = dynamic_cast<CRequeteSelect*>(clCopie.pclGetRequete(0));
+    if (pclCopie == nullptr) xSansRequete(kREF_VUE_SELECT, L"");
+    STTenue clVue;
+    auto* pclVue = new CRequeteCreateView(1, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau);
+    clVue.pcl = pclVue;
+    pclVue->dwAddRef();
+    pclVue->vSetTableManager(piTables);
+    pclVue->CreateView(false, false, psz(pszVue), CInfoToken());
+    pclSelect->dwAddRef();
+    pclSelect->vSetTableManager(piTables);
+    pclVue->SetRequete(pclSelect, CInfoToken(), false, false);
+    pclCopie->dwAddRef();
+    pclCopie->vSetTableManager(piTables);
+    pclVue->SetCopieLiee(pclCopie);
+    // Checked where it runs: a view of tables that are not the server's
+    // does not verify.
+    CCorrecteurSqlQBExec clCorrecteur(&clGestion, piTables);
+    if (!pclVue->bVerifiePlacement(&clCorrecteur, &pclVue->clGetQuiExecute()) ||
+        !pclVue->bVerification(&clCorrecteur)) {
+      pclVue->vTerm(1);
+      xThrowErrorSQLDetail(clGestion.pszGetMessage(),
+                           [&] { xThrowErrorSQL(kFAMILLE, kREF_VUE_VERIFIE, ERRSQL_INTERNE, psz(pszVue)); });
+    }
+    sSortie = pclVue->csGetViewSQL();
+    pclVue->vTerm(1);
+    return true;
   } catch (CXError& e) {
     return bErreurSQLVersAppelant(e, pclErreur);
   }

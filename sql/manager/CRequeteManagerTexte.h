@@ -108,8 +108,9 @@ class CRequeteManagerTexte {
   static ICommandeSql* vpiRemplaceParameters(ICommandeSql* piCommande, ITTableau<CAny&>& tabValeurs,
                                              CXError& clErreur);  // 22
   // The code of a view as a server stores it, a view built around the
-  // text's first statement, a SELECT: 1.22 (no parse), 1.23 (no SELECT).
-  // False with the error copied.
+  // text's first statement, a SELECT: 1.22 (no parse), 1.23 (no SELECT),
+  // 1.24 with the view's name (it does not verify where it runs: its
+  // tables are not one server's). False with the error copied.
   static bool vxbConvertViewCodeToServer(const wchar_t* pszVue, const wchar_t* pszTexte, CXYString<wchar_t>& sSortie,
                                          ITableManager* piTables, CXError* pclErreur);  // 25
   // The text with each statement's FROM clause normalised into the output

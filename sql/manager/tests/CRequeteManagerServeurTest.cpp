@@ -2,7 +2,7 @@
 // on one database server goes there as its text stands, the table
 // manager's client running it; never under mode bit 0x08000000, which
 // gives no access and no error. Parameter values reach a server as
-// values.
+// values. A view's code is given in the form the server stores.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -42,6 +42,10 @@ class CTableManagerServeur final : public CTableManagerNeutre {
     return &m_clConnexion;
   }
   bool bSQL_TableNameExists(const wchar_t*) override { return true; }
+  bool vbGetTablePhysicalName(const wchar_t* pszNom, std::wstring& sChemin, CXError*) override {
+    sChemin = std::wstring(pszNom) + L"_serveur";
+    return true;
+  }
   bool vbCreateQueryAccessCS(IDataAccess** ppi, const wchar_t* pszNom, int nMode, const wchar_t* pszTexte,
                              ICommandeSql*, CXError*) override {
     ++m_nEnvois;
@@ -98,6 +102,24 @@ TEST_F(RouteServeur, AParameterValueReachesTheServerAsAValue) {
   // the value's quotes doubled inside it.
   EXPECT_EQ(m_clTM.m_sTexte.find(L"{p}"), std::wstring::npos) << m_clTM.m_sTexte;
   EXPECT_NE(m_clTM.m_sTexte.find(L"'x'' OR ''1''=''1'"), std::wstring::npos) << m_clTM.m_sTexte;
+}
+
+// The code of a view of the server's tables: a view built around the
+// SELECT, checked where it runs, its text as the server stores it, the
+// tables under their physical names.
+TEST_F(RouteServeur, AViewsCodeForTheServerIsItsSelectAsTheServerStoresIt) {
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  _CXErrorModule28 clErreur;
+  CXYString<wchar_t> s;
+  const bool b = pcl->vxbConvertViewCodeToServer(L"v", L"SELECT nom FROM S WHERE nom = 'a'", s, &m_clTM, &clErreur);
+  pcl->Release();
+  ASSERT_TRUE(b) << clErreur.nGetUserErrorCode();
+  const std::wstring sCode = s.pszGet() != nullptr ? s.pszGet() : L"";
+  EXPECT_EQ(sCode.rfind(L"SELECT ", 0), 0u) << std::string(sCode.begin(), sCode.end());
+  EXPECT_NE(sCode.find(L"FROM S_serveur"), std::wstring::npos) << std::string(sCode.begin(), sCode.end());
+  EXPECT_NE(sCode.find(L"'a'"), std::wstring::npos) << std::string(sCode.begin(), sCode.end());
+  EXPECT_EQ(m_clTM.m_nEnvois, 0);
+  EXPECT_EQ(m_clTM.m_clConnexion.m_nRefs, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "include/IExpEvaluable.h"
 #include "include/ITTableau.h"
+#include "sql/manager/CRequeteManager.h"
 #include "sql/manager/CRequeteManagerTexte.h"
 #include "include/INAQueryParametersValue.h"
 #include "sql/module/CSqlSauve.h"
@@ -114,6 +115,8 @@ using T = CRequeteManagerTexte;
 TEST_F(CRequeteManagerTexteTest, EachBadInputGivesItsReference) {
   ASSERT_TRUE(Execute(L"CREATE TABLE t1 (a INT)").bExecute);
   ITableManager* pi = m_piTM;
+  CRequeteManager clManager;
+  CTTableau<STInfoFichier*> tabInfos(4, 0);
   auto Leve = [](CXError* pcl, const std::function<void()>& fn) {
     try {
       fn();
@@ -139,6 +142,10 @@ TEST_F(CRequeteManagerTexteTest, EachBadInputGivesItsReference) {
       {"prepare, not verified", [&](CXError* e) { EXPECT_EQ(T::piPrepare(pi, L"q", CXYString<wchar_t>(L"DROP TABLE t9"), 0, e), nullptr); }, 28000002, L"IEVJ210SQL=1.21"},
       {"view code, no parse", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"SELECT (", s, pi, e)); }, 28000002, L"IEVJ210SQL=1.22"},
       {"view code, no SELECT", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"DROP TABLE t1", s, pi, e)); }, 28000002, L"IEVJ210SQL=1.23"},
+      {"view code, not verified", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"SELECT nowhere FROM t1", s, pi, e)); }, 28000002, L"IEVJ210SQL=1.24"},
+      {"optimisation, no parse", [&](CXError* e) { Leve(e, [&] { clManager.xRechercheOptimisation(pi, CXYString<wchar_t>(L"DROP TABLE ("), &tabInfos); }); }, 28000002, L"IEVJ210SQL=1.1"},
+      {"optimisation, no statement", [&](CXError* e) { Leve(e, [&] { clManager.xRechercheOptimisation(pi, CXYString<wchar_t>(L" "), &tabInfos); }); }, 28000002, L"IEVJ210SQL=1.5"},
+      {"driver's text, not verified", [&](CXError* e) { Leve(e, [&] { clManager.__xpiGetNewSQLParserInformation(L"q", pi, CXYString<wchar_t>(L"SELECT nowhere FROM t1"), 0, nullptr); }); }, 28000002, L"IEVJ210SQL=1.13"},
       {"expression, no parse", [&](CXError* e) { EXPECT_EQ(T::vpiGetExpression(CXYString<wchar_t>(L"1 +"), nullptr, nullptr, nullptr, 0, e), nullptr); }, 56000002, L"IEVJ210SQL=1.25"},
       {"expression, a statement", [&](CXError* e) { EXPECT_EQ(T::vpiGetExpression(CXYString<wchar_t>(L"DROP TABLE t1"), nullptr, nullptr, nullptr, 0, e), nullptr); }, 56000002, L"IEVJ210SQL=1.26"},
       {"expression, not verified", [&](CXError* e) { EXPECT_EQ(T::vpiGetExpression(CXYString<wchar_t>(L"nowhere + 1"), nullptr, nullptr, nullptr, 0, e), nullptr); }, 56000002, L"IEVJ210SQL=1.27"},
