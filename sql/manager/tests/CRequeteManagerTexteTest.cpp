@@ -11,6 +11,8 @@
 #include <string>
 
 #include "include/IExpEvaluable.h"
+#include "include/IQBDataSourceDescription.h"
+#include "include/ITableDesc.h"
 #include "include/ITTableau.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/manager/CRequeteManagerTexte.h"
@@ -275,6 +277,35 @@ TEST_F(CRequeteManagerTexteTest, ALoneExpressionEvaluates) {
   ASSERT_TRUE(pi->bEvalue(&cl));
   EXPECT_EQ(test::Lit<i32>(cl), 7);
   EXPECT_EQ(pi->dwRelease(), 0u);
+}
+
+// Over a table's description (as a computed column's is compiled, before
+// any access reads it) the columns are the table's items: the expression
+// takes its type and its size from them; without the table a column is
+// refused.
+TEST_F(CRequeteManagerTexteTest, ALoneExpressionOverATableIsTypedAndSizedByItsColumns) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t1 (a INT, s VARCHAR(12))").bExecute);
+  _CXErrorModule28 clErreur;
+  ITableDesc* piDesc = m_piTM->vpiGetTableDesc(L"t1", &clErreur);
+  ASSERT_NE(piDesc, nullptr) << clErreur.pszGetUserMessage();
+  IQBDataSourceDescription* piSource = piDesc->piGetQBDataSourceDescription();
+  ASSERT_NE(piSource, nullptr);
+  struct {
+    const wchar_t* pszTexte;
+    u32 eType;
+    u32 nTaille;
+  } tab[] = {{L"a", 5, 4}, {L"s", 2, 13}, {L"a * 2", 25, 8}};
+  for (const auto& c : tab) {
+    IExpEvaluable* pi = T::vpiGetExpression(CXYString<wchar_t>(c.pszTexte), piSource, nullptr, nullptr, 0, &clErreur);
+    ASSERT_NE(pi, nullptr) << clErreur.pszGetUserMessage();
+    EXPECT_EQ(pi->eGetTypeQB(), c.eType) << c.pszTexte;
+    EXPECT_EQ(pi->vnGetTaillePhysique(), c.nTaille) << c.pszTexte;
+    pi->dwRelease();
+  }
+  EXPECT_EQ(T::vpiGetExpression(CXYString<wchar_t>(L"a * 2"), nullptr, nullptr, nullptr, 0, &clErreur), nullptr);
+  EXPECT_EQ(Reference(clErreur), L"IEVJ210SQL=1.27");
+  piSource->nExternalRelease();
+  piDesc->dwRelease();
 }
 
 TEST_F(CRequeteManagerTexteTest, QueryTextTakesTheFormTheCodePageAndTheModeAsk) {
