@@ -237,6 +237,43 @@ TEST_F(ApplicationSQLCalculee, AComputedColumnEvaluatesThroughTheSQLLibrarysExpr
             "1\r\n1\r\n1\r\n20\r\n1\r\n2\r\n30\r\n0\r\nexit code 0\n");
 }
 
+// The computed column of a joined table, and summed by a grouping.
+TEST_F(ApplicationSQLCalculee, AComputedColumnIsReadThroughAJoinAndSummedByAGrouping) {
+  std::string sCode = ".direct 2 \"QJ\" \"Nom\"\n.direct 2 \"QJ\" \"Double\"\n"
+                      ".direct 2 \"QG\" \"Nom\"\n.direct 2 \"QG\" \"S\"\n";
+  sCode += sAfficheQB("HCreationSiInexistant", 1, {"PushStrW \"Commande\""});
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
+                       {"PushStrW \"QI\"",
+                        "PushStrW \"INSERT INTO Commande (IDCommande, Libelle, IDClient, Montant) VALUES "
+                        "(1, 'a', 500, 10), (2, 'b', 500, 15), (3, 'c', 502, 7)\""});
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
+                       {"PushStrW \"QJ\"",
+                        "PushStrW \"SELECT Client.Nom AS Nom, Commande.Double AS Double FROM Client JOIN Commande ON "
+                        "Client.IDClient = Commande.IDClient ORDER BY Double\""});
+  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"QJ\""});
+  for (int i = 0; i < 3; ++i) {
+    sCode += sAfficheDirect(0) + sAfficheDirect(1);
+    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QJ\""});
+  }
+  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
+                       {"PushStrW \"QG\"",
+                        "PushStrW \"SELECT Client.Nom AS Nom, SUM(Commande.Double) AS S FROM Client JOIN Commande ON "
+                        "Client.IDClient = Commande.IDClient GROUP BY Client.Nom ORDER BY Client.Nom\""});
+  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"QG\""});
+  for (int i = 0; i < 2; ++i) {
+    sCode += sAfficheDirect(2) + sAfficheDirect(3);
+    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QG\""});
+  }
+  sCode += "    PushInt 0\n    Return";
+  const STSortieHote st = stLance(sCode);
+  EXPECT_EQ(st.sErreur, "");
+  EXPECT_EQ(st.nStatut, 0);
+  // Alpha's orders 20 and 30, Beta's (502) 14.
+  EXPECT_EQ(st.sSortie,
+            "1\r\n1\r\n1\r\n1\r\nBeta\r\n14\r\n1\r\nAlpha\r\n20\r\n1\r\nAlpha\r\n30\r\n0\r\n"
+            "1\r\n1\r\nAlpha\r\n50\r\n1\r\nBeta\r\n14\r\n0\r\nexit code 0\n");
+}
+
 #endif
 
 }  // namespace
