@@ -35,6 +35,7 @@
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/MachineCalculTest.h"
+#include "tests/support/RequeteManagerReel.h"
 #include "include/CCtxInfo.h"
 #include "include/IListeAttribut.h"
 #include "include/IObjetCollection.h"
@@ -701,6 +702,34 @@ TEST_F(KLRecord, AComputedItemReadsTheItemsOfItsOwnRecordThroughTheRecordsCache)
   for (CKLRecord* p : m_tabRecords) p->dwRelease();
   m_tabRecords.clear();
   EXPECT_EQ(clSQL.m_nVivantes, 0);
+}
+
+// Through the SQL library's own query manager, the computed item Calc (its
+// expression the item Nom) reads the Nom of its own Record, as it is at
+// each read.
+TEST_F(KLRecord, AComputedItemReadsItsOwnRecordThroughTheSQLLibrarysQueryManager) {
+  test::CRequeteManagerReel clSQL;
+  ASSERT_TRUE(clSQL.bPret());
+  {
+    CKLRecord* pclA = pclRecord(L"Saisie");
+    CKLRecord* pclB = pclRecord(L"Saisie");
+    Donne(pclRubrique(pclA, L"Nom"), AnyTexte(L"Jean"));
+    Donne(pclRubrique(pclB, L"Nom"), AnyTexte(L"Anne"));
+    _CXErrorModule7 clErreur;
+    EXPECT_EQ(sTexte(pclRubrique(pclA, L"Calc")->GetValue(nullptr, &clErreur)), L"Jean");
+    ASSERT_EQ(clErreur.nGetUserErrorCode(), 0u) << nKLRecDetail(clErreur) << " " << clErreur.pszGetUserMessage();
+    EXPECT_EQ(sTexte(pclRubrique(pclB, L"Calc")->GetValue(nullptr, &clErreur)), L"Anne");
+    Donne(pclRubrique(pclA, L"Nom"), AnyTexte(L"Paul"));
+    EXPECT_EQ(sTexte(pclRubrique(pclA, L"Calc")->GetValue(nullptr, &clErreur)), L"Paul");
+    // Written, it is refused as a computed item.
+    pclRubrique(pclA, L"Calc")->SetValue(nullptr, &clErreur, AnyTexte(L"x"));
+    EXPECT_EQ(nKLRecDetail(clErreur), 71056u);
+  }
+  // The expressions go back to the library before it ends.
+  for (IObjetBase* pi : m_tabTenus) pi->vRelease();
+  m_tabTenus.clear();
+  for (CKLRecord* p : m_tabRecords) p->dwRelease();
+  m_tabRecords.clear();
 }
 
 // A computed item is compiled once for its Record, not for each operation:
