@@ -145,6 +145,7 @@ TEST_F(CRequeteManagerTexteTest, EachBadInputGivesItsReference) {
       {"view code, no parse", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"SELECT (", s, pi, e)); }, 28000002, L"IEVJ210SQL=1.22"},
       {"view code, no SELECT", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"DROP TABLE t1", s, pi, e)); }, 28000002, L"IEVJ210SQL=1.23"},
       {"view code, not verified", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"SELECT nowhere FROM t1", s, pi, e)); }, 28000002, L"IEVJ210SQL=1.24"},
+      {"view code, no table manager", [&](CXError* e) { CXYString<wchar_t> s; EXPECT_FALSE(T::vxbConvertViewCodeToServer(L"v", L"SELECT a FROM t1", s, nullptr, e)); }, 28000002, L"IEVJ210SQL=1.24"},
       {"optimisation, no parse", [&](CXError* e) { Leve(e, [&] { clManager.xRechercheOptimisation(pi, CXYString<wchar_t>(L"DROP TABLE ("), &tabInfos); }); }, 28000002, L"IEVJ210SQL=1.1"},
       {"optimisation, no statement", [&](CXError* e) { Leve(e, [&] { clManager.xRechercheOptimisation(pi, CXYString<wchar_t>(L" "), &tabInfos); }); }, 28000002, L"IEVJ210SQL=1.5"},
       {"driver's text, not verified", [&](CXError* e) { Leve(e, [&] { clManager.__xpiGetNewSQLParserInformation(L"q", pi, CXYString<wchar_t>(L"SELECT nowhere FROM t1"), 0, nullptr); }); }, 28000002, L"IEVJ210SQL=1.13"},
