@@ -176,6 +176,17 @@ class CSnapShot : public CTableAccess {
   virtual CDataAccess* vpclGetSourceDataAccess() const { return m_pclSource; }
   IDataAccess* viGetQueryAccess() override { return m_pclSource; }
   virtual void vxResetSourceDataAccess() {}
+  // A correlated sub-query's snapshot: the source's filter takes the items
+  // of the enclosing statement once it has its access, and recomputes its
+  // bounds from their values before each fill.
+  void vRemplitTabItemDataRestant() override {
+    CDataAccess::vRemplitTabItemDataRestant();
+    if (m_pclSource != nullptr) m_pclSource->vRemplitTabItemDataRestant();
+  }
+  void vxResetFilter(bool bFlag) override {
+    CDataAccess::vxResetFilter(bFlag);
+    if (m_pclSource != nullptr) m_pclSource->vxResetFilter(bFlag);
+  }
   void SetQueryMode() override { __Flag(kF_MODE_REQUETE, true); }
   void SetDistinctRecord(bool b) override { __Flag(kF_DISTINCT, b); }
   void SetPartOption(int n) override { m_ePartOption = n; }

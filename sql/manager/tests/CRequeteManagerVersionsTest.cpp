@@ -139,14 +139,20 @@ TEST_F(CRequeteManagerVersionsTest, ScalarSubQueriesInTheConditionAndTheSelectLi
   for (const STCas& st : tab) Verifie(st);
 }
 
-// Faults left: in the select list a correlated scalar sub-query reads no
-// row (NULL for each), and one of an aggregate reads an empty value that
-// does not convert to its item.
-TEST_F(CRequeteManagerVersionsTest, DISABLED_ScalarSubQueriesOfTheSelectListCorrelatedOrOfAnAggregate) {
+// In the select list a correlated scalar sub-query reads the enclosing
+// row's values, once its snapshot's source takes them, and one of an
+// aggregate reads its one row.
+TEST_F(CRequeteManagerVersionsTest, ScalarSubQueriesOfTheSelectListCorrelatedOrOfAnAggregate) {
   const STCas tab[] = {
       {L"SELECT num, (SELECT nom FROM C WHERE C.id = K.client) AS n FROM K WHERE num < 103", {L"num", L"n"},
        "100,abel;101,abel;102,abner", false},
       {L"SELECT id, (SELECT MAX(montant) FROM K) AS m FROM C WHERE id = 4", {L"id", L"m"}, "4,11", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM K WHERE K.client = C.id) AS n FROM C", {L"id", L"n"},
+       "1,2;2,1;3,3;4,0;5,0", false},
+      {L"SELECT id, (SELECT MAX(montant) FROM K WHERE K.client = C.id) AS m FROM C WHERE id < 3", {L"id", L"m"},
+       "1,7;2,11", false},
+      {L"SELECT id, (SELECT SUM(montant) FROM K WHERE K.client = C.id) AS s FROM C WHERE id > 3", {L"id", L"s"},
+       "4,NULL;5,NULL", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
