@@ -128,6 +128,10 @@ void CDataAccess::vxResetFilter(bool bFlag) {
   m_piFiltre->xReset(bFlag);
   xSetQueryParseKey(m_piFiltre->pszGetParseKey(), m_piFiltre->eGetOrder());
   m_pclItemFiltre = nullptr;
+  // Values taken from another record (a join's outer one) may give the
+  // filter ranges it had not when it was set: a record met in two of them
+  // is given once.
+  if (m_piFiltre->nGetNbPlage() > 1) _xInitQueryRecCount(true);
 }
 
 void CDataAccess::vRemplitTabItemDataRestant() {

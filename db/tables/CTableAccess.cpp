@@ -574,13 +574,15 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
     if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RecordPosition();
   }
   // A record read under the SQL filter is kept when it satisfies it (a key
-  // browsed for its own reasons is not tested).
+  // browsed for its own reasons is not tested; under ranges of several
+  // keys the browse goes on through the key of the range reached, so every
+  // record is).
   const u8 byMarque = (nOptions & kBORNES_SECONDE_MARQUE) != 0 ? CItemData::kFLAG_FILTRE_BORNE2
                                                                 : CItemData::kFLAG_FILTRE_BORNE;
   const auto bAccepte = [&] {
     if (!bFiltreSQL) return true;
     if (pclCle != nullptr && (pclCle->byGetFlags() & byMarque) == 0 && pclCle != pclGetFilterItem() &&
-        pclCle != pclGetFilterItem2())
+        pclCle != pclGetFilterItem2() && piGetFilter()->nGetNbPlage() < 2)
       return true;
     return xbCurrentRecordMatchFilter(pclCle);
   };

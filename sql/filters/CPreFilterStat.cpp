@@ -191,8 +191,10 @@ void CPreFilter::__xReBuildTabStat(IDataAccess* piAcces) {
   int nD = 0, nF = 0;
   GetPlage(m_nPlage, &nD, &nF);
   const std::vector<CBorne*>& tab = tabGetListe();
+  // A join's bound counts as the reset counted it: a range bounded only by
+  // the outer record's values keeps its own key.
   for (int i = nD; i < nF; ++i) {
-    if (tab[i]->bFlag(CBorne::kCONSTANTE)) __xMajTabColNbEnr(tab[i], piAcces);
+    if (tab[i]->bFlag(CBorne::kCONSTANTE) || tab[i]->bFlag(CBorne::kJOINTURE)) __xMajTabColNbEnr(tab[i], piAcces);
   }
 }
 

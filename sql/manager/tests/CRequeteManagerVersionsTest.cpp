@@ -75,6 +75,14 @@ TEST_F(CRequeteManagerVersionsTest, OneTableReadByKeyRangeOrPattern) {
       {L"SELECT id FROM C WHERE id IN (5, 1, 9)", {L"id"}, "1;5", false},
       {L"SELECT num FROM K WHERE montant > 4 AND client = 1", {L"num"}, "100;101", false},
       {L"SELECT num FROM K WHERE num = 100 OR montant = 11", {L"num"}, "100;102", false},
+      {L"SELECT num FROM K WHERE num = 100 OR client = 1", {L"num"}, "100;101", false},
+      {L"SELECT num FROM K WHERE num < 102 OR client = 2", {L"num"}, "100;101;102", false},
+      // ville, a plain item, is the first component of the composite key vn.
+      {L"SELECT id FROM C WHERE ville = 10", {L"id"}, "1;3", false},
+      {L"SELECT id FROM C WHERE ville > 15", {L"id"}, "2;4;5", false},
+      {L"SELECT id FROM C WHERE ville = 20 AND nom = 'abby'", {L"id"}, "5", false},
+      {L"SELECT num FROM K WHERE montant = 5", {L"num"}, "100", false},
+      {L"SELECT num FROM K WHERE montant > 4.5 AND montant < 11", {L"num"}, "100;101", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
@@ -211,16 +219,20 @@ TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesGivesTheRowsOfEitherSideOnce
   for (const STCas& st : tab) Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
 }
 
-// Fault left to the cost-based planner: its OR expansion across tables
-// gives the row of the second branch twice, and for C.id = 3 none of the
-// first branch's.
-TEST_F(CRequeteManagerVersionsTest, DISABLED_AnOrAcrossTablesUnderTheCostBasedPlanner) {
-  Verifie({L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)", {L"num"}, "100;101;102",
-           false},
-          {eOptimiseurNouveau});
-  Verifie({L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 3 OR K.num = 100)", {L"num"},
-           "100;103;104;105", false},
-          {eOptimiseurNouveau});
+// An OR across tables, under every version: the cost-based planner joins
+// the tables directly, and the inner table's filter reads one range per
+// branch, each through its own key, checks every record and gives a record
+// of both ranges once.
+TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesUnderTheCostBasedPlanner) {
+  const STCas tab[] = {
+      {L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 102)", {L"num"}, "100;101;102", false},
+      {L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 3 OR K.num = 100)", {L"num"}, "100;103;104;105",
+       false},
+      {L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 101)", {L"num"}, "100;101", false},
+      {L"SELECT K.num FROM C INNER JOIN K ON C.id = K.client WHERE C.ville = 20 OR K.montant = 1", {L"num"},
+       "102;103", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
 }
 
 }  // namespace
