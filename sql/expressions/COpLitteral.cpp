@@ -295,6 +295,25 @@ void COpLitteral::__InitializeIntegerAndDecimalPart() {
 
 // ---- Checks.
 
+namespace {
+
+// A real or decimal value with a fraction, that an integer type would
+// truncate.
+bool bFractionPerdue(const CAny& v, u16 t) {
+  const u16 w = v.nGetTypeCode();
+  const bool bEntier = (t >= 2 && t <= 9) || t == 14;
+  if (!bEntier || (w != 11 && w != 12 && w != 13) || v.bEstNull()) return false;
+  CAny clReel(v);
+  CAny clEntier(v);
+  if (clReel.__nCastTo(12, nullptr, 0) >= 100 || clEntier.__nCastTo(t, nullptr, 0) >= 100 ||
+      clEntier.__nCastTo(12, nullptr, 0) >= 100)
+    return false;
+  double d = 0, e = 0;
+  return clReel.nGetREAL(&d) == 0 && clEntier.nGetREAL(&e) == 0 && d != e;
+}
+
+}  // namespace
+
 bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
   if (m_piCommande != nullptr && m_piCommande->vbExecuteOnQuillbaseServer()) return true;
   const CCorrecteurSql::stContexteComparaison& st = pclCorrecteur->stGetContexte();
@@ -315,7 +334,10 @@ bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
     if (m_piCommande != nullptr && m_piCommande->vbExecuteExternal()) {
       if (w != t && t != 128 && t != 129 && t != 26) __Convertit(&v, t);
     } else if (w != t) {
-      if (t != 128 && t != 129 && t != 135 && t != 136 && !(t == 26 && m_bBorneSup)) {
+      if (bFractionPerdue(v, t)) {
+        // 1.5 compared with an integer item stays 1.5: the comparison
+        // is made in the wider type, not on the truncated value.
+      } else if (t != 128 && t != 129 && t != 135 && t != 136 && !(t == 26 && m_bBorneSup)) {
         __Convertit(&v, t);
       } else if ((t == 26 || t == 128 || t == 129) && (w == 16 || w == 110)) {
         __Convertit(&v, 19);

@@ -1,6 +1,7 @@
 #include "sql/filters/CBorne.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -274,6 +275,25 @@ void CBorne::ConvertBorne(IDataAccess*, CAny* pclMinSortie, CAny* pclMaxSortie, 
     CAny cl(*pclMin);
     piItem->vxCalculateKeyValue(pclMinSortie, &cl, bSupLike ? kCONVERSION_SUP_LIKE : nDefaut);
   }
+}
+
+bool CBorne::bFractionTronquee(bool bMax) {
+  CAny* pcl = nullptr;
+  if (bMax) {
+    pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? m_pclMax->pclEvalueAndGetValeurSupLike() : nullptr;
+  } else {
+    pcl = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? m_pclMin->pclEvalueAndGetValeur() : nullptr;
+  }
+  IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
+  IItem* piDesc = piItem != nullptr ? piItem->piGetItem() : nullptr;
+  if (pcl == nullptr || pcl->bEstNull() || piDesc == nullptr) return false;
+  const u16 w = pcl->nGetTypeCode();
+  const u16 t = static_cast<u16>(piDesc->wGetKLType() & 0xFF);
+  if ((w != 11 && w != 12 && w != 13) || !((t >= 2 && t <= 9) || t == 14)) return false;
+  CAny cl(*pcl);
+  double d = 0;
+  if (cl.__nCastTo(12, nullptr, 0) >= 100 || cl.nGetREAL(&d) != 0) return false;
+  return d != std::trunc(d);
 }
 
 bool CBorne::__bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict) {

@@ -147,6 +147,10 @@ class CBorne {
   // with the column's key-conversion mark, else 0). A side without value
   // leaves its output untouched.
   void ConvertBorne(IDataAccess* piAcces, CAny* pclMin, CAny* pclMax, bool bPourTexte);
+  // Whether the minimum (or maximum) is a value with a fraction that the
+  // integer key of the column truncates: its bound then includes the
+  // truncated value.
+  bool bFractionTronquee(bool bMax);
   // a below b, a null value standing for minus infinity on a minimum side
   // and plus infinity on a maximum side; the comparisons of the column.
   bool __bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict);

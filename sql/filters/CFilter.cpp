@@ -292,8 +292,8 @@ void CFilter::__xBuildTabInterval() {
           pcl->ConvertBorne(m_piAcces, &clMin, &clMax, false);
           if (bMin) pclI->SetValMin(&clMin);
           if (bMax) pclI->SetValMax(&clMax);
-          pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR);
-          pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR);
+          pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR || (bMin && pcl->bFractionTronquee(false)));
+          pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR || (bMax && pcl->bFractionTronquee(true)));
           pclI->SetActif(true);
           pclI->dwAddRef();
           m_tabIntervalles.push_back(pclI.release());

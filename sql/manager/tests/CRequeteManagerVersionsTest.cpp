@@ -235,5 +235,31 @@ TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesUnderTheCostBasedPlanner) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+
+// Mixed numeric types: a literal compared with an integer item takes the
+// item's type, but one with a fraction keeps it, in the record check as in
+// the key's bounds, which then include the truncated value.
+TEST_F(CRequeteManagerVersionsTest, ComparisonsOfMixedNumericTypes) {
+  const STCas tab[] = {
+      {L"SELECT id FROM C WHERE ville = 10.0", {L"id"}, "1;3", false},
+      {L"SELECT id FROM C WHERE ville IN (10, 30)", {L"id"}, "1;3;4", false},
+      {L"SELECT id FROM C WHERE ville BETWEEN 15 AND 30", {L"id"}, "2;4;5", false},
+      {L"SELECT id FROM C WHERE ville = 10 OR ville = 30", {L"id"}, "1;3;4", false},
+      {L"SELECT K.num FROM C, K WHERE C.id = K.client AND C.ville = 10", {L"num"}, "100;101;103;104;105", false},
+      {L"SELECT num FROM K WHERE montant >= 4.5", {L"num"}, "100;101;102", false},
+      {L"SELECT num FROM K WHERE montant < 1.5", {L"num"}, "103", false},
+      {L"SELECT num FROM K WHERE montant = 5.0", {L"num"}, "100", false},
+      {L"SELECT num FROM K WHERE client < 1.5", {L"num"}, "100;101", false},
+      {L"SELECT num FROM K WHERE client > 1.5 AND client < 3", {L"num"}, "102", false},
+      {L"SELECT num FROM K WHERE client > -1.5 AND client < 1.01", {L"num"}, "100;101", false},
+      {L"SELECT num FROM K WHERE num > 104.5", {L"num"}, "105", false},
+      {L"SELECT num FROM K WHERE num <= 101.5", {L"num"}, "100;101", false},
+      {L"SELECT num FROM K WHERE num = 101.5", {L"num"}, "", false},
+      {L"SELECT K.num FROM C, K WHERE C.id = K.client AND K.montant > 4.5 AND C.ville < 15.5", {L"num"}, "100;101",
+       false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
