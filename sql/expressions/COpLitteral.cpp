@@ -295,11 +295,7 @@ void COpLitteral::__InitializeIntegerAndDecimalPart() {
 
 // ---- Checks.
 
-namespace {
-
-// A real or decimal value with a fraction, that an integer type would
-// truncate.
-bool bFractionPerdue(const CAny& v, u16 t) {
+bool COpLitteral::s_bFractionPerdue(const CAny& v, u16 t) {
   const u16 w = v.nGetTypeCode();
   const bool bEntier = (t >= 2 && t <= 9) || t == 14;
   if (!bEntier || (w != 11 && w != 12 && w != 13) || v.bEstNull()) return false;
@@ -311,8 +307,6 @@ bool bFractionPerdue(const CAny& v, u16 t) {
   double d = 0, e = 0;
   return clReel.nGetREAL(&d) == 0 && clEntier.nGetREAL(&e) == 0 && d != e;
 }
-
-}  // namespace
 
 bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
   if (m_piCommande != nullptr && m_piCommande->vbExecuteOnQuillbaseServer()) return true;
@@ -334,7 +328,7 @@ bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
     if (m_piCommande != nullptr && m_piCommande->vbExecuteExternal()) {
       if (w != t && t != 128 && t != 129 && t != 26) __Convertit(&v, t);
     } else if (w != t) {
-      if (bFractionPerdue(v, t)) {
+      if (s_bFractionPerdue(v, t)) {
         // 1.5 compared with an integer item stays 1.5: the comparison
         // is made in the wider type, not on the truncated value.
       } else if (t != 128 && t != 129 && t != 135 && t != 136 && !(t == 26 && m_bBorneSup)) {

@@ -88,6 +88,9 @@ class COpLitteral : public COpExpression {
   // numeric-value flag the converted value holds the member's number; false
   // after the enumeration's error, raised at the literal.
   bool bCastToEnumeration(CCorrecteurSql* pclCorrecteur, IEnumerationVM* piEnumeration);
+  // Whether v is a real or decimal value with a fraction that the integer
+  // value type t would truncate.
+  static bool s_bFractionPerdue(const CAny& v, u16 t);
   bool bCastToCombinaison(CCorrecteurSql* pclCorrecteur, ICombinaisonVM* piCombinaison);
 
  private:

@@ -1,7 +1,6 @@
 #include "sql/filters/CBorne.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -287,13 +286,7 @@ bool CBorne::bFractionTronquee(bool bMax) {
   IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
   IItem* piDesc = piItem != nullptr ? piItem->piGetItem() : nullptr;
   if (pcl == nullptr || pcl->bEstNull() || piDesc == nullptr) return false;
-  const u16 w = pcl->nGetTypeCode();
-  const u16 t = static_cast<u16>(piDesc->wGetKLType() & 0xFF);
-  if ((w != 11 && w != 12 && w != 13) || !((t >= 2 && t <= 9) || t == 14)) return false;
-  CAny cl(*pcl);
-  double d = 0;
-  if (cl.__nCastTo(12, nullptr, 0) >= 100 || cl.nGetREAL(&d) != 0) return false;
-  return d != std::trunc(d);
+  return COpLitteral::s_bFractionPerdue(*pcl, static_cast<u16>(piDesc->wGetKLType() & 0xFF));
 }
 
 bool CBorne::__bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict) {

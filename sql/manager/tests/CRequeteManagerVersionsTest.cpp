@@ -255,6 +255,11 @@ TEST_F(CRequeteManagerVersionsTest, ComparisonsOfMixedNumericTypes) {
       {L"SELECT num FROM K WHERE num > 104.5", {L"num"}, "105", false},
       {L"SELECT num FROM K WHERE num <= 101.5", {L"num"}, "100;101", false},
       {L"SELECT num FROM K WHERE num = 101.5", {L"num"}, "", false},
+      {L"SELECT num FROM K WHERE montant * 1.5 > 10", {L"num"}, "101;102", false},
+      {L"SELECT num FROM K WHERE client BETWEEN 1.5 AND 2.5", {L"num"}, "102", false},
+      {L"SELECT num FROM K WHERE montant BETWEEN 1.5 AND 4.5", {L"num"}, "104;105", false},
+      {L"SELECT num FROM K WHERE client IN (1.5, 2)", {L"num"}, "102", false},
+      {L"SELECT num FROM K WHERE montant IN (5.0, 7.5)", {L"num"}, "100", false},
       {L"SELECT K.num FROM C, K WHERE C.id = K.client AND K.montant > 4.5 AND C.ville < 15.5", {L"num"}, "100;101",
        false},
   };
