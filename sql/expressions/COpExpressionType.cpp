@@ -285,6 +285,10 @@ bool COpExpression::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
     pclCorrecteur->SetContexte(eType1);
   }
   if (!__bVerifieCast(pclCorrecteur)) return false;
+  // An operand may learn tables while it is checked (a correlated
+  // sub-query reads the enclosing statement's).
+  AjouteTable(m_pclOp1);
+  AjouteTable(m_pclOp2);
   const bool bSansControle = (m_eOp >= 59 && m_eOp <= 74) || (m_eOp >= 110 && m_eOp <= 116) || m_eOp == 134 ||
                              m_eOp == 170;
   if (!bSansControle && eGetTypeQB(pclCorrecteur, m_piCommande, nullptr) == 0 && !vbTypeDynamique()) {

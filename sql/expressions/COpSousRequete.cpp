@@ -12,6 +12,7 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
+#include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "util/containers/CHashTableBounce.h"
@@ -133,8 +134,18 @@ bool COpSousRequete::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
     m_pclRequete->SetRequetePrincipale(m_piCommande);
   }
   if (m_pclOp1 != nullptr && !m_pclOp1->bVerifie(pclCorrecteur, 0)) return false;
-  if (m_piAcces == nullptr) return m_pclRequete->bVerification(pclCorrecteur);
+  if (m_piAcces == nullptr && !m_pclRequete->bVerification(pclCorrecteur)) return false;
+  _AjouteTablesCorrelees();
   return true;
+}
+
+void COpSousRequete::_AjouteTablesCorrelees() {
+  if (m_piCommande == nullptr || m_pclRequete == nullptr) return;
+  for (int c = 0; c < m_pclRequete->vnGetNbColonne(); ++c) {
+    const CInfoAccesQB* pcl = m_pclRequete->vpclGetAccesQB(c);
+    if (pcl == nullptr || pcl->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM) continue;
+    AjouteTable(m_piCommande->vnNumParAliasPuisNom(pcl->pszGetNomFichier()));
+  }
 }
 
 COpExpression* COpSousRequete::pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,

@@ -95,6 +95,10 @@ class COpSousRequete : public COpExpression {
   void _DupliqueVers(COpSousRequete* pcl, signed char b1, signed char b2) const;
   // Throws 28000006 for a sub-query that gives a second row.
   [[noreturn]] static void _xPlusieursLignes();
+  // The tables of the enclosing statement that the statement reads (a
+  // correlated sub-query), which the node reads too: it is evaluated where
+  // their records are.
+  void _AjouteTablesCorrelees();
 
   CRequeteSelect* m_pclRequete = nullptr;
   int m_nUsage = kUSAGE_AUCUN;

@@ -134,6 +134,19 @@ TEST_F(CRequeteManagerVersionsTest, SubQueriesOfAConditionCorrelatedOrNot) {
       {L"SELECT id FROM C WHERE id NOT IN (SELECT client FROM K)", {L"id"}, "4;5", false},
       {L"SELECT num FROM K WHERE montant > ALL (SELECT montant FROM K WHERE client = 1)", {L"num"}, "102", false},
       {L"SELECT num FROM K WHERE montant < ANY (SELECT montant FROM K WHERE client = 3)", {L"num"}, "103;104", false},
+      {L"SELECT C.id FROM C WHERE (SELECT MAX(montant) FROM K WHERE K.client = C.id) > 5", {L"id"}, "1;2", false},
+      {L"SELECT id FROM C WHERE id IN (SELECT client FROM K WHERE K.montant > C.ville - 6)", {L"id"}, "1", false},
+      // Correlated with the inner table of a join, also under the same
+      // table name: evaluated where both records are read.
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND K.montant = (SELECT MAX(montant) FROM K WHERE "
+       L"K.client = C.id)",
+       {L"id", L"num"}, "1,101;2,102;3,105", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND K.montant = (SELECT MAX(L.montant) FROM K L WHERE "
+       L"L.client = C.id)",
+       {L"id", L"num"}, "1,101;2,102;3,105", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND EXISTS (SELECT L.num FROM K L WHERE L.client = C.id "
+       L"AND L.montant > K.montant)",
+       {L"id", L"num"}, "1,100;3,103;3,104", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
