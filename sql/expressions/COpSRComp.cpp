@@ -53,7 +53,8 @@ COpSRComp::COpSRComp(COpExpression* pclExpression, eOPEXPRESSION eComparaison, C
 
 bool COpSRComp::_bPrepare() {
   if (!_bPremiereColonne(&m_piItemData, &m_nElement)) return false;
-  _ExecuteVueRequete(false);
+  // A correlated statement's bounds follow the enclosing record.
+  _ExecuteVueRequete(true);
   return true;
 }
 

@@ -135,6 +135,9 @@ TEST_F(CRequeteManagerVersionsTest, SubQueriesOfAConditionCorrelatedOrNot) {
       {L"SELECT num FROM K WHERE montant > ALL (SELECT montant FROM K WHERE client = 1)", {L"num"}, "102", false},
       {L"SELECT num FROM K WHERE montant < ANY (SELECT montant FROM K WHERE client = 3)", {L"num"}, "103;104", false},
       {L"SELECT C.id FROM C WHERE (SELECT MAX(montant) FROM K WHERE K.client = C.id) > 5", {L"id"}, "1;2", false},
+      {L"SELECT id FROM C WHERE 7 IN (SELECT montant FROM K WHERE K.client = C.id)", {L"id"}, "1", false},
+      {L"SELECT id FROM C WHERE 4 NOT IN (SELECT montant FROM K WHERE K.client = C.id)", {L"id"}, "1;2;4;5", false},
+      {L"SELECT id FROM C WHERE 3 < ANY (SELECT montant FROM K WHERE K.client = C.id)", {L"id"}, "1;2;3", false},
       {L"SELECT id FROM C WHERE id IN (SELECT client FROM K WHERE K.montant > C.ville - 6)", {L"id"}, "1", false},
       // Correlated with the inner table of a join, also under the same
       // table name: evaluated where both records are read.
