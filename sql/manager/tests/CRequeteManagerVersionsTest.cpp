@@ -5,9 +5,8 @@
 // of its records.
 //
 // Not here, as they return no right rows under version 2 either today: a
-// FROM sub-query (the road runs none before its statement), an ORDER BY that no
-// key gives (the road's view does not sort) and conditions on the first
-// component of a composite key (no row).
+// FROM sub-query (the road runs none before its statement) and an ORDER BY
+// that no key gives (the road's view does not sort).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
