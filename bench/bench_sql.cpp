@@ -1,9 +1,10 @@
 // SQL text run to rows and changes on real files beside SQLite 3, in one
-// run. Ours: each statement's text parsed, bound by the run-time binder,
-// planned by the cost-based planner (version 2) and run by the engine
-// library (loaded through the machine's library shop, as the SQL library
-// finds it), a SELECT through the query manager's local road and read to
-// the end, value by value, an INSERT or UPDATE through its own data access.
+// run. Ours: each statement's text handed to the query manager as the
+// engine hands it a query of HExecuteRequeteSQL (wide text, the default
+// mode): parsed, placed, bound by the run-time binder, planned by the
+// cost-based planner (version 2) and run by the engine library (loaded
+// through the machine's library shop, as the SQL library finds it); a
+// SELECT's access read to the end, value by value.
 // SQLite prepares each statement each time, as ours parses, plans and runs
 // it, steps it to the end and reads every column: WAL, synchronous=NORMAL,
 // the same keys as indexes, autocommit but for the bulk insert, which runs
@@ -48,16 +49,11 @@
 #include "include/IDataAccess.h"
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
-#include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
-#include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
-#include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
-#include "sql/statements/CRequeteInsert.h"
-#include "sql/statements/CRequeteSelect.h"
-#include "sql/statements/CRequeteUpdate.h"
 #include "tests/support/ArbresSQL.h"
+#include "util/buffers/CVJBufferMark.h"
 #include "tests/support/MoteurParShop.h"
 #include "tests/support/ValeursAny.h"
 
@@ -69,6 +65,8 @@ constexpr int kTOURS = 3;
 constexpr int kLIGNES_INSERT = 100;  // rows of one INSERT ... VALUES
 constexpr int kPLAGE = 100;          // keys of a range or a join
 constexpr int kVILLES = 100;
+// The mode of HExecuteRequeteSQL by default: the text wide.
+constexpr int kMODE_REQUETE = 0x40;
 
 const std::string kANALYSE_SQL =
     "analyse S generation=1\n"
@@ -206,34 +204,32 @@ class COurs {
     return true;
   }
 
-  // The text parsed and checked: its statement, held by the caller.
-  CCommandeSql* pclPrepare(const std::wstring& s, CSqlErreur* pclErreur) {
-    CCommandeSql* pcl = nullptr;
-    {
-      CParserSql clParser(CXYString<wchar_t>(s.c_str()), 0, nullptr, eOptimiseurNouveau, 0, pclErreur, 1, 0);
-      if (!SectionCritique_bParse(&clParser)) Echec("parse", s, pclErreur);
-      pcl = clParser.pclGetRequete(0);
-      if (pcl == nullptr) Echec("no statement", s, pclErreur);
-      pcl->dwAddRef();
+  // The text through the query manager as the engine hands it a query
+  // of HExecuteRequeteSQL (object 30, a new one a request: parsed, placed,
+  // checked, planned and run; wide text, the default mode); the data
+  // access it gives back, null for a statement without rows.
+  IDataAccess* piExecute(const std::wstring& s) {
+    _CXErrorModule28 clErreur;
+    auto* pclManager = new CRequeteManager;
+    IDataAccess* pi = pclManager->piGetDataAccess(&clErreur, L"R", kMODE_REQUETE, CCompatAnsiUnicode::Unicode, m_piTM,
+                                                  CXYString<wchar_t>(s.c_str()), nullptr, nullptr);
+    pclManager->Release();
+    if (pi == nullptr && clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) {
+      std::fprintf(stderr, "%s: %s | %s\n", Texte(s.c_str()).c_str(), Texte(clErreur.pszGetUserMessage()).c_str(),
+                   Texte(clErreur.pszGetDebugMessage()).c_str());
+      std::exit(1);
     }
-    return pcl;
+    return pi;
   }
 
-  // A SELECT through the local road, read to the end: every item of the
-  // result, row by row.
+  // A SELECT read to the end: every item of the result, row by row.
   void Select(const std::wstring& s, STLu* pst) {
-    CSqlErreur clErreur;
-    auto* pcl = dynamic_cast<CRequeteSelect*>(pclPrepare(s, &clErreur));
-    if (pcl == nullptr) Echec("not a SELECT", s, &clErreur);
-    IDataAccess* pi = nullptr;
+    IDataAccess* pi = piExecute(s);
+    if (pi == nullptr) {
+      std::fprintf(stderr, "no rows' access: %s\n", Texte(s.c_str()).c_str());
+      std::exit(1);
+    }
     try {
-      pcl->vSetTableManager(m_piTM);
-      pcl->SetNomRequete(L"R");
-      CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
-      if (!pcl->bVerification(&clCorrecteur)) Echec("check", s, &clErreur);
-      pi = m_clManager.__xpclGetTableAccessQueryQBSelect(L"R", CXYString<wchar_t>(s.c_str()), 0x08, &clCorrecteur,
-                                                         pcl, 0x02);
-      if (pi == nullptr) Echec("no access", s, &clErreur);
       Lit(pi, pst);
     } catch (const CXError& e) {
       std::fprintf(stderr, "%s: %s | %s\n", Texte(s.c_str()).c_str(), Texte(e.pszGetUserMessage()).c_str(),
@@ -241,41 +237,14 @@ class COurs {
       std::exit(1);
     }
     pi->dwRelease();
-    pcl->vTerm(1);
-    pcl->dwRelease();
   }
 
-  // An INSERT or an UPDATE run through its own data access.
+  // An INSERT or an UPDATE: no rows.
   void Modifie(const std::wstring& s) {
-    CSqlErreur clErreur;
-    CCommandeSql* pcl = pclPrepare(s, &clErreur);
-    try {
-      CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
-      if (!pcl->bVerification(&clCorrecteur)) Echec("check", s, &clErreur);
-      auto* pclRub = dynamic_cast<CCommandeSqlRub*>(pcl);
-      pclRub->Analyse(m_piTM);
-      const CXYString<wchar_t> sTexte(s.c_str());
-      if (auto* pclInsert = dynamic_cast<CRequeteInsert*>(pcl))
-        pclInsert->xCreeDataAccess(L"REQ", sTexte, m_piTM, &clCorrecteur, 0);
-      else if (auto* pclUpdate = dynamic_cast<CRequeteUpdate*>(pcl))
-        pclUpdate->xCreeDataAccess(L"REQ", sTexte, m_piTM, &clCorrecteur, 0);
-      else
-        Echec("neither INSERT nor UPDATE", s, &clErreur);
-    } catch (const CXError& e) {
-      std::fprintf(stderr, "%s: %s | %s\n", Texte(s.c_str()).c_str(), Texte(e.pszGetUserMessage()).c_str(),
-                   Texte(e.pszGetDebugMessage()).c_str());
-      std::exit(1);
-    }
-    pcl->vTerm(1);
-    pcl->dwRelease();
+    if (IDataAccess* pi = piExecute(s)) pi->dwRelease();
   }
 
  private:
-  [[noreturn]] static void Echec(const char* pszQuoi, const std::wstring& s, CSqlErreur* pclErreur) {
-    std::fprintf(stderr, "%s: %s (%u %s)\n", pszQuoi, Texte(s.c_str()).c_str(), pclErreur->nGetEntree(),
-                 Texte(pclErreur->pszGetMessage()).c_str());
-    std::exit(1);
-  }
   // Every row of the access, every item's value: integers summed, texts
   // counted by their length.
   static void Lit(IDataAccess* pi, STLu* pst) {
@@ -308,7 +277,6 @@ class COurs {
 
   std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
-  CRequeteManager m_clManager;
   PFN_nGetNbEnregistrementsLus m_pfnLus = nullptr;
 };
 
@@ -497,9 +465,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::printf("bench_sql: %d clients and %d orders; ours: the SQL library's local road, version 2, the engine "
-              "library through the library shop%s; SQLite %s: WAL, synchronous=NORMAL, each statement prepared "
-              "each time, the bulk insert in one transaction\n",
+  std::printf("bench_sql: %d clients and %d orders; ours: the query manager in HExecuteRequeteSQL's default mode, "
+              "version 2, the engine library through the library shop%s; SQLite %s: WAL, synchronous=NORMAL, each "
+              "statement prepared each time, the bulk insert in one transaction\n",
               N, N, clOurs.bCompte() ? "" : " (its count of records read not exported: read 0)",
               sqlite3_libversion());
   std::printf("per statement: processor time (wall), our records read, SQLite's VM steps; ratio ours / SQLite\n");
