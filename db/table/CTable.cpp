@@ -284,6 +284,24 @@ void CTable::xHRecherche(CDataAccess*, CItemData*, const void*, u32, u64, int) {
 
 void CTable::xHLitxxx(CDataAccess*, CItemData*, int, u64, int*) { throw CXException_EOF(&gstMyModuleInfo7); }
 
+bool CTable::xbHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) {
+  try {
+    xHLit(pclAccess, n, nOptions, eLock, peAvant);
+  } catch (CXException_EOF&) {
+    return false;
+  }
+  return true;
+}
+
+bool CTable::xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+  try {
+    xHLitxxx(pclAccess, pclCle, eDirection, nOptions, peAvant);
+  } catch (CXException_EOF&) {
+    return false;
+  }
+  return true;
+}
+
 void CTable::xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
                          i64* pnBouge) {
   // Each step without keeping its record.

@@ -284,6 +284,11 @@ class CTable : public CTableE {
   // asked (previous: the lock the record had, may be null). A number beyond
   // the file raises the end-of-file exception; none here.
   virtual void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant);
+  // The same, false beyond the file in place of the exception (a kind
+  // that ends by throwing has it caught here): a browse meets its end at
+  // every statement, and an unwinding costs tens of thousands of
+  // instructions.
+  virtual bool xbHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant);
   // The state of record n (1 active, 2 crossed out, 4 deleted); the
   // end-of-file exception beyond the file.
   virtual int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions);
@@ -301,6 +306,8 @@ class CTable : public CTableE {
   // current record; the end of the key raises the end-of-file exception.
   // None here.
   virtual void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // The same, false at the end of the key in place of the exception.
+  virtual bool xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   // The first step of a browse under the key's filter range: from its
   // lower bound forward (First), from its upper bound backward (Last); true
   // when the record reached lies in the range. A kind that keeps no bounds

@@ -153,6 +153,7 @@ class CTableMemory : public CTableGeneric, public CTable {
 
   // ---- Reading (CTableMemoryLecture.cpp).
   void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) override;
+  bool xbHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) override;
   int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
   void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
   void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,
@@ -228,6 +229,8 @@ class CTableMemory : public CTableGeneric, public CTable {
   // Record n, waiting for a running fill; CXException_EOF when it does
   // not exist once the fill is over.
   void _xCheckRecNum(CDataAccess* pclAccess, i64 n);
+  // The same, false where it would throw the end of the file.
+  bool _xbCheckRecNum(CDataAccess* pclAccess, i64 n);
   void _xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions);
   i64 __SequentialFollowingRecNum_Thread(CDataAccess* pclAccess, i64 n, int eDirection);
   i64 __llGetClosestActiveRecNum(i64 n) const;

@@ -91,10 +91,15 @@ bool CTableMemory::_xbWaitForFill(CDataAccess* pclAccess, int* pnAttentes, bool 
 // ---- Reading by number.
 
 void CTableMemory::_xCheckRecNum(CDataAccess* pclAccess, i64 n) {
+  if (!_xbCheckRecNum(pclAccess, n)) MemLectureFin();
+}
+
+bool CTableMemory::_xbCheckRecNum(CDataAccess* pclAccess, i64 n) {
   int nAttentes = 0;
   while (n < 1 || n > llGetRecordCount()) {
-    if (!_xbWaitForFill(pclAccess, &nAttentes, false)) MemLectureFin();
+    if (!_xbWaitForFill(pclAccess, &nAttentes, false)) return false;
   }
+  return true;
 }
 
 void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
@@ -116,11 +121,16 @@ void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   if ((nOptions & kMEMLECTURE_COPIE_SOURCE) != 0) pclAccess->vxCopyCurrentRecordIntoSource();
 }
 
-void CTableMemory::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int /*eLock*/, int* peAvant) {
+void CTableMemory::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) {
+  if (!xbHLit(pclAccess, n, nOptions, eLock, peAvant)) MemLectureFin();
+}
+
+bool CTableMemory::xbHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int /*eLock*/, int* peAvant) {
   CSectionTable cs(this);
   if (peAvant != nullptr) *peAvant = 1;
-  _xCheckRecNum(pclAccess, n);
+  if (!_xbCheckRecNum(pclAccess, n)) return false;
   _xReadRecord(pclAccess, n, nOptions);
+  return true;
 }
 
 int CTableMemory::xeHEtat(CDataAccess* pclAccess, i64 n, u32 /*nOptions*/) {

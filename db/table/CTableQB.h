@@ -318,6 +318,7 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) override;
   int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
   void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
+  bool xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
   void xSkipRecord(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, i64 n, u32 nOptions,
                    i64* pnBouge) override;
   // The highest record number (0 for an empty data file).
@@ -363,6 +364,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
                         bool* pbIntervalle, u64 nOptions);
   void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // The same, false at the end of the key's ranges.
+  bool __xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
                                int* peAvant);
   // The record number after the current one in the direction, -1 past

@@ -163,18 +163,32 @@ void CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const
 }
 
 void CTableQB::xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+  if (!xbHLitxxx(pclAccess, pclCle, eDirection, nOptions, peAvant)) throw CXException_EOF(&gstMyModuleInfo7);
+}
+
+bool CTableQB::xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
   CSectionTable cs(this);
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItem != nullptr && pclItem->bIsKey()) {
     CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
-    __xParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant);
-  } else {
-    __xParseTableSequential(pclAccess, pclCle, eDirection, nOptions, peAvant);
+    return __xbParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant);
   }
+  try {
+    __xParseTableSequential(pclAccess, pclCle, eDirection, nOptions, peAvant);
+  } catch (CXException_EOF&) {
+    return false;
+  }
+  return true;
 }
 
 void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
                                     int* peAvant) {
+  if (!__xbParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant))
+    throw CXException_EOF(&gstMyModuleInfo7);
+}
+
+bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
+                                     int* peAvant) {
   i64 n = -1;
   bool bTrouve = true;
   bool bIntervalle = true;
@@ -194,14 +208,15 @@ void CTableQB::__xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, i
       // The range of the access's filter is over: its next one, if any.
       bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclCle, nullptr, eDirection, nOptions, nullptr);
       bIntervalle = bTrouve;
-      if (pclCle == nullptr) throw CXException_EOF(&gstMyModuleInfo7);
+      if (pclCle == nullptr) return false;
     }
-    if (!bTrouve && !(n != -1 && bIntervalle)) throw CXException_EOF(&gstMyModuleInfo7);
+    if (!bTrouve && !(n != -1 && bIntervalle)) return false;
     if (!_bGivenByAnotherRange(pclAccess, pclCle, n, eDirection, true)) break;
   }
   // A record only in range is gone to without the lock asked.
   __xGoToRecord(pclAccess, n, (nOptions & kLECTURE_CHARGER) != 0, bTrouve ? s_eLockTypeOfOptions(nOptions) : 0,
                 peAvant, nOptions);
+  return true;
 }
 
 i64 CTableQB::__llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection) {

@@ -541,20 +541,22 @@ void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, 
   clJournal.Ecrit();
 }
 
-void CTableAccess::__xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
+bool CTableAccess::__xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) {
   // A first or last step on a filtered key starts at the filter's bound.
   const CLastItem* pclEtat = pclCle != nullptr ? pclCle->pclGetLastItem() : nullptr;
   if (pclEtat != nullptr && pclEtat->bFilterActive()) {
     if (eDirection == CTable::PARSE_PREMIER && !pclEtat->tabGetStart().empty()) {
       (void)m_pclTable->xbBeginFilteredParse_First(this, pclCle, nOptions, peAvant);
-      return;
+      return true;
     }
     if (eDirection == CTable::PARSE_DERNIER && !pclEtat->tabGetEnd().empty()) {
       (void)m_pclTable->xbBeginFilteredParse_Last(this, pclCle, nOptions, peAvant);
-      return;
+      return true;
     }
   }
-  m_pclTable->xHLitxxx(this, pclCle, eDirection, nOptions, peAvant);
+  // The end of the key is said by the result, or still thrown by a kind
+  // that ends so.
+  return m_pclTable->xbHLitxxx(this, pclCle, eDirection, nOptions, peAvant);
 }
 
 void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, u64 nOptions, i64* pnBouge) {
@@ -614,7 +616,10 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       bool bLu = true;
       int eAvant = 0;
       try {
-        __xParseToRecord(pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant);
+        if (!__xbParseToRecord(pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant)) {
+          Fin();
+          return;
+        }
       } catch (CXException_EOF&) {
         // Ended here, where the browse meets it at every range's end, not
         // thrown on (unwinding costs as much again).
@@ -914,7 +919,12 @@ void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
   // journal's lock back.
   const bool bJournal = vxbLockJournal(kJOURNAL_LECTURE, n);
   try {
-    m_pclTable->xHLit(this, n, nOptions, eLock, nullptr);
+    if (!m_pclTable->xbHLit(this, n, nOptions, eLock, nullptr)) {
+      __FreeNextCurrentRecord();
+      if (bJournal) vxUnLockJournal();
+      SetHEnDehors(true);
+      return;
+    }
     _vxCopyAndFreeNextCurrentRecord(bGarderSupprime);
     if (bJournal) vxJournal(kJOURNAL_LECTURE, n);
   } catch (CXException_EOF&) {

@@ -715,7 +715,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   void __xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bool bDansBornes, int eDirection = -1);
   // One step of the table, from the filter's bound for a first or last
   // step on a filtered key.
-  void __xParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  bool __xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   void __xCheckWriteMode(unsigned nPoint) const;
   // On a native table, the table completes a key position just saved.
   void __CompletePositionNative(CItemData* pclCle, CRecordedPosition* pclPosition, u32 nOptions);
