@@ -210,7 +210,9 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
         bLeveErreur(14);
         throw _CXErrorModule28();
       }
-      std::wmemcpy(pstValeur->szNombre, m_clToken.pszGetTexte(), n + 1);
+      auto* pcl = new CZString(m_clToken.pszGetTexte());
+      ZString_OUT(pcl);
+      pstValeur->pszNombre = pcl->GetString();
       break;
     }
     default:

@@ -55,12 +55,13 @@ class CSqlErreur;
 class CSqlFlexLexerParser;
 
 // The semantic value of a grammar symbol: a code, an integer, a text or an
-// object, or the text of a number in its own buffer (at most 256
-// characters and the terminator).
+// object, or the text of a number (at most 256 characters), held like the
+// other texts by the parser. It stays a word wide: the grammar's stacks
+// copy a value at every step.
 // The objects are held by the parser's clean-up lists until adopted; a
 // rights mask is 64 bits (low word first).
 union SQL_YYSTYPE {
-  static constexpr int kTAILLE_NOMBRE = 257;
+  static constexpr int kTAILLE_NOMBRE = 257;  // the longest number and its terminator
   i32 n;
   u64 nMasque;
   const wchar_t* psz;
@@ -79,7 +80,7 @@ union SQL_YYSTYPE {
   CColonneDesc* pclColDesc;
   CIndexDesc* pclIndex;
   CAlterTypeDesc* pclAlterType;
-  wchar_t szNombre[kTAILLE_NOMBRE];
+  const wchar_t* pszNombre;
 };
 
 class CParserBison {

@@ -198,7 +198,7 @@ static void sqlerror(vj::yyltype*, vj::CParserSql* pclParser, const char*) { pcl
 %token SQL_UMINUS 598  %token SQL_PREC_TOKEN 599
 
 %type <psz> SQL_PARAM SQL_NAME SQL_STRINGW SQL_STRING SQL_ODBC_DATE SQL_ODBC_TIME SQL_ODBC_DATETIME
-%type <szNombre> SQL_ENTIER SQL_REEL SQL_REEL_EXP
+%type <pszNombre> SQL_ENTIER SQL_REEL SQL_REEL_EXP
 %type <psz> stringAW string_like string_likeW nom_table nom_def_index_col nom_base_table_colonne_collection_point
 %type <psz> nom_base_avec_sep nom_base_table_colonne_collection nom_procedure nom_alias_table nom_alias_col
 %type <psz> nom_objet_grant nom_user nom_curseur nom_proprio
