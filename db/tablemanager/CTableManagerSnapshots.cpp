@@ -216,7 +216,18 @@ IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataA
 
 IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
                                               int nMode) {
-  return xpclGetNewSnapShot(pszNom, dynamic_cast<CDataAccess*>(piSource), pszRubriques, nMode);
+  CDataAccess* pcl = xpclGetNewSnapShot(pszNom, dynamic_cast<CDataAccess*>(piSource), pszRubriques, nMode);
+  // The SQL library's result: the rows as the query gives them. A column
+  // that is a unique key of its table repeats in a join, and the memory
+  // table has no index to find a duplicate by: each add would compare its
+  // key with every row before it.
+  try {
+    pcl->_xSetDuplicatesCheck(L"*", false);
+  } catch (...) {
+    pcl->dwTMRelease();
+    throw;
+  }
+  return pcl;
 }
 
 CDataAccess* CTableManager::__xpclGetNewSnapShot(CDataAccess* pclInstantane, signed char bNouvelleSource) {
