@@ -184,7 +184,9 @@ void CTableAccess::_vTerminate() {
 
 CRecord* CTableAccess::vpclGetCurrentRecord() const {
   if (m_pclSuivant != nullptr) return m_pclSuivant;
-  if (m_pclRemplissage != nullptr) return m_pclRemplissage;
+  if (CRecord* pcl = m_pclRemplissage.load(std::memory_order_acquire);
+      pcl != nullptr && m_idRemplissage.load(std::memory_order_relaxed) == std::this_thread::get_id())
+    return pcl;
   return CDataAccess::vpclGetCurrentRecord();
 }
 

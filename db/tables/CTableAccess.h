@@ -10,8 +10,10 @@
 // without a current record that is 70403.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -179,16 +181,20 @@ class CTableAccess : public CDataAccessRoutingTable {
   bool vbCheckModificationConflict() const { return (m_byEtat & kETAT_CONFLITS) != 0; }
 
   // ---- Records. The current record is the next current record while a
-  // step reads ahead, else the fill record of a filling kind, else the
-  // access's own.
+  // step reads ahead, else the fill record of a filling kind (to the
+  // thread that installed it alone: a reader of the rows already filled
+  // reads its own record meanwhile), else the access's own.
   CRecord* vpclGetCurrentRecord() const override;
   CRecord* vpclGetNextCurrentRecord() const override { return m_pclSuivant; }
   // Null releases it.
   void vSetNextCurrentRecord(CRecord* pcl) override;
   CRecord* vpclTakeFreeNextRecord() override;
-  CRecord* pclGetFillRecord() const { return m_pclRemplissage; }
+  CRecord* pclGetFillRecord() const { return m_pclRemplissage.load(std::memory_order_acquire); }
   // A filling kind installs the record its thread fills (not counted here).
-  void SetFillRecord(CRecord* pcl) { m_pclRemplissage = pcl; }
+  void SetFillRecord(CRecord* pcl) {
+    if (pcl != nullptr) m_idRemplissage.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    m_pclRemplissage.store(pcl, std::memory_order_release);
+  }
   // After a read step: the next current record becomes current (a full
   // copy) and original (without memo list); a deleted one gives only its
   // header and position unless its values are kept. Then it is released.
@@ -748,7 +754,8 @@ class CTableAccess : public CDataAccessRoutingTable {
   CTable* m_pclTable = nullptr;           // one table-manager reference while bound
   CRecord* m_pclSuivant = nullptr;        // one reference
   CRecord* m_pclSuivantLibre = nullptr;   // one reference: the one read ahead before, free again
-  CRecord* m_pclRemplissage = nullptr;    // not counted
+  std::atomic<CRecord*> m_pclRemplissage{nullptr};    // not counted
+  std::atomic<std::thread::id> m_idRemplissage{};     // the thread that installed it
   IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;
   u8 m_byEtat = kETAT_NOUVEAU;
   CRecord* m_pclConflitLu = nullptr;      // one reference each
