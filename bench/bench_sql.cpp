@@ -441,8 +441,8 @@ int main(int argc, char** argv) {
       STLu stLu;
       const unsigned long long n0 = clOurs.nLus();
       const vj::bench::STDurees d = vj::bench::stDurees([&] { clOurs.Select(Large(argv[i]), &stLu); });
-      std::printf("%s: %lld rows, %llu records read, %.1f us\n", argv[i], stLu.nLignes, clOurs.nLus() - n0,
-                  1e6 * d.dProcesseur);
+      std::printf("%s: %lld rows, sum %lld, %llu records read, %.1f us\n", argv[i], stLu.nLignes, stLu.nSomme,
+                  clOurs.nLus() - n0, 1e6 * d.dProcesseur);
     }
     clOurs.Ferme();
     sqlite3_close(pDb);
