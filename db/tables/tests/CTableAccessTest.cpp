@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "db/access/CDataAccessParameters.h"
 #include "db/files/CLocks.h"
@@ -115,6 +116,31 @@ TEST_F(TableAcces, TheRecordReadAheadIsCurrentUntilTheStepEnds) {
   EXPECT_EQ(m_pclAcces->vpclGetNextCurrentRecord(), nullptr);
   EXPECT_NE(m_pclAcces->vpclGetCurrentRecord(), pcl);
   EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
+}
+
+TEST_F(TableAcces, AFillRecordIsTheCurrentRecordOfTheThreadThatInstalledItAlone) {
+  ASSERT_EQ(Ajoute("DUPONT"), 1);
+  m_pclAcces->xHLit(1, 1, 0, false);
+  CRecord* pclPropre = m_pclAcces->vpclGetCurrentRecord();
+  ASSERT_NE(pclPropre, nullptr);
+  CRecord* pclRemplissage = m_pclEcrivain->vpclGetCurrentRecord();
+  ASSERT_NE(pclRemplissage, pclPropre);
+  // A filling thread installs its record: the current record there, while
+  // a reader of the rows already filled keeps its own values.
+  CRecord* pclVuParLeRemplissage = nullptr;
+  CRecord* pclVuParLeLecteur = nullptr;
+  std::thread clRemplissage([&] {
+    m_pclAcces->SetFillRecord(pclRemplissage);
+    pclVuParLeRemplissage = m_pclAcces->vpclGetCurrentRecord();
+    std::thread clLecteur([&] { pclVuParLeLecteur = m_pclAcces->vpclGetCurrentRecord(); });
+    clLecteur.join();
+  });
+  clRemplissage.join();
+  EXPECT_EQ(pclVuParLeRemplissage, pclRemplissage);
+  EXPECT_EQ(pclVuParLeLecteur, pclPropre);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pclPropre);
+  m_pclAcces->SetFillRecord(nullptr);
+  EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pclPropre);
 }
 
 TEST_F(TableAcces, ADeletedRecordGivesOnlyItsHeaderAndNumber) {
