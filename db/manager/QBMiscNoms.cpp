@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "util/strings/NomsRetenus.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
@@ -9,33 +10,9 @@ namespace vj {
 
 namespace {
 
-// The compared forms a thread made last, of short names in ASCII alone:
-// an item or a table found by name compares its name with every item's,
-// each mapped through the locale information (some thousands of
-// instructions a name), for a form that does not change while the same
-// locale information answers. Names with other characters are mapped each
-// time.
-struct STNomCompareRetenu {
-  static constexpr std::size_t kLONGUEUR = 32;
-  const IInfoLocale* piLocale = nullptr;
-  std::size_t n = 0;  // 0: empty
-  wchar_t szSource[kLONGUEUR];
-  std::wstring sCible;
-};
-constexpr std::size_t kQBMISC_NOMS_RETENUS = 32;
-struct STNomsCompareRetenus {
-  STNomCompareRetenu tab[kQBMISC_NOMS_RETENUS];
-  std::size_t nProchain = 0;
-};
-thread_local STNomsCompareRetenus gtlsNomsCompare;
-
-bool QBMISC_bASCIICourt(const wchar_t* p, std::size_t* pn) {
-  std::size_t n = 0;
-  for (; p[n] != 0; ++n)
-    if (n == STNomCompareRetenu::kLONGUEUR || p[n] < 0 || p[n] >= 0x80) return false;
-  *pn = n;
-  return true;
-}
+// The compared forms a thread made last: an item or a table found by name
+// compares its name with every item's, each mapped the same way.
+thread_local CNomsRetenus<std::wstring, 32, 32> gtlsNomsCompare;
 
 std::wstring QBMISC_sMappe(const wchar_t* psz) {
   const int n = STR_nMapStringEx(3, nullptr, 0, psz, -1);
@@ -50,19 +27,12 @@ std::wstring QBMISC_sMappe(const wchar_t* psz) {
 
 std::wstring QBMISC_sNomCompare(const wchar_t* psz) {
   if (psz == nullptr || *psz == 0) return std::wstring();
-  std::size_t n = 0;
-  if (!QBMISC_bASCIICourt(psz, &n)) return QBMISC_sMappe(psz);
+  const std::size_t n = decltype(gtlsNomsCompare)::s_nLongueurRetenue(psz);
+  if (n == 0) return QBMISC_sMappe(psz);
   const IInfoLocale* piLocale = &STR_InfoLocale();
-  STNomsCompareRetenus& stRetenus = gtlsNomsCompare;
-  for (const STNomCompareRetenu& st : stRetenus.tab)
-    if (st.n == n && st.piLocale == piLocale && std::wmemcmp(st.szSource, psz, n) == 0) return st.sCible;
+  if (const std::wstring* ps = gtlsNomsCompare.pTrouve(piLocale, 3, psz, n)) return *ps;
   std::wstring s = QBMISC_sMappe(psz);
-  STNomCompareRetenu& st = stRetenus.tab[stRetenus.nProchain];
-  stRetenus.nProchain = (stRetenus.nProchain + 1) % kQBMISC_NOMS_RETENUS;
-  st.piLocale = piLocale;
-  st.n = n;
-  std::wmemcpy(st.szSource, psz, n);
-  st.sCible = s;
+  gtlsNomsCompare.Retiens(piLocale, 3, psz, n, s);
   return s;
 }
 

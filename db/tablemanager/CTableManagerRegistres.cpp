@@ -20,6 +20,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
+#include "util/strings/NomsRetenus.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
@@ -123,31 +124,12 @@ void CTableManager::EnterCritical(int nProfondeur) const {
 
 namespace {
 
-// The standard forms a thread mapped last, of short names in ASCII alone
-// (the names a program passes at every call, a file's or an item's): the
-// locale information's mapping asks the Unicode library each time, some
-// thousands of instructions, for an answer that does not change while the
-// same locale information answers. Names with other characters are mapped
-// each time: their form may change when the Unicode library comes.
-struct STNomStandardRetenu {
-  static constexpr std::size_t kLONGUEUR = 64;
-  const IInfoLocale* piLocale = nullptr;
-  std::size_t n = 0;  // 0: empty
-  wchar_t szSource[kLONGUEUR];
-  wchar_t szCible[kLONGUEUR + 1];
+// The standard forms a thread mapped last (the names a program passes at
+// every call, a file's or an item's).
+struct STNomStandard {
+  wchar_t sz[65];
 };
-constexpr std::size_t kTM_NOMS_RETENUS = 4;
-struct STNomsStandardRetenus {
-  STNomStandardRetenu tab[kTM_NOMS_RETENUS];
-  std::size_t nProchain = 0;
-};
-thread_local STNomsStandardRetenus gtlsTMNomsRetenus;
-
-bool TM_bASCII(const wchar_t* p, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    if (p[i] <= 0 || p[i] >= 0x80) return false;
-  return true;
-}
+thread_local CNomsRetenus<STNomStandard, 64, 4> gtlsTMNomsRetenus;
 
 }  // namespace
 
@@ -158,12 +140,10 @@ void CTableManager::MapStandardName(const wchar_t* pszNom, wchar_t (&szCible)[kT
   const std::size_t n = std::wcslen(pszNom);
   const long nSource = static_cast<long>(n < kTAILLE_NOM ? n : kTAILLE_NOM);
   const IInfoLocale* piLocale = &STR_InfoLocale();
-  const bool bRetenu = n <= STNomStandardRetenu::kLONGUEUR && TM_bASCII(pszNom, n);
-  STNomsStandardRetenus& stRetenus = gtlsTMNomsRetenus;
-  if (bRetenu) {
-    for (const STNomStandardRetenu& st : stRetenus.tab) {
-      if (st.n != n || st.piLocale != piLocale || std::wmemcmp(st.szSource, pszNom, n) != 0) continue;
-      std::wmemcpy(szCible, st.szCible, std::wcslen(st.szCible) + 1);
+  const std::size_t nRetenu = decltype(gtlsTMNomsRetenus)::s_nLongueurRetenue(pszNom);
+  if (nRetenu != 0) {
+    if (const STNomStandard* pst = gtlsTMNomsRetenus.pTrouve(piLocale, 3, pszNom, nRetenu)) {
+      std::wmemcpy(szCible, pst->sz, std::wcslen(pst->sz) + 1);
       return;
     }
   }
@@ -173,13 +153,10 @@ void CTableManager::MapStandardName(const wchar_t* pszNom, wchar_t (&szCible)[kT
   }
   szCible[kTAILLE_NOM] = 0;
   const std::size_t nCible = std::wcslen(szCible);
-  if (!bRetenu || nCible > STNomStandardRetenu::kLONGUEUR) return;
-  STNomStandardRetenu& st = stRetenus.tab[stRetenus.nProchain];
-  stRetenus.nProchain = (stRetenus.nProchain + 1) % kTM_NOMS_RETENUS;
-  st.piLocale = piLocale;
-  st.n = n;
-  std::wmemcpy(st.szSource, pszNom, n);
-  std::wmemcpy(st.szCible, szCible, nCible + 1);
+  if (nRetenu == 0 || nCible >= std::size(STNomStandard{}.sz)) return;
+  STNomStandard st;
+  std::wmemcpy(st.sz, szCible, nCible + 1);
+  gtlsTMNomsRetenus.Retiens(piLocale, 3, pszNom, nRetenu, st);
 }
 
 CDataAccess* CTableManager::__xpclRegisterNewView(CDataAccess* pclVue) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "util/platform/XMalloc.h"
+#include "util/strings/NomsRetenus.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
@@ -17,28 +18,7 @@ namespace {
 // each name it is asked for through the locale information (some
 // thousands of instructions), for a form that does not change while the
 // same locale information answers.
-struct STHashRetenu {
-  static constexpr std::size_t kLONGUEUR = 32;
-  const IInfoLocale* piLocale = nullptr;
-  unsigned int nMode = 0;
-  std::size_t n = 0;  // 0: empty
-  wchar_t szSource[kLONGUEUR];
-  u32 h = 0;
-};
-constexpr std::size_t kHASH_RETENUS = 16;
-struct STHashsRetenus {
-  STHashRetenu tab[kHASH_RETENUS];
-  std::size_t nProchain = 0;
-};
-thread_local STHashsRetenus gtlsHashsRetenus;
-
-bool bASCIICourt(const wchar_t* p, std::size_t* pn) {
-  std::size_t n = 0;
-  for (; p[n] != 0; ++n)
-    if (n == STHashRetenu::kLONGUEUR || p[n] < 0 || p[n] >= 0x80) return false;
-  *pn = n;
-  return true;
-}
+thread_local CNomsRetenus<u32, 32, 16> gtlsHashsRetenus;
 
 }  // namespace
 
@@ -57,18 +37,12 @@ u32 dwHashDjb2(const wchar_t* p, unsigned long n) {
 
 u32 dwHashTexteMappe(const wchar_t* psz, unsigned int nMode) {
   if (psz == nullptr || *psz == 0) return dwHashDjb2(L"");
+  const IInfoLocale* piLocale = nullptr;
   std::size_t nCourt = 0;
-  STHashRetenu* pstRetenu = nullptr;
-  if ((nMode & STRMAP_LCID_COURANT) == 0 && bASCIICourt(psz, &nCourt)) {
-    const IInfoLocale* piLocale = &STR_InfoLocale();
-    STHashsRetenus& stRetenus = gtlsHashsRetenus;
-    for (const STHashRetenu& st : stRetenus.tab)
-      if (st.n == nCourt && st.nMode == nMode && st.piLocale == piLocale && std::wmemcmp(st.szSource, psz, nCourt) == 0)
-        return st.h;
-    pstRetenu = &stRetenus.tab[stRetenus.nProchain];
-    stRetenus.nProchain = (stRetenus.nProchain + 1) % kHASH_RETENUS;
-    pstRetenu->n = 0;
-    pstRetenu->piLocale = piLocale;
+  if ((nMode & STRMAP_LCID_COURANT) == 0) nCourt = decltype(gtlsHashsRetenus)::s_nLongueurRetenue(psz);
+  if (nCourt != 0) {
+    piLocale = &STR_InfoLocale();
+    if (const u32* ph = gtlsHashsRetenus.pTrouve(piLocale, nMode, psz, nCourt)) return *ph;
   }
   constexpr unsigned long kPile = 256;  // characters: 1024 bytes
   const unsigned long nTaille = std::wcslen(psz) + 1;
@@ -84,12 +58,7 @@ u32 dwHashTexteMappe(const wchar_t* psz, unsigned int nMode) {
   p[nTaille - 1] = 0;
   const u32 h = dwHashDjb2(p);
   if (p != tabPile) XMALLOC_Del_(p);
-  if (pstRetenu != nullptr) {
-    pstRetenu->nMode = nMode;
-    std::wmemcpy(pstRetenu->szSource, psz, nCourt);
-    pstRetenu->h = h;
-    pstRetenu->n = nCourt;
-  }
+  if (nCourt != 0) gtlsHashsRetenus.Retiens(piLocale, nMode, psz, nCourt, h);
   return h;
 }
 
