@@ -427,6 +427,11 @@ TEST_F(ApplicationQB7, AnApplicationUsesTheLaterSyntaxesAndIsRefusedOneWithoutAB
   EXPECT_NE(st.sErreur.find("5005"), std::string::npos) << st.sErreur;
 }
 
+// The application's procedure that handles server calls.
+std::string sProcedureGestionnaire() {
+  return ".traitement Gestionnaire objet=0x701 code=0x20005\n" + sAfficheTexte("call") + "    Leave\n";
+}
+
 // The handler of server calls is named by a general text: an application
 // names one of its procedures, removes it, then names one it does not have,
 // which the engine names in its error.
@@ -436,9 +441,7 @@ TEST_F(ApplicationQB7, AnApplicationNamesTheProcedureThatHandlesServerCalls) {
   sCode += sAfficheQB("HSurAppelServeur", 0, {"PushInt 1"});
   sCode += sAfficheQB("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"ProcedureAbsente\""});
   sCode += "    PushInt 0\n    Return";
-  const std::string sProcedures =
-      ".traitement Gestionnaire objet=0x701 code=0x20005\n" + sAfficheTexte("call") + "    Leave\n";
-  const STSortieHote st = stLance(sCode, sProcedures);
+  const STSortieHote st = stLance(sCode, sProcedureGestionnaire());
   EXPECT_EQ(st.sSortie, "1\r\n1\r\nexit code 0\n");
   EXPECT_EQ(st.nStatut, 4) << st.sErreur;
   EXPECT_NE(st.sErreur.find("ProcedureAbsente"), std::string::npos) << st.sErreur;
@@ -451,9 +454,7 @@ TEST_F(ApplicationQB7, AnApplicationEndsWithItsServerCallHandlerStillNamed) {
   std::string sCode;
   sCode += sAfficheQB("HSurAppelServeur", 1, {"PushInt 1", "PushStrW \"Gestionnaire\""});
   sCode += "    PushInt 0\n    Return";
-  const std::string sProcedures =
-      ".traitement Gestionnaire objet=0x701 code=0x20005\n" + sAfficheTexte("call") + "    Leave\n";
-  const STSortieHote st = stLance(sCode, sProcedures);
+  const STSortieHote st = stLance(sCode, sProcedureGestionnaire());
   EXPECT_EQ(st.sSortie, "1\r\nexit code 0\n");
   EXPECT_EQ(st.nStatut, 0) << st.sErreur;
 }

@@ -200,6 +200,14 @@ const std::string kAPPLICATION_ANALYSE_CALCULEE =
 class ApplicationSQLCalculee : public ApplicationHote {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareApplication(kAPPLICATION_ANALYSE_CALCULEE.c_str(), true)); }
+  // The table made, then three orders of 10, 15 and 7 written by SQL text.
+  static std::string sCreeTroisCommandes() {
+    return sAfficheQB("HCreationSiInexistant", 1, {"PushStrW \"Commande\""}) +
+           sAfficheQB("HExecuteRequeteSQL", 1,
+                         {"PushStrW \"QI\"",
+                          "PushStrW \"INSERT INTO Commande (IDCommande, Libelle, IDClient, Montant) VALUES "
+                          "(1, 'a', 500, 10), (2, 'b', 500, 15), (3, 'c', 502, 7)\""});
+  }
 };
 
 // Orders written by SQL text, then their computed column read by the
@@ -208,11 +216,7 @@ class ApplicationSQLCalculee : public ApplicationHote {
 TEST_F(ApplicationSQLCalculee, AComputedColumnEvaluatesThroughTheSQLLibrarysExpression) {
   std::string sCode = ".direct 2 \"Commande\" \"IDCommande\"\n.direct 2 \"Commande\" \"Double\"\n"
                       ".direct 2 \"QS\" \"IDCommande\"\n.direct 2 \"QS\" \"Double\"\n";
-  sCode += sAfficheQB("HCreationSiInexistant", 1, {"PushStrW \"Commande\""});
-  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
-                       {"PushStrW \"QI\"",
-                        "PushStrW \"INSERT INTO Commande (IDCommande, Libelle, IDClient, Montant) VALUES "
-                        "(1, 'a', 500, 10), (2, 'b', 500, 15), (3, 'c', 502, 7)\""});
+  sCode += sCreeTroisCommandes();
   // The language: each record's value.
   sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"Commande\""});
   for (int i = 0; i < 3; ++i) {
@@ -241,11 +245,7 @@ TEST_F(ApplicationSQLCalculee, AComputedColumnEvaluatesThroughTheSQLLibrarysExpr
 TEST_F(ApplicationSQLCalculee, AComputedColumnIsReadThroughAJoinAndSummedByAGrouping) {
   std::string sCode = ".direct 2 \"QJ\" \"Nom\"\n.direct 2 \"QJ\" \"Double\"\n"
                       ".direct 2 \"QG\" \"Nom\"\n.direct 2 \"QG\" \"S\"\n";
-  sCode += sAfficheQB("HCreationSiInexistant", 1, {"PushStrW \"Commande\""});
-  sCode += sAfficheQB("HExecuteRequeteSQL", 1,
-                       {"PushStrW \"QI\"",
-                        "PushStrW \"INSERT INTO Commande (IDCommande, Libelle, IDClient, Montant) VALUES "
-                        "(1, 'a', 500, 10), (2, 'b', 500, 15), (3, 'c', 502, 7)\""});
+  sCode += sCreeTroisCommandes();
   sCode += sAfficheQB("HExecuteRequeteSQL", 1,
                        {"PushStrW \"QJ\"",
                         "PushStrW \"SELECT Client.Nom AS Nom, Commande.Double AS Double FROM Client JOIN Commande ON "
