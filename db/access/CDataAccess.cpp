@@ -285,43 +285,50 @@ void CDataAccess::SetFilterProperty(CVJUnknown* pcl) {
 }
 
 void CDataAccess::InitCriticalSection() {
-  if ((m_byEtat2 & kETAT2_SECTION_CRITIQUE) != 0) return;
-  m_pclVerrou = new std::recursive_mutex();
+  if (m_pclVerrou.load(std::memory_order_acquire) != nullptr) return;
   m_nProfondeur = 0;
-  m_byEtat2 |= kETAT2_SECTION_CRITIQUE;
+  m_pclVerrou.store(new std::recursive_mutex(), std::memory_order_release);
 }
 
 void CDataAccess::TermCriticalSection() {
-  if ((m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0) return;
-  m_byEtat2 = static_cast<u8>(m_byEtat2 & ~kETAT2_SECTION_CRITIQUE);
-  delete m_pclVerrou;
-  m_pclVerrou = nullptr;
+  delete m_pclVerrou.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void CDataAccess::_IncreaseCritical() const {
-  if ((m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0) return;
-  m_pclVerrou->lock();
+  std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  if (pcl == nullptr) return;
+  pcl->lock();
   // The thread keeps one level of the mutex whatever the depth.
-  if (m_nProfondeur > 0) m_pclVerrou->unlock();
+  if (m_nProfondeur > 0) pcl->unlock();
   ++m_nProfondeur;
 }
 
 void CDataAccess::_DecreaseCritical() const {
-  if ((m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0) return;
-  if (--m_nProfondeur == 0) m_pclVerrou->unlock();
+  std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  if (pcl == nullptr) return;
+  if (--m_nProfondeur == 0) pcl->unlock();
 }
 
 int CDataAccess::nLeaveCritical() const {
-  if ((m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0 || m_nProfondeur <= 0) return 0;
+  std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  // A thread that does not hold the section leaves nothing (nor reads the
+  // depth another thread changes).
+  if (pcl == nullptr || !pcl->try_lock()) return 0;
   const int n = m_nProfondeur;
+  if (n <= 0) {
+    pcl->unlock();
+    return 0;
+  }
   m_nProfondeur = 0;
-  m_pclVerrou->unlock();
+  pcl->unlock();  // the level just taken
+  pcl->unlock();  // the level the thread held
   return n;
 }
 
 void CDataAccess::EnterCriticalTurn(int nProfondeur) const {
-  if ((m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0 || nProfondeur <= 0) return;
-  m_pclVerrou->lock();
+  std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  if (pcl == nullptr || nProfondeur <= 0) return;
+  pcl->lock();
   m_nProfondeur = nProfondeur;
 }
 

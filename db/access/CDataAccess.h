@@ -92,7 +92,6 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Second byte.
   static constexpr u8 kETAT2_RECHERCHE_KL = 0x01;
   static constexpr u8 kETAT2_TERMINE = 0x02;
-  static constexpr u8 kETAT2_SECTION_CRITIQUE = 0x04;
   static constexpr u8 kETAT2_NOUVEL_ENREGISTREMENT = 0x10;
   static constexpr u8 kETAT2_INTEGRITE_DECONNECTEE = 0x40;
   // Third byte: null by a right join of the old query optimiser; the
@@ -125,7 +124,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     SetFilterProperty(nullptr);
     if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
     if (m_pclParametres != nullptr) m_pclParametres->dwRelease();
-    delete m_pclVerrou;
+    delete m_pclVerrou.load();
     _CoupeNom();
   }
   // Cuts the access's name given to error copies (the derived views do it
@@ -189,7 +188,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Enters again with the depth nLeaveCritical gave.
   void EnterCriticalTurn(int nProfondeur) const;
   // True when the access has no critical section.
-  bool bTryEnterCritical() const { return (m_byEtat2 & kETAT2_SECTION_CRITIQUE) == 0; }
+  bool bTryEnterCritical() const { return m_pclVerrou.load(std::memory_order_acquire) == nullptr; }
 
   // ---- Names: the logical name and the name in a query (which is the
   // name until one is set), each with its upper-case form without accents.
@@ -1386,7 +1385,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   }
 
   // ---- In the data access's order.
-  std::recursive_mutex* m_pclVerrou = nullptr;  // while the critical-section flag is set
+  // The critical section while it exists (null: none). Its own word, not a
+  // bit of the state bytes: a fill thread tests it while the program's
+  // thread changes the other bits.
+  std::atomic<std::recursive_mutex*> m_pclVerrou{nullptr};
   std::atomic<CNomAcces*> m_pclNom{nullptr};     // the name given to error copies (none yet: null)
   std::wstring m_sNom;
   std::wstring m_sNOM;
