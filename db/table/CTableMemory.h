@@ -25,6 +25,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "db/items/CRecordGeneric.h"
@@ -216,6 +217,9 @@ class CTableMemory : public CTableGeneric, public CTable {
   bool _xbWaitForFill(CDataAccess* pclAccess, int* pnAttentes, bool bIndex);
   // The fill is over or the caller is its thread (the state as it stands).
   static bool s_bFillOver(const CDataAccess* pclAccess);
+  // The pending filling error of the access (a copy; null: none), asked
+  // with the table's section left.
+  std::unique_ptr<CXError> __pclFillingError(const CDataAccess* pclAccess);
 
   // ---- Serialised counts: u8 14, u32 value, u32 active, u32 crossed
   // out, u32 deleted. The reading starts after the type byte.

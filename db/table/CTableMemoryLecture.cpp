@@ -61,6 +61,21 @@ bool CTableMemory::s_bFillOver(const CDataAccess* pclAccess) {
          pclAccess->bIsFillThread();
 }
 
+std::unique_ptr<CXError> CTableMemory::__pclFillingError(const CDataAccess* pclAccess) {
+  // The view's section comes before the table's (its fill appends under
+  // both, in that order): the table's is left while the view is asked.
+  const int nTable = nLeaveCritical();
+  std::unique_ptr<CXError> pcl;
+  try {
+    pcl.reset(pclAccess->vpclGetLastFillingError());
+  } catch (...) {
+    EnterCriticalTurn(nTable);
+    throw;
+  }
+  EnterCriticalTurn(nTable);
+  return pcl;
+}
+
 bool CTableMemory::_xbWaitForFill(CDataAccess* pclAccess, int* pnAttentes, bool bIndex) {
   if (s_bFillOver(pclAccess)) {
     // A view's fill cut by a failure it could not hand over keeps that
@@ -68,23 +83,33 @@ bool CTableMemory::_xbWaitForFill(CDataAccess* pclAccess, int* pnAttentes, bool 
     // hands it over once), not the end of a view that would read as
     // complete.
     if (pclAccess != nullptr && pclAccess->vbSnapShot() && !pclAccess->bIsFillThread()) {
-      if (std::unique_ptr<CXError> pcl{pclAccess->vpclGetLastFillingError()}) xThrowError(pcl.get(), 0);
+      if (std::unique_ptr<CXError> pcl = __pclFillingError(pclAccess)) xThrowError(pcl.get(), 0);
     }
     return false;
   }
   // Both sections left for the sleep, so that the fill can append; taken
-  // back access first.
+  // back access first, and the view asked for its error before the
+  // table's section is.
   const int nTable = nLeaveCritical();
-  const int nAcces = pclAccess->nLeaveCritical();
-  if (pnAttentes == nullptr) {
-    pclAccess->vxWaitUntilFillTerminated();
-  } else {
-    std::this_thread::sleep_for(std::chrono::milliseconds(nMemLectureSommeil(*pnAttentes, bIndex)));
-    ++*pnAttentes;
+  int nAcces = pclAccess->nLeaveCritical();
+  std::unique_ptr<CXError> pclErreur;
+  try {
+    if (pnAttentes == nullptr) {
+      pclAccess->vxWaitUntilFillTerminated();
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(nMemLectureSommeil(*pnAttentes, bIndex)));
+      ++*pnAttentes;
+    }
+    pclAccess->EnterCriticalTurn(nAcces);
+    nAcces = 0;
+    pclErreur.reset(pclAccess->vpclGetLastFillingError());
+  } catch (...) {
+    pclAccess->EnterCriticalTurn(nAcces);
+    EnterCriticalTurn(nTable);
+    throw;
   }
-  pclAccess->EnterCriticalTurn(nAcces);
   EnterCriticalTurn(nTable);
-  if (std::unique_ptr<CXError> pcl{pclAccess->vpclGetLastFillingError()}) xThrowError(pcl.get(), 0);
+  if (pclErreur != nullptr) xThrowError(pclErreur.get(), 0);
   return pnAttentes != nullptr;
 }
 
@@ -117,8 +142,22 @@ void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
     pclAccess->vSetNextCurrentRecord(pclCopie);
     pclCopie->dwRelease();
   }
-  // A view kept in step with its source hands the record read on to it.
-  if ((nOptions & kMEMLECTURE_COPIE_SOURCE) != 0) pclAccess->vxCopyCurrentRecordIntoSource();
+  // A view kept in step with its source hands the record read on to it,
+  // outside the view's and the table's sections: the copy goes through the
+  // table manager and the source's own access, whose sections come first.
+  if ((nOptions & kMEMLECTURE_COPIE_SOURCE) != 0) {
+    const int nTable = nLeaveCritical();
+    const int nAcces = pclAccess->nLeaveCritical();
+    try {
+      pclAccess->vxCopyCurrentRecordIntoSource();
+    } catch (...) {
+      pclAccess->EnterCriticalTurn(nAcces);
+      EnterCriticalTurn(nTable);
+      throw;
+    }
+    pclAccess->EnterCriticalTurn(nAcces);
+    EnterCriticalTurn(nTable);
+  }
 }
 
 void CTableMemory::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) {
