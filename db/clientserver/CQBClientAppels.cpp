@@ -352,14 +352,25 @@ CQBClient::eRECU CQBClient::__eAppelLiens(const trame::STEntete& st, const u8* p
   try {
     // The context of that id, through its connection to this server.
     CContext* pclContexte = gpclQBManager != nullptr ? gpclQBManager->pclGetContextFromID(nContexte) : nullptr;
+    if (pclContexte == nullptr) xThrowError(kQBA_SOURCE_LIENS, 60, kQB_ERREUR_GPF);
+    // The context's connections, analysis, aliases and descriptions are its
+    // program's to change on its own thread: they are read under the table
+    // manager's section, held for the whole answer (the program sends the
+    // requests that lead the server here outside it).
+    const CTableManager* pclTM = pclContexte->pclGetTableManager();
+    struct CSectionTM {
+      const CTableManager* m_pcl;
+      explicit CSectionTM(const CTableManager* pcl) : m_pcl(pcl) { m_pcl->__IncreaseCritical(); }
+      ~CSectionTM() { m_pcl->__DecreaseCritical(); }
+      CSectionTM(const CSectionTM&) = delete;
+      CSectionTM& operator=(const CSectionTM&) = delete;
+    } clSection(pclTM);
     CNAQBConnection* pclConnexion = nullptr;
-    if (pclContexte != nullptr) {
-      unsigned int nCurseur = 0;
-      while (CNAQBConnection* pcl = pclContexte->pclGetTableManager()->pclEnumConnection(&nCurseur)) {
-        if (pcl->pclGetClient() == this) {
-          pclConnexion = pcl;
-          break;
-        }
+    unsigned int nCurseur = 0;
+    while (CNAQBConnection* pcl = pclContexte->pclGetTableManager()->pclEnumConnection(&nCurseur)) {
+      if (pcl->pclGetClient() == this) {
+        pclConnexion = pcl;
+        break;
       }
     }
     if (pclConnexion == nullptr) xThrowError(kQBA_SOURCE_LIENS, 60, kQB_ERREUR_GPF);
