@@ -68,8 +68,10 @@ class CTable : public CTableE {
   CTableDesc* pclGetTableDesc() const { return m_pclDesc; }
   int eGetDataType() const { return m_eDataType; }
   // The access mode the files are open in (-1 before the first open).
-  IXStream::eACCESS eGetAccess() const { return m_eAcces; }
-  void SetAccess(IXStream::eACCESS e) { m_eAcces = e; }
+  // Atomic: the accesses of other contexts read it as they bind to the
+  // shared table, while one of them opens it under the table's section.
+  IXStream::eACCESS eGetAccess() const { return m_eAcces.load(std::memory_order_relaxed); }
+  void SetAccess(IXStream::eACCESS e) { m_eAcces.store(e, std::memory_order_relaxed); }
   // The key of the table in the engine manager's registry; null when the
   // name is the key. SetIdentification copies it (null clears it).
   const wchar_t* pszGetIdentification() const { return m_pszIdentification; }
@@ -457,7 +459,7 @@ class CTable : public CTableE {
   wchar_t m_szRepertoire[kTAILLE_NOM] = {};
   CTableDesc* m_pclDesc = nullptr;  // one reference from xInit
   int m_eDataType;
-  IXStream::eACCESS m_eAcces = IXStream::ACCESS_AUCUN;  // -1 until the first open
+  std::atomic<IXStream::eACCESS> m_eAcces{IXStream::ACCESS_AUCUN};  // -1 until the first open
   wchar_t* m_pszIdentification = nullptr;  // owned
   std::recursive_mutex m_mutex;
   int m_nProfondeur = 0;
