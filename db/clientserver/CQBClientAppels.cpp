@@ -357,14 +357,7 @@ CQBClient::eRECU CQBClient::__eAppelLiens(const trame::STEntete& st, const u8* p
     // program's to change on its own thread: they are read under the table
     // manager's section, held for the whole answer (the program sends the
     // requests that lead the server here outside it).
-    const CTableManager* pclTM = pclContexte->pclGetTableManager();
-    struct CSectionTM {
-      const CTableManager* m_pcl;
-      explicit CSectionTM(const CTableManager* pcl) : m_pcl(pcl) { m_pcl->__IncreaseCritical(); }
-      ~CSectionTM() { m_pcl->__DecreaseCritical(); }
-      CSectionTM(const CSectionTM&) = delete;
-      CSectionTM& operator=(const CSectionTM&) = delete;
-    } clSection(pclTM);
+    const CTableManager::CSectionTenue clSection(pclContexte->pclGetTableManager());
     CNAQBConnection* pclConnexion = nullptr;
     unsigned int nCurseur = 0;
     while (CNAQBConnection* pcl = pclContexte->pclGetTableManager()->pclEnumConnection(&nCurseur)) {

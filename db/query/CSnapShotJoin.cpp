@@ -116,7 +116,9 @@ void CSnapShotJoin::xSetSortItem2(const wchar_t* pszNom) {
 }
 
 u32 CSnapShotJoin::vxdwGetCharset() const {
-  CDataAccess::CSection cs(this);
+  // Without the view's section: the memory table's index asks it under the
+  // table's, which comes after the view's; the first source is the view's
+  // from its making on.
   return m_pclSource1 != nullptr ? m_pclSource1->vxdwGetCharset() : 0;
 }
 

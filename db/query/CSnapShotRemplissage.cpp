@@ -6,6 +6,7 @@
 // 71910 and skipped; two read failures at one position stop the fill.
 #include <cwctype>
 
+#include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/module/CXErrorModule7.h"
@@ -102,6 +103,10 @@ void CSnapShot::__xFill(const std::wstring& sConditionDonnee, u32 nFlags) {
   CItemData* pclParse = nullptr;
   bool bFin = false;
   {
+    // The source's filter is looked up through the table manager, whose
+    // section comes before the view's.
+    const CTableManager::CSectionTenue csTM(vpclGetContext() != nullptr ? vpclGetContext()->pclGetTableManager()
+                                                                        : nullptr);
     CDataAccess::CSection cs(this);
     if (bRemplirBlanc(sCondition))
       sCondition = m_sCondition;

@@ -56,25 +56,13 @@ constexpr unsigned int kOUVRE_ERR_FTX_ABSENT = 71509;
   throw cl;
 }
 
-// The table manager's section of the access's context, taken before the
-// table's by an opening or a creation: the context's location list records
-// the file under it, and the table manager's section always comes first.
-class CTableQBSectionTM {
- public:
-  explicit CTableQBSectionTM(const CDataAccess* pclAccess) {
-    CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
-    m_pcl = pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr;
-    if (m_pcl != nullptr) m_pcl->__IncreaseCritical();
-  }
-  ~CTableQBSectionTM() {
-    if (m_pcl != nullptr) m_pcl->__DecreaseCritical();
-  }
-  CTableQBSectionTM(const CTableQBSectionTM&) = delete;
-  CTableQBSectionTM& operator=(const CTableQBSectionTM&) = delete;
-
- private:
-  const CTableManager* m_pcl = nullptr;
-};
+// The table manager's section of the access's context (none without one),
+// taken before the table's by an opening or a creation: the context's
+// location list records the file under it.
+const CTableManager* pclTableQBTM(const CDataAccess* pclAccess) {
+  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
+  return pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr;
+}
 
 // The context's location list records the data file its access opened or
 // created.
@@ -351,7 +339,7 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
                        u32 nOptions) {
   std::string sAnsi;
   const STManipAUB stPassword = s_stPasswordForm(pszPassword, &sAnsi);
-  const CTableQBSectionTM csTM(pclAccess);
+  const CTableManager::CSectionTenue csTM(pclTableQBTM(pclAccess));
   CSectionTable cs(this);
   const bool bVerif = (nOptions & kOPT_VERIF_MOT_DE_PASSE) != 0;
   u8 abyCle[kTAILLE_CLE] = {};
@@ -485,7 +473,7 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
 
 void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
                           const wchar_t* /*pszReplication*/) {
-  const CTableQBSectionTM csTM(pclAccess);
+  const CTableManager::CSectionTenue csTM(pclTableQBTM(pclAccess));
   CSectionTable cs(this);
   u8 abyCle[kTAILLE_CLE] = {};
   CalculateCryptKey(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
@@ -500,7 +488,7 @@ void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stPar
 }
 
 void CTableQB::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres) {
-  const CTableQBSectionTM csTM(pclAccess);
+  const CTableManager::CSectionTenue csTM(pclTableQBTM(pclAccess));
   CSectionTable cs(this);
   if (m_piElementFic != nullptr || CDiskFileNoms::bExist(sGetFicName().c_str()))
     xHOuvre(pclAccess, stParametres.eAccess, stParametres.pszPassword, kOPT_VERIF_MOT_DE_PASSE);

@@ -196,6 +196,10 @@ void CTableQB::SetApresEtapeUpgrade(void (*pfn)()) { pfnTQBUEtape() = pfn; }
 
 void CTableQB::xUpgrade(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrade* pclPlan, IGaugeControl* piJauge,
                         const wchar_t* pszLocale) {
+  // The new file opens under the context's table manager section, which
+  // comes before the table's.
+  CContext* pclContexte = pclNouveau != nullptr ? pclNouveau->vpclGetContext() : nullptr;
+  const CTableManager::CSectionTenue csTM(pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr);
   CSectionTable cs(this);
   if (pclPlan == nullptr || pclAncien == nullptr) {
     CTable::xUpgrade(pclNouveau, pclAncien, pclPlan, piJauge, pszLocale);  // 72201

@@ -119,6 +119,24 @@ class CTableManager : public ITableManager {
   void EnterCritical(int nProfondeur) const;
   // Depth held (meaningful to the owning thread only).
   int nGetCriticalDepth() const { return m_nCriticalDepth; }
+  // Holds one level of the section for a scope, for the code outside the
+  // table manager that must take it before an access's or a table's own
+  // section (the order of the engine's sections: table manager, then
+  // access, then table). Null holds nothing.
+  class CSectionTenue {
+   public:
+    explicit CSectionTenue(const CTableManager* pcl) : m_pcl(pcl) {
+      if (m_pcl != nullptr) m_pcl->__IncreaseCritical();
+    }
+    ~CSectionTenue() {
+      if (m_pcl != nullptr) m_pcl->__DecreaseCritical();
+    }
+    CSectionTenue(const CSectionTenue&) = delete;
+    CSectionTenue& operator=(const CSectionTenue&) = delete;
+
+   private:
+    const CTableManager* m_pcl;
+  };
 
   // ---- Registry of opened data accesses.
   // Registers the access under its name and its abbreviation (the
