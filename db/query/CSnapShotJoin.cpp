@@ -610,6 +610,10 @@ void CSnapShotFusion::vxInitCurrentRecordFromSource() {
 }
 
 void CSnapShotFusion::vxCopyCurrentRecordIntoSource() {
+  // The source's open access is found through the table manager, whose
+  // section comes before the view's.
+  const CTableManager::CSectionTenue csTM(vpclGetContext() != nullptr ? vpclGetContext()->pclGetTableManager()
+                                                                      : nullptr);
   CDataAccess::CSection cs(this);
   CDataAccess* pclSource = __pclSource(s_nSourceOf(vpclGetCurrentRecord()));
   if (pclSource == nullptr) return;
