@@ -224,10 +224,11 @@ bool CQBClient::__bAppelSurPool(const trame::STEntete& st, const u8* pbyCorps, s
 }
 
 void CQBClient::__FinAppelPool() {
-  {
-    std::lock_guard<std::mutex> verrou(m_mutexAppelsPool);
-    --m_nAppelsPool;
-  }
+  // Told under the mutex: the client's end, which waits for the last call,
+  // may free the client as soon as it sees the count at 0, and nothing of
+  // it is touched here once the mutex is left.
+  std::lock_guard<std::mutex> verrou(m_mutexAppelsPool);
+  --m_nAppelsPool;
   m_cvAppelsPool.notify_all();
 }
 
