@@ -146,6 +146,12 @@ class CTQBEOperation {
   bool m_bEnregistre = false;
 };
 
+// A write's journal opened, when it keeps one and it is not open yet,
+// before the write takes the table's section (CTableAccess's reason).
+void TQBEOuvreJournal(CDataAccess* pclAccess, int eCode) {
+  if (auto* pcl = dynamic_cast<CTableAccess*>(pclAccess)) pcl->xOpenJournalBeforeWrite(eCode);
+}
+
 // The journal of one attempt of a write: locked before the write's own
 // locks, written once the record is stored and before the write is
 // validated, so that a journal that cannot be written undoes the write
@@ -375,6 +381,7 @@ void CTableQB::_xUncrossRecord(CDataAccess* pclAccess, CRecord* pclRecord) {
 // ---- Add.
 
 void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
+  TQBEOuvreJournal(pclAccess, kOP_AJOUT);
   CSectionTable cs(this);
   CRecordQB* pcl = pclTQBECourant(pclAccess);
   pcl->SetFile(m_pclFic.get(), m_pclFic->pclGetBuffer());
@@ -465,6 +472,7 @@ int CTableQB::__eLockOfChange(CDataAccess* pclAccess, i64 n, int eDemande, bool 
 }
 
 void CTableQB::xHEcrit(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+  TQBEOuvreJournal(pclAccess, kOP_ECRIT);
   CSectionTable cs(this);
   if (n < 1) xThrowError(kSOURCE, 46, kQB_ERREUR_GPF);
   if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pclTQBECourant(pclAccess));
@@ -650,6 +658,7 @@ void CTableQB::__xWrite(CDataAccess* pclAccess, i64 n, u64 nOptions, CLinkedReco
 void CTableQB::xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHModifie(pclAccess, n, nullptr, nOptions); }
 
 void CTableQB::xHModifie(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
+  TQBEOuvreJournal(pclAccess, kOP_MODIFIE);
   CSectionTable cs(this);
   if (n < 1) xThrowError(kSOURCE, 47, kQB_ERREUR_GPF);
   if (pclGetTableDesc()->bGetSpaceCompatible55()) _SetSpace(pclGetTableDesc(), pclTQBECourant(pclAccess));
@@ -846,6 +855,7 @@ void CTableQB::__xRemetPlace(CDataAccess* pclAccess, i64 n, CRecordQB* pclEcrit,
 void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, u64 nOptions) { xHSupprime(pclAccess, n, nullptr, nOptions); }
 
 void CTableQB::xHSupprime(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
+  TQBEOuvreJournal(pclAccess, kOP_SUPPRIME);
   CSectionTable cs(this);
   m_pclFic->xValidRecordNumber(n);
   const int eDemande = s_eLockTypeOfOptions(nOptions);
@@ -937,6 +947,7 @@ void CTableQB::vxLinkedOperation(CDataAccess* pclAccess, int eOperation, i64 n, 
 }
 
 void CTableQB::xHRaye(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
+  TQBEOuvreJournal(pclAccess, kOP_RAYE);
   CSectionTable cs(this);
   m_pclFic->xValidRecordNumber(n);
   const int eDemande = s_eLockTypeOfOptions(nOptions);

@@ -610,6 +610,11 @@ class CTableAccess : public CDataAccessRoutingTable {
   // made on first need and kept until the access ends or stops journaling.
   void vxOpenJournal(int eCreation, u32 nMasque) override;
   bool vxbLockJournal(int eCode, i64 n) override;
+  // Opens the journal that a write of that operation will lock, when it is
+  // not open yet: the writes call it before they take the table's section,
+  // as the journal's own table opens under the engine manager's mutex of
+  // table creations, which comes before every table's section.
+  void xOpenJournalBeforeWrite(int eCode);
   void vxJournal(int eCode, i64 n) override;
   void vxUnLockJournal() override;
   void vxSaveJournalNewRecord(CRecord* pcl) override;
@@ -771,6 +776,8 @@ class CTableAccess : public CDataAccessRoutingTable {
   std::wstring m_sCleSauvee;
   CItemData* m_pclItemFiltreSauve = nullptr;  // one of the access's item values
   bool __bJournalLocal() const;
+  // Whether an operation of that code is journaled by the access.
+  bool __bJournalise(int eCode) const;
   CJournalSaveTable* m_pclJournal = nullptr;  // owned
   int m_eCodeJournal = -1;  // the operation whose journal is locked
   i64 m_nJournal = -1;

@@ -78,17 +78,28 @@ void CTableAccess::CJournalLecture::Ecrit() {
   m_pcl->vxJournal(m_eCode, m_pcl->llHNumEnr());
 }
 
-bool CTableAccess::vxbLockJournal(int eCode, i64 n) {
-  // Most files keep no journal: one look at the description says so.
-  const CTableDesc* pclDesc = pclGetTableDesc();
-  if (pclDesc == nullptr || pclDesc->m_nMethodeLog == 0) return false;
-  CDataAccess::CSection cs(this);
+bool CTableAccess::__bJournalise(int eCode) const {
   if (!__bJournalLocal() || !vbJournal()) return false;
   const u32 nMethode = pclGetTableDesc()->m_nMethodeLog;
   const bool bTout = (nMethode & CJournalSaveTable::kLOG_TOUT) != 0;
   const bool bEcriture = (nMethode & CJournalSaveTable::kLOG_ECRITURES) != 0 &&
                          CJournalSaveTable::bWriteAction(static_cast<u32>(eCode));
-  if (!bTout && !bEcriture) return false;
+  return bTout || bEcriture;
+}
+
+void CTableAccess::xOpenJournalBeforeWrite(int eCode) {
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr || pclDesc->m_nMethodeLog == 0) return;
+  CDataAccess::CSection cs(this);
+  if (m_pclJournal == nullptr && __bJournalise(eCode)) vxOpenJournal(CJournalTable::kOUVRE, 0);
+}
+
+bool CTableAccess::vxbLockJournal(int eCode, i64 n) {
+  // Most files keep no journal: one look at the description says so.
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  if (pclDesc == nullptr || pclDesc->m_nMethodeLog == 0) return false;
+  CDataAccess::CSection cs(this);
+  if (!__bJournalise(eCode)) return false;
   vxOpenJournal(CJournalTable::kOUVRE, 0);
   m_pclJournal->xLockJournal(static_cast<u32>(eCode), n);
   m_eCodeJournal = eCode;
