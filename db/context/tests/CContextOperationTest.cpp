@@ -116,6 +116,7 @@ TEST_F(ContexteQB, AnEmptyNameWorksOnTheLastUsedAccessAndFailsWithoutOne) {
 }
 
 TEST_F(ContexteQB, ACallOverAnOpenTableAllocatesNothing) {
+  if (!test::CCompteurTas::bCompte()) GTEST_SKIP() << "the allocation functions are the thread checker's";
   CContext::STAppel stPremier;
   stPremier.pszTable = L"Client";
   ASSERT_TRUE(ctx().bOperation(stPremier, [&](CContext::STAppel& s) {

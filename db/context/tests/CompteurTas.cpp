@@ -43,9 +43,15 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+namespace {
+constexpr bool kCOMPTEURTAS_COMPTE = true;
+}  // namespace
 #else
 // Keeps the counter's helper used.
 [[maybe_unused]] static void* (*const gCompteurTas_pfn)(std::size_t) = &CompteurTas_pAlloue;
+namespace {
+constexpr bool kCOMPTEURTAS_COMPTE = false;
+}  // namespace
 #endif
 #undef COMPTEURTAS_SANS_REMPLACEMENT
 
@@ -58,5 +64,7 @@ CCompteurTas::CCompteurTas() : m_nDebut(tl_nCompteurTasAllocations), m_bAvant(tl
 CCompteurTas::~CCompteurTas() { tl_bCompteurTasActif = m_bAvant; }
 
 long CCompteurTas::nAllocations() const { return tl_nCompteurTasAllocations - m_nDebut; }
+
+bool CCompteurTas::bCompte() { return kCOMPTEURTAS_COMPTE; }
 
 }  // namespace vj::test

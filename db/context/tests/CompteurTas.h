@@ -18,6 +18,9 @@ class CCompteurTas {
 
   // Allocations made by this thread since the scope began.
   long nAllocations() const;
+  // False when the executable's allocation functions are not the
+  // counter's (ThreadSanitizer brings its own): every count stays at 0.
+  static bool bCompte();
 
  private:
   long m_nDebut;
