@@ -91,6 +91,8 @@ class TableMemoire : public ::testing::Test {
   }
   int N(i64 n) const {
     int v = 0;
+    // Under the table's section: another thread may be filling it.
+    CSectionTable cs(m_pclTable);
     std::memcpy(&v, (*m_pclTable->pclGetRecord(n))[pclItem(L"N")->m_nOffset], 4);
     return v;
   }
