@@ -56,20 +56,22 @@ constexpr unsigned int kOUVRE_ERR_FTX_ABSENT = 71509;
   throw cl;
 }
 
-// The table manager's section of the access's context (none without one),
-// taken before the table's by an opening or a creation: the context's
-// location list records the file under it.
-const CTableManager* pclTableQBTM(const CDataAccess* pclAccess) {
-  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
-  return pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr;
-}
-
 // The context's location list records the data file its access opened or
-// created.
+// created. Under the table manager's section, which comes before the
+// table's: the table's is left meanwhile (the file is open, and the list
+// reads only its name and description).
 void CTableQBOuvreListe(CDataAccess* pclAccess, CTableQB* pclTable) {
   CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
   CTableManager* pclTM = pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr;
-  if (pclTM != nullptr) pclTM->xAddREP(pclTable);
+  if (pclTM == nullptr) return;
+  const int nTable = pclTable->nLeaveCritical();
+  try {
+    pclTM->xAddREP(pclTable);
+  } catch (...) {
+    pclTable->EnterCriticalTurn(nTable);
+    throw;
+  }
+  pclTable->EnterCriticalTurn(nTable);
 }
 
 // Tells the process's topology collector, when it runs, that the access
@@ -339,7 +341,6 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
                        u32 nOptions) {
   std::string sAnsi;
   const STManipAUB stPassword = s_stPasswordForm(pszPassword, &sAnsi);
-  const CTableManager::CSectionTenue csTM(pclTableQBTM(pclAccess));
   CSectionTable cs(this);
   const bool bVerif = (nOptions & kOPT_VERIF_MOT_DE_PASSE) != 0;
   u8 abyCle[kTAILLE_CLE] = {};
@@ -473,7 +474,6 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
 
 void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stParametres,
                           const wchar_t* /*pszReplication*/) {
-  const CTableManager::CSectionTenue csTM(pclTableQBTM(pclAccess));
   CSectionTable cs(this);
   u8 abyCle[kTAILLE_CLE] = {};
   CalculateCryptKey(pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr,
@@ -488,7 +488,6 @@ void CTableQB::xHCreation(CDataAccess* pclAccess, const CCreateParameters& stPar
 }
 
 void CTableQB::xHCreationSiInexistant(CDataAccess* pclAccess, const CCreateParameters& stParametres) {
-  const CTableManager::CSectionTenue csTM(pclTableQBTM(pclAccess));
   CSectionTable cs(this);
   if (m_piElementFic != nullptr || CDiskFileNoms::bExist(sGetFicName().c_str()))
     xHOuvre(pclAccess, stParametres.eAccess, stParametres.pszPassword, kOPT_VERIF_MOT_DE_PASSE);

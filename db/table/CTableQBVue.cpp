@@ -3,16 +3,11 @@
 #include <cstring>
 
 #include "db/access/CDataAccess.h"
-#include "db/context/CContext.h"
 #include "db/table/CTableQB.h"
 
 namespace vj {
 
 void CTableQB::xHEffaceVue(CDataAccess* pclAccess, const wchar_t* /*pszTexte*/) {
-  // The files are made anew as by a creation: under the context's table
-  // manager section, taken before the table's.
-  CContext* pclContexte = pclAccess != nullptr ? pclAccess->vpclGetContext() : nullptr;
-  const CTableManager::CSectionTenue csTM(pclContexte != nullptr ? pclContexte->pclGetTableManager() : nullptr);
   CSectionTable cs(this);
   // The text names the view: taken as the password it would encipher the
   // emptied file under a key that no user holds. An open protected data
