@@ -142,22 +142,8 @@ void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
     pclAccess->vSetNextCurrentRecord(pclCopie);
     pclCopie->dwRelease();
   }
-  // A view kept in step with its source hands the record read on to it,
-  // outside the view's and the table's sections: the copy goes through the
-  // table manager and the source's own access, whose sections come first.
-  if ((nOptions & kMEMLECTURE_COPIE_SOURCE) != 0) {
-    const int nTable = nLeaveCritical();
-    const int nAcces = pclAccess->nLeaveCritical();
-    try {
-      pclAccess->vxCopyCurrentRecordIntoSource();
-    } catch (...) {
-      pclAccess->EnterCriticalTurn(nAcces);
-      EnterCriticalTurn(nTable);
-      throw;
-    }
-    pclAccess->EnterCriticalTurn(nAcces);
-    EnterCriticalTurn(nTable);
-  }
+  // A view kept in step with its source hands the record read on to it.
+  if ((nOptions & kMEMLECTURE_COPIE_SOURCE) != 0) pclAccess->vxCopyCurrentRecordIntoSource();
 }
 
 void CTableMemory::xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) {
