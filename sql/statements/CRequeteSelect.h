@@ -325,6 +325,18 @@ class CRequeteSelect : public CCommandeSqlWhere {
   bool __bUnionOptimisable() const;
   // Merges the FROM sub-queries that may be, then theirs.
   void __MergeSubQueryUp();
+  bool __bSousRequeteFusionnable(const CRequeteSelect* pclSous) const;
+  // FROM sub-query k (entry n of the FROM list) dissolved into this
+  // statement; the joins are this statement's before the merge.
+  void __FusionneSousRequete(std::size_t k, int n, CRequeteSelect* pclSous, bool bJointure,
+                             const std::vector<CJointureParser*>& tabJointures);
+  // The sub-query's WHERE (taken from it) ANDed into this one.
+  void __MergeWhereSubQuery(CRequeteSelect* pclSous);
+  // This WHERE re-pointed from the sub-query's columns to its tables'.
+  void __PatchWhereAferMergeSubQuery(CRequeteSelect* pclSous);
+  // The sub-query's tables in one join tree, cross-joined (one reference
+  // for the caller).
+  static CJointureParser* __pclCreateCartesienSubQuery(const CRequeteSelect* pclSous);
   // Substitutes the rewrite's aggregate for the entry at its place.
   IInfoRubrique* __piEntreeMinMax(IInfoRubrique* pi) const;
   std::vector<IInfoRubrique*> m_tabHaving;

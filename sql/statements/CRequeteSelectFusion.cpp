@@ -130,58 +130,162 @@ CCommandeSql* CRequeteSelect::vpclMergeSubQuery() {
   return this;
 }
 
-void CRequeteSelect::__MergeSubQueryUp() {
-  // The statement reads its one FROM entry, a sub-query, and nothing its
-  // own columns would have to be found again for: no grouping, aggregate,
-  // HAVING, union, join, nor a sub-query in its conditions.
-  if (m_tabSousRequetes.size() != 1 || m_tabFrom.nGetNbTable() != 1 || nGetNbJointures() > 0 ||
-      !m_tabAgregats.empty() || m_tabGroupBy.nGetNb() > 0 || m_pclHaving != nullptr || !m_tabUnion.empty() ||
-      !m_tabOpSousRequetes.empty())
-    return;
-  CRequeteSelect* pclSous = m_tabSousRequetes[0];
-  if (m_tabFrom.pclGetTable(0)->pclGetSource() != static_cast<CCommandeSql*>(pclSous)) return;
-  // 1. The sub-query's rows are plain rows of its tables.
-  if (!pclSous->bIsMergeableUp() || pclSous->nGetNbJointures() > 0 || !pclSous->vpclGetTabSub().empty() ||
-      !pclSous->clGetOperateursSousRequete().empty() || pclSous->vnGetNbTable() == 0)
-    return;
+bool CRequeteSelect::__bSousRequeteFusionnable(const CRequeteSelect* pclSous) const {
+  // 1. The sub-query's rows are plain rows of its tables, and nothing in
+  // it would have to be found again in this statement but its columns: no
+  // sub-query of its conditions.
+  if (!pclSous->bIsMergeableUp() || !pclSous->clGetOperateursSousRequete().empty() || pclSous->vnGetNbTable() == 0)
+    return false;
   // 2. An outer-join mark reads the tables as written.
-  if (pclGetWhere() != nullptr && pclGetWhere()->bHasOuterJoinMark()) return;
+  if (pclGetWhere() != nullptr && pclGetWhere()->bHasOuterJoinMark()) return false;
   // 3. A name known in both would be met twice.
-  if (m_tabFrom.bConflitNomTable(pclSous->clGetFrom())) return;
-  // The tables of a statement are a 64-bit set.
-  if (m_tabFrom.nGetNbTable() - 1 + pclSous->vnGetNbTable() > 64) return;
-  for (int i = 0; i < pclSous->vnGetNbTable(); ++i) {
-    if (pclSous->clGetFrom().pclGetTable(i)->pclGetSource() != nullptr) return;
+  if (m_tabFrom.bConflitNomTable(pclSous->clGetFrom())) return false;
+  // The tables of a statement are a 64-bit set: past 64 the sub-query
+  // stays.
+  return m_tabFrom.nGetNbTable() - 1 + pclSous->vnGetNbTable() <= CTableauFrom::kNB_TABLES_MAX;
+}
+
+void CRequeteSelect::__MergeSubQueryUp() {
+  // This statement's own columns are found again after a merge: not its
+  // grouping entries, aggregates and HAVING condition, nor the statements
+  // of its sub-queries, which keep the sub-query's names; nor a union's
+  // members. Such a statement keeps its FROM sub-queries, which still
+  // merge theirs.
+  const bool bFusion = m_tabAgregats.empty() && m_tabGroupBy.nGetNb() == 0 && m_pclHaving == nullptr &&
+                       m_tabUnion.empty() && m_tabOpSousRequetes.empty();
+  for (std::size_t k = 0; bFusion && k < m_tabSousRequetes.size();) {
+    CRequeteSelect* pclSous = m_tabSousRequetes[k];
+    const int n = m_tabFrom.nNumRequete(pclSous);
+    if (n < 0 || !__bSousRequeteFusionnable(pclSous)) {
+      ++k;
+      continue;
+    }
+    // 5. In a join, in a full one?
+    signed char bJointure = 0;
+    signed char bComplete = 0;
+    const std::vector<CJointureParser*> tabJointures = tabGetJointures();
+    for (CJointureParser* pcl : tabJointures) {
+      pcl->SearchSubQuery(n, bJointure, bComplete);
+      if (bJointure != 0) break;
+    }
+    // 6. A full join keeps the rows of both sides: the sub-query's
+    // condition has no place to go.
+    if (bJointure != 0 && bComplete != 0 && pclSous->pclGetWhere() != nullptr) {
+      ++k;
+      continue;
+    }
+    // 7. The merge: the position examined again, the list has shifted.
+    __FusionneSousRequete(k, n, pclSous, bJointure != 0, tabJointures);
   }
-  pclSous->dwAddRef();
-  // Its tables come in the place of its entry, in its order.
-  for (int i = 0; i < pclSous->vnGetNbTable(); ++i) m_tabFrom.nAjoute(pclSous->clGetFrom().pclGetTable(i));
-  m_tabFrom.Supprime(0);
-  m_tabSousRequetes.clear();
-  // The columns are found again in this statement.
+  // Then the FROM sub-queries that stayed merge theirs.
+  for (CRequeteSelect* pcl : m_tabSousRequetes) pcl->__MergeSubQueryUp();
+}
+
+void CRequeteSelect::__MergeWhereSubQuery(CRequeteSelect* pclSous) {
+  COpExpression* pclSienne = pclSous->pclGetWhere();
+  if (pclSienne == nullptr) return;
+  pclSienne->dwAddRef();
+  pclSous->Where(nullptr, nullptr);
+  COpExpression* pclCondition = pclSienne;
+  if (pclGetWhere() != nullptr) pclCondition = new COpExpression(op::kET, pclGetWhere(), pclSienne, this);
+  pclCondition->dwAddRef();
+  Where(pclCondition, nullptr);
+  pclCondition->dwRelease();
+  pclSienne->dwRelease();
+}
+
+void CRequeteSelect::__PatchWhereAferMergeSubQuery(CRequeteSelect* pclSous) {
+  if (pclGetWhere() == nullptr) return;
+  COpExpression* pcl = pclGetWhere()->pclGetPatchAferMergeSubQuery(this, pclSous);
+  if (pcl != nullptr && pcl != pclGetWhere()) {
+    pcl->dwAddRef();
+    Where(pcl, nullptr);
+    pcl->dwRelease();
+  }
+  pclGetWhere()->SetRequete(this);
+}
+
+CJointureParser* CRequeteSelect::__pclCreateCartesienSubQuery(const CRequeteSelect* pclSous) {
+  // One reference for the caller.
+  CJointureParser* pclArbre = nullptr;
+  for (CJointureParser* pcl : pclSous->tabGetJointures()) {
+    if (pclArbre == nullptr) {
+      pclArbre = pcl;
+      pclArbre->dwAddRef();
+      continue;
+    }
+    auto* pclNoeud = new CJointureParser(pclArbre, pcl, eJointureCroisee);
+    pclNoeud->dwAddRef();
+    pclArbre->dwRelease();
+    pclArbre = pclNoeud;
+  }
+  if (pclArbre == nullptr) {
+    pclArbre = new CJointureParser(0, 1, eJointureCroisee);
+    pclArbre->dwAddRef();
+  }
+  for (int i = 0; i < pclSous->vnGetNbTable(); ++i) {
+    if (pclArbre->stGetTables()[i] != 0) continue;
+    auto* pclNoeud = new CJointureParser(pclArbre, i, eJointureCroisee);
+    pclNoeud->dwAddRef();
+    pclArbre->dwRelease();
+    pclArbre = pclNoeud;
+  }
+  return pclArbre;
+}
+
+void CRequeteSelect::__FusionneSousRequete(std::size_t k, int n, CRequeteSelect* pclSous, bool bJointure,
+                                           const std::vector<CJointureParser*>& tabJointures) {
+  pclSous->dwAddRef();  // the local one
+  // 7.1 Its tables and its FROM sub-queries come at the end of the lists.
+  const int nTables = pclSous->vnGetNbTable();
+  for (int i = 0; i < nTables; ++i) m_tabFrom.nAjoute(pclSous->clGetFrom().pclGetTable(i));
+  for (CRequeteSelect* pcl : pclSous->vpclGetTabSub()) {
+    pcl->dwAddRef();
+    m_tabSousRequetes.push_back(pcl);
+  }
+  // 7.2 Its entry leaves; the columns are found again in this statement.
+  m_tabSousRequetes.erase(m_tabSousRequetes.begin() + static_cast<std::ptrdiff_t>(k));
+  m_tabFrom.Supprime(n);
   m_tabAcces.Clear();
   m_tabSelect.PatchAferMergeSubQuery(this, pclSous);
-  // Not in a join: the AND of both conditions, patched.
-  COpExpression* pclSienne = pclSous->pclGetWhere();
-  if (pclSienne != nullptr) {
-    pclSienne->dwAddRef();
-    pclSous->Where(nullptr, nullptr);
-    COpExpression* pclCondition = pclSienne;
-    if (pclGetWhere() != nullptr) pclCondition = new COpExpression(op::kET, pclGetWhere(), pclSienne, this);
-    pclCondition->dwAddRef();
-    Where(pclCondition, nullptr);
-    pclCondition->dwRelease();
-    pclSienne->dwRelease();
-  }
-  if (pclGetWhere() != nullptr) {
-    COpExpression* pcl = pclGetWhere()->pclGetPatchAferMergeSubQuery(this, pclSous);
-    if (pcl != nullptr && pcl != pclGetWhere()) {
-      pcl->dwAddRef();
-      Where(pcl, nullptr);
-      pcl->dwRelease();
+  // 7.4 Where its first table now is.
+  const int P = m_tabFrom.nGetNbTable() - nTables;
+  if (!bJointure) {
+    // 7.5 The AND of both conditions; this statement's joins have their
+    // later tables moved down by one and their ON conditions found again;
+    // the sub-query's joins come moved to its tables' places.
+    __MergeWhereSubQuery(pclSous);
+    __PatchWhereAferMergeSubQuery(pclSous);
+    for (CJointureParser* pcl : tabJointures)
+      (void)pcl->bPatchOnAndMergeWhereAferMergeSubQuery(n, -1, nullptr, this, pclSous);
+    for (CJointureParser* pcl : pclSous->tabGetJointures()) {
+      pcl->PatchOnAndOffsetTableIdAferMergeSubQuery(P, this, pclSous);
+      AjouteJointureParser(pcl);
     }
-    pclGetWhere()->SetRequete(this);
+  } else if (nTables == 1) {
+    // 7.6 Its one table takes its place in the join; its condition joins
+    // the ON condition of the node that joins it, or this WHERE when that
+    // side is kept whole.
+    bool bEnAttente = false;
+    for (CJointureParser* pcl : tabJointures) {
+      if (pcl->bPatchOnAndMergeWhereAferMergeSubQuery(n, P, pclSous->pclGetWhere(), this, pclSous)) bEnAttente = true;
+    }
+    if (bEnAttente) __MergeWhereSubQuery(pclSous);
+    __PatchWhereAferMergeSubQuery(pclSous);
+  } else {
+    // 7.7 Its tables, cross-joined (its own joins kept), take its place.
+    CJointureParser* pclArbre = __pclCreateCartesienSubQuery(pclSous);
+    pclArbre->OffsetTableIdAferMergeSubQuery(P);
+    bool bEnAttente = false;
+    for (CJointureParser* pcl : tabJointures) {
+      if (pcl->bFusionJoinAferMergeSubQuery(n, pclArbre, pclSous->pclGetWhere(), this, pclSous)) bEnAttente = true;
+    }
+    if (bEnAttente) __MergeWhereSubQuery(pclSous);
+    __PatchWhereAferMergeSubQuery(pclSous);
+    pclArbre->dwRelease();
   }
+  // 7.8 The sub-query ends; its FROM sub-queries are this statement's now.
+  pclSous->DetachSubQuery();
   pclSous->vTerm(1);
   pclSous->dwRelease();  // the list's
   pclSous->dwRelease();  // the local one

@@ -263,6 +263,79 @@ TEST_F(CRequeteSelectExecutionCasTest, AFromSubQueryIsMergedIntoItsStatement) {
   }
 }
 
+// FROM sub-queries beside other tables and inside joins are merged: an
+// inner side's condition joins the ON condition (its rows with nulls
+// stay), a kept side's the WHERE; several tables come in cross-joined;
+// a sub-query in a sub-query comes in too.
+TEST_F(CRequeteSelectExecutionCasTest, FromSubQueriesInJoinsAreMergedWithTheirRows) {
+  const struct {
+    const wchar_t* psz;
+    std::vector<const wchar_t*> tabItems;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT C.nom, s.m FROM C, (SELECT client, montant AS m FROM K WHERE montant > 4) s WHERE C.id = s.client",
+       {L"nom", L"m"}, "abel,5;abel,7;abner,11"},
+      {L"SELECT C.id, s.n FROM C LEFT OUTER JOIN (SELECT num AS n, client FROM K WHERE montant > 4) s "
+       L"ON C.id = s.client",
+       {L"id", L"n"}, "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL"},
+      {L"SELECT s.i, K.num FROM (SELECT id AS i FROM C WHERE ville = 10) s LEFT OUTER JOIN K ON s.i = K.client",
+       {L"i", L"num"}, "1,100;1,101;3,103;3,104;3,105"},
+      {L"SELECT C.id, s.n FROM C LEFT OUTER JOIN (SELECT X.num AS n, Y.client AS yc FROM K X, K Y "
+       L"WHERE X.num = Y.num AND Y.montant > 4) s ON C.id = s.yc",
+       {L"id", L"n"}, "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL"},
+      {L"SELECT C.id, s.n FROM C INNER JOIN (SELECT num AS n, client FROM K WHERE montant < 3) s ON C.id = s.client",
+       {L"id", L"n"}, "3,103;3,104"},
+      {L"SELECT a FROM (SELECT b AS a FROM (SELECT id AS b FROM C WHERE id > 2) t WHERE b < 5) s", {L"a"}, "3;4"},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sParse(st.psz), "");
+    EXPECT_EQ(m_pclSelect->vpclMergeSubQuery(), static_cast<CCommandeSql*>(m_pclSelect));
+    EXPECT_TRUE(m_pclSelect->vpclGetTabSub().empty());
+    for (int i = 0; i < m_pclSelect->vnGetNbTable(); ++i)
+      EXPECT_EQ(m_pclSelect->clGetFrom().pclGetTable(i)->pclGetSource(), nullptr) << i;
+    // The written-back text reads again to the same rows.
+    const std::string sReecrit = this->sTexte();
+    ASSERT_EQ(sPrepare(st.psz, kFUSION), "");
+    EXPECT_EQ(sLignesTriees(st.tabItems), st.pszLignes);
+    const std::wstring sW(sReecrit.begin(), sReecrit.end());
+    ASSERT_EQ(sPrepare(sW.c_str()), "") << sReecrit;
+    EXPECT_EQ(sLignesTriees(st.tabItems), st.pszLignes) << sReecrit;
+  }
+}
+
+// Kept: a full join's sub-query with a condition, a statement whose WHERE
+// has an outer-join mark, a merge that would pass 64 tables.
+TEST_F(CRequeteSelectExecutionCasTest, SubQueriesThatCannotMergeStay) {
+  std::wstring sLarge = L"SELECT T0.id FROM C T0";
+  for (int i = 1; i < 63; ++i) sLarge += L", C T" + std::to_wstring(i);
+  const std::wstring sPasse = sLarge + L", (SELECT X.id AS a FROM C X, K Y) s";
+  const std::wstring sJuste = sLarge.substr(0, sLarge.rfind(L',')) + L", (SELECT X.id AS a FROM C X, K Y) s";
+  const struct {
+    std::wstring s;
+    bool bFusion;
+    int nPlus;  // the tables the merge adds
+  } tab[] = {
+      {L"SELECT C.id, s.n FROM C FULL OUTER JOIN (SELECT num AS n, client FROM K WHERE montant > 4) s "
+       L"ON C.id = s.client",
+       false, 0},
+      {L"SELECT C.id, s.n FROM C FULL OUTER JOIN (SELECT num AS n, client FROM K) s ON C.id = s.client", true, 0},
+      {L"SELECT C.id, s.n FROM C, (SELECT num AS n, client FROM K) s WHERE C.id = s.client (+)", false, 0},
+      {L"SELECT C.id, s.n FROM C, (SELECT num AS n, client FROM K) s WHERE C.id = s.client", true, 0},
+      {sPasse, false, 0},
+      {sJuste, true, 1},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(std::string(st.s.begin(), st.s.end()).substr(0, 120));
+    ASSERT_EQ(sParse(st.s.c_str()), "");
+    const int nTables = m_pclSelect->vnGetNbTable();
+    EXPECT_EQ(m_pclSelect->vpclMergeSubQuery(), static_cast<CCommandeSql*>(m_pclSelect));
+    EXPECT_EQ(m_pclSelect->vpclGetTabSub().empty(), st.bFusion);
+    EXPECT_EQ(m_pclSelect->vnGetNbTable(), nTables + st.nPlus);
+  }
+}
+
 // A context copy of a SELECT, run on another thread, gives the
 // statement's rows: with HAVING, with DISTINCT.
 TEST_F(CRequeteSelectExecutionCasTest, ACopyRunsOnAnotherThreadWithTheSameRows) {
