@@ -301,7 +301,7 @@ IDataAccess* CRequeteManager::__xpclExecuteSelectLocal(const wchar_t* pszNom, co
   // A union of one table becomes one SELECT before any member runs, and a
   // FROM sub-query of plain rows is merged before it would run on its own.
   pclRequete->vOptimiseUnion(piTM);
-  (void)pclRequete->vpclMergeSubQuery();  // merges into the statement itself
+  pclRequete->MergeSubQueryUp();  // merges into the statement itself, which stays the one run
   if (__xbExecuteUnion(sTexte, nModeSuite, pclCorrecteur, pclRequete)) {
     wchar_t sz[64];
     std::swprintf(sz, 64, L"UNION_SRC0_%p", static_cast<void*>(pclRequete));

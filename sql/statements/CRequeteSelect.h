@@ -210,14 +210,22 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // BOTTOM, LIMIT), an aggregate, a grouping, a HAVING, a join, a FROM
   // sub-query or a sub-query in a member's conditions.
   void vOptimiseUnion(ITableManager* piTM) override;
-  // The statement to execute: a statement that only reads one FROM
-  // sub-query of plain rows (no grouping, aggregate, HAVING, DISTINCT,
-  // partial selection, union, join or sub-query of its own) reads that
-  // sub-query's tables itself, its WHERE the AND of both. This statement
-  // unchanged under the old optimiser, on a server or an external
-  // database, with an outer-join mark, a name met in both, or more than
-  // 64 tables after the merge.
+  // The statement to execute. First the FROM sub-queries of plain rows
+  // (no grouping, aggregate, HAVING, DISTINCT, partial selection, union or
+  // sub-query of their conditions) are dissolved into the statement that
+  // reads them, beside its tables or in its joins (MergeSubQueryUp); then
+  // a statement that only shows the columns of its one FROM sub-query, in
+  // any order, under any names, gives way to that sub-query, which takes
+  // its names, its order and its sort keys (the statement still holds it).
+  // This statement unchanged under the old optimiser, on a server or an
+  // external database; a sub-query stays with an outer-join mark, a name
+  // met in both, in a full join with a condition, or when more than 64
+  // tables would result; a statement with a grouping, aggregates, HAVING,
+  // a union or sub-queries of its conditions merges none of its own.
   CCommandeSql* vpclMergeSubQuery() override;
+  // The first step alone, for a statement that must stay the one run (a
+  // union member, a FROM sub-query run on its own).
+  void MergeSubQueryUp();
   // The statement may be dissolved into the one that reads it.
   bool bIsMergeableUp() const;
 
@@ -326,6 +334,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // Merges the FROM sub-queries that may be, then theirs.
   void __MergeSubQueryUp();
   bool __bSousRequeteFusionnable(const CRequeteSelect* pclSous) const;
+  // This statement or the FROM sub-query that stands for it.
+  CRequeteSelect* __pclMergeSubQueryDown();
   // FROM sub-query k (entry n of the FROM list) dissolved into this
   // statement; the joins are this statement's before the merge.
   void __FusionneSousRequete(std::size_t k, int n, CRequeteSelect* pclSous, bool bJointure,

@@ -127,7 +127,83 @@ CCommandeSql* CRequeteSelect::vpclMergeSubQuery() {
       clQui.m_bRequeteExterne != 0)
     return this;
   __MergeSubQueryUp();
-  return this;
+  return __pclMergeSubQueryDown();
+}
+
+void CRequeteSelect::MergeSubQueryUp() {
+  const CQuiExecute& clQui = clGetQuiExecute();
+  if (bOldQueryOptimizer() || clQui.bExecuteOnQuillbaseServer() || clQui.m_bTableExterne != 0 ||
+      clQui.m_bRequeteExterne != 0)
+    return;
+  __MergeSubQueryUp();
+}
+
+CRequeteSelect* CRequeteSelect::__pclMergeSubQueryDown() {
+  // 1. This statement only shows the rows of its one FROM entry, a
+  // sub-query, as they are.
+  if (m_tabFrom.nGetNbTable() != 1 || nGetNbJointures() > 0) return this;
+  auto* pclSous = dynamic_cast<CRequeteSelect*>(m_tabFrom.pclGetTable(0)->pclGetSource());
+  if (pclSous == nullptr || m_tabSousRequetes.size() != 1 || m_tabSousRequetes[0] != pclSous) return this;
+  if (m_pclHaving != nullptr || pclGetWhere() != nullptr || !m_tabAgregats.empty() || m_tabGroupBy.nGetNb() > 0 ||
+      (m_byRub & kDISTINCT) != 0 || m_clPartiel.eGetKind() != kPARTIEL_AUCUN || !m_tabUnion.empty() ||
+      !m_tabOpSousRequetes.empty())
+    return this;
+  const eTYPEREQUETE eType = pclSous->eGetTypeRequete();
+  if (eType != eRequeteSelect && eType != eRequeteUnion) return this;
+  if (m_tabTri.nGetNb() > 0 && pclSous->nGetNbUnion() > 0) return this;
+  // Sort keys put first would choose other rows for the sub-query's TOP,
+  // BOTTOM or LIMIT than the ones it gives.
+  if (m_tabTri.nGetNb() > 0 && pclSous->m_clPartiel.eGetKind() != kPARTIEL_AUCUN) return this;
+  const int nColonnes = m_tabSelect.nGetNb();
+  if (nColonnes != pclSous->vnGetNbColonneSELECT()) return this;
+  // The keys of both are positions of the select lists, which are about
+  // to change places.
+  if (!m_tabTri.bToutesPositions() || !pclSous->m_tabTri.bToutesPositions()) return this;
+  // 2. Each entry a plain column of the sub-query's, each of the
+  // sub-query's seen here: a permutation, each column shown once.
+  std::vector<int> tabSource(static_cast<std::size_t>(nColonnes), -1);
+  std::vector<bool> tabPris(static_cast<std::size_t>(nColonnes), false);
+  for (int i = 0; i < nColonnes; ++i) {
+    const CInfoSelect* pcl = m_tabSelect.pclGet(i);
+    if (pcl->eGetKind() != CInfoSelect::kCOLONNE || pcl->pclGetColonne() == nullptr || pcl->pclGetExpression() != nullptr)
+      return this;
+    int j = -1;
+    if (pclSous->vpclGetColonneSELECT(pcl->pclGetColonne()->pszGetNomColonne(), &j) == nullptr || j < 0 ||
+        j >= nColonnes || tabPris[static_cast<std::size_t>(j)])
+      return this;
+    tabPris[static_cast<std::size_t>(j)] = true;
+    tabSource[static_cast<std::size_t>(i)] = j;
+  }
+  for (int j = 0; j < nColonnes; ++j) {
+    if (vpclGetColonneSELECT(pclSous->vpszGetNomAlias(j), nullptr) == nullptr) return this;
+  }
+  // 3. The sub-query stands for this statement.
+  pclSous->SetNomRequete(vpszGetNomRequete());
+  // 4. Its entries in this statement's order, under this statement's
+  // names; its union members' and its sort keys follow.
+  std::vector<int> tabPlace(static_cast<std::size_t>(nColonnes));  // where each of its first entries now is
+  for (int j = 0; j < nColonnes; ++j) tabPlace[static_cast<std::size_t>(j)] = j;
+  std::vector<int> tabA(tabPlace);  // which first entry stands at each place
+  for (int i = 0; i < nColonnes; ++i) {
+    const int j = tabPlace[static_cast<std::size_t>(tabSource[static_cast<std::size_t>(i)])];
+    if (j != i) {
+      pclSous->m_tabSelect.Echange(i, j);
+      for (CRequeteSelect* pcl : pclSous->m_tabUnion) {
+        if (i < pcl->m_tabSelect.nGetNb() && j < pcl->m_tabSelect.nGetNb()) pcl->m_tabSelect.Echange(i, j);
+      }
+      pclSous->m_tabTri.EchangePositions(i, j);
+      std::swap(tabA[static_cast<std::size_t>(i)], tabA[static_cast<std::size_t>(j)]);
+      tabPlace[static_cast<std::size_t>(tabA[static_cast<std::size_t>(i)])] = i;
+      tabPlace[static_cast<std::size_t>(tabA[static_cast<std::size_t>(j)])] = j;
+    }
+    pclSous->m_tabSelect.pclGet(i)->SetAlias(m_tabSelect.pclGet(i)->vpszGetNomAlias());
+  }
+  // 5. This statement's order first, then the sub-query's.
+  if (m_tabTri.nGetNb() > 0) {
+    if (pclSous->m_tabTri.nGetNb() == 0) pclSous->m_tabTri.SetToken(&m_tabTri.clGetToken());
+    pclSous->m_tabTri.xPrendEnTete(&m_tabTri);
+  }
+  return pclSous;
 }
 
 bool CRequeteSelect::__bSousRequeteFusionnable(const CRequeteSelect* pclSous) const {

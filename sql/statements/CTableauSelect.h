@@ -13,6 +13,8 @@
 // Threads: a list belongs to its statement's engine context.
 #pragma once
 
+#include <utility>
+
 #include "sql/statements/CInfoSelect.h"
 #include "util/containers/CTTableau.h"
 #include "util/platform/WinRect.h"
@@ -37,6 +39,8 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   int nGetNb() const { return nGetNbElement(); }
   CInfoSelect* pclGet(int i) const { return i >= 0 && i < nGetNbElement() ? GetAt(i) : nullptr; }
   int nGetCompteurAlias() const { return m_nCompteurAlias; }
+  // Entries i and j change places.
+  void Echange(int i, int j) { std::swap(GetAt(i), GetAt(j)); }
 
   // Appends the entry, whose reference the caller took; an entry without
   // alias first gets a generated one.

@@ -423,6 +423,40 @@ void CTableauTri::__xAjoute(CInfoTri* pclTri, int nPlace) {
   }
 }
 
+void CTableauTri::xPrendEnTete(CTableauTri* pclAutre) {
+  const int n = pclAutre->nGetNb();
+  for (int i = 0; i < n; ++i) {
+    // The other list's references.
+    if (i >= nGetNbElement()) {
+      xAjoute(pclAutre->GetAt(i));
+    } else {
+      xInsere(pclAutre->GetAt(i), i);
+    }
+  }
+  pclAutre->CTableauDeBuffer::Supprime(0, n);
+}
+
+void CTableauTri::EchangePositions(int i, int j) {
+  for (int k = 0; k < nGetNb(); ++k) {
+    CInfoTri* pcl = GetAt(k);
+    if (pcl->pclGetExpression() != nullptr || pcl->pclGetColonne() != nullptr) continue;
+    if (pcl->nGetNumColonne() == i) {
+      pcl->SetInfoFromInt(j + 1);
+    } else if (pcl->nGetNumColonne() == j) {
+      pcl->SetInfoFromInt(i + 1);
+    }
+  }
+}
+
+bool CTableauTri::bToutesPositions() const {
+  for (int k = 0; k < nGetNb(); ++k) {
+    const CInfoTri* pcl = GetAt(k);
+    if (pcl->pclGetExpression() != nullptr || pcl->pclGetColonne() != nullptr || pcl->nGetNumColonne() < 0)
+      return false;
+  }
+  return true;
+}
+
 void CTableauTri::AjouteTri(int nPosition, eSENSTRI eSens, const CInfoToken* pclToken) {
   __xAjoute(new CInfoTri(nPosition, eSens, pclToken), -1);
 }

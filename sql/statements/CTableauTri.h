@@ -135,6 +135,14 @@ class CTableauTri : public CTTableau<CInfoTri*> {
   void AjouteTri(COpExpression* pclExpression, eSENSTRI eSens, const CInfoToken* pclToken);
   void AjouteTri(CColonne* pclColonne, eSENSTRI eSens, const CInfoToken* pclToken);
 
+  // The other list's keys, in order, move in front of these (the other
+  // list is left empty).
+  void xPrendEnTete(CTableauTri* pclAutre);
+  // Keys of select-list position i now sort by position j, and of j by i.
+  void EchangePositions(int i, int j);
+  // Every key is a position of the select list.
+  bool bToutesPositions() const;
+
   // The keys' text separated by ", "; false at the first that fails.
   bool bGetSQL(CXYString<wchar_t>* pclSortie) const;
   // The check of a statement run here or on an external database: each

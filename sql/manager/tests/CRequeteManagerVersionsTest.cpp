@@ -4,9 +4,8 @@
 // every version returns the known rows, and reads one table's key instead
 // of its records.
 //
-// Not here, as they return no right rows under version 2 either today: a
-// FROM sub-query (the road runs none before its statement) and an ORDER BY
-// that no key gives (the road's view does not sort).
+// Not here, as it returns no right rows under version 2 either today: an
+// ORDER BY that no key gives (the road's view does not sort).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -176,6 +175,28 @@ TEST_F(CRequeteManagerVersionsTest, ScalarSubQueriesOfTheSelectListCorrelatedOrO
        "1,7;2,11", false},
       {L"SELECT id, (SELECT SUM(montant) FROM K WHERE K.client = C.id) AS s FROM C WHERE id > 3", {L"id", L"s"},
        "4,NULL;5,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// FROM sub-queries: merged into their statement (beside a table, in a
+// join), standing for a statement that only shows their columns, or run
+// on their own (a grouping under a condition).
+TEST_F(CRequeteManagerVersionsTest, FromSubQueriesMergedOrRunGiveTheirRows) {
+  const STCas tab[] = {
+      {L"SELECT a FROM (SELECT id AS a, ville FROM C WHERE id > 1) s WHERE a < 5", {L"a"}, "2;3;4", false},
+      {L"SELECT C.nom, s.m FROM C, (SELECT client, montant AS m FROM K WHERE montant > 4) s WHERE C.id = s.client",
+       {L"nom", L"m"}, "abel,5;abel,7;abner,11", false},
+      {L"SELECT C.id, s.n FROM C LEFT OUTER JOIN (SELECT num AS n, client FROM K WHERE montant > 4) s "
+       L"ON C.id = s.client",
+       {L"id", L"n"}, "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT n, v FROM (SELECT ville AS v, COUNT(*) AS n FROM C GROUP BY ville) s ORDER BY n DESC, v",
+       {L"n", L"v"}, "2,10;2,20;1,30", true},
+      {L"SELECT v AS w FROM (SELECT DISTINCT ville AS v FROM C) s", {L"w"}, "10;20;30", false},
+      {L"SELECT b AS a, a AS b FROM (SELECT DISTINCT id AS a, nom AS b FROM C WHERE id < 3) s", {L"a", L"b"},
+       "abel,1;abner,2", false},
+      {L"SELECT v FROM (SELECT ville AS v, COUNT(*) AS n FROM C GROUP BY ville) s WHERE n > 1", {L"v"}, "10;20",
+       false},
   };
   for (const STCas& st : tab) Verifie(st);
 }

@@ -252,9 +252,16 @@ TEST_F(CRequeteSelectExecutionCasTest, AFromSubQueryIsMergedIntoItsStatement) {
     const std::wstring sTexte(st.psz);
     SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
     ASSERT_EQ(sParse(st.psz), "");
-    EXPECT_EQ(m_pclSelect->vpclMergeSubQuery(), static_cast<CCommandeSql*>(m_pclSelect));
+    CCommandeSql* pcl = m_pclSelect->vpclMergeSubQuery();
     EXPECT_EQ(m_pclSelect->vpclGetTabSub().empty(), st.pszTexte != nullptr);
-    if (st.pszTexte == nullptr) continue;
+    // Kept, the sub-query stands for a statement that only shows its
+    // columns.
+    if (st.pszTexte == nullptr) {
+      if (!m_pclSelect->vpclGetTabSub().empty())
+        EXPECT_TRUE(pcl == m_pclSelect || pcl == m_pclSelect->vpclGetTabSub()[0]);
+      continue;
+    }
+    EXPECT_EQ(pcl, static_cast<CCommandeSql*>(m_pclSelect));
     EXPECT_EQ(m_pclSelect->clGetFrom().pclGetTable(0)->pclGetSource(), nullptr);
     EXPECT_EQ(this->sTexte(), st.pszTexte);
     // The merged statement runs.
@@ -333,6 +340,51 @@ TEST_F(CRequeteSelectExecutionCasTest, SubQueriesThatCannotMergeStay) {
     EXPECT_EQ(m_pclSelect->vpclMergeSubQuery(), static_cast<CCommandeSql*>(m_pclSelect));
     EXPECT_EQ(m_pclSelect->vpclGetTabSub().empty(), st.bFusion);
     EXPECT_EQ(m_pclSelect->vnGetNbTable(), nTables + st.nPlus);
+  }
+}
+
+// A statement that only shows the columns of its one FROM sub-query gives
+// way to it: the sub-query takes the statement's order of columns, its
+// names and its sort keys first.
+TEST_F(CRequeteSelectExecutionCasTest, AStatementThatOnlyShowsItsSubQueryGivesWayToIt) {
+  const struct {
+    const wchar_t* psz;
+    const char* pszTexte;  // null: the statement stays
+  } tab[] = {
+      {L"SELECT n, v FROM (SELECT ville AS v, COUNT(*) AS n FROM C GROUP BY ville) s ORDER BY n DESC, v",
+       "SELECT COUNT( * ) AS n , ville AS v \r\nFROM C \r\nGROUP BY ville \r\nORDER BY 1 DESC , 2 "},
+      {L"SELECT b AS a, a AS b FROM (SELECT DISTINCT id AS a, nom AS b FROM C) s",
+       "SELECT DISTINCT nom AS a , id AS b \r\nFROM C "},
+      {L"SELECT b, a FROM (SELECT TOP 2 id AS a, nom AS b FROM C) s", "SELECT TOP 2 nom AS b , id AS a \r\nFROM C "},
+      {L"SELECT a FROM (SELECT id AS a FROM C WHERE id < 3 UNION SELECT num FROM K WHERE num > 104) s",
+       "SELECT id AS a \r\nFROM C \r\nWHERE ( id < 3 ) \r\nUNION\r\nSELECT num AS num \r\nFROM K \r\nWHERE ( num > 104 ) "},
+      // Stays: a condition, an expression, a column left out or shown
+      // twice, a name the sub-query does not show, an order over a union or
+      // over a partial selection (it would choose other rows).
+      {L"SELECT v AS w FROM (SELECT DISTINCT ville AS v FROM C) s", nullptr},
+      {L"SELECT b, a FROM (SELECT TOP 2 id AS a, nom AS b FROM C) s ORDER BY a", nullptr},
+      {L"SELECT v FROM (SELECT DISTINCT ville AS v FROM C) s WHERE v > 10", nullptr},
+      {L"SELECT v + 1 AS w FROM (SELECT DISTINCT ville AS v FROM C) s", nullptr},
+      {L"SELECT v FROM (SELECT DISTINCT ville AS v, nom FROM C) s", nullptr},
+      {L"SELECT v, v AS w FROM (SELECT DISTINCT ville AS v, nom AS w FROM C) s", nullptr},
+      {L"SELECT a FROM (SELECT id AS a FROM C UNION SELECT num FROM K) s ORDER BY a", nullptr},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sParse(st.psz), "");
+    CCommandeSql* pcl = m_pclSelect->vpclMergeSubQuery();
+    if (st.pszTexte == nullptr) {
+      EXPECT_EQ(pcl, static_cast<CCommandeSql*>(m_pclSelect));
+      continue;
+    }
+    ASSERT_FALSE(m_pclSelect->vpclGetTabSub().empty());
+    EXPECT_EQ(pcl, static_cast<CCommandeSql*>(m_pclSelect->vpclGetTabSub()[0]));
+    EXPECT_EQ(m_pclSelect->clGetTri().nGetNb(), 0);
+    CXYString<wchar_t> s;
+    ASSERT_TRUE(pcl->bGetSQL(&s, 0));
+    const std::wstring sW(s.pszGet());
+    EXPECT_EQ(std::string(sW.begin(), sW.end()), st.pszTexte);
   }
 }
 
