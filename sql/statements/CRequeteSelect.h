@@ -175,6 +175,7 @@ class CRequeteSelect : public CCommandeSqlWhere {
   void SetDataAccessFrom(IDataAccess* pi);
   void SetDataAccessUnion(IDataAccess* pi);
   IDataAccess* piGetDataAccessFrom() const { return m_piAccesFrom; }
+  IDataAccess* piGetDataAccessUnion() const { return m_piAccesUnion; }
   // The union access built by the execution (not owned).
   void SetDataAccessUnionConstruit(IDataAccess* pi) { m_piAccesUnionConstruit = pi; }
   void SetNomUnion(const wchar_t* psz) { m_sNomUnion = psz != nullptr ? psz : L""; }

@@ -431,6 +431,47 @@ TEST_F(CRequeteSelectExecutionCasTest, ACopyRunsOnAnotherThreadWithTheSameRows) 
   }
 }
 
+// The accesses the query manager hands a statement go with its copies: a
+// context copy holds the copy the copy map has made of each (the engine's
+// copy of an access is its own matter), a duplicate shares the FROM
+// source's.
+TEST_F(CRequeteSelectExecutionCasTest, CopiesCarryTheAccessesHandedToTheStatement) {
+  ASSERT_EQ(sParse(L"SELECT id FROM C"), "");
+  _CXErrorModule28 clErreur;
+  IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"C", &clErreur);
+  IDataAccess* piAutre = m_piTM->vpiGetNewDataAccess(L"K", &clErreur);
+  ASSERT_NE(pi, nullptr);
+  ASSERT_NE(piAutre, nullptr);
+  // The test's references, until the table manager closes them.
+  pi->dwAddRef();
+  piAutre->dwAddRef();
+  m_pclSelect->SetDataAccessFrom(pi);
+  m_pclSelect->SetDataAccessUnion(pi);
+  {
+    test::CCopiesContexte clCopies(17);
+    clCopies.xAddElement(pi, piAutre);
+    CCommandeSql* pcl = m_pclSelect->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+    ASSERT_NE(pcl, nullptr);
+    pcl->dwAddRef();
+    auto* pclCopie = dynamic_cast<CRequeteSelect*>(pcl);
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_EQ(pclCopie->piGetDataAccessFrom(), piAutre);
+    EXPECT_EQ(pclCopie->piGetDataAccessUnion(), piAutre);
+    pcl->vTerm(1);
+    pcl->dwRelease();
+  }
+  CRequeteSelect* pclDouble = m_pclSelect->xpclDuplique(0);
+  pclDouble->dwAddRef();
+  EXPECT_EQ(pclDouble->piGetDataAccessFrom(), pi);
+  EXPECT_EQ(pclDouble->piGetDataAccessUnion(), nullptr);
+  pclDouble->vTerm(1);
+  pclDouble->dwRelease();
+  m_pclSelect->SetDataAccessFrom(nullptr);
+  m_pclSelect->SetDataAccessUnion(nullptr);
+  m_piTM->CloseDataAccess(pi);
+  m_piTM->CloseDataAccess(piAutre);
+}
+
 TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {
   ASSERT_EQ(sPrepare(L"SELECT id AS a, nom AS b FROM C ORDER BY 2 DESC, 1"), "");
   std::vector<_stITEMNAMEORDERED> tab;
