@@ -851,6 +851,12 @@ void CCommandeSqlRub::xDupliqueSubQuery(const CCommandeSqlRub* pclSource, signed
       pclCopie->dwRelease();
       throw;
     }
+    // The FROM entries of the duplicate read the duplicate sub-query, not
+    // the source's, which may end first.
+    for (int i = 0; i < m_tabFrom.nGetNbTable(); ++i) {
+      CInfoFrom* pclEntree = m_tabFrom.pclGetTable(i);
+      if (pclEntree->pclGetSource() == static_cast<const CCommandeSql*>(pcl)) pclEntree->SetSource(pclCopie);
+    }
   }
 }
 

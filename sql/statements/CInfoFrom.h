@@ -68,6 +68,8 @@ class CInfoFrom : public IInfoFrom, public CVJUnknown {
   const CInfoToken& clGetTokenAlias() const { return m_clTokenAlias; }
   // The sub-query statement; null for a table.
   CCommandeSql* pclGetSource() const { return m_pclSource; }
+  // Another statement stands for the sub-query (not counted, as the first).
+  void SetSource(CCommandeSql* pcl) { m_pclSource = pcl; }
   // The sub-query's operator context; null for a table.
   ICommandeForOp* pclGetSousRequete() const;
   // The views through which the table is reached.

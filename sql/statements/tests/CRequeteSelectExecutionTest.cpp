@@ -472,6 +472,49 @@ TEST_F(CRequeteSelectExecutionCasTest, CopiesCarryTheAccessesHandedToTheStatemen
   m_piTM->CloseDataAccess(piAutre);
 }
 
+// A duplicate writes the statement's text and, checked again, gives its
+// rows; it keeps the names its FROM entries and union know it by, so that
+// a statement read through a FROM sub-query duplicates whole.
+TEST_F(CRequeteSelectExecutionCasTest, ADuplicateWritesTheSameTextAndGivesTheSameRows) {
+  const struct {
+    const wchar_t* psz;
+    std::vector<const wchar_t*> tabItems;
+    const char* pszLignes;  // null: the text only
+  } tab[] = {
+      {L"SELECT client, COUNT(*) AS n FROM K WHERE num > 100 GROUP BY client HAVING COUNT(*) > 1 ORDER BY 1 DESC",
+       {L"client", L"n"}, "3,3"},
+      {L"SELECT v FROM (SELECT ville AS v, COUNT(*) AS n FROM C GROUP BY ville) s WHERE n > 1", {L"v"}, nullptr},
+      {L"SELECT C.id, K.num FROM C LEFT OUTER JOIN K ON C.id = K.client WHERE C.id > 3", {L"id", L"num"},
+       "4,NULL;5,NULL"},
+      {L"SELECT id FROM C WHERE id = 1 UNION ALL SELECT num FROM K WHERE num = 100 ORDER BY 1", {L"id"}, nullptr},
+  };
+  for (const auto& st : tab) {
+    const std::wstring sTexte(st.psz);
+    SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+    ASSERT_EQ(sParse(st.psz), "");
+    m_pclSelect->SetAlias(L"T");
+    const std::string sSource = this->sTexte();
+    CRequeteSelect* pclDouble = m_pclSelect->xpclDuplique(1);
+    pclDouble->dwAddRef();
+    EXPECT_STREQ(pclDouble->pszGetAlias(), L"T");
+    EXPECT_EQ(pclDouble->nGetNbUnion(), m_pclSelect->nGetNbUnion());
+    ASSERT_EQ(pclDouble->vpclGetTabSub().size(), m_pclSelect->vpclGetTabSub().size());
+    for (std::size_t i = 0; i < pclDouble->vpclGetTabSub().size(); ++i)
+      EXPECT_STREQ(pclDouble->vpclGetTabSub()[i]->pszGetAlias(), m_pclSelect->vpclGetTabSub()[i]->pszGetAlias());
+    Libere();
+    m_pclSelect = pclDouble;
+    EXPECT_EQ(this->sTexte(), sSource);
+    if (st.pszLignes == nullptr) continue;
+    m_pclSelect->vSetTableManager(m_piTM);
+    CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_piTM);
+    ASSERT_TRUE(m_pclSelect->bVerification(&clCorrecteur));
+    m_pclSelect->Analyse(m_piTM);
+    m_piResultat = m_pclSelect->xpclCreeDataAccess(L"R", CXYString<wchar_t>(st.psz), &clCorrecteur, 0x02, 0, &m_bTri);
+    ASSERT_NE(m_piResultat, nullptr);
+    EXPECT_EQ(sLignesTriees(st.tabItems), st.pszLignes);
+  }
+}
+
 TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {
   ASSERT_EQ(sPrepare(L"SELECT id AS a, nom AS b FROM C ORDER BY 2 DESC, 1"), "");
   std::vector<_stITEMNAMEORDERED> tab;
