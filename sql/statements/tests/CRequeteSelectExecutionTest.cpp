@@ -215,6 +215,8 @@ TEST_F(CRequeteSelectExecutionCasTest, AUnionOfOneTableIsFoldedIntoOneSelect) {
       L"SELECT id FROM C WHERE id = 1 UNION ALL SELECT id FROM C WHERE id = 3",
       L"SELECT TOP 1 id FROM C WHERE id = 1 UNION SELECT id FROM C WHERE id = 3",
       L"SELECT id FROM C WHERE id = 1 UNION SELECT TOP 1 id FROM C WHERE id = 3",
+      L"SELECT BOTTOM 1 id FROM C WHERE id = 1 UNION SELECT id FROM C WHERE id = 3",
+      L"SELECT id FROM C WHERE id = 1 UNION SELECT BOTTOM 1 id FROM C WHERE id = 3",
       L"SELECT id FROM C WHERE id = 1 UNION SELECT num FROM K WHERE num = 100",
       L"SELECT id FROM C WHERE id = 1 UNION SELECT ville FROM C WHERE id = 3",
       L"SELECT COUNT(*) FROM C WHERE id = 1 UNION SELECT COUNT(*) FROM C WHERE id = 3",
@@ -341,6 +343,20 @@ TEST_F(CRequeteSelectExecutionCasTest, SubQueriesThatCannotMergeStay) {
     EXPECT_EQ(m_pclSelect->vpclGetTabSub().empty(), st.bFusion);
     EXPECT_EQ(m_pclSelect->vnGetNbTable(), nTables + st.nPlus);
   }
+  // Nor under the rule-based optimiser, nor for an external database,
+  // where the statement stays as written, even when it only shows the
+  // sub-query's columns.
+  for (const wchar_t* psz : {L"SELECT a FROM (SELECT id AS a FROM C) s",
+                             L"SELECT v FROM (SELECT DISTINCT ville AS v FROM C) s"}) {
+    for (const bool bExterne : {false, true}) {
+      m_eVersion = bExterne ? eOptimiseurNouveau : eOptimiseurAncien;
+      ASSERT_EQ(sParse(psz), "");
+      if (bExterne) m_pclSelect->SetExterne(true);
+      EXPECT_EQ(m_pclSelect->vpclMergeSubQuery(), static_cast<CCommandeSql*>(m_pclSelect));
+      EXPECT_EQ(m_pclSelect->vpclGetTabSub().size(), 1u);
+    }
+  }
+  m_eVersion = eOptimiseurNouveau;
 }
 
 // A statement that only shows the columns of its one FROM sub-query gives
