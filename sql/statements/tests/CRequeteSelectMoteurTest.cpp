@@ -242,6 +242,35 @@ TEST_F(CRequeteSelectMoteurTest, AContextCopyRunsOnItsOwnTreesAndUnionMembers) {
   pclCopie->dwRelease();
 }
 
+// A union member the copy map already holds is not copied again: the copy
+// takes the map's, with a reference; the HAVING condition is its own copy.
+TEST_F(CRequeteSelectMoteurTest, AContextCopyReusesTheMembersCopyTheMapHolds) {
+  ASSERT_NE(Parse(L"SELECT x, COUNT(*) FROM A GROUP BY x HAVING COUNT(*) > 1 UNION SELECT y, w FROM B"), nullptr);
+  ASSERT_TRUE(bVerifie(0x40)) << m_pclErreur->nGetEntree();
+  auto* pclDejaCopie = m_pclSelect->pclGetUnion(0)->xpclDuplique(0);
+  pclDejaCopie->dwAddRef();
+  test::CCopiesContexte clCopies(64);
+  clCopies.xAddElement(static_cast<CCommandeSql*>(m_pclSelect->pclGetUnion(0)),
+                       static_cast<CCommandeSql*>(pclDejaCopie));
+  auto* pclCopie = dynamic_cast<CRequeteSelect*>(m_pclSelect->vxpclCopyContext(nullptr, &clCopies, nullptr, 0));
+  ASSERT_NE(pclCopie, nullptr);
+  pclCopie->dwAddRef();
+  ASSERT_EQ(pclCopie->nGetNbUnion(), 1);
+  EXPECT_EQ(pclCopie->pclGetUnion(0), pclDejaCopie);
+  ASSERT_NE(pclCopie->pclGetHaving(), nullptr);
+  EXPECT_NE(pclCopie->pclGetHaving(), m_pclSelect->pclGetHaving());
+  EXPECT_EQ(pclCopie->pclGetHaving()->pclGetRequete(), static_cast<ICommandeForOp*>(pclCopie));
+  CXYString<wchar_t> sSource;
+  CXYString<wchar_t> sCopie;
+  ASSERT_TRUE(m_pclSelect->bGetSQL(&sSource, 0));
+  ASSERT_TRUE(pclCopie->bGetSQL(&sCopie, 0));
+  EXPECT_STREQ(sCopie.pszGet(), sSource.pszGet());
+  pclCopie->vTerm(1);
+  pclCopie->dwRelease();
+  pclDejaCopie->vTerm(1);
+  pclDejaCopie->dwRelease();
+}
+
 TEST_F(CRequeteSelectMoteurTest, AConditionWhoseParameterHasNoValueLeavesNoWhere) {
   ASSERT_NE(Parse(L"SELECT x FROM A WHERE z = {p} UNION SELECT y FROM B WHERE y = {q}"), nullptr);
   ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << m_pclErreur->pszGetMessage();
