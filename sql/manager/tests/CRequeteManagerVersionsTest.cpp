@@ -197,6 +197,8 @@ TEST_F(CRequeteManagerVersionsTest, FromSubQueriesMergedOrRunGiveTheirRows) {
        "abel,1;abner,2", false},
       {L"SELECT v FROM (SELECT ville AS v, COUNT(*) AS n FROM C GROUP BY ville) s WHERE n > 1", {L"v"}, "10;20",
        false},
+      {L"SELECT a FROM (SELECT id AS a FROM C WHERE id < 3 UNION SELECT num FROM K WHERE num > 104) s", {L"a"},
+       "1;105;2", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
