@@ -221,8 +221,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // This statement unchanged under the old optimiser, on a server or an
   // external database; a sub-query stays with an outer-join mark, a name
   // met in both, in a full join with a condition, or when more than 64
-  // tables would result; a statement with a grouping, aggregates, HAVING,
-  // a union or sub-queries of its conditions merges none of its own.
+  // tables would result; a statement with sub-queries of its conditions
+  // merges none of its own (their statements keep the sub-query's names).
   CCommandeSql* vpclMergeSubQuery() override;
   // The first step alone, for a statement that must stay the one run (a
   // union member, a FROM sub-query run on its own).

@@ -1,6 +1,8 @@
 // The rewrites of a checked SELECT before its execution: the folding of a
-// UNION of SELECTs of one same table into one SELECT DISTINCT, and the
-// merging of a FROM sub-query into the statement that reads it.
+// UNION of SELECTs of one same table into one SELECT DISTINCT, the merging
+// of a FROM sub-query into the statement that reads it (beside its tables
+// or in its joins), and a statement that only shows its FROM sub-query's
+// columns giving way to the sub-query.
 #include <utility>
 #include <vector>
 
@@ -222,13 +224,11 @@ bool CRequeteSelect::__bSousRequeteFusionnable(const CRequeteSelect* pclSous) co
 }
 
 void CRequeteSelect::__MergeSubQueryUp() {
-  // This statement's own columns are found again after a merge: not its
-  // grouping entries, aggregates and HAVING condition, nor the statements
-  // of its sub-queries, which keep the sub-query's names; nor a union's
-  // members. Such a statement keeps its FROM sub-queries, which still
-  // merge theirs.
-  const bool bFusion = m_tabAgregats.empty() && m_tabGroupBy.nGetNb() == 0 && m_pclHaving == nullptr &&
-                       m_tabUnion.empty() && m_tabOpSousRequetes.empty();
+  // This statement's own columns are found again after a merge (select
+  // list, WHERE, joins, grouping entries, HAVING); not the statements of
+  // its sub-queries, which keep the sub-query's names: such a statement
+  // keeps its FROM sub-queries, which still merge theirs.
+  const bool bFusion = m_tabOpSousRequetes.empty();
   for (std::size_t k = 0; bFusion && k < m_tabSousRequetes.size();) {
     CRequeteSelect* pclSous = m_tabSousRequetes[k];
     const int n = m_tabFrom.nNumRequete(pclSous);
@@ -324,6 +324,16 @@ void CRequeteSelect::__FusionneSousRequete(std::size_t k, int n, CRequeteSelect*
   m_tabFrom.Supprime(n);
   m_tabAcces.Clear();
   m_tabSelect.PatchAferMergeSubQuery(this, pclSous);
+  for (int i = 0; i < m_tabGroupBy.nGetNb(); ++i) m_tabGroupBy.pclGet(i)->PatchAferMergeSubQuery(this, pclSous);
+  if (m_pclHaving != nullptr) {
+    COpExpression* pcl = m_pclHaving->pclGetPatchAferMergeSubQuery(this, pclSous);
+    if (pcl != nullptr && pcl != m_pclHaving) {
+      pcl->dwAddRef();
+      m_pclHaving->dwRelease();
+      m_pclHaving = pcl;
+    }
+    m_pclHaving->SetRequete(this);
+  }
   // 7.4 Where its first table now is.
   const int P = m_tabFrom.nGetNbTable() - nTables;
   if (!bJointure) {

@@ -197,6 +197,13 @@ TEST_F(CRequeteManagerVersionsTest, FromSubQueriesMergedOrRunGiveTheirRows) {
        "abel,1;abner,2", false},
       {L"SELECT v FROM (SELECT ville AS v, COUNT(*) AS n FROM C GROUP BY ville) s WHERE n > 1", {L"v"}, "10;20",
        false},
+      // A grouping over a merged sub-query, a union whose head reads one.
+      {L"SELECT v, COUNT(*) AS n FROM (SELECT ville AS v FROM C WHERE id > 1) s GROUP BY v HAVING COUNT(*) > 1",
+       {L"v", L"n"}, "20,2", false},
+      {L"SELECT v, MAX(i) AS m FROM (SELECT ville AS v, id AS i FROM C) s GROUP BY v", {L"v", L"m"},
+       "10,3;20,5;30,4", false},
+      {L"SELECT a FROM (SELECT id AS a FROM C WHERE id < 3) s UNION SELECT num FROM K WHERE num > 104", {L"a"},
+       "1;105;2", false},
       {L"SELECT a FROM (SELECT id AS a FROM C WHERE id < 3 UNION SELECT num FROM K WHERE num > 104) s", {L"a"},
        "1;105;2", false},
   };

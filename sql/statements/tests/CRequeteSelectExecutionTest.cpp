@@ -295,6 +295,11 @@ TEST_F(CRequeteSelectExecutionCasTest, FromSubQueriesInJoinsAreMergedWithTheirRo
       {L"SELECT C.id, s.n FROM C INNER JOIN (SELECT num AS n, client FROM K WHERE montant < 3) s ON C.id = s.client",
        {L"id", L"n"}, "3,103;3,104"},
       {L"SELECT a FROM (SELECT b AS a FROM (SELECT id AS b FROM C WHERE id > 2) t WHERE b < 5) s", {L"a"}, "3;4"},
+      // Its grouping entries, aggregates and HAVING read the tables too.
+      {L"SELECT v, COUNT(*) AS n FROM (SELECT ville AS v FROM C WHERE id > 1) s GROUP BY v HAVING COUNT(*) > 1",
+       {L"v", L"n"}, "20,2"},
+      {L"SELECT v, MAX(i) AS m FROM (SELECT ville AS v, id AS i FROM C) s GROUP BY v", {L"v", L"m"},
+       "10,3;20,5;30,4"},
   };
   for (const auto& st : tab) {
     const std::wstring sTexte(st.psz);
@@ -312,6 +317,18 @@ TEST_F(CRequeteSelectExecutionCasTest, FromSubQueriesInJoinsAreMergedWithTheirRo
     ASSERT_EQ(sPrepare(sW.c_str()), "") << sReecrit;
     EXPECT_EQ(sLignesTriees(st.tabItems), st.pszLignes) << sReecrit;
   }
+}
+
+// The head of a union reads its FROM sub-query's tables; the members stay.
+TEST_F(CRequeteSelectExecutionCasTest, AUnionsHeadMergesItsFromSubQuery) {
+  ASSERT_EQ(sParse(L"SELECT a FROM (SELECT id AS a FROM C WHERE id < 3) s UNION SELECT num FROM K WHERE num > 104"),
+            "");
+  EXPECT_EQ(m_pclSelect->vpclMergeSubQuery(), static_cast<CCommandeSql*>(m_pclSelect));
+  EXPECT_TRUE(m_pclSelect->vpclGetTabSub().empty());
+  EXPECT_EQ(m_pclSelect->nGetNbUnion(), 1);
+  EXPECT_EQ(this->sTexte(),
+            "SELECT id AS a \r\nFROM C \r\nWHERE ( id < 3 ) \r\nUNION\r\nSELECT num AS num \r\nFROM K \r\n"
+            "WHERE ( num > 104 ) ");
 }
 
 // Kept: a full join's sub-query with a condition, a statement whose WHERE
