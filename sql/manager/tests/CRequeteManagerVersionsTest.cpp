@@ -202,6 +202,8 @@ TEST_F(CRequeteManagerVersionsTest, FromSubQueriesMergedOrRunGiveTheirRows) {
        {L"v", L"n"}, "20,2", false},
       {L"SELECT v, MAX(i) AS m FROM (SELECT ville AS v, id AS i FROM C) s GROUP BY v", {L"v", L"m"},
        "10,3;20,5;30,4", false},
+      {L"SELECT MAX(a) AS m FROM (SELECT id AS a FROM C WHERE ville = 20) s", {L"m"}, "5", false},
+      {L"SELECT MIN(a) AS m FROM (SELECT id AS a FROM C WHERE ville = 99) s", {L"m"}, "NULL", false},
       {L"SELECT a FROM (SELECT id AS a FROM C WHERE id < 3) s UNION SELECT num FROM K WHERE num > 104", {L"a"},
        "1;105;2", false},
       {L"SELECT a FROM (SELECT id AS a FROM C WHERE id < 3 UNION SELECT num FROM K WHERE num > 104) s", {L"a"},

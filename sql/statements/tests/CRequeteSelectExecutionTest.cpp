@@ -319,6 +319,15 @@ TEST_F(CRequeteSelectExecutionCasTest, FromSubQueriesInJoinsAreMergedWithTheirRo
   }
 }
 
+// MAX of a merged sub-query's key column reads the key's last entry, as
+// over the table itself.
+TEST_F(CRequeteSelectExecutionCasTest, MaxOverAMergedSubQueryReadsTheKey) {
+  ASSERT_EQ(sPrepare(L"SELECT MAX(a) AS m FROM (SELECT id AS a FROM C WHERE ville = 20) s", kFUSION | kMINMAX), "");
+  EXPECT_TRUE(m_pclSelect->bMinMaxOptimise());
+  EXPECT_EQ(this->sTexte(), "SELECT TOP 1 id AS m \r\nFROM C \r\nWHERE ( ville = 20 ) \r\nORDER BY 1 DESC ");
+  EXPECT_EQ(sLignesTriees({L"m"}), "5");
+}
+
 // The head of a union reads its FROM sub-query's tables; the members stay.
 TEST_F(CRequeteSelectExecutionCasTest, AUnionsHeadMergesItsFromSubQuery) {
   ASSERT_EQ(sParse(L"SELECT a FROM (SELECT id AS a FROM C WHERE id < 3) s UNION SELECT num FROM K WHERE num > 104"),
