@@ -91,6 +91,11 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // whole, and the headers carry checksums; an interrupted change is found
   // at the next parse and the index rebuilt from the data.
   bool bWritesThroughMapping() const override { return true; }
+  // Shared, the parse header and the nodes are read without a lock and
+  // checked (the index version, the nodes' write counters and places, the
+  // checksums): a copy out of a mapping serves as a read call, and a file
+  // cut meanwhile by another process reads as the call would say it.
+  bool bReadsThroughSharedMapping() const override { return true; }
   void SetBTreeOffset(unsigned int nKey, i64 o);
   i64 oGetBTreeOffset(unsigned int nKey) const;
   u16 nGetKeyCount() const;

@@ -80,6 +80,10 @@ void CQBFile::xSetSizeOwned(bool b) {
   pclDisque->SetMappedWrites(b && bWritesThroughMapping());
 }
 
+void CQBFile::__PoseLecturesPartagees() {
+  if (auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream())) pclDisque->SetSharedMappedReads(bReadsThroughSharedMapping());
+}
+
 bool CQBFile::bGetMappedWrites() const {
   // Asked at every node write: a plain disk file is told by its type alone,
   // without a search of the class tree.
@@ -235,6 +239,7 @@ void CQBFile::xOpen(const wchar_t* pszPath, const wchar_t* pszAnalysisGUID, cons
   }
   m_eAccess = eAccess;
   m_eShare = eShare;
+  __PoseLecturesPartagees();
   if (eCreate == IXStream::CREATE_CREE) __xEcritBlocCommun();
   xInit();
 }
@@ -294,6 +299,7 @@ void CQBFile::xOpenIndexBeforeReindex(const wchar_t* pszPath, const wchar_t* psz
   }
   m_eAccess = eAccess;
   m_eShare = eShare;
+  __PoseLecturesPartagees();
   __xEcritBlocCommun();
   xInit();
 }
@@ -337,6 +343,7 @@ void CQBFile::xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAc
   }
   m_eAccess = eAccess;
   m_eShare = eShare;
+  __PoseLecturesPartagees();
   m_clLocks.xReLockAll(nCtx);
 }
 

@@ -158,8 +158,14 @@ class CQBFile : public CVJFile {
   // which a killed process can leave half done: only for a kind whose file
   // detects an interrupted change and is rebuilt then. No by default.
   virtual bool bWritesThroughMapping() const { return false; }
+  // Whether, shared, the file's reads may be copies out of a mapping of it
+  // (CDiskFile::SetSharedMappedReads): only for a kind whose readers check
+  // what they read without a lock. No by default.
+  virtual bool bReadsThroughSharedMapping() const { return false; }
   // Whether the file's writes go through its mapping now.
   bool bGetMappedWrites() const;
+  // The stream's shared mapped reads as the file kind says (after an open).
+  void __PoseLecturesPartagees();
 
   // ---- Byte-range locks for CLocks.
   bool bLockRange(u64 nOffset, u64 nSize) { return bLock(nOffset, nSize); }

@@ -24,6 +24,7 @@
 #include "util/errors/CXError.h"
 #include "util/errors/SansException.h"
 #include "util/files/CheminsInternes.h"
+#include "util/files/CopieProjetee.h"
 #include "util/files/ErreurFichier.h"
 #include "util/files/ObservateurDisque.h"
 #include "util/platform/WinTime.h"
@@ -276,6 +277,8 @@ void CDiskFile::Close() {
   m_nOffset = 0;
   m_bTailleTenue = false;
   m_bEcrituresProjetees = false;
+  m_bLecturesPartagees = false;
+  m_nTailleConnue = 0;
   __OublieBloc();
   __LacheFenetre();
   m_nFlagsOuverture = -1;
@@ -360,6 +363,8 @@ void CDiskFile::xRead(void* buffer, u32 n, u32* got) {
   if (nLu >= 0) {
     m_nOffset += nLu;
     m_oFinLue = m_nOffset;
+    if (static_cast<u32>(nLu) == n) __Connu(m_nOffset);
+    else m_nTailleConnue = std::min(m_nTailleConnue, m_nOffset);
     if (got != nullptr) {
       *got = static_cast<u32>(nLu);
       return;
@@ -449,6 +454,7 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     }
     m_nOffset += nEcrit;
     if (m_bTailleTenue && m_nOffset > m_nTailleTenue) m_nTailleTenue = m_nOffset;
+    __Connu(m_nOffset);
     if (done != nullptr) *done = static_cast<u32>(nEcrit);
     if (static_cast<u32>(nEcrit) == n) return;
     errno = ENOSPC;  // a short write: the device took no more
@@ -471,8 +477,46 @@ void CDiskFile::xRead(i64 offset, void* buffer, u32 n, u32* got) {
     if (got != nullptr) *got = n;
     return;
   }
+  if (m_bLecturesPartagees && !m_bTailleTenue && __bLitProjetePartage(offset, buffer, n)) {
+    m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+    m_nOffset = offset + n;
+    m_oFinLue = m_nOffset;
+    if (got != nullptr) *got = n;
+    return;
+  }
   if (offset != m_nOffset) xSeek(offset, SEEK_DEBUT);
   xRead(buffer, n, got);
+}
+
+void CDiskFile::SetSharedMappedReads(bool b) {
+  if (b == m_bLecturesPartagees) return;
+  m_bLecturesPartagees = b;
+  if (!b && !m_bTailleTenue) __LacheFenetre();
+}
+
+bool CDiskFile::__bLitProjetePartage(i64 offset, void* buffer, u32 n) {
+  if (n == 0 || offset < 0 || offset + static_cast<i64>(n) > m_nTailleConnue || m_nDescripteur == -1) return false;
+  const u64 nFin = static_cast<u64>(offset) + n;
+  if (m_pFenetre == nullptr || m_bFenetreEcrite || nFin > m_nFenetre) {
+    if (m_bFenetreRefusee) return false;
+    static const u64 nPage = static_cast<u64>(::sysconf(_SC_PAGESIZE));
+    constexpr u64 kFenetreMin = u64{16} << 20;
+    u64 nLongueur = std::max({kFenetreMin, 2 * static_cast<u64>(m_nTailleConnue), nFin});
+    nLongueur = (nLongueur + nPage - 1) / nPage * nPage;
+    __LacheFenetre();
+    void* p = ::mmap(nullptr, static_cast<size_t>(nLongueur), PROT_READ, MAP_SHARED, m_nDescripteur, 0);
+    if (p == MAP_FAILED) {
+      m_bFenetreRefusee = true;
+      return false;
+    }
+    m_pFenetre = static_cast<u8*>(p);
+    m_nFenetre = nLongueur;
+    m_bFenetreEcrite = false;
+  }
+  if (fichiers::bCopieProjetee(buffer, m_pFenetre + offset, n)) return true;
+  // Cut by another process: what the file holds is asked again.
+  m_nTailleConnue = 0;
+  return false;
 }
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
@@ -566,9 +610,11 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
   __OublieBloc();
   if (DisqueFtruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) {
     if (m_bTailleTenue) m_nTailleTenue = m_nOffset;
+    m_nTailleConnue = std::min(m_nTailleConnue, m_nOffset);
     return;
   }
   // A failed cut may have left any size: the system says it again.
+  m_nTailleConnue = 0;
   m_bTailleTenue = false;
   m_bEcrituresProjetees = false;
   __LacheFenetre();

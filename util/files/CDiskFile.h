@@ -181,6 +181,18 @@ class CDiskFile : public IXStream,
   // the system's.
   void SetMappedWrites(bool b);
   bool bGetMappedWrites() const { return m_bEcrituresProjetees; }
+  // While on, and the size not owned (others write the file too), reads
+  // at an offset inside the bytes the file is known to hold (the end of
+  // the longest read or write that came back whole through this object)
+  // are copies out of a shared mapping for reading: the system's copy of
+  // the file, which other processes' writes reach as they return, as a
+  // read call would give it. A page that a cut by another process left
+  // past the end faults the copy: the read then goes to the system, which
+  // says the end, and the known size starts again. For a file whose
+  // readers check what they read without a lock (versions, checksums);
+  // off by default; a close turns it off.
+  void SetSharedMappedReads(bool b);
+  bool bGetSharedMappedReads() const { return m_bLecturesPartagees; }
 
   // ---- the forms without exceptions (the stream's own are IXStream's):
   // false with the stream's error filled.
@@ -244,6 +256,14 @@ class CDiskFile : public IXStream,
     return m_pFenetre + offset;
   }
   void __LacheFenetre();
+  // Shared mapped reads: the bytes known to be in the file, and the read of
+  // [offset, offset + n) out of the mapping (false: the system is asked).
+  bool m_bLecturesPartagees = false;
+  i64 m_nTailleConnue = 0;
+  bool __bLitProjetePartage(i64 offset, void* buffer, u32 n);
+  void __Connu(i64 nFin) {
+    if (nFin > m_nTailleConnue) m_nTailleConnue = nFin;
+  }
   wchar_t* m_pszLigne = nullptr;      // pszReadLine's block, owned
   wchar_t* m_pszCurseurLigne = nullptr;
   int m_nFlagsOuverture = -1;

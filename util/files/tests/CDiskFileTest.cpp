@@ -335,6 +335,93 @@ TEST_F(DiskFile, OwnedSizeTransfersInsideTheFileGoThroughAMapping) {
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
 }
 
+i64 nOctetsDesAppelsDiskFileTest(bool bRead);
+
+// With shared mapped reads, a file that others write is read out of a
+// mapping inside the bytes it is known to hold: another writer's bytes are
+// seen at once, inside and past the first reach; a read past the known size
+// asks the system; a file cut by another process reads short or fails as a
+// read call says it (no fault of this process), also inside the pages the
+// mapping had reached, and the reads go on after it is written again. The
+// bytes of the process's read calls show which reads were copies.
+TEST_F(DiskFile, SharedMappedReadsSeeOtherWritersAndACutFile) {
+  std::string sAttendu(20000, 'q');
+  Ecrit(A("s.dat"), sAttendu);
+  CFichier cl;
+  cl.xOpen(W(L"s.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.SetSharedMappedReads(true);
+  EXPECT_TRUE(cl.bGetSharedMappedReads());
+  char sz[64] = {};
+  // Reads of a page's length tell a copy (the count's own read, about 100
+  // bytes) from a call.
+  constexpr u32 kP = 4096;
+  std::string sPage(kP, 0);
+  auto nAppels = [](const std::function<void()>& f) {
+    const i64 n = nOctetsDesAppelsDiskFileTest(true);
+    f();
+    return nOctetsDesAppelsDiskFileTest(true) - n;
+  };
+  const bool bCompte = nOctetsDesAppelsDiskFileTest(true) >= 0;
+  // Unknown yet: the first read is the system's, and teaches the size.
+  cl.xRead(19000, sz, 64, nullptr);
+  EXPECT_EQ(std::string(sz, 64), sAttendu.substr(19000, 64));
+  if (bCompte) {
+    EXPECT_LT(nAppels([&] { cl.xRead(100, sPage.data(), kP, nullptr); }), kP);  // a copy
+    EXPECT_EQ(sPage, sAttendu.substr(100, kP));
+    u32 nCourt = 0;
+    EXPECT_GE(nAppels([&] { cl.xRead(19990, sz, 20, &nCourt); }), 10);  // past the known bytes
+    EXPECT_EQ(nCourt, 10u);
+  }
+  // Another process's writes, inside and far past the first reach.
+  const i64 oLoin = i64{40} << 20;
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier cl2;
+              cl2.xOpen(W(L"s.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              cl2.xWrite(200, "OTHER", 5, nullptr);
+              cl2.xWrite(oLoin, "far", 3, nullptr);
+              const std::string sSuite(kP, 'F');
+              cl2.xWrite(oLoin + 3, sSuite.data(), kP, nullptr);
+              return 0;
+            }),
+            0);
+  cl.xRead(200, sz, 5, nullptr);
+  EXPECT_EQ(std::string(sz, 5), "OTHER");
+  cl.xRead(oLoin, sz, 3, nullptr);  // past the known size: the system's read
+  EXPECT_EQ(std::string(sz, 3), "far");
+  const i64 nAppel = nAppels([&] { cl.xRead(oLoin + 3, sPage.data(), kP, nullptr); });
+  if (bCompte) EXPECT_GE(nAppel, kP);  // past the known bytes again: a call
+  if (bCompte) EXPECT_LT(nAppels([&] { cl.xRead(oLoin + 3, sPage.data(), kP, nullptr); }), kP);  // known now
+  EXPECT_EQ(sPage, std::string(kP, 'F'));
+  cl.xRead(0, sz, 8, nullptr);
+  // Cut by another process to 100 bytes: the known pages are gone.
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier cl2;
+              cl2.xOpen(W(L"s.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              cl2.xSetSize(100, IXStream::GROW_TAILLE);
+              return 0;
+            }),
+            0);
+  u32 nLu = 77;
+  cl.xRead(oLoin, sz, 3, &nLu);  // a page past the new end: no fault
+  EXPECT_EQ(nLu, 0u);
+  EXPECT_NE(nEchec([&] { cl.xRead(8192, sz, 16, nullptr); }), 0u);
+  cl.xRead(90, sz, 64, &nLu);
+  EXPECT_EQ(nLu, 10u);
+  EXPECT_EQ(std::string(sz, 10), sAttendu.substr(90, 10));
+  // Written again by this object, the file is read out of the mapping again.
+  const std::string sNeuf(kP, 'g');
+  cl.xWrite(100, sNeuf.data(), kP, nullptr);
+  cl.xRead(98, sz, 7, nullptr);
+  EXPECT_EQ(std::string(sz, 7), sAttendu.substr(98, 2) + "ggggg");
+  if (bCompte) EXPECT_LT(nAppels([&] { cl.xRead(100, sPage.data(), kP, nullptr); }), kP);
+  EXPECT_EQ(sPage, sNeuf);
+  cl.Close();
+  EXPECT_FALSE(cl.bGetSharedMappedReads());
+}
+
 // The bytes this process has handed to read (bRead) or write calls so far,
 // -1 where the system does not count them.
 i64 nOctetsDesAppelsDiskFileTest(bool bRead) {
