@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <typeinfo>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -11,6 +12,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CNoteEntete.h"
 #include "util/crypto/CCryptHomeMade.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/ErreurFichier.h"
 #include "util/strings/Windows1252.h"
 
@@ -896,9 +898,21 @@ void CFileFic::__xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eTyp
     if (m_nVerrousLecture == 0 && m_nVerrousEcriture == 0) m_clLocks.xLockFileZoneW(pclAccess, nCtx, eType);
     ++m_nVerrousLecture;
   } else if (eType == CLocksE::LT_DIRECT) {
-    if (m_nVerrousEcriture == 0) m_clLocks.xLockFileZoneW(pclAccess, nCtx, eType);
+    if (m_nVerrousEcriture == 0) {
+      m_clLocks.xLockFileZoneW(pclAccess, nCtx, eType);
+      // Held, the zone keeps every other process from adding records or
+      // cutting the file: the size is asked once for the operation.
+      __TailleStable(true);
+    }
     ++m_nVerrousEcriture;
   }
+}
+
+void CFileFic::__TailleStable(bool b) {
+  IXStream* piFlux = _piGetStream();
+  auto* pclDisque = piFlux != nullptr && typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux)
+                                                                                : dynamic_cast<CDiskFile*>(piFlux);
+  if (pclDisque != nullptr) pclDisque->SetSizeSteady(b);
 }
 
 void CFileFic::__xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
@@ -908,6 +922,7 @@ void CFileFic::__xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eT
   } else if (eType == CLocksE::LT_DIRECT) {
     if (m_nVerrousEcriture == 0) return;
     if (--m_nVerrousEcriture == 0) {
+      __TailleStable(false);
       m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
       // The read locks still counted keep their zone lock; when it cannot be
       // had again, the next read lock asks for it.

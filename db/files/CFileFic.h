@@ -229,6 +229,9 @@ class CFileFic : public CQBFile {
 
   // ---- Header locks (the header-info zone): 4 read, 6 write.
   void __xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  // The stream keeps the size it was given while the header zone is held
+  // directly (SetSizeSteady).
+  void __TailleStable(bool b);
   void __xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);
   // The end of a change or a deletion of record n: its zone lock given back
   // or kept as asked; a W lock asked is taken again only for a change

@@ -279,6 +279,8 @@ void CDiskFile::Close() {
   m_bEcrituresProjetees = false;
   m_bLecturesPartagees = false;
   m_nTailleConnue = 0;
+  m_bTailleStable = false;
+  m_nTailleStable = -1;
   __OublieBloc();
   __LacheFenetre();
   m_nFlagsOuverture = -1;
@@ -455,6 +457,7 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     m_nOffset += nEcrit;
     if (m_bTailleTenue && m_nOffset > m_nTailleTenue) m_nTailleTenue = m_nOffset;
     __Connu(m_nOffset);
+    if (m_nTailleStable >= 0 && m_nOffset > m_nTailleStable) m_nTailleStable = m_nOffset;
     if (done != nullptr) *done = static_cast<u32>(nEcrit);
     if (static_cast<u32>(nEcrit) == n) return;
     errno = ENOSPC;  // a short write: the device took no more
@@ -547,9 +550,16 @@ void CDiskFile::__xDeplace(i64 offset, int whence) {
     m_nOffset = n;
     return;
   }
+  if (m_bTailleStable && m_nTailleStable >= 0) {
+    const i64 n = m_nTailleStable + offset;
+    if (n < 0) __xEchecDeplacement(EINVAL);
+    m_nOffset = n;
+    return;
+  }
   const off_t n = ::lseek(m_nDescripteur, static_cast<off_t>(offset), whence);
   if (n < 0) __xEchecDeplacement(errno);
   m_nOffset = n;
+  if (m_bTailleStable) m_nTailleStable = n - offset;
 }
 
 void CDiskFile::xSetSizeOwned(bool b) {
@@ -611,10 +621,12 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
   if (DisqueFtruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) {
     if (m_bTailleTenue) m_nTailleTenue = m_nOffset;
     m_nTailleConnue = std::min(m_nTailleConnue, m_nOffset);
+    if (m_bTailleStable) m_nTailleStable = m_nOffset;
     return;
   }
   // A failed cut may have left any size: the system says it again.
   m_nTailleConnue = 0;
+  m_nTailleStable = -1;
   m_bTailleTenue = false;
   m_bEcrituresProjetees = false;
   __LacheFenetre();

@@ -192,6 +192,15 @@ class CDiskFile : public IXStream,
   // readers check what they read without a lock (versions, checksums);
   // off by default; a close turns it off.
   void SetSharedMappedReads(bool b);
+  // While on, the size the system gave at the first ask (a move from the
+  // end, a size) is kept, followed by this object's writes and cuts, and
+  // asked again only once turned off and on: for an owner whose lock keeps
+  // every other writer from changing the size meanwhile. A close turns it
+  // off.
+  void SetSizeSteady(bool b) {
+    m_bTailleStable = b;
+    m_nTailleStable = -1;
+  }
   bool bGetSharedMappedReads() const { return m_bLecturesPartagees; }
 
   // ---- the forms without exceptions (the stream's own are IXStream's):
@@ -258,6 +267,8 @@ class CDiskFile : public IXStream,
   void __LacheFenetre();
   // Shared mapped reads: the bytes known to be in the file, and the read of
   // [offset, offset + n) out of the mapping (false: the system is asked).
+  bool m_bTailleStable = false;
+  i64 m_nTailleStable = -1;  // the size kept while m_bTailleStable, -1 until asked
   bool m_bLecturesPartagees = false;
   i64 m_nTailleConnue = 0;
   bool __bLitProjetePartage(i64 offset, void* buffer, u32 n);

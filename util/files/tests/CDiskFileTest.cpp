@@ -335,6 +335,47 @@ TEST_F(DiskFile, OwnedSizeTransfersInsideTheFileGoThroughAMapping) {
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
 }
 
+// With a steady size, the size is asked of the system once and then follows
+// this object's writes and cuts alone, until turned off: a growth by another
+// writer (which the owner's lock keeps out in use) is seen only once asked
+// again; the position moves from that size as from the system's.
+TEST_F(DiskFile, ASteadySizeIsAskedOnceAndFollowsTheObjectsOwnChanges) {
+  Ecrit(A("t.dat"), std::string(1000, 't'));
+  CFichier cl;
+  cl.xOpen(W(L"t.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.SetSizeSteady(true);
+  EXPECT_EQ(cl.xoGetSize(), 1000);
+  auto Grandit = [&](i64 n) {
+    EXPECT_EQ(nDansUnAutreProcessus([&] {
+                CFichier cl2;
+                cl2.xOpen(W(L"t.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                          IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+                cl2.xSetSize(n, IXStream::GROW_TAILLE);
+                return 0;
+              }),
+              0);
+  };
+  Grandit(1500);
+  EXPECT_EQ(cl.xoGetSize(), 1000);  // kept
+  cl.xWrite(1600, "end", 3, nullptr);
+  EXPECT_EQ(cl.xoGetSize(), 1603);
+  cl.xWrite(10, "in", 2, nullptr);
+  EXPECT_EQ(cl.xoGetSizeFast(), 1603);
+  cl.xSeek(-3, IXStream::SEEK_FIN);
+  EXPECT_EQ(cl.oGetOffset(), 1600);
+  cl.xSetSize(700, IXStream::GROW_TAILLE);
+  EXPECT_EQ(cl.xoGetSize(), 700);
+  Grandit(900);
+  EXPECT_EQ(cl.xoGetSize(), 700);
+  cl.SetSizeSteady(false);
+  EXPECT_EQ(cl.xoGetSize(), 900);  // the system's again
+  Grandit(950);
+  cl.SetSizeSteady(true);
+  EXPECT_EQ(cl.xoGetSize(), 950);  // asked anew
+  cl.Close();
+}
+
 i64 nOctetsDesAppelsDiskFileTest(bool bRead);
 
 // With shared mapped reads, a file that others write is read out of a
