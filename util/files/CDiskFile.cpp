@@ -502,6 +502,12 @@ bool CDiskFile::__bLitProjetePartage(i64 offset, void* buffer, u32 n) {
   const u64 nFin = static_cast<u64>(offset) + n;
   if (m_pFenetre == nullptr || m_bFenetreEcrite || nFin > m_nFenetre) {
     if (m_bFenetreRefusee) return false;
+    // Without the guard of the copies (a handler of another library holds
+    // the signal), reads stay calls.
+    if (!fichiers::bCopiesProjeteesPossibles()) {
+      m_bFenetreRefusee = true;
+      return false;
+    }
     static const u64 nPage = static_cast<u64>(::sysconf(_SC_PAGESIZE));
     constexpr u64 kFenetreMin = u64{16} << 20;
     u64 nLongueur = std::max({kFenetreMin, 2 * static_cast<u64>(m_nTailleConnue), nFin});

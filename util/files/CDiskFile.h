@@ -188,9 +188,10 @@ class CDiskFile : public IXStream,
   // the file, which other processes' writes reach as they return, as a
   // read call would give it. A page that a cut by another process left
   // past the end faults the copy: the read then goes to the system, which
-  // says the end, and the known size starts again. For a file whose
-  // readers check what they read without a lock (versions, checksums);
-  // off by default; a close turns it off.
+  // says the end, and the known size starts again. Where the copies cannot
+  // be guarded (fichiers::bCopiesProjeteesPossibles), reads stay calls.
+  // For a file whose readers check what they read without a lock
+  // (versions, checksums); off by default; a close turns it off.
   void SetSharedMappedReads(bool b);
   // While on, the size the system gave at the first ask (a move from the
   // end, a size) is kept, followed by this object's writes and cuts, and

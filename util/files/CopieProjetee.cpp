@@ -1,5 +1,7 @@
 #include "util/files/CopieProjetee.h"
 
+#include <link.h>
+
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
@@ -20,7 +22,8 @@ struct STCopieEnCours {
 thread_local STCopieEnCours tlsCopie;
 
 struct sigaction g_stAvant {};
-std::once_flag g_clInstalle;
+std::mutex g_clInstallation;
+bool g_bInstalle = false;
 
 void __Gestionnaire(int nSignal, siginfo_t* pInfo, void* pContexte) {
   STCopieEnCours& st = tlsCopie;
@@ -48,13 +51,36 @@ void __Gestionnaire(int nSignal, siginfo_t* pInfo, void* pContexte) {
   ::sigaction(nSignal, &stDefaut, nullptr);
 }
 
-void __Installe() {
-  struct sigaction st {};
-  st.sa_sigaction = __Gestionnaire;
-  sigemptyset(&st.sa_mask);
-  // Not deferred: the jump out of the handler leaves no signal blocked.
-  st.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
-  ::sigaction(SIGBUS, &st, &g_stAvant);
+bool __bEstLeNotre(const struct sigaction& st) {
+  return (st.sa_flags & SA_SIGINFO) != 0 && st.sa_sigaction == __Gestionnaire;
+}
+
+// Whether an address lies in a loaded segment of the main program (the
+// first object the loader lists).
+struct STRecherche {
+  ElfW(Addr) nAdresse;
+  bool bDedans;
+};
+int __DansLePremierObjet(dl_phdr_info* pInfo, size_t /*n*/, void* pData) {
+  auto* p = static_cast<STRecherche*>(pData);
+  for (ElfW(Half) i = 0; i < pInfo->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = pInfo->dlpi_phdr[i];
+    const ElfW(Addr) nDebut = pInfo->dlpi_addr + ph.p_vaddr;
+    if (ph.p_type == PT_LOAD && p->nAdresse >= nDebut && p->nAdresse < nDebut + ph.p_memsz) p->bDedans = true;
+  }
+  return 1;  // the first object alone
+}
+
+// Whether the handler of st is the default, or a function of the main
+// program: a handler that this one may stand before.
+bool __bRemplacable(const struct sigaction& st) {
+  if ((st.sa_flags & SA_SIGINFO) == 0 && (st.sa_handler == SIG_DFL || st.sa_handler == SIG_IGN)) return true;
+  const void* pFonction = (st.sa_flags & SA_SIGINFO) != 0 ? reinterpret_cast<const void*>(st.sa_sigaction)
+                                                          : reinterpret_cast<const void*>(st.sa_handler);
+  if (pFonction == nullptr) return true;
+  STRecherche stRecherche{reinterpret_cast<ElfW(Addr)>(pFonction), false};
+  ::dl_iterate_phdr(__DansLePremierObjet, &stRecherche);
+  return stRecherche.bDedans;
 }
 
 // At the library's end, the replaced handler goes back while this one is
@@ -63,16 +89,32 @@ struct STRetrait {
   ~STRetrait() {
     struct sigaction stActuel {};
     if (::sigaction(SIGBUS, nullptr, &stActuel) != 0) return;
-    if ((stActuel.sa_flags & SA_SIGINFO) != 0 && stActuel.sa_sigaction == __Gestionnaire)
-      ::sigaction(SIGBUS, &g_stAvant, nullptr);
+    if (__bEstLeNotre(stActuel)) ::sigaction(SIGBUS, &g_stAvant, nullptr);
   }
 } g_clRetrait;
 
 }  // namespace
 
+bool bCopiesProjeteesPossibles() {
+  std::lock_guard<std::mutex> cl(g_clInstallation);
+  struct sigaction stActuel {};
+  if (::sigaction(SIGBUS, nullptr, &stActuel) != 0) return false;
+  if (__bEstLeNotre(stActuel)) return true;
+  // Installed once already and replaced since: the one who replaced it
+  // keeps its own chain, which this module does not know.
+  if (g_bInstalle || !__bRemplacable(stActuel)) return false;
+  struct sigaction st {};
+  st.sa_sigaction = __Gestionnaire;
+  sigemptyset(&st.sa_mask);
+  // Not deferred: the jump out of the handler leaves no signal blocked.
+  st.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
+  if (::sigaction(SIGBUS, &st, &g_stAvant) != 0) return false;
+  g_bInstalle = true;
+  return true;
+}
+
 bool bCopieProjetee(void* pCible, const void* pSource, std::size_t n) {
   if (n == 0) return true;
-  std::call_once(g_clInstalle, __Installe);
   STCopieEnCours& st = tlsCopie;
   sigjmp_buf clReprise;
   // The signal mask is not saved: nothing blocks the signal (SA_NODEFER).

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "util/files/CDiskFileNoms.h"
+#include "util/files/CopieProjetee.h"
 #include "util/files/CMemoryStream.h"
 #include "util/files/tests/FichiersTest.h"
 #include "util/strings/CTString.h"
@@ -333,6 +335,51 @@ TEST_F(DiskFile, OwnedSizeTransfersInsideTheFileGoThroughAMapping) {
   EXPECT_EQ(std::string(sz, 4), sAttendu.substr(0, 4));
   cl.Close();
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+}
+
+// The guard of mapped copies: a copy out of a page that a cut left past the
+// end fails instead of faulting, one inside the file copies; a SIGBUS
+// handler of another library (here a function of the C library standing
+// for one) is left as it is, and a file's shared mapped reads are then
+// calls, which read the same bytes.
+TEST_F(DiskFile, GuardedCopiesFailOnACutPageAndLeaveAnotherLibrarysHandlerAlone) {
+  Ecrit(A("g.dat"), std::string(3 * 4096, 'g'));
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              if (!fichiers::bCopiesProjeteesPossibles()) return 1;
+              const int nFd = ::open(A("g.dat").c_str(), O_RDWR);
+              void* p = ::mmap(nullptr, 3 * 4096, PROT_READ, MAP_SHARED, nFd, 0);
+              if (p == MAP_FAILED) return 2;
+              const char* pc = static_cast<const char*>(p);
+              char sz[16] = {};
+              if (!fichiers::bCopieProjetee(sz, pc + 4090, 16) || std::string(sz, 16) != std::string(16, 'g')) return 3;
+              if (::ftruncate(nFd, 4096) != 0) return 4;
+              if (fichiers::bCopieProjetee(sz, pc + 8192, 16)) return 5;  // past the end: no fault
+              if (fichiers::bCopieProjetee(sz, pc + 4090, 16)) return 6;  // reaches past it
+              if (!fichiers::bCopieProjetee(sz, pc + 100, 16)) return 7;
+              ::munmap(p, 3 * 4096);
+              ::close(nFd);
+              return 0;
+            }),
+            0);
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              struct sigaction st {};
+              st.sa_handler = reinterpret_cast<void (*)(int)>(&::srand);
+              sigemptyset(&st.sa_mask);
+              if (::sigaction(SIGBUS, &st, nullptr) != 0) return 1;
+              if (fichiers::bCopiesProjeteesPossibles()) return 2;
+              struct sigaction stApres {};
+              ::sigaction(SIGBUS, nullptr, &stApres);
+              if ((stApres.sa_flags & SA_SIGINFO) != 0 || stApres.sa_handler != st.sa_handler) return 3;
+              CFichier cl;
+              cl.xOpen(W(L"g.dat").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                       IXStream::FLAG_AUCUN, nullptr);
+              cl.SetSharedMappedReads(true);
+              char sz[8] = {};
+              cl.xRead(4000, sz, 8, nullptr);
+              cl.xRead(100, sz, 8, nullptr);
+              return std::string(sz, 8) == std::string(8, 'g') ? 0 : 4;
+            }),
+            0);
 }
 
 // With a steady size, the size is asked of the system once and then follows
