@@ -164,6 +164,21 @@ void CNode::xWrite() {
   __Ecrit(m_nCles != 0);
 }
 
+bool CNode::bPutImage(u8* p) {
+  if (m_nCles == 0 || m_nTailleEntete != kTAILLE_ENTETE ||
+      m_pclBuffer->eGetCryptMethod() != CVJBuffer::BUFFER_CRYPT_AUCUN ||
+      m_pclBuffer->eGetPackMethod() != CVJBuffer::BUFFER_PACK_AUCUN)
+    return false;
+  // The whole area is stored: every entry in memory first.
+  __xCompleteEntries();
+  m_nTamponMode = m_pclNdx->wGetModeChangeCount();
+  ++m_nCompteurEcriture;
+  __EcritEntete(p);
+  std::memcpy(p + kTAILLE_ENTETE, m_tabEntrees.data(), m_nTailleEntrees);
+  __Ecrit(true);
+  return true;
+}
+
 void CNode::__Ecrit(bool bEntrees) {
   // A node written without its entries leaves the file's as they were.
   if (bEntrees) {

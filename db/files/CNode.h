@@ -95,6 +95,12 @@ class CNode : public CVJBlock {
   // ---- Block.
   void xRead(i64 oOffset) override;
   void xWrite() override;
+  // The node's stored bytes (nGetSizeOnDisk(), the header then every
+  // entry, as xWrite stores them in an index neither enciphered nor
+  // packed) put together at p, the node then counted as written, for a
+  // caller that writes several nodes at once; false, nothing done, for a
+  // node without keys or in an index whose buffer codes its nodes.
+  bool bPutImage(u8* p);
   u32 dwSizeOf() const override { return nSizeOf(m_nMaxCles, nGetEntrySize()); }
   // The memory weight of a node of nMaxKeys entries of nEntrySize bytes.
   static u32 nSizeOf(u32 nMaxKeys, u32 nEntrySize) { return (nMaxKeys + 2) * nEntrySize + kPOIDS_FIXE; }

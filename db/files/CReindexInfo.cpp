@@ -10,6 +10,8 @@ constexpr unsigned int kREINDEX_ERR_PLEIN = 70203;
 
 }  // namespace
 
+std::atomic<u32> CReindexInfo::mg_nMaxRunSize{CReindexInfo::kSUITE_MAX_DEFAUT};
+
 CReindexInfo::CReindexInfo(CBTree* pclTree, i64 oFirst, u32 nFillRate)
     : m_pclArbre(pclTree), m_oSuivant(oFirst), m_nRemplissage(nFillRate) {
   m_tabCourants[0] = __xpclNouveau();
@@ -45,7 +47,28 @@ void CReindexInfo::_xWriteNode(u32 nNiveau, CNode* pclNode) {
     pclNode->SetType(bDessus ? CNode::NODE_FEUILLE : CNode::NODE_RACINE_FEUILLE);
   else
     pclNode->SetType(bDessus ? CNode::NODE_INTERNE : CNode::NODE_RACINE);
+  const u32 nTaille = pclNode->nGetSizeOnDisk();
+  const std::size_t nSuite = m_tabSuite.size();
+  if (nSuite != 0 && (pclNode->oGetOffset() != m_oSuite + static_cast<i64>(nSuite) ||
+                      nSuite + nTaille > mg_nMaxRunSize.load()))
+    __xWriteRun();
+  if (nTaille <= mg_nMaxRunSize.load()) {
+    if (m_tabSuite.empty()) m_oSuite = pclNode->oGetOffset();
+    m_tabSuite.resize(m_tabSuite.size() + nTaille);
+    if (pclNode->bPutImage(m_tabSuite.data() + m_tabSuite.size() - nTaille)) return;
+    m_tabSuite.resize(m_tabSuite.size() - nTaille);
+  }
+  // A node of its own: what is gathered goes first, keeping the order.
+  __xWriteRun();
   pclNode->xWrite();
+}
+
+void CReindexInfo::__xWriteRun() {
+  if (m_tabSuite.empty()) return;
+  unsigned int nEcrit = 0;
+  m_pclArbre->pclGetFile()->xWrite(m_oSuite, m_tabSuite.data(), static_cast<u32>(m_tabSuite.size()), &nEcrit);
+  m_tabSuite.clear();
+  m_oSuite = -1;
 }
 
 void CReindexInfo::__xWritePending(u32 nNiveau) {
@@ -100,6 +123,7 @@ i64 CReindexInfo::xoFlush(i64* poRoot, u32* pnLevels) {
   }
   CNode* pclRacine = m_tabCourants[nNiveau];
   _xFlushNode(nNiveau);
+  __xWriteRun();
   *poRoot = pclRacine->oGetOffset();
   *pnLevels = nNiveau + 1;
   delete pclRacine;

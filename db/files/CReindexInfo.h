@@ -5,8 +5,14 @@
 // the nodes of a level are chained left to right; every node is written
 // once, where it was created, one after another from the first offset.
 // A node waits until its right neighbour exists, so that it is written
-// with both links.
+// with both links. Nodes written one right after the other in the file
+// (the leaves between two inner nodes) go out in one write, up to
+// mg_nMaxRunSize bytes: the file gets the same bytes in the same order,
+// in fewer calls.
 #pragma once
+
+#include <atomic>
+#include <vector>
 
 #include "db/files/CBTree.h"
 
@@ -28,6 +34,11 @@ class CReindexInfo {
 
   u32 nGetFillRate() const { return m_nRemplissage; }
 
+  // The most bytes of nodes gathered for one write (settable; below one
+  // node's size, every node is written alone).
+  static constexpr u32 kSUITE_MAX_DEFAUT = 1u << 20;
+  static std::atomic<u32> mg_nMaxRunSize;
+
  private:
   CNode* __xpclNouveau();
   // Links the level's waiting node to the current one, writes and drops it.
@@ -36,12 +47,17 @@ class CReindexInfo {
   void _xReferenceNode(u32 nNiveau, bool bFlush);
   void _xWriteNode(u32 nNiveau, CNode* pclNode);
   void _xFlushNode(u32 nNiveau);
+  // The gathered nodes written.
+  void __xWriteRun();
 
   CBTree* m_pclArbre;
   i64 m_oSuivant;
   u32 m_nRemplissage;
   CNode* m_tabCourants[CBTree::kPROFONDEUR_MAX] = {};
   CNode* m_tabEnAttente[CBTree::kPROFONDEUR_MAX] = {};
+  // The nodes gathered, from m_oSuite on.
+  std::vector<u8> m_tabSuite;
+  i64 m_oSuite = -1;
 };
 
 }  // namespace vj

@@ -403,4 +403,49 @@ TEST_F(Reconstruction, SortRefusesTooManyBlocksAndFullDisks) {
   EXPECT_EQ(nErreurDe([&] { clDisque.xBeginInsert(20000, W(L"plein").c_str()); }), 72318u);
 }
 
+TEST_F(Reconstruction, NodesGatheredIntoOneWriteStoreTheBytesOfNodesWrittenOneByOne) {
+  const u32 nAvant = CReindexInfo::mg_nMaxRunSize.load();
+  u32 nNoeud = 0;
+  // Each file a tree of 20,000 keys written by nodes gathered up to a cap:
+  // none (every node alone), a few nodes, the default.
+  const auto tabFichier = [&](const wchar_t* pszNom, u32 nPlafond, bool bUnUtilisateur) {
+    CReindexInfo::mg_nMaxRunSize = nPlafond;
+    m_pclArbre.reset();
+    m_pclNdx->Close();
+    m_pclNdx = std::make_unique<CFileNdx>(1);
+    m_pclNdx->SetMode(CQBFile::HMODE_MULTI);
+    m_pclNdx->xOpen(W(pszNom).c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
+                    IXStream::SHARE_AUCUN, IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr, 0);
+    m_pclNdx->xInitVJBuffer(m_pclBuffer);
+    // Held alone, a node goes through the file's mapping.
+    if (bUnUtilisateur) m_pclNdx->xSetSizeOwned(true);
+    m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+    Reconstruit(20000, 0);
+    nNoeud = m_pclArbre->nGetNodeSizeOnDisk();
+    m_pclArbre->xCheckLinks(nullptr);
+    i64 n = -1;
+    EXPECT_TRUE(m_pclArbre->xbSearch(nullptr, &n, tabCleReindex(12345).data()));
+    EXPECT_EQ(n, 12346);
+    if (bUnUtilisateur) m_pclNdx->xSetSizeOwned(false);
+    m_pclArbre.reset();
+    m_pclNdx->Close();
+    std::vector<u8> tab = tabLit(A("") + std::string(pszNom, pszNom + std::wcslen(pszNom)));
+    m_pclNdx->xOpen(W(pszNom).c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
+                    IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+    return tab;
+  };
+  for (const bool bUnUtilisateur : {false, true}) {
+    const std::vector<u8> tabSeuls = tabFichier(bUnUtilisateur ? L"seuls1.ndx" : L"seuls0.ndx", 0, bUnUtilisateur);
+    ASSERT_GT(tabSeuls.size(), 20000u * 8);
+    EXPECT_EQ(tabFichier(bUnUtilisateur ? L"peu1.ndx" : L"peu0.ndx", 3 * nNoeud + 100,
+                         bUnUtilisateur),
+              tabSeuls);
+    EXPECT_EQ(tabFichier(bUnUtilisateur ? L"defaut1.ndx" : L"defaut0.ndx", CReindexInfo::kSUITE_MAX_DEFAUT,
+                         bUnUtilisateur),
+              tabSeuls);
+  }
+  CReindexInfo::mg_nMaxRunSize = nAvant;
+}
+
 }  // namespace vj::test
