@@ -47,9 +47,19 @@ bool CFTFilterCaseAccent::bFilter(CToken* pclWord) {
   }
   if (bASCII) {
     if (!m_bCasse || !bMinuscule) return true;
-    pclWord->ToBuffer();
-    for (u8& c : *pclWord->pclGetBuffer())
-      if (c >= 'a' && c <= 'z') c = static_cast<u8>(c - 'a' + 'A');
+    // Mapped as copied (the word may be a view on the text).
+    std::vector<u8>* ptab = pclWord->pclGetBuffer();
+    if (pby == reinterpret_cast<const char*>(ptab->data())) {
+      for (u8& c : *ptab)
+        if (c >= 'a' && c <= 'z') c = static_cast<u8>(c - 'a' + 'A');
+      return true;
+    }
+    ptab->resize(nOctets);
+    for (u32 i = 0; i < nOctets; ++i) {
+      const char c = pby[i];
+      (*ptab)[i] = static_cast<u8>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    pclWord->UseBuffer();
     return true;
   }
   IUnicodeManager* pi = CQBConvertKey::piGetUnicodeManager();

@@ -63,7 +63,7 @@ bool bTokPageASCII(unsigned int nPage) {
          nPage == 1361 || nPage == kCodePageUTF8;
 }
 
-bool bTokSeparateurASCII(unsigned int c) { return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')); }
+constexpr bool bTokSeparateurASCII(unsigned int c) { return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')); }
 
 }  // namespace
 
@@ -216,17 +216,71 @@ void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32
   m_tabBuffers.push_back(std::move(ps));
 }
 
+void CSimpleTokenizer::vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {
+  // Cut where the character before the zero is whole (an ASCII byte, a
+  // unit that is no surrogate), so that the conversion's text up to its
+  // zero stays as it was.
+  if (const auto* pby = static_cast<const u8*>(pText); pby != nullptr && nSize > 0) {
+    if (!bUnicode) {
+      const auto* pZero = static_cast<const u8*>(std::memchr(pby, 0, nSize));
+      if (pZero != nullptr && (pZero == pby || pZero[-1] < 0x80)) nSize = static_cast<u32>(pZero - pby);
+    } else {
+      const auto Unite = [&](u32 i) { return static_cast<u32>(pby[2 * i] | pby[2 * i + 1] << 8); };
+      for (u32 i = 0, n = nSize / 2; i < n; ++i) {
+        if (Unite(i) != 0) continue;
+        if (i == 0 || Unite(i - 1) < 0xD800 || Unite(i - 1) > 0xDFFF) nSize = 2 * i;
+        break;
+      }
+    }
+  }
+  _xAllocateUTF8(pText, nSize, bUnicode, nCharset);
+}
+
+namespace {
+
+// The ASCII separators, by byte (the zero byte among them).
+struct STTokSeparateurs {
+  bool ab[128] = {};
+  constexpr STTokSeparateurs() {
+    for (unsigned int c = 0; c < 128; ++c) ab[c] = bTokSeparateurASCII(c);
+  }
+};
+constexpr STTokSeparateurs kTOK_SEPARATEURS;
+
+}  // namespace
+
 bool CSimpleTokenizer::_vbGetNextToken(CToken* pclWord) {
-  while (m_pCourant < m_pFin && *m_pCourant != 0 && bIsSeparator(m_pCourant, m_pFin))
-    m_pCourant += s_nCharLength(m_pCourant, m_pFin);
-  if (m_pCourant >= m_pFin || *m_pCourant == 0) {
-    m_pCourant = m_pFin;
+  // An ASCII byte is one character, told by the table; the others are
+  // asked.
+  const char* p = m_pCourant;
+  const char* const pFin = m_pFin;
+  while (p < pFin && *p != 0) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x80) {
+      if (!kTOK_SEPARATEURS.ab[c]) break;
+      ++p;
+    } else {
+      if (!bIsSeparator(p, pFin)) break;
+      p += s_nCharLength(p, pFin);
+    }
+  }
+  if (p >= pFin || *p == 0) {
+    m_pCourant = pFin;
     return false;
   }
-  const char* pMot = m_pCourant;
-  while (m_pCourant < m_pFin && *m_pCourant != 0 && !bIsSeparator(m_pCourant, m_pFin))
-    m_pCourant += s_nCharLength(m_pCourant, m_pFin);
-  pclWord->SetValue(pMot, static_cast<u32>(m_pCourant - pMot));
+  const char* pMot = p;
+  while (p < pFin) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x80) {
+      if (kTOK_SEPARATEURS.ab[c]) break;
+      ++p;
+    } else {
+      if (bIsSeparator(p, pFin)) break;
+      p += s_nCharLength(p, pFin);
+    }
+  }
+  m_pCourant = p;
+  pclWord->SetValue(pMot, static_cast<u32>(p - pMot));
   return true;
 }
 

@@ -81,9 +81,9 @@ class ITokenizer {
 class CSimpleTokenizer : public ITokenizer {
  public:
   explicit CSimpleTokenizer(u32 nVersion) : ITokenizer(nVersion) {}
-  void vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) override {
-    _xAllocateUTF8(pText, nSize, bUnicode, nCharset);
-  }
+  // Its words end at the value's first zero character: what follows is
+  // not converted.
+  void vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) override;
 
  protected:
   bool _vbGetNextToken(CToken* pclWord) override;

@@ -176,6 +176,29 @@ TEST(TexteIntegralDecoupe, VersionOneSeparatesOnAsciiPunctuationOnly) {
   cl.vTerminate();
 }
 
+TEST(TexteIntegralDecoupe, WordsEndAtTheFirstZeroOfAValuePaddedOrNot) {
+  struct STCas {
+    std::string sValeur;
+    bool bUnicode;
+    std::vector<std::string> tabMots;
+  };
+  const auto U = [](const std::u16string& u) { return std::string(reinterpret_cast<const char*>(u.data()), u.size() * 2); };
+  const STCas tabCas[] = {
+      {std::string("un deux") + std::string(800, '\0'), false, {"un", "deux"}},
+      {std::string("\0un deux", 8), false, {}},
+      {std::string("caf\xE9\0th\xE9", 8), false, {"caf\xC3\xA9"}},
+      {std::string("caf\xE9 x\0th\xE9 y", 11), false, {"caf\xC3\xA9", "x"}},
+      {std::string("\xE9t\xE9") + std::string(40, '\0') + "apres", false, {"\xC3\xA9t\xC3\xA9"}},
+      {U(std::u16string(u"bon jour") + std::u16string(20, u'\0') + u"soir"), true, {"bon", "jour"}},
+      {U(std::u16string(1, u'\0') + u"bon"), true, {}},
+      {U(u"\u00E9t\u00E9") + std::string(3, '\0'), true, {"\xC3\xA9t\xC3\xA9"}},
+  };
+  for (const STCas& st : tabCas) {
+    CSimpleTokenizer cl(1);
+    EXPECT_EQ(test::MotsDecoupes(&cl, st.sValeur, st.bUnicode), st.tabMots) << st.sValeur;
+  }
+}
+
 TEST(TexteIntegralDecoupe, PositionsRunOnAcrossTheValuesOfARecord) {
   CSimpleTokenizer cl(1);
   u32 n = 99;
