@@ -342,11 +342,12 @@ int main(int argc, char** argv) {
       for (const std::string& s : tabRecherches(stCorpus, 2, gen)) tabW.push_back(plateforme::swUTF8VersWide(s.c_str()));
       i64 nTotal = 0;
       i64 nCurseur = 0;
-      const double d = bench::dDuree([&] {
+      const bench::STDurees st = bench::stDurees([&] {
         for (const std::wstring& s : tabW) nTotal += clTable.nCherche(s, true, &nCurseur);
       });
-      std::printf("ours, phrases: %.2f us/search, %lld found, %lld in the cursors (read and weighed)\n",
-                  1e6 * d / static_cast<double>(tabW.size()), static_cast<long long>(nTotal),
+      std::printf("ours, phrases: %.2f us/search (cpu %.2f), %lld found, %lld in the cursors (read and weighed)\n",
+                  1e6 * st.dMur / static_cast<double>(tabW.size()),
+                  1e6 * st.dProcesseur / static_cast<double>(tabW.size()), static_cast<long long>(nTotal),
                   static_cast<long long>(nCurseur));
     }
     sqlite3_close(pDb);
