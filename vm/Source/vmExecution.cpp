@@ -1065,7 +1065,38 @@ lGeneral : {
 
 lAppelProcInterne : {
   VJ_OPERANDES();
-  VJ_APPEL_PROC_INTERNE(lGeneral);
+  if (VJ_MANQUE(6)) goto lGeneral;
+  // What the steps' keeping after the call compares (see below).
+  const u64 nGenerationAppel = m_nGenerationGarde;
+  const u32 nPasGestionnaireAppel = m_nPasGestionnaire;
+  const u64 nNbRunAppel = m_stPasResolus.nNbRun;
+  const u32 nGenresAppel = gnGenerationGenres.load(std::memory_order_relaxed);
+  VJ_APPEL_PROC_INTERNE_TENU();
+  // A call in whose course not one generation was counted ran no handler,
+  // no run but the loops' own calls, no error, no exception and no code of
+  // a slot's purge (each counts one): only the loops' own code ran, which
+  // writes the values of variables and never their objects, and the
+  // callee's end gave back this frame, its table and the kinds. So the
+  // steps that read locals alone stay, as after a handler's proof (all of
+  // them when no loop's run began since, else this frame's own). (A
+  // handler of the callee may change this frame's locals' objects: it
+  // counts a generation.)
+  if (m_nGenerationGarde == nGenerationAppel && m_pclCodeExec == pclFrame && m_pTabInst == pTabRapide &&
+      gnGenerationGenres.load(std::memory_order_relaxed) == nGenresAppel) {
+    if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
+      __PileHorsBornes(pclFrame);
+      goto lApresGestionnaire;
+    }
+    const u32 nGardes = m_stPasResolus.nNbRun == nNbRunAppel
+                            ? nPasGestionnaireAppel
+                            : s_nPasGardables(m_stPasResolus.tab, nPasGestionnaireAppel, pclFrame);
+    nPasResolus = nGardes;
+    m_nPasGestionnaire = nGardes;
+    pc = pclFrame->m_pbyCode;
+    pSommet = m_pclSommetPile;
+    if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
+    VJ_PAS_SUIVANT();
+  }
   goto lApresGestionnaire;
 }
 

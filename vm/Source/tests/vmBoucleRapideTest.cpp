@@ -1340,6 +1340,46 @@ TEST_F(BoucleRapide, LesGestionnairesSansEffetGardentLesPasDeLaBoucle) {
   EXPECT_EQ(stRapide.nValeur, 2550025);
 }
 
+// A loop that calls an internal procedure at each turn keeps its steps
+// across a call that ran only the loops' own code, and finds them again
+// after a call whose handler swapped the objects of its locals a and b:
+// s = s + a + k(i) for i = 1 to 4, the callee swapping a (100) and b (1)
+// at i = 2, after that turn's sum. The loops' own code, the handlers
+// alone, and a callee that swaps at every turn or at none.
+TEST_F(BoucleRapide, UnAppelSansGestionnaireGardeLesPasDeLaBoucleEtUnGestionnaireDeLAppelLesRefait) {
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  struct STCas {
+    const char* pszTest;  // the callee's test of k before its Pop
+    i64 nSomme;
+  };
+  const STCas tab[] = {
+      {"    PushVarLocI4 k\n    PushInt 2\n    EquI4_If fin\n", 100 + 100 + 1 + 1 + 10},
+      {"", 100 + 1 + 100 + 1 + 10},
+      {"    Jump fin\n", 4 * 100 + 10},
+  };
+  for (const STCas& c : tab) {
+    CProgrammeAsm p(std::string(".locale a I4\n.locale b I4\n.locale s I4\n.locale i I4\n"
+                                "    PushInt 100\n    StoVarLoc a\n    PushInt 1\n    StoVarLoc b\n"
+                                "    PushInt 0\n    StoVarLoc s\n    PushInt 1\n    StoVarLoc i\n"
+                                "boucle:\n    PushVarLocI4 i\n    PushInt 4\n    AboveI4_If corps\n"
+                                "    PushVarLocI4 s\n    Return\n"
+                                "corps:\n    PushVarLoc s\n    PushVarLocI4 a\n    AddI4\n    StoVarLoc s\n"
+                                "    PushVoid\n    PushVarLocI4 i\n    PushInt 1\n    AppelProcInterne w:0 d:2\n"
+                                "    PushVarLoc s\n    AddI4\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump boucle\n"
+                                ".interne P\n.parametre k I4\n") +
+                    c.pszTest + "    Pop\nfin:\n    PushVarLocI4 k\n    Return\n");
+    ASSERT_EQ(p.sErreur(), "") << c.pszTest;
+    test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstEchangeLocalesAppelant);
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+        p, {}, -1,
+        {"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_StoVarLoc", "Inst_AddI4",
+         "Inst_IncVarLocI4", "Inst_Jump", "Inst_AboveI4_If", "Inst_EquI4_If", "Inst_Return", "Inst_AppelProcInterne"});
+    EXPECT_EQ(stRapide, stGestionnaires) << c.pszTest;
+    EXPECT_EQ(stRapide, (STIssue{true, 0, 8, c.nSomme})) << c.pszTest;
+  }
+}
+
 TEST_F(BoucleRapide, UnElementDeTableauAssociatifAffecteDonneCeQueLitLaLectureDeSonElement) {
   // Keys 1 to 5 filled with 10 k, key 3 written over, key 2 given as a
   // text and an I8, the element given as an I8 that fits and as a text;
