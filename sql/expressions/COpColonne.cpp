@@ -5,6 +5,7 @@
 #include "util/containers/CTemplateHashTable.h"
 
 #include <new>
+#include <string>
 
 #include "db/items/CInfoType.h"
 #include "include/IDataAccess.h"
@@ -217,8 +218,13 @@ IItemData* COpColonne::piChercheItem(IDataAccessSqlOp* piAcces, bool bRechercheR
 
 IDataAccess* COpColonne::xpiInitItemData(IDataAccess* piAcces) {
   if (piAcces != nullptr && m_pclColonne != nullptr) {
+    const wchar_t* pszAvant = piAcces->pszGetAliasNameInQuery();
+    const std::wstring sAvant = pszAvant != nullptr ? pszAvant : L"";
     piAcces->xSetAliasNameInQuery(m_pclColonne->pszGetNomAliasTable());
     m_piItem = piAcces->piGetItemData(m_pclColonne->pszGetNomColonne());
+    // A column the access does not hold (the other side of a join) leaves
+    // the access under its own alias.
+    if (m_piItem == nullptr) piAcces->xSetAliasNameInQuery(sAvant.c_str());
   }
   return piAcces;
 }
@@ -412,10 +418,11 @@ bool COpColonne::vbJointureMultiFichier(const wchar_t** ppszFichier) {
 COpColonne* COpColonne::pclGetBestColonne(IDataAccess* piAcces) {
   if (piAcces == nullptr || m_pclColonne == nullptr) return nullptr;
   const wchar_t* pszAlias = m_pclColonne->pszGetNomAliasTable();
-  if (bMemeNomLogique(pszAlias, piAcces->pszGetAliasNameInQuery()) || bMemeNomLogique(pszAlias, piAcces->pszGetName())) {
-    return this;
-  }
-  return nullptr;
+  // An access read under an alias answers to it alone: in a self-join
+  // (C, C Y) the table's name is the other side's.
+  const wchar_t* pszAliasAcces = piAcces->pszGetAliasNameInQuery();
+  if (pszAliasAcces != nullptr && *pszAliasAcces != 0) return bMemeNomLogique(pszAlias, pszAliasAcces) ? this : nullptr;
+  return bMemeNomLogique(pszAlias, piAcces->pszGetName()) ? this : nullptr;
 }
 
 COpColonne* COpColonne::sBestColonne(COpColonne* a, COpColonne* b, IDataAccess* piAcces) {

@@ -103,6 +103,23 @@ TEST_F(CRequeteManagerVersionsTest, JoinsInnerAndOuter) {
       // join, which still joins.
       {L"SELECT K.num FROM C, K, C D WHERE C.id = K.client AND D.id = 4 AND K.num < 102", {L"num"}, "100;101",
        false},
+      // One table under two names: pairs of clients of one town, the
+      // table's own name on one side (first or second), aliases on both.
+      {L"SELECT C.id AS x, Y.id AS y FROM C, C Y WHERE C.ville = Y.ville AND C.id < Y.id", {L"x", L"y"},
+       "1,3;2,5", false},
+      {L"SELECT C.nom AS x, Y.nom AS y FROM C JOIN C Y ON C.ville = Y.ville WHERE C.id < Y.id", {L"x", L"y"},
+       "abel,bruno;abner,abby", false},
+      {L"SELECT C.id AS x, Y.id AS y FROM C Y, C WHERE C.ville = Y.ville AND C.id < Y.id", {L"x", L"y"},
+       "1,3;2,5", false},
+      // Through a key of either side.
+      {L"SELECT Y.nom AS y FROM C, C Y WHERE Y.id = C.id + 1 AND C.nom = 'abel'", {L"y"}, "abner", false},
+      {L"SELECT C.nom AS x FROM C INNER JOIN C Y ON C.id = Y.id WHERE Y.nom = 'bruno'", {L"x"}, "bruno", false},
+      {L"SELECT C.id AS x, Y.id AS y FROM C LEFT OUTER JOIN C Y ON Y.id = C.id + 3", {L"x", L"y"},
+       "1,4;2,5;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT a.id AS x, b.nom AS y FROM C a, C b WHERE a.ville = b.ville AND a.id <> b.id AND a.id > 3",
+       {L"x", L"y"}, "5,abner", false},
+      {L"SELECT a.nom AS x, b.id AS y FROM C a INNER JOIN C b ON a.ville = b.ville AND a.id < b.id", {L"x", L"y"},
+       "abel,3;abner,5", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
