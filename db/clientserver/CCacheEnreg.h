@@ -87,6 +87,12 @@ class CCacheEnreg : public CVJUnknown {
   CRecord* pclGetRecordWithCacheRefAndUpdate(CRecord* pcl);
   // No count changed, no mutex taken.
   CRecord* __pclGetRecord(i64 llNumero) const;
+  // The mutex of the records (recursive). A cached record is rewritten in
+  // place under it when a page or an access brings a newer form, while
+  // other pages hold it: whoever reads a cached record's contents (data,
+  // key, version, memos) holds it for the read, taken last, after its
+  // page's mutex; nothing else is taken under it.
+  std::recursive_mutex& mutexEnregs() const { return m_mutexEnregs; }
   bool bRecordInCache(i64 llNumero) const;
   u32 nGetUses(i64 llNumero) const;
   std::size_t nGetNbRecords() const;

@@ -114,6 +114,7 @@ void CCachePage::UpgradeStructure(bool bStructureChangee) {
   // The index made again over the records held, in the order of the run.
   __RefaitIndex();
   if (m_pclIndex != nullptr && (m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0) {
+    const auto clEnregs = __LitEnregs();
     for (u32 k = m_nPremier;; k = __nSuivant(k)) {
       if (const u8* p = __pCleSlot(k); p != nullptr) m_pclIndex->Insert(k, p, true);
       if (k == m_nDernier) break;

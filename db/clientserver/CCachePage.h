@@ -303,7 +303,11 @@ class CCachePage : public CVJUnknown {
   bool __bDeserialisePrevPage(CVJBuffer* p, u32 n);
   // The index made again for the item (none unless it is a key).
   void __RefaitIndex();
+  // The key of a slot's record: read under the records mutex (__LitEnregs).
   const u8* __pCleSlot(u32 nSlot) const;
+  // The record cache's records mutex for a read of a slot's record, whose
+  // contents another page may rewrite (none without a record cache).
+  std::unique_lock<std::recursive_mutex> __LitEnregs() const;
   u32 __nSuivant(u32 n) const { return n + 1 >= m_nTaille ? 0 : n + 1; }
   u32 __nPrecedent(u32 n) const { return n == 0 ? m_nTaille - 1 : n - 1; }
 

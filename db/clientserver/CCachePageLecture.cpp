@@ -376,9 +376,12 @@ void CCachePage::__xSauteDoublons(i64 llPas, u32 nOptions, bool bAvant) {
   if (pCle == nullptr) return;
   const std::vector<u8> tabCle(pCle, pCle + nTailleCle);
   for (u32 nTour = 0; nTour <= m_nTaille * 4; ++nTour) {
-    CRecord* pcl = pclGetRecordFromPage(m_nCourant);
-    const u8* p = pcl != nullptr ? pcl->vxpGetKeyValueEx(0, pclAcces, pclItem) : nullptr;
-    if (p == nullptr || std::memcmp(p, tabCle.data(), nTailleCle) != 0) return;
+    {
+      const auto clEnregs = __LitEnregs();
+      CRecord* pcl = pclGetRecordFromPage(m_nCourant);
+      const u8* p = pcl != nullptr ? pcl->vxpGetKeyValueEx(0, pclAcces, pclItem) : nullptr;
+      if (p == nullptr || std::memcmp(p, tabCle.data(), nTailleCle) != 0) return;
+    }
     if (m_nCourant == (bAvant ? m_nDernier : m_nPremier)) {
       if (bAvant ? __HLitNextGetPage(1, nOptions) : __HLitPreviousGetPage(1, nOptions)) return;
     }
@@ -422,13 +425,17 @@ void CCachePage::_xUpdateRecordHTrouveLastItem(bool bLitDonnees, u32 nOptions) {
   }
   const int eVerrou = CPL_eVerrou(nOptions);
   m_pclCacheEnreg->xCheckLockForOperation(pclAcces, CCacheEnreg::OP_LIT, llNumero, eVerrou, bLitDonnees);
-  CRecord* pclRecord = pclGetRecordFromPage(m_nCourant);
-  u16 wVersion = pclRecord != nullptr ? pclRecord->vnGetVersion() : 0;
-  if (bLitDonnees && pclRecord != nullptr) {
-    pclAcces->xUpdateCurrentRecord(pclRecord);
-    wVersion = pclRecord->vnGetVersion();
-  } else {
-    pclAcces->SetCurrentRecordNumber(llNumero);
+  u16 wVersion = 0;
+  {
+    // The record is copied whole: another page may be rewriting it.
+    const auto clEnregs = __LitEnregs();
+    CRecord* pclRecord = pclGetRecordFromPage(m_nCourant);
+    if (pclRecord != nullptr) wVersion = pclRecord->vnGetVersion();
+    if (bLitDonnees && pclRecord != nullptr) {
+      pclAcces->xUpdateCurrentRecord(pclRecord);
+    } else {
+      pclAcces->SetCurrentRecordNumber(llNumero);
+    }
   }
   _xUpdateHTrouve();
   if ((eVerrou == 2 || eVerrou == 3) && pclAcces->bGetHTrouve()) {
@@ -437,6 +444,7 @@ void CCachePage::_xUpdateRecordHTrouveLastItem(bool bLitDonnees, u32 nOptions) {
 }
 
 bool CCachePage::__bCheckSearch(u32 nSlot, const u8* pValeur, u32 nTaille, bool bExact) const {
+  const auto clEnregs = __LitEnregs();
   CRecord* pcl = pclGetRecordFromPage(nSlot);
   if (pcl == nullptr || !pcl->bIsActive() || m_pclItem == nullptr) return false;
   if (!m_pclItem->xbEquals(pcl, pValeur, nTaille, false)) return false;
@@ -482,6 +490,7 @@ bool CCachePage::__bIndexedSearch(u32* pnSlot, const u8* pKey, int nTailleCle, b
     return false;
   }
   if (m_pclIndex == nullptr) return false;
+  const auto clEnregs = __LitEnregs();
   return m_pclIndex->bSearch(pnSlot, pKey, static_cast<u32>(nTailleCle), bPremier);
 }
 

@@ -283,6 +283,8 @@ void CCachePage::__xHRetourPositionFromServer(CRecordedPositionQBClient* pclPosi
     if (bRelit) {
       CRecord* pclRecord = st.pclCacheRef != nullptr ? st.pclCacheRef : st.pclRecord;
       if (pclRecord != nullptr) {
+        // A cached record is copied whole: another page may be rewriting it.
+        const auto clEnregs = __LitEnregs();
         pclAcces->xUpdateCurrentRecord(pclRecord);
       } else {
         pclAcces->SetCurrentRecordNumber(st.llNumero);

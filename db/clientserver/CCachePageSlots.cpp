@@ -82,6 +82,11 @@ i64 CCachePage::__llGetRecNum(u32 nSlot) const {
   return st.pclRecord != nullptr ? st.pclRecord->vllGetRecnum() : -1;
 }
 
+std::unique_lock<std::recursive_mutex> CCachePage::__LitEnregs() const {
+  if (m_pclCacheEnreg == nullptr) return {};
+  return std::unique_lock<std::recursive_mutex>(m_pclCacheEnreg->mutexEnregs());
+}
+
 CRecord* CCachePage::pclGetRecordFromPage(u32 nSlot) const {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
   if (nSlot >= m_tabSlots.size() || (m_tabSlots[nSlot].byFlags & kSLOT_NUMERO_SEUL) != 0) return nullptr;
@@ -97,6 +102,7 @@ void CCachePage::__AllocateTabRecord() {
 void CCachePage::__ClearSlot(stENREG_POSITION* pst) {
   if (m_pclIndex != nullptr && (pst->byFlags & kSLOT_NUMERO_SEUL) == 0 && pst->pclRecord != nullptr) {
     const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
+    const auto clEnregs = __LitEnregs();
     m_pclIndex->Delete(nSlot, __pCleSlot(nSlot));
   }
   if ((pst->byFlags & kSLOT_NUMERO_SEUL) != 0) {
@@ -116,6 +122,7 @@ void CCachePage::__ReplaceRecordInCache(stENREG_POSITION* pst, CRecord* pclRecor
   } else if (pst->pclRecord != nullptr) {
     if (m_pclIndex != nullptr) {
       const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
+      const auto clEnregs = __LitEnregs();
       m_pclIndex->Delete(nSlot, __pCleSlot(nSlot));
     }
     m_pclCacheEnreg->RecordReleaseRef(pst->pclRecord);
@@ -132,6 +139,7 @@ void CCachePage::__ReplaceRecordInCache(stENREG_POSITION* pst, CRecord* pclRecor
     pst->pclRecord = m_pclCacheEnreg->AddRecord(pclRecord);
     if (m_pclIndex != nullptr) {
       const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
+      const auto clEnregs = __LitEnregs();
       m_pclIndex->Insert(nSlot, __pCleSlot(nSlot), m_bApresEgaux);
     }
   } else if (llNumero != -1) {

@@ -5,7 +5,9 @@
 // reads that cannot be.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/tablemanager/tests/AccesTableServeur.h"
@@ -160,6 +162,51 @@ TEST_F(LectureServeur, AReadByNumberComesFromTheRecordCacheOrFromTheServer) {
   // Number 0 without a current record of the original's: 70403.
   m_pclAcces->vpclGetOriginalRecord()->m_llNumero = -1;
   EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->xHLit(0, 0, 0, false); }), 70403u);
+}
+
+TEST_F(LectureServeur, ARecordRewrittenInTheRecordCacheOnAnotherThreadIsReadWhole) {
+  m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT));
+  m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+  CCacheEnreg* pclCache = m_pclAcces->pclGetCacheEnreg();
+  ASSERT_TRUE(pclCache->bRecordInCache(1));
+  ASSERT_TRUE(pclCache->bRecordInCache(2));
+  // Two forms of records 1 and 2, which differ in their whole name.
+  const std::wstring asNoms[2] = {L"AAAAAAAAAA", L"BBBBBBBBBB"};
+  CRecordQB* apcl[2][2];
+  for (int f = 0; f < 2; ++f) {
+    for (int n = 0; n < 2; ++n) apcl[f][n] = pclEnreg(n + 1, asNoms[f]);
+  }
+  const u32 nNom = m_pclDesc->pclGetItem(L"NOM")->m_nOffset;
+  std::vector<u8> atabNoms[2];
+  for (int f = 0; f < 2; ++f) atabNoms[f].assign((*apcl[f][0])[nNom], (*apcl[f][0])[nNom] + 40);
+  // Another thread rewrites the cached records in place, as a page or a
+  // write of another access brings their newer form, while this one moves
+  // between them through the key's page.
+  std::atomic<bool> bFin{false};
+  std::thread clEcrivain([&] {
+    for (int i = 0; !bFin.load(); ++i) {
+      for (int n = 0; n < 2; ++n) {
+        if (CRecord* pcl = pclCache->pclGetRecordWithCacheRefAndUpdate(apcl[i % 2][n]))
+          pclCache->RecordReleaseRef(pcl);
+      }
+    }
+  });
+  int nMelanges = 0;
+  for (int i = 0; i < 2000; ++i) {
+    m_pclAcces->xHLitxxx(L"CODE", i % 2 == 0 ? 2 : 3, 1, kLIT);
+    auto* pclCourant = dynamic_cast<CRecordQB*>(m_pclAcces->vpclGetCurrentRecord());
+    ASSERT_NE(pclCourant, nullptr);
+    ASSERT_EQ(pclCourant->vllGetRecnum(), i % 2 == 0 ? 2 : 1);
+    const std::vector<u8> tabNom((*pclCourant)[nNom], (*pclCourant)[nNom] + 40);
+    if (tabNom != atabNoms[0] && tabNom != atabNoms[1]) ++nMelanges;
+  }
+  bFin = true;
+  clEcrivain.join();
+  EXPECT_EQ(nMelanges, 0);
+  EXPECT_EQ(nRequetes(), 1u);
+  for (auto& apclForme : apcl) {
+    for (CRecordQB* pcl : apclForme) pcl->dwRelease();
+  }
 }
 
 TEST_F(LectureServeur, ReadsThatCannotBeAreRefusedWithTheirErrors) {
