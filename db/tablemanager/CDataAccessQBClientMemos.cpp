@@ -287,6 +287,8 @@ void CDataAccessQBClient::vxReadItemMemoHeader(CRecord* pclRecord, const CItem* 
   try {
     const auto* pclLuBinaire = dynamic_cast<const CMemoQBBinary*>(pclLu);
     if (pclCache != pclRecord && pclLuBinaire != nullptr && pclLuBinaire->vpszGetFileName() != nullptr) {
+      // Other pages read the cached record under the records mutex.
+      const std::lock_guard<std::recursive_mutex> clEnregs(m_pclCacheEnreg->mutexEnregs());
       const u64 nAvant = DAQBM_nTaille(pclCache);
       // The description travels as the server's form: the file name with it.
       auto* pclCible = dynamic_cast<CMemoQBBinary*>(pclMemo->xpclGetRecordMemo(pclCache, true));
@@ -326,9 +328,12 @@ void CDataAccessQBClient::vxReadItemMemo(CRecord* pclRecord, const CItem* /*pclI
     m_pclCacheEnreg->RecordReleaseRef(pclCache);
     return;
   }
-  const u64 nAvant = DAQBM_nTaille(pclCache);
   try {
-    if (pclLu != nullptr && pclLu->xdwGetSize() <= kMEMO_COPIE_MAX) {
+    const bool bCopie = pclLu != nullptr && pclLu->xdwGetSize() <= kMEMO_COPIE_MAX;
+    // Other pages read the cached record under the records mutex.
+    const std::lock_guard<std::recursive_mutex> clEnregs(m_pclCacheEnreg->mutexEnregs());
+    const u64 nAvant = DAQBM_nTaille(pclCache);
+    if (bCopie) {
       CMemo* pclCible = pclMemo->xpclGetRecordMemo(pclCache, true);
       if (pclCible != nullptr) {
         pclLu->xCopyMembers(pclCible, true, true);
