@@ -5,6 +5,7 @@
 // reads that cannot be.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -198,7 +199,9 @@ TEST_F(LectureServeur, ARecordRewrittenInTheRecordCacheOnAnotherThreadIsReadWhol
     ASSERT_NE(pclCourant, nullptr);
     ASSERT_EQ(pclCourant->vllGetRecnum(), i % 2 == 0 ? 2 : 1);
     const std::vector<u8> tabNom((*pclCourant)[nNom], (*pclCourant)[nNom] + 40);
-    if (tabNom != atabNoms[0] && tabNom != atabNoms[1]) ++nMelanges;
+    // The form the page brought first, or one of the two.
+    const bool bPage = std::all_of(tabNom.begin(), tabNom.end(), [](u8 by) { return by == 0; });
+    if (!bPage && tabNom != atabNoms[0] && tabNom != atabNoms[1]) ++nMelanges;
   }
   bFin = true;
   clEcrivain.join();
