@@ -109,6 +109,11 @@ bool CTableMemory::_xbWaitForFill(CDataAccess* pclAccess, int* pnAttentes, bool 
     throw;
   }
   EnterCriticalTurn(nTable);
+  // A fill that ended while this reader took its sections back (its last
+  // steps run under the table's section) left its error after the reader
+  // asked: asked again once the fill is over, the table's section left.
+  if (pclErreur == nullptr && s_bFillOver(pclAccess) && !pclAccess->bIsFillThread())
+    pclErreur = __pclFillingError(pclAccess);
   if (pclErreur != nullptr) xThrowError(pclErreur.get(), 0);
   return pnAttentes != nullptr;
 }
