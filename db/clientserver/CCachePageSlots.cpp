@@ -79,7 +79,10 @@ i64 CCachePage::__llGetRecNum(u32 nSlot) const {
   if ((st.byFlags & kSLOT_NUMERO_SEUL) != 0) {
     return m_pclCacheEnreg != nullptr ? m_pclCacheEnreg->llGetRecordNumber(st.nIndice) : -1;
   }
-  return st.pclRecord != nullptr ? st.pclRecord->vllGetRecnum() : -1;
+  if (st.pclRecord == nullptr) return -1;
+  // A shared record's number is rewritten with it by another page.
+  const auto clEnregs = __LitEnregs();
+  return st.pclRecord->vllGetRecnum();
 }
 
 std::unique_lock<std::recursive_mutex> CCachePage::__LitEnregs() const {
