@@ -659,6 +659,12 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
         if (pnBouge != nullptr) ++*pnBouge;
         return;
       }
+      // Without a key's state to keep the place, the next step starts
+      // from the record passed over, not from the one before it.
+      if ((pclCle == nullptr || pclCle->pclGetLastItem() == nullptr) && m_pclSuivant != nullptr) {
+        if (CRecordQB* pclQB = pclCommeRecordQB(CDataAccess::vpclGetCurrentRecord()))
+          pclQB->vxClone(m_pclSuivant, CRecordQB::kCLONE_POSITION);
+      }
       __FreeNextCurrentRecord();
       eDirection = eSuite;
     }

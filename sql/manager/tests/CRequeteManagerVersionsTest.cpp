@@ -229,6 +229,36 @@ TEST_F(CRequeteManagerVersionsTest, FromSubQueriesMergedOrRunGiveTheirRows) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A correlated sub-query of an aggregate gives each enclosing row its own
+// value, also when the row repeats the value of the row before it (the
+// orders of one client follow each other), and an EXISTS under an OR is
+// tested for each record.
+TEST_F(CRequeteManagerVersionsTest, CorrelatedAggregatesAndExistsUnderAnOr) {
+  const STCas tab[] = {
+      {L"SELECT num FROM K WHERE K.montant > (SELECT MIN(L.montant) FROM K L WHERE L.client = K.client)", {L"num"},
+       "101;104;105", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND K.montant > (SELECT MIN(L.montant) FROM K L WHERE "
+       L"L.client = K.client)",
+       {L"id", L"num"}, "1,101;3,104;3,105", false},
+      {L"SELECT num FROM K WHERE montant = (SELECT MAX(L.montant) FROM K L WHERE L.client = K.client)", {L"num"},
+       "101;102;105", false},
+      {L"SELECT C.id, K.num FROM C INNER JOIN K ON C.id = K.client WHERE K.montant >= (SELECT MAX(L.montant) FROM K L "
+       L"WHERE L.client = K.client)",
+       {L"id", L"num"}, "1,101;2,102;3,105", false},
+      {L"SELECT num, (SELECT MIN(L.montant) FROM K L WHERE L.client = K.client) AS m FROM K", {L"num", L"m"},
+       "100,5;101,5;102,11;103,1;104,1;105,1", false},
+      {L"SELECT num, (SELECT COUNT(*) FROM K L WHERE L.client = K.client) AS n FROM K WHERE num > 101",
+       {L"num", L"n"}, "102,1;103,3;104,3;105,3", false},
+      {L"SELECT id FROM C WHERE (SELECT COUNT(*) FROM K WHERE K.client = C.id) = 0", {L"id"}, "4;5", false},
+      {L"SELECT id FROM C WHERE (SELECT SUM(montant) FROM K WHERE K.client = C.id) > 8", {L"id"}, "1;2", false},
+      {L"SELECT id FROM C WHERE (SELECT AVG(montant) FROM K WHERE K.client = C.id) < 3", {L"id"}, "3", false},
+      {L"SELECT id FROM C WHERE EXISTS (SELECT num FROM K WHERE K.client = C.id AND K.montant > 10) OR EXISTS "
+       L"(SELECT num FROM K WHERE K.client = C.id AND K.montant < 2)",
+       {L"id"}, "2;3", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 TEST_F(CRequeteManagerVersionsTest, AKeyLookupReadsFewerRecordsThanTheTable) {
   // The engine's count of records read, through its exported entry.
   void* h = dlopen(VJ_QB_PATH, RTLD_NOW | RTLD_NOLOAD);
