@@ -88,8 +88,18 @@ i64 CPreFilter::__xCalculStatBorne(IDataAccess* piAcces, CBorne* pcl) {
     CAny* pclMin = pcl->pclGetValeurMin(true);
     CAny* pclMax = pcl->eGetOpMin() == op::kEGAL && pclMin != nullptr ? pclMin : pcl->pclGetValeurMax(true);
     const bool bConversion = (pcl->pclGetColonne()->byGetFlagsA() & kA_CONVERSION_CLE) != 0;
-    ll = __llGetNbEnr(piAcces, pcl->pszGetNomColonne(), pclMin, pcl->eGetOpMin() != op::kSUPERIEUR, pclMax,
-                      pcl->eGetOpMax() != op::kINFERIEUR, false, bConversion);
+    // A comparison with a NULL value (an outer record not read yet, whose
+    // items are NULL) gives no record: nothing to count, nor to convert
+    // to the key's type.
+    const auto bComparaisonNulle = [](const CAny* p, eOPEXPRESSION e) {
+      return p != nullptr && p->bEstNull() && (e == op::kEGAL || (e >= op::kINFERIEUR && e <= op::kSUP_EGAL));
+    };
+    if (bComparaisonNulle(pclMin, pcl->eGetOpMin()) || bComparaisonNulle(pclMax, pcl->eGetOpMax())) {
+      ll = 0;
+    } else {
+      ll = __llGetNbEnr(piAcces, pcl->pszGetNomColonne(), pclMin, pcl->eGetOpMin() != op::kSUPERIEUR, pclMax,
+                        pcl->eGetOpMax() != op::kINFERIEUR, false, bConversion);
+    }
   }
   pcl->SetStat(ll);
   return ll;

@@ -252,6 +252,17 @@ TEST_F(CRequeteManagerVersionsTest, CorrelatedAggregatesAndExistsUnderAnOr) {
       {L"SELECT id FROM C WHERE (SELECT COUNT(*) FROM K WHERE K.client = C.id) = 0", {L"id"}, "4;5", false},
       {L"SELECT id FROM C WHERE (SELECT SUM(montant) FROM K WHERE K.client = C.id) > 8", {L"id"}, "1;2", false},
       {L"SELECT id FROM C WHERE (SELECT AVG(montant) FROM K WHERE K.client = C.id) < 3", {L"id"}, "3", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND C.id >= 2 AND K.montant >= (SELECT MAX(L.montant) "
+       L"FROM K L WHERE L.client = K.client)",
+       {L"id", L"num"}, "2,102;3,105", false},
+      // Each other order of the client is below this one (client 2's
+      // single order, compared with no value, is left out by the filter).
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND C.id <> 2 AND K.montant > ALL (SELECT L.montant "
+       L"FROM K L WHERE L.client = C.id AND L.num <> K.num)",
+       {L"id", L"num"}, "1,101;3,105", false},
+      {L"SELECT num FROM K WHERE client <> 2 AND montant > ALL (SELECT L.montant FROM K L WHERE L.client = K.client "
+       L"AND L.num <> K.num)",
+       {L"num"}, "101;105", false},
       {L"SELECT id FROM C WHERE EXISTS (SELECT num FROM K WHERE K.client = C.id AND K.montant > 10) OR EXISTS "
        L"(SELECT num FROM K WHERE K.client = C.id AND K.montant < 2)",
        {L"id"}, "2;3", false},
