@@ -265,7 +265,15 @@ void CPreFilter::_xRechercheBorne(COpExpression* pcl, IDataAccess* piAcces, bool
   }
   COpExpression* pclOp1 = pcl->pclGetOperande1();
   COpExpression* pclOp2 = pcl->pclGetOperande2();
-  if (pclOp1 == nullptr) return;
+  if (pclOp1 == nullptr) {
+    // An EXISTS bounds no column: beside an OR its range is the whole
+    // table, as for any leaf without a column.
+    if (e == op::kSOUS_REQUETE && !m_bSansStat) {
+      __DebutePlage(pbNouvelle);
+      __AjouteBorneMeilleureColonne(piAcces);
+    }
+    return;
+  }
   if (e == op::kET || e == op::kOU) {
     if (e == op::kOU) m_bOu = true;
     if (e == op::kET) m_bEt = true;

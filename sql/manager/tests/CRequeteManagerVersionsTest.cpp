@@ -263,6 +263,13 @@ TEST_F(CRequeteManagerVersionsTest, CorrelatedAggregatesAndExistsUnderAnOr) {
       {L"SELECT num FROM K WHERE client <> 2 AND montant > ALL (SELECT L.montant FROM K L WHERE L.client = K.client "
        L"AND L.num <> K.num)",
        {L"num"}, "101;105", false},
+      {L"SELECT id FROM C WHERE id = 5 OR EXISTS (SELECT num FROM K WHERE K.client = C.id)", {L"id"}, "1;2;3;5",
+       false},
+      {L"SELECT id FROM C WHERE ville = 30 OR NOT EXISTS (SELECT num FROM K WHERE K.client = C.id AND K.montant > 4)",
+       {L"id"}, "3;4;5", false},
+      {L"SELECT num FROM K WHERE num = 105 OR NOT EXISTS (SELECT L.num FROM K L WHERE L.client = K.client AND "
+       L"L.num <> K.num)",
+       {L"num"}, "102;105", false},
       {L"SELECT id FROM C WHERE EXISTS (SELECT num FROM K WHERE K.client = C.id AND K.montant > 10) OR EXISTS "
        L"(SELECT num FROM K WHERE K.client = C.id AND K.montant < 2)",
        {L"id"}, "2;3", false},
