@@ -32,7 +32,7 @@ namespace {
 constexpr u16 kCLE_UNIQUE = 0x4000;
 constexpr i64 kINFINI = std::numeric_limits<i64>::max();
 
-bool bOpCalcul(eOPEXPRESSION e) {
+bool bOpCalculParTexte(eOPEXPRESSION e) {
   if ((e >= 0 && e <= 6) || (e >= 27 && e <= 31) || (e >= 59 && e <= 96) || e == 106 || e == 107 ||
       (e >= 110 && e <= 116) || (e >= 118 && e <= 132) || (e >= 136 && e <= 149) || (e >= 157 && e <= 170))
     return true;
@@ -46,6 +46,21 @@ bool bOpCalcul(eOPEXPRESSION e) {
     if (STR_nCompareW(psz, pszNom, 1) == 0) return true;
   }
   return false;
+}
+
+// The answer of bOpCalculParTexte for every kind, found once: the
+// operators' texts never change, and a statement's pre-filter asks for
+// each node of its conditions.
+bool bOpCalcul(eOPEXPRESSION e) {
+  struct STCalculs {
+    bool b[op::kNB_KINDS];
+    STCalculs() {
+      for (int i = 0; i < op::kNB_KINDS; ++i) b[i] = bOpCalculParTexte(static_cast<eOPEXPRESSION>(i));
+    }
+  };
+  static const STCalculs s_st;
+  if (e < 0 || e >= op::kNB_KINDS) return bOpCalculParTexte(e);
+  return s_st.b[e];
 }
 
 bool bContientColonne(const COpExpression* pcl) { return pcl != nullptr && pcl->vpclGetPremiereColonne() != nullptr; }
