@@ -91,8 +91,10 @@ wchar_t* CParserSql::pszPurgeCrochetQuote(wchar_t* psz) {
 COpExpression* CParserSql::CreeOperandeColonne(CColonne* pclColonne) {
   // A column refused (a base name, 47) has no operand.
   if (pclColonne == nullptr) return nullptr;
-  auto* pcl = new COpColonne(*pclColonne, nullptr);
-  delete pclColonne;
+  // The operand takes the column itself, then out of the parser's list
+  // (left there while the operand may fail to be made).
+  auto* pcl = new COpColonne(pclColonne, nullptr);
+  ZObject_IN(pclColonne);
   pcl->dwAddRef();
   OpExpression_OUT(pcl);
   return pcl;
