@@ -59,7 +59,24 @@ void CInfoTokenTexte::SetTexte(const wchar_t* pszStatement, u16 nDebut, u16 nFin
 }
 
 void CInfoTokenTexte::SetTexte(const char* pszUTF8) {
-  m_sTexte = pszUTF8 != nullptr ? UTF8_To_CWString(pszUTF8) : CXYString<wchar_t>();
+  if (pszUTF8 == nullptr) {
+    m_sTexte = CXYString<wchar_t>();
+    return;
+  }
+  // A token of ASCII alone (nearly every one) is its bytes widened, without
+  // the conversion's measure and second pass.
+  const std::size_t n = std::strlen(pszUTF8);
+  constexpr std::size_t kCOURT = 64;
+  if (n < kCOURT) {
+    wchar_t sz[kCOURT];
+    std::size_t i = 0;
+    for (; i < n && static_cast<unsigned char>(pszUTF8[i]) < 0x80; ++i) sz[i] = static_cast<wchar_t>(pszUTF8[i]);
+    if (i == n) {
+      m_sTexte.nAffecteConversion(sz, static_cast<int>(n));
+      return;
+    }
+  }
+  m_sTexte = UTF8_To_CWString(pszUTF8);
 }
 
 void CInfoTokenTexte::SetTexteUTF8EncodedCurrentCodePage(const char* pszUTF8) {
