@@ -67,6 +67,7 @@ void CSnapShot::vSetSourceDataAccess(CDataAccess* pcl) {
   if (pcl != nullptr) pcl->AddTMRef();
   CDataAccess* pclAncienne = m_pclSource;
   m_pclSource = pcl;
+  m_pclSourceCopie = nullptr;  // what a copy found is found again
   if (pclAncienne != nullptr) pclAncienne->dwTMRelease();
 }
 

@@ -294,6 +294,10 @@ class CSnapShot : public CTableAccess {
   void _ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs);
   virtual void _vxReportCurrentSourceRecordInSnapShot();
   void __CopyRecordFromTAToSS();
+  // The source's item of each of the view's items for a row's copy
+  // (null: none copied), found by name once while the view, its source
+  // and their items stay the same (each row asked the source by name).
+  const std::vector<CItemData*>& __tabSourcesCopie();
   void _xTermFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, u64 nDebut,
                        CSnapshotThread* pclThread);
   virtual void _vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread);
@@ -553,6 +557,11 @@ class CSnapShot : public CTableAccess {
   CVJSemNoInit m_semFill;
   i64 m_llCurrentPosition = 1;
   CDataAccess* m_pclSource = nullptr;  // one table-manager reference
+  // What __tabSourcesCopie found, and for which source and items.
+  std::vector<CItemData*> m_tabSourcesCopie;
+  std::vector<CItemData*> m_tabCiblesCopie;
+  const CDataAccess* m_pclSourceCopie = nullptr;
+  u32 m_nItemsSourceCopie = 0;
   std::unique_ptr<CXError> m_pclFillError;
   CSnapshotThread* m_pclThread = nullptr;
   int m_eSourceLockType = 0;

@@ -176,6 +176,7 @@ void CSnapShot::_xFillTable(const std::wstring& sCondition, CItemData* pclParse,
     __xStartThread(sCondition, pclParse, nFlags);
     return;
   }
+  m_pclSourceCopie = nullptr;
   vxInitGroup();
   if (bFlag(kF_COMPTE_SEUL)) {
     __xCountOnly();
@@ -288,14 +289,38 @@ void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
   }
 }
 
+const std::vector<CItemData*>& CSnapShot::__tabSourcesCopie() {
+  const u32 n = nGetNumItemData();
+  bool bValide = m_pclSourceCopie == m_pclSource && m_nItemsSourceCopie == m_pclSource->nGetNumItemData() &&
+                 m_tabCiblesCopie.size() == n;
+  for (u32 i = 0; bValide && i < n; ++i) bValide = m_tabCiblesCopie[i] == pclGetNItemData(i);
+  // Kept for the rows of one fill alone: a filled view's writes find them
+  // again at each row.
+  if (bValide && !bFlag(kF_REMPLIE)) return m_tabSourcesCopie;
+  m_pclSourceCopie = nullptr;
+  m_tabSourcesCopie.assign(n, nullptr);
+  m_tabCiblesCopie.assign(n, nullptr);
+  for (u32 i = 0; i < n; ++i) {
+    CItemData* pclItemData = pclGetNItemData(i);
+    m_tabCiblesCopie[i] = pclItemData;
+    const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
+    if (pclItem == nullptr || pclItem->bComposedKey()) continue;
+    m_tabSourcesCopie[i] = m_pclSource->pclGetItemData(pclItem->pszGetName());
+  }
+  m_pclSourceCopie = m_pclSource;
+  m_nItemsSourceCopie = m_pclSource->nGetNumItemData();
+  return m_tabSourcesCopie;
+}
+
 void CSnapShot::__CopyRecordFromTAToSS() {
   CRecord* pclCible = vpclGetCurrentRecord();
   if (pclCible == nullptr || m_pclSource == nullptr) return;
-  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+  const std::vector<CItemData*>& tabSources = __tabSourcesCopie();
+  for (u32 i = 0; i < nGetNumItemData() && i < tabSources.size(); ++i) {
     CItemData* pclItemData = pclGetNItemData(i);
     const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
     if (pclItem == nullptr || pclItem->bComposedKey()) continue;
-    CItemData* pclSource = m_pclSource->pclGetItemData(pclItem->pszGetName());
+    CItemData* pclSource = tabSources[i];
     if (pclSource == nullptr || pclSource->pclGetItem() == nullptr) continue;
     const CDataAccess* pclAcces =
         pclSource->pclGetDataAccess() != nullptr ? pclSource->pclGetDataAccess() : m_pclSource;

@@ -138,6 +138,7 @@ void CSnapShot::vxThread_xFill(CSnapshotThread* pclThread) {
   try {
     pclBuffer = pclGetTable() != nullptr ? pclGetTable()->vxpclNewDefaultRecord(0) : nullptr;
     if (pclBuffer == nullptr) xThrowError(kSOURCE, 42, kQB_ERREUR_GPF);
+    m_pclSourceCopie = nullptr;
     vxInitGroup();
     if (bFlag(kF_COMPTE_SEUL))
       __xCountOnly();
