@@ -5,6 +5,7 @@
 // a modification conflict keeps.
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -493,7 +494,12 @@ int CDataAccessQBClient::xeHEtat(i64 llNumero, u64 /*nOptions*/) {
   if (m_pclCacheEnreg != nullptr) {
     CRecord* pcl = m_pclCacheEnreg->pclGetRecordWithCacheRef(llNumero);
     if (pcl != nullptr) {
-      const int e = pcl->eGetState();
+      int e = kETAT_INCONNU;
+      {
+        // A shared cached record is rewritten in place by other pages.
+        const std::lock_guard<std::recursive_mutex> clEnregs(m_pclCacheEnreg->mutexEnregs());
+        e = pcl->eGetState();
+      }
       m_pclCacheEnreg->RecordReleaseRef(pcl);
       return e;
     }

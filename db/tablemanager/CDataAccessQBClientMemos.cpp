@@ -4,6 +4,7 @@
 // straight to a local file.
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -477,6 +478,10 @@ void CDataAccessQBClient::vxGetBestThumb(const wchar_t* pszItem, i64 llNumero, i
     // The header with its thumbnails, asked of the server when missing.
     if (bVignettes && pclRecord != nullptr)
       vxReadItemMemoHeader(pclRecord, pclItem, pclMemo->nGetItemMemoIndice(), true, true);
+    // The thumbnail is read out of the record under the records mutex: a
+    // shared cached record is rewritten in place by other pages.
+    std::unique_lock<std::recursive_mutex> clEnregs;
+    if (m_pclCacheEnreg != nullptr) clEnregs = std::unique_lock<std::recursive_mutex>(m_pclCacheEnreg->mutexEnregs());
     const CMemoQBBinary* pclBinaire =
         bVignettes && pclRecord != nullptr ? dynamic_cast<const CMemoQBBinary*>(pclMemo->xpclGetRecordMemo(pclRecord, false))
                                            : nullptr;
