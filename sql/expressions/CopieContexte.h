@@ -12,6 +12,12 @@ namespace vj {
 
 class CContext;
 class ICopyContextInfo;
+class IDataAccess;
+
+// The copy of an access for another context: the one the map of copies
+// already holds, else its own new copy (no reference taken); null for null.
+IDataAccess* piCopieAccesContexte(IDataAccess* pi, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                  unsigned nFlags);
 
 // pclNouveau as the copy of pclSource, or null when the copy failed.
 template <class T>

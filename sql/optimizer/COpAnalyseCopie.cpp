@@ -21,17 +21,6 @@ COpAnalyse* pclCPY_Operande(COpAnalyse* pclSource, CContext* pclContexte, CHashT
   return pclSource != nullptr ? pclSource->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags) : nullptr;
 }
 
-// The copy of an access: the one already made, else a new one (not
-// counted here).
-IDataAccess* piCPY_Acces(IDataAccess* pi, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
-  if (pi == nullptr) return nullptr;
-  IDataAccess* piCopie = nullptr;
-  if (!pi->bGetInterfaceHashReference(&piCopie, pclCopies, nFlags) || piCopie == nullptr)
-    piCopie = pi->vxpiCopyContext(pclCopies, piInfo, nFlags);
-  if (piCopie == nullptr) throw std::bad_alloc();
-  return piCopie;
-}
-
 // The copy of a condition, one reference taken.
 CCondition* pclCPY_Condition(CCondition* pcl, CContext* pclContexte, CHashTableBounce* pclCopies,
                              ICopyContextInfo* piInfo, unsigned nFlags) {
@@ -101,7 +90,7 @@ void CSelection::vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHa
                                ICopyContextInfo* piInfo, unsigned nFlags) {
   COpUnaire::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
   auto* pcl = static_cast<CSelection*>(pclSource);
-  SetDataAccess(piCPY_Acces(pcl->m_piAcces, pclCopies, piInfo, nFlags));
+  SetDataAccess(piCopieAccesContexte(pcl->m_piAcces, pclCopies, piInfo, nFlags));
   m_llEstimation = pcl->m_llEstimation;
   m_ptabJointure = ptabCPY_Table(pcl->m_ptabJointure, pclContexte, pclCopies, piInfo, nFlags);
   m_ptabPrincipal = ptabCPY_Table(pcl->m_ptabPrincipal, pclContexte, pclCopies, piInfo, nFlags);
@@ -148,7 +137,7 @@ void CCartesien::vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHa
   COpBinaire::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
   auto* pcl = static_cast<CCartesien*>(pclSource);
   m_bJointure = pcl->m_bJointure;
-  m_piAcces = pcl->m_piAcces != nullptr ? piCPY_Acces(pcl->m_piAcces, pclCopies, piInfo, nFlags) : nullptr;
+  m_piAcces = piCopieAccesContexte(pcl->m_piAcces, pclCopies, piInfo, nFlags);
 }
 
 COpAnalyse* CJointure::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
@@ -170,8 +159,7 @@ void CJointure::vxCopyContext(CContext* pclContexte, COpAnalyse* pclSource, CHas
   if (pcl->m_pclSelectionJointure != nullptr && pclCopies != nullptr &&
       pclCopies->bGetElement(static_cast<COpAnalyse*>(pcl->m_pclSelectionJointure), &pv, nullptr))
     m_pclSelectionJointure = static_cast<CSelection*>(static_cast<COpAnalyse*>(pv));
-  SetDataAccessExterne(pcl->m_piAccesExterne != nullptr ? piCPY_Acces(pcl->m_piAccesExterne, pclCopies, piInfo, nFlags)
-                                                        : nullptr);
+  SetDataAccessExterne(piCopieAccesContexte(pcl->m_piAccesExterne, pclCopies, piInfo, nFlags));
 }
 
 // ---- CNUnion.

@@ -43,17 +43,6 @@ void RemplaceAccesSelect(IDataAccess** ppi, IDataAccess* pi) {
   if (piAncien != nullptr) piAncien->dwRelease();
 }
 
-// The copy of an access for another context: the one the copy map holds,
-// else its own copy (no reference taken).
-IDataAccess* pclCopieAcces(IDataAccess* pi, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
-  if (pi == nullptr) return nullptr;
-  IDataAccess* piCopie = nullptr;
-  if (!pi->bGetInterfaceHashReference(&piCopie, pclCopies, nFlags) || piCopie == nullptr)
-    piCopie = pi->vxpiCopyContext(pclCopies, piInfo, nFlags);
-  if (piCopie == nullptr) throw std::bad_alloc();
-  return piCopie;
-}
-
 }  // namespace
 
 CRequeteSelect::CRequeteSelect(signed char bTousUnicode, const CCompatAnsiUnicode& clCompat,
@@ -651,9 +640,9 @@ void CRequeteSelect::vxCopyContext(CContext* pclContexte, CRequeteSelect* pclSou
   // context (the copies already made, else their own): the union access
   // built is the table manager's, the union member's and the FROM source's
   // are held by one reference.
-  m_piAccesUnionConstruit = pclCopieAcces(pclSource->m_piAccesUnionConstruit, pclCopies, piInfo, nFlags);
-  SetDataAccessUnion(pclCopieAcces(pclSource->m_piAccesUnion, pclCopies, piInfo, nFlags));
-  SetDataAccessFrom(pclCopieAcces(pclSource->m_piAccesFrom, pclCopies, piInfo, nFlags));
+  m_piAccesUnionConstruit = piCopieAccesContexte(pclSource->m_piAccesUnionConstruit, pclCopies, piInfo, nFlags);
+  SetDataAccessUnion(piCopieAccesContexte(pclSource->m_piAccesUnion, pclCopies, piInfo, nFlags));
+  SetDataAccessFrom(piCopieAccesContexte(pclSource->m_piAccesFrom, pclCopies, piInfo, nFlags));
   // The MIN/MAX rewrite's aggregate, still the rows' source.
   if (pclSource->m_pclMinMax != nullptr) {
     void* pv = nullptr;
