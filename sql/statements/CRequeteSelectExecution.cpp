@@ -16,6 +16,8 @@
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
 #include "sql/statements/CHaving.h"
 #include "sql/statements/CInfoFrom.h"
 #include "sql/statements/CInfoSelect.h"
