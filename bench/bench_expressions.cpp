@@ -105,17 +105,11 @@ void Sans(sqlite3_context* pCtx, int, sqlite3_value** ppArgs) {
 
 int main() {
   test::CMachineCalculTest clMachine;
-  if (!clMachine.bLiee()) {
-    std::fprintf(stderr, "the machine library could not be bound\n");
-    return 1;
-  }
-  TYPERUB_Init();
   test::CQBUtilMoteur clUtil;
-  if (!clUtil.bLie(test::CMachineCalculTest::s_hMachine(), clMachine.piStrMemAlloc())) {
-    std::fprintf(stderr, "the engine's utility object could not be bound\n");
+  if (const char* pszEchec = test::pszLieMachineEtUtilMoteur(clMachine, clUtil)) {
+    std::fprintf(stderr, "%s\n", pszEchec);
     return 1;
   }
-  CSQLManager::ms_piQBUtil.store(&clUtil);
   const std::vector<STLigne> tab = Lignes();
 
   sqlite3* pDb = nullptr;

@@ -322,17 +322,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   test::CMachineCalculTest clMachine;
-  if (!clMachine.bLiee()) {
-    std::fprintf(stderr, "the machine library could not be bound\n");
-    return 1;
-  }
-  TYPERUB_Init();
   test::CQBUtilMoteur clUtil;
-  if (!clUtil.bLie(test::CMachineCalculTest::s_hMachine(), clMachine.piStrMemAlloc())) {
-    std::fprintf(stderr, "the engine's utility object could not be bound\n");
+  if (const char* pszEchec = test::pszLieMachineEtUtilMoteur(clMachine, clUtil)) {
+    std::fprintf(stderr, "%s\n", pszEchec);
     return 1;
   }
-  CSQLManager::ms_piQBUtil.store(&clUtil);
   if (test::CUnicodeCharge::s_piManager() == nullptr) {
     std::fprintf(stderr, "the Unicode library could not be loaded\n");
     return 1;

@@ -524,6 +524,18 @@ class CQBUtilMoteur final : public IQBUtil {
   IQBUtil* m_pi = nullptr;
 };
 
+// Binds the machine library and the engine's utility object for SQL code run
+// outside a test fixture (the benchmarks): null once both are bound, else
+// what failed.
+inline const char* pszLieMachineEtUtilMoteur(CMachineCalculTest& clMachine, CQBUtilMoteur& clUtil) {
+  if (!clMachine.bLiee()) return "the machine library could not be bound";
+  TYPERUB_Init();
+  if (!clUtil.bLie(CMachineCalculTest::s_hMachine(), clMachine.piStrMemAlloc()))
+    return "the engine's utility object could not be bound";
+  CSQLManager::ms_piQBUtil.store(&clUtil);
+  return nullptr;
+}
+
 class CUnicodeCharge {
  public:
   // The manager of the Unicode library (loaded once, never unloaded).

@@ -48,6 +48,17 @@ std::string sAfficheDirect(int n) {
          "    Fonction dbgSortieStandard 0 0\n";
 }
 
+// The first record of a file or query, then n moves to the next, each
+// printing the read's success, then the direct references of tabDirects.
+std::string sParcourt(const std::string& sFichier, int n, const std::vector<int>& tabDirects) {
+  std::string s = sAfficheQB("HLitPremier", 3, {sFichier});
+  for (int i = 0; i < n; ++i) {
+    for (int nDirect : tabDirects) s += sAfficheDirect(nDirect);
+    s += sAfficheQB("HLitSuivant", 3, {sFichier});
+  }
+  return s;
+}
+
 // An INSERT, an UPDATE, then a SELECT of the rows as they are: each
 // statement's success, then the SELECT's rows read through its items.
 TEST_F(ApplicationSQL, AnApplicationInsertsUpdatesAndSelectsThroughTheSQLLibrary) {
@@ -59,11 +70,7 @@ TEST_F(ApplicationSQL, AnApplicationInsertsUpdatesAndSelectsThroughTheSQLLibrary
   sCode += sAfficheQB("HExecuteRequeteSQL", 1,
                        {"PushStrW \"QS\"", "PushStrW \"SELECT IDClient, Ville FROM Client ORDER BY IDClient\""});
   sCode += sAfficheQB("HNbEnr", 1, {"PushStrW \"QS\""});
-  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"QS\""});
-  for (int i = 0; i < 4; ++i) {
-    sCode += sAfficheDirect(0) + sAfficheDirect(1);
-    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QS\""});
-  }
+  sCode += sParcourt("PushStrW \"QS\"", 4, {0, 1});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sErreur, "");
@@ -119,11 +126,7 @@ std::string sAfficheCommandes() {
       {"PushStrW \"QG\"",
        "PushStrW \"SELECT Client.Nom AS Nom, COUNT(*) AS N, SUM(Commande.Montant) AS S FROM Client JOIN Commande ON "
        "Client.IDClient = Commande.IDClient GROUP BY Client.Nom ORDER BY Client.Nom\""});
-  s += sAfficheQB("HLitPremier", 3, {"PushStrW \"QG\""});
-  for (int i = 0; i < 2; ++i) {
-    s += sAfficheDirect(0) + sAfficheDirect(1) + sAfficheDirect(2);
-    s += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QG\""});
-  }
+  s += sParcourt("PushStrW \"QG\"", 2, {0, 1, 2});
   return s;
 }
 
@@ -176,11 +179,7 @@ TEST_F(ApplicationSQL, AFilterByAConditionReachesTheSQLLibrarysFilter) {
   const std::string sFichier = "PushStrW \"Client\"";
   std::string sCode = ".direct 2 \"Client\" \"IDClient\"\n";
   sCode += sAfficheQB("HFiltre", 3, {sFichier, "PushStrW \"Nom = 'Beta' AND Ville <> 'Lyon'\""});
-  sCode += sAfficheQB("HLitPremier", 3, {sFichier});
-  for (int i = 0; i < 2; ++i) {
-    sCode += sAfficheDirect(0);
-    sCode += sAfficheQB("HLitSuivant", 3, {sFichier});
-  }
+  sCode += sParcourt(sFichier, 2, {0});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sErreur, "");
@@ -218,20 +217,12 @@ TEST_F(ApplicationSQLCalculee, AComputedColumnEvaluatesThroughTheSQLLibrarysExpr
                       ".direct 2 \"QS\" \"IDCommande\"\n.direct 2 \"QS\" \"Double\"\n";
   sCode += sCreeTroisCommandes();
   // The language: each record's value.
-  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"Commande\""});
-  for (int i = 0; i < 3; ++i) {
-    sCode += sAfficheDirect(0) + sAfficheDirect(1);
-    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"Commande\""});
-  }
+  sCode += sParcourt("PushStrW \"Commande\"", 3, {0, 1});
   // SQL: the column selected, and kept by the condition.
   sCode += sAfficheQB("HExecuteRequeteSQL", 1,
                        {"PushStrW \"QS\"",
                         "PushStrW \"SELECT IDCommande, Double FROM Commande WHERE Double > 15 ORDER BY IDCommande\""});
-  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"QS\""});
-  for (int i = 0; i < 2; ++i) {
-    sCode += sAfficheDirect(2) + sAfficheDirect(3);
-    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QS\""});
-  }
+  sCode += sParcourt("PushStrW \"QS\"", 2, {2, 3});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sErreur, "");
@@ -250,20 +241,12 @@ TEST_F(ApplicationSQLCalculee, AComputedColumnIsReadThroughAJoinAndSummedByAGrou
                        {"PushStrW \"QJ\"",
                         "PushStrW \"SELECT Client.Nom AS Nom, Commande.Double AS Double FROM Client JOIN Commande ON "
                         "Client.IDClient = Commande.IDClient ORDER BY Double\""});
-  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"QJ\""});
-  for (int i = 0; i < 3; ++i) {
-    sCode += sAfficheDirect(0) + sAfficheDirect(1);
-    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QJ\""});
-  }
+  sCode += sParcourt("PushStrW \"QJ\"", 3, {0, 1});
   sCode += sAfficheQB("HExecuteRequeteSQL", 1,
                        {"PushStrW \"QG\"",
                         "PushStrW \"SELECT Client.Nom AS Nom, SUM(Commande.Double) AS S FROM Client JOIN Commande ON "
                         "Client.IDClient = Commande.IDClient GROUP BY Client.Nom ORDER BY Client.Nom\""});
-  sCode += sAfficheQB("HLitPremier", 3, {"PushStrW \"QG\""});
-  for (int i = 0; i < 2; ++i) {
-    sCode += sAfficheDirect(2) + sAfficheDirect(3);
-    sCode += sAfficheQB("HLitSuivant", 3, {"PushStrW \"QG\""});
-  }
+  sCode += sParcourt("PushStrW \"QG\"", 2, {2, 3});
   sCode += "    PushInt 0\n    Return";
   const STSortieHote st = stLance(sCode);
   EXPECT_EQ(st.sErreur, "");
