@@ -45,9 +45,28 @@ void COpExpression::vReinitProjection() {
   }
 }
 
+namespace {
+
+bool bANA_LitSousRequete(const COpExpression* pcl) {
+  if (pcl == nullptr) return false;
+  if (pcl->eGetOperateur() == op::kSOUS_REQUETE) return true;
+  unsigned int n = 0;
+  while (const COpExpression* pclOperande = pcl->vpclGetOperande(n)) {
+    if (bANA_LitSousRequete(pclOperande)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 COpAnalyse* COpExpression::Analyse() const {
   auto* pclThis = const_cast<COpExpression*>(this);
-  if ((m_eOp == op::kET || m_eOp == op::kOU) && m_pclOp1 != nullptr && m_pclOp2 != nullptr) {
+  // An OR over several tables becomes a union of branches, each run as a
+  // statement of its own; a sub-query under it reads the records of the
+  // statement it was checked in, not those of a branch: such an OR stays
+  // one condition, tested where the records of all its tables are.
+  const bool bOuEntier = m_eOp == op::kOU && m_stTables.nGetNbBit() >= 2 && bANA_LitSousRequete(this);
+  if ((m_eOp == op::kET || m_eOp == op::kOU) && m_pclOp1 != nullptr && m_pclOp2 != nullptr && !bOuEntier) {
     COpAnalyse* pcl1 = m_pclOp1->Analyse();
     COpAnalyse* pcl2 = nullptr;
     try {

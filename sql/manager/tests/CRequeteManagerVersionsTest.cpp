@@ -273,6 +273,23 @@ TEST_F(CRequeteManagerVersionsTest, CorrelatedAggregatesAndExistsUnderAnOr) {
       {L"SELECT id FROM C WHERE EXISTS (SELECT num FROM K WHERE K.client = C.id AND K.montant > 10) OR EXISTS "
        L"(SELECT num FROM K WHERE K.client = C.id AND K.montant < 2)",
        {L"id"}, "2;3", false},
+      // An OR over two tables with a sub-query under it: one condition,
+      // tested once both records are there.
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR EXISTS (SELECT L.num FROM K L WHERE "
+       L"L.client = C.id AND L.montant > 10))",
+       {L"id", L"num"}, "1,101;2,102", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR EXISTS (SELECT L.num FROM K L WHERE "
+       L"L.client = K.client AND L.montant > 10))",
+       {L"id", L"num"}, "1,101;2,102", false},
+      {L"SELECT C.id, K.num FROM C INNER JOIN K ON C.id = K.client WHERE K.num = 101 OR EXISTS (SELECT L.num FROM K L "
+       L"WHERE L.client = C.id AND L.montant > 10)",
+       {L"id", L"num"}, "1,101;2,102", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 103 OR K.montant = (SELECT MAX(L.montant) FROM "
+       L"K L WHERE L.client = K.client))",
+       {L"id", L"num"}, "1,101;2,102;3,103;3,105", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR K.num IN (SELECT L.num FROM K L WHERE "
+       L"L.client = C.id AND L.montant > 10))",
+       {L"id", L"num"}, "1,101;2,102", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
