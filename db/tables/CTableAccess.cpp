@@ -667,6 +667,17 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       }
       __FreeNextCurrentRecord();
       eDirection = eSuite;
+      // A step that left its range for the filter's next one goes on
+      // through that range's key: the next step follows it, not the key
+      // of the range left, which would give its records again.
+      if (bFiltreSQL && piGetFilter()->nGetNbPlage() > 1) {
+        const wchar_t* pszCle = pszGetQueryParseKey();
+        CItemData* pclSuivante = pszCle != nullptr && *pszCle != 0 ? pclGetItemData(pszCle) : nullptr;
+        if (pclSuivante != nullptr && pclSuivante != pclCle) {
+          pclCle = pclSuivante;
+          m_pclCleParcours = pclCle;
+        }
+      }
     }
   } catch (CXException_EOF&) {
     Fin();

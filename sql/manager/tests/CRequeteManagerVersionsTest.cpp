@@ -290,6 +290,12 @@ TEST_F(CRequeteManagerVersionsTest, CorrelatedAggregatesAndExistsUnderAnOr) {
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR K.num IN (SELECT L.num FROM K L WHERE "
        L"L.client = C.id AND L.montant > 10))",
        {L"id", L"num"}, "1,101;2,102", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 999 OR K.montant > ALL (SELECT L.montant FROM "
+       L"K L WHERE L.client = K.client AND L.num <> K.num))",
+       {L"id", L"num"}, "1,101;3,105", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR K.montant >= ALL (SELECT L.montant FROM "
+       L"K L WHERE L.client = C.id))",
+       {L"id", L"num"}, "1,101;2,102;3,105", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
@@ -360,6 +366,13 @@ TEST_F(CRequeteManagerVersionsTest, AnOrAcrossTablesUnderTheCostBasedPlanner) {
       {L"SELECT K.num FROM C, K WHERE C.id = K.client AND (C.id = 1 OR K.num = 101)", {L"num"}, "100;101", false},
       {L"SELECT K.num FROM C INNER JOIN K ON C.id = K.client WHERE C.ville = 20 OR K.montant = 1", {L"num"},
        "102;103", false},
+      // Two ranges of the inner table through two keys: a record met
+      // after the first range's end is read through the second one's key,
+      // each once.
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR K.montant >= 3)", {L"id", L"num"},
+       "1,100;1,101;2,102;3,105", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 103 OR K.montant >= 4)", {L"id", L"num"},
+       "1,100;1,101;2,102;3,103;3,105", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
