@@ -364,6 +364,18 @@ CXYString<char> PCWSTR_To_UTF8(const wchar_t* text) { return PCWSTR_N_To_UTF8(te
 
 CXYString<char> CWString_To_UTF8(const CXYString<wchar_t>& s) {
   CXYString<char> r;
+  // A text of ASCII alone (an SQL statement nearly always) is its
+  // characters narrowed, without the converter's measure and second pass.
+  const int n = s.nGetLongueur();
+  const wchar_t* psz = s.pszGet();
+  int i = 0;
+  while (i < n && static_cast<u32>(psz[i]) < 0x80) ++i;
+  if (n > 0 && i == n && r.__nAlloueBloc(n, 0) == STRMEM_OK) {
+    char* p = r.pszGetBuffer();
+    for (int j = 0; j < n; ++j) p[j] = static_cast<char>(psz[j]);
+    r.__FixeLongueur(n);
+    return r;
+  }
   r.nAffecteConversionExplicite(s, static_cast<int>(kCodePageUTF8), 0, nullptr);
   return r;
 }

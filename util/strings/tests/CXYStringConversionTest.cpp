@@ -150,6 +150,14 @@ TEST_F(CXYStringConversionTest, UTF8UTF16AndUTF32RoundTrips) {
   EXPECT_EQ(Hex(PCWSTR_To_UTF8(text.c_str())), Hex(u8));
   EXPECT_EQ(Hex(PCWSTR_N_To_UTF8(text.c_str(), 2)), "61 C3 A9");
   EXPECT_EQ(Hex(CWString_To_UTF8(CWString(text.c_str()))), Hex(u8));
+  // ASCII alone, with a zero inside, is its characters narrowed.
+  CWString ascii;
+  ASSERT_EQ(ascii.nAffecteConversion(L"ab\0c~", 5), 0);
+  const CAString a8 = CWString_To_UTF8(ascii);
+  EXPECT_EQ(Hex(a8), "61 62 00 63 7E");
+  EXPECT_EQ(a8.nGetLongueur(), 5);
+  EXPECT_EQ(a8.dwGetFlags(), 0u);
+  EXPECT_EQ(CWString_To_UTF8(CWString()).nGetLongueur(), 0);
 
   CWString w;
   ASSERT_EQ(w.nAffecteUTF8(u8.pszGet(), -1, 0), 0);
