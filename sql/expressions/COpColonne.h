@@ -25,6 +25,12 @@ class COpColonne : public COpExpression {
   ~COpColonne() override;
 
   CColonne* pclGetColonne() const { return m_pclColonne; }
+  // The column handed to the caller, the operand left without one.
+  CColonne* pclPrendColonne() {
+    CColonne* pcl = m_pclColonne;
+    m_pclColonne = nullptr;
+    return pcl;
+  }
   IItemData* piGetItemData() const { return m_piItem; }
   void SetParamInterne(bool b) { m_bParamInterne = b; }
 

@@ -109,12 +109,14 @@ void CParserSql::AjouteExpressionSelect(COpExpression* pcl, const wchar_t* pszAl
   auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante());
   if (pcl == nullptr || pclRequete == nullptr) return;
   if (pcl->eGetOperateur() == op::kCOLONNE) {
-    // A column written alone is a column entry: the entry takes a copy of
-    // the operand's column, the operand goes.
+    // A column written alone is a column entry: the entry takes the
+    // operand's column (a copy of it when another holds the operand), the
+    // operand goes.
     auto* pclOp = dynamic_cast<COpColonne*>(pcl);
     if (pclOp != nullptr && pclOp->pclGetColonne() != nullptr) {
-      pclRequete->AjouteColonneSelect(new CColonne(*pclOp->pclGetColonne()), pszAlias, pclTokenExpression,
-                                      pclTokenAlias, 0);
+      CColonne* pclColonne =
+          pclOp->dwGetRefCount() == 1 ? pclOp->pclPrendColonne() : new CColonne(*pclOp->pclGetColonne());
+      pclRequete->AjouteColonneSelect(pclColonne, pszAlias, pclTokenExpression, pclTokenAlias, 0);
       OpExpression_IN(pcl);
       return;
     }
