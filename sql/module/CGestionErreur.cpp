@@ -31,7 +31,9 @@ CGestionErreur::CGestionErreur(const stInfoErreur* pstTable, int nLignes, u32 nF
       m_pstTable(pstTable),
       m_nLignes(nLignes),
       m_bWarningErreur(static_cast<u8>(nFlags & kGESTION_AVERTISSEMENT_ERREUR)),
-      m_piVM(piVM) {}
+      m_piVM(piVM) {
+  m_szMessage[0] = L'\0';
+}
 
 CGestionErreur::~CGestionErreur() {
   __LibereNoms();

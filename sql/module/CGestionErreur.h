@@ -118,7 +118,10 @@ class CGestionErreur {
   tagRECT m_stPosition{};
   int m_nEntree = 0;
   u32 m_nType = 0;
-  wchar_t m_szMessage[kGESTION_TAILLE_MESSAGE] = {};
+  // Read up to its terminator alone: the characters after it are never
+  // set before a message is written (the handler is made for every
+  // statement, an error seldom).
+  wchar_t m_szMessage[kGESTION_TAILLE_MESSAGE];
   wchar_t* m_pszTable = nullptr;
   wchar_t* m_pszColonne = nullptr;
   CXError* m_pclErreur = nullptr;
