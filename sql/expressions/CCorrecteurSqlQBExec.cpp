@@ -41,14 +41,13 @@ CCorrecteurSqlQBExec::~CCorrecteurSqlQBExec() {
   if (m_piCourante != nullptr) m_piCourante->dwRelease();
   m_piCourante = nullptr;
   m_sCourante.Vide();
-  unsigned int nPos = 0;
-  STCACHETABLEDESC st;
-  while (m_clCache.bParseTable(&nPos, 0, &st, nullptr)) {
-    if (st.piTableDesc != nullptr) st.piTableDesc->dwRelease();
-  }
-  nPos = 0;
-  while (m_clDescriptions.bParseTable(&nPos, 0, &st, nullptr)) {
-    if (st.piTableDesc != nullptr) st.piTableDesc->dwRelease();
+  for (std::optional<CCacheTableDesc>* po : {&m_oCache, &m_oDescriptions}) {
+    if (!*po) continue;
+    unsigned int nPos = 0;
+    STCACHETABLEDESC st;
+    while ((*po)->bParseTable(&nPos, 0, &st, nullptr)) {
+      if (st.piTableDesc != nullptr) st.piTableDesc->dwRelease();
+    }
   }
 }
 
@@ -63,18 +62,18 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
   if (m_piTableManager == nullptr) return nullptr;
   const bool bNomme = !s_bVide(pszNom);
   STCACHETABLEDESC st;
-  if (bNomme && m_clDescriptions.bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
+  if (bNomme && m_oDescriptions && m_oDescriptions->bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
     st.piTableDesc->AddRef();
     return st.piTableDesc;
   }
   _CXErrorModule28 clErreur;
-  ITableDesc* pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &m_clCache, &clErreur);
+  ITableDesc* pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &__clCache(), &clErreur);
   if (pi != nullptr) {
     if (bNomme) {
       st.piTableDesc = pi;
       st.bPhysicalName = 0;
       try {
-        m_clDescriptions.xAddElement(CXYString<wchar_t>(pszNom), st);
+        __clDescriptions().xAddElement(CXYString<wchar_t>(pszNom), st);
       } catch (...) {
         pi->dwRelease();
         throw;
@@ -96,7 +95,7 @@ ITableDesc* CCorrecteurSqlQBExec::xpiGetTableDesc(CInfoFrom* pclFrom) {
 
 ITableDesc* CCorrecteurSqlQBExec::piGetDescritpionFromCacheForPhysicalName(const wchar_t* pszNom) {
   STCACHETABLEDESC st;
-  if (!m_clCache.bGetElement(pszNom, &st, nullptr) || st.bPhysicalName == 0) return nullptr;
+  if (!m_oCache || !m_oCache->bGetElement(pszNom, &st, nullptr) || st.bPhysicalName == 0) return nullptr;
   return st.piTableDesc;
 }
 
@@ -182,7 +181,7 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
   bool bTrouve = false;
   if (m_piTableManager != nullptr) {
     _CXErrorModule28 clErreur;
-    bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, &m_clCache, &clErreur);
+    bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszColonne, &__clCache(), &clErreur);
     if (!bTrouve && bErreurRemplie(clErreur)) {
       if (s_bEgalI(pszFrom, kDUAL) && s_bEgalI(pszColonne, kDUMMY) && !m_piTableManager->bSQL_TableNameExists(pszFrom)) {
         return 0;
@@ -193,7 +192,7 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
       const wchar_t* pszReel = piCommande->vpszGetNomFromAlias(pszColonne, pszFrom);
       if (!s_bVide(pszReel)) {
         _CXErrorModule28 clErreur2;
-        bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszReel, &m_clCache, &clErreur2);
+        bTrouve = m_piTableManager->vbSQL_ItemInTable(pszFrom, pszReel, &__clCache(), &clErreur2);
         if (!bTrouve && bErreurRemplie(clErreur2)) xThrowErrorSQL(&clErreur2, 1);
       }
     }
@@ -239,7 +238,7 @@ int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommand
       bA = _bAppartientColonneSousRequete(pszNom, piSous);
     } else if (m_piTableManager != nullptr) {
       _CXErrorModule28 clErreur;
-      bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, &m_clCache, &clErreur);
+      bA = m_piTableManager->vbSQL_ItemInTable(pclFrom->pszGetNom(), pszNom, &__clCache(), &clErreur);
       if (!bA && bErreurRemplie(clErreur)) {
         if (s_bEgalI(piCommande->vpszGetNomFrom(i), kDUAL) && s_bEgalI(pszNom, kDUMMY) &&
             !m_piTableManager->bSQL_TableNameExists(kDUAL)) {
@@ -391,15 +390,15 @@ bool CCorrecteurSqlQBExec::bGetDescriptionTable(const wchar_t* pszNom, ICommande
   }
   ITableDesc* pi = nullptr;
   STCACHETABLEDESC st;
-  if (m_clCache.bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
+  if (m_oCache && m_oCache->bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
     pi = st.piTableDesc;
     pi->AddRef();
   } else if (m_piTableManager != nullptr) {
     if (piCommande != nullptr && piCommande->vbUseTablePhysicalName()) {
-      pi = m_piTableManager->vpiGetTableDescFromView(pszNom, nullptr, &m_clCache, nullptr);
+      pi = m_piTableManager->vpiGetTableDescFromView(pszNom, nullptr, &__clCache(), nullptr);
       if (pi != nullptr) pi->AddRef();
     } else {
-      pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &m_clCache, nullptr);
+      pi = m_piTableManager->vpiSQLGetTableDesc(pszNom, &__clCache(), nullptr);
     }
   }
   if (pi != nullptr) {

@@ -15,6 +15,8 @@
 // One binder per statement preparation, used by one thread.
 #pragma once
 
+#include <optional>
+
 #include "include/STCacheTableDesc.h"
 #include "sql/expressions/CCorrecteurSqlQB.h"
 #include "util/containers/ITemplateHashTable.h"
@@ -70,7 +72,7 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   ITableDesc* xpiGetTableDesc(CInfoFrom* pclFrom);
   // The cache entry stored under that physical name (no new reference).
   ITableDesc* piGetDescritpionFromCacheForPhysicalName(const wchar_t* pszNom);
-  ICacheTableDesc* piGetCache() { return &m_clCache; }
+  ICacheTableDesc* piGetCache() { return &__clCache(); }
 
  private:
   // The description of the table: the current one (*pbPretee cleared: not
@@ -84,14 +86,25 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   template <class R, class F>
   R __tLitItem(const wchar_t* pszTable, const wchar_t* pszColonne, R tNeutre, F fLecture) const;
 
+  // The tables are made at their first use: a binder that looks nothing
+  // up (a statement's second and third) allocates none.
+  CCacheTableDesc& __clCache() const {
+    if (!m_oCache) m_oCache.emplace(7);
+    return *m_oCache;
+  }
+  CCacheTableDesc& __clDescriptions() const {
+    if (!m_oDescriptions) m_oDescriptions.emplace(7);
+    return *m_oDescriptions;
+  }
+
   ITableManager* m_piTableManager;
   ITableDesc* m_piCourante = nullptr;
   CTString m_sCourante;
-  mutable CCacheTableDesc m_clCache{7};
+  mutable std::optional<CCacheTableDesc> m_oCache;
   // The descriptions the table manager gave by name (not physical name) to
   // __xpiGetTableDesc, one reference each: each column of a statement asks
   // for its table's.
-  mutable CCacheTableDesc m_clDescriptions{7};
+  mutable std::optional<CCacheTableDesc> m_oDescriptions;
 };
 
 }  // namespace vj
