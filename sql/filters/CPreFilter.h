@@ -154,6 +154,8 @@ class CPreFilter {
   void __ConservePlage(int nPlage);
   void __xReduitBorne();
   void __SupprimePlagesInutiles(IDataAccess* piAcces);
+  // The ranges that another holds whole, among two ranges or more.
+  void __SupprimePlagesPartagees();
   int __nSupprimePlageIdentique(int i, int j);
   void __FusionnePlageMonoRubriqueIntersection(IDataAccess* piAcces);
   // The range holding the bound: its range number when that range holds

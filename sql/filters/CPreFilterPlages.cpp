@@ -352,6 +352,16 @@ void CPreFilter::__SupprimePlagesInutiles(IDataAccess* piAcces) {
       ++i;
     }
   }
+  // A range alone shares its bounds with none.
+  if (nGetNbPlage() > 1) __SupprimePlagesPartagees();
+  for (int r = 0; r < nGetNbPlage(); ++r) {
+    m_nPlage = r;
+    __xReBuildTabStat(piAcces);
+  }
+  m_nPlage = 0;
+}
+
+void CPreFilter::__SupprimePlagesPartagees() {
   // Two ranges share a bound only when a bound of the first on a key (or a
   // full-text one) has the digest of a bound of the second: each range is
   // compared, in order, only with the later ranges holding such a bound,
@@ -423,11 +433,6 @@ void CPreFilter::__SupprimePlagesInutiles(IDataAccess* piAcces) {
     }
     if (bReprendI) --i;
   }
-  for (int r = 0; r < nGetNbPlage(); ++r) {
-    m_nPlage = r;
-    __xReBuildTabStat(piAcces);
-  }
-  m_nPlage = 0;
 }
 
 int CPreFilter::__nSupprimePlageIdentique(int i, int j) {
@@ -581,7 +586,8 @@ void CPreFilter::__FusionnePlageMonoRubriqueIntersection(IDataAccess* piAcces) {
   // Only ranges of one bound merge, and only on one column: each column's
   // ranges are paired among themselves, in the order of the ranges (those
   // of other columns never merge with them). A bound's range is its range
-  // number, kept as ranges are deleted.
+  // number, kept as ranges are deleted. A range alone merges with none.
+  if (nGetNbPlage() < 2) return;
   std::unordered_map<u32, std::vector<CBorne*>> tabParColonne;
   std::vector<u32> tabColonnes;  // in the order of their first range
   for (int r = 0; r < nGetNbPlage(); ++r) {
