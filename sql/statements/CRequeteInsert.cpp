@@ -1,5 +1,6 @@
 #include "sql/statements/CRequeteInsert.h"
 
+#include <algorithm>
 #include <new>
 
 #include "include/IDataAccess.h"
@@ -50,7 +51,10 @@ void CTableauInsertion::Vide() {
 }
 
 void CTableauInsertion::xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken) {
-  m_tab.reserve(m_tab.size() + 1);
+  // Room for one more before the entry is made, the table doubling: grown
+  // by one entry at a time, a VALUES list would be copied whole at each of
+  // its values.
+  if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
   m_tab.push_back(new CInfoInsertion(pclExpression, pclToken));
 }
 
