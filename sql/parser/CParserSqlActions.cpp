@@ -219,6 +219,19 @@ std::wstring CParserSql::s_sTexteChaine(const wchar_t* pszTexte) {
 }
 
 CAny CParserSql::s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif) {
+  // Digits alone, 18 at most (nearly every number): the whole number they
+  // write, as the general reading below gives it.
+  if (pszTexte != nullptr) {
+    std::size_t n = 0;
+    long long ll = 0;
+    for (; n < 18 && pszTexte[n] >= L'0' && pszTexte[n] <= L'9'; ++n) ll = 10 * ll + (pszTexte[n] - L'0');
+    if (n > 0 && pszTexte[n] == 0) {
+      if (bNegatif) ll = -ll;
+      CAny cl;
+      cl = n <= 9 ? AnyFixe<i32>(8, static_cast<i32>(ll)) : AnyFixe<i64>(9, static_cast<i64>(ll));
+      return cl;
+    }
+  }
   const std::wstring s = pszTexte != nullptr ? pszTexte : L"";
   // 1. Digits before the point or the exponent, digits after the point.
   const std::size_t nExp = s.find_first_of(L"eE");

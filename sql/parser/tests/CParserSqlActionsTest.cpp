@@ -99,6 +99,11 @@ TEST_F(CParserSqlActionsTest, EachLiteralHasItsKindAndValue) {
   EXPECT_EQ(test::Lit<i32>(CParserSql::s_clValeurNombre(L"1e5", false)), 100000);
   EXPECT_EQ(test::Lit<i32>(CParserSql::s_clValeurNombre(L"42", true)), -42);
   EXPECT_EQ(test::Lit<i64>(CParserSql::s_clValeurNombre(L"1234567890", false)), 1234567890LL);
+  // Digits alone up to 18, then the general reading.
+  EXPECT_EQ(test::Lit<i32>(CParserSql::s_clValeurNombre(L"0", false)), 0);
+  EXPECT_EQ(test::Lit<i32>(CParserSql::s_clValeurNombre(L"007", true)), -7);
+  EXPECT_EQ(test::Lit<i64>(CParserSql::s_clValeurNombre(L"999999999999999999", true)), -999999999999999999LL);
+  EXPECT_EQ(CParserSql::s_clValeurNombre(L"1234567890123456789", false).nGetTypeCode(), 13);
   EXPECT_DOUBLE_EQ(test::Lit<double>(CParserSql::s_clValeurNombre(L"15e-1", false)), 1.5);
   EXPECT_DOUBLE_EQ(test::Lit<double>(CParserSql::s_clValeurNombre(L"1.5e-1", false)), 0.15);
 
