@@ -818,6 +818,12 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
 }
 
 bool CObjetAssociatif::PrepareTableauDeserialisation(int n) {
+  // The count comes from the stream: the room taken ahead for it stays
+  // within kRESERVE_MAX bytes, and past it the table grows as the
+  // elements come.
+  constexpr u64 kRESERVE_MAX = u64{64} << 20;
+  if (n > 0 && m_nTailleEntree > 0 && static_cast<u64>(n) * m_nTailleEntree > kRESERVE_MAX)
+    n = static_cast<int>(kRESERVE_MAX / m_nTailleEntree);
   unsigned char* pby = m_pbyElements;
   u32* pn = m_pnAlveoles;
   const int nCapacite = m_nCapacite;

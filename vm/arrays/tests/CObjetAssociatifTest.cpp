@@ -103,6 +103,26 @@ TEST_F(CObjetAssociatifTest, UnNouveauTableauTientHuitEntreesPuisGrandit) {
   }
 }
 
+// The count a stream announces takes no more room ahead than a bounded
+// reservation (a million entries of a mebibyte are a terabyte); the
+// elements still come in.
+TEST_F(CObjetAssociatifTest, UneReservationAnnonceeParLeFluxResteBornee) {
+  CAssociatifCommun d;
+  d.SetTypeElement(CTypeCommun(22, 1u << 20));
+  d.SetTypeCle(8);
+  CObjetAssociatif* p = CObjetAssociatif::s_pclAlloueTableauAssociatif(&d, &m_clErreur);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->PrepareTableauDeserialisation(1000000));
+  EXPECT_LE(p->nGetCapaciteTable(), 128);
+  for (int i = 0; i < 10; ++i) {
+    CAny c = AnyEntier(8, static_cast<u64>(i));
+    ASSERT_TRUE(p->bPrepareCle(c, &m_clErreur));
+    ASSERT_NE(p->pbyInsereElement(c, nullptr, &m_clErreur), nullptr) << i;
+  }
+  EXPECT_EQ(p->nGetNbElement(), 10);
+  p->vRelease();
+}
+
 // A large table (its entry block beyond the heap's small blocks) keeps its
 // entries through growth, deletions and reuse of freed entries, keeps the
 // order of addition, and copies; with duplicates each key's occurrences
