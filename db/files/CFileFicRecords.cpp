@@ -66,7 +66,7 @@ CRecordQB* CFileFic::xpclCreateNewRecord() {
 
 CRecordQB* CFileFic::pclReadableRecord(CRecord* pcl) const {
   if (pcl == nullptr) return nullptr;
-  auto* pclQB = dynamic_cast<CRecordQB*>(pcl);
+  CRecordQB* pclQB = pclCommeRecordQB(pcl);
   if (pclQB != nullptr && pclQB->bReadableInPlaceOfNew(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic())))
     return pclQB;
   pcl->dwRelease();

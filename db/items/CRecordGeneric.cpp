@@ -4,6 +4,11 @@
 
 namespace vj {
 
+CRecordQB* pclCommeRecordQBAutre(CRecord* pcl) {
+  if (typeid(*pcl) == typeid(CRecordGeneric)) return static_cast<CRecordGeneric*>(pcl);
+  return dynamic_cast<CRecordQB*>(pcl);
+}
+
 CRecordQB* CRecordGeneric::vxpclGetClone(u32 nFlags) const {
   return __xpclCloneInto(new CRecordGeneric(nGetDataSize(), nGetNullCount()), nFlags);
 }
@@ -18,7 +23,7 @@ const u8* CRecordGeneric::vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess,
 }
 
 void CRecordGeneric::vxClone(const CRecord* pclSource, u32 nFlags) {
-  const auto* pcl = dynamic_cast<const CRecordGeneric*>(pclSource);
+  const CRecordGeneric* pcl = pclCommeRecordGeneric(pclSource);
   const i64 llAvant = m_llNumeroOrigine;
   const u32 dwAvant = m_dwTag;
   if (pcl != nullptr) {

@@ -54,4 +54,18 @@ class CRecordGeneric : public CRecordQB {
   u32 m_dwTag = 0;
 };
 
+// A record as a memory record, null when it is of another kind; the two
+// plain kinds are told by their type alone, without a search of the class
+// tree (asked at every row a view keeps and copies).
+inline CRecordGeneric* pclCommeRecordGeneric(CRecord* pcl) {
+  if (pcl == nullptr) return nullptr;
+  const std::type_info& clType = typeid(*pcl);
+  if (clType == typeid(CRecordGeneric)) return static_cast<CRecordGeneric*>(pcl);
+  if (clType == typeid(CRecordQB)) return nullptr;
+  return dynamic_cast<CRecordGeneric*>(pcl);
+}
+inline const CRecordGeneric* pclCommeRecordGeneric(const CRecord* pcl) {
+  return pclCommeRecordGeneric(const_cast<CRecord*>(pcl));
+}
+
 }  // namespace vj

@@ -311,12 +311,17 @@ class CRecordQBStack : public CRecordQB {
   ~CRecordQBStack() override = default;
 };
 
+// The slow road of pclCommeRecordQB (CRecordGeneric.cpp): a memory record
+// told by its type alone too, any other kind as dynamic_cast tells it.
+CRecordQB* pclCommeRecordQBAutre(CRecord* pcl);
+
 // A record as a data file's record, null when it is of another kind: a
-// plain one is told by its type alone, without a search of the class tree
-// (asked at every read of a browse and every change).
+// plain one and a memory one are told by their type alone, without a
+// search of the class tree (asked at every read of a browse, every change
+// and every row a view keeps).
 inline CRecordQB* pclCommeRecordQB(CRecord* pcl) {
   if (pcl == nullptr) return nullptr;
-  return typeid(*pcl) == typeid(CRecordQB) ? static_cast<CRecordQB*>(pcl) : dynamic_cast<CRecordQB*>(pcl);
+  return typeid(*pcl) == typeid(CRecordQB) ? static_cast<CRecordQB*>(pcl) : pclCommeRecordQBAutre(pcl);
 }
 inline const CRecordQB* pclCommeRecordQB(const CRecord* pcl) { return pclCommeRecordQB(const_cast<CRecord*>(pcl)); }
 

@@ -2,6 +2,9 @@
 // reached on any source, and an SQL UPDATE or DELETE run through a tree.
 #include "db/query/CQuery.h"
 
+#include <typeinfo>
+
+#include "db/query/CQueryAccess.h"
 #include "db/tables/CTableAccess.h"
 
 namespace vj {
@@ -32,70 +35,86 @@ CRecordedPosition* CQuery::xQueryMode_pclHSauvePosition(u32 /*nOptions*/) { retu
 
 // ---- Any source.
 
+CQuery* CQuery::s_pclNoeud(CDataAccess* pcl) {
+  if (pcl == nullptr) return nullptr;
+  const std::type_info& clType = typeid(*pcl);
+  if (clType == typeid(CQueryAccess)) return static_cast<CQueryAccess*>(pcl);
+  if (clType == typeid(CTableAccess)) return nullptr;
+  return dynamic_cast<CQuery*>(pcl);
+}
+
+CTableAccess* CQuery::s_pclTableAccess(CDataAccess* pcl) {
+  if (pcl == nullptr) return nullptr;
+  const std::type_info& clType = typeid(*pcl);
+  if (clType == typeid(CTableAccess)) return static_cast<CTableAccess*>(pcl);
+  if (clType == typeid(CQueryAccess)) return nullptr;
+  return dynamic_cast<CTableAccess*>(pcl);
+}
+
 void CQuery::s_xParseTable(CDataAccess* pcl, int eDirection, i64 nNombre, u64 nOptions,
                            _stSQLOPERATION* pstOperation, bool b) {
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+  if (auto* pclNoeud = s_pclNoeud(pcl))
     pclNoeud->xQueryMode_ParseTable(eDirection, nNombre, nOptions, pstOperation, b);
-  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+  else if (auto* pclTable = s_pclTableAccess(pcl))
     pclTable->xQueryMode_ParseTable(eDirection, nNombre, nOptions, pstOperation, b);
 }
 
 void CQuery::s_xStartOperation(CDataAccess* pcl, u32 nFlags) {
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+  if (auto* pclNoeud = s_pclNoeud(pcl))
     pclNoeud->xQueryMode_StartOperation(nFlags);
-  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+  else if (auto* pclTable = s_pclTableAccess(pcl))
     pclTable->xQueryMode_StartOperation(nFlags);
 }
 
 void CQuery::s_xKeepCurrentRecNum(CDataAccess* pcl) {
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+  if (auto* pclNoeud = s_pclNoeud(pcl))
     pclNoeud->xQueryMode_KeepCurrentRecNum();
-  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+  else if (auto* pclTable = s_pclTableAccess(pcl))
     pclTable->xQueryMode_KeepCurrentRecNum();
 }
 
 void CQuery::s_xExecuteOperation(CDataAccess* pcl, _stSQLOPERATION* pstOperation, u32 nFlags) {
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+  if (auto* pclNoeud = s_pclNoeud(pcl))
     pclNoeud->xQueryMode_ExecuteOperation(pstOperation, nFlags);
-  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+  else if (auto* pclTable = s_pclTableAccess(pcl))
     pclTable->xQueryMode_ExecuteOperation(pstOperation, nFlags);
 }
 
 void CQuery::s_xEndOperation(CDataAccess* pcl) {
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+  if (auto* pclNoeud = s_pclNoeud(pcl))
     pclNoeud->xQueryMode_EndOperation();
-  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+  else if (auto* pclTable = s_pclTableAccess(pcl))
     pclTable->xQueryMode_EndOperation();
 }
 
 void CQuery::s_xRetourPosition(CDataAccess* pcl, CRecordedPosition* pclPosition, u32 nOptions) {
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+  if (auto* pclNoeud = s_pclNoeud(pcl))
     pclNoeud->xQueryMode_HRetourPosition(pclPosition, nOptions);
-  else if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl))
+  else if (auto* pclTable = s_pclTableAccess(pcl))
     pclTable->xQueryMode_HRetourPosition(pclPosition, nOptions);
 }
 
 CRecordedPosition* CQuery::s_xpclSauvePosition(CDataAccess* pcl, u32 nOptions) {
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl)) return pclNoeud->xQueryMode_pclHSauvePosition(nOptions);
-  if (auto* pclTable = dynamic_cast<CTableAccess*>(pcl)) return pclTable->xQueryMode_pclHSauvePosition(nOptions);
+  if (auto* pclNoeud = s_pclNoeud(pcl)) return pclNoeud->xQueryMode_pclHSauvePosition(nOptions);
+  if (auto* pclTable = s_pclTableAccess(pcl)) return pclTable->xQueryMode_pclHSauvePosition(nOptions);
   return nullptr;
 }
 
 u32 CQuery::s_nRoutingSize(const CDataAccess* pcl) {
   if (pcl == nullptr) return 0;
-  if (auto* pclNoeud = dynamic_cast<const CQuery*>(pcl)) return pclNoeud->vnGetRecordRoutingSize();
+  if (auto* pclNoeud = s_pclNoeud(pcl)) return pclNoeud->vnGetRecordRoutingSize();
   return pcl->nGetRecordRoutingSize();
 }
 
 u32 CQuery::s_nRoutingOffset(const CDataAccess* pcl) {
   if (pcl == nullptr) return 0;
-  if (auto* pclNoeud = dynamic_cast<const CQuery*>(pcl)) return pclNoeud->vnGetRecordRoutingOffset();
+  if (auto* pclNoeud = s_pclNoeud(pcl)) return pclNoeud->vnGetRecordRoutingOffset();
   return pcl->nGetRecordRoutingOffset();
 }
 
 void CQuery::s_SetRoutingOffset(CDataAccess* pcl, u32 nOffset) {
   if (pcl == nullptr) return;
-  if (auto* pclNoeud = dynamic_cast<CQuery*>(pcl))
+  if (auto* pclNoeud = s_pclNoeud(pcl))
     pclNoeud->vSetRecordRoutingOffset(nOffset);
   else if (pcl->pclGetRecordRouting() != nullptr)
     pcl->SetRecordRoutingOffset(nOffset);

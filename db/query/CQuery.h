@@ -121,6 +121,13 @@ class CQuery : public CDataAccess {
   static u32 s_nRoutingOffset(const CDataAccess* pcl);
   // REQUIRES: a table source has its routing (xInitRouting).
   static void s_SetRoutingOffset(CDataAccess* pcl, u32 nOffset);
+  // The source as a node, as a table access (null when it is not one):
+  // the two kinds every row of a statement passes through, a selection and
+  // a table access, told by their type alone without a search of the class
+  // tree; any other kind as dynamic_cast tells it.
+  static CQuery* s_pclNoeud(CDataAccess* pcl);
+  static const CQuery* s_pclNoeud(const CDataAccess* pcl) { return s_pclNoeud(const_cast<CDataAccess*>(pcl)); }
+  static CTableAccess* s_pclTableAccess(CDataAccess* pcl);
 
   // ---- An SQL UPDATE or DELETE through a tree: the flags completed, the
   // leaves started, every record the browse of the root meets kept, the

@@ -321,7 +321,7 @@ bool CSnapShot::vbCanGiveNbEnrWhileFilling() const {
 }
 
 i64 CSnapShot::vllGetOriginalRecNum() const {
-  const auto* pcl = dynamic_cast<const CRecordGeneric*>(vpclGetCurrentRecord());
+  const CRecordGeneric* pcl = pclCommeRecordGeneric(vpclGetCurrentRecord());
   return pcl != nullptr && pcl->vllGetRecnum() != -1 ? pcl->vllGetOriginalRecNum() : -1;
 }
 
@@ -335,7 +335,7 @@ void CSnapShot::xInitRouting() {
 void CSnapShot::_vxSaveRecordRouting(CRecord* pclRecord) {
   if (bFlag(kF_VERS_DISQUE) || m_pclSource == nullptr) return;
   m_pclSource->SerializeRouting(pclRecord);
-  if (auto* pcl = dynamic_cast<CRecordGeneric*>(pclRecord))
+  if (CRecordGeneric* pcl = pclCommeRecordGeneric(pclRecord))
     pcl->SetOriginalRecNum(m_pclSource->vllGetOriginalRecNum(m_pclSource->vpclGetCurrentRecord()));
 }
 

@@ -67,7 +67,7 @@ void CSnapShot::_AddSubError(CXError* pclErreurs, unsigned int nErreur, const CX
 }
 
 void CSnapShot::__xLitSource(CItemData* pclParse, int eDirection, u32 nFlags) {
-  if (dynamic_cast<CQuery*>(m_pclSource) != nullptr) {
+  if (CQuery::s_pclNoeud(m_pclSource) != nullptr) {
     CQuery::s_xParseTable(m_pclSource, eDirection, 1, nFlags, nullptr, false);
     return;
   }

@@ -256,7 +256,7 @@ void CTableMemory::__ReleaseAllRecords() {
 
 void CTableMemory::_xInsertRecord(CDataAccess* /*pclAccess*/, CRecord* pclRecord, u64 /*nOptions*/, u16* pnVersion,
                                   u32* pnTime, const wchar_t* /*pszReplication*/) {
-  auto* pcl = dynamic_cast<CRecordGeneric*>(pclRecord);
+  CRecordGeneric* pcl = pclCommeRecordGeneric(pclRecord);
   if (pcl == nullptr) xThrowError(kSOURCE, 1, kQB_ERREUR_GPF);
   pcl->dwAddRef();
   try {

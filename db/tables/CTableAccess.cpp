@@ -47,7 +47,7 @@ void CTableAccess::__Remplace(CRecord** pp, CRecord* pcl) {
 }
 
 CRecordQB* CTableAccess::__xpclClone(const CRecord* pcl, u32 nFlags) {
-  const auto* pclQB = dynamic_cast<const CRecordQB*>(pcl);
+  const CRecordQB* pclQB = pclCommeRecordQB(pcl);
   if (pclQB == nullptr) xThrowError(kTABLEACCESS_FICHIER, 30, kQB_ERREUR_GPF);
   CRecordQB* pclCopie = pclQB->vxpclGetClone(nFlags);
   pclCopie->dwAddRef();
