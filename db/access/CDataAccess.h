@@ -1317,6 +1317,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Waits until the fill is over (at once when none runs, or on the
   // filling thread).
   void vxWaitUntilFillTerminated() const;
+  // The same for at most the time given: a reader's wait for a record the
+  // fill has not given yet ends with the time or with the fill.
+  void WaitUntilFillTerminatedFor(int nMillisecondes) const;
 
   // ---- The close of the context's file functions: the kinds with files
   // close them for the access (bReset: the keys' states, filters and user

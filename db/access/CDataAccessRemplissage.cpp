@@ -2,6 +2,9 @@
 // marks its start and its end, readers ask whether it runs and wait for
 // its end.
 #include "db/access/CDataAccess.h"
+
+#include <chrono>
+
 #include "db/access/CNomAcces.h"
 
 namespace vj {
@@ -59,6 +62,13 @@ void CDataAccess::vxWaitUntilFillTerminated() const {
   if (bIsFillThread()) return;
   std::unique_lock<std::mutex> cs(m_stRemplissage.mutex);
   m_stRemplissage.cv.wait(cs, [this] { return (byGetFillState() & kREMPLISSAGE_FINI) != 0; });
+}
+
+void CDataAccess::WaitUntilFillTerminatedFor(int nMillisecondes) const {
+  if (bIsFillThread()) return;
+  std::unique_lock<std::mutex> cs(m_stRemplissage.mutex);
+  m_stRemplissage.cv.wait_for(cs, std::chrono::milliseconds(nMillisecondes),
+                              [this] { return (byGetFillState() & kREMPLISSAGE_FINI) != 0; });
 }
 
 }  // namespace vj

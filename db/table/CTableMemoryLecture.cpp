@@ -97,7 +97,9 @@ bool CTableMemory::_xbWaitForFill(CDataAccess* pclAccess, int* pnAttentes, bool 
     if (pnAttentes == nullptr) {
       pclAccess->vxWaitUntilFillTerminated();
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(nMemLectureSommeil(*pnAttentes, bIndex)));
+      // The sleep ends early when the fill does: the rest of the rows are
+      // there then.
+      pclAccess->WaitUntilFillTerminatedFor(nMemLectureSommeil(*pnAttentes, bIndex));
       ++*pnAttentes;
     }
     pclAccess->EnterCriticalTurn(nAcces);
