@@ -3,6 +3,7 @@
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -44,12 +45,16 @@ std::int32_t* CStringCache::__pnCompte(const wchar_t* pszCache) {
       const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(pszCache)) - kTETE_BLOC_TEXTE);
 }
 
+std::atomic_ref<std::int32_t> CStringCache::__clCompte(const wchar_t* pszCache) {
+  return std::atomic_ref<std::int32_t>(*__pnCompte(pszCache));
+}
+
 const wchar_t* CStringCache::pszGetString(const wchar_t* pszTexte) {
   if (pszTexte == nullptr) return nullptr;
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   void* pCle = nullptr;
   if (bGetElement(pszTexte, nullptr, &pCle)) {
-    ++*__pnCompte(static_cast<const wchar_t*>(pCle));
+    __clCompte(static_cast<const wchar_t*>(pCle)).fetch_add(1, std::memory_order_relaxed);
     return static_cast<const wchar_t*>(pCle);
   }
   const std::size_t n = std::wcslen(pszTexte) + 1;
@@ -67,26 +72,27 @@ const wchar_t* CStringCache::pszGetString(const wchar_t* pszTexte) {
 }
 
 void CStringCache::AddRef(const wchar_t* pszCache) {
+  // The caller holds a reference: the block stays while the count grows.
   if (pszCache == nullptr) return;
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-  ++*__pnCompte(pszCache);
+  __clCompte(pszCache).fetch_add(1, std::memory_order_relaxed);
 }
 
 void CStringCache::ReleaseString(const wchar_t* pszCache) {
   if (pszCache == nullptr) return;
+  std::atomic_ref<std::int32_t> clCompte = __clCompte(pszCache);
+  // Another reference stays: the count goes down without the mutex.
+  for (std::int32_t n = clCompte.load(std::memory_order_relaxed); n > 1;)
+    if (clCompte.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return;
+  // The last one as far as this thread saw: under the mutex, where a
+  // look-up may have taken another meanwhile.
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-  std::int32_t* pn = __pnCompte(pszCache);
-  if (*pn > 1) {
-    --*pn;
-    return;
-  }
+  if (clCompte.fetch_sub(1, std::memory_order_acq_rel) > 1) return;
   bDeleteElement(pszCache, nullptr, nullptr);
-  std::free(pn);
+  std::free(__pnCompte(pszCache));
 }
 
 std::int32_t CStringCache::nGetRefCount(const wchar_t* pszCache) const {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
-  return *__pnCompte(pszCache);
+  return __clCompte(pszCache).load(std::memory_order_acquire);
 }
 
 CStringCache& QBGetStringCache() { return gpclQBManager->clGetStringCache(); }

@@ -11,10 +11,12 @@
 // CXCachedString<true> holds one text of the engine's case-sensitive cache
 // (QBGetStringCache), owned by the engine manager.
 //
-// Threads: every operation holds the cache's recursive mutex, which guards
-// the table and every count.
+// Threads: the cache's recursive mutex guards the table; a count changes
+// atomically, a look-up's and a last reference's under the mutex (a block
+// found there is never freed under the finder), the others without it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -41,6 +43,7 @@ class CStringCache : public CHashTableBounce {
 
  private:
   static std::int32_t* __pnCompte(const wchar_t* pszCache);
+  static std::atomic_ref<std::int32_t> __clCompte(const wchar_t* pszCache);
   mutable std::recursive_mutex m_mutex;
 };
 

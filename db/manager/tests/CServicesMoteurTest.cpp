@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "db/manager/CGaugeMulti.h"
 #include "db/manager/CNetFile.h"
@@ -159,6 +161,34 @@ TEST(StringCache, CaseInsensitiveCacheSharesTextsDifferingInCase) {
   cl.AddRef(p1);
   EXPECT_EQ(cl.nGetRefCount(p1), 3);
   // Left cached: the cache frees its blocks when it ends.
+}
+
+// Threads taking and giving back the same texts at once: a text held
+// throughout keeps its count, one that every thread lets go is freed and
+// made again under the others' look-ups (the sanitizers watch the blocks).
+TEST(StringCache, ThreadsTakingAndGivingBackTheSameTextsKeepTheCounts) {
+  CStringCache cl(true);
+  const wchar_t* pszTenu = cl.pszGetString(L"texte-tenu");
+  std::vector<std::thread> tabThreads;
+  for (int t = 0; t < 4; ++t) {
+    tabThreads.emplace_back([&cl] {
+      for (int i = 0; i < 20000; ++i) {
+        const wchar_t* p = cl.pszGetString(L"texte-tenu");
+        const wchar_t* q = cl.pszGetString(L"texte-passant");
+        cl.AddRef(p);
+        cl.ReleaseString(p);
+        cl.ReleaseString(q);
+        cl.ReleaseString(p);
+      }
+    });
+  }
+  for (std::thread& clThread : tabThreads) clThread.join();
+  EXPECT_EQ(cl.nGetRefCount(pszTenu), 1);
+  const wchar_t* q = cl.pszGetString(L"texte-passant");
+  EXPECT_EQ(cl.nGetRefCount(q), 1);
+  EXPECT_STREQ(q, L"texte-passant");
+  cl.ReleaseString(q);
+  cl.ReleaseString(pszTenu);
 }
 
 TEST(StringCache, HolderReleasesItsText) {
