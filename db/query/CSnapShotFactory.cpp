@@ -170,31 +170,31 @@ void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSour
   auto fnListe = [&tabNoms](const wchar_t* psz) {
     return std::any_of(tabNoms.begin(), tabNoms.end(), [psz](const std::wstring& s) { return bFabriqueMemeNom(s, psz); });
   };
-  std::vector<std::wstring> tabOrdre;
-  std::vector<std::wstring> tabComposees;
+  // The items of the list as found once (null: not in the source).
+  std::vector<const CItem*> tabOrdre;
+  std::vector<const CItem*> tabComposees;
+  tabOrdre.reserve(tabNoms.size());
   for (const std::wstring& s : tabNoms) {
     const CItem* pcl = pclDescSource->pclGetItem(s.c_str());
     if (pcl == nullptr || !pcl->bComposedKey()) {
-      tabOrdre.push_back(s);
+      tabOrdre.push_back(pcl);
       continue;
     }
-    tabComposees.push_back(s);
+    tabComposees.push_back(pcl);
     // The components the list does not name come first.
     for (int i = 0; i < pcl->nGetNumComponents(); ++i) {
       const CItem* pclComposante = pcl->piGetComponent(i);
       const wchar_t* pszComposante = pclComposante != nullptr ? pclComposante->pszGetName() : pcl->pszGetComponent(i);
       if (pszComposante == nullptr || *pszComposante == 0 || fnListe(pszComposante)) continue;
-      _xAddItemToTableDescDest(pclDescSource, bMonoTable, pclSource, pszComposante, nOffset);
+      _xAddItemToTableDescDest(pclDescSource->pclGetItem(pszComposante), bMonoTable, pclSource, nOffset);
     }
   }
   tabOrdre.insert(tabOrdre.end(), tabComposees.begin(), tabComposees.end());
-  for (const std::wstring& s : tabOrdre)
-    _xAddItemToTableDescDest(pclDescSource, bMonoTable, pclSource, s.c_str(), nOffset);
+  for (const CItem* pcl : tabOrdre) _xAddItemToTableDescDest(pcl, bMonoTable, pclSource, nOffset);
 }
 
-void CSnapShotFactory::_xAddItemToTableDescDest(const CTableDesc* pclDescSource, bool bMonoTable,
-                                                CDataAccess* pclSource, const wchar_t* pszNom, u32& nOffset) {
-  const CItem* pclItemSource = pclDescSource->pclGetItem(pszNom);
+void CSnapShotFactory::_xAddItemToTableDescDest(const CItem* pclItemSource, bool bMonoTable, CDataAccess* pclSource,
+                                                u32& nOffset) {
   if (pclItemSource == nullptr) return;
   CItem* pclCopie = _xpclSnapShot_GetItemCopy(pclItemSource, bMonoTable);
   pclCopie->m_nOffset = nOffset;

@@ -85,8 +85,9 @@ class CSnapShotFactory {
   // false) unique keys become keys with duplicates.
   void _xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSource, bool bMonoTable, CDataAccess* pclSource,
                      const std::vector<std::wstring>& tabNoms);
-  void _xAddItemToTableDescDest(const CTableDesc* pclDescSource, bool bMonoTable, CDataAccess* pclSource,
-                                const wchar_t* pszNom, u32& nOffset);
+  // A copy of the source's item (none: nothing) at the offset, which moves
+  // past it when the description takes it.
+  void _xAddItemToTableDescDest(const CItem* pclItemSource, bool bMonoTable, CDataAccess* pclSource, u32& nOffset);
   CItem* _xpclSnapShot_GetItemCopy(const CItem* pclSource, bool bMonoTable) const;
 
   std::wstring m_sNom;
