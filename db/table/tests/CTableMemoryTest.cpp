@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -506,6 +507,36 @@ TEST_F(MemoireLecture, DuringAFillAReadPastTheRecordsWaitsForThem) {
   EXPECT_EQ(m_pclTable->xllHNbEnr(m_pclAcces, 8, 0), 3);
   delete pclRemplisseur;
   m_pclAcces->TermCriticalSection();
+}
+
+// A reader's timed wait for the fill ends with the fill, not with its
+// time: at once without a fill and on the filling thread itself.
+TEST_F(MemoireLecture, AReadersTimedWaitEndsWhenTheFillEnds) {
+  using Horloge = std::chrono::steady_clock;
+  const auto Attend = [this] {
+    const Horloge::time_point t0 = Horloge::now();
+    m_pclAcces->WaitUntilFillTerminatedFor(60000);
+    return Horloge::now() - t0;
+  };
+  EXPECT_LT(Attend(), std::chrono::seconds(30));
+  std::atomic<bool> bCommence{false};
+  std::atomic<bool> bAttend{false};
+  std::chrono::steady_clock::duration dRemplisseur{};
+  std::thread clRemplissage([&] {
+    m_pclAcces->StartFilling();
+    bCommence = true;
+    dRemplisseur = Attend();
+    while (!bAttend) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_pclAcces->EndFilling(nullptr);
+  });
+  while (!bCommence) std::this_thread::yield();
+  bAttend = true;
+  const Horloge::duration d = Attend();
+  clRemplissage.join();
+  EXPECT_LT(d, std::chrono::seconds(30));
+  EXPECT_NE(m_pclAcces->byGetFillState() & CDataAccess::kREMPLISSAGE_FINI, 0);
+  EXPECT_LT(dRemplisseur, std::chrono::seconds(30));
 }
 
 }  // namespace
