@@ -36,6 +36,9 @@ namespace vj {
 namespace {
 
 constexpr u32 kGROUPE_SEAUX = 7;
+// The groups of a fill folded in a held copy of their record.
+constexpr u32 kGROUPES_TENUS = 1024;
+constexpr u32 kCLONE_TENU = CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES;
 // Type codes of the dynamic values met here.
 constexpr u16 kGT_BOOLEEN = 1;
 constexpr u16 kGT_ENTIER_32 = 8;
@@ -455,6 +458,7 @@ void CSnapShotQuery::__FreeGroupe(__CQueryGroupBy* pst) {
   for (u32 i = 0; pst->ppValeurs != nullptr && i < pst->nNombre; ++i) std::free(pst->ppValeurs[i]);
   std::free(pst->ppValeurs);  // the lengths live in the same block
   __FreeDistinct(&pst->tabDistinct);
+  if (pst->pclTenu != nullptr) pst->pclTenu->dwRelease();
   delete pst;
 }
 
@@ -480,6 +484,9 @@ void CSnapShotQuery::__FreeHashQueryGroupBy() {
     m_pclGroupes = nullptr;
   }
   __FreeDistinct(&m_tabDistinctUnique);
+  if (m_pclGroupeUniqueTenu != nullptr) m_pclGroupeUniqueTenu->dwRelease();
+  m_pclGroupeUniqueTenu = nullptr;
+  m_nTenus = 0;
   std::free(m_pbyPool);
   m_pbyPool = nullptr;
   m_nPoolCapacite = 0;
@@ -545,13 +552,91 @@ void CSnapShotQuery::__xNewSingleGroup() {
   for (auto& tab : m_tabVarDev) tab.push_back(CInfoVarDev());
   __FreeDistinct(&m_tabDistinctUnique);
   __xCreeDistinct(&m_tabDistinctUnique);
-  _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
+  __xAjouteGroupe();
   m_llGroupeUnique = vpclGetCurrentRecord()->vllGetRecnum();
+  if (m_pclGroupeUniqueTenu != nullptr) {
+    m_pclGroupeUniqueTenu->dwRelease();
+    m_pclGroupeUniqueTenu = nullptr;
+    --m_nTenus;
+  }
+  m_pclGroupeUniqueTenu = __xpclTiens();
+}
+
+CRecordQB* CSnapShotQuery::__xpclTiens() {
+  if (m_bSansTenue || m_nTenus >= kGROUPES_TENUS) return nullptr;
+  const CRecordQB* pclCourant = pclCommeRecordQB(vpclGetCurrentRecord());
+  if (pclCourant == nullptr) return nullptr;
+  CRecordQB* pcl = pclCourant->vxpclGetClone(kCLONE_TENU);
+  pcl->dwAddRef();
+  ++m_nTenus;
+  return pcl;
+}
+
+void CSnapShotQuery::__xEcritGroupeTenu(i64 llNumero, CRecordQB** ppclTenu) {
+  CRecordQB* pclTenu = *ppclTenu;
+  if (pclTenu == nullptr) return;
+  *ppclTenu = nullptr;
+  --m_nTenus;
+  struct STRelache {
+    CRecordQB* pcl;
+    ~STRelache() { pcl->dwRelease(); }
+  } stTenu{pclTenu};
+  // Read, then given the held values, then written: as a group folded in
+  // the table is.
+  __xLitGroupe(llNumero);
+  CRecordQB* pclCourant = pclCommeRecordQB(vpclGetCurrentRecord());
+  if (pclCourant == nullptr) xThrowError(kSOURCE, kGR_CALCUL + 6, kQB_ERREUR_GPF);
+  pclCourant->vxClone(pclTenu, kCLONE_TENU);
+  __xModifieGroupe();
+}
+
+void CSnapShotQuery::__xEcritGroupesTenus() {
+  m_bSansTenue = true;
+  if (m_nTenus == 0) return;
+  if (m_pclGroupeUniqueTenu != nullptr) __xEcritGroupeTenu(m_llGroupeUnique, &m_pclGroupeUniqueTenu);
+  if (m_pclGroupes == nullptr) return;
+  unsigned int nPos = 0;
+  void* pValeur = nullptr;
+  void* pCle = nullptr;
+  while (m_nTenus > 0 && m_pclGroupes->bParseTable(&nPos, 0, &pValeur, &pCle)) {
+    auto* pst = static_cast<__CQueryGroupBy*>(pCle);
+    __xEcritGroupeTenu(pst->llRecNum, &pst->pclTenu);
+  }
+}
+
+void CSnapShotQuery::__xAjouteGroupe() {
+  if (m_nTenus == 0) {
+    _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
+    return;
+  }
+  try {
+    CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE);
+    return;
+  } catch (const CXError& e) {
+    if (e.nGetUserErrorCode() != kMEMOIRE_EPUISEE || !_bViewMayBeTransferredToDisk()) throw;
+  }
+  // The memory ran out (nothing added): the move to disk copies the
+  // table's records, so the held groups are written into them first; the
+  // new group's record waits aside meanwhile.
+  const CRecordQB* pclCourant = pclCommeRecordQB(vpclGetCurrentRecord());
+  if (pclCourant == nullptr) xThrowError(kSOURCE, kGR_CALCUL + 7, kQB_ERREUR_GPF);
+  CRecordQB* pclNouveau = pclCourant->vxpclGetClone(kCLONE_TENU);
+  pclNouveau->dwAddRef();
+  struct STRelache {
+    CRecordQB* pcl;
+    ~STRelache() { pcl->dwRelease(); }
+  } stNouveau{pclNouveau};
+  __xEcritGroupesTenus();
+  CRecordQB* pclCible = pclCommeRecordQB(vpclGetCurrentRecord());
+  if (pclCible == nullptr) xThrowError(kSOURCE, kGR_CALCUL + 7, kQB_ERREUR_GPF);
+  pclCible->vxClone(pclNouveau, kCLONE_TENU);
+  _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
 }
 
 void CSnapShotQuery::vxInitGroup() {
   __FreeHashQueryGroupBy();
   m_llGroupeUnique = -1;
+  m_bSansTenue = false;
   for (auto& tab : m_tabCompteurs) tab.clear();
   for (auto& tab : m_tabVarDev) tab.clear();
   if (!m_bAgregat || !m_tabGroupes.empty()) return;
@@ -574,16 +659,20 @@ void CSnapShotQuery::__xLitGroupe(i64 llNumero) {
                                                           CRecordQB::kCLONE_DONNEES);
 }
 
-void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHashTableBounce*>** pptabDistinct) {
+void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHashTableBounce*>** pptabDistinct,
+                                              CRecord** ppclGroupe, bool* pbTenu) {
   *pptabDistinct = nullptr;
+  *pbTenu = false;
   if (m_tabGroupes.empty()) {
     *pbNouveau = m_llGroupeUnique == -1;
     // The group made before the fill is read again, as a found group is.
     if (*pbNouveau)
       __xNewSingleGroup();
-    else
+    else if (m_pclGroupeUniqueTenu == nullptr)
       __xLitGroupe(m_llGroupeUnique);
     *pptabDistinct = &m_tabDistinctUnique;
+    *pbTenu = m_pclGroupeUniqueTenu != nullptr;
+    *ppclGroupe = *pbTenu ? static_cast<CRecord*>(m_pclGroupeUniqueTenu) : vpclGetCurrentRecord();
     return;
   }
   if (m_pclGroupes == nullptr) {
@@ -604,8 +693,14 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     __FreeGroupe(pst);
     auto* pstGroupe = static_cast<__CQueryGroupBy*>(pCle);
     *pbNouveau = false;
-    __xLitGroupe(pstGroupe->llRecNum);
     *pptabDistinct = &pstGroupe->tabDistinct;
+    if (pstGroupe->pclTenu != nullptr) {
+      *pbTenu = true;
+      *ppclGroupe = pstGroupe->pclTenu;
+      return;
+    }
+    __xLitGroupe(pstGroupe->llRecNum);
+    *ppclGroupe = vpclGetCurrentRecord();
     return;
   }
   try {
@@ -642,15 +737,19 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     }
     for (auto& tab : m_tabCompteurs) tab.push_back(0);
     for (auto& tab : m_tabVarDev) tab.push_back(CInfoVarDev());
-    _xWriteMovingToDisk([this] { CTableAccess::xHAjoute(kAJOUT_REMPLISSAGE); });
+    __xAjouteGroupe();
     pst->llRecNum = vpclGetCurrentRecord()->vllGetRecnum();
     __xCreeDistinct(&pst->tabDistinct);
+    pst->pclTenu = __xpclTiens();
     if (!m_pclGroupes->bAddElement(pst, nullptr)) throw std::bad_alloc();
   } catch (...) {
+    if (pst->pclTenu != nullptr) --m_nTenus;
     __FreeGroupe(pst);
     throw;
   }
   *pptabDistinct = &pst->tabDistinct;
+  *pbTenu = pst->pclTenu != nullptr;
+  *ppclGroupe = *pbTenu ? static_cast<CRecord*>(pst->pclTenu) : vpclGetCurrentRecord();
 }
 
 // ---- Distinct values.
@@ -723,8 +822,8 @@ bool CSnapShotQuery::__xbDistinctNouveau(CHashTableBounce* pclHash, const u8* p,
 
 // ---- Folding a source record into its group.
 
-void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct) {
-  CRecord* pclRecord = vpclGetCurrentRecord();
+void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct,
+                                            CRecord* pclRecord, bool bTenu) {
   const i64 llNumero = pclRecord->vllGetRecnum();
   u32 nDistinct = 0;
   u32 nMoyenne = 0;
@@ -867,7 +966,7 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
       }
     }
   }
-  __xModifieGroupe();
+  if (!bTenu) __xModifieGroupe();
 }
 
 void CSnapShotQuery::__xModifieGroupe() {
@@ -882,9 +981,11 @@ void CSnapShotQuery::_vxReportCurrentSourceRecordInSnapShot() {
     return;
   }
   bool bNouveau = false;
+  bool bTenu = false;
   std::vector<CHashTableBounce*>* ptabDistinct = nullptr;
-  __xPositionOnGroupRecord(&bNouveau, &ptabDistinct);
-  __CopyRecordFromTAToSS(bNouveau, ptabDistinct);
+  CRecord* pclGroupe = nullptr;
+  __xPositionOnGroupRecord(&bNouveau, &ptabDistinct, &pclGroupe, &bTenu);
+  __CopyRecordFromTAToSS(bNouveau, ptabDistinct, pclGroupe, bTenu);
 }
 
 // ---- The end of the fill.
@@ -995,6 +1096,7 @@ void CSnapShotQuery::__xHavingEvaluation() {
 
 void CSnapShotQuery::_vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread) {
   CSnapShot::_vxTermFill(sCondition, pszItem, pclThread);
+  __xEcritGroupesTenus();
   __FreeHashQueryGroupBy();
   if (m_bAgregat || !m_tabGroupes.empty()) {
     __xCalculateAverage();

@@ -26,6 +26,11 @@
 //
 // The group hash, the distinct state, the AVG counters and the variance
 // sums belong to the fill (one thread) and exist only while it runs.
+//
+// The first kGROUPES_TENUS groups of a fill are folded in a copy of their
+// record that the fill holds, written into the view's table once, at the
+// end of the fill (or before the view moves to disk); the groups after
+// them are read and written back at each source record.
 #pragma once
 
 #include <string>
@@ -41,6 +46,7 @@ class IEnumInfoRubrique;
 class IExpEvaluable;
 class IInfoRubrique;
 class INoeudXML;
+class CRecordQB;
 
 class CSnapShotQuery : public CSnapShot {
  public:
@@ -91,6 +97,7 @@ class CSnapShotQuery : public CSnapShot {
   struct __CQueryGroupBy {
     std::vector<CHashTableBounce*> tabDistinct;
     i64 llRecNum = -1;
+    CRecordQB* pclTenu = nullptr;  // the held copy of its record (one reference), or none
     u32* pnLongueurs = nullptr;
     u8** ppValeurs = nullptr;
     u32 nNombre = 0;
@@ -175,13 +182,27 @@ class CSnapShotQuery : public CSnapShot {
  private:
   void __xAddItemDataInList(CItemData* pclVue, IInfoRubrique* piColonne);
   void __xAddHavingItem(IInfoRubrique* piColonne);
-  // Finds or makes the group of the source's current record.
-  void __xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHashTableBounce*>** pptabDistinct);
+  // Finds or makes the group of the source's current record; *ppclGroupe
+  // is the record to fold into: the group's held copy, or the current
+  // record read from the table.
+  void __xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHashTableBounce*>** pptabDistinct,
+                                CRecord** ppclGroupe, bool* pbTenu);
   void __xNewSingleGroup();
+  // The group record just added: a held copy of it while there is room
+  // for one (one reference), else null.
+  CRecordQB* __xpclTiens();
+  // The held records written into their records of the table and let go;
+  // no group is held after.
+  void __xEcritGroupesTenus();
+  void __xEcritGroupeTenu(i64 llNumero, CRecordQB** ppclTenu);
+  // The add of a new group's record; when memory runs out and the view
+  // moves to disk, the held groups are written first.
+  void __xAjouteGroupe();
   // Reads the group's record, into the fill's record while the fill runs.
   void __xLitGroupe(i64 llNumero);
   void __xFillQueryGroupByWithCurrentRecord(__CQueryGroupBy* pst);
-  void __CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct);
+  void __CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct, CRecord* pclRecord,
+                              bool bTenu);
   void __xModifieGroupe();
   void __xCreeDistinct(std::vector<CHashTableBounce*>* ptab) const;
   // Whether the value is new in the hash (then held in the pool).
@@ -219,6 +240,9 @@ class CSnapShotQuery : public CSnapShot {
   u32 m_nPoolUtilise = 0;
   std::vector<CHashTableBounce*> m_tabDistinctUnique;  // the distinct hashes of the single group
   i64 m_llGroupeUnique = -1;                           // the single group's record
+  CRecordQB* m_pclGroupeUniqueTenu = nullptr;          // its held copy (one reference)
+  u32 m_nTenus = 0;                                    // groups held
+  bool m_bSansTenue = false;                           // no more groups held in this fill
 };
 
 }  // namespace vj

@@ -230,6 +230,46 @@ TEST_F(Groupes, AFillOnAWorkerGivesTheSameGroupsOnceItEnds) {
   EXPECT_EQ(Reel(2, L"AVGN"), 20);
 }
 
+// More groups than the fill holds in memory: the first ones are written
+// at the end of the fill, the others read and written at each record; all
+// fold alike, the group of null keys too.
+TEST_F(Groupes, GroupsPastThoseTheFillHoldsFoldAsTheFirstOnes) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  constexpr int kGROUPES = 1500;
+  for (int r = 0; r < 3; ++r) {
+    for (int g = 0; g < kGROUPES; ++g) Ligne("x", g, g + 0.25 * r);
+    Ligne("x", nullptr, 1);
+  }
+  Colonne(L"N");
+  GroupePar(L"N");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  Agregat(L"SUMR", CSnapShotQuery::kAGG_SUM, L"R");
+  Agregat(L"MAXR", CSnapShotQuery::kAGG_MAX, L"R");
+  Agregat(L"AVGR", CSnapShotQuery::kAGG_AVG, L"R");
+  pclVue({{L"N", kG_ENTIER_8, 8}, {L"CNT", kG_ENTIER_8, 8}, {L"SUMR", kG_REEL_8, 8}, {L"MAXR", kG_REEL_8, 8},
+          {L"AVGR", kG_REEL_8, 8}});
+  ASSERT_EQ(nGroupes(), kGROUPES + 1);
+  std::vector<int> tabVus(kGROUPES, 0);
+  int nNuls = 0;
+  for (i64 n = 1; n <= nGroupes(); ++n) {
+    ASSERT_EQ(Entier(n, L"CNT"), 3);
+    if (!bDefini(n, L"N")) {
+      ++nNuls;
+      EXPECT_EQ(Reel(n, L"SUMR"), 3);
+      continue;
+    }
+    const i64 g = Entier(n, L"N");
+    ASSERT_GE(g, 0);
+    ASSERT_LT(g, kGROUPES);
+    ++tabVus[static_cast<std::size_t>(g)];
+    EXPECT_EQ(Reel(n, L"SUMR"), 3.0 * g + 0.75) << g;
+    EXPECT_EQ(Reel(n, L"MAXR"), g + 0.5) << g;
+    EXPECT_EQ(Reel(n, L"AVGR"), g + 0.25) << g;
+  }
+  EXPECT_EQ(nNuls, 1);
+  EXPECT_EQ(std::count(tabVus.begin(), tabVus.end(), 1), kGROUPES);
+}
+
 // A string key groups by its sortable key value: ignoring case, "abc" and
 // "ABC" are one group; compared as bytes, two.
 TEST_F(Groupes, AStringKeyGroupsByItsSortableKeyValue) {
