@@ -493,14 +493,14 @@ void CSnapShotQuery::__FreeHashQueryGroupBy() {
   m_nPoolUtilise = 0;
 }
 
-void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord(__CQueryGroupBy* pst) {
+void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
   const u32 n = static_cast<u32>(m_tabGroupes.size());
-  // The pointers, then the lengths.
-  void* pBloc = std::calloc(n == 0 ? 1 : n, sizeof(u8*) + sizeof(u32));
-  if (pBloc == nullptr) throw std::bad_alloc();
-  pst->ppValeurs = static_cast<u8**>(pBloc);
-  pst->pnLongueurs = reinterpret_cast<u32*>(static_cast<u8*>(pBloc) + sizeof(u8*) * n);
-  pst->nNombre = n;
+  m_tabSondeOctets.resize(n);
+  m_tabSondeValeurs.assign(n, nullptr);
+  m_tabSondeLongueurs.assign(n, 0);
+  m_stSonde.ppValeurs = m_tabSondeValeurs.data();
+  m_stSonde.pnLongueurs = m_tabSondeLongueurs.data();
+  m_stSonde.nNombre = n;
   for (u32 i = 0; i < n; ++i) {
     CItemData* pclSource = m_tabGroupes[i].pclSource;
     const CItem* pclItem = pclSource != nullptr ? pclSource->pclGetItem() : nullptr;
@@ -520,12 +520,39 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord(__CQueryGroupBy* pst) 
     } else {
       pclSource->GetPtrAndSizeWithoutCast(&p, &nTaille, &cl);
     }
+    std::vector<u8>& tab = m_tabSondeOctets[i];
+    tab.resize(nTaille == 0 ? 1 : nTaille);
+    if (nTaille != 0 && p != nullptr) std::memcpy(tab.data(), p, nTaille);
+    m_tabSondeValeurs[i] = tab.data();
+    m_tabSondeLongueurs[i] = nTaille;
+  }
+}
+
+CSnapShotQuery::__CQueryGroupBy* CSnapShotQuery::__xpstCopieSonde() const {
+  const u32 n = m_stSonde.nNombre;
+  auto* pst = new __CQueryGroupBy();
+  // The pointers, then the lengths.
+  void* pBloc = std::calloc(n == 0 ? 1 : n, sizeof(u8*) + sizeof(u32));
+  if (pBloc == nullptr) {
+    delete pst;
+    throw std::bad_alloc();
+  }
+  pst->ppValeurs = static_cast<u8**>(pBloc);
+  pst->pnLongueurs = reinterpret_cast<u32*>(static_cast<u8*>(pBloc) + sizeof(u8*) * n);
+  pst->nNombre = n;
+  for (u32 i = 0; i < n; ++i) {
+    if (m_stSonde.ppValeurs[i] == nullptr) continue;
+    const u32 nTaille = m_stSonde.pnLongueurs[i];
     auto* pby = static_cast<u8*>(std::malloc(nTaille == 0 ? 1 : nTaille));
-    if (pby == nullptr) throw std::bad_alloc();
-    if (nTaille != 0 && p != nullptr) std::memcpy(pby, p, nTaille);
+    if (pby == nullptr) {
+      __FreeGroupe(pst);
+      throw std::bad_alloc();
+    }
+    if (nTaille != 0) std::memcpy(pby, m_stSonde.ppValeurs[i], nTaille);
     pst->ppValeurs[i] = pby;
     pst->pnLongueurs[i] = nTaille;
   }
+  return pst;
 }
 
 void CSnapShotQuery::__xCreeDistinct(std::vector<CHashTableBounce*>* ptab) const {
@@ -680,17 +707,12 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     m_pclGroupes->SetCmp(&nGroupByCompare);
     m_pclGroupes->SetHashVal(&dwGroupByHashVal);
   }
-  auto* pst = new __CQueryGroupBy();
-  try {
-    __xFillQueryGroupByWithCurrentRecord(pst);
-  } catch (...) {
-    __FreeGroupe(pst);
-    throw;
-  }
+  // The source record's key is looked up in place; a new group takes a
+  // copy of it.
+  __xFillQueryGroupByWithCurrentRecord();
   void* pValeur = nullptr;
   void* pCle = nullptr;
-  if (m_pclGroupes->bGetElement(pst, &pValeur, &pCle)) {
-    __FreeGroupe(pst);
+  if (m_pclGroupes->bGetElement(&m_stSonde, &pValeur, &pCle)) {
     auto* pstGroupe = static_cast<__CQueryGroupBy*>(pCle);
     *pbNouveau = false;
     *pptabDistinct = &pstGroupe->tabDistinct;
@@ -703,6 +725,7 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
     *ppclGroupe = vpclGetCurrentRecord();
     return;
   }
+  __CQueryGroupBy* pst = __xpstCopieSonde();
   try {
     *pbNouveau = true;
     vxHRAZ(L"*", 0, nullptr);

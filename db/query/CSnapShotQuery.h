@@ -200,7 +200,11 @@ class CSnapShotQuery : public CSnapShot {
   void __xAjouteGroupe();
   // Reads the group's record, into the fill's record while the fill runs.
   void __xLitGroupe(i64 llNumero);
-  void __xFillQueryGroupByWithCurrentRecord(__CQueryGroupBy* pst);
+  // The key of the source's current record into the probe, whose bytes
+  // stay the view's from one record to the next.
+  void __xFillQueryGroupByWithCurrentRecord();
+  // A new group with a copy of the probe's key.
+  __CQueryGroupBy* __xpstCopieSonde() const;
   void __CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct, CRecord* pclRecord,
                               bool bTenu);
   void __xModifieGroupe();
@@ -243,6 +247,10 @@ class CSnapShotQuery : public CSnapShot {
   CRecordQB* m_pclGroupeUniqueTenu = nullptr;          // its held copy (one reference)
   u32 m_nTenus = 0;                                    // groups held
   bool m_bSansTenue = false;                           // no more groups held in this fill
+  __CQueryGroupBy m_stSonde;                           // the key looked up, its bytes below
+  std::vector<std::vector<u8>> m_tabSondeOctets;
+  std::vector<u8*> m_tabSondeValeurs;
+  std::vector<u32> m_tabSondeLongueurs;
 };
 
 }  // namespace vj
