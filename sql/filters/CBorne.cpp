@@ -254,16 +254,28 @@ bool CBorne::operator==(const CBorne& other) const {
 }
 
 void CBorne::ConvertBorne(IDataAccess*, CAny* pclMinSortie, CAny* pclMaxSortie, bool bPourTexte) {
+  IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
+  const unsigned nDefaut =
+      piItem != nullptr && (m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0 ? kCONVERSION_CLE : 0;
+  if (piItem != nullptr && !bMinPrepare() && !bMaxPrepare() && m_pclMin != nullptr && m_pclMin == m_pclMax &&
+      !m_pclMax->vbIsBorneSupLike() && pclMinSortie != nullptr && pclMaxSortie != nullptr) {
+    // An equality (one expression, no LIKE prefix): its value evaluated
+    // once, both sides the same key form, converted once.
+    CAny* pclValeur = m_pclMax->pclEvalueAndGetValeurSupLike();
+    if (pclValeur == nullptr) return;
+    CAny cl(*pclValeur);
+    piItem->vxCalculateKeyValue(pclMaxSortie, &cl, nDefaut);
+    *pclMinSortie = *pclMaxSortie;
+    return;
+  }
   CAny* pclMin = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? m_pclMin->pclEvalueAndGetValeur() : nullptr;
   CAny* pclMax =
       bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? m_pclMax->pclEvalueAndGetValeurSupLike() : nullptr;
-  IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
   if (piItem == nullptr) {
     if (pclMin != nullptr && pclMinSortie != nullptr) *pclMinSortie = *pclMin;
     if (pclMax != nullptr && pclMaxSortie != nullptr) *pclMaxSortie = *pclMax;
     return;
   }
-  const unsigned nDefaut = (m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0 ? kCONVERSION_CLE : 0;
   if (pclMax != nullptr && pclMaxSortie != nullptr) {
     const bool bSupLike = m_pclMax != nullptr && m_pclMax->vbIsBorneSupLike();
     CAny cl(*pclMax);
