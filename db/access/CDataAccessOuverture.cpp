@@ -5,6 +5,8 @@
 // the browse key with its default item.
 #include "db/access/CDataAccess.h"
 
+#include <cwchar>
+
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -73,12 +75,18 @@ void CDataAccess::SetAllSavedPositionsToEndehors() {
 void CDataAccess::xSetQueryParseKey(const wchar_t* pszNom, int eOrdre) {
   bool bConnu = false;
   if (pszNom != nullptr && *pszNom != L'\0') {
+    // A name written as an item writes its own is found by a plain
+    // comparison first (the comparison that ignores case and accents
+    // finds it as well).
     for (CItemData* pcl : m_tabItemData) {
-      if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) {
+      const wchar_t* pszItem = pcl->pszGetName();
+      if (pszItem != nullptr && std::wcscmp(pszItem, pszNom) == 0) {
         bConnu = true;
         break;
       }
     }
+    for (std::size_t i = 0; !bConnu && i < m_tabItemData.size(); ++i)
+      bConnu = STR_nCompareW(m_tabItemData[i]->pszGetName(), pszNom, 3) == 0;
     for (int i = 0; !bConnu && m_pclDesc != nullptr && i < m_pclDesc->nGetNumFTIndex(); ++i) {
       bConnu = STR_nCompareW(m_pclDesc->pclGetFTIndex(i)->pszGetName(), pszNom, 3) == 0;
     }
