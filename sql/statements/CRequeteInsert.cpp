@@ -128,16 +128,25 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
   if (nListe < 0 || (nListe + 1) * m_nParListe > nGetNb()) return false;
   // The list's own statement gives the source: the engine hands it back.
   IDataAccess* piSource = m_pclRequete->piGetInsertSource();
+  // The engine gives a statement's lists in order from the first, on one
+  // access: the items found for the first serve the others.
+  if (nListe == 0 || piAcces != m_piAccesItems || m_tabItems.size() != static_cast<std::size_t>(m_nParListe)) {
+    m_tabItems.assign(static_cast<std::size_t>(m_nParListe), nullptr);
+    m_piAccesItems = piAcces;
+  }
   for (int k = 0; k < m_nParListe; ++k) {
     CInfoInsertion* pclValeur = m_tab[static_cast<std::size_t>(nListe * m_nParListe + k)];
-    const auto* pclInsert = dynamic_cast<const CRequeteInsert*>(m_pclRequete);
-    const wchar_t* pszItem =
-        pclInsert != nullptr ? pclInsert->pszGetNomCible(k) : m_pclRequete->pszGetNomSelectOrigine(k);
-    IItemData* piItem = piAcces->piGetItemData(pszItem);
+    IItemData*& piItem = m_tabItems[static_cast<std::size_t>(k)];
     if (piItem == nullptr) {
-      if (pclErreur != nullptr)
-        pclErreur->Copy(_CXErrorModule28(nullptr, ERRSQL_INTERNE, pszItem != nullptr ? pszItem : L""));
-      return false;
+      const auto* pclInsert = dynamic_cast<const CRequeteInsert*>(m_pclRequete);
+      const wchar_t* pszItem =
+          pclInsert != nullptr ? pclInsert->pszGetNomCible(k) : m_pclRequete->pszGetNomSelectOrigine(k);
+      piItem = piAcces->piGetItemData(pszItem);
+      if (piItem == nullptr) {
+        if (pclErreur != nullptr)
+          pclErreur->Copy(_CXErrorModule28(nullptr, ERRSQL_INTERNE, pszItem != nullptr ? pszItem : L""));
+        return false;
+      }
     }
     COpExpression* pclExpression = pclValeur->pclGetExpression();
     if (pclExpression == nullptr) {

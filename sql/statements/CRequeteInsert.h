@@ -88,6 +88,10 @@ class CTableauInsertion : public IInsert {
   std::vector<CInfoInsertion*> m_tab;
   CCommandeSqlRub* m_pclRequete = nullptr;
   bool m_bPremiereFois = true;
+  // The target's item of each column, found by name at a statement's
+  // first list and kept for its other lists on the same access.
+  IDataAccess* m_piAccesItems = nullptr;
+  std::vector<IItemData*> m_tabItems;
   CInfoToken m_clPosition;
   int m_nParListe = 0;
   int m_nFinListePrecedente = 0;
