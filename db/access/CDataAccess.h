@@ -66,6 +66,7 @@ class INoeudXML;
 class CVJBuffer;
 class CQueryRecCount;
 class CTableAccess;
+class CQuery;
 class IItemData;
 class ILinkedRecordAccess;
 class ISQLFilter;
@@ -945,6 +946,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   virtual CDataAccess* vpclCastToDataAccess() { return this; }
   virtual CDataAccess* vxpclCheckCastToDataAccess() { return this; }
   virtual CTableAccess* vpclCastToTableAccess() { return nullptr; }
+  // The access as a node of a query's tree (null when it is none).
+  virtual CQuery* vpclCastToQuery() { return nullptr; }
   virtual CTableAccess* vxpclCheckCastToTableAccess();
   // Appends the access to the accesses shared by a query's sources; false:
   // the access has no others in it.

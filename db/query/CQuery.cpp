@@ -35,20 +35,12 @@ CRecordedPosition* CQuery::xQueryMode_pclHSauvePosition(u32 /*nOptions*/) { retu
 
 // ---- Any source.
 
-CQuery* CQuery::s_pclNoeud(CDataAccess* pcl) {
-  if (pcl == nullptr) return nullptr;
-  const std::type_info& clType = typeid(*pcl);
-  if (clType == typeid(CQueryAccess)) return static_cast<CQueryAccess*>(pcl);
-  if (clType == typeid(CTableAccess)) return nullptr;
-  return dynamic_cast<CQuery*>(pcl);
-}
+// A source tells itself a node or a table access: no search of the class
+// tree at each step of a browse.
+CQuery* CQuery::s_pclNoeud(CDataAccess* pcl) { return pcl != nullptr ? pcl->vpclCastToQuery() : nullptr; }
 
 CTableAccess* CQuery::s_pclTableAccess(CDataAccess* pcl) {
-  if (pcl == nullptr) return nullptr;
-  const std::type_info& clType = typeid(*pcl);
-  if (clType == typeid(CTableAccess)) return static_cast<CTableAccess*>(pcl);
-  if (clType == typeid(CQueryAccess)) return nullptr;
-  return dynamic_cast<CTableAccess*>(pcl);
+  return pcl != nullptr ? pcl->vpclCastToTableAccess() : nullptr;
 }
 
 void CQuery::s_xParseTable(CDataAccess* pcl, int eDirection, i64 nNombre, u64 nOptions,

@@ -51,6 +51,7 @@ class CQuery : public CDataAccess {
   void _vTerminate() override;
 
   bool vbQuery() const override { return true; }
+  CQuery* vpclCastToQuery() override { return this; }
   // A node's records are its sources': each kind asks them.
   void vGetTabCurrentRecId(const std::vector<CDataAccess*>& /*tabAcces*/, std::vector<u64>* /*ptabIds*/,
                            std::size_t /*nPremier*/) const override {}
