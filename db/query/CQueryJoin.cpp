@@ -57,11 +57,10 @@ void CQueryJoinNewQueryOptimizer::s_GetKeyBytes(CItemData* pclItem, std::vector<
 }
 
 bool CQueryJoinNewQueryOptimizer::__CInfoFilter::bKeyChanged() {
-  std::vector<u8> tab;
   bool bDefini = false;
-  s_GetKeyBytes(pclItem, &tab, &bDefini);
-  if (bDerniereCle && bDefini == bDernierDefini && tab == tabDerniereCle) return false;
-  tabDerniereCle = std::move(tab);
+  s_GetKeyBytes(pclItem, &tabLue, &bDefini);
+  if (bDerniereCle && bDefini == bDernierDefini && tabLue == tabDerniereCle) return false;
+  tabDerniereCle.swap(tabLue);
   bDerniereCle = true;
   bDernierDefini = bDefini;
   return true;

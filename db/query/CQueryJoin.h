@@ -37,6 +37,7 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
     CItemData* pclItem = nullptr;  // not counted
     CDynamicBitSet clDependants;    // indexes into the dependent accesses
     std::vector<u8> tabDerniereCle;  // the key bytes at the last reset
+    std::vector<u8> tabLue;          // the bytes read at this one (kept for their room)
     bool bDerniereCle = false;       // whether there was one
     bool bDernierDefini = false;
     // Whether the item's key or defined state changed since the last
