@@ -1110,4 +1110,28 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
   return __xbReadLimit(pclAccess, pnRecord, pclState, LIMIT_LAST);
 }
 
+u32 CBTree::nSuivantsDansLaFeuille(CDataAccess* pclAccess, const CLastItemKeyBTree* pclState, bool bAvant, i64* tab,
+                                   u32 nMax) {
+  if (pclState == nullptr || nMax == 0 || !pclState->vbValid() || pclState->oGetNode() == -1) return 0;
+  CNode* pcl = nullptr;
+  try {
+    pcl = __xGetNode(pclAccess, pclState->oGetNode());
+  } catch (const CXError&) {
+    return 0;
+  }
+  CBTreeNoeudTenu cl(this, pcl);
+  if (pcl == nullptr || pcl->nGetWriteCounter() != pclState->nGetWriteCounter() || !pcl->bIsLeaf()) return 0;
+  const int nCles = static_cast<int>(pcl->nGetKeyCount());
+  int i = pclState->nGetNodeIndex();
+  if (i < 0 || i >= nCles || pcl->__oGetKeyOffset(i) != pclState->nGetRecord()) return 0;
+  u32 n = 0;
+  for (; n < nMax && i >= 0 && i < nCles; i += bAvant ? 1 : -1) {
+    // The greatest entry of the tree names no record.
+    const i64 nEnr = pcl->__oGetKeyOffset(i);
+    if (nEnr < 1) break;
+    tab[n++] = nEnr;
+  }
+  return n;
+}
+
 }  // namespace vj

@@ -148,6 +148,13 @@ class CBTree : public CVJCacheAccess {
   bool xbReadHere(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, bool* pbMoved);
   bool __xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int eNeighbour,
                          u32 nCount, bool bDistinct, u32* pnCountOut);
+  // The record numbers of the entries of the leaf where the state's
+  // position lies, from that position on (its own first), forward or
+  // backward, at most nMax, into tab: what a browse meets next while the
+  // leaf stays as it is (a guess to read ahead by; each step still reads
+  // the tree). 0 when the state holds no position in a current leaf.
+  u32 nSuivantsDansLaFeuille(CDataAccess* pclAccess, const CLastItemKeyBTree* pclState, bool bAvant, i64* tab,
+                             u32 nMax);
 
   // ---- Changes.
   // dInfo: the entry's 8-byte information, in a tree whose entries carry one.

@@ -446,6 +446,46 @@ class CFileFic : public CQBFile {
   // n: its mark is that transaction's, not the caller's to free.
   bool bRecordHeldByAnother(CDataAccess* pclAccess, i64 n) const;
 
+  // ---- Records read ahead, shared (CFileFicLectureAvance.cpp). A browse
+  // that would read its records one by one, each under its share byte, may
+  // read the next ones of a compact span of the file at once: one shared
+  // lock of the span's share bytes (which fails where another process holds
+  // any of them: a reader, a writer, a record or file lock), one read, the
+  // lock given back; the lock is held for that read alone. A record so read
+  // is handed out at its step only when nothing can have changed it since:
+  // the zone's modification counter, which every change of a record raises
+  // once the record is written (or, for an add, once it holds the header
+  // zone, which a read ahead finds free first), read out of the file's
+  // mapping at the step, is the one read before the span was (the whole
+  // zone is compared: an emptying or a new file resets it); and no other
+  // process holds a byte of its share bytes at the step (a record write
+  // lock, a whole-file lock, a writer), which would refuse the record's
+  // own read. Otherwise the record is read as ever. Only while this
+  // process holds no lock at all on the file (a range of its own would
+  // merge with its locks), and for records in clear (no cipher, no
+  // packing); records deleted, crossed out, written in a transaction or
+  // never written are not kept.
+  static constexpr u32 kLECTURE_AVANCE_MAX = 64;
+  // Whether a read ahead may be made or used now.
+  bool bLectureAvancePermise() const;
+  // Whether record n is among the records read ahead and kept.
+  bool bLuEnAvance(i64 n) const {
+    return n >= m_stAvance.nPremier && n < m_stAvance.nPremier + static_cast<i64>(m_stAvance.nNombre) &&
+           m_stAvance.tabGarde[static_cast<size_t>(n - m_stAvance.nPremier)] != 0;
+  }
+  // Reads records nPremier to nDernier ahead (at most
+  // kLECTURE_AVANCE_MAX); false when nothing was read (the lock refused,
+  // a writer under way, the bytes not readable): the records are then read
+  // one by one.
+  bool bLitEnAvance(CDataAccess* pclAccess, i64 nPremier, i64 nDernier);
+  // Record n read ahead into pcl (a record of this file's layout) when it
+  // may be handed out now (above); false, pcl untouched, when it must be
+  // read as ever.
+  bool bPrendLuEnAvance(i64 n, CRecordQB* pcl);
+  // Whether record n read ahead may be handed out now.
+  bool bLuEnAvanceValable(i64 n);
+  void OublieLectureAvance() { m_stAvance.nNombre = 0; }
+
  private:
   void __SetTableDesc(CTableDesc* pclDesc);
   void __FixTableDesc(CTableDesc* pclDesc);
@@ -548,6 +588,19 @@ class CFileFic : public CQBFile {
   STPreLoad* m_pstPreLoad = nullptr;
   std::recursive_mutex m_mutexPreLoad;
   std::atomic<i64> m_llLecturesPreLoad{0};
+  // The records read ahead: nNombre from nPremier, their bytes, which are
+  // kept, and the header-info zone read before them.
+  struct STLectureAvance {
+    i64 nPremier = 0;
+    u32 nNombre = 0;
+    u8 abyZone[kTAILLE_INFO] = {};
+    std::vector<u8> tabOctets;
+    std::vector<u8> tabGarde;
+  };
+  STLectureAvance m_stAvance;
+  // The header-info zone as the file holds it, out of its mapping; false
+  // where it cannot be read so.
+  bool __bZoneProjetee(u8* pby);
 };
 
 }  // namespace vj

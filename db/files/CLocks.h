@@ -217,6 +217,18 @@ class CLocks : public CLocksE {
   // that holder's, its transaction mark included.
   bool bZoneHeldByAnother(unsigned int nCtx, i64 nOffset, u64 nSize) const;
   int eGetLockTypeOnZone(unsigned int nCtx, const CDataAccess* pclAccess, i64 nOffset, u64 nSize, int eKind) const;
+  // Whether this process holds nothing on the file (no lasting lock of any
+  // context, no transaction lock waiting, no read under way, no W lock held
+  // by intent bytes, no whole-file or header-zone lock), its zone locks
+  // taken directly (not through turn bytes): then no byte of the records'
+  // mirrors is its own, and a range over them can be taken and given back
+  // without dropping a lock of its own (the system merges a process's
+  // locks).
+  bool bAucunVerrouDuProcessus() const {
+    return m_clTable.bEmpty() && m_clTrs.bEmpty() && m_tabPartages.empty() && m_tabIntentions.empty() &&
+           !m_bMonoUser && m_pclW == nullptr && m_pclRW == nullptr && !m_bZoneFichier &&
+           m_nMethode != LOCKMETHOD_TOUR;
+  }
 
   // ---- Release and rebinding.
   void xDeleteAllLocksSetByDataAccess(CDataAccess* pclAccess, int nMode);

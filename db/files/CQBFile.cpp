@@ -66,10 +66,35 @@ const wchar_t* CQBFile::pszGetNomFichier() const {
 }
 
 bool CQBFile::bHeldByAnotherProcess(u64 nOffset, u64 nSize) const {
-  const auto* pclDisque = dynamic_cast<const CDiskFile*>(_piGetStream());
+  const IXStream* piFlux = _piGetStream();
+  if (piFlux == nullptr) return false;
+  const auto* pclDisque = typeid(*piFlux) == typeid(CDiskFile) ? static_cast<const CDiskFile*>(piFlux)
+                                                                : dynamic_cast<const CDiskFile*>(piFlux);
   if (pclDisque == nullptr) return false;
   bool bTenu = false;
   return pclDisque->bTestLock(nOffset, nSize, true, &bTenu) && bTenu;
+}
+
+bool CQBFile::bLockShareRange(u64 nOffset, u64 nSize) const {
+  const IXStream* piFlux = _piGetStream();
+  if (piFlux == nullptr) return false;
+  const auto* pclDisque = typeid(*piFlux) == typeid(CDiskFile) ? static_cast<const CDiskFile*>(piFlux)
+                                                                : dynamic_cast<const CDiskFile*>(piFlux);
+  return pclDisque != nullptr && pclDisque->bLockShare(nOffset, nSize);
+}
+
+bool CQBFile::bSeulAVerrouiller() const {
+  const IXStream* piFlux = _piGetStream();
+  const auto* pclDisque = piFlux == nullptr ? nullptr : dynamic_cast<const CDiskFile*>(piFlux);
+  return pclDisque != nullptr && pclDisque->bSeulAVerrouiller();
+}
+
+bool CQBFile::bLitProjetee(i64 nOffset, void* p, u32 n) {
+  IXStream* piFlux = _piGetStream();
+  if (piFlux == nullptr) return false;
+  auto* pclDisque = typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux)
+                                                          : dynamic_cast<CDiskFile*>(piFlux);
+  return pclDisque != nullptr && pclDisque->bLitProjetee(nOffset, p, n);
 }
 
 void CQBFile::xSetSizeOwned(bool b) {

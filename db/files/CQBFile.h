@@ -173,6 +173,16 @@ class CQBFile : public CVJFile {
   // Whether another process holds a byte of the range (the file layer's
   // lock test; a file of another kind of stream answers no).
   bool bHeldByAnotherProcess(u64 nOffset, u64 nSize) const;
+  // A shared lock of the range (a read lock of the system, whatever the
+  // file's access): false when another process holds a byte of it for
+  // writing, or the stream is of another kind.
+  bool bLockShareRange(u64 nOffset, u64 nSize) const;
+  // Whether this file object is the process's only one on its file's locks
+  // (CDiskFile::bSeulAVerrouiller).
+  bool bSeulAVerrouiller() const;
+  // n bytes at nOffset copied out of the file's shared mapping
+  // (CDiskFile::bLitProjetee); false where they cannot be.
+  bool bLitProjetee(i64 nOffset, void* p, u32 n);
   // The file name messages show (the path given to the open when closed).
   const wchar_t* pszGetNomFichier() const;
   // Whether a read failure on the range is a lock conflict: a system code

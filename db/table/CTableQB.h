@@ -339,6 +339,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // only its number given to the access's current record.
   void __xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions);
   void __xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  // Shared, a browse step that reads its record without a lock asked reads
+  // the records its key's leaf names next, where they lie in a compact span
+  // of the data file, at once (CFileFic's records read ahead); the step to
+  // each is then served from them while they stay valid.
+  void __LitEnAvance(CDataAccess* pclAccess, CItemData* pclCle, i64 n, int eDirection);
+  // Record n out of the records read ahead, into the access's next record;
+  // false when it must be read as ever.
+  bool __bLitLuEnAvance(CDataAccess* pclAccess, i64 n);
   // Runs f between the data file's preparation for reading record n and
   // the end of that reading; the end follows a failure too, whose error is
   // the one passed on.

@@ -7,6 +7,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/access/CQueryRecCount.h"
 #include "db/files/CBTree.h"
+#include "db/files/CFileMmo.h"
 #include "db/files/CLocks.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -72,6 +73,55 @@ void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   pcl->dwRelease();
 }
 
+void CTableQB::__LitEnAvance(CDataAccess* pclAccess, CItemData* pclCle, i64 n, int eDirection) {
+  if (m_pclFic->bLuEnAvance(n) || (m_pclMmo != nullptr && m_pclMmo->bIsOpen()) || !m_pclFic->bLectureAvancePermise())
+    return;
+  CBTree* pclArbre = __pclGetIndex(pclCle->pclGetItem());
+  const CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
+  if (pclArbre == nullptr || pclEtat == nullptr) return;
+  i64 tab[CFileFic::kLECTURE_AVANCE_MAX];
+  const u32 nSuivants = pclArbre->nSuivantsDansLaFeuille(pclAccess, pclEtat, eDirection != PARSE_PRECEDENT, tab,
+                                                         CFileFic::kLECTURE_AVANCE_MAX);
+  if (nSuivants < 2 || tab[0] != n) return;
+  // The span: as far as the records the leaf names stay within one read.
+  constexpr i64 kMax = CFileFic::kLECTURE_AVANCE_MAX;
+  i64 nMin = n;
+  i64 nMax = n;
+  u32 i = 1;
+  for (; i < nSuivants; ++i) {
+    const i64 nBas = tab[i] < nMin ? tab[i] : nMin;
+    const i64 nHaut = tab[i] > nMax ? tab[i] : nMax;
+    if (nHaut - nBas + 1 > kMax) break;
+    nMin = nBas;
+    nMax = nHaut;
+  }
+  if (nMax == nMin) return;
+  // The whole leaf in one span: the records the next leaf names likely
+  // follow (records added in key order), so the span goes on as far as
+  // one read takes, in the leaf's order.
+  if (i == nSuivants) {
+    if (tab[nSuivants - 1] > tab[0])
+      nMax = nMin + kMax - 1;
+    else
+      nMin = nMax - kMax + 1 < 1 ? 1 : nMax - kMax + 1;
+  }
+  m_pclFic->bLitEnAvance(pclAccess, nMin, nMax);
+}
+
+bool CTableQB::__bLitLuEnAvance(CDataAccess* pclAccess, i64 n) {
+  if (!m_pclFic->bLuEnAvance(n) || (m_pclMmo != nullptr && m_pclMmo->bIsOpen())) return false;
+  CRecordQB* pcl = m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
+  if (pcl == nullptr) pcl = m_pclFic->xpclCreateNewRecord();
+  if (!m_pclFic->bPrendLuEnAvance(n, pcl)) {
+    pcl->dwRelease();
+    return false;
+  }
+  _CompteEnregistrementLu();
+  pclAccess->vSetNextCurrentRecord(pcl);
+  pcl->dwRelease();
+  return true;
+}
+
 void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions) {
   // A read finds a record the file no longer holds by reading short.
   if (bLire)
@@ -80,6 +130,7 @@ void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLoc
     m_pclFic->xValidRecordNumber(n);
   const int eAvant = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
   if (peAvant != nullptr) *peAvant = eAvant;
+  if (eLock == CLocks::LT_AUCUN && bLire && __bLitLuEnAvance(pclAccess, n)) return;
   if (eLock == CLocks::LT_AUCUN)
     m_pclFic->xPrepareForReading(pclAccess, n);
   else
@@ -214,6 +265,8 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
     if (!_bGivenByAnotherRange(pclAccess, pclCle, n, eDirection, true)) break;
   }
   // A record only in range is gone to without the lock asked.
+  if ((nOptions & kLECTURE_CHARGER) != 0 && (!bTrouve || s_eLockTypeOfOptions(nOptions) == CLocks::LT_AUCUN))
+    __LitEnAvance(pclAccess, pclCle, n, eDirection);
   __xGoToRecord(pclAccess, n, (nOptions & kLECTURE_CHARGER) != 0, bTrouve ? s_eLockTypeOfOptions(nOptions) : 0,
                 peAvant, nOptions);
   return true;

@@ -112,6 +112,13 @@ class CTableVerrous {
     }
   }
 
+  int nUtilisateurs(unsigned long long nPeripherique, unsigned long long nInode) {
+    std::lock_guard<std::mutex> verrou(m_mutex);
+    auto it = m_table.find({nPeripherique, nInode});
+    if (it == m_table.end() || it->second.nProcessus != __nProcessus()) return 0;
+    return it->second.nUtilisateurs;
+  }
+
   int nDescripteur(unsigned long long nPeripherique, unsigned long long nInode) {
     std::lock_guard<std::mutex> verrou(m_mutex);
     auto it = m_table.find({nPeripherique, nInode});
@@ -719,6 +726,10 @@ bool CDiskFile::bLock(u64 offset, u64 length) const {
   if (__bVerrou(bEcriture ? F_WRLCK : F_RDLCK, offset, length, false)) return true;
   if (__bConflit(errno)) errno = static_cast<int>(kViolationPartage);
   return false;
+}
+
+bool CDiskFile::bSeulAVerrouiller() const {
+  return __nDescripteurVerrou() >= 0 && __TableVerrous().nUtilisateurs(m_nPeripherique, m_nInode) == 1;
 }
 
 bool CDiskFile::bLockShare(u64 offset, u64 length) const {

@@ -139,6 +139,10 @@ class CDiskFile : public IXStream,
                              eFLAG flag, signed char* created);
   // A read lock whatever the access.
   bool bLockShare(u64 offset, u64 length) const;
+  // Whether this object is the process's only user of the file's lock
+  // descriptor (the process's locks on the file are then all this object's
+  // owner's to know of); asks under a mutex of the module.
+  bool bSeulAVerrouiller() const;
   // The lock test (F_OFD_GETLK on the process's lock descriptor): whether
   // another process holds a lock on a byte of the range that would keep a
   // write lock (bWrite) or a read lock of it out. Takes and frees nothing,
@@ -193,6 +197,14 @@ class CDiskFile : public IXStream,
   // For a file whose readers check what they read without a lock
   // (versions, checksums); off by default; a close turns it off.
   void SetSharedMappedReads(bool b);
+  // One such copy whatever SetSharedMappedReads says, the size not owned:
+  // false where it cannot be made (no guard, beyond the known bytes, a
+  // fault), and the caller asks the system or takes the bytes as changed.
+  // For a few bytes that other processes' writes change and a reader only
+  // compares (a change counter).
+  bool bLitProjetee(i64 offset, void* buffer, u32 n) {
+    return !m_bTailleTenue && __bLitProjetePartage(offset, buffer, n);
+  }
   // While on, the size the system gave at the first ask (a move from the
   // end, a size) is kept, followed by this object's writes and cuts, and
   // asked again only once turned off and on: for an owner whose lock keeps

@@ -1,0 +1,173 @@
+// A browse in key order in shared mode, whose records are read ahead a span
+// at a time, against another real process: a record the other process
+// changes after the span was read shows its new value at its step; a record
+// it locks after the span was read reads as it reads without the span (a
+// write lock lets it be read, a read-write lock refuses it with the lock
+// error); a record locked before stops the span from being read at all, and
+// every step reads its record by itself. A lock of the browsing process's
+// own keeps it from reading ahead.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "db/files/CFileFic.h"
+#include "db/files/CLocks.h"
+#include "db/files/tests/FichiersQBTest.h"
+#include "db/table/CTableQB.h"
+#include "db/tables/CTableAccess.h"
+#include "tests/support/ErreurDe.h"
+#include "tests/support/ProcessusTest.h"
+#include "util/files/CXException_EOF.h"
+
+namespace vj::test {
+
+namespace {
+
+constexpr int kENREGISTREMENTS = 40;
+constexpr u32 kOFFSET_COMPTEUR = 10;
+
+class LectureAvanceProcessus : public FichiersQB {
+ protected:
+  std::wstring sChemin() const { return W(L"client"); }
+
+  // Records 1 to kENREGISTREMENTS, named in key order, COMPTEUR the number.
+  void Remplit() {
+    CTableIndexee cl(sChemin(), true);
+    for (int n = 1; n <= kENREGISTREMENTS; ++n) {
+      char sz[10] = {};
+      std::snprintf(sz, sizeof sz, "N%03d", n);
+      ASSERT_EQ(cl.nAjoute(sz), n);
+      cl.Modifie(n, [&](u8* p) { std::memcpy(p + kOFFSET_COMPTEUR, &n, 4); });
+    }
+  }
+  static i32 nCompteur(const CTableIndexee& cl) {
+    i32 n = 0;
+    std::memcpy(&n, (*cl.pclAcces()->vpclGetCurrentRecord())[0] + kOFFSET_COMPTEUR, 4);
+    return n;
+  }
+  // One browse step on the name key (the record loaded, no lock asked); the
+  // record number reached.
+  static i64 nPas(CTableIndexee& cl, int eDirection) {
+    cl.pclAcces()->xHLitxxx(L"NOM", eDirection, 1, CTableAccess::kOPT_LIRE);
+    EXPECT_FALSE(cl.pclAcces()->bGetHEnDehors());
+    return cl.pclAcces()->llHNumEnr();
+  }
+  static CFileFic* pclFic(const CTableIndexee& cl) { return cl.pclTable()->pclGetFic(); }
+};
+
+}  // namespace
+
+TEST_F(LectureAvanceProcessus, AStepShowsWhatAnotherProcessChangedOrLockedAfterTheRecordsAheadWereRead) {
+  Remplit();
+  // The other process: a change of record 6, then a write lock on record
+  // 10 and a read-write lock on record 12, then the locks given back, each
+  // when told and reported once done.
+  CProcessusEnfant clAutre([&] {
+    CTableIndexee cl(sChemin(), false);
+    if (!CProcessusEnfant::bAttendSignal()) return 1;
+    const i32 nNouveau = 1006;
+    cl.Modifie(6, [&](u8* p) { std::memcpy(p + kOFFSET_COMPTEUR, &nNouveau, 4); });
+    CProcessusEnfant::Rapporte(1);
+    if (!CProcessusEnfant::bAttendSignal()) return 2;
+    cl.pclTable()->xeHBloqueNumEnr(cl.pclAcces(), 10, CLocks::LT_W);
+    cl.pclTable()->xeHBloqueNumEnr(cl.pclAcces(), 12, CLocks::LT_RW);
+    CProcessusEnfant::Rapporte(2);
+    if (!CProcessusEnfant::bAttendSignal()) return 3;
+    cl.pclTable()->xHDebloqueNumEnr(cl.pclAcces(), 10);
+    cl.pclTable()->xHDebloqueNumEnr(cl.pclAcces(), 12);
+    CProcessusEnfant::Rapporte(3);
+    return 0;
+  });
+  ASSERT_TRUE(clAutre.bLance());
+  CTableIndexee cl(sChemin(), false);
+  ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+  EXPECT_EQ(nCompteur(cl), 1);
+  // The first step read the records ahead, record 6 among them.
+  ASSERT_TRUE(pclFic(cl)->bLuEnAvance(6));
+  clAutre.Signale();
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  for (i64 n = 2; n <= 6; ++n) {
+    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+    EXPECT_EQ(nCompteur(cl), n == 6 ? 1006 : n) << n;
+  }
+  // Records 10 and 12 are among the records read ahead again.
+  ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), 7);
+  ASSERT_TRUE(pclFic(cl)->bLuEnAvance(10));
+  ASSERT_TRUE(pclFic(cl)->bLuEnAvance(12));
+  clAutre.Signale();
+  ASSERT_TRUE(clAutre.bAttendRapports(2, 120000));
+  for (i64 n = 8; n <= 11; ++n) {
+    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+    EXPECT_EQ(nCompteur(cl), n);
+  }
+  // The read-write lock refuses the record, as a read of it alone does.
+  EXPECT_EQ(nErreurDe([&] { cl.pclAcces()->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE); }),
+            71311u);
+  EXPECT_EQ(nErreurDe([&] { cl.pclAcces()->xHLit(12, 1, 0, false); }), 71311u);
+  clAutre.Signale();
+  ASSERT_TRUE(clAutre.bAttendRapports(3, 120000));
+  cl.pclAcces()->xHLit(12, 1, 0, false);
+  EXPECT_EQ(nCompteur(cl), 12);
+  EXPECT_EQ(clAutre.nAttend(), 0);
+  // The browse again, to its end.
+  ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+  for (i64 n = 2; n <= kENREGISTREMENTS; ++n) {
+    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+    EXPECT_EQ(nCompteur(cl), n == 6 ? 1006 : n);
+  }
+  cl.pclAcces()->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+  EXPECT_TRUE(cl.pclAcces()->bGetHEnDehors());
+}
+
+TEST_F(LectureAvanceProcessus, ARecordLockedByAnotherProcessStopsTheReadAheadAndEveryStepReadsItsOwn) {
+  Remplit();
+  CProcessusEnfant clAutre([&] {
+    CTableIndexee cl(sChemin(), false);
+    cl.pclTable()->xeHBloqueNumEnr(cl.pclAcces(), 5, CLocks::LT_W);
+    CProcessusEnfant::Rapporte(1);
+    if (!CProcessusEnfant::bAttendSignal()) return 1;
+    cl.pclTable()->xHDebloqueNumEnr(cl.pclAcces(), 5);
+    return 0;
+  });
+  ASSERT_TRUE(clAutre.bLance());
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  CTableIndexee cl(sChemin(), false);
+  ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+  EXPECT_FALSE(pclFic(cl)->bLuEnAvance(2));
+  for (i64 n = 2; n <= 5; ++n) {
+    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+    EXPECT_EQ(nCompteur(cl), n);
+  }
+  clAutre.Signale();
+  EXPECT_EQ(clAutre.nAttend(), 0);
+}
+
+TEST_F(LectureAvanceProcessus, ALockOfTheBrowsingProcesssOwnKeepsItFromReadingAhead) {
+  Remplit();
+  CTableIndexee cl(sChemin(), false);
+  cl.pclTable()->xeHBloqueNumEnr(cl.pclAcces(), 20, CLocks::LT_W);
+  ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+  EXPECT_FALSE(pclFic(cl)->bLuEnAvance(2));
+  cl.pclTable()->xHDebloqueNumEnr(cl.pclAcces(), 20);
+  // Without it, the next step reads ahead; every record reads as it is.
+  ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), 2);
+  EXPECT_TRUE(pclFic(cl)->bLuEnAvance(3));
+  for (i64 n = 3; n <= kENREGISTREMENTS; ++n) {
+    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+    EXPECT_EQ(nCompteur(cl), n);
+  }
+}
+
+TEST_F(LectureAvanceProcessus, ABrowseBackwardReadsAheadDownward) {
+  Remplit();
+  CTableIndexee cl(sChemin(), false);
+  ASSERT_EQ(nPas(cl, CTable::PARSE_DERNIER), kENREGISTREMENTS);
+  EXPECT_TRUE(pclFic(cl)->bLuEnAvance(kENREGISTREMENTS - 5));
+  for (i64 n = kENREGISTREMENTS - 1; n >= 1; --n) {
+    ASSERT_EQ(nPas(cl, CTable::PARSE_PRECEDENT), n);
+    EXPECT_EQ(nCompteur(cl), n);
+  }
+}
+
+}  // namespace vj::test
