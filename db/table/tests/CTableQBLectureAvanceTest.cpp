@@ -4,8 +4,9 @@
 // it locks after the span was read reads as it reads without the span (a
 // write lock lets it be read, a read-write lock refuses it with the lock
 // error); a record locked before stops the span from being read at all, and
-// every step reads its record by itself. A lock of the browsing process's
-// own keeps it from reading ahead.
+// every step reads its record by itself, as does a header zone held by the
+// other process. A lock of the browsing process's own keeps it from reading
+// ahead.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -140,6 +141,36 @@ TEST_F(LectureAvanceProcessus, ARecordLockedByAnotherProcessStopsTheReadAheadAnd
     EXPECT_EQ(nCompteur(cl), n);
   }
   clAutre.Signale();
+  EXPECT_EQ(clAutre.nAttend(), 0);
+}
+
+TEST_F(LectureAvanceProcessus, AnotherProcessHoldingTheHeaderZoneKeepsTheBrowseFromReadingAhead) {
+  Remplit();
+  // The other process forbids changes (a lasting lock of the header zone,
+  // which a writer between its zone and its record holds as well).
+  CProcessusEnfant clAutre([&] {
+    CTableIndexee cl(sChemin(), false);
+    cl.pclTable()->xHInterditModif(cl.pclAcces(), false);
+    CProcessusEnfant::Rapporte(1);
+    if (!CProcessusEnfant::bAttendSignal()) return 1;
+    cl.pclTable()->xHFinInterditModif(cl.pclAcces());
+    CProcessusEnfant::Rapporte(2);
+    return 0;
+  });
+  ASSERT_TRUE(clAutre.bLance());
+  ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+  CTableIndexee cl(sChemin(), false);
+  ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+  EXPECT_FALSE(pclFic(cl)->bLuEnAvance(2));
+  for (i64 n = 2; n <= 5; ++n) {
+    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+    EXPECT_EQ(nCompteur(cl), n);
+  }
+  clAutre.Signale();
+  ASSERT_TRUE(clAutre.bAttendRapports(2, 120000));
+  // The zone free again, the next step reads ahead.
+  ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), 6);
+  EXPECT_TRUE(pclFic(cl)->bLuEnAvance(7));
   EXPECT_EQ(clAutre.nAttend(), 0);
 }
 
