@@ -457,7 +457,10 @@ class CFileFic : public CQBFile {
   // once the record is written (or, for an add, once it holds the header
   // zone, which a read ahead finds free first), read out of the file's
   // mapping at the step, is the one read before the span was (the whole
-  // zone is compared: an emptying or a new file resets it); and no other
+  // zone is compared: an emptying or a new file resets it); the record's
+  // own bytes in the mapping at the step are those read ahead (an emptying
+  // followed by as many changes again gives the zone its old bytes back,
+  // not the records theirs); and no other
   // process holds a byte of its share bytes at the step (a record write
   // lock, a whole-file lock, a writer), which would refuse the record's
   // own read. Otherwise the record is read as ever. Only while this
@@ -596,6 +599,7 @@ class CFileFic : public CQBFile {
     u8 abyZone[kTAILLE_INFO] = {};
     std::vector<u8> tabOctets;
     std::vector<u8> tabGarde;
+    std::vector<u8> tabCourant;  // a record's bytes as the file holds them at its step
   };
   STLectureAvance m_stAvance;
   // The header-info zone as the file holds it, out of its mapping; false

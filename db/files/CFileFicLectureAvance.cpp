@@ -66,6 +66,8 @@ bool CFileFic::bLitEnAvance(CDataAccess* /*pclAccess*/, i64 nPremier, i64 nDerni
   if (!bLu) return false;
   const u32 nEntiers = nLu / m_nS;
   if (nEntiers == 0) return false;
+  // Each step compares its record with the file's bytes out of the mapping.
+  SetConnuJusque(o + static_cast<i64>(nEntiers) * m_nS);
   const u32 nEntete = CRecordQB::s_nTailleEntete(static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
   for (u32 i = 0; i < nEntiers; ++i) {
     const u8* p = m_stAvance.tabOctets.data() + static_cast<size_t>(i) * m_nS;
@@ -93,10 +95,20 @@ bool CFileFic::bLuEnAvanceValable(i64 n) {
     OublieLectureAvance();
     return false;
   }
+  // The record as the file holds it now: the bytes read ahead, or read
+  // again (the zone's counter starts again at an emptying, so that a file
+  // emptied and filled by as many changes has its old zone and new records).
+  const i64 o = _oRecordNumber2RecordOffset(n);
+  const u8* pbyLu = m_stAvance.tabOctets.data() + static_cast<size_t>(n - m_stAvance.nPremier) * m_nS;
+  std::vector<u8>& tabCourant = m_stAvance.tabCourant;
+  if (tabCourant.size() < m_nS) tabCourant.resize(m_nS);
+  if (!bLitProjetee(o, tabCourant.data(), m_nS) || std::memcmp(tabCourant.data(), pbyLu, m_nS) != 0) {
+    OublieLectureAvance();
+    return false;
+  }
   // Another process holding its share bytes now (a writer, a read-write
   // lock of the record, a whole-file lock, a reader): its own read says
   // what today's read says.
-  const i64 o = _oRecordNumber2RecordOffset(n);
   return !bHeldByAnotherProcess(static_cast<u64>(o + m_clLocks.nGetBase() + 3), m_nS - 2);
 }
 

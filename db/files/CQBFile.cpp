@@ -97,6 +97,14 @@ bool CQBFile::bLitProjetee(i64 nOffset, void* p, u32 n) {
   return pclDisque != nullptr && pclDisque->bLitProjetee(nOffset, p, n);
 }
 
+void CQBFile::SetConnuJusque(i64 nFin) {
+  IXStream* piFlux = _piGetStream();
+  auto* pclDisque = piFlux == nullptr                         ? nullptr
+                    : typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux)
+                                                             : dynamic_cast<CDiskFile*>(piFlux);
+  if (pclDisque != nullptr) pclDisque->SetConnuJusque(nFin);
+}
+
 void CQBFile::xSetSizeOwned(bool b) {
   if (!b) vAvantPartage();
   auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());

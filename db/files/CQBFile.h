@@ -183,6 +183,8 @@ class CQBFile : public CVJFile {
   // n bytes at nOffset copied out of the file's shared mapping
   // (CDiskFile::bLitProjetee); false where they cannot be.
   bool bLitProjetee(i64 nOffset, void* p, u32 n);
+  // The file known to hold its bytes up to nFin (CDiskFile::SetConnuJusque).
+  void SetConnuJusque(i64 nFin);
   // The file name messages show (the path given to the open when closed).
   const wchar_t* pszGetNomFichier() const;
   // Whether a read failure on the range is a lock conflict: a system code

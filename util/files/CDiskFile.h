@@ -205,6 +205,9 @@ class CDiskFile : public IXStream,
   bool bLitProjetee(i64 offset, void* buffer, u32 n) {
     return !m_bTailleTenue && __bLitProjetePartage(offset, buffer, n);
   }
+  // The file holds its bytes up to nFin (read by another road of the
+  // caller's): copies out of the mapping may reach them.
+  void SetConnuJusque(i64 nFin) { __Connu(nFin); }
   // While on, the size the system gave at the first ask (a move from the
   // end, a size) is kept, followed by this object's writes and cuts, and
   // asked again only once turned off and on: for an owner whose lock keeps
