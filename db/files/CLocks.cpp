@@ -109,6 +109,10 @@ void CLocks::ReinitLocks() {
   m_clTrs.RemoveAll();
   m_tabPartages.clear();
   m_tabIntentions.clear();
+  // The system dropped the file's locks with its descriptor.
+  m_tabFenetre.clear();
+  m_bPrisDepuisOuverture = false;
+  m_bSuiviSur = true;
   if (m_bMonoUser && m_pclFile != nullptr) m_pclFile->xSetSizeOwned(false);
   m_bMonoUser = false;
   m_bZoneFichier = false;
@@ -136,11 +140,65 @@ int CLocks::__nR() {
 void CLocks::__Attente() { WaitBeforeRetryLock(); }
 
 bool CLocks::__bLock(i64 nOffset, u64 nSize) const {
-  return nSize != 0 && m_pclFile->bLockRange(static_cast<u64>(nOffset), nSize);
+  if (nSize == 0 || !m_pclFile->bLockRange(static_cast<u64>(nOffset), nSize)) return false;
+  m_bPrisDepuisOuverture = true;
+  __SuitPris(nOffset, nSize);
+  return true;
 }
 
 bool CLocks::__bUnlock(i64 nOffset, u64 nSize) const {
-  return nSize == 0 || m_pclFile->bUnlockRange(static_cast<u64>(nOffset), nSize);
+  if (nSize == 0) return true;
+  // A failed call may have freed nothing: the bytes stay followed as held.
+  if (!m_pclFile->bUnlockRange(static_cast<u64>(nOffset), nSize)) return false;
+  __SuitLibere(nOffset, nSize);
+  return true;
+}
+
+void CLocks::__SuitPris(i64 nOffset, u64 nSize) const {
+  if (m_nZ < 0 || m_nB <= 0) return;
+  i64 a = std::max(nOffset, m_nZ + 2);
+  i64 z = std::min(nOffset + static_cast<i64>(std::min<u64>(nSize, static_cast<u64>(INT64_MAX - nOffset))),
+                   m_nZ + m_nB + 2);
+  if (a >= z) return;
+  // Merged with the ranges it touches or overlaps.
+  auto it = m_tabFenetre.upper_bound(a);
+  if (it != m_tabFenetre.begin()) {
+    auto itAvant = std::prev(it);
+    if (itAvant->second >= a) it = itAvant;
+  }
+  while (it != m_tabFenetre.end() && it->first <= z) {
+    a = std::min(a, it->first);
+    z = std::max(z, it->second);
+    it = m_tabFenetre.erase(it);
+  }
+  m_tabFenetre.emplace(a, z);
+}
+
+void CLocks::__SuitLibere(i64 nOffset, u64 nSize) const {
+  if (m_tabFenetre.empty() || m_nZ < 0 || m_nB <= 0) return;
+  const i64 a = std::max(nOffset, m_nZ + 2);
+  const i64 z = std::min(nOffset + static_cast<i64>(std::min<u64>(nSize, static_cast<u64>(INT64_MAX - nOffset))),
+                         m_nZ + m_nB + 2);
+  if (a >= z) return;
+  auto it = m_tabFenetre.upper_bound(a);
+  if (it != m_tabFenetre.begin() && std::prev(it)->second > a) --it;
+  while (it != m_tabFenetre.end() && it->first < z) {
+    const i64 o = it->first;
+    const i64 e = it->second;
+    it = m_tabFenetre.erase(it);
+    // What lies outside the freed range stays held.
+    if (o < a) m_tabFenetre.emplace(o, a);
+    if (e > z) {
+      m_tabFenetre.emplace(z, e);
+      break;
+    }
+  }
+}
+
+void CLocks::__FenetreDeplacee() {
+  // Before any lock of this opening the window holds nothing yet.
+  if (m_bPrisDepuisOuverture) m_bSuiviSur = false;
+  m_tabFenetre.clear();
 }
 
 bool CLocks::__bTenuAilleurs(i64 nOffset, u64 nSize) const {
@@ -358,7 +416,14 @@ bool CLocks::_bSetDirectExclusiveLock() {
 
 void CLocks::_DeleteDirectExclusiveLock() {
   const i64 X = m_clProbe.m_nOffset;
-  __bUnlock(X + m_nB + 2, m_clProbe.m_nSize - 1);
+  const u64 N = m_clProbe.m_nSize;
+  if (X == m_nZ && N == m_nS && N >= 2 && __bFenetreVide()) {
+    // The header zone, with no other byte of the process between its intent
+    // byte and its share bytes: both parts given back at once.
+    __bUnlock(X + 1, static_cast<u64>(m_nB) + N);
+    return;
+  }
+  __bUnlock(X + m_nB + 2, N - 1);
   __bUnlock(X + 1, 1);
 }
 

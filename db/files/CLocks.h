@@ -162,10 +162,14 @@ class CLocks : public CLocksE {
 
   // ---- Set-up and state.
   void SetUserLockFileZoneW(i64 nOffset, u64 nSize) {
+    if (nOffset != m_nZ) __FenetreDeplacee();
     m_nZ = nOffset;
     m_nS = nSize;
   }
-  void SetBase(i64 nBase) { m_nB = nBase; }
+  void SetBase(i64 nBase) {
+    if (nBase != m_nB) __FenetreDeplacee();
+    m_nB = nBase;
+  }
   i64 nGetBase() const { return m_nB; }
   i64 nGetZ() const { return m_nZ; }
   u64 nGetS() const { return m_nS; }
@@ -240,6 +244,9 @@ class CLocks : public CLocksE {
   // Descriptions recorded (tests and dumps).
   std::size_t nGetNbZoneLocks() const { return m_clTable.nSize(); }
   std::size_t nGetNbTrsLocks() const { return m_clTrs.nSize(); }
+  // Whether the header zone's direct lock would go in one call: the process
+  // holds no byte between its intent byte and its write byte (tests).
+  bool bHeaderZoneAloneInItsSpan() const { return __bFenetreVide(); }
 
  private:
   // Attempts of the primitives and their wait.
@@ -275,6 +282,20 @@ class CLocks : public CLocksE {
   // and its write byte is held after (bGardeEcriture) or freed. Under a
   // file lock that covers the zones only the record of the runs changes.
   void __RetireIntention(i64 X, u64 N, bool bGardeEcriture);
+  // ---- The bytes between the header zone's intent byte and its write
+  // byte, [Z + 2, Z + B + 2): the intent bytes of every other zone and the
+  // mirror of the bytes below the header. The process's holdings there are
+  // followed as the system keeps them (every lock and unlock of CLocks on
+  // this file's descriptor passes through __bLock and __bUnlock), so that
+  // the header zone's direct exclusive lock, when nothing else is held
+  // between its two parts, is given back in one call over both.
+  void __SuitPris(i64 nOffset, u64 nSize) const;
+  void __SuitLibere(i64 nOffset, u64 nSize) const;
+  // Z or B changed: what is followed no longer matches the window, until
+  // the file's locks are all dropped (the file closed).
+  void __FenetreDeplacee();
+  // Whether the process holds no byte of the window.
+  bool __bFenetreVide() const { return m_bSuiviSur && m_nZ >= 0 && m_nB > 0 && m_tabFenetre.empty(); }
   // The physical lock of a stored description's effective type, after the
   // process lost its bytes (a reopened file); false when it cannot be had.
   bool __bRelockDesc(CLockDesc* pcl);
@@ -358,6 +379,12 @@ class CLocks : public CLocksE {
   std::map<std::pair<i64, u64>, STPartage> m_tabPartages;
   // The zones whose W lock is held by its intent byte, by offset (size).
   std::map<i64, u64> m_tabIntentions;
+  // The process's bytes inside the window, as [start, end) ranges by start
+  // (merged as the system merges them); m_bSuiviSur false once they may
+  // differ from the system's (the window moved while locks had been taken).
+  mutable std::map<i64, i64> m_tabFenetre;
+  mutable bool m_bPrisDepuisOuverture = false;
+  bool m_bSuiviSur = true;
 };
 
 }  // namespace vj

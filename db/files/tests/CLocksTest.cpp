@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -140,6 +141,77 @@ TEST_F(Verrous, ExclusiveZoneLockHoldsItsIntentWriteAndShareBytes) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 3, 1, true}, {X + B + 2, 1, false}, {X + B + 4, n - 3, false}}), 0);
   L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE);
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 3, 1, false}}), 0);
+}
+
+// The header zone's direct exclusive lock holds its intent byte and its
+// write and share bytes, and gives both back; what the process holds between
+// the two (every other zone's intent byte, an exclusive lock kept after a
+// user W lock, a user RW lock, a share byte, a range of its own) stays held
+// through it, whatever was taken and given back before.
+TEST_F(Verrous, TheHeaderZoneGoesAndLeavesEveryOtherByteBetweenItsParts) {
+  const i64 n = static_cast<i64>(N);
+  const i64 X1 = m_pclFic->_oRecordNumber2RecordOffset(1);
+  const auto Entete = [&](bool bTenuAttendu) {
+    return STOctets{Z + 1, 1, bTenuAttendu};
+  };
+  const auto EnteteHaut = [&](bool bTenuAttendu) {
+    return STOctets{Z + B + 2, S - 1, bTenuAttendu};
+  };
+  struct STCas {
+    const char* pszNom;
+    std::function<void()> Prend;
+    std::function<void()> Rend;
+    std::vector<STOctets> tabTenus;
+  };
+  const std::vector<STCas> tabCas = {
+      {"nothing else", [] {}, [] {}, {}},
+      {"a record's exclusive lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF); }, {{X + 1, 1, true}, {X + B + 2, n - 1, true}}},
+      {"a record's direct lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_DIRECT, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_DIRECT); }, {{X + 1, 1, true}, {X + B + 2, n - 1, true}}},
+      {"a user RW lock", [&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_RW, 0); },
+       [&] { L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER); }, {{X + 1, 1, true}, {X + B + 2, n - 1, true}}},
+      {"an exclusive lock over a user W lock",
+       [&] {
+         L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0);
+         L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0);
+       },
+       [&] {
+         L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF);
+         L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER);
+       },
+       {{X + 1, 1, true}, {X + B + 2, n - 1, true}}},
+      {"two records' exclusive locks, one given back",
+       [&] {
+         L->xLockZone(1, X1, N, CLocksE::LT_EXCLUSIF, 0);
+         L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0);
+         L->xUnlockZone(1, X1, N, CLocksE::LT_EXCLUSIF);
+       },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF); },
+       {{X + 1, 1, true}, {X1 + 1, 1, false}, {X1 + B + 2, n - 1, false}}},
+      {"a record's share byte", [&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE); }, {{X + B + 3, 1, true}}},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      st.Prend();
+      L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT);
+      std::vector<STOctets> tab = st.tabTenus;
+      tab.push_back(Entete(true));
+      tab.push_back(EnteteHaut(true));
+      EXPECT_EQ(nVerifieOctets(Chemin(), tab), 0);
+      EXPECT_EQ(L->bHeaderZoneAloneInItsSpan(), st.tabTenus.empty() || st.tabTenus[0].nOffset > Z + B + 1);
+      L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT);
+      tab = st.tabTenus;
+      tab.push_back(Entete(false));
+      tab.push_back(EnteteHaut(false));
+      EXPECT_EQ(nVerifieOctets(Chemin(), tab), 0);
+      st.Rend();
+      EXPECT_TRUE(L->bHeaderZoneAloneInItsSpan());
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, X + n - Z, false}, {Z + B + 1, X + n - Z + 1, false}}), 0);
+    }
+  }
 }
 
 TEST_F(Verrous, WriteFileLockHoldsTheHeaderWriteByteAlone) {
