@@ -579,6 +579,15 @@ void CFileFic::__xFinEcriture(CDataAccess* pclAccess, i64 n, int eDemande, int e
     m_tabVerrousAvantChangement.erase(std::next(it).base());
     break;
   }
+  if (eDemande < CLocksE::LT_W && eGarde == 0 && eAvant != CLocksE::LT_W && eAvant != CLocksE::LT_RW &&
+      m_nVerrousEcriture == 1 && m_nVerrousLecture == 0) {
+    // The record's lock and the header zone's go together, as the header
+    // lock's last release gives it back.
+    m_nVerrousEcriture = 0;
+    __TailleStable(false);
+    m_clLocks.xUnlockZoneThenFileZoneW(pclAccess, nCtx, o, m_nS);
+    return;
+  }
   try {
     if (eDemande < CLocksE::LT_W && eGarde == 0) {
       if (eAvant != CLocksE::LT_W && eAvant != CLocksE::LT_RW)

@@ -789,6 +789,41 @@ void CLocks::xUnlockFileZoneW(CDataAccess* /*pclAccess*/, unsigned int nCtx, int
   }
 }
 
+bool CLocks::__bZoneEtEnteteSeules(i64 X, u64 N) const {
+  if (!m_bSuiviSur || m_nZ < 0 || m_nB <= 0 || N < 2 || X < m_nZ + static_cast<i64>(m_nS) ||
+      X > m_nB - static_cast<i64>(N))
+    return false;
+  // No lasting lock, run, file lock or other context's lock of the zone:
+  // the header zone is this call's own, the zone's lock a short one.
+  if (!m_bZoneFichier || m_bMonoUser || m_pclRW != nullptr || m_pclW != nullptr || !m_clTable.bEmpty() ||
+      !m_tabIntentions.empty())
+    return false;
+  // The intent bytes and the mirror below the header: the zone's intent
+  // byte alone. Above the header's mirror, up to the zone's: the other
+  // zones' turn, write and share bytes, which only share locks hold
+  // without a description or an intent byte.
+  if (m_tabFenetre.size() != 1 || m_tabFenetre.begin()->first != X + 1 || m_tabFenetre.begin()->second != X + 2)
+    return false;
+  const i64 nFin = X + m_nB + static_cast<i64>(N) + 1;
+  for (const auto& st : m_tabPartages)
+    if (st.second.nOctet < nFin) return false;
+  return true;
+}
+
+void CLocks::xUnlockZoneThenFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize) {
+  if (!__bZoneEtEnteteSeules(nOffset, nSize)) {
+    xUnlockZone(nCtx, nOffset, nSize, LT_EXCLUSIF);
+    xUnlockFileZoneW(pclAccess, nCtx, LT_DIRECT);
+    return;
+  }
+  // The zone's turn, intent, write and share bytes and the header zone's
+  // intent, write and share bytes: nothing else of the process lies between.
+  __SetProbe(nullptr, nCtx, nOffset, nSize, LT_EXCLUSIF, 0);
+  __bUnlock(m_nZ + 1, static_cast<u64>(nOffset - m_nZ + m_nB) + nSize);
+  m_bZoneFichier = false;
+  m_pclAccesZoneFichier = nullptr;
+}
+
 void CLocks::xUserLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
   CLockDesc clCle(nullptr, nCtx, m_nZ, m_nS, 0, 0);
   clCle.m_byCompare = CLockDesc::COMPARE_CONTEXTE;

@@ -195,6 +195,12 @@ class CLocks : public CLocksE {
   // ---- The header zone.
   void xLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType);
   void xUnlockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType);
+  // The end of one record's write under the header zone's direct lock: the
+  // record's short exclusive lock given back (xUnlockZone), then the header
+  // zone's (xUnlockFileZoneW). When the process holds nothing else from the
+  // header's intent byte to the record's last share byte, both go in one
+  // call.
+  void xUnlockZoneThenFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize);
   void xUserLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType);
   void xUserUnlockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType);
 
@@ -296,6 +302,10 @@ class CLocks : public CLocksE {
   void __FenetreDeplacee();
   // Whether the process holds no byte of the window.
   bool __bFenetreVide() const { return m_bSuiviSur && m_nZ >= 0 && m_nB > 0 && m_tabFenetre.empty(); }
+  // Whether the process holds, from the header zone's intent byte to the
+  // last share byte of the zone [X, X + N) after it, only the header zone's
+  // direct lock and the zone's short exclusive lock.
+  bool __bZoneEtEnteteSeules(i64 X, u64 N) const;
   // The physical lock of a stored description's effective type, after the
   // process lost its bytes (a reopened file); false when it cannot be had.
   bool __bRelockDesc(CLockDesc* pcl);

@@ -214,6 +214,57 @@ TEST_F(Verrous, TheHeaderZoneGoesAndLeavesEveryOtherByteBetweenItsParts) {
   }
 }
 
+// A record written under the header zone's lock gives both back together;
+// what else the process holds from the header's intent byte to the record's
+// last share byte (a user W lock of a record before it, its write byte in the
+// mirror between them; a read's share byte; another record's exclusive lock)
+// stays held.
+TEST_F(Verrous, ARecordAndTheHeaderZoneGoTogetherAndLeaveEveryOtherByte) {
+  const i64 n = static_cast<i64>(N);
+  const i64 X1 = m_pclFic->_oRecordNumber2RecordOffset(1);
+  const i64 X3 = m_pclFic->_oRecordNumber2RecordOffset(3);
+  struct STCas {
+    const char* pszNom;
+    std::function<void()> Prend;
+    std::function<void()> Rend;
+    std::vector<STOctets> tabTenus;
+  };
+  const std::vector<STCas> tabCas = {
+      {"nothing else", [] {}, [] {}, {}},
+      {"a user W lock of a record before it", [&] { L->xeUserLockZone(&m_clB, 2, X1, N, CLocksE::LT_W, 0); },
+       [&] { L->xUserUnlockZone(2, X1, N, CLocksE::DELETE_USER); }, {{X1 + B + 2, 1, true}}},
+      {"a read of a record before it", [&] { L->xLockZone(2, X1, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xUnlockZone(2, X1, N, CLocksE::LT_PARTAGE); }, {{X1 + B + 3, 1, true}}},
+      {"another record's exclusive lock", [&] { L->xLockZone(2, X3, N, CLocksE::LT_EXCLUSIF, 0); },
+       [&] { L->xUnlockZone(2, X3, N, CLocksE::LT_EXCLUSIF); }, {{X3 + 1, 1, true}, {X3 + B + 2, n - 1, true}}},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      st.Prend();
+      L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT);
+      L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0);
+      std::vector<STOctets> tab = st.tabTenus;
+      for (const STOctets& stO : {STOctets{Z + 1, 1, true}, STOctets{Z + B + 2, S - 1, true},
+                                  STOctets{X + 1, 1, true}, STOctets{X + B + 2, n - 1, true}})
+        tab.push_back(stO);
+      EXPECT_EQ(nVerifieOctets(Chemin(), tab), 0);
+      L->xUnlockZoneThenFileZoneW(&m_clA, 1, X, N);
+      tab = st.tabTenus;
+      for (const STOctets& stO : {STOctets{Z + 1, 1, false}, STOctets{Z + B + 2, S - 1, false},
+                                  STOctets{X + 1, 1, false}, STOctets{X + B + 2, n - 1, false}})
+        tab.push_back(stO);
+      EXPECT_EQ(nVerifieOctets(Chemin(), tab), 0);
+      // The header zone is free for this process's next lock of it.
+      L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT);
+      L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT);
+      st.Rend();
+      EXPECT_TRUE(L->bHeaderZoneAloneInItsSpan());
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, X3 + n - Z, false}, {Z + B + 1, X3 + n - Z + 1, false}}), 0);
+    }
+  }
+}
+
 TEST_F(Verrous, WriteFileLockHoldsTheHeaderWriteByteAlone) {
   EXPECT_EQ(L->xeLockFile(&m_clA, 1, CLocksE::LT_W), 0);
   EXPECT_EQ(L->xeLockFile(&m_clA, 1, CLocksE::LT_NONE), CLocksE::LT_W);
