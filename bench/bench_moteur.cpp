@@ -31,7 +31,9 @@
 // key, each round writing a string key of its own, checked after).
 // The language's programs run in their default mode (shared: reads under
 // the locks, other processes' writes seen) against SQLite in autocommit,
-// the bulk insert once more inside one transaction, and all of them again
+// the bulk insert once more inside one transaction (against SQLite's one
+// transaction on the disk at its commit, synchronous=FULL: ours is synced
+// at its end), and all of them again
 // in one-user mode (HMode) against SQLite in one transaction. One line each per layer with the ratio ours / SQLite (below 1 is
 // faster). The reads, the scan and the updates run three rounds in turns
 // with SQLite and keep each side's best; the bulk insert runs once. Each
@@ -562,7 +564,10 @@ void BenchLangage(int N, const std::string& sDossierBench) {
   sqlite3* pDb = pOuvreAncre(sPartage + "/ancre.db", "NORMAL");
   sqlite3* pDbMono = pOuvreAncre(sMono + "/ancre.db", "NORMAL");
   sqlite3* pDbPromesse = pOuvreAncre(sPartage + "/promesse.db", "OFF");
-  sqlite3* pDbTransaction = pOuvreAncre(sTransaction + "/ancre.db", "NORMAL");
+  // Our transaction is on the disk when its end is answered (the files and
+  // its entries synced): SQLite's with the same promise syncs its log at the
+  // commit (WAL, synchronous=FULL).
+  sqlite3* pDbTransaction = pOuvreAncre(sTransaction + "/ancre.db", "FULL");
   const bench::STDurees stAjout = stLanceBench(sPartage, "AJOUT.VJL", &nNous);
   const bench::STDurees stAjoutAncre = bench::stDurees([&] { AjoutAncre(pDb, true, N); });
   const bench::STDurees stAjoutPromesse = bench::stDurees([&] { AjoutAncre(pDbPromesse, false, N); });
@@ -576,8 +581,8 @@ void BenchLangage(int N, const std::string& sDossierBench) {
   const bench::STDurees stOuvreMono = stOuvre(sMono, "one user");
   Ligne("bulk insert (SQLite in one transaction)", Moins(stAjout, stOuvrePartage), stAjoutAncre, N);
   Ligne("bulk insert, our promise (SQLite autocommit)", Moins(stAjout, stOuvrePartage), stAjoutPromesse, N);
-  const std::string sTransactionCas =
-      "bulk insert in one transaction (" + std::to_string(nAjoutsTransaction(N)) + " records)";
+  const std::string sTransactionCas = "bulk insert in one transaction (" + std::to_string(nAjoutsTransaction(N)) +
+                                      " records; SQLite synchronous=FULL, on disk at the commit)";
   Ligne(sTransactionCas.c_str(), Moins(stAjoutTransaction, stOuvrePartage), stAjoutTransactionAncre,
         nAjoutsTransaction(N));
   EffaceDossierBench(sTransaction);
