@@ -195,6 +195,8 @@ void CLocks::__SuitLibere(i64 nOffset, u64 nSize) const {
   }
 }
 
+bool CLocks::bHeaderZoneAloneInItsSpan() const { return __bFenetreVide() && m_pclFile->bLocksAlone(); }
+
 void CLocks::__FenetreDeplacee() {
   // Before any lock of this opening the window holds nothing yet.
   if (m_bPrisDepuisOuverture) m_bSuiviSur = false;
@@ -417,7 +419,7 @@ bool CLocks::_bSetDirectExclusiveLock() {
 void CLocks::_DeleteDirectExclusiveLock() {
   const i64 X = m_clProbe.m_nOffset;
   const u64 N = m_clProbe.m_nSize;
-  if (X == m_nZ && N == m_nS && N >= 2 && __bFenetreVide()) {
+  if (X == m_nZ && N == m_nS && N >= 2 && __bFenetreVide() && m_pclFile->bLocksAlone()) {
     // The header zone, with no other byte of the process between its intent
     // byte and its share bytes: both parts given back at once.
     __bUnlock(X + 1, static_cast<u64>(m_nB) + N);
@@ -804,6 +806,8 @@ bool CLocks::__bZoneEtEnteteSeules(i64 X, u64 N) const {
   // without a description or an intent byte.
   if (m_tabFenetre.size() != 1 || m_tabFenetre.begin()->first != X + 1 || m_tabFenetre.begin()->second != X + 2)
     return false;
+  // Another open file of the same inode would share the descriptor's locks.
+  if (!m_pclFile->bLocksAlone()) return false;
   const i64 nFin = X + m_nB + static_cast<i64>(N) + 1;
   for (const auto& st : m_tabPartages)
     if (st.second.nOctet < nFin) return false;

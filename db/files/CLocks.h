@@ -252,7 +252,7 @@ class CLocks : public CLocksE {
   std::size_t nGetNbTrsLocks() const { return m_clTrs.nSize(); }
   // Whether the header zone's direct lock would go in one call: the process
   // holds no byte between its intent byte and its write byte (tests).
-  bool bHeaderZoneAloneInItsSpan() const { return __bFenetreVide(); }
+  bool bHeaderZoneAloneInItsSpan() const;
 
  private:
   // Attempts of the primitives and their wait.
@@ -292,9 +292,10 @@ class CLocks : public CLocksE {
   // byte, [Z + 2, Z + B + 2): the intent bytes of every other zone and the
   // mirror of the bytes below the header. The process's holdings there are
   // followed as the system keeps them (every lock and unlock of CLocks on
-  // this file's descriptor passes through __bLock and __bUnlock), so that
-  // the header zone's direct exclusive lock, when nothing else is held
-  // between its two parts, is given back in one call over both.
+  // this file's descriptor passes through __bLock and __bUnlock, while the
+  // file is the only one of the process on that descriptor), so that the
+  // header zone's direct exclusive lock, when nothing else is held between
+  // its two parts, is given back in one call over both.
   void __SuitPris(i64 nOffset, u64 nSize) const;
   void __SuitLibere(i64 nOffset, u64 nSize) const;
   // Z or B changed: what is followed no longer matches the window, until

@@ -105,6 +105,13 @@ void CQBFile::SetConnuJusque(i64 nFin) {
   if (pclDisque != nullptr) pclDisque->SetConnuJusque(nFin);
 }
 
+bool CQBFile::bLocksAlone() const {
+  const IXStream* pi = _piGetStream();
+  const auto* pclDisque = pi != nullptr && typeid(*pi) == typeid(CDiskFile) ? static_cast<const CDiskFile*>(pi)
+                                                                             : dynamic_cast<const CDiskFile*>(pi);
+  return pclDisque != nullptr && pclDisque->bLocksAlone();
+}
+
 void CQBFile::xSetSizeOwned(bool b) {
   if (!b) vAvantPartage();
   auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());

@@ -185,6 +185,9 @@ class CQBFile : public CVJFile {
   bool bLitProjetee(i64 nOffset, void* p, u32 n);
   // The file known to hold its bytes up to nFin (CDiskFile::SetConnuJusque).
   void SetConnuJusque(i64 nFin);
+  // Whether the locks of the file's descriptor are this object's alone (no
+  // other open file of the same inode in the process): CDiskFile::bLocksAlone.
+  bool bLocksAlone() const;
   // The file name messages show (the path given to the open when closed).
   const wchar_t* pszGetNomFichier() const;
   // Whether a read failure on the range is a lock conflict: a system code

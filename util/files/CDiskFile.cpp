@@ -112,6 +112,8 @@ class CTableVerrous {
     }
   }
 
+  // The number of open files of this process whose locks go through the
+  // inode's descriptor (0 when none).
   int nUtilisateurs(unsigned long long nPeripherique, unsigned long long nInode) {
     std::lock_guard<std::mutex> verrou(m_mutex);
     auto it = m_table.find({nPeripherique, nInode});
@@ -693,6 +695,11 @@ int CDiskFile::__nDescripteurVerrou() const {
   return fd;
 }
 
+bool CDiskFile::bLocksAlone() const {
+  return m_bVerrouInscrit && m_nVerrouProcessus == __nProcessus() &&
+         __TableVerrous().nUtilisateurs(m_nPeripherique, m_nInode) == 1;
+}
+
 void CDiskFile::__LibereVerrou() {
   if (!m_bVerrouInscrit) return;
   m_bVerrouInscrit = false;
@@ -728,9 +735,7 @@ bool CDiskFile::bLock(u64 offset, u64 length) const {
   return false;
 }
 
-bool CDiskFile::bSeulAVerrouiller() const {
-  return __nDescripteurVerrou() >= 0 && __TableVerrous().nUtilisateurs(m_nPeripherique, m_nInode) == 1;
-}
+bool CDiskFile::bSeulAVerrouiller() const { return __nDescripteurVerrou() >= 0 && bLocksAlone(); }
 
 bool CDiskFile::bLockShare(u64 offset, u64 length) const {
   if (__bVerrou(F_RDLCK, offset, length, false)) return true;

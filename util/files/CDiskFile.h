@@ -139,9 +139,8 @@ class CDiskFile : public IXStream,
                              eFLAG flag, signed char* created);
   // A read lock whatever the access.
   bool bLockShare(u64 offset, u64 length) const;
-  // Whether this object is the process's only user of the file's lock
-  // descriptor (the process's locks on the file are then all this object's
-  // owner's to know of); asks under a mutex of the module.
+  // bLocksAlone, the lock descriptor taken first (before this object's
+  // first lock).
   bool bSeulAVerrouiller() const;
   // The lock test (F_OFD_GETLK on the process's lock descriptor): whether
   // another process holds a lock on a byte of the range that would keep a
@@ -149,6 +148,10 @@ class CDiskFile : public IXStream,
   // so the locks this process holds stay as they are. False with errno when
   // the test cannot be made.
   bool bTestLock(u64 offset, u64 length, bool bWrite, bool* pbHeldElsewhere) const;
+  // Whether this file, having locked, is the only open file of the process
+  // whose locks go through the descriptor of its inode (every open file of
+  // one inode shares one): its own locks are then all the descriptor holds.
+  bool bLocksAlone() const;
   // The open file's times in local time (null pointers skipped).
   bool bGetTime(_stXFILETIME* creation, _stXFILETIME* access, _stXFILETIME* write) const;
   // The access and write times (the creation time cannot be set; a missing

@@ -17,6 +17,7 @@
 #include "tests/support/ProcessusTest.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/ModuleBase7.h"
+#include "util/files/CDiskFile.h"
 
 namespace vj::test {
 
@@ -212,6 +213,34 @@ TEST_F(Verrous, TheHeaderZoneGoesAndLeavesEveryOtherByteBetweenItsParts) {
       EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, X + n - Z, false}, {Z + B + 1, X + n - Z + 1, false}}), 0);
     }
   }
+}
+
+// Another open file of the same inode in the process locks through the same
+// descriptor: while one is open beside the file, what the file knows of its
+// own locks is not all the descriptor holds, and the header zone goes in its
+// two calls, leaving the other's byte held.
+TEST_F(Verrous, AnotherOpenFileOfTheSameInodeKeepsItsBytesThroughTheHeaderZone) {
+  const i64 X1 = m_pclFic->_oRecordNumber2RecordOffset(1);
+  EXPECT_TRUE(L->bHeaderZoneAloneInItsSpan());
+  {
+    CDiskFile clAutre;
+    const std::string s = Chemin();
+    clAutre.xOpen(std::wstring(s.begin(), s.end()).c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                  IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+    ASSERT_TRUE(clAutre.bLock(static_cast<u64>(X1 + 1), 1));
+    EXPECT_FALSE(L->bHeaderZoneAloneInItsSpan());
+    L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT);
+    L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{X1 + 1, 1, true}, {Z + 1, 1, false}, {Z + B + 2, S - 1, false}}), 0);
+    // A record written beside it: the same.
+    L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT);
+    L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0);
+    L->xUnlockZoneThenFileZoneW(&m_clA, 1, X, N);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{X1 + 1, 1, true}, {Z + 1, 1, false}, {X + 1, 1, false}}), 0);
+    clAutre.bUnlock(static_cast<u64>(X1 + 1), 1);
+    clAutre.Close();
+  }
+  EXPECT_TRUE(L->bHeaderZoneAloneInItsSpan());
 }
 
 // A record written under the header zone's lock gives both back together;
