@@ -87,6 +87,11 @@ bool bMemeNomLogique(const wchar_t* psz1, const wchar_t* psz2) {
   return STR_nCompareW(psz1 != nullptr ? psz1 : L"", psz2 != nullptr ? psz2 : L"", STRCMP_STANDARD) == 0;
 }
 
+bool CNomLogiqueAvant::operator()(const wchar_t* psz1, const wchar_t* psz2) const {
+  if (psz1 == psz2) return false;
+  return STR_nCompareW(psz1 != nullptr ? psz1 : L"", psz2 != nullptr ? psz2 : L"", STRCMP_STANDARD) < 0;
+}
+
 bool bNeedEscapement(const wchar_t* pszNom) {
   if (pszNom == nullptr) return true;
   if (!bDebutSimple(pszNom[0])) return true;

@@ -169,6 +169,12 @@ class CColonne : public CZList {
 
 // Whether two names are equal ignoring case and accents.
 bool bMemeNomLogique(const wchar_t* psz1, const wchar_t* psz2);
+// The order of names under the same comparison: two names are equivalent
+// in it exactly when bMemeNomLogique holds (an absent name is the empty
+// one). For ordered sets of names.
+struct CNomLogiqueAvant {
+  bool operator()(const wchar_t* psz1, const wchar_t* psz2) const;
+};
 
 inline const wchar_t* pszTexteRenommage(const CXYString<wchar_t>& s) { return s.pszGet(); }
 inline const wchar_t* pszTexteRenommage(const wchar_t* psz) { return psz != nullptr ? psz : L""; }

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 
 #include "sql/expressions/CColonne.h"
@@ -74,20 +75,49 @@ void CTableauSelect::PatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommande
   for (int i = 0; i < nGetNb(); ++i) GetAt(i)->PatchAferMergeSubQuery(piExterne, piSousRequete);
 }
 
-bool CTableauSelect::__bAliasPris(const wchar_t* pszAlias, int n) const {
+// The aliases of the first entries of the list in the names' order, taken
+// as the check goes on: the check asks each entry against the entries
+// before it, and a long list would compare every alias with every other.
+// Below kPEU entries the entries are read one by one. The aliases are the
+// entries' own texts: none of the entries taken changes its alias while
+// the check lasts.
+class CTableauSelect::CAliasVus {
+ public:
+  static constexpr int kPEU = 16;
+  // The entries taken so far.
+  int nGetNbVus() const { return m_nVus; }
+  // Whether one of the first n entries (n at least nGetNbVus) has the alias.
+  bool bPris(const CTableauSelect& clListe, const wchar_t* pszAlias, int n) {
+    while (m_nVus < n) {
+      const wchar_t* psz = clListe.GetAt(m_nVus)->vpszGetNomAlias();
+      if (psz != nullptr) m_setAlias.insert(psz);
+      ++m_nVus;
+    }
+    return pszAlias != nullptr && m_setAlias.count(pszAlias) != 0;
+  }
+
+ private:
+  std::set<const wchar_t*, CNomLogiqueAvant> m_setAlias;
+  int m_nVus = 0;
+};
+
+bool CTableauSelect::__bAliasPris(const wchar_t* pszAlias, int n, CAliasVus* pclVus) const {
   const int nFin = n < 0 || n > nGetNbElement() ? nGetNbElement() : n;
+  if (pclVus != nullptr && nFin >= CAliasVus::kPEU && nFin >= pclVus->nGetNbVus()) return pclVus->bPris(*this, pszAlias, nFin);
   for (int i = 0; i < nFin; ++i) {
     if (bMemeNom(GetAt(i)->vpszGetNomAlias(), pszAlias)) return true;
   }
   return false;
 }
 
-void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n) {
+void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n) { __ConstruitAlias(pclEntree, n, nullptr); }
+
+void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n, CAliasVus* pclVus) {
   std::wstring s;
   do {
     ++m_nCompteurAlias;
     s = sFormat(L"Expr", m_nCompteurAlias);
-  } while (__bAliasPris(s.c_str(), n));
+  } while (__bAliasPris(s.c_str(), n, pclVus));
   pclEntree->SetAlias(s.c_str());
 }
 
@@ -189,6 +219,7 @@ bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piR
     if (!__bAddAllItemsFromAllTableToSelect(pclCorrecteur, piRequete, &nPosition, &bUsing)) return false;
   } else {
     const bool bServeur = piRequete != nullptr && piRequete->vbExecuteOnQuillbaseServer();
+    CAliasVus clVus;
     int i = 0;
     while (i < nGetNbElement()) {
       CInfoSelect* pclEntree = GetAt(i);
@@ -222,7 +253,7 @@ bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piR
         continue;
       }
       if (!pclEntree->bVerifie(pclCorrecteur, piRequete, eTypeRequete, 1)) return false;
-      if (__bAliasPris(pclEntree->vpszGetNomAlias(), i)) __ConstruitAlias(pclEntree, i);
+      if (__bAliasPris(pclEntree->vpszGetNomAlias(), i, &clVus)) __ConstruitAlias(pclEntree, i, &clVus);
       ++i;
     }
   }

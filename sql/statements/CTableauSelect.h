@@ -89,7 +89,11 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   void __ConstruitAlias(CInfoSelect* pclEntree, int n);
 
  private:
-  bool __bAliasPris(const wchar_t* pszAlias, int n) const;
+  class CAliasVus;
+  // Whether one of the first n entries (all for n below 0) has the alias:
+  // through the ordered aliases when given, else entry by entry.
+  bool __bAliasPris(const wchar_t* pszAlias, int n, CAliasVus* pclVus = nullptr) const;
+  void __ConstruitAlias(CInfoSelect* pclEntree, int n, CAliasVus* pclVus);
   CColonne* __pclCreateCol(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, const wchar_t* pszTable,
                            const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice);
   bool __bFusionneColonneUsing(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, CInfoSelect* pclEntree,

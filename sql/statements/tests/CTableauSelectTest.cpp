@@ -17,6 +17,7 @@
 #include "sql/statements/CTableauSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
+#include "tests/support/FakeInfoLocale.h"
 
 namespace vj {
 namespace {
@@ -227,6 +228,30 @@ TEST_F(CTableauSelectTest, RepeatedAliasIsRenamedAtTheCheck) {
   m_clListe.xAdd(Colonne(L"B", L"x", L"x"));
   ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
   EXPECT_EQ(Noms(), L"x|Expr1");
+}
+
+// The same renaming after 3 entries and after 3,000 (the check then finds
+// the aliases before an entry through their order), and the 3,000 checked
+// in comparisons of the order of n log n, not the 4.5 million of every
+// alias against every other.
+TEST_F(CTableauSelectTest, ALongListRenamesAsAShortOneInLogarithmicComparisons) {
+  for (const int nAvant : {3, 3000}) {
+    CTableauSelect cl;
+    for (int i = 0; i < nAvant; ++i)
+      cl.xAdd(Expression(Op(op::kPLUS, Lit(i), Lit(1)), (L"a" + std::to_wstring(i)).c_str()));
+    for (const wchar_t* psz : {L"A1", L"Expr1", L"x", L"X", L"\u00e11"})
+      cl.xAdd(Expression(Op(op::kPLUS, Lit(0), Lit(1)), psz));
+    test::CFakeInfoLocale clLocale;
+    {
+      test::CInfoLocaleScope clScope(&clLocale);
+      ASSERT_TRUE(cl.bVerifie(&m_clCorrecteur, &m_clCommande, 1)) << m_clErreur.pszGetMessage();
+    }
+    std::wstring s;
+    for (int i = nAvant; i < cl.nGetNb(); ++i)
+      s += (i > nAvant ? L"|" : L"") + std::wstring(cl.pclGet(i)->vpszGetNomAlias());
+    EXPECT_EQ(s, L"Expr1|Expr2|x|Expr3|Expr4") << nAvant;
+    if (nAvant == 3000) EXPECT_LT(clLocale.nNbAppels(), 3005 * 12 * 4);
+  }
 }
 
 TEST_F(CTableauSelectTest, StarsExpandInPlace) {
