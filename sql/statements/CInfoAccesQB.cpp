@@ -35,19 +35,42 @@ CInfoAccesQB* CInfoAccesQB::vxpclCopyContext(CContext* pclContexte, CHashTableBo
   return pclCopieContexteDans(this, new CInfoAccesQB(), pclContexte, pclCopies, piInfo, nFlags);
 }
 
+bool CTableauAccesQB::CCleAvant::operator()(const STCle& a, const STCle& b) const {
+  if (a.nTable != b.nTable) return a.nTable < b.nTable;
+  const int n = STR_nCompareW(a.pszColonne, b.pszColonne, STRCMP_STANDARD);
+  if (n != 0 || a.nTable != CInfoAccesQB::kTABLE_PAR_NOM) return n < 0;
+  return STR_nCompareW(a.pszTable, b.pszTable, STRCMP_STANDARD) < 0;
+}
+
+CTableauAccesQB::STCle CTableauAccesQB::s_stCle(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne) {
+  return {nTable, pszColonne != nullptr ? pszColonne : L"",
+          nTable == CInfoAccesQB::kTABLE_PAR_NOM ? (pszTable != nullptr ? pszTable : L"") : L""};
+}
+
 int CTableauAccesQB::__nAjoute(CInfoAccesQB* pcl) {
-  m_tab.reserve(m_tab.size() + 1);
+  if (m_tab.size() == m_tab.capacity()) m_tab.reserve(m_tab.size() < 8 ? 8 : 2 * m_tab.size());
   pcl->dwAddRef();
   m_tab.push_back(pcl);
   return nGetNbAcces() - 1;
 }
 
 void CTableauAccesQB::Clear() {
+  __OublieIndex();
   for (CInfoAccesQB* pcl : m_tab) pcl->dwRelease();
   m_tab.clear();
 }
 
 int CTableauAccesQB::nAjouteAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice) {
+  if (m_tab.size() >= kPEU) {
+    for (; m_nIndexes < m_tab.size(); ++m_nIndexes) {
+      const CInfoAccesQB* pcl = m_tab[m_nIndexes];
+      m_mapIndex.emplace(s_stCle(pcl->nGetNumTable(), pcl->pszGetNomFichier(), pcl->pszGetNomRubrique()),
+                         static_cast<int>(m_nIndexes));
+    }
+    const auto it = m_mapIndex.find(s_stCle(nTable, pszTable, pszColonne));
+    if (it != m_mapIndex.end()) return it->second;
+    return __nAjoute(new CInfoAccesQB(nTable, pszTable, pszColonne, nIndice));
+  }
   for (int i = 0; i < nGetNbAcces(); ++i) {
     const CInfoAccesQB* pcl = m_tab[static_cast<std::size_t>(i)];
     if (pcl->nGetNumTable() != nTable) continue;
@@ -62,6 +85,7 @@ int CTableauAccesQB::nAjouteAccesQB(int nTable, const wchar_t* pszTable, const w
 }
 
 void CTableauAccesQB::xDuplique(const CTableauAccesQB* pclAutre) {
+  __OublieIndex();
   for (const CInfoAccesQB* pcl : pclAutre->m_tab) {
     auto* pclCopie = new CInfoAccesQB();
     pclCopie->xDuplique(pcl);
@@ -71,6 +95,7 @@ void CTableauAccesQB::xDuplique(const CTableauAccesQB* pclAutre) {
 
 void CTableauAccesQB::vxCopyContext(CContext* pclContexte, const CTableauAccesQB* pclSource,
                                     CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
+  __OublieIndex();
   for (std::size_t i = 0; i < pclSource->m_tab.size(); ++i) {
     CInfoAccesQB* pclAcces = pclSource->m_tab[i];
     void* pv = nullptr;
@@ -81,7 +106,7 @@ void CTableauAccesQB::vxCopyContext(CContext* pclContexte, const CTableauAccesQB
       pclCopie = pclAcces->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
       if (pclCopie == nullptr) throw std::bad_alloc();
     }
-    m_tab.reserve(m_tab.size() + 1);
+    if (m_tab.size() == m_tab.capacity()) m_tab.reserve(m_tab.size() < 8 ? 8 : 2 * m_tab.size());
     pclCopie->dwAddRef();
     m_tab.insert(m_tab.begin() + static_cast<std::ptrdiff_t>(i < m_tab.size() ? i : m_tab.size()), pclCopie);
   }

@@ -13,9 +13,12 @@
 // (an access is counted, as every item information); positions are the
 // access numbers used by column references and nodes. An access is never
 // listed twice: the same table number and column name (and, for table
-// number -2, the same table name) give the index already there.
+// number -2, the same table name) give the index already there; past a few
+// accesses they are found through an ordered index of the list, not by
+// reading it whole for each column bound.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "sql/expressions/CInfoRubrique.h"
@@ -145,9 +148,32 @@ class CTableauAccesQB {
                      ICopyContextInfo* piInfo, unsigned nFlags);
 
  private:
+  // Below this many accesses the list is read one by one.
+  static constexpr std::size_t kPEU = 16;
+  // An access's identity: table number, column name and, for table number
+  // -2 alone, table name (the texts the access or the caller holds).
+  struct STCle {
+    int nTable;
+    const wchar_t* pszColonne;
+    const wchar_t* pszTable;
+  };
+  // Table numbers, then the names as the list compares them (case and
+  // accents ignored).
+  struct CCleAvant {
+    bool operator()(const STCle& a, const STCle& b) const;
+  };
+  static STCle s_stCle(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne);
   // Appends one held by the list (reference taken).
   int __nAjoute(CInfoAccesQB* pcl);
+  // Forgets the index (the list changed otherwise than by an append).
+  void __OublieIndex() {
+    m_mapIndex.clear();
+    m_nIndexes = 0;
+  }
   std::vector<CInfoAccesQB*> m_tab;
+  // The first access of each identity among the first m_nIndexes.
+  std::map<STCle, int, CCleAvant> m_mapIndex;
+  std::size_t m_nIndexes = 0;
 };
 
 }  // namespace vj

@@ -17,6 +17,7 @@
 #include "sql/statements/CTableauView.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
+#include "tests/support/FakeInfoLocale.h"
 
 namespace vj {
 namespace {
@@ -208,6 +209,41 @@ TEST_F(CInfoFromTest, TheSameAccessTwiceHasOneIndex) {
   EXPECT_EQ(clAutre.nGetNbAcces(), 4);
   EXPECT_EQ(clAutre.nNumFichierQB(3), -2);
   EXPECT_STREQ(clAutre.pclGetAcces(3)->pszGetNomFichier(), L"W");
+}
+
+// The same answers before and past the list's index (3,000 accesses before
+// the cases), and a few thousand columns bound in comparisons of the order
+// of n log n, not n squared (4.5 million for the list read whole).
+TEST_F(CInfoFromTest, ManyAccessesAreFoundThroughTheirIndex) {
+  struct Cas {
+    int nTable;
+    const wchar_t* pszTable;
+    const wchar_t* pszColonne;
+    int nAttendu;  // from the first case's index
+  };
+  const Cas tabCas[] = {{0, L"T", L"NOM", 0},   {0, L"T", L"nom", 0},  {0, L"t", L"Nôm", 0}, {1, L"U", L"NOM", 1},
+                        {-2, L"V", L"NOM", 2},  {-2, L"W", L"NOM", 3}, {-2, L"v", L"NOM", 2}, {-1, L"V", L"NOM", 4},
+                        {-1, L"W", L"nom", 4},  {0, L"T", nullptr, 5}, {0, L"T", L"", 5},    {-2, nullptr, L"X", 6},
+                        {-2, L"", L"x", 6}};
+  for (const int nAvant : {0, 3000}) {
+    CTableauAccesQB cl;
+    for (int i = 0; i < nAvant; ++i) cl.nAjouteAccesQB(7, L"T", (L"c" + std::to_wstring(i)).c_str(), -1);
+    for (const Cas& c : tabCas)
+      EXPECT_EQ(cl.nAjouteAccesQB(c.nTable, c.pszTable, c.pszColonne, -1), nAvant + c.nAttendu)
+          << nAvant << " " << c.nTable << " " << (c.pszColonne != nullptr ? c.pszColonne : L"(null)");
+    EXPECT_EQ(cl.nGetNbAcces(), nAvant + 7);
+    EXPECT_EQ(cl.nAjouteAccesQB(7, L"T", L"C0", -1), nAvant > 0 ? 0 : nAvant + 7);
+  }
+  test::CFakeInfoLocale clLocale;
+  test::CInfoLocaleScope clScope(&clLocale);
+  constexpr int kN = 3000;
+  CTableauAccesQB cl;
+  for (int i = 0; i < kN; ++i) ASSERT_EQ(cl.nAjouteAccesQB(0, L"T", (L"col" + std::to_wstring(i)).c_str(), -1), i);
+  for (int i = 0; i < kN; ++i) ASSERT_EQ(cl.nAjouteAccesQB(0, L"T", (L"COL" + std::to_wstring(i)).c_str(), -1), i);
+  EXPECT_EQ(cl.nGetNbAcces(), kN);
+  // log2 of 3,000 is under 12: at most four comparisons a level for each
+  // of the 6,000 calls (its search, its insertion).
+  EXPECT_LT(clLocale.nNbAppels(), 2 * kN * 12 * 4);
 }
 
 // A binder that knows every table but MISSING, which it reports (2).
