@@ -9,7 +9,6 @@
 #include "sql/expressions/COpExpression.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
-#include "sql/module/CZString.h"
 #include "sql/parser/CSqlFlexLexerParser.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CRequeteAlterTable.h"
@@ -23,6 +22,7 @@
 #include "sql/statements/CRequeteTransaction.h"
 #include "sql/statements/CRequeteUpdate.h"
 #include "sql/parser/SqlGrammaire.h"
+#include "util/platform/XMalloc.h"
 #include "util/strings/CXYStringConversion.h"
 #include "util/strings/UnicodeForms.h"
 
@@ -56,7 +56,6 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
 }
 
 CParserBison::~CParserBison() {
-  DeleteAllZString();
   DeleteAllZObject();
   DeleteAllOpExpression();
 }
@@ -168,6 +167,38 @@ int CParserBison::nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, si
   return m_nToken;
 }
 
+void CParserBison::CLibereBloc::operator()(wchar_t* p) const { XMALLOC_Del_(p); }
+
+wchar_t* CParserBison::__pNouveauBlocTextes(std::size_t n) {
+  m_tabBlocsTextes.emplace_back();
+  auto* p = static_cast<wchar_t*>(XMALLOC_pNew_(n * sizeof(wchar_t)));
+  if (p == nullptr) {
+    m_tabBlocsTextes.pop_back();
+    throw std::bad_alloc();
+  }
+  m_tabBlocsTextes.back().reset(p);
+  return p;
+}
+
+const wchar_t* CParserBison::__pszGardeTexte(const wchar_t* psz) {
+  if (psz == nullptr) psz = L"";
+  const std::size_t n = std::wcslen(psz) + 1;
+  wchar_t* pCopie = nullptr;
+  if (n > kTEXTES_BLOC / 4) {
+    pCopie = __pNouveauBlocTextes(n);
+  } else {
+    if (n > m_nTexteReste) {
+      m_pTexteLibre = __pNouveauBlocTextes(kTEXTES_BLOC);
+      m_nTexteReste = kTEXTES_BLOC;
+    }
+    pCopie = m_pTexteLibre;
+    m_pTexteLibre += n;
+    m_nTexteReste -= n;
+  }
+  std::wmemcpy(pCopie, psz, n);
+  return pCopie;
+}
+
 int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
   const int nCode = nLexNextToken(pstValeur, pstPosition, m_bUnicodeLitteraux ? 1 : 0);
   switch (nCode) {
@@ -196,9 +227,7 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
     case SQL_ODBC_DATE:
     case SQL_ODBC_TIME:
     case SQL_ODBC_DATETIME: {
-      auto* pcl = new CZString(m_clToken.pszGetTexte());
-      ZString_OUT(pcl);
-      pstValeur->psz = pcl->GetString();
+      pstValeur->psz = __pszGardeTexte(m_clToken.pszGetTexte());
       break;
     }
     case SQL_ENTIER:
@@ -210,9 +239,7 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
         bLeveErreur(14);
         throw _CXErrorModule28();
       }
-      auto* pcl = new CZString(m_clToken.pszGetTexte());
-      ZString_OUT(pcl);
-      pstValeur->pszNombre = pcl->GetString();
+      pstValeur->pszNombre = __pszGardeTexte(m_clToken.pszGetTexte());
       break;
     }
     default:

@@ -121,16 +121,13 @@ class CParserBison {
 
   // ---- Clean-up lists.
   void ZObject_OUT(CZList* pcl) { m_clObjets.AjouteFin(pcl); }
-  void ZString_OUT(CZList* pcl) { m_clChaines.AjouteFin(pcl); }
   static void ZObject_IN(CZList* pcl) { pcl->Detache(); }
-  static void ZString_IN(CZList* pcl) { pcl->Detache(); }
   // The list keeps the node's creation reference.
   void OpExpression_OUT(COpExpression* pcl);
   // Takes the node out (searching from the end) and releases the list's
   // reference; nothing for a node not in the list.
   void OpExpression_IN(COpExpression* pcl);
   void DeleteAllZObject() { m_clObjets.DeleteAll(); }
-  void DeleteAllZString() { m_clChaines.DeleteAll(); }
   void DeleteAllOpExpression();
   int nGetNbOpExpression() const { return static_cast<int>(m_tabExpressions.size()); }
 
@@ -151,8 +148,26 @@ class CParserBison {
   bool m_bUnicodeLitteraux = false;
 
  private:
+  // Characters of a block of the token texts: a block stays under the
+  // allocator's large requests (1,024 bytes), which would first gather
+  // every small block freed before.
+  static constexpr std::size_t kTEXTES_BLOC = 240;
+  // A copy of the token's text that lasts as long as the parser: the
+  // grammar's value of a name, a string, a number or a parameter. The
+  // copies follow one another in blocks freed with the parser, a text
+  // longer than a quarter of a block in a block of its own.
+  const wchar_t* __pszGardeTexte(const wchar_t* psz);
+  // A block of n characters (a refused allocation throws, as the parse's
+  // other allocations do).
+  wchar_t* __pNouveauBlocTextes(std::size_t n);
+  struct CLibereBloc {
+    void operator()(wchar_t* p) const;
+  };
+
   CTZListDelete<CZList> m_clObjets;
-  CTZListDelete<CZList> m_clChaines;
+  std::vector<std::unique_ptr<wchar_t, CLibereBloc>> m_tabBlocsTextes;
+  wchar_t* m_pTexteLibre = nullptr;
+  std::size_t m_nTexteReste = 0;
   std::vector<COpExpression*> m_tabExpressions;
   CGestionErreur* m_pclErreur;
   signed char m_bErreur = 0;

@@ -139,6 +139,34 @@ TEST_F(CParserSqlRequetesTest, SelectEntriesAndFromEntriesKeepTheirNamesAndAlias
   EXPECT_EQ(a.clParser.nGetNbOpExpression(), 0);
 }
 
+// The token texts the grammar holds, short ones many to a block and long
+// ones alone, keep their characters to the end of the parse.
+TEST_F(CParserSqlRequetesTest, TokenTextsOfEveryLengthKeepTheirCharacters) {
+  const std::wstring sLong(100, L'n');
+  const std::wstring sTresLong(5000, L'q');
+  std::wstring s = L"SELECT ";
+  for (int i = 0; i < 300; ++i) {
+    s += L"c" + std::to_wstring(i) + L" AS a" + std::to_wstring(i) + L", ";
+    if (i % 100 == 50) s += sLong + std::to_wstring(i) + L", ";
+  }
+  s += L"z FROM [" + sTresLong + L"] " + sLong;
+  Analyse a(s.c_str());
+  ASSERT_TRUE(a.bAccepte) << a.nEntree() << " " << a.nGauche();
+  CRequeteSelect* p = a.pclSelect;
+  ASSERT_EQ(p->vnGetNbColonneSELECT(), 304);
+  int n = 0;
+  for (int i = 0; i < 300; ++i) {
+    CInfoSelect* pcl = p->vpclGetInfoSelect(n++);
+    EXPECT_STREQ(pcl->pclGetColonne()->pszGetNomColonne(), (L"c" + std::to_wstring(i)).c_str());
+    EXPECT_STREQ(pcl->vpszGetNomAlias(), (L"a" + std::to_wstring(i)).c_str());
+    if (i % 100 == 50)
+      EXPECT_STREQ(p->vpclGetInfoSelect(n++)->pclGetColonne()->pszGetNomColonne(),
+                   (sLong + std::to_wstring(i)).c_str());
+  }
+  EXPECT_STREQ(p->vpszGetNomFrom(0), sTresLong.c_str());
+  EXPECT_STREQ(p->vpszGetAliasFrom(0), sLong.c_str());
+}
+
 TEST_F(CParserSqlRequetesTest, JoinsBuildTheirTreeWithKindsConditionsAndDerivedTables) {
   {
     Analyse a(L"SELECT a.k FROM a LEFT OUTER JOIN b ON a.k = b.k");
