@@ -213,6 +213,42 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
 
 void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable) {
   CToken clMot;
+  if (pclTable->bRemembersRawWords()) {
+    // The words as the tokenizer gives them: an ASCII one is filtered, one
+    // outside ASCII the first time the table meets it; a kept one takes
+    // the next position (the positions run on across the values, as the
+    // tokenizer's do).
+    u32 nPosition = 0;
+    std::string sBrut;
+    for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
+      m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
+      for (;;) {
+        clMot.Clear();
+        if (!m_pclTokenizer->bGetRawToken(&clMot)) break;
+        const char* p = clMot.pGetBytes();
+        const u32 n = clMot.nGetLength();
+        bool bASCII = true;
+        for (u32 j = 0; j < n && bASCII; ++j) bASCII = static_cast<unsigned char>(p[j]) < 0x80;
+        CTokenInfo* pclInfo = nullptr;
+        if (bASCII) {
+          if (!m_pclTokenizer->bFilter(&clMot, false)) continue;
+          pclInfo = pclTable->pclEntryFor(clMot.pGetBytes(), clMot.nGetLength());
+        } else {
+          const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(p, n);
+          if (pst == nullptr) {
+            sBrut.assign(p, n);
+            const bool bGarde = m_pclTokenizer->bFilter(&clMot, false);
+            pst = &pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
+          }
+          if (!pst->bGarde) continue;
+          pclInfo = pst->pclInfo;
+        }
+        if (pclInfo != nullptr) pclInfo->tabPositions.push_back(nPosition);
+        ++nPosition;
+      }
+    }
+    return;
+  }
   for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
     m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
     u32 nPosition = 0;

@@ -22,18 +22,26 @@ void COpFTCombine(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRe
 
 }  // namespace
 
-double COpFT::dEvalue(IFTSearchSource* piSource) {
+double COpFT::dEvalue(IFTSearchSource* piSource, CTokenInfoHash* pclTokens) {
   CFTIndexValues clValeurs;
   i64 n = -1;
   if (!piSource->bGetCurrentRecord(m_pclIndex, &clValeurs, &n) || clValeurs.bIsEmpty()) return 0;
+  const auto f = [&](CTokenInfoHash* pcl) { return vdEvalue(pcl, n); };
+  if (pclTokens != nullptr) {
+    pclTokens->Reset();
+    return m_pclIndex->xEvalueOp(piSource->nGetCharset(), clValeurs, pclTokens, f);
+  }
+  CTokenInfoHash clTokens;
+  PrepareTokens(&clTokens);
+  return m_pclIndex->xEvalueOp(piSource->nGetCharset(), clValeurs, &clTokens, f);
+}
+
+void COpFT::PrepareTokens(CTokenInfoHash* pclTokens) const {
   // Only the tokens the tree reads are kept of the record's text.
   std::vector<std::string> tabMots;
   std::vector<std::string> tabPrefixes;
   vTokensLus(&tabMots, &tabPrefixes);
-  CTokenInfoHash clTokens;
-  clTokens.KeepOnly(std::move(tabMots), std::move(tabPrefixes));
-  return m_pclIndex->xEvalueOp(piSource->nGetCharset(), clValeurs, &clTokens,
-                               [&](CTokenInfoHash* pclTokens) { return vdEvalue(pclTokens, n); });
+  pclTokens->KeepOnly(std::move(tabMots), std::move(tabPrefixes));
 }
 
 // ---- Words and prefixes.
@@ -74,7 +82,7 @@ double COpBegin::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
   const double w = m_clPropres.dGetWeight(n);
   if (m_clMot.nGetLength() <= CTokenKey::kPREFIXE) return w;
   for (const auto& [s, st] : pclTokens->tab())
-    if (s.size() >= m_clMot.nGetLength() && std::memcmp(s.data(), m_clMot.pGetBytes(), m_clMot.nGetLength()) == 0)
+    if (!st.tabPositions.empty() && s.size() >= m_clMot.nGetLength() && std::memcmp(s.data(), m_clMot.pGetBytes(), m_clMot.nGetLength()) == 0)
       return w;
   return 0;
 }

@@ -59,8 +59,12 @@ class COpFT {
   virtual double vdEvalue(CTokenInfoHash* pclTokens, i64 n) = 0;
   // The tokens vdEvalue looks at: words by their bytes, and prefixes.
   virtual void vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const = 0;
-  // The source's current record, tokenized, then vdEvalue.
-  double dEvalue(IFTSearchSource* piSource);
+  // The source's current record, tokenized, then vdEvalue. A table made
+  // by PrepareTokens may be given, reused from record to record by one
+  // search (it may remember the raw words it met).
+  double dEvalue(IFTSearchSource* piSource, CTokenInfoHash* pclTokens = nullptr);
+  // The table keeps only the tokens vdEvalue reads.
+  void PrepareTokens(CTokenInfoHash* pclTokens) const;
 
  protected:
   CFTIndex* m_pclIndex;

@@ -103,7 +103,13 @@ double COpFullTextQB::dEvalueCurrentRecord() {
     return m_clResultat.dGetWeight(n);
   }
   if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n) || !m_clResultat.bHas(n)) return 0;
-  return m_pclRacine->dEvalue(m_piSource.get());
+  if (m_pclTokens == nullptr) {
+    auto pcl = std::make_unique<CTokenInfoHash>();
+    m_pclRacine->PrepareTokens(pcl.get());
+    pcl->RememberRawWords();
+    m_pclTokens = std::move(pcl);
+  }
+  return m_pclRacine->dEvalue(m_piSource.get(), m_pclTokens.get());
 }
 
 IOpFullTextQB* COpFullTextQB::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nOptions) {

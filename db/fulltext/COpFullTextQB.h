@@ -74,6 +74,9 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   i32 m_nPosition = -1;
   bool m_bAll = false;
   bool m_bEvaluer = false;
+  // The confirmations' table of tokens, made at the first and reused by
+  // the next ones (a copy for another context makes its own).
+  std::unique_ptr<CTokenInfoHash> m_pclTokens;
 };
 
 }  // namespace vj

@@ -162,21 +162,42 @@ bool CTokenInfoHash::__bGarde(const char* p, u32 n) const {
   return false;
 }
 
-void CTokenInfoHash::Add(const CToken& cl, u32 nPosition) {
-  if (!__bGarde(cl.pGetBytes(), cl.nGetLength())) return;
-  std::string s = cl.sGetValue();
-  auto it = m_tab.find(s);
+CTokenInfo* CTokenInfoHash::pclEntryFor(const char* p, u32 n) {
+  if (!__bGarde(p, n)) return nullptr;
+  const std::string_view sv(p, n);
+  auto it = m_tab.find(sv);
   if (it == m_tab.end()) {
     CTokenInfo st;
-    st.clToken.SetValueCopy(s.data(), static_cast<u32>(s.size()));
-    it = m_tab.emplace(std::move(s), std::move(st)).first;
+    st.clToken.SetValueCopy(p, n);
+    it = m_tab.emplace(std::string(sv), std::move(st)).first;
   }
-  it->second.tabPositions.push_back(nPosition);
+  return &it->second;
+}
+
+void CTokenInfoHash::Add(const CToken& cl, u32 nPosition) {
+  if (CTokenInfo* pcl = pclEntryFor(cl.pGetBytes(), cl.nGetLength())) pcl->tabPositions.push_back(nPosition);
 }
 
 CTokenInfo* CTokenInfoHash::pclFind(const std::string& s) {
   auto it = m_tab.find(s);
-  return it != m_tab.end() ? &it->second : nullptr;
+  return it != m_tab.end() && !it->second.tabPositions.empty() ? &it->second : nullptr;
+}
+
+void CTokenInfoHash::Reset() {
+  for (auto& [s, st] : m_tab) st.tabPositions.clear();
+}
+
+const CTokenInfoHash::STBrut* CTokenInfoHash::pstFindRaw(const char* p, u32 n) const {
+  auto it = m_mapBruts.find(std::string_view(p, n));
+  return it != m_mapBruts.end() ? &it->second : nullptr;
+}
+
+const CTokenInfoHash::STBrut& CTokenInfoHash::AddRaw(const char* p, u32 n, const CToken* pclFiltre) {
+  if (m_mapBruts.size() >= kBRUTS_MAX) m_mapBruts.clear();
+  STBrut st;
+  st.bGarde = pclFiltre != nullptr;
+  if (st.bGarde) st.pclInfo = pclEntryFor(pclFiltre->pGetBytes(), pclFiltre->nGetLength());
+  return m_mapBruts.emplace(std::string(p, n), st).first->second;
 }
 
 // ---- Record lists.

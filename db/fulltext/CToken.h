@@ -13,7 +13,9 @@
 // None of these types is shared between threads.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -105,9 +107,21 @@ struct CTokenInfo {
   void Near(const CTokenInfo& cl, u32 nDistance);
 };
 
+// A token's bytes hashed, looked up by a view as by a string.
+struct CTokenTextHasher {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view sv) const { return std::hash<std::string_view>{}(sv); }
+};
+
 // The distinct tokens of one record's text, by their bytes, with positions.
 class CTokenInfoHash {
  public:
+  // What the filters made of a word as the tokenizer gives it: dropped, or
+  // kept (taking a position) and, when a search reads it, its entry.
+  struct STBrut {
+    bool bGarde = false;
+    CTokenInfo* pclInfo = nullptr;
+  };
   // From then on only the tokens equal to one of the words or beginning
   // with one of the prefixes are added (those a search reads).
   void KeepOnly(std::vector<std::string> tabMots, std::vector<std::string> tabPrefixes) {
@@ -116,16 +130,40 @@ class CTokenInfoHash {
     m_tabPrefixesGardes = std::move(tabPrefixes);
   }
   void Add(const CToken& cl, u32 nPosition);
+  // The token's entry, null when the record has no such token.
   CTokenInfo* pclFind(const std::string& s);
-  const std::unordered_map<std::string, CTokenInfo>& tab() const { return m_tab; }
+  // Every entry; one without positions stands for no token of the record.
+  const std::unordered_map<std::string, CTokenInfo, CTokenTextHasher, std::equal_to<>>& tab() const { return m_tab; }
+
+  // The entry a kept token's positions go to; null when the table does
+  // not keep that token.
+  CTokenInfo* pclEntryFor(const char* p, u32 n);
+
+  // A table reused from record to record (the confirmations of one search)
+  // remembers the words outside ASCII it met as the tokenizer gave them,
+  // with what the filters made of them (filters map a word's bytes to the
+  // same result every time; those words take the Unicode library's
+  // mappings, far dearer than a lookup), so that each is filtered once.
+  void RememberRawWords() { m_bBruts = true; }
+  bool bRemembersRawWords() const { return m_bBruts; }
+  // The record's tokens forgotten (their entries stay, without positions).
+  void Reset();
+  // A raw word met before; null otherwise.
+  const STBrut* pstFindRaw(const char* p, u32 n) const;
+  // The raw word remembered with its filtered form (null: dropped).
+  const STBrut& AddRaw(const char* p, u32 n, const CToken* pclFiltre);
+  // Raw words remembered at most (a small table stays in the processor's
+  // caches), then forgotten all at once.
+  static constexpr std::size_t kBRUTS_MAX = 4096;
 
  private:
   bool __bGarde(const char* p, u32 n) const;
-
-  std::unordered_map<std::string, CTokenInfo> m_tab;
+  std::unordered_map<std::string, CTokenInfo, CTokenTextHasher, std::equal_to<>> m_tab;
   bool m_bFiltre = false;
   std::vector<std::string> m_tabMotsGardes;
   std::vector<std::string> m_tabPrefixesGardes;
+  bool m_bBruts = false;
+  std::unordered_map<std::string, STBrut, CTokenTextHasher, std::equal_to<>> m_mapBruts;
 };
 
 class CRecordPositionList;

@@ -3,14 +3,19 @@
 // of version 2, and stemming in upper case.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "db/files/tests/UnicodeReelTest.h"
+#include "db/fulltext/CFTIndex.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
 #include "db/fulltext/tests/MotsTest.h"
+#include "db/tables/CFTDesc.h"
 
 namespace vj {
 namespace {
@@ -44,6 +49,92 @@ TEST_F(TexteIntegralUnicode, ACaseInsensitiveIndexStoresUpperCaseStems) {
   cl.AddFilter(std::make_unique<CFTFilterCaseAccent>(true, false));
   cl.AddFilter(std::make_unique<CFTFilterStemmer>(9, true));
   EXPECT_EQ(test::MotsDecoupes(&cl, "Running dogs run"), (std::vector<std::string>{"RUN", "DOG", "RUN"}));
+}
+
+// The tokens a table kept of one text, with their positions.
+std::map<std::string, std::vector<u32>> TokensGardes(const CTokenInfoHash& cl) {
+  std::map<std::string, std::vector<u32>> map;
+  for (const auto& [s, st] : cl.tab())
+    if (!st.tabPositions.empty()) map[s] = st.tabPositions;
+  return map;
+}
+
+// A search's confirmations reuse one table of tokens that filters each
+// raw word outside ASCII once: over a corpus of texts (case variants,
+// accents, stop words, short words, stems, long words, thousands of
+// distinct accented words so that the remembered words are forgotten on
+// the way) it keeps the same tokens at the same positions as a new table
+// for each text, index by index of filters.
+TEST_F(TexteIntegralUnicode, AReusedTokenTableKeepsWhatANewOneKeeps) {
+  const std::vector<u8> tabArrets = {'E', 'T', 0, 'L', 'E', 0};
+  using Filtres = std::vector<CFTDesc::STFiltre>;
+  const Filtres tabIndex[] = {
+      {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_ACCENT, 0, {}}, {CFTDesc::kFILTRE_VERSION, 2, {}}},
+      {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_LONGUEUR, 2, {}}, {CFTDesc::kFILTRE_ARRETS, 0, tabArrets}},
+      {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_RACINES, 9, {}}},
+      {{CFTDesc::kFILTRE_HTML, 0, {}}, {CFTDesc::kFILTRE_ACCENT, 0, {}}, {CFTDesc::kFILTRE_VERSION, 2, {}}},
+  };
+  const std::vector<std::string> tabVocabulaire = {
+      "le", "Le", "LE", "et", "a", "chat", "Chat", "CHAT", "noir", "caf\xE9", "Caf\xC9", "\xE9t\xE9", "\xC9t\xE9",
+      "running", "runs", "dogs", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVW", "&eacute;t&eacute;", "x&#233;"};
+  std::mt19937 gen(164);
+  std::vector<std::string> tabTextes;
+  for (int i = 0; i < 400; ++i) {
+    std::string s;
+    for (int j = 0, n = 5 + static_cast<int>(gen() % 40); j < n; ++j) {
+      if (gen() % 4 == 0)
+        s += "m" + std::to_string(gen() % 6000) + "\xE9";
+      else
+        s += tabVocabulaire[gen() % tabVocabulaire.size()];
+      s += gen() % 5 == 0 ? ", " : " ";
+    }
+    tabTextes.push_back(s);
+  }
+  for (const Filtres& tabFiltres : tabIndex) {
+    CFTDesc clDesc(L"FT", 1);
+    clDesc.m_tabItems.push_back(0);
+    clDesc.m_tabFiltres = tabFiltres;
+    CFTIndex clIndex(&clDesc);
+    // The words read: the filtered forms of a few words, and a long prefix.
+    std::vector<std::string> tabMots;
+    for (const char* psz : {"chat", "noir", "caf\xC3\xA9", "running", "dogs", "\xC3\xA9t\xC3\xA9", "m17\xC3\xA9"}) {
+      CToken clMot;
+      clMot.SetValueCopy(psz, static_cast<u32>(std::strlen(psz)));
+      if (clIndex.bFilter(&clMot, false)) tabMots.push_back(clMot.sGetValue());
+    }
+    CToken clPrefixe;
+    clPrefixe.SetValueCopy("abcdefghijklmnopqrstu", 21);
+    ASSERT_TRUE(clIndex.bFilter(&clPrefixe, true));
+    CTokenInfoHash clReutilisee;
+    clReutilisee.KeepOnly(tabMots, {clPrefixe.sGetValue()});
+    clReutilisee.RememberRawWords();
+    std::size_t nGardes = 0;
+    for (const std::string& sTexte : tabTextes) {
+      CFTIndexValues clValeurs;
+      // The text in two values: the positions run on from one to the next.
+      const std::size_t nMilieu = sTexte.find(' ', sTexte.size() / 2);
+      const std::string s1 = sTexte.substr(0, nMilieu);
+      const std::string s2 = nMilieu == std::string::npos ? std::string() : sTexte.substr(nMilieu);
+      clValeurs.Add(s1.data(), static_cast<u32>(s1.size()), false);
+      clValeurs.Add(s2.data(), static_cast<u32>(s2.size()), false);
+      CTokenInfoHash clNeuve;
+      clNeuve.KeepOnly(tabMots, {clPrefixe.sGetValue()});
+      std::map<std::string, std::vector<u32>> mapNeuve;
+      std::map<std::string, std::vector<u32>> mapReutilisee;
+      clIndex.xEvalueOp(0, clValeurs, &clNeuve, [&](CTokenInfoHash* pcl) {
+        mapNeuve = TokensGardes(*pcl);
+        return 0.0;
+      });
+      clReutilisee.Reset();
+      clIndex.xEvalueOp(0, clValeurs, &clReutilisee, [&](CTokenInfoHash* pcl) {
+        mapReutilisee = TokensGardes(*pcl);
+        return 0.0;
+      });
+      ASSERT_EQ(mapReutilisee, mapNeuve) << sTexte;
+      nGardes += mapNeuve.size();
+    }
+    EXPECT_GT(nGardes, tabTextes.size());
+  }
 }
 
 }  // namespace
