@@ -1,5 +1,6 @@
 #include "db/fulltext/COpFT.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vj {
@@ -17,6 +18,44 @@ void COpFTCombine(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRe
   for (std::size_t i = 1; i < tab.size(); ++i) {
     tab[i]->xEvalue(piSource, &clTravail, N, bKeep);
     (pclResultat->*pfnJoint)(clTravail);
+  }
+}
+
+// The intersection of the operators' results, as the first's result joined
+// to each further one's by CRecordList::Intersection, in their order: a
+// record held by every result weighs ((a + b) * 2 + c) * 2 ... The records
+// are those of the smallest result looked up in the others, the smallest
+// first, so that the work follows the fewest records.
+void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N,
+                       bool bKeep) {
+  pclResultat->Clear();
+  if (tab.empty()) return;
+  if (tab.size() == 1) {
+    tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
+    return;
+  }
+  std::vector<CRecordList> tabTravail(tab.size());
+  std::vector<const CRecordList*> tabListes(tab.size());
+  for (std::size_t i = 0; i < tab.size(); ++i) tabListes[i] = tab[i]->xpclEvalue(piSource, &tabTravail[i], N, bKeep);
+  std::vector<std::size_t> tabOrdre(tab.size());
+  for (std::size_t i = 0; i < tab.size(); ++i) tabOrdre[i] = i;
+  std::stable_sort(tabOrdre.begin(), tabOrdre.end(), [&](std::size_t a, std::size_t b) {
+    return tabListes[a]->nGetCount() < tabListes[b]->nGetCount();
+  });
+  std::vector<double> tabPoids(tab.size());
+  for (const auto& [n, d] : tabListes[tabOrdre[0]]->tab()) {
+    tabPoids[tabOrdre[0]] = d;
+    bool bPartout = true;
+    for (std::size_t j = 1; j < tabOrdre.size() && bPartout; ++j) {
+      const auto& map = tabListes[tabOrdre[j]]->tab();
+      const auto it = map.find(n);
+      bPartout = it != map.end();
+      if (bPartout) tabPoids[tabOrdre[j]] = it->second;
+    }
+    if (!bPartout) continue;
+    double w = tabPoids[0];
+    for (std::size_t i = 1; i < tab.size(); ++i) w = (w + tabPoids[i]) * 2;
+    pclResultat->AddRecord(n, w);
   }
 }
 
@@ -64,19 +103,28 @@ PCOpFT COpWord::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex) 
   return std::make_shared<COpWord>(pclIndex, std::move(clMot));
 }
 
+void COpWord::_xSearch(IFTSearchSource* piSource, CRecordList* pclListe, i64 N) {
+  m_pclIndex->xSearchToken(piSource->pclGetAccess(), m_clMot, pclListe, N);
+}
+
+void COpBegin::_xSearch(IFTSearchSource* piSource, CRecordList* pclListe, i64 N) {
+  m_pclIndex->xSearchTokenBegin(piSource->pclGetAccess(), m_clMot, pclListe, N);
+}
+
 void COpWord::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
   pclResultat->Clear();
-  m_pclIndex->xSearchToken(piSource->pclGetAccess(), m_clMot, pclResultat, N);
+  _xSearch(piSource, pclResultat, N);
   if (bKeep) m_clPropres = *pclResultat;
+}
+
+const CRecordList* COpWord::xpclEvalue(IFTSearchSource* piSource, CRecordList* pclTravail, i64 N, bool bKeep) {
+  if (!bKeep) return COpFT::xpclEvalue(piSource, pclTravail, N, bKeep);
+  m_clPropres.Clear();
+  _xSearch(piSource, &m_clPropres, N);
+  return &m_clPropres;
 }
 
 double COpWord::vdEvalue(CTokenInfoHash* /*pclTokens*/, i64 n) { return m_clPropres.dGetWeight(n); }
-
-void COpBegin::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
-  pclResultat->Clear();
-  m_pclIndex->xSearchTokenBegin(piSource->pclGetAccess(), m_clMot, pclResultat, N);
-  if (bKeep) m_clPropres = *pclResultat;
-}
 
 double COpBegin::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
   const double w = m_clPropres.dGetWeight(n);
@@ -113,7 +161,7 @@ PCOpFT COpPhrase::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex
 }
 
 void COpPhrase::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
-  COpFTCombine(piSource, m_tabMots, pclResultat, N, bKeep, &CRecordList::Intersection);
+  COpFTIntersection(piSource, m_tabMots, pclResultat, N, bKeep);
 }
 
 double COpPhrase::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
@@ -182,7 +230,7 @@ void COpFTSearch::__xUnion(IFTSearchSource* piSource, const std::vector<PCOpFT>&
 
 void COpFTSearch::__xIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab,
                                   CRecordList* pclResultat, i64 N, bool bKeep) {
-  COpFTCombine(piSource, tab, pclResultat, N, bKeep, &CRecordList::Intersection);
+  COpFTIntersection(piSource, tab, pclResultat, N, bKeep);
 }
 
 void COpFTSearch::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {

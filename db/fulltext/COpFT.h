@@ -54,6 +54,12 @@ class COpFT {
   // The matching records with their weights; with bKeep, words and
   // prefixes keep a copy for the re-evaluation. N: the active records.
   virtual void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) = 0;
+  // The same result, in the list given or in one the operator holds (a
+  // word's own results when it keeps them): the list that holds it.
+  virtual const CRecordList* xpclEvalue(IFTSearchSource* piSource, CRecordList* pclTravail, i64 N, bool bKeep) {
+    xEvalue(piSource, pclTravail, N, bKeep);
+    return pclTravail;
+  }
   virtual bool vbNeedEval() const = 0;
   // The weight of record n from its tokens, 0 when it does not match.
   virtual double vdEvalue(CTokenInfoHash* pclTokens, i64 n) = 0;
@@ -79,6 +85,8 @@ class COpWord : public COpFT {
   // prefix refused by the index's filters throws their error).
   static PCOpFT pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex);
   void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
+  // Kept, the result is read in the own results, not copied.
+  const CRecordList* xpclEvalue(IFTSearchSource* piSource, CRecordList* pclTravail, i64 N, bool bKeep) override;
   bool vbNeedEval() const override { return false; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
   // None: its weight is its own result's.
@@ -86,6 +94,9 @@ class COpWord : public COpFT {
   const CToken& clGetToken() const { return m_clMot; }
 
  protected:
+  // The index's records for the word, into an empty list.
+  virtual void _xSearch(IFTSearchSource* piSource, CRecordList* pclListe, i64 N);
+
   CToken m_clMot;
   CRecordList m_clPropres;
 };
@@ -93,10 +104,12 @@ class COpWord : public COpFT {
 class COpBegin : public COpWord {
  public:
   using COpWord::COpWord;
-  void xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) override;
   bool vbNeedEval() const override { return m_clMot.nGetLength() > CTokenKey::kPREFIXE; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
   void vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const override;
+
+ protected:
+  void _xSearch(IFTSearchSource* piSource, CRecordList* pclListe, i64 N) override;
 };
 
 class COpPhrase : public COpFT {

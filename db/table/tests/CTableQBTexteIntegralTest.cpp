@@ -364,6 +364,56 @@ TEST_F(TexteIntegralTableLocale, ASearchWeighsTheLocalWeightByTheWordsRarity) {
   EXPECT_EQ(Poids(L"absent").nGetCount(), 0u);
 }
 
+// Three words of results of three sizes: the intersection weighs in the
+// terms' own order, ((a + b) * 2 + c) * 2, whichever result is smallest.
+TEST_F(TexteIntegralTableLocale, AnIntersectionWeighsInTheOrderOfItsTerms) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "rare moyen commun");        // 1
+  cl.nAjoute("A2", "moyen commun rare x");      // 2
+  cl.nAjoute("A3", "commun moyen");             // 3
+  cl.nAjoute("A4", "commun moyen y");           // 4
+  cl.nAjoute("A5", "commun");                   // 5
+  cl.nAjoute("A6", "commun z z");               // 6
+  const auto Resultat = [&](const wchar_t* psz, bool bAll = false) {
+    COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", psz, bAll);
+    CRecordList clR = pcl->clGetResult();
+    pcl->dwRelease();
+    return clR;
+  };
+  const CRecordList clCommun = Resultat(L"commun");
+  const CRecordList clMoyen = Resultat(L"moyen");
+  const CRecordList clRare = Resultat(L"rare");
+  ASSERT_EQ(clCommun.nGetCount(), 6u);
+  ASSERT_EQ(clMoyen.nGetCount(), 4u);
+  ASSERT_EQ(clRare.nGetCount(), 2u);
+  struct Cas {
+    const wchar_t* pszTexte;
+    const CRecordList* tabTermes[3];
+    double dFacteur;
+  };
+  const Cas tabCas[] = {
+      {L"\"commun moyen rare\"", {&clCommun, &clMoyen, &clRare}, 1},
+      {L"\"rare commun moyen\"", {&clRare, &clCommun, &clMoyen}, 1},
+      {L"\"moyen rare commun\"", {&clMoyen, &clRare, &clCommun}, 1},
+      {L"+commun +moyen +rare", {&clCommun, &clMoyen, &clRare}, 2},
+      {L"+rare +moyen +commun", {&clRare, &clMoyen, &clCommun}, 2},
+  };
+  for (const Cas& c : tabCas) {
+    const CRecordList clR = Resultat(c.pszTexte);
+    EXPECT_EQ(clR.nGetCount(), 2u) << c.pszTexte;
+    for (const i64 n : {1, 2}) {
+      const double w =
+          ((c.tabTermes[0]->dGetWeight(n) + c.tabTermes[1]->dGetWeight(n)) * 2 + c.tabTermes[2]->dGetWeight(n)) * 2;
+      EXPECT_EQ(clR.dGetWeight(n), w * c.dFacteur) << c.pszTexte << " " << n;
+    }
+  }
+  // Two words: the records both hold, at (a + b) * 2.
+  const CRecordList clR = Resultat(L"moyen commun", true);
+  EXPECT_EQ(clR.nGetCount(), 4u);
+  for (const i64 n : {1, 2, 3, 4})
+    EXPECT_EQ(clR.dGetWeight(n), (clMoyen.dGetWeight(n) + clCommun.dGetWeight(n)) * 2 * 2);
+}
+
 TEST_F(TexteIntegralTableLocale, ALongPrefixIsSearchedOnTwentyBytesAndConfirmedOnTheRecordsWords) {
   CTableTexte cl(Chemin(), true);
   cl.nAjoute("A1", "abcdefghijklmnopqrstuvwxy1");
