@@ -101,10 +101,26 @@ void CTokenWeightHash::Add(const CToken& cl) {
   CTokenKey stCle;
   cl.GetKey(&stCle);
   auto it = m_tab.find(stCle);
-  if (it != m_tab.end())
+  if (it != m_tab.end()) {
     ++it->second.nCount;
-  else
+    return;
+  }
+  const u32 n = cl.nGetLength();
+  if (n == 0 || n > CTokenKey::kPREFIXE) {
     m_tab.emplace(stCle, CTokenWeight(cl));
+    return;
+  }
+  // The key holds the token whole: no copy of its bytes.
+  it = m_tab.emplace(stCle, CTokenWeight(CToken())).first;
+  it->second.clToken.SetValue(reinterpret_cast<const char*>(it->first.aby), n);
+}
+
+void CTokenWeightHash::__VuesSurCles() {
+  for (auto& [stCle, clPoids] : m_tab) {
+    const u32 n = clPoids.clToken.nGetLength();
+    if (clPoids.clToken.bIsView() && n > 0 && n <= CTokenKey::kPREFIXE)
+      clPoids.clToken.SetValue(reinterpret_cast<const char*>(stCle.aby), n);
+  }
 }
 
 void CTokenWeightHash::ComputeLocalWeight() {

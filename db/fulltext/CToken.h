@@ -47,6 +47,7 @@ class CToken {
   // The bytes and their length (null and 0 for an empty token).
   u32 GetValue(const char** ppby, u32* pn) const;
   const char* pGetBytes() const { return m_pVue != nullptr ? m_pVue : reinterpret_cast<const char*>(m_tabBuffer.data()); }
+  bool bIsView() const { return m_pVue != nullptr; }
   u32 nGetLength() const { return m_pVue != nullptr ? m_nVue : static_cast<u32>(m_tabBuffer.size()); }
   std::string sGetValue() const { return std::string(pGetBytes(), nGetLength()); }
   std::vector<u8>* pclGetBuffer() { return &m_tabBuffer; }
@@ -79,11 +80,22 @@ struct CTokenWeight {
   u32 nCount = 1;
 };
 
-// The distinct tokens of one record's text, by key, with their counts.
+// The distinct tokens of one record's text, by key, with their counts. A
+// token of 1 to 20 bytes is a view on its own key's bytes (the key holds
+// it whole), a longer one a copy of the token added.
 class CTokenWeightHash {
  public:
   // Room for a record's usual count of words without growing.
   CTokenWeightHash() { m_tab.reserve(64); }
+  // A copy's short tokens are views on its own keys.
+  CTokenWeightHash(const CTokenWeightHash& cl) : m_tab(cl.m_tab) { __VuesSurCles(); }
+  CTokenWeightHash& operator=(const CTokenWeightHash& cl) {
+    if (this != &cl) {
+      m_tab = cl.m_tab;
+      __VuesSurCles();
+    }
+    return *this;
+  }
   void Add(const CToken& cl);
   // Counts become local weights: with n distinct tokens and S the sum of
   // 1 + ln(count), a token weighs (1 + ln(count)) / S * n / (0.0115 n + 1).
@@ -96,6 +108,8 @@ class CTokenWeightHash {
   std::vector<const CTokenKey*> tabGetSortedKeys() const;
 
  private:
+  void __VuesSurCles();
+
   std::unordered_map<CTokenKey, CTokenWeight, CTokenKeyHasher> m_tab;
 };
 

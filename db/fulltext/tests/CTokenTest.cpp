@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -70,6 +72,31 @@ TEST(TexteIntegralJeton, LocalWeightsOfOneAndOfTwoTokens) {
   clDeux.RemoveCommon(&clAutre);
   EXPECT_TRUE(clDeux.tab().empty());
   EXPECT_TRUE(clAutre.tab().empty());
+}
+
+// A short token reads its key's bytes, in a copy of the table its own
+// (the original gone), a long one the bytes it was given.
+TEST(TexteIntegralJeton, TheTokensOfATableAndOfItsCopyOutliveTheirText) {
+  const std::string sLong = "abcdefghijklmnopqrstuvwxyz";
+  auto pcl = std::make_unique<CTokenWeightHash>();
+  {
+    std::string sTexte = "chat " + sLong;
+    CToken clCourt;
+    clCourt.SetValue(sTexte.data(), 4);
+    pcl->Add(clCourt);
+    pcl->Add(Mot(sLong));
+    sTexte.assign(sTexte.size(), 'x');
+  }
+  CTokenWeightHash clCopie = *pcl;
+  CTokenWeightHash clAffectee;
+  clAffectee = *pcl;
+  pcl.reset();
+  for (const CTokenWeightHash* p : {&clCopie, &clAffectee}) {
+    std::vector<std::string> tab;
+    for (const auto& [stCle, clPoids] : p->tab()) tab.push_back(clPoids.clToken.sGetValue());
+    std::sort(tab.begin(), tab.end());
+    EXPECT_EQ(tab, (std::vector<std::string>{sLong, "chat"}));
+  }
 }
 
 TEST(TexteIntegralJeton, RecordListCombinations) {
