@@ -203,11 +203,38 @@ void CFTIndex::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBu
   if (nGetKeyLength() != CTokenKey::kTAILLE) pclFile->xThrowIndexError(kSOURCE_FT, 2, 71502);
 }
 
+bool CFTIndex::__bNextToken(CToken* pclMot) {
+  for (;;) {
+    pclMot->Clear();
+    if (!m_pclTokenizer->bGetRawToken(pclMot)) return false;
+    const char* p = pclMot->pGetBytes();
+    const u32 n = pclMot->nGetLength();
+    bool bASCII = true;
+    for (u32 j = 0; j < n && bASCII; ++j) bASCII = static_cast<unsigned char>(p[j]) < 0x80;
+    if (bASCII) {
+      if (m_pclTokenizer->bFilter(pclMot, false)) return true;
+      continue;
+    }
+    auto it = m_mapFiltres.find(std::string_view(p, n));
+    if (it == m_mapFiltres.end()) {
+      if (m_mapFiltres.size() >= kFILTRES_MAX) m_mapFiltres.clear();
+      std::string sBrut(p, n);
+      const bool bGarde = m_pclTokenizer->bFilter(pclMot, false);
+      m_mapFiltres.emplace(std::move(sBrut), STMotFiltre{bGarde, bGarde ? pclMot->sGetValue() : std::string()});
+      if (bGarde) return true;
+      continue;
+    }
+    if (!it->second.bGarde) continue;
+    pclMot->SetValueCopy(it->second.sFiltre.data(), static_cast<u32>(it->second.sFiltre.size()));
+    return true;
+  }
+}
+
 void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenWeightHash* pclTable) {
   CToken clMot;
   for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
     m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
-    while (m_pclTokenizer->vbGetNextToken(&clMot, nullptr)) pclTable->Add(clMot);
+    while (__bNextToken(&clMot)) pclTable->Add(clMot);
   }
 }
 

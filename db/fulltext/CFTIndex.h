@@ -168,6 +168,9 @@ class CFTIndex : public CBTree {
 
  private:
   void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenWeightHash* pclTable);
+  // The tokenizer's next word that the filters keep, as the filters made
+  // it (the tokenizer's vbGetNextToken without the position).
+  bool __bNextToken(CToken* pclMot);
   void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
   void __xInsert(CDataAccess* pclAccess, const CTokenKey& stCle, i64 r, double dPoids);
   void __xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const CToken& clMot, i64 r);
@@ -187,6 +190,17 @@ class CFTIndex : public CBTree {
   std::vector<u32> m_tabItems;
   std::unique_ptr<ITokenizer> m_pclTokenizer;
   std::recursive_mutex m_mutex;
+  // The words outside ASCII the record operations met, as the tokenizer
+  // gave them, with what the filters made of them (the filters map a
+  // word's bytes to the same result every time; those words take the
+  // Unicode library's mappings, far dearer than a lookup): at most
+  // kFILTRES_MAX, then forgotten all at once. Under the mutex.
+  struct STMotFiltre {
+    bool bGarde;
+    std::string sFiltre;
+  };
+  static constexpr std::size_t kFILTRES_MAX = 4096;
+  std::unordered_map<std::string, STMotFiltre, CTokenTextHasher, std::equal_to<>> m_mapFiltres;
   // The entries kept in memory, by key: each record number with its
   // weight, in the order of the adds.
   struct STAttente {

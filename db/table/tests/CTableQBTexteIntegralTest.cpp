@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <memory>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -9,6 +12,8 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/tests/TableTexteIntegralTest.h"
 #include "db/files/CMemoQBText.h"
+#include "db/fulltext/CFTFilter.h"
+#include "db/fulltext/ITokenizer.h"
 #include "util/containers/CHashTableBounce.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -481,6 +486,44 @@ TEST_F(TexteIntegralTableLocale, TheCursorRunsFromTheLowestWeightToTheHighest) {
   cl.Lit(2);
   EXPECT_DOUBLE_EQ(pcl->dEvalueCurrentRecord(), pcl->clGetResult().dGetWeight(2));
   pcl->dwRelease();
+}
+
+// The index remembers what its filters made of the words outside ASCII:
+// over records of accented words (more distinct ones than it remembers, so
+// that it forgets them on the way), case variants and short words, the
+// tree holds for each record the entries its words give through a
+// tokenizer of the same filters, word by word.
+TEST_F(TexteIntegralTableLocale, TheEntriesOfAccentedWordsAreThoseTheirFiltersGive) {
+  CTableTexte cl(Chemin(), true, {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_LONGUEUR, 1, {}}});
+  std::mt19937 gen(1641);
+  const char* const tabMots[] = {"\xE9t\xE9", "\xC9T\xC9", "caf\xE9", "Caf\xC9", "a", "\xE9", "chat", "CHAT"};
+  std::vector<std::string> tabTextes;
+  for (int i = 0; i < 900; ++i) {
+    std::string s;
+    while (s.size() < 45) {
+      s += gen() % 3 == 0 ? std::string(tabMots[gen() % 8]) : "m" + std::to_string(gen() % 9000) + "\xE9";
+      s += ' ';
+    }
+    tabTextes.push_back(s);
+    cl.nAjoute(("A" + std::to_string(i)).c_str(), s.c_str());
+  }
+  std::map<i64, std::map<std::string, double>> mapArbre;
+  for (const auto& [s, n, d] : cl.tabEntrees()) mapArbre[n][s] = d;
+  CSimpleTokenizer clTokenizer(1);
+  clTokenizer.AddFilter(std::make_unique<CFTFilterSmallWord>(1));
+  clTokenizer.AddFilter(std::make_unique<CFTFilterCaseAccent>(true, false));
+  const u32 nCharset = cl.pclTable()->vxdwGetCharset(cl.pclAcces());
+  for (std::size_t i = 0; i < tabTextes.size(); ++i) {
+    CTokenWeightHash clTable;
+    clTokenizer.vInitialize(tabTextes[i].data(), static_cast<u32>(tabTextes[i].size()), false, nCharset);
+    CToken clMot;
+    while (clTokenizer.vbGetNextToken(&clMot, nullptr)) clTable.Add(clMot);
+    clTokenizer.vTerminate();
+    clTable.ComputeLocalWeight();
+    std::map<std::string, double> mapAttendue;
+    for (const auto& [stCle, clPoids] : clTable.tab()) mapAttendue[clPoids.clToken.sGetValue()] = clPoids.dWeight;
+    ASSERT_EQ(mapArbre[static_cast<i64>(i) + 1], mapAttendue) << tabTextes[i];
+  }
 }
 
 TEST_F(TexteIntegralTableLocale, ACopyForAnotherContextSharesTheTreeAndHasItsOwnCursor) {
