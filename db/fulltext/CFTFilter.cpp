@@ -47,18 +47,16 @@ bool CFTFilterCaseAccent::bFilter(CToken* pclWord) {
   }
   if (bASCII) {
     if (!m_bCasse || !bMinuscule) return true;
-    // Mapped as copied (the word may be a view on the text).
+    // Copied, then mapped in place (the word may be a view on the text).
     std::vector<u8>* ptab = pclWord->pclGetBuffer();
     if (pby == reinterpret_cast<const char*>(ptab->data())) {
       for (u8& c : *ptab)
         if (c >= 'a' && c <= 'z') c = static_cast<u8>(c - 'a' + 'A');
       return true;
     }
-    ptab->resize(nOctets);
-    for (u32 i = 0; i < nOctets; ++i) {
-      const char c = pby[i];
-      (*ptab)[i] = static_cast<u8>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
+    ptab->assign(reinterpret_cast<const u8*>(pby), reinterpret_cast<const u8*>(pby) + nOctets);
+    for (u8& c : *ptab)
+      if (c >= 'a' && c <= 'z') c = static_cast<u8>(c - 'a' + 'A');
     pclWord->UseBuffer();
     return true;
   }
