@@ -367,10 +367,37 @@ i64 CFTIndex::xoWritePending(CDataAccess* pclAccess) {
     }
     return false;
   });
-  for (auto& [pCle, ptab] : tab)
-    std::sort(ptab->begin(), ptab->end(), [](const STAttente& a, const STAttente& b) {
-      return __builtin_bswap64(static_cast<u64>(a.r)) < __builtin_bswap64(static_cast<u64>(b.r));
-    });
+  // A key's entries by their record numbers' stored bytes: a record is
+  // once under a key, so that the order is total. Many entries are sorted
+  // byte by byte, from the last byte compared to the first, each pass
+  // stable, the bytes all of them share passed over; few by the standard
+  // sort.
+  constexpr std::size_t kTRI_PAR_OCTETS = 64;
+  std::vector<STAttente> tabTravail;
+  for (auto& [pCle, ptab] : tab) {
+    std::vector<STAttente>& tabEntrees = *ptab;
+    const auto Cle = [](const STAttente& st) { return __builtin_bswap64(static_cast<u64>(st.r)); };
+    if (tabEntrees.size() < kTRI_PAR_OCTETS) {
+      std::sort(tabEntrees.begin(), tabEntrees.end(),
+                [&](const STAttente& a, const STAttente& b) { return Cle(a) < Cle(b); });
+      continue;
+    }
+    u64 nEt = ~u64{0};
+    u64 nOu = 0;
+    for (const STAttente& st : tabEntrees) {
+      nEt &= Cle(st);
+      nOu |= Cle(st);
+    }
+    tabTravail.resize(tabEntrees.size());
+    for (u32 nDecalage = 0; nDecalage < 64; nDecalage += 8) {
+      if (((nEt ^ nOu) >> nDecalage & 0xFF) == 0) continue;
+      std::size_t anDebut[257] = {};
+      for (const STAttente& st : tabEntrees) ++anDebut[(Cle(st) >> nDecalage & 0xFF) + 1];
+      for (std::size_t i = 1; i < 257; ++i) anDebut[i] += anDebut[i - 1];
+      for (const STAttente& st : tabEntrees) tabTravail[anDebut[Cle(st) >> nDecalage & 0xFF]++] = st;
+      tabEntrees.swap(tabTravail);
+    }
+  }
   const auto Chaque = [&](const auto& f) {
     for (const auto& [pCle, ptab] : tab)
       for (const STAttente& st : *ptab) f(*pCle, st);

@@ -115,22 +115,25 @@ TEST_F(TexteIntegralTableLocale, HeldByOneUserAddsKeepTheirEntriesUntilTheTreeIs
       clReference.nAjoute(sCode.c_str(), Texte(i).c_str());
       cl.nAjoute(sCode.c_str(), Texte(i).c_str());
     };
-    for (int i = 0; i < 150; ++i) Ajoute(i);
+    // More records than one byte of their numbers counts: a word's entries
+    // sort on several bytes.
+    constexpr int kN = 600;
+    for (int i = 0; i < kN; ++i) Ajoute(i);
     if (nPlafond == 0) {
       EXPECT_TRUE(cl.tabEntrees().empty());
       // A kill now leaves a file that reads as damaged.
       EXPECT_TRUE(cl.pclTable()->pclGetFTX()->bChangeInterrompue());
     }
-    EXPECT_EQ(cl.tabCherche(L"commun").size(), 150u);
+    EXPECT_EQ(cl.tabCherche(L"commun").size(), static_cast<std::size_t>(kN));
     EXPECT_FALSE(cl.pclTable()->pclGetFTX()->bChangeInterrompue());
     EXPECT_EQ(cl.tabEntrees(), clReference.tabEntrees());
     // More adds into the tree that has entries, then a modify and a delete
     // of records whose entries wait.
-    for (int i = 150; i < 170; ++i) Ajoute(i);
+    for (int i = kN; i < kN + 20; ++i) Ajoute(i);
     for (CTableTexte* pcl : {&clReference, &cl}) {
       pcl->Modifie(160, "autre commun");
       pcl->nAjoute("D1", "dernier mot1");
-      pcl->Supprime(171);
+      pcl->Supprime(kN + 21);
       pcl->nAjoute("D2", "vraiment dernier");
     }
     for (const wchar_t* psz : {L"commun", L"mot1", L"propre165", L"autre", L"dernier"})
