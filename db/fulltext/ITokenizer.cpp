@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <vector>
 
 #include "db/files/CQBConvertKey.h"
@@ -174,6 +176,46 @@ void ITokenizer::s_AddUTF8(CToken* pclWord, u32 nCodePoint) {
   if (n > 0) pclWord->AddBuffer(ab, n);
 }
 
+namespace {
+
+// A single-byte code page's bytes in UTF-8, each converted alone once: the
+// conversion of a text is then the bytes' conversions one after the other.
+// A byte that does not convert alone sends the texts that hold it to the
+// conversion of the whole text.
+struct STTokPageSimple {
+  char aby[256][4] = {};
+  u8 anLongueur[256] = {};
+  bool abSeul[256] = {};
+};
+
+const STTokPageSimple* pstTokPageSimple(unsigned int nPage) {
+  // The Windows single-byte pages whose bytes below 0x80 are ASCII.
+  static constexpr unsigned int kPAGES[] = {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+  static std::once_flag s_aOnce[std::size(kPAGES)];
+  static STTokPageSimple s_aPages[std::size(kPAGES)];
+  const auto* pFin = std::end(kPAGES);
+  const auto* p = std::find(std::begin(kPAGES), pFin, nPage);
+  if (p == pFin) return nullptr;
+  const auto i = static_cast<std::size_t>(p - std::begin(kPAGES));
+  std::call_once(s_aOnce[i], [&] {
+    STTokPageSimple& st = s_aPages[i];
+    // ASCII bytes are copied as they are, by the conversion too.
+    for (unsigned int c = 0; c < 0x80; ++c) st.abSeul[c] = true;
+    for (unsigned int c = 0x80; c < 256; ++c) {
+      const char cOctet = static_cast<char>(c);
+      char ab[8] = {};
+      const unsigned long n = MultiByteToUTF8(nPage, &cOctet, 1, ab, sizeof ab, 0);
+      if (n == 0 || n > 4) continue;
+      std::memcpy(st.aby[c], ab, n);
+      st.anLongueur[c] = static_cast<u8>(n);
+      st.abSeul[c] = true;
+    }
+  });
+  return &s_aPages[i];
+}
+
+}  // namespace
+
 void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {
   std::unique_ptr<std::string> ps;
   if (!m_tabLibres.empty()) {
@@ -201,6 +243,21 @@ void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32
                std::all_of(pby, pby + nSize, [](unsigned char c) { return c < 0x80; })) {
       // ASCII is the same in those code pages and in UTF-8.
       ps->assign(static_cast<const char*>(pText), nSize);
+    } else if (const STTokPageSimple* pst = pstTokPageSimple(dwGetCodePageFromCharset(static_cast<int>(nCharset)));
+               pst != nullptr &&
+               std::all_of(pby, pby + nSize, [&](unsigned char c) { return pst->abSeul[c]; })) {
+      ps->resize(static_cast<std::size_t>(nSize) * 4);
+      char* pSortie = ps->data();
+      for (u32 i = 0; i < nSize; ++i) {
+        const unsigned char c = pby[i];
+        if (c < 0x80) {
+          *pSortie++ = static_cast<char>(c);
+          continue;
+        }
+        std::memcpy(pSortie, pst->aby[c], 4);
+        pSortie += pst->anLongueur[c];
+      }
+      ps->resize(static_cast<std::size_t>(pSortie - ps->data()));
     } else {
       const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
       // Each byte gives at most 4 UTF-8 bytes, and the terminator one more.

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 
 #include "db/fulltext/CFTFilter.h"
 #include "db/fulltext/ITokenizer.h"
 #include "db/fulltext/tests/MotsTest.h"
+#include "util/strings/CodePages.h"
 
 namespace vj {
 namespace {
@@ -201,6 +203,41 @@ TEST(TexteIntegralDecoupe, VersionOneSeparatesOnAsciiPunctuationOnly) {
   ASSERT_TRUE(cl.vbGetNextToken(&clMot, nullptr));
   EXPECT_EQ(clMot.sGetValue(), "bon");
   cl.vTerminate();
+}
+
+// The tokenizer's text, for the test of its conversion.
+class CTokenizerTexte : public CSimpleTokenizer {
+ public:
+  CTokenizerTexte() : CSimpleTokenizer(1) {}
+  std::string sTexte() const { return std::string(m_pDebut, m_pFin); }
+};
+
+// An 8-bit value becomes the UTF-8 text the code page's conversion gives,
+// for every character set (those of single-byte pages by their bytes
+// converted one by one): every byte but zero, and texts of random bytes.
+TEST(TexteIntegralDecoupe, AnEightBitValueIsTheTextItsCodePageGives) {
+  std::vector<std::string> tabTextes(1);
+  for (int c = 1; c < 256; ++c) tabTextes[0] += static_cast<char>(c);
+  std::mt19937 gen(164);
+  for (int i = 0; i < 50; ++i) {
+    std::string s;
+    for (int j = 0, n = 1 + static_cast<int>(gen() % 80); j < n; ++j) s += static_cast<char>(1 + gen() % 255);
+    tabTextes.push_back(s);
+  }
+  for (u32 nCharset = 0; nCharset < 256; ++nCharset) {
+    const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
+    for (const std::string& s : tabTextes) {
+      std::string sAttendu(s.size() * 4 + 1, '\0');
+      const unsigned long n =
+          nPage != 0 ? MultiByteToUTF8(nPage, s.data(), s.size(), sAttendu.data(), sAttendu.size(), 0)
+                     : MultiByteToUTF8_CurrentCharset(s.data(), s.size(), sAttendu.data(), sAttendu.size(), 0);
+      sAttendu.resize(n);
+      CTokenizerTexte cl;
+      cl.vInitialize(s.data(), static_cast<u32>(s.size()), false, nCharset);
+      ASSERT_EQ(cl.sTexte(), sAttendu) << nCharset << " " << nPage;
+      cl.vTerminate();
+    }
+  }
 }
 
 TEST(TexteIntegralDecoupe, WordsEndAtTheFirstZeroOfAValuePaddedOrNot) {
