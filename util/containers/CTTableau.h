@@ -52,10 +52,12 @@ class CTTableau : public CTableauDeBuffer {
   T& GetAt(int i) const { return pGetData()[i]; }
 
   // Appends inline while there is room (nothing moves, so item may be one of
-  // ours); the base grows the storage otherwise.
+  // ours); the base grows the storage otherwise. The count, never negative,
+  // indexes as unsigned: read without a sign extension, the count's
+  // increment in memory is the only thing one append waits for.
   bool Ajoute(const T& item) {
     if (m_nNbElement < m_nNbAlloue) {
-      std::memcpy(static_cast<void*>(pGetData() + m_nNbElement), &item, sizeof(T));
+      std::memcpy(static_cast<void*>(pGetData() + static_cast<u32>(m_nNbElement)), &item, sizeof(T));
       ++m_nNbElement;
       return true;
     }
@@ -65,7 +67,7 @@ class CTTableau : public CTableauDeBuffer {
   bool Etend(int i, const T& item, const T& filler) { return CTableauDeBuffer::Etend(i, &item, &filler); }
   void xAjoute(const T& item) {
     if (m_nNbElement < m_nNbAlloue) {
-      std::memcpy(static_cast<void*>(pGetData() + m_nNbElement), &item, sizeof(T));
+      std::memcpy(static_cast<void*>(pGetData() + static_cast<u32>(m_nNbElement)), &item, sizeof(T));
       ++m_nNbElement;
       return;
     }
