@@ -195,7 +195,10 @@ TEntierLong<A + B> Multiplie(const TEntierLong<A>& x, const TEntierLong<B>& y) {
 // quotient limb is estimated from the top two limbs of the running remainder
 // over the divisor's top limb, corrected with the divisor's second limb (at
 // most twice), then the divisor times that limb is subtracted, and added back
-// in the rare case the estimate was still one too large.
+// in the rare case the estimate was still one too large. A divisor of one
+// limb takes the processor's division a limb; one of two limbs finds each
+// quotient limb by multiplying with the divisor's reciprocal, computed once
+// (Moller and Granlund's 3/2 division), without a division a limb.
 
 inline constexpr int kLimbsMax = 8;  // the longest dividend divided here
 
@@ -212,6 +215,62 @@ inline u64 nDivise2Par1(u64 nHaut, u64 nBas, u64 d, u64* pnReste) {
   *pnReste = static_cast<u64>(n % d);
   return static_cast<u64>(n / d);
 #endif
+}
+
+// floor((2^128 - 1) / d) - 2^64 for a normalised d (top bit set).
+inline u64 nReciproque2Par1(u64 d) {
+  u64 nReste;
+  return nDivise2Par1(~d, ~static_cast<u64>(0), d, &nReste);
+}
+
+// floor((2^192 - 1) / d) - 2^64 for the normalised two-limb divisor d = (d1,
+// d0), d1's top bit set: the reciprocal that turns each quotient limb of a
+// division by d into two multiplications (Moller and Granlund, "Improved
+// division by invariant integers").
+inline u64 nReciproque3Par2(u64 d1, u64 d0) {
+  u64 v = nReciproque2Par1(d1);
+  u64 p = d1 * v;
+  p += d0;
+  if (p < d0) {
+    --v;
+    if (p >= d1) {
+      --v;
+      p -= d1;
+    }
+    p -= d1;
+  }
+  const u128 t = static_cast<u128>(v) * d0;
+  const u64 t1 = static_cast<u64>(t >> 64), t0 = static_cast<u64>(t);
+  p += t1;
+  if (p < t1) {
+    --v;
+    if (p > d1 || (p == d1 && t0 >= d0)) --v;
+  }
+  return v;
+}
+
+// (n2:n1:n0) / (d1:d0) with v = nReciproque3Par2(d1, d0): the quotient limb,
+// the remainder in (*pr1:*pr0). REQUIRES: d1's top bit set, (n2:n1) <
+// (d1:d0).
+inline u64 nDivise3Par2(u64 n2, u64 n1, u64 n0, u64 d1, u64 d0, u64 v, u64* pr1, u64* pr0) {
+  const u128 d = (static_cast<u128>(d1) << 64) | d0;
+  u128 qq = static_cast<u128>(n2) * v + ((static_cast<u128>(n2) << 64) | n1);
+  u64 q = static_cast<u64>(qq >> 64);
+  const u64 q0 = static_cast<u64>(qq);
+  const u64 r1 = n1 - d1 * q;
+  u128 r = ((static_cast<u128>(r1) << 64) | n0) - d - static_cast<u128>(d0) * q;
+  ++q;
+  if (static_cast<u64>(r >> 64) >= q0) {
+    --q;
+    r += d;
+  }
+  if (r >= d) {
+    ++q;
+    r -= d;
+  }
+  *pr1 = static_cast<u64>(r >> 64);
+  *pr0 = static_cast<u64>(r);
+  return q;
 }
 
 // The number of significant limbs of x[0..n) (0 for zero).
@@ -240,6 +299,18 @@ inline void DiviseLimbs(const u64* u, int nU, const u64* v, int nV, u64* q, u64*
   for (int i = nU - 1; i > 0; i--) un[i] = (u[i] << s) | (s != 0 ? u[i - 1] >> (64 - s) : 0);
   un[0] = u[0] << s;
 
+  if (nV == 2) {
+    // Two limbs: each quotient limb from the top three of the running
+    // remainder by the divisor's reciprocal, without a division (the top two
+    // are below the divisor: the shifted-out limb is below 2^s).
+    const u64 d1 = vn[1], d0 = vn[0];
+    const u64 v = nReciproque3Par2(d1, d0);
+    u64 r1 = un[nU], r0 = un[nU - 1];
+    for (int j = nU - 2; j >= 0; j--) q[j] = nDivise3Par2(r1, r0, un[j], d1, d0, v, &r1, &r0);
+    r[0] = (r0 >> s) | (s != 0 ? r1 << (64 - s) : 0);
+    r[1] = r1 >> s;
+    return;
+  }
   const u64 nHautV = vn[nV - 1], nSecondV = vn[nV - 2];
   for (int j = nU - nV; j >= 0; j--) {
     // The estimate: at most two too large once corrected by the second limb.

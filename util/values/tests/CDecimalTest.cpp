@@ -720,6 +720,70 @@ TEST(CDecimalCalcul, DivisionMatchesTheBitByBitModel) {
   }
 }
 
+// The long division on limbs, checked by q * v + r == u and r < v: one- and
+// two-limb divisors (their own roads, by the reciprocal) and wider ones, over random
+// limbs and the edges (a divisor of top limb 2^63 or all ones, a low limb 0
+// or all ones, a dividend of all ones, quotient limbs of all ones).
+TEST(CDecimalCalcul, LongDivisionOnLimbs) {
+  using Limbs = std::vector<u64>;
+  // x * y + z, limb by limb.
+  auto MulAdd = [](const Limbs& x, const Limbs& y, const Limbs& z) {
+    Limbs p(x.size() + y.size() + 1, 0);
+    for (std::size_t i = 0; i < z.size(); i++) p[i] = z[i];
+    for (std::size_t i = 0; i < x.size(); i++) {
+      u64 c = 0;
+      for (std::size_t j = 0; j < y.size(); j++) {
+        const u128 t = static_cast<u128>(x[i]) * y[j] + p[i + j] + c;
+        p[i + j] = static_cast<u64>(t);
+        c = static_cast<u64>(t >> 64);
+      }
+      for (std::size_t k = i + y.size(); c != 0; k++) {
+        const u128 t = static_cast<u128>(p[k]) + c;
+        p[k] = static_cast<u64>(t);
+        c = static_cast<u64>(t >> 64);
+      }
+    }
+    return p;
+  };
+  auto Inferieur = [](const Limbs& a, const Limbs& b) {  // a < b, same limb count
+    for (std::size_t i = a.size(); i-- > 0;) {
+      if (a[i] != b[i]) return a[i] < b[i];
+    }
+    return false;
+  };
+  std::mt19937_64 gen(64);
+  const u64 kTous = ~static_cast<u64>(0);
+  const u64 tabBords[] = {0, 1, kTous, kTous - 1, static_cast<u64>(1) << 63, (static_cast<u64>(1) << 63) - 1};
+  auto Limb = [&]() { return (gen() % 3) == 0 ? tabBords[gen() % 6] : gen(); };
+  int nCas = 0;
+  for (int i = 0; i < 40000; i++) {
+    // One and two limbs (their own roads), then wider divisors.
+    const int nV = i % 3 == 0 ? 1 : (i % 3 == 1 ? 2 : 1 + static_cast<int>(gen() % 5));
+    const int nU = nV + static_cast<int>(gen() % static_cast<u64>(kLimbsMax - nV + 1));
+    Limbs v(static_cast<std::size_t>(nV)), u(static_cast<std::size_t>(nU));
+    for (u64& x : v) x = Limb();
+    for (u64& x : u) x = Limb();
+    if (v[static_cast<std::size_t>(nV - 1)] == 0) v[static_cast<std::size_t>(nV - 1)] = 1 + gen() % 5;
+    if (i % 7 == 0) {
+      // A quotient of all-ones limbs: u = v * (B^k - 1) + (v - 1).
+      Limbs q(static_cast<std::size_t>(nU - nV), kTous), vm1 = v;
+      for (std::size_t k = 0; k < vm1.size(); k++) {
+        if (vm1[k]-- != 0) break;
+      }
+      const Limbs p = MulAdd(v, q, vm1);
+      for (int k = 0; k < nU; k++) u[static_cast<std::size_t>(k)] = p[static_cast<std::size_t>(k)];
+    }
+    u64 q[kLimbsMax] = {}, r[kLimbsMax] = {};
+    DiviseLimbs(u.data(), nU, v.data(), nV, q, r);
+    const Limbs lq(q, q + (nU - nV + 1)), lr(r, r + nV);
+    ASSERT_TRUE(Inferieur(lr, v)) << i;
+    const Limbs p = MulAdd(v, lq, lr);
+    for (std::size_t k = 0; k < p.size(); k++) ASSERT_EQ(p[k], k < u.size() ? u[k] : 0) << i << " limb " << k;
+    ++nCas;
+  }
+  EXPECT_EQ(nCas, 40000);
+}
+
 TEST(CDecimalCalcul, AdditionAndSubtraction) {
   struct {
     const wchar_t* pszA;
