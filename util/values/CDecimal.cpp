@@ -197,6 +197,27 @@ int __nBitsQuotient(const u64 x[6], u128 d) {
   return bPlusGrand ? s + 1 : s;
 }
 
+int __nBits128(u128 u) {
+  const u64 nHaut = static_cast<u64>(u >> 64);
+  return nHaut != 0 ? 128 - __builtin_clzll(nHaut) : (u == 0 ? 0 : 64 - __builtin_clzll(static_cast<u64>(u)));
+}
+
+// What the division takes of the bit length of floor(|a| * 10^77 / |b|):
+// its byte count and whether it is exactly 128 bits. From the operands'
+// lengths alone, the quotient has one of three lengths L, L + 1, L + 2 (the
+// product has the lengths' sum or one less, the quotient the difference
+// with the divisor's or one more); when the three give the same byte count
+// and none of them is 128, any of them serves, and only otherwise is the
+// product made and the quotient's length found exactly.
+int __nBitsQuotientDivision(u128 nA, u128 nB) {
+  constexpr int kBitsPuissance = 256;  // 2^255 < 10^77 < 2^256
+  const int L = __nBits128(nA) + kBitsPuissance - 1 - __nBits128(nB);
+  if ((L + 7) / 8 == (L + 9) / 8 && (L > 128 || L + 2 < 128)) return L;
+  u64 x[6];
+  __MultiplieParPuissance10(nA, kPuissanceDividende, x);
+  return __nBitsQuotient(x, nB);
+}
+
 }  // namespace
 
 // ---- construction and plain access --------------------------------------------
@@ -772,9 +793,7 @@ int CDecimal::nDiv(const CDecimal* pclA, const CDecimal* pclB, CDecimal* pclResu
   // The size of the 48-byte quotient |a| * 10^77 / |b| chooses the digits to
   // drop, as the reduction of a product does (__nReduit): its significant
   // bytes above the low 16, or its bit 127 when it fits them.
-  u64 x[6];
-  __MultiplieParPuissance10(nA, kPuissanceDividende, x);
-  const int nBits = __nBitsQuotient(x, nB);
+  const int nBits = __nBitsQuotientDivision(nA, nB);
   const int nOctets = (nBits + 7) / 8;
   int nScale = pclA->m_nScale + kPuissanceDividende - pclB->m_nScale;
   const int nChiffres =
