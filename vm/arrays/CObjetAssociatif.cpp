@@ -543,10 +543,21 @@ void CObjetAssociatif::__AgranditTableau() {
   // The chains are rebuilt below: of the old buckets only the entries'
   // hashes are kept.
   const std::size_t nMots = static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite);
-  u32* pn = pnNouveauxMots(nMots);
+  unsigned char* pby = nullptr;
+  u32* pn = nullptr;
+  if (clGetTypeElement().wGetTypeMasque() != 36) {
+    // The entry block grows first, before the new words take the heap's
+    // end after it: a block at the end grows where it lies, and the words,
+    // a tenth of its size, fit in the room the earlier blocks left. A
+    // refused word block leaves the grown block, its entries and the
+    // capacity as they were.
+    pby = pbyAgranditBloc(m_pbyElements, nTaille);
+    if (pby == nullptr) throw std::bad_alloc();
+    m_pbyElements = pby;
+  }
+  pn = pnNouveauxMots(nMots);
   if (pn == nullptr) throw std::bad_alloc();
   std::memcpy(pn + nAlveoles, m_pnAlveoles + m_nNbAlveole, static_cast<std::size_t>(m_nCapacite) * sizeof(u32));
-  unsigned char* pby = nullptr;
   if (clGetTypeElement().wGetTypeMasque() == 36) {
     // Structures whose references point into the block: the references
     // follow the move, computed while the old block still stands.
@@ -562,14 +573,8 @@ void CObjetAssociatif::__AgranditTableau() {
     CObjetStructureDynamique::s_MAJReferenceStructure(st);
     std::memcpy(pby, m_pbyElements, nTailleAncien);
     LibereBloc(m_pbyElements, nTailleAncien);
-  } else {
-    // The entries and their dynamic values move byte for byte.
-    pby = pbyAgranditBloc(m_pbyElements, nTaille);
-    if (pby == nullptr) {
-      LibereMots(pn);
-      throw std::bad_alloc();
-    }
   }
+  // (Otherwise the entries and their dynamic values moved byte for byte.)
   LibereMots(m_pnAlveoles);
   const int nAncien = m_nCapacite;
   m_pbyElements = pby;
