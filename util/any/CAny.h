@@ -63,6 +63,24 @@ class CAny {
     if (this != &other && !__bCopieFixe(other)) __Copie(other);
     return *this;
   }
+  // Becomes the value of the fixed-size type code nCode (a kind of at most
+  // 8 bytes) made of n's low bytes, flags 0: the bytes and type word a copy
+  // of such a value, freshly made, would leave. False, nothing done, when
+  // the code is not such a kind or the present kind releases something.
+  bool bAffecteFixe(u16 nCode, u64 n) noexcept {
+    const std::size_t nTaille = nTailleKindFixe(nCode);
+    if (nTaille == 0 || nTaille > sizeof(u64)) return false;
+    const u16 nDest = nGetTypeCode();
+    if (nDest != nCode) {
+      if (nDest != 0 && nTailleKindFixe(nDest) == 0) return false;
+      __ConstruitKind(nCode);
+    }
+    u64 an[5] = {nTaille >= 8 ? n : n & ((u64{1} << (8 * nTaille)) - 1), 0, 0, 0, 0};
+    static_assert(sizeof an == CAny_Intern::kTAILLE_VALEUR);
+    std::memcpy(pclGetKind()->pbyGetValeur(), an, sizeof an);
+    pclGetKind()->__SetTypeWord(nCode);
+    return true;
+  }
   // Releases what the value holds.
   ~CAny() { pclGetKind()->~CAny_Intern(); }
 

@@ -632,6 +632,14 @@ unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny
 }
 
 unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine, u32 nHash) {
+  const int n = __nPrendEntree();
+  STEnteteElement* pst = __pstEntete(n);
+  __RecopieCle(pst->clCle, clCle);
+  __RecopieCle(pst->clCleOrigine, clCleOrigine);
+  return __pbyLieEntree(n, nHash);
+}
+
+int CObjetAssociatif::__nPrendEntree() {
   if (m_nTeteLibre == 0) __AgranditTableau();
   const int n = static_cast<int>(m_nTeteLibre - 1);
   STEnteteElement* pst = __pstEntete(n);
@@ -641,8 +649,11 @@ unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAn
     m_nNbPret = n + 1;
   }
   m_nTeteLibre = pst->nSuivantChaine;
-  __RecopieCle(pst->clCle, clCle);
-  __RecopieCle(pst->clCleOrigine, clCleOrigine);
+  return n;
+}
+
+unsigned char* CObjetAssociatif::__pbyLieEntree(int n, u32 nHash) {
+  STEnteteElement* pst = __pstEntete(n);
   m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] = nHash;
   __ChaineElement(n);
   pst->nSuivantOrdre = 0;
@@ -660,6 +671,48 @@ unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAn
     std::memset(pby, 0, m_nTailleValeur);
   }
   return pby;
+}
+
+unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle, bool* pbDecline,
+                                                             CXError* pclErreur) {
+  // The key's hash and equality as a dynamic value of that integer would
+  // give them (its type word, flags 0, and its bytes), without making one.
+  *pbDecline = false;
+  const bool b4 = nOctetsEntier(wCle) == 4;
+  unsigned char aby[8];
+  std::memcpy(aby, &nCle, sizeof aby);
+  const u32 nHash = b4 ? nHashFixe<4>(aby, wCle) : nHashFixe<8>(aby, wCle);
+  for (u32 nLien = m_pnAlveoles[__nAlveole(nHash)]; nLien != 0;) {
+    const int n = static_cast<int>(nLien - 1);
+    STEnteteElement* pst = __pstEntete(n);
+    if (pst->clCle.nGetType() == wCle &&
+        (b4 ? LitCle<u32>(pst->clCle) == static_cast<u32>(nCle) : LitCle<u64>(pst->clCle) == nCle)) {
+      // The given key is the one given last.
+      if (!pst->clCleOrigine.bAffecteFixe(wCle, nCle)) {
+        *pbDecline = true;
+        return nullptr;
+      }
+      return pbyGetValeur(n);
+    }
+    nLien = pst->nSuivantChaine;
+  }
+  int n = 0;
+  try {
+    n = __nPrendEntree();
+  } catch (const std::bad_alloc&) {
+    if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
+    return nullptr;
+  }
+  // A free entry's keys are fixed-size or empty (a removed entry's keys are
+  // what it held: a text key releases its text when assigned over).
+  STEnteteElement* pst = __pstEntete(n);
+  if (!pst->clCle.bAffecteFixe(wCle, nCle)) {
+    CAny clCle;
+    clCle.bAffecteFixe(wCle, nCle);
+    pst->clCle = clCle;
+  }
+  if (!pst->clCleOrigine.bAffecteFixe(wCle, nCle)) pst->clCleOrigine = pst->clCle;
+  return __pbyLieEntree(n, nHash);
 }
 
 void CObjetAssociatif::__SupprimeElement(int n) {

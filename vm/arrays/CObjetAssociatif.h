@@ -379,6 +379,18 @@ class CObjetAssociatif : public CAssociatifCommun,
   bool __bCleEgale(const CAny& a, const CAny& b) const;
   bool __bPrepareCle(CAny& clCle, CXError* pclErreur) const;
   unsigned char* __pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine, u32 nHash);
+  // The two halves of an add: the free entry taken (the block grown when
+  // none is; throws std::bad_alloc), then, once its keys are in, the entry
+  // linked to its chain and the order, counted, its value zeroed.
+  int __nPrendEntree();
+  unsigned char* __pbyLieEntree(int n, u32 nHash);
+  // The value's memory of the integer key nCle of the key type wCle (4 or 8
+  // bytes, an integer code), given as it stands, in an array of one entry a
+  // key whose values need no initialisation: found, its given key set, or
+  // added with both keys; null with the error when memory runs out, 1 in
+  // *pbDecline (nothing done) when a key of the entry found releases
+  // something (the caller then takes the general road).
+  unsigned char* __pbyValeurAffectationEntier(u16 wCle, u64 nCle, bool* pbDecline, CXError* pclErreur);
   void __FixeAlveoles(u32 nNb, u32 nIndicePremier);
   void __NormaliseValeurDefaut();
 

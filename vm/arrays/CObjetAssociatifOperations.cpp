@@ -135,9 +135,23 @@ int CObjetAssociatif::eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel*
   const u16 w = clGetTypeElement().wGetTypeMasque();
   alignas(8) unsigned char aby[16];
   if (!bConversionImmediate(pclValeur->pbyGetValeur(), pclValeur->wGetTypeMasque(), aby, w)) return 2;
+  const u16 wCle = pclCle->wGetType();
+  if ((wCle == 8 || wCle == 9) && wCle == nGetTypeCle() && !bDoublons() && !m_bInitValeur) {
+    // A key of the key type itself, one entry a key: looked up and added
+    // from its integer, without a dynamic value made for it.
+    const u64 nCle = wCle == 8 ? static_cast<u64>(static_cast<u32>(pclCle->Lit<i32>())) : static_cast<u64>(pclCle->Lit<i64>());
+    XISectionCritiqueRelease clSection;
+    if (s_eValideAcces(this, kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) return 1;
+    bool bDecline = false;
+    unsigned char* pby = __pbyValeurAffectationEntier(wCle, nCle, &bDecline, pclErreur);
+    if (pby != nullptr) {
+      std::memcpy(pby, aby, static_cast<std::size_t>(nTailleIdentite(w)));
+      return 0;
+    }
+    if (!bDecline) return 1;
+  }
   // The key as the slot's dynamic value reads (its own integer type).
   CAny clCle;
-  const u16 wCle = pclCle->wGetType();
   if (wCle == 8) {
     Ecrit(clCle, 8, pclCle->Lit<i32>());
   } else {

@@ -1066,6 +1066,74 @@ TEST_F(CObjetAssociatifTest, AffectationDirecteDUneCleEntiereCommeParLaListeDInd
   }
 }
 
+// The direct road over entries whose given key is a text (the key given as
+// text earlier) and over free entries a text key left (an element removed),
+// against the index list's road on a twin array after each step: the same
+// answer, count, entry, value bytes, key type words and key bytes.
+TEST_F(CObjetAssociatifTest, AffectationDirecteSurDesClesDonneesEnTexte) {
+  for (const u16 wCle : {u16{8}, u16{9}}) {
+    SCOPED_TRACE(testing::Message() << "key type " << wCle);
+    CTableau tDirect(8, wCle, 0);
+    CTableau tListe(8, wCle, 0);
+    ASSERT_NE(tDirect.p, nullptr);
+    ASSERT_NE(tListe.p, nullptr);
+    auto Affecte = [&](u64 nCle, i32 nValeur) {
+      CSLevel aclCle[1];
+      aclCle[0].SetTypeSimple(wCle, false);
+      aclCle[0].Ecrit<u64>(nCle);
+      CSLevel clValeur;
+      clValeur.SetTypeSimple(8, false);
+      clValeur.Ecrit<u64>(static_cast<u32>(nValeur));
+      CXError clErreurDirect{&gstMyModuleInfo0};
+      CXError clErreurListe{&gstMyModuleInfo0};
+      CIndiceSubElem clIndices(aclCle, 1);
+      ASSERT_EQ(tDirect.p->eAffecteEntierDirect(&aclCle[0], &clValeur, nullptr, &clErreurDirect), 0);
+      ASSERT_EQ(tListe.p->eAffecteElement(&clValeur, clIndices, nullptr, &clErreurListe), 0);
+    };
+    auto Compare = [&](const char* pszEtape) {
+      SCOPED_TRACE(pszEtape);
+      ASSERT_EQ(tDirect.p->nGetNbElement(), tListe.p->nGetNbElement());
+      for (const u64 nCle : {5ull, 7ull, 9ull, 11ull}) {
+        CAny c = AnyEntier(wCle, nCle);
+        const int nDirect = tDirect.p->_nChercheElement(c, 0, nullptr);
+        ASSERT_EQ(nDirect, tListe.p->_nChercheElement(c, 0, nullptr)) << "key " << nCle;
+        if (nDirect < 0) continue;
+        EXPECT_EQ(std::memcmp(tDirect.p->pbyGetValeur(nDirect), tListe.p->pbyGetValeur(nDirect), 4), 0) << "key " << nCle;
+        for (const bool bOrigine : {false, true}) {
+          const CAny* pa = bOrigine ? tDirect.p->pclGetCleOrigine(nDirect) : tDirect.p->pclGetCle(nDirect);
+          const CAny* pb = bOrigine ? tListe.p->pclGetCleOrigine(nDirect) : tListe.p->pclGetCle(nDirect);
+          EXPECT_EQ(pa->nGetType(), pb->nGetType()) << "key " << nCle << " given " << bOrigine;
+          EXPECT_TRUE(CObjetAssociatif::__s_bCleEgale(*pa, *pb)) << "key " << nCle << " given " << bOrigine;
+          if (pa->nGetTypeCode() == 8 || pa->nGetTypeCode() == 9) {
+            EXPECT_EQ(std::memcmp(pa->pGetValeur(), pb->pGetValeur(), 8), 0) << "key " << nCle << " given " << bOrigine;
+          }
+        }
+      }
+    };
+    for (CTableau* t : {&tDirect, &tListe}) {
+      t->Ecrit(AnyTexte(CXYString<wchar_t>(L"5")), 50);
+      t->Ecrit(AnyTexte(CXYString<wchar_t>(L"7")), 70);
+    }
+    Compare("keys given as text");
+    Affecte(5, 51);  // found, its given key a text
+    Compare("a key given as text assigned by an integer");
+    Affecte(5, 52);  // found, its given key now the integer
+    Compare("assigned again");
+    for (CTableau* t : {&tDirect, &tListe}) {
+      int nNb = 0;
+      CAny c = AnyEntier(wCle, 7);
+      t->p->__SupprimeElement(c, nNb, nullptr);
+      ASSERT_EQ(nNb, 1);
+    }
+    Compare("a key given as text removed");
+    Affecte(9, 90);  // added into the entry the removed key left
+    Compare("added into a free entry a text key left");
+    Affecte(11, 110);
+    Affecte(7, 71);
+    Compare("added after");
+  }
+}
+
 TEST_F(CObjetAssociatifTest, InsertionAvecValeurDUneCleExistanteEst3208) {
   CTableau t;
   CSLevel clCle, clValeur;
