@@ -160,6 +160,13 @@ void CVM::Inst_StoSubElem() {
       return;
     }
     if (e == 0) {
+      // The array's reference the slot holds goes back to the array itself,
+      // as the slot's purge would give it back through the value services.
+      if (pclConteneur->bProprietaire()) {
+        pclConteneur->SetPointeur(nullptr);
+        pclConteneur->SetProprietaire(false);
+        pclTableau->LibereReference(this);
+      }
       __DepileNiveauEnLigne(3);
       __ProuveSansEffet();
       return;
