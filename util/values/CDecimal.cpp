@@ -157,6 +157,19 @@ constexpr STPuissances10_256 kPuissances10_256 = Puissances10_256();
 void __MultiplieParPuissance10(u128 m, int n, u64 p[6]) {
   const u64 mm[2] = {static_cast<u64>(m), static_cast<u64>(m >> 64)};
   const u64* t = kPuissances10_256.a[n];
+  if (n <= 38) {
+    // 10^n in two limbs (10^38 < 2^127): four products.
+    const u128 x00 = static_cast<u128>(mm[0]) * t[0], x01 = static_cast<u128>(mm[0]) * t[1];
+    const u128 x10 = static_cast<u128>(mm[1]) * t[0], x11 = static_cast<u128>(mm[1]) * t[1];
+    p[0] = static_cast<u64>(x00);
+    const u128 c1 = (x00 >> 64) + static_cast<u64>(x01) + static_cast<u64>(x10);
+    p[1] = static_cast<u64>(c1);
+    const u128 c2 = (c1 >> 64) + (x01 >> 64) + (x10 >> 64) + static_cast<u64>(x11);
+    p[2] = static_cast<u64>(c2);
+    p[3] = static_cast<u64>((c2 >> 64) + (x11 >> 64));
+    p[4] = p[5] = 0;
+    return;
+  }
   for (int i = 0; i < 6; i++) p[i] = 0;
   for (int i = 0; i < 2; i++) {
     u64 nRetenue = 0;
