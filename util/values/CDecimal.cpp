@@ -215,17 +215,53 @@ int __nBits128(u128 u) {
   return nHaut != 0 ? 128 - __builtin_clzll(nHaut) : (u == 0 ? 0 : 64 - __builtin_clzll(static_cast<u64>(u)));
 }
 
+// The top 64 bits of u (its bit length n > 0) and the power of two they
+// stand for: u is in [h * 2^e, (h + 1) * 2^e).
+u64 __nHaut64(u128 u, int n, int* pe) {
+  *pe = n - 64;
+  return n >= 64 ? static_cast<u64>(u >> (n - 64)) : static_cast<u64>(u) << (64 - n);
+}
+
+// Whether |a| * 10^77 >= |b| * 2^c, from the top 64 bits of each factor: 1
+// or 0 where their bounds settle it, -1 where they do not (a near tie).
+int __nProduitAuMoins(u128 nA, int nBitsA, u128 nB, int nBitsB, int c) {
+  int ea = 0, eb = 0;
+  const u64 ha = __nHaut64(nA, nBitsA, &ea), hb = __nHaut64(nB, nBitsB, &eb);
+  const u64 hp = kPuissances10_256.a[kPuissanceDividende][3];  // 10^77 in [hp * 2^192, (hp + 1) * 2^192)
+  // In units of 2^(ea + 192): the product in [ha * hp, (ha + 1) * (hp + 1)),
+  // |b| * 2^c in [hb * 2^d, (hb + 1) * 2^d).
+  const int d = eb + c - ea - 192;
+  if (d < 0 || d > 64 || (d == 64 && hb == ~static_cast<u64>(0))) return -1;
+  const u128 nProduitMin = static_cast<u128>(ha) * hp;
+  const u128 nProduitMax = static_cast<u128>(ha) * (hp + 1) + (hp + 1);
+  const u128 nAutreMin = static_cast<u128>(hb) << d;
+  const u128 nAutreMax = (static_cast<u128>(hb) + 1) << d;
+  if (nProduitMin >= nAutreMax) return 1;
+  if (nProduitMax <= nAutreMin) return 0;
+  return -1;
+}
+
 // What the division takes of the bit length of floor(|a| * 10^77 / |b|):
 // its byte count and whether it is exactly 128 bits. From the operands'
 // lengths alone, the quotient has one of three lengths L, L + 1, L + 2 (the
 // product has the lengths' sum or one less, the quotient the difference
 // with the divisor's or one more); when the three give the same byte count
-// and none of them is 128, any of them serves, and only otherwise is the
-// product made and the quotient's length found exactly.
+// and none of them is 128, any of them serves; where a byte boundary lies
+// among them, the operands' top bits tell on which side; only otherwise is
+// the product made and the quotient's length found exactly.
 int __nBitsQuotientDivision(u128 nA, u128 nB) {
   constexpr int kBitsPuissance = 256;  // 2^255 < 10^77 < 2^256
-  const int L = __nBits128(nA) + kBitsPuissance - 1 - __nBits128(nB);
-  if ((L + 7) / 8 == (L + 9) / 8 && (L > 128 || L + 2 < 128)) return L;
+  const int nBitsA = __nBits128(nA), nBitsB = __nBits128(nB);
+  const int L = nBitsA + kBitsPuissance - 1 - nBitsB;
+  if (L > 128 || L + 2 < 128) {
+    if ((L + 7) / 8 == (L + 9) / 8) return L;
+    // One byte boundary among the three, after c bits: the quotient has more
+    // than c bits exactly when it is at least 2^c, which the operands' top
+    // bits settle but for near ties.
+    const int c = L % 8 == 0 ? L : L + 1;
+    const int e = __nProduitAuMoins(nA, nBitsA, nB, nBitsB, c);
+    if (e >= 0) return e != 0 ? c + 1 : c;
+  }
   u64 x[6];
   __MultiplieParPuissance10(nA, kPuissanceDividende, x);
   return __nBitsQuotient(x, nB);

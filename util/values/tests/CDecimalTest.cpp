@@ -784,6 +784,65 @@ TEST(CDecimalCalcul, LongDivisionOnLimbs) {
   EXPECT_EQ(nCas, 40000);
 }
 
+// Dividends on both sides of a byte boundary of the quotient |a| * 10^77 /
+// |b|: a = floor(|b| * 2^c / 10^77), so that the quotient is just below 2^c
+// for a and at or above it for a + 1 (a - 1 below too), where the
+// operands' top bits come nearest to a tie; against the bit-by-bit model,
+// at several scales and signs.
+TEST(CDecimalCalcul, DivisionAtTheQuotientsByteBoundaries) {
+  struct STPaire {
+    const char* pszA;
+    const char* pszB;
+  };
+  const STPaire tabPaires[] = {
+      {"1050608906194", "907323559938"},  // 2^256
+      {"13787186810788518856", "11906846919854466700"},  // 2^256
+      {"14121449740449986447", "12195522020082077954"},  // 2^256
+      {"18179787994121932882", "15700371341311934486"},  // 2^256
+      {"5718400141939296043917529418", "1264257727776352188736798328546"},  // 2^248
+      {"195207270223356275841269917843697987", "43157577954016603481375198155401674985"},  // 2^248
+      {"3387792174", "748993132851"},  // 2^248
+      {"2898115865683808777350392140", "640732597970913904712888396175"},  // 2^248
+      {"173479527076406", "585233764332"},  // 2^264
+      {"241831180095851268957543", "815818294212957918023"},  // 2^264
+      {"5127139780706072253036", "17296423184260784252"},  // 2^264
+      {"2945925701533684430278", "9938090198917870156"},  // 2^264
+      {"2685080748245513041340", "167092985186226536223296855221184981408"},  // 2^200
+      {"105", "6567381791946892134"},  // 2^200
+      {"125", "7837507875645766203"},  // 2^200
+      {"2262059512643494759817", "140768309066115963353933373713310085786"},  // 2^200
+  };
+  auto Lit = [](const char* psz) {
+    i128 v = 0;
+    for (; *psz != 0; ++psz) v = v * 10 + (*psz - '0');
+    return v;
+  };
+  struct STEchelles {
+    int nA, nB;
+  };
+  for (const STPaire& st : tabPaires) {
+    for (const int nEcart : {-1, 0, 1}) {
+      for (const STEchelles e : {STEchelles{0, 0}, STEchelles{5, 30}, STEchelles{38, 1}}) {
+        for (const int nSignes : {0, 3}) {
+          const i128 va = Lit(st.pszA) + nEcart, vb = Lit(st.pszB);
+          if (va <= 0) continue;
+          const CDecimal a = DeMantisse((nSignes & 1) != 0 ? -va : va, e.nA);
+          const CDecimal b = DeMantisse((nSignes & 2) != 0 ? -vb : vb, e.nB);
+          i128 v;
+          int nScale;
+          const int nAttendu = nDivisionModele(a, b, &v, &nScale);
+          CDecimal r(5, 0);
+          SCOPED_TRACE(testing::Message() << st.pszA << " + " << nEcart << " / " << st.pszB << " scales " << e.nA
+                                          << ", " << e.nB << " signs " << nSignes);
+          ASSERT_EQ(CDecimal::nDiv(&a, &b, &r), nAttendu);
+          ASSERT_TRUE(Mantisse(r) == v);
+          ASSERT_EQ(r.nScale(), nScale);
+        }
+      }
+    }
+  }
+}
+
 TEST(CDecimalCalcul, AdditionAndSubtraction) {
   struct {
     const wchar_t* pszA;
