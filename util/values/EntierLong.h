@@ -306,7 +306,16 @@ inline void DiviseLimbs(const u64* u, int nU, const u64* v, int nV, u64* q, u64*
     const u64 d1 = vn[1], d0 = vn[0];
     const u64 v = nReciproque3Par2(d1, d0);
     u64 r1 = un[nU], r0 = un[nU - 1];
-    for (int j = nU - 2; j >= 0; j--) q[j] = nDivise3Par2(r1, r0, un[j], d1, d0, v, &r1, &r0);
+    int j = nU - 2;
+    if (r1 == 0 && (r0 < d1 || (r0 == d1 && un[j] < d0))) {
+      // The top three limbs below the divisor (a quotient a limb shorter,
+      // the common case): that limb is 0 without a step.
+      q[j] = 0;
+      r1 = r0;
+      r0 = un[j];
+      j--;
+    }
+    for (; j >= 0; j--) q[j] = nDivise3Par2(r1, r0, un[j], d1, d0, v, &r1, &r0);
     r[0] = (r0 >> s) | (s != 0 ? r1 << (64 - s) : 0);
     r[1] = r1 >> s;
     return;
