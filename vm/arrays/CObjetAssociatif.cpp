@@ -519,9 +519,12 @@ void CObjetAssociatif::__ConstruitEntree(int n) {
 void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM,
                                      bool bValeurs) {
   if (pby != nullptr) {
+    // Values of a type whose end leaves them as they are (numbers) are not
+    // ended one by one.
+    const bool bFin = bValeurs && m_nTailleValeur > 0 && !CMemoireKL::s_bFinSansEffet(clGetTypeElement().wGetTypeMasque());
     for (int i = 0; i < nPret; ++i) {
       auto* pst = reinterpret_cast<STEnteteElement*>(pby + static_cast<std::size_t>(i) * m_nTailleEntree);
-      if (bValeurs && pst->nPrecedentChaine != kLIBRE && m_nTailleValeur > 0) {
+      if (bFin && pst->nPrecedentChaine != kLIBRE) {
         CMemoireKL::TermMemoire(reinterpret_cast<unsigned char*>(pst) + sizeof(STEnteteElement), clGetTypeElement(),
                                 nullptr, 1, 0, pclVM);
       }
