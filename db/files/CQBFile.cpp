@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 #include <typeinfo>
 
 #include "db/access/CDataAccessParameters.h"
@@ -65,72 +66,64 @@ const wchar_t* CQBFile::pszGetNomFichier() const {
   return m_pszChemin != nullptr ? m_pszChemin : L"";
 }
 
+namespace {
+
+// The stream as a disk file, null for another kind: a plain disk file is
+// told by its type alone, without a search of the class tree (asked at
+// every node write and browse step).
+template <class S>
+auto* QBF_pclDisque(S* piFlux) {
+  using D = std::conditional_t<std::is_const_v<S>, const CDiskFile, CDiskFile>;
+  if (piFlux == nullptr) return static_cast<D*>(nullptr);
+  return typeid(*piFlux) == typeid(CDiskFile) ? static_cast<D*>(piFlux) : dynamic_cast<D*>(piFlux);
+}
+
+}  // namespace
+
 bool CQBFile::bHeldByAnotherProcess(u64 nOffset, u64 nSize) const {
-  const IXStream* piFlux = _piGetStream();
-  if (piFlux == nullptr) return false;
-  const auto* pclDisque = typeid(*piFlux) == typeid(CDiskFile) ? static_cast<const CDiskFile*>(piFlux)
-                                                                : dynamic_cast<const CDiskFile*>(piFlux);
-  if (pclDisque == nullptr) return false;
+  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
   bool bTenu = false;
-  return pclDisque->bTestLock(nOffset, nSize, true, &bTenu) && bTenu;
+  return pclDisque != nullptr && pclDisque->bTestLock(nOffset, nSize, true, &bTenu) && bTenu;
 }
 
 bool CQBFile::bLockShareRange(u64 nOffset, u64 nSize) const {
-  const IXStream* piFlux = _piGetStream();
-  if (piFlux == nullptr) return false;
-  const auto* pclDisque = typeid(*piFlux) == typeid(CDiskFile) ? static_cast<const CDiskFile*>(piFlux)
-                                                                : dynamic_cast<const CDiskFile*>(piFlux);
+  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
   return pclDisque != nullptr && pclDisque->bLockShare(nOffset, nSize);
 }
 
 bool CQBFile::bSeulAVerrouiller() const {
-  const IXStream* piFlux = _piGetStream();
-  const auto* pclDisque = piFlux == nullptr ? nullptr : dynamic_cast<const CDiskFile*>(piFlux);
+  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
   return pclDisque != nullptr && pclDisque->bSeulAVerrouiller();
 }
 
+bool CQBFile::bLocksAlone() const {
+  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
+  return pclDisque != nullptr && pclDisque->bLocksAlone();
+}
+
 bool CQBFile::bLitProjetee(i64 nOffset, void* p, u32 n) {
-  IXStream* piFlux = _piGetStream();
-  if (piFlux == nullptr) return false;
-  auto* pclDisque = typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux)
-                                                          : dynamic_cast<CDiskFile*>(piFlux);
+  CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
   return pclDisque != nullptr && pclDisque->bLitProjetee(nOffset, p, n);
 }
 
 void CQBFile::SetConnuJusque(i64 nFin) {
-  IXStream* piFlux = _piGetStream();
-  auto* pclDisque = piFlux == nullptr                         ? nullptr
-                    : typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux)
-                                                             : dynamic_cast<CDiskFile*>(piFlux);
-  if (pclDisque != nullptr) pclDisque->SetConnuJusque(nFin);
-}
-
-bool CQBFile::bLocksAlone() const {
-  const IXStream* pi = _piGetStream();
-  const auto* pclDisque = pi != nullptr && typeid(*pi) == typeid(CDiskFile) ? static_cast<const CDiskFile*>(pi)
-                                                                             : dynamic_cast<const CDiskFile*>(pi);
-  return pclDisque != nullptr && pclDisque->bLocksAlone();
+  if (CDiskFile* pclDisque = QBF_pclDisque(_piGetStream())) pclDisque->SetConnuJusque(nFin);
 }
 
 void CQBFile::xSetSizeOwned(bool b) {
   if (!b) vAvantPartage();
-  auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream());
+  CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
   if (pclDisque == nullptr) return;
   pclDisque->xSetSizeOwned(b);
   pclDisque->SetMappedWrites(b && bWritesThroughMapping());
 }
 
 void CQBFile::__PoseLecturesPartagees() {
-  if (auto* pclDisque = dynamic_cast<CDiskFile*>(_piGetStream())) pclDisque->SetSharedMappedReads(bReadsThroughSharedMapping());
+  if (CDiskFile* pclDisque = QBF_pclDisque(_piGetStream())) pclDisque->SetSharedMappedReads(bReadsThroughSharedMapping());
 }
 
 bool CQBFile::bGetMappedWrites() const {
-  // Asked at every node write: a plain disk file is told by its type alone,
-  // without a search of the class tree.
-  const IXStream* piFlux = _piGetStream();
-  if (piFlux == nullptr) return false;
-  const auto* pclDisque = typeid(*piFlux) == typeid(CDiskFile) ? static_cast<const CDiskFile*>(piFlux)
-                                                                : dynamic_cast<const CDiskFile*>(piFlux);
+  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
   return pclDisque != nullptr && pclDisque->bGetMappedWrites();
 }
 
