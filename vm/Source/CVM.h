@@ -3888,9 +3888,18 @@ class CVM : public IVM,
   // steps read (nor the frame's code but its position, nor its locals'
   // objects, nor the tables and frame in force, nor the kinds): its pushes
   // and pops alone, or values written into what no step reads.
+  // Such a proof also holds for every frame below the running one (its
+  // callers): none of the handlers that give one writes a variable's
+  // object, a frame's code or the tables in force, whichever frame they
+  // belong to. Each generation in which one was given counts once
+  // (m_nNbGenerationsProuvees), so that a run loop's own call of an
+  // internal procedure tells a callee whose every generation was a
+  // proving handler's (see __BoucleRun).
   void __ProuveSansEffet() {
     m_pclFrameSansEffet = m_pclCodeExec;
     m_stPasResolus.nNbRunPreuve = m_stPasResolus.nNbRun;
+    m_nNbGenerationsProuvees += m_nGenerationProuvee != m_nGenerationGarde ? 1 : 0;
+    m_nGenerationProuvee = m_nGenerationGarde;
   }
   // The resolved steps that read no object of the run that calls a handler
   // (__BoucleRun, which writes its mask there whenever it changes), which a
@@ -4007,6 +4016,14 @@ class CVM : public IVM,
   std::unordered_multimap<std::wstring, STCacheObjet> m_tabCacheObjet;  // by standard name
   eTYPEVM m_eTypeVM;
   CCacheMethode m_clCacheMethode;  // what the calls of methods by name found
+  // The generation of the last proof of a handler that changed nothing
+  // (__ProuveSansEffet), and the count of the generations in which one was
+  // given (each counted once: never more than the generations counted
+  // since any moment, and as many only when every one of them was a
+  // proving handler's). (Last: the members before them keep their
+  // places.)
+  u64 m_nGenerationProuvee = ~u64{1};
+  u64 m_nNbGenerationsProuvees = 0;
 };
 
 // A machine of kind 15 for one parallel task: it answers its instance

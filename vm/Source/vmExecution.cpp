@@ -1067,21 +1067,29 @@ lAppelProcInterne : {
   VJ_OPERANDES();
   if (VJ_MANQUE(6)) goto lGeneral;
   // What the steps' keeping after the call compares (see below).
-  const u64 nGenerationAppel = m_nGenerationGarde;
+  // (The generations counted less those proven: one value kept through
+  // the call. A proof of this generation, given before the call, is not
+  // the call's: from here only the generations the call counts may be
+  // proven.)
+  const u64 nNonProuveesAppel = m_nGenerationGarde - m_nNbGenerationsProuvees;
+  m_nGenerationProuvee = m_nGenerationGarde;
   const u32 nPasGestionnaireAppel = m_nPasGestionnaire;
   const u64 nNbRunAppel = m_stPasResolus.nNbRun;
   const u32 nGenresAppel = gnGenerationGenres.load(std::memory_order_relaxed);
   VJ_APPEL_PROC_INTERNE_TENU();
-  // A call in whose course not one generation was counted ran no handler,
-  // no run but the loops' own calls, no error, no exception and no code of
-  // a slot's purge (each counts one): only the loops' own code ran, which
-  // writes the values of variables and never their objects, and the
-  // callee's end gave back this frame, its table and the kinds. So the
-  // steps that read locals alone stay, as after a handler's proof (all of
-  // them when no loop's run began since, else this frame's own). (A
-  // handler of the callee may change this frame's locals' objects: it
-  // counts a generation.)
-  if (m_nGenerationGarde == nGenerationAppel && m_pclCodeExec == pclFrame && m_pTabInst == pTabRapide &&
+  // A call in whose course every generation counted was one of a handler
+  // that proved it changed nothing (each other entry of a handler, each
+  // run but the loops' own calls, each error, exception and code of a
+  // slot's purge counts one, unproven) ran, besides the loops' own code,
+  // which writes the values of variables and never their objects, only
+  // handlers that write no variable's object of any frame, nor a frame's
+  // code, nor the tables in force; and the callee's end gave back this
+  // frame, its table and the kinds. So the steps that read locals alone
+  // stay, as after a handler's proof (all of them when no loop's run began
+  // since, else this frame's own). (A handler of the callee that changes
+  // this frame's locals' objects proves nothing: its generation leaves
+  // the proven ones fewer than those counted.)
+  if (m_nGenerationGarde - m_nNbGenerationsProuvees == nNonProuveesAppel && m_pclCodeExec == pclFrame && m_pTabInst == pTabRapide &&
       gnGenerationGenres.load(std::memory_order_relaxed) == nGenresAppel) {
     if (static_cast<std::size_t>(m_pclSommetPile - m_pclDebutPile) > nNiveauxMax) [[unlikely]] {
       __PileHorsBornes(pclFrame);

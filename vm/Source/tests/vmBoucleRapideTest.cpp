@@ -1380,6 +1380,54 @@ TEST_F(BoucleRapide, UnAppelSansGestionnaireGardeLesPasDeLaBoucleEtUnGestionnair
   }
 }
 
+// The same loop whose callee runs a handler that proves it changed nothing
+// (a comparison of two texts) before its test, at every turn: the loop
+// keeps its steps across such a call, and finds them again after a call
+// in which another handler swapped its locals a and b (at i = 2, at every
+// turn, at none), the proving handler before it or after it. The loops'
+// own code, and the handlers alone.
+TEST_F(BoucleRapide, UnAppelDeGestionnairesQuiProuventGardeLesPasDeLaBoucleEtUnAutreLesRefait) {
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  struct STCas {
+    const char* pszAvant;  // the callee's code before its Pop
+    const char* pszApres;  // after it
+    i64 nSomme;
+  };
+  constexpr const char* kPREUVE = "    PushStrW \"a\"\n    PushStrW \"b\"\n    BelowSTRAW\n    IfBool x\nx:\n";
+  constexpr const char* kPREUVE_APRES = "    PushStrW \"a\"\n    PushStrW \"b\"\n    BelowSTRAW\n    IfBool y\ny:\n";
+  const std::string sTest2 = std::string(kPREUVE) + "    PushVarLocI4 k\n    PushInt 2\n    EquI4_If fin\n";
+  const std::string sSansPop = std::string(kPREUVE) + "    Jump fin\n";
+  const STCas tab[] = {
+      {sTest2.c_str(), "", 100 + 100 + 1 + 1 + 10},
+      {kPREUVE, "", 100 + 1 + 100 + 1 + 10},
+      {sSansPop.c_str(), "", 4 * 100 + 10},
+      {"    PushVarLocI4 k\n    PushInt 2\n    EquI4_If fin\n", kPREUVE_APRES, 100 + 100 + 1 + 1 + 10},
+      {"", kPREUVE_APRES, 100 + 1 + 100 + 1 + 10},
+  };
+  for (const STCas& c : tab) {
+    CProgrammeAsm p(std::string(".locale a I4\n.locale b I4\n.locale s I4\n.locale i I4\n"
+                                "    PushInt 100\n    StoVarLoc a\n    PushInt 1\n    StoVarLoc b\n"
+                                "    PushInt 0\n    StoVarLoc s\n    PushInt 1\n    StoVarLoc i\n"
+                                "boucle:\n    PushVarLocI4 i\n    PushInt 4\n    AboveI4_If corps\n"
+                                "    PushVarLocI4 s\n    Return\n"
+                                "corps:\n    PushVarLoc s\n    PushVarLocI4 a\n    AddI4\n    StoVarLoc s\n"
+                                "    PushVoid\n    PushVarLocI4 i\n    PushInt 1\n    AppelProcInterne w:0 d:2\n"
+                                "    PushVarLoc s\n    AddI4\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump boucle\n"
+                                ".interne P\n.parametre k I4\n") +
+                    c.pszAvant + "    Pop\n" + c.pszApres + "fin:\n    PushVarLocI4 k\n    Return\n");
+    ASSERT_EQ(p.sErreur(), "") << c.pszAvant << c.pszApres;
+    test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstEchangeLocalesAppelant);
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+        p, {}, -1,
+        {"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_StoVarLoc", "Inst_AddI4",
+         "Inst_IncVarLocI4", "Inst_Jump", "Inst_AboveI4_If", "Inst_EquI4_If", "Inst_Return", "Inst_AppelProcInterne",
+         "Inst_PushStrW", "Inst_IfBool"});
+    EXPECT_EQ(stRapide, stGestionnaires) << c.pszAvant << c.pszApres;
+    EXPECT_EQ(stRapide, (STIssue{true, 0, 8, c.nSomme})) << c.pszAvant << c.pszApres;
+  }
+}
+
 TEST_F(BoucleRapide, UnElementDeTableauAssociatifAffecteDonneCeQueLitLaLectureDeSonElement) {
   // Keys 1 to 5 filled with 10 k, key 3 written over, key 2 given as a
   // text and an I8, the element given as an I8 that fits and as a text;
