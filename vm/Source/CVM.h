@@ -3891,7 +3891,8 @@ class CVM : public IVM,
   // Such a proof also holds for every frame below the running one (its
   // callers): none of the handlers that give one writes a variable's
   // object, a frame's code or the tables in force, whichever frame they
-  // belong to. Each generation in which one was given counts once
+  // belong to; nor a guard slot below the stack's base (they hold nothing,
+  // and a proof's operands are values: see m_nNonProuveesGardeVide). Each generation in which one was given counts once
   // (m_nNbGenerationsProuvees), so that a run loop's own call of an
   // internal procedure tells a callee whose every generation was a
   // proving handler's (see __BoucleRun).
@@ -4024,6 +4025,12 @@ class CVM : public IVM,
   // places.)
   u64 m_nGenerationProuvee = ~u64{1};
   u64 m_nNbGenerationsProuvees = 0;
+  // The generations counted less those proven when the guard was last
+  // found empty by its test (~1: never; the generation of that test is
+  // then taken as proven, a later proof of it not counted): while it is
+  // still the same, every generation counted since was a proving
+  // handler's, and none of those writes the guard (see m_nGenerationGarde).
+  u64 m_nNonProuveesGardeVide = ~u64{1};
 };
 
 // A machine of kind 15 for one parallel task: it answers its instance

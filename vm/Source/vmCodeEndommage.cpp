@@ -81,6 +81,8 @@ void CVM::__VerifieGardePile(CCodeExec* pclFrame) {
   }
   if (n == 0) {
     m_nGenerationGardeVide = m_nGenerationGarde;
+    m_nNonProuveesGardeVide = m_nGenerationGarde - m_nNbGenerationsProuvees;
+    m_nGenerationProuvee = m_nGenerationGarde;
     return;
   }
   ++m_nGenerationGarde;

@@ -2449,8 +2449,13 @@ class CVM::CEntreeRun {
     // End step 1: the frame points at the instruction that ended it.
     --pclFrame->m_pbyCode;
     // (The loop's own call, the guard found empty and since then only the
-    // loop's own code and its calls: m_nGenerationGarde.)
-    if (!bAppelRapide || m_nGenerationGarde != m_nGenerationGardeVide) __VerifieGardePile(pclFrame);
+    // loop's own code and its calls: m_nGenerationGarde; or, since the
+    // guard's test last found it empty, besides them only handlers that
+    // proved they changed nothing: m_nNonProuveesGardeVide.)
+    if (!bAppelRapide || (m_nGenerationGarde != m_nGenerationGardeVide &&
+                          m_nGenerationGarde - m_nNbGenerationsProuvees != m_nNonProuveesGardeVide)) {
+      __VerifieGardePile(pclFrame);
+    }
   }
   // Whether only the loops' own code ran since the run's start: every
   // handler's entry, every error or exception caught, every run other than

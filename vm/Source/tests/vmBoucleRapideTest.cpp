@@ -1428,6 +1428,58 @@ TEST_F(BoucleRapide, UnAppelDeGestionnairesQuiProuventGardeLesPasDeLaBoucleEtUnA
   }
 }
 
+// A Pop whose handler writes an integer into the first guard slot below
+// the stack's base, as damaged code may, and pops nothing.
+void InstEcritGarde(CVM* pclVM) {
+  CSLevel* pcl = pclVM->pclGetDebutPile() - 1;
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(7);
+}
+
+// A loop that calls at each turn a procedure whose callee runs only a
+// handler that proves it changed nothing (a comparison of two texts) ends
+// its calls without the guard's test, and still ends on the damaged code's
+// error when, at one turn or at the first, another handler of the callee
+// wrote a guard slot.
+TEST_F(BoucleRapide, UnAppelDeGestionnairesQuiProuventNeTestePasLaGardeQuUnAutreAEcrite) {
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  const auto Programme = [](const char* pszAvantRetour) {
+    return std::string(".locale s I4\n.locale i I4\n"
+                       "    PushInt 0\n    StoVarLoc s\n    PushInt 1\n    StoVarLoc i\n"
+                       "boucle:\n    PushVarLocI4 i\n    PushInt 5\n    AboveI4_If corps\n"
+                       "    PushVarLocI4 s\n    Return\n"
+                       "corps:\n    PushVoid\n    PushVarLocI4 i\n    PushInt 1\n    AppelProcInterne w:0 d:2\n"
+                       "    PushVarLoc s\n    AddI4\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump boucle\n"
+                       ".interne P\n.parametre k I4\n"
+                       "    PushStrW \"a\"\n    PushStrW \"b\"\n    BelowSTRAW\n    IfBool x\nx:\n") +
+           pszAvantRetour + "fin:\n    PushVarLocI4 k\n    Return\n";
+  };
+  const std::vector<const char*> tabSans = {"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_StoVarLoc", "Inst_AddI4",
+       "Inst_IncVarLocI4", "Inst_Jump", "Inst_AboveI4_If", "Inst_EquI4_If", "Inst_Return", "Inst_AppelProcInterne",
+       "Inst_PushStrW", "Inst_IfBool"};
+  const char* tabTest[] = {
+      "    PushVarLocI4 k\n    PushInt 3\n    EquI4_If fin\n    Pop\n",
+      "    PushVarLocI4 k\n    PushInt 1\n    EquI4_If fin\n    Pop\n",
+  };
+  for (const char* pszTest : tabTest) {
+    CProgrammeAsm p(Programme(pszTest));
+    ASSERT_EQ(p.sErreur(), "") << pszTest;
+    test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstEcritGarde);
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {}, -1, tabSans);
+    // (The handlers alone end on an error too, the one that the caller's
+    // next steps meet on the stack the guard's error emptied.)
+    EXPECT_EQ(stRapide.nErreur, u32{ERR_VM_MODULE_INVALIDE}) << pszTest;
+    EXPECT_NE(stGestionnaires.nErreur, 0u) << pszTest;
+  }
+  // Without the guard's write, the sum of the five calls' results.
+  CProgrammeAsm p(Programme(""));
+  ASSERT_EQ(p.sErreur(), "");
+  const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {}, -1, tabSans);
+  EXPECT_EQ(stRapide, stGestionnaires);
+  EXPECT_EQ(stRapide, (STIssue{true, 0, 8, 15}));
+}
+
 TEST_F(BoucleRapide, UnElementDeTableauAssociatifAffecteDonneCeQueLitLaLectureDeSonElement) {
   // Keys 1 to 5 filled with 10 k, key 3 written over, key 2 given as a
   // text and an I8, the element given as an I8 that fits and as a text;
