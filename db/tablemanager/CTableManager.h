@@ -752,6 +752,21 @@ class CTableManager : public ITableManager {
   CDataAccess* m_pclTriggerDataAccess = nullptr;   // not owned
   CAnalysis* m_pclAnalysis = nullptr;
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
+  // Changes at every registration and removal of an opened access.
+  u64 m_nVersionOpenedDataAccess = 0;
+  // The name a program passes at every call, as it passed it, its standard
+  // form and what the registry gave for it (null: none), while the
+  // registry and the locale stay those it was found under (under the
+  // critical section).
+  struct STDernierNomAcces {
+    static constexpr std::size_t kLONGUEUR = 64;
+    wchar_t szNom[kLONGUEUR + 1] = {};
+    wchar_t szStandard[kLONGUEUR + 1] = {};
+    const void* piLocale = nullptr;
+    u64 nVersion = ~u64{0};
+    CDataAccess* pclAcces = nullptr;
+  };
+  mutable STDernierNomAcces m_stDernierNomAcces;
   CQBManager* m_pclManagerAnalyse = nullptr;  // the one that opened m_pclAnalysis
   CLinkCache m_clLinkCache;
   CHashAliasName m_clAlias{true};

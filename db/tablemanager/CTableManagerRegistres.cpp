@@ -173,6 +173,13 @@ CDataAccess* CTableManager::__xpclRegisterNewView(CDataAccess* pclVue) {
 void CTableManager::__xAddOpenedDataAccess(CDataAccess* pclAcces) {
   if (pclAcces == nullptr) return;
   const CSection cs(this);
+  // The names found before this registration are looked up again, however
+  // it ends.
+  struct STVersion {
+    u64& n;
+    ~STVersion() { ++n; }
+  } stVersion{m_nVersionOpenedDataAccess};
+  ++m_nVersionOpenedDataAccess;
   wchar_t szNom[kTAILLE_NOM + 1];
   MapStandardName(pclAcces->vpszGetName(), szNom);
   wchar_t* pszCle = TMR_pszCopieCle(szNom);
@@ -200,6 +207,7 @@ bool CTableManager::__bRemoveOpenedDataAccess(CDataAccess* pclAcces) {
   if (pclAcces == nullptr) return false;
   const CSection cs(this);
   if (m_pclLastUsedDataAccess == pclAcces) m_pclLastUsedDataAccess = nullptr;
+  ++m_nVersionOpenedDataAccess;
   int nCles = 0;
   unsigned int nCurseur = 0;
   void* pValeur = nullptr;
@@ -237,16 +245,41 @@ bool CTableManager::bDataAccessValide(const CDataAccess* pclAcces) const {
 }
 
 CDataAccess* CTableManager::pclGetUserDataAccessIfOpened(const wchar_t* pszNom) const {
+  const CSection cs(this);
+  // The name of the call before, under the same registry and locale: its
+  // standard form and the registry's answer stand; the last used access,
+  // which may have changed since, is compared again.
+  STDernierNomAcces& st = m_stDernierNomAcces;
+  const void* piLocale = &STR_InfoLocale();
+  if (m_pclTriggerDataAccess == nullptr && pszNom != nullptr && st.nVersion == m_nVersionOpenedDataAccess &&
+      st.piLocale == piLocale && std::wcscmp(st.szNom, pszNom) == 0) {
+    if (m_pclLastUsedDataAccess != nullptr && std::wcscmp(m_pclLastUsedDataAccess->vpszGetNAME(), st.szStandard) == 0)
+      return m_pclLastUsedDataAccess;
+    return st.pclAcces;
+  }
   wchar_t szNom[kTAILLE_NOM + 1];
   MapStandardName(pszNom, szNom);
-  const CSection cs(this);
   if (m_pclTriggerDataAccess != nullptr && m_pclTriggerDataAccess->pclGetTableDesc() != nullptr && pszNom != nullptr &&
       STR_nCompareW(m_pclTriggerDataAccess->pclGetTableDesc()->pszGetLogicalName(), pszNom, STRCMP_STANDARD) == 0)
     return m_pclTriggerDataAccess;
+  void* pValeur = nullptr;
+  CDataAccess* pclEnregistre =
+      m_hashOpenedDataAccess.bGetElement(szNom, &pValeur, nullptr) ? static_cast<CDataAccess*>(pValeur) : nullptr;
+  // Kept for the next call: a short name whose standard form is short.
+  const std::size_t nNom = pszNom != nullptr ? std::wcslen(pszNom) : 0;
+  const std::size_t nStandard = std::wcslen(szNom);
+  if (nNom > 0 && nNom <= STDernierNomAcces::kLONGUEUR && nStandard <= STDernierNomAcces::kLONGUEUR) {
+    std::wmemcpy(st.szNom, pszNom, nNom + 1);
+    std::wmemcpy(st.szStandard, szNom, nStandard + 1);
+    st.piLocale = piLocale;
+    st.nVersion = m_nVersionOpenedDataAccess;
+    st.pclAcces = pclEnregistre;
+  } else {
+    st.nVersion = ~u64{0};
+  }
   if (m_pclLastUsedDataAccess != nullptr && std::wcscmp(m_pclLastUsedDataAccess->vpszGetNAME(), szNom) == 0)
     return m_pclLastUsedDataAccess;
-  void* pValeur = nullptr;
-  return m_hashOpenedDataAccess.bGetElement(szNom, &pValeur, nullptr) ? static_cast<CDataAccess*>(pValeur) : nullptr;
+  return pclEnregistre;
 }
 
 CDataAccess* CTableManager::xpclGetLastUsedDataAccess() const {

@@ -162,6 +162,50 @@ TEST_F(OuvertureParNom, AnAbbreviationOpensTheTableUnderBothKeysOnItsFiles) {
   EXPECT_EQ(m_pclManager->nGetNbTables(), 1u);
 }
 
+TEST_F(OuvertureParNom, ANameAskedAgainFollowsTheRegistryTheLastUsedAccessAndTheTrigger) {
+  CTableManager* pclTM = pclNouveauContexte();
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  CDataAccess* pcl = pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  ASSERT_NE(pcl, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pcl);
+    EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), pcl);
+    EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pcl);
+  }
+  // Another access of the name made the last used one is the name's while
+  // it is; then the registered one again.
+  CDataAccess* pclNouveau = pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  ASSERT_NE(pclNouveau, pcl);
+  pclTM->SetLastUsedDataAccess(pclNouveau);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclNouveau);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclNouveau);
+  pclTM->SetLastUsedDataAccess(pcl);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pcl);
+  // The access whose trigger runs answers for its table's name.
+  pclTM->SetLastUsedDataAccess(nullptr);
+  pclTM->SetTriggerDataAccess(pclNouveau);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclNouveau);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclNouveau);
+  pclTM->SetTriggerDataAccess(nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pcl);
+  pclTM->CloseDataAccess(pclNouveau);
+  // Closed, then opened again: each answer is the registry's of the moment.
+  pclTM->xCloseDataAccess(L"Client");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+    EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  }
+  CDataAccess* pclEncore = pclTM->xpclGetUserDataAccess(L"CL", 0, nullptr, 0, 0, 0);
+  ASSERT_NE(pclEncore, nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclEncore);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), pclEncore);
+  // A name longer than those kept is found as ever.
+  const std::wstring sLong(80, L'X');
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(sLong.c_str()), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(nullptr), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L""), nullptr);
+}
+
 TEST_F(OuvertureParNom, ANewAccessIsNotRegisteredAndClosesAlone) {
   CTableManager* pclTM = pclNouveauContexte();
   CDataAccess* pclUtilisateur = pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
