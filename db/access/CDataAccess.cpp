@@ -227,6 +227,11 @@ bool CDataAccess::xbExecuteTrigger(CContext* pclContexte, unsigned int nFonction
   if (m_pclParametres == nullptr) return false;
   CContext* pclProprietaire = m_pclContexte != nullptr ? m_pclContexte : pclContexte;
   CTableManager* pclTM = pclProprietaire != nullptr ? pclProprietaire->pclGetTableManager() : nullptr;
+  // No trigger to run: the trigger's access is left as a run leaves it.
+  if (!m_pclParametres->clGetTriggers().bTriggerActif(nFonction, ePosition)) {
+    if (pclTM != nullptr) pclTM->SetTriggerDataAccess(nullptr);
+    return false;
+  }
   if (pclTM != nullptr) pclTM->SetTriggerDataAccess(this);
   bool b = false;
   try {

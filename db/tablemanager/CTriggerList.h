@@ -43,6 +43,12 @@ class CTriggerList {
   void xDeActivateTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition);
   // The trigger of that function and position, or null (no reference).
   CTrigger* _xpclGetTrigger(unsigned int nFonction, CTrigger::ePOSITION ePosition) const;
+  // True when a trigger of the function at that moment is there and active
+  // (xbExecuteTrigger would run it).
+  bool bTriggerActif(unsigned int nFonction, CTrigger::ePOSITION ePosition) const {
+    const CTrigger* pcl = _xpclGetTrigger(nFonction, ePosition);
+    return pcl != nullptr && pcl->bGetActive();
+  }
   // Runs the active trigger of that function and position, with the
   // context's trigger variables set: false when there is none; its
   // procedure's failure is raised.

@@ -87,6 +87,11 @@ TEST(DataAccessTrigger, ARunSetsTheVariablesAndNamesTheAccessMeanwhile) {
   EXPECT_EQ(st.clVM.m_tabAppels[0], L"ProcAvant|CLIENT|A|HAjoute|CLIENT");
   EXPECT_EQ(st.clContexte.pclGetTableManager()->pszGetTriggerFileName(), nullptr);  // unmarked after
   EXPECT_FALSE(st.cl.xbExecuteTrigger(&st.clContexte, 0, kAPRES));  // none after an add
+  // A call with no trigger to run leaves the access unmarked, as a run does.
+  st.clContexte.pclGetTableManager()->SetTriggerDataAccess(&st.cl);
+  EXPECT_FALSE(st.cl.xbExecuteTrigger(&st.clContexte, 0, kAPRES));
+  EXPECT_EQ(st.clContexte.pclGetTableManager()->pszGetTriggerFileName(), nullptr);
+  EXPECT_TRUE(st.clVM.m_tabAppels.size() == 1u);
   st.cl.xAddTrigger(16, kAPRES, L"ProcApres");
   EXPECT_TRUE(st.cl.xbExecuteTrigger(&st.clContexte, 16, kAPRES));
   EXPECT_EQ(st.clVM.m_tabAppels.back(), L"ProcApres|CLIENT|P|HModifie|CLIENT");
