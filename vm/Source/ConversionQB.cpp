@@ -11,6 +11,7 @@
 #include "include/IDecimal.h"
 #include "include/IVMFactory.h"
 #include "util/strings/CKLBIN.h"
+#include "util/strings/CodePages.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/UnicodeForms.h"
 #include "util/values/CDateTimeBase.h"
@@ -128,19 +129,44 @@ int nVersCaractereZone(const void* p, u16 nSource, void* pZone, u32 nOptions, co
   return CONV_OK;
 }
 
+// A wide text of ASCII characters bound for Windows-1252 (the code page of
+// the conversion, or one that falls back to its table): its characters are
+// the bytes the conversion gives, copied at once into the zone (at most
+// nPlace of them); its length into *pnLongueur. False for any other text,
+// which goes through the conversion.
+bool bCopieAsciiLarge(const void* p, u16 nSource, const STOCAW* pstOptions, char* psz, u32 nPlace, u32* pnLongueur) {
+  if (nSource != KLT_DSTRW) return false;
+  const auto* pcl = static_cast<const CWString*>(p);
+  const wchar_t* pszSource = pcl->pszGet();
+  const int nSource8 = pcl->nGetLongueur();
+  if (pszSource == nullptr || nSource8 <= 0) return false;
+  const u32 nCodePage = pstOptions != nullptr ? pstOptions->nCodePage : nGetCodePageCourant();
+  if (pszGetIconvName(nCodePage) != pszGetIconvName(kCodePageWindows1252)) return false;
+  const u32 n = static_cast<u32>(nSource8);
+  for (u32 i = 0; i < n; ++i)
+    if (pszSource[i] <= 0 || pszSource[i] >= 0x80) return false;
+  const u32 nCopie = std::min(n, nPlace);
+  for (u32 i = 0; i < nCopie; ++i) psz[i] = static_cast<char>(pszSource[i]);
+  *pnLongueur = n;
+  return true;
+}
+
 int nVersTexteZone(const void* p, u16 nSource, void* pZone, u32 nOptions, u32 nTaille, const STOCAW* pstOptions,
                    signed char bVerifie) {
   if (!bSourceZoneTexte(nSource)) return CONV_ERR_IMPOSSIBLE;
   if (nTaille == 0) return CONVQB_TEXTE_COUPE;
   auto* psz = static_cast<char*>(pZone);
   std::memset(psz, 0, nTaille);
-  CAString cl;
-  int nCode = nTexteA(p, nSource, cl, nOptions, pstOptions);
-  if (nCode >= 100) return nCode;
-  const u32 nLongueur = static_cast<u32>(cl.nGetLongueur());
+  u32 nLongueur = 0;
+  if (!bCopieAsciiLarge(p, nSource, pstOptions, psz, nTaille - 1, &nLongueur)) {
+    CAString cl;
+    const int nTexte = nTexteA(p, nSource, cl, nOptions, pstOptions);
+    if (nTexte >= 100) return nTexte;
+    nLongueur = static_cast<u32>(cl.nGetLongueur());
+    std::memcpy(psz, cl.pszGet(), std::min(nLongueur, nTaille - 1));
+  }
   const u32 nCopie = std::min(nLongueur, nTaille - 1);
-  std::memcpy(psz, cl.pszGet(), nCopie);
-  nCode = CONV_OK;
+  int nCode = CONV_OK;
   if (nLongueur > nTaille - 1 && (nOptions & kCONVQB_HEURE) == 0) nCode = CONVQB_TEXTE_COUPE;
   if (bVerifie != 0 && (nOptions & (kCONVQB_VERIFIE_DATE | kCONVQB_HEURE)) != 0) {
     // The written text, widened for the checks.

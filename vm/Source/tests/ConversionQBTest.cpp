@@ -70,6 +70,41 @@ TEST_F(ConversionQB, EightBitTextZones) {
   EXPECT_EQ(c, '-');
 }
 
+TEST_F(ConversionQB, WideTextsIntoEightBitZonesTakeTheCodePagesBytes) {
+  STOCAW stUtf8;
+  stUtf8.nCodePage = 65001;
+  STOCAW st1252;
+  st1252.nCodePage = 1252;
+  const struct {
+    const wchar_t* psz;
+    int nLongueur;  // -1: up to the zero
+    const STOCAW* pst;
+    u32 nTaille;
+    int nCode;
+    const char* pszAttendu;  // the zone's bytes
+  } aCas[] = {
+      {L"abc", -1, nullptr, 6, 0, "61 62 63 00 00 00"},
+      {L"abcdef", -1, nullptr, 6, 2, "61 62 63 64 65 00"},
+      {L"abcde", -1, nullptr, 6, 0, "61 62 63 64 65 00"},
+      {L"abc", -1, &st1252, 4, 0, "61 62 63 00"},
+      {L"", -1, nullptr, 3, 0, "00 00 00"},
+      {L"\u00e9t\u00e9", -1, nullptr, 5, 0, "E9 74 E9 00 00"},
+      {L"a\u20acb", -1, nullptr, 4, 0, "61 80 62 00"},
+      {L"a\u4e2db", -1, nullptr, 4, 0, "61 3F 62 00"},
+      {L"a\0b", 3, nullptr, 5, 0, "61 00 62 00 00"},
+      {L"abc", -1, &stUtf8, 5, 0, "61 62 63 00 00"},
+      {L"\u00e9a", -1, &stUtf8, 5, 0, "C3 A9 61 00 00"},
+  };
+  for (const auto& c : aCas) {
+    const CWString s(c.psz, c.nLongueur);
+    char sz[8];
+    std::memset(sz, 'X', sizeof sz);
+    EXPECT_EQ(nConversionDepassementQB(&s, KLT_DSTRW, sz, KLT_PSTRA, 0, c.nTaille, c.pst, 0), c.nCode) << c.pszAttendu;
+    EXPECT_EQ(test::Hex(sz, c.nTaille), c.pszAttendu);
+    EXPECT_EQ(sz[c.nTaille], 'X') << c.pszAttendu;
+  }
+}
+
 TEST_F(ConversionQB, WideTextZones) {
   unsigned short aZone[5];
   const CWString sQuatre(L"abcd"), sCinq(L"abcde"), sVide;
