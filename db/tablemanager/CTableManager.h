@@ -723,7 +723,8 @@ class CTableManager : public ITableManager {
                                       signed char bReadFileDescription, int nFlags, int eCache);
   CTable* __xpclGetTable(const wchar_t* pszNom, signed char bCheck, bool* pbCree, CTableDesc* pclDesc,
                          CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
-                         const wchar_t* pszPassword, signed char bReadFileDescription, int eCache);
+                         const wchar_t* pszPassword, signed char bReadFileDescription, int eCache,
+                         bool bPartagee = false);
   // The connection, when given, decides the kind of the table (and a named
   // native one is kept in the context).
   CTable* __xpclCreateTable(const wchar_t* pszNom, CTableDesc* pclDesc, const wchar_t* pszChemin, int eCache,

@@ -355,13 +355,19 @@ CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, c
   const std::wstring sOriginal = pszGetOriginalName(pszNom);
   CHashTableDesc::eTABLEDESCORIGINE eOrigine = CHashTableDesc::eORIGINE_TOUTE;
   CTableDesc* pclDesc = __pclGetTableDesc(sOriginal.c_str(), &eOrigine);
-  if (pclDesc != nullptr) {
+  // A description the context keeps is held for the road. Else the
+  // analysis's own is read as it stands (the analysis stays open under the
+  // section held): the table's name, path and check read it alone, and a
+  // table made on it takes a clone of it (a shared table found open has
+  // its own description already).
+  const bool bAnalyse = pclDesc == nullptr;
+  if (!bAnalyse) {
     pclDesc->dwAddRef();
   } else {
-    pclDesc = xpclGetAnalysisTableDesc(sOriginal.c_str(), true);
+    pclDesc = xpclGetAnalysisTableDesc(sOriginal.c_str(), false);
     eOrigine = CHashTableDesc::eORIGINE_ANALYSE_BIS;
   }
-  const CTMORefDesc clDesc(pclDesc);
+  const CTMORefDesc clDesc(bAnalyse ? nullptr : pclDesc);
   if (pclDesc->m_bVue) {
     _CXErrorModule7 cl;
     cl.SetUserError(&gstMyModuleInfo7, 74308, pszNom);
@@ -375,7 +381,7 @@ CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, c
   if (TMO_bMemeNom(sOriginal.c_str(), pclDesc->vpszGetAbbreviation())) sGarde = pclDesc->pszGetLogicalName();
   bool bCree = false;
   CTable* pclTable = __xpclGetTable(pszNom, bCheck, &bCree, pclDesc, eOrigine, pszChemin, pszPassword,
-                                    bReadFileDescription, eCache);
+                                    bReadFileDescription, eCache, bAnalyse);
   if (bCree) {
     try {
       __xKeepTableDesc(pclTable->pclGetTableDesc(), sGarde.c_str(), eOrigine);
@@ -389,7 +395,8 @@ CTable* CTableManager::xpclGetTable(const wchar_t* pszNom, signed char bCheck, c
 
 CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck, bool* pbCree, CTableDesc* pclDesc,
                                       CHashTableDesc::eTABLEDESCORIGINE eOrigine, const wchar_t* pszChemin,
-                                      const wchar_t* /*pszPassword*/, signed char bReadFileDescription, int eCache) {
+                                      const wchar_t* /*pszPassword*/, signed char bReadFileDescription, int eCache,
+                                      bool bPartagee) {
   *pbCree = false;
   // The connection rules of the context may give the table another kind
   // (a table moved to a native connection is a native table) and the
@@ -436,6 +443,11 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
     return pclTable;
   }
   *pbCree = true;
+  // A description shared with other contexts is not the new table's: the
+  // table is made on a clone of it.
+  CTableDesc* pclClone = bPartagee ? pclDesc->xpclGetClone(8, true) : nullptr;
+  const CTMORefDesc clClone(pclClone);
+  if (pclClone != nullptr) pclDesc = pclClone;
   // A local table whose data file exists is built on the description the
   // file stores, completed by what only the given description knows.
   CTableDesc* pclConstruction = pclDesc;
