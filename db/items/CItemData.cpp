@@ -1397,12 +1397,51 @@ void CItemData::xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CR
     __xCopyMemoFrom(pclC, pclSource, pclS, nMode);
     return;
   }
+  if (__bCopieDirecte(pclSource, pclS)) {
+    // A number of the same kind and size on both sides: its bytes are the
+    // value the road through a dynamic value would read and write back,
+    // the places checked on both records as there.
+    alignas(16) u8 aby[16];
+    pclS->GetItemValue(aby, pclSource->m_pclItem, nIndiceSource);
+    vxSetValueSize(pclC, 0, aby, m_pclItem->nGetItemSize(), nIndiceCible);
+    pclC->vItemValueDefined(m_pclItem, true, nGetItemMemoIndice());
+    return;
+  }
   CAny cl;
   const_cast<CItemData*>(pclSource)->vxGetValue(&cl, pclS, nIndiceSource, 0);
   if (cl.bEstNull() && !_xbCheckNullAllowedSupported(nMode)) cl.SetNull(false);
   const bool bNull = cl.bEstNull();
   if (!bNull) xSetValue(pclC, &cl, nIndiceCible, 0);
   pclC->vItemValueDefined(m_pclItem, !bNull, nGetItemMemoIndice());
+}
+
+bool CItemData::__bCopieDirecte(const CItemData* pclSource, const CRecord* pclS) const {
+  const CItem* pclC = m_pclItem;
+  const CItem* pclI = pclSource->m_pclItem;
+  if (pclC == nullptr || pclI == nullptr || m_bMemo || pclSource->m_bMemo || pclSource->bVolatile()) return false;
+  // The integer, real and currency kinds alone: a kind whose value the
+  // road converts, checks or completes (texts, binaries, decimals,
+  // enumerations, combinations, dates) takes that road.
+  const u16 wType = pclI->wGetKLType();
+  switch (wType) {
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 14:
+      break;
+    default:
+      return false;
+  }
+  switch (pclI->m_nType) {
+    case CItem::TYPE_TEXTE: case CItem::TYPE_BINAIRE: case CItem::TYPE_MEMO_TEXTE: case CItem::TYPE_MEMO_BINAIRE:
+    case CItem::TYPE_UNICODE: case CItem::TYPE_MEMO_UNICODE: case CItem::TYPE_DECIMAL: case CItem::TYPE_ENUMERATION:
+    case CItem::TYPE_COMBINAISON:
+      return false;
+    default:
+      break;
+  }
+  const u32 nTaille = pclI->nGetItemSize();
+  return pclC->wGetKLType() == wType && pclC->m_nType == pclI->m_nType && pclC->nGetItemSize() == nTaille &&
+         nTaille == nTailleKindFixe(wType) && nTaille <= 16 && pclI->nGetDimension() == 1 &&
+         pclC->nGetDimension() == 1 && !pclI->bComposedKey() && !pclC->bComposedKey() &&
+         pclS->vbItemValueDefined(pclI);
 }
 
 void CItemData::__xCopyMemoFrom(CRecord* pclC, const CItemData* pclSource, CRecord* pclS, int nMode) {

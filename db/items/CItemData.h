@@ -409,6 +409,8 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   CMemoQBBinary* __xpclMemoBinaireEntete() const;
   CRecord* __pclRecordProprietaire(CRecord* pclRecord) const;
   void __xCopyMemoFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode);
+  // A value copied from the source as its bytes: a number of one kind and size on both sides.
+  bool __bCopieDirecte(const CItemData* pclSource, const CRecord* pclS) const;
   void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }
   void __Free();
   bool __bCheckAvailable(CXError* pclErreur, unsigned nPoint) const;

@@ -442,6 +442,55 @@ TEST_F(ItemDataAcces, ANullCopiedIntoAnItemThatRefusesIt) {
 }
 
 
+// A number copied from an item of its own kind and size keeps its value,
+// the places of both records checked.
+TEST_F(ItemDataAcces, ANumberCopiedFromAnItemOfItsKindKeepsItsValue) {
+  struct {
+    u16 wKL;
+    u32 nTaille;
+    u16 wKLCible;
+    u32 nTailleCible;
+    i64 llValeur;
+  } const tabCas[] = {{6, 1, 6, 1, -5},           {7, 2, 7, 2, -300},       {8, 4, 8, 4, -70000},
+                      {9, 8, 9, 8, -(1LL << 40)}, {4, 4, 4, 4, 4000000000}, {2, 1, 2, 1, 250},
+                      {3, 2, 3, 2, 65535},        {5, 8, 5, 8, 1LL << 62},  {9, 8, 9, 8, 0}};
+  for (const auto& c : tabCas) {
+    auto* pclS = new CItem(L"S", 4, c.nTaille);
+    pclS->m_wTypeKL = c.wKL;
+    pclS->AddRef();
+    auto* pclC = new CItem(L"C", 4, c.nTailleCible);
+    pclC->m_wTypeKL = c.wKLCible;
+    pclC->AddRef();
+    CDataAccess clSource(L"S", nullptr, nullptr);
+    clSource.SetCurrentRecord(new CRecordQB(16, 1, 0));
+    CDataAccess clCible(L"C", nullptr, nullptr);
+    clCible.SetCurrentRecord(new CRecordQB(16, 1, 0));
+    std::memset((*clCible.vpclGetCurrentRecord())[0], 0x5A, 16);
+    clSource.vpclGetCurrentRecord()->vxSetItemValue(pclS, 0, &c.llValeur, c.nTaille, 0);
+    auto* pclDS = new CItemData(&clSource, pclS);
+    pclDS->AddRef();
+    auto* pclDC = new CItemData(&clCible, pclC);
+    pclDC->AddRef();
+    pclDC->xCopyValueFrom(nullptr, pclDS, nullptr, 0, 0, 0);
+    EXPECT_TRUE(clCible.vpclGetCurrentRecord()->vbItemValueDefined(pclC)) << c.llValeur;
+    CAny cl;
+    pclDC->vxGetValue(&cl, nullptr, 0, 0);
+    EXPECT_EQ(cl.nGetTypeCode(), c.wKLCible);
+    void* p = nullptr;
+    EXPECT_EQ(cl.pclGetKind()->nGetDataAdr(&p), 0);
+    EXPECT_TRUE(p != nullptr && std::memcmp(p, &c.llValeur, c.nTaille) == 0) << c.wKL << ": " << c.llValeur;
+    // The bytes past the item are the record's as they were.
+    EXPECT_EQ((*clCible.vpclGetCurrentRecord())[0][c.nTailleCible], 0x5A);
+    // An element the items do not have is refused on either side.
+    EXPECT_THROW(pclDC->xCopyValueFrom(nullptr, pclDS, nullptr, 0, 1, 0), CXError);
+    EXPECT_THROW(pclDC->xCopyValueFrom(nullptr, pclDS, nullptr, 0, 0, 1), CXError);
+    pclDC->dwRelease();
+    pclDS->dwRelease();
+    pclC->dwRelease();
+    pclS->dwRelease();
+  }
+}
+
 TEST_F(ItemDataAcces, SearchesAndRangesTestTheCurrentRecord) {
   m_pclU->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_TRI_BINAIRE;
   m_pclDonneeU->xInitLastItem(true);
