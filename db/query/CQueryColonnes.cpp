@@ -1,5 +1,7 @@
 // The columns of a query node: the source's item values it shares, their
 // places in the flat transfer record, and the record of its valued columns.
+#include <cwchar>
+
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordGeneric.h"
@@ -74,7 +76,9 @@ CItemData* CQuery::_xpclQuery_GetItemDataCopy(CItemData* pclItemData, IInfoRubri
       const wchar_t* pszNom = pszAlias != nullptr && *pszAlias != L'\0' ? pszAlias
                               : piColonne != nullptr                     ? piColonne->pszGetNomRubrique()
                                                                           : pclSource->pszGetName();
-      pclItem->xSetName(pszNom);
+      // The copy has the source's name and its compared form already: a
+      // column named as its item keeps them.
+      if (pszNom == nullptr || std::wcscmp(pclItem->pszGetName(), pszNom) != 0) pclItem->xSetName(pszNom);
       pclItem->m_nOffset = pclSource->nGetOffset(nElement);
       if (!bTout) {
         pclItem->m_tabDefauts.clear();
