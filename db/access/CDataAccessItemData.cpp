@@ -1,11 +1,13 @@
 // The item values of a data access: how they are made, kept in the lists,
 // found, renewed across a description change and let go, and what is built
 // directly on them (values, spaces, composed keys).
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
@@ -70,7 +72,7 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   const CItem* pclItem = pcl->pclGetItem();
   const bool bMemo = bListeMemo && pclItem != nullptr && pclItem->bMemo();
   const bool bCle = pclItem != nullptr && pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE;
-  const std::wstring sNOM = __sCleItem(pcl);
+  std::wstring sNOM = __sCleItem(pcl);
   const bool bTable = pclItem != nullptr && m_mapItemData.find(sNOM) == m_mapItemData.end();
   // Room first, so that a refused allocation leaves every list as it was:
   // the array grows to one and a half times the new count when full.
@@ -80,7 +82,11 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   Reserve(&m_tabItemData);
   if (bMemo) Reserve(&m_tabItemDataMemo);
   if (bCle) Reserve(&m_tabItemDataCle);
-  if (bTable) m_mapItemData.reserve(m_mapItemData.size() + 1);
+  // The table of names grows when full, by half its count at least (at
+  // each add it rehashed whenever the next count asked another size).
+  if (bTable && static_cast<double>(m_mapItemData.size() + 1) >
+                    static_cast<double>(m_mapItemData.bucket_count()) * m_mapItemData.max_load_factor())
+    m_mapItemData.reserve(std::max<std::size_t>(m_mapItemData.size() + 1 + m_mapItemData.size() / 2, 8));
   pcl->AddRef();
   m_tabItemData.push_back(pcl);
   if (bMemo) {
@@ -94,7 +100,7 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   }
   if (bTable) {
     pcl->AddRef();
-    m_mapItemData.emplace(sNOM, pcl);
+    m_mapItemData.emplace(std::move(sNOM), pcl);
   }
   if (pclItem != nullptr && pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) {
     pcl->AddRef();
