@@ -45,6 +45,15 @@ struct STOctets {
   bool bTenu;
 };
 
+// A lock of another kind the process takes and gives back around the
+// operation tested, and the bytes held while it is.
+struct STAutreVerrou {
+  const char* pszNom;
+  std::function<void()> Prend;
+  std::function<void()> Rend;
+  std::vector<STOctets> tabTenus;
+};
+
 int nVerifieOctets(const std::string& sChemin, std::vector<STOctets> tab) {
   CProcessusEnfant cl([&] {
     for (std::size_t i = 0; i < tab.size(); ++i)
@@ -158,13 +167,7 @@ TEST_F(Verrous, TheHeaderZoneGoesAndLeavesEveryOtherByteBetweenItsParts) {
   const auto EnteteHaut = [&](bool bTenuAttendu) {
     return STOctets{Z + B + 2, S - 1, bTenuAttendu};
   };
-  struct STCas {
-    const char* pszNom;
-    std::function<void()> Prend;
-    std::function<void()> Rend;
-    std::vector<STOctets> tabTenus;
-  };
-  const std::vector<STCas> tabCas = {
+  const std::vector<STAutreVerrou> tabCas = {
       {"nothing else", [] {}, [] {}, {}},
       {"a record's exclusive lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0); },
        [&] { L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF); }, {{X + 1, 1, true}, {X + B + 2, n - 1, true}}},
@@ -193,7 +196,7 @@ TEST_F(Verrous, TheHeaderZoneGoesAndLeavesEveryOtherByteBetweenItsParts) {
       {"a record's share byte", [&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); },
        [&] { L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE); }, {{X + B + 3, 1, true}}},
   };
-  for (const STCas& st : tabCas) {
+  for (const STAutreVerrou& st : tabCas) {
     SCOPED_TRACE(st.pszNom);
     for (int nTour = 0; nTour < 2; ++nTour) {
       st.Prend();
@@ -252,13 +255,7 @@ TEST_F(Verrous, ARecordAndTheHeaderZoneGoTogetherAndLeaveEveryOtherByte) {
   const i64 n = static_cast<i64>(N);
   const i64 X1 = m_pclFic->_oRecordNumber2RecordOffset(1);
   const i64 X3 = m_pclFic->_oRecordNumber2RecordOffset(3);
-  struct STCas {
-    const char* pszNom;
-    std::function<void()> Prend;
-    std::function<void()> Rend;
-    std::vector<STOctets> tabTenus;
-  };
-  const std::vector<STCas> tabCas = {
+  const std::vector<STAutreVerrou> tabCas = {
       {"nothing else", [] {}, [] {}, {}},
       {"a user W lock of a record before it", [&] { L->xeUserLockZone(&m_clB, 2, X1, N, CLocksE::LT_W, 0); },
        [&] { L->xUserUnlockZone(2, X1, N, CLocksE::DELETE_USER); }, {{X1 + B + 2, 1, true}}},
@@ -267,7 +264,7 @@ TEST_F(Verrous, ARecordAndTheHeaderZoneGoTogetherAndLeaveEveryOtherByte) {
       {"another record's exclusive lock", [&] { L->xLockZone(2, X3, N, CLocksE::LT_EXCLUSIF, 0); },
        [&] { L->xUnlockZone(2, X3, N, CLocksE::LT_EXCLUSIF); }, {{X3 + 1, 1, true}, {X3 + B + 2, n - 1, true}}},
   };
-  for (const STCas& st : tabCas) {
+  for (const STAutreVerrou& st : tabCas) {
     SCOPED_TRACE(st.pszNom);
     for (int nTour = 0; nTour < 2; ++nTour) {
       st.Prend();

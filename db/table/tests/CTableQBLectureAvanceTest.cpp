@@ -55,6 +55,15 @@ class LectureAvanceProcessus : public FichiersQB {
     return cl.pclAcces()->llHNumEnr();
   }
   static CFileFic* pclFic(const CTableIndexee& cl) { return cl.pclTable()->pclGetFic(); }
+  // Records 1 to 5 browsed, none read ahead: each step reads its own.
+  static void ParcourtSansLectureAvance(CTableIndexee& cl) {
+    ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+    EXPECT_FALSE(pclFic(cl)->bLuEnAvance(2));
+    for (i64 n = 2; n <= 5; ++n) {
+      ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+      EXPECT_EQ(nCompteur(cl), n);
+    }
+  }
 };
 
 }  // namespace
@@ -134,12 +143,7 @@ TEST_F(LectureAvanceProcessus, ARecordLockedByAnotherProcessStopsTheReadAheadAnd
   ASSERT_TRUE(clAutre.bLance());
   ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
   CTableIndexee cl(sChemin(), false);
-  ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
-  EXPECT_FALSE(pclFic(cl)->bLuEnAvance(2));
-  for (i64 n = 2; n <= 5; ++n) {
-    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
-    EXPECT_EQ(nCompteur(cl), n);
-  }
+  ParcourtSansLectureAvance(cl);
   clAutre.Signale();
   EXPECT_EQ(clAutre.nAttend(), 0);
 }
@@ -160,12 +164,7 @@ TEST_F(LectureAvanceProcessus, AnotherProcessHoldingTheHeaderZoneKeepsTheBrowseF
   ASSERT_TRUE(clAutre.bLance());
   ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
   CTableIndexee cl(sChemin(), false);
-  ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
-  EXPECT_FALSE(pclFic(cl)->bLuEnAvance(2));
-  for (i64 n = 2; n <= 5; ++n) {
-    ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
-    EXPECT_EQ(nCompteur(cl), n);
-  }
+  ParcourtSansLectureAvance(cl);
   clAutre.Signale();
   ASSERT_TRUE(clAutre.bAttendRapports(2, 120000));
   // The zone free again, the next step reads ahead.
