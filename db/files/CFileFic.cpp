@@ -909,10 +909,7 @@ void CFileFic::__xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eTyp
 }
 
 void CFileFic::__TailleStable(bool b) {
-  IXStream* piFlux = _piGetStream();
-  auto* pclDisque = piFlux != nullptr && typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux)
-                                                                                : dynamic_cast<CDiskFile*>(piFlux);
-  if (pclDisque != nullptr) pclDisque->SetSizeSteady(b);
+  if (CDiskFile* pclDisque = _pclDisque()) pclDisque->SetSizeSteady(b);
 }
 
 void CFileFic::__xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {

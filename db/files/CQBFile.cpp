@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
-#include <type_traits>
 #include <typeinfo>
 
 #include "db/access/CDataAccessParameters.h"
@@ -66,64 +65,56 @@ const wchar_t* CQBFile::pszGetNomFichier() const {
   return m_pszChemin != nullptr ? m_pszChemin : L"";
 }
 
-namespace {
-
-// The stream as a disk file, null for another kind: a plain disk file is
-// told by its type alone, without a search of the class tree (asked at
-// every node write and browse step).
-template <class S>
-auto* QBF_pclDisque(S* piFlux) {
-  using D = std::conditional_t<std::is_const_v<S>, const CDiskFile, CDiskFile>;
-  if (piFlux == nullptr) return static_cast<D*>(nullptr);
-  return typeid(*piFlux) == typeid(CDiskFile) ? static_cast<D*>(piFlux) : dynamic_cast<D*>(piFlux);
+CDiskFile* CQBFile::_pclDisque() const {
+  IXStream* piFlux = _piGetStream();
+  if (piFlux == nullptr) return nullptr;
+  return typeid(*piFlux) == typeid(CDiskFile) ? static_cast<CDiskFile*>(piFlux) : dynamic_cast<CDiskFile*>(piFlux);
 }
 
-}  // namespace
-
 bool CQBFile::bHeldByAnotherProcess(u64 nOffset, u64 nSize) const {
-  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
+  const CDiskFile* pclDisque = _pclDisque();
   bool bTenu = false;
   return pclDisque != nullptr && pclDisque->bTestLock(nOffset, nSize, true, &bTenu) && bTenu;
 }
 
 bool CQBFile::bLockShareRange(u64 nOffset, u64 nSize) const {
-  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
+  const CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bLockShare(nOffset, nSize);
 }
 
 bool CQBFile::bSeulAVerrouiller() const {
-  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
+  const CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bSeulAVerrouiller();
 }
 
 bool CQBFile::bLocksAlone() const {
-  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
+  const CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bLocksAlone();
 }
 
 bool CQBFile::bLitProjetee(i64 nOffset, void* p, u32 n) {
-  CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
+  CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bLitProjetee(nOffset, p, n);
 }
 
 void CQBFile::SetConnuJusque(i64 nFin) {
-  if (CDiskFile* pclDisque = QBF_pclDisque(_piGetStream())) pclDisque->SetConnuJusque(nFin);
+  if (CDiskFile* pclDisque = _pclDisque()) pclDisque->SetConnuJusque(nFin);
 }
 
 void CQBFile::xSetSizeOwned(bool b) {
   if (!b) vAvantPartage();
-  CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
+  CDiskFile* pclDisque = _pclDisque();
   if (pclDisque == nullptr) return;
   pclDisque->xSetSizeOwned(b);
   pclDisque->SetMappedWrites(b && bWritesThroughMapping());
 }
 
 void CQBFile::__PoseLecturesPartagees() {
-  if (CDiskFile* pclDisque = QBF_pclDisque(_piGetStream())) pclDisque->SetSharedMappedReads(bReadsThroughSharedMapping());
+  if (CDiskFile* pclDisque = _pclDisque()) pclDisque->SetSharedMappedReads(bReadsThroughSharedMapping());
 }
 
 bool CQBFile::bGetMappedWrites() const {
-  const CDiskFile* pclDisque = QBF_pclDisque(_piGetStream());
+  const CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bGetMappedWrites();
 }
 

@@ -28,6 +28,7 @@
 namespace vj {
 
 class CDataAccessParameters;
+class CDiskFile;
 class CTableDesc;
 class CUpgrade;
 class IVM;
@@ -229,6 +230,10 @@ class CQBFile : public CVJFile {
   class CDiskFileCache* pclGetCacheLecture() const { return m_pclCacheLecture; }
 
  protected:
+  // The stream as a disk file, null for another kind: a plain disk file is
+  // told by its type alone, without a search of the class tree (asked at
+  // every node write and browse step).
+  CDiskFile* _pclDisque() const;
   // Writes the 70 bytes at the block's offset.
   void __xEcritBlocCommun();
   void __CopieGUID(wchar_t* pszCible, const wchar_t* pszSource);

@@ -207,14 +207,12 @@ bool CFTIndex::__bNextToken(CToken* pclMot) {
   for (;;) {
     pclMot->Clear();
     if (!m_pclTokenizer->bGetRawToken(pclMot)) return false;
-    const char* p = pclMot->pGetBytes();
-    const u32 n = pclMot->nGetLength();
-    bool bASCII = true;
-    for (u32 j = 0; j < n && bASCII; ++j) bASCII = static_cast<unsigned char>(p[j]) < 0x80;
-    if (bASCII) {
+    if (pclMot->bASCII()) {
       if (m_pclTokenizer->bFilter(pclMot, false)) return true;
       continue;
     }
+    const char* p = pclMot->pGetBytes();
+    const u32 n = pclMot->nGetLength();
     auto it = m_mapFiltres.find(std::string_view(p, n));
     if (it == m_mapFiltres.end()) {
       if (m_mapFiltres.size() >= kFILTRES_MAX) m_mapFiltres.clear();
@@ -254,10 +252,8 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
         if (!m_pclTokenizer->bGetRawToken(&clMot)) break;
         const char* p = clMot.pGetBytes();
         const u32 n = clMot.nGetLength();
-        bool bASCII = true;
-        for (u32 j = 0; j < n && bASCII; ++j) bASCII = static_cast<unsigned char>(p[j]) < 0x80;
         CTokenInfo* pclInfo = nullptr;
-        if (bASCII) {
+        if (clMot.bASCII()) {
           if (!m_pclTokenizer->bFilter(&clMot, false)) continue;
           pclInfo = pclTable->pclEntryFor(clMot.pGetBytes(), clMot.nGetLength());
         } else {

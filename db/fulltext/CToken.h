@@ -50,6 +50,16 @@ class CToken {
   bool bIsView() const { return m_pVue != nullptr; }
   u32 nGetLength() const { return m_pVue != nullptr ? m_nVue : static_cast<u32>(m_tabBuffer.size()); }
   std::string sGetValue() const { return std::string(pGetBytes(), nGetLength()); }
+  // Whether every byte is ASCII (the word's filtered form then depends on
+  // its bytes alone, not on a code point's tables).
+  bool bASCII() const {
+    const char* p = pGetBytes();
+    const u32 n = nGetLength();
+    for (u32 j = 0; j < n; ++j) {
+      if (static_cast<unsigned char>(p[j]) >= 0x80) return false;
+    }
+    return true;
+  }
   std::vector<u8>* pclGetBuffer() { return &m_tabBuffer; }
   void UseBuffer() { m_pVue = nullptr; m_nVue = 0; }
   void ToBuffer();
