@@ -68,7 +68,11 @@ void CSnapShot::_AddSubError(CXError* pclErreurs, unsigned int nErreur, const CX
 
 void CSnapShot::__xLitSource(CItemData* pclParse, int eDirection, u32 nFlags) {
   if (CQuery::s_pclNoeud(m_pclSource) != nullptr) {
-    CQuery::s_xParseTable(m_pclSource, eDirection, 1, nFlags, nullptr, false);
+    // A fill that starts its source from either end starts it anew: a
+    // rule-based outer join that moved on to fewer rows once its unmatched
+    // records were out gives them again to a view executed again.
+    const bool bNouveauDepart = eDirection == CTable::PARSE_PREMIER || eDirection == CTable::PARSE_DERNIER;
+    CQuery::s_xParseTable(m_pclSource, eDirection, 1, nFlags, nullptr, bNouveauDepart);
     return;
   }
   m_pclSource->xHLitxxx(pclParse != nullptr ? pclParse->pszGetName() : nullptr, eDirection, 1, nFlags);

@@ -59,7 +59,12 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
       const std::wstring sTexte = st.pszTexte;
       SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
       ASSERT_EQ(sLance(st.pszTexte), "");
-      EXPECT_EQ(st.bOrdonne ? sLignes(st.tabItems) : sLignesTriees(st.tabItems), st.pszLignes);
+      // Read twice: the second read executes the view again, which gives
+      // the same rows (an outer join's unmatched rows among them).
+      for (int nLecture = 1; nLecture <= 2; ++nLecture) {
+        SCOPED_TRACE(testing::Message() << "read " << nLecture);
+        EXPECT_EQ(st.bOrdonne ? sLignes(st.tabItems) : sLignesTriees(st.tabItems), st.pszLignes);
+      }
     }
   }
   CRequeteManager m_clManager;
