@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,42 +65,40 @@ int nVerifieOctets(const std::string& sChemin, std::vector<STOctets> tab) {
   return cl.nAttend();
 }
 
-// The locks of the system on the file, of every process (the kernel's list),
-// that lie wholly within [nDebut, nFin].
+// The locks of the system that this process holds on the file (through any
+// of its descriptors of it) and that lie wholly within [nDebut, nFin]. The
+// kernel gives a descriptor's locks in its fdinfo in one piece, under the
+// file's lock list; its whole list (/proc/locks) is walked again by position
+// for each page and, while other tests lock and unlock, skips or repeats
+// lines. Descriptors that share one open file show its locks alike: a lock
+// is counted once.
 int nVerrousSysteme(const std::string& sChemin, i64 nDebut = 0, i64 nFin = INT64_MAX) {
   struct stat st {};
   if (::stat(sChemin.c_str(), &st) != 0) return -1;
   const std::string sInode = ":" + std::to_string(st.st_ino);
-  // The kernel lists its locks a page at a time and walks its list again by
-  // position for each page: while other processes lock and unlock, a read
-  // may show a lock twice or miss one. Two reads that agree are a snapshot.
-  const auto tabLis = [] {
-    std::ifstream f("/proc/locks");
-    std::vector<std::string> tab;
-    for (std::string sLigne; std::getline(f, sLigne);) tab.push_back(sLigne.substr(sLigne.find(':') + 1));
-    return tab;
-  };
-  std::vector<std::string> tabLignes = tabLis();
-  for (int i = 0; i < 50; ++i) {
-    std::vector<std::string> tab = tabLis();
-    if (tab == tabLignes) break;
-    tabLignes = std::move(tab);
-  }
-  int n = 0;
-  for (const std::string& sLigne : tabLignes) {
-    std::istringstream is(sLigne);
-    std::string sChamp;
-    for (int i = 0; i < 5 && is >> sChamp; ++i) {
+  std::set<std::string> tabVerrous;
+  for (const auto& clEntree : std::filesystem::directory_iterator("/proc/self/fd")) {
+    struct stat stFd {};
+    if (::stat(clEntree.path().c_str(), &stFd) != 0 || stFd.st_ino != st.st_ino || stFd.st_dev != st.st_dev) continue;
+    std::ifstream f("/proc/self/fdinfo/" + clEntree.path().filename().string());
+    for (std::string sLigne; std::getline(f, sLigne);) {
+      if (sLigne.rfind("lock:", 0) != 0) continue;
+      // "lock:\t1: OFDLCK ADVISORY  WRITE -1 fe:00:ino start end"
+      const std::string sVerrou = sLigne.substr(sLigne.find(':', 5) + 1);
+      std::istringstream is(sVerrou);
+      std::string sChamp;
+      for (int i = 0; i < 5 && is >> sChamp; ++i) {
+      }
+      std::string sDebut;
+      std::string sFin;
+      is >> sDebut >> sFin;
+      if (sChamp.size() <= sInode.size() || sChamp.compare(sChamp.size() - sInode.size(), sInode.size(), sInode) != 0)
+        continue;
+      if (sDebut.empty() || sFin == "EOF" || sFin.empty()) continue;
+      if (std::stoll(sDebut) >= nDebut && std::stoll(sFin) <= nFin) tabVerrous.insert(sVerrou);
     }
-    std::string sDebut;
-    std::string sFin;
-    is >> sDebut >> sFin;
-    if (sChamp.size() <= sInode.size() || sChamp.compare(sChamp.size() - sInode.size(), sInode.size(), sInode) != 0)
-      continue;
-    if (sDebut.empty() || sFin == "EOF" || sFin.empty()) continue;
-    if (std::stoll(sDebut) >= nDebut && std::stoll(sFin) <= nFin) ++n;
   }
-  return n;
+  return static_cast<int>(tabVerrous.size());
 }
 
 class Verrous : public FichiersQB {
