@@ -307,7 +307,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // which the error assistance sets around its windows.
   void SetAssistanceEnCours(bool bEnCours, const wchar_t* pszTable) {
     m_bDansAssistance = bEnCours;
-    m_sTableAssistee = bEnCours && pszTable != nullptr ? pszTable : L"";
+    // Every language call ends an assistance: an empty name stays as it is.
+    if (bEnCours && pszTable != nullptr)
+      m_sTableAssistee = pszTable;
+    else
+      m_sTableAssistee.clear();
   }
   // Open options: the context opens an access by itself.
   static constexpr u64 kOUVERTURE_AUTOMATIQUE = 0x40000000;

@@ -118,6 +118,9 @@ class ItemDataPlaceAlignee {
     }
     const std::size_t nMots = (static_cast<std::size_t>(nTaille) + 7) / 8;
     if (nMots <= kMOTS_PILE) {
+      // The words the value covers: its last one's tail stays zero, as a
+      // block of the heap's does; the words past it are never read.
+      if (nMots != 0) m_anPile[nMots - 1] = 0;
       m_p = reinterpret_cast<u8*>(m_anPile);
     } else {
       m_tab.assign(nMots, 0);
@@ -135,7 +138,7 @@ class ItemDataPlaceAlignee {
   u8* m_pPlace;
   u32 m_nTaille;
   u8* m_p = nullptr;
-  u64 m_anPile[kMOTS_PILE] = {};
+  u64 m_anPile[kMOTS_PILE];  // an unaligned value's copy (set when used)
   std::vector<u64> m_tab;
 };
 

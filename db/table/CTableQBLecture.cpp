@@ -200,7 +200,7 @@ void CTableQB::_vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclI
 
 void CTableQB::__xEvalTreeEntry(CDataAccess* pclAccess, CItemData* pclCle, const CBTree* pclArbre, bool* pbTrouve,
                                 bool* pbIntervalle, u64 nOptions) {
-  const auto* pclEtat = dynamic_cast<const CLastItemKeyBTree*>(pclCle->pclGetLastItem());
+  const CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
   const u32 nCle = pclArbre->nGetKeyLength();
   constexpr u8 kConnus = CLastItem::kTEST_RECHERCHE_CONNU | CLastItem::kTEST_INTERVALLE_CONNU;
   if (pclEtat == nullptr || pclEtat->nGetFullKeyLength() < nCle || !pclEtat->bNeedTestParseSuccess() ||

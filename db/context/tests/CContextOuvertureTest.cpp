@@ -425,6 +425,16 @@ TEST_F(FichiersDuContexte, DuringAnAssistanceOnlyTheAssistedTableMayUseTheEngine
   EXPECT_FALSE(cl.bCanUseQB(nullptr));
   cl.SetAssistanceEnCours(false, nullptr);
   EXPECT_TRUE(cl.bCanUseQB(L"Facture"));
+  // An ended assistance keeps no table: one begun again without a name
+  // assists none, not the one before.
+  cl.SetAssistanceEnCours(true, nullptr);
+  EXPECT_FALSE(cl.bCanUseQB(L"Client"));
+  EXPECT_FALSE(cl.bCanUseQB(L"Facture"));
+  cl.SetAssistanceEnCours(true, L"Client");
+  cl.SetAssistanceEnCours(true, nullptr);
+  EXPECT_FALSE(cl.bCanUseQB(L"Client"));
+  cl.SetAssistanceEnCours(false, nullptr);
+  EXPECT_TRUE(cl.bCanUseQB(L"Client"));
 }
 
 }  // namespace vj
