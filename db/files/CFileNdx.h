@@ -176,6 +176,27 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
     CFileNdx* m_pcl;
     int m_nExceptions = std::uncaught_exceptions();
   };
+  // f() inside a read parse of pcl, as a CParcoursLecture around it, without
+  // asking the run time for the exceptions under way (a browse step runs
+  // one): f's failure goes on, the close's failure after it is dropped.
+  template <class F>
+  static auto s_xEnParcoursLecture(CFileNdx* pcl, F&& f) {
+    if (pcl == nullptr) return f();
+    pcl->xStartParsing(eOPERATION_LECTURE);
+    auto r = [&] {
+      try {
+        return f();
+      } catch (...) {
+        try {
+          pcl->xEndParsing(eOPERATION_LECTURE);
+        } catch (...) {  // the first failure is the one passed on
+        }
+        throw;
+      }
+    }();
+    pcl->xEndParsing(eOPERATION_LECTURE);
+    return r;
+  }
 
   // ---- Header locks, counted in this object.
   void xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType);

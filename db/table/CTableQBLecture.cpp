@@ -221,8 +221,8 @@ bool CTableQB::xbHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirecti
   CSectionTable cs(this);
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItem != nullptr && pclItem->bIsKey()) {
-    CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
-    return __xbParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant);
+    return CFileNdx::s_xEnParcoursLecture(
+        m_pclNdx.get(), [&] { return __xbParseTableIndexed(pclAccess, pclCle, eDirection, nOptions, peAvant); });
   }
   try {
     __xParseTableSequential(pclAccess, pclCle, eDirection, nOptions, peAvant);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "db/files/CFileFTX.h"
@@ -166,6 +167,68 @@ TEST_F(FichierIndex, DamagedHeaders) {
   CFileNdx cl(2);
   Ouvre(cl, IXStream::CREATE_OUVRE);
   EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(8); }), 71502u);
+}
+
+// A browse step's read parse (the helper) answers as the scoped one: the
+// body's answer, the body's failure passed on, a damaged header's error at
+// the start with the body never run, the file's parse state the same after.
+TEST_F(FichierIndex, ReadParseHelperAnswersAsTheScopedParse) {
+  enum eCAS { eVRAI, eFAUX, eLEVE };
+  struct STIssue {
+    bool bReponse = false;
+    unsigned int nErreur = 0;  // 0: none; ~0u: the body's own
+    int nCorps = 0;            // the body's runs
+    int nOuvertes = 0;         // change parses open after
+    u32 nVersion = 0;
+  };
+  struct STCas {
+    eCAS eCorps;
+    bool bEndommage;
+  };
+  const STCas tabCas[] = {{eVRAI, false}, {eFAUX, false}, {eLEVE, false}, {eVRAI, true}};
+  for (const STCas& st : tabCas) {
+    STIssue tab[2];
+    for (int nRoute = 0; nRoute < 2; ++nRoute) {
+      CreeIndex();
+      const u8 b = 0x55;
+      if (st.bEndommage) Ecrit(m_oH + 4 + 30, &b, 1);
+      CFileNdx cl(2);
+      Ouvre(cl, IXStream::CREATE_OUVRE);
+      STIssue& r = tab[nRoute];
+      const auto fCorps = [&] {
+        ++r.nCorps;
+        if (st.eCorps == eLEVE) throw std::runtime_error("the body");
+        return st.eCorps == eVRAI;
+      };
+      try {
+        r.nErreur = nErreurDe([&] {
+          if (nRoute == 0) {
+            CFileNdx::CParcoursLecture clParcours(&cl);
+            r.bReponse = fCorps();
+          } else {
+            r.bReponse = CFileNdx::s_xEnParcoursLecture(&cl, fCorps);
+          }
+        });
+      } catch (const std::runtime_error&) {
+        r.nErreur = ~0u;
+      }
+      r.nOuvertes = cl.nGetOpenChangeParses();
+      r.nVersion = cl.dwGetIndexVersion();
+    }
+    const int n = static_cast<int>(&st - tabCas);
+    EXPECT_EQ(tab[1].bReponse, tab[0].bReponse) << n;
+    EXPECT_EQ(tab[1].nErreur, tab[0].nErreur) << n;
+    EXPECT_EQ(tab[1].nCorps, tab[0].nCorps) << n;
+    EXPECT_EQ(tab[1].nOuvertes, tab[0].nOuvertes) << n;
+    EXPECT_EQ(tab[1].nVersion, tab[0].nVersion) << n;
+    EXPECT_EQ(tab[1].nCorps, st.bEndommage ? 0 : 1) << n;
+    EXPECT_EQ(tab[1].nErreur, st.bEndommage ? 71502u : st.eCorps == eLEVE ? ~0u : 0u) << n;
+    EXPECT_EQ(tab[1].bReponse, !st.bEndommage && st.eCorps == eVRAI) << n;
+  }
+  // Without an index file, the body alone.
+  int nCorps = 0;
+  EXPECT_TRUE(CFileNdx::s_xEnParcoursLecture(nullptr, [&] { return ++nCorps == 1; }));
+  EXPECT_EQ(nCorps, 1);
 }
 
 TEST_F(FichierIndex, ReindexProgressIsCapped) {
