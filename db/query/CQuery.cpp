@@ -16,11 +16,11 @@ CQuery::CQuery(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CCon
 
 CQuery::CQuery() : m_pclListeQuery(new CHashItemDataQuery(19)) { SetSourceType(kSOURCE_NOEUD); }
 
-CQuery::~CQuery() { __ReleaseListQuery(); }
+CQuery::~CQuery() { __ReleaseListQuery(false); }
 
 void CQuery::_vTerminate() {
   if (bTerminated()) return;
-  __ReleaseListQuery();
+  __ReleaseListQuery(true);
   CDataAccess::_vTerminate();
 }
 

@@ -285,7 +285,9 @@ class CQuery : public CDataAccess {
  private:
   void __xAddColumnPlace(CItemData* pclItemData, i32 nElement);
 
-  void __ReleaseListQuery();
+  // The entries' references given back; bGardeListe: the node lives on and
+  // keeps a name table (else the table goes with the node).
+  void __ReleaseListQuery(bool bGardeListe);
   CItemData* __pclCherche(const CItemDataQuery& clCle) const;
 
   CDataAccess* m_pclSourceColonnes = nullptr;  // while the columns are set up; not counted

@@ -8,8 +8,14 @@
 
 namespace vj {
 
-void CQuery::__ReleaseListQuery() {
-  m_pclListeQuery.reset(new CHashItemDataQuery(19));
+void CQuery::__ReleaseListQuery(bool bGardeListe) {
+  // The name table borrows the entries: emptied before they go. A node that
+  // lives on gets a fresh table when its own held entries (an empty one
+  // serves as it is); the node's end frees it with the node.
+  if (bGardeListe && m_pclListeQuery != nullptr && m_pclListeQuery->dwGetNumElement() != 0)
+    m_pclListeQuery.reset(new CHashItemDataQuery(19));
+  else if (!bGardeListe)
+    m_pclListeQuery.reset();
   std::vector<CItemDataQuery*> tab;
   tab.swap(m_tabListeQuery);
   for (CItemDataQuery* pcl : tab) pcl->dwRelease();
@@ -20,7 +26,7 @@ void CQuery::__ReleaseListQuery() {
 }
 
 void CQuery::_FreeItemAndRecord() {
-  __ReleaseListQuery();
+  __ReleaseListQuery(true);
   _FreeDataAccessItemData();
 }
 
