@@ -303,7 +303,7 @@ void CTableDesc::xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias) {
 bool CTableDesc::vbItemNameExists(const wchar_t* pszNom) const {
   const std::wstring s = QBMISC_sNomCompare(pszNom);
   for (const CItem* pcl : m_tabItems)
-    if (QBMISC_sNomCompare(pcl->pszGetName()) == s) return true;
+    if (QBMISC_bNomCompareEgal(pcl->pszGetName(), s)) return true;
   return false;
 }
 
@@ -311,7 +311,7 @@ CItem* CTableDesc::pclGetItem(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
   const std::wstring s = QBMISC_sNomCompare(pszGetItemOriginalName(pszNom));
   for (CItem* pcl : m_tabItems)
-    if (QBMISC_sNomCompare(pcl->pszGetName()) == s) return pcl;
+    if (QBMISC_bNomCompareEgal(pcl->pszGetName(), s)) return pcl;
   return nullptr;
 }
 
