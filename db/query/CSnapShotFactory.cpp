@@ -41,6 +41,28 @@ constexpr unsigned int kFABRIQUE_SANS_GESTIONNAIRE = 40;
 
 }  // namespace
 
+CItem* CSnapShotFactory::CIndexNoms::pclCherche(const wchar_t* pszNom) {
+  if (pszNom == nullptr) return nullptr;
+  const std::vector<CItem*>& tab = m_pclDesc->tabGetItems();
+  // A short description is read through: its forms are the thread's kept
+  // ones, cheaper than a table of its own.
+  if (tab.size() <= kINDEX_NOMS_SEUIL) return m_pclDesc->pclGetItem(pszNom);
+  if (m_nIndexes > tab.size()) {
+    m_tabItems.clear();
+    m_nIndexes = 0;
+  }
+  for (; m_nIndexes < tab.size(); ++m_nIndexes)
+    m_tabItems.emplace(QBMISC_sNomCompare(tab[m_nIndexes]->pszGetName()), tab[m_nIndexes]);
+  const auto it = m_tabItems.find(QBMISC_sNomCompare(m_pclDesc->pszGetItemOriginalName(pszNom)));
+  return it != m_tabItems.end() ? it->second : nullptr;
+}
+
+void CSnapShotFactory::CIndexNoms::Reset(const CTableDesc* pclDesc) {
+  m_pclDesc = pclDesc;
+  m_tabItems.clear();
+  m_nIndexes = 0;
+}
+
 CSnapShotFactory::~CSnapShotFactory() {
   if (m_pclSnapShot != nullptr) m_pclSnapShot->dwTMRelease();
   if (m_pclTable != nullptr) CTableManager::ReleaseTable(m_pclTable, 0);
@@ -113,10 +135,12 @@ CTableDesc* CSnapShotFactory::_xpclNewTableDesc(bool bRoutage) {
   auto* pclDesc = new CTableDesc();
   pclDesc->AddRef();
   m_pclDesc = pclDesc;
+  m_clNomsDst.Reset(pclDesc);
   try {
     _vxInitTableDescProperties();
     const u32 nRoutage = bRoutage ? _vnGetRoutingSize() : 0;
     _vxAddItemsDst(nRoutage);
+    m_clNomsDst.Reset(nullptr);  // served the items' adds alone
     u32 nTaille = nRoutage;
     for (const CItem* pcl : m_pclDesc->tabGetItems())
       if (!pcl->bComposedKey()) nTaille = std::max(nTaille, pcl->m_nOffset + pcl->nGetTailleDisque());
@@ -125,6 +149,7 @@ CTableDesc* CSnapShotFactory::_xpclNewTableDesc(bool bRoutage) {
     m_pclDesc->__UpdateTabMemo();
   } catch (...) {
     m_pclDesc = nullptr;
+    m_clNomsDst.Reset(nullptr);
     pclDesc->dwRelease();
     throw;
   }
@@ -171,11 +196,12 @@ void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSour
     return std::any_of(tabNoms.begin(), tabNoms.end(), [psz](const std::wstring& s) { return bFabriqueMemeNom(s, psz); });
   };
   // The items of the list as found once (null: not in the source).
+  CIndexNoms clSource(pclDescSource);
   std::vector<const CItem*> tabOrdre;
   std::vector<const CItem*> tabComposees;
   tabOrdre.reserve(tabNoms.size());
   for (const std::wstring& s : tabNoms) {
-    const CItem* pcl = pclDescSource->pclGetItem(s.c_str());
+    const CItem* pcl = clSource.pclCherche(s.c_str());
     if (pcl == nullptr || !pcl->bComposedKey()) {
       tabOrdre.push_back(pcl);
       continue;
@@ -186,7 +212,7 @@ void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSour
       const CItem* pclComposante = pcl->piGetComponent(i);
       const wchar_t* pszComposante = pclComposante != nullptr ? pclComposante->pszGetName() : pcl->pszGetComponent(i);
       if (pszComposante == nullptr || *pszComposante == 0 || fnListe(pszComposante)) continue;
-      _xAddItemToTableDescDest(pclDescSource->pclGetItem(pszComposante), bMonoTable, pclSource, nOffset);
+      _xAddItemToTableDescDest(clSource.pclCherche(pszComposante), bMonoTable, pclSource, nOffset);
     }
   }
   tabOrdre.insert(tabOrdre.end(), tabComposees.begin(), tabComposees.end());
@@ -204,7 +230,10 @@ void CSnapShotFactory::_xAddItemToTableDescDest(const CItem* pclItemSource, bool
 }
 
 bool CSnapShotFactory::_vxbAddItemDst(CItem* pclItem, CDataAccess* /*pclSource*/) {
-  if (m_pclDesc->pclGetItem(pclItem->pszGetName()) != nullptr) {
+  // Outside the items' adds (a subclass's own road) the description answers.
+  CItem* pclMeme = m_clNomsDst.pclGetDesc() == m_pclDesc ? m_clNomsDst.pclCherche(pclItem->pszGetName())
+                                                         : m_pclDesc->pclGetItem(pclItem->pszGetName());
+  if (pclMeme != nullptr) {
     delete pclItem;
     return false;
   }

@@ -19,7 +19,9 @@
 // other names) are thrown; what was built so far goes with the factory.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "util/platform/VJTypes.h"
@@ -90,6 +92,31 @@ class CSnapShotFactory {
   void _xAddItemToTableDescDest(const CItem* pclItemSource, bool bMonoTable, CDataAccess* pclSource, u32& nOffset);
   CItem* _xpclSnapShot_GetItemCopy(const CItem* pclSource, bool bMonoTable) const;
 
+  // A description's items by name as CTableDesc::pclGetItem finds them
+  // (the first item of the name's compared form, QBMISC_sNomCompare, the
+  // name taken to its item through the description's aliases first), in
+  // one compared form a name and one an item, where pclGetItem compares
+  // the name with every item: a list of n names over m items costs n + m
+  // forms, not n times m comparisons. The items the description gained
+  // since the last search are taken in at the next; the description only
+  // grows while the index serves. Up to kINDEX_NOMS_SEUIL items the
+  // description answers itself.
+  class CIndexNoms {
+   public:
+    static constexpr std::size_t kINDEX_NOMS_SEUIL = 16;
+    explicit CIndexNoms(const CTableDesc* pclDesc) : m_pclDesc(pclDesc) {}
+    // REQUIRES: a description set (constructor or Reset).
+    CItem* pclCherche(const wchar_t* pszNom);
+    // Serves that description (null: none), nothing taken in yet.
+    void Reset(const CTableDesc* pclDesc);
+    const CTableDesc* pclGetDesc() const { return m_pclDesc; }
+
+   private:
+    const CTableDesc* m_pclDesc;
+    std::unordered_map<std::wstring, CItem*> m_tabItems;  // the first item of each form
+    std::size_t m_nIndexes = 0;                            // the items taken in
+  };
+
   std::wstring m_sNom;
   CTableDesc* m_pclDesc = nullptr;      // one reference
   CDataAccess* m_pclSource = nullptr;   // one table-manager reference
@@ -99,6 +126,7 @@ class CSnapShotFactory {
   CTableManager* m_pclTableManager = nullptr;
   CTable* m_pclTable = nullptr;        // one table reference
   CSnapShot* m_pclSnapShot = nullptr;  // one table-manager reference
+  CIndexNoms m_clNomsDst{nullptr};  // m_pclDesc's items while _vxAddItemsDst adds them
 };
 
 // The factory of a view joining two sources: every visible item of the

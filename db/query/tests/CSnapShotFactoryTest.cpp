@@ -50,6 +50,27 @@ struct CSourceFabrique {
   CAccesSansRoutage cl;
 };
 
+// A source of n number items c0, c1, ... (4 bytes each), the item at
+// nDouble named "Dup" and the one at nDouble + 1 "DUP": two items of one
+// compared form, the first of which answers for the name.
+struct CSourceLarge {
+  CSourceLarge(int n, int nDouble) : cl(L"T", nullptr, nullptr) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = L"T";
+    for (int i = 0; i < n; ++i) {
+      const std::wstring s = i == nDouble ? L"Dup" : i == nDouble + 1 ? L"DUP" : L"c" + std::to_wstring(i);
+      pclDesc->pclAddItem(new CItem(s.c_str(), 4, 4));
+    }
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    cl.SetTableDesc(pclDesc);
+    cl.xAddItemDatasToDataAccess(pclDesc);
+    cl.AddTMRef();  // the test's own
+  }
+  CAccesSansRoutage cl;
+};
+
 std::vector<std::wstring> tabNomsFabrique(const CTableDesc* pcl) {
   std::vector<std::wstring> tab;
   for (const CItem* pclItem : pcl->tabGetItems()) tab.push_back(pclItem->pszGetName());
@@ -123,6 +144,40 @@ TEST(SnapShotFactory, AJoinKeepsTheFirstSourcesNamesAndNamesTheSecondsAfterItsSo
   // The second join item is the first's.
   EXPECT_EQ(pcl->pclGetItem(L"T2_A"), pcl->pclGetItem(L"A"));
   EXPECT_EQ(pcl->pclGetItem(L"T2_B")->m_nOffset, pcl->pclGetItem(L"T2_Name")->m_nOffset - 4);
+}
+
+// Short sources are read through their description, long ones through
+// the factory's index of compared forms: both answer as the description
+// would, name by name (case ignored, the first of two items of one form,
+// a name met again not added twice), and a list of thousands of names
+// over as many items is laid out in order.
+TEST(SnapShotFactory, ItemsAreFoundByNameAsTheSourceFindsThemOnBothSidesOfItsIndex) {
+  for (const int n : {8, 16, 17, 40}) {
+    CSourceLarge st(n, 3);
+    CSnapShotFactory cl;
+    const std::wstring sDernier = L"c" + std::to_wstring(n - 1);
+    const std::wstring sListe = L"C" + std::to_wstring(n - 1) + L", dup, c0, " + sDernier + L", DUP, c2";
+    const CTableDesc* pcl = cl.xpclInitSSTableDesc(L"VUE", &st.cl, sListe.c_str(), 1);
+    ASSERT_NE(pcl, nullptr) << n;
+    EXPECT_EQ(tabNomsFabrique(pcl), (std::vector<std::wstring>{sDernier, L"Dup", L"c0", L"c2"})) << n;
+    u32 nOffset = 0;
+    for (const CItem* pclItem : pcl->tabGetItems()) {
+      EXPECT_EQ(pclItem->m_nOffset, nOffset) << n;
+      nOffset += 4;
+    }
+  }
+  const int nLarge = 3000;
+  CSourceLarge st(nLarge, nLarge);
+  CSnapShotFactory cl;
+  std::wstring sListe;
+  for (int i = nLarge - 1; i >= 0; --i) sListe += (i < nLarge - 1 ? L", c" : L"c") + std::to_wstring(i);
+  const CTableDesc* pcl = cl.xpclInitSSTableDesc(L"VUE", &st.cl, sListe.c_str(), 1);
+  ASSERT_EQ(pcl->tabGetItems().size(), static_cast<std::size_t>(nLarge));
+  for (int i = 0; i < nLarge; ++i) {
+    const CItem* pclItem = pcl->tabGetItems()[static_cast<std::size_t>(i)];
+    ASSERT_EQ(pclItem->m_sNom, L"c" + std::to_wstring(nLarge - 1 - i));
+    ASSERT_EQ(pclItem->m_nOffset, static_cast<u32>(4 * i));
+  }
 }
 
 }  // namespace vj::test
