@@ -28,6 +28,15 @@ std::wstring sSansEspacesFinaux(const wchar_t* psz) {
   return s;
 }
 
+// The searched name without its trailing spaces: the name itself when it
+// ends without one (nothing copied), else its copy kept in *psCopie.
+const wchar_t* pszSansEspacesFinaux(const wchar_t* psz, std::wstring* psCopie) {
+  const std::size_t n = std::wcslen(psz);
+  if (n == 0 || psz[n - 1] != L' ') return psz;
+  *psCopie = sSansEspacesFinaux(psz);
+  return psCopie->c_str();
+}
+
 void InstalleFonctionsNoms(CHashTableBounce& cl, bool bLogique) {
   if (bLogique) {
     cl.SetHashVal(&CHashTableBounce::dwStringLogiqueHashVal);
@@ -127,16 +136,17 @@ void CHashAliasName::xInsert(const wchar_t* pszAlias, const wchar_t* pszAlias2, 
 }
 
 const wchar_t* CHashAliasName::pzSearch(const wchar_t* pszNom, const wchar_t* pszDefaut) const {
-  if (pszNom == nullptr) return pszDefaut;
-  const std::wstring s = sSansEspacesFinaux(pszNom);
-  const _stALIAS* pst = __pstCherche(s.c_str());
+  // An empty registry (the usual case) answers at once.
+  if (pszNom == nullptr || dwGetNumElement() == 0) return pszDefaut;
+  std::wstring sCopie;
+  const _stALIAS* pst = __pstCherche(pszSansEspacesFinaux(pszNom, &sCopie));
   return pst != nullptr ? pst->pszOriginal : pszDefaut;
 }
 
 const wchar_t* CHashAliasName::pzSearchOriginal(const wchar_t* pszNom, const wchar_t* pszDefaut) const {
-  if (pszNom == nullptr) return pszDefaut;
-  const std::wstring s = sSansEspacesFinaux(pszNom);
-  const _stALIAS* pst = __pstCherche(s.c_str());
+  if (pszNom == nullptr || dwGetNumElement() == 0) return pszDefaut;
+  std::wstring sCopie;
+  const _stALIAS* pst = __pstCherche(pszSansEspacesFinaux(pszNom, &sCopie));
   if (pst == nullptr) return pszDefaut;
   std::vector<const _stALIAS*> tabVus{pst};
   for (;;) {
@@ -248,13 +258,13 @@ void CHashFileName::xInsert(const wchar_t* pszLogique, const wchar_t* pszPhysiqu
 }
 
 const wchar_t* CHashFileName::pzSearch(const wchar_t* pszLogique, const wchar_t* pszDefaut) const {
-  if (pszLogique == nullptr) return pszDefaut;
+  if (pszLogique == nullptr || dwGetNumElement() == 0) return pszDefaut;
   const wchar_t* psz = __pszCherche(QBMISC_sStandardizeFileAndDirectoryName(pszLogique).c_str());
   return psz != nullptr ? psz : pszDefaut;
 }
 
 const wchar_t* CHashFileName::pzSearchOriginal(const wchar_t* pszLogique, const wchar_t* pszDefaut) const {
-  if (pszLogique == nullptr) return pszDefaut;
+  if (pszLogique == nullptr || dwGetNumElement() == 0) return pszDefaut;
   const wchar_t* psz = __pszCherche(QBMISC_sStandardizeFileAndDirectoryName(pszLogique).c_str());
   if (psz == nullptr) return pszDefaut;
   std::vector<const wchar_t*> tabVus{psz};

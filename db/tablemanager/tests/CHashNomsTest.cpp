@@ -43,6 +43,33 @@ TEST(HashAliasName, CaseAndTrailingSpacesDoNotCount) {
   EXPECT_STREQ(clLogique.pzSearch(L"FICH\u00c9", nullptr), L"Tache");
 }
 
+// An empty registry, a new one or one emptied, answers the default for
+// any name; a name searched with or without trailing spaces finds the
+// same entry once there is one, in both kinds of registry.
+TEST(HashAliasName, AnEmptyRegistryAnswersTheDefaultAndTrailingSpacesStillDoNotCount) {
+  for (const signed char bLogique : {static_cast<signed char>(0), static_cast<signed char>(1)}) {
+    CHashAliasName cl(bLogique);
+    for (const wchar_t* psz : {L"", L" ", L"Client", L"Client  "}) {
+      EXPECT_STREQ(cl.pzSearch(psz, L"?"), L"?");
+      EXPECT_STREQ(cl.pzSearchOriginal(psz, L"?"), L"?");
+    }
+    cl.xInsert(L"Client", nullptr, L"Clients");
+    cl.xInsert(L"Fiche", nullptr, L"Client");
+    for (const wchar_t* psz : {L"Fiche", L"fiche   ", L"FICHE "}) {
+      EXPECT_STREQ(cl.pzSearch(psz, L"?"), L"Client");
+      EXPECT_STREQ(cl.pzSearchOriginal(psz, L"?"), L"Clients");
+    }
+    EXPECT_STREQ(cl.pzSearch(L"Fich", L"?"), L"?");
+    EXPECT_STREQ(cl.pzSearchOriginal(L" ", L"?"), L"?");
+    cl.CancelAll();
+    EXPECT_STREQ(cl.pzSearch(L"Fiche", L"?"), L"?");
+    EXPECT_STREQ(cl.pzSearchOriginal(L"Fiche ", L"?"), L"?");
+  }
+  CHashFileName clFichiers(0);
+  EXPECT_STREQ(clFichiers.pzSearch(L"a/b", L"?"), L"?");
+  EXPECT_STREQ(clFichiers.pzSearchOriginal(L"a/b", L"?"), L"?");
+}
+
 TEST(HashAliasName, TwoNamesOneEntry) {
   CHashAliasName cl(false);
   cl.xInsert(L"X", L"Y", L"T");
