@@ -29,10 +29,18 @@ std::atomic<u64> CTable::ms_nEnregistrementsLus{0};
 
 
 CTable::CTable(const wchar_t* pszNom, int eDataType) : m_eDataType(eDataType) {
-  if (pszNom != nullptr) std::wcsncpy(m_szNom, pszNom, kTAILLE_NOM - 1);
-  m_szNom[kTAILLE_NOM - 1] = 0;
+  // The name cut to kTAILLE_NOM - 1 characters, its directory up to its
+  // last "/" included: each written with its terminator alone (a view's
+  // memory table is made at each statement: the two arrays are not
+  // cleared whole first).
+  const std::size_t n = pszNom != nullptr ? std::wcslen(pszNom) : 0;
+  const std::size_t nNom = n < kTAILLE_NOM - 1 ? n : kTAILLE_NOM - 1;
+  if (nNom > 0) std::wmemcpy(m_szNom, pszNom, nNom);
+  m_szNom[nNom] = 0;
   const wchar_t* pszSep = std::wcsrchr(m_szNom, L'/');
-  if (pszSep != nullptr) std::wmemcpy(m_szRepertoire, m_szNom, static_cast<std::size_t>(pszSep - m_szNom + 1));
+  const std::size_t nRepertoire = pszSep != nullptr ? static_cast<std::size_t>(pszSep - m_szNom + 1) : 0;
+  if (nRepertoire > 0) std::wmemcpy(m_szRepertoire, m_szNom, nRepertoire);
+  m_szRepertoire[nRepertoire] = 0;
 }
 
 CTable::~CTable() {

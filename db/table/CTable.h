@@ -455,8 +455,8 @@ class CTable : public CTableE {
   // A directory as the properties give it (false with the error filled).
   static bool __bProprieteRepertoire(const wchar_t* pszRepertoire, CAny* pclValeur, CXError* pclErreur);
 
-  wchar_t m_szNom[kTAILLE_NOM] = {};
-  wchar_t m_szRepertoire[kTAILLE_NOM] = {};
+  wchar_t m_szNom[kTAILLE_NOM];        // terminated by the constructor
+  wchar_t m_szRepertoire[kTAILLE_NOM];  // terminated by the constructor
   CTableDesc* m_pclDesc = nullptr;  // one reference from xInit
   int m_eDataType;
   std::atomic<IXStream::eACCESS> m_eAcces{IXStream::ACCESS_AUCUN};  // -1 until the first open

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "db/access/CDataAccess.h"
@@ -48,6 +49,32 @@ TEST(TableBase, NameDirectoryAndIdentification) {
   EXPECT_EQ(cl.pszGetIdentification(), nullptr);
   EXPECT_EQ(cl.eGetAccess(), IXStream::ACCESS_AUCUN);
   EXPECT_EQ(cl.pstGetGUID(), nullptr);
+}
+
+// The name cut to 260 characters, the directory up to the name's last "/"
+// included (empty without one), whatever the name.
+TEST(TableBase, TheNameAndItsDirectoryWhateverTheName) {
+  const std::wstring s260(260, L'a');
+  const std::wstring sLong = L"/r/" + std::wstring(300, L'b') + L"/c";
+  const struct {
+    const wchar_t* pszNom;
+    std::wstring sNom;
+    std::wstring sRepertoire;
+  } tab[] = {
+      {nullptr, L"", L""},
+      {L"", L"", L""},
+      {L"client", L"client", L""},
+      {L"/", L"/", L"/"},
+      {L"a/b/", L"a/b/", L"a/b/"},
+      {L"./x", L"./x", L"./"},
+      {s260.c_str(), s260, L""},
+      {sLong.c_str(), sLong.substr(0, 260), L"/r/"},
+  };
+  for (const auto& c : tab) {
+    CTableBase cl(c.pszNom, CTable::kDATATYPE_NON_ENREGISTRE);
+    EXPECT_EQ(std::wstring(cl.pszGetName()), c.sNom);
+    EXPECT_EQ(std::wstring(cl.pszGetDirectory()), c.sRepertoire) << c.sNom.size();
+  }
 }
 
 TEST(TableBase, CriticalSectionIsReleasedOnTheLastLeave) {
