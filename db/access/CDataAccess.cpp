@@ -45,7 +45,12 @@ void CDataAccess::__xSetName(const wchar_t* pszNom) {
   std::wstring sNOM = DataAccess_sStandard(sNom.c_str());
   m_sNom.swap(sNom);
   m_sNOM.swap(sNOM);
-  if (m_sAliasRequete.empty()) xSetAliasNameInQuery(m_sNom.c_str());
+  // No alias yet: the name is the alias, its standard form the one just
+  // made (the same as xSetAliasNameInQuery would make again).
+  if (m_sAliasRequete.empty()) {
+    m_sAliasRequete = m_sNom;
+    m_sALIAS = m_sNOM;
+  }
 }
 
 void CDataAccess::xSetAliasNameInQuery(const wchar_t* pszAlias) {
