@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
@@ -273,6 +274,7 @@ void CSnapShotQuery::vxSetTableDesc(CTableDesc* pclNouvelle) {
   };
   for (STItemConnection& st : m_tabConnexions) Relie(st.pclVue);
   for (STGroupItem& st : m_tabGroupes) Relie(st.pclVue);
+  m_tabRoutes.clear();
 }
 
 void CSnapShotQuery::vxInitAfterCopy(const CSnapShot* pcl) {
@@ -289,6 +291,7 @@ void CSnapShotQuery::vxInitAfterCopy(const CSnapShot* pcl) {
   }
   m_bAgregat = pclAutre->m_bAgregat;
   m_tabSeparateurs = pclAutre->m_tabSeparateurs;
+  m_tabRoutes.clear();
 }
 
 // ---- Explanation.
@@ -662,6 +665,7 @@ void CSnapShotQuery::__xAjouteGroupe() {
 
 void CSnapShotQuery::vxInitGroup() {
   __FreeHashQueryGroupBy();
+  m_tabRoutes.clear();
   m_llGroupeUnique = -1;
   m_bSansTenue = false;
   for (auto& tab : m_tabCompteurs) tab.clear();
@@ -852,7 +856,11 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
   u32 nMoyenne = 0;
   u32 nVarDev = 0;
   u32 nSeparateur = 0;
+  if (m_tabRoutes.size() != m_tabConnexions.size()) __ResoudRoutes();
+  std::size_t nConnexion = 0;
   for (const STItemConnection& st : m_tabConnexions) {
+    const u8 eRoute = m_tabRoutes[nConnexion++];
+    if (eRoute != kROUTE_VALEUR && __bPlieEntier(st, eRoute, pclRecord)) continue;
     const u32 nMoyenneIci = st.eKind == kAGG_AVG ? nMoyenne++ : 0;
     const u32 nVarDevIci = bVarDev(st.eKind) ? nVarDev++ : 0;
     const u32 nSeparateurIci = st.eKind == kAGG_STRING_AGG ? nSeparateur++ : 0;
@@ -990,6 +998,76 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
     }
   }
   if (!bTenu) __xModifieGroupe();
+}
+
+namespace {
+
+// A whole number of the record's own form: 4 bytes (kind 8) or 8 (kind 9),
+// neither composed, computed nor an array.
+bool bEntierSimple(const CItem* pcl) {
+  if (pcl == nullptr || pcl->bComposedKey() || pcl->bIsComputed() || pcl->nGetDimension() != 1) return false;
+  return (pcl->wGetKLType() == kGT_ENTIER_32 && pcl->m_nType == 4 && pcl->nGetItemSize() == 4) ||
+         (pcl->wGetKLType() == kGT_ENTIER_64 && pcl->m_nType == 5 && pcl->nGetItemSize() == 8);
+}
+
+i64 nLitEntier(const CRecord* pclRecord, const CItem* pcl) {
+  alignas(8) u8 aby[8] = {};
+  pclRecord->GetItemValue(aby, pcl, 0);
+  if (pcl->nGetItemSize() == 4) {
+    i32 n = 0;
+    std::memcpy(&n, aby, 4);
+    return n;
+  }
+  i64 n = 0;
+  std::memcpy(&n, aby, 8);
+  return n;
+}
+
+}  // namespace
+
+void CSnapShotQuery::__ResoudRoutes() {
+  m_tabRoutes.assign(m_tabConnexions.size(), kROUTE_VALEUR);
+  if (!m_bPlieOctets) return;
+  for (std::size_t i = 0; i < m_tabConnexions.size(); ++i) {
+    const STItemConnection& st = m_tabConnexions[i];
+    if (st.bDistinct || st.pclVue == nullptr || !bEntierSimple(st.pclVue->pclGetItem())) continue;
+    const bool bSource = st.pclSource == nullptr || bEntierSimple(st.pclSource->pclGetItem());
+    if (st.eKind == kAGG_COUNT && bSource) m_tabRoutes[i] = kROUTE_COMPTE;
+    if (st.eKind == kAGG_SUM && st.pclSource != nullptr && bSource) m_tabRoutes[i] = kROUTE_SOMME;
+  }
+}
+
+bool CSnapShotQuery::__bPlieEntier(const STItemConnection& st, u8 eRoute, CRecord* pclRecord) const {
+  const CItem* pclItemVue = st.pclVue->pclGetItem();
+  bool bPresent = true;
+  i64 nValeur = 0;
+  if (st.pclSource != nullptr) {
+    const CItem* pclItemSource = st.pclSource->pclGetItem();
+    const CRecord* pclSource = __pclRecordSource(st.pclSource);
+    if (pclSource == nullptr) return false;
+    bPresent = pclSource->vbItemValueDefined(pclItemSource);
+    if (bPresent && eRoute == kROUTE_SOMME) nValeur = nLitEntier(pclSource, pclItemSource);
+  }
+  // Nothing folds from a missing value, as on the other road.
+  if (!bPresent) return true;
+  i64 nCourant = 0;
+  if (eRoute == kROUTE_COMPTE) {
+    if (pclRecord->vbItemValueDefined(pclItemVue)) nCourant = nLitEntier(pclRecord, pclItemVue);
+    nValeur = 1;
+  } else {
+    // The sum starts from the item's bytes, defined or not, as there.
+    nCourant = nLitEntier(pclRecord, pclItemVue);
+  }
+  i64 nResultat = 0;
+  if (__builtin_add_overflow(nCourant, nValeur, &nResultat)) return false;
+  if (pclItemVue->nGetItemSize() == 4) {
+    if (nResultat < INT32_MIN || nResultat > INT32_MAX) return false;
+    const i32 n = static_cast<i32>(nResultat);
+    st.pclVue->vxSetValueSize(pclRecord, 0, &n, 4, 0);
+  } else {
+    st.pclVue->vxSetValueSize(pclRecord, 0, &nResultat, 8, 0);
+  }
+  return true;
 }
 
 void CSnapShotQuery::__xModifieGroupe() {
@@ -1138,6 +1216,7 @@ void CSnapShotQuery::__ReleaseConnections() {
     if (st.pclSource != nullptr) st.pclSource->dwRelease();
   }
   m_tabConnexions.clear();
+  m_tabRoutes.clear();
   for (STGroupItem& st : m_tabGroupes) {
     if (st.pclVue != nullptr) st.pclVue->dwRelease();
     if (st.pclSource != nullptr) st.pclSource->dwRelease();

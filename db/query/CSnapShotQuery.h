@@ -31,6 +31,12 @@
 // record that the fill holds, written into the view's table once, at the
 // end of the fill (or before the view moves to disk); the groups after
 // them are read and written back at each source record.
+//
+// A COUNT, or a SUM of whole numbers, whose view item is a whole number
+// of 4 or 8 bytes folds on the numbers' bytes (its road resolved once a
+// fill from the items' kinds): a count or sum that would leave the view
+// item's range, or a source record missing, takes the road through
+// dynamic values, which decides there as everywhere else.
 #pragma once
 
 #include <string>
@@ -164,6 +170,12 @@ class CSnapShotQuery : public CSnapShot {
   const std::vector<STItemConnection>& tabGetConnections() const { return m_tabConnexions; }
   const std::vector<STGroupItem>& tabGetGroupItems() const { return m_tabGroupes; }
   bool bAggregate() const { return m_bAgregat; }
+  // Whether COUNT and SUM of whole numbers may fold on the numbers' bytes
+  // (by default); false folds every value through dynamic values.
+  void SetFoldOnBytes(bool b) {
+    m_bPlieOctets = b;
+    m_tabRoutes.clear();
+  }
 
   // The value of a variance or standard deviation from its sums (false:
   // no value); never negative, never NaN.
@@ -208,6 +220,11 @@ class CSnapShotQuery : public CSnapShot {
   void __CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct, CRecord* pclRecord,
                               bool bTenu);
   void __xModifieGroupe();
+  // The road of each connection, by the kinds of its items.
+  void __ResoudRoutes();
+  // Folds the connection's value into the group's record on the numbers'
+  // bytes; false when it leaves that road (nothing written then).
+  bool __bPlieEntier(const STItemConnection& st, u8 eRoute, CRecord* pclRecord) const;
   void __xCreeDistinct(std::vector<CHashTableBounce*>* ptab) const;
   // Whether the value is new in the hash (then held in the pool).
   bool __xbDistinctNouveau(CHashTableBounce* pclHash, const u8* p, u32 n, const CItem* pclItem);
@@ -251,6 +268,12 @@ class CSnapShotQuery : public CSnapShot {
   std::vector<std::vector<u8>> m_tabSondeOctets;
   std::vector<u8*> m_tabSondeValeurs;
   std::vector<u32> m_tabSondeLongueurs;
+  // One road a connection (kROUTE_*), resolved at the first fold of a fill.
+  static constexpr u8 kROUTE_VALEUR = 0;
+  static constexpr u8 kROUTE_COMPTE = 1;
+  static constexpr u8 kROUTE_SOMME = 2;
+  std::vector<u8> m_tabRoutes;
+  bool m_bPlieOctets = true;
 };
 
 }  // namespace vj

@@ -111,6 +111,7 @@ class Groupes : public TableMemoire {
     m_pclSource = pclAcces();
     pcl->vSetSourceDataAccess(m_pclSource);
     m_pclSource->AddTMRef();  // the test's own
+    pcl->SetFoldOnBytes(m_bPlieOctets);
     pcl->xInit(&m_clEnum);
     pcl->SetHaving(piHaving);
     pcl->__xFill(L"", 0);
@@ -136,6 +137,14 @@ class Groupes : public TableMemoire {
     return std::string(p, strnlen(p, pcl->m_nTaille));
   }
 
+  // An item's definition and bytes in the view's record n.
+  std::pair<bool, std::vector<u8>> Octets(i64 n, const wchar_t* psz) const {
+    const CItem* pcl = pclItemVue(psz);
+    const u8* p = (*m_pclTableVue->pclGetRecord(n))[pcl->m_nOffset];
+    return {bDefini(n, psz), std::vector<u8>(p, p + pcl->m_nTaille)};
+  }
+
+  bool m_bPlieOctets = true;
   CMachineCalculTest m_clMachine;
   CQBManager m_clManager;  // the pool of the fills on a worker
   CFakeEnumInfoRubrique m_clEnum;
@@ -268,6 +277,69 @@ TEST_F(Groupes, GroupsPastThoseTheFillHoldsFoldAsTheFirstOnes) {
   }
   EXPECT_EQ(nNuls, 1);
   EXPECT_EQ(std::count(tabVus.begin(), tabVus.end(), 1), kGROUPES);
+}
+
+// COUNT and SUM of whole numbers into whole-number items fold on the
+// numbers' bytes; folded through dynamic values they give the same
+// records, a sum past a 4-byte item's range and a group of nulls too.
+TEST_F(Groupes, CountsAndSumsOfWholeNumbersFoldOnTheirBytesAsThroughValues) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  const wchar_t* const kCOLONNES[] = {L"CNT", L"CNT4", L"CNTN", L"SUM8", L"SUM4", L"SUMR"};
+  struct STLigne {
+    const char* pszNom;
+    bool bValeur;
+    int n;
+  };
+  const STLigne kLIGNES[] = {{"A", false, 0},       {"B", true, INT32_MAX}, {"C", true, -7},  {"B", true, 5},
+                             {"A", false, 0},       {"C", true, INT32_MIN}, {"B", false, 0},  {"C", true, -1},
+                             {"D", true, 1},        {"D", true, INT32_MAX}, {"D", true, -3}};
+  std::vector<std::vector<std::pair<bool, std::vector<u8>>>> tabRoutes;
+  for (const bool bOctets : {true, false}) {
+    TearDown();
+    m_pclVue.reset();
+    m_pclTableVue = nullptr;
+    m_pclSource = nullptr;
+    m_clEnum = CFakeEnumInfoRubrique();
+    m_tabAgregats.clear();
+    SetUp();
+    m_bPlieOctets = bOctets;
+    for (const STLigne& st : kLIGNES) st.bValeur ? Ligne(st.pszNom, st.n) : Ligne(st.pszNom, nullptr);
+    Colonne(L"NOM");
+    GroupePar(L"NOM");
+    Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+    Agregat(L"CNT4", CSnapShotQuery::kAGG_COUNT, nullptr);
+    Agregat(L"CNTN", CSnapShotQuery::kAGG_COUNT, L"N");
+    Agregat(L"SUM8", CSnapShotQuery::kAGG_SUM, L"N");
+    Agregat(L"SUM4", CSnapShotQuery::kAGG_SUM, L"N");
+    Agregat(L"SUMR", CSnapShotQuery::kAGG_SUM, L"N");
+    pclVue({{L"NOM", CItem::TYPE_TEXTE, 10},
+            {L"CNT", kG_ENTIER_8, 8},
+            {L"CNT4", 4, 4},
+            {L"CNTN", kG_ENTIER_8, 8},
+            {L"SUM8", kG_ENTIER_8, 8},
+            {L"SUM4", 4, 4},
+            {L"SUMR", kG_REEL_8, 8}});
+    ASSERT_EQ(nGroupes(), 4) << bOctets;
+    std::vector<std::pair<bool, std::vector<u8>>> tab;
+    for (i64 n = 1; n <= nGroupes(); ++n) {
+      for (const wchar_t* psz : kCOLONNES) tab.push_back(Octets(n, psz));
+      const std::string sNom = Texte(n, L"NOM");
+      // The known answers of the 8-byte items.
+      const i64 nSomme = sNom == "A"   ? 0
+                         : sNom == "B" ? i64{INT32_MAX} + 5
+                         : sNom == "C" ? i64{INT32_MIN} - 8
+                                       : i64{INT32_MAX} - 2;
+      EXPECT_EQ(Entier(n, L"CNT"), sNom == "D" || sNom == "C" || sNom == "B" ? 3 : 2) << sNom << bOctets;
+      EXPECT_EQ(Entier(n, L"CNTN"), sNom == "A" ? 0 : sNom == "B" ? 2 : 3) << sNom << bOctets;
+      EXPECT_EQ(bDefini(n, L"SUM8"), sNom != "A") << sNom << bOctets;
+      if (sNom != "A") EXPECT_EQ(Entier(n, L"SUM8"), nSomme) << sNom << bOctets;
+      if (sNom != "A") EXPECT_EQ(Reel(n, L"SUMR"), static_cast<double>(nSomme)) << sNom << bOctets;
+    }
+    tabRoutes.push_back(tab);
+  }
+  ASSERT_EQ(tabRoutes.size(), 2u);
+  for (std::size_t i = 0; i < tabRoutes[0].size(); ++i)
+    EXPECT_EQ(tabRoutes[0][i], tabRoutes[1][i]) << "group " << i / 6 + 1 << ", column " << i % 6;
 }
 
 // A string key groups by its sortable key value: ignoring case, "abc" and
