@@ -1400,16 +1400,10 @@ void CItemData::xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CR
     __xCopyMemoFrom(pclC, pclSource, pclS, nMode);
     return;
   }
-  if (__bCopieDirecte(pclSource, pclS)) {
-    // A number of the same kind and size on both sides: its bytes are the
-    // value the road through a dynamic value would read and write back,
-    // the places checked on both records as there.
-    alignas(16) u8 aby[16];
-    pclS->GetItemValue(aby, pclSource->m_pclItem, nIndiceSource);
-    vxSetValueSize(pclC, 0, aby, m_pclItem->nGetItemSize(), nIndiceCible);
-    pclC->vItemValueDefined(m_pclItem, true, nGetItemMemoIndice());
+  const u8 eCopie = eCopieDirecteDe(pclSource);
+  if (eCopie != kCOPIE_VALEUR && pclS->vbItemValueDefined(pclSource->m_pclItem) &&
+      xbCopieOctetsDe(pclC, pclSource, pclS, eCopie, nIndiceSource, nIndiceCible))
     return;
-  }
   CAny cl;
   const_cast<CItemData*>(pclSource)->vxGetValue(&cl, pclS, nIndiceSource, 0);
   if (cl.bEstNull() && !_xbCheckNullAllowedSupported(nMode)) cl.SetNull(false);
@@ -1418,33 +1412,68 @@ void CItemData::xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CR
   pclC->vItemValueDefined(m_pclItem, !bNull, nGetItemMemoIndice());
 }
 
-bool CItemData::__bCopieDirecte(const CItemData* pclSource, const CRecord* pclS) const {
+bool CItemData::xbCopieOctetsDe(CRecord* pclCible, const CItemData* pclSource, const CRecord* pclRecordSource,
+                                u8 eCopie, int nIndiceSource, int nIndiceCible) {
+  CRecord* pclC = pclCible != nullptr ? pclCible : __pclRecordCourant();
+  if (eCopie == kCOPIE_TEXTE) {
+    // The road reads the characters up to the first zero of the source's
+    // element and writes them cut to the target's room, zeros after; an
+    // empty text it completes by the target access's options.
+    const u8* pby = nullptr;
+    u32 n = 0;
+    pclRecordSource->__GetItemPtrAndSize(pclSource->m_pclItem, nIndiceSource, &pby, &n);
+    const u32 nLongueur = static_cast<u32>(strnlen(reinterpret_cast<const char*>(pby), n));
+    // The target's element is cleared before it is written: characters of
+    // the same record go through their own copy.
+    if (nLongueur == 0 || pclC == pclRecordSource) return false;
+    vxSetValueSize(pclC, 0, pby, nLongueur, nIndiceCible);
+  } else {
+    // A number of the same kind and size on both sides: its bytes are the
+    // value the road through a dynamic value would read and write back,
+    // the places checked on both records as there.
+    alignas(16) u8 aby[16];
+    pclRecordSource->GetItemValue(aby, pclSource->m_pclItem, nIndiceSource);
+    vxSetValueSize(pclC, 0, aby, m_pclItem->nGetItemSize(), nIndiceCible);
+  }
+  pclC->vItemValueDefined(m_pclItem, true, nGetItemMemoIndice());
+  return true;
+}
+
+u8 CItemData::eCopieDirecteDe(const CItemData* pclSource) const {
   const CItem* pclC = m_pclItem;
   const CItem* pclI = pclSource->m_pclItem;
-  if (pclC == nullptr || pclI == nullptr || m_bMemo || pclSource->m_bMemo || pclSource->bVolatile()) return false;
+  if (pclC == nullptr || pclI == nullptr || m_bMemo || pclSource->m_bMemo || pclSource->bVolatile())
+    return kCOPIE_VALEUR;
+  if (pclI->nGetDimension() != 1 || pclC->nGetDimension() != 1 || pclI->bComposedKey() || pclC->bComposedKey())
+    return kCOPIE_VALEUR;
+  const u16 wType = pclI->wGetKLType();
+  // An 8-bit text read as an owned string (kind 18) and written back into
+  // an 8-bit text of the same kind.
+  constexpr u16 kKL_TEXTE = 18;
+  if (pclI->m_nType == CItem::TYPE_TEXTE && pclC->m_nType == CItem::TYPE_TEXTE && wType == kKL_TEXTE &&
+      pclC->wGetKLType() == kKL_TEXTE && pclI->nGetItemSize() > 0 && pclC->nGetItemSize() > 0)
+    return kCOPIE_TEXTE;
   // The integer, real and currency kinds alone: a kind whose value the
   // road converts, checks or completes (texts, binaries, decimals,
   // enumerations, combinations, dates) takes that road.
-  const u16 wType = pclI->wGetKLType();
   switch (wType) {
     case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 14:
       break;
     default:
-      return false;
+      return kCOPIE_VALEUR;
   }
   switch (pclI->m_nType) {
     case CItem::TYPE_TEXTE: case CItem::TYPE_BINAIRE: case CItem::TYPE_MEMO_TEXTE: case CItem::TYPE_MEMO_BINAIRE:
     case CItem::TYPE_UNICODE: case CItem::TYPE_MEMO_UNICODE: case CItem::TYPE_DECIMAL: case CItem::TYPE_ENUMERATION:
     case CItem::TYPE_COMBINAISON:
-      return false;
+      return kCOPIE_VALEUR;
     default:
       break;
   }
   const u32 nTaille = pclI->nGetItemSize();
-  return pclC->wGetKLType() == wType && pclC->m_nType == pclI->m_nType && pclC->nGetItemSize() == nTaille &&
-         nTaille == nTailleKindFixe(wType) && nTaille <= 16 && pclI->nGetDimension() == 1 &&
-         pclC->nGetDimension() == 1 && !pclI->bComposedKey() && !pclC->bComposedKey() &&
-         pclS->vbItemValueDefined(pclI);
+  const bool bNombre = pclC->wGetKLType() == wType && pclC->m_nType == pclI->m_nType &&
+                       pclC->nGetItemSize() == nTaille && nTaille == nTailleKindFixe(wType) && nTaille <= 16;
+  return bNombre ? kCOPIE_NOMBRE : kCOPIE_VALEUR;
 }
 
 void CItemData::__xCopyMemoFrom(CRecord* pclC, const CItemData* pclSource, CRecord* pclS, int nMode) {

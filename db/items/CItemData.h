@@ -265,6 +265,25 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   // (between memo items, with the options above).
   void xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode,
                       int nIndiceSource, int nIndiceCible);
+  // How a value of the source's item goes into this one without a dynamic
+  // value when it has one (kCOPIE_*): a number of one kind and size on both
+  // sides (integer, real or currency) as its bytes; an 8-bit text into an
+  // 8-bit text as its characters up to its first zero, cut to the target's
+  // room as the road cuts it. Neither item memo, computed, composed nor an
+  // array. The items' kinds alone, which a caller may resolve once for
+  // many records.
+  static constexpr u8 kCOPIE_VALEUR = 0;  // through a dynamic value
+  static constexpr u8 kCOPIE_NOMBRE = 1;
+  static constexpr u8 kCOPIE_TEXTE = 2;
+  u8 eCopieDirecteDe(const CItemData* pclSource) const;
+  // The source record's value copied so, the places checked on both
+  // records as by xCopyValueFrom; false (nothing written) for a value that
+  // takes the road through a dynamic value (an empty text, which the road
+  // completes by the access's options). REQUIRES: eCopie is
+  // eCopieDirecteDe(pclSource), not kCOPIE_VALEUR, and the source's value
+  // is defined in pclRecordSource.
+  bool xbCopieOctetsDe(CRecord* pclCible, const CItemData* pclSource, const CRecord* pclRecordSource, u8 eCopie,
+                       int nIndiceSource, int nIndiceCible);
 
   // ---- Computed columns and computed default values.
   // Whether the holder evaluates the item's value itself (a volatile
@@ -409,8 +428,6 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   CMemoQBBinary* __xpclMemoBinaireEntete() const;
   CRecord* __pclRecordProprietaire(CRecord* pclRecord) const;
   void __xCopyMemoFrom(CRecord* pclCible, const CItemData* pclSource, CRecord* pclRecordSource, int nMode);
-  // A value copied from the source as its bytes: a number of one kind and size on both sides.
-  bool __bCopieDirecte(const CItemData* pclSource, const CRecord* pclS) const;
   void __Flag(u8 by, bool b) { m_byFlags = static_cast<u8>(b ? (m_byFlags | by) : (m_byFlags & ~by)); }
   void __Free();
   bool __bCheckAvailable(CXError* pclErreur, unsigned nPoint) const;

@@ -560,6 +560,7 @@ class CSnapShot : public CTableAccess {
   // What __tabSourcesCopie found, and for which source and items.
   std::vector<CItemData*> m_tabSourcesCopie;
   std::vector<CItemData*> m_tabCiblesCopie;
+  std::vector<u8> m_tabCopiesDirectes;  // per item: how its value goes (eCopieDirecteDe)
   const CDataAccess* m_pclSourceCopie = nullptr;
   u32 m_nItemsSourceCopie = 0;
   std::unique_ptr<CXError> m_pclFillError;

@@ -304,12 +304,17 @@ const std::vector<CItemData*>& CSnapShot::__tabSourcesCopie() {
   m_pclSourceCopie = nullptr;
   m_tabSourcesCopie.assign(n, nullptr);
   m_tabCiblesCopie.assign(n, nullptr);
+  m_tabCopiesDirectes.assign(n, 0);
   for (u32 i = 0; i < n; ++i) {
     CItemData* pclItemData = pclGetNItemData(i);
     m_tabCiblesCopie[i] = pclItemData;
     const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
     if (pclItem == nullptr || pclItem->bComposedKey()) continue;
-    m_tabSourcesCopie[i] = m_pclSource->pclGetItemData(pclItem->pszGetName());
+    CItemData* pclSource = m_pclSource->pclGetItemData(pclItem->pszGetName());
+    m_tabSourcesCopie[i] = pclSource;
+    // The kinds of both items, resolved once for the rows of the fill.
+    if (pclSource != nullptr && pclSource->pclGetItem() != nullptr)
+      m_tabCopiesDirectes[i] = pclItemData->eCopieDirecteDe(pclSource);
   }
   m_pclSourceCopie = m_pclSource;
   m_nItemsSourceCopie = m_pclSource->nGetNumItemData();
@@ -330,6 +335,10 @@ void CSnapShot::__CopyRecordFromTAToSS() {
         pclSource->pclGetDataAccess() != nullptr ? pclSource->pclGetDataAccess() : m_pclSource;
     CRecord* pclRecord = pclAcces->vpclGetCurrentRecord();
     if (pclRecord == nullptr) continue;
+    const u8 eCopie = m_tabCopiesDirectes[i];
+    if (eCopie != CItemData::kCOPIE_VALEUR && pclRecord->vbItemValueDefined(pclSource->pclGetItem()) &&
+        pclItemData->xbCopieOctetsDe(pclCible, pclSource, pclRecord, eCopie, 0, 0))
+      continue;
     const int nDimension = static_cast<int>(pclItem->nGetDimension());
     const int nDimensionSource = static_cast<int>(pclSource->pclGetItem()->nGetDimension());
     for (int n = 0; n < nDimension && n < nDimensionSource; ++n)

@@ -3,10 +3,13 @@
 // and split, memos emptied, the value stack, and the client/server form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/ErreurDe.h"
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -485,6 +488,63 @@ TEST_F(ItemDataAcces, ANumberCopiedFromAnItemOfItsKindKeepsItsValue) {
     EXPECT_THROW(pclDC->xCopyValueFrom(nullptr, pclDS, nullptr, 0, 1, 0), CXError);
     EXPECT_THROW(pclDC->xCopyValueFrom(nullptr, pclDS, nullptr, 0, 0, 1), CXError);
     pclDC->dwRelease();
+    pclDS->dwRelease();
+    pclC->dwRelease();
+    pclS->dwRelease();
+  }
+}
+
+// An 8-bit text copied into an 8-bit text goes as its characters: the
+// target's element ends as the road through a dynamic value writes it
+// (read up to the first zero, cut to the target's room, zeros after; an
+// empty text through the road itself), the bytes past it untouched.
+TEST_F(ItemDataAcces, ATextCopiedIntoATextEndsAsThroughADynamicValue) {
+  using namespace std::string_view_literals;
+  struct {
+    std::string_view sSource;  // the source element's bytes, zeros after
+    u32 nSource;
+    u32 nCible;
+  } const tabCas[] = {{"abc"sv, 8, 8},     {"abcdefgh"sv, 8, 8}, {"abcdefgh"sv, 8, 4}, {"ab"sv, 8, 20},
+                      {""sv, 8, 8},        {"a\0bc"sv, 8, 8},    {"x"sv, 1, 4},        {"abcdefghijklmnopq"sv, 20, 2}};
+  for (const auto& c : tabCas) {
+    auto* pclS = new CItem(L"S", CItem::TYPE_TEXTE, static_cast<u16>(c.nSource));
+    pclS->m_wTypeKL = 18;
+    pclS->AddRef();
+    auto* pclC = new CItem(L"C", CItem::TYPE_TEXTE, static_cast<u16>(c.nCible));
+    pclC->m_wTypeKL = 18;
+    pclC->AddRef();
+    CDataAccess clSource(L"S", nullptr, nullptr);
+    clSource.SetCurrentRecord(new CRecordQB(32, 1, 0));
+    std::memset((*clSource.vpclGetCurrentRecord())[0], 0, 32);
+    std::memcpy((*clSource.vpclGetCurrentRecord())[0], c.sSource.data(), std::min<std::size_t>(c.sSource.size(), c.nSource));
+    clSource.vpclGetCurrentRecord()->vItemValueDefined(pclS, true, CItemData::kPAS_DE_MEMO);
+    auto* pclDS = new CItemData(&clSource, pclS);
+    pclDS->AddRef();
+    // The same copy on two targets: by xCopyValueFrom, and by the road's
+    // own steps.
+    std::vector<std::vector<u8>> tabOctets;
+    for (const bool bRoute : {false, true}) {
+      CDataAccess clCible(L"C", nullptr, nullptr);
+      clCible.SetCurrentRecord(new CRecordQB(32, 1, 0));
+      CRecord* pclRecord = clCible.vpclGetCurrentRecord();
+      std::memset((*pclRecord)[0], 0x5A, 32);
+      auto* pclDC = new CItemData(&clCible, pclC);
+      pclDC->AddRef();
+      if (bRoute) {
+        CAny cl;
+        pclDS->vxGetValue(&cl, nullptr, 0, 0);
+        pclDC->xSetValue(pclRecord, &cl, 0, 0);
+        pclRecord->vItemValueDefined(pclC, true, CItemData::kPAS_DE_MEMO);
+      } else {
+        EXPECT_EQ(pclDC->eCopieDirecteDe(pclDS), CItemData::kCOPIE_TEXTE);
+        pclDC->xCopyValueFrom(nullptr, pclDS, nullptr, 0, 0, 0);
+      }
+      EXPECT_TRUE(pclRecord->vbItemValueDefined(pclC)) << c.sSource;
+      tabOctets.emplace_back((*pclRecord)[0], (*pclRecord)[0] + 32);
+      pclDC->dwRelease();
+    }
+    EXPECT_EQ(tabOctets[0], tabOctets[1]) << c.sSource << " " << c.nSource << " into " << c.nCible;
+    EXPECT_EQ(tabOctets[0][c.nCible], 0x5A) << c.sSource;
     pclDS->dwRelease();
     pclC->dwRelease();
     pclS->dwRelease();
