@@ -401,6 +401,31 @@ IExpEvaluable* CSnapShotQuery::__xpiCopieHaving(IExpEvaluable* piOriginal) {
   return pi;
 }
 
+namespace {
+
+// A whole number of the record's own form: 4 bytes (kind 8) or 8 (kind 9),
+// neither composed, computed nor an array.
+bool bEntierSimple(const CItem* pcl) {
+  if (pcl == nullptr || pcl->bComposedKey() || pcl->bIsComputed() || pcl->nGetDimension() != 1) return false;
+  return (pcl->wGetKLType() == kGT_ENTIER_32 && pcl->m_nType == 4 && pcl->nGetItemSize() == 4) ||
+         (pcl->wGetKLType() == kGT_ENTIER_64 && pcl->m_nType == 5 && pcl->nGetItemSize() == 8);
+}
+
+i64 nLitEntier(const CRecord* pclRecord, const CItem* pcl) {
+  alignas(8) u8 aby[8] = {};
+  pclRecord->GetItemValue(aby, pcl, 0);
+  if (pcl->nGetItemSize() == 4) {
+    i32 n = 0;
+    std::memcpy(&n, aby, 4);
+    return n;
+  }
+  i64 n = 0;
+  std::memcpy(&n, aby, 8);
+  return n;
+}
+
+}  // namespace
+
 // ---- Values.
 
 CRecord* CSnapShotQuery::__pclRecordSource(const CItemData* pcl) const {
@@ -509,6 +534,16 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
     const CItem* pclItem = pclSource != nullptr ? pclSource->pclGetItem() : nullptr;
     CRecord* pclRecord = pclSource != nullptr ? __pclRecordSource(pclSource) : nullptr;
     if (pclItem == nullptr || pclRecord == nullptr || !pclRecord->vbItemValueDefined(pclItem)) continue;
+    std::vector<u8>& tab = m_tabSondeOctets[i];
+    if (m_tabGroupes[i].eConversion == 0 && bEntierSimple(pclItem)) {
+      // A whole number's key is its bytes, which the dynamic value would
+      // give back as they are.
+      tab.resize(pclItem->nGetItemSize());
+      pclRecord->GetItemValue(tab.data(), pclItem, 0);
+      m_tabSondeValeurs[i] = tab.data();
+      m_tabSondeLongueurs[i] = pclItem->nGetItemSize();
+      continue;
+    }
     CAny cl;
     pclSource->vxGetValue(&cl, pclRecord, 0, static_cast<int>(m_tabGroupes[i].eConversion));
     if (cl.bEstNull()) continue;
@@ -523,7 +558,6 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
     } else {
       pclSource->GetPtrAndSizeWithoutCast(&p, &nTaille, &cl);
     }
-    std::vector<u8>& tab = m_tabSondeOctets[i];
     tab.resize(nTaille == 0 ? 1 : nTaille);
     if (nTaille != 0 && p != nullptr) std::memcpy(tab.data(), p, nTaille);
     m_tabSondeValeurs[i] = tab.data();
@@ -999,31 +1033,6 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
   }
   if (!bTenu) __xModifieGroupe();
 }
-
-namespace {
-
-// A whole number of the record's own form: 4 bytes (kind 8) or 8 (kind 9),
-// neither composed, computed nor an array.
-bool bEntierSimple(const CItem* pcl) {
-  if (pcl == nullptr || pcl->bComposedKey() || pcl->bIsComputed() || pcl->nGetDimension() != 1) return false;
-  return (pcl->wGetKLType() == kGT_ENTIER_32 && pcl->m_nType == 4 && pcl->nGetItemSize() == 4) ||
-         (pcl->wGetKLType() == kGT_ENTIER_64 && pcl->m_nType == 5 && pcl->nGetItemSize() == 8);
-}
-
-i64 nLitEntier(const CRecord* pclRecord, const CItem* pcl) {
-  alignas(8) u8 aby[8] = {};
-  pclRecord->GetItemValue(aby, pcl, 0);
-  if (pcl->nGetItemSize() == 4) {
-    i32 n = 0;
-    std::memcpy(&n, aby, 4);
-    return n;
-  }
-  i64 n = 0;
-  std::memcpy(&n, aby, 8);
-  return n;
-}
-
-}  // namespace
 
 void CSnapShotQuery::__ResoudRoutes() {
   m_tabRoutes.assign(m_tabConnexions.size(), kROUTE_VALEUR);
