@@ -1377,10 +1377,21 @@ void CItemData::vxRAZ(const CRecord* pclSource, CRecord* pclCible, bool bNull) {
     return;
   }
   if (pclSource != nullptr) {
-    std::vector<u8> tab(m_pclItem->nGetTailleDisque());
+    // The item's bytes pass through the stack when they fit (a reset at
+    // each row of an insert).
+    const u32 nTaille = m_pclItem->nGetTailleDisque();
+    alignas(16) u8 abyPile[128];
+    std::vector<u8> tab;
+    u8* pby = abyPile;
+    if (nTaille > sizeof(abyPile)) {
+      tab.resize(nTaille);
+      pby = tab.data();
+    } else {
+      std::memset(abyPile, 0, nTaille);
+    }
     u32 n = 0;
-    pclSource->vxCopyValueTo(m_pclItem, tab.data(), &n, -1);
-    pcl->vxSetAllSubItemsValues(m_pclItem, tab.data());
+    pclSource->vxCopyValueTo(m_pclItem, pby, &n, -1);
+    pcl->vxSetAllSubItemsValues(m_pclItem, pby);
   }
   pcl->vItemValueDefined(m_pclItem, !bNull && (pclSource == nullptr || pclSource->vbItemValueDefined(m_pclItem)),
                          kPAS_DE_MEMO);
