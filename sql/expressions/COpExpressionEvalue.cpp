@@ -32,6 +32,40 @@ void SetBooleen(CAny* pcl, bool b) {
   pcl->SetFlags(0);
 }
 
+// Two whole numbers of 4 or 8 bytes (types 8 and 9) compared by the
+// comparison operator 9 to 14 as the machine compares them, without a call
+// into it; false for any other pair, or while the machine has not bound its
+// tests (the road through it then answers).
+bool bCompareEntiers(int eOp, const CAny& a, const CAny& b, bool* pb) {
+  const u16 wA = a.nGetType();
+  const u16 wB = b.nGetType();
+  if ((wA != 8 && wA != 9) || (wB != 8 && wB != 9)) return false;
+  if (gstLiaisonCalcul.pfnEgalite == nullptr || gstLiaisonCalcul.pfnInferieur == nullptr ||
+      gstLiaisonCalcul.pfnSuperieur == nullptr)
+    return false;
+  const auto Lit = [](const CAny& cl, u16 w) -> i64 {
+    if (w == 8) {
+      i32 n = 0;
+      std::memcpy(&n, cl.pGetValeur(), 4);
+      return n;
+    }
+    i64 n = 0;
+    std::memcpy(&n, cl.pGetValeur(), 8);
+    return n;
+  };
+  const i64 x = Lit(a, wA);
+  const i64 y = Lit(b, wB);
+  switch (eOp) {
+    case 9: *pb = x == y; return true;
+    case 10: *pb = x != y; return true;
+    case 11: *pb = x < y; return true;
+    case 12: *pb = x <= y; return true;
+    case 13: *pb = x > y; return true;
+    case 14: *pb = x >= y; return true;
+    default: return false;
+  }
+}
+
 // The truth value: 1 true, 0 false, -1 NULL or no truth value.
 int Verite(const CAny& cl) {
   const u16 w = cl.nGetType();
@@ -476,6 +510,11 @@ void COpExpression::Evalue(CAny* pclResultat) {
         const int r = _eCompUnicode(m_clValeur1, m_clValeur2);
         bool b = false;
         if (bReponse(m_eOp, r, &b)) SetBooleen(pclResultat, b);
+        return;
+      }
+      bool b = false;
+      if (bCompareEntiers(m_eOp, m_clValeur1, m_clValeur2, &b)) {
+        SetBooleen(pclResultat, b);
         return;
       }
       switch (m_eOp) {

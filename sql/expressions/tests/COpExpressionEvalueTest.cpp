@@ -3,10 +3,13 @@
 // items and Unicode comparisons through the collator.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "include/ILocale.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/module/ErrorDef28.h"
 #include "tests/support/ArbresSQL.h"
+#include "util/any/CAnyOperateurs.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -116,6 +119,45 @@ TEST_F(Evaluation, ComparisonsGiveNullForANullSideAndNormaliseBooleans) {
     EXPECT_EQ(LitVerite(Evalue(pclComp)), c.nAttendu) << c.e;
     EXPECT_NE(pclComp->byGetFlagsA() & COpExpression::kA_COMPARAISON_PRETE, 0);
   }
+}
+
+// Whole numbers of 4 and 8 bytes compare without a call into the machine:
+// each operator gives the machine's own answer, at the ends of both ranges
+// and across the two sizes.
+TEST_F(Evaluation, WholeNumbersCompareAsTheMachineComparesThem) {
+  const i64 kVALEURS[] = {INT64_MIN, i64{INT32_MIN} - 1, INT32_MIN, -1, 0, 1, INT32_MAX, i64{INT32_MAX} + 1, INT64_MAX};
+  const eOPEXPRESSION kOPERATEURS[] = {op::kEGAL,    op::kDIFFERENT, op::kINFERIEUR,
+                                       op::kINF_EGAL, op::kSUPERIEUR, op::kSUP_EGAL};
+  const auto Valeur = [](i64 n) {
+    return n >= INT32_MIN && n <= INT32_MAX ? AnyEntier32(static_cast<int>(n)) : AnyEntier(9, static_cast<u64>(n));
+  };
+  COpColonneTest* x = Col(L"x", 24);
+  int nCas = 0;
+  for (const i64 a : kVALEURS) {
+    for (const i64 b : kVALEURS) {
+      for (const eOPEXPRESSION e : kOPERATEURS) {
+        for (const bool b8 : {false, true}) {
+          // A 4-byte value held as 8 bytes too.
+          x->m_clValeur = b8 ? AnyEntier(9, static_cast<u64>(a)) : Valeur(a);
+          const CAny clB = Valeur(b);
+          COpExpression* pcl = Tient(Op(e, x, Lit(clB)));
+          const int nLu = LitVerite(Evalue(pcl));
+          CAny clMachine;
+          switch (e) {
+            case op::kEGAL: nEgalite(x->m_clValeur, clB, &clMachine, 0); break;
+            case op::kDIFFERENT: nDifferent(x->m_clValeur, clB, &clMachine, 0); break;
+            case op::kINFERIEUR: nInferieur(x->m_clValeur, clB, &clMachine, 0); break;
+            case op::kINF_EGAL: nInfEgal(x->m_clValeur, clB, &clMachine, 0); break;
+            case op::kSUPERIEUR: nSuperieur(x->m_clValeur, clB, &clMachine, 0); break;
+            default: nSupEgal(x->m_clValeur, clB, &clMachine, 0); break;
+          }
+          ASSERT_EQ(nLu, LitVerite(clMachine)) << a << " " << e << " " << b << " " << b8;
+          ++nCas;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 9 * 9 * 6 * 2);
 }
 
 TEST_F(Evaluation, APaddedTextItemPadsTheOtherSideAndReversedTheSpacesGo) {
