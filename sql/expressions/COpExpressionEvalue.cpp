@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "db/items/CInfoType.h"
@@ -180,7 +181,11 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
       pclSortie->SetNull(true);
       continue;
     }
-    if (auto* pclLit = pcl->m_eOp == op::kLITTERAL ? dynamic_cast<COpLitteral*>(pcl) : nullptr) {
+    // A literal is a COpLitteral, which no class derives from: its exact
+    // type answers as the cast would, at each row for less.
+    if (auto* pclLit = pcl->m_eOp == op::kLITTERAL && typeid(*pcl) == typeid(COpLitteral)
+                           ? static_cast<COpLitteral*>(pcl)
+                           : nullptr) {
       *pclSortie = *pclLit->pclGetValeurConvert2(
           this, m_wTypeCleComparaison, i == 0 ? 1 : 0, bDirect, m_wTypeKLComparaison, m_eTypeComparaison);
       continue;

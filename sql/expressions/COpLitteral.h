@@ -15,13 +15,16 @@
 // The value, the converted value and the upper value belong to the node.
 // The converted and upper values are computed once, on first demand, and
 // not guarded: one thread uses a tree at a time.
+//
+// No class derives from it: a comparison tells its literal operand at each
+// row by the node's exact type.
 #pragma once
 
 #include "sql/expressions/COpExpression.h"
 
 namespace vj {
 
-class COpLitteral : public COpExpression {
+class COpLitteral final : public COpExpression {
  public:
   // Takes over the value (null: a NULL value); bBorneSup marks the LIKE
   // upper bound.
