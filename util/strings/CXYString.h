@@ -137,6 +137,14 @@ class CXYString {
   // The characters of the block, or null; writable only once the block is
   // private (__nPrepareModification, __nAlloueBloc).
   T* pszGetBuffer() noexcept { return m_psz; }
+  // Gives this string's hold on its block to the caller, who then owns it
+  // (the block's own release gives it back): the string is left empty.
+  // Null for the empty string.
+  T* __pszCede() noexcept {
+    T* p = m_psz;
+    m_psz = nullptr;
+    return p;
+  }
   // Releases the block and takes a new private one with room for n characters
   // (length 0, flags 0). n <= 0 leaves the string empty. 0, 100 or 108.
   int __nAlloueBloc(int n, unsigned int flags);

@@ -1058,6 +1058,11 @@ class CVM : public IVM,
   void RetourComposante(CSLevel* pclNiveau, void* pValeur, unsigned int nType);
   // The result of a function with n parameters: into the slot at depth n + 1.
   void RetourFonctionComposante(int n, void* pValeur, unsigned int nType) override;
+  // The same for a shared string or buffer of type w (16, 19) whose hold
+  // the caller gives to the result slot: the slot shares nothing more and
+  // the caller gives nothing back. False (the hold still the caller's)
+  // when there is no such slot.
+  bool bRetourChaineCedee(int n, void* pBloc, u16 w) noexcept;
   // The slot at depth n + 1 made a multi-value (139) / multi-type (140) of
   // nCompte empty elements; its address.
   CSLevel* vPrepareRetourMultiple(int n, int nCompte) override;

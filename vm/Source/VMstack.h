@@ -222,6 +222,12 @@ class CSLevel {
     SetTypeSimple(w, true);
     SetPointeur(pBloc);
   }
+  // the same where the caller gives its own hold on the block to the slot
+  // (none: null): no holder more, none less.
+  void RemplitCede(u16 w, void* pBloc) noexcept {
+    SetTypeSimple(w, true);
+    SetPointeur(pBloc);
+  }
   // A combination (136): the object whose address pSource holds, one
   // reference more (its row of the fill table; the slot conversion stores
   // a converted combination with it).

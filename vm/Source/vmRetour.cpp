@@ -132,6 +132,14 @@ void CVM::RetourFonctionComposante(int n, void* pValeur, unsigned int nType) {
   if (CSLevel* pcl = pclGetNiveau(n + 1)) RetourComposante(pcl, pValeur, nType);
 }
 
+bool CVM::bRetourChaineCedee(int n, void* pBloc, u16 w) noexcept {
+  CSLevel* pcl = pclGetNiveau(n + 1);
+  if (pcl == nullptr) return false;
+  // What RetourComposante's fill of 16 and 19 leaves, less the share.
+  pcl->RemplitCede(w, pBloc);
+  return true;
+}
+
 CSLevel* CVM::vPrepareRetourMultiple(int n, int nCompte) {
   CSLevel* pcl = pclGetNiveau(n + 1);
   if (pcl != nullptr) pcl->PrepareRetourMultiple(nCompte);

@@ -957,7 +957,26 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
     return 0;
   }
   const u32 nCode = st.nCodeResultat != 0 ? st.nCodeResultat : clResultat.m_nCode;
-  if (clResultat.m_eGenre != CResultatStub::AUCUN) ms_pfnRetour(pstAppel, clResultat.pValeurRetour(), nCode);
+  if (clResultat.m_eGenre == CResultatStub::AUCUN) return 0;
+  // A shared string handed to the calling machine by its own hand-over:
+  // the slot takes the result's hold on the block, as the share and the
+  // release that follows it would leave it (one holder less on each side).
+  if (ms_pfnRetour == &s_RetourMachine && pstAppel != nullptr && pstAppel->piVM != nullptr &&
+      ((clResultat.m_eGenre == CResultatStub::CHAINE && nCode == 16) ||
+       (clResultat.m_eGenre == CResultatStub::CHAINE_A && nCode == 19))) {
+    auto* pclVM = static_cast<CVM*>(pstAppel->piVM);
+    void* pBloc = clResultat.m_eGenre == CResultatStub::CHAINE ? static_cast<void*>(clResultat.m_strChaine.pszGetBuffer())
+                                                               : clResultat.m_strChaineA.pszGetBuffer();
+    if (pclVM->bRetourChaineCedee(pstAppel->nNbParametre, pBloc, static_cast<u16>(nCode))) {
+      if (clResultat.m_eGenre == CResultatStub::CHAINE) {
+        clResultat.m_strChaine.__pszCede();
+      } else {
+        clResultat.m_strChaineA.__pszCede();
+      }
+    }
+    return 0;
+  }
+  ms_pfnRetour(pstAppel, clResultat.pValeurRetour(), nCode);
   return 0;
 }
 

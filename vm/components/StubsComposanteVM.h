@@ -19,7 +19,9 @@
 // method's result to the calling machine with RetourFonctionComposante (the
 // result code of the binding when it gives one, else the method's). A
 // shared string or dynamic value result is released after the hand-over,
-// also when the hand-over throws. EnModeJava, EnModeEmulateurAndroid and
+// also when the hand-over throws; a shared string of code 16 or 19 that the
+// machine's own hand-over takes goes to the result slot with the result's
+// own hold (no share and release). EnModeJava, EnModeEmulateurAndroid and
 // EnModeEmulateurWindowsPhone hand false without a call; the free slot
 // returns at once. Every stub returns 0.
 #pragma once

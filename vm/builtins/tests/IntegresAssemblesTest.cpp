@@ -11,6 +11,7 @@
 #include "tests/support/ShopComposantesTest.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/components/StubsComposanteVM.h"
 
 namespace vj {
 namespace {
@@ -59,6 +60,78 @@ TEST_F(IntegresAssembles, SearchReplaceFieldsAndCaseFromCode) {
       EXPECT_EQ(p.clResultat().Lit<i32>(), c.nAttendu) << c.pszCode;
     } else {
       EXPECT_EQ(sTexte(p.clResultat()), c.sAttendu) << c.pszCode;
+    }
+  }
+}
+
+// The machine's hand-over as any other hand-over runs it: the slot shares
+// the result's block, then the stub releases its own hold.
+void RetourParPartage(STKLAppel* pstAppel, void* pValeur, unsigned int nCode) {
+  CStubsComposanteVM::s_RetourMachine(pstAppel, pValeur, nCode);
+}
+
+// A string result that the stub gives to the machine's own hand-over takes
+// the slot without a share and a release: the same text, type and holders
+// as the road that shares it, and no block left behind.
+TEST_F(IntegresAssembles, AStringResultGivenToTheSlotAsTheSharedRoadLeavesIt) {
+  struct STCas {
+    const char* pszCode;
+    u16 wType;  // of the result slot
+    std::string sAttendu;  // the characters, as 8-bit (ASCII)
+  };
+  constexpr const char* kPARCOURS_A =
+      ".locale t DSTRA\n.locale s DSTRA\n PushStrW \"ab;cd\"\n StoVarLoc t\n PushStrW \";\"\n StoVarLoc s\n"
+      " PushVoid\n PushVarLoc t\n PushInt -2147483648\n PushVarLoc s\n PushInt 3\n Fonction ExtraitChaine 1\n"
+      " Pop\n PushVoid\n PushVarLoc t\n PushInt -2147483647\n PushVarLoc s\n PushInt 3\n"
+      " Fonction ExtraitChaine 1\n Return";
+  const STCas tab[] = {
+      // ExtraitChaine("a;bc;d", 2, ";"), wide
+      {" PushVoid\n PushStrW \"a;bc;d\"\n PushInt 2\n PushStrW \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n Return",
+       16, "bc"},
+      // the same on 8-bit texts
+      {" PushVoid\n PushStrA \"a;bc;d\"\n PushInt 2\n PushStrA \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n Return",
+       19, "bc"},
+      // a walk's first and next steps over 8-bit locals: the second field
+      {kPARCOURS_A, 19, "cd"},
+      // Majuscule("abc"), wide and 8-bit
+      {" PushVoid\n PushStrW \"abc\"\n PushInt 1\n Fonction Majuscule 0\n Return", 16, "ABC"},
+      {" PushVoid\n PushStrA \"abc\"\n PushInt 1\n Fonction Majuscule 0\n Return", 19, "ABC"},
+  };
+  const int nVivants = m_alloc.nBlocsVivants();
+  for (const STCas& c : tab) {
+    struct STVu {
+      u16 wType = 0;
+      std::string sTexte;
+      i32 nTenants = 0;
+    } tabVu[2];
+    for (int nRoute = 0; nRoute < 2; ++nRoute) {
+      CStubsComposanteVM::ms_pfnRetour = nRoute == 0 ? &CStubsComposanteVM::s_RetourMachine : &RetourParPartage;
+      {
+        test::CProgrammeAsm p(c.pszCode);
+        ASSERT_EQ(p.sErreur(), "") << c.pszCode;
+        const bool b = p.bExecute(m_vm.pcl());
+        CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
+        ASSERT_TRUE(b) << c.pszCode;
+        EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << c.pszCode;
+        STVu& v = tabVu[nRoute];
+        v.wType = p.clResultat().wGetTypeMasque();
+        const void* pBloc = p.clResultat().pGetPointeur();
+        ASSERT_NE(pBloc, nullptr) << c.pszCode;
+        const u32 nOctets = strblock::Header(pBloc)->nLength;
+        if (v.wType == 16) {
+          const auto* psz = static_cast<const wchar_t*>(pBloc);
+          for (u32 i = 0; i < nOctets / sizeof(wchar_t); ++i) v.sTexte += static_cast<char>(psz[i]);
+        } else {
+          v.sTexte.assign(static_cast<const char*>(pBloc), nOctets);
+        }
+        v.nTenants = strblock::Header(pBloc)->nCount;
+      }
+      EXPECT_EQ(m_alloc.nBlocsVivants(), nVivants) << c.pszCode << " road " << nRoute;
+    }
+    for (const STVu& v : tabVu) {
+      EXPECT_EQ(v.wType, c.wType) << c.pszCode;
+      EXPECT_EQ(v.sTexte, c.sAttendu) << c.pszCode;
+      EXPECT_EQ(v.nTenants, 1) << c.pszCode;
     }
   }
 }
