@@ -927,18 +927,25 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
     tabGrand.resize(nNbArgument);
     ptabArgument = tabGrand.data();
   }
-  for (std::size_t i = 0; i < nNbArgument; ++i) {
-    STArgumentStub& stArg = *::new (&ptabArgument[i]) STArgumentStub;
-    if (st.bRecette) {
-      stArg = st.tabRecette[i];
-    } else {
+  // The element of parameter k (1-based), null past the call's cells.
+  auto pElementParametre = [&](int k) -> void* {
+    return ppParametre != nullptr && k >= 1 && k <= nNbParametre ? ppParametre[k - 1] : nullptr;
+  };
+  if (st.bRecette) {
+    // Each argument a copy of its recipe's (one read of the table's block).
+    const STArgumentStub* ptabRecette = st.tabRecette.data();
+    for (std::size_t i = 0; i < nNbArgument; ++i) {
+      STArgumentStub& stArg = *::new (&ptabArgument[i]) STArgumentStub(ptabRecette[i]);
+      if (stArg.e != STArgumentStub::CONSTANTE && stArg.e != STArgumentStub::TEXTE_VIDE) {
+        stArg.pElement = pElementParametre(stArg.nParametre);
+      }
+    }
+  } else {
+    for (std::size_t i = 0; i < nNbArgument; ++i) {
+      STArgumentStub& stArg = *::new (&ptabArgument[i]) STArgumentStub;
       stArg.e = STArgumentStub::ELEMENT;
       stArg.nParametre = static_cast<int>(i) + 1;
-    }
-    if (stArg.e != STArgumentStub::CONSTANTE && stArg.e != STArgumentStub::TEXTE_VIDE) {
-      stArg.pElement = ppParametre != nullptr && stArg.nParametre >= 1 && stArg.nParametre <= nNbParametre
-                           ? ppParametre[stArg.nParametre - 1]
-                           : nullptr;
+      stArg.pElement = pElementParametre(stArg.nParametre);
     }
   }
   // The method; one the machine does not hold yet is unavailable (5005).
