@@ -53,12 +53,15 @@ class CTTableau : public CTableauDeBuffer {
 
   // Appends inline while there is room (nothing moves, so item may be one of
   // ours); the base grows the storage otherwise. The count, never negative,
-  // indexes as unsigned: read without a sign extension, the count's
-  // increment in memory is the only thing one append waits for.
+  // indexes as unsigned (no sign extension) and is read once: the item's
+  // store could be the count's for all the compiler knows, so a count
+  // incremented in memory after it would be read again, and the next append
+  // would wait for that increment's load and store; stored once, the next
+  // append waits only for the store.
   bool Ajoute(const T& item) {
-    if (m_nNbElement < m_nNbAlloue) {
-      std::memcpy(static_cast<void*>(pGetData() + static_cast<u32>(m_nNbElement)), &item, sizeof(T));
-      ++m_nNbElement;
+    const u32 n = static_cast<u32>(m_nNbElement);
+    if (static_cast<int>(n) < m_nNbAlloue) {
+      __Pose(n, item);
       return true;
     }
     return CTableauDeBuffer::Ajoute(&item);
@@ -66,9 +69,9 @@ class CTTableau : public CTableauDeBuffer {
   bool Insere(const T& item, int i) { return CTableauDeBuffer::Insere(&item, i); }
   bool Etend(int i, const T& item, const T& filler) { return CTableauDeBuffer::Etend(i, &item, &filler); }
   void xAjoute(const T& item) {
-    if (m_nNbElement < m_nNbAlloue) {
-      std::memcpy(static_cast<void*>(pGetData() + static_cast<u32>(m_nNbElement)), &item, sizeof(T));
-      ++m_nNbElement;
+    const u32 n = static_cast<u32>(m_nNbElement);
+    if (static_cast<int>(n) < m_nNbAlloue) {
+      __Pose(n, item);
       return;
     }
     CTableauDeBuffer::xAjoute(&item);
@@ -76,6 +79,17 @@ class CTTableau : public CTableauDeBuffer {
   void xInsere(const T& item, int i) { CTableauDeBuffer::xInsere(&item, i); }
   void xEtend(int i, const T& item, const T& filler) { CTableauDeBuffer::xEtend(i, &item, &filler); }
   void SetAt(const T& item, int i) { CTableauDeBuffer::SetAt(&item, i); }
+
+ private:
+  // REQUIRES: n is the count and below the capacity. The item is read
+  // before anything is written (it may be one of ours), then stored at n,
+  // then the count becomes n + 1.
+  void __Pose(u32 n, const T& item) {
+    alignas(T) unsigned char abyItem[sizeof(T)];
+    std::memcpy(abyItem, &item, sizeof(T));
+    std::memcpy(static_cast<void*>(pGetData() + n), abyItem, sizeof(T));
+    m_nNbElement = static_cast<int>(n) + 1;
+  }
 };
 
 template <class T>
