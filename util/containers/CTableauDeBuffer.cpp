@@ -1,5 +1,6 @@
 #include "util/containers/CTableauDeBuffer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstring>
@@ -44,6 +45,9 @@ void Verifie(bool b) {
   if (!b) throw std::bad_alloc();
 }
 
+// The most bytes a small block's move takes ahead of its need.
+constexpr unsigned long kAVANCE_MAX = 4096;
+
 }  // namespace
 
 CTableauDeBuffer::CTableauDeBuffer(int itemSize, int step, int threshold)
@@ -63,8 +67,30 @@ bool CTableauDeBuffer::__bRealloue(long nCapacite) {
     XMALLOC_Del_(m_pBuffer);
     m_pBuffer = nullptr;
   } else {
+    const unsigned long nOctets = __nOctets(nCapacite);
+    const bool bCroit = m_pBuffer != nullptr && nCapacite > m_nNbAlloue;
+    // A growth that the block already has room for keeps it: the small
+    // steps of the growth rule (one slot at a time up to 101) then move the
+    // storage a few times instead of at every step, also where another
+    // block follows this one and the heap cannot grow it where it lies. The
+    // allocator is asked all the same, so that a refused allocation refuses
+    // the growth as a new block would.
+    if (bCroit && nOctets <= XMALLOC_nTaille_(m_pBuffer)) {
+      if (xmalloc::bRefuse()) return false;
+      m_nNbAlloue = static_cast<i32>(nCapacite);
+      return true;
+    }
+    // A small block that must move takes room ahead: up to twice its old
+    // bytes, within the bytes of kCroissanceGeometrique slots and
+    // kAVANCE_MAX bytes past the need (the capacity stays the rule's).
+    unsigned long nDemande = nOctets;
+    if (bCroit && nCapacite < kCroissanceGeometrique) {
+      const unsigned long nDouble = 2 * __nOctets(m_nNbAlloue);
+      const unsigned long nPlafond = std::min(__nOctets(kCroissanceGeometrique), nOctets + kAVANCE_MAX);
+      nDemande = std::max(nOctets, std::min(nDouble, nPlafond));
+    }
     // A refused block leaves the old storage, its items and its capacity.
-    void* p = XMALLOC_pResize_(m_pBuffer, __nOctets(nCapacite));
+    void* p = XMALLOC_pResize_(m_pBuffer, nDemande);
     if (p == nullptr) return false;
     m_pBuffer = p;
   }

@@ -19,7 +19,9 @@
 // Etend past the capacity) lowers or raises the step for one call of
 // Agrandir, so the same rule applies to it. From kCroissanceGeometrique slots
 // on, every growth adds at least half the capacity (Croissance.h), so that n
-// appends stay linear in time.
+// appends stay linear in time. A growth that the storage block already has
+// room for keeps the block, and a small block that moves takes some room
+// ahead (the capacity is the rule's all the same).
 //
 // An item passed by address to Ajoute, Insere, Etend or SetAt may lie in
 // the array itself: it is copied aside before the storage moves.

@@ -10,6 +10,8 @@
 // thread; while no thread has armed it, the cost is one relaxed load.
 #pragma once
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -39,6 +41,10 @@ inline void* XMALLOC_pResize_(void* p, unsigned long size) {
 }
 
 inline void XMALLOC_Del_(void* p) { std::free(p); }
+
+// The bytes a block of these wrappers holds: at least what was asked for it,
+// often more (the heap rounds sizes up); 0 for null.
+inline unsigned long XMALLOC_nTaille_(void* p) { return p != nullptr ? malloc_usable_size(p) : 0; }
 
 inline void* XXMALLOC_pNew_(unsigned long size) {
   void* p = std::malloc(size);

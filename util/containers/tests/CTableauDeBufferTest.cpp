@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace vj {
@@ -51,6 +52,63 @@ TEST(CTableauDeBuffer, AppendsGrowGeometricallyPastTheThreshold) {
     EXPECT_LE(nCroissances, c.nTailleMax) << c.nPas;
     EXPECT_EQ(t[999999], 999999);
     EXPECT_EQ(t[0], 0);
+  }
+}
+
+// Arrays grown in turns, so that neither block can grow where it lies:
+// the capacities are the growth rule's (a model of it here), every slot up
+// to the capacity is storage of the block (written in full; the sanitizer
+// build catches a slot past it), the items are a vector's, and a growth that
+// the block has room for keeps it (the storage moves far fewer times than
+// it grows).
+template <int N>
+struct STGros {
+  unsigned char ab[N];
+};
+template <class T>
+void CroissanceEnAlternance(int nPas, int nAjouts) {
+  auto nModele = [nPas](int nCapacite) {
+    const int nPasEffectif = nPas == 1 && nCapacite > 100 && sizeof(T) <= 256 ? 20 : nPas;
+    return static_cast<int>(nCapaciteCroissante(nCapacite, static_cast<long>(nCapacite) + nPasEffectif));
+  };
+  CTTableau<T> t(nPas, 0), u(nPas, 0);
+  std::vector<unsigned char> v;
+  int nCapacite = 0, nCroissances = 0, nDeplacements = 0;
+  const void* pAvant = nullptr;
+  for (int i = 0; i < nAjouts; ++i) {
+    T x;
+    std::memset(&x, i & 0xFF, sizeof x);
+    t.xAjoute(x);
+    u.xAjoute(x);
+    v.push_back(static_cast<unsigned char>(i & 0xFF));
+    if (t.nGetNbAlloue() != nCapacite) {
+      ASSERT_EQ(t.nGetNbAlloue(), nModele(nCapacite)) << sizeof(T) << " step " << nPas << " at " << i;
+      nCapacite = t.nGetNbAlloue();
+      ++nCroissances;
+      if (t.pGetData() != pAvant) ++nDeplacements;
+      pAvant = t.pGetData();
+      // The slots past the count are the block's: written, then read back
+      // below through the items that fill them.
+      for (int k = t.nGetNbElement(); k < nCapacite; ++k) std::memset(&t[k], 0xEE, sizeof(T));
+    }
+    ASSERT_EQ(u.nGetNbAlloue(), t.nGetNbAlloue());
+  }
+  for (int i = 0; i < nAjouts; ++i) {
+    for (const CTTableau<T>* p : {&t, &u}) {
+      const auto* pby = reinterpret_cast<const unsigned char*>(&(*p)[i]);
+      ASSERT_EQ(pby[0], v[static_cast<std::size_t>(i)]) << sizeof(T) << " step " << nPas << " item " << i;
+      ASSERT_EQ(pby[sizeof(T) - 1], v[static_cast<std::size_t>(i)]);
+    }
+  }
+  if (nPas == 1 && sizeof(T) <= 8) EXPECT_LT(nDeplacements * 4, nCroissances) << sizeof(T);
+}
+
+TEST(CTableauDeBuffer, ArraysGrownInTurnsKeepTheRulesCapacitiesAndTheirItems) {
+  for (int nPas : {1, 3, 64}) {
+    CroissanceEnAlternance<int>(nPas, 3000);
+    CroissanceEnAlternance<STGros<1>>(nPas, 600);
+    CroissanceEnAlternance<STGros<24>>(nPas, 600);
+    CroissanceEnAlternance<STGros<300>>(nPas, 300);
   }
 }
 
