@@ -1690,6 +1690,11 @@ class CVM : public IVM,
   bool __bVerifieSyntaxeFonctionKL(int nComposante, const STKLFonction* pstFonction, int nSyntaxe);
   bool __bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* pstSyntaxe, int nComposante,
                                      unsigned char** tabParam, int nDebut);
+  // Parameter i (0-based) of execution type nType by the general steps
+  // (by value, the slot itself, an address): its native address into
+  // pbyParam; false with the error filled.
+  bool __bPrepareParametreGeneral(CSLevel* pclNiveau, int i, unsigned int nType, int nComposante,
+                                  unsigned char*& pbyParam, int& nOptionCompatible);
   unsigned char* __pbPrepareParametre(unsigned int nType, CSLevel* pclNiveau);
   // One parameter by value: its type adapted to the code's string form,
   // the slot converted in place when it differs (a failure at level 3 puts

@@ -277,27 +277,35 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
       tabParam[i] = pclNiveau->pbyGetValeur();
       continue;
     }
-    CTypeCommun clType;
-    __bConstruitTypeFonctionKL(clType, nType, nComposante);
-    unsigned char* pby = nullptr;
-    if ((nType & kPAR_ADRESSE) == 0) {
-      // 2. By value.
-      if (!__bParametreValeur(pclNiveau, i + 1, clType, nType, pby, nOptionCompatible)) return false;
-    } else if ((nType & 0xFF) == 74) {
-      // 3.
-      pby = reinterpret_cast<unsigned char*>(pclNiveau);
-    } else {
-      // 4.
-      pby = static_cast<unsigned char*>(__pGetAdresseParametre(pclNiveau, static_cast<u16>(nType & 0xFF)));
-      if (pby == nullptr) {
-        if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE)
-          PoseErreurNonConvertible(&m_clErreur, pclNiveau->clGetType(), pclNiveau->pbyGetValeur());
-        m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, i + 1);
-        return false;
-      }
-    }
-    tabParam[i] = pby;
+    if (!__bPrepareParametreGeneral(pclNiveau, i, nType, nComposante, tabParam[i], nOptionCompatible)) return false;
   }
+  return true;
+}
+
+// Kept out of the loop above, so that the loop's common cases carry none
+// of its frame (the type descriptor, its end).
+[[gnu::noinline]] bool CVM::__bPrepareParametreGeneral(CSLevel* pclNiveau, int i, unsigned int nType, int nComposante,
+                                                       unsigned char*& pbyParam, int& nOptionCompatible) {
+  CTypeCommun clType;
+  __bConstruitTypeFonctionKL(clType, nType, nComposante);
+  unsigned char* pby = nullptr;
+  if ((nType & kPAR_ADRESSE) == 0) {
+    // 2. By value.
+    if (!__bParametreValeur(pclNiveau, i + 1, clType, nType, pby, nOptionCompatible)) return false;
+  } else if ((nType & 0xFF) == 74) {
+    // 3.
+    pby = reinterpret_cast<unsigned char*>(pclNiveau);
+  } else {
+    // 4.
+    pby = static_cast<unsigned char*>(__pGetAdresseParametre(pclNiveau, static_cast<u16>(nType & 0xFF)));
+    if (pby == nullptr) {
+      if (m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE)
+        PoseErreurNonConvertible(&m_clErreur, pclNiveau->clGetType(), pclNiveau->pbyGetValeur());
+      m_clErreur.AddUserMessageFirst(&gstMyModuleInfo0, kMSG_PARAMETRE_DECLARATION, i + 1);
+      return false;
+    }
+  }
+  pbyParam = pby;
   return true;
 }
 
