@@ -132,9 +132,27 @@ unsigned char* pbyMemoireTypee(CGeneriqueObjet* pcl, ETypeLocale e) {
 
 }  // namespace
 
-bool instruction::bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
+namespace {
+
+// The memory of a local of the special kinds as pbyChaineLocaleDirecte
+// takes it, holding a string of type w (16 wide, 19 8-bit) of no fixed
+// size; null for any other.
+unsigned char* pbyChaineLocaleDe(CGeneriqueObjet* pcl, u16 w) {
+  const std::type_info* pType = &typeid(*pcl);
+  if (pType != &typeid(CVariableSpecial) && pType != &typeid(CVariableSpecialMem)) return nullptr;
+  auto* pclVariable = static_cast<CVariableSpecial*>(pcl);
+  const CTypeCommun& clType = pclVariable->clGetType();
+  if (!pclVariable->bValeurDirecte() || clType.wGetTypeMasque() != w || clType.dwGetExtra() != 0) return nullptr;
+  return pclVariable->pbyGetMemoire();
+}
+
+// bDeplaceChaineLocale for a slot of string type w (16 or 19) and a local
+// holding a string of that type: the assignment of one string kind to the
+// same kind shares the slot's block for the local and releases the local's
+// old one (nothing converted), the pop releases the slot's reference.
+bool bDeplaceChaineDe(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w) {
   if (pclNiveau->clGetType().dwGetExtra() != 0) return false;
-  unsigned char* pby = pbyChaineLocaleDirecte(pcl);
+  unsigned char* pby = pbyChaineLocaleDe(pcl, w);
   if (pby == nullptr) return false;
   void* pNouveau = pclNiveau->pGetPointeur();
   if (pclNiveau->bProprietaire()) pclNiveau->SetPointeur(nullptr);
@@ -146,14 +164,13 @@ bool instruction::bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau)
   return true;
 }
 
-unsigned char* instruction::pbyChaineLocaleDirecte(CGeneriqueObjet* pcl) {
-  const std::type_info* pType = &typeid(*pcl);
-  if (pType != &typeid(CVariableSpecial) && pType != &typeid(CVariableSpecialMem)) return nullptr;
-  auto* pclVariable = static_cast<CVariableSpecial*>(pcl);
-  const CTypeCommun& clType = pclVariable->clGetType();
-  if (!pclVariable->bValeurDirecte() || clType.wGetTypeMasque() != 16 || clType.dwGetExtra() != 0) return nullptr;
-  return pclVariable->pbyGetMemoire();
+}  // namespace
+
+bool instruction::bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
+  return bDeplaceChaineDe(pcl, pclNiveau, 16);
 }
+
+unsigned char* instruction::pbyChaineLocaleDirecte(CGeneriqueObjet* pcl) { return pbyChaineLocaleDe(pcl, 16); }
 
 void CVM::__EmpileLocaleGenerale(CGeneriqueObjet* pcl) {
   CSLevel* pclNiveau = m_pclSommetPile;
@@ -213,10 +230,15 @@ void CVM::Inst_PushVarLoc() {
 void CVM::Inst_StoVarLoc() {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
   if (pcl == nullptr) return;
-  if (m_pclSommetPile > m_pclDebutPile && (m_pclSommetPile - 1)->wGetTypeMasque() == 16 &&
-      bDeplaceChaineLocale(pcl, m_pclSommetPile - 1)) {
-    --m_pclSommetPile;
-    return;
+  // A string of the stack, wide or 8-bit (not null), into a local of its
+  // own kind: its block moves (a built-in's text result, among others).
+  if (m_pclSommetPile > m_pclDebutPile) {
+    CSLevel* pclSommet = m_pclSommetPile - 1;
+    const u16 w = pclSommet->wGetTypeMasque();
+    if ((w == 16 || pclSommet->wGetType() == 19) && bDeplaceChaineDe(pcl, pclSommet, w)) {
+      --m_pclSommetPile;
+      return;
+    }
   }
   if (!pcl->vbAffecte(m_pclSommetPile - 1, this, &m_clErreur, 0) && !__bErreurExecution(&m_clErreur)) return;
   bDepileNiveau(1);

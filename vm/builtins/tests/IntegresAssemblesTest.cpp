@@ -136,5 +136,57 @@ TEST_F(IntegresAssembles, AStringResultGivenToTheSlotAsTheSharedRoadLeavesIt) {
   }
 }
 
+// An 8-bit string stored into an 8-bit local moves its block into it (as a
+// wide one into a wide local): the local then holds what the general
+// assignment (MoveVarLoc's) gives, the old value shared elsewhere stays, no
+// block is left behind.
+TEST_F(IntegresAssembles, An8BitStringStoredIntoItsLocalHoldsWhatTheAssignmentGives) {
+  struct STCas {
+    const char* pszSource;  // pushes the value stored
+    const char* pszAttendu;
+  };
+  const STCas tab[] = {
+      // a built-in's result, owned by its slot
+      {" PushVoid\n PushStrA \"a;bc;d\"\n PushInt 2\n PushStrA \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n", "bc"},
+      // a constant, and another local's value (shared)
+      {" PushStrA \"xyz\"\n", "xyz"},
+      {" PushVarLoc o\n", "old"},
+      // an empty field
+      {" PushVoid\n PushStrA \"a;;d\"\n PushInt 2\n PushStrA \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n", ""},
+  };
+  const int nVivants = m_alloc.nBlocsVivants();
+  for (const STCas& c : tab) {
+    // a by StoVarLoc, b by the general assignment from c; o keeps a's old
+    // value. The program returns a, or whether a = b and o is still "old".
+    const std::string sDebut = std::string(
+                                   ".locale a DSTRA\n.locale b DSTRA\n.locale c DSTRA\n.locale o DSTRA\n"
+                                   " PushStrA \"old\"\n StoVarLoc a\n PushVarLoc a\n StoVarLoc o\n") +
+                               c.pszSource + " StoVarLoc a\n" + c.pszSource + " StoVarLoc c\n MoveVarLoc c b\n";
+    for (const bool bCompare : {false, true}) {
+      const std::string sCode =
+          sDebut + (bCompare ? " PushVarLoc a\n PushVarLoc b\n EquSTRAW\n PushVarLoc o\n PushStrA \"old\"\n EquSTRAW\n"
+                               " And\n Return"
+                             : " PushVarLoc a\n Return");
+      {
+        test::CProgrammeAsm p(sCode);
+        ASSERT_EQ(p.sErreur(), "") << sCode;
+        ASSERT_TRUE(p.bExecute(m_vm.pcl())) << sCode;
+        EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u) << sCode;
+        if (bCompare) {
+          EXPECT_EQ(p.clResultat().Lit<u32>(), 1u) << sCode;
+        } else {
+          EXPECT_EQ(p.clResultat().wGetTypeMasque(), 19) << sCode;
+          const auto* psz = static_cast<const char*>(p.clResultat().pGetPointeur());
+          const std::string s = psz != nullptr ? std::string(psz, strblock::Header(psz)->nLength) : std::string();
+          EXPECT_EQ(s, c.pszAttendu) << sCode;
+          // The local's hold and the result's.
+          if (psz != nullptr) EXPECT_LE(strblock::Header(psz)->nCount, 2) << sCode;
+        }
+      }
+      EXPECT_EQ(m_alloc.nBlocsVivants(), nVivants) << sCode;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
