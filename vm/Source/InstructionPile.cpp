@@ -146,6 +146,17 @@ unsigned char* pbyChaineLocaleDe(CGeneriqueObjet* pcl, u16 w) {
   return pclVariable->pbyGetMemoire();
 }
 
+// The same for a local holding either string type, which goes into w.
+unsigned char* pbyChaineLocaleAW(CGeneriqueObjet* pcl, u16& w) {
+  const std::type_info* pType = &typeid(*pcl);
+  if (pType != &typeid(CVariableSpecial) && pType != &typeid(CVariableSpecialMem)) return nullptr;
+  auto* pclVariable = static_cast<CVariableSpecial*>(pcl);
+  const CTypeCommun& clType = pclVariable->clGetType();
+  w = clType.wGetTypeMasque();
+  if (!pclVariable->bValeurDirecte() || (w != 16 && w != 19) || clType.dwGetExtra() != 0) return nullptr;
+  return pclVariable->pbyGetMemoire();
+}
+
 // bDeplaceChaineLocale for a slot of string type w (16 or 19) and a local
 // holding a string of that type: the assignment of one string kind to the
 // same kind shares the slot's block for the local and releases the local's
@@ -215,6 +226,15 @@ void CVM::Inst_PushVarLoc() {
     pclNiveau->SetPointeur(pTableau);
     ++m_pclSommetPile;
     __ProuveSansEffet();
+    return;
+  }
+  // A string local, wide or 8-bit: its shared string pushed with one holder
+  // more, as its push makes it (without the push's call; a built-in's text
+  // argument, among others).
+  u16 wChaine = 0;
+  if (unsigned char* const pbyChaine = pbyChaineLocaleAW(pcl, wChaine)) {
+    pclNiveau->RemplitPartage(wChaine, CMemoireKL::s_pLitPointeur(pbyChaine));
+    ++m_pclSommetPile;
     return;
   }
   pclNiveau->SetTypeSimple(0, false);

@@ -137,9 +137,10 @@ TEST_F(IntegresAssembles, AStringResultGivenToTheSlotAsTheSharedRoadLeavesIt) {
 }
 
 // An 8-bit string stored into an 8-bit local moves its block into it (as a
-// wide one into a wide local): the local then holds what the general
-// assignment (MoveVarLoc's) gives, the old value shared elsewhere stays, no
-// block is left behind.
+// wide one into a wide local), and an 8-bit local pushed shares its block
+// without the variable's push: the local then holds what the general
+// assignment (MoveVarLoc's, from the variable's push) gives, the old value
+// shared elsewhere stays, no block is left behind.
 TEST_F(IntegresAssembles, An8BitStringStoredIntoItsLocalHoldsWhatTheAssignmentGives) {
   struct STCas {
     const char* pszSource;  // pushes the value stored
