@@ -294,6 +294,15 @@ bool bLocaleEntier4(CGeneriqueObjet* pcl) {
   return CVariable::s_bTypeEntier4(static_cast<CVariable*>(pcl)->clGetType().wGetTypeMasque());
 }
 
+// A plain variable holding an I4 in place (its type word 8 alone): what its
+// general push pushes is the slot PushVarLocI4 pushes, and its general
+// increment what the I4 one does.
+bool bLocaleEntier4Directe(CGeneriqueObjet* pcl) {
+  if (!bVariableSimple(pcl)) return false;
+  auto* pclVariable = static_cast<CVariable*>(pcl);
+  return pclVariable->bValeurDirecte() && pclVariable->clGetType().wGetType() == 8;
+}
+
 // A variable of the special kinds whose push is CVariableSpecial's own,
 // holding a dynamic array that it pushes by reference (no mutex, no
 // property, memory present).
@@ -520,7 +529,10 @@ bool bClasseEntierI4(const CSLevel* pcl) {
 }
 
 // A loop's test of an I4 local: PushVarLocI4 of it, PushInt k or
-// PushVarLocI4 of another I4 local, then a compare-and-branch.
+// PushVarLocI4 of another I4 local, then a compare-and-branch. (Or the
+// general push of a plain variable holding an I4 in place, which pushes
+// the same slot, and the general compare-and-branch, which holds on two I4
+// as the I4 one does.)
 struct STTestBoucle {
   unsigned int eTest;        // the compare-and-branch's kind
   i32 r;                     // k, or the other local's value now
@@ -537,26 +549,35 @@ struct STTestBoucle {
   // (3 bytes of the first push, 5 of the compare-and-branch; 5 of PushInt,
   // 3 of the second PushVarLocI4.)
   const auto nDebut = static_cast<std::size_t>(q - pbyDebut);
-  if (nTaille < 11 || nDebut > nTaille - 11 || !bEstRapide(q, RAPIDE_PUSHVARLOCI4, ptabGenre) ||
-      LitOperande<u16>(q + 1) != nLocale) {
-    return false;
+  if (nTaille < 11 || nDebut > nTaille - 11 || LitOperande<u16>(q + 1) != nLocale) return false;
+  const bool bGeneral = bEstRapide(q, RAPIDE_PUSHVARLOC, ptabGenre);
+  if (!bGeneral && !bEstRapide(q, RAPIDE_PUSHVARLOCI4, ptabGenre)) return false;
+  if (bGeneral) {
+    // (The counter, which its step takes as an I4 local, is a plain
+    // variable: only its type in place is left to check.)
+    CGeneriqueObjet* pclGauche = nLocale < nNbLocales ? ppclLocales[nLocale] : nullptr;
+    if (pclGauche == nullptr || !bLocaleEntier4Directe(pclGauche)) return false;
   }
   u8* pcTest = q + 6;
   pst->pbyDroite = nullptr;
+  const bool bDroiteGenerale = bEstRapide(q + 3, RAPIDE_PUSHVARLOC, ptabGenre);
   if (bEstRapide(q + 3, RAPIDE_PUSHINT, ptabGenre)) {
     if (nTaille < 13 || nDebut > nTaille - 13) return false;
     pst->r = static_cast<i32>(LitOperande<u32>(q + 4));
     pcTest = q + 8;
-  } else if (bEstRapide(q + 3, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
+  } else if (bDroiteGenerale || bEstRapide(q + 3, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
     const unsigned int nDroite = LitOperande<u16>(q + 4);
     CGeneriqueObjet* pclDroite = nDroite < nNbLocales ? ppclLocales[nDroite] : nullptr;
-    if (pclDroite == nullptr || !bLocaleEntier4(pclDroite)) return false;
+    if (pclDroite == nullptr || !(bDroiteGenerale ? bLocaleEntier4Directe(pclDroite) : bLocaleEntier4(pclDroite))) {
+      return false;
+    }
     pst->pbyDroite = static_cast<CVariable*>(pclDroite)->pbyGetMemoire();
     std::memcpy(&pst->r, pst->pbyDroite, sizeof pst->r);
   } else {
     return false;
   }
-  pst->eTest = ptabGenre[*pcTest].load(std::memory_order_relaxed);
+  const unsigned int eLu = ptabGenre[*pcTest].load(std::memory_order_relaxed);
+  pst->eTest = eLu >= RAPIDE_EQU_IF && eLu <= RAPIDE_BEQU_IF ? eLu - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF : eLu;
   pst->pcSuite = pcTest + 5;
   pst->pcSaut = pcTest + 5 + LitOperande<i32>(pcTest + 1);
   return pst->eTest >= RAPIDE_EQUI4_IF && pst->eTest <= RAPIDE_BEQUI4_IF;
@@ -840,6 +861,9 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   unsigned int eGenre = RAPIDE_AUCUNE;
   u8* p = nullptr;
   std::ptrdiff_t nReste = 0;
+  // The memory of the I4 local an increment steps (from its label to their
+  // shared code).
+  unsigned char* pbyMemoireLocaleI4 = nullptr;
   // The resolved steps: bit k set while m_stPasResolus.tab[k] holds one of
   // this run's.
   STPasResolu* const ptabPas = m_stPasResolus.tab;
@@ -860,6 +884,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
                                          &&lRPasTestLAequ, &&lRPasTestLAbove, &&lRPasTestLBequ};
   static void* const s_tabStoPasTestC[6] = {&&lRStoPasTestCEqu, &&lRStoPasTestCNequ, &&lRStoPasTestCBelow,
                                             &&lRStoPasTestCAequ, &&lRStoPasTestCAbove, &&lRStoPasTestCBequ};
+  static void* const s_tabBooleen4[6] = {&&lRBooleen4Equ, &&lRBooleen4Nequ, &&lRBooleen4Below,
+                                         &&lRBooleen4Aequ, &&lRBooleen4Above, &&lRBooleen4Bequ};
+  static void* const s_tabBooleen8[6] = {&&lRBooleen8Equ, &&lRBooleen8Nequ, &&lRBooleen8Below,
+                                         &&lRBooleen8Aequ, &&lRBooleen8Above, &&lRBooleen8Bequ};
   static void* const s_tabCumul8[5] = {&&lRCumul8Constante, &&lRCumul8Locale4, &&lRCumul8Locale8,
                                        &&lRCumul8ElementLocale, &&lRCumul8ElementConstante};
   static void* const s_tabCumul4[5] = {&&lRCumul4Constante, &&lRCumul4Locale4, &&lRCumul4Locale8,
@@ -1192,7 +1220,11 @@ lLocaleI4 : {
                                        : eSuite >= RAPIDE_EQUI4 && eSuite <= RAPIDE_BEQUI4
                                              ? eSuite - RAPIDE_EQUI4 + RAPIDE_EQUI4_IF
                                              : RAPIDE_AUCUNE;
+    // (Resolved: the next times, the local's value is compared from its
+    // memory, without these tests, lRBooleen4.)
     if (eRelation != RAPIDE_AUCUNE && VJ_EST(q1, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite) {
+      VJ_RESOUT(s_tabBooleen4[eRelation - RAPIDE_EQUI4_IF], static_cast<CVariable*>(pclVariable)->pbyGetMemoire(),
+                nullptr, nullptr, q2 + 1, nullptr, LitOperande<u32>(q1 + 1), false);
       EcritBooleenNiveau(pSommet, bRelation(eRelation, n, static_cast<i32>(LitOperande<u32>(q1 + 1))));
       ++pSommet;
       pc = q2 + 1;
@@ -1276,7 +1308,12 @@ lPasLocaleI4 : {
   if (nReste < 2) goto lGeneral;
   CGeneriqueObjet* pclVariable = VJ_LOCALE(LitOperande<u16>(p));
   if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lGeneral;
-  unsigned char* pbyMemoire = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
+  pbyMemoireLocaleI4 = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
+  goto lPasLocaleI4Memoire;
+}
+lPasLocaleI4Memoire : {
+  // (The I4 local's memory found, by the I4 step or the general one.)
+  unsigned char* const pbyMemoire = pbyMemoireLocaleI4;
   u32 n;
   std::memcpy(&n, pbyMemoire, sizeof n);
   // Wraps on 32 bits, as the handlers do.
@@ -1336,6 +1373,25 @@ lPushVarLoc : {
   // An I4 in place (its type word 8): the slot PushVarLocI4 pushes, and its
   // forms (a sum into the local below first, as this push's own).
   const bool bLocaleI4 = pclVariable->clGetType().wGetType() == 8;
+  // An I8 compared with a constant by a general comparison that pushes a
+  // boolean (PushVarLoc x, PushInt k, the comparison): the boolean the
+  // comparison gives the two integers, in the local's slot (the constant's
+  // stays above the top), the step resolved (lRBooleen8).
+  if (w == 9 && VJ_EN_SUITE() && nReste >= 8 && VJ_EST(p + 2, RAPIDE_PUSHINT) && pSommet + 1 < pclLimite) {
+    const unsigned int eComparaison = ptabGenre[p[7]].load(std::memory_order_relaxed);
+    if (eComparaison >= RAPIDE_EQU && eComparaison <= RAPIDE_BEQU) {
+      const unsigned int eRelation = eComparaison - RAPIDE_EQU + RAPIDE_EQUI4_IF;
+      const auto r = static_cast<i32>(LitOperande<u32>(p + 3));
+      VJ_RESOUT(s_tabBooleen8[eRelation - RAPIDE_EQUI4_IF], pclVariable->pbyGetMemoire(), nullptr, nullptr, p + 8,
+                nullptr, r, false);
+      i64 x;
+      std::memcpy(&x, pclVariable->pbyGetMemoire(), sizeof x);
+      EcritBooleenNiveau(pSommet, bRelation64(eRelation, x, r));
+      ++pSommet;
+      pc = p + 8;
+      VJ_PAS_SUIVANT();
+    }
+  }
   // A sum into an I4 or I8 variable x: PushVarLoc x, an integer term
   // (pbyTermeEntier), an addition or a subtraction, StoVarLoc x. The
   // result wraps on 64 bits and goes back into x, an I4 only when it fits
@@ -1618,14 +1674,24 @@ lBooleens : {
   VJ_GENRE(lIncVarLoc, RAPIDE_INCVARLOC, lPasLocale);
   VJ_GENRE(lDecVarLoc, RAPIDE_DECVARLOC, lPasLocale);
 lPasLocale : {
+  // (A step kept at the increment: the one the I4 form below resolved.)
+  VJ_PAS_RESOLU(&ptabPas[VJ_INDICE_PAS(pc)]);
   VJ_OPERANDES();
   if (nReste < 2) goto lGeneral;
   CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
   if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lGeneral;
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte()) goto lGeneral;
-  const u16 wBase = static_cast<u16>(pclVariable->clGetType().wGetType() & 0xFF);
   unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
+  // An I4 in place (its type word 8 alone) steps as the I4 increment steps
+  // it, the same 32-bit wrap: with the jump back and the loop's test after
+  // it in one step.
+  if (pclVariable->clGetType().wGetType() == 8) {
+    eGenre = eGenre == RAPIDE_INCVARLOC ? RAPIDE_INCVARLOCI4 : RAPIDE_DECVARLOCI4;
+    pbyMemoireLocaleI4 = pbyMemoire;
+    goto lPasLocaleI4Memoire;
+  }
+  const u16 wBase = static_cast<u16>(pclVariable->clGetType().wGetType() & 0xFF);
   const u64 nPas = eGenre == RAPIDE_INCVARLOC ? 1u : ~u64{0};
   if (wBase == 8) {
     u32 n;
@@ -1810,6 +1876,34 @@ lRate:
 #undef VJ_TERME_LOCALE8
 #undef VJ_TERME_ELEMENTLOCALE
 #undef VJ_TERME_ELEMENTCONSTANTE
+
+  // A local compared with a constant, the boolean pushed (the comparison's
+  // slot, as the comparison leaves it): an I4 local, and an I8 one by the
+  // general comparison.
+#define VJ_BOOLEEN_RESOLU(NOM, OP)                         \
+  lRBooleen4##NOM : {                                      \
+    if (pSommet + 1 >= pclLimite) goto lRate;              \
+    i32 l;                                                 \
+    std::memcpy(&l, pstPas->pbyA, sizeof l);               \
+    EcritBooleenNiveau(pSommet, l OP pstPas->n);           \
+    ++pSommet;                                             \
+    VJ_PAS_TENU(Suite);                                    \
+  }                                                        \
+  lRBooleen8##NOM : {                                      \
+    if (pSommet + 1 >= pclLimite) goto lRate;              \
+    i64 l;                                                 \
+    std::memcpy(&l, pstPas->pbyA, sizeof l);               \
+    EcritBooleenNiveau(pSommet, l OP i64{pstPas->n});      \
+    ++pSommet;                                             \
+    VJ_PAS_TENU(Suite);                                    \
+  }
+  VJ_BOOLEEN_RESOLU(Equ, ==)
+  VJ_BOOLEEN_RESOLU(Nequ, !=)
+  VJ_BOOLEEN_RESOLU(Below, <)
+  VJ_BOOLEEN_RESOLU(Aequ, >=)
+  VJ_BOOLEEN_RESOLU(Above, >)
+  VJ_BOOLEEN_RESOLU(Bequ, <=)
+#undef VJ_BOOLEEN_RESOLU
 
 lRIncSaut : {
   u32 n;

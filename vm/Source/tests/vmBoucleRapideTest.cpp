@@ -1581,5 +1581,131 @@ TEST_F(BoucleRapide, UneLocaleI4PousseeParLaFormeGeneraleSeCompareCommeParLaForm
   }
 }
 
+
+// A WHILE whose condition joins two comparisons of a local with a constant,
+// each pushing its boolean (an I4 local by the I4 or the general push and
+// the I4 or the general comparison, an I8 local by the general ones), by
+// AND or OR, then the boolean jump either way, gives what the handlers
+// give: each relation, the I8 stepped across the ends of the 32-bit range,
+// eight turns at most (c counting them), the stack full where the pushes
+// of the condition find it.
+TEST_F(BoucleRapide, UneConditionComposeeDeComparaisonsAUneConstanteDonneCeQueDonnentLesGestionnaires) {
+  const char* const tabRelation[] = {"Equ", "Nequ", "Below", "Aequ", "Above", "Bequ"};
+  const auto sProgramme = [](const std::string& sGauche, const std::string& sDroite, const char* pszJonction,
+                             const char* pszSaut) {
+    // i from n, one more each turn; s from m * 2^20, 2^28 more each turn.
+    return ".parametre n I4\n.parametre m I4\n.locale i I4\n.locale s I8\n.locale c I4\n"
+           "    PushInt 0\n    StoVarLoc c\n    PushVarLocI4 n\n    StoVarLoc i\n"
+           "    PushVarLocI4 m\n    PushInt 1048576\n    MulI4\n    StoVarLoc s\n"
+           "boucle:\n" + sGauche + sDroite + "    " + pszJonction + "\n    " + pszSaut + " fin\n"
+           "    PushVarLocI4 c\n    PushInt 8\n    NequI4_If fin\n    IncVarLocI4 c\n"
+           "    PushVarLoc s\n    PushInt 268435456\n    Add\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump boucle\n"
+           "fin:\n    PushVarLoc s\n    PushVarLocI4 c\n    PushInt 16\n    MulI4\n    Add\n"
+           "    PushVarLocI4 i\n    Add\n    Return\n";
+  };
+  std::vector<std::string> tabNoms = {"Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_PushInt", "Inst_IfBool",
+                                      "Inst_IfNotBool", "Inst_AndBOOL", "Inst_OrBOOL", "Inst_IncVarLocI4",
+                                      "Inst_Jump", "Inst_StoVarLoc", "Inst_NequI4_If", "Inst_Add", "Inst_MulI4"};
+  for (const char* pszRelation : tabRelation) {
+    for (const char* pszForme : {"", "I4"}) tabNoms.push_back(std::string("Inst_") + pszRelation + pszForme);
+  }
+  std::vector<const char*> tabSans;
+  for (const std::string& sNom : tabNoms) tabSans.push_back(sNom.c_str());
+  constexpr i32 kMIN = std::numeric_limits<i32>::min(), kMAX = std::numeric_limits<i32>::max();
+  // (n, m): i crossing the constant 3, at the ends of the range; s below 0
+  // all along (m = -4096), crossing it, crossing 2^31 - 1 (m = 2047), above
+  // it all along (m = 2048).
+  const std::pair<i32, i32> tabParam[] = {{0, -4096}, {1, 0}, {-2, 2047}, {kMAX - 2, 2048}, {kMIN, -1}, {2, 2048}};
+  int nCas = 0;
+  const auto Compare = [&](const std::string& sCorps, int nLibres, const std::pair<i32, i32>& stParam) {
+    CProgrammeAsm p(sCorps);
+    ASSERT_EQ(p.sErreur(), "") << sCorps;
+    const auto [stRapide, stGestionnaires] =
+        IssuesRapideEtGestionnaires(p, {stParam.first, stParam.second}, nLibres, tabSans);
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << stParam.first << " " << stParam.second << ", " << nLibres
+                                         << " free";
+    ++nCas;
+  };
+  int k = 0;
+  for (const char* pszGauche : {"PushVarLocI4 i", "PushVarLoc i"}) for (const char* pszForme : {"I4", ""}) {
+    for (int g = 0; g < 6; ++g) for (int d = 0; d < 6; ++d) {
+      const std::string sGauche = std::string("    ") + pszGauche + "\n    PushInt 3\n    " + tabRelation[g] +
+                                  pszForme + "\n";
+      const std::string sDroite = "    PushVarLoc s\n    PushInt " + std::to_string(d % 2 == 0 ? 0 : kMAX) + "\n    " +
+                                  tabRelation[d] + "\n";
+      // (The junction and the jump in turn.)
+      const char* pszJonction = k % 2 == 0 ? "AndBOOL" : "OrBOOL";
+      const char* pszSaut = k % 4 < 2 ? "IfBool" : "IfNotBool";
+      for (const auto& stParam : tabParam) Compare(sProgramme(sGauche, sDroite, pszJonction, pszSaut), -1, stParam);
+      ++k;
+    }
+  }
+  for (const int nLibres : {0, 1, 2, 3}) {
+    Compare(sProgramme("    PushVarLocI4 i\n    PushInt 3\n    Bequ\n", "    PushVarLoc s\n    PushInt 0\n    Aequ\n",
+                       "AndBOOL", "IfBool"),
+            nLibres, {0, 0});
+    Compare(sProgramme("    PushVarLoc s\n    PushInt 0\n    Aequ\n", "    PushVarLoc i\n    PushInt 3\n    BequI4\n",
+                       "OrBOOL", "IfNotBool"),
+            nLibres, {0, 5});
+  }
+  EXPECT_EQ(nCas, 2 * 2 * 6 * 6 * 6 + 4 * 2);
+}
+
+// The end of a loop's body in the general instructions, IncVarLoc or
+// DecVarLoc of its counter then the jump back to its test by the general
+// push against a constant or another local, by the general or the I4
+// compare-and-branch, gives what the handlers give: each relation, the
+// counter an I4 or an I8 (the I8 keeps the general step), the other local
+// an I4 or an I8, counters that wrap at the ends of the 32-bit range (ten
+// turns at most, c counting them), the stack full where the pushes of the
+// test find it.
+TEST_F(BoucleRapide, LaFinDUneBoucleGeneraleDonneCeQueDonnentLesGestionnaires) {
+  const char* const tabRelation[] = {"Equ", "Nequ", "Below", "Aequ", "Above", "Bequ"};
+  const auto sProgramme = [](const std::string& sTypes, const std::string& sTest, const char* pszPas) {
+    const std::string sFin = "    PushVarLoc i\n    PushInt 16\n    Mul\n    PushVarLocI4 c\n    Add\n    Return\n";
+    return ".parametre n I4\n.parametre l I4\n" + sTypes + ".locale c I4\n"
+           "    PushVarLocI4 n\n    StoVarLoc i\n    PushVarLocI4 l\n    StoVarLoc m\n    PushInt 0\n    StoVarLoc c\n"
+           "boucle:\n" + sTest + " corps\n" + sFin +
+           "corps:\n    PushVarLocI4 c\n    PushInt 10\n    NequI4_If fin\n    IncVarLocI4 c\n    " + pszPas +
+           "\n    Jump boucle\nfin:\n" + sFin;
+  };
+  std::vector<std::string> tabNoms = {"Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_PushInt", "Inst_IncVarLoc",
+                                      "Inst_DecVarLoc", "Inst_IncVarLocI4", "Inst_Jump", "Inst_StoVarLoc",
+                                      "Inst_Mul", "Inst_Add", "Inst_Return"};
+  for (const char* pszRelation : tabRelation) {
+    for (const char* pszForme : {"_If", "I4_If"}) tabNoms.push_back(std::string("Inst_") + pszRelation + pszForme);
+  }
+  std::vector<const char*> tabSans;
+  for (const std::string& sNom : tabNoms) tabSans.push_back(sNom.c_str());
+  constexpr i32 kMIN = std::numeric_limits<i32>::min(), kMAX = std::numeric_limits<i32>::max();
+  int nCas = 0;
+  const auto Compare = [&](const std::string& sCorps, i32 n, i32 l, int nLibres) {
+    CProgrammeAsm p(sCorps);
+    ASSERT_EQ(p.sErreur(), "") << sCorps;
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {n, l}, nLibres, tabSans);
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << "n = " << n << ", l = " << l << ", " << nLibres << " free";
+    ++nCas;
+  };
+  const char* const tabTypes[] = {".locale i I4\n.locale m I4\n", ".locale i I8\n.locale m I4\n",
+                                  ".locale i I4\n.locale m I8\n"};
+  for (const char* pszTypes : tabTypes) for (int r = 0; r < 6; ++r) for (const char* pszForme : {"_If", "I4_If"}) {
+    for (const char* pszDroite : {"PushInt 5", "PushVarLoc m", "PushVarLocI4 m"}) {
+      // (PushVarLocI4 of an I8 is no form a compiler gives: left out.)
+      if (std::string(pszDroite) == "PushVarLocI4 m" && std::string(pszTypes).find("m I8") != std::string::npos) continue;
+      const std::string sTest = std::string("    PushVarLoc i\n    ") + pszDroite + "\n    " + tabRelation[r] + pszForme;
+      for (const char* pszPas : {"IncVarLoc w:i", "DecVarLoc w:i"}) {
+        const std::string sCorps = sProgramme(pszTypes, sTest, pszPas);
+        for (const i32 n : {3, 5, kMAX - 1, kMIN + 1}) Compare(sCorps, n, n == 3 || n == 5 ? 5 : n, -1);
+      }
+    }
+  }
+  for (const int nLibres : {0, 1, 2, 3}) {
+    Compare(sProgramme(tabTypes[0], "    PushVarLoc i\n    PushInt 5\n    Above_If", "IncVarLoc w:i"), 1, 5, nLibres);
+    Compare(sProgramme(tabTypes[0], "    PushVarLoc i\n    PushVarLoc m\n    Bequ_If", "DecVarLoc w:i"), 9, 5, nLibres);
+  }
+  EXPECT_GT(nCas, 3 * 6 * 2 * 2 * 2 * 4);
+}
+
+
 }  // namespace
 }  // namespace vj
