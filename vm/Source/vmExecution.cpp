@@ -303,6 +303,15 @@ bool bLocaleEntier4Directe(CGeneriqueObjet* pcl) {
   return pclVariable->bValeurDirecte() && pclVariable->clGetType().wGetType() == 8;
 }
 
+// The memory of a variable of any class that holds a value of the I4 class
+// (a 4-byte integer, boolean or character), as PushVarLocI4's handler reads
+// it; null for any other (the handler's general push).
+const unsigned char* pbyMemoireEntier4(CGeneriqueObjet* pcl) {
+  if (pcl->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) return nullptr;
+  auto* pclVariable = static_cast<CVariable*>(pcl);
+  return CVariable::s_bTypeEntier4(pclVariable->clGetType().wGetTypeMasque()) ? pclVariable->pbyGetMemoire() : nullptr;
+}
+
 // A variable of the special kinds whose push is CVariableSpecial's own,
 // holding a dynamic array that it pushes by reference (no mutex, no
 // property, memory present).
@@ -1179,7 +1188,18 @@ lPushVarLocI4 : {
   VJ_OPERANDES();
   if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lGeneral;
   CGeneriqueObjet* const pclLocale = VJ_LOCALE(LitOperande<u16>(p));
-  if (pclLocale == nullptr || !bLocaleEntier4(pclLocale)) goto lGeneral;
+  if (pclLocale == nullptr) goto lGeneral;
+  if (!bLocaleEntier4(pclLocale)) {
+    // A variable of another class holding a value of the I4 class in its
+    // memory (the view of a FOR EACH's element): its value pushed alone, as
+    // the handler pushes it; no step is resolved on its memory, which the
+    // handlers of the walk move.
+    const unsigned char* const pbyMemoire = pbyMemoireEntier4(pclLocale);
+    if (pbyMemoire == nullptr) goto lGeneral;
+    i32 n;
+    std::memcpy(&n, pbyMemoire, sizeof n);
+    VJ_POUSSE_LOCALE_I4();
+  }
   goto lLocaleI4;
 }
 lLocaleI4 : {

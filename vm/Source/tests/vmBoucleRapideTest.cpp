@@ -1707,5 +1707,50 @@ TEST_F(BoucleRapide, LaFinDUneBoucleGeneraleDonneCeQueDonnentLesGestionnaires) {
 }
 
 
+// The element of a FOR EACH pushed by PushVarLocI4 (its variable the walk's
+// view of the element) gives what the handler gives: a sum of the elements
+// of an associative array of I4 (the loop pushes the view's value), of I8
+// and of texts (the handler's general push), the stack full where the push
+// finds it.
+TEST_F(BoucleRapide, LElementDUnParcoursPousseParLaFormeI4DonneCeQueDonneSonGestionnaire) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const auto sProgramme = [](const char* pszType, const char* pszValeur) {
+    return std::string(".locale a ASSOCIATIF element=") + pszType + " cle=I4\n.locale x " + pszType +
+           "\n.locale i I4\n.locale s I8\n"
+           "    InitVar b:3 w:a b:0\n    PushInt 1\n    StoVarLoc i\nremplit:\n    PushVarLocI4 i\n    PushInt 6\n"
+           "    AboveI4_If corps\n    Jump parcours\ncorps:\n" + pszValeur + "    PushVarLoc a\n    PushVarLocI4 i\n"
+           "    StoSubElem b:1\n    IncVarLocI4 i\n    Jump remplit\nparcours:\n    PushInt 0\n    StoVarLoc s\n"
+           "    PushVarLoc a\n    PushVoid\n    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\n"
+           "element:\n    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n    ParcoursSuivant b:1 j:element\n"
+           "fin:\n    PushVarLoc s\n    Return\n";
+  };
+  constexpr i64 kNON_VERIFIE = std::numeric_limits<i64>::min();
+  const struct {
+    const char* pszType;
+    const char* pszValeur;  // the element given for key i
+    i64 nSomme;             // kNON_VERIFIE: not checked
+  } tabCas[] = {
+      {"I4", "    PushVarLocI4 i\n    PushInt -2147483648\n    AddI4\n", 6 * i64{-2147483647 - 1} + 21},
+      {"I4", "    PushVarLocI4 i\n    PushInt 1000\n    MulI4\n", 21000},
+      {"I8", "    PushVarLocI4 i\n    PushInt 1073741824\n    MulI4\n    PushInt 4\n    Mul\n", 21 * (i64{1} << 32)},
+      // (Their sum is whatever the general push and addition make of them:
+      // only the handlers' answer is compared.)
+      {"DSTRW", "    PushVarLoc i\n    PushStrW \"7\"\n    Add\n", kNON_VERIFIE},
+  };
+  for (const auto& c : tabCas) {
+    CProgrammeAsm p(sProgramme(c.pszType, c.pszValeur));
+    ASSERT_EQ(p.sErreur(), "") << c.pszType << " " << c.pszValeur;
+    for (const int nLibres : {-1, 0, 1}) {
+      const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+          p, {}, nLibres, {"Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_PushInt", "Inst_Add", "Inst_StoVarLoc"});
+      EXPECT_EQ(stRapide, stGestionnaires) << c.pszType << " " << c.pszValeur << nLibres << " free";
+      if (nLibres < 0 && c.nSomme != kNON_VERIFIE) {
+        EXPECT_EQ(stRapide.nErreur, 0u) << c.pszType << " " << c.pszValeur;
+        EXPECT_EQ(stRapide.nValeur, c.nSomme) << c.pszType << " " << c.pszValeur;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
