@@ -364,44 +364,6 @@ bool bEstRapide(const u8* q, unsigned int K, const GenreEnVigueur* ptabGenre) {
   return ptabGenre[*q].load(std::memory_order_relaxed) == K;
 }
 
-// A dynamic array read at an index: PushVarLoc t (p: its operand), then
-// PushVarLocI4 i or PushInt k, then PushSubElem b:1, with the whole
-// sequence before pbyFin. The element goes into pclNiveau (where the
-// array's reference would have gone) as the read of a simple element makes
-// it, and the address after the sequence is returned; the reference the
-// two handlers would add and give back is not taken (the variable holds the
-// array, and nothing runs in between). Null, nothing done, for any other
-// case or an element the simple read declines: the handlers run.
-[[gnu::noinline]] u8* pbyLitElementDirect(const CCodeExec* pclFrame, CGeneriqueObjet* pclObjet, u8* p,
-                                         const u8* pbyFin, const GenreEnVigueur* ptabGenre, CSLevel* pclNiveau) {
-  if (pbyFin - p < 7) return nullptr;
-  u8* const q1 = p + 2;
-  u8* q2 = nullptr;
-  i32 nIndice = 0;
-  if (bEstRapide(q1, RAPIDE_PUSHVARLOCI4, ptabGenre) || bEstRapide(q1, RAPIDE_PUSHVARLOC, ptabGenre)) {
-    // (PushVarLoc of a plain variable holding a 4-byte integer in place
-    // pushes what PushVarLocI4 pushes.)
-    CGeneriqueObjet* pclIndice = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
-    if (pclIndice == nullptr || !bLocaleEntier4(pclIndice)) return nullptr;
-    if (bEstRapide(q1, RAPIDE_PUSHVARLOC, ptabGenre) &&
-        (!static_cast<CVariable*>(pclIndice)->bValeurDirecte() ||
-         static_cast<CVariable*>(pclIndice)->clGetType().wGetTypeMasque() != 8)) {
-      return nullptr;
-    }
-    std::memcpy(&nIndice, static_cast<CVariable*>(pclIndice)->pbyGetMemoire(), sizeof nIndice);
-    q2 = q1 + 3;
-  } else if (pbyFin - p >= 9 && bEstRapide(q1, RAPIDE_PUSHINT, ptabGenre)) {
-    nIndice = static_cast<i32>(LitOperande<u32>(q1 + 1));
-    q2 = q1 + 5;
-  } else {
-    return nullptr;
-  }
-  if (q2 + 2 > pbyFin || !bEstRapide(q2, RAPIDE_PUSHSUBELEM, ptabGenre) || q2[1] != 1) return nullptr;
-  CObjetTableau* pclTableau = pclTableauDirect(pclObjet);
-  if (pclTableau == nullptr || !CObjetTableau::s_bEmpileElementSimple(pclTableau, nIndice, pclNiveau)) return nullptr;
-  return q2 + 2;
-}
-
 // Where an integer term of a sum lies (pbyTermeEntier), for the step
 // resolved with it.
 enum eTERME : u8 {
@@ -417,6 +379,52 @@ struct STTerme {
   const CObjetTableau* pclTableau = nullptr;
   i32 n = 0;
 };
+
+// A dynamic array read at an index: PushVarLoc t (p: its operand), then
+// PushVarLocI4 i or PushInt k, then PushSubElem b:1, with the whole
+// sequence before pbyFin. The element goes into pclNiveau (where the
+// array's reference would have gone) as the read of a simple element makes
+// it, and the address after the sequence is returned; the reference the
+// two handlers would add and give back is not taken (the variable holds the
+// array, and nothing runs in between). Null, nothing done, for any other
+// case or an element the simple read declines: the handlers run. (*pst:
+// where the read found the array and its index, for the step resolved
+// with it.)
+[[gnu::noinline]] u8* pbyLitElementDirect(const CCodeExec* pclFrame, CGeneriqueObjet* pclObjet, u8* p,
+                                         const u8* pbyFin, const GenreEnVigueur* ptabGenre, CSLevel* pclNiveau,
+                                         STTerme* pst) {
+  if (pbyFin - p < 7) return nullptr;
+  u8* const q1 = p + 2;
+  u8* q2 = nullptr;
+  i32 nIndice = 0;
+  if (bEstRapide(q1, RAPIDE_PUSHVARLOCI4, ptabGenre) || bEstRapide(q1, RAPIDE_PUSHVARLOC, ptabGenre)) {
+    // (PushVarLoc of a plain variable holding a 4-byte integer in place
+    // pushes what PushVarLocI4 pushes.)
+    CGeneriqueObjet* pclIndice = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q1 + 1));
+    if (pclIndice == nullptr || !bLocaleEntier4(pclIndice)) return nullptr;
+    if (bEstRapide(q1, RAPIDE_PUSHVARLOC, ptabGenre) &&
+        (!static_cast<CVariable*>(pclIndice)->bValeurDirecte() ||
+         static_cast<CVariable*>(pclIndice)->clGetType().wGetTypeMasque() != 8)) {
+      return nullptr;
+    }
+    pst->eGenre = TERME_ELEMENT_LOCALE;
+    pst->pby = static_cast<CVariable*>(pclIndice)->pbyGetMemoire();
+    std::memcpy(&nIndice, pst->pby, sizeof nIndice);
+    q2 = q1 + 3;
+  } else if (pbyFin - p >= 9 && bEstRapide(q1, RAPIDE_PUSHINT, ptabGenre)) {
+    pst->eGenre = TERME_ELEMENT_CONSTANTE;
+    nIndice = static_cast<i32>(LitOperande<u32>(q1 + 1));
+    q2 = q1 + 5;
+  } else {
+    return nullptr;
+  }
+  if (q2 + 2 > pbyFin || !bEstRapide(q2, RAPIDE_PUSHSUBELEM, ptabGenre) || q2[1] != 1) return nullptr;
+  CObjetTableau* pclTableau = pclTableauDirect(pclObjet);
+  if (pclTableau == nullptr || !CObjetTableau::s_bEmpileElementSimple(pclTableau, nIndice, pclNiveau)) return nullptr;
+  pst->pclTableau = pclTableau;
+  pst->n = nIndice;
+  return q2 + 2;
+}
 
 // An integer term of a sum at q, the whole of it before pbyFin: PushInt k,
 // PushVarLocI4 y, PushVarLoc y of a plain variable of 4 or 8 bytes, or an
@@ -1379,13 +1387,18 @@ lPushVarLoc : {
       pc = p + 2;
       VJ_SUIVANTE();
     }
-    // A dynamic array read at an index (pbyLitElementDirect).
+    // A dynamic array read at an index (pbyLitElementDirect), resolved: the
+    // next times the element is read from the array and the index found
+    // here (lRElementLocale, lRElementConstante).
     if (!VJ_EN_SUITE() || nReste < 7) goto lGeneral;
-    u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, VJ_FIN(), ptabGenre, pSommet);
+    STTerme stElement;
+    u8* const q = pbyLitElementDirect(pclFrame, pclObjet, p, VJ_FIN(), ptabGenre, pSommet, &stElement);
     if (q == nullptr) goto lGeneral;
+    VJ_RESOUT(stElement.eGenre == TERME_ELEMENT_LOCALE ? &&lRElementLocale : &&lRElementConstante, stElement.pby,
+              nullptr, stElement.pclTableau, q, nullptr, stElement.n, false);
     ++pSommet;
     pc = q;
-    VJ_SUIVANTE();
+    VJ_PAS_SUIVANT();
   }
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (!pclVariable->bValeurDirecte()) goto lGeneral;
@@ -1924,6 +1937,30 @@ lRate:
   VJ_BOOLEEN_RESOLU(Above, >)
   VJ_BOOLEEN_RESOLU(Bequ, <=)
 #undef VJ_BOOLEEN_RESOLU
+
+  // The element of a dynamic array read at a local's or a constant index
+  // (pbyLitElementDirect's read), pushed; one the simple read declines is
+  // read again one by one (lRate), which leaves it to the handlers.
+lRElementLocale : {
+  if (pSommet >= pclLimite) goto lRate;
+  i32 k;
+  std::memcpy(&k, pstPas->pbyA, sizeof k);
+  if (!CObjetTableau::s_bEmpileElementSimple(static_cast<CObjetTableau*>(const_cast<void*>(pstPas->pObjet)), k,
+                                             pSommet)) {
+    goto lRate;
+  }
+  ++pSommet;
+  VJ_PAS_TENU(Suite);
+}
+lRElementConstante : {
+  if (pSommet >= pclLimite) goto lRate;
+  if (!CObjetTableau::s_bEmpileElementSimple(static_cast<CObjetTableau*>(const_cast<void*>(pstPas->pObjet)),
+                                             pstPas->n, pSommet)) {
+    goto lRate;
+  }
+  ++pSommet;
+  VJ_PAS_TENU(Suite);
+}
 
 lRIncSaut : {
   u32 n;

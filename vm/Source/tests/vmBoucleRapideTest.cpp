@@ -1752,5 +1752,64 @@ TEST_F(BoucleRapide, LElementDUnParcoursPousseParLaFormeI4DonneCeQueDonneSonGest
   }
 }
 
+
+// An element of a dynamic array read at an index and stored into a local
+// in a loop's body (the element read resolved at its first turn) gives
+// what the handlers give: I4 and I8 elements at the ends of their ranges,
+// the index a local by either push or a constant, indexes that leave the
+// array at a later turn (the handlers' error), an element written over by
+// the array's own handler between two reads, the stack full where the
+// read finds it.
+TEST_F(BoucleRapide, UnElementDeTableauLuDansUneLocaleDonneCeQueDonnentLesGestionnaires) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const auto sProgramme = [](const char* pszElement, const std::string& sIndice, const char* pszEcriture) {
+    // t = {2147483647, -5, 2^40 (an I8 only: 0 in I4), -2147483648, 11};
+    // i from n to m, s the sum of the elements read, s + 16 i returned.
+    const std::string sGrand = std::string(pszElement) == "I8" ? "    PushInt 1048576\n    PushInt 1048576\n    MulI4\n"
+                                                               : "    PushInt 0\n";
+    return std::string(".parametre n I4\n.parametre m I4\n.locale t TABLEAU element=") + pszElement +
+           " dimensions=5\n.locale i I4\n.locale x " + pszElement + "\n.locale s I8\n"
+           "    PushInt 5\n    InitVar b:3 w:t b:1\n"
+           "    PushInt 2147483647\n    PushVarLoc t\n    PushInt 1\n    StoSubElem b:1\n"
+           "    PushInt -5\n    PushVarLoc t\n    PushInt 2\n    StoSubElem b:1\n" + sGrand +
+           "    PushVarLoc t\n    PushInt 3\n    StoSubElem b:1\n"
+           "    PushInt -2147483648\n    PushVarLoc t\n    PushInt 4\n    StoSubElem b:1\n"
+           "    PushInt 11\n    PushVarLoc t\n    PushInt 5\n    StoSubElem b:1\n"
+           "    PushInt 0\n    StoVarLoc s\n    PushVarLocI4 n\n    StoVarLoc i\n"
+           "boucle:\n    PushVarLoc i\n    PushVarLoc m\n    Above_If corps\n"
+           "    PushVarLoc s\n    PushVarLoc i\n    PushInt 16\n    Mul\n    Add\n    Return\n"
+           "corps:\n    PushVarLoc t\n    " + sIndice + "\n    PushSubElem b:1\n    StoVarLoc x\n"
+           "    PushVarLoc s\n    PushVarLoc x\n    Add\n    StoVarLoc s\n" + pszEcriture +
+           "    IncVarLoc w:i\n    Jump boucle\n";
+  };
+  const std::vector<const char*> tabSans = {"Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_PushInt", "Inst_PushSubElem",
+                                            "Inst_StoVarLoc", "Inst_Add", "Inst_Mul", "Inst_IncVarLoc", "Inst_Jump",
+                                            "Inst_Above_If", "Inst_Return"};
+  // (The element at index 3 written over by i at each turn: the next turn
+  // at a constant index 3 reads what the handler wrote.)
+  const char* const tabEcriture[] = {"", "    PushVarLoc i\n    PushVarLoc t\n    PushInt 3\n    StoSubElem b:1\n"};
+  // (n, m): the whole array, a part, a start before it, an end past it.
+  const std::pair<i32, i32> tabBornes[] = {{1, 5}, {2, 4}, {0, 3}, {3, 7}, {5, 5}};
+  int nCas = 0;
+  int nErreurs = 0;
+  for (const char* pszElement : {"I4", "I8"}) for (const char* pszEcriture : tabEcriture) {
+    for (const char* pszIndice : {"PushVarLoc i", "PushVarLocI4 i", "PushInt 3", "PushInt 6"}) {
+      CProgrammeAsm p(sProgramme(pszElement, pszIndice, pszEcriture));
+      ASSERT_EQ(p.sErreur(), "") << pszElement << " " << pszIndice;
+      for (const auto& [n, m] : tabBornes) for (const int nLibres : {-1, 0, 1, 2}) {
+        const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {n, m}, nLibres, tabSans);
+        EXPECT_EQ(stRapide, stGestionnaires) << pszElement << " " << pszIndice << " " << pszEcriture << n << " to "
+                                             << m << ", " << nLibres << " free";
+        ++nCas;
+        if (stGestionnaires.nErreur != 0) ++nErreurs;
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 2 * 2 * 4 * 5 * 4);
+  // Both kinds of issue were met: indexes outside the array, and sums.
+  EXPECT_GT(nErreurs, 40);
+  EXPECT_LT(nErreurs, nCas - 40);
+}
+
 }  // namespace
 }  // namespace vj
