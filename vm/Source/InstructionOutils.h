@@ -133,6 +133,12 @@ inline bool bSuivanteEst(CVM* pclVM, std::size_t n) {
 // any other local.
 unsigned char* pbyChaineLocaleDirecte(CGeneriqueObjet* pcl);
 
+// A local of the special kinds (no mutex of its own, no property, its
+// memory present) holding an associative array: pushed into pclNiveau
+// (above the top) as the variable's push makes it, the slot owning one
+// reference more; true. False, nothing done, for any other local.
+bool bPousseAssociatifDirect(CGeneriqueObjet* pcl, CSLevel* pclNiveau);
+
 // A wide string slot stored into a local pbyChaineLocaleDirecte accepts:
 // the assignment would take a reference on the slot's block for the local
 // and release the local's old block, the pop the slot's reference. The

@@ -213,17 +213,22 @@ bool bAssociatifDirect(const CGeneriqueObjet* pcl) {
 }
 }  // namespace
 
+bool instruction::bPousseAssociatifDirect(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
+  if (!bAssociatifDirect(pcl)) return false;
+  void* pTableau = CMemoireKL::s_pLitPointeur(static_cast<CVariable*>(pcl)->pbyGetMemoire());
+  if (pTableau != nullptr) static_cast<CObjetAssociatif*>(pTableau)->vAddRef();
+  pclNiveau->SetTypeSimple(62, true);
+  pclNiveau->SetPointeur(pTableau);
+  return true;
+}
+
 void CVM::Inst_PushVarLoc() {
   CGeneriqueObjet* pcl = __pclGetVariableLocale(nLitMot(m_pclCodeExec));
   if (pcl == nullptr) return;
   CSLevel* pclNiveau = m_pclSommetPile;
   // An associative array pushed as the variable's push makes it: the slot
   // owns one reference more.
-  if (bAssociatifDirect(pcl)) {
-    void* pTableau = CMemoireKL::s_pLitPointeur(static_cast<CVariable*>(pcl)->pbyGetMemoire());
-    if (pTableau != nullptr) static_cast<CObjetAssociatif*>(pTableau)->vAddRef();
-    pclNiveau->SetTypeSimple(62, true);
-    pclNiveau->SetPointeur(pTableau);
+  if (instruction::bPousseAssociatifDirect(pcl, pclNiveau)) {
     ++m_pclSommetPile;
     __ProuveSansEffet();
     return;

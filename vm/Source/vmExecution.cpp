@@ -1387,6 +1387,13 @@ lPushVarLoc : {
       pc = p + 2;
       VJ_SUIVANTE();
     }
+    // An associative array local: pushed by reference, as its push makes
+    // it (the array's own count of references).
+    if (instruction::bPousseAssociatifDirect(pclObjet, pSommet)) {
+      ++pSommet;
+      pc = p + 2;
+      VJ_SUIVANTE();
+    }
     // A dynamic array read at an index (pbyLitElementDirect), resolved: the
     // next times the element is read from the array and the index found
     // here (lRElementLocale, lRElementConstante).

@@ -1811,5 +1811,49 @@ TEST_F(BoucleRapide, UnElementDeTableauLuDansUneLocaleDonneCeQueDonnentLesGestio
   EXPECT_LT(nErreurs, nCas - 40);
 }
 
+
+// An associative array local pushed by the general push in the run loop
+// gives what its handler gives: the elements assigned through it, the slot
+// popped, the array stored into another local and written through it,
+// then read back and walked by a FOR EACH, the stack full where the push
+// finds it. (A reference the loop's push took and nothing gave back would
+// be a leak the sanitizer's end reports.)
+TEST_F(BoucleRapide, UnTableauAssociatifPousseParLaBoucleDonneCeQueDonneSonGestionnaire) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const auto sProgramme = [](const char* pszCorps) {
+    return std::string(".locale a ASSOCIATIF element=I4 cle=I4\n.locale b ASSOCIATIF element=I4 cle=I4\n"
+                       ".locale x I4\n.locale i I4\n.locale s I8\n"
+                       "    InitVar b:3 w:a b:0\n    InitVar b:3 w:b b:0\n    PushInt 1\n    StoVarLoc i\n"
+                       "remplit:\n    PushVarLocI4 i\n    PushInt 6\n    AboveI4_If corps\n    Jump parcours\n"
+                       "corps:\n") +
+           pszCorps +
+           "    IncVarLocI4 i\n    Jump remplit\nparcours:\n    PushInt 0\n    StoVarLoc s\n"
+           "    PushVarLoc a\n    PushVoid\n    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\n"
+           "element:\n    PushVarLoc s\n    PushInt 100\n    Mul\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n"
+           "    ParcoursSuivant b:1 j:element\n"
+           "fin:\n    PushVarLoc s\n    PushVarLoc a\n    PushInt 3\n    PushSubElem b:1\n    Add\n    Return\n";
+  };
+  const char* const tabCorps[] = {
+      // a[i] = 10 i.
+      "    PushVarLocI4 i\n    PushInt 10\n    MulI4\n    PushVarLoc a\n    PushVarLocI4 i\n    StoSubElem b:1\n",
+      // The same, the array pushed and popped before each assignment.
+      "    PushVarLoc a\n    Pop\n    PushVarLocI4 i\n    PushVarLoc a\n    PushVarLocI4 i\n    StoSubElem b:1\n",
+      // b = a, then b[i] = i + 1 and a[i + 1] = i.
+      "    PushVarLoc a\n    StoVarLoc b\n    PushVarLocI4 i\n    PushInt 1\n    AddI4\n    PushVarLoc b\n"
+      "    PushVarLocI4 i\n    StoSubElem b:1\n    PushVarLocI4 i\n    PushVarLoc a\n    PushVarLocI4 i\n"
+      "    PushInt 1\n    AddI4\n    StoSubElem b:1\n",
+  };
+  for (const char* pszCorps : tabCorps) {
+    CProgrammeAsm p(sProgramme(pszCorps));
+    ASSERT_EQ(p.sErreur(), "") << pszCorps;
+    for (const int nLibres : {-1, 0, 1, 2}) {
+      const auto [stRapide, stGestionnaires] =
+          IssuesRapideEtGestionnaires(p, {}, nLibres, {"Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_PushInt"});
+      EXPECT_EQ(stRapide, stGestionnaires) << pszCorps << nLibres << " free";
+      if (nLibres < 0) EXPECT_EQ(stRapide.nErreur, 0u) << pszCorps;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
