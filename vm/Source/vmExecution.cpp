@@ -3035,7 +3035,7 @@ template <bool kDepuisBoucle>
     bMT = vj::bMTEnCours();
     pclFrame = CCodeExec::s_pclNouvelle(pclTraitement, bMT);
   } else {
-    const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterne(static_cast<u32>(nIndice), &m_clErreur);
+    const CCodeInfo* pclInterne = pclTraitement->pclGetProcedureInterneConnue(static_cast<u32>(nIndice), &m_clErreur);
     CCodeTraitement* pclCode = pclInterne != nullptr ? pclInterne->pclGetTraitement() : nullptr;
     if (pclInterne == nullptr) {
       e = RESULTATCODE_ECHEC;

@@ -830,6 +830,13 @@ int CCodeTraitement::nGetLigneCourante(u32 nOffset) const {
 
 // ---- Internal procedures.
 
+CCodeInfo* CCodeTraitement::pclGetProcedureInterneConnue(u32 n, CXError* pclErreur) {
+  if (!bMTEnCours() && n < m_nNbProcedureInterne) [[likely]] {
+    if (CCodeInfo* pcl = m_tabProcedureInterne[n]) [[likely]] return pcl;
+  }
+  return pclGetProcedureInterne(n, pclErreur);
+}
+
 CCodeInfo* CCodeTraitement::pclGetProcedureInterne(u32 n, CXError* pclErreur) {
   CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
   auto refuse = [&]() -> CCodeInfo* {

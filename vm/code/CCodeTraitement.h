@@ -294,6 +294,12 @@ class CCodeTraitement {
   // The description of internal procedure n, built on first use; null with
   // the error filled (1004 for a number out of range or a bad record).
   CCodeInfo* pclGetProcedureInterne(u32 n, CXError* pclErreur);
+  // The same, a description already built while one thread runs read
+  // without the section's road (no other thread then builds one into the
+  // table, and a built one stays until the treatment goes); any other case
+  // by the road above. (Out of the callers' line: the run loop's call of
+  // the running treatment itself keeps its registers.)
+  CCodeInfo* pclGetProcedureInterneConnue(u32 n, CXError* pclErreur);
 
   // The descriptions that the oldest code's procedure calls found, once
   // rewritten into fast calls: the rewritten instruction keeps a 4-byte

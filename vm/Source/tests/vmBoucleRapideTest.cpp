@@ -775,12 +775,31 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       "    PushInt 1\n    SubI4\n    PushVarLocI4 z\n    PushInt 2\n    AppelProcInterne w:-1 d:2\n    PushVoid\n"
       "    PushVarLocI4 n\n    PushInt 2\n    SubI4\n    PushVarLocI4 z\n    PushInt 2\n    AppelProcInterne w:-1 d:2\n"
       "    AddI4\n    Return\n";
+  // Internal procedures by their index: two, each called again once built
+  // (its description taken back from the treatment), then the first index
+  // past them (no such procedure) after two calls that went well.
+  const std::string sInternes = ".parametre n I4\n"
+                                "    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    AppelProcInterne w:0 d:2\n"
+                                "    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    AppelProcInterne w:1 d:2\n"
+                                "    AddI4\n"
+                                "    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    AppelProcInterne w:@W@ d:2\n"
+                                "    AddI4\n    Return\n"
+                                ".interne Un\n.parametre x I4\n    PushVarLocI4 x\n    PushInt 1\n    AddI4\n    Return\n"
+                                ".interne Deux\n.parametre x I4\n    PushVarLocI4 x\n    PushInt 2\n    SubI4\n    Return\n";
+  const auto sInternesPuis = [&](const char* pszIndice) {
+    std::string s = sInternes;
+    s.replace(s.find("@W@"), 3, pszIndice);
+    return s;
+  };
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
     int nLibres = -1;  // (-1: the stack as it is)
   } tabCas[] = {
       {test::kPROGRAMME_FIBONACCI, {0, 1, 2, 12}},
+      {sInternesPuis("0"), {-3, 0, 7}},
+      {sInternesPuis("1"), {0, 2147483647}},
+      {sInternesPuis("2"), {0, 5}},
       {sApresLocale, {1, 2, 9, 9, 30}},
       // n - 1 calls nested, the nesting limit past 600.
       {sSucc, {1, 40, 599, 620}},
