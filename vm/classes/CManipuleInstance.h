@@ -234,6 +234,18 @@ class CManipuleInstance {
  private:
   // bLibereReferenceInstance for a holder that gives something back.
   bool __bLibereReferenceTenue(CVM* pclVM);
+  // pclGetMembre by clNom's written form, as pclGetProprieteOuMembre
+  // searches a member after the properties: a name made on the stack from
+  // its written form (CNomStandardPile) is searched by its own standard
+  // form, the one that search would map again from the written form.
+  // pclClasse: the holder's class as a CKLClass (null when it is none);
+  // pclErreur: where an error goes, none when none is wanted.
+  CGeneriqueObjet* __pclGetMembreParNomEcrit(CKLClass* pclClasse, const CNomStandard& clNom, CVM* pclVM,
+                                             CXError* pclErreur);
+  // pclGetMembre's road for a class that answers for its members itself
+  // (none of its own nor bases), or none.
+  CGeneriqueObjet* __pclGetMembreSansTableau(CKLClass* pclClasse, const wchar_t* pszNom, CVM* pclVM,
+                                             CXError* pclErreur);
   // Designates nothing, releasing nothing.
   void __Oublie() noexcept {
     m_eGenre = GENRE_AUCUN;

@@ -3,6 +3,7 @@
 // derived node up to the root of the real class), and the associated
 // objects of a class instance.
 #include <cstring>
+#include <typeinfo>
 
 #include "include/CNomStandard.h"
 #include "util/errors/CXError.h"
@@ -158,6 +159,27 @@ CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pcl
     CNomStandardPile clNom(pszNom != nullptr ? pszNom : L"");
     return pclGetMembre(clNom, pclErreur, 1, pclVM);
   }
+  return __pclGetMembreSansTableau(pclClasse, pszNom, pclVM, pclErreur);
+}
+
+CGeneriqueObjet* CManipuleInstance::__pclGetMembreParNomEcrit(CKLClass* pclClasse, const CNomStandard& clNom,
+                                                             CVM* pclVM, CXError* pclErreur) {
+  // (The written form never null: pszGetNom reads an absent one as the
+  // empty name, as the search by the written form does. The standard form
+  // a CNomStandardPile holds, or maps now, is the mapping of that form that
+  // the search by it would make into a name of its own. That search fills
+  // an error only where one is given: none given, none filled, as the
+  // error object that would have taken it goes unread.)
+  if (typeid(clNom) == typeid(CNomStandardPile) && pclClasse != nullptr &&
+      (pclClasse->nGetNbMembre() > 0 || pclClasse->nGetNbBase() > 0) && m_eGenre != GENRE_OBJET_DINO) {
+    return pclGetMembre(clNom, pclErreur, 1, pclVM);
+  }
+  CXError clSansSuite(&gstMyModuleInfo0);
+  return pclGetMembre(clNom.pszGetNom(), pclVM, pclErreur != nullptr ? pclErreur : &clSansSuite);
+}
+
+CGeneriqueObjet* CManipuleInstance::__pclGetMembreSansTableau(CKLClass* pclClasse, const wchar_t* pszNom, CVM* pclVM,
+                                                              CXError* pclErreur) {
   // A class that answers for its members itself.
   unsigned char* pbyMembres = m_eGenre == GENRE_INSTANCE ? CInstanceClasse::s_byOperateurAdresse(m_pclInstance)
                                                          : static_cast<unsigned char*>(m_pMemoire);
@@ -228,8 +250,7 @@ CGeneriqueObjet* CManipuleInstance::pclGetProprieteOuMembre(const CNomStandard& 
   auto* pclClasse = dynamic_cast<CKLClass*>(m_pclClasse);
   if (bClasseDecrite(pclClasse) && m_eGenre != GENRE_OBJET_DINO) {
     if (CGeneriqueObjet* pcl = pclConstruitPropriete(clNom, nIdObjet, nullptr)) return pcl;
-    CXError clSansSuite(&gstMyModuleInfo0);
-    return pclGetMembre(clNom.pszGetNom(), pclVM, bErreur != 0 && pclErreur != nullptr ? pclErreur : &clSansSuite);
+    return __pclGetMembreParNomEcrit(pclClasse, clNom, pclVM, bErreur != 0 ? pclErreur : nullptr);
   }
   if (m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr && pclClasse != nullptr) {
     u8 nAcces = accespoo::kPUBLIC, nLecture = accespoo::kPUBLIC, nEcriture = accespoo::kPUBLIC;
@@ -244,8 +265,7 @@ CGeneriqueObjet* CManipuleInstance::pclGetProprieteOuMembre(const CNomStandard& 
                                          CAccesPropriete(pclPropriete, pclDeclarante));
     }
   }
-  CXError clSansSuite(&gstMyModuleInfo0);
-  return pclGetMembre(clNom.pszGetNom(), pclVM, bErreur != 0 && pclErreur != nullptr ? pclErreur : &clSansSuite);
+  return __pclGetMembreParNomEcrit(pclClasse, clNom, pclVM, bErreur != 0 ? pclErreur : nullptr);
 }
 
 const CCodeInfo* CManipuleInstance::pclPrepareAppelPropriete(const CNomStandard& clNom, u32 nGenre,

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "include/CNomStandard.h"
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EnvironnementVM.h"
 #include "util/errors/CXError.h"
+#include "util/values/CNomStandardStatique.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
@@ -26,6 +28,7 @@
 #include "vm/types/CMemoireKL.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
+#include "vm/variables/CVariable.h"
 
 namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
@@ -285,6 +288,54 @@ TEST_F(CKLClassAssemblee, LaLecturePasseParLAccesseurDeLaPropriete) {
   CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
 }
 
+
+// A property or member found by a name made on the stack (whose own
+// standard form the member's search takes) is the one found by a name of
+// another kind, whose member search maps the written form again: the same
+// kind of object over the same memory, or none with the same error. Own
+// and base members in any case, the property first, an unknown name, the
+// empty name, a name longer than the stack's buffer.
+TEST_F(CKLClassAssemblee, UnMembreSeTrouvePareilParUnNomDeLaPileEtParUnAutre) {
+  CInstanceClasse* pcl = m_pclVelo->pclInitInstance(1, L"v", m_vm.pcl(), nullptr);
+  ASSERT_NE(pcl, nullptr);
+  CManipuleInstance cl;
+  cl._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+  const std::wstring sLong(CNomStandardPile::kCAPACITE + 20, L'r');
+  const wchar_t* const tabNom[] = {L"selle", L"SELLE", L"Roues", L"roues", L"Double", L"Inconnu", L"", sLong.c_str()};
+  int nTrouves = 0;
+  for (const wchar_t* pszNom : tabNom) {
+    for (const int nErreur : {0, 1}) {
+      const auto bErreur = static_cast<signed char>(nErreur);
+      const CNomStandardPile clPile(pszNom);
+      const std::wstring sStandard = clPile.pszGetNomStandard() != nullptr ? clPile.pszGetNomStandard() : L"";
+      const CNomStandardStatique clAutre(pszNom, sStandard.c_str());
+      CXError clErreurPile(&gstMyModuleInfo0);
+      CXError clErreurAutre(&gstMyModuleInfo0);
+      const CNomStandardPile clNomPile(pszNom);
+      CGeneriqueObjet* pclPile = cl.pclGetProprieteOuMembre(clNomPile, ~u64{0}, &clErreurPile, bErreur, m_vm.pcl());
+      CGeneriqueObjet* pclAutre = cl.pclGetProprieteOuMembre(clAutre, ~u64{0}, &clErreurAutre, bErreur, m_vm.pcl());
+      EXPECT_EQ(pclPile == nullptr, pclAutre == nullptr) << static_cast<int>(bErreur);
+      EXPECT_EQ(clErreurPile.nGetUserErrorCode(), clErreurAutre.nGetUserErrorCode()) << static_cast<int>(bErreur);
+      if (pclPile != nullptr && pclAutre != nullptr) {
+        ++nTrouves;
+        EXPECT_EQ(typeid(*pclPile), typeid(*pclAutre));
+        auto* pclVariablePile = dynamic_cast<CVariable*>(pclPile);
+        auto* pclVariableAutre = dynamic_cast<CVariable*>(pclAutre);
+        ASSERT_EQ(pclVariablePile == nullptr, pclVariableAutre == nullptr);
+        if (pclVariablePile != nullptr) {
+          EXPECT_EQ(pclVariablePile->pbyGetMemoire(), pclVariableAutre->pbyGetMemoire());
+          EXPECT_EQ(pclVariablePile->clGetType().wGetType(), pclVariableAutre->clGetType().wGetType());
+        }
+      }
+      if (pclPile != nullptr) pclPile->vRelease();
+      if (pclAutre != nullptr) pclAutre->vRelease();
+    }
+  }
+  // Selle twice, Roues twice and Double, each with and without the error.
+  EXPECT_EQ(nTrouves, 10);
+  cl.bLibereReferenceInstance(m_vm.pcl());
+  CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
 
 // The classes of one library file do not end while one of them has a live
 // instance: 1139 and no termination code; once it is gone they end.
