@@ -499,17 +499,20 @@ constexpr const char* kCHAINE_LOCALE =
     "    Jump boucle\n";
 
 // The method calls, the method reading a member of the instance (by name)
-// that the caller set first.
+// that the caller set first (2: its result tells this program's code from
+// the plain one's). Each method program has a class and codes of its own:
+// a class the context still holds under a name and code of an earlier
+// program would run that program's code instead.
 constexpr const char* kMETHODE_MEMBRE =
-    ".classe Compteur code=0x500\n"
+    ".classe CompteurMembre code=0x520\n"
     ".membre K I4\n"
     ".methode Boucle code=0x10\n"
     ".methode Un code=0x11\n"
-    ".traitement Boucle objet=0x500 code=0x10\n"
+    ".traitement Boucle objet=0x520 code=0x10\n"
     ".locale i I4\n"
     ".locale s I4\n"
     "    POOPushThis\n"
-    "    PushInt 1\n"
+    "    PushInt 2\n"
     "    FindMembre_ParNomStd a:\"K\" a:\"K\"\n"
     "    StoVar\n"
     "    PushInt 0\n"
@@ -531,7 +534,7 @@ constexpr const char* kMETHODE_MEMBRE =
     "    StoVarLoc s\n"
     "    IncVarLocI4 i\n"
     "    Jump boucle\n"
-    ".traitement Un objet=0x500 code=0x11\n"
+    ".traitement Un objet=0x520 code=0x11\n"
     ".parametre n I4\n"
     "    PushVarLocI4 n\n"
     "    POOPushThis\n"
@@ -541,10 +544,10 @@ constexpr const char* kMETHODE_MEMBRE =
 
 // The method calls with three arguments: Un(i, 1, 0) = i + 1 - 0.
 constexpr const char* kMETHODE_TROIS =
-    ".classe Compteur code=0x500\n"
+    ".classe CompteurTrois code=0x540\n"
     ".methode Boucle code=0x10\n"
     ".methode Un code=0x11\n"
-    ".traitement Boucle objet=0x500 code=0x10\n"
+    ".traitement Boucle objet=0x540 code=0x10\n"
     ".locale i I4\n"
     ".locale s I4\n"
     "    PushInt 0\n"
@@ -568,7 +571,7 @@ constexpr const char* kMETHODE_TROIS =
     "    StoVarLoc s\n"
     "    IncVarLocI4 i\n"
     "    Jump boucle\n"
-    ".traitement Un objet=0x500 code=0x11\n"
+    ".traitement Un objet=0x540 code=0x11\n"
     ".parametre n I4\n"
     ".parametre a I4\n"
     ".parametre b I4\n"
@@ -767,7 +770,7 @@ local function chainel() local s = "" for i = 1, 100000 do s = s .. "x" end retu
 local Compteur2 = {}
 Compteur2.__index = Compteur2
 function Compteur2:un(n) return n + self.k end
-function Compteur2:boucle() self.k = 1 local s = 0 for i = 1, 10000000 do s = self:un(i) end return s end
+function Compteur2:boucle() self.k = 2 local s = 0 for i = 1, 10000000 do s = self:un(i) end return s end
 local objet2 = setmetatable({k = 0}, Compteur2)
 function Compteur:un3(n, a, b) return n + a - b end
 function Compteur:boucle3() local s = 0 for i = 1, 10000000 do s = self:un3(i, 1, 0) end return s end
@@ -790,7 +793,7 @@ local function associatif()
   return s
 end
 assert(fibl(30) == 832040 and fib2(30, 0) == 832040 and tantque() == 50000005000000)
-assert(#chainep() == 1000000 and #chainel() == 100000 and objet2:boucle() == 10000001 and objet:boucle3() == 10000001)
+assert(#chainep() == 1000000 and #chainel() == 100000 and objet2:boucle() == 10000002 and objet:boucle3() == 10000001)
 assert(comparaisonp() == 1000000 and tableaul() == 500000500000 and associatif() == 5000050000)
 print(meilleur(function() return fibl(30) end))
 print(meilleur(function() return fib(30) end))
@@ -832,7 +835,8 @@ bool bLua(double tabTemps[kNB_CAS]) { return bTempsLua(kLUA, tabTemps, kNB_CAS);
 // The best of kTOURS runs of method Boucle of a new instance of the class
 // Compteur of kMETHODE, called by name as compiled code calls a method; its
 // result checked.
-STTemps stMethode(test::CEnvironnementVM& env, CVM* pclVM, const char* pszTexte = kMETHODE) {
+STTemps stMethode(test::CEnvironnementVM& env, CVM* pclVM, const char* pszTexte = kMETHODE,
+                  const wchar_t* pszClasse = L"Compteur", int nEcart = 1) {
   test::CClassesAssemblees clClasses(env.m_clContexte);
   std::string sMethode = pszTexte;
   sMethode.replace(sMethode.find("@APPELS@"), 8, std::to_string(kAPPELS));
@@ -840,7 +844,7 @@ STTemps stMethode(test::CEnvironnementVM& env, CVM* pclVM, const char* pszTexte 
     std::fprintf(stderr, "classes: %s\n", clClasses.sErreur().c_str());
     std::exit(1);
   }
-  CKLClass* pclClasse = clClasses.pclClasse(L"Compteur");
+  CKLClass* pclClasse = clClasses.pclClasse(pszClasse);
   CInstanceClasse* pclInstance = pclClasse != nullptr ? pclClasse->pclInitInstance(1, L"o", pclVM, nullptr) : nullptr;
   if (pclInstance == nullptr) {
     std::fprintf(stderr, "no instance\n");
@@ -859,7 +863,7 @@ STTemps stMethode(test::CEnvironnementVM& env, CVM* pclVM, const char* pszTexte 
     const i64 n = pclResultat == nullptr           ? 0
                   : pclResultat->wGetTypeMasque() == 9 ? pclResultat->Lit<i64>()
                                                        : pclResultat->Lit<i32>();
-    if (!b || n != kAPPELS + 1) {
+    if (!b || n != kAPPELS + nEcart) {
       std::fprintf(stderr, "wrong result\n");
       std::exit(1);
     }
@@ -1013,8 +1017,8 @@ int main() {
     if (bCas(11)) tabNous[11] = stMachine(sAvecLongueur(kBOUCLE_GENERIQUE, kSOMME).c_str(), {}, vm.pcl(), fSomme);
     if (bCas(12)) tabNous[12] = stMachine(kCHAINE_PROCEDURE, {}, vm.pcl(), fLongueur(1000000));
     if (bCas(13)) tabNous[13] = stMachine(kCHAINE_LOCALE, {}, vm.pcl(), fLongueur(kPIECES_LOCALE));
-    if (bCas(14)) tabNous[14] = stMethode(env, vm.pcl(), kMETHODE_MEMBRE);
-    if (bCas(15)) tabNous[15] = stMethode(env, vm.pcl(), kMETHODE_TROIS);
+    if (bCas(14)) tabNous[14] = stMethode(env, vm.pcl(), kMETHODE_MEMBRE, L"CompteurMembre", 2);
+    if (bCas(15)) tabNous[15] = stMethode(env, vm.pcl(), kMETHODE_TROIS, L"CompteurTrois");
     if (bCas(16)) {
       tabNous[16] = stMachine(sAvecLongueur(kCOMPARAISON_GENERIQUE, kCOMPARAISONS).c_str(), {}, vm.pcl(), fComparaisons);
     }
