@@ -73,7 +73,7 @@ namespace {
 // the object whose code runs (bErreur: the lookup may fill the error); any
 // other holder 2403.
 CGeneriqueObjet* pclMembreInstance(CVM* pclVM, CManipuleInstance* pclInstance, const CNomStandard& clNom,
-                                   signed char bErreur) {
+                                   signed char bErreur, CSLevel* pclEntier4 = nullptr, bool* pbEmpile = nullptr) {
   CXError& clErreur = *pclVM->pclGetErreur();
   if (pclInstance == nullptr || !pclInstance->bDesigne()) {
     clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
@@ -85,7 +85,9 @@ CGeneriqueObjet* pclMembreInstance(CVM* pclVM, CManipuleInstance* pclInstance, c
   }
   CCodeExec* pclFrame = pclVM->pclGetCodeExec();
   const u64 nIdObjet = pclFrame != nullptr ? pclFrame->vqwGetIdObjet() : ~u64{0};
-  CGeneriqueObjet* pcl = pclInstance->pclGetProprieteOuMembre(clNom, nIdObjet, &clErreur, bErreur, pclVM);
+  CGeneriqueObjet* pcl =
+      pclInstance->pclGetProprieteOuMembre(clNom, nIdObjet, &clErreur, bErreur, pclVM, pclEntier4, pbEmpile);
+  if (pbEmpile != nullptr && *pbEmpile) return nullptr;
   if (pcl == nullptr && clErreur.nGetUserErrorCode() == 0) {
     const CBaseTypeStructure* pclClasse = pclInstance->pclGetClasse();
     const auto* pclCommun = dynamic_cast<const CKLCommunClass*>(pclClasse);
@@ -109,7 +111,14 @@ bool CVM::__bFindMembre(CManipuleInstance* pclInstance, const CNomStandard& clNo
 }
 
 bool CVM::__bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
-  CGeneriqueObjet* pcl = pclMembreInstance(this, pclInstance, clNom, 0);
+  // (A 4-byte integer member pushed by the search itself, as its variable
+  // would push it: see CManipuleInstance::pclGetProprieteOuMembre.)
+  bool bEmpile = false;
+  CGeneriqueObjet* pcl = pclMembreInstance(this, pclInstance, clNom, 0, m_pclSommetPile, &bEmpile);
+  if (bEmpile) {
+    ++m_pclSommetPile;
+    return true;
+  }
   if (pcl == nullptr) return false;
   CSLevel* pclNiveau = m_pclSommetPile;
   pclNiveau->__Vide();

@@ -203,14 +203,22 @@ class CManipuleInstance {
   // own. bErreur 0 leaves the error object untouched when nothing is
   // found. The machine, when given, is the one members are read for. Null
   // when none.
+  // pclEntier4, when given: a member of a class instance that the search
+  // finds (no property of that name before it) whose temporary variable
+  // would push a 4-byte integer from the instance's memory, without a
+  // critical section of its own, is pushed there as that variable pushes
+  // it, without the variable (*pbEmpile set, null returned).
   CGeneriqueObjet* pclGetProprieteOuMembre(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur,
-                                           signed char bErreur, CVM* pclVM = nullptr);
+                                           signed char bErreur, CVM* pclVM = nullptr, CSLevel* pclEntier4 = nullptr,
+                                           bool* pbEmpile = nullptr);
   // A member by name through the search order: a temporary variable over
   // it (one reference for the caller). A static member only when
   // bStatique (else 2417); a member reached through an association member
   // searched again in the associated instance; none: 2405 (class, member).
   CGeneriqueObjet* pclGetMembre(const CNomStandard& clNom, CXError* pclErreur, signed char bStatique,
-                                CVM* pclVM = nullptr);
+                                CVM* pclVM = nullptr) {
+    return __pclGetMembre(clNom, pclErreur, bStatique, pclVM, nullptr, nullptr);
+  }
   // The property object of that name through the search order; null
   // inside the property's own accessor (nIdObjet is the identity of its
   // redefined accessor), and with 2422 (class, property) when none.
@@ -241,7 +249,10 @@ class CManipuleInstance {
   // pclClasse: the holder's class as a CKLClass (null when it is none);
   // pclErreur: where an error goes, none when none is wanted.
   CGeneriqueObjet* __pclGetMembreParNomEcrit(CKLClass* pclClasse, const CNomStandard& clNom, CVM* pclVM,
-                                             CXError* pclErreur);
+                                             CXError* pclErreur, CSLevel* pclEntier4, bool* pbEmpile);
+  // pclGetMembre, with pclEntier4 and pbEmpile as pclGetProprieteOuMembre's.
+  CGeneriqueObjet* __pclGetMembre(const CNomStandard& clNom, CXError* pclErreur, signed char bStatique, CVM* pclVM,
+                                  CSLevel* pclEntier4, bool* pbEmpile);
   // pclGetMembre's road for a class that answers for its members itself
   // (none of its own nor bases), or none.
   CGeneriqueObjet* __pclGetMembreSansTableau(CKLClass* pclClasse, const wchar_t* pszNom, CVM* pclVM,

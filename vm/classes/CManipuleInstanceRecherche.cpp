@@ -66,8 +66,8 @@ bool bClasseDecrite(const CKLClass* pcl) {
 
 // ---- Members ---------------------------------------------------------------------------------
 
-CGeneriqueObjet* CManipuleInstance::pclGetMembre(const CNomStandard& clNom, CXError* pclErreur, signed char bStatique,
-                                                 CVM* pclVM) {
+CGeneriqueObjet* CManipuleInstance::__pclGetMembre(const CNomStandard& clNom, CXError* pclErreur, signed char bStatique,
+                                                   CVM* pclVM, CSLevel* pclEntier4, bool* pbEmpile) {
   CKLManipClass* pclDepart = pclNoeudDepart(*this);
   unsigned char* pbyBase = nullptr;
   u32 nTailleEntete = 0;
@@ -127,12 +127,28 @@ CGeneriqueObjet* CManipuleInstance::pclGetMembre(const CNomStandard& clNom, CXEr
           clAssociee._SetInstanceClasse(pclAssociee, nullptr, REFERENCE_AUCUNE);
           return clAssociee.pclGetMembre(clNom, pclErreur, bStatique, pclVM);
         }
+        const bool bSection = m_eGenre == GENRE_INSTANCE &&
+                              pclMembre->clAttributs.pclCherche(static_cast<IAttributExtension::ETypeAttribut>(
+                                  kATTRIBUT_SECTION_CRITIQUE)) != nullptr &&
+                              pclMembre->nIndiceSection != -1;
+        // A 4-byte integer of an instance, the variable over it a plain one
+        // without a section (nor a property: it is made without): pushed as
+        // that variable's push would push it (its empty slot filled), the
+        // variable neither made nor given back (its references, the
+        // instance's and its own, end as they begin).
+        const u16 wMembre = pclMembre->clType.wGetTypeMasque();
+        if (pclEntier4 != nullptr && m_eGenre == GENRE_INSTANCE && !bSection && wMembre == 8 &&
+            !CVariable::s_bTypeSpecial(wMembre)) {
+          i32 n;
+          std::memcpy(&n, pby, sizeof n);
+          pclEntier4->__Vide();
+          pclEntier4->RemplitEntier(n);
+          *pbEmpile = true;
+          return nullptr;
+        }
         CVariable* pcl = CVariable::s_pclCreeVarTemp(pclMembre->clType, pby, nullptr, &pclMembre->clAttributs, 0);
         if (pcl == nullptr) return nullptr;
-        if (m_eGenre == GENRE_INSTANCE &&
-            pclMembre->clAttributs.pclCherche(
-                static_cast<IAttributExtension::ETypeAttribut>(kATTRIBUT_SECTION_CRITIQUE)) != nullptr &&
-            pclMembre->nIndiceSection != -1) {
+        if (bSection) {
           pcl->SetInfoEx(CKLClass::s_pclGetSectionInstance(
               m_pclInstance,
               pclMembre->nIndiceSection + pclNoeud->nGetOffsetSection() + pclInstanceMembre->nGetOffsetSection()));
@@ -163,7 +179,8 @@ CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pcl
 }
 
 CGeneriqueObjet* CManipuleInstance::__pclGetMembreParNomEcrit(CKLClass* pclClasse, const CNomStandard& clNom,
-                                                             CVM* pclVM, CXError* pclErreur) {
+                                                             CVM* pclVM, CXError* pclErreur, CSLevel* pclEntier4,
+                                                             bool* pbEmpile) {
   // (The written form never null: pszGetNom reads an absent one as the
   // empty name, as the search by the written form does. The standard form
   // a CNomStandardPile holds, or maps now, is the mapping of that form that
@@ -172,7 +189,7 @@ CGeneriqueObjet* CManipuleInstance::__pclGetMembreParNomEcrit(CKLClass* pclClass
   // error object that would have taken it goes unread.)
   if (typeid(clNom) == typeid(CNomStandardPile) && pclClasse != nullptr &&
       (pclClasse->nGetNbMembre() > 0 || pclClasse->nGetNbBase() > 0) && m_eGenre != GENRE_OBJET_DINO) {
-    return pclGetMembre(clNom, pclErreur, 1, pclVM);
+    return __pclGetMembre(clNom, pclErreur, 1, pclVM, pclEntier4, pbEmpile);
   }
   CXError clSansSuite(&gstMyModuleInfo0);
   return pclGetMembre(clNom.pszGetNom(), pclVM, pclErreur != nullptr ? pclErreur : &clSansSuite);
@@ -246,11 +263,13 @@ CGeneriqueObjet* CManipuleInstance::pclConstruitPropriete(const CNomStandard& cl
 }
 
 CGeneriqueObjet* CManipuleInstance::pclGetProprieteOuMembre(const CNomStandard& clNom, u64 nIdObjet,
-                                                            CXError* pclErreur, signed char bErreur, CVM* pclVM) {
+                                                            CXError* pclErreur, signed char bErreur, CVM* pclVM,
+                                                            CSLevel* pclEntier4, bool* pbEmpile) {
   auto* pclClasse = dynamic_cast<CKLClass*>(m_pclClasse);
   if (bClasseDecrite(pclClasse) && m_eGenre != GENRE_OBJET_DINO) {
     if (CGeneriqueObjet* pcl = pclConstruitPropriete(clNom, nIdObjet, nullptr)) return pcl;
-    return __pclGetMembreParNomEcrit(pclClasse, clNom, pclVM, bErreur != 0 ? pclErreur : nullptr);
+    return __pclGetMembreParNomEcrit(pclClasse, clNom, pclVM, bErreur != 0 ? pclErreur : nullptr, pclEntier4,
+                                     pbEmpile);
   }
   if (m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr && pclClasse != nullptr) {
     u8 nAcces = accespoo::kPUBLIC, nLecture = accespoo::kPUBLIC, nEcriture = accespoo::kPUBLIC;
@@ -265,7 +284,8 @@ CGeneriqueObjet* CManipuleInstance::pclGetProprieteOuMembre(const CNomStandard& 
                                          CAccesPropriete(pclPropriete, pclDeclarante));
     }
   }
-  return __pclGetMembreParNomEcrit(pclClasse, clNom, pclVM, bErreur != 0 ? pclErreur : nullptr);
+  return __pclGetMembreParNomEcrit(pclClasse, clNom, pclVM, bErreur != 0 ? pclErreur : nullptr, pclEntier4,
+                                     pbEmpile);
 }
 
 const CCodeInfo* CManipuleInstance::pclPrepareAppelPropriete(const CNomStandard& clNom, u32 nGenre,

@@ -5,6 +5,7 @@
 // and the end of a library whose class still has an instance (1139).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -335,6 +336,69 @@ TEST_F(CKLClassAssemblee, UnMembreSeTrouvePareilParUnNomDeLaPileEtParUnAutre) {
   EXPECT_EQ(nTrouves, 10);
   cl.bLibereReferenceInstance(m_vm.pcl());
   CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+}
+
+// A member read pushed by the search itself (a 4-byte integer member of an
+// instance, without a section of its own) leaves the slot the member's
+// variable pushes; any other member gives its variable as before, and an
+// unknown name nothing. Own and base members, an 8-byte member, one with a
+// section, an unknown name.
+TEST(CKLClassAssembleeMembre, UnMembreEntierSEmpileCommeSaVariableLEmpile) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm{env.pclCreeProjet()};
+  test::CClassesAssemblees cl(env.m_clContexte);
+  ASSERT_TRUE(cl.bCharge(".classe Base code=0x700\n.membre A I4\n"
+                         ".classe Fiche code=0x710\n.base Base\n.membre B I8\n.membre C I4 section\n.membre D I4\n",
+                         vm.pcl()))
+      << cl.sErreur();
+  CKLClass* pclFiche = cl.pclClasse(L"Fiche");
+  ASSERT_NE(pclFiche, nullptr);
+  CInstanceClasse* pcl = pclFiche->pclInitInstance(1, L"f", vm.pcl(), nullptr);
+  ASSERT_NE(pcl, nullptr);
+  CManipuleInstance clFiche;
+  clFiche._SetInstanceClasse(pcl, nullptr, CManipuleInstance::REFERENCE_AUCUNE);
+  const struct {
+    const wchar_t* pszNom;
+    i64 nValeur;
+    bool bEmpile;  // pushed by the search itself
+  } tabCas[] = {{L"a", -5, true}, {L"B", i64{1} << 40, false}, {L"c", 7, false}, {L"D", 2147483647, true},
+                {L"Inconnu", 0, false}};
+  for (const auto& c : tabCas) {
+    // The road by the member's variable, its value written first.
+    CXError clErreurVariable(&gstMyModuleInfo0);
+    CGeneriqueObjet* pclObjet =
+        clFiche.pclGetProprieteOuMembre(CNomStandardPile(c.pszNom), ~u64{0}, &clErreurVariable, 0, vm.pcl());
+    CSLevel clParVariable;
+    if (auto* pclVariable = dynamic_cast<CVariable*>(pclObjet)) {
+      std::memcpy(pclVariable->pbyGetMemoire(), &c.nValeur, pclVariable->clGetType().wGetTypeMasque() == 9 ? 8 : 4);
+      ASSERT_TRUE(pclVariable->vbEmpile(&clParVariable, vm.pcl(), &clErreurVariable, 0));
+    }
+    if (pclObjet != nullptr) pclObjet->vRelease();
+    // The road that may push at once.
+    CXError clErreur(&gstMyModuleInfo0);
+    CSLevel clEmpile;
+    clEmpile.SetTypeSimple(9, false);
+    clEmpile.Ecrit<i64>(-1);
+    bool bEmpile = false;
+    CGeneriqueObjet* pclAutre = clFiche.pclGetProprieteOuMembre(CNomStandardPile(c.pszNom), ~u64{0}, &clErreur, 0,
+                                                                vm.pcl(), &clEmpile, &bEmpile);
+    EXPECT_EQ(bEmpile, c.bEmpile) << static_cast<int>(c.pszNom[0]);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), clErreurVariable.nGetUserErrorCode());
+    if (bEmpile) {
+      EXPECT_EQ(pclAutre, nullptr);
+      EXPECT_EQ(clEmpile.wGetType(), clParVariable.wGetType());
+      EXPECT_EQ(clEmpile.bProprietaire(), clParVariable.bProprietaire());
+      EXPECT_EQ(clEmpile.Lit<u64>(), clParVariable.Lit<u64>());
+      EXPECT_EQ(clEmpile.Lit<i32>(), static_cast<i32>(c.nValeur));
+    } else {
+      EXPECT_EQ(pclAutre == nullptr, pclObjet == nullptr);
+      EXPECT_EQ(clEmpile.Lit<i64>(), -1);  // the slot untouched
+    }
+    if (pclAutre != nullptr) pclAutre->vRelease();
+    if (clParVariable.bProprietaire()) clParVariable.Purge(vm.pcl());
+  }
+  clFiche.bLibereReferenceInstance(vm.pcl());
+  CKLClass::s_bLibereInstance(pcl, 0, vm.pcl());
 }
 
 // The classes of one library file do not end while one of them has a live
