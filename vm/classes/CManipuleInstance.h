@@ -205,9 +205,10 @@ class CManipuleInstance {
   // when none.
   // pclEntier4, when given: a member of a class instance that the search
   // finds (no property of that name before it) whose temporary variable
-  // would push a 4-byte integer from the instance's memory, without a
-  // critical section of its own, is pushed there as that variable pushes
-  // it, without the variable (*pbEmpile set, null returned).
+  // would push a 4- or 8-byte integer or an 8-byte real from the
+  // instance's memory, without a critical section of its own, is pushed
+  // there as that variable pushes it, without the variable (*pbEmpile set,
+  // null returned).
   CGeneriqueObjet* pclGetProprieteOuMembre(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur,
                                            signed char bErreur, CVM* pclVM = nullptr, CSLevel* pclEntier4 = nullptr,
                                            bool* pbEmpile = nullptr);

@@ -131,18 +131,23 @@ CGeneriqueObjet* CManipuleInstance::__pclGetMembre(const CNomStandard& clNom, CX
                               pclMembre->clAttributs.pclCherche(static_cast<IAttributExtension::ETypeAttribut>(
                                   kATTRIBUT_SECTION_CRITIQUE)) != nullptr &&
                               pclMembre->nIndiceSection != -1;
-        // A 4-byte integer of an instance, the variable over it a plain one
-        // without a section (nor a property: it is made without): pushed as
-        // that variable's push would push it (its empty slot filled), the
-        // variable neither made nor given back (its references, the
-        // instance's and its own, end as they begin).
+        // A 4- or 8-byte integer or a real of 8 bytes of an instance, the
+        // variable over it a plain one without a section (nor a property:
+        // it is made without): pushed as that variable's push would push it
+        // (its empty slot filled, CVariable::vbEmpile), the variable
+        // neither made nor given back (its references, the instance's and
+        // its own, end as they begin).
         const u16 wMembre = pclMembre->clType.wGetTypeMasque();
-        if (pclEntier4 != nullptr && m_eGenre == GENRE_INSTANCE && !bSection && wMembre == 8 &&
-            !CVariable::s_bTypeSpecial(wMembre)) {
-          i32 n;
-          std::memcpy(&n, pby, sizeof n);
+        if (pclEntier4 != nullptr && m_eGenre == GENRE_INSTANCE && !bSection &&
+            (wMembre == 8 || wMembre == 9 || wMembre == 12) && !CVariable::s_bTypeSpecial(wMembre)) {
           pclEntier4->__Vide();
-          pclEntier4->RemplitEntier(n);
+          if (wMembre == 8) {
+            i32 n;
+            std::memcpy(&n, pby, sizeof n);
+            pclEntier4->RemplitEntier(n);
+          } else {
+            pclEntier4->RemplitEnPlace(wMembre, pby, 8);
+          }
           *pbEmpile = true;
           return nullptr;
         }

@@ -338,17 +338,18 @@ TEST_F(CKLClassAssemblee, UnMembreSeTrouvePareilParUnNomDeLaPileEtParUnAutre) {
   CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
 }
 
-// A member read pushed by the search itself (a 4-byte integer member of an
-// instance, without a section of its own) leaves the slot the member's
-// variable pushes; any other member gives its variable as before, and an
-// unknown name nothing. Own and base members, an 8-byte member, one with a
-// section, an unknown name.
+// A member read pushed by the search itself (a 4- or 8-byte integer or an
+// 8-byte real member of an instance, without a section of its own) leaves
+// the slot the member's variable pushes; any other member gives its
+// variable as before, and an unknown name nothing. Own and base members,
+// 8-byte ones, one with a section, a 2-byte one, an unknown name.
 TEST(CKLClassAssembleeMembre, UnMembreEntierSEmpileCommeSaVariableLEmpile) {
   test::CEnvironnementVM env;
   test::CVMTenue vm{env.pclCreeProjet()};
   test::CClassesAssemblees cl(env.m_clContexte);
   ASSERT_TRUE(cl.bCharge(".classe Base code=0x700\n.membre A I4\n"
-                         ".classe Fiche code=0x710\n.base Base\n.membre B I8\n.membre C I4 section\n.membre D I4\n",
+                         ".classe Fiche code=0x710\n.base Base\n.membre B I8\n.membre C I4 section\n.membre D I4\n"
+                         ".membre E R8\n.membre F I2\n",
                          vm.pcl()))
       << cl.sErreur();
   CKLClass* pclFiche = cl.pclClasse(L"Fiche");
@@ -361,7 +362,8 @@ TEST(CKLClassAssembleeMembre, UnMembreEntierSEmpileCommeSaVariableLEmpile) {
     const wchar_t* pszNom;
     i64 nValeur;
     bool bEmpile;  // pushed by the search itself
-  } tabCas[] = {{L"a", -5, true}, {L"B", i64{1} << 40, false}, {L"c", 7, false}, {L"D", 2147483647, true},
+  } tabCas[] = {{L"a", -5, true},          {L"B", i64{1} << 40, true}, {L"c", 7, false},
+                {L"D", 2147483647, true}, {L"e", 0x400921FB54442D18, true}, {L"F", 300, false},
                 {L"Inconnu", 0, false}};
   for (const auto& c : tabCas) {
     // The road by the member's variable, its value written first.
@@ -370,7 +372,8 @@ TEST(CKLClassAssembleeMembre, UnMembreEntierSEmpileCommeSaVariableLEmpile) {
         clFiche.pclGetProprieteOuMembre(CNomStandardPile(c.pszNom), ~u64{0}, &clErreurVariable, 0, vm.pcl());
     CSLevel clParVariable;
     if (auto* pclVariable = dynamic_cast<CVariable*>(pclObjet)) {
-      std::memcpy(pclVariable->pbyGetMemoire(), &c.nValeur, pclVariable->clGetType().wGetTypeMasque() == 9 ? 8 : 4);
+      const u16 w = pclVariable->clGetType().wGetTypeMasque();
+      std::memcpy(pclVariable->pbyGetMemoire(), &c.nValeur, w == 9 || w == 12 ? 8 : w == 8 ? 4 : 2);
       ASSERT_TRUE(pclVariable->vbEmpile(&clParVariable, vm.pcl(), &clErreurVariable, 0));
     }
     if (pclObjet != nullptr) pclObjet->vRelease();
@@ -390,6 +393,7 @@ TEST(CKLClassAssembleeMembre, UnMembreEntierSEmpileCommeSaVariableLEmpile) {
       EXPECT_EQ(clEmpile.bProprietaire(), clParVariable.bProprietaire());
       EXPECT_EQ(clEmpile.Lit<u64>(), clParVariable.Lit<u64>());
       EXPECT_EQ(clEmpile.Lit<i32>(), static_cast<i32>(c.nValeur));
+      EXPECT_EQ(clEmpile.wGetType() == 8 ? i64{clEmpile.Lit<i32>()} : clEmpile.Lit<i64>(), c.nValeur);
     } else {
       EXPECT_EQ(pclAutre == nullptr, pclObjet == nullptr);
       EXPECT_EQ(clEmpile.Lit<i64>(), -1);  // the slot untouched
