@@ -172,6 +172,7 @@ CInfoSelect* CInfoSelect::s_pclDuplique(const CInfoSelect* pclSource, ICommandeF
 void CInfoSelect::_xDupliqueDe(const CInfoSelect* pclSource, ICommandeForOp* piCommande) {
   m_eKind = pclSource->m_eKind;
   m_sAlias = pclSource->m_sAlias;
+  s_AliasChange();
   m_piCommande = piCommande;
   if (pclSource->m_pclColonne != nullptr) m_pclColonne = new CColonne(*pclSource->m_pclColonne);
   if (pclSource->m_pclExpression != nullptr) {
@@ -379,6 +380,7 @@ void CInfoSelect::vxCopyContext(CContext* pclContexte, CInfoSelect* pclSource, C
   m_eKind = pclSource->m_eKind;
   m_bPrepare = pclSource->m_bPrepare;
   m_sAlias = pclSource->m_sAlias;
+  s_AliasChange();
   m_piCommande = pclSource->m_piCommande;
   m_bUsing = pclSource->m_bUsing;
   m_bInvisible = pclSource->m_bInvisible;

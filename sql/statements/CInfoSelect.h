@@ -10,8 +10,11 @@
 // hold it.
 #pragma once
 
+#include <atomic>
+
 #include "sql/expressions/CInfoRubrique.h"
 #include "sql/parser/CInfoToken.h"
+#include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -79,7 +82,14 @@ class CInfoSelect : public CInfoRubrique {
   const CInfoToken& clGetTokenAlias() const { return m_clTokenAlias; }
 
   // ---- Naming and flags of the select list.
-  void SetAlias(const wchar_t* pszAlias) { m_sAlias = CXYString<wchar_t>(pszAlias != nullptr ? pszAlias : L""); }
+  void SetAlias(const wchar_t* pszAlias) {
+    m_sAlias = CXYString<wchar_t>(pszAlias != nullptr ? pszAlias : L"");
+    s_AliasChange();
+  }
+  // A count that moves each time an entry's alias changes once the entry
+  // is made (any entry, on any thread): whoever keeps the aliases of a
+  // list between two calls sees by it whether they may have changed.
+  static u64 s_nVersionAlias() { return s_nVersion.load(std::memory_order_relaxed); }
   bool bUsing() const { return m_bUsing; }
   void SetUsing(bool b) { m_bUsing = b; }
   void SetInvisible(bool b) { m_bInvisible = b; }
@@ -158,6 +168,8 @@ class CInfoSelect : public CInfoRubrique {
 
  private:
   void __xTransfertWithoutAlias(const CInfoSelect* pclAutre);
+  static void s_AliasChange() { s_nVersion.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<u64> s_nVersion{0};
 
   int m_eKind = kCOLONNE;
   bool m_bPrepare = false;

@@ -1,6 +1,7 @@
 #include "sql/statements/CTableauSelect.h"
 
 #include <cwchar>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -39,9 +40,90 @@ std::wstring sFormat(const wchar_t* pszBase, int n) {
 
 }  // namespace
 
+// The aliases of the first entries of the list in the names' order, taken
+// as the check goes on: the check asks each entry against the entries
+// before it, and a long list would compare every alias with every other.
+// Below kPEU entries the entries are read one by one. The aliases are the
+// entries' own texts: none of the entries taken changes its alias while
+// the check lasts. xAdd keeps one from call to call while nothing but
+// xAdd changes the list and no alias changes (see xAdd).
+class CTableauSelect::CAliasVus {
+ public:
+  static constexpr int kPEU = 16;
+  // The entries taken so far.
+  int nGetNbVus() const { return m_nVus; }
+  // Whether one of the first n entries (n at least nGetNbVus) has the alias.
+  bool bPris(const CTableauSelect& clListe, const wchar_t* pszAlias, int n) {
+    while (m_nVus < n) {
+      const wchar_t* psz = clListe.GetAt(m_nVus)->vpszGetNomAlias();
+      if (psz != nullptr) m_setAlias.insert(psz);
+      ++m_nVus;
+    }
+    return pszAlias != nullptr && m_setAlias.count(pszAlias) != 0;
+  }
+
+ private:
+  std::set<const wchar_t*, CNomLogiqueAvant> m_setAlias;
+  int m_nVus = 0;
+};
+
+// The names of the list while a star expands, to find the first entry of
+// a name: the expansion inserts its entries one after the other where the
+// star stood, so that the list is the entries before that place, those
+// inserted, then those after them; each part's aliases are kept in the
+// names' order with the first entry of each. Below kPEU entries the list
+// is read entry by entry. No entry of the list changes its alias while the
+// expansion lasts.
+class CTableauSelect::CNomsEtoile {
+ public:
+  static constexpr int kPEU = 16;
+  // nDebut: where the star stood (its first entry goes there).
+  explicit CNomsEtoile(int nDebut) : m_nDebut(nDebut) {}
+  // The first entry of the list of that alias, null when none; nPosition
+  // is where the next entry of the expansion goes.
+  const CInfoSelect* pclPremier(const CTableauSelect& clListe, const wchar_t* pszAlias, int nPosition) {
+    if (!m_bIndex) {
+      if (clListe.nGetNbElement() < kPEU) {
+        for (int i = 0; i < clListe.nGetNbElement(); ++i) {
+          if (bMemeNom(clListe.GetAt(i)->vpszGetNomAlias(), pszAlias)) return clListe.GetAt(i);
+        }
+        return nullptr;
+      }
+      for (int i = 0; i < clListe.nGetNbElement(); ++i)
+        __Prend(&m_tabParts[i < m_nDebut ? 0 : i < nPosition ? 1 : 2], clListe.GetAt(i));
+      m_bIndex = true;
+    }
+    for (const CCarte& cl : m_tabParts) {
+      auto it = cl.find(pszAlias);
+      if (it != cl.end()) return it->second;
+    }
+    return nullptr;
+  }
+  // The entry the expansion just inserted.
+  void Insere(const CInfoSelect* pclEntree) {
+    if (m_bIndex) __Prend(&m_tabParts[1], pclEntree);
+  }
+
+ private:
+  using CCarte = std::map<const wchar_t*, const CInfoSelect*, CNomLogiqueAvant>;
+  static void __Prend(CCarte* pcl, const CInfoSelect* pclEntree) {
+    const wchar_t* psz = pclEntree->vpszGetNomAlias();
+    if (psz != nullptr) pcl->emplace(psz, pclEntree);  // the first of a name stays
+  }
+
+  int m_nDebut;
+  bool m_bIndex = false;
+  CCarte m_tabParts[3];
+};
+
+CTableauSelect::CTableauSelect() : CTTableau<CInfoSelect*>(30, 10) {}
+
 CTableauSelect::~CTableauSelect() { Clear(); }
 
+void CTableauSelect::__OublieAjouts() { m_pclVusAjouts.reset(); }
+
 void CTableauSelect::Clear() {
+  __OublieAjouts();
   for (int i = 0; i < nGetNbElement(); ++i) {
     if (GetAt(i) != nullptr) GetAt(i)->dwRelease();
   }
@@ -50,8 +132,23 @@ void CTableauSelect::Clear() {
 
 void CTableauSelect::xAdd(CInfoSelect* pclEntree) {
   const wchar_t* psz = pclEntree->vpszGetNomAlias();
-  if (psz == nullptr || *psz == 0) __ConstruitAlias(pclEntree, -1);
+  const int n = nGetNbElement();
+  if (m_pclVusAjouts != nullptr &&
+      (m_nNbAjouts != n || (n > 0 && GetAt(n - 1) != m_pclDernierAjout) ||
+       m_nVersionAjouts != CInfoSelect::s_nVersionAlias()))
+    __OublieAjouts();
+  if (psz == nullptr || *psz == 0) {
+    if (n >= CAliasVus::kPEU && m_pclVusAjouts == nullptr) m_pclVusAjouts = std::make_unique<CAliasVus>();
+    const u64 nVersion = CInfoSelect::s_nVersionAlias();
+    __ConstruitAlias(pclEntree, -1, m_pclVusAjouts.get());
+    // The entry's new alias moved the version once; any other move is
+    // another alias, which the kept ones may no longer be.
+    if (CInfoSelect::s_nVersionAlias() != nVersion + 1) __OublieAjouts();
+  }
   xAjoute(pclEntree);
+  m_nNbAjouts = nGetNbElement();
+  m_pclDernierAjout = pclEntree;
+  m_nVersionAjouts = CInfoSelect::s_nVersionAlias();
 }
 
 void CTableauSelect::xDuplique(const CTableauSelect* pclAutre, ICommandeForOp* piCommande) {
@@ -75,32 +172,6 @@ void CTableauSelect::PatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommande
   for (int i = 0; i < nGetNb(); ++i) GetAt(i)->PatchAferMergeSubQuery(piExterne, piSousRequete);
 }
 
-// The aliases of the first entries of the list in the names' order, taken
-// as the check goes on: the check asks each entry against the entries
-// before it, and a long list would compare every alias with every other.
-// Below kPEU entries the entries are read one by one. The aliases are the
-// entries' own texts: none of the entries taken changes its alias while
-// the check lasts.
-class CTableauSelect::CAliasVus {
- public:
-  static constexpr int kPEU = 16;
-  // The entries taken so far.
-  int nGetNbVus() const { return m_nVus; }
-  // Whether one of the first n entries (n at least nGetNbVus) has the alias.
-  bool bPris(const CTableauSelect& clListe, const wchar_t* pszAlias, int n) {
-    while (m_nVus < n) {
-      const wchar_t* psz = clListe.GetAt(m_nVus)->vpszGetNomAlias();
-      if (psz != nullptr) m_setAlias.insert(psz);
-      ++m_nVus;
-    }
-    return pszAlias != nullptr && m_setAlias.count(pszAlias) != 0;
-  }
-
- private:
-  std::set<const wchar_t*, CNomLogiqueAvant> m_setAlias;
-  int m_nVus = 0;
-};
-
 bool CTableauSelect::__bAliasPris(const wchar_t* pszAlias, int n, CAliasVus* pclVus) const {
   const int nFin = n < 0 || n > nGetNbElement() ? nGetNbElement() : n;
   if (pclVus != nullptr && nFin >= CAliasVus::kPEU && nFin >= pclVus->nGetNbVus()) return pclVus->bPris(*this, pszAlias, nFin);
@@ -123,6 +194,7 @@ void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n, CAliasVus* 
 
 void CTableauSelect::vxCopyContext(CContext* pclContexte, const CTableauSelect* pclSource, CHashTableBounce* pclCopies,
                                    ICopyContextInfo* piInfo, unsigned nFlags) {
+  __OublieAjouts();
   m_nCompteurAlias = pclSource->m_nCompteurAlias;
   for (int i = 0; i < pclSource->nGetNbElement(); ++i) {
     CInfoSelect* pclEntree = pclSource->GetAt(i);
@@ -213,10 +285,13 @@ const wchar_t* CTableauSelect::pszGetNomFromAlias(const wchar_t* pszAlias, const
 }
 
 bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int eTypeRequete) {
+  // The check inserts, removes and renames entries.
+  __OublieAjouts();
   bool bUsing = false;
   if (nGetNbElement() == 0) {
     int nPosition = 0;
-    if (!__bAddAllItemsFromAllTableToSelect(pclCorrecteur, piRequete, &nPosition, &bUsing)) return false;
+    CNomsEtoile clNoms(0);
+    if (!__bAddAllItemsFromAllTableToSelect(pclCorrecteur, piRequete, &nPosition, &bUsing, &clNoms)) return false;
   } else {
     const bool bServeur = piRequete != nullptr && piRequete->vbExecuteOnQuillbaseServer();
     CAliasVus clVus;
@@ -226,7 +301,8 @@ bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piR
       if (pclEntree->bEstEtoileSeule()) {
         SupprimeCompacte(i);
         int nPosition = i;
-        const bool bOk = __bAddAllItemsFromAllTableToSelect(pclCorrecteur, piRequete, &nPosition, &bUsing);
+        CNomsEtoile clNoms(i);
+        const bool bOk = __bAddAllItemsFromAllTableToSelect(pclCorrecteur, piRequete, &nPosition, &bUsing, &clNoms);
         pclEntree->dwRelease();
         if (!bOk) return false;
         i = nPosition;
@@ -243,10 +319,11 @@ bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piR
         CInfoToken clSpan;
         pclColonne->GetTokenComplet(&clSpan);
         int nPosition = i;
+        CNomsEtoile clNoms(i);
         const bool bOk =
             __bAddAllItemsFromTableToSelect(pclCorrecteur, piRequete, pclColonne->pszGetNomTable(),
                                             pclColonne->pszGetNomAliasTable(), clSpan.stGetPosition(), &nPosition,
-                                            false, &bUsing);
+                                            false, &bUsing, &clNoms);
         pclEntree->dwRelease();
         if (!bOk) return false;
         i = nPosition;
@@ -271,7 +348,7 @@ bool CTableauSelect::__bVerifieCoalesceUsing(CCorrecteurSql* pclCorrecteur) {
 }
 
 bool CTableauSelect::__bAddAllItemsFromAllTableToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
-                                                        int* pnPosition, bool* pbUsing) {
+                                                        int* pnPosition, bool* pbUsing, CNomsEtoile* pclNoms) {
   if (piRequete == nullptr) return true;
   const int nTables = piRequete->vnGetNbTable();
   for (int t = 0; t < nTables; ++t) {
@@ -281,9 +358,10 @@ bool CTableauSelect::__bAddAllItemsFromAllTableToSelect(CCorrecteurSql* pclCorre
     const wchar_t* pszAlias = *pclFrom->pszGetAlias() != 0 ? pclFrom->pszGetAlias() : nullptr;
     const bool bOk = piSous != nullptr
                          ? __bAddAllItemsFromSubQueryToSelect(pclCorrecteur, piRequete, pclFrom->pszGetNom(), pszAlias,
-                                                              piSous, pnPosition, true, pbUsing)
+                                                              piSous, pnPosition, true, pbUsing, pclNoms)
                          : __bAddAllItemsFromTableToSelect(pclCorrecteur, piRequete, pclFrom->pszGetNom(), pszAlias,
-                                                           pclFrom->stGetPosition(), pnPosition, true, pbUsing);
+                                                           pclFrom->stGetPosition(), pnPosition, true, pbUsing,
+                                                           pclNoms);
     if (!bOk) return false;
   }
   return true;
@@ -291,7 +369,8 @@ bool CTableauSelect::__bAddAllItemsFromAllTableToSelect(CCorrecteurSql* pclCorre
 
 bool CTableauSelect::__bAddAllItemsFromTableToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
                                                      const wchar_t* pszTable, const wchar_t* pszAlias,
-                                                     tagRECT stPosition, int* pnPosition, bool bTout, bool* pbUsing) {
+                                                     tagRECT stPosition, int* pnPosition, bool bTout, bool* pbUsing,
+                                                     CNomsEtoile* pclNoms) {
   if (!pclCorrecteur->bGetDescriptionTable(pszTable, piRequete)) {
     // A sub-query or view of that name gives its entries' names.
     if (ICommandeForOp* piSous = CCorrecteurSqlQB::pclSRGetSousRequete(pszTable, piRequete)) {
@@ -299,7 +378,7 @@ bool CTableauSelect::__bAddAllItemsFromTableToSelect(CCorrecteurSql* pclCorrecte
         const CInfoSelect* pcl = piSous->vpclGetInfoSelect(i);
         const wchar_t* psz = pcl != nullptr ? pcl->pszGetNomRubrique() : nullptr;
         if (!__bAddAllItemsToSelect(pclCorrecteur, piRequete, pszTable, pszAlias, psz != nullptr ? psz : L"",
-                                    pnPosition, bTout, pbUsing))
+                                    pnPosition, bTout, pbUsing, pclNoms))
           return false;
       }
       return true;
@@ -323,7 +402,7 @@ bool CTableauSelect::__bAddAllItemsFromTableToSelect(CCorrecteurSql* pclCorrecte
   for (const std::wstring& sNom : tabNoms) {
     if (pclCorrecteur->bEstCleComposee(pszTable, sNom.c_str())) continue;
     if (!__bAddAllItemsToSelect(pclCorrecteur, piRequete, pszTable, pszAlias, sNom.c_str(), pnPosition, bTout,
-                                pbUsing))
+                                pbUsing, pclNoms))
       return false;
   }
   return true;
@@ -332,12 +411,12 @@ bool CTableauSelect::__bAddAllItemsFromTableToSelect(CCorrecteurSql* pclCorrecte
 bool CTableauSelect::__bAddAllItemsFromSubQueryToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
                                                         const wchar_t* pszNom, const wchar_t* pszAlias,
                                                         ICommandeForOp* piSous, int* pnPosition, bool bTout,
-                                                        bool* pbUsing) {
+                                                        bool* pbUsing, CNomsEtoile* pclNoms) {
   const int n = piSous->vnGetNbColonneSELECT();
   for (int i = 0; i < n; ++i) {
     const wchar_t* psz = piSous->vpszGetNomAlias(i);
     if (!__bAddAllItemsToSelect(pclCorrecteur, piRequete, pszNom, pszAlias, psz != nullptr ? psz : L"", pnPosition,
-                                bTout, pbUsing))
+                                bTout, pbUsing, pclNoms))
       return false;
   }
   return true;
@@ -388,7 +467,8 @@ bool CTableauSelect::__bFusionneColonneUsing(CCorrecteurSql* pclCorrecteur, ICom
 
 bool CTableauSelect::__bAddAllItemsToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
                                             const wchar_t* pszTable, const wchar_t* pszAlias,
-                                            const wchar_t* pszColonne, int* pnPosition, bool bTout, bool* pbUsing) {
+                                            const wchar_t* pszColonne, int* pnPosition, bool bTout, bool* pbUsing,
+                                            CNomsEtoile* pclNoms) {
   bool bMarqueUsing = false;
   signed char bFusion = 0;
   if (bTout && piRequete != nullptr &&
@@ -411,10 +491,7 @@ bool CTableauSelect::__bAddAllItemsToSelect(CCorrecteurSql* pclCorrecteur, IComm
     const std::wstring sBase = k == 0 ? std::wstring(pszColonne) : std::wstring(pszColonne) + L"_" + std::to_wstring(nIndice);
     std::wstring sCandidat = sBase;
     for (int nEssai = 1;; ++nEssai) {
-      const CInfoSelect* pclConflit = nullptr;
-      for (int i = 0; i < nGetNbElement() && pclConflit == nullptr; ++i) {
-        if (bMemeNom(GetAt(i)->vpszGetNomAlias(), sCandidat.c_str())) pclConflit = GetAt(i);
-      }
+      const CInfoSelect* pclConflit = pclNoms->pclPremier(*this, sCandidat.c_str(), *pnPosition);
       if (pclConflit == nullptr || pclConflit->pclGetColonne() == nullptr ||
           pclConflit->pclGetColonne()->pszGetNomColonne() == nullptr)
         break;
@@ -425,6 +502,7 @@ bool CTableauSelect::__bAddAllItemsToSelect(CCorrecteurSql* pclCorrecteur, IComm
     if (bLocal) pclEntree->StockeFaitsColonne(piRequete);
     if (bMarqueUsing) pclEntree->SetUsing(true);
     xInsere(pclEntree, *pnPosition);
+    pclNoms->Insere(pclEntree);
     ++*pnPosition;
   }
   return true;

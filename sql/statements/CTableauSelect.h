@@ -13,10 +13,12 @@
 // Threads: a list belongs to its statement's engine context.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "sql/statements/CInfoSelect.h"
 #include "util/containers/CTTableau.h"
+#include "util/platform/VJTypes.h"
 #include "util/platform/WinRect.h"
 #include "util/strings/CXYString.h"
 
@@ -31,7 +33,7 @@ class ICopyContextInfo;
 
 class CTableauSelect : public CTTableau<CInfoSelect*> {
  public:
-  CTableauSelect() : CTTableau<CInfoSelect*>(30, 10) {}
+  CTableauSelect();
   CTableauSelect(const CTableauSelect&) = delete;
   CTableauSelect& operator=(const CTableauSelect&) = delete;
   ~CTableauSelect() override;
@@ -40,10 +42,22 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   CInfoSelect* pclGet(int i) const { return i >= 0 && i < nGetNbElement() ? GetAt(i) : nullptr; }
   int nGetCompteurAlias() const { return m_nCompteurAlias; }
   // Entries i and j change places.
-  void Echange(int i, int j) { std::swap(GetAt(i), GetAt(j)); }
+  void Echange(int i, int j) {
+    __OublieAjouts();
+    std::swap(GetAt(i), GetAt(j));
+  }
+  // The entry at i replaced (the one there is not released).
+  void SetAt(CInfoSelect* const& pclEntree, int i) {
+    __OublieAjouts();
+    CTTableau<CInfoSelect*>::SetAt(pclEntree, i);
+  }
 
   // Appends the entry, whose reference the caller took; an entry without
-  // alias first gets a generated one.
+  // alias first gets a generated one. A long list appended to by xAdd alone
+  // finds the aliases already taken through their order (kept from one
+  // xAdd to the next while no alias of an entry changed, see
+  // CInfoSelect::s_nVersionAlias, and the list changed only by xAdd, which
+  // its count and last entry show; the list's own changes forget them).
   void xAdd(CInfoSelect* pclEntree);
   // Releases every entry; the alias counter stays.
   void Clear();
@@ -90,6 +104,8 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
 
  private:
   class CAliasVus;
+  class CNomsEtoile;
+  void __OublieAjouts();
   // Whether one of the first n entries (all for n below 0) has the alias:
   // through the ordered aliases when given, else entry by entry.
   bool __bAliasPris(const wchar_t* pszAlias, int n, CAliasVus* pclVus = nullptr) const;
@@ -99,20 +115,28 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   bool __bFusionneColonneUsing(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, CInfoSelect* pclEntree,
                                const wchar_t* pszAlias, const wchar_t* pszTable, const wchar_t* pszColonne);
   CInfoSelect* __pclGetColonneDansSortie(const wchar_t* pszColonne) const;
+  // A star's expansion: its entries inserted from *pnPosition on, the
+  // names of the list found through pclNoms (made where the star stood).
   bool __bAddAllItemsFromAllTableToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int* pnPosition,
-                                          bool* pbUsing);
+                                          bool* pbUsing, CNomsEtoile* pclNoms);
   bool __bAddAllItemsFromTableToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
                                        const wchar_t* pszTable, const wchar_t* pszAlias, tagRECT stPosition,
-                                       int* pnPosition, bool bTout, bool* pbUsing);
+                                       int* pnPosition, bool bTout, bool* pbUsing, CNomsEtoile* pclNoms);
   bool __bAddAllItemsFromSubQueryToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete,
                                           const wchar_t* pszNom, const wchar_t* pszAlias, ICommandeForOp* piSous,
-                                          int* pnPosition, bool bTout, bool* pbUsing);
+                                          int* pnPosition, bool bTout, bool* pbUsing, CNomsEtoile* pclNoms);
   bool __bAddAllItemsToSelect(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, const wchar_t* pszTable,
                               const wchar_t* pszAlias, const wchar_t* pszColonne, int* pnPosition, bool bTout,
-                              bool* pbUsing);
+                              bool* pbUsing, CNomsEtoile* pclNoms);
   bool __bVerifieCoalesceUsing(CCorrecteurSql* pclCorrecteur);
 
   int m_nCompteurAlias = 0;
+  // What xAdd keeps between two calls (null: nothing): the aliases taken,
+  // and the list's count, last entry and alias version when it last added.
+  std::unique_ptr<CAliasVus> m_pclVusAjouts;
+  int m_nNbAjouts = 0;
+  const CInfoSelect* m_pclDernierAjout = nullptr;
+  u64 m_nVersionAjouts = 0;
 };
 
 }  // namespace vj

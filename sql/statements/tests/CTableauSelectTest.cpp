@@ -4,6 +4,8 @@
 // described tables, arrays, composite keys and USING columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -254,6 +256,60 @@ TEST_F(CTableauSelectTest, ALongListRenamesAsAShortOneInLogarithmicComparisons) 
   }
 }
 
+// The names the list gave before it kept them between two additions,
+// worked out here entry by entry (the names compared ignoring case, as
+// the ASCII names of these tests are): an entry without alias takes the
+// next "Expr" number that no entry holds.
+std::wstring sNomEntreeParEntree(std::vector<std::wstring>* ptabNoms, int* pnCompteur, const std::wstring& sAlias) {
+  auto bPris = [&](const std::wstring& s) {
+    for (const std::wstring& sNom : *ptabNoms) {
+      if (sNom.size() == s.size() && std::equal(s.begin(), s.end(), sNom.begin(), [](wchar_t a, wchar_t b) {
+            return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
+          }))
+        return true;
+    }
+    return false;
+  };
+  std::wstring s = sAlias;
+  if (s.empty()) {
+    do s = L"Expr" + std::to_wstring(++*pnCompteur);
+    while (bPris(s));
+  }
+  ptabNoms->push_back(s);
+  return s;
+}
+
+// 2,000 entries without alias among the users' "Expr" names, one of them
+// renamed halfway and the list checked then added to again: the names
+// the entry-by-entry search gives, in comparisons of the order of
+// n log n (it compared every new name with every entry: 2 million).
+TEST_F(CTableauSelectTest, ManyEntriesWithoutAliasTakeTheNamesOfTheSearchEntryByEntry) {
+  CTableauSelect cl;
+  std::vector<std::wstring> tabAttendus;
+  int nCompteur = 0;
+  test::CFakeInfoLocale clLocale;
+  test::CInfoLocaleScope clScope(&clLocale);
+  for (int i = 0; i < 2000; ++i) {
+    std::wstring sAlias;
+    if (i % 97 == 5) sAlias = L"EXPR" + std::to_wstring(i + 3);
+    if (i == 1000) {
+      // An alias changed between two additions: the next one sees it.
+      cl.pclGet(10)->SetAlias((L"expr" + std::to_wstring(nCompteur + 1)).c_str());
+      tabAttendus[10] = cl.pclGet(10)->vpszGetNomAlias();
+    }
+    if (i == 1500) {
+      // The check in between renames nothing here; the list goes on.
+      ASSERT_TRUE(cl.bVerifie(&m_clCorrecteur, &m_clCommande, 1)) << m_clErreur.pszGetMessage();
+    }
+    cl.xAdd(Expression(Op(op::kPLUS, Lit(i), Lit(1)), sAlias.empty() ? nullptr : sAlias.c_str()));
+    sNomEntreeParEntree(&tabAttendus, &nCompteur, sAlias);
+  }
+  ASSERT_EQ(cl.nGetNb(), 2000);
+  for (int i = 0; i < 2000; ++i) ASSERT_STREQ(cl.pclGet(i)->vpszGetNomAlias(), tabAttendus[i].c_str()) << i;
+  EXPECT_EQ(cl.nGetCompteurAlias(), nCompteur);
+  EXPECT_LT(clLocale.nNbAppels(), 2 * 2000 * 12 * 4);
+}
+
 TEST_F(CTableauSelectTest, StarsExpandInPlace) {
   struct Cas {
     std::vector<std::wstring> tabAvant;  // entries before the star: a column name, or "=B" an expression B
@@ -285,6 +341,71 @@ TEST_F(CTableauSelectTest, StarsExpandInPlace) {
   EXPECT_EQ(m_clListe.pclGet(2)->nGetIndice(), 3);
   EXPECT_EQ(m_clListe.pclGet(3)->nGetIndice(), -1);
   EXPECT_EQ(m_clListe.pclGet(3)->eGetTypeQB(), 4);  // the facts stored as the check stores them
+}
+
+// Two stars over a table of 2,000 columns between a column and an
+// expression whose names the columns repeat: the names the search of
+// every entry gave (the first entry of a name, when a column, sends the
+// new one to the next number; an expression's name does not), then the
+// check's renaming of its own entries' repeated names; in comparisons of
+// the order of n log n.
+TEST_F(CTableauSelectTest, StarsOverAWideTableNameAsTheSearchOfEveryEntry) {
+  constexpr int kCOLONNES = 2000;
+  auto& stW = m_clCorrecteur.m_mapTables[L"W"];
+  for (int c = 0; c < kCOLONNES; ++c) stW.tabColonnes.push_back(L"c" + std::to_wstring(c));
+  From(L"W");
+  // The list as the search of every entry names it: each entry's name
+  // and whether it is a column.
+  std::vector<std::pair<std::wstring, bool>> tab = {{L"c5", true}, {L"*", true}, {L"*", true}, {L"c7", false}};
+  auto nPremier = [&](const std::wstring& s) {
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      if (tab[i].first == s) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  for (std::size_t nEtoile = 0; nEtoile < tab.size(); ++nEtoile) {
+    if (tab[nEtoile].first != L"*") continue;
+    tab.erase(tab.begin() + static_cast<std::ptrdiff_t>(nEtoile));
+    std::size_t nPosition = nEtoile;
+    for (const std::wstring& sColonne : stW.tabColonnes) {
+      std::wstring s = sColonne;
+      for (int nEssai = 1;; ++nEssai) {
+        const int n = nPremier(s);
+        if (n < 0 || !tab[static_cast<std::size_t>(n)].second) break;
+        s = sColonne + std::to_wstring(nEssai);
+      }
+      tab.insert(tab.begin() + static_cast<std::ptrdiff_t>(nPosition++), {s, true});
+    }
+    nEtoile = nPosition - 1;
+  }
+  // The check then renames an entry of its own (not of a star) whose name
+  // an earlier one holds.
+  int nCompteur = 0;
+  for (const std::size_t i : {std::size_t{0}, tab.size() - 1}) {
+    bool bPris = false;
+    for (std::size_t j = 0; j < i && !bPris; ++j) bPris = tab[j].first == tab[i].first;
+    if (!bPris) continue;
+    do {
+      tab[i].first = L"Expr" + std::to_wstring(++nCompteur);
+      bPris = false;
+      for (std::size_t j = 0; j < i && !bPris; ++j) bPris = tab[j].first == tab[i].first;
+    } while (bPris);
+  }
+
+  m_clListe.xAdd(Colonne(nullptr, L"c5", L"c5"));
+  m_clListe.xAdd(Colonne(nullptr, L"*", L"*"));
+  m_clListe.xAdd(Colonne(L"W", L"*", L"*"));
+  m_clListe.xAdd(Expression(Op(op::kPLUS, Lit(1), Lit(1)), L"c7"));
+  test::CFakeInfoLocale clLocale;
+  {
+    test::CInfoLocaleScope clScope(&clLocale);
+    ASSERT_TRUE(bVerifie()) << m_clErreur.pszGetMessage();
+  }
+  ASSERT_EQ(m_clListe.nGetNb(), static_cast<int>(tab.size()));
+  ASSERT_EQ(tab.size(), 2u * kCOLONNES + 2);
+  for (int i = 0; i < m_clListe.nGetNb(); ++i)
+    ASSERT_STREQ(m_clListe.pclGet(i)->vpszGetNomAlias(), tab[static_cast<std::size_t>(i)].first.c_str()) << i;
+  EXPECT_LT(clLocale.nNbAppels(), 2 * kCOLONNES * 12 * 4 * 3);
 }
 
 TEST_F(CTableauSelectTest, EmptyListTakesAllColumnsOfAllTables) {
