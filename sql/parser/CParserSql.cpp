@@ -25,6 +25,7 @@
 #include "util/platform/XMalloc.h"
 #include "util/strings/CXYStringConversion.h"
 #include "util/strings/UnicodeForms.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -317,7 +318,7 @@ void CParserSql::NouvelleRequete(eTYPEREQUETE eType) {
 }
 
 void CParserSql::__PushRequete(CCommandeSql* pcl) {
-  m_tabPile.reserve(m_tabPile.size() + 1);
+  ReserveUnDePlus(m_tabPile);
   m_tabPile.push_back(pcl);
 }
 
@@ -338,7 +339,7 @@ void CParserSql::RequeteComplete(const CInfoToken& clSpan) {
   // The list takes the stack's reference; room first, so that nothing
   // leaks when it cannot grow.
   try {
-    m_tabRequetes.reserve(m_tabRequetes.size() + 1);
+    ReserveUnDePlus(m_tabRequetes);
   } catch (...) {
     pcl->dwRelease();
     throw;

@@ -23,6 +23,7 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -298,14 +299,14 @@ CColonneAgregat* CCommandeSqlRub::vpclRechercheColonneAgregat(int eKind, const C
 
 void CCommandeSqlRub::vxAjouteColonneAgregat(CColonneAgregat* pcl) {
   if (pcl == nullptr) return;
-  m_tabAgregats.reserve(m_tabAgregats.size() + 1);
+  ReserveUnDePlus(m_tabAgregats);
   pcl->dwAddRef();
   m_tabAgregats.push_back(pcl);
 }
 
 void CCommandeSqlRub::vAjouteSousRequete(COpSousRequete* pcl) {
   if (pcl == nullptr) return;
-  m_tabOpSousRequetes.reserve(m_tabOpSousRequetes.size() + 1);
+  ReserveUnDePlus(m_tabOpSousRequetes);
   pcl->dwAddRef();
   m_tabOpSousRequetes.push_back(pcl);
 }
@@ -376,7 +377,7 @@ void CCommandeSqlRub::AjouteFonctionSelect(COpExpression* pclExpression, const w
 
 COpParametre* CCommandeSqlRub::AjouteParametre(unsigned nNumero, const wchar_t* pszNom, ePARAMTYPE eType,
                                                const CInfoToken* pclToken) {
-  m_tabParametres.reserve(m_tabParametres.size() + 1);
+  ReserveUnDePlus(m_tabParametres);
   auto* pcl = new COpParametre(nNumero, pszNom, eType, pclToken);
   pcl->dwAddRef();
   pcl->SetRequete(this);
@@ -387,7 +388,7 @@ COpParametre* CCommandeSqlRub::AjouteParametre(unsigned nNumero, const wchar_t* 
 
 int CCommandeSqlRub::SousRequeteFrom(CRequeteSelect* pclSousRequete, const wchar_t* pszAlias) {
   if (pclSousRequete == nullptr) return -1;
-  m_tabSousRequetes.reserve(m_tabSousRequetes.size() + 1);
+  ReserveUnDePlus(m_tabSousRequetes);
   // The first alias stays its name; an empty one is made from its address.
   pclSousRequete->SetAlias(pszAlias);
   pclSousRequete->dwAddRef();
@@ -930,7 +931,7 @@ void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclS
       pclCopie = static_cast<CRequeteSelect*>(pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags));
     }
     if (pclCopie == nullptr) throw std::bad_alloc();
-    m_tabSousRequetes.reserve(m_tabSousRequetes.size() + 1);
+    ReserveUnDePlus(m_tabSousRequetes);
     pclCopie->dwAddRef();
     m_tabSousRequetes.push_back(pclCopie);
   }

@@ -11,6 +11,7 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -139,7 +140,7 @@ void CInfoFrom::s_OublieCopie(CInfoFrom* pclSource, CInfoFrom* pclCopie, CHashTa
 // ---- CTableauFrom.
 
 int CTableauFrom::nAjoute(CInfoFrom* pcl) {
-  m_tab.reserve(m_tab.size() + 1);
+  ReserveUnDePlus(m_tab);
   pcl->dwAddRef();
   m_tab.push_back(pcl);
   return nGetNbTable() - 1;
@@ -245,7 +246,7 @@ void CTableauFrom::vxCopyContext(CContext* pclContexte, const CTableauFrom* pclS
       if (pclCopie == nullptr) throw std::bad_alloc();
     }
     // Inserted at the entry's index, one reference taken.
-    m_tab.reserve(m_tab.size() + 1);
+    ReserveUnDePlus(m_tab);
     pclCopie->dwAddRef();
     m_tab.insert(m_tab.begin() + static_cast<std::ptrdiff_t>(i < m_tab.size() ? i : m_tab.size()), pclCopie);
   }

@@ -14,6 +14,7 @@
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
 #include "util/strings/StringCompare.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -62,7 +63,7 @@ CRequeteAlterTable::CInfoAction& CRequeteAlterTable::__Ajoute(int eKind, const w
 
 void CRequeteAlterTable::AddColumn(CColonneDesc* pcl) {
   if (pcl == nullptr) return;
-  m_tabActions.reserve(m_tabActions.size() + 1);
+  ReserveUnDePlus(m_tabActions);
   pcl->Detache();
   CInfoAction& cl = __Ajoute(kAJOUTE_COLONNE, pcl->pszGetNom(), pcl->clGetPosition());
   cl.pclColonne.reset(pcl);
@@ -70,7 +71,7 @@ void CRequeteAlterTable::AddColumn(CColonneDesc* pcl) {
 
 void CRequeteAlterTable::AddIndex(CIndexDesc* pcl) {
   if (pcl == nullptr) return;
-  m_tabActions.reserve(m_tabActions.size() + 1);
+  ReserveUnDePlus(m_tabActions);
   pcl->Detache();
   CInfoAction& cl = __Ajoute(kAJOUTE_INDEX, pcl->pszGetNom(), pcl->clGetPosition());
   cl.pclIndex.reset(pcl);
@@ -86,7 +87,7 @@ void CRequeteAlterTable::DropIndex(const wchar_t* pszNom, signed char bSiExiste,
 
 void CRequeteAlterTable::SetTypeColumn(CAlterTypeDesc* pcl, const CInfoToken& clPosition) {
   if (pcl == nullptr) return;
-  m_tabActions.reserve(m_tabActions.size() + 1);
+  ReserveUnDePlus(m_tabActions);
   pcl->Detache();
   __Ajoute(kTYPE_COLONNE, pcl->pszGetNomColonne(), clPosition).pclType.reset(pcl);
 }

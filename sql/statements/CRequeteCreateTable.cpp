@@ -19,6 +19,7 @@
 #include "sql/statements/CColonneDesc.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "util/strings/StringCompare.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -64,14 +65,14 @@ void CRequeteCreateTable::SetName(const wchar_t* pszNom) { m_sNom = CXYString<wc
 
 void CRequeteCreateTable::AjouteColonne(CColonneDesc* pcl) {
   if (pcl == nullptr) return;
-  m_tabColonnes.reserve(m_tabColonnes.size() + 1);
+  ReserveUnDePlus(m_tabColonnes);
   pcl->Detache();
   m_tabColonnes.push_back(pcl);
 }
 
 void CRequeteCreateTable::AjouteIndex(CIndexDesc* pcl) {
   if (pcl == nullptr) return;
-  m_tabIndex.reserve(m_tabIndex.size() + 1);
+  ReserveUnDePlus(m_tabIndex);
   pcl->Detache();
   m_tabIndex.push_back(pcl);
 }

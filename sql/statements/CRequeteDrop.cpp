@@ -11,6 +11,7 @@
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
 #include "util/strings/StringCompare.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -31,8 +32,8 @@ CRequeteDrop::CRequeteDrop(signed char bUnicode, const CCompatAnsiUnicode& clCom
 }
 
 void CRequeteDrop::AjouteTable(const wchar_t* pszNom, const CInfoToken& clPosition) {
-  m_tabNoms.reserve(m_tabNoms.size() + 1);
-  m_tabPositions.reserve(m_tabPositions.size() + 1);
+  ReserveUnDePlus(m_tabNoms);
+  ReserveUnDePlus(m_tabPositions);
   m_tabNoms.emplace_back(pszNom != nullptr ? pszNom : L"");
   m_tabPositions.push_back(clPosition.stGetPosition());
 }

@@ -15,6 +15,7 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCompare.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -61,7 +62,7 @@ CRequeteSelect::~CRequeteSelect() { vTerm(0); }
 int CRequeteSelect::Union(CRequeteSelect* pclRequete, signed char bAll) {
   if (pclRequete == nullptr) return 0;
   if (bAll != 0 && !m_tabUnion.empty() && !m_bUnionAll) return kUNION_ALL_APRES_UNION;
-  m_tabUnion.reserve(m_tabUnion.size() + 1);
+  ReserveUnDePlus(m_tabUnion);
   pclRequete->dwAddRef();
   m_tabUnion.push_back(pclRequete);
   m_bUnionAll = bAll != 0;
@@ -447,7 +448,7 @@ void CRequeteSelect::__RemplieParamSousRequetes() {
   CCommandeSqlRub::__RemplieParamSousRequetes();
   for (CRequeteSelect* pclMembre : m_tabUnion) {
     for (int i = 0; i < pclMembre->nGetNbParametres(); ++i) {
-      m_tabParametres.reserve(m_tabParametres.size() + 1);
+      ReserveUnDePlus(m_tabParametres);
       m_tabParametres.push_back(pclMembre->pclGetParam(i));
     }
   }
@@ -629,7 +630,7 @@ void CRequeteSelect::vxCopyContext(CContext* pclContexte, CRequeteSelect* pclSou
       pclCopie = static_cast<CRequeteSelect*>(pcl->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags));
     }
     if (pclCopie == nullptr) throw std::bad_alloc();
-    m_tabUnion.reserve(m_tabUnion.size() + 1);
+    ReserveUnDePlus(m_tabUnion);
     pclCopie->dwAddRef();
     m_tabUnion.push_back(pclCopie);
   }

@@ -19,6 +19,7 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -102,7 +103,7 @@ bool CInfoAffectation::bUpdate(IDataAccess* piAcces, CXError* pclErreur) {
 CTableauAffectation::~CTableauAffectation() { Vide(); }
 
 void CTableauAffectation::xAjoute(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {
-  m_tab.reserve(m_tab.size() + 1);
+  ReserveUnDePlus(m_tab);
   m_tab.push_back(new CInfoAffectation(pclColonne, pclExpression, pclToken));
 }
 

@@ -8,6 +8,7 @@
 #include "sql/expressions/CopieContexte.h"
 #include "sql/statements/CXCachedString.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/containers/Croissance.h"
 
 namespace vj {
 
@@ -52,7 +53,7 @@ CTableauResultat::~CTableauResultat() {
 void CTableauResultat::AjouteChaine(const wchar_t* psz) {
   if (psz == nullptr) psz = L"";
   const std::size_t n = std::wcslen(psz) + 1;
-  m_tabTextes.reserve(m_tabTextes.size() + 1);
+  ReserveUnDePlus(m_tabTextes);
   auto* pszCopie = new wchar_t[n];
   std::wmemcpy(pszCopie, psz, n);
   m_tabTextes.push_back(pszCopie);

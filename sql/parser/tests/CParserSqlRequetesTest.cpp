@@ -261,6 +261,36 @@ TEST_F(CParserSqlRequetesTest, UnionMembersFollowTheHeadWithOneAllFlag) {
   }
 }
 
+// A long statement's lists as a short one's: 2,000 members of a union,
+// each with its parameter, and a select list of 2,000 parameters, each
+// named as the entries without alias are.
+TEST_F(CParserSqlRequetesTest, TwoThousandMembersAndParametersAreAllKeptInOrder) {
+  constexpr int kN = 2000;
+  std::wstring s;
+  for (int i = 0; i < kN; ++i) s += (i > 0 ? L" UNION ALL SELECT {p" : L"SELECT {p") + std::to_wstring(i) + L"} FROM t";
+  {
+    Analyse a(s.c_str());
+    ASSERT_TRUE(a.bAccepte) << a.nEntree() << " " << a.nGauche();
+    ASSERT_EQ(a.pclSelect->nGetNbReqUnion(), kN);
+    for (int i : {0, 1, 999, kN - 1}) {
+      const CRequeteSelect* p = i == 0 ? a.pclSelect : a.pclSelect->pclGetUnion(i - 1);
+      ASSERT_NE(p, nullptr) << i;
+      EXPECT_EQ(p->pszGetCodeSQLSousRequete(), L"SELECT {p" + std::to_wstring(i) + L"} FROM t") << i;
+      EXPECT_EQ(p->nGetNbParametresPropres(), 1) << i;
+    }
+  }
+  s = L"SELECT ";
+  for (int i = 0; i < kN; ++i) s += (i > 0 ? L", {p" : L"{p") + std::to_wstring(i) + L"}";
+  s += L" FROM t";
+  Analyse a(s.c_str());
+  ASSERT_TRUE(a.bAccepte) << a.nEntree() << " " << a.nGauche();
+  ASSERT_EQ(a.pclSelect->vnGetNbColonneSELECT(), kN);
+  EXPECT_EQ(a.pclSelect->nGetNbParametresPropres(), kN);
+  for (int i = 0; i < kN; ++i)
+    ASSERT_STREQ(a.pclSelect->vpclGetInfoSelect(i)->vpszGetNomAlias(), (L"Expr" + std::to_wstring(i + 1)).c_str()) << i;
+  EXPECT_EQ(a.clParser.nGetNbOpExpression(), 0);
+}
+
 TEST_F(CParserSqlRequetesTest, SubQueryPredicatesBecomeTheirNodes) {
   {
     CSqlErreur clErreur;
