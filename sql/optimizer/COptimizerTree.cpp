@@ -20,7 +20,7 @@
 namespace vj {
 
 STOptionsFiltre stGetOptionsFiltre(ICommandeForOp* piCommande) {
-  const auto* pi = dynamic_cast<const IOptionsFiltre*>(piCommande);
+  const IOptionsFiltre* pi = piCommande != nullptr ? piCommande->vpiGetOptionsFiltre() : nullptr;
   return pi != nullptr ? pi->vstGetOptionsFiltre() : STOptionsFiltre();
 }
 

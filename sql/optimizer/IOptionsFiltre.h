@@ -2,7 +2,8 @@
 // operator context: whether the statement is prepared without the engine's
 // statistics (its option bit 1: tables are then not opened for the plan
 // and key ranges are not counted) and its file-information table. A
-// statement that does not implement it has neither.
+// statement gives it through ICommandeForOp::vpiGetOptionsFiltre; one
+// that gives none has neither.
 #pragma once
 
 namespace vj {

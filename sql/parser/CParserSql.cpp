@@ -330,6 +330,10 @@ CCommandeSql* CParserSql::__PopRequete() {
 }
 
 CCommandeSql* CParserSql::__RequeteCourante() const { return m_tabPile.empty() ? nullptr : m_tabPile.back(); }
+CCommandeSqlRub* CParserSql::__pclRubCourante() const {
+  CCommandeSql* pcl = __RequeteCourante();
+  return pcl != nullptr ? pcl->vpclGetRub() : nullptr;
+}
 CCommandeSql* CParserSql::__PremiereRequete() const { return m_tabPile.empty() ? nullptr : m_tabPile.front(); }
 CCommandeSql* CParserSql::__DeuxiemeRequete() const { return m_tabPile.size() < 2 ? nullptr : m_tabPile[1]; }
 

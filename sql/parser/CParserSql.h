@@ -40,6 +40,7 @@ namespace vj {
 class CAlterTypeDesc;
 class CColonne;
 class CColonneDesc;
+class CCommandeSqlRub;
 class CGestionErreur;
 class CIndexDesc;
 class CJointureParser;
@@ -203,6 +204,8 @@ class CParserSql : public CParserBison {
   // The top statement with the stack's reference; null when empty.
   CCommandeSql* __PopRequete();
   CCommandeSql* __RequeteCourante() const;
+  // The top statement when it has column lists, else null.
+  CCommandeSqlRub* __pclRubCourante() const;
   CCommandeSql* __PremiereRequete() const;
   CCommandeSql* __DeuxiemeRequete() const;
   // Ends the top statement: its own text for the definition and transaction

@@ -368,7 +368,7 @@ COpParametre* CParserSql::CreeParametre(const wchar_t* pszNom, ePARAMTYPE eType,
   pcl->dwAddRef();
   OpExpression_OUT(pcl);
   // The current statement lists its parameters.
-  if (auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante()))
+  if (auto* pclRequete = __pclRubCourante())
     pclRequete->AjouteParametre(static_cast<unsigned>(m_nCompteurParametres), pszNom, eType, pclToken);
   return pcl;
 }

@@ -79,7 +79,7 @@ void CParserSql::AjouteColonne(CColonne* pclColonne, const CInfoToken* pclToken)
   ZObject_IN(pclColonne);
   // The current statement's column list takes it; without one it goes,
   // so that nothing is lost track of.
-  if (auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante())) {
+  if (auto* pclRequete = __pclRubCourante()) {
     pclRequete->AjouteColonneSelect(pclColonne, L"", pclToken, nullptr, 0);
     return;
   }

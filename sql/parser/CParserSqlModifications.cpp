@@ -33,7 +33,7 @@ void CParserSql::TraiteInsertion(COpExpression* pclExpression, const CInfoToken*
 void CParserSql::TraiteAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {
   if (pclColonne == nullptr) return;
   ZObject_IN(pclColonne);
-  auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante());
+  auto* pclRequete = __pclRubCourante();
   if (pclRequete == nullptr) {
     delete pclColonne;
     return;

@@ -106,13 +106,15 @@ void CParserSql::Limit(int ePartiel, COpParametre* pclNombre, COpParametre* pclD
 
 void CParserSql::AjouteExpressionSelect(COpExpression* pcl, const wchar_t* pszAlias,
                                         const CInfoToken* pclTokenExpression, const CInfoToken* pclTokenAlias) {
-  auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante());
+  auto* pclRequete = __pclRubCourante();
   if (pcl == nullptr || pclRequete == nullptr) return;
   if (pcl->eGetOperateur() == op::kCOLONNE) {
     // A column written alone is a column entry: the entry takes the
     // operand's column (a copy of it when another holds the operand), the
     // operand goes.
-    auto* pclOp = dynamic_cast<COpColonne*>(pcl);
+    // A column node gives itself as its first column (no cast needed).
+    const COpColonne* pclPremiere = pcl->vpclGetPremiereColonne();
+    auto* pclOp = static_cast<const COpExpression*>(pclPremiere) == pcl ? const_cast<COpColonne*>(pclPremiere) : nullptr;
     if (pclOp != nullptr && pclOp->pclGetColonne() != nullptr) {
       CColonne* pclColonne =
           pclOp->dwGetRefCount() == 1 ? pclOp->pclPrendColonne() : new CColonne(*pclOp->pclGetColonne());
@@ -126,7 +128,7 @@ void CParserSql::AjouteExpressionSelect(COpExpression* pcl, const wchar_t* pszAl
 }
 
 void CParserSql::AjouteSelectEtoile(const CInfoToken* pclToken) {
-  auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante());
+  auto* pclRequete = __pclRubCourante();
   if (pclRequete == nullptr) return;
   auto* pclColonne = new CColonne(L"", L"*", -1, nullptr, nullptr);
   pclColonne->SetFlags(static_cast<u8>(pclColonne->byGetFlags() | CColonne::kTOUTES));
@@ -134,7 +136,7 @@ void CParserSql::AjouteSelectEtoile(const CInfoToken* pclToken) {
 }
 
 void CParserSql::AjouteFonctionSelect(COpExpression* pcl, const wchar_t* pszAlias, const CInfoToken* pclTokenAlias) {
-  auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante());
+  auto* pclRequete = __pclRubCourante();
   if (pcl == nullptr || pclRequete == nullptr) return;
   pclRequete->AjouteFonctionSelect(pcl, pszAlias, pclTokenAlias);
   OpExpression_IN(pcl);
@@ -157,7 +159,7 @@ void CParserSql::From() {
 
 int CParserSql::nAjouteTable(const wchar_t* pszTable, const wchar_t* pszAlias, const CInfoToken* pclTokenTable,
                              const CInfoToken* pclTokenAlias) {
-  auto* pcl = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante());
+  auto* pcl = __pclRubCourante();
   if (pcl == nullptr) return -1;
   return pcl->nAjouteTable(pszTable, pszAlias, pclTokenTable, pclTokenAlias);
 }
@@ -165,7 +167,7 @@ int CParserSql::nAjouteTable(const wchar_t* pszTable, const wchar_t* pszAlias, c
 int CParserSql::nSousRequeteFrom(const wchar_t* pszAlias, const CInfoToken& clToken) {
   CSousRequetePopee clSous{__PopRequete()};
   CRequeteSelect* pclSous = clSous.pclSelect();
-  auto* pclCible = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante());
+  auto* pclCible = __pclRubCourante();
   if (pclSous == nullptr || pclCible == nullptr) return -1;
   DonneTexte(pclSous, pszGetCodeSQL(), nGetLongueurTexte(), clToken);
   return pclCible->SousRequeteFrom(pclSous, pszAlias);
@@ -209,7 +211,7 @@ CJointureParser* CParserSql::AjouteJointure(CJointureParser* pclGauche, CJointur
 }
 
 CJointureParser* CParserSql::AjouteConditionSurJointure(CJointureParser* pcl, COpExpression* pclCondition) {
-  auto* pclRequete = dynamic_cast<CCommandeSqlRub*>(__RequeteCourante());
+  auto* pclRequete = __pclRubCourante();
   if (pcl == nullptr || pclCondition == nullptr || pclRequete == nullptr) return pcl;
   pcl->AjouteCondition(pclRequete, pclCondition);
   OpExpression_IN(pclCondition);

@@ -40,6 +40,7 @@
 namespace vj {
 
 class CContext;
+class CCommandeSqlRub;
 class CCorrecteurSql;
 class CGestionErreur;
 class COpExpression;
@@ -215,6 +216,9 @@ class CCommandeSql : public CZList, public CVJUnknown, public ICommandeSql {
   // The statement's operator context; null for a statement without column
   // lists.
   virtual ICommandeForOp* vpiGetCommandeForOp() { return nullptr; }
+  // The statement as one with column lists, null for the others (the
+  // parser's actions ask at each clause: a virtual call, not a cast).
+  virtual CCommandeSqlRub* vpclGetRub() { return nullptr; }
   // The condition trees (not references of the caller's; null when the
   // statement has no such clause) and the places of the clauses in the
   // statement text (character offsets, 0 for a clause the statement

@@ -80,6 +80,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
                      CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>* pclDependances,
                      CXError* pclErreur) override;
   ICommandeForOp* vpiGetCommandeForOp() override { return this; }
+  CCommandeSqlRub* vpclGetRub() override { return this; }
   int eGetType() override { return m_eType; }
 
   // ---- IEnumInfoRubrique. The clauses this class does not hold answer

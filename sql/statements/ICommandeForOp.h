@@ -24,6 +24,7 @@ class ICopyContextInfo;
 class IDataAccess;
 class IInfoRubrique;
 class INAConnectionDescription;
+class IOptionsFiltre;
 class IVMRef;
 class CCompatAnsiUnicode;
 
@@ -212,6 +213,11 @@ class ICommandeForOp {
   // Keeps the node among the statement's sub-queries (not counted: the
   // node belongs to the statement's trees).
   virtual void vAjouteSousRequete(COpSousRequete*) {}
+
+  // ---- What the planner's filters ask.
+  // The statement's filter options (sql/optimizer/IOptionsFiltre.h), null
+  // for a statement that gives none.
+  virtual const IOptionsFiltre* vpiGetOptionsFiltre() const { return nullptr; }
 
  protected:
   ICommandeForOp() = default;

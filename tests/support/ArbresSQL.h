@@ -60,6 +60,7 @@ class CCommandeScriptee final : public ICommandeForOp, public IOptionsFiltre {
  public:
   // The filters' options the test sets (statistics asked by default).
   STOptionsFiltre vstGetOptionsFiltre() const override { return m_stOptionsFiltre; }
+  const IOptionsFiltre* vpiGetOptionsFiltre() const override { return this; }
   STOptionsFiltre m_stOptionsFiltre;
   bool vbModeExecution() const override { return m_bExecution; }
   bool vbExecuteOnQuillbaseServer() const override { return m_bServeur; }
