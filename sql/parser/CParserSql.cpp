@@ -95,7 +95,7 @@ bool CParserBison::__bFinErreur(bool bAccepte) {
   return bAccepte;
 }
 
-bool CParserBison::bLeveErreur(int nId) { return bLeveErreurTokenTexte(nId, m_clToken); }
+bool CParserBison::bLeveErreur(int nId) { return bLeveErreurTokenTexte(nId, __clTokenTexte()); }
 
 bool CParserBison::bLeveErreurTokenTexte(int nId, const CInfoTokenTexte& clToken) {
   if (m_pclErreur == nullptr) return __bFinErreur(false);
@@ -108,7 +108,7 @@ bool CParserBison::bLeveErreurTokenPos(int nId, const CInfoToken& clToken) {
 }
 
 bool CParserBison::NonGere(const CInfoTokenTexte* pclToken) {
-  return bLeveErreurTokenTexte(0, pclToken != nullptr ? *pclToken : m_clToken);
+  return bLeveErreurTokenTexte(0, pclToken != nullptr ? *pclToken : __clTokenTexte());
 }
 
 bool CParserBison::NonGere(const CInfoTokenTexteTmp& clToken) { return bLeveErreurTokenTexte(0, CInfoTokenTexte(clToken)); }
@@ -144,15 +144,41 @@ void CParserBison::NextToken(signed char bUnicode) {
     }
   } while (nCode == m_nIgnore && nCode != 0);
   m_nToken = nCode;
-  if (nCode == SQL_STRINGUTF8) {
-    m_nToken = SQL_STRINGW;
-    if (bUnicode)
+  m_bTexteEnAttente = 0;
+  switch (nCode) {
+    case SQL_STRINGUTF8:
+      m_nToken = SQL_STRINGW;
+      if (bUnicode)
+        m_clToken.SetTexte(m_pclLexer->pszGetTexte());
+      else
+        m_clToken.SetTexteUTF8EncodedCurrentCodePage(m_pclLexer->pszGetTexte());
+      break;
+    case SQL_PARAM:
+    case SQL_NAME:
+    case SQL_STRINGW:
+    case SQL_STRING:
+    case SQL_ODBC_DATE:
+    case SQL_ODBC_TIME:
+    case SQL_ODBC_DATETIME:
+    case SQL_ENTIER:
+    case SQL_REEL:
+    case SQL_REEL_EXP:
+    case LEX_ERREUR_1:
+    case LEX_ERREUR_2:
+    case LEX_ERREUR_3:
+      // The tokens whose text the token stream reads at once.
       m_clToken.SetTexte(m_pclLexer->pszGetTexte());
-    else
-      m_clToken.SetTexteUTF8EncodedCurrentCodePage(m_pclLexer->pszGetTexte());
-  } else {
-    m_clToken.SetTexte(m_pclLexer->pszGetTexte());
+      break;
+    default:
+      // A keyword or a sign: its text only for an error.
+      m_bTexteEnAttente = 1;
+      break;
   }
+}
+
+void CParserBison::__PrendTexteEnAttente() const {
+  m_clToken.SetTexte(m_pclLexer->pszGetTexte());
+  m_bTexteEnAttente = 0;
 }
 
 int CParserBison::nLexNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition, signed char bUnicode) {

@@ -100,7 +100,11 @@ class CParserBison {
   int nGetLongueurTexte() const { return m_sTexte.nGetLongueur(); }
   CSqlFlexLexerParser* pclGetLexer() const { return m_pclLexer.get(); }
   CGestionErreur* pclGetErreur() const { return m_pclErreur; }
-  const CInfoTokenTexte& clGetTokenCourant() const { return m_clToken; }
+  // The current token with its text (the text of a token that holds no
+  // value is widened only when asked: an error or this call).
+  const CInfoTokenTexte& clGetTokenCourant() const { return __clTokenTexte(); }
+  // The current token's place alone.
+  const CInfoToken& clGetPositionCourante() const { return m_clToken; }
   int nGetTokenCourant() const { return m_nToken; }
   bool bErreur() const { return m_bErreur != 0; }
 
@@ -172,7 +176,16 @@ class CParserBison {
   std::vector<COpExpression*> m_tabExpressions;
   CGestionErreur* m_pclErreur;
   signed char m_bErreur = 0;
-  CInfoTokenTexte m_clToken;
+  // The current token's text waits in the scanner (valid until its next
+  // token) while m_bTexteEnAttente is set.
+  const CInfoTokenTexte& __clTokenTexte() const {
+    if (m_bTexteEnAttente) __PrendTexteEnAttente();
+    return m_clToken;
+  }
+  void __PrendTexteEnAttente() const;
+
+  mutable CInfoTokenTexte m_clToken;
+  mutable signed char m_bTexteEnAttente = 0;
   int m_nToken = 0;
   signed char m_bPremier = 1;
   CXYString<wchar_t> m_sTexte;

@@ -96,7 +96,7 @@ static const T* pTemp(const T& cl) { return &cl; }
       (Current).last_line = YYRHSLOC(Rhs, N).last_line;                        \
       (Current).last_column = YYRHSLOC(Rhs, N).last_column;                    \
     } else {                                                                   \
-      const vj::CInfoToken& clDernier = pclParser->clGetTokenCourant();        \
+      const vj::CInfoToken& clDernier = pclParser->clGetPositionCourante();    \
       (Current).first_line = clDernier.nLigneDebut;                            \
       (Current).first_column = clDernier.nColonneDebut;                        \
       (Current).last_line = YYRHSLOC(Rhs, 0).last_line;                        \

@@ -72,6 +72,22 @@ TEST_F(CParserSqlTest, SkippedTokensAdvanceTheColumnsAndPrefixesCount) {
   }
 }
 
+// A keyword's or a sign's text, which the token stream widens only when
+// asked, is the current token's as the scanner cut it.
+TEST_F(CParserSqlTest, KeywordsAndSignsGiveTheirTextWhenAsked) {
+  const std::wstring s = L"select (a,b)<>- \u00e9t\u00e9 {p} ";
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(s.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  SQL_YYSTYPE st{};
+  yyltype stPosition{};
+  for (const wchar_t* psz : {L"select", L"(", L"a", L",", L"b", L")", L"<>", L"-", L"\u00e9t\u00e9", L"{p}", L""}) {
+    clParser.nNextToken(&st, &stPosition);
+    EXPECT_STREQ(clParser.clGetTokenCourant().pszGetTexte(), psz);
+    // Asked twice, the same.
+    EXPECT_STREQ(clParser.clGetTokenCourant().pszGetTexte(), psz);
+  }
+}
+
 TEST_F(CParserSqlTest, LexicalErrorsEndTheParseAtTheirPlace) {
   struct Cas {
     std::wstring sTexte;
