@@ -207,8 +207,7 @@ int CCorrecteurSqlQBExec::eAppartientColonne(const wchar_t* pszColonne, CInfoFro
 int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* piCommande, signed char bUsing) {
   const wchar_t* pszNom = clColonne.pszGetNomColonne();
   const int nSelect = piCommande != nullptr ? piCommande->vnGetNbColonneSELECT() : 0;
-  int i = 0;
-  while (i < nSelect && !s_bMemeNom(piCommande->vpszGetNomAlias(i), pszNom)) ++i;
+  const int i = nSelect > 0 ? __nPremierAlias(piCommande, pszNom, nSelect) : 0;
   if (i >= nSelect) return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
   const CInfoSelect* pclSelect = piCommande->vpclGetInfoSelect(i);
   const int eGenre = pclSelect != nullptr ? pclSelect->eGetTypeRubrique() : CInfoSelect::kCOLONNE;
@@ -222,6 +221,36 @@ int CCorrecteurSqlQBExec::eRetrouveTable(CColonne& clColonne, ICommandeForOp* pi
   }
   if (!s_bVide(clColonne.pszGetNomTable())) return kTROUVEE;
   return __eRetrouveTableInconnue(clColonne, piCommande, bUsing != 0);
+}
+
+int CCorrecteurSqlQBExec::__nPremierAlias(ICommandeForOp* piCommande, const wchar_t* pszNom, int nSelect) {
+  constexpr int kPEU = 16;
+  const u64 nVersion = nSelect >= kPEU ? piCommande->vnGetVersionSelect() : 0;
+  if (nVersion == 0) {
+    int i = 0;
+    while (i < nSelect && !s_bMemeNom(piCommande->vpszGetNomAlias(i), pszNom)) ++i;
+    return i;
+  }
+  const u64 nVersionAlias = CInfoSelect::s_nVersionAlias();
+  STAliasSelect* pst = m_pstAlias.get();
+  if (pst == nullptr || pst->piCommande != piCommande || pst->nSelect != nSelect || pst->nVersion != nVersion ||
+      pst->nVersionAlias != nVersionAlias) {
+    if (pst == nullptr) {
+      m_pstAlias = std::make_unique<STAliasSelect>();
+      pst = m_pstAlias.get();
+    }
+    pst->mapPremiers.clear();
+    pst->piCommande = nullptr;
+    // The first entry of a name stays; an absent alias is the empty name,
+    // as s_bMemeNom reads it.
+    for (int i = 0; i < nSelect; ++i) pst->mapPremiers.emplace(piCommande->vpszGetNomAlias(i), i);
+    pst->piCommande = piCommande;
+    pst->nSelect = nSelect;
+    pst->nVersion = nVersion;
+    pst->nVersionAlias = nVersionAlias;
+  }
+  auto it = pst->mapPremiers.find(pszNom);
+  return it != pst->mapPremiers.end() ? it->second : nSelect;
 }
 
 int CCorrecteurSqlQBExec::__eRetrouveTableInconnue(CColonne& clColonne, ICommandeForOp* piCommande, bool bUsing) {

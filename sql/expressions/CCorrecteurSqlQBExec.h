@@ -15,11 +15,15 @@
 // One binder per statement preparation, used by one thread.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "include/STCacheTableDesc.h"
+#include "sql/expressions/CColonne.h"
 #include "sql/expressions/CCorrecteurSqlQB.h"
 #include "util/containers/ITemplateHashTable.h"
+#include "util/platform/VJTypes.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -81,6 +85,11 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   // binder's life. Throws the table manager's error when it reported one.
   ITableDesc* __xpiGetTableDesc(const wchar_t* pszNom, bool* pbPretee) const;
   int __eRetrouveTableInconnue(CColonne& clColonne, ICommandeForOp* piCommande, bool bUsing);
+  // The first of the nSelect entries of the statement's select list whose
+  // alias is that name (nSelect when none): below kPEU entries read one
+  // by one, else through the aliases in their order, kept while the
+  // statement, its list's entries (its version) and every alias stay.
+  int __nPremierAlias(ICommandeForOp* piCommande, const wchar_t* pszNom, int nSelect);
   // The item read through the description of the table, given to the
   // reader; the neutral answer when there is none or on any exception.
   template <class R, class F>
@@ -105,6 +114,16 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   // __xpiGetTableDesc, one reference each: each column of a statement asks
   // for its table's.
   mutable std::optional<CCacheTableDesc> m_oDescriptions;
+  // The aliases of the last select list __nPremierAlias read through
+  // their order: each with its first entry.
+  struct STAliasSelect {
+    const ICommandeForOp* piCommande = nullptr;
+    int nSelect = 0;
+    u64 nVersion = 0;
+    u64 nVersionAlias = 0;
+    std::map<const wchar_t*, int, CNomLogiqueAvant> mapPremiers;
+  };
+  std::unique_ptr<STAliasSelect> m_pstAlias;
 };
 
 }  // namespace vj

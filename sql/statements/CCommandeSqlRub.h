@@ -119,6 +119,7 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   CInfoSelect* vpclGetColonneSELECT(const wchar_t* pszNom, int* pnNumero) const override;
   CInfoSelect* vpclGetInfoSelect(int n) const override { return m_tabSelect.pclGet(n); }
   const wchar_t* vpszGetNomAlias(int n) const override;
+  u64 vnGetVersionSelect() const override { return m_tabSelect.nGetVersion(); }
   CColonneAgregat* vpclRechercheColonneAgregat(int eKind, const COpExpression* pclArgument) const override;
   void vxAjouteColonneAgregat(CColonneAgregat* pcl) override;
   void vAddRef() override { dwAddRef(); }

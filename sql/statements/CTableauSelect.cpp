@@ -116,14 +116,17 @@ class CTableauSelect::CNomsEtoile {
   CCarte m_tabParts[3];
 };
 
-CTableauSelect::CTableauSelect() : CTTableau<CInfoSelect*>(30, 10) {}
+CTableauSelect::CTableauSelect() : CTTableau<CInfoSelect*>(30, 10) { __NouvelleVersion(); }
 
 CTableauSelect::~CTableauSelect() { Clear(); }
 
-void CTableauSelect::__OublieAjouts() { m_pclVusAjouts.reset(); }
+void CTableauSelect::__Change() {
+  m_pclVusAjouts.reset();
+  __NouvelleVersion();
+}
 
 void CTableauSelect::Clear() {
-  __OublieAjouts();
+  __Change();
   for (int i = 0; i < nGetNbElement(); ++i) {
     if (GetAt(i) != nullptr) GetAt(i)->dwRelease();
   }
@@ -136,16 +139,17 @@ void CTableauSelect::xAdd(CInfoSelect* pclEntree) {
   if (m_pclVusAjouts != nullptr &&
       (m_nNbAjouts != n || (n > 0 && GetAt(n - 1) != m_pclDernierAjout) ||
        m_nVersionAjouts != CInfoSelect::s_nVersionAlias()))
-    __OublieAjouts();
+    __Change();
   if (psz == nullptr || *psz == 0) {
     if (n >= CAliasVus::kPEU && m_pclVusAjouts == nullptr) m_pclVusAjouts = std::make_unique<CAliasVus>();
     const u64 nVersion = CInfoSelect::s_nVersionAlias();
     __ConstruitAlias(pclEntree, -1, m_pclVusAjouts.get());
     // The entry's new alias moved the version once; any other move is
     // another alias, which the kept ones may no longer be.
-    if (CInfoSelect::s_nVersionAlias() != nVersion + 1) __OublieAjouts();
+    if (CInfoSelect::s_nVersionAlias() != nVersion + 1) __Change();
   }
   xAjoute(pclEntree);
+  __NouvelleVersion();
   m_nNbAjouts = nGetNbElement();
   m_pclDernierAjout = pclEntree;
   m_nVersionAjouts = CInfoSelect::s_nVersionAlias();
@@ -194,7 +198,7 @@ void CTableauSelect::__ConstruitAlias(CInfoSelect* pclEntree, int n, CAliasVus* 
 
 void CTableauSelect::vxCopyContext(CContext* pclContexte, const CTableauSelect* pclSource, CHashTableBounce* pclCopies,
                                    ICopyContextInfo* piInfo, unsigned nFlags) {
-  __OublieAjouts();
+  __Change();
   m_nCompteurAlias = pclSource->m_nCompteurAlias;
   for (int i = 0; i < pclSource->nGetNbElement(); ++i) {
     CInfoSelect* pclEntree = pclSource->GetAt(i);
@@ -286,7 +290,7 @@ const wchar_t* CTableauSelect::pszGetNomFromAlias(const wchar_t* pszAlias, const
 
 bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piRequete, int eTypeRequete) {
   // The check inserts, removes and renames entries.
-  __OublieAjouts();
+  __Change();
   bool bUsing = false;
   if (nGetNbElement() == 0) {
     int nPosition = 0;
@@ -300,6 +304,7 @@ bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piR
       CInfoSelect* pclEntree = GetAt(i);
       if (pclEntree->bEstEtoileSeule()) {
         SupprimeCompacte(i);
+        __Change();
         int nPosition = i;
         CNomsEtoile clNoms(i);
         const bool bOk = __bAddAllItemsFromAllTableToSelect(pclCorrecteur, piRequete, &nPosition, &bUsing, &clNoms);
@@ -316,6 +321,7 @@ bool CTableauSelect::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piR
         CColonne* pclColonne = pclEntree->pclGetColonne();
         if (!pclColonne->bVerifieTable(pclCorrecteur, piRequete)) return false;
         SupprimeCompacte(i);
+        __Change();
         CInfoToken clSpan;
         pclColonne->GetTokenComplet(&clSpan);
         int nPosition = i;
@@ -502,6 +508,7 @@ bool CTableauSelect::__bAddAllItemsToSelect(CCorrecteurSql* pclCorrecteur, IComm
     if (bLocal) pclEntree->StockeFaitsColonne(piRequete);
     if (bMarqueUsing) pclEntree->SetUsing(true);
     xInsere(pclEntree, *pnPosition);
+    __NouvelleVersion();
     pclNoms->Insere(pclEntree);
     ++*pnPosition;
   }

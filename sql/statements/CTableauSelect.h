@@ -13,6 +13,7 @@
 // Threads: a list belongs to its statement's engine context.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -41,14 +42,20 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
   int nGetNb() const { return nGetNbElement(); }
   CInfoSelect* pclGet(int i) const { return i >= 0 && i < nGetNbElement() ? GetAt(i) : nullptr; }
   int nGetCompteurAlias() const { return m_nCompteurAlias; }
+  // A number that changes at each change of the list's entries (added,
+  // removed, replaced, moved; not their aliases' changes, which
+  // CInfoSelect::s_nVersionAlias counts), drawn from a count all the lists
+  // share: two lists, or one list at two moments with other entries,
+  // never show the same; never 0.
+  u64 nGetVersion() const { return m_nVersion; }
   // Entries i and j change places.
   void Echange(int i, int j) {
-    __OublieAjouts();
+    __Change();
     std::swap(GetAt(i), GetAt(j));
   }
   // The entry at i replaced (the one there is not released).
   void SetAt(CInfoSelect* const& pclEntree, int i) {
-    __OublieAjouts();
+    __Change();
     CTTableau<CInfoSelect*>::SetAt(pclEntree, i);
   }
 
@@ -105,7 +112,9 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
  private:
   class CAliasVus;
   class CNomsEtoile;
-  void __OublieAjouts();
+  // The entries changed: the aliases xAdd keeps are forgotten, the
+  // version moves.
+  void __Change();
   // Whether one of the first n entries (all for n below 0) has the alias:
   // through the ordered aliases when given, else entry by entry.
   bool __bAliasPris(const wchar_t* pszAlias, int n, CAliasVus* pclVus = nullptr) const;
@@ -130,7 +139,11 @@ class CTableauSelect : public CTTableau<CInfoSelect*> {
                               bool* pbUsing, CNomsEtoile* pclNoms);
   bool __bVerifieCoalesceUsing(CCorrecteurSql* pclCorrecteur);
 
+  void __NouvelleVersion() { m_nVersion = s_nVersions.fetch_add(1, std::memory_order_relaxed) + 1; }
+  static inline std::atomic<u64> s_nVersions{0};
+
   int m_nCompteurAlias = 0;
+  u64 m_nVersion = 0;
   // What xAdd keeps between two calls (null: nothing): the aliases taken,
   // and the list's count, last entry and alias version when it last added.
   std::unique_ptr<CAliasVus> m_pclVusAjouts;

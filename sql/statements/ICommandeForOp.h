@@ -16,6 +16,8 @@
 // thread works on a context copy, which makes its own.
 #pragma once
 
+#include "util/platform/VJTypes.h"
+
 namespace vj {
 
 class CContext;
@@ -102,6 +104,11 @@ class ICommandeForOp {
   virtual CInfoSelect* vpclGetInfoSelect(int) const { return nullptr; }
   // The alias of entry n; null when it has none.
   virtual const wchar_t* vpszGetNomAlias(int) const { return nullptr; }
+  // A count that moves whenever the entries of the select list change
+  // (CTableauSelect::nGetVersion; their aliases' changes aside), so that
+  // what is found in the list can be kept; 0 when the statement keeps
+  // none (nothing found in its list may then be kept).
+  virtual u64 vnGetVersionSelect() const { return 0; }
   // The statement's aggregate column of that kind and argument; null when
   // none yet. A new one is handed to the statement, which takes a
   // reference.

@@ -139,6 +139,9 @@ class CCommandeScriptee final : public ICommandeForOp, public IOptionsFiltre {
     const CInfoSelect* pcl = vpclGetInfoSelect(n);
     return pcl != nullptr ? pcl->vpszGetNomAlias() : nullptr;
   }
+  // The version of the select list as the test sets it (0: none kept).
+  u64 vnGetVersionSelect() const override { return m_nVersionSelect; }
+  u64 m_nVersionSelect = 0;
   // The aggregate columns kept in order, one reference each; a column is
   // found by its kind and its argument (the same node or an equal one).
   CColonneAgregat* vpclRechercheColonneAgregat(int eKind, const COpExpression* pclArgument) const override {

@@ -97,6 +97,7 @@ class CorrecteurExec : public test::CTestArbresSQL {
   ITableManager* m_piTM = nullptr;
   CSqlErreur m_clErreur;
   tagRECT m_stPosition{3, 1, 5, 1};
+  u64 m_nVersion = 7;  // the scripted list's version when kept
 };
 
 // An unknown table raises 9 with its name at its token and records it as
@@ -111,6 +112,54 @@ TEST_F(CorrecteurExec, AnUnknownTableRaises9AtItsToken) {
   EXPECT_EQ(m_clErreur.stGetPosition().left, 3);
   EXPECT_STREQ(m_clErreur.pszGetTable(), L"T9");
   EXPECT_NE(std::wcsstr(m_clErreur.pszGetMessage(), L"T9"), nullptr) << m_clErreur.pszGetMessage();
+}
+
+// Past 16 entries the binder finds a name among the select list's aliases
+// through their order, kept while the statement, its list's version and
+// every alias stay: over 2,000 entries, the answers of the entry-by-entry
+// search (a repeated alias, names only the FROM tables have, unknown
+// ones), then after an alias changed, after the list changed under a new
+// version and after it grew.
+TEST_F(CorrecteurExec, ALongSelectListFindsItsAliasesAsTheSearchEntryByEntry) {
+  From(L"T1", L"x");
+  From(L"T2", L"y");
+  for (int i = 0; i < 2000; ++i) {
+    const std::wstring s = (i == 1500 ? L"E" : L"e") + std::to_wstring(i == 1500 ? 7 : i);
+    Entree(i % 3 == 0 ? CInfoSelect::kCOLONNE : CInfoSelect::kCALCULE, s.c_str(), i % 2 == 0 ? L"T1" : L"T2");
+  }
+  const wchar_t* tabNoms[] = {L"e0", L"E1999", L"e1500", L"E7", L"e7", L"a", L"c", L"zz", L"e12", L"e13"};
+  // Each name's answer: the code, the column's table and table alias.
+  auto sReponses = [&](CCorrecteurSqlQBExec* pclBinder) {
+    std::wstring s;
+    for (const wchar_t* psz : tabNoms) {
+      CColonne cl = Colonne(psz);
+      const int e = pclBinder->eRetrouveTable(cl, &m_clCommande, 0);
+      s += std::to_wstring(e) + L":" + (cl.pszGetNomTable() != nullptr ? cl.pszGetNomTable() : L"-") + L":" +
+           (cl.pszGetNomAliasTable() != nullptr ? cl.pszGetNomAliasTable() : L"-") + L" ";
+    }
+    return s;
+  };
+  CCorrecteurSqlQBExec clKept(&m_clErreur, m_piTM);
+  auto Compare = [&](const char* pszEtape) {
+    m_clCommande.m_nVersionSelect = 0;
+    CCorrecteurSqlQBExec clEntreeParEntree(&m_clErreur, m_piTM);
+    const std::wstring sAttendu = sReponses(&clEntreeParEntree);
+    m_clCommande.m_nVersionSelect = m_nVersion;
+    EXPECT_EQ(sReponses(&clKept), sAttendu) << pszEtape;
+    return sAttendu;
+  };
+  const std::wstring sAvant = Compare("first");
+  EXPECT_EQ(sAvant, L"0:T1: 5:: 3:: 5:: 5:: 0:T1:x 0:T2:y 3:: 0:T1: 5:: ");
+  Compare("again");
+  m_clCommande.m_tabEntrees[12]->SetAlias(L"zz");
+  Compare("an alias changed");
+  // The repeated alias now stands before the first: that entry (a column)
+  // answers e7, no longer the computed entry 7.
+  std::swap(m_clCommande.m_tabEntrees[3], m_clCommande.m_tabEntrees[1500]);
+  ++m_nVersion;
+  EXPECT_NE(Compare("entries moved"), sAvant);
+  Entree(CInfoSelect::kCOLONNE, L"a", L"T2");
+  Compare("one more entry");
 }
 
 // Bare b is in T1 and T2: 17 at the column's token; with USING b, the
