@@ -52,6 +52,13 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
   // A text too long for the positions is never scanned (nCallBison refuses
   // it): the scanner then reads nothing.
   if (sTexte.nGetLongueur() <= kLONGUEUR_MAX) m_sUTF8 = CWString_To_UTF8(sTexte);
+  // ASCII alone, without a zero character: each token's characters are
+  // its bytes, which the scanner counts.
+  m_bAscii = 1;
+  for (int i = 0; i < m_sUTF8.nGetLongueur() && m_bAscii; ++i) {
+    const auto c = static_cast<unsigned char>(m_sUTF8.pszGet()[i]);
+    if (c == 0 || c >= 0x80) m_bAscii = 0;
+  }
   const char* pDebut = m_sUTF8.pszGet();
   m_pclLexer = std::make_unique<CSqlFlexLexerParser>(pDebut, pDebut + m_sUTF8.nGetLongueur());
 }
@@ -130,8 +137,9 @@ void CParserBison::NextToken(signed char bUnicode) {
   int nCode = 0;
   do {
     nCode = m_pclLexer->yylex();
-    const char* pszTexte = m_pclLexer->pszGetTexte();
-    const int nCaracteres = UTF8ToWideLen(pszTexte) + m_pclLexer->nGetLongueurPrefixe();
+    // A statement of ASCII alone has as many characters as bytes.
+    const int nCaracteres = (m_bAscii ? m_pclLexer->nGetLongueurTexte() : UTF8ToWideLen(m_pclLexer->pszGetTexte())) +
+                            m_pclLexer->nGetLongueurPrefixe();
     // Columns run on from the previous token; the texts are at most 65,535
     // characters, so they never wrap.
     if (m_bPremier) {
@@ -153,24 +161,10 @@ void CParserBison::NextToken(signed char bUnicode) {
       else
         m_clToken.SetTexteUTF8EncodedCurrentCodePage(m_pclLexer->pszGetTexte());
       break;
-    case SQL_PARAM:
-    case SQL_NAME:
-    case SQL_STRINGW:
-    case SQL_STRING:
-    case SQL_ODBC_DATE:
-    case SQL_ODBC_TIME:
-    case SQL_ODBC_DATETIME:
-    case SQL_ENTIER:
-    case SQL_REEL:
-    case SQL_REEL_EXP:
-    case LEX_ERREUR_1:
-    case LEX_ERREUR_2:
-    case LEX_ERREUR_3:
-      // The tokens whose text the token stream reads at once.
-      m_clToken.SetTexte(m_pclLexer->pszGetTexte());
-      break;
     default:
-      // A keyword or a sign: its text only for an error.
+      // The scanner's text is the token's, widened when it is asked (an
+      // error, the current token's text): a keyword's or a sign's only
+      // then, a value's straight into the parser's texts.
       m_bTexteEnAttente = 1;
       break;
   }
@@ -207,21 +201,36 @@ wchar_t* CParserBison::__pNouveauBlocTextes(std::size_t n) {
   return p;
 }
 
+wchar_t* CParserBison::__pPlaceTexte(std::size_t n) {
+  if (n > kTEXTES_BLOC / 4) return __pNouveauBlocTextes(n);
+  if (n > m_nTexteReste) {
+    m_pTexteLibre = __pNouveauBlocTextes(kTEXTES_BLOC);
+    m_nTexteReste = kTEXTES_BLOC;
+  }
+  wchar_t* p = m_pTexteLibre;
+  m_pTexteLibre += n;
+  m_nTexteReste -= n;
+  return p;
+}
+
+const wchar_t* CParserBison::__pszGardeTexteCourant() {
+  if (!m_bTexteEnAttente) return __pszGardeTexte(m_clToken.pszGetTexte());
+  // The scanner's UTF-8 text widened into the texts, as SetTexte widens it.
+  const char* psz = m_pclLexer->pszGetTexte();
+  const std::size_t n = static_cast<std::size_t>(m_pclLexer->nGetLongueurTexte());
+  std::size_t i = 0;
+  while (i < n && psz[i] != 0 && static_cast<unsigned char>(psz[i]) < 0x80) ++i;
+  if (i < n) return __pszGardeTexte(__clTokenTexte().pszGetTexte());
+  wchar_t* pCopie = __pPlaceTexte(n + 1);
+  for (i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(psz[i]);
+  pCopie[n] = 0;
+  return pCopie;
+}
+
 const wchar_t* CParserBison::__pszGardeTexte(const wchar_t* psz) {
   if (psz == nullptr) psz = L"";
   const std::size_t n = std::wcslen(psz) + 1;
-  wchar_t* pCopie = nullptr;
-  if (n > kTEXTES_BLOC / 4) {
-    pCopie = __pNouveauBlocTextes(n);
-  } else {
-    if (n > m_nTexteReste) {
-      m_pTexteLibre = __pNouveauBlocTextes(kTEXTES_BLOC);
-      m_nTexteReste = kTEXTES_BLOC;
-    }
-    pCopie = m_pTexteLibre;
-    m_pTexteLibre += n;
-    m_nTexteReste -= n;
-  }
+  wchar_t* pCopie = __pPlaceTexte(n);
   std::wmemcpy(pCopie, psz, n);
   return pCopie;
 }
@@ -230,7 +239,7 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
   const int nCode = nLexNextToken(pstValeur, pstPosition, m_bUnicodeLitteraux ? 1 : 0);
   switch (nCode) {
     case LEX_ERREUR_3:
-      bLeveErreur(bMemoBinaire(m_clToken.pszGetTexte()) ? 39 : 14);
+      bLeveErreur(bMemoBinaire(__clTokenTexte().pszGetTexte()) ? 39 : 14);
       throw _CXErrorModule28();
     case LEX_ERREUR_2:
       if (m_pclLexer->bErreurFinLigne()) {
@@ -254,19 +263,20 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
     case SQL_ODBC_DATE:
     case SQL_ODBC_TIME:
     case SQL_ODBC_DATETIME: {
-      pstValeur->psz = __pszGardeTexte(m_clToken.pszGetTexte());
+      pstValeur->psz = __pszGardeTexteCourant();
       break;
     }
     case SQL_ENTIER:
     case SQL_REEL:
     case SQL_REEL_EXP: {
-      // A number longer than its buffer is refused, never cut.
-      const std::size_t n = std::wcslen(m_clToken.pszGetTexte());
+      // A number longer than its buffer is refused, never cut (its
+      // characters are ASCII: one byte each).
+      const std::size_t n = static_cast<std::size_t>(m_pclLexer->nGetLongueurTexte());
       if (n >= static_cast<std::size_t>(SQL_YYSTYPE::kTAILLE_NOMBRE)) {
         bLeveErreur(14);
         throw _CXErrorModule28();
       }
-      pstValeur->pszNombre = __pszGardeTexte(m_clToken.pszGetTexte());
+      pstValeur->pszNombre = __pszGardeTexteCourant();
       break;
     }
     default:

@@ -162,6 +162,10 @@ class CParserBison {
   // copies follow one another in blocks freed with the parser, a text
   // longer than a quarter of a block in a block of its own.
   const wchar_t* __pszGardeTexte(const wchar_t* psz);
+  // The current token's text kept the same way.
+  const wchar_t* __pszGardeTexteCourant();
+  // Room for n characters among the texts.
+  wchar_t* __pPlaceTexte(std::size_t n);
   // A block of n characters (a refused allocation throws, as the parse's
   // other allocations do).
   wchar_t* __pNouveauBlocTextes(std::size_t n);
@@ -188,6 +192,7 @@ class CParserBison {
   mutable signed char m_bTexteEnAttente = 0;
   int m_nToken = 0;
   signed char m_bPremier = 1;
+  signed char m_bAscii = 0;  // the statement's text is ASCII alone
   CXYString<wchar_t> m_sTexte;
   CXYString<char> m_sUTF8;
   std::unique_ptr<CSqlFlexLexerParser> m_pclLexer;

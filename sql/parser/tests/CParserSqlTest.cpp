@@ -73,7 +73,8 @@ TEST_F(CParserSqlTest, SkippedTokensAdvanceTheColumnsAndPrefixesCount) {
 }
 
 // A keyword's or a sign's text, which the token stream widens only when
-// asked, is the current token's as the scanner cut it.
+// asked, is the current token's as the scanner cut it; a name's, widened
+// straight into the parser's texts, is the token's value too.
 TEST_F(CParserSqlTest, KeywordsAndSignsGiveTheirTextWhenAsked) {
   const std::wstring s = L"select (a,b)<>- \u00e9t\u00e9 {p} ";
   CSqlErreur clErreur;
@@ -81,7 +82,8 @@ TEST_F(CParserSqlTest, KeywordsAndSignsGiveTheirTextWhenAsked) {
   SQL_YYSTYPE st{};
   yyltype stPosition{};
   for (const wchar_t* psz : {L"select", L"(", L"a", L",", L"b", L")", L"<>", L"-", L"\u00e9t\u00e9", L"{p}", L""}) {
-    clParser.nNextToken(&st, &stPosition);
+    const int nCode = clParser.nNextToken(&st, &stPosition);
+    if (nCode == SQL_NAME || nCode == SQL_PARAM) EXPECT_STREQ(st.psz, psz);
     EXPECT_STREQ(clParser.clGetTokenCourant().pszGetTexte(), psz);
     // Asked twice, the same.
     EXPECT_STREQ(clParser.clGetTokenCourant().pszGetTexte(), psz);
