@@ -370,6 +370,10 @@ CCommandeSqlRub* CParserSql::__pclRubCourante() const {
   CCommandeSql* pcl = __RequeteCourante();
   return pcl != nullptr ? pcl->vpclGetRub() : nullptr;
 }
+CRequeteInsert* CParserSql::__pclInsertCourant() const {
+  CCommandeSql* pcl = __RequeteCourante();
+  return pcl != nullptr ? pcl->vpclGetInsert() : nullptr;
+}
 CCommandeSql* CParserSql::__PremiereRequete() const { return m_tabPile.empty() ? nullptr : m_tabPile.front(); }
 CCommandeSql* CParserSql::__DeuxiemeRequete() const { return m_tabPile.size() < 2 ? nullptr : m_tabPile[1]; }
 

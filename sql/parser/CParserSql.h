@@ -50,6 +50,7 @@ class CLitteral;
 class CNomage;
 class COpExpression;
 class CParameterList;
+class CRequeteInsert;
 class CRequeteSelect;
 class CSQLType;
 class CSqlErreur;
@@ -224,6 +225,8 @@ class CParserSql : public CParserBison {
   CCommandeSql* __RequeteCourante() const;
   // The top statement when it has column lists, else null.
   CCommandeSqlRub* __pclRubCourante() const;
+  // The top statement when it is an INSERT, else null.
+  CRequeteInsert* __pclInsertCourant() const;
   CCommandeSql* __PremiereRequete() const;
   CCommandeSql* __DeuxiemeRequete() const;
   // Ends the top statement: its own text for the definition and transaction

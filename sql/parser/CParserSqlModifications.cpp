@@ -14,15 +14,15 @@ void CParserSql::Update(const CInfoToken*) {}
 void CParserSql::Delete(const CInfoToken*) {}
 
 void CParserSql::InsertTokenValue(const CInfoToken& clToken) {
-  if (auto* pcl = dynamic_cast<CRequeteInsert*>(__RequeteCourante())) pcl->SetTokenValeurs(clToken);
+  if (auto* pcl = __pclInsertCourant()) pcl->SetTokenValeurs(clToken);
 }
 
 void CParserSql::NouvelleListeInsertion() {
-  if (auto* pcl = dynamic_cast<CRequeteInsert*>(__RequeteCourante())) pcl->xNouvelleListeInsertion();
+  if (auto* pcl = __pclInsertCourant()) pcl->xNouvelleListeInsertion();
 }
 
 void CParserSql::TraiteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken) {
-  auto* pclRequete = dynamic_cast<CRequeteInsert*>(__RequeteCourante());
+  auto* pclRequete = __pclInsertCourant();
   if (pclRequete == nullptr) return;
   if (pclExpression != nullptr) pclExpression->SetRequete(pclRequete);
   pclRequete->xAjouteInsertion(pclExpression, pclToken);

@@ -46,6 +46,7 @@ class CGestionErreur;
 class COpExpression;
 class CHashTableBounce;
 class CParameterValueSet;
+class CRequeteInsert;
 class CRequeteManager;
 class CXError;
 class ICommandeForOp;
@@ -219,6 +220,8 @@ class CCommandeSql : public CZList, public CVJUnknown, public ICommandeSql {
   // The statement as one with column lists, null for the others (the
   // parser's actions ask at each clause: a virtual call, not a cast).
   virtual CCommandeSqlRub* vpclGetRub() { return nullptr; }
+  // The statement as an INSERT, null for the others (asked at each value).
+  virtual CRequeteInsert* vpclGetInsert() { return nullptr; }
   // The condition trees (not references of the caller's; null when the
   // statement has no such clause) and the places of the clauses in the
   // statement text (character offsets, 0 for a clause the statement

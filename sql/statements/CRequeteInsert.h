@@ -106,6 +106,7 @@ class CRequeteInsert : public CCommandeSqlRub {
   // Before a context copy fills it.
   CRequeteInsert();
   ~CRequeteInsert() override;
+  CRequeteInsert* vpclGetInsert() override { return this; }
 
   // ---- Building (the parser's).
   void xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken);
