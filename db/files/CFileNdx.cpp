@@ -99,7 +99,19 @@ void CFileNdx::__xCheckStructureVersion(u32 nVersion) const {
 void CFileNdx::__xWriteNdxHeader(i64 oH) {
   const u16 w = __wCalculateChecksum();
   std::memcpy(m_abyEntete, &w, 2);
-  xWrite(oH + 4, m_abyEntete, kTAILLE_ENTETE_PARCOURS, nullptr);
+  if (!__bEnteteProjetee(oH)) xWrite(oH + 4, m_abyEntete, kTAILLE_ENTETE_PARCOURS, nullptr);
+}
+
+bool CFileNdx::__bEnteteProjetee(i64 oH) {
+  // Shared, a change's flag and its end (the checksum, the flag, the
+  // version) change the header's first 16 bytes alone, under the zone's
+  // lock: where the file's header differs from this one there only, those
+  // bytes are stored into the mapping by one store instruction, which a
+  // kill leaves whole or not at all, as it leaves the write call.
+  u8 ab[kTAILLE_ENTETE_PARCOURS];
+  if (!bLitProjetee(oH + 4, ab, kTAILLE_ENTETE_PARCOURS)) return false;
+  if (std::memcmp(ab + 16, m_abyEntete + 16, kTAILLE_ENTETE_PARCOURS - 16) != 0) return false;
+  return bStocke16Projetee(oH + 4, m_abyEntete);
 }
 
 void CFileNdx::xWriteHeader(i64* pnOffset) {

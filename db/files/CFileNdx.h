@@ -113,6 +113,10 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void xReadHeader(i64* pnOffset) override;
   void __xCheckStructureVersion(u32 nVersion) const;
   void __xWriteNdxHeader(i64 oH);
+  // The parse header's write as one store of its first 16 bytes into the
+  // shared mapping, where the file's header differs from this one there
+  // alone; false when not made (the header is then written by the call).
+  bool __bEnteteProjetee(i64 oH);
   // Reads the parse header at H + 4; without checks, only the rebuild test.
   void __xReadNdxHeader(i64 oH, bool bWithoutChecks);
   // Lock conflicts on the 41 bytes, and a change in progress in another

@@ -148,7 +148,11 @@ void CNode::xWrite() {
     tlsNodeImage.resize(kTAILLE_ENTETE + nEntrees);
     __EcritEntete(tlsNodeImage.data());
     if (nEntrees != 0) std::memcpy(tlsNodeImage.data() + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees);
-    m_pclNdx->xWrite(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size()), &nEcrit);
+    // Shared, a node the file holds already is copied into the file's
+    // mapping, as the write call would put it: the change's operation flag
+    // is in the file before it, as before the call.
+    if (!m_pclNdx->bEcritProjetee(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size())))
+      m_pclNdx->xWrite(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size()), &nEcrit);
     __Ecrit(nEntrees != 0);
     return;
   }

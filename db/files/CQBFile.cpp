@@ -97,6 +97,16 @@ bool CQBFile::bLitProjetee(i64 nOffset, void* p, u32 n) {
   return pclDisque != nullptr && pclDisque->bLitProjetee(nOffset, p, n);
 }
 
+bool CQBFile::bEcritProjetee(i64 nOffset, const void* p, u32 n) {
+  CDiskFile* pclDisque = _pclDisque();
+  return pclDisque != nullptr && pclDisque->bEcritProjetee(nOffset, p, n);
+}
+
+bool CQBFile::bStocke16Projetee(i64 nOffset, const void* p) {
+  CDiskFile* pclDisque = _pclDisque();
+  return pclDisque != nullptr && pclDisque->bStocke16Projetee(nOffset, p);
+}
+
 void CQBFile::SetConnuJusque(i64 nFin) {
   if (CDiskFile* pclDisque = _pclDisque()) pclDisque->SetConnuJusque(nFin);
 }

@@ -184,6 +184,12 @@ class CQBFile : public CVJFile {
   // n bytes at nOffset copied out of the file's shared mapping
   // (CDiskFile::bLitProjetee); false where they cannot be.
   bool bLitProjetee(i64 nOffset, void* p, u32 n);
+  // n bytes at nOffset copied into the file's shared mapping, as a write
+  // (CDiskFile::bEcritProjetee); false where they cannot be, and the caller
+  // writes them.
+  bool bEcritProjetee(i64 nOffset, const void* p, u32 n);
+  // The 16 bytes at nOffset stored so, by one store (CDiskFile::bStocke16Projetee).
+  bool bStocke16Projetee(i64 nOffset, const void* p);
   // The file known to hold its bytes up to nFin (CDiskFile::SetConnuJusque).
   void SetConnuJusque(i64 nFin);
   // Whether the locks of the file's descriptor are this object's alone (no

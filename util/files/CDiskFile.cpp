@@ -506,35 +506,75 @@ void CDiskFile::SetSharedMappedReads(bool b) {
   if (!b && !m_bTailleTenue) __LacheFenetre();
 }
 
+bool CDiskFile::__bFenetrePartagee(u64 nFin, bool bEcrire) {
+  if (m_pFenetre != nullptr && nFin <= m_nFenetre && (m_bFenetreEcrite || !bEcrire)) return true;
+  if (m_bFenetreRefusee) return false;
+  // Without the guard of the copies (a handler of another library holds
+  // the signal), transfers stay calls.
+  if (!fichiers::bCopiesProjeteesPossibles()) {
+    m_bFenetreRefusee = true;
+    return false;
+  }
+  static const u64 nPage = static_cast<u64>(::sysconf(_SC_PAGESIZE));
+  constexpr u64 kFenetreMin = u64{16} << 20;
+  u64 nLongueur = std::max({kFenetreMin, 2 * static_cast<u64>(m_nTailleConnue), nFin});
+  nLongueur = (nLongueur + nPage - 1) / nPage * nPage;
+  // Once written through, the mapping stays writable for the reads as well.
+  const bool bEcrite = bEcrire || (m_pFenetre != nullptr && m_bFenetreEcrite);
+  __LacheFenetre();
+  const int nProtection = bEcrite ? PROT_READ | PROT_WRITE : PROT_READ;
+  void* p = ::mmap(nullptr, static_cast<size_t>(nLongueur), nProtection, MAP_SHARED, m_nDescripteur, 0);
+  if (p == MAP_FAILED) {
+    m_bFenetreRefusee = true;
+    return false;
+  }
+  m_pFenetre = static_cast<u8*>(p);
+  m_nFenetre = nLongueur;
+  m_bFenetreEcrite = bEcrite;
+  return true;
+}
+
 bool CDiskFile::__bLitProjetePartage(i64 offset, void* buffer, u32 n) {
   if (n == 0 || offset < 0 || offset + static_cast<i64>(n) > m_nTailleConnue || m_nDescripteur == -1) return false;
-  const u64 nFin = static_cast<u64>(offset) + n;
-  if (m_pFenetre == nullptr || m_bFenetreEcrite || nFin > m_nFenetre) {
-    if (m_bFenetreRefusee) return false;
-    // Without the guard of the copies (a handler of another library holds
-    // the signal), reads stay calls.
-    if (!fichiers::bCopiesProjeteesPossibles()) {
-      m_bFenetreRefusee = true;
-      return false;
-    }
-    static const u64 nPage = static_cast<u64>(::sysconf(_SC_PAGESIZE));
-    constexpr u64 kFenetreMin = u64{16} << 20;
-    u64 nLongueur = std::max({kFenetreMin, 2 * static_cast<u64>(m_nTailleConnue), nFin});
-    nLongueur = (nLongueur + nPage - 1) / nPage * nPage;
-    __LacheFenetre();
-    void* p = ::mmap(nullptr, static_cast<size_t>(nLongueur), PROT_READ, MAP_SHARED, m_nDescripteur, 0);
-    if (p == MAP_FAILED) {
-      m_bFenetreRefusee = true;
-      return false;
-    }
-    m_pFenetre = static_cast<u8*>(p);
-    m_nFenetre = nLongueur;
-    m_bFenetreEcrite = false;
-  }
+  if (!__bFenetrePartagee(static_cast<u64>(offset) + n, false)) return false;
   if (fichiers::bCopieProjetee(buffer, m_pFenetre + offset, n)) return true;
   // Cut by another process: what the file holds is asked again.
   m_nTailleConnue = 0;
   return false;
+}
+
+u8* CDiskFile::__pPourEcriturePartagee(i64 offset, u32 n) {
+  if (m_bTailleTenue || !m_bLecturesPartagees || n == 0 || offset < 0 ||
+      offset + static_cast<i64>(n) > m_nTailleConnue || m_nDescripteur == -1)
+    return nullptr;
+  const int nAcces = m_nFlagsOuverture & 3;
+  if (nAcces != ACCESS_ECRITURE && nAcces != ACCESS_LECTURE_ECRITURE) return nullptr;
+  if (!__bFenetrePartagee(static_cast<u64>(offset) + n, true)) return nullptr;
+  return m_pFenetre + offset;
+}
+
+bool CDiskFile::__bApresEcriturePartagee(i64 offset, u32 n, bool bFaite) {
+  if (!bFaite) {
+    // Cut by another process, or no room: the call says it.
+    m_nTailleConnue = 0;
+    return false;
+  }
+  // The stores are seen before whatever this object writes next.
+  std::atomic_thread_fence(std::memory_order_release);
+  m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
+  m_nOffset = offset + n;
+  return true;
+}
+
+bool CDiskFile::bEcritProjetee(i64 offset, const void* data, u32 n) {
+  u8* p = __pPourEcriturePartagee(offset, n);
+  return p != nullptr && __bApresEcriturePartagee(offset, n, fichiers::bCopieVersProjetee(p, data, n));
+}
+
+bool CDiskFile::bStocke16Projetee(i64 offset, const void* data) {
+  u8* p = __pPourEcriturePartagee(offset, 16);
+  if (p == nullptr || reinterpret_cast<std::uintptr_t>(p) % 64 > 48) return false;
+  return __bApresEcriturePartagee(offset, 16, fichiers::bStocke16VersProjetee(p, data));
 }
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {

@@ -208,6 +208,26 @@ class CDiskFile : public IXStream,
   bool bLitProjetee(i64 offset, void* buffer, u32 n) {
     return !m_bTailleTenue && __bLitProjetePartage(offset, buffer, n);
   }
+  // One copy into the shared mapping, made writable, the size not owned
+  // and shared mapped reads on, the file open for writing: the write call's
+  // bytes at [offset, offset + n), inside the bytes the file is known to
+  // hold, put into the system's copy of the file without the call, seen by
+  // every process at once as the call's are, and carried to the disk by the
+  // same sync (the system's sync of a file writes the pages its shared
+  // mappings changed, as the call's). Made in the order of this object's
+  // other writes. False where it cannot be made (no guard, beyond the known
+  // bytes, a fault: any part of the bytes may then be there), and the caller
+  // writes by the call, which grows the file or says the error. A process
+  // killed in the middle of the copy leaves part of it, where a call inside
+  // one page is there whole or not at all: only for bytes whose file marks a
+  // change as under way before making it and checks what it reads back (an
+  // index's nodes). Not told to the disk observer, as no mapped write is.
+  bool bEcritProjetee(i64 offset, const void* data, u32 n);
+  // The same for the 16 bytes at offset, stored by one store instruction
+  // (fichiers::bStocke16VersProjetee): a kill leaves all or none. False as
+  // bEcritProjetee, and where the 16 bytes cross a 64-byte line of the
+  // mapping or the processor has no such store.
+  bool bStocke16Projetee(i64 offset, const void* data);
   // The file holds its bytes up to nFin (read by another road of the
   // caller's): copies out of the mapping may reach them.
   void SetConnuJusque(i64 nFin) { __Connu(nFin); }
@@ -291,6 +311,13 @@ class CDiskFile : public IXStream,
   bool m_bLecturesPartagees = false;
   i64 m_nTailleConnue = 0;
   bool __bLitProjetePartage(i64 offset, void* buffer, u32 n);
+  // The shared mapping made (or kept) to reach nFin, writable for bEcrire;
+  // false where it cannot be had.
+  bool __bFenetrePartagee(u64 nFin, bool bEcrire);
+  // The writable mapped bytes of a shared mapped write, or null; and the
+  // state after the copy bFaite or not (its result).
+  u8* __pPourEcriturePartagee(i64 offset, u32 n);
+  bool __bApresEcriturePartagee(i64 offset, u32 n, bool bFaite);
   void __Connu(i64 nFin) {
     if (nFin > m_nTailleConnue) m_nTailleConnue = nFin;
   }

@@ -3,10 +3,15 @@
 #include <link.h>
 
 #include <atomic>
+#include <cstdint>
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
 #include <mutex>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vj::fichiers {
 
@@ -113,7 +118,10 @@ bool bCopiesProjeteesPossibles() {
   return true;
 }
 
-bool bCopieProjetee(void* pCible, const void* pSource, std::size_t n) {
+namespace {
+
+// The copy, the fault of [pDebut, pDebut + n) its own.
+bool __bCopieGardee(void* pCible, const void* pSource, std::size_t n, const void* pGarde) {
   if (n == 0) return true;
   STCopieEnCours& st = tlsCopie;
   sigjmp_buf clReprise;
@@ -123,7 +131,7 @@ bool bCopieProjetee(void* pCible, const void* pSource, std::size_t n) {
     st.pReprise = nullptr;
     return false;
   }
-  st.pDebut = static_cast<const char*>(pSource);
+  st.pDebut = static_cast<const char*>(pGarde);
   st.pFin = st.pDebut + n;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   st.pReprise = &clReprise;
@@ -133,5 +141,50 @@ bool bCopieProjetee(void* pCible, const void* pSource, std::size_t n) {
   st.pReprise = nullptr;
   return true;
 }
+
+}  // namespace
+
+bool bCopieProjetee(void* pCible, const void* pSource, std::size_t n) {
+  return __bCopieGardee(pCible, pSource, n, pSource);
+}
+
+bool bCopieVersProjetee(void* pCible, const void* pSource, std::size_t n) {
+  return __bCopieGardee(pCible, pSource, n, pCible);
+}
+
+#if defined(__x86_64__)
+namespace {
+
+// One 16-byte move, whatever the build (the sanitizers' copies are
+// byte-wise): the unaligned store of a vector register.
+__attribute__((no_sanitize("address", "undefined"))) void __Stocke16(void* pCible, __m128i v) {
+  _mm_storeu_si128(static_cast<__m128i*>(pCible), v);
+}
+
+}  // namespace
+
+bool bStocke16VersProjetee(void* pCible, const void* pSource) {
+  if (reinterpret_cast<std::uintptr_t>(pCible) % 64 > 48) return false;
+  const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(pSource));
+  STCopieEnCours& st = tlsCopie;
+  sigjmp_buf clReprise;
+  if (sigsetjmp(clReprise, 0) != 0) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    st.pReprise = nullptr;
+    return false;
+  }
+  st.pDebut = static_cast<const char*>(pCible);
+  st.pFin = st.pDebut + 16;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  st.pReprise = &clReprise;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  __Stocke16(pCible, v);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  st.pReprise = nullptr;
+  return true;
+}
+#else
+bool bStocke16VersProjetee(void* /*pCible*/, const void* /*pSource*/) { return false; }
+#endif
 
 }  // namespace vj::fichiers

@@ -2,6 +2,9 @@
 // under it: a page that the cut left past the file's end faults the reader
 // (SIGBUS) where a read call would have come back short. The copy catches
 // that fault and says it failed, so that the caller asks the system instead.
+// A copy into such a mapping is guarded the same way: a page past the end,
+// or one the disk has no room for, faults the writer where a write call
+// would have grown the file or failed.
 //
 // The fault is caught by a handler of the process, installed by the first
 // ask (bCopiesProjeteesPossibles) over the default or over a handler of the
@@ -30,5 +33,21 @@ bool bCopiesProjeteesPossibles();
 // when a page of the source faulted (pCible then holds any bytes). Only
 // after bCopiesProjeteesPossibles said true.
 bool bCopieProjetee(void* pCible, const void* pSource, std::size_t n);
+
+// Copies n bytes from pSource to pCible, inside a writable shared mapping of
+// a file; false when a page of the target faulted (a page that a cut left
+// past the end, or one the system could not give room on its disk): the
+// target then holds any part of the bytes, and the caller writes them by a
+// call, which says the error. Only after bCopiesProjeteesPossibles said true.
+bool bCopieVersProjetee(void* pCible, const void* pSource, std::size_t n);
+
+// The 16 bytes of pSource stored into pCible, inside a writable shared
+// mapping of a file, by one store instruction of the processor: a process
+// killed around it leaves all of them or none (a write call's copy is as
+// whole to a kill), and, inside one 64-byte line, another processor's read
+// meets them as it meets a write call's bytes. False as bCopieVersProjetee
+// (nothing stored then); false too where pCible crosses a line, or where
+// the processor has no such store, and the caller writes them by a call.
+bool bStocke16VersProjetee(void* pCible, const void* pSource);
 
 }  // namespace vj::fichiers

@@ -523,6 +523,77 @@ i64 nOctetsDesAppelsDiskFileTest(bool bRead) {
   return p != nullptr ? std::atoll(p + 6) : -1;
 }
 
+// A shared mapped write is a copy into the mapping inside the bytes the file
+// is known to hold, seen at once by another process's read call as the
+// write call's bytes are; it is refused (and the caller writes by the call)
+// past the known bytes, with the file open for reading, under an owned size,
+// without shared mapped reads, and in a page that another process's cut
+// left past the end (no fault of this process, no growth of the file).
+TEST_F(DiskFile, SharedMappedWritesAreSeenAtOnceAndRefusedWhereACallIsNeeded) {
+  std::string sAttendu(20000, 'q');
+  Ecrit(A("w.dat"), sAttendu);
+  const std::string sNeuf(4096, 'N');
+  CFichier cl;
+  cl.xOpen(W(L"w.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_FALSE(cl.bEcritProjetee(100, "x", 1));  // no shared mapped reads
+  cl.SetSharedMappedReads(true);
+  EXPECT_FALSE(cl.bEcritProjetee(100, "x", 1));  // nothing known yet
+  char sz[64] = {};
+  cl.xRead(19000, sz, 64, nullptr);
+  const bool bCompte = nOctetsDesAppelsDiskFileTest(false) >= 0;
+  const i64 nAvant = nOctetsDesAppelsDiskFileTest(false);
+  EXPECT_TRUE(cl.bEcritProjetee(300, sNeuf.data(), 4096));
+  if (bCompte) EXPECT_LT(nOctetsDesAppelsDiskFileTest(false) - nAvant, 4096);  // no write call
+  sAttendu.replace(300, 4096, sNeuf);
+  EXPECT_EQ(nDansUnAutreProcessus([&] { return Lit(A("w.dat")) == sAttendu ? 0 : 3; }), 0);
+  cl.xRead(296, sz, 8, nullptr);  // the mapping, written, serves the reads
+  EXPECT_EQ(std::string(sz, 8), sAttendu.substr(296, 8));
+  EXPECT_FALSE(cl.bEcritProjetee(19990, sNeuf.data(), 80));  // past the known bytes
+  EXPECT_TRUE(cl.bEcritProjetee(19000, "end", 3));
+  sAttendu.replace(19000, 3, "end");
+  EXPECT_EQ(Lit(A("w.dat")), sAttendu);
+  // The 16-byte store, inside a line of the mapping only (where the
+  // processor has one).
+  const char* pszSeize = "0123456789abcdef";
+  if (cl.bStocke16Projetee(6400, pszSeize)) {
+    sAttendu.replace(6400, 16, pszSeize);
+    EXPECT_TRUE(cl.bStocke16Projetee(6432 + 16, pszSeize));  // ends on the line's end
+    sAttendu.replace(6448, 16, pszSeize);
+    EXPECT_FALSE(cl.bStocke16Projetee(6460, pszSeize));  // across two lines
+  }
+  EXPECT_FALSE(cl.bStocke16Projetee(19060, pszSeize));  // past the known bytes
+  EXPECT_EQ(Lit(A("w.dat")), sAttendu);
+  {
+    CFichier clLu;
+    clLu.xOpen(W(L"w.dat").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+               IXStream::FLAG_AUCUN, nullptr);
+    clLu.SetSharedMappedReads(true);
+    clLu.xRead(0, sz, 64, nullptr);
+    EXPECT_FALSE(clLu.bEcritProjetee(10, "x", 1));  // open for reading
+  }
+  // Cut by another process to 100 bytes: refused, nothing grown, no fault.
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier cl2;
+              cl2.xOpen(W(L"w.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              cl2.xSetSize(100, IXStream::GROW_TAILLE);
+              return 0;
+            }),
+            0);
+  EXPECT_FALSE(cl.bEcritProjetee(8192, "cut", 3));
+  EXPECT_EQ(Lit(A("w.dat")), sAttendu.substr(0, 100));
+  EXPECT_FALSE(cl.bEcritProjetee(10, "x", 1));  // the known bytes start again
+  cl.xWrite(8192, "cut", 3, nullptr);  // the call grows the file
+  EXPECT_EQ(Lit(A("w.dat")).size(), 8195u);
+  cl.xRead(0, sz, 64, nullptr);
+  EXPECT_TRUE(cl.bEcritProjetee(10, "in", 2));
+  EXPECT_EQ(Lit(A("w.dat")).substr(10, 2), "in");
+  cl.xSetSizeOwned(true);
+  EXPECT_FALSE(cl.bEcritProjetee(20, "x", 1));  // the owner's writes are its own road
+  cl.Close();
+}
+
 // Under an owned size, writes stay write calls unless the owner asks for
 // mapped writes (a torn copy is not a write call's all or nothing), and the
 // opt-in lasts while the size is owned; reads go through a mapping all the
