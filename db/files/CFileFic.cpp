@@ -401,8 +401,12 @@ void CFileFic::__xReadInfoZone() {
     return;
   }
   m_bInfoCourante = false;
-  __xReessaie([&] { xRead(m_oZ, m_abyInfoDisque, kTAILLE_INFO, nullptr); }, QBGetHNbEssaisLecture(), m_oZ,
-              kTAILLE_INFO);
+  // Shared, a guarded copy out of the file's mapping gives the bytes a read
+  // call gives (the system's copy of the file, other processes' writes in
+  // it as they return); a file whose copy cannot be made is read by the call.
+  if (!bLitProjetee(m_oZ, m_abyInfoDisque, kTAILLE_INFO))
+    __xReessaie([&] { xRead(m_oZ, m_abyInfoDisque, kTAILLE_INFO, nullptr); }, QBGetHNbEssaisLecture(), m_oZ,
+                kTAILLE_INFO);
   m_stInfo.DecodeFrom(m_abyInfoDisque);
   m_stInfoEcrite = m_stInfo;
   m_bInfoEnRetard = false;

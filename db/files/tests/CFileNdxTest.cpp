@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "db/files/CFileFTX.h"
 #include "db/files/CFileNdx.h"
@@ -115,6 +117,73 @@ TEST_F(FichierIndex, ChangeParsesStoreOneVersion) {
   const std::vector<u8> tab = tabFichier();
   EXPECT_EQ(tab[static_cast<size_t>(m_oH + 4 + 4)], 0);
   EXPECT_EQ(tab[static_cast<size_t>(m_oH + 4 + 5)], 3);
+}
+
+namespace {
+
+// The bytes this process has handed to write calls so far, -1 where the
+// system does not count them.
+long long nOctetsEcritsParAppels() {
+  std::FILE* pf = std::fopen("/proc/self/io", "r");
+  if (pf == nullptr) return -1;
+  char sz[512] = {};
+  const size_t n = std::fread(sz, 1, sizeof sz - 1, pf);
+  std::fclose(pf);
+  const char* p = n > 0 ? std::strstr(sz, "wchar:") : nullptr;
+  return p != nullptr ? std::atoll(p + 6) : -1;
+}
+
+}  // namespace
+
+// Shared, a change's flag and its end reach the file as the calls would
+// write them (the whole header as this object holds it, its checksum
+// right), without a write call where the file's header differs from the
+// object's in its first 16 bytes alone; where it differs past them, the
+// header goes by the call, as ever, and the file ends as the call leaves it.
+TEST_F(FichierIndex, SharedHeaderWritesReachTheFileAsTheCallsWouldWriteThem) {
+  CreeIndex();
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  const size_t o = static_cast<size_t>(m_oH + 4);
+  const auto Entete = [&] {
+    const std::vector<u8> tab = tabFichier();
+    return std::vector<u8>(tab.begin() + static_cast<std::ptrdiff_t>(o),
+                           tab.begin() + static_cast<std::ptrdiff_t>(o + CFileNdx::kTAILLE_ENTETE_PARCOURS));
+  };
+  const auto ChecksumJuste = [](const std::vector<u8>& tab) {
+    return static_cast<u16>(tab[0] | tab[1] << 8) == CFileNdx::__wChecksum(tab.data(), 2, 41);
+  };
+  const long long nAvant = nOctetsEcritsParAppels();
+  cl.xStartParsing(1);
+  cl.xBeforeChange();
+  std::vector<u8> tab = Entete();
+  EXPECT_EQ(tab[CFileNdx::kOFF_OPERATION], 1);
+  EXPECT_TRUE(ChecksumJuste(tab));
+  EXPECT_EQ(0, std::memcmp(tab.data(), cl.pbyGetParseHeader(), tab.size()));
+  cl.SetChanged();
+  cl.xEndParsing(1);
+  tab = Entete();
+  EXPECT_EQ(tab[CFileNdx::kOFF_OPERATION], 0);
+  EXPECT_EQ(tab[CFileNdx::kOFF_VERSION], 3);
+  EXPECT_TRUE(ChecksumJuste(tab));
+  EXPECT_EQ(0, std::memcmp(tab.data(), cl.pbyGetParseHeader(), tab.size()));
+  const long long nApres = nOctetsEcritsParAppels();
+  if (nAvant >= 0 && nApres >= 0) EXPECT_LT(nApres - nAvant, 41);  // neither was a call
+  // A reserved byte changed on the file behind the object's back: the
+  // header goes whole, by the call, and puts it back.
+  cl.xStartParsing(1);
+  Ecrit(static_cast<i64>(o) + 30, "\x55", 1);
+  cl.xBeforeChange();
+  tab = Entete();
+  EXPECT_EQ(tab[30], 0);
+  EXPECT_EQ(tab[CFileNdx::kOFF_OPERATION], 1);
+  EXPECT_TRUE(ChecksumJuste(tab));
+  cl.SetChanged();
+  cl.xEndParsing(1);
+  tab = Entete();
+  EXPECT_EQ(tab[CFileNdx::kOFF_VERSION], 4);
+  EXPECT_TRUE(ChecksumJuste(tab));
+  EXPECT_EQ(0, std::memcmp(tab.data(), cl.pbyGetParseHeader(), tab.size()));
 }
 
 TEST_F(FichierIndex, FailedChangeLeavesTheFlagAndIsReportedDamaged) {
