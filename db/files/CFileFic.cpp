@@ -669,9 +669,28 @@ void CFileFic::__xWriteInfoZone44() {
   // behind it make the open count the records again, and an add takes the
   // chain's head only when it is a free deleted record inside the file.
   if (PFN_PointZone pfn = ms_pfnPointZone.load()) pfn(this, m_oZ, aby, kTAILLE_INFO);
-  __xReessaie([&] { xWrite(m_oZ, aby, kTAILLE_INFO, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
+  if (!__bZoneStockee(aby, kTAILLE_INFO))
+    __xReessaie([&] { xWrite(m_oZ, aby, kTAILLE_INFO, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
   m_stInfoEcrite = m_stInfo;
   m_bInfoEnRetard = false;
+}
+
+bool CFileFic::__bZoneStockee(const u8* pby, u32 n) {
+  // Shared, under the zone's lock, a write that changes the zone's first 16
+  // bytes alone (an add's counter and count of active records, a change's
+  // counter) is stored into the file's mapping by one store instruction,
+  // which a kill leaves whole or not at all, as it leaves the write call: the
+  // zone's other bytes are taken from the file, and must be the ones this
+  // write would put there. A reader without the lock may meet the store in
+  // two parts (one per line of the processor's), as it may meet the call's
+  // copy: the counter it reads is then the old one, the new one or one of
+  // neither, which reads as a change. A zone that cannot be read out of the
+  // mapping is written by the call.
+  u8 ab[kTAILLE_INFO];
+  if (n > kTAILLE_INFO || !bLitProjetee(m_oZ, ab, kTAILLE_INFO)) return false;
+  if (n > 16 && std::memcmp(ab + 16, pby + 16, n - 16) != 0) return false;
+  std::memcpy(ab, pby, n < 16 ? n : 16);
+  return bStocke16Projetee(m_oZ, ab, true);
 }
 
 bool CFileFic::__bInfoDifferable(const CDataAccess* pclAccess) const {
@@ -721,7 +740,8 @@ void CFileFic::__xWriteHeaderInfo(CDataAccess* pclAccess) {
   if (!m_bInfoChangee && !m_bInfoEnRetard) {
     u8 aby[4];
     FicEcrit(aby, m_stInfo.nCompteur);
-    __xReessaie([&] { xWrite(m_oZ, aby, 4, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
+    if (!__bZoneStockee(aby, 4))
+      __xReessaie([&] { xWrite(m_oZ, aby, 4, nullptr); }, QBGetHNbEssais(), m_oZ, kTAILLE_INFO);
     m_stInfoEcrite.nCompteur = m_stInfo.nCompteur;
     m_stInfo.EncodeTo(m_abyInfoDisque);
     m_bInfoCourante = true;

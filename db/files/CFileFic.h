@@ -513,6 +513,11 @@ class CFileFic : public CQBFile {
   static void s_xTakeStoredDefaultRecord(CTableDesc* pclDesc, const u8* pby, u32 nS);
   void __xReadInfoZone();
   void __xWriteInfoZone44();
+  // A zone write of n bytes from the zone's start as one store into the
+  // shared mapping, where the zone's other bytes among its first 16 are the
+  // file's and the rest the file's already; false when not made (the caller
+  // writes by the call).
+  bool __bZoneStockee(const u8* pby, u32 n);
   // Whether this write of the zone may stay in memory (above).
   bool __bInfoDifferable(const CDataAccess* pclAccess) const;
   // At the open: a zone whose three counts add up to fewer records than

@@ -102,9 +102,9 @@ bool CQBFile::bEcritProjetee(i64 nOffset, const void* p, u32 n) {
   return pclDisque != nullptr && pclDisque->bEcritProjetee(nOffset, p, n);
 }
 
-bool CQBFile::bStocke16Projetee(i64 nOffset, const void* p) {
+bool CQBFile::bStocke16Projetee(i64 nOffset, const void* p, bool bLignes) {
   CDiskFile* pclDisque = _pclDisque();
-  return pclDisque != nullptr && pclDisque->bStocke16Projetee(nOffset, p);
+  return pclDisque != nullptr && pclDisque->bStocke16Projetee(nOffset, p, bLignes);
 }
 
 void CQBFile::SetConnuJusque(i64 nFin) {

@@ -536,7 +536,8 @@ bool CDiskFile::__bFenetrePartagee(u64 nFin, bool bEcrire) {
 
 bool CDiskFile::__bLitProjetePartage(i64 offset, void* buffer, u32 n) {
   if (n == 0 || offset < 0 || offset + static_cast<i64>(n) > m_nTailleConnue || m_nDescripteur == -1) return false;
-  if (!__bFenetrePartagee(static_cast<u64>(offset) + n, false)) return false;
+  const u64 nFin = static_cast<u64>(offset) + n;
+  if ((m_pFenetre == nullptr || nFin > m_nFenetre) && !__bFenetrePartagee(nFin, false)) return false;
   if (fichiers::bCopieProjetee(buffer, m_pFenetre + offset, n)) return true;
   // Cut by another process: what the file holds is asked again.
   m_nTailleConnue = 0;
@@ -544,7 +545,7 @@ bool CDiskFile::__bLitProjetePartage(i64 offset, void* buffer, u32 n) {
 }
 
 u8* CDiskFile::__pPourEcriturePartagee(i64 offset, u32 n) {
-  if (m_bTailleTenue || !m_bLecturesPartagees || n == 0 || offset < 0 ||
+  if (m_bTailleTenue || n == 0 || offset < 0 ||
       offset + static_cast<i64>(n) > m_nTailleConnue || m_nDescripteur == -1)
     return nullptr;
   const int nAcces = m_nFlagsOuverture & 3;
@@ -567,14 +568,15 @@ bool CDiskFile::__bApresEcriturePartagee(i64 offset, u32 n, bool bFaite) {
 }
 
 bool CDiskFile::bEcritProjetee(i64 offset, const void* data, u32 n) {
+  if (!m_bLecturesPartagees) return false;
   u8* p = __pPourEcriturePartagee(offset, n);
   return p != nullptr && __bApresEcriturePartagee(offset, n, fichiers::bCopieVersProjetee(p, data, n));
 }
 
-bool CDiskFile::bStocke16Projetee(i64 offset, const void* data) {
+bool CDiskFile::bStocke16Projetee(i64 offset, const void* data, bool bLignes) {
   u8* p = __pPourEcriturePartagee(offset, 16);
-  if (p == nullptr || reinterpret_cast<std::uintptr_t>(p) % 64 > 48) return false;
-  return __bApresEcriturePartagee(offset, 16, fichiers::bStocke16VersProjetee(p, data));
+  if (p == nullptr || (!bLignes && reinterpret_cast<std::uintptr_t>(p) % 64 > 48)) return false;
+  return __bApresEcriturePartagee(offset, 16, fichiers::bStocke16VersProjetee(p, data, bLignes));
 }
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {

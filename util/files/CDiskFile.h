@@ -224,10 +224,11 @@ class CDiskFile : public IXStream,
   // index's nodes). Not told to the disk observer, as no mapped write is.
   bool bEcritProjetee(i64 offset, const void* data, u32 n);
   // The same for the 16 bytes at offset, stored by one store instruction
-  // (fichiers::bStocke16VersProjetee): a kill leaves all or none. False as
-  // bEcritProjetee, and where the 16 bytes cross a 64-byte line of the
-  // mapping or the processor has no such store.
-  bool bStocke16Projetee(i64 offset, const void* data);
+  // (fichiers::bStocke16VersProjetee), with or without shared mapped reads:
+  // a kill leaves all or none, as it leaves a write call. False as
+  // bEcritProjetee, where the processor has no such store, and, unless
+  // bLignes, where the 16 bytes cross a 64-byte line of the mapping.
+  bool bStocke16Projetee(i64 offset, const void* data, bool bLignes = false);
   // The file holds its bytes up to nFin (read by another road of the
   // caller's): copies out of the mapping may reach them.
   void SetConnuJusque(i64 nFin) { __Connu(nFin); }

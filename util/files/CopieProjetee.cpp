@@ -120,7 +120,7 @@ bool bCopiesProjeteesPossibles() {
 
 namespace {
 
-// The copy, the fault of [pDebut, pDebut + n) its own.
+// The copy, the fault of [pGarde, pGarde + n) its own.
 bool __bCopieGardee(void* pCible, const void* pSource, std::size_t n, const void* pGarde) {
   if (n == 0) return true;
   STCopieEnCours& st = tlsCopie;
@@ -163,8 +163,8 @@ __attribute__((no_sanitize("address", "undefined"))) void __Stocke16(void* pCibl
 
 }  // namespace
 
-bool bStocke16VersProjetee(void* pCible, const void* pSource) {
-  if (reinterpret_cast<std::uintptr_t>(pCible) % 64 > 48) return false;
+bool bStocke16VersProjetee(void* pCible, const void* pSource, bool bLignes) {
+  if (!bLignes && reinterpret_cast<std::uintptr_t>(pCible) % 64 > 48) return false;
   const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(pSource));
   STCopieEnCours& st = tlsCopie;
   sigjmp_buf clReprise;
@@ -184,7 +184,7 @@ bool bStocke16VersProjetee(void* pCible, const void* pSource) {
   return true;
 }
 #else
-bool bStocke16VersProjetee(void* /*pCible*/, const void* /*pSource*/) { return false; }
+bool bStocke16VersProjetee(void* /*pCible*/, const void* /*pSource*/, bool /*bLignes*/) { return false; }
 #endif
 
 }  // namespace vj::fichiers

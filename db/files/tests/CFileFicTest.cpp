@@ -3,6 +3,7 @@
 // deleted-record chain, and the reservation of automatic identifiers.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -433,6 +434,56 @@ TEST_F(FichiersQBEnregistrements, DeletedNumbersAreReusedLastFirst) {
   EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, -1);
   EXPECT_THROW(pclFicLit(*m_pclFic, &m_clAcces, 7), CXException_EOF);
   EXPECT_THROW(pclFicLit(*m_pclFic, &m_clAcces, 0), CXException_EOF);
+}
+
+namespace {
+
+// The bytes this process has handed to write calls so far, -1 where the
+// system does not count them.
+long long nOctetsEcritsZone() {
+  std::FILE* pf = std::fopen("/proc/self/io", "r");
+  if (pf == nullptr) return -1;
+  char sz[512] = {};
+  const size_t n = std::fread(sz, 1, sizeof sz - 1, pf);
+  std::fclose(pf);
+  const char* p = n > 0 ? std::strstr(sz, "wchar:") : nullptr;
+  return p != nullptr ? std::atoll(p + 6) : -1;
+}
+
+}  // namespace
+
+// Shared, whatever road a zone write takes (one store of its first 16
+// bytes where an add or a change changes nothing else, the call where the
+// chain's head or another count changes), the file's zone after each
+// change is the one the object holds, as the call would have left it; a
+// plain add writes its record alone by a call.
+TEST_F(FichiersQBEnregistrements, TheZoneOnTheFileIsTheObjectsAfterEveryChange) {
+  const auto Verifie = [&](const char* pszCas) {
+    const std::vector<u8> tab = tabLit(A("enr.fic"));
+    const size_t o = static_cast<size_t>(Fic()->oGetZ());
+    ASSERT_GE(tab.size(), o + CFileFic::kTAILLE_INFO) << pszCas;
+    u8 ab[CFileFic::kTAILLE_INFO];
+    Fic()->stGetHeaderInfo().EncodeTo(ab);
+    EXPECT_EQ(0, std::memcmp(tab.data() + o, ab, CFileFic::kTAILLE_INFO)) << pszCas;
+  };
+  for (u32 i = 1; i <= 4; ++i) Ajoute(i);
+  Verifie("adds");
+  const long long nAvant = nOctetsEcritsZone();
+  Ajoute(5);
+  const long long nApres = nOctetsEcritsZone();
+  if (nAvant >= 0 && nApres >= 0)
+    EXPECT_LT(nApres - nAvant, static_cast<long long>(Fic()->_nRecordSizeOnDisk()) + CFileFic::kTAILLE_INFO);
+  Verifie("a plain add");
+  FicModifie(*m_pclFic, &m_clAcces, 2, 1, [](u8* p) { p[0] = 9; });
+  Verifie("a change");
+  FicSupprime(*m_pclFic, &m_clAcces, 3);
+  Verifie("a deletion");
+  EXPECT_EQ(Ajoute(33), 3);
+  Verifie("an add over the deleted record");
+  EXPECT_EQ(Ajoute(6), 6);
+  Verifie("an add past the end");
+  EXPECT_EQ(nValeur(2), 9u);
+  EXPECT_EQ(nValeur(3), 33u);
 }
 
 TEST_F(FichiersQBEnregistrements, WritingBeyondTheEndChainsTheGap) {
