@@ -287,6 +287,7 @@ void CDiskFile::Close() {
   m_bTailleTenue = false;
   m_bEcrituresProjetees = false;
   m_bLecturesPartagees = false;
+  m_bEcriturePartageeRefusee = false;
   m_nTailleConnue = 0;
   m_bTailleStable = false;
   m_nTailleStable = -1;
@@ -508,7 +509,7 @@ void CDiskFile::SetSharedMappedReads(bool b) {
 
 bool CDiskFile::__bFenetrePartagee(u64 nFin, bool bEcrire) {
   if (m_pFenetre != nullptr && nFin <= m_nFenetre && (m_bFenetreEcrite || !bEcrire)) return true;
-  if (m_bFenetreRefusee) return false;
+  if (m_bFenetreRefusee || (bEcrire && m_bEcriturePartageeRefusee)) return false;
   // Without the guard of the copies (a handler of another library holds
   // the signal), transfers stay calls.
   if (!fichiers::bCopiesProjeteesPossibles()) {
@@ -525,7 +526,12 @@ bool CDiskFile::__bFenetrePartagee(u64 nFin, bool bEcrire) {
   const int nProtection = bEcrite ? PROT_READ | PROT_WRITE : PROT_READ;
   void* p = ::mmap(nullptr, static_cast<size_t>(nLongueur), nProtection, MAP_SHARED, m_nDescripteur, 0);
   if (p == MAP_FAILED) {
-    m_bFenetreRefusee = true;
+    // A writable mapping refused leaves the reads their own (mapped again
+    // for reading at the next one); the writes stay calls until the close.
+    if (bEcrite)
+      m_bEcriturePartageeRefusee = true;
+    else
+      m_bFenetreRefusee = true;
     return false;
   }
   m_pFenetre = static_cast<u8*>(p);

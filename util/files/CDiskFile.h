@@ -315,6 +315,7 @@ class CDiskFile : public IXStream,
   // The shared mapping made (or kept) to reach nFin, writable for bEcrire;
   // false where it cannot be had.
   bool __bFenetrePartagee(u64 nFin, bool bEcrire);
+  bool m_bEcriturePartageeRefusee = false;  // no writable shared mapping: not asked again until the close
   // The writable mapped bytes of a shared mapped write, or null; and the
   // state after the copy bFaite or not (its result).
   u8* __pPourEcriturePartagee(i64 offset, u32 n);
