@@ -11,6 +11,7 @@
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 
@@ -300,19 +301,52 @@ void CTableDesc::xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias) {
   m_tabAlias[QBMISC_sNomCompare(pszAlias)] = pszItem;
 }
 
+bool CTableDesc::__bNomsValides(std::size_t n) const {
+  if (m_stNoms.tabItems.size() != m_tabItems.size()) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (m_stNoms.tabItems[i] != m_tabItems[i] || m_stNoms.tabNoms[i] != m_tabItems[i]->m_sNom) return false;
+  return true;
+}
+
+void CTableDesc::__RefaitNoms(const void* pLocale) const {
+  STNomsItems st;
+  st.pLocale = pLocale;
+  st.tabItems.reserve(m_tabItems.size());
+  st.tabNoms.reserve(m_tabItems.size());
+  st.mapPremier.reserve(m_tabItems.size());
+  for (std::size_t i = 0; i < m_tabItems.size(); ++i) {
+    st.tabItems.push_back(m_tabItems[i]);
+    st.tabNoms.push_back(m_tabItems[i]->m_sNom);
+    // The first item of a compared form keeps it, as the walk finds it.
+    st.mapPremier.emplace(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()), static_cast<u32>(i));
+  }
+  m_stNoms = std::move(st);
+}
+
+CItem* CTableDesc::__pclItemParNomCompare(const std::wstring& s) const {
+  const void* pLocale = &STR_InfoLocale();
+  const std::lock_guard<std::mutex> verrou(m_mutexNoms);
+  for (int nEssai = 0;; ++nEssai) {
+    if (m_stNoms.pLocale == pLocale) {
+      const auto it = m_stNoms.mapPremier.find(s);
+      const std::size_t n = it != m_stNoms.mapPremier.end() ? std::size_t{it->second} + 1 : m_tabItems.size();
+      if (__bNomsValides(n)) return it != m_stNoms.mapPremier.end() ? m_tabItems[it->second] : nullptr;
+    }
+    // Made again under the list and names of now, it answers at once.
+    if (nEssai > 0) break;
+    __RefaitNoms(pLocale);
+  }
+  return nullptr;
+}
+
 bool CTableDesc::vbItemNameExists(const wchar_t* pszNom) const {
-  const std::wstring s = QBMISC_sNomCompare(pszNom);
-  for (const CItem* pcl : m_tabItems)
-    if (QBMISC_bNomCompareEgal(pcl->pszGetName(), s)) return true;
-  return false;
+  return __pclItemParNomCompare(QBMISC_sNomCompare(pszNom)) != nullptr;
 }
 
 CItem* CTableDesc::pclGetItem(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
-  const std::wstring s = QBMISC_sNomCompare(pszGetItemOriginalName(pszNom));
-  for (CItem* pcl : m_tabItems)
-    if (QBMISC_bNomCompareEgal(pcl->pszGetName(), s)) return pcl;
-  return nullptr;
+  const std::wstring s = QBMISC_sNomCompare(m_tabAlias.empty() ? pszNom : pszGetItemOriginalName(pszNom));
+  return __pclItemParNomCompare(s);
 }
 
 CItem* CTableDesc::xpclGetItem(const wchar_t* pszNom) const {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -620,6 +621,26 @@ class CTableDesc : public IQBDataSourceDescription,
   std::vector<CItem*> m_tabMemos;  // borrowed
   // Alias (mapped for comparison) -> the name of the item it stands for.
   std::unordered_map<std::wstring, std::wstring> m_tabAlias;
+  // The items found by their compared names without mapping every item's
+  // name at each lookup: the first position of each compared form, made
+  // under one locale from the list and the names it held then. An entry is
+  // trusted once the items up to it (all of them for a name not found) are
+  // still those, under the same names, it was made from: an item added,
+  // removed, moved or renamed, by any road, makes the table again at the
+  // next lookup, so the answers are the walk's.
+  struct STNomsItems {
+    const void* pLocale = nullptr;
+    std::vector<const CItem*> tabItems;
+    std::vector<std::wstring> tabNoms;
+    std::unordered_map<std::wstring, u32> mapPremier;
+  };
+  mutable std::mutex m_mutexNoms;
+  mutable STNomsItems m_stNoms;
+  // The first item whose compared name is s (already compared form), or null.
+  CItem* __pclItemParNomCompare(const std::wstring& s) const;
+  // True when the items [0, n) are those the table was made from.
+  bool __bNomsValides(std::size_t n) const;
+  void __RefaitNoms(const void* pLocale) const;
   mutable std::atomic<CItem*> m_pclMeilleurParcours{nullptr};
   std::vector<CFTDesc*> m_tabFT;
   CTableDesc* m_pclLog = nullptr;

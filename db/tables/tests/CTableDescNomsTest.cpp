@@ -1,0 +1,135 @@
+// The items of a table description found by name: every lookup answers
+// as the walk of the items comparing each compared name (case and accents
+// ignored, aliases mapped, the first item of a form), before and after
+// every change of the list or of a name, whatever road made it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/items/CItem.h"
+#include "db/manager/QBMiscNoms.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/tables/CTableDesc.h"
+#include "tests/support/FakeStrMemAlloc.h"
+
+namespace vj {
+
+namespace {
+
+// The walk the lookups must agree with.
+const CItem* pclParcours(const CTableDesc* pclDesc, const wchar_t* pszNom) {
+  const std::wstring s = QBMISC_sNomCompare(pclDesc->pszGetItemOriginalName(pszNom));
+  for (const CItem* pcl : pclDesc->tabGetItems())
+    if (QBMISC_sNomCompare(pcl->pszGetName()) == s) return pcl;
+  return nullptr;
+}
+bool bExisteParcours(const CTableDesc* pclDesc, const wchar_t* pszNom) {
+  const std::wstring s = QBMISC_sNomCompare(pszNom);
+  for (const CItem* pcl : pclDesc->tabGetItems())
+    if (QBMISC_sNomCompare(pcl->pszGetName()) == s) return true;
+  return false;
+}
+
+class TableDescNoms : public test::CTestAllocateurCompte {
+ protected:
+  void SetUp() override {
+    test::CTestAllocateurCompte::SetUp();
+    m_pcl = new CTableDesc();
+    m_pcl->dwAddRef();
+    m_pcl->xSetLogicalName(L"LARGE");
+    // A wide table: forty items, then two names of one compared form
+    // (case and accent apart), an accented one, the key last.
+    for (int i = 0; i < 40; ++i) m_pcl->pclAddItem(new CItem((L"COLONNE" + std::to_wstring(i)).c_str(), 4, 4));
+    m_pcl->pclAddItem(new CItem(L"Numéro", 4, 4));
+    m_pcl->pclAddItem(new CItem(L"NUMERO", 4, 4));
+    m_pcl->pclAddItem(new CItem(L"état", 4, 4));
+    m_pcl->pclAddItem(new CItem(L"IDENTIFIANT", 4, 8));
+  }
+  void TearDown() override {
+    m_pcl->dwRelease();
+    test::CTestAllocateurCompte::TearDown();
+  }
+  // Every name asked: each item's, its case and accent variants, unknown
+  // names, the empty one, the aliases set.
+  std::vector<std::wstring> tabDemandes() const {
+    std::vector<std::wstring> tab = {L"",         L"ABSENT",      L"numero",   L"NUMÉRO",  L"Etat",
+                                     L"ETAT",     L"identifiant", L"Colonne0", L"colonne39", L"COLONNE40",
+                                     L"ALIAS",    L"autre",       L"NOUVEAU",  L"nouveau2", L"IDENT"};
+    for (const CItem* pcl : m_pcl->tabGetItems()) tab.emplace_back(pcl->pszGetName());
+    return tab;
+  }
+  testing::AssertionResult CommeLeParcours(const char* pszEtape) const {
+    for (const std::wstring& s : tabDemandes()) {
+      if (m_pcl->pclGetItem(s.c_str()) != pclParcours(m_pcl, s.c_str()))
+        return testing::AssertionFailure() << pszEtape << ": " << testing::PrintToString(s);
+      if (m_pcl->vbItemNameExists(s.c_str()) != bExisteParcours(m_pcl, s.c_str()))
+        return testing::AssertionFailure() << pszEtape << " (exists): " << testing::PrintToString(s);
+    }
+    return testing::AssertionSuccess();
+  }
+  CTableDesc* m_pcl = nullptr;
+  _CXErrorModule7 m_e;
+};
+
+TEST_F(TableDescNoms, TheFirstItemOfAFormWhateverItsCaseOrAccents) {
+  const CItem* pclNumero = m_pcl->pclGetItem(static_cast<int>(40));
+  EXPECT_EQ(m_pcl->pclGetItem(L"numero"), pclNumero);
+  EXPECT_EQ(m_pcl->pclGetItem(L"NUMERO"), pclNumero);
+  EXPECT_EQ(m_pcl->pclGetItem(L"IDENTIFIANT"), m_pcl->pclGetItem(static_cast<int>(43)));
+  EXPECT_EQ(m_pcl->pclGetItem(L"ABSENT"), nullptr);
+  EXPECT_EQ(m_pcl->pclGetItem(static_cast<const wchar_t*>(nullptr)), nullptr);
+  EXPECT_TRUE(CommeLeParcours("new"));
+}
+
+// Each change of the list or of a name, then every name asked again.
+TEST_F(TableDescNoms, EveryChangeOfTheListOrOfANameIsSeen) {
+  const std::vector<std::pair<const char*, std::function<void()>>> tabChangements = {
+      {"renamed by its setter", [&] { m_pcl->pclGetItem(static_cast<int>(5))->xSetName(L"Identifiant"); }},
+      {"renamed in place", [&] { m_pcl->pclGetItem(static_cast<int>(3))->m_sNom = L"autre"; }},
+      {"renamed to its own name", [&] { m_pcl->pclGetItem(static_cast<int>(3))->m_sNom = L"autre"; }},
+      {"the earlier duplicate renamed away", [&] { m_pcl->pclGetItem(static_cast<int>(40))->xSetName(L"N1"); }},
+      {"renamed by ALTER TABLE", [&] { ASSERT_TRUE(m_pcl->vbAlterRenameItem(L"etat", L"NOUVEAU", &m_e)); }},
+      {"an item appended", [&] { m_pcl->pclAddItem(new CItem(L"nouveau2", 4, 4)); }},
+      {"an item appended of a known form", [&] { m_pcl->pclAddItem(new CItem(L"Colonne0", 4, 4)); }},
+      {"an item dropped", [&] { ASSERT_TRUE(m_pcl->vbAlterDropItem(L"COLONNE0", false, &m_e)); }},
+      {"an item dropped at the end", [&] { ASSERT_TRUE(m_pcl->vbAlterDropItem(L"nouveau2", false, &m_e)); }},
+      {"the items ordered", [&] { m_pcl->__OrderItem(); }},
+      {"an alias", [&] { m_pcl->xSetAlias(L"IDENTIFIANT", L"ALIAS"); }},
+      {"an alias of an unknown item", [&] { m_pcl->xSetAlias(L"PERSONNE", L"IDENT"); }},
+  };
+  ASSERT_TRUE(CommeLeParcours("new"));
+  for (const auto& [pszEtape, Change] : tabChangements) {
+    Change();
+    EXPECT_TRUE(CommeLeParcours(pszEtape));
+  }
+  EXPECT_EQ(m_pcl->pclGetItem(L"alias"), m_pcl->pclGetItem(L"IDENTIFIANT"));
+  EXPECT_EQ(m_pcl->pclGetItem(L"identifiant"), m_pcl->pclGetItem(static_cast<int>(4)));
+}
+
+// Threads looking up items of one description at once, the first of them
+// making the table: every answer is the walk's; a rename after them is seen.
+TEST_F(TableDescNoms, ThreadsLookUpAtOnce) {
+  CItem* pclRenomme = m_pcl->pclGetItem(static_cast<int>(20));
+  const CItem* pclCle = m_pcl->pclGetItem(static_cast<int>(43));
+  m_pcl->pclAddItem(new CItem(L"DERNIER", 4, 4));  // the table made again by the first lookup
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 4; ++t)
+    tab.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        EXPECT_EQ(m_pcl->pclGetItem(L"identifiant"), pclCle);
+        EXPECT_EQ(m_pcl->pclGetItem(L"colonne20"), pclRenomme);
+        EXPECT_EQ(m_pcl->pclGetItem(L"ABSENT"), nullptr);
+      }
+    });
+  for (std::thread& th : tab) th.join();
+  pclRenomme->xSetName(L"VINGT");
+  EXPECT_EQ(m_pcl->pclGetItem(L"COLONNE20"), nullptr);
+  EXPECT_EQ(m_pcl->pclGetItem(L"vingt"), pclRenomme);
+}
+
+}  // namespace
+
+}  // namespace vj
