@@ -705,6 +705,8 @@ class CTableManager : public ITableManager {
    private:
     const CTableManager* m_pcl;
   };
+  // pclGetUserDataAccessIfOpened for a caller that holds the section.
+  CDataAccess* __pclUserDataAccessIfOpened(const wchar_t* pszNom) const;
   static bool __bPasEncore(CXError* pclErreur, unsigned int nPoint);
   CDataAccessParameters* __pclFindParameters(const wchar_t* pszNom) const;
   void __xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl);

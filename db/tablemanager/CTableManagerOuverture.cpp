@@ -86,7 +86,7 @@ CDataAccess* CTableManager::xpclGetUserDataAccess(const wchar_t* pszNom, signed 
   if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 40, 72121u);
   // Held throughout: two threads asking the same name get one access.
   const CSection cs(this);
-  if (CDataAccess* pcl = pclGetUserDataAccessIfOpened(pszNom)) return pcl;
+  if (CDataAccess* pcl = __pclUserDataAccessIfOpened(pszNom)) return pcl;
   CDataAccess* pcl = xpclGetNewDataAccess(pszNom, bCheck, nullptr, pszPassword, bReadFileDescription,
                                           nFlags | kFLAG_ACCES_UTILISATEUR, eCache);
   try {
@@ -104,7 +104,7 @@ CDataAccess* CTableManager::xpclGetNewDataAccess(const wchar_t* pszNom, signed c
                                                  int nFlags, int eCache) {
   if (pszNom == nullptr || *pszNom == 0) xThrowError(kTM_SOURCE, 41, 72121u);
   const CSection cs(this);
-  CDataAccess* pclModele = pclGetUserDataAccessIfOpened(pszNom);
+  CDataAccess* pclModele = __pclUserDataAccessIfOpened(pszNom);
   // An open view: a new snapshot over its rows.
   if (pclModele != nullptr && pclModele->vbSnapShot() && !pclModele->vbQuery()) {
     const int eType = pclModele->eGetAccessType();

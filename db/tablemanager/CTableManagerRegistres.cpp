@@ -246,6 +246,10 @@ bool CTableManager::bDataAccessValide(const CDataAccess* pclAcces) const {
 
 CDataAccess* CTableManager::pclGetUserDataAccessIfOpened(const wchar_t* pszNom) const {
   const CSection cs(this);
+  return __pclUserDataAccessIfOpened(pszNom);
+}
+
+CDataAccess* CTableManager::__pclUserDataAccessIfOpened(const wchar_t* pszNom) const {
   // The name of the call before, under the same registry and locale: its
   // standard form and the registry's answer stand; the last used access,
   // which may have changed since, is compared again.
