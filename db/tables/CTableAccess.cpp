@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <new>
 
 #include "db/access/CJournalTable.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
@@ -19,6 +20,7 @@
 #include "db/context/CContext.h"
 #include "db/access/CDataAccessParameters.h"
 #include "db/tablemanager/CTableManager.h"
+#include "util/strings/StringLocale.h"
 #include "db/tables/CHashRecNumPtr.h"
 #include "include/INoeudXML.h"
 #include "include/ISQLFilter.h"
@@ -886,11 +888,51 @@ CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
       break;
     }
   }
-  for (u32 i = 0; i < nTel; ++i) {
-    CItemData* pcl = pclGetNItemData(i);
-    if (STR_nCompareW(pcl->pszGetName(), pszNom, 3) == 0) return pcl;
+  if (nTel == 0) return n > 0 ? pclGetNItemData(0) : nullptr;
+  // The locale's comparisons an answer kept took are not made again.
+  const void* pLocale = &STR_InfoLocale();
+  for (const STNomTrouve& st : m_astNomsTrouves) {
+    if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
+    bool bValide = true;
+    for (std::size_t i = 0; bValide && i < st.tabItems.size(); ++i) {
+      CItemData* pcl = pclGetNItemData(static_cast<u32>(i));
+      const wchar_t* psz = pcl->pszGetName();
+      bValide = pcl == st.tabItems[i] && psz != nullptr && st.tabNoms[i].compare(psz) == 0;
+    }
+    if (bValide) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
   }
-  return nTel < n ? pclGetNItemData(nTel) : nullptr;
+  u32 nTrouve = nTel;
+  for (u32 i = 0; i < nTel; ++i) {
+    if (STR_nCompareW(pclGetNItemData(i)->pszGetName(), pszNom, 3) == 0) {
+      nTrouve = i;
+      break;
+    }
+  }
+  // Kept for the next call when every name it rests on is one.
+  const u32 nVus = nTrouve < n ? nTrouve + 1 : n;
+  bool bGarde = true;
+  for (u32 i = 0; bGarde && i < nVus; ++i) bGarde = pclGetNItemData(i)->pszGetName() != nullptr;
+  if (bGarde) {
+    STNomTrouve& st = m_astNomsTrouves[m_nProchainNomTrouve];
+    m_nProchainNomTrouve = (m_nProchainNomTrouve + 1) % kNOMS_TROUVES;
+    st.pLocale = nullptr;  // unusable until whole
+    try {
+      st.sNom = pszNom;
+      st.nTrouve = nTrouve;
+      st.nCompte = n;
+      st.tabItems.clear();
+      st.tabNoms.resize(nVus);
+      for (u32 i = 0; i < nVus; ++i) {
+        CItemData* pcl = pclGetNItemData(i);
+        st.tabItems.push_back(pcl);
+        st.tabNoms[i] = pcl->pszGetName();
+      }
+      st.pLocale = pLocale;
+    } catch (const std::bad_alloc&) {
+      // Not kept: the answer stands.
+    }
+  }
+  return nTrouve < n ? pclGetNItemData(nTrouve) : nullptr;
 }
 
 CItemData* CTableAccess::pclGetItemData(const wchar_t* pszNom) const {

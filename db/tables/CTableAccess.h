@@ -718,7 +718,25 @@ class CTableAccess : public CDataAccessRoutingTable {
   void __Etat(u8 by, bool b) { m_byEtat = static_cast<u8>(b ? (m_byEtat | by) : (m_byEtat & ~by)); }
   static void __Remplace(CRecord** pp, CRecord* pcl);
   static CRecordQB* __xpclClone(const CRecord* pcl, u32 nFlags);
+  // The first item value of the name (its own first, then the locale's
+  // comparison on those before it); the section held.
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
+  // The last names found so (a few, the oldest replaced): the name passed,
+  // the locale, the count of item values, those up to the one found (all
+  // for none) and their names then. An answer stands while they are the
+  // same: the locale's comparisons it took are not made again; any item
+  // value added, removed or renamed before it is seen.
+  struct STNomTrouve {
+    const void* pLocale = nullptr;
+    std::wstring sNom;
+    u32 nTrouve = 0;  // the position found; the count when none
+    u32 nCompte = 0;
+    std::vector<const CItemData*> tabItems;
+    std::vector<std::wstring> tabNoms;
+  };
+  static constexpr u32 kNOMS_TROUVES = 4;
+  mutable STNomTrouve m_astNomsTrouves[kNOMS_TROUVES];
+  mutable u32 m_nProchainNomTrouve = 0;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
   // In range: the record read made current (or let go) and, under the SQL
   // filter's record count, kept there in the direction of the step (-1:

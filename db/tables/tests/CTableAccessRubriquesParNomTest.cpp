@@ -4,6 +4,8 @@
 // none for a name no item has.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/tables/CTableAccess.h"
@@ -66,6 +68,34 @@ TEST_F(TableAccesRubriquesParNom, ANameFindsItsItemWhateverItsCaseAndAccents) {
     EXPECT_STREQ(pszTrouve(st.pszDemande), st.pszTrouve);
   }
   EXPECT_EQ(m_pclAcces->pclGetItemData(nullptr), nullptr);
+}
+
+// Names asked again in rounds of more names than the access keeps, then
+// after an item value changed its name before the one found: every answer
+// is the walk's of now.
+TEST_F(TableAccesRubriquesParNom, AnswersFollowTheItemValuesOfNow) {
+  const wchar_t* const tabNoms[] = {L"NOM", L"prenom", L"VALEUR", L"PRENOM", L"Pr\u00e9nom", L"absent", L"nom"};
+  const wchar_t* const tabTrouves[] = {L"NOM",    L"Pr\u00e9nom", L"Valeur", L"Pr\u00e9nom",
+                                       L"Pr\u00e9nom", L"(none)",     L"NOM"};
+  for (int nTour = 0; nTour < 3; ++nTour)
+    for (std::size_t i = 0; i < std::size(tabNoms); ++i) EXPECT_STREQ(pszTrouve(tabNoms[i]), tabTrouves[i]);
+  // The first of the two equal names becomes another: the second answers.
+  CItemData* pclValeur = m_pclAcces->pclGetNItemData(1);
+  CItem* pclAncien = pclValeur->pclGetItem();
+  pclAncien->AddRef();
+  auto* pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
+  pclAutre->AddRef();
+  pclValeur->ChangeItem(pclAutre);
+  pclAutre->dwRelease();
+  EXPECT_STREQ(pszTrouve(L"prenom"), L"PRENOM");
+  EXPECT_STREQ(pszTrouve(L"PRENOM"), L"PRENOM");
+  EXPECT_STREQ(pszTrouve(L"Pr\u00e9nom"), L"PRENOM");
+  EXPECT_STREQ(pszTrouve(L"AUTRE"), L"Autre");
+  EXPECT_STREQ(pszTrouve(L"nom"), L"NOM");
+  pclValeur->ChangeItem(pclAncien);
+  pclAncien->dwRelease();
+  EXPECT_STREQ(pszTrouve(L"PRENOM"), L"Pr\u00e9nom");
+  EXPECT_STREQ(pszTrouve(L"autre"), L"(none)");
 }
 
 }  // namespace vj::test
