@@ -36,15 +36,6 @@ std::wstring QBMISC_sNomCompare(const wchar_t* psz) {
   return s;
 }
 
-bool QBMISC_bNomCompareEgal(const wchar_t* psz, const std::wstring& sCompare) {
-  if (psz == nullptr || *psz == 0) return sCompare.empty();
-  const std::size_t n = decltype(gtlsNomsCompare)::s_nLongueurRetenue(psz);
-  if (n != 0) {
-    if (const std::wstring* ps = gtlsNomsCompare.pTrouve(&STR_InfoLocale(), 3, psz, n)) return *ps == sCompare;
-  }
-  return QBMISC_sNomCompare(psz) == sCompare;
-}
-
 std::wstring QBMISC_sStandardizeFileAndDirectoryName(const wchar_t* pszSource) {
   std::wstring s = pszSource != nullptr ? pszSource : L"";
   while (!s.empty() && s.back() == L' ') s.pop_back();

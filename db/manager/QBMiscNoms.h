@@ -14,8 +14,5 @@ std::wstring QBMISC_sStandardizeFileAndDirectoryName(const wchar_t* pszSource);
 // A name as the engine compares names: upper case, without accents (the
 // name as it is when it cannot be mapped; empty for null or empty).
 std::wstring QBMISC_sNomCompare(const wchar_t* psz);
-// Whether the name's compared form (QBMISC_sNomCompare) is sCompare: the
-// form the thread keeps is read in place, no copy made of it.
-bool QBMISC_bNomCompareEgal(const wchar_t* psz, const std::wstring& sCompare);
 
 }  // namespace vj

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cwchar>
-#include <string>
 
 #include "db/manager/QBMiscNoms.h"
 #include "db/tablemanager/CHashNoms.h"
@@ -111,35 +110,6 @@ TEST(HashAliasName, TwoNamesOneEntry) {
   cl.CancelAll();
   EXPECT_EQ(cl.dwGetNumElement(), 0u);
   EXPECT_STREQ(clCopie.pzSearch(L"M", nullptr), L"O");
-}
-
-// A name compared in place with a compared form answers as the two forms
-// compared: names the thread keeps (the second round finds them kept, the
-// rounds between push them out), and names it never keeps (not ASCII, too
-// long).
-TEST(QBMiscNomCompare, InPlaceComparisonAnswersAsTheFormsCompared) {
-  const std::wstring sLong(40, L'x');
-  const struct {
-    const wchar_t* psz;
-    const wchar_t* pszAutre;
-  } tab[] = {
-      {L"Ville", L"VILLE"}, {L"ville", L"villes"}, {L"id", L"ID"},         {L"\u00e9t\u00e9", L"ETE"},
-      {L"nom", L"\u00e9t\u00e9"}, {L"", L""},        {nullptr, L""},     {L"a", L""},
-      {sLong.c_str(), L"XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},       {sLong.c_str(), L"x"},
-  };
-  for (int nTour = 0; nTour < 3; ++nTour) {
-    for (const auto& st : tab) {
-      const std::wstring sAutre = QBMISC_sNomCompare(st.pszAutre);
-      const bool bAttendu = QBMISC_sNomCompare(st.psz) == sAutre;
-      EXPECT_EQ(QBMISC_bNomCompareEgal(st.psz, sAutre), bAttendu)
-          << (st.psz != nullptr ? st.psz : L"(null)") << " / " << st.pszAutre << " round " << nTour;
-    }
-    // Other names in between: the kept forms are pushed out.
-    if (nTour == 1)
-      for (int i = 0; i < 64; ++i) (void)QBMISC_sNomCompare((L"n" + std::to_wstring(i)).c_str());
-  }
-  EXPECT_TRUE(QBMISC_bNomCompareEgal(L"Ville", QBMISC_sNomCompare(L"vILLE")));
-  EXPECT_FALSE(QBMISC_bNomCompareEgal(L"Ville", QBMISC_sNomCompare(L"Vill")));
 }
 
 TEST(HashFileName, NamesAreStandardisedAndFollowed) {
