@@ -120,9 +120,10 @@ bool bCopiesProjeteesPossibles() {
 
 namespace {
 
-// The copy, the fault of [pGarde, pGarde + n) its own.
-bool __bCopieGardee(void* pCible, const void* pSource, std::size_t n, const void* pGarde) {
-  if (n == 0) return true;
+// f() with the faults of [pGarde, pGarde + n) its own: false when one came
+// (f left where it faulted).
+template <class F>
+bool __bSousGarde(const void* pGarde, std::size_t n, F&& f) {
   STCopieEnCours& st = tlsCopie;
   sigjmp_buf clReprise;
   // The signal mask is not saved: nothing blocks the signal (SA_NODEFER).
@@ -136,10 +137,16 @@ bool __bCopieGardee(void* pCible, const void* pSource, std::size_t n, const void
   std::atomic_signal_fence(std::memory_order_seq_cst);
   st.pReprise = &clReprise;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(pCible, pSource, n);
+  f();
   std::atomic_signal_fence(std::memory_order_seq_cst);
   st.pReprise = nullptr;
   return true;
+}
+
+// The copy, the fault of [pGarde, pGarde + n) its own.
+bool __bCopieGardee(void* pCible, const void* pSource, std::size_t n, const void* pGarde) {
+  if (n == 0) return true;
+  return __bSousGarde(pGarde, n, [&] { std::memcpy(pCible, pSource, n); });
 }
 
 }  // namespace
@@ -166,22 +173,7 @@ __attribute__((no_sanitize("address", "undefined"))) void __Stocke16(void* pCibl
 bool bStocke16VersProjetee(void* pCible, const void* pSource, bool bLignes) {
   if (!bLignes && reinterpret_cast<std::uintptr_t>(pCible) % 64 > 48) return false;
   const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(pSource));
-  STCopieEnCours& st = tlsCopie;
-  sigjmp_buf clReprise;
-  if (sigsetjmp(clReprise, 0) != 0) {
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    st.pReprise = nullptr;
-    return false;
-  }
-  st.pDebut = static_cast<const char*>(pCible);
-  st.pFin = st.pDebut + 16;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  st.pReprise = &clReprise;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  __Stocke16(pCible, v);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  st.pReprise = nullptr;
-  return true;
+  return __bSousGarde(pCible, 16, [&] { __Stocke16(pCible, v); });
 }
 #else
 bool bStocke16VersProjetee(void* /*pCible*/, const void* /*pSource*/, bool /*bLignes*/) { return false; }

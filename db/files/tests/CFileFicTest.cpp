@@ -436,22 +436,6 @@ TEST_F(FichiersQBEnregistrements, DeletedNumbersAreReusedLastFirst) {
   EXPECT_THROW(pclFicLit(*m_pclFic, &m_clAcces, 0), CXException_EOF);
 }
 
-namespace {
-
-// The bytes this process has handed to write calls so far, -1 where the
-// system does not count them.
-long long nOctetsEcritsZone() {
-  std::FILE* pf = std::fopen("/proc/self/io", "r");
-  if (pf == nullptr) return -1;
-  char sz[512] = {};
-  const size_t n = std::fread(sz, 1, sizeof sz - 1, pf);
-  std::fclose(pf);
-  const char* p = n > 0 ? std::strstr(sz, "wchar:") : nullptr;
-  return p != nullptr ? std::atoll(p + 6) : -1;
-}
-
-}  // namespace
-
 // Shared, whatever road a zone write takes (one store of its first 16
 // bytes where an add or a change changes nothing else, the call where the
 // chain's head or another count changes), the file's zone after each
@@ -468,9 +452,9 @@ TEST_F(FichiersQBEnregistrements, TheZoneOnTheFileIsTheObjectsAfterEveryChange) 
   };
   for (u32 i = 1; i <= 4; ++i) Ajoute(i);
   Verifie("adds");
-  const long long nAvant = nOctetsEcritsZone();
+  const long long nAvant = nOctetsEcritsParAppels();
   Ajoute(5);
-  const long long nApres = nOctetsEcritsZone();
+  const long long nApres = nOctetsEcritsParAppels();
   if (nAvant >= 0 && nApres >= 0)
     EXPECT_LT(nApres - nAvant, static_cast<long long>(Fic()->_nRecordSizeOnDisk()) + CFileFic::kTAILLE_INFO);
   Verifie("a plain add");

@@ -119,22 +119,6 @@ TEST_F(FichierIndex, ChangeParsesStoreOneVersion) {
   EXPECT_EQ(tab[static_cast<size_t>(m_oH + 4 + 5)], 3);
 }
 
-namespace {
-
-// The bytes this process has handed to write calls so far, -1 where the
-// system does not count them.
-long long nOctetsEcritsParAppels() {
-  std::FILE* pf = std::fopen("/proc/self/io", "r");
-  if (pf == nullptr) return -1;
-  char sz[512] = {};
-  const size_t n = std::fread(sz, 1, sizeof sz - 1, pf);
-  std::fclose(pf);
-  const char* p = n > 0 ? std::strstr(sz, "wchar:") : nullptr;
-  return p != nullptr ? std::atoll(p + 6) : -1;
-}
-
-}  // namespace
-
 // Shared, a change's flag and its end reach the file as the calls would
 // write them (the whole header as this object holds it, its checksum
 // right), without a write call where the file's header differs from the

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -31,6 +33,18 @@
 namespace vj::test {
 
 inline constexpr u8 kCLE_TEST[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+// The bytes this process has handed to write calls so far, -1 where the
+// system does not count them.
+inline long long nOctetsEcritsParAppels() {
+  std::FILE* pf = std::fopen("/proc/self/io", "r");
+  if (pf == nullptr) return -1;
+  char sz[512] = {};
+  const size_t n = std::fread(sz, 1, sizeof sz - 1, pf);
+  std::fclose(pf);
+  const char* p = n > 0 ? std::strstr(sz, "wchar:") : nullptr;
+  return p != nullptr ? std::atoll(p + 6) : -1;
+}
 
 // An access of a context id with no parameters that answers the files a
 // security level, as its parameters' status would (the context's tests set

@@ -59,6 +59,16 @@ class Groupes : public TableMemoire {
     gpclQBManager = nullptr;
     TableMemoire::TearDown();
   }
+  // The fixture made again, a case of a table running on a fresh one.
+  void Recommence() {
+    TearDown();
+    m_pclVue.reset();
+    m_pclTableVue = nullptr;
+    m_pclSource = nullptr;
+    m_clEnum = CFakeEnumInfoRubrique();
+    m_tabAgregats.clear();
+    SetUp();
+  }
   // A record of the source; a null name or number leaves that item
   // without value.
   void Ligne(const char* pszNom, const int* pn, double r = 0) {
@@ -295,13 +305,7 @@ TEST_F(Groupes, CountsAndSumsOfWholeNumbersFoldOnTheirBytesAsThroughValues) {
                              {"D", true, 1},        {"D", true, INT32_MAX}, {"D", true, -3}};
   std::vector<std::vector<std::pair<bool, std::vector<u8>>>> tabRoutes;
   for (const bool bOctets : {true, false}) {
-    TearDown();
-    m_pclVue.reset();
-    m_pclTableVue = nullptr;
-    m_pclSource = nullptr;
-    m_clEnum = CFakeEnumInfoRubrique();
-    m_tabAgregats.clear();
-    SetUp();
+    Recommence();
     m_bPlieOctets = bOctets;
     for (const STLigne& st : kLIGNES) st.bValeur ? Ligne(st.pszNom, st.n) : Ligne(st.pszNom, nullptr);
     Colonne(L"NOM");
@@ -347,13 +351,7 @@ TEST_F(Groupes, CountsAndSumsOfWholeNumbersFoldOnTheirBytesAsThroughValues) {
 TEST_F(Groupes, AStringKeyGroupsByItsSortableKeyValue) {
   ASSERT_TRUE(m_clMachine.bLiee());
   for (const bool bSansCasse : {true, false}) {
-    TearDown();
-    m_pclVue.reset();
-    m_pclTableVue = nullptr;
-    m_pclSource = nullptr;
-    m_clEnum = CFakeEnumInfoRubrique();
-    m_tabAgregats.clear();
-    SetUp();
+    Recommence();
     if (bSansCasse) pclItem(L"NOM")->m_wCle = static_cast<u16>(pclItem(L"NOM")->m_wCle | CItem::kCLE_IGNORE_CASSE);
     Ligne("abc", 1);
     Ligne("ABC", 2);
