@@ -582,7 +582,7 @@ bool CDiskFile::bEcritProjetee(i64 offset, const void* data, u32 n) {
 bool CDiskFile::bStocke16Projetee(i64 offset, const void* data, bool bLignes) {
   u8* p = __pPourEcriturePartagee(offset, 16);
   if (p == nullptr || (!bLignes && reinterpret_cast<std::uintptr_t>(p) % 64 > 48)) return false;
-  return __bApresEcriturePartagee(offset, 16, fichiers::bStocke16VersProjetee(p, data, bLignes));
+  return __bApresEcriturePartagee(offset, 16, fichiers::bStocke16VersProjetee(p, data));
 }
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {

@@ -3,7 +3,6 @@
 #include <link.h>
 
 #include <atomic>
-#include <cstdint>
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
@@ -170,13 +169,12 @@ __attribute__((no_sanitize("address", "undefined"))) void __Stocke16(void* pCibl
 
 }  // namespace
 
-bool bStocke16VersProjetee(void* pCible, const void* pSource, bool bLignes) {
-  if (!bLignes && reinterpret_cast<std::uintptr_t>(pCible) % 64 > 48) return false;
+bool bStocke16VersProjetee(void* pCible, const void* pSource) {
   const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(pSource));
   return __bSousGarde(pCible, 16, [&] { __Stocke16(pCible, v); });
 }
 #else
-bool bStocke16VersProjetee(void* /*pCible*/, const void* /*pSource*/, bool /*bLignes*/) { return false; }
+bool bStocke16VersProjetee(void* /*pCible*/, const void* /*pSource*/) { return false; }
 #endif
 
 }  // namespace vj::fichiers

@@ -45,11 +45,11 @@ bool bCopieVersProjetee(void* pCible, const void* pSource, std::size_t n);
 // mapping of a file, by one store instruction of the processor: a process
 // killed around it leaves all of them or none (a write call's copy is as
 // whole to a kill), and, inside one 64-byte line, another processor's read
-// meets them as it meets a write call's bytes. False as bCopieVersProjetee
-// (nothing stored then); false too where pCible crosses a line (unless
-// bLignes: the store may then meet a reader of the other processor in two
-// parts, one per line, as a write call's copy may), or where the processor
-// has no such store, and the caller writes them by a call.
-bool bStocke16VersProjetee(void* pCible, const void* pSource, bool bLignes = false);
+// meets them as it meets a write call's bytes (across two lines, in two
+// parts, one per line, as a write call's copy may: the caller, which knows
+// whether its readers allow that, decides). False as bCopieVersProjetee
+// (nothing stored then), or where the processor has no such store, and the
+// caller writes them by a call.
+bool bStocke16VersProjetee(void* pCible, const void* pSource);
 
 }  // namespace vj::fichiers
