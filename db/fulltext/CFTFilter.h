@@ -36,6 +36,10 @@ class ITokenFilter {
   virtual bool bUseForBegin() const { return true; }
   // Raises the error of a filter that cannot serve prefix searches.
   virtual void xCompatibleWithBegin() const {}
+  // For an ASCII word: true when this filter keeps or drops it by its byte
+  // length alone and changes at most the case of its letters, never its
+  // length; the smallest length it keeps raises *pnMin.
+  virtual bool bASCIIByLength(u32* /*pnMin*/) const { return false; }
 };
 
 // Keeps words longer than the minimal length (UTF-8 bytes).
@@ -44,6 +48,10 @@ class CFTFilterSmallWord : public ITokenFilter {
   explicit CFTFilterSmallWord(u32 n) : m_nLongueur(n) {}
   bool bFilter(CToken* pclWord) override { return pclWord->nGetLength() > m_nLongueur; }
   bool bUseForBegin() const override { return false; }
+  bool bASCIIByLength(u32* pnMin) const override {
+    if (m_nLongueur + 1 > *pnMin) *pnMin = m_nLongueur + 1;
+    return true;
+  }
 
  private:
   u32 m_nLongueur;
@@ -55,6 +63,8 @@ class CFTFilterCaseAccent : public ITokenFilter {
  public:
   CFTFilterCaseAccent(bool bCase, bool bAccent) : m_bCasse(bCase), m_bAccent(bAccent) {}
   bool bFilter(CToken* pclWord) override;
+  // An ASCII word has no accents; its letters at most upper-cased.
+  bool bASCIIByLength(u32* /*pnMin*/) const override { return true; }
 
  private:
   bool m_bCasse;

@@ -245,6 +245,11 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
     // tokenizer's do).
     u32 nPosition = 0;
     std::string sBrut;
+    // Filters that decide on an ASCII word by its length and change at most
+    // its case: a word whose length and first letter no kept word has only
+    // takes its position, when long enough, without being filtered.
+    u32 nMin = 0;
+    const bool bParLongueur = m_pclTokenizer->bASCIIByLength(&nMin);
     for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
       m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
       for (;;) {
@@ -254,6 +259,10 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
         const u32 n = clMot.nGetLength();
         CTokenInfo* pclInfo = nullptr;
         if (clMot.bASCII()) {
+          if (bParLongueur && n != 0 && !pclTable->bMayKeepASCII(*p, n)) {
+            if (n >= nMin) ++nPosition;
+            continue;
+          }
           if (!m_pclTokenizer->bFilter(&clMot, false)) continue;
           pclInfo = pclTable->pclEntryFor(clMot.pGetBytes(), clMot.nGetLength());
         } else {

@@ -169,6 +169,34 @@ void CTokenInfo::Near(const CTokenInfo& cl, u32 nDistance) {
   tabPositions = std::move(tabGardees);
 }
 
+void CTokenInfoHash::KeepOnly(std::vector<std::string> tabMots, std::vector<std::string> tabPrefixes) {
+  m_bFiltre = true;
+  m_tabMotsGardes = std::move(tabMots);
+  m_tabPrefixesGardes = std::move(tabPrefixes);
+  m_nLongueursGardees = 0;
+  for (u64& n : m_anPremiers) n = 0;
+  const auto Premier = [&](const std::string& s) {
+    if (s.empty()) {
+      for (u64& n : m_anPremiers) n = ~u64{0};
+      return;
+    }
+    unsigned char c = static_cast<unsigned char>(s[0]);
+    m_anPremiers[c >> 6] |= u64{1} << (c & 63);
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
+      c ^= 0x20;  // the letter's other case
+      m_anPremiers[c >> 6] |= u64{1} << (c & 63);
+    }
+  };
+  for (const std::string& s : m_tabMotsGardes) {
+    m_nLongueursGardees |= u64{1} << (s.size() < 63 ? s.size() : 63);
+    Premier(s);
+  }
+  for (const std::string& s : m_tabPrefixesGardes) {
+    m_nLongueursGardees |= ~u64{0} << (s.size() < 63 ? s.size() : 63);
+    Premier(s);
+  }
+}
+
 bool CTokenInfoHash::__bGarde(const char* p, u32 n) const {
   if (!m_bFiltre) return true;
   for (const std::string& s : m_tabMotsGardes)

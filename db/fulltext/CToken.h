@@ -148,10 +148,15 @@ class CTokenInfoHash {
   };
   // From then on only the tokens equal to one of the words or beginning
   // with one of the prefixes are added (those a search reads).
-  void KeepOnly(std::vector<std::string> tabMots, std::vector<std::string> tabPrefixes) {
-    m_bFiltre = true;
-    m_tabMotsGardes = std::move(tabMots);
-    m_tabPrefixesGardes = std::move(tabPrefixes);
+  void KeepOnly(std::vector<std::string> tabMots, std::vector<std::string> tabPrefixes);
+  // False when no word of n ASCII bytes beginning with c, its letters'
+  // case changed or not, can be one the table keeps; true says only
+  // "perhaps" (a kept word's length and first letter, or a kept prefix's).
+  bool bMayKeepASCII(char c, u32 n) const {
+    if (!m_bFiltre) return true;
+    const u32 nBit = n < 63 ? n : 63;
+    const auto by = static_cast<unsigned char>(c);
+    return ((m_nLongueursGardees >> nBit) & 1) != 0 && ((m_anPremiers[by >> 6] >> (by & 63)) & 1) != 0;
   }
   void Add(const CToken& cl, u32 nPosition);
   // The token's entry, null when the record has no such token.
@@ -184,6 +189,10 @@ class CTokenInfoHash {
   bool __bGarde(const char* p, u32 n) const;
   std::unordered_map<std::string, CTokenInfo, CTokenTextHasher, std::equal_to<>> m_tab;
   bool m_bFiltre = false;
+  // The lengths (63 standing for 63 and more) and first bytes, in both
+  // cases, of the kept words and prefixes.
+  u64 m_nLongueursGardees = 0;
+  u64 m_anPremiers[4] = {};
   std::vector<std::string> m_tabMotsGardes;
   std::vector<std::string> m_tabPrefixesGardes;
   bool m_bBruts = false;

@@ -39,6 +39,10 @@ class ITokenizer {
   // The filters in order (with bForPrefix those that serve prefixes);
   // false as soon as one drops the word.
   bool bFilter(CToken* pclWord, bool bForPrefix);
+  // True when every filter decides on an ASCII word by its length alone
+  // and changes at most its letters' case: then such a word is kept when
+  // it has at least *pnMin bytes.
+  bool bASCIIByLength(u32* pnMin) const;
   void xCompatibleWithBegin() const;
   bool bIsSeparator(const char* pUtf8, const char* pEnd) const;
   // A byte of 8-bit text (0x80 and above never are) and a character.

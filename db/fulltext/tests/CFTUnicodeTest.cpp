@@ -63,8 +63,9 @@ std::map<std::string, std::vector<u32>> TokensGardes(const CTokenInfoHash& cl) {
 // raw word outside ASCII once: over a corpus of texts (case variants,
 // accents, stop words, short words, stems, long words, thousands of
 // distinct accented words so that the remembered words are forgotten on
-// the way) it keeps the same tokens at the same positions as a new table
-// for each text, index by index of filters.
+// the way, words of a kept word's length and first letter) it keeps the
+// same tokens at the same positions as a new table for each text, index by
+// index of filters.
 TEST_F(TexteIntegralUnicode, AReusedTokenTableKeepsWhatANewOneKeeps) {
   const std::vector<u8> tabArrets = {'E', 'T', 0, 'L', 'E', 0};
   using Filtres = std::vector<CFTDesc::STFiltre>;
@@ -73,10 +74,14 @@ TEST_F(TexteIntegralUnicode, AReusedTokenTableKeepsWhatANewOneKeeps) {
       {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_LONGUEUR, 2, {}}, {CFTDesc::kFILTRE_ARRETS, 0, tabArrets}},
       {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_RACINES, 9, {}}},
       {{CFTDesc::kFILTRE_HTML, 0, {}}, {CFTDesc::kFILTRE_ACCENT, 0, {}}, {CFTDesc::kFILTRE_VERSION, 2, {}}},
+      // Filters that decide on an ASCII word by its length: the words no
+      // kept word's length and first letter match take only their position.
+      {{CFTDesc::kFILTRE_LONGUEUR, 3, {}}, {CFTDesc::kFILTRE_CASSE, 0, {}}},
+      {{CFTDesc::kFILTRE_ACCENT, 0, {}}, {CFTDesc::kFILTRE_LONGUEUR, 1, {}}},
   };
   const std::vector<std::string> tabVocabulaire = {
       "le", "Le", "LE", "et", "a", "chat", "Chat", "CHAT", "noir", "caf\xE9", "Caf\xC9", "\xE9t\xE9", "\xC9t\xE9",
-      "running", "runs", "dogs", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVW", "&eacute;t&eacute;", "x&#233;"};
+      "running", "runs", "dogs", "cola", "cHAT", "Noix", "dogz", "abcd", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVW", "&eacute;t&eacute;", "x&#233;"};
   std::mt19937 gen(164);
   std::vector<std::string> tabTextes;
   for (int i = 0; i < 400; ++i) {
