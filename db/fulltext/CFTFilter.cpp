@@ -39,25 +39,28 @@ bool CFTFilterCaseAccent::bFilter(CToken* pclWord) {
   // nothing changes.
   const char* pby = pclWord->pGetBytes();
   const u32 nOctets = pclWord->nGetLength();
-  bool bASCII = true;
+  // One pass without branches: the bytes' high bits, and whether a byte
+  // is a lower-case letter (its distance to 'a' below 26).
+  unsigned int nHaut = 0;
   bool bMinuscule = false;
-  for (u32 i = 0; i < nOctets && bASCII; ++i) {
-    bASCII = static_cast<unsigned char>(pby[i]) < 0x80;
-    bMinuscule = bMinuscule || (pby[i] >= 'a' && pby[i] <= 'z');
+  for (u32 i = 0; i < nOctets; ++i) {
+    const auto c = static_cast<unsigned char>(pby[i]);
+    nHaut |= c;
+    bMinuscule |= static_cast<unsigned char>(c - 'a') < 26;
   }
-  if (bASCII) {
+  if (nHaut < 0x80) {
     if (!m_bCasse || !bMinuscule) return true;
-    // Copied, then mapped in place (the word may be a view on the text).
+    // Mapped into the word's own buffer (the word may be a view on the
+    // text), or in place when it is there already.
     std::vector<u8>* ptab = pclWord->pclGetBuffer();
-    if (pby == reinterpret_cast<const char*>(ptab->data())) {
-      for (u8& c : *ptab)
-        if (c >= 'a' && c <= 'z') c = static_cast<u8>(c - 'a' + 'A');
-      return true;
+    const bool bEnPlace = pby == reinterpret_cast<const char*>(ptab->data());
+    if (!bEnPlace) ptab->resize(nOctets);
+    u8* pSortie = ptab->data();
+    for (u32 i = 0; i < nOctets; ++i) {
+      const auto c = static_cast<unsigned char>(pby[i]);
+      pSortie[i] = static_cast<u8>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 0x20 : 0));
     }
-    ptab->assign(reinterpret_cast<const u8*>(pby), reinterpret_cast<const u8*>(pby) + nOctets);
-    for (u8& c : *ptab)
-      if (c >= 'a' && c <= 'z') c = static_cast<u8>(c - 'a' + 'A');
-    pclWord->UseBuffer();
+    if (!bEnPlace) pclWord->UseBuffer();
     return true;
   }
   IUnicodeManager* pi = CQBConvertKey::piGetUnicodeManager();
