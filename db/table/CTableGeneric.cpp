@@ -40,21 +40,38 @@ struct STTGenComposante {
   u32 nTailleCle;
 };
 
-std::vector<STTGenComposante> TGenComposantes(const CItem* pclItem, u16 wCle) {
-  std::vector<STTGenComposante> tab;
-  CItem* pcl = const_cast<CItem*>(pclItem);
-  if (!pclItem->bComposedKey()) {
-    tab.push_back({pcl, wCle, (wCle & kTGEN_DESCENDANT) != 0, pcl->nGetKeySize()});
-    return tab;
+// A key's components in walk order: a plain item's one held in place (no
+// list allocated for the searches of nearly every key), a composed key's in
+// a list.
+class CTGenComposantes {
+ public:
+  CTGenComposantes(const CItem* pclItem, u16 wCle) {
+    CItem* pcl = const_cast<CItem*>(pclItem);
+    if (!pclItem->bComposedKey()) {
+      m_stSeule = {pcl, wCle, (wCle & kTGEN_DESCENDANT) != 0, pcl->nGetKeySize()};
+      return;
+    }
+    m_bListe = true;
+    for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {
+      CItem* pclC = pclItem->piGetComponent(i);
+      if (pclC == nullptr) continue;
+      const u16 w = pclItem->wGetKeyType(i);
+      m_tab.push_back({pclC, w, ((w ^ wCle) & kTGEN_DESCENDANT) != 0, pclItem->nGetComponentKeySize(i + 1)});
+    }
   }
-  for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {
-    CItem* pclC = pclItem->piGetComponent(i);
-    if (pclC == nullptr) continue;
-    const u16 w = pclItem->wGetKeyType(i);
-    tab.push_back({pclC, w, ((w ^ wCle) & kTGEN_DESCENDANT) != 0, pclItem->nGetComponentKeySize(i + 1)});
-  }
-  return tab;
-}
+  const STTGenComposante* begin() const { return m_bListe ? m_tab.data() : &m_stSeule; }
+  const STTGenComposante* end() const { return begin() + size(); }
+  std::size_t size() const { return m_bListe ? m_tab.size() : 1; }
+  bool empty() const { return size() == 0; }
+  const STTGenComposante& operator[](std::size_t i) const { return begin()[i]; }
+
+ private:
+  STTGenComposante m_stSeule{};
+  std::vector<STTGenComposante> m_tab;
+  bool m_bListe = false;
+};
+
+CTGenComposantes TGenComposantes(const CItem* pclItem, u16 wCle) { return CTGenComposantes(pclItem, wCle); }
 
 void TGenCleDansRecord(CDataAccess* pclAccess, const CItem* pclItem, u8* pby, u32 nCle, const CRecord* pclRecord,
                        int nCharset);
@@ -136,7 +153,7 @@ void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, c
   CItem* pclI = const_cast<CItem*>(pclItem);
   const bool bCompose = pclItem->bComposedKey();
   if (bCompose) nForme = kFORME_UTF16;
-  const std::vector<STTGenComposante> tab = TGenComposantes(pclItem, wCle);
+  const CTGenComposantes tab = TGenComposantes(pclItem, wCle);
   u32 n = *pnTaille;
   if (n == kTAILLE_A_MESURER) {
     if (!bCompose && TGenUnicode(pclItem->m_nType)) {

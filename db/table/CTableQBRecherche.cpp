@@ -29,6 +29,8 @@ namespace {
 constexpr u64 kRECHERCHE_CHARGER = 0x1;
 constexpr u64 kRECHERCHE_AVANT = 0x2;
 constexpr u32 kRECHERCHE_FORME_UTF16 = 0x20;
+// The largest key a search builds on the stack.
+constexpr u32 kCLE_RECHERCHE_PILE = 256;
 
 }  // namespace
 
@@ -72,7 +74,7 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CLinkedRecord* pclLie, CItemD
     __xGoToRecord(pclAccess, n, true, bDejaTraite(n) ? CLocks::LT_AUCUN : eLock, nullptr, nOptions);
     return;
   }
-  auto* pclEtat = dynamic_cast<CLastItemKeyBTree*>(pclCle->pclGetLastItem());
+  auto* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
   if (pclEtat == nullptr) xThrowError(kSOURCE, 2, 71025, pclCle->pszGetName(), pclAccess->pszGetName());
   const bool bBrute = (nOptions & kRECHERCHE_CLE_BRUTE) != 0;
   const u32 nForme = (static_cast<u32>(eFormat) & kRECHERCHE_FORME_UTF16) != 0 ? CTableGeneric::kFORME_UTF16
@@ -132,35 +134,52 @@ bool CTableQB::_xbIndexedSearch(i64* pn, CDataAccess* pclAccess, const CItem* pc
                 pclAccess != nullptr ? pclAccess->pszGetName() : pszGetName());
   }
   const u32 nTailleCle = pclItem->nGetKeySize();
-  std::vector<u8> tabCle;
+  const u32 nLongueurArbre = pclArbre->nGetKeyLength();
+  // The key searched, then the tree's zeros after it, in one buffer: on the
+  // stack for the keys of nearly every table, on the heap past it.
+  const u32 nTampon = std::max({nTailleCle, bConvertir ? 0u : nCle, nLongueurArbre, 1u});
+  u8 abyPile[kCLE_RECHERCHE_PILE];
+  std::vector<u8> tabTas;
+  u8* pbyTampon = abyPile;
+  if (nTampon > kCLE_RECHERCHE_PILE) {
+    tabTas.resize(nTampon);
+    pbyTampon = tabTas.data();
+  }
+  u32 nOctets = 0;  // the key's bytes in the buffer
   u32 nLongueur = 0;
   if (bConvertir) {
-    u8* pby = nullptr;
     u32 n = nCle;
-    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, pbyCle, &n, pclItem->wGetKeyType(), 0,
+    CTableGeneric::xCalculateGenericKeyValue(pclItem, &pbyTampon, pbyCle, &n, pclItem->wGetKeyType(), 0,
                                              static_cast<int>(vxdwGetCharset(pclAccess)), nForme);
-    tabCle.assign(pby, pby + nTailleCle);
-    delete[] pby;
+    nOctets = nTailleCle;
     nLongueur = bEntiere ? nTailleCle : std::min(n, nTailleCle);
   } else {
-    if (pbyCle != nullptr) tabCle.assign(pbyCle, pbyCle + nCle);
+    if (pbyCle != nullptr && nCle != 0) {
+      std::memcpy(pbyTampon, pbyCle, nCle);
+      nOctets = nCle;
+    }
     nLongueur = nCle;
   }
   // The browse state keeps the value searched, so that the next steps
   // stay on it.
-  const std::vector<u8> tabValeur(tabCle.begin(), tabCle.begin() + std::min<std::size_t>(nLongueur, tabCle.size()));
-  std::vector<u8> tabDepart = tabCle;
+  const u32 nValeur = std::min(nLongueur, nOctets);
+  const u8* pbyDepart = pbyTampon;
   u32 nDepart = nLongueur;
+  std::vector<u8> tabBorne;  // a bound of the filter the search starts from
   const bool bTexteOuBinaire = pclItem->m_nType == CItem::TYPE_TEXTE || pclItem->m_nType == CItem::TYPE_BINAIRE;
-  if (!bEntiere && bTexteOuBinaire && pclEtat->bFirstValueOutFilter(tabValeur.data(), nLongueur, bAvant)) {
-    tabDepart = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
-    nDepart = static_cast<u32>(tabDepart.size());
+  if (!bEntiere && bTexteOuBinaire &&
+      pclEtat->bFirstValueOutFilter(nValeur != 0 ? pbyTampon : nullptr, nLongueur, bAvant)) {
+    tabBorne = bAvant ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+    nDepart = static_cast<u32>(tabBorne.size());
+    if (tabBorne.size() < nLongueurArbre) tabBorne.resize(nLongueurArbre, 0);
+    pbyDepart = tabBorne.data();
+  } else if (nOctets < nTampon) {
+    std::memset(pbyTampon + nOctets, 0, nTampon - nOctets);
   }
-  if (tabDepart.size() < pclArbre->nGetKeyLength()) tabDepart.resize(pclArbre->nGetKeyLength(), 0);
   // The value first, then the position the search finds: the next steps
   // move on from it.
-  pclEtat->xInitParsing(tabValeur.data(), static_cast<u32>(tabValeur.size()), bEntiere ? 1 : 0);
-  return pclArbre->xbSearch(pclAccess, pn, pclEtat, tabDepart.data(), false, CBTree::NEIGHBOUR_NONE, nDepart, bAvant,
+  pclEtat->xInitParsing(pbyTampon, nValeur, bEntiere ? 1 : 0);
+  return pclArbre->xbSearch(pclAccess, pn, pclEtat, pbyDepart, false, CBTree::NEIGHBOUR_NONE, nDepart, bAvant,
                             false, nRecherche);
 }
 
