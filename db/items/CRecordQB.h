@@ -264,6 +264,7 @@ class CRecordQB : public CRecord {
   // must be computed again.
   struct STValeurCle {
     std::unique_ptr<u8[]> pby;
+    u32 nTaille = 0;  // the bytes pby holds
     bool bARecalculer = true;
   };
   // The entry of a key index, the table grown to hold it (new entries

@@ -23,6 +23,17 @@ CRecordQB::STValeurCle& CRecordQB::__stValeurCleSansIndice(const CItem* pclItem)
 
 void CRecordQB::__xDefineKeyValue(CDataAccess* pclAccess, const CItem* pclItem, STValeurCle& st,
                                   const CRecord* pclRecord, int nCharset) {
+  // The entry's bytes are written again in place when they have the key's
+  // size: a record read again and again computes its key without a new
+  // allocation each time. Marked to compute until they are whole.
+  const u32 nTaille = const_cast<CItem*>(pclItem)->nGetKeySize();
+  st.bARecalculer = true;
+  if (st.pby != nullptr && st.nTaille == nTaille) {
+    u8* pby = st.pby.get();
+    CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pclRecord, nCharset);
+    st.bARecalculer = false;
+    return;
+  }
   u8* pby = nullptr;
   try {
     CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pclRecord, nCharset);
@@ -31,6 +42,7 @@ void CRecordQB::__xDefineKeyValue(CDataAccess* pclAccess, const CItem* pclItem, 
     throw;
   }
   st.pby.reset(pby);
+  st.nTaille = nTaille;
   st.bARecalculer = false;
 }
 

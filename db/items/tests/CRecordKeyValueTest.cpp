@@ -104,6 +104,49 @@ TEST(RecordKeyValue, KeyBytesOfEachKindAndTheirRecomputation) {
   pcl->dwRelease();
 }
 
+// A key computed again (the record written, or read again and again by a
+// browse) is written into the bytes its entry holds already: the same
+// place, each value's bytes whole, the other keys' entries untouched.
+TEST(RecordKeyValue, AKeyComputedAgainTakesTheBytesItsEntryHolds) {
+  STCleTable t;
+  CRecordQB* pcl = t.pclRecord();
+  pcl->dwAddRef();
+  const i16 d = 1;
+  pcl->vxSetItemValue(t.pclD, 0, &d, 2, 0);
+  const struct {
+    i32 a;
+    const char* pszB;
+    const char* pszA;
+    const char* pszK;
+  } tabCas[] = {
+      {5, "ab", "80000005", "80000005" "6162000000000000000000"},
+      {-2, "abcdefghij", "7FFFFFFE", "7FFFFFFE" "6162636465666768696A00"},
+      {0, "", "80000000", "80000000" "0000000000000000000000"},
+      {7, "z", "80000007", "80000007" "7A00000000000000000000"},
+  };
+  const u8* pA = nullptr;
+  const u8* pB = nullptr;
+  for (const auto& c : tabCas) {
+    pcl->vxSetItemValue(t.pclA, 0, &c.a, 4, 0);
+    pcl->vxSetItemValue(t.pclB, 0, c.pszB, static_cast<u32>(std::strlen(c.pszB)), 0);
+    const u8* p = pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA);
+    const u8* q = pcl->vxpGetKeyValueEx(-1, nullptr, t.pclB);
+    EXPECT_EQ(CleHex(p, 4), c.pszA) << c.a;
+    EXPECT_EQ(CleHex(q, 11), std::string(c.pszK + 8)) << c.pszB;
+    EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclK), 15), c.pszK) << c.a;
+    EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclD), 2), "7FFE");
+    if (pA != nullptr) {
+      EXPECT_EQ(p, pA);
+      EXPECT_EQ(q, pB);
+    }
+    pA = p;
+    pB = q;
+    // All marked to compute, as a record read again is.
+    pcl->vxUndefineAllKeyValue();
+  }
+  pcl->dwRelease();
+}
+
 TEST(RecordKeyValue, AKeyWithoutIndexLeavesTheSharedDescriptionAlone) {
   STCleTable t;
   // A key item that no description laid out, shared by two records.
