@@ -331,7 +331,16 @@ bool CLocks::_bSetShareLock() {
     for (u64 i = 3; i <= N; ++i) {
       const i64 nOctet = X + m_nB + static_cast<i64>(i);
       if (!__bLock(nOctet, 1)) continue;
-      m_tabPartages.emplace(clCle, STPartage{nOctet, 1});
+      if (m_nodPartageLibre.empty()) {
+        m_tabPartages.emplace(clCle, STPartage{nOctet, 1});
+      } else {
+        // The node the last share lock given back left: no allocation for
+        // the short share lock of each record read.
+        m_nodPartageLibre.key() = clCle;
+        m_nodPartageLibre.mapped() = STPartage{nOctet, 1};
+        m_tabPartages.insert(std::move(m_nodPartageLibre));
+        m_nodPartageLibre = {};
+      }
       return true;
     }
     if (nPasse == 0) __Attente();
@@ -344,7 +353,10 @@ void CLocks::_DeleteShareLock() {
   if (it == m_tabPartages.end()) return;
   if (--it->second.nNombre > 0) return;
   __bUnlock(it->second.nOctet, 1);
-  m_tabPartages.erase(it);
+  if (m_nodPartageLibre.empty())
+    m_nodPartageLibre = m_tabPartages.extract(it);
+  else
+    m_tabPartages.erase(it);
 }
 
 bool CLocks::_bSetReadLock(bool bSansIntention) {

@@ -55,6 +55,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "util/buffers/CVJUnknown.h"
@@ -388,6 +389,8 @@ class CLocks : public CLocksE {
     int nNombre;
   };
   std::map<std::pair<i64, u64>, STPartage> m_tabPartages;
+  // A node of m_tabPartages kept for the next share lock (empty or not).
+  std::map<std::pair<i64, u64>, STPartage>::node_type m_nodPartageLibre;
   // The zones whose W lock is held by its intent byte, by offset (size).
   std::map<i64, u64> m_tabIntentions;
   // The process's bytes inside the window, as [start, end) ranges by start
