@@ -100,7 +100,7 @@ IVM* CContext::piGetVM() const {
   if (m_piVM != nullptr) return m_piVM;
   // The machine of the library's current call (the library is ours: the
   // database component's object).
-  if (auto* pclLibrairie = dynamic_cast<CKLLibrary*>(m_piLibrairie)) {
+  if (CKLLibrary* pclLibrairie = __pclLibrairieKL()) {
     if (const STKLAppel* pst = pclLibrairie->pstGetAppelCourant()) return pst->piVM;
   }
   // The machine of an assistance under way.
@@ -176,8 +176,25 @@ CRequete* CContext::pclGetRequeteFromIdTimer(unsigned int /*nIdTimer*/) { return
 
 IKLLibrary* CContext::ComposanteInit(IKLLibrary* piLibrairie) {
   IKLLibrary* piAvant = m_piLibrairie;
-  m_piLibrairie = piLibrairie;
+  __FixeLibrairie(piLibrairie);
   return piAvant;
+}
+
+void CContext::__FixeLibrairie(IKLLibrary* piLibrairie) {
+  m_piLibrairie = piLibrairie;
+  // Another object may stand where an earlier one did: cast again.
+  m_piLibrairieCastee.store(nullptr, std::memory_order_release);
+}
+
+CKLLibrary* CContext::__pclLibrairieKL() const {
+  IKLLibrary* pi = m_piLibrairie;
+  if (pi == nullptr) return nullptr;
+  if (m_piLibrairieCastee.load(std::memory_order_acquire) == pi)
+    return m_pclLibrairieKL.load(std::memory_order_relaxed);
+  auto* pcl = dynamic_cast<CKLLibrary*>(pi);
+  m_pclLibrairieKL.store(pcl, std::memory_order_relaxed);
+  m_piLibrairieCastee.store(pi, std::memory_order_release);
+  return pcl;
 }
 
 bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* piVM, bool bThreadPrincipal,

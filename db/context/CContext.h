@@ -20,6 +20,7 @@
 // data accesses and queries come with the engine context itself.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <new>
 #include <mutex>
@@ -46,6 +47,7 @@ class CClusterManagerClient;
 class CAny;
 class CItemData;
 class CKLBIN;
+class CKLLibrary;
 class CKLMemoImage;
 class CRecordedPosition;
 class CComposanteQuillbase;
@@ -551,6 +553,15 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // machine-side object, the modified-record count.
   _CXErrorModule7 m_clErreur;
   IKLLibrary* m_piLibrairie = nullptr;                // not owned
+  // The cast of the bound library to ours, made at its first use and kept
+  // while that library stays bound (the machine's call of every function
+  // asks it): the library it was made for, then its answer.
+  mutable std::atomic<IKLLibrary*> m_piLibrairieCastee{nullptr};
+  mutable std::atomic<CKLLibrary*> m_pclLibrairieKL{nullptr};
+  // The language library bound, its cast to be made again.
+  void __FixeLibrairie(IKLLibrary* piLibrairie);
+  // The bound library as ours, or null.
+  CKLLibrary* __pclLibrairieKL() const;
   IContexteAssocieVM* m_piContexteAssocie = nullptr;  // told of the context's end
   long long m_llNbEnregModifies = 0;
 

@@ -46,7 +46,7 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
       if (!bLegere) {
         m_bGereJournal = pclSource->m_bGereJournal;
         m_bPeriodeVerrou = pclSource->m_bPeriodeVerrou;
-        m_piLibrairie = pclSource->m_piLibrairie;
+        __FixeLibrairie(pclSource->m_piLibrairie);
         // The state of the last operations (strings shared): every other
         // variable but 64, the directory 92 and the locale of file creation,
         // which stay the copy's own.

@@ -123,7 +123,7 @@ void CContext::__InitLastErrorCall() {
       const wchar_t* pszTraitement = m_piSourceAppel->vpszGetTraitement();
       if (pszTraitement != nullptr) m_sTraitementNonTeste = pszTraitement;
       m_nLigneNonTestee = m_piSourceAppel->vnGetLigne();
-    } else if (auto* pclLibrairie = dynamic_cast<CKLLibrary*>(m_piLibrairie)) {
+    } else if (CKLLibrary* pclLibrairie = __pclLibrairieKL()) {
       // The component knows the treatment being run, not yet the names of
       // its functions.
       const wchar_t* pszTraitement = pclLibrairie->pszGetLibelleTraitementCourant(piGetVM());

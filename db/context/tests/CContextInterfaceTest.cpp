@@ -223,6 +223,41 @@ TEST(ContextInterface, TheMachineIsTheAttachedOneElseTheLibrarysCaller) {
   pi->ComposanteInit(nullptr);
 }
 
+// The library's cast to the component, kept from one call to the next,
+// follows every binding: another library's caller, the first one's again,
+// none, and a library bound again where the context kept its cast.
+TEST(ContextInterface, TheLibrarysCallerFollowsEachBinding) {
+  int tabMachines[2] = {};
+  IVM* piA = reinterpret_cast<IVM*>(&tabMachines[0]);  // addresses only: never called
+  IVM* piB = reinterpret_cast<IVM*>(&tabMachines[1]);
+  CComposanteQuillbase clA, clB;
+  STKLAppel stA, stB;
+  stA.piVM = piA;
+  stB.piVM = piB;
+  STKLAppel* pstAvantA = clA.ChangeContexteAppel(&stA);
+  STKLAppel* pstAvantB = clB.ChangeContexteAppel(&stB);
+  CContext cl(1);
+  IQBContextExtended* pi = &cl;
+  const struct {
+    CComposanteQuillbase* pclLibrairie;
+    IVM* piAttendue;
+  } tabCas[] = {{&clA, piA}, {&clA, piA}, {&clB, piB}, {nullptr, nullptr}, {&clB, piB}, {&clA, piA}};
+  for (const auto& c : tabCas) {
+    pi->ComposanteInit(c.pclLibrairie);
+    EXPECT_EQ(pi->piGetVM(), c.piAttendue);
+    EXPECT_EQ(pi->piGetVM(), c.piAttendue);  // from the kept cast
+  }
+  // The bound library's current call changes under it: its new caller.
+  STKLAppel stA2;
+  stA2.piVM = piB;
+  clA.ChangeContexteAppel(&stA2);
+  EXPECT_EQ(pi->piGetVM(), piB);
+  clA.ChangeContexteAppel(pstAvantA);
+  clB.ChangeContexteAppel(pstAvantB);
+  pi->ComposanteInit(nullptr);
+  EXPECT_EQ(pi->piGetVM(), nullptr);
+}
+
 TEST(ContextInterface, NamesTellWhatTheyDesignate) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
