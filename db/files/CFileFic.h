@@ -604,7 +604,6 @@ class CFileFic : public CQBFile {
     u8 abyZone[kTAILLE_INFO] = {};
     std::vector<u8> tabOctets;
     std::vector<u8> tabGarde;
-    std::vector<u8> tabCourant;  // a record's bytes as the file holds them at its step
   };
   STLectureAvance m_stAvance;
   // The header-info zone as the file holds it, out of its mapping; false

@@ -89,20 +89,14 @@ bool CFileFic::bLuEnAvanceValable(i64 n) {
     return false;
   }
   // A change of any record since (the zone's counter raised; an emptying
-  // or a new file sets the counts too): the records are read again.
-  u8 abyZone[kTAILLE_INFO];
-  if (!__bZoneProjetee(abyZone) || std::memcmp(abyZone, m_stAvance.abyZone, kTAILLE_INFO) != 0) {
-    OublieLectureAvance();
-    return false;
-  }
-  // The record as the file holds it now: the bytes read ahead, or read
-  // again (the zone's counter starts again at an emptying, so that a file
-  // emptied and filled by as many changes has its old zone and new records).
+  // or a new file sets the counts too), then the record as the file holds
+  // it now, compared with the bytes read ahead (the zone's counter starts
+  // again at an emptying, so that a file emptied and filled by as many
+  // changes has its old zone and new records): both in the mapping, the
+  // zone first, or the records are read again.
   const i64 o = _oRecordNumber2RecordOffset(n);
   const u8* pbyLu = m_stAvance.tabOctets.data() + static_cast<size_t>(n - m_stAvance.nPremier) * m_nS;
-  std::vector<u8>& tabCourant = m_stAvance.tabCourant;
-  if (tabCourant.size() < m_nS) tabCourant.resize(m_nS);
-  if (!bLitProjetee(o, tabCourant.data(), m_nS) || std::memcmp(tabCourant.data(), pbyLu, m_nS) != 0) {
+  if (!bEgalesProjetees(m_oZ, m_stAvance.abyZone, kTAILLE_INFO, o, pbyLu, m_nS)) {
     OublieLectureAvance();
     return false;
   }

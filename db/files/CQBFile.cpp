@@ -97,6 +97,11 @@ bool CQBFile::bLitProjetee(i64 nOffset, void* p, u32 n) {
   return pclDisque != nullptr && pclDisque->bLitProjetee(nOffset, p, n);
 }
 
+bool CQBFile::bEgalesProjetees(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
+  CDiskFile* pclDisque = _pclDisque();
+  return pclDisque != nullptr && pclDisque->bEgalesProjetees(o1, p1, n1, o2, p2, n2);
+}
+
 bool CQBFile::bEcritProjetee(i64 nOffset, const void* p, u32 n) {
   CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bEcritProjetee(nOffset, p, n);

@@ -184,6 +184,10 @@ class CQBFile : public CVJFile {
   // n bytes at nOffset copied out of the file's shared mapping
   // (CDiskFile::bLitProjetee); false where they cannot be.
   bool bLitProjetee(i64 nOffset, void* p, u32 n);
+  // Whether the n1 bytes at o1, then the n2 bytes at o2, equal p1's and
+  // p2's as two such copies compared would say (CDiskFile::bEgalesProjetees);
+  // false where they differ or cannot be read so.
+  bool bEgalesProjetees(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
   // n bytes at nOffset copied into the file's shared mapping, as a write
   // (CDiskFile::bEcritProjetee); false where they cannot be, and the caller
   // writes them.

@@ -550,6 +550,20 @@ bool CDiskFile::__bLitProjetePartage(i64 offset, void* buffer, u32 n) {
   return false;
 }
 
+bool CDiskFile::bEgalesProjetees(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
+  if (m_bTailleTenue || n1 == 0 || n2 == 0 || o1 < 0 || o2 < 0 || m_nDescripteur == -1) return false;
+  const i64 nFin = std::max(o1 + static_cast<i64>(n1), o2 + static_cast<i64>(n2));
+  if (nFin > m_nTailleConnue) return false;
+  if ((m_pFenetre == nullptr || static_cast<u64>(nFin) > m_nFenetre) &&
+      !__bFenetrePartagee(static_cast<u64>(nFin), false))
+    return false;
+  bool bEgales = false;
+  if (fichiers::bCompareProjetees(m_pFenetre + o1, p1, n1, m_pFenetre + o2, p2, n2, &bEgales)) return bEgales;
+  // Cut by another process: what the file holds is asked again.
+  m_nTailleConnue = 0;
+  return false;
+}
+
 u8* CDiskFile::__pPourEcriturePartagee(i64 offset, u32 n) {
   if (m_bTailleTenue || n == 0 || offset < 0 ||
       offset + static_cast<i64>(n) > m_nTailleConnue || m_nDescripteur == -1)

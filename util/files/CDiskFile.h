@@ -208,6 +208,11 @@ class CDiskFile : public IXStream,
   bool bLitProjetee(i64 offset, void* buffer, u32 n) {
     return !m_bTailleTenue && __bLitProjetePartage(offset, buffer, n);
   }
+  // Whether the file's n1 bytes at o1, then its n2 bytes at o2, equal p1's
+  // and p2's, as two such copies compared would say, under one guard and
+  // without the copies: false where they differ or cannot be read so (the
+  // caller takes the bytes as changed).
+  bool bEgalesProjetees(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
   // One copy into the shared mapping, made writable, the size not owned
   // and shared mapped reads on, the file open for writing: the write call's
   // bytes at [offset, offset + n), inside the bytes the file is known to

@@ -2,6 +2,7 @@
 
 #include <link.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
@@ -152,6 +153,20 @@ bool __bCopieGardee(void* pCible, const void* pSource, std::size_t n, const void
 
 bool bCopieProjetee(void* pCible, const void* pSource, std::size_t n) {
   return __bCopieGardee(pCible, pSource, n, pSource);
+}
+
+bool bCompareProjetees(const void* pProjete1, const void* p1, std::size_t n1, const void* pProjete2, const void* p2,
+                       std::size_t n2, bool* pbEgales) {
+  const char* pa = static_cast<const char*>(pProjete1);
+  const char* pb = static_cast<const char*>(pProjete2);
+  const char* pDebut = std::min(pa, pb);
+  const char* pFin = std::max(pa + n1, pb + n2);
+  bool bEgales = false;
+  const bool bLu = __bSousGarde(pDebut, static_cast<std::size_t>(pFin - pDebut), [&] {
+    bEgales = std::memcmp(pa, p1, n1) == 0 && std::memcmp(pb, p2, n2) == 0;
+  });
+  *pbEgales = bLu && bEgales;
+  return bLu;
 }
 
 bool bCopieVersProjetee(void* pCible, const void* pSource, std::size_t n) {

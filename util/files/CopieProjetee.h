@@ -34,6 +34,15 @@ bool bCopiesProjeteesPossibles();
 // after bCopiesProjeteesPossibles said true.
 bool bCopieProjetee(void* pCible, const void* pSource, std::size_t n);
 
+// Compares the n1 bytes at pProjete1 with those of p1, then the n2 bytes at
+// pProjete2 with those of p2 (the second not read when the first differ),
+// both inside one mapping of a file, in that order, under one guard of the
+// bytes from the lower of the two to the end of the higher: *pbEgales says
+// whether both are equal; false when a page of the mapping faulted
+// (*pbEgales then false). Only after bCopiesProjeteesPossibles said true.
+bool bCompareProjetees(const void* pProjete1, const void* p1, std::size_t n1, const void* pProjete2, const void* p2,
+                        std::size_t n2, bool* pbEgales);
+
 // Copies n bytes from pSource to pCible, inside a writable shared mapping of
 // a file; false when a page of the target faulted (a page that a cut left
 // past the end, or one the system could not give room on its disk): the

@@ -510,6 +510,83 @@ TEST_F(DiskFile, SharedMappedReadsSeeOtherWritersAndACutFile) {
   EXPECT_FALSE(cl.bGetSharedMappedReads());
 }
 
+// A guarded comparison of two ranges of the mapping says what the two copies
+// compared would say: equal only where both are (the first range first),
+// refused past the known bytes, under an owned size, for an empty range,
+// and on a page that another process's cut left past the end (no fault,
+// and the size is asked again, as after a faulted copy).
+TEST_F(DiskFile, GuardedComparisonsOfTwoRangesSayWhatTheirCopiesSay) {
+  std::string sFichier(12000, 'z');
+  for (std::size_t i = 0; i < sFichier.size(); ++i) sFichier[i] = static_cast<char>('a' + i % 23);
+  Ecrit(A("c.dat"), sFichier);
+  CFichier cl;
+  cl.xOpen(W(L"c.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  cl.SetSharedMappedReads(true);
+  char sz[16] = {};
+  cl.xRead(11990, sz, 10, nullptr);  // the size known
+  if (!fichiers::bCopiesProjeteesPossibles()) GTEST_SKIP() << "no guarded copies in this process";
+  const auto Octets = [&](i64 o, u32 n) { return sFichier.substr(static_cast<std::size_t>(o), n); };
+  std::string sAutre = Octets(9000, 300);
+  sAutre[299] = '#';
+  struct STCas {
+    i64 o1;
+    std::string s1;
+    i64 o2;
+    std::string s2;
+    bool bAttendu;
+  };
+  const STCas tabCas[] = {
+      {1342, Octets(1342, 45), 9000, Octets(9000, 300), true},     // both equal, the first below
+      {9000, Octets(9000, 300), 1342, Octets(1342, 45), true},     // the first above
+      {4090, Octets(4090, 12), 4095, Octets(4095, 3), true},       // across a page, overlapping
+      {1342, Octets(1342, 44) + "#", 9000, Octets(9000, 300), false},  // the first differs
+      {1342, Octets(1342, 45), 9000, sAutre, false},                   // the second, at its last byte
+      {1342, Octets(1342, 45), 11990, Octets(11990, 10), true},        // up to the end
+      {1342, Octets(1342, 45), 11991, Octets(11991, 9) + "z", false},  // past the known bytes
+      {-1, "a", 9000, Octets(9000, 300), false},                       // a negative offset
+      {1342, "", 9000, Octets(9000, 300), false},                      // an empty range
+  };
+  for (const STCas& st : tabCas) {
+    bool bCopies = false;
+    std::string s1(st.s1.size(), 0), s2(st.s2.size(), 0);
+    if (st.o1 >= 0 && !st.s1.empty() && cl.bLitProjetee(st.o1, s1.data(), static_cast<u32>(s1.size())) &&
+        cl.bLitProjetee(st.o2, s2.data(), static_cast<u32>(s2.size())))
+      bCopies = s1 == st.s1 && s2 == st.s2;
+    EXPECT_EQ(bCopies, st.bAttendu) << st.o1 << " " << st.o2;
+    EXPECT_EQ(cl.bEgalesProjetees(st.o1, st.s1.data(), static_cast<u32>(st.s1.size()), st.o2, st.s2.data(),
+                                  static_cast<u32>(st.s2.size())),
+              st.bAttendu)
+        << st.o1 << " " << st.o2;
+  }
+  // Cut by another process under the mapping: refused without a fault.
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier cl2;
+              cl2.xOpen(W(L"c.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              cl2.xSetSize(100, IXStream::GROW_TAILLE);
+              return 0;
+            }),
+            0);
+  EXPECT_FALSE(cl.bEgalesProjetees(50, Octets(50, 10).data(), 10, 9000, Octets(9000, 300).data(), 300));
+  // Afterwards, the bytes still in the file compare as their copies say.
+  u32 nLu = 0;
+  cl.xRead(90, sz, 16, &nLu);
+  EXPECT_EQ(nLu, 10u);
+  char szA[10] = {}, szB[40] = {};
+  const bool bCopies = cl.bLitProjetee(50, szA, 10) && cl.bLitProjetee(0, szB, 40) &&
+                       std::string(szA, 10) == Octets(50, 10) && std::string(szB, 40) == Octets(0, 40);
+  EXPECT_EQ(cl.bEgalesProjetees(50, Octets(50, 10).data(), 10, 0, Octets(0, 40).data(), 40), bCopies);
+  // Written again by this object, the file is compared in the mapping again.
+  cl.xWrite(0, Octets(0, 100).data(), 100, nullptr);
+  EXPECT_TRUE(cl.bEgalesProjetees(50, Octets(50, 10).data(), 10, 0, Octets(0, 40).data(), 40));
+  // Under an owned size, none (as no such copy is made then).
+  cl.xSetSizeOwned(true);
+  EXPECT_FALSE(cl.bEgalesProjetees(50, Octets(50, 10).data(), 10, 0, Octets(0, 40).data(), 40));
+  cl.xSetSizeOwned(false);
+  cl.Close();
+}
+
 // The bytes this process has handed to read (bRead) or write calls so far,
 // -1 where the system does not count them.
 i64 nOctetsDesAppelsDiskFileTest(bool bRead) {
