@@ -221,6 +221,41 @@ const STTokPageSimple* pstTokPageSimple(unsigned int nPage) {
   return &s_aPages[i];
 }
 
+// The text in UTF-8 when each of its bytes converts alone: ASCII as it is
+// in a page whose bytes below 0x80 are ASCII (bASCII, or a page of its own
+// table), the others by the page's table; false, *ps in any state, at a
+// byte neither serves. Runs of eight ASCII bytes go as one word.
+bool bTokConvertitSimple(const unsigned char* pby, u32 nSize, const STTokPageSimple* pst, bool bASCII,
+                         std::string* ps) {
+  if (pst == nullptr && !bASCII) return false;
+  ps->resize(static_cast<std::size_t>(nSize) * (pst != nullptr ? 4 : 1));
+  char* const pDebut = ps->data();
+  char* pSortie = pDebut;
+  u32 i = 0;
+  while (i < nSize) {
+    if (nSize - i >= 8) {
+      u64 n;
+      std::memcpy(&n, pby + i, 8);
+      if ((n & 0x8080808080808080ull) == 0) {
+        std::memcpy(pSortie, &n, 8);
+        pSortie += 8;
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = pby[i++];
+    if (c < 0x80) {
+      *pSortie++ = static_cast<char>(c);
+      continue;
+    }
+    if (pst == nullptr || !pst->abSeul[c]) return false;
+    std::memcpy(pSortie, pst->aby[c], 4);
+    pSortie += pst->anLongueur[c];
+  }
+  ps->resize(static_cast<std::size_t>(pSortie - pDebut));
+  return true;
+}
+
 }  // namespace
 
 void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {
@@ -245,28 +280,9 @@ void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32
         const int nEcrits = UTF16ToMultiByte(kCodePageUTF8, 0, p, nUnites, ps->data(), n, nullptr, nullptr);
         ps->resize(nEcrits > 0 ? static_cast<std::size_t>(nEcrits) : 0);
       }
-    } else if (const auto* pby = static_cast<const unsigned char*>(pText);
-               bTokPageASCII(dwGetCodePageFromCharset(static_cast<int>(nCharset))) &&
-               std::all_of(pby, pby + nSize, [](unsigned char c) { return c < 0x80; })) {
-      // ASCII is the same in those code pages and in UTF-8.
-      ps->assign(static_cast<const char*>(pText), nSize);
-    } else if (const STTokPageSimple* pst = pstTokPageSimple(dwGetCodePageFromCharset(static_cast<int>(nCharset)));
-               pst != nullptr &&
-               std::all_of(pby, pby + nSize, [&](unsigned char c) { return pst->abSeul[c]; })) {
-      ps->resize(static_cast<std::size_t>(nSize) * 4);
-      char* pSortie = ps->data();
-      for (u32 i = 0; i < nSize; ++i) {
-        const unsigned char c = pby[i];
-        if (c < 0x80) {
-          *pSortie++ = static_cast<char>(c);
-          continue;
-        }
-        std::memcpy(pSortie, pst->aby[c], 4);
-        pSortie += pst->anLongueur[c];
-      }
-      ps->resize(static_cast<std::size_t>(pSortie - ps->data()));
-    } else {
-      const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
+    } else if (const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
+               !bTokConvertitSimple(static_cast<const unsigned char*>(pText), nSize, pstTokPageSimple(nPage),
+                                    bTokPageASCII(nPage), ps.get())) {
       // Each byte gives at most 4 UTF-8 bytes, and the terminator one more.
       ps->resize(static_cast<std::size_t>(nSize) * 4 + 1);
       const auto* p = static_cast<const char*>(pText);

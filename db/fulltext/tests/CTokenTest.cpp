@@ -214,7 +214,8 @@ class CTokenizerTexte : public CSimpleTokenizer {
 
 // An 8-bit value becomes the UTF-8 text the code page's conversion gives,
 // for every character set (those of single-byte pages by their bytes
-// converted one by one): every byte but zero, and texts of random bytes.
+// converted one by one): every byte but zero, texts of random bytes and
+// texts mostly of ASCII.
 TEST(TexteIntegralDecoupe, AnEightBitValueIsTheTextItsCodePageGives) {
   std::vector<std::string> tabTextes(1);
   for (int c = 1; c < 256; ++c) tabTextes[0] += static_cast<char>(c);
@@ -222,6 +223,14 @@ TEST(TexteIntegralDecoupe, AnEightBitValueIsTheTextItsCodePageGives) {
   for (int i = 0; i < 50; ++i) {
     std::string s;
     for (int j = 0, n = 1 + static_cast<int>(gen() % 80); j < n; ++j) s += static_cast<char>(1 + gen() % 255);
+    tabTextes.push_back(s);
+  }
+  // Mostly ASCII, in runs of every length around the eight bytes taken
+  // at once.
+  for (int i = 0; i < 50; ++i) {
+    std::string s;
+    for (int j = 0, n = 1 + static_cast<int>(gen() % 80); j < n; ++j)
+      s += static_cast<char>(gen() % 10 == 0 ? 0x80 + gen() % 128 : 1 + gen() % 127);
     tabTextes.push_back(s);
   }
   for (u32 nCharset = 0; nCharset < 256; ++nCharset) {
