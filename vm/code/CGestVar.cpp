@@ -701,7 +701,7 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
           new (pclVariable) CVariableMem(kFLAGS_PARAMETRE_DIRECT, pclDesc->m_clType, pMemoire, nullptr,
                                          pclDesc->m_pclAttributs.get());
         }
-        gestvar::PartageChaineDirecte(pclSommet - (n - p + 1), pMemoire);
+        gestvar::PrendChaineDirecte(pclSommet - (n - p + 1), pMemoire);
       } else {
         new (pclVariable) CVariableMem(kFLAGS_PARAMETRE_DIRECT, pclDesc->m_clType, pMemoire, nullptr,
                                        pclDesc->m_pclAttributs.get());
@@ -773,7 +773,7 @@ void CGestVar::__RendChaines() {
       if (p >= M && static_cast<std::size_t>(p - M) < nOptionnel) pbyOptionnel[p - M] = 0;
       pclVariable->SetFlagsEtat(kFLAGS_PARAMETRE_DIRECT);
       if (stEntree.eGenre == CPlanDeclaration::GENRE_CHAINE) {
-        gestvar::PartageChaineDirecte(pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
+        gestvar::PrendChaineDirecte(pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
       } else {
         CopieParametreDirect(stEntree, pclSommet - (n - p + 1), pby + stEntree.nOffsetParametre);
       }

@@ -167,11 +167,20 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 [[gnu::always_inline]] inline bool bChaineDirecte(u16 wDeclare, const CSLevel* pclNiveau) {
   return pclNiveau->wGetType() == wDeclare && pclNiveau->clGetType().dwGetExtra() == 0;
 }
-// Its block, one holder more, into the parameter's memory (a declaration
-// that lays the parameter's place again).
-[[gnu::always_inline]] inline void PartageChaineDirecte(const CSLevel* pclNiveau, u8* pMemoire) {
+// Its block into the parameter's memory (a declaration that lays the
+// parameter's place again), the holders then those the assignment leaves:
+// a slot that owns its reference hands it to the parameter and owns
+// nothing after (the call's road pops its passed slots after the run, and
+// no reader of a passed slot reads its value: what a parameter received is
+// its variable), one that lends its block adds a holder.
+[[gnu::always_inline]] inline void PrendChaineDirecte(CSLevel* pclNiveau, u8* pMemoire) {
   void* pBloc = pclNiveau->pGetPointeur();
-  strblock::Partage(pBloc);
+  if (pclNiveau->bProprietaire()) {
+    pclNiveau->SetPointeur(nullptr);
+    pclNiveau->SetProprietaire(false);
+  } else {
+    strblock::Partage(pBloc);
+  }
   std::memcpy(pMemoire, &pBloc, sizeof pBloc);
 }
 

@@ -41,7 +41,7 @@ class CPlanDeclaration {
     GENRE_LOCALE = 1,     // a local at its packed place, without a mutex of its own
     GENRE_PARAMETRE = 2,  // a typed number parameter: a passed number is copied in
     GENRE_GENERAL = 3,    // the manager's general declaration
-    GENRE_CHAINE = 4      // a dynamic string parameter at its packed place: a passed string of its type is shared in
+    GENRE_CHAINE = 4      // a dynamic string parameter at its packed place: a passed string of its type is taken in
   };
   struct STEntree {
     const CDescVariable* pclDesc = nullptr;

@@ -235,6 +235,77 @@ TEST_F(InstructionAppel, ATextReturnedThroughCallsIsMovedOnceIntoEachReturnSlot)
   }
 }
 
+// Colle(x, y): x = x + y, then x returned, called with the caller's string
+// locals and with a text constant: a
+// parameter takes the block its slot owned (the slot then owns nothing, and
+// its pop gives nothing back), the callee's store into it ends only its own
+// hold, and the caller's locals keep their texts; every block comes back by
+// the run's end, call after call on the kept frame.
+TEST_F(InstructionAppel, StringParametersTakenFromTheirSlotsLeaveTheCallersStringsAsTheyWere) {
+  CProgrammeAsm p(
+      ".locale a DSTRW\n"
+      ".locale b DSTRW\n"
+      ".locale r DSTRW\n"
+      "    PushStrW \"ab\"\n"
+      "    StoVarLoc a\n"
+      "    PushStrW \"cd\"\n"
+      "    StoVarLoc b\n"
+      "    PushVoid\n"
+      "    PushVarLocSTRW a\n"
+      "    PushVarLocSTRW b\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    StoVarLoc r\n"
+      "    PushVarLocSTRW r\n"
+      "    PushVoid\n"
+      "    PushStrW \"ef\"\n"
+      "    PushVarLocSTRW a\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    AddSTRAW\n"
+      "    StoVarLoc r\n"
+      "    PushVoid\n"
+      "    PushVarLocSTRW r\n"
+      "    PushVarLocSTRW b\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    PushVarLocSTRW a\n"
+      "    AddSTRAW\n"
+      "    PushVarLocSTRW b\n"
+      "    AddSTRAW\n"
+      "    PushVarLocSTRW r\n"
+      "    AddSTRAW\n"
+      "    Return\n"
+      ".interne Colle\n"
+      ".parametre x DSTRW\n"
+      ".parametre y DSTRW\n"
+      "    PushVarLocSTRW x\n"
+      "    PushVarLocSTRW y\n"
+      "    AddSTRAW\n"
+      "    StoVarLoc x\n"
+      "    PushVarLocSTRW x\n"
+      "    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    SCOPED_TRACE(nTour);
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    const int nBlocs = m_clAllocateur.nBlocsVivants();
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {}));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+    // Colle(a, b) "abcd", then r "abcd" + Colle("ef", a), "abcdefab" (the
+    // constant's block, its slot's alone, is the parameter's alone),
+    // Colle(r, b) "abcdefabcd", then a, b and r as the caller left them.
+    CSLevel& cl = p.clResultat();
+    EXPECT_EQ(std::wstring(reinterpret_cast<const CWString*>(cl.pbyGetValeur())->pszGet()),
+              L"abcdefabcdabcdabcdefab");
+    // (The result's block given back, as the next run would.)
+    if (cl.bProprietaire()) cl.Purge(m_vm.pcl());
+    cl.__Vide();
+    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
+  }
+}
+
 // Three syntaxes of one procedure: R8, I4, DSTRW (declaration order).
 TEST_F(InstructionAppel, TheTreatmentChooserTakesAnExactSyntaxFirstThenTheCheapestFirstDeclared) {
   const std::string sTexte =

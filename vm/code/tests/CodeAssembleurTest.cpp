@@ -751,15 +751,17 @@ TEST_F(CodeAssembleurFrame, AKeptFrameTakesParametersOfEverySizeAndZeroesItsLoca
 }
 
 // A treatment of dynamic string parameters (wide and 8-bit) and a string
-// local is kept declared too: each call's parameters share the blocks of
-// the strings passed (one holder more on each, the same characters), the
-// local comes back empty whatever the run left in it, and every end gives
-// back the blocks its variables held, kept or not (a run that renamed a
-// variable ends them by the general road). The cases after a call that
+// local is kept declared too: each call's parameters hold the blocks of
+// the strings passed (the same characters), the hold of a slot that owns
+// its block handed to the parameter (no holder more, the slot owning
+// nothing after), a lent block shared (one holder more, the slot as it
+// was); the local comes back empty whatever the run left in it, and every
+// end gives back the blocks its variables held, kept or not (a run that
+// renamed a variable ends them by the general road). The cases after a call that
 // left the frame kept: slots that the short road declines (a number, a
 // string of the other width, the null flag) take the general road, which
 // converts them, and leave no holder behind.
-TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBlocksBack) {
+TEST_F(CodeAssembleurFrame, AKeptFrameTakesItsStringParametersAndGivesTheirBlocksBack) {
   test::CFakeStrMemAlloc clAllocateur;
   const test::CInstalleStrMemAlloc clInstalle(&clAllocateur);
   test::CVMTenue vm(m_env.pclCreeProjet());
@@ -792,6 +794,7 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
     const wchar_t* pszX;
     const char* pszY;
     bool bChange = false;  // the run renames the string local: its frame is not kept
+    bool bPrete = false;   // the slot of x lends sX's block (it owns no holder)
   };
   const Cas tabCas[] = {
       {"first", 16, 19, L"abcdef", "ghij"},
@@ -805,6 +808,8 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
       {"kept after the other width", 16, 19, L"abcdef", "ghij"},
       {"a second string of the other width", 16, 16, L"abcdef", "autre"},
       {"the null flag", 0x110, 19, nullptr, "ghij"},
+      {"a lent string", 16, 19, L"abcdef", "ghij", false, true},
+      {"kept after a lent string", 16, 19, L"abcdef", "ghij"},
       {"last", 16, 19, L"abcdef", "ghij"},
       {"kept at last", 16, 19, L"abcdef", "ghij"},
   };
@@ -827,7 +832,13 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
       else if (w == 0x110) p->SetTypeSimple(0x110, false);
       else p->RemplitEntier(5);
     };
-    Empile(cas.wX);
+    if (cas.bPrete) {
+      CSLevel* p = pclVM->pclEmpileNiveau();
+      p->SetTypeSimple(16, false);
+      p->SetPointeur(pX);
+    } else {
+      Empile(cas.wX);
+    }
     if (cas.wY == 16) {
       pclVM->pclEmpileNiveau()->RemplitPartage(16, pAutre);
     } else {
@@ -835,6 +846,8 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
     }
     CSLevel* pclCompte = pclVM->pclEmpileNiveau();
     pclCompte->RemplitEntier(2);
+    CSLevel* const pclNiveauX = pclCompte - 2;
+    CSLevel* const pclNiveauY = pclCompte - 1;
     const i32 nXPile = nCompte(pX);
     const i32 nYPile = nCompte(pY);
     ASSERT_TRUE(pclFrame->bDeclarationVariable(2, 0, 0, nullptr)) << pclVM->pclGetErreur()->nGetUserErrorCode();
@@ -870,12 +883,21 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
     }
     ASSERT_NE(pValeurY, nullptr);
     EXPECT_EQ(std::string(static_cast<const char*>(pValeurY)), cas.pszY);
+    // (What the short road takes from an owning slot leaves it holding
+    // nothing; the general road shares, and so does the short one from a
+    // lent slot.)
+    const bool bCedeX = bDirect && !cas.bPrete;
     if (cas.wX == 16) {
       EXPECT_EQ(pValeurX, pX);
-      EXPECT_EQ(nCompte(pX), nXPile + 1);
+      EXPECT_EQ(nCompte(pX), bCedeX ? nXPile : nXPile + 1);
+      EXPECT_EQ(pclNiveauX->bProprietaire(), !bCedeX && !cas.bPrete);
+      EXPECT_EQ(pclNiveauX->pGetPointeur(), bCedeX ? nullptr : pX);
     }
     if (cas.wY == 19) {
       EXPECT_EQ(pValeurY, pY);
+      EXPECT_EQ(nCompte(pY), bDirect ? nYPile : nYPile + 1);
+      EXPECT_EQ(pclNiveauY->bProprietaire(), !bDirect);
+      EXPECT_EQ(pclNiveauY->pGetPointeur(), bDirect ? nullptr : pY);
     }
     EXPECT_EQ(pValeurS, nullptr);
     i32 nN = -1;
@@ -891,10 +913,11 @@ TEST_F(CodeAssembleurFrame, AKeptFrameSharesItsStringParametersAndGivesTheirBloc
     pclFrame->LibereVariableLocale(pclVM);
     EXPECT_EQ(pclFrame->bDeclarationGardee(), bDirect && !cas.bChange);
     bGardee = bDirect && !cas.bChange;
-    // Every block back to the slots' holders.
+    // Every block back to the slots' holders (a hold a slot handed over
+    // goes with the parameter's end).
     EXPECT_EQ(nCompte(pLocal), nLocal0);
-    EXPECT_EQ(nCompte(pX), nXPile);
-    EXPECT_EQ(nCompte(pY), nYPile);
+    EXPECT_EQ(nCompte(pX), cas.wX == 16 && bCedeX ? nXPile - 1 : nXPile);
+    EXPECT_EQ(nCompte(pY), cas.wY == 19 && bDirect ? nYPile - 1 : nYPile);
     pclFrame->Release();
     pclVM->bDepileNiveau(4);
     pclVM->pclGetErreur()->RAZ();
