@@ -69,7 +69,7 @@ namespace {
 // A Windows code page of a character set whose bytes below 0x80 are ASCII.
 bool bTokPageASCII(unsigned int nPage) {
   return nPage == 874 || nPage == 932 || nPage == 936 || nPage == 949 || nPage == 950 || (nPage >= 1250 && nPage <= 1258) ||
-         nPage == 1361 || nPage == kCodePageUTF8;
+         nPage == kCodePageUTF8;
 }
 
 constexpr bool bTokSeparateurASCII(unsigned int c) { return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')); }
@@ -189,6 +189,21 @@ namespace {
 // conversion of a text is then the bytes' conversions one after the other.
 // A byte that does not convert alone sends the texts that hold it to the
 // conversion of the whole text.
+// Whether the UTF-8 character at p (n bytes) is a combining mark of the
+// scripts of the Windows single-byte pages (Latin and Vietnamese
+// diacritics, Cyrillic, Hebrew, Arabic and Thai marks).
+bool bTokMarqueCombinante(const char* p, u32 n) {
+  const auto* pby = reinterpret_cast<const unsigned char*>(p);
+  u32 nCode = 0;
+  if (n == 2) nCode = (pby[0] & 0x1Fu) << 6 | (pby[1] & 0x3Fu);
+  else if (n == 3) nCode = (pby[0] & 0x0Fu) << 12 | (pby[1] & 0x3Fu) << 6 | (pby[2] & 0x3Fu);
+  else return false;
+  return (nCode >= 0x0300 && nCode <= 0x036F) || (nCode >= 0x0483 && nCode <= 0x0489) ||
+         (nCode >= 0x0591 && nCode <= 0x05C7) || (nCode >= 0x0610 && nCode <= 0x061A) ||
+         (nCode >= 0x064B && nCode <= 0x065F) || nCode == 0x0670 || (nCode >= 0x06D6 && nCode <= 0x06ED) ||
+         nCode == 0x0E31 || (nCode >= 0x0E34 && nCode <= 0x0E3A) || (nCode >= 0x0E47 && nCode <= 0x0E4E);
+}
+
 struct STTokPageSimple {
   char aby[256][4] = {};
   u8 anLongueur[256] = {};
@@ -216,6 +231,29 @@ const STTokPageSimple* pstTokPageSimple(unsigned int nPage) {
       std::memcpy(st.aby[c], ab, n);
       st.anLongueur[c] = static_cast<u8>(n);
       st.abSeul[c] = true;
+    }
+    // A mark that may join the character before it (the conversion of
+    // some pages composes them) converts alone only when no byte before it
+    // changes the pair's conversion.
+    for (unsigned int c = 0x80; c < 256; ++c) {
+      if (!st.abSeul[c] || !bTokMarqueCombinante(st.aby[c], st.anLongueur[c])) continue;
+      for (unsigned int b = 1; b < 256 && st.abSeul[c]; ++b) {
+        if (!st.abSeul[b]) continue;
+        const char abPaire[2] = {static_cast<char>(b), static_cast<char>(c)};
+        char abAttendu[8] = {};
+        u32 nAttendu = 0;
+        if (b < 0x80) {
+          abAttendu[nAttendu++] = static_cast<char>(b);
+        } else {
+          std::memcpy(abAttendu, st.aby[b], st.anLongueur[b]);
+          nAttendu = st.anLongueur[b];
+        }
+        std::memcpy(abAttendu + nAttendu, st.aby[c], st.anLongueur[c]);
+        nAttendu += st.anLongueur[c];
+        char ab[16] = {};
+        const unsigned long n = MultiByteToUTF8(nPage, abPaire, 2, ab, sizeof ab, 0);
+        st.abSeul[c] = n == nAttendu && std::memcmp(ab, abAttendu, n) == 0;
+      }
     }
   });
   return &s_aPages[i];

@@ -214,8 +214,8 @@ class CTokenizerTexte : public CSimpleTokenizer {
 
 // An 8-bit value becomes the UTF-8 text the code page's conversion gives,
 // for every character set (those of single-byte pages by their bytes
-// converted one by one): every byte but zero, texts of random bytes and
-// texts mostly of ASCII.
+// converted one by one): every byte but zero, each byte above 0x7F after
+// every other, texts of random bytes and texts mostly of ASCII.
 TEST(TexteIntegralDecoupe, AnEightBitValueIsTheTextItsCodePageGives) {
   std::vector<std::string> tabTextes(1);
   for (int c = 1; c < 256; ++c) tabTextes[0] += static_cast<char>(c);
@@ -225,8 +225,18 @@ TEST(TexteIntegralDecoupe, AnEightBitValueIsTheTextItsCodePageGives) {
     for (int j = 0, n = 1 + static_cast<int>(gen() % 80); j < n; ++j) s += static_cast<char>(1 + gen() % 255);
     tabTextes.push_back(s);
   }
+  // Each byte above 0x7F after every byte: a mark that a page composes
+  // with the character before it.
+  for (int c = 0x80; c < 256; ++c) {
+    std::string s;
+    for (int b = 1; b < 256; ++b) {
+      s += static_cast<char>(b);
+      s += static_cast<char>(c);
+    }
+    tabTextes.push_back(s);
+  }
   // Mostly ASCII, in runs of every length around the eight bytes taken
-  // at once.
+  // at once (ASCII alone among them).
   for (int i = 0; i < 50; ++i) {
     std::string s;
     for (int j = 0, n = 1 + static_cast<int>(gen() % 80); j < n; ++j)
