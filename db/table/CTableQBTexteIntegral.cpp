@@ -150,7 +150,8 @@ STTQBTIValeur stTQBTIValeur(const CTableDesc* pclDesc, CRecord* pclRecord, const
   if (st.bUnicode) {
     while (n + 1 < nMax && (p[n] != 0 || p[n + 1] != 0)) n += 2;
   } else {
-    while (n < nMax && p[n] != 0) ++n;
+    const void* pZero = std::memchr(p, 0, nMax);
+    n = pZero != nullptr ? static_cast<u32>(static_cast<const u8*>(pZero) - p) : nMax;
   }
   st.p = p;
   st.n = n;
