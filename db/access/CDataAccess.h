@@ -1365,6 +1365,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     std::unique_ptr<CXError> pclErreur;  // under the mutex
   };
   STRemplissage m_stRemplissage;
+  // Before a waiter sleeps, it gives the processor to the other threads
+  // for up to this long (microseconds): a fill nearly done ends within it,
+  // and on a single processor it ends in the turn given, the waiter then
+  // neither sleeping nor woken.
+  static constexpr int kREMPLISSAGE_TOURS_US = 20;
+  // Whether the fill ended within those turns.
+  bool __bFiniEnQuelquesTours() const;
 
  private:
   static void __Flag(u8& by, u8 n, bool b) { by = static_cast<u8>(b ? (by | n) : (by & ~n)); }

@@ -1,7 +1,10 @@
 // The fill of an access's memory table by another thread: the filling side
 // marks its start and its end, readers ask whether it runs and wait for
-// its end.
+// its end (a few turns of the processor given first, then asleep until
+// the end wakes them).
 #include "db/access/CDataAccess.h"
+
+#include <sched.h>
 
 #include <chrono>
 
@@ -58,14 +61,27 @@ CXError* CDataAccess::vpclGetLastFillingError() const {
   return m_stRemplissage.pclErreur != nullptr ? new CXError(*m_stRemplissage.pclErreur) : nullptr;
 }
 
+bool CDataAccess::__bFiniEnQuelquesTours() const {
+  const auto tFin = std::chrono::steady_clock::now() + std::chrono::microseconds(kREMPLISSAGE_TOURS_US);
+  for (int i = 0;; ++i) {
+    if ((byGetFillState() & kREMPLISSAGE_FINI) != 0) return true;
+    // The clock read every eighth turn: a turn without another thread to
+    // run is a short call.
+    if ((i & 7) == 7 && std::chrono::steady_clock::now() >= tFin) return false;
+    sched_yield();
+  }
+}
+
 void CDataAccess::vxWaitUntilFillTerminated() const {
   if (bIsFillThread()) return;
+  if (__bFiniEnQuelquesTours()) return;
   std::unique_lock<std::mutex> cs(m_stRemplissage.mutex);
   m_stRemplissage.cv.wait(cs, [this] { return (byGetFillState() & kREMPLISSAGE_FINI) != 0; });
 }
 
 void CDataAccess::WaitUntilFillTerminatedFor(int nMillisecondes) const {
   if (bIsFillThread()) return;
+  if (__bFiniEnQuelquesTours()) return;
   std::unique_lock<std::mutex> cs(m_stRemplissage.mutex);
   m_stRemplissage.cv.wait_for(cs, std::chrono::milliseconds(nMillisecondes),
                               [this] { return (byGetFillState() & kREMPLISSAGE_FINI) != 0; });

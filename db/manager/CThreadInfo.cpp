@@ -3,10 +3,14 @@
 namespace vj {
 
 void CThreadInfo::SetFunction(IThreadExecutor* piExecuteur, std::int64_t nArgument) {
+  SetFunctionSansReveil(piExecuteur, nArgument);
+  Poste();
+}
+
+void CThreadInfo::SetFunctionSansReveil(IThreadExecutor* piExecuteur, std::int64_t nArgument) {
   m_piExecuteur = piExecuteur;
   m_nArgument = nArgument;
   if (piExecuteur != nullptr) piExecuteur->vAddRefExecutor();
-  Poste();
 }
 
 void CThreadInfo::Execute() {

@@ -42,6 +42,9 @@ class CThreadInfo : public CVJUnknown {
   // Stores the work, takes the executor's reference and wakes the worker.
   // REQUIRES: the worker is reserved and has no work.
   void SetFunction(IThreadExecutor* piExecuteur, std::int64_t nArgument);
+  // The same without the wake: the caller wakes the worker (Poste) once it
+  // has left what the work would wait for first.
+  void SetFunctionSansReveil(IThreadExecutor* piExecuteur, std::int64_t nArgument);
   // Runs the stored work (nothing without one).
   void Execute();
   // Gives the executor back and forgets the work.

@@ -32,6 +32,16 @@ constexpr unsigned int kTHREAD_TRANCHE_ATTENTE_MS = 50;
 
 void ThreadDort(int nMs) { std::this_thread::sleep_for(std::chrono::milliseconds(nMs)); }
 
+// A unit of the semaphore, taken after a few turns given to the other
+// threads before sleeping on it.
+void AttendApresTours(CVJSemNoInit& sem) {
+  for (int i = 0; i < 16; ++i) {
+    if (sem.TryWait() == CVJSemNoInit::SEM_OK) return;
+    sched_yield();
+  }
+  sem.Wait();
+}
+
 }  // namespace
 
 CSnapShot::STSortie CSnapShot::__Quitte() {
@@ -77,11 +87,14 @@ void CSnapShot::__xStartThread(const std::wstring& sCondition, CItemData* pclPar
     m_pclThread->m_nFlags = nFlags;
     m_pclThread->m_sCondition = sCondition;
     m_bRempliFin.store(false, std::memory_order_release);
+    CThreadInfo* pclWorker = nullptr;
     {
       CDataAccess::CSection cs(this);
-      CThreadInfo* pclWorker = pclPool->pclReserveThread(1);
-      pclWorker->SetFunction(m_pclThread, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&m_pclThread)));
+      pclWorker = pclPool->pclReserveThread(1);
+      pclWorker->SetFunctionSansReveil(m_pclThread,
+                                       static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&m_pclThread)));
     }
+    pclWorker->Poste();
   } catch (...) {
     delete m_pclThread;
     m_pclThread = nullptr;
@@ -90,8 +103,13 @@ void CSnapShot::__xStartThread(const std::wstring& sCondition, CItemData* pclPar
     __Flag(kF_THREAD_PRET, false);
     throw;
   }
-  sched_yield();
-  m_clStartBarrier.m_clPremier.Wait();
+  // The worker that already holds the token (it ran as soon as it was
+  // woken) needs no turn of the processor: the yield is for a worker that
+  // has not run yet.
+  if (m_clStartBarrier.m_clPremier.TryWait() != CVJSemNoInit::SEM_OK) {
+    sched_yield();
+    AttendApresTours(m_clStartBarrier.m_clPremier);
+  }
   m_clStartBarrier.m_clSecond.__Post(1, nullptr, 0);
 }
 
@@ -132,7 +150,7 @@ void CSnapShot::vxThread_xFill(CSnapshotThread* pclThread) {
     (void)m_bReverseSource;
   }
   m_clStartBarrier.m_clPremier.__Post(1, nullptr, 1);
-  m_clStartBarrier.m_clSecond.Wait();
+  AttendApresTours(m_clStartBarrier.m_clSecond);
   const u64 nDebut = GetTickCount();
   CRecordQB* pclBuffer = nullptr;
   try {

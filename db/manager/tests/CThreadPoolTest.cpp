@@ -88,6 +88,37 @@ TEST(ThreadPool, WorkersAreMadeOnlyWhenAllAreBusy) {
   EXPECT_EQ(cl.nGetNbWorkers(), 2);
 }
 
+// A work stored without its wake (its giver wakes the worker once it has
+// left what the work would wait for) holds the executor's reference from
+// the store, runs once its worker is woken, and gives the reference back
+// as a work given with its wake does.
+TEST(ThreadPool, AWorkStoredWithoutItsWakeRunsOnceWokenAsAWorkGivenWithIt) {
+  CThreadPool cl;
+  cl.xInit();
+  CTravailPorte travail;
+  for (const bool bReveilApres : {false, true}) {
+    SCOPED_TRACE(bReveilApres);
+    travail.Ferme();
+    const int nFaitsAvant = travail.m_nFaits.load();
+    CThreadInfo* pcl = cl.pclReserveThread(0);
+    if (bReveilApres) {
+      pcl->SetFunctionSansReveil(&travail, 7);
+      EXPECT_EQ(travail.m_nRefs.load(), 1);
+      EXPECT_EQ(pcl->nGetArgument(), 7);
+      EXPECT_EQ(travail.m_nFaits.load(), nFaitsAvant);
+      pcl->Poste();
+    } else {
+      pcl->SetFunction(&travail, 7);
+    }
+    travail.AttendEnCours(1);
+    travail.Ouvre();
+    AttendLibres(cl, 1);
+    EXPECT_EQ(travail.m_nFaits.load(), nFaitsAvant + 1);
+    EXPECT_EQ(travail.m_nRefs.load(), 0);
+    EXPECT_EQ(cl.nGetNbWorkers(), 1);  // the same worker served both
+  }
+}
+
 TEST(ThreadPool, ReSizeStopsIdleWorkersAgainstThePeak) {
   struct STCas {
     int nWorkers, nPic, nRestants;

@@ -5,6 +5,7 @@
 // the fill's filter and lock on the source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/manager/CQBManager.h"
+#include "db/manager/CThreadPool.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ModuleBase7.h"
 #include "db/query/CQuery.h"
@@ -922,6 +924,49 @@ TEST_F(Vues, ACopyOfAViewWhoseFillFailedFailsItsWaitsWith71920AndTheOriginalsErr
   EXPECT_TRUE(st.bAMessage(4856));
   pclCopie.reset();
   pclSelCopie->dwTMRelease();
+}
+
+// Fills one after another, each read from its first record as soon as its
+// start returns, as a statement reads its result: the starter and the
+// worker meet in either order (the worker woken at once or after the
+// starter's turn), the reader finds the rows there or waits for the end,
+// and every fill gives all its rows; the pool keeps its workers from one
+// fill to the next.
+TEST_F(Vues, FillsInARowReadAtOnceGiveAllTheirRowsOnWorkersThePoolKeeps) {
+  for (int i = 6; i <= 40; ++i) Ajoute("R", i);
+  // The pool held as a context holds it while it lives.
+  m_clManager.AddRefThreadPool();
+  for (int nTour = 0; nTour < 40; ++nTour) {
+    SCOPED_TRACE(nTour);
+    CSnapShot* pclVue = pclNouvelleVue(pclSelection(), true);
+    const u32 nOffsetN = m_pclTableVue->pclGetTableDesc()->pclGetItem(L"N")->m_nOffset;
+    pclVue->__xFill(L"", 0);
+    std::vector<int> tabN;
+    for (pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0); !pclVue->bGetHEnDehors();
+         pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0)) {
+      int n = 0;
+      std::memcpy(&n, (*pclVue->vpclGetCurrentRecord())[nOffsetN], 4);
+      tabN.push_back(n);
+    }
+    // The source's order (its key NOM, the R's among themselves as it
+    // keeps them): every record once.
+    ASSERT_EQ(tabN.size(), 40u);
+    std::sort(tabN.begin(), tabN.end());
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(tabN[static_cast<std::size_t>(i)], i + 1);
+    EXPECT_TRUE(pclVue->bFillTerminated());
+    m_pclVue.reset();
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
+  }
+  CThreadPool* pclPool = m_clManager.pclGetThreadPool();
+  ASSERT_NE(pclPool, nullptr);
+  // A worker goes back to the idle list a moment after its fill's end: the
+  // next fill may come before and make another one, but 40 fills do not
+  // make a worker each.
+  EXPECT_LT(pclPool->nGetNbWorkers(), 8);
+  m_clManager.ReleaseThreadPool();
 }
 
 // Fills on workers read from the calling thread record by record while
