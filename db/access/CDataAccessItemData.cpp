@@ -52,6 +52,10 @@ void CDataAccess::__Relache(CItemData** ppcl) {
 
 void CDataAccess::xAddItemDatasToDataAccess(const CTableDesc* pclDesc) {
   if (pclDesc == nullptr) return;
+  // Room for the whole description at once (added one by one, the array
+  // was moved at each growth: three times for four items).
+  const std::size_t nItems = pclDesc->tabGetItems().size();
+  m_tabItemData.reserve(m_tabItemData.size() + nItems);
   for (CItem* pclItem : pclDesc->tabGetItems()) {
     CItemData* pcl = DataAccessItem_xpclNouvelle(this, pclItem);
     try {
