@@ -146,6 +146,13 @@ class ItemDataPlaceAlignee {
 
 // ---- Life.
 
+const CItemManagment* CItemData::s_pclGestionDefaut() {
+  // Read by every thread, written by none: not counted (its count would be
+  // written by all of them), never freed.
+  static const CItemManagment* const pcl = new CItemManagment();
+  return pcl;
+}
+
 CItemData::CItemData(CDataAccess* pclAcces, CItem* pclItem)
     : m_pclAcces(pclAcces), m_pclProprietaire(pclAcces), m_pclItem(pclItem) {
   if (m_pclItem != nullptr) {
@@ -154,8 +161,9 @@ CItemData::CItemData(CDataAccess* pclAcces, CItem* pclItem)
     m_tabCache.assign(m_pclItem->nGetDimension() == 0 ? 1 : m_pclItem->nGetDimension(), nullptr);
     m_bMemo = m_pclItem->bMemo();
   }
-  m_pclGestion = new CItemManagment();
-  m_pclGestion->dwAddRef();
+  // The default settings, shared until one of them changes (a new object
+  // for each item value was made and freed with it, most never changed).
+  m_pclGestion = const_cast<CItemManagment*>(s_pclGestionDefaut());
 }
 
 CItemData::CItemData() = default;
@@ -169,7 +177,7 @@ void CItemData::__Free() {
     if (pcl != nullptr) pcl->dwRelease();  // the last release deletes it
     pcl = nullptr;
   }
-  if (m_pclGestion != nullptr) m_pclGestion->dwRelease();
+  __LacheGestion();
   m_pclGestion = nullptr;
   if (m_piExpression != nullptr) m_piExpression->dwRelease();
   m_piExpression = nullptr;
@@ -256,10 +264,25 @@ CRecord* CItemData::__pclRecordCourant() const {
 
 // ---- Settings.
 
+void CItemData::__LacheGestion() {
+  if (m_pclGestion != nullptr && m_pclGestion != s_pclGestionDefaut()) m_pclGestion->dwRelease();
+}
+
+CItemManagment* CItemData::__pclGestionPropre() {
+  if (m_pclGestion == s_pclGestionDefaut()) {
+    auto* pcl = new CItemManagment();
+    pcl->dwAddRef();
+    m_pclGestion = pcl;
+  }
+  return m_pclGestion;
+}
+
 CItemManagment* CItemData::pclSetItemManagment(CItemManagment* pcl) {
   CItemManagment* pclAncien = m_pclGestion;
   if (pcl != nullptr) pcl->dwAddRef();
   m_pclGestion = pcl;
+  // The shared defaults were this item value's own settings.
+  if (pclAncien == s_pclGestionDefaut()) return nullptr;
   if (pclAncien != nullptr && pclAncien->dwGetRefCount() > 1) {
     pclAncien->dwRelease();
     return pclAncien;  // still held by its other owners
@@ -270,13 +293,13 @@ CItemManagment* CItemData::pclSetItemManagment(CItemManagment* pcl) {
 bool CItemData::bGetDuplicatesCheck() const { return m_pclGestion != nullptr && m_pclGestion->m_bDoublons; }
 bool CItemData::bSetDuplicatesCheck(bool b) {
   const bool bAncien = bGetDuplicatesCheck();
-  if (m_pclGestion != nullptr) m_pclGestion->m_bDoublons = b;
+  if (m_pclGestion != nullptr) __pclGestionPropre()->m_bDoublons = b;
   return bAncien;
 }
 int CItemData::eGetSpace() const { return m_pclGestion != nullptr ? m_pclGestion->m_eEspace : 0; }
 int CItemData::eSetSpace(int e) {
   const int eAncien = eGetSpace();
-  if (m_pclGestion != nullptr) m_pclGestion->m_eEspace = e;
+  if (m_pclGestion != nullptr) __pclGestionPropre()->m_eEspace = e;
   return eAncien;
 }
 int CItemData::eGetMemoManagment() const {
@@ -284,7 +307,7 @@ int CItemData::eGetMemoManagment() const {
 }
 int CItemData::eSetMemoManagment(int e) {
   const int eAncien = eGetMemoManagment();
-  if (m_pclGestion != nullptr) m_pclGestion->m_eMemo = e;
+  if (m_pclGestion != nullptr) __pclGestionPropre()->m_eMemo = e;
   return eAncien;
 }
 
@@ -297,7 +320,7 @@ u32 CItemData::dwGetCachePageSizeManagment() const {
 u32 CItemData::__dwSetCachePage(u32 CItemManagment::*pn, u32 n) {
   if (m_pclGestion == nullptr) return 0;
   const u32 nAncien = m_pclGestion->*pn;
-  m_pclGestion->*pn = n;
+  __pclGestionPropre()->*pn = n;
   if (m_pclEtat != nullptr && m_pclEtat->pclGetCachePage() != nullptr) m_pclEtat->pclGetCachePage()->UpdateInfoCache();
   return nAncien;
 }

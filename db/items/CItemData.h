@@ -421,6 +421,12 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
 
  private:
   u32 __dwSetCachePage(u32 CItemManagment::*pn, u32 n);
+  // The settings every new item value starts from, shared by all until a
+  // setter gives the item value its own (__pclGestionPropre).
+  static const CItemManagment* s_pclGestionDefaut();
+  CItemManagment* __pclGestionPropre();
+  // Lets the settings go (the shared defaults are nobody's to free).
+  void __LacheGestion();
   // The binary memo of a record (null: the owner's or the access's current
   // record), made when asked; null for a holder of another item.
   CMemoQBBinary* __xpclMemoBinaire(CRecord* pclRecord, bool bCree) const;
@@ -488,7 +494,7 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   std::vector<CAny*> m_tabCache;           // one per element, owned
   IExpEvaluable* m_piExpression = nullptr; // the computed column's, owned
   std::vector<IExpEvaluable*> m_tabExpDefaut;  // computed defaults by element, owned
-  CItemManagment* m_pclGestion = nullptr;  // one reference
+  CItemManagment* m_pclGestion = nullptr;  // one reference, but for the shared defaults
   u32 m_nIndiceMemo = kPAS_DE_MEMO;
   std::atomic<int> m_nUtilisations{0};
   std::atomic<int> m_nObjets{0};

@@ -44,7 +44,7 @@ void CItemData::vxCopyContext(CContext* pclContexte, const CItemData* pclSource,
   auto* pclGestion = new CItemManagment();
   if (cl.m_pclGestion != nullptr) *pclGestion = *cl.m_pclGestion;
   pclGestion->dwAddRef();
-  if (m_pclGestion != nullptr) m_pclGestion->dwRelease();
+  __LacheGestion();
   m_pclGestion = pclGestion;
   xCopyArrayCAny(&m_tabCache, cl.m_tabCache, pclCopies, nOptions, true);
   // The computed expression: the copy the map holds, else one its library

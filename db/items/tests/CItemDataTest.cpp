@@ -8,11 +8,13 @@
 #include "tests/support/ErreurDe.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/CItemManagment.h"
 #include "db/files/CMemo.h"
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
@@ -150,6 +152,66 @@ class ItemDataAcces : public test::CTestAllocateurCompte {
 };
 
 }  // namespace
+
+// An item value's settings start as the defaults and become its own at
+// its first change: each setter answers the default, the item value reads
+// its new value, and the item values that did not change keep reading the
+// defaults (they share them until then); settings handed over replace them
+// and nothing comes back, as an item value's own settings did.
+TEST_F(ItemDataAcces, SettingsAreTheDefaultsUntilTheItemValueChangesOneOfItsOwn) {
+  struct STCas {
+    const char* pszNom;
+    std::function<long(CItemData*)> fLit;
+    std::function<long(CItemData*)> fChange;  // answers the former value
+    long nDefaut;
+    long nNouveau;
+  };
+  const std::vector<STCas> tabCas = {
+      {"duplicates", [](CItemData* p) { return long{p->bGetDuplicatesCheck()}; },
+       [](CItemData* p) { return long{p->bSetDuplicatesCheck(false)}; }, 1, 0},
+      {"spaces", [](CItemData* p) { return long{p->eGetSpace()}; }, [](CItemData* p) { return long{p->eSetSpace(2)}; },
+       0, 2},
+      {"memos", [](CItemData* p) { return long{p->eGetMemoManagment()}; },
+       [](CItemData* p) { return long{p->eSetMemoManagment(CItemManagment::kMEMO_NON_LU)}; }, CItemManagment::kMEMO_LU,
+       CItemManagment::kMEMO_NON_LU},
+      {"page min", [](CItemData* p) { return long{p->dwGetCachePageMinManagment()}; },
+       [](CItemData* p) { return long{p->dwSetCachePageMinManagment(5)}; }, 0, 5},
+      {"page max", [](CItemData* p) { return long{p->dwGetCachePageMaxManagment()}; },
+       [](CItemData* p) { return long{p->dwSetCachePageMaxManagment(9)}; }, 0, 9},
+      {"page size", [](CItemData* p) { return long{p->dwGetCachePageSizeManagment()}; },
+       [](CItemData* p) { return long{p->dwSetCachePageSizeManagment(7)}; }, 0, 7},
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(c.pszNom);
+    CItemData* pclA = Holder(m_pclU);
+    CItemData* pclB = Holder(m_pclU);
+    EXPECT_EQ(c.fLit(pclA), c.nDefaut);
+    EXPECT_EQ(c.fChange(pclA), c.nDefaut);
+    EXPECT_EQ(c.fLit(pclA), c.nNouveau);
+    EXPECT_EQ(c.fChange(pclA), c.nNouveau);  // its own now
+    EXPECT_EQ(c.fLit(pclB), c.nDefaut);
+    CItemData* pclC = Holder(m_pclU);
+    for (const STCas& d : tabCas) EXPECT_EQ(d.fLit(pclC), d.nDefaut) << d.pszNom;
+    for (CItemData* pcl : {pclA, pclB, pclC}) pcl->dwRelease();
+  }
+  // Settings handed over to a fresh item value: they answer, and the
+  // defaults it had are nobody's to give back.
+  auto* pclGestion = new CItemManagment();
+  pclGestion->dwAddRef();
+  pclGestion->m_eEspace = 1;
+  CItemData* pcl = Holder(m_pclU);
+  EXPECT_EQ(pcl->pclSetItemManagment(pclGestion), nullptr);
+  EXPECT_EQ(pcl->eGetSpace(), 1);
+  EXPECT_EQ(pcl->eSetSpace(2), 1);
+  EXPECT_EQ(pclGestion->m_eEspace, 2);  // shared with their holder
+  EXPECT_EQ(pclGestion->dwGetRefCount(), 2u);
+  pcl->dwRelease();
+  EXPECT_EQ(pclGestion->dwGetRefCount(), 1u);
+  pclGestion->dwRelease();
+  CItemData* pclD = Holder(m_pclU);
+  EXPECT_EQ(pclD->eGetSpace(), 0);
+  pclD->dwRelease();
+}
 
 TEST_F(ItemDataAcces, VersionBlockAndSlots) {
   IQBItemData* pi = m_pclDonneeU;
