@@ -158,7 +158,9 @@ CItemData::CItemData(CDataAccess* pclAcces, CItem* pclItem)
   if (m_pclItem != nullptr) {
     m_pclItem->AddRef();
     m_sNom = m_pclItem->pszGetName();
-    m_tabCache.assign(m_pclItem->nGetDimension() == 0 ? 1 : m_pclItem->nGetDimension(), nullptr);
+    // The array of the elements' values is made at its first use (most
+    // item values never give one).
+    m_nTailleCache = m_pclItem->nGetDimension() == 0 ? 1 : m_pclItem->nGetDimension();
     m_bMemo = m_pclItem->bMemo();
   }
   // The default settings, shared until one of them changes (a new object
@@ -1168,7 +1170,8 @@ bool CItemData::vbCompareKey(CAny* pclA, CAny* pclB, int* pnResultat, CXError* p
 
 CAny* CItemData::xpclGetCAny(int nIndice) {
   const std::size_t i = static_cast<std::size_t>(nIndice < 0 ? 0 : nIndice);
-  if (i >= m_tabCache.size()) xThrowError(kITEMDATA_FICHIER, 10, 71013, nIndice + 1, m_sNom.c_str());
+  if (i >= m_nTailleCache) xThrowError(kITEMDATA_FICHIER, 10, 71013, nIndice + 1, m_sNom.c_str());
+  if (m_tabCache.size() < m_nTailleCache) m_tabCache.resize(m_nTailleCache, nullptr);
   if (m_tabCache[i] == nullptr) {
     auto* pcl = new CAny();
     pcl->__SetType(m_pclItem->wGetKLType());
@@ -1774,7 +1777,8 @@ void CItemData::UpdateItemData(CItem* pcl) {
   for (std::size_t i = n; i < m_tabCache.size(); ++i) {
     if (m_tabCache[i] != nullptr) m_tabCache[i]->dwRelease();
   }
-  m_tabCache.resize(n, nullptr);
+  if (!m_tabCache.empty()) m_tabCache.resize(n, nullptr);
+  m_nTailleCache = n;
   CLastItem* pclAncien = m_pclEtat;
   m_pclEtat = xpclNewLastItem();
   if (pclAncien != nullptr) {

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -491,7 +492,8 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   CDataAccess* m_pclAcces = nullptr;
   CDataAccess* m_pclProprietaire = nullptr;
   CItem* m_pclItem = nullptr;              // one internal reference
-  std::vector<CAny*> m_tabCache;           // one per element, owned
+  std::vector<CAny*> m_tabCache;           // one per element, owned; empty until the first is asked
+  std::size_t m_nTailleCache = 0;          // the elements it has room for once made
   IExpEvaluable* m_piExpression = nullptr; // the computed column's, owned
   std::vector<IExpEvaluable*> m_tabExpDefaut;  // computed defaults by element, owned
   CItemManagment* m_pclGestion = nullptr;  // one reference, but for the shared defaults

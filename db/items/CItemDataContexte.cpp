@@ -47,6 +47,7 @@ void CItemData::vxCopyContext(CContext* pclContexte, const CItemData* pclSource,
   __LacheGestion();
   m_pclGestion = pclGestion;
   xCopyArrayCAny(&m_tabCache, cl.m_tabCache, pclCopies, nOptions, true);
+  m_nTailleCache = cl.m_nTailleCache;
   // The computed expression: the copy the map holds, else one its library
   // makes (a valued column's cannot be compiled again from the item).
   // The default expressions are compiled again on demand.

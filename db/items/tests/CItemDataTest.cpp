@@ -743,6 +743,39 @@ TEST_F(ItemDataAcces, ADescriptionChangeSwitchesTheMemoStateInPlace) {
   pclMemo->dwRelease();
 }
 
+// The elements' values are made at their first ask: as many as the
+// item's dimension (one without), the same value at each ask, and a change
+// of item before or after the first ask bounds them by the new dimension,
+// the values below it kept.
+TEST_F(ItemDataAcces, ElementsValuesAreMadeAtTheirFirstAskWithinTheDimension) {
+  auto* pclDeux = new CItem(L"T", CItem::TYPE_UNICODE, 24, 2);
+  pclDeux->AddRef();
+  for (const bool bAvant : {true, false}) {
+    SCOPED_TRACE(bAvant);
+    CItemData* pcl = Holder(m_pclT);
+    CAny* pclPremier = nullptr;
+    if (!bAvant) {
+      pclPremier = pcl->xpclGetCAny(0);
+      EXPECT_NE(pcl->xpclGetCAny(2), nullptr);
+      EXPECT_EQ(test::nErreurDe([&] { pcl->xpclGetCAny(3); }), 71013u);
+      EXPECT_EQ(pcl->xpclGetCAny(-1), pclPremier);
+    }
+    pcl->UpdateItemData(pclDeux);
+    EXPECT_EQ(test::nErreurDe([&] { pcl->xpclGetCAny(2); }), 71013u);
+    CAny* pclApres = pcl->xpclGetCAny(0);
+    EXPECT_NE(pclApres, nullptr);
+    if (!bAvant) EXPECT_EQ(pclApres, pclPremier);
+    EXPECT_NE(pcl->xpclGetCAny(1), nullptr);
+    EXPECT_NE(pcl->xpclGetCAny(1), pclApres);
+    pcl->dwRelease();
+  }
+  CItemData* pclU = Holder(m_pclU);
+  EXPECT_EQ(test::nErreurDe([&] { pclU->xpclGetCAny(1); }), 71013u);
+  EXPECT_NE(pclU->xpclGetCAny(0), nullptr);
+  pclU->dwRelease();
+  pclDeux->dwRelease();
+}
+
 TEST_F(ItemDataAcces, AZeroLengthBinaryValueDestroysABinaryMemo) {
   auto* pclB = new CItem(L"B", CItem::TYPE_MEMO_BINAIRE, 8);
   pclB->m_wTypeKL = 29;
