@@ -411,6 +411,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   CItemData* pclGetItemData(const CItem* pclItem) const;
   CItemData* pclGetItemDataByGUID(const _GUID& stGUID) const;
   u32 nGetNumItemData() const { return static_cast<u32>(m_tabItemData.size()); }
+  // Changes each time the list of item values changes (an item value
+  // added, the list freed or copied, the description reinitialised): an
+  // answer found by name stands while it and the item values' names do.
+  u32 nGetSerieItemData() const { return m_nSerieItemData; }
   u32 nGetNumItemDataKey() const { return static_cast<u32>(m_tabItemDataCle.size()); }
   u32 nGetNumItemDataMemo() const { return static_cast<u32>(m_tabItemDataMemo.size()); }
   CItemData* pclGetNItemData(u32 i) const { return i < m_tabItemData.size() ? m_tabItemData[i] : nullptr; }
@@ -1431,6 +1435,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   ISQLFilter* m_piFiltreJointure = nullptr;
   std::wstring m_sCleParcours;  // when m_bCleParcours
   bool m_bCleParcours = false;
+  // m_sCleParcours was last known as one of the item values' names, while
+  // the list was of this series, under this count of the item values'
+  // changes and this locale: the same name asked again is known again.
+  bool m_bCleParcoursItem = false;
+  u32 m_nSerieCleParcours = 0;
+  u32 m_nChangementsCleParcours = 0;
+  const void* m_pLocaleCleParcours = nullptr;
   std::wstring m_sFiltreTexte;  // what pszHFiltre answered last
   bool m_bFiltreActif = false;
   u32 m_nBorne = 0;
@@ -1451,6 +1462,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   std::vector<CItemData*> m_tabItemDataMemo;  // one use each
   std::vector<CItemData*> m_tabItemDataCle;   // one use each
   std::unordered_map<std::wstring, CItemData*> m_mapItemData;  // by NAME, one use each
+  u32 m_nSerieItemData = 0;  // see nGetSerieItemData
   CItemData* m_pclItemDataIdAuto = nullptr;   // one use
   std::wstring m_sAliasRequete;
   bool m_bOuvertureAuto = false;

@@ -71,6 +71,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_sAliasRequete = cl.m_sAliasRequete;
     m_sCleParcours = cl.m_sCleParcours;
     m_bCleParcours = cl.m_bCleParcours;
+    m_bCleParcoursItem = false;  // known again among the copy's own item values
     std::wmemcpy(m_szAbreviation, cl.m_szAbreviation, 4);
     // The parameters once for every access that shares them.
     if (cl.m_pclParametres != nullptr) {
@@ -138,6 +139,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     CopieRoute(cl.m_pclRoutingSauve, &m_pclRoutingSauve);
     m_byEtatSauve = cl.m_byEtatSauve;
     // The item values, each once.
+    ++m_nSerieItemData;
     __CopySimpleArrayCItem(pclContexte, &m_tabItemData, cl.m_tabItemData, pclCopies, piInfo, nFlags);
     __CopySimpleArrayCItem(pclContexte, &m_tabItemDataMemo, cl.m_tabItemDataMemo, pclCopies, piInfo, nFlags);
     __CopySimpleArrayCItem(pclContexte, &m_tabItemDataCle, cl.m_tabItemDataCle, pclCopies, piInfo, nFlags);
@@ -163,6 +165,7 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_sAliasRequete.clear();
     m_sCleParcours.clear();
     m_bCleParcours = false;
+    m_bCleParcoursItem = false;
     throw;
   }
 }

@@ -97,6 +97,7 @@ void CDataAccess::__xReinitDescription(CTableDesc* pclNouvelle, bool bRaise) {
   if (pclNouvelle == m_pclDesc || s_bCompatibleDescriptions(m_pclDesc, pclNouvelle)) {
     if (pclNouvelle == nullptr) return;
     // Each item value goes to its namesake, under that one's name.
+    ++m_nSerieItemData;
     std::unordered_map<std::wstring, CItemData*> mapNouvelle;
     mapNouvelle.reserve(m_mapItemData.size());
     for (auto& [sNOM, pcl] : m_mapItemData) {

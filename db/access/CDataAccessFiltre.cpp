@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -49,22 +50,73 @@ auto DataAccessFiltreInterne(unsigned nPlace, F f) -> decltype(f()) {
   return xQBSansErreurEtrangere(kDAFILTRE_SOURCE, nPlace, f);
 }
 
-// The bytes a bound value holds (none for an open bound).
-std::vector<u8> DataAccessFiltreOctets(const CAny* pcl) {
-  std::vector<u8> tab;
-  if (pcl == nullptr) return tab;
-  // A text's useful bytes (no terminator); a buffer's whole data.
-  unsigned long n = 0;
-  if (pcl->pclGetKind()->nGetUtilDataSize(&n) < 100 && n != 0) {
-    tab.assign(n, 0);
-    if (pcl->pclGetKind()->nFillUtilDataBuffer(tab.data()) >= 100) tab.clear();
-    return tab;
+// The bytes a bound value holds (none for an open bound): in the object
+// when short (a number's, a short text's), else in a vector of its own.
+class COctetsBorne {
+ public:
+  explicit COctetsBorne(const CAny* pcl) {
+    if (pcl == nullptr) return;
+    // A text's useful bytes (no terminator); a buffer's whole data.
+    unsigned long n = 0;
+    if (pcl->pclGetKind()->nGetUtilDataSize(&n) < 100 && n != 0) {
+      if (pcl->pclGetKind()->nFillUtilDataBuffer(pbyPlace(n)) >= 100) m_n = 0;
+      return;
+    }
+    if (pcl->pclGetKind()->nGetDataSize(&n) >= 100 || n == 0) return;
+    if (pcl->pclGetKind()->nFillDataBuffer(pbyPlace(n)) >= 100) m_n = 0;
   }
-  if (pcl->pclGetKind()->nGetDataSize(&n) >= 100 || n == 0) return tab;
-  tab.assign(n, 0);
-  if (pcl->pclGetKind()->nFillDataBuffer(tab.data()) >= 100) tab.clear();
-  return tab;
-}
+  COctetsBorne(const COctetsBorne&) = delete;
+  COctetsBorne& operator=(const COctetsBorne&) = delete;
+  const u8* data() const { return m_n == 0 ? nullptr : m_pby; }
+  std::size_t size() const { return m_n; }
+  bool empty() const { return m_n == 0; }
+
+ private:
+  static constexpr std::size_t kCOURT = 64;
+  // Room for n bytes, zeroed.
+  u8* pbyPlace(unsigned long n) {
+    if (n <= kCOURT) {
+      std::memset(m_aby, 0, n);
+      m_pby = m_aby;
+    } else {
+      m_tab.assign(n, 0);
+      m_pby = m_tab.data();
+    }
+    m_n = n;
+    return m_pby;
+  }
+  u8 m_aby[kCOURT];
+  std::vector<u8> m_tab;
+  u8* m_pby = m_aby;
+  std::size_t m_n = 0;
+};
+
+// A name copied where the calls that follow cannot change it: on the
+// stack when short (a key's name), else in a string of its own.
+class CDataAccessFiltreNom {
+ public:
+  explicit CDataAccessFiltreNom(const wchar_t* psz) {
+    const std::size_t n = psz != nullptr ? std::wcslen(psz) : 0;
+    if (n < kCOURT) {
+      if (n != 0) std::wmemcpy(m_asz, psz, n);
+      m_asz[n] = L'\0';
+      m_psz = m_asz;
+    } else {
+      m_sLong.assign(psz, n);
+      m_psz = m_sLong.c_str();
+    }
+  }
+  CDataAccessFiltreNom(const CDataAccessFiltreNom&) = delete;
+  CDataAccessFiltreNom& operator=(const CDataAccessFiltreNom&) = delete;
+  const wchar_t* c_str() const { return m_psz; }
+  bool empty() const { return *m_psz == L'\0'; }
+
+ private:
+  static constexpr std::size_t kCOURT = 40;
+  wchar_t m_asz[kCOURT];
+  std::wstring m_sLong;
+  const wchar_t* m_psz = m_asz;
+};
 
 void DataAccessFiltreUnOctet(CAny* pcl, u8 by) {
   pcl->__SetType(28);
@@ -257,7 +309,7 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   }
   ISQLInterval* piBorne = __piFilter_InitNextBound(eDirection);
   if (bNoRecordMatchFilter()) return false;
-  const std::wstring sCle = m_piFiltre->pszGetParseKey() != nullptr ? m_piFiltre->pszGetParseKey() : L"";
+  const CDataAccessFiltreNom sCle(m_piFiltre->pszGetParseKey());
   const int eOrdre = m_piFiltre->eGetOrder();
   // A full-text search of the access browses through its results.
   if (COpFullTextQB* pclOp = sCle.empty() ? nullptr : pclGetOpFullTextByName(sCle.c_str())) {
@@ -287,7 +339,7 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
         // the greatest otherwise.
         const u8 by = (pclItem->wGetKeyType() & kDAFILTRE_CLE_ASCENDANTE) != 0 ? 0x00 : 0xFF;
         for (CAny* pcl : {piBorne->pclGetValMin(), piBorne->pclGetValMax()}) {
-          if (pcl != nullptr && DataAccessFiltreOctets(pcl).empty()) DataAccessFiltreUnOctet(pcl, by);
+          if (pcl != nullptr && COctetsBorne(pcl).empty()) DataAccessFiltreUnOctet(pcl, by);
         }
       }
     }
@@ -299,8 +351,8 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   const bool bDescendante = (pclCle->pclGetItem()->wGetKeyType() & kDAFILTRE_CLE_DESCENDANTE) != 0;
   CAny* pclBas = bDescendante ? piBorne->pclGetValMax() : piBorne->pclGetValMin();
   CAny* pclHaut = bDescendante ? piBorne->pclGetValMin() : piBorne->pclGetValMax();
-  const std::vector<u8> tabMin = DataAccessFiltreOctets(pclBas);
-  const std::vector<u8> tabMax = DataAccessFiltreOctets(pclHaut);
+  const COctetsBorne tabMin(pclBas);
+  const COctetsBorne tabMax(pclHaut);
   const bool bMinInclus = bDescendante ? piBorne->bIsMaxIn() : piBorne->bIsMinIn();
   const bool bMaxInclus = bDescendante ? piBorne->bIsMinIn() : piBorne->bIsMaxIn();
   // The filter's intervals hold the key's own values: the key range takes
@@ -391,13 +443,13 @@ u32 CDataAccess::_nGetDataSize(const CItemData* pclItem, const CAny* pclValeur) 
   const CItem* pcl = pclItem != nullptr ? pclItem->pclGetItem() : nullptr;
   if (pcl == nullptr) return 0;
   if (pcl->m_nType == CItem::TYPE_UNICODE || pcl->m_nType == CItem::TYPE_TEXTE) {
-    const std::vector<u8> tab = DataAccessFiltreOctets(pclValeur);
+    const COctetsBorne tab(pclValeur);
     if (pcl->m_nType == CItem::TYPE_TEXTE) return static_cast<u32>(tab.size());
     // Its UTF-16 units, two bytes each, from the value's own characters.
     CAny cl;
     if (pclValeur != nullptr) cl = *pclValeur;
     if (cl.__nCastTo(16, nullptr, 0) >= 100) return static_cast<u32>(tab.size());
-    const std::vector<u8> tabW = DataAccessFiltreOctets(&cl);
+    const COctetsBorne tabW(&cl);
     u32 n = 0;
     for (std::size_t i = 0; i + sizeof(wchar_t) <= tabW.size(); i += sizeof(wchar_t)) {
       wchar_t w = 0;

@@ -93,6 +93,7 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
     m_mapItemData.reserve(std::max<std::size_t>(m_mapItemData.size() + 1 + m_mapItemData.size() / 2, 8));
   pcl->AddRef();
   m_tabItemData.push_back(pcl);
+  ++m_nSerieItemData;
   if (bMemo) {
     pcl->AddRef();
     m_tabItemDataMemo.push_back(pcl);
@@ -168,6 +169,7 @@ void CDataAccess::_xRazExpression(CRecord* pclRecord) {
 }
 
 void CDataAccess::_FreeTabItemData() {
+  ++m_nSerieItemData;
   for (std::vector<CItemData*>* ptab : {&m_tabItemDataMemo, &m_tabItemDataCle, &m_tabItemData}) {
     std::vector<CItemData*> tab;
     tab.swap(*ptab);

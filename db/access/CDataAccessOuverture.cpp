@@ -13,6 +13,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/tables/CFTDesc.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 
 namespace vj {
 
@@ -75,6 +76,16 @@ void CDataAccess::SetAllSavedPositionsToEndehors() {
 void CDataAccess::xSetQueryParseKey(const wchar_t* pszNom, int eOrdre) {
   bool bConnu = false;
   if (pszNom != nullptr && *pszNom != L'\0') {
+    // The key a browse sets again at each of its steps: known as before
+    // while the item values and their names are.
+    const void* pLocale = &STR_InfoLocale();
+    const u32 nChangements = CItemData::s_nGetChangementsItem();
+    if (m_bCleParcours && m_bCleParcoursItem && m_nSerieCleParcours == m_nSerieItemData &&
+        m_nChangementsCleParcours == nChangements && m_pLocaleCleParcours == pLocale &&
+        (pszNom == m_sCleParcours.c_str() || std::wcscmp(pszNom, m_sCleParcours.c_str()) == 0)) {
+      m_eOrdre = eOrdre;
+      return;
+    }
     // A name written as an item writes its own is found by a plain
     // comparison first (the comparison that ignores case and accents
     // finds it as well).
@@ -87,10 +98,21 @@ void CDataAccess::xSetQueryParseKey(const wchar_t* pszNom, int eOrdre) {
     }
     for (std::size_t i = 0; !bConnu && i < m_tabItemData.size(); ++i)
       bConnu = STR_nCompareW(m_tabItemData[i]->pszGetName(), pszNom, 3) == 0;
+    if (bConnu) {
+      if (pszNom != m_sCleParcours.c_str()) m_sCleParcours.assign(pszNom);
+      m_bCleParcours = true;
+      m_eOrdre = eOrdre;
+      m_bCleParcoursItem = true;
+      m_nSerieCleParcours = m_nSerieItemData;
+      m_nChangementsCleParcours = nChangements;
+      m_pLocaleCleParcours = pLocale;
+      return;
+    }
     for (int i = 0; !bConnu && m_pclDesc != nullptr && i < m_pclDesc->nGetNumFTIndex(); ++i) {
       bConnu = STR_nCompareW(m_pclDesc->pclGetFTIndex(i)->pszGetName(), pszNom, 3) == 0;
     }
   }
+  m_bCleParcoursItem = false;
   if (bConnu) {
     if (pszNom != m_sCleParcours.c_str()) m_sCleParcours.assign(pszNom);
     m_bCleParcours = true;

@@ -1732,11 +1732,14 @@ void CItemData::DeactivateFilter() {
 
 // ---- Description changes.
 
+std::atomic<u32> CItemData::s_nChangementsItem{0};
+
 void CItemData::ChangeItem(CItem* pcl) {
   if (pcl != nullptr) pcl->AddRef();
   if (m_pclItem != nullptr) m_pclItem->dwRelease();
   m_pclItem = pcl;
   m_sNom = pcl != nullptr ? pcl->pszGetName() : L"";
+  s_nChangementsItem.fetch_add(1, std::memory_order_acq_rel);
 }
 
 namespace {

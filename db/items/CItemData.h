@@ -406,7 +406,11 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
   void xCopyThumb(const CItemData* pclSource, CRecord* pclRecordSource);
 
   // ---- Description changes.
+  // The item value takes the item and its name.
   void ChangeItem(CItem* pcl);
+  // How many item values have taken another item (and so another name)
+  // in the process: an answer found by name stands while it does not move.
+  static u32 s_nGetChangementsItem() { return s_nChangementsItem.load(std::memory_order_acquire); }
   void UpdateItemData(CItem* pcl);
 
   // ---- Client/server form.
@@ -489,6 +493,7 @@ class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
 
   std::wstring m_sNom;                     // kept for messages once the description is gone
   CLastItem* m_pclEtat = nullptr;          // owned
+  static std::atomic<u32> s_nChangementsItem;
   CDataAccess* m_pclAcces = nullptr;
   CDataAccess* m_pclProprietaire = nullptr;
   CItem* m_pclItem = nullptr;              // one internal reference

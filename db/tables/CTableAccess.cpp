@@ -876,6 +876,30 @@ void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
 // ---- Item values by name.
 
 CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
+  const void* pLocale = &STR_InfoLocale();
+  STDernierNom& stDernier = m_stDernierNom;
+  const u32 nSerie = nGetSerieItemData();
+  const u32 nChangements = CItemData::s_nGetChangementsItem();
+  if (stDernier.pcl != nullptr && stDernier.pLocale == pLocale && stDernier.nSerie == nSerie &&
+      stDernier.nChangements == nChangements && std::wcscmp(stDernier.sNom.c_str(), pszNom) == 0)
+    return stDernier.pcl;
+  CItemData* pcl = __pclItemDataParNomCherche(pszNom, pLocale);
+  stDernier.pcl = nullptr;  // unusable until whole
+  if (pcl != nullptr) {
+    try {
+      stDernier.sNom = pszNom;
+      stDernier.pLocale = pLocale;
+      stDernier.nSerie = nSerie;
+      stDernier.nChangements = nChangements;
+      stDernier.pcl = pcl;
+    } catch (const std::bad_alloc&) {
+      // Not kept: the answer stands.
+    }
+  }
+  return pcl;
+}
+
+CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale) const {
   // The name as the item writes it, the form programs pass, is found first
   // by a plain comparison: the locale's comparison (case and accents aside)
   // then runs on the items before it alone, which it may find equal first.
@@ -890,7 +914,6 @@ CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
   }
   if (nTel == 0) return n > 0 ? pclGetNItemData(0) : nullptr;
   // The locale's comparisons an answer kept took are not made again.
-  const void* pLocale = &STR_InfoLocale();
   for (const STNomTrouve& st : m_astNomsTrouves) {
     if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
     bool bValide = true;

@@ -721,6 +721,8 @@ class CTableAccess : public CDataAccessRoutingTable {
   // The first item value of the name (its own first, then the locale's
   // comparison on those before it); the section held.
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
+  // The same without the last answer (pLocale: the thread's locale).
+  CItemData* __pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale) const;
   // The last names found so (a few, the oldest replaced): the name passed,
   // the locale, the count of item values, those up to the one found (all
   // for none) and their names then. An answer stands while they are the
@@ -737,6 +739,19 @@ class CTableAccess : public CDataAccessRoutingTable {
   static constexpr u32 kNOMS_TROUVES = 4;
   mutable STNomTrouve m_astNomsTrouves[kNOMS_TROUVES];
   mutable u32 m_nProchainNomTrouve = 0;
+  // The last answer of all, asked again at each step of a browse by its
+  // key's name: it stands while the name asked, the locale, the list of
+  // item values (its series) and every item value's item (the process's
+  // count of changes) are the same, without comparing a name but the one
+  // asked.
+  struct STDernierNom {
+    std::wstring sNom;
+    CItemData* pcl = nullptr;  // null: no answer kept
+    const void* pLocale = nullptr;
+    u32 nSerie = 0;
+    u32 nChangements = 0;
+  };
+  mutable STDernierNom m_stDernierNom;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
   // In range: the record read made current (or let go) and, under the SQL
   // filter's record count, kept there in the direction of the step (-1:

@@ -103,6 +103,42 @@ TEST(DataAccessParcours, AnUnknownBrowseKeyFallsBackToTheDefaultItemAscending) {
   EXPECT_EQ(cl.eGetBrowseOrder(), CDataAccess::kHORDRE_ASCENDANT);
 }
 
+// A browse sets its key again at each step: the same name is known again
+// while its item value keeps its name, unknown once that one takes
+// another, and known again once another item value takes it.
+TEST(DataAccessParcours, TheSameBrowseKeySetAgainFollowsTheItemValuesNames) {
+  CAccesParcours st({{L"M", CItem::TYPE_MEMO_TEXTE, false}, {L"S", CItem::TYPE_TEXTE, false},
+                     {L"K", CItem::TYPE_TEXTE, true}});
+  CDataAccess& cl = st.cl;
+  for (int i = 0; i < 3; ++i) {
+    cl.xSetQueryParseKey(L"S", i == 1 ? CDataAccess::kHORDRE_DESCENDANT : CDataAccess::kHORDRE_ASCENDANT);
+    EXPECT_EQ(std::wstring(cl.pszGetQueryParseKey()), L"S");
+    EXPECT_EQ(cl.eGetBrowseOrder(), i == 1 ? CDataAccess::kHORDRE_DESCENDANT : CDataAccess::kHORDRE_ASCENDANT);
+  }
+  CItemData* pclS = cl.pclGetNItemData(1);
+  CItem* pclAncien = pclS->pclGetItem();
+  pclAncien->AddRef();
+  auto* pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
+  pclAutre->AddRef();
+  pclS->ChangeItem(pclAutre);
+  pclAutre->dwRelease();
+  for (int i = 0; i < 2; ++i) {
+    cl.xSetQueryParseKey(L"S", CDataAccess::kHORDRE_DESCENDANT);
+    EXPECT_EQ(std::wstring(cl.pszGetQueryParseKey()), L"K");
+    EXPECT_EQ(cl.eGetBrowseOrder(), CDataAccess::kHORDRE_ASCENDANT);
+  }
+  cl.xSetQueryParseKey(L"Autre", CDataAccess::kHORDRE_DESCENDANT);
+  cl.xSetQueryParseKey(L"Autre", CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_EQ(std::wstring(cl.pszGetQueryParseKey()), L"Autre");
+  pclS->ChangeItem(pclAncien);
+  pclAncien->dwRelease();
+  cl.xSetQueryParseKey(L"Autre", CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_EQ(std::wstring(cl.pszGetQueryParseKey()), L"K");
+  cl.xSetQueryParseKey(L"S", CDataAccess::kHORDRE_DESCENDANT);
+  EXPECT_EQ(std::wstring(cl.pszGetQueryParseKey()), L"S");
+  EXPECT_EQ(cl.eGetBrowseOrder(), CDataAccess::kHORDRE_DESCENDANT);
+}
+
 }  // namespace vj::test
 
 #include <stdexcept>

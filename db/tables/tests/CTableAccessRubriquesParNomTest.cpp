@@ -98,4 +98,39 @@ TEST_F(TableAccesRubriquesParNom, AnswersFollowTheItemValuesOfNow) {
   EXPECT_STREQ(pszTrouve(L"autre"), L"(none)");
 }
 
+// The same name asked again and again, as a browse asks its key at each
+// step, across the changes its answer rests on: an item value before the
+// one found taking another name and back, then the list of item values
+// freed and made again in another order.
+TEST_F(TableAccesRubriquesParNom, TheSameNameAskedAgainFollowsTheChangesItsAnswerRestsOn) {
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(pszTrouve(L"PRENOM"), L"Pr\u00e9nom");
+  CItemData* pclValeur = m_pclAcces->pclGetNItemData(1);
+  CItem* pclAncien = pclValeur->pclGetItem();
+  pclAncien->AddRef();
+  auto* pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
+  pclAutre->AddRef();
+  pclValeur->ChangeItem(pclAutre);
+  pclAutre->dwRelease();
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(pszTrouve(L"PRENOM"), L"PRENOM");
+  pclValeur->ChangeItem(pclAncien);
+  pclAncien->dwRelease();
+  for (int i = 0; i < 3; ++i) EXPECT_STREQ(pszTrouve(L"PRENOM"), L"Pr\u00e9nom");
+  // The item values made again, the last item first: the name's first
+  // item value is another object, found at another place.
+  CItemData* pclAvant = m_pclAcces->pclGetItemData(L"PRENOM");
+  m_pclAcces->_FreeDataAccessItemData();
+  for (int i = m_pclDesc->nGetNumItems(); i-- > 0;) {
+    auto* pcl = new CItemData(m_pclAcces, m_pclDesc->pclGetItem(i));
+    pcl->AddRef();
+    pcl->xInitLastItem(false);
+    m_pclAcces->xAddItemData(pcl);
+    pcl->dwRelease();  // the lists hold it now
+  }
+  CItemData* pclApres = m_pclAcces->pclGetItemData(L"PRENOM");
+  ASSERT_NE(pclApres, nullptr);
+  EXPECT_NE(pclApres, pclAvant);
+  EXPECT_STREQ(pclApres->pszGetName(), L"PRENOM");
+  EXPECT_EQ(pclApres, m_pclAcces->pclGetNItemData(1));
+}
+
 }  // namespace vj::test
