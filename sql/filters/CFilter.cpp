@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 #include <new>
 
 #include "include/IDataAccess.h"
@@ -91,6 +92,7 @@ CFilter::~CFilter() {
   __LibereIntervalles();
   for (CContextFilter* pcl : m_tabPositions) __LiberePosition(pcl);
   __VidePlagesVisitees();
+  Rend(m_pclReserve);  // last: the intervals let go above may have filled it
 }
 
 int CFilter::Release() {
@@ -107,8 +109,25 @@ void CFilter::__LiberePosition(CContextFilter* pcl) {
 }
 
 void CFilter::__LibereIntervalles() {
-  for (ISQLInterval* pi : m_tabIntervalles) Rend(pi);
+  for (ISQLInterval* pi : m_tabIntervalles) {
+    auto* pcl = static_cast<CInterval*>(pi);
+    if (m_pclReserve == nullptr && pcl != nullptr && typeid(*pcl) == typeid(CInterval) && pcl->dwGetRefCount() == 1) {
+      m_pclReserve = pcl;
+      continue;
+    }
+    Rend(pi);
+  }
   m_tabIntervalles.clear();
+}
+
+CInterval* CFilter::__pclIntervalleNeuf() {
+  if (CInterval* pcl = m_pclReserve) {
+    m_pclReserve = nullptr;
+    return pcl;
+  }
+  auto* pcl = new CInterval();
+  pcl->dwAddRef();
+  return pcl;
 }
 
 void CFilter::__VidePlagesVisitees() {
@@ -285,18 +304,23 @@ void CFilter::__xBuildTabInterval() {
             }
             CFilter::PrepareBorneAvecEspace(pcl);
           }
-          auto pclI = std::make_unique<CInterval>();
-          CAny clMin, clMax;
-          const bool bMin = pcl->pclGetMin() != nullptr || pcl->bMinPrepare();
-          const bool bMax = pcl->pclGetMax() != nullptr || pcl->bMaxPrepare();
-          pcl->ConvertBorne(m_piAcces, &clMin, &clMax, false);
-          if (bMin) pclI->SetValMin(&clMin);
-          if (bMax) pclI->SetValMax(&clMax);
-          pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR || (bMin && pcl->bFractionTronquee(false)));
-          pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR || (bMax && pcl->bFractionTronquee(true)));
-          pclI->SetActif(true);
-          pclI->dwAddRef();
-          m_tabIntervalles.push_back(pclI.release());
+          CInterval* pclI = __pclIntervalleNeuf();
+          try {
+            CAny clMin, clMax;
+            const bool bMin = pcl->pclGetMin() != nullptr || pcl->bMinPrepare();
+            const bool bMax = pcl->pclGetMax() != nullptr || pcl->bMaxPrepare();
+            pcl->ConvertBorne(m_piAcces, &clMin, &clMax, false);
+            // A side without bound has no value (a reserve's is let go).
+            pclI->SetValMin(bMin ? &clMin : nullptr);
+            pclI->SetValMax(bMax ? &clMax : nullptr);
+            pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR || (bMin && pcl->bFractionTronquee(false)));
+            pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR || (bMax && pcl->bFractionTronquee(true)));
+            pclI->SetActif(true);
+            m_tabIntervalles.push_back(pclI);
+          } catch (...) {
+            Rend(pclI);
+            throw;
+          }
           pcl->RetireFlags(CBorne::kMIN_PREPARE | CBorne::kMAX_PREPARE);
           if (bJointure) break;
         }

@@ -168,6 +168,12 @@ class CFilter : public ISQLFilter {
   std::vector<CConditionSimple*> m_tabIgnorees;
   int m_nChoisie = -1;
   std::vector<ISQLInterval*> m_tabIntervalles;
+  // An interval of the last build that nobody else held, kept with its
+  // values (their room serves again) for the next build: a join's filter
+  // is built again at each outer record. One reference; null: none.
+  CInterval* m_pclReserve = nullptr;
+  // The reserve, else a new interval; one reference, the caller's.
+  CInterval* __pclIntervalleNeuf();
   std::vector<ISQLInterval*> m_tabPointeurs;
   stTabInterval m_stTab;
   CXYString<wchar_t> m_sCle;

@@ -10,6 +10,13 @@
 namespace vj {
 
 void CInterval::__Remplace(CAny** ppcl, const CAny* pclNouveau) {
+  if (pclNouveau == *ppcl) return;
+  // A value already there takes the new one in its own room (the
+  // assignment copies aside a source the value may hold).
+  if (*ppcl != nullptr && pclNouveau != nullptr) {
+    **ppcl = *pclNouveau;
+    return;
+  }
   // The copy is made before the old value goes, so that a value of this
   // interval may be given again.
   CAny* pclCopie = pclNouveau != nullptr ? new CAny(*pclNouveau) : nullptr;

@@ -48,7 +48,8 @@ class CInterval : public ISQLInterval, public CVJUnknown {
   bool bMinIn() const { return m_bMinIn; }
   bool bMaxIn() const { return m_bMaxIn; }
   bool bActif() const { return m_bActif; }
-  // The previous value freed; the new one a copy, none for null.
+  // The new value copied in place of the previous one (into its room when
+  // both are there), none for null.
   void SetValMin(const CAny* pcl) { __Remplace(&m_pclMin, pcl); }
   void SetValMax(const CAny* pcl) { __Remplace(&m_pclMax, pcl); }
   void SetMinIn(bool b) { m_bMinIn = b; }

@@ -4,6 +4,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
 #include "include/CompteurLecturesQB.h"
 #include "tests/support/SelectSurFichiers.h"
 
@@ -38,6 +43,61 @@ TEST_F(CFilterJointureFichiersTest, TheInnerTableIsReadThroughItsKeyFromTheFirst
     ASSERT_EQ(sPrepare(st.pszTexte), "");
     EXPECT_EQ(sLignesTriees({L"id", L"num"}), st.pszAttendu);
     EXPECT_EQ(s_nLus() - n0, 7u);
+  }
+}
+
+// The inner filter is built again at each outer record, its interval and
+// values taken over from the record before: every outer record of every
+// road (each optimiser version, ON and USING, a LEFT join whose outer
+// records 4 and 5 have no orders, a text key) finds its own inner records
+// and no one else's, as the data says.
+TEST_F(CFilterJointureFichiersTest, EachOuterRecordFindsItsOwnInnerRecordsWhateverTheRecordBefore) {
+  std::vector<std::string> tabJointure, tabGauche, tabNoms;
+  for (const test::STClient& stC : test::kCLIENTS) {
+    bool bCommande = false;
+    for (const auto& t : test::kCOMMANDES) {
+      if (t[1] != stC.nId) continue;
+      bCommande = true;
+      tabJointure.push_back(std::to_string(stC.nId) + "," + std::to_string(t[0]));
+    }
+    tabGauche.push_back(std::to_string(stC.nId) + "," + (bCommande ? "" : "NULL"));
+    for (const test::STClient& stB : test::kCLIENTS)
+      if (std::wcscmp(stB.pszNom, stC.pszNom) == 0)
+        tabNoms.push_back(std::to_string(stC.nId) + "," + std::to_string(stB.nId));
+  }
+  // The LEFT join's rows: those of the join and, for a client without
+  // orders, its null one.
+  for (std::string& s : tabGauche) {
+    if (s.back() == ',') s.clear();
+  }
+  tabGauche.erase(std::remove(tabGauche.begin(), tabGauche.end(), std::string()), tabGauche.end());
+  tabGauche.insert(tabGauche.end(), tabJointure.begin(), tabJointure.end());
+  auto Texte = [](std::vector<std::string> tab) {
+    std::sort(tab.begin(), tab.end());
+    std::string s;
+    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
+    return s;
+  };
+  const struct {
+    const wchar_t* pszTexte;
+    std::vector<const wchar_t*> tabItems;
+    std::string sAttendu;
+  } tab[] = {
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id", {L"id", L"num"}, Texte(tabJointure)},
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id WHERE C.id BETWEEN 1 AND 5", {L"id", L"num"},
+       Texte(tabJointure)},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id", {L"id", L"num"}, Texte(tabGauche)},
+      {L"SELECT A.id AS a, B.id AS b FROM C A JOIN C B ON B.nom = A.nom", {L"a", L"b"}, Texte(tabNoms)},
+      {L"SELECT A.id AS a, B.id AS b FROM C A JOIN C B USING (nom)", {L"a", L"b"}, Texte(tabNoms)},
+  };
+  for (const eOptimizerVersion eVersion : {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
+    m_eVersion = eVersion;
+    for (const auto& st : tab) {
+      const std::wstring sTexte(st.pszTexte);
+      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()) + " version " + std::to_string(eVersion));
+      ASSERT_EQ(sPrepare(st.pszTexte), "");
+      EXPECT_EQ(sLignesTriees(st.tabItems), st.sAttendu);
+    }
   }
 }
 
