@@ -11,6 +11,7 @@
 #include "db/items/CRecord.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "db/module/ErreursQB.h"
 #include "include/IDecimal.h"
 #include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 
 namespace vj {
@@ -173,6 +175,23 @@ bool CRecord::s_bKindFromBytes(u16 wTypeKL) {
   }
 }
 
+namespace {
+
+// The kinds of whole numbers and reals of at most 8 bytes (unsigned and
+// signed integers, the reals, the unsigned 64-bit kind), a type word
+// without flags, whose value is n bytes in the host's order.
+bool RecordNombreFixe(u16 wTypeKL, u32 n) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  switch (wTypeKL) {
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 11: case 12: case 14:
+      return n == nTailleKindFixe(wTypeKL);
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags) {
   const u16 nType = pclItem->m_nType;
   const bool bCode = (nFlags & kVALEUR_CODE) != 0;
@@ -237,6 +256,18 @@ void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u
     // A kind that holds a reference (an object, an array of values) cannot be
     // made of a record's bytes: a described kind of that sort is damage.
     if (!s_bKindFromBytes(pclItem->wGetKLType())) xThrowError(22, 4, 71050, pclItem->pszGetName());
+    // A whole number or a real the record holds whole, read into a value
+    // that releases nothing: its bytes go straight in, as the road below
+    // leaves them (the kind made again without flags, its bytes, the rest
+    // of its storage zero).
+    if (RecordNombreFixe(pclItem->wGetKLType(), n)) {
+      u64 nOctets = 0;
+      std::memcpy(&nOctets, pby, n);
+      if (pclValeur->bAffecteFixe(pclItem->wGetKLType(), nOctets)) {
+        pclValeur->SetNull(false);
+        return;
+      }
+    }
     pclValeur->__SetType(pclItem->wGetKLType());
     // The item lies at any offset of the record: the value reads its bytes
     // aligned for its own kind. A kind of a fixed form reads the whole of it

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "db/items/CItem.h"
@@ -14,6 +16,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PileSalie.h"
 #include "util/any/CAny.h"
+#include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 
@@ -401,6 +404,64 @@ TEST_F(RecordValeurs, AKindLongerThanTheStoredBytesReadsZerosBeyondThem) {
     std::memcpy(aw, clLu.pGetValeur(), sizeof aw);
     const u32 anAttendu[10] = {0x44434241, 0x48474645, 0x00004A49, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(static_cast<u32>(aw[i]), anAttendu[i]) << nTour << " " << i;
+  }
+}
+
+// A whole number or a real read from its stored bytes goes straight into
+// the value: for every such kind and every state the value starts in
+// (fresh, the same kind, the same kind null or with flags, another fixed
+// kind, a text that releases its string), the type word, the null flag and
+// the value's bytes are those of the road through the kind's own setter;
+// a kind the record holds fewer bytes of takes that road.
+TEST_F(RecordValeurs, ANumberReadFromItsBytesIsTheValueTheKindsSetterMakes) {
+  const u8 abyStocke[16] = {0xF1, 0x82, 0x73, 0x94, 0x05, 0xA6, 0x37, 0xC8, 0x19, 0x2A, 0, 0, 0, 0, 0, 0};
+  CRecordQB cl(32, 1, 0);
+  std::memcpy(cl[4], abyStocke, sizeof abyStocke);
+  // The former road's steps: the kind made, the bytes given to its setter
+  // from an aligned copy zero beyond them, the value not null.
+  auto Ancienne = [&](CAny* pcl, u16 w, u32 n) {
+    pcl->__SetType(w);
+    alignas(16) u8 aby[256] = {};
+    std::memcpy(aby, abyStocke, n);
+    pcl->pclGetKind()->SetValue(aby, n);
+    pcl->SetNull(false);
+  };
+  const std::function<void(CAny*)> tabDepart[] = {
+      [](CAny*) {},
+      [](CAny* p) { p->__SetType(4); },
+      [](CAny* p) {
+        p->__SetType(8);
+        p->SetNull(true);
+      },
+      [](CAny* p) {
+        p->__SetType(12);
+        const double d = 2.5;
+        p->pclGetKind()->SetValue(&d, 8);
+      },
+      [](CAny* p) {
+        p->__SetType(18);
+        p->pclGetKind()->SetValue("hello world", 11);
+      },
+  };
+  for (u16 w : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14}) {
+    const u32 nTaille = static_cast<u32>(nTailleKindFixe(w));
+    for (u32 n : {nTaille, nTaille / 2}) {
+      if (n == 0) continue;
+      // A storage type of numbers (no text, binary, decimal or coded form).
+      CItem clI = RecItem(5, static_cast<u16>(n), 4, 0);
+      clI.m_wTypeKL = w;
+      for (std::size_t i = 0; i < std::size(tabDepart); ++i) {
+        SCOPED_TRACE(std::to_string(w) + " " + std::to_string(n) + " " + std::to_string(i));
+        CAny clLu, clAttendu;
+        tabDepart[i](&clLu);
+        tabDepart[i](&clAttendu);
+        cl.GetItemValue(&clLu, &clI, 0, 0);
+        Ancienne(&clAttendu, w, n);
+        EXPECT_EQ(clLu.nGetType(), clAttendu.nGetType());
+        EXPECT_FALSE(clLu.bEstNull());
+        EXPECT_EQ(std::memcmp(clLu.pGetValeur(), clAttendu.pGetValeur(), nTaille), 0);
+      }
+    }
   }
 }
 
