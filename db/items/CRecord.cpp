@@ -81,6 +81,32 @@ void CRecord::GetItemValue(void* pDest, const CItem* pclItem, int nElement) cons
   std::memcpy(pbyDest, pby, n);
 }
 
+i64 CRecord::xnLitEntier(const CItem* pclItem) const {
+  __xVerifiePlace(pclItem, 0);
+  const u8* pby = (*this)[pclItem->nGetOffset(0)];
+  if (pclItem->nGetItemSize() == 4) {
+    i32 n;
+    std::memcpy(&n, pby, 4);
+    return n;
+  }
+  i64 n;
+  std::memcpy(&n, pby, 8);
+  return n;
+}
+
+void CRecord::xEcritEntier(const CItem* pclItem, i64 n) {
+  __xVerifiePlace(pclItem, 0);
+  u8* pby = (*this)[pclItem->nGetOffset(0)];
+  if (pclItem->nGetItemSize() == 4) {
+    const i32 n32 = static_cast<i32>(n);
+    std::memcpy(pby, &n32, 4);
+  } else {
+    std::memcpy(pby, &n, 8);
+  }
+  vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+  vxUndefineKeyValue(pclItem);
+}
+
 void CRecord::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
   if (pData == nullptr && nTaille != 0) xThrowError(22, 2, kQB_ERREUR_GPF);
   __xVerifiePlace(pclItem, static_cast<int>(nElement));

@@ -124,6 +124,13 @@ class CRecord : public IRecord {
   // CRecord.cpp), marks the item defined and its key value to recompute.
   // A null data pointer with a size other than 0 is refused (72326).
   void vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement);
+  // A whole number of 4 or 8 bytes (the item's element size, its first
+  // element) read or written in place, the place checked as above (72326).
+  // The write is vxSetItemValue's for these bytes: the item defined, its key
+  // value to recompute; a 4-byte item keeps the low 32 bits.
+  // REQUIRES: the item's element size is 4 or 8.
+  i64 xnLitEntier(const CItem* pclItem) const;
+  void xEcritEntier(const CItem* pclItem, i64 n);
   // Into a dynamic value (the null flag is the caller's to test): the item's
   // machine value type from the bytes; Unicode items from UTF-16 up to the
   // first zero unit; an item of element size 0 the empty Unicode text. An

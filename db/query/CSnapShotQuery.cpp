@@ -411,18 +411,7 @@ bool bEntierSimple(const CItem* pcl) {
          (pcl->wGetKLType() == kGT_ENTIER_64 && pcl->m_nType == 5 && pcl->nGetItemSize() == 8);
 }
 
-i64 nLitEntier(const CRecord* pclRecord, const CItem* pcl) {
-  alignas(8) u8 aby[8] = {};
-  pclRecord->GetItemValue(aby, pcl, 0);
-  if (pcl->nGetItemSize() == 4) {
-    i32 n = 0;
-    std::memcpy(&n, aby, 4);
-    return n;
-  }
-  i64 n = 0;
-  std::memcpy(&n, aby, 8);
-  return n;
-}
+i64 nLitEntier(const CRecord* pclRecord, const CItem* pcl) { return pclRecord->xnLitEntier(pcl); }
 
 }  // namespace
 
@@ -523,9 +512,14 @@ void CSnapShotQuery::__FreeHashQueryGroupBy() {
 
 void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
   const u32 n = static_cast<u32>(m_tabGroupes.size());
-  m_tabSondeOctets.resize(n);
-  m_tabSondeValeurs.assign(n, nullptr);
-  m_tabSondeLongueurs.assign(n, 0);
+  // Sized once a fill: each record only clears them.
+  if (m_tabSondeOctets.size() != n) {
+    m_tabSondeOctets.resize(n);
+    m_tabSondeValeurs.resize(n);
+    m_tabSondeLongueurs.resize(n);
+  }
+  std::fill(m_tabSondeValeurs.begin(), m_tabSondeValeurs.end(), nullptr);
+  std::fill(m_tabSondeLongueurs.begin(), m_tabSondeLongueurs.end(), 0u);
   m_stSonde.ppValeurs = m_tabSondeValeurs.data();
   m_stSonde.pnLongueurs = m_tabSondeLongueurs.data();
   m_stSonde.nNombre = n;
@@ -538,8 +532,15 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
     if (m_tabGroupes[i].eConversion == 0 && bEntierSimple(pclItem)) {
       // A whole number's key is its bytes, which the dynamic value would
       // give back as they are.
-      tab.resize(pclItem->nGetItemSize());
-      pclRecord->GetItemValue(tab.data(), pclItem, 0);
+      const u32 nTaille = pclItem->nGetItemSize();
+      tab.resize(nTaille);
+      const i64 nValeur = pclRecord->xnLitEntier(pclItem);
+      if (nTaille == 4) {
+        const i32 n32 = static_cast<i32>(nValeur);
+        std::memcpy(tab.data(), &n32, 4);
+      } else {
+        std::memcpy(tab.data(), &nValeur, 8);
+      }
       m_tabSondeValeurs[i] = tab.data();
       m_tabSondeLongueurs[i] = pclItem->nGetItemSize();
       continue;
@@ -1069,13 +1070,9 @@ bool CSnapShotQuery::__bPlieEntier(const STItemConnection& st, u8 eRoute, CRecor
   }
   i64 nResultat = 0;
   if (__builtin_add_overflow(nCourant, nValeur, &nResultat)) return false;
-  if (pclItemVue->nGetItemSize() == 4) {
-    if (nResultat < INT32_MIN || nResultat > INT32_MAX) return false;
-    const i32 n = static_cast<i32>(nResultat);
-    st.pclVue->vxSetValueSize(pclRecord, 0, &n, 4, 0);
-  } else {
-    st.pclVue->vxSetValueSize(pclRecord, 0, &nResultat, 8, 0);
-  }
+  if (pclItemVue->nGetItemSize() == 4 && (nResultat < INT32_MIN || nResultat > INT32_MAX)) return false;
+  // The view's item is no memo: its bytes go as the item data writes them.
+  pclRecord->xEcritEntier(pclItemVue, nResultat);
   return true;
 }
 

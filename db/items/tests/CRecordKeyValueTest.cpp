@@ -3,6 +3,7 @@
 // a write, and a key item that no description numbered.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "db/items/tests/CleItemTest.h"
 #include "db/table/CTableGeneric.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 
@@ -188,6 +190,62 @@ TEST(RecordKeyValue, AGenericRecordComputesAnyItem) {
   pcl->vxSetItemValue(t.pclN, 0, &n, 4, 0);
   EXPECT_EQ(CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclN), 4), "80000007");
   EXPECT_EQ(t.pclN->nGetKeyIndice(), -1);
+  pcl->dwRelease();
+}
+
+TEST(RecordKeyValue, AWholeNumberWrittenInPlaceIsTheWriteOfItsBytes) {
+  // Each value written in place into a record, its bytes through
+  // vxSetItemValue into another: the same data, null flags and key bytes
+  // (the kept key value computed again), read back the same.
+  STCleTable t;
+  CItem* pclH = new CItem(L"H", 5, 8);
+  t.cl.pclAddItem(pclH);
+  t.cl.__OrderItem();
+  struct STCas {
+    CItem* pcl;
+    i64 n;
+    i64 nLu;  // a 4-byte item keeps the low 32 bits
+  };
+  const STCas atab[] = {{t.pclA, 0, 0},
+                        {t.pclA, -2, -2},
+                        {t.pclA, INT32_MAX, INT32_MAX},
+                        {t.pclA, INT32_MIN, INT32_MIN},
+                        {t.pclA, (static_cast<i64>(1) << 32) + 5, 5},
+                        {t.pclN, 7, 7},
+                        {pclH, INT64_MIN, INT64_MIN},
+                        {pclH, (static_cast<i64>(1) << 40) + 3, (static_cast<i64>(1) << 40) + 3}};
+  for (const STCas& st : atab) {
+    CRecordQB* pclPlace = t.pclRecord();
+    CRecordQB* pclOctets = t.pclRecord();
+    pclPlace->dwAddRef();
+    pclOctets->dwAddRef();
+    // Both records' key values kept before the write.
+    (void)pclPlace->vxpGetKeyValueEx(-1, nullptr, t.pclA);
+    (void)pclOctets->vxpGetKeyValueEx(-1, nullptr, t.pclA);
+    pclPlace->xEcritEntier(st.pcl, st.n);
+    if (st.pcl->nGetItemSize() == 4) {
+      const i32 n = static_cast<i32>(st.n);
+      pclOctets->vxSetItemValue(st.pcl, 0, &n, 4, 0);
+    } else {
+      pclOctets->vxSetItemValue(st.pcl, 0, &st.n, 8, 0);
+    }
+    const u32 nDonnees = t.cl.nGetDiskRecordSize();
+    EXPECT_EQ(CleHex((*pclPlace)[0], nDonnees), CleHex((*pclOctets)[0], nDonnees)) << st.n;
+    EXPECT_TRUE(pclPlace->vbItemValueDefined(st.pcl));
+    EXPECT_EQ(pclPlace->vbItemValueDefined(t.pclB), pclOctets->vbItemValueDefined(t.pclB));
+    EXPECT_EQ(CleHex(pclPlace->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4),
+              CleHex(pclOctets->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4));
+    EXPECT_EQ(pclPlace->xnLitEntier(st.pcl), st.nLu);
+    pclPlace->dwRelease();
+    pclOctets->dwRelease();
+  }
+  // An item past the record's data is refused both ways, nothing written.
+  CItem clLoin(L"Loin", 4, 4);
+  clLoin.m_nOffset = t.cl.nGetDiskRecordSize();
+  CRecordQB* pcl = t.pclRecord();
+  pcl->dwAddRef();
+  EXPECT_EQ(test::nErreurDe([&] { pcl->xEcritEntier(&clLoin, 1); }), 72326u);
+  EXPECT_EQ(test::nErreurDe([&] { (void)pcl->xnLitEntier(&clLoin); }), 72326u);
   pcl->dwRelease();
 }
 
