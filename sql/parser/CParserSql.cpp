@@ -1,5 +1,6 @@
 #include "sql/parser/CParserSql.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -418,20 +419,34 @@ int CParserSql::nCallBison() {
     bLeveErreurTokenPos(14, CInfoToken());
     return 1;
   }
-  // The parser's state, its stacks included, lives on the heap and goes on
-  // every path; tokens are pushed one at a time, the token stream's
-  // exceptions thrown outside the generated parser.
-  std::unique_ptr<sqlpstate, void (*)(sqlpstate*)> pEtat(sqlpstate_new(), sqlpstate_delete);
-  if (pEtat == nullptr) throw std::bad_alloc();
-  // The value of each token, copied by the parser onto its stack.
-  auto pstValeur = std::make_unique<SQL_YYSTYPE>();
-  int nResultat = YYPUSH_MORE;
-  while (nResultat == YYPUSH_MORE) {
-    yyltype stPosition{};
-    const int nCode = nNextToken(pstValeur.get(), &stPosition);
-    nResultat = sqlpush_parse(pEtat.get(), nCode, pstValeur.get(), &stPosition, this);
+  // The parser reads its tokens itself; the token stream's exceptions go
+  // through it, a grown stack freed here on every path.
+  struct STPile {
+    CParserSql* pcl;
+    ~STPile() {
+      pcl->LibereVolee(pcl->m_pPileVolee);
+      pcl->LibereVolee(pcl->m_pPileAncienne);
+    }
+  } stPile{this};
+  return sqlparse(this);
+}
+
+void* CParserSql::pAlloueVolee(std::size_t n) {
+  // The old stack is still held while its entries are copied: it goes
+  // through LibereVolee just after.
+  void* p = std::malloc(n);
+  if (p != nullptr) {
+    m_pPileAncienne = m_pPileVolee;
+    m_pPileVolee = p;
   }
-  return nResultat;
+  return p;
+}
+
+void CParserSql::LibereVolee(void* p) {
+  if (p == nullptr) return;
+  if (p == m_pPileVolee) m_pPileVolee = nullptr;
+  if (p == m_pPileAncienne) m_pPileAncienne = nullptr;
+  std::free(p);
 }
 
 // ---- The parse under the mutex.

@@ -209,6 +209,11 @@ class CParserSql : public CParserBison {
   ~CParserSql() override;
 
   int nCallBison() override;
+  // A grown stack of the generated parser, held until LibereVolee (null
+  // when there is no memory); the one the parser grew from stays held until
+  // it is freed in turn. Whatever is held when the parse ends goes with it.
+  void* pAlloueVolee(std::size_t n);
+  void LibereVolee(void* p);
 
   // ---- Statements.
   // A new statement of the kind pushed on the stack with the stack's
@@ -592,6 +597,8 @@ class CParserSql : public CParserBison {
   eOptimizerVersion m_eVersion;
   CCompatAnsiUnicode m_clCompat;
   std::vector<CCommandeSql*> m_tabPile;
+  void* m_pPileVolee = nullptr;     // the generated parser's grown stack
+  void* m_pPileAncienne = nullptr;  // the one it grew from, until freed
 };
 
 // The editor's parser: optimiser version 2, every other option off.

@@ -478,6 +478,18 @@ TEST_F(CGrammaireSqlTest, TheStacksStopAtTenThousandEntries) {
   const Resultat r = Analyse(std::wstring(4000, L'(') + L"a" + std::wstring(4000, L')') + L" = 1");
   EXPECT_TRUE(r.bAccepte) << r.nEntree;
   EXPECT_EQ(r.sFiltre, L"(9 a 1)");
+  // Past the grown stacks, a syntax error and a lexical error thrown
+  // through the parser end the parse at their place, the stacks freed (the
+  // leak check of the tests' build sees any left).
+  const std::wstring sProfond(4000, L'(');
+  const Resultat rSyntaxe = Analyse(sProfond + L"a = = 1");
+  EXPECT_EQ(rSyntaxe.nResultat, 1);
+  EXPECT_EQ(rSyntaxe.nEntree, 1);
+  EXPECT_EQ(rSyntaxe.stPosition.left, 4004);
+  const Resultat rLexique = Analyse(sProfond + L"a = 'abc");
+  EXPECT_FALSE(rLexique.bAccepte);
+  EXPECT_EQ(rLexique.nEntree, 2);
+  EXPECT_EQ(rLexique.stPosition.left, 4004);
 }
 
 TEST_F(CGrammaireSqlTest, StatementsNeverBuiltAreNotSupportedAtTheirPlace) {
