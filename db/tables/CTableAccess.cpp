@@ -917,10 +917,16 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   for (const STNomTrouve& st : m_astNomsTrouves) {
     if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
     bool bValide = true;
+    std::size_t nPlace = 0;
     for (std::size_t i = 0; bValide && i < st.tabItems.size(); ++i) {
       CItemData* pcl = pclGetNItemData(static_cast<u32>(i));
       const wchar_t* psz = pcl->pszGetName();
-      bValide = pcl == st.tabItems[i] && psz != nullptr && st.tabNoms[i].compare(psz) == 0;
+      bValide = pcl == st.tabItems[i] && psz != nullptr;
+      if (!bValide) break;
+      const std::size_t nLongueur = std::wcslen(psz);
+      bValide = nPlace + nLongueur < st.sNoms.size() && st.sNoms.compare(nPlace, nLongueur, psz, nLongueur) == 0 &&
+                st.sNoms[nPlace + nLongueur] == L'\0';
+      nPlace += nLongueur + 1;
     }
     if (bValide) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
   }
@@ -944,11 +950,16 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
       st.nTrouve = nTrouve;
       st.nCompte = n;
       st.tabItems.clear();
-      st.tabNoms.resize(nVus);
+      st.tabItems.reserve(nVus);
+      st.sNoms.clear();
+      std::size_t nTaille = 0;
+      for (u32 i = 0; i < nVus; ++i) nTaille += std::wcslen(pclGetNItemData(i)->pszGetName()) + 1;
+      st.sNoms.reserve(nTaille);
       for (u32 i = 0; i < nVus; ++i) {
         CItemData* pcl = pclGetNItemData(i);
         st.tabItems.push_back(pcl);
-        st.tabNoms[i] = pcl->pszGetName();
+        st.sNoms.append(pcl->pszGetName());
+        st.sNoms.push_back(L'\0');
       }
       st.pLocale = pLocale;
     } catch (const std::bad_alloc&) {

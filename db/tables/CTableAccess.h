@@ -734,7 +734,7 @@ class CTableAccess : public CDataAccessRoutingTable {
     u32 nTrouve = 0;  // the position found; the count when none
     u32 nCompte = 0;
     std::vector<const CItemData*> tabItems;
-    std::vector<std::wstring> tabNoms;
+    std::wstring sNoms;  // their names one after the other, each with its terminator
   };
   static constexpr u32 kNOMS_TROUVES = 4;
   mutable STNomTrouve m_astNomsTrouves[kNOMS_TROUVES];
