@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "sql/expressions/CLitteral.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
@@ -61,12 +62,13 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
     if (c == 0 || c >= 0x80) m_bAscii = 0;
   }
   const char* pDebut = m_sUTF8.pszGet();
-  m_pclLexer = std::make_unique<CSqlFlexLexerParser>(pDebut, pDebut + m_sUTF8.nGetLongueur());
+  m_pclLexer = CSqlFlexLexerParser::s_pclPrend(pDebut, pDebut + m_sUTF8.nGetLongueur());
 }
 
 CParserBison::~CParserBison() {
   DeleteAllZObject();
   DeleteAllOpExpression();
+  CSqlFlexLexerParser::s_Rend(m_pclLexer);
 }
 
 bool CParserBison::bParser() {
@@ -301,6 +303,7 @@ CParserSql::CParserSql(const CXYString<wchar_t>& sTexte, signed char bUnicodeLit
 }
 
 CParserSql::~CParserSql() {
+  delete m_pclLitteralLibre;
   for (CCommandeSql* pcl : m_tabPile) pcl->dwRelease();
   m_tabPile.clear();
   if (m_pclExpression != nullptr) m_pclExpression->dwRelease();

@@ -99,7 +99,7 @@ class CParserBison {
   // Never null.
   const wchar_t* pszGetCodeSQL() const { return m_sTexte.pszGet(); }
   int nGetLongueurTexte() const { return m_sTexte.nGetLongueur(); }
-  CSqlFlexLexerParser* pclGetLexer() const { return m_pclLexer.get(); }
+  CSqlFlexLexerParser* pclGetLexer() const { return m_pclLexer; }
   CGestionErreur* pclGetErreur() const { return m_pclErreur; }
   // The current token with its text (the text of a token that holds no
   // value is widened only when asked: an error or this call).
@@ -196,7 +196,8 @@ class CParserBison {
   signed char m_bAscii = 0;  // the statement's text is ASCII alone
   CXYString<wchar_t> m_sTexte;
   CXYString<char> m_sUTF8;
-  std::unique_ptr<CSqlFlexLexerParser> m_pclLexer;
+  // Taken from the thread's scanners, given back with the parser.
+  CSqlFlexLexerParser* m_pclLexer = nullptr;
   int m_nIgnore;
 };
 
@@ -579,6 +580,9 @@ class CParserSql : public CParserBison {
   // The list leaves the object list for the node that adopts it.
   static CParameterList* __pclAdopte(CParameterList* pcl);
   CLitteral* __pclEnregistre(CLitteral* pcl);
+  // A literal of the value in the object list: the one an operand let go,
+  // else a new one.
+  CLitteral* __pclNouveauLitteral(const CAny& cl);
   // The LIKE option byte recorded, replayed or as given.
   signed char __byOptionLike(signed char by);
   std::vector<signed char>* m_ptabOptionsLike = nullptr;
@@ -597,6 +601,7 @@ class CParserSql : public CParserBison {
   eOptimizerVersion m_eVersion;
   CCompatAnsiUnicode m_clCompat;
   std::vector<CCommandeSql*> m_tabPile;
+  CLitteral* m_pclLitteralLibre = nullptr;  // in no list: the next literal's node
   void* m_pPileVolee = nullptr;     // the generated parser's grown stack
   void* m_pPileAncienne = nullptr;  // the one it grew from, until freed
 };

@@ -318,8 +318,16 @@ CLitteral* CParserSql::__pclEnregistre(CLitteral* pcl) {
   return pcl;
 }
 
+CLitteral* CParserSql::__pclNouveauLitteral(const CAny& cl) {
+  CLitteral* pcl = m_pclLitteralLibre;
+  if (pcl == nullptr) return __pclEnregistre(new CLitteral(cl));
+  pcl->SetValeur(cl);
+  m_pclLitteralLibre = nullptr;
+  return __pclEnregistre(pcl);
+}
+
 CLitteral* CParserSql::CreeLitteral(const wchar_t* pszTexte, signed char bLarge) {
-  return __pclEnregistre(new CLitteral(s_clValeurChaine(pszTexte, bUnicodeLitteraux() || bLarge)));
+  return __pclNouveauLitteral(s_clValeurChaine(pszTexte, bUnicodeLitteraux() || bLarge));
 }
 
 CLitteral* CParserSql::CreeLitteralNombre(const wchar_t* pszTexte, signed char bNegatif) {
@@ -329,7 +337,7 @@ CLitteral* CParserSql::CreeLitteralNombre(const wchar_t* pszTexte, signed char b
     bLeveErreur(14);
     return nullptr;
   }
-  return __pclEnregistre(new CLitteral(cl));
+  return __pclNouveauLitteral(cl);
 }
 
 CLitteral* CParserSql::CreeLitteralODBCDate(const wchar_t* psz) { return __pclEnregistre(new CLitteral(s_clValeurODBC(psz, 0))); }
@@ -341,7 +349,13 @@ CLitteral* CParserSql::CreeLitteralODBCDateTime(const wchar_t* psz) {
 COpExpression* CParserSql::CreeOperandeLitteral(CLitteral* pclLitteral) {
   if (pclLitteral == nullptr) return nullptr;
   auto* pcl = new COpLitteral(pclLitteral->clGetValeur(), 0, 0);
-  delete pclLitteral;
+  // The literal's node serves the next literal (one kept: a value list's
+  // literals each become an operand before the next is read).
+  ZObject_IN(pclLitteral);
+  if (m_pclLitteralLibre == nullptr)
+    m_pclLitteralLibre = pclLitteral;
+  else
+    delete pclLitteral;
   pcl->dwAddRef();
   OpExpression_OUT(pcl);
   return pcl;

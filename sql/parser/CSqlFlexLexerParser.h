@@ -9,7 +9,10 @@
 // nGetLongueurPrefixe gives.
 //
 // A flex failure (no memory for its buffers) throws std::bad_alloc.
-// One scanner per parser; used by one thread.
+// One scanner per parser; used by one thread. A parser takes its scanner
+// from those its thread's parsers gave back (s_pclPrend), which starts over
+// as a new one would, its buffers kept: a scanner's making and its 16 KB
+// buffer are no cost of each statement.
 #pragma once
 
 #include <string>
@@ -34,6 +37,16 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   CSqlFlexLexerParser& operator=(const CSqlFlexLexerParser&) = delete;
 
   int yylex() override;
+
+  // A scanner over the bytes from pDebut up to pFin (excluded): one given
+  // back on this thread, started over, else a new one. Never null.
+  static CSqlFlexLexerParser* s_pclPrend(const char* pDebut, const char* pFin);
+  // Gives a scanner taken so back to the thread's own (a few kept, the
+  // others freed); nothing for null.
+  static void s_Rend(CSqlFlexLexerParser* pcl) noexcept;
+  // Reads other bytes from their start, in the state of a new scanner (the
+  // start condition and its stack, the text, the flags); the buffer is kept.
+  void Recommence(const char* pDebut, const char* pFin);
 
   const char* pszGetTexte() const { return m_sTexte.c_str(); }
   int nGetLongueurTexte() const { return static_cast<int>(m_sTexte.size()); }

@@ -99,5 +99,41 @@ TEST(CSqlFlexLexerParser, ALineEndEndsABracedParameterWithAnError) {
   EXPECT_STREQ(cl.pszGetTexte(), "{ab\n");
 }
 
+TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
+  // Each first text read in part (past its buffer for the long one, up to
+  // its end, or stopped inside a braced parameter by its error), the bracket
+  // flag set, the scanner given back; the same scanner, taken again, cuts
+  // the second text as a new one does.
+  const std::string sLong = std::string(40000, 'a') + " 'x" + std::string(30000, 'y') + "' [b]";
+  const std::string sTermine = "utf8'x' L'y";
+  const std::vector<std::string> tabPremiers = {"a [b] 'c'", sLong, sTermine, "{p\nq}", "{p-1} x"};
+  const std::string sSecond = "SELECT [a b], 'it''s' FROM t WHERE x = {p} -- note";
+  const Jetons tabAttendus = Decoupe(sSecond);
+  ASSERT_FALSE(tabAttendus.empty());
+  for (const std::string& sPremier : tabPremiers) {
+    for (int nLus : {1, 3, 1000}) {
+      CSqlFlexLexerParser* pcl = CSqlFlexLexerParser::s_pclPrend(sPremier.data(), sPremier.data() + sPremier.size());
+      pcl->SetCrochetOperateur(1);
+      for (int i = 0; i < nLus && pcl->yylex() != 0; ++i) {
+      }
+      CSqlFlexLexerParser::s_Rend(pcl);
+      CSqlFlexLexerParser* pclEncore = CSqlFlexLexerParser::s_pclPrend(sSecond.data(), sSecond.data() + sSecond.size());
+      EXPECT_EQ(pclEncore, pcl);
+      // Two at once are two scanners.
+      CSqlFlexLexerParser* pclAutre = CSqlFlexLexerParser::s_pclPrend(sSecond.data(), sSecond.data() + sSecond.size());
+      EXPECT_NE(pclAutre, pclEncore);
+      for (CSqlFlexLexerParser* p : {pclEncore, pclAutre}) {
+        Jetons tab;
+        for (int n = p->yylex(); n != 0; n = p->yylex()) tab.emplace_back(n, p->pszGetTexte());
+        EXPECT_EQ(tab, tabAttendus) << sPremier.substr(0, 20) << " " << nLus;
+        EXPECT_EQ(p->nGetLongueurPrefixe(), 0);
+        EXPECT_FALSE(p->bErreurFinLigne());
+      }
+      CSqlFlexLexerParser::s_Rend(pclAutre);
+      CSqlFlexLexerParser::s_Rend(pclEncore);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
