@@ -41,13 +41,19 @@ bool CInfoInsertion::bVerifie(CCorrecteurSql* pclCorrecteur) {
   return m_pclExpression == nullptr || m_pclExpression->bVerifie(pclCorrecteur, 0);
 }
 
+void CInfoInsertion::LacheExpression() {
+  COpExpression* pcl = m_pclExpression;
+  m_pclExpression = nullptr;
+  if (pcl != nullptr) pcl->dwRelease();
+}
+
 // ---- CTableauInsertion.
 
 CTableauInsertion::~CTableauInsertion() { Vide(); }
 
 void CTableauInsertion::Vide() {
-  for (CInfoInsertion* pcl : m_tab) delete pcl;
   m_tab.clear();
+  m_tabValeurs.clear();
 }
 
 void CTableauInsertion::xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken) {
@@ -55,7 +61,9 @@ void CTableauInsertion::xAjoute(COpExpression* pclExpression, const CInfoToken* 
   // by one entry at a time, a VALUES list would be copied whole at each of
   // its values.
   if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
-  m_tab.push_back(new CInfoInsertion(pclExpression, pclToken));
+  m_tabValeurs.emplace_back(pclExpression, pclToken);
+  // Room reserved above: the value is in the table once made.
+  m_tab.push_back(&m_tabValeurs.back());
 }
 
 void CTableauInsertion::xNouvelleListe() {
@@ -82,7 +90,7 @@ void CTableauInsertion::SupprimeValeurPourLaColonne(int k) {
   const int nListes = nGetNb() / m_nParListe;
   for (int l = nListes - 1; l >= 0; --l) {
     const std::size_t v = static_cast<std::size_t>(l * m_nParListe + k);
-    delete m_tab[v];
+    m_tab[v]->LacheExpression();
     m_tab.erase(m_tab.begin() + static_cast<std::ptrdiff_t>(v));
   }
   --m_nParListe;

@@ -18,6 +18,7 @@
 // runs a context copy, which carries the value list.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class CInfoInsertion {
   const CInfoToken& clGetPosition() const { return m_clPosition; }
   // A DEFAULT value is always right; any other checks its expression.
   bool bVerifie(CCorrecteurSql* pclCorrecteur);
+  // The expression's reference given back (the value left its table).
+  void LacheExpression();
 
  private:
   CInfoToken m_clPosition;
@@ -86,6 +89,10 @@ class CTableauInsertion : public IInsert {
 
  private:
   std::vector<CInfoInsertion*> m_tab;
+  // The values themselves, made in place one after the other (a block for
+  // several, never moved): a value left its table stays here, without its
+  // expression, until the table is emptied.
+  std::deque<CInfoInsertion> m_tabValeurs;
   CCommandeSqlRub* m_pclRequete = nullptr;
   bool m_bPremiereFois = true;
   // The target's item of each column, found by name at a statement's
