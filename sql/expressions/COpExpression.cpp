@@ -77,13 +77,14 @@ COpExpression::~COpExpression() {
   m_pclOp2 = nullptr;
   s_Libere(pcl1);
   s_Libere(pcl2);
-  delete m_pclValeur;
+  if (!m_bValeurInterne) delete m_pclValeur;
   ms_nVivants.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void COpExpression::SetValeur(CAny* pclValeur) {
   if (pclValeur == m_pclValeur) return;
-  delete m_pclValeur;
+  if (!m_bValeurInterne) delete m_pclValeur;
+  m_bValeurInterne = false;
   m_pclValeur = pclValeur;
 }
 

@@ -423,6 +423,9 @@ class COpExpression : public CVJUnknown, public CNoeud {
   CAny m_clValeur1;
   CAny m_clValeur2;
   CAny* m_pclValeur = nullptr;
+  // The value is a member of the node itself (a literal's): never freed as
+  // a value of its own.
+  bool m_bValeurInterne = false;
   eOPEXPRESSION m_eOp = 0;
   COpExpression* m_pclOp1 = nullptr;
   COpExpression* m_pclOp2 = nullptr;

@@ -63,10 +63,12 @@ COpLitteral::COpLitteral(CAny* pclValeur, signed char bBorneSup) : m_bBorneSup(b
   Retype();
 }
 
-COpLitteral::COpLitteral(const CAny& clValeur, signed char bBorneSup, signed char) : m_bBorneSup(bBorneSup) {
+COpLitteral::COpLitteral(const CAny& clValeur, signed char bBorneSup, signed char)
+    : m_bBorneSup(bBorneSup), m_clValeurPropre(clValeur) {
   m_eOp = op::kLITTERAL;
   m_clConvertie.SetNull(true);
-  m_pclValeur = new CAny(clValeur);
+  m_pclValeur = &m_clValeurPropre;
+  m_bValeurInterne = true;
   Retype();
 }
 

@@ -105,6 +105,8 @@ class COpLitteral final : public COpExpression {
   CAny m_clConvertie;
   signed char m_bGauche = 0;
   CAny* m_pclValeurSup = nullptr;
+  // The value given by copy, held in the node (no allocation of its own).
+  CAny m_clValeurPropre;
 };
 
 }  // namespace vj
