@@ -609,8 +609,42 @@ int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem*
   return nCle == 0 ? 0 : std::memcmp(pby, pbyCle, nCle);
 }
 
+namespace {
+
+// Whether both records hold the same null flag and the same bytes for an
+// item stored in them (every element): a key value is made from them alone.
+bool bMemeValeurStockee(const CItem* pcl, const CRecord* pclA, const CRecord* pclB) {
+  if (pcl == nullptr || pcl->bIsComputed() || pcl->bMemo() || pcl->bComposedKey()) return false;
+  if (pclA->vbItemValueDefined(pcl) != pclB->vbItemValueDefined(pcl)) return false;
+  const u8* pbyA = nullptr;
+  const u8* pbyB = nullptr;
+  u32 nA = 0;
+  u32 nB = 0;
+  pclA->__GetItemPtrAndSize(pcl, -1, &pbyA, &nA);
+  pclB->__GetItemPtrAndSize(pcl, -1, &pbyB, &nB);
+  return nA == nB && (nA == 0 || std::memcmp(pbyA, pbyB, nA) == 0);
+}
+
+// Whether the key's value is the same in both records for want of any
+// difference in what it is made of (the item, or each component of a
+// composed key); false says nothing.
+bool bCleSansDifference(const CItem* pclItem, const CRecord* pclA, const CRecord* pclB) {
+  if (pclItem->bIsComputed()) return false;
+  if (!pclItem->bComposedKey()) return bMemeValeurStockee(pclItem, pclA, pclB);
+  if (pclItem->nGetNumComponents() == 0) return false;
+  for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {
+    if (!bMemeValeurStockee(pclItem->piGetComponent(i), pclA, pclB)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA,
                                             CRecord* pclB) {
+  // A record rewritten without a change to the key (a modification of
+  // other items): equal without making both key values.
+  if (pclA != nullptr && pclB != nullptr && bCleSansDifference(pclItem, pclA, pclB)) return 0;
   const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
   std::vector<u8> tab;
   const u8* pby = pclB->vxpGetKeyValueEx(0, pclAccess, pclItem);

@@ -249,6 +249,54 @@ TEST(RecordKeyValue, AWholeNumberWrittenInPlaceIsTheWriteOfItsBytes) {
   pcl->dwRelease();
 }
 
+TEST(GenericKey, TwoRecordsCompareByTheirKeyValuesWhateverTheirOtherItems) {
+  // Each pair of records compared by each key as their key values compare:
+  // the same bytes and null flags under the key give 0 at once, any other
+  // pair its key values' order.
+  STCleTable t;
+  struct STCas {
+    const char* pszNom;
+    i32 nA2, nN2;
+    const char* pszB2;
+    u32 nB2;  // bytes of B written
+    bool bANul2;
+  };
+  const STCas atab[] = {
+      {"same", 5, 1, "ab", 2, false},
+      {"another item", 5, 9, "ab", 2, false},
+      {"the unique key", 6, 1, "ab", 2, false},
+      {"a smaller unique key", -3, 1, "ab", 2, false},
+      {"the text key", 5, 1, "ac", 2, false},
+      {"bytes past the text's end", 5, 1, "ab\0x", 4, false},
+      {"the key null", 0, 1, "ab", 2, true},
+  };
+  for (const STCas& st : atab) {
+    CRecordQB* pclA = t.pclRecord();
+    CRecordQB* pclB = t.pclRecord();
+    pclA->dwAddRef();
+    pclB->dwAddRef();
+    const i32 a = 5;
+    const i32 n = 1;
+    pclA->vxSetItemValue(t.pclA, 0, &a, 4, 0);
+    pclA->vxSetItemValue(t.pclN, 0, &n, 4, 0);
+    pclA->vxSetItemValue(t.pclB, 0, "ab", 2, 0);
+    pclB->vxSetItemValue(t.pclA, 0, &st.nA2, 4, 0);
+    pclB->vxSetItemValue(t.pclN, 0, &st.nN2, 4, 0);
+    pclB->vxSetItemValue(t.pclB, 0, st.pszB2, st.nB2, 0);
+    if (st.bANul2) pclB->vItemValueDefined(t.pclA, false, static_cast<u32>(-1));
+    for (CItem* pclCle : {t.pclA, t.pclB, t.pclK}) {
+      const u32 nCle = pclCle->nGetKeySize();
+      const std::string sA = CleHex(pclA->vxpGetKeyValueEx(0, nullptr, pclCle), nCle);
+      const std::string sB = CleHex(pclB->vxpGetKeyValueEx(0, nullptr, pclCle), nCle);
+      const int nAttendu = sA < sB ? -1 : sA > sB ? 1 : 0;
+      const int nCompare = CTableGeneric::xnCompareGenericKeyValue(nullptr, pclCle, pclA, pclB);
+      EXPECT_EQ(nCompare < 0 ? -1 : nCompare > 0 ? 1 : 0, nAttendu) << st.pszNom << " " << nCle;
+    }
+    pclA->dwRelease();
+    pclB->dwRelease();
+  }
+}
+
 TEST(GenericKey, RawValuesPartialKeysAndFillFlags) {
   STCleTable t;
   // A composed value: A's 4 bytes then B's text (10 bytes at most).
