@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
 
 #include "include/IDataAccess.h"
 #include "include/IItemData.h"
@@ -11,6 +12,7 @@
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CGestionErreur.h"
@@ -170,9 +172,16 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
       if (!piItem->bSetValue(pclOpColonne->piGetItemData(), pclErreur)) return false;
       continue;
     }
+    const int nElement = nIndice > 0 ? nIndice - 1 : -1;
+    if (pclExpression->eGetOperateur() == op::kLITTERAL && typeid(*pclExpression) == typeid(COpLitteral)) {
+      // A literal's value is what its evaluation copies: the item takes
+      // its own copy of it.
+      if (!piItem->vbSetValueFast(pclExpression->pclGetValeur(), nElement, pclErreur)) return false;
+      continue;
+    }
     CAny clValeur;
     pclExpression->Evalue(&clValeur);
-    if (!piItem->vbSetValueFast(&clValeur, nIndice > 0 ? nIndice - 1 : -1, pclErreur)) return false;
+    if (!piItem->vbSetValueFast(&clValeur, nElement, pclErreur)) return false;
   }
   m_bPremiereFois = false;
   return true;
