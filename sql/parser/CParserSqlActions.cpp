@@ -227,9 +227,8 @@ CAny CParserSql::s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif) {
     for (; n < 18 && pszTexte[n] >= L'0' && pszTexte[n] <= L'9'; ++n) ll = 10 * ll + (pszTexte[n] - L'0');
     if (n > 0 && pszTexte[n] == 0) {
       if (bNegatif) ll = -ll;
-      CAny cl;
-      cl = n <= 9 ? AnyFixe<i32>(8, static_cast<i32>(ll)) : AnyFixe<i64>(9, static_cast<i64>(ll));
-      return cl;
+      // Made in the caller's value (no copy).
+      return n <= 9 ? AnyFixe<i32>(8, static_cast<i32>(ll)) : AnyFixe<i64>(9, static_cast<i64>(ll));
     }
   }
   const std::wstring s = pszTexte != nullptr ? pszTexte : L"";

@@ -110,13 +110,24 @@ bool CTableauInsertion::bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeS
     if (pclErreur != nullptr) pclErreur->bLeveErreur(28, stPosition);
     return false;
   }
-  for (int i = 0; i < nGetNb(); ++i) {
-    const CInfoSelect* pclColonne = pclRequete->vpclGetInfoSelect(i % m_nParListe);
-    // The value is checked against the type of its column, an enumeration
-    // or a combination with its description.
+  // The value is checked against the type of its column, an enumeration
+  // or a combination with its description: each column's, read once.
+  struct STContexte {
+    u32 eType;
+    IEnumerationVM* piEnumeration;
+    ICombinaisonVM* piCombinaison;
+  };
+  std::vector<STContexte> tabContextes;
+  tabContextes.reserve(static_cast<std::size_t>(m_nParListe));
+  for (int k = 0; k < m_nParListe; ++k) {
+    const CInfoSelect* pclColonne = pclRequete->vpclGetInfoSelect(k);
     const u32 eType = pclColonne != nullptr ? static_cast<u32>(pclColonne->eGetTypeQB()) : 0u;
-    pclCorrecteur->SetContexte(eType, eType == 42 ? pclColonne->vpiGetDescriptionEnumeration(nullptr) : nullptr,
-                               eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr);
+    tabContextes.push_back({eType, eType == 42 ? pclColonne->vpiGetDescriptionEnumeration(nullptr) : nullptr,
+                            eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr});
+  }
+  for (int i = 0; i < nGetNb(); ++i) {
+    const STContexte& st = tabContextes[static_cast<std::size_t>(i % m_nParListe)];
+    pclCorrecteur->SetContexte(st.eType, st.piEnumeration, st.piCombinaison);
     if (!m_tab[static_cast<std::size_t>(i)]->bVerifie(pclCorrecteur)) return false;
   }
   return true;
