@@ -1367,6 +1367,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     mutable std::mutex mutex;
     mutable std::condition_variable cv;
     std::unique_ptr<CXError> pclErreur;  // under the mutex
+    // Whether pclErreur holds one, changed with it under the mutex: an
+    // access without one answers without the mutex.
+    std::atomic<bool> bErreur{false};
   };
   STRemplissage m_stRemplissage;
   // Before a waiter sleeps, it gives the processor to the other threads

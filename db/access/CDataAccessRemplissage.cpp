@@ -15,6 +15,7 @@ namespace vj {
 void CDataAccess::StartFilling() {
   const std::lock_guard<std::mutex> cs(m_stRemplissage.mutex);
   m_stRemplissage.pclErreur.reset();
+  m_stRemplissage.bErreur.store(false, std::memory_order_release);
   m_stRemplissage.idThread.store(std::this_thread::get_id(), std::memory_order_release);
   m_stRemplissage.byEtat.store(kREMPLISSAGE_EN_COURS, std::memory_order_release);
 }
@@ -23,6 +24,7 @@ void CDataAccess::EndFilling(const CXError* pclErreur) {
   {
     const std::lock_guard<std::mutex> cs(m_stRemplissage.mutex);
     m_stRemplissage.pclErreur.reset(pclErreur != nullptr ? new CXError(*pclErreur) : nullptr);
+    m_stRemplissage.bErreur.store(pclErreur != nullptr, std::memory_order_release);
     m_stRemplissage.byEtat.store(kREMPLISSAGE_FINI, std::memory_order_release);
     m_stRemplissage.idThread.store(std::thread::id{}, std::memory_order_release);
   }
@@ -57,6 +59,10 @@ void CDataAccess::_CoupeNom() {
 }
 
 CXError* CDataAccess::vpclGetLastFillingError() const {
+  // Asked at every call of the language: an error that ends a fill before
+  // this load is seen (its store is released under the mutex), one that
+  // ends it after comes after this call.
+  if (!m_stRemplissage.bErreur.load(std::memory_order_acquire)) return nullptr;
   const std::lock_guard<std::mutex> cs(m_stRemplissage.mutex);
   return m_stRemplissage.pclErreur != nullptr ? new CXError(*m_stRemplissage.pclErreur) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -158,6 +159,54 @@ TEST(DataAccess, CriticalSectionOnlyWhileAnotherThreadFillsTheAccess) {
   EXPECT_TRUE(bAutreEntre());  // two entries, two exits: free again
   cl.TermCriticalSection();
   EXPECT_TRUE(cl.bTryEnterCritical());
+}
+
+// The error a fill ended with is answered as a copy until the next fill
+// starts, whichever thread asks; no fill, a clean end or a fill running:
+// none. A reader on another thread sees the error of a fill that ended
+// before its question.
+TEST(DataAccess, TheFillsErrorIsAnsweredUntilTheNextFillStarts) {
+  CDataAccess cl(L"T", nullptr, nullptr);
+  auto nErreur = [&cl] {
+    std::unique_ptr<CXError> pcl(cl.vpclGetLastFillingError());
+    return pcl != nullptr ? pcl->nGetUserErrorCode() : 0u;
+  };
+  CXError clErreur(&gstMyModuleInfo7);
+  clErreur.SetUserError(&gstMyModuleInfo7, 72117);
+  struct STCas {
+    const char* pszCas;
+    bool bCommence;
+    bool bFinit;
+    const CXError* pclFin;
+    unsigned int nAttendu;
+  };
+  const STCas tab[] = {
+      {"never filled", false, false, nullptr, 0u},
+      {"ended with an error", true, true, &clErreur, 72117u},
+      {"a fill running after it", true, false, nullptr, 0u},
+      {"ended clean", false, true, nullptr, 0u},
+      {"ended with an error again", true, true, &clErreur, 72117u},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    if (st.bCommence) cl.StartFilling();
+    if (st.bFinit) cl.EndFilling(st.pclFin);
+    EXPECT_EQ(nErreur(), st.nAttendu);
+    EXPECT_EQ(nErreur(), st.nAttendu);  // the access keeps its own
+  }
+  // Ended on a filling thread, asked on this one once the fill is over.
+  std::atomic<bool> bFini{false};
+  std::thread t([&] {
+    cl.StartFilling();
+    cl.EndFilling(&clErreur);
+    bFini.store(true, std::memory_order_release);
+  });
+  while (!bFini.load(std::memory_order_acquire)) std::this_thread::yield();
+  EXPECT_EQ(nErreur(), 72117u);
+  t.join();
+  cl.StartFilling();
+  cl.EndFilling(nullptr);
+  EXPECT_EQ(nErreur(), 0u);
 }
 
 TEST(DataAccess, NamesAliasAndAbbreviationInUpperCaseWithoutAccents) {
