@@ -16,6 +16,7 @@
 // built yet refuse with 72326.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -161,8 +162,9 @@ class CTableManager : public ITableManager {
   CDataAccess* pclGetUserDataAccessIfOpened(const wchar_t* pszNom) const;
   // The last used access; 72117 when none.
   CDataAccess* xpclGetLastUsedDataAccess() const;
-  CDataAccess* pclGetLastUsedDataAccess() const { return m_pclLastUsedDataAccess; }
-  // Makes it the current file, unless it is a transaction file.
+  CDataAccess* pclGetLastUsedDataAccess() const { return m_pclLastUsedDataAccess.load(std::memory_order_acquire); }
+  // Makes it the current file, unless it is a transaction file. The
+  // current file again takes no section: nothing changes.
   void SetLastUsedDataAccess(CDataAccess* pclAcces);
   // The found, out-of-file state of every registered access. No lock.
   void SetHTrouveToAllOpenedDataAccess(signed char b);
@@ -751,7 +753,9 @@ class CTableManager : public ITableManager {
   static void __xCompleteItemBetweenTableDesc(CTableDesc* pclDesc, const CTableDesc* pclSource);
 
   CContext* m_pclContext;
-  CDataAccess* m_pclLastUsedDataAccess = nullptr;  // not owned
+  // Not owned; changed under the section, read without it by the current
+  // file again and by pclGetLastUsedDataAccess.
+  std::atomic<CDataAccess*> m_pclLastUsedDataAccess{nullptr};
   CDataAccess* m_pclTriggerDataAccess = nullptr;   // not owned
   CAnalysis* m_pclAnalysis = nullptr;
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys

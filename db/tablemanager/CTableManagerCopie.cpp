@@ -109,8 +109,8 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
     m_pclAnalysis = pclSource->m_pclAnalysis;
     m_pclManagerAnalyse = pclSource->m_pclManagerAnalyse;
   }
-  if (!bLegere && pclSource->m_pclLastUsedDataAccess != nullptr) {
-    CDataAccess* pclCourant = pclSource->m_pclLastUsedDataAccess;
+  if (CDataAccess* pclCourant = pclSource->m_pclLastUsedDataAccess.load(std::memory_order_relaxed);
+      !bLegere && pclCourant != nullptr) {
     auto* pclCopie = static_cast<CDataAccess*>(TMC_pCopie(pclCopies, pclCourant));
     if (pclCopie == nullptr) {
       // A current file outside the registry, which no one holds in the
@@ -123,7 +123,7 @@ void CTableManager::vxCopyContext(CContext* pclContexte, CTableManager* pclSourc
                      ? static_cast<CDataAccess*>(pValeurNom)
                      : TMC_pclCopieEnregistree(this, pclCourant, pclCopies, piInfo, nOptions);
     }
-    m_pclLastUsedDataAccess = pclCopie;
+    m_pclLastUsedDataAccess.store(pclCopie, std::memory_order_release);
   }
 }
 

@@ -257,8 +257,8 @@ CDataAccess* CTableManager::__pclUserDataAccessIfOpened(const wchar_t* pszNom) c
   const void* piLocale = &STR_InfoLocale();
   if (m_pclTriggerDataAccess == nullptr && pszNom != nullptr && st.nVersion == m_nVersionOpenedDataAccess &&
       st.piLocale == piLocale && std::wcscmp(st.szNom, pszNom) == 0) {
-    if (m_pclLastUsedDataAccess != nullptr && std::wcscmp(m_pclLastUsedDataAccess->vpszGetNAME(), st.szStandard) == 0)
-      return m_pclLastUsedDataAccess;
+    CDataAccess* pclCourant = m_pclLastUsedDataAccess.load(std::memory_order_relaxed);
+    if (pclCourant != nullptr && std::wcscmp(pclCourant->vpszGetNAME(), st.szStandard) == 0) return pclCourant;
     return st.pclAcces;
   }
   wchar_t szNom[kTAILLE_NOM + 1];
@@ -281,25 +281,29 @@ CDataAccess* CTableManager::__pclUserDataAccessIfOpened(const wchar_t* pszNom) c
   } else {
     st.nVersion = ~u64{0};
   }
-  if (m_pclLastUsedDataAccess != nullptr && std::wcscmp(m_pclLastUsedDataAccess->vpszGetNAME(), szNom) == 0)
-    return m_pclLastUsedDataAccess;
+  CDataAccess* pclCourant = m_pclLastUsedDataAccess.load(std::memory_order_relaxed);
+  if (pclCourant != nullptr && std::wcscmp(pclCourant->vpszGetNAME(), szNom) == 0) return pclCourant;
   return pclEnregistre;
 }
 
 CDataAccess* CTableManager::xpclGetLastUsedDataAccess() const {
   const CSection cs(this);
-  if (m_pclLastUsedDataAccess == nullptr) xThrowError(kTM_SOURCE, 1, 72117u);
-  return m_pclLastUsedDataAccess;
+  CDataAccess* pclCourant = m_pclLastUsedDataAccess.load(std::memory_order_relaxed);
+  if (pclCourant == nullptr) xThrowError(kTM_SOURCE, 1, 72117u);
+  return pclCourant;
 }
 
 void CTableManager::SetLastUsedDataAccess(CDataAccess* pclAcces) {
+  // Every call of a loop names the same file: it stays the current one. A
+  // change made meanwhile by another thread is ordered after this call.
+  if (m_pclLastUsedDataAccess.load(std::memory_order_acquire) == pclAcces) return;
   const CSection cs(this);
   // A transaction file of the engine never becomes the current file. The
   // context runs no call of the debugger yet.
   if (pclAcces != nullptr && pclAcces->pclGetTableDesc() != nullptr &&
       pclAcces->pclGetTableDesc()->bGetTransactionFile())
     return;
-  m_pclLastUsedDataAccess = pclAcces;
+  m_pclLastUsedDataAccess.store(pclAcces, std::memory_order_release);
 }
 
 void CTableManager::SetHTrouveToAllOpenedDataAccess(signed char b) {

@@ -138,6 +138,73 @@ TEST_F(TableManager, AnAccessIsKeyedUnderItsNameAndItsAbbreviation) {
   EXPECT_EQ(TMT_nErreur([&] { m_pclTM->xpclGetLastUsedDataAccess(); }), 72117u);
 }
 
+// The current file named again stays it, another or none replaces it, a
+// removed one leaves it; two threads naming their files at once leave one
+// of theirs, and each reads a file one of them named.
+TEST_F(TableManager, TheCurrentFileNamedAgainStaysAndAnotherReplacesIt) {
+  CDataAccess* pclA = pclOuvre(L"ArticleA");
+  CDataAccess* pclB = pclOuvre(L"ArticleB");
+  struct STCas {
+    const char* pszCas;
+    CDataAccess* pclNomme;
+    CDataAccess* pclAttendu;
+  };
+  const STCas tab[] = {
+      {"the first named", pclA, pclA}, {"named again", pclA, pclA}, {"another", pclB, pclB},
+      {"none", nullptr, nullptr},      {"none again", nullptr, nullptr}, {"the first again", pclA, pclA},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    m_pclTM->SetLastUsedDataAccess(st.pclNomme);
+    EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), st.pclAttendu);
+    if (st.pclAttendu != nullptr) {
+      EXPECT_EQ(m_pclTM->xpclGetLastUsedDataAccess(), st.pclAttendu);
+      EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(st.pclAttendu->pszGetName()), st.pclAttendu);
+    }
+  }
+  // Named again while another thread holds the section: nothing changes,
+  // nothing waits for it; another file is named once the holder lets go.
+  std::atomic<bool> bTenu{false};
+  std::atomic<bool> bLache{false};
+  std::thread clTient([&] {
+    m_pclTM->__IncreaseCritical();
+    bTenu = true;
+    while (!bLache) std::this_thread::yield();
+    m_pclTM->__DecreaseCritical();
+  });
+  while (!bTenu) std::this_thread::yield();
+  m_pclTM->SetLastUsedDataAccess(pclA);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), pclA);
+  bLache = true;
+  clTient.join();
+  m_pclTM->SetLastUsedDataAccess(pclB);
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), pclB);
+
+  std::atomic<int> nEtrangers{0};
+  auto Nomme = [&](CDataAccess* pclMien) {
+    for (int i = 0; i < 2000; ++i) {
+      m_pclTM->SetLastUsedDataAccess(pclMien);
+      m_pclTM->SetLastUsedDataAccess(pclMien);
+      CDataAccess* pcl = m_pclTM->pclGetLastUsedDataAccess();
+      if (pcl != pclA && pcl != pclB) ++nEtrangers;
+    }
+  };
+  std::thread clA(Nomme, pclA);
+  std::thread clB(Nomme, pclB);
+  clA.join();
+  clB.join();
+  EXPECT_EQ(nEtrangers.load(), 0);
+  CDataAccess* pclFin = m_pclTM->pclGetLastUsedDataAccess();
+  EXPECT_TRUE(pclFin == pclA || pclFin == pclB);
+
+  // Removed while current: none is current, and naming it no longer finds it.
+  m_pclTM->SetLastUsedDataAccess(pclA);
+  EXPECT_TRUE(m_pclTM->__bRemoveOpenedDataAccess(pclA));
+  EXPECT_EQ(m_pclTM->pclGetLastUsedDataAccess(), nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"ARTICLEA"), nullptr);
+  EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"ARTICLEB"), pclB);
+}
+
 TEST_F(TableManager, ALongNameIsLookedUpByItsFirst255Characters) {
   const std::wstring sNom = std::wstring(255, L'a') + L"suite";
   CDataAccess* pcl = pclOuvre(sNom.c_str());
