@@ -51,36 +51,61 @@ class CTTableau : public CTableauDeBuffer {
   T& operator[](int i) const { return pGetData()[i]; }
   T& GetAt(int i) const { return pGetData()[i]; }
 
-  // Appends inline while there is room (nothing moves, so item may be one of
-  // ours); the base grows the storage otherwise. The count, never negative,
-  // indexes as unsigned (no sign extension) and is read once: the item's
-  // store could be the count's for all the compiler knows, so a count
-  // incremented in memory after it would be read again, and the next append
-  // would wait for that increment's load and store; stored once, the next
-  // append waits only for the store.
+  // Appends inline while there is room; the base grows the storage
+  // otherwise. An item of at most 16 bytes is first copied into a local (it
+  // may be one of ours, and the storage may move), the growth is called out
+  // of line and the road comes back to the one store of the item and of the
+  // count: the count is read once and stored once, and the next append to
+  // the same array takes the count this one stored without reading it back
+  // from memory (the compiler sees no other write of it on any road). The
+  // count, never negative, indexes as unsigned. Larger items keep the base's
+  // road, which copies an item of ours aside only when the storage moves.
   bool Ajoute(const T& item) {
-    const u32 n = static_cast<u32>(m_nNbElement);
-    if (static_cast<int>(n) < m_nNbAlloue) {
-      __Pose(n, item);
+    if constexpr (kPetitItem) {
+      const T v = item;
+      u32 n = static_cast<u32>(m_nNbElement);
+      if (static_cast<int>(n) >= m_nNbAlloue) [[unlikely]] {
+        if (!__bPlacePourUnHorsLigne(&v)) return false;
+        n = static_cast<u32>(m_nNbElement);
+      }
+      __Pose(n, v);
       return true;
+    } else {
+      const u32 n = static_cast<u32>(m_nNbElement);
+      if (static_cast<int>(n) < m_nNbAlloue) {
+        __Pose(n, item);
+        return true;
+      }
+      return CTableauDeBuffer::Ajoute(&item);
     }
-    return CTableauDeBuffer::Ajoute(&item);
   }
   bool Insere(const T& item, int i) { return CTableauDeBuffer::Insere(&item, i); }
   bool Etend(int i, const T& item, const T& filler) { return CTableauDeBuffer::Etend(i, &item, &filler); }
   void xAjoute(const T& item) {
-    const u32 n = static_cast<u32>(m_nNbElement);
-    if (static_cast<int>(n) < m_nNbAlloue) {
-      __Pose(n, item);
-      return;
+    if constexpr (kPetitItem) {
+      const T v = item;
+      u32 n = static_cast<u32>(m_nNbElement);
+      if (static_cast<int>(n) >= m_nNbAlloue) [[unlikely]] {
+        _xPlacePourUnHorsLigne(&v);
+        n = static_cast<u32>(m_nNbElement);
+      }
+      __Pose(n, v);
+    } else {
+      const u32 n = static_cast<u32>(m_nNbElement);
+      if (static_cast<int>(n) < m_nNbAlloue) {
+        __Pose(n, item);
+        return;
+      }
+      CTableauDeBuffer::xAjoute(&item);
     }
-    CTableauDeBuffer::xAjoute(&item);
   }
   void xInsere(const T& item, int i) { CTableauDeBuffer::xInsere(&item, i); }
   void xEtend(int i, const T& item, const T& filler) { CTableauDeBuffer::xEtend(i, &item, &filler); }
   void SetAt(const T& item, int i) { CTableauDeBuffer::SetAt(&item, i); }
 
  private:
+  static constexpr bool kPetitItem = sizeof(T) <= 16;  // the inline growth road's items
+
   // REQUIRES: n is the count and below the capacity. The item is read
   // before anything is written (it may be one of ours), then stored at n,
   // then the count becomes n + 1.

@@ -121,6 +121,9 @@ bool CTableauDeBuffer::__bPlacePourUn() {
   return Agrandir() && m_nNbElement < m_nNbAlloue;
 }
 
+__attribute__((noinline)) bool CTableauDeBuffer::__bPlacePourUnHorsLigne(const void*) { return __bPlacePourUn(); }
+__attribute__((noinline)) void CTableauDeBuffer::_xPlacePourUnHorsLigne(const void*) { Verifie(__bPlacePourUn()); }
+
 bool CTableauDeBuffer::Initialise(const void* item, int n) {
   if (n <= 0) {
     SupprimeToutEtLibere();

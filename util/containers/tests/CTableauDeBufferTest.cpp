@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace vj {
@@ -110,6 +111,74 @@ TEST(CTableauDeBuffer, ArraysGrownInTurnsKeepTheRulesCapacitiesAndTheirItems) {
     CroissanceEnAlternance<STGros<24>>(nPas, 600);
     CroissanceEnAlternance<STGros<300>>(nPas, 300);
   }
+}
+
+// The inline append of items up to 16 bytes grows through the virtual
+// Agrandir (a derived array's own growth) and stores the item's copy taken
+// before the storage moves: an item of ours appended at full capacity at
+// every size on both sides of 16 bytes, by both forms, against a vector;
+// a growth that answers true without making room refuses the append with
+// nothing written, as the base's road does.
+template <class T>
+class CTTableauCompteCroissances : public CTTableau<T> {
+ public:
+  using CTTableau<T>::CTTableau;
+  bool Agrandir() override {
+    ++m_nAppels;
+    return m_bSansPlace || CTableauDeBuffer::Agrandir();
+  }
+  int m_nAppels = 0;
+  bool m_bSansPlace = false;
+};
+
+template <int N>
+void AjoutsParLaCroissanceVirtuelle() {
+  CTTableauCompteCroissances<STGros<N>> t(1, 0);
+  std::vector<unsigned char> v;
+  auto Item = [](int i) {
+    STGros<N> x;
+    std::memset(&x, i & 0xFF, sizeof x);
+    return x;
+  };
+  int nCroissances = 0;
+  for (int i = 0; i < 300; ++i) {
+    const bool bPlein = t.nGetNbElement() == t.nGetNbAlloue();
+    nCroissances += bPlein ? 1 : 0;
+    // At full capacity the item is one of ours (the last one), which the
+    // growth moves.
+    const bool bDuTableau = bPlein && t.nGetNbElement() > 0;
+    const unsigned char by = bDuTableau ? v.back() : static_cast<unsigned char>(i & 0xFF);
+    if (i % 2 == 0) {
+      if (bDuTableau) t.xAjoute(t[t.nGetNbElement() - 1]); else t.xAjoute(Item(i));
+    } else {
+      ASSERT_TRUE(bDuTableau ? t.Ajoute(t[t.nGetNbElement() - 1]) : t.Ajoute(Item(i)));
+    }
+    v.push_back(by);
+    ASSERT_EQ(t.m_nAppels, nCroissances) << N << " at " << i;
+  }
+  ASSERT_EQ(t.nGetNbElement(), 300);
+  for (int i = 0; i < 300; ++i) {
+    const auto* pby = reinterpret_cast<const unsigned char*>(&t[i]);
+    ASSERT_EQ(pby[0], v[static_cast<std::size_t>(i)]) << N << " item " << i;
+    ASSERT_EQ(pby[N - 1], v[static_cast<std::size_t>(i)]) << N << " item " << i;
+  }
+  while (t.nGetNbElement() < t.nGetNbAlloue()) t.xAjoute(Item(1));
+  t.m_bSansPlace = true;
+  const int nAvant = t.nGetNbElement();
+  EXPECT_FALSE(t.Ajoute(Item(2)));
+  EXPECT_THROW(t.xAjoute(t[0]), std::bad_alloc);
+  EXPECT_EQ(t.nGetNbElement(), nAvant);
+  EXPECT_EQ(t.nGetNbAlloue(), nAvant);
+}
+
+TEST(CTableauDeBuffer, InlineAppendGrowsThroughTheVirtualGrowthAndKeepsItsOwnItem) {
+  AjoutsParLaCroissanceVirtuelle<1>();
+  AjoutsParLaCroissanceVirtuelle<4>();
+  AjoutsParLaCroissanceVirtuelle<8>();
+  AjoutsParLaCroissanceVirtuelle<12>();
+  AjoutsParLaCroissanceVirtuelle<16>();
+  AjoutsParLaCroissanceVirtuelle<17>();
+  AjoutsParLaCroissanceVirtuelle<24>();
 }
 
 TEST(CTableauDeBuffer, ReserveAndExtendGrowGeometricallyWhenLarge) {
