@@ -199,25 +199,35 @@ u32 nCleChamp(CComposanteVM& cl, const STManipAUB* pstTexte, const void* pTexte)
 
 void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
                                   int nDirection, CResultatStub& clResultat) {
-  STHarmonise st;
-  Harmonise(st, pstTexte, pstSeparateur);
-  const bool bFait = Selon(
-      st.nType,
-      [&]<typename T>() {
-        const void* pTexte = st.pGet(0);
-        const void* pSeparateur = st.pGet(1);
-        if (bRangSpecial(nRang)) {
-          std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
-          PasParcoursChamp<T>(*this, nCleChamp<T>(*this, pstTexte, pTexte), nRang, pTexte, &pSeparateur, nullptr, clResultat);
+  auto Extrait = [&](const void* pTexte, const void* pSeparateur, int nType) {
+    return Selon(
+        nType,
+        [&]<typename T>() {
+          if (bRangSpecial(nRang)) {
+            std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+            PasParcoursChamp<T>(*this, nCleChamp<T>(*this, pstTexte, pTexte), nRang, pTexte, &pSeparateur, nullptr,
+                                clResultat);
+            return true;
+          }
+          const STTexte<T> t = stTexte<T>(pTexte);
+          const STTexte<T> s = stTexte<T>(pSeparateur);
+          SetChamp(clResultat, t,
+                   (nDirection & 0x1) != 0 ? __ExtraitChaineInverse(t, s, nRang) : __ExtraitChaineNormal(t, s, nRang));
           return true;
-        }
-        const STTexte<T> t = stTexte<T>(pTexte);
-        const STTexte<T> s = stTexte<T>(pSeparateur);
-        SetChamp(clResultat, t,
-                 (nDirection & 0x1) != 0 ? __ExtraitChaineInverse(t, s, nRang) : __ExtraitChaineNormal(t, s, nRang));
-        return true;
-      },
-      false);
+        },
+        false);
+  };
+  bool bFait;
+  if (pstTexte != nullptr && pstSeparateur != nullptr && pstTexte->nType != STManipAUB::kBinaire &&
+      pstTexte->nType == pstSeparateur->nType) {
+    // Two texts of one kind: the harmoniser would hand both back as they
+    // are (each walk step comes this way), so it is not made.
+    bFait = Extrait(pstTexte->pValeur, pstSeparateur->pValeur, pstTexte->nType);
+  } else {
+    STHarmonise st;
+    Harmonise(st, pstTexte, pstSeparateur);
+    bFait = Extrait(st.pGet(0), st.pGet(1), st.nType);
+  }
   if (!bFait) SetVide(clResultat, kUNICODE);
 }
 

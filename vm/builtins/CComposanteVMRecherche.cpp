@@ -227,16 +227,35 @@ void CComposanteVM::__OublieCleTexte(u32 nCle, bool bToutes) {
   }
 }
 
-u32 CComposanteVM::s_nCleParcoursChaine(const wchar_t* psz, int n) {
+namespace {
+
+// h = h * 33 + c over the units, c of each unit by fUnite, modulo 2^32. Eight
+// units a turn as h * 33^8 + c0 * 33^7 + ... + c7: the same key, with one
+// product on the chain from a turn to the next where the plain loop had
+// one for each unit (the walk's first step hashes the whole text).
+template <typename T, typename F>
+u32 nCleDjb(const T* psz, int n, F&& fUnite) {
+  constexpr u32 k1 = 33, k2 = k1 * 33, k3 = k2 * 33, k4 = k3 * 33, k5 = k4 * 33, k6 = k5 * 33, k7 = k6 * 33,
+                k8 = k7 * 33;
   u32 h = 5381;
-  for (int i = 0; i < n; ++i) h = h * 33 + static_cast<u32>(psz[i]);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const T* p = psz + i;
+    h = h * k8 + (fUnite(p[0]) * k7 + fUnite(p[1]) * k6 + fUnite(p[2]) * k5 + fUnite(p[3]) * k4) +
+        (fUnite(p[4]) * k3 + fUnite(p[5]) * k2 + fUnite(p[6]) * k1 + fUnite(p[7]));
+  }
+  for (; i < n; ++i) h = h * 33 + fUnite(psz[i]);
   return h;
 }
 
+}  // namespace
+
+u32 CComposanteVM::s_nCleParcoursChaine(const wchar_t* psz, int n) {
+  return nCleDjb(psz, n, [](wchar_t c) { return static_cast<u32>(c); });
+}
+
 u32 CComposanteVM::s_nCleParcoursChaine(const char* psz, int n) {
-  u32 h = 5381;
-  for (int i = 0; i < n; ++i) h = h * 33 + static_cast<u32>(static_cast<i32>(static_cast<signed char>(psz[i])));
-  return h;
+  return nCleDjb(psz, n, [](char c) { return static_cast<u32>(static_cast<i32>(static_cast<signed char>(c))); });
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "util/errors/CXError.h"
@@ -451,6 +452,77 @@ TEST_F(Chaine, ExtractionTable) {
   m_pcl->Gauche(v.Autre(), 2, cl);
   EXPECT_EQ(cl.m_nCode, 16u);
   EXPECT_TRUE(cl.m_strChaine.bEstVide());
+}
+
+// Two texts of one kind go to the extraction as they are; the same texts
+// as buffers (8 bits) or with a separator of the other kind (Unicode) go
+// through the harmoniser's copies: both give the same fields, by rank and
+// in walks forwards and backwards, of the same kind and code.
+TEST_F(Chaine, FieldsOfTextsOfOneKindMatchTheHarmonisedOnes) {
+  const char* tabTexte[] = {"a;b;;c", ";x;", "", "abc", "a;;", ";;;;", "ab;;cd;;"};
+  const char* tabSeparateur[] = {";", ";;", "x"};
+  const int tabRang[] = {1, 2, 3, 5, -1};
+  for (bool bUnicode : {false, true}) {
+    for (const char* pszTexte : tabTexte) {
+      for (const char* pszSeparateur : tabSeparateur) {
+        const std::string sT(pszTexte), sS(pszSeparateur);
+        const std::wstring wT(sT.begin(), sT.end()), wS(sS.begin(), sS.end());
+        // The road of one kind, then the harmonised one.
+        auto Vues = [&](bool bDirect) -> std::pair<const STManipAUB*, const STManipAUB*> {
+          if (bUnicode) return bDirect ? std::pair{v.W(wT), v.W(wS)} : std::pair{v.A(sT), v.W(wS)};
+          return bDirect ? std::pair{v.A(sT), v.A(sS)} : std::pair{v.B(sT), v.B(sS)};
+        };
+        auto Champs = [&](bool bDirect) {
+          std::vector<std::wstring> tab;
+          const std::pair<const STManipAUB*, const STManipAUB*> stVues = Vues(bDirect);
+          const STManipAUB* pT = stVues.first;
+          const STManipAUB* pS = stVues.second;
+          auto Un = [&](int nRang, int nDirection) {
+            CResultatStub r;
+            m_pcl->ExtraitChaine(pT, nRang, pS, nDirection, r);
+            tab.push_back(sTexte(r) + L"|" + std::to_wstring(r.m_eGenre) + L"|" + std::to_wstring(r.m_nCode) + L"|" +
+                          std::to_wstring(nErreur()));
+            m_pcl->RAZError();
+          };
+          for (int nRang : tabRang) {
+            Un(nRang, 0);
+            Un(nRang, 1);
+          }
+          // Whole walks: every field, the marker, then steps past the end
+          // (the error of a walk that is over), each way.
+          Un(kPREMIER, 0);
+          for (int i = 0; i < 8; ++i) Un(kSUIVANT, 0);
+          Un(kDERNIER, 0);
+          for (int i = 0; i < 8; ++i) Un(kPRECEDENT, 0);
+          return tab;
+        };
+        const std::vector<std::wstring> tabDirect = Champs(true);
+        const std::vector<std::wstring> tabHarmonise = Champs(false);
+        EXPECT_EQ(tabDirect, tabHarmonise) << bUnicode << " '" << pszTexte << "' by '" << pszSeparateur << "'";
+      }
+    }
+  }
+}
+
+// The walk's key, eight units a turn, is the plain h * 33 + c of every
+// unit: lengths on both sides of eight and their multiples, 8-bit units
+// above 127 (taken as signed) and wide units above 0xFFFF.
+TEST_F(Chaine, TheWalksKeyIsThePlainHashOfEveryUnit) {
+  std::string sA;
+  std::wstring sW;
+  for (int i = 0; i < 41; ++i) {
+    sA += static_cast<char>(i * 37 + 200);
+    sW += static_cast<wchar_t>(i % 3 == 0 ? 0x10000 + i * 4099 : i * 251);
+  }
+  for (int n = 0; n <= 41; ++n) {
+    u32 hA = 5381, hW = 5381;
+    for (int i = 0; i < n; ++i) {
+      hA = hA * 33 + static_cast<u32>(static_cast<i32>(static_cast<signed char>(sA[static_cast<std::size_t>(i)])));
+      hW = hW * 33 + static_cast<u32>(sW[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(CComposanteVM::s_nCleParcoursChaine(sA.data(), n), hA) << n;
+    EXPECT_EQ(CComposanteVM::s_nCleParcoursChaine(sW.data(), n), hW) << n;
+  }
 }
 
 TEST_F(Chaine, NegativeLengthsAndPositionsGiveTheMarkerUnlessModeBitOne) {
