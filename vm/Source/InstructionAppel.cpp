@@ -106,17 +106,18 @@ void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat
   // them must be on the stack: a count past them is damaged code.
   VerifieNiveauxPile(this, 1);
   int n = m_pclSommetPile[-1].Lit<i32>();
-  bDepileNiveau(1);
+  // (The pops of this road inline: a call of a built-in pops twice.)
+  __DepileNiveauEnLigne(1);
   VerifieNiveauxPile(this, n < 0 ? ~0ull : static_cast<u64>(n) + 1);
   // 3.
   const bool b = bTrace ? __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, nullptr)
                         : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr);
   if (!b && !__bErreurExecution(&m_clErreur)) return;
   // 4.
-  bDepileNiveau(n);
+  __DepileNiveauEnLigne(n);
   // 5.
   if (!bResultat) {
-    bDepileNiveau(1);
+    __DepileNiveauEnLigne(1);
     return;
   }
   const bool bToleree = gpclMainVM != nullptr && (gpclMainVM->nGetModeExecution() & kMODE_SANS_RESULTAT_REQUIS) != 0;

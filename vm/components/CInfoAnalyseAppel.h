@@ -70,8 +70,9 @@ class CAppelComposante : public CInfoAnalyseAppel {
   // Call options: set when the caller supplied its own error object.
   static constexpr u32 kOPTION_ERREUR_DONNEE = 0x80000000u;
 
+  // (No context: the flags s_nFlags gives for none, without the call.)
   CAppelComposante(u8 nComposante, u16 nFonction, u8 nSyntaxe, u32 nFlagsAppel)
-      : CInfoAnalyseAppel(nullptr, 0),
+      : CInfoAnalyseAppel(0u),
         m_nFlagsAppel(nFlagsAppel),
         m_nComposante(nComposante),
         m_nFonction(nFonction),
