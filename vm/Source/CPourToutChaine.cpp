@@ -81,6 +81,8 @@ int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherc
         const T* p = std::char_traits<T>::find(psz + i, static_cast<std::size_t>(nDernier - i + 1), pszCherche[0]);
         if (p == nullptr) return 0;
         i = static_cast<int>(p - psz);
+        // One unit (a separator, most often): the scan found it whole.
+        if (nLgCherche == 1 && (nOptions & kPOSITION_MOT_ENTIER) == 0) return i + 1;
         if (bOccurrenceEn(psz, nLg, i, pszCherche, nLgCherche, nOptions)) return i + 1;
         ++i;
       }

@@ -19,6 +19,7 @@
 #include "util/strings/StringCompare.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/builtins/tests/VuesTexte.h"
+#include "vm/Source/CPourToutChaine.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
@@ -501,6 +502,38 @@ TEST_F(Chaine, FieldsOfTextsOfOneKindMatchTheHarmonisedOnes) {
         EXPECT_EQ(tabDirect, tabHarmonise) << bUnicode << " '" << pszTexte << "' by '" << pszSeparateur << "'";
       }
     }
+  }
+}
+
+// A search of one unit forwards, exact, ends at the scan's find; whole
+// words and the other options keep the full comparison. Against a plain
+// scan over every start, in both widths, for units found, absent, at both
+// ends and beside punctuation.
+template <typename T>
+void RechercheUneUnite(const std::basic_string<T>& s, bool (*fSepare)(T)) {
+  const int n = static_cast<int>(s.size());
+  for (T c : {T(';'), T('a'), T('b'), T('z'), T(' ')}) {
+    for (u32 nOptions : {0u, kPOSITION_MOT_ENTIER}) {
+      for (int nDebut = -1; nDebut <= n + 1; ++nDebut) {
+        int nAttendu = 0;
+        for (int i = nDebut < 1 ? 0 : nDebut - 1; i < n && nAttendu == 0; ++i) {
+          if (s[static_cast<std::size_t>(i)] != c) continue;
+          const bool bMot = (i == 0 || fSepare(s[static_cast<std::size_t>(i - 1)])) &&
+                            (i + 1 == n || fSepare(s[static_cast<std::size_t>(i + 1)]));
+          if (nOptions == 0 || bMot) nAttendu = i + 1;
+        }
+        EXPECT_EQ(nPositionSousChaine(s.data(), n, &c, 1, nDebut, nOptions), nAttendu)
+            << sizeof(T) << " '" << static_cast<char>(c) << "' from " << nDebut << " options " << nOptions;
+      }
+    }
+  }
+}
+
+TEST_F(Chaine, ASearchOfOneUnitEndsAtTheScan) {
+  for (const char* psz : {"a;b;;c;", ";ab a;b", "", "a", "b a,b;a"}) {
+    const std::string s(psz);
+    RechercheUneUnite<char>(s, [](char c) { return STR_bWhiteCharOrPunctA(c); });
+    RechercheUneUnite<wchar_t>(std::wstring(s.begin(), s.end()), [](wchar_t c) { return STR_bWhiteCharOrPunctW(c); });
   }
 }
 
