@@ -60,6 +60,7 @@
 #include "vm/Source/CCodeAExecuter.h"
 #include "vm/Source/CInfoProchainAppel.h"
 #include "vm/code/CCacheTraitement.h"
+#include "vm/Source/CCacheMembre.h"
 #include "vm/Source/CCacheMethode.h"
 #include "vm/Source/CListeTimer.h"
 #include "vm/Source/CListeVM.h"
@@ -2837,7 +2838,9 @@ class CVM : public IVM,
 
   // ---- Members, properties, controls and the object cache (vmMembre.cpp).
   bool __bFindMembre(CManipuleInstance* pclInstance, const CNomStandard& clNom);
-  bool __bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom);
+  // pstEnPlace: as CManipuleInstance::pclGetProprieteOuMembre's.
+  bool __bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom,
+                                      CManipuleInstance::STMembreEnPlace* pstEnPlace = nullptr);
   bool __bFindMembreStatique_C17(const wchar_t* pszClasse, const CNomStandard& clNom);
   // The member (a property first) of an instance; null with the error.
   CGeneriqueObjet* __pclGetMembreInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom);
@@ -3153,6 +3156,21 @@ class CVM : public IVM,
   // The member instructions by name: the standard form and the name (or the
   // name alone), found (variable action) or pushed.
   void __FindMembreParNom(bool bStandard, bool bPush);
+  // The same on the holder given (which it gives back at its end): a
+  // member pushed from a site whose read the machine kept (CCacheMembre.h)
+  // is pushed from the instance's memory without its search.
+  void __FindMembreParNomTenu(CManipuleInstance& clHolder, bool bStandard, bool bPush);
+  // POOPushThis followed by PushMembreGeneriqueInstanceStd: the member read
+  // on the frame's instance through a holder that borrows it. False when
+  // not so (nothing done).
+  bool __bLitMembreSurThis();
+  // The same in the start loop, pbyOperandes the read's operands (before
+  // pbyFin): the member pushed into pclNiveau (below pclLimite) when its
+  // site was kept and the register holds nothing to give back, the address
+  // after the read's cells returned; null, nothing done, otherwise. No code
+  // runs and nothing but the slot and the register (left empty) is
+  // written.
+  u8* __pbyLitMembreSurThisBoucle(u8* pbyOperandes, const u8* pbyFin, CSLevel* pclNiveau, const CSLevel* pclLimite);
   // The first call of a method of the instance register, rewritten into its
   // fast form (eForme: the generation of the form, InstructionMethode.cpp).
   void __FirstCallMethInstance(int eForme);
@@ -4041,6 +4059,7 @@ class CVM : public IVM,
   // still the same, every generation counted since was a proving
   // handler's, and none of those writes the guard (see m_nGenerationGarde).
   u64 m_nNonProuveesGardeVide = ~u64{1};
+  CCacheMembre m_clCacheMembre;  // where the reads of members by name found them
 };
 
 // A machine of kind 15 for one parallel task: it answers its instance

@@ -25,6 +25,7 @@
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 #include "vm/classes/CKLClass.h"
+#include "vm/classes/CManipuleInstanceEmprunt.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/context/CContexteExecution.h"
@@ -57,6 +58,21 @@ constexpr u32 kFLAG_MEMBRE_SECTION = 0x1;
 constexpr struct {
   u16 wUnicode, w8Bits;
 } kTYPES_8_BITS[] = {{20, 134}, {24, 128}, {25, 129}};
+
+// A member kept by its read's site pushed from the instance's memory as the
+// search pushes it (CManipuleInstance::pclGetProprieteOuMembre): the slot
+// emptied, then the number.
+void PousseMembreEnPlace(CSLevel* pclNiveau, CInstanceClasse* pclInstance, const CCacheMembre::STPlace& stPlace) {
+  const unsigned char* const pbyMembre = pclInstance->pbyGetInstanceUtilisateur() + stPlace.nOffset;
+  pclNiveau->__Vide();
+  if (stPlace.wType == 8) {
+    i32 n;
+    std::memcpy(&n, pbyMembre, sizeof n);
+    pclNiveau->RemplitEntier(n);
+  } else {
+    pclNiveau->RemplitEnPlace(stPlace.wType, pbyMembre, 8);
+  }
+}
 
 bool bSignaleCodeEndommage(CVM* pclVM, int nLieu) {
   pclVM->pclGetErreur()->SetUserError(&gstMyModuleInfo0, ERR_VM_MODULE_INVALIDE);
@@ -261,12 +277,109 @@ void CVM::Inst_C18_POOOperateurIs() { __POOOperateurIs(false); }
 void CVM::__FindMembreParNom(bool bStandard, bool bPush) {
   CManipuleInstance clHolder;
   __PrendManipuleInstance(clHolder);
-  if (bStandard) pLitCellule(m_pclCodeExec);  // the standard form: the name makes its own
-  const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(m_pclCodeExec));
+  __FindMembreParNomTenu(clHolder, bStandard, bPush);
+}
+
+// A push of a class instance's member keeps its site (the treatment's
+// identity, the name's cell) when the cells lie before the code's end: a
+// push made again from there on a holder of the same class and node takes
+// the member from the instance's memory as the search's own push does (its
+// slot emptied, then the number), skipping the cells without reading them.
+// Any other read, and cells that run past the end, go by the search, read
+// one by one (failing where they did).
+void CVM::__FindMembreParNomTenu(CManipuleInstance& clHolder, bool bStandard, bool bPush) {
+  CCodeExec* const pclFrame = m_pclCodeExec;
+  CCacheMembre::STSite stSite;
+  CCacheMembre::STCle stCle;
+  if (bPush && clHolder.eGetGenre() == CManipuleInstance::GENRE_INSTANCE && clHolder.pclGetInstance() != nullptr) {
+    const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
+    const std::size_t nCellule = pclTraitement->nTailleCellule();
+    const std::size_t nCellules = bStandard ? 2 * nCellule : nCellule;
+    const u8* const pby = pclFrame->m_pbyCode;
+    if (static_cast<std::ptrdiff_t>(nCellules) <= pclFrame->m_pbyFinCode - pby) [[likely]] {
+      stSite.nIdentite = pclTraitement->nGetIdentite();
+      stSite.pbyCellule = pby + (nCellules - nCellule);
+      stCle.pTenue = clHolder.pclGetClasse();
+      stCle.pDepart = clHolder.pclGetManipulateur();
+      CCacheMembre::STPlace stPlace;
+      if (m_clCacheMembre.bCherche(stSite, stCle, stPlace)) {
+        pclFrame->m_pbyCode += nCellules;
+        PousseMembreEnPlace(m_pclSommetPile, clHolder.pclGetInstance(), stPlace);
+        ++m_pclSommetPile;
+        // A holder that gives nothing back (the frame's instance borrowed)
+        // ran no code: the read pushed a number and moved past its cells.
+        if (clHolder.bOublieSansRendre()) {
+          __ProuveSansEffet();
+        } else {
+          clHolder.bLibereReferenceInstance(this);
+        }
+        return;
+      }
+    }
+  }
+  if (bStandard) pLitCellule(pclFrame);  // the standard form: the name makes its own
+  const auto* pszNom = static_cast<const wchar_t*>(pLitCellule(pclFrame));
   const CNomStandardPile clNom(pszNom != nullptr ? pszNom : L"");
-  const bool b = bPush ? __bPushMembreGeneriqueInstance(&clHolder, clNom) : __bFindMembre(&clHolder, clNom);
+  bool b;
+  if (stSite.pbyCellule != nullptr) {
+    // (The count read before the search: a change made while it runs
+    // leaves the entry out of date.)
+    const u64 nGeneration = nGenerationResolution();
+    CManipuleInstance::STMembreEnPlace stEnPlace;
+    b = __bPushMembreGeneriqueInstance(&clHolder, clNom, &stEnPlace);
+    if (b && stEnPlace.bTrouve) {
+      m_clCacheMembre.Garde(stSite, stCle, nGeneration, CCacheMembre::STPlace{stEnPlace.nOffset, stEnPlace.wType});
+    }
+  } else {
+    b = bPush ? __bPushMembreGeneriqueInstance(&clHolder, clNom) : __bFindMembre(&clHolder, clNom);
+  }
   clHolder.bLibereReferenceInstance(this);
   if (!b) __bErreurExecution(&m_clErreur);
+}
+
+// The frame's instance outlives the read made on it from the frame's code:
+// the read's holder borrows it instead of copying it into the register.
+// What the two instructions leave is the same: the register empty, the
+// member pushed (or the read's error).
+// (Out of line: the call on this, in the same handler, keeps its code.)
+[[gnu::noinline]] bool CVM::__bLitMembreSurThis() {
+  if (!bSuivanteEst<&CVM::Inst_PushMembreGeneriqueInstanceStd>(this, 1)) return false;
+  CCodeExec* const pclFrame = m_pclCodeExec;
+  const CManipuleInstance& clSource = pclFrame->m_clInstance;
+  if (!CManipuleInstance::s_bEmpruntable(clSource, pclFrame->m_bInstanceEmpruntee)) return false;
+  // (What the copy into the register would let go of.)
+  m_clManipuleInstance.bLibereReferenceInstance(this);
+  ++pclFrame->m_pbyCode;
+  CManipuleInstance clHolder;
+  clHolder.EmprunteEmpruntable(clSource, clSource.pclManipulateurEmprunte());
+  __FindMembreParNomTenu(clHolder, true, true);
+  return true;
+}
+
+// (Out of the start loop's line: its registers stay its own.)
+[[gnu::noinline]] u8* CVM::__pbyLitMembreSurThisBoucle(u8* pbyOperandes, const u8* pbyFin, CSLevel* pclNiveau,
+                                                       const CSLevel* pclLimite) {
+  CCodeExec* const pclFrame = m_pclCodeExec;
+  const CManipuleInstance& clSource = pclFrame->m_clInstance;
+  if (pclNiveau >= pclLimite || !CManipuleInstance::s_bEmpruntable(clSource, pclFrame->m_bInstanceEmpruntee)) {
+    return nullptr;
+  }
+  const CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
+  const std::size_t nCellule = pclTraitement->nTailleCellule();
+  if (static_cast<std::ptrdiff_t>(2 * nCellule) > pbyFin - pbyOperandes) return nullptr;
+  CCacheMembre::STSite stSite;
+  stSite.nIdentite = pclTraitement->nGetIdentite();
+  stSite.pbyCellule = pbyOperandes + nCellule;
+  CCacheMembre::STCle stCle;
+  stCle.pTenue = clSource.pclClasseEmpruntee();
+  stCle.pDepart = clSource.pclManipulateurEmprunte();
+  CCacheMembre::STPlace stPlace;
+  if (!m_clCacheMembre.bCherche(stSite, stCle, stPlace)) return nullptr;
+  if (m_clManipuleInstance.eGetGenre() != CManipuleInstance::GENRE_AUCUN && !m_clManipuleInstance.bOublieSansRendre()) {
+    return nullptr;
+  }
+  PousseMembreEnPlace(pclNiveau, clSource.pclGetInstance(), stPlace);
+  return pbyOperandes + 2 * nCellule;
 }
 
 void CVM::Inst_FindMembre_ParNomStd() { __FindMembreParNom(true, false); }

@@ -1371,6 +1371,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
 // call on this in place of both.
 void CVM::Inst_POOPushThis() {
   if (__bAppelMethodeSurThis()) return;
+  if (__bLitMembreSurThis()) return;
   m_clManipuleInstance = m_pclCodeExec->m_clInstance;
 }
 

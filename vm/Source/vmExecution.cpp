@@ -629,7 +629,10 @@ struct STTestBoucle {
 std::atomic<u32> gnGenerationGenres{0};
 
 bool bInstructionDeLaBoucle(eGENERATION eGeneration, u8 nOpcode) noexcept {
-  return tabGenreRapide()[static_cast<std::size_t>(eGeneration)][nOpcode] != RAPIDE_AUCUNE;
+  if (tabGenreRapide()[static_cast<std::size_t>(eGeneration)][nOpcode] != RAPIDE_AUCUNE) return true;
+  const char* const pszNom = pszNomInstruction(eGeneration, nOpcode);
+  return pszNom != nullptr &&
+         (std::strcmp(pszNom, "Inst_POOPushThis") == 0 || std::strcmp(pszNom, "Inst_PushMembreGeneriqueInstanceStd") == 0);
 }
 
 bool CVM::__bPasDuBudget() {
@@ -2063,7 +2066,7 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
                            const CGestVar::STLocaleEntier4 stLocale) {
   static_assert(RAPIDE_NB == 52, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
-      &&lSuite,  &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
+      &&lAucune, &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
       &&lAdd,    &&lSub,     &&lSuite,    &&lSuite,        &&lReturn, &&lAppelProcInterne, &&lSuite, &&lSuite,
       // (The comparisons, boolean jumps and general steps: the rest.)
@@ -2422,6 +2425,26 @@ lReturn : {
   }
 }
   VJ_CORPS_RETURN(lSuite);
+
+lAucune : {
+  // An instruction of no kind: the handlers run it and the rest, but for
+  // the frame's instance followed by a member read by name, both entries
+  // their handlers' (no kinds of their own: the other loop's dispatch
+  // stays as it is), read from a site the machine kept: the number pushed
+  // as the two handlers push it (below the limit), the register left
+  // empty; nothing else is written (no handler runs: what the loop keeps
+  // of the frame stays).
+  const EntreeInst* const pTab = m_pTabInst;
+  if (pTab[*pc].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_POOPushThis> || VJ_MANQUE(1) ||
+      pTab[*p].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_PushMembreGeneriqueInstanceStd>) {
+    goto lSuite;
+  }
+  u8* const q = __pbyLitMembreSurThisBoucle(p + 1, pbyFin, pSommet, pclLimite);
+  if (q == nullptr) goto lSuite;
+  ++pSommet;
+  pc = q;
+  VJ_SUIVANTE();
+}
 
 #undef VJ_EST
 #undef VJ_LOCALE

@@ -73,7 +73,8 @@ namespace {
 // the object whose code runs (bErreur: the lookup may fill the error); any
 // other holder 2403.
 CGeneriqueObjet* pclMembreInstance(CVM* pclVM, CManipuleInstance* pclInstance, const CNomStandard& clNom,
-                                   signed char bErreur, CSLevel* pclEntier4 = nullptr, bool* pbEmpile = nullptr) {
+                                   signed char bErreur, CSLevel* pclEntier4 = nullptr, bool* pbEmpile = nullptr,
+                                   CManipuleInstance::STMembreEnPlace* pstEnPlace = nullptr) {
   CXError& clErreur = *pclVM->pclGetErreur();
   if (pclInstance == nullptr || !pclInstance->bDesigne()) {
     clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_INSTANCE, L"");
@@ -86,7 +87,7 @@ CGeneriqueObjet* pclMembreInstance(CVM* pclVM, CManipuleInstance* pclInstance, c
   CCodeExec* pclFrame = pclVM->pclGetCodeExec();
   const u64 nIdObjet = pclFrame != nullptr ? pclFrame->vqwGetIdObjet() : ~u64{0};
   CGeneriqueObjet* pcl =
-      pclInstance->pclGetProprieteOuMembre(clNom, nIdObjet, &clErreur, bErreur, pclVM, pclEntier4, pbEmpile);
+      pclInstance->pclGetProprieteOuMembre(clNom, nIdObjet, &clErreur, bErreur, pclVM, pclEntier4, pbEmpile, pstEnPlace);
   if (pbEmpile != nullptr && *pbEmpile) return nullptr;
   if (pcl == nullptr && clErreur.nGetUserErrorCode() == 0) {
     const CBaseTypeStructure* pclClasse = pclInstance->pclGetClasse();
@@ -110,11 +111,12 @@ bool CVM::__bFindMembre(CManipuleInstance* pclInstance, const CNomStandard& clNo
   return b;
 }
 
-bool CVM::__bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom) {
+bool CVM::__bPushMembreGeneriqueInstance(CManipuleInstance* pclInstance, const CNomStandard& clNom,
+                                         CManipuleInstance::STMembreEnPlace* pstEnPlace) {
   // (A 4-byte integer member pushed by the search itself, as its variable
   // would push it: see CManipuleInstance::pclGetProprieteOuMembre.)
   bool bEmpile = false;
-  CGeneriqueObjet* pcl = pclMembreInstance(this, pclInstance, clNom, 0, m_pclSommetPile, &bEmpile);
+  CGeneriqueObjet* pcl = pclMembreInstance(this, pclInstance, clNom, 0, m_pclSommetPile, &bEmpile, pstEnPlace);
   if (bEmpile) {
     ++m_pclSommetPile;
     return true;

@@ -209,9 +209,21 @@ class CManipuleInstance {
   // instance's memory, without a critical section of its own, is pushed
   // there as that variable pushes it, without the variable (*pbEmpile set,
   // null returned).
+  // pstEnPlace, when given with pclEntier4: set (bTrouve) when the member
+  // pushed so lies at a place that depends on nothing but the name, the
+  // classes' contents, the class held and the start node (no property,
+  // association nor static member of that name on the way): its offset
+  // from the instance's user area (pbyGetInstanceUtilisateur) and its type
+  // word, which a read made again on a holder of the same class and node
+  // may use without the search while the classes are unchanged.
+  struct STMembreEnPlace {
+    u32 nOffset = 0;
+    u16 wType = 0;
+    bool bTrouve = false;
+  };
   CGeneriqueObjet* pclGetProprieteOuMembre(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur,
                                            signed char bErreur, CVM* pclVM = nullptr, CSLevel* pclEntier4 = nullptr,
-                                           bool* pbEmpile = nullptr);
+                                           bool* pbEmpile = nullptr, STMembreEnPlace* pstEnPlace = nullptr);
   // A member by name through the search order: a temporary variable over
   // it (one reference for the caller). A static member only when
   // bStatique (else 2417); a member reached through an association member
@@ -223,7 +235,11 @@ class CManipuleInstance {
   // The property object of that name through the search order; null
   // inside the property's own accessor (nIdObjet is the identity of its
   // redefined accessor), and with 2422 (class, property) when none.
-  CGeneriqueObjet* pclConstruitPropriete(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur);
+  // pbAucune, when given: set when no node's class has an element of that
+  // name among its properties (the answer then depends on nothing but the
+  // name, the classes and the start node).
+  CGeneriqueObjet* pclConstruitPropriete(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur,
+                                         bool* pbAucune = nullptr);
   // The code of the method of that name for a call (the current node
   // moves to the node that holds it): a virtual method runs its most
   // derived redefinition unless bNonVirtuel. Null with 2404 (class,
@@ -250,10 +266,12 @@ class CManipuleInstance {
   // pclClasse: the holder's class as a CKLClass (null when it is none);
   // pclErreur: where an error goes, none when none is wanted.
   CGeneriqueObjet* __pclGetMembreParNomEcrit(CKLClass* pclClasse, const CNomStandard& clNom, CVM* pclVM,
-                                             CXError* pclErreur, CSLevel* pclEntier4, bool* pbEmpile);
-  // pclGetMembre, with pclEntier4 and pbEmpile as pclGetProprieteOuMembre's.
+                                             CXError* pclErreur, CSLevel* pclEntier4, bool* pbEmpile,
+                                             STMembreEnPlace* pstEnPlace = nullptr);
+  // pclGetMembre, with pclEntier4, pbEmpile and pstEnPlace as
+  // pclGetProprieteOuMembre's.
   CGeneriqueObjet* __pclGetMembre(const CNomStandard& clNom, CXError* pclErreur, signed char bStatique, CVM* pclVM,
-                                  CSLevel* pclEntier4, bool* pbEmpile);
+                                  CSLevel* pclEntier4, bool* pbEmpile, STMembreEnPlace* pstEnPlace = nullptr);
   // pclGetMembre's road for a class that answers for its members itself
   // (none of its own nor bases), or none.
   CGeneriqueObjet* __pclGetMembreSansTableau(CKLClass* pclClasse, const wchar_t* pszNom, CVM* pclVM,

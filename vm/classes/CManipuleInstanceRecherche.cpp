@@ -67,7 +67,8 @@ bool bClasseDecrite(const CKLClass* pcl) {
 // ---- Members ---------------------------------------------------------------------------------
 
 CGeneriqueObjet* CManipuleInstance::__pclGetMembre(const CNomStandard& clNom, CXError* pclErreur, signed char bStatique,
-                                                   CVM* pclVM, CSLevel* pclEntier4, bool* pbEmpile) {
+                                                   CVM* pclVM, CSLevel* pclEntier4, bool* pbEmpile,
+                                                   STMembreEnPlace* pstEnPlace) {
   CKLManipClass* pclDepart = pclNoeudDepart(*this);
   unsigned char* pbyBase = nullptr;
   u32 nTailleEntete = 0;
@@ -148,6 +149,14 @@ CGeneriqueObjet* CManipuleInstance::__pclGetMembre(const CNomStandard& clNom, CX
           } else {
             pclEntier4->RemplitEnPlace(wMembre, pby, 8);
           }
+          // (The nodes before this one had no member of that name: the
+          // place is the walk's from the start node, the same for every
+          // instance held so.)
+          if (pstEnPlace != nullptr) {
+            pstEnPlace->nOffset = static_cast<u32>(pby - pbyBase);
+            pstEnPlace->wType = wMembre;
+            pstEnPlace->bTrouve = true;
+          }
           *pbEmpile = true;
           return nullptr;
         }
@@ -185,7 +194,7 @@ CGeneriqueObjet* CManipuleInstance::pclGetMembre(const wchar_t* pszNom, CVM* pcl
 
 CGeneriqueObjet* CManipuleInstance::__pclGetMembreParNomEcrit(CKLClass* pclClasse, const CNomStandard& clNom,
                                                              CVM* pclVM, CXError* pclErreur, CSLevel* pclEntier4,
-                                                             bool* pbEmpile) {
+                                                             bool* pbEmpile, STMembreEnPlace* pstEnPlace) {
   // (The written form never null: pszGetNom reads an absent one as the
   // empty name, as the search by the written form does. The standard form
   // a CNomStandardPile holds, or maps now, is the mapping of that form that
@@ -194,7 +203,7 @@ CGeneriqueObjet* CManipuleInstance::__pclGetMembreParNomEcrit(CKLClass* pclClass
   // error object that would have taken it goes unread.)
   if (typeid(clNom) == typeid(CNomStandardPile) && pclClasse != nullptr &&
       (pclClasse->nGetNbMembre() > 0 || pclClasse->nGetNbBase() > 0) && m_eGenre != GENRE_OBJET_DINO) {
-    return __pclGetMembre(clNom, pclErreur, 1, pclVM, pclEntier4, pbEmpile);
+    return __pclGetMembre(clNom, pclErreur, 1, pclVM, pclEntier4, pbEmpile, pstEnPlace);
   }
   CXError clSansSuite(&gstMyModuleInfo0);
   return pclGetMembre(clNom.pszGetNom(), pclVM, pclErreur != nullptr ? pclErreur : &clSansSuite);
@@ -211,12 +220,15 @@ CGeneriqueObjet* CManipuleInstance::__pclGetMembreSansTableau(CKLClass* pclClass
 
 // ---- Properties ------------------------------------------------------------------------------
 
-CGeneriqueObjet* CManipuleInstance::pclConstruitPropriete(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur) {
+CGeneriqueObjet* CManipuleInstance::pclConstruitPropriete(const CNomStandard& clNom, u64 nIdObjet, CXError* pclErreur,
+                                                          bool* pbAucune) {
+  bool bElement = false;
   for (CKLManipClass* pclNoeud = pclNoeudDepart(*this); pclNoeud != nullptr; pclNoeud = pclNoeud->pclGetDerive()) {
     CKLClass* pclClasse = pclClasseNoeud(*this, pclNoeud);
     if (pclClasse == nullptr) break;
     CElementClasse* pclElement = pclClasse->pclCherchePropriete(clNom);
     if (pclElement == nullptr) continue;
+    bElement = true;
     switch (pclElement->veGetType()) {
       case CElementClasse::PROPRIETE_INSTANCE: {
         auto* pclPropriete = static_cast<CProprieteClasseInstance*>(pclElement);
@@ -260,6 +272,7 @@ CGeneriqueObjet* CManipuleInstance::pclConstruitPropriete(const CNomStandard& cl
         break;
     }
   }
+  if (pbAucune != nullptr) *pbAucune = !bElement;
   if (pclErreur != nullptr) {
     pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE_INCONNUE,
                             pszNomClasse(pclClasseNoeud(*this, pclNoeudDepart(*this))), clNom.pszGetNom());
@@ -269,12 +282,16 @@ CGeneriqueObjet* CManipuleInstance::pclConstruitPropriete(const CNomStandard& cl
 
 CGeneriqueObjet* CManipuleInstance::pclGetProprieteOuMembre(const CNomStandard& clNom, u64 nIdObjet,
                                                             CXError* pclErreur, signed char bErreur, CVM* pclVM,
-                                                            CSLevel* pclEntier4, bool* pbEmpile) {
+                                                            CSLevel* pclEntier4, bool* pbEmpile,
+                                                            STMembreEnPlace* pstEnPlace) {
   auto* pclClasse = dynamic_cast<CKLClass*>(m_pclClasse);
   if (bClasseDecrite(pclClasse) && m_eGenre != GENRE_OBJET_DINO) {
-    if (CGeneriqueObjet* pcl = pclConstruitPropriete(clNom, nIdObjet, nullptr)) return pcl;
+    bool bAucune = false;
+    if (CGeneriqueObjet* pcl = pclConstruitPropriete(clNom, nIdObjet, nullptr, &bAucune)) return pcl;
+    // (A property found inside its own accessor reads the member: that
+    // answer depends on the code that asks, and is not given a place.)
     return __pclGetMembreParNomEcrit(pclClasse, clNom, pclVM, bErreur != 0 ? pclErreur : nullptr, pclEntier4,
-                                     pbEmpile);
+                                     pbEmpile, bAucune ? pstEnPlace : nullptr);
   }
   if (m_eGenre == GENRE_INSTANCE && m_pclInstance != nullptr && pclClasse != nullptr) {
     u8 nAcces = accespoo::kPUBLIC, nLecture = accespoo::kPUBLIC, nEcriture = accespoo::kPUBLIC;
