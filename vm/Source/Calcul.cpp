@@ -565,6 +565,9 @@ int nComparaisonEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, int* 
   if (nStatut < 100 && pnOrdre != nullptr) *pnOrdre = n;
   return nStatut;
 }
+int nOrdreChainesLarges(const wchar_t* pA, int nA, const wchar_t* pB, int nB, u32 nOptions) {
+  return nOrdreChaines(pA, nA, pB, nB, nOptions);
+}
 int nEgaliteEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, signed char* pbResultat, u32 nOptions,
                signed char* pbFlags) {
   return nTest(TEST_EGALITE, pG, wTypeG, pD, wTypeD, pbResultat, nOptions, pbFlags);

@@ -76,6 +76,9 @@ int nInferieurEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, signed 
                  signed char* pbFlags);
 int nSuperieurEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, signed char* pbResultat, u32 nOptions,
                  signed char* pbFlags);
+// The order (-1, 0, 1) in which the comparisons above put two wide strings
+// (two values of type 16: their cell's method), under the same options.
+int nOrdreChainesLarges(const wchar_t* pA, int nA, const wchar_t* pB, int nB, u32 nOptions);
 
 // ---- String matching (the left matched against the right).
 enum eCorrespondance : int {

@@ -12,6 +12,7 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
+#include "vm/Source/Calcul.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
 
@@ -144,10 +145,32 @@ bool bRelationChaine(eRELATION e, const CXYString<T>& l, const CXYString<T>& r, 
 
 }  // namespace
 
+// Two wide strings (type 16, no null flag) ordered by a relation of order:
+// what the general comparison answers them, the order of their cell's
+// method under the run's options (Calcul.h), without the operation's
+// table, the operands' preparation and the roads between (its success is
+// certain: no conversion, no null). False, nothing done, for anything
+// else.
+bool bOrdreChainesLarges(CVM* pclVM, eRELATION e, const CSLevel* pclG, const CSLevel* pclD, bool* pbRelation) {
+  if ((e != INFERIEUR && e != SUPERIEUR_EGAL && e != SUPERIEUR && e != INFERIEUR_EGAL) || pclG->wGetType() != 16 ||
+      pclD->wGetType() != 16) {
+    return false;
+  }
+  const CXYString<wchar_t>& l = clChaine<wchar_t>(pclG);
+  const CXYString<wchar_t>& r = clChaine<wchar_t>(pclD);
+  *pbRelation = bRelationOrdre(
+      e, nOrdreChainesLarges(l.pszGet(), l.nGetLongueur(), r.pszGet(), r.nGetLongueur(), pclVM->__nGetOptionsCalcul()));
+  return true;
+}
+
 // The general comparison: calls the machine's operation for the relation.
 // Answers the operation's success; *pbRelation whether L op R holds.
 static bool bOperationComparaison(CVM* pclVM, eRELATION e, CSLevel* pclG, CSLevel* pclD, bool* pbRelation,
                                   signed char* pbNull) {
+  if (bOrdreChainesLarges(pclVM, e, pclG, pclD, pbRelation)) {
+    *pbNull = 0;
+    return true;
+  }
   signed char bResultat = 0;
   const wchar_t* psz = gtabRelation[e].pszOperateur;
   CXError* pclErreur = pclVM->pclGetErreur();
