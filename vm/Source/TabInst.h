@@ -124,10 +124,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept;
 extern std::atomic<u32> gnGenerationGenres;
 // Whether the run loop runs the opcode of the generation itself (its own
 // form, and the forms of several instructions it begins) while its entry
-// is the one the table was built with; also the two instructions that the
-// start loop runs together while both entries are their handlers' (the
-// frame's instance and a member read by name: POOPushThis and
-// PushMembreGeneriqueInstanceStd).
+// is the one the table was built with.
 bool bInstructionDeLaBoucle(eGENERATION eGeneration, u8 nOpcode) noexcept;
 
 inline void EntreeInst::store(PFNINST pfn, std::memory_order eOrdre) noexcept {

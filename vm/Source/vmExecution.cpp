@@ -629,10 +629,7 @@ struct STTestBoucle {
 std::atomic<u32> gnGenerationGenres{0};
 
 bool bInstructionDeLaBoucle(eGENERATION eGeneration, u8 nOpcode) noexcept {
-  if (tabGenreRapide()[static_cast<std::size_t>(eGeneration)][nOpcode] != RAPIDE_AUCUNE) return true;
-  const char* const pszNom = pszNomInstruction(eGeneration, nOpcode);
-  return pszNom != nullptr &&
-         (std::strcmp(pszNom, "Inst_POOPushThis") == 0 || std::strcmp(pszNom, "Inst_PushMembreGeneriqueInstanceStd") == 0);
+  return tabGenreRapide()[static_cast<std::size_t>(eGeneration)][nOpcode] != RAPIDE_AUCUNE;
 }
 
 bool CVM::__bPasDuBudget() {
