@@ -28,7 +28,10 @@ class IQBContextExtended;
 class IQBTransaction {
  public:
   // Registers an operation of the file named pszFichier (the access's
-  // name) on record llRecord; nOptions is the write's options & 0x4000000.
+  // name) on record llRecord; nOptions is the write's options & 0x4000000,
+  // with kAJOUT_EN_FIN for an add whose number is past the end of the file
+  // (every number from it on is then a record nobody has written yet).
+  static constexpr unsigned long long kAJOUT_EN_FIN = 0x100000000ull;
   virtual bool vbRegisterOperation(int eOperation, const wchar_t* pszFichier, long long llRecord,
                                    unsigned long long nOptions) = 0;
   virtual bool vbValidateOperation() = 0;

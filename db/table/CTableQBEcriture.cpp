@@ -129,9 +129,13 @@ class CTQBEOperation {
   }
   CTQBEOperation(const CTQBEOperation&) = delete;
   CTQBEOperation& operator=(const CTQBEOperation&) = delete;
-  void xEnregistre(int eOperation, CDataAccess* pclAccess, i64 n, u64 nOptions, bool bVerifie = true) {
+  // bEnFin: an add whose number is past the end of the file (the
+  // transaction may then write the entries of the numbers after it ahead).
+  void xEnregistre(int eOperation, CDataAccess* pclAccess, i64 n, u64 nOptions, bool bVerifie = true,
+                   bool bEnFin = false) {
     if (m_pi == nullptr) return;
-    const bool b = m_pi->vbRegisterOperation(eOperation, pclAccess->pszGetName(), n, nOptions & CTableQB::kOPT_TRANSACTION);
+    const u64 nTransmises = (nOptions & CTableQB::kOPT_TRANSACTION) | (bEnFin ? IQBTransaction::kAJOUT_EN_FIN : 0);
+    const bool b = m_pi->vbRegisterOperation(eOperation, pclAccess->pszGetName(), n, nTransmises);
     if (!b && bVerifie) TQBERefusTransaction(m_pi);
     m_bEnregistre = b;
   }
@@ -398,13 +402,13 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
     bool bEcrit = false;
     try {
       CTQBEOperation clOperation(piTransaction);
-      clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions);
+      const bool bEnFin = m_pclFic->bNextAddPastTheEnd();
+      clOperation.xEnregistre(kOP_AJOUT, pclAccess, n, nOptions, true, bEnFin);
       TQBEMarqueTransaction(pclAccess, pcl, piTransaction != nullptr);
       if (eDemande != 0 || piTransaction != nullptr) {
         // A record past the end is known to nobody else while the add holds
         // the header zone: its lock needs no intent byte.
-        m_pclFic->xeLockRecord(pclAccess, n, eDemande, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0,
-                               m_pclFic->bNextAddPastTheEnd());
+        m_pclFic->xeLockRecord(pclAccess, n, eDemande, piTransaction != nullptr ? kTQBE_TRS_VERROU : 0, bEnFin);
         bVerrou = true;
       }
       __xSetIdAutoInsert(pcl, nOptions);

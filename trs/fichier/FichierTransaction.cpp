@@ -215,6 +215,18 @@ std::vector<u8> tabEcritEntree(const STEntreeTrs& st) {
   return tab;
 }
 
+std::vector<u8> tabEcritEntreeAjout(u32 nSequence, const std::wstring& sFichier, i64 llEnregistrement,
+                                    std::size_t nTaille) {
+  STEntreeTrs st;
+  st.nSequence = nSequence;
+  st.eOperation = 0;
+  st.llEnregistrement = llEnregistrement;
+  st.sFichier = sFichier;
+  const std::size_t nSimple = tabEcritEntree(st).size();
+  if (nTaille > nSimple) st.tabImage.assign(nTaille - nSimple, 0);
+  return tabEcritEntree(st);
+}
+
 eLECTURE eLitFichier(const u8* p, std::size_t n, STFichierTrs* pst) {
   *pst = STFichierTrs();
   if (n < kTAILLE_ENTETE) return LECTURE_LIBRE;

@@ -132,6 +132,12 @@ void EcritEntete(const STEnteteTrs& st, u8 (&ab)[kTAILLE_ENTETE]);
 bool bLitEntete(const u8* p, std::size_t n, STEnteteTrs* pst);
 // An entry's bytes.
 std::vector<u8> tabEcritEntree(const STEntreeTrs& st);
+// The bytes of an add entry (operation 0) of record llEnregistrement, its
+// image block holding zeros so that the entry takes nTaille bytes (a
+// rollback deletes an added record whatever its image); the plain entry
+// when nTaille is smaller.
+std::vector<u8> tabEcritEntreeAjout(u32 nSequence, const std::wstring& sFichier, i64 llEnregistrement,
+                                    std::size_t nTaille);
 // The file of those bytes; on LECTURE_ENDOMMAGEE the entries read before
 // the damage are kept but must not be used.
 eLECTURE eLitFichier(const u8* p, std::size_t n, STFichierTrs* pst);

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/DossierTemporaire.h"
 #include "trs/fichier/FichierTransaction.h"
 #include "trs/module/ErrorDef14.h"
 #include "trs/transaction/CQBTransaction.h"
+#include "util/files/ObservateurDisque.h"
 
 namespace vj {
 
@@ -119,6 +121,147 @@ TEST(QBTransaction, ARegisteredWriteIsOnDiskAndACancelledOneIsCutOff) {
   EXPECT_EQ(std::wstring(szCourt), std::wstring(sz).substr(0, 7));
   EXPECT_FALSE(clApres.vbCommit(0));
   EXPECT_EQ(clApres.vpclGetError()->nGetUserErrorCode(), ERR_TRS_ETAT);
+}
+
+// The syncs the transaction file asks for.
+class CSyncsComptes final : public IObservateurDisque {
+ public:
+  CSyncsComptes() : m_piAvant(IObservateurDisque::pi()) { IObservateurDisque::Installe(this); }
+  ~CSyncsComptes() { IObservateurDisque::Installe(m_piAvant); }
+  CSyncsComptes(const CSyncsComptes&) = delete;
+  CSyncsComptes& operator=(const CSyncsComptes&) = delete;
+  void AvantEcriture(int, i64, const void*, u64) override {}
+  void AvantTaille(int, i64) override {}
+  void ApresSynchronisation(int) override { ++m_n; }
+  // The syncs since the last call.
+  int nPrend() { return std::exchange(m_n, 0); }
+
+ private:
+  IObservateurDisque* m_piAvant;
+  int m_n = 0;
+};
+
+// Adds past the end of a file go by series: the second one writes the
+// entries of the numbers after its own in its sync (after a filler that
+// brings them to a slot's boundary), the adds that take them write and
+// sync nothing, and a slot whose number the transaction did not take is
+// rewritten as an add of the file's first added record: the slots before
+// a number an add takes, a slot another operation names, the slots left
+// when a series ends. A cancelled add gives its slot back to the next add
+// of that number. A file name too long for a slot keeps an entry per add.
+TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  auto pcl = std::make_unique<CQBTransaction>();
+  CQBTransaction& cl = *pcl;
+  ASSERT_TRUE(cl.vbStart(nullptr, clDossier.W(L"t").c_str(), nullptr, 0));
+  CSyncsComptes clSyncs;
+  constexpr unsigned long long kFIN = IQBTransaction::kAJOUT_EN_FIN;
+  constexpr std::size_t kCASE = 64;  // the slot of "Client"'s entries (54 bytes)
+  // What the file's entries must be: appended, or a slot rewritten.
+  std::vector<u8> tab;
+  u32 nSequence = 0;
+  const auto Ajoute = [&](const std::vector<u8>& t) {
+    tab.insert(tab.end(), t.begin(), t.end());
+    ++nSequence;
+  };
+  const auto Serie = [&](const std::wstring& sFichier, i64 llNeutre, i64 llPremier, u32 nCases) {
+    const std::size_t nSimple = trs::tabEcritEntreeAjout(0, sFichier, 0, 0).size();
+    const std::size_t o = trs::kTAILLE_ENTETE + tab.size();
+    Ajoute(trs::tabEcritEntreeAjout(nSequence, sFichier, llNeutre, (o + nSimple + kCASE - 1) / kCASE * kCASE - o));
+    const std::size_t oCases = trs::kTAILLE_ENTETE + tab.size();
+    EXPECT_EQ(oCases % kCASE, 0u);
+    for (u32 i = 0; i < nCases; ++i) Ajoute(trs::tabEcritEntreeAjout(nSequence, sFichier, llPremier + i, kCASE));
+    return oCases - trs::kTAILLE_ENTETE;
+  };
+  const auto Rend = [&](std::size_t oCases, i64 llPremier, i64 n, u32 nSequenceCase) {
+    const std::vector<u8> t = trs::tabEcritEntreeAjout(nSequenceCase, L"Client", 1, kCASE);
+    ASSERT_EQ(t.size(), kCASE);
+    std::copy(t.begin(), t.end(), tab.begin() + static_cast<std::ptrdiff_t>(oCases + (n - llPremier) * kCASE));
+  };
+  const auto Enregistre = [&](int eOperation, const wchar_t* psz, i64 n, unsigned long long nOptions) {
+    const bool b = cl.vbRegisterOperation(eOperation, psz, n, nOptions);
+    if (b) EXPECT_TRUE(cl.vbValidateOperation());
+    return b;
+  };
+  // The first add: an entry of its own; it names the slots given back.
+  ASSERT_TRUE(Enregistre(0, L"Client", 1, kFIN));
+  Ajoute(trs::tabEcritEntreeAjout(0, L"Client", 1, 0));
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 1);
+  // The second: the series of 2 to 17.
+  ASSERT_TRUE(Enregistre(0, L"Client", 2, kFIN));
+  const u32 nSequence2 = nSequence + 1;
+  const std::size_t o2 = Serie(L"Client", 1, 2, CQBTransaction::kSERIE_MIN);
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 1);
+  // 3 taken: nothing written.
+  ASSERT_TRUE(Enregistre(0, L"Client", 3, kFIN));
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 0);
+  // Another writer took 4 and 5: the add of 6 gives their slots back.
+  ASSERT_TRUE(Enregistre(0, L"Client", 6, kFIN));
+  Rend(o2, 2, 4, nSequence2 + 2);
+  Rend(o2, 2, 5, nSequence2 + 3);
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 1);
+  // A change of 7 (another writer's record): its slot given back in the
+  // sync of its entry.
+  const unsigned char abImage[10] = {0x10, 1, 0, 0, 0, 0, 0, 0, 0xFF, 'X'};
+  cl.vSetRecordBeforeImage(abImage, sizeof abImage, nullptr, 0);
+  ASSERT_TRUE(Enregistre(16, L"Client", 7, 0));
+  Rend(o2, 2, 7, nSequence2 + 5);
+  trs::STEntreeTrs stChange;
+  stChange.nSequence = nSequence;
+  stChange.eOperation = 16;
+  stChange.llEnregistrement = 7;
+  stChange.sFichier = L"Client";
+  stChange.tabImage.assign(abImage, abImage + sizeof abImage);
+  Ajoute(trs::tabEcritEntree(stChange));
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 1);
+  // An add of 8 cancelled, then made again: its slot each time.
+  ASSERT_TRUE(cl.vbRegisterOperation(0, L"Client", 8, kFIN));
+  cl.vCancelOperation();
+  ASSERT_TRUE(Enregistre(0, L"Client", 8, kFIN));
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 0);
+  // Past the series (another writer took up to 20): its free slots given
+  // back (9 to 17), the next series twice as long.
+  ASSERT_TRUE(Enregistre(0, L"Client", 21, kFIN));
+  for (i64 n = 9; n <= 17; ++n) Rend(o2, 2, n, nSequence2 + static_cast<u32>(n - 2));
+  const std::size_t o21 = Serie(L"Client", 1, 21, 2 * CQBTransaction::kSERIE_MIN);
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 1);
+  EXPECT_EQ(o21 % kCASE, 0u);
+  // An add that is not past the end, a before-image given, or an add
+  // without a validated one before it in its file: entries of their own.
+  ASSERT_TRUE(Enregistre(0, L"Ligne", 1, kFIN));
+  ASSERT_TRUE(Enregistre(0, L"Client", 100, 0));
+  Ajoute(trs::tabEcritEntreeAjout(nSequence, L"Ligne", 1, 0));
+  Ajoute(trs::tabEcritEntreeAjout(nSequence, L"Client", 100, 0));
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 2);
+  // A name whose entry passes a sector: never a series.
+  const std::wstring sLong(250, L'L');
+  for (i64 n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(Enregistre(0, sLong.c_str(), n, kFIN));
+    Ajoute(trs::tabEcritEntreeAjout(nSequence, sLong, n, 0));
+  }
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 3);
+  // Read back: whole, every entry in order.
+  std::vector<u8> tabFichier(trs::kTAILLE_ENTETE);
+  tabFichier.insert(tabFichier.end(), tab.begin(), tab.end());
+  {
+    std::FILE* pf = std::fopen(cl.sGetChemin().c_str(), "rb");
+    ASSERT_NE(pf, nullptr);
+    ASSERT_EQ(std::fread(tabFichier.data(), 1, trs::kTAILLE_ENTETE, pf), trs::kTAILLE_ENTETE);
+    std::fclose(pf);
+  }
+  trs::STFichierTrs st;
+  ASSERT_EQ(trs::eLitFichier(tabFichier.data(), tabFichier.size(), &st), trs::LECTURE_ENTIERE);
+  EXPECT_EQ(st.tabEntrees.size(), nSequence);
 }
 
 }  // namespace

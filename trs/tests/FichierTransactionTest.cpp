@@ -114,6 +114,31 @@ TEST(FichierTransaction, AnEntryRoundTripsWithItsBytes) {
   EXPECT_EQ(st.nTailleValide, tabFichier.size());
 }
 
+// A padded add entry: the plain one's fields, zeros in its image block up
+// to the size asked, read back as an add of that record; the plain entry
+// when the size asked is smaller.
+TEST(FichierTransaction, APaddedAddEntryTakesTheSizeAskedWithZerosInItsImage) {
+  const std::vector<u8> tabSimple = tabEcritEntreeAjout(3, L"CL", 9, 0);
+  EXPECT_EQ(tabSimple.size(), 46u);  // 30, image 4, flags 4, count 4, CRC 4
+  EXPECT_EQ(tabEcritEntreeAjout(3, L"CL", 9, 40), tabSimple);
+  const std::vector<u8> tab = tabEcritEntreeAjout(3, L"CL", 9, 64);
+  ASSERT_EQ(tab.size(), 64u);
+  EXPECT_EQ(test::Hex(tab.data(), 52),
+            "56 4A 54 45 40 00 00 00 03 00 00 00 00 00 00 00 09 00 00 00 00 00 00 00 02 00 43 00 4C 00 "
+            "12 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+  STFichierTrs st;
+  std::vector<u8> tabFichier = tabFTFichier(3);
+  tabFichier.insert(tabFichier.end(), tab.begin(), tab.end());
+  ASSERT_EQ(eLitFichier(tabFichier.data(), tabFichier.size(), &st), LECTURE_ENTIERE);
+  ASSERT_EQ(st.tabEntrees.size(), 4u);
+  const STEntreeTrs& e = st.tabEntrees[3];
+  EXPECT_EQ(e.eOperation, 0);
+  EXPECT_EQ(e.llEnregistrement, 9);
+  EXPECT_EQ(e.tabImage, std::vector<u8>(18, 0));
+  EXPECT_TRUE(e.tabNulls.empty());
+  EXPECT_TRUE(e.tabMemos.empty());
+}
+
 TEST(FichierTransaction, ACutTailIsLeftOutAndDamageIsReported) {
   const std::vector<u8> tabEntier = tabFTFichier(3);
   const std::size_t nEntree = tabEcritEntree(stFTEntree(0)).size();

@@ -260,51 +260,177 @@ bool CQBTransaction::vbParticipates(const wchar_t* pszFichier) {
   return m_setListe.count(Trs_sMajuscules(pszFichier)) != 0;
 }
 
+void CQBTransaction::__xEcritEntrees(const std::vector<STRendue>& tabRendues, const std::vector<u8>& tab) {
+  // The entries go over room of zeros written ahead, so that their sync
+  // changes no size (the file system's journal is left out of it); the
+  // room grows by doubling, its zeros synced with the entry that first
+  // needs them.
+  const PFN_PointDisque pfnPoint = ms_pfnPointDisque.load(std::memory_order_relaxed);
+  bool bEcrite = __bEcritRendues(tabRendues);
+  if (bEcrite && m_oFin + tab.size() > m_oPlace) {
+    const u64 oPlace = std::max<u64>(std::max<u64>(2 * m_oPlace, kPLACE_MIN), m_oFin + tab.size());
+    const std::vector<u8> tabZeros(static_cast<std::size_t>(std::min<u64>(oPlace - m_oPlace, kPLACE_BLOC)), 0);
+    for (u64 o = m_oPlace; bEcrite && o < oPlace; o += tabZeros.size())
+      bEcrite = Trs_bEcritTout(m_fd, tabZeros.data(),
+                               static_cast<std::size_t>(std::min<u64>(tabZeros.size(), oPlace - o)), o);
+    if (bEcrite) m_oPlace = oPlace;
+  }
+  bEcrite = bEcrite && Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin);
+  if (bEcrite && pfnPoint != nullptr) pfnPoint(POINT_ENTREE_ECRITE, m_sChemin);
+  if (!bEcrite || DisqueFdatasync(m_fd) != 0) {
+    const int n = errno;
+    (void)__bEfface(m_oFin, std::min<u64>(m_oFin + tab.size(), m_oPlace));
+    errno = n;
+    Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+  }
+  if (pfnPoint != nullptr) pfnPoint(POINT_ENTREE_SYNCHRONISEE, m_sChemin);
+}
+
+bool CQBTransaction::__bEcritRendues(const std::vector<STRendue>& tab) {
+  // Each slot lies inside one sector: a cut leaves it old or new, both
+  // whole entries of the same sequence number.
+  for (const STRendue& st : tab)
+    if (!Trs_bEcritTout(m_fd, st.tab.data(), st.tab.size(), st.o)) return false;
+  return true;
+}
+
+void CQBTransaction::s_RendCases(const std::wstring& sFichier, STAjoutsFichier& st, std::size_t i, std::size_t iFin,
+                                 std::vector<STRendue>* pTab) {
+  STSerie& se = st.stSerie;
+  for (; i < iFin && se.nLibres != 0; ++i) {
+    if (se.tabEtats[i] != CASE_LIBRE) continue;
+    // Marked before the write is tried: a slot whose rewrite failed may
+    // hold either entry, and is never taken again.
+    se.tabEtats[i] = CASE_RENDUE;
+    --se.nLibres;
+    const u64 o = se.oPremier + i * se.nCase;
+    std::vector<u8> tab = trs::tabEcritEntreeAjout(se.nSequence + static_cast<u32>(i), sFichier, st.llNeutre, se.nCase);
+    // Slots that follow each other go in one write.
+    if (!pTab->empty() && pTab->back().o + pTab->back().tab.size() == o)
+      pTab->back().tab.insert(pTab->back().tab.end(), tab.begin(), tab.end());
+    else
+      pTab->push_back({o, std::move(tab)});
+  }
+}
+
+void CQBTransaction::__xRendTout() {
+  std::vector<STRendue> tab;
+  for (auto& [sFichier, st] : m_tabAjouts)
+    if (st.bSerie) s_RendCases(sFichier, st, 0, st.stSerie.tabEtats.size(), &tab);
+  if (tab.empty()) return;
+  if (!__bEcritRendues(tab) || DisqueFdatasync(m_fd) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+}
+
+bool CQBTransaction::__xbOuvreSerie(const std::wstring& sFichier, STAjoutsFichier& st, i64 n,
+                                    std::vector<STRendue>* pRendues) {
+  // The slot: the plain add entry's size up to a power of two, a sector at
+  // most.
+  const std::size_t nSimple = trs::tabEcritEntreeAjout(0, sFichier, 0, 0).size();
+  u32 nCase = kCASE_MIN;
+  while (nCase < nSimple && nCase < kSECTEUR) nCase *= 2;
+  if (nCase < nSimple) return false;
+  // The numbers of a series left behind are past the end no longer, or
+  // were never taken: every free slot of it goes.
+  if (st.bSerie) s_RendCases(sFichier, st, 0, st.stSerie.tabEtats.size(), pRendues);
+  // The filler: an add of the neutral record, up to a slot's boundary.
+  const u64 oSerie = (m_oFin + nSimple + nCase - 1) / nCase * nCase;
+  std::vector<u8> tab =
+      trs::tabEcritEntreeAjout(m_nSequence, sFichier, st.llNeutre, static_cast<std::size_t>(oSerie - m_oFin));
+  const u32 nCases = st.nProchaine;
+  for (u32 i = 0; i < nCases; ++i) {
+    const std::vector<u8> tabCase = trs::tabEcritEntreeAjout(m_nSequence + 1 + i, sFichier, n + i, nCase);
+    tab.insert(tab.end(), tabCase.begin(), tabCase.end());
+  }
+  __xEcritEntrees(*pRendues, tab);
+  STSerie& se = st.stSerie;
+  se.llPremier = n;
+  se.oPremier = oSerie;
+  se.nCase = nCase;
+  se.nSequence = m_nSequence + 1;
+  se.tabEtats.assign(nCases, CASE_LIBRE);
+  se.tabEtats[0] = CASE_PRISE;
+  se.nLibres = nCases - 1;
+  st.bSerie = true;
+  st.nProchaine = std::min<u32>(2 * nCases, kSERIE_MAX);
+  m_oDerniere = se.oPremier;
+  m_oFin += tab.size();
+  m_nSequence += 1 + nCases;
+  m_pstCase = &st;
+  m_nCase = 0;
+  return true;
+}
+
 bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichier, long long llRecord,
-                                         unsigned long long /*nOptions*/) {
+                                         unsigned long long nOptions) {
   if (m_bRejeu) return true;
   trs::STEntreeTrs st = std::move(m_stImages);
   m_stImages = trs::STEntreeTrs();
+  m_pstCase = nullptr;
+  m_pstAjout = nullptr;
   return __bEssaie([&] {
     if (m_fd < 0) Trs_xErreur(ERR_TRS_ETAT);
     st.nSequence = m_nSequence;
     st.eOperation = static_cast<u8>(eOperation);
     st.llEnregistrement = llRecord;
     st.sFichier = pszFichier != nullptr ? pszFichier : L"";
+    // An add without before-images is what a slot's entry says.
+    const bool bAjout =
+        st.eOperation == kTRS_AJOUT && st.tabImage.empty() && st.tabNulls.empty() && st.tabMemos.empty();
+    STAjoutsFichier& stAjouts = m_tabAjouts[st.sFichier];
+    std::vector<STRendue> tabRendues;
+    const auto Touche = [&] {
+      m_bAValider = true;
+      m_tabTouches.emplace_back(st.sFichier, llRecord);
+      if (st.eOperation == kTRS_AJOUT) {
+        m_pstAjout = &stAjouts;
+        m_llAjout = llRecord;
+      }
+    };
+    if (stAjouts.bSerie) {
+      STSerie& se = stAjouts.stSerie;
+      const i64 i = llRecord - se.llPremier;
+      if (i >= 0 && i < static_cast<i64>(se.tabEtats.size()) && se.tabEtats[static_cast<std::size_t>(i)] == CASE_LIBRE) {
+        const auto nCase = static_cast<std::size_t>(i);
+        if (bAjout) {
+          // Its entry is on disk. The free slots before it are numbers
+          // another writer took: given back first.
+          s_RendCases(st.sFichier, stAjouts, 0, nCase, &tabRendues);
+          if (!tabRendues.empty() && (!__bEcritRendues(tabRendues) || DisqueFdatasync(m_fd) != 0))
+            Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+          se.tabEtats[nCase] = CASE_PRISE;
+          --se.nLibres;
+          m_oDerniere = se.oPremier + nCase * se.nCase;
+          m_pstCase = &stAjouts;
+          m_nCase = nCase;
+          Touche();
+          return;
+        }
+        // Another operation on a number of the series: its slot given back
+        // in the sync of this operation's entry.
+        s_RendCases(st.sFichier, stAjouts, nCase, nCase + 1, &tabRendues);
+      }
+    }
+    if (bAjout && (nOptions & IQBTransaction::kAJOUT_EN_FIN) != 0 && stAjouts.llNeutre >= 0 &&
+        __xbOuvreSerie(st.sFichier, stAjouts, llRecord, &tabRendues)) {
+      Touche();
+      return;
+    }
     const std::vector<u8> tab = trs::tabEcritEntree(st);
-    // On disk before the engine writes the record. The entry goes over
-    // room of zeros written ahead, so that its sync changes no size (the
-    // file system's journal is left out of it); the room grows by doubling,
-    // its zeros synced with the entry that first needs them.
-    const PFN_PointDisque pfnPoint = ms_pfnPointDisque.load(std::memory_order_relaxed);
-    bool bEcrite = true;
-    if (m_oFin + tab.size() > m_oPlace) {
-      const u64 oPlace = std::max<u64>(std::max<u64>(2 * m_oPlace, kPLACE_MIN), m_oFin + tab.size());
-      const std::vector<u8> tabZeros(static_cast<std::size_t>(std::min<u64>(oPlace - m_oPlace, kPLACE_BLOC)), 0);
-      for (u64 o = m_oPlace; bEcrite && o < oPlace; o += tabZeros.size())
-        bEcrite = Trs_bEcritTout(m_fd, tabZeros.data(),
-                                 static_cast<std::size_t>(std::min<u64>(tabZeros.size(), oPlace - o)), o);
-      if (bEcrite) m_oPlace = oPlace;
-    }
-    bEcrite = bEcrite && Trs_bEcritTout(m_fd, tab.data(), tab.size(), m_oFin);
-    if (bEcrite && pfnPoint != nullptr) pfnPoint(POINT_ENTREE_ECRITE, m_sChemin);
-    if (!bEcrite || DisqueFdatasync(m_fd) != 0) {
-      const int n = errno;
-      (void)__bEfface(m_oFin, std::min<u64>(m_oFin + tab.size(), m_oPlace));
-      errno = n;
-      Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
-    }
-    if (pfnPoint != nullptr) pfnPoint(POINT_ENTREE_SYNCHRONISEE, m_sChemin);
+    __xEcritEntrees(tabRendues, tab);
     m_oDerniere = m_oFin;
     m_oFin += tab.size();
     ++m_nSequence;
-    m_bAValider = true;
-    m_tabTouches.emplace_back(st.sFichier, llRecord);
+    Touche();
   });
 }
 
 bool CQBTransaction::vbValidateOperation() {
   m_bAValider = false;
+  // A validated add: a record of the transaction in that file, which the
+  // slots given back may name.
+  if (m_pstAjout != nullptr && m_pstAjout->llNeutre < 0) m_pstAjout->llNeutre = m_llAjout;
+  m_pstAjout = nullptr;
+  m_pstCase = nullptr;
   m_clErreur.__RAZALL();
   return true;
 }
@@ -312,6 +438,17 @@ bool CQBTransaction::vbValidateOperation() {
 void CQBTransaction::vCancelOperation() {
   if (m_bRejeu || !m_bAValider || m_fd < 0) return;
   m_bAValider = false;
+  m_pstAjout = nullptr;
+  if (m_pstCase != nullptr) {
+    // A slot taken: free again, its entry stays on disk for whoever of ours
+    // takes the number, or is given back.
+    STSerie& se = m_pstCase->stSerie;
+    se.tabEtats[m_nCase] = CASE_LIBRE;
+    ++se.nLibres;
+    m_pstCase = nullptr;
+    if (!m_tabTouches.empty()) m_tabTouches.pop_back();
+    return;
+  }
   // The engine undid the write itself: its entry goes. An erasure that
   // fails leaves an entry whose replay puts back what the record holds.
   if (__bEfface(m_oDerniere, m_oFin)) {
@@ -417,6 +554,9 @@ void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
     m_oPlace = trs::kTAILLE_ENTETE;
     m_nSequence = 0;
     m_tabTouches.clear();
+    m_tabAjouts.clear();
+    m_pstCase = nullptr;
+    m_pstAjout = nullptr;
     return;
   }
   Trs_xErreur(ERR_TRS_OCCUPE, pszFichier != nullptr && *pszFichier != 0 ? pszFichier : kFICHIER_DEFAUT);
@@ -459,6 +599,9 @@ void CQBTransaction::__Ferme() {
   m_fd = -1;
   m_sChemin.clear();
   m_tabTouches.clear();
+  m_tabAjouts.clear();
+  m_pstCase = nullptr;
+  m_pstAjout = nullptr;
   m_bAValider = false;
 }
 
@@ -543,8 +686,11 @@ void CQBTransaction::__xValide() {
     tab.push_back(std::move(st));
   }
   // The commit's point: once this header is on disk nothing undoes it, so
-  // the records it keeps are on disk before it.
+  // the records it keeps are on disk before it, and no entry of the file
+  // names a record another writer took (whose mark the commit's end would
+  // free).
   if (m_stEntete.eEtat != trs::ETAT_VALIDEE) {
+    __xRendTout();
     __xSynchroniseFichiers(m_piContexte, tab);
     m_stEntete.eEtat = trs::ETAT_VALIDEE;
     __xEcritEntete(m_fd, m_sChemin, m_stEntete);
@@ -682,8 +828,10 @@ bool CQBTransaction::vbRollback(int /*nReserve*/) {
       __xValide();
       return;
     }
+    // No entry the rollback reads names a record another writer took.
     // A rollback that failed before goes on where it stopped: the header
     // kept here holds its progress.
+    __xRendTout();
     m_stEntete.eEtat = trs::ETAT_ANNULATION;
     __xEcritEntete(m_fd, m_sChemin, m_stEntete);
     std::vector<u8> tab;

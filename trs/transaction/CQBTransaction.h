@@ -8,7 +8,9 @@
 // Each registered write writes its entry (the before-images given just
 // before it) after the last one, over room of zeros written ahead (grown by
 // doubling, so that most syncs change no size), and syncs it before the
-// engine writes the record; a cancelled write's entry is zeroed again. Commit has the engine sync the files it
+// engine writes the record; a cancelled write's entry is zeroed again.
+// Adds past the end of a file go by series (below): their entries are
+// written ahead, many in one sync. Commit has the engine sync the files it
 // wrote, marks the transaction file committed (synced), frees the
 // transaction mark of every record touched, has the files synced again,
 // then empties the transaction file. Rollback marks it rolling back and
@@ -25,6 +27,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,6 +47,27 @@ class CQBTransaction final : public IQBTransaction {
   // piece of zeros written at once.
   static constexpr u64 kPLACE_MIN = 64 * 1024;
   static constexpr u64 kPLACE_BLOC = 64 * 1024;
+
+  // A series of adds. Once an add of a file is validated in the
+  // transaction, the next add past the end of that file (every number from
+  // its own on is a record nobody has written yet) writes, with its entry
+  // and in the same sync, the add entries of the numbers that follow it;
+  // an add that later takes one of those numbers writes and syncs nothing,
+  // its entry is on disk already. Each entry of a series fills a slot of
+  // the same size (a power of two that divides a sector, so that a slot is
+  // rewritten whole or not at all), after a filler entry that brings the
+  // series to a slot's boundary. A slot whose number this transaction did
+  // not take is given back before it could name another writer's record to
+  // a commit or a rollback: rewritten in place as an add of a record the
+  // transaction added to that file (the filler is one too), which its
+  // rollback deletes anyway. Given back: the slots before the one an add of
+  // ours takes (another writer took their numbers), a slot another
+  // operation of ours names, every slot left when a new series begins, and
+  // every slot left before the commit's point or a rollback.
+  static constexpr u32 kSERIE_MIN = 16;  // the slots of a file's first series, doubled for the next ones
+  static constexpr u32 kSERIE_MAX = 512;
+  static constexpr u32 kCASE_MIN = 64;   // the smallest slot
+  static constexpr u32 kSECTEUR = 512;   // the largest slot
 
   CQBTransaction();
   ~CQBTransaction();
@@ -122,6 +146,44 @@ class CQBTransaction final : public IQBTransaction {
   // Zeros over the entries' bytes from o to oFin (the room past stays);
   // false when a write failed.
   bool __bEfface(u64 o, u64 oFin);
+
+  // ---- The series of adds (above).
+  enum eCASE : u8 { CASE_LIBRE = 0, CASE_PRISE = 1, CASE_RENDUE = 2 };
+  struct STSerie {
+    i64 llPremier = 0;        // the number of the first slot
+    u64 oPremier = 0;         // its offset, a multiple of nCase
+    u32 nCase = 0;            // a slot's size
+    u32 nSequence = 0;        // the first slot's sequence number
+    std::vector<u8> tabEtats;  // eCASE of each slot
+    std::size_t nLibres = 0;   // slots CASE_LIBRE
+  };
+  struct STAjoutsFichier {
+    i64 llNeutre = -1;            // a validated add of the transaction in the file (-1: none yet)
+    u32 nProchaine = kSERIE_MIN;  // the slots of its next series
+    bool bSerie = false;          // stSerie written
+    STSerie stSerie;
+  };
+  // A slot's bytes to write at o.
+  struct STRendue {
+    u64 o = 0;
+    std::vector<u8> tab;
+  };
+  // The free slots of the file's series from slot i to iFin (excluded),
+  // marked given back, their rewrites added to *pTab.
+  static void s_RendCases(const std::wstring& sFichier, STAjoutsFichier& st, std::size_t i, std::size_t iFin,
+                          std::vector<STRendue>* pTab);
+  // The rewrites made (each slot within one sector); false when one failed.
+  bool __bEcritRendues(const std::vector<STRendue>& tab);
+  // Every free slot given back and synced (before the commit's point or a
+  // rollback).
+  void __xRendTout();
+  // The rewrites, then tab written at the end of the entries (the room
+  // grown when needed), then synced: on disk before the engine writes.
+  void __xEcritEntrees(const std::vector<STRendue>& tabRendues, const std::vector<u8>& tab);
+  // An add past the end of sFichier at n that opens a series (the slot of
+  // n taken); false, nothing written, when the file's entries are too large
+  // for a slot.
+  bool __xbOuvreSerie(const std::wstring& sFichier, STAjoutsFichier& st, i64 n, std::vector<STRendue>* pRendues);
   // Empties and gives back the file held.
   void __xTermine();
   void __Ferme();
@@ -144,6 +206,11 @@ class CQBTransaction final : public IQBTransaction {
   u32 m_nSequence = 0;
   trs::STEntreeTrs m_stImages;        // the before-images given for the next registration
   std::vector<std::pair<std::wstring, i64>> m_tabTouches;  // records to free at the end, in order
+  std::map<std::wstring, STAjoutsFichier> m_tabAjouts;      // the files' series, by file name
+  STAjoutsFichier* m_pstCase = nullptr;  // the registration in hand took this file's slot m_nCase
+  std::size_t m_nCase = 0;
+  STAjoutsFichier* m_pstAjout = nullptr;  // the registration in hand is an add of this file, m_llAjout
+  i64 m_llAjout = 0;
   bool m_bRejeu = false;              // putting images back: what the engine registers is not recorded
 };
 

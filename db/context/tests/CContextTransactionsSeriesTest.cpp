@@ -1,0 +1,210 @@
+// The adds of a transaction past the end of a file, whose entries the
+// transaction file writes ahead by series: another writer's record at a
+// number of a series, changed by the transaction, gets its value back from
+// a rollback and keeps the change after a commit; a writer of transactions
+// of many adds killed anywhere, or whose disk's power is cut after any of
+// its syncs or before any of its writes, leaves every committed
+// transaction whole and none of the others' records.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/context/tests/ContexteCoupureTest.h"
+#include "include/IQBContextExtended.h"
+#include "tests/support/DisqueCoupable.h"
+#include "tests/support/ProcessusTest.h"
+#include "trs/fichier/FichierTransaction.h"
+
+namespace vj::test {
+
+namespace {
+
+// The adds of each transaction of the writers below.
+constexpr int kSERIES_AJOUTS = 6;
+// What the writer reports once acknowledged.
+enum : std::int64_t {
+  kSERIES_VALIDEE = 401,
+  kSERIES_ANNULEE = 501,
+  kSERIES_FIN = 999,
+};
+
+class SeriesAjouts : public ContexteCoupure {
+ protected:
+  // The entries of the transaction file on disk.
+  static std::vector<trs::STEntreeTrs> tabEntrees(const std::string& sChemin) {
+    std::vector<u8> tab;
+    if (std::FILE* pf = std::fopen(sChemin.c_str(), "rb")) {
+      u8 ab[4096];
+      for (std::size_t n; (n = std::fread(ab, 1, sizeof ab, pf)) > 0;) tab.insert(tab.end(), ab, ab + n);
+      std::fclose(pf);
+    }
+    trs::STFichierTrs st;
+    EXPECT_NE(trs::eLitFichier(tab.data(), tab.size(), &st), trs::LECTURE_ENDOMMAGEE);
+    return st.tabEntrees;
+  }
+  static int nMarque(CContext& cl, i64 n) {
+    int e = -2;
+    if (!cl.bHRecordInfo(L"Client", n, nullptr, &e, IQBContextExtended::kINFO_MARQUE_TRANSACTION)) return -2;
+    return e;
+  }
+
+  std::wstring sTrs() const { return m_clDossier.W(L"series.trs"); }
+  // Transaction 1 adds clients 1 to 6 and is committed; transaction 2
+  // adds 7 to 12 and is rolled back. Each step reported once acknowledged.
+  std::vector<std::int64_t> tabEcrivain(int nNiveau, const std::function<void(CDisqueCoupable&)>& fArme) {
+    return tabSurDisqueCoupable(
+        [&] {
+          auto pcl = std::make_unique<CContext>(2);
+          PrepareContexte(*pcl, 2, L"a.vjd");
+          return pcl;
+        },
+        fArme, [&](CContext& cl) { return nEcrit(cl, nNiveau); });
+  }
+  int nEcrit(CContext& cl, int nNiveau) {
+    int nPrecedent = 0;
+    if (!cl.bHSecurite(&nPrecedent, L"Client", nNiveau)) return nEchec(cl, 1);
+    for (int t = 0; t < 2; ++t) {
+      if (!cl.bHTransactionDebut(sTrs().c_str(), nullptr, nullptr)) return nEchec(cl, 2);
+      for (int i = 1; i <= kSERIES_AJOUTS; ++i) {
+        const i64 nId = t * kSERIES_AJOUTS + i;
+        if (!bAjoute(cl, nId, "T" + std::to_string(nId))) return nEchec(cl, 3);
+      }
+      if (t == 0 ? !cl.bHTransactionFin(nullptr) : !cl.bHTransactionAnnule(nullptr, nullptr)) return nEchec(cl, 4);
+      CProcessusEnfant::Rapporte(t == 0 ? kSERIES_VALIDEE : kSERIES_ANNULEE);
+    }
+    CProcessusEnfant::Rapporte(kSERIES_FIN);
+    return 0;
+  }
+  void ChangeDansUneSerie(bool bValide);
+  void Prepare0() {
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+  }
+  // The files as a restart sees them: the interrupted transaction undone,
+  // then transaction 1 whole or absent (whole once acknowledged), no client
+  // of transaction 2, no record marked.
+  void Verifie(const std::vector<std::int64_t>& tabRapports, const std::string& sCoupe) {
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+    const std::set<std::int64_t> setVus(tabRapports.begin(), tabRapports.end());
+    if (ctx().bHTransactionInterrompue(sTrs().c_str()))
+      ASSERT_TRUE(ctx().bHTransactionAnnule(sTrs().c_str(), nullptr)) << nErreur() << " " << sMessage() << sCoupe;
+    EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs().c_str())) << sCoupe;
+    // A kill between an add's zone and its record may leave counts the
+    // data file cannot hold: the open reports the file damaged and a
+    // rebuild mends it.
+    {
+      int e = 0;
+      if (!ctx().bHEtat(&e, L"Client", 1) && nErreur() == 70301)
+        ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, 0, nullptr)) << nErreurLevee() << sCoupe;
+    }
+    std::map<i64, std::string> tab;
+    for (i64 n = 1; n <= 4 * kSERIES_AJOUTS; ++n) {
+      // Past the end (the state there reads as deleted): no mark.
+      const int eMarque = nMarque(ctx(), n);
+      if (eMarque == -1) break;
+      EXPECT_EQ(eMarque, 0) << "record " << n << sCoupe;
+      const std::string s = sEnregistrement(ctx(), n);
+      if (s == "deleted") continue;
+      const std::size_t i = s.find(':');
+      ASSERT_NE(i, std::string::npos) << s << sCoupe;
+      tab[std::stoll(s.substr(0, i))] = s.substr(i + 1);
+    }
+    const bool bValidee = tab.size() == static_cast<std::size_t>(kSERIES_AJOUTS);
+    EXPECT_TRUE(tab.empty() || bValidee) << tab.size() << " clients" << sCoupe;
+    if (setVus.count(kSERIES_VALIDEE) != 0) EXPECT_TRUE(bValidee) << sCoupe;
+    for (const auto& [nId, s] : tab) {
+      EXPECT_LE(nId, kSERIES_AJOUTS) << sCoupe;
+      EXPECT_EQ(s, "T" + std::to_string(nId) + ":") << sCoupe;
+    }
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+  }
+};
+
+// The other writer's record 3 lies among the numbers of the series that
+// the transaction's add of record 2 opened; the transaction changes it:
+// the rollback gives it back its value (its slot, given back before the
+// change's entry, no longer says that the transaction added it), the
+// commit keeps the change. The add that takes a slot writes no entry.
+void SeriesAjouts::ChangeDansUneSerie(bool bValide) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  CContext& clAutre = *pclNouveauContexte(L"a.vjd", 2);
+  const std::string sChemin = m_clDossier.A("series.trs");
+  ASSERT_TRUE(ctx().bHTransactionDebut(sTrs().c_str(), nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(bAjoute(ctx(), 1, "A")) << nErreur();
+  ASSERT_TRUE(bAjoute(ctx(), 2, "B")) << nErreur();
+  ASSERT_TRUE(bAjoute(clAutre, 3, "X")) << clAutre.pclGetContextError()->nGetUserErrorCode();
+  ASSERT_EQ(clAutre.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 3);
+  // The series names record 3 once, as added.
+  const auto nEntreesDe = [&](i64 n, u8 eOperation) {
+    int nVues = 0;
+    for (const trs::STEntreeTrs& st : tabEntrees(sChemin))
+      if (st.llEnregistrement == n && st.eOperation == eOperation) ++nVues;
+    return nVues;
+  };
+  EXPECT_EQ(nEntreesDe(3, 0), 1);
+  ASSERT_TRUE(bChange(ctx(), 3, "X2")) << nErreur();
+  EXPECT_EQ(nEntreesDe(3, 0), 0);
+  EXPECT_EQ(nEntreesDe(3, 16), 1);
+  const std::size_t nAvant = tabEntrees(sChemin).size();
+  ASSERT_TRUE(bAjoute(ctx(), 4, "C")) << nErreur();
+  ASSERT_EQ(ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 4);
+  EXPECT_EQ(tabEntrees(sChemin).size(), nAvant);
+  // The other writer's transaction takes record 5, another number of the
+  // series, and still runs at the end of this one, which must neither wait
+  // for it nor touch its record.
+  ASSERT_TRUE(clAutre.bHTransactionDebut(m_clDossier.W(L"autre.trs").c_str(), nullptr, nullptr));
+  ASSERT_TRUE(bAjoute(clAutre, 5, "Y")) << clAutre.pclGetContextError()->nGetUserErrorCode();
+  ASSERT_EQ(clAutre.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 5);
+  if (bValide)
+    ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
+  else
+    ASSERT_TRUE(ctx().bHTransactionAnnule(nullptr, nullptr)) << nErreur();
+  const std::vector<std::string> tabAttendus = bValide
+                                                   ? std::vector<std::string>{"1:A:", "2:B:", "3:X2:", "4:C:"}
+                                                   : std::vector<std::string>{"deleted", "deleted", "3:X:", "deleted"};
+  EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs().c_str()));
+  ASSERT_TRUE(clAutre.bHTransactionFin(nullptr)) << clAutre.pclGetContextError()->nGetUserErrorCode();
+  for (i64 n = 1; n <= 4; ++n) {
+    EXPECT_EQ(sEnregistrement(clAutre, n), tabAttendus[static_cast<std::size_t>(n - 1)]) << n;
+    EXPECT_EQ(nMarque(clAutre, n), 0) << n;
+  }
+  EXPECT_EQ(sEnregistrement(clAutre, 5), "5:Y:");
+  EXPECT_EQ(nMarque(clAutre, 5), 0);
+}
+
+TEST_F(SeriesAjouts, AnotherWritersRecordAmongTheNumbersOfASeriesIsUndoneAsAChange) { ChangeDansUneSerie(false); }
+
+TEST_F(SeriesAjouts, AnotherWritersRecordAmongTheNumbersOfASeriesKeepsTheCommittedChange) {
+  ChangeDansUneSerie(true);
+}
+
+// Killed after each report and at random moments.
+TEST_F(SeriesAjouts, AWriterOfManyAddsKilledAnywhereLeavesWholeTransactions) {
+  ASSERT_NO_FATAL_FAILURE(TueEcrivainPartout(
+      kSERIES_FIN, 17, [&] { Prepare0(); },
+      [&] {
+        auto pcl = std::make_unique<CContext>(2);
+        PrepareContexte(*pcl, 2, L"a.vjd");
+        return nEcrit(*pcl, 2);
+      },
+      [&](const std::vector<std::int64_t>& tab, bool, const std::string& sCoupe) { Verifie(tab, sCoupe); }));
+}
+
+// The power cut after each sync and before writes drawn at random, torn.
+TEST_F(SeriesAjouts, AWriterOfManyAddsCutAnywhereLeavesWholeTransactions) {
+  ASSERT_NO_FATAL_FAILURE(CoupeEcrivainPartout(
+      kSERIES_FIN, true, true, 23, 24, [&] { Prepare0(); },
+      [&](auto&& fArme) { return tabEcrivain(2, fArme); },
+      [&](const std::vector<std::int64_t>& tab, bool, const std::string& sCoupe) { Verifie(tab, sCoupe); }));
+}
+
+}  // namespace
+
+}  // namespace vj::test
