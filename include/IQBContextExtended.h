@@ -333,6 +333,12 @@ class IQBContextExtended : public IQBContext {
   // file's records; a closed file is opened for it. The record number, the
   // date and the time are not used.
   static constexpr int kINFO_SYNCHRONISE = -2;
+  // The nInfo of bHRecordInfo that frees the record's transaction mark as
+  // bFreeTransactionRecord does, for the transaction component's commit,
+  // when the file reaches the record: *pnHeure 1 when it does, -1 when the
+  // record lies past the end of the file (nothing done). The date is not
+  // used.
+  static constexpr int kINFO_LIBERE_MARQUE = -3;
   // The value of a composed key from its nNb components.
   virtual bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
                                    const CAny* pclValeurs, int nOptions) = 0;  // 404

@@ -45,6 +45,7 @@ namespace {
 
 constexpr unsigned int kCTXS_SOURCE = 3;
 constexpr unsigned int kCTXS_ERREUR_OPTION = 72302;
+constexpr unsigned int kCTXS_NUMERO = 72304;  // a record number below 0
 constexpr unsigned int kCTXS_ERREUR_CONNEXION_INCONNUE = 72901;
 // The lock information of a server connection.
 constexpr u32 kCTXS_REQUETE_INFO_BLOCAGE = 1082;
@@ -325,6 +326,35 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
     pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
     if (nInfo == kINFO_SYNCHRONISE) {
       __xSynchroniseFichier(pszFichier);
+      return true;
+    }
+    if (nInfo == kINFO_LIBERE_MARQUE) {
+      // The transaction component's commit: the mark freed in one call
+      // where the question of the mark and bFreeTransactionRecord took two,
+      // the file's access taken as the latter takes it (and left the last
+      // used one as it leaves it).
+      CDataAccess* pcl = xpclGetUserDataAccess(pszFichier, eOPENTIME_ECRITURE, 1, nullptr, 1, 0, true);
+      pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
+      if (llNumero < 0) xThrowError(kCTXS_SOURCE, 83, kCTXS_NUMERO, std::to_wstring(llNumero).c_str());
+      CTableAccess* pclTable = pcl->vxpclCheckCastToTableAccess();
+      int eAtteint = 1;
+      try {
+        pclTable->vxFreeTransactionRecord(llNumero, 0);
+      } catch (const CXException_EOF&) {
+        // Past the end, or a record cut by the end of the file, which is
+        // reported as before: the question of the mark tells them apart.
+        u16 nVersion = 0;
+        u32 nTemps = 0;
+        u8 nFlags = 0;
+        try {
+          pclTable->pclGetTable()->vxHRecordInfo(pclTable->_xllGetRealRecNum(llNumero), pcl, &nVersion, &nTemps,
+                                                 &nFlags, 0);
+        } catch (const CXException_EOF&) {
+          eAtteint = -1;
+        }
+        if (eAtteint != -1) throw;
+      }
+      if (pnHeure != nullptr) *pnHeure = eAtteint;
       return true;
     }
     if (nInfo == kINFO_MARQUE_TRANSACTION) {

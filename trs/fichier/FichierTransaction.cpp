@@ -227,6 +227,26 @@ std::vector<u8> tabEcritEntreeAjout(u32 nSequence, const std::wstring& sFichier,
   return tabEcritEntree(st);
 }
 
+void EcritEntreesAjout(u32 nSequence, const std::wstring& sFichier, i64 llEnregistrement, i64 nPas, u32 nEntrees,
+                       std::size_t nTaille, std::vector<u8>* pTab) {
+  if (nEntrees == 0) return;
+  // The first entry, then each one from it: its sequence number, its
+  // record and its CRC (its last 4 bytes) set again.
+  constexpr std::size_t kOFFSET_SEQUENCE = 8;
+  constexpr std::size_t kOFFSET_ENREGISTREMENT = 16;
+  const std::vector<u8> tabModele = tabEcritEntreeAjout(nSequence, sFichier, llEnregistrement, nTaille);
+  const std::size_t n = tabModele.size();
+  std::size_t o = pTab->size();
+  pTab->resize(o + n * nEntrees);
+  for (u32 i = 0; i < nEntrees; ++i, o += n) {
+    u8* p = pTab->data() + o;
+    std::memcpy(p, tabModele.data(), n);
+    FT_Pose(p + kOFFSET_SEQUENCE, nSequence + i, 4);
+    FT_Pose(p + kOFFSET_ENREGISTREMENT, static_cast<u64>(llEnregistrement + static_cast<i64>(i) * nPas), 8);
+    FT_Pose(p + n - 4, nCRC32(p, n - 4), 4);
+  }
+}
+
 eLECTURE eLitFichier(const u8* p, std::size_t n, STFichierTrs* pst) {
   *pst = STFichierTrs();
   if (n < kTAILLE_ENTETE) return LECTURE_LIBRE;

@@ -138,6 +138,11 @@ std::vector<u8> tabEcritEntree(const STEntreeTrs& st);
 // when nTaille is smaller.
 std::vector<u8> tabEcritEntreeAjout(u32 nSequence, const std::wstring& sFichier, i64 llEnregistrement,
                                     std::size_t nTaille);
+// nEntrees such add entries appended to *pTab, the i-th of sequence number
+// nSequence + i and record llEnregistrement + i * nPas, each of nTaille
+// bytes: the bytes of as many calls of tabEcritEntreeAjout.
+void EcritEntreesAjout(u32 nSequence, const std::wstring& sFichier, i64 llEnregistrement, i64 nPas, u32 nEntrees,
+                       std::size_t nTaille, std::vector<u8>* pTab);
 // The file of those bytes; on LECTURE_ENDOMMAGEE the entries read before
 // the damage are kept but must not be used.
 eLECTURE eLitFichier(const u8* p, std::size_t n, STFichierTrs* pst);

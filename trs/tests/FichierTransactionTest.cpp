@@ -137,6 +137,18 @@ TEST(FichierTransaction, APaddedAddEntryTakesTheSizeAskedWithZerosInItsImage) {
   EXPECT_EQ(e.tabImage, std::vector<u8>(18, 0));
   EXPECT_TRUE(e.tabNulls.empty());
   EXPECT_TRUE(e.tabMemos.empty());
+  // A run of them: the bytes of as many single ones, the record stepping
+  // by the step given.
+  for (const i64 nPas : {1, 0}) {
+    std::vector<u8> tabSerie = {0xEE};
+    EcritEntreesAjout(3, L"CL", 9, nPas, 5, 64, &tabSerie);
+    std::vector<u8> tabAttendu = {0xEE};
+    for (u32 i = 0; i < 5; ++i) {
+      const std::vector<u8> t = tabEcritEntreeAjout(3 + i, L"CL", 9 + static_cast<i64>(i) * nPas, 64);
+      tabAttendu.insert(tabAttendu.end(), t.begin(), t.end());
+    }
+    EXPECT_EQ(tabSerie, tabAttendu) << nPas;
+  }
 }
 
 TEST(FichierTransaction, ACutTailIsLeftOutAndDamageIsReported) {

@@ -297,19 +297,28 @@ bool CQBTransaction::__bEcritRendues(const std::vector<STRendue>& tab) {
 void CQBTransaction::s_RendCases(const std::wstring& sFichier, STAjoutsFichier& st, std::size_t i, std::size_t iFin,
                                  std::vector<STRendue>* pTab) {
   STSerie& se = st.stSerie;
-  for (; i < iFin && se.nLibres != 0; ++i) {
-    if (se.tabEtats[i] != CASE_LIBRE) continue;
-    // Marked before the write is tried: a slot whose rewrite failed may
-    // hold either entry, and is never taken again.
-    se.tabEtats[i] = CASE_RENDUE;
-    --se.nLibres;
-    const u64 o = se.oPremier + i * se.nCase;
-    std::vector<u8> tab = trs::tabEcritEntreeAjout(se.nSequence + static_cast<u32>(i), sFichier, st.llNeutre, se.nCase);
-    // Slots that follow each other go in one write.
-    if (!pTab->empty() && pTab->back().o + pTab->back().tab.size() == o)
-      pTab->back().tab.insert(pTab->back().tab.end(), tab.begin(), tab.end());
-    else
-      pTab->push_back({o, std::move(tab)});
+  // The slots before nDebut are taken or given back already: each add of a
+  // series looks at its own slots once.
+  const bool bDepuisDebut = i <= se.nDebut;
+  i = std::max(i, se.nDebut);
+  if (bDepuisDebut && iFin > se.nDebut) se.nDebut = iFin;
+  while (i < iFin && se.nLibres != 0) {
+    if (se.tabEtats[i] != CASE_LIBRE) {
+      ++i;
+      continue;
+    }
+    // A run of free slots, one write. Marked before the write is tried: a
+    // slot whose rewrite failed may hold either entry, and is never taken
+    // again.
+    std::size_t j = i;
+    for (; j < iFin && se.tabEtats[j] == CASE_LIBRE; ++j) se.tabEtats[j] = CASE_RENDUE;
+    se.nLibres -= j - i;
+    STRendue stRendue;
+    stRendue.o = se.oPremier + i * se.nCase;
+    trs::EcritEntreesAjout(se.nSequence + static_cast<u32>(i), sFichier, st.llNeutre, 0, static_cast<u32>(j - i),
+                           se.nCase, &stRendue.tab);
+    pTab->push_back(std::move(stRendue));
+    i = j;
   }
 }
 
@@ -337,10 +346,7 @@ bool CQBTransaction::__xbOuvreSerie(const std::wstring& sFichier, STAjoutsFichie
   std::vector<u8> tab =
       trs::tabEcritEntreeAjout(m_nSequence, sFichier, st.llNeutre, static_cast<std::size_t>(oSerie - m_oFin));
   const u32 nCases = st.nProchaine;
-  for (u32 i = 0; i < nCases; ++i) {
-    const std::vector<u8> tabCase = trs::tabEcritEntreeAjout(m_nSequence + 1 + i, sFichier, n + i, nCase);
-    tab.insert(tab.end(), tabCase.begin(), tabCase.end());
-  }
+  trs::EcritEntreesAjout(m_nSequence + 1, sFichier, n, 1, nCases, nCase, &tab);
   __xEcritEntrees(*pRendues, tab);
   STSerie& se = st.stSerie;
   se.llPremier = n;
@@ -350,6 +356,7 @@ bool CQBTransaction::__xbOuvreSerie(const std::wstring& sFichier, STAjoutsFichie
   se.tabEtats.assign(nCases, CASE_LIBRE);
   se.tabEtats[0] = CASE_PRISE;
   se.nLibres = nCases - 1;
+  se.nDebut = 1;
   st.bSerie = true;
   st.nProchaine = std::min<u32>(2 * nCases, kSERIE_MAX);
   m_oDerniere = se.oPremier;
@@ -399,6 +406,7 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
             Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
           se.tabEtats[nCase] = CASE_PRISE;
           --se.nLibres;
+          if (se.nDebut == nCase) se.nDebut = nCase + 1;
           m_oDerniere = se.oPremier + nCase * se.nCase;
           m_pstCase = &stAjouts;
           m_nCase = nCase;
@@ -445,6 +453,7 @@ void CQBTransaction::vCancelOperation() {
     STSerie& se = m_pstCase->stSerie;
     se.tabEtats[m_nCase] = CASE_LIBRE;
     ++se.nLibres;
+    se.nDebut = std::min(se.nDebut, m_nCase);
     m_pstCase = nullptr;
     if (!m_tabTouches.empty()) m_tabTouches.pop_back();
     return;
@@ -636,16 +645,27 @@ bool CQBTransaction::__xbExiste(IQBContextExtended* piContexte, const std::wstri
 }
 
 void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
-  std::set<std::pair<std::wstring, i64>> setFaits;
+  // Each record once: its file by its rank among the names met (the entries
+  // of one file follow each other, its name is compared once a run).
+  std::map<std::wstring, std::size_t> tabRangs;
+  std::set<std::pair<std::size_t, i64>> setFaits;
+  const std::wstring* psFichier = nullptr;
+  std::size_t nRang = 0;
   const bool bAvant = m_bRejeu;
   m_bRejeu = true;
   try {
     for (const trs::STEntreeTrs& st : tab) {
-      if (!setFaits.insert({st.sFichier, st.llEnregistrement}).second) continue;
+      if (psFichier == nullptr || *psFichier != st.sFichier) {
+        psFichier = &st.sFichier;
+        nRang = tabRangs.try_emplace(st.sFichier, tabRangs.size()).first->second;
+      }
+      if (!setFaits.insert({nRang, st.llEnregistrement}).second) continue;
       // A number the file no longer reaches (an add cut before it grew the
-      // file, or lost with its unsynced end) has no mark to free.
-      if (!__xbExiste(piContexte, st.sFichier, st.llEnregistrement)) continue;
-      if (!piContexte->bFreeTransactionRecord(st.sFichier.c_str(), st.llEnregistrement))
+      // file, or lost with its unsynced end) has no mark to free: the
+      // engine says so (-1) and frees nothing.
+      int eAtteint = 0;
+      if (!piContexte->bHRecordInfo(st.sFichier.c_str(), st.llEnregistrement, nullptr, &eAtteint,
+                                    IQBContextExtended::kINFO_LIBERE_MARQUE))
         __xErreurMoteur(piContexte, st.sFichier, st.llEnregistrement);
     }
   } catch (...) {
@@ -658,7 +678,10 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
 void CQBTransaction::__xSynchroniseFichiers(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
   if (piContexte == nullptr) return;
   std::set<std::wstring> setFaits;
+  const std::wstring* psPrecedent = nullptr;
   for (const trs::STEntreeTrs& st : tab) {
+    if (psPrecedent != nullptr && *psPrecedent == st.sFichier) continue;
+    psPrecedent = &st.sFichier;
     if (!setFaits.insert(st.sFichier).second) continue;
     if (!piContexte->bHRecordInfo(st.sFichier.c_str(), 0, nullptr, nullptr, IQBContextExtended::kINFO_SYNCHRONISE))
       __xErreurMoteur(piContexte, st.sFichier, 0);

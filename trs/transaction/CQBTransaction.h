@@ -156,6 +156,7 @@ class CQBTransaction final : public IQBTransaction {
     u32 nSequence = 0;        // the first slot's sequence number
     std::vector<u8> tabEtats;  // eCASE of each slot
     std::size_t nLibres = 0;   // slots CASE_LIBRE
+    std::size_t nDebut = 0;    // none before it is CASE_LIBRE
   };
   struct STAjoutsFichier {
     i64 llNeutre = -1;            // a validated add of the transaction in the file (-1: none yet)

@@ -185,6 +185,36 @@ TEST_F(SeriesAjouts, AnotherWritersRecordAmongTheNumbersOfASeriesKeepsTheCommitt
   ChangeDansUneSerie(true);
 }
 
+// The commit's question frees a record's mark where the file reaches the
+// record, as bFreeTransactionRecord does, and answers -1 past the end.
+TEST_F(SeriesAjouts, TheCommitsQuestionFreesTheMarkWhereTheFileReachesTheRecord) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (const char* psz : {"A", "B"}) ASSERT_TRUE(bAjoute(ctx(), 0, psz)) << nErreur();
+  ASSERT_TRUE(ctx().bHTransactionDebut(sTrs().c_str(), nullptr, nullptr)) << nErreur();
+  ASSERT_TRUE(bChange(ctx(), 1, "A2")) << nErreur();
+  ASSERT_EQ(nMarque(ctx(), 1), 1);
+  struct STCas {
+    i64 n;
+    bool bReussi;
+    int eAtteint;
+  };
+  for (const STCas& c : {STCas{1, true, 1}, STCas{2, true, 1}, STCas{3, true, -1}, STCas{50, true, -1},
+                         STCas{-1, false, 7}}) {
+    SCOPED_TRACE(c.n);
+    int e = 7;
+    EXPECT_EQ(ctx().bHRecordInfo(L"Client", c.n, nullptr, &e, IQBContextExtended::kINFO_LIBERE_MARQUE), c.bReussi);
+    EXPECT_EQ(e, c.eAtteint);
+    if (!c.bReussi) {
+      EXPECT_EQ(nErreurLevee(), 72304u);
+      ctx().__SetAllErrorTested();
+    }
+    if (c.eAtteint == 1) EXPECT_EQ(nMarque(ctx(), c.n), 0);
+  }
+  ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
+  EXPECT_EQ(sEnregistrement(ctx(), 1), "1:A2:");
+  EXPECT_EQ(sEnregistrement(ctx(), 2), "2:B:");
+}
+
 // Killed after each report and at random moments.
 TEST_F(SeriesAjouts, AWriterOfManyAddsKilledAnywhereLeavesWholeTransactions) {
   ASSERT_NO_FATAL_FAILURE(TueEcrivainPartout(
