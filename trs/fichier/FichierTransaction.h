@@ -80,6 +80,11 @@ inline constexpr u32 kENTREE_MAX = 0x40000000;
 inline constexpr long kOCTET_VERROU = 0;
 // The header of a record image (state, version, time), before its null flags.
 inline constexpr u32 kTAILLE_ENTETE_ENREGISTREMENT = 8;
+// A record number no data file reaches (their locks keep them below 2^31
+// bytes): a commit and a rollback leave an entry that names it alone, as
+// they leave an add whose file never grew. The entries a writer wrote
+// ahead and did not use are rewritten so.
+inline constexpr i64 kENREGISTREMENT_HORS_FICHIER = i64{1} << 33;
 
 enum eETAT : u32 { ETAT_LIBRE = 0, ETAT_EN_COURS = 1, ETAT_VALIDEE = 2, ETAT_ANNULATION = 3 };
 enum eGENREMEMO : u8 { MEMO_VALEUR = 0, MEMO_ENTETE_BINAIRE = 1 };

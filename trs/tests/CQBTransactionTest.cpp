@@ -145,10 +145,10 @@ class CSyncsComptes final : public IObservateurDisque {
 // entries of the numbers after its own in its sync (after a filler that
 // brings them to a slot's boundary), the adds that take them write and
 // sync nothing, and a slot whose number the transaction did not take is
-// rewritten as an add of the file's first added record: the slots before
-// a number an add takes, a slot another operation names, the slots left
-// when a series ends. A cancelled add gives its slot back to the next add
-// of that number. A file name too long for a slot keeps an entry per add.
+// rewritten as an add of a number no file reaches: the slots before a
+// number an add takes, and every free slot of the series when another
+// entry is written. A cancelled add leaves its slot to the next add of
+// that number. A file name too long for a slot keeps an entry per add.
 TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
@@ -165,17 +165,18 @@ TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
     tab.insert(tab.end(), t.begin(), t.end());
     ++nSequence;
   };
-  const auto Serie = [&](const std::wstring& sFichier, i64 llNeutre, i64 llPremier, u32 nCases) {
+  constexpr i64 kHORS = trs::kENREGISTREMENT_HORS_FICHIER;
+  const auto Serie = [&](const std::wstring& sFichier, i64 llPremier, u32 nCases) {
     const std::size_t nSimple = trs::tabEcritEntreeAjout(0, sFichier, 0, 0).size();
     const std::size_t o = trs::kTAILLE_ENTETE + tab.size();
-    Ajoute(trs::tabEcritEntreeAjout(nSequence, sFichier, llNeutre, (o + nSimple + kCASE - 1) / kCASE * kCASE - o));
+    Ajoute(trs::tabEcritEntreeAjout(nSequence, sFichier, kHORS, (o + nSimple + kCASE - 1) / kCASE * kCASE - o));
     const std::size_t oCases = trs::kTAILLE_ENTETE + tab.size();
     EXPECT_EQ(oCases % kCASE, 0u);
     for (u32 i = 0; i < nCases; ++i) Ajoute(trs::tabEcritEntreeAjout(nSequence, sFichier, llPremier + i, kCASE));
     return oCases - trs::kTAILLE_ENTETE;
   };
   const auto Rend = [&](std::size_t oCases, i64 llPremier, i64 n, u32 nSequenceCase) {
-    const std::vector<u8> t = trs::tabEcritEntreeAjout(nSequenceCase, L"Client", 1, kCASE);
+    const std::vector<u8> t = trs::tabEcritEntreeAjout(nSequenceCase, L"Client", kHORS, kCASE);
     ASSERT_EQ(t.size(), kCASE);
     std::copy(t.begin(), t.end(), tab.begin() + static_cast<std::ptrdiff_t>(oCases + (n - llPremier) * kCASE));
   };
@@ -184,7 +185,7 @@ TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
     if (b) EXPECT_TRUE(cl.vbValidateOperation());
     return b;
   };
-  // The first add: an entry of its own; it names the slots given back.
+  // The first add: an entry of its own.
   ASSERT_TRUE(Enregistre(0, L"Client", 1, kFIN));
   Ajoute(trs::tabEcritEntreeAjout(0, L"Client", 1, 0));
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
@@ -192,7 +193,7 @@ TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
   // The second: the series of 2 to 17.
   ASSERT_TRUE(Enregistre(0, L"Client", 2, kFIN));
   const u32 nSequence2 = nSequence + 1;
-  const std::size_t o2 = Serie(L"Client", 1, 2, CQBTransaction::kSERIE_MIN);
+  const std::size_t o2 = Serie(L"Client", 2, CQBTransaction::kSERIE_MIN);
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
   EXPECT_EQ(clSyncs.nPrend(), 1);
   // 3 taken: nothing written.
@@ -205,40 +206,47 @@ TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
   Rend(o2, 2, 5, nSequence2 + 3);
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
   EXPECT_EQ(clSyncs.nPrend(), 1);
-  // A change of 7 (another writer's record): its slot given back in the
-  // sync of its entry.
+  // An add of 8 (7 given back) cancelled, then made again: its slot each
+  // time.
+  ASSERT_TRUE(cl.vbRegisterOperation(0, L"Client", 8, kFIN));
+  Rend(o2, 2, 7, nSequence2 + 5);
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 1);
+  cl.vCancelOperation();
+  ASSERT_TRUE(Enregistre(0, L"Client", 8, kFIN));
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 0);
+  // A change of 9: the series closes before its entry (every free slot
+  // given back in the same sync), so that no later add reads before it.
   const unsigned char abImage[10] = {0x10, 1, 0, 0, 0, 0, 0, 0, 0xFF, 'X'};
   cl.vSetRecordBeforeImage(abImage, sizeof abImage, nullptr, 0);
-  ASSERT_TRUE(Enregistre(16, L"Client", 7, 0));
-  Rend(o2, 2, 7, nSequence2 + 5);
+  ASSERT_TRUE(Enregistre(16, L"Client", 9, 0));
+  for (const i64 n : {9, 10, 11, 12, 13, 14, 15, 16, 17}) Rend(o2, 2, n, nSequence2 + static_cast<u32>(n - 2));
   trs::STEntreeTrs stChange;
   stChange.nSequence = nSequence;
   stChange.eOperation = 16;
-  stChange.llEnregistrement = 7;
+  stChange.llEnregistrement = 9;
   stChange.sFichier = L"Client";
   stChange.tabImage.assign(abImage, abImage + sizeof abImage);
   Ajoute(trs::tabEcritEntree(stChange));
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
   EXPECT_EQ(clSyncs.nPrend(), 1);
-  // An add of 8 cancelled, then made again: its slot each time.
-  ASSERT_TRUE(cl.vbRegisterOperation(0, L"Client", 8, kFIN));
-  cl.vCancelOperation();
-  ASSERT_TRUE(Enregistre(0, L"Client", 8, kFIN));
+  // The next add opens a series again, sized on what the closed one
+  // served (4 slots: twice that, 16 at least); all its slots taken, the
+  // next one is twice as long.
+  ASSERT_TRUE(Enregistre(0, L"Client", 18, kFIN));
+  Serie(L"Client", 18, CQBTransaction::kSERIE_MIN);
+  for (i64 n = 19; n <= 33; ++n) ASSERT_TRUE(Enregistre(0, L"Client", n, kFIN));
+  ASSERT_TRUE(Enregistre(0, L"Client", 34, kFIN));
+  const std::size_t o34 = Serie(L"Client", 34, 2 * CQBTransaction::kSERIE_MIN);
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
-  EXPECT_EQ(clSyncs.nPrend(), 0);
-  // Past the series (another writer took up to 20): its free slots given
-  // back (9 to 17), the next series twice as long.
-  ASSERT_TRUE(Enregistre(0, L"Client", 21, kFIN));
-  for (i64 n = 9; n <= 17; ++n) Rend(o2, 2, n, nSequence2 + static_cast<u32>(n - 2));
-  const std::size_t o21 = Serie(L"Client", 1, 21, 2 * CQBTransaction::kSERIE_MIN);
-  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
-  EXPECT_EQ(clSyncs.nPrend(), 1);
-  EXPECT_EQ(o21 % kCASE, 0u);
-  // An add that is not past the end, a before-image given, or an add
-  // without a validated one before it in its file: entries of their own.
+  EXPECT_EQ(clSyncs.nPrend(), 2);
+  // An add of another file closes it too; that file's first add, and an
+  // add that is not past the end, write entries of their own.
   ASSERT_TRUE(Enregistre(0, L"Ligne", 1, kFIN));
-  ASSERT_TRUE(Enregistre(0, L"Client", 100, 0));
+  for (i64 n = 35; n <= 65; ++n) Rend(o34, 34, n, nSequence - 32 + static_cast<u32>(n - 34));
   Ajoute(trs::tabEcritEntreeAjout(nSequence, L"Ligne", 1, 0));
+  ASSERT_TRUE(Enregistre(0, L"Client", 100, 0));
   Ajoute(trs::tabEcritEntreeAjout(nSequence, L"Client", 100, 0));
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
   EXPECT_EQ(clSyncs.nPrend(), 2);

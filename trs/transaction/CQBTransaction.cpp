@@ -315,17 +315,30 @@ void CQBTransaction::s_RendCases(const std::wstring& sFichier, STAjoutsFichier& 
     se.nLibres -= j - i;
     STRendue stRendue;
     stRendue.o = se.oPremier + i * se.nCase;
-    trs::EcritEntreesAjout(se.nSequence + static_cast<u32>(i), sFichier, st.llNeutre, 0, static_cast<u32>(j - i),
+    trs::EcritEntreesAjout(se.nSequence + static_cast<u32>(i), sFichier, trs::kENREGISTREMENT_HORS_FICHIER, 0, static_cast<u32>(j - i),
                            se.nCase, &stRendue.tab);
     pTab->push_back(std::move(stRendue));
     i = j;
   }
 }
 
+void CQBTransaction::__FermeSerie(std::vector<STRendue>* pTab) {
+  if (m_pstOuverte == nullptr) return;
+  STAjoutsFichier& st = *m_pstOuverte;
+  const std::size_t nCases = st.stSerie.tabEtats.size();
+  const std::size_t nPrises = nCases - st.stSerie.nLibres;
+  s_RendCases(*m_psOuverte, st, 0, nCases, pTab);
+  // Cut short by another write: the next series is sized on what this one
+  // served, so that adds between other writes rewrite few slots.
+  if (nPrises < nCases)
+    st.nProchaine = static_cast<u32>(std::clamp<std::size_t>(2 * nPrises, kSERIE_MIN, kSERIE_MAX));
+  m_pstOuverte = nullptr;
+  m_psOuverte = nullptr;
+}
+
 void CQBTransaction::__xRendTout() {
   std::vector<STRendue> tab;
-  for (auto& [sFichier, st] : m_tabAjouts)
-    if (st.bSerie) s_RendCases(sFichier, st, 0, st.stSerie.tabEtats.size(), &tab);
+  __FermeSerie(&tab);
   if (tab.empty()) return;
   if (!__bEcritRendues(tab) || DisqueFdatasync(m_fd) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
 }
@@ -338,13 +351,11 @@ bool CQBTransaction::__xbOuvreSerie(const std::wstring& sFichier, STAjoutsFichie
   u32 nCase = kCASE_MIN;
   while (nCase < nSimple && nCase < kSECTEUR) nCase *= 2;
   if (nCase < nSimple) return false;
-  // The numbers of a series left behind are past the end no longer, or
-  // were never taken: every free slot of it goes.
-  if (st.bSerie) s_RendCases(sFichier, st, 0, st.stSerie.tabEtats.size(), pRendues);
-  // The filler: an add of the neutral record, up to a slot's boundary.
+  // The filler: an add of no record, up to a slot's boundary.
   const u64 oSerie = (m_oFin + nSimple + nCase - 1) / nCase * nCase;
   std::vector<u8> tab =
-      trs::tabEcritEntreeAjout(m_nSequence, sFichier, st.llNeutre, static_cast<std::size_t>(oSerie - m_oFin));
+      trs::tabEcritEntreeAjout(m_nSequence, sFichier, trs::kENREGISTREMENT_HORS_FICHIER,
+                               static_cast<std::size_t>(oSerie - m_oFin));
   const u32 nCases = st.nProchaine;
   trs::EcritEntreesAjout(m_nSequence + 1, sFichier, n, 1, nCases, nCase, &tab);
   __xEcritEntrees(*pRendues, tab);
@@ -388,38 +399,38 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
     const auto Touche = [&] {
       m_bAValider = true;
       m_tabTouches.emplace_back(st.sFichier, llRecord);
-      if (st.eOperation == kTRS_AJOUT) {
-        m_pstAjout = &stAjouts;
-        m_llAjout = llRecord;
-      }
+      if (st.eOperation == kTRS_AJOUT) m_pstAjout = &stAjouts;
     };
-    if (stAjouts.bSerie) {
+    if (bAjout && &stAjouts == m_pstOuverte) {
       STSerie& se = stAjouts.stSerie;
       const i64 i = llRecord - se.llPremier;
       if (i >= 0 && i < static_cast<i64>(se.tabEtats.size()) && se.tabEtats[static_cast<std::size_t>(i)] == CASE_LIBRE) {
+        // Its entry is on disk. The free slots before it are numbers
+        // another writer took: given back first.
         const auto nCase = static_cast<std::size_t>(i);
-        if (bAjout) {
-          // Its entry is on disk. The free slots before it are numbers
-          // another writer took: given back first.
-          s_RendCases(st.sFichier, stAjouts, 0, nCase, &tabRendues);
-          if (!tabRendues.empty() && (!__bEcritRendues(tabRendues) || DisqueFdatasync(m_fd) != 0))
-            Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
-          se.tabEtats[nCase] = CASE_PRISE;
-          --se.nLibres;
-          if (se.nDebut == nCase) se.nDebut = nCase + 1;
-          m_oDerniere = se.oPremier + nCase * se.nCase;
-          m_pstCase = &stAjouts;
-          m_nCase = nCase;
-          Touche();
-          return;
-        }
-        // Another operation on a number of the series: its slot given back
-        // in the sync of this operation's entry.
-        s_RendCases(st.sFichier, stAjouts, nCase, nCase + 1, &tabRendues);
+        s_RendCases(st.sFichier, stAjouts, 0, nCase, &tabRendues);
+        if (!tabRendues.empty() && (!__bEcritRendues(tabRendues) || DisqueFdatasync(m_fd) != 0))
+          Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+        se.tabEtats[nCase] = CASE_PRISE;
+        --se.nLibres;
+        if (se.nDebut == nCase) se.nDebut = nCase + 1;
+        m_oDerniere = se.oPremier + nCase * se.nCase;
+        m_pstCase = &stAjouts;
+        m_nCase = nCase;
+        Touche();
+        return;
       }
     }
-    if (bAjout && (nOptions & IQBTransaction::kAJOUT_EN_FIN) != 0 && stAjouts.llNeutre >= 0 &&
+    // Any entry written from here on follows the writes made so far, as a
+    // rollback that undoes the records in the order of their last entries
+    // needs (a key given from one record to another comes back in order):
+    // the free slots of the open series, whose numbers would otherwise be
+    // taken later than this write yet read before it, go first.
+    __FermeSerie(&tabRendues);
+    if (bAjout && (nOptions & IQBTransaction::kAJOUT_EN_FIN) != 0 && stAjouts.bAjoutValide &&
         __xbOuvreSerie(st.sFichier, stAjouts, llRecord, &tabRendues)) {
+      m_pstOuverte = &stAjouts;
+      m_psOuverte = &m_tabAjouts.find(st.sFichier)->first;
       Touche();
       return;
     }
@@ -434,9 +445,8 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
 
 bool CQBTransaction::vbValidateOperation() {
   m_bAValider = false;
-  // A validated add: a record of the transaction in that file, which the
-  // slots given back may name.
-  if (m_pstAjout != nullptr && m_pstAjout->llNeutre < 0) m_pstAjout->llNeutre = m_llAjout;
+  // A validated add: the next add past the end of that file opens a series.
+  if (m_pstAjout != nullptr) m_pstAjout->bAjoutValide = true;
   m_pstAjout = nullptr;
   m_pstCase = nullptr;
   m_clErreur.__RAZALL();
@@ -454,6 +464,17 @@ void CQBTransaction::vCancelOperation() {
     se.tabEtats[m_nCase] = CASE_LIBRE;
     ++se.nLibres;
     se.nDebut = std::min(se.nDebut, m_nCase);
+    if (m_pstCase != m_pstOuverte) {
+      // Its series closed meanwhile (an entry written since): the slot goes
+      // at once. A rewrite that fails leaves the entry of a record the
+      // engine undid, which a rollback finds deleted.
+      std::wstring sFichier;
+      for (const auto& [s, st] : m_tabAjouts)
+        if (&st == m_pstCase) sFichier = s;
+      std::vector<STRendue> tab;
+      s_RendCases(sFichier, *m_pstCase, m_nCase, m_nCase + 1, &tab);
+      if (__bEcritRendues(tab)) (void)DisqueFdatasync(m_fd);
+    }
     m_pstCase = nullptr;
     if (!m_tabTouches.empty()) m_tabTouches.pop_back();
     return;
@@ -566,6 +587,8 @@ void CQBTransaction::__xOuvre(const wchar_t* pszFichier) {
     m_tabAjouts.clear();
     m_pstCase = nullptr;
     m_pstAjout = nullptr;
+    m_pstOuverte = nullptr;
+    m_psOuverte = nullptr;
     return;
   }
   Trs_xErreur(ERR_TRS_OCCUPE, pszFichier != nullptr && *pszFichier != 0 ? pszFichier : kFICHIER_DEFAUT);
@@ -611,6 +634,8 @@ void CQBTransaction::__Ferme() {
   m_tabAjouts.clear();
   m_pstCase = nullptr;
   m_pstAjout = nullptr;
+  m_pstOuverte = nullptr;
+  m_psOuverte = nullptr;
   m_bAValider = false;
 }
 

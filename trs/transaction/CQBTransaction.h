@@ -56,14 +56,18 @@ class CQBTransaction final : public IQBTransaction {
   // its entry is on disk already. Each entry of a series fills a slot of
   // the same size (a power of two that divides a sector, so that a slot is
   // rewritten whole or not at all), after a filler entry that brings the
-  // series to a slot's boundary. A slot whose number this transaction did
-  // not take is given back before it could name another writer's record to
-  // a commit or a rollback: rewritten in place as an add of a record the
-  // transaction added to that file (the filler is one too), which its
-  // rollback deletes anyway. Given back: the slots before the one an add of
-  // ours takes (another writer took their numbers), a slot another
-  // operation of ours names, every slot left when a new series begins, and
-  // every slot left before the commit's point or a rollback.
+  // series to a slot's boundary. Only the series written last is open:
+  // any other entry written first closes it, so that the entries stay in
+  // the order of the writes they cover (a rollback undoes the records in
+  // the order of their last entries). A slot whose number this transaction
+  // did not take is given back before it could name another writer's
+  // record to a commit or a rollback: rewritten in place as an add of a
+  // number no file reaches (trs::kENREGISTREMENT_HORS_FICHIER; the filler
+  // is one too), which both leave alone. Given back: the slots before the
+  // one an add of ours takes (another writer took their numbers), every
+  // free slot of a series that closes (before any other entry, before the
+  // commit's point or a rollback), and a slot whose add was cancelled once
+  // its series is closed.
   static constexpr u32 kSERIE_MIN = 16;  // the slots of a file's first series, doubled for the next ones
   static constexpr u32 kSERIE_MAX = 512;
   static constexpr u32 kCASE_MIN = 64;   // the smallest slot
@@ -159,7 +163,7 @@ class CQBTransaction final : public IQBTransaction {
     std::size_t nDebut = 0;    // none before it is CASE_LIBRE
   };
   struct STAjoutsFichier {
-    i64 llNeutre = -1;            // a validated add of the transaction in the file (-1: none yet)
+    bool bAjoutValide = false;    // an add of the transaction in the file validated
     u32 nProchaine = kSERIE_MIN;  // the slots of its next series
     bool bSerie = false;          // stSerie written
     STSerie stSerie;
@@ -175,6 +179,9 @@ class CQBTransaction final : public IQBTransaction {
                           std::vector<STRendue>* pTab);
   // The rewrites made (each slot within one sector); false when one failed.
   bool __bEcritRendues(const std::vector<STRendue>& tab);
+  // The open series' free slots marked given back, their rewrites added to
+  // *pTab; no series open then.
+  void __FermeSerie(std::vector<STRendue>* pTab);
   // Every free slot given back and synced (before the commit's point or a
   // rollback).
   void __xRendTout();
@@ -210,8 +217,11 @@ class CQBTransaction final : public IQBTransaction {
   std::map<std::wstring, STAjoutsFichier> m_tabAjouts;      // the files' series, by file name
   STAjoutsFichier* m_pstCase = nullptr;  // the registration in hand took this file's slot m_nCase
   std::size_t m_nCase = 0;
-  STAjoutsFichier* m_pstAjout = nullptr;  // the registration in hand is an add of this file, m_llAjout
-  i64 m_llAjout = 0;
+  STAjoutsFichier* m_pstAjout = nullptr;  // the registration in hand is an add of this file
+  // The series written last, the only one that may have free slots (any
+  // other entry written gives them back), and its file's name.
+  STAjoutsFichier* m_pstOuverte = nullptr;
+  const std::wstring* m_psOuverte = nullptr;
   bool m_bRejeu = false;              // putting images back: what the engine registers is not recorded
 };
 

@@ -28,6 +28,13 @@ namespace {
 
 // The adds of each transaction of the writers below.
 constexpr int kSERIES_AJOUTS = 6;
+// The transactions' table with a unique name.
+constexpr const char* kSERIES_ANALYSE_NOM_UNIQUE =
+    "analyse U generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=unique typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30 cle=1\n"
+    "rubrique Client Photo id=13 type=30 taille=8\n";
 // What the writer reports once acknowledged.
 enum : std::int64_t {
   kSERIES_VALIDEE = 401,
@@ -129,19 +136,22 @@ class SeriesAjouts : public ContexteCoupure {
 
 // The other writer's record 3 lies among the numbers of the series that
 // the transaction's add of record 2 opened; the transaction changes it:
-// the rollback gives it back its value (its slot, given back before the
-// change's entry, no longer says that the transaction added it), the
-// commit keeps the change. The add that takes a slot writes no entry.
+// the series closes before the change's entry (record 3's slot given back
+// with the others), the rollback gives record 3 back its value, the commit
+// keeps the change. The next add opens a series again, the one after it
+// writes no entry. The other writer's own transaction then takes record 6,
+// a number of that series, and still runs at the end of this one, which
+// neither waits for it nor touches its record.
 void SeriesAjouts::ChangeDansUneSerie(bool bValide) {
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
   CContext& clAutre = *pclNouveauContexte(L"a.vjd", 2);
   const std::string sChemin = m_clDossier.A("series.trs");
+  const auto nNumero = [](CContext& cl) { return cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(); };
   ASSERT_TRUE(ctx().bHTransactionDebut(sTrs().c_str(), nullptr, nullptr)) << nErreur();
   ASSERT_TRUE(bAjoute(ctx(), 1, "A")) << nErreur();
   ASSERT_TRUE(bAjoute(ctx(), 2, "B")) << nErreur();
   ASSERT_TRUE(bAjoute(clAutre, 3, "X")) << clAutre.pclGetContextError()->nGetUserErrorCode();
-  ASSERT_EQ(clAutre.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 3);
-  // The series names record 3 once, as added.
+  ASSERT_EQ(nNumero(clAutre), 3);
   const auto nEntreesDe = [&](i64 n, u8 eOperation) {
     int nVues = 0;
     for (const trs::STEntreeTrs& st : tabEntrees(sChemin))
@@ -152,37 +162,57 @@ void SeriesAjouts::ChangeDansUneSerie(bool bValide) {
   ASSERT_TRUE(bChange(ctx(), 3, "X2")) << nErreur();
   EXPECT_EQ(nEntreesDe(3, 0), 0);
   EXPECT_EQ(nEntreesDe(3, 16), 1);
-  const std::size_t nAvant = tabEntrees(sChemin).size();
+  std::size_t nAvant = tabEntrees(sChemin).size();
   ASSERT_TRUE(bAjoute(ctx(), 4, "C")) << nErreur();
-  ASSERT_EQ(ctx().xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 4);
+  ASSERT_EQ(nNumero(ctx()), 4);
+  EXPECT_GT(tabEntrees(sChemin).size(), nAvant);
+  nAvant = tabEntrees(sChemin).size();
+  ASSERT_TRUE(bAjoute(ctx(), 5, "D")) << nErreur();
+  ASSERT_EQ(nNumero(ctx()), 5);
   EXPECT_EQ(tabEntrees(sChemin).size(), nAvant);
-  // The other writer's transaction takes record 5, another number of the
-  // series, and still runs at the end of this one, which must neither wait
-  // for it nor touch its record.
   ASSERT_TRUE(clAutre.bHTransactionDebut(m_clDossier.W(L"autre.trs").c_str(), nullptr, nullptr));
-  ASSERT_TRUE(bAjoute(clAutre, 5, "Y")) << clAutre.pclGetContextError()->nGetUserErrorCode();
-  ASSERT_EQ(clAutre.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(), 5);
+  ASSERT_TRUE(bAjoute(clAutre, 6, "Y")) << clAutre.pclGetContextError()->nGetUserErrorCode();
+  ASSERT_EQ(nNumero(clAutre), 6);
+  EXPECT_EQ(nEntreesDe(6, 0), 1);
   if (bValide)
     ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
   else
     ASSERT_TRUE(ctx().bHTransactionAnnule(nullptr, nullptr)) << nErreur();
-  const std::vector<std::string> tabAttendus = bValide
-                                                   ? std::vector<std::string>{"1:A:", "2:B:", "3:X2:", "4:C:"}
-                                                   : std::vector<std::string>{"deleted", "deleted", "3:X:", "deleted"};
   EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrs().c_str()));
   ASSERT_TRUE(clAutre.bHTransactionFin(nullptr)) << clAutre.pclGetContextError()->nGetUserErrorCode();
-  for (i64 n = 1; n <= 4; ++n) {
+  const std::vector<std::string> tabAttendus =
+      bValide ? std::vector<std::string>{"1:A:", "2:B:", "3:X2:", "4:C:", "5:D:", "6:Y:"}
+              : std::vector<std::string>{"deleted", "deleted", "3:X:", "deleted", "deleted", "6:Y:"};
+  for (i64 n = 1; n <= 6; ++n) {
     EXPECT_EQ(sEnregistrement(clAutre, n), tabAttendus[static_cast<std::size_t>(n - 1)]) << n;
     EXPECT_EQ(nMarque(clAutre, n), 0) << n;
   }
-  EXPECT_EQ(sEnregistrement(clAutre, 5), "5:Y:");
-  EXPECT_EQ(nMarque(clAutre, 5), 0);
 }
 
 TEST_F(SeriesAjouts, AnotherWritersRecordAmongTheNumbersOfASeriesIsUndoneAsAChange) { ChangeDansUneSerie(false); }
 
 TEST_F(SeriesAjouts, AnotherWritersRecordAmongTheNumbersOfASeriesKeepsTheCommittedChange) {
   ChangeDansUneSerie(true);
+}
+
+// Record 1 gives its unique name to the record an add then makes (and a
+// third add takes a slot of the series that add opened): the rollback
+// undoes the adds before record 1 gets its name back, the records in the
+// order of their last writes.
+TEST_F(SeriesAjouts, ARollbackUndoesTheRecordsInTheOrderOfTheirWrites) {
+  ASSERT_NO_FATAL_FAILURE(EcritAnalyse(L"u.vjd", kSERIES_ANALYSE_NOM_UNIQUE));
+  CContext& cl = *pclNouveauContexte(L"u.vjd", 3);
+  ASSERT_TRUE(cl.bHCreation(L"Client", nullptr)) << cl.pclGetContextError()->nGetUserErrorCode();
+  ASSERT_TRUE(cl.bHTransactionDebut(sTrs().c_str(), nullptr, nullptr));
+  for (const char* psz : {"A", "B"}) ASSERT_TRUE(bAjoute(cl, 0, psz)) << cl.pclGetContextError()->nGetUserErrorCode();
+  ASSERT_TRUE(bChange(cl, 1, "A2")) << cl.pclGetContextError()->nGetUserErrorCode();
+  for (const char* psz : {"A", "C"}) ASSERT_TRUE(bAjoute(cl, 0, psz)) << cl.pclGetContextError()->nGetUserErrorCode();
+  EXPECT_FALSE(bAjoute(cl, 0, "C"));  // the name is unique
+  cl.__SetAllErrorTested();
+  ASSERT_TRUE(cl.bHTransactionAnnule(nullptr, nullptr))
+      << cl.pclGetContextError()->nGetUserErrorCode() << " " << cl.pclGetContextError()->nGetDetailId();
+  for (i64 n = 1; n <= 4; ++n) EXPECT_EQ(sEnregistrement(cl, n), "deleted") << n;
+  EXPECT_FALSE(cl.bHTransactionInterrompue(sTrs().c_str()));
 }
 
 // The commit's question frees a record's mark where the file reaches the
