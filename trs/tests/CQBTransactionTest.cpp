@@ -147,8 +147,8 @@ class CSyncsComptes final : public IObservateurDisque {
 // sync nothing, and a slot whose number the transaction did not take is
 // rewritten as an add of a number no file reaches: the slots before a
 // number an add takes, and every free slot of the series when another
-// entry is written. A cancelled add leaves its slot to the next add of
-// that number. A file name too long for a slot keeps an entry per add.
+// entry is written, and a cancelled add's own slot. A file name too long
+// for a slot keeps an entry per add.
 TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
   test::CDossierTemporaire clDossier;
   ASSERT_TRUE(clDossier.bCree());
@@ -206,14 +206,17 @@ TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
   Rend(o2, 2, 5, nSequence2 + 3);
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
   EXPECT_EQ(clSyncs.nPrend(), 1);
-  // An add of 8 (7 given back) cancelled, then made again: its slot each
-  // time.
+  // An add of 8 (7 given back) cancelled: its slot given back at once, as
+  // a cancelled entry is cut off. The add of 9 takes its own.
   ASSERT_TRUE(cl.vbRegisterOperation(0, L"Client", 8, kFIN));
   Rend(o2, 2, 7, nSequence2 + 5);
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
   EXPECT_EQ(clSyncs.nPrend(), 1);
   cl.vCancelOperation();
-  ASSERT_TRUE(Enregistre(0, L"Client", 8, kFIN));
+  Rend(o2, 2, 8, nSequence2 + 6);
+  EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
+  EXPECT_EQ(clSyncs.nPrend(), 1);
+  ASSERT_TRUE(Enregistre(0, L"Client", 9, kFIN));
   EXPECT_TRUE(bEntreesSont(cl.sGetChemin(), tab));
   EXPECT_EQ(clSyncs.nPrend(), 0);
   // A change of 9: the series closes before its entry (every free slot
@@ -221,7 +224,7 @@ TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
   const unsigned char abImage[10] = {0x10, 1, 0, 0, 0, 0, 0, 0, 0xFF, 'X'};
   cl.vSetRecordBeforeImage(abImage, sizeof abImage, nullptr, 0);
   ASSERT_TRUE(Enregistre(16, L"Client", 9, 0));
-  for (const i64 n : {9, 10, 11, 12, 13, 14, 15, 16, 17}) Rend(o2, 2, n, nSequence2 + static_cast<u32>(n - 2));
+  for (i64 n = 10; n <= 17; ++n) Rend(o2, 2, n, nSequence2 + static_cast<u32>(n - 2));
   trs::STEntreeTrs stChange;
   stChange.nSequence = nSequence;
   stChange.eOperation = 16;

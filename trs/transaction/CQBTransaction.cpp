@@ -458,23 +458,26 @@ void CQBTransaction::vCancelOperation() {
   m_bAValider = false;
   m_pstAjout = nullptr;
   if (m_pstCase != nullptr) {
-    // A slot taken: free again, its entry stays on disk for whoever of ours
-    // takes the number, or is given back.
+    // A slot taken: given back at once, as a cancelled entry is cut off (no
+    // entry is left that names the record the engine undid), with the
+    // whole series when none of its slots is taken any more. A rewrite
+    // that fails leaves the entry of a record the engine undid, which a
+    // rollback finds deleted or leaves to its new writer.
     STSerie& se = m_pstCase->stSerie;
     se.tabEtats[m_nCase] = CASE_LIBRE;
     ++se.nLibres;
     se.nDebut = std::min(se.nDebut, m_nCase);
-    if (m_pstCase != m_pstOuverte) {
-      // Its series closed meanwhile (an entry written since): the slot goes
-      // at once. A rewrite that fails leaves the entry of a record the
-      // engine undid, which a rollback finds deleted.
-      std::wstring sFichier;
-      for (const auto& [s, st] : m_tabAjouts)
-        if (&st == m_pstCase) sFichier = s;
-      std::vector<STRendue> tab;
-      s_RendCases(sFichier, *m_pstCase, m_nCase, m_nCase + 1, &tab);
-      if (__bEcritRendues(tab)) (void)DisqueFdatasync(m_fd);
-    }
+    const std::wstring* psFichier = nullptr;
+    for (const auto& [sNom, st] : m_tabAjouts)
+      if (&st == m_pstCase) psFichier = &sNom;
+    std::vector<STRendue> tab;
+    // A series none of whose slots is taken any more closes whole.
+    const bool bVide = std::find(se.tabEtats.begin(), se.tabEtats.end(), CASE_PRISE) == se.tabEtats.end();
+    if (bVide && m_pstCase == m_pstOuverte)
+      __FermeSerie(&tab);
+    else if (psFichier != nullptr)
+      s_RendCases(*psFichier, *m_pstCase, m_nCase, m_nCase + 1, &tab);
+    if (__bEcritRendues(tab)) (void)DisqueFdatasync(m_fd);
     m_pstCase = nullptr;
     if (!m_tabTouches.empty()) m_tabTouches.pop_back();
     return;

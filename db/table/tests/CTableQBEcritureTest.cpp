@@ -24,7 +24,9 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "db/table/tests/CleTexteTest.h"
+#include "include/IQBTransaction.h"
 #include "tests/support/TransactionComposante.h"
+#include "trs/fichier/FichierTransaction.h"
 #include "trs/module/ErrorDef14.h"
 #include "tests/support/TableLocaleEcrite.h"
 
@@ -495,21 +497,39 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 5);
   m_pclAcces->xHModifie(1, 0);
   // Each write validated is in the transaction file, in order, under the
-  // access's name.
-  std::vector<trs::STEntreeTrs> tab = clComposante.tabEntrees();
+  // access's name. The second add, past the end, wrote the entries of the
+  // numbers after it ahead, and the modification gave back those not
+  // taken: adds of a number no file reaches, which are left out here.
+  const auto tabEntreesDeRecords = [&] {
+    std::vector<trs::STEntreeTrs> t;
+    for (trs::STEntreeTrs& st : clComposante.tabEntrees()) {
+      if (st.llEnregistrement != trs::kENREGISTREMENT_HORS_FICHIER) {
+        t.push_back(std::move(st));
+        continue;
+      }
+      EXPECT_EQ(st.eOperation, 0);
+      EXPECT_EQ(st.sFichier, L"CLIENT");
+    }
+    return t;
+  };
+  std::vector<trs::STEntreeTrs> tab = tabEntreesDeRecords();
   ASSERT_EQ(tab.size(), 3u);
   EXPECT_EQ(tab[0].eOperation, 0);
   EXPECT_EQ(tab[0].llEnregistrement, 1);
   EXPECT_EQ(tab[1].llEnregistrement, 2);
   EXPECT_EQ(tab[2].eOperation, 16);
   EXPECT_EQ(tab[2].llEnregistrement, 1);
-  EXPECT_EQ(clTransaction.m_tabOptions, (std::vector<unsigned long long>{0u, CTableQB::kOPT_TRANSACTION, 0u}));
+  // The adds past the end say so.
+  EXPECT_EQ(clTransaction.m_tabOptions,
+            (std::vector<unsigned long long>{IQBTransaction::kAJOUT_EN_FIN,
+                                             CTableQB::kOPT_TRANSACTION | IQBTransaction::kAJOUT_EN_FIN, 0u}));
   for (const trs::STEntreeTrs& st : tab) EXPECT_EQ(st.sFichier, L"CLIENT");
   // The modification gave the record as it was before, given before its
   // registration: its entry holds it, its header and null flags first;
-  // the adds had none to give.
+  // the adds had none to give (the second one's entry, written ahead in a
+  // slot, holds zeros up to the slot's size).
   EXPECT_TRUE(tab[0].tabImage.empty());
-  EXPECT_TRUE(tab[1].tabImage.empty());
+  EXPECT_TRUE(std::all_of(tab[1].tabImage.begin(), tab[1].tabImage.end(), [](u8 c) { return c == 0; }));
   EXPECT_EQ(tab[2].tabImage, tabAvant);
   ASSERT_GE(tabAvant.size(), CRecordQB::kTAILLE_ENTETE + tab[2].tabNulls.size());
   EXPECT_TRUE(std::equal(tab[2].tabNulls.begin(), tab[2].tabNulls.end(), tabAvant.begin() + CRecordQB::kTAILLE_ENTETE));
@@ -535,7 +555,7 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   // the file again.
   clTransaction.m_bRefuseValidation = true;
   EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHAjoute(0); }), CTransactionRefusable::kERREUR_REFUS);
-  EXPECT_EQ(clComposante.tabEntrees().size(), 3u);
+  EXPECT_EQ(tabEntreesDeRecords().size(), 3u);
   // The record written went again: its slot is a deleted one.
   CRecordQB* pclAnnule = pclLit(3);
   EXPECT_TRUE(pclAnnule->bIsDeleted());
@@ -547,7 +567,7 @@ TEST_F(EcritureTableLocale, RecordsOfATransactionCarryItsFlagUntilFreed) {
   Texte(m_pclAcces->vpclGetCurrentRecord(), 0, "Z1");
   Nombre(m_pclAcces->vpclGetCurrentRecord(), 3, 6);
   EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(1, 0); }), CTransactionRefusable::kERREUR_REFUS);
-  EXPECT_EQ(clComposante.tabEntrees().size(), 3u);
+  EXPECT_EQ(tabEntreesDeRecords().size(), 3u);
   CRecordQB* pclAvant = pclLit(1);
   EXPECT_EQ(nNombre(pclAvant, 3), 5);
   pclAvant->dwRelease();
