@@ -315,8 +315,8 @@ void CQBTransaction::s_RendCases(const std::wstring& sFichier, STAjoutsFichier& 
     se.nLibres -= j - i;
     STRendue stRendue;
     stRendue.o = se.oPremier + i * se.nCase;
-    trs::EcritEntreesAjout(se.nSequence + static_cast<u32>(i), sFichier, trs::kENREGISTREMENT_HORS_FICHIER, 0, static_cast<u32>(j - i),
-                           se.nCase, &stRendue.tab);
+    trs::EcritEntreesAjout(se.nSequence + static_cast<u32>(i), sFichier, trs::kENREGISTREMENT_HORS_FICHIER, 0,
+                           static_cast<u32>(j - i), se.nCase, &stRendue.tab);
     pTab->push_back(std::move(stRendue));
     i = j;
   }
@@ -404,7 +404,8 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
     if (bAjout && &stAjouts == m_pstOuverte) {
       STSerie& se = stAjouts.stSerie;
       const i64 i = llRecord - se.llPremier;
-      if (i >= 0 && i < static_cast<i64>(se.tabEtats.size()) && se.tabEtats[static_cast<std::size_t>(i)] == CASE_LIBRE) {
+      if (i >= 0 && i < static_cast<i64>(se.tabEtats.size()) &&
+          se.tabEtats[static_cast<std::size_t>(i)] == CASE_LIBRE) {
         // Its entry is on disk. The free slots before it are numbers
         // another writer took: given back first.
         const auto nCase = static_cast<std::size_t>(i);

@@ -146,7 +146,9 @@ void SeriesAjouts::ChangeDansUneSerie(bool bValide) {
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
   CContext& clAutre = *pclNouveauContexte(L"a.vjd", 2);
   const std::string sChemin = m_clDossier.A("series.trs");
-  const auto nNumero = [](CContext& cl) { return cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum(); };
+  const auto nNumero = [](CContext& cl) {
+    return cl.xpclGetUserDataAccess(L"Client")->vpclGetCurrentRecord()->vllGetRecnum();
+  };
   ASSERT_TRUE(ctx().bHTransactionDebut(sTrs().c_str(), nullptr, nullptr)) << nErreur();
   ASSERT_TRUE(bAjoute(ctx(), 1, "A")) << nErreur();
   ASSERT_TRUE(bAjoute(ctx(), 2, "B")) << nErreur();
