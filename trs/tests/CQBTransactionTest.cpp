@@ -273,6 +273,18 @@ TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
   trs::STFichierTrs st;
   ASSERT_EQ(trs::eLitFichier(tabFichier.data(), tabFichier.size(), &st), trs::LECTURE_ENTIERE);
   EXPECT_EQ(st.tabEntrees.size(), nSequence);
+  // Left interrupted, it tells the writes that name records: the fillers
+  // and the slots given back name none.
+  std::size_t nEcritures = 0;
+  for (const trs::STEntreeTrs& e : st.tabEntrees)
+    if (e.llEnregistrement != trs::kENREGISTREMENT_HORS_FICHIER) ++nEcritures;
+  EXPECT_LT(nEcritures, st.tabEntrees.size());
+  const std::wstring sNom = clDossier.W(L"t");
+  pcl.reset();
+  CQBTransaction clApres;
+  wchar_t sz[CQBTransaction::kTAILLE_DESCRIPTION];
+  ASSERT_NE(clApres.vnQueryInterrupted(nullptr, sNom.c_str(), sz, CQBTransaction::kTAILLE_DESCRIPTION), -1);
+  EXPECT_NE(std::wstring(sz).find(L", " + std::to_wstring(nEcritures) + L" writes"), std::wstring::npos) << sz;
 }
 
 }  // namespace

@@ -166,6 +166,15 @@ u32 Trs_nNumero() {
   return (n & 0x7FFFFFFFu) != 0 ? (n & 0x7FFFFFFFu) : 1u;
 }
 
+// The writes a file's entries tell: the entries of a series' filler and of
+// the slots given back name no record.
+std::size_t nTrsEcritures(const trs::STFichierTrs& st) {
+  std::size_t n = 0;
+  for (const trs::STEntreeTrs& e : st.tabEntrees)
+    if (e.llEnregistrement != trs::kENREGISTREMENT_HORS_FICHIER) ++n;
+  return n;
+}
+
 // The description of an interrupted transaction, as the language shows it.
 std::wstring Trs_sDescription(const std::string& sChemin, const trs::STFichierTrs& st, bool bEndommage) {
   if (bEndommage) return L"Damaged transaction file " + Trs_sLarge(sChemin);
@@ -178,7 +187,7 @@ std::wstring Trs_sDescription(const std::string& sChemin, const trs::STFichierTr
   if (::gmtime_r(&t, &stTemps) != nullptr) std::strftime(sz, sizeof sz, "%Y-%m-%d %H:%M:%S", &stTemps);
   return L"Transaction " + std::to_wstring(st.stEntete.nNumero) + L" of station \"" + st.stEntete.sPoste +
          L"\", process " + std::to_wstring(st.stEntete.nProcessus) + L", started " + Trs_sLarge(sz) + L" UTC, " +
-         std::to_wstring(st.tabEntrees.size()) + L" writes, in " + Trs_sLarge(sChemin);
+         std::to_wstring(nTrsEcritures(st)) + L" writes, in " + Trs_sLarge(sChemin);
 }
 
 }  // namespace
