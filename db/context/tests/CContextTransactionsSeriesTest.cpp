@@ -4,7 +4,9 @@
 // a rollback and keeps the change after a commit; a writer of transactions
 // of many adds killed anywhere, or whose disk's power is cut after any of
 // its syncs or before any of its writes, leaves every committed
-// transaction whole and none of the others' records.
+// transaction whole and none of the others' records; processes adding in
+// transactions at once leave theirs whole; a rollback undoes the records
+// in the order of their writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "tests/support/DisqueCoupable.h"
 #include "tests/support/ProcessusTest.h"
 #include "trs/fichier/FichierTransaction.h"
+#include "util/errors/ModuleInfo.h"
 
 namespace vj::test {
 
@@ -245,6 +248,64 @@ TEST_F(SeriesAjouts, TheCommitsQuestionFreesTheMarkWhereTheFileReachesTheRecord)
   ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
   EXPECT_EQ(sEnregistrement(ctx(), 1), "1:A2:");
   EXPECT_EQ(sEnregistrement(ctx(), 2), "2:B:");
+}
+
+// Three processes run transactions of many adds at once: the numbers they
+// take interleave (another's adds fall among each one's series, given back
+// at its next add), every committed transaction is whole, every undone one
+// gone, no mark and no interrupted transaction left.
+TEST_F(SeriesAjouts, ProcessesAddingInTransactionsAtOnceLeaveWholeTransactions) {
+  constexpr int kProcessus = 3;
+  constexpr int kTransactions = 4;
+  constexpr int kAjouts = 25;
+  // The files shared by the processes (the multi-user product's mode).
+  struct STProduit {
+    int nAvant = CInformationDLL::ms_nCodeProduitExecution;
+    STProduit() { CInformationDLL::ms_nCodeProduitExecution = 30; }
+    ~STProduit() { CInformationDLL::ms_nCodeProduitExecution = nAvant; }
+  } stProduit;
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHFerme(L"*"));
+  m_tabContextes.clear();
+  m_pclContexte = nullptr;
+  const auto sTrsDe = [&](int p) { return m_clDossier.W((L"p" + std::to_wstring(p) + L".trs").c_str()); };
+  const auto sNomDe = [](int p, int t) { return "P" + std::to_string(p) + "-" + std::to_string(t); };
+  std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
+  for (int p = 0; p < kProcessus; ++p) {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([&, p] {
+      const auto nId = static_cast<unsigned int>(10 + p);
+      auto pcl = std::make_unique<CContext>(nId);
+      PrepareContexte(*pcl, nId, L"a.vjd");
+      CContext& cl = *pcl;
+      for (int t = 0; t < kTransactions; ++t) {
+        if (!cl.bHTransactionDebut(sTrsDe(p).c_str(), nullptr, nullptr)) return nEchec(cl, 1);
+        for (int i = 0; i < kAjouts; ++i)
+          if (!bAjoute(cl, 0, sNomDe(p, t))) return nEchec(cl, 2);
+        if (t % 2 == 0 ? !cl.bHTransactionFin(nullptr) : !cl.bHTransactionAnnule(nullptr, nullptr))
+          return nEchec(cl, 3);
+      }
+      return 0;
+    }));
+    ASSERT_TRUE(tabEnfants.back()->bLance());
+  }
+  for (auto& pcl : tabEnfants) EXPECT_EQ(pcl->nAttend(), 0);
+  m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+  std::map<std::string, int> tab;
+  for (i64 n = 1;; ++n) {
+    const int eMarque = nMarque(ctx(), n);
+    if (eMarque == -1) break;
+    EXPECT_EQ(eMarque, 0) << n;
+    const std::string s = sEnregistrement(ctx(), n);
+    if (s == "deleted") continue;
+    const std::size_t i = s.find(':');
+    ASSERT_NE(i, std::string::npos) << s;
+    ++tab[s.substr(i + 1, s.size() - i - 2)];
+  }
+  std::map<std::string, int> tabAttendus;
+  for (int p = 0; p < kProcessus; ++p)
+    for (int t = 0; t < kTransactions; t += 2) tabAttendus[sNomDe(p, t)] = kAjouts;
+  EXPECT_EQ(tab, tabAttendus);
+  for (int p = 0; p < kProcessus; ++p) EXPECT_FALSE(ctx().bHTransactionInterrompue(sTrsDe(p).c_str())) << p;
 }
 
 // Killed after each report and at random moments.
