@@ -119,10 +119,12 @@ void CColonne::__s_Release(const wchar_t* psz) {
 }
 void CColonne::__Remplace(const wchar_t*& pszChamp, const wchar_t* psz) {
   const wchar_t* pszNouveau = __s_pszCache(psz);  // taken first: psz may be the field's own text
+  if (pszNouveau != pszChamp) OublieLiaison();
   __s_Release(pszChamp);
   pszChamp = pszNouveau;
 }
 void CColonne::__Partage(const wchar_t*& pszChamp, const wchar_t* pszAutre) {
+  if (pszAutre != pszChamp) OublieLiaison();
   __s_AddRef(pszAutre);
   __s_Release(pszChamp);
   pszChamp = pszAutre;
@@ -366,7 +368,8 @@ u16 CColonne::wGetTypeCle(CCorrecteurSql* pclCorrecteur) const {
 // ---- Binding.
 
 bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
-                             CTableauView* pclVue, signed char bInfo) {
+                             CInfoFrom* pclFrom, signed char bInfo) {
+  CTableauView* pclVue = pclFrom != nullptr ? pclFrom->pclGetTableauView() : nullptr;
   const bool bPrincipale = piContexte != piCommande;
   if (bPrincipale) {
     m_byFlags |= kPRINCIPALE;
@@ -400,11 +403,27 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
     pclInfo->SetInfo(eType, nTaille, clDefaut, nEntiere, nDecimale, sLocale, piEnumeration, piCombinaison);
   }
   pclCorrecteur->SetResultat(eType, piEnumeration, piCombinaison);
+  if (!bPrincipale && pclFrom != nullptr) {
+    m_piLiee = piCommande;
+    m_pclTableLiee = pclFrom;
+  }
   return true;
+}
+
+bool CColonne::bLieeDans(ICommandeForOp* piCommande, const CInfoFrom* pclFrom) const {
+  if (piCommande == nullptr || pclFrom == nullptr || m_piLiee != piCommande || m_pclTableLiee != pclFrom) return false;
+  if ((m_byFlags & kALIAS_SELECT) != 0 || bSansTexte(m_pszTable)) return false;
+  // The way a new check would take: the entry its names find in the
+  // statement itself, whose name it would take.
+  ICommandeForOp* piContexte = piCommande;
+  if (__pclChercheTable(piCommande, &piContexte) != pclFrom || piContexte != piCommande) return false;
+  const wchar_t* pszNom = pclFrom->pszGetNom();
+  return pszNom != nullptr && std::wcscmp(pszNom, m_pszTable) == 0;
 }
 
 bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, signed char bAliasRefuse,
                         signed char bInfo) {
+  OublieLiaison();
   CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
   const bool bServeur = piCommande->vbExecuteOnQuillbaseServer();
   const bool bVerifieServeur = (pclCorrecteur->dwGetFlags() & CCorrecteurSql::kFLAG_VERIFIE_SERVEUR) != 0;
@@ -429,7 +448,7 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
     if (!pclCorrecteur->bIndiceColonneOk(m_pszTable, m_pszColonne, m_nIndice, piCommande)) {
       return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
     }
-    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom->pclGetTableauView(), bInfo);
+    return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
   }
 
   ICommandeForOp* piContexte = piCommande;
@@ -469,7 +488,7 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
         return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
       }
       if (pclFrom == nullptr) return true;
-      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom->pclGetTableauView(), bInfo);
+      return __bEnregistre(pclCorrecteur, piCommande, piContexte, pclFrom, bInfo);
     }
     case CCorrecteurSql::kAMBIGUE:
       return true;
@@ -522,6 +541,7 @@ bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
 // ---- Rewriting and copies.
 
 void CColonne::PatchAferMergeSubQuery(ICommandeForOp* piExterne) {
+  OublieLiaison();
   m_nAcces = piExterne->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, false);
 }
 
@@ -559,6 +579,7 @@ void CColonne::vxCopyContext(CContext*, CColonne* pclSource, CHashTableBounce* p
   }
   m_clTokenTable = pclSource->m_clTokenTable;
   m_clTokenColonne = pclSource->m_clTokenColonne;
+  OublieLiaison();
   m_nAcces = pclSource->m_nAcces;
   m_nIndice = pclSource->m_nIndice;
   m_byFlags = pclSource->m_byFlags;

@@ -77,10 +77,16 @@ class CColonne : public CZList {
   const wchar_t* pszGetNomColonne() const { return m_pszColonne; }
   const wchar_t* pszGetNomAliasTable() const { return m_pszAlias; }
   int nGetIndice() const { return m_nIndice; }
-  void SetIndice(int n) { m_nIndice = n; }
+  void SetIndice(int n) {
+    m_nIndice = n;
+    OublieLiaison();
+  }
   int nGetNumAcces() const { return m_nAcces; }
   u8 byGetFlags() const { return m_byFlags; }
-  void SetFlags(u8 by) { m_byFlags = by & 0x1F; }
+  void SetFlags(u8 by) {
+    m_byFlags = by & 0x1F;
+    OublieLiaison();
+  }
   bool bJointureExterne() const { return (m_byFlags & kJOINTURE_EXTERNE) != 0; }
   void SetJointureExterne() { m_byFlags |= kJOINTURE_EXTERNE; }
   const CInfoToken& clGetTokenTable() const { return m_clTokenTable; }
@@ -130,6 +136,20 @@ class CColonne : public CZList {
   bool bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, signed char bAliasRefuse,
                 signed char bInfo);
   bool bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande);
+  // Whether binding the reference again in the statement, without the
+  // writability check (bInfo 0), would leave everything as it stands: its
+  // last check bound it in full in that statement itself (not in its main
+  // query) through the FROM entry given, its names are those it was bound
+  // with and find that entry again, and it holds that entry's name. The
+  // caller has found the column in that entry (eAppartientColonne answered
+  // 0): the one question of such a binding whose answer is not already in
+  // its item access.
+  bool bLieeDans(ICommandeForOp* piCommande, const CInfoFrom* pclFrom) const;
+  // Forgets the binding above: a new check of its statement begins.
+  void OublieLiaison() {
+    m_piLiee = nullptr;
+    m_pclTableLiee = nullptr;
+  }
 
   // ---- Rewriting.
   // Table name and alias renamed when they are keys of the table (case and
@@ -155,7 +175,7 @@ class CColonne : public CZList {
   const wchar_t* __pszDesignationTable() const;
   CInfoFrom* __pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const;
   bool __bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, ICommandeForOp* piContexte,
-                     CTableauView* pclVue, signed char bInfo);
+                     CInfoFrom* pclFrom, signed char bInfo);
 
   CInfoToken m_clTokenTable;
   CInfoToken m_clTokenColonne;
@@ -165,6 +185,10 @@ class CColonne : public CZList {
   int m_nAcces = -1;
   int m_nIndice = -1;
   u8 m_byFlags = 0;
+  // The statement and FROM entry of the last full binding (bLieeDans); a
+  // copy starts without, any change of name, index or flags forgets it.
+  const ICommandeForOp* m_piLiee = nullptr;
+  const CInfoFrom* m_pclTableLiee = nullptr;
 };
 
 // Whether two names are equal ignoring case and accents.

@@ -38,6 +38,8 @@ int nPlaceColonne(const CCommandeSqlRub* pclRequete, const CColonne* pclColonne)
 }
 }  // namespace
 
+bool gbAffectationsLiaisonGardee = true;
+
 // ---- CInfoAffectation.
 
 CInfoAffectation::CInfoAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken)
@@ -63,11 +65,16 @@ COpExpression* CInfoAffectation::pclNouvelleColonne() const {
 bool CInfoAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* pclRequete) {
   if (m_pclColonne == nullptr) return false;
   const tagRECT stPosition = m_clPosition.stGetPosition();
-  if (pclCorrecteur->eAppartientColonne(m_pclColonne->pszGetNomColonne(), pclRequete->vpclGetTable(0), pclRequete,
-                                        stPosition, stPosition,
-                                        static_cast<signed char>(m_pclColonne->byGetFlags() & 0x02)) == 2)
-    return false;
-  if (!m_pclColonne->bVerifie(pclCorrecteur, pclRequete, 0, 0)) return false;
+  CInfoFrom* pclCible = pclRequete->vpclGetTable(0);
+  const int e = pclCorrecteur->eAppartientColonne(m_pclColonne->pszGetNomColonne(), pclCible, pclRequete, stPosition,
+                                                  stPosition,
+                                                  static_cast<signed char>(m_pclColonne->byGetFlags() & 0x02));
+  if (e == 2) return false;
+  // Bound again through the target it was bound to, the column would ask
+  // the question just answered (e, found: no error, no warning), then find
+  // and write again the item access and description it holds.
+  const bool bGardee = gbAffectationsLiaisonGardee && e == 0 && m_pclColonne->bLieeDans(pclRequete, pclCible);
+  if (!bGardee && !m_pclColonne->bVerifie(pclCorrecteur, pclRequete, 0, 0)) return false;
   if (m_pclExpression != nullptr && !m_pclExpression->bVerifie(pclCorrecteur, 0)) return false;
   if (pclRequete->vnGetNumColonneSELECT(m_pclColonne) >= 0) return true;
   CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
@@ -137,6 +144,12 @@ bool CTableauAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRu
   return true;
 }
 
+void CTableauAffectation::OublieLiaisons() {
+  for (CInfoAffectation* pcl : m_tab) {
+    if (pcl->pclGetColonne() != nullptr) pcl->pclGetColonne()->OublieLiaison();
+  }
+}
+
 bool CTableauAffectation::bUpdate(IDataAccess* piAcces, CXError* pclErreur) {
   for (CInfoAffectation* pcl : m_tab) {
     if (!pcl->bUpdate(piAcces, pclErreur)) return false;
@@ -176,6 +189,9 @@ CInfoAffectation* CRequeteUpdate::pclEnumAffectation(signed char bPremier) {
 }
 
 bool CRequeteUpdate::_bVerifie(CCorrecteurSql* pclCorrecteur) {
+  // A binding kept by an assignment is one of this check's column list
+  // (which a statement run on the server may skip).
+  m_tabAffectations.OublieLiaisons();
   if (!CCommandeSqlWhere::_bVerifie(pclCorrecteur)) return false;
   pclCorrecteur->RAZContexte();
   if (!m_tabAffectations.bVerifie(pclCorrecteur, this)) return false;

@@ -25,6 +25,11 @@ namespace vj {
 
 class CCorrecteurSqlQBExec;
 
+// An assignment keeps the binding its column got from the column list
+// (true), or binds it again (false, the former way, for the tests that
+// compare both).
+extern bool gbAffectationsLiaisonGardee;
+
 class CInfoAffectation {
  public:
   // The expression gets a reference; the position is copied when given.
@@ -45,7 +50,11 @@ class CInfoAffectation {
   COpExpression* pclNouvelleColonne() const;
 
   // The column belongs to the target, binds, the expression checks and
-  // the column is in the statement's column list (else warning 10).
+  // the column is in the statement's column list (else warning 10). The
+  // column list, checked before the SET list, has most often bound this
+  // very column to the target already (writability checked): the binding
+  // is then kept as it is (CColonne::bLieeDans), unless
+  // gbAffectationsLiaisonGardee is false.
   bool bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* pclRequete);
   // Writes the expression's value into the item of the column's name.
   bool bUpdate(IDataAccess* piAcces, CXError* pclErreur);
@@ -75,6 +84,8 @@ class CTableauAffectation : public IUpdate {
   // Error 27 at the later of two assignments of the same column (name and
   // array index); then each assignment's own check.
   bool bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* pclRequete);
+  // Each column forgets its last binding (a check of the statement begins).
+  void OublieLiaisons();
 
   // ---- IUpdate.
   bool bUpdate(IDataAccess* piAcces, CXError* pclErreur) override;

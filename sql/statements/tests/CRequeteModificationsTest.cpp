@@ -22,6 +22,7 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/parser/SectionCritique.h"
+#include "sql/statements/CInfoAccesQB.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteInsert.h"
@@ -52,6 +53,16 @@ std::string Texte(const wchar_t* psz) {
   for (; psz != nullptr && *psz != 0; ++psz) s += static_cast<char>(*psz);
   return s;
 }
+
+// The warnings passed on, with their places, in order.
+class CReceveurAvertissements final : public ISQLInfoWarning {
+ public:
+  void vAjouteWarning(const wchar_t* pszMessage, const tagRECT* pstPosition) override {
+    m_s += Texte(pszMessage) + "@" + std::to_string(pstPosition != nullptr ? pstPosition->left : -1) + "; ";
+  }
+  void vRelease() override {}
+  std::string m_s;
+};
 
 class CRequeteModificationsTest : public test::CTestArbresSQL {
  protected:
@@ -405,6 +416,91 @@ TEST_F(CRequeteModificationsTest, AViewTakesWritesOnlyThroughItsPlainColumns) {
     EXPECT_FALSE(b);
     EXPECT_EQ(m_pclErreur->nGetEntree(), st.nErreur) << Texte(m_pclErreur->pszGetMessage());
   }
+}
+
+// An assignment keeps the binding the column list gave its column, or binds
+// it again as before: the check's answer, its error, the text written back,
+// each assignment column's names, access and flags and every item access of
+// the statement are the same both ways, on a first and on a second check of
+// the same statement; the binding is kept where the column list bound the
+// column to the target itself.
+TEST_F(CRequeteModificationsTest, AnAssignmentKeepsTheColumnListsBindingAsABindingAgainWouldMakeIt) {
+  Ecrit({});
+  struct {
+    const wchar_t* pszTexte;
+    bool bVue;     // the view replaced first
+    bool bGardee;  // the first assignment keeps its binding
+  } tab[] = {
+      {L"UPDATE T SET a = b, b = a WHERE id = 1", false, true},
+      {L"UPDATE T SET a = a + 1 WHERE id = 2 AND b = 3", false, true},
+      {L"UPDATE T SET T.a = 1, b = T.a", false, true},
+      {L"UPDATE T SET a = {p} WHERE id = {q}", false, true},
+      {L"UPDATE T SET zz = 1", false, false},
+      {L"UPDATE T SET a = 1, a = 2", false, true},  // 27 before the SET list
+      {L"UPDATE T SET id = 1, b = zz", false, true},
+      {L"UPDATE V SET a = 0 WHERE id = 1", true, true},
+      {L"UPDATE V SET c = 0", true, true},
+      {L"UPDATE W SET b = 2 WHERE k = 1", true, true},
+  };
+  const auto Etat = [&](const CCommandeSql* pclCible) {
+    std::string s;
+    auto* pclUpdate = Requete<CRequeteUpdate>();
+    if (pclUpdate == nullptr) return s;
+    for (int i = 0; i < pclUpdate->clGetAffectations().nGetNb(); ++i) {
+      const CColonne* pcl = pclUpdate->clGetAffectations().pclGet(i)->pclGetColonne();
+      s += Texte(pcl->pszGetNomTable()) + "." + Texte(pcl->pszGetNomAliasTable()) + "." +
+           Texte(pcl->pszGetNomColonne()) + " access " + std::to_string(pcl->nGetNumAcces()) + " flags " +
+           std::to_string(pcl->byGetFlags()) + "; ";
+    }
+    for (int i = 0; i < pclUpdate->vnGetNbColonne(); ++i) {
+      const CInfoAccesQB* pcl = pclUpdate->vpclGetAccesQB(i);
+      int nEntiere = 0;
+      int nDecimale = 0;
+      pcl->GetIntegerAndDecimalPart(nullptr, &nEntiere, &nDecimale);
+      s += Texte(pcl->pszGetNomFichier()) + "." + Texte(pcl->pszGetNomRubrique()) + " " +
+           std::to_string(pcl->eGetTypeQB()) + "/" + std::to_string(pcl->nGetTaillePhysique()) + "/" +
+           std::to_string(nEntiere) + "/" + std::to_string(nDecimale) + "/" +
+           std::to_string(pcl->clGetValeurDefaut().bEstNull()) + "; ";
+    }
+    if (pclCible != nullptr) s += Texte(Sql(pclCible).c_str());
+    return s;
+  };
+  const bool bAvant = gbAffectationsLiaisonGardee;
+  for (const auto& st : tab) {
+    SCOPED_TRACE(Texte(st.pszTexte));
+    std::string tabEtats[2];
+    for (const bool bGardee : {false, true}) {
+      gbAffectationsLiaisonGardee = bGardee;
+      ASSERT_NE(Parse(st.pszTexte), nullptr);
+      if (st.bVue) {
+        _CXErrorModule28 clVue;
+        ASSERT_TRUE(m_pclRequete->vbReplaceView(m_piTM, nullptr, &clVue)) << Texte(clVue.pszGetUserMessage());
+      }
+      std::string& sEtat = tabEtats[bGardee ? 1 : 0];
+      // Warnings counted as errors (as every user of the library has
+      // them), then passed on as they come, the check going on.
+      for (const bool bStrict : {true, false}) {
+        for (int nPasse = 0; nPasse < 2; ++nPasse) {
+          CReceveurAvertissements clRecus;
+          CGestionErreur clErreur(TabErreurSql, kNB_TAB_ERREUR_SQL, bStrict ? kGESTION_AVERTISSEMENT_ERREUR : 0,
+                                  &clRecus, nullptr);
+          CCorrecteurSqlQBExec clCorrecteur(&clErreur, m_piTM);
+          const bool b = m_pclRequete->bVerification(&clCorrecteur);
+          sEtat += std::to_string(b) + " error " + std::to_string(clErreur.nGetEntree()) + " " +
+                   Texte(clErreur.pszGetMessage()) + " warnings " + clRecus.m_s + " | " +
+                   Etat(b ? m_pclRequete : nullptr) + "\n";
+          if (!b) break;
+        }
+      }
+      if (bGardee) {
+        auto* pclUpdate = Requete<CRequeteUpdate>();
+        CColonne* pcl = pclUpdate->clGetAffectations().pclGet(0)->pclGetColonne();
+        EXPECT_EQ(pcl->bLieeDans(pclUpdate, pclUpdate->vpclGetTable(0)), st.bGardee);
+      }
+    }
+    EXPECT_EQ(tabEtats[1], tabEtats[0]);
+  }
+  gbAffectationsLiaisonGardee = bAvant;
 }
 
 // An INSERT through a view writes the view's table through its plain
