@@ -818,14 +818,24 @@ void CXError::LightCopy(CXError* pclSource) {
 
 void CXError::RAZ() {
   // Most errors a machine or a call holds are empty: only what is there is
-  // freed.
-  for (wchar_t** ppsz : {&m_pszUserMessage, &m_pszDebugMessage, &m_pszFunctionName, &m_pszTraitmentCaption,
-                         &m_pszObjectName, &m_pszSystemMessage, &m_pszModName, &m_pszModVersion}) {
-    if (*ppsz != nullptr) __vDeleteString(ppsz);
+  // freed. (One test of all the texts first, their release out of line: an
+  // empty error, reset at every step of a loop, costs a few loads and
+  // stores, without the registers the release needs saved.)
+  const auto LibereTextes = [](CXError* pcl) __attribute__((noinline)) {
+    for (wchar_t** ppsz : {&pcl->m_pszUserMessage, &pcl->m_pszDebugMessage, &pcl->m_pszFunctionName,
+                           &pcl->m_pszTraitmentCaption, &pcl->m_pszObjectName, &pcl->m_pszSystemMessage,
+                           &pcl->m_pszModName, &pcl->m_pszModVersion}) {
+      if (*ppsz != nullptr) pcl->__vDeleteString(ppsz);
+    }
+  };
+  if ((m_pszUserMessage != nullptr) | (m_pszDebugMessage != nullptr) | (m_pszFunctionName != nullptr) |
+      (m_pszTraitmentCaption != nullptr) | (m_pszObjectName != nullptr) | (m_pszSystemMessage != nullptr) |
+      (m_pszModName != nullptr) | (m_pszModVersion != nullptr)) [[unlikely]] {
+    LibereTextes(this);
   }
   m_tabErrorId.clear();
-  if (m_tabInfo.capacity() != 0) __FreeInfo();
-  __DeleteAllSubError();
+  if (m_tabInfo.capacity() != 0) [[unlikely]] __FreeInfo();
+  if (m_ptabSubError != nullptr) [[unlikely]] __DeleteAllSubError();
   m_eLevel = ERRORLEVEL_NONE;
   m_nUserError = 0;
   m_nUserError55 = 0;

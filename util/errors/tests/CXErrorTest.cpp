@@ -228,6 +228,58 @@ TEST(CXError, ResetClearsAllButTheModule) {
   EXPECT_EQ(e.nGetModuleNumber(), 0u);
 }
 
+// Each part an error may hold, alone, then the reset: the reset finds it
+// whichever it is (an empty error's reset tests all the texts at once
+// before freeing any), and every part comes back empty (the sanitizer's
+// leak report catches a text left allocated).
+TEST(CXError, ResetFindsEachPartAlone) {
+  struct STCas {
+    const char* pszNom;
+    void (*pfnRemplit)(CXError&);
+  };
+  static CXError s_clSous(M);
+  const STCas tabCas[] = {
+      {"user message", [](CXError& e) { e.AddUserMessage(L"u"); }},
+      {"debug message", [](CXError& e) { e.AddDebugMessageNoFormat(L"d"); }},
+      {"function name", [](CXError& e) { e.SetFunctionName(L"HReadFirst", 2); }},
+      {"caption and object", [](CXError& e) { e.SetVMContext(L"Click on OK", L"WIN_Main", 3, 77, 12, 2); }},
+      {"object alone", [](CXError& e) { e.SetVMContext_OBSOLETE(L"WIN_Main"); }},
+      {"system message", [](CXError& e) { e.SetSystemErrorMessage(5, L"s"); }},
+      {"error id", [](CXError& e) { e.AddErrorId(7); }},
+      {"info", [](CXError& e) { e.AddInfo(CXError::EIT_ITEMNAME, L"i"); }},
+      {"sub-error", [](CXError& e) { e.AddSubErrorLight(&s_clSous); }},
+      {"nothing", [](CXError&) {}},
+  };
+  s_clSous.AddUserMessage(L"sub");
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CXError e(M);
+    st.pfnRemplit(e);
+    e.RAZ();
+    EXPECT_STREQ(e.pszGetUserMessage(), L"");
+    EXPECT_STREQ(e.pszGetDebugMessage(), L"");
+    EXPECT_STREQ(e.pszGetFunctionName(), L"");
+    EXPECT_STREQ(e.pszGetTraitmentCaption(), L"");
+    EXPECT_STREQ(e.pszGetObjectName(), L"");
+    EXPECT_STREQ(e.pszGetSystemErrorMessage(), L"");
+    EXPECT_STREQ(e.pszGetModName(), L"");
+    EXPECT_STREQ(e.pszGetModVersion(), L"");
+    EXPECT_EQ(e.nNumErrorId(), 0u);
+    EXPECT_EQ(e.nNumInfo(), 0u);
+    EXPECT_EQ(e.nGetNbSubError(), 0);
+    EXPECT_EQ(e.dwGetSystemErrorCode(), 0u);
+    EXPECT_EQ(e.nGetFunctionSyntax(), 0);
+    EXPECT_EQ(e.wGetTraitmentLine(), 0);
+    EXPECT_EQ(e.wGetTraitmentThread(), 0);
+    EXPECT_EQ(e.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+    // Filled again after the reset: the reset left it whole.
+    st.pfnRemplit(e);
+    e.RAZ();
+    EXPECT_STREQ(e.pszGetUserMessage(), L"");
+    EXPECT_EQ(e.nGetNbSubError(), 0);
+  }
+}
+
 TEST(CXError, OnlyTheFirstSubErrorExtendsTheUserMessage) {
   CXError e(M), x(M), y(M), vide(M);
   e.AddUserMessage(L"A");
