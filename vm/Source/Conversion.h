@@ -98,6 +98,15 @@ constexpr int nTailleIdentite(u16 nType) {
     default: return 0;
   }
 }
+// Copies the n bytes (nTailleIdentite of a type) of such a raw value: the
+// usual sizes as one fixed move each, not a call of the general copy.
+inline void CopieIdentite(void* pCible, const void* pSource, int n) {
+  switch (n) {
+    case 4: std::memcpy(pCible, pSource, 4); return;
+    case 8: std::memcpy(pCible, pSource, 8); return;
+    default: std::memcpy(pCible, pSource, static_cast<std::size_t>(n)); return;
+  }
+}
 // The conversions that need nothing of the routine, as it does them: a
 // number into its own type (nTailleIdentite) and a 32-bit integer into a
 // 64-bit one, which answer 0 whatever the value, and a 64-bit integer that
@@ -108,7 +117,7 @@ inline bool bConversionImmediate(const void* pSource, u16 nTypeSource, void* pCi
   if (nTypeSource == nTypeCible) {
     const int n = nTailleIdentite(nTypeSource);
     if (n == 0) return false;
-    std::memcpy(pCible, pSource, static_cast<std::size_t>(n));
+    CopieIdentite(pCible, pSource, n);
     return true;
   }
   if (nTypeSource == 9 && nTypeCible == 8) {

@@ -167,7 +167,13 @@ void CVM::Inst_StoSubElem() {
         pclConteneur->SetProprietaire(false);
         pclTableau->LibereReference(this);
       }
-      __DepileNiveauEnLigne(3);
+      // The three slots own nothing now (the key and the value were found
+      // so, the container's reference went back): their types forgotten,
+      // as the pop of a slot that owns nothing forgets it.
+      pclValeur->clGetType().__Oublie();
+      pclConteneur->clGetType().__Oublie();
+      (pclConteneur + 1)->clGetType().__Oublie();
+      m_pclSommetPile = pclValeur;
       __ProuveSansEffet();
       return;
     }

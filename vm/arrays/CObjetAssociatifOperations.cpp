@@ -117,7 +117,7 @@ int CObjetAssociatif::eAffecteElement(CSLevel* pclNiveau, CIndiceSubElem& clIndi
     if (bConversionImmediate(pclNiveau->pbyGetValeur(), pclNiveau->wGetTypeMasque(), aby, w)) {
       unsigned char* pby = vpbyGetValeurAffectation(clCle, clCleOrigine, pclVM, pclErreur);
       if (pby == nullptr) return 1;
-      std::memcpy(pby, aby, static_cast<std::size_t>(nTailleIdentite(w)));
+      CopieIdentite(pby, aby, nTailleIdentite(w));
       return 0;
     }
   }
@@ -145,7 +145,7 @@ int CObjetAssociatif::eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel*
     bool bDecline = false;
     unsigned char* pby = __pbyValeurAffectationEntier(wCle, nCle, &bDecline, pclErreur);
     if (pby != nullptr) {
-      std::memcpy(pby, aby, static_cast<std::size_t>(nTailleIdentite(w)));
+      CopieIdentite(pby, aby, nTailleIdentite(w));
       return 0;
     }
     if (!bDecline) return 1;
@@ -172,7 +172,7 @@ int CObjetAssociatif::eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel*
     pby = vpbyGetValeurAffectation(clCle, clCleOrigine, pclVM, pclErreur);
   }
   if (pby == nullptr) return 1;
-  std::memcpy(pby, aby, static_cast<std::size_t>(nTailleIdentite(w)));
+  CopieIdentite(pby, aby, nTailleIdentite(w));
   return 0;
 }
 

@@ -1555,6 +1555,41 @@ TEST_F(BoucleRapide, UnElementDeTableauAssociatifAffecteDonneCeQueLitLaLectureDe
   }
 }
 
+TEST_F(BoucleRapide, LAffectationDirecteDUnElementAssociatifRetireSesTroisNiveaux) {
+  // A marker pushed first, then elements assigned by the array's direct
+  // road (an I4 and an I8 key and value, a new key and one written over):
+  // each assignment takes its three slots off the stack, the marker stays
+  // on top for the return, and the array holds what was written.
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const char* const tabAffectation[] = {
+      "    PushInt 5\n    PushVarLoc a\n    PushInt 1\n    StoSubElem b:1\n",
+      "    PushVarLoc g\n    PushVarLoc a\n    PushInt 2\n    StoSubElem b:1\n",
+      "    PushInt 6\n    PushVarLoc a\n    PushVarLoc g\n    StoSubElem b:1\n",
+      "    PushInt 7\n    PushVarLoc a\n    PushInt 1\n    StoSubElem b:1\n",
+      "    PushInt 8\n    PushVarLoc a\n    PushInt 4\n    StoSubElem b:1\n",
+  };
+  for (int nNb = 1; nNb <= 5; ++nNb) {
+    std::string sCode =
+        ".locale a ASSOCIATIF element=I4 cle=I4\n.locale g I8\n.locale i I4\n.locale x I4\n"
+        "    InitVar b:3 w:a b:0\n    PushInt 2\n    StoVarLoc g\n"
+        "    PushInt 77\n";
+    for (int k = 0; k < nNb; ++k) sCode += tabAffectation[k];
+    // The marker times 1000 plus the elements' sum by a FOR EACH.
+    sCode += "    PushInt 1000\n    MulI4\n    StoVarLoc i\n    PushVarLoc a\n    PushVoid\n"
+             "    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\nelement:\n    PushVarLocI4 i\n"
+             "    PushVarLocI4 x\n    AddI4\n    StoVarLoc i\n    ParcoursSuivant b:1 j:element\nfin:\n"
+             "    PushVarLocI4 i\n    Return\n";
+    CProgrammeAsm p(sCode);
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    CSLevel& cl = clExecute(p);
+    EXPECT_EQ(nErreur(), 0u) << nNb;
+    const i32 tabSomme[] = {5, 7, 11, 13, 21};
+    EXPECT_EQ(cl.wGetTypeMasque() == 9 ? cl.Lit<i64>() : cl.Lit<i32>(), 77000 + tabSomme[nNb - 1]) << nNb;
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux) << nNb;
+    RAZErreurs();
+  }
+}
+
 TEST_F(BoucleRapide, UneLocaleI4PousseeParLaFormeGeneraleSeCompareCommeParLaFormeI4) {
   // A loop whose test compares i (from n, one more each turn) with the
   // constant 3 or the local m, each side pushed by the general or the I4
