@@ -405,6 +405,105 @@ TEST_F(CObjetAssociatifTest, SupprimerLElementCourantVisiteChaqueAutreUneFois) {
   EXPECT_EQ(t.Ordre(1), (std::vector<i32>{1, 3, 5}));
 }
 
+// The ascending walk's next step (without a filter nor a key variable, read
+// by the iterator itself) against the array's general walk: the same values
+// at the same addresses, in the same order, over arrays with free entries
+// in the middle, entries taken again, growth and occurrences; then the
+// same walk removing the current element or the next one as it goes.
+TEST_F(CObjetAssociatifTest, LePasCroissantDuParcoursSuitLeParcoursGeneral) {
+  struct STCas {
+    const char* pszNom;
+    u32 nOptions;
+    int nNb;       // keys 1..nNb, value 10 * key
+    int nRetire;   // every nRetire-th key removed after (0: none)
+    int nRajout;   // keys added again after the removals
+  };
+  const STCas tabCas[] = {
+      {"empty", 0, 0, 0, 0},         {"one", 0, 1, 0, 0},
+      {"within the first block", 0, 6, 0, 0}, {"grown", 0, 100, 0, 0},
+      {"holes", 0, 100, 3, 0},       {"holes taken again", 0, 100, 2, 30},
+      {"all removed", 0, 20, 1, 0},  {"occurrences", CObjetAssociatif::kOPT_DOUBLONS, 50, 4, 20},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CTableau t(8, 8, st.nOptions);
+    ASSERT_NE(t.p, nullptr);
+    for (int i = 1; i <= st.nNb; ++i) t.Ecrit(i, 10 * i);
+    int nNb = 0;
+    for (int i = 1; st.nRetire != 0 && i <= st.nNb; i += st.nRetire) {
+      t.p->__SupprimeElement(AnyEntier(8, static_cast<u64>(i)), nNb, nullptr);
+    }
+    for (int i = 1; i <= st.nRajout; ++i) t.Ecrit(1000 + i, 7 * i);
+    // The general walk's addresses.
+    std::vector<const unsigned char*> tabGeneral;
+    int nCurseur = 0, nCourant = -1;
+    unsigned char* pby = nullptr;
+    for (int m = CObjetAssociatif::kPARCOURS_CROISSANT | CObjetAssociatif::kPARCOURS_DEBUT;;
+         m = CObjetAssociatif::kPARCOURS_CROISSANT) {
+      ASSERT_TRUE(t.p->bParcoursElement(m, nCurseur, nullptr, nCourant, pby, nullptr, nullptr, &m_clErreur));
+      if (pby == nullptr) break;
+      tabGeneral.push_back(pby);
+    }
+    std::vector<const unsigned char*> tabPas;
+    CParcours it(t.p, true);
+    ASSERT_NE(it.p, nullptr);
+    for (int e = it.p->vePremier(nullptr, &m_clErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+         e = it.p->veSuivant(nullptr, &m_clErreur)) {
+      tabPas.push_back(static_cast<const unsigned char*>(it.p->pGetValeurCourante()));
+      ASSERT_LE(tabPas.size(), tabGeneral.size());
+    }
+    EXPECT_EQ(tabPas, tabGeneral);
+    // Past the end the walk stays at its end.
+    EXPECT_EQ(it.p->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
+    EXPECT_EQ(it.p->pGetValeurCourante(), nullptr);
+  }
+  // Removing as the walk goes: the current element, then the next one (by
+  // its key): the values seen are those the general walk sees in a twin.
+  for (const bool bSuivant : {false, true}) {
+    SCOPED_TRACE(bSuivant ? "the next removed" : "the current removed");
+    CTableau t, jumeau;
+    for (int i = 1; i <= 12; ++i) {
+      t.Ecrit(i, i);
+      jumeau.Ecrit(i, i);
+    }
+    test::CFakeMachine m;
+    CParcours it(t.p, true);
+    m.pclVM()->clGetContexteBoucle().m_pclIterateur = it.p;
+    std::vector<i32> tabVu;
+    CSLevel clVide;
+    int nNb = 0;
+    for (int e = it.p->vePremier(nullptr, &m_clErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+         e = it.p->veSuivant(nullptr, &m_clErreur)) {
+      const i32 n = it.Valeur();
+      tabVu.push_back(n);
+      if (n % 3 != 0) continue;
+      if (bSuivant) {
+        t.p->__SupprimeElement(AnyEntier(8, static_cast<u64>(n + 1)), nNb, nullptr);
+      } else {
+        EXPECT_EQ(t.p->veSupprimeElement_USC(&clVide, m.pclVM(), &m_clErreur, nNb), CGeneriqueObjet::kVE_FAIT);
+      }
+    }
+    m.pclVM()->clGetContexteBoucle().m_pclIterateur = nullptr;
+    // The twin walked by the general walk, with the same removals.
+    std::vector<i32> tabAttendu;
+    int nCurseur = 0, nCourant = -1;
+    unsigned char* pby = nullptr;
+    for (int k = CObjetAssociatif::kPARCOURS_CROISSANT | CObjetAssociatif::kPARCOURS_DEBUT;;
+         k = CObjetAssociatif::kPARCOURS_CROISSANT) {
+      ASSERT_TRUE(jumeau.p->bParcoursElement(k, nCurseur, nullptr, nCourant, pby, nullptr, nullptr, &m_clErreur));
+      if (pby == nullptr) break;
+      i32 n;
+      std::memcpy(&n, pby, sizeof n);
+      tabAttendu.push_back(n);
+      if (n % 3 != 0) continue;
+      jumeau.p->__SupprimeElement(AnyEntier(8, static_cast<u64>(bSuivant ? n + 1 : n)), nNb, nullptr);
+    }
+    EXPECT_EQ(tabVu, tabAttendu);
+    EXPECT_EQ(t.p->nGetNbElement(), jumeau.p->nGetNbElement());
+    EXPECT_EQ(t.Ordre(1), jumeau.Ordre(1));
+  }
+}
+
 TEST_F(CObjetAssociatifTest, SupprimerAvecUneCleVideHorsDUneBoucleSurCeTableauEst3206) {
   CTableau t, autre;
   t.Ecrit(1, 1);
