@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -288,5 +289,51 @@ TEST(QBTransaction, AddsPastTheEndWriteTheEntriesOfTheNumbersAfterThemAhead) {
 }
 
 }  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+// The commit's order of the marks freed: each run of adds of one file at
+// numbers that follow each other backwards, everything else in the order of
+// the entries (a deleted record joins its file's chain as its mark goes).
+TEST(QBTransaction, TheCommitFreesEachRunOfAddsFromItsLastRecord) {
+  struct STCas {
+    const char* pszNom;
+    std::vector<std::tuple<const wchar_t*, i64, u8>> tabEntrees;  // file, record, operation
+    std::vector<std::size_t> tabOrdre;
+  };
+  constexpr u8 A = 0;  // an add
+  constexpr u8 E = 3;  // a write
+  constexpr u8 S = 2;  // a deletion
+  const std::vector<STCas> tabCas = {
+      {"none", {}, {}},
+      {"one add", {{L"a", 7, A}}, {0}},
+      {"a run", {{L"a", 7, A}, {L"a", 8, A}, {L"a", 9, A}}, {2, 1, 0}},
+      {"a gap cuts the run", {{L"a", 7, A}, {L"a", 8, A}, {L"a", 10, A}, {L"a", 11, A}}, {1, 0, 3, 2}},
+      {"numbers going down", {{L"a", 9, A}, {L"a", 8, A}}, {0, 1}},
+      {"another file cuts the run", {{L"a", 7, A}, {L"b", 8, A}, {L"a", 8, A}, {L"a", 9, A}}, {0, 1, 3, 2}},
+      {"two files' runs", {{L"a", 7, A}, {L"a", 8, A}, {L"b", 1, A}, {L"b", 2, A}}, {1, 0, 3, 2}},
+      {"a write between", {{L"a", 7, A}, {L"a", 3, E}, {L"a", 8, A}, {L"a", 9, A}}, {0, 1, 3, 2}},
+      {"an add written again stays in order",
+       {{L"a", 7, A}, {L"a", 8, A}, {L"a", 9, A}, {L"a", 8, E}},
+       {0, 1, 2, 3}},
+      {"an add deleted later stays in order",
+       {{L"a", 7, A}, {L"a", 8, A}, {L"a", 9, A}, {L"a", 10, A}, {L"a", 9, S}},
+       {1, 0, 2, 3, 4}},
+      {"the same number of another file written", {{L"a", 7, A}, {L"a", 8, A}, {L"b", 8, E}}, {1, 0, 2}},
+  };
+  for (const STCas& c : tabCas) {
+    std::vector<trs::STEntreeTrs> tab;
+    for (const auto& [pszFichier, n, e] : c.tabEntrees) {
+      trs::STEntreeTrs st;
+      st.sFichier = pszFichier;
+      st.llEnregistrement = n;
+      st.eOperation = e;
+      tab.push_back(std::move(st));
+    }
+    EXPECT_EQ(CQBTransaction::s_tabOrdreLiberation(tab), c.tabOrdre) << c.pszNom;
+  }
+}
 
 }  // namespace vj

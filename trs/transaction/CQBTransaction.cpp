@@ -407,7 +407,7 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
     std::vector<STRendue> tabRendues;
     const auto Touche = [&] {
       m_bAValider = true;
-      m_tabTouches.emplace_back(st.sFichier, llRecord);
+      m_tabTouches.push_back(STTouche{st.sFichier, llRecord, st.eOperation});
       if (st.eOperation == kTRS_AJOUT) m_pstAjout = &stAjouts;
     };
     if (bAjout && &stAjouts == m_pstOuverte) {
@@ -682,6 +682,34 @@ bool CQBTransaction::__xbExiste(IQBContextExtended* piContexte, const std::wstri
   return true;
 }
 
+std::vector<std::size_t> CQBTransaction::s_tabOrdreLiberation(const std::vector<trs::STEntreeTrs>& tab) {
+  // The records written otherwise than by an add: one of them deleted
+  // joins the file's chain of deleted records as its mark goes, in the
+  // order of the entries, which stays.
+  std::set<std::pair<std::wstring, i64>> setAutres;
+  for (const trs::STEntreeTrs& st : tab)
+    if (st.eOperation != kTRS_AJOUT) setAutres.emplace(st.sFichier, st.llEnregistrement);
+  const auto bAjoutSeul = [&](const trs::STEntreeTrs& st) {
+    return st.eOperation == kTRS_AJOUT && (setAutres.empty() || setAutres.count({st.sFichier, st.llEnregistrement}) == 0);
+  };
+  std::vector<std::size_t> tabOrdre;
+  tabOrdre.reserve(tab.size());
+  for (std::size_t i = 0; i < tab.size();) {
+    std::size_t j = i + 1;
+    if (bAjoutSeul(tab[i])) {
+      while (j < tab.size() && bAjoutSeul(tab[j]) && tab[j].llEnregistrement == tab[j - 1].llEnregistrement + 1 &&
+             tab[j].sFichier == tab[i].sFichier)
+        ++j;
+    }
+    // A run of adds at numbers that follow each other goes from its last
+    // record back to its first: each record's lock is then the last of the
+    // run of the transaction's locks, which gives it back in one call.
+    for (std::size_t k = j; k > i; --k) tabOrdre.push_back(k - 1);
+    i = j;
+  }
+  return tabOrdre;
+}
+
 void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
   // Each record once: its file by its rank among the names met (the entries
   // of one file follow each other, its name is compared once a run).
@@ -692,7 +720,8 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
   const bool bAvant = m_bRejeu;
   m_bRejeu = true;
   try {
-    for (const trs::STEntreeTrs& st : tab) {
+    for (const std::size_t i : s_tabOrdreLiberation(tab)) {
+      const trs::STEntreeTrs& st = tab[i];
       if (psFichier == nullptr || *psFichier != st.sFichier) {
         psFichier = &st.sFichier;
         nRang = tabRangs.try_emplace(st.sFichier, tabRangs.size()).first->second;
@@ -740,10 +769,11 @@ void CQBTransaction::__xValide() {
   if (m_fd < 0) Trs_xErreur(ERR_TRS_ETAT);
   std::vector<trs::STEntreeTrs> tab;
   tab.reserve(m_tabTouches.size());
-  for (const auto& [sFichier, n] : m_tabTouches) {
+  for (const STTouche& stTouche : m_tabTouches) {
     trs::STEntreeTrs st;
-    st.sFichier = sFichier;
-    st.llEnregistrement = n;
+    st.sFichier = stTouche.sFichier;
+    st.llEnregistrement = stTouche.llEnregistrement;
+    st.eOperation = stTouche.eOperation;
     tab.push_back(std::move(st));
   }
   // The commit's point: once this header is on disk nothing undoes it, so

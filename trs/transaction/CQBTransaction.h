@@ -122,6 +122,12 @@ class CQBTransaction final : public IQBTransaction {
   using PFN_PointDisque = void (*)(int ePoint, const std::string& sChemin);
   static inline std::atomic<PFN_PointDisque> ms_pfnPointDisque{nullptr};
 
+  // The order in which the commit frees the marks of tab's records: the
+  // entries' order, but for each run of adds of one file at numbers that
+  // follow each other (none of them written otherwise in tab), taken from
+  // its last record back to its first.
+  static std::vector<std::size_t> s_tabOrdreLiberation(const std::vector<trs::STEntreeTrs>& tab);
+
  private:
   // The steps below throw the component's error.
   void __xOuvre(const wchar_t* pszFichier);
@@ -213,7 +219,13 @@ class CQBTransaction final : public IQBTransaction {
   bool m_bAValider = false;           // that entry not validated or cancelled yet
   u32 m_nSequence = 0;
   trs::STEntreeTrs m_stImages;        // the before-images given for the next registration
-  std::vector<std::pair<std::wstring, i64>> m_tabTouches;  // records to free at the end, in order
+  // A record to free at the end, with the operation that touched it.
+  struct STTouche {
+    std::wstring sFichier;
+    i64 llEnregistrement;
+    u8 eOperation;
+  };
+  std::vector<STTouche> m_tabTouches;  // records to free at the end, in order
   std::map<std::wstring, STAjoutsFichier> m_tabAjouts;      // the files' series, by file name
   STAjoutsFichier* m_pstCase = nullptr;  // the registration in hand took this file's slot m_nCase
   std::size_t m_nCase = 0;

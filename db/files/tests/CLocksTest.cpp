@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -72,9 +73,9 @@ int nVerifieOctets(const std::string& sChemin, std::vector<STOctets> tab) {
 // for each page and, while other tests lock and unlock, skips or repeats
 // lines. Descriptors that share one open file show its locks alike: a lock
 // is counted once.
-int nVerrousSysteme(const std::string& sChemin, i64 nDebut = 0, i64 nFin = INT64_MAX) {
+std::set<std::string> tabVerrousSysteme(const std::string& sChemin, i64 nDebut = 0, i64 nFin = INT64_MAX) {
   struct stat st {};
-  if (::stat(sChemin.c_str(), &st) != 0) return -1;
+  if (::stat(sChemin.c_str(), &st) != 0) return {"no file"};
   const std::string sInode = ":" + std::to_string(st.st_ino);
   std::set<std::string> tabVerrous;
   for (const auto& clEntree : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -98,7 +99,12 @@ int nVerrousSysteme(const std::string& sChemin, i64 nDebut = 0, i64 nFin = INT64
       if (std::stoll(sDebut) >= nDebut && std::stoll(sFin) <= nFin) tabVerrous.insert(sVerrou);
     }
   }
-  return static_cast<int>(tabVerrous.size());
+  return tabVerrous;
+}
+
+int nVerrousSysteme(const std::string& sChemin, i64 nDebut = 0, i64 nFin = INT64_MAX) {
+  const std::set<std::string> tab = tabVerrousSysteme(sChemin, nDebut, nFin);
+  return tab.count("no file") != 0 ? -1 : static_cast<int>(tab.size());
 }
 
 class Verrous : public FichiersQB {
@@ -921,6 +927,64 @@ TEST_F(VerrousAjoutes, WithoutATransactionOrPastAnotherProcessItIsTheWriteByte) 
             0);
   L->xDeleteAllLocks();
   EXPECT_EQ(nVerrous(), 0);
+}
+
+// A transaction's commit gives its run back from the last record to the
+// first (each record then the run's last, one call); what the process holds
+// after, record after record and at the end, is what the release from the
+// first record left, with locks of other kinds on the same records and
+// around them: another context's share lock on a record of the run, its W
+// lock on the record before the run, this context's W lock on the record
+// after it, the header zone's reader.
+TEST_F(VerrousAjoutes, ARunGivenBackFromItsLastRecordLeavesWhatTheFirstRecordsRoadLeaves) {
+  const i64 oAvant = o[0] - n;
+  const std::vector<int> tabAvant = {0, 1, 2, 3};
+  const std::vector<int> tabArriere = {3, 2, 1, 0};
+  const auto Etats = [&](const std::vector<int>& tabOrdre) {
+    for (int i = 0; i < 4; ++i) Ajoute(i);
+    EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clB, 2, oAvant, N, CLocksE::LT_W, 0); }), 0u);
+    EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, o[4], N, CLocksE::LT_W, 0); }), 0u);
+    EXPECT_EQ(nErreurDe([&] { L->xLockZone(2, o[2], N, CLocksE::LT_PARTAGE, 0); }), 0u);
+    EXPECT_EQ(nErreurDe([&] { L->xUserLockFileZoneW(&m_clB, 2, CLocksE::LT_PARTAGE); }), 0u);
+    // As the commit does, record after record: the records left stay
+    // locked for another process, the ones given back are free (but the
+    // one another context reads, which a W lock would wait for).
+    std::vector<int> tabTenus = {0, 1, 2, 3, 4};
+    std::vector<int> tabLibres;
+    for (int i : tabOrdre) {
+      L->xUserUnlockZone(1, o[i], N, CLocksE::DELETE_TRS);
+      L->xUserUnlockZone(1, o[i], N, CLocksE::DELETE_USER);
+      EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, o[i], N, CLocksE::GETLOCK_EFFECTIF), CLocksE::LT_NONE);
+      tabTenus.erase(std::find(tabTenus.begin(), tabTenus.end(), i));
+      if (i != 2) tabLibres.push_back(i);
+      EXPECT_EQ(nAutreProcessus(tabTenus, tabLibres), 0) << "after record " << i;
+    }
+    // The other locks are all there (the header zone's reader is one of
+    // the table's), and nothing of the run.
+    EXPECT_EQ(L->nGetNbZoneLocks(), 3u);
+    EXPECT_EQ(L->eGetLockTypeOnZone(2, nullptr, oAvant, N, CLocksE::GETLOCK_USER), CLocksE::LT_W);
+    EXPECT_EQ(L->eGetLockTypeOnZone(1, nullptr, o[4], N, CLocksE::GETLOCK_USER), CLocksE::LT_W);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{o[0] + 1, o[3] - o[0] + n, false},
+                                        {o[0] + B + 2, 1, false},
+                                        {o[1] + B + 2, 1, false},
+                                        {o[2] + B + 2, 1, false},
+                                        {o[3] + B + 2, 1, false},
+                                        {o[2] + B + 3, n - 2, true},
+                                        {oAvant + B + 2, 1, true},
+                                        {o[4] + B + 2, 1, true},
+                                        {Z + B + 3, S - 1, true}}),
+              0);
+    std::set<std::string> tabFin = tabVerrousSysteme(Chemin());
+    L->xUnlockZone(2, o[2], N, CLocksE::LT_PARTAGE);
+    L->xUserUnlockFileZoneW(&m_clB, 2, CLocksE::LT_PARTAGE);
+    L->xDeleteAllLocks();
+    EXPECT_EQ(nVerrous(), 0);
+    return tabFin;
+  };
+  const std::set<std::string> tabParAvant = Etats(tabAvant);
+  const std::set<std::string> tabParArriere = Etats(tabArriere);
+  EXPECT_EQ(tabParArriere, tabParAvant);
+  EXPECT_FALSE(tabParAvant.empty());
 }
 
 }  // namespace vj::test
