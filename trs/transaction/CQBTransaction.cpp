@@ -690,7 +690,8 @@ std::vector<std::size_t> CQBTransaction::s_tabOrdreLiberation(const std::vector<
   for (const trs::STEntreeTrs& st : tab)
     if (st.eOperation != kTRS_AJOUT) setAutres.emplace(st.sFichier, st.llEnregistrement);
   const auto bAjoutSeul = [&](const trs::STEntreeTrs& st) {
-    return st.eOperation == kTRS_AJOUT && (setAutres.empty() || setAutres.count({st.sFichier, st.llEnregistrement}) == 0);
+    return st.eOperation == kTRS_AJOUT &&
+           (setAutres.empty() || setAutres.count({st.sFichier, st.llEnregistrement}) == 0);
   };
   std::vector<std::size_t> tabOrdre;
   tabOrdre.reserve(tab.size());
