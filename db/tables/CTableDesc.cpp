@@ -313,14 +313,31 @@ void CTableDesc::__RefaitNoms(const void* pLocale) const {
   st.pLocale = pLocale;
   st.tabItems.reserve(m_tabItems.size());
   st.tabNoms.reserve(m_tabItems.size());
-  st.mapPremier.reserve(m_tabItems.size());
+  const bool bCourte = m_tabItems.size() <= kNOMS_SANS_TABLE;
+  if (bCourte)
+    st.tabCompares.reserve(m_tabItems.size());
+  else
+    st.mapPremier.reserve(m_tabItems.size());
   for (std::size_t i = 0; i < m_tabItems.size(); ++i) {
     st.tabItems.push_back(m_tabItems[i]);
     st.tabNoms.push_back(m_tabItems[i]->m_sNom);
     // The first item of a compared form keeps it, as the walk finds it.
-    st.mapPremier.emplace(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()), static_cast<u32>(i));
+    if (bCourte)
+      st.tabCompares.push_back(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()));
+    else
+      st.mapPremier.emplace(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()), static_cast<u32>(i));
   }
   m_stNoms = std::move(st);
+}
+
+i64 CTableDesc::s_nPremierNom(const STNomsItems& st, const std::wstring& s) {
+  if (st.tabCompares.size() == st.tabItems.size()) {
+    for (std::size_t i = 0; i < st.tabCompares.size(); ++i)
+      if (st.tabCompares[i] == s) return static_cast<i64>(i);
+    return -1;
+  }
+  const auto it = st.mapPremier.find(s);
+  return it != st.mapPremier.end() ? static_cast<i64>(it->second) : -1;
 }
 
 CItem* CTableDesc::__pclItemParNomCompare(const std::wstring& s) const {
@@ -328,9 +345,9 @@ CItem* CTableDesc::__pclItemParNomCompare(const std::wstring& s) const {
   const std::lock_guard<std::mutex> verrou(m_mutexNoms);
   for (int nEssai = 0;; ++nEssai) {
     if (m_stNoms.pLocale == pLocale) {
-      const auto it = m_stNoms.mapPremier.find(s);
-      const std::size_t n = it != m_stNoms.mapPremier.end() ? std::size_t{it->second} + 1 : m_tabItems.size();
-      if (__bNomsValides(n)) return it != m_stNoms.mapPremier.end() ? m_tabItems[it->second] : nullptr;
+      const i64 nPremier = s_nPremierNom(m_stNoms, s);
+      const std::size_t n = nPremier >= 0 ? static_cast<std::size_t>(nPremier) + 1 : m_tabItems.size();
+      if (__bNomsValides(n)) return nPremier >= 0 ? m_tabItems[static_cast<std::size_t>(nPremier)] : nullptr;
     }
     // Made again under the list and names of now, it answers at once.
     if (nEssai > 0) break;

@@ -627,13 +627,21 @@ class CTableDesc : public IQBDataSourceDescription,
   // trusted once the items up to it (all of them for a name not found) are
   // still those, under the same names, it was made from: an item added,
   // removed, moved or renamed, by any road, makes the table again at the
-  // next lookup, so the answers are the walk's.
+  // next lookup, so the answers are the walk's. A short list (most of the
+  // descriptions a statement makes for its nodes) keeps the compared forms
+  // in item order and is searched in order, the first of a form found
+  // first: no hash table made to be looked up three times and freed.
+  static constexpr std::size_t kNOMS_SANS_TABLE = 8;
   struct STNomsItems {
     const void* pLocale = nullptr;
     std::vector<const CItem*> tabItems;
     std::vector<std::wstring> tabNoms;
-    std::unordered_map<std::wstring, u32> mapPremier;
+    std::vector<std::wstring> tabCompares;  // a short list's compared forms
+    std::unordered_map<std::wstring, u32> mapPremier;  // a long list's
   };
+  // The position of the first item of compared form s in the table made,
+  // or -1.
+  static i64 s_nPremierNom(const STNomsItems& st, const std::wstring& s);
   mutable std::mutex m_mutexNoms;
   mutable STNomsItems m_stNoms;
   // The first item whose compared name is s (already compared form), or null.

@@ -1,7 +1,9 @@
 // The items of a table description found by name: every lookup answers
 // as the walk of the items comparing each compared name (case and accents
 // ignored, aliases mapped, the first item of a form), before and after
-// every change of the list or of a name, whatever road made it.
+// every change of the list or of a name, whatever road made it: on a wide
+// description, on a short one (its compared forms searched in order), and
+// on one that grows from short to wide and shrinks back under the changes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,16 +35,17 @@ bool bExisteParcours(const CTableDesc* pclDesc, const wchar_t* pszNom) {
   return false;
 }
 
-class TableDescNoms : public test::CTestAllocateurCompte {
+// The parameter: the count of plain columns before the four named ones.
+class TableDescNoms : public test::CTestAllocateurCompte, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     test::CTestAllocateurCompte::SetUp();
     m_pcl = new CTableDesc();
     m_pcl->dwAddRef();
     m_pcl->xSetLogicalName(L"LARGE");
-    // A wide table: forty items, then two names of one compared form
-    // (case and accent apart), an accented one, the key last.
-    for (int i = 0; i < 40; ++i) m_pcl->pclAddItem(new CItem((L"COLONNE" + std::to_wstring(i)).c_str(), 4, 4));
+    // The plain columns, then two names of one compared form (case and
+    // accent apart), an accented one, the key last.
+    for (int i = 0; i < m_n; ++i) m_pcl->pclAddItem(new CItem((L"COLONNE" + std::to_wstring(i)).c_str(), 4, 4));
     m_pcl->pclAddItem(new CItem(L"Numéro", 4, 4));
     m_pcl->pclAddItem(new CItem(L"NUMERO", 4, 4));
     m_pcl->pclAddItem(new CItem(L"état", 4, 4));
@@ -70,65 +73,76 @@ class TableDescNoms : public test::CTestAllocateurCompte {
     }
     return testing::AssertionSuccess();
   }
+  // A plain column's index: the nth, taken round the columns there are.
+  int nColonne(int n) const { return n % m_n; }
+  const int m_n = GetParam();
   CTableDesc* m_pcl = nullptr;
   _CXErrorModule7 m_e;
 };
 
-TEST_F(TableDescNoms, TheFirstItemOfAFormWhateverItsCaseOrAccents) {
-  const CItem* pclNumero = m_pcl->pclGetItem(static_cast<int>(40));
+TEST_P(TableDescNoms, TheFirstItemOfAFormWhateverItsCaseOrAccents) {
+  const CItem* pclNumero = m_pcl->pclGetItem(m_n);
   EXPECT_EQ(m_pcl->pclGetItem(L"numero"), pclNumero);
   EXPECT_EQ(m_pcl->pclGetItem(L"NUMERO"), pclNumero);
-  EXPECT_EQ(m_pcl->pclGetItem(L"IDENTIFIANT"), m_pcl->pclGetItem(static_cast<int>(43)));
+  EXPECT_EQ(m_pcl->pclGetItem(L"IDENTIFIANT"), m_pcl->pclGetItem(m_n + 3));
   EXPECT_EQ(m_pcl->pclGetItem(L"ABSENT"), nullptr);
   EXPECT_EQ(m_pcl->pclGetItem(static_cast<const wchar_t*>(nullptr)), nullptr);
   EXPECT_TRUE(CommeLeParcours("new"));
 }
 
 // Each change of the list or of a name, then every name asked again.
-TEST_F(TableDescNoms, EveryChangeOfTheListOrOfANameIsSeen) {
+TEST_P(TableDescNoms, EveryChangeOfTheListOrOfANameIsSeen) {
   const std::vector<std::pair<const char*, std::function<void()>>> tabChangements = {
-      {"renamed by its setter", [&] { m_pcl->pclGetItem(static_cast<int>(5))->xSetName(L"Identifiant"); }},
-      {"renamed in place", [&] { m_pcl->pclGetItem(static_cast<int>(3))->m_sNom = L"autre"; }},
-      {"renamed to its own name", [&] { m_pcl->pclGetItem(static_cast<int>(3))->m_sNom = L"autre"; }},
-      {"the earlier duplicate renamed away", [&] { m_pcl->pclGetItem(static_cast<int>(40))->xSetName(L"N1"); }},
+      {"renamed by its setter", [&] { m_pcl->pclGetItem(nColonne(5))->xSetName(L"Identifiant"); }},
+      {"renamed in place", [&] { m_pcl->pclGetItem(nColonne(3))->m_sNom = L"autre"; }},
+      {"renamed to its own name", [&] { m_pcl->pclGetItem(nColonne(3))->m_sNom = L"autre"; }},
+      {"the earlier duplicate renamed away", [&] { m_pcl->pclGetItem(m_n)->xSetName(L"N1"); }},
       {"renamed by ALTER TABLE", [&] { ASSERT_TRUE(m_pcl->vbAlterRenameItem(L"etat", L"NOUVEAU", &m_e)); }},
       {"an item appended", [&] { m_pcl->pclAddItem(new CItem(L"nouveau2", 4, 4)); }},
       {"an item appended of a known form", [&] { m_pcl->pclAddItem(new CItem(L"Colonne0", 4, 4)); }},
+      {"an item appended of a form met before", [&] { m_pcl->pclAddItem(new CItem(L"numero", 4, 4)); }},
       {"an item dropped", [&] { ASSERT_TRUE(m_pcl->vbAlterDropItem(L"COLONNE0", false, &m_e)); }},
       {"an item dropped at the end", [&] { ASSERT_TRUE(m_pcl->vbAlterDropItem(L"nouveau2", false, &m_e)); }},
       {"the items ordered", [&] { m_pcl->__OrderItem(); }},
       {"an alias", [&] { m_pcl->xSetAlias(L"IDENTIFIANT", L"ALIAS"); }},
       {"an alias of an unknown item", [&] { m_pcl->xSetAlias(L"PERSONNE", L"IDENT"); }},
   };
+  const CItem* pclRenomme = m_pcl->pclGetItem(nColonne(5));
   ASSERT_TRUE(CommeLeParcours("new"));
   for (const auto& [pszEtape, Change] : tabChangements) {
     Change();
     EXPECT_TRUE(CommeLeParcours(pszEtape));
   }
   EXPECT_EQ(m_pcl->pclGetItem(L"alias"), m_pcl->pclGetItem(L"IDENTIFIANT"));
-  EXPECT_EQ(m_pcl->pclGetItem(L"identifiant"), m_pcl->pclGetItem(static_cast<int>(4)));
+  EXPECT_EQ(m_pcl->pclGetItem(L"identifiant"), pclRenomme);
 }
 
 // Threads looking up items of one description at once, the first of them
 // making the table: every answer is the walk's; a rename after them is seen.
-TEST_F(TableDescNoms, ThreadsLookUpAtOnce) {
-  CItem* pclRenomme = m_pcl->pclGetItem(static_cast<int>(20));
-  const CItem* pclCle = m_pcl->pclGetItem(static_cast<int>(43));
+TEST_P(TableDescNoms, ThreadsLookUpAtOnce) {
+  const std::wstring sRenomme = L"colonne" + std::to_wstring(nColonne(20));
+  CItem* pclRenomme = m_pcl->pclGetItem(nColonne(20));
+  const CItem* pclCle = m_pcl->pclGetItem(m_n + 3);
   m_pcl->pclAddItem(new CItem(L"DERNIER", 4, 4));  // the table made again by the first lookup
   std::vector<std::thread> tab;
   for (int t = 0; t < 4; ++t)
     tab.emplace_back([&] {
       for (int i = 0; i < 2000; ++i) {
         EXPECT_EQ(m_pcl->pclGetItem(L"identifiant"), pclCle);
-        EXPECT_EQ(m_pcl->pclGetItem(L"colonne20"), pclRenomme);
+        EXPECT_EQ(m_pcl->pclGetItem(sRenomme.c_str()), pclRenomme);
         EXPECT_EQ(m_pcl->pclGetItem(L"ABSENT"), nullptr);
       }
     });
   for (std::thread& th : tab) th.join();
   pclRenomme->xSetName(L"VINGT");
-  EXPECT_EQ(m_pcl->pclGetItem(L"COLONNE20"), nullptr);
+  EXPECT_EQ(m_pcl->pclGetItem(sRenomme.c_str()), nullptr);
   EXPECT_EQ(m_pcl->pclGetItem(L"vingt"), pclRenomme);
 }
+
+// Forty plain columns: the hash table throughout; four: the short list
+// when made, the table after the first append; three: short until the
+// second append, short again after the drops.
+INSTANTIATE_TEST_SUITE_P(Largeurs, TableDescNoms, testing::Values(40, 4, 3));
 
 }  // namespace
 
