@@ -101,6 +101,11 @@ TEST_P(TableDescNoms, EveryChangeOfTheListOrOfANameIsSeen) {
       {"an item appended", [&] { m_pcl->pclAddItem(new CItem(L"nouveau2", 4, 4)); }},
       {"an item appended of a known form", [&] { m_pcl->pclAddItem(new CItem(L"Colonne0", 4, 4)); }},
       {"an item appended of a form met before", [&] { m_pcl->pclAddItem(new CItem(L"numero", 4, 4)); }},
+      {"renamed in place, then an item appended",
+       [&] {
+         m_pcl->pclGetItem(nColonne(6))->m_sNom = L"PLACE";
+         m_pcl->pclAddItem(new CItem(L"place", 4, 4));
+       }},
       {"an item dropped", [&] { ASSERT_TRUE(m_pcl->vbAlterDropItem(L"COLONNE0", false, &m_e)); }},
       {"an item dropped at the end", [&] { ASSERT_TRUE(m_pcl->vbAlterDropItem(L"nouveau2", false, &m_e)); }},
       {"the items ordered", [&] { m_pcl->__OrderItem(); }},
