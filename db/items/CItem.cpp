@@ -100,8 +100,54 @@ void CItem::FreeCollator() {
   for (STComposante& st : m_tabComposantes) st.clCollateur.Libere();
 }
 
-CItem::CItem(const CItem& cl) {
-  *this = cl;
+// Built field by field as the assignment copies them (each member's own
+// copy: the counts start at 0, the collators empty, the links and linked
+// key taken again), not assigned over a default item.
+CItem::CItem(const CItem& cl)
+    : IQBItemDescription(), INAItemDescription(), IItem(),
+      m_clLiens(cl.m_clLiens),
+      m_tabDefauts(cl.m_tabDefauts),
+      m_tabThumbnails(cl.m_tabThumbnails),
+      m_tabComposantes(cl.m_tabComposantes),
+      m_tabNomsComposantes(cl.m_tabNomsComposantes),
+      m_sGUID(cl.m_sGUID),
+      m_sNom(cl.m_sNom),
+      m_sNOM(cl.m_sNOM),
+      m_sLegende(cl.m_sLegende),
+      m_sInfoEtendue(cl.m_sInfoEtendue),
+      m_sTypeBD(cl.m_sTypeBD),
+      m_sNomSource(cl.m_sNomSource),
+      m_sNomDansSource(cl.m_sNomDansSource),
+      m_sXBaseChemin(cl.m_sXBaseChemin),
+      m_sXBaseCle(cl.m_sXBaseCle),
+      m_sExpression(cl.m_sExpression),
+      m_sLocaleDecrite(cl.m_sLocaleDecrite),
+      m_sCollation(cl.m_sCollation),
+      m_clCollateur(cl.m_clCollateur),
+      m_clCleLiee(cl.m_clCleLiee),
+      m_clTypeExterne(cl.m_clTypeExterne),
+      m_nChiffresEntiers(cl.m_nChiffresEntiers),
+      m_nChiffresDecimaux(cl.m_nChiffresDecimaux),
+      m_nRefInterne(cl.m_nRefInterne),
+      m_nRefExterne(cl.m_nRefExterne),
+      m_nTypeAnalyse(cl.m_nTypeAnalyse),
+      m_nType(cl.m_nType),
+      m_nDimension(cl.m_nDimension),
+      m_nTaille(cl.m_nTaille),
+      m_nTailleCle(cl.m_nTailleCle),
+      m_nOffset(cl.m_nOffset),
+      m_nIndiceLogique(cl.m_nIndiceLogique),
+      m_nIndicePhysique(cl.m_nIndicePhysique),
+      m_nIndiceElement(cl.m_nIndiceElement),
+      m_wCle(cl.m_wCle),
+      m_wContenu(cl.m_wContenu),
+      m_nOptions(cl.m_nOptions),
+      m_nIndiceCle(cl.m_nIndiceCle),
+      m_wTypeKL(cl.m_wTypeKL),
+      m_byCalcule(cl.m_byCalcule),
+      m_bCle(cl.m_bCle),
+      m_nIndiceNull(cl.m_nIndiceNull),
+      m_bVolatileNatif(cl.m_bVolatileNatif) {
   for (STComposante& st : m_tabComposantes) st.pclItem = nullptr;
 }
 

@@ -267,7 +267,8 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   CItem& operator=(const CItem&) = default;
   virtual ~CItem() = default;
 
-  // ---- Fields, in the item description's order.
+  // ---- Fields, in the item description's order (a field added is copied
+  // by the copy constructor's list too).
   CLiens m_clLiens;  // foreign links, and the primary link (field 20)
   std::vector<CDefaultValue> m_tabDefauts;  // one per element
   std::vector<STThumbnail> m_tabThumbnails;

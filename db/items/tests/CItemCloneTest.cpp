@@ -1,6 +1,11 @@
 // The clone of an item description for another table description.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "db/access/CLink.h"
 #include "db/items/CItem.h"
 #include "db/tables/CTableDesc.h"
@@ -120,6 +125,121 @@ TEST_F(ItemClone, AComposedKeyTakesTheTargetsItems) {
   delete pcl;
   pclCible->dwRelease();
   pclSource->dwRelease();
+}
+
+// An item built as a copy holds what an item assigned the same source
+// holds, field by field, each set away from its default; its counts start
+// at 0, its components are unbound, and it takes references of its own on
+// the links.
+TEST_F(ItemClone, ACopyHoldsWhatAnAssignedItemHolds) {
+  CItem clComposante(L"PART", CItem::TYPE_TEXTE, 6);
+  CItem cl(L"Numéro", nullptr, nullptr, -1, 3, 4, 2, 2, 8, 12, 5, "0123456789ABCDEF0123456789ABCDEF");
+  cl.m_tabThumbnails.push_back({1, 2, 3, 4, 5, 6});
+  cl.SetComponent(0, &clComposante, CItem::kCLE_IGNORE_CASSE);
+  cl.m_tabNomsComposantes = {L"AUTRE", L"ENCORE"};
+  cl.m_tabDefauts[1].SetExpression(L"1+2", true);
+  cl.m_sLegende = L"Légende";
+  cl.m_sInfoEtendue = L"info";
+  cl.m_sTypeBD = L"VARCHAR";
+  cl.xSetSource(L"CLIENT", L"NUM");
+  cl.m_sXBaseChemin = L"/tmp/index";
+  cl.m_sXBaseCle = L"UPPER(NUM)";
+  cl.m_sExpression = L"NUM*2";
+  cl.m_sLocaleDecrite = L"fr";
+  cl.m_sCollation = L"fr_FR";
+  cl.m_nChiffresEntiers = 7;
+  cl.m_nChiffresDecimaux = 3;
+  cl.m_nTailleCle = 9;
+  cl.m_nIndiceElement = 1;
+  cl.m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_DESCENDANT;
+  cl.m_wContenu = CItem::kITEM_LOG;
+  cl.m_nOptions = CItem::kOPTION_THUMBNAILS | CItem::kOPTION_NULL_REFUSE;
+  cl.m_wTypeKL = 33;
+  cl.m_byCalcule = CItem::kETAT_PERSISTE;
+  cl.m_bCle = true;
+  cl.m_nIndiceNull = 5;
+  cl.m_bVolatileNatif = true;
+  auto* pclLien = new CLink();
+  pclLien->dwAddRef();
+  cl.xAddLink(true, pclLien);
+  cl.xAddLink(false, pclLien);
+  cl.AddRef();
+  cl.ExternalAddRef();
+  {
+    const CItem clConstruit(cl);
+    CItem clAffecte;
+    clAffecte = cl;
+    using Lecture = std::function<std::wstring(const CItem&)>;
+    const auto Nombre = [](auto n) { return std::to_wstring(n); };
+    const std::vector<std::pair<const char*, Lecture>> tabChamps = {
+        {"name", [](const CItem& c) { return c.m_sNom + L"|" + c.m_sNOM; }},
+        {"GUID", [](const CItem& c) { return std::wstring(c.m_sGUID.begin(), c.m_sGUID.end()); }},
+        {"texts", [](const CItem& c) { return c.m_sLegende + L"|" + c.m_sInfoEtendue + L"|" + c.m_sTypeBD; }},
+        {"source", [](const CItem& c) { return c.m_sNomSource + L"|" + c.m_sNomDansSource; }},
+        {"XBase", [](const CItem& c) { return c.m_sXBaseChemin + L"|" + c.m_sXBaseCle; }},
+        {"expression and locale",
+         [](const CItem& c) { return c.m_sExpression + L"|" + c.m_sLocaleDecrite + L"|" + c.m_sCollation; }},
+        {"defaults",
+         [&](const CItem& c) {
+           std::wstring s = Nombre(c.m_tabDefauts.size());
+           for (const CItem::CDefaultValue& st : c.m_tabDefauts)
+             s += L"|" + Nombre(st.m_byFlags) + L":" + st.sGetTexte(nullptr);
+           return s;
+         }},
+        {"thumbnails",
+         [&](const CItem& c) {
+           std::wstring s;
+           for (const CItem::STThumbnail& st : c.m_tabThumbnails)
+             for (u16 n : st) s += Nombre(n) + L",";
+           return s;
+         }},
+        {"components",
+         [&](const CItem& c) {
+           std::wstring s;
+           for (const CItem::STComposante& st : c.m_tabComposantes)
+             s += Nombre(st.nIndicePhysique) + L":" + Nombre(st.wFlags) + L":" + Nombre(st.nTailleCle) + L",";
+           for (const std::wstring& sNom : c.m_tabNomsComposantes) s += sNom + L",";
+           return s;
+         }},
+        {"digits and sizes",
+         [&](const CItem& c) {
+           return Nombre(c.m_nChiffresEntiers) + L"|" + Nombre(c.m_nChiffresDecimaux) + L"|" + Nombre(c.m_nTaille) +
+                  L"|" + Nombre(c.m_nTailleCle) + L"|" + Nombre(c.m_nDimension) + L"|" + Nombre(c.m_nOffset);
+         }},
+        {"types",
+         [&](const CItem& c) {
+           return Nombre(c.m_nTypeAnalyse) + L"|" + Nombre(c.m_nType) + L"|" + Nombre(c.m_wTypeKL);
+         }},
+        {"indexes",
+         [&](const CItem& c) {
+           return Nombre(c.m_nIndiceLogique) + L"|" + Nombre(c.m_nIndicePhysique) + L"|" +
+                  Nombre(c.m_nIndiceElement) + L"|" + Nombre(c.m_nIndiceCle) + L"|" + Nombre(c.m_nIndiceNull);
+         }},
+        {"flags",
+         [&](const CItem& c) {
+           return Nombre(c.m_wCle) + L"|" + Nombre(c.m_wContenu) + L"|" + Nombre(c.m_nOptions) + L"|" +
+                  Nombre(c.m_byCalcule) + L"|" + Nombre(c.m_bCle) + L"|" + Nombre(c.m_bVolatileNatif);
+         }},
+        {"links",
+         [&](const CItem& c) {
+           return Nombre(c.nGetNumForeignLink()) + L"|" + Nombre(c.pclGetPrimaryLink() == pclLien);
+         }},
+        {"counts",
+         [&](const CItem& c) { return Nombre(c.m_nRefInterne.n.load()) + L"|" + Nombre(c.m_nRefExterne.n.load()); }},
+    };
+    for (const auto& [pszChamp, Lit] : tabChamps) {
+      EXPECT_EQ(Lit(clConstruit), Lit(clAffecte)) << pszChamp;
+      if (std::string(pszChamp) != "counts") EXPECT_EQ(Lit(clConstruit), Lit(cl)) << pszChamp;
+    }
+    EXPECT_EQ(clConstruit.m_nRefInterne.n.load(), 0u);
+    EXPECT_EQ(clConstruit.m_nRefExterne.n.load(), 0u);
+    EXPECT_EQ(clConstruit.m_tabComposantes[0].pclItem, nullptr);
+    EXPECT_EQ(cl.m_tabComposantes[0].pclItem, &clComposante);
+    EXPECT_EQ(pclLien->dwGetRefCount(), 7u);
+  }
+  EXPECT_EQ(pclLien->dwGetRefCount(), 3u);
+  cl.DeleteLink();
+  pclLien->dwRelease();
 }
 
 }  // namespace
