@@ -18,8 +18,8 @@
 #include "db/items/CRecordQB.h"
 #include "include/IQBTransaction.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/ProduitExecution.h"
 #include "trs/fichier/FichierTransaction.h"
-#include "util/errors/ModuleInfo.h"
 
 namespace vj::test {
 
@@ -64,11 +64,7 @@ class TransactionsProcessus : public ContexteTransactions {
   // then gives record 1 back A's value.
   void CommitCoupeFini(bool bParAnnulation) {
     // The files shared by the processes (the multi-user product's mode).
-    struct STProduit {
-      int nAvant = CInformationDLL::ms_nCodeProduitExecution;
-      STProduit() { CInformationDLL::ms_nCodeProduitExecution = 30; }
-      ~STProduit() { CInformationDLL::ms_nCodeProduitExecution = nAvant; }
-    } stProduit;
+    const CProduitExecution clProduit;
     ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
     for (const char* psz : {"A", "B", "C"}) ASSERT_TRUE(bAjoute(ctx(), 0, psz)) << nErreur();
     Libere();

@@ -22,8 +22,8 @@
 #include "include/IQBContextExtended.h"
 #include "tests/support/DisqueCoupable.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/ProduitExecution.h"
 #include "trs/fichier/FichierTransaction.h"
-#include "util/errors/ModuleInfo.h"
 
 namespace vj::test {
 
@@ -259,11 +259,7 @@ TEST_F(SeriesAjouts, ProcessesAddingInTransactionsAtOnceLeaveWholeTransactions) 
   constexpr int kTransactions = 4;
   constexpr int kAjouts = 25;
   // The files shared by the processes (the multi-user product's mode).
-  struct STProduit {
-    int nAvant = CInformationDLL::ms_nCodeProduitExecution;
-    STProduit() { CInformationDLL::ms_nCodeProduitExecution = 30; }
-    ~STProduit() { CInformationDLL::ms_nCodeProduitExecution = nAvant; }
-  } stProduit;
+  const CProduitExecution clProduit;
   ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
   ASSERT_TRUE(ctx().bHFerme(L"*"));
   m_tabContextes.clear();
