@@ -271,9 +271,10 @@ void CClusterManagerClient::_EndConnexion() {
 }
 
 void CClusterManagerClient::_EndConnexionOnError(const CXError& cl) {
-  // Waiters and the state know before the manager sees the link go.
-  m_clSignaux.EnvoyerErreur(cl);
+  // The state, then the waiters, know before the manager sees the link go:
+  // a waiter handed the link's error finds the client disconnected.
   _EndConnexion();
+  m_clSignaux.EnvoyerErreur(cl);
   m_clSocket.Shutdown();
 }
 
