@@ -345,11 +345,15 @@ void CQBTransaction::__FermeSerie(std::vector<STRendue>* pTab) {
   m_psOuverte = nullptr;
 }
 
+void CQBTransaction::__xEcritRenduesSynchro(const std::vector<STRendue>& tab) {
+  if (tab.empty()) return;
+  if (!__bEcritRendues(tab) || DisqueFdatasync(m_fd) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+}
+
 void CQBTransaction::__xRendTout() {
   std::vector<STRendue> tab;
   __FermeSerie(&tab);
-  if (tab.empty()) return;
-  if (!__bEcritRendues(tab) || DisqueFdatasync(m_fd) != 0) Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+  __xEcritRenduesSynchro(tab);
 }
 
 bool CQBTransaction::__xbOuvreSerie(const std::wstring& sFichier, STAjoutsFichier& st, i64 n,
@@ -419,8 +423,7 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
         // another writer took: given back first.
         const auto nCase = static_cast<std::size_t>(i);
         s_RendCases(st.sFichier, stAjouts, 0, nCase, &tabRendues);
-        if (!tabRendues.empty() && (!__bEcritRendues(tabRendues) || DisqueFdatasync(m_fd) != 0))
-          Trs_xErreur(ERR_TRS_FICHIER, Trs_sLarge(m_sChemin).c_str());
+        __xEcritRenduesSynchro(tabRendues);
         se.tabEtats[nCase] = CASE_PRISE;
         --se.nLibres;
         if (se.nDebut == nCase) se.nDebut = nCase + 1;

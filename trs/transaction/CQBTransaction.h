@@ -185,6 +185,9 @@ class CQBTransaction final : public IQBTransaction {
                           std::vector<STRendue>* pTab);
   // The rewrites made (each slot within one sector); false when one failed.
   bool __bEcritRendues(const std::vector<STRendue>& tab);
+  // The same, then synced; the file's error when either failed (nothing
+  // done for none).
+  void __xEcritRenduesSynchro(const std::vector<STRendue>& tab);
   // The open series' free slots marked given back, their rewrites added to
   // *pTab; no series open then.
   void __FermeSerie(std::vector<STRendue>* pTab);

@@ -21,6 +21,16 @@ class CAccesSansRoutage final : public CDataAccess {
  public:
   using CDataAccess::CDataAccess;
   void xInitRouting() override {}
+  // Takes the description, laid out, and its item values; the test holds
+  // a reference of its own.
+  void Decrit(CTableDesc* pclDesc) {
+    pclDesc->ReComputeRecordSize();
+    pclDesc->__UpdateTabKey();
+    pclDesc->__UpdateTabMemo();
+    SetTableDesc(pclDesc);
+    xAddItemDatasToDataAccess(pclDesc);
+    AddTMRef();
+  }
 };
 
 // A source of A (text 4), B (number 4), Name (text 10), M (text memo) and
@@ -40,12 +50,7 @@ struct CSourceFabrique {
     pclK->m_wTypeKL = 28;
     pclK->bCorrectSize();
     pclDesc->pclAddItem(pclK);
-    pclDesc->ReComputeRecordSize();
-    pclDesc->__UpdateTabKey();
-    pclDesc->__UpdateTabMemo();
-    cl.SetTableDesc(pclDesc);
-    cl.xAddItemDatasToDataAccess(pclDesc);
-    cl.AddTMRef();  // the test's own
+    cl.Decrit(pclDesc);
   }
   CAccesSansRoutage cl;
 };
@@ -61,12 +66,7 @@ struct CSourceLarge {
       const std::wstring s = i == nDouble ? L"Dup" : i == nDouble + 1 ? L"DUP" : L"c" + std::to_wstring(i);
       pclDesc->pclAddItem(new CItem(s.c_str(), 4, 4));
     }
-    pclDesc->ReComputeRecordSize();
-    pclDesc->__UpdateTabKey();
-    pclDesc->__UpdateTabMemo();
-    cl.SetTableDesc(pclDesc);
-    cl.xAddItemDatasToDataAccess(pclDesc);
-    cl.AddTMRef();  // the test's own
+    cl.Decrit(pclDesc);
   }
   CAccesSansRoutage cl;
 };
