@@ -96,14 +96,19 @@ void CFileFic::__SetTableDesc(CTableDesc* pclDesc) {
   if (pclDesc == nullptr) return;
   m_nGeneration = pclDesc->m_nGeneration;
   pclDesc->ReComputeRecordSize();
-  m_nS = pclDesc->nGetRecordSizeOnDisk();
+  __PrendTailleEnregistrement();
+}
+
+void CFileFic::__PrendTailleEnregistrement() {
+  m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+  m_nNbNull = static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic());
 }
 
 void CFileFic::__FixTableDesc(CTableDesc* pclDesc) {
   m_pclDesc = pclDesc;
   if (pclDesc == nullptr) return;
   pclDesc->ReComputeRecordSize();
-  m_nS = pclDesc->nGetRecordSizeOnDisk();
+  __PrendTailleEnregistrement();
 }
 
 void CFileFic::ReinitHeader() {
@@ -354,7 +359,7 @@ void CFileFic::xWriteHeader(i64* pnOffset) {
   const i64 nH = *pnOffset;
   m_nVersion = __dwGetFicVersion();
   m_pclDesc->ReComputeRecordSize();
-  m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+  __PrendTailleEnregistrement();
   CVJBuffer* pcl = _xpclGetBufferWithTableDescription(pnOffset, m_nVersion);
   try {
     unsigned int nEcrit = 0;
@@ -585,7 +590,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
     m_oZ = nH + kTAILLE_PREMIER_BLOC + m_nA;
     __RegisterZone();
     __xReadInfoZone();
-    m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+    __PrendTailleEnregistrement();
     // The stored default record, the read description's once the expected
     // one is set aside (below).
     std::vector<u8> tabDefautLu;
@@ -624,7 +629,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
       m_pclDesc = pclAttendue;
       pclAttendue = nullptr;
       m_pclDesc->ReComputeRecordSize();
-      m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+      __PrendTailleEnregistrement();
     } else if (tabDefautLu.size() == m_nS) {
       s_xTakeStoredDefaultRecord(m_pclDesc, tabDefautLu.data(), m_nS);
     }
@@ -652,7 +657,7 @@ void CFileFic::xReadHeader(i64* pnOffset) {
     if (m_pclDesc != pclOriginale) {
       if (m_pclDesc != nullptr) m_pclDesc->dwRelease();
       m_pclDesc = pclOriginale;
-      if (m_pclDesc != nullptr) m_nS = m_pclDesc->nGetRecordSizeOnDisk();
+      if (m_pclDesc != nullptr) __PrendTailleEnregistrement();
     }
     throw;
   }

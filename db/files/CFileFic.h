@@ -492,6 +492,8 @@ class CFileFic : public CQBFile {
  private:
   void __SetTableDesc(CTableDesc* pclDesc);
   void __FixTableDesc(CTableDesc* pclDesc);
+  // m_nS and m_nNbNull from the description as it stands.
+  void __PrendTailleEnregistrement();
   void __xWriteFirstHeader(CVJBuffer* pclBuffer, i64 nH, u32 nVersion);
   void __RestoreRecordBuffer();
   void __SetHeaderKeyBuffer(CVJBuffer* pclBuffer, i64 nH) const;
@@ -564,6 +566,10 @@ class CFileFic : public CQBFile {
   i64 m_oZ = -1;
   i64 m_oR1 = -1;
   u32 m_nS = 0;
+  // The stored items' count (the null flags) of the description m_nS was
+  // taken from, taken with it: a record read into in place of a new one
+  // has both (each read of a browse walked the description's items for it).
+  u32 m_nNbNull = 0;
   // The record count the system gave last (xllGetRecordCountInFile).
   std::atomic<i64> m_llEnrVus{0};
   STHeaderInfo m_stInfo;

@@ -67,7 +67,7 @@ CRecordQB* CFileFic::xpclCreateNewRecord() {
 CRecordQB* CFileFic::pclReadableRecord(CRecord* pcl) const {
   if (pcl == nullptr) return nullptr;
   CRecordQB* pclQB = pclCommeRecordQB(pcl);
-  if (pclQB != nullptr && pclQB->bReadableInPlaceOfNew(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic())))
+  if (pclQB != nullptr && pclQB->bReadableInPlaceOfNew(m_nS, m_nNbNull))
     return pclQB;
   pcl->dwRelease();
   return nullptr;

@@ -46,7 +46,7 @@ struct STComparaisonArbre {
   u32 nLongueurCle = 0;
 };
 
-class CNode : public CVJBlock {
+class CNode final : public CVJBlock {
  public:
   enum eNODETYPE : u8 { NODE_RACINE = 1, NODE_INTERNE = 2, NODE_FEUILLE = 4, NODE_RACINE_FEUILLE = 7 };
   static constexpr u16 kTAILLE_ENTETE = 29;

@@ -359,18 +359,18 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   }
   // The GUID (the null GUID when the item has none).
   _GUID vstGetGUID() const;
-  int nGetPhysicalIndice() const { return m_nIndicePhysique; }
-  int nGetLogicalIndice() const { return m_nIndiceLogique; }
+  int nGetPhysicalIndice() const final { return m_nIndicePhysique; }
+  int nGetLogicalIndice() const final { return m_nIndiceLogique; }
   const CAny* pclGetDefaultValue(int i) const { return pclDefaultValue(i); }
-  bool vbIsComputedColumnAll() const { return bIsComputed(); }
+  bool vbIsComputedColumnAll() const final { return bIsComputed(); }
   // The key flags of the item (-1) or of a component (entry 0 out of range).
-  bool bGetAscendant(int nComposante) const { return (__wCleDe(nComposante) & kCLE_ASCENDANT) != 0; }
-  bool bGetDescendant(int nComposante) const { return (__wCleDe(nComposante) & kCLE_DESCENDANT) != 0; }
-  bool bGetIgnoreCase(int nComposante) const { return (__wCleDe(nComposante) & kCLE_IGNORE_CASSE) != 0; }
+  bool bGetAscendant(int nComposante) const final { return (__wCleDe(nComposante) & kCLE_ASCENDANT) != 0; }
+  bool bGetDescendant(int nComposante) const final { return (__wCleDe(nComposante) & kCLE_DESCENDANT) != 0; }
+  bool bGetIgnoreCase(int nComposante) const final { return (__wCleDe(nComposante) & kCLE_IGNORE_CASSE) != 0; }
   bool bGetIgnorePunctuation(int nComposante) const {
     return (__wCleDe(nComposante) & kCLE_IGNORE_PONCTUATION) != 0;
   }
-  bool bGetIgnoreAccent(int nComposante) const { return (__wCleDe(nComposante) & kCLE_IGNORE_ACCENTS) != 0; }
+  bool bGetIgnoreAccent(int nComposante) const final { return (__wCleDe(nComposante) & kCLE_IGNORE_ACCENTS) != 0; }
 
   // ---- Types.
   // Sets the engine, storage and machine types from the language item type;
@@ -379,11 +379,11 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Throws 72302 (reference 4.10) outside 0 to 33, nothing changed.
   void xSetType(int eLangage);
   // The language item type of the engine type (0 when it has none).
-  int eGetItemType() const { return s_eItemTypeOfQBType(m_nTypeAnalyse); }
-  int eNAGetItemType() const { return eGetItemType(); }
+  int eGetItemType() const final { return s_eItemTypeOfQBType(m_nTypeAnalyse); }
+  int eNAGetItemType() const final { return eGetItemType(); }
   static int s_eItemTypeOfQBType(u16 eQBType);
-  unsigned int eGetAnalysisType() const { return m_nTypeAnalyse; }
-  unsigned int veGetAnalysisType() const { return m_nTypeAnalyse; }
+  unsigned int eGetAnalysisType() const final { return m_nTypeAnalyse; }
+  unsigned int veGetAnalysisType() const final { return m_nTypeAnalyse; }
   // The storage and machine value types of an engine type; false (-1 and 0)
   // for an engine type without them.
   static bool s_bTypesOfQBType(u16 eQBType, int* pnStockage, u16* pwTypeKL);
@@ -395,23 +395,23 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Sets the engine type and the storage and machine value types it gives
   // (an engine type without them leaves the storage type as it is).
   void SetAnalysisType(u16 eQBType);
-  u16 wGetKLType() const { return m_wTypeKL; }
+  u16 wGetKLType() const final { return m_wTypeKL; }
   bool bIsUnicode() const { return m_nType == TYPE_UNICODE || m_nType == TYPE_MEMO_UNICODE; }
   bool bEnumerationOrCombination() const { return m_nType == TYPE_ENUMERATION || m_nType == TYPE_COMBINAISON; }
   bool bIsIdAuto() const { return m_nTypeAnalyse == kANALYSE_IDAUTO_8 || m_nTypeAnalyse == kANALYSE_IDAUTO; }
-  bool bMemo() const { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_BINAIRE || m_nType == TYPE_MEMO_UNICODE; }
-  bool bMemoText() const { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_UNICODE; }
-  bool bMemoBinary() const { return m_nType == TYPE_MEMO_BINAIRE; }
-  bool bLiteral() const { return m_nType == TYPE_TEXTE; }
-  bool bNumerical() const { return s_bNumerical(m_nType); }
+  bool bMemo() const final { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_BINAIRE || m_nType == TYPE_MEMO_UNICODE; }
+  bool bMemoText() const final { return m_nType == TYPE_MEMO_TEXTE || m_nType == TYPE_MEMO_UNICODE; }
+  bool bMemoBinary() const final { return m_nType == TYPE_MEMO_BINAIRE; }
+  bool bLiteral() const final { return m_nType == TYPE_TEXTE; }
+  bool bNumerical() const final { return s_bNumerical(m_nType); }
   static bool s_bNumerical(int nStockage);
   // Bytes the item takes in the record.
   u32 nGetTailleDisque() const { return static_cast<u32>(m_nDimension) * m_nTaille; }
 
   // ---- Sizes (S the item size, D the dimension).
-  u32 nGetDimension() const { return m_nDimension; }
-  u32 nGetItemSize() const { return m_nTaille; }
-  u32 nGetTotalSize() const { return nGetTailleDisque(); }
+  u32 nGetDimension() const final { return m_nDimension; }
+  u32 nGetItemSize() const final { return m_nTaille; }
+  u32 nGetTotalSize() const final { return nGetTailleDisque(); }
   // Characters or bytes of a value: Unicode (S - 2) / 2, binary S - 2 (S in
   // a composed key), ANSI S - 1, others S; element -1: D times that.
   u32 nGetLogicalSize(int nElement) const;
@@ -419,12 +419,12 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // 4-byte characters with flag 0x10), others S.
   static constexpr unsigned kUTILE_CARACTERES_4 = 0x10;
   u32 nGetUsefulSize(unsigned nFlags) const;
-  u32 nGetOffset(int nElement) const { return m_nOffset + static_cast<u32>(nElement) * m_nTaille; }
+  u32 nGetOffset(int nElement) const final { return m_nOffset + static_cast<u32>(nElement) * m_nTaille; }
   // Resizes the default values and sets the dimension (1 to 255).
   void xSetDimension(int n);
   // -1 until set, and always for enumeration and combination items.
-  int nGetIntegerPart() const { return bEnumerationOrCombination() ? -1 : static_cast<int>(m_nChiffresEntiers); }
-  int nGetDecimalPart() const { return bEnumerationOrCombination() ? -1 : static_cast<int>(m_nChiffresDecimaux); }
+  int nGetIntegerPart() const final { return bEnumerationOrCombination() ? -1 : static_cast<int>(m_nChiffresEntiers); }
+  int nGetDecimalPart() const final { return bEnumerationOrCombination() ? -1 : static_cast<int>(m_nChiffresDecimaux); }
   void SetIntegerPart(int n) { m_nChiffresEntiers = static_cast<u32>(n); }
   void SetDecimalPart(int n) { m_nChiffresDecimaux = static_cast<u32>(n); }
   static int nCalculateIntegerPart(u16 eQBType);
@@ -433,8 +433,8 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   static u32 nCalculateKeySize(u16 eQBType, u32 nTaille);
 
   // ---- Names and texts.
-  const wchar_t* pszGetName() const { return m_sNom.c_str(); }
-  const wchar_t* pszGetNAME() const { return m_sNOM.c_str(); }
+  const wchar_t* pszGetName() const final { return m_sNom.c_str(); }
+  const wchar_t* pszGetNAME() const final { return m_sNOM.c_str(); }
   const wchar_t* pszGetCaption() const { return m_sLegende.c_str(); }
   const wchar_t* pszGetExtendedInfo() const { return m_sInfoEtendue.c_str(); }
   const wchar_t* pszGetDBType() const { return m_sTypeBD.c_str(); }
@@ -442,7 +442,7 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   const wchar_t* pszGetNameInSource() const { return m_sNomDansSource.c_str(); }
   const wchar_t* pszGetXBaseIndexPath() const { return m_sXBaseChemin.c_str(); }
   const wchar_t* pszGetXBaseKeyExpression() const { return m_sXBaseCle.c_str(); }
-  const wchar_t* pszGetUnicodeLocale() const { return m_sCollation.c_str(); }
+  const wchar_t* pszGetUnicodeLocale() const final { return m_sCollation.c_str(); }
   const wchar_t* pszGetDescribedUnicodeLocale() const { return m_sLocaleDecrite.c_str(); }
   // Sets the name and its upper-case form.
   void xSetName(const wchar_t* psz);
@@ -575,7 +575,7 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   void SetContentType(int e);
   void __UnsetAllContentType() { m_wContenu = static_cast<u16>(m_wContenu & ~kITEM_CONTENU_2071); }
   bool bGetLog() const { return (m_wContenu & kITEM_LOG) != 0; }
-  bool bUpdatable() const { return (m_wContenu & kITEM_MODIFIABLE) != 0; }
+  bool bUpdatable() const final { return (m_wContenu & kITEM_MODIFIABLE) != 0; }
   void SetUpdatable(bool b) {
     m_wContenu = static_cast<u16>(b ? (m_wContenu | kITEM_MODIFIABLE) : (m_wContenu & ~kITEM_MODIFIABLE));
   }
@@ -609,14 +609,14 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   static constexpr int kORDRE_DESCENDANT = 1011;
   static constexpr int kORDRE_AUCUN = 1012;
   // A key has one of the bits 0x1000 to 0x8000 (or was read as a key).
-  bool bIsKey() const { return m_bCle || m_wCle >= kCLE_COMPOSEE; }
-  bool bPrimary() const { return (m_wCle & kCLE_PRIMAIRE) != 0; }
-  bool bUnique() const { return (m_wCle & (kCLE_PRIMAIRE | kCLE_UNIQUE)) != 0; }
-  bool bDuplicates() const { return (m_wCle & kCLE_DOUBLONS) != 0; }
-  bool bIsComposedKey() const { return bComposedKey(); }
-  bool bComposed() const { return bComposedKey(); }
-  int nGetKeyIndice() const { return m_nIndiceCle; }
-  u16 wGetKeyType() const { return m_wCle; }
+  bool bIsKey() const final { return m_bCle || m_wCle >= kCLE_COMPOSEE; }
+  bool bPrimary() const final { return (m_wCle & kCLE_PRIMAIRE) != 0; }
+  bool bUnique() const final { return (m_wCle & (kCLE_PRIMAIRE | kCLE_UNIQUE)) != 0; }
+  bool bDuplicates() const final { return (m_wCle & kCLE_DOUBLONS) != 0; }
+  bool bIsComposedKey() const final { return bComposedKey(); }
+  bool bComposed() const final { return bComposedKey(); }
+  int nGetKeyIndice() const final { return m_nIndiceCle; }
+  u16 wGetKeyType() const final { return m_wCle; }
   // The flags of component i (entry 0 when out of range; 0 with none).
   u16 wGetKeyType(int i) const;
   int eGetKeyType() const {
@@ -641,7 +641,7 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // those given when not 0, else the item's own key flags when it is a key
   // (0x0800 when they are 0), else 0x0800.
   void SetComponent(int nIndice, CItem* pclItem, u16 wFlags);
-  int nGetNumComponents() const { return static_cast<int>(m_tabComposantes.size()); }
+  int nGetNumComponents() const final { return static_cast<int>(m_tabComposantes.size()); }
   // 1-based: the component item, null out of range.
   CItem* piComponent(int i) const;
   // 0-based: the component item (the first entry's out of range), null
@@ -717,7 +717,7 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // become tabs, each run of tabs one tab.
   void SetUnicodeLocaleTransforme(const wchar_t* psz);
   // A Unicode item sorted by its locale (neither fast nor binary sort).
-  bool vbUnicodeLinguistic() const { return bIsUnicode() && (m_wCle & (kCLE_TRI_RAPIDE | kCLE_TRI_BINAIRE)) == 0; }
+  bool vbUnicodeLinguistic() const final { return bIsUnicode() && (m_wCle & (kCLE_TRI_RAPIDE | kCLE_TRI_BINAIRE)) == 0; }
 
   // ---- Collation, through the engine's Unicode manager.
   // The item's collator: null unless the item is Unicode (storage 20 or 21),
@@ -886,9 +886,9 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
            : (m_nOptions & kOPTION_TIMESTAMP_MODIFICATION) != 0 ? 2
                                                                  : 0;
   }
-  bool vbIsTimestamp() const { return (m_nOptions & (kOPTION_TIMESTAMP_INSERTION | kOPTION_TIMESTAMP_MODIFICATION)) != 0; }
-  bool vbIsTimestampInsert() const { return (m_nOptions & kOPTION_TIMESTAMP_INSERTION) != 0; }
-  bool vbIsTimestampInsertUpdate() const { return (m_nOptions & kOPTION_TIMESTAMP_MODIFICATION) != 0; }
+  bool vbIsTimestamp() const final { return (m_nOptions & (kOPTION_TIMESTAMP_INSERTION | kOPTION_TIMESTAMP_MODIFICATION)) != 0; }
+  bool vbIsTimestampInsert() const final { return (m_nOptions & kOPTION_TIMESTAMP_INSERTION) != 0; }
+  bool vbIsTimestampInsertUpdate() const final { return (m_nOptions & kOPTION_TIMESTAMP_MODIFICATION) != 0; }
   bool vbIsTimestampUTC() const { return (m_nOptions & kOPTION_TIMESTAMP_UTC) != 0; }
   // Property bit 30: a binary memo item defines its thumbnail types.
   bool bThumbnailsDefined() const { return (m_nOptions & kOPTION_THUMBNAILS) != 0; }

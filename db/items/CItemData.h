@@ -60,7 +60,7 @@ class IImageKL;
 class IFoncSupported;
 class IRecord;
 
-class CItemData : public IQBItemData, public IItemData, public CObjectWithId {
+class CItemData final : public IQBItemData, public IItemData, public CObjectWithId {
  public:
   static constexpr u8 kFLAG_LIBERE = 0x01;
   static constexpr u8 kFLAG_DISPONIBLE = 0x02;

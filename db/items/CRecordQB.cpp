@@ -127,7 +127,7 @@ bool CRecordQB::bReadableInPlaceOfNew(u32 nTaille, u32 nNbNull) const {
 }
 
 bool CRecordQB::bSameContent(const CRecord* pclAutre, bool bAvecNull) const {
-  const auto* pcl = dynamic_cast<const CRecordQB*>(pclAutre);
+  const auto* pcl = pclCommeRecordQB(pclAutre);
   if (pcl == nullptr || pcl->m_nTailleDonnees != m_nTailleDonnees || pcl->nGetSizeOnDisk() != nGetSizeOnDisk() ||
       pcl->nGetFirstCodedByte() != nGetFirstCodedByte())
     return false;

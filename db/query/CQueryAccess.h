@@ -27,7 +27,7 @@ namespace vj {
 class IEnumInfoRubrique;
 class CRecordedPositionQuery;
 
-class CQueryAccess : public CQuery {
+class CQueryAccess final : public CQuery {
  public:
   static constexpr int kACCES_SELECTION = 9;
   // Opening of a source for writing through the node.

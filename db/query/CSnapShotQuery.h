@@ -54,7 +54,7 @@ class IInfoRubrique;
 class INoeudXML;
 class CRecordQB;
 
-class CSnapShotQuery : public CSnapShot {
+class CSnapShotQuery final : public CSnapShot {
  public:
   // Operator codes of the aggregates.
   static constexpr u32 kAGG_AVG = 27;

@@ -245,7 +245,9 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
   bool bIntervalle = true;
   for (;;) {
     CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
-    if (pclEtat == nullptr || __pclGetIndex(pclCle->pclGetItem()) == nullptr)
+    // The key's tree, found once a step (a walk of the description's items).
+    CBTree* pclArbre = __pclGetIndex(pclCle->pclGetItem());
+    if (pclEtat == nullptr || pclArbre == nullptr)
       xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
     _vxIndexedRead(&n, pclAccess, pclCle->pclGetItem(), pclEtat, eDirection, 1,
                    (nOptions & kLECTURE_DISTINCT) != 0, nullptr);
@@ -254,7 +256,7 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
     bTrouve = n != -1;
     bIntervalle = n != -1;
     if (n != -1)
-      __xEvalTreeEntry(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem()), &bTrouve, &bIntervalle, nOptions);
+      __xEvalTreeEntry(pclAccess, pclCle, pclArbre, &bTrouve, &bIntervalle, nOptions);
     if (n == -1 || !bIntervalle) {
       // The range of the access's filter is over: its next one, if any.
       bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclCle, nullptr, eDirection, nOptions, nullptr);

@@ -403,7 +403,7 @@ void CTableAccess::xHAjoute(u64 nOptions) {
   // The access's own current record (nothing stands in for it) becomes
   // the original one too.
   if (pclCourant == CDataAccess::vpclGetCurrentRecord()) {
-    auto* pclOriginal = dynamic_cast<CRecordQB*>(vpclGetOriginalRecord());
+    auto* pclOriginal = pclCommeRecordQB(vpclGetOriginalRecord());
     if (pclOriginal != nullptr) pclOriginal->vxClone(pclCourant, 6);
   }
 }
@@ -428,7 +428,7 @@ void CTableAccess::xModify(i64 n, CLinkedRecord* pclLinked, u64 nOptions) {
   CRecord* pclCourant = vpclGetCurrentRecord();
   if (pclCourant->vllGetRecnum() == n) {
     pclCourant->SetAsActive();
-    auto* pclOriginal = dynamic_cast<CRecordQB*>(vpclGetOriginalRecord());
+    auto* pclOriginal = pclCommeRecordQB(vpclGetOriginalRecord());
     if (pclOriginal != nullptr && pclOriginal != pclCourant) pclOriginal->vxClone(pclCourant, 6);
   }
 }

@@ -40,7 +40,7 @@ class IQBContextExtended;
 // The faces, in this order: the engine's and the language's
 // (IQBDataSourceDescription, the first: object 74 answers it), the
 // native-access layer's and the SQL library's (ITableDesc); then the count.
-class CTableDesc : public IQBDataSourceDescription,
+class CTableDesc final : public IQBDataSourceDescription,
                    public INADataSourceDescription,
                    public ITableDesc,
                    public CVJUnknown {
