@@ -185,7 +185,9 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
 
   COpExpression* m_pclWhere = nullptr;
   CInfoToken m_clTokenWhere;
-  CEnsembleJointures m_tabJointures{7};
+  // Without storage until its first join: most statements name none, and
+  // the table's arrays were two allocations of every statement.
+  CEnsembleJointures m_tabJointures{0};
   COpExpression* m_pclWhereUtilisateur = nullptr;
   COpAnalyse* m_pclAnalyse = nullptr;
   bool m_bOptimise = false;
