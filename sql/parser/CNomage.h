@@ -2,7 +2,8 @@
 // an optional item index, as the parser's actions read it before it becomes
 // a column reference or a function name. The three texts are borrowed from
 // the parse (the token strings, or constants such as "*"); the name's token
-// keeps its own copy of the text for the messages. A node of the parser's
+// keeps its position alone, the messages taking its text from the
+// statement (nearly every name raises none). A node of the parser's
 // object list until it is used; destruction unlinks it.
 #pragma once
 
@@ -17,7 +18,7 @@ class CNomage : public CZList {
  public:
   // Null tokens leave their positions 0.
   CNomage(const wchar_t* pszBase, const CInfoToken* pclTokenBase, const wchar_t* pszTable,
-          const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoTokenTexte* pclTokenNom, int nIndice);
+          const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoToken* pclTokenNom, int nIndice);
   ~CNomage() override = default;
 
   // True without base name; else error 47 at the name, false.
@@ -31,7 +32,7 @@ class CNomage : public CZList {
   int m_nIndice;  // -1 when none
   CInfoToken m_clTokenBase;
   CInfoToken m_clTokenTable;
-  CInfoTokenTexte m_clTokenNom;
+  CInfoToken m_clTokenNom;
 };
 
 }  // namespace vj

@@ -253,9 +253,9 @@ class CParserSql : public CParserBison {
 
   // ---- Names and columns (each new object in the object list, each new
   // operand in the expression list, until a parent adopts it).
-  // Null tokens leave their positions 0; the name's text is copied.
+  // Null tokens leave their positions 0.
   CNomage* CreeNomage(const wchar_t* pszBase, const CInfoToken* pclTokenBase, const wchar_t* pszTable,
-                      const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoTokenTexte* pclTokenNom,
+                      const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoToken* pclTokenNom,
                       int nIndice);
   // Null after error 47 (a base name); the name record goes.
   CColonne* CreeColonne(CNomage* pclNom);

@@ -21,29 +21,39 @@ namespace vj {
 // ---- Names.
 
 CNomage::CNomage(const wchar_t* pszBase, const CInfoToken* pclTokenBase, const wchar_t* pszTable,
-                 const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoTokenTexte* pclTokenNom,
+                 const CInfoToken* pclTokenTable, const wchar_t* pszNom, const CInfoToken* pclTokenNom,
                  int nIndice)
     : m_pszBase(pszBase), m_pszTable(pszTable), m_pszNom(pszNom), m_nIndice(nIndice) {
   m_clTokenBase.CopieSimple(pclTokenBase);
   m_clTokenTable.CopieSimple(pclTokenTable);
-  m_clTokenNom.CopieTexte(pclTokenNom);
+  m_clTokenNom.CopieSimple(pclTokenNom);
 }
+
+namespace {
+
+// The name's token with its text, the statement's characters at its
+// columns (the columns run on over the whole statement).
+CInfoTokenTexte clTokenTexte(const CParserBison* pclParser, const CInfoToken& clToken) {
+  return CInfoTokenTexte(pclParser->pszGetCodeSQL(), clToken.nColonneDebut, clToken.nColonneFin);
+}
+
+}  // namespace
 
 bool CNomage::bVerifieColonne(CParserBison* pclParser) const {
   if (m_pszBase == nullptr) return true;
-  pclParser->bLeveErreurTokenTexte(47, m_clTokenNom);
+  pclParser->bLeveErreurTokenTexte(47, clTokenTexte(pclParser, m_clTokenNom));
   return false;
 }
 
 bool CNomage::bVerifieFonction(CParserBison* pclParser) const {
   if (m_nIndice == -1) return true;
-  pclParser->bLeveErreurTokenTexte(48, m_clTokenNom);
+  pclParser->bLeveErreurTokenTexte(48, clTokenTexte(pclParser, m_clTokenNom));
   return false;
 }
 
 CNomage* CParserSql::CreeNomage(const wchar_t* pszBase, const CInfoToken* pclTokenBase, const wchar_t* pszTable,
                                 const CInfoToken* pclTokenTable, const wchar_t* pszNom,
-                                const CInfoTokenTexte* pclTokenNom, int nIndice) {
+                                const CInfoToken* pclTokenNom, int nIndice) {
   auto* pcl = new CNomage(pszBase, pclTokenBase, pszTable, pclTokenTable, pszNom, pclTokenNom, nIndice);
   ZObject_OUT(pcl);
   return pcl;

@@ -76,7 +76,6 @@ static const T* pTemp(const T& cl) { return &cl; }
 #define PSPAN(a, b) pTemp(SPAN(a, b))
 #define PSPANM1(a) pTemp(vj::CInfoToken(static_cast<vj::u16>((a).first_column), static_cast<vj::u16>((a).last_column - 1)))
 #define TEXTE(a, b) vj::CInfoTokenTexteTmp(pclParser->pszGetCodeSQL(), static_cast<vj::u16>((a).first_column), static_cast<vj::u16>((b).last_column))
-#define PTEXTE(a, b) pTemp(vj::CInfoTokenTexte(pclParser->pszGetCodeSQL(), static_cast<vj::u16>((a).first_column), static_cast<vj::u16>((b).last_column)))
 // An expression placed at its symbol's location.
 #define PLACE(e, a) vj::CParserSql::Place((e), (a))
 // A number's text read as a base-10 integer (the leading digits); one past
@@ -417,10 +416,10 @@ reference_table_etoile:
 Nomage_table_etoile:
     nom_base_avec_sep nom_base_table_colonne_collection_point '*' {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage($1, PSPANM1(@1), $2, PSPANM1(@2), L"*", PTEXTE(@3, @3), -1); }
+      $$ = pclParser->CreeNomage($1, PSPANM1(@1), $2, PSPANM1(@2), L"*", PSPAN(@3, @3), -1); }
   | nom_base_table_colonne_collection_point '*' {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage(nullptr, nullptr, $1, PSPANM1(@1), L"*", PTEXTE(@2, @2), -1); }
+      $$ = pclParser->CreeNomage(nullptr, nullptr, $1, PSPANM1(@1), L"*", PSPAN(@2, @2), -1); }
   ;
 
 /* INTO is refused where it is written: no table is made. */
@@ -507,7 +506,7 @@ cross_join:
 Nomage_using:
     nom_base_table_colonne_collection indice_opt {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage(nullptr, nullptr, nullptr, nullptr, $1, PTEXTE(@1, @1), $2); }
+      $$ = pclParser->CreeNomage(nullptr, nullptr, nullptr, nullptr, $1, PSPAN(@1, @1), $2); }
   ;
 
 liste_colonne_using:
@@ -858,23 +857,23 @@ parametre:
 Nomage_Colonne:
     nom_base_table_colonne_collection_point nom_base_table_colonne_collection indice_opt {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage(nullptr, nullptr, $1, PSPANM1(@1), $2, PTEXTE(@2, @2), $3); }
+      $$ = pclParser->CreeNomage(nullptr, nullptr, $1, PSPANM1(@1), $2, PSPAN(@2, @2), $3); }
   | nom_base_table_colonne_collection indice_opt {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage(nullptr, nullptr, nullptr, nullptr, $1, PTEXTE(@1, @1), $2); }
+      $$ = pclParser->CreeNomage(nullptr, nullptr, nullptr, nullptr, $1, PSPAN(@1, @1), $2); }
   ;
 
 Nomage_Procedure:
     nom_base_avec_sep nom_base_table_colonne_collection_point nom_procedure {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage($1, PSPANM1(@1), $2, PSPANM1(@2), $3, PTEXTE(@3, @3), -1); }
-  | nom_base_avec_sep nom_procedure { $$ = pclParser->CreeNomage($1, PSPANM1(@1), nullptr, nullptr, $2, PTEXTE(@2, @2), -1); }
+      $$ = pclParser->CreeNomage($1, PSPANM1(@1), $2, PSPANM1(@2), $3, PSPAN(@3, @3), -1); }
+  | nom_base_avec_sep nom_procedure { $$ = pclParser->CreeNomage($1, PSPANM1(@1), nullptr, nullptr, $2, PSPAN(@2, @2), -1); }
   | nom_base_table_colonne_collection_point nom_procedure {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage(nullptr, nullptr, $1, PSPANM1(@1), $2, PTEXTE(@2, @2), -1); }
+      $$ = pclParser->CreeNomage(nullptr, nullptr, $1, PSPANM1(@1), $2, PSPAN(@2, @2), -1); }
   | nom_procedure {
       pclParser->SetCrochetOperateur(0);
-      $$ = pclParser->CreeNomage(nullptr, nullptr, nullptr, nullptr, $1, PTEXTE(@1, @1), -1); }
+      $$ = pclParser->CreeNomage(nullptr, nullptr, nullptr, nullptr, $1, PSPAN(@1, @1), -1); }
   ;
 
 indice_opt:

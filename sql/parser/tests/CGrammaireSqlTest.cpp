@@ -517,6 +517,10 @@ TEST_F(CGrammaireSqlTest, StatementsNeverBuiltAreNotSupportedAtTheirPlace) {
   const Resultat rBase = Analyse(L"SELECT db:t.* FROM x");
   EXPECT_EQ(rBase.nEntree, 47);
   EXPECT_EQ(rBase.stPosition.left, 12);
+  // After a line end too: the columns run on over the statement.
+  const Resultat rLigne = Analyse(L"SELECT\r\n db:t.*, a FROM x");
+  EXPECT_EQ(rLigne.nEntree, 47);
+  EXPECT_EQ(rLigne.stPosition.left, 14);
   // What the grammar refuses before any builder is a syntax error.
   for (const wchar_t* psz : {L"INSERT t", L"DROP 1", L"CREATE SCHEMA x"}) {
     EXPECT_EQ(Analyse(psz).nEntree, 1) << psz;
