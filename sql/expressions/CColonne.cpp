@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <initializer_list>
 #include <iterator>
 
 #include "include/IDataAccess.h"
@@ -118,6 +119,22 @@ void CColonne::__s_Release(const wchar_t* psz) {
   if (piManager != nullptr) piManager->__vReleaseStringFromCaseSensitiveCache__(psz);
 }
 void CColonne::__Remplace(const wchar_t*& pszChamp, const wchar_t* psz) {
+  // The field's own text again: the case-sensitive cache would give back
+  // the field's pointer with one more reference, and the release of the
+  // field would take it back. The binder sets a column's table names to
+  // what they already are several times a statement (about 320
+  // instructions a round trip through the cache's lock).
+  const wchar_t* pszTexte = psz != nullptr ? psz : L"";
+  if (pszChamp != nullptr && std::wcscmp(pszChamp, pszTexte) == 0) return;
+  // The text of another of the column's names (a table named without
+  // alias takes its name as alias): that name's pointer is the one the
+  // cache would give, shared by a reference without its lock.
+  for (const wchar_t* pszAutre : {m_pszTable, m_pszAlias, m_pszColonne}) {
+    if (pszAutre != nullptr && pszAutre != pszChamp && std::wcscmp(pszAutre, pszTexte) == 0) {
+      __Partage(pszChamp, pszAutre);
+      return;
+    }
+  }
   const wchar_t* pszNouveau = __s_pszCache(psz);  // taken first: psz may be the field's own text
   if (pszNouveau != pszChamp) OublieLiaison();
   __s_Release(pszChamp);
@@ -376,7 +393,7 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
   } else {
     m_byFlags &= static_cast<u8>(~kPRINCIPALE);
   }
-  m_nAcces = piCommande->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
+  m_nAcces = piCommande->vnAjouteAccesQBDuCache(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
   if ((m_byFlags & kALIAS_SELECT) != 0) {
     pclCorrecteur->RAZResultat();
     return true;
@@ -542,7 +559,7 @@ bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
 
 void CColonne::PatchAferMergeSubQuery(ICommandeForOp* piExterne) {
   OublieLiaison();
-  m_nAcces = piExterne->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, false);
+  m_nAcces = piExterne->vnAjouteAccesQBDuCache(m_pszAlias, m_pszColonne, m_nIndice, false);
 }
 
 CInfoSelect* CColonne::pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete) {

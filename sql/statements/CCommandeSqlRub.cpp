@@ -326,6 +326,12 @@ int CCommandeSqlRub::vnAjouteAccesQB(const wchar_t* pszTable, const wchar_t* psz
   return m_tabAcces.nAjouteAccesQB(nTable, pszTable, pszColonne, nIndice);
 }
 
+int CCommandeSqlRub::vnAjouteAccesQBDuCache(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
+                                            bool bSansTable) {
+  const int nTable = bSansTable ? CInfoAccesQB::kTABLE_PAR_NOM : m_tabFrom.nNumTable(pszTable);
+  return m_tabAcces.nAjouteAccesQB(nTable, pszTable, pszColonne, nIndice, true);
+}
+
 void CCommandeSqlRub::__AjouteEntree(CInfoSelect* pclEntree, const CInfoToken* pclToken,
                                      const CInfoToken* pclTokenAlias) {
   pclEntree->dwAddRef();

@@ -114,6 +114,8 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   // An access of the FROM entry the name gives, or -2 (kept by name) when
   // bSansTable.
   int vnAjouteAccesQB(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice, bool bSansTable) override;
+  int vnAjouteAccesQBDuCache(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
+                             bool bSansTable) override;
   CInfoAccesQB* vpclGetAccesQB(int n) override { return m_tabAcces.pclGetAcces(n); }
   int vnGetNbColonneSELECT() const override { return m_tabSelect.nGetNb(); }
   CInfoSelect* vpclGetColonneSELECT(const wchar_t* pszNom, int* pnNumero) const override;

@@ -12,6 +12,12 @@ namespace vj {
 CInfoAccesQB::CInfoAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice)
     : m_sTable(pszTable), m_sColonne(pszColonne), m_clDefaut(s_clEntierZero()), m_nTable(nTable), m_nIndice(nIndice) {}
 
+CInfoAccesQB::CInfoAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice, STDuCache)
+    : m_clDefaut(s_clEntierZero()), m_nTable(nTable), m_nIndice(nIndice) {
+  m_sTable.SetCached(pszTable);
+  m_sColonne.SetCached(pszColonne);
+}
+
 void CInfoAccesQB::xDuplique(const CInfoAccesQB* pclSource) {
   m_nTable = pclSource->m_nTable;
   m_nIndice = pclSource->m_nIndice;
@@ -60,7 +66,12 @@ void CTableauAccesQB::Clear() {
   m_tab.clear();
 }
 
-int CTableauAccesQB::nAjouteAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice) {
+int CTableauAccesQB::nAjouteAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
+                                    bool bDuCache) {
+  auto fNouvel = [&] {
+    return bDuCache ? new CInfoAccesQB(nTable, pszTable, pszColonne, nIndice, CInfoAccesQB::STDuCache{})
+                    : new CInfoAccesQB(nTable, pszTable, pszColonne, nIndice);
+  };
   if (m_tab.size() >= kPEU) {
     for (; m_nIndexes < m_tab.size(); ++m_nIndexes) {
       const CInfoAccesQB* pcl = m_tab[m_nIndexes];
@@ -69,7 +80,7 @@ int CTableauAccesQB::nAjouteAccesQB(int nTable, const wchar_t* pszTable, const w
     }
     const auto it = m_mapIndex.find(s_stCle(nTable, pszTable, pszColonne));
     if (it != m_mapIndex.end()) return it->second;
-    return __nAjoute(new CInfoAccesQB(nTable, pszTable, pszColonne, nIndice));
+    return __nAjoute(fNouvel());
   }
   for (int i = 0; i < nGetNbAcces(); ++i) {
     const CInfoAccesQB* pcl = m_tab[static_cast<std::size_t>(i)];
@@ -81,7 +92,7 @@ int CTableauAccesQB::nAjouteAccesQB(int nTable, const wchar_t* pszTable, const w
       continue;
     return i;
   }
-  return __nAjoute(new CInfoAccesQB(nTable, pszTable, pszColonne, nIndice));
+  return __nAjoute(fNouvel());
 }
 
 void CTableauAccesQB::xDuplique(const CTableauAccesQB* pclAutre) {

@@ -43,6 +43,11 @@ class CInfoAccesQB : public CInfoRubrique {
   CInfoAccesQB() : CInfoAccesQB(kTABLE_PAR_NOM, nullptr, nullptr, -1) {}
   // nIndice: the array element as written (from 1), -1 when none.
   CInfoAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice);
+  // REQUIRES: both names are strings of the engine's string cache (a
+  // column's own names), which the access holds by one more use each
+  // rather than by a look-up of their texts under the cache's lock.
+  struct STDuCache {};
+  CInfoAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice, STDuCache);
   CInfoAccesQB(const CInfoAccesQB&) = delete;
   CInfoAccesQB& operator=(const CInfoAccesQB&) = delete;
   ~CInfoAccesQB() override = default;
@@ -136,7 +141,10 @@ class CTableauAccesQB {
   }
   // The index of the access to that column of that table (for -2, of that
   // table name too), appended when new. The array index takes no part.
-  int nAjouteAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice);
+  // bDuCache: both names are strings of the engine's string cache
+  // (CInfoAccesQB::STDuCache).
+  int nAjouteAccesQB(int nTable, const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
+                     bool bDuCache = false);
   // REQUIRES: a valid index.
   int nNumFichierQB(int n) const { return m_tab[static_cast<std::size_t>(n)]->nGetNumTable(); }
   // Gives back every access and empties the list.

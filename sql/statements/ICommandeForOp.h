@@ -86,6 +86,13 @@ class ICommandeForOp {
   // Registers an item access (bPrincipale: bound in the main query, a
   // correlated access) and gives its number.
   virtual int vnAjouteAccesQB(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice, bool bPrincipale) = 0;
+  // The same for names that are strings of the engine's string cache (a
+  // column's own names): a statement that keeps them may hold them by one
+  // more use instead of looking their texts up again.
+  virtual int vnAjouteAccesQBDuCache(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice,
+                                     bool bPrincipale) {
+    return vnAjouteAccesQB(pszAlias, pszColonne, nIndice, bPrincipale);
+  }
   // The item access of a number; null when unknown.
   virtual CInfoAccesQB* vpclGetAccesQB(int n) = 0;
 

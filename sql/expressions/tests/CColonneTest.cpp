@@ -67,6 +67,49 @@ TEST_F(CColonneTest, TextQuotesWhatANameCannotBeAndMarksIndexAliasAndOuterJoin) 
   EXPECT_EQ(std::wstring(clSeule.csGetNomComplet().pszGet()), L"T.C");
 }
 
+TEST_F(CColonneTest, ANameSetHoldsTheCachesStringOfItsTextOnce) {
+  // Whether the text is the field's own, another name's of the column or
+  // a new one, each name ends as the cache's string of its text, held by
+  // one use.
+  enum { kTABLE, kALIAS, kCOLONNE };
+  struct STCas {
+    const wchar_t* pszTable;
+    const wchar_t* pszAlias;  // null: the table name
+    const wchar_t* pszColonne;
+    int eChamp;
+    const wchar_t* pszTexte;  // null: the empty name
+  };
+  const STCas tab[] = {
+      {L"T", nullptr, L"C", kTABLE, L"T"},       {L"T", nullptr, L"C", kALIAS, L"T"},
+      {L"T", L"A", L"C", kALIAS, L"T"},          {L"T", L"A", L"C", kTABLE, L"A"},
+      {L"T", L"A", L"C", kTABLE, L"C"},          {L"T", L"A", L"C", kCOLONNE, L"A"},
+      {L"", nullptr, L"C", kTABLE, L"CLIENT"},   {L"", nullptr, L"C", kALIAS, nullptr},
+      {L"T", nullptr, L"C", kCOLONNE, nullptr},  {L"T", L"A", L"C", kALIAS, L"a"},
+      {L"T", nullptr, L"C", kTABLE, L"t"},       {L"\u00c9t\u00e9", nullptr, L"C", kALIAS, L"\u00c9t\u00e9"},
+  };
+  auto Cache = [&](const wchar_t* psz) {
+    const wchar_t* pszCache = m_clQBUtil.m_clCache.__vpszGetStringFromCaseSensitiveCache__(psz);
+    m_clQBUtil.m_clCache.__vReleaseStringFromCaseSensitiveCache__(pszCache);
+    return pszCache;
+  };
+  for (const STCas& c : tab) {
+    CColonne cl(c.pszTable, c.pszColonne, -1, nullptr, nullptr);
+    if (c.pszAlias != nullptr) cl.SetNomAliasTable(c.pszAlias);
+    std::wstring asAttendu[] = {c.pszTable, c.pszAlias != nullptr ? c.pszAlias : c.pszTable, c.pszColonne};
+    asAttendu[c.eChamp] = c.pszTexte != nullptr ? c.pszTexte : L"";
+    const long nUses = m_clQBUtil.m_clCache.m_nReferences;
+    if (c.eChamp == kTABLE) cl.SetNomTable(c.pszTexte);
+    if (c.eChamp == kALIAS) cl.SetNomAliasTable(c.pszTexte);
+    if (c.eChamp == kCOLONNE) cl.SetNomColonne(c.pszTexte);
+    const wchar_t* apsz[] = {cl.pszGetNomTable(), cl.pszGetNomAliasTable(), cl.pszGetNomColonne()};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(apsz[i], asAttendu[i]) << i << " " << (c.pszTexte != nullptr ? c.pszTexte : L"(null)");
+      EXPECT_EQ(apsz[i], Cache(asAttendu[i].c_str())) << i;
+    }
+    EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nUses) << (c.pszTexte != nullptr ? c.pszTexte : L"(null)");
+  }
+}
+
 TEST_F(CColonneTest, ValidNamesFollowTheLanguageAboveLatin1) {
   EXPECT_TRUE(CColonne::bNomValide(L"x\u0416"));
   EXPECT_TRUE(bNeedEscapement(L"x\u0416"));

@@ -402,6 +402,45 @@ TEST_F(CTableauViewTest, ViewNamesHoldTheirCacheUsesUntilEveryListGoes) {
   EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nAvant);
 }
 
+TEST_F(CTableauViewTest, AccessesOfCachedNamesAreTheAccessesOfTheirTexts) {
+  // Each case registered in two lists, through the names' texts and
+  // through the cache's own strings: the same indexes, names and uses.
+  struct STCas {
+    int nTable;
+    const wchar_t* pszTable;
+    const wchar_t* pszColonne;
+  };
+  const STCas tab[] = {{0, L"T", L"NOM"}, {0, L"T", L"nom"}, {1, L"U", L"NOM"}, {-2, L"V", L"NOM"},
+                       {-2, L"v", L"NOM"}, {-2, L"W", L"NOM"}, {0, L"", L""},     {0, L"T", L"\u00e9t\u00e9"}};
+  const long nAvant = m_clQBUtil.m_clCache.m_nReferences;
+  {
+    CTableauAccesQB clTextes, clCache;
+    for (const STCas& c : tab) {
+      const int nAvantListe = clTextes.nGetNbAcces();
+      long nUses = m_clQBUtil.m_clCache.m_nReferences;
+      const int n = clTextes.nAjouteAccesQB(c.nTable, c.pszTable, c.pszColonne, -1);
+      const bool bNouvel = clTextes.nGetNbAcces() > nAvantListe;
+      EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences - nUses, bNouvel ? 2 : 0) << c.pszColonne;
+      const wchar_t* pszTable = Nom(c.pszTable);
+      const wchar_t* pszColonne = Nom(c.pszColonne);
+      nUses = m_clQBUtil.m_clCache.m_nReferences;
+      EXPECT_EQ(clCache.nAjouteAccesQB(c.nTable, pszTable, pszColonne, -1, true), n) << c.pszColonne;
+      EXPECT_EQ(clCache.nGetNbAcces(), clTextes.nGetNbAcces()) << c.pszColonne;
+      // A new access holds both strings by one more use each, as one
+      // made from the texts does.
+      EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences - nUses, bNouvel ? 2 : 0) << c.pszColonne;
+    }
+    ASSERT_EQ(clTextes.nGetNbAcces(), clCache.nGetNbAcces());
+    for (int i = 0; i < clTextes.nGetNbAcces(); ++i) {
+      EXPECT_EQ(clTextes.pclGetAcces(i)->pszGetNomFichier(), clCache.pclGetAcces(i)->pszGetNomFichier());
+      EXPECT_EQ(clTextes.pclGetAcces(i)->pszGetNomRubrique(), clCache.pclGetAcces(i)->pszGetNomRubrique());
+      EXPECT_EQ(clTextes.pclGetAcces(i)->nGetNumTable(), clCache.pclGetAcces(i)->nGetNumTable());
+    }
+  }
+  // The lists gone, only the test's own names stay held.
+  EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nAvant + 2 * static_cast<long>(std::size(tab)));
+}
+
 TEST_F(CTableauViewTest, ResultTextsAreCopiesAndIntoKeepsNothing) {
   CTableauResultat cl;
   std::wstring s = L"R1";
