@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "tests/support/ClassesExecution.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
@@ -269,6 +272,74 @@ TEST_F(VMstackTest, PopsEndOnlyOwnedSlots) {
   for (int i = 0; i < CVM::ms_nNbNiveauPile; ++i) ASSERT_NE(vm.pclEmpileNiveau(), nullptr);
   EXPECT_EQ(vm.pclEmpileNiveau(), nullptr);
   vm.bDepileNiveau(CVM::ms_nNbNiveauPile);
+}
+
+// The inline pops against a plain model over a table of stacks: slots that
+// own a string ('o') or hold a plain integer with a type to forget ('n'),
+// popped n slots from nDepuis (-1 one more), past the base or not, the
+// owners first, last, between, several. Each popped slot is left empty (no
+// type, no extra, no owner), each one below the new top as it was, and every
+// string block comes back.
+TEST_F(VMstackTest, InlinePopsMatchThePopsOneByOne) {
+  struct STCas {
+    const char* pszPile;  // from the base up
+    int n;
+    int nDepuis;
+  };
+  const STCas atabCas[] = {
+      {"", 1, 0},       {"n", 0, 0},      {"n", 1, 0},       {"n", 1, -1},     {"nn", 1, -1},
+      {"nnn", 2, 0},    {"nnn", 5, 0},    {"nnn", 2, -1},    {"nnn", 3, -1},   {"o", 1, 0},
+      {"no", 1, 0},     {"on", 2, 0},     {"non", 3, 0},     {"ono", 2, -1},   {"oooo", 9, 0},
+      {"nnonn", 4, 0},  {"nnonn", 2, 0},  {"nnonn", 1, -1},  {"onnno", 3, 0},  {"nnnnnnnn", 6, -1},
+      {"noonon", 6, 0}, {"noonon", 3, 1}, {"nnnn", 3, 3},    {"nnnn", 2, 5},   {"nono", 4, -1},
+  };
+  test::CFakeMachine machine;
+  CVM& vm = *machine.pclVM();
+  for (const STCas& cas : atabCas) {
+    SCOPED_TRACE(testing::Message() << cas.pszPile << " n=" << cas.n << " from " << cas.nDepuis);
+    const int nAvant = vm.nGetNbNiveaux();
+    ASSERT_EQ(nAvant, 0);
+    const int nTaille = static_cast<int>(std::strlen(cas.pszPile));
+    for (int i = 0; i < nTaille; ++i) {
+      CSLevel* pcl = vm.pclEmpileNiveau();
+      ASSERT_NE(pcl, nullptr);
+      if (cas.pszPile[i] == 'o') Chaine(*pcl, L"abc");
+      else Entier(*pcl, 9, 100 + i);
+      // (An extra a slot owning nothing holds: the pop forgets it.)
+      if (cas.pszPile[i] == 'n') pcl->clGetType().SetExtra(7);
+    }
+    // The model: min(n - nDepuis, the slots above the base) popped, none
+    // when n <= nDepuis. (The base here is the stack's start: the slots
+    // below this case's are none.)
+    const int nAttendu = std::max(0, std::min(cas.n - cas.nDepuis, nAvant + nTaille));
+    vm.__DepileNiveauEnLigne(cas.n, cas.nDepuis);
+    ASSERT_EQ(vm.nGetNbNiveaux(), nAvant + nTaille - nAttendu);
+    const CSLevel* pclBase = vm.pclGetSommetPile() - (nTaille - nAttendu);
+    for (int i = 0; i < nTaille; ++i) {
+      const CSLevel& cl = pclBase[i];
+      if (i < nTaille - nAttendu) {
+        EXPECT_EQ(cl.wGetType(), cas.pszPile[i] == 'o' ? 16 : 9) << i;
+        EXPECT_EQ(cl.bProprietaire(), cas.pszPile[i] == 'o') << i;
+        if (cas.pszPile[i] == 'n') EXPECT_EQ(cl.clGetType().dwGetExtra(), 7u) << i;
+      } else {
+        EXPECT_EQ(cl.wGetType(), 0) << i;
+        EXPECT_EQ(cl.clGetType().pGetExtra(), nullptr) << i;
+        EXPECT_FALSE(cl.clGetType().bSansReference()) << i;
+        EXPECT_FALSE(cl.bProprietaire()) << i;
+      }
+    }
+    vm.DepileVersNiveau(0);
+    EXPECT_EQ(m_alloc.nBlocsVivants(), 0);
+  }
+}
+
+// A type forgotten is a descriptor as made: word, mark and extra.
+TEST_F(VMstackTest, ForgottenTypeIsAsMade) {
+  CTypeCommun cl(0x1022, 0x1234);
+  cl.__Oublie();
+  EXPECT_EQ(cl.wGetType(), 0);
+  EXPECT_EQ(cl.pGetExtra(), nullptr);
+  EXPECT_FALSE(cl.bSansReference());
 }
 
 }  // namespace
