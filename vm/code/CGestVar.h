@@ -203,22 +203,24 @@ class CGestVar {
   // A manager ended with its block kept with the objects a direct plan made
   // (see SetGardeBloc) declared again by that plan, for a call of the
   // plan's one parameter count (CPlanDeclaration::nGetNbParametreRepris)
-  // passing each parameter a number its type takes as it stands: its
-  // tables and names in place, only what a run changes is laid again (the
-  // locals' values zeroed, the variable table, flags and received table
-  // rewritten, the objects' flags as new, the values copied), which is what
+  // passing each parameter a number its type takes as it stands, or a
+  // string of a string parameter's own type (bChaineDirecte): its tables
+  // and names in place, only what a run changes is laid again (the locals'
+  // values zeroed, the variable table, flags and received table rewritten,
+  // the objects' flags as new, the values copied, each string parameter
+  // given its passed block as PrendChaineDirecte gives it), which is what
   // eDeclarePlanDirect gives; state 4 (declared), true. False when a slot
   // does not serve (the call's n parameters ending just below pclSommet's
-  // slot): the manager as it was, but for the kept block's values of the
-  // parameters before it, which nothing reads before a declaration lays
-  // them again.
+  // slot): the manager and every slot as they were, but for the kept
+  // block's values of the number parameters before it, which nothing reads
+  // before a declaration lays them again.
   // REQUIRES: bRepriseDeclarationServie(clPlan, n) for the call's n.
   // (Inline, in CGestVarReprise.h, as the next: the frame's declaration
   // makes it.)
   // pstLocale, when given, receives on success the parameter the run loop
   // may read at once as a 4-byte integer (the plan's
   // nGetLocaleEntier4Reprise), or none.
-  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, const CSLevel* pclSommet,
+  inline bool bRepriseDeclaration(const CPlanDeclaration& clPlan, CSLevel* pclSommet,
                                   STLocaleEntier4* pstLocale = nullptr);
   // Whether the manager holds such a block for a call of n parameters (its
   // slots aside); nothing done either way.

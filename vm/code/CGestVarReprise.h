@@ -207,6 +207,9 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
                                                              const CPlanDeclaration::STReprise& st) {
   return reinterpret_cast<const CSLevel*>(reinterpret_cast<const u8*>(pclSommet) + st.nPlace);
 }
+[[gnu::always_inline]] inline CSLevel* pclNiveauReprise(CSLevel* pclSommet, const CPlanDeclaration::STReprise& st) {
+  return reinterpret_cast<CSLevel*>(reinterpret_cast<u8*>(pclSommet) + st.nPlace);
+}
 
 }  // namespace gestvar
 
@@ -239,7 +242,7 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
 }
 
 [[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan,
-                                                                 const CSLevel* pclSommet,
+                                                                 CSLevel* pclSommet,
                                                                  STLocaleEntier4* pstLocale) {
   const STDispositionBloc& st = clPlan.stGetDisposition();
   // The plan's steps: its parameters first, then the locals.
@@ -263,10 +266,14 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // into the kept block's zone: a slot that does not serve leaves the
   // manager as it was but for those values, which no reader of a kept
   // block reads (every declaration that takes it lays them again).
+  // (A string parameter's slot is only checked here: its block is taken
+  // below, once every slot served, so that a slot that does not serve
+  // finds the slots before it as they were.)
   u8* const pby = m_pbyBlocGarde;
   const auto bPrend = [&](const CPlanDeclaration::STReprise* pst) {
-    return gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, gestvar::pclNiveauReprise(pclSommet, *pst),
-                                          pby + pst->nOffset);
+    const CSLevel* const pclNiveau = gestvar::pclNiveauReprise(pclSommet, *pst);
+    if (pst->bChaine) [[unlikely]] return gestvar::bChaineDirecte(pst->wDeclare, pclNiveau);
+    return gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, pclNiveau, pby + pst->nOffset);
   };
   // (One parameter, the commonest, without the loops' counts.)
   const bool bUnParametre = pstParametreFin == pstDebut + 1;
@@ -289,14 +296,20 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   }
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
-  // (The plan makes no string, CPlanDeclaration::nGetNbParametreRepris:
-  // the manager's flag of them is already the plan's, from the
-  // declaration that made the objects kept.)
+  // (The manager's flag of strings is the plan's, as the direct road's
+  // declarations set it: the kept end gives their blocks back.)
+  m_bChaines = clPlan.bChaines();
   m_nEtat = ETAT_DECLARE;
   u8* const pbyObjets = m_pbyObjets;
   const auto Recoit = [&](const CPlanDeclaration::STReprise* pst) {
     const u32 i = pst->nVariable;
     auto* pclVariable = reinterpret_cast<CVariable*>(pbyObjets + gestvar::kTAILLE_OBJET * i);
+    // (A string parameter's place takes its passed block, as the direct
+    // road's declaration gives it: the end that kept the block left the
+    // place null.)
+    if (pst->bChaine) [[unlikely]] {
+      gestvar::PrendChaineDirecte(gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
+    }
     m_pnFlags[i] = kFLAG_RECU;
     pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);
     m_ppclRecu[pst->nParametre] = pclVariable;

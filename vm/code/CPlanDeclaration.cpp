@@ -148,7 +148,7 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     tabRecu[static_cast<std::size_t>(st.nParametre)] = true;
   }
   const bool bRecuComplet = bRecuUnique && std::find(tabRecu.begin(), tabRecu.end(), false) == tabRecu.end();
-  if (pclPlan->m_bObjetsGardables && !pclPlan->m_bChaines && bRecuComplet && stBloc.nNbParametre == P &&
+  if (pclPlan->m_bObjetsGardables && bRecuComplet && stBloc.nNbParametre == P &&
       !clTraitement.bParametreOptionnel() &&
       !clTraitement.bGlobale() && clTraitement.bBesoinVariable() &&
       clTraitement.byGetFlagsTraitement() != formatcode::kFLAGS_SANS_DECLARATION) {
@@ -156,18 +156,23 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
     // (Such a call passes P parameters: parameter p's slot is the
     // (P - p + 1)th below the top one.)
     pclPlan->m_tabReprise.reserve(static_cast<std::size_t>(L));
-    for (int nGenre : {GENRE_PARAMETRE, GENRE_LOCALE}) {
+    // (The parameters first, numbers and strings in their order, then the
+    // locals.)
+    for (const bool bParametres : {true, false}) {
       for (int i = 0; i < L; ++i) {
         const STEntree& st = pclPlan->m_tabEntree[static_cast<std::size_t>(i)];
-        if (st.eGenre != nGenre) continue;
+        const bool bParametre = st.eGenre == GENRE_PARAMETRE || st.eGenre == GENRE_CHAINE;
+        if (bParametre != bParametres) continue;
         STReprise& stReprise = pclPlan->m_tabReprise.emplace_back();
         stReprise.nVariable = static_cast<u32>(i);
-        if (nGenre == GENRE_LOCALE) continue;
+        if (!bParametre) continue;
         stReprise.nParametre = static_cast<u32>(st.nParametre);
         stReprise.nPlace = -static_cast<i64>(sizeof(CSLevel)) * (P - st.nParametre + 1);
         stReprise.nOffset = static_cast<u32>(st.nOffsetParametre);
         stReprise.wDeclare = st.wDeclare;
         stReprise.nTaille = st.nTaille;
+        stReprise.bChaine = st.eGenre == GENRE_CHAINE;
+        if (stReprise.bChaine) continue;
         // (A parameter's object is a plain variable of its declared type,
         // its memory at its place in the zone: __eDeclarePlanNeuf.)
         if (pclPlan->m_nLocaleEntier4Reprise == kSANS_LOCALE_ENTIER4 && CVariable::s_bTypeEntier4(st.wDeclare)) {

@@ -58,11 +58,12 @@ class CPlanDeclaration {
   // first (nGetNbParametreRepris of them), then the locals.
   struct STReprise {
     u32 nVariable = 0;   // the variable's number (its object the block's nVariable-th)
-    u32 nParametre = 0;  // PARAMETRE: its number
-    u32 nOffset = 0;     // PARAMETRE: its value's place in the zone
-    i64 nPlace = 0;      // PARAMETRE: its slot's place in bytes from the top slot's (below it)
-    u16 wDeclare = 0;    // PARAMETRE: the declared base type
+    u32 nParametre = 0;  // PARAMETRE, CHAINE: its number
+    u32 nOffset = 0;     // PARAMETRE, CHAINE: its value's place in the zone
+    i64 nPlace = 0;      // PARAMETRE, CHAINE: its slot's place in bytes from the top slot's (below it)
+    u16 wDeclare = 0;    // PARAMETRE, CHAINE: the declared base type
     u8 nTaille = 0;      // PARAMETRE: the bytes of its value
+    bool bChaine = false;  // a dynamic string parameter (GENRE_CHAINE): its passed block is taken in
   };
   // Words of the zone that declaration zeroes: the locals' values, by runs
   // of at most kMOTS_ZERO_MAX words.
@@ -108,10 +109,10 @@ class CPlanDeclaration {
   // serves at once (CGestVar::bRepriseDeclaration): a treatment whose
   // objects may be kept, each of whose parameters one variable receives,
   // without optional parameters (the count is then its only one) nor
-  // globals, whose declaration the plan makes whole, and no string (the
-  // direct road's declaration from the kept block then serves, shares the
-  // strings passed and lays the string locals' places again); -1 when none
-  // does.
+  // globals, whose declaration the plan makes whole (its dynamic strings,
+  // parameters or locals, included: a string parameter takes its passed
+  // block as the direct road does, a string local's place is zeroed with
+  // the locals' values); -1 when none does.
   int nGetNbParametreRepris() const { return m_nNbParametreRepris; }
   // That declaration's steps (nGetNbParametreRepris parameters, then the
   // locals: one per variable), when it serves.

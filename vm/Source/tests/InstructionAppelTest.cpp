@@ -306,6 +306,85 @@ TEST_F(InstructionAppel, StringParametersTakenFromTheirSlotsLeaveTheCallersStrin
   }
 }
 
+// Colle(x, y) again, called by the loop with its frame kept declared
+// between the calls, each call's slots in another shape: two string
+// locals, a string and a number (the kept declaration takes the first
+// string and declines the number: the general road then finds both slots
+// as they were and converts the number), the number first, then the
+// strings again. A string taken before a slot that declines would leave
+// the general road an empty first slot: the texts tell. Every block comes
+// back, run after run.
+TEST_F(InstructionAppel, AKeptFrameThatDeclinesOneSlotLeavesTheStringsBeforeItToTheGeneralRoad) {
+  CProgrammeAsm p(
+      ".locale a DSTRW\n"
+      ".locale b DSTRW\n"
+      "    PushStrW \"ab\"\n"
+      "    StoVarLoc a\n"
+      "    PushStrW \"cd\"\n"
+      "    StoVarLoc b\n"
+      "    PushVoid\n"
+      "    PushVarLocSTRW a\n"
+      "    PushVarLocSTRW b\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    PushVoid\n"
+      "    PushVarLocSTRW a\n"
+      "    PushInt 5\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    AddSTRAW\n"
+      "    PushVoid\n"
+      "    PushVarLocSTRW b\n"
+      "    PushVarLocSTRW a\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    AddSTRAW\n"
+      "    PushVoid\n"
+      "    PushInt 7\n"
+      "    PushVarLocSTRW b\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    AddSTRAW\n"
+      "    PushVoid\n"
+      "    PushStrW \"ef\"\n"
+      "    PushVarLocSTRW b\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    AddSTRAW\n"
+      "    PushVarLocSTRW a\n"
+      "    AddSTRAW\n"
+      "    PushVarLocSTRW b\n"
+      "    AddSTRAW\n"
+      "    Return\n"
+      ".interne Colle\n"
+      ".parametre x DSTRW\n"
+      ".parametre y DSTRW\n"
+      "    PushVarLocSTRW x\n"
+      "    PushVarLocSTRW y\n"
+      "    AddSTRAW\n"
+      "    StoVarLoc x\n"
+      "    PushVarLocSTRW x\n"
+      "    Return\n");
+  ASSERT_EQ(p.sErreur(), "");
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    SCOPED_TRACE(nTour);
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    const int nBlocs = m_clAllocateur.nBlocsVivants();
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {}));
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+    // Colle(a, b) "abcd", Colle(a, 5) "ab5", Colle(b, a) "cdab", Colle(7,
+    // b) "7cd", Colle("ef", b) "efcd", then a and b as the caller left
+    // them.
+    CSLevel& cl = p.clResultat();
+    EXPECT_EQ(std::wstring(reinterpret_cast<const CWString*>(cl.pbyGetValeur())->pszGet()),
+              L"abcdab5cdab7cdefcdabcd");
+    if (cl.bProprietaire()) cl.Purge(m_vm.pcl());
+    cl.__Vide();
+    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
+  }
+}
+
 // Three syntaxes of one procedure: R8, I4, DSTRW (declaration order).
 TEST_F(InstructionAppel, TheTreatmentChooserTakesAnExactSyntaxFirstThenTheCheapestFirstDeclared) {
   const std::string sTexte =

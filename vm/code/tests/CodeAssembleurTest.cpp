@@ -851,6 +851,10 @@ TEST_F(CodeAssembleurFrame, AKeptFrameTakesItsStringParametersAndGivesTheirBlock
     const i32 nXPile = nCompte(pX);
     const i32 nYPile = nCompte(pY);
     ASSERT_TRUE(pclFrame->bDeclarationVariable(2, 0, 0, nullptr)) << pclVM->pclGetErreur()->nGetUserErrorCode();
+    // (The plan serves a kept frame's inline declaration, strings and all.)
+    const CPlanDeclaration* pclPlan = pclFrame->m_pclTraitement->pclGetPlanDeclarationFaite();
+    ASSERT_NE(pclPlan, nullptr);
+    EXPECT_EQ(pclPlan->nGetNbParametreRepris(), 2);
     ASSERT_EQ(pclFrame->nGetNbVariable(), 4);
     CVariable* tab[4] = {};
     for (int i = 0; i < 4; ++i) {
