@@ -276,10 +276,15 @@ int CXYString<T>::nConcat(const CXYString& other) {
   const i64 otherLen = other.nGetLongueur();
   if (len + otherLen > kLimite) return STRMEM_ERR_TROP_LONG;
   const u32 bit = other.dwGetFlags() & strblock::kFlagEndMarker;
-  const int r = __nPrepareModification(static_cast<int>(len + otherLen), 0);
-  if (r != STRMEM_OK) return r;
+  // A private block with room is written as it is (what the preparation
+  // would find), without the call, as the append of a text does.
+  if (!__bPrive() || !__bPlacePour(len + otherLen)) {
+    const int r = __nPrepareModification(static_cast<int>(len + otherLen), 0);
+    if (r != STRMEM_OK) return r;
+  }
   // When `other` is this string, other.m_psz follows the prepared block,
-  // whose first len characters are the ones to append.
+  // whose first len characters are the ones to append (a block kept as it
+  // is: the same one, its first len characters before the place written).
   STStrBlockHeader* h = strblock::Header(m_psz);
   h->dwFlags = (h->dwFlags & ~strblock::kFlagEndMarker) | bit;
   std::memcpy(m_psz + len, other.m_psz, static_cast<std::size_t>(otherLen) * sizeof(T));

@@ -292,6 +292,69 @@ TEST_F(CXYStringTest, ConcatOfASharedString) {
   EXPECT_EQ(W(source), L"key");
 }
 
+// The append of a string into a private block with room writes it in
+// place; every other case prepares the block first. Each case against the
+// same append made by the preparation's road (its twin, shared first so
+// that the preparation runs): the same text, length and end marker; the
+// private block with room kept, without an allocation nor a reallocation.
+TEST_F(CXYStringTest, ConcatOfAStringIntoAPrivateBlockWithRoomWritesInPlace) {
+  const wchar_t top = static_cast<wchar_t>(0xFFFFFFFFu);
+  CWString marque(L"k");
+  ASSERT_EQ(marque.nConcat(&top, 1), 0);
+  marque.SetFlags(strblock::kFlagEndMarker);
+  const CWString longue(std::wstring(30, L'l').c_str());
+  struct Cas {
+    const char* pszNom;
+    std::wstring sDebut;     // the string appended to (private, its block of 104 bytes)
+    const CWString* pAutre;  // what is appended (null: the string itself)
+    bool bMarque;            // the start's block carries the end marker first
+    bool bSurPlace;          // the block holds the sum as it is
+  };
+  const CWString cd(L"cd");
+  const Cas tabCas[] = {
+      {"room", L"ab", &cd, false, true},
+      {"room, the start marked", L"ab", &cd, true, true},
+      {"room, a marked string", L"ab", &marque, false, true},
+      {"itself, room", L"abc", nullptr, false, true},
+      {"exactly full", std::wstring(24, L'x'), &cd, false, true},
+      {"no room", L"a", &longue, false, false},
+      {"itself, no room", std::wstring(20, L'y'), nullptr, false, false},
+  };
+  for (const Cas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CWString s(cas.sDebut.c_str());
+    CWString jumeau(cas.sDebut.c_str());
+    if (cas.bMarque) {
+      s.SetFlags(strblock::kFlagEndMarker);
+      jumeau.SetFlags(strblock::kFlagEndMarker);
+    }
+    ASSERT_EQ(H(s)->nCapacity, 104u);
+    const CWString& clAutre = cas.pAutre != nullptr ? *cas.pAutre : s;
+    const CWString& clAutreJumeau = cas.pAutre != nullptr ? *cas.pAutre : jumeau;
+    // (The twin shared: its append takes the preparation's road.)
+    CWString partage(jumeau);
+    ASSERT_EQ(jumeau.nGetCompteur(), 2);
+    ASSERT_EQ(jumeau.nConcat(clAutreJumeau), 0);
+    const wchar_t* pAvant = s.pszGet();
+    const int nAllocs = m_alloc.nAllocs.load();
+    const int nReallocs = m_alloc.nReallocs.load();
+    ASSERT_EQ(s.nConcat(clAutre), 0);
+    EXPECT_EQ(W(s), W(jumeau));
+    EXPECT_EQ(s.nGetLongueur(), jumeau.nGetLongueur());
+    EXPECT_EQ(H(s)->dwFlags & strblock::kFlagEndMarker, H(jumeau)->dwFlags & strblock::kFlagEndMarker);
+    EXPECT_EQ(s.pszGet()[s.nGetLongueur()], 0);
+    if (cas.bSurPlace) {
+      EXPECT_EQ(s.pszGet(), pAvant);
+      EXPECT_EQ(m_alloc.nAllocs.load(), nAllocs);
+      EXPECT_EQ(m_alloc.nReallocs.load(), nReallocs);
+    } else {
+      EXPECT_GT(H(s)->nCapacity, 104u);
+    }
+    // (The shared block kept its text.)
+    EXPECT_EQ(W(partage), cas.sDebut);
+  }
+}
+
 TEST_F(CXYStringTest, Prepend) {
   struct Case { const wchar_t* initial; const wchar_t* text; int n; const wchar_t* expected; };
   const Case cases[] = {
