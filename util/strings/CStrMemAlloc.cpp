@@ -137,7 +137,13 @@ int CStrMemAlloc::vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, 
   h->dwFlags = 0;
   h->nCount = 1;
   h->nLength = 0;
-  std::memset(p, 0, h->nCapacity < 4 ? h->nCapacity : 4);
+  // (The first four bytes as one store when the block holds them, the
+  // commonest: no call for a size known only here.)
+  if (h->nCapacity >= 4) [[likely]] {
+    std::memset(p, 0, 4);
+  } else {
+    std::memset(p, 0, h->nCapacity);
+  }
   std::memset(p + h->nCapacity, 0, strblock::kTerminatorSize);
   *pointer = p;
   m_nUtilises.fetch_add(1, std::memory_order_relaxed);

@@ -34,11 +34,24 @@ void DonneBloc(CSLevel* pcl, void* p, u16 wType) {
 
 // A string constant's copy in the slot; false, the slot untouched, when the
 // copy is refused.
+// (The block made as the assignment of the text to an empty string makes
+// it, without the string object: the text's length, a new block of the
+// allocator, the characters and the terminator; the slot owns the block's
+// one holder. An empty text is the null block.)
 template <typename T>
 bool bEcritTexte(CSLevel* pcl, const T* psz, u16 wType) {
-  CXYString<T> cl;
-  if (psz != nullptr && psz[0] != 0 && cl.nAffecteConversion(psz, -1) != STRMEM_OK) [[unlikely]] return false;
-  DonneBloc(pcl, cl.pszGetBuffer(), wType);
+  unsigned char* p = nullptr;
+  if (psz != nullptr && psz[0] != 0) {
+    const std::size_t n = std::char_traits<T>::length(psz);
+    if (n > static_cast<std::size_t>(STRMEM_LONGUEUR_MAX)) [[unlikely]] return false;
+    const std::size_t nOctets = n * sizeof(T);
+    if (strblock::nAlloue(&p, nOctets, 0) != STRMEM_OK) [[unlikely]] return false;
+    std::memcpy(p, psz, nOctets);
+    strblock::Header(p)->nLength = static_cast<u32>(nOctets);
+    std::memset(p + nOctets, 0, strblock::kTerminatorSize);
+  }
+  pcl->SetTypeSimple(wType, true);
+  pcl->SetPointeur(p);
   return true;
 }
 

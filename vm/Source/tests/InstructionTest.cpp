@@ -369,6 +369,46 @@ TEST_F(Instruction, AddSTRAWConcatenatesInPlace) {
   EXPECT_EQ(sChaine(cl), L"abcde");
 }
 
+// A text constant pushed, wide or 8-bit, at lengths about the allocator's
+// capacities: the slot owns a block of its own as the assignment of the
+// text to an empty string makes it (the same capacity, the text and its
+// length, no flag, one holder, the terminator's four zero bytes); an empty
+// text is the null block.
+TEST_F(Instruction, ATextConstantIsPushedInABlockAsItsAssignmentToAStringMakesIt) {
+  for (const bool bLarge : {true, false}) {
+    for (const int n : {0, 1, 2, 25, 26, 27, 103, 104, 105, 249, 250, 251, 999, 1000, 1001}) {
+      SCOPED_TRACE(::testing::Message() << (bLarge ? "wide " : "8-bit ") << n);
+      std::string sTexte;
+      for (int i = 0; i < n; ++i) sTexte += static_cast<char>('a' + i % 26);
+      CProgrammeAsm p(std::string(bLarge ? " PushStrW \"" : " PushStrA \"") + sTexte + "\"\n Return");
+      CSLevel& cl = clExecute(p);
+      ASSERT_EQ(cl.wGetTypeMasque(), bLarge ? 16 : 19);
+      void* const pBloc = cl.pGetPointeur();
+      if (n == 0) {
+        EXPECT_EQ(pBloc, nullptr);
+        continue;
+      }
+      ASSERT_NE(pBloc, nullptr);
+      const std::size_t nOctets = static_cast<std::size_t>(n) * (bLarge ? sizeof(wchar_t) : 1);
+      const std::wstring sLarge(sTexte.begin(), sTexte.end());
+      CXYString<wchar_t> clW(sLarge.c_str());
+      CXYString<char> clA(sTexte.c_str());
+      const STStrBlockHeader* pstAttendu = strblock::Header(bLarge ? static_cast<void*>(clW.pszGetBuffer())
+                                                                  : static_cast<void*>(clA.pszGetBuffer()));
+      const STStrBlockHeader* pst = strblock::Header(pBloc);
+      EXPECT_EQ(pst->nCapacity, pstAttendu->nCapacity);
+      EXPECT_EQ(pst->nLength, nOctets);
+      EXPECT_EQ(pst->dwFlags, 0u);
+      EXPECT_EQ(pst->nCount, 1);
+      EXPECT_EQ(std::memcmp(pBloc, bLarge ? static_cast<const void*>(sLarge.c_str()) : sTexte.c_str(), nOctets), 0);
+      const u8 abyZero[strblock::kTerminatorSize] = {};
+      EXPECT_EQ(std::memcmp(static_cast<const u8*>(pBloc) + nOctets, abyZero, sizeof abyZero), 0);
+      if (cl.bProprietaire()) cl.Purge(m_vm.pcl());
+      cl.__Vide();
+    }
+  }
+}
+
 TEST_F(Instruction, AStringSumOfANullOperandIsNullAsTheGeneralAdditionGivesIt) {
   // The two operands pushed below the run, the left or the right one null
   // (wide or 8-bit); the sum's type word and text as Add gives them.
