@@ -285,6 +285,15 @@ CGeneriqueObjet* CCodeExec::piGetParametre(int n) const {
   return pclGetParametreRecu(n);
 }
 
+bool CCodeExec::__bDeclarationRepriseChaines(const CPlanDeclaration& clPlan, int nNbParam, CSLevel* pclSommet,
+                                             STLocaleEntier4* pstLocale) {
+  // (As __bDeclarationReprise: the two fields the general road sets first.)
+  if (!bRepriseDeclarationChainesServie(clPlan, nNbParam)) return false;
+  m_nNbParametrePasse = nNbParam;
+  m_pclBaseParametre = pclSommet - 1;
+  return bRepriseDeclarationChaines(clPlan, pclSommet, pstLocale);
+}
+
 bool CCodeExec::bParametre(const CGeneriqueObjet* pcl) const {
   if (pcl == nullptr) return false;
   for (int n = 0; n < nGetNbParametreRecu(); ++n) {
@@ -345,6 +354,12 @@ bool CCodeExec::bDeclarationVariable(int nNbParam, unsigned int nOption, signed 
   CCodeTraitement* pclTraitement = m_pclTraitement;
   if (pclTraitement == nullptr || m_pclVM == nullptr) return true;
   if (__bDeclarationReprise(pclTraitement, nNbParam, m_pclVM->pclGetSommetPile())) return true;
+  // (A frame kept declared by a plan that makes strings: its own kept road,
+  // here, out of the calls' inline one.)
+  if (const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
+      pclPlan != nullptr && __bDeclarationRepriseChaines(*pclPlan, nNbParam, m_pclVM->pclGetSommetPile(), nullptr)) {
+    return true;
+  }
   return __bDeclarationVariableGenerale(nNbParam, nOption, bOptionDeclaration, pclContexteElement);
 }
 

@@ -439,6 +439,13 @@ class CCodeExec : public CGestVar,
   // pstLocale: as CGestVar::bRepriseDeclaration's.
   inline bool __bDeclarationReprise(CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet,
                                     STLocaleEntier4* pstLocale = nullptr);
+  // The same for a plan that makes dynamic strings
+  // (CGestVar::bRepriseDeclarationChaines), which bDeclarationVariable
+  // tries after it (the calls' inline road keeps the numbers' alone);
+  // false, nothing done, for any other plan or a frame not kept declared
+  // by it.
+  [[gnu::noinline]] bool __bDeclarationRepriseChaines(const CPlanDeclaration& clPlan, int nNbParam, CSLevel* pclSommet,
+                                                      STLocaleEntier4* pstLocale);
   // What stands for parameter n, null when none.
   CGeneriqueObjet* piGetParametre(int n) const;
   // Whether the object stands for one of the parameters.

@@ -732,6 +732,11 @@ int CGestVar::__eDeclarePlanNeuf(const CPlanDeclaration& clPlan, const std::vect
   return 1;
 }
 
+bool CGestVar::bRepriseDeclarationChaines(const CPlanDeclaration& clPlan, CSLevel* pclSommet,
+                                          STLocaleEntier4* pstLocale) {
+  return __bRepriseDeclarationPlan<true>(clPlan, pclSommet, pstLocale);
+}
+
 void CGestVar::__RendChaines() {
   // (The objects as the plan made them: their types and places are its.)
   for (u32 i = 0; i < m_nNbConstruit; ++i) {

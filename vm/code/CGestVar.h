@@ -203,17 +203,15 @@ class CGestVar {
   // A manager ended with its block kept with the objects a direct plan made
   // (see SetGardeBloc) declared again by that plan, for a call of the
   // plan's one parameter count (CPlanDeclaration::nGetNbParametreRepris)
-  // passing each parameter a number its type takes as it stands, or a
-  // string of a string parameter's own type (bChaineDirecte): its tables
-  // and names in place, only what a run changes is laid again (the locals'
-  // values zeroed, the variable table, flags and received table rewritten,
-  // the objects' flags as new, the values copied, each string parameter
-  // given its passed block as PrendChaineDirecte gives it), which is what
+  // passing each parameter a number its type takes as it stands: its
+  // tables and names in place, only what a run changes is laid again (the
+  // locals' values zeroed, the variable table, flags and received table
+  // rewritten, the objects' flags as new, the values copied), which is what
   // eDeclarePlanDirect gives; state 4 (declared), true. False when a slot
   // does not serve (the call's n parameters ending just below pclSommet's
-  // slot): the manager and every slot as they were, but for the kept
-  // block's values of the number parameters before it, which nothing reads
-  // before a declaration lays them again.
+  // slot): the manager as it was, but for the kept block's values of the
+  // parameters before it, which nothing reads before a declaration lays
+  // them again.
   // REQUIRES: bRepriseDeclarationServie(clPlan, n) for the call's n.
   // (Inline, in CGestVarReprise.h, as the next: the frame's declaration
   // makes it.)
@@ -225,6 +223,14 @@ class CGestVar {
   // Whether the manager holds such a block for a call of n parameters (its
   // slots aside); nothing done either way.
   inline bool bRepriseDeclarationServie(const CPlanDeclaration& clPlan, int n) const;
+  // The same two for a plan that makes dynamic strings (parameters or
+  // locals; CPlanDeclaration::nGetNbParametreReprisChaines), out of line:
+  // each string parameter's slot is checked with the others, and its block
+  // taken (as PrendChaineDirecte takes it) once every slot served; a slot
+  // that does not serve leaves every slot as it was.
+  bool bRepriseDeclarationChaines(const CPlanDeclaration& clPlan, CSLevel* pclSommet,
+                                  STLocaleEntier4* pstLocale = nullptr);
+  inline bool bRepriseDeclarationChainesServie(const CPlanDeclaration& clPlan, int n) const;
   // Whether the manager holds such a kept block.
   bool bDeclarationGardee() const { return m_nSerieDisposition != 0; }
   // Declares variable nIndice from its description; pParam is the passed
@@ -377,6 +383,12 @@ class CGestVar {
   // held are destroyed (this layout is a new one).
   bool __bStartDeclareBloc(const STDispositionBloc& st, const wchar_t* const* ppszNoms, CVM* pclVM,
                            IAllocator* piAllocateur, u32 nTailleImage);
+  // bRepriseDeclaration's steps; bChaines: the plan makes dynamic strings
+  // (each string parameter's slot checked with the others, its block taken
+  // once every slot served). (Inline, in CGestVarReprise.h.)
+  template <bool bChaines>
+  [[gnu::always_inline]] inline bool __bRepriseDeclarationPlan(const CPlanDeclaration& clPlan, CSLevel* pclSommet,
+                                        STLocaleEntier4* pstLocale);
   // The kept block back as the block of a declaration by the plan whose
   // layout st is (its objects and table pointers in place): the manager's
   // block, counts and zone cursor (its sizes stayed); the kept state cleared.

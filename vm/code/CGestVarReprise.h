@@ -240,14 +240,26 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   // (A name table made since gave the kept declaration up.)
   return m_nSerieDisposition == clPlan.nGetSerie() && n == clPlan.nGetNbParametreRepris();
 }
+[[gnu::always_inline]] inline bool CGestVar::bRepriseDeclarationChainesServie(const CPlanDeclaration& clPlan,
+                                                                              int n) const {
+  return m_nSerieDisposition == clPlan.nGetSerie() && n == clPlan.nGetNbParametreReprisChaines();
+}
 
 [[gnu::always_inline]] inline bool CGestVar::bRepriseDeclaration(const CPlanDeclaration& clPlan,
                                                                  CSLevel* pclSommet,
                                                                  STLocaleEntier4* pstLocale) {
+  return __bRepriseDeclarationPlan<false>(clPlan, pclSommet, pstLocale);
+}
+
+template <bool bChaines>
+[[gnu::always_inline]] inline bool CGestVar::__bRepriseDeclarationPlan(const CPlanDeclaration& clPlan,
+                                                                       CSLevel* pclSommet,
+                                                                       STLocaleEntier4* pstLocale) {
   const STDispositionBloc& st = clPlan.stGetDisposition();
   // The plan's steps: its parameters first, then the locals.
   const CPlanDeclaration::STReprise* const pstDebut = clPlan.pstGetReprise();
-  const CPlanDeclaration::STReprise* const pstParametreFin = pstDebut + clPlan.nGetNbParametreRepris();
+  const CPlanDeclaration::STReprise* const pstParametreFin =
+      pstDebut + (bChaines ? clPlan.nGetNbParametreReprisChaines() : clPlan.nGetNbParametreRepris());
   const CPlanDeclaration::STReprise* const pstFin = pstDebut + st.nNbVariable;
   // The kept block back, its layout the plan's (the table pointers stayed
   // over it).
@@ -272,7 +284,9 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   u8* const pby = m_pbyBlocGarde;
   const auto bPrend = [&](const CPlanDeclaration::STReprise* pst) {
     const CSLevel* const pclNiveau = gestvar::pclNiveauReprise(pclSommet, *pst);
-    if (pst->bChaine) [[unlikely]] return gestvar::bChaineDirecte(pst->wDeclare, pclNiveau);
+    if constexpr (bChaines) {
+      if (pst->bChaine) return gestvar::bChaineDirecte(pst->wDeclare, pclNiveau);
+    }
     return gestvar::bPrendParametreDirect(pst->wDeclare, pst->nTaille, pclNiveau, pby + pst->nOffset);
   };
   // (One parameter, the commonest, without the loops' counts.)
@@ -297,8 +311,10 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
   m_nNbConstruit = static_cast<u32>(st.nNbVariable);
   m_nSeriePlan = clPlan.nGetSerie();
   // (The manager's flag of strings is the plan's, as the direct road's
-  // declarations set it: the kept end gives their blocks back.)
-  m_bChaines = clPlan.bChaines();
+  // declarations set it: the kept end gives their blocks back. A plan
+  // without strings finds it already clear, from the declaration that made
+  // the objects kept.)
+  if constexpr (bChaines) m_bChaines = true;
   m_nEtat = ETAT_DECLARE;
   u8* const pbyObjets = m_pbyObjets;
   const auto Recoit = [&](const CPlanDeclaration::STReprise* pst) {
@@ -307,8 +323,8 @@ constexpr u32 kFLAGS_PARAMETRE_DIRECT =
     // (A string parameter's place takes its passed block, as the direct
     // road's declaration gives it: the end that kept the block left the
     // place null.)
-    if (pst->bChaine) [[unlikely]] {
-      gestvar::PrendChaineDirecte(gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
+    if constexpr (bChaines) {
+      if (pst->bChaine) gestvar::PrendChaineDirecte(gestvar::pclNiveauReprise(pclSommet, *pst), pby + pst->nOffset);
     }
     m_pnFlags[i] = kFLAG_RECU;
     pclVariable->SetFlagsEtat(gestvar::kFLAGS_PARAMETRE_DIRECT);

@@ -152,7 +152,9 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
       !clTraitement.bParametreOptionnel() &&
       !clTraitement.bGlobale() && clTraitement.bBesoinVariable() &&
       clTraitement.byGetFlagsTraitement() != formatcode::kFLAGS_SANS_DECLARATION) {
-    pclPlan->m_nNbParametreRepris = P;
+    // (A plan that makes strings serves by its own count, so that the
+    // numbers' test of the count finds none: its road is out of line.)
+    (pclPlan->m_bChaines ? pclPlan->m_nNbParametreReprisChaines : pclPlan->m_nNbParametreRepris) = P;
     // (Such a call passes P parameters: parameter p's slot is the
     // (P - p + 1)th below the top one.)
     pclPlan->m_tabReprise.reserve(static_cast<std::size_t>(L));

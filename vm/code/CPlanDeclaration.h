@@ -113,8 +113,13 @@ class CPlanDeclaration {
   // parameters or locals, included: a string parameter takes its passed
   // block as the direct road does, a string local's place is zeroed with
   // the locals' values); -1 when none does.
+  // A plan that makes dynamic strings answers -1 here and the count in
+  // nGetNbParametreReprisChaines (its declaration out of line); any other
+  // answers -1 there.
   int nGetNbParametreRepris() const { return m_nNbParametreRepris; }
-  // That declaration's steps (nGetNbParametreRepris parameters, then the
+  int nGetNbParametreReprisChaines() const { return m_nNbParametreReprisChaines; }
+  // That declaration's steps (nGetNbParametreRepris or
+  // nGetNbParametreReprisChaines parameters, then the
   // locals: one per variable), when it serves.
   const STReprise* pstGetReprise() const { return m_tabReprise.data(); }
   const std::vector<STZeroReprise>& tabGetZeroReprise() const { return m_tabZeroReprise; }
@@ -134,6 +139,7 @@ class CPlanDeclaration {
   u64 m_nSerie = 0;
   int m_nNbParametreDirect = 0;
   int m_nNbParametreRepris = -1;
+  int m_nNbParametreReprisChaines = -1;
   u32 m_nLocaleEntier4Reprise = kSANS_LOCALE_ENTIER4;
   u32 m_nOffsetEntier4Reprise = 0;
   STDispositionBloc m_stDisposition;

@@ -854,7 +854,8 @@ TEST_F(CodeAssembleurFrame, AKeptFrameTakesItsStringParametersAndGivesTheirBlock
     // (The plan serves a kept frame's inline declaration, strings and all.)
     const CPlanDeclaration* pclPlan = pclFrame->m_pclTraitement->pclGetPlanDeclarationFaite();
     ASSERT_NE(pclPlan, nullptr);
-    EXPECT_EQ(pclPlan->nGetNbParametreRepris(), 2);
+    EXPECT_EQ(pclPlan->nGetNbParametreReprisChaines(), 2);
+    EXPECT_EQ(pclPlan->nGetNbParametreRepris(), -1);
     ASSERT_EQ(pclFrame->nGetNbVariable(), 4);
     CVariable* tab[4] = {};
     for (int i = 0; i < 4; ++i) {
