@@ -3912,6 +3912,12 @@ class CVM : public IVM,
   // its steps (__BoucleRun, which empties it before each handler); else
   // null.
   const CCodeExec* m_pclFrameSansEffet = nullptr;
+  // Set by the machine's own call of a built-in that does nothing the
+  // program could see but give its result (CTablesComposanteVM::
+  // s_bSansEffet), on the machine's own component object, when it ended
+  // without an error; the plain call handler empties it before its call and
+  // reads it after (Inst_LibCall).
+  bool m_bAppelSansEffet = false;
   // The proof of a handler that began no run and changed nothing those
   // steps read (nor the frame's code but its position, nor its locals'
   // objects, nor the tables and frame in force, nor the kinds): its pushes

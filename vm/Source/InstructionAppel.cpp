@@ -135,7 +135,25 @@ void CVM::Inst_LibCall() {
   const u8 nSyntaxe = nLitOctet(m_pclCodeExec);
   const bool bResultat = nLitOctet(m_pclCodeExec) != 0;
   const u32 nOptions = m_nVersionCode >= kVERSION_OPTIONS ? nLitDMot(m_pclCodeExec) : 0;
+  // A built-in that does nothing but give its result (m_bAppelSansEffet),
+  // reached by the machine's own road (no hook in the chain), that ran with
+  // no other code (no handler, run, error or purge's code counted a
+  // generation since this handler's entry) and left the frame, the table
+  // and the kinds in force as they were, changed nothing the run's steps
+  // read: its pushes, its pops and its result's slot alone. Its proof keeps
+  // them (a walk over a text's fields calls one such built-in a turn).
+  const u64 nGeneration = m_nGenerationGarde;
+  const CCodeExec* const pclFrame = m_pclCodeExec;
+  const EntreeInst* const pTab = m_pTabInst;
+  const u32 nGenres = gnGenerationGenres.load(std::memory_order_relaxed);
+  m_bAppelSansEffet = false;
   __LibCall(nComposante, nFonction, nSyntaxe, bResultat, nOptions, false);
+  if (m_bAppelSansEffet && m_piExtension == nullptr && m_nGenerationGarde == nGeneration && m_pclCodeExec == pclFrame &&
+      m_pTabInst == pTab && gnGenerationGenres.load(std::memory_order_relaxed) == nGenres &&
+      m_clErreur.eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+    __ProuveSansEffet();
+  }
+  m_bAppelSansEffet = false;
 }
 
 void CVM::InstEx_LibCall() {

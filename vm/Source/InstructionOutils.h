@@ -147,6 +147,14 @@ bool bPousseAssociatifDirect(CGeneriqueObjet* pcl, CSLevel* pclNiveau);
 // for any other local or slot.
 bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau);
 
+// The same two for a string of either kind: the memory of such a local
+// holding a wide or an 8-bit string, its type (16 or 19) in w; and the
+// move of a slot of string type w (16, or 19 with no flag in its type word)
+// into a local holding that kind, as the push and the store handlers make
+// them (Inst_PushVarLoc, Inst_StoVarLoc).
+unsigned char* pbyChaineLocaleAWDirecte(CGeneriqueObjet* pcl, u16& w);
+bool bDeplaceChaineLocaleAW(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w);
+
 // A string of the stack with what nConcat appends to it (a text and its
 // length, or another string): 0, or the string layer's code of the
 // failure, after which the string is as it was (a shared block, which a

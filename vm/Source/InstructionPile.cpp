@@ -183,6 +183,12 @@ bool instruction::bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau)
 
 unsigned char* instruction::pbyChaineLocaleDirecte(CGeneriqueObjet* pcl) { return pbyChaineLocaleDe(pcl, 16); }
 
+unsigned char* instruction::pbyChaineLocaleAWDirecte(CGeneriqueObjet* pcl, u16& w) { return pbyChaineLocaleAW(pcl, w); }
+
+bool instruction::bDeplaceChaineLocaleAW(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w) {
+  return bDeplaceChaineDe(pcl, pclNiveau, w);
+}
+
 void CVM::__EmpileLocaleGenerale(CGeneriqueObjet* pcl) {
   CSLevel* pclNiveau = m_pclSommetPile;
   pclNiveau->SetTypeSimple(0, false);
@@ -235,11 +241,13 @@ void CVM::Inst_PushVarLoc() {
   }
   // A string local, wide or 8-bit: its shared string pushed with one holder
   // more, as its push makes it (without the push's call; a built-in's text
-  // argument, among others).
+  // argument, among others). Nothing but the slot changed, as when the run
+  // loop pushes a wide one itself: the run's steps stay.
   u16 wChaine = 0;
   if (unsigned char* const pbyChaine = pbyChaineLocaleAW(pcl, wChaine)) {
     pclNiveau->RemplitPartage(wChaine, CMemoireKL::s_pLitPointeur(pbyChaine));
     ++m_pclSommetPile;
+    __ProuveSansEffet();
     return;
   }
   pclNiveau->SetTypeSimple(0, false);
@@ -262,6 +270,9 @@ void CVM::Inst_StoVarLoc() {
     const u16 w = pclSommet->wGetTypeMasque();
     if ((w == 16 || pclSommet->wGetType() == 19) && bDeplaceChaineDe(pcl, pclSommet, w)) {
       --m_pclSommetPile;
+      // (The local's value alone changed, as when the run loop moves a
+      // wide one itself: the run's steps stay.)
+      __ProuveSansEffet();
       return;
     }
   }

@@ -1379,10 +1379,11 @@ lPushVarLoc : {
   CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
   if (pclObjet == nullptr) goto lGeneral;
   if (!bVariableSimple(pclObjet)) {
-    // A wide string local: its shared string pushed with one holder more,
-    // as its push makes it.
-    if (unsigned char* const pbyChaine = instruction::pbyChaineLocaleDirecte(pclObjet)) {
-      pSommet->RemplitPartage(16, CMemoireKL::s_pLitPointeur(pbyChaine));
+    // A string local, wide or 8-bit: its shared string pushed with one
+    // holder more, as its push makes it.
+    u16 wChaine = 0;
+    if (unsigned char* const pbyChaine = instruction::pbyChaineLocaleAWDirecte(pclObjet, wChaine)) {
+      pSommet->RemplitPartage(wChaine, CMemoireKL::s_pLitPointeur(pbyChaine));
       ++pSommet;
       pc = p + 2;
       VJ_SUIVANTE();
@@ -1519,9 +1520,12 @@ lStoVarLoc : {
   if (pclObjet == nullptr) goto lGeneral;
   CSLevel* pcl = pSommet - 1;
   if (!bVariableSimple(pclObjet)) {
-    // A wide string into a wide string local: its block moves into the
-    // local, as the handler moves it.
-    if (pcl->wGetTypeMasque() != 16 || !instruction::bDeplaceChaineLocale(pclObjet, pcl)) goto lGeneral;
+    // A string into a string local of its kind, wide or 8-bit: its block
+    // moves into the local, as the handler moves it.
+    const u16 wChaine = pcl->wGetTypeMasque();
+    if ((wChaine != 16 && pcl->wGetType() != 19) || !instruction::bDeplaceChaineLocaleAW(pclObjet, pcl, wChaine)) {
+      goto lGeneral;
+    }
     pSommet = pcl;
     pc = p + 2;
     VJ_PAS_SUIVANT();

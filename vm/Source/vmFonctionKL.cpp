@@ -14,6 +14,8 @@
 // processing may have the call made again, with parameters converted
 // afresh from the slots.
 #include <array>
+#include <functional>
+#include <typeinfo>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,6 +30,8 @@
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CLibShop.h"
 #include "vm/components/CUtiliseComposante.h"
+#include "vm/components/TablesComposanteVM.h"
+#include "vm/module/CComposanteVM.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/startup/CThread.h"
 #include "vm/types/CompteMT.h"
@@ -340,6 +344,19 @@ bool CVM::__bParametreValeur(CSLevel* pclNiveau, int nNumero, CTypeCommun& clTyp
 
 void CVM::__TermineParametreFonctionKL(unsigned char**, int) { __FreeAny(); }
 
+namespace {
+// Whether a function of component 0 is a built-in of the machine's own
+// table that does nothing but give its result, run by the machine's own
+// component object (a derived one may do more).
+bool bIntegreSansEffet(IKLLibrary* piLib, const STKLFonction* pstFonction) {
+  const STKLFonction* const ptab = CTablesComposanteVM::s_clGet().ptabFonction();
+  const std::less<const STKLFonction*> clAvant;
+  if (clAvant(pstFonction, ptab) || !clAvant(pstFonction, ptab + CTablesComposanteVM::kNB_FONCTIONS)) return false;
+  return typeid(*piLib) == typeid(CComposanteVM) &&
+         CTablesComposanteVM::s_bSansEffet(static_cast<int>(pstFonction - ptab));
+}
+}  // namespace
+
 unsigned int CVM::veAppelleFonction(CAppelComposante& clAppel) {
   const int nComposante = clAppel.m_nComposante;
   IKLLibrary* piLib = clAppel.m_piLibrairie;
@@ -410,7 +427,10 @@ unsigned int CVM::veAppelleFonction(CAppelComposante& clAppel) {
     __TermineParametreFonctionKL(tab, nDeclare);
     // 7.
     CXError* pclErreurLib = piLib->pclGetError();
-    if (pclErreurLib == nullptr || pclErreurLib->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) return 0;
+    if (pclErreurLib == nullptr || pclErreurLib->eGetErrorLevel() == CXError::ERRORLEVEL_NONE) {
+      if (nComposante == 0) m_bAppelSansEffet = bIntegreSansEffet(piLib, pstFonction);
+      return 0;
+    }
     const int e = __nTraiteErreurFonctionKL(pclErreurLib, nComposante, pstFonction, nSyntaxe, n, nOption);
     switch (e) {
       case ERREURFONCTION_CONTINUE:

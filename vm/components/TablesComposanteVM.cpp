@@ -1,5 +1,6 @@
 #include "vm/components/TablesComposanteVM.h"
 
+#include <array>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -930,6 +931,28 @@ int CTablesComposanteVM::s_nPartage(int nPosition) {
 
 bool CTablesComposanteVM::s_bSansCorps(int nPosition) {
   return nPosition < 0 || nPosition >= kNB_FONCTIONS || gtabFonctionVM[nPosition].bSansCorps;
+}
+
+namespace {
+// The built-ins of s_bSansEffet, by name.
+constexpr std::string_view gtabSansEffet[] = {
+    "Asc",      "Caract",    "ChaineOccurrence", "Complete", "Droite",     "ExtraitChaine",     "Gauche",
+    "Inverse",  "Majuscule", "Milieu",           "Minuscule", "Position",  "Remplace",          "Repete",
+    "SansEspace", "Taille",  "ChaineCommencePar", "ChaineFinitPar",
+};
+}  // namespace
+
+bool CTablesComposanteVM::s_bSansEffet(int nPosition) {
+  static const std::array<bool, kNB_FONCTIONS> s_tab = [] {
+    std::array<bool, kNB_FONCTIONS> tab{};
+    for (int p = 0; p < kNB_FONCTIONS; ++p) {
+      for (std::string_view sNom : gtabSansEffet) {
+        if (sNom == gtabFonctionVM[p].pszNom) tab[static_cast<std::size_t>(p)] = true;
+      }
+    }
+    return tab;
+  }();
+  return nPosition >= 0 && nPosition < kNB_FONCTIONS && s_tab[static_cast<std::size_t>(nPosition)];
 }
 
 CTablesComposanteVM::CTablesComposanteVM() {

@@ -80,6 +80,13 @@ class CTablesComposanteVM {
   static int s_nNbSyntaxe(int nPosition);
   static int s_nPartage(int nPosition);
   static bool s_bSansCorps(int nPosition);
+  // Whether the built-in of a function position reads its arguments and
+  // gives its result, and does nothing else the program could see: it runs
+  // no code of the program, writes no variable (its parameters are values,
+  // none by address, and it names no variable), and changes neither a
+  // frame nor the tables in force. (Its own records, a walk's, are the
+  // component's.) The string built-ins that compute from texts and numbers.
+  static bool s_bSansEffet(int nPosition);
   // The type description that the registry handed to a class's
   // registration stub (class table position); null before.
   static const void* s_pGetTypeClasse(int nClasse);
