@@ -148,11 +148,16 @@ bool bPousseAssociatifDirect(CGeneriqueObjet* pcl, CSLevel* pclNiveau);
 bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau);
 
 // The same two for a string of either kind: the memory of such a local
-// holding a wide or an 8-bit string, its type (16 or 19) in w; and the
-// move of a slot of string type w (16, or 19 with no flag in its type word)
-// into a local holding that kind, as the push and the store handlers make
-// them (Inst_PushVarLoc, Inst_StoVarLoc).
-unsigned char* pbyChaineLocaleAWDirecte(CGeneriqueObjet* pcl, u16& w);
+// holding a wide or an 8-bit string and its type (16 or 19; a null memory
+// for any other local), given back as a value (the run loop keeps no local
+// whose address is taken); and the move of a slot of string type w (16, or
+// 19 with no flag in its type word) into a local holding that kind, as the
+// push and the store handlers make them (Inst_PushVarLoc, Inst_StoVarLoc).
+struct STChaineLocale {
+  unsigned char* pbyMemoire;
+  u16 wType;
+};
+STChaineLocale stChaineLocaleAWDirecte(CGeneriqueObjet* pcl);
 bool bDeplaceChaineLocaleAW(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w);
 
 // A string of the stack with what nConcat appends to it (a text and its

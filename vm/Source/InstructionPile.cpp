@@ -183,7 +183,11 @@ bool instruction::bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau)
 
 unsigned char* instruction::pbyChaineLocaleDirecte(CGeneriqueObjet* pcl) { return pbyChaineLocaleDe(pcl, 16); }
 
-unsigned char* instruction::pbyChaineLocaleAWDirecte(CGeneriqueObjet* pcl, u16& w) { return pbyChaineLocaleAW(pcl, w); }
+instruction::STChaineLocale instruction::stChaineLocaleAWDirecte(CGeneriqueObjet* pcl) {
+  u16 w = 0;
+  unsigned char* const pby = pbyChaineLocaleAW(pcl, w);
+  return {pby, w};
+}
 
 bool instruction::bDeplaceChaineLocaleAW(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w) {
   return bDeplaceChaineDe(pcl, pclNiveau, w);

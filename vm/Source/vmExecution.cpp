@@ -1381,9 +1381,9 @@ lPushVarLoc : {
   if (!bVariableSimple(pclObjet)) {
     // A string local, wide or 8-bit: its shared string pushed with one
     // holder more, as its push makes it.
-    u16 wChaine = 0;
-    if (unsigned char* const pbyChaine = instruction::pbyChaineLocaleAWDirecte(pclObjet, wChaine)) {
-      pSommet->RemplitPartage(wChaine, CMemoireKL::s_pLitPointeur(pbyChaine));
+    if (const instruction::STChaineLocale stChaine = instruction::stChaineLocaleAWDirecte(pclObjet);
+        stChaine.pbyMemoire != nullptr) {
+      pSommet->RemplitPartage(stChaine.wType, CMemoireKL::s_pLitPointeur(stChaine.pbyMemoire));
       ++pSommet;
       pc = p + 2;
       VJ_SUIVANTE();
