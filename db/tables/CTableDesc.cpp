@@ -1,5 +1,6 @@
 #include "db/tables/CTableDesc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <utility>
@@ -308,7 +309,53 @@ bool CTableDesc::__bNomsValides(std::size_t n) const {
   return true;
 }
 
+bool CTableDesc::__bNomsPrefixe() const {
+  const std::size_t n = m_stNoms.tabItems.size();
+  if (n > m_tabItems.size()) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (m_stNoms.tabItems[i] != m_tabItems[i] || m_stNoms.tabNoms[i] != m_tabItems[i]->m_sNom) return false;
+  return true;
+}
+
+void CTableDesc::__AjouteNoms() const {
+  STNomsItems& st = m_stNoms;
+  const std::size_t nAvant = st.tabItems.size();
+  const std::size_t nApres = m_tabItems.size();
+  const bool bCourteAvant = st.tabCompares.size() == nAvant;
+  const bool bCourte = nApres <= kNOMS_SANS_TABLE;
+  if (bCourteAvant && !bCourte) {
+    // Past the short list's length: its forms go into the table in item
+    // order, the first of a form keeping it, as a table made whole would.
+    st.mapPremier.reserve(nApres);
+    for (std::size_t i = 0; i < nAvant; ++i) st.mapPremier.emplace(std::move(st.tabCompares[i]), static_cast<u32>(i));
+    st.tabCompares.clear();
+    st.tabCompares.shrink_to_fit();
+  }
+  // Room for the short list's length at once: the adds come one by one.
+  if (st.tabItems.capacity() < nApres) {
+    const std::size_t nPlace = std::max({nApres, kNOMS_SANS_TABLE, 2 * st.tabItems.capacity()});
+    st.tabItems.reserve(nPlace);
+    st.tabNoms.reserve(nPlace);
+    if (bCourte) st.tabCompares.reserve(nPlace);
+  }
+  for (std::size_t i = nAvant; i < nApres; ++i) {
+    st.tabItems.push_back(m_tabItems[i]);
+    st.tabNoms.push_back(m_tabItems[i]->m_sNom);
+    if (bCourte)
+      st.tabCompares.push_back(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()));
+    else
+      st.mapPremier.emplace(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()), static_cast<u32>(i));
+  }
+}
+
 void CTableDesc::__RefaitNoms(const void* pLocale) const {
+  // Items only appended since the table was made under this locale (a
+  // description built item by item and looked up between its adds, as a
+  // view's is): the new items' forms are added, the others' kept.
+  if (m_stNoms.pLocale == pLocale && __bNomsPrefixe()) {
+    __AjouteNoms();
+    return;
+  }
   STNomsItems st;
   st.pLocale = pLocale;
   st.tabItems.reserve(m_tabItems.size());

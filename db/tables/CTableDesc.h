@@ -648,7 +648,13 @@ class CTableDesc final : public IQBDataSourceDescription,
   CItem* __pclItemParNomCompare(const std::wstring& s) const;
   // True when the items [0, n) are those the table was made from.
   bool __bNomsValides(std::size_t n) const;
+  // Makes the table again under pLocale; a table made under it from a
+  // list the items only grew from since takes the new items alone.
   void __RefaitNoms(const void* pLocale) const;
+  // True when the table's items and names are the list's first ones.
+  bool __bNomsPrefixe() const;
+  // REQUIRES: __bNomsPrefixe(). Takes in the items after the table's.
+  void __AjouteNoms() const;
   mutable std::atomic<CItem*> m_pclMeilleurParcours{nullptr};
   std::vector<CFTDesc*> m_tabFT;
   CTableDesc* m_pclLog = nullptr;

@@ -35,6 +35,12 @@ bool bExisteParcours(const CTableDesc* pclDesc, const wchar_t* pszNom) {
   return false;
 }
 
+std::string Texte(const std::wstring& s) {
+  std::string r;
+  for (const wchar_t c : s) r += c < 128 ? static_cast<char>(c) : '?';
+  return r;
+}
+
 // The parameter: the count of plain columns before the four named ones.
 class TableDescNoms : public test::CTestAllocateurCompte, public testing::WithParamInterface<int> {
  protected:
@@ -120,6 +126,36 @@ TEST_P(TableDescNoms, EveryChangeOfTheListOrOfANameIsSeen) {
   }
   EXPECT_EQ(m_pcl->pclGetItem(L"alias"), m_pcl->pclGetItem(L"IDENTIFIANT"));
   EXPECT_EQ(m_pcl->pclGetItem(L"identifiant"), pclRenomme);
+}
+
+// A description grown one item at a time and looked up between its adds
+// (a view's is made so): each lookup answers as the walk, whether the
+// table takes the new items alone or is made again, across the short
+// list's length; forms met before, a rename in place just before an add,
+// a drop between two adds.
+TEST_P(TableDescNoms, ADescriptionGrownItemByItemAnswersAsTheWalkBetweenItsAdds) {
+  const std::vector<std::pair<std::wstring, std::function<void()>>> tabAjouts = {
+      {L"AJOUT0", nullptr},
+      {L"ajout0", nullptr},
+      {L"Numero", nullptr},
+      {L"ÉTAT", nullptr},
+      {L"AJOUT4", [&] { m_pcl->pclGetItem(nColonne(1))->m_sNom = L"AJOUT5"; }},
+      {L"ajout5", nullptr},
+      {L"AJOUT6", [&] { ASSERT_TRUE(m_pcl->vbAlterDropItem(L"AJOUT4", false, &m_e)); }},
+      {L"Ajout7", nullptr},
+      {L"AJOUT8", [&] { m_pcl->pclGetItem(nColonne(2))->xSetName(L"AJOUT9"); }},
+      {L"ajout9", nullptr},
+      {L"AJOUT10", nullptr},
+      {L"AJOUT11", nullptr},
+  };
+  ASSERT_TRUE(CommeLeParcours("new"));
+  for (const auto& [sNom, Avant] : tabAjouts) {
+    if (Avant) Avant();
+    m_pcl->pclAddItem(new CItem(sNom.c_str(), 4, 4));
+    EXPECT_TRUE(CommeLeParcours(Texte(sNom).c_str()));
+    // Asked again at once, the table as it stands now answers.
+    EXPECT_EQ(m_pcl->pclGetItem(sNom.c_str()), pclParcours(m_pcl, sNom.c_str()));
+  }
 }
 
 // Threads looking up items of one description at once, the first of them
