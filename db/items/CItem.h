@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "db/items/CItemTypeExterne.h"
+#include "db/items/CTexteGUID.h"
 #include "include/CHash256.h"
 #include "include/IItem.h"
 #include "include/INAItemDescription.h"
@@ -274,7 +275,7 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   std::vector<STThumbnail> m_tabThumbnails;
   std::vector<STComposante> m_tabComposantes;
   std::vector<std::wstring> m_tabNomsComposantes;  // components whose item is not bound
-  std::string m_sGUID;           // the item's identifier as text (32 characters)
+  CTexteGUID m_sGUID;            // the item's identifier as text (32 characters)
   std::wstring m_sNom;
   std::wstring m_sNOM;           // upper case, no accents (mapping mode 3)
   std::wstring m_sLegende;       // caption

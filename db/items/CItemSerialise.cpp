@@ -405,7 +405,11 @@ bool CItem::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOpti
     u32 nNullDefaut = 0;
     if (!cl.b(&nNullDefaut)) return false;
     if (nNullDefaut != 0) clLu.m_byCalcule |= kETAT_DEFAUT_NULL;
-    if (bComplet && !CSerialiseClientServeur::bGetSimpleGUID(piPeer, p, &clLu.m_sGUID)) return false;
+    if (bComplet) {
+      std::string sGUID;
+      if (!CSerialiseClientServeur::bGetSimpleGUID(piPeer, p, &sGUID)) return false;
+      clLu.m_sGUID = sGUID;
+    }
     if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_VIGNETTES)) {
       u32 n = 0;
       if (!cl.b(&clLu.m_nOptions) || !cl.b(&n) || n > cl.nReste() / kITEMSER_OCTETS_VIGNETTE) return false;

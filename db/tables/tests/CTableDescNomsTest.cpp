@@ -35,7 +35,7 @@ bool bExisteParcours(const CTableDesc* pclDesc, const wchar_t* pszNom) {
   return false;
 }
 
-std::string Texte(const std::wstring& s) {
+std::string sEtapeAscii(const std::wstring& s) {
   std::string r;
   for (const wchar_t c : s) r += c < 128 ? static_cast<char>(c) : '?';
   return r;
@@ -152,7 +152,7 @@ TEST_P(TableDescNoms, ADescriptionGrownItemByItemAnswersAsTheWalkBetweenItsAdds)
   for (const auto& [sNom, Avant] : tabAjouts) {
     if (Avant) Avant();
     m_pcl->pclAddItem(new CItem(sNom.c_str(), 4, 4));
-    EXPECT_TRUE(CommeLeParcours(Texte(sNom).c_str()));
+    EXPECT_TRUE(CommeLeParcours(sEtapeAscii(sNom).c_str()));
     // Asked again at once, the table as it stands now answers.
     EXPECT_EQ(m_pcl->pclGetItem(sNom.c_str()), pclParcours(m_pcl, sNom.c_str()));
   }
