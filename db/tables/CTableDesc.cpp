@@ -318,33 +318,49 @@ bool CTableDesc::__bNomsPrefixe() const {
 }
 
 void CTableDesc::__AjouteNoms() const {
-  STNomsItems& st = m_stNoms;
-  const std::size_t nAvant = st.tabItems.size();
-  const std::size_t nApres = m_tabItems.size();
-  const bool bCourteAvant = st.tabCompares.size() == nAvant;
-  const bool bCourte = nApres <= kNOMS_SANS_TABLE;
-  if (bCourteAvant && !bCourte) {
-    // Past the short list's length: its forms go into the table in item
-    // order, the first of a form keeping it, as a table made whole would.
-    st.mapPremier.reserve(nApres);
-    for (std::size_t i = 0; i < nAvant; ++i) st.mapPremier.emplace(std::move(st.tabCompares[i]), static_cast<u32>(i));
-    st.tabCompares.clear();
-    st.tabCompares.shrink_to_fit();
-  }
-  // Room for the short list's length at once: the adds come one by one.
-  if (st.tabItems.capacity() < nApres) {
-    const std::size_t nPlace = std::max({nApres, kNOMS_SANS_TABLE, 2 * st.tabItems.capacity()});
-    st.tabItems.reserve(nPlace);
-    st.tabNoms.reserve(nPlace);
-    if (bCourte) st.tabCompares.reserve(nPlace);
-  }
-  for (std::size_t i = nAvant; i < nApres; ++i) {
-    st.tabItems.push_back(m_tabItems[i]);
-    st.tabNoms.push_back(m_tabItems[i]->m_sNom);
-    if (bCourte)
-      st.tabCompares.push_back(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()));
-    else
-      st.mapPremier.emplace(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()), static_cast<u32>(i));
+  // The table grows in place: a refused allocation halfway would leave its
+  // lists of unequal lengths. It is dropped then, and the next lookup makes
+  // it whole, as a table never made.
+  const auto Ajoute = [this] {
+    STNomsItems& st = m_stNoms;
+    const std::size_t nAvant = st.tabItems.size();
+    const std::size_t nApres = m_tabItems.size();
+    const bool bCourteAvant = st.tabCompares.size() == nAvant;
+    const bool bCourte = nApres <= kNOMS_SANS_TABLE;
+    if (bCourteAvant && !bCourte) {
+      // Past the short list's length: its forms go into the table in item
+      // order, the first of a form keeping it, as a table made whole would.
+      st.mapPremier.reserve(nApres);
+      for (std::size_t i = 0; i < nAvant; ++i)
+        st.mapPremier.emplace(std::move(st.tabCompares[i]), static_cast<u32>(i));
+      st.tabCompares.clear();
+      st.tabCompares.shrink_to_fit();
+    }
+    // Room for the short list's length at once: the adds come one by one.
+    if (st.tabItems.capacity() < nApres) {
+      const std::size_t nPlace = std::max({nApres, kNOMS_SANS_TABLE, 2 * st.tabItems.capacity()});
+      st.tabItems.reserve(nPlace);
+      st.tabNoms.reserve(nPlace);
+      if (bCourte) st.tabCompares.reserve(nPlace);
+    }
+    for (std::size_t i = nAvant; i < nApres; ++i) {
+      st.tabItems.push_back(m_tabItems[i]);
+      st.tabNoms.push_back(m_tabItems[i]->m_sNom);
+      if (bCourte)
+        st.tabCompares.push_back(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()));
+      else
+        st.mapPremier.emplace(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()), static_cast<u32>(i));
+    }
+  };
+  try {
+    Ajoute();
+  } catch (...) {
+    m_stNoms.pLocale = nullptr;
+    m_stNoms.tabItems.clear();
+    m_stNoms.tabNoms.clear();
+    m_stNoms.tabCompares.clear();
+    m_stNoms.mapPremier.clear();
+    throw;
   }
 }
 
