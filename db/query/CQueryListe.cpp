@@ -1,5 +1,7 @@
 // The name list of a query node: its columns by table name, alias and item
 // name, each entry holding its item value.
+#include <algorithm>
+
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/module/ErreursQB.h"
@@ -43,7 +45,10 @@ void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclI
     else if (piColonne != nullptr)
       pcl->xSetTableName(piColonne->pszGetNomFichier(), false);
     pcl->SetItemData(pclItemData);
-    m_tabListeQuery.reserve(m_tabListeQuery.size() + 1);
+    // Room first (the add below cannot fail then), by half again when
+    // full: room for one more at each column made the list again at each.
+    if (m_tabListeQuery.size() == m_tabListeQuery.capacity())
+      m_tabListeQuery.reserve(std::max<std::size_t>(4, m_tabListeQuery.size() + 1 + (m_tabListeQuery.size() + 1) / 2));
     m_pclListeQuery->xAddElement(pcl, pcl);
   } catch (...) {
     pcl->dwRelease();
