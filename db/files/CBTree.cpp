@@ -228,6 +228,7 @@ void CBTree::__AllocWork() {
 }
 
 void CBTree::__Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, bool bDescending) {
+  __LacheNoeudsTenus();
   if (pclBuffer != m_pclBuffer) {
     pclBuffer->dwAddRef();
     if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
@@ -315,6 +316,7 @@ i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
 }
 
 void CBTree::Close() {
+  __LacheNoeudsTenus();
   ReleasePreparedInsert();
   m_pStatLue.reset();
   m_tabCleComplete.clear();
@@ -391,14 +393,59 @@ void CBTree::xRefillBlock(CVJBlock* pclBlock, void* /*pParameter*/) {
   pcl->SetModified(false);
 }
 
+CNode* CBTree::pclNoeudTenu(i64 oOffset) const {
+  for (CNode* pcl : m_apclTenus)
+    if (pcl != nullptr && pcl->oGetOffset() == oOffset && pcl->pclGetFile() == m_pclNdx && pcl->bEnCache())
+      return pcl;
+  return nullptr;
+}
+
+void CBTree::__TiensNoeud(CNode* pclNode, bool bRacine) {
+  CNode*& pclPlace = m_apclTenus[bRacine ? 0 : 1];
+  if (pclPlace == pclNode) return;
+  pclNode->dwAddRef();
+  CNode* pclAncien = pclPlace;
+  pclPlace = pclNode;
+  if (pclAncien != nullptr) pclAncien->dwRelease();
+}
+
+void CBTree::__LacheNoeudsTenus() {
+  for (CNode*& pcl : m_apclTenus) {
+    if (pcl != nullptr) pcl->dwRelease();
+    pcl = nullptr;
+  }
+}
+
 CNode* CBTree::__xGetNode(CDataAccess* /*pclAccess*/, i64 oOffset) {
   if (oOffset < 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+  // The node held, still the cache's and known current without a read: the
+  // road of every step of a browse through one leaf.
+  if (CVJCacheAccess::mg_pclCache != nullptr) {
+    CNode* pclTenu = pclNoeudTenu(oOffset);
+    if (pclTenu != nullptr && pclTenu->bCourantSansLecture() && pclTenu->nGetKeyLength() == m_nLongueurComplete &&
+        pclTenu->nGetMaxKeys() == nGetMaxKeys()) {
+      pclTenu->dwAddRef();
+      ++m_nPrisesTenues;
+      return pclTenu;
+    }
+  }
   for (int nEssai = 0;; ++nEssai) {
     CVJBlock* pcl = nullptr;
+    bool bTenu = false;
     // A read that meets another process's lock is tried again.
     m_pclNdx->__xReessaie(
         [&] {
           if (CVJCacheAccess::mg_pclCache != nullptr) {
+            // The node held, still the cache's: checked against the file
+            // as the cache's lookup checks it. The table's critical section
+            // keeps every other user of this file's blocks out meanwhile.
+            if (CNode* pclTenu = pclNoeudTenu(oOffset)) {
+              if (pclTenu->xbObsolete()) pclTenu->xRead(oOffset);
+              pclTenu->dwAddRef();
+              pcl = pclTenu;
+              bTenu = true;
+              return;
+            }
             CVJCacheAccess::mg_pclCache->xGet(this, m_pclNdx, oOffset, &pcl, nullptr);
             return;
           }
@@ -416,8 +463,13 @@ CNode* CBTree::__xGetNode(CDataAccess* /*pclAccess*/, i64 oOffset) {
         },
         QBGetHNbEssaisLecture(), oOffset, nGetNodeSizeOnDisk());
     auto* pclNoeud = static_cast<CNode*>(pcl);
-    if (pclNoeud->nGetKeyLength() == m_nLongueurComplete && pclNoeud->nGetMaxKeys() == nGetMaxKeys())
+    if (pclNoeud->nGetKeyLength() == m_nLongueurComplete && pclNoeud->nGetMaxKeys() == nGetMaxKeys()) {
+      if (bTenu)
+        ++m_nPrisesTenues;
+      else if (pclNoeud->bEnCache())
+        __TiensNoeud(pclNoeud, oOffset == oGetRoot());
       return pclNoeud;
+    }
     pclNoeud->dwRelease();
     if (nEssai != 0 || CVJCacheAccess::mg_pclCache == nullptr) __xThrow(12, kBTREE_ERR_ENDOMMAGE);
     CVJCacheAccess::mg_pclCache->Flush(m_pclNdx);

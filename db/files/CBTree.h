@@ -285,6 +285,11 @@ class CBTree : public CVJCacheAccess {
   // The entries carry an 8-byte information after the record number (the
   // full-text index's weights).
   bool bWithKeyInfo() const { return m_bInfoCle; }
+  // The nodes the tree keeps between its operations (see m_apclTenus):
+  // the one held for oOffset, null when none is or the cache no longer
+  // holds it; and the count of gets served by a held node.
+  CNode* pclNoeudTenu(i64 oOffset) const;
+  u64 nPrisesTenues() const { return m_nPrisesTenues; }
 
  protected:
   // Before the tree is created or opened.
@@ -348,6 +353,19 @@ class CBTree : public CVJCacheAccess {
   // A node was handed back modified, or the file grew, in this change.
   bool m_bEcritDansOperation = false;
   bool m_bDeplace = false;
+  // The root and the last other node the tree got from the cache, each with
+  // a reference of the tree's own (given back at the close). While the cache
+  // holds that very block for its key (bEnCache), it is the block a lookup
+  // of its offset would give: a browse step gets its leaf again, and a
+  // search its root, without the lookup under the cache's mutex. The block
+  // is still checked against the file as a lookup checks it. A held block
+  // is never evicted (the cache evicts only blocks nobody else holds); a
+  // flush or a replacement drops it from the cache, and the next get of its
+  // offset looks it up again.
+  CNode* m_apclTenus[2] = {nullptr, nullptr};
+  u64 m_nPrisesTenues = 0;
+  void __TiensNoeud(CNode* pclNode, bool bRacine);
+  void __LacheNoeudsTenus();
   // The statistics block last read or written, dropped at each header read.
   std::unique_ptr<stSTATISTIC> m_pStatLue;
   // The statistics a rebuild builds, and its counters.

@@ -283,10 +283,14 @@ void CNode::xRead(i64 oOffset) {
   SetModified(false);
 }
 
+bool CNode::bCourantSansLecture() const {
+  if (m_nTamponValidation == m_pclNdx->dwGetModificationCounter()) return true;
+  return m_nTamponMode == m_pclNdx->wGetModeChangeCount() && m_pclNdx->eGetMode() == CQBFile::HMODE_MONO;
+}
+
 bool CNode::xbObsolete() {
+  if (bCourantSansLecture()) return false;
   const u32 nCompteur = m_pclNdx->dwGetModificationCounter();
-  if (m_nTamponValidation == nCompteur) return false;
-  if (m_nTamponMode == m_pclNdx->wGetModeChangeCount() && m_pclNdx->eGetMode() == CQBFile::HMODE_MONO) return false;
   // Only this object changed the index since the node was found current.
   if (m_pclNdx->bStampKeptByOwnChanges(m_nTamponValidation)) {
     m_nTamponValidation = nCompteur;

@@ -105,6 +105,10 @@ class CNode final : public CVJBlock {
   // The memory weight of a node of nMaxKeys entries of nEntrySize bytes.
   static u32 nSizeOf(u32 nMaxKeys, u32 nEntrySize) { return (nMaxKeys + 2) * nEntrySize + kPOIDS_FIXE; }
   bool xbObsolete() override;
+  // Whether xbObsolete would answer false without reading the file: the
+  // node found current at the index's present modification count, or kept
+  // through one-user mode since.
+  bool bCourantSansLecture() const;
   CVJBlock* xpclGetSame() const override;
 
   // ---- Search.

@@ -9,6 +9,8 @@
 // file's nodes) implement the transfer and the tests below.
 #pragma once
 
+#include <atomic>
+
 #include "util/buffers/CVJUnknown.h"
 #include "util/platform/VJTypes.h"
 
@@ -55,6 +57,13 @@ class CVJBlock : public CVJBlockKey {
   // REQUIRES: the cache holds the last reference.
   u32 dwDropCacheRef() { return _dwDropRef(); }
   void SetModified(bool b) { m_bModifie = b ? 1 : 0; }
+  // Whether the cache holds this very block for its key: set when the cache
+  // admits it, cleared when it drops it (evicted, flushed, replaced, the
+  // zone emptied), both under the zone's mutex. A holder that kept its own
+  // reference reads it to know that the block it holds is still the one a
+  // lookup of its key would give, without the lookup.
+  bool bEnCache() const { return m_bEnCache.load(std::memory_order_acquire); }
+  void SetEnCache(bool b) { m_bEnCache.store(b, std::memory_order_release); }
 
   // The cache's age links.
   CVJBlock* m_pclPlusRecent = nullptr;
@@ -62,6 +71,9 @@ class CVJBlock : public CVJBlockKey {
 
  protected:
   u8 m_bModifie = 0;
+
+ private:
+  std::atomic<bool> m_bEnCache{false};
 };
 
 }  // namespace vj

@@ -126,6 +126,7 @@ void CVJCacheZone::FreeCacheZone(bool bDeleteTable) {
     CVJBlock* pclSuivant = pcl->m_pclPlusRecent;
     pcl->m_pclPlusRecent = nullptr;
     pcl->m_pclPlusAncien = nullptr;
+    pcl->SetEnCache(false);
     pcl->dwRelease();
     pcl = pclSuivant;
   }
@@ -195,6 +196,7 @@ void CVJCacheZone::__DeleteBloc(CVJBlock* pcl) {
   __SupprimeBlocAnciennete(pcl);
   __RetireIndex(pcl);
   m_pclTable->bDeleteElement(static_cast<CVJBlockKey*>(pcl), nullptr, nullptr);
+  pcl->SetEnCache(false);
   pcl->dwRelease();
 }
 
@@ -213,6 +215,7 @@ CVJBlock* CVJCacheZone::__xpclReprendUnDesPlusVieux(CVJCacheAccess* pclAccess, v
   __SupprimeBlocAnciennete(pcl);
   __RetireIndex(pcl);
   m_pclTable->bDeleteElement(static_cast<CVJBlockKey*>(pcl), nullptr, nullptr);
+  pcl->SetEnCache(false);
   pcl->dwDropCacheRef();
   try {
     pclAccess->xRefillBlock(pcl, pParameter);
@@ -248,6 +251,7 @@ bool CVJCacheZone::__AddBloc(CVJBlock* pclBlock, bool bCopy) {
   m_nUtilise += s;
   __AjouteBlocAnciennete(pcl);
   __AjouteIndex(pcl);
+  pcl->SetEnCache(true);
   pcl->dwAddRef();
   return true;
 }

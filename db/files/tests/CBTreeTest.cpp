@@ -567,6 +567,103 @@ TEST_F(ArbreQB, BrowsePositionFoundAgainAfterAnotherWriter) {
   m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
 }
 
+// A browse step gets its leaf again from the node the tree holds, without
+// the cache's lookup, and still sees whatever changed the leaf: nothing, the
+// cache flushed or replaced (the held node no longer the cache's), an entry
+// added after the position by this tree, or by another writer through its
+// own file object. Each case on a leaf of its own, the two steps after the
+// change against the keys the tree then holds.
+TEST_F(ArbreQB, ABrowseStepTakesItsHeldLeafAndSeesEveryChange) {
+  Cree(4);
+  // Even keys, each the record after it: the odd keys are room for changes.
+  std::vector<i64> tabAttendu;
+  for (i32 i = 0; i < 2000; ++i) {
+    Insere(tabCleEntier(2 * i), 2 * i + 1);
+    tabAttendu.push_back(2 * i + 1);
+  }
+  const u64 nAvant = m_pclArbre->nPrisesTenues();
+  EXPECT_EQ(tabParcours(), tabAttendu);
+  // Nearly every step: the leaf changes every few dozen entries.
+  EXPECT_GT(m_pclArbre->nPrisesTenues() - nAvant, 1800u);
+
+  enum { RIEN, VIDAGE, NOUVEAU_CACHE, AJOUT_ICI, AJOUT_AUTRE };
+  struct STCas {
+    int eChangement;
+    i32 nCle;  // the even key the browse stands on
+  };
+  for (const STCas& st : {STCas{RIEN, 200}, STCas{VIDAGE, 800}, STCas{NOUVEAU_CACHE, 1400}, STCas{AJOUT_ICI, 2000},
+                          STCas{AJOUT_AUTRE, 2600}, STCas{AJOUT_ICI, 3998 - 2}}) {
+    SCOPED_TRACE(st.eChangement);
+    SCOPED_TRACE(st.nCle);
+    CLastItemKeyBTree clEtat;
+    i64 n = -1;
+    m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    ASSERT_TRUE(m_pclArbre->xbSearch(nullptr, &n, &clEtat, tabCleEntier(st.nCle).data(), true,
+                                     CBTree::NEIGHBOUR_NONE, 0, true, false, 0));
+    m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+    ASSERT_EQ(n, st.nCle + 1);
+    auto fPas = [&] {
+      m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+      m_pclArbre->__xbReadNeighbour(nullptr, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr);
+      m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+      return n;
+    };
+    // One step first: the browse holds its leaf.
+    ASSERT_EQ(fPas(), st.nCle + 3);
+    const i32 nIci = st.nCle + 2;
+    bool bAjout = false;
+    switch (st.eChangement) {
+      case VIDAGE:
+        CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+        break;
+      case NOUVEAU_CACHE:
+        delete CVJCacheAccess::mg_pclCache;
+        CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+        break;
+      case AJOUT_ICI:
+        Insere(tabCleEntier(nIci + 1), nIci + 2);
+        bAjout = true;
+        break;
+      case AJOUT_AUTRE: {
+        CFileNdx clAutre(1);
+        clAutre.SetMode(CQBFile::HMODE_MULTI);
+        clAutre.xOpen(W(L"arbre.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
+                      IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                      IXStream::FLAG_AUCUN, nullptr, 0);
+        clAutre.xInitVJBuffer(m_pclBuffer);
+        {
+          CBTree clArbre(&m_clItem);
+          clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
+          clAutre.xStartParsing(1);
+          clArbre.xInsert(nullptr, tabCleEntier(nIci + 1).data(), nIci + 2, nullptr);
+          clAutre.xEndParsing(1);
+        }
+        CVJCacheAccess::mg_pclCache->Flush(&clAutre);
+        clAutre.Close();
+        bAjout = true;
+        break;
+      }
+      default:
+        break;
+    }
+    const u64 nTenues = m_pclArbre->nPrisesTenues();
+    if (bAjout) EXPECT_EQ(fPas(), nIci + 2);
+    if (nIci + 2 <= 3998) EXPECT_EQ(fPas(), nIci + 3);
+    // Only an untouched leaf is served by the held node alone.
+    if (st.eChangement == RIEN) {
+      EXPECT_GE(m_pclArbre->nPrisesTenues(), nTenues + 1);
+    }
+  }
+  // The whole tree again, with the two entries added.
+  tabAttendu.clear();
+  for (i32 i = 0; i < 2000; ++i) {
+    tabAttendu.push_back(2 * i + 1);
+    if (2 * i == 2002 || 2 * i == 2602 || 2 * i == 3998) tabAttendu.push_back(2 * i + 2);
+  }
+  EXPECT_EQ(tabParcours(), tabAttendu);
+  EXPECT_EQ(nVerifie(), tabAttendu.size() + 1);
+}
+
 TEST_F(ArbreQB, FullPathOfFourteenNodesRefusesTheInsertUnchanged) {
   // 16 keys of 128 bytes a node. A hand-built path of 14 full nodes: each
   // inner node's last entry leads down, its other entries to one small leaf.

@@ -314,6 +314,79 @@ TEST(CVJCache, LookupsAgreeWithTheCachedBlocksThroughRandomChanges) {
   }
 }
 
+// A block that a holder keeps (as a tree keeps its root and a browse's
+// leaf) tells whether it is still the block the zone answers for its key:
+// through random gets, hand-backs of replacing blocks, evictions of the
+// others and flushes, with an access that refills evicted blocks or not;
+// a block too large to cache never says so, nor any block once the zone
+// is emptied.
+TEST(CVJCache, AHeldBlockTellsWhetherItIsStillTheCachedOne) {
+  for (const bool bRemplit : {false, true}) {
+    SCOPED_TRACE(bRemplit);
+    STJournalBlocs st;
+    CVJCacheZone cl(30 * 100, 65000, 100, CVJCacheZone::HASH_NDX);
+    CAccesTest clSimple(&st, 100);
+    CAccesRemplissant clRemplissant(&st, 100);
+    CVJCacheAccess& clAcces = bRemplit ? static_cast<CVJCacheAccess&>(clRemplissant) : clSimple;
+    std::vector<CVJBlock*> tabTenus(4, nullptr);
+    std::mt19937 gen(4242);
+    int nEnCache = 0;
+    int nLaches = 0;
+    for (int nTour = 0; nTour < 20000; ++nTour) {
+      CXFile* pclF = pclFichier(static_cast<int>(gen() % 2));
+      const i64 o = static_cast<i64>(gen() % 60) * 833;
+      const u32 r = gen() % 30;
+      if (r == 0) {
+        cl.Flush(pclF);
+      } else if (r == 1) {
+        auto* pclNouveau = new CBlocTest(&st, 100);
+        pclNouveau->dwAddRef();
+        pclNouveau->SetFile(pclF);
+        pclNouveau->SetOffset(o);
+        EXPECT_FALSE(pclNouveau->bEnCache());
+        cl.xSet(pclNouveau, false);
+        pclNouveau->dwRelease();
+      } else {
+        CVJBlock* pcl = nullptr;
+        cl.xGet(&clAcces, pclF, o, &pcl, nullptr);
+        // Kept in place of one of the held blocks, or given back.
+        CVJBlock*& pclPlace = tabTenus[gen() % tabTenus.size()];
+        if (gen() % 4 == 0) {
+          if (pclPlace != nullptr) pclPlace->dwRelease();
+          pclPlace = pcl;
+        } else {
+          pcl->dwRelease();
+        }
+      }
+      for (CVJBlock* pclTenu : tabTenus) {
+        if (pclTenu == nullptr) continue;
+        CVJBlock* pclTrouve = nullptr;
+        const bool bLui = cl.xbFind(pclTenu->pclGetFile(), pclTenu->oGetOffset(), &pclTrouve) && pclTrouve == pclTenu;
+        ASSERT_EQ(pclTenu->bEnCache(), bLui) << nTour;
+        (bLui ? nEnCache : nLaches) += 1;
+      }
+    }
+    // Both answers were met many times.
+    EXPECT_GT(nEnCache, 1000);
+    EXPECT_GT(nLaches, 1000);
+    cl.__InitCacheZone();
+    for (CVJBlock*& pclTenu : tabTenus) {
+      if (pclTenu == nullptr) continue;
+      EXPECT_FALSE(pclTenu->bEnCache());
+      pclTenu->dwRelease();
+      pclTenu = nullptr;
+    }
+  }
+  // Too large to cache: never the cached one.
+  STJournalBlocs st;
+  CVJCacheZone cl(3145700, 65000, 4000, CVJCacheZone::HASH_NDX);
+  CAccesTest clAcces(&st, 65000);
+  CVJBlock* pcl = nullptr;
+  cl.xGet(&clAcces, pclFichier(0), 0, &pcl, nullptr);
+  EXPECT_FALSE(pcl->bEnCache());
+  pcl->dwRelease();
+}
+
 // A full zone that reads a new block fills the block it would evict for
 // it (the oldest one nobody holds, written first when modified) instead of
 // destroying it: the same blocks cached, the same sizes, no block lost.
