@@ -91,6 +91,10 @@ class CFileFic : public CQBFile {
   static constexpr u64 kOPT_GARDE_VERSION = 0x20000000000ull;
   static constexpr u64 kOPT_VERSION_SLOT = 0x40000000000ull;
   static constexpr u64 kOPT_GARDE_TEMPS = 0x80000000000ull;
+  // A read of a record that this context holds against every other writer
+  // (its transaction's lock): shared, copied out of the file's mapping, the
+  // bytes a read call would give, without the call.
+  static constexpr u64 kOPT_LECTURE_TENUE = 0x4000000000000000ull;
 
   // The header-info zone in memory.
   struct STHeaderInfo {
@@ -550,6 +554,17 @@ class CFileFic : public CQBFile {
   void __xWriteRecordWhole(CRecordQB* pcl);
   void __xWriteRecordAsDeleted(CRecordQB* pcl);
   void __xWriteRecordHeaderNoVersion(CRecordQB* pcl);
+  // Record pcl's image, in clear, copied out of the file's shared mapping
+  // at o (kOPT_LECTURE_TENUE); false where it cannot be (the image then
+  // holds any bytes, and the caller reads it by the call).
+  bool __bLitRecordProjete(CRecordQB* pcl, i64 o);
+  // A header write of a record held against every other writer, whose
+  // header on the file differs from pcl's in one byte alone: that byte
+  // stored into the shared mapping, which a kill leaves whole or not at
+  // all as it leaves the call, and the sync that carries the call carries
+  // it; false where the file's header cannot be read so or differs
+  // otherwise (the caller writes it by the call).
+  bool __bEnteteStockee(const CRecordQB* pcl);
   void __xFlushSecurite(CDataAccess* pclAccess);
   [[noreturn]] void __xErreur(unsigned int a, unsigned int b, unsigned int nCode) const;
   // The description block's sections.

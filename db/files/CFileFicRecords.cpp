@@ -127,6 +127,31 @@ void CFileFic::__xWriteRecordHeaderNoVersion(CRecordQB* pcl) {
   __xReessaie([&] { pcl->xWriteHeader(); }, QBGetHNbEssais(), pcl->m_oOffset, m_nS);
 }
 
+bool CFileFic::__bLitRecordProjete(CRecordQB* pcl, i64 o) {
+  // The copy is the system's copy of the file, as the call's read gives
+  // it; the record held against every other writer, no write can meet it
+  // half done. One user, the file's reads already go through its mapping.
+  if (!pcl->bImageEnClair() || pcl->nGetSizeOnDisk() != m_nS) return false;
+  pcl->vxUndefineAllKeyValue();
+  return bLitProjetee(o, pcl->pbyGetImage(), m_nS);
+}
+
+bool CFileFic::__bEnteteStockee(const CRecordQB* pcl) {
+  const u32 n = pcl->nGetFirstCodedByte();
+  u8 ab[64];
+  if (n > sizeof(ab) || !bLitProjetee(pcl->m_oOffset, ab, n)) return false;
+  const u8* pby = pcl->pbyGetImage();
+  u32 nDiffere = n;
+  for (u32 i = 0; i < n; ++i) {
+    if (ab[i] == pby[i]) continue;
+    if (nDiffere != n) return false;
+    nDiffere = i;
+  }
+  // The same header: the file holds what the call would write.
+  if (nDiffere == n) return true;
+  return bStocke1Projetee(pcl->m_oOffset + nDiffere, pby[nDiffere]);
+}
+
 i64 CFileFic::_xoGetNextFreeRecNum(i64 n, CRecordQB* pcl) {
   __xReadRecordAsDeleted(pcl, _oRecordNumber2RecordOffset(n));
   return pcl->llGetLink();
@@ -142,7 +167,10 @@ CRecordQB* CFileFic::__xReadRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl
     pclLu->SetFile(this, m_pclBuffer);
     pclLu->m_oOffset = o;
     u32 nLu = 0;
-    RecAvecNumero(n, [&] { __xReessaie([&] { pclLu->xRead(&nLu); }, QBGetHNbEssais(), o, m_nS); });
+    if ((nOptions & kOPT_LECTURE_TENUE) != 0 && __bLitRecordProjete(pclLu, o))
+      nLu = m_nS;
+    else
+      RecAvecNumero(n, [&] { __xReessaie([&] { pclLu->xRead(&nLu); }, QBGetHNbEssais(), o, m_nS); });
     if (nLu < m_nS) RecFinFichier();
     // A place never written is no record of zeros: the file is damaged
     // (the reindex takes the place off).
@@ -390,11 +418,11 @@ void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* p
   __xFlushSecurite(pclAccess);
 }
 
-bool CFileFic::_xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 /*nOptions*/,
+bool CFileFic::_xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 nOptions,
                                          i64 llTaille, const u32* pnTemps) {
   const i64 oFin = _oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS);
   if (oFin <= llTaille) {
-    __xReadRecord(pclAccess, n, pcl, 0);
+    __xReadRecord(pclAccess, n, pcl, nOptions & kOPT_LECTURE_TENUE);
     return false;
   }
   // Counted from the last whole record: a record cut short by a crash at the
@@ -517,7 +545,13 @@ void CFileFic::xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl) {
     __xWriteHeaderInfo(pclAccess);
     return;
   }
-  __xWriteRecordHeaderNoVersion(pcl);
+  // The record is held by the transaction until its mark is freed: the
+  // mark's bit alone changes, stored into the mapping where it can be.
+  s_PointEcriture(POINT_AVANT_ENREGISTREMENT);
+  if (!__bEnteteStockee(pcl)) {
+    pcl->SetFile(this, m_pclBuffer);
+    __xReessaie([&] { pcl->xWriteHeader(); }, QBGetHNbEssais(), pcl->m_oOffset, m_nS);
+  }
   __xFlushSecurite(pclAccess);
 }
 

@@ -112,6 +112,11 @@ bool CQBFile::bStocke16Projetee(i64 nOffset, const void* p, bool bLignes) {
   return pclDisque != nullptr && pclDisque->bStocke16Projetee(nOffset, p, bLignes);
 }
 
+bool CQBFile::bStocke1Projetee(i64 nOffset, u8 by) {
+  CDiskFile* pclDisque = _pclDisque();
+  return pclDisque != nullptr && pclDisque->bStocke1Projetee(nOffset, by);
+}
+
 void CQBFile::SetConnuJusque(i64 nFin) {
   if (CDiskFile* pclDisque = _pclDisque()) pclDisque->SetConnuJusque(nFin);
 }

@@ -194,6 +194,8 @@ class CQBFile : public CVJFile {
   bool bEcritProjetee(i64 nOffset, const void* p, u32 n);
   // The 16 bytes at nOffset stored so, by one store (CDiskFile::bStocke16Projetee).
   bool bStocke16Projetee(i64 nOffset, const void* p, bool bLignes = false);
+  // The one byte at nOffset stored so (CDiskFile::bStocke1Projetee).
+  bool bStocke1Projetee(i64 nOffset, u8 by);
   // The file known to hold its bytes up to nFin (CDiskFile::SetConnuJusque).
   void SetConnuJusque(i64 nFin);
   // Whether the locks of the file's descriptor are this object's alone (no

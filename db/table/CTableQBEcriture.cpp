@@ -284,7 +284,9 @@ void CTableQB::__xSetDiskRecordValueForTransaction(IQBTransaction* pi, CDataAcce
 void CTableQB::vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 /*nOptions*/) {
   CSectionTable cs(this);
   STTQBERecord clEnr;
-  clEnr.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, kOPT_LECTURE_TRANSACTION));
+  // The record is held by the transaction's lock: its read needs no call.
+  clEnr.Prend(
+      m_pclFic->__xReadRecord(pclAccess, n, nullptr, kOPT_LECTURE_TRANSACTION | CFileFic::kOPT_LECTURE_TENUE));
   // A mark that a live transaction of another context or process holds is
   // that one's: a commit cut by a crash and finished later may have freed
   // this record before the crash, and another transaction taken it since.
@@ -707,9 +709,11 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
     bool bMemos = false;
     try {
       // The file's record, or a record written past the end (the file
-      // grown to n).
+      // grown to n). The change's lock keeps every other writer off the
+      // record: its read needs no call.
       clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, nullptr,
-                                              nOptions & kOPT_LECTURE_TRANSACTION, oTailleAvant, nullptr));
+                                              (nOptions & kOPT_LECTURE_TRANSACTION) | CFileFic::kOPT_LECTURE_TENUE,
+                                              oTailleAvant, nullptr));
       if (!bGrown) __OublieMemosAbimes(pclAccess, n, clFichier.p);
       clJournal.GardeFichier(clFichier.p);
       const CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();

@@ -599,6 +599,11 @@ bool CDiskFile::bStocke16Projetee(i64 offset, const void* data, bool bLignes) {
   return __bApresEcriturePartagee(offset, 16, fichiers::bStocke16VersProjetee(p, data));
 }
 
+bool CDiskFile::bStocke1Projetee(i64 offset, u8 by) {
+  u8* p = __pPourEcriturePartagee(offset, 1);
+  return p != nullptr && __bApresEcriturePartagee(offset, 1, fichiers::bCopieVersProjetee(p, &by, 1));
+}
+
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
   // The block read ahead, when there is one, follows the write below.
   if (u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr) {

@@ -234,6 +234,11 @@ class CDiskFile : public IXStream,
   // bEcritProjetee, where the processor has no such store, and, unless
   // bLignes, where the 16 bytes cross a 64-byte line of the mapping.
   bool bStocke16Projetee(i64 offset, const void* data, bool bLignes = false);
+  // The one byte at offset stored so, with or without shared mapped reads:
+  // a lone byte's store is whole to a kill and to every reader, as a write
+  // call's bytes are. False as bEcritProjetee (nothing stored then), and
+  // the caller writes it by a call.
+  bool bStocke1Projetee(i64 offset, u8 by);
   // The file holds its bytes up to nFin (read by another road of the
   // caller's): copies out of the mapping may reach them.
   void SetConnuJusque(i64 nFin) { __Connu(nFin); }

@@ -8,12 +8,14 @@
 // transactions at once leave theirs whole; a rollback undoes the records
 // in the order of their writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -248,6 +250,117 @@ TEST_F(SeriesAjouts, TheCommitsQuestionFreesTheMarkWhereTheFileReachesTheRecord)
   ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
   EXPECT_EQ(sEnregistrement(ctx(), 1), "1:A2:");
   EXPECT_EQ(sEnregistrement(ctx(), 2), "2:B:");
+}
+
+// The write calls made to the table's data file while a scope lives.
+class CEcrituresDonnees final : public IObservateurDisque {
+ public:
+  CEcrituresDonnees() : m_piAvant(IObservateurDisque::pi()) { IObservateurDisque::Installe(this); }
+  ~CEcrituresDonnees() { IObservateurDisque::Installe(m_piAvant); }
+  CEcrituresDonnees(const CEcrituresDonnees&) = delete;
+  CEcrituresDonnees& operator=(const CEcrituresDonnees&) = delete;
+  void AvantEcriture(int fd, i64 o, const void* p, u64 n) override {
+    if (m_piAvant != nullptr) m_piAvant->AvantEcriture(fd, o, p, n);
+    char sz[512] = {};
+    const std::string sLien = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t nLien = ::readlink(sLien.c_str(), sz, sizeof sz - 1);
+    const std::string sCible(sz, nLien > 0 ? static_cast<std::size_t>(nLien) : 0);
+    if (sCible.size() >= 10 && sCible.compare(sCible.size() - 10, 10, "client.fic") == 0) ++m_nEcritures;
+  }
+  void AvantTaille(int fd, i64 n) override {
+    if (m_piAvant != nullptr) m_piAvant->AvantTaille(fd, n);
+  }
+  void ApresSynchronisation(int fd) override {
+    if (m_piAvant != nullptr) m_piAvant->ApresSynchronisation(fd);
+  }
+  int nEcritures() const { return m_nEcritures; }
+
+ private:
+  IObservateurDisque* m_piAvant;
+  int m_nEcritures = 0;
+};
+
+// Shared (the multi-user product's mode), the commit frees the mark of a
+// record it added or changed by the one byte that changes, stored into the
+// data file's mapping, the record read out of it, where the file held by one
+// process takes its write calls: by both roads the data file after the
+// commit is the one before it with each such record's mark bit cleared and
+// nothing else; shared, no write call reaches it. A record deleted in the
+// transaction joins the chain by the call as before.
+TEST_F(SeriesAjouts, TheCommitFreesEachMarkByItsOneByteInTheMapping) {
+  struct STCas {
+    const char* pszCas;
+    std::vector<i64> tabChanges;  // of the records 1 to 3, committed before
+    int nAjouts;
+    i64 nSupprime;  // 0: none
+  };
+  const auto Lit = [&] {
+    std::string s;
+    if (std::FILE* pf = std::fopen(m_clDossier.A("client.fic").c_str(), "rb")) {
+      char ab[4096];
+      for (std::size_t n; (n = std::fread(ab, 1, sizeof ab, pf)) > 0;) s.append(ab, n);
+      std::fclose(pf);
+    }
+    return s;
+  };
+  for (const bool bPartage : {true, false}) {
+    SCOPED_TRACE(bPartage ? "shared" : "held by one process");
+    std::optional<CProduitExecution> clProduit;
+    if (bPartage) clProduit.emplace();
+    // A context of the mode: the product's code is read as it begins.
+    m_tabContextes.clear();
+    m_pclContexte = pclNouveauContexte(L"a.vjd", 1);
+    for (const STCas& c : {STCas{"one add", {}, 1, 0}, STCas{"a run of adds", {}, 40, 0},
+                           STCas{"changes", {1, 3}, 0, 0}, STCas{"changes and adds", {2}, 7, 0},
+                           STCas{"a deletion among adds", {1}, 5, 2}}) {
+      SCOPED_TRACE(c.pszCas);
+      for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::remove(m_clDossier.A(psz).c_str());
+      ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+      for (const char* psz : {"A", "B", "C"}) ASSERT_TRUE(bAjoute(ctx(), 0, psz)) << nErreur();
+      ASSERT_TRUE(ctx().bHTransactionDebut(sTrs().c_str(), nullptr, nullptr)) << nErreur();
+      std::map<i64, std::string> tabAttendus = {{1, "1:A:"}, {2, "2:B:"}, {3, "3:C:"}};
+      for (const i64 n : c.tabChanges) {
+        ASSERT_TRUE(bChange(ctx(), n, "X" + std::to_string(n))) << nErreur();
+        tabAttendus[n] = std::to_string(n) + ":X" + std::to_string(n) + ":";
+      }
+      for (int i = 0; i < c.nAjouts; ++i) {
+        const i64 nId = 4 + i;
+        ASSERT_TRUE(bAjoute(ctx(), 0, "N" + std::to_string(nId))) << nErreur();
+        tabAttendus[nId] = std::to_string(nId) + ":N" + std::to_string(nId) + ":";
+      }
+      if (c.nSupprime != 0) {
+        ASSERT_TRUE(ctx().bHSupprime(L"Client", c.nSupprime)) << nErreur();
+        tabAttendus[c.nSupprime] = "deleted";
+      }
+      const std::string sAvant = Lit();
+      int nEcritures = 0;
+      {
+        const CEcrituresDonnees clEcritures;
+        ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
+        nEcritures = clEcritures.nEcritures();
+      }
+      const std::string sApres = Lit();
+      for (const auto& [n, sAttendu] : tabAttendus) {
+        EXPECT_EQ(sEnregistrement(ctx(), n), sAttendu) << n;
+        EXPECT_EQ(nMarque(ctx(), n), 0) << n;
+      }
+      ASSERT_TRUE(ctx().bHFerme(L"*"));
+      if (c.nSupprime != 0) {
+        EXPECT_GT(nEcritures, 0);
+        continue;
+      }
+      EXPECT_EQ(nEcritures, bPartage ? 0 : static_cast<int>(c.tabChanges.size()) + c.nAjouts);
+      ASSERT_EQ(sApres.size(), sAvant.size());
+      std::size_t nChanges = 0;
+      for (std::size_t i = 0; i < sAvant.size(); ++i) {
+        if (sAvant[i] == sApres[i]) continue;
+        ++nChanges;
+        EXPECT_EQ(static_cast<u8>(sApres[i]), static_cast<u8>(sAvant[i]) & ~0x20u) << i;
+        EXPECT_NE(static_cast<u8>(sAvant[i]) & 0x20u, 0u) << i;
+      }
+      EXPECT_EQ(nChanges, c.tabChanges.size() + static_cast<std::size_t>(c.nAjouts));
+    }
+  }
 }
 
 // Three processes run transactions of many adds at once: the numbers they

@@ -671,6 +671,62 @@ TEST_F(DiskFile, SharedMappedWritesAreSeenAtOnceAndRefusedWhereACallIsNeeded) {
   cl.Close();
 }
 
+// The one-byte store needs no shared mapped reads (a few bytes a caller
+// reads by its own copies): inside the known bytes it is in the system's
+// copy at once, for another process's read call, without a write call; it
+// is refused past the known bytes, with the file open for reading, under an
+// owned size and in a page another process's cut left past the end.
+TEST_F(DiskFile, AOneByteStoreIsSeenAtOnceAndRefusedWhereACallIsNeeded) {
+  std::string sAttendu(9000, 'q');
+  Ecrit(A("b.dat"), sAttendu);
+  CFichier cl;
+  cl.xOpen(W(L"b.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_FALSE(cl.bStocke1Projetee(10, 'x'));  // nothing known yet
+  char sz[64] = {};
+  cl.xRead(8900, sz, 64, nullptr);
+  const bool bCompte = nOctetsDesAppelsDiskFileTest(false) >= 0;
+  struct STCas {
+    i64 o;
+    bool bFait;
+  };
+  // The first and last bytes known, a line's last and first, a page's;
+  // past the known bytes.
+  for (const STCas& c : {STCas{0, true}, STCas{8963, true}, STCas{63, true}, STCas{64, true}, STCas{4095, true},
+                         STCas{4096, true}, STCas{8964, false}, STCas{8999, false}}) {
+    SCOPED_TRACE(c.o);
+    const i64 nAvant = nOctetsDesAppelsDiskFileTest(false);
+    const u8 by = static_cast<u8>('A' + c.o % 26);
+    EXPECT_EQ(cl.bStocke1Projetee(c.o, by), c.bFait);
+    if (bCompte) EXPECT_EQ(nOctetsDesAppelsDiskFileTest(false) - nAvant, 0);  // no write call either way
+    if (c.bFait) sAttendu[static_cast<std::size_t>(c.o)] = static_cast<char>(by);
+    EXPECT_EQ(nDansUnAutreProcessus([&] { return Lit(A("b.dat")) == sAttendu ? 0 : 3; }), 0);
+  }
+  {
+    CFichier clLu;
+    clLu.xOpen(W(L"b.dat").c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+               IXStream::FLAG_AUCUN, nullptr);
+    clLu.xRead(0, sz, 64, nullptr);
+    EXPECT_FALSE(clLu.bStocke1Projetee(10, 'x'));  // open for reading
+  }
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier cl2;
+              cl2.xOpen(W(L"b.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              cl2.xSetSize(100, IXStream::GROW_TAILLE);
+              return 0;
+            }),
+            0);
+  EXPECT_FALSE(cl.bStocke1Projetee(8192, 'c'));  // a page past the cut: no fault, nothing grown
+  EXPECT_EQ(Lit(A("b.dat")), sAttendu.substr(0, 100));
+  cl.xRead(0, sz, 64, nullptr);
+  EXPECT_TRUE(cl.bStocke1Projetee(20, 'i'));
+  EXPECT_EQ(Lit(A("b.dat")).substr(20, 1), "i");
+  cl.xSetSizeOwned(true);
+  EXPECT_FALSE(cl.bStocke1Projetee(21, 'x'));  // the owner's writes are its own road
+  cl.Close();
+}
+
 // Under an owned size, writes stay write calls unless the owner asks for
 // mapped writes (a torn copy is not a write call's all or nothing), and the
 // opt-in lasts while the size is owned; reads go through a mapping all the
