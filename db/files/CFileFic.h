@@ -92,8 +92,8 @@ class CFileFic : public CQBFile {
   static constexpr u64 kOPT_VERSION_SLOT = 0x40000000000ull;
   static constexpr u64 kOPT_GARDE_TEMPS = 0x80000000000ull;
   // A read of a record that this context holds against every other writer
-  // (its transaction's lock): shared, copied out of the file's mapping, the
-  // bytes a read call would give, without the call.
+  // (its transaction's lock, a change's lock): shared, copied out of the
+  // file's mapping, the bytes a read call would give, without the call.
   static constexpr u64 kOPT_LECTURE_TENUE = 0x4000000000000000ull;
 
   // The header-info zone in memory.

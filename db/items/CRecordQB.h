@@ -75,9 +75,9 @@ class CRecordQB : public CRecord {
   u32 nGetKeyCount() const { return m_nNbCles; }
   u32 nGetFirstCodedByte() const { return s_nTailleEntete(m_nNbNull); }
   u8* pbyGetImage() { return m_tabImage.data(); }
+  const u8* pbyGetImage() const { return m_tabImage.data(); }
   // Whether the bytes on disk are the image itself (no cipher, no packing).
   bool bImageEnClair() const { return __bImageEnClair(); }
-  const u8* pbyGetImage() const { return m_tabImage.data(); }
   // The data part at an offset.
   u8* operator[](u32 nOffset) override { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
   const u8* operator[](u32 nOffset) const override { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
