@@ -17,6 +17,7 @@
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAnyOperateurs.h"
 #include "util/any/CTabValParser.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/platform/Escapes.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
@@ -73,6 +74,14 @@ COpLitteral::COpLitteral(const CAny& clValeur, signed char bBorneSup, signed cha
 }
 
 COpLitteral::~COpLitteral() { delete m_pclValeurSup; }
+
+void* COpLitteral::operator new(std::size_t nTaille) {
+  // The class is final: every request is of its own size.
+  (void)nTaille;
+  return clRecycleurDe<COpLitteral, kMAX_LITTERAUX_LIBRES>().pAlloueOuLance();
+}
+
+void COpLitteral::operator delete(void* p) noexcept { clRecycleurDe<COpLitteral, kMAX_LITTERAUX_LIBRES>().Libere(p); }
 
 void COpLitteral::Retype() {
   m_eTypeQB = 0;

@@ -18,7 +18,14 @@
 //
 // No class derives from it: a comparison tells its literal operand at each
 // row by the node's exact type.
+//
+// Its blocks come from the library's recycler of literal nodes (at most
+// kMAX_LITTERAUX_LIBRES kept): a VALUES list makes one node a value and
+// frees them all at the statement's end, which otherwise goes through the
+// heap's slow road for each.
 #pragma once
+
+#include <cstddef>
 
 #include "sql/expressions/COpExpression.h"
 
@@ -32,6 +39,10 @@ class COpLitteral final : public COpExpression {
   // A copy of the value.
   COpLitteral(const CAny& clValeur, signed char bBorneSup, signed char bType);
   ~COpLitteral() override;
+
+  static constexpr std::size_t kMAX_LITTERAUX_LIBRES = 1024;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p) noexcept;
 
   CAny* pclGetValeur() override;
   CAny* pclEvalueAndGetValeur() override { return pclGetValeur(); }

@@ -4,6 +4,13 @@
 #include <mutex>
 #include <new>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define VJ_RECYCLEUR_ASAN 1
+#endif
+#endif
+
 namespace vj {
 
 CRecycleurMemoire* CRecycleurMemoire::ms_pclListeRecycleur = nullptr;
@@ -13,6 +20,28 @@ namespace {
 std::mutex& MutexRecycleurs() {
   static std::mutex m;
   return m;
+}
+
+// A cached block is unreadable to the address checker until it is handed
+// out again: a use of an object after its end is still caught while its
+// block waits in a recycler. (The blocks are noted apart, not chained
+// through themselves: the leak checker reads no pointer in a marked block.)
+inline void __Ouvre(void* p, std::size_t n) {
+#ifdef VJ_RECYCLEUR_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
+
+inline void __Ferme(void* p, std::size_t n) {
+#ifdef VJ_RECYCLEUR_ASAN
+  ASAN_POISON_MEMORY_REGION(p, n);
+#else
+  (void)p;
+  (void)n;
+#endif
 }
 
 }  // namespace
@@ -38,9 +67,10 @@ CRecycleurMemoire::~CRecycleurMemoire() {
 void* CRecycleurMemoire::pAlloue() {
   if (m_nNbLibresVu.load(std::memory_order_relaxed) != 0) {
     std::lock_guard<std::mutex> verrou(MutexRecycleurs());
-    if (m_pLibres != nullptr) {
-      void* p = m_pLibres;
-      m_pLibres = *static_cast<void**>(p);
+    if (!m_tabLibres.empty()) {
+      void* p = m_tabLibres.back();
+      m_tabLibres.pop_back();
+      __Ouvre(p, m_nTailleBloc);
       m_nNbLibresVu.store(--m_nNbLibres, std::memory_order_relaxed);
       return p;
     }
@@ -59,8 +89,14 @@ void CRecycleurMemoire::Libere(void* pBloc) {
   if (m_nNbLibresVu.load(std::memory_order_relaxed) < m_nMaxLibres) {
     std::lock_guard<std::mutex> verrou(MutexRecycleurs());
     if (m_nNbLibres < m_nMaxLibres) {
-      *static_cast<void**>(pBloc) = m_pLibres;
-      m_pLibres = pBloc;
+      try {
+        m_tabLibres.push_back(pBloc);
+      } catch (const std::bad_alloc&) {
+        // No room to note it: the block goes to the heap.
+        std::free(pBloc);
+        return;
+      }
+      __Ferme(pBloc, m_nTailleBloc);
       m_nNbLibresVu.store(++m_nNbLibres, std::memory_order_relaxed);
       return;
     }
@@ -74,11 +110,11 @@ std::size_t CRecycleurMemoire::nGetNbLibres() const {
 }
 
 void CRecycleurMemoire::__Vide() {
-  while (m_pLibres != nullptr) {
-    void* p = m_pLibres;
-    m_pLibres = *static_cast<void**>(p);
+  for (void* p : m_tabLibres) {
+    __Ouvre(p, m_nTailleBloc);
     std::free(p);
   }
+  m_tabLibres.clear();
   m_nNbLibres = 0;
   m_nNbLibresVu.store(0, std::memory_order_relaxed);
 }

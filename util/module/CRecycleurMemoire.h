@@ -1,14 +1,16 @@
 // CRecycleurMemoire: a library's pool of freed blocks of one size, kept for
 // reuse by the small objects that are made and destroyed often.
 //
-// A block given back is cached, chained through its first word, and handed
-// out again before any new allocation. Every recycler of the library is on
+// A block given back is cached, noted in the recycler's list of free
+// blocks, and handed out again (the last cached first) before any new
+// allocation. Every recycler of the library is on
 // one class-wide list, so that the end of the library (the destruction of
 // its execution object) frees every block still cached, whichever recycler
 // holds it.
 //
 // A recycler may keep a bounded number of blocks: one given back beyond it
-// goes to the heap.
+// goes to the heap. Under the address checker a cached block is marked
+// unreadable until it is handed out again.
 //
 // Threads: one mutex guards the list and every recycler's chain; the
 // count of cached blocks is also read without it, to skip the mutex when
@@ -19,13 +21,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace vj {
 
 class CRecycleurMemoire {
  public:
-  // REQUIRES: nTailleBloc is at least the size of a pointer. At most
-  // nMaxLibres blocks are cached.
+  // At most nMaxLibres blocks are cached.
   explicit CRecycleurMemoire(std::size_t nTailleBloc, std::size_t nMaxLibres = SIZE_MAX);
   // Frees the cached blocks and leaves the list.
   ~CRecycleurMemoire();
@@ -53,7 +55,7 @@ class CRecycleurMemoire {
   void __Vide();  // REQUIRES: the mutex is held
 
   std::size_t m_nTailleBloc;
-  void* m_pLibres = nullptr;                // cached blocks, chained through their first word
+  std::vector<void*> m_tabLibres;           // cached blocks, the last cached at the back
   std::size_t m_nNbLibres = 0;
   // m_nNbLibres as last stored under the mutex, read without it: an empty
   // recycler hands out a new block and a full one frees a block without

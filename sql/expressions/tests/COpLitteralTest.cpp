@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "include/ICombinaisonVM.h"
 #include "include/IEnumerationVM.h"
@@ -16,7 +17,15 @@
 #include "tests/support/ArbresSQL.h"
 #include "util/any/CTabValParser.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/CKLBIN.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define VJ_TEST_ASAN 1
+#endif
+#endif
 
 namespace vj::test {
 namespace {
@@ -391,6 +400,51 @@ TEST_F(Litteral, AnExternalStatementLeavesDatesAsText) {
     EXPECT_TRUE(pcl->bVerifie(&clBinder, 0));
     EXPECT_EQ(pcl->pclGetValeur()->nGetTypeCode(), c.wValeur) << c.eAttendu;
   }
+}
+
+}  // namespace
+}  // namespace vj::test
+
+namespace vj::test {
+namespace {
+
+// A literal's block goes back to the library's recycler and the next
+// literal is made in it as in a new block: its own value, type and bound
+// flag, nothing of the one before (its upper value freed with it). The
+// recycler keeps no more than its bound, and under the address checker a
+// block waiting there is unreadable.
+TEST_F(Litteral, ALiteralMadeInARecycledBlockHoldsOnlyItsOwnValue) {
+  CRecycleurMemoire& clRecycleur = clRecycleurDe<COpLitteral, COpLitteral::kMAX_LITTERAUX_LIBRES>();
+  auto* pclAvant = new COpLitteral(AnyTexte(CXYString<char>("abc")), 1, 0);
+  pclAvant->SetRequete(&m_clCommande);
+  ASSERT_NE(pclAvant->pclGetValeurSupLike(), nullptr);
+  pclAvant->dwAddRef();
+  void* pBloc = pclAvant;
+  const std::size_t nLibres = clRecycleur.nGetNbLibres();
+  pclAvant->dwRelease();
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), nLibres + 1);
+#ifdef VJ_TEST_ASAN
+  EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(pBloc) + sizeof(void*)));
+#endif
+  auto* pcl = Tient(new COpLitteral(AnyEntier32(42), 0, 0));
+  EXPECT_EQ(static_cast<void*>(pcl), pBloc);  // the block cached last comes back first
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), nLibres);
+  pcl->SetRequete(&m_clCommande);
+  EXPECT_FALSE(pcl->vbIsBorneSupLike());
+  long long n = 0;
+  ASSERT_EQ(pcl->pclGetValeur()->nGetINT_64(&n), 0);
+  EXPECT_EQ(n, 42);
+  EXPECT_TRUE(*pcl == *Tient(Lit(42)));
+  EXPECT_EQ(SQL(pcl), L"42 ");
+
+  // More literals ended at once than the bound: the recycler keeps its bound.
+  std::vector<COpLitteral*> tab;
+  for (std::size_t i = 0; i < COpLitteral::kMAX_LITTERAUX_LIBRES + 10; ++i) {
+    tab.push_back(new COpLitteral(AnyEntier32(static_cast<int>(i)), 0, 0));
+    tab.back()->dwAddRef();
+  }
+  for (COpLitteral* pclL : tab) pclL->dwRelease();
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), COpLitteral::kMAX_LITTERAUX_LIBRES);
 }
 
 }  // namespace

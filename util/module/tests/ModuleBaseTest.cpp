@@ -2,6 +2,7 @@
 // entry and the execution object, against a fake machine library.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@
 #include "util/module/CBaseExecutionDLL.h"
 #include "util/module/CKLLibrary.h"
 #include "util/module/CRecycleurMemoire.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 #include "util/module/ModuleBase.h"
 
 namespace vj {
@@ -428,6 +435,33 @@ TEST(RecycleurMemoire, ABoundedRecyclerKeepsNoMoreBlocksThanItsBound) {
   EXPECT_EQ(cl.pAlloue(), tab[1]);  // the last one cached comes back first
   EXPECT_EQ(cl.nGetNbLibres(), 1u);
   cl.Libere(tab[1]);
+}
+
+// Under the address checker a cached block is unreadable, every word of it,
+// and readable whole once handed out again; a block past the bound goes to
+// the heap as it is.
+TEST(RecycleurMemoire, ACachedBlockIsUnreadableUntilHandedOutAgain) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  CRecycleurMemoire cl(48, 1);
+  void* p = cl.pAlloue();
+  void* q = cl.pAlloue();
+  std::memset(p, 0x5A, 48);
+  cl.Libere(p);
+  cl.Libere(q);  // past the bound: freed
+  for (std::size_t i = 0; i < 48; i += 8) EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(p) + i)) << i;
+  EXPECT_EQ(cl.pAlloue(), p);
+  EXPECT_EQ(__asan_region_is_poisoned(p, 48), nullptr);
+  std::memset(p, 0, 48);
+  cl.Libere(p);
+  CRecycleurMemoire::s_VideTout();  // the block unmarked before its free
+  EXPECT_EQ(cl.nGetNbLibres(), 0u);
+#else
+  GTEST_SKIP() << "the address checker's marks";
+#endif
+#else
+  GTEST_SKIP() << "the address checker's marks";
+#endif
 }
 
 // A full recycler emptied keeps blocks again up to its bound, and an empty
