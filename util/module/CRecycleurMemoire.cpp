@@ -1,8 +1,10 @@
 #include "util/module/CRecycleurMemoire.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -17,9 +19,30 @@ CRecycleurMemoire* CRecycleurMemoire::ms_pclListeRecycleur = nullptr;
 
 namespace {
 
-std::mutex& MutexRecycleurs() {
-  static std::mutex m;
-  return m;
+// The recyclers' lock: a spin lock, for its sections are a few
+// instructions (a block taken or noted) but for the rare end of a
+// recycler or emptying of all; a waiter gives the processor back after a
+// few turns. One exchange to take it and one store to leave it, where a
+// mutex's lock and unlock were two exchanges and some seventy
+// instructions a block.
+class CVerrouRecycleurs {
+ public:
+  void lock() noexcept {
+    for (int n = 0; m_bPris.test_and_set(std::memory_order_acquire); ++n) {
+      while (m_bPris.test(std::memory_order_relaxed)) {
+        if (++n > 64) std::this_thread::yield();
+      }
+    }
+  }
+  void unlock() noexcept { m_bPris.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag m_bPris;
+};
+
+CVerrouRecycleurs& MutexRecycleurs() {
+  static CVerrouRecycleurs s_cl;
+  return s_cl;
 }
 
 // A cached block is unreadable to the address checker until it is handed
@@ -48,13 +71,13 @@ inline void __Ferme(void* p, std::size_t n) {
 
 CRecycleurMemoire::CRecycleurMemoire(std::size_t nTailleBloc, std::size_t nMaxLibres)
     : m_nTailleBloc(nTailleBloc < sizeof(void*) ? sizeof(void*) : nTailleBloc), m_nMaxLibres(nMaxLibres) {
-  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
   m_pclSuivant = ms_pclListeRecycleur;
   ms_pclListeRecycleur = this;
 }
 
 CRecycleurMemoire::~CRecycleurMemoire() {
-  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
   __Vide();
   for (CRecycleurMemoire** pp = &ms_pclListeRecycleur; *pp != nullptr; pp = &(*pp)->m_pclSuivant) {
     if (*pp == this) {
@@ -66,7 +89,7 @@ CRecycleurMemoire::~CRecycleurMemoire() {
 
 void* CRecycleurMemoire::pAlloue() {
   if (m_nNbLibresVu.load(std::memory_order_relaxed) != 0) {
-    std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+    std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
     if (!m_tabLibres.empty()) {
       void* p = m_tabLibres.back();
       m_tabLibres.pop_back();
@@ -87,7 +110,7 @@ void* CRecycleurMemoire::pAlloueOuLance() {
 void CRecycleurMemoire::Libere(void* pBloc) {
   if (pBloc == nullptr) return;
   if (m_nNbLibresVu.load(std::memory_order_relaxed) < m_nMaxLibres) {
-    std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+    std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
     if (m_nNbLibres < m_nMaxLibres) {
       try {
         m_tabLibres.push_back(pBloc);
@@ -105,7 +128,7 @@ void CRecycleurMemoire::Libere(void* pBloc) {
 }
 
 std::size_t CRecycleurMemoire::nGetNbLibres() const {
-  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
   return m_nNbLibres;
 }
 
@@ -120,7 +143,7 @@ void CRecycleurMemoire::__Vide() {
 }
 
 void CRecycleurMemoire::s_VideTout() {
-  std::lock_guard<std::mutex> verrou(MutexRecycleurs());
+  std::lock_guard<CVerrouRecycleurs> verrou(MutexRecycleurs());
   for (CRecycleurMemoire* pcl = ms_pclListeRecycleur; pcl != nullptr; pcl = pcl->m_pclSuivant) pcl->__Vide();
 }
 

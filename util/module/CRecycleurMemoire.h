@@ -12,9 +12,10 @@
 // goes to the heap. Under the address checker a cached block is marked
 // unreadable until it is handed out again.
 //
-// Threads: one mutex guards the list and every recycler's chain; the
-// count of cached blocks is also read without it, to skip the mutex when
-// there is nothing to take or no room to keep.
+// Threads: one lock (a spin lock, its sections short) guards the list and
+// every recycler's free blocks; the count of cached blocks is also read
+// without it, to skip the lock when there is nothing to take or no room to
+// keep.
 #pragma once
 
 #include <atomic>
@@ -52,14 +53,14 @@ class CRecycleurMemoire {
   static CRecycleurMemoire* ms_pclListeRecycleur;  // the library's recyclers, chained
 
  private:
-  void __Vide();  // REQUIRES: the mutex is held
+  void __Vide();  // REQUIRES: the lock is held
 
   std::size_t m_nTailleBloc;
   std::vector<void*> m_tabLibres;           // cached blocks, the last cached at the back
   std::size_t m_nNbLibres = 0;
-  // m_nNbLibres as last stored under the mutex, read without it: an empty
+  // m_nNbLibres as last stored under the lock, read without it: an empty
   // recycler hands out a new block and a full one frees a block without
-  // taking the mutex (a block cached or taken meanwhile changes nothing
+  // taking the lock (a block cached or taken meanwhile changes nothing
   // either way).
   std::atomic<std::size_t> m_nNbLibresVu{0};
   std::size_t m_nMaxLibres;

@@ -2,9 +2,11 @@
 // entry and the execution object, against a fake machine library.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "include/IGlobalFactory.h"
@@ -435,6 +437,39 @@ TEST(RecycleurMemoire, ABoundedRecyclerKeepsNoMoreBlocksThanItsBound) {
   EXPECT_EQ(cl.pAlloue(), tab[1]);  // the last one cached comes back first
   EXPECT_EQ(cl.nGetNbLibres(), 1u);
   cl.Libere(tab[1]);
+}
+
+// Threads taking and giving back blocks of one bounded recycler at once:
+// a block is never handed to two holders (each writes its mark over the
+// whole block and finds it intact before giving it back), and the count
+// stays within the bound.
+TEST(RecycleurMemoire, ThreadsAtOnceNeverHoldTheSameBlock) {
+  constexpr std::size_t kTAILLE = 64;
+  CRecycleurMemoire cl(kTAILLE, 16);
+  std::atomic<int> nFautes{0};
+  auto Travail = [&](unsigned char byMarque) {
+    void* tab[8] = {};
+    for (int nTour = 0; nTour < 4000; ++nTour) {
+      for (void*& p : tab) {
+        p = cl.pAlloue();
+        std::memset(p, byMarque, kTAILLE);
+      }
+      for (void* p : tab) {
+        const auto* pby = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < kTAILLE; ++i)
+          if (pby[i] != byMarque) {
+            ++nFautes;
+            break;
+          }
+        cl.Libere(p);
+      }
+    }
+  };
+  std::vector<std::thread> tabFils;
+  for (unsigned char by = 1; by <= 4; ++by) tabFils.emplace_back(Travail, by);
+  for (std::thread& t : tabFils) t.join();
+  EXPECT_EQ(nFautes.load(), 0);
+  EXPECT_LE(cl.nGetNbLibres(), 16u);
 }
 
 // Under the address checker a cached block is unreadable, every word of it,
