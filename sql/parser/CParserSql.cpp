@@ -94,6 +94,14 @@ void CParserBison::OpExpression_IN(COpExpression* pcl) {
   }
 }
 
+std::ptrdiff_t CParserBison::nPlaceOpExpression(const COpExpression* pcl) const {
+  for (std::size_t i = m_tabExpressions.size(); i-- > 0;)
+    if (m_tabExpressions[i] == pcl) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
+void CParserBison::OpExpression_Cede(std::ptrdiff_t nPlace) { m_tabExpressions.erase(m_tabExpressions.begin() + nPlace); }
+
 void CParserBison::DeleteAllOpExpression() {
   std::vector<COpExpression*> tab;
   tab.swap(m_tabExpressions);

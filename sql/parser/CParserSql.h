@@ -22,6 +22,7 @@
 // 14): positions are 16-bit and must never wrap.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,12 @@ class CParserBison {
   // Takes the node out (searching from the end) and releases the list's
   // reference; nothing for a node not in the list.
   void OpExpression_IN(COpExpression* pcl);
+  // The place of the node in the list (searching from the end), -1 when it
+  // is not there.
+  std::ptrdiff_t nPlaceOpExpression(const COpExpression* pcl) const;
+  // Takes the node at that place out without releasing the list's
+  // reference: its new holder took that reference over.
+  void OpExpression_Cede(std::ptrdiff_t nPlace);
   void DeleteAllZObject() { m_clObjets.DeleteAll(); }
   void DeleteAllOpExpression();
   int nGetNbOpExpression() const { return static_cast<int>(m_tabExpressions.size()); }

@@ -25,9 +25,12 @@ void CParserSql::TraiteInsertion(COpExpression* pclExpression, const CInfoToken*
   auto* pclRequete = __pclInsertCourant();
   if (pclRequete == nullptr) return;
   if (pclExpression != nullptr) pclExpression->SetRequete(pclRequete);
-  pclRequete->xAjouteInsertion(pclExpression, pclToken);
-  // The value holds the expression now: the parser's reference goes.
-  if (pclExpression != nullptr) OpExpression_IN(pclExpression);
+  // The value takes the parser's reference over when the parser holds one
+  // (no reference given and taken back, two atomic steps a value); else it
+  // takes its own. Until the value is made the parser keeps its reference.
+  const std::ptrdiff_t nPlace = pclExpression != nullptr ? nPlaceOpExpression(pclExpression) : -1;
+  pclRequete->xAjouteInsertion(pclExpression, pclToken, nPlace >= 0);
+  if (nPlace >= 0) OpExpression_Cede(nPlace);
 }
 
 void CParserSql::TraiteAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {

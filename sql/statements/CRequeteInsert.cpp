@@ -29,10 +29,10 @@ namespace vj {
 
 // ---- CInfoInsertion.
 
-CInfoInsertion::CInfoInsertion(COpExpression* pclExpression, const CInfoToken* pclToken)
+CInfoInsertion::CInfoInsertion(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend)
     : m_pclExpression(pclExpression) {
   if (pclToken != nullptr) m_clPosition = *pclToken;
-  if (m_pclExpression != nullptr) m_pclExpression->dwAddRef();
+  if (m_pclExpression != nullptr && !bPrend) m_pclExpression->dwAddRef();
 }
 
 CInfoInsertion::~CInfoInsertion() {
@@ -58,12 +58,12 @@ void CTableauInsertion::Vide() {
   m_tabValeurs.clear();
 }
 
-void CTableauInsertion::xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken) {
+void CTableauInsertion::xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend) {
   // Room for one more before the entry is made, the table doubling: grown
   // by one entry at a time, a VALUES list would be copied whole at each of
   // its values.
   if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
-  m_tabValeurs.emplace_back(pclExpression, pclToken);
+  m_tabValeurs.emplace_back(pclExpression, pclToken, bPrend);
   // Room reserved above: the value is in the table once made.
   m_tab.push_back(&m_tabValeurs.back());
 }
@@ -214,8 +214,8 @@ CRequeteInsert::CRequeteInsert() {
 
 CRequeteInsert::~CRequeteInsert() { m_tabInsertions.Vide(); }
 
-void CRequeteInsert::xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken) {
-  m_tabInsertions.xAjoute(pclExpression, pclToken);
+void CRequeteInsert::xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend) {
+  m_tabInsertions.xAjoute(pclExpression, pclToken, bPrend);
 }
 
 CInfoInsertion* CRequeteInsert::pclEnumInsertion(signed char bPremier) {

@@ -31,8 +31,9 @@ class CCorrecteurSqlQBExec;
 
 class CInfoInsertion {
  public:
-  // The expression gets a reference; the position is copied when given.
-  CInfoInsertion(COpExpression* pclExpression, const CInfoToken* pclToken);
+  // The expression gets a reference, or keeps the one given over when
+  // bPrend; the position is copied when given.
+  CInfoInsertion(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend = false);
   ~CInfoInsertion();
   CInfoInsertion(const CInfoInsertion&) = delete;
   CInfoInsertion& operator=(const CInfoInsertion&) = delete;
@@ -62,7 +63,9 @@ class CTableauInsertion : public IInsert {
   CTableauInsertion& operator=(const CTableauInsertion&) = delete;
 
   void SetRequete(CCommandeSqlRub* pcl) { m_pclRequete = pcl; }
-  void xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken);
+  // bPrend: the value takes over a reference the caller gives up (kept by
+  // the caller when this throws).
+  void xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend = false);
   // Closes a row: the first gives the values per row, a later one of
   // another length makes the shape 2 for good.
   void xNouvelleListe();
@@ -116,7 +119,8 @@ class CRequeteInsert : public CCommandeSqlRub {
   CRequeteInsert* vpclGetInsert() override { return this; }
 
   // ---- Building (the parser's).
-  void xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken);
+  // bPrend: the value takes over a reference the caller gives up.
+  void xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend = false);
   void xNouvelleListeInsertion() { m_tabInsertions.xNouvelleListe(); }
   void SetTokenValeurs(const CInfoToken& cl) { m_tabInsertions.SetPosition(cl); }
 

@@ -232,6 +232,29 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
   std::unique_ptr<CSqlErreur> m_pclErreur = std::make_unique<CSqlErreur>();
 };
 
+// Each value of a VALUES list holds its expression by one reference, the
+// parser's own handed over (a literal, a negative number, an operation, a
+// parameter, NULL, a function, a bracketed expression): none is left to the
+// parser, none taken twice. A syntax error after some rows frees them all
+// (the leak check of the tests' build).
+TEST_F(CRequeteModificationsTest, AValueHoldsItsExpressionByTheParsersReferenceHandedOver) {
+  ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, -2), (2 + 3, {p}), (NULL, UPPER('x')), ((4), DEFAULT)"),
+            nullptr);
+  auto* pclInsert = Requete<CRequeteInsert>();
+  ASSERT_NE(pclInsert, nullptr);
+  const CTableauInsertion& clValeurs = pclInsert->clGetInsertions();
+  ASSERT_EQ(clValeurs.nGetNb(), 8);
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_NE(clValeurs.pclGet(i)->pclGetExpression(), nullptr) << i;
+    EXPECT_EQ(clValeurs.pclGet(i)->pclGetExpression()->dwGetRefCount(), 1u) << i;
+  }
+  EXPECT_TRUE(clValeurs.pclGet(7)->bDefaut());
+  CSqlErreur clErreur;
+  CParserSql clParser(CXYString<wchar_t>(L"INSERT INTO T (id, b) VALUES (1, 2), (3 + 1, {p}), (5 6)"), 0, nullptr,
+                      eOptimiseurNouveau, 0, &clErreur, 1, 0);
+  EXPECT_FALSE(SectionCritique_bParse(&clParser));
+}
+
 TEST_F(CRequeteModificationsTest, TheGrammarHandsTheValuesAndAssignmentsOverInTextOrder) {
   ASSERT_NE(Parse(L"INSERT INTO T (id, b) VALUES (1, DEFAULT), (2, 3)"), nullptr);
   auto* pclInsert = Requete<CRequeteInsert>();
