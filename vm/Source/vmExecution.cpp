@@ -733,6 +733,18 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pc = p + 2;                   \
     VJ_SUIVANTE();                \
   } while (false)
+// ... or resolved first, when the push took none of the forms (the code
+// runs straight through to its end) and no other step holds its slot: the
+// next times it runs without their tests (lRPousseLocaleI4). (A step that
+// holds the slot stays: a form, or a push resolved first, is not driven
+// out, and two pushes sharing a slot do not take it in turns.)
+#define VJ_RESOUT_POUSSE_LOCALE_I4()                                                                  \
+  do {                                                                                                \
+    if (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) == 0) {                                             \
+      VJ_RESOUT(&&lRPousseLocaleI4, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), nullptr, nullptr, \
+                p + 2, nullptr, 0, false);                                                            \
+    }                                                                                                 \
+  } while (false)
 // PushVarLocI4, PushInt at q1, AddI4 or SubI4 at q2 (eSuite): the I8 the
 // I4 addition gives, pushed (when the two pushes fit below the limit, as
 // they would one by one); pc after them. The general Add or Sub: what it
@@ -1193,6 +1205,18 @@ lPushVoid : {
 }
 
 lPushVarLocI4 : {
+  // A push that took none of the forms below, resolved (lRPousseLocaleI4):
+  // the local's value pushed from its memory, without the forms' tests.
+  // (That step alone: the others at a PushVarLocI4 are taken where the run
+  // goes on from a step, and go back here when they decline.)
+  {
+    const STPasResolu* const pstPousse = &ptabPas[VJ_INDICE_PAS(pc)];
+    if (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) != 0 && pstPousse->pc == pc &&
+        pstPousse->pEtiquette == &&lRPousseLocaleI4) {
+      pstPas = pstPousse;
+      goto lRPousseLocaleI4;
+    }
+  }
   VJ_OPERANDES();
   if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lGeneral;
   CGeneriqueObjet* const pclLocale = VJ_LOCALE(LitOperande<u16>(p));
@@ -1260,7 +1284,10 @@ lLocaleI4 : {
     }
     // A constant followed by none of the loop's tests and operations (the
     // arguments of a call): no form below takes it.
-    if (bNiTestNiOperation(eSuite) && VJ_EST(q1, RAPIDE_PUSHINT)) goto lPousseLocaleI4;
+    if (bNiTestNiOperation(eSuite) && VJ_EST(q1, RAPIDE_PUSHINT)) {
+      VJ_RESOUT_POUSSE_LOCALE_I4();
+      goto lPousseLocaleI4;
+    }
     // The test of a loop against another local: PushVarLocI4 y, then the
     // compare-and-branch (the two pushes fit below the limit).
     // (Or the general push of a plain variable holding an I4, and the
@@ -1321,9 +1348,24 @@ lLocaleI4 : {
       VJ_LOCALE_PLUS_CONSTANTE();
       VJ_SUIVANTE();
     }
+    // None: the push alone, resolved.
+    VJ_RESOUT_POUSSE_LOCALE_I4();
   }
 lPousseLocaleI4:
   VJ_POUSSE_LOCALE_I4();
+}
+lRPousseLocaleI4 : {
+  // The push of an I4 local that no form took when it was resolved (the
+  // forms read the code, which a step's life leaves as it is): the slot
+  // VJ_POUSSE_LOCALE_I4 pushes, from the local's memory; the stack full,
+  // the handler's push (pc at the opcode).
+  if (pSommet >= pclLimite) goto lGeneral;
+  i32 n;
+  std::memcpy(&n, pstPas->pbyA, sizeof n);
+  CSLevel* const pcl = pSommet++;
+  pcl->SetTypeSimple(8, false);
+  pcl->Ecrit<i32>(n);
+  VJ_PAS_TENU(Suite);
 }
 
   VJ_GENRE(lIncVarLocI4, RAPIDE_INCVARLOCI4, lPasLocaleI4);
@@ -2465,6 +2507,7 @@ lFin:
 #undef VJ_LOCALE_PLUS_CONSTANTE
 #undef VJ_EST_LOCALE_PLUS_CONSTANTE
 #undef VJ_POUSSE_LOCALE_I4
+#undef VJ_RESOUT_POUSSE_LOCALE_I4
 #undef VJ_LIT_LOCALE_I4
 #undef VJ_CORPS_PUSHVOID
 #undef VJ_CORPS_PUSHTEXTE

@@ -469,6 +469,64 @@ TEST_F(BoucleRapide, LeBlocDUnAppelDonneCeQueDonnentLesGestionnaires) {
   EXPECT_EQ(nCas, 2 * 4 * 3 + 9 * 2);
 }
 
+// The plain push of an I4 local that none of the loop's forms takes, run
+// again on later turns from what the first found, gives what the handlers
+// give: the element and the key of an associative array's assignment
+// (whose handler keeps the loop's steps), each pushed by PushVarLocI4 or by
+// the general push of a plain I4 local, the locals changing every turn, two
+// pushes side by side, a store or a sum after the assignment, a turn that
+// leaves a slot on the stack (the push then finding the stack full on a
+// later turn), the stack full from the start. The array read back in order
+// of its keys (0 to 28), each element weighing by its place.
+TEST_F(BoucleRapide, LaPousseSimpleDUneLocaleI4DonneCeQueDonnentLesGestionnaires) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const auto sProgramme = [](const char* pszValeur, const char* pszCle, const char* pszSuite) {
+    return std::string(
+               ".locale a ASSOCIATIF element=I4 cle=I4\n.locale i I4\n.locale k I4\n.locale x I4\n.locale s I8\n"
+               "    InitVar b:3 w:a b:0\n    PushInt 2\n    StoVarLoc k\n    PushInt 1\n    StoVarLoc i\n"
+               "remplit:\n    PushVarLocI4 i\n    PushInt 5\n    AboveI4_If corps\n    Jump lecture\ncorps:\n"
+               "    PushVarLocI4 i\n    PushInt 3\n    MulI4\n    StoVarLoc x\n") +
+           pszValeur + "    PushVarLoc a\n" + pszCle + "    StoSubElem b:1\n" + pszSuite +
+           "    IncVarLocI4 i\n    Jump remplit\nlecture:\n    PushInt 0\n    StoVarLoc s\n    PushInt 0\n"
+           "    StoVarLoc i\nlit:\n    PushVarLocI4 i\n    PushInt 28\n    AboveI4_If corpsl\n    PushVarLoc s\n"
+           "    Return\ncorpsl:\n    PushVarLoc s\n    PushInt 3\n    Mul\n    PushVarLoc a\n    PushVarLocI4 i\n"
+           "    PushSubElem b:1\n    Add\n    StoVarLoc s\n    IncVarLocI4 i\n    Jump lit\n";
+  };
+  int nCas = 0;
+  const auto Compare = [&](const std::string& sCorps, int nLibres) {
+    CProgrammeAsm p(sCorps);
+    ASSERT_EQ(p.sErreur(), "") << sCorps;
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+        p, {}, nLibres,
+        {"Inst_PushInt", "Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_IncVarLocI4", "Inst_Jump", "Inst_StoVarLoc",
+         "Inst_AboveI4_If", "Inst_MulI4", "Inst_AddI4", "Inst_SubI4", "Inst_Add", "Inst_Mul", "Inst_Return"});
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << nLibres << " free";
+    ++nCas;
+  };
+  const char* tabValeur[] = {"    PushVarLocI4 i\n", "    PushVarLoc x\n", "    PushVarLocI4 k\n",
+                             "    PushVarLocI4 i\n    PushVarLocI4 k\n    AddI4\n"};
+  const char* tabCle[] = {"    PushVarLocI4 i\n", "    PushVarLocI4 k\n", "    PushVarLoc x\n",
+                          "    PushVarLocI4 k\n    PushVarLocI4 i\n    SubI4\n"};
+  const char* tabSuite[] = {"", "    PushVarLocI4 x\n    StoVarLoc k\n",
+                            "    PushVarLocI4 k\n    PushInt 5\n    AddI4\n    StoVarLoc k\n", "    PushInt 1\n"};
+  for (const char* pszValeur : tabValeur) for (const char* pszCle : tabCle) for (const char* pszSuite : tabSuite) {
+    Compare(sProgramme(pszValeur, pszCle, pszSuite), -1);
+  }
+  for (const int nLibres : {0, 1, 2, 3, 4, 6}) {
+    Compare(sProgramme(tabValeur[0], tabCle[1], tabSuite[3]), nLibres);
+    Compare(sProgramme(tabValeur[3], tabCle[0], tabSuite[1]), nLibres);
+  }
+  EXPECT_EQ(nCas, 4 * 4 * 4 + 6 * 2);
+  // One run as the loop runs it: the keys 1 to 5 given 3i, the element at
+  // each key weighing 3^(28 - key).
+  CProgrammeAsm p(sProgramme(tabValeur[1], tabCle[0], tabSuite[0]));
+  ASSERT_EQ(p.sErreur(), "");
+  i64 nAttendu = 0;
+  for (int i = 0; i <= 28; ++i) nAttendu = nAttendu * 3 + (i >= 1 && i <= 5 ? 3 * i : 0);
+  const STIssue st = stIssue(p, {});
+  EXPECT_EQ(st, (STIssue{true, 0, 9, nAttendu}));
+}
+
 // An I4 addition whose handler was replaced: the right operand dropped.
 void InstAdditionI4SansDroite(CVM* pclVM) { pclVM->bDepileNiveau(1); }
 
