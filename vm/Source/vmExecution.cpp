@@ -1512,6 +1512,39 @@ lPushVarLoc : {
         VJ_PAS_SUIVANT();
       }
     }
+    // A term pushed by PushVarLocI4 from a variable of another class that
+    // holds a value of the I4 class (the view of a FOR EACH's element): the
+    // same sum from the value its push would push, once, no step resolved
+    // (the walk's handlers move the view's memory).
+    if (qFin == nullptr && VJ_EST(p + 2, RAPIDE_PUSHVARLOCI4)) {
+      CGeneriqueObjet* const pclTerme = VJ_LOCALE(LitOperande<u16>(p + 3));
+      const unsigned char* const pbyTerme =
+          pclTerme != nullptr && !bLocaleEntier4(pclTerme) ? pbyMemoireEntier4(pclTerme) : nullptr;
+      const unsigned int eOperationVue =
+          pbyTerme != nullptr ? eFinCumul(p + 5, VJ_FIN(), ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
+      if (eOperationVue != RAPIDE_AUCUNE) {
+        i32 nTerme;
+        std::memcpy(&nTerme, pbyTerme, sizeof nTerme);
+        unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
+        if (w == 9) {
+          i64 x;
+          std::memcpy(&x, pbyMemoire, sizeof x);
+          x = nCumul(eOperationVue, x, nTerme);
+          std::memcpy(pbyMemoire, &x, sizeof x);
+          pc = p + 9;
+          VJ_PAS_SUIVANT();
+        }
+        i32 x;
+        std::memcpy(&x, pbyMemoire, sizeof x);
+        const i64 v = nCumul(eOperationVue, x, nTerme);
+        if (v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max()) {
+          x = static_cast<i32>(v);
+          std::memcpy(pbyMemoire, &x, sizeof x);
+          pc = p + 9;
+          VJ_PAS_SUIVANT();
+        }
+      }
+    }
   }
   if (bLocaleI4) goto lLocaleI4;
   if (w == 8) {

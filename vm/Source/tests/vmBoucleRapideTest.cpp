@@ -1865,6 +1865,50 @@ TEST_F(BoucleRapide, LElementDUnParcoursPousseParLaFormeI4DonneCeQueDonneSonGest
 }
 
 
+// The element of a FOR EACH (the walk's view) summed into a local, PushVarLoc
+// s, PushVarLocI4 x, the operation, StoVarLoc s, which the loop runs as one
+// sum without resolving it, gives what the handlers give: into an I8 and an
+// I4, each of the four operations, elements at the edges of the 32-bit
+// range (an I4 sum that leaves it is the handlers' overflow), the stack
+// full where the sum's pushes would find it.
+TEST_F(BoucleRapide, LaSommeDeLElementDUnParcoursDonneCeQueDonnentLesGestionnaires) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const auto sProgramme = [](const char* pszCible, const char* pszOperation, const char* pszValeur) {
+    return std::string(".locale a ASSOCIATIF element=I4 cle=I4\n.locale x I4\n.locale i I4\n.locale s ") + pszCible +
+           "\n    InitVar b:3 w:a b:0\n    PushInt 1\n    StoVarLoc i\nremplit:\n    PushVarLocI4 i\n    PushInt 4\n"
+           "    AboveI4_If corps\n    Jump parcours\ncorps:\n" + pszValeur + "    PushVarLoc a\n    PushVarLocI4 i\n"
+           "    StoSubElem b:1\n    IncVarLocI4 i\n    Jump remplit\nparcours:\n    PushInt 7\n    StoVarLoc s\n"
+           "    PushVarLoc a\n    PushVoid\n    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\n"
+           "element:\n    PushVarLoc s\n    PushVarLocI4 x\n    " + pszOperation + "\n    StoVarLoc s\n"
+           "    ParcoursSuivant b:1 j:element\nfin:\n    PushVarLoc s\n    Return\n";
+  };
+  const char* tabValeur[] = {"    PushVarLocI4 i\n    PushInt 1000\n    MulI4\n",
+                             "    PushVarLocI4 i\n    PushInt 2147483647\n    AddI4\n",
+                             "    PushVarLocI4 i\n    PushInt -2147483648\n    AddI4\n",
+                             "    PushInt -2147483648\n    PushVarLocI4 i\n    SubI4\n    PushInt 3\n    SubI4\n"};
+  int nCas = 0;
+  for (const char* pszCible : {"I8", "I4"}) for (const char* pszOperation : {"Add", "AddI4", "Sub", "SubI4"}) {
+    for (const char* pszValeur : tabValeur) {
+      CProgrammeAsm p(sProgramme(pszCible, pszOperation, pszValeur));
+      ASSERT_EQ(p.sErreur(), "") << pszCible << " " << pszOperation << " " << pszValeur;
+      for (const int nLibres : {-1, 0, 1, 2, 3}) {
+        const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+            p, {}, nLibres,
+            {"Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_PushInt", "Inst_Add", "Inst_AddI4", "Inst_Sub",
+             "Inst_SubI4", "Inst_StoVarLoc"});
+        EXPECT_EQ(stRapide, stGestionnaires) << pszCible << " " << pszOperation << " " << pszValeur << nLibres
+                                             << " free";
+        ++nCas;
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 2 * 4 * 4 * 5);
+  // 7 + 1000 + 2000 + 3000 + 4000 into an I8, as the loop runs it.
+  CProgrammeAsm p(sProgramme("I8", "Add", tabValeur[0]));
+  ASSERT_EQ(p.sErreur(), "");
+  EXPECT_EQ(stIssue(p, {}), (STIssue{true, 0, 9, 10007}));
+}
+
 // An element of a dynamic array read at an index and stored into a local
 // in a loop's body (the element read resolved at its first turn) gives
 // what the handlers give: I4 and I8 elements at the ends of their ranges,
