@@ -367,30 +367,13 @@ void CTableDesc::__AjouteNoms() const {
 void CTableDesc::__RefaitNoms(const void* pLocale) const {
   // Items only appended since the table was made under this locale (a
   // description built item by item and looked up between its adds, as a
-  // view's is): the new items' forms are added, the others' kept.
-  if (m_stNoms.pLocale == pLocale && __bNomsPrefixe()) {
-    __AjouteNoms();
-    return;
+  // view's is): the new items' forms are added, the others' kept. Otherwise
+  // the table starts again empty and takes in every item.
+  if (m_stNoms.pLocale != pLocale || !__bNomsPrefixe()) {
+    m_stNoms = STNomsItems{};
+    m_stNoms.pLocale = pLocale;
   }
-  STNomsItems st;
-  st.pLocale = pLocale;
-  st.tabItems.reserve(m_tabItems.size());
-  st.tabNoms.reserve(m_tabItems.size());
-  const bool bCourte = m_tabItems.size() <= kNOMS_SANS_TABLE;
-  if (bCourte)
-    st.tabCompares.reserve(m_tabItems.size());
-  else
-    st.mapPremier.reserve(m_tabItems.size());
-  for (std::size_t i = 0; i < m_tabItems.size(); ++i) {
-    st.tabItems.push_back(m_tabItems[i]);
-    st.tabNoms.push_back(m_tabItems[i]->m_sNom);
-    // The first item of a compared form keeps it, as the walk finds it.
-    if (bCourte)
-      st.tabCompares.push_back(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()));
-    else
-      st.mapPremier.emplace(QBMISC_sNomCompare(m_tabItems[i]->pszGetName()), static_cast<u32>(i));
-  }
-  m_stNoms = std::move(st);
+  __AjouteNoms();
 }
 
 i64 CTableDesc::s_nPremierNom(const STNomsItems& st, const std::wstring& s) {

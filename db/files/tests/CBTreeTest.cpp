@@ -58,6 +58,14 @@ class ArbreQB : public ArbreFichierQB {
     m_pclArbre = std::make_unique<CBTree>(&m_clItem);
     m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_pclNdx->oGetBTreeOffset(0), false, false);
   }
+  // Another process's file object over the same index file (shared, the
+  // fixture's buffer), opened.
+  void OuvreAutre(CFileNdx& cl) {
+    cl.SetMode(CQBFile::HMODE_MULTI);
+    cl.xOpen(W(L"arbre.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN, IXStream::ACCESS_LECTURE_ECRITURE,
+             IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr, 0);
+    cl.xInitVJBuffer(m_pclBuffer);
+  }
   void Insere(const std::vector<u8>& tabCle, i64 n) {
     m_pclNdx->xStartParsing(1);
     try {
@@ -536,11 +544,7 @@ TEST_F(ArbreQB, BrowsePositionFoundAgainAfterAnotherWriter) {
   // Another writer, through its own file object, deletes the key.
   {
     CFileNdx clAutre(1);
-    clAutre.SetMode(CQBFile::HMODE_MULTI);
-    clAutre.xOpen(W(L"arbre.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
-                  IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
-                  IXStream::FLAG_AUCUN, nullptr, 0);
-    clAutre.xInitVJBuffer(m_pclBuffer);
+    OuvreAutre(clAutre);
     CBTree clArbre(&m_clItem);
     clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
     clAutre.xStartParsing(2);
@@ -626,11 +630,7 @@ TEST_F(ArbreQB, ABrowseStepTakesItsHeldLeafAndSeesEveryChange) {
         break;
       case AJOUT_AUTRE: {
         CFileNdx clAutre(1);
-        clAutre.SetMode(CQBFile::HMODE_MULTI);
-        clAutre.xOpen(W(L"arbre.ndx").c_str(), L"", L"", false, 0, 0, CVJFile::FORMAT_AUCUN,
-                      IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
-                      IXStream::FLAG_AUCUN, nullptr, 0);
-        clAutre.xInitVJBuffer(m_pclBuffer);
+        OuvreAutre(clAutre);
         {
           CBTree clArbre(&m_clItem);
           clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);

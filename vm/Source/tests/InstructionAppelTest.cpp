@@ -29,7 +29,39 @@ class InstructionAppel : public ::testing::Test {
   test::CInstalleStrMemAlloc m_clInstalle{&m_clAllocateur};
   test::CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
+
+  // Runs p three times: each run ends without an error at the stack's
+  // height it began at, gives the text sAttendu, and gives back every block
+  // it took (the result's too, as the next run would).
+  void TroisToursDonnent(CProgrammeAsm& p, const std::wstring& sAttendu) {
+    ASSERT_EQ(p.sErreur(), "");
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      SCOPED_TRACE(nTour);
+      const int nNiveaux = m_vm->nGetNbNiveaux();
+      const int nBlocs = m_clAllocateur.nBlocsVivants();
+      ASSERT_TRUE(p.bExecute(m_vm.pcl(), {}));
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+      CSLevel& cl = p.clResultat();
+      EXPECT_EQ(std::wstring(reinterpret_cast<const CWString*>(cl.pbyGetValeur())->pszGet()), sAttendu);
+      if (cl.bProprietaire()) cl.Purge(m_vm.pcl());
+      cl.__Vide();
+      EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
+    }
+  }
 };
+
+// Colle(x, y): x = x + y, then x returned.
+constexpr const char* kCOLLE =
+    ".interne Colle\n"
+    ".parametre x DSTRW\n"
+    ".parametre y DSTRW\n"
+    "    PushVarLocSTRW x\n"
+    "    PushVarLocSTRW y\n"
+    "    AddSTRAW\n"
+    "    StoVarLoc x\n"
+    "    PushVarLocSTRW x\n"
+    "    Return\n";
 
 constexpr const char* kFIB = test::kPROGRAMME_FIBONACCI;
 
@@ -276,34 +308,11 @@ TEST_F(InstructionAppel, StringParametersTakenFromTheirSlotsLeaveTheCallersStrin
       "    PushVarLocSTRW r\n"
       "    AddSTRAW\n"
       "    Return\n"
-      ".interne Colle\n"
-      ".parametre x DSTRW\n"
-      ".parametre y DSTRW\n"
-      "    PushVarLocSTRW x\n"
-      "    PushVarLocSTRW y\n"
-      "    AddSTRAW\n"
-      "    StoVarLoc x\n"
-      "    PushVarLocSTRW x\n"
-      "    Return\n");
-  ASSERT_EQ(p.sErreur(), "");
-  for (int nTour = 0; nTour < 3; ++nTour) {
-    SCOPED_TRACE(nTour);
-    const int nNiveaux = m_vm->nGetNbNiveaux();
-    const int nBlocs = m_clAllocateur.nBlocsVivants();
-    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {}));
-    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
-    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
-    // Colle(a, b) "abcd", then r "abcd" + Colle("ef", a), "abcdefab" (the
-    // constant's block, its slot's alone, is the parameter's alone),
-    // Colle(r, b) "abcdefabcd", then a, b and r as the caller left them.
-    CSLevel& cl = p.clResultat();
-    EXPECT_EQ(std::wstring(reinterpret_cast<const CWString*>(cl.pbyGetValeur())->pszGet()),
-              L"abcdefabcdabcdabcdefab");
-    // (The result's block given back, as the next run would.)
-    if (cl.bProprietaire()) cl.Purge(m_vm.pcl());
-    cl.__Vide();
-    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
-  }
+      + std::string(kCOLLE));
+  // Colle(a, b) "abcd", then r "abcd" + Colle("ef", a), "abcdefab" (the
+  // constant's block, its slot's alone, is the parameter's alone),
+  // Colle(r, b) "abcdefabcd", then a, b and r as the caller left them.
+  TroisToursDonnent(p, L"abcdefabcdabcdabcdefab");
 }
 
 // Colle(x, y) again, called by the loop with its frame kept declared
@@ -356,33 +365,10 @@ TEST_F(InstructionAppel, AKeptFrameThatDeclinesOneSlotLeavesTheStringsBeforeItTo
       "    PushVarLocSTRW b\n"
       "    AddSTRAW\n"
       "    Return\n"
-      ".interne Colle\n"
-      ".parametre x DSTRW\n"
-      ".parametre y DSTRW\n"
-      "    PushVarLocSTRW x\n"
-      "    PushVarLocSTRW y\n"
-      "    AddSTRAW\n"
-      "    StoVarLoc x\n"
-      "    PushVarLocSTRW x\n"
-      "    Return\n");
-  ASSERT_EQ(p.sErreur(), "");
-  for (int nTour = 0; nTour < 3; ++nTour) {
-    SCOPED_TRACE(nTour);
-    const int nNiveaux = m_vm->nGetNbNiveaux();
-    const int nBlocs = m_clAllocateur.nBlocsVivants();
-    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {}));
-    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
-    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
-    // Colle(a, b) "abcd", Colle(a, 5) "ab5", Colle(b, a) "cdab", Colle(7,
-    // b) "7cd", Colle("ef", b) "efcd", then a and b as the caller left
-    // them.
-    CSLevel& cl = p.clResultat();
-    EXPECT_EQ(std::wstring(reinterpret_cast<const CWString*>(cl.pbyGetValeur())->pszGet()),
-              L"abcdab5cdab7cdefcdabcd");
-    if (cl.bProprietaire()) cl.Purge(m_vm.pcl());
-    cl.__Vide();
-    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
-  }
+      + std::string(kCOLLE));
+  // Colle(a, b) "abcd", Colle(a, 5) "ab5", Colle(b, a) "cdab", Colle(7, b)
+  // "7cd", Colle("ef", b) "efcd", then a and b as the caller left them.
+  TroisToursDonnent(p, L"abcdab5cdab7cdefcdabcd");
 }
 
 // Three syntaxes of one procedure: R8, I4, DSTRW (declaration order).
