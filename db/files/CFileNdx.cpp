@@ -203,7 +203,7 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
       if (ab[kOFF_OPERATION] != 1 || m_nVerrousEcriture + m_nVerrousLecture > 1) break;
       // The flag with nobody on the zone: a change was interrupted. With the
       // zone held, another process's change is in progress: a conflict.
-      if (!bZoneTenue) {
+      if (!bZoneTenue && __bInterruptionConfirmee(oH)) {
         m_bInterruptionVue = true;
         xThrowIndexError(kSOURCE, 2, kNDX_ERR_ENDOMMAGE);
       }
@@ -292,7 +292,38 @@ bool CFileNdx::bChangeInterrompue() {
   if (nLu != kTAILLE_ENTETE_PARCOURS) return false;
   if (ab[kOFF_OPERATION] != 1 && ab[kOFF_PROGRESSION] == 0) return false;
   if (pclGetLocks()->bMonoUser()) return true;
-  return !bHeldByAnotherProcess(static_cast<u64>(m_oH + 4), kTAILLE_ENTETE_PARCOURS);
+  if (bHeldByAnotherProcess(static_cast<u64>(m_oH + 4), kTAILLE_ENTETE_PARCOURS)) return false;
+  // A flag seen set with the zone free after the read may be a change that
+  // ended in between: the index is rebuilt for a flag still set under the
+  // zone's bytes only.
+  return ab[kOFF_PROGRESSION] != 0 || __bInterruptionConfirmee(m_oH);
+}
+
+bool CFileNdx::__bInterruptionConfirmee(i64 oH) {
+  CLocks* pclLocks = pclGetLocks();
+  if (m_nVerrousEcriture > 0 || pclLocks->bMonoUser() || pclLocks->bFileLockedByProcess()) return true;
+  const auto bDrapeauLu = [&] {
+    u8 ab[kTAILLE_ENTETE_PARCOURS];
+    u32 nLu = 0;
+    try {
+      xRead(oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
+    } catch (const CXError&) {
+      return false;  // read again by the caller, with its own error handling
+    }
+    return nLu == kTAILLE_ENTETE_PARCOURS && ab[kOFF_OPERATION] == 1;
+  };
+  // Another open file of the same inode shares the process's locks: giving
+  // the bytes back could free one of its own. The flag is read again after
+  // the test instead, set still with the zone still free.
+  if (!bLocksAlone())
+    return bDrapeauLu() && !bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
+  // A change holds the zone's intent byte, among these bytes, from before
+  // it sets the flag until after it clears it; while they are held here
+  // no change runs, and a flag still set is one that nobody will clear.
+  if (!bLock(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS)) return false;
+  const bool bDrapeau = bDrapeauLu();
+  bUnlock(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
+  return bDrapeau;
 }
 
 void CFileNdx::xEndParsing(int eOperation) {

@@ -124,6 +124,16 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // kOPTION_PEU_D_ESSAIS in the options, else 100,000 (or until, after the
   // tenth, another process is seen holding the whole file); then 71311.
   void __xReadNdxHeader(CDataAccess* pclAccess, i64 oH, u32 nOptions, bool bWithoutChecks);
+  // Whether the operation flag, read set while the lock test then found
+  // the zone free, is a change that no process runs any more. The test
+  // comes after the read: a change under way at the read may have ended in
+  // between, its flag cleared. Unless this process alone can change the
+  // index now (its header write lock, a whole-file lock), the 41 bytes are
+  // taken for a moment and the flag read again under them: false when they
+  // cannot be had or the flag is clear by then (the caller reads again).
+  // An open of the same inode elsewhere in the process forbids that
+  // moment's lock: the flag is then read again and the zone tested again.
+  bool __bInterruptionConfirmee(i64 oH);
   void xWriteTabBTree();
   void xReadTabBTree();
   void xWriteNextVersion();

@@ -177,6 +177,9 @@ class CLocks : public CLocksE {
   void SetLockMethod(int n) { m_nMethode = n; }
   int nGetLockMethod() const { return m_nMethode; }
   bool bLockSetByProcess() const;
+  // Whether the process holds a whole-file lock (W, RW or mono-user): no
+  // other process changes the file meanwhile.
+  bool bFileLockedByProcess() const { return m_bMonoUser || m_pclW != nullptr || m_pclRW != nullptr; }
   // 2 when ctx holds the W file lock, 3 the RW one, else 0.
   int eGetLockTypeOnFile(unsigned int nCtx) const;
   bool bMonoUser() const { return m_bMonoUser; }

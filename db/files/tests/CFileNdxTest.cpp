@@ -437,3 +437,74 @@ TEST_F(FichierIndex, FullTextFileCountsItsFullTextIndexes) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// Counted by the changer's pause, which the compiler cannot drop.
+volatile int s_nTours = 0;
+
+// A reader meets another process's changes, one after the other, with the
+// operation flag set by each: the lock test that follows a read may find
+// the zone free because the change read ended in between. Such a flag is
+// a change that ran, never an interrupted one: the reader retries and
+// never reports the index damaged, and the reads and changes all end.
+TEST_F(FichierIndex, FlagOfAChangeEndedSinceTheReadIsNotDamage) {
+  CreeIndex();
+  const std::wstring sSignal = W(L"fin");
+  const std::string sSignalA(sSignal.begin(), sSignal.end());
+  constexpr int kCHANGEMENTS_MAX = 200000;
+  CProcessusEnfant clEnfant([&] {
+    CFileNdx cl(2);
+    CDataAccess clAcces(3);
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    CProcessusEnfant::Rapporte(1);
+    int n = 0;
+    for (; n < kCHANGEMENTS_MAX && ::access(sSignalA.c_str(), F_OK) != 0; ++n) {
+      cl.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+      cl.xStartParsing(1);
+      cl.xBeforeChange();
+      cl.SetChanged();
+      cl.xEndParsing(1);
+      cl.xUnlockHeader(&clAcces, 3, CFileNdx::kVERROU_ECRITURE);
+      // A pause as long as a change, so that the reader's lock test
+      // often falls after one has ended.
+      for (int i = 0; i < 2000; ++i) s_nTours = s_nTours + 1;
+    }
+    CProcessusEnfant::Rapporte(n);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  int nEndommage = 0;
+  int nAutres = 0;
+  u32 nVersionVue = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const unsigned int n = nErreurDe([&] {
+      cl.xStartParsing(nullptr, 8, 0);
+      cl.xEndParsing(8);
+    });
+    if (n == 71502u)
+      ++nEndommage;
+    else if (n != 0)
+      ++nAutres;
+    else
+      nVersionVue = cl.dwGetIndexVersion();
+  }
+  std::FILE* pf = std::fopen(sSignalA.c_str(), "wb");
+  ASSERT_NE(pf, nullptr);
+  std::fclose(pf);
+  EXPECT_EQ(clEnfant.nAttend(), 0);
+  EXPECT_EQ(nEndommage, 0);
+  EXPECT_EQ(nAutres, 0);
+  // The reader did see the changes go by.
+  ASSERT_EQ(clEnfant.tabRapports().size(), 2u);
+  EXPECT_GT(clEnfant.tabRapports()[1], 0);
+  EXPECT_GT(nVersionVue, 3u);
+  // The file reads as sound once they are over.
+  EXPECT_EQ(nErreurDe([&] { cl.xStartParsing(nullptr, 8, 0); }), 0u);
+  EXPECT_FALSE(cl.bChangeInterrompue());
+}
+
+}  // namespace vj::test
