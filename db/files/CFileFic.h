@@ -553,7 +553,10 @@ class CFileFic : public CQBFile {
   static void s_PreLoadRecordsThreadRoutine(class CVJThread* pclThread);
   void __xWriteRecordWhole(CRecordQB* pcl);
   void __xWriteRecordAsDeleted(CRecordQB* pcl);
-  void __xWriteRecordHeaderNoVersion(CRecordQB* pcl);
+  // bTenu: the record is held against every other writer, and a header
+  // that differs from the file's in one byte alone goes by the mapping
+  // (__bEnteteStockee).
+  void __xWriteRecordHeaderNoVersion(CRecordQB* pcl, bool bTenu = false);
   // Record pcl's image, in clear, copied out of the file's shared mapping
   // at o (kOPT_LECTURE_TENUE); false where it cannot be (the image then
   // holds any bytes, and the caller reads it by the call).

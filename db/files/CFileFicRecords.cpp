@@ -121,8 +121,9 @@ void CFileFic::__xWriteRecordAsDeleted(CRecordQB* pcl) {
   __xWriteRecordWhole(pcl);
 }
 
-void CFileFic::__xWriteRecordHeaderNoVersion(CRecordQB* pcl) {
+void CFileFic::__xWriteRecordHeaderNoVersion(CRecordQB* pcl, bool bTenu) {
   s_PointEcriture(POINT_AVANT_ENREGISTREMENT);
+  if (bTenu && __bEnteteStockee(pcl)) return;
   pcl->SetFile(this, m_pclBuffer);
   __xReessaie([&] { pcl->xWriteHeader(); }, QBGetHNbEssais(), pcl->m_oOffset, m_nS);
 }
@@ -547,11 +548,7 @@ void CFileFic::xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl) {
   }
   // The record is held by the transaction until its mark is freed: the
   // mark's bit alone changes, stored into the mapping where it can be.
-  s_PointEcriture(POINT_AVANT_ENREGISTREMENT);
-  if (!__bEnteteStockee(pcl)) {
-    pcl->SetFile(this, m_pclBuffer);
-    __xReessaie([&] { pcl->xWriteHeader(); }, QBGetHNbEssais(), pcl->m_oOffset, m_nS);
-  }
+  __xWriteRecordHeaderNoVersion(pcl, true);
   __xFlushSecurite(pclAccess);
 }
 

@@ -302,19 +302,19 @@ void CTableDesc::xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias) {
   m_tabAlias[QBMISC_sNomCompare(pszAlias)] = pszItem;
 }
 
-bool CTableDesc::__bNomsValides(std::size_t n) const {
-  if (m_stNoms.tabItems.size() != m_tabItems.size()) return false;
+bool CTableDesc::__bPremiersNoms(std::size_t n) const {
   for (std::size_t i = 0; i < n; ++i)
     if (m_stNoms.tabItems[i] != m_tabItems[i] || m_stNoms.tabNoms[i] != m_tabItems[i]->m_sNom) return false;
   return true;
 }
 
+bool CTableDesc::__bNomsValides(std::size_t n) const {
+  return m_stNoms.tabItems.size() == m_tabItems.size() && __bPremiersNoms(n);
+}
+
 bool CTableDesc::__bNomsPrefixe() const {
   const std::size_t n = m_stNoms.tabItems.size();
-  if (n > m_tabItems.size()) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (m_stNoms.tabItems[i] != m_tabItems[i] || m_stNoms.tabNoms[i] != m_tabItems[i]->m_sNom) return false;
-  return true;
+  return n <= m_tabItems.size() && __bPremiersNoms(n);
 }
 
 void CTableDesc::__AjouteNoms() const {
@@ -355,11 +355,7 @@ void CTableDesc::__AjouteNoms() const {
   try {
     Ajoute();
   } catch (...) {
-    m_stNoms.pLocale = nullptr;
-    m_stNoms.tabItems.clear();
-    m_stNoms.tabNoms.clear();
-    m_stNoms.tabCompares.clear();
-    m_stNoms.mapPremier.clear();
+    m_stNoms = STNomsItems{};
     throw;
   }
 }

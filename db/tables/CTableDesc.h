@@ -646,6 +646,9 @@ class CTableDesc final : public IQBDataSourceDescription,
   mutable STNomsItems m_stNoms;
   // The first item whose compared name is s (already compared form), or null.
   CItem* __pclItemParNomCompare(const std::wstring& s) const;
+  // REQUIRES: n is at most both lists' lengths. True when the table's first
+  // n items and names are the list's.
+  bool __bPremiersNoms(std::size_t n) const;
   // True when the items [0, n) are those the table was made from.
   bool __bNomsValides(std::size_t n) const;
   // Makes the table again under pLocale; a table made under it from a

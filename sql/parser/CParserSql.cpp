@@ -86,12 +86,10 @@ void CParserBison::OpExpression_OUT(COpExpression* pcl) {
 }
 
 void CParserBison::OpExpression_IN(COpExpression* pcl) {
-  for (std::size_t i = m_tabExpressions.size(); i-- > 0;) {
-    if (m_tabExpressions[i] != pcl) continue;
-    m_tabExpressions.erase(m_tabExpressions.begin() + static_cast<std::ptrdiff_t>(i));
-    pcl->dwRelease();
-    return;
-  }
+  const std::ptrdiff_t nPlace = nPlaceOpExpression(pcl);
+  if (nPlace < 0) return;
+  OpExpression_Cede(nPlace);
+  pcl->dwRelease();
 }
 
 std::ptrdiff_t CParserBison::nPlaceOpExpression(const COpExpression* pcl) const {

@@ -320,16 +320,20 @@ int CCommandeSqlRub::nAjouteTable(const wchar_t* pszNom, const wchar_t* pszAlias
   return m_tabFrom.nAjouteTable(pszNom, pszAlias, pclTokenNom, pclTokenAlias);
 }
 
+int CCommandeSqlRub::__nAjouteAccesQB(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
+                                      bool bSansTable, bool bDuCache) {
+  const int nTable = bSansTable ? CInfoAccesQB::kTABLE_PAR_NOM : m_tabFrom.nNumTable(pszTable);
+  return m_tabAcces.nAjouteAccesQB(nTable, pszTable, pszColonne, nIndice, bDuCache);
+}
+
 int CCommandeSqlRub::vnAjouteAccesQB(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
                                      bool bSansTable) {
-  const int nTable = bSansTable ? CInfoAccesQB::kTABLE_PAR_NOM : m_tabFrom.nNumTable(pszTable);
-  return m_tabAcces.nAjouteAccesQB(nTable, pszTable, pszColonne, nIndice);
+  return __nAjouteAccesQB(pszTable, pszColonne, nIndice, bSansTable, false);
 }
 
 int CCommandeSqlRub::vnAjouteAccesQBDuCache(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice,
                                             bool bSansTable) {
-  const int nTable = bSansTable ? CInfoAccesQB::kTABLE_PAR_NOM : m_tabFrom.nNumTable(pszTable);
-  return m_tabAcces.nAjouteAccesQB(nTable, pszTable, pszColonne, nIndice, true);
+  return __nAjouteAccesQB(pszTable, pszColonne, nIndice, bSansTable, true);
 }
 
 void CCommandeSqlRub::__AjouteEntree(CInfoSelect* pclEntree, const CInfoToken* pclToken,

@@ -293,6 +293,10 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   std::wstring m_sNomRequete;
 
  private:
+  // vnAjouteAccesQB's body; bDuCache: the names are strings of the engine's
+  // string cache (vnAjouteAccesQBDuCache).
+  int __nAjouteAccesQB(const wchar_t* pszTable, const wchar_t* pszColonne, int nIndice, bool bSansTable,
+                       bool bDuCache);
   void __AjouteFichierSousRequeteFrom(CRequeteSelect* pclSous);
   void __AjouteEntree(CInfoSelect* pclEntree, const CInfoToken* pclToken, const CInfoToken* pclTokenAlias);
 };

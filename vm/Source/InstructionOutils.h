@@ -139,20 +139,17 @@ unsigned char* pbyChaineLocaleDirecte(CGeneriqueObjet* pcl);
 // reference more; true. False, nothing done, for any other local.
 bool bPousseAssociatifDirect(CGeneriqueObjet* pcl, CSLevel* pclNiveau);
 
-// A wide string slot stored into a local pbyChaineLocaleDirecte accepts:
-// the assignment would take a reference on the slot's block for the local
-// and release the local's old block, the pop the slot's reference. The
-// block moves instead (a reference is taken only when the slot does not own
-// it), the old block is released, the slot emptied. False, nothing done,
-// for any other local or slot.
-bool bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau);
-
-// The same two for a string of either kind: the memory of such a local
-// holding a wide or an 8-bit string and its type (16 or 19; a null memory
-// for any other local), given back as a value (the run loop keeps no local
-// whose address is taken); and the move of a slot of string type w (16, or
-// 19 with no flag in its type word) into a local holding that kind, as the
-// push and the store handlers make them (Inst_PushVarLoc, Inst_StoVarLoc).
+// The same for a string of either kind: the memory of such a local holding
+// a wide or an 8-bit string and its type (16 or 19; a null memory for any
+// other local), given back as a value (the run loop keeps no local whose
+// address is taken). And a slot of string type w (16, or 19 with no flag in
+// its type word) stored into a local holding that kind, as the push and the
+// store handlers make them (Inst_PushVarLoc, Inst_StoVarLoc): the
+// assignment would take a reference on the slot's block for the local and
+// release the local's old block, the pop the slot's reference. The block
+// moves instead (a reference is taken only when the slot does not own it),
+// the old block is released, the slot emptied. False, nothing done, for any
+// other local or slot.
 struct STChaineLocale {
   unsigned char* pbyMemoire;
   u16 wType;

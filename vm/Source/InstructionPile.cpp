@@ -157,7 +157,7 @@ unsigned char* pbyChaineLocaleAW(CGeneriqueObjet* pcl, u16& w) {
   return pclVariable->pbyGetMemoire();
 }
 
-// bDeplaceChaineLocale for a slot of string type w (16 or 19) and a local
+// bDeplaceChaineLocaleAW for a slot of string type w (16 or 19) and a local
 // holding a string of that type: the assignment of one string kind to the
 // same kind shares the slot's block for the local and releases the local's
 // old one (nothing converted), the pop releases the slot's reference.
@@ -176,10 +176,6 @@ bool bDeplaceChaineDe(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w) {
 }
 
 }  // namespace
-
-bool instruction::bDeplaceChaineLocale(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
-  return bDeplaceChaineDe(pcl, pclNiveau, 16);
-}
 
 unsigned char* instruction::pbyChaineLocaleDirecte(CGeneriqueObjet* pcl) { return pbyChaineLocaleDe(pcl, 16); }
 
