@@ -3,10 +3,14 @@
 // text of the statements (the terminating zero is never delivered) and
 // gives one token code per yylex call: a character code for the single
 // punctuation characters, a grammar token (SqlGrammaire.h), or 0 at the end.
-// After each call, pszGetTexte gives the token's text (UTF-8, terminated):
-// the matched bytes, or the whole quoted form of a name, string or braced
-// parameter, without the "L" or "utf8" prefix of a string, whose length
-// nGetLongueurPrefixe gives.
+// After each call, pszGetTexte gives the token's text (UTF-8, terminated)
+// until the next call: the matched bytes, or the whole quoted form of a
+// name, string or braced parameter, without the "L" or "utf8" prefix of a
+// string, whose length nGetLongueurPrefixe gives. A token of one match is
+// read where it stands in the scanner's buffer (terminated there by the
+// scanner until its next call); a quoted form's stretches are gathered in a
+// text of the scanner's own, the buffer's bytes of a stretch being no longer
+// there once the buffer is refilled.
 //
 // A flex failure (no memory for its buffers) throws std::bad_alloc.
 // One scanner per parser; used by one thread. A parser takes its scanner
@@ -48,8 +52,8 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   // start condition and its stack, the text, the flags); the buffer is kept.
   void Recommence(const char* pDebut, const char* pFin);
 
-  const char* pszGetTexte() const { return m_sTexte.c_str(); }
-  int nGetLongueurTexte() const { return static_cast<int>(m_sTexte.size()); }
+  const char* pszGetTexte() const { return m_bGarde ? m_sTexte.c_str() : m_pTexte; }
+  int nGetLongueurTexte() const { return m_bGarde ? static_cast<int>(m_sTexte.size()) : m_nTexte; }
   // Characters of the prefix cut from a string (1 for "L", 4 for "utf8").
   int nGetLongueurPrefixe() const { return m_nPrefixe; }
   // The last error token is a line end inside a braced parameter.
@@ -64,11 +68,22 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
 
  private:
   void __Debut() {
-    m_sTexte.clear();
+    m_pTexte = "";
+    m_nTexte = 0;
+    m_bGarde = 0;
     m_nPrefixe = 0;
     m_bErreurFinLigne = 0;
   }
-  void __Ajoute(const char* p, int n) { m_sTexte.append(p, static_cast<std::size_t>(n)); }
+  // Each match (the rules' common action, sql.l): one of condition 0 is a
+  // new token's text as it stands; one of a quoted form's condition goes on
+  // the gathered text.
+  void __AjouteAuTexte(const char* p, int n);
+  // A quoted form starts: its first match is copied, the gathering begins.
+  void __Garde() {
+    m_sTexte.assign(m_pTexte, static_cast<std::size_t>(m_nTexte));
+    m_bGarde = 1;
+  }
+  // The prefix of a string leaves the gathered text.
   void __CoupePrefixe(int n) {
     m_sTexte.erase(0, static_cast<std::size_t>(n));
     m_nPrefixe = n;
@@ -76,7 +91,10 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
 
   const char* m_pCourant;
   const char* m_pFin;
-  std::string m_sTexte;
+  std::string m_sTexte;          // the gathered text, when m_bGarde
+  const char* m_pTexte = "";     // else the token's match in the buffer
+  int m_nTexte = 0;
+  signed char m_bGarde = 0;
   int m_nPrefixe = 0;
   signed char m_bCrochetOperateur = 0;
   signed char m_bErreurFinLigne = 0;

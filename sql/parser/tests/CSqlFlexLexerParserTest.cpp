@@ -99,6 +99,23 @@ TEST(CSqlFlexLexerParser, ALineEndEndsABracedParameterWithAnError) {
   EXPECT_STREQ(cl.pszGetTexte(), "{ab\n");
 }
 
+TEST(CSqlFlexLexerParser, ATokenAcrossTheBufferRefillKeepsItsText) {
+  // A token is read where it stands in the scanner's buffer, a quoted
+  // form's stretches gathered: a first name of each length puts the
+  // buffer's end (16 KB) at every place of the tokens that follow, each
+  // kind of token read whole or cut by the refill.
+  const std::string sSuite = "nom_de_colonne 123456789 12.5e3 'it''s a \\'string' [x y] \"q\"\"r\" {p1} L'w' "
+                             "utf8'v' {d '2020-01-31'} -- c\n<> x";
+  const Jetons tabSuite = Decoupe(sSuite);
+  ASSERT_EQ(tabSuite.size(), 24u);
+  for (std::size_t nLongueur = 16384 - 120; nLongueur <= 16384 + 4; ++nLongueur) {
+    const std::string sNom(nLongueur, 'a');
+    Jetons tabAttendus = {{SQL_NAME, sNom}, {SQL_BLANK, " "}};
+    tabAttendus.insert(tabAttendus.end(), tabSuite.begin(), tabSuite.end());
+    EXPECT_EQ(Decoupe(sNom + " " + sSuite), tabAttendus) << nLongueur;
+  }
+}
+
 TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
   // Each first text read in part (past its buffer for the long one, up to
   // its end, or stopped inside a braced parameter by its error), the bracket
