@@ -301,6 +301,9 @@ class CParserSql : public CParserBison {
   // A string's text without its quotes, its escapes resolved.
   static std::wstring s_sTexteChaine(const wchar_t* pszTexte);
   static CAny s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif);
+  // Digits alone, 18 at most (nearly every number): true, with the type
+  // (8 up to 9 digits, else 9) and the whole number they write, signed.
+  static bool s_bEntierSimple(const wchar_t* pszTexte, bool bNegatif, u16* pnType, i64* pll);
   static CAny s_clValeurODBC(const wchar_t* pszTexte, int nGenre);
 
 

@@ -228,18 +228,25 @@ std::wstring CParserSql::s_sTexteChaine(const wchar_t* pszTexte) {
   return t;
 }
 
+bool CParserSql::s_bEntierSimple(const wchar_t* pszTexte, bool bNegatif, u16* pnType, i64* pll) {
+  if (pszTexte == nullptr) return false;
+  std::size_t n = 0;
+  i64 ll = 0;
+  for (; n < 18 && pszTexte[n] >= L'0' && pszTexte[n] <= L'9'; ++n) ll = 10 * ll + (pszTexte[n] - L'0');
+  if (n == 0 || pszTexte[n] != 0) return false;
+  *pnType = n <= 9 ? 8 : 9;
+  *pll = bNegatif ? -ll : ll;
+  return true;
+}
+
 CAny CParserSql::s_clValeurNombre(const wchar_t* pszTexte, bool bNegatif) {
-  // Digits alone, 18 at most (nearly every number): the whole number they
-  // write, as the general reading below gives it.
-  if (pszTexte != nullptr) {
-    std::size_t n = 0;
-    long long ll = 0;
-    for (; n < 18 && pszTexte[n] >= L'0' && pszTexte[n] <= L'9'; ++n) ll = 10 * ll + (pszTexte[n] - L'0');
-    if (n > 0 && pszTexte[n] == 0) {
-      if (bNegatif) ll = -ll;
-      // Made in the caller's value (no copy).
-      return n <= 9 ? AnyFixe<i32>(8, static_cast<i32>(ll)) : AnyFixe<i64>(9, static_cast<i64>(ll));
-    }
+  // Digits alone: the whole number they write, as the general reading
+  // below gives it.
+  u16 nType = 0;
+  i64 llEntier = 0;
+  if (s_bEntierSimple(pszTexte, bNegatif, &nType, &llEntier)) {
+    // Made in the caller's value (no copy).
+    return nType == 8 ? AnyFixe<i32>(8, static_cast<i32>(llEntier)) : AnyFixe<i64>(9, llEntier);
   }
   const std::wstring s = pszTexte != nullptr ? pszTexte : L"";
   // 1. Digits before the point or the exponent, digits after the point.
@@ -340,6 +347,25 @@ CLitteral* CParserSql::CreeLitteral(const wchar_t* pszTexte, signed char bLarge)
 }
 
 CLitteral* CParserSql::CreeLitteralNombre(const wchar_t* pszTexte, signed char bNegatif) {
+  // A whole number of digits alone is written straight into the value of
+  // the literal's node, as s_clValeurNombre makes it (a value list's
+  // numbers: no value made apart, copied, then destroyed). The node an
+  // operand let go holds the value before; one of a kind that releases
+  // something (a text, a decimal) takes the general road.
+  u16 nType = 0;
+  i64 llEntier = 0;
+  if (s_bEntierSimple(pszTexte, bNegatif != 0, &nType, &llEntier)) {
+    CLitteral* pcl = m_pclLitteralLibre;
+    if (pcl == nullptr) {
+      pcl = new CLitteral();
+    } else {
+      m_pclLitteralLibre = nullptr;
+    }
+    __pclEnregistre(pcl);
+    if (!pcl->clGetValeur().bAffecteFixe(nType, static_cast<u64>(llEntier)))
+      pcl->SetValeur(s_clValeurNombre(pszTexte, bNegatif != 0));
+    return pcl;
+  }
   CAny cl = s_clValeurNombre(pszTexte, bNegatif != 0);
   if (cl.nGetTypeCode() == 12 && !std::isfinite(*static_cast<const double*>(cl.pGetValeur()))) {
     // Past the range of reals: refused at the number, never infinite.

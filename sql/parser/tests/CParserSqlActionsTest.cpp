@@ -126,6 +126,37 @@ TEST_F(CParserSqlActionsTest, EachLiteralHasItsKindAndValue) {
   }
 }
 
+TEST_F(CParserSqlActionsTest, AWholeNumberInTheFreeLiteralIsTheGeneralReadingsValue) {
+  // Before each number, the node an operand let go holds nothing (a new
+  // node), a text, a real, a decimal or a whole number of either size: the
+  // number's literal has the type word and value the general reading makes.
+  CParserSql* p = Parser();
+  const wchar_t* const tabTextes[] = {L"0",          L"7",          L"007",        L"123456789",
+                                      L"999999999",  L"1000000000", L"2147483648", L"4294967296",
+                                      L"999999999999999999",        L"000000000000000001"};
+  const wchar_t* const tabAvant[] = {nullptr, L"'abc'", L"1.5", L"12345678901234567.5", L"5", L"1234567890"};
+  for (const wchar_t* pszAvant : tabAvant) {
+    for (const wchar_t* psz : tabTextes) {
+      for (signed char bNegatif : {0, 1}) {
+        if (pszAvant != nullptr) {
+          CLitteral* pclAvant = pszAvant[0] == L'\'' ? p->CreeLitteral(pszAvant, 1) : p->CreeLitteralNombre(pszAvant, 0);
+          ASSERT_NE(p->CreeOperandeLitteral(pclAvant), nullptr);
+        }
+        const CAny clAttendu = CParserSql::s_clValeurNombre(psz, bNegatif != 0);
+        const CLitteral* pcl = p->CreeLitteralNombre(psz, bNegatif);
+        ASSERT_NE(pcl, nullptr);
+        const CAny& cl = pcl->clGetValeur();
+        EXPECT_EQ(cl.nGetType(), clAttendu.nGetType()) << psz;
+        if (clAttendu.nGetTypeCode() == 8)
+          EXPECT_EQ(test::Lit<i32>(cl), test::Lit<i32>(clAttendu)) << psz << " " << int{bNegatif};
+        else
+          EXPECT_EQ(test::Lit<i64>(cl), test::Lit<i64>(clAttendu)) << psz << " " << int{bNegatif};
+      }
+    }
+  }
+  EXPECT_FALSE(p->bErreur());
+}
+
 TEST_F(CParserSqlActionsTest, OdbcEscapesGiveDatesAndTimes) {
   const CAny clDate = CParserSql::s_clValeurODBC(L"{d '2020-01-31' }", 0);
   EXPECT_EQ(clDate.nGetTypeCode(), 128);
