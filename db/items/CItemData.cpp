@@ -1020,6 +1020,19 @@ bool CItemData::vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclE
     if (m_pclItem->bComposedKey()) xThrowError(kITEMDATA_FICHIER, 18, 71007, __pszNomAcces(), m_sNom.c_str());
     if (m_pclItem->bIsComputed()) xThrowError(kITEMDATA_FICHIER, 31, 71056, m_sNom.c_str());
     if (m_pclItem->vbIsTimestamp()) xThrowError(kITEMDATA_FICHIER, 60, 71060, m_sNom.c_str());
+    // The copy keeps the caller's value from what the write does to it: a
+    // cast to the item's machine type, a text patched for the space mode, a
+    // decimal rescaled, an enumeration's or combination's code. A value of
+    // fixed size already of the item's machine type, into an item of none
+    // of those kinds and no memo, goes through none of these: it is written
+    // from where it lies (an INSERT's literals, an UPDATE's constants).
+    const u16 nKind = pclValeur->nGetTypeCode();
+    if (nKind == m_pclItem->wGetKLType() && nTailleKindFixe(nKind) != 0 && !m_bMemo &&
+        m_pclItem->m_nType != CItem::TYPE_ENUMERATION && m_pclItem->m_nType != CItem::TYPE_COMBINAISON &&
+        m_pclItem->m_nType != CItem::TYPE_DECIMAL && m_pclItem->m_nType != CItem::TYPE_TEXTE) {
+      xSetValue(nullptr, const_cast<CAny*>(pclValeur), nIndice, 0);
+      return true;
+    }
     CAny clCopie(*pclValeur);
     xSetValue(nullptr, &clCopie, nIndice, 0);
     return true;

@@ -556,6 +556,67 @@ TEST_F(ItemDataAcces, ANumberCopiedFromAnItemOfItsKindKeepsItsValue) {
   }
 }
 
+// A value of fixed size of the item's own machine type is written without
+// the copy that keeps the caller's value from the write: the record's bytes
+// and flags are those the write of a copy leaves, and the value given is
+// unchanged, for whole numbers of every size, reals, a null, and values of
+// another type (the cast's road, with its copy).
+TEST_F(ItemDataAcces, AValueOfTheItemsOwnTypeIsWrittenAsItsCopyWouldBe) {
+  struct {
+    u16 wKLItem;
+    u32 nTaille;
+    u16 wKLValeur;
+    i64 llValeur;
+    bool bNull;
+  } const tabCas[] = {{6, 1, 6, -5, false},          {7, 2, 7, -300, false},      {8, 4, 8, -70000, false},
+                      {9, 8, 9, -(1LL << 40), false}, {4, 4, 4, 4000000000, false}, {2, 1, 2, 250, false},
+                      {3, 2, 3, 65535, false},        {5, 8, 5, 1LL << 62, false},  {12, 8, 12, 0x400921FB54442D18, false},
+                      {11, 4, 11, 0x40490FDB, false}, {8, 4, 8, 0, true},           {9, 8, 8, -7, false},
+                      {8, 4, 9, 123456, false},       {12, 8, 8, 3, false}};
+  for (const auto& c : tabCas) {
+    auto* pclItem = new CItem(L"N", 4, c.nTaille);
+    pclItem->m_wTypeKL = c.wKLItem;
+    pclItem->AddRef();
+    CDataAccess clRapide(L"R", nullptr, nullptr);
+    clRapide.SetCurrentRecord(new CRecordQB(16, 1, 0));
+    CDataAccess clCopie(L"C", nullptr, nullptr);
+    clCopie.SetCurrentRecord(new CRecordQB(16, 1, 0));
+    for (CDataAccess* pcl : {&clRapide, &clCopie}) std::memset((*pcl->vpclGetCurrentRecord())[0], 0x5A, 16);
+    CAny clValeur;
+    clValeur.__SetType(c.wKLValeur);
+    ASSERT_NE(nTailleKindFixe(c.wKLValeur), 0u);
+    std::memcpy(clValeur.pGetValeur(), &c.llValeur, nTailleKindFixe(c.wKLValeur));
+    clValeur.SetFlags(0);
+    if (c.bNull) clValeur.SetNull(true);
+    const CAny clAvant(clValeur);
+    auto* pclR = new CItemData(&clRapide, pclItem);
+    pclR->AddRef();
+    auto* pclC = new CItemData(&clCopie, pclItem);
+    pclC->AddRef();
+    CXError clErreur(nullptr);
+    const bool bRapide = pclR->vbSetValueFast(&clValeur, -1, &clErreur);
+    bool bCopie = true;
+    try {
+      CAny clDeCopie(clValeur);
+      pclC->xSetValue(nullptr, &clDeCopie, -1, 0);
+    } catch (CXError&) {
+      bCopie = false;
+    }
+    EXPECT_EQ(bRapide, bCopie) << c.wKLItem << " " << c.wKLValeur;
+    const auto* pclRecR = static_cast<const CRecordQB*>(clRapide.vpclGetCurrentRecord());
+    const auto* pclRecC = static_cast<const CRecordQB*>(clCopie.vpclGetCurrentRecord());
+    EXPECT_EQ(pclRecR->nGetSizeOnDisk(), pclRecC->nGetSizeOnDisk());
+    EXPECT_EQ(0, std::memcmp(pclRecR->pbyGetImage(), pclRecC->pbyGetImage(),
+                             std::min(pclRecR->nGetSizeOnDisk(), pclRecC->nGetSizeOnDisk())))
+        << c.wKLItem << " " << c.wKLValeur << " " << c.llValeur;
+    EXPECT_EQ(clValeur.nGetType(), clAvant.nGetType());
+    EXPECT_EQ(0, std::memcmp(clValeur.pGetValeur(), clAvant.pGetValeur(), CAny_Intern::kTAILLE_VALEUR));
+    pclC->dwRelease();
+    pclR->dwRelease();
+    pclItem->dwRelease();
+  }
+}
+
 // An 8-bit text copied into an 8-bit text goes as its characters: the
 // target's element ends as the road through a dynamic value writes it
 // (read up to the first zero, cut to the target's room, zeros after; an
