@@ -771,6 +771,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static constexpr u32 kRAZ_NULL = 1;
   static constexpr u32 kRAZ_OUBLIE_NUMERO = 2;
   virtual void vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecord);
+  // The reset of vxHRAZ(L"*", 0, nullptr) for the given items alone (each
+  // one of this access's, neither a composed key nor computed): the
+  // current record marked new, its other items left as they are. For a
+  // writer that rewrites every other item whole right after (an INSERT's
+  // value lists).
+  void xHRAZItems(const std::vector<CItemData*>& tabItems);
   bool bNewRecord() const { return (m_byEtat2 & kETAT2_NOUVEL_ENREGISTREMENT) != 0; }
   // Whether two records of accesses with the same items hold the same
   // values (false for other sizes or item counts; 71037 beyond a list).

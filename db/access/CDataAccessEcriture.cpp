@@ -173,6 +173,20 @@ void CDataAccess::vxHRAZ(const wchar_t* pszItem, u32 nOptions, CRecord* pclRecor
   _DecreaseCritical();
 }
 
+void CDataAccess::xHRAZItems(const std::vector<CItemData*>& tabItems) {
+  _IncreaseCritical();
+  try {
+    m_byEtat2 |= kETAT2_NOUVEL_ENREGISTREMENT;
+    const CTableDesc* pclDesc = pclGetTableDesc();
+    const CRecord* pclDefaut = pclDesc != nullptr ? pclDesc->pclGetDefaultRecord() : nullptr;
+    for (CItemData* pcl : tabItems) pcl->vxRAZ(pclDefaut, nullptr, false);
+  } catch (...) {
+    _DecreaseCritical();
+    throw;
+  }
+  _DecreaseCritical();
+}
+
 // ---- Copy between two accesses.
 
 void CDataAccess::xCopyRecord(CDataAccess* pclSource, const CRecord* pclRecordSource, CRecord* pclCible,

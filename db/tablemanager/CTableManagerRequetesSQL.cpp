@@ -9,6 +9,7 @@
 // left it, and take none around those calls.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
@@ -242,6 +243,29 @@ void CTableManager::__xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOp
 }
 
 namespace {
+// The items a statement's lists need reset before each list is written:
+// those vxHRAZ(L"*") resets (neither composed keys nor computed) but the
+// ones the statement gives a value to that each list then rewrites whole:
+// an item of one element, no memo, without a computed default value (a
+// list's value, its null or its DEFAULT writes every byte and the null
+// flag of such an item). False when the target is no table's access (a
+// query resets by its own road): every list then resets the whole record.
+bool TMRS_bItemsARemettre(IInsert* piInsert, ICommandeSql* piCommande, CDataAccess* pclCible,
+                          std::vector<CItemData*>* ptabItems) {
+  if (pclCible->vpclCastToTableAccess() == nullptr) return false;
+  ptabItems->clear();
+  for (u32 i = 0; i < pclCible->nGetNumItemData(); ++i) {
+    CItemData* pcl = pclCible->pclGetNItemData(i);
+    const CItem* pclItem = pcl != nullptr ? pcl->pclGetItem() : nullptr;
+    if (pclItem == nullptr || pclItem->bComposedKey() || pclItem->bIsComputed()) continue;
+    const bool bEcritEntier = pclItem->nGetDimension() == 1 && !pclItem->bMemo() &&
+                              pclItem->nNbComputedDefaultValue() == 0 &&
+                              piInsert->bValeurRubriqueDefinie(pcl->pszGetName(), piCommande);
+    if (!bEcritEntier) ptabItems->push_back(pcl);
+  }
+  return true;
+}
+
 // Fills the target's record from one value list; a refusal with its error
 // raised is raised, one without is the engine's internal error (the record
 // is not added as it stands).
@@ -257,10 +281,15 @@ void CTableManager::__xCreateQueryAccessInsertFromCommande(ICommandeSql* piComma
                                                            u32* pnNombre, u64 nOptionsAjout) {
   IInsert* piInsert = piCommande->piGetInsert();
   const int nListes = piInsert->nNbListeInsert();
+  std::vector<CItemData*> tabRAZ;
+  const bool bParItems = TMRS_bItemsARemettre(piInsert, piCommande, pclCible, &tabRAZ);
   for (int i = 0; i < nListes; ++i) {
     // Each list starts from a new record: the items it does not give take
-    // their default values.
-    pclCible->vxHRAZ(L"*", 0, nullptr);
+    // their default values (those it rewrites whole are not reset first).
+    if (bParItems)
+      pclCible->xHRAZItems(tabRAZ);
+    else
+      pclCible->vxHRAZ(L"*", 0, nullptr);
     TMRS_xRemplit(piInsert, piCommande, pclCible, i);
     pclCible->xHAjoute(nOptionsAjout, nullptr, nullptr);
     ++*pnNombre;
@@ -271,9 +300,14 @@ void CTableManager::__xCreateQueryAccessInsertFromSource(ICommandeSql* piCommand
                                                          CDataAccess* pclCible, u32* pnNombre, u64 nOptionsAjout) {
   IInsert* piInsert = piCommande->piGetInsert();
   constexpr u64 kTMRS_LECTURE = 0x80;
+  std::vector<CItemData*> tabRAZ;
+  const bool bParItems = TMRS_bItemsARemettre(piInsert, piCommande, pclCible, &tabRAZ);
   pclSource->xParseFirst(nullptr, kTMRS_LECTURE);
   while (!pclSource->bGetHEnDehors()) {
-    pclCible->vxHRAZ(L"*", 0, nullptr);
+    if (bParItems)
+      pclCible->xHRAZItems(tabRAZ);
+    else
+      pclCible->vxHRAZ(L"*", 0, nullptr);
     TMRS_xRemplit(piInsert, piCommande, pclCible, 0);
     pclCible->xHAjoute(nOptionsAjout, nullptr, nullptr);
     ++*pnNombre;

@@ -317,6 +317,29 @@ TEST_F(TableManagerSQL, AnExplicitAutomaticIdentifierIsKeptAndBecomesTheLastOne)
   EXPECT_EQ(m_pclContexte->llGetLastIdAuto(), 0x101);
 }
 
+// Each list starts from the defaults but for the items the statement gives
+// a value to, which the list writes: an item it does not give is reset at
+// every list, whatever a list before wrote there.
+TEST_F(TableManagerSQL, EachListStartsFromTheDefaultsButForTheItemsTheStatementGives) {
+  test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+  cl.m_clInsert.m_nListes = 3;
+  cl.m_clInsert.m_tabDefinies = {L"nom"};
+  cl.m_clInsert.m_fnInsert = [](IDataAccess* pi, int i, CXError*) {
+    auto* pcl = dynamic_cast<CDataAccess*>(pi);
+    CAny clNom = test::AnyTexte(CXYString<char>(("N" + std::to_string(i)).c_str()));
+    pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+    if (i == 0) {
+      CAny clVille = test::AnyTexte(CXYString<char>("Paris"));
+      pcl->xpclGetItemData(L"Ville")->xSetValue(nullptr, &clVille, -1, 0);
+    }
+    return true;
+  };
+  _CXErrorModule7 e;
+  ASSERT_TRUE(bLance(cl, 0, pclClient(), &e)) << e.nGetUserErrorCode();
+  EXPECT_EQ(tabTextes(L"Nom"), (std::vector<std::wstring>{L"N0", L"N1", L"N2"}));
+  EXPECT_EQ(tabTextes(L"Ville"), (std::vector<std::wstring>{L"Paris", L"", L""}));
+}
+
 // A duplicate of the unique key is refused whether the statement keeps the
 // program's statuses and the integrity or not: statuses taken anew check
 // the unique keys.
