@@ -22,6 +22,7 @@
 #include "db/tablemanager/CTableManager.h"
 #include "include/IExpEvaluable.h"
 #include "db/items/LectureBornee.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/manager/QBMiscOctets.h"
 #include "db/module/ErreursQB.h"
 #include "include/INiveauPile.h"
@@ -1024,13 +1025,21 @@ bool CItemData::vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclE
     // cast to the item's machine type, a text patched for the space mode, a
     // decimal rescaled, an enumeration's or combination's code. A value of
     // fixed size already of the item's machine type, into an item of none
-    // of those kinds and no memo, goes through none of these: it is written
-    // from where it lies (an INSERT's literals, an UPDATE's constants).
+    // of those kinds and no memo, goes through none of these: its bytes are
+    // written from where they lie, as xSetValue writes them (an INSERT's
+    // literals, an UPDATE's constants).
     const u16 nKind = pclValeur->nGetTypeCode();
     if (nKind == m_pclItem->wGetKLType() && nTailleKindFixe(nKind) != 0 && !m_bMemo &&
         m_pclItem->m_nType != CItem::TYPE_ENUMERATION && m_pclItem->m_nType != CItem::TYPE_COMBINAISON &&
         m_pclItem->m_nType != CItem::TYPE_DECIMAL && m_pclItem->m_nType != CItem::TYPE_TEXTE) {
-      xSetValue(nullptr, const_cast<CAny*>(pclValeur), nIndice, 0);
+      if (pclValeur->bEstNull()) {
+        xSetValue(nullptr, const_cast<CAny*>(pclValeur), nIndice, 0);
+        return true;
+      }
+      const void* pData = nullptr;
+      unsigned long nTaille = 0;
+      QBMISC_DonneesValeur(pclValeur, &pData, &nTaille);
+      vxSetValueSize(nullptr, 0, pData, static_cast<unsigned>(nTaille), nIndice);
       return true;
     }
     CAny clCopie(*pclValeur);
