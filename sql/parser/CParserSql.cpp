@@ -55,12 +55,18 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
   // it): the scanner then reads nothing.
   if (sTexte.nGetLongueur() <= kLONGUEUR_MAX) m_sUTF8 = CWString_To_UTF8(sTexte);
   // ASCII alone, without a zero character: each token's characters are
-  // its bytes, which the scanner counts.
-  m_bAscii = 1;
-  for (int i = 0; i < m_sUTF8.nGetLongueur() && m_bAscii; ++i) {
-    const auto c = static_cast<unsigned char>(m_sUTF8.pszGet()[i]);
-    if (c == 0 || c >= 0x80) m_bAscii = 0;
+  // its bytes, which the scanner counts. (The bytes gathered in locals,
+  // without an early exit: the loop runs over whole words, a bulk
+  // statement's text being thousands of bytes.)
+  const auto* pby = reinterpret_cast<const unsigned char*>(m_sUTF8.pszGet());
+  const int nOctets = m_sUTF8.nGetLongueur();
+  unsigned char nOu = 0;
+  unsigned char nZero = 0;
+  for (int i = 0; i < nOctets; ++i) {
+    nOu = static_cast<unsigned char>(nOu | pby[i]);
+    nZero = static_cast<unsigned char>(nZero | (pby[i] == 0 ? 1 : 0));
   }
+  m_bAscii = nOu < 0x80 && nZero == 0 ? 1 : 0;
   const char* pDebut = m_sUTF8.pszGet();
   m_pclLexer = CSqlFlexLexerParser::s_pclPrend(pDebut, pDebut + m_sUTF8.nGetLongueur());
 }
