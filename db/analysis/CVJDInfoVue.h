@@ -115,12 +115,14 @@ class CVJDInfoVue {
   bool bRempli() const { return m_bRempli != 0; }
   void SetRempli(bool b) { m_bRempli = b ? 1 : 0; }
   // Empties the name table, to be built again from the record.
-  void VideTables() { m_clNoms.__Init(7, true); }
+  void VideTables() { m_clNoms.__Init(0, true); }
 
  private:
   u8 m_bRempli = 0;
   stVJDInfoVue m_st;
-  CTemplateHashTableNomLogique<const wchar_t*, long> m_clNoms{7};
+  // Made at the first look-up by name: most views are asked whether they
+  // exist, their code or their flags, never a member by name.
+  CTemplateHashTableNomLogique<const wchar_t*, long> m_clNoms{0};
 };
 
 class CVJDInfoOptionEnumCombi {

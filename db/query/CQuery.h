@@ -288,10 +288,12 @@ class CQuery : public CDataAccess {
   // The entries' references given back; bGardeListe: the node lives on and
   // keeps a name table (else the table goes with the node).
   void __ReleaseListQuery(bool bGardeListe);
+  // The name table, made at its first add (a node terminated holds none).
+  CHashItemDataQuery& __xclListe();
   CItemData* __pclCherche(const CItemDataQuery& clCle) const;
 
   CDataAccess* m_pclSourceColonnes = nullptr;  // while the columns are set up; not counted
-  std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;  // borrows the entries below
+  std::unique_ptr<CHashItemDataQuery> m_pclListeQuery;  // borrows the entries below; null: none yet
   std::vector<CItemDataQuery*> m_tabListeQuery;         // one reference each, order entered
   std::vector<i32> m_tabIndices;
   std::vector<u32> m_tabOffsets;

@@ -36,7 +36,7 @@ void CQuery::vxCopyContext(CContext* pclContexte, const CQuery* pclModele, CHash
     struct STComparaison {
       CHashItemDataQuery* pcl;
       ~STComparaison() { pcl->SetCmp(&CHashItemDataQuery::nCompare); }
-    } stRetour{m_pclListeQuery.get()};
+    } stRetour{&__xclListe()};
     m_pclListeQuery->SetCmp(&nCopieMemeEntree);
     for (CItemDataQuery* pclEntree : pclModele->m_tabListeQuery) {
       auto* pclCopie = static_cast<CItemDataQuery*>(CopieFaite(pclEntree));

@@ -11,12 +11,12 @@
 namespace vj {
 
 void CQuery::__ReleaseListQuery(bool bGardeListe) {
-  // The name table borrows the entries: emptied before they go. A node that
-  // lives on gets a fresh table when its own held entries (an empty one
-  // serves as it is); the node's end frees it with the node.
-  if (bGardeListe && m_pclListeQuery != nullptr && m_pclListeQuery->dwGetNumElement() != 0)
-    m_pclListeQuery.reset(new CHashItemDataQuery(19));
-  else if (!bGardeListe)
+  // The name table borrows the entries: it goes before they do. A node that
+  // lives on keeps an empty table, or none when its own held entries (the
+  // next add makes one, and a lookup in none finds nothing, as in an empty
+  // one): a table made here at a node's termination was freed unused by
+  // the node's end a moment later.
+  if (!bGardeListe || (m_pclListeQuery != nullptr && m_pclListeQuery->dwGetNumElement() != 0))
     m_pclListeQuery.reset();
   std::vector<CItemDataQuery*> tab;
   tab.swap(m_tabListeQuery);
@@ -49,12 +49,17 @@ void CQuery::__xAddItemDataToListQuery(IInfoRubrique* piColonne, CItemData* pclI
     // full: room for one more at each column made the list again at each.
     if (m_tabListeQuery.size() == m_tabListeQuery.capacity())
       m_tabListeQuery.reserve(std::max<std::size_t>(4, m_tabListeQuery.size() + 1 + (m_tabListeQuery.size() + 1) / 2));
-    m_pclListeQuery->xAddElement(pcl, pcl);
+    __xclListe().xAddElement(pcl, pcl);
   } catch (...) {
     pcl->dwRelease();
     throw;
   }
   m_tabListeQuery.push_back(pcl);
+}
+
+CHashItemDataQuery& CQuery::__xclListe() {
+  if (m_pclListeQuery == nullptr) m_pclListeQuery.reset(new CHashItemDataQuery(19));
+  return *m_pclListeQuery;
 }
 
 CItemData* CQuery::__pclCherche(const CItemDataQuery& clCle) const {
