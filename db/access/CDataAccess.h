@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/access/CNomsItemData.h"
 #include "db/access/CRecordRouting.h"
 #include "db/access/IDataAccessForLink.h"
 #include "db/access/IDataAccessForTable.h"
@@ -1470,7 +1471,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   std::vector<CItemData*> m_tabItemData;      // one use each
   std::vector<CItemData*> m_tabItemDataMemo;  // one use each
   std::vector<CItemData*> m_tabItemDataCle;   // one use each
-  std::unordered_map<std::wstring, CItemData*> m_mapItemData;  // by NAME, one use each
+  CNomsItemData m_clNomsItemData;  // by NAME, one use each
   u32 m_nSerieItemData = 0;  // see nGetSerieItemData
   CItemData* m_pclItemDataIdAuto = nullptr;   // one use
   std::wstring m_sAliasRequete;

@@ -152,11 +152,11 @@ void CDataAccess::vxCopyContext(CContext* pclContexte, const CDataAccess* pclSou
     m_pclDerniereItemData = static_cast<CItemData*>(pDataAccessCopieFaite(pclCopies, cl.m_pclDerniereItemData));
     m_pclItemFiltre = static_cast<CItemData*>(pDataAccessCopieFaite(pclCopies, cl.m_pclItemFiltre));
     m_pclItemFiltre2 = static_cast<CItemData*>(pDataAccessCopieFaite(pclCopies, cl.m_pclItemFiltre2));
-    for (const auto& [sNom, pclItem] : cl.m_mapItemData) {
-      if (m_mapItemData.find(sNom) != m_mapItemData.end()) continue;
+    for (const auto& [sNom, pclItem] : cl.m_clNomsItemData) {
+      if (m_clNomsItemData.nTrouve(sNom) != CNomsItemData::npos) continue;
       CItemData* pcl = pclDataAccessCopieItem(pclContexte, pclItem, pclCopies, piInfo, nFlags);
       if (pcl == nullptr) continue;
-      m_mapItemData.emplace(sNom, pcl);
+      m_clNomsItemData.xbAjoute(sNom, pcl);
       pcl->AddRef();
     }
   } catch (...) {
@@ -195,7 +195,7 @@ void CDataAccess::vxPatchCopyContext(CHashTableBounce* pclCopies, CHashInfoCpyCt
     if (pDataAccessCopieFaite(pclCopies, this) != nullptr) return;
     pclCopies->xAddElement(this, this);
   }
-  for (const auto& [sNom, pcl] : m_mapItemData) {
+  for (const auto& [sNom, pcl] : m_clNomsItemData) {
     if (pcl != nullptr) pcl->vxPatchCopyContext(pclCopies, pclInfo, false);
   }
 }

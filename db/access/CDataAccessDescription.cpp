@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -98,15 +97,14 @@ void CDataAccess::__xReinitDescription(CTableDesc* pclNouvelle, bool bRaise) {
     if (pclNouvelle == nullptr) return;
     // Each item value goes to its namesake, under that one's name.
     ++m_nSerieItemData;
-    std::unordered_map<std::wstring, CItemData*> mapNouvelle;
-    mapNouvelle.reserve(m_mapItemData.size());
-    for (auto& [sNOM, pcl] : m_mapItemData) {
+    CNomsItemData clNouveaux;
+    for (const auto& [sNOM, pcl] : m_clNomsItemData) {
       const CItem* pclItem = pcl->pclGetItem();
       CItem* pclNouveau = pclItem != nullptr ? pclNouvelle->pclGetItem(pclItem->pszGetName()) : nullptr;
       if (pclNouveau != nullptr && pclNouveau != pclItem) pcl->ChangeItem(pclNouveau);
-      mapNouvelle.emplace(pclNouveau != nullptr ? __sCleItem(pcl) : sNOM, pcl);
+      clNouveaux.xbAjoute(pclNouveau != nullptr ? __sCleItem(pcl) : sNOM, pcl);
     }
-    m_mapItemData.swap(mapNouvelle);
+    m_clNomsItemData.Swap(clNouveaux);
     return;
   }
   if (bRaise) {

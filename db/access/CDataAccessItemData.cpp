@@ -77,20 +77,20 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   const bool bMemo = bListeMemo && pclItem != nullptr && pclItem->bMemo();
   const bool bCle = pclItem != nullptr && pclItem->wGetKeyType() >= CItem::kCLE_COMPOSEE;
   std::wstring sNOM = __sCleItem(pcl);
-  const bool bTable = pclItem != nullptr && m_mapItemData.find(sNOM) == m_mapItemData.end();
+  const bool bTable = pclItem != nullptr && m_clNomsItemData.nTrouve(sNOM) == CNomsItemData::npos;
   // Room first, so that a refused allocation leaves every list as it was:
-  // the array grows to one and a half times the new count when full.
+  // the array grows to one and a half times the new count when full, eight
+  // at first (a node's item values come one by one: the first four made
+  // the list three times).
   const auto Reserve = [](std::vector<CItemData*>* ptab) {
-    if (ptab->size() == ptab->capacity()) ptab->reserve(ptab->size() + 1 + (ptab->size() + 1) / 2);
+    if (ptab->size() == ptab->capacity())
+      ptab->reserve(std::max<std::size_t>(8, ptab->size() + 1 + (ptab->size() + 1) / 2));
   };
   Reserve(&m_tabItemData);
   if (bMemo) Reserve(&m_tabItemDataMemo);
   if (bCle) Reserve(&m_tabItemDataCle);
-  // The table of names grows when full, by half its count at least (at
-  // each add it rehashed whenever the next count asked another size).
-  if (bTable && static_cast<double>(m_mapItemData.size() + 1) >
-                    static_cast<double>(m_mapItemData.bucket_count()) * m_mapItemData.max_load_factor())
-    m_mapItemData.reserve(std::max<std::size_t>(m_mapItemData.size() + 1 + m_mapItemData.size() / 2, 8));
+  // The table of names takes its room first too: its add cannot fail then.
+  if (bTable) m_clNomsItemData.xPrepareAjout();
   pcl->AddRef();
   m_tabItemData.push_back(pcl);
   ++m_nSerieItemData;
@@ -105,7 +105,7 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
   }
   if (bTable) {
     pcl->AddRef();
-    m_mapItemData.emplace(std::move(sNOM), pcl);
+    m_clNomsItemData.xbAjoute(std::move(sNOM), pcl);
   }
   if (pclItem != nullptr && pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) {
     pcl->AddRef();
@@ -118,19 +118,18 @@ void CDataAccess::_UpdateItemData(const CTableDesc* pclDesc) {
   for (CItem* pclItem : pclDesc->tabGetItems()) {
     const std::wstring sNOM = QBMISC_sNomCompare(pclItem->pszGetName());
     CItemData* pcl = nullptr;
-    auto it = m_mapItemData.find(sNOM);
-    if (it != m_mapItemData.end()) {
-      // The same object across the change, under its (new) item's name;
-      // the table's use passes to the loop until it is put back.
-      pcl = it->second;
-      m_mapItemData.erase(it);
+    const std::size_t nPlace = m_clNomsItemData.nTrouve(sNOM);
+    if (nPlace != CNomsItemData::npos) {
+      // The same object across the change, in its place, under its (new)
+      // item's name (another entry of that name keeps it: this one goes).
+      pcl = m_clNomsItemData[nPlace].pcl;
       try {
         pcl->UpdateItemData(pclItem);
       } catch (...) {
-        m_mapItemData.emplace(__sCleItem(pcl), pcl);
+        m_clNomsItemData.xbRenomme(nPlace, __sCleItem(pcl));
         throw;
       }
-      m_mapItemData.emplace(__sCleItem(pcl), pcl);
+      m_clNomsItemData.xbRenomme(nPlace, __sCleItem(pcl));
       pcl->AddRef();  // the loop's own, as a new one has
     } else {
       pcl = DataAccessItem_xpclNouvelle(this, pclItem);
@@ -190,15 +189,10 @@ void CDataAccess::_FreeItemDataMembre(const CTableDesc* pclDesc) {
 }
 
 void CDataAccess::_FreeHashItemData(const CTableDesc* pclDesc) {
-  for (auto it = m_mapItemData.begin(); it != m_mapItemData.end();) {
-    if (pclDesc != nullptr && pclDesc->pclGetItem(it->second->pszGetName()) != nullptr) {
-      ++it;
-      continue;
-    }
-    CItemData* pcl = it->second;
-    it = m_mapItemData.erase(it);
-    pcl->dwRelease();
-  }
+  // Taken out first, given back after: a release may end the value.
+  const std::vector<CItemData*> tab = m_clNomsItemData.xtabRetireSi(
+      [pclDesc](CItemData* pcl) { return pclDesc == nullptr || pclDesc->pclGetItem(pcl->pszGetName()) == nullptr; });
+  for (CItemData* pcl : tab) pcl->dwRelease();
 }
 
 void CDataAccess::_FreeDataAccessItemData() {
@@ -206,17 +200,16 @@ void CDataAccess::_FreeDataAccessItemData() {
   m_pclDerniereItemData = nullptr;
   m_pclItemFiltre = nullptr;
   m_pclItemFiltre2 = nullptr;
-  std::unordered_map<std::wstring, CItemData*> map;
-  map.swap(m_mapItemData);
-  for (auto& st : map) st.second->dwRelease();
+  CNomsItemData clNoms;
+  clNoms.Swap(m_clNomsItemData);
+  for (const CNomsItemData::STEntree& st : clNoms) st.pcl->dwRelease();
   _FreeTabItemData();
 }
 
 CItemData* CDataAccess::pclGetItemDataByNAME(const wchar_t* pszNOM) const {
   if (pszNOM == nullptr) return nullptr;
   if (m_pclDerniereItemData != nullptr && __sCleItem(m_pclDerniereItemData) == pszNOM) return m_pclDerniereItemData;
-  const auto it = m_mapItemData.find(pszNOM);
-  return it != m_mapItemData.end() ? it->second : nullptr;
+  return m_clNomsItemData.pclTrouve(pszNOM);
 }
 
 CItemData* CDataAccess::pclGetItemData(const wchar_t* pszNom) const {
