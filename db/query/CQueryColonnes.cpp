@@ -1,5 +1,6 @@
 // The columns of a query node: the source's item values it shares, their
 // places in the flat transfer record, and the record of its valued columns.
+#include <algorithm>
 #include <cwchar>
 
 #include "db/items/CItem.h"
@@ -12,8 +13,11 @@ namespace vj {
 
 void CQuery::__xAddColumnPlace(CItemData* pclItemData, i32 nElement) {
   const CItem* pclItem = pclItemData->pclGetItem();
+  // By half again when full, eight at first (four columns made each list
+  // three times).
   const auto Reserve = [](auto* ptab) {
-    if (ptab->size() == ptab->capacity()) ptab->reserve(ptab->size() + 1 + (ptab->size() + 1) / 2);
+    if (ptab->size() == ptab->capacity())
+      ptab->reserve(std::max<std::size_t>(8, ptab->size() + 1 + (ptab->size() + 1) / 2));
   };
   Reserve(&m_tabIndices);
   Reserve(&m_tabOffsets);

@@ -67,6 +67,9 @@ CTableDesc::~CTableDesc() {
 
 CItem* CTableDesc::pclAddItem(CItem* pcl) {
   pcl->m_nIndicePhysique = static_cast<u16>(m_tabItems.size());
+  // Room for eight at once: a description built item by item (a query's, a
+  // view's) made its list again at its second, third and fifth item.
+  if (m_tabItems.size() == m_tabItems.capacity()) m_tabItems.reserve(std::max<std::size_t>(8, 2 * m_tabItems.size()));
   m_tabItems.push_back(pcl);
   pcl->AddRef();
   return pcl;
