@@ -52,6 +52,11 @@ struct CStatParsing {
   const wchar_t* pszGetNomColonne() const;
 };
 
+// A filter of one bound skips its same-column reduction, which could only
+// make that bound again and give it up (true), or runs it (false, the
+// general road, for the tests that compare both).
+extern bool gbReductionUneBorneSautee;
+
 class CPreFilter {
  public:
   // The condition (one reference; null: none), then the three options of

@@ -20,6 +20,8 @@
 
 namespace vj {
 
+bool gbReductionUneBorneSautee = true;
+
 namespace {
 
 // An end of a bound during the same-column reduction.
@@ -254,6 +256,10 @@ void CPreFilter::__VerifFiltreInutile() {
 // ---- Same-column reduction of the current range.
 
 void CPreFilter::__xReduitBorne() {
+  // A filter of one bound: the reduction makes that bound again and the
+  // check at the end gives it up (or, for a bound whose minimum sorts above
+  // its maximum, makes nothing): the merged lists stay as they are, empty.
+  if (gbReductionUneBorneSautee && m_tabBornes.size() == 1 && m_tabFusion.empty() && m_tabDebutsFusion.empty()) return;
   int nD = 0, nF = 0;
   if (m_nPlage >= static_cast<int>(m_tabDebuts.size())) return;
   nD = m_tabDebuts[m_nPlage];

@@ -186,6 +186,66 @@ TEST_F(PreFilterTest, BoundsOfOneColumnWrittenApartAreIntersected) {
   EXPECT_TRUE(pcl->tabGetBornesFusion().empty());
 }
 
+TEST_F(PreFilterTest, AFilterOfOneBoundSkipsItsReductionAndEndsAsTheGeneralRoadEndsIt) {
+  // Each condition but the last gives one bound, an empty range or a
+  // minimum above the maximum among them (the last, two bounds of one
+  // column that the reduction merges, keeps to the general road); with and
+  // without statistics, the skipped reduction and the general one leave the
+  // same ranges, merged list, estimates and browse key.
+  auto Cote = [&](eOPEXPRESSION e, bool bAutre, int n) {
+    return Op(e, new COpColonne(new CColonne(L"T", L"C", bAutre ? 1 : -1, nullptr, nullptr), &m_clCommande), Lit(n));
+  };
+  const auto Cas = [&](int i) -> COpExpression* {
+    switch (i) {
+      case 0: return Cmp(op::kEGAL, L"A", 5);
+      case 1: return Cmp(op::kSUPERIEUR, L"B", 5);
+      case 2: return Cmp(op::kINF_EGAL, L"C", 7);
+      case 3: return Cmp(op::kEGAL, L"N", 2);
+      case 4: return Et(Cmp(op::kSUP_EGAL, L"A", 3), Cmp(op::kINFERIEUR, L"A", 9));
+      case 5: return Et(Cmp(op::kSUPERIEUR, L"A", 9), Cmp(op::kINFERIEUR, L"A", 5));
+      case 6: return Et(Cmp(op::kEGAL, L"B", 4), Cmp(op::kEGAL, L"B", 6));
+      default: return Et(Cote(op::kSUP_EGAL, false, 1), Cote(op::kINF_EGAL, true, 5));
+    }
+  };
+  struct STFin {
+    std::vector<V> tabPlages;
+    V tabListe;
+    std::size_t nFusion = 0;
+    i64 llNb = 0, llSelection = 0;
+    std::wstring sCle;
+    int nMeilleure = 0;
+    bool operator==(const STFin&) const = default;
+  };
+  const auto Fin = [&](int i, bool bSansStat, bool bSaute, std::size_t* pnBornes) {
+    gbReductionUneBorneSautee = bSaute;
+    CPreFilter* pcl = Prepare(Cas(i), bSansStat);
+    gbReductionUneBorneSautee = true;
+    STFin st;
+    st.tabPlages = Plages();
+    for (CBorne* pclBorne : pcl->tabGetListe()) st.tabListe.push_back(Texte(pclBorne));
+    st.nFusion = pcl->tabGetBornesFusion().size();
+    st.llNb = pcl->llGetNbEnr();
+    st.llSelection = pcl->llGetNbEnrSelection();
+    st.sCle = pcl->clGetCleParcours().pszGet();
+    st.nMeilleure = pcl->nGetMeilleureColonne();
+    *pnBornes = pcl->tabGetBornes().size();
+    return st;
+  };
+  int nSautes = 0;
+  for (int i = 0; i < 8; ++i) {
+    for (const bool bSansStat : {true, false}) {
+      std::size_t nBornes = 0, nBornesGeneral = 0;
+      const STFin stSaute = Fin(i, bSansStat, true, &nBornes);
+      const STFin stGeneral = Fin(i, bSansStat, false, &nBornesGeneral);
+      EXPECT_TRUE(stSaute == stGeneral) << "case " << i << (bSansStat ? " without" : " with") << " statistics";
+      EXPECT_EQ(nBornes, nBornesGeneral) << "case " << i;
+      if (nBornes == 1) ++nSautes;
+    }
+  }
+  // The road is taken: most cases hold one bound.
+  EXPECT_GE(nSautes, 10);
+}
+
 TEST_F(PreFilterTest, SingleBoundRangesOnOneColumnMergeWhenTheyOverlap) {
   CPreFilter* pcl = Prepare(Ou(Cmp(op::kINFERIEUR, L"C", 5), Cmp(op::kINFERIEUR, L"C", 9)), true);
   ASSERT_EQ(pcl->nGetNbPlage(), 1);
