@@ -401,12 +401,33 @@ CItem* CTableDesc::__pclItemParNomCompare(const std::wstring& s) const {
   return nullptr;
 }
 
+CItem* CTableDesc::__pclItemParNomTel(const wchar_t* pszNom) const {
+  const void* pLocale = &STR_InfoLocale();
+  const std::size_t nLongueur = std::wcslen(pszNom);
+  const std::lock_guard<std::mutex> verrou(m_mutexNoms);
+  const STNomsItems& st = m_stNoms;
+  if (st.pLocale != pLocale || st.tabCompares.size() != st.tabItems.size()) return nullptr;
+  for (std::size_t i = 0; i < st.tabNoms.size(); ++i) {
+    const std::wstring& s = st.tabNoms[i];
+    if (s.size() != nLongueur || std::wmemcmp(s.data(), pszNom, nLongueur) != 0) continue;
+    if (!__bNomsValides(i + 1)) return nullptr;
+    // The name's compared form is this item's: the first item of it is at
+    // i at the latest.
+    for (std::size_t j = 0;; ++j)
+      if (st.tabCompares[j] == st.tabCompares[i]) return m_tabItems[j];
+  }
+  return nullptr;
+}
+
 bool CTableDesc::vbItemNameExists(const wchar_t* pszNom) const {
+  if (pszNom != nullptr && __pclItemParNomTel(pszNom) != nullptr) return true;
   return __pclItemParNomCompare(QBMISC_sNomCompare(pszNom)) != nullptr;
 }
 
 CItem* CTableDesc::pclGetItem(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
+  if (m_tabAlias.empty())
+    if (CItem* pcl = __pclItemParNomTel(pszNom)) return pcl;
   const std::wstring s = QBMISC_sNomCompare(m_tabAlias.empty() ? pszNom : pszGetItemOriginalName(pszNom));
   return __pclItemParNomCompare(s);
 }

@@ -646,6 +646,12 @@ class CTableDesc final : public IQBDataSourceDescription,
   mutable STNomsItems m_stNoms;
   // The first item whose compared name is s (already compared form), or null.
   CItem* __pclItemParNomCompare(const std::wstring& s) const;
+  // The answer of a lookup by a name an item of a short table bears as it
+  // stands (the form most callers pass): the first item of that item's
+  // compared form, taken from the table without mapping the name; null
+  // when no item of a short table made under the thread's locale, still
+  // valid up to it, bears the name so (the compared road answers then).
+  CItem* __pclItemParNomTel(const wchar_t* pszNom) const;
   // REQUIRES: n is at most both lists' lengths. True when the table's first
   // n items and names are the list's.
   bool __bPremiersNoms(std::size_t n) const;
