@@ -711,6 +711,10 @@ class CTableManager : public ITableManager {
   CDataAccess* __pclUserDataAccessIfOpened(const wchar_t* pszNom) const;
   static bool __bPasEncore(CXError* pclErreur, unsigned int nPoint);
   CDataAccessParameters* __pclFindParameters(const wchar_t* pszNom) const;
+  // __pclFindParameters for a caller that holds the section, through the
+  // parameters found last (a statement asks for a table's several times).
+  // REQUIRES: pszNom not empty.
+  CDataAccessParameters* __pclParametresRetenus(const wchar_t* pszNom);
   void __xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl);
   int __xhRemindPosition(CIndexedBagRecordedPosition* pclBag, CRecordedPosition* pclPosition);
   static CRecordedPosition* __xpclGetPosition(const CIndexedBagRecordedPosition* pclBag, int hPosition);
@@ -786,6 +790,21 @@ class CTableManager : public ITableManager {
   CDataAccessParameters m_clDefaultParameters;
   CLinkStatus m_clLinkStatus;
   CHashTableBounce m_hashDataAccessParameters{7};  // owned keys, one reference each
+  // The parameters __pclParametresRetenus found last, for that name as it
+  // was asked (up to kNOM_RETENU characters), under the thread's locale
+  // then (the keys compare through it) and the count of the table's adds
+  // and removals then; all under the section. A name freed, another added
+  // or the table emptied changes the count: the next ask looks up again.
+  static constexpr std::size_t kNOM_RETENU = 32;
+  struct STParametresRetenus {
+    CDataAccessParameters* pcl = nullptr;  // borrowed from the table; null: none
+    const void* pLocale = nullptr;
+    u32 nSerie = 0;
+    std::size_t n = 0;
+    wchar_t szNom[kNOM_RETENU] = {};
+  };
+  STParametresRetenus m_stParametresRetenus;
+  u32 m_nSerieParametres = 0;  // adds and removals of m_hashDataAccessParameters
   CHashTableBounce m_hashTableRef{7};              // CTable* to count
   mutable std::recursive_mutex m_mutexCritical;
   mutable std::recursive_mutex m_mutexTableRef;

@@ -497,6 +497,25 @@ CDataAccessParameters* CTableManager::__pclFindParameters(const wchar_t* pszNom)
              : nullptr;
 }
 
+CDataAccessParameters* CTableManager::__pclParametresRetenus(const wchar_t* pszNom) {
+  STParametresRetenus& st = m_stParametresRetenus;
+  const void* pLocale = &STR_InfoLocale();
+  const std::size_t n = std::wcslen(pszNom);
+  if (st.pcl != nullptr && st.nSerie == m_nSerieParametres && st.pLocale == pLocale && st.n == n &&
+      std::wmemcmp(st.szNom, pszNom, n) == 0)
+    return st.pcl;
+  CDataAccessParameters* pcl = __pclFindParameters(pszNom);
+  st.pcl = nullptr;
+  if (pcl != nullptr && n <= kNOM_RETENU) {
+    std::wmemcpy(st.szNom, pszNom, n);
+    st.n = n;
+    st.pLocale = pLocale;
+    st.nSerie = m_nSerieParametres;
+    st.pcl = pcl;
+  }
+  return pcl;
+}
+
 void CTableManager::__xKeyParameters(const wchar_t* pszCle, CDataAccessParameters* pcl) {
   wchar_t* p = TMR_pszCopieCle(pszCle);
   try {
@@ -505,6 +524,7 @@ void CTableManager::__xKeyParameters(const wchar_t* pszCle, CDataAccessParameter
     TMR_LibereCle(p);
     throw;
   }
+  ++m_nSerieParametres;
   pcl->dwAddRef();
 }
 
@@ -516,7 +536,7 @@ CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t*
     sNom = xpclGetLastUsedDataAccess()->vpszGetName();
     pszNom = sNom.c_str();
   }
-  if (CDataAccessParameters* pcl = __pclFindParameters(pszNom)) {
+  if (CDataAccessParameters* pcl = __pclParametresRetenus(pszNom)) {
     if (bCreation && !bGarde) return new CDataAccessParameters(m_pclContext, pszNom, pcl->pszGetAbbreviation(), pcl);
     return pcl;
   }
@@ -562,6 +582,7 @@ void CTableManager::FreeDataAccessParameters(const wchar_t* pszNom) {
   void* pValeur = nullptr;
   void* pCle = nullptr;
   if (!m_hashDataAccessParameters.bDeleteElement(pszNom, &pValeur, &pCle)) return;
+  ++m_nSerieParametres;
   TMR_LibereCle(pCle);
   static_cast<CDataAccessParameters*>(pValeur)->dwRelease();
 }
@@ -571,6 +592,7 @@ void CTableManager::__DeleteAllDataAccessParameters() {
   unsigned int nCurseur = 0;
   void* pValeur = nullptr;
   void* pCle = nullptr;
+  ++m_nSerieParametres;
   while (m_hashDataAccessParameters.bParseTable(&nCurseur, true, &pValeur, &pCle)) {
     TMR_LibereCle(pCle);
     static_cast<CDataAccessParameters*>(pValeur)->dwRelease();

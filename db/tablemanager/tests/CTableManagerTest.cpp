@@ -328,6 +328,41 @@ TEST_F(TableManager, ParametersAskedByAbbreviationThenByNameAreShared) {
   EXPECT_EQ(m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, false, true), pclNom);
 }
 
+TEST_F(TableManager, ParametersAskedAgainAfterEveryChangeAreTheTablesOfNow) {
+  // The parameters found last answer the same name asked again; a name
+  // freed, another added under it or the table emptied is seen at once.
+  const auto Cherche = [&](const wchar_t* psz) { return m_pclTM->xpclGetDataAccessParameters(psz, nullptr, false, true); };
+  CDataAccessParameters* pclClient = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true);
+  ASSERT_NE(pclClient, nullptr);
+  EXPECT_EQ(Cherche(L"Client"), pclClient);
+  EXPECT_EQ(Cherche(L"Client"), pclClient);
+  EXPECT_EQ(Cherche(L"CLIENT"), pclClient);
+  EXPECT_EQ(Cherche(L"Commande"), nullptr);
+  CDataAccessParameters* pclCommande = m_pclTM->xpclGetDataAccessParameters(L"Commande", L"CO", true, true);
+  EXPECT_NE(pclCommande, pclClient);
+  EXPECT_EQ(Cherche(L"Commande"), pclCommande);
+  EXPECT_EQ(Cherche(L"CO"), pclCommande);
+  EXPECT_EQ(Cherche(L"Client"), pclClient);
+  // Freed: asked again, none; made again, the new one.
+  m_pclTM->FreeDataAccessParameters(L"Client");
+  EXPECT_EQ(Cherche(L"Client"), nullptr);
+  CDataAccessParameters* pclNouveau = m_pclTM->xpclGetDataAccessParameters(L"Client", nullptr, true, true);
+  ASSERT_NE(pclNouveau, nullptr);
+  EXPECT_EQ(Cherche(L"Client"), pclNouveau);
+  EXPECT_EQ(Cherche(L"Commande"), pclCommande);
+  // A name of more characters than are kept is looked up each time.
+  const std::wstring sLong(40, L'x');
+  CDataAccessParameters* pclLong = m_pclTM->xpclGetDataAccessParameters(sLong.c_str(), nullptr, true, true);
+  EXPECT_EQ(Cherche(sLong.c_str()), pclLong);
+  m_pclTM->FreeDataAccessParameters(sLong.c_str());
+  EXPECT_EQ(Cherche(sLong.c_str()), nullptr);
+  // Emptied whole.
+  EXPECT_EQ(Cherche(L"Commande"), pclCommande);
+  m_pclTM->__DeleteAllDataAccessParameters();
+  EXPECT_EQ(Cherche(L"Commande"), nullptr);
+  EXPECT_EQ(Cherche(L"Client"), nullptr);
+}
+
 TEST_F(TableManager, StatusesAreKeptByNameAndOnlyWhereTheyDiffer) {
   CStatusTable cl;
   EXPECT_EQ(cl.nSetStatus(2, 0), 1);
