@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -480,7 +481,10 @@ TEST_F(FichierIndex, FlagOfAChangeEndedSinceTheReadIsNotDamage) {
   int nEndommage = 0;
   int nAutres = 0;
   u32 nVersionVue = 0;
-  for (int i = 0; i < 20000; ++i) {
+  // On a loaded machine the changer may not have run yet when the reads'
+  // count is done: the reads go on until they saw changes go by (bounded).
+  const auto tLimite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int i = 0; i < 20000 || (nVersionVue <= 3u && std::chrono::steady_clock::now() < tLimite); ++i) {
     const unsigned int n = nErreurDe([&] {
       cl.xStartParsing(nullptr, 8, 0);
       cl.xEndParsing(8);
