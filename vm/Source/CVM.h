@@ -3239,6 +3239,15 @@ class CVM : public IVM,
   // false, reported, for more than ten (1151) or fewer slots than n plus
   // the nAutres the instruction also uses.
   bool __bLitNbIndice(int& n, int nAutres);
+  // StoSubElem's direct road: the number at pclConteneur - 1 assigned to
+  // the element of the associative array held by pclConteneur at the
+  // integer key above it, the three slots' values left owning nothing (the
+  // array's reference given back), the top not moved. 0 done; 1 failed
+  // (the machine's error filled, not reported); 2 declined, nothing
+  // changed. It runs no code and changes no frame, local nor table.
+  // REQUIRES: the key and the value are integers owning nothing
+  // (bEntierSansReste), the container an associative array's slot.
+  int __eAffecteAssociatifDirect(CSLevel* pclConteneur);
   // ---- Arrays (vmTableau.cpp).
   // The built-in Dimension on the top nNbParam slots (not popped): one
   // slot gives its element count or size; more resize the dynamic array
@@ -3359,6 +3368,11 @@ class CVM : public IVM,
   int __nPourToutPremier(CGeneriquePourTout* pclIterateur, STInfoInitParcours& stInfo);
   // The next element: 2 another is current, 3 the loop has ended, 4 error.
   int __nPourToutSuivant();
+  // The next element by the iterator's short road (vbSuivantDirect), for a
+  // loop that pushes nothing at an element and has no condition: true, the
+  // loop on its next element as __nPourToutSuivant's 2 leaves it (the
+  // element variable already held the element); false, nothing changed.
+  bool __bPourToutSuivantDirect() noexcept;
   // Counts the current element as accepted (the loop's condition held).
   void __PourToutValide();
   // Pushes the key and the value of the current element as the flags ask.
@@ -3821,7 +3835,7 @@ class CVM : public IVM,
     void* pEtiquette;             // the loop's code for it
     unsigned char* pbyA;          // the memory of the local it changes or tests
     unsigned char* pbyB;          // the memory of the other local it reads, or null
-    const void* pObjet;           // the array or the limit it reads, or null
+    const void* pObjet;           // the array, the limit or the view it reads, or null
     u8* pcSuite;                  // where it goes on
     u8* pcSaut;                   // where it jumps
     const STPasResolu* pstSuite;  // the slot of the step at pcSuite

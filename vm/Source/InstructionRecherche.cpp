@@ -142,6 +142,27 @@ void CVM::Inst_PushSubElem() {
   bDepileNiveau(n);
 }
 
+int CVM::__eAffecteAssociatifDirect(CSLevel* pclConteneur) {
+  CSLevel* const pclValeur = pclConteneur - 1;
+  auto* pclTableau = static_cast<CObjetAssociatif*>(pclConteneur->pGetPointeur());
+  const int e = pclTableau->eAffecteEntierDirect(pclConteneur + 1, pclValeur, this, &m_clErreur);
+  if (e != 0) return e;
+  // The array's reference the slot holds goes back to the array itself,
+  // as the slot's purge would give it back through the value services.
+  if (pclConteneur->bProprietaire()) {
+    pclConteneur->SetPointeur(nullptr);
+    pclConteneur->SetProprietaire(false);
+    pclTableau->LibereReference(this);
+  }
+  // The three slots own nothing now (the key and the value were found
+  // so, the container's reference went back): their types forgotten,
+  // as the pop of a slot that owns nothing forgets it.
+  pclValeur->clGetType().__Oublie();
+  pclConteneur->clGetType().__Oublie();
+  (pclConteneur + 1)->clGetType().__Oublie();
+  return 0;
+}
+
 void CVM::Inst_StoSubElem() {
   int n;
   if (!__bLitNbIndice(n, 2)) return;
@@ -153,26 +174,12 @@ void CVM::Inst_StoSubElem() {
   // numbers), which the run loop that called it may take as proven.
   if (n == 1 && pclConteneur->wGetTypeMasque() == 62 && pclConteneur->pGetPointeur() != nullptr &&
       bEntierSansReste(pclConteneur + 1) && bEntierSansReste(pclValeur)) {
-    auto* pclTableau = static_cast<CObjetAssociatif*>(pclConteneur->pGetPointeur());
-    const int e = pclTableau->eAffecteEntierDirect(pclConteneur + 1, pclValeur, this, &m_clErreur);
+    const int e = __eAffecteAssociatifDirect(pclConteneur);
     if (e == 1) {
       __bSignaleErreurNiveau3();
       return;
     }
     if (e == 0) {
-      // The array's reference the slot holds goes back to the array itself,
-      // as the slot's purge would give it back through the value services.
-      if (pclConteneur->bProprietaire()) {
-        pclConteneur->SetPointeur(nullptr);
-        pclConteneur->SetProprietaire(false);
-        pclTableau->LibereReference(this);
-      }
-      // The three slots own nothing now (the key and the value were found
-      // so, the container's reference went back): their types forgotten,
-      // as the pop of a slot that owns nothing forgets it.
-      pclValeur->clGetType().__Oublie();
-      pclConteneur->clGetType().__Oublie();
-      (pclConteneur + 1)->clGetType().__Oublie();
       m_pclSommetPile = pclValeur;
       __ProuveSansEffet();
       return;

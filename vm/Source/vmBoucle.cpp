@@ -187,6 +187,29 @@ int CVM::__nPourToutSuivant() {
   return 2;
 }
 
+bool CVM::__bPourToutSuivantDirect() noexcept {
+  CContexteBoucle& cl = m_clContexteBoucle;
+  CGeneriquePourTout* const pcl = cl.m_pclIterateur;
+  constexpr u32 kPOUSSE_OU_CONDITION = CContexteBoucle::kFLAG_CONDITION | CContexteBoucle::kFLAG_EMPILE_CLE |
+                                       CContexteBoucle::kFLAG_EMPILE_COMPTE | CContexteBoucle::kFLAG_PAR_VALEUR;
+  if (pcl == nullptr || (cl.m_nFlags & kPOUSSE_OU_CONDITION) != 0) return false;
+  // The element variable, which the general road's substitution would give
+  // the element again: the iterator takes the road only when it holds it.
+  const CGeneriqueObjet* pclVariable = nullptr;
+  if (cl.m_nVariable != CContexteBoucle::kAUCUNE_VARIABLE) {
+    if (cl.m_nVariable >= m_pclCodeExec->nGetNbVariableDeclaree()) return false;
+    pclVariable = m_pclCodeExec->ppclGetVariablesDeclarees()[cl.m_nVariable];
+    if (pclVariable == nullptr) return false;
+  }
+  if (!pcl->vbSuivantDirect(pclVariable)) return false;
+  // (As the general road leaves the property error: reset before its walk.)
+  m_clErreurProprieteDINO.RAZ();
+  ++cl.m_nPosition;
+  cl.m_nCompteur = pcl->vnGetIterateur(cl.m_nPosition);
+  __PourToutValide();
+  return true;
+}
+
 // ---- Iterators over values ---------------------------------------------------------------
 
 bool CVM::s_bTypeCompatibleParcours(const CTypeCommun& clElement, const CTypeCommun& clVariable, CXError* pclErreur) {

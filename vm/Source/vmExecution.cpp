@@ -121,6 +121,9 @@ enum eRAPIDE : u8 {
   // The pushes of a text constant, wide and 8-bit.
   RAPIDE_PUSHSTRW,
   RAPIDE_PUSHSTRA,
+  // The next element of a FOR EACH, an element's assignment.
+  RAPIDE_PARCOURSSUIVANT,
+  RAPIDE_STOSUBELEM,
   RAPIDE_NB,
 };
 
@@ -186,6 +189,8 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_DecVarLoc", &AppelleInstruction<&CVM::Inst_DecVarLoc>},
     {"Inst_PushStrW", &AppelleInstruction<&CVM::Inst_PushStrW>},
     {"Inst_PushStrA", &AppelleInstruction<&CVM::Inst_PushStrA>},
+    {"Inst_ParcoursSuivant", &AppelleInstruction<&CVM::Inst_ParcoursSuivant>},
+    {"Inst_StoSubElem", &AppelleInstruction<&CVM::Inst_StoSubElem>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -860,6 +865,7 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       // them itself, where a callee that pushes a text and returns runs;
       // here their code would move the other instructions' code for less.)
       &&lGeneral,    &&lGeneral,
+      &&lParcoursSuivant, &&lStoSubElem,
   };
   static_assert(sizeof s_tabEtiquette / sizeof s_tabEtiquette[0] == RAPIDE_NB, "a label for each kind");
   EntreeInst* const pTabRapide = m_pTabInst;
@@ -951,9 +957,12 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
   (static_cast<unsigned int>(i) < VJ_NB_LOCALES() ? VJ_LOCALES()[static_cast<unsigned int>(i)] : nullptr)
 // Whether the opcode at q (before pbyFin) is the loop's instruction K.
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
-// The slot of the resolved step at q: a resolved step is 8 bytes long at
-// least, so that those of a loop of up to 256 bytes each have their own.
-#define VJ_INDICE_PAS(q) static_cast<unsigned int>((reinterpret_cast<std::uintptr_t>(q) >> 3) & (kNB_PAS_RESOLUS - 1))
+// The slot of the resolved step at q: instructions are 2 bytes long at
+// least, so that those of a loop of up to 64 bytes each have their own
+// (a step may be a single push of 3 bytes, two of which side by side once
+// shared an 8-byte slot, the second then found again at every turn); in a
+// longer loop two steps share a slot about as often as they did.
+#define VJ_INDICE_PAS(q) static_cast<unsigned int>((reinterpret_cast<std::uintptr_t>(q) >> 1) & (kNB_PAS_RESOLUS - 1))
 // The resolved step at pc, when its slot pst_ holds it.
 #define VJ_PAS_RESOLU(pst_)                                                                               \
   do {                                                                                                    \
@@ -1431,11 +1440,17 @@ lPushVarLoc : {
       VJ_SUIVANTE();
     }
     // An associative array local: pushed by reference, as its push makes
-    // it (the array's own count of references).
+    // it (the array's own count of references), resolved on the variable
+    // (lRPousseAssociatif: the same push, without the checks of the other
+    // kinds of locals) when no other step holds its slot. The step reads an
+    // object: no handler keeps it.
     if (instruction::bPousseAssociatifDirect(pclObjet, pSommet)) {
+      if (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) == 0) {
+        VJ_RESOUT(&&lRPousseAssociatif, nullptr, nullptr, pclObjet, p + 2, nullptr, 0, false);
+      }
       ++pSommet;
       pc = p + 2;
-      VJ_SUIVANTE();
+      VJ_PAS_SUIVANT();
     }
     // A dynamic array read at an index (pbyLitElementDirect), resolved: the
     // next times the element is read from the array and the index found
@@ -1514,8 +1529,10 @@ lPushVarLoc : {
     }
     // A term pushed by PushVarLocI4 from a variable of another class that
     // holds a value of the I4 class (the view of a FOR EACH's element): the
-    // same sum from the value its push would push, once, no step resolved
-    // (the walk's handlers move the view's memory).
+    // same sum from the value its push would push, resolved on the view
+    // object (lRCumul8Vue, lRCumul4Vue), whose memory the step reads
+    // through the object at every turn (the walk moves it). The step reads
+    // an object: no handler keeps it, which may change the local's object.
     if (qFin == nullptr && VJ_EST(p + 2, RAPIDE_PUSHVARLOCI4)) {
       CGeneriqueObjet* const pclTerme = VJ_LOCALE(LitOperande<u16>(p + 3));
       const unsigned char* const pbyTerme =
@@ -1526,7 +1543,10 @@ lPushVarLoc : {
         i32 nTerme;
         std::memcpy(&nTerme, pbyTerme, sizeof nTerme);
         unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
+        const bool bSoustrait = eOperationVue == RAPIDE_SUB || eOperationVue == RAPIDE_SUBI4;
         if (w == 9) {
+          VJ_RESOUT(&&lRCumul8Vue, pbyMemoire, nullptr, static_cast<const CVariable*>(pclTerme), p + 9, nullptr,
+                    0, bSoustrait);
           i64 x;
           std::memcpy(&x, pbyMemoire, sizeof x);
           x = nCumul(eOperationVue, x, nTerme);
@@ -1538,6 +1558,8 @@ lPushVarLoc : {
         std::memcpy(&x, pbyMemoire, sizeof x);
         const i64 v = nCumul(eOperationVue, x, nTerme);
         if (v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max()) {
+          VJ_RESOUT(&&lRCumul4Vue, pbyMemoire, nullptr, static_cast<const CVariable*>(pclTerme), p + 9, nullptr,
+                    0, bSoustrait);
           x = static_cast<i32>(v);
           std::memcpy(pbyMemoire, &x, sizeof x);
           pc = p + 9;
@@ -1648,6 +1670,49 @@ lJump:
   if (nReste < 4) goto lGeneral;
   pc = p + 4 + LitOperande<i32>(p);
   VJ_DRAPEAU_SUIVANTE();
+
+lParcoursSuivant:
+  // A FOR EACH's next element by its iterator's short road, a loop that
+  // pushes nothing at an element (__bPourToutSuivantDirect), then the jump
+  // back to the body, as the handler jumps (the run flag polled first, as
+  // its handler reads it). The iterator moves only its element's view,
+  // whose memory no step keeps (the element variable keeps its object),
+  // so the steps stay. Any other case (another kind, the walk's end, a
+  // condition, a filter) is the handler's.
+  VJ_OPERANDES();
+  if (nReste < 5 || (p[0] != 1 && p[0] != 2) || !m_bExecution.load(std::memory_order_relaxed)) goto lGeneral;
+  if (!__bPourToutSuivantDirect()) goto lGeneral;
+  pc = p + 5 + LitOperande<i32>(p + 1);
+  VJ_DRAPEAU_SUIVANTE();
+
+lStoSubElem : {
+  // An associative array's element at one integer key, a number assigned:
+  // the handler's direct road (__eAffecteAssociatifDirect), the three slots
+  // then popped as the handler pops them. It runs no code and changes no
+  // frame, local nor table, so every step stays (no handler ran). Declined
+  // (nothing changed), the handler; failed, the handler's report from
+  // where the handler makes it, then the loop as after a handler.
+  VJ_OPERANDES();
+  if (nReste < 1 || p[0] != 1 || pSommet - m_pclDebutPile < 3) goto lGeneral;
+  CSLevel* const pclConteneur = pSommet - 2;
+  if (pclConteneur->wGetTypeMasque() != 62 || pclConteneur->pGetPointeur() == nullptr ||
+      !bEntierSimple(pclConteneur + 1) || !bEntierSimple(pclConteneur - 1)) {
+    goto lGeneral;
+  }
+  const int e = __eAffecteAssociatifDirect(pclConteneur);
+  if (e == 2) goto lGeneral;
+  if (e == 0) {
+    pSommet = pclConteneur - 1;
+    pc = p + 1;
+    VJ_PAS_SUIVANT();
+  }
+  pclFrame->m_pbyCode = p + 1;
+  m_pclSommetPile = pSommet;
+  ++m_nGenerationGarde;
+  m_pclFrameSansEffet = nullptr;
+  __bSignaleErreurNiveau3();
+  goto lApresGestionnaire;
+}
 
   // The labels of the six relations of a family whose code is shared
   // (SUITE_), each kind the relation's compare-and-branch of two I4.
@@ -1960,6 +2025,20 @@ lRate:
                                          static_cast<i32>(pstPas->n), &t)) {                      \
     goto lRate;                                                                                   \
   }
+// The view of a FOR EACH's element (a variable of another class holding a
+// value of the I4 class) read through its object: its memory, which the
+// walk moves, and its type, as PushVarLocI4's read of it finds them.
+#define VJ_TERME_VUE()                                                                         \
+  {                                                                                            \
+    const auto* const pclVue = static_cast<const CVariable*>(pstPas->pObjet);                  \
+    const unsigned char* const pbyVue = pclVue->pbyGetMemoire();                               \
+    if (pbyVue == nullptr || !CVariable::s_bTypeEntier4(pclVue->clGetType().wGetTypeMasque())) { \
+      goto lRate;                                                                              \
+    }                                                                                          \
+    i32 m;                                                                                     \
+    std::memcpy(&m, pbyVue, sizeof m);                                                         \
+    t = m;                                                                                     \
+  }
 #define VJ_CUMUL_RESOLU(NOM, TERME)                                                                      \
   lRCumul8##NOM : {                                                                                      \
     if (pSommet + 2 >= pclLimite) goto lRate;                                                            \
@@ -1989,7 +2068,9 @@ lRate:
   VJ_CUMUL_RESOLU(Locale8, VJ_TERME_LOCALE8)
   VJ_CUMUL_RESOLU(ElementLocale, VJ_TERME_ELEMENTLOCALE)
   VJ_CUMUL_RESOLU(ElementConstante, VJ_TERME_ELEMENTCONSTANTE)
+  VJ_CUMUL_RESOLU(Vue, VJ_TERME_VUE)
 #undef VJ_CUMUL_RESOLU
+#undef VJ_TERME_VUE
 #undef VJ_TERME_CONSTANTE
 #undef VJ_TERME_LOCALE4
 #undef VJ_TERME_LOCALE8
@@ -2042,6 +2123,17 @@ lRElementConstante : {
   if (pSommet >= pclLimite) goto lRate;
   if (!CObjetTableau::s_bEmpileElementSimple(static_cast<CObjetTableau*>(const_cast<void*>(pstPas->pObjet)),
                                              pstPas->n, pSommet)) {
+    goto lRate;
+  }
+  ++pSommet;
+  VJ_PAS_TENU(Suite);
+}
+
+// An associative array local pushed by reference (the variable its first
+// run found; one whose push is no longer the direct one, the handler's).
+lRPousseAssociatif : {
+  if (pSommet >= pclLimite ||
+      !instruction::bPousseAssociatifDirect(static_cast<CGeneriqueObjet*>(const_cast<void*>(pstPas->pObjet)), pSommet)) {
     goto lRate;
   }
   ++pSommet;
@@ -2140,7 +2232,7 @@ lFin:
 // run is resolved before its first jump back).
 void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille,
                            const CGestVar::STLocaleEntier4 stLocale) {
-  static_assert(RAPIDE_NB == 52, "a label for each kind");
+  static_assert(RAPIDE_NB == 54, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lAucune, &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
@@ -2151,6 +2243,8 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite,
       // (The text constants' pushes.)
       &&lPushStrW, &&lPushStrA,
+      // (A FOR EACH's next element, an element's assignment: the rest.)
+      &&lSuite, &&lSuite,
   };
   const GenreEnVigueur* const ptabGenre = pbyGenreRapide(m_pTabInst);
   if (ptabGenre == nullptr || m_pclCodeExec != pclFrame) {

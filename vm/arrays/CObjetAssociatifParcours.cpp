@@ -167,19 +167,26 @@ int CPourToutTableauAssociatif::veSuivant(CVM* pclVM, CXError* pclErreur) {
     Designe(nullptr);
     return PARCOURS_FIN;
   }
+  if (CPourToutTableauAssociatif::vbSuivantDirect(nullptr)) return PARCOURS_ELEMENT;
+  return __eParcours(false, pclVM, pclErreur);
+}
+
+bool CPourToutTableauAssociatif::vbSuivantDirect(const CGeneriqueObjet* pclVariable) noexcept {
   // The next entry in ascending order, without a filter nor a key variable,
   // when the cursor is an entry in use: what the general walk finds there
   // (the entry, the cursor on its successor in the order, its value), read
-  // here. Any other case, the cursor's end among them, is the walk's.
+  // here. Any other case, the cursor's end among them, is the walk's. (The
+  // element's object is the view, the same for the whole walk.)
   const int n = m_nCurseur;
-  if (m_pclFiltre == nullptr && m_pclVariableCle == nullptr && (nGetOptions() & 0x1) != 0 &&
-      m_pclTableau->bEntreeUtilisee(n)) {
-    m_nCurseur = static_cast<int>(m_pclTableau->__pstEntete(n)->nSuivantOrdre) - 1;
-    m_nCourant = n;
-    Designe(m_pclTableau->pbyGetValeur(n));
-    return PARCOURS_ELEMENT;
+  if (m_pclFiltre != nullptr || m_pclVariableCle != nullptr || (nGetOptions() & 0x1) == 0 ||
+      !m_pclTableau->bEntreeUtilisee(n) ||
+      (pclVariable != nullptr && pclVariable != static_cast<const CGeneriqueObjet*>(m_pclCourant))) {
+    return false;
   }
-  return __eParcours(false, pclVM, pclErreur);
+  m_nCurseur = static_cast<int>(m_pclTableau->__pstEntete(n)->nSuivantOrdre) - 1;
+  m_nCourant = n;
+  Designe(m_pclTableau->pbyGetValeur(n));
+  return true;
 }
 
 bool CPourToutTableauAssociatif::vbEmpileCleCourant(int, CSLevel* pclNiveau, CVM*, CXError* pclErreur) {

@@ -37,6 +37,9 @@ class CPourToutTableauAssociatif final : public CPourToutTableauBase {
 
   int vePremier(CVM* pclVM, CXError* pclErreur) override;
   int veSuivant(CVM* pclVM, CXError* pclErreur) override;
+  // The ascending next entry without a filter nor a key variable, the
+  // cursor an entry in use, the element lent to pclVariable (or to none).
+  bool vbSuivantDirect(const CGeneriqueObjet* pclVariable) noexcept override;
   // The given key of the current entry.
   bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   bool vbTableauAssociatifCourant(CObjetAssociatif* pcl) override { return pcl == m_pclTableau; }

@@ -65,6 +65,14 @@ class CGeneriquePourTout {
   virtual CGeneriqueObjet* vpiGetElementCourant(CXError* pclErreur);
   virtual bool vbAffecteElementCourant(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   virtual int vnGetIterateur(int n) { return n; }
+  // The next element by the iterator's short road, for a walk that lends
+  // its element to pclVariable (null: to no variable): true when the
+  // iterator has one for the state it is in, and then it stands on the next
+  // element exactly as veSuivant's PARCOURS_ELEMENT leaves it, pclVariable
+  // being the object vpiGetElementCourant would give (the same as before);
+  // false, nothing changed (veSuivant then takes the general road). Here,
+  // never.
+  virtual bool vbSuivantDirect(const CGeneriqueObjet* /*pclVariable*/) noexcept { return false; }
   // The loop counter n as the key: type 8 (I4), not owner; true.
   virtual bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
   virtual bool vbTableauAssociatifCourant(CObjetAssociatif*) { return false; }

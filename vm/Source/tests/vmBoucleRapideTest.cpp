@@ -2004,11 +2004,90 @@ TEST_F(BoucleRapide, UnTableauAssociatifPousseParLaBoucleDonneCeQueDonneSonGesti
     ASSERT_EQ(p.sErreur(), "") << pszCorps;
     for (const int nLibres : {-1, 0, 1, 2}) {
       const auto [stRapide, stGestionnaires] =
-          IssuesRapideEtGestionnaires(p, {}, nLibres, {"Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_PushInt"});
+          IssuesRapideEtGestionnaires(p, {}, nLibres,
+                                      {"Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_PushInt", "Inst_StoSubElem"});
       EXPECT_EQ(stRapide, stGestionnaires) << pszCorps << nLibres << " free";
       if (nLibres < 0) EXPECT_EQ(stRapide.nErreur, 0u) << pszCorps;
     }
   }
+}
+
+
+// A FOR EACH over an associative array whose next element the loop takes by
+// the iterator's short road (the body's sum of the element resolved on its
+// view) gives what the handlers give: arrays of 0 to 40 elements, either
+// kind of the next instruction, the ascending and the descending order, a
+// key variable, bodies that read the loop's count or key, write the
+// element, or walk the same array again inside, sums into an I8 and an I4
+// (an element that leaves the I4 range is the handlers' overflow), the
+// stack full where the sum's pushes would find it.
+TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentLesGestionnaires) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const auto sProgramme = [](const char* pszSomme, const char* pszValeur, const char* pszOptions, const char* pszCle,
+                             const char* pszCorps, const char* pszGenre) {
+    return std::string(".parametre n I4\n.locale a ASSOCIATIF element=I4 cle=I4\n.locale x I4\n.locale y I4\n"
+                       ".locale k I4\n.locale i I4\n.locale s ") +
+           pszSomme +
+           "\n    InitVar b:3 w:a b:0\n    PushInt 1\n    StoVarLoc i\nremplit:\n    PushVarLocI4 i\n"
+           "    PushVarLocI4 n\n    AboveI4_If corps\n    Jump parcours\ncorps:\n" +
+           pszValeur +
+           "    PushVarLoc a\n    PushVarLocI4 i\n    StoSubElem b:1\n    IncVarLocI4 i\n    Jump remplit\n"
+           "parcours:\n    PushInt 3\n    StoVarLoc s\n    PushVarLoc a\n    PushVoid\n"
+           "    ParcoursPremier b:1 w:" +
+           pszOptions + " w:x w:" + pszCle + " q:0 q:0 q:0 j:fin\nelement:\n" + pszCorps +
+           "    ParcoursSuivant b:" + pszGenre + " j:element\nfin:\n    PushVarLoc s\n    Return\n";
+  };
+  const char* const tabValeur[] = {"    PushVarLocI4 i\n    PushInt 1000\n    MulI4\n",
+                                   "    PushVarLocI4 i\n    PushInt 2147483000\n    AddI4\n",
+                                   "    PushInt -2147483648\n    PushVarLocI4 i\n    SubI4\n"};
+  const char* const tabCorps[] = {
+      "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+      "    PushVarLoc s\n    PushVarLocI4 x\n    SubI4\n    StoVarLoc s\n",
+      // The count and the key, then the element.
+      "    PushVarLoc s\n    PushCptPourTout d:0\n    Add\n    StoVarLoc s\n"
+      "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+      "    PushVarLoc s\n    PushClePourTout d:0\n    PushInt 7\n    MulI4\n    Add\n    StoVarLoc s\n"
+      "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+      // The element written (x = x / 2), then summed.
+      "    PushVarLocI4 x\n    PushInt 2\n    DivI4\n    StoVarLoc x\n"
+      "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+      // The same array walked inside, by another variable, then the element.
+      "    PushVarLoc a\n    PushVoid\n    ParcoursPremier b:1 w:0x1 w:y w:0xFFFF q:0 q:0 q:0 j:fin2\ninterne:\n"
+      "    PushVarLoc s\n    PushVarLocI4 y\n    Sub\n    StoVarLoc s\n    ParcoursSuivant b:1 j:interne\nfin2:\n"
+      "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+  };
+  const struct {
+    const char* pszOptions;
+    const char* pszCle;
+  } tabParcours[] = {{"0x1", "0xFFFF"}, {"0x0", "0xFFFF"}, {"0x1", "k"}};
+  int nCas = 0;
+  for (const char* pszSomme : {"I8", "I4"}) for (const char* pszValeur : tabValeur) for (const auto& stParcours : tabParcours) {
+    for (const char* pszCorps : tabCorps) for (const char* pszGenre : {"1", "2"}) {
+      CProgrammeAsm p(sProgramme(pszSomme, pszValeur, stParcours.pszOptions, stParcours.pszCle, pszCorps, pszGenre));
+      ASSERT_EQ(p.sErreur(), "") << pszSomme << pszValeur << stParcours.pszOptions << pszCorps;
+      for (const i32 n : {0, 1, 2, 5, 40}) for (const int nLibres : {-1, 0, 2}) {
+        const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+            p, {n}, nLibres,
+            {"Inst_ParcoursSuivant", "Inst_StoSubElem", "Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_PushInt",
+             "Inst_Add", "Inst_SubI4", "Inst_Sub", "Inst_StoVarLoc", "Inst_MulI4", "Inst_AddI4"});
+        EXPECT_EQ(stRapide, stGestionnaires) << pszSomme << " " << pszValeur << stParcours.pszOptions << " "
+                                             << stParcours.pszCle << "\n" << pszCorps << pszGenre << " n " << n
+                                             << ", " << nLibres << " free";
+        ++nCas;
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 2 * 3 * 3 * 6 * 2 * 5 * 3);
+  // 3 + (1 + 2 + ... + 40) * 1000, and with the count and the keys.
+  CProgrammeAsm p(sProgramme("I8", tabValeur[0], "0x1", "0xFFFF", tabCorps[0], "1"));
+  ASSERT_EQ(p.sErreur(), "");
+  EXPECT_EQ(stIssue(p, {40}), (STIssue{true, 0, 9, 3 + 820 * 1000}));
+  CProgrammeAsm q(sProgramme("I8", tabValeur[0], "0x1", "0xFFFF", tabCorps[2], "2"));
+  ASSERT_EQ(q.sErreur(), "");
+  EXPECT_EQ(stIssue(q, {40}), (STIssue{true, 0, 9, 3 + 820 + 820 * 1000}));
+  CProgrammeAsm r(sProgramme("I8", tabValeur[0], "0x1", "0xFFFF", tabCorps[3], "1"));
+  ASSERT_EQ(r.sErreur(), "");
+  EXPECT_EQ(stIssue(r, {40}), (STIssue{true, 0, 9, 3 + 7 * 820 + 820 * 1000}));
 }
 
 }  // namespace
