@@ -3,6 +3,7 @@
 // element operations.
 #include "vm/arrays/CObjetAssociatif.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,6 +17,7 @@
 #include "vm/Source/Calcul.h"
 #include "vm/Source/Conversion.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/types/CKLCommunArray.h"
@@ -538,6 +540,16 @@ void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, int nPre
 
 void CObjetAssociatif::__AgranditTableau() {
   if (m_nIndicePremier + 1 >= static_cast<u32>(CHashSizes::kNbTailles)) throw std::bad_alloc();
+  // The walks in progress see their elements where the growth puts them
+  // (their views designate an entry's value: a moved block would leave them
+  // on freed memory).
+  const auto nBlocAncien = reinterpret_cast<std::uintptr_t>(m_pbyElements);
+  const auto SuitParcours = [&](std::size_t nTailleAncienne) {
+    if (reinterpret_cast<std::uintptr_t>(m_pbyElements) == nBlocAncien) return;
+    for (CPourToutTableauAssociatif* pcl = m_pclParcours; pcl != nullptr; pcl = pcl->m_pclParcoursSuivant) {
+      pcl->SuitDeplacement(nBlocAncien, nTailleAncienne, m_pbyElements);
+    }
+  };
   const u32 nIndice = m_nIndicePremier + 1;
   const u32 nAlveoles = CHashSizes::g__ToutPretToutChaud[nIndice];
   const int nCapacite = static_cast<int>(nAlveoles / 2);
@@ -557,6 +569,7 @@ void CObjetAssociatif::__AgranditTableau() {
     pby = pbyAgranditBloc(m_pbyElements, nTaille);
     if (pby == nullptr) throw std::bad_alloc();
     m_pbyElements = pby;
+    SuitParcours(nTailleAncien);
   }
   pn = pnNouveauxMots(nMots);
   if (pn == nullptr) throw std::bad_alloc();
@@ -581,6 +594,7 @@ void CObjetAssociatif::__AgranditTableau() {
   LibereMots(m_pnAlveoles);
   const int nAncien = m_nCapacite;
   m_pbyElements = pby;
+  SuitParcours(nTailleAncien);
   m_pnAlveoles = pn;
   __FixeAlveoles(nAlveoles, nIndice);
   m_nCapacite = nCapacite;

@@ -71,6 +71,7 @@ class CIndiceSubElem;
 class CSerialise;
 class CSLevel;
 class CVariable;
+class CPourToutTableauAssociatif;
 class CXTriIndirect;
 class CTriAssociatifBase;
 class CObjetProcedure;
@@ -347,6 +348,11 @@ class CObjetAssociatif : public CAssociatifCommun,
   CReleasableWaitableRefMutex* pclGetSection() { return m_pclSection; }
   // An entry in use (not free).
   bool bEntreeUtilisee(int n) const { return n >= 0 && n < m_nNbPret && __pstEntete(n)->nPrecedentChaine != kLIBRE; }
+  // The walks over the array in progress (each iterator from its start to
+  // its end, under the array's lock where the array has one): when a
+  // growth moves the entries, the element views of each follow them.
+  void InscritParcours(CPourToutTableauAssociatif* pcl);
+  void RetireParcours(CPourToutTableauAssociatif* pcl);
 
  protected:
   CObjetAssociatif() = default;
@@ -396,6 +402,8 @@ class CObjetAssociatif : public CAssociatifCommun,
 
   CReleasableWaitableRefMutex* m_pclSection = CReleasableWaitableRefMutex::s_pclCree();  // one reference
   unsigned char* m_pbyElements = nullptr;
+  // The first walk in progress (InscritParcours), linked by the iterators.
+  CPourToutTableauAssociatif* m_pclParcours = nullptr;
   i32 m_nCapacite = 0;
   // Entries built (links and keys set), from the first one: those after
   // them are free, their bytes untouched, and end the free list in index

@@ -126,9 +126,11 @@ CPourToutTableauAssociatif::CPourToutTableauAssociatif(CVM* pclVM, const STInfoI
   m_pclTableau->AddRef();
   if (m_pclFiltre != nullptr) m_pclFiltre->dwAddRef();
   if (m_pclVariableCle != nullptr) m_pclVariableCle->vAddRef();
+  m_pclTableau->InscritParcours(this);
 }
 
 CPourToutTableauAssociatif::~CPourToutTableauAssociatif() {
+  m_pclTableau->RetireParcours(this);
   if (m_pclVariableCle != nullptr) m_pclVariableCle->vRelease();
   if (m_pclFiltre != nullptr) m_pclFiltre->dwRelease();
   m_clSection.Libere();
@@ -157,6 +159,33 @@ int CPourToutTableauAssociatif::__eParcours(bool bPremier, CVM* pclVM, CXError* 
   }
   Designe(pby);
   return PARCOURS_ELEMENT;
+}
+
+void CPourToutTableauAssociatif::SuitDeplacement(std::uintptr_t nAncien, std::size_t nTaille,
+                                                 unsigned char* pbyNouveau) noexcept {
+  const auto Suit = [&](void* pv) -> void* {
+    const auto n = reinterpret_cast<std::uintptr_t>(pv);
+    if (pv == nullptr || n < nAncien || n - nAncien >= nTaille) return pv;
+    return pbyNouveau + (n - nAncien);
+  };
+  m_pclCourant->SetMemoire(Suit(m_pclCourant->pbyGetMemoire()));
+  m_pclValide->SetMemoire(Suit(m_pclValide->pbyGetMemoire()));
+  m_pValide = Suit(m_pValide);
+}
+
+void CObjetAssociatif::InscritParcours(CPourToutTableauAssociatif* pcl) {
+  pcl->m_pclParcoursSuivant = m_pclParcours;
+  m_pclParcours = pcl;
+}
+
+void CObjetAssociatif::RetireParcours(CPourToutTableauAssociatif* pcl) {
+  for (CPourToutTableauAssociatif** pp = &m_pclParcours; *pp != nullptr; pp = &(*pp)->m_pclParcoursSuivant) {
+    if (*pp == pcl) {
+      *pp = pcl->m_pclParcoursSuivant;
+      pcl->m_pclParcoursSuivant = nullptr;
+      return;
+    }
+  }
 }
 
 int CPourToutTableauAssociatif::vePremier(CVM* pclVM, CXError* pclErreur) { return __eParcours(true, pclVM, pclErreur); }

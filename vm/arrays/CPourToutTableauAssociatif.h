@@ -10,6 +10,9 @@
 // the whole loop (its guard).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "vm/utilities/CRecyclageThread.h"
 #include "vm/utilities/PoolsRecyclage.h"
 #include "vm/arrays/CObjetAssociatif.h"
@@ -46,6 +49,12 @@ class CPourToutTableauAssociatif final : public CPourToutTableauBase {
 
   XISectionCritiqueRelease& clGetSection() { return m_clSection; }
   int nGetCourant() const { return m_nCourant; }
+  // The array's entries moved from the nTaille bytes at nAncien to
+  // pbyNouveau: the views that designated an element there designate it
+  // at its new place (a view elsewhere, or moved already, stays).
+  void SuitDeplacement(std::uintptr_t nAncien, std::size_t nTaille, unsigned char* pbyNouveau) noexcept;
+  // The next walk over the same array (the array's list).
+  CPourToutTableauAssociatif* m_pclParcoursSuivant = nullptr;
 
  private:
   int __eParcours(bool bPremier, CVM* pclVM, CXError* pclErreur);

@@ -2018,7 +2018,8 @@ TEST_F(BoucleRapide, UnTableauAssociatifPousseParLaBoucleDonneCeQueDonneSonGesti
 // view) gives what the handlers give: arrays of 0 to 40 elements, either
 // kind of the next instruction, the ascending and the descending order, a
 // key variable, bodies that read the loop's count or key, write the
-// element, or walk the same array again inside, sums into an I8 and an I4
+// element, add keys to the array (which grows under the walk), or walk the
+// same array again inside, sums into an I8 and an I4
 // (an element that leaves the I4 range is the handlers' overflow), the
 // stack full where the sum's pushes would find it.
 TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentLesGestionnaires) {
@@ -2051,6 +2052,10 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
       // The element written (x = x / 2), then summed.
       "    PushVarLocI4 x\n    PushInt 2\n    DivI4\n    StoVarLoc x\n"
       "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+      // A key the element gives assigned 1 (a new key, the array growing
+      // under the walk), then the element.
+      "    PushInt 1\n    PushVarLoc a\n    PushVarLocI4 x\n    StoSubElem b:1\n"
+      "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
       // The same array walked inside, by another variable, then the element.
       "    PushVarLoc a\n    PushVoid\n    ParcoursPremier b:1 w:0x1 w:y w:0xFFFF q:0 q:0 q:0 j:fin2\ninterne:\n"
       "    PushVarLoc s\n    PushVarLocI4 y\n    Sub\n    StoVarLoc s\n    ParcoursSuivant b:1 j:interne\nfin2:\n"
@@ -2077,7 +2082,7 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
       }
     }
   }
-  EXPECT_EQ(nCas, 2 * 3 * 3 * 6 * 2 * 5 * 3);
+  EXPECT_EQ(nCas, 2 * 3 * 3 * 7 * 2 * 5 * 3);
   // 3 + (1 + 2 + ... + 40) * 1000, and with the count and the keys.
   CProgrammeAsm p(sProgramme("I8", tabValeur[0], "0x1", "0xFFFF", tabCorps[0], "1"));
   ASSERT_EQ(p.sErreur(), "");
