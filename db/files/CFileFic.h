@@ -492,6 +492,22 @@ class CFileFic : public CQBFile {
   // Whether record n read ahead may be handed out now.
   bool bLuEnAvanceValable(i64 n);
   void OublieLectureAvance() { m_stAvance.nNombre = 0; }
+  // Record n read into pcl (a record of this file's layout) without its
+  // share byte, on the same proof as a record read ahead: the zone out of
+  // the mapping, the record copied out of the mapping, then one lock test
+  // from the header zone's mirror to the record's last share byte that
+  // finds no byte held by another process (no change under way: every
+  // change of a record holds the header zone or the record's own bytes
+  // from before its first write to after the zone's counter it raises; no
+  // record or whole-file lock that would refuse the read), then the zone
+  // and the record in the mapping compared with what was read. The record
+  // is then a whole image the file held between the copy and the test, as
+  // the locked read would have given it. Only where a read ahead may be
+  // made (bLectureAvancePermise, the file object alone on its locks), for
+  // a record written, active and outside any transaction; false, pcl's
+  // image left with any bytes, where it is to be read as ever (under its
+  // share byte, which says what a lock refuses).
+  bool bLitSansVerrou(i64 n, CRecordQB* pcl);
 
  private:
   void __SetTableDesc(CTableDesc* pclDesc);

@@ -12,6 +12,21 @@
 
 namespace vj {
 
+namespace {
+
+// Whether a record image read without its own lock may be handed out: one
+// written (a place never written is no record), neither deleted nor
+// crossed out, nor written in a transaction (its owner's lock says what a
+// reader sees).
+bool bImageGardable(const u8* p, u32 nEntete, u32 nS) {
+  constexpr u8 kNonGarde = CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_BARRE | CRecordQB::kFLAG_TRANSACTION;
+  bool bEcrit = false;
+  for (u32 j = 0; j < nEntete && j < nS && !bEcrit; ++j) bEcrit = p[j] != 0;
+  return bEcrit && (p[0] & kNonGarde) == 0;
+}
+
+}  // namespace
+
 bool CFileFic::bLectureAvancePermise() const {
   if (m_oR1 < 0 || m_oZ < 0 || m_nS < 3 || m_clLocks.nGetBase() == 0 || m_clLocks.nGetZ() < 0) return false;
   if (!m_clLocks.bAucunVerrouDuProcessus()) return false;
@@ -71,10 +86,7 @@ bool CFileFic::bLitEnAvance(CDataAccess* /*pclAccess*/, i64 nPremier, i64 nDerni
   const u32 nEntete = CRecordQB::s_nTailleEntete(static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
   for (u32 i = 0; i < nEntiers; ++i) {
     const u8* p = m_stAvance.tabOctets.data() + static_cast<size_t>(i) * m_nS;
-    constexpr u8 kNonGarde = CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_BARRE | CRecordQB::kFLAG_TRANSACTION;
-    bool bEcrit = false;
-    for (u32 j = 0; j < nEntete && j < m_nS && !bEcrit; ++j) bEcrit = p[j] != 0;
-    m_stAvance.tabGarde[i] = bEcrit && (p[0] & kNonGarde) == 0 ? 1 : 0;
+    m_stAvance.tabGarde[i] = bImageGardable(p, nEntete, m_nS) ? 1 : 0;
   }
   m_stAvance.nPremier = nPremier;
   std::memcpy(m_stAvance.abyZone, abyZone, kTAILLE_INFO);
@@ -101,9 +113,46 @@ bool CFileFic::bLuEnAvanceValable(i64 n) {
     return false;
   }
   // Another process holding its share bytes now (a writer, a read-write
-  // lock of the record, a whole-file lock, a reader): its own read says
-  // what today's read says.
-  return !bHeldByAnotherProcess(static_cast<u64>(o + m_clLocks.nGetBase() + 3), m_nS - 2);
+  // lock of the record, a whole-file lock, a reader), or a test that could
+  // not be made: its own read says what today's read says.
+  return bLibreDesAutresProcessus(static_cast<u64>(o + m_clLocks.nGetBase() + 3), m_nS - 2);
+}
+
+bool CFileFic::bLitSansVerrou(i64 n, CRecordQB* pcl) {
+  // The records in clear (bLectureAvancePermise): the bytes on disk are
+  // the image, whatever buffer the record was bound to before.
+  if (pcl == nullptr || pcl->nGetSizeOnDisk() != m_nS || n < 1) return false;
+  if (!bLectureAvancePermise() || !bSeulAVerrouiller()) return false;
+  const i64 B = m_clLocks.nGetBase();
+  const i64 Z = m_clLocks.nGetZ();
+  const i64 o = _oRecordNumber2RecordOffset(n);
+  if (o < Z) return false;
+  // The zone first: a change whose write the copy meets raises its counter
+  // after that write, before it gives its lock back. A zone never written
+  // (its counter 0) tells nothing.
+  u8 abyZone[kTAILLE_INFO];
+  if (!__bZoneProjetee(abyZone) || (abyZone[0] | abyZone[1] | abyZone[2] | abyZone[3]) == 0) return false;
+  pcl->vxUndefineAllKeyValue();
+  u8* pby = pcl->pbyGetImage();
+  if (!bLitProjetee(o, pby, m_nS)) return false;
+  const u32 nEntete = CRecordQB::s_nTailleEntete(static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
+  if (!bImageGardable(pby, nEntete, m_nS)) return false;
+  // One test from the header zone's turn byte to the record's last share
+  // byte: a change under way holds the zone's write byte (every change of
+  // the file takes the zone first: an add, which takes no record lock,
+  // writes its record under it) or the record's bytes; a record lock, a
+  // whole-file lock or a rebuild holds one of them too. Another process
+  // reading a record between them only sends this read to the locked one.
+  if (!bLibreDesAutresProcessus(static_cast<u64>(Z + B + 1), static_cast<u64>(o - Z) + m_nS)) return false;
+  // A change that ended between the copy and the test raised the counter;
+  // one that ended before the zone was read is in the copy whole; the
+  // record's bytes compared again catch any other write the copy met.
+  if (!bEgalesProjetees(m_oZ, abyZone, kTAILLE_INFO, o, pby, m_nS)) return false;
+  pcl->SetFile(this, m_pclBuffer);
+  pcl->m_oOffset = o;
+  if (!m_pclDesc->bGetNullSupported()) pcl->SetAllPresent();
+  pcl->m_llNumero = n;
+  return true;
 }
 
 bool CFileFic::bPrendLuEnAvance(i64 n, CRecordQB* pcl) {

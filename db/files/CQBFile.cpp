@@ -77,6 +77,12 @@ bool CQBFile::bHeldByAnotherProcess(u64 nOffset, u64 nSize) const {
   return pclDisque != nullptr && pclDisque->bTestLock(nOffset, nSize, true, &bTenu) && bTenu;
 }
 
+bool CQBFile::bLibreDesAutresProcessus(u64 nOffset, u64 nSize) const {
+  const CDiskFile* pclDisque = _pclDisque();
+  bool bTenu = true;
+  return pclDisque != nullptr && pclDisque->bTestLock(nOffset, nSize, true, &bTenu) && !bTenu;
+}
+
 bool CQBFile::bLockShareRange(u64 nOffset, u64 nSize) const {
   const CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bLockShare(nOffset, nSize);

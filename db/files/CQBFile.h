@@ -174,6 +174,11 @@ class CQBFile : public CVJFile {
   // Whether another process holds a byte of the range (the file layer's
   // lock test; a file of another kind of stream answers no).
   bool bHeldByAnotherProcess(u64 nOffset, u64 nSize) const;
+  // Whether the lock test was made and found no byte of the range held by
+  // another process: a test that cannot be made (another kind of stream, a
+  // failed call) answers false, for callers that hand out bytes on a free
+  // range only.
+  bool bLibreDesAutresProcessus(u64 nOffset, u64 nSize) const;
   // A shared lock of the range (a read lock of the system, whatever the
   // file's access): false when another process holds a byte of it for
   // writing, or the stream is of another kind.

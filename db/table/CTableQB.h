@@ -338,7 +338,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // the read alone), read into the access's next record when bLire, else
   // only its number given to the access's current record.
   void __xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions);
-  void __xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions);
+  // pclLibre: a record of the file's layout to read into (its reference
+  // taken over), else the access's free one.
+  void __xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecordQB* pclLibre = nullptr);
   // Shared, a browse step that reads its record without a lock asked reads
   // the records its key's leaf names next, where they lie in a compact span
   // of the data file, at once (CFileFic's records read ahead); the step to
@@ -347,6 +349,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Record n out of the records read ahead, into the access's next record;
   // false when it must be read as ever.
   bool __bLitLuEnAvance(CDataAccess* pclAccess, i64 n);
+  // Shared, record n read without its share byte where the data file can
+  // prove the image whole (CFileFic::bLitSansVerrou), into the access's
+  // next record; false when it must be read as ever.
+  // When it cannot, *ppclLibre is the record taken for it (its reference
+  // the caller's), for the locked read to read into.
+  bool __bLitSansVerrou(CDataAccess* pclAccess, i64 n, CRecordQB** ppclLibre);
   // Runs f between the data file's preparation for reading record n and
   // the end of that reading; the end follows a failure too, whose error is
   // the one passed on.

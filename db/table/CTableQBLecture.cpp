@@ -51,10 +51,11 @@ CBTree* CTableQB::__pclGetIndex(const CItem* pclItem) {
   return nullptr;
 }
 
-void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
+void CTableQB::__xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecordQB* pclDonne) {
   // The record the access read ahead at its step before, free again, is
   // read into rather than a new one made (a browse's every step).
-  CRecordQB* pclLibre = m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
+  CRecordQB* pclLibre =
+      pclDonne != nullptr ? pclDonne : m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
   CRecordQB* pcl = nullptr;
   try {
     pcl = m_pclFic->__xReadRecord(pclAccess, n, pclLibre, nOptions);
@@ -122,6 +123,22 @@ bool CTableQB::__bLitLuEnAvance(CDataAccess* pclAccess, i64 n) {
   return true;
 }
 
+bool CTableQB::__bLitSansVerrou(CDataAccess* pclAccess, i64 n, CRecordQB** ppclLibre) {
+  // The memos are read by the locked road, with the record.
+  if (m_pclMmo != nullptr && m_pclMmo->bIsOpen()) return false;
+  CRecordQB* pcl = m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
+  if (pcl == nullptr) pcl = m_pclFic->xpclCreateNewRecord();
+  if (!m_pclFic->bLitSansVerrou(n, pcl)) {
+    // The locked read that follows reads into it.
+    *ppclLibre = pcl;
+    return false;
+  }
+  _CompteEnregistrementLu();
+  pclAccess->vSetNextCurrentRecord(pcl);
+  pcl->dwRelease();
+  return true;
+}
+
 void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLock, int* peAvant, u64 nOptions) {
   // A read finds a record the file no longer holds by reading short.
   if (bLire)
@@ -131,17 +148,25 @@ void CTableQB::__xGoToRecord(CDataAccess* pclAccess, i64 n, bool bLire, int eLoc
   const int eAvant = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
   if (peAvant != nullptr) *peAvant = eAvant;
   if (eLock == CLocks::LT_AUCUN && bLire && __bLitLuEnAvance(pclAccess, n)) return;
-  if (eLock == CLocks::LT_AUCUN)
-    m_pclFic->xPrepareForReading(pclAccess, n);
-  else
-    (void)xeHBloqueNumEnr(pclAccess, n, eLock);
+  CRecordQB* pclLibre = nullptr;  // a record to read into, taken by a read without lock that could not be
+  if (eLock == CLocks::LT_AUCUN && bLire && __bLitSansVerrou(pclAccess, n, &pclLibre)) return;
+  try {
+    if (eLock == CLocks::LT_AUCUN)
+      m_pclFic->xPrepareForReading(pclAccess, n);
+    else
+      (void)xeHBloqueNumEnr(pclAccess, n, eLock);
+  } catch (...) {
+    if (pclLibre != nullptr) pclLibre->dwRelease();
+    throw;
+  }
   try {
     if (bLire) {
-      __xReadRecord(pclAccess, n, nOptions);
+      __xReadRecord(pclAccess, n, nOptions, pclLibre);
     } else if (CRecord* pcl = pclAccess->vpclGetCurrentRecord()) {
       pcl->m_llNumero = n;
     }
   } catch (...) {
+    // __xReadRecord took pclLibre over.
     if (eLock == CLocks::LT_AUCUN) {
       try {
         m_pclFic->xEndReading(pclAccess, n);
