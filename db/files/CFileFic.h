@@ -494,9 +494,10 @@ class CFileFic : public CQBFile {
   void OublieLectureAvance() { m_stAvance.nNombre = 0; }
   // Record n read into pcl (a record of this file's layout) without its
   // share byte, on the same proof as a record read ahead: the zone out of
-  // the mapping, the record copied out of the mapping, then one lock test
-  // from the header zone's mirror to the record's last share byte that
-  // finds no byte held by another process (no change under way: every
+  // the mapping, the record copied out of the mapping, then a lock test
+  // that finds no byte of the header zone's mirror nor of the record's
+  // held by another process (one test over both and what lies between,
+  // each alone where it finds one held) (no change under way: every
   // change of a record holds the header zone or the record's own bytes
   // from before its first write to after the zone's counter it raises; no
   // record or whole-file lock that would refuse the read), then the zone

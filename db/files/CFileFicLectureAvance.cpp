@@ -137,13 +137,18 @@ bool CFileFic::bLitSansVerrou(i64 n, CRecordQB* pcl) {
   if (!bLitProjetee(o, pby, m_nS)) return false;
   const u32 nEntete = CRecordQB::s_nTailleEntete(static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
   if (!bImageGardable(pby, nEntete, m_nS)) return false;
-  // One test from the header zone's turn byte to the record's last share
-  // byte: a change under way holds the zone's write byte (every change of
-  // the file takes the zone first: an add, which takes no record lock,
-  // writes its record under it) or the record's bytes; a record lock, a
-  // whole-file lock or a rebuild holds one of them too. Another process
-  // reading a record between them only sends this read to the locked one.
-  if (!bLibreDesAutresProcessus(static_cast<u64>(Z + B + 1), static_cast<u64>(o - Z) + m_nS)) return false;
+  // No other process on the header zone's mirror nor on the record's: a
+  // change under way holds the zone's write byte (every change of the file
+  // takes the zone first: an add, which takes no record lock, writes its
+  // record under it) or the record's bytes; a record lock, a whole-file
+  // lock or a rebuild holds one of them too. One test from the zone's turn
+  // byte to the record's last share byte; where it finds a byte held (it
+  // may be another process reading a record between them), the two
+  // mirrors tested alone.
+  if (!bLibreDesAutresProcessus(static_cast<u64>(Z + B + 1), static_cast<u64>(o - Z) + m_nS) &&
+      (!bLibreDesAutresProcessus(static_cast<u64>(o + B + 1), m_nS) ||
+       !bLibreDesAutresProcessus(static_cast<u64>(Z + B + 1), m_clLocks.nGetS())))
+    return false;
   // A change that ended between the copy and the test raised the counter;
   // one that ended before the zone was read is in the copy whole; the
   // record's bytes compared again catch any other write the copy met.

@@ -1,8 +1,8 @@
 // A record read in shared mode without its share byte, against another real
 // process: the data file hands out a record copied out of its mapping only
-// while no other process holds the header zone or a byte from it to the
-// record's last share byte, and the record and the zone in the mapping are
-// still what was copied. A table of the other process's locks says when it
+// while no other process holds a byte of the header zone's mirror or of the
+// record's (a lock on another record does not stop it), and the record and
+// the zone in the mapping are still what was copied. A table of the other process's locks says when it
 // may (and that the image is then the locked read's), the record kinds it
 // never takes; a writer changing records while the reader reads them by
 // number and by key shows no torn record and every change once reported.
@@ -124,7 +124,10 @@ TEST_F(LectureSansVerrou, TheOtherProcesssLocksSayWhenARecordIsReadWithoutItsSha
        [](CTableIndexee& c) { c.pclTable()->xHDebloqueNumEnr(c.pclAcces(), 20); }, false, false},
       {"a read-write lock on a record before it",
        [](CTableIndexee& c) { c.pclTable()->xeHBloqueNumEnr(c.pclAcces(), 3, CLocks::LT_RW); },
-       [](CTableIndexee& c) { c.pclTable()->xHDebloqueNumEnr(c.pclAcces(), 3); }, false, true},
+       [](CTableIndexee& c) { c.pclTable()->xHDebloqueNumEnr(c.pclAcces(), 3); }, true, true},
+      {"a write lock on the record before it",
+       [](CTableIndexee& c) { c.pclTable()->xeHBloqueNumEnr(c.pclAcces(), 19, CLocks::LT_W); },
+       [](CTableIndexee& c) { c.pclTable()->xHDebloqueNumEnr(c.pclAcces(), 19); }, true, true},
       {"a read-write lock on a record after it",
        [](CTableIndexee& c) { c.pclTable()->xeHBloqueNumEnr(c.pclAcces(), 21, CLocks::LT_RW); },
        [](CTableIndexee& c) { c.pclTable()->xHDebloqueNumEnr(c.pclAcces(), 21); }, true, true},
