@@ -1,5 +1,7 @@
 #include "db/items/CRecordGeneric.h"
 
+#include <typeinfo>
+
 #include "db/items/CItem.h"
 
 namespace vj {
@@ -11,6 +13,27 @@ CRecordQB* pclCommeRecordQBAutre(CRecord* pcl) {
 
 CRecordQB* CRecordGeneric::vxpclGetClone(u32 nFlags) const {
   return __xpclCloneInto(new CRecordGeneric(nGetDataSize(), nGetNullCount()), nFlags);
+}
+
+CRecordQB* CRecordGeneric::xpclGetCloneInto(CRecord* pclLibre, u32 nFlags) const {
+  CRecordGeneric* pcl = pclCommeRecordGeneric(pclLibre);
+  // The new record's layout: this one's sizes, as many key places as null
+  // flags (the constructor's).
+  if (pcl != nullptr && typeid(*pcl) == typeid(CRecordGeneric) && typeid(*this) == typeid(CRecordGeneric) &&
+      pcl->dwGetRefCount() == 1 && pcl->bLibrePourDisposition(*this, nGetNullCount())) {
+    pcl->SetFile(pclGetFile(), pclGetBuffer());
+    try {
+      pcl->vxClone(this, nFlags);
+    } catch (...) {
+      pcl->dwRelease();
+      throw;
+    }
+    return pcl;
+  }
+  if (pclLibre != nullptr) pclLibre->dwRelease();
+  CRecordQB* pclNouveau = vxpclGetClone(nFlags);
+  pclNouveau->dwAddRef();
+  return pclNouveau;
 }
 
 const u8* CRecordGeneric::vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) {

@@ -30,6 +30,15 @@ class CRecordGeneric : public CRecordQB {
   // As CRecordQB's, the original record number and the tag copied first
   // (from a generic source).
   CRecordQB* vxpclGetClone(u32 nFlags) const override;
+  // The record's clone with one reference, the caller's, made in the free
+  // record given (its one reference handed over; null: none) when that one
+  // is a memory record of this layout that only the caller holds, without
+  // memos or holders through a cache: the clone leaves it as it leaves the
+  // new record vxpclGetClone makes (its key values to be computed again);
+  // otherwise the free record is released and a new one made. A browse's
+  // reader takes its copies of the records a fill is adding so, step
+  // after step, in the record of the step before.
+  CRecordQB* xpclGetCloneInto(CRecord* pclLibre, u32 nFlags) const;
   // The key bytes of any item, key or not: kept unless marked or the item
   // is a composed key, else computed again (by the generic computation).
   const u8* vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) override;

@@ -126,6 +126,12 @@ bool CRecordQB::bReadableInPlaceOfNew(u32 nTaille, u32 nNbNull) const {
          m_tabImage.size() == nTaille;
 }
 
+bool CRecordQB::bLibrePourDisposition(const CRecordQB& clSource, u32 nNbCles) const {
+  return m_tabMemo.empty() && m_nUtilisationsCache == 0 && !m_bSansDisposition &&
+         m_nTailleDonnees == clSource.m_nTailleDonnees && m_nNbNull == clSource.m_nNbNull && m_nNbCles == nNbCles &&
+         m_tabImage.size() == clSource.m_tabImage.size();
+}
+
 bool CRecordQB::bSameContent(const CRecord* pclAutre, bool bAvecNull) const {
   const auto* pcl = pclCommeRecordQB(pclAutre);
   if (pcl == nullptr || pcl->m_nTailleDonnees != m_nTailleDonnees || pcl->nGetSizeOnDisk() != nGetSizeOnDisk() ||

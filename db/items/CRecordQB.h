@@ -175,6 +175,11 @@ class CRecordQB : public CRecord {
   // caller alone holds, with no memo, no holder in a record cache and no
   // layout of a form; a read gives it all it holds but for these.
   bool bReadableInPlaceOfNew(u32 nTaille, u32 nNbNull) const;
+  // Without memos, holders through a cache or a layout to be read, of the
+  // source's data size, null flags and image size, with nNbCles key
+  // places: a clone of the source leaves it as it leaves a new record of
+  // that layout (but for its key values, marked to be computed again).
+  bool bLibrePourDisposition(const CRecordQB& clSource, u32 nNbCles) const;
   bool operator==(const CRecordQB& cl) const { return bSameContent(&cl, false); }
   bool operator!=(const CRecordQB& cl) const { return !bSameContent(&cl, false); }
   // The 8 header bytes, and the chain link of a deleted record.

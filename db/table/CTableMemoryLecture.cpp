@@ -143,9 +143,9 @@ void CTableMemory::_xReadRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   } else {
     // While another thread fills the table it works on the stored records
     // (their key values) under the table's section: the reader, which
-    // copies its record after leaving that section, gets a copy of its own.
-    CRecordQB* pclCopie = pcl->vxpclGetClone(7);
-    pclCopie->dwAddRef();
+    // copies its record after leaving that section, gets a copy of its own,
+    // made in the one of its step before when it is free again.
+    CRecordQB* pclCopie = pcl->xpclGetCloneInto(pclAccess->vpclTakeFreeNextRecord(), 7);
     pclAccess->vSetNextCurrentRecord(pclCopie);
     pclCopie->dwRelease();
   }

@@ -49,6 +49,59 @@ TEST(RecordGeneric, ClonesCarryOriginAndTag) {
   EXPECT_EQ(clAutre.vllGetOriginalRecNum(), -1);
 }
 
+// A clone made in a free record leaves it as the new record a clone makes;
+// a free record held elsewhere, of another layout or of another kind is
+// let go and a new one made.
+TEST(RecordGeneric, ACloneIntoAFreeRecordIsTheNewRecordsClone) {
+  CRecordGeneric cl(12, 3);
+  cl.m_llNumero = 42;
+  cl.m_oOffset = 99;
+  cl.SetOriginalRecNum(77);
+  cl.SetTag(0xBEEF);
+  cl.SetFlags(CRecordQB::kFLAG_INDEXE);
+  for (u32 i = 0; i < 12; ++i) cl[0][i] = static_cast<u8>(i + 1);
+  cl.vpbyGetNullValuesFlags()[0] = 0x40;
+  const auto Pareil = [&](const CRecordQB* pcl) {
+    const auto* pclG = dynamic_cast<const CRecordGeneric*>(pcl);
+    ASSERT_NE(pclG, nullptr);
+    EXPECT_TRUE(pclG->bSameContent(&cl, true));
+    EXPECT_EQ(std::memcmp(pclG->pbyGetImage(), cl.pbyGetImage(), cl.nGetFirstCodedByte()), 0);
+    EXPECT_EQ(pclG->m_llNumero, 42);
+    EXPECT_EQ(pclG->m_oOffset, 99);
+    EXPECT_EQ(pclG->vllGetOriginalRecNum(), 77);
+    EXPECT_EQ(pclG->dwGetTag(), 0xBEEFu);
+    EXPECT_EQ(pclG->nGetKeyCount(), 3u);
+    EXPECT_EQ(pclG->nGetMemoCount(), 0u);
+    EXPECT_EQ(pclG->dwGetRefCount(), 1u);
+  };
+  // A free record of the layout, once a clone of another record.
+  CRecordGeneric clAutre(12, 3);
+  clAutre.m_llNumero = 5;
+  clAutre.SetOriginalRecNum(6);
+  clAutre.SetTag(7);
+  std::memset(clAutre[0], 0xEE, 12);
+  CRecordQB* pclLibre = clAutre.xpclGetCloneInto(nullptr, 7);
+  CRecordQB* pcl = cl.xpclGetCloneInto(pclLibre, 7);
+  EXPECT_EQ(pcl, pclLibre);
+  Pareil(pcl);
+  pcl->dwRelease();
+  // Held elsewhere too, of another layout, of another kind: a new one.
+  CRecordQB* pclTenu = clAutre.xpclGetCloneInto(nullptr, 7);
+  pclTenu->dwAddRef();
+  auto* pclLarge = new CRecordGeneric(16, 3);
+  pclLarge->dwAddRef();
+  auto* pclSimple = new CRecordQB(12, 3, 3);
+  pclSimple->dwAddRef();
+  for (CRecordQB* pclDonne : {pclTenu, static_cast<CRecordQB*>(pclLarge), pclSimple}) {
+    pcl = cl.xpclGetCloneInto(pclDonne, 7);
+    EXPECT_NE(pcl, pclDonne);
+    Pareil(pcl);
+    pcl->dwRelease();
+  }
+  EXPECT_EQ(pclTenu->dwGetRefCount(), 1u);  // the reference given was let go
+  pclTenu->dwRelease();
+}
+
 TEST(RecordGeneric, LocalFormRoundTripAndDamage) {
   CRecordGeneric cl(12, 9);
   cl.m_llNumero = 42;
