@@ -1489,12 +1489,20 @@ bool CItemData::xbCopieOctetsDe(CRecord* pclCible, const CItemData* pclSource, c
   } else {
     // A number of the same kind and size on both sides: its bytes are the
     // value the road through a dynamic value would read and write back,
-    // the places checked on both records as there.
+    // the places checked on both records as there. They are written from
+    // their place in the source, but for a copy within one record, which
+    // goes through a copy of its own.
+    const u8* pby = nullptr;
+    u32 n = 0;
+    pclRecordSource->__GetItemPtrAndSize(pclSource->m_pclItem, nIndiceSource, &pby, &n);
     alignas(16) u8 aby[16];
-    pclRecordSource->GetItemValue(aby, pclSource->m_pclItem, nIndiceSource);
-    vxSetValueSize(pclC, 0, aby, m_pclItem->nGetItemSize(), nIndiceCible);
+    if (pclC == pclRecordSource) {
+      std::memcpy(aby, pby, n < sizeof aby ? n : sizeof aby);
+      pby = aby;
+    }
+    vxSetValueSize(pclC, 0, pby, m_pclItem->nGetItemSize(), nIndiceCible);
   }
-  pclC->vItemValueDefined(m_pclItem, true, nGetItemMemoIndice());
+  // The write above marked the value defined (a memo takes no such copy).
   return true;
 }
 
