@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <typeinfo>
 
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
 #include "include/IItemData.h"
 #include "include/IOpFullTextQB.h"
 #include "sql/expressions/CColonne.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpIn.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/filters/CFilter.h"
@@ -251,6 +253,23 @@ bool CBorne::operator==(const CBorne& other) const {
     return false;
   return bMemeExpression(m_pclMin, other.m_pclMin) && bMemeExpression(m_pclMax, other.m_pclMax) &&
          m_eOpMin == other.m_eOpMin && m_eOpMax == other.m_eOpMax;
+}
+
+bool CBorne::bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee) {
+  IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
+  if (piItem == nullptr || bMinPrepare() || bMaxPrepare() || m_pclMin == nullptr || m_pclMin != m_pclMax ||
+      m_pclMax->vbIsBorneSupLike() || pclSortie == nullptr)
+    return false;
+  const unsigned nDefaut = (m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0 ? kCONVERSION_CLE : 0;
+  // A column gives the same value through both evaluations, read from
+  // the same record into the same place.
+  CAny* pclValeur = pclValeurEvaluee != nullptr && typeid(*m_pclMax) == typeid(COpColonne)
+                        ? pclValeurEvaluee
+                        : m_pclMax->pclEvalueAndGetValeurSupLike();
+  if (pclValeur == nullptr) return true;
+  CAny cl(*pclValeur);
+  piItem->vxCalculateKeyValue(pclSortie, &cl, nDefaut);
+  return true;
 }
 
 void CBorne::ConvertBorne(IDataAccess*, CAny* pclMinSortie, CAny* pclMaxSortie, bool bPourTexte) {

@@ -147,6 +147,14 @@ class CBorne {
   // with the column's key-conversion mark, else 0). A side without value
   // leaves its output untouched.
   void ConvertBorne(IDataAccess* piAcces, CAny* pclMin, CAny* pclMax, bool bPourTexte);
+  // An equality (one expression for both sides, no LIKE prefix, neither
+  // side prepared, a bound item): its key form made once into *pclSortie,
+  // both sides being that value, and true answered; ConvertBorne would
+  // write it on both. The value is pclValeurEvaluee when the expression is
+  // a column that the caller has just evaluated through
+  // pclGetValeurMin(true) (a join's outer value: the same read again),
+  // else evaluated here. False, and nothing done, for any other bound.
+  bool bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee);
   // Whether the minimum (or maximum) is a value with a fraction that the
   // integer key of the column truncates: its bound then includes the
   // truncated value.

@@ -289,9 +289,10 @@ void CFilter::__xBuildTabInterval() {
           CBorne* pcl = tab[i];
           if (!bMemeCle(pcl->pszGetNomColonne(), m_sCle.pszGet())) continue;
           const bool bJointure = pcl->bFlag(CBorne::kJOINTURE);
+          CAny* pclJoint = nullptr;
           if (bJointure) {
             __LibereIntervalles();
-            CAny* pclJoint = pcl->pclGetValeurMin(true);
+            pclJoint = pcl->pclGetValeurMin(true);
             // A SELECT run with the mode bit that joins on null values
             // reads the null key.
             const bool bSelect = piCommande != nullptr && (piCommande->eGetType() == 1 || piCommande->eGetType() == 2) &&
@@ -309,9 +310,12 @@ void CFilter::__xBuildTabInterval() {
             CAny clMin, clMax;
             const bool bMin = pcl->pclGetMin() != nullptr || pcl->bMinPrepare();
             const bool bMax = pcl->pclGetMax() != nullptr || pcl->bMaxPrepare();
-            pcl->ConvertBorne(m_piAcces, &clMin, &clMax, false);
+            // An equality's one value converted once, both sides that value;
+            // a join's outer value is not read again.
+            const bool bEgalite = pcl->bConvertBorneEgalite(&clMax, pclJoint);
+            if (!bEgalite) pcl->ConvertBorne(m_piAcces, &clMin, &clMax, false);
             // A side without bound has no value (a reserve's is let go).
-            pclI->SetValMin(bMin ? &clMin : nullptr);
+            pclI->SetValMin(bMin ? (bEgalite ? &clMax : &clMin) : nullptr);
             pclI->SetValMax(bMax ? &clMax : nullptr);
             pclI->SetMinIn(pcl->eGetOpMin() != op::kSUPERIEUR || (bMin && pcl->bFractionTronquee(false)));
             pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR || (bMax && pcl->bFractionTronquee(true)));
