@@ -241,7 +241,9 @@ bool CFilter::__bChercheCleParcours() {
     return false;
   }
   i64 llMin = -1;
-  CXYString<wchar_t> sCle;
+  // The chosen pre-filter's name where it keeps it: a text of the key's
+  // own only when the key changes.
+  const wchar_t* pszCle = L"";
   for (std::size_t i = 0; i < m_ptabConditions->size(); ++i) {
     CPreFilter* pcl = (*m_ptabConditions)[i]->pclGetPreFilter();
     if (pcl == nullptr) continue;
@@ -250,11 +252,11 @@ bool CFilter::__bChercheCleParcours() {
     if (llMin < 0 || ll < llMin) {
       llMin = ll;
       m_nChoisie = static_cast<int>(i);
-      sCle = pcl->clGetCleParcours();
+      pszCle = pcl->pszGetCleParcours();
     }
   }
-  if (sCle.bEstVide() || bMemeCle(sCle.pszGet(), m_sCle.pszGet())) return false;
-  m_sCle = sCle;
+  if (*pszCle == 0 || bMemeCle(pszCle, m_sCle.pszGet())) return false;
+  m_sCle = CXYString<wchar_t>(pszCle);
   return true;
 }
 

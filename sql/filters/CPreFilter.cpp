@@ -810,6 +810,16 @@ CXYString<wchar_t> CPreFilter::clGetCleParcours() const {
   return CXYString<wchar_t>();
 }
 
+const wchar_t* CPreFilter::pszGetCleParcours() const {
+  if (!m_sCleImposee.bEstVide()) return m_sCleImposee.pszGet();
+  if (m_bCleCompParcours && m_nCleComp >= 0) return m_tabCleComp[m_nCleComp]->sGetCle().pszGet();
+  if (m_nMeilleure >= 0) {
+    const wchar_t* psz = m_tabStats[m_nMeilleure].pszGetNomColonne();
+    return psz != nullptr ? psz : L"";
+  }
+  return L"";
+}
+
 int CPreFilter::__nChercheStat(const wchar_t* pszNom) const {
   for (std::size_t i = 0; i < m_tabStats.size(); ++i) {
     if (bMemeNomLogique(m_tabStats[i].pszGetNomColonne(), pszNom)) return static_cast<int>(i);

@@ -107,6 +107,10 @@ class CPreFilter {
   i64 llGetNbEnrTotal() const;
   bool bHasConditionInverse() const;
   CXYString<wchar_t> clGetCleParcours() const;
+  // The same key's name where the pre-filter keeps it (empty: none), valid
+  // while the pre-filter does not change: a join's filter looks for its
+  // browse key again at each outer record.
+  const wchar_t* pszGetCleParcours() const;
   bool bIsGoodKey(const wchar_t* pszCle) const;
   // The composite-key interval on the key (null: the chosen browse key), a
   // new interval with one reference, or null.

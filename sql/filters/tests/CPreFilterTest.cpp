@@ -316,6 +316,7 @@ TEST_F(PreFilterTest, TheEstimateOfABoundRemovesTheRecordsOfAnExcludedEnd) {
   CPreFilter* pcl = Prepare(Cmp(op::kSUPERIEUR, L"A", 5));
   EXPECT_EQ(pcl->llGetNbEnr(), 93);
   EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"A"));
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetCleParcours()), pcl->clGetCleParcours());
   pcl = Prepare(Cmp(op::kSUP_EGAL, L"A", 5));
   EXPECT_EQ(pcl->llGetNbEnr(), 100);
   EXPECT_EQ(pcl->llGetNbEnrTotal(), 100);
@@ -335,8 +336,10 @@ TEST_F(PreFilterTest, OnEqualEstimatesAUniqueKeyIsTheBrowseKeyAndAGoodKeyIsWithi
   m_pclAcces->Valeurs(L"B", {{1, 10}, {2, 999}, {3, 1}});
   CPreFilter* pcl = Prepare(Et(Cmp(op::kEGAL, L"B", 1), Cmp(op::kEGAL, L"A", 1)));
   EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"A"));
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetCleParcours()), pcl->clGetCleParcours());
   pcl = Prepare(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kSUP_EGAL, L"B", 1)));
   EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"A"));
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetCleParcours()), pcl->clGetCleParcours());
   EXPECT_FALSE(pcl->bIsGoodKey(L"B"));  // 1010 - 10 = 1000
   pcl = Prepare(Et(Cmp(op::kEGAL, L"A", 1), Cmp(op::kINF_EGAL, L"B", 2)));
   EXPECT_TRUE(pcl->bIsGoodKey(L"B"));  // 1009 - 10 = 999
@@ -399,6 +402,7 @@ TEST_F(PreFilterTest, OnEqualCountsAndComponentsTheShorterKeyIsChosen) {
   // Fewer records than the best simple key: the composite is the browse key.
   EXPECT_TRUE(pcl->bCleCompParcours());
   EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"K2"));
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetCleParcours()), pcl->clGetCleParcours());
   EXPECT_EQ(pcl->llGetNbEnr(), 3);
   CInterval* pclI = pcl->xpclGetIntervalCleComp(m_pclAcces.get(), nullptr);
   ASSERT_NE(pclI, nullptr);
@@ -529,9 +533,11 @@ TEST_F(PreFilterTest, TheRuleBasedOptimiserChoosesTheColumnOfLowestCostOverEvery
   CPreFilter* pcl = Prepare(Condition());
   ASSERT_FALSE(pcl->tabGetCleComp().empty());
   EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"C"));
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetCleParcours()), pcl->clGetCleParcours());
   m_clCommande.m_bAnalyseAncien = true;
   pcl = Prepare(Condition());
   EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"A"));
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetCleParcours()), pcl->clGetCleParcours());
   m_clCommande.m_bAnalyseAncien = false;
 }
 
@@ -551,9 +557,11 @@ TEST_F(PreFilterTest, ATopWithOrderByImposesItsKeyWhenBrowsingItInOrderIsCheaper
   CPreFilter* pcl = Prepare(Condition());
   EXPECT_EQ(pcl->llGetNbEnrTotal(), 500000);
   EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"B"));  // cost 100,010
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetCleParcours()), pcl->clGetCleParcours());
   m_pclAcces->Valeurs(L"C", {{0, 50000}});
   pcl = Prepare(Condition());
   EXPECT_EQ(pcl->clGetCleParcours(), CXYString<wchar_t>(L"C"));  // cost 550,010: unchanged
+  EXPECT_EQ(CXYString<wchar_t>(pcl->pszGetCleParcours()), pcl->clGetCleParcours());
   // In percent, or over two files: never.
   m_pclAcces->Valeurs(L"C", {{0, 500000}});
   m_clCommande.m_bPourCent = true;
