@@ -297,7 +297,6 @@ void CDataAccess::SetFilterProperty(CVJUnknown* pcl) {
 void CDataAccess::InitCriticalSection() {
   if (m_pclVerrou.load(std::memory_order_acquire) != nullptr) return;
   m_nProfondeur = 0;
-  m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
   m_pclVerrou.store(new std::recursive_mutex(), std::memory_order_release);
 }
 
@@ -305,43 +304,33 @@ void CDataAccess::TermCriticalSection() {
   delete m_pclVerrou.exchange(nullptr, std::memory_order_acq_rel);
 }
 
-// The thread that holds the section is noted beside the mutex: an entry
-// of the holder (most entries: the access's calls nest) only counts its
-// depth, without the mutex's lock and unlock. A thread sees its own
-// identifier there only when it wrote it itself and holds the mutex: the
-// holder clears it before it unlocks, and no other thread writes it while
-// the mutex is held.
 void CDataAccess::_IncreaseCritical() const {
   std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   if (pcl == nullptr) return;
-  const std::thread::id id = std::this_thread::get_id();
-  if (m_idTenant.load(std::memory_order_relaxed) == id) {
-    ++m_nProfondeur;
-    return;
-  }
   pcl->lock();
-  m_idTenant.store(id, std::memory_order_relaxed);
+  // The thread keeps one level of the mutex whatever the depth.
+  if (m_nProfondeur > 0) pcl->unlock();
   ++m_nProfondeur;
 }
 
 void CDataAccess::_DecreaseCritical() const {
   std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   if (pcl == nullptr) return;
-  if (--m_nProfondeur == 0) {
-    m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
-    pcl->unlock();
-  }
+  if (--m_nProfondeur == 0) pcl->unlock();
 }
 
 int CDataAccess::nLeaveCritical() const {
   std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   // A thread that does not hold the section leaves nothing (nor reads the
   // depth another thread changes).
-  if (pcl == nullptr || m_idTenant.load(std::memory_order_relaxed) != std::this_thread::get_id()) return 0;
+  if (pcl == nullptr || !pcl->try_lock()) return 0;
   const int n = m_nProfondeur;
-  if (n <= 0) return 0;
+  if (n <= 0) {
+    pcl->unlock();
+    return 0;
+  }
   m_nProfondeur = 0;
-  m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
+  pcl->unlock();  // the level just taken
   pcl->unlock();  // the level the thread held
   return n;
 }
@@ -350,7 +339,6 @@ void CDataAccess::EnterCriticalTurn(int nProfondeur) const {
   std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   if (pcl == nullptr || nProfondeur <= 0) return;
   pcl->lock();
-  m_idTenant.store(std::this_thread::get_id(), std::memory_order_relaxed);
   m_nProfondeur = nProfondeur;
 }
 

@@ -1425,8 +1425,6 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   CContext* m_pclContexte = nullptr;
   CDataAccessParameters* m_pclParametres = nullptr;
   mutable int m_nProfondeur = 0;  // changed only with the mutex held
-  // The thread that holds the mutex (none: the default identifier).
-  mutable std::atomic<std::thread::id> m_idTenant{};
   int m_eOrdre = kHORDRE_ASCENDANT;
   int m_nRefTM = 0;
   CItemData* m_pclDerniereItemData = nullptr;  // not counted

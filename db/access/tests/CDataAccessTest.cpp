@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
-#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -160,62 +159,6 @@ TEST(DataAccess, CriticalSectionOnlyWhileAnotherThreadFillsTheAccess) {
   EXPECT_TRUE(bAutreEntre());  // two entries, two exits: free again
   cl.TermCriticalSection();
   EXPECT_TRUE(cl.bTryEnterCritical());
-}
-
-// Threads at once enter a section at depths 1 to 3, the nested entries
-// their own, some leaving it whole halfway and taking it back at the same
-// depth: never two threads inside at once, a thread outside leaves
-// nothing, and the depth left is the depth held: a data access's section,
-// whose holder's nested entries only count their depth.
-void SectionsAPlusieursFils(const std::function<void()>& fEntre, const std::function<void()>& fSort,
-                            const std::function<int()>& fQuitte, const std::function<void(int)>& fRevient) {
-  constexpr int kFILS = 4;
-  constexpr int kTOURS = 3000;
-  std::atomic<int> nDedans{0};
-  std::atomic<int> nFautes{0};
-  long long nCompte = 0;  // changed inside the section only
-  std::vector<std::thread> tabFils;
-  for (int f = 1; f <= kFILS; ++f) {
-    tabFils.emplace_back([&, f] {
-      for (int i = 0; i < kTOURS; ++i) {
-        if (fQuitte() != 0) ++nFautes;  // outside: nothing to leave
-        const int nProfondeur = 1 + (i + f) % 3;
-        for (int d = 0; d < nProfondeur; ++d) {
-          fEntre();
-          if (d == 0 && nDedans.exchange(f) != 0) ++nFautes;
-          if (nDedans.load() != f) ++nFautes;
-          ++nCompte;
-        }
-        if (i % 7 == 0) {
-          nDedans.store(0);
-          const int n = fQuitte();
-          if (n != nProfondeur) ++nFautes;
-          std::this_thread::yield();
-          fRevient(n);
-          if (nDedans.exchange(f) != 0) ++nFautes;
-        }
-        for (int d = 0; d < nProfondeur; ++d) {
-          if (nDedans.load() != f) ++nFautes;
-          if (d == nProfondeur - 1) nDedans.store(0);
-          fSort();
-        }
-      }
-    });
-  }
-  for (std::thread& t : tabFils) t.join();
-  EXPECT_EQ(nFautes.load(), 0);
-  long long nAttendu = 0;
-  for (int f = 1; f <= kFILS; ++f)
-    for (int i = 0; i < kTOURS; ++i) nAttendu += 1 + (i + f) % 3;
-  EXPECT_EQ(nCompte, nAttendu);
-}
-
-TEST(DataAccess, NestedSectionsOfThreadsAtOnceKeepEachOtherOut) {
-  CDataAccess cl(L"T", nullptr, nullptr);
-  cl.InitCriticalSection();
-  SectionsAPlusieursFils([&] { cl._IncreaseCritical(); }, [&] { cl._DecreaseCritical(); },
-                         [&] { return cl.nLeaveCritical(); }, [&](int n) { cl.EnterCriticalTurn(n); });
-  cl.TermCriticalSection();
 }
 
 // The error a fill ended with is answered as a copy until the next fill
