@@ -2,6 +2,8 @@
 // key, the bound is searched on the key's tree, so that the browse starts
 // at the range instead of at the end of the key; on another item the
 // records are read in order until one lies in the range.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -55,7 +57,7 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
     __xParseTableSequential(pclAccess, pclCle, bDebut ? PARSE_PREMIER : PARSE_DERNIER, nOptions, peAvant);
     return xbHTrouve(pclAccess, pclCle, nullptr);
   }
-  auto* pclEtatArbre = dynamic_cast<CLastItemKeyBTree*>(pclEtat);
+  CLastItemKeyBTree* pclEtatArbre = pclCommeEtatArbre(pclEtat);
   CBTree* pclArbre = __pclGetIndex(pclItem);
   if (pclEtatArbre == nullptr || pclArbre == nullptr)
     xThrowError(kSOURCE, 34, 71025, pclCle->pszGetName(), pszGetName());
@@ -65,15 +67,27 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
   int eAvant = CLocks::LT_NONE;
   // Crossed bounds hold no record: their tree is not even read.
   if (pclEtat->bMinInferiorToMax()) {
-    std::vector<u8> tabBorne = bDebut ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
-    const u32 nLongueur = static_cast<u32>(tabBorne.size());
-    if (tabBorne.size() < pclArbre->nGetKeyLength()) tabBorne.resize(pclArbre->nGetKeyLength(), 0);
+    // The bound's copy, zeros after it up to the tree's key length; a short
+    // one on the stack (a join's inner filter starts a browse at each outer
+    // record).
+    const std::vector<u8>& tabSource = bDebut ? pclEtat->tabGetStart() : pclEtat->tabGetEnd();
+    const u32 nLongueur = static_cast<u32>(tabSource.size());
+    const std::size_t nCopie = std::max<std::size_t>(tabSource.size(), pclArbre->nGetKeyLength());
+    u8 abyPile[64];
+    std::vector<u8> tabLong;
+    u8* pbyBorne = abyPile;
+    if (nCopie > sizeof abyPile) {
+      tabLong.resize(nCopie);
+      pbyBorne = tabLong.data();
+    }
+    if (!tabSource.empty()) std::memcpy(pbyBorne, tabSource.data(), tabSource.size());
+    std::memset(pbyBorne + tabSource.size(), 0, nCopie - tabSource.size());
     const u32 nMode = bDebut ? (pclEtat->bStartInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_APRES)
                              : (pclEtat->bEndInclusive() ? kPARCOURSFILTRE_INCLUS : kPARCOURSFILTRE_AVANT_STRICT);
     bool bCherche = false;
     {
       CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
-      bCherche = pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, tabBorne.data(), true, CBTree::NEIGHBOUR_NONE,
+      bCherche = pclArbre->xbSearch(pclAccess, &n, pclEtatArbre, pbyBorne, true, CBTree::NEIGHBOUR_NONE,
                                     nLongueur, bDebut, false, nMode);
     }
     // The bound was only where to start: the browse tests the range alone.
