@@ -2444,7 +2444,14 @@ lPushVarLocI4 : {
   // The forms of several instructions __BoucleRun runs as one step give
   // what the instructions give one by one: a sequence run here one by one
   // ends as there.
-  if (!VJ_MANQUE(8)) {
+  // Every form starts with the kind of the next instruction, read once: a
+  // PushInt leads to the forms of a constant, a Return to the local
+  // returned, anything else (another push, an operation) to the plain push
+  // at once, without the other forms' tests. (The next opcode lies before
+  // the end when three bytes follow this one's.)
+  const unsigned int eProchaine =
+      VJ_MANQUE(3) ? RAPIDE_AUCUNE : static_cast<unsigned int>(ptabGenre[p[2]].load(std::memory_order_relaxed));
+  if (eProchaine == RAPIDE_PUSHINT && !VJ_MANQUE(8)) {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
@@ -2453,7 +2460,7 @@ lPushVarLocI4 : {
     const unsigned int eTest = eSuite >= RAPIDE_EQU_IF && eSuite <= RAPIDE_BEQU_IF
                                    ? eSuite - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF
                                    : eSuite;
-    if (!VJ_MANQUE(12) && eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF && VJ_EST(q1, RAPIDE_PUSHINT)) {
+    if (!VJ_MANQUE(12) && eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF) {
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       u8* const pcCible = bRelation(eTest, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
@@ -2463,7 +2470,10 @@ lPushVarLocI4 : {
       VJ_DRAPEAU_INSTRUCTION();
     }
     // A local plus or minus a constant: the I8 the I4 addition gives.
-    if (VJ_EST_LOCALE_PLUS_CONSTANTE()) {
+    // (VJ_EST_LOCALE_PLUS_CONSTANTE without its test of the PushInt, read
+    // above.)
+    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4 || eSuite == RAPIDE_ADD || eSuite == RAPIDE_SUB) &&
+        pSommet + 1 < pclLimite) {
       VJ_LOCALE_PLUS_CONSTANTE();
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes
@@ -2484,8 +2494,7 @@ lPushVarLocI4 : {
     // as PushVarLocI4 and PushInt push them, when both fit below the limit,
     // as they would one by one; the call's operands lie among the bytes
     // counted here).
-    if (!VJ_MANQUE(14) && VJ_EST(q2, RAPIDE_APPELPROCINTERNE) && VJ_EST(q1, RAPIDE_PUSHINT) &&
-        pSommet + 1 < pclLimite) {
+    if (!VJ_MANQUE(14) && eSuite == RAPIDE_APPELPROCINTERNE && pSommet + 1 < pclLimite) {
       CSLevel* const pclArgument = pSommet++;
       pclArgument->SetTypeSimple(8, false);
       pclArgument->Ecrit<i32>(n);
@@ -2496,12 +2505,11 @@ lPushVarLocI4 : {
       p = pc + 1;
       goto lAppelTenu;
     }
-  }
-  // The local returned (Return next): pushed as PushVarLocI4 pushes it, then
-  // returned as lReturn returns a simple integer, without the dispatch
-  // between them (of lReturn's checks, those the push leaves open: the slot
-  // pushed lies below the limit and holds a simple integer).
-  if (!VJ_MANQUE(3) && VJ_EST(p + 2, RAPIDE_RETURN)) {
+  } else if (eProchaine == RAPIDE_RETURN) {
+    // The local returned: pushed as PushVarLocI4 pushes it, then returned
+    // as lReturn returns a simple integer, without the dispatch between
+    // them (of lReturn's checks, those the push leaves open: the slot
+    // pushed lies below the limit and holds a simple integer).
     CSLevel* const pclRetour = m_pclValeurRetour;
     if (pclRetour != nullptr && !pclRetour->bProprietaire() && pclRetour->clGetType().pGetExtra() == nullptr &&
         pSommet >= m_pclDebutPile && pSommet != pclRetour &&

@@ -833,6 +833,20 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       "    PushInt 1\n    SubI4\n    PushVarLocI4 z\n    PushInt 2\n    AppelProcInterne w:-1 d:2\n    PushVoid\n"
       "    PushVarLocI4 n\n    PushInt 2\n    SubI4\n    PushVarLocI4 z\n    PushInt 2\n    AppelProcInterne w:-1 d:2\n"
       "    AddI4\n    Return\n";
+  // Trois(n, n, 1) + Trois(n, 1, n): a + b - c, each parameter pushed in
+  // turn, then (a, b, c) pushed once more, subtracted and added.
+  const std::string sTrois =
+      ".parametre n I4\n    PushVoid\n    PushVarLocI4 n\n    PushVarLocI4 n\n    PushInt 1\n    PushInt 3\n"
+      "    AppelProcInterne w:0 d:2\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    PushVarLocI4 n\n"
+      "    PushInt 3\n    AppelProcInterne w:0 d:2\n    Add\n    Return\n"
+      ".interne Trois\n.parametre a I4\n.parametre b I4\n.parametre c I4\n    PushVarLocI4 a\n    PushVarLocI4 b\n"
+      "    AddI4\n    PushVarLocI4 c\n    SubI4\n    PushVarLocI4 c\n    PushVarLocI4 b\n    SubI4\n    Sub\n"
+      "    Return\n";
+  // A push of a local, then a constant cut by the end of the code.
+  char szPushInt[8];
+  std::snprintf(szPushInt, sizeof szPushInt, "%02X",
+                static_cast<unsigned int>(nChercheOpcode(GENERATION_17_N, "Inst_PushInt")));
+  const std::string sCoupe = std::string(".parametre n I4\n    PushVarLocI4 n\n    .octets ") + szPushInt + " 01 00\n";
   // Internal procedures by their index: two, each called again once built
   // (its description taken back from the treatment), then the first index
   // past them (no such procedure) after two calls that went well.
@@ -962,6 +976,31 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    PushInt 2147483647\n    AddI4\n    StoVarLoc m\n"
        "    PushVarLoc m\n    Return\n",
        {-2147483647 - 1, -1, 0, 1}},
+      // Pushes of a local followed by neither a constant nor a return (an
+      // operation, another push), by a constant that no form takes (a
+      // product, a push, a store), and by a constant cut by the end of the
+      // code; a procedure of three parameters whose body pushes each of
+      // them in turn (n + n - 1, n - n + 1), the stack full or nearly at
+      // its pushes.
+      {".parametre n I4\n    PushVarLocI4 n\n    PushInt 3\n    MulI4\n    PushVarLocI4 n\n    PushVarLocI4 n\n"
+       "    SubI4\n    AddI4\n    PushVarLocI4 n\n    PushInt 7\n    PushInt 1\n    AddI4\n    Sub\n    Return\n",
+       {-2147483647 - 1, -1, 0, 2147483647}},
+      {".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    PushInt 9\n    StoVarLoc m\n    PushVarLocI4 m\n"
+       "    AddI4\n    Return\n",
+       {-2147483647 - 1, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushInt 5\n", {3}},
+      {sCoupe, {3}},
+      // (A push followed by a push then an addition five bytes on, where a
+      // constant and an operation would lie.)
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 n\n"
+       "    SubI4\n    AddI4\n    Return\n",
+       {-2147483647 - 1, 0, 5, 2147483647}},
+      {sTrois, {-2147483647 - 1, -1, 0, 2147483647}},
+      {sTrois, {4}, 3},
+      {sTrois, {4}, 4},
+      {sTrois, {4}, 5},
+      {sTrois, {4}, 6},
+      {sTrois, {4}, 7},
   };
   int nErreurs = 0;
   for (const auto& c : tabCas) {
@@ -972,7 +1011,7 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
           p, {n}, c.nLibres,
           {"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_Jump", "Inst_AddI4", "Inst_SubI4", "Inst_Add",
            "Inst_Sub", "Inst_Return", "Inst_AppelProcInterne", "Inst_NequI4_If", "Inst_BelowI4_If", "Inst_PushVarLoc",
-           "Inst_StoVarLoc", "Inst_Below_If", "Inst_Aequ_If"});
+           "Inst_StoVarLoc", "Inst_Below_If", "Inst_Aequ_If", "Inst_MulI4"});
       EXPECT_EQ(stRapide, stGestionnaires) << c.sCorps << " n = " << n;
       if (stGestionnaires.nErreur != 0) ++nErreurs;
     }
