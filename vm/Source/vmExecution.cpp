@@ -2388,6 +2388,37 @@ lPushVoid : {
     p = pc + 1;
     goto lAppelTenu;
   }
+  // The same block in the general instructions (the general push of the
+  // local, Add or Sub) where the local is a plain variable holding an I4 in
+  // place (type word 8 alone: its general push pushes the slot PushVarLocI4
+  // pushes): the argument is what the general operation gives two I4, an
+  // I4 when it fits, else an I8 (as VJ_LOCALE_PLUS_CONSTANTE writes it).
+  // (A block of its own after the typed one, whose road stays as it was.)
+  if (!VJ_MANQUE(21) && pSommet + 2 < pclLimite && VJ_EST(p, RAPIDE_PUSHVARLOC) && VJ_EST(p + 3, RAPIDE_PUSHINT) &&
+      VJ_EST(p + 9, RAPIDE_PUSHINT) && VJ_EST(p + 14, RAPIDE_APPELPROCINTERNE)) {
+    const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);
+    if (eSomme != RAPIDE_ADD && eSomme != RAPIDE_SUB) goto lVideSeul;
+    if (LitOperande<u16>(p + 1) != nLocaleLue) goto lVideSeul;
+    CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocaleLue);
+    if (pclVariable == nullptr || !bLocaleEntier4Directe(pclVariable)) goto lVideSeul;
+    i32 n;
+    std::memcpy(&n, pbyLocaleLue, sizeof n);
+    const i32 r = static_cast<i32>(LitOperande<u32>(p + 4));
+    const i64 nSomme = eSomme == RAPIDE_ADD ? i64{n} + r : i64{n} - r;
+    const bool bI4 = nSomme >= std::numeric_limits<i32>::min() && nSomme <= std::numeric_limits<i32>::max();
+    pSommet->clGetType().__Oublie();
+    pSommet->SetProprietaire(false);
+    pSommet[1].SetTypeSimple(bI4 ? 8 : 9, false);
+    ZeroValeur(&pSommet[1]);
+    if (bI4) pSommet[1].Ecrit<u64>(static_cast<u32>(nSomme));
+    else pSommet[1].Ecrit<i64>(nSomme);
+    pSommet[2].SetTypeSimple(8, false);
+    pSommet[2].Ecrit<u32>(LitOperande<u32>(p + 10));
+    pSommet += 3;
+    pc = p + 14;
+    p = pc + 1;
+    goto lAppelTenu;
+  }
 }
 lVideSeul:
   VJ_CORPS_PUSHVOID(lSuite);

@@ -842,6 +842,18 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       ".interne Trois\n.parametre a I4\n.parametre b I4\n.parametre c I4\n    PushVarLocI4 a\n    PushVarLocI4 b\n"
       "    AddI4\n    PushVarLocI4 c\n    SubI4\n    PushVarLocI4 c\n    PushVarLocI4 b\n    SubI4\n    Sub\n"
       "    Return\n";
+  const std::string sGeneralRecul =
+      ".parametre n I4\n    PushVarLoc n\n    PushInt 1\n    Below_If recursion\n    PushInt 7\n    Return\n"
+      "recursion:\n    PushVoid\n    PushVarLoc n\n    PushInt 1\n    Sub\n    PushInt 1\n"
+      "    AppelProcInterne w:-1 d:2\n    PushInt 1\n    Add\n    Return\n";
+  // F(n op k) for a procedure F of one parameter of type pszType that
+  // returns it, n read first by a test that goes on either way.
+  const auto sGeneralBord = [](const char* pszOperation, const char* pszConstante, const char* pszType) {
+    return std::string(".parametre n I4\n    PushVarLoc n\n    PushInt 0\n    Below_If suite\nsuite:\n"
+                       "    PushVoid\n    PushVarLoc n\n    PushInt ") +
+           pszConstante + "\n    " + pszOperation + "\n    PushInt 1\n    AppelProcInterne w:0 d:2\n    Return\n" +
+           ".interne F\n.parametre x " + pszType + "\n    PushVarLoc x\n    Return\n";
+  };
   // A push of a local, then a constant cut by the end of the code.
   char szPushInt[8];
   std::snprintf(szPushInt, sizeof szPushInt, "%02X",
@@ -995,6 +1007,25 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 n\n"
        "    SubI4\n    AddI4\n    Return\n",
        {-2147483647 - 1, 0, 5, 2147483647}},
+      // The call's block in the general instructions: n - 1 by the general
+      // push and Sub, down to 0, then 1 added on each return; a local plus
+      // a constant by the general Add or Sub into a parameter of 8 bytes
+      // and into an untyped one (which keeps the type it is given), at the
+      // edges of the 32-bit range (an I8 past them), the stack full or
+      // nearly at the block's pushes.
+      {sGeneralRecul, {0, 1, 2, 40}},
+      {sGeneralRecul, {12}, 4},
+      {sGeneralRecul, {12}, 5},
+      {sGeneralRecul, {12}, 6},
+      {sGeneralBord("Add", "2147483647", "I8"), {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {sGeneralBord("Sub", "-2147483648", "I8"), {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {sGeneralBord("Add", "-1", "50"), {-2147483647 - 1, 0, 2147483647}},
+      {sGeneralBord("Sub", "1", "50"), {-2147483647 - 1, 0, 2147483647}},
+      {sGeneralBord("Add", "2147483647", "50"), {-1, 1}},
+      {sGeneralBord("Add", "1", "I4"), {0, 2147483647}},
+      {sGeneralBord("Sub", "5", "50"), {7}, 2},
+      {sGeneralBord("Sub", "5", "50"), {7}, 3},
+      {sGeneralBord("Sub", "5", "50"), {7}, 4},
       {sTrois, {-2147483647 - 1, -1, 0, 2147483647}},
       {sTrois, {4}, 3},
       {sTrois, {4}, 4},
