@@ -2486,12 +2486,17 @@ lPushVarLocI4 : {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
+    // The kinds of each form, as bits (every kind lies below 64): one
+    // test tells a form's kind from the others.
+    static_assert(RAPIDE_NB <= 64);
+    constexpr u64 kGENRES_TEST = ((u64{1} << (RAPIDE_BEQUI4_IF + 1)) - (u64{1} << RAPIDE_EQUI4_IF)) |
+                                 ((u64{1} << (RAPIDE_BEQU_IF + 1)) - (u64{1} << RAPIDE_EQU_IF));
+    constexpr u64 kGENRES_SOMME = (u64{1} << RAPIDE_ADDI4) | (u64{1} << RAPIDE_SUBI4) | (u64{1} << RAPIDE_ADD) |
+                                  (u64{1} << RAPIDE_SUB);
     // The test against a constant, when it goes forward (an I4 compare-and-
     // branch, or the general one, which holds on two I4 as it does).
-    const unsigned int eTest = eSuite >= RAPIDE_EQU_IF && eSuite <= RAPIDE_BEQU_IF
-                                   ? eSuite - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF
-                                   : eSuite;
-    if (!VJ_MANQUE(12) && eTest >= RAPIDE_EQUI4_IF && eTest <= RAPIDE_BEQUI4_IF) {
+    if (((kGENRES_TEST >> eSuite) & 1) != 0 && !VJ_MANQUE(12)) {
+      const unsigned int eTest = eSuite >= RAPIDE_EQU_IF ? eSuite - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF : eSuite;
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       u8* const pcCible = bRelation(eTest, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
@@ -2503,8 +2508,7 @@ lPushVarLocI4 : {
     // A local plus or minus a constant: the I8 the I4 addition gives.
     // (VJ_EST_LOCALE_PLUS_CONSTANTE without its test of the PushInt, read
     // above.)
-    if ((eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_SUBI4 || eSuite == RAPIDE_ADD || eSuite == RAPIDE_SUB) &&
-        pSommet + 1 < pclLimite) {
+    if (((kGENRES_SOMME >> eSuite) & 1) != 0 && pSommet + 1 < pclLimite) {
       VJ_LOCALE_PLUS_CONSTANTE();
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes

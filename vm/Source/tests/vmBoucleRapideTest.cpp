@@ -993,15 +993,20 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       // product, a push, a store), and by a constant cut by the end of the
       // code; a procedure of three parameters whose body pushes each of
       // them in turn (n + n - 1, n - n + 1), the stack full or nearly at
-      // its pushes.
+      // its pushes. (3 n + 0 - (n - 8): every value reaches the result.)
       {".parametre n I4\n    PushVarLocI4 n\n    PushInt 3\n    MulI4\n    PushVarLocI4 n\n    PushVarLocI4 n\n"
-       "    SubI4\n    AddI4\n    PushVarLocI4 n\n    PushInt 7\n    PushInt 1\n    AddI4\n    Sub\n    Return\n",
+       "    SubI4\n    AddI4\n    PushVarLocI4 n\n    PushInt 7\n    PushInt 1\n    AddI4\n    Sub\n    Sub\n    Return\n",
        {-2147483647 - 1, -1, 0, 2147483647}},
       {".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    PushInt 9\n    StoVarLoc m\n    PushVarLocI4 m\n"
        "    AddI4\n    Return\n",
        {-2147483647 - 1, 0, 2147483647}},
       {".parametre n I4\n    PushVarLocI4 n\n    PushInt 5\n", {3}},
       {sCoupe, {3}},
+      // (A comparison with a constant that pushes a boolean, the I4 one and
+      // the general one: no test nor sum of the push's.)
+      {".parametre n I4\n    PushVarLocI4 n\n    PushInt 3\n    BelowI4\n    PushVarLocI4 n\n    PushInt 3\n"
+       "    Equ\n    Add\n    PushVarLocI4 n\n    Add\n    Return\n",
+       {-2147483647 - 1, 2, 3, 4, 2147483647}},
       // (A push followed by a push then an addition five bytes on, where a
       // constant and an operation would lie.)
       {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 n\n"
@@ -1042,7 +1047,7 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
           p, {n}, c.nLibres,
           {"Inst_PushInt", "Inst_PushVoid", "Inst_PushVarLocI4", "Inst_Jump", "Inst_AddI4", "Inst_SubI4", "Inst_Add",
            "Inst_Sub", "Inst_Return", "Inst_AppelProcInterne", "Inst_NequI4_If", "Inst_BelowI4_If", "Inst_PushVarLoc",
-           "Inst_StoVarLoc", "Inst_Below_If", "Inst_Aequ_If", "Inst_MulI4"});
+           "Inst_StoVarLoc", "Inst_Below_If", "Inst_Aequ_If", "Inst_MulI4", "Inst_BelowI4", "Inst_Equ"});
       EXPECT_EQ(stRapide, stGestionnaires) << c.sCorps << " n = " << n;
       if (stGestionnaires.nErreur != 0) ++nErreurs;
     }
