@@ -2506,8 +2506,8 @@ lPushVarLocI4 : {
       VJ_DRAPEAU_INSTRUCTION();
     }
     // A local plus or minus a constant: the I8 the I4 addition gives.
-    // (VJ_EST_LOCALE_PLUS_CONSTANTE without its test of the PushInt, read
-    // above.)
+    // (VJ_EST_LOCALE_PLUS_CONSTANTE's tests: the PushInt's read above, the
+    // operation's by its bit.)
     if (((kGENRES_SOMME >> eSuite) & 1) != 0 && pSommet + 1 < pclLimite) {
       VJ_LOCALE_PLUS_CONSTANTE();
       // A call's parameter: PushInt of the count, then the call of an
