@@ -339,6 +339,12 @@ class IQBContextExtended : public IQBContext {
   // record lies past the end of the file (nothing done). The date is not
   // used.
   static constexpr int kINFO_LIBERE_MARQUE = -3;
+  // The nInfo of bHRecordInfo that frees, as kINFO_LIBERE_MARQUE frees one,
+  // the marks of the *pnHeure records from llNumero on (the commit's run of
+  // adds), their locks given back together once their marks are freed;
+  // *pnHeure then the number of them the file reaches. The date is not
+  // used.
+  static constexpr int kINFO_LIBERE_MARQUES = -4;
   // The value of a composed key from its nNb components.
   virtual bool bHConstruitValCleEx(CAny* pclCle, const wchar_t* pszFichier, const wchar_t* pszRubrique, int nNb,
                                    const CAny* pclValeurs, int nOptions) = 0;  // 404

@@ -328,7 +328,7 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
       __xSynchroniseFichier(pszFichier);
       return true;
     }
-    if (nInfo == kINFO_LIBERE_MARQUE) {
+    if (nInfo == kINFO_LIBERE_MARQUE || nInfo == kINFO_LIBERE_MARQUES) {
       // The transaction component's commit: the mark freed in one call
       // where the question of the mark and bFreeTransactionRecord took two,
       // the file's access taken as the latter takes it (and left the last
@@ -337,24 +337,46 @@ bool CContext::bHRecordInfo(const wchar_t* pszFichier, long long llNumero, unsig
       pclAvant = m_clTableManager.pclGetLastUsedDataAccess();
       if (llNumero < 0) xThrowError(kCTXS_SOURCE, 83, kCTXS_NUMERO, std::to_wstring(llNumero).c_str());
       CTableAccess* pclTable = pcl->vxpclCheckCastToTableAccess();
-      int eAtteint = 1;
-      try {
-        pclTable->vxFreeTransactionRecord(llNumero, 0);
-      } catch (const CXException_EOF&) {
-        // Past the end, or a record cut by the end of the file, which is
-        // reported as before: the question of the mark tells them apart.
-        u16 nVersion = 0;
-        u32 nTemps = 0;
-        u8 nFlags = 0;
+      // Record n's, 1 when the file reaches it, -1 when it lies past the end.
+      const auto eLibere = [&](i64 n) {
         try {
-          pclTable->pclGetTable()->vxHRecordInfo(pclTable->_xllGetRealRecNum(llNumero), pcl, &nVersion, &nTemps,
-                                                 &nFlags, 0);
+          pclTable->vxFreeTransactionRecord(n, 0);
         } catch (const CXException_EOF&) {
-          eAtteint = -1;
+          // Past the end, or a record cut by the end of the file, which is
+          // reported as before: the question of the mark tells them apart.
+          u16 nVersion = 0;
+          u32 nTemps = 0;
+          u8 nFlags = 0;
+          try {
+            pclTable->pclGetTable()->vxHRecordInfo(pclTable->_xllGetRealRecNum(n), pcl, &nVersion, &nTemps, &nFlags,
+                                                   0);
+          } catch (const CXException_EOF&) {
+            return -1;
+          }
+          throw;
         }
-        if (eAtteint != -1) throw;
+        return 1;
+      };
+      if (nInfo == kINFO_LIBERE_MARQUE) {
+        const int eAtteint = eLibere(llNumero);
+        if (pnHeure != nullptr) *pnHeure = eAtteint;
+        return true;
       }
-      if (pnHeure != nullptr) *pnHeure = eAtteint;
+      // A run: its records together, as far as the file reaches them at
+      // once; any after those one by one, as their own calls.
+      const i64 nNombre = pnHeure != nullptr ? *pnHeure : 0;
+      if (llNumero < 1 || nNombre < 0)
+        xThrowError(kCTXS_SOURCE, 84, kCTXS_NUMERO, std::to_wstring(llNumero).c_str());
+      i64 nFaits = 0;
+      try {
+        nFaits = nNombre == 0 ? 0 : pclTable->vxFreeTransactionRecords(llNumero, nNombre);
+      } catch (const CXException_EOF&) {
+        nFaits = 0;
+      }
+      i64 nAtteints = nFaits;
+      for (i64 i = nFaits; i < nNombre; ++i)
+        if (eLibere(llNumero + i) == 1) ++nAtteints;
+      if (pnHeure != nullptr) *pnHeure = static_cast<int>(nAtteints);
       return true;
     }
     if (nInfo == kINFO_MARQUE_TRANSACTION) {

@@ -444,6 +444,10 @@ class CFileFic : public CQBFile {
   // zone held exclusive by this add (no other process can know it yet).
   int xeLockRecord(CDataAccess* pclAccess, i64 n, int eType, int eTrsType, bool bNouveau = false);
   void xUnlockRecord(CDataAccess* pclAccess, i64 n, int nMode);
+  // The locks of the access's context on the nNombre records from n given
+  // back as xUnlockRecord with DELETE_TRS, then DELETE_USER, gives them
+  // back record after record from the last (CLocks::xUserUnlockZonesTRS).
+  void xUnlockRecordsTRS(CDataAccess* pclAccess, i64 n, i64 nNombre);
   int eGetLockTypeOnRecord(CDataAccess* pclAccess, i64 n, int nMode) const;
   bool __bRecordInTransactionByTableAccess(CDataAccess* pclAccess, i64 n) const;
   // Whether a live transaction of another context or process holds record

@@ -655,6 +655,13 @@ void CFileFic::xUnlockRecord(CDataAccess* pclAccess, i64 n, int nMode) {
   });
 }
 
+void CFileFic::xUnlockRecordsTRS(CDataAccess* pclAccess, i64 n, i64 nNombre) {
+  if (nNombre <= 0) return;
+  RecAvecNumero(n, [&] {
+    m_clLocks.xUserUnlockZonesTRS(RecContexte(pclAccess), _oRecordNumber2RecordOffset(n), m_nS, nNombre);
+  });
+}
+
 int CFileFic::eGetLockTypeOnRecord(CDataAccess* pclAccess, i64 n, int nMode) const {
   return m_clLocks.eGetLockTypeOnZone(RecContexte(pclAccess), nullptr, _oRecordNumber2RecordOffset(n), m_nS, nMode);
 }

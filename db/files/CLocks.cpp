@@ -295,25 +295,81 @@ void CLocks::__RetireIntention(i64 X, u64 N, bool bGardeEcriture) {
   const bool bAvant = __bEnIntention(X - n, N);
   const bool bApres = __bEnIntention(X + n, N);
   if (m_pclRW == nullptr && !m_bMonoUser) {
-    // A write byte is taken before any byte goes, so that the zones stay
-    // held throughout: only a direct exclusive lock of another process,
-    // which gives way when it meets the intent byte, holds it meanwhile.
-    const auto PrendEcriture = [this](i64 o, unsigned int nPoint) {
-      for (int i = 0; i < 102; ++i) {
-        if (__bLock(o, 1)) return;
-        __Attente();
-      }
-      __xErreur(kLOCKS_ERR_CONFLIT, nPoint, fichiers::kViolationPartage);
-    };
-    if (bGardeEcriture && bAvant) PrendEcriture(X + m_nB + 2, 34);
+    if (bGardeEcriture && bAvant) __xPrendEcriture(X + m_nB + 2, 34);
     // The next zone begins its run now.
-    if (bApres) PrendEcriture(X + n + m_nB + 2, 35);
+    if (bApres) __xPrendEcriture(X + n + m_nB + 2, 35);
     const i64 nDebut = bAvant ? X - n + 2 : X + 1;
     const i64 nFin = bApres ? X + n : X + 1;
     __bUnlock(nDebut, static_cast<u64>(nFin - nDebut + 1));
     if (!bGardeEcriture && !bAvant) __bUnlock(X + m_nB + 2, 1);
   }
   m_tabIntentions.erase(X);
+}
+
+void CLocks::__xPrendEcriture(i64 o, unsigned int nPoint) {
+  // A write byte is taken before any byte goes, so that the zones stay
+  // held throughout: only a direct exclusive lock of another process,
+  // which gives way when it meets the intent byte, holds it meanwhile.
+  for (int i = 0; i < 102; ++i) {
+    if (__bLock(o, 1)) return;
+    __Attente();
+  }
+  __xErreur(kLOCKS_ERR_CONFLIT, nPoint, fichiers::kViolationPartage);
+}
+
+CLockDesc* CLocks::__pclIntentionTRSSeule(unsigned int nCtx, i64 X, u64 N) const {
+  if (!__bEnIntention(X, N)) return nullptr;
+  CLockDesc clCle(nullptr, nCtx, X, N, 0, 0);
+  clCle.m_byCompare = CLockDesc::COMPARE_CONTEXTE;
+  CLockDesc* pcl = m_clTable.pclFind(clCle);
+  if (pcl == nullptr || pcl->m_nOffset != X || pcl->m_nSize != N || pcl->nGetUserType() >= LT_W ||
+      pcl->nGetTrsType() != LT_W || pcl->nGetEffectiveType() != LT_W)
+    return nullptr;
+  return pcl;
+}
+
+void CLocks::xUserUnlockZonesTRS(unsigned int nCtx, i64 nOffset, u64 nSize, i64 nNombre) {
+  const i64 n = static_cast<i64>(nSize);
+  std::vector<CLockDesc*> tab;
+  for (i64 k = nNombre; k > 0;) {
+    // From the last zone back, the zones that follow each other held so.
+    tab.clear();
+    for (i64 j = k; j > 0; --j) {
+      CLockDesc* pcl = __pclIntentionTRSSeule(nCtx, nOffset + (j - 1) * n, nSize);
+      if (pcl == nullptr) break;
+      tab.push_back(pcl);
+    }
+    if (tab.size() < 2) {
+      const i64 X = nOffset + (k - 1) * n;
+      xUserUnlockZone(nCtx, X, nSize, DELETE_TRS);
+      xUserUnlockZone(nCtx, X, nSize, DELETE_USER);
+      --k;
+      continue;
+    }
+    // The zones from A to the last one, Y, leave their run at once: what
+    // their releases one after the other from Y back to A free, the bytes
+    // from A's intent byte (from the one after the zone before it, when
+    // that one stays in the run) to Y's (to the zone after it's, when that
+    // one stays and begins its run), and A's write byte when A began it.
+    const i64 Y = nOffset + (k - 1) * n;
+    const i64 A = Y - static_cast<i64>(tab.size() - 1) * n;
+    __SetProbe(tab.back()->m_pclAccess, nCtx, A, nSize, tab.back()->nGetUserType(), LT_W);
+    if (m_pclRW == nullptr && !m_bMonoUser) {
+      const bool bAvant = __bEnIntention(A - n, nSize);
+      const bool bApres = __bEnIntention(Y + n, nSize);
+      if (bApres) __xPrendEcriture(Y + n + m_nB + 2, 35);
+      const i64 nDebut = bAvant ? A - n + 2 : A + 1;
+      const i64 nFin = bApres ? Y + n : Y + 1;
+      __bUnlock(nDebut, static_cast<u64>(nFin - nDebut + 1));
+      if (!bAvant) __bUnlock(A + m_nB + 2, 1);
+    }
+    for (CLockDesc* pcl : tab) {
+      m_tabIntentions.erase(pcl->m_nOffset);
+      m_clTable.bRemove(pcl);
+      pcl->dwRelease();
+    }
+    k -= static_cast<i64>(tab.size());
+  }
 }
 
 bool CLocks::_bSetShareLock() {

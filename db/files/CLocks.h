@@ -221,6 +221,15 @@ class CLocks : public CLocksE {
   int xeUserLockZone(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize, int eType, int eTrsType,
                      bool bInconnue = false);
   void xUserUnlockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int nMode);
+  // The locks of ctx on nNombre zones of nSize bytes that follow each other
+  // from nOffset, given back as xUserUnlockZone with DELETE_TRS, then with
+  // DELETE_USER, gives them back zone after zone from the last to the
+  // first: the process holds the same after. Zones held by a transaction's
+  // W lock alone, in a run of intent bytes, go together: their bytes in one
+  // call, with the write byte of the run's first when it is among them (and
+  // the write byte first taken of the zone after them when it then begins a
+  // run); any other zone goes by itself. The records a commit frees.
+  void xUserUnlockZonesTRS(unsigned int nCtx, i64 nOffset, u64 nSize, i64 nNombre);
   void xRemoveTRSLockOnFileLocked(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize);
   bool bZoneLocked(unsigned int nCtx, i64 nOffset, u64 nSize, int nFlag) const;
   bool bZoneLockedTRS(unsigned int nCtx, i64 nOffset, u64 nSize) const;
@@ -292,6 +301,12 @@ class CLocks : public CLocksE {
   // and its write byte is held after (bGardeEcriture) or freed. Under a
   // file lock that covers the zones only the record of the runs changes.
   void __RetireIntention(i64 X, u64 N, bool bGardeEcriture);
+  // The description of ctx on the zone when it is a transaction's W lock
+  // alone held by its intent byte, else null.
+  CLockDesc* __pclIntentionTRSSeule(unsigned int nCtx, i64 X, u64 N) const;
+  // The write byte at o taken, waiting for a direct exclusive locker of
+  // another process to give way; the conflict error (point nPoint) after.
+  void __xPrendEcriture(i64 o, unsigned int nPoint);
   // ---- The bytes between the header zone's intent byte and its write
   // byte, [Z + 2, Z + B + 2): the intent bytes of every other zone and the
   // mirror of the bytes below the header. The process's holdings there are

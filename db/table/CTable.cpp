@@ -1,5 +1,6 @@
 #include "db/table/CTable.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cstdlib>
 #include <string>
@@ -336,6 +337,18 @@ i64 CTable::xHMigreCleComposeeReliee(CDataAccess*, const CItem*, const wchar_t*,
   xThrowError(26, 62, kQB_ERREUR_GPF);
 }
 void CTable::xHEcrit(CDataAccess*, i64, u64) { xThrowError(26, 60, kQB_ERREUR_GPF); }
+
+i64 CTable::vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombre, u64 nOptions) {
+  for (i64 i = 0; i < nNombre; ++i) {
+    try {
+      vxFreeTransactionRecord(pclAccess, n + i, nOptions);
+    } catch (const CXException_EOF&) {
+      if (i == 0) throw;
+      return i;
+    }
+  }
+  return std::max<i64>(nNombre, 0);
+}
 
 void CTable::vxLinkedOperation(CDataAccess* pclAccess, int eOperation, i64 n, CLinkedRecord* /*pclLinked*/,
                                u64 nOptions) {

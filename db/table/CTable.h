@@ -390,6 +390,12 @@ class CTable : public CTableE {
   // Frees record n, or every record of the calling context, that a
   // transaction left marked; nothing in a kind without transactions.
   virtual void vxFreeTransactionRecord(CDataAccess* /*pclAccess*/, i64 /*n*/, u64 /*nOptions*/) {}
+  // Frees the nNombre records from n as as many calls of
+  // vxFreeTransactionRecord would (a commit's run of adds), and gives the
+  // number of them done: a record past the end of the file stops it, with
+  // the error of its own call when it is the first (the caller takes the
+  // others past it on one by one).
+  virtual i64 vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombre, u64 nOptions);
   virtual void vxFreeAllTransactionRecord(CDataAccess* /*pclAccess*/, u64 /*nOptions*/) {}
   // Frees memo block o of memo index nIndice that a transaction left behind
   // for record n, unless record n names it again or its header names

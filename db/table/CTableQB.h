@@ -792,6 +792,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Frees record n that a transaction left marked (a deleted one joins
   // the deleted chain) and releases its transaction and user locks.
   void vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 nOptions) override;
+  // The same for nNombre records from n under one critical section: each
+  // record's mark freed as above, then the locks of the records done given
+  // back together (CFileFic::xUnlockRecordsTRS), which a run of adds held
+  // in one run of intent bytes gives back in one or two calls.
+  i64 vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombre, u64 nOptions) override;
   void vxFreeTransactionMemo(CDataAccess* pclAccess, i64 n, u32 nIndice, i64 o) override;
   // Frees every record the calling context's transaction left marked.
   void vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 nOptions) override;

@@ -25,6 +25,7 @@
 #include "include/IQBTransaction.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj {
 
@@ -302,6 +303,51 @@ void CTableQB::vxFreeTransactionRecord(CDataAccess* pclAccess, i64 n, u64 /*nOpt
     throw;
   }
   if (bAjout) m_pclFic->xEndAdding(pclAccess);
+}
+
+i64 CTableQB::vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombre, u64 nOptions) {
+  CSectionTable cs(this);
+  // The records whose marks are freed and whose locks are still held:
+  // from nDebut to n + i. Each mark goes under its record's lock, as
+  // before; the locks go together once their marks are on their way (the
+  // records are held the longer for it, never the shorter).
+  i64 nDebut = n;
+  i64 i = 0;
+  const auto Rend = [&] {
+    m_pclFic->xUnlockRecordsTRS(pclAccess, nDebut, n + i - nDebut);
+    nDebut = n + i;
+  };
+  try {
+    for (; i < nNombre; ++i) {
+      STTQBERecord clEnr;
+      try {
+        clEnr.Prend(m_pclFic->__xReadRecord(pclAccess, n + i, nullptr,
+                                            kOPT_LECTURE_TRANSACTION | CFileFic::kOPT_LECTURE_TENUE));
+      } catch (const CXException_EOF&) {
+        if (i == 0) throw;
+        break;
+      }
+      const bool bMarque = clEnr.p->bIsInTransaction() && !m_pclFic->bRecordHeldByAnother(pclAccess, n + i);
+      if (bMarque && clEnr.p->bIsDeleted()) {
+        // A deleted record joins the chain under the header zone's lock:
+        // by itself, as the call of one record frees it.
+        clEnr.Prend(nullptr);
+        Rend();
+        vxFreeTransactionRecord(pclAccess, n + i, nOptions);
+        nDebut = n + i + 1;
+        continue;
+      }
+      if (bMarque) m_pclFic->xFreeTransactionRecord(pclAccess, clEnr.p);
+    }
+  } catch (...) {
+    // The records whose marks went are given back; the one that failed
+    // and those after it keep their locks, as the call of one record
+    // leaves them.
+    TQBESansErreur([&] { Rend(); });
+    throw;
+  }
+  Rend();
+  return i;
 }
 
 void CTableQB::vxFreeAllTransactionRecord(CDataAccess* pclAccess, u64 /*nOptions*/) {

@@ -148,6 +148,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   // n (0: the current record, 70403 when there is none), or of every record
   // still marked.
   void vxFreeTransactionRecord(i64 n, u64 nOptions);
+  // Of the nNombre records from n (n at least 1), as CTable's
+  // vxFreeTransactionRecords: the number of them done.
+  i64 vxFreeTransactionRecords(i64 n, i64 nNombre);
   // Frees block o of memo index nIndice of record n, left by a transaction
   // that ended, unless record n names it again or another owns it.
   void vxFreeTransactionMemo(i64 n, u32 nIndice, i64 o);

@@ -23,6 +23,13 @@ void CTableAccess::vxFreeTransactionRecord(i64 n, u64 nOptions) {
   m_pclTable->vxFreeTransactionRecord(this, n, nOptions);
 }
 
+i64 CTableAccess::vxFreeTransactionRecords(i64 n, i64 nNombre) {
+  CDataAccess::CSection cs(this);
+  if (m_pclTable == nullptr) xThrowError(kTAT_SOURCE, 5, kQB_ERREUR_GPF);
+  if (n <= 0) xThrowError(kTAT_SOURCE, 6, kQB_ERREUR_GPF);
+  return m_pclTable->vxFreeTransactionRecords(this, n, nNombre, 0);
+}
+
 void CTableAccess::vxFreeTransactionMemo(i64 n, u32 nIndice, i64 o) {
   CDataAccess::CSection cs(this);
   if (m_pclTable == nullptr) xThrowError(kTAT_SOURCE, 4, kQB_ERREUR_GPF);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <cwchar>
@@ -403,15 +404,24 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
     st.nSequence = m_nSequence;
     st.eOperation = static_cast<u8>(eOperation);
     st.llEnregistrement = llRecord;
-    st.sFichier = pszFichier != nullptr ? pszFichier : L"";
+    const wchar_t* pszNom = pszFichier != nullptr ? pszFichier : L"";
     // An add without before-images is what a slot's entry says.
     const bool bAjout =
         st.eOperation == kTRS_AJOUT && st.tabImage.empty() && st.tabNulls.empty() && st.tabMemos.empty();
-    STAjoutsFichier& stAjouts = m_tabAjouts[st.sFichier];
+    // The file's name as the table of series keeps it (the open series'
+    // file, which a loop of adds names again, found without a new name).
+    const std::wstring* psNom = m_psOuverte;
+    STAjoutsFichier* pstAjouts = m_pstOuverte;
+    if (psNom == nullptr || psNom->compare(pszNom) != 0) {
+      const auto it = m_tabAjouts.try_emplace(std::wstring(pszNom)).first;
+      psNom = &it->first;
+      pstAjouts = &it->second;
+    }
+    STAjoutsFichier& stAjouts = *pstAjouts;
     std::vector<STRendue> tabRendues;
     const auto Touche = [&] {
       m_bAValider = true;
-      m_tabTouches.push_back(STTouche{st.sFichier, llRecord, st.eOperation});
+      m_tabTouches.push_back(STTouche{psNom, llRecord, st.eOperation});
       if (st.eOperation == kTRS_AJOUT) m_pstAjout = &stAjouts;
     };
     if (bAjout && &stAjouts == m_pstOuverte) {
@@ -422,7 +432,7 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
         // Its entry is on disk. The free slots before it are numbers
         // another writer took: given back first.
         const auto nCase = static_cast<std::size_t>(i);
-        s_RendCases(st.sFichier, stAjouts, 0, nCase, &tabRendues);
+        s_RendCases(*psNom, stAjouts, 0, nCase, &tabRendues);
         __xEcritRenduesSynchro(tabRendues);
         se.tabEtats[nCase] = CASE_PRISE;
         --se.nLibres;
@@ -441,12 +451,13 @@ bool CQBTransaction::vbRegisterOperation(int eOperation, const wchar_t* pszFichi
     // taken later than this write yet read before it, go first.
     __FermeSerie(&tabRendues);
     if (bAjout && (nOptions & IQBTransaction::kAJOUT_EN_FIN) != 0 && stAjouts.bAjoutValide &&
-        __xbOuvreSerie(st.sFichier, stAjouts, llRecord, &tabRendues)) {
+        __xbOuvreSerie(*psNom, stAjouts, llRecord, &tabRendues)) {
       m_pstOuverte = &stAjouts;
-      m_psOuverte = &m_tabAjouts.find(st.sFichier)->first;
+      m_psOuverte = psNom;
       Touche();
       return;
     }
+    st.sFichier = *psNom;
     const std::vector<u8> tab = trs::tabEcritEntree(st);
     __xEcritEntrees(tabRendues, tab);
     m_oDerniere = m_oFin;
@@ -685,7 +696,7 @@ bool CQBTransaction::__xbExiste(IQBContextExtended* piContexte, const std::wstri
   return true;
 }
 
-std::vector<std::size_t> CQBTransaction::s_tabOrdreLiberation(const std::vector<trs::STEntreeTrs>& tab) {
+std::vector<CQBTransaction::STSuite> CQBTransaction::s_tabSuitesLiberation(const std::vector<trs::STEntreeTrs>& tab) {
   // The records written otherwise than by an add: one of them deleted
   // joins the file's chain of deleted records as its mark goes, in the
   // order of the entries, which stays.
@@ -696,8 +707,7 @@ std::vector<std::size_t> CQBTransaction::s_tabOrdreLiberation(const std::vector<
     return st.eOperation == kTRS_AJOUT &&
            (setAutres.empty() || setAutres.count({st.sFichier, st.llEnregistrement}) == 0);
   };
-  std::vector<std::size_t> tabOrdre;
-  tabOrdre.reserve(tab.size());
+  std::vector<STSuite> tabSuites;
   for (std::size_t i = 0; i < tab.size();) {
     std::size_t j = i + 1;
     if (bAjoutSeul(tab[i])) {
@@ -705,12 +715,20 @@ std::vector<std::size_t> CQBTransaction::s_tabOrdreLiberation(const std::vector<
              tab[j].sFichier == tab[i].sFichier)
         ++j;
     }
-    // A run of adds at numbers that follow each other goes from its last
-    // record back to its first: each record's lock is then the last of the
-    // run of the transaction's locks, which gives it back in one call.
-    for (std::size_t k = j; k > i; --k) tabOrdre.push_back(k - 1);
+    tabSuites.push_back(STSuite{i, j - i});
     i = j;
   }
+  return tabSuites;
+}
+
+std::vector<std::size_t> CQBTransaction::s_tabOrdreLiberation(const std::vector<trs::STEntreeTrs>& tab) {
+  std::vector<std::size_t> tabOrdre;
+  tabOrdre.reserve(tab.size());
+  // A run of adds at numbers that follow each other goes from its last
+  // record back to its first: each record's lock is then the last of the
+  // run of the transaction's locks, which gives it back in one call.
+  for (const STSuite& st : s_tabSuitesLiberation(tab))
+    for (std::size_t k = st.nPremiere + st.nNombre; k > st.nPremiere; --k) tabOrdre.push_back(k - 1);
   return tabOrdre;
 }
 
@@ -724,19 +742,35 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
   const bool bAvant = m_bRejeu;
   m_bRejeu = true;
   try {
-    for (const std::size_t i : s_tabOrdreLiberation(tab)) {
+    const auto Libere = [&](std::size_t i) {
       const trs::STEntreeTrs& st = tab[i];
-      if (psFichier == nullptr || *psFichier != st.sFichier) {
-        psFichier = &st.sFichier;
-        nRang = tabRangs.try_emplace(st.sFichier, tabRangs.size()).first->second;
-      }
-      if (!setFaits.insert({nRang, st.llEnregistrement}).second) continue;
+      if (!setFaits.insert({nRang, st.llEnregistrement}).second) return;
       // A number the file no longer reaches (an add cut before it grew the
       // file, or lost with its unsynced end) has no mark to free: the
       // engine says so (-1) and frees nothing.
       int eAtteint = 0;
       if (!piContexte->bHRecordInfo(st.sFichier.c_str(), st.llEnregistrement, nullptr, &eAtteint,
                                     IQBContextExtended::kINFO_LIBERE_MARQUE))
+        __xErreurMoteur(piContexte, st.sFichier, st.llEnregistrement);
+    };
+    for (const STSuite& stSuite : s_tabSuitesLiberation(tab)) {
+      const trs::STEntreeTrs& st = tab[stSuite.nPremiere];
+      if (psFichier == nullptr || *psFichier != st.sFichier) {
+        psFichier = &st.sFichier;
+        nRang = tabRangs.try_emplace(st.sFichier, tabRangs.size()).first->second;
+      }
+      if (stSuite.nNombre == 1 || stSuite.nNombre > static_cast<std::size_t>(INT32_MAX)) {
+        for (std::size_t k = stSuite.nPremiere + stSuite.nNombre; k > stSuite.nPremiere; --k) Libere(k - 1);
+        continue;
+      }
+      // A run of adds: in one call, its records' locks given back together
+      // once their marks are freed (a number the file no longer reaches, as
+      // above, frees nothing). Its records are no other entry's (a run
+      // holds the records written by their adds alone), so that none of
+      // them is freed twice (which would only find no mark and no lock).
+      int nNombre = static_cast<int>(stSuite.nNombre);
+      if (!piContexte->bHRecordInfo(st.sFichier.c_str(), st.llEnregistrement, nullptr, &nNombre,
+                                    IQBContextExtended::kINFO_LIBERE_MARQUES))
         __xErreurMoteur(piContexte, st.sFichier, st.llEnregistrement);
     }
   } catch (...) {
@@ -775,7 +809,7 @@ void CQBTransaction::__xValide() {
   tab.reserve(m_tabTouches.size());
   for (const STTouche& stTouche : m_tabTouches) {
     trs::STEntreeTrs st;
-    st.sFichier = stTouche.sFichier;
+    st.sFichier = *stTouche.psFichier;
     st.llEnregistrement = stTouche.llEnregistrement;
     st.eOperation = stTouche.eOperation;
     tab.push_back(std::move(st));

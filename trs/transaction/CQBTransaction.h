@@ -127,6 +127,14 @@ class CQBTransaction final : public IQBTransaction {
   // follow each other (none of them written otherwise in tab), taken from
   // its last record back to its first.
   static std::vector<std::size_t> s_tabOrdreLiberation(const std::vector<trs::STEntreeTrs>& tab);
+  // The same order in runs, each given by its first entry and its length:
+  // a run of adds as above, whose records the commit frees in one call
+  // (their locks given back together), or one entry alone.
+  struct STSuite {
+    std::size_t nPremiere = 0;
+    std::size_t nNombre = 0;
+  };
+  static std::vector<STSuite> s_tabSuitesLiberation(const std::vector<trs::STEntreeTrs>& tab);
 
  private:
   // The steps below throw the component's error.
@@ -224,7 +232,7 @@ class CQBTransaction final : public IQBTransaction {
   trs::STEntreeTrs m_stImages;        // the before-images given for the next registration
   // A record to free at the end, with the operation that touched it.
   struct STTouche {
-    std::wstring sFichier;
+    const std::wstring* psFichier;  // the key of m_tabAjouts, which lives as long
     i64 llEnregistrement;
     u8 eOperation;
   };

@@ -252,6 +252,62 @@ TEST_F(SeriesAjouts, TheCommitsQuestionFreesTheMarkWhereTheFileReachesTheRecord)
   EXPECT_EQ(sEnregistrement(ctx(), 2), "2:B:");
 }
 
+// The commit's question over a run of adds frees the marks of the records
+// the file reaches among them, as the question of each one does, says how
+// many it reached, and gives their locks back: another context of the
+// process locks a record freed at once, not one still held.
+TEST_F(SeriesAjouts, TheCommitsQuestionOverARunFreesTheMarksOfTheRecordsTheFileReaches) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  for (const char* psz : {"A", "B", "C"}) ASSERT_TRUE(bAjoute(ctx(), 0, psz)) << nErreur();
+  ASSERT_TRUE(ctx().bHTransactionDebut(sTrs().c_str(), nullptr, nullptr)) << nErreur();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(bAjoute(ctx(), 0, "N" + std::to_string(4 + i))) << nErreur();
+  ASSERT_TRUE(bChange(ctx(), 2, "B2")) << nErreur();
+  CContext& clAutre = *pclNouveauContexte(L"a.vjd", 2);
+  struct STCas {
+    i64 n;
+    int nNombre;
+    bool bReussi;
+    int nAtteints;
+    std::vector<i64> tabLibres;  // the records whose marks it freed
+  };
+  std::set<i64> setLibres;
+  for (const STCas& c : {STCas{4, 3, true, 3, {4, 5, 6}}, STCas{5, 1, true, 1, {}}, STCas{8, 1, true, 1, {8}},
+                         STCas{9, 0, true, 0, {}}, STCas{1, 2, true, 2, {2}}, STCas{2, 2, true, 2, {}},
+                         STCas{11, 6, true, 3, {11, 12, 13}}, STCas{40, 3, true, 0, {}},
+                         STCas{0, 2, false, 2, {}}, STCas{7, -1, false, -1, {}}}) {
+    SCOPED_TRACE(std::to_string(c.n) + " " + std::to_string(c.nNombre));
+    int nNombre = c.nNombre;
+    EXPECT_EQ(ctx().bHRecordInfo(L"Client", c.n, nullptr, &nNombre, IQBContextExtended::kINFO_LIBERE_MARQUES),
+              c.bReussi);
+    EXPECT_EQ(nNombre, c.nAtteints);
+    if (!c.bReussi) {
+      EXPECT_EQ(nErreurLevee(), 72304u);
+      ctx().__SetAllErrorTested();
+    }
+    setLibres.insert(c.tabLibres.begin(), c.tabLibres.end());
+    for (i64 n = 2; n <= 13; ++n) {
+      // Record 3 is not the transaction's.
+      const bool bLibre = setLibres.count(n) != 0;
+      EXPECT_EQ(nMarque(ctx(), n), bLibre || n == 3 ? 0 : 1) << n;
+      // Freed: another context of the process locks it at once.
+      if (!bLibre) continue;
+      EXPECT_TRUE(clAutre.bHBloqueNumEnr(L"Client", n, 0x10))
+          << n << " " << clAutre.pclGetContextError()->nGetUserErrorCode();
+      EXPECT_TRUE(clAutre.bHDebloqueNumEnr(L"Client", n)) << n;
+    }
+  }
+  // Still held by the transaction: refused to the other context.
+  EXPECT_FALSE(clAutre.bHBloqueNumEnr(L"Client", 7, 0x10));
+  clAutre.__SetAllErrorTested();
+  ASSERT_TRUE(ctx().bHTransactionFin(nullptr)) << nErreur();
+  for (i64 n = 1; n <= 13; ++n) EXPECT_EQ(nMarque(ctx(), n), 0) << n;
+  EXPECT_EQ(sEnregistrement(ctx(), 2), "2:B2:");
+  EXPECT_EQ(sEnregistrement(ctx(), 7), "7:N7:");
+  EXPECT_EQ(sEnregistrement(ctx(), 13), "13:N13:");
+  EXPECT_TRUE(clAutre.bHBloqueNumEnr(L"Client", 7, 0x10)) << clAutre.pclGetContextError()->nGetUserErrorCode();
+  EXPECT_TRUE(clAutre.bHFerme(L"*"));
+}
+
 // The write calls made to the table's data file while a scope lives.
 class CEcrituresDonnees final : public IObservateurDisque {
  public:

@@ -987,4 +987,92 @@ TEST_F(VerrousAjoutes, ARunGivenBackFromItsLastRecordLeavesWhatTheFirstRecordsRo
   EXPECT_FALSE(tabParAvant.empty());
 }
 
+// A commit's records given back together (xUserUnlockZonesTRS) leave what
+// their releases one by one from the last to the first leave: the system's
+// lock list, the lock table and every zone's lock types, over a table of
+// runs and of locks of other kinds among and around them.
+TEST_F(VerrousAjoutes, RecordsGivenBackTogetherLeaveWhatTheirReleasesOneByOneLeave) {
+  const i64 oAvant = o[0] - n;
+  struct STCas {
+    const char* pszCas;
+    std::vector<int> tabAjouts;  // the records of the transaction
+    int iDebut;                  // the records given back: iDebut to iFin
+    int iFin;
+    bool bUtilisateur;  // a W lock of the context's own over record 2
+    bool bAutres;       // another context's locks before and on the run, the header zone's reader
+    int eUser = CLocksE::LT_NONE;  // the user lock each add takes with the transaction's (the engine's add: none)
+  };
+  const std::vector<STCas> tabCas = {
+      {"a whole run", {0, 1, 2, 3, 4}, 0, 4, false, false},
+      {"its middle", {0, 1, 2, 3, 4}, 1, 3, false, false},
+      {"its head", {0, 1, 2, 3, 4}, 0, 2, false, false},
+      {"its tail", {0, 1, 2, 3, 4}, 2, 4, false, false},
+      {"one record", {0, 1, 2, 3, 4}, 2, 2, false, false},
+      {"a lock of the context's own over one", {0, 1, 2, 3, 4}, 0, 4, true, false},
+      {"a record not the transaction's", {0, 1, 3, 4}, 0, 4, false, false},
+      {"locks of another context", {0, 1, 2, 3}, 0, 3, false, true},
+      {"past the run", {1, 2}, 0, 4, false, true},
+      {"adds with a user lock each", {0, 1, 2, 3, 4}, 1, 4, false, false, CLocksE::LT_W},
+  };
+  struct STEtat {
+    std::set<std::string> tabSysteme;
+    std::size_t nZones = 0;
+    std::vector<int> tabTypes;
+  };
+  const auto Etat = [&](const STCas& c, bool bEnsemble) {
+    for (int i : c.tabAjouts)
+      EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, o[i], N, c.eUser, CLocksE::LT_W, true); }), 0u);
+    if (c.bUtilisateur) EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, o[2], N, CLocksE::LT_W, 0); }), 0u);
+    if (c.bAutres) {
+      EXPECT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clB, 2, oAvant, N, CLocksE::LT_W, 0); }), 0u);
+      EXPECT_EQ(nErreurDe([&] { L->xLockZone(2, o[2], N, CLocksE::LT_PARTAGE, 0); }), 0u);
+      EXPECT_EQ(nErreurDe([&] { L->xUserLockFileZoneW(&m_clB, 2, CLocksE::LT_PARTAGE); }), 0u);
+    }
+    if (bEnsemble) {
+      EXPECT_EQ(nErreurDe([&] { L->xUserUnlockZonesTRS(1, o[c.iDebut], N, c.iFin - c.iDebut + 1); }), 0u);
+    } else {
+      for (int i = c.iFin; i >= c.iDebut; --i) {
+        L->xUserUnlockZone(1, o[i], N, CLocksE::DELETE_TRS);
+        L->xUserUnlockZone(1, o[i], N, CLocksE::DELETE_USER);
+      }
+    }
+    STEtat st;
+    st.tabSysteme = tabVerrousSysteme(Chemin());
+    st.nZones = L->nGetNbZoneLocks();
+    for (unsigned int nCtx : {1u, 2u})
+      for (const i64 oi : {oAvant, o[0], o[1], o[2], o[3], o[4]})
+        for (int eMode : {CLocksE::GETLOCK_USER, CLocksE::GETLOCK_TRS})
+          st.tabTypes.push_back(L->eGetLockTypeOnZone(nCtx, nullptr, oi, N, eMode));
+    // The records given back are free for another process, the others of
+    // the transaction held (but the one another context reads, which a W
+    // lock would wait for).
+    std::vector<int> tabTenus;
+    std::vector<int> tabLibres;
+    for (int i = 0; i < 5; ++i) {
+      const bool bAjoute = std::find(c.tabAjouts.begin(), c.tabAjouts.end(), i) != c.tabAjouts.end();
+      const bool bRendu = i >= c.iDebut && i <= c.iFin;
+      if (bAjoute && !bRendu)
+        tabTenus.push_back(i);
+      else if (!(c.bAutres && i == 2))
+        tabLibres.push_back(i);
+    }
+    EXPECT_EQ(nAutreProcessus(tabTenus, tabLibres), 0) << (bEnsemble ? "together" : "one by one");
+    if (c.bAutres) {
+      L->xUnlockZone(2, o[2], N, CLocksE::LT_PARTAGE);
+      L->xUserUnlockFileZoneW(&m_clB, 2, CLocksE::LT_PARTAGE);
+    }
+    L->xDeleteAllLocks();
+    EXPECT_EQ(nVerrous(), 0);
+    return st;
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(c.pszCas);
+    const STEtat stUnParUn = Etat(c, false);
+    const STEtat stEnsemble = Etat(c, true);
+    EXPECT_EQ(stEnsemble.tabSysteme, stUnParUn.tabSysteme);
+    EXPECT_EQ(stEnsemble.nZones, stUnParUn.nZones);
+    EXPECT_EQ(stEnsemble.tabTypes, stUnParUn.tabTypes);
+  }
+}
+
 }  // namespace vj::test
