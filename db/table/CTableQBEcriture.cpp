@@ -318,11 +318,12 @@ i64 CTableQB::vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombr
     nDebut = n + i;
   };
   try {
+    // One record object read again for each record (each read fills it whole).
+    STTQBERecord clEnr(nullptr);
+    clEnr.Prend(m_pclFic->xpclCreateNewRecord());
     for (; i < nNombre; ++i) {
-      STTQBERecord clEnr;
       try {
-        clEnr.Prend(m_pclFic->__xReadRecord(pclAccess, n + i, nullptr,
-                                            kOPT_LECTURE_TRANSACTION | CFileFic::kOPT_LECTURE_TENUE));
+        m_pclFic->__xReadRecord(pclAccess, n + i, clEnr.p, kOPT_LECTURE_TRANSACTION | CFileFic::kOPT_LECTURE_TENUE);
       } catch (const CXException_EOF&) {
         if (i == 0) throw;
         break;
@@ -331,7 +332,6 @@ i64 CTableQB::vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombr
       if (bMarque && clEnr.p->bIsDeleted()) {
         // A deleted record joins the chain under the header zone's lock:
         // by itself, as the call of one record frees it.
-        clEnr.Prend(nullptr);
         Rend();
         vxFreeTransactionRecord(pclAccess, n + i, nOptions);
         nDebut = n + i + 1;
