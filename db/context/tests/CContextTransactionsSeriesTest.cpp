@@ -262,6 +262,8 @@ TEST_F(SeriesAjouts, TheCommitsQuestionOverARunFreesTheMarksOfTheRecordsTheFileR
   ASSERT_TRUE(ctx().bHTransactionDebut(sTrs().c_str(), nullptr, nullptr)) << nErreur();
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(bAjoute(ctx(), 0, "N" + std::to_string(4 + i))) << nErreur();
   ASSERT_TRUE(bChange(ctx(), 2, "B2")) << nErreur();
+  // One of the run deleted: freed by itself, it joins the deleted chain.
+  ASSERT_TRUE(ctx().bHSupprime(L"Client", 12)) << nErreur();
   CContext& clAutre = *pclNouveauContexte(L"a.vjd", 2);
   struct STCas {
     i64 n;
@@ -304,6 +306,11 @@ TEST_F(SeriesAjouts, TheCommitsQuestionOverARunFreesTheMarksOfTheRecordsTheFileR
   EXPECT_EQ(sEnregistrement(ctx(), 2), "2:B2:");
   EXPECT_EQ(sEnregistrement(ctx(), 7), "7:N7:");
   EXPECT_EQ(sEnregistrement(ctx(), 13), "13:N13:");
+  EXPECT_EQ(sEnregistrement(ctx(), 12), "deleted");
+  // The next add takes the deleted place.
+  ASSERT_TRUE(bAjoute(ctx(), 0, "Z")) << nErreur();
+  EXPECT_NE(sEnregistrement(ctx(), 12), "deleted");
+  EXPECT_EQ(nMarque(ctx(), 14), -1);
   EXPECT_TRUE(clAutre.bHBloqueNumEnr(L"Client", 7, 0x10)) << clAutre.pclGetContextError()->nGetUserErrorCode();
   EXPECT_TRUE(clAutre.bHFerme(L"*"));
 }
