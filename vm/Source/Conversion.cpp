@@ -211,16 +211,19 @@ int nTexteSource(const void* p, u16 n, STTexte& st, int nTailleDuree) {
   wchar_t* psz = st.szTampon;
   constexpr int kTaille = 100;
   psz[0] = 0;
+  // The integers in decimal, a minus sign before the negative ones, as the
+  // C library's %d, %u, %lld and %llu write them (a string built from a
+  // number, as a loop of adds makes its keys, pays no formatting call).
   switch (n) {
-    case KLT_BOOL: std::swprintf(psz, kTaille, L"%d", Lit<u32>(p) != 0 ? 1 : 0); break;
-    case KLT_UI1: std::swprintf(psz, kTaille, L"%d", int{Lit<u8>(p)}); break;
-    case KLT_UI2: std::swprintf(psz, kTaille, L"%d", int{Lit<u16>(p)}); break;
-    case KLT_I1: std::swprintf(psz, kTaille, L"%d", int{Lit<i8>(p)}); break;
-    case KLT_I2: std::swprintf(psz, kTaille, L"%d", int{Lit<i16>(p)}); break;
-    case KLT_I4: case KLT_UIX: case KLT_HWND: std::swprintf(psz, kTaille, L"%d", Lit<i32>(p)); break;
-    case KLT_UI4: std::swprintf(psz, kTaille, L"%u", Lit<u32>(p)); break;
-    case KLT_I8: std::swprintf(psz, kTaille, L"%lld", static_cast<long long>(Lit<i64>(p))); break;
-    case KLT_UI8: std::swprintf(psz, kTaille, L"%llu", static_cast<unsigned long long>(Lit<u64>(p))); break;
+    case KLT_BOOL: i64tow(Lit<u32>(p) != 0 ? 1 : 0, psz, 10); break;
+    case KLT_UI1: i64tow(Lit<u8>(p), psz, 10); break;
+    case KLT_UI2: i64tow(Lit<u16>(p), psz, 10); break;
+    case KLT_I1: i64tow(Lit<i8>(p), psz, 10); break;
+    case KLT_I2: i64tow(Lit<i16>(p), psz, 10); break;
+    case KLT_I4: case KLT_UIX: case KLT_HWND: i64tow(Lit<i32>(p), psz, 10); break;
+    case KLT_UI4: i64tow(Lit<u32>(p), psz, 10); break;
+    case KLT_I8: i64tow(static_cast<long long>(Lit<i64>(p)), psz, 10); break;
+    case KLT_UI8: ui64tow(static_cast<unsigned long long>(Lit<u64>(p)), psz, 10); break;
     case KLT_CY: {
       const CMoney cy = Lit<CMoney>(p);
       pszMonetaireVersChaineC(psz, &cy);

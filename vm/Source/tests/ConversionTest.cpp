@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
@@ -213,6 +215,53 @@ TEST_F(Conversion, TextForms) {
     STZone z;
     ASSERT_EQ(nConvertit(c.p, c.nSource, z, c.nCible), 0);
     EXPECT_EQ(sTexte(z, c.nCible), c.pszAttendu);
+  }
+}
+
+// The integers' text forms are the C library's %d, %u, %lld and %llu, at
+// every type's bounds and around the powers of ten.
+TEST_F(Conversion, IntegerTextFormsAreThoseOfTheCLibrary) {
+  std::vector<long long> tabValeurs = {0, 1, -1, 9, 10, 99, 100, -10, -99, -100};
+  for (long long v = 10;; v *= 10) {
+    for (long long d : {-1LL, 0LL, 1LL}) tabValeurs.insert(tabValeurs.end(), {v + d, -(v + d)});
+    if (v > std::numeric_limits<long long>::max() / 10) break;
+  }
+  for (long long v : {0x7FLL, 0x80LL, 0xFFLL, 0x7FFFLL, 0x8000LL, 0xFFFFLL, 0x7FFFFFFFLL, 0x80000000LL, 0xFFFFFFFFLL})
+    tabValeurs.insert(tabValeurs.end(), {v, -v, v + 1, -v - 1});
+  tabValeurs.push_back(std::numeric_limits<long long>::max());
+  tabValeurs.push_back(std::numeric_limits<long long>::min());
+  const auto sC = [](const wchar_t* pszFormat, auto v) {
+    wchar_t sz[64];
+    std::swprintf(sz, 64, pszFormat, v);
+    return std::wstring(sz);
+  };
+  for (const long long v : tabValeurs) {
+    SCOPED_TRACE(v);
+    const auto Verifie = [&](const void* p, u16 nSource, const std::wstring& sAttendu) {
+      for (u16 nCible : {KLT_DSTRW, KLT_DSTRA}) {
+        STZone z;
+        ASSERT_EQ(nConvertit(p, nSource, z, nCible), 0) << nSource;
+        EXPECT_EQ(sTexte(z, nCible), sAttendu) << nSource << " -> " << nCible;
+      }
+    };
+    const auto b = static_cast<u32>(v);
+    Verifie(&b, KLT_BOOL, sC(L"%d", b != 0 ? 1 : 0));
+    const auto n1 = static_cast<u8>(v);
+    Verifie(&n1, KLT_UI1, sC(L"%d", int{n1}));
+    const auto n2 = static_cast<u16>(v);
+    Verifie(&n2, KLT_UI2, sC(L"%d", int{n2}));
+    const auto i1 = static_cast<i8>(v);
+    Verifie(&i1, KLT_I1, sC(L"%d", int{i1}));
+    const auto i2 = static_cast<i16>(v);
+    Verifie(&i2, KLT_I2, sC(L"%d", int{i2}));
+    const auto i4 = static_cast<i32>(v);
+    for (u16 nSource : {KLT_I4, KLT_UIX, KLT_HWND}) Verifie(&i4, nSource, sC(L"%d", i4));
+    const auto n4 = static_cast<u32>(v);
+    Verifie(&n4, KLT_UI4, sC(L"%u", n4));
+    const auto i8v = static_cast<i64>(v);
+    Verifie(&i8v, KLT_I8, sC(L"%lld", static_cast<long long>(i8v)));
+    const auto n8 = static_cast<u64>(v);
+    Verifie(&n8, KLT_UI8, sC(L"%llu", static_cast<unsigned long long>(n8)));
   }
 }
 
