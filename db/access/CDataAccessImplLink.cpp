@@ -183,7 +183,9 @@ void CDataAccessImplLink::xCheckUpdateRule(IDataAccessForLink* pi, CLinkedRecord
   if (pi == nullptr || pi->vbAllLinkIgnored() || pi->vbAllLinkDisable(kDAIL_MODIFICATION)) return;
   for (int i = 0; i < pi->vnGetNumItemKey(); ++i) {
     const CItem* pcl = pi->vpclGetItemKey(i);
-    if (pcl != nullptr && pi->vxbKeyHasChanged(pcl, pclNouveau, pclAncien))
+    // A key without a foreign link has no rule to apply: whether it changed
+    // is not asked (two key values computed and compared).
+    if (pcl != nullptr && pcl->nGetNumReferentialConstraint() > 0 && pi->vxbKeyHasChanged(pcl, pclNouveau, pclAncien))
       __xUpdateRule(pi, pcl, pclLinked, pclAncien, nOptions);
   }
 }
@@ -195,7 +197,10 @@ void CDataAccessImplLink::xCheckModifyCardinality(IDataAccessForLink* pi, const 
     return;
   for (int i = 0; i < pi->vnGetNumItemKey(); ++i) {
     const CItem* pcl = pi->vpclGetItemKey(i);
-    if (pcl == nullptr || !pi->vxbKeyHasChanged(pcl, pclNouveau, pclAncien)) continue;
+    // A key in no link has no cardinality to check, changed or not.
+    if (pcl == nullptr || (pcl->nGetNumReferentialConstraint() == 0 && pcl->pclGetPrimaryLink() == nullptr) ||
+        !pi->vxbKeyHasChanged(pcl, pclNouveau, pclAncien))
+      continue;
     __xInsertCardinality(pi, pcl);
     __xDeleteCardinality(pi, pcl, pclAncien);
   }

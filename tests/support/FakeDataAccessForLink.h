@@ -45,6 +45,7 @@ class CFakeDataAccessForLink final : public IDataAccessForLink {
   CItem* vpclGetItemKey(int i) const override { return m_tabCles[static_cast<std::size_t>(i)]; }
   CRecord* vpclGetCurrentRecord() const override { return m_pclCourant; }
   bool vxbKeyHasChanged(const CItem* pcl, const CRecord*, const CRecord*) override {
+    m_tabQuestions.push_back(pcl);
     return m_tabChangees.count(pcl) != 0;
   }
   bool vbAllLinkDisable(int eKind) const override { return m_clStatuts.bAllLinkDisable(eKind); }
@@ -71,6 +72,7 @@ class CFakeDataAccessForLink final : public IDataAccessForLink {
   CRecord* m_pclCourant = nullptr;
   std::vector<CItem*> m_tabCles;
   std::set<const CItem*> m_tabChangees;
+  std::vector<const CItem*> m_tabQuestions;  // the keys asked whether they changed, in order
   mutable CLinkStatus m_clStatuts;
   bool m_bIgnores = false;
   std::map<std::wstring, int> m_tabNombres;

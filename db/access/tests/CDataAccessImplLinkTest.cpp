@@ -5,7 +5,10 @@
 
 #include "tests/support/ErreurDe.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccessImplLink.h"
 #include "db/access/CLink.h"
@@ -185,6 +188,54 @@ TEST_F(ControlesLiens, NothingIsCheckedWhenNothingChangesOrAllIsOff) {
   cl.m_clStatuts._bSetStatus(1, true);
   EXPECT_EQ(test::nErreurDe([&] { CDataAccessImplLink::xCheckInsertCardinality(&cl, 0); }), 70901u);
   pcl->dwRelease();
+}
+
+// A key in no link is not asked whether it changed: the checks of a
+// change over keys in links and one in none make the searches and the
+// cascades of the same keys without it, and ask only the linked ones (the
+// rules only the keys with a foreign link).
+TEST_F(ControlesLiens, AKeyInNoLinkIsNotAskedWhetherItChanged) {
+  // Bounds that every search meets: each check runs to its end.
+  CLink* pclEtranger = pclLien(L"L1", 0, -1, 0, 1, 2021, 2021);
+  CLink* pclPrimaire = pclLien(L"L2", 0, -1, 0, 1, 2021, 2021);
+  CItem clEtranger(L"IDCLIENT", 4, 4);
+  clEtranger.xAddLink(true, pclEtranger);
+  CItem clPrimaire(L"IDCOMMANDE", 4, 4);
+  clPrimaire.xAddLink(false, pclPrimaire);
+  CItem clSeul(L"NOM", 4, 4);
+  ASSERT_GT(clEtranger.nGetNumReferentialConstraint() + (clEtranger.pclGetPrimaryLink() != nullptr ? 1 : 0), 0);
+  ASSERT_GT(clPrimaire.nGetNumReferentialConstraint() + (clPrimaire.pclGetPrimaryLink() != nullptr ? 1 : 0), 0);
+  const auto Lance = [&](std::vector<CItem*> tabCles, EOpLien eOp) {
+    auto pcl = std::make_unique<CFakeDataAccessForLink>(L"CLIENT");
+    pcl->m_tabCles = std::move(tabCles);
+    pcl->m_tabChangees = {&clEtranger, &clPrimaire, &clSeul};
+    pcl->m_tabNombres[L"CLIENT.IDCLIENT"] = 1;
+    EXPECT_EQ(test::nErreurDe([&] { LancerCas(pcl.get(), eOp, 0); }), 0u);
+    return pcl;
+  };
+  for (const EOpLien eOp : {EOpLien::RegleModification, EOpLien::ModificationCard}) {
+    SCOPED_TRACE(static_cast<int>(eOp));
+    const auto pclAvecSeul = Lance({&clSeul, &clEtranger, &clSeul, &clPrimaire}, eOp);
+    const auto pclSans = Lance({&clEtranger, &clPrimaire}, eOp);
+    EXPECT_EQ(pclAvecSeul->m_tabRecherches.size(), pclSans->m_tabRecherches.size());
+    for (std::size_t i = 0; i < std::min(pclAvecSeul->m_tabRecherches.size(), pclSans->m_tabRecherches.size()); ++i) {
+      EXPECT_EQ(pclAvecSeul->m_tabRecherches[i].sTable, pclSans->m_tabRecherches[i].sTable) << i;
+      EXPECT_EQ(pclAvecSeul->m_tabRecherches[i].sItem, pclSans->m_tabRecherches[i].sItem) << i;
+    }
+    EXPECT_EQ(pclAvecSeul->m_tabCascades.size(), pclSans->m_tabCascades.size());
+    EXPECT_EQ(pclAvecSeul->m_tabQuestions, pclSans->m_tabQuestions);
+    EXPECT_EQ(std::count(pclAvecSeul->m_tabQuestions.begin(), pclAvecSeul->m_tabQuestions.end(), &clSeul), 0);
+    // The rules: the keys with a foreign link; the cardinalities: every
+    // key in a link.
+    std::vector<const CItem*> tabAttendues;
+    for (const CItem* pclCle : {static_cast<const CItem*>(&clEtranger), static_cast<const CItem*>(&clPrimaire)})
+      if (pclCle->nGetNumReferentialConstraint() > 0 ||
+          (eOp == EOpLien::ModificationCard && pclCle->pclGetPrimaryLink() != nullptr))
+        tabAttendues.push_back(pclCle);
+    EXPECT_EQ(pclSans->m_tabQuestions, tabAttendues);
+  }
+  pclEtranger->dwRelease();
+  pclPrimaire->dwRelease();
 }
 
 // A composed foreign key with a component without value is not checked
