@@ -824,6 +824,8 @@ void CObjetAssociatif::__ReordonneElement(const int* pnIndice) {
 }
 
 void CObjetAssociatif::SupprimeTout(CVM* pclVM) {
+  // A walk's element views designate values in the block freed below.
+  __OublieParcours();
   unsigned char* pby = m_pbyElements;
   u32* pn = m_pnAlveoles;
   const int nCapacite = m_nCapacite;
@@ -847,6 +849,8 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_ASSOCIATIF_COPIE);
     return false;
   }
+  // (The walks in progress forget their elements there: the entries copied
+  // are not theirs.)
   SupprimeTout(pclVM);
   const std::size_t nTaille = static_cast<std::size_t>(pclSource->m_nCapacite) * m_nTailleEntree;
   unsigned char* pby = pbyNouveauBloc(nTaille);
@@ -899,6 +903,7 @@ bool CObjetAssociatif::PrepareTableauDeserialisation(int n) {
   constexpr u64 kRESERVE_MAX = u64{64} << 20;
   if (n > 0 && m_nTailleEntree > 0 && static_cast<u64>(n) * m_nTailleEntree > kRESERVE_MAX)
     n = static_cast<int>(kRESERVE_MAX / m_nTailleEntree);
+  __OublieParcours();
   unsigned char* pby = m_pbyElements;
   u32* pn = m_pnAlveoles;
   const int nCapacite = m_nCapacite;

@@ -350,7 +350,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   bool bEntreeUtilisee(int n) const { return n >= 0 && n < m_nNbPret && __pstEntete(n)->nPrecedentChaine != kLIBRE; }
   // The walks over the array in progress (each iterator from its start to
   // its end, under the array's lock where the array has one): when a
-  // growth moves the entries, the element views of each follow them.
+  // growth moves the entries, the element views of each follow them; when
+  // every entry goes with its block (SupprimeTout, bCopie, a
+  // deserialisation's fresh table), each walk forgets its element and ends.
   void InscritParcours(CPourToutTableauAssociatif* pcl);
   void RetireParcours(CPourToutTableauAssociatif* pcl);
 
@@ -375,6 +377,9 @@ class CObjetAssociatif : public CAssociatifCommun,
  private:
   bool __bInit(int nCapacite);
   void __AgranditTableau();
+  // Every walk in progress forgets its element and ends (the entries and
+  // their block are about to go).
+  void __OublieParcours() noexcept;
   void __ChaineElement(int n);
   // Frees a block of nCapacite entries, nPret of them built, and its
   // bucket words; the values in use finalised when bValeurs.

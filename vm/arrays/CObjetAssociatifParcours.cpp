@@ -173,6 +173,20 @@ void CPourToutTableauAssociatif::SuitDeplacement(std::uintptr_t nAncien, std::si
   m_pValide = Suit(m_pValide);
 }
 
+void CPourToutTableauAssociatif::OublieEntrees() noexcept {
+  m_nCurseur = -1;
+  m_nCourant = -1;
+  Designe(nullptr);
+  m_pclValide->SetMemoire(nullptr);
+  m_pValide = nullptr;
+}
+
+void CObjetAssociatif::__OublieParcours() noexcept {
+  for (CPourToutTableauAssociatif* pcl = m_pclParcours; pcl != nullptr; pcl = pcl->m_pclParcoursSuivant) {
+    pcl->OublieEntrees();
+  }
+}
+
 void CObjetAssociatif::InscritParcours(CPourToutTableauAssociatif* pcl) {
   pcl->m_pclParcoursSuivant = m_pclParcours;
   m_pclParcours = pcl;

@@ -3,7 +3,8 @@
 // from the newest; with a filter key, only the occurrences of that key, in
 // order of addition (or the reverse). The cursor always points past the
 // current entry, so deleting the current entry during the loop leaves the
-// walk intact.
+// walk intact. Removing every entry, or copying another array over them,
+// ends the walk: the current element is gone (OublieEntrees).
 //
 // The iterator holds a reference on the array and on the filter key, and,
 // for a synchronised array while several threads run, the array's lock for
@@ -53,6 +54,11 @@ class CPourToutTableauAssociatif final : public CPourToutTableauBase {
   // pbyNouveau: the views that designated an element there designate it
   // at its new place (a view elsewhere, or moved already, stays).
   void SuitDeplacement(std::uintptr_t nAncien, std::size_t nTaille, unsigned char* pbyNouveau) noexcept;
+  // The array's entries are gone (all removed, or another array's copied
+  // over them) and their block with them: the walk has no current element
+  // nor a validated one (their reads fail as for no element, never reading
+  // the freed block), and its next step ends it.
+  void OublieEntrees() noexcept;
   // The next walk over the same array (the array's list).
   CPourToutTableauAssociatif* m_pclParcoursSuivant = nullptr;
 

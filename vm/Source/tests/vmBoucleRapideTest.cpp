@@ -32,10 +32,12 @@
 #include "vm/Source/CActionErreur.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/arrays/CObjetAssociatif.h"
 #include "vm/code/CCodeExec.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CServicesValeurVM.h"
 #include "vm/startup/CThread.h"
+#include "vm/types/CMemoireKL.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -2088,23 +2090,39 @@ TEST_F(BoucleRapide, UnTableauAssociatifPousseParLaBoucleDonneCeQueDonneSonGesti
 }
 
 
+// A Pop whose handler removes every element of the associative array of
+// the running frame's local 1 (the language's remove-all), and pops nothing.
+void InstVideAssociatifLocal1(CVM* pclVM) {
+  auto* pcl = static_cast<CVariable*>(pclVM->pclGetCodeExec()->pclGetVariableDeclaree(1));
+  if (auto* pclTableau = static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pcl->pbyGetMemoire()))) {
+    pclTableau->veSupprimeTout_USC(pclVM, nullptr);
+  }
+}
+
 // A FOR EACH over an associative array whose next element the loop takes by
 // the iterator's short road (the body's sum of the element resolved on its
 // view) gives what the handlers give: arrays of 0 to 40 elements, either
 // kind of the next instruction, the ascending and the descending order, a
 // key variable, bodies that read the loop's count or key, write the
-// element, add keys to the array (which grows under the walk), or walk the
+// element, add keys to the array (which grows under the walk), remove all
+// its elements or assign another array to it (the walk's element gone: its
+// read is the push's error, the walk ends at the next step), or walk the
 // same array again inside, sums into an I8 and an I4
 // (an element that leaves the I4 range is the handlers' overflow), the
 // stack full where the sum's pushes would find it.
 TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentLesGestionnaires) {
   test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
+  ASSERT_GE(nPop, 0);
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstVideAssociatifLocal1);
   const auto sProgramme = [](const char* pszSomme, const char* pszValeur, const char* pszOptions, const char* pszCle,
                              const char* pszCorps, const char* pszGenre) {
     return std::string(".parametre n I4\n.locale a ASSOCIATIF element=I4 cle=I4\n.locale x I4\n.locale y I4\n"
                        ".locale k I4\n.locale i I4\n.locale s ") +
            pszSomme +
-           "\n    InitVar b:3 w:a b:0\n    PushInt 1\n    StoVarLoc i\nremplit:\n    PushVarLocI4 i\n"
+           "\n.locale b ASSOCIATIF element=I4 cle=I4\n    InitVar b:3 w:a b:0\n    InitVar b:3 w:b b:0\n"
+           "    PushInt 9\n    PushVarLoc b\n    PushInt 0\n    StoSubElem b:1\n"
+           "    PushInt 1\n    StoVarLoc i\nremplit:\n    PushVarLocI4 i\n"
            "    PushVarLocI4 n\n    AboveI4_If corps\n    Jump parcours\ncorps:\n" +
            pszValeur +
            "    PushVarLoc a\n    PushVarLocI4 i\n    StoSubElem b:1\n    IncVarLocI4 i\n    Jump remplit\n"
@@ -2131,6 +2149,12 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
       // under the walk), then the element.
       "    PushInt 1\n    PushVarLoc a\n    PushVarLocI4 x\n    StoSubElem b:1\n"
       "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+      // Every element removed (the Pop's handler), then the element read.
+      "    Pop\n    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+      // Every element removed, then the count read: the walk ends there.
+      "    Pop\n    PushVarLoc s\n    PushCptPourTout d:0\n    Add\n    StoVarLoc s\n",
+      // Another array (b: one key, 0) assigned to it, then the element read.
+      "    PushVarLoc b\n    StoVarLoc a\n    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
       // The same array walked inside, by another variable, then the element.
       "    PushVarLoc a\n    PushVoid\n    ParcoursPremier b:1 w:0x1 w:y w:0xFFFF q:0 q:0 q:0 j:fin2\ninterne:\n"
       "    PushVarLoc s\n    PushVarLocI4 y\n    Sub\n    StoVarLoc s\n    ParcoursSuivant b:1 j:interne\nfin2:\n"
@@ -2157,7 +2181,7 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
       }
     }
   }
-  EXPECT_EQ(nCas, 2 * 3 * 3 * 7 * 2 * 5 * 3);
+  EXPECT_EQ(nCas, 2 * 3 * 3 * 10 * 2 * 5 * 3);
   // 3 + (1 + 2 + ... + 40) * 1000, and with the count and the keys.
   CProgrammeAsm p(sProgramme("I8", tabValeur[0], "0x1", "0xFFFF", tabCorps[0], "1"));
   ASSERT_EQ(p.sErreur(), "");
@@ -2168,6 +2192,21 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
   CProgrammeAsm r(sProgramme("I8", tabValeur[0], "0x1", "0xFFFF", tabCorps[3], "1"));
   ASSERT_EQ(r.sErreur(), "");
   EXPECT_EQ(stIssue(r, {40}), (STIssue{true, 0, 9, 3 + 7 * 820 + 820 * 1000}));
+  // The walk's element gone (every element removed, or b assigned): its
+  // read is the push's error for no element (the handlers give the same,
+  // above), the array walked ascending or descending; the count read
+  // instead, the walk ended after its first element.
+  for (const char* pszOptions : {"0x1", "0x0"}) for (const char* pszGenre : {"1", "2"}) {
+    for (const int nCorps : {6, 8}) {
+      CProgrammeAsm t(sProgramme("I8", tabValeur[0], pszOptions, "0xFFFF", tabCorps[nCorps], pszGenre));
+      ASSERT_EQ(t.sErreur(), "");
+      EXPECT_EQ(stIssue(t, {5}), (STIssue{true, static_cast<u32>(ERR_VM_EMPILE), 0, 0}))
+          << nCorps << pszOptions << pszGenre;
+    }
+    CProgrammeAsm c(sProgramme("I8", tabValeur[0], pszOptions, "0xFFFF", tabCorps[7], pszGenre));
+    ASSERT_EQ(c.sErreur(), "");
+    EXPECT_EQ(stIssue(c, {5}), (STIssue{true, 0, 9, 3 + 1})) << pszOptions << pszGenre;
+  }
 }
 
 }  // namespace

@@ -569,6 +569,58 @@ TEST_F(CObjetAssociatifTest, AvantLePremierElementLesBasesRepondentFauxOuNul) {
   EXPECT_EQ(cl.Lit<i32>(), 1);
 }
 
+// Whatever takes every entry with its block while walks are in progress
+// (all removed, another array copied over them, a deserialisation's fresh
+// table) leaves each walk, ascending or descending, validated or not,
+// without a current or a validated element, and its next step ends it:
+// its views never keep the freed block. The array then walks its new
+// content.
+TEST_F(CObjetAssociatifTest, CeQuiEmporteLesEntreesFinitLesParcoursEnCours) {
+  const struct {
+    const char* pszNom;
+    void (*pfn)(CObjetAssociatif* pcl, const CObjetAssociatif* pclAutre, CXError* pclErreur);
+    std::vector<i32> tabApres;  // a new walk's values afterwards (none: not walked)
+  } tabCas[] = {
+      {"remove all", [](CObjetAssociatif* pcl, const CObjetAssociatif*, CXError*) { pcl->SupprimeTout(nullptr); }, {}},
+      {"copy",
+       [](CObjetAssociatif* pcl, const CObjetAssociatif* pclAutre, CXError* pclErreur) {
+         EXPECT_TRUE(pcl->bCopie(pclAutre, L"", nullptr, pclErreur));
+       },
+       {70, 80}},
+      {"deserialisation",
+       [](CObjetAssociatif* pcl, const CObjetAssociatif*, CXError*) { EXPECT_TRUE(pcl->PrepareTableauDeserialisation(3)); },
+       {}},
+  };
+  for (const auto& c : tabCas) {
+    CTableau t;
+    // Enough entries that the block is not the smallest one.
+    for (int i = 1; i <= 20; ++i) t.Ecrit(i, i);
+    CTableau u;
+    u.Ecrit(7, 70);
+    u.Ecrit(8, 80);
+    CParcours it1(t.p, true);
+    CParcours it2(t.p, false);
+    ASSERT_EQ(it1.p->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT) << c.pszNom;
+    ASSERT_EQ(it1.p->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT) << c.pszNom;
+    it1.p->vValideCondition();
+    ASSERT_EQ(it2.p->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT) << c.pszNom;
+    EXPECT_EQ(it1.Valeur(), 2);
+    EXPECT_EQ(it2.Valeur(), 20);
+    c.pfn(t.p, u.p, &m_clErreur);
+    for (CParcours* pit : {&it1, &it2}) {
+      CSLevel cl;
+      EXPECT_EQ(pit->p->pGetValeurCourante(), nullptr) << c.pszNom;
+      EXPECT_EQ(pit->p->vnGetIndiceElementCourant(), -1) << c.pszNom;
+      EXPECT_FALSE(pit->p->vbEmpileValeurCourant(&cl, nullptr, &m_clErreur)) << c.pszNom;
+      EXPECT_FALSE(pit->p->vbEmpileValeurValide(&cl, nullptr, &m_clErreur)) << c.pszNom;
+      EXPECT_FALSE(pit->p->vbEmpileCleCourant(1, &cl, nullptr, &m_clErreur)) << c.pszNom;
+      EXPECT_FALSE(pit->p->vbSuivantDirect(nullptr)) << c.pszNom;
+      EXPECT_EQ(pit->p->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN) << c.pszNom;
+    }
+    if (!c.tabApres.empty()) EXPECT_EQ(CParcours(t.p, true).Tout(&m_clErreur), c.tabApres) << c.pszNom;
+  }
+}
+
 // ---- Sorts -------------------------------------------------------------------------------
 
 TEST_F(CObjetAssociatifTest, TriParCleDepartageParLaValeur) {
