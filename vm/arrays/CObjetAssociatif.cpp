@@ -733,6 +733,11 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
 }
 
 void CObjetAssociatif::__SupprimeElement(int n) {
+  // A walk whose next entry this is goes on to the one after it, read
+  // while the links stand.
+  for (CPourToutTableauAssociatif* pcl = m_pclParcours; pcl != nullptr; pcl = pcl->m_pclParcoursSuivant) {
+    pcl->SuitRetrait(n);
+  }
   STEnteteElement* pst = __pstEntete(n);
   const u32 nLien = static_cast<u32>(n + 1);
   const u32 nAlveole = __nAlveole(m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)]);

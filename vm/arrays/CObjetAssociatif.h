@@ -204,6 +204,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   // The walk: see CObjetAssociatifParcours.cpp.
   bool bParcoursElement(int nMode, int& nCurseur, const CAny* pclFiltre, int& nCourant, unsigned char*& pbyValeur,
                         CGeneriqueObjet* pclVariableCle, CVM* pclVM, CXError* pclErreur);
+  // The cursor the walk of that mode (ascending or descending) takes after
+  // the entry n in use, as bParcoursElement leaves it there: -1 at the end.
+  int nCurseurApres(int nMode, int n, const CAny* pclFiltre) const;
 
   // ---- Variant operations (key prepared, given key as given).
   // A temporary variable over the value (one reference), or null with the
@@ -350,7 +353,8 @@ class CObjetAssociatif : public CAssociatifCommun,
   bool bEntreeUtilisee(int n) const { return n >= 0 && n < m_nNbPret && __pstEntete(n)->nPrecedentChaine != kLIBRE; }
   // The walks over the array in progress (each iterator from its start to
   // its end, under the array's lock where the array has one): when a
-  // growth moves the entries, the element views of each follow them; when
+  // growth moves the entries, the element views of each follow them; an
+  // entry removed that was a walk's next one gives it the entry after; when
   // every entry goes with its block (SupprimeTout, bCopie, a
   // deserialisation's fresh table), each walk forgets its element and ends.
   void InscritParcours(CPourToutTableauAssociatif* pcl);

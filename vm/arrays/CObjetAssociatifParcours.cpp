@@ -181,6 +181,30 @@ void CPourToutTableauAssociatif::OublieEntrees() noexcept {
   m_pValide = nullptr;
 }
 
+void CPourToutTableauAssociatif::SuitRetrait(int n) noexcept {
+  if (m_nCurseur != n) return;
+  const int nMode = (nGetOptions() & 0x1) != 0 ? CObjetAssociatif::kPARCOURS_CROISSANT
+                                               : CObjetAssociatif::kPARCOURS_DECROISSANT;
+  m_nCurseur = m_pclTableau->nCurseurApres(nMode, n, m_pclFiltre);
+}
+
+int CObjetAssociatif::nCurseurApres(int nMode, int n, const CAny* pclFiltre) const {
+  const STEnteteElement* pst = __pstEntete(n);
+  switch (nMode & 0xFF) {
+    case kPARCOURS_CROISSANT:
+      // With a filter key the walk follows the key's chain (and passes over
+      // the other keys of the chain).
+      return static_cast<int>(pclFiltre == nullptr ? pst->nSuivantOrdre : pst->nSuivantChaine) - 1;
+    case kPARCOURS_DECROISSANT:
+      if (pclFiltre == nullptr) return static_cast<int>(pst->nPrecedentOrdre) - 1;
+      // Walking back the chain ends after its first entry.
+      if (n == static_cast<int>(m_pnAlveoles[__nCalculeCleHash(*pclFiltre)]) - 1) return -1;
+      return static_cast<int>(pst->nPrecedentChaine) - 1;
+    default:
+      return -1;
+  }
+}
+
 void CObjetAssociatif::__OublieParcours() noexcept {
   for (CPourToutTableauAssociatif* pcl = m_pclParcours; pcl != nullptr; pcl = pcl->m_pclParcoursSuivant) {
     pcl->OublieEntrees();

@@ -3,7 +3,8 @@
 // from the newest; with a filter key, only the occurrences of that key, in
 // order of addition (or the reverse). The cursor always points past the
 // current entry, so deleting the current entry during the loop leaves the
-// walk intact. Removing every entry, or copying another array over them,
+// walk intact, and deleting the next one moves the cursor past it
+// (SuitRetrait). Removing every entry, or copying another array over them,
 // ends the walk: the current element is gone (OublieEntrees).
 //
 // The iterator holds a reference on the array and on the filter key, and,
@@ -59,6 +60,10 @@ class CPourToutTableauAssociatif final : public CPourToutTableauBase {
   // nor a validated one (their reads fail as for no element, never reading
   // the freed block), and its next step ends it.
   void OublieEntrees() noexcept;
+  // The entry n leaves the array, its links still as they were: when it
+  // was the walk's next entry, the next one is the entry after it (a walk
+  // never goes to a removed entry).
+  void SuitRetrait(int n) noexcept;
   // The next walk over the same array (the array's list).
   CPourToutTableauAssociatif* m_pclParcoursSuivant = nullptr;
 

@@ -2090,13 +2090,24 @@ TEST_F(BoucleRapide, UnTableauAssociatifPousseParLaBoucleDonneCeQueDonneSonGesti
 }
 
 
-// A Pop whose handler removes every element of the associative array of
-// the running frame's local 1 (the language's remove-all), and pops nothing.
-void InstVideAssociatifLocal1(CVM* pclVM) {
+// A Pop whose handler removes from the associative array of the running
+// frame's local 1 the integer key its local 3 holds, or, when that is 0,
+// every element (the language's remove-all), and pops nothing.
+void InstRetireAssociatifLocal1(CVM* pclVM) {
   auto* pcl = static_cast<CVariable*>(pclVM->pclGetCodeExec()->pclGetVariableDeclaree(1));
-  if (auto* pclTableau = static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pcl->pbyGetMemoire()))) {
+  auto* pclTableau = static_cast<CObjetAssociatif*>(CMemoireKL::s_pLitPointeur(pcl->pbyGetMemoire()));
+  if (pclTableau == nullptr) return;
+  i32 nCle = 0;
+  std::memcpy(&nCle, static_cast<CVariable*>(pclVM->pclGetCodeExec()->pclGetVariableDeclaree(3))->pbyGetMemoire(),
+              sizeof nCle);
+  if (nCle == 0) {
     pclTableau->veSupprimeTout_USC(pclVM, nullptr);
+    return;
   }
+  CAny clCle;
+  clCle.bAffecteFixe(8, static_cast<u32>(nCle));
+  int nNb = 0;
+  if (pclTableau->bPrepareCle(clCle, nullptr)) pclTableau->__SupprimeElement(clCle, nNb, pclVM);
 }
 
 // A FOR EACH over an associative array whose next element the loop takes by
@@ -2104,9 +2115,10 @@ void InstVideAssociatifLocal1(CVM* pclVM) {
 // view) gives what the handlers give: arrays of 0 to 40 elements, either
 // kind of the next instruction, the ascending and the descending order, a
 // key variable, bodies that read the loop's count or key, write the
-// element, add keys to the array (which grows under the walk), remove all
-// its elements or assign another array to it (the walk's element gone: its
-// read is the push's error, the walk ends at the next step), or walk the
+// element, add keys to the array (which grows under the walk), remove the
+// next key (not walked then), remove all its elements or assign another
+// array to it (the walk's element gone: its read is the push's error, the
+// walk ends at the next step), or walk the
 // same array again inside, sums into an I8 and an I4
 // (an element that leaves the I4 range is the handlers' overflow), the
 // stack full where the sum's pushes would find it.
@@ -2114,7 +2126,7 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
   test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
   const int nPop = nChercheOpcode(GENERATION_17_N, "Inst_Pop");
   ASSERT_GE(nPop, 0);
-  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstVideAssociatifLocal1);
+  test::CEntreeRemplacee clPop(gpTabInst_17_N, static_cast<u8>(nPop), &InstRetireAssociatifLocal1);
   const auto sProgramme = [](const char* pszSomme, const char* pszValeur, const char* pszOptions, const char* pszCle,
                              const char* pszCorps, const char* pszGenre) {
     return std::string(".parametre n I4\n.locale a ASSOCIATIF element=I4 cle=I4\n.locale x I4\n.locale y I4\n"
@@ -2153,6 +2165,10 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
       "    Pop\n    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
       // Every element removed, then the count read: the walk ends there.
       "    Pop\n    PushVarLoc s\n    PushCptPourTout d:0\n    Add\n    StoVarLoc s\n",
+      // The next key (the current one + 1) removed, then the element: the
+      // walk, ascending, does not go to it.
+      "    PushClePourTout d:0\n    PushInt 1\n    AddI4\n    StoVarLoc y\n    Pop\n    PushInt 0\n"
+      "    StoVarLoc y\n    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
       // Another array (b: one key, 0) assigned to it, then the element read.
       "    PushVarLoc b\n    StoVarLoc a\n    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
       // The same array walked inside, by another variable, then the element.
@@ -2181,7 +2197,7 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
       }
     }
   }
-  EXPECT_EQ(nCas, 2 * 3 * 3 * 10 * 2 * 5 * 3);
+  EXPECT_EQ(nCas, 2 * 3 * 3 * 11 * 2 * 5 * 3);
   // 3 + (1 + 2 + ... + 40) * 1000, and with the count and the keys.
   CProgrammeAsm p(sProgramme("I8", tabValeur[0], "0x1", "0xFFFF", tabCorps[0], "1"));
   ASSERT_EQ(p.sErreur(), "");
@@ -2197,7 +2213,7 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
   // above), the array walked ascending or descending; the count read
   // instead, the walk ended after its first element.
   for (const char* pszOptions : {"0x1", "0x0"}) for (const char* pszGenre : {"1", "2"}) {
-    for (const int nCorps : {6, 8}) {
+    for (const int nCorps : {6, 9}) {
       CProgrammeAsm t(sProgramme("I8", tabValeur[0], pszOptions, "0xFFFF", tabCorps[nCorps], pszGenre));
       ASSERT_EQ(t.sErreur(), "");
       EXPECT_EQ(stIssue(t, {5}), (STIssue{true, static_cast<u32>(ERR_VM_EMPILE), 0, 0}))
@@ -2206,6 +2222,13 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
     CProgrammeAsm c(sProgramme("I8", tabValeur[0], pszOptions, "0xFFFF", tabCorps[7], pszGenre));
     ASSERT_EQ(c.sErreur(), "");
     EXPECT_EQ(stIssue(c, {5}), (STIssue{true, 0, 9, 3 + 1})) << pszOptions << pszGenre;
+  }
+  // Keys 1 to 5 walked up, each element seen removing the next key: 1, 3
+  // and 5 seen.
+  for (const char* pszGenre : {"1", "2"}) {
+    CProgrammeAsm c(sProgramme("I8", tabValeur[0], "0x1", "0xFFFF", tabCorps[8], pszGenre));
+    ASSERT_EQ(c.sErreur(), "");
+    EXPECT_EQ(stIssue(c, {5}), (STIssue{true, 0, 9, 3 + 1000 + 3000 + 5000})) << pszGenre;
   }
 }
 

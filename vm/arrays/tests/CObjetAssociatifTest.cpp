@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -457,8 +458,9 @@ TEST_F(CObjetAssociatifTest, LePasCroissantDuParcoursSuitLeParcoursGeneral) {
     EXPECT_EQ(it.p->veSuivant(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_FIN);
     EXPECT_EQ(it.p->pGetValeurCourante(), nullptr);
   }
-  // Removing as the walk goes: the current element, then the next one (by
-  // its key): the values seen are those the general walk sees in a twin.
+  // Removing as the walk goes: the current element (the values seen are
+  // those the general walk sees in a twin), then the next one by its key
+  // (not walked: the walk goes on to the entry after it).
   for (const bool bSuivant : {false, true}) {
     SCOPED_TRACE(bSuivant ? "the next removed" : "the current removed");
     CTableau t, jumeau;
@@ -498,7 +500,11 @@ TEST_F(CObjetAssociatifTest, LePasCroissantDuParcoursSuitLeParcoursGeneral) {
       if (n % 3 != 0) continue;
       jumeau.p->__SupprimeElement(AnyEntier(8, static_cast<u64>(bSuivant ? n + 1 : n)), nNb, nullptr);
     }
-    EXPECT_EQ(tabVu, tabAttendu);
+    if (bSuivant) {
+      EXPECT_EQ(tabVu, (std::vector<i32>{1, 2, 3, 5, 6, 8, 9, 11, 12}));
+    } else {
+      EXPECT_EQ(tabVu, tabAttendu);
+    }
     EXPECT_EQ(t.p->nGetNbElement(), jumeau.p->nGetNbElement());
     EXPECT_EQ(t.Ordre(1), jumeau.Ordre(1));
   }
@@ -567,6 +573,61 @@ TEST_F(CObjetAssociatifTest, AvantLePremierElementLesBasesRepondentFauxOuNul) {
   EXPECT_EQ(cl.Lit<i32>(), 1);
   ASSERT_TRUE(it.p->vbEmpileCleCourant(1, &cl, nullptr, &m_clErreur));
   EXPECT_EQ(cl.Lit<i32>(), 1);
+}
+
+// An entry removed before its turn is not walked, whatever the walk:
+// ascending or descending, over the whole array or the occurrences of one
+// key (whose chain holds another key's entries too), two walks at once;
+// each odd value seen removes the next entry its walk would see. What
+// each walk sees is what a list of the same values, walked the same way,
+// sees.
+TEST_F(CObjetAssociatifTest, UneEntreeRetireeAvantSonTourNEstPasParcourue) {
+  for (const bool bCroissant : {true, false}) for (const bool bFiltre : {false, true}) {
+    SCOPED_TRACE(std::string(bCroissant ? "ascending" : "descending") + (bFiltre ? ", one key" : ""));
+    CTableau t(8, 8, CObjetAssociatif::kOPT_DOUBLONS);
+    // Value i at entry i - 1, keyed 5, or 5 + 193 (the same chain), or 100 + i.
+    std::vector<i32> tabModele;
+    for (int i = 1; i <= 24; ++i) {
+      const int nCle = i % 3 == 0 ? 5 + 193 : i % 5 == 0 ? 100 + i : 5;
+      t.Ecrit(nCle, i);
+      if (!bFiltre || nCle == 5) tabModele.push_back(i);
+    }
+    if (!bCroissant) std::reverse(tabModele.begin(), tabModele.end());
+    auto* pclFiltre = bFiltre ? new CAny(AnyEntier(8, 5)) : nullptr;
+    if (pclFiltre != nullptr) pclFiltre->dwAddRef();
+    CParcours it(t.p, bCroissant, pclFiltre);
+    CParcours autre(t.p, bCroissant, pclFiltre);
+    if (pclFiltre != nullptr) pclFiltre->dwRelease();
+    ASSERT_NE(it.p, nullptr);
+    ASSERT_EQ(autre.p->vePremier(nullptr, &m_clErreur), CGeneriquePourTout::PARCOURS_ELEMENT);
+    std::vector<i32> tabVu, tabAttendu;
+    std::vector<bool> tabRetire(25, false);
+    for (int e = it.p->vePremier(nullptr, &m_clErreur); e == CGeneriquePourTout::PARCOURS_ELEMENT;
+         e = it.p->veSuivant(nullptr, &m_clErreur)) {
+      tabVu.push_back(it.Valeur());
+      ASSERT_LE(tabVu.size(), tabModele.size());
+      if (it.Valeur() % 2 == 0) continue;
+      const auto p = std::find(tabModele.begin(), tabModele.end(), it.Valeur());
+      const auto q = std::find_if(p + 1, tabModele.end(), [&](i32 n) { return !tabRetire[n]; });
+      if (q == tabModele.end()) continue;
+      tabRetire[*q] = true;
+      t.p->__SupprimeElement(*q - 1);
+    }
+    for (const i32 n : tabModele) {
+      if (!tabRetire[n] || std::find(tabVu.begin(), tabVu.end(), n) != tabVu.end()) tabAttendu.push_back(n);
+    }
+    EXPECT_EQ(tabVu, tabAttendu);
+    // The other walk, stopped at its first element, goes on over what is left.
+    std::vector<i32> tabAutre{autre.Valeur()};
+    while (autre.p->veSuivant(nullptr, &m_clErreur) == CGeneriquePourTout::PARCOURS_ELEMENT) {
+      tabAutre.push_back(autre.Valeur());
+    }
+    std::vector<i32> tabReste;
+    for (const i32 n : tabModele) {
+      if (!tabRetire[n] || n == tabModele.front()) tabReste.push_back(n);
+    }
+    EXPECT_EQ(tabAutre, tabReste);
+  }
 }
 
 // Whatever takes every entry with its block while walks are in progress
