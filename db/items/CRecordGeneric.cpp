@@ -36,6 +36,32 @@ CRecordQB* CRecordGeneric::xpclGetCloneInto(CRecord* pclLibre, u32 nFlags) const
   return pclNouveau;
 }
 
+CRecordGeneric* CRecordGeneric::xpclNewClone(u32 nTailleDonnees, u32 nNbNull, const CRecord* pclSource,
+                                             u32 nFlags) {
+  const CRecordGeneric* pclG = (nFlags & kCLONE_DONNEES) != 0 ? pclCommeRecordGeneric(pclSource) : nullptr;
+  if (pclG != nullptr && pclG->bImageDeDisposition(nTailleDonnees, nNbNull)) {
+    auto* pcl = new CRecordGeneric(*pclG, true);
+    pcl->dwAddRef();
+    pcl->m_llNumeroOrigine = pclG->m_llNumeroOrigine;
+    pcl->m_dwTag = pclG->m_dwTag;
+    if ((nFlags & kCLONE_POSITION) != 0) {
+      pcl->m_llNumero = pclG->m_llNumero;
+      pcl->m_oOffset = pclG->m_oOffset;
+    }
+    return pcl;
+  }
+  auto* pcl = new CRecordGeneric(nTailleDonnees, nNbNull);
+  pcl->dwAddRef();
+  pcl->SetFlags(0);  // a fresh record has no number yet
+  try {
+    pcl->vxClone(pclSource, nFlags);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+  return pcl;
+}
+
 const u8* CRecordGeneric::vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) {
   if (pclItem == nullptr) return nullptr;
   const int nIndice = pclItem->nGetKeyIndice();

@@ -19,6 +19,9 @@ class CRecordGeneric : public CRecordQB {
   static constexpr u8 kGENRE_GENERIQUE_CS = 38;
 
   CRecordGeneric(u32 nTailleDonnees, u32 nNbNull) : CRecordQB(nTailleDonnees, nNbNull, nNbNull) {}
+  // The image of clSource, as CRecordQB's copy of an image.
+  CRecordGeneric(const CRecordQB& clSource, bool bCopieImage)
+      : CRecordQB(clSource, clSource.nGetNullCount(), bCopieImage) {}
   ~CRecordGeneric() override = default;
 
   bool vbIsRecordGeneric() const override { return true; }
@@ -39,6 +42,14 @@ class CRecordGeneric : public CRecordQB {
   // reader takes its copies of the records a fill is adding so, step
   // after step, in the record of the step before.
   CRecordQB* xpclGetCloneInto(CRecord* pclLibre, u32 nFlags) const;
+  // A new record of nTailleDonnees data bytes and nNbNull null flags (as
+  // CTable::xpclNewRecordGeneric makes one: one reference, the caller's)
+  // that took the clone of pclSource with nFlags: the new record and the
+  // clone in one when the flags copy the data and the source is a memory
+  // record of that layout without memos (its image copied as the record
+  // is made, no zero image written over), the new record and vxClone
+  // otherwise. A memory table's add keeps every row so.
+  static CRecordGeneric* xpclNewClone(u32 nTailleDonnees, u32 nNbNull, const CRecord* pclSource, u32 nFlags);
   // The key bytes of any item, key or not: kept unless marked or the item
   // is a composed key, else computed again (by the generic computation).
   const u8* vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) override;

@@ -18,7 +18,7 @@ CRecordQB::CRecordQB(u32 nTaille, u32 nNbNull)
     : CRecord(nTaille > s_nTailleEntete(nNbNull) ? nTaille - s_nTailleEntete(nNbNull) : 0),
       m_tabImage(nTaille, 0),
       m_nNbNull(nNbNull) {
-  InitFresh();
+  SetAllPresent();  // the image was made zero
 }
 
 CRecordQB::CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles)
@@ -26,7 +26,19 @@ CRecordQB::CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles)
       m_tabImage(static_cast<std::size_t>(s_nTailleEntete(nNbNull)) + m_nTailleDonnees, 0),
       m_nNbNull(nNbNull),
       m_nNbCles(nNbCles) {
-  InitFresh();
+  SetAllPresent();  // the image was made zero
+}
+
+CRecordQB::CRecordQB(const CRecordQB& clSource, u32 nNbCles, bool /*bCopieImage*/)
+    : CRecord(clSource.m_nTailleDonnees),
+      m_tabImage(clSource.m_tabImage),
+      m_nNbNull(clSource.m_nNbNull),
+      m_nNbCles(nNbCles) {}
+
+bool CRecordQB::bImageDeDisposition(u32 nTailleDonnees, u32 nNbNull) const {
+  const u32 nDonnees = nTailleDonnees < kDONNEES_MIN ? kDONNEES_MIN : nTailleDonnees;
+  return m_tabMemo.empty() && m_nTailleDonnees == nDonnees && m_nNbNull == nNbNull &&
+         m_tabImage.size() == static_cast<std::size_t>(s_nTailleEntete(nNbNull)) + nDonnees;
 }
 
 void CRecordQB::vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndiceMemo) {
@@ -76,7 +88,10 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
   const CRecordQB* pcl = pclCommeRecordQB(pclSource);
   if (pcl == nullptr || pcl->m_nTailleDonnees != m_nTailleDonnees || pcl->m_nNbNull != m_nNbNull)
     xThrowError(22, 1, 72133);
-  const bool bMemos = (nFlags & (kCLONE_MEMOS | kCLONE_MEMOS_SANS_DONNEES)) != 0;
+  // Two records without memos have none to copy, free or make again (a
+  // view's add clones every row it keeps so).
+  const bool bMemos = (nFlags & (kCLONE_MEMOS | kCLONE_MEMOS_SANS_DONNEES)) != 0 &&
+                      !(m_tabMemo.empty() && pcl->m_tabMemo.empty());
   // The memos are copied first, so that one that cannot be (of a kind no
   // memo file knows) changes nothing.
   std::vector<CVJUnknown*> tabCopies;

@@ -180,6 +180,12 @@ class CRecordQB : public CRecord {
   // places: a clone of the source leaves it as it leaves a new record of
   // that layout (but for its key values, marked to be computed again).
   bool bLibrePourDisposition(const CRecordQB& clSource, u32 nNbCles) const;
+  // Without memos, of the layout a new record of nTailleDonnees data bytes
+  // (raised to 8) and nNbNull null flags has, image size included: a new
+  // record of that layout taking this one's image whole is the new record
+  // a clone of its data would leave (but for the position and the
+  // subclass's own fields, the clone's to copy).
+  bool bImageDeDisposition(u32 nTailleDonnees, u32 nNbNull) const;
   bool operator==(const CRecordQB& cl) const { return bSameContent(&cl, false); }
   bool operator!=(const CRecordQB& cl) const { return !bSameContent(&cl, false); }
   // The 8 header bytes, and the chain link of a deleted record.
@@ -264,6 +270,11 @@ class CRecordQB : public CRecord {
   // Gives pcl, a new record, this one's file and this content (vxClone
   // with nFlags); pcl is released when that fails.
   CRecordQB* __xpclCloneInto(CRecordQB* pcl, u32 nFlags) const;
+  // A new record of clSource's layout holding a copy of its image (header,
+  // bitmap and data) and nNbCles key places, none computed; no memo, no
+  // file, number or offset of its own. clSource answers
+  // bImageDeDisposition for its own layout.
+  CRecordQB(const CRecordQB& clSource, u32 nNbCles, bool /*bCopieImage*/);
   // Takes the image, counts, memo entries and record number of another
   // record (read into it), which is left with this one's.
   void __Reprend(CRecordQB& cl);

@@ -12,6 +12,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CRecordGeneric.h"
 #include "db/items/CLastItem.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -424,8 +425,8 @@ void CTableMemory::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
   _xChargeRecords(1);
   CRecordGeneric* pclClone = nullptr;
   try {
-    pclClone = xpclNewRecordGeneric(pclDesc);
-    pclClone->vxClone(pclCourant, 7);
+    pclClone = CRecordGeneric::xpclNewClone(pclDesc->nGetDiskRecordSize(),
+                                            static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()), pclCourant, 7);
     pclClone->m_llNumero = nAvant + 1;
     pclClone->SetAsActive();
     _xInsert(pclAccess, pclClone, nOptions, 0, 0, nullptr);
@@ -503,8 +504,8 @@ void CTableMemory::xHModifie(CDataAccess* pclAccess, i64 n, u64 nOptions) {
   _xChargeRecords(n - nAvant);
   CRecordGeneric* pclClone = nullptr;
   try {
-    pclClone = xpclNewRecordGeneric(pclDesc);
-    pclClone->vxClone(pclCourant, 7);
+    pclClone = CRecordGeneric::xpclNewClone(pclDesc->nGetDiskRecordSize(),
+                                            static_cast<u32>(pclDesc->nGetNumItemPhysicallyInFic()), pclCourant, 7);
     pclClone->m_llNumero = n;
     _xInsertAt(pclAccess, nullptr, pclClone, nOptions, true, 0, 0, nullptr);
   } catch (...) {

@@ -102,6 +102,68 @@ TEST(RecordGeneric, ACloneIntoAFreeRecordIsTheNewRecordsClone) {
   pclTenu->dwRelease();
 }
 
+// A new record made with the clone in one is the new record and the clone
+// made apart: the source's image copied whole and the general road give the
+// same bytes, position, origin, tag, keys, memos and reference, for the
+// layouts and flags of the table; a source of another layout fails as the
+// clone does.
+TEST(RecordGeneric, ANewCloneIsTheNewRecordAndItsClone) {
+  struct STCas {
+    u32 nTaille;     // the layout's data size (the source's too)
+    u32 nNbNull;     // the layout's null flags (the source's too)
+    u32 nFlags;      // the clone's
+    int eSource;     // 0 memory record, 1 data file's record, 2 with a memo entry
+  };
+  const STCas atabCas[] = {
+      {12, 3, 7, 0}, {4, 0, 7, 0}, {20, 9, 7, 0}, {12, 3, 5, 0}, {12, 3, 3, 0},
+      {12, 3, 6, 0}, {12, 3, 7, 1}, {12, 3, 7, 2}, {12, 3, 5, 2}, {1, 17, 7, 0},
+  };
+  for (const STCas& st : atabCas) {
+    SCOPED_TRACE(testing::Message() << st.nTaille << " " << st.nNbNull << " " << st.nFlags << " " << st.eSource);
+    CRecordGeneric clG(st.nTaille, st.nNbNull);
+    CRecordQB clQB(st.nTaille, st.nNbNull, st.nNbNull);
+    CRecordQB& cl = st.eSource == 1 ? clQB : static_cast<CRecordQB&>(clG);
+    clG.SetOriginalRecNum(77);
+    clG.SetTag(0xBEEF);
+    if (st.eSource == 2) clG.SetMemoDefine(0, 0x40);
+    cl.m_llNumero = 42;
+    cl.m_oOffset = 99;
+    cl.SetFlags(CRecordQB::kFLAG_INDEXE | CRecordQB::kFLAG_BARRE);
+    for (u32 i = 0; i < cl.nGetDataSize(); ++i) cl[0][i] = static_cast<u8>(i + 1);
+    if (st.nNbNull > 0) cl.vpbyGetNullValuesFlags()[0] = 0x40;
+    CRecordGeneric* pclUn = CRecordGeneric::xpclNewClone(st.nTaille, st.nNbNull, &cl, st.nFlags);
+    auto* pclDeux = new CRecordGeneric(st.nTaille, st.nNbNull);
+    pclDeux->dwAddRef();
+    pclDeux->SetFlags(0);
+    pclDeux->vxClone(&cl, st.nFlags);
+    const u32 nImage = pclDeux->nGetFirstCodedByte() + pclDeux->nGetDataSize();
+    ASSERT_EQ(pclUn->nGetFirstCodedByte() + pclUn->nGetDataSize(), nImage);
+    EXPECT_EQ(std::memcmp(pclUn->pbyGetImage(), pclDeux->pbyGetImage(), nImage), 0);
+    EXPECT_EQ(pclUn->m_llNumero, pclDeux->m_llNumero);
+    EXPECT_EQ(pclUn->m_oOffset, pclDeux->m_oOffset);
+    EXPECT_EQ(pclUn->vllGetOriginalRecNum(), pclDeux->vllGetOriginalRecNum());
+    EXPECT_EQ(pclUn->dwGetTag(), pclDeux->dwGetTag());
+    EXPECT_EQ(pclUn->nGetKeyCount(), pclDeux->nGetKeyCount());
+    EXPECT_EQ(pclUn->nGetNullCount(), pclDeux->nGetNullCount());
+    EXPECT_EQ(pclUn->nGetKeyTableSize(), pclDeux->nGetKeyTableSize());
+    ASSERT_EQ(pclUn->nGetMemoCount(), pclDeux->nGetMemoCount());
+    for (u32 i = 0; i < pclUn->nGetMemoCount(); ++i)
+      EXPECT_EQ(pclUn->pstGetMemoDefine(i)->byFlags, pclDeux->pstGetMemoDefine(i)->byFlags);
+    EXPECT_EQ(pclUn->dwGetRefCount(), 1u);
+    pclUn->dwRelease();
+    pclDeux->dwRelease();
+  }
+  // Of another layout: 72133, as the clone.
+  CRecordGeneric cl(12, 3);
+  unsigned nErreur = 0;
+  try {
+    CRecordGeneric::xpclNewClone(16, 3, &cl, 7)->dwRelease();
+  } catch (const CXError& e) {
+    nErreur = e.nGetUserErrorCode();
+  }
+  EXPECT_EQ(nErreur, 72133u);
+}
+
 TEST(RecordGeneric, LocalFormRoundTripAndDamage) {
   CRecordGeneric cl(12, 9);
   cl.m_llNumero = 42;
