@@ -87,7 +87,10 @@ void CDataAccess::_xSetDuplicatesCheck(const wchar_t* pszItem, bool bVerifie) {
 
 bool CDataAccess::bGetDuplicatesCheck(const wchar_t* pszItem) const {
   if (DataAccessStatus_bTous(pszItem)) {
-    return m_pclParametres == nullptr || m_pclParametres->nGetStatus(L"*", CStatusTable::STATUS_DOUBLONS) != 0;
+    // The table's own status, asked without its name ("*" and none answer
+    // alike): every add of a table with a unique key asks it.
+    return m_pclParametres == nullptr ||
+           m_pclParametres->nGetStatus(nullptr, CStatusTable::STATUS_DOUBLONS) != 0;
   }
   return bGetDuplicatesCheck(xpclGetItemData(pszItem));
 }

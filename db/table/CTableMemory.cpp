@@ -376,7 +376,9 @@ void CTableMemory::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclRecord, CRe
 void CTableMemory::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CRecord* pclAncien, u64 nOptions) {
   if ((nOptions & kTABLEMEMOIRE_SANS_DOUBLONS) != 0 || pclAccess == nullptr) return;
   const bool bForce = (nOptions & kTABLEMEMOIRE_TOUS_DOUBLONS) != 0;
-  if (!bForce && !pclAccess->bGetDuplicatesCheck(L"*")) return;
+  // The table's status, as "*" asks it (its name left out: it is asked at
+  // every add).
+  if (!bForce && !pclAccess->bGetDuplicatesCheck(static_cast<const wchar_t*>(nullptr))) return;
   const CTableDesc* pclDesc = pclGetTableDesc();
   if (pclDesc == nullptr) return;
   for (CItem* pclItem : pclDesc->tabGetItems()) {

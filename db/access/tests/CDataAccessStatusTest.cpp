@@ -63,6 +63,7 @@ TEST(DataAccessStatus, DuplicatesOffForTheTableItsItemStatusesAndItsUniqueKeys) 
   CDataAccessParameters* pclParametres = cl.pclGetParameters();
   CStatusItem* pclStatusS = pclParametres->xpclGetStatusItem(L"S", true, nullptr);
   ASSERT_TRUE(cl.bGetDuplicatesCheck(L"*"));
+  ASSERT_TRUE(cl.bGetDuplicatesCheck(static_cast<const wchar_t*>(nullptr)));  // no name: the table's, as "*"
   ASSERT_TRUE(cl.bGetDuplicatesCheck(L"U"));
   EXPECT_FALSE(cl.bGetDuplicatesCheck(L"D"));  // no unique key
   EXPECT_FALSE(cl.bGetDuplicatesCheck(L"S"));
@@ -71,6 +72,8 @@ TEST(DataAccessStatus, DuplicatesOffForTheTableItsItemStatusesAndItsUniqueKeys) 
   EXPECT_EQ(pclParametres->nGetStatus(L"*", 0), 0);
   EXPECT_EQ(pclStatusS->nGetStatus(0), 0);
   EXPECT_FALSE(cl.bGetDuplicatesCheck(L"*"));
+  EXPECT_FALSE(cl.bGetDuplicatesCheck(static_cast<const wchar_t*>(nullptr)));
+  EXPECT_EQ(pclParametres->nGetStatus(nullptr, 0), 0);
   EXPECT_FALSE(cl.bGetDuplicatesCheck(L"U"));
   EXPECT_FALSE(cl.vbGetDuplicatesCheckByItemIndice(0));
 
