@@ -85,7 +85,15 @@ void CHashTableLocks::RemoveAll() {
 
 // ---- set-up -------------------------------------------------------------------------------
 
-CLocks::CLocks(CQBFile* pclFile) : m_pclFile(pclFile) { m_clProbe.dwAddRef(); }
+CLocks::CLocks(CQBFile* pclFile)
+    : m_pclFile(pclFile),
+      m_clTable(&m_clReserve),
+      m_clTrs(&m_clReserve),
+      m_tabPartages(decltype(m_tabPartages)::allocator_type(&m_clReserve)),
+      m_tabIntentions(decltype(m_tabIntentions)::allocator_type(&m_clReserve)),
+      m_tabFenetre(decltype(m_tabFenetre)::allocator_type(&m_clReserve)) {
+  m_clProbe.dwAddRef();
+}
 
 CLocks::~CLocks() {
   __ReleaseDesc(&m_pclRW);

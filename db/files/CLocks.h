@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "util/buffers/CVJUnknown.h"
+#include "util/containers/CReserveNoeuds.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -124,10 +125,10 @@ class CLockDesc : public CVJUnknown {
 };
 
 // The descriptions of a lock table, by offset + size; one reference held on
-// each.
+// each. Its nodes come from the reserve it is given, which outlives it.
 class CHashTableLocks {
  public:
-  CHashTableLocks() = default;
+  explicit CHashTableLocks(CReserveNoeuds* pclReserve) : m_tab(_tINDEX::allocator_type(pclReserve)) {}
   ~CHashTableLocks() { RemoveAll(); }
   CHashTableLocks(const CHashTableLocks&) = delete;
   CHashTableLocks& operator=(const CHashTableLocks&) = delete;
@@ -148,7 +149,9 @@ class CHashTableLocks {
 
  private:
   static u32 s_nHash(i64 nOffset, u64 nSize) { return static_cast<u32>(static_cast<u64>(nOffset) + nSize); }
-  std::unordered_multimap<u32, CLockDesc*> m_tab;
+  using _tINDEX = std::unordered_multimap<u32, CLockDesc*, std::hash<u32>, std::equal_to<u32>,
+                                          CAllocateurReserve<std::pair<const u32, CLockDesc*>>>;
+  _tINDEX m_tab;
 };
 
 class CLocks : public CLocksE {
@@ -388,6 +391,9 @@ class CLocks : public CLocksE {
   [[noreturn]] void __xErreur(unsigned int nCode, unsigned int nPoint, u32 nSysteme, unsigned int nAutreCtx = 0) const;
 
   CQBFile* m_pclFile;
+  // The nodes of the tables and maps below, kept from one lock to the next:
+  // a lock taken and given back allocates nothing once they are there.
+  mutable CReserveNoeuds m_clReserve;
   CHashTableLocks m_clTable;  // lasting zone locks of every context
   CHashTableLocks m_clTrs;    // transaction locks waiting for a file lock to go
   CLockDesc m_clProbe;        // the current operation's description
@@ -406,15 +412,20 @@ class CLocks : public CLocksE {
     i64 nOctet;
     int nNombre;
   };
-  std::map<std::pair<i64, u64>, STPartage> m_tabPartages;
+  template <class K, class V>
+  using _tMAP = std::map<K, V, std::less<K>, CAllocateurReserve<std::pair<const K, V>>>;
+  _tMAP<std::pair<i64, u64>, STPartage> m_tabPartages;
   // A node of m_tabPartages kept for the next share lock (empty or not).
-  std::map<std::pair<i64, u64>, STPartage>::node_type m_nodPartageLibre;
+  _tMAP<std::pair<i64, u64>, STPartage>::node_type m_nodPartageLibre;
   // The zones whose W lock is held by its intent byte, by offset (size).
-  std::map<i64, u64> m_tabIntentions;
+  // Asked only by offset (a zone, its two neighbours), never in order: a
+  // hash table, whose lookups do not grow with a transaction's adds.
+  std::unordered_map<i64, u64, std::hash<i64>, std::equal_to<i64>, CAllocateurReserve<std::pair<const i64, u64>>>
+      m_tabIntentions;
   // The process's bytes inside the window, as [start, end) ranges by start
   // (merged as the system merges them); m_bSuiviSur false once they may
   // differ from the system's (the window moved while locks had been taken).
-  mutable std::map<i64, i64> m_tabFenetre;
+  mutable _tMAP<i64, i64> m_tabFenetre;
   mutable bool m_bPrisDepuisOuverture = false;
   bool m_bSuiviSur = true;
 };

@@ -1075,4 +1075,60 @@ TEST_F(VerrousAjoutes, RecordsGivenBackTogetherLeaveWhatTheirReleasesOneByOneLea
   }
 }
 
+// Many adds taken in a scattered order (runs that grow at either end and
+// join), then given back in another: at every step each run of held
+// records is two locks of the system, each record answers the
+// transaction's W lock or none, and a second round (whose bookkeeping
+// reuses the first round's freed nodes) leaves the same.
+TEST_F(VerrousAjoutes, ScatteredAddsAndReleasesKeepTwoLocksARun) {
+  constexpr int kNOMBRE = 600;
+  std::vector<i64> tabO(kNOMBRE);
+  for (int i = 0; i < kNOMBRE; ++i) tabO[i] = m_pclFic->_oRecordNumber2RecordOffset(4 + i);
+  ASSERT_EQ(tabO[kNOMBRE - 1], tabO[0] + (kNOMBRE - 1) * n);
+  const i64 oFin = tabO[kNOMBRE - 1] + n + B + 2;
+  const int nAvant = nVerrousSysteme(Chemin(), tabO[0], oFin);
+  std::vector<bool> tabTenu(kNOMBRE, false);
+  const auto nSuites = [&] {
+    int nRuns = 0;
+    for (int i = 0; i < kNOMBRE; ++i)
+      if (tabTenu[i] && (i == 0 || !tabTenu[i - 1])) ++nRuns;
+    return nRuns;
+  };
+  const auto Verifie = [&](const char* pszEtape, int nPas) {
+    ASSERT_EQ(nVerrousSysteme(Chemin(), tabO[0], oFin) - nAvant, 2 * nSuites()) << pszEtape << " " << nPas;
+    std::size_t nTenus = 0;
+    for (int i = 0; i < kNOMBRE; ++i) {
+      nTenus += tabTenu[i] ? 1 : 0;
+      ASSERT_EQ(L->eGetLockTypeOnZone(1, nullptr, tabO[i], N, CLocksE::GETLOCK_TRS),
+                tabTenu[i] ? CLocksE::LT_W : CLocksE::LT_NONE)
+          << pszEtape << " " << nPas << " record " << i;
+    }
+    ASSERT_EQ(L->nGetNbZoneLocks(), nTenus) << pszEtape << " " << nPas;
+  };
+  // A fixed scatter: i * 7 modulo a prime above the count, kept below it.
+  std::vector<int> tabOrdre;
+  for (int i = 0; i < 601; ++i)
+    if (const int k = (i * 7) % 601; k < kNOMBRE) tabOrdre.push_back(k);
+  ASSERT_EQ(tabOrdre.size(), static_cast<std::size_t>(kNOMBRE));
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    for (int nPas = 0; nPas < kNOMBRE; ++nPas) {
+      const int i = tabOrdre[nPas];
+      ASSERT_EQ(nErreurDe([&] { L->xeUserLockZone(&m_clA, 1, tabO[i], N, CLocksE::LT_NONE, CLocksE::LT_W, true); }),
+                0u);
+      tabTenu[i] = true;
+      if (nPas % 37 == 0) Verifie("add", nPas);
+    }
+    Verifie("all added", nTour);
+    EXPECT_EQ(nVerrousSysteme(Chemin(), tabO[0], oFin) - nAvant, 2);
+    for (int nPas = 0; nPas < kNOMBRE; ++nPas) {
+      const int i = tabOrdre[(nPas * 13 + nTour) % kNOMBRE];
+      L->xUserUnlockZone(1, tabO[i], N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+      tabTenu[i] = false;
+      if (nPas % 41 == 0) Verifie("release", nPas);
+    }
+    Verifie("all released", nTour);
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+  }
+}
+
 }  // namespace vj::test
