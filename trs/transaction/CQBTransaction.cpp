@@ -697,22 +697,27 @@ bool CQBTransaction::__xbExiste(IQBContextExtended* piContexte, const std::wstri
 }
 
 std::vector<CQBTransaction::STSuite> CQBTransaction::s_tabSuitesLiberation(const std::vector<trs::STEntreeTrs>& tab) {
+  return s_tabSuites(tab);
+}
+
+template <class E>
+std::vector<CQBTransaction::STSuite> CQBTransaction::s_tabSuites(const std::vector<E>& tab) {
   // The records written otherwise than by an add: one of them deleted
   // joins the file's chain of deleted records as its mark goes, in the
   // order of the entries, which stays.
   std::set<std::pair<std::wstring, i64>> setAutres;
-  for (const trs::STEntreeTrs& st : tab)
-    if (st.eOperation != kTRS_AJOUT) setAutres.emplace(st.sFichier, st.llEnregistrement);
-  const auto bAjoutSeul = [&](const trs::STEntreeTrs& st) {
+  for (const E& st : tab)
+    if (st.eOperation != kTRS_AJOUT) setAutres.emplace(s_sFichier(st), st.llEnregistrement);
+  const auto bAjoutSeul = [&](const E& st) {
     return st.eOperation == kTRS_AJOUT &&
-           (setAutres.empty() || setAutres.count({st.sFichier, st.llEnregistrement}) == 0);
+           (setAutres.empty() || setAutres.count({s_sFichier(st), st.llEnregistrement}) == 0);
   };
   std::vector<STSuite> tabSuites;
   for (std::size_t i = 0; i < tab.size();) {
     std::size_t j = i + 1;
     if (bAjoutSeul(tab[i])) {
       while (j < tab.size() && bAjoutSeul(tab[j]) && tab[j].llEnregistrement == tab[j - 1].llEnregistrement + 1 &&
-             tab[j].sFichier == tab[i].sFichier)
+             s_sFichier(tab[j]) == s_sFichier(tab[i]))
         ++j;
     }
     tabSuites.push_back(STSuite{i, j - i});
@@ -732,7 +737,8 @@ std::vector<std::size_t> CQBTransaction::s_tabOrdreLiberation(const std::vector<
   return tabOrdre;
 }
 
-void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
+template <class E>
+void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std::vector<E>& tab) {
   // Each record once: its file by its rank among the names met (the entries
   // of one file follow each other, its name is compared once a run).
   std::map<std::wstring, std::size_t> tabRangs;
@@ -743,21 +749,21 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
   m_bRejeu = true;
   try {
     const auto Libere = [&](std::size_t i) {
-      const trs::STEntreeTrs& st = tab[i];
+      const E& st = tab[i];
       if (!setFaits.insert({nRang, st.llEnregistrement}).second) return;
       // A number the file no longer reaches (an add cut before it grew the
       // file, or lost with its unsynced end) has no mark to free: the
       // engine says so (-1) and frees nothing.
       int eAtteint = 0;
-      if (!piContexte->bHRecordInfo(st.sFichier.c_str(), st.llEnregistrement, nullptr, &eAtteint,
+      if (!piContexte->bHRecordInfo(s_sFichier(st).c_str(), st.llEnregistrement, nullptr, &eAtteint,
                                     IQBContextExtended::kINFO_LIBERE_MARQUE))
-        __xErreurMoteur(piContexte, st.sFichier, st.llEnregistrement);
+        __xErreurMoteur(piContexte, s_sFichier(st), st.llEnregistrement);
     };
-    for (const STSuite& stSuite : s_tabSuitesLiberation(tab)) {
-      const trs::STEntreeTrs& st = tab[stSuite.nPremiere];
-      if (psFichier == nullptr || *psFichier != st.sFichier) {
-        psFichier = &st.sFichier;
-        nRang = tabRangs.try_emplace(st.sFichier, tabRangs.size()).first->second;
+    for (const STSuite& stSuite : s_tabSuites(tab)) {
+      const E& st = tab[stSuite.nPremiere];
+      if (psFichier == nullptr || *psFichier != s_sFichier(st)) {
+        psFichier = &s_sFichier(st);
+        nRang = tabRangs.try_emplace(s_sFichier(st), tabRangs.size()).first->second;
       }
       if (stSuite.nNombre == 1 || stSuite.nNombre > static_cast<std::size_t>(INT32_MAX)) {
         for (std::size_t k = stSuite.nPremiere + stSuite.nNombre; k > stSuite.nPremiere; --k) Libere(k - 1);
@@ -769,9 +775,9 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
       // holds the records written by their adds alone), so that none of
       // them is freed twice (which would only find no mark and no lock).
       int nNombre = static_cast<int>(stSuite.nNombre);
-      if (!piContexte->bHRecordInfo(st.sFichier.c_str(), st.llEnregistrement, nullptr, &nNombre,
+      if (!piContexte->bHRecordInfo(s_sFichier(st).c_str(), st.llEnregistrement, nullptr, &nNombre,
                                     IQBContextExtended::kINFO_LIBERE_MARQUES))
-        __xErreurMoteur(piContexte, st.sFichier, st.llEnregistrement);
+        __xErreurMoteur(piContexte, s_sFichier(st), st.llEnregistrement);
     }
   } catch (...) {
     m_bRejeu = bAvant;
@@ -780,20 +786,23 @@ void CQBTransaction::__xLibereMarques(IQBContextExtended* piContexte, const std:
   m_bRejeu = bAvant;
 }
 
-void CQBTransaction::__xSynchroniseFichiers(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
+template <class E>
+void CQBTransaction::__xSynchroniseFichiers(IQBContextExtended* piContexte, const std::vector<E>& tab) {
   if (piContexte == nullptr) return;
   std::set<std::wstring> setFaits;
   const std::wstring* psPrecedent = nullptr;
-  for (const trs::STEntreeTrs& st : tab) {
-    if (psPrecedent != nullptr && *psPrecedent == st.sFichier) continue;
-    psPrecedent = &st.sFichier;
-    if (!setFaits.insert(st.sFichier).second) continue;
-    if (!piContexte->bHRecordInfo(st.sFichier.c_str(), 0, nullptr, nullptr, IQBContextExtended::kINFO_SYNCHRONISE))
-      __xErreurMoteur(piContexte, st.sFichier, 0);
+  for (const E& st : tab) {
+    const std::wstring& sFichier = s_sFichier(st);
+    if (psPrecedent != nullptr && *psPrecedent == sFichier) continue;
+    psPrecedent = &sFichier;
+    if (!setFaits.insert(sFichier).second) continue;
+    if (!piContexte->bHRecordInfo(sFichier.c_str(), 0, nullptr, nullptr, IQBContextExtended::kINFO_SYNCHRONISE))
+      __xErreurMoteur(piContexte, sFichier, 0);
   }
 }
 
-void CQBTransaction::__xFinitValidation(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab) {
+template <class E>
+void CQBTransaction::__xFinitValidation(IQBContextExtended* piContexte, const std::vector<E>& tab) {
   __xLibereMarques(piContexte, tab);
   // The marks freed are on disk before the file that lists them goes.
   __xSynchroniseFichiers(piContexte, tab);
@@ -805,15 +814,11 @@ bool CQBTransaction::vbCommit(int /*nReserve*/) {
 
 void CQBTransaction::__xValide() {
   if (m_fd < 0) Trs_xErreur(ERR_TRS_ETAT);
-  std::vector<trs::STEntreeTrs> tab;
-  tab.reserve(m_tabTouches.size());
-  for (const STTouche& stTouche : m_tabTouches) {
-    trs::STEntreeTrs st;
-    st.sFichier = *stTouche.psFichier;
-    st.llEnregistrement = stTouche.llEnregistrement;
-    st.eOperation = stTouche.eOperation;
-    tab.push_back(std::move(st));
-  }
+  // The records touched, each naming its file by the key of the file's
+  // series (no name copied): those keys stay until the transaction's end
+  // (__xTermine), after the marks are freed; the list is copied since the
+  // engine's calls below might register again.
+  const std::vector<STTouche> tab = m_tabTouches;
   // The commit's point: once this header is on disk nothing undoes it, so
   // the records it keeps are on disk before it, and no entry of the file
   // names a record another writer took (whose mark the commit's end would

@@ -149,16 +149,23 @@ class CQBTransaction final : public IQBTransaction {
   void __xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st, int fd, const std::string& sChemin,
                  trs::STEnteteTrs* pstEntete);
   void __xRejoueEntree(IQBContextExtended* piContexte, const trs::STEntreeTrs& st, std::size_t nEntree);
-  void __xLibereMarques(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
+  // tab: entries (trs::STEntreeTrs) or the records touched (STTouche).
+  template <class E>
+  void __xLibereMarques(IQBContextExtended* piContexte, const std::vector<E>& tab);
   // Whether the file reaches record n (its state in *peEtat, its mark, 1
   // or 0, in *peMarque, when given).
   bool __xbExiste(IQBContextExtended* piContexte, const std::wstring& sFichier, i64 n, int* peEtat = nullptr,
                   int* peMarque = nullptr);
   // The marks of a committed transaction's records freed, then their files
   // synced.
-  void __xFinitValidation(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
+  template <class E>
+  void __xFinitValidation(IQBContextExtended* piContexte, const std::vector<E>& tab);
   // The engine's writes of those files put on disk.
-  void __xSynchroniseFichiers(IQBContextExtended* piContexte, const std::vector<trs::STEntreeTrs>& tab);
+  template <class E>
+  void __xSynchroniseFichiers(IQBContextExtended* piContexte, const std::vector<E>& tab);
+  // s_tabSuitesLiberation over entries or records touched.
+  template <class E>
+  static std::vector<STSuite> s_tabSuites(const std::vector<E>& tab);
   // The commit of the running transaction.
   void __xValide();
   // Zeros over the entries' bytes from o to oFin (the room past stays);
@@ -237,6 +244,9 @@ class CQBTransaction final : public IQBTransaction {
     u8 eOperation;
   };
   std::vector<STTouche> m_tabTouches;  // records to free at the end, in order
+  // The file of an entry or of a record touched.
+  static const std::wstring& s_sFichier(const trs::STEntreeTrs& st) { return st.sFichier; }
+  static const std::wstring& s_sFichier(const STTouche& st) { return *st.psFichier; }
   std::map<std::wstring, STAjoutsFichier> m_tabAjouts;      // the files' series, by file name
   STAjoutsFichier* m_pstCase = nullptr;  // the registration in hand took this file's slot m_nCase
   std::size_t m_nCase = 0;
