@@ -333,6 +333,22 @@ TEST(QBTransaction, TheCommitFreesEachRunOfAddsFromItsLastRecord) {
       tab.push_back(std::move(st));
     }
     EXPECT_EQ(CQBTransaction::s_tabOrdreLiberation(tab), c.tabOrdre) << c.pszNom;
+    // The commit's list of records touched, each naming its file by a name
+    // of its own (as the series' keys), gives the same runs.
+    std::vector<std::wstring> tabNoms;
+    tabNoms.reserve(tab.size());
+    std::vector<CQBTransaction::STTouche> tabTouches;
+    for (const trs::STEntreeTrs& st : tab) {
+      tabNoms.push_back(st.sFichier);
+      tabTouches.push_back(CQBTransaction::STTouche{&tabNoms.back(), st.llEnregistrement, st.eOperation});
+    }
+    const auto tabSuites = CQBTransaction::s_tabSuitesLiberation(tab);
+    const auto tabSuitesTouches = CQBTransaction::s_tabSuitesLiberation(tabTouches);
+    ASSERT_EQ(tabSuitesTouches.size(), tabSuites.size()) << c.pszNom;
+    for (std::size_t i = 0; i < tabSuites.size(); ++i) {
+      EXPECT_EQ(tabSuitesTouches[i].nPremiere, tabSuites[i].nPremiere) << c.pszNom << " " << i;
+      EXPECT_EQ(tabSuitesTouches[i].nNombre, tabSuites[i].nNombre) << c.pszNom << " " << i;
+    }
   }
 }
 

@@ -700,6 +700,10 @@ std::vector<CQBTransaction::STSuite> CQBTransaction::s_tabSuitesLiberation(const
   return s_tabSuites(tab);
 }
 
+std::vector<CQBTransaction::STSuite> CQBTransaction::s_tabSuitesLiberation(const std::vector<STTouche>& tab) {
+  return s_tabSuites(tab);
+}
+
 template <class E>
 std::vector<CQBTransaction::STSuite> CQBTransaction::s_tabSuites(const std::vector<E>& tab) {
   // The records written otherwise than by an add: one of them deleted

@@ -135,6 +135,14 @@ class CQBTransaction final : public IQBTransaction {
     std::size_t nNombre = 0;
   };
   static std::vector<STSuite> s_tabSuitesLiberation(const std::vector<trs::STEntreeTrs>& tab);
+  // A record to free at the end, with the operation that touched it: the
+  // commit's list, whose runs are those of the same entries.
+  struct STTouche {
+    const std::wstring* psFichier;  // the key of m_tabAjouts, which lives as long
+    i64 llEnregistrement;
+    u8 eOperation;
+  };
+  static std::vector<STSuite> s_tabSuitesLiberation(const std::vector<STTouche>& tab);
 
  private:
   // The steps below throw the component's error.
@@ -237,12 +245,6 @@ class CQBTransaction final : public IQBTransaction {
   bool m_bAValider = false;           // that entry not validated or cancelled yet
   u32 m_nSequence = 0;
   trs::STEntreeTrs m_stImages;        // the before-images given for the next registration
-  // A record to free at the end, with the operation that touched it.
-  struct STTouche {
-    const std::wstring* psFichier;  // the key of m_tabAjouts, which lives as long
-    i64 llEnregistrement;
-    u8 eOperation;
-  };
   std::vector<STTouche> m_tabTouches;  // records to free at the end, in order
   // The file of an entry or of a record touched.
   static const std::wstring& s_sFichier(const trs::STEntreeTrs& st) { return st.sFichier; }
