@@ -15,7 +15,10 @@
 // (declare it before them), and the containers that share it are used by
 // one thread at a time (no lock of its own: its owner serialises the
 // calls). Under the address checker a kept block is unreadable until it is
-// handed out again.
+// handed out again, all but its first word: the link to the next kept block
+// stays readable so that the leak checker, which ignores pointers found in
+// unreadable memory, still sees the kept blocks as held while the reserve
+// lives (a process that ends with its files open keeps its reserves).
 #pragma once
 
 #include <cstddef>
@@ -45,7 +48,7 @@ class CReserveNoeuds {
     if (nTaille > kTAILLE) return ::operator new(nTaille);
     if (m_pstLibres == nullptr) return ::operator new(kTAILLE);
     _stLIBRE* pst = m_pstLibres;
-    __Ouvre(pst, kTAILLE);
+    __Ouvre(pst);
     m_pstLibres = pst->pstSuivant;
     --m_nNbLibres;
     return pst;
@@ -58,7 +61,7 @@ class CReserveNoeuds {
     }
     auto* pst = static_cast<_stLIBRE*>(p);
     pst->pstSuivant = m_pstLibres;
-    __Ferme(pst, kTAILLE);
+    __Ferme(pst);
     m_pstLibres = pst;
     ++m_nNbLibres;
   }
@@ -66,7 +69,7 @@ class CReserveNoeuds {
   void Vide() noexcept {
     while (m_pstLibres != nullptr) {
       _stLIBRE* pst = m_pstLibres;
-      __Ouvre(pst, kTAILLE);
+      __Ouvre(pst);
       m_pstLibres = pst->pstSuivant;
       ::operator delete(pst);
     }
@@ -78,20 +81,19 @@ class CReserveNoeuds {
   struct _stLIBRE {
     _stLIBRE* pstSuivant;
   };
-  static void __Ouvre(void* p, std::size_t n) {
+  // The bytes of a kept block after its link.
+  static void __Ouvre(_stLIBRE* p) {
 #ifdef VJ_RESERVE_NOEUDS_ASAN
-    ASAN_UNPOISON_MEMORY_REGION(p, n);
+    ASAN_UNPOISON_MEMORY_REGION(p + 1, kTAILLE - sizeof(_stLIBRE));
 #else
     (void)p;
-    (void)n;
 #endif
   }
-  static void __Ferme(void* p, std::size_t n) {
+  static void __Ferme(_stLIBRE* p) {
 #ifdef VJ_RESERVE_NOEUDS_ASAN
-    ASAN_POISON_MEMORY_REGION(p, n);
+    ASAN_POISON_MEMORY_REGION(p + 1, kTAILLE - sizeof(_stLIBRE));
 #else
     (void)p;
-    (void)n;
 #endif
   }
 

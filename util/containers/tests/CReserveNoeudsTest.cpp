@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
 #include "util/containers/CReserveNoeuds.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define VJ_TEST_LSAN 1
+#endif
+#endif
 
 namespace vj {
 namespace {
@@ -134,6 +142,34 @@ TEST(CReserveNoeuds, HashTableWithLargeBucketArrays) {
   }
   tab.clear();
   EXPECT_LE(clReserve.nGetNbLibres(), 16u);
+}
+
+// The blocks a living reserve keeps are held, not leaked: a process may end
+// with its files open, hence its reserves alive, and the leak checker must
+// find every kept block from the reserve (it ignores pointers read from
+// memory the address checker made unreadable).
+TEST(CReserveNoeuds, KeptBlocksAreHeldWhileTheReserveLives) {
+#ifdef VJ_TEST_LSAN
+  auto pclReserve = std::make_unique<CReserveNoeuds>(8);
+  {
+    tMapReserve<std::int64_t, std::int64_t> tab{
+        CAllocateurReserve<std::pair<const std::int64_t, std::int64_t>>(pclReserve.get())};
+    for (std::int64_t i = 0; i < 5; ++i) tab.emplace(i, i);
+  }
+  ASSERT_EQ(pclReserve->nGetNbLibres(), 5u);
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  // Handed out again and given back, the blocks stay whole.
+  {
+    tMapReserve<std::int64_t, std::int64_t> tab{
+        CAllocateurReserve<std::pair<const std::int64_t, std::int64_t>>(pclReserve.get())};
+    for (std::int64_t i = 0; i < 7; ++i) tab.emplace(i, -i);
+    EXPECT_EQ(pclReserve->nGetNbLibres(), 0u);
+    for (std::int64_t i = 0; i < 7; ++i) EXPECT_EQ(tab.at(i), -i);
+  }
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+  GTEST_SKIP() << "without the leak checker";
+#endif
 }
 
 }  // namespace
