@@ -628,6 +628,26 @@ struct STTestBoucle {
   const auto u = static_cast<u64>(a), v = static_cast<u64>(b);
   return static_cast<i64>(eOperation == RAPIDE_ADD || eOperation == RAPIDE_ADDI4 ? u + v : u - v);
 }
+// The sum's result written back into its local's memory: an I8 (type word
+// 9) wraps on 64 bits; an I4 only when the result fits, false (nothing
+// written) when it does not, the handlers then reporting the overflow.
+[[gnu::always_inline]] inline bool bCumuleDansLocale(u16 w, unsigned char* pbyMemoire, unsigned int eOperation,
+                                                     i64 t) {
+  if (w == 9) {
+    i64 x;
+    std::memcpy(&x, pbyMemoire, sizeof x);
+    x = nCumul(eOperation, x, t);
+    std::memcpy(pbyMemoire, &x, sizeof x);
+    return true;
+  }
+  i32 x;
+  std::memcpy(&x, pbyMemoire, sizeof x);
+  const i64 v = nCumul(eOperation, x, t);
+  if (v < std::numeric_limits<i32>::min() || v > std::numeric_limits<i32>::max()) return false;
+  x = static_cast<i32>(v);
+  std::memcpy(pbyMemoire, &x, sizeof x);
+  return true;
+}
 
 }  // namespace
 
@@ -1504,25 +1524,10 @@ lPushVarLoc : {
         qFin != nullptr ? eFinCumul(qFin, VJ_FIN(), ptabGenre, LitOperande<u16>(p)) : RAPIDE_AUCUNE;
     if (eOperation != RAPIDE_AUCUNE) {
       unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
-      const bool bSoustrait = eOperation == RAPIDE_SUB || eOperation == RAPIDE_SUBI4;
-      if (w == 9) {
-        VJ_RESOUT(s_tabCumul8[stTerme.eGenre], pbyMemoire, stTerme.pby, stTerme.pclTableau, qFin + 4, nullptr,
-                  stTerme.n, bSoustrait);
-        i64 x;
-        std::memcpy(&x, pbyMemoire, sizeof x);
-        x = nCumul(eOperation, x, t);
-        std::memcpy(pbyMemoire, &x, sizeof x);
-        pc = qFin + 4;
-        VJ_PAS_SUIVANT();
-      }
-      i32 x;
-      std::memcpy(&x, pbyMemoire, sizeof x);
-      const i64 v = nCumul(eOperation, x, t);
-      if (v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max()) {
-        VJ_RESOUT(s_tabCumul4[stTerme.eGenre], pbyMemoire, stTerme.pby, stTerme.pclTableau, qFin + 4, nullptr,
-                  stTerme.n, bSoustrait);
-        x = static_cast<i32>(v);
-        std::memcpy(pbyMemoire, &x, sizeof x);
+      if (bCumuleDansLocale(w, pbyMemoire, eOperation, t)) {
+        VJ_RESOUT(w == 9 ? s_tabCumul8[stTerme.eGenre] : s_tabCumul4[stTerme.eGenre], pbyMemoire, stTerme.pby,
+                  stTerme.pclTableau, qFin + 4, nullptr, stTerme.n,
+                  eOperation == RAPIDE_SUB || eOperation == RAPIDE_SUBI4);
         pc = qFin + 4;
         VJ_PAS_SUIVANT();
       }
@@ -1543,25 +1548,10 @@ lPushVarLoc : {
         i32 nTerme;
         std::memcpy(&nTerme, pbyTerme, sizeof nTerme);
         unsigned char* const pbyMemoire = pclVariable->pbyGetMemoire();
-        const bool bSoustrait = eOperationVue == RAPIDE_SUB || eOperationVue == RAPIDE_SUBI4;
-        if (w == 9) {
-          VJ_RESOUT(&&lRCumul8Vue, pbyMemoire, nullptr, static_cast<const CVariable*>(pclTerme), p + 9, nullptr,
-                    0, bSoustrait);
-          i64 x;
-          std::memcpy(&x, pbyMemoire, sizeof x);
-          x = nCumul(eOperationVue, x, nTerme);
-          std::memcpy(pbyMemoire, &x, sizeof x);
-          pc = p + 9;
-          VJ_PAS_SUIVANT();
-        }
-        i32 x;
-        std::memcpy(&x, pbyMemoire, sizeof x);
-        const i64 v = nCumul(eOperationVue, x, nTerme);
-        if (v >= std::numeric_limits<i32>::min() && v <= std::numeric_limits<i32>::max()) {
-          VJ_RESOUT(&&lRCumul4Vue, pbyMemoire, nullptr, static_cast<const CVariable*>(pclTerme), p + 9, nullptr,
-                    0, bSoustrait);
-          x = static_cast<i32>(v);
-          std::memcpy(pbyMemoire, &x, sizeof x);
+        if (bCumuleDansLocale(w, pbyMemoire, eOperationVue, nTerme)) {
+          VJ_RESOUT(w == 9 ? &&lRCumul8Vue : &&lRCumul4Vue, pbyMemoire, nullptr,
+                    static_cast<const CVariable*>(pclTerme), p + 9, nullptr, 0,
+                    eOperationVue == RAPIDE_SUB || eOperationVue == RAPIDE_SUBI4);
           pc = p + 9;
           VJ_PAS_SUIVANT();
         }
