@@ -7,7 +7,7 @@
 //   10 / 11, 12 / 13                  currency / real / packed decimal
 //   16, 19, 28 (extra 0), 20, 134     shared string or block      one reference
 //   16, 19, 28 (extra N)              characters inline           value
-//   18, 110                           heap text owned by the value freed at the end
+//   18, 110                           heap text owned by the value: copied with it, freed at its end
 //   21, 22, 23                        8-bit characters inline     value
 //   24, 25 / 128, 129                 date and time texts         value
 //   26, 27, 29                        8 bytes                     value
@@ -60,7 +60,7 @@ constexpr u8 nOperationType(int n) {
     case 20: case 34: case 36: case 53: case 54: case 55: case 61: case 62: case 65: case 70: case 113: case 134:
     case 135: case 136: case 138:
       return 0x01 | 0x02 | 0x08;
-    case 16: case 19: case 28: case 30: case 32:
+    case 16: case 18: case 19: case 28: case 30: case 32: case 110:
       return 0x02 | 0x08;
     case 31: case 35: case 37: case 111:
       return 0x01 | 0x02;
@@ -382,7 +382,7 @@ namespace {
 bool bPointeurCopie(u16 w, u32 nExtra) {
   if (bBlocPartage(w, nExtra)) return true;
   switch (w) {
-    case 30: case 65:
+    case 18: case 30: case 65: case 110:
     case CTypeCommun::kTYPE_TABLEAU_DYN: case CTypeCommun::kTYPE_STRUCTURE_DYN:
     case 53: case 54: case 55: case 61: case 70: case 136: case 138:
       return true;
@@ -404,6 +404,14 @@ void CMemoireKL::AvantCopieMemoire(unsigned char* pby, const CTypeCommun& clType
     return;
   }
   switch (w) {
+    case 18:
+      STR_DeleteA(static_cast<char*>(p));
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
+      break;
+    case 110:
+      STR_DeleteW(static_cast<wchar_t*>(p));
+      CMemoireKL::s_EcritPointeur(pby, nullptr);
+      break;
     case 30: case 65:
       if (p != nullptr) static_cast<CVJUnknown*>(p)->dwRelease();
       CMemoireKL::s_EcritPointeur(pby, nullptr);
@@ -428,6 +436,12 @@ void CMemoireKL::ApresCopieMemoire(unsigned char* pby, const CTypeCommun& clType
   }
   if (p == nullptr) return;
   switch (w) {
+    case 18:  // a heap text is owned: the copy takes its own
+      CMemoireKL::s_EcritPointeur(pby, STR_pszCreateA(static_cast<const char*>(p)));
+      break;
+    case 110:
+      CMemoireKL::s_EcritPointeur(pby, STR_pszCreateW(static_cast<const wchar_t*>(p)));
+      break;
     case 30: case 65:
       static_cast<CVJUnknown*>(p)->dwAddRef();
       break;

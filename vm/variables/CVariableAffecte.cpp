@@ -16,6 +16,7 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/STTabAny.h"
 #include "util/strings/StrBlock.h"
+#include "util/strings/StringCreate.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/Conversion.h"
@@ -96,6 +97,30 @@ bool bPrendObjet(u16 w) {
 bool bAffecteImmediat(const CSLevel* pclNiveau, unsigned char* pbyMemoire, const CTypeCommun& clType) {
   return bConversionImmediate(pclNiveau->pbyGetValeur(), pclNiveau->wGetTypeMasque(), pbyMemoire,
                               clType.wGetTypeMasque());
+}
+
+// A heap text a variable owns (PSTRA, PSTRW): the conversion makes the new
+// one apart, which then takes the place of the held one and frees it; a
+// refused conversion keeps the held one.
+bool bAffecteTexteTas(const void* pSource, const CTypeCommun& clSource, unsigned char* pby, const CTypeCommun& clType,
+                      const STOCAW* pstOptions, CVM* pclVM, CXError* pclErreur) {
+  void* pNouveau = nullptr;
+  if (CVM::s_nConvertirDepassement(pSource, clSource, &pNouveau, clType, 1, pstOptions, pclVM, pclErreur) >= 100) {
+    if (clType.wGetTypeMasque() == 18) {
+      STR_DeleteA(static_cast<char*>(pNouveau));
+    } else {
+      STR_DeleteW(static_cast<wchar_t*>(pNouveau));
+    }
+    return false;
+  }
+  void* pAncien = CMemoireKL::s_pLitPointeur(pby);
+  CMemoireKL::s_EcritPointeur(pby, pNouveau);
+  if (clType.wGetTypeMasque() == 18) {
+    STR_DeleteA(static_cast<char*>(pAncien));
+  } else {
+    STR_DeleteW(static_cast<wchar_t*>(pAncien));
+  }
+  return true;
 }
 
 const wchar_t* pszNomClasse(const CBaseTypeStructure* pcl) {
@@ -209,20 +234,12 @@ bool CVariable::vbAffecte(CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur, in
   if (pclNiveau->wGetType() == CTypeCommun::kTYPE_OBJET && pclNiveau->ePrepareValeur(0, pclVM, pclErreur) == 0) {
     return false;
   }
-  // A heap text the variable owns (PSTRA, PSTRW): the conversion makes a
-  // new one; the old one is freed once it succeeded, and kept otherwise.
-  const u16 w = m_clType.wGetTypeMasque();
-  void* pAncien = w == 18 || w == 110 ? CMemoireKL::s_pLitPointeur(m_pbyMemoire) : nullptr;
-  const bool b = CVM::s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), m_pbyMemoire,
-                                              m_clType, 1, nullptr, pclVM, pclErreur) < 100;
-  if (pAncien != nullptr) {
-    if (!b) {
-      CMemoireKL::s_EcritPointeur(m_pbyMemoire, pAncien);
-    } else if (CMemoireKL::s_pLitPointeur(m_pbyMemoire) != pAncien) {
-      std::free(pAncien);
-    }
+  if (const u16 w = m_clType.wGetTypeMasque(); w == 18 || w == 110) {
+    return bAffecteTexteTas(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), m_pbyMemoire, m_clType, nullptr,
+                            pclVM, pclErreur);
   }
-  return b;
+  return CVM::s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), m_pbyMemoire, m_clType, 1,
+                                      nullptr, pclVM, pclErreur) < 100;
 }
 
 // ---- Constant variables ------------------------------------------------------------------------------
@@ -351,6 +368,8 @@ bool CVariableSpecial::bAffecteDirect(CSLevel* pclNiveau, CVM* pclVM, CXError* p
       return __bAffecteDINODynamique(pclNiveau, pclVM, pclErreur);
     case CTypeCommun::kTYPE_INSTANCE_PTR:
       return __bAffecteObjetDynamique(pclNiveau, pclVM, pclErreur);
+    case 18: case 110:
+      return bAffecteTexteTas(pSource, clSource, pby, m_clType, pstOptions, pclVM, pclErreur);
     default:
       if (bAffecteImmediat(pclNiveau, pby, m_clType)) return true;
       return CVM::s_nConvertirDepassement(pclNiveau->pbyGetValeur(), pclNiveau->clGetType(), pby, m_clType, 1,

@@ -17,6 +17,7 @@
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/StringCreate.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/code/CObjetProcedure.h"
 #include "vm/objects/CServicesValeurVM.h"
@@ -290,11 +291,44 @@ TEST_F(CMemoireKLTest, DynamicValuesAndProcedures) {
                                        &m_clErreur));
 }
 
+// A heap text (PSTRA, PSTRW) is owned by the memory that holds it: a run of
+// them copied takes texts of its own, a copy over one frees the text it
+// replaces, and a run's end frees each (the leak and address checkers see a
+// shared, lost or twice-freed text).
+TEST_F(CMemoireKLTest, AHeapTextIsCopiedWithItsMemoryAndEndedWithIt) {
+  const CTypeCommun clA(18);
+  const CTypeCommun clW(110);
+  alignas(8) unsigned char aSource[16] = {};
+  alignas(8) unsigned char aCopie[16] = {};
+  SetPointeur(aSource, STR_pszCreateA("un"));
+  SetPointeur(aSource + 8, STR_pszCreateA("deux"));
+  ASSERT_TRUE(CMemoireKL::bCopieMemoireVierge(aCopie, aSource, clA, L"", nullptr, 2, nullptr, &m_clErreur));
+  EXPECT_NE(Pointeur(aCopie), Pointeur(aSource));
+  EXPECT_STREQ(static_cast<const char*>(Pointeur(aCopie + 8)), "deux");
+  ASSERT_TRUE(CMemoireKL::bCopieMemoire(aCopie, aSource + 8, clA, nullptr, L"", nullptr, &m_clErreur));
+  EXPECT_STREQ(static_cast<const char*>(Pointeur(aCopie)), "deux");
+  EXPECT_NE(Pointeur(aCopie), Pointeur(aSource + 8));
+  CMemoireKL::TermMemoireTableau(aSource, clA, nullptr, 2, nullptr);
+  CMemoireKL::TermMemoireTableau(aCopie, clA, nullptr, 2, nullptr);
+  EXPECT_EQ(Pointeur(aSource), nullptr);
+  EXPECT_EQ(Pointeur(aCopie + 8), nullptr);
+
+  alignas(8) unsigned char aW[8] = {};
+  alignas(8) unsigned char aCopieW[8] = {};
+  SetPointeur(aW, STR_pszCreateW(L"trois"));
+  ASSERT_TRUE(CMemoireKL::bCopieMemoire(aCopieW, aW, clW, nullptr, L"", nullptr, &m_clErreur));
+  EXPECT_STREQ(static_cast<const wchar_t*>(Pointeur(aCopieW)), L"trois");
+  EXPECT_NE(Pointeur(aCopieW), Pointeur(aW));
+  CMemoireKL::TermMemoireTableau(aW, clW, nullptr, 1, nullptr);
+  CMemoireKL::TermMemoire(aCopieW, clW, nullptr, 1, 0, nullptr);
+  EXPECT_EQ(Pointeur(aW), nullptr);
+}
+
 TEST_F(CMemoireKLTest, OperationFlags) {
   struct {
     u16 w;
     u8 n;
-  } cas[] = {{20, 0x0B}, {16, 0x0A}, {30, 0x0A}, {31, 0x03}, {24, 0x01}, {72, 0x02}, {8, 0x00}, {0x1022, 0x0B}};
+  } cas[] = {{20, 0x0B}, {16, 0x0A}, {30, 0x0A}, {31, 0x03}, {24, 0x01}, {72, 0x02}, {8, 0x00}, {0x1022, 0x0B}, {18, 0x0A}, {110, 0x0A}};
   for (const auto& c : cas) EXPECT_EQ(CMemoireKL::s_nGetOperationType(c.w), c.n) << c.w;
 }
 

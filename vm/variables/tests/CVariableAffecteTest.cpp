@@ -24,6 +24,7 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/STTabAny.h"
 #include "util/strings/StrBlock.h"
+#include "util/strings/StringCreate.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/module/ErrorDef0.h"
@@ -437,6 +438,45 @@ TEST_F(CVariableAffecteTest, AQueryNameCountsItsNewNames) {
   strblock::Libere(pNom);
   cl.PurgeEtVide(nullptr);
   pcl->vRelease();
+}
+
+// A heap text variable (PSTRA, PSTRW) owns its text: a new value frees the
+// held one (the leak checker sees the first of two assignments otherwise),
+// the variable's own text given back converts before it goes, and a refused
+// conversion keeps the held text.
+TEST_F(CVariableAffecteTest, AHeapTextVariableFreesTheTextItReplaces) {
+  for (const u16 wType : {u16{18}, u16{110}}) {
+    SCOPED_TRACE(wType);
+    void* pTexte = nullptr;
+    CVariableSpecial* pcl = pclSpeciale(CTypeCommun(wType), &pTexte);
+    const auto sTexte = [&] {
+      if (wType == 110) return std::wstring(static_cast<const wchar_t*>(pTexte));
+      const std::string s(static_cast<const char*>(pTexte));
+      return std::wstring(s.begin(), s.end());
+    };
+    CSLevel cl;
+    for (const wchar_t* psz : {L"premier", L"second"}) {
+      CXYString<wchar_t> s(psz);
+      cl.PurgeEtVide(nullptr);
+      ASSERT_TRUE(cl.bFill(&s, 16, nullptr, nullptr));
+      ASSERT_TRUE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+      ASSERT_NE(pTexte, nullptr);
+    }
+    EXPECT_EQ(sTexte(), L"second");
+    cl.PurgeEtVide(nullptr);
+    cl.SetTypeSimple(150, false);
+    cl.Ecrit<i32>(1, 0);
+    cl.Ecrit<i32>(2, 4);
+    EXPECT_FALSE(pcl->vbAffecte(&cl, &m_vm, &m_clErreur, 0));
+    EXPECT_EQ(sTexte(), L"second");
+    cl.PurgeEtVide(nullptr);
+    pcl->vRelease();
+    if (wType == 18) {
+      STR_DeleteA(static_cast<char*>(pTexte));
+    } else {
+      STR_DeleteW(static_cast<wchar_t*>(pTexte));
+    }
+  }
 }
 
 TEST_F(CVariableAffecteTest, DynamicValuesTakeACopyOrNothingForNull) {
