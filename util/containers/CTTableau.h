@@ -58,14 +58,18 @@ class CTTableau : public CTableauDeBuffer {
   // count: the count is read once and stored once, and the next append to
   // the same array takes the count this one stored without reading it back
   // from memory (the compiler sees no other write of it on any road). The
-  // count, never negative, indexes as unsigned. Larger items keep the base's
-  // road, which copies an item of ours aside only when the storage moves.
+  // local's address is given to no one, so that it stays in a register: an
+  // append is then the two loads (capacity, storage) and the two stores
+  // (item, count), where a copy kept in memory for the growth cost a third
+  // store at every append. The count, never negative, indexes as unsigned.
+  // Larger items keep the base's road, which copies an item of ours aside
+  // only when the storage moves.
   bool Ajoute(const T& item) {
     if constexpr (kPetitItem) {
       const T v = item;
       u32 n = static_cast<u32>(m_nNbElement);
       if (static_cast<int>(n) >= m_nNbAlloue) [[unlikely]] {
-        if (!__bPlacePourUnHorsLigne(&v)) return false;
+        if (!__bPlacePourUnHorsLigne()) return false;
         n = static_cast<u32>(m_nNbElement);
       }
       __Pose(n, v);
@@ -86,7 +90,7 @@ class CTTableau : public CTableauDeBuffer {
       const T v = item;
       u32 n = static_cast<u32>(m_nNbElement);
       if (static_cast<int>(n) >= m_nNbAlloue) [[unlikely]] {
-        _xPlacePourUnHorsLigne(&v);
+        _xPlacePourUnHorsLigne();
         n = static_cast<u32>(m_nNbElement);
       }
       __Pose(n, v);

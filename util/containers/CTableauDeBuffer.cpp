@@ -121,8 +121,8 @@ bool CTableauDeBuffer::__bPlacePourUn() {
   return Agrandir() && m_nNbElement < m_nNbAlloue;
 }
 
-__attribute__((noinline)) bool CTableauDeBuffer::__bPlacePourUnHorsLigne(const void*) { return __bPlacePourUn(); }
-__attribute__((noinline)) void CTableauDeBuffer::_xPlacePourUnHorsLigne(const void*) { Verifie(__bPlacePourUn()); }
+__attribute__((noinline)) bool CTableauDeBuffer::__bPlacePourUnHorsLigne() { return __bPlacePourUn(); }
+__attribute__((noinline)) void CTableauDeBuffer::_xPlacePourUnHorsLigne() { Verifie(__bPlacePourUn()); }
 
 bool CTableauDeBuffer::Initialise(const void* item, int n) {
   if (n <= 0) {

@@ -132,15 +132,9 @@ class CTableauDeBuffer {
   // True once there is a free slot after the count (growing once for it).
   bool __bPlacePourUn();
   // The same, out of line, for the typed arrays' inline appends; the x form
-  // throws std::bad_alloc where the other answers false. pCopie is the
-  // caller's copy of the item to append, which they do not read: taking its
-  // address keeps that copy in memory ahead of the capacity's check, and
-  // with it, two arrays appended in turns ran 1.5 ns an append where they
-  // ran 2.1 with the copy in a register (the next array's count loaded
-  // without waiting on this array's stores, as measured on the machine's
-  // processors).
-  bool __bPlacePourUnHorsLigne(const void* pCopie);
-  void _xPlacePourUnHorsLigne(const void* pCopie);
+  // throws std::bad_alloc where the other answers false.
+  bool __bPlacePourUnHorsLigne();
+  void _xPlacePourUnHorsLigne();
   bool __bDansTableau(const void* p) const;
 
   i32 m_nTailleElement;
