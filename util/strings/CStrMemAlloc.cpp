@@ -123,15 +123,20 @@ int CStrMemAlloc::vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, 
   if (capacity > kMaxCapacity) capacity = bytes;  // twice would not fit the header
   if (capacity > kMaxCapacity) return kErreurMemoire;
   unsigned char* p = nullptr;
-  if ((flags & kExact) == 0 && (capacity == kPetiteCapacite || capacity == kMoyenneCapacite)) {
+  const bool bStandard = (flags & kExact) == 0 && (capacity == kPetiteCapacite || capacity == kMoyenneCapacite);
+  if (bStandard) {
+    // The block is counted in the same hold of the lock that takes it.
     std::lock_guard<CVerrouListes> verrou(m_verrou);
     p = pRecupere(static_cast<unsigned long>(capacity));
+    if (p != nullptr) __CompteUn(1);
   }
   if (p == nullptr) {
     unsigned char* pAllocation = __s_pSysteme(nullptr, static_cast<std::size_t>(capacity) + kSurcout);
     if (pAllocation == nullptr) return kErreurMemoire;
     p = Donnees(pAllocation);
     strblock::Header(p)->nCapacity = static_cast<u32>(capacity);
+    std::lock_guard<CVerrouListes> verrou(m_verrou);
+    __CompteUn(1);
   }
   STStrBlockHeader* h = strblock::Header(p);
   h->dwFlags = 0;
@@ -146,7 +151,6 @@ int CStrMemAlloc::vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, 
   }
   std::memset(p + h->nCapacity, 0, strblock::kTerminatorSize);
   *pointer = p;
-  m_nUtilises.fetch_add(1, std::memory_order_relaxed);
   return kOk;
 }
 
@@ -162,6 +166,7 @@ int CStrMemAlloc::vnReallocStrMemEx(unsigned char** pointer, unsigned long bytes
     {
       std::lock_guard<CVerrouListes> verrou(m_verrou);
       p = pRecupere(static_cast<unsigned long>(capacity));
+      if (p != nullptr) __CompteUn(1);
     }
     if (p != nullptr) {
       STStrBlockHeader* h = strblock::Header(p);
@@ -174,7 +179,6 @@ int CStrMemAlloc::vnReallocStrMemEx(unsigned char** pointer, unsigned long bytes
       // The old block is given back (it may join a cache) and no longer
       // counted twice.
       old->nCount = 0;
-      m_nUtilises.fetch_add(1, std::memory_order_relaxed);
       vReleaseStrMem(pAncien);
       *pointer = p;
       return kOk;
@@ -195,9 +199,9 @@ int CStrMemAlloc::vnReallocStrMemEx(unsigned char** pointer, unsigned long bytes
 
 void CStrMemAlloc::vReleaseStrMem(unsigned char* characters) {
   if (characters == nullptr) return;
-  m_nUtilises.fetch_sub(1, std::memory_order_relaxed);
   {
     std::lock_guard<CVerrouListes> verrou(m_verrou);
+    __CompteUn(-1);
     if (bAjoute(characters)) return;
   }
   std::free(Allocation(characters));

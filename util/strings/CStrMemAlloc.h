@@ -25,7 +25,10 @@
 // Released blocks of capacity 104 and 1000 are cached, at most 20 of each.
 // Thread-safe: the two caches sit behind one short lock, held for a list's
 // few loads and stores (and the frees of emptying them); the system
-// allocator is called outside it otherwise.
+// allocator is called outside it otherwise. The count of blocks in use
+// changes under the same lock, in the hold that takes or caches a block
+// where there is one: a block made from a cache and given back to it then
+// costs the lock's two exchanges, without an atomic addition of its own.
 #pragma once
 
 #include <atomic>
@@ -129,6 +132,13 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
    private:
     std::atomic<bool> m_bPris{false};
   };
+
+  // One block more (1) or less (-1) in use. REQUIRES: the lock. Every
+  // change is made under it, so a load and a store suffice; the count stays
+  // atomic for nNbBlocsUtilises, which reads it without the lock.
+  void __CompteUn(int n) noexcept {
+    m_nUtilises.store(m_nUtilises.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+  }
 
   mutable CVerrouListes m_verrou;
   std::atomic<int> m_nUtilises{0};

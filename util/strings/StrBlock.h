@@ -55,12 +55,22 @@ inline void Partage(void* characters) noexcept {
   if (characters != nullptr) Count(characters).fetch_add(1, std::memory_order_relaxed);
 }
 // One holder less; the holder that drops the count to 0 gives the block back
-// to the module's string allocator (none: nothing).
+// to the module's string allocator (none: nothing). A holder that finds the
+// count at 1 is the only one: no other holder is left to add or drop a
+// reference (a share is made from a holder's own), so the count is set to 0
+// by a plain store, without the atomic subtraction; the acquiring read
+// orders the block's last uses by the holders gone before it (their own
+// subtractions release) ahead of its return to the allocator.
 inline void Libere(void* characters) noexcept {
-  if (characters != nullptr && Count(characters).fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    if (IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc) {
-      alloc->vReleaseStrMem(static_cast<unsigned char*>(characters));
-    }
+  if (characters == nullptr) return;
+  std::atomic_ref<i32> nCompte = Count(characters);
+  if (nCompte.load(std::memory_order_acquire) == 1) {
+    nCompte.store(0, std::memory_order_relaxed);
+  } else if (nCompte.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+    return;
+  }
+  if (IStrMemAlloc* alloc = CInformationModule::ms_piStrMemAlloc) {
+    alloc->vReleaseStrMem(static_cast<unsigned char*>(characters));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/StrBlock.h"
 
 namespace vj {
@@ -203,6 +204,81 @@ TEST(CStrMemAlloc, ThreadsShareTheFreeLists) {
   for (auto& t : threads) t.join();
   EXPECT_LE(alloc.nNbLibres(104), 20);
   EXPECT_LE(alloc.nNbLibres(1000), 20);
+}
+
+// The count of blocks in use changes under the lists' lock on every road
+// (a cached block, a new standard one, an exact or a large one, a resize
+// through the cache): threads that make and release blocks of every kind
+// at once leave it exact.
+TEST(CStrMemAlloc, ThreadsKeepTheCountOfBlocksInUse) {
+  CStrMemAlloc alloc;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; t++) {
+    threads.emplace_back([&alloc, t] {
+      unsigned char* tab[4] = {};
+      for (int i = 0; i < 20000; i++) {
+        unsigned char*& p = tab[i % 4];
+        if (p != nullptr) alloc.vReleaseStrMem(p);
+        p = nullptr;
+        const unsigned long tabTaille[] = {50, 500, 3000, 17};
+        const unsigned long n = tabTaille[(i + t) % 4];
+        ASSERT_EQ(alloc.vnAllocStrMemEx(&p, n, n == 17 ? 1 : 0), 0);
+        p[0] = 'x';
+        if (i % 7 == 0) ASSERT_EQ(alloc.vnReallocStrMemEx(&p, n < 104 ? 600 : 80, 0), 0);
+      }
+      for (unsigned char* p : tab) alloc.vReleaseStrMem(p);
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(alloc.nNbBlocsUtilises(), 0);
+}
+
+// A block's holders: each release but the last leaves it in use with one
+// holder less; the last gives it back once, by the sole holder's road (the
+// count at 1) as by the shared one.
+TEST(StrBlock, TheLastHolderGivesTheBlockBack) {
+  CStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc clInstalle(&alloc);
+  for (int nHolders = 1; nHolders <= 4; ++nHolders) {
+    unsigned char* p = nullptr;
+    ASSERT_EQ(alloc.vnAllocStrMem(&p, 10), 0);
+    for (int i = 1; i < nHolders; ++i) strblock::Partage(p);
+    for (int i = nHolders; i > 1; --i) {
+      strblock::Libere(p);
+      EXPECT_EQ(strblock::Header(p)->nCount, i - 1) << nHolders;
+      EXPECT_EQ(alloc.nNbBlocsUtilises(), 1) << nHolders;
+    }
+    strblock::Libere(p);
+    EXPECT_EQ(alloc.nNbBlocsUtilises(), 0) << nHolders;
+  }
+  strblock::Libere(nullptr);
+  EXPECT_EQ(alloc.nNbBlocsUtilises(), 0);
+}
+
+// Threads that each hold a share of one block add and drop shares of their
+// own while the others do; the block goes back once, when the last holder
+// (whichever thread) drops it.
+TEST(StrBlock, ThreadsDropTheirSharesOnce) {
+  CStrMemAlloc alloc;
+  test::CInstalleStrMemAlloc clInstalle(&alloc);
+  for (int nTour = 0; nTour < 20; ++nTour) {
+    unsigned char* p = nullptr;
+    ASSERT_EQ(alloc.vnAllocStrMem(&p, 10), 0);
+    constexpr int kThreads = 4;
+    for (int t = 1; t < kThreads; ++t) strblock::Partage(p);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; t++) {
+      threads.emplace_back([p] {
+        for (int i = 0; i < 2000; i++) {
+          strblock::Partage(p);
+          strblock::Libere(p);
+        }
+        strblock::Libere(p);
+      });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(alloc.nNbBlocsUtilises(), 0);
+  }
 }
 
 }  // namespace
