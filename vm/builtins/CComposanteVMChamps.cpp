@@ -204,7 +204,7 @@ void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, const S
         nType,
         [&]<typename T>() {
           if (bRangSpecial(nRang)) {
-            std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+            std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
             PasParcoursChamp<T>(*this, nCleChamp<T>(*this, pstTexte, pTexte), nRang, pTexte, &pSeparateur, nullptr,
                                 clResultat);
             return true;
@@ -235,7 +235,7 @@ namespace {
 // The dispatch of the list forms, with the checks of both directions.
 template <typename T>
 void __ExtraitChaineTab(CComposanteVM& cl, const STManipAUB* pstTexte, int nRang, const STHarmonise& st, int nDirection,
-                        std::mutex& mutexParcours, CResultatStub& clResultat) {
+                        CVerrouLeger& mutexParcours, CResultatStub& clResultat) {
   const void* pTexte = st.pGet(0);
   const STTexte<T> t = stTexte<T>(pTexte);
   const STListe<T> l = stListe<T>(st.tabListe);
@@ -244,7 +244,7 @@ void __ExtraitChaineTab(CComposanteVM& cl, const STManipAUB* pstTexte, int nRang
     return;
   }
   if (bRangSpecial(nRang)) {
-    std::lock_guard<std::mutex> verrou(mutexParcours);
+    std::lock_guard<CVerrouLeger> verrou(mutexParcours);
     PasParcoursChamp<T>(cl, nCleChamp<T>(cl, pstTexte, pTexte), nRang, pTexte, nullptr, &st.tabListe, clResultat);
     return;
   }

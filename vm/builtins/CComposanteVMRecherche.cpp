@@ -118,13 +118,13 @@ int nTailleCommune(const STTexte<T>& a, const STTexte<T>& b, int nOptions) {
 
 CComposanteVM::~CComposanteVM() {
   // The shares of remembered texts go with the object.
-  std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+  std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
   __OublieCleTexte(0, true);
 }
 
 bool CComposanteVM::bFinInit() {
   {
-    std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+    std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
     for (STParcoursChaine& st : m_tabParcoursChaine) st = STParcoursChaine{};
     __OublieCleTexte(0, true);
   }
@@ -135,7 +135,7 @@ bool CComposanteVM::bFinInit() {
 
 void CComposanteVM::TermCompo() {
   {
-    std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+    std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
     m_pclParcoursChaineSuite.reset();
     __OublieCleTexte(0, true);
   }
@@ -391,7 +391,7 @@ i32 CComposanteVM::PositionOccurrence(const STManipAUB* pstTexte, const STManipA
         const STTexte<T> t = stTexte<T>(st.clHarmonise.pGetParametre(0));
         const STTexte<T> c = stTexte<T>(st.clHarmonise.pGetParametre(1));
         if (bRangSpecial(nRang)) {
-          std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+          std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
           return nPasParcours<T>(*this, nCleParcours(*this, pstTexte, t), ePasDuRang(nRang), t, &c, nullptr,
                                  static_cast<u32>(nOptions));
         }
@@ -421,7 +421,7 @@ i32 CComposanteVM::PositionOccurrence(const STManipAUB* pstTexte, STManipAUB* co
         const STListe<T> l = stListe<T>(st.tabListe);
         if (t.n == 0 || l.nGetNombre() == 0) return 0;
         if (bRangSpecial(nRang)) {
-          std::lock_guard<std::mutex> verrou(m_mutexParcoursChaine);
+          std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
           const int r = nPasParcours<T>(*this, nCleParcours(*this, pstTexte, t), ePasDuRang(nRang), t, nullptr, &l,
                                         static_cast<u32>(nOptions));
           return r >= 1 && r <= t.n ? r : 0;

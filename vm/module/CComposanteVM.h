@@ -34,6 +34,7 @@
 
 #include "include/STManipAUB.h"
 #include "util/module/CKLLibrary.h"
+#include "util/platform/CVerrouLeger.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
@@ -365,7 +366,7 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // it cannot be stored.
   STParcoursChaine* __pstNouveauContexteParcoursChaine(u32 nCle, i32 nPosition, u32 nOptions);
   void __LibereContexteParcoursChaine(STParcoursChaine* pst);
-  std::mutex& mutexParcoursChaine() { return m_mutexParcoursChaine; }
+  CVerrouLeger& mutexParcoursChaine() { return m_mutexParcoursChaine; }
   // The key of a walked text that its view does not name: djb2 over its
   // characters (wide ones as 32-bit codes, 8-bit ones as signed bytes).
   static u32 s_nCleParcoursChaine(const wchar_t* psz, int n);
@@ -937,7 +938,9 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   i32 m_nVariable = 0;  // the cell of variable 0
   STParcoursChaine m_tabParcoursChaine[kNB_PARCOURS_CHAINE_FIXES];
   std::unique_ptr<CTableauDeBuffer> m_pclParcoursChaineSuite;  // further records (growth 10, threshold 30)
-  std::mutex m_mutexParcoursChaine;  // one walk step at a time
+  // One walk step at a time: a light lock, as every step of a walk takes it
+  // and threads seldom walk texts on one object at once.
+  CVerrouLeger m_mutexParcoursChaine;
   // The remembered keys of long walked texts (__nCleParcoursTexte), under
   // m_mutexParcoursChaine. Each entry holds one share of its text's block:
   // a holder writes only into a private block, so a shared block keeps the

@@ -266,7 +266,7 @@ TEST_F(Chaine, WalksOfTextsWithOneKeyShareARecordAndMoreThanFiveOverflow) {
   for (int i = 7; i >= 0; --i) EXPECT_EQ(m_pcl->PositionOccurrence(tabTexte[i], v.W(L"a"), kSUIVANT, 0), 0) << i;
   EXPECT_EQ(nErreur(), 0u);
   for (int i = 0; i < 8; ++i) {
-    std::lock_guard<std::mutex> verrou(m_pcl->mutexParcoursChaine());
+    std::lock_guard<CVerrouLeger> verrou(m_pcl->mutexParcoursChaine());
     const std::wstring s(static_cast<std::size_t>(i + 1), L'x');
     EXPECT_EQ(m_pcl->__pstChercheContexteParcoursChaine(CComposanteVM::s_nCleParcoursChaine((s + L"a").c_str(), i + 2)),
               nullptr);
