@@ -20,12 +20,14 @@
 // The host is outside the run-time: it knows the library only through its
 // exported C entry points, declared here as the library exports them.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
+#include <cerrno>
+#include <csignal>
 
 #include <cstdint>
 #include <cstdio>
@@ -42,53 +44,119 @@ constexpr int kSORTIE_ERREUR_EXECUTION = 4;
 
 // Standard error of the process, relayed through a pipe while the machine
 // runs: every byte reaches the real standard error at once, and the relay
-// notes that something was written.
+// notes that something was written. The relay is a child process, not a
+// thread of this one: a process of one thread reaches its descriptors
+// without the reference counts the system takes on them at every call
+// (read, write, lock, seek) once another thread shares them, and those
+// calls are most of what an application's shared database writes cost.
+// The child is made first of all (bPrepare), while the host is small: a
+// fork copies nothing much, and later writes of the host do not pay for
+// pages it shares with the child.
 class CRelaisErreur {
  public:
-  bool bDemarre() {
+  CRelaisErreur() = default;
+  CRelaisErreur(const CRelaisErreur&) = delete;
+  CRelaisErreur& operator=(const CRelaisErreur&) = delete;
+  ~CRelaisErreur() {
+    if (m_nOriginal >= 0) bArrete();
+    __Termine();
+  }
+  // The pipe and the relay, standard error not yet sent through it.
+  bool bPrepare() {
     int anTube[2];
-    if (pipe(anTube) != 0) return false;
-    std::fflush(stderr);
-    m_nOriginal = dup(STDERR_FILENO);
-    if (m_nOriginal < 0 || dup2(anTube[1], STDERR_FILENO) < 0) {
+    if (pipe2(anTube, O_CLOEXEC) != 0) return false;
+    // Standard error as it is now: the relay's output.
+    const int nCopie = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (nCopie < 0) {
       close(anTube[0]);
       close(anTube[1]);
       return false;
     }
-    close(anTube[1]);
-    m_nLecture = anTube[0];
-    m_clFil = std::thread([this] {
-      char sz[4096];
-      for (;;) {
-        const ssize_t n = read(m_nLecture, sz, sizeof sz);
-        if (n <= 0) break;
-        m_bEcrit.store(true);
-        for (ssize_t nFait = 0; nFait < n;) {
-          const ssize_t k = write(m_nOriginal, sz + nFait, static_cast<std::size_t>(n - nFait));
-          if (k <= 0) break;
-          nFait += k;
-        }
-      }
-    });
+    std::fflush(stderr);
+    std::fflush(stdout);
+    const pid_t nFils = fork();
+    if (nFils == 0) __Relaie(anTube[0], nCopie);
+    close(anTube[0]);
+    close(nCopie);
+    m_nEcriture = anTube[1];
+    m_nFils = nFils;
+    if (nFils < 0) {
+      __Termine();
+      return false;
+    }
+    return true;
+  }
+  // Standard error goes through the relay.
+  bool bDemarre() {
+    if (m_nFils <= 0 || m_nEcriture < 0) return false;
+    std::fflush(stderr);
+    m_nOriginal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (m_nOriginal < 0) return false;
+    if (dup2(m_nEcriture, STDERR_FILENO) < 0) {
+      close(m_nOriginal);
+      m_nOriginal = -1;
+      return false;
+    }
     return true;
   }
   // Gives standard error back; true when the machine wrote to it.
   bool bArrete() {
     if (m_nOriginal < 0) return false;
     std::fflush(stderr);
-    dup2(m_nOriginal, STDERR_FILENO);  // closes the pipe's last writer
-    if (m_clFil.joinable()) m_clFil.join();
-    close(m_nLecture);
+    dup2(m_nOriginal, STDERR_FILENO);  // the pipe's writer there goes
     close(m_nOriginal);
     m_nOriginal = -1;
-    return m_bEcrit.load();
+    return __Termine() == 1;
   }
 
  private:
-  int m_nOriginal = -1;
-  int m_nLecture = -1;
-  std::thread m_clFil;
-  std::atomic<bool> m_bEcrit{false};
+  // The pipe's last writer closed, the relay's exit status once it ends (1
+  // when it relayed a byte), -1 when unknown.
+  int __Termine() {
+    if (m_nEcriture >= 0) close(m_nEcriture);
+    m_nEcriture = -1;
+    if (m_nFils <= 0) return -1;
+    const pid_t n = m_nFils;
+    m_nFils = -1;
+    int nStatut = 0;
+    while (waitpid(n, &nStatut, 0) < 0)
+      if (errno != EINTR) return -1;
+    return WIFEXITED(nStatut) ? WEXITSTATUS(nStatut) : -1;
+  }
+  // The child: only calls that the child of a fork may make. It keeps the
+  // pipe's reading end and the real standard error alone, leaves to the
+  // host the signals that end it (it ends itself when the pipe's last
+  // writer is gone), and exits 1 when it relayed something.
+  [[noreturn]] static void __Relaie(int nLecture, int nSortie) {
+    struct sigaction st {};
+    st.sa_handler = SIG_IGN;
+    sigemptyset(&st.sa_mask);
+    for (int nSignal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) sigaction(nSignal, &st, nullptr);
+    const unsigned int a = static_cast<unsigned int>(nLecture < nSortie ? nLecture : nSortie);
+    const unsigned int b = static_cast<unsigned int>(nLecture < nSortie ? nSortie : nLecture);
+    if (a > 0) close_range(0, a - 1, 0);
+    if (b > a + 1) close_range(a + 1, b - 1, 0);
+    close_range(b + 1, ~0U, 0);
+    bool bEcrit = false;
+    char sz[4096];
+    for (;;) {
+      const ssize_t n = read(nLecture, sz, sizeof sz);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      bEcrit = true;
+      for (ssize_t nFait = 0; nFait < n;) {
+        const ssize_t k = write(nSortie, sz + nFait, static_cast<std::size_t>(n - nFait));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        nFait += k;
+      }
+    }
+    _exit(bEcrit ? 1 : 0);
+  }
+
+  int m_nEcriture = -1;  // the pipe's writing end
+  int m_nOriginal = -1;  // standard error while the relay has its place
+  pid_t m_nFils = -1;
 };
 
 // The command-line record of KL_Run_Res_Cmd_W.
@@ -167,6 +235,8 @@ int main(int argc, char** argv) {
     }
   }
   if (sApplication.empty()) return Usage();
+  CRelaisErreur clRelais;
+  const bool bRelaisPret = clRelais.bPrepare();
 
   struct stat st {};
   if (stat(sApplication.c_str(), &st) != 0) {
@@ -222,8 +292,7 @@ int main(int argc, char** argv) {
   if (!pfnCheminDLL(W(sRepertoire).c_str()) || !pfnDonneVJL(wApplication.c_str(), 0)) {
     nResultat = kSORTIE_REFUS;
   } else {
-    CRelaisErreur clRelais;
-    const bool bRelais = clRelais.bDemarre();
+    const bool bRelais = bRelaisPret && clRelais.bDemarre();
     const bool bLance = pfnRun(1, wApplication.c_str(), &stLigne, &nCodeSortie);
     const bool bErreur = bRelais && clRelais.bArrete();
     if (!bLance) {

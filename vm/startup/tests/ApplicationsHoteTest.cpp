@@ -4,6 +4,8 @@
 // one line on standard error and the host's status 4, whatever exit code
 // its closing code would have given.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -702,6 +704,99 @@ TEST(ApplicationsHote, ALibraryWithoutAProjectIsToldAsNotAnApplication) {
   EXPECT_NE(st.sErreur.find("APP.VJL>: the file is not an application."), std::string::npos) << st.sErreur;
   EXPECT_NE(st.sErreur.find("User error number: 2002"), std::string::npos) << st.sErreur;
   EXPECT_EQ(st.sErreur.find("user-interface"), std::string::npos) << st.sErreur;
+}
+
+// While the application runs, the host is a process of one thread (the
+// relay of its standard error is a child process): a second thread would
+// make the system take a reference on a descriptor at every call the
+// application makes. Its standard output is a pipe that the test stops
+// reading once the application said it runs, so that the application
+// waits, in its run, while the test looks at the host; the relay still
+// gives the machine's line, and the status, of an application that ends on
+// an error.
+TEST(ApplicationsHote, TheHostRunsTheApplicationInAProcessOfOneThread) {
+  const std::string sBoucle =
+      ".locale i I4\n PushVoid\n PushStrW \"go\"\n PushInt 1\n Fonction dbgSortieStandard 0 0\n"
+      " PushInt 0\n StoVarLoc i\nboucle:\n PushVarLocI4 i\n PushInt 99999\n AboveI4_If corps\n Jump fin\n"
+      "corps:\n PushVoid\n PushStrW \"x\"\n PushInt 1\n Fonction dbgSortieStandard 0 0\n IncVarLocI4 i\n"
+      " Jump boucle\nfin:\n";
+  const struct {
+    const char* pszCas;
+    std::string sFermeture;
+    int nStatut;
+    const char* pszErreur;  // a piece of the line on standard error, or none
+  } tabCas[] = {
+      {"normal end", sBoucle + " PushInt 7\n Return", 7, nullptr},
+      {"error", sBoucle + " PushInt 5\n PushInt 0\n DivI4\n Return", kSTATUT_ERREUR_EXECUTION,
+       "User error number: 1085"},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszCas);
+    test::CDossierTemporaire clDossier;
+    ASSERT_TRUE(clDossier.bCree());
+    std::vector<u8> tabBloc;
+    assembleur::STErreurAsm stErreur;
+    ASSERT_TRUE(assembleur::bAssembleBloc(sApplication(cas.sFermeture), tabBloc, &stErreur))
+        << stErreur.nLigne << ": " << stErreur.sMessage;
+    test::STApplicationEcrite stApplication;
+    stApplication.sBloc.assign(tabBloc.begin(), tabBloc.end());
+    const std::string sOctets = test::sBibliothequeApplication(stApplication);
+    const std::string sChemin = clDossier.sChemin() + "/APP.VJL";
+    const std::string sErreur = clDossier.sChemin() + "/erreur.txt";
+    std::FILE* pf = std::fopen(sChemin.c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fwrite(sOctets.data(), 1, sOctets.size(), pf);
+    std::fclose(pf);
+    int anTube[2];
+    ASSERT_EQ(pipe(anTube), 0);
+    const pid_t nHote = fork();
+    if (nHote == 0) {
+      if (dup2(anTube[1], STDOUT_FILENO) < 0 || std::freopen(sErreur.c_str(), "w", stderr) == nullptr) _exit(127);
+      close(anTube[0]);
+      close(anTube[1]);
+      execl(VJRUN_PATH, VJRUN_PATH, sChemin.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(anTube[1]);
+    // Read up to the application's first line: it runs.
+    std::string sSortie;
+    char sz[4096];
+    while (sSortie.find("go\r\n") == std::string::npos) {
+      const ssize_t n = read(anTube[0], sz, sizeof sz);
+      if (n <= 0) break;
+      sSortie.append(sz, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(sSortie.find("go\r\n"), std::string::npos) << sSortie;
+    const std::string sEtat = test::sLitFichier("/proc/" + std::to_string(nHote) + "/status");
+    EXPECT_NE(sEtat.find("\nThreads:\t1\n"), std::string::npos) << sEtat;
+    // The relay, a child of the host.
+    const std::string sEnfants =
+        test::sLitFichier("/proc/" + std::to_string(nHote) + "/task/" + std::to_string(nHote) + "/children");
+    EXPECT_FALSE(sEnfants.empty());
+    for (;;) {
+      const ssize_t n = read(anTube[0], sz, sizeof sz);
+      if (n <= 0) break;
+      sSortie.append(sz, static_cast<std::size_t>(n));
+    }
+    close(anTube[0]);
+    int nStatut = 0;
+    ASSERT_EQ(waitpid(nHote, &nStatut, 0), nHote);
+    ASSERT_TRUE(WIFEXITED(nStatut));
+    EXPECT_EQ(WEXITSTATUS(nStatut), cas.nStatut);
+    std::size_t nLignes = 0;
+    for (std::size_t n = sSortie.find("x\r\n"); n != std::string::npos; n = sSortie.find("x\r\n", n + 3)) ++nLignes;
+    EXPECT_EQ(nLignes, 100000u);
+    const std::string sFin = std::string("exit code ") + (cas.nStatut == 7 ? "7" : "0") + "\n";
+    ASSERT_GE(sSortie.size(), sFin.size());
+    EXPECT_EQ(sSortie.substr(sSortie.size() - sFin.size()), sFin);
+    const std::string sLigne = test::sLitFichier(sErreur);
+    if (cas.pszErreur == nullptr) {
+      EXPECT_EQ(sLigne, "");
+    } else {
+      EXPECT_EQ(sLigne.find('\n'), sLigne.size() - 1) << sLigne;
+      EXPECT_NE(sLigne.find(cas.pszErreur), std::string::npos) << sLigne;
+    }
+  }
 }
 
 #else
