@@ -62,9 +62,12 @@ pid_t __nProcessus() {
   return n;
 }
 
+// The users' count is an atomic of its own, which a disk file keeps a hold
+// on: its question "am I the only user" needs neither the table's lock nor
+// a lookup (the answer may change right after it, with or without the lock).
 struct STVerrouFichier {
   int nDescripteur;
-  int nUtilisateurs;
+  std::shared_ptr<std::atomic<int>> pnUtilisateurs;
   pid_t nProcessus;
 };
 
@@ -86,7 +89,7 @@ class CTableVerrous {
       it = m_table.end();
     }
     if (it != m_table.end()) {
-      ++it->second.nUtilisateurs;
+      it->second.pnUtilisateurs->fetch_add(1);
       return true;
     }
     // A new description of the same inode, through the open descriptor (no
@@ -98,7 +101,8 @@ class CTableVerrous {
       if (nVerrou >= 0) break;
     }
     if (nVerrou < 0) return false;
-    m_table.emplace(std::make_pair(nPeripherique, nInode), STVerrouFichier{nVerrou, 1, nMoi});
+    m_table.emplace(std::make_pair(nPeripherique, nInode),
+                    STVerrouFichier{nVerrou, std::make_shared<std::atomic<int>>(1), nMoi});
     return true;
   }
 
@@ -106,25 +110,23 @@ class CTableVerrous {
     std::lock_guard<std::mutex> verrou(m_mutex);
     auto it = m_table.find({nPeripherique, nInode});
     if (it == m_table.end() || it->second.nProcessus != __nProcessus()) return;
-    if (--it->second.nUtilisateurs <= 0) {
+    if (it->second.pnUtilisateurs->fetch_sub(1) <= 1) {
       ::close(it->second.nDescripteur);
       m_table.erase(it);
     }
   }
 
-  // The number of open files of this process whose locks go through the
-  // inode's descriptor (0 when none).
-  int nUtilisateurs(unsigned long long nPeripherique, unsigned long long nInode) {
+  // The descriptor, and into *ppnUtilisateurs its users' count (null when
+  // there is no descriptor).
+  int nDescripteur(unsigned long long nPeripherique, unsigned long long nInode,
+                   std::shared_ptr<const std::atomic<int>>* ppnUtilisateurs) {
     std::lock_guard<std::mutex> verrou(m_mutex);
     auto it = m_table.find({nPeripherique, nInode});
-    if (it == m_table.end() || it->second.nProcessus != __nProcessus()) return 0;
-    return it->second.nUtilisateurs;
-  }
-
-  int nDescripteur(unsigned long long nPeripherique, unsigned long long nInode) {
-    std::lock_guard<std::mutex> verrou(m_mutex);
-    auto it = m_table.find({nPeripherique, nInode});
-    if (it == m_table.end() || it->second.nProcessus != __nProcessus()) return -1;
+    if (it == m_table.end() || it->second.nProcessus != __nProcessus()) {
+      ppnUtilisateurs->reset();
+      return -1;
+    }
+    *ppnUtilisateurs = it->second.pnUtilisateurs;
     return it->second.nDescripteur;
   }
 
@@ -752,7 +754,7 @@ int CDiskFile::__nDescripteurVerrou() const {
     if (!__TableVerrous().bInscrit(m_nDescripteur, m_nPeripherique, m_nInode)) return -1;
     m_bVerrouInscrit = true;
   }
-  const int fd = __TableVerrous().nDescripteur(m_nPeripherique, m_nInode);
+  const int fd = __TableVerrous().nDescripteur(m_nPeripherique, m_nInode, &m_pnVerrouUtilisateurs);
   if (fd < 0) {
     errno = EBADF;
     return fd;
@@ -763,14 +765,17 @@ int CDiskFile::__nDescripteurVerrou() const {
 }
 
 bool CDiskFile::bLocksAlone() const {
-  return m_bVerrouInscrit && m_nVerrouProcessus == __nProcessus() &&
-         __TableVerrous().nUtilisateurs(m_nPeripherique, m_nInode) == 1;
+  // The count of the entry found in this process (a child made by fork
+  // finds its own before it reads one).
+  return m_bVerrouInscrit && m_nVerrouProcessus == __nProcessus() && m_pnVerrouUtilisateurs != nullptr &&
+         m_pnVerrouUtilisateurs->load(std::memory_order_acquire) == 1;
 }
 
 void CDiskFile::__LibereVerrou() {
   if (!m_bVerrouInscrit) return;
   m_bVerrouInscrit = false;
   m_nVerrouProcessus = 0;
+  m_pnVerrouUtilisateurs.reset();
   __TableVerrous().Desinscrit(m_nPeripherique, m_nInode);
 }
 

@@ -27,6 +27,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "util/files/CDiskFileChemins.h"
@@ -362,6 +364,10 @@ class CDiskFile : public IXStream,
   // The lock descriptor found for this file and the process it was found in.
   mutable int m_nVerrouDescripteur = -1;
   mutable pid_t m_nVerrouProcessus = 0;
+  // The number of users of that descriptor, as the table counts them: read
+  // without the table's lock at every question of bLocksAlone (the table
+  // changes it under its lock; the count lives while one holds it).
+  mutable std::shared_ptr<const std::atomic<int>> m_pnVerrouUtilisateurs;
 };
 
 }  // namespace vj
