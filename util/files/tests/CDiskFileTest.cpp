@@ -977,6 +977,69 @@ TEST_F(DiskFile, LockTestSeesOtherProcessesAndFreesNothing) {
   cl.xUnlockFile(100, 4);
 }
 
+// Whether a disk file is its lock descriptor's only user, as the users of
+// one inode come and go (a user counts from its first lock to its close),
+// beside a file of another inode; in a child made by fork, the parent's
+// files are no users of the child's descriptors, and a file the child opens
+// is its descriptor's only user.
+TEST_F(DiskFile, TheOnlyUserOfALockDescriptorIsToldAsUsersComeAndGo) {
+  const std::wstring sNom = W(L"seul.dat");
+  const std::wstring sAutreNom = W(L"autre.dat");
+  Ecrit(A("seul.dat"), "abcd");
+  Ecrit(A("autre.dat"), "abcd");
+  const auto Ouvre = [](CFichier& cl, const std::wstring& s) {
+    cl.xOpen(s.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+             IXStream::FLAG_AUCUN, nullptr);
+  };
+  CFichier clA;
+  Ouvre(clA, sNom);
+  EXPECT_FALSE(clA.bLocksAlone());  // no lock yet: not a user
+  ASSERT_TRUE(clA.bLock(10, 1));
+  EXPECT_TRUE(clA.bLocksAlone());
+  {
+    CFichier clB;
+    Ouvre(clB, sNom);
+    EXPECT_TRUE(clA.bLocksAlone());  // open, not yet locking
+    ASSERT_TRUE(clB.bLock(20, 1));
+    EXPECT_FALSE(clA.bLocksAlone());
+    EXPECT_FALSE(clB.bLocksAlone());
+    CFichier clAutre;
+    Ouvre(clAutre, sAutreNom);
+    ASSERT_TRUE(clAutre.bLock(10, 1));
+    EXPECT_TRUE(clAutre.bLocksAlone());
+    EXPECT_FALSE(clA.bLocksAlone());
+    clB.Close();
+    EXPECT_TRUE(clA.bLocksAlone());
+    EXPECT_TRUE(clAutre.bLocksAlone());
+    clAutre.Close();
+  }
+  for (int i = 0; i < 3; ++i) {
+    CFichier clC;
+    Ouvre(clC, sNom);
+    ASSERT_TRUE(clC.bLock(30, 1));
+    EXPECT_FALSE(clA.bLocksAlone());
+    clC.Close();
+    EXPECT_TRUE(clA.bLocksAlone());
+  }
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              if (clA.bLocksAlone()) return 1;
+              CFichier clD;
+              Ouvre(clD, sNom);
+              if (!clD.bLock(40, 1) || !clD.bLocksAlone() || clA.bLocksAlone()) return 2;
+              clD.Close();
+              return 0;
+            }),
+            0);
+  EXPECT_TRUE(clA.bLocksAlone());
+  clA.Close();
+  EXPECT_FALSE(clA.bLocksAlone());
+  CFichier clE;
+  Ouvre(clE, sNom);
+  ASSERT_TRUE(clE.bLock(10, 1));
+  EXPECT_TRUE(clE.bLocksAlone());
+  clE.Close();
+}
+
 TEST_F(DiskFile, BlockingLockOfTheFirstTwoBytes) {
   const std::wstring sNom = W(L"ex.dat");
   Ecrit(A("ex.dat"), "ab");
