@@ -144,6 +144,9 @@ int nCompareNiveau(const T* p1, long n1, const T* p2, long n2, unsigned int nFla
 }
 
 template <class T>
+int nCompareParNiveaux(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2);
+
+template <class T>
 int nCompare(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2) {
   n1 = nLongueur(p1, n1);
   n2 = nLongueur(p2, n2);
@@ -158,6 +161,28 @@ int nCompare(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2) {
   n1 -= k;
   n2 -= k;
   if ((nFlags & kLexical) == 0) return nCompareNiveau<T, 0>(p1, n1, p2, n2, nFlags);
+  // The first characters that differ decide at once when the primary
+  // level's walk would stop on them: none dropped (no flag 4), both read
+  // as their own byte of the tables (any byte, a wide character below
+  // 0x80) and of different weights. Equal weights (a and A, e and é) go on
+  // through the levels. (Most orderings of words end here, after the
+  // common beginning, without the levels' loops.)
+  if ((nFlags & kIgnoreSymbols) == 0 && n1 > 0 && n2 > 0) {
+    const auto c1 = static_cast<std::make_unsigned_t<T>>(p1[0]);
+    const auto c2 = static_cast<std::make_unsigned_t<T>>(p2[0]);
+    if (sizeof(T) == 1 || (c1 < 0x80 && c2 < 0x80)) {
+      const unsigned char a = gstPoids.byPoids[static_cast<unsigned char>(c1)];
+      const unsigned char b = gstPoids.byPoids[static_cast<unsigned char>(c2)];
+      if (a != b) return a < b ? -1 : 1;
+    }
+  }
+  return nCompareParNiveaux(nFlags, p1, n1, p2, n2);
+}
+
+// The levels of the lexical order (flag 0x20000000) over two texts of
+// known lengths: the primary weights, then the accents, then the case.
+template <class T>
+int nCompareParNiveaux(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2) {
   int n = nCompareNiveau<T, 1>(p1, n1, p2, n2, nFlags);
   if (n == 0 && (nFlags & kIgnoreAccents) == 0) n = nCompareNiveau<T, 2>(p1, n1, p2, n2, nFlags);
   if (n == 0 && (nFlags & kIgnoreCase) == 0) n = nCompareNiveau<T, 3>(p1, n1, p2, n2, nFlags);
@@ -276,6 +301,17 @@ int CInfoLocaleDefaut::vnCompareString(unsigned int nFlags, const char* p1, long
 int CInfoLocaleDefaut::vnCompareString(unsigned int nFlags, const wchar_t* p1, long n1, const wchar_t* p2,
                                        long n2) {
   return vnCompareString(vnGetCurrentLCID(), nFlags, p1, n1, p2, n2);
+}
+
+int CInfoLocaleDefaut::s_nCompareParNiveaux(unsigned int nFlags, const char* p1, long n1, const char* p2, long n2) {
+  if ((nFlags & kLexical) == 0) return nCompareNiveau<char, 0>(p1, n1, p2, n2, nFlags);
+  return nCompareParNiveaux(nFlags, p1, n1, p2, n2);
+}
+
+int CInfoLocaleDefaut::s_nCompareParNiveaux(unsigned int nFlags, const wchar_t* p1, long n1, const wchar_t* p2,
+                                            long n2) {
+  if ((nFlags & kLexical) == 0) return nCompareNiveau<wchar_t, 0>(p1, n1, p2, n2, nFlags);
+  return nCompareParNiveaux(nFlags, p1, n1, p2, n2);
 }
 
 void CInfoLocaleDefaut::vCalcSortKey(unsigned int nLCID, char* pDest, unsigned long nSize, const char* pSrc,

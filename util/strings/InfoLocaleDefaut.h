@@ -76,6 +76,13 @@ class CInfoLocaleDefaut : public IInfoLocale {
   int vnMapString(unsigned int nFlags, wchar_t* pDest, unsigned long nSize, const wchar_t* pSrc,
                   long nSrc) override;
   unsigned int vnGetSafeCurrentLCID() override;
+  // The comparison under nFlags by the general road alone: every level's
+  // walk from the first character on, without the shortcuts of
+  // vnCompareString (a common beginning left out, the first difference
+  // deciding), which must answer the same. For the tests of those.
+  // REQUIRES: n1, n2 >= 0 (the texts' lengths).
+  static int s_nCompareParNiveaux(unsigned int nFlags, const char* p1, long n1, const char* p2, long n2);
+  static int s_nCompareParNiveaux(unsigned int nFlags, const wchar_t* p1, long n1, const wchar_t* p2, long n2);
   // No ISO table here: ISO_INCONNU and a count of 0.
   eResultatISO veGetLangueFromISO(const wchar_t* pszISO, eLANGUE (&tabLangue)[16], int& nCount) override;
   // An empty name.

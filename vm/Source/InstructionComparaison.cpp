@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "util/strings/CXYString.h"
+#include "util/strings/StrBlock.h"
 #include "util/strings/StringCompare.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/Calcul.h"
@@ -163,6 +164,16 @@ bool bOrdreChainesLarges(CVM* pclVM, eRELATION e, const CSLevel* pclG, const CSL
   return true;
 }
 
+// A wide string slot's value given back as the general forms give it back
+// (Purge's road for its type, the slot emptied).
+static void RendChaineLarge(CSLevel* pcl) {
+  if (pcl->bProprietaire()) {
+    strblock::Libere(pcl->pGetPointeur());
+    pcl->SetPointeur(nullptr);
+  }
+  pcl->__Vide();
+}
+
 // The general comparison: calls the machine's operation for the relation.
 // Answers the operation's success; *pbRelation whether L op R holds.
 static bool bOperationComparaison(CVM* pclVM, eRELATION e, CSLevel* pclG, CSLevel* pclD, bool* pbRelation,
@@ -193,6 +204,18 @@ void CVM::__CompareValeur(int nRelation) {
   const auto e = static_cast<eRELATION>(nRelation);
   CSLevel* pclD = m_pclSommetPile - 1;
   CSLevel* pclG = pclD - 1;
+  // Two wide strings ordered (the general comparison's first road, which
+  // cannot fail): the boolean in L's slot without the operation's roads nor
+  // the purge by type. (No code runs: nothing but the two slots changes.)
+  if (bool bOrdre = false; bOrdreChainesLarges(this, e, pclG, pclD, &bOrdre)) {
+    --m_pclSommetPile;
+    RendChaineLarge(pclD);
+    RendChaineLarge(pclG);
+    pclG->clGetType().Init();
+    EcritBooleen(pclG, bOrdre);
+    __ProuveSansEffet();
+    return;
+  }
   signed char bNull = 0;
   if (!gtabRelation[e].bNullOperation) bNull = (pclG->clGetType().bNull() || pclD->clGetType().bNull()) ? 1 : 0;
   // (Two strings compare by the locale's or the binary order: no code
@@ -219,6 +242,14 @@ void CVM::__CompareSaut(int nRelation) {
   // to be given up with the stack, rather than above the top.
   const i32 nSaut = nLitSaut(m_pclCodeExec);
   m_pclSommetPile -= 2;
+  // Two wide strings ordered: the jump by their order, as below.
+  if (bool bOrdre = false; bOrdreChainesLarges(this, e, pclG, pclD, &bOrdre)) {
+    RendChaineLarge(pclG);
+    RendChaineLarge(pclD);
+    if (!bOrdre) m_pclCodeExec->m_pbyCode += nSaut;
+    __ProuveSansEffet();
+    return;
+  }
   if (!gtabRelation[e].bNullOperation && pclG->clGetType().bNull()) {
     if (pclG->bProprietaire()) pclG->Purge(this);
     if (pclD->bProprietaire()) pclD->Purge(this);

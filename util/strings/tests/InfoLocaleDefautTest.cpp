@@ -13,6 +13,7 @@
 #include "util/platform/WinString.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/TableCaracteres.h"
+#include "util/strings/Windows1252.h"
 
 namespace vj {
 namespace {
@@ -145,6 +146,61 @@ TEST(CInfoLocaleDefaut, TextsBeginningAlikeCompareByWhatFollows) {
   EXPECT_EQ(loc.vnCompareString(1036, 0x20000000, "xx\xE9t\xE9", 5, "xxete", 5), 1);
   EXPECT_EQ(loc.vnCompareString(1036, 0x20000004, "ab-.cX", 5, "ab.cY", 4), 0);
   EXPECT_EQ(loc.vnCompareString(1036, 0, "abcX", 4, "abcY", 3), 1);
+}
+
+// The comparison's shortcuts (the common beginning left out, the first
+// difference of ASCII characters of different weights deciding) against the
+// levels' walk from the start, over every pair of a table of texts that
+// differ first by letters of both cases, digits, symbols, accented and
+// non-1252 characters, at every flag of the comparison.
+TEST(CInfoLocaleDefaut, ShortcutsAnswerAsTheLevelsDo) {
+  CInfoLocaleDefaut loc;
+  const wchar_t* const tabTexte[] = {
+      L"",       L"a",       L"A",        L"b",         L"B",       L"z",      L"abcdef",  L"abcdeg",   L"abcdeF",
+      L"abcde",  L"abcde1",  L"abcde-",   L"abcde ",    L"ab-cd",   L"abcd",   L"ABCDEF",  L"abc\x00E9", L"abce",
+      L"abcE",   L"abc\x00C9", L"abc\x0160", L"abcS",    L"abcT",    L"abc\x03B1", L"abc\x0080", L"abc\x20AC",
+      L"9",      L"0",       L"\x00B2",   L"2",         L"!",       L"~",      L"\x00C6",  L"ae",       L"AF",
+      L"\x00DF",  L"ss",      L"st",       L"\x0153",     L"oe",      L"of",     L"x\x00FF",  L"xy",       L"xY",
+  };
+  const unsigned int tabFlags[] = {0x20000000, 0x20000001, 0x20000002, 0x20000003, 0x20000004, 0x20000007,
+                                   0xA0000000, 0,          1,          2,          3,          4};
+  int nCompte = 0;
+  for (unsigned int nFlags : tabFlags) {
+    for (const wchar_t* a : tabTexte) {
+      for (const wchar_t* b : tabTexte) {
+        const long na = static_cast<long>(std::wcslen(a));
+        const long nb = static_cast<long>(std::wcslen(b));
+        const int nAttendu = CInfoLocaleDefaut::s_nCompareParNiveaux(nFlags, a, na, b, nb);
+        EXPECT_EQ(loc.vnCompareString(1036, nFlags, a, na, b, nb), nAttendu) << std::hex << nFlags;
+        EXPECT_EQ(loc.vnCompareString(1036, nFlags, a, -1, b, -1), nAttendu) << std::hex << nFlags;
+        // The same texts in 8 bits where Windows-1252 holds them.
+        std::string sa, sb;
+        bool b1252 = true;
+        for (const wchar_t* p : {a, b}) {
+          std::string& s = p == a ? sa : sb;
+          for (const wchar_t* q = p; *q != 0; ++q) {
+            unsigned char c = 0;
+            if (!STR_bIsCp1252(*q, c)) b1252 = false;
+            s.push_back(static_cast<char>(c));
+          }
+        }
+        if (!b1252) continue;
+        const int nAttenduA = CInfoLocaleDefaut::s_nCompareParNiveaux(
+            nFlags, sa.data(), static_cast<long>(sa.size()), sb.data(), static_cast<long>(sb.size()));
+        EXPECT_EQ(loc.vnCompareString(1036, nFlags, sa.data(), static_cast<long>(sa.size()), sb.data(),
+                                      static_cast<long>(sb.size())),
+                  nAttenduA)
+            << std::hex << nFlags << " " << sa << " " << sb;
+        ++nCompte;
+      }
+    }
+  }
+  EXPECT_GT(nCompte, 1000);
+  // Some answers the levels give, held by the shortcut too.
+  EXPECT_EQ(loc.vnCompareString(1036, 0x20000000, L"abcdef", 6, L"abcdeg", 6), -1);
+  EXPECT_EQ(loc.vnCompareString(1036, 0x20000000, L"abcdeF", 6, L"abcdeg", 6), -1);  // by weight, not by code
+  EXPECT_EQ(loc.vnCompareString(1036, 0x20000000, L"abcde-", 6, L"abcde1", 6), -1);  // symbols before digits
+  EXPECT_EQ(loc.vnCompareString(1036, 0x20000000, L"abcdeF", 6, L"abcdef", 6), 1);   // same weight: the case
 }
 
 TEST(CInfoLocaleDefaut, MapTable) {
