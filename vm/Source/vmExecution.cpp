@@ -14,8 +14,10 @@
 #include <typeinfo>
 
 #include "util/strings/CTString.h"
+#include "util/strings/CXYString.h"
 #include "util/strings/StrBlock.h"
 #include "vm/Source/CActionErreur.h"
+#include "vm/Source/Calcul.h"
 #include "vm/Source/Conversion.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
@@ -535,6 +537,24 @@ struct STTerme {
     case RAPIDE_ABOVEI4_IF: return l > r;
     default: return l <= r;
   }
+}
+
+// The order of two wide string slots (type 16) under the run's options, as
+// the general comparison orders them (nOrdreChainesLarges): -1, 0 or 1.
+int nOrdreChainesSlots(const CSLevel* pclG, const CSLevel* pclD, u32 nOptions) {
+  const auto& l = *reinterpret_cast<const CXYString<wchar_t>*>(pclG->pbyGetValeur());
+  const auto& r = *reinterpret_cast<const CXYString<wchar_t>*>(pclD->pbyGetValeur());
+  return nOrdreChainesLarges(l.pszGet(), l.nGetLongueur(), r.pszGet(), r.nGetLongueur(), nOptions);
+}
+
+// A wide string slot given back as the general forms give it back (its
+// block released when the slot owns it, the slot emptied).
+void RendChaineLargeSlot(CSLevel* pcl) {
+  if (pcl->bProprietaire()) {
+    strblock::Libere(pcl->pGetPointeur());
+    pcl->SetPointeur(nullptr);
+  }
+  pcl->__Vide();
 }
 
 // A slot of the I4 class, as the I4 comparisons take it (the null flag
@@ -1787,7 +1807,21 @@ lCompareEntiers : {
   VJ_OPERANDES();
   CSLevel* pclD = pSommet - 1;
   CSLevel* pclG = pclD - 1;
-  if (pclG < m_pclDebutPile || !bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lGeneral;
+  if (pclG < m_pclDebutPile) goto lGeneral;
+  if (!bEntierSimple(pclG) || !bEntierSimple(pclD)) {
+    // Two wide strings in a relation of order, as in the compare-and-
+    // branches (lTestEntiers), the boolean in L's slot.
+    if (eGenre == RAPIDE_EQUI4_IF || eGenre == RAPIDE_NEQUI4_IF || pclG->wGetType() != 16 || pclD->wGetType() != 16) {
+      goto lGeneral;
+    }
+    const bool b = bRelation(eGenre, nOrdreChainesSlots(pclG, pclD, __nGetOptionsCalcul()), 0);
+    RendChaineLargeSlot(pclD);
+    RendChaineLargeSlot(pclG);
+    EcritBooleenNiveau(pclG, b);
+    pSommet = pclD;
+    pc = p;
+    VJ_SUIVANTE();
+  }
   const bool b = bRelation64(eGenre, nEntierSimple(pclG), nEntierSimple(pclD));
   pclD->__Vide();
   pclG->clGetType().__Oublie();
@@ -1804,7 +1838,22 @@ lTestEntiers : {
   VJ_OPERANDES();
   CSLevel* pclD = pSommet - 1;
   CSLevel* pclG = pclD - 1;
-  if (nReste < 4 || pclG < m_pclDebutPile || !bEntierSimple(pclG) || !bEntierSimple(pclD)) goto lGeneral;
+  if (nReste < 4 || pclG < m_pclDebutPile) goto lGeneral;
+  if (!bEntierSimple(pclG) || !bEntierSimple(pclD)) {
+    // Two wide strings (no null flag) in a relation of order: the general
+    // comparison's first road, their order under the run's options, and
+    // each string given back as the handler gives it back. (No code runs:
+    // the handler proves it changes nothing the steps read.)
+    if (eGenre == RAPIDE_EQUI4_IF || eGenre == RAPIDE_NEQUI4_IF || pclG->wGetType() != 16 || pclD->wGetType() != 16) {
+      goto lGeneral;
+    }
+    const bool b = bRelation(eGenre, nOrdreChainesSlots(pclG, pclD, __nGetOptionsCalcul()), 0);
+    RendChaineLargeSlot(pclG);
+    RendChaineLargeSlot(pclD);
+    pSommet = pclG;
+    pc = b ? p + 4 : p + 4 + LitOperande<i32>(p);
+    VJ_DRAPEAU_SUIVANTE();
+  }
   const bool b = bRelation64(eGenre, nEntierSimple(pclG), nEntierSimple(pclD));
   pclG->__Vide();
   pclD->__Vide();

@@ -30,6 +30,7 @@
 #include "tests/support/assembleur/ProgrammeFibonacci.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CActionErreur.h"
+#include "vm/Source/Calcul.h"
 #include "vm/Source/TabInst.h"
 #include "vm/Source/tests/ProgrammeAsm.h"
 #include "vm/arrays/CObjetAssociatif.h"
@@ -365,6 +366,83 @@ TEST_F(BoucleRapide, LaComparaisonDeDeuxLocalesSauteQuandLaRelationNeTientPas) {
       EXPECT_EQ(clExecute(p).Lit<i32>(), tabTient[k] ? 1 : 0) << l << " " << tabRelation[k] << " " << r;
     }
   }
+}
+
+// The general comparisons of two strings, compare-and-branch and value
+// forms, give what their handlers give, and for two wide strings the order
+// of the machine's comparison operation: texts that differ by case,
+// accents, length, digits or not at all, each side pushed as a wide local
+// by the general and the typed push (a shared block), as a wide constant
+// (a block of its own) or as an 8-bit constant (the handler's), two turns
+// of a loop (the steps found on the first run again on the second).
+TEST_F(BoucleRapide, LesComparaisonsGeneralesDeChainesDonnentCeQueDonnentLesGestionnaires) {
+  const wchar_t* tabTexte[][2] = {
+      {L"abcdef", L"abcdeg"}, {L"a", L"A"}, {L"\u00E9", L"e"}, {L"", L"a"},      {L"", L""},
+      {L"abc", L"abcd"},      {L"10", L"9"}, {L"same", L"same"}, {L"B", L"a"}, {L"Z\u00E8bre", L"zebre"},
+  };
+  const char* tabRelation[] = {"Equ", "Nequ", "Below", "Aequ", "Above", "Bequ"};
+  bool (*const tabTient[])(int) = {[](int n) { return n == 0; }, [](int n) { return n != 0; },
+                                   [](int n) { return n < 0; },  [](int n) { return n >= 0; },
+                                   [](int n) { return n > 0; },  [](int n) { return n <= 0; }};
+  // %: the local (a or b), $: the text.
+  const char* tabPousse[] = {"PushVarLoc %", "PushVarLocSTRW %", "PushStrW \"$\"", "PushStrA \"$\""};
+  std::vector<const char*> tabSans;
+  std::vector<std::string> tabNoms;
+  for (const char* pszRelation : tabRelation) {
+    tabNoms.push_back(std::string("Inst_") + pszRelation);
+    tabNoms.push_back(std::string("Inst_") + pszRelation + "_If");
+  }
+  for (const std::string& s : tabNoms) tabSans.push_back(s.c_str());
+  const auto sAsm = [](const wchar_t* psz) {
+    std::string s;
+    for (const wchar_t* q = psz; *q != 0; ++q) {
+      if (*q < 0x80) {
+        s += static_cast<char>(*q);
+      } else {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "\\u%04X", static_cast<unsigned>(*q));
+        s += sz;
+      }
+    }
+    return s;
+  };
+  const auto sPousse = [](std::string s, const std::string& sLocale, const std::string& sTexte) {
+    if (const auto n = s.find('%'); n != std::string::npos) s.replace(n, 1, sLocale);
+    if (const auto n = s.find('$'); n != std::string::npos) s.replace(n, 1, sTexte);
+    return s;
+  };
+  int nLarges = 0;
+  const int nBlocs = m_clAllocateur.nBlocsVivants();
+  for (const auto& t : tabTexte) for (int nSens = 0; nSens < 2; ++nSens) {
+    const std::string sG = sAsm(t[nSens]), sD = sAsm(t[1 - nSens]);
+    const CXYString<wchar_t> g(t[nSens]), d(t[1 - nSens]);
+    int nOrdre = 0;
+    ASSERT_LT(nComparaisonEx(&g, 16, &d, 16, &nOrdre, m_vm->__nGetOptionsCalcul(), nullptr), 100);
+    for (int k = 0; k < 6; ++k) for (const char* pszG : tabPousse) for (const char* pszD : tabPousse) {
+      const std::string sPousseG = sPousse(pszG, "a", sG), sPousseD = sPousse(pszD, "b", sD);
+      CProgrammeAsm p(std::string(".locale a DSTRW\n.locale b DSTRW\n.locale n I4\n.locale i I4\n") +
+                      "    PushStrW \"" + sG + "\"\n    StoVarLoc a\n    PushStrW \"" + sD + "\"\n    StoVarLoc b\n" +
+                      "    PushInt 0\n    StoVarLoc n\n    PushInt 0\n    StoVarLoc i\n" +
+                      "boucle:\n    " + sPousseG + "\n    " + sPousseD + "\n    " + tabRelation[k] + "_If non\n" +
+                      "    IncVarLoc w:n\nnon:\n    " + sPousseG + "\n    " + sPousseD + "\n    " + tabRelation[k] +
+                      "\n    IfBool non2\n    PushVarLoc n\n    PushInt 2\n    Add\n    StoVarLoc n\nnon2:\n" +
+                      "    IncVarLoc w:i\n    PushVarLoc i\n    PushInt 2\n    Aequ_If boucle\n" +
+                      "    PushVarLoc n\n    Return\n");
+      const std::string sCas = std::string(pszG) + " " + tabRelation[k] + " " + pszD + " on " + sG + ", " + sD;
+      ASSERT_EQ(p.sErreur(), "") << sCas;
+      const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {}, -1, tabSans);
+      EXPECT_EQ(stRapide, stGestionnaires) << sCas;
+      const bool bLarges = std::string(pszG).find("StrA") == std::string::npos &&
+                           std::string(pszD).find("StrA") == std::string::npos;
+      if (bLarges) {
+        EXPECT_EQ(stRapide, (STIssue{true, 0, 8, tabTient[k](nOrdre) ? 6 : 0})) << sCas;
+        ++nLarges;
+      }
+    }
+  }
+  EXPECT_EQ(nLarges, 20 * 6 * 9);
+  // Every string pushed was given back.
+  EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
 }
 
 // The end of a counted loop's body, IncVarLocI4 or DecVarLocI4 of its
