@@ -126,6 +126,17 @@ enum eRAPIDE : u8 {
   // The next element of a FOR EACH, an element's assignment.
   RAPIDE_PARCOURSSUIVANT,
   RAPIDE_STOSUBELEM,
+  // The typed compare-and-branches of two strings, in the order of the I4
+  // ones (=, <>, <, >=, >, <=), and the typed concatenation. (Handlers
+  // before: for the fused forms that look at the next instruction, still
+  // none of the loop's tests and operations.)
+  RAPIDE_EQUSTRAW_IF,
+  RAPIDE_NEQUSTRAW_IF,
+  RAPIDE_BELOWSTRAW_IF,
+  RAPIDE_AEQUSTRAW_IF,
+  RAPIDE_ABOVESTRAW_IF,
+  RAPIDE_BEQUSTRAW_IF,
+  RAPIDE_ADDSTRAW,
   RAPIDE_NB,
 };
 
@@ -193,6 +204,13 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_PushStrA", &AppelleInstruction<&CVM::Inst_PushStrA>},
     {"Inst_ParcoursSuivant", &AppelleInstruction<&CVM::Inst_ParcoursSuivant>},
     {"Inst_StoSubElem", &AppelleInstruction<&CVM::Inst_StoSubElem>},
+    {"Inst_EquSTRAW_If", &AppelleInstruction<&CVM::Inst_EquSTRAW_If>},
+    {"Inst_NequSTRAW_If", &AppelleInstruction<&CVM::Inst_NequSTRAW_If>},
+    {"Inst_BelowSTRAW_If", &AppelleInstruction<&CVM::Inst_BelowSTRAW_If>},
+    {"Inst_AequSTRAW_If", &AppelleInstruction<&CVM::Inst_AequSTRAW_If>},
+    {"Inst_AboveSTRAW_If", &AppelleInstruction<&CVM::Inst_AboveSTRAW_If>},
+    {"Inst_BequSTRAW_If", &AppelleInstruction<&CVM::Inst_BequSTRAW_If>},
+    {"Inst_AddSTRAW", &AppelleInstruction<&CVM::Inst_AddSTRAW>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -906,6 +924,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       // here their code would move the other instructions' code for less.)
       &&lGeneral,    &&lGeneral,
       &&lParcoursSuivant, &&lStoSubElem,
+      &&lEquSTRAWIf, &&lNequSTRAWIf, &&lBelowSTRAWIf, &&lAequSTRAWIf, &&lAboveSTRAWIf, &&lBequSTRAWIf,
+      &&lAddSTRAW,
   };
   static_assert(sizeof s_tabEtiquette / sizeof s_tabEtiquette[0] == RAPIDE_NB, "a label for each kind");
   EntreeInst* const pTabRapide = m_pTabInst;
@@ -1783,6 +1803,12 @@ lEntiersI4 : {
 lEntiersOperandes:
   VJ_OPERANDES();
 lEntiers:
+  // (Two wide strings that their slots own, neither null: the general
+  // addition's concatenation, lConcatene.)
+  if (eGenre == RAPIDE_ADD && pSommet - 2 >= m_pclDebutPile && (pSommet - 2)->wGetType() == 16 &&
+      (pSommet - 1)->wGetType() == 16 && (pSommet - 2)->bProprietaire() && (pSommet - 1)->bProprietaire()) {
+    goto lConcatene;
+  }
   VJ_CORPS_ENTIERS(lGeneral, eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b);
 
   // The comparisons of two slots of the I4 class that push a boolean (the
@@ -1860,6 +1886,61 @@ lTestEntiers : {
   pSommet = pclG;
   pc = b ? p + 4 : p + 4 + LitOperande<i32>(p);
   VJ_DRAPEAU_SUIVANTE();
+}
+
+  // The typed compare-and-branches of two strings, on two wide strings
+  // without null flag: the relation as the handler computes it
+  // (__bRelationChaine, on the two top slots), both strings released as the
+  // handler releases them, the jump when it does not hold. An 8-bit or null
+  // string, anything else, an operand past the code: the handler's.
+  VJ_GENRE(lEquSTRAWIf, RAPIDE_EQUSTRAW_IF, lRelationChaines);
+  VJ_GENRE(lNequSTRAWIf, RAPIDE_NEQUSTRAW_IF, lRelationChaines);
+  VJ_GENRE(lBelowSTRAWIf, RAPIDE_BELOWSTRAW_IF, lRelationChaines);
+  VJ_GENRE(lAequSTRAWIf, RAPIDE_AEQUSTRAW_IF, lRelationChaines);
+  VJ_GENRE(lAboveSTRAWIf, RAPIDE_ABOVESTRAW_IF, lRelationChaines);
+  VJ_GENRE(lBequSTRAWIf, RAPIDE_BEQUSTRAW_IF, lRelationChaines);
+lRelationChaines : {
+  VJ_OPERANDES();
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  if (nReste < 4 || pclG < m_pclDebutPile || pclG->wGetType() != 16 || pclD->wGetType() != 16) goto lGeneral;
+  m_pclSommetPile = pSommet;
+  const bool b = __bRelationChaine(static_cast<int>(eGenre - RAPIDE_EQUSTRAW_IF));
+  strblock::Libere(pclG->pGetPointeur());
+  pclG->SetPointeur(nullptr);
+  strblock::Libere(pclD->pGetPointeur());
+  pclD->SetPointeur(nullptr);
+  pclG->__Vide();
+  pclD->__Vide();
+  pSommet = pclG;
+  m_pclSommetPile = pSommet;
+  pc = b ? p + 4 : p + 4 + LitOperande<i32>(p);
+  VJ_DRAPEAU_SUIVANTE();
+}
+
+  // The typed concatenation of two strings, neither null (wide or 8-bit),
+  // and the general addition's of two owned wide strings: the handler's
+  // concatenation (__bConcateneChaines: in the local the next store writes
+  // when it can, that store then done), on the frame and the top as the
+  // handler finds them; refused (memory, length, conversion: nothing
+  // changed), the handler, which makes the general addition.
+lAddSTRAW : {
+  CSLevel* pclD = pSommet - 1;
+  CSLevel* pclG = pclD - 1;
+  const u16 wG = pclG->wGetTypeMasque(), wD = pclD->wGetTypeMasque();
+  if (pclG < m_pclDebutPile || (wG != 16 && wG != 19) || (wD != 16 && wD != 19) ||
+      ((pclG->wGetType() | pclD->wGetType()) & CTypeCommun::kFLAG_NULL) != 0) {
+    goto lGeneral;
+  }
+  goto lConcatene;
+}
+lConcatene : {
+  pclFrame->m_pbyCode = pc + 1;
+  m_pclSommetPile = pSommet;
+  if (!__bConcateneChaines()) goto lGeneral;
+  pc = pclFrame->m_pbyCode;
+  pSommet = m_pclSommetPile;
+  VJ_PAS_SUIVANT();
 }
 
   // The boolean jumps on a slot that owns nothing: popped, its first word
@@ -2271,7 +2352,7 @@ lFin:
 // run is resolved before its first jump back).
 void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille,
                            const CGestVar::STLocaleEntier4 stLocale) {
-  static_assert(RAPIDE_NB == 54, "a label for each kind");
+  static_assert(RAPIDE_NB == 61, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lAucune, &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
@@ -2282,8 +2363,9 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite,
       // (The text constants' pushes.)
       &&lPushStrW, &&lPushStrA,
-      // (A FOR EACH's next element, an element's assignment: the rest.)
-      &&lSuite, &&lSuite,
+      // (A FOR EACH's next element, an element's assignment, the typed
+      // string compare-and-branches and concatenation: the rest.)
+      &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
   };
   const GenreEnVigueur* const ptabGenre = pbyGenreRapide(m_pTabInst);
   if (ptabGenre == nullptr || m_pclCodeExec != pclFrame) {

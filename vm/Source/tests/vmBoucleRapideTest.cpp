@@ -368,13 +368,15 @@ TEST_F(BoucleRapide, LaComparaisonDeDeuxLocalesSauteQuandLaRelationNeTientPas) {
   }
 }
 
-// The general comparisons of two strings, compare-and-branch and value
-// forms, give what their handlers give, and for two wide strings the order
-// of the machine's comparison operation: texts that differ by case,
-// accents, length, digits or not at all, each side pushed as a wide local
-// by the general and the typed push (a shared block), as a wide constant
-// (a block of its own) or as an 8-bit constant (the handler's), two turns
-// of a loop (the steps found on the first run again on the second).
+// The comparisons of two strings, general compare-and-branch and value
+// forms and typed compare-and-branch, and their concatenation by the
+// general and the typed addition into a local, give what their handlers
+// give, and for two wide strings the order of the machine's comparison
+// operation and the texts joined: texts that differ by case, accents,
+// length, digits or not at all, each side pushed as a wide local by the
+// general and the typed push (a shared block), as a wide constant (a block
+// of its own) or as an 8-bit constant, two turns of a loop (the steps
+// found on the first run again on the second).
 TEST_F(BoucleRapide, LesComparaisonsGeneralesDeChainesDonnentCeQueDonnentLesGestionnaires) {
   const wchar_t* tabTexte[][2] = {
       {L"abcdef", L"abcdeg"}, {L"a", L"A"}, {L"\u00E9", L"e"}, {L"", L"a"},      {L"", L""},
@@ -391,7 +393,10 @@ TEST_F(BoucleRapide, LesComparaisonsGeneralesDeChainesDonnentCeQueDonnentLesGest
   for (const char* pszRelation : tabRelation) {
     tabNoms.push_back(std::string("Inst_") + pszRelation);
     tabNoms.push_back(std::string("Inst_") + pszRelation + "_If");
+    tabNoms.push_back(std::string("Inst_") + pszRelation + "STRAW_If");
   }
+  tabNoms.push_back("Inst_Add");
+  tabNoms.push_back("Inst_AddSTRAW");
   for (const std::string& s : tabNoms) tabSans.push_back(s.c_str());
   const auto sAsm = [](const wchar_t* psz) {
     std::string s;
@@ -418,29 +423,35 @@ TEST_F(BoucleRapide, LesComparaisonsGeneralesDeChainesDonnentCeQueDonnentLesGest
     const CXYString<wchar_t> g(t[nSens]), d(t[1 - nSens]);
     int nOrdre = 0;
     ASSERT_LT(nComparaisonEx(&g, 16, &d, 16, &nOrdre, m_vm->__nGetOptionsCalcul(), nullptr), 100);
-    for (int k = 0; k < 6; ++k) for (const char* pszG : tabPousse) for (const char* pszD : tabPousse) {
+    for (int k = 0; k < 6; ++k) for (const char* pszG : tabPousse) for (const char* pszD : tabPousse)
+    for (const char* pszAdd : {"Add", "AddSTRAW"}) {
       const std::string sPousseG = sPousse(pszG, "a", sG), sPousseD = sPousse(pszD, "b", sD);
-      CProgrammeAsm p(std::string(".locale a DSTRW\n.locale b DSTRW\n.locale n I4\n.locale i I4\n") +
+      CProgrammeAsm p(std::string(".locale a DSTRW\n.locale b DSTRW\n.locale r DSTRW\n.locale n I4\n.locale i I4\n") +
                       "    PushStrW \"" + sG + "\"\n    StoVarLoc a\n    PushStrW \"" + sD + "\"\n    StoVarLoc b\n" +
                       "    PushInt 0\n    StoVarLoc n\n    PushInt 0\n    StoVarLoc i\n" +
                       "boucle:\n    " + sPousseG + "\n    " + sPousseD + "\n    " + tabRelation[k] + "_If non\n" +
                       "    IncVarLoc w:n\nnon:\n    " + sPousseG + "\n    " + sPousseD + "\n    " + tabRelation[k] +
-                      "\n    IfBool non2\n    PushVarLoc n\n    PushInt 2\n    Add\n    StoVarLoc n\nnon2:\n" +
+                      "\n    IfBool non2\n    PushVarLoc n\n    PushInt 2\n    Add\n    StoVarLoc n\nnon2:\n    " +
+                      sPousseG + "\n    " + sPousseD + "\n    " + tabRelation[k] + "STRAW_If non3\n" +
+                      "    PushVarLoc n\n    PushInt 4\n    Add\n    StoVarLoc n\nnon3:\n    " + sPousseG + "\n    " +
+                      sPousseD + "\n    " + pszAdd + "\n    StoVarLoc r\n    PushVarLoc r\n    PushStrW \"" + sG + sD +
+                      "\"\n    Equ_If non4\n    PushVarLoc n\n    PushInt 8\n    Add\n    StoVarLoc n\nnon4:\n" +
                       "    IncVarLoc w:i\n    PushVarLoc i\n    PushInt 2\n    Aequ_If boucle\n" +
                       "    PushVarLoc n\n    Return\n");
-      const std::string sCas = std::string(pszG) + " " + tabRelation[k] + " " + pszD + " on " + sG + ", " + sD;
+      const std::string sCas =
+          std::string(pszG) + " " + tabRelation[k] + " " + pszD + " " + pszAdd + " on " + sG + ", " + sD;
       ASSERT_EQ(p.sErreur(), "") << sCas;
       const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {}, -1, tabSans);
       EXPECT_EQ(stRapide, stGestionnaires) << sCas;
       const bool bLarges = std::string(pszG).find("StrA") == std::string::npos &&
                            std::string(pszD).find("StrA") == std::string::npos;
       if (bLarges) {
-        EXPECT_EQ(stRapide, (STIssue{true, 0, 8, tabTient[k](nOrdre) ? 6 : 0})) << sCas;
+        EXPECT_EQ(stRapide, (STIssue{true, 0, 8, tabTient[k](nOrdre) ? 30 : 16})) << sCas;
         ++nLarges;
       }
     }
   }
-  EXPECT_EQ(nLarges, 20 * 6 * 9);
+  EXPECT_EQ(nLarges, 20 * 6 * 9 * 2);
   // Every string pushed was given back.
   EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
 }
