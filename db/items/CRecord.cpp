@@ -218,6 +218,28 @@ bool RecordNombreFixe(u16 wTypeKL, u32 n) {
 
 }  // namespace
 
+bool CRecord::xbLitNombreFixe(CAny* pclValeur, const CItem* pclItem, int nElement) const {
+  // The kinds GetItemValue reads before a fixed number, and an array's
+  // element, take its road.
+  switch (pclItem->m_nType) {
+    case CItem::TYPE_COMBINAISON: case CItem::TYPE_ENUMERATION: case CItem::TYPE_DECIMAL: case CItem::TYPE_UNICODE:
+    case CItem::TYPE_MEMO_UNICODE: case CItem::TYPE_BINAIRE: case CItem::TYPE_TEXTE:
+      return false;
+    default:
+      break;
+  }
+  const u32 nTaille = pclItem->nGetItemSize();
+  if (nElement > 0 || pclItem->nGetDimension() != 1 || pclItem->bComposedKey() ||
+      !RecordNombreFixe(pclItem->wGetKLType(), nTaille))
+    return false;
+  __xVerifiePlace(pclItem, nElement);
+  u64 nOctets = 0;
+  std::memcpy(&nOctets, (*this)[pclItem->nGetOffset(0)], nTaille);
+  if (!pclValeur->bAffecteFixe(pclItem->wGetKLType(), nOctets)) return false;
+  pclValeur->SetNull(false);
+  return true;
+}
+
 void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags) {
   const u16 nType = pclItem->m_nType;
   const bool bCode = (nFlags & kVALEUR_CODE) != 0;

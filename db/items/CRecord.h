@@ -147,6 +147,14 @@ class CRecord : public IRecord {
   static void s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u8* pby, u32 n, u32 nFlags);
   // Whether a value of that kind can be made of an item's stored bytes.
   static bool s_bKindFromBytes(u16 wTypeKL);
+  // GetItemValue's reading of a whole number or a real of at most 8 bytes
+  // (one element, no enumeration, combination, decimal, text or binary, not
+  // composed), without its walk of the other kinds: the same kind, bytes
+  // and flags, the place checked as there. False, nothing read, for any
+  // other item, element or value (one whose present kind releases
+  // something): the caller then takes GetItemValue. Every read of such an
+  // item's value asks it, rows by the thousand.
+  bool xbLitNombreFixe(CAny* pclValeur, const CItem* pclItem, int nElement) const;
   // From a dynamic value: a null value (or an item of element size 0) makes
   // the item undefined; else the value is cast to the item's machine value
   // type (ANSI 18 and 19 taken for each other, Unicode 16 and 110 too) and

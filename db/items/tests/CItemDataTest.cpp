@@ -556,6 +556,76 @@ TEST_F(ItemDataAcces, ANumberCopiedFromAnItemOfItsKindKeepsItsValue) {
   }
 }
 
+// A whole number or a real read straight from its bytes is the general
+// reading's value (CItem::CopyValueTo, then the null of an undefined
+// value): the same type word, flags and bytes, for every kind of fixed size,
+// a defined value and an undefined one, the element -1 and 0; the items and
+// values it leaves to the general road (another size than the kind's, an
+// array's element, an enumeration's code, a value that held a text) read as
+// before, and a place outside the record is refused on both roads.
+TEST_F(ItemDataAcces, ANumberReadFromItsBytesIsTheGeneralReadingsValue) {
+  constexpr u16 kENTIER = 4;
+  struct {
+    u16 nType;
+    u16 wKL;
+    u16 nTaille;
+    u8 nDimension;
+    u32 nOffset;
+    int nIndice;
+    bool bDefini;
+    bool bTexteAvant;
+    u32 nFlag;
+  } const tabCas[] = {
+      {kENTIER, 2, 1, 1, 0, 0, true, false, 0},   {kENTIER, 3, 2, 1, 1, 0, true, false, 0},
+      {kENTIER, 4, 4, 1, 3, -1, true, false, 0},  {kENTIER, 5, 8, 1, 0, 0, true, false, 0},
+      {kENTIER, 6, 1, 1, 2, 0, true, false, 0},   {kENTIER, 7, 2, 1, 0, -1, true, false, 0},
+      {kENTIER, 8, 4, 1, 5, 0, true, false, 0},   {kENTIER, 9, 8, 1, 4, 0, true, false, 0},
+      {kENTIER, 11, 4, 1, 0, 0, true, false, 0},  {kENTIER, 12, 8, 1, 8, 0, true, false, 0},
+      {kENTIER, 14, 8, 1, 0, 0, true, false, 0},  {kENTIER, 8, 4, 1, 0, 0, false, false, 0},
+      {kENTIER, 9, 8, 1, 0, -1, false, false, 0}, {kENTIER, 8, 8, 1, 0, 0, true, false, 0},
+      {kENTIER, 8, 4, 2, 0, 0, true, false, 0},   {kENTIER, 8, 4, 2, 0, 1, true, false, 0},
+      {kENTIER, 8, 4, 1, 0, 0, true, true, 0},    {kENTIER, 9, 8, 1, 0, 0, false, true, 0},
+      {CItem::TYPE_ENUMERATION, 8, 4, 1, 0, 0, true, false, CRecord::kVALEUR_CODE},
+  };
+  const u8 abyOctets[16] = {0x81, 0x02, 0xF3, 0x44, 0x95, 0x06, 0xA7, 0x38,
+                            0xC9, 0x0A, 0x5B, 0xEC, 0x1D, 0x7E, 0x0F, 0xB0};
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << c.wKL << " size " << c.nTaille << " at " << c.nOffset << " element "
+                                    << c.nIndice << (c.bDefini ? "" : " undefined"));
+    auto* pclItem = new CItem(L"N", c.nType, c.nTaille, c.nDimension);
+    pclItem->m_wTypeKL = c.wKL;
+    pclItem->m_nOffset = c.nOffset;
+    pclItem->AddRef();
+    CDataAccess clAcces(L"A", nullptr, nullptr);
+    clAcces.SetCurrentRecord(new CRecordQB(16, 1, 0));
+    CRecord* pclRecord = clAcces.vpclGetCurrentRecord();
+    std::memcpy((*pclRecord)[0], abyOctets, sizeof abyOctets);
+    pclRecord->vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+    if (!c.bDefini) {
+      pclRecord->vItemValueDefined(pclItem, false, static_cast<u32>(-1));
+      std::memcpy((*pclRecord)[0], abyOctets, sizeof abyOctets);  // bytes left behind read as they stand
+    }
+    auto* pclData = new CItemData(&clAcces, pclItem);
+    pclData->AddRef();
+    CAny clRapide = c.bTexteAvant ? ItemDataTexte(L"avant") : CAny();
+    CAny clGeneral = c.bTexteAvant ? ItemDataTexte(L"avant") : CAny();
+    pclData->vxGetValue(&clRapide, nullptr, c.nIndice, static_cast<int>(c.nFlag));
+    pclItem->CopyValueTo(&clGeneral, pclRecord, c.nIndice, static_cast<int>(c.nFlag));
+    if (!pclRecord->vbItemValueDefined(pclItem)) clGeneral.SetNull(true);
+    EXPECT_EQ(clRapide.nGetType(), clGeneral.nGetType());
+    EXPECT_EQ(clRapide.bEstNull(), !c.bDefini);
+    if (nTailleKindFixe(clGeneral.nGetTypeCode()) != 0)
+      EXPECT_EQ(std::memcmp(clRapide.pGetValeur(), clGeneral.pGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0);
+    // Past the record's data, on both roads.
+    pclItem->m_nOffset = 16 - c.nTaille + 1;
+    CAny clDehors;
+    EXPECT_THROW(pclData->vxGetValue(&clDehors, nullptr, c.nIndice, static_cast<int>(c.nFlag)), CXError);
+    EXPECT_THROW(pclItem->CopyValueTo(&clDehors, pclRecord, c.nIndice, static_cast<int>(c.nFlag)), CXError);
+    pclData->dwRelease();
+    pclItem->dwRelease();
+  }
+}
+
 // A value of fixed size of the item's own machine type is written without
 // the copy that keeps the caller's value from the write: the record's bytes
 // and flags are those the write of a copy leaves, and the value given is
