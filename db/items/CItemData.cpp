@@ -1487,7 +1487,9 @@ bool CItemData::xbCopieOctetsDe(CRecord* pclCible, const CItemData* pclSource, c
     // The target's element is cleared before it is written: characters of
     // the same record go through their own copy.
     if (nLongueur == 0 || pclC == pclRecordSource) return false;
-    vxSetValueSize(pclC, 0, pby, nLongueur, nIndiceCible);
+    // Neither item is a memo (eCopieDirecteDe): the write is the record's
+    // own, as vxSetValueSize would reach it.
+    pclC->vxSetItemValue(m_pclItem, 0, pby, nLongueur, static_cast<u32>(nIndiceCible < 0 ? 0 : nIndiceCible));
   } else {
     // A number of the same kind and size on both sides: its bytes are the
     // value the road through a dynamic value would read and write back,
@@ -1502,7 +1504,8 @@ bool CItemData::xbCopieOctetsDe(CRecord* pclCible, const CItemData* pclSource, c
       std::memcpy(aby, pby, n < sizeof aby ? n : sizeof aby);
       pby = aby;
     }
-    vxSetValueSize(pclC, 0, pby, m_pclItem->nGetItemSize(), nIndiceCible);
+    pclC->vxSetItemValue(m_pclItem, 0, pby, m_pclItem->nGetItemSize(),
+                         static_cast<u32>(nIndiceCible < 0 ? 0 : nIndiceCible));
   }
   // The write above marked the value defined (a memo takes no such copy).
   return true;
