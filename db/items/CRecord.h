@@ -32,6 +32,8 @@ class CDataAccess;
 class CContext;
 class CHashTableBounce;
 class CItem;
+class CRecordGeneric;
+class CRecordQB;
 class CVJBuffer;
 class ICopyContextInfo;
 class IFoncSupported;
@@ -61,6 +63,13 @@ class CRecord : public IRecord {
   u32 vdwRelease() override { return dwRelease(); }
   i64 vllGetRecnum() const override { return m_llNumero; }
   bool vbIsRecordGeneric() const override { return false; }
+  // The record as a data file's record (CRecordQB or a class of it), as a
+  // memory record (CRecordGeneric or a class of it), null for another kind:
+  // dynamic_cast's answers by one call, asked at every read of a browse,
+  // every change and every row a view keeps (the type's comparison by name
+  // took a string comparison whenever the record was of the other kind).
+  virtual CRecordQB* vpclCommeRecordQB() { return nullptr; }
+  virtual CRecordGeneric* vpclCommeRecordGeneric() { return nullptr; }
   virtual u32 nGetSizeOnDisk() const { return m_nTailleDonnees; }
   u32 nGetDataSize() const { return m_nTailleDonnees; }
   virtual void vReset() {}

@@ -6,11 +6,6 @@
 
 namespace vj {
 
-CRecordQB* pclCommeRecordQBAutre(CRecord* pcl) {
-  if (typeid(*pcl) == typeid(CRecordGeneric)) return static_cast<CRecordGeneric*>(pcl);
-  return dynamic_cast<CRecordQB*>(pcl);
-}
-
 CRecordQB* CRecordGeneric::vxpclGetClone(u32 nFlags) const {
   return __xpclCloneInto(new CRecordGeneric(nGetDataSize(), nGetNullCount()), nFlags);
 }

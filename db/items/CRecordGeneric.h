@@ -23,6 +23,7 @@ class CRecordGeneric : public CRecordQB {
   CRecordGeneric(const CRecordQB& clSource, bool bCopieImage)
       : CRecordQB(clSource, clSource.nGetNullCount(), bCopieImage) {}
   ~CRecordGeneric() override = default;
+  CRecordGeneric* vpclCommeRecordGeneric() final { return this; }
 
   bool vbIsRecordGeneric() const override { return true; }
   i64 vllGetOriginalRecNum() const { return m_llNumeroOrigine; }
@@ -74,15 +75,10 @@ class CRecordGeneric : public CRecordQB {
   u32 m_dwTag = 0;
 };
 
-// A record as a memory record, null when it is of another kind; the two
-// plain kinds are told by their type alone, without a search of the class
-// tree (asked at every row a view keeps and copies).
+// A record as a memory record, null when it is of another kind, by the
+// record's own answer (asked at every row a view keeps and copies).
 inline CRecordGeneric* pclCommeRecordGeneric(CRecord* pcl) {
-  if (pcl == nullptr) return nullptr;
-  const std::type_info& clType = typeid(*pcl);
-  if (clType == typeid(CRecordGeneric)) return static_cast<CRecordGeneric*>(pcl);
-  if (clType == typeid(CRecordQB)) return nullptr;
-  return dynamic_cast<CRecordGeneric*>(pcl);
+  return pcl != nullptr ? pcl->vpclCommeRecordGeneric() : nullptr;
 }
 inline const CRecordGeneric* pclCommeRecordGeneric(const CRecord* pcl) {
   return pclCommeRecordGeneric(const_cast<CRecord*>(pcl));

@@ -60,6 +60,7 @@ class CRecordQB : public CRecord {
   // the key count.
   CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles);
   ~CRecordQB() override = default;
+  CRecordQB* vpclCommeRecordQB() final { return this; }
   CRecordQB(const CRecordQB&) = delete;
   CRecordQB& operator=(const CRecordQB&) = delete;
 
@@ -330,18 +331,10 @@ class CRecordQBStack : public CRecordQB {
   ~CRecordQBStack() override = default;
 };
 
-// The slow road of pclCommeRecordQB (CRecordGeneric.cpp): a memory record
-// told by its type alone too, any other kind as dynamic_cast tells it.
-CRecordQB* pclCommeRecordQBAutre(CRecord* pcl);
-
-// A record as a data file's record, null when it is of another kind: a
-// plain one and a memory one are told by their type alone, without a
-// search of the class tree (asked at every read of a browse, every change
-// and every row a view keeps).
-inline CRecordQB* pclCommeRecordQB(CRecord* pcl) {
-  if (pcl == nullptr) return nullptr;
-  return typeid(*pcl) == typeid(CRecordQB) ? static_cast<CRecordQB*>(pcl) : pclCommeRecordQBAutre(pcl);
-}
+// A record as a data file's record, null when it is of another kind, by
+// the record's own answer (no search of the class tree, no comparison of
+// type names).
+inline CRecordQB* pclCommeRecordQB(CRecord* pcl) { return pcl != nullptr ? pcl->vpclCommeRecordQB() : nullptr; }
 inline const CRecordQB* pclCommeRecordQB(const CRecord* pcl) { return pclCommeRecordQB(const_cast<CRecord*>(pcl)); }
 
 }  // namespace vj

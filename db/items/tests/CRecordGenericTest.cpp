@@ -208,3 +208,41 @@ TEST(RecordGeneric, LocalFormRoundTripAndDamage) {
 }  // namespace
 
 }  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// A kind of memory record the engine does not make: the records' own
+// answers must hold for the classes of both kinds too.
+class CRecordGenericDerive final : public CRecordGeneric {
+ public:
+  CRecordGenericDerive() : CRecordGeneric(8, 1) {}
+};
+
+}  // namespace
+
+// The records' own answers are dynamic_cast's for every kind of record,
+// const or not, and none for no record.
+TEST(RecordGeneric, ARecordTellsItsKindAsTheCastDoes) {
+  auto* pclFichier = new CRecordQB(8, 1, 1);
+  auto* pclMemoire = new CRecordGeneric(8, 1);
+  auto* pclDerive = new CRecordGenericDerive();
+  CRecordQBStack clPile(8, 1, 1);
+  const std::vector<CRecord*> tabRecords = {pclFichier, pclMemoire, pclDerive, &clPile};
+  for (CRecord* pcl : tabRecords) pcl->dwAddRef();
+  for (CRecord* pcl : tabRecords) {
+    EXPECT_EQ(pclCommeRecordQB(pcl), dynamic_cast<CRecordQB*>(pcl));
+    EXPECT_EQ(pclCommeRecordGeneric(pcl), dynamic_cast<CRecordGeneric*>(pcl));
+    const CRecord* pclConst = pcl;
+    EXPECT_EQ(pclCommeRecordQB(pclConst), dynamic_cast<const CRecordQB*>(pclConst));
+    EXPECT_EQ(pclCommeRecordGeneric(pclConst), dynamic_cast<const CRecordGeneric*>(pclConst));
+  }
+  EXPECT_EQ(pclCommeRecordGeneric(static_cast<CRecord*>(pclFichier)), nullptr);
+  EXPECT_NE(pclCommeRecordGeneric(static_cast<CRecord*>(pclDerive)), nullptr);
+  EXPECT_EQ(pclCommeRecordQB(static_cast<CRecord*>(nullptr)), nullptr);
+  EXPECT_EQ(pclCommeRecordGeneric(static_cast<CRecord*>(nullptr)), nullptr);
+  for (CRecord* pcl : tabRecords) pcl->dwRelease();
+}
+
+}  // namespace vj
