@@ -297,6 +297,7 @@ void CDataAccess::SetFilterProperty(CVJUnknown* pcl) {
 void CDataAccess::InitCriticalSection() {
   if (m_pclVerrou.load(std::memory_order_acquire) != nullptr) return;
   m_nProfondeur = 0;
+  m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
   m_pclVerrou.store(new std::recursive_mutex(), std::memory_order_release);
 }
 
@@ -307,16 +308,27 @@ void CDataAccess::TermCriticalSection() {
 void CDataAccess::_IncreaseCritical() const {
   std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   if (pcl == nullptr) return;
+  const std::thread::id id = std::this_thread::get_id();
+  // The holder's nested entry: its own id is there only while it holds the
+  // mutex (a range row's reader enters nine sections, six of them nested).
+  if (m_idTenant.load(std::memory_order_relaxed) == id) {
+    ++m_nProfondeur;
+    return;
+  }
   pcl->lock();
   // The thread keeps one level of the mutex whatever the depth.
   if (m_nProfondeur > 0) pcl->unlock();
+  m_idTenant.store(id, std::memory_order_relaxed);
   ++m_nProfondeur;
 }
 
 void CDataAccess::_DecreaseCritical() const {
   std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   if (pcl == nullptr) return;
-  if (--m_nProfondeur == 0) pcl->unlock();
+  if (--m_nProfondeur == 0) {
+    m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
+    pcl->unlock();
+  }
 }
 
 int CDataAccess::nLeaveCritical() const {
@@ -330,6 +342,7 @@ int CDataAccess::nLeaveCritical() const {
     return 0;
   }
   m_nProfondeur = 0;
+  m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
   pcl->unlock();  // the level just taken
   pcl->unlock();  // the level the thread held
   return n;
@@ -340,6 +353,7 @@ void CDataAccess::EnterCriticalTurn(int nProfondeur) const {
   if (pcl == nullptr || nProfondeur <= 0) return;
   pcl->lock();
   m_nProfondeur = nProfondeur;
+  m_idTenant.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 const wchar_t* CDataAccess::vpszGetReindexTempDirectory() const {

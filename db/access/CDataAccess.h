@@ -170,7 +170,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // thread). Without it every operation does nothing.
   void InitCriticalSection();
   void TermCriticalSection();
-  // Locks, keeping one level of the mutex whatever the depth; adds one.
+  // Locks, keeping one level of the mutex whatever the depth (a thread that
+  // holds it already only adds a level); adds one.
   void _IncreaseCritical() const;
   // Subtracts one; unlocks at 0.
   void _DecreaseCritical() const;
@@ -1425,6 +1426,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   CContext* m_pclContexte = nullptr;
   CDataAccessParameters* m_pclParametres = nullptr;
   mutable int m_nProfondeur = 0;  // changed only with the mutex held
+  // The thread that holds the critical section (none: the empty id):
+  // written only by that thread, and cleared by it before it gives the
+  // mutex back, so that a thread reads its own id there only while it
+  // holds the section; its nested entries count their depth without the
+  // mutex's lock and unlock.
+  mutable std::atomic<std::thread::id> m_idTenant{};
   int m_eOrdre = kHORDRE_ASCENDANT;
   int m_nRefTM = 0;
   CItemData* m_pclDerniereItemData = nullptr;  // not counted

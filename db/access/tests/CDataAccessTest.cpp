@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -159,6 +160,76 @@ TEST(DataAccess, CriticalSectionOnlyWhileAnotherThreadFillsTheAccess) {
   EXPECT_TRUE(bAutreEntre());  // two entries, two exits: free again
   cl.TermCriticalSection();
   EXPECT_TRUE(cl.bTryEnterCritical());
+}
+
+// The holder's nested entries keep every other thread out until its last
+// exit, whatever their depth; a thread that does not hold the section
+// leaves nothing; a thread that held it and gave it back is kept out in
+// turn while another holds it; left and entered again, the depth stands.
+TEST(DataAccess, TheHoldersNestedEntriesKeepTheOthersOutUntilItsLastExit) {
+  using namespace std::chrono_literals;
+  CDataAccess cl(L"T", nullptr, nullptr);
+  cl.InitCriticalSection();
+  for (int i = 0; i < 3; ++i) cl._IncreaseCritical();
+  std::atomic<int> nEtape{0};
+  std::atomic<int> nQuitte{-1};
+  const auto Attend = [&nEtape](int n) {
+    while (nEtape.load() < n) std::this_thread::yield();
+  };
+  std::thread t([&] {
+    nQuitte = cl.nLeaveCritical();  // held by the other thread: nothing
+    cl._IncreaseCritical();
+    nEtape = 1;
+    cl._IncreaseCritical();
+    cl._DecreaseCritical();
+    cl._DecreaseCritical();
+    nEtape = 2;
+    // Free: entered again, held until step 3.
+    cl._IncreaseCritical();
+    nEtape = 3;
+    Attend(4);
+    cl._DecreaseCritical();
+    Attend(5);
+    cl._IncreaseCritical();  // held again by the other thread
+    nEtape = 6;
+    cl._DecreaseCritical();
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(nEtape.load(), 0);
+  cl._DecreaseCritical();
+  cl._DecreaseCritical();
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(nEtape.load(), 0);  // one level left
+  cl._DecreaseCritical();
+  Attend(3);
+  EXPECT_EQ(nQuitte.load(), 0);
+  // Held by the other thread again: this one waits for it.
+  std::atomic<bool> bEntre{false};
+  std::thread t2([&] {
+    cl._IncreaseCritical();
+    bEntre = true;
+    cl._DecreaseCritical();
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(bEntre.load());
+  nEtape = 4;
+  t2.join();
+  EXPECT_TRUE(bEntre.load());
+  // This thread holds it, two levels, leaves and enters again.
+  cl._IncreaseCritical();
+  cl._IncreaseCritical();
+  EXPECT_EQ(cl.nLeaveCritical(), 2);
+  cl.EnterCriticalTurn(2);
+  nEtape = 5;
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(nEtape.load(), 5);  // the former holder is kept out
+  cl._DecreaseCritical();
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(nEtape.load(), 5);
+  cl._DecreaseCritical();
+  t.join();
+  EXPECT_EQ(nEtape.load(), 6);
+  cl.TermCriticalSection();
 }
 
 // The error a fill ended with is answered as a copy until the next fill
