@@ -52,12 +52,10 @@ class CHashSizes {
     const u64 nFraction = nInverseD * h;
     return static_cast<u32>((static_cast<unsigned __int128>(nFraction) * d) >> 64);
   }
-  // A cleared bucket array (malloc) for size index `index`, or null.
+  // A cleared bucket array (XMALLOC_pNewZero_: freed by XMALLOC_Del_) for
+  // size index `index`, or null.
   static u32* pNouveauxBuckets(int index) {
-    const unsigned long nOctets = static_cast<unsigned long>(nBuckets(index)) * sizeof(u32);
-    u32* p = static_cast<u32*>(XMALLOC_pNew_(nOctets));
-    if (p != nullptr) std::memset(p, 0, nOctets);
-    return p;
+    return static_cast<u32*>(XMALLOC_pNewZero_(static_cast<unsigned long>(nBuckets(index)) * sizeof(u32)));
   }
 };
 

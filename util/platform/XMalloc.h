@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace vj {
@@ -33,6 +34,23 @@ inline bool bRefuse() noexcept {
 }  // namespace xmalloc
 
 inline void* XMALLOC_pNew_(unsigned long size) { return xmalloc::bRefuse() ? nullptr : std::malloc(size); }
+
+// A block of `size` cleared bytes, or null. Below kXMALLOC_TAILLE_CALLOC,
+// malloc then a clear kept apart: the compiler otherwise makes the pair
+// one calloc, which the heap serves past its per-thread cache (from a few
+// hundred to over a thousand instructions a small block, where malloc
+// takes some fifty). From that size on, calloc itself: its fresh pages
+// need no clearing.
+inline constexpr unsigned long kXMALLOC_TAILLE_CALLOC = 64 * 1024;
+inline void* XMALLOC_pNewZero_(unsigned long size) {
+  if (xmalloc::bRefuse()) return nullptr;
+  if (size >= kXMALLOC_TAILLE_CALLOC) return std::calloc(size, 1);
+  void* p = std::malloc(size);
+  if (p == nullptr) return nullptr;
+  // An opaque use of the block between the two calls: no fusion.
+  __asm__ volatile("" : : "r"(p) : "memory");
+  return std::memset(p, 0, size);
+}
 
 // A refused resize leaves the old block as it was.
 inline void* XMALLOC_pResize_(void* p, unsigned long size) {

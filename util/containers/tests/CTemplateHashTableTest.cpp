@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -687,6 +688,40 @@ TEST(CTemplateHashTableSansException, RefusalsKeepTheTable) {
   }
   VerifieTable(u);
   EXPECT_TRUE(u.bAddElement(1, 1));
+}
+
+// A cleared block is cleared whichever road gives it (malloc then a clear
+// below the threshold, calloc from it), even when the heap hands back a
+// block just dirtied, and a refusal gives null on both roads.
+TEST(CTemplateHashTableSansException, ACleanBlockIsCleanOnBothRoads) {
+  for (unsigned long n : {1ul, 16ul, 68ul, 212ul, 4096ul, kXMALLOC_TAILLE_CALLOC - 4, kXMALLOC_TAILLE_CALLOC,
+                          3 * kXMALLOC_TAILLE_CALLOC + 12}) {
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      void* pSale = XMALLOC_pNew_(n);
+      ASSERT_NE(pSale, nullptr);
+      std::memset(pSale, 0xA5, n);
+      XMALLOC_Del_(pSale);
+      auto* p = static_cast<unsigned char*>(XMALLOC_pNewZero_(n));
+      ASSERT_NE(p, nullptr) << n;
+      unsigned long nNonNuls = 0;
+      for (unsigned long i = 0; i < n; ++i) nNonNuls += p[i] != 0 ? 1 : 0;
+      EXPECT_EQ(nNonNuls, 0u) << n;
+      XMALLOC_Del_(p);
+    }
+    test::CEchecAllocation echec(0);
+    EXPECT_EQ(XMALLOC_pNewZero_(n), nullptr) << n;
+  }
+  // A table's buckets come from there: a table made where a dirtied block
+  // was freed finds none of its keys before they are added.
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    void* pSale = XMALLOC_pNew_(17 * sizeof(u32));
+    std::memset(pSale, 0xFF, 17 * sizeof(u32));
+    XMALLOC_Del_(pSale);
+    CTableInt t(7);
+    EXPECT_EQ(t.nGetNbBuckets(), 17u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(t.pGetElement(i), nullptr) << i;
+    VerifieTable(t);
+  }
 }
 
 int nCompareI(const std::wstring& a, const std::wstring& b) { return wcscasecmp(a.c_str(), b.c_str()); }
