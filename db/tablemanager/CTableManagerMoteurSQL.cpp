@@ -80,6 +80,9 @@ std::wstring TMMS_xsChemin(const wchar_t* pszRepertoire, const wchar_t* pszNom, 
 CDataAccess* CTableManager::__pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const {
   if (TMMS_bVide(pszNom)) return nullptr;
   const CSection cs(this);
+  // Most statements declare nothing: no key is made to search an empty
+  // table (each binder's question on a name asks here first).
+  if (m_hashSQLDeclaredDataAccess.empty()) return nullptr;
   const auto it = m_hashSQLDeclaredDataAccess.find(TMMS_sCle(pszNom));
   return it != m_hashSQLDeclaredDataAccess.end() ? it->second : nullptr;
 }
