@@ -57,7 +57,7 @@ class ITableManager;
 
 class CJoinPlanifier {
  public:
-  using CAllocateur = CRegionAllocator<CMallocAllocator, 4096>;
+  using CAllocateur = COptimizerTree::CAllocateur;
 
   using CNiveau = CIntrusiveDoubleLinkedList<CJoinInfoBase, &CJoinInfoBase::list>;
   // The search's path cap and the window its bisection aims at.

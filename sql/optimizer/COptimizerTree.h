@@ -19,6 +19,7 @@
 #include "sql/optimizer/CEnumInfoRubriqueNop.h"
 #include "sql/optimizer/CPath.h"
 #include "sql/optimizer/IOptionsFiltre.h"
+#include "util/containers/CAllocateurRecycle.h"
 #include "util/containers/CRegionAllocator.h"
 
 namespace vj {
@@ -40,7 +41,9 @@ inline constexpr _eHORDER kASCENDANT = 1010, kDESCENDANT = 1011, kAUCUN = 1012;
 
 class COptimizerTree {
  public:
-  using CAllocateur = CRegionAllocator<CMallocAllocator, 4096>;
+  // The planner's regions: the first one of every statement's plan, of
+  // 4 KB, taken from and given back to the library's recycler of them.
+  using CAllocateur = CRegionAllocator<CAllocateurRecycle<4096, 16>, 4096>;
 
   COptimizerTree(CAllocateur& clAllocateur, signed char bDuplicate)
       : m_clAllocateur(clAllocateur), m_bDuplicate(bDuplicate) {}

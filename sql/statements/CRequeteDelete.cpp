@@ -10,6 +10,7 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteSelect.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -22,6 +23,14 @@ CRequeteDelete::CRequeteDelete(signed char bTousUnicode, const CCompatAnsiUnicod
 CRequeteDelete::CRequeteDelete() { SetType(eRequeteDelete); }
 
 CRequeteDelete::~CRequeteDelete() = default;
+
+void* CRequeteDelete::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CRequeteDelete, kMAX_BLOCS_LIBRES>(nTaille);
+}
+
+void CRequeteDelete::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CRequeteDelete, kMAX_BLOCS_LIBRES>(p, nTaille);
+}
 
 bool CRequeteDelete::bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const {
   if (psTexte == nullptr) return false;

@@ -28,6 +28,14 @@ class CRequeteDelete : public CCommandeSqlWhere {
   CRequeteDelete();
   ~CRequeteDelete() override;
 
+  // Its blocks come from the library's recycler of blocks of its size (at
+  // most kMAX_BLOCS_LIBRES kept), a derived object's from the heap: a
+  // statement is one block of some kilobytes made at each parse and freed
+  // at its end, which the heap serves by its slow road each time.
+  static constexpr std::size_t kMAX_BLOCS_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
+
   // "DELETE ", "\r\nFROM " and the FROM list, the WHERE clause.
   bool bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const override;
   // The WHERE statement's substitution, refused with error 42 naming the

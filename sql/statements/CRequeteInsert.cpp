@@ -24,6 +24,7 @@
 #include "util/any/CAny.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -213,6 +214,14 @@ CRequeteInsert::CRequeteInsert() {
 }
 
 CRequeteInsert::~CRequeteInsert() { m_tabInsertions.Vide(); }
+
+void* CRequeteInsert::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CRequeteInsert, kMAX_BLOCS_LIBRES>(nTaille);
+}
+
+void CRequeteInsert::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CRequeteInsert, kMAX_BLOCS_LIBRES>(p, nTaille);
+}
 
 void CRequeteInsert::xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend) {
   m_tabInsertions.xAjoute(pclExpression, pclToken, bPrend);

@@ -16,6 +16,7 @@
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCompare.h"
 #include "util/containers/Croissance.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -56,6 +57,14 @@ CRequeteSelect::CRequeteSelect(signed char bTousUnicode, const CCompatAnsiUnicod
 CRequeteSelect::CRequeteSelect() = default;
 
 CRequeteSelect::~CRequeteSelect() { vTerm(0); }
+
+void* CRequeteSelect::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CRequeteSelect, kMAX_BLOCS_LIBRES>(nTaille);
+}
+
+void CRequeteSelect::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CRequeteSelect, kMAX_BLOCS_LIBRES>(p, nTaille);
+}
 
 // ---- Building.
 

@@ -21,6 +21,7 @@
 // One thread at a time; the counts are atomic.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The form a context copy fills; the type is not set.
   CRequeteSelect();
   ~CRequeteSelect() override;
+
+  // Its blocks come from the library's recycler of blocks of its size (at
+  // most kMAX_BLOCS_LIBRES kept), a derived object's from the heap: a
+  // statement is one block of some kilobytes made at each parse and freed
+  // at its end, which the heap serves by its slow road each time.
+  static constexpr std::size_t kMAX_BLOCS_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- Building (the parser's).
   // Appends the SELECT to the union (one reference); the flag becomes the

@@ -20,6 +20,7 @@
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
 #include "util/containers/Croissance.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -175,6 +176,14 @@ CRequeteUpdate::CRequeteUpdate(signed char bTousUnicode, const CCompatAnsiUnicod
 CRequeteUpdate::CRequeteUpdate() { SetType(eRequeteUpdate); }
 
 CRequeteUpdate::~CRequeteUpdate() { m_tabAffectations.Vide(); }
+
+void* CRequeteUpdate::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CRequeteUpdate, kMAX_BLOCS_LIBRES>(nTaille);
+}
+
+void CRequeteUpdate::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CRequeteUpdate, kMAX_BLOCS_LIBRES>(p, nTaille);
+}
 
 void CRequeteUpdate::xAjouteAffectation(CColonne* pclColonne, COpExpression* pclExpression,
                                         const CInfoToken* pclToken) {

@@ -15,6 +15,7 @@
 // runs a context copy, which carries the SET list.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,14 @@ class CRequeteUpdate : public CCommandeSqlWhere {
   // Before a context copy fills it.
   CRequeteUpdate();
   ~CRequeteUpdate() override;
+
+  // Its blocks come from the library's recycler of blocks of its size (at
+  // most kMAX_BLOCS_LIBRES kept), a derived object's from the heap: a
+  // statement is one block of some kilobytes made at each parse and freed
+  // at its end, which the heap serves by its slow road each time.
+  static constexpr std::size_t kMAX_BLOCS_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- Building (the parser's).
   void xAjouteAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken);

@@ -23,6 +23,9 @@
 // previous one when free, otherwise the next one. Regions are kept while the
 // allocator lives and all given back when it goes.
 //
+// A policy's Free may take the block's size (CAllocateurRecycle): it is
+// given the size its Allocate was asked.
+//
 // Not thread-safe.
 #pragma once
 
@@ -63,7 +66,12 @@ class CRegionAllocator {
   ~CRegionAllocator() {
     for (_stREGION* r = m_pRegion; r != nullptr;) {
       _stREGION* older = r->pSuivante;
-      Alloc::Free(r);
+      // A policy whose Free takes the size is given the region's.
+      if constexpr (requires { Alloc::Free(static_cast<void*>(r), 0ul); }) {
+        Alloc::Free(r, sizeof(_stREGION) + r->nTailleData);
+      } else {
+        Alloc::Free(r);
+      }
       r = older;
     }
   }

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -75,6 +76,31 @@ CRecycleurMemoire& clRecycleurDe() {
   static_assert(std::is_final_v<T>, "a derived class's objects would not fit the blocks");
   static auto* s_pcl = new CRecycleurMemoire(sizeof(T), nMaxLibres);
   return *s_pcl;
+}
+
+// The same for a class that others may derive from: its operator new and
+// its sized operator delete hand a request of exactly sizeof(T) bytes to
+// the recycler and any other (a larger derived object's) to the heap. The
+// size decides both ways, so that a block goes back where it came from
+// (a derived object of T's very size takes a recycled block and gives it
+// back: it fits). REQUIRES: T's destructor is virtual wherever an object
+// is deleted through a base, so that the delete is given its real size.
+template <class T, std::size_t nMaxLibres>
+CRecycleurMemoire& clRecycleurExactDe() {
+  static auto* s_pcl = new CRecycleurMemoire(sizeof(T), nMaxLibres);
+  return *s_pcl;
+}
+template <class T, std::size_t nMaxLibres>
+void* pAlloueRecycleOuTas(std::size_t nTaille) {
+  return nTaille == sizeof(T) ? clRecycleurExactDe<T, nMaxLibres>().pAlloueOuLance() : ::operator new(nTaille);
+}
+template <class T, std::size_t nMaxLibres>
+void LibereRecycleOuTas(void* p, std::size_t nTaille) noexcept {
+  if (nTaille == sizeof(T)) {
+    clRecycleurExactDe<T, nMaxLibres>().Libere(p);
+  } else {
+    ::operator delete(p);
+  }
 }
 
 }  // namespace vj

@@ -7,10 +7,15 @@
 
 #include "include/INAConnectionDescription.h"
 #include "sql/statements/CCommandeSql.h"
+#include "sql/statements/CRequeteDelete.h"
+#include "sql/statements/CRequeteInsert.h"
+#include "sql/statements/CRequeteSelect.h"
+#include "sql/statements/CRequeteUpdate.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/EchecAllocation.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 namespace {
@@ -254,6 +259,44 @@ TEST_F(CVMRefTest, NoClientMachineGivesNullAndHoldsNothing) {
   EXPECT_EQ(cl.piGetIVM(nullptr, CCompatAnsiUnicode::Unicode), nullptr);
   cl.Reset();
   EXPECT_EQ(m_clQBUtil.m_nVMRendues, 0);
+}
+
+// Each kind of statement made at every parse takes its block from the
+// library's recycler of its size and gives it back at its last release:
+// the next statement of that kind is made in the block the last one left,
+// both forms of construction, and a class derived larger keeps to the heap.
+template <class T>
+void VerifieBlocsRecycles() {
+  CRecycleurMemoire& cl = clRecycleurExactDe<T, T::kMAX_BLOCS_LIBRES>();
+  CRecycleurMemoire::s_VideTout();
+  T* p = new T(1, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1);
+  void* pBloc = p;
+  p->dwAddRef();
+  EXPECT_EQ(cl.nGetNbLibres(), 0u);
+  p->dwRelease();
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  T* q = new T();
+  EXPECT_EQ(static_cast<void*>(q), pBloc);
+  EXPECT_EQ(cl.nGetNbLibres(), 0u);
+  q->dwAddRef();
+  q->dwRelease();
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  struct STPlusLarge final : T {
+    long nEnPlus[3] = {};
+  };
+  T* r = new STPlusLarge();
+  EXPECT_NE(static_cast<void*>(r), pBloc);
+  r->dwAddRef();
+  r->dwRelease();
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  CRecycleurMemoire::s_VideTout();
+}
+
+TEST(CCommandeSqlBlocs, TheStatementsOfEveryParseReuseTheirBlocks) {
+  VerifieBlocsRecycles<CRequeteSelect>();
+  VerifieBlocsRecycles<CRequeteUpdate>();
+  VerifieBlocsRecycles<CRequeteInsert>();
+  VerifieBlocsRecycles<CRequeteDelete>();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/EchecAllocation.h"
+#include "util/containers/CAllocateurRecycle.h"
 #include "util/containers/CBlockAllocator.h"
 #include "util/containers/CRegionAllocator.h"
 
@@ -113,6 +115,61 @@ TEST(CRegionAllocator, NoMemoryGivesNull) {
   EXPECT_EQ(r.Allocate(~0ul), nullptr);  // size computation would overflow
   CAllocateurAvare::ms_bEchec = false;
   EXPECT_NE(r.Allocate(10), nullptr);
+}
+
+// A region allocator over the recycling policy: its regions of the policy's
+// size go back to the recycler at its end and the next allocator's first
+// region is the last one given back; a larger region (a request past the
+// region size) is the heap's both ways; a refusal gives null on both roads;
+// blocks carved from a recycled region are as from a new one.
+TEST(CRegionAllocator, RegionsOfThePolicysSizeAreRecycled) {
+  using CPolitique = CAllocateurRecycle<4096, 2>;
+  using CRegionRecyclee = CRegionAllocator<CPolitique, 4096>;
+  CRecycleurMemoire& cl = CPolitique::clRecycleur();
+  CRecycleurMemoire::s_VideTout();
+  const void* pPremiere = nullptr;
+  {
+    CRegionRecyclee r;
+    void* a = r.Allocate(100);
+    ASSERT_NE(a, nullptr);
+    std::memset(a, 0x3C, 100);
+    pPremiere = r.pGetRegion();
+    EXPECT_EQ(r.pGetRegion()->nTailleData + sizeof(CRegionRecyclee::_stREGION), 4096u);
+    void* pGrand = r.Allocate(10000);  // a region of its own, larger
+    ASSERT_NE(pGrand, nullptr);
+    std::memset(pGrand, 0x4D, 10000);
+    EXPECT_EQ(r.nGetNbRegions(), 2);
+    EXPECT_EQ(cl.nGetNbLibres(), 0u);
+  }
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);  // the large one went to the heap
+  {
+    CRegionRecyclee r;
+    void* a = r.Allocate(200);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(static_cast<const void*>(r.pGetRegion()), pPremiere);
+    EXPECT_EQ(cl.nGetNbLibres(), 0u);
+    CRegion clNeuve;  // the same request in a region of the heap
+    ASSERT_NE(clNeuve.Allocate(200), nullptr);
+    EXPECT_EQ(r.pGetRegion()->nLibre, clNeuve.pGetRegion()->nLibre);
+    EXPECT_EQ(r.pGetRegion()->nTailleData, clNeuve.pGetRegion()->nTailleData);
+    void* b = r.Allocate(300);
+    ASSERT_NE(b, nullptr);
+    std::memset(a, 1, 200);
+    std::memset(b, 2, 300);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(Octets(a)[i], 1);
+    r.Release(a);
+    r.Release(b);
+  }
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  {
+    test::CEchecAllocation echec(0);
+    EXPECT_EQ(CPolitique::Allocate(4096), nullptr);
+    EXPECT_EQ(CPolitique::Allocate(5000), nullptr);
+    CRegionRecyclee r;
+    EXPECT_EQ(r.Allocate(10), nullptr);
+  }
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  CRecycleurMemoire::s_VideTout();
 }
 
 TEST(CBlockAllocator, LargeRequestGetsItsOwnBlock) {

@@ -517,6 +517,55 @@ TEST(RecycleurMemoire, AnEmptiedRecyclerKeepsBlocksAgain) {
   cl.Libere(tabNouveau[1]);
 }
 
+// A class that others may derive from: its own objects' blocks go to its
+// recycler and come back from it, a larger derived object's go to the
+// heap, and a derived object of the class's very size takes and gives
+// back a recycled block. The size given to the delete decides, as the
+// virtual destructor gives it.
+namespace {
+struct STBaseRecyclee {
+  virtual ~STBaseRecyclee() = default;
+  static void* operator new(std::size_t n) { return pAlloueRecycleOuTas<STBaseRecyclee, 2>(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { LibereRecycleOuTas<STBaseRecyclee, 2>(p, n); }
+  long nValeur[6] = {};
+};
+struct STDeriveeLarge final : STBaseRecyclee {
+  long nEnPlus[4] = {};
+};
+struct STDeriveeMemeTaille final : STBaseRecyclee {
+  void Rien() {}
+};
+}  // namespace
+
+TEST(RecycleurMemoire, AClassRecyclesItsOwnSizeAndLeavesLargerDerivedObjectsToTheHeap) {
+  static_assert(sizeof(STDeriveeMemeTaille) == sizeof(STBaseRecyclee));
+  static_assert(sizeof(STDeriveeLarge) > sizeof(STBaseRecyclee));
+  CRecycleurMemoire& cl = clRecycleurExactDe<STBaseRecyclee, 2>();
+  CRecycleurMemoire::s_VideTout();
+  ASSERT_EQ(cl.nGetNbLibres(), 0u);
+  STBaseRecyclee* p = new STBaseRecyclee;
+  void* pBloc = p;
+  delete p;
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  // A larger derived object, deleted through the base: the heap's, both ways.
+  STBaseRecyclee* pLarge = new STDeriveeLarge;
+  EXPECT_NE(static_cast<void*>(pLarge), pBloc);
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  delete pLarge;
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  // One of the same size takes the kept block and gives it back.
+  STBaseRecyclee* pMeme = new STDeriveeMemeTaille;
+  EXPECT_EQ(static_cast<void*>(pMeme), pBloc);
+  EXPECT_EQ(cl.nGetNbLibres(), 0u);
+  delete pMeme;
+  EXPECT_EQ(cl.nGetNbLibres(), 1u);
+  // The bound holds: three given back, two kept.
+  STBaseRecyclee* tab[3] = {new STBaseRecyclee, new STBaseRecyclee, new STBaseRecyclee};
+  for (STBaseRecyclee* pcl : tab) delete pcl;
+  EXPECT_EQ(cl.nGetNbLibres(), 2u);
+  CRecycleurMemoire::s_VideTout();
+}
+
 TEST(ModuleBaseAllocation, KeepsNoAccounting) {
   EXPECT_FALSE(Alloc_bMarque());
   EXPECT_FALSE(Alloc_bDump(L"x", 0));
