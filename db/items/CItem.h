@@ -34,6 +34,7 @@
 #include "include/INAItemDescription.h"
 #include "include/IQBItemDescription.h"
 #include "util/any/CAny.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -271,9 +272,11 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // ---- Fields, in the item description's order (a field added is copied
   // by the copy constructor's list too).
   CLiens m_clLiens;  // foreign links, and the primary link (field 20)
-  std::vector<CDefaultValue> m_tabDefauts;  // one per element
+  // Both lists hold their first entry in place: an item of one element
+  // and a simple key (nearly every one) is made and copied without them.
+  CVecteurCourt<CDefaultValue, 1> m_tabDefauts;  // one per element
   std::vector<STThumbnail> m_tabThumbnails;
-  std::vector<STComposante> m_tabComposantes;
+  CVecteurCourt<STComposante, 1> m_tabComposantes;
   std::vector<std::wstring> m_tabNomsComposantes;  // components whose item is not bound
   CTexteGUID m_sGUID;            // the item's identifier as text (32 characters)
   std::wstring m_sNom;
