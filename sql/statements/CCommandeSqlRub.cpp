@@ -352,10 +352,24 @@ void CCommandeSqlRub::__AjouteEntree(CInfoSelect* pclEntree, const CInfoToken* p
 void CCommandeSqlRub::AjouteColonneSelect(CColonne* pclColonne, const wchar_t* pszAlias, const CInfoToken* pclToken,
                                           const CInfoToken* pclTokenAlias, signed char) {
   if (pclColonne == nullptr) return;
-  const std::wstring sNom = bNomVide(pszAlias) ? sNomValide(pclColonne->pszGetNomColonne()) : std::wstring(pszAlias);
+  // The entry's name: the alias, else the column's name, as it stands when
+  // it is a valid name (nearly always: no copy of it made to be thrown
+  // away), else made valid.
+  const wchar_t* pszColonne = pclColonne->pszGetNomColonne();
+  std::wstring sValide;
+  const wchar_t* pszNom = pszAlias;
+  if (bNomVide(pszAlias)) {
+    if (pszColonne == nullptr) pszColonne = L"";
+    if (CColonne::bNomValide(pszColonne)) {
+      pszNom = pszColonne;
+    } else {
+      sValide = sNomValide(pszColonne);
+      pszNom = sValide.c_str();
+    }
+  }
   CInfoSelect* pcl = nullptr;
   try {
-    pcl = new CInfoSelect(pclColonne, sNom.c_str(), this);
+    pcl = new CInfoSelect(pclColonne, pszNom, this);
   } catch (...) {
     delete pclColonne;
     throw;

@@ -108,6 +108,28 @@ TEST_F(CCommandeSqlRubMoteurTest, TheRunTimeBinderChecksTheStatementOverRealTabl
   }
 }
 
+// A column entry's name: its alias, else the column's name as it stands
+// when valid, else that name with each character that makes it invalid
+// replaced by an underscore.
+TEST_F(CCommandeSqlRubMoteurTest, AColumnEntryIsNamedByItsAliasElseItsValidName) {
+  struct Cas {
+    const wchar_t* pszAlias;
+    const wchar_t* pszColonne;
+    const wchar_t* pszAttendu;
+  };
+  const Cas tabCas[] = {
+      {nullptr, L"a", L"a"},         {L"", L"solde", L"solde"},    {L"al", L"solde", L"al"},
+      {nullptr, L"1a", L"_a"},       {nullptr, L"a b", L"a_b"},    {L"x y", L"1a", L"x y"},
+      {nullptr, L"_a1\u00e7", L"_a1\u00e7"},
+  };
+  std::wstring sAttendu;
+  for (const Cas& c : tabCas) {
+    m_pclRequete->AjouteColonneSelect(Colonne(nullptr, c.pszColonne), c.pszAlias, nullptr, nullptr, 0);
+    sAttendu += (sAttendu.empty() ? L"" : L"|") + std::wstring(c.pszAttendu);
+  }
+  EXPECT_EQ(Noms(), sAttendu);
+}
+
 TEST_F(CCommandeSqlRubMoteurTest, TheEnginesGroupingViewReadsTheSelectList) {
   CCorrecteurSqlQBExec clCorrecteur(&m_clErreur, m_pclMoteur->piTableManager());
   m_pclRequete->nAjouteTable(L"T1", nullptr, nullptr, nullptr);
