@@ -1393,6 +1393,8 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The table's key of an item value: its item's upper-case accent-free
   // name.
   static std::wstring __sCleItem(const CItemData* pcl);
+  // __sCleItem(pcl) == pszNOM, without the key made.
+  static bool __bCleItemEst(const CItemData* pcl, const wchar_t* pszNOM);
   static void __Relache(CItemData** ppcl);
   // Inside a catch: the failure into the caller's error, at that place.
   static bool __bEchecEntree(CXError* pclErreur, unsigned int nPlace, bool bTransforme);

@@ -12,6 +12,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/manager/CNomCompare.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
@@ -43,6 +44,14 @@ std::wstring CDataAccess::__sCleItem(const CItemData* pcl) {
   // The item's own NAME when it keeps one (the same mapping).
   const wchar_t* pszNOM = pclItem->pszGetNAME();
   return *pszNOM != L'\0' ? std::wstring(pszNOM) : QBMISC_sNomCompare(pclItem->pszGetName());
+}
+
+bool CDataAccess::__bCleItemEst(const CItemData* pcl, const wchar_t* pszNOM) {
+  const CItem* pclItem = pcl->pclGetItem();
+  if (pclItem == nullptr) return *pszNOM == L'\0';
+  const wchar_t* pszNAME = pclItem->pszGetNAME();
+  if (*pszNAME != L'\0') return std::wcscmp(pszNAME, pszNOM) == 0;
+  return CNomCompare(pclItem->pszGetName()).sv() == std::wstring_view(pszNOM);
 }
 
 void CDataAccess::__Relache(CItemData** ppcl) {
@@ -208,13 +217,13 @@ void CDataAccess::_FreeDataAccessItemData() {
 
 CItemData* CDataAccess::pclGetItemDataByNAME(const wchar_t* pszNOM) const {
   if (pszNOM == nullptr) return nullptr;
-  if (m_pclDerniereItemData != nullptr && __sCleItem(m_pclDerniereItemData) == pszNOM) return m_pclDerniereItemData;
+  if (m_pclDerniereItemData != nullptr && __bCleItemEst(m_pclDerniereItemData, pszNOM)) return m_pclDerniereItemData;
   return m_clNomsItemData.pclTrouve(pszNOM);
 }
 
 CItemData* CDataAccess::pclGetItemData(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
-  return pclGetItemDataByNAME(QBMISC_sNomCompare(pszNom).c_str());
+  return pclGetItemDataByNAME(CNomCompare(pszNom).psz());
 }
 
 CItem* CDataAccess::vpclGetItemByIndice(int i) const {
@@ -228,7 +237,7 @@ CItem* CDataAccess::vpclGetItemByName(const wchar_t* pszNom) const {
 }
 
 CItemData* CDataAccess::pclGetItemData(const CItem* pclItem) const {
-  return pclItem != nullptr ? pclGetItemDataByNAME(QBMISC_sNomCompare(pclItem->pszGetName()).c_str()) : nullptr;
+  return pclItem != nullptr ? pclGetItemDataByNAME(CNomCompare(pclItem->pszGetName()).psz()) : nullptr;
 }
 
 CItemData* CDataAccess::pclGetItemDataByGUID(const _GUID& stGUID) const {

@@ -3,6 +3,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/manager/CNomCompare.h"
 #include "db/manager/QBMiscNoms.h"
 #include "include/IEnumInfoRubrique.h"
 #include "include/IInfoRubrique.h"
@@ -43,7 +44,7 @@ void CDataAccess::_vxQuery_InitItemData(CDataAccess* pclSource, IEnumInfoRubriqu
 }
 
 CItemData* CDataAccess::vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int /*nNiveau*/) const {
-  if (pszTable != nullptr && *pszTable != L'\0' && QBMISC_sNomCompare(pszTable) != m_sALIAS) return nullptr;
+  if (pszTable != nullptr && *pszTable != L'\0' && CNomCompare(pszTable).sv() != m_sALIAS) return nullptr;
   return pclGetItemData(pszItem);
 }
 

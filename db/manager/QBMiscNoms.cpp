@@ -1,7 +1,9 @@
 #include "db/manager/QBMiscNoms.h"
 
 #include <cwchar>
+#include <utility>
 
+#include "db/manager/CNomCompare.h"
 #include "util/strings/NomsRetenus.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
@@ -34,6 +36,47 @@ std::wstring QBMISC_sNomCompare(const wchar_t* psz) {
   std::wstring s = QBMISC_sMappe(psz);
   gtlsNomsCompare.Retiens(piLocale, 3, psz, n, s);
   return s;
+}
+
+// The same road as QBMISC_sNomCompare's, the kept form copied into the
+// object rather than into a new string (its constructor lives here, beside
+// the thread's kept forms).
+CNomCompare::CNomCompare(const wchar_t* psz) {
+  m_sz[0] = L'\0';
+  if (psz == nullptr || *psz == 0) return;
+  const std::size_t n = decltype(gtlsNomsCompare)::s_nLongueurRetenue(psz);
+  if (n == 0) {
+    __Prend(QBMISC_sMappe(psz));
+    return;
+  }
+  const IInfoLocale* piLocale = &STR_InfoLocale();
+  if (const std::wstring* ps = gtlsNomsCompare.pTrouve(piLocale, 3, psz, n)) {
+    __Prend(std::wstring_view(*ps));
+    return;
+  }
+  std::wstring s = QBMISC_sMappe(psz);
+  gtlsNomsCompare.Retiens(piLocale, 3, psz, n, s);
+  __Prend(std::move(s));
+}
+
+void CNomCompare::__Prend(std::wstring_view s) {
+  if (s.size() < kEN_PLACE) {
+    std::wmemcpy(m_sz, s.data(), s.size());
+    m_sz[s.size()] = L'\0';
+    m_n = s.size();
+    return;
+  }
+  m_sLong.assign(s);
+  m_bLong = true;
+}
+
+void CNomCompare::__Prend(std::wstring&& s) {
+  if (s.size() < kEN_PLACE) {
+    __Prend(std::wstring_view(s));
+    return;
+  }
+  m_sLong = std::move(s);
+  m_bLong = true;
 }
 
 std::wstring QBMISC_sStandardizeFileAndDirectoryName(const wchar_t* pszSource) {

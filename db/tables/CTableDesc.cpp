@@ -7,6 +7,7 @@
 
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CRecordQB.h"
+#include "db/manager/CNomCompare.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -375,17 +376,17 @@ void CTableDesc::__RefaitNoms(const void* pLocale) const {
   __AjouteNoms();
 }
 
-i64 CTableDesc::s_nPremierNom(const STNomsItems& st, const std::wstring& s) {
+i64 CTableDesc::s_nPremierNom(const STNomsItems& st, std::wstring_view s) {
   if (st.tabCompares.size() == st.tabItems.size()) {
     for (std::size_t i = 0; i < st.tabCompares.size(); ++i)
       if (st.tabCompares[i] == s) return static_cast<i64>(i);
     return -1;
   }
-  const auto it = st.mapPremier.find(s);
+  const auto it = st.mapPremier.find(std::wstring(s));
   return it != st.mapPremier.end() ? static_cast<i64>(it->second) : -1;
 }
 
-CItem* CTableDesc::__pclItemParNomCompare(const std::wstring& s) const {
+CItem* CTableDesc::__pclItemParNomCompare(std::wstring_view s) const {
   const void* pLocale = &STR_InfoLocale();
   const std::lock_guard<std::mutex> verrou(m_mutexNoms);
   for (int nEssai = 0;; ++nEssai) {
@@ -421,15 +422,15 @@ CItem* CTableDesc::__pclItemParNomTel(const wchar_t* pszNom) const {
 
 bool CTableDesc::vbItemNameExists(const wchar_t* pszNom) const {
   if (pszNom != nullptr && __pclItemParNomTel(pszNom) != nullptr) return true;
-  return __pclItemParNomCompare(QBMISC_sNomCompare(pszNom)) != nullptr;
+  return __pclItemParNomCompare(CNomCompare(pszNom).sv()) != nullptr;
 }
 
 CItem* CTableDesc::pclGetItem(const wchar_t* pszNom) const {
   if (pszNom == nullptr) return nullptr;
   if (m_tabAlias.empty())
     if (CItem* pcl = __pclItemParNomTel(pszNom)) return pcl;
-  const std::wstring s = QBMISC_sNomCompare(m_tabAlias.empty() ? pszNom : pszGetItemOriginalName(pszNom));
-  return __pclItemParNomCompare(s);
+  const CNomCompare clNom(m_tabAlias.empty() ? pszNom : pszGetItemOriginalName(pszNom));
+  return __pclItemParNomCompare(clNom.sv());
 }
 
 CItem* CTableDesc::xpclGetItem(const wchar_t* pszNom) const {

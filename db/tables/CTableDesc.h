@@ -12,6 +12,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -641,11 +642,11 @@ class CTableDesc final : public IQBDataSourceDescription,
   };
   // The position of the first item of compared form s in the table made,
   // or -1.
-  static i64 s_nPremierNom(const STNomsItems& st, const std::wstring& s);
+  static i64 s_nPremierNom(const STNomsItems& st, std::wstring_view s);
   mutable std::mutex m_mutexNoms;
   mutable STNomsItems m_stNoms;
   // The first item whose compared name is s (already compared form), or null.
-  CItem* __pclItemParNomCompare(const std::wstring& s) const;
+  CItem* __pclItemParNomCompare(std::wstring_view s) const;
   // The answer of a lookup by a name an item of a short table bears as it
   // stands (the form most callers pass): the first item of that item's
   // compared form, taken from the table without mapping the name; null

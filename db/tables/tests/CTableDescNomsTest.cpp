@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/items/CItem.h"
+#include "db/manager/CNomCompare.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableDesc.h"
@@ -184,6 +185,33 @@ TEST_P(TableDescNoms, ThreadsLookUpAtOnce) {
 // when made, the table after the first append; three: short until the
 // second append, short again after the drops.
 INSTANTIATE_TEST_SUITE_P(Largeurs, TableDescNoms, testing::Values(40, 4, 3));
+
+// A compared form held in place is the one QBMISC_sNomCompare gives, on
+// every road: null and empty, short ASCII names (mapped, then found again
+// among the thread's kept forms), names around the room in place, names
+// too long to be kept, names outside ASCII.
+TEST(NomCompare, TheFormHeldInPlaceIsTheComparedForm) {
+  const std::wstring sLong62(62, L'b'), sLong63(63, L'c'), sLong64(64, L'd'), sLong200(200, L'e');
+  const std::wstring sAccents = L"\u00e9t\u00e9 caf\u00c9";
+  const std::wstring sLongAccents = std::wstring(70, L'x') + L"\u00e0";
+  const wchar_t* tabNoms[] = {nullptr,         L"",
+                              L"a",            L"id",
+                              L"nom",          L"Solde",
+                              L"ville",        L"Ville",
+                              L"MixedCase_12", sLong62.c_str(),
+                              sLong63.c_str(), sLong64.c_str(),
+                              sLong200.c_str(), sAccents.c_str(),
+                              sLongAccents.c_str(), L"a b-c.d"};
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    for (const wchar_t* psz : tabNoms) {
+      const std::wstring sAttendu = QBMISC_sNomCompare(psz);
+      const CNomCompare cl(psz);
+      EXPECT_EQ(std::wstring(cl.psz()), sAttendu) << (psz != nullptr ? psz : L"(null)");
+      EXPECT_EQ(std::wstring(cl.sv()), sAttendu);
+      EXPECT_EQ(cl.psz()[sAttendu.size()], L'\0');
+    }
+  }
+}
 
 }  // namespace
 
