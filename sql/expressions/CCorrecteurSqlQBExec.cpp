@@ -61,8 +61,15 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
   *pbPretee = true;
   if (m_piTableManager == nullptr) return nullptr;
   const bool bNomme = !s_bVide(pszNom);
+  // The name answered last, written the same: its entry, without the
+  // search (each column of a statement asks for its table's).
+  if (bNomme && m_piDerniere != nullptr && m_sDerniere == pszNom) {
+    m_piDerniere->AddRef();
+    return m_piDerniere;
+  }
   STCACHETABLEDESC st;
   if (bNomme && m_oDescriptions && m_oDescriptions->bGetElement(pszNom, &st, nullptr) && st.piTableDesc != nullptr) {
+    __Retiens(pszNom, st.piTableDesc);
     st.piTableDesc->AddRef();
     return st.piTableDesc;
   }
@@ -79,11 +86,22 @@ ITableDesc* CCorrecteurSqlQBExec::__xpiGetTableDesc(const wchar_t* pszNom, bool*
         throw;
       }
       pi->AddRef();  // the cache's
+      __Retiens(pszNom, pi);
     }
     return pi;
   }
   if (!bErreurRemplie(clErreur)) return pi;
   xThrowErrorSQL(&clErreur, 1);
+}
+
+void CCorrecteurSqlQBExec::__Retiens(const wchar_t* pszNom, ITableDesc* pi) const noexcept {
+  m_piDerniere = nullptr;  // until the name is kept
+  try {
+    m_sDerniere = pszNom;
+  } catch (...) {
+    return;  // no room for the name: nothing kept, the search answers
+  }
+  m_piDerniere = pi;
 }
 
 ITableDesc* CCorrecteurSqlQBExec::xpiGetTableDesc(CInfoFrom* pclFrom) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "include/STCacheTableDesc.h"
 #include "sql/expressions/CColonne.h"
@@ -84,6 +85,9 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   // reference for the caller, may be null), asked once a name for the
   // binder's life. Throws the table manager's error when it reported one.
   ITableDesc* __xpiGetTableDesc(const wchar_t* pszNom, bool* pbPretee) const;
+  // Notes the name and its description as the last answered (nothing
+  // noted when the name finds no room).
+  void __Retiens(const wchar_t* pszNom, ITableDesc* pi) const noexcept;
   int __eRetrouveTableInconnue(CColonne& clColonne, ICommandeForOp* piCommande, bool bUsing);
   // The first of the nSelect entries of the statement's select list whose
   // alias is that name (nSelect when none): below kPEU entries read one
@@ -114,6 +118,11 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   // __xpiGetTableDesc, one reference each: each column of a statement asks
   // for its table's.
   mutable std::optional<CCacheTableDesc> m_oDescriptions;
+  // The name __xpiGetTableDesc answered last from m_oDescriptions, as it
+  // was written, and its description (that table's reference: its entries
+  // stay while the binder lives); null before the first.
+  mutable std::wstring m_sDerniere;
+  mutable ITableDesc* m_piDerniere = nullptr;
   // The aliases of the last select list __nPremierAlias read through
   // their order: each with its first entry.
   struct STAliasSelect {

@@ -428,6 +428,38 @@ TEST_F(CorrecteurExec, AColumnsTableDescriptionIsAskedOnceAndGivenBackWhenTheBin
   EXPECT_EQ(nReferences(L"T1"), n1);
 }
 
+// Questions on the columns of two tables in turns, their names in either
+// case, answer each from its own table's description (the last answered
+// name is not taken for another), and every reference comes back.
+TEST_F(CorrecteurExec, ColumnsOfTwoTablesInTurnsAnswerFromTheirOwnDescriptions) {
+  const long n1 = nReferences(L"T1");
+  const long n2 = nReferences(L"T2");
+  {
+    CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+    struct Cas {
+      const wchar_t* pszTable;
+      int nDimensionB;
+      u32 eTypeC;  // 0: no column c
+    };
+    const Cas tabCas[] = {{L"T1", 3, 0}, {L"T2", 1, 24}, {L"t2", 1, 24}, {L"T2", 1, 24},
+                          {L"T1", 3, 0}, {L"t1", 3, 0},  {L"T2", 1, 24}, {L"T1", 3, 0}};
+    for (const Cas& c : tabCas) {
+      EXPECT_EQ(clBinder.nGetDimension(c.pszTable, L"b", &m_clCommande), c.nDimensionB) << c.pszTable;
+      u32 eType = 99;
+      unsigned nTaille = 0;
+      CXYString<wchar_t> sLocale;
+      EXPECT_TRUE(clBinder.vbGetInfo(c.pszTable, nullptr, L"c", &m_clCommande, eType, nTaille, nullptr, nullptr,
+                                     sLocale, nullptr, nullptr, nullptr, 0, m_stPosition));
+      EXPECT_EQ(eType, c.eTypeC) << c.pszTable;
+    }
+    EXPECT_EQ(nReferences(L"T1"), n1 + 1);
+    EXPECT_EQ(nReferences(L"T2"), n2 + 1);
+    EXPECT_FALSE(m_clErreur.bErreurLevee());
+  }
+  EXPECT_EQ(nReferences(L"T1"), n1);
+  EXPECT_EQ(nReferences(L"T2"), n2);
+}
+
 // A full-text index of two FROM tables is ambiguous (17 at its place); of
 // one, that table; over a column list, the table's index covering them.
 TEST_F(CorrecteurExec, FullTextIndexesAreFoundInOneFromTable) {
