@@ -98,6 +98,52 @@ bool TGenComposanteDansRecord(CDataAccess* pclAccess, const CItem* pclItem, cons
   return true;
 }
 
+// The key of a plain stored whole number of 2, 4 or 8 bytes whose slot is
+// its own size, written straight from the record: its bytes big-endian, a
+// signed type's sign bit flipped, every byte inverted for a descending key,
+// as the conversion of the general road writes it (an add builds two or
+// three such keys, a unique one twice over with its check). False for any
+// other item or slot, which takes the general road.
+bool TGenbCleEntiere(const CItem* pclItem, bool bInverse, u8* pby, u32 nSlot, const CRecord* pclRecord) {
+  u32 n = 0;
+  u64 nSigne = 0;
+  switch (pclItem->m_nType) {
+    case 3: nSigne = 0x8000u; [[fallthrough]];
+    case 9: n = 2; break;
+    case 4: nSigne = 0x80000000u; [[fallthrough]];
+    case 10:
+    case 23: n = 4; break;
+    case 5:
+    case 16: nSigne = 0x8000000000000000ull; [[fallthrough]];
+    case 11: n = 8; break;
+    default: return false;
+  }
+  if (nSlot != n || pclItem->nGetItemSize() != n || !pclItem->bStocke() ||
+      static_cast<u64>(pclItem->nGetOffset(0)) + n > pclRecord->nGetDataSize())
+    return false;
+  const u8* p = (*pclRecord)[pclItem->nGetOffset(0)];
+  if (p == nullptr) return false;
+  u64 v = 0;
+  if (n == 2) {
+    u16 w;
+    std::memcpy(&w, p, 2);
+    v = w;
+  } else if (n == 4) {
+    u32 w;
+    std::memcpy(&w, p, 4);
+    v = w;
+  } else {
+    std::memcpy(&v, p, 8);
+  }
+  v ^= nSigne;
+  if (bInverse) v = ~v;
+  for (u32 i = n; i-- > 0;) {
+    pby[i] = static_cast<u8>(v);
+    v >>= 8;
+  }
+  return true;
+}
+
 void TGenCleDansRecord(CDataAccess* pclAccess, const CItem* pclItem, u8* pby, u32 nCle, const CRecord* pclRecord,
                        int nCharset) {
   const u16 wCle = pclItem->wGetKeyType();
@@ -105,7 +151,9 @@ void TGenCleDansRecord(CDataAccess* pclAccess, const CItem* pclItem, u8* pby, u3
     // A plain item, its one component (no list built for it).
     CItem* pcl = const_cast<CItem*>(pclItem);
     const STTGenComposante st{pcl, wCle, (wCle & kTGEN_DESCENDANT) != 0, pcl->nGetKeySize()};
-    TGenComposanteDansRecord(pclAccess, pclItem, st, pby, std::min(st.nTailleCle, nCle), pclRecord, nCharset);
+    const u32 nSlot = std::min(st.nTailleCle, nCle);
+    if (TGenbCleEntiere(pclItem, st.bInverse, pby, nSlot, pclRecord)) return;
+    TGenComposanteDansRecord(pclAccess, pclItem, st, pby, nSlot, pclRecord, nCharset);
     return;
   }
   u32 o = 0;

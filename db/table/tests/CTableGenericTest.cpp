@@ -315,6 +315,63 @@ namespace vj {
 
 namespace {
 
+// A record's key of a plain whole number (written straight from the
+// record for 2, 4 and 8 bytes) is the key of its value by the general road,
+// ascending and descending, over each type's edge values; a 1-byte item
+// and an item not stored take the general road (the latter's slot stays
+// zero).
+TEST(GenericKey, ARecordsWholeNumberKeyIsItsValuesKey) {
+  const struct {
+    u16 nType;
+    u16 nTaille;
+  } tabTypes[] = {{3, 2}, {9, 2}, {4, 4}, {10, 4}, {23, 4}, {5, 8}, {16, 8}, {11, 8}, {2, 1}, {8, 1}};
+  const u64 tabValeurs[] = {0, 1, 2, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x12345678, 0x7FFFFFFF, 0x80000000u,
+                            0xFFFFFFFFu, 0x0123456789ABCDEFull, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull,
+                            ~0ull};
+  for (const u16 wOrdre : {CItem::kCLE_ASCENDANT, CItem::kCLE_DESCENDANT}) {
+    CTableDesc clDesc;
+    std::vector<CItem*> tabItems;
+    for (const auto& t : tabTypes) {
+      CItem* pcl = clDesc.pclAddItem(new CItem((L"N" + std::to_wstring(tabItems.size())).c_str(), t.nType, t.nTaille));
+      test::MarqueCleSimple(pcl, static_cast<u16>(CItem::kCLE_DOUBLONS | wOrdre));
+      tabItems.push_back(pcl);
+    }
+    CItem* pclNonStocke = clDesc.pclAddItem(new CItem(L"X", 4, 4));
+    test::MarqueCleSimple(pclNonStocke, static_cast<u16>(CItem::kCLE_DOUBLONS | wOrdre));
+    pclNonStocke->m_wContenu = static_cast<u16>(pclNonStocke->m_wContenu | CItem::kCONTENU_NON_STOCKE);
+    clDesc.__OrderItem();
+    auto* pclRec = new CRecordQB(clDesc.nGetDiskRecordSize(), static_cast<u32>(clDesc.nGetNumItemPhysicallyInFic()),
+                                 static_cast<u32>(clDesc.nGetNumKeys()));
+    pclRec->dwAddRef();
+    for (const u64 v : tabValeurs) {
+      for (CItem* pcl : tabItems) {
+        const u32 n = pcl->nGetItemSize();
+        pclRec->vxSetItemValue(pcl, 0, &v, n, 0);
+        u8* pby = nullptr;
+        CTableGeneric::xCalculateGenericKeyValue(nullptr, pcl, &pby, pclRec, 0);
+        const std::string sRecord = sMinuscules(test::Hex(pby, pcl->nGetKeySize(), ""));
+        delete[] pby;
+        EXPECT_EQ(sRecord, sCle(*pcl, &v, n)) << "type " << pcl->m_nType << ", order " << wOrdre << ", value " << v;
+      }
+      u8* pby = nullptr;
+      CTableGeneric::xCalculateGenericKeyValue(nullptr, pclNonStocke, &pby, pclRec, 0);
+      EXPECT_EQ(sMinuscules(test::Hex(pby, 4, "")), "00000000");
+      delete[] pby;
+    }
+    pclRec->dwRelease();
+  }
+  // The bytes themselves, for the i32 5 and the u16 0x1234, both orders.
+  CItem clI(L"I", 4, 4), clJ(L"J", 4, 4), clU(L"U", 9, 2);
+  test::MarqueCleSimple(&clI, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  test::MarqueCleSimple(&clJ, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+  test::MarqueCleSimple(&clU, CItem::kCLE_DOUBLONS | CItem::kCLE_DESCENDANT);
+  const i32 n5 = 5;
+  const u16 w = 0x1234;
+  EXPECT_EQ(sCle(clI, &n5, 4), "80000005");
+  EXPECT_EQ(sCle(clJ, &n5, 4), "7ffffffa");
+  EXPECT_EQ(sCle(clU, &w, 2), "edcb");
+}
+
 TEST(GenericKey, AnOddMarkByteAfterAFinalUnicodeTextIsWrittenTwice) {
   CItem clA(L"A", 3, 2);
   CItem clU(L"U", CItem::TYPE_UNICODE, 22);
