@@ -39,10 +39,12 @@ std::unique_ptr<u8[]> CTableQBIndexCle(CDataAccess* pclAccess, CTable* pclTable,
 }
 
 // The access checks duplicates for the whole table: its logical name's
-// table status 0 (checked when the access has no parameters).
+// table status 0 (checked when the access has no parameters), asked
+// without a name, which answers as "*" (no comparison of names at each
+// add).
 bool bCTableQBIndexDoublonsTable(const CDataAccess* pclAccess) {
   const CDataAccessParameters* pcl = pclAccess->pclGetParameters();
-  return pcl == nullptr || pcl->nGetStatus(L"*", 0) != 0;
+  return pcl == nullptr || pcl->nGetStatus(nullptr, 0) != 0;
 }
 
 // The access checks duplicates for the item (an item without a value in
@@ -135,13 +137,15 @@ void CTableQB::__FinAjoutPrevu() {
 
 void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau, u64 nOptions) {
   CTableDesc* pclDesc = pclGetTableDesc();
-  if (pclDesc->nGetNumKeys() == 0 || m_tabBTree.empty()) return;
+  if (m_tabBTree.empty()) return;
+  // The keys counted once (a walk of the description's items).
+  const std::size_t nCles = static_cast<std::size_t>(pclDesc->nGetNumKeys());
+  if (nCles == 0) return;
   CTableAccess* pclTableAccess = pclAccess != nullptr ? pclAccess->vpclCastToTableAccess() : nullptr;
   if (pclTableAccess != nullptr && !pclTableAccess->vbGereNDX()) return;
   const bool bGarde = (nOptions & kOPT_GARDE_PARCOURS) != 0;
   const std::size_t nArbres =
-      std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
-                static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
+      std::min({m_tabBTree.size(), nCles, static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     // The browse state the add keeps, when it keeps one.

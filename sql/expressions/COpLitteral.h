@@ -44,6 +44,15 @@ class COpLitteral final : public COpExpression {
   static void* operator new(std::size_t nTaille);
   static void operator delete(void* p) noexcept;
 
+  // The statement alone: a literal has no operand (an INSERT's values are
+  // placed one by one, each walk of the operands a virtual call for none).
+  void SetRequete(ICommandeForOp* piCommande) override {
+    if (m_pclOp1 == nullptr && m_pclOp2 == nullptr) {
+      CNoeud::SetRequete(piCommande);
+      return;
+    }
+    COpExpression::SetRequete(piCommande);
+  }
   CAny* pclGetValeur() override;
   CAny* pclEvalueAndGetValeur() override { return pclGetValeur(); }
   CAny* pclEvalueAndGetValeurSupLike() override { return pclGetValeurSupLike(); }
