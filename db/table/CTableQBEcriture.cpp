@@ -151,10 +151,17 @@ class CTQBEOperation {
   bool m_bEnregistre = false;
 };
 
+// The access as a table's access, or null: the virtual cast, which every
+// table access answers with itself and every other access with null, as
+// the dynamic cast (some 85 instructions at each write) answered.
+CTableAccess* pclTQBEAccesTable(CDataAccess* pclAccess) {
+  return pclAccess != nullptr ? pclAccess->vpclCastToTableAccess() : nullptr;
+}
+
 // A write's journal opened, when it keeps one and it is not open yet,
 // before the write takes the table's section (CTableAccess's reason).
 void TQBEOuvreJournal(CDataAccess* pclAccess, int eCode) {
-  if (auto* pcl = dynamic_cast<CTableAccess*>(pclAccess)) pcl->xOpenJournalBeforeWrite(eCode);
+  if (CTableAccess* pcl = pclTQBEAccesTable(pclAccess)) pcl->xOpenJournalBeforeWrite(eCode);
 }
 
 // The journal of one attempt of a write: locked before the write's own
@@ -736,7 +743,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
   m_pclFic->SetRecordOffset(pcl);
   const int eDemande = s_eLockTypeOfOptions(nOptions);
   IQBTransaction* piTransaction = s_piTransaction(pclAccess, pclGetTableDesc());
-  auto* pclTableAccess = dynamic_cast<CTableAccess*>(pclAccess);
+  CTableAccess* pclTableAccess = pclTQBEAccesTable(pclAccess);
   TQBEEssais(nOptions, [&] {
     CTQBEJournal clJournal(pclAccess, kOP_MODIFIE, n);
     const int eTenu = m_pclFic->eGetLockTypeOnRecord(pclAccess, n, CLocks::GETLOCK_USER);
