@@ -268,11 +268,13 @@ bool TMRS_bItemsARemettre(IInsert* piInsert, ICommandeSql* piCommande, CDataAcce
 
 // Fills the target's record from one value list; a refusal with its error
 // raised is raised, one without is the engine's internal error (the record
-// is not added as it stands).
-void TMRS_xRemplit(IInsert* piInsert, ICommandeSql* piCommande, CDataAccess* pclCible, int nListe) {
-  _CXErrorModule7 clErreur;
-  if (piInsert->bInsert(pclCible, piCommande, nListe, &clErreur)) return;
-  if (clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) xThrowError(&clErreur, 0);
+// is not added as it stands). The error object is the statement's, one for
+// all its lists: a list written leaves it as it was (the value list fills
+// it only when it refuses), and the first refusal ends the statement.
+void TMRS_xRemplit(IInsert* piInsert, ICommandeSql* piCommande, CDataAccess* pclCible, int nListe,
+                   _CXErrorModule7* pclErreur) {
+  if (piInsert->bInsert(pclCible, piCommande, nListe, pclErreur)) return;
+  if (pclErreur->eGetErrorLevel() != CXError::ERRORLEVEL_NONE) xThrowError(pclErreur, 0);
   xThrowError(kTMRS_SOURCE, 75, kQB_ERREUR_GPF);
 }
 }  // namespace
@@ -283,6 +285,7 @@ void CTableManager::__xCreateQueryAccessInsertFromCommande(ICommandeSql* piComma
   const int nListes = piInsert->nNbListeInsert();
   std::vector<CItemData*> tabRAZ;
   const bool bParItems = TMRS_bItemsARemettre(piInsert, piCommande, pclCible, &tabRAZ);
+  _CXErrorModule7 clErreur;
   for (int i = 0; i < nListes; ++i) {
     // Each list starts from a new record: the items it does not give take
     // their default values (those it rewrites whole are not reset first).
@@ -290,7 +293,7 @@ void CTableManager::__xCreateQueryAccessInsertFromCommande(ICommandeSql* piComma
       pclCible->xHRAZItems(tabRAZ);
     else
       pclCible->vxHRAZ(L"*", 0, nullptr);
-    TMRS_xRemplit(piInsert, piCommande, pclCible, i);
+    TMRS_xRemplit(piInsert, piCommande, pclCible, i, &clErreur);
     pclCible->xHAjoute(nOptionsAjout, nullptr, nullptr);
     ++*pnNombre;
   }
@@ -302,13 +305,14 @@ void CTableManager::__xCreateQueryAccessInsertFromSource(ICommandeSql* piCommand
   constexpr u64 kTMRS_LECTURE = 0x80;
   std::vector<CItemData*> tabRAZ;
   const bool bParItems = TMRS_bItemsARemettre(piInsert, piCommande, pclCible, &tabRAZ);
+  _CXErrorModule7 clErreur;
   pclSource->xParseFirst(nullptr, kTMRS_LECTURE);
   while (!pclSource->bGetHEnDehors()) {
     if (bParItems)
       pclCible->xHRAZItems(tabRAZ);
     else
       pclCible->vxHRAZ(L"*", 0, nullptr);
-    TMRS_xRemplit(piInsert, piCommande, pclCible, 0);
+    TMRS_xRemplit(piInsert, piCommande, pclCible, 0, &clErreur);
     pclCible->xHAjoute(nOptionsAjout, nullptr, nullptr);
     ++*pnNombre;
     pclSource->xParseNext(nullptr, 1, kTMRS_LECTURE);

@@ -362,6 +362,36 @@ TEST_F(TableManagerSQL, AnInsertRefusesADuplicateOfTheUniqueKeyWhateverItKeeps) 
   }
 }
 
+// A value list that refuses stops the statement with the error it raised,
+// the lists before it written: its own error whichever list refuses (the
+// statement's one error object serves every list), the engine's internal
+// error when it raised none.
+TEST_F(TableManagerSQL, AValueListsRefusalIsRaisedWithItsOwnError) {
+  const struct {
+    int nRefusee;
+    unsigned nErreur;  // 0: refused without an error
+    unsigned nAttendue;
+  } tabCas[] = {{0, 70701, 70701}, {2, 70702, 70702}, {2, 0, kQB_ERREUR_GPF}, {1, 0, kQB_ERREUR_GPF}};
+  int nAvant = 0;
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.nRefusee);
+    test::CFakeCommandeSql cl(ICommandeSql::kINSERT);
+    PrepareInsertion(cl, 3);
+    auto fnEcrit = cl.m_clInsert.m_fnInsert;
+    cl.m_clInsert.m_fnInsert = [&](IDataAccess* pi, int i, CXError* pclErreur) {
+      if (i != cas.nRefusee) return fnEcrit(pi, i, pclErreur);
+      if (cas.nErreur != 0) pclErreur->SetUserError(&gstMyModuleInfo7, cas.nErreur, L"x", L"y");
+      return false;
+    };
+    _CXErrorModule7 e;
+    EXPECT_FALSE(bLance(cl, 0, pclClient(), &e));
+    EXPECT_EQ(e.nGetUserErrorCode(), cas.nAttendue);
+    EXPECT_EQ(cl.m_clInsert.m_tabListes.size(), static_cast<size_t>(cas.nRefusee + 1));
+    nAvant += cas.nRefusee;
+    EXPECT_EQ(nEnregistrements(), nAvant);
+  }
+}
+
 // An INSERT stopped at its second list counts the record its first added,
 // none when its own transaction takes it back; never the count before.
 TEST_F(TableManagerSQL, AnInsertStoppedAtItsSecondListCountsOnlyTheRecordThatStays) {
