@@ -1234,10 +1234,19 @@ liste_atomes_a_inserer:
   | liste_atomes_a_inserer ',' atome_a_inserer
   ;
 
-/* DEFAULT is a null expression. */
+/* DEFAULT is a null expression. A value is a scalar expression: a literal,
+   a parameter and NULL are taken here as expression_scalaire_lit makes
+   them, without its step and the one to expression_scalaire (two reductions
+   fewer a value of a VALUES list), any other from expression_scalaire_nolit
+   without the last step; the same expression and place either way. Such a
+   literal is a value on ',' and ')' alone, the left operand of an
+   expression on any other lookahead: no conflict. */
 atome_a_inserer:
     SQL_DEFAULT { pclParser->TraiteInsertion(nullptr, PSPAN(@1, @1)); }
-  | expression_scalaire { pclParser->TraiteInsertion($1, PSPAN(@1, @1)); }
+  | litteral { pclParser->TraiteInsertion(PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteral($1), SPAN(@1, @1)), @1), PSPAN(@1, @1)); }
+  | parametre { pclParser->TraiteInsertion($1, PSPAN(@1, @1)); }
+  | SQL_NULL { pclParser->TraiteInsertion(PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteralNULL(), SPAN(@1, @1)), @1), PSPAN(@1, @1)); }
+  | expression_scalaire_nolit { pclParser->TraiteInsertion($1, PSPAN(@1, @1)); }
   ;
 
 commande_update_sur_recherche:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "include/IDataAccess.h"
@@ -253,6 +254,71 @@ TEST_F(CRequeteModificationsTest, AValueHoldsItsExpressionByTheParsersReferenceH
   CParserSql clParser(CXYString<wchar_t>(L"INSERT INTO T (id, b) VALUES (1, 2), (3 + 1, {p}), (5 6)"), 0, nullptr,
                       eOptimiseurNouveau, 0, &clErreur, 1, 0);
   EXPECT_FALSE(SectionCritique_bParse(&clParser));
+}
+
+// A VALUES item (a literal, a parameter or NULL taken without the
+// expression layers' steps, any other expression from them) is the
+// expression the same text gives as an UPDATE's assigned value, which takes
+// the layers: the same node kind and value, the same text written, the
+// same span relative to the value's first character, and for a literal or
+// NULL the same source place (an assigned value of another kind, a
+// parameter's included, is placed by the assignment, a VALUES item not).
+TEST_F(CRequeteModificationsTest, AValuesItemIsTheExpressionTheSameTextAssigns) {
+  const struct {
+    const wchar_t* pszValeur;
+    bool bSource;
+  } tabCas[] = {{L"12", true},         {L"-3", false},       {L"2.5", true},         {L"123456789012345678901", true},
+                {L"'ab'", true},       {L"L'cd'", true},     {L"NULL", true},        {L"{p}", false},
+                {L"{d '2020-01-02'}", true}, {L"2 + 3", false}, {L"(4)", false},      {L"UPPER('x')", false},
+                {L"1 * (2 - a)", false}};
+  struct STVu {
+    int nOp = -1;
+    std::string sType, sSql;
+    u16 nValeur = 0;
+    int nDebutExpression = 0, nFinExpression = 0, nDebutSource = 0, nFinSource = 0;
+  };
+  auto Vu = [](COpExpression* pcl, int nDebut) {
+    STVu st;
+    if (pcl == nullptr) return st;
+    st.nOp = static_cast<int>(pcl->eGetOperateur());
+    st.sType = typeid(*pcl).name();
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(pcl->vbGetSQL(&s, nullptr));
+    st.sSql = Texte(s.pszGet());
+    st.nValeur = pcl->pclGetValeur() != nullptr ? pcl->pclGetValeur()->nGetTypeCode() : 0;
+    st.nDebutExpression = pcl->clGetTokenExpression().nColonneDebut - nDebut;
+    st.nFinExpression = pcl->clGetTokenExpression().nColonneFin - nDebut;
+    st.nDebutSource = pcl->clGetTokenSource().nColonneDebut - nDebut;
+    st.nFinSource = pcl->clGetTokenSource().nColonneFin - nDebut;
+    return st;
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(Texte(cas.pszValeur));
+    const std::wstring sInsert = std::wstring(L"INSERT INTO T (id, b) VALUES (") + cas.pszValeur + L", 7)";
+    const std::wstring sUpdate = std::wstring(L"UPDATE T SET b = ") + cas.pszValeur + L" WHERE id = 7";
+    ASSERT_NE(Parse(sInsert.c_str()), nullptr);
+    auto* pclInsert = Requete<CRequeteInsert>();
+    ASSERT_NE(pclInsert, nullptr);
+    ASSERT_EQ(pclInsert->clGetInsertions().nGetNb(), 2);
+    const STVu stInsert = Vu(pclInsert->clGetInsertions().pclGet(0)->pclGetExpression(),
+                             static_cast<int>(sInsert.find(cas.pszValeur)));
+    ASSERT_NE(Parse(sUpdate.c_str()), nullptr);
+    auto* pclUpdate = Requete<CRequeteUpdate>();
+    ASSERT_NE(pclUpdate, nullptr);
+    const STVu stUpdate = Vu(pclUpdate->clGetAffectations().pclGet(0)->pclGetExpression(),
+                             static_cast<int>(sUpdate.find(cas.pszValeur)));
+    EXPECT_NE(stInsert.nOp, -1);
+    EXPECT_EQ(stInsert.nOp, stUpdate.nOp);
+    EXPECT_EQ(stInsert.sType, stUpdate.sType);
+    EXPECT_EQ(stInsert.sSql, stUpdate.sSql);
+    EXPECT_EQ(stInsert.nValeur, stUpdate.nValeur);
+    EXPECT_EQ(stInsert.nDebutExpression, stUpdate.nDebutExpression);
+    EXPECT_EQ(stInsert.nFinExpression, stUpdate.nFinExpression);
+    if (!cas.bSource) continue;
+    EXPECT_EQ(stInsert.nDebutSource, stUpdate.nDebutSource);
+    EXPECT_EQ(stInsert.nFinSource, stUpdate.nFinSource);
+    EXPECT_NE(stInsert.nFinSource, stInsert.nDebutSource);
+  }
 }
 
 TEST_F(CRequeteModificationsTest, TheGrammarHandsTheValuesAndAssignmentsOverInTextOrder) {
