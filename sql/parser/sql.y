@@ -226,7 +226,7 @@ static int sqllex(vj::SQL_YYSTYPE* pstValeur, vj::yyltype* pstPosition, vj::CPar
 %type <pclParametre> parametre parametre_like
 %type <pclNom> Nomage_Colonne Nomage_Procedure Nomage_table_etoile Nomage_using
 %type <pclColonne> reference_colonne
-%type <pclLitteral> litteral chaine numerique reels date_odbc litteral_neg
+%type <pclLitteral> litteral chaine reels date_odbc litteral_neg
 %type <pclTableau> liste_elements_litteraux_neg litteral_parametre_neg
 %type <pclListeOp> liste_colonne2 liste_colonne_using
 %type <pclListeCol> alter_table_drop_column_index_list
@@ -788,9 +788,13 @@ liste_colonne2:
 
 /* ---- Literals, value lists and parameters. */
 
+/* A whole number is a literal straight from its token, a real through
+   reels (which other rules take alone): one reduction fewer a whole number
+   than through a rule of numbers, the same value and place. */
 litteral:
     chaine
-  | numerique
+  | SQL_ENTIER { $$ = pclParser->CreeLitteralNombre($1, 0); }
+  | reels
   | date_odbc
   ;
 
@@ -798,11 +802,6 @@ litteral:
 chaine:
     SQL_STRINGW { $$ = pclParser->CreeLitteral($1, 1); }
   | SQL_STRING { $$ = pclParser->CreeLitteral($1, 0); }
-  ;
-
-numerique:
-    SQL_ENTIER { $$ = pclParser->CreeLitteralNombre($1, 0); }
-  | reels
   ;
 
 reels:
