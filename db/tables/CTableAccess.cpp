@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <string>
 
 #include "db/access/CJournalTable.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
@@ -37,6 +38,31 @@ namespace vj {
 namespace {
 
 constexpr unsigned kTABLEACCESS_FICHIER = 29;
+
+// The answers of the locale's walk a thread found last, whatever the
+// access: a statement's accesses are new ones, which look up the names the
+// statement before looked up on its own (an UPDATE's assigned column, a
+// SELECT's columns), each a locale comparison of every item value before
+// the one found and the answer kept by the access in strings of its own.
+// An answer rests on names alone: the locale, the name asked, the count of
+// item values and the names of those up to the one found (all when none),
+// in order; it stands for any access whose item values bear those names.
+struct STNomTrouveFil {
+  const void* pLocale = nullptr;
+  std::wstring sNom;
+  u32 nTrouve = 0;  // the position found; the count when none
+  u32 nCompte = 0;
+  std::wstring sNoms;  // the names one after the other, each with its terminator
+};
+constexpr u32 kNOMS_TROUVES_FIL = 8;
+struct STNomsTrouvesFil {
+  STNomTrouveFil ast[kNOMS_TROUVES_FIL];
+  u32 nProchain = 0;
+};
+STNomsTrouvesFil& stNomsTrouvesFil() {
+  thread_local STNomsTrouvesFil st;
+  return st;
+}
 
 }  // namespace
 
@@ -930,6 +956,24 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
     }
     if (bValide) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
   }
+  // The thread's answers, by the names alone.
+  STNomsTrouvesFil& stFil = stNomsTrouvesFil();
+  for (const STNomTrouveFil& st : stFil.ast) {
+    if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
+    const u32 nVus = st.nTrouve < n ? st.nTrouve + 1 : n;
+    bool bValide = true;
+    std::size_t nPlace = 0;
+    for (u32 i = 0; bValide && i < nVus; ++i) {
+      const wchar_t* psz = pclGetNItemData(i)->pszGetName();
+      bValide = psz != nullptr;
+      if (!bValide) break;
+      const std::size_t nLongueur = std::wcslen(psz);
+      bValide = nPlace + nLongueur < st.sNoms.size() && st.sNoms.compare(nPlace, nLongueur, psz, nLongueur) == 0 &&
+                st.sNoms[nPlace + nLongueur] == L'\0';
+      nPlace += nLongueur + 1;
+    }
+    if (bValide) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
+  }
   u32 nTrouve = nTel;
   for (u32 i = 0; i < nTel; ++i) {
     if (STR_nCompareW(pclGetNItemData(i)->pszGetName(), pszNom, 3) == 0) {
@@ -962,6 +1006,14 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
         st.sNoms.push_back(L'\0');
       }
       st.pLocale = pLocale;
+      STNomTrouveFil& stF = stFil.ast[stFil.nProchain];
+      stFil.nProchain = (stFil.nProchain + 1) % kNOMS_TROUVES_FIL;
+      stF.pLocale = nullptr;  // unusable until whole
+      stF.sNom = st.sNom;
+      stF.nTrouve = nTrouve;
+      stF.nCompte = n;
+      stF.sNoms = st.sNoms;
+      stF.pLocale = pLocale;
     } catch (const std::bad_alloc&) {
       // Not kept: the answer stands.
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -96,6 +97,43 @@ TEST_F(TableAccesRubriquesParNom, AnswersFollowTheItemValuesOfNow) {
   pclAncien->dwRelease();
   EXPECT_STREQ(pszTrouve(L"PRENOM"), L"Pr\u00e9nom");
   EXPECT_STREQ(pszTrouve(L"autre"), L"(none)");
+}
+
+// New accesses one after the other, as statements make them, each asked
+// the names once, one of them with an item value renamed before the one
+// found: every access answers as its own walk, whatever another access of
+// the thread found under the same names or others.
+TEST_F(TableAccesRubriquesParNom, EachNewAccessAnswersAsItsOwnWalk) {
+  const wchar_t* const tabNoms[] = {L"Valeur", L"prenom", L"PRENOM", L"nom", L"absent"};
+  const wchar_t* const tabTrouves[] = {L"Valeur", L"Pr\u00e9nom", L"Pr\u00e9nom", L"NOM", L"(none)"};
+  const wchar_t* const tabTrouvesRenomme[] = {L"Valeur", L"PRENOM", L"PRENOM", L"NOM", L"(none)"};
+  auto Trouve = [](CTableAccess* pcl, const wchar_t* psz) {
+    CItemData* pclItem = pcl->pclGetItemData(psz);
+    return std::wstring(pclItem != nullptr ? pclItem->pszGetName() : L"(none)");
+  };
+  for (int nTour = 0; nTour < 4; ++nTour) {
+    SCOPED_TRACE(nTour);
+    CTableAccess* pcl = pclAcces(nullptr);
+    const bool bRenomme = nTour % 2 == 1;
+    CItem* pclAutre = nullptr;
+    CItem* pclAncien = nullptr;
+    if (bRenomme) {
+      // The first of the two equal names becomes another on this access.
+      pclAncien = pcl->pclGetNItemData(1)->pclGetItem();
+      pclAncien->AddRef();
+      pclAutre = new CItem(L"Autre", CItem::TYPE_TEXTE, 10);
+      pclAutre->AddRef();
+      pcl->pclGetNItemData(1)->ChangeItem(pclAutre);
+      pclAutre->dwRelease();
+    }
+    for (std::size_t i = 0; i < std::size(tabNoms); ++i)
+      EXPECT_EQ(Trouve(pcl, tabNoms[i]), (bRenomme ? tabTrouvesRenomme : tabTrouves)[i]) << i;
+    if (bRenomme) {
+      pcl->pclGetNItemData(1)->ChangeItem(pclAncien);
+      pclAncien->dwRelease();
+    }
+    delete pcl;
+  }
 }
 
 // The same name asked again and again, as a browse asks its key at each
