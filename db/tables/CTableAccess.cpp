@@ -59,9 +59,25 @@ struct STNomsTrouvesFil {
   STNomTrouveFil ast[kNOMS_TROUVES_FIL];
   u32 nProchain = 0;
 };
-STNomsTrouvesFil& stNomsTrouvesFil() {
-  thread_local STNomsTrouvesFil st;
-  return st;
+// The thread's answers, made at its first lookup and freed at its end; a
+// lookup after that (a destructor run at the thread's or the process's end)
+// has none and walks.
+thread_local STNomsTrouvesFil* tl_pstNomsTrouvesFil = nullptr;
+thread_local bool tl_bNomsTrouvesFilFinis = false;
+struct CLibereNomsTrouvesFil {
+  ~CLibereNomsTrouvesFil() {
+    delete tl_pstNomsTrouvesFil;
+    tl_pstNomsTrouvesFil = nullptr;
+    tl_bNomsTrouvesFilFinis = true;
+  }
+};
+STNomsTrouvesFil* pstNomsTrouvesFil() {
+  if (tl_pstNomsTrouvesFil == nullptr && !tl_bNomsTrouvesFilFinis) {
+    thread_local CLibereNomsTrouvesFil tl_clLibere;
+    (void)tl_clLibere;
+    tl_pstNomsTrouvesFil = new (std::nothrow) STNomsTrouvesFil();
+  }
+  return tl_pstNomsTrouvesFil;
 }
 
 }  // namespace
@@ -957,8 +973,9 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
     if (bValide) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
   }
   // The thread's answers, by the names alone.
-  STNomsTrouvesFil& stFil = stNomsTrouvesFil();
-  for (const STNomTrouveFil& st : stFil.ast) {
+  STNomsTrouvesFil* pstFil = pstNomsTrouvesFil();
+  for (u32 k = 0; pstFil != nullptr && k < kNOMS_TROUVES_FIL; ++k) {
+    const STNomTrouveFil& st = pstFil->ast[k];
     if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
     const u32 nVus = st.nTrouve < n ? st.nTrouve + 1 : n;
     bool bValide = true;
@@ -1006,14 +1023,16 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
         st.sNoms.push_back(L'\0');
       }
       st.pLocale = pLocale;
-      STNomTrouveFil& stF = stFil.ast[stFil.nProchain];
-      stFil.nProchain = (stFil.nProchain + 1) % kNOMS_TROUVES_FIL;
-      stF.pLocale = nullptr;  // unusable until whole
-      stF.sNom = st.sNom;
-      stF.nTrouve = nTrouve;
-      stF.nCompte = n;
-      stF.sNoms = st.sNoms;
-      stF.pLocale = pLocale;
+      if (pstFil != nullptr) {
+        STNomTrouveFil& stF = pstFil->ast[pstFil->nProchain];
+        pstFil->nProchain = (pstFil->nProchain + 1) % kNOMS_TROUVES_FIL;
+        stF.pLocale = nullptr;  // unusable until whole
+        stF.sNom = st.sNom;
+        stF.nTrouve = nTrouve;
+        stF.nCompte = n;
+        stF.sNoms = st.sNoms;
+        stF.pLocale = pLocale;
+      }
     } catch (const std::bad_alloc&) {
       // Not kept: the answer stands.
     }
