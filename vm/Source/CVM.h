@@ -747,7 +747,7 @@ class CVM : public IVM,
   // (m_nGenerationSansAnalyse): the loop's own call of an internal
   // procedure, the call on this that proved its generation.
   // bObjetsRepris: the frame's variables were declared, just before the
-  // run, by the kept declaration's inline road (__bPrepareRun's report).
+  // run, by the kept declaration (__bPrepareRun's report).
   // True when the run's end found that only the loops' own code ran since
   // its start (a call's run, no analysis record): its short end.
   // stLocale: the local that the frame's kept declaration has just laid
@@ -3780,10 +3780,19 @@ class CVM : public IVM,
   // pstLocale, when given, receives what the frame's kept declaration
   // leaves for the loop (CGestVar::bRepriseDeclaration), when it served.
   // pbRepris, when given, tells whether the variables were declared by the
-  // kept declaration's inline road (CCodeExec::__bDeclarationReprise), its
+  // kept declaration, by its inline road (CCodeExec::__bDeclarationReprise)
+  // or by the one of a plan that makes strings (__bRepriseChainesRun), its
   // objects as made.
   bool __bPrepareRun(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, int nNbParam, unsigned int nOption,
                      CGestVar::STLocaleEntier4* pstLocale = nullptr, bool* pbRepris = nullptr);
+  // Its kept declaration of a plan that makes strings, once the inline road
+  // declined (out of it: CCodeExec::__bDeclarationRepriseChaines): true,
+  // the frame's variables taken back and where the machine stood then left
+  // in the frame (CCodeExec::stGetRepriseChaines); false, nothing done, for
+  // the frame's declaration to make (bDeclarationVariable, which tries
+  // both kept roads again first). REQUIRES: as that road's.
+  [[gnu::noinline]] bool __bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraitement, int nNbParam,
+                                              CSLevel* pclSommet);
   // bModeRendu: the run's end gave back a return's mode and nothing since
   // sets it (a return's mode is set only inside a run, whose end gives it
   // back).
@@ -3813,9 +3822,11 @@ class CVM : public IVM,
   void __EtapesLimite();
   // The end steps of __MainRun from the third, when more than the loop's own
   // code ran (or the analysis record was made): what the entry saved is
-  // in clEntree, the record (or none) and the log's event.
+  // in clEntree, the record (or none) and the log's event; bObjetsRepris
+  // and nGenerationDebut, __MainRun's (its report of the kept declaration
+  // and the generation at its start).
   void __EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyseAppel* pclAnalyse, int nTypeEvenementSauve,
-                      u32 nNumEvenementSauve);
+                      u32 nNumEvenementSauve, bool bObjetsRepris, u64 nGenerationDebut);
   // The steps of a run: the instructions of the frame's code while the run
   // flag is set (the code is [pbyDebut, pbyDebut + nTaille)); the commonest
   // ones run in the loop itself.

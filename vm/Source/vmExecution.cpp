@@ -3005,7 +3005,8 @@ class CVM::CEntreeRun {
     // would find: that declaration found them so (the end that kept them
     // compared them, and nothing reaches a kept block's objects: none held
     // a reference, and no table names them but the manager's), and wrote
-    // only their flags; the run's preparation after it writes no object;
+    // only their flags (and their values' places, a string parameter's
+    // block among them); the run's preparation after it writes no object;
     // and, in the generation of the run's start, what ran since (the loops'
     // own code, the roads of their own calls that give that generation
     // back, and the pops above, down to the base) writes the values of
@@ -3018,12 +3019,13 @@ class CVM::CEntreeRun {
     clEntree.RendCourt();
     return true;
   }
-  __EtapesFinRun(pclFrame, clEntree, pclAnalyse, nTypeEvenementSauve, nNumEvenementSauve);
+  __EtapesFinRun(pclFrame, clEntree, pclAnalyse, nTypeEvenementSauve, nNumEvenementSauve, bObjetsRepris,
+                 nGenerationDebut);
   return false;
 }
 
 void CVM::__EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyseAppel* pclAnalyse,
-                         int nTypeEvenementSauve, u32 nNumEvenementSauve) {
+                         int nTypeEvenementSauve, u32 nNumEvenementSauve, bool bObjetsRepris, u64 nGenerationDebut) {
   // 3. The exception that this frame's choice ends with the run.
   if (m_pclThread != nullptr && m_pclThread->m_nEtatException == kETAT_EXCEPTION_EN_COURS &&
       pclFrame->m_pclActionException != nullptr &&
@@ -3037,8 +3039,31 @@ void CVM::__EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyse
   for (int n = pclFrame->m_nNbBoucle; n > 0 && pclFrame->m_nNbBoucle > 0; --n) __bTermineUneBoucle(false);
   // 6., 7. The slots first: a reference that damaged code left on the
   // stack holds a local that the release of the locals frees.
+  const u64 nGenerationPops = m_nGenerationGarde;
   __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
-  pclFrame->LibereVariableLocale(this);
+  // The objects of a kept declaration of strings taken back for this run
+  // (its report, and where the machine stood when that declaration served
+  // a run: at this run's start, nGenerationDebut) stand as made but for
+  // their flags when every generation counted since was a proving
+  // handler's and the pops above ran no code (none counted): that
+  // declaration found them so and wrote only their flags and their values'
+  // places; what writes a variable's object (its references, name, type,
+  // memory, bindings, links) is a handler or a run other than the loop's
+  // own call, each counting a generation, and a handler that proves it
+  // changed nothing changed no local's object of its frame nor of the
+  // frames below it (__ProuveSansEffet); the loop's own code and its own
+  // calls write values only. Each proven generation is counted once, in
+  // the generation its handler's entry counted (none in the run's start:
+  // the road's preparation and the run's entry prove nothing), so the
+  // counts since agree only when all were proven. (A treatment's plan
+  // makes strings or not, and each kept road serves one kind only: a frame
+  // taken back by the numbers' road never had the strings' road serve it,
+  // its generation still ~1.)
+  const CCodeExec::STRepriseChaines& stReprise = pclFrame->stGetRepriseChaines();
+  const bool bObjetsFaits = bObjetsRepris && pclAnalyse == nullptr && m_nGenerationGarde == nGenerationPops &&
+                            stReprise.nGeneration == nGenerationDebut &&
+                            m_nGenerationGarde - nGenerationDebut == m_nNbGenerationsProuvees - stReprise.nProuvees;
+  pclFrame->LibereVariableLocale<true>(this, bObjetsFaits);
   // 8.
   if (pclAnalyse != nullptr) {
     __ApresExecutionTraitement(pclAnalyse);
@@ -3117,18 +3142,33 @@ void CVM::__EtapesLimite() {
   pclFrame->m_pclVM = this;
   m_pclValeurRetour = nullptr;
   // 4. (A frame kept declared takes its variables back inline, as its
-  // declaration's first road would.)
+  // declaration's first road would; one kept declared by a plan that makes
+  // strings, out of line, as its declaration's second road would: the
+  // frame's declaration, which would try both again, runs only when
+  // neither served.)
   CCodeTraitement* const pclTraitement = pclFrame->m_pclTraitement;
-  const bool bRepris = pclTraitement != nullptr &&
-                       pclFrame->__bDeclarationReprise(pclTraitement, nNbParam, pclGetSommetPile(), pstLocale);
-  if (pbRepris != nullptr) *pbRepris = bRepris;
+  bool bRepris = false;
+  if (pclTraitement != nullptr) {
+    bRepris = pclFrame->__bDeclarationReprise(pclTraitement, nNbParam, pclGetSommetPile(), pstLocale) ||
+              __bRepriseChainesRun(pclFrame, pclTraitement, nNbParam, pclGetSommetPile());
+  }
   if (!bRepris && !pclFrame->bDeclarationVariable(nNbParam, nOption, (m_nOptionDeclaration & 0x2) != 0 ? 1 : 0,
                                                   m_pclContexteElement)) {
     return false;
   }
+  if (pbRepris != nullptr) *pbRepris = bRepris;
   // (A treatment without direct cache leaves an empty table as it is.)
   if ((pclTraitement == nullptr || pclTraitement->nGetNbCacheDirect() <= 0) && pclFrame->bCacheDirectVide()) return true;
   return pclFrame->bInitCacheDirect();
+}
+
+bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraitement, int nNbParam, CSLevel* pclSommet) {
+  const CPlanDeclaration* pclPlan = pclTraitement->pclGetPlanDeclarationFaite();
+  if (pclPlan == nullptr || !pclFrame->__bDeclarationRepriseChaines(*pclPlan, nNbParam, pclSommet, nullptr)) return false;
+  // (Read after the declaration, which counts no generation and proves
+  // nothing: the run's start, as __MainRun reads it.)
+  pclFrame->SetRepriseChaines({m_nGenerationGarde, m_nNbGenerationsProuvees});
+  return true;
 }
 
 [[gnu::always_inline]] void CVM::__AfterRun() {

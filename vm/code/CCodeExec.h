@@ -446,6 +446,17 @@ class CCodeExec : public CGestVar,
   // by it.
   [[gnu::noinline]] bool __bDeclarationRepriseChaines(const CPlanDeclaration& clPlan, int nNbParam, CSLevel* pclSommet,
                                                       STLocaleEntier4* pstLocale);
+  // Where the machine stood when that road last served a run's preparation
+  // (CVM::__bRepriseChainesRun: its generation and its count of proven
+  // generations, CVM::m_nGenerationGarde and m_nNbGenerationsProuvees),
+  // for the end of the run it declared; the generation ~1 before it ever
+  // served.
+  struct STRepriseChaines {
+    u64 nGeneration = ~u64{1};
+    u64 nProuvees = 0;
+  };
+  const STRepriseChaines& stGetRepriseChaines() const { return m_stRepriseChaines; }
+  void SetRepriseChaines(const STRepriseChaines& st) { m_stRepriseChaines = st; }
   // What stands for parameter n, null when none.
   CGeneriqueObjet* piGetParametre(int n) const;
   // Whether the object stands for one of the parameters.
@@ -626,6 +637,10 @@ class CCodeExec : public CGestVar,
   // treatment's count; made on first use).
   std::vector<std::unique_ptr<CParamNomDynamique>> m_tabParamNomDynamique;
   std::vector<CContexteBoucle> m_tabBoucle;       // saved loop contexts, most recent last
+  // (Last: the members before it keep their places. Only the road above
+  // writes it; a frame kept or made again keeps it, its reader comparing
+  // its generation with its run's start.)
+  STRepriseChaines m_stRepriseChaines;
 };
 
 }  // namespace vj

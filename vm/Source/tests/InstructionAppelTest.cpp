@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -370,6 +371,121 @@ TEST_F(InstructionAppel, AKeptFrameThatDeclinesOneSlotLeavesTheStringsBeforeItTo
   // "7cd", Colle("ef", b) "efcd", then a and b as the caller left them.
   TroisToursDonnent(p, L"abcdab5cdab7cdefcdabcd");
 }
+
+// A handler that changes the object of the running frame's first variable
+// (its element's index, a member the keep's comparison reads) at every
+// second run of it, as no handler that proves it changed nothing may, and
+// proves nothing: the runs between leave the frame's objects kept, so that
+// the next one changes objects the kept declaration took back.
+int gnChangeObjet = 0;
+void InstChangeObjet(CVM* pclVM) {
+  if (++gnChangeObjet % 2 != 0) return;
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  auto* pclVariable = static_cast<CVariable*>(pclFrame->ppclGetVariablesDeclarees()[0]);
+  pclVariable->SetIndiceElement(pclVariable->nGetIndiceElement() + 7);
+}
+
+// P(x, y) of two string parameters on its kept frame, called four times a
+// run by the loop with the caller's string locals, its body as a compiler
+// may give it: no handler at all (its run's short end), comparisons whose
+// handlers prove they changed nothing alone,
+// then with an append, a store into a parameter, and a handler that changes
+// a parameter's variable after a proven comparison. The run's end keeps the
+// frame's objects without comparing them with their image only when every
+// generation of the callee's run was proven (builds with assertions check
+// that the objects are as made, CGestVar::__bGardeObjets); the one whose
+// object changed gives them up, and the next call declares them afresh.
+// Each run gives its texts, leaves the caller's strings as they were, and
+// gives back every block.
+TEST_F(InstructionAppel, AKeptStringFrameIsKeptWithoutItsComparisonOnlyAfterProvenHandlers) {
+  const std::string sAppelant =
+      ".locale i I4\n"
+      ".locale a DSTRW\n"
+      ".locale b DSTRW\n"
+      ".locale r DSTRW\n"
+      "    PushStrW \"abcdef\"\n"
+      "    StoVarLoc a\n"
+      "    PushStrW \"abcdeg\"\n"
+      "    StoVarLoc b\n"
+      "    PushStrW \"\"\n"
+      "    StoVarLoc r\n"
+      "    PushInt 1\n"
+      "    StoVarLoc i\n"
+      "boucle:\n"
+      "    PushVarLocI4 i\n"
+      "    PushInt 4\n"
+      "    AboveI4_If corps\n"
+      "    PushVarLocSTRW r\n"
+      "    PushVarLocSTRW a\n"
+      "    AddSTRAW\n"
+      "    PushVarLocSTRW b\n"
+      "    AddSTRAW\n"
+      "    Return\n"
+      "corps:\n"
+      "    PushVarLocSTRW r\n"
+      "    PushVoid\n"
+      "    PushVarLocSTRW a\n"
+      "    PushVarLocSTRW b\n"
+      "    PushInt 2\n"
+      "    AppelProcInterne w:0 d:2\n"
+      "    AddSTRAW\n"
+      "    StoVarLoc r\n"
+      "    IncVarLocI4 i\n"
+      "    Jump boucle\n"
+      ".interne P\n"
+      ".parametre x DSTRW\n"
+      ".parametre y DSTRW\n";
+  const std::wstring sFin = L"abcdefabcdeg";
+  struct {
+    const char* pszNom;
+    const char* pszCorps;
+    const wchar_t* pszRendu;  // by each call
+    bool bChangeObjet;        // NOP changes the first parameter's object, every second time
+  } const tabCas[] = {
+      {"no handler: a parameter returned", "    PushVarLocSTRW y\n    Return\n", L"abcdeg", false},
+      {"no handler: a text constant returned", "    PushStrW \"xy\"\n    Return\n", L"xy", false},
+      {"a proven comparison",
+       "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    BelowSTRAW_If plus\n    PushVarLocSTRW x\n    Return\n"
+       "plus:\n    PushVarLocSTRW y\n    Return\n",
+       L"abcdef", false},
+      {"two proven comparisons",
+       "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    BelowSTRAW_If plus\n"
+       "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    EquSTRAW_If plus\n    PushVarLocSTRW y\n    Return\n"
+       "plus:\n    PushVarLocSTRW x\n    Return\n",
+       L"abcdef", false},
+      {"a proven comparison's value",
+       "    PushVarLocSTRW y\n    PushVarLocSTRW x\n    BelowSTRAW\n    IfBool plus\n    PushVarLocSTRW y\n    Return\n"
+       "plus:\n    PushVarLocSTRW x\n    Return\n",
+       L"abcdef", false},
+      {"an append",
+       "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    AddSTRAW\n    Return\n", L"abcdefabcdeg", false},
+      {"a proven comparison, then a store into a parameter",
+       "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    BelowSTRAW_If plus\n    PushVarLocSTRW y\n    StoVarLoc x\n"
+       "plus:\n    PushVarLocSTRW x\n    Return\n",
+       L"abcdeg", false},
+      {"a proven comparison, then the parameter's object changed",
+       "    PushVarLocSTRW x\n    PushVarLocSTRW y\n    BelowSTRAW_If plus\n    NOP\n"
+       "plus:\n    PushVarLocSTRW x\n    Return\n",
+       L"abcdef", true},
+      {"the parameter's object changed, then a proven comparison",
+       "    NOP\n    PushVarLocSTRW x\n    PushVarLocSTRW y\n    BelowSTRAW_If plus\n    PushVarLocSTRW x\n    Return\n"
+       "plus:\n    PushVarLocSTRW y\n    Return\n",
+       L"abcdef", true},
+  };
+  const int nNop = nChercheOpcode(GENERATION_17_N, "Inst_NOP");
+  ASSERT_GE(nNop, 0);
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CProgrammeAsm p(sAppelant + cas.pszCorps);
+    std::wstring sAttendu;
+    for (int n = 0; n < 4; ++n) sAttendu += cas.pszRendu;
+    std::optional<test::CEntreeRemplacee> oChange;
+    gnChangeObjet = 0;
+    if (cas.bChangeObjet) oChange.emplace(gpTabInst_17_N, static_cast<u8>(nNop), &InstChangeObjet);
+    TroisToursDonnent(p, sAttendu + sFin);
+  }
+}
+
 
 // Three syntaxes of one procedure: R8, I4, DSTRW (declaration order).
 TEST_F(InstructionAppel, TheTreatmentChooserTakesAnExactSyntaxFirstThenTheCheapestFirstDeclared) {
