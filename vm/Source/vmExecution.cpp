@@ -2942,9 +2942,13 @@ class CVM::CEntreeRun {
     // 7. The table of the frame's code version. (In the generation of a
     // run that found no record possible, the version and its table were written only
     // together, by the runs' entries and the restores of their saves: the
-    // same version keeps its table.)
+    // same version keeps its table. In any other, the table is compared
+    // too.) Both already the frame's, nothing is written: the partial saves
+    // stay so (only a write of these registers needs them complete), and
+    // the restore of this run's save leaves the two as they are, the
+    // caller's own.
     const u32 nVersion = pclTraitement->nGetVersionCode();
-    if (!bSansAnalyse || nVersion != m_nVersionCode) {
+    if ((!bSansAnalyse && m_pTabInst != gpGetTabInst(nVersion)) || nVersion != m_nVersionCode) {
       __CompleteSauvesPartielles();
       m_nVersionCode = nVersion;
       m_pTabInst = gpGetTabInst(nVersion);

@@ -209,6 +209,26 @@ TEST_F(vmExecution, EachCodeVersionDispatchesThroughItsTable) {
   }
 }
 
+// A new machine holds the version 0 with the newest table: a run of code of
+// version 0 finds the version already its own, but not the table, which
+// its entry sets all the same (it writes the two only when either differs).
+TEST_F(vmExecution, ARunWhoseVersionTheMachineHoldsWithAnotherTableTakesItsVersionsTable) {
+  CVMTenue vm(m_env.pclCreeProjet());
+  ASSERT_EQ(vm->nGetVersionCode(), 0u);
+  ASSERT_EQ(vm->pGetTabInst(), gpTabInst_17_N);
+  ASSERT_EQ(gpGetTabInst(0), gpTabInst_7);
+  EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE, OP_RETOUR}, 0)));
+  EXPECT_EQ(m_stEtat.nMarques, 1);
+  EXPECT_EQ(m_stEtat.pTableVue, gpTabInst_7);
+  EXPECT_EQ(m_stEtat.nVersionVue, 0u);
+  // Then code of the newest version, and of version 0 again.
+  EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE, OP_RETOUR}, 600)));
+  EXPECT_EQ(m_stEtat.pTableVue, gpTabInst_17_N);
+  EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE, OP_RETOUR}, 0)));
+  EXPECT_EQ(m_stEtat.pTableVue, gpTabInst_7);
+  EXPECT_EQ(m_stEtat.nMarques, 3);
+}
+
 TEST_F(vmExecution, Opcode0xE2IsNewerThanTheMachineOnlyInTheNewestCode) {
   CVMTenue vm(m_env.pclCreeProjet());
   EXPECT_TRUE(bExecute(vm.pcl(), nCode({OP_MARQUE, 0xE2, OP_MARQUE}, 510)));
