@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "db/access/CJournalTable.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
@@ -941,6 +942,31 @@ CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
   return pcl;
 }
 
+namespace {
+
+// Whether the access's first nVus items bear the names a kept answer holds
+// (one after the other, each with its terminator) and, given ptabItems, are
+// those very items.
+bool bNomsGardes(const CTableAccess& cl, const std::wstring& sNoms, std::size_t nVus,
+                 const std::vector<const CItemData*>* ptabItems) {
+  std::size_t nPlace = 0;
+  for (std::size_t i = 0; i < nVus; ++i) {
+    CItemData* pcl = cl.pclGetNItemData(static_cast<u32>(i));
+    if (ptabItems != nullptr && pcl != (*ptabItems)[i]) return false;
+    const wchar_t* psz = pcl->pszGetName();
+    if (psz == nullptr) return false;
+    const std::size_t nLongueur = std::wcslen(psz);
+    if (nPlace + nLongueur >= sNoms.size() || sNoms.compare(nPlace, nLongueur, psz, nLongueur) != 0 ||
+        sNoms[nPlace + nLongueur] != L'\0') {
+      return false;
+    }
+    nPlace += nLongueur + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale) const {
   // The name as the item writes it, the form programs pass, is found first
   // by a plain comparison: the locale's comparison (case and accents aside)
@@ -958,19 +984,7 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   // The locale's comparisons an answer kept took are not made again.
   for (const STNomTrouve& st : m_astNomsTrouves) {
     if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
-    bool bValide = true;
-    std::size_t nPlace = 0;
-    for (std::size_t i = 0; bValide && i < st.tabItems.size(); ++i) {
-      CItemData* pcl = pclGetNItemData(static_cast<u32>(i));
-      const wchar_t* psz = pcl->pszGetName();
-      bValide = pcl == st.tabItems[i] && psz != nullptr;
-      if (!bValide) break;
-      const std::size_t nLongueur = std::wcslen(psz);
-      bValide = nPlace + nLongueur < st.sNoms.size() && st.sNoms.compare(nPlace, nLongueur, psz, nLongueur) == 0 &&
-                st.sNoms[nPlace + nLongueur] == L'\0';
-      nPlace += nLongueur + 1;
-    }
-    if (bValide) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
+    if (bNomsGardes(*this, st.sNoms, st.tabItems.size(), &st.tabItems)) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
   }
   // The thread's answers, by the names alone.
   STNomsTrouvesFil* pstFil = pstNomsTrouvesFil();
@@ -978,18 +992,7 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
     const STNomTrouveFil& st = pstFil->ast[k];
     if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
     const u32 nVus = st.nTrouve < n ? st.nTrouve + 1 : n;
-    bool bValide = true;
-    std::size_t nPlace = 0;
-    for (u32 i = 0; bValide && i < nVus; ++i) {
-      const wchar_t* psz = pclGetNItemData(i)->pszGetName();
-      bValide = psz != nullptr;
-      if (!bValide) break;
-      const std::size_t nLongueur = std::wcslen(psz);
-      bValide = nPlace + nLongueur < st.sNoms.size() && st.sNoms.compare(nPlace, nLongueur, psz, nLongueur) == 0 &&
-                st.sNoms[nPlace + nLongueur] == L'\0';
-      nPlace += nLongueur + 1;
-    }
-    if (bValide) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
+    if (bNomsGardes(*this, st.sNoms, nVus, nullptr)) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
   }
   u32 nTrouve = nTel;
   for (u32 i = 0; i < nTel; ++i) {
