@@ -144,6 +144,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // count drops from 1, and answers the new count. REQUIRES: made by new.
   void AddTMRef() { ++m_nRefTM; }
   int dwTMRelease();
+  int nGetTMRefCount() const { return m_nRefTM; }  // as it stands
+  // A holder's reference kept for the table manager's registry: a query
+  // the program executed stays open under its name after the call, and
+  // the last holder's release would close it, so the caller's reference
+  // goes to the registry, which gives it back when it closes the access
+  // (CTableManager::RendOuGardeReferenceRequete, CloseDataAccess). One at
+  // most; never copied with the access.
+  bool bReferenceRegistre() const { return m_bReferenceRegistre; }
+  void SetReferenceRegistre(bool b) { m_bReferenceRegistre = b; }
   // The holders' count (the SQL engine's, an error's and the other
   // holders' uses of the shared object, changed only by the owning
   // context's thread): its end hands the access to its context's table
@@ -1445,6 +1454,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   unsigned int m_nContextID = 0;
   bool m_bTransactions = false;
   bool m_bTransactionOuverte = false;
+  bool m_bReferenceRegistre = false;  // see bReferenceRegistre
   CRecord* m_pclCourant = nullptr;
   CRecord* m_pclOriginal = nullptr;
   int m_eSource = 1;

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -69,11 +70,11 @@ std::wstring CtxRq_sNomCourt(const wchar_t* pszNom) {
 // The access the table manager gave for the call, with one reference. An
 // access the table manager keeps under its name stays open when the call
 // ends: the last release of a holder would close it, so that reference
-// stays with the table manager's own, which ends the access when the
-// query closes. Any other is released.
+// goes to the registry, which gives it back when the query closes
+// (CTableManager::RendOuGardeReferenceRequete). Any other is released.
 class CCtxRqAcces {
  public:
-  explicit CCtxRqAcces(const CTableManager* pclTM) : m_pclTM(pclTM) {}
+  explicit CCtxRqAcces(CTableManager* pclTM) : m_pclTM(pclTM) {}
   CCtxRqAcces(const CCtxRqAcces&) = delete;
   CCtxRqAcces& operator=(const CCtxRqAcces&) = delete;
   ~CCtxRqAcces() { Libere(); }
@@ -82,13 +83,12 @@ class CCtxRqAcces {
     m_pcl = pcl;
   }
   void Libere() {
-    if (m_pcl != nullptr && m_pclTM->pclGetUserDataAccessIfOpened(m_pcl->pszGetName()) != m_pcl) m_pcl->dwRelease();
-    m_pcl = nullptr;
+    m_pclTM->RendOuGardeReferenceRequete(std::exchange(m_pcl, nullptr));
   }
   CDataAccess* pcl() const { return m_pcl; }
 
  private:
-  const CTableManager* m_pclTM;
+  CTableManager* m_pclTM;
   CDataAccess* m_pcl = nullptr;
 };
 

@@ -224,7 +224,7 @@ bool CContext::bHExecuteRequeteSQLEx(const wchar_t* pszRequete, const wchar_t* p
   // 6.
   if (pclAcces != nullptr) {
     if (b) m_clTableManager.SetLastUsedDataAccess(pclAcces);
-    if (m_clTableManager.pclGetUserDataAccessIfOpened(pclAcces->pszGetName()) != pclAcces) pclAcces->dwRelease();
+    m_clTableManager.RendOuGardeReferenceRequete(pclAcces);
   }
   return b;
 }
@@ -249,7 +249,7 @@ bool CContext::bHPrepareRequeteSQL(const wchar_t* pszRequete, const wchar_t* psz
   });
   if (pclAcces != nullptr) {
     if (b) m_clTableManager.SetLastUsedDataAccess(pclAcces);
-    if (m_clTableManager.pclGetUserDataAccessIfOpened(pclAcces->pszGetName()) != pclAcces) pclAcces->dwRelease();
+    m_clTableManager.RendOuGardeReferenceRequete(pclAcces);
   }
   return b;
 }

@@ -449,8 +449,9 @@ class CTableManager : public ITableManager {
 
   // Closes an access: it stops being the current file, its saved positions
   // go (its table controls' are deactivated), and it leaves the registry,
-  // whose holds on it go; an access not registered loses the manager's
-  // one hold (dwTMRelease). Either may destroy it.
+  // whose holds on it go, the holder's reference kept for it last
+  // (RendOuGardeReferenceRequete); an access not registered loses the
+  // manager's one hold (dwTMRelease). Either may destroy it.
   void CloseDataAccess(CDataAccess* pclAccess);
   // The language's close: the access a name designates (empty: the current
   // file, 72117 without one; "*": every registered access, one failure not
@@ -1500,6 +1501,14 @@ class CTableManager : public ITableManager {
   // else its own SQL code; null without analysis or view.
   CDataAccess* xpclInitUserQueryView(const wchar_t* pszNom, const wchar_t* pszConnexion, int nMode,
                                      ILocalisation* piLocalisation);
+  // The caller's reference on what the three above handed back, once the
+  // call is done with it: released, unless the access is the one open
+  // under its name; that one stays open (the last holder's release would
+  // close it), its reference kept for the registry, which gives it back
+  // when it closes the access (CloseDataAccess), ending it. A registry
+  // keeps one reference an access: a second (a query found open again)
+  // is released. Null: nothing.
+  void RendOuGardeReferenceRequete(CDataAccess* pcl);
   // The same, not registered: where the connection's provider says the
   // query runs (a server, a native driver, else the SQL library). Prepare
   // only on a connection that is not native: 71702 before anything runs.

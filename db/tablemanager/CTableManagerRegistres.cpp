@@ -392,6 +392,9 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
       sParametres = pclAcces->pszGetName();
     }
   }
+  // Read first: an access without it may be gone once out of the registry.
+  const bool bReference = pclAcces->bReferenceRegistre();
+  pclAcces->SetReferenceRegistre(false);
   try {
     // Out of the registry before its holds go, so that no lookup finds it.
     if (!__bRemoveOpenedDataAccess(pclAcces)) pclAcces->dwTMRelease();
@@ -401,9 +404,34 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
   }
   // Held by the registry alone: no access uses them any more.
   if (pclParametres != nullptr && pclParametres->dwGetRefCount() == 1) FreeDataAccessParameters(sParametres.c_str());
-  if (!bCompte) return;
-  ReleaseTableByContext(pclTable);
-  ReleaseTableAndDescription(pclTable, sNom.c_str(), true, CTable::kCACHE_PARTAGE);
+  if (bCompte) {
+    ReleaseTableByContext(pclTable);
+    ReleaseTableAndDescription(pclTable, sNom.c_str(), true, CTable::kCACHE_PARTAGE);
+  }
+  // The reference kept for the registry goes last, as another holder's
+  // would after the close: the last one closes the access again, off the
+  // registry now, which gives back its creation's hold and ends it.
+  if (bReference) pclAcces->dwRelease();
+}
+
+void CTableManager::RendOuGardeReferenceRequete(CDataAccess* pcl) {
+  if (pcl == nullptr) return;
+  const CSection cs(this);
+  // One already kept: this one is another holder's, not the last.
+  if (pcl->bReferenceRegistre() || pclGetUserDataAccessIfOpened(pcl->pszGetName()) != pcl) {
+    pcl->dwRelease();
+    return;
+  }
+  // Kept for the registry only when the registry's close leaves the access
+  // alive, held by its creation's hold besides the registry's own: that
+  // hold is what the reference's last release gives back. An access of the
+  // program's found open under the name (its registry's holds are its
+  // life) keeps the caller's reference, never asked back, as before.
+  int nCles = 0;
+  unsigned int nCurseur = 0;
+  while (CDataAccess* pclOuvert = pclParseOpenedDataAccess(&nCurseur))
+    if (pclOuvert == pcl) ++nCles;
+  if (pcl->nGetTMRefCount() > nCles) pcl->SetReferenceRegistre(true);
 }
 
 bool CTableManager::bCloseDataSource(const wchar_t* pszNom) {
