@@ -18,6 +18,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "include/IExpEvaluable.h"
 #include "include/IRequeteManager.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/CXYString.h"
 #include "util/any/CAny.h"
 #include "util/strings/CodePages.h"
@@ -98,6 +99,12 @@ void CItem::xLoadCollator() {
 void CItem::FreeCollator() {
   m_clCollateur.Libere();
   for (STComposante& st : m_tabComposantes) st.clCollateur.Libere();
+}
+
+void* CItem::operator new(std::size_t nTaille) { return pAlloueRecycleOuTas<CItem, kMAX_ITEMS_LIBRES>(nTaille); }
+
+void CItem::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CItem, kMAX_ITEMS_LIBRES>(p, nTaille);
 }
 
 // Built field by field as the assignment copies them (each member's own

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -268,6 +269,14 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   CItem(const CItem& cl);
   CItem& operator=(const CItem&) = default;
   virtual ~CItem() = default;
+
+  // A statement copies each item it reads several times and frees the
+  // copies at its end, more of one size than the heap's per-thread cache
+  // keeps: blocks of the class's own size come from a recycler (a derived
+  // class of another size: the heap).
+  static constexpr std::size_t kMAX_ITEMS_LIBRES = 64;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // ---- Fields, in the item description's order (a field added is copied
   // by the copy constructor's list too).

@@ -118,15 +118,30 @@ void* pQueryProxy7(int nObjet) {
   return KLL_pQueryOtherProxy(nObjet);
 }
 
+namespace {
+
+// A new T, null when memory runs out (T's blocks come from its recycler,
+// which has no form that answers null).
+template <class T>
+T* pclNouveauOuNul() {
+  try {
+    return new T();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 void* KLL_pQueryOtherProxy(int nObjet) {
   switch (nObjet) {
     case OBJETQB_CONTEXTE_1:
     case OBJETQB_CONTEXTE:
       return gpclQBManager != nullptr ? static_cast<IQBContextExtended*>(gpclQBManager->xpclGetContext()) : nullptr;
     case OBJETQB_TABLEDESC:
-      return static_cast<IQBDataSourceDescription*>(new (std::nothrow) CTableDesc());
+      return static_cast<IQBDataSourceDescription*>(pclNouveauOuNul<CTableDesc>());
     case OBJETQB_ITEM:
-      return static_cast<IQBItemDescription*>(new (std::nothrow) CItem());
+      return static_cast<IQBItemDescription*>(pclNouveauOuNul<CItem>());
     case OBJETQB_MANAGER:
       return static_cast<IQBManager*>(gpclQBManager);
     case OBJETQB_LINK:

@@ -18,6 +18,7 @@
 #include "include/ITelemetrie.h"
 #include "include/IVM.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -37,6 +38,14 @@ CSnapShot::CSnapShot(const wchar_t* pszNom, CDataAccessParameters* pclParametres
   // Where the application makes the view, for the warnings of its end:
   // asked of the machine only when they are on.
   if (IVM* piVM = __piVMAvertissements()) m_piLocation = piVM->piGetLocalisationCodeCourant();
+}
+
+void* CSnapShot::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CSnapShot, kMAX_ACCES_LIBRES>(nTaille);
+}
+
+void CSnapShot::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CSnapShot, kMAX_ACCES_LIBRES>(p, nTaille);
 }
 
 CSnapShot::~CSnapShot() {

@@ -134,6 +134,11 @@ class CSnapShot : public CTableAccess {
   CSnapShot(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte, int nCacheMode);
   ~CSnapShot() override;
 
+  // A statement's view: blocks of the class's own size from a recycler, as
+  // the table access's (a derived class of another size: the heap).
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
+
   // A new view on its own table: the constructor, then vxConstructor; a
   // failure destroys it and passes on.
   static CSnapShot* pclCreateSnapShot(const wchar_t* pszNom, CTable* pclTable, CDataAccessParameters* pclParametres,

@@ -18,6 +18,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/tablemanager/CTableManager.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/errors/ModuleInfo.h"
 
 namespace vj {
@@ -60,6 +61,14 @@ void TableMemoireRend(u64 nCout) {
 CTableMemory::CTableMemory(const wchar_t* pszNom, unsigned int nContexte) : CTable(pszNom, kDATATYPE) {
   std::unique_ptr<wchar_t[]> psz(xpzCreateIdentification(nContexte, pszNom));
   SetIdentification(psz.get());
+}
+
+void* CTableMemory::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CTableMemory, kMAX_TABLES_LIBRES>(nTaille);
+}
+
+void CTableMemory::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CTableMemory, kMAX_TABLES_LIBRES>(p, nTaille);
 }
 
 CTableMemory::~CTableMemory() {

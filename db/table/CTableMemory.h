@@ -59,6 +59,14 @@ class CTableMemory : public CTableGeneric, public CTable {
   CTableMemory(const wchar_t* pszNom, unsigned int nContexte);
   ~CTableMemory() override;
 
+  // A statement's view fills a memory table of its own, past the heap's
+  // per-thread cache of small blocks (each new one made the heap gather
+  // all its freed small blocks first): blocks of the class's own size come
+  // from a recycler, a few kept (a derived class of another size: the heap).
+  static constexpr std::size_t kMAX_TABLES_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
+
   // The identification of a context's memory table (new[]).
   static wchar_t* xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom);
 

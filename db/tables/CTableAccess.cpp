@@ -30,6 +30,7 @@
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/files/CXException_EOF.h"
 #include "util/strings/CXYStringConversion.h"
 #include "util/strings/StringCompare.h"
@@ -84,6 +85,14 @@ STNomsTrouvesFil* pstNomsTrouvesFil() {
 }  // namespace
 
 CTableAccess::~CTableAccess() { _vTerminate(); }
+
+void* CTableAccess::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CTableAccess, kMAX_ACCES_LIBRES>(nTaille);
+}
+
+void CTableAccess::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CTableAccess, kMAX_ACCES_LIBRES>(p, nTaille);
+}
 
 void CTableAccess::__Remplace(CRecord** pp, CRecord* pcl) {
   if (pcl != nullptr) pcl->dwAddRef();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <thread>
@@ -62,6 +63,14 @@ class CTableAccess : public CDataAccessRoutingTable {
   CTableAccess(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte, int nCacheMode)
       : CDataAccessRoutingTable(pszNom, pclParametres, pclContexte, nCacheMode) {}
   ~CTableAccess() override;
+
+  // An access of a statement's is past the heap's per-thread cache of
+  // small blocks, each new one made the heap gather all its freed small
+  // blocks first: blocks of the class's own size come from a recycler, a
+  // few kept (a derived class of another size has its own or the heap).
+  static constexpr std::size_t kMAX_ACCES_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   // A new access bound to the table (the caller's table-manager count
   // taken); a failure destroys it and passes on.

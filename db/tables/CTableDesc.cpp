@@ -13,6 +13,7 @@
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/strings/StringLocale.h"
 
 namespace vj {
@@ -57,6 +58,14 @@ bool TDescEnumCombiType(const CItem* pcl) {
 }
 
 }  // namespace
+
+void* CTableDesc::operator new(std::size_t nTaille) {
+  // The class is final: every request is of its own size.
+  (void)nTaille;
+  return clRecycleurDe<CTableDesc, kMAX_DESCRIPTIONS_LIBRES>().pAlloueOuLance();
+}
+
+void CTableDesc::operator delete(void* p) noexcept { clRecycleurDe<CTableDesc, kMAX_DESCRIPTIONS_LIBRES>().Libere(p); }
 
 CTableDesc::~CTableDesc() {
   if (m_pclRecordDefaut != nullptr) m_pclRecordDefaut->dwRelease();

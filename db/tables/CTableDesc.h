@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -60,6 +61,14 @@ class CTableDesc final : public IQBDataSourceDescription,
 
   CTableDesc() = default;
   ~CTableDesc() override;
+
+  // A statement makes its descriptions (the query's, its view's) and
+  // frees them at its end; a description is past the heap's per-thread
+  // cache of small blocks, and each new one made the heap gather all its
+  // freed small blocks first: the blocks come from a recycler, a few kept.
+  static constexpr std::size_t kMAX_DESCRIPTIONS_LIBRES = 16;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p) noexcept;
   CTableDesc(const CTableDesc&) = delete;
   CTableDesc& operator=(const CTableDesc&) = delete;
 

@@ -22,11 +22,9 @@ namespace vj {
 
 template <unsigned long nTaille, std::size_t nMaxLibres>
 struct CAllocateurRecycle {
-  // Never destroyed: a block may come back after the static objects' end.
-  static CRecycleurMemoire& clRecycleur() {
-    static auto* s_pcl = new CRecycleurMemoire(nTaille, nMaxLibres);
-    return *s_pcl;
-  }
+  // Never destroyed: a block may come back after the static objects' end
+  // (the library's end frees the blocks still kept).
+  static CRecycleurMemoire& clRecycleur() { return clRecycleurPermanent<CAllocateurRecycle, nTaille, nMaxLibres>(); }
   static void* Allocate(unsigned long n) {
     if (n != nTaille) return XMALLOC_pNew_(n);
     return xmalloc::bRefuse() ? nullptr : clRecycleur().pAlloue();

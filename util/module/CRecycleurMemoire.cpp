@@ -137,7 +137,8 @@ void CRecycleurMemoire::__Vide() {
     __Ouvre(p, m_nTailleBloc);
     std::free(p);
   }
-  m_tabLibres.clear();
+  // The list's room too: at the library's end nothing may stay on the heap.
+  std::vector<void*>().swap(m_tabLibres);
   m_nNbLibres = 0;
   m_nNbLibresVu.store(0, std::memory_order_relaxed);
 }

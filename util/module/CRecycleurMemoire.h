@@ -68,27 +68,39 @@ class CRecycleurMemoire {
   CRecycleurMemoire* m_pclSuivant = nullptr;  // next recycler on the list
 };
 
-// The recycler of the blocks of class T's objects (T is final: no larger
-// object asks for one), at most nMaxLibres kept. Never destroyed: an object
-// may end after the process's static objects.
-template <class T, std::size_t nMaxLibres>
-CRecycleurMemoire& clRecycleurDe() {
-  static_assert(std::is_final_v<T>, "a derived class's objects would not fit the blocks");
-  static auto* s_pcl = new CRecycleurMemoire(sizeof(T), nMaxLibres);
+// The recycler of key Cle, of blocks of nTaille bytes, at most nMaxLibres
+// kept. Never destroyed: an object may end after the process's static
+// objects. It lives in the library's static storage, not on the heap: the
+// library's unload takes it away with the list that leads to it, where a
+// heap block (and its list of free blocks) would be left unreachable.
+template <class Cle, std::size_t nTaille, std::size_t nMaxLibres>
+CRecycleurMemoire& clRecycleurPermanent() {
+  alignas(CRecycleurMemoire) static unsigned char s_ab[sizeof(CRecycleurMemoire)];
+  static CRecycleurMemoire* const s_pcl = ::new (static_cast<void*>(s_ab)) CRecycleurMemoire(nTaille, nMaxLibres);
   return *s_pcl;
 }
 
-// The same for a class that others may derive from: its operator new and
-// its sized operator delete hand a request of exactly sizeof(T) bytes to
-// the recycler and any other (a larger derived object's) to the heap. The
-// size decides both ways, so that a block goes back where it came from
-// (a derived object of T's very size takes a recycled block and gives it
-// back: it fits). REQUIRES: T's destructor is virtual wherever an object
-// is deleted through a base, so that the delete is given its real size.
+// The recycler of the blocks of class T's objects (T is final: no larger
+// object asks for one), at most nMaxLibres kept.
+template <class T, std::size_t nMaxLibres>
+CRecycleurMemoire& clRecycleurDe() {
+  static_assert(std::is_final_v<T>, "a derived class's objects would not fit the blocks");
+  return clRecycleurPermanent<T, sizeof(T), nMaxLibres>();
+}
+
+// The same for a class that others may derive from, whose objects are made
+// and destroyed often and are too large for the heap's per-thread cache of
+// small blocks (a new block of that size makes the heap gather all its
+// freed small blocks first): its operator new and its sized operator
+// delete hand a request of exactly sizeof(T) bytes to the recycler and any
+// other (a larger derived object's) to the heap. The size decides both
+// ways, so that a block goes back where it came from (a derived object of
+// T's very size takes a recycled block and gives it back: it fits).
+// REQUIRES: T's destructor is virtual wherever an object is deleted
+// through a base, so that the delete is given its real size.
 template <class T, std::size_t nMaxLibres>
 CRecycleurMemoire& clRecycleurExactDe() {
-  static auto* s_pcl = new CRecycleurMemoire(sizeof(T), nMaxLibres);
-  return *s_pcl;
+  return clRecycleurPermanent<T, sizeof(T), nMaxLibres>();
 }
 template <class T, std::size_t nMaxLibres>
 void* pAlloueRecycleOuTas(std::size_t nTaille) {
