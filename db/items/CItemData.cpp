@@ -30,6 +30,7 @@
 #include "util/any/CAnyKinds.h"
 #include "util/any/CAny_Intern.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
 #include "util/values/CDateTimeBase.h"
@@ -153,6 +154,14 @@ const CItemManagment* CItemData::s_pclGestionDefaut() {
   static const CItemManagment* const pcl = new CItemManagment();
   return pcl;
 }
+
+void* CItemData::operator new(std::size_t nTaille) {
+  // The class is final: every request is of its own size.
+  (void)nTaille;
+  return clRecycleurDe<CItemData, kMAX_ITEMDATA_LIBRES>().pAlloueOuLance();
+}
+
+void CItemData::operator delete(void* p) noexcept { clRecycleurDe<CItemData, kMAX_ITEMDATA_LIBRES>().Libere(p); }
 
 CItemData::CItemData(CDataAccess* pclAcces, CItem* pclItem)
     : m_pclAcces(pclAcces), m_pclProprietaire(pclAcces), m_pclItem(pclItem) {

@@ -84,6 +84,14 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   CItemData(const CItemData&) = delete;
   CItemData& operator=(const CItemData&) = delete;
 
+  // A statement makes an item value for each item of each of its data
+  // accesses (eight for a point SELECT of four columns) and frees them all
+  // at its close, more of one size than the heap's per-thread cache keeps:
+  // their blocks come from a recycler, a few dozen kept.
+  static constexpr std::size_t kMAX_ITEMDATA_LIBRES = 64;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p) noexcept;
+
   // ---- Counts.
   void AddRef();
   u32 dwRelease();

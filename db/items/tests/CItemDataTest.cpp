@@ -32,7 +32,15 @@
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CKLBIN.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/values/CDateTimeBase.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define VJ_TEST_ASAN 1
+#endif
+#endif
 
 namespace vj {
 
@@ -222,6 +230,46 @@ TEST_F(ItemDataAcces, VersionBlockAndSlots) {
   EXPECT_EQ(m_pclDonneeT->nGetDimension(), 3);
   EXPECT_EQ(pi->nGetSizeOfElement(), 24);
   EXPECT_EQ(m_pclDonneeU->byGetFlags(), 0x82);
+}
+
+// An item value's block goes back to the library's recycler at its end,
+// and the next item value is made in it as in a new block: its own item,
+// dimension and flags, nothing of the one before (made unavailable, its
+// counts raised). Under the address checker a block waiting there is
+// unreadable.
+TEST_F(ItemDataAcces, AnItemValueMadeInARecycledBlockIsOnlyItsOwn) {
+  CRecycleurMemoire& clRecycleur = clRecycleurDe<CItemData, CItemData::kMAX_ITEMDATA_LIBRES>();
+  CItemData* pclAvant = Holder(m_pclT);
+  pclAvant->ExternalAddRef();
+  pclAvant->SetAvailable(false);
+  pclAvant->nExternalRelease();
+  void* pBloc = pclAvant;
+  const std::size_t nLibres = clRecycleur.nGetNbLibres();
+  pclAvant->dwRelease();
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), nLibres + 1);
+#ifdef VJ_TEST_ASAN
+  EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(pBloc) + sizeof(void*)));
+#endif
+  CItemData* pcl = Holder(m_pclU);
+  EXPECT_EQ(static_cast<void*>(pcl), pBloc);  // the block cached last comes back first
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), nLibres);
+  EXPECT_EQ(pcl->pclGetItem(), m_pclU);
+  EXPECT_EQ(pcl->nGetDimension(), 1);
+  EXPECT_EQ(pcl->byGetFlags(), m_pclDonneeU->byGetFlags());
+  EXPECT_TRUE(pcl->bStillAvailable());
+  const CAny clTexte = ItemDataTexte(L"neuf");
+  CXError clErreur(nullptr);
+  ASSERT_TRUE(pcl->bSetValue(&clTexte, -1, &clErreur)) << clErreur.nGetUserErrorCode();
+  CAny cl;
+  ASSERT_TRUE(m_pclDonneeU->bGetValue(&cl, -1, &clErreur));
+  EXPECT_EQ(ItemDataLit(cl), L"neuf");
+  pcl->dwRelease();
+
+  // More item values ended at once than the bound: the recycler keeps its bound.
+  std::vector<CItemData*> tab;
+  for (std::size_t i = 0; i < CItemData::kMAX_ITEMDATA_LIBRES + 4; ++i) tab.push_back(Holder(m_pclM));
+  for (CItemData* p : tab) p->dwRelease();
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), CItemData::kMAX_ITEMDATA_LIBRES);
 }
 
 TEST_F(ItemDataAcces, IndexesAndAvailabilityAreChecked) {
