@@ -602,6 +602,9 @@ void ItemPourComposantes(CItem* pcl, F f) {
 }  // namespace
 
 void CItem::CCleLiee::Set(CItem* pcl) {
+  // Nothing held and nothing to hold: the usual case of an item that is
+  // no composed key's, at each copy and each end.
+  if (pcl == nullptr && m_pcl == nullptr && m_tabTenues.empty()) return;
   std::vector<CItem*> tabNouvelles;
   if (pcl != nullptr) {
     ItemPourComposantes(pcl, [&tabNouvelles](CItem* p) { tabNouvelles.push_back(p); });
