@@ -153,6 +153,14 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // most; never copied with the access.
   bool bReferenceRegistre() const { return m_bReferenceRegistre; }
   void SetReferenceRegistre(bool b) { m_bReferenceRegistre = b; }
+  // The keys the table manager's registry holds the access under (its
+  // name, its abbreviation), counted by the registry as it adds and
+  // removes them: none tells at once that it is not registered.
+  int nGetClesRegistre() const { return m_nClesRegistre; }
+  void _AjouteCleRegistre() { ++m_nClesRegistre; }
+  void _RetireCleRegistre() {
+    if (m_nClesRegistre > 0) --m_nClesRegistre;
+  }
   // The holders' count (the SQL engine's, an error's and the other
   // holders' uses of the shared object, changed only by the owning
   // context's thread): its end hands the access to its context's table
@@ -1455,6 +1463,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   bool m_bTransactions = false;
   bool m_bTransactionOuverte = false;
   bool m_bReferenceRegistre = false;  // see bReferenceRegistre
+  u8 m_nClesRegistre = 0;             // see nGetClesRegistre
   CRecord* m_pclCourant = nullptr;
   CRecord* m_pclOriginal = nullptr;
   int m_eSource = 1;

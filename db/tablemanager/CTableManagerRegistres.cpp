@@ -72,7 +72,9 @@ CTableManager::~CTableManager() {
   void* pCle = nullptr;
   while (m_hashOpenedDataAccess.bParseTable(&nCurseur, true, &pValeur, &pCle)) {
     TMR_LibereCle(pCle);
-    static_cast<CDataAccess*>(pValeur)->dwTMRelease();
+    auto* pclAcces = static_cast<CDataAccess*>(pValeur);
+    pclAcces->_RetireCleRegistre();
+    pclAcces->dwTMRelease();
   }
   __DeleteAllDataAccessParameters();
   __DeleteAllQueryParametersValue();
@@ -184,6 +186,7 @@ void CTableManager::__xAddOpenedDataAccess(CDataAccess* pclAcces) {
   MapStandardName(pclAcces->vpszGetName(), szNom);
   wchar_t* pszCle = TMR_pszCopieCle(szNom);
   m_hashOpenedDataAccess.xAddElement(pszCle, pclAcces);
+  pclAcces->_AjouteCleRegistre();
   pclAcces->AddTMRef();
   const std::wstring sAbreviation = pclAcces->sGetAbbreviation();
   if (sAbreviation.empty() || sAbreviation == szNom) return;
@@ -200,6 +203,7 @@ void CTableManager::__xAddOpenedDataAccess(CDataAccess* pclAcces) {
     pclAcces->SetAbbreviation(nullptr);
     throw;
   }
+  pclAcces->_AjouteCleRegistre();
   pclAcces->AddTMRef();
 }
 
@@ -208,6 +212,9 @@ bool CTableManager::__bRemoveOpenedDataAccess(CDataAccess* pclAcces) {
   const CSection cs(this);
   if (m_pclLastUsedDataAccess == pclAcces) m_pclLastUsedDataAccess = nullptr;
   ++m_nVersionOpenedDataAccess;
+  // An access under no key (each statement's own, at its close) answers
+  // at once: the registry is not walked for it.
+  if (pclAcces->nGetClesRegistre() == 0) return false;
   int nCles = 0;
   unsigned int nCurseur = 0;
   void* pValeur = nullptr;
@@ -218,6 +225,8 @@ bool CTableManager::__bRemoveOpenedDataAccess(CDataAccess* pclAcces) {
     TMR_LibereCle(pCle);
     ++nCles;
   }
+  // Counted off before the holds go: the last may end the access.
+  for (int i = 0; i < nCles; ++i) pclAcces->_RetireCleRegistre();
   for (int i = 0; i < nCles; ++i) pclAcces->dwTMRelease();
   return nCles > 0;
 }
@@ -427,11 +436,7 @@ void CTableManager::RendOuGardeReferenceRequete(CDataAccess* pcl) {
   // hold is what the reference's last release gives back. An access of the
   // program's found open under the name (its registry's holds are its
   // life) keeps the caller's reference, never asked back, as before.
-  int nCles = 0;
-  unsigned int nCurseur = 0;
-  while (CDataAccess* pclOuvert = pclParseOpenedDataAccess(&nCurseur))
-    if (pclOuvert == pcl) ++nCles;
-  if (pcl->nGetTMRefCount() > nCles) pcl->SetReferenceRegistre(true);
+  if (pcl->nGetTMRefCount() > pcl->nGetClesRegistre()) pcl->SetReferenceRegistre(true);
 }
 
 bool CTableManager::bCloseDataSource(const wchar_t* pszNom) {

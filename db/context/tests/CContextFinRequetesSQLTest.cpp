@@ -54,6 +54,8 @@ class FinRequetesSQL : public test::ContexteQB {
     ASSERT_TRUE(ctx().bHExecuteRequeteSQL(pszNom, nullptr, kFRS_MODE, kFRS_SELECT)) << nErreurLevee();
     CDataAccess* pcl = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(pszNom);
     ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->nGetClesRegistre(), 1);  // its name alone
+    EXPECT_TRUE(pcl->bReferenceRegistre());
     CTableDesc* pclDesc = pcl->pclGetTableDesc();
     ASSERT_NE(pclDesc, nullptr);
     pclDesc->dwAddRef();

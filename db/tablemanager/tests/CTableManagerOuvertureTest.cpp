@@ -112,6 +112,7 @@ TEST_F(OuvertureParNom, AnAbbreviationOpensTheTableUnderBothKeysOnItsFiles) {
   ASSERT_NE(pcl, nullptr);
   EXPECT_STREQ(pcl->pszGetName(), L"Client");
   EXPECT_EQ(nCles(pclTM, pcl), 2);
+  EXPECT_EQ(pcl->nGetClesRegistre(), 2);  // the registry's count of them
   EXPECT_EQ(pclTM->xpclGetUserDataAccess(L"CLIENT", 0, nullptr, 0, 0, 0), pcl);
   EXPECT_EQ(m_tabContextes.front()->xpclGetUserDataAccess(L"client"), pcl);
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Cl"), pcl);
@@ -212,10 +213,23 @@ TEST_F(OuvertureParNom, ANewAccessIsNotRegisteredAndClosesAlone) {
   CDataAccess* pclNouveau = pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
   EXPECT_NE(pclNouveau, pclUtilisateur);
   EXPECT_EQ(nCles(pclTM, pclNouveau), 0);
+  EXPECT_EQ(pclNouveau->nGetClesRegistre(), 0);
+  EXPECT_EQ(pclUtilisateur->nGetClesRegistre(), nCles(pclTM, pclUtilisateur));
   EXPECT_EQ(pclTable(pclNouveau), pclTable(pclUtilisateur));
   EXPECT_EQ(pclNouveau->pclGetParameters(), pclUtilisateur->pclGetParameters());
+  // Its close, which knows at once that no key holds it, leaves the
+  // registered one under both keys.
   pclTM->CloseDataAccess(pclNouveau);
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclUtilisateur);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), pclUtilisateur);
+  EXPECT_EQ(nCles(pclTM, pclUtilisateur), 2);
+  EXPECT_EQ(pclUtilisateur->nGetClesRegistre(), 2);
+  // The registered one's close walks the registry and takes both keys out.
+  pclTM->CloseDataAccess(pclUtilisateur);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"CL"), nullptr);
+  unsigned int nCurseur = 0;
+  EXPECT_EQ(pclTM->pclParseOpenedDataAccess(&nCurseur), nullptr);
 }
 
 TEST_F(OuvertureParNom, BadNamesNoAnalysisViewsAndMissingFiles) {
