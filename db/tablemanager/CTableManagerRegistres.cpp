@@ -401,8 +401,9 @@ void CTableManager::CloseDataAccess(CDataAccess* pclAcces) {
       sParametres = pclAcces->pszGetName();
     }
   }
-  // Read first: an access without it may be gone once out of the registry.
-  const bool bReference = pclAcces->bReferenceRegistre();
+  // Read first: an access without it may be gone once out of the
+  // registry. Only a registered access's mark stands for a kept reference.
+  const bool bReference = pclAcces->bReferenceRegistre() && pclAcces->nGetClesRegistre() > 0;
   pclAcces->SetReferenceRegistre(false);
   try {
     // Out of the registry before its holds go, so that no lookup finds it.
@@ -431,12 +432,15 @@ void CTableManager::RendOuGardeReferenceRequete(CDataAccess* pcl) {
     pcl->dwRelease();
     return;
   }
-  // Kept for the registry only when the registry's close leaves the access
-  // alive, held by its creation's hold besides the registry's own: that
-  // hold is what the reference's last release gives back. An access of the
-  // program's found open under the name (its registry's holds are its
-  // life) keeps the caller's reference, never asked back, as before.
-  if (pcl->nGetTMRefCount() > pcl->nGetClesRegistre()) pcl->SetReferenceRegistre(true);
+  // Kept for the registry only when the registry holds the access and its
+  // close leaves it alive, held by its creation's hold besides the
+  // registry's own: that hold is what the reference's last release gives
+  // back. An access of the program's found open under the name (its
+  // registry's holds are its life) and one the name finds only as the last
+  // used access (not registered) keep the caller's reference, never asked
+  // back, as before.
+  const int nCles = pcl->nGetClesRegistre();
+  if (nCles > 0 && pcl->nGetTMRefCount() > nCles) pcl->SetReferenceRegistre(true);
 }
 
 bool CTableManager::bCloseDataSource(const wchar_t* pszNom) {

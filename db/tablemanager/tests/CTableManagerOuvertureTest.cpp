@@ -207,6 +207,31 @@ TEST_F(OuvertureParNom, ANameAskedAgainFollowsTheRegistryTheLastUsedAccessAndThe
   EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L""), nullptr);
 }
 
+// The caller's reference on an access that is not a query the registry
+// keeps besides its creation's hold is never taken for the registry: a
+// table opened under the name, an access the name finds only as the last
+// used one. Each is closed afterwards without its reference given back
+// (the address checker sees any release of one already ended).
+TEST_F(OuvertureParNom, ACallersReferenceGoesToTheRegistryOnlyForAnAccessItsCloseLeavesAlive) {
+  CTableManager* pclTM = pclNouveauContexte();
+  const auto Rend = [pclTM](CDataAccess* pcl) {
+    ASSERT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pcl);
+    pcl->dwAddRef();
+    pclTM->RendOuGardeReferenceRequete(pcl);
+    EXPECT_FALSE(pcl->bReferenceRegistre());
+    EXPECT_EQ(pcl->dwGetRefCount(), 1u);  // kept, as before
+  };
+  CDataAccess* pclOuvert = pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
+  Rend(pclOuvert);
+  CDataAccess* pclDernier = pclTM->xpclGetNewDataAccess(L"Client", 0, nullptr, nullptr, 0, 0, 0);
+  pclTM->SetLastUsedDataAccess(pclDernier);
+  Rend(pclDernier);
+  pclTM->CloseDataAccess(pclDernier);
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), pclOuvert);
+  pclTM->xCloseDataAccess(L"Client");
+  EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"Client"), nullptr);
+}
+
 TEST_F(OuvertureParNom, ANewAccessIsNotRegisteredAndClosesAlone) {
   CTableManager* pclTM = pclNouveauContexte();
   CDataAccess* pclUtilisateur = pclTM->xpclGetUserDataAccess(L"Client", 0, nullptr, 0, 0, 0);
