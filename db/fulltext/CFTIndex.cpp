@@ -250,33 +250,63 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
     // takes its position, when long enough, without being filtered.
     u32 nMin = 0;
     const bool bParLongueur = m_pclTokenizer->bASCIIByLength(&nMin);
+    // The raw word in clMot, ASCII or not, filtered and given its position.
+    const auto Traite = [&](bool bASCII) {
+      const char* p = clMot.pGetBytes();
+      const u32 n = clMot.nGetLength();
+      CTokenInfo* pclInfo = nullptr;
+      if (bASCII) {
+        if (bParLongueur && n != 0 && !pclTable->bMayKeepASCII(*p, n)) {
+          if (n >= nMin) ++nPosition;
+          return;
+        }
+        if (!m_pclTokenizer->bFilter(&clMot, false)) return;
+        pclInfo = pclTable->pclEntryFor(clMot.pGetBytes(), clMot.nGetLength());
+      } else {
+        const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(p, n);
+        if (pst == nullptr) {
+          sBrut.assign(p, n);
+          const bool bGarde = m_pclTokenizer->bFilter(&clMot, false);
+          pst = &pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
+        }
+        if (!pst->bGarde) return;
+        pclInfo = pst->pclInfo;
+      }
+      if (pclInfo != nullptr) pclInfo->tabPositions.push_back(nPosition);
+      ++nPosition;
+    };
     for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
       m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
-      for (;;) {
-        clMot.Clear();
-        if (!m_pclTokenizer->bGetRawToken(&clMot)) break;
-        const char* p = clMot.pGetBytes();
-        const u32 n = clMot.nGetLength();
-        CTokenInfo* pclInfo = nullptr;
-        if (clMot.bASCII()) {
-          if (bParLongueur && n != 0 && !pclTable->bMayKeepASCII(*p, n)) {
+      const u8* p = nullptr;
+      const u8* pFin = nullptr;
+      const bool* abSeparateurs = nullptr;
+      if (m_pclTokenizer->vbGetRawText(&p, &pFin, &abSeparateurs)) {
+        // A value read where it lies: its words cut here, so that an ASCII
+        // word that no kept word's length and first letter match only
+        // counts its position, without a token.
+        for (;;) {
+          while (p < pFin && abSeparateurs[*p]) ++p;
+          if (p >= pFin) break;
+          const u8* const pMot = p;
+          u8 nOu = 0;
+          do {
+            nOu |= *p++;
+          } while (p < pFin && !abSeparateurs[*p]);
+          const auto n = static_cast<u32>(p - pMot);
+          if (nOu < 0x80 && bParLongueur && !pclTable->bMayKeepASCII(static_cast<char>(*pMot), n)) {
             if (n >= nMin) ++nPosition;
             continue;
           }
-          if (!m_pclTokenizer->bFilter(&clMot, false)) continue;
-          pclInfo = pclTable->pclEntryFor(clMot.pGetBytes(), clMot.nGetLength());
-        } else {
-          const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(p, n);
-          if (pst == nullptr) {
-            sBrut.assign(p, n);
-            const bool bGarde = m_pclTokenizer->bFilter(&clMot, false);
-            pst = &pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
-          }
-          if (!pst->bGarde) continue;
-          pclInfo = pst->pclInfo;
+          clMot.Clear();
+          m_pclTokenizer->vRawWord(pMot, n, &clMot);
+          Traite(nOu < 0x80);
         }
-        if (pclInfo != nullptr) pclInfo->tabPositions.push_back(nPosition);
-        ++nPosition;
+        continue;
+      }
+      for (;;) {
+        clMot.Clear();
+        if (!m_pclTokenizer->bGetRawToken(&clMot)) break;
+        Traite(clMot.bASCII());
       }
     }
     return;

@@ -334,7 +334,133 @@ void ITokenizer::_xAllocateUTF8(const void* pText, u32 nSize, bool bUnicode, u32
   m_tabBuffers.push_back(std::move(ps));
 }
 
+// What the plain tokenizer knows of a page to cut a value's words on its
+// own bytes: the page's table of bytes converted alone (null for a page
+// whose ASCII text alone is read so), whether every byte converts alone
+// into one character, and the bytes that separate words (a byte above 0x7F
+// by the character it converts into, as the converted text is cut).
+struct CSimpleTokenizer::STPageLue {
+  unsigned int nPage = 0;
+  IUnicodeManager* piManager = nullptr;
+  bool bLisible = false;
+  const STTokPageSimple* pstPage = nullptr;
+  bool abSeul[256] = {};
+  bool bToutSeul = false;
+  bool abSeparateur[256] = {};
+};
+
+CSimpleTokenizer::CSimpleTokenizer(u32 nVersion) : ITokenizer(nVersion) {}
+
+CSimpleTokenizer::~CSimpleTokenizer() = default;
+
+bool CSimpleTokenizer::__bLitSurPlace(const u8* pby, u32 nSize, u32 nCharset) {
+  const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
+  IUnicodeManager* pi = nGetVersion() > 1 ? CQBConvertKey::piGetUnicodeManager() : nullptr;
+  if (m_pstPage == nullptr || m_pstPage->nPage != nPage || m_pstPage->piManager != pi) {
+    auto pst = std::make_unique<STPageLue>();
+    pst->nPage = nPage;
+    pst->piManager = pi;
+    pst->pstPage = pstTokPageSimple(nPage);
+    pst->bLisible = pst->pstPage != nullptr || bTokPageASCII(nPage);
+    for (unsigned int c = 0; c < 0x80; ++c) {
+      pst->abSeul[c] = true;
+      pst->abSeparateur[c] = bTokSeparateurASCII(c);
+    }
+    pst->bToutSeul = pst->pstPage != nullptr;
+    for (unsigned int c = 0x80; c < 256 && pst->pstPage != nullptr; ++c) {
+      const char* pUtf8 = pst->pstPage->aby[c];
+      const u32 n = pst->pstPage->anLongueur[c];
+      // One whole character, so that the converted text's scan takes it
+      // as one.
+      pst->abSeul[c] = pst->pstPage->abSeul[c] && n != 0 && s_nCharLength(pUtf8, pUtf8 + n) == n;
+      if (!pst->abSeul[c]) {
+        pst->bToutSeul = false;
+        continue;
+      }
+      const auto b = static_cast<unsigned char>(pUtf8[0]);
+      if (n == 1) {
+        pst->abSeparateur[c] = b < 0x80 ? bTokSeparateurASCII(b) : false;
+        continue;
+      }
+      u32 nCode = b & (0xFFu >> (n + 1));
+      for (u32 i = 1; i < n; ++i) nCode = nCode << 6 | (static_cast<unsigned char>(pUtf8[i]) & 0x3Fu);
+      pst->abSeparateur[c] = pi != nullptr && pi->bIsSpaceOrPunctuationOrControlOrSymbol(static_cast<wchar_t>(nCode));
+    }
+    m_pstPage = std::move(pst);
+  }
+  const STPageLue& st = *m_pstPage;
+  if (!st.bLisible) return false;
+  if (st.bToutSeul) return true;
+  for (u32 i = 0; i < nSize;) {
+    if (nSize - i >= 8) {
+      u64 n;
+      std::memcpy(&n, pby + i, 8);
+      if ((n & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (!st.abSeul[pby[i++]]) return false;
+  }
+  return true;
+}
+
+bool CSimpleTokenizer::vbGetRawText(const u8** ppDebut, const u8** ppFin, const bool** ppabSeparateurs) const {
+  if (m_pstLue == nullptr) return false;
+  *ppDebut = reinterpret_cast<const u8*>(m_pCourant);
+  *ppFin = reinterpret_cast<const u8*>(m_pFin);
+  *ppabSeparateurs = m_pstLue->abSeparateur;
+  return true;
+}
+
+void CSimpleTokenizer::vRawWord(const u8* p, u32 n, CToken* pclWord) const {
+  const STTokPageSimple* pstPage = m_pstLue != nullptr ? m_pstLue->pstPage : nullptr;
+  u32 i = 0;
+  while (i < n && p[i] < 0x80) ++i;
+  if (i == n || pstPage == nullptr) {
+    pclWord->SetValue(reinterpret_cast<const char*>(p), n);
+    return;
+  }
+  pclWord->UseBuffer();
+  std::vector<u8>* ptab = pclWord->pclGetBuffer();
+  ptab->resize(static_cast<std::size_t>(n) * 4);
+  u8* pSortie = ptab->data();
+  std::memcpy(pSortie, p, i);
+  pSortie += i;
+  for (; i < n; ++i) {
+    const u8 c = p[i];
+    if (c < 0x80) {
+      *pSortie++ = c;
+      continue;
+    }
+    std::memcpy(pSortie, pstPage->aby[c], 4);
+    pSortie += pstPage->anLongueur[c];
+  }
+  ptab->resize(static_cast<std::size_t>(pSortie - ptab->data()));
+}
+
+void CSimpleTokenizer::vTerminate() {
+  m_pstLue = nullptr;
+  ITokenizer::vTerminate();
+}
+
 void CSimpleTokenizer::vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {
+  m_pstLue = nullptr;
+  // A value its page converts byte by byte is read where it lies, up to
+  // its first zero (where the converted text's words end too) when the
+  // conversion would have been cut there (a zero after a byte above 0x7F
+  // leaves the whole value to the conversion, which may refuse what
+  // follows it).
+  if (const auto* pby = static_cast<const u8*>(pText); pby != nullptr && nSize > 0 && !bUnicode) {
+    const auto* pZero = static_cast<const u8*>(std::memchr(pby, 0, nSize));
+    const u32 n = pZero != nullptr ? static_cast<u32>(pZero - pby) : nSize;
+    if ((pZero == nullptr || pZero == pby || pZero[-1] < 0x80) && __bLitSurPlace(pby, n, nCharset)) {
+      m_pstLue = m_pstPage.get();
+      m_pDebut = m_pCourant = static_cast<const char*>(pText);
+      m_pFin = m_pDebut + n;
+      return;
+    }
+  }
   // Cut where the character before the zero is whole (an ASCII byte, a
   // unit that is no surrogate), so that the conversion's text up to its
   // zero stays as it was.
@@ -368,6 +494,31 @@ constexpr STTokSeparateurs kTOK_SEPARATEURS;
 }  // namespace
 
 bool CSimpleTokenizer::_vbGetNextToken(CToken* pclWord) {
+  if (m_pstLue != nullptr) {
+    // The value's own bytes: each byte one character, told by the page's
+    // table; a word outside ASCII converted byte by byte.
+    const bool* const abSeparateur = m_pstLue->abSeparateur;
+    const auto* p = reinterpret_cast<const u8*>(m_pCourant);
+    const auto* const pFin = reinterpret_cast<const u8*>(m_pFin);
+    while (p < pFin && abSeparateur[*p]) ++p;
+    if (p >= pFin) {
+      m_pCourant = m_pFin;
+      return false;
+    }
+    const u8* const pMot = p;
+    u8 nOu = 0;
+    do {
+      nOu |= *p++;
+    } while (p < pFin && !abSeparateur[*p]);
+    m_pCourant = reinterpret_cast<const char*>(p);
+    const auto n = static_cast<u32>(p - pMot);
+    if (nOu < 0x80) {
+      pclWord->SetValue(reinterpret_cast<const char*>(pMot), n);
+      return true;
+    }
+    vRawWord(pMot, n, pclWord);
+    return true;
+  }
   // An ASCII byte is one character, told by the table; the others are
   // asked.
   const char* p = m_pCourant;

@@ -51,6 +51,17 @@ class ITokenizer {
   // The next word before the filters (a multiple tokenizer reads its chosen
   // tokenizer's words this way).
   bool bGetRawToken(CToken* pclWord) { return _vbGetNextToken(pclWord); }
+  // When the current text is a value read where it lies, cut on its own
+  // bytes: the bytes not yet read, and the table of the bytes that
+  // separate words (a zero byte among them), for a caller that cuts them
+  // itself (each word then given to vRawWord); else false.
+  virtual bool vbGetRawText(const u8** ppDebut, const u8** ppFin, const bool** ppabSeparateurs) const {
+    (void)ppDebut, (void)ppFin, (void)ppabSeparateurs;
+    return false;
+  }
+  // A word of that text (bytes between separators) as _vbGetNextToken
+  // gives it: a view when it is ASCII, else converted into the token.
+  virtual void vRawWord(const u8* p, u32 n, CToken* pclWord) const { pclWord->SetValue(reinterpret_cast<const char*>(p), n); }
   // A code point in UTF-8 (1 to 4 bytes); a surrogate or a number above
   // U+10FFFF appends nothing, so that no key holds invalid UTF-8.
   static void s_AddUTF8(CToken* pclWord, u32 nCodePoint);
@@ -84,13 +95,31 @@ class ITokenizer {
 // zero byte or the end.
 class CSimpleTokenizer : public ITokenizer {
  public:
-  explicit CSimpleTokenizer(u32 nVersion) : ITokenizer(nVersion) {}
+  explicit CSimpleTokenizer(u32 nVersion);
+  ~CSimpleTokenizer() override;
   // Its words end at the value's first zero character: what follows is
-  // not converted.
+  // not converted. An 8-bit value that its page converts byte by byte
+  // (ASCII in a page whose bytes below 0x80 are ASCII, any text of a
+  // single-byte page each of whose bytes converts alone) is not copied:
+  // its words are cut on its own bytes by a table of the page's
+  // separators, a word of ASCII a view on the value, another converted
+  // alone into the token, the same words as the converted text gives.
   void vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) override;
+  void vTerminate() override;
+  bool vbGetRawText(const u8** ppDebut, const u8** ppFin, const bool** ppabSeparateurs) const override;
+  void vRawWord(const u8* p, u32 n, CToken* pclWord) const override;
 
  protected:
   bool _vbGetNextToken(CToken* pclWord) override;
+
+ private:
+  // A page's bytes in UTF-8 and which of them separate words, for this
+  // tokenizer's version and the Unicode manager it was made with.
+  struct STPageLue;
+  bool __bLitSurPlace(const u8* pby, u32 nSize, u32 nCharset);
+  std::unique_ptr<STPageLue> m_pstPage;
+  // The current text's page while it is the value's own bytes, else null.
+  const STPageLue* m_pstLue = nullptr;
 };
 
 }  // namespace vj

@@ -16,6 +16,7 @@
 #include "db/fulltext/CHTMLTokenizer.h"
 #include "db/fulltext/tests/MotsTest.h"
 #include "db/tables/CFTDesc.h"
+#include "util/strings/CodePages.h"
 
 namespace vj {
 namespace {
@@ -49,6 +50,77 @@ TEST_F(TexteIntegralUnicode, ACaseInsensitiveIndexStoresUpperCaseStems) {
   cl.AddFilter(std::make_unique<CFTFilterCaseAccent>(true, false));
   cl.AddFilter(std::make_unique<CFTFilterStemmer>(9, true));
   EXPECT_EQ(test::MotsDecoupes(&cl, "Running dogs run"), (std::vector<std::string>{"RUN", "DOG", "RUN"}));
+}
+
+// An 8-bit value that its page converts byte by byte is cut on its own
+// bytes: for every character set and both versions (the separators of
+// version 2 above 0x7F by the Unicode library), its words are those of the
+// same text converted first (given as UTF-16): every byte, each byte above
+// 0x7F between letters, random bytes with zeros, mostly ASCII. The ASCII
+// words of a Windows-1252 value are views on the value.
+TEST_F(TexteIntegralUnicode, AValueCutOnItsOwnBytesGivesTheWordsOfItsConvertedText) {
+  std::vector<std::string> tabTextes(1);
+  for (int c = 1; c < 256; ++c) tabTextes[0] += static_cast<char>(c);
+  std::string sEntreLettres;
+  for (int c = 0x80; c < 256; ++c) sEntreLettres += std::string("ab") + static_cast<char>(c) + "cd ";
+  tabTextes.push_back(sEntreLettres);
+  std::mt19937 gen(164);
+  for (int i = 0; i < 60; ++i) {
+    std::string s;
+    for (int j = 0, n = 1 + static_cast<int>(gen() % 80); j < n; ++j) s += static_cast<char>(gen() % 256);
+    tabTextes.push_back(s);
+  }
+  for (int i = 0; i < 60; ++i) {
+    std::string s;
+    for (int j = 0, n = 1 + static_cast<int>(gen() % 80); j < n; ++j)
+      s += static_cast<char>(gen() % 10 == 0 ? 0x80 + gen() % 128 : gen() % 6 == 0 ? ' ' : 'a' + gen() % 26);
+    tabTextes.push_back(s);
+  }
+  const auto Mots = [](ITokenizer* pcl, const void* p, u32 n, bool bUnicode, u32 nCharset) {
+    std::vector<std::string> tab;
+    pcl->vInitialize(p, n, bUnicode, nCharset);
+    CToken cl;
+    while (pcl->vbGetNextToken(&cl, nullptr)) tab.push_back(cl.sGetValue());
+    pcl->vTerminate();
+    return tab;
+  };
+  for (u32 nVersion : {1u, 2u}) {
+    CSimpleTokenizer cl(nVersion);
+    for (u32 nCharset = 0; nCharset < 256; ++nCharset) {
+      const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
+      for (const std::string& s : tabTextes) {
+        // The converted text's words end at its first zero; the value is
+        // converted up to its first zero when an ASCII byte (or nothing)
+        // comes before it, else whole.
+        const std::size_t nZero = s.find('\0');
+        const bool bCoupe = nZero != std::string::npos && (nZero == 0 || static_cast<u8>(s[nZero - 1]) < 0x80);
+        const std::string sConverti = bCoupe ? s.substr(0, nZero) : s;
+        std::string sUtf8(sConverti.size() * 4 + 1, '\0');
+        const unsigned long n =
+            nPage != 0 ? MultiByteToUTF8(nPage, sConverti.data(), sConverti.size(), sUtf8.data(), sUtf8.size(), 0)
+                       : MultiByteToUTF8_CurrentCharset(sConverti.data(), sConverti.size(), sUtf8.data(),
+                                                        sUtf8.size(), 0);
+        sUtf8.resize(n);
+        sUtf8 = sUtf8.substr(0, sUtf8.find('\0'));
+        std::vector<unsigned short> tabUnites(sUtf8.size() + 1);
+        const int nUnites = MultiByteToUTF16(kCodePageUTF8, 0, sUtf8.data(), static_cast<int>(sUtf8.size()),
+                                             tabUnites.data(), static_cast<int>(tabUnites.size()));
+        ASSERT_GE(nUnites, 0);
+        const std::vector<std::string> tabAttendus =
+            Mots(&cl, tabUnites.data(), static_cast<u32>(nUnites) * 2, true, nCharset);
+        ASSERT_EQ(Mots(&cl, s.data(), static_cast<u32>(s.size()), false, nCharset), tabAttendus)
+            << nVersion << " " << nCharset << " " << nPage << " " << s;
+      }
+    }
+    const std::string sValeur = "un caf\xE9 deux";
+    cl.vInitialize(sValeur.data(), static_cast<u32>(sValeur.size()), false, 0);
+    CToken clMot;
+    ASSERT_TRUE(cl.vbGetNextToken(&clMot, nullptr));
+    EXPECT_EQ(clMot.pGetBytes(), sValeur.data());
+    ASSERT_TRUE(cl.vbGetNextToken(&clMot, nullptr));
+    EXPECT_EQ(clMot.sGetValue(), "caf\xC3\xA9");
+    cl.vTerminate();
+  }
 }
 
 // The tokens a table kept of one text, with their positions.

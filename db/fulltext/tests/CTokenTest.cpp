@@ -209,6 +209,9 @@ TEST(TexteIntegralDecoupe, VersionOneSeparatesOnAsciiPunctuationOnly) {
 class CTokenizerTexte : public CSimpleTokenizer {
  public:
   CTokenizerTexte() : CSimpleTokenizer(1) {}
+  // The value converted (the tokenizer's own conversion, which a value
+  // read where it lies skips).
+  void Convertit(const std::string& s, u32 nCharset) { _xAllocateUTF8(s.data(), static_cast<u32>(s.size()), false, nCharset); }
   std::string sTexte() const { return std::string(m_pDebut, m_pFin); }
 };
 
@@ -252,7 +255,7 @@ TEST(TexteIntegralDecoupe, AnEightBitValueIsTheTextItsCodePageGives) {
                      : MultiByteToUTF8_CurrentCharset(s.data(), s.size(), sAttendu.data(), sAttendu.size(), 0);
       sAttendu.resize(n);
       CTokenizerTexte cl;
-      cl.vInitialize(s.data(), static_cast<u32>(s.size()), false, nCharset);
+      cl.Convertit(s, nCharset);
       ASSERT_EQ(cl.sTexte(), sAttendu) << nCharset << " " << nPage;
       cl.vTerminate();
     }
