@@ -166,16 +166,32 @@ void COpPhrase::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64
 
 double COpPhrase::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
   if (m_tabMots.empty()) return 0;
-  const auto Mot = [](const PCOpFT& pcl) { return static_cast<const COpWord*>(pcl.get())->clGetToken().sGetValue(); };
-  const CTokenInfo* pPremier = pclTokens->pclFind(Mot(m_tabMots[0]));
-  if (pPremier == nullptr) return 0;
-  CTokenInfo clPositions = *pPremier;
-  for (std::size_t i = 1; i < m_tabMots.size(); ++i) {
-    const CTokenInfo* p = pclTokens->pclFind(Mot(m_tabMots[i]));
-    if (p == nullptr) return 0;
-    clPositions.Near(*p, static_cast<u32>(i));
-    if (clPositions.tabPositions.empty()) return 0;
+  // Each word's positions, looked up by its bytes (absent: 0); then the
+  // first word's positions p for which p + i is a position of word i, for
+  // every i: the phrase holds as soon as one is found, and nothing is
+  // copied.
+  constexpr std::size_t kPILE = 16;
+  const std::vector<u32>* aPile[kPILE];
+  std::vector<const std::vector<u32>*> tabTas;
+  const std::vector<u32>** ppPositions = aPile;
+  if (m_tabMots.size() > kPILE) {
+    tabTas.resize(m_tabMots.size());
+    ppPositions = tabTas.data();
   }
+  for (std::size_t i = 0; i < m_tabMots.size(); ++i) {
+    const CToken& clMot = static_cast<const COpWord*>(m_tabMots[i].get())->clGetToken();
+    const CTokenInfo* p = pclTokens->pclFind(std::string_view(clMot.pGetBytes(), clMot.nGetLength()));
+    if (p == nullptr) return 0;
+    ppPositions[i] = &p->tabPositions;
+  }
+  bool bTrouve = false;
+  for (const u32 nPremier : *ppPositions[0]) {
+    bTrouve = true;
+    for (std::size_t i = 1; i < m_tabMots.size() && bTrouve; ++i)
+      bTrouve = std::binary_search(ppPositions[i]->begin(), ppPositions[i]->end(), nPremier + static_cast<u32>(i));
+    if (bTrouve) break;
+  }
+  if (!bTrouve) return 0;
   double d = 0;
   for (const PCOpFT& pcl : m_tabMots) d += pcl->vdEvalue(pclTokens, n);
   return d;

@@ -222,7 +222,7 @@ void CTokenInfoHash::Add(const CToken& cl, u32 nPosition) {
   if (CTokenInfo* pcl = pclEntryFor(cl.pGetBytes(), cl.nGetLength())) pcl->tabPositions.push_back(nPosition);
 }
 
-CTokenInfo* CTokenInfoHash::pclFind(const std::string& s) {
+CTokenInfo* CTokenInfoHash::pclFind(std::string_view s) {
   auto it = m_tab.find(s);
   return it != m_tab.end() && !it->second.tabPositions.empty() ? &it->second : nullptr;
 }

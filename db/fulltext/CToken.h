@@ -160,7 +160,7 @@ class CTokenInfoHash {
   }
   void Add(const CToken& cl, u32 nPosition);
   // The token's entry, null when the record has no such token.
-  CTokenInfo* pclFind(const std::string& s);
+  CTokenInfo* pclFind(std::string_view s);
   // Every entry; one without positions stands for no token of the record.
   const std::unordered_map<std::string, CTokenInfo, CTokenTextHasher, std::equal_to<>>& tab() const { return m_tab; }
 

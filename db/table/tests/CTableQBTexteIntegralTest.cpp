@@ -459,6 +459,41 @@ TEST_F(TexteIntegralTableLocale, ThePhraseWeighsOnlyWhereItsWordsFollowEachOther
   EXPECT_EQ(cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"AUTRE", L"x", false), nullptr);
 }
 
+// A phrase holds where its words follow each other at their distances from
+// one place of its first word, whichever place that is: a table of texts
+// and phrases, with repeated words and the place found last.
+TEST_F(TexteIntegralTableLocale, APhraseIsConfirmedAtAnyPlaceOfItsFirstWord) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "a b x a c b a b c");  // 1: "a b c" only at its last a
+  cl.nAjoute("A2", "a b x b c a c");      // 2: "a b" and "b c", never "a b c"
+  cl.nAjoute("A3", "c b a a a b");        // 3: "a a", "a a b", "a a a b"
+  cl.nAjoute("A4", "b a c a b");          // 4: "a b" at its last place
+  struct Cas {
+    const wchar_t* pszTexte;
+    bool abAttendus[4];
+  };
+  const Cas tabCas[] = {
+      {L"\"a b c\"", {true, false, false, false}},
+      {L"\"a b\"", {true, true, true, true}},
+      {L"\"b c\"", {true, true, false, false}},
+      {L"\"a a\"", {false, false, true, false}},
+      {L"\"a a b\"", {false, false, true, false}},
+      {L"\"a a a b\"", {false, false, true, false}},
+      {L"\"b a a\"", {false, false, true, false}},
+      {L"\"c a\"", {false, true, false, true}},
+      {L"\"x b c\"", {false, true, false, false}},
+  };
+  for (const Cas& c : tabCas) {
+    COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", c.pszTexte, false);
+    ASSERT_NE(pcl, nullptr);
+    for (int i = 0; i < 4; ++i) {
+      cl.Lit(i + 1);
+      EXPECT_EQ(pcl->dEvalueCurrentRecord() > 0, c.abAttendus[i]) << c.pszTexte << " " << i + 1;
+    }
+    pcl->dwRelease();
+  }
+}
+
 TEST_F(TexteIntegralTableLocale, TheCursorRunsFromTheLowestWeightToTheHighest) {
   CTableTexte cl(Chemin(), true);
   cl.nAjoute("A1", "mot a b c d e f g");  // many words: the lowest weight of "mot"
