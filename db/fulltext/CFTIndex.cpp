@@ -255,14 +255,17 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
       const char* p = clMot.pGetBytes();
       const u32 n = clMot.nGetLength();
       CTokenInfo* pclInfo = nullptr;
-      if (bASCII) {
-        if (bParLongueur && n != 0 && !pclTable->bMayKeepASCII(*p, n)) {
-          if (n >= nMin) ++nPosition;
-          return;
-        }
+      if (bASCII && bParLongueur && n != 0 && !pclTable->bMayKeepASCII(*p, n)) {
+        if (n >= nMin) ++nPosition;
+        return;
+      }
+      if (bASCII && !bParLongueur) {
         if (!m_pclTokenizer->bFilter(&clMot, false)) return;
         pclInfo = pclTable->pclEntryFor(clMot.pGetBytes(), clMot.nGetLength());
       } else {
+        // A word outside ASCII, or one of the few ASCII words of a kept
+        // word's length and first letter (mostly the kept words
+        // themselves): remembered with what the filters made of it.
         const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(p, n);
         if (pst == nullptr) {
           sBrut.assign(p, n);

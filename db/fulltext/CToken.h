@@ -169,7 +169,9 @@ class CTokenInfoHash {
   CTokenInfo* pclEntryFor(const char* p, u32 n);
 
   // A table reused from record to record (the confirmations of one search)
-  // remembers the words outside ASCII it met as the tokenizer gave them,
+  // remembers the words outside ASCII it met (and, where the filters decide
+  // on an ASCII word by its length, the ASCII words of a kept word's length
+  // and first letter) as the tokenizer gave them,
   // with what the filters made of them (filters map a word's bytes to the
   // same result every time; those words take the Unicode library's
   // mappings, far dearer than a lookup), so that each is filtered once.
