@@ -575,6 +575,22 @@ void RendChaineLargeSlot(CSLevel* pcl) {
   pcl->__Vide();
 }
 
+// A relation of order (not an equality of I4's kinds) on two wide string
+// slots (type 16, no null flag): the general comparison's first road, whose
+// result the run loop's steps give at once.
+bool bRelationChainesLarges(unsigned int eGenre, const CSLevel* pclG, const CSLevel* pclD) {
+  return eGenre != RAPIDE_EQUI4_IF && eGenre != RAPIDE_NEQUI4_IF && pclG->wGetType() == 16 && pclD->wGetType() == 16;
+}
+
+// The relation eGenre of two such slots under the run's options; both
+// strings given back as the handler gives them back.
+bool bRelationChainesRendues(unsigned int eGenre, CSLevel* pclG, CSLevel* pclD, u32 nOptions) {
+  const bool b = bRelation(eGenre, nOrdreChainesSlots(pclG, pclD, nOptions), 0);
+  RendChaineLargeSlot(pclG);
+  RendChaineLargeSlot(pclD);
+  return b;
+}
+
 // A slot of the I4 class, as the I4 comparisons take it (the null flag
 // aside).
 bool bClasseEntierI4(const CSLevel* pcl) {
@@ -1837,12 +1853,8 @@ lCompareEntiers : {
   if (!bEntierSimple(pclG) || !bEntierSimple(pclD)) {
     // Two wide strings in a relation of order, as in the compare-and-
     // branches (lTestEntiers), the boolean in L's slot.
-    if (eGenre == RAPIDE_EQUI4_IF || eGenre == RAPIDE_NEQUI4_IF || pclG->wGetType() != 16 || pclD->wGetType() != 16) {
-      goto lGeneral;
-    }
-    const bool b = bRelation(eGenre, nOrdreChainesSlots(pclG, pclD, __nGetOptionsCalcul()), 0);
-    RendChaineLargeSlot(pclD);
-    RendChaineLargeSlot(pclG);
+    if (!bRelationChainesLarges(eGenre, pclG, pclD)) goto lGeneral;
+    const bool b = bRelationChainesRendues(eGenre, pclG, pclD, __nGetOptionsCalcul());
     EcritBooleenNiveau(pclG, b);
     pSommet = pclD;
     pc = p;
@@ -1870,12 +1882,8 @@ lTestEntiers : {
     // comparison's first road, their order under the run's options, and
     // each string given back as the handler gives it back. (No code runs:
     // the handler proves it changes nothing the steps read.)
-    if (eGenre == RAPIDE_EQUI4_IF || eGenre == RAPIDE_NEQUI4_IF || pclG->wGetType() != 16 || pclD->wGetType() != 16) {
-      goto lGeneral;
-    }
-    const bool b = bRelation(eGenre, nOrdreChainesSlots(pclG, pclD, __nGetOptionsCalcul()), 0);
-    RendChaineLargeSlot(pclG);
-    RendChaineLargeSlot(pclD);
+    if (!bRelationChainesLarges(eGenre, pclG, pclD)) goto lGeneral;
+    const bool b = bRelationChainesRendues(eGenre, pclG, pclD, __nGetOptionsCalcul());
     pSommet = pclG;
     pc = b ? p + 4 : p + 4 + LitOperande<i32>(p);
     VJ_DRAPEAU_SUIVANTE();
