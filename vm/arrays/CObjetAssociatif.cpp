@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "util/containers/HashPrimes.h"
+#include "util/any/CAnyKinds.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCompareOptions.h"
@@ -368,6 +369,30 @@ inline unsigned int nOctetsEntier(u16 w) {
     default: return 0;
   }
 }
+// bAffecteFixe for the integer key types 4, 5, 8 and 9: the same kind,
+// bytes and type word, the kind built here (the general construction is a
+// call and a switch over every code, twice an entry). False, nothing done,
+// over a kind that releases something. Any other code: bAffecteFixe's.
+inline bool bAffecteCleEntier(CAny& cl, u16 wCle, u64 n) noexcept {
+  const unsigned int nOctets = nOctetsEntier(wCle);
+  if (nOctets == 0) return cl.bAffecteFixe(wCle, n);
+  const u16 nDest = cl.nGetTypeCode();
+  if (nDest != wCle) {
+    if (nDest != 0 && nTailleKindFixe(nDest) == 0) return false;
+    void* const p = static_cast<void*>(cl.pclGetKind());
+    switch (wCle) {
+      case 4: ::new (p) CAny_KLUI4; break;
+      case 5: ::new (p) CAny_KLUI8; break;
+      case 8: ::new (p) CAny_KLI4; break;
+      case 9: ::new (p) CAny_KLI8; break;
+    }
+  }
+  const u64 an[5] = {nOctets == 4 ? (n & 0xFFFFFFFFu) : n, 0, 0, 0, 0};
+  static_assert(sizeof an == CAny_Intern::kTAILLE_VALEUR);
+  std::memcpy(cl.pGetValeur(), an, sizeof an);
+  cl.pclGetKind()->__SetTypeWord(wCle);
+  return true;
+}
 template <typename T>
 inline T LitCle(const CAny& cl) {
   T v;
@@ -705,7 +730,7 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
     if (pst->clCle.nGetType() == wCle &&
         (b4 ? LitCle<u32>(pst->clCle) == static_cast<u32>(nCle) : LitCle<u64>(pst->clCle) == nCle)) {
       // The given key is the one given last.
-      if (!pst->clCleOrigine.bAffecteFixe(wCle, nCle)) {
+      if (!bAffecteCleEntier(pst->clCleOrigine, wCle, nCle)) {
         *pbDecline = true;
         return nullptr;
       }
@@ -723,12 +748,12 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
   // A free entry's keys are fixed-size or empty (a removed entry's keys are
   // what it held: a text key releases its text when assigned over).
   STEnteteElement* pst = __pstEntete(n);
-  if (!pst->clCle.bAffecteFixe(wCle, nCle)) {
+  if (!bAffecteCleEntier(pst->clCle, wCle, nCle)) {
     CAny clCle;
-    clCle.bAffecteFixe(wCle, nCle);
+    bAffecteCleEntier(clCle, wCle, nCle);
     pst->clCle = clCle;
   }
-  if (!pst->clCleOrigine.bAffecteFixe(wCle, nCle)) pst->clCleOrigine = pst->clCle;
+  if (!bAffecteCleEntier(pst->clCleOrigine, wCle, nCle)) pst->clCleOrigine = pst->clCle;
   return __pbyLieEntree(n, nHash);
 }
 

@@ -1346,6 +1346,66 @@ TEST_F(CObjetAssociatifTest, AffectationDirecteSurDesClesDonneesEnTexte) {
   }
 }
 
+// The keys the direct road writes (its integer kinds built in place, over an
+// empty entry, a given key of the other integer type and a key of its own
+// type) are values like those the index list's road writes: the same type
+// word, the same 40 bytes, the same size and integer read through the kind,
+// and copies alike, for each integer key type and keys at the edges of
+// their widths.
+TEST_F(CObjetAssociatifTest, ClesEntieresDeLaRouteDirecteCommeCellesDeLaListe) {
+  const u64 tabCles[] = {0, 1, 0x7FFFFFFFu, 0xFFFFFFFFu, 5000000000ull, 0x8000000000000000ull, ~0ull};
+  for (const u16 wCle : {u16{8}, u16{9}}) {
+    CTableau tDirect(8, wCle, 0);
+    CTableau tListe(8, wCle, 0);
+    ASSERT_NE(tDirect.p, nullptr);
+    ASSERT_NE(tListe.p, nullptr);
+    for (const u64 nBrut : tabCles) {
+      const u64 nCle = wCle == 8 ? static_cast<u32>(nBrut) : nBrut;
+      // First through a slot of the other integer type (the entry's given
+      // key then of that type), then twice through the key's own type.
+      for (const u16 wSlot : {static_cast<u16>(wCle == 8 ? 9 : 8), wCle, wCle}) {
+        SCOPED_TRACE(testing::Message() << "key type " << wCle << " key " << nCle << " slot " << wSlot);
+        CSLevel aclCle[1];
+        aclCle[0].SetTypeSimple(wSlot, false);
+        aclCle[0].Ecrit<u64>(wSlot == 8 ? static_cast<u32>(nCle) : nCle);
+        if (wSlot == 9 && wCle == 8 && static_cast<i64>(static_cast<i32>(nCle)) != static_cast<i64>(nCle)) {
+          aclCle[0].Ecrit<i64>(static_cast<i32>(nCle));  // the 64-bit form of the same 32-bit key
+        }
+        CSLevel clValeur;
+        clValeur.SetTypeSimple(8, false);
+        clValeur.Ecrit<u64>(static_cast<u32>(nCle * 3 + wSlot));
+        CXError clErreurDirect{&gstMyModuleInfo0};
+        CXError clErreurListe{&gstMyModuleInfo0};
+        CIndiceSubElem clIndices(aclCle, 1);
+        ASSERT_EQ(tDirect.p->eAffecteEntierDirect(&aclCle[0], &clValeur, nullptr, &clErreurDirect), 0);
+        ASSERT_EQ(tListe.p->eAffecteElement(&clValeur, clIndices, nullptr, &clErreurListe), 0);
+        ASSERT_EQ(tDirect.p->nGetNbElement(), tListe.p->nGetNbElement());
+        for (int n = 0; n < tDirect.p->nGetNbElement(); ++n) {
+          EXPECT_EQ(std::memcmp(tDirect.p->pbyGetValeur(n), tListe.p->pbyGetValeur(n), 4), 0) << "entry " << n;
+          for (const bool bOrigine : {false, true}) {
+            const CAny* pa = bOrigine ? tDirect.p->pclGetCleOrigine(n) : tDirect.p->pclGetCle(n);
+            const CAny* pb = bOrigine ? tListe.p->pclGetCleOrigine(n) : tListe.p->pclGetCle(n);
+            SCOPED_TRACE(testing::Message() << "entry " << n << " given " << bOrigine);
+            ASSERT_EQ(pa->nGetType(), pb->nGetType());
+            EXPECT_EQ(std::memcmp(pa->pGetValeur(), pb->pGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0);
+            unsigned long nTailleA = 0, nTailleB = 0;
+            EXPECT_EQ(pa->pclGetKind()->nGetSize(&nTailleA), pb->pclGetKind()->nGetSize(&nTailleB));
+            EXPECT_EQ(nTailleA, nTailleB);
+            long long nA = 0, nB = 0;
+            EXPECT_EQ(pa->nGetINT_64(&nA), pb->nGetINT_64(&nB));
+            EXPECT_EQ(nA, nB);
+            const CAny clCopieA(*pa);
+            const CAny clCopieB(*pb);
+            EXPECT_EQ(clCopieA.nGetType(), clCopieB.nGetType());
+            EXPECT_EQ(std::memcmp(clCopieA.pGetValeur(), clCopieB.pGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0);
+            EXPECT_TRUE(CObjetAssociatif::__s_bCleEgale(clCopieA, *pb));
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CObjetAssociatifTest, InsertionAvecValeurDUneCleExistanteEst3208) {
   CTableau t;
   CSLevel clCle, clValeur;
