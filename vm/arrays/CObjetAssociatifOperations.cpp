@@ -33,6 +33,17 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
+// nTailleIdentite read from a table: the direct assignment's copy of its
+// value took the switch's call for every element.
+struct STTaillesIdentite {
+  u8 an[256] = {};
+  constexpr STTaillesIdentite() {
+    for (int n = 0; n < 256; ++n) an[n] = static_cast<u8>(nTailleIdentite(static_cast<u16>(n)));
+  }
+};
+constexpr STTaillesIdentite kTaillesIdentite{};
+inline int nTailleIdentiteTable(u16 w) { return w < 256 ? kTaillesIdentite.an[w] : nTailleIdentite(w); }
+
 // A slot's list of values (type 83).
 STTabAny stListe(const CSLevel* pcl) {
   STTabAny st;
@@ -145,7 +156,7 @@ int CObjetAssociatif::eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel*
     bool bDecline = false;
     unsigned char* pby = __pbyValeurAffectationEntier(wCle, nCle, &bDecline, pclErreur);
     if (pby != nullptr) {
-      CopieIdentite(pby, aby, nTailleIdentite(w));
+      CopieIdentite(pby, aby, nTailleIdentiteTable(w));
       return 0;
     }
     if (!bDecline) return 1;
@@ -172,7 +183,7 @@ int CObjetAssociatif::eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel*
     pby = vpbyGetValeurAffectation(clCle, clCleOrigine, pclVM, pclErreur);
   }
   if (pby == nullptr) return 1;
-  CopieIdentite(pby, aby, nTailleIdentite(w));
+  CopieIdentite(pby, aby, nTailleIdentiteTable(w));
   return 0;
 }
 
