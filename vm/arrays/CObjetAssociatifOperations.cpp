@@ -24,6 +24,7 @@
 #include "vm/objects/COperationReflexion.h"
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/types/CompteMT.h"
 #include "vm/variables/CVariable.h"
 #include "vm/types/NomType.h"
 
@@ -151,8 +152,10 @@ int CObjetAssociatif::eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel*
     // A key of the key type itself, one entry a key: looked up and added
     // from its integer, without a dynamic value made for it.
     const u64 nCle = wCle == 8 ? static_cast<u64>(static_cast<u32>(pclCle->Lit<i32>())) : static_cast<u64>(pclCle->Lit<i64>());
+    // Without another language thread the access check of this array (not
+    // null) enters no section and answers 0: its call is left out.
     XISectionCritiqueRelease clSection;
-    if (s_eValideAcces(this, kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) return 1;
+    if (bMTEnCours() && s_eValideAcces(this, kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) return 1;
     bool bDecline = false;
     unsigned char* pby = __pbyValeurAffectationEntier(wCle, nCle, &bDecline, pclErreur);
     if (pby != nullptr) {

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/FakeEnumerations.h"
@@ -32,6 +35,7 @@
 #include "vm/types/CAttributCommun.h"
 #include "vm/types/CDefinitionTypeNatif.h"
 #include "vm/types/CMemoireKL.h"
+#include "vm/types/CompteMT.h"
 #include "vm/variables/CVariable.h"
 
 namespace vj {
@@ -1404,6 +1408,35 @@ TEST_F(CObjetAssociatifTest, ClesEntieresDeLaRouteDirecteCommeCellesDeLaListe) {
       }
     }
   }
+}
+
+// While language threads run, the direct road of a synchronised array
+// enters its section: an assignment from another thread waits for the
+// section's holder, and is done once it leaves.
+TEST_F(CObjetAssociatifTest, AffectationDirecteEntreDansLaSectionQuandDesThreadsTournent) {
+  CTableau t(8, 8, CObjetAssociatif::kOPT_SYNCHRONISE);
+  ASSERT_NE(t.p, nullptr);
+  const signed char bAncien = gbMTEnCours;
+  gbMTEnCours = 1;
+  CReleasableWaitableRefMutex* pclSection = t.p->pclGetSection();
+  pclSection->lock();
+  std::atomic<int> eFait{-1};
+  std::thread clAutre([&] {
+    CSLevel clCle, clValeur;
+    clCle.SetTypeSimple(8, false);
+    clCle.Ecrit<u64>(7);
+    clValeur.SetTypeSimple(8, false);
+    clValeur.Ecrit<u64>(70);
+    CXError clErreur{&gstMyModuleInfo0};
+    eFait = t.p->eAffecteEntierDirect(&clCle, &clValeur, nullptr, &clErreur);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(eFait.load(), -1);  // still waiting for the section
+  pclSection->unlock();
+  clAutre.join();
+  gbMTEnCours = bAncien;
+  EXPECT_EQ(eFait.load(), 0);
+  EXPECT_EQ(t.Ordre(1), std::vector<i32>{70});
 }
 
 TEST_F(CObjetAssociatifTest, InsertionAvecValeurDUneCleExistanteEst3208) {
