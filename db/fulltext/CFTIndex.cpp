@@ -650,6 +650,7 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
   // record holds.
   const double dN = std::max(static_cast<double>(N), df);
   const double dFacteur = dN == df ? 1e-6 : std::pow(std::log(dN / df), 2);
+  pclListe->Reserve(pclListe->nGetCount() + tabTrouves.size());
   for (const auto& [r, dPoids] : tabTrouves) pclListe->AddRecord(r, dPoids * dFacteur);
 }
 

@@ -43,6 +43,7 @@ void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab
     return tabListes[a]->nGetCount() < tabListes[b]->nGetCount();
   });
   std::vector<double> tabPoids(tab.size());
+  pclResultat->Reserve(tabListes[tabOrdre[0]]->nGetCount());
   for (const auto& [n, d] : tabListes[tabOrdre[0]]->tab()) {
     tabPoids[tabOrdre[0]] = d;
     bool bPartout = true;

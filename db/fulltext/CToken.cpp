@@ -284,28 +284,38 @@ void CRecordList::Union(const CRecordList& cl) {
 }
 
 void CRecordList::Intersection(const CRecordList& cl) {
-  for (auto it = m_tab.begin(); it != m_tab.end();) {
-    auto itAutre = cl.m_tab.find(it->first);
-    if (itAutre == cl.m_tab.end()) {
-      it = m_tab.erase(it);
-      continue;
-    }
-    it->second = (it->second + itAutre->second) * 2;
-    ++it;
+  if (&cl == this) {
+    for (auto& [n, dPoids] : m_tab) dPoids = (dPoids + dPoids) * 2;
+    return;
   }
+  m_tab.EraseIf([&](CRecordTable::value_type& st) {
+    const auto itAutre = cl.m_tab.find(st.first);
+    if (itAutre == cl.m_tab.end()) return true;
+    st.second = (st.second + itAutre->second) * 2;
+    return false;
+  });
 }
 
 void CRecordList::Remove(const CRecordList& cl) {
-  for (const auto& [n, dPoids] : cl.m_tab) m_tab.erase(n);
+  if (&cl == this) {
+    m_tab.clear();
+    return;
+  }
+  m_tab.EraseIf([&](const CRecordTable::value_type& st) { return cl.m_tab.count(st.first) != 0; });
 }
 
 void CRecordList::Decrease(const CRecordList& cl) {
-  for (const auto& [n, dPoids] : cl.m_tab) {
-    auto it = m_tab.find(n);
-    if (it == m_tab.end()) continue;
-    it->second -= dPoids;
-    if (it->second < 0) m_tab.erase(it);
+  if (&cl == this) {
+    for (auto& [n, dPoids] : m_tab) dPoids -= dPoids;
+    m_tab.EraseIf([](const CRecordTable::value_type& st) { return st.second < 0; });
+    return;
   }
+  m_tab.EraseIf([&](CRecordTable::value_type& st) {
+    const auto itAutre = cl.m_tab.find(st.first);
+    if (itAutre == cl.m_tab.end()) return false;
+    st.second -= itAutre->second;
+    return st.second < 0;
+  });
 }
 
 void CRecordList::Set(const CRecordPositionList& cl, u32 n) {

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/fulltext/CRecordTable.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -228,11 +229,13 @@ class CRecordList {
   bool bHas(i64 n) const { return m_tab.count(n) != 0; }
   double dGetWeight(i64 n) const;
   void Clear() { m_tab.clear(); }
+  // Room for n records (a search knows how many a word's entries give).
+  void Reserve(std::size_t n) { m_tab.reserve(n); }
   std::size_t nGetCount() const { return m_tab.size(); }
-  const std::unordered_map<i64, double>& tab() const { return m_tab; }
+  const CRecordTable& tab() const { return m_tab; }
 
  private:
-  std::unordered_map<i64, double> m_tab;
+  CRecordTable m_tab;
 };
 
 // The weight of a record and the token positions met in it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -125,6 +126,103 @@ TEST(TexteIntegralJeton, RecordListCombinations) {
   clA.AddRecord(1, 0.25);
   EXPECT_DOUBLE_EQ(clA.dGetWeight(1), 0.5);
   EXPECT_DOUBLE_EQ(Liste({{1, -2}}).dGetMax(), 0);
+}
+
+// The flat lists beside a plain ordered map doing the same operations,
+// over random lists (records spread or packed, short and long, so that the
+// index grows, closes up after erasures and is reused after Clear).
+TEST(TexteIntegralJeton, RecordListsAgreeWithAPlainMap) {
+  using Modele = std::map<i64, double>;
+  std::mt19937_64 alea(164);
+  const auto Tire = [&](std::size_t nMax, i64 nEtendue, CRecordList* pcl, Modele* pm) {
+    pcl->Clear();
+    pm->clear();
+    const std::size_t n = alea() % (nMax + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      const i64 r = static_cast<i64>(alea() % static_cast<u64>(nEtendue)) - 3;
+      const double d = static_cast<double>(alea() % 64) / 8 - 2;
+      pcl->AddRecord(r, d);
+      auto [it, bNouveau] = pm->emplace(r, d);
+      if (!bNouveau && d > it->second) it->second = d;
+    }
+  };
+  const auto Compare = [](const CRecordList& cl, const Modele& m, int nCas) {
+    ASSERT_EQ(cl.nGetCount(), m.size()) << nCas;
+    Modele mLu;
+    for (const auto& [r, d] : cl.tab()) EXPECT_TRUE(mLu.emplace(r, d).second) << nCas << " " << r;
+    EXPECT_EQ(mLu, m) << nCas;
+    for (const auto& [r, d] : m) {
+      EXPECT_TRUE(cl.bHas(r)) << nCas << " " << r;
+      EXPECT_EQ(cl.dGetWeight(r), d) << nCas << " " << r;
+    }
+    EXPECT_FALSE(cl.bHas(-1000)) << nCas;
+  };
+  CRecordList clA, clB;
+  Modele mA, mB;
+  for (int nCas = 0; nCas < 600; ++nCas) {
+    const std::size_t nMax = nCas % 3 == 0 ? 2000 : 40;
+    const i64 nEtendue = nCas % 2 == 0 ? 60 : 1 << 30;
+    Tire(nMax, nEtendue, &clA, &mA);
+    Tire(nMax / (1 + nCas % 4), nEtendue, &clB, &mB);
+    switch (nCas % 5) {
+      case 0:
+        clA.Union(clB);
+        for (const auto& [r, d] : mB) {
+          auto [it, bNouveau] = mA.emplace(r, d);
+          if (!bNouveau) it->second = (it->second + d) * 2;
+        }
+        break;
+      case 1:
+        clA.Intersection(clB);
+        for (auto it = mA.begin(); it != mA.end();) {
+          const auto itB = mB.find(it->first);
+          if (itB == mB.end()) {
+            it = mA.erase(it);
+          } else {
+            it->second = (it->second + itB->second) * 2;
+            ++it;
+          }
+        }
+        break;
+      case 2:
+        clA.Remove(clB);
+        for (const auto& [r, d] : mB) mA.erase(r);
+        break;
+      case 3:
+        clA.Decrease(clB);
+        for (const auto& [r, d] : mB) {
+          const auto it = mA.find(r);
+          if (it == mA.end()) continue;
+          it->second -= d;
+          if (it->second < 0) mA.erase(it);
+        }
+        break;
+      default:
+        clA.Increase(clB);
+        for (const auto& [r, d] : mB)
+          if (mA.count(r) != 0) mA[r] += d;
+        break;
+    }
+    Compare(clA, mA, nCas);
+    // Records added after the operation land in the index it left.
+    clA.AddRecord(nCas, 0.5);
+    auto [it, bNouveau] = mA.emplace(nCas, 0.5);
+    if (!bNouveau && 0.5 > it->second) it->second = 0.5;
+    Compare(clA, mA, nCas);
+    const CRecordList clCopie = clA;
+    Compare(clCopie, mA, nCas);
+  }
+  // A list joined to itself.
+  CRecordList clSoi;
+  for (i64 r = 0; r < 50; ++r) clSoi.AddRecord(r, static_cast<double>(r % 3) - 1);
+  clSoi.Intersection(clSoi);
+  EXPECT_EQ(clSoi.nGetCount(), 50u);
+  EXPECT_EQ(clSoi.dGetWeight(2), 4);
+  clSoi.Decrease(clSoi);
+  EXPECT_EQ(clSoi.nGetCount(), 50u);
+  EXPECT_EQ(clSoi.dGetWeight(2), 0);
+  clSoi.Remove(clSoi);
+  EXPECT_EQ(clSoi.nGetCount(), 0u);
 }
 
 TEST(TexteIntegralJeton, NearKeepsThePositionsTheOtherFollows) {
