@@ -81,7 +81,7 @@ class CRecordTable {
   // The record's pair and true when it came in with weight d; the pair held
   // already (weight unchanged) and false otherwise.
   std::pair<iterator, bool> emplace(i64 n, double d) {
-    if (__nCasesPour(m_tabPaires.size() + 1) > m_tabCases.size()) __Reindexe(__nCasesPour(m_tabPaires.size() + 1));
+    if (2 * (m_tabPaires.size() + 1) > m_tabCases.size()) __Reindexe(__nCasesPour(m_tabPaires.size() + 1));
     const std::size_t nMasque = m_tabCases.size() - 1;
     for (std::size_t i = __nHache(n) & nMasque;; i = (i + 1) & nMasque) {
       const u32 nPlace = m_tabCases[i];
