@@ -298,7 +298,7 @@ void CDataAccess::InitCriticalSection() {
   if (m_pclVerrou.load(std::memory_order_acquire) != nullptr) return;
   m_nProfondeur = 0;
   m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
-  m_pclVerrou.store(new std::recursive_mutex(), std::memory_order_release);
+  m_pclVerrou.store(new std::mutex(), std::memory_order_release);
 }
 
 void CDataAccess::TermCriticalSection() {
@@ -306,7 +306,7 @@ void CDataAccess::TermCriticalSection() {
 }
 
 void CDataAccess::_IncreaseCritical() const {
-  std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  std::mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   if (pcl == nullptr) return;
   const std::thread::id id = std::this_thread::get_id();
   // The holder's nested entry: its own id is there only while it holds the
@@ -316,14 +316,12 @@ void CDataAccess::_IncreaseCritical() const {
     return;
   }
   pcl->lock();
-  // The thread keeps one level of the mutex whatever the depth.
-  if (m_nProfondeur > 0) pcl->unlock();
   m_idTenant.store(id, std::memory_order_relaxed);
   ++m_nProfondeur;
 }
 
 void CDataAccess::_DecreaseCritical() const {
-  std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  std::mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   if (pcl == nullptr) return;
   if (--m_nProfondeur == 0) {
     m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
@@ -332,24 +330,19 @@ void CDataAccess::_DecreaseCritical() const {
 }
 
 int CDataAccess::nLeaveCritical() const {
-  std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
-  // A thread that does not hold the section leaves nothing (nor reads the
-  // depth another thread changes).
-  if (pcl == nullptr || !pcl->try_lock()) return 0;
+  std::mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  // A thread that does not hold the section (its id is not the holder's)
+  // leaves nothing, nor reads the depth another thread changes.
+  if (pcl == nullptr || m_idTenant.load(std::memory_order_relaxed) != std::this_thread::get_id()) return 0;
   const int n = m_nProfondeur;
-  if (n <= 0) {
-    pcl->unlock();
-    return 0;
-  }
   m_nProfondeur = 0;
   m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
-  pcl->unlock();  // the level just taken
-  pcl->unlock();  // the level the thread held
+  pcl->unlock();
   return n;
 }
 
 void CDataAccess::EnterCriticalTurn(int nProfondeur) const {
-  std::recursive_mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  std::mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
   if (pcl == nullptr || nProfondeur <= 0) return;
   pcl->lock();
   m_nProfondeur = nProfondeur;

@@ -187,8 +187,9 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // thread). Without it every operation does nothing.
   void InitCriticalSection();
   void TermCriticalSection();
-  // Locks, keeping one level of the mutex whatever the depth (a thread that
-  // holds it already only adds a level); adds one.
+  // Locks the mutex, which the holder takes once whatever the depth (a
+  // thread that holds it already, known by the holder's id, only adds a
+  // level); adds one.
   void _IncreaseCritical() const;
   // Subtracts one; unlocks at 0.
   void _DecreaseCritical() const;
@@ -1435,7 +1436,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The critical section while it exists (null: none). Its own word, not a
   // bit of the state bytes: a fill thread tests it while the program's
   // thread changes the other bits.
-  std::atomic<std::recursive_mutex*> m_pclVerrou{nullptr};
+  std::atomic<std::mutex*> m_pclVerrou{nullptr};
   std::atomic<CNomAcces*> m_pclNom{nullptr};     // the name given to error copies (none yet: null)
   std::wstring m_sNom;
   std::wstring m_sNOM;
