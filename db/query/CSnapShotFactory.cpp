@@ -42,25 +42,76 @@ constexpr unsigned int kFABRIQUE_SANS_GESTIONNAIRE = 40;
 }  // namespace
 
 CItem* CSnapShotFactory::CIndexNoms::pclCherche(const wchar_t* pszNom) {
+  m_pszDernierNom = nullptr;
   if (pszNom == nullptr) return nullptr;
   const std::vector<CItem*>& tab = m_pclDesc->tabGetItems();
   // A short description is read through: its forms are the thread's kept
   // ones, cheaper than a table of its own.
-  if (tab.size() <= kINDEX_NOMS_SEUIL) return m_pclDesc->pclGetItem(pszNom);
+  if (!m_bFormesPropres && tab.size() <= kINDEX_NOMS_SEUIL) return m_pclDesc->pclGetItem(pszNom);
+  __PrendNouveaux();
+  const wchar_t* pszOriginal = m_pclDesc->pszGetItemOriginalName(pszNom);
+  std::wstring sForme = QBMISC_sNomCompare(pszOriginal);
+  if (m_tabItems.empty()) {
+    for (std::size_t i = 0; i < m_tabFormes.size(); ++i)
+      if (m_tabFormes[i] == sForme) return tab[i];
+  } else {
+    const auto it = m_tabItems.find(sForme);
+    if (it != m_tabItems.end()) return it->second;
+  }
+  // No alias took the name elsewhere: its form is the one of an item of
+  // that name, kept for the item the caller may add now.
+  if (pszOriginal == pszNom) {
+    m_sDerniereForme = std::move(sForme);
+    m_pszDernierNom = pszNom;
+  }
+  return nullptr;
+}
+
+void CSnapShotFactory::CIndexNoms::Prend(const CItem* pclItem) {
+  const std::vector<CItem*>& tab = m_pclDesc->tabGetItems();
+  // Only the item of the search just made, the one item added since; any
+  // other the next search takes in by its own form.
+  if (m_pszDernierNom != nullptr && pclItem != nullptr && m_nIndexes + 1 == tab.size() && tab.back() == pclItem &&
+      pclItem->pszGetName() == m_pszDernierNom)
+    __Ajoute(tab.back(), std::move(m_sDerniereForme));
+  m_pszDernierNom = nullptr;
+}
+
+void CSnapShotFactory::CIndexNoms::__PrendNouveaux() {
+  const std::vector<CItem*>& tab = m_pclDesc->tabGetItems();
   if (m_nIndexes > tab.size()) {
+    m_tabFormes.clear();
     m_tabItems.clear();
     m_nIndexes = 0;
   }
-  for (; m_nIndexes < tab.size(); ++m_nIndexes)
-    m_tabItems.emplace(QBMISC_sNomCompare(tab[m_nIndexes]->pszGetName()), tab[m_nIndexes]);
-  const auto it = m_tabItems.find(QBMISC_sNomCompare(m_pclDesc->pszGetItemOriginalName(pszNom)));
-  return it != m_tabItems.end() ? it->second : nullptr;
+  while (m_nIndexes < tab.size()) __Ajoute(tab[m_nIndexes], QBMISC_sNomCompare(tab[m_nIndexes]->pszGetName()));
+}
+
+void CSnapShotFactory::CIndexNoms::__Ajoute(CItem* pclItem, std::wstring&& sForme) {
+  // Own forms of a short description in a list; past the threshold every
+  // form goes into the table, the first item of a form keeping it.
+  if (m_bFormesPropres && m_tabItems.empty() && m_nIndexes < kINDEX_NOMS_SEUIL) {
+    // The list's whole length at once: its adds come one by one.
+    if (m_tabFormes.empty()) m_tabFormes.reserve(kINDEX_NOMS_SEUIL);
+    m_tabFormes.push_back(std::move(sForme));
+  } else {
+    if (!m_tabFormes.empty()) {
+      const std::vector<CItem*>& tab = m_pclDesc->tabGetItems();
+      m_tabItems.reserve(2 * kINDEX_NOMS_SEUIL);
+      for (std::size_t i = 0; i < m_tabFormes.size(); ++i) m_tabItems.emplace(std::move(m_tabFormes[i]), tab[i]);
+      m_tabFormes.clear();
+    }
+    m_tabItems.emplace(std::move(sForme), pclItem);
+  }
+  ++m_nIndexes;
 }
 
 void CSnapShotFactory::CIndexNoms::Reset(const CTableDesc* pclDesc) {
   m_pclDesc = pclDesc;
+  m_tabFormes.clear();
   m_tabItems.clear();
   m_nIndexes = 0;
+  m_pszDernierNom = nullptr;
 }
 
 CSnapShotFactory::~CSnapShotFactory() {
@@ -231,13 +282,14 @@ void CSnapShotFactory::_xAddItemToTableDescDest(const CItem* pclItemSource, bool
 
 bool CSnapShotFactory::_vxbAddItemDst(CItem* pclItem, CDataAccess* /*pclSource*/) {
   // Outside the items' adds (a subclass's own road) the description answers.
-  CItem* pclMeme = m_clNomsDst.pclGetDesc() == m_pclDesc ? m_clNomsDst.pclCherche(pclItem->pszGetName())
-                                                         : m_pclDesc->pclGetItem(pclItem->pszGetName());
+  const bool bIndex = m_clNomsDst.pclGetDesc() == m_pclDesc;
+  CItem* pclMeme = bIndex ? m_clNomsDst.pclCherche(pclItem->pszGetName()) : m_pclDesc->pclGetItem(pclItem->pszGetName());
   if (pclMeme != nullptr) {
     delete pclItem;
     return false;
   }
   m_pclDesc->pclAddItem(pclItem);
+  if (bIndex) m_clNomsDst.Prend(pclItem);
   return true;
 }
 

@@ -100,21 +100,41 @@ class CSnapShotFactory {
   // forms, not n times m comparisons. The items the description gained
   // since the last search are taken in at the next; the description only
   // grows while the index serves. Up to kINDEX_NOMS_SEUIL items the
-  // description answers itself.
+  // description answers itself, unless the index keeps its own forms: a
+  // description being built, which grows between its searches, would make
+  // its table of names again at each (a lock, a copy of the name and a
+  // second form an item); its own forms then sit in a short list, and the
+  // form a search made for the item about to be added is kept for it
+  // (Prend).
   class CIndexNoms {
    public:
     static constexpr std::size_t kINDEX_NOMS_SEUIL = 16;
-    explicit CIndexNoms(const CTableDesc* pclDesc) : m_pclDesc(pclDesc) {}
+    explicit CIndexNoms(const CTableDesc* pclDesc, bool bFormesPropres = false)
+        : m_pclDesc(pclDesc), m_bFormesPropres(bFormesPropres) {}
     // REQUIRES: a description set (constructor or Reset).
     CItem* pclCherche(const wchar_t* pszNom);
+    // REQUIRES: pclItem was just added to the description, after a search
+    // of its very name (pclCherche) that found nothing. Takes it in with
+    // the form that search made, without a second one.
+    void Prend(const CItem* pclItem);
     // Serves that description (null: none), nothing taken in yet.
     void Reset(const CTableDesc* pclDesc);
     const CTableDesc* pclGetDesc() const { return m_pclDesc; }
 
    private:
+    // The items added since the last search, each with its form.
+    void __PrendNouveaux();
+    void __Ajoute(CItem* pclItem, std::wstring&& sForme);
+
     const CTableDesc* m_pclDesc;
+    bool m_bFormesPropres;
+    std::vector<std::wstring> m_tabFormes;  // own forms of a short description, in item order
     std::unordered_map<std::wstring, CItem*> m_tabItems;  // the first item of each form
     std::size_t m_nIndexes = 0;                            // the items taken in
+    // The last search's form, when it is the form of the name as given (no
+    // alias took it elsewhere), and that name.
+    std::wstring m_sDerniereForme;
+    const wchar_t* m_pszDernierNom = nullptr;
   };
 
   std::wstring m_sNom;
@@ -126,7 +146,7 @@ class CSnapShotFactory {
   CTableManager* m_pclTableManager = nullptr;
   CTable* m_pclTable = nullptr;        // one table reference
   CSnapShot* m_pclSnapShot = nullptr;  // one table-manager reference
-  CIndexNoms m_clNomsDst{nullptr};  // m_pclDesc's items while _vxAddItemsDst adds them
+  CIndexNoms m_clNomsDst{nullptr, true};  // m_pclDesc's items while _vxAddItemsDst adds them
 };
 
 // The factory of a view joining two sources: every visible item of the

@@ -77,7 +77,44 @@ std::vector<std::wstring> tabNomsFabrique(const CTableDesc* pcl) {
   return tab;
 }
 
+// The factory's index of names opened to the test.
+class CFabriqueIndex final : public CSnapShotFactory {
+ public:
+  using CIndex = CIndexNoms;
+};
+
 }  // namespace
+
+// The index that keeps its own forms (a description being built) answers
+// every name as the description itself does, while the description grows
+// between the searches, with and without the item of the last search
+// taken in by its form, across the short list's length and past it into
+// the table: names of one compared form by case and accents, names met
+// again, names of no item.
+TEST(SnapShotFactory, AnIndexOfItsOwnFormsAnswersAsTheGrowingDescription) {
+  const std::vector<std::wstring> tabNoms = {L"Dup", L"DUP", L"\u00c9t\u00e9", L"ETE", L"ete", L"c1", L"C1", L"x"};
+  for (const bool bPrend : {false, true}) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->AddRef();
+    CFabriqueIndex::CIndex clIndex(pclDesc, true);
+    for (int i = 0; i < 40; ++i) {
+      // Every name searched before each add, then the add of a name of the
+      // list (a form already held, or a new one) or of a new name.
+      for (const std::wstring& s : tabNoms)
+        ASSERT_EQ(clIndex.pclCherche(s.c_str()), pclDesc->pclGetItem(s.c_str())) << bPrend << " " << i;
+      const std::wstring sNouveau = i < static_cast<int>(tabNoms.size()) ? tabNoms[static_cast<std::size_t>(i)]
+                                                                          : L"n" + std::to_wstring(i);
+      auto* pclItem = new CItem(sNouveau.c_str(), 4, 4);
+      const bool bAbsent = clIndex.pclCherche(pclItem->pszGetName()) == nullptr;
+      ASSERT_EQ(bAbsent, pclDesc->pclGetItem(sNouveau.c_str()) == nullptr) << bPrend << " " << i;
+      pclDesc->pclAddItem(pclItem);
+      if (bPrend && bAbsent) clIndex.Prend(pclItem);
+      ASSERT_EQ(clIndex.pclCherche(sNouveau.c_str()), pclDesc->pclGetItem(sNouveau.c_str())) << bPrend << " " << i;
+    }
+    clIndex.Reset(nullptr);
+    pclDesc->dwRelease();
+  }
+}
 
 TEST(SnapShotFactory, ACompositeKeyComesAfterItsComponentsTheListDoesNotName) {
   CSourceFabrique st;
