@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
@@ -807,7 +808,10 @@ class CTableManager : public ITableManager {
   STParametresRetenus m_stParametresRetenus;
   u32 m_nSerieParametres = 0;  // adds and removals of m_hashDataAccessParameters
   CHashTableBounce m_hashTableRef{7};              // CTable* to count
-  mutable std::recursive_mutex m_mutexCritical;
+  // The section: a plain mutex taken once by its holder, whose id tells
+  // its nested entries (they count their depth without the mutex).
+  mutable std::mutex m_mutexCritical;
+  mutable std::atomic<std::thread::id> m_idTenantCritical{};
   mutable std::recursive_mutex m_mutexTableRef;
   mutable int m_nCriticalDepth = 0;
   CQBClient* m_pclServeur = nullptr;
