@@ -1,12 +1,22 @@
 #include "db/items/CItemDataQuery.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "db/access/CDataAccess.h"
 #include "db/items/CItemData.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
 
 namespace vj {
+
+namespace {
+
+constexpr u32 kHASH_CARTE = 128;
+
+}  // namespace
 
 CItemDataQuery::~CItemDataQuery() {
   if (m_pclItemData != nullptr) m_pclItemData->dwRelease();
@@ -77,11 +87,28 @@ CItemDataQuery* CItemDataQuery::vxpclCopyContext(CContext* pclContexte, CHashTab
 }
 
 u32 CItemDataQuery::nHash(const CItemDataQuery& cl) {
+  // The first 128 characters' mappings kept by the thread under the locale
+  // that made them (a mapping through the locale is a virtual call of some
+  // 180 instructions, and a statement hashes every column's name): 0, not
+  // mapped yet (a character mapped to nothing is asked again each time).
+  thread_local const void* tlspLocale = nullptr;
+  thread_local wchar_t tlsCarte[kHASH_CARTE] = {};
+  const void* pLocale = &STR_InfoLocale();
+  if (tlspLocale != pLocale) {
+    std::fill(std::begin(tlsCarte), std::end(tlsCarte), L'\0');
+    tlspLocale = pLocale;
+  }
   u32 n = 0;
   const wchar_t* psz = cl.pszGetItemName();
   for (; psz != nullptr && *psz != 0; ++psz) {
-    wchar_t c = *psz;
-    STR_nMapCharIgnoreCaseAccent(&c, *psz);
+    const wchar_t cSource = *psz;
+    const bool bCarte = static_cast<u32>(cSource) < kHASH_CARTE;
+    wchar_t c = bCarte ? tlsCarte[static_cast<u32>(cSource)] : L'\0';
+    if (c == L'\0') {
+      c = cSource;
+      STR_nMapCharIgnoreCaseAccent(&c, cSource);
+      if (bCarte) tlsCarte[static_cast<u32>(cSource)] = c;
+    }
     n += static_cast<u32>(c);
   }
   return n;

@@ -5,8 +5,32 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CItemDataQuery.h"
+#include "util/strings/StringMap.h"
 
 namespace vj {
+
+// The hash is the sum of the name's characters each mapped without case
+// and accents: the thread's kept mappings of the first 128 characters give
+// the locale's own, asked again and again (the second round reads them
+// kept), beside characters past them.
+TEST(ItemDataQuery, TheHashSumsTheCharactersMappedByTheLocale) {
+  const wchar_t* tabNoms[] = {L"Nom", L"NOM", L"n\u00f4m", L"Client_Nom", L"a-b c.d", L"\u00c9t\u00e9",
+                              L"\u0153uvre", L"x\u4e2d\u6587", L"\u007f~0Zz", L""};
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    for (const wchar_t* psz : tabNoms) {
+      u32 nAttendu = 0;
+      for (const wchar_t* p = psz; *p != 0; ++p) {
+        wchar_t c = *p;
+        STR_nMapCharIgnoreCaseAccent(&c, *p);
+        nAttendu += static_cast<u32>(c);
+      }
+      const CItemDataQuery cl(L"T", psz, CItemDataQuery::MODE_ITEM);
+      EXPECT_EQ(CItemDataQuery::nHash(cl), nAttendu) << nTour;
+    }
+  }
+  EXPECT_EQ(CItemDataQuery::nHash(CItemDataQuery(L"T", L"nom", CItemDataQuery::MODE_ITEM)),
+            CItemDataQuery::nHash(CItemDataQuery(L"T", L"N\u00d4M", CItemDataQuery::MODE_ITEM)));
+}
 
 TEST(ItemDataQuery, KeysMatchByTheirMode) {
   auto* pclItem = new CItem(L"Nom", CItem::TYPE_UNICODE, 20);
