@@ -218,10 +218,14 @@ wchar_t* pszCTableIdCS(const wchar_t* pszPremier, const wchar_t* pszSecond, cons
 
 }  // namespace
 
-wchar_t* CTable::xpzCreateIdentificationBase(const CTableDesc* pclDesc, const wchar_t* pszChemin) {
+std::wstring CTable::sCreateIdentificationBase(const CTableDesc* pclDesc, const wchar_t* pszChemin) {
   std::wstring s = pszChemin != nullptr ? pszChemin : L"";
   if (!bCTableAExtension(s.c_str())) s += pclDesc->pszGetExtension();
-  return pszCTableCopie(s);
+  return s;
+}
+
+wchar_t* CTable::xpzCreateIdentificationBase(const CTableDesc* pclDesc, const wchar_t* pszChemin) {
+  return pszCTableCopie(sCreateIdentificationBase(pclDesc, pszChemin));
 }
 
 wchar_t* CTable::xpszGetTableIdCSGUID(const wchar_t* pszPremier, const wchar_t* pszSecond,

@@ -153,6 +153,8 @@ class CTable : public CTableE {
   // The path when it has an extension, else the path with the
   // description's extension.
   static wchar_t* xpzCreateIdentificationBase(const CTableDesc* pclDesc, const wchar_t* pszChemin);
+  // The same as a string (no new[] text to copy again and free).
+  static std::wstring sCreateIdentificationBase(const CTableDesc* pclDesc, const wchar_t* pszChemin);
   // The key of a table of a server: first, 0x01, second, 0x01, then the
   // third (".\" put in front unless it begins with "."), every "/" then
   // a "\". The callers give the server's GUID (or its address), the

@@ -54,14 +54,18 @@ IXStream* CTableQB::__xpiElement(CDataAccessParameters* pclParametres, const wch
   return CQBFile::xpiGetVJLElement(pclParametres, pszChemin, nGenre, piVM, pnBibliotheque, bTestOnly);
 }
 
-wchar_t* CTableQB::xpszCreateIdentification(CDataAccessParameters* pclParametres, const CTableDesc* pclDesc,
-                                            const wchar_t* pszChemin, IVM* piVM) {
-  wchar_t* pszBase = xpzCreateIdentificationBase(pclDesc, pszChemin);
-  std::wstring s = pszBase;
-  delete[] pszBase;
+std::wstring CTableQB::sCreateIdentification(CDataAccessParameters* pclParametres, const CTableDesc* pclDesc,
+                                             const wchar_t* pszChemin, IVM* piVM) {
+  std::wstring s = sCreateIdentificationBase(pclDesc, pszChemin);
   u64 nBibliotheque = 0;
   __xpiElement(pclParametres, s.c_str(), CVJFile::kTYPE_DONNEES, piVM, &nBibliotheque, true);
   if (nBibliotheque != 0) s += sCTableQBSuffixeBibliotheque(nBibliotheque);
+  return s;
+}
+
+wchar_t* CTableQB::xpszCreateIdentification(CDataAccessParameters* pclParametres, const CTableDesc* pclDesc,
+                                            const wchar_t* pszChemin, IVM* piVM) {
+  const std::wstring s = sCreateIdentification(pclParametres, pclDesc, pszChemin, piVM);
   auto* psz = new wchar_t[s.size() + 1];
   std::wmemcpy(psz, s.c_str(), s.size() + 1);
   return psz;

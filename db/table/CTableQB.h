@@ -101,6 +101,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // the data file is an element of a library.
   static wchar_t* xpszCreateIdentification(CDataAccessParameters* pclParametres, const CTableDesc* pclDesc,
                                            const wchar_t* pszChemin, IVM* piVM);
+  // The same as a string (no new[] text to copy again and free).
+  static std::wstring sCreateIdentification(CDataAccessParameters* pclParametres, const CTableDesc* pclDesc,
+                                            const wchar_t* pszChemin, IVM* piVM);
   // The data file exists as a library element (asked only with a machine)
   // or on disk.
   static bool bExist(CDataAccessParameters* pclParametres, const wchar_t* pszChemin, IVM* piVM);

@@ -197,11 +197,9 @@ CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_
       if (eType != kTMMS_NATIF) sChemin = TMMS_sSansExtension(sChemin);
       CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, 1, 1);
       IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
-      wchar_t* pszId = eType == kTMMS_LOCAL || eType == kTMMS_XBASE
-                           ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
-                           : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
-      const std::wstring sId = pszId;
-      delete[] pszId;
+      const std::wstring sId = eType == kTMMS_LOCAL || eType == kTMMS_XBASE
+                                   ? CTableQB::sCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
+                                   : CTable::sCreateIdentificationBase(pclDesc, sChemin.c_str());
       CTable* pclTable = nullptr;
       if (gpclQBManager->xbFindTable(&pclTable, sId.c_str(), 0)) {
         CTableDesc* pclOuverte = nullptr;

@@ -427,11 +427,9 @@ CTable* CTableManager::__xpclGetTable(const wchar_t* pszNom, signed char bCheck,
     // As a native table names itself: its name, then its connection's.
     sId = sChemin + pclConnexionNative->pszGetIdentification();
   } else {
-    wchar_t* pszId = eDataType == kTMO_LOCAL || eDataType == 6
-                         ? CTableQB::xpszCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
-                         : CTable::xpzCreateIdentificationBase(pclDesc, sChemin.c_str());
-    sId = pszId;
-    delete[] pszId;
+    sId = eDataType == kTMO_LOCAL || eDataType == 6
+              ? CTableQB::sCreateIdentification(pclParametres, pclDesc, sChemin.c_str(), piVM)
+              : CTable::sCreateIdentificationBase(pclDesc, sChemin.c_str());
   }
 
   CQBManager* pclManager = gpclQBManager;

@@ -135,6 +135,7 @@ TEST_F(TableLocale, FilesInsideALibrary) {
   wchar_t* psz = CTableQB::xpszCreateIdentification(&clParametres, pclDesc, L"/d/client", &clVM);
   EXPECT_EQ(std::wstring(psz), sAttendu);
   delete[] psz;
+  EXPECT_EQ(CTableQB::sCreateIdentification(&clParametres, pclDesc, L"/d/client", &clVM), sAttendu);
   EXPECT_TRUE(CTableQB::bExist(&clParametres, L"/d/client.fic", &clVM));
   {
     CTableQB cl(L"/d/client", 1031, 1);

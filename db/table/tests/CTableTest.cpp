@@ -259,6 +259,8 @@ TEST(TableBase, IdentificationTexts) {
   psz = CTable::xpzCreateIdentificationBase(&clDesc, L"/d/client.fic");
   EXPECT_STREQ(psz, L"/d/client.fic");
   delete[] psz;
+  EXPECT_EQ(CTable::sCreateIdentificationBase(&clDesc, L"/d.x/client"), L"/d.x/client.dat");
+  EXPECT_EQ(CTable::sCreateIdentificationBase(&clDesc, L"/d/client.fic"), L"/d/client.fic");
 }
 
 TEST(TableBase, TheFoundStateOfABrowse) {
