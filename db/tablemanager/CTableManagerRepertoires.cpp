@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,12 +72,14 @@ namespace {
 
 // The directory after substitution and marker replacement, whole.
 std::wstring TmrSubstitue(const CTableManager& cl, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal) {
-  std::wstring s = pszRepertoire != nullptr ? pszRepertoire : L"";
-  if (s.find(CTableDesc::kMARQUE_REPERTOIRE) != std::wstring::npos) {
+  // Read in place: a copy is made only of the text that goes out.
+  const std::wstring_view sRepertoire = pszRepertoire != nullptr ? std::wstring_view(pszRepertoire) : std::wstring_view();
+  if (sRepertoire.find(CTableDesc::kMARQUE_REPERTOIRE) != std::wstring_view::npos) {
     const bool bPrincipal = !TmrVide(pszPrincipal);
-    return CTableDesc::sWithDirectory(s, TmrBase(bPrincipal ? cl.pszGetSubstDir(pszPrincipal) : cl.pszGetSubstDir(L".")));
+    return CTableDesc::sWithDirectory(std::wstring(sRepertoire),
+                                      TmrBase(bPrincipal ? cl.pszGetSubstDir(pszPrincipal) : cl.pszGetSubstDir(L".")));
   }
-  if (!s.empty()) return cl.pszGetSubstDir(s.c_str());
+  if (!sRepertoire.empty()) return cl.pszGetSubstDir(pszRepertoire);
   return cl.pszGetSubstDir(L".");
 }
 
@@ -126,11 +129,16 @@ void CTableManager::xMakeFullTablePath(std::wstring* psSortie, const wchar_t* ps
   const CSection cs(this);
   std::wstring s = TmrSubstitue(*this, pszGetChangedDirectory(pszNom, pszRepertoire), pszPrincipal);
   if (s.empty()) s = L".";
+  const std::wstring sFichier = QBMISC_sDataFileName(pszGetChangeName(pszNom, pszPhysique));
+  const std::wstring sExtension = TmrVide(pszExtension) ? std::wstring() : QBMISC_sDataFileName(pszExtension);
+  // The whole path's room at once: the directory, a separator, the name,
+  // a dot and the extension.
+  s.reserve(s.size() + 2 + sFichier.size() + sExtension.size());
   if (!TmrSeparateur(s.back())) s += L'/';
-  s += QBMISC_sDataFileName(pszGetChangeName(pszNom, pszPhysique));
+  s += sFichier;
   if (!TmrVide(pszExtension)) {
     if (*pszExtension != L'.') s += L'.';
-    s += QBMISC_sDataFileName(pszExtension);
+    s += sExtension;
   }
   for (wchar_t& c : s)
     if (c == L'\\') c = L'/';
