@@ -3456,7 +3456,12 @@ template <bool kDepuisBoucle>
       pclFrame = CCodeExec::s_pclNouvelle(pclCode, bMT);
     }
   }
-  if (pclFrame != nullptr) pclFrame->SetParent(pclCourante, bMT);
+  // (The frame runs below, nested in the running frame's run: with one
+  // thread running, its parent is lent.)
+  if (pclFrame != nullptr) {
+    if (bMT) pclFrame->SetParent(pclCourante, true);
+    else pclFrame->SetParentPrete(pclCourante);
+  }
   const bool bExpression = (nOption & kAPPEL_EXPRESSION) != 0;
   // A frame to run: the run inline here (the common road of every internal
   // call; the treatment's name read only for the error of a missing

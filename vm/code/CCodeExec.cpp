@@ -104,12 +104,24 @@ CCodeExec::CCodeExec(CCodeTraitement* pclTraitement)
     delete pcl;
   }
   __PurgeDerniereIndirection();
+  // (A lent parent was never captured: it is only forgotten.)
+  m_pclParentPrete = nullptr;
   if (m_pclParent != nullptr) {
     CCodeExec* pclParent = m_pclParent;
     m_pclParent = nullptr;
     pclParent->LibereVariableLocale(m_pclVM);
     pclParent->Release();
   }
+}
+
+void CCodeExec::__CaptureParentPrete() {
+  // (The parent still runs: a frame whose parent is lent has no holder but
+  // its run, and this is its first other one. Whether several threads run
+  // is read now: a thread may have started since the frame was taken.)
+  CCodeExec* pclParent = m_pclParentPrete;
+  m_pclParentPrete = nullptr;
+  m_pclParent = pclParent;
+  pclParent->Capture();
 }
 
 [[gnu::always_inline]] void CCodeExec::__VideVariables() {
@@ -205,6 +217,8 @@ bool CCodeExec::__bRendDirect() { return __bRendDirectEnLigne(); }
 bool CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
   // (The parent's give-back and the instance's may run code: what it may
   // have added is checked before the frame is kept.)
+  // (A lent parent: nothing to give back; the frame's reset below, or its
+  // deletion, forgets it.)
   if (CCodeExec* pclParent = m_pclParent) {
     // The parent's variable count, then its reference (one thread: both
     // change plainly while no code ran).
@@ -510,7 +524,8 @@ CGeneriqueObjet* CCodeExec::__pclGetVariable(const CNomStandard& clNom, bool bMe
   }
   if (pcl != nullptr) return pcl;
   // 5. The frame this one was created in.
-  return m_pclParent != nullptr ? m_pclParent->__pclGetVariable(clNom, bMembre) : nullptr;
+  CCodeExec* const pclParent = pclGetParent();
+  return pclParent != nullptr ? pclParent->__pclGetVariable(clNom, bMembre) : nullptr;
 }
 
 CGeneriqueObjet* CCodeExec::__pclGetMembreStatique(const CNomStandard& clNom) {
@@ -548,7 +563,7 @@ CGeneriqueObjet* CCodeExec::pclGetVariableTraitement(const CNomStandard& clNom, 
                                    m_tabOptionnel.data(), m_tabOptionnel.size());
   if (e >= 0) return e > 0;
   return bDeclarePlan(clPlan, n, m_pclTraitement->nGetNbParamMin(), m_pclVM->pclGetSommetPile(), m_pclVM, nOption,
-                      m_tabOptionnel.data(), m_tabOptionnel.size(), m_pclParent);
+                      m_tabOptionnel.data(), m_tabOptionnel.size(), pclGetParent());
 }
 
 bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
@@ -589,7 +604,8 @@ bool CCodeExec::__bDeclareLocal(int n, unsigned int nOption) {
     const CDescVariable& clDesc = pclTraitement->clGetLocale(i);
     if (clDesc.m_pszNom == nullptr) {
       // An undescribed local is the parent frame's.
-      if (m_pclParent != nullptr && i < m_pclParent->nGetNbVariable()) SetVariable(i, m_pclParent->pclGetVariable(i), true);
+      CCodeExec* const pclParent = pclGetParent();
+      if (pclParent != nullptr && i < pclParent->nGetNbVariable()) SetVariable(i, pclParent->pclGetVariable(i), true);
       continue;
     }
     CSLevel* pclNiveau = nullptr;

@@ -105,13 +105,17 @@ struct STEtatAppelLaisseCodeExec {
 };
 
 // The same for what only the frame itself reads: its handlers, its end
-// action, its parameters' bookkeeping. Each writer of those but the
-// collection's search sets the rare mark (a frame without it still holds a
-// new frame's values there, which its direct give-back then leaves as they
-// are; the collection, which a collection's procedures search for their
-// globals, is forgotten by that give-back instead).
+// action, its parameters' bookkeeping, its lent parent. Each writer of
+// those but the collection's search and the parent's loan sets the rare
+// mark (a frame without it still holds a new frame's values there, which
+// its direct give-back then leaves as they are; the collection, which a
+// collection's procedures search for their globals, and the lent parent
+// are forgotten by that give-back instead).
 struct STEtatAppelInterneCodeExec {
   CGestVar* m_pclGestVarCol = nullptr;  // the procedure collection, once found
+  // The parent while it is lent (CCodeExec::SetParentPrete; null when it is
+  // captured or there is none: the frame has one or the other).
+  CCodeExec* m_pclParentPrete = nullptr;
   u8* m_pbyTraitementExceptionGlobal = nullptr;
   u8* m_pbyTraitementException = nullptr;
   u32 m_nActionFin = 0;                           // the pending end action
@@ -160,7 +164,11 @@ class CCodeExec : public CGestVar,
   // goes).
   static void s_DetruitFramesLibres(CCodeTraitement* pclTraitement);
 
-  void AddRef() { nAjouteCompteMT(m_nRef); }
+  // (A frame whose parent is lent captures it first: see SetParentPrete.)
+  void AddRef() {
+    if (m_pclParentPrete != nullptr) [[unlikely]] __CaptureParentPrete();
+    nAjouteCompteMT(m_nRef);
+  }
   // One reference less; at 0 the frame ends: a frame of a treatment from a
   // code block is emptied as its destruction would and kept by the
   // treatment for a next call (as many as the treatment's maximum, 32 unless
@@ -195,6 +203,7 @@ class CCodeExec : public CGestVar,
   // The same given whether several threads run, as the caller has just
   // read it (no code run since).
   void Capture(bool bMT) {
+    if (m_pclParentPrete != nullptr) [[unlikely]] __CaptureParentPrete();
     if (bMT) {
       std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed);
       m_nNbVariableCapture.fetch_add(1, std::memory_order_relaxed);
@@ -211,7 +220,25 @@ class CCodeExec : public CGestVar,
     m_pclParent = pclParent;
     if (pclParent != nullptr) pclParent->Capture(bMT);
   }
-  CCodeExec* pclGetParent() const { return m_pclParent; }
+  // The same for a frame that runs at once, nested in the run of its
+  // parent, the running frame (a call of an internal procedure), while one
+  // thread runs: the parent is lent, not captured. Its run holds it, its
+  // reference and its variable count, until it ends, and it ends after
+  // this frame's run, below which it runs; so the frame needs the capture
+  // only when it is held beyond its run, which takes a holder more: the
+  // first one (AddRef, Capture) captures the parent then, while it still
+  // runs. A frame that ends with its parent still lent (its run its only
+  // holder) forgets it without giving anything back. Nothing but the
+  // give-backs reads the parent's counts, which the lent parent leaves as
+  // its run and its other holders hold them.
+  // REQUIRES: pclParent the machine's running frame (or null), the frame
+  // run by the caller now, one thread running.
+  // (The lent parent is held apart: a give-back finds no captured parent,
+  // and forgets the lent one by a store.)
+  void SetParentPrete(CCodeExec* pclParent) { m_pclParentPrete = pclParent; }
+  CCodeExec* pclGetParent() const { return m_pclParent != nullptr ? m_pclParent : m_pclParentPrete; }
+  // Whether the parent is lent (the tests' view).
+  bool bParentPrete() const { return m_pclParentPrete != nullptr; }
   i32 nGetNbVariableCapture() const { return m_nNbVariableCapture.load(std::memory_order_relaxed); }
 
   // ---- The process-wide list of live frames.
@@ -616,6 +643,8 @@ class CCodeExec : public CGestVar,
   i32 m_nRef = 1;
   std::atomic<i32> m_nNbVariableCapture{1};       // the variable count
   CCodeExec* m_pclParent = nullptr;               // captured
+  // The lent parent captured: it becomes m_pclParent.
+  [[gnu::noinline]] void __CaptureParentPrete();
   CCodeExec* m_pclSuivant = nullptr;              // the process-wide list
   CCodeExec* m_pclPrecedent = nullptr;
   CActionErreur* m_pclActionErreur = nullptr;

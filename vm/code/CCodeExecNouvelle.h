@@ -179,6 +179,8 @@ template <class FnMT>
   // references and variables, an instance holder that gives nothing back,
   // a treatment that keeps another reference than the frame's; its count
   // stays the one a kept frame has (nothing reads it between).
+  // (A lent parent is only forgotten, with the collection, below: see
+  // SetParentPrete.)
   CCodeExec* pclParent = m_pclParent;
   if ((pclParent == nullptr ||
        (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
@@ -214,6 +216,7 @@ template <class FnMT>
   }
   static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
   m_pclGestVarCol = nullptr;
+  m_pclParentPrete = nullptr;
   assert(static_cast<const STEtatAppelInterneCodeExec&>(*this) == STEtatAppelInterneCodeExec{});
   m_nNbVariableCapture.store(1, std::memory_order_relaxed);
   __Garde(pclTraitement, bSansCode, nNbGardees);

@@ -728,5 +728,227 @@ TEST_F(InstructionAppel, ACountTheStackDoesNotHoldIsDamagedCodeAndLeavesTheGuard
   }
 }
 
+// ---- The lent parent -----------------------------------------------------------
+
+// What a handler of the deepest run of kJUSQUA_ZERO saw (its Jump replaced:
+// the jump done, then the frame's chain of parents walked).
+struct STChaineVue {
+  int nFrames = 0;          // the running frame and its parents
+  int nPretes = 0;          // of them, those whose parent is lent
+  bool bVu = false;
+  bool operator==(const STChaineVue&) const = default;
+};
+STChaineVue g_stChaine;
+CCodeExec* g_pclGardee = nullptr;  // the frame held beyond its run, when asked
+bool g_bGarde = false;
+void InstJumpQuiVoitLaChaine(CVM* pclVM) {
+  CCodeExec* pclFrame = pclVM->pclGetCodeExec();
+  pclFrame->m_pbyCode += 4;
+  g_stChaine = {};
+  g_stChaine.bVu = true;
+  for (CCodeExec* pcl = pclFrame; pcl != nullptr; pcl = pcl->pclGetParent()) {
+    ++g_stChaine.nFrames;
+    if (pcl->bParentPrete()) ++g_stChaine.nPretes;
+  }
+  if (g_bGarde && g_pclGardee == nullptr) {
+    // Held beyond its run, as a delegate or a kept error frame holds it.
+    pclFrame->AddRef();
+    g_pclGardee = pclFrame;
+  }
+}
+
+// The machine in a state where several threads may run (the frames'
+// parents captured, the counts atomic) while the scope lasts, or not.
+class CMTEnCours {
+ public:
+  explicit CMTEnCours(bool bMT) : m_nAvant(gbMTEnCours) { gbMTEnCours = bMT ? 1 : 0; }
+  ~CMTEnCours() { gbMTEnCours = m_nAvant; }
+  CMTEnCours(const CMTEnCours&) = delete;
+  CMTEnCours& operator=(const CMTEnCours&) = delete;
+
+ private:
+  signed char m_nAvant;
+};
+
+// Everything a run shows outside: its outcome, its error (number, message,
+// debug text: the procedure's name, the limit's place), its result, the
+// stack, the blocks, the nesting count, the chain its deepest handler saw.
+struct STRunVu {
+  bool bRun = false;
+  u32 nErreur = 0;
+  std::wstring sMessage;
+  std::wstring sDebug;
+  u16 wType = 0;
+  i64 nValeur = 0;
+  std::wstring sTexte;
+  int nNiveaux = 0;
+  int nBlocs = 0;
+  int nImbrique = 0;
+  STChaineVue stChaine;
+  bool operator==(const STRunVu&) const = default;
+};
+
+TEST_F(InstructionAppel, ALentParentRunsAsACapturedOneOverATableOfProcedures) {
+  // Each procedure runs with one thread (the internal calls lend their
+  // parent) and as if several ran (they capture it), twice each: every
+  // outcome the same, errors inside the callees included.
+  const std::string sLocales = std::string(
+                                   ".parametre n I4\n"
+                                   ".locale a I8\n"
+                                   ".locale r R8\n"
+                                   ".locale s DSTRW\n"
+                                   ".locale b BOOL\n"
+                                   "    PushVarLocI4 n\n"
+                                   "    StoVarLoc a\n"
+                                   "    PushVarLocI4 n\n"
+                                   "    StoVarLoc r\n"
+                                   "    PushStrW \"x\"\n"
+                                   "    StoVarLoc s\n"
+                                   "    PushVarLocI4 n\n"
+                                   "    StoVarLoc b\n") +
+                               test::kRECURSION_SI_N_MOINS_DE_2 +
+                               "    PushVarLocSTRW s\n"
+                               "    Return\n" +
+                               test::kRECURSION_APPEL_N_MOINS_1 +
+                               "    PushVarLocSTRW s\n"
+                               "    AddSTRAW\n"
+                               "    PushVarLoc a\n"
+                               "    PushVarLoc r\n"
+                               "    Add\n"
+                               "    Pop\n"
+                               "    Return\n";
+  const std::string sSansValeur = std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
+                                  "    PushVoid\n    Return\n" + test::kRECURSION_APPEL_N_MOINS_1 + "    Return\n";
+  struct {
+    const char* pszNom;
+    std::string sTexte;
+    i32 n;
+    u32 nErreur;
+  } const tabCas[] = {
+      {"fib 0", kFIB, 0, 0},
+      {"fib 1", kFIB, 1, 0},
+      {"fib 12", kFIB, 12, 0},
+      {"down to 0 from 1", kJUSQUA_ZERO, 1, 0},
+      {"down to 0 from 300", kJUSQUA_ZERO, 300, 0},
+      {"past the nesting limit", kJUSQUA_ZERO, 700, static_cast<u32>(ERR_VM_LIMITE_EXECUTION)},
+      {"locals of each type, 1", sLocales, 1, 0},
+      {"locals of each type, 9", sLocales, 9, 0},
+      {"no value, at depth 2", sSansValeur, 2, static_cast<u32>(ERR_VM_PROCEDURE_SANS_VALEUR)},
+      {"no value, at depth 30", sSansValeur, 30, static_cast<u32>(ERR_VM_PROCEDURE_SANS_VALEUR)},
+  };
+  const int nJump = nChercheOpcode(GENERATION_17_N, "Inst_Jump");
+  ASSERT_GE(nJump, 0);
+  test::CEntreeRemplacee clJump(gpTabInst_17_N, static_cast<u8>(nJump), &InstJumpQuiVoitLaChaine);
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CProgrammeAsm p(cas.sTexte, 600, "", "Recursive");
+    ASSERT_EQ(p.sErreur(), "");
+    std::vector<STRunVu> tabVu;
+    for (const bool bMT : {false, true, false, true}) {
+      CMTEnCours clMT(bMT);
+      STRunVu st;
+      g_stChaine = {};
+      const int nNiveaux = m_vm->nGetNbNiveaux();
+      const int nBlocs = m_clAllocateur.nBlocsVivants();
+      st.bRun = p.bExecute(m_vm.pcl(), {cas.n});
+      const u32 nThread = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
+      const CXError& clErreur = nThread != 0 ? m_env.m_clThread.m_clErreur : *m_vm->pclGetErreur();
+      st.nErreur = clErreur.nGetUserErrorCode();
+      if (st.nErreur != 0) {
+        st.sMessage = clErreur.pszGetUserMessage() != nullptr ? clErreur.pszGetUserMessage() : L"";
+        st.sDebug = clErreur.pszGetDebugMessage() != nullptr ? clErreur.pszGetDebugMessage() : L"";
+      }
+      CSLevel& cl = p.clResultat();
+      st.wType = cl.wGetTypeMasque();
+      if (st.nErreur == 0 && (st.wType == 8 || st.wType == 9)) st.nValeur = st.wType == 9 ? cl.Lit<i64>() : cl.Lit<i32>();
+      if (st.nErreur == 0 && st.wType == 16) st.sTexte = reinterpret_cast<const CWString*>(cl.pbyGetValeur())->pszGet();
+      if (cl.bProprietaire()) cl.Purge(m_vm.pcl());
+      cl.__Vide();
+      st.nNiveaux = m_vm->nGetNbNiveaux() - nNiveaux;
+      st.nBlocs = m_clAllocateur.nBlocsVivants() - nBlocs;
+      st.nImbrique = m_vm->nGetNbAppelImbrique();
+      st.stChaine = g_stChaine;
+      // (Lent parents only on the road of one thread.)
+      EXPECT_EQ(st.stChaine.nPretes > 0, !bMT && st.stChaine.nFrames > 1) << bMT;
+      st.stChaine.nPretes = 0;
+      m_vm->RAZ();
+      m_env.m_clThread.m_clErreur.RAZ();
+      m_env.m_clThread.m_nEtatException = 0;
+      m_vm->DepileVersNiveau(nNiveaux);
+      tabVu.push_back(st);
+    }
+    EXPECT_EQ(tabVu[0].nErreur, cas.nErreur);
+    EXPECT_EQ(tabVu[0].nNiveaux, 0);
+    EXPECT_EQ(tabVu[0].nBlocs, 0);
+    EXPECT_EQ(tabVu[0].nImbrique, 0);
+    if (cas.nErreur == ERR_VM_PROCEDURE_SANS_VALEUR) {
+      EXPECT_NE(tabVu[0].sMessage.find(L"Recursive"), std::wstring::npos) << tabVu[0].sMessage;
+    }
+    // The deepest run of the descent saw the whole chain: itself and one
+    // parent a level, the program's frame last.
+    if (cas.sTexte == kJUSQUA_ZERO && cas.nErreur == 0) {
+      EXPECT_TRUE(tabVu[0].stChaine.bVu);
+      EXPECT_EQ(tabVu[0].stChaine.nFrames, cas.n + 1);
+    }
+    for (std::size_t i = 1; i < tabVu.size(); ++i) {
+      EXPECT_TRUE(tabVu[i] == tabVu[0]) << i << ": " << tabVu[i].nErreur << " " << tabVu[i].nValeur << " "
+                                        << tabVu[i].stChaine.nFrames << " / " << tabVu[0].nErreur << " "
+                                        << tabVu[0].nValeur << " " << tabVu[0].stChaine.nFrames;
+    }
+  }
+}
+
+TEST_F(InstructionAppel, AFrameHeldBeyondItsRunCapturesItsLentParentThen) {
+  // The deepest run of kJUSQUA_ZERO from 2 holds its frame beyond its run:
+  // its parent, lent until then, is captured at once, and outlives its own
+  // run (its variables with it) until the held frame goes.
+  const int nJump = nChercheOpcode(GENERATION_17_N, "Inst_Jump");
+  ASSERT_GE(nJump, 0);
+  test::CEntreeRemplacee clJump(gpTabInst_17_N, static_cast<u8>(nJump), &InstJumpQuiVoitLaChaine);
+  CProgrammeAsm p(kJUSQUA_ZERO);
+  ASSERT_EQ(p.sErreur(), "");
+  for (const bool bMT : {false, true}) {
+    SCOPED_TRACE(bMT);
+    CMTEnCours clMT(bMT);
+    g_bGarde = true;
+    g_pclGardee = nullptr;
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {2}));
+    g_bGarde = false;
+    EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+    EXPECT_EQ(p.clResultat().Lit<i32>(), 0);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+    ASSERT_NE(g_pclGardee, nullptr);
+    // The chain seen from the deepest run: itself, the run of 1, the
+    // program's run of 2; lent parents on the road of one thread only.
+    EXPECT_EQ(g_stChaine.nFrames, 3);
+    EXPECT_EQ(g_stChaine.nPretes, bMT ? 0 : 2);
+    // Held: its parent captured (no longer lent), its reference and
+    // variable count the held frame's alone now that its run ended; and so,
+    // by that capture, the parent's own parent, the program's frame.
+    EXPECT_FALSE(g_pclGardee->bParentPrete());
+    EXPECT_EQ(g_pclGardee->nGetRef(), 1);
+    CCodeExec* pclParent = g_pclGardee->pclGetParent();
+    ASSERT_NE(pclParent, nullptr);
+    EXPECT_FALSE(pclParent->bParentPrete());
+    EXPECT_EQ(pclParent->nGetRef(), 1);
+    EXPECT_EQ(pclParent->nGetNbVariableCapture(), 1);
+    EXPECT_EQ(pclParent->nGetNbVariableLocale(), 1);
+    EXPECT_NE(pclParent->pclGetVariableLocale(0), nullptr);
+    CCodeExec* pclProgramme = pclParent->pclGetParent();
+    ASSERT_NE(pclProgramme, nullptr);
+    EXPECT_EQ(pclProgramme->pclGetParent(), nullptr);
+    EXPECT_EQ(pclProgramme->nGetRef(), 1);
+    EXPECT_EQ(pclProgramme->nGetNbVariableCapture(), 1);
+    // The held frame goes, its parent with it (the sanitizers see a
+    // parent given back twice, or never).
+    g_pclGardee->Release();
+    g_pclGardee = nullptr;
+    // The machine runs the procedure again on the frames given back.
+    ASSERT_TRUE(p.bExecute(m_vm.pcl(), {5}));
+    EXPECT_EQ(p.clResultat().Lit<i32>(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace vj
