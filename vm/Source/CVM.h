@@ -3801,7 +3801,12 @@ class CVM : public IVM,
   // nothing deferred (only handlers defer), so steps 1 to 3 find nothing.
   // bSauveRendLeCadre: the caller's CSauveLocaleRun::Restaure follows at
   // once and gives m_pclCodeExec its value (null on its road that does not).
-  void __TermineRun(bool bModeRendu = false, bool bSansEtapes = false, bool bSauveRendLeCadre = false);
+  // bRepriseUnThread: the frame was taken while one thread ran (its parent
+  // lent: CCodeExec::SetParentPrete) and its variables taken back by its
+  // kept declaration; with bSansEtapes, its give-back is proven
+  // (CCodeExec::RendRun's bProuve).
+  void __TermineRun(bool bModeRendu = false, bool bSansEtapes = false, bool bSauveRendLeCadre = false,
+                    bool bRepriseUnThread = false);
   // The last step of __AfterRun: the local context back from the save at
   // the head of the chain, whose block goes back to the allocator.
   void __RestaureSauveLocale();

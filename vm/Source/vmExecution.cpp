@@ -3189,7 +3189,8 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
   __RestaureSauveLocale();
 }
 
-[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes, bool bSauveRendLeCadre) {
+[[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes, bool bSauveRendLeCadre,
+                                              bool bRepriseUnThread) {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
     if (!bSansEtapes) {
@@ -3210,7 +3211,12 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
         if (pclFrame->nGetRef() > 1) pclFrame->m_clInstance.RendForte();
       }
     }
-    pclFrame->RendRun<true>();
+    // (Two copies: the proven one's tests left out at compile time.)
+    if (bSansEtapes && bRepriseUnThread) {
+      pclFrame->RendRun<true>(true);
+    } else {
+      pclFrame->RendRun<true>(false);
+    }
   }
   // (A call's run leaves the frame register to its save's restore, which
   // writes it next, whichever way it goes: CSauveLocaleRun::Restaure.)
@@ -3404,7 +3410,8 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
       e = RESULTATCODE_ECHEC;
     }
     // 7. (After a run, its end gave back a return's mode.)
-    __TermineRun(bRun, bInterne && bRien, true);
+    // (A lent parent: the frame was taken while one thread ran.)
+    __TermineRun(bRun, bInterne && bRien, true, bRepris && pclFrame->bParentPrete());
   } catch (...) {
     clSauve.Deplace(this);
     throw;

@@ -27,6 +27,7 @@
 
 #include "vm/utilities/PoolsRecyclage.h"
 #include <atomic>
+#include <cassert>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -184,11 +185,15 @@ class CCodeExec : public CGestVar,
   // and holding nothing a new frame does not but its parent, goes back to
   // its treatment's kept frames in one pass; any other as Release.
   // bEnLigne: that pass inline (CCodeExecNouvelle.h), for the run's end.
+  // bProuve: the run's end proved what the pass would test first (see
+  // __bRendDirectEnLigne), which it then leaves out (builds with
+  // assertions check it).
   template <bool bEnLigne = false>
-  [[gnu::always_inline]] void RendRun() {
-    if (m_nRef == 1) {
+  [[gnu::always_inline]] void RendRun(bool bProuve = false) {
+    assert(!bProuve || m_nRef == 1);
+    if (bProuve || m_nRef == 1) {
       if constexpr (bEnLigne) {
-        if (__bRendDirectEnLigne()) return;
+        if (__bRendDirectEnLigne(bProuve)) return;
       } else if (__bRendDirect()) {
         return;
       }
@@ -593,8 +598,16 @@ class CCodeExec : public CGestVar,
   void __Fin();
   // RendRun's road: false, nothing done, for a frame it does not serve.
   bool __bRendDirect();
-  // Its steps inline (in CCodeExecNouvelle.h).
-  inline bool __bRendDirectEnLigne();
+  // Its steps inline (in CCodeExecNouvelle.h). bProuve: the frame's run
+  // began while one thread ran, its variables were taken back by its kept
+  // declaration (which writes their flags and values only) and it ended
+  // without a handler run in it (no generation counted since its start):
+  // nothing but the run holds the frame (only handlers add holders, and
+  // its parent is lent, so no nested call captured it), no thread started
+  // (while one runs, only a handler of this thread starts another), and its
+  // search cache is as the take left it, empty (only handlers search from
+  // a frame; a frame taken back or made has none).
+  inline bool __bRendDirectEnLigne(bool bProuve = false);
   // The frame, emptied, on its treatment's kept frames; deleted when the
   // treatment keeps enough already. bSansCode: one thread runs and no code
   // ran since the count of kept frames was found below the maximum, at

@@ -154,7 +154,7 @@ template <class FnMT>
   delete this;
 }
 
-[[gnu::always_inline]] inline bool CCodeExec::__bRendDirectEnLigne() {
+[[gnu::always_inline]] inline bool CCodeExec::__bRendDirectEnLigne(bool bProuve) {
   // __Fin's and __bVidePourReprise's steps for a frame on which all but
   // the parent's give-back, the instance's and the treatment's last frame
   // would do nothing: nothing of what a call seldom uses written (no error
@@ -165,13 +165,20 @@ template <class FnMT>
   // be kept has a treatment with a description, by its mark.)
   CCodeTraitement* pclTraitement = m_pclTraitement;
   // (Both marks in one test: may be kept, nothing rare written.)
-  if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false}) || bMTEnCours()) return false;
+  // (Proven, the threads, the search cache, the captures and the
+  // instance are not asked: see bProuve. An internal procedure's frame
+  // designates no instance: only a method's run or a handler gives it one.)
+  assert(!bProuve || (!bMTEnCours() && !bCacheInitialise() &&
+                      m_nNbVariableCapture.load(std::memory_order_relaxed) == 0 && !m_clInstance.bDesigne()));
+  if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false}) || (!bProuve && bMTEnCours())) {
+    return false;
+  }
   // (The count of kept frames read once: with one thread and no code run,
   // it is still this when the frame goes on the list.)
   const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
-  if (nNbGardees >= pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) || bCacheInitialise() ||
-      !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer()) ||
-      m_nNbVariableCapture.load(std::memory_order_relaxed) != 0) {
+  if (nNbGardees >= pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) ||
+      (!bProuve && (bCacheInitialise() || m_nNbVariableCapture.load(std::memory_order_relaxed) != 0)) ||
+      !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer())) {
     return false;
   }
   // The run's reference is the last: from here the frame is kept or
@@ -184,7 +191,7 @@ template <class FnMT>
   CCodeExec* pclParent = m_pclParent;
   if ((pclParent == nullptr ||
        (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
-      pclTraitement->nGetRef() > 1 && (!m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
+      pclTraitement->nGetRef() > 1 && (bProuve || !m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
     if (pclParent != nullptr) {
       m_pclParent = nullptr;
       pclParent->m_nNbVariableCapture.store(pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) - 1,
