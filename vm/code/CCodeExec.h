@@ -89,6 +89,7 @@ struct STEtatAppelCodeExec {
   u8 m_bFiltreAutomate = 0;                      // set when the process runs under test automation
   u8 m_bProcedureErreur = 0;                     // the frame runs its error procedure
   u8 m_bExceptionEnAttente = 0;                  // set while an error or exception handler runs
+  bool operator==(const STEtatAppelCodeExec&) const = default;
 };
 
 // The same for what a run's end leaves as a new frame has it when the frame
@@ -615,7 +616,9 @@ class CCodeExec : public CGestVar,
   inline void __Garde(CCodeTraitement* pclTraitement, bool bSansCode = false, u32 nNbGardees = 0);
   // The give-back's last steps: the frame as a new one is, then kept.
   // REQUIRES: its count a new frame's (1), no rare mark.
-  inline void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0);
+  // bProuve: as __bRendDirectEnLigne's.
+  inline void __RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode, u32 nNbGardees = 0,
+                                 bool bProuve = false);
   // __bRendDirect's road when the parent's, the instance's or the
   // treatment's give-back may run code; true (the frame kept or deleted).
   [[gnu::noinline]] bool __RendAvecCode(CCodeTraitement* pclTraitement);

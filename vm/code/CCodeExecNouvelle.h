@@ -201,7 +201,7 @@ template <class FnMT>
     // (The treatment's last frame may stay this one: only the frames read
     // it, each to forget itself when it goes, and a kept frame stays with
     // the treatment until it goes or is taken, which names it again.)
-    __RemetPourReprise(pclTraitement, true, nNbGardees);
+    __RemetPourReprise(pclTraitement, true, nNbGardees, bProuve);
     return true;
   }
   m_nRef = 0;
@@ -209,7 +209,7 @@ template <class FnMT>
 }
 
 [[gnu::always_inline]] inline void CCodeExec::__RemetPourReprise(CCodeTraitement* pclTraitement, bool bSansCode,
-                                                          u32 nNbGardees) {
+                                                          u32 nNbGardees, bool bProuve) {
   // (A frame without the rare mark whose run ended: what its end left as a
   // new frame has it, or what the next run writes first, stays as it is;
   // so does the frame's internal state but its collection, each of whose
@@ -221,7 +221,16 @@ template <class FnMT>
   } else {
     SetEtat(ETAT_CONSTRUIT);
   }
-  static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  // (After a proven run, only the run's preparation and its entry wrote
+  // the block: its object and its machine. The other fields are written
+  // by handlers only, and the frame came as a new one has them.)
+  if (bProuve) {
+    m_piObjetAPCode = nullptr;
+    m_pclVM = nullptr;
+    assert(static_cast<const STEtatAppelCodeExec&>(*this) == STEtatAppelCodeExec{});
+  } else {
+    static_cast<STEtatAppelCodeExec&>(*this) = STEtatAppelCodeExec{};
+  }
   m_pclGestVarCol = nullptr;
   m_pclParentPrete = nullptr;
   assert(static_cast<const STEtatAppelInterneCodeExec&>(*this) == STEtatAppelInterneCodeExec{});
