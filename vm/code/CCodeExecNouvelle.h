@@ -187,8 +187,9 @@ template <class FnMT>
   // a treatment that keeps another reference than the frame's; its count
   // stays the one a kept frame has (nothing reads it between).
   // (A lent parent is only forgotten, with the collection, below: see
-  // SetParentPrete.)
-  CCodeExec* pclParent = m_pclParent;
+  // SetParentPrete. A proven run's parent is lent: none captured.)
+  assert(!bProuve || (m_pclParent == nullptr && m_pclParentPrete != nullptr));
+  CCodeExec* pclParent = bProuve ? nullptr : m_pclParent;
   if ((pclParent == nullptr ||
        (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&
       pclTraitement->nGetRef() > 1 && (bProuve || !m_clInstance.bDesigne() || m_clInstance.bOublieSansRendre())) {
