@@ -819,6 +819,29 @@ TEST_F(InstructionAppel, ALentParentRunsAsACapturedOneOverATableOfProcedures) {
                                "    Return\n";
   const std::string sSansValeur = std::string(".parametre n I4\n") + test::kRECURSION_SI_N_MOINS_DE_2 +
                                   "    PushVoid\n    Return\n" + test::kRECURSION_APPEL_N_MOINS_1 + "    Return\n";
+  // An internal procedure by its number (Colle, two string parameters)
+  // called on the caller's string locals, twice, one result passed on.
+  const std::string sParNumero = std::string(
+                                     ".parametre n I4\n"
+                                     ".locale a DSTRW\n"
+                                     ".locale b DSTRW\n"
+                                     "    PushStrW \"ab\"\n"
+                                     "    StoVarLoc a\n"
+                                     "    PushStrW \"cd\"\n"
+                                     "    StoVarLoc b\n"
+                                     "    PushVoid\n"
+                                     "    PushVoid\n"
+                                     "    PushVarLocSTRW a\n"
+                                     "    PushVarLocSTRW b\n"
+                                     "    PushInt 2\n"
+                                     "    AppelProcInterne w:0 d:2\n"
+                                     "    PushVarLocSTRW a\n"
+                                     "    PushInt 2\n"
+                                     "    AppelProcInterne w:0 d:2\n"
+                                     "    PushVarLocSTRW b\n"
+                                     "    AddSTRAW\n"
+                                     "    Return\n") +
+                                 kCOLLE;
   struct {
     const char* pszNom;
     std::string sTexte;
@@ -835,6 +858,7 @@ TEST_F(InstructionAppel, ALentParentRunsAsACapturedOneOverATableOfProcedures) {
       {"locals of each type, 9", sLocales, 9, 0},
       {"no value, at depth 2", sSansValeur, 2, static_cast<u32>(ERR_VM_PROCEDURE_SANS_VALEUR)},
       {"no value, at depth 30", sSansValeur, 30, static_cast<u32>(ERR_VM_PROCEDURE_SANS_VALEUR)},
+      {"an internal procedure by its number", sParNumero, 0, 0},
   };
   const int nJump = nChercheOpcode(GENERATION_17_N, "Inst_Jump");
   ASSERT_GE(nJump, 0);
@@ -881,6 +905,7 @@ TEST_F(InstructionAppel, ALentParentRunsAsACapturedOneOverATableOfProcedures) {
     EXPECT_EQ(tabVu[0].nNiveaux, 0);
     EXPECT_EQ(tabVu[0].nBlocs, 0);
     EXPECT_EQ(tabVu[0].nImbrique, 0);
+    if (cas.sTexte == sParNumero) EXPECT_EQ(tabVu[0].sTexte, L"abcdabcd");
     if (cas.nErreur == ERR_VM_PROCEDURE_SANS_VALEUR) {
       EXPECT_NE(tabVu[0].sMessage.find(L"Recursive"), std::wstring::npos) << tabVu[0].sMessage;
     }
