@@ -16,7 +16,10 @@
 // end of the run gives back one (LibereVariableLocale); a child frame or an
 // internal-procedure delegate that must keep seeing them captures the frame
 // (Capture: one reference and one variable count more), and the variables
-// go when the last of them gives its count back.
+// go when the last of them gives its count back. A child frame that an
+// internal call runs at once while one thread runs borrows its parent
+// instead (SetParentPrete), and captures it only when it is held beyond
+// its run.
 //
 // Every live frame is in one process-wide list (under ms_stSectionCritique),
 // so that s_VideCacheTraitement can purge every frame's treatment search
@@ -74,7 +77,11 @@ struct STExceptionLocaleCodeExec {
 // What a call changes in its frame besides the frame's tables, each field
 // as a new frame has it: the run loop and the instructions read and write
 // them. A frame taken back for a new call gets the block back whole, in one
-// assignment (a field added here is reset with the others).
+// assignment (a field added here is reset with the others), but after a
+// proven run (CCodeExec::__bRendDirectEnLigne's bProuve), which wrote only
+// the object and the machine: those two are reset alone (a field added
+// here that a run's preparation or entry writes is reset there too;
+// builds with assertions compare the block with a new frame's).
 struct STEtatAppelCodeExec {
   IObjetAPCode* m_piObjetAPCode = nullptr;       // the object whose code runs
   CVM* m_pclVM = nullptr;                        // the machine that runs the frame
