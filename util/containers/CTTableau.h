@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "util/containers/CTableauDeBuffer.h"
@@ -112,11 +113,15 @@ class CTTableau : public CTableauDeBuffer {
 
   // REQUIRES: n is the count and below the capacity. The item is read
   // before anything is written (it may be one of ours), then stored at n,
-  // then the count becomes n + 1.
+  // then the count becomes n + 1. The slot is written as a T (a copy made
+  // in place), not as raw bytes: the compiler then knows that the item's
+  // store leaves the storage's address (a pointer member) as it was, and a
+  // loop of appends keeps that address in a register where it can (a raw
+  // byte store may write any member, so the address was read again after
+  // each item, and the next item's store waited on that read).
   void __Pose(u32 n, const T& item) {
-    alignas(T) unsigned char abyItem[sizeof(T)];
-    std::memcpy(abyItem, &item, sizeof(T));
-    std::memcpy(static_cast<void*>(pGetData() + n), abyItem, sizeof(T));
+    const T v = item;
+    ::new (static_cast<void*>(pGetData() + n)) T(v);
     m_nNbElement = static_cast<int>(n) + 1;
   }
 };

@@ -50,9 +50,6 @@ constexpr unsigned long kAVANCE_MAX = 4096;
 
 }  // namespace
 
-CTableauDeBuffer::CTableauDeBuffer(int itemSize, int step, int threshold)
-    : m_nTailleElement(itemSize < 1 ? 1 : itemSize), m_nPas(step), m_nSeuil(threshold) {}
-
 CTableauDeBuffer::~CTableauDeBuffer() { XMALLOC_Del_(m_pBuffer); }
 
 bool CTableauDeBuffer::__bDansTableau(const void* p) const {

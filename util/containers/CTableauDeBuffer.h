@@ -40,7 +40,12 @@ struct _STBlocATrier {
 
 class CTableauDeBuffer {
  public:
-  CTableauDeBuffer(int itemSize, int step, int threshold);
+  // Inline, so that a loop that appends to a local array knows its storage
+  // from the start (null, no capacity): the compiler can then keep the
+  // storage's address in a register from append to append instead of
+  // reading it back after each item's store.
+  CTableauDeBuffer(int itemSize, int step, int threshold)
+      : m_nTailleElement(itemSize < 1 ? 1 : itemSize), m_nPas(step), m_nSeuil(threshold) {}
   CTableauDeBuffer(const CTableauDeBuffer&) = delete;
   CTableauDeBuffer& operator=(const CTableauDeBuffer&) = delete;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -179,6 +180,61 @@ TEST(CTableauDeBuffer, InlineAppendGrowsThroughTheVirtualGrowthAndKeepsItsOwnIte
   AjoutsParLaCroissanceVirtuelle<16>();
   AjoutsParLaCroissanceVirtuelle<17>();
   AjoutsParLaCroissanceVirtuelle<24>();
+}
+
+// A local array appended in a loop: its storage's address may stay in a
+// register from append to append (the item is stored as a T). Items of the
+// members' own types (an int like the count, a pointer like the storage,
+// the storage's own address and the count read at each append) and records
+// of 1 to 16 bytes, at steps 1 and 64, through every growth up to 5,000
+// items, against the same appends to std::vector.
+template <class T, class F>
+void AjoutsLocaux(F fItem) {
+  for (int nPas : {1, 64}) {
+    CTTableau<T> t(nPas, 0);
+    std::vector<T> v;
+    for (int i = 0; i < 5000; ++i) {
+      const T x = fItem(t, i);
+      if (i % 3 == 2) {
+        ASSERT_TRUE(t.Ajoute(x));
+      } else {
+        t.xAjoute(x);
+      }
+      v.push_back(x);
+      ASSERT_EQ(t.nGetNbElement(), i + 1);
+    }
+    for (int i = 0; i < 5000; ++i) {
+      ASSERT_TRUE(t[i] == v[static_cast<std::size_t>(i)]) << sizeof(T) << " step " << nPas << " item " << i;
+    }
+  }
+}
+
+struct STOctetEtMot {
+  u8 a;
+  u32 b;
+  bool operator==(const STOctetEtMot&) const = default;
+};
+struct STSeize {
+  u64 a;
+  u64 b;
+  bool operator==(const STSeize&) const = default;
+};
+
+TEST(CTableauDeBuffer, LocalArrayAppendsMatchTheVectorForEveryKindOfItem) {
+  AjoutsLocaux<int>([](const CTTableau<int>& t, int i) { return i % 2 == 0 ? t.nGetNbElement() : -i; });
+  AjoutsLocaux<u8>([](const CTTableau<u8>&, int i) { return static_cast<u8>(i * 7); });
+  AjoutsLocaux<double>([](const CTTableau<double>&, int i) { return i * 0.5; });
+  AjoutsLocaux<void*>([](const CTTableau<void*>& t, int) { return static_cast<void*>(t.pGetData()); });
+  AjoutsLocaux<int*>([](const CTTableau<int*>&, int i) { return reinterpret_cast<int*>(static_cast<std::uintptr_t>(i) * 8); });
+  AjoutsLocaux<STOctetEtMot>([](const CTTableau<STOctetEtMot>& t, int i) {
+    STOctetEtMot x{};
+    x.a = static_cast<u8>(i);
+    x.b = static_cast<u32>(t.nGetNbAlloue());
+    return x;
+  });
+  AjoutsLocaux<STSeize>([](const CTTableau<STSeize>& t, int i) {
+    return STSeize{static_cast<u64>(i), reinterpret_cast<std::uintptr_t>(t.pGetData())};
+  });
 }
 
 TEST(CTableauDeBuffer, ReserveAndExtendGrowGeometricallyWhenLarge) {
