@@ -1,9 +1,10 @@
 // CTTableau<T>: the typed form of CTableauDeBuffer, and the pointer arrays.
 //
 // T is a plain value type (numbers, enumerations, pointers, plain records):
-// items are copied with memcpy and never constructed or destroyed. As in
-// CTableauDeBuffer, the plain forms (Ajoute, Insere, Etend, Initialise)
-// answer false when memory runs out and their x namesakes throw.
+// items are copied as raw bytes (an append copies its item in place as a T)
+// and never destroyed. As in CTableauDeBuffer, the plain forms (Ajoute,
+// Insere, Etend, Initialise) answer false when memory runs out and their x
+// namesakes throw.
 //
 // CTTableauPtr<T> holds T* items and owns none of them: its destructor frees
 // the storage only.
@@ -60,9 +61,11 @@ class CTTableau : public CTableauDeBuffer {
   // the same array takes the count this one stored without reading it back
   // from memory (the compiler sees no other write of it on any road). The
   // local's address is given to no one, so that it stays in a register: an
-  // append is then the two loads (capacity, storage) and the two stores
-  // (item, count), where a copy kept in memory for the growth cost a third
-  // store at every append. The count, never negative, indexes as unsigned.
+  // append is then at most the two loads (capacity, storage) and the two
+  // stores (item, count), where a copy kept in memory for the growth cost a
+  // third store at every append; in a loop over a local array the storage's
+  // address stays in a register (__Pose). The count, never negative,
+  // indexes as unsigned.
   // Larger items keep the base's road, which copies an item of ours aside
   // only when the storage moves.
   bool Ajoute(const T& item) {
