@@ -446,6 +446,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   bool __bVerifieCast(CCorrecteurSql* pclCorrecteur);
   void __ConversionFoncCalcul2();
   void __ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2);
+  // The same, a literal operand's converted value given where the literal
+  // keeps it (tabValeurs[i] then points at it, the work value untouched),
+  // every other in its work value (tabValeurs[i] the work value).
+  void __ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2, const CAny* tabValeurs[2]);
   void __ConversionFoncComparaison2Dyn(CAny* pclSortie1, CAny* pclSortie2);
   void __PrepareComparaison();
   void __EvalueEtOu(CAny* pclResultat);

@@ -28,6 +28,9 @@ namespace {
 constexpr int kSTATUT_COLLATEUR = 105;
 
 void SetBooleen(CAny* pcl, bool b) {
+  // A result of a fixed kind (a comparison's, row after row) takes the
+  // truth value in place, its word 1 without flags, as the road below.
+  if (pcl->bAffecteFixe(1, b ? 1 : 0)) return;
   pcl->__SetType(1);
   *static_cast<i32*>(pcl->pGetValeur()) = b ? 1 : 0;
   pcl->SetFlags(0);
@@ -161,6 +164,15 @@ void COpExpression::__PrepareComparaison() {
 }
 
 void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2) {
+  const CAny* tabValeurs[2] = {pclSortie1, pclSortie2};
+  __ConversionFoncComparaison2(pclSortie1, pclSortie2, tabValeurs);
+  if (tabValeurs[0] != pclSortie1) *pclSortie1 = *tabValeurs[0];
+  if (tabValeurs[1] != pclSortie2) *pclSortie2 = *tabValeurs[1];
+}
+
+void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2, const CAny* tabValeurs[2]) {
+  tabValeurs[0] = pclSortie1;
+  tabValeurs[1] = pclSortie2;
   if ((m_byFlagsA & kA_DYNAMIQUE_TESTE) == 0) {
     const bool bDyn = (m_pclOp1 != nullptr && m_pclOp1->vbTypeDynamique()) ||
                       (m_pclOp2 != nullptr && m_pclOp2->vbTypeDynamique());
@@ -182,12 +194,14 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
       continue;
     }
     // A literal is a COpLitteral, which no class derives from: its exact
-    // type answers as the cast would, at each row for less.
+    // type answers as the cast would, at each row for less. Its converted
+    // value, kept by the literal for the rows, is read where it stands: a
+    // copy into the work value is made only for a comparison that needs one.
     if (auto* pclLit = pcl->m_eOp == op::kLITTERAL && typeid(*pcl) == typeid(COpLitteral)
                            ? static_cast<COpLitteral*>(pcl)
                            : nullptr) {
-      *pclSortie = *pclLit->pclGetValeurConvert2(
-          this, m_wTypeCleComparaison, i == 0 ? 1 : 0, bDirect, m_wTypeKLComparaison, m_eTypeComparaison);
+      tabValeurs[i] = pclLit->pclGetValeurConvert2(this, m_wTypeCleComparaison, i == 0 ? 1 : 0, bDirect,
+                                                   m_wTypeKLComparaison, m_eTypeComparaison);
       continue;
     }
     // The work value receives the operand; only a key form needs a value
@@ -509,17 +523,21 @@ void COpExpression::Evalue(CAny* pclResultat) {
       if ((m_pclOp1 == nullptr || pclResultat->bEstNull()) && m_pclOp2 != nullptr) m_pclOp2->Evalue(pclResultat);
       return;
     case 9: case 10: case 11: case 12: case 13: case 14: {
-      __ConversionFoncComparaison2(&m_clValeur1, &m_clValeur2);
-      if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) return _SetResultatBOOLNull(pclResultat, nullptr);
-      if ((m_byFlagsB & kB_UNICODE) != 0) {
-        const int r = _eCompUnicode(m_clValeur1, m_clValeur2);
-        bool b = false;
-        if (bReponse(m_eOp, r, &b)) SetBooleen(pclResultat, b);
+      // A literal operand's value is compared where the literal keeps it;
+      // the general comparisons below take both values in the work values.
+      const CAny* tabValeurs[2] = {&m_clValeur1, &m_clValeur2};
+      __ConversionFoncComparaison2(&m_clValeur1, &m_clValeur2, tabValeurs);
+      if (tabValeurs[0]->bEstNull() || tabValeurs[1]->bEstNull()) return _SetResultatBOOLNull(pclResultat, nullptr);
+      bool b = false;
+      if ((m_byFlagsB & kB_UNICODE) == 0 && bCompareEntiers(m_eOp, *tabValeurs[0], *tabValeurs[1], &b)) {
+        SetBooleen(pclResultat, b);
         return;
       }
-      bool b = false;
-      if (bCompareEntiers(m_eOp, m_clValeur1, m_clValeur2, &b)) {
-        SetBooleen(pclResultat, b);
+      if (tabValeurs[0] != &m_clValeur1) m_clValeur1 = *tabValeurs[0];
+      if (tabValeurs[1] != &m_clValeur2) m_clValeur2 = *tabValeurs[1];
+      if ((m_byFlagsB & kB_UNICODE) != 0) {
+        const int r = _eCompUnicode(m_clValeur1, m_clValeur2);
+        if (bReponse(m_eOp, r, &b)) SetBooleen(pclResultat, b);
         return;
       }
       switch (m_eOp) {

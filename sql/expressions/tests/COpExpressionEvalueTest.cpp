@@ -160,6 +160,72 @@ TEST_F(Evaluation, WholeNumbersCompareAsTheMachineComparesThem) {
   EXPECT_EQ(nCas, 9 * 9 * 6 * 2);
 }
 
+// A literal operand is compared where the literal keeps its converted
+// value, without a copy into the node's work value: over a table of kinds
+// (whole numbers on either side and against each other, a real, texts, a
+// boolean, NULL), every row gives the answer of the same comparison of two
+// columns holding the same values, and the literal's value stays as it was
+// for the rows after.
+TEST_F(Evaluation, ALiteralComparedWhereItKeepsItsValueAnswersAsTwoColumns) {
+  struct stCas {
+    u32 eTypeColonne;
+    CAny clColonne;
+    u32 eTypeLitteral;
+    CAny clLitteral;
+  };
+  const CAny clReel = [] {
+    CAny cl;
+    cl.__SetType(12);
+    *static_cast<double*>(cl.pGetValeur()) = 4.5;
+    cl.SetFlags(0);
+    return cl;
+  }();
+  const stCas tabCas[] = {
+      {5, AnyEntier32(4), 5, AnyEntier32(4)},
+      {5, AnyEntier32(-7), 5, AnyEntier32(3)},
+      {24, AnyEntier(9, static_cast<u64>(i64{1} << 40)), 5, AnyEntier32(3)},
+      {5, AnyEntier32(3), 24, AnyEntier(9, static_cast<u64>(i64{-1} << 40))},
+      {5, AnyEntier32(4), 12, clReel},
+      {2, AnyTexte(CXYString<char>("abc")), 2, AnyTexte(CXYString<char>("abd"))},
+      {2, AnyTexte(CXYString<char>("b")), 2, AnyTexte(CXYString<char>("b"))},
+      {37, AnyEntier(1, 1), 37, AnyEntier(1, 1)},
+  };
+  const eOPEXPRESSION kOPERATEURS[] = {op::kEGAL,    op::kDIFFERENT, op::kINFERIEUR,
+                                       op::kINF_EGAL, op::kSUPERIEUR, op::kSUP_EGAL};
+  int nCas = 0;
+  for (const stCas& c : tabCas) {
+    for (const eOPEXPRESSION e : kOPERATEURS) {
+      for (const bool bLitteralAGauche : {false, true}) {
+        COpColonneTest* x = Col(L"x", c.eTypeColonne);
+        x->m_clValeur = c.clColonne;
+        COpExpression* pclLit = Lit(c.clLitteral);
+        COpExpression* pcl = Tient(bLitteralAGauche ? Op(e, pclLit, x) : Op(e, x, pclLit));
+        COpColonneTest* y = Col(L"y", c.eTypeColonne);
+        y->m_clValeur = c.clColonne;
+        COpColonneTest* z = Col(L"z", c.eTypeLitteral);
+        z->m_clValeur = c.clLitteral;
+        COpExpression* pclDeux = Tient(bLitteralAGauche ? Op(e, z, y) : Op(e, y, z));
+        const int nAttendu = LitVerite(Evalue(pclDeux));
+        ASSERT_NE(nAttendu, -1);
+        for (int nLigne = 0; nLigne < 3; ++nLigne) {
+          ASSERT_EQ(LitVerite(Evalue(pcl)), nAttendu) << nCas << " " << e << " " << bLitteralAGauche << " " << nLigne;
+        }
+        // The literal's own value is untouched by the rows.
+        EXPECT_EQ(pclLit->pclGetValeur()->nGetType(), c.clLitteral.nGetType()) << nCas;
+        ++nCas;
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 8 * 6 * 2);
+  // A NULL literal gives NULL on either side, row after row.
+  for (const bool bLitteralAGauche : {false, true}) {
+    COpColonneTest* x = Col(L"x", 5);
+    x->m_clValeur = AnyEntier32(1);
+    COpExpression* pcl = Tient(bLitteralAGauche ? Op(op::kEGAL, LitNull(), x) : Op(op::kEGAL, x, LitNull()));
+    for (int nLigne = 0; nLigne < 2; ++nLigne) EXPECT_EQ(LitVerite(Evalue(pcl)), -1);
+  }
+}
+
 TEST_F(Evaluation, APaddedTextItemPadsTheOtherSideAndReversedTheSpacesGo) {
   struct stCas {
     eOPEXPRESSION e;
