@@ -9,6 +9,8 @@
 // record unchanged.
 #pragma once
 
+#include <cstddef>
+
 #include "db/items/CRecordQB.h"
 
 namespace vj {
@@ -17,6 +19,14 @@ class CRecordGeneric : public CRecordQB {
  public:
   static constexpr u8 kGENRE_GENERIQUE = 4;
   static constexpr u8 kGENRE_GENERIQUE_CS = 38;
+
+  // The rows of views and memory tables, made on a fill's thread and freed
+  // on the reader's (see CAllocateurImage): objects of the class's own
+  // size come from a recycler, a derived class of another size from the
+  // heap.
+  static constexpr std::size_t kMAX_RECORDS_LIBRES = 1024;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   CRecordGeneric(u32 nTailleDonnees, u32 nNbNull) : CRecordQB(nTailleDonnees, nNbNull, nNbNull) {}
   // The image of clSource, as CRecordQB's copy of an image.

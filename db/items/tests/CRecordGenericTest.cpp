@@ -93,8 +93,13 @@ TEST(RecordGeneric, ACloneIntoAFreeRecordIsTheNewRecordsClone) {
   auto* pclSimple = new CRecordQB(12, 3, 3);
   pclSimple->dwAddRef();
   for (CRecordQB* pclDonne : {pclTenu, static_cast<CRecordQB*>(pclLarge), pclSimple}) {
+    const bool bTenuAilleurs = pclDonne == pclTenu;
     pcl = cl.xpclGetCloneInto(pclDonne, 7);
-    EXPECT_NE(pcl, pclDonne);
+    // A record held elsewhere stays what it was beside the new one; one
+    // only the caller held is ended first, and its block may come back as
+    // the new record's (memory records are recycled): the new one is told
+    // by its layout and kind, which the given one did not have.
+    if (bTenuAilleurs) EXPECT_NE(pcl, pclDonne);
     Pareil(pcl);
     pcl->dwRelease();
   }
