@@ -62,6 +62,25 @@ int Convertit(const wchar_t* text, int n, int cp, int flags, const char* pszDefa
                              pszDefault, nullptr);
 }
 
+// A text of bytes 1 to 127 alone (no zero, nothing above ASCII), read
+// eight bytes at a time: a word has a high bit set, or a zero byte (its
+// byte less one borrows into the high bit where the byte's own is clear).
+bool bAsciiSansZero(const char* text, int n) {
+  constexpr u64 kHAUTS = 0x8080808080808080ull;
+  constexpr u64 kUNS = 0x0101010101010101ull;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    u64 w = 0;
+    std::memcpy(&w, text + i, sizeof w);
+    if (((w | ((w - kUNS) & ~w)) & kHAUTS) != 0) return false;
+  }
+  for (; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == 0 || c >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -80,6 +99,21 @@ int CXYString<T>::__nConversion(const TAutre* text, int n, int extra, int cp, in
   }
   if (n > kLimite) return STRMEM_ERR_TROP_LONG;
   if (extra < 0) extra = 0;
+  if constexpr (std::is_same_v<T, wchar_t>) {
+    // A plain ASCII text in a page that reads ASCII as itself (a record's
+    // text, a name) is widened byte by byte in one pass: the converters
+    // would measure it and then write the same characters.
+    if (flags == 0 && bAsciiSansZero(text, n) && bPageLitAsciiTelQuel(static_cast<unsigned int>(cp))) {
+      if (static_cast<i64>(n) + extra > kLimite) return STRMEM_ERR_TROP_LONG;
+      CXYString resultat;
+      const int r = __nNouveauBloc(&resultat.m_psz, static_cast<i64>(n) + extra, 0);
+      if (r != STRMEM_OK) return r;
+      for (int i = 0; i < n; ++i) resultat.m_psz[i] = static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+      resultat.__Termine(static_cast<u32>(n));
+      *this = std::move(resultat);
+      return STRMEM_OK;
+    }
+  }
   const int nBesoin = Convertit(text, n, cp, flags, pszDefault, static_cast<T*>(nullptr), 0);
   if (nBesoin <= 0) return STRMEM_ERR_CONVERSION;
   if (static_cast<i64>(nBesoin) + extra > kLimite) return STRMEM_ERR_TROP_LONG;

@@ -1,5 +1,6 @@
 #include "util/strings/CodePages.h"
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <climits>
@@ -314,6 +315,20 @@ const char* pszGetIconvName(unsigned int nCodePage) {
     if (st.nCodePage == nCodePage) return st.pszIconv;
   }
   return kIconv1252;
+}
+
+bool bPageLitAsciiTelQuel(unsigned int nCodePage) {
+  nCodePage = __nResoutCodePage(nCodePage);
+  if (nCodePage == kCodePageWindows1252 || nCodePage == kCodePageUTF8) return true;
+  // Another number walks the table: the last one asked is kept with its
+  // answer (the number shifted by one, the answer in the low bit; the
+  // start matches no 32-bit number).
+  static std::atomic<unsigned long long> s_nDernier{~0ull};
+  const unsigned long long n = s_nDernier.load(std::memory_order_relaxed);
+  if ((n >> 1) == nCodePage) return (n & 1) != 0;
+  const bool b = pszGetIconvName(nCodePage) == kIconv1252;
+  s_nDernier.store((static_cast<unsigned long long>(nCodePage) << 1) | (b ? 1u : 0u), std::memory_order_relaxed);
+  return b;
 }
 
 // ---- Windows conversion functions -----------------------------------------------

@@ -49,6 +49,11 @@ extern const char* const TabToCode[8];
 unsigned int nGetCodePageCourant();
 // The iconv name of a code page ("CP1252" for any number without an entry).
 const char* pszGetIconvName(unsigned int nCodePage);
+// Whether the code page's conversion to wide characters reads every ASCII
+// byte as its own character without iconv: Windows-1252 (and every number
+// that converts as it, kCodePageCourant resolved first) and UTF-8.
+// Threads: any; the last page asked is kept for the next question.
+bool bPageLitAsciiTelQuel(unsigned int nCodePage);
 
 // ---- Windows conversion functions -------------------------------------------
 

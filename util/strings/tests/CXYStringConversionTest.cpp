@@ -10,6 +10,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/Octets.h"
 #include "util/strings/CodePages.h"
+#include "util/strings/Windows1252.h"
 
 namespace vj {
 namespace {
@@ -228,6 +229,66 @@ TEST_F(CXYStringConversionTest, CurrentCodePageComesFromTheLocaleInformation) {
   ASSERT_EQ(out.nAffecteConversionExplicite(Large(std::wstring(L"A") + kMarqueur, 1), -1), 0);
   EXPECT_EQ(Hex(out), "41 3F");
   EXPECT_EQ(out.dwGetFlags(), 0u);
+}
+
+// An 8-bit text widened gives what the converters give, byte for byte,
+// whether it takes the plain-ASCII road (Windows-1252, a number converted
+// as it, UTF-8, named or current) or not (a zero byte, a byte above ASCII,
+// a page of iconv, flags), with room asked beyond it or not.
+TEST_F(CXYStringConversionTest, AnAsciiTextWidensAsTheConvertersWidenIt) {
+  test::CFakeInfoLocale locale;
+  test::CInfoLocaleScope scope(&locale);
+  const std::string kTEXTES[] = {"a", "n0012345", std::string(300, 'x'), "A b\t~\x7F", std::string("a\0b", 3),
+                                 "caf\xE9", "\xC3\xA9t\xC3\xA9", "\x80",
+                                 std::string(20, 'a') + "\xE9" + std::string(10, 'b'),
+                                 std::string(9, 'a') + std::string(1, '\0') + std::string(9, 'b')};
+  struct stPage {
+    int cp;
+    unsigned int nCourante;
+  };
+  const stPage kPAGES[] = {{1252, 1252}, {65001, 1252}, {-1, 1252}, {-1, 65001}, {-1, 1251}, {1251, 1252},
+                           {1, 1252},    {0, 1252},     {-1, 0},    {12345, 1252}, {28591, 1252}, {1047, 1252}};
+  int nCas = 0;
+  for (const stPage& p : kPAGES) {
+    locale.SetCodePage(p.nCourante);
+    const unsigned int nPage = p.cp == -1 ? p.nCourante : static_cast<unsigned int>(p.cp);
+    // The road's question agrees with the converters' choice of page.
+    EXPECT_EQ(bPageLitAsciiTelQuel(static_cast<unsigned int>(p.cp)),
+              std::strcmp(pszGetIconvName(static_cast<unsigned int>(p.cp)), "CP1252") == 0 ||
+                  (p.cp == -1 ? p.nCourante : static_cast<unsigned int>(p.cp)) == kCodePageUTF8)
+        << p.cp << " " << p.nCourante;
+    for (const std::string& s : kTEXTES) {
+      for (const int nExtra : {0, 3}) {
+        for (const int nFlags : {0, 8}) {
+          const int n = static_cast<int>(s.size());
+          // What the converter writes for the page, measured first.
+          std::wstring sAttendu;
+          const int nBesoin = nPage == 1252 && nFlags == 0
+                                  ? STR_CP1252ToWideChar(s.data(), n, nullptr, 0)
+                                  : MultiByteToWideChar(nPage, static_cast<unsigned int>(nFlags), s.data(), n, nullptr, 0);
+          if (nBesoin > 0) {
+            sAttendu.resize(static_cast<std::size_t>(nBesoin));
+            const int nEcrit = nPage == 1252 && nFlags == 0
+                                   ? STR_CP1252ToWideChar(s.data(), n, sAttendu.data(), nBesoin)
+                                   : MultiByteToWideChar(nPage, static_cast<unsigned int>(nFlags), s.data(), n,
+                                                         sAttendu.data(), nBesoin);
+            sAttendu.resize(static_cast<std::size_t>(nEcrit > 0 ? nEcrit : 0));
+          }
+          CWString w;
+          const int r = w.__nConversion(s.data(), n, nExtra, p.cp, nFlags, nullptr);
+          if (nBesoin <= 0) {
+            EXPECT_NE(r, 0) << nCas;
+          } else {
+            ASSERT_EQ(r, 0) << nCas;
+            EXPECT_EQ(W(w), sAttendu) << p.cp << " " << p.nCourante << " " << nCas;
+            EXPECT_EQ(w.pszGet()[w.nGetLongueur()], L'\0') << nCas;
+          }
+          ++nCas;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 12 * 10 * 2 * 2);
 }
 
 TEST_F(CXYStringConversionTest, CharactersWithoutAPlaceTakeTheDefaultAndSayIt) {
