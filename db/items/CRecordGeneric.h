@@ -20,10 +20,16 @@ class CRecordGeneric : public CRecordQB {
   static constexpr u8 kGENRE_GENERIQUE = 4;
   static constexpr u8 kGENRE_GENERIQUE_CS = 38;
 
-  // The rows of views and memory tables, made on a fill's thread and freed
-  // on the reader's (see CAllocateurImage): objects of the class's own
-  // size come from a recycler, a derived class of another size from the
-  // heap.
+  // The rows of views and memory tables are made on a fill's thread and
+  // freed on the reader's at its close. The heap keeps a freed block in the
+  // freeing thread's cache, so that the fill never found one there and
+  // took its slow road at every row: objects of the class's own size come
+  // from a recycler (any thread's next request takes the last one given
+  // back), at most kMAX_RECORDS_LIBRES kept; a derived class of another
+  // size is the heap's. (The images stay the heap's: recycled too, they
+  // made a point SELECT's fill some 1,200 instructions slower in the
+  // heap's slow road, its other blocks of their sizes no longer found in
+  // the thread's cache.)
   static constexpr std::size_t kMAX_RECORDS_LIBRES = 1024;
   static void* operator new(std::size_t nTaille);
   static void operator delete(void* p, std::size_t nTaille) noexcept;

@@ -178,7 +178,7 @@ void CRecordQB::__EcritImage(CVJBuffer* p) const {
   p->Set(m_tabImage.data(), static_cast<unsigned long>(m_tabImage.size()));
 }
 
-bool CRecordQB::__bLitImage(CVJBuffer* p, u32 nTailleDonnees, TabImage* ptab, u32* pnCles,
+bool CRecordQB::__bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* ptab, u32* pnCles,
                              u32* pnNbNull) const {
   u32 nEntete = 0;
   u32 nNbNull = 0;
@@ -203,7 +203,7 @@ bool CRecordQB::__bLitImage(CVJBuffer* p, u32 nTailleDonnees, TabImage* ptab, u3
 bool CRecordQB::bDeserialize(CVJBuffer* p, u32) {
   stBASE st;
   if (!__bLitBase(p, &st)) return false;
-  TabImage tab;
+  std::vector<u8> tab;
   u32 nNbCles = 0;
   u32 nNbNull = 0;
   if (!__bLitImage(p, st.nTailleDonnees, &tab, &nNbCles, &nNbNull)) return false;

@@ -30,7 +30,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "db/items/CAllocateurImage.h"
 #include "db/items/CRecord.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/platform/VJTypes.h"
@@ -41,11 +40,6 @@ class CXFile;
 
 class CRecordQB : public CRecord {
  public:
-  // The image's bytes: blocks of a few sizes from the library's recyclers
-  // (the rows of a view are made on its fill's thread and freed on its
-  // reader's).
-  using TabImage = std::vector<u8, CAllocateurImage<u8>>;
-
   static constexpr u8 kFLAG_SUPPRIME = 0x80;
   static constexpr u8 kFLAG_BARRE = 0x40;
   static constexpr u8 kFLAG_TRANSACTION = 0x20;
@@ -305,18 +299,18 @@ class CRecordQB : public CRecord {
   // bytes: false unless the counts describe this record's layout and the
   // bytes are there; a record whose layout is to be read takes it.
   bool __bSansDisposition() const { return m_bSansDisposition; }
-  bool __bLitImage(CVJBuffer* p, u32 nTailleDonnees, TabImage* ptab, u32* pnCles, u32* pnNbNull) const;
+  bool __bLitImage(CVJBuffer* p, u32 nTailleDonnees, std::vector<u8>* ptab, u32* pnCles, u32* pnNbNull) const;
   void __EcritImage(CVJBuffer* p) const;
   // The client/server form after its kind byte, read whole before it is
   // taken by __AppliqueCS.
-  bool __bLitCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, stBASECS* pst, TabImage* ptab, u32* pnCles,
-                u32* pnNbNull) const;
-  void __AppliqueCS(stBASECS& st, TabImage& tab, u32 nCles, u32 nNbNull, u32 nFlags);
+  bool __bLitCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, stBASECS* pst, std::vector<u8>* ptab,
+                u32* pnCles, u32* pnNbNull) const;
+  void __AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 nNbNull, u32 nFlags);
 
  private:
   bool __bImageEnClair() const;
 
-  TabImage m_tabImage;
+  std::vector<u8> m_tabImage;
   u32 m_nNbNull;
   u32 m_nNbCles = 0;
   bool m_bSansDisposition = false;  // the next read takes the layout it reads

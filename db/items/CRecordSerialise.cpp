@@ -176,11 +176,11 @@ bool CRecordQB::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFl
 }
 
 bool CRecordQB::__bLitCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, stBASECS* pst,
-                         TabImage* ptab, u32* pnCles, u32* pnNbNull) const {
+                         std::vector<u8>* ptab, u32* pnCles, u32* pnNbNull) const {
   return __bLitBaseCS(p, piPeer, nFlags, pst) && __bLitImage(p, pst->nTailleDonnees, ptab, pnCles, pnNbNull);
 }
 
-void CRecordQB::__AppliqueCS(stBASECS& st, TabImage& tab, u32 nCles, u32 nNbNull, u32 nFlags) {
+void CRecordQB::__AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 nNbNull, u32 nFlags) {
   m_nNbNull = nNbNull;
   m_bSansDisposition = false;
   __AppliqueBaseCS(st, nFlags);
@@ -192,7 +192,7 @@ void CRecordQB::__AppliqueCS(stBASECS& st, TabImage& tab, u32 nCles, u32 nNbNull
 bool CRecordQB::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, void*) {
   const u64 nDebut = p->dwGetOffset();
   stBASECS st;
-  TabImage tab;
+  std::vector<u8> tab;
   u32 nCles = 0;
   u32 nNbNull = 0;
   if (!__bLitCS(p, piPeer, nFlags, &st, &tab, &nCles, &nNbNull)) {
@@ -215,7 +215,7 @@ bool CRecordGeneric::bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u3
 bool CRecordGeneric::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nFlags, void*) {
   const u64 nDebut = p->dwGetOffset();
   stBASECS st;
-  TabImage tab;
+  std::vector<u8> tab;
   u32 nCles = 0;
   u32 nNbNull = 0;
   u8 byGenre = 0;
