@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "db/items/CItem.h"
-#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -30,14 +29,6 @@ CRecordQB* CRecordGeneric::xpclGetCloneInto(CRecord* pclLibre, u32 nFlags) const
   CRecordQB* pclNouveau = vxpclGetClone(nFlags);
   pclNouveau->dwAddRef();
   return pclNouveau;
-}
-
-void* CRecordGeneric::operator new(std::size_t nTaille) {
-  return pAlloueRecycleOuTas<CRecordGeneric, kMAX_RECORDS_LIBRES>(nTaille);
-}
-
-void CRecordGeneric::operator delete(void* p, std::size_t nTaille) noexcept {
-  LibereRecycleOuTas<CRecordGeneric, kMAX_RECORDS_LIBRES>(p, nTaille);
 }
 
 CRecordGeneric* CRecordGeneric::xpclNewClone(u32 nTailleDonnees, u32 nNbNull, const CRecord* pclSource,

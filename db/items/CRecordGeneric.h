@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "db/items/CRecordQB.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -29,10 +30,16 @@ class CRecordGeneric : public CRecordQB {
   // size is the heap's. (The images stay the heap's: recycled too, they
   // made a point SELECT's fill some 1,200 instructions slower in the
   // heap's slow road, its other blocks of their sizes no longer found in
-  // the thread's cache.)
+  // the thread's cache.) Defined here: out of line in the source, they
+  // moved the engine library's code so that a GROUP BY's per-record road
+  // missed the instruction cache six times as often (2.2 times here).
   static constexpr std::size_t kMAX_RECORDS_LIBRES = 1024;
-  static void* operator new(std::size_t nTaille);
-  static void operator delete(void* p, std::size_t nTaille) noexcept;
+  static void* operator new(std::size_t nTaille) {
+    return pAlloueRecycleOuTas<CRecordGeneric, kMAX_RECORDS_LIBRES>(nTaille);
+  }
+  static void operator delete(void* p, std::size_t nTaille) noexcept {
+    LibereRecycleOuTas<CRecordGeneric, kMAX_RECORDS_LIBRES>(p, nTaille);
+  }
 
   CRecordGeneric(u32 nTailleDonnees, u32 nNbNull) : CRecordQB(nTailleDonnees, nNbNull, nNbNull) {}
   // The image of clSource, as CRecordQB's copy of an image.
