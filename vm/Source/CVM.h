@@ -3477,6 +3477,11 @@ class CVM : public IVM,
   void __CompareValeur(int nRelation);
   void __CompareSaut(int nRelation);
   bool __bRelationChaine(int nRelation);
+  // The same relation of two wide strings read where they lie (pG, pD: the
+  // memory of each, which holds its block's address, as a wide string
+  // slot's value does), without a slot of their own: what __bRelationChaine
+  // answers two slots holding them.
+  bool __bRelationChainesLarges(int nRelation, const void* pG, const void* pD);
   // The general binary arithmetic forms over an operation.
   void __OperationBinaire(bool (CVM::*pfnOperation)(CSLevel*, CSLevel*, CSLevel*, CXError*));
   // OR / AND of the two top slots, as a value or a compare-and-branch form.

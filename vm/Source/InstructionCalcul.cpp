@@ -243,6 +243,21 @@ void CVM::Inst_DivR8() {
   --m_pclSommetPile;
 }
 
+bool instruction::bEcritSommeDansBloc(wchar_t* psz, const wchar_t* pszG, const wchar_t* pszD) {
+  const STStrBlockHeader* hG = strblock::Header(pszG);
+  const STStrBlockHeader* hD = strblock::Header(pszD);
+  const u64 nG = hG->nLength / sizeof(wchar_t);
+  const u64 nD = hD->nLength / sizeof(wchar_t);
+  STStrBlockHeader* h = strblock::Header(psz);
+  if (nG + nD > static_cast<u64>(STRMEM_LONGUEUR_MAX) || (nG + nD) * sizeof(wchar_t) > h->nCapacity) return false;
+  if (psz != pszG) std::memcpy(psz, pszG, nG * sizeof(wchar_t));
+  std::memcpy(psz + nG, pszD, nD * sizeof(wchar_t));
+  h->dwFlags = (hG->dwFlags & ~strblock::kFlagEndMarker) | (hD->dwFlags & strblock::kFlagEndMarker);
+  h->nLength = static_cast<u32>((nG + nD) * sizeof(wchar_t));
+  std::memset(psz + nG + nD, 0, strblock::kTerminatorSize);
+  return true;
+}
+
 namespace {
 // Two wide strings, neither empty, added and then stored into a local that
 // pbyChaineLocaleDirecte accepts, whose block it holds alone (no other
@@ -271,20 +286,9 @@ bool bAjouteDansLocaleSuivante(CVM* pclVM, CSLevel* pclG, CSLevel* pclD) {
   // left one ends (the left one's characters are already in place).
   const bool bGaucheEnPlace = psz == pszG;
   if (strblock::Count(psz).load(std::memory_order_acquire) != (bGaucheEnPlace ? 2 : 1) ||
-      (bGaucheEnPlace && !pclG->bProprietaire())) {
+      (bGaucheEnPlace && !pclG->bProprietaire()) || !instruction::bEcritSommeDansBloc(psz, pszG, pszD)) {
     return false;
   }
-  const STStrBlockHeader* hG = strblock::Header(pszG);
-  const STStrBlockHeader* hD = strblock::Header(pszD);
-  const u64 nG = hG->nLength / sizeof(wchar_t);
-  const u64 nD = hD->nLength / sizeof(wchar_t);
-  STStrBlockHeader* h = strblock::Header(psz);
-  if (nG + nD > static_cast<u64>(STRMEM_LONGUEUR_MAX) || (nG + nD) * sizeof(wchar_t) > h->nCapacity) return false;
-  if (!bGaucheEnPlace) std::memcpy(psz, pszG, nG * sizeof(wchar_t));
-  std::memcpy(psz + nG, pszD, nD * sizeof(wchar_t));
-  h->dwFlags = (hG->dwFlags & ~strblock::kFlagEndMarker) | (hD->dwFlags & strblock::kFlagEndMarker);
-  h->nLength = static_cast<u32>((nG + nD) * sizeof(wchar_t));
-  std::memset(psz + nG + nD, 0, strblock::kTerminatorSize);
   strblock::Libere(pszD);
   strblock::Libere(pszG);
   pclD->SetPointeur(nullptr);

@@ -335,6 +335,14 @@ bool CVM::__bRelationChaine(int nRelation) {
   return bRelationChaine<wchar_t>(e, clChaine<wchar_t>(pclG), clChaine<wchar_t>(pclD), bOrdreBinaire);
 }
 
+bool CVM::__bRelationChainesLarges(int nRelation, const void* pG, const void* pD) {
+  // (The memory of a wide string holds its block's address, as a slot's
+  // value does: the same view of it.)
+  const int nMode = veGetCompatAnsiUnicode();
+  return bRelationChaine<wchar_t>(static_cast<eRELATION>(nRelation), *static_cast<const CXYString<wchar_t>*>(pG),
+                                  *static_cast<const CXYString<wchar_t>*>(pD), nMode == 1 || nMode == 2);
+}
+
 namespace {
 void LibereChaine(CSLevel* pcl) {
   strblock::Libere(pcl->pGetPointeur());

@@ -157,6 +157,15 @@ struct STChaineLocale {
 STChaineLocale stChaineLocaleAWDirecte(CGeneriqueObjet* pcl);
 bool bDeplaceChaineLocaleAW(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w);
 
+// The sum of two wide strings, neither empty (pszG, pszD: their blocks'
+// characters), written into the block psz as the addition and the store of
+// the sum into a local holding psz would leave it, when it has room: the
+// characters (those of pszG stay in place when psz is pszG), the left
+// string's flags with the right one's end marker, the length, the
+// terminator. False, nothing written, when the sum does not fit. REQUIRES:
+// psz is not pszD, and no other holder than the caller's reads psz.
+bool bEcritSommeDansBloc(wchar_t* psz, const wchar_t* pszG, const wchar_t* pszD);
+
 // A string of the stack with what nConcat appends to it (a text and its
 // length, or another string): 0, or the string layer's code of the
 // failure, after which the string is as it was (a shared block, which a

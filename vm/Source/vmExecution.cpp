@@ -591,6 +591,93 @@ bool bRelationChainesRendues(unsigned int eGenre, CSLevel* pclG, CSLevel* pclD, 
   return b;
 }
 
+// The memory of a local whose wide string PushVarLocSTRW pushes in the loop
+// (a variable of the machine's own kinds holding a wide string, no extra),
+// which holds the string's block address; null for any other local.
+[[gnu::always_inline]] inline unsigned char* pbyChaineLocaleSTRW(CGeneriqueObjet* pclObjet) {
+  if (pclObjet == nullptr || pclObjet->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) return nullptr;
+  auto* pclVariable = static_cast<CVariable*>(pclObjet);
+  if (pclVariable->clGetType().wGetTypeMasque() != 16 || pclVariable->clGetType().dwGetExtra() != 0) return nullptr;
+  return pclVariable->pbyGetMemoire();
+}
+
+// Two wide strings pushed from their locals one after the other, then an
+// instruction that reads both and keeps neither: the push of each would
+// take a holder more on its local's block, and the instruction would give
+// both back. What it does is done on the strings where they lie, without
+// the two slots and the two pairs of counts:
+// - a typed compare-and-branch of two strings (=, <>, <, >=, >, <=): the
+//   relation of its handler (__bRelationChainesLarges);
+// - a general compare-and-branch of order (<, >=, >, <=): the loop's order
+//   of two wide strings under the run's options (as lTestEntiers);
+// - the typed or general addition, then StoVarLoc of a local that
+//   pbyChaineLocaleDirecte accepts, other than the two, whose block it
+//   holds alone with room for the sum (bAjouteDansLocaleSuivante's case of
+//   a block of its own): the sum written there, the store passed.
+// Whether the kinds of the instructions at q (the second push) and q + 3
+// (the one after it) may make such a sequence: the test the loop makes
+// before the call below.
+[[gnu::always_inline]] inline bool bDeuxChainesPossibles(const u8* q, const GenreEnVigueur* ptabGenre) {
+  const auto e = ptabGenre[q[0]].load(std::memory_order_relaxed);
+  const auto f = ptabGenre[q[3]].load(std::memory_order_relaxed);
+  return (e == RAPIDE_PUSHVARLOCSTRW || e == RAPIDE_PUSHVARLOC) &&
+         ((f >= RAPIDE_EQUSTRAW_IF && f <= RAPIDE_ADDSTRAW) || (f >= RAPIDE_BELOW_IF && f <= RAPIDE_BEQU_IF) ||
+          f == RAPIDE_ADD);
+}
+
+// The first push already taken (pbyG: its local's memory), the second push
+// at q, the whole sequence before pbyFin (the frame's code ending where its
+// treatment's does): the second push is the typed one of a local
+// pbyChaineLocaleSTRW accepts, or the general one of a local
+// stChaineLocaleAWDirecte finds holding a wide string, each instruction's
+// entry its handler's. The sequence done, the address of the instruction
+// to run next (the jump's, for a relation); null, nothing done, for
+// anything else: the pushes run.
+[[gnu::noinline]] u8* pbyDeuxChainesLocales(CVM* pclVM, const CCodeExec* pclFrame, const unsigned char* pbyG, u8* q,
+                                            const u8* pbyFin, const GenreEnVigueur* ptabGenre) {
+  if (pbyFin - q < 4) return nullptr;
+  const auto eSuite = ptabGenre[q[3]].load(std::memory_order_relaxed);
+  CGeneriqueObjet* const pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q + 1));
+  const unsigned char* pbyD = nullptr;
+  if (bEstRapide(q, RAPIDE_PUSHVARLOCSTRW, ptabGenre)) {
+    pbyD = pbyChaineLocaleSTRW(pclObjet);
+  } else if (pclObjet != nullptr && bEstRapide(q, RAPIDE_PUSHVARLOC, ptabGenre)) {
+    const instruction::STChaineLocale stChaine = instruction::stChaineLocaleAWDirecte(pclObjet);
+    if (stChaine.wType == 16) pbyD = stChaine.pbyMemoire;
+  }
+  if (pbyD == nullptr) return nullptr;
+  u8* const r = q + 3;
+  if ((eSuite >= RAPIDE_EQUSTRAW_IF && eSuite <= RAPIDE_BEQUSTRAW_IF) ||
+      (eSuite >= RAPIDE_BELOW_IF && eSuite <= RAPIDE_BEQU_IF)) {
+    if (pbyFin - r < 5) return nullptr;
+    bool b;
+    if (eSuite >= RAPIDE_EQUSTRAW_IF) {
+      b = pclVM->__bRelationChainesLarges(static_cast<int>(eSuite - RAPIDE_EQUSTRAW_IF), pbyG, pbyD);
+    } else {
+      const auto& l = *reinterpret_cast<const CXYString<wchar_t>*>(pbyG);
+      const auto& d = *reinterpret_cast<const CXYString<wchar_t>*>(pbyD);
+      const int n = nOrdreChainesLarges(l.pszGet(), l.nGetLongueur(), d.pszGet(), d.nGetLongueur(),
+                                        pclVM->__nGetOptionsCalcul());
+      b = bRelation(static_cast<unsigned int>(eSuite - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF), n, 0);
+    }
+    return b ? r + 5 : r + 5 + LitOperande<i32>(r + 1);
+  }
+  if ((eSuite != RAPIDE_ADDSTRAW && eSuite != RAPIDE_ADD) || pbyFin - r < 4 ||
+      !bEstRapide(r + 1, RAPIDE_STOVARLOC, ptabGenre)) {
+    return nullptr;
+  }
+  auto* const pszG = static_cast<const wchar_t*>(CMemoireKL::s_pLitPointeur(pbyG));
+  auto* const pszD = static_cast<const wchar_t*>(CMemoireKL::s_pLitPointeur(pbyD));
+  CGeneriqueObjet* const pclLocale = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(r + 2));
+  unsigned char* const pby = pclLocale != nullptr ? instruction::pbyChaineLocaleDirecte(pclLocale) : nullptr;
+  auto* const psz = pby != nullptr ? static_cast<wchar_t*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr;
+  if (pszG == nullptr || pszD == nullptr || psz == nullptr || psz == pszG || psz == pszD ||
+      strblock::Count(psz).load(std::memory_order_acquire) != 1 || !instruction::bEcritSommeDansBloc(psz, pszG, pszD)) {
+    return nullptr;
+  }
+  return r + 4;
+}
+
 // A slot of the I4 class, as the I4 comparisons take it (the null flag
 // aside).
 bool bClasseEntierI4(const CSLevel* pcl) {
@@ -1510,6 +1597,15 @@ lPushVarLoc : {
     // holder more, as its push makes it.
     if (const instruction::STChaineLocale stChaine = instruction::stChaineLocaleAWDirecte(pclObjet);
         stChaine.pbyMemoire != nullptr) {
+      // A wide one read with the next wide string local's push by the
+      // instruction after them, as PushVarLocSTRW's.
+      if (stChaine.wType == 16 && VJ_EN_SUITE() && nReste >= 6 && pSommet + 1 < pclLimite &&
+          bDeuxChainesPossibles(p + 2, ptabGenre)) {
+        if (u8* const q = pbyDeuxChainesLocales(this, pclFrame, stChaine.pbyMemoire, p + 2, VJ_FIN(), ptabGenre)) {
+          pc = q;
+          VJ_DRAPEAU_SUIVANTE();
+        }
+      }
       pSommet->RemplitPartage(stChaine.wType, CMemoireKL::s_pLitPointeur(stChaine.pbyMemoire));
       ++pSommet;
       pc = p + 2;
@@ -1640,12 +1736,18 @@ lPushVarLocSTRW : {
   // the handler pushes it; a fixed-length string and any other local are
   // the handler's.
   if (nReste < 2 || pSommet >= pclLimite) goto lGeneral;
-  CGeneriqueObjet* pclObjet = VJ_LOCALE(LitOperande<u16>(p));
-  if (pclObjet == nullptr || pclObjet->eGetType() != CGeneriqueObjet::TYPE_VARIABLE) goto lGeneral;
-  auto* pclVariable = static_cast<CVariable*>(pclObjet);
-  if (pclVariable->clGetType().wGetTypeMasque() != 16 || pclVariable->clGetType().dwGetExtra() != 0) goto lGeneral;
+  unsigned char* const pbyChaine = pbyChaineLocaleSTRW(VJ_LOCALE(LitOperande<u16>(p)));
+  if (pbyChaine == nullptr) goto lGeneral;
+  // Read with the next wide string local's push by the instruction after
+  // them (pbyDeuxChainesLocales), when both pushes would fit.
+  if (VJ_EN_SUITE() && nReste >= 6 && pSommet + 1 < pclLimite && bDeuxChainesPossibles(p + 2, ptabGenre)) {
+    if (u8* const q = pbyDeuxChainesLocales(this, pclFrame, pbyChaine, p + 2, VJ_FIN(), ptabGenre)) {
+      pc = q;
+      VJ_DRAPEAU_SUIVANTE();
+    }
+  }
   void* pChaine = nullptr;
-  std::memcpy(&pChaine, pclVariable->pbyGetMemoire(), sizeof pChaine);
+  std::memcpy(&pChaine, pbyChaine, sizeof pChaine);
   strblock::Partage(pChaine);
   pSommet->SetTypeSimple(16, true);
   pSommet->SetPointeur(pChaine);

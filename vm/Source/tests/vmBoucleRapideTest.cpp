@@ -456,6 +456,118 @@ TEST_F(BoucleRapide, LesComparaisonsGeneralesDeChainesDonnentCeQueDonnentLesGest
   EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
 }
 
+// Two wide string locals pushed one after the other and read by the
+// instruction after them, a compare-and-branch (typed or general, every
+// relation) or an addition (typed or general) whose sum a store puts into
+// a local, give what their handlers give, and the texts the additions
+// leave in every local are their sums: each side pushed by the general or
+// the typed push, texts that differ by case, accents, length or not at
+// all, empty ones, the sum stored into another local (first without a
+// block, then in its own), into a local holding a short text (no room) or
+// a long one (room from the first turn), into the left or the right
+// operand's own local, into a local whose block another local shares, the
+// same local on both sides, an 8-bit local on the right, and the stack
+// with two slots or one free where the pushes find it; two turns of a
+// loop. Every string block is given back.
+TEST_F(BoucleRapide, DeuxLocalesChainesLuesApresLeursPousseesDonnentCeQueDonnentLesGestionnaires) {
+  const wchar_t* tabTexte[][2] = {
+      {L"abcdef", L"abcdeg"}, {L"\u00E9t\u00E9", L"ETE"}, {L"", L"a"}, {L"Z\u00E8bre", L"zebre"}, {L"same", L"same"},
+  };
+  struct STDestination {
+    const wchar_t* pszR;   // r's text before the loop (and c's: r's block shared)
+    bool bPartage;
+    const char* pszG;      // the locals pushed
+    const char* pszD;
+    const char* pszSomme;  // where the sum goes
+  };
+  const STDestination tabDestination[] = {
+      {L"", false, "a", "b", "r"},  {L"x", false, "a", "b", "r"}, {L"qqqqqqqqqqqqqqqq", false, "a", "b", "r"},
+      {L"", false, "a", "b", "a"},  {L"", false, "a", "b", "b"},  {L"qqqqqqqqqqqqqqqq", true, "a", "b", "r"},
+      {L"", false, "a", "a", "r"},  {L"", false, "a", "s", "r"},  {L"", false, "b", "a", "r"},
+  };
+  const char* tabRelation[] = {"Equ_If",     "Nequ_If",     "Below_If",     "Aequ_If",     "Above_If",     "Bequ_If",
+                               "EquSTRAW_If", "NequSTRAW_If", "BelowSTRAW_If", "AequSTRAW_If", "AboveSTRAW_If",
+                               "BequSTRAW_If"};
+  std::vector<std::string> tabNoms;
+  for (const char* psz : tabRelation) tabNoms.push_back(std::string("Inst_") + psz);
+  tabNoms.push_back("Inst_Add");
+  tabNoms.push_back("Inst_AddSTRAW");
+  std::vector<const char*> tabSans;
+  for (const std::string& s : tabNoms) tabSans.push_back(s.c_str());
+  const auto sAsm = [](const std::wstring& sTexte) {
+    std::string s;
+    for (const wchar_t c : sTexte) {
+      if (c < 0x80) {
+        s += static_cast<char>(c);
+      } else {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "\\u%04X", static_cast<unsigned>(c));
+        s += sz;
+      }
+    }
+    return s;
+  };
+  const char* tabPousse[] = {"PushVarLoc ", "PushVarLocSTRW "};
+  const int nBlocs = m_clAllocateur.nBlocsVivants();
+  int nCas = 0;
+  for (const auto& t : tabTexte) for (const STDestination& d : tabDestination) for (int k = 0; k < 12; ++k)
+  for (const char* pszPousseG : tabPousse) for (const char* pszPousseD : tabPousse) {
+    // The texts each local holds after the two turns (s: 8-bit, "abc").
+    std::wstring a = t[0], b = t[1], r = d.pszR, c = d.bPartage ? r : L"";
+    const auto Texte = [&](const char* psz) -> std::wstring& {
+      static std::wstring s8 = L"abc";
+      switch (*psz) {
+        case 'a': return a;
+        case 'b': return b;
+        case 'r': return r;
+        default: return s8;
+      }
+    };
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      const std::wstring sSomme = Texte(d.pszG) + Texte(d.pszD);
+      Texte(d.pszSomme) = sSomme;
+    }
+    std::string sAvant;
+    if (*d.pszR != 0) sAvant = "    PushStrW \"" + sAsm(d.pszR) + "\"\n    StoVarLoc r\n";
+    if (d.bPartage) sAvant += "    PushVarLocSTRW r\n    StoVarLoc c\n";
+    const char* pszAdd = k % 2 == 0 ? "Add" : "AddSTRAW";
+    std::string sVerifie;
+    int nBit = 4;
+    for (const auto& [pszLocale, sTexte] : {std::pair<const char*, const std::wstring*>{"a", &a}, {"b", &b},
+                                             {"c", &c}, {"r", &r}}) {
+      sVerifie += std::string("    PushVarLoc ") + pszLocale + "\n    PushStrW \"" + sAsm(*sTexte) +
+                  "\"\n    Equ_If t" + pszLocale + "\n    PushVarLoc n\n    PushInt " + std::to_string(nBit) +
+                  "\n    Add\n    StoVarLoc n\nt" + pszLocale + ":\n";
+      nBit *= 2;
+    }
+    const std::string sG = std::string(pszPousseG) + d.pszG, sD = std::string(pszPousseD) + d.pszD;
+    CProgrammeAsm p(std::string(".locale a DSTRW\n.locale b DSTRW\n.locale c DSTRW\n.locale r DSTRW\n"
+                                ".locale s DSTRA\n.locale n I4\n.locale i I4\n") +
+                    "    PushStrW \"" + sAsm(t[0]) + "\"\n    StoVarLoc a\n    PushStrW \"" + sAsm(t[1]) +
+                    "\"\n    StoVarLoc b\n    PushStrA \"abc\"\n    StoVarLoc s\n" + sAvant +
+                    "    PushInt 0\n    StoVarLoc n\n    PushInt 0\n    StoVarLoc i\n"
+                    "boucle:\n    " + sG + "\n    " + sD + "\n    " + tabRelation[k] + " non\n"
+                    "    IncVarLoc w:n\nnon:\n    " + sG + "\n    " + sD + "\n    " + pszAdd + "\n    StoVarLoc " +
+                    d.pszSomme + "\n" +
+                    "    IncVarLoc w:i\n    PushVarLoc i\n    PushInt 2\n    Aequ_If boucle\n" + sVerifie +
+                    "    PushVarLoc n\n    Return\n");
+    const std::string sCas = sG + " " + tabRelation[k] + " " + sD + " " + pszAdd + " into " + d.pszSomme + " " +
+                             sAsm(d.pszR) + (d.bPartage ? " shared" : "") + " on " + sAsm(t[0]) + ", " + sAsm(t[1]);
+    ASSERT_EQ(p.sErreur(), "") << sCas;
+    // (With one slot free the second push overflows the stack, both ways.)
+    for (const int nLibres : {-1, 2, 1}) {
+      if (nLibres >= 0 && (d.pszSomme[0] != 'r' || d.bPartage || d.pszG[0] != 'a' || d.pszD[0] != 'b')) continue;
+      const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {}, nLibres, tabSans);
+      EXPECT_EQ(stRapide, stGestionnaires) << sCas << " free " << nLibres;
+      if (nLibres != 1) EXPECT_EQ(stRapide.nValeur >> 2, 15) << sCas << " free " << nLibres;
+      else EXPECT_NE(stRapide.nErreur, 0u) << sCas << " " << stRapide.nValeur;
+      ++nCas;
+    }
+  }
+  EXPECT_EQ(nCas, 5 * 12 * 4 * (9 + 2 * 3));
+  EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
+}
+
 // The end of a counted loop's body, IncVarLocI4 or DecVarLocI4 of its
 // counter then the jump back to its test against a constant or another
 // local, gives what the handlers give: each relation, counters that wrap
