@@ -137,6 +137,15 @@ enum eRAPIDE : u8 {
   RAPIDE_ABOVESTRAW_IF,
   RAPIDE_BEQUSTRAW_IF,
   RAPIDE_ADDSTRAW,
+  // The typed comparisons of two strings that push a boolean, in the same
+  // order: their handlers' (the loop reads them only after the pushes of
+  // two wide string locals, stDeuxChainesLocales).
+  RAPIDE_EQUSTRAW,
+  RAPIDE_NEQUSTRAW,
+  RAPIDE_BELOWSTRAW,
+  RAPIDE_AEQUSTRAW,
+  RAPIDE_ABOVESTRAW,
+  RAPIDE_BEQUSTRAW,
   RAPIDE_NB,
 };
 
@@ -211,6 +220,12 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_AboveSTRAW_If", &AppelleInstruction<&CVM::Inst_AboveSTRAW_If>},
     {"Inst_BequSTRAW_If", &AppelleInstruction<&CVM::Inst_BequSTRAW_If>},
     {"Inst_AddSTRAW", &AppelleInstruction<&CVM::Inst_AddSTRAW>},
+    {"Inst_EquSTRAW", &AppelleInstruction<&CVM::Inst_EquSTRAW>},
+    {"Inst_NequSTRAW", &AppelleInstruction<&CVM::Inst_NequSTRAW>},
+    {"Inst_BelowSTRAW", &AppelleInstruction<&CVM::Inst_BelowSTRAW>},
+    {"Inst_AequSTRAW", &AppelleInstruction<&CVM::Inst_AequSTRAW>},
+    {"Inst_AboveSTRAW", &AppelleInstruction<&CVM::Inst_AboveSTRAW>},
+    {"Inst_BequSTRAW", &AppelleInstruction<&CVM::Inst_BequSTRAW>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -591,6 +606,19 @@ bool bRelationChainesRendues(unsigned int eGenre, CSLevel* pclG, CSLevel* pclD, 
   return b;
 }
 
+// A slot of the I4 class, as the I4 comparisons take it (the null flag
+// aside).
+bool bClasseEntierI4(const CSLevel* pcl) {
+  const u16 w = pcl->wGetTypeMasque();
+  return w == 8 || w == 14;
+}
+
+// A boolean written into a slot as the comparisons write it.
+[[gnu::always_inline]] inline void EcritBooleenNiveau(CSLevel* pcl, bool b) {
+  pcl->SetTypeSimple(1, false);
+  pcl->Ecrit<i32>(b ? 1 : 0);
+}
+
 // The memory of a local whose wide string PushVarLocSTRW pushes in the loop
 // (a variable of the machine's own kinds holding a wide string, no extra),
 // which holds the string's block address; null for any other local.
@@ -606,10 +634,12 @@ bool bRelationChainesRendues(unsigned int eGenre, CSLevel* pclG, CSLevel* pclD, 
 // take a holder more on its local's block, and the instruction would give
 // both back. What it does is done on the strings where they lie, without
 // the two slots and the two pairs of counts:
-// - a typed compare-and-branch of two strings (=, <>, <, >=, >, <=): the
-//   relation of its handler (__bRelationChainesLarges);
-// - a general compare-and-branch of order (<, >=, >, <=): the loop's order
-//   of two wide strings under the run's options (as lTestEntiers);
+// - a typed compare-and-branch of two strings (=, <>, <, >=, >, <=), or
+//   the typed comparison that pushes a boolean: the relation of its
+//   handler (__bRelationChainesLarges);
+// - a general compare-and-branch of order (<, >=, >, <=), or the general
+//   comparison of order that pushes a boolean: the loop's order of two wide
+//   strings under the run's options (as lTestEntiers and lCompareEntiers);
 // - the typed or general addition, then StoVarLoc of a local that
 //   pbyChaineLocaleDirecte accepts, other than the two, whose block it
 //   holds alone with room for the sum (bAjouteDansLocaleSuivante's case of
@@ -621,9 +651,17 @@ bool bRelationChainesRendues(unsigned int eGenre, CSLevel* pclG, CSLevel* pclD, 
   const auto e = ptabGenre[q[0]].load(std::memory_order_relaxed);
   const auto f = ptabGenre[q[3]].load(std::memory_order_relaxed);
   return (e == RAPIDE_PUSHVARLOCSTRW || e == RAPIDE_PUSHVARLOC) &&
-         ((f >= RAPIDE_EQUSTRAW_IF && f <= RAPIDE_ADDSTRAW) || (f >= RAPIDE_BELOW_IF && f <= RAPIDE_BEQU_IF) ||
+         ((f >= RAPIDE_EQUSTRAW_IF && f <= RAPIDE_BEQUSTRAW) || (f >= RAPIDE_BELOW && f <= RAPIDE_BEQU_IF) ||
           f == RAPIDE_ADD);
 }
+
+// Where the loop goes on after such a sequence (null: not done), and
+// whether it left a boolean where the first push would have gone (the
+// comparisons that push one), the top one slot higher.
+struct STSuiteChaines {
+  u8* pc;
+  bool bBooleen;
+};
 
 // The first push already taken (pbyG: its local's memory), the second push
 // at q, the whole sequence before pbyFin (the frame's code ending where its
@@ -631,11 +669,14 @@ bool bRelationChainesRendues(unsigned int eGenre, CSLevel* pclG, CSLevel* pclD, 
 // pbyChaineLocaleSTRW accepts, or the general one of a local
 // stChaineLocaleAWDirecte finds holding a wide string, each instruction's
 // entry its handler's. The sequence done, the address of the instruction
-// to run next (the jump's, for a relation); null, nothing done, for
+// to run next (the jump's, for a compare-and-branch), a comparison's
+// boolean in pclNiveau (the top slot, where the first push would have put
+// its string) as the loop's comparisons write it; null, nothing done, for
 // anything else: the pushes run.
-[[gnu::noinline]] u8* pbyDeuxChainesLocales(CVM* pclVM, const CCodeExec* pclFrame, const unsigned char* pbyG, u8* q,
-                                            const u8* pbyFin, const GenreEnVigueur* ptabGenre) {
-  if (pbyFin - q < 4) return nullptr;
+[[gnu::noinline]] STSuiteChaines stDeuxChainesLocales(CVM* pclVM, const CCodeExec* pclFrame, const unsigned char* pbyG,
+                                                      u8* q, const u8* pbyFin, const GenreEnVigueur* ptabGenre,
+                                                      CSLevel* pclNiveau) {
+  if (pbyFin - q < 4) return {nullptr, false};
   const auto eSuite = ptabGenre[q[3]].load(std::memory_order_relaxed);
   CGeneriqueObjet* const pclObjet = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q + 1));
   const unsigned char* pbyD = nullptr;
@@ -645,26 +686,36 @@ bool bRelationChainesRendues(unsigned int eGenre, CSLevel* pclG, CSLevel* pclD, 
     const instruction::STChaineLocale stChaine = instruction::stChaineLocaleAWDirecte(pclObjet);
     if (stChaine.wType == 16) pbyD = stChaine.pbyMemoire;
   }
-  if (pbyD == nullptr) return nullptr;
+  if (pbyD == nullptr) return {nullptr, false};
   u8* const r = q + 3;
-  if ((eSuite >= RAPIDE_EQUSTRAW_IF && eSuite <= RAPIDE_BEQUSTRAW_IF) ||
-      (eSuite >= RAPIDE_BELOW_IF && eSuite <= RAPIDE_BEQU_IF)) {
-    if (pbyFin - r < 5) return nullptr;
+  const bool bTypee = eSuite >= RAPIDE_EQUSTRAW && eSuite <= RAPIDE_BEQUSTRAW;
+  const bool bTypeeSaut = eSuite >= RAPIDE_EQUSTRAW_IF && eSuite <= RAPIDE_BEQUSTRAW_IF;
+  const bool bGenerale = eSuite >= RAPIDE_BELOW && eSuite <= RAPIDE_BEQU;
+  const bool bGeneraleSaut = eSuite >= RAPIDE_BELOW_IF && eSuite <= RAPIDE_BEQU_IF;
+  if (bTypee || bTypeeSaut || bGenerale || bGeneraleSaut) {
+    const bool bSaut = bTypeeSaut || bGeneraleSaut;
+    if (pbyFin - r < (bSaut ? 5 : 1)) return {nullptr, false};
     bool b;
-    if (eSuite >= RAPIDE_EQUSTRAW_IF) {
-      b = pclVM->__bRelationChainesLarges(static_cast<int>(eSuite - RAPIDE_EQUSTRAW_IF), pbyG, pbyD);
+    if (bTypee || bTypeeSaut) {
+      const auto nRelation = bTypee ? eSuite - RAPIDE_EQUSTRAW : eSuite - RAPIDE_EQUSTRAW_IF;
+      b = pclVM->__bRelationChainesLarges(static_cast<int>(nRelation), pbyG, pbyD);
     } else {
       const auto& l = *reinterpret_cast<const CXYString<wchar_t>*>(pbyG);
       const auto& d = *reinterpret_cast<const CXYString<wchar_t>*>(pbyD);
       const int n = nOrdreChainesLarges(l.pszGet(), l.nGetLongueur(), d.pszGet(), d.nGetLongueur(),
                                         pclVM->__nGetOptionsCalcul());
-      b = bRelation(static_cast<unsigned int>(eSuite - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF), n, 0);
+      const auto eRelation = bGenerale ? eSuite - RAPIDE_EQU : eSuite - RAPIDE_EQU_IF;
+      b = bRelation(static_cast<unsigned int>(eRelation + RAPIDE_EQUI4_IF), n, 0);
     }
-    return b ? r + 5 : r + 5 + LitOperande<i32>(r + 1);
+    if (!bSaut) {
+      EcritBooleenNiveau(pclNiveau, b);
+      return {r + 1, true};
+    }
+    return {b ? r + 5 : r + 5 + LitOperande<i32>(r + 1), false};
   }
   if ((eSuite != RAPIDE_ADDSTRAW && eSuite != RAPIDE_ADD) || pbyFin - r < 4 ||
       !bEstRapide(r + 1, RAPIDE_STOVARLOC, ptabGenre)) {
-    return nullptr;
+    return {nullptr, false};
   }
   auto* const pszG = static_cast<const wchar_t*>(CMemoireKL::s_pLitPointeur(pbyG));
   auto* const pszD = static_cast<const wchar_t*>(CMemoireKL::s_pLitPointeur(pbyD));
@@ -673,22 +724,9 @@ bool bRelationChainesRendues(unsigned int eGenre, CSLevel* pclG, CSLevel* pclD, 
   auto* const psz = pby != nullptr ? static_cast<wchar_t*>(CMemoireKL::s_pLitPointeur(pby)) : nullptr;
   if (pszG == nullptr || pszD == nullptr || psz == nullptr || psz == pszG || psz == pszD ||
       strblock::Count(psz).load(std::memory_order_acquire) != 1 || !instruction::bEcritSommeDansBloc(psz, pszG, pszD)) {
-    return nullptr;
+    return {nullptr, false};
   }
-  return r + 4;
-}
-
-// A slot of the I4 class, as the I4 comparisons take it (the null flag
-// aside).
-bool bClasseEntierI4(const CSLevel* pcl) {
-  const u16 w = pcl->wGetTypeMasque();
-  return w == 8 || w == 14;
-}
-
-// A boolean written into a slot as the comparisons write it.
-[[gnu::always_inline]] inline void EcritBooleenNiveau(CSLevel* pcl, bool b) {
-  pcl->SetTypeSimple(1, false);
-  pcl->Ecrit<i32>(b ? 1 : 0);
+  return {r + 4, false};
 }
 
 // A loop's test of an I4 local: PushVarLocI4 of it, PushInt k or
@@ -1029,6 +1067,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lParcoursSuivant, &&lStoSubElem,
       &&lEquSTRAWIf, &&lNequSTRAWIf, &&lBelowSTRAWIf, &&lAequSTRAWIf, &&lAboveSTRAWIf, &&lBequSTRAWIf,
       &&lAddSTRAW,
+      // (The typed comparisons that push a boolean: the handler's.)
+      &&lGeneral, &&lGeneral, &&lGeneral, &&lGeneral, &&lGeneral, &&lGeneral,
   };
   static_assert(sizeof s_tabEtiquette / sizeof s_tabEtiquette[0] == RAPIDE_NB, "a label for each kind");
   EntreeInst* const pTabRapide = m_pTabInst;
@@ -1601,8 +1641,11 @@ lPushVarLoc : {
       // instruction after them, as PushVarLocSTRW's.
       if (stChaine.wType == 16 && VJ_EN_SUITE() && nReste >= 6 && pSommet + 1 < pclLimite &&
           bDeuxChainesPossibles(p + 2, ptabGenre)) {
-        if (u8* const q = pbyDeuxChainesLocales(this, pclFrame, stChaine.pbyMemoire, p + 2, VJ_FIN(), ptabGenre)) {
-          pc = q;
+        if (const STSuiteChaines st =
+                stDeuxChainesLocales(this, pclFrame, stChaine.pbyMemoire, p + 2, VJ_FIN(), ptabGenre, pSommet);
+            st.pc != nullptr) {
+          pc = st.pc;
+          if (st.bBooleen) ++pSommet;
           VJ_DRAPEAU_SUIVANTE();
         }
       }
@@ -1739,10 +1782,12 @@ lPushVarLocSTRW : {
   unsigned char* const pbyChaine = pbyChaineLocaleSTRW(VJ_LOCALE(LitOperande<u16>(p)));
   if (pbyChaine == nullptr) goto lGeneral;
   // Read with the next wide string local's push by the instruction after
-  // them (pbyDeuxChainesLocales), when both pushes would fit.
+  // them (stDeuxChainesLocales), when both pushes would fit.
   if (VJ_EN_SUITE() && nReste >= 6 && pSommet + 1 < pclLimite && bDeuxChainesPossibles(p + 2, ptabGenre)) {
-    if (u8* const q = pbyDeuxChainesLocales(this, pclFrame, pbyChaine, p + 2, VJ_FIN(), ptabGenre)) {
-      pc = q;
+    if (const STSuiteChaines st = stDeuxChainesLocales(this, pclFrame, pbyChaine, p + 2, VJ_FIN(), ptabGenre, pSommet);
+        st.pc != nullptr) {
+      pc = st.pc;
+      if (st.bBooleen) ++pSommet;
       VJ_DRAPEAU_SUIVANTE();
     }
   }
@@ -2462,7 +2507,7 @@ lFin:
 // run is resolved before its first jump back).
 void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille,
                            const CGestVar::STLocaleEntier4 stLocale) {
-  static_assert(RAPIDE_NB == 61, "a label for each kind");
+  static_assert(RAPIDE_NB == 67, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lAucune, &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
@@ -2474,8 +2519,10 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
       // (The text constants' pushes.)
       &&lPushStrW, &&lPushStrA,
       // (A FOR EACH's next element, an element's assignment, the typed
-      // string compare-and-branches and concatenation: the rest.)
+      // string compare-and-branches, concatenation and comparisons: the
+      // rest.)
       &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
+      &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
   };
   const GenreEnVigueur* const ptabGenre = pbyGenreRapide(m_pTabInst);
   if (ptabGenre == nullptr || m_pclCodeExec != pclFrame) {
@@ -2717,16 +2764,17 @@ lPushVarLocI4 : {
     u8* const q1 = p + 2;
     u8* const q2 = q1 + 5;
     const unsigned int eSuite = ptabGenre[*q2].load(std::memory_order_relaxed);
-    // The kinds of each form, as bits (every kind lies below 64): one
-    // test tells a form's kind from the others.
-    static_assert(RAPIDE_NB <= 64);
+    // The kinds of each form, as bits: one test tells a form's kind from
+    // the others. (A kind is read modulo 64, as the shift reads its count:
+    // the kinds from 64 on fall on kinds below that no form has.)
     constexpr u64 kGENRES_TEST = ((u64{1} << (RAPIDE_BEQUI4_IF + 1)) - (u64{1} << RAPIDE_EQUI4_IF)) |
                                  ((u64{1} << (RAPIDE_BEQU_IF + 1)) - (u64{1} << RAPIDE_EQU_IF));
     constexpr u64 kGENRES_SOMME = (u64{1} << RAPIDE_ADDI4) | (u64{1} << RAPIDE_SUBI4) | (u64{1} << RAPIDE_ADD) |
                                   (u64{1} << RAPIDE_SUB);
+    static_assert(RAPIDE_NB <= 128 && ((kGENRES_TEST | kGENRES_SOMME) & ((u64{1} << (RAPIDE_NB - 64)) - 1)) == 0);
     // The test against a constant, when it goes forward (an I4 compare-and-
     // branch, or the general one, which holds on two I4 as it does).
-    if (((kGENRES_TEST >> eSuite) & 1) != 0 && !VJ_MANQUE(12)) {
+    if (((kGENRES_TEST >> (eSuite & 63)) & 1) != 0 && !VJ_MANQUE(12)) {
       const unsigned int eTest = eSuite >= RAPIDE_EQU_IF ? eSuite - RAPIDE_EQU_IF + RAPIDE_EQUI4_IF : eSuite;
       const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
       u8* const pcCible = bRelation(eTest, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
@@ -2739,7 +2787,7 @@ lPushVarLocI4 : {
     // A local plus or minus a constant: the I8 the I4 addition gives.
     // (VJ_EST_LOCALE_PLUS_CONSTANTE's tests: the PushInt's read above, the
     // operation's by its bit.)
-    if (((kGENRES_SOMME >> eSuite) & 1) != 0 && pSommet + 1 < pclLimite) {
+    if (((kGENRES_SOMME >> (eSuite & 63)) & 1) != 0 && pSommet + 1 < pclLimite) {
       VJ_LOCALE_PLUS_CONSTANTE();
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes

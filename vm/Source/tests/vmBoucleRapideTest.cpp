@@ -457,9 +457,10 @@ TEST_F(BoucleRapide, LesComparaisonsGeneralesDeChainesDonnentCeQueDonnentLesGest
 }
 
 // Two wide string locals pushed one after the other and read by the
-// instruction after them, a compare-and-branch (typed or general, every
-// relation) or an addition (typed or general) whose sum a store puts into
-// a local, give what their handlers give, and the texts the additions
+// instruction after them, a compare-and-branch or a comparison pushing a
+// boolean (typed or general, every relation) or an addition (typed or
+// general) whose sum a store puts into a local, give what their handlers
+// give, and the texts the additions
 // leave in every local are their sums: each side pushed by the general or
 // the typed push, texts that differ by case, accents, length or not at
 // all, empty ones, the sum stored into another local (first without a
@@ -487,7 +488,10 @@ TEST_F(BoucleRapide, DeuxLocalesChainesLuesApresLeursPousseesDonnentCeQueDonnent
   };
   const char* tabRelation[] = {"Equ_If",     "Nequ_If",     "Below_If",     "Aequ_If",     "Above_If",     "Bequ_If",
                                "EquSTRAW_If", "NequSTRAW_If", "BelowSTRAW_If", "AequSTRAW_If", "AboveSTRAW_If",
-                               "BequSTRAW_If"};
+                               "BequSTRAW_If", "Equ",        "Nequ",         "Below",        "Aequ",
+                               "Above",       "Bequ",        "EquSTRAW",     "NequSTRAW",    "BelowSTRAW",
+                               "AequSTRAW",   "AboveSTRAW",  "BequSTRAW"};
+  constexpr int kNB_RELATIONS = sizeof tabRelation / sizeof tabRelation[0];
   std::vector<std::string> tabNoms;
   for (const char* psz : tabRelation) tabNoms.push_back(std::string("Inst_") + psz);
   tabNoms.push_back("Inst_Add");
@@ -510,7 +514,7 @@ TEST_F(BoucleRapide, DeuxLocalesChainesLuesApresLeursPousseesDonnentCeQueDonnent
   const char* tabPousse[] = {"PushVarLoc ", "PushVarLocSTRW "};
   const int nBlocs = m_clAllocateur.nBlocsVivants();
   int nCas = 0;
-  for (const auto& t : tabTexte) for (const STDestination& d : tabDestination) for (int k = 0; k < 12; ++k)
+  for (const auto& t : tabTexte) for (const STDestination& d : tabDestination) for (int k = 0; k < kNB_RELATIONS; ++k)
   for (const char* pszPousseG : tabPousse) for (const char* pszPousseD : tabPousse) {
     // The texts each local holds after the two turns (s: 8-bit, "abc").
     std::wstring a = t[0], b = t[1], r = d.pszR, c = d.bPartage ? r : L"";
@@ -546,7 +550,7 @@ TEST_F(BoucleRapide, DeuxLocalesChainesLuesApresLeursPousseesDonnentCeQueDonnent
                     "    PushStrW \"" + sAsm(t[0]) + "\"\n    StoVarLoc a\n    PushStrW \"" + sAsm(t[1]) +
                     "\"\n    StoVarLoc b\n    PushStrA \"abc\"\n    StoVarLoc s\n" + sAvant +
                     "    PushInt 0\n    StoVarLoc n\n    PushInt 0\n    StoVarLoc i\n"
-                    "boucle:\n    " + sG + "\n    " + sD + "\n    " + tabRelation[k] + " non\n"
+                    "boucle:\n    " + sG + "\n    " + sD + "\n    " + tabRelation[k] + (k < 12 ? " non\n" : "\n    IfBool non\n") +
                     "    IncVarLoc w:n\nnon:\n    " + sG + "\n    " + sD + "\n    " + pszAdd + "\n    StoVarLoc " +
                     d.pszSomme + "\n" +
                     "    IncVarLoc w:i\n    PushVarLoc i\n    PushInt 2\n    Aequ_If boucle\n" + sVerifie +
@@ -564,7 +568,7 @@ TEST_F(BoucleRapide, DeuxLocalesChainesLuesApresLeursPousseesDonnentCeQueDonnent
       ++nCas;
     }
   }
-  EXPECT_EQ(nCas, 5 * 12 * 4 * (9 + 2 * 3));
+  EXPECT_EQ(nCas, 5 * kNB_RELATIONS * 4 * (9 + 2 * 3));
   EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
 }
 
