@@ -2616,6 +2616,11 @@ class CVM : public IVM,
   // Modes 1 and 2 are ANSI, any other Unicode.
   // The mode in force.
   virtual int veGetCompatAnsiUnicode() override;
+  // The setting in force and its mode, as the two entries here give them,
+  // without their virtual call and the setting's copy (the string
+  // relations ask it at every comparison).
+  const CCompatAnsiUnicode& __clCompatEnVigueur() const;
+  int __nModeCompatEnVigueur() const;
   // Stores the default setting (third place).
   virtual void vSetCompatAnsiUnicode(const CCompatAnsiUnicode& clCompat) override;
   // Copies the setting in force.

@@ -325,7 +325,7 @@ bool CVM::__bRelationChaine(int nRelation) {
   const auto e = static_cast<eRELATION>(nRelation);
   CSLevel* pclD = m_pclSommetPile - 1;
   CSLevel* pclG = pclD - 1;
-  const int nMode = veGetCompatAnsiUnicode();
+  const int nMode = __nModeCompatEnVigueur();
   const bool bOrdreBinaire = nMode == 1 || nMode == 2;
   if (pclG->wGetTypeMasque() == 19 && pclD->wGetTypeMasque() == 19) {
     return bRelationChaine<char>(e, clChaine<char>(pclG), clChaine<char>(pclD), true);
@@ -338,7 +338,7 @@ bool CVM::__bRelationChaine(int nRelation) {
 bool CVM::__bRelationChainesLarges(int nRelation, const void* pG, const void* pD) {
   // (The memory of a wide string holds its block's address, as a slot's
   // value does: the same view of it.)
-  const int nMode = veGetCompatAnsiUnicode();
+  const int nMode = __nModeCompatEnVigueur();
   return bRelationChaine<wchar_t>(static_cast<eRELATION>(nRelation), *static_cast<const CXYString<wchar_t>*>(pG),
                                   *static_cast<const CXYString<wchar_t>*>(pD), nMode == 1 || nMode == 2);
 }

@@ -28,26 +28,24 @@ namespace {
 
 }  // namespace
 
-void CVM::vGetCompatAnsiUnicode(CCompatAnsiUnicode& clCompat) {
-  if (m_clCompatAnsiUnicodeForce.nGetType() != 0) {
-    clCompat = m_clCompatAnsiUnicodeForce;
-  } else if (m_pclThread == CThread::s_pclGetThreadCourant() && m_pclCodeExec != nullptr &&
-             m_pclCodeExec->m_pclTraitement != nullptr) {
-    clCompat = m_pclCodeExec->m_pclTraitement->clGetCompat();
-  } else if (m_clCompatAnsiUnicodeDefaut.nGetType() != 0) {
-    clCompat = m_clCompatAnsiUnicodeDefaut;
-  } else if (m_pclContexteElement != nullptr && m_pclContexteElement->m_pclCompatObjet != nullptr) {
-    clCompat = *m_pclContexteElement->m_pclCompatObjet;
-  } else {
-    clCompat = CCompatAnsiUnicode::Unicode;
+const CCompatAnsiUnicode& CVM::__clCompatEnVigueur() const {
+  if (m_clCompatAnsiUnicodeForce.nGetType() != 0) return m_clCompatAnsiUnicodeForce;
+  if (m_pclThread == CThread::s_pclGetThreadCourant() && m_pclCodeExec != nullptr &&
+      m_pclCodeExec->m_pclTraitement != nullptr) {
+    return m_pclCodeExec->m_pclTraitement->clGetCompat();
   }
+  if (m_clCompatAnsiUnicodeDefaut.nGetType() != 0) return m_clCompatAnsiUnicodeDefaut;
+  if (m_pclContexteElement != nullptr && m_pclContexteElement->m_pclCompatObjet != nullptr) {
+    return *m_pclContexteElement->m_pclCompatObjet;
+  }
+  return CCompatAnsiUnicode::Unicode;
 }
 
-int CVM::veGetCompatAnsiUnicode() {
-  CCompatAnsiUnicode cl;
-  vGetCompatAnsiUnicode(cl);
-  return static_cast<int>(cl.nGetType());
-}
+void CVM::vGetCompatAnsiUnicode(CCompatAnsiUnicode& clCompat) { clCompat = __clCompatEnVigueur(); }
+
+int CVM::veGetCompatAnsiUnicode() { return __nModeCompatEnVigueur(); }
+
+int CVM::__nModeCompatEnVigueur() const { return static_cast<int>(__clCompatEnVigueur().nGetType()); }
 
 void CVM::vSetCompatAnsiUnicode(const CCompatAnsiUnicode& clCompat) { m_clCompatAnsiUnicodeDefaut = clCompat; }
 

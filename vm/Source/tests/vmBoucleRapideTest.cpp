@@ -572,6 +572,32 @@ TEST_F(BoucleRapide, DeuxLocalesChainesLuesApresLeursPousseesDonnentCeQueDonnent
   EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nBlocs);
 }
 
+// The typed relation of two wide string locals read after their pushes
+// follows the string setting in force, as its handler does: the order of
+// the text under Unicode, the code units' under an 8-bit setting (forced
+// here over the treatment's); both forms, the handlers' the same.
+TEST_F(BoucleRapide, LaRelationTypeeDeDeuxLocalesChainesSuitLeReglageEnVigueur) {
+  const auto sProgramme = [](const char* pszRelation, bool bSaut) {
+    return std::string(".locale a DSTRW\n.locale b DSTRW\n    PushStrW \"a\"\n    StoVarLoc a\n"
+                       "    PushStrW \"B\"\n    StoVarLoc b\n    PushVarLocSTRW a\n    PushVarLoc b\n    ") +
+           pszRelation + (bSaut ? " non\n" : "\n    IfBool non\n") + "    PushInt 1\n    Return\nnon:\n    PushInt 0\n    Return\n";
+  };
+  for (const bool bForce : {false, true}) {
+    if (bForce) m_vm->SetCompatAnsiUnicodeForce(CCompatAnsiUnicode::Version16);
+    for (const auto& [pszRelation, bSaut] :
+         {std::pair{"BelowSTRAW_If", true}, std::pair{"BelowSTRAW", false}, std::pair{"AequSTRAW_If", true}}) {
+      CProgrammeAsm p(sProgramme(pszRelation, bSaut));
+      const std::string sNom = std::string("Inst_") + pszRelation;
+      const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(p, {}, -1, {sNom.c_str()});
+      EXPECT_EQ(stRapide, stGestionnaires) << pszRelation << " " << bForce;
+      // "a" < "B" in the text's order, 'a' > 'B' in code units.
+      const bool bInferieur = !bForce;
+      EXPECT_EQ(stRapide.nValeur, (pszRelation[0] == 'B') == bInferieur ? 1 : 0) << pszRelation << " " << bForce;
+    }
+  }
+  m_vm->SetCompatAnsiUnicodeForce(CCompatAnsiUnicode::Invalide);
+}
+
 // The end of a counted loop's body, IncVarLocI4 or DecVarLocI4 of its
 // counter then the jump back to its test against a constant or another
 // local, gives what the handlers give: each relation, counters that wrap
