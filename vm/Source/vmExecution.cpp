@@ -2771,7 +2771,8 @@ lPushVarLocI4 : {
                                  ((u64{1} << (RAPIDE_BEQU_IF + 1)) - (u64{1} << RAPIDE_EQU_IF));
     constexpr u64 kGENRES_SOMME = (u64{1} << RAPIDE_ADDI4) | (u64{1} << RAPIDE_SUBI4) | (u64{1} << RAPIDE_ADD) |
                                   (u64{1} << RAPIDE_SUB);
-    static_assert(RAPIDE_NB <= 128 && ((kGENRES_TEST | kGENRES_SOMME) & ((u64{1} << (RAPIDE_NB - 64)) - 1)) == 0);
+    static_assert(RAPIDE_NB <= 64 ||
+                  (RAPIDE_NB <= 128 && ((kGENRES_TEST | kGENRES_SOMME) & ((u64{1} << (RAPIDE_NB - 64)) - 1)) == 0));
     // The test against a constant, when it goes forward (an I4 compare-and-
     // branch, or the general one, which holds on two I4 as it does).
     if (((kGENRES_TEST >> (eSuite & 63)) & 1) != 0 && !VJ_MANQUE(12)) {
