@@ -362,12 +362,11 @@ bool CObjetAssociatif::__s_bCleEgale(const CAny& a, const CAny& b) {
 namespace {
 // The integer key types, by whole type word (a null key is not one of
 // them): the bytes of their value, 0 for any other word.
+// (A table of the first ten words: one bound test and one load, where the
+// switch over four cases was a chain of compares at every key.)
 inline unsigned int nOctetsEntier(u16 w) {
-  switch (w) {
-    case 4: case 8: return 4;
-    case 5: case 9: return 8;
-    default: return 0;
-  }
+  static constexpr unsigned char kOctets[10] = {0, 0, 0, 0, 4, 8, 0, 0, 4, 8};
+  return w < sizeof kOctets ? kOctets[w] : 0u;
 }
 // bAffecteFixe for the integer key types 4, 5, 8 and 9: the same kind,
 // bytes and type word, the kind built here (the general construction is a
@@ -392,6 +391,33 @@ inline bool bAffecteCleEntier(CAny& cl, u16 wCle, u64 n) noexcept {
   std::memcpy(cl.pGetValeur(), an, sizeof an);
   cl.pclGetKind()->__SetTypeWord(wCle);
   return true;
+}
+// The two keys of an entry never built, as __ConstruitEntree and then
+// bAffecteCleEntier over each leave them (empty values become the integer
+// nCle of the integer key type wCle): each key's kind of a known type, the
+// choice made once for both.
+template <class TKind>
+inline void ConstruitCleEntier(CAny* pcl, u16 wCle, u64 n) noexcept {
+  ::new (static_cast<void*>(pcl)) CAny();
+  ::new (static_cast<void*>(pcl->pclGetKind())) TKind;
+  const u64 an[5] = {n, 0, 0, 0, 0};
+  static_assert(sizeof an == CAny_Intern::kTAILLE_VALEUR);
+  std::memcpy(pcl->pGetValeur(), an, sizeof an);
+  pcl->pclGetKind()->__SetTypeWord(wCle);
+}
+template <class TKind>
+inline void ConstruitClesEntier(CAny* pclCle, CAny* pclCleOrigine, u16 wCle, u64 n) noexcept {
+  ConstruitCleEntier<TKind>(pclCle, wCle, n);
+  ConstruitCleEntier<TKind>(pclCleOrigine, wCle, n);
+}
+// REQUIRES: wCle one of 4, 5, 8 and 9.
+inline void ConstruitClesEntier(CAny* pclCle, CAny* pclCleOrigine, u16 wCle, u64 n) noexcept {
+  switch (wCle) {
+    case 4: ConstruitClesEntier<CAny_KLUI4>(pclCle, pclCleOrigine, wCle, n & 0xFFFFFFFFu); break;
+    case 5: ConstruitClesEntier<CAny_KLUI8>(pclCle, pclCleOrigine, wCle, n); break;
+    case 8: ConstruitClesEntier<CAny_KLI4>(pclCle, pclCleOrigine, wCle, n & 0xFFFFFFFFu); break;
+    default: ConstruitClesEntier<CAny_KLI8>(pclCle, pclCleOrigine, wCle, n); break;
+  }
 }
 template <typename T>
 inline T LitCle(const CAny& cl) {
@@ -500,9 +526,34 @@ void CObjetAssociatif::__FixeAlveoles(u32 nNb, u32 nIndicePremier) {
   m_nIndicePremier = nIndicePremier;
 }
 
-void CObjetAssociatif::__RecopieCle(CAny& clCible, const CAny& clSource) {
-  if (&clCible != &clSource) clCible = clSource;
+// An integer key of the key types 4, 5, 8 and 9 without flags (a prepared
+// key of an integer key type, and most given keys) is copied by
+// bAffecteCleEntier: the kind, bytes and type word the assignment's fixed
+// copy leaves, without its call to build the kind and its masks of a size
+// read at run time. Any other key, and a target whose kind releases
+// something, take the assignment.
+// (The assignment out of line: the integer road then needs none of the
+// registers its call saves.)
+namespace {
+[[gnu::noinline]] void RecopieCleGenerale(CAny& clCible, const CAny& clSource) { clCible = clSource; }
+[[gnu::always_inline]] inline void RecopieCle(CAny& clCible, const CAny& clSource) {
+  if (&clCible == &clSource) return;
+  const u16 w = clSource.nGetType();
+  switch (nOctetsEntier(w)) {
+    case 4:
+      if (bAffecteCleEntier(clCible, w, LitCle<u32>(clSource))) return;
+      break;
+    case 8:
+      if (bAffecteCleEntier(clCible, w, LitCle<u64>(clSource))) return;
+      break;
+    default:
+      break;
+  }
+  RecopieCleGenerale(clCible, clSource);
 }
+}  // namespace
+
+void CObjetAssociatif::__RecopieCle(CAny& clCible, const CAny& clSource) { RecopieCle(clCible, clSource); }
 
 // ---- Blocks ----------------------------------------------------------------------------------
 
@@ -555,8 +606,12 @@ void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, int nPre
         CMemoireKL::TermMemoire(reinterpret_cast<unsigned char*>(pst) + sizeof(STEnteteElement), clGetTypeElement(),
                                 nullptr, 1, 0, pclVM);
       }
-      pst->clCleOrigine.~CAny();
-      pst->clCle.~CAny();
+      // A key of a fixed-size kind, or empty, owns nothing: its end (a
+      // virtual call) is left out.
+      if (nTailleKindFixe(pst->clCleOrigine.nGetTypeCode()) == 0 && pst->clCleOrigine.nGetTypeCode() != 0) {
+        pst->clCleOrigine.~CAny();
+      }
+      if (nTailleKindFixe(pst->clCle.nGetTypeCode()) == 0 && pst->clCle.nGetTypeCode() != 0) pst->clCle.~CAny();
     }
   }
   LibereBloc(pby, static_cast<std::size_t>(nCapacite) * m_nTailleEntree);
@@ -676,8 +731,8 @@ unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny
 unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine, u32 nHash) {
   const int n = __nPrendEntree();
   STEnteteElement* pst = __pstEntete(n);
-  __RecopieCle(pst->clCle, clCle);
-  __RecopieCle(pst->clCleOrigine, clCleOrigine);
+  RecopieCle(pst->clCle, clCle);
+  RecopieCle(pst->clCleOrigine, clCleOrigine);
   return __pbyLieEntree(n, nHash);
 }
 
@@ -737,6 +792,17 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
       return pbyGetValeur(n);
     }
     nLien = pst->nSuivantChaine;
+  }
+  if (const u32 nLibre = m_nTeteLibre; nLibre != 0 && static_cast<int>(nLibre - 1) >= m_nNbPret) {
+    // The first entry never taken (the free list ends with them all, in
+    // index order): built here with both keys, where __nPrendEntree would
+    // build it empty and the keys be assigned over it.
+    const int n = static_cast<int>(nLibre - 1);
+    STEnteteElement* pst = __pstEntete(n);
+    ConstruitClesEntier(&pst->clCle, &pst->clCleOrigine, wCle, nCle);
+    m_nTeteLibre = n + 1 < m_nCapacite ? static_cast<u32>(n + 2) : 0;
+    m_nNbPret = n + 1;
+    return __pbyLieEntree(n, nHash);
   }
   int n = 0;
   try {

@@ -84,7 +84,11 @@ class XISectionCritiqueRelease {
   XISectionCritiqueRelease() = default;
   XISectionCritiqueRelease(const XISectionCritiqueRelease&) = delete;
   XISectionCritiqueRelease& operator=(const XISectionCritiqueRelease&) = delete;
-  ~XISectionCritiqueRelease() { Libere(); }
+  // (A holder that holds nothing, the common case while one thread runs,
+  // ends without the release's call.)
+  ~XISectionCritiqueRelease() {
+    if ((m_ap[0] != nullptr) | (m_ap[1] != nullptr)) Libere();
+  }
   void Libere() noexcept;
   // Keeps an entered section (a reference taken on its lock).
   void Tient(CReleasableWaitableRefMutex* p) noexcept;

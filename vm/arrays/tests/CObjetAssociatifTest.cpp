@@ -10,6 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,6 +186,207 @@ TEST_F(CObjetAssociatifTest, UnGrandTableauGardeEntreesOrdreEtOccurrencesEnGrand
       i32 v;
       std::memcpy(&v, d.p->pbyGetValeur(n), sizeof v);
       EXPECT_EQ(v, k + 1000 * o) << k << " " << o;
+    }
+  }
+}
+
+// The table against a plain model over seeded random operations, for the
+// integer key types (whose keys the adds copy by their own road), a text
+// and a real key type, with and without duplicates: assignments by the
+// element for an assignment (given keys of the key type or of another type,
+// converted), by the direct road of integer slots, inserts that leave an
+// existing key, removals, lookups, copies and clearing, in phases of few
+// and of many keys (growth, free entries reused). After each step the
+// count and the touched key; every so often the whole table: every key's
+// entry and value, the walk's order both ways, each entry's given key (its
+// type word and value), and the chains' links (an entry's successor in its
+// chain points back to it, and every entry in use is found by its key).
+TEST_F(CObjetAssociatifTest, LaTableSuitUnModeleSurDesOperationsAleatoires) {
+  struct STCle {
+    u16 wType;  // the given key's type word
+    i64 n;      // its value (an integer, or the number a text or real holds)
+  };
+  struct STEntree {
+    i64 nCle;
+    i32 nValeur;
+    STCle stDonnee;
+  };
+  const auto Valeur = [](u16 wType, i64 n) -> CAny {
+    switch (wType) {
+      case 16: return AnyTexte(CXYString<wchar_t>(std::to_wstring(n).c_str()));
+      case 12: {
+        const double d = static_cast<double>(n);
+        u64 b;
+        std::memcpy(&b, &d, sizeof b);
+        return AnyEntier(12, b);
+      }
+      default:
+        return AnyEntier(wType, static_cast<u64>(n));
+    }
+  };
+  for (const u16 wCle : {u16{8}, u16{9}, u16{4}, u16{5}, u16{16}, u16{12}}) {
+    for (const u32 nOptions : {0u, CObjetAssociatif::kOPT_DOUBLONS}) {
+      const bool bDoublons = nOptions != 0;
+      SCOPED_TRACE(testing::Message() << "key type " << wCle << " duplicates " << bDoublons);
+      std::mt19937 g(1000u * wCle + nOptions % 7u);
+      auto t = std::make_unique<CTableau>(8, wCle, nOptions);
+      ASSERT_NE(t->p, nullptr);
+      std::vector<STEntree> tabModele;  // in the order of the array
+      // Keys of 8 bytes reach past 32 bits.
+      const i64 nEchelle = (wCle == 9 || wCle == 5) ? 0x100000001ll : 1;
+      const auto Cherche = [&](i64 nCle, int o) {
+        int nVu = 0;
+        for (std::size_t i = 0; i < tabModele.size(); ++i) {
+          if (tabModele[i].nCle == nCle && nVu++ == o) return static_cast<int>(i);
+        }
+        return -1;
+      };
+      const auto Prepare = [&](i64 nCle) {
+        CAny c = Valeur(static_cast<u16>(wCle), nCle);
+        EXPECT_TRUE(t->p->bPrepareCle(c, &m_clErreur));
+        return c;
+      };
+      const auto Verifie = [&](int nEtape) {
+        SCOPED_TRACE(testing::Message() << "step " << nEtape);
+        CObjetAssociatif* p = t->p;
+        ASSERT_EQ(p->nGetNbElement(), static_cast<int>(tabModele.size()));
+        std::vector<i32> tabAttendu;
+        for (const STEntree& e : tabModele) tabAttendu.push_back(e.nValeur);
+        EXPECT_EQ(t->Ordre(CObjetAssociatif::kPARCOURS_CROISSANT), tabAttendu);
+        std::reverse(tabAttendu.begin(), tabAttendu.end());
+        EXPECT_EQ(t->Ordre(CObjetAssociatif::kPARCOURS_DECROISSANT), tabAttendu);
+        // The entries in order, against the model's, and their chains.
+        std::size_t i = 0;
+        for (int n = p->nGetPremier(); n >= 0; n = static_cast<int>(p->__pstEntete(n)->nSuivantOrdre) - 1, ++i) {
+          ASSERT_LT(i, tabModele.size());
+          const STEntree& e = tabModele[i];
+          ASSERT_TRUE(p->bEntreeUtilisee(n));
+          const CAny* pclDonnee = p->pclGetCleOrigine(n);
+          const CAny clDonnee = Valeur(e.stDonnee.wType, e.stDonnee.n);
+          EXPECT_EQ(pclDonnee->nGetType(), e.stDonnee.wType) << "entry " << n;
+          EXPECT_TRUE(CObjetAssociatif::__s_bCleEgale(*pclDonnee, clDonnee)) << "entry " << n;
+          const CAny clCle = Prepare(e.nCle);
+          EXPECT_EQ(p->pclGetCle(n)->nGetType(), clCle.nGetType());
+          EXPECT_TRUE(CObjetAssociatif::__s_bCleEgale(*p->pclGetCle(n), clCle)) << "entry " << n;
+          const u32 nSuivant = p->__pstEntete(n)->nSuivantChaine;
+          if (nSuivant != 0) EXPECT_EQ(p->__pstEntete(static_cast<int>(nSuivant) - 1)->nPrecedentChaine, static_cast<u32>(n + 1));
+          if (!bDoublons) EXPECT_EQ(p->_nChercheElement(clCle, 0, nullptr), n);
+        }
+        EXPECT_EQ(i, tabModele.size());
+        // Each key's occurrences, in order, through the lookup and through
+        // the walk with the key as filter.
+        std::map<i64, std::vector<i32>> tabParCle;
+        for (const STEntree& e : tabModele) tabParCle[e.nCle].push_back(e.nValeur);
+        for (const auto& [nCle, tabValeurs] : tabParCle) {
+          const CAny clCle = Prepare(nCle);
+          EXPECT_EQ(p->_nCompteElement(clCle), static_cast<int>(tabValeurs.size())) << nCle;
+          std::vector<i32> tabVu;
+          int nCurseur = 0, nCourant = -1;
+          unsigned char* pby = nullptr;
+          for (int m = CObjetAssociatif::kPARCOURS_CROISSANT | CObjetAssociatif::kPARCOURS_DEBUT;;
+               m = CObjetAssociatif::kPARCOURS_CROISSANT) {
+            ASSERT_TRUE(p->bParcoursElement(m, nCurseur, &clCle, nCourant, pby, nullptr, nullptr, &m_clErreur));
+            if (pby == nullptr) break;
+            i32 v;
+            std::memcpy(&v, pby, sizeof v);
+            tabVu.push_back(v);
+          }
+          EXPECT_EQ(tabVu, tabValeurs) << nCle;
+        }
+      };
+      int nEtape = 0;
+      for (const int nCles : {12, 600, 40, 3000}) {
+        for (int nFois = 0; nFois < 2500; ++nFois, ++nEtape) {
+          const i64 nCle = static_cast<i64>(g() % static_cast<u32>(nCles)) * nEchelle;
+          const i32 nValeur = static_cast<i32>(g());
+          const u32 nOperation = g() % 100;
+          CObjetAssociatif* p = t->p;
+          if (nOperation < 45) {
+            // The element for an assignment; a given key of another type now
+            // and then (converted to the key type).
+            u16 wDonnee = static_cast<u16>(wCle);
+            if (g() % 4 == 0) {
+              switch (wCle) {
+                case 8: case 4: wDonnee = 9; break;
+                case 9: wDonnee = 5; break;
+                case 5: wDonnee = 9; break;
+                default: wDonnee = 8; break;
+              }
+            }
+            const CAny clDonnee = Valeur(wDonnee, nCle);
+            CAny c(clDonnee);
+            ASSERT_TRUE(p->bPrepareCle(c, &m_clErreur));
+            CVariable* v = p->vpclGetElementAffectation(c, clDonnee, nullptr, &m_clErreur);
+            ASSERT_NE(v, nullptr);
+            std::memcpy(v->pbyGetMemoire(), &nValeur, sizeof nValeur);
+            v->vRelease();
+            const int i = bDoublons ? -1 : Cherche(nCle, 0);
+            if (i >= 0) {
+              tabModele[static_cast<std::size_t>(i)].nValeur = nValeur;
+              tabModele[static_cast<std::size_t>(i)].stDonnee = {wDonnee, nCle};
+            } else {
+              tabModele.push_back({nCle, nValeur, {wDonnee, nCle}});
+            }
+          } else if (nOperation < 60 && (wCle == 8 || wCle == 9)) {
+            // The direct road of an integer slot of the key type.
+            CSLevel aclCle[1];
+            aclCle[0].SetTypeSimple(wCle, false);
+            aclCle[0].Ecrit<u64>(static_cast<u64>(nCle));
+            CSLevel clValeur;
+            clValeur.SetTypeSimple(8, false);
+            clValeur.Ecrit<u64>(static_cast<u32>(nValeur));
+            ASSERT_EQ(p->eAffecteEntierDirect(&aclCle[0], &clValeur, nullptr, &m_clErreur), 0);
+            const int i = bDoublons ? -1 : Cherche(nCle, 0);
+            if (i >= 0) {
+              tabModele[static_cast<std::size_t>(i)].nValeur = nValeur;
+              tabModele[static_cast<std::size_t>(i)].stDonnee = {static_cast<u16>(wCle), nCle};
+            } else {
+              tabModele.push_back({nCle, nValeur, {static_cast<u16>(wCle), nCle}});
+            }
+          } else if (nOperation < 70) {
+            // An insert that leaves an existing key as it is.
+            const CAny clDonnee = Valeur(static_cast<u16>(wCle), nCle);
+            const CAny c = Prepare(nCle);
+            CVariable* v = nullptr;
+            ASSERT_TRUE(p->vbInsereElement(&v, c, clDonnee, 0, nullptr, &m_clErreur));
+            if (v != nullptr) {
+              std::memcpy(v->pbyGetMemoire(), &nValeur, sizeof nValeur);
+              v->vRelease();
+              tabModele.push_back({nCle, nValeur, {static_cast<u16>(wCle), nCle}});
+            } else {
+              EXPECT_FALSE(bDoublons);
+              EXPECT_GE(Cherche(nCle, 0), 0);
+            }
+          } else if (nOperation < 88) {
+            int nNb = 0;
+            p->__SupprimeElement(Prepare(nCle), nNb, nullptr);
+            const auto nAvant = tabModele.size();
+            std::erase_if(tabModele, [&](const STEntree& e) { return e.nCle == nCle; });
+            EXPECT_EQ(nNb, static_cast<int>(nAvant - tabModele.size()));
+          } else if (nOperation < 97) {
+            const int o = bDoublons ? static_cast<int>(g() % 3) : 0;
+            const int n = p->_nChercheElement(Prepare(nCle), o, nullptr);
+            const int i = Cherche(nCle, o);
+            ASSERT_EQ(n >= 0, i >= 0) << nCle;
+            if (n >= 0) {
+              i32 v;
+              std::memcpy(&v, p->pbyGetValeur(n), sizeof v);
+              EXPECT_EQ(v, tabModele[static_cast<std::size_t>(i)].nValeur);
+            }
+          } else if (nOperation < 99) {
+            // A copy goes on in the model's place.
+            auto u = std::make_unique<CTableau>(8, wCle, nOptions);
+            ASSERT_TRUE(u->p->bCopie(p, L"T", nullptr, &m_clErreur));
+            t = std::move(u);
+          } else if (g() % 4 == 0) {
+            p->SupprimeTout(nullptr);
+            tabModele.clear();
+          }
+          ASSERT_EQ(t->p->nGetNbElement(), static_cast<int>(tabModele.size())) << "step " << nEtape;
+          if (nEtape % 211 == 0) Verifie(nEtape);
+        }
+        Verifie(nEtape);
+      }
     }
   }
 }
