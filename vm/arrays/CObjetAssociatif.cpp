@@ -804,6 +804,12 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
     m_nNbPret = n + 1;
     return __pbyLieEntree(n, nHash);
   }
+  return __pbyAjouteEntier(wCle, nCle, nHash, pclErreur);
+}
+
+// (Out of line: the growth's call and its failure are kept out of the
+// frame of the lookup and of the add of an entry never taken.)
+unsigned char* CObjetAssociatif::__pbyAjouteEntier(u16 wCle, u64 nCle, u32 nHash, CXError* pclErreur) {
   int n = 0;
   try {
     n = __nPrendEntree();

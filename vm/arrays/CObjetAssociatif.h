@@ -406,6 +406,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   // *pbDecline (nothing done) when a key of the entry found releases
   // something (the caller then takes the general road).
   unsigned char* __pbyValeurAffectationEntier(u16 wCle, u64 nCle, bool* pbDecline, CXError* pclErreur);
+  // Its add of a key not found, into a free entry already built (a removed
+  // one) or after a growth: null with the error when memory runs out.
+  [[gnu::noinline]] unsigned char* __pbyAjouteEntier(u16 wCle, u64 nCle, u32 nHash, CXError* pclErreur);
   void __FixeAlveoles(u32 nNb, u32 nIndicePremier);
   void __NormaliseValeurDefaut();
 
