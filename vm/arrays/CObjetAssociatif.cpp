@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <new>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "util/containers/HashPrimes.h"
 #include "util/any/CAnyKinds.h"
@@ -736,11 +739,49 @@ unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAn
   return __pbyLieEntree(n, nHash);
 }
 
+// The entries never taken of a large block, a slice ahead of the first of
+// them: a block above the heap's largest threshold for mapping its own
+// pages (32 MB) is mapped anew for each array and each growth, and its
+// pages fault in one by one as the adds reach them; asked for a slice at a
+// time (the system fills the page tables in one call, the contents left as
+// they are: zero pages), the fill takes a call where it took 64 faults.
+// Smaller blocks come back from the heap, their pages kept: nothing asked.
+// A system that does not know the request leaves it (the pages fault in as
+// before).
+namespace {
+constexpr std::size_t kTRANCHE = std::size_t{1} << 18;
+constexpr std::size_t kTAILLE_BLOC_MAPPE = std::size_t{32} << 20;
+[[gnu::noinline]] void PeupleTranche(unsigned char* pbyBloc, std::size_t nTailleBloc, std::size_t nDebut) noexcept {
+#if defined(MADV_POPULATE_WRITE)
+  constexpr std::uintptr_t kPAGE = 4096;
+  const std::uintptr_t nBase = reinterpret_cast<std::uintptr_t>(pbyBloc);
+  const std::uintptr_t d = (nBase + nDebut + kPAGE - 1) & ~(kPAGE - 1);
+  const std::uintptr_t f = (nBase + std::min(nTailleBloc, nDebut + kTRANCHE)) & ~(kPAGE - 1);
+  if (f > d) ::madvise(reinterpret_cast<void*>(d), f - d, MADV_POPULATE_WRITE);
+#else
+  (void)pbyBloc;
+  (void)nTailleBloc;
+  (void)nDebut;
+#endif
+}
+}  // namespace
+
+void CObjetAssociatif::__PeupleAvance(int n) noexcept {
+  // At the first entry of each slice, the next slice (the one a growth
+  // left half used faults in as before).
+  const std::size_t o = static_cast<std::size_t>(n) * m_nTailleEntree;
+  if (n > 0 && o / kTRANCHE == (o - m_nTailleEntree) / kTRANCHE) return;
+  const std::size_t nTaille = static_cast<std::size_t>(m_nCapacite) * m_nTailleEntree;
+  if (nTaille < kTAILLE_BLOC_MAPPE) return;
+  PeupleTranche(m_pbyElements, nTaille, (o / kTRANCHE + 1) * kTRANCHE);
+}
+
 int CObjetAssociatif::__nPrendEntree() {
   if (m_nTeteLibre == 0) __AgranditTableau();
   const int n = static_cast<int>(m_nTeteLibre - 1);
   STEnteteElement* pst = __pstEntete(n);
   if (n >= m_nNbPret) {
+    __PeupleAvance(n);
     // The first entry never taken (the free list ends with them all).
     __ConstruitEntree(n);
     m_nNbPret = n + 1;
@@ -798,6 +839,7 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
     // index order): built here with both keys, where __nPrendEntree would
     // build it empty and the keys be assigned over it.
     const int n = static_cast<int>(nLibre - 1);
+    __PeupleAvance(n);
     STEnteteElement* pst = __pstEntete(n);
     ConstruitClesEntier(&pst->clCle, &pst->clCleOrigine, wCle, nCle);
     m_nTeteLibre = n + 1 < m_nCapacite ? static_cast<u32>(n + 2) : 0;

@@ -398,6 +398,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   // none is; throws std::bad_alloc), then, once its keys are in, the entry
   // linked to its chain and the order, counted, its value zeroed.
   int __nPrendEntree();
+  // Entry n, never taken, is about to be built: the pages of a large
+  // block's next slice asked of the system ahead (see the source).
+  void __PeupleAvance(int n) noexcept;
   unsigned char* __pbyLieEntree(int n, u32 nHash);
   // The value's memory of the integer key nCle of the key type wCle (4 or 8
   // bytes, an integer code), given as it stands, in an array of one entry a

@@ -391,6 +391,45 @@ TEST_F(CObjetAssociatifTest, LaTableSuitUnModeleSurDesOperationsAleatoires) {
   }
 }
 
+// A table whose block passes the size above which the adds ask the pages
+// of the next slice ahead (32 MB): filled by the direct road and by the
+// element for an assignment, every entry keeps its key, value and place.
+TEST_F(CObjetAssociatifTest, UnTresGrandTableauGardeSesEntreesEnDemandantSesPagesDAvance) {
+  constexpr int kN = 260000;
+  for (const bool bDirect : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "direct " << bDirect);
+    CTableau t;
+    ASSERT_NE(t.p, nullptr);
+    for (int i = 0; i < kN; ++i) {
+      if (bDirect) {
+        CSLevel aclCle[1];
+        aclCle[0].SetTypeSimple(8, false);
+        aclCle[0].Ecrit<u64>(static_cast<u32>(i * 3));
+        CSLevel clValeur;
+        clValeur.SetTypeSimple(8, false);
+        clValeur.Ecrit<u64>(static_cast<u32>(i));
+        ASSERT_EQ(t.p->eAffecteEntierDirect(&aclCle[0], &clValeur, nullptr, &m_clErreur), 0);
+      } else {
+        t.Ecrit(i * 3, i);
+      }
+    }
+    EXPECT_GE(static_cast<std::size_t>(t.p->nGetCapaciteTable()) * static_cast<std::size_t>(t.p->nGetTailleValeur() + 144),
+              std::size_t{32} << 20);
+    ASSERT_EQ(t.p->nGetNbElement(), kN);
+    for (int i = 0; i < kN; i += 7) {
+      const int n = t.p->_nChercheElement(AnyEntier(8, static_cast<u64>(i * 3)), 0, nullptr);
+      ASSERT_EQ(n, i) << i;  // in block order, each key in its own entry
+      i32 v;
+      std::memcpy(&v, t.p->pbyGetValeur(n), sizeof v);
+      EXPECT_EQ(v, i);
+      EXPECT_EQ(t.p->pclGetCleOrigine(n)->nGetType(), 8);
+    }
+    const std::vector<i32> tabOrdre = t.Ordre(CObjetAssociatif::kPARCOURS_CROISSANT);
+    ASSERT_EQ(tabOrdre.size(), static_cast<std::size_t>(kN));
+    for (int i = 0; i < kN; ++i) ASSERT_EQ(tabOrdre[static_cast<std::size_t>(i)], i);
+  }
+}
+
 TEST_F(CObjetAssociatifTest, TypesDeCleRefusesALInitialisation) {
   for (u32 w : {1u, 28u, 36u}) {
     CAssociatifCommun d;
