@@ -691,7 +691,32 @@ void CObjetAssociatif::__AgranditTableau() {
   // A full table of single keys (growth comes when no entry is free): its
   // entries are the first nAncien of the block, chained into the new, empty
   // buckets in block order; the new free entries are not read again.
-  for (int n = 0; n < nAncien; ++n) __ChaineElement(n);
+  // (From locals: through the members, each store into an entry, a 32-bit
+  // word as some members are, made the compiler read the table's fields
+  // again. The steps are __ChaineElement's.)
+  unsigned char* const pbyBloc = m_pbyElements;
+  const std::size_t nTailleEntree = m_nTailleEntree;
+  u32* const pnTetes = m_pnAlveoles;
+  const u32* const pnHash = pnTetes + nAlveoles;
+  const u64 nInverse = m_nInverseAlveole;
+  const auto Entete = [&](u32 nLien) {
+    return reinterpret_cast<STEnteteElement*>(pbyBloc + static_cast<std::size_t>(nLien - 1) * nTailleEntree);
+  };
+  for (u32 nLien = 1; nLien <= static_cast<u32>(nAncien); ++nLien) {
+    STEnteteElement* pst = Entete(nLien);
+    pst->nSuivantChaine = 0;
+    u32& nTete = pnTetes[CHashSizes::nModulo(pnHash[nLien - 1], nAlveoles, nInverse)];
+    if (nTete == 0) {
+      nTete = nLien;
+      pst->nPrecedentChaine = nLien;
+      continue;
+    }
+    STEnteteElement* pstPremier = Entete(nTete);
+    const u32 nDernier = pstPremier->nPrecedentChaine;
+    Entete(nDernier)->nSuivantChaine = nLien;
+    pst->nPrecedentChaine = nDernier;
+    pstPremier->nPrecedentChaine = nLien;
+  }
 }
 
 // ---- Chains and order ------------------------------------------------------------------------
@@ -739,41 +764,46 @@ unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAn
   return __pbyLieEntree(n, nHash);
 }
 
-// The entries never taken of a large block, a slice ahead of the first of
-// them: a block above the heap's largest threshold for mapping its own
-// pages (32 MB) is mapped anew for each array and each growth, and its
-// pages fault in one by one as the adds reach them; asked for a slice at a
-// time (the system fills the page tables in one call, the contents left as
-// they are: zero pages), the fill takes a call where it took 64 faults.
-// Smaller blocks come back from the heap, their pages kept: nothing asked.
-// A system that does not know the request leaves it (the pages fault in as
-// before).
+// The entries never taken of a large block, a slice ahead: a block above
+// the heap's largest threshold for mapping its own pages (32 MB) is mapped
+// anew for each array and each growth, and its pages fault in one by one
+// as the adds reach them; asked for a slice of entries at a time (the
+// system fills the page tables in one call, the contents left as they
+// are: zero pages), the fill takes a call where it took a fault every
+// 4 KB. Smaller blocks come back from the heap, their pages kept: nothing
+// asked. A system that does not know the request leaves it (the pages
+// fault in as before).
 namespace {
-constexpr std::size_t kTRANCHE = std::size_t{1} << 18;
+constexpr int kENTREES_TRANCHE = 1024;  // a power of two
 constexpr std::size_t kTAILLE_BLOC_MAPPE = std::size_t{32} << 20;
-[[gnu::noinline]] void PeupleTranche(unsigned char* pbyBloc, std::size_t nTailleBloc, std::size_t nDebut) noexcept {
+void PeupleTranche(unsigned char* pbyBloc, std::size_t nTailleBloc, std::size_t nDebut, std::size_t nLongueur) noexcept {
 #if defined(MADV_POPULATE_WRITE)
   constexpr std::uintptr_t kPAGE = 4096;
   const std::uintptr_t nBase = reinterpret_cast<std::uintptr_t>(pbyBloc);
   const std::uintptr_t d = (nBase + nDebut + kPAGE - 1) & ~(kPAGE - 1);
-  const std::uintptr_t f = (nBase + std::min(nTailleBloc, nDebut + kTRANCHE)) & ~(kPAGE - 1);
+  const std::uintptr_t f = (nBase + std::min(nTailleBloc, nDebut + nLongueur)) & ~(kPAGE - 1);
   if (f > d) ::madvise(reinterpret_cast<void*>(d), f - d, MADV_POPULATE_WRITE);
 #else
   (void)pbyBloc;
   (void)nTailleBloc;
   (void)nDebut;
+  (void)nLongueur;
 #endif
 }
 }  // namespace
 
 void CObjetAssociatif::__PeupleAvance(int n) noexcept {
-  // At the first entry of each slice, the next slice (the one a growth
-  // left half used faults in as before).
-  const std::size_t o = static_cast<std::size_t>(n) * m_nTailleEntree;
-  if (n > 0 && o / kTRANCHE == (o - m_nTailleEntree) / kTRANCHE) return;
+  // Every kENTREES_TRANCHE entries, the slice after the present one (the
+  // one a growth left half used faults in as before); the test here, the
+  // rest out of line, so that the add keeps its frame.
+  if ((n & (kENTREES_TRANCHE - 1)) == 0) [[unlikely]] __PeupleTranche(n);
+}
+
+void CObjetAssociatif::__PeupleTranche(int n) noexcept {
   const std::size_t nTaille = static_cast<std::size_t>(m_nCapacite) * m_nTailleEntree;
   if (nTaille < kTAILLE_BLOC_MAPPE) return;
-  PeupleTranche(m_pbyElements, nTaille, (o / kTRANCHE + 1) * kTRANCHE);
+  const std::size_t nTranche = kENTREES_TRANCHE * m_nTailleEntree;
+  PeupleTranche(m_pbyElements, nTaille, static_cast<std::size_t>(n) * m_nTailleEntree + nTranche, nTranche);
 }
 
 int CObjetAssociatif::__nPrendEntree() {

@@ -401,6 +401,7 @@ class CObjetAssociatif : public CAssociatifCommun,
   // Entry n, never taken, is about to be built: the pages of a large
   // block's next slice asked of the system ahead (see the source).
   void __PeupleAvance(int n) noexcept;
+  [[gnu::noinline]] void __PeupleTranche(int n) noexcept;
   unsigned char* __pbyLieEntree(int n, u32 nHash);
   // The value's memory of the integer key nCle of the key type wCle (4 or 8
   // bytes, an integer code), given as it stands, in an array of one entry a
