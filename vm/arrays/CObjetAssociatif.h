@@ -365,7 +365,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   ~CObjetAssociatif() override;
 
   // The whole hash of a prepared key; its bucket.
-  u32 __nHashCle(const CAny& clCle) const;
+  // (Inlined where the table's lookups are: an integer key's hash is a
+  // few instructions, and the general course is a call of its own.)
+  [[gnu::always_inline]] u32 __nHashCle(const CAny& clCle) const;
   u32 __nAlveole(u32 nHash) const { return CHashSizes::nModulo(nHash, m_nNbAlveole, m_nInverseAlveole); }
   // _nChercheElement for a key whose whole hash is known.
   int __nChercheElement(const CAny& clCle, u32 nHash, int n, int* pnTrouve) const;
