@@ -757,6 +757,27 @@ unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny
 }
 
 unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine, u32 nHash) {
+  if (const u32 nLibre = m_nTeteLibre; nLibre != 0 && static_cast<int>(nLibre - 1) >= m_nNbPret) {
+    // The first entry never taken, for an integer key given as it is
+    // prepared (the same type word, without flags, and value): both keys
+    // built in place, as the direct assignment builds them, where the
+    // entry would be built empty and each key copied over it.
+    const u16 w = clCle.nGetType();
+    const unsigned int nOctets = nOctetsEntier(w);
+    if (nOctets != 0 && clCleOrigine.nGetType() == w) {
+      const u64 nCle = nOctets == 4 ? u64{LitCle<u32>(clCle)} : LitCle<u64>(clCle);
+      const u64 nDonnee = nOctets == 4 ? u64{LitCle<u32>(clCleOrigine)} : LitCle<u64>(clCleOrigine);
+      if (nCle == nDonnee) {
+        const int n = static_cast<int>(nLibre - 1);
+        __PeupleAvance(n);
+        STEnteteElement* pst = __pstEntete(n);
+        ConstruitClesEntier(&pst->clCle, &pst->clCleOrigine, w, nCle);
+        m_nTeteLibre = n + 1 < m_nCapacite ? static_cast<u32>(n + 2) : 0;
+        m_nNbPret = n + 1;
+        return __pbyLieEntree(n, nHash);
+      }
+    }
+  }
   const int n = __nPrendEntree();
   STEnteteElement* pst = __pstEntete(n);
   RecopieCle(pst->clCle, clCle);
