@@ -3,10 +3,10 @@
 // element operations.
 #include "vm/arrays/CObjetAssociatif.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <new>
 #include <vector>
 
