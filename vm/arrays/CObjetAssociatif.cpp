@@ -722,8 +722,11 @@ void CObjetAssociatif::__AgranditTableau() {
 // ---- Chains and order ------------------------------------------------------------------------
 
 void CObjetAssociatif::__ChaineElement(int n) {
+  __ChaineElement(n, __nAlveole(m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)]));
+}
+
+void CObjetAssociatif::__ChaineElement(int n, u32 nAlveole) {
   STEnteteElement* pst = __pstEntete(n);
-  const u32 nAlveole = __nAlveole(m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)]);
   pst->nSuivantChaine = 0;
   u32& nTete = m_pnAlveoles[nAlveole];
   if (nTete == 0) {
@@ -841,10 +844,12 @@ int CObjetAssociatif::__nPrendEntree() {
   return n;
 }
 
-unsigned char* CObjetAssociatif::__pbyLieEntree(int n, u32 nHash) {
+unsigned char* CObjetAssociatif::__pbyLieEntree(int n, u32 nHash) { return __pbyLieEntree(n, nHash, __nAlveole(nHash)); }
+
+unsigned char* CObjetAssociatif::__pbyLieEntree(int n, u32 nHash, u32 nAlveole) {
   STEnteteElement* pst = __pstEntete(n);
   m_pnAlveoles[m_nNbAlveole + static_cast<u32>(n)] = nHash;
-  __ChaineElement(n);
+  __ChaineElement(n, nAlveole);
   pst->nSuivantOrdre = 0;
   pst->nPrecedentOrdre = m_nDernier >= 0 ? static_cast<u32>(m_nDernier + 1) : 0;
   if (m_nDernier >= 0) __pstEntete(m_nDernier)->nSuivantOrdre = static_cast<u32>(n + 1);
@@ -871,7 +876,8 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
   unsigned char aby[8];
   std::memcpy(aby, &nCle, sizeof aby);
   const u32 nHash = b4 ? nHashFixe<4>(aby, wCle) : nHashFixe<8>(aby, wCle);
-  for (u32 nLien = m_pnAlveoles[__nAlveole(nHash)]; nLien != 0;) {
+  const u32 nAlveole = __nAlveole(nHash);
+  for (u32 nLien = m_pnAlveoles[nAlveole]; nLien != 0;) {
     const int n = static_cast<int>(nLien - 1);
     STEnteteElement* pst = __pstEntete(n);
     if (pst->clCle.nGetType() == wCle &&
@@ -895,7 +901,8 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
     ConstruitClesEntier(&pst->clCle, &pst->clCleOrigine, wCle, nCle);
     m_nTeteLibre = n + 1 < m_nCapacite ? static_cast<u32>(n + 2) : 0;
     m_nNbPret = n + 1;
-    return __pbyLieEntree(n, nHash);
+    // (No growth came: the bucket of the lookup.)
+    return __pbyLieEntree(n, nHash, nAlveole);
   }
   return __pbyAjouteEntier(wCle, nCle, nHash, pclErreur);
 }

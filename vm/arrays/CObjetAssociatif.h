@@ -386,7 +386,10 @@ class CObjetAssociatif : public CAssociatifCommun,
   // Every walk in progress forgets its element and ends (the entries and
   // their block are about to go).
   void __OublieParcours() noexcept;
+  // Entry n appended to the chain of its bucket (from its hash word, or
+  // the bucket given, of the present bucket count).
   void __ChaineElement(int n);
+  void __ChaineElement(int n, u32 nAlveole);
   // Frees a block of nCapacite entries, nPret of them built, and its
   // bucket words; the values in use finalised when bValeurs.
   void __LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM, bool bValeurs);
@@ -405,6 +408,7 @@ class CObjetAssociatif : public CAssociatifCommun,
   void __PeupleAvance(int n) noexcept;
   [[gnu::noinline]] void __PeupleTranche(int n) noexcept;
   unsigned char* __pbyLieEntree(int n, u32 nHash);
+  unsigned char* __pbyLieEntree(int n, u32 nHash, u32 nAlveole);
   // The value's memory of the integer key nCle of the key type wCle (4 or 8
   // bytes, an integer code), given as it stands, in an array of one entry a
   // key whose values need no initialisation: found, its given key set, or
