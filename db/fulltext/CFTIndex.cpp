@@ -3,12 +3,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <set>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "db/access/CDataAccess.h"
 #include "db/files/CFileNdx.h"
@@ -211,21 +216,24 @@ bool CFTIndex::__bNextToken(CToken* pclMot) {
       if (m_pclTokenizer->bFilter(pclMot, false)) return true;
       continue;
     }
-    const char* p = pclMot->pGetBytes();
-    const u32 n = pclMot->nGetLength();
-    auto it = m_mapFiltres.find(std::string_view(p, n));
-    if (it == m_mapFiltres.end()) {
-      if (m_mapFiltres.size() >= kFILTRES_MAX) m_mapFiltres.clear();
-      std::string sBrut(p, n);
-      const bool bGarde = m_pclTokenizer->bFilter(pclMot, false);
-      m_mapFiltres.emplace(std::move(sBrut), STMotFiltre{bGarde, bGarde ? pclMot->sGetValue() : std::string()});
-      if (bGarde) return true;
-      continue;
-    }
-    if (!it->second.bGarde) continue;
-    pclMot->SetValueCopy(it->second.sFiltre.data(), static_cast<u32>(it->second.sFiltre.size()));
-    return true;
+    if (__bFilterOutsideASCII(pclMot)) return true;
   }
+}
+
+bool CFTIndex::__bFilterOutsideASCII(CToken* pclMot) {
+  const char* p = pclMot->pGetBytes();
+  const u32 n = pclMot->nGetLength();
+  auto it = m_mapFiltres.find(std::string_view(p, n));
+  if (it == m_mapFiltres.end()) {
+    if (m_mapFiltres.size() >= kFILTRES_MAX) m_mapFiltres.clear();
+    std::string sBrut(p, n);
+    const bool bGarde = m_pclTokenizer->bFilter(pclMot, false);
+    m_mapFiltres.emplace(std::move(sBrut), STMotFiltre{bGarde, bGarde ? pclMot->sGetValue() : std::string()});
+    return bGarde;
+  }
+  if (!it->second.bGarde) return false;
+  pclMot->SetValueCopy(it->second.sFiltre.data(), static_cast<u32>(it->second.sFiltre.size()));
+  return true;
 }
 
 void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenWeightHash* pclTable) {
@@ -269,7 +277,7 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
         const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(p, n);
         if (pst == nullptr) {
           sBrut.assign(p, n);
-          const bool bGarde = m_pclTokenizer->bFilter(&clMot, false);
+          const bool bGarde = bASCII ? m_pclTokenizer->bFilter(&clMot, false) : __bFilterOutsideASCII(&clMot);
           pst = &pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
         }
         if (!pst->bGarde) return;
@@ -591,8 +599,232 @@ double CFTIndex::xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CToken
                            const std::function<double(CTokenInfoHash*)>& f) {
   std::lock_guard<std::recursive_mutex> cs(m_mutex);
   CFTIndexFin clFin(m_pclTokenizer.get());
+  if (!__bMayHoldPhrases(nCharset, clValeurs, pclTokens)) return 0;
   __xTokenize(nCharset, clValeurs, pclTokens);
   return f(pclTokens);
+}
+
+namespace {
+
+#if !defined(__SSE2__)
+// The 8-byte word at p, in memory order.
+u64 nFTIndexCharge(const u8* p) {
+  u64 n;
+  std::memcpy(&n, p, 8);
+  return n;
+}
+
+// 0x80 in each byte of n that is zero, 0 in the others (no carry crosses
+// a byte).
+u64 nFTIndexOctetsNuls(u64 n) {
+  constexpr u64 k7F = 0x7F7F7F7F7F7F7F7Full;
+  return ~(((n & k7F) + k7F) | n | k7F);
+}
+
+// The place in the word of its first byte flagged (0x80) in the mask.
+u32 nFTIndexPremier(u64 nMasque) {
+  if constexpr (std::endian::native == std::endian::little) return static_cast<u32>(std::countr_zero(nMasque)) / 8;
+  return static_cast<u32>(std::countl_zero(nMasque)) / 8;
+}
+
+u64 nFTIndexSansPremier(u64 nMasque, u32 nOctet) {
+  if constexpr (std::endian::native == std::endian::little) return nMasque & (nMasque - 1);
+  return nMasque & ~(u64{0x80} << (56 - 8 * nOctet));
+}
+#endif
+
+// The places of the n bytes at p, in order, that hold a byte above 0x7F
+// or, for c0 not zero, the bytes c0 then c1 (c1 zero: c0 alone) but for
+// their letters' case, each given to f until it answers true: then true.
+// A byte or'ed with 0x20 equals a letter's lower case only when it is that
+// letter in either case (or a byte no word opens with: f tells).
+template <class F>
+bool bFTIndexParcourt(const u8* p, std::size_t n, u8 c0, u8 c1, F&& f) {
+  const u8 l0 = c0 | 0x20;
+  const u8 l1 = c1 | 0x20;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time (the pair's second byte read one further on).
+  const __m128i v20 = _mm_set1_epi8(0x20);
+  const __m128i v0 = _mm_set1_epi8(static_cast<char>(l0));
+  const __m128i v1 = _mm_set1_epi8(static_cast<char>(l1));
+  for (; i + 17 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    auto m = static_cast<u32>(_mm_movemask_epi8(x));
+    if (c0 != 0) {
+      __m128i e = _mm_cmpeq_epi8(_mm_or_si128(x, v20), v0);
+      if (c1 != 0) {
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        e = _mm_and_si128(e, _mm_cmpeq_epi8(_mm_or_si128(y, v20), v1));
+      }
+      m |= static_cast<u32>(_mm_movemask_epi8(e));
+    }
+    for (; m != 0; m &= m - 1)
+      if (f(i + static_cast<std::size_t>(std::countr_zero(m)))) return true;
+  }
+#else
+  // Eight bytes at a time.
+  constexpr u64 kUn = 0x0101010101010101ull;
+  constexpr u64 kHaut = 0x8080808080808080ull;
+  for (; i + 9 <= n; i += 8) {
+    const u64 x = nFTIndexCharge(p + i);
+    u64 m = x & kHaut;
+    if (c0 != 0) {
+      u64 e = nFTIndexOctetsNuls((x | 0x20 * kUn) ^ (l0 * kUn));
+      if (c1 != 0) e &= nFTIndexOctetsNuls((nFTIndexCharge(p + i + 1) | 0x20 * kUn) ^ (l1 * kUn));
+      m |= e;
+    }
+    while (m != 0) {
+      const u32 k = nFTIndexPremier(m);
+      m = nFTIndexSansPremier(m, k);
+      if (f(i + k)) return true;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const u8 c = p[i];
+    if (c >= 0x80 || (c0 != 0 && (c | 0x20) == l0 && (c1 == 0 || (i + 1 < n && (p[i + 1] | 0x20) == l1)))) {
+      if (f(i)) return true;
+    }
+  }
+  return false;
+}
+
+// An ASCII word equal to w but for its letters' case.
+bool bFTIndexEgalSansCasse(const u8* p, u32 n, const std::string& w) {
+  if (n != w.size()) return false;
+  for (u32 j = 0; j < n; ++j) {
+    const auto a = p[j];
+    const auto b = static_cast<u8>(w[j]);
+    if (a != b && ((a ^ b) != 0x20 || static_cast<u8>((a | 0x20) - 'a') >= 26)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CFTIndex::__bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable) {
+  // The words of a value read on its own bytes are the runs of bytes
+  // between separators (CSimpleTokenizer), each told by itself: a phrase
+  // word's places are found by a search of its bytes, then its neighbours
+  // are read on either side. Where the filters decide on an ASCII word by
+  // its length and change at most its case, an ASCII word is a phrase
+  // word only if equal to it but for the case, and is dropped only when
+  // shorter than the least length kept; a word outside ASCII is taken as
+  // the confirmations take it, through the table's raw words. A phrase
+  // that may run into the value before or after is not decided here.
+  const std::vector<CTokenInfoHash::STPhrase>& tabPhrases = pclTable->tabGetRequiredPhrases();
+  if (tabPhrases.empty() || !pclTable->bRemembersRawWords()) return true;
+  u32 nMin = 0;
+  if (!m_pclTokenizer->bASCIIByLength(&nMin)) return true;
+  const u32 nValeurs = clValeurs.nGetCount();
+  if (nValeurs == 0) return true;
+  CToken clMot;
+  std::string sBrut;
+  // What the filters make of a word outside ASCII: dropped, or its entry
+  // in the table (null for a word the table does not keep).
+  const auto Brut = [&](const u8* p, u32 n) {
+    clMot.Clear();
+    m_pclTokenizer->vRawWord(p, n, &clMot);
+    const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(clMot.pGetBytes(), clMot.nGetLength());
+    if (pst != nullptr) return *pst;
+    sBrut.assign(clMot.pGetBytes(), clMot.nGetLength());
+    const bool bGarde = __bFilterOutsideASCII(&clMot);
+    return pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
+  };
+  // -1 the word is dropped (it takes no place), 0 it is not word j of the
+  // phrase, 1 it may be.
+  const auto Compare = [&](const CTokenInfoHash::STPhrase& st, const u8* p, const u8* pFin, u32 j) {
+    const auto n = static_cast<u32>(pFin - p);
+    u8 nOu = 0;
+    for (const u8* q = p; q < pFin; ++q) nOu |= *q;
+    if (nOu < 0x80) {
+      if (n < nMin) return -1;
+      return bFTIndexEgalSansCasse(p, n, st.tabMots[j]) ? 1 : 0;
+    }
+    const CTokenInfoHash::STBrut stBrut = Brut(p, n);
+    if (!stBrut.bGarde) return -1;
+    return stBrut.pclInfo == st.tabEntrees[j] ? 1 : 0;
+  };
+  for (const CTokenInfoHash::STPhrase& st : tabPhrases) {
+    const u32 nMots = static_cast<u32>(st.tabMots.size());
+    const u32 a = st.nAncre;
+    const std::string& sAncre = st.tabMots[a];
+    bool bAncreASCII = !sAncre.empty();
+    for (const char c : sAncre) bAncreASCII = bAncreASCII && static_cast<unsigned char>(c) < 0x80;
+    for (u32 v = 0; v < nValeurs; ++v) {
+      m_pclTokenizer->vInitialize(clValeurs[v].pValeur, clValeurs[v].nTaille, clValeurs[v].bUnicode, nCharset);
+      const u8* pDebut = nullptr;
+      const u8* pFin = nullptr;
+      const bool* abSep = nullptr;
+      if (!m_pclTokenizer->vbGetRawText(&pDebut, &pFin, &abSep)) return true;
+      const bool bPremiere = v == 0;
+      const bool bDerniere = v + 1 == nValeurs;
+      // The anchor's place [pMot, pMotFin): false when the phrase may
+      // stand there (or run into another value).
+      const auto bExclu = [&](const u8* pMot, const u8* pMotFin) {
+        const u8* q = pMot;
+        for (u32 j = a; j-- > 0;) {
+          for (;;) {
+            while (q > pDebut && abSep[q[-1]]) --q;
+            if (q == pDebut) return bPremiere;
+            const u8* const pFinMot = q;
+            while (q > pDebut && !abSep[q[-1]]) --q;
+            const int r = Compare(st, q, pFinMot, j);
+            if (r < 0) continue;
+            if (r == 0) return true;
+            break;
+          }
+        }
+        q = pMotFin;
+        for (u32 j = a + 1; j < nMots; ++j) {
+          for (;;) {
+            while (q < pFin && abSep[*q]) ++q;
+            if (q == pFin) return bDerniere;
+            const u8* const pMotSuivant = q;
+            while (q < pFin && !abSep[*q]) ++q;
+            const int r = Compare(st, pMotSuivant, q, j);
+            if (r < 0) continue;
+            if (r == 0) return true;
+            break;
+          }
+        }
+        return false;
+      };
+      const auto n = static_cast<std::size_t>(pFin - pDebut);
+      const std::size_t nAncre = sAncre.size();
+      // The end of the last word outside ASCII looked at.
+      const u8* pHautVu = pDebut;
+      // A byte at i that may open the anchor (ASCII) or lies in a word
+      // outside ASCII: false when the phrase may stand there.
+      const auto bPlaceExclue = [&](std::size_t i) {
+        const u8* const p = pDebut + i;
+        if (*p >= 0x80) {
+          if (p < pHautVu || abSep[*p]) return true;
+          const u8* pMot = p;
+          while (pMot > pDebut && !abSep[pMot[-1]]) --pMot;
+          const u8* pMotFin = p + 1;
+          while (pMotFin < pFin && !abSep[*pMotFin]) ++pMotFin;
+          pHautVu = pMotFin;
+          const CTokenInfoHash::STBrut stBrut = Brut(pMot, static_cast<u32>(pMotFin - pMot));
+          if (!stBrut.bGarde || stBrut.pclInfo != st.tabEntrees[a]) return true;
+          return bExclu(pMot, pMotFin);
+        }
+        if (!bAncreASCII || nAncre < nMin || n - i < nAncre) return true;
+        if (p > pDebut && !abSep[p[-1]]) return true;
+        if (n - i > nAncre && !abSep[p[nAncre]]) return true;
+        if (!bFTIndexEgalSansCasse(p, static_cast<u32>(nAncre), sAncre)) return true;
+        return bExclu(p, p + nAncre);
+      };
+      const bool bPossible = bFTIndexParcourt(pDebut, n, bAncreASCII ? static_cast<u8>(sAncre[0]) : 0,
+                                              bAncreASCII && nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0,
+                                              [&](std::size_t i) { return !bPlaceExclue(i); });
+      if (bPossible) break;
+      // Every value read: the phrase is nowhere.
+      if (bDerniere) return false;
+    }
+  }
+  return true;
 }
 
 // ---- Searches.

@@ -128,7 +128,10 @@ class CFTIndex : public CBTree {
   // Each distinct word of the values (after the filters), appended.
   void GetFullTextWordList(u32 nCharset, const CFTIndexValues& clValeurs, std::vector<std::wstring>* ptab);
   // The values' tokens with their positions, added to the table (which
-  // may keep only some), handed to the evaluation.
+  // may keep only some), handed to the evaluation. A table that remembers
+  // raw words and requires phrases (CTokenInfoHash::AddRequiredPhrase)
+  // has the values' own bytes looked at first: where they show one of the
+  // phrases absent, 0 without tokenizing nor evaluating.
   double xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens,
                    const std::function<double(CTokenInfoHash*)>& f);
 
@@ -171,7 +174,15 @@ class CFTIndex : public CBTree {
   // The tokenizer's next word that the filters keep, as the filters made
   // it (the tokenizer's vbGetNextToken without the position).
   bool __bNextToken(CToken* pclMot);
+  // A word outside ASCII as the tokenizer gives it, through the filters
+  // (what they made of it remembered in m_mapFiltres): false when they
+  // drop it, else the word is their result.
+  bool __bFilterOutsideASCII(CToken* pclMot);
   void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
+  // False only when the values, each read on its own bytes, surely lack
+  // one of the phrases the table requires (the tokenizer then left
+  // initialized on one of them).
+  bool __bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
   void __xInsert(CDataAccess* pclAccess, const CTokenKey& stCle, i64 r, double dPoids);
   void __xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const CToken& clMot, i64 r);
   // Undoing a record operation's entries as far as it goes, failures
@@ -190,11 +201,11 @@ class CFTIndex : public CBTree {
   std::vector<u32> m_tabItems;
   std::unique_ptr<ITokenizer> m_pclTokenizer;
   std::recursive_mutex m_mutex;
-  // The words outside ASCII the record operations met, as the tokenizer
-  // gave them, with what the filters made of them (the filters map a
-  // word's bytes to the same result every time; those words take the
-  // Unicode library's mappings, far dearer than a lookup): at most
-  // kFILTRES_MAX, then forgotten all at once. Under the mutex.
+  // The words outside ASCII the record operations and the confirmations
+  // met, as the tokenizer gave them, with what the filters made of them
+  // (the filters map a word's bytes to the same result every time; those
+  // words take the Unicode library's mappings, far dearer than a lookup):
+  // at most kFILTRES_MAX, then forgotten all at once. Under the mutex.
   struct STMotFiltre {
     bool bGarde;
     std::string sFiltre;

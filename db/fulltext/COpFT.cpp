@@ -82,6 +82,14 @@ void COpFT::PrepareTokens(CTokenInfoHash* pclTokens) const {
   std::vector<std::string> tabPrefixes;
   vTokensLus(&tabMots, &tabPrefixes);
   pclTokens->KeepOnly(std::move(tabMots), std::move(tabPrefixes));
+  std::vector<const COpPhrase*> tabPhrases;
+  vRequiredPhrases(&tabPhrases);
+  for (const COpPhrase* pcl : tabPhrases) {
+    std::vector<std::string> tabMotsPhrase;
+    u32 nRare = 0;
+    pcl->GetWords(&tabMotsPhrase, &nRare);
+    pclTokens->AddRequiredPhrase(std::move(tabMotsPhrase), nRare);
+  }
 }
 
 // ---- Words and prefixes.
@@ -205,6 +213,19 @@ void COpPhrase::vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::
   }
 }
 
+void COpPhrase::GetWords(std::vector<std::string>* ptabMots, u32* pnRarest) const {
+  *pnRarest = 0;
+  std::size_t nMin = 0;
+  for (std::size_t i = 0; i < m_tabMots.size(); ++i) {
+    const auto* pcl = static_cast<const COpWord*>(m_tabMots[i].get());
+    ptabMots->push_back(pcl->clGetToken().sGetValue());
+    if (i == 0 || pcl->nGetKeptCount() < nMin) {
+      nMin = pcl->nGetKeptCount();
+      *pnRarest = static_cast<u32>(i);
+    }
+  }
+}
+
 // ---- Groups.
 
 std::shared_ptr<COpFTSearch> COpFTSearch::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex, bool bAll,
@@ -284,6 +305,17 @@ bool COpFTSearch::vbNeedEval() const {
 void COpFTSearch::vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const {
   for (const auto* ptab : {&m_tabRequis, &m_tabExclus, &m_tabOptionnels, &m_tabAbaisses})
     for (const PCOpFT& pcl : *ptab) pcl->vTokensLus(ptabMots, ptabPrefixes);
+}
+
+void COpFTSearch::vRequiredPhrases(std::vector<const COpPhrase*>* ptab) const {
+  // A required term weighing 0 makes the group 0 (before the lowered
+  // terms count); without required terms, a lone optional term's 0 leaves
+  // the group 0 only when no lowered term adds its maximum.
+  if (!m_tabRequis.empty()) {
+    for (const PCOpFT& pcl : m_tabRequis) pcl->vRequiredPhrases(ptab);
+  } else if (m_tabOptionnels.size() == 1 && m_tabAbaisses.empty()) {
+    m_tabOptionnels[0]->vRequiredPhrases(ptab);
+  }
 }
 
 double COpFTSearch::__dUnion(const std::vector<PCOpFT>& tab, CTokenInfoHash* pclTokens, i64 n) {

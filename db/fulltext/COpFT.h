@@ -45,6 +45,8 @@ class IFTSearchSource {
   virtual bool bGetCurrentRecord(const CFTIndex* pclIndex, CFTIndexValues* pclValeurs, i64* pnRecord) = 0;
 };
 
+class COpPhrase;
+
 class COpFT {
  public:
   explicit COpFT(CFTIndex* pclIndex) : m_pclIndex(pclIndex) {}
@@ -69,8 +71,12 @@ class COpFT {
   // by PrepareTokens may be given, reused from record to record by one
   // search (it may remember the raw words it met).
   double dEvalue(IFTSearchSource* piSource, CTokenInfoHash* pclTokens = nullptr);
-  // The table keeps only the tokens vdEvalue reads.
+  // The table keeps only the tokens vdEvalue reads, and knows the phrases
+  // without which vdEvalue gives 0.
   void PrepareTokens(CTokenInfoHash* pclTokens) const;
+  // The phrases without which vdEvalue surely gives 0, appended (none
+  // when no phrase alone decides it).
+  virtual void vRequiredPhrases(std::vector<const COpPhrase*>* ptab) const { (void)ptab; }
 
  protected:
   CFTIndex* m_pclIndex;
@@ -92,6 +98,8 @@ class COpWord : public COpFT {
   // None: its weight is its own result's.
   void vTokensLus(std::vector<std::string>*, std::vector<std::string>*) const override {}
   const CToken& clGetToken() const { return m_clMot; }
+  // The records of its own results (those kept at the evaluation).
+  std::size_t nGetKeptCount() const { return m_clPropres.nGetCount(); }
 
  protected:
   // The index's records for the word, into an empty list.
@@ -122,6 +130,11 @@ class COpPhrase : public COpFT {
   bool vbNeedEval() const override { return true; }
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
   void vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const override;
+  void vRequiredPhrases(std::vector<const COpPhrase*>* ptab) const override { ptab->push_back(this); }
+  // Its words' filtered bytes in order, and the place of the one the
+  // fewest records hold (by the results kept at the evaluation; the first
+  // when none were kept).
+  void GetWords(std::vector<std::string>* ptabMots, u32* pnRarest) const;
 
  private:
   std::vector<PCOpFT> m_tabMots;
@@ -137,6 +150,9 @@ class COpFTSearch : public COpFT {
   bool vbNeedEval() const override;
   double vdEvalue(CTokenInfoHash* pclTokens, i64 n) override;
   void vTokensLus(std::vector<std::string>* ptabMots, std::vector<std::string>* ptabPrefixes) const override;
+  // Those of every required term; without required terms nor lowered
+  // ones, those of a lone optional term (the group weighs what it does).
+  void vRequiredPhrases(std::vector<const COpPhrase*>* ptab) const override;
   std::size_t nGetTermCount() const {
     return m_tabRequis.size() + m_tabExclus.size() + m_tabOptionnels.size() + m_tabAbaisses.size();
   }

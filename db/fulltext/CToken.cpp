@@ -244,6 +244,19 @@ const CTokenInfoHash::STBrut& CTokenInfoHash::AddRaw(const char* p, u32 n, const
   return m_mapBruts.emplace(std::string(p, n), st).first->second;
 }
 
+void CTokenInfoHash::AddRequiredPhrase(std::vector<std::string> tabMots, u32 nAncre) {
+  if (tabMots.empty() || nAncre >= tabMots.size()) return;
+  STPhrase st;
+  for (const std::string& s : tabMots) {
+    const CTokenInfo* pcl = pclEntryFor(s.data(), static_cast<u32>(s.size()));
+    if (pcl == nullptr) return;
+    st.tabEntrees.push_back(pcl);
+  }
+  st.tabMots = std::move(tabMots);
+  st.nAncre = nAncre;
+  m_tabPhrases.push_back(std::move(st));
+}
+
 // ---- Record lists.
 
 void CRecordList::AddRecord(i64 n, double d) {

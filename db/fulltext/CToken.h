@@ -188,6 +188,21 @@ class CTokenInfoHash {
   // caches), then forgotten all at once.
   static constexpr std::size_t kBRUTS_MAX = 4096;
 
+  // A phrase without which the search weighs a record 0, by its words'
+  // filtered bytes in order, each with its entry here (one of the words
+  // the table keeps), and the word looked for first in a record's text
+  // (the one the fewest records hold).
+  struct STPhrase {
+    std::vector<std::string> tabMots;
+    std::vector<const CTokenInfo*> tabEntrees;
+    u32 nAncre = 0;
+  };
+  // After KeepOnly, with words it keeps (else nothing is added): a record
+  // whose text surely lacks the phrase may be given 0 without being
+  // tokenized (CFTIndex::xEvalueOp, on a table that remembers raw words).
+  void AddRequiredPhrase(std::vector<std::string> tabMots, u32 nAncre);
+  const std::vector<STPhrase>& tabGetRequiredPhrases() const { return m_tabPhrases; }
+
  private:
   bool __bGarde(const char* p, u32 n) const;
   std::unordered_map<std::string, CTokenInfo, CTokenTextHasher, std::equal_to<>> m_tab;
@@ -200,6 +215,7 @@ class CTokenInfoHash {
   std::vector<std::string> m_tabPrefixesGardes;
   bool m_bBruts = false;
   std::unordered_map<std::string, STBrut, CTokenTextHasher, std::equal_to<>> m_mapBruts;
+  std::vector<STPhrase> m_tabPhrases;
 };
 
 class CRecordPositionList;

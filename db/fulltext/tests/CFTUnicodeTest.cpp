@@ -3,6 +3,7 @@
 // of version 2, and stemming in upper case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -212,6 +213,138 @@ TEST_F(TexteIntegralUnicode, AReusedTokenTableKeepsWhatANewOneKeeps) {
     }
     EXPECT_GT(nGardes, tabTextes.size());
   }
+}
+
+// A record whose text surely lacks a phrase the search requires is given 0
+// without being tokenized: over a table of texts (case variants, accents,
+// words at the value's ends, punctuation, separators above 0x7F, repeated
+// words, words that are prefixes of others, words the filters drop between
+// the phrase's words, the phrase across two values, UTF-16 values), for
+// indexes of several filters, several character sets and every word of
+// each phrase looked for first, the weight is the one the tokens give.
+TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokensWeigh) {
+  const std::vector<u8> tabArrets = {'L', 'E', 0};
+  using Filtres = std::vector<CFTDesc::STFiltre>;
+  const Filtres tabIndex[] = {
+      {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_ACCENT, 0, {}}, {CFTDesc::kFILTRE_VERSION, 2, {}}},
+      {{CFTDesc::kFILTRE_LONGUEUR, 1, {}}, {CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_ACCENT, 0, {}}},
+      {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_VERSION, 2, {}}},
+      {},
+      {{CFTDesc::kFILTRE_ACCENT, 0, {}}, {CFTDesc::kFILTRE_LONGUEUR, 2, {}}},
+      {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_ARRETS, 0, tabArrets}},
+  };
+  // Windows-1252 bytes (other pages read them as their own letters).
+  const std::vector<std::string> tabVocabulaire = {
+      "chat", "Chat", "CHAT", "cHaT", "chats", "cha", "c", "noir", "NOIR", "noire", "Noi", "caf\xE9", "CAF\xC9",
+      "cafe", "Caf\xE9s", "\xE9t\xE9", "\xC9T\xC9", "ete", "le", "Le", "a", "A", "e", "\xE9", "na\xEFve", "naive",
+      "stra\xDF" "e", "\x9C" "uvre", "42", "x42", "chat\xE9", "\xE9" "chat", "noir\xA0" "chat"};
+  const std::vector<std::string> tabSeparateurs = {" ", ", ", ". ", "-", "\xA0", "'", "  ", " \xAB", "\xBB ", "$"};
+  std::vector<std::string> tabTextes = {
+      "chat noir", "noir chat", "Chat, noir.", "chat", "noir", "xchat noir", "chat noirx", "chat\xE9 noir",
+      "CHAT NOIR", "chat le noir", "chat a noir", "caf\xE9 noir", "CAF\xC9 NOIR", "cafe noir", "chat chat noir",
+      "chats noir chat", "cha noir", "noir chat noir", " chat noir ", "chat\xA0noir", "chat\xABnoir",
+      "\xE9t\xE9 caf\xE9 noir", "chat noir caf\xE9", "a chat", "42 chat", "na\xEFve chat", "chat noi", "",
+      "..,,", "c chat", "chat c noir"};
+  std::mt19937 gen(1640);
+  for (int i = 0; i < 120; ++i) {
+    std::string s;
+    if (gen() % 4 == 0) s += tabSeparateurs[gen() % tabSeparateurs.size()];
+    for (int j = 0, n = 1 + static_cast<int>(gen() % 24); j < n; ++j) {
+      if (j != 0) s += tabSeparateurs[gen() % tabSeparateurs.size()];
+      s += tabVocabulaire[gen() % tabVocabulaire.size()];
+    }
+    if (gen() % 4 == 0) s += tabSeparateurs[gen() % tabSeparateurs.size()];
+    tabTextes.push_back(s);
+  }
+  const std::vector<std::vector<const char*>> tabPhrases = {
+      {"chat", "noir"}, {"noir", "chat"}, {"caf\xC3\xA9", "noir"}, {"chat", "chat"}, {"le", "chat"},
+      {"cha", "noir"}, {"\xC3\xA9t\xC3\xA9", "caf\xC3\xA9"}, {"chat", "noir", "caf\xC3\xA9"}, {"a", "chat"},
+      {"chat"}, {"chats", "noire"}, {"cafe", "noir"}, {"42", "chat"}, {"na\xC3\xAFve", "chat"},
+      {"e", "chat"}, {"stra\xC3\x9F" "e", "chat"}, {"\xC5\x93" "uvre", "noir"}, {"c", "chat"}, {"chat", "c", "noir"}};
+  const auto Evalue = [](const std::vector<std::string>& tabMots, CTokenInfoHash* pcl) {
+    std::vector<const CTokenInfo*> tab;
+    for (const std::string& s : tabMots) {
+      const CTokenInfo* p = pcl->pclFind(s);
+      if (p == nullptr) return 0.0;
+      tab.push_back(p);
+    }
+    for (const u32 nPremier : tab[0]->tabPositions) {
+      bool b = true;
+      for (std::size_t i = 1; i < tab.size() && b; ++i)
+        b = std::binary_search(tab[i]->tabPositions.begin(), tab[i]->tabPositions.end(), nPremier + static_cast<u32>(i));
+      if (b) return 1.0;
+    }
+    return 0.0;
+  };
+  std::size_t nEcartees = 0;
+  std::size_t nTrouvees = 0;
+  for (const Filtres& tabFiltres : tabIndex) {
+    CFTDesc clDesc(L"FT", 1);
+    clDesc.m_tabItems.push_back(0);
+    clDesc.m_tabFiltres = tabFiltres;
+    CFTIndex clIndex(&clDesc);
+    for (const auto& tabPhrase : tabPhrases) {
+      std::vector<std::string> tabMots;
+      for (const char* psz : tabPhrase) {
+        CToken clMot;
+        clMot.SetValueCopy(psz, static_cast<u32>(std::strlen(psz)));
+        if (clIndex.bFilter(&clMot, false)) tabMots.push_back(clMot.sGetValue());
+      }
+      if (tabMots.empty()) continue;
+      CTokenInfoHash clEntiere;
+      clEntiere.KeepOnly(tabMots, {});
+      clEntiere.RememberRawWords();
+      std::vector<std::unique_ptr<CTokenInfoHash>> tabFiltrees;
+      for (u32 nAncre = 0; nAncre < tabMots.size(); ++nAncre) {
+        tabFiltrees.push_back(std::make_unique<CTokenInfoHash>());
+        tabFiltrees.back()->KeepOnly(tabMots, {});
+        tabFiltrees.back()->RememberRawWords();
+        tabFiltrees.back()->AddRequiredPhrase(tabMots, nAncre);
+        ASSERT_EQ(tabFiltrees.back()->tabGetRequiredPhrases().size(), 1u);
+      }
+      for (const u32 nCharset : {0u, 161u, 204u, 163u}) {
+        for (const std::string& sTexte : tabTextes) {
+          for (int nDecoupe = 0; nDecoupe < 3; ++nDecoupe) {
+            // One value, two values cut at a separator, or UTF-16.
+            CFTIndexValues clValeurs;
+            const std::size_t nMilieu = sTexte.find(' ', sTexte.size() / 2);
+            const std::string s1 = nDecoupe == 1 ? sTexte.substr(0, nMilieu) : sTexte;
+            const std::string s2 =
+                nDecoupe == 1 && nMilieu != std::string::npos ? sTexte.substr(nMilieu) : std::string();
+            std::vector<u8> tabUnites;
+            if (nDecoupe == 2) {
+              for (const char c : sTexte) {
+                tabUnites.push_back(static_cast<u8>(c) < 0x80 ? static_cast<u8>(c) : 0xE9);
+                tabUnites.push_back(0);
+              }
+              clValeurs.Add(tabUnites.data(), static_cast<u32>(tabUnites.size()), true);
+            } else {
+              clValeurs.Add(s1.data(), static_cast<u32>(s1.size()), false);
+              if (nDecoupe == 1) clValeurs.Add(s2.data(), static_cast<u32>(s2.size()), false);
+            }
+            clEntiere.Reset();
+            const double dAttendu = clIndex.xEvalueOp(nCharset, clValeurs, &clEntiere, [&](CTokenInfoHash* pcl) {
+              return Evalue(tabMots, pcl);
+            });
+            nTrouvees += dAttendu != 0 ? 1 : 0;
+            for (auto& pclFiltree : tabFiltrees) {
+              pclFiltree->Reset();
+              bool bEvaluee = false;
+              const double d = clIndex.xEvalueOp(nCharset, clValeurs, pclFiltree.get(), [&](CTokenInfoHash* pcl) {
+                bEvaluee = true;
+                return Evalue(tabMots, pcl);
+              });
+              ASSERT_EQ(d, dAttendu) << nCharset << " " << nDecoupe << " " << sTexte << " / " << tabMots[0];
+              nEcartees += bEvaluee ? 0 : 1;
+            }
+          }
+        }
+      }
+    }
+  }
+  // The records set aside without their tokens, and those found.
+  EXPECT_GT(nEcartees, 50000u);
+  EXPECT_GT(nTrouvees, 5000u);
 }
 
 }  // namespace
