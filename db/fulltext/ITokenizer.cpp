@@ -1,10 +1,15 @@
 #include "db/fulltext/ITokenizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <mutex>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "db/files/CQBConvertKey.h"
 #include "include/IUnicodeManager.h"
@@ -391,7 +396,17 @@ bool CSimpleTokenizer::__bLitSurPlace(const u8* pby, u32 nSize, u32 nCharset) {
   const STPageLue& st = *m_pstPage;
   if (!st.bLisible) return false;
   if (st.bToutSeul) return true;
-  for (u32 i = 0; i < nSize;) {
+  u32 i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, each byte above 0x7F asked of the table.
+  for (; nSize - i >= 16; i += 16) {
+    auto m = static_cast<u32>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pby + i))));
+    for (; m != 0; m &= m - 1)
+      if (!st.abSeul[pby[i + static_cast<u32>(std::countr_zero(m))]]) return false;
+  }
+#endif
+  while (i < nSize) {
     if (nSize - i >= 8) {
       u64 n;
       std::memcpy(&n, pby + i, 8);
