@@ -288,10 +288,15 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
     };
     for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
       m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
-      const u8* p = nullptr;
-      const u8* pFin = nullptr;
-      const bool* abSeparateurs = nullptr;
-      if (m_pclTokenizer->vbGetRawText(&p, &pFin, &abSeparateurs)) {
+      const u8* pLu = nullptr;
+      const u8* pLuFin = nullptr;
+      const bool* abLus = nullptr;
+      if (m_pclTokenizer->vbGetRawText(&pLu, &pLuFin, &abLus)) {
+        // Copies whose address no call takes, so that they stay in
+        // registers through the loop.
+        const u8* p = pLu;
+        const u8* const pFin = pLuFin;
+        const bool* const abSeparateurs = abLus;
         // A value read where it lies: its words cut here, so that an ASCII
         // word that no kept word's length and first letter match only
         // counts its position, without a token.
@@ -299,18 +304,16 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
           while (p < pFin && abSeparateurs[*p]) ++p;
           if (p >= pFin) break;
           const u8* const pMot = p;
-          u8 nOu = 0;
-          do {
-            nOu |= *p++;
-          } while (p < pFin && !abSeparateurs[*p]);
+          bool bASCII = true;
+          p = ITokenizer::s_pRawWordEnd(p, pFin, abSeparateurs, &bASCII);
           const auto n = static_cast<u32>(p - pMot);
-          if (nOu < 0x80 && bParLongueur && !pclTable->bMayKeepASCII(static_cast<char>(*pMot), n)) {
+          if (bASCII && bParLongueur && !pclTable->bMayKeepASCII(static_cast<char>(*pMot), n)) {
             if (n >= nMin) ++nPosition;
             continue;
           }
           clMot.Clear();
           m_pclTokenizer->vRawWord(pMot, n, &clMot);
-          Traite(nOu < 0x80);
+          Traite(bASCII);
         }
         continue;
       }
@@ -754,10 +757,13 @@ bool CFTIndex::__bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, 
     for (const char c : sAncre) bAncreASCII = bAncreASCII && static_cast<unsigned char>(c) < 0x80;
     for (u32 v = 0; v < nValeurs; ++v) {
       m_pclTokenizer->vInitialize(clValeurs[v].pValeur, clValeurs[v].nTaille, clValeurs[v].bUnicode, nCharset);
-      const u8* pDebut = nullptr;
-      const u8* pFin = nullptr;
-      const bool* abSep = nullptr;
-      if (!m_pclTokenizer->vbGetRawText(&pDebut, &pFin, &abSep)) return true;
+      const u8* pLu = nullptr;
+      const u8* pLuFin = nullptr;
+      const bool* abLus = nullptr;
+      if (!m_pclTokenizer->vbGetRawText(&pLu, &pLuFin, &abLus)) return true;
+      const u8* const pDebut = pLu;
+      const u8* const pFin = pLuFin;
+      const bool* const abSep = abLus;
       const bool bPremiere = v == 0;
       const bool bDerniere = v + 1 == nValeurs;
       // The anchor's place [pMot, pMotFin): false when the phrase may

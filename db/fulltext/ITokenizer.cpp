@@ -420,6 +420,42 @@ bool CSimpleTokenizer::__bLitSurPlace(const u8* pby, u32 nSize, u32 nCharset) {
   return true;
 }
 
+const u8* ITokenizer::s_pRawWordEnd(const u8* p, const u8* pFin, const bool* abSeparateurs, bool* pbASCII) {
+  u8 nOu = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: an ASCII byte separates unless it is a letter
+  // or a digit (told by comparisons, bytes above 0x7F being negative), a
+  // byte above 0x7F as the table says.
+  const __m128i v20 = _mm_set1_epi8(0x20);
+  const __m128i vAvant0 = _mm_set1_epi8('0' - 1);
+  const __m128i vApres9 = _mm_set1_epi8('9' + 1);
+  const __m128i vAvantA = _mm_set1_epi8('a' - 1);
+  const __m128i vApresZ = _mm_set1_epi8('z' + 1);
+  while (pFin - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i y = _mm_or_si128(x, v20);
+    const __m128i vChiffre = _mm_and_si128(_mm_cmpgt_epi8(x, vAvant0), _mm_cmpgt_epi8(vApres9, x));
+    const __m128i vLettre = _mm_and_si128(_mm_cmpgt_epi8(y, vAvantA), _mm_cmpgt_epi8(vApresZ, y));
+    const auto nHauts = static_cast<u32>(_mm_movemask_epi8(x));
+    u32 nFins = ~(static_cast<u32>(_mm_movemask_epi8(_mm_or_si128(vChiffre, vLettre))) | nHauts) & 0xFFFF;
+    for (u32 m = nHauts; m != 0; m &= m - 1) {
+      const auto k = static_cast<u32>(std::countr_zero(m));
+      if (abSeparateurs[p[k]]) nFins |= 1u << k;
+    }
+    if (nFins != 0) {
+      const auto k = static_cast<u32>(std::countr_zero(nFins));
+      *pbASCII = nOu == 0 && (nHauts & ((1u << k) - 1)) == 0;
+      return p + k;
+    }
+    nOu |= nHauts != 0 ? 0x80 : 0;
+    p += 16;
+  }
+#endif
+  while (p < pFin && !abSeparateurs[*p]) nOu |= *p++;
+  *pbASCII = nOu < 0x80;
+  return p;
+}
+
 bool CSimpleTokenizer::vbGetRawText(const u8** ppDebut, const u8** ppFin, const bool** ppabSeparateurs) const {
   if (m_pstLue == nullptr) return false;
   *ppDebut = reinterpret_cast<const u8*>(m_pCourant);
@@ -521,13 +557,11 @@ bool CSimpleTokenizer::_vbGetNextToken(CToken* pclWord) {
       return false;
     }
     const u8* const pMot = p;
-    u8 nOu = 0;
-    do {
-      nOu |= *p++;
-    } while (p < pFin && !abSeparateur[*p]);
+    bool bASCII = true;
+    p = s_pRawWordEnd(p, pFin, abSeparateur, &bASCII);
     m_pCourant = reinterpret_cast<const char*>(p);
     const auto n = static_cast<u32>(p - pMot);
-    if (nOu < 0x80) {
+    if (bASCII) {
       pclWord->SetValue(reinterpret_cast<const char*>(pMot), n);
       return true;
     }

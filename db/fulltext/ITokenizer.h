@@ -59,6 +59,12 @@ class ITokenizer {
     (void)ppDebut, (void)ppFin, (void)ppabSeparateurs;
     return false;
   }
+  // The end of the word that opens at p (a byte that separates nothing)
+  // in the bytes before pFin, cut by such a table; *pbASCII: whether its
+  // bytes are all below 0x80. The table's bytes below 0x80 separate words
+  // exactly when they are no ASCII letter or digit, as in every table
+  // vbGetRawText gives.
+  static const u8* s_pRawWordEnd(const u8* p, const u8* pFin, const bool* abSeparateurs, bool* pbASCII);
   // A word of that text (bytes between separators) as _vbGetNextToken
   // gives it: a view when it is ASCII, else converted into the token.
   virtual void vRawWord(const u8* p, u32 n, CToken* pclWord) const { pclWord->SetValue(reinterpret_cast<const char*>(p), n); }

@@ -57,14 +57,23 @@ TEST_F(TexteIntegralUnicode, ACaseInsensitiveIndexStoresUpperCaseStems) {
 // bytes: for every character set and both versions (the separators of
 // version 2 above 0x7F by the Unicode library), its words are those of the
 // same text converted first (given as UTF-16): every byte, each byte above
-// 0x7F between letters, random bytes with zeros, mostly ASCII. The ASCII
-// words of a Windows-1252 value are views on the value.
+// 0x7F between letters and around the sixteenth byte of long words,
+// random bytes with zeros, mostly ASCII. The ASCII words of a Windows-1252
+// value are views on the value.
 TEST_F(TexteIntegralUnicode, AValueCutOnItsOwnBytesGivesTheWordsOfItsConvertedText) {
   std::vector<std::string> tabTextes(1);
   for (int c = 1; c < 256; ++c) tabTextes[0] += static_cast<char>(c);
   std::string sEntreLettres;
   for (int c = 0x80; c < 256; ++c) sEntreLettres += std::string("ab") + static_cast<char>(c) + "cd ";
   tabTextes.push_back(sEntreLettres);
+  // Words over sixteen bytes (the cut takes sixteen at a time) with each
+  // byte above 0x7F at places around the sixteenth.
+  std::string sLongs;
+  for (int c = 0x80; c < 256; ++c)
+    for (int k : {0, 14, 15, 16, 17, 31, 32})
+      sLongs += std::string("abcdefghijklmnopqrstuvwxyz0123456789").substr(0, static_cast<std::size_t>(k)) +
+                static_cast<char>(c) + "XYZ7 ";
+  tabTextes.push_back(sLongs);
   std::mt19937 gen(164);
   for (int i = 0; i < 60; ++i) {
     std::string s;
@@ -154,7 +163,11 @@ TEST_F(TexteIntegralUnicode, AReusedTokenTableKeepsWhatANewOneKeeps) {
   };
   const std::vector<std::string> tabVocabulaire = {
       "le", "Le", "LE", "et", "a", "chat", "Chat", "CHAT", "noir", "caf\xE9", "Caf\xC9", "\xE9t\xE9", "\xC9t\xE9",
-      "running", "runs", "dogs", "cola", "cHAT", "Noix", "dogz", "abcd", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVW", "&eacute;t&eacute;", "x&#233;"};
+      "running", "runs", "dogs", "cola", "cHAT", "Noix", "dogz", "abcd", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVW", "&eacute;t&eacute;", "x&#233;",
+      // Separators above 0x7F, and words that run over sixteen bytes with
+      // a byte above 0x7F on either side of the sixteenth.
+      "chat\xA0noir", "\xAB" "chat\xBB", "abcdefghijklmno\xE9qrstu", "abcdefghijklmnop\xE9rstu", "abcdefghijklmnopq\xA0rstu",
+      "abcdefghijklmnopqrstuvwxyzabcdefghijklmno"};
   std::mt19937 gen(164);
   std::vector<std::string> tabTextes;
   for (int i = 0; i < 400; ++i) {
