@@ -864,6 +864,17 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
   }
   if (!cl->bIsLeaf()) pclGetFile()->xThrowIndexError(kSOURCE_FT, 3, 71502);
   std::vector<std::pair<i64, double>> tabTrouves;
+  // An entry of the key sought: a word's 20 bytes compared as three words
+  // of the processor (the walk compares thousands of entries), a
+  // prefix's by memcmp.
+  u64 aCle[3] = {};
+  std::memcpy(aCle, pCle, std::min<u32>(nLongueur, CTokenKey::kPREFIXE));
+  const auto bMeme = [&](const u8* pEntree) {
+    if (nLongueur != CTokenKey::kPREFIXE) return std::memcmp(pEntree, pCle, nLongueur) == 0;
+    u64 a[3] = {};
+    std::memcpy(a, pEntree, CTokenKey::kPREFIXE);
+    return ((a[0] ^ aCle[0]) | (a[1] ^ aCle[1]) | (a[2] ^ aCle[2])) == 0;
+  };
   u32 i = Pas(cl.operator->());
   // A damaged chain cannot hold the walk longer than the file has nodes.
   const i64 nLimite = pclGetFile()->xoGetSizeFast() / nGetNodeSizeOnDisk() + 1;
@@ -876,7 +887,7 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
       i = 0;
       continue;
     }
-    if (std::memcmp(cl->pGetEntry(static_cast<int>(i)), pCle, nLongueur) != 0) break;
+    if (!bMeme(cl->pGetEntry(static_cast<int>(i)))) break;
     const i64 r = cl->__oGetKeyOffset(static_cast<int>(i));
     if (r < 0) break;  // the greatest key
     tabTrouves.emplace_back(r, cl->__oGetKeyInfo(static_cast<int>(i)));
