@@ -259,7 +259,7 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
     u32 nMin = 0;
     const bool bParLongueur = m_pclTokenizer->bASCIIByLength(&nMin);
     // The raw word in clMot, ASCII or not, filtered and given its position.
-    const auto Traite = [&](bool bASCII) {
+    const auto Traite = [&](bool bASCII, const CTokenInfoHash::STBrut** ppstVu = nullptr) {
       const char* p = clMot.pGetBytes();
       const u32 n = clMot.nGetLength();
       CTokenInfo* pclInfo = nullptr;
@@ -280,6 +280,7 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
           const bool bGarde = bASCII ? m_pclTokenizer->bFilter(&clMot, false) : __bFilterOutsideASCII(&clMot);
           pst = &pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
         }
+        if (ppstVu != nullptr) *ppstVu = pst;
         if (!pst->bGarde) return;
         pclInfo = pst->pclInfo;
       }
@@ -311,9 +312,21 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
             if (n >= nMin) ++nPosition;
             continue;
           }
+          if (!bASCII) {
+            // Met before on the same bytes: its filtered form known
+            // without converting it.
+            if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, pMot, n)) {
+              if (!pst->bGarde) continue;
+              if (pst->pclInfo != nullptr) pst->pclInfo->tabPositions.push_back(nPosition);
+              ++nPosition;
+              continue;
+            }
+          }
           clMot.Clear();
           m_pclTokenizer->vRawWord(pMot, n, &clMot);
-          Traite(bASCII);
+          const CTokenInfoHash::STBrut* pstVu = nullptr;
+          Traite(bASCII, &pstVu);
+          if (!bASCII && pstVu != nullptr) pclTable->AddRawBytes(nCharset, pMot, n, *pstVu);
         }
         continue;
       }
@@ -727,13 +740,19 @@ bool CFTIndex::__bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, 
   // What the filters make of a word outside ASCII: dropped, or its entry
   // in the table (null for a word the table does not keep).
   const auto Brut = [&](const u8* p, u32 n) {
+    if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, p, n)) return *pst;
     clMot.Clear();
     m_pclTokenizer->vRawWord(p, n, &clMot);
-    const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(clMot.pGetBytes(), clMot.nGetLength());
-    if (pst != nullptr) return *pst;
-    sBrut.assign(clMot.pGetBytes(), clMot.nGetLength());
-    const bool bGarde = __bFilterOutsideASCII(&clMot);
-    return pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
+    CTokenInfoHash::STBrut st;
+    if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(clMot.pGetBytes(), clMot.nGetLength())) {
+      st = *pst;
+    } else {
+      sBrut.assign(clMot.pGetBytes(), clMot.nGetLength());
+      const bool bGarde = __bFilterOutsideASCII(&clMot);
+      st = pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
+    }
+    pclTable->AddRawBytes(nCharset, p, n, st);
+    return st;
   };
   // -1 the word is dropped (it takes no place), 0 it is not word j of the
   // phrase, 1 it may be.

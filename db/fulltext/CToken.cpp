@@ -244,6 +244,20 @@ const CTokenInfoHash::STBrut& CTokenInfoHash::AddRaw(const char* p, u32 n, const
   return m_mapBruts.emplace(std::string(p, n), st).first->second;
 }
 
+const CTokenInfoHash::STBrut* CTokenInfoHash::pstFindRawBytes(u32 nCharset, const u8* p, u32 n) const {
+  if (nCharset != m_nCharsetOctets) return nullptr;
+  auto it = m_mapBrutsOctets.find(std::string_view(reinterpret_cast<const char*>(p), n));
+  return it != m_mapBrutsOctets.end() ? &it->second : nullptr;
+}
+
+void CTokenInfoHash::AddRawBytes(u32 nCharset, const u8* p, u32 n, const STBrut& st) {
+  if (nCharset != m_nCharsetOctets || m_mapBrutsOctets.size() >= kBRUTS_MAX) {
+    m_mapBrutsOctets.clear();
+    m_nCharsetOctets = nCharset;
+  }
+  m_mapBrutsOctets.emplace(std::string(reinterpret_cast<const char*>(p), n), st);
+}
+
 void CTokenInfoHash::AddRequiredPhrase(std::vector<std::string> tabMots, u32 nAncre) {
   if (tabMots.empty() || nAncre >= tabMots.size()) return;
   STPhrase st;

@@ -187,6 +187,11 @@ class CTokenInfoHash {
   // Raw words remembered at most (a small table stays in the processor's
   // caches), then forgotten all at once.
   static constexpr std::size_t kBRUTS_MAX = 4096;
+  // The same for words outside ASCII cut on the bytes of a value its page
+  // converts byte by byte, by those bytes (no conversion before the
+  // lookup): remembered for one character set, another one forgets them.
+  const STBrut* pstFindRawBytes(u32 nCharset, const u8* p, u32 n) const;
+  void AddRawBytes(u32 nCharset, const u8* p, u32 n, const STBrut& st);
 
   // A phrase without which the search weighs a record 0, by its words'
   // filtered bytes in order, each with its entry here (one of the words
@@ -216,6 +221,8 @@ class CTokenInfoHash {
   bool m_bBruts = false;
   std::unordered_map<std::string, STBrut, CTokenTextHasher, std::equal_to<>> m_mapBruts;
   std::vector<STPhrase> m_tabPhrases;
+  u32 m_nCharsetOctets = 0;
+  std::unordered_map<std::string, STBrut, CTokenTextHasher, std::equal_to<>> m_mapBrutsOctets;
 };
 
 class CRecordPositionList;

@@ -234,7 +234,9 @@ TEST_F(TexteIntegralUnicode, AReusedTokenTableKeepsWhatANewOneKeeps) {
 // words, words that are prefixes of others, words the filters drop between
 // the phrase's words, the phrase across two values, UTF-16 values), for
 // indexes of several filters, several character sets and every word of
-// each phrase looked for first, the weight is the one the tokens give.
+// each phrase looked for first, the weight is the one the tokens give (to
+// tables reused from record to record and from one character set to
+// another, as a new table of the tokenizer's words gives it).
 TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokensWeigh) {
   const std::vector<u8> tabArrets = {'L', 'E', 0};
   using Filtres = std::vector<CFTDesc::STFiltre>;
@@ -304,9 +306,6 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
         if (clIndex.bFilter(&clMot, false)) tabMots.push_back(clMot.sGetValue());
       }
       if (tabMots.empty()) continue;
-      CTokenInfoHash clEntiere;
-      clEntiere.KeepOnly(tabMots, {});
-      clEntiere.RememberRawWords();
       std::vector<std::unique_ptr<CTokenInfoHash>> tabFiltrees;
       for (u32 nAncre = 0; nAncre < tabMots.size(); ++nAncre) {
         tabFiltrees.push_back(std::make_unique<CTokenInfoHash>());
@@ -335,7 +334,9 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
               clValeurs.Add(s1.data(), static_cast<u32>(s1.size()), false);
               if (nDecoupe == 1) clValeurs.Add(s2.data(), static_cast<u32>(s2.size()), false);
             }
-            clEntiere.Reset();
+            // The weight a new table of the tokenizer's own words gives.
+            CTokenInfoHash clEntiere;
+            clEntiere.KeepOnly(tabMots, {});
             const double dAttendu = clIndex.xEvalueOp(nCharset, clValeurs, &clEntiere, [&](CTokenInfoHash* pcl) {
               return Evalue(tabMots, pcl);
             });
