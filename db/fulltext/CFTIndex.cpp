@@ -615,7 +615,14 @@ double CFTIndex::xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CToken
                            const std::function<double(CTokenInfoHash*)>& f) {
   std::lock_guard<std::recursive_mutex> cs(m_mutex);
   CFTIndexFin clFin(m_pclTokenizer.get());
-  if (!__bMayHoldPhrases(nCharset, clValeurs, pclTokens)) return 0;
+  const int nPhrases = __nPhrasesHeld(nCharset, clValeurs, pclTokens);
+  if (nPhrases == kPHRASES_ABSENTES) return 0;
+  if (nPhrases == kPHRASES_PRESENTES && pclTokens->bReadsRequiredPhrasesOnly()) {
+    // The tree reads no other token: each phrase's words at places that
+    // make it, as the evaluation sees them.
+    pclTokens->SetRequiredPhrasesHeld();
+    return f(pclTokens);
+  }
   __xTokenize(nCharset, clValeurs, pclTokens);
   return f(pclTokens);
 }
@@ -719,22 +726,23 @@ bool bFTIndexEgalSansCasse(const u8* p, u32 n, const std::string& w) {
 
 }  // namespace
 
-bool CFTIndex::__bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable) {
+int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable) {
   // The words of a value read on its own bytes are the runs of bytes
   // between separators (CSimpleTokenizer), each told by itself: a phrase
   // word's places are found by a search of its bytes, then its neighbours
   // are read on either side. Where the filters decide on an ASCII word by
   // its length and change at most its case, an ASCII word is a phrase
-  // word only if equal to it but for the case, and is dropped only when
-  // shorter than the least length kept; a word outside ASCII is taken as
-  // the confirmations take it, through the table's raw words. A phrase
-  // that may run into the value before or after is not decided here.
+  // word only if equal to it but for the case (then the filters tell), and
+  // is dropped only when shorter than the least length kept; a word
+  // outside ASCII is taken as the confirmations take it, through the
+  // table's raw words. A phrase that may run into the value before or
+  // after is not decided here.
   const std::vector<CTokenInfoHash::STPhrase>& tabPhrases = pclTable->tabGetRequiredPhrases();
-  if (tabPhrases.empty() || !pclTable->bRemembersRawWords()) return true;
+  if (tabPhrases.empty() || !pclTable->bRemembersRawWords()) return kPHRASES_PEUT_ETRE;
   u32 nMin = 0;
-  if (!m_pclTokenizer->bASCIIByLength(&nMin)) return true;
+  if (!m_pclTokenizer->bASCIIByLength(&nMin)) return kPHRASES_PEUT_ETRE;
   const u32 nValeurs = clValeurs.nGetCount();
-  if (nValeurs == 0) return true;
+  if (nValeurs == 0) return kPHRASES_PEUT_ETRE;
   CToken clMot;
   std::string sBrut;
   // What the filters make of a word outside ASCII: dropped, or its entry
@@ -754,8 +762,9 @@ bool CFTIndex::__bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, 
     pclTable->AddRawBytes(nCharset, p, n, st);
     return st;
   };
-  // -1 the word is dropped (it takes no place), 0 it is not word j of the
-  // phrase, 1 it may be.
+  // The raw word [p, pFin) against word j of the phrase: -1 it is dropped
+  // (it takes no place), 0 it is not word j, 1 it may be (an ASCII word
+  // equal to it but for the case), 2 it is.
   const auto Compare = [&](const CTokenInfoHash::STPhrase& st, const u8* p, const u8* pFin, u32 j) {
     const auto n = static_cast<u32>(pFin - p);
     u8 nOu = 0;
@@ -766,38 +775,65 @@ bool CFTIndex::__bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, 
     }
     const CTokenInfoHash::STBrut stBrut = Brut(p, n);
     if (!stBrut.bGarde) return -1;
-    return stBrut.pclInfo == st.tabEntrees[j] ? 1 : 0;
+    return stBrut.pclInfo == st.tabEntrees[j] ? 2 : 0;
   };
+  // The ASCII words a place took as the phrase's words but for the case,
+  // with their places in the phrase: told by the filters once the whole
+  // phrase stands there (1 when a filter drops one, which its length
+  // forbids: left to the tokenizing).
+  struct STAVerifier {
+    const u8* p;
+    u32 n;
+    u32 j;
+  };
+  std::vector<STAVerifier> tabAVerifier;
+  const auto nVerifie = [&](const CTokenInfoHash::STPhrase& st) {
+    for (const STAVerifier& stV : tabAVerifier) {
+      clMot.Clear();
+      clMot.SetValue(reinterpret_cast<const char*>(stV.p), stV.n);
+      if (!m_pclTokenizer->bFilter(&clMot, false)) return 1;
+      const std::string& s = st.tabMots[stV.j];
+      if (clMot.nGetLength() != s.size() || std::memcmp(clMot.pGetBytes(), s.data(), s.size()) != 0) return 0;
+    }
+    return 2;
+  };
+  bool bToutes = true;
   for (const CTokenInfoHash::STPhrase& st : tabPhrases) {
     const u32 nMots = static_cast<u32>(st.tabMots.size());
     const u32 a = st.nAncre;
     const std::string& sAncre = st.tabMots[a];
     bool bAncreASCII = !sAncre.empty();
     for (const char c : sAncre) bAncreASCII = bAncreASCII && static_cast<unsigned char>(c) < 0x80;
-    for (u32 v = 0; v < nValeurs; ++v) {
+    // What the values tell of the phrase: 0 nowhere, 1 perhaps, 2 there.
+    int nPhrase = 0;
+    for (u32 v = 0; v < nValeurs && nPhrase == 0; ++v) {
       m_pclTokenizer->vInitialize(clValeurs[v].pValeur, clValeurs[v].nTaille, clValeurs[v].bUnicode, nCharset);
       const u8* pLu = nullptr;
       const u8* pLuFin = nullptr;
       const bool* abLus = nullptr;
-      if (!m_pclTokenizer->vbGetRawText(&pLu, &pLuFin, &abLus)) return true;
+      if (!m_pclTokenizer->vbGetRawText(&pLu, &pLuFin, &abLus)) return kPHRASES_PEUT_ETRE;
       const u8* const pDebut = pLu;
       const u8* const pFin = pLuFin;
       const bool* const abSep = abLus;
       const bool bPremiere = v == 0;
       const bool bDerniere = v + 1 == nValeurs;
-      // The anchor's place [pMot, pMotFin): false when the phrase may
-      // stand there (or run into another value).
-      const auto bExclu = [&](const u8* pMot, const u8* pMotFin) {
+      // The phrase at the anchor's place [pMot, pMotFin), the anchor's own
+      // comparison given: 0 not there, 1 perhaps (or running into another
+      // value), 2 there.
+      const auto nIci = [&](const u8* pMot, const u8* pMotFin, int nAncreLu) {
+        tabAVerifier.clear();
+        if (nAncreLu == 1) tabAVerifier.push_back({pMot, static_cast<u32>(pMotFin - pMot), a});
         const u8* q = pMot;
         for (u32 j = a; j-- > 0;) {
           for (;;) {
             while (q > pDebut && abSep[q[-1]]) --q;
-            if (q == pDebut) return bPremiere;
+            if (q == pDebut) return bPremiere ? 0 : 1;
             const u8* const pFinMot = q;
             while (q > pDebut && !abSep[q[-1]]) --q;
             const int r = Compare(st, q, pFinMot, j);
             if (r < 0) continue;
-            if (r == 0) return true;
+            if (r == 0) return 0;
+            if (r == 1) tabAVerifier.push_back({q, static_cast<u32>(pFinMot - q), j});
             break;
           }
         }
@@ -805,51 +841,56 @@ bool CFTIndex::__bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, 
         for (u32 j = a + 1; j < nMots; ++j) {
           for (;;) {
             while (q < pFin && abSep[*q]) ++q;
-            if (q == pFin) return bDerniere;
+            if (q == pFin) return bDerniere ? 0 : 1;
             const u8* const pMotSuivant = q;
             while (q < pFin && !abSep[*q]) ++q;
             const int r = Compare(st, pMotSuivant, q, j);
             if (r < 0) continue;
-            if (r == 0) return true;
+            if (r == 0) return 0;
+            if (r == 1) tabAVerifier.push_back({pMotSuivant, static_cast<u32>(q - pMotSuivant), j});
             break;
           }
         }
-        return false;
+        return tabAVerifier.empty() ? 2 : nVerifie(st);
       };
       const auto n = static_cast<std::size_t>(pFin - pDebut);
       const std::size_t nAncre = sAncre.size();
       // The end of the last word outside ASCII looked at.
       const u8* pHautVu = pDebut;
       // A byte at i that may open the anchor (ASCII) or lies in a word
-      // outside ASCII: false when the phrase may stand there.
-      const auto bPlaceExclue = [&](std::size_t i) {
+      // outside ASCII: what the phrase's place there tells.
+      const auto nPlace = [&](std::size_t i) {
         const u8* const p = pDebut + i;
         if (*p >= 0x80) {
-          if (p < pHautVu || abSep[*p]) return true;
+          if (p < pHautVu || abSep[*p]) return 0;
           const u8* pMot = p;
           while (pMot > pDebut && !abSep[pMot[-1]]) --pMot;
           const u8* pMotFin = p + 1;
           while (pMotFin < pFin && !abSep[*pMotFin]) ++pMotFin;
           pHautVu = pMotFin;
           const CTokenInfoHash::STBrut stBrut = Brut(pMot, static_cast<u32>(pMotFin - pMot));
-          if (!stBrut.bGarde || stBrut.pclInfo != st.tabEntrees[a]) return true;
-          return bExclu(pMot, pMotFin);
+          if (!stBrut.bGarde || stBrut.pclInfo != st.tabEntrees[a]) return 0;
+          return nIci(pMot, pMotFin, 2);
         }
-        if (!bAncreASCII || nAncre < nMin || n - i < nAncre) return true;
-        if (p > pDebut && !abSep[p[-1]]) return true;
-        if (n - i > nAncre && !abSep[p[nAncre]]) return true;
-        if (!bFTIndexEgalSansCasse(p, static_cast<u32>(nAncre), sAncre)) return true;
-        return bExclu(p, p + nAncre);
+        if (!bAncreASCII || nAncre < nMin || n - i < nAncre) return 0;
+        if (p > pDebut && !abSep[p[-1]]) return 0;
+        if (n - i > nAncre && !abSep[p[nAncre]]) return 0;
+        const int r = Compare(st, p, p + nAncre, a);
+        if (r <= 0) return 0;
+        return nIci(p, p + nAncre, r);
       };
-      const bool bPossible = bFTIndexParcourt(pDebut, n, bAncreASCII ? static_cast<u8>(sAncre[0]) : 0,
-                                              bAncreASCII && nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0,
-                                              [&](std::size_t i) { return !bPlaceExclue(i); });
-      if (bPossible) break;
-      // Every value read: the phrase is nowhere.
-      if (bDerniere) return false;
+      // The first place that may hold the phrase decides.
+      bFTIndexParcourt(pDebut, n, bAncreASCII ? static_cast<u8>(sAncre[0]) : 0,
+                       bAncreASCII && nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0, [&](std::size_t i) {
+                         nPhrase = nPlace(i);
+                         return nPhrase != 0;
+                       });
     }
+    // Every value read: the phrase is nowhere.
+    if (nPhrase == 0) return kPHRASES_ABSENTES;
+    bToutes = bToutes && nPhrase == 2;
   }
-  return true;
+  return bToutes ? kPHRASES_PRESENTES : kPHRASES_PEUT_ETRE;
 }
 
 // ---- Searches.

@@ -131,7 +131,10 @@ class CFTIndex : public CBTree {
   // may keep only some), handed to the evaluation. A table that remembers
   // raw words and requires phrases (CTokenInfoHash::AddRequiredPhrase)
   // has the values' own bytes looked at first: where they show one of the
-  // phrases absent, 0 without tokenizing nor evaluating.
+  // phrases absent, 0 without tokenizing nor evaluating; where they show
+  // every one there and the evaluation reads no other token
+  // (CTokenInfoHash::bReadsRequiredPhrasesOnly), the evaluation is given
+  // the phrases' words at places that make them, without tokenizing.
   double xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens,
                    const std::function<double(CTokenInfoHash*)>& f);
 
@@ -179,10 +182,14 @@ class CFTIndex : public CBTree {
   // drop it, else the word is their result.
   bool __bFilterOutsideASCII(CToken* pclMot);
   void __xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
-  // False only when the values, each read on its own bytes, surely lack
-  // one of the phrases the table requires (the tokenizer then left
-  // initialized on one of them).
-  bool __bMayHoldPhrases(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
+  // What the values, each read on its own bytes, tell of the phrases the
+  // table requires (the tokenizer then left initialized on one of them):
+  // one of them surely absent, perhaps all there, or every one surely
+  // there.
+  static constexpr int kPHRASES_ABSENTES = 0;
+  static constexpr int kPHRASES_PEUT_ETRE = 1;
+  static constexpr int kPHRASES_PRESENTES = 2;
+  int __nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
   void __xInsert(CDataAccess* pclAccess, const CTokenKey& stCle, i64 r, double dPoids);
   void __xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const CToken& clMot, i64 r);
   // Undoing a record operation's entries as far as it goes, failures

@@ -81,15 +81,23 @@ void COpFT::PrepareTokens(CTokenInfoHash* pclTokens) const {
   std::vector<std::string> tabMots;
   std::vector<std::string> tabPrefixes;
   vTokensLus(&tabMots, &tabPrefixes);
+  // The words read all come from phrases: when the required ones hold
+  // them all, no other token is read.
+  const std::size_t nLus = tabMots.size();
+  const bool bSansPrefixe = tabPrefixes.empty();
   pclTokens->KeepOnly(std::move(tabMots), std::move(tabPrefixes));
   std::vector<const COpPhrase*> tabPhrases;
   vRequiredPhrases(&tabPhrases);
+  std::size_t nRequis = 0;
   for (const COpPhrase* pcl : tabPhrases) {
     std::vector<std::string> tabMotsPhrase;
     u32 nRare = 0;
     pcl->GetWords(&tabMotsPhrase, &nRare);
+    nRequis += tabMotsPhrase.size();
     pclTokens->AddRequiredPhrase(std::move(tabMotsPhrase), nRare);
   }
+  pclTokens->SetReadsRequiredPhrasesOnly(!tabPhrases.empty() && bSansPrefixe && nRequis == nLus &&
+                                         pclTokens->tabGetRequiredPhrases().size() == tabPhrases.size());
 }
 
 // ---- Words and prefixes.

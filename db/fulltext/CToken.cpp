@@ -258,11 +258,20 @@ void CTokenInfoHash::AddRawBytes(u32 nCharset, const u8* p, u32 n, const STBrut&
   m_mapBrutsOctets.emplace(std::string(reinterpret_cast<const char*>(p), n), st);
 }
 
+void CTokenInfoHash::SetRequiredPhrasesHeld() {
+  u32 nPlace = 0;
+  for (const STPhrase& st : m_tabPhrases) {
+    for (std::size_t j = 0; j < st.tabEntrees.size(); ++j)
+      st.tabEntrees[j]->tabPositions.push_back(nPlace + static_cast<u32>(j));
+    nPlace += static_cast<u32>(st.tabEntrees.size()) + 1;
+  }
+}
+
 void CTokenInfoHash::AddRequiredPhrase(std::vector<std::string> tabMots, u32 nAncre) {
   if (tabMots.empty() || nAncre >= tabMots.size()) return;
   STPhrase st;
   for (const std::string& s : tabMots) {
-    const CTokenInfo* pcl = pclEntryFor(s.data(), static_cast<u32>(s.size()));
+    CTokenInfo* pcl = pclEntryFor(s.data(), static_cast<u32>(s.size()));
     if (pcl == nullptr) return;
     st.tabEntrees.push_back(pcl);
   }

@@ -199,7 +199,7 @@ class CTokenInfoHash {
   // (the one the fewest records hold).
   struct STPhrase {
     std::vector<std::string> tabMots;
-    std::vector<const CTokenInfo*> tabEntrees;
+    std::vector<CTokenInfo*> tabEntrees;
     u32 nAncre = 0;
   };
   // After KeepOnly, with words it keeps (else nothing is added): a record
@@ -207,6 +207,15 @@ class CTokenInfoHash {
   // tokenized (CFTIndex::xEvalueOp, on a table that remembers raw words).
   void AddRequiredPhrase(std::vector<std::string> tabMots, u32 nAncre);
   const std::vector<STPhrase>& tabGetRequiredPhrases() const { return m_tabPhrases; }
+  // Whether the evaluation reads no token but the required phrases' words
+  // (no prefix, no other phrase): then a record that surely holds every
+  // required phrase may be weighed on positions that only make them.
+  void SetReadsRequiredPhrasesOnly(bool b) { m_bPhrasesSeules = b; }
+  bool bReadsRequiredPhrasesOnly() const { return m_bPhrasesSeules; }
+  // After Reset: each required phrase's words given the positions p, p + 1
+  // ... of a place of its own (the phrases one after the other, a place
+  // apart), each word's positions ascending.
+  void SetRequiredPhrasesHeld();
 
  private:
   bool __bGarde(const char* p, u32 n) const;
@@ -221,6 +230,7 @@ class CTokenInfoHash {
   bool m_bBruts = false;
   std::unordered_map<std::string, STBrut, CTokenTextHasher, std::equal_to<>> m_mapBruts;
   std::vector<STPhrase> m_tabPhrases;
+  bool m_bPhrasesSeules = false;
   u32 m_nCharsetOctets = 0;
   std::unordered_map<std::string, STBrut, CTokenTextHasher, std::equal_to<>> m_mapBrutsOctets;
 };

@@ -13,6 +13,7 @@
 
 #include "db/files/tests/UnicodeReelTest.h"
 #include "db/fulltext/CFTIndex.h"
+#include "db/fulltext/COpFT.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
 #include "db/fulltext/tests/MotsTest.h"
@@ -229,7 +230,8 @@ TEST_F(TexteIntegralUnicode, AReusedTokenTableKeepsWhatANewOneKeeps) {
 }
 
 // A record whose text surely lacks a phrase the search requires is given 0
-// without being tokenized: over a table of texts (case variants, accents,
+// without being tokenized, and one that surely holds it (the evaluation
+// reading no other token) is weighed without being tokenized: over a table of texts (case variants, accents,
 // words at the value's ends, punctuation, separators above 0x7F, repeated
 // words, words that are prefixes of others, words the filters drop between
 // the phrase's words, the phrase across two values, UTF-16 values), for
@@ -312,6 +314,7 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
         tabFiltrees.back()->KeepOnly(tabMots, {});
         tabFiltrees.back()->RememberRawWords();
         tabFiltrees.back()->AddRequiredPhrase(tabMots, nAncre);
+        tabFiltrees.back()->SetReadsRequiredPhrasesOnly(true);
         ASSERT_EQ(tabFiltrees.back()->tabGetRequiredPhrases().size(), 1u);
       }
       for (const u32 nCharset : {0u, 161u, 204u, 163u}) {
@@ -359,6 +362,49 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
   // The records set aside without their tokens, and those found.
   EXPECT_GT(nEcartees, 50000u);
   EXPECT_GT(nTrouvees, 5000u);
+}
+
+// The phrases a search cannot weigh a record without, and whether they
+// are the only tokens it reads, by the search's text.
+TEST_F(TexteIntegralUnicode, ASearchTellsItsRequiredPhrasesAndWhetherItReadsOnlyThem) {
+  CFTDesc clDesc(L"FT", 1);
+  clDesc.m_tabItems.push_back(0);
+  clDesc.m_tabFiltres = {{CFTDesc::kFILTRE_CASSE, 0, {}}};
+  CFTIndex clIndex(&clDesc);
+  struct Cas {
+    const char* pszTexte;
+    std::vector<std::vector<std::string>> tabPhrases;
+    bool bSeules;
+  };
+  const Cas tabCas[] = {
+      {"\"a b\"", {{"A", "B"}}, true},
+      {"\"a b\" c", {}, false},
+      {"\"a b\" \"c d\"", {}, false},
+      {"+\"a b\" \"c d\"", {{"A", "B"}}, false},
+      {"+\"a b\" +\"c d\"", {{"A", "B"}, {"C", "D"}}, true},
+      {"+\"a b\" c d*", {{"A", "B"}}, true},
+      {"+\"a b\" -\"c d\"", {{"A", "B"}}, false},
+      {"+\"a b\" -c", {{"A", "B"}}, true},
+      {"\"a b\" ~c", {}, false},
+      {"+\"a b\" ~c", {{"A", "B"}}, true},
+      {"+\"a b\" abcdefghijklmnopqrstuvw*", {{"A", "B"}}, false},
+      {"\"a abcdefghijklmnopqrstuvw* b\"", {{"A", "ABCDEFGHIJKLMNOPQRSTUVW", "B"}}, false},
+      {"+(\"a b\") c", {{"A", "B"}}, true},
+      {"+(\"a b\" \"c d\")", {}, false},
+      {"+(+\"a b\" \"a b\")", {{"A", "B"}}, false},
+      {"c d", {}, false},
+  };
+  for (const Cas& c : tabCas) {
+    const char* p = c.pszTexte;
+    const auto pcl = COpFTSearch::pclParse(&p, p + std::strlen(p), &clIndex, false);
+    ASSERT_NE(pcl, nullptr) << c.pszTexte;
+    CTokenInfoHash clTokens;
+    pcl->PrepareTokens(&clTokens);
+    std::vector<std::vector<std::string>> tab;
+    for (const CTokenInfoHash::STPhrase& st : clTokens.tabGetRequiredPhrases()) tab.push_back(st.tabMots);
+    EXPECT_EQ(tab, c.tabPhrases) << c.pszTexte;
+    EXPECT_EQ(clTokens.bReadsRequiredPhrasesOnly(), c.bSeules) << c.pszTexte;
+  }
 }
 
 }  // namespace
