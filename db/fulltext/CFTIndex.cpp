@@ -786,9 +786,15 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     u32 n;
     u32 j;
   };
-  std::vector<STAVerifier> tabAVerifier;
+  // In place for a phrase of up to kPILE words.
+  constexpr std::size_t kPILE = 16;
+  STAVerifier aPile[kPILE];
+  std::vector<STAVerifier> tabTas;
+  STAVerifier* pAVerifier = aPile;
+  std::size_t nAVerifier = 0;
   const auto nVerifie = [&](const CTokenInfoHash::STPhrase& st) {
-    for (const STAVerifier& stV : tabAVerifier) {
+    for (std::size_t i = 0; i < nAVerifier; ++i) {
+      const STAVerifier& stV = pAVerifier[i];
       clMot.Clear();
       clMot.SetValue(reinterpret_cast<const char*>(stV.p), stV.n);
       if (!m_pclTokenizer->bFilter(&clMot, false)) return 1;
@@ -804,6 +810,12 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     const std::string& sAncre = st.tabMots[a];
     bool bAncreASCII = !sAncre.empty();
     for (const char c : sAncre) bAncreASCII = bAncreASCII && static_cast<unsigned char>(c) < 0x80;
+    if (nMots > kPILE) {
+      tabTas.resize(nMots);
+      pAVerifier = tabTas.data();
+    } else {
+      pAVerifier = aPile;
+    }
     // What the values tell of the phrase: 0 nowhere, 1 perhaps, 2 there.
     int nPhrase = 0;
     for (u32 v = 0; v < nValeurs && nPhrase == 0; ++v) {
@@ -821,8 +833,8 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
       // comparison given: 0 not there, 1 perhaps (or running into another
       // value), 2 there.
       const auto nIci = [&](const u8* pMot, const u8* pMotFin, int nAncreLu) {
-        tabAVerifier.clear();
-        if (nAncreLu == 1) tabAVerifier.push_back({pMot, static_cast<u32>(pMotFin - pMot), a});
+        nAVerifier = 0;
+        if (nAncreLu == 1) pAVerifier[nAVerifier++] = {pMot, static_cast<u32>(pMotFin - pMot), a};
         const u8* q = pMot;
         for (u32 j = a; j-- > 0;) {
           for (;;) {
@@ -833,7 +845,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
             const int r = Compare(st, q, pFinMot, j);
             if (r < 0) continue;
             if (r == 0) return 0;
-            if (r == 1) tabAVerifier.push_back({q, static_cast<u32>(pFinMot - q), j});
+            if (r == 1) pAVerifier[nAVerifier++] = {q, static_cast<u32>(pFinMot - q), j};
             break;
           }
         }
@@ -847,11 +859,11 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
             const int r = Compare(st, pMotSuivant, q, j);
             if (r < 0) continue;
             if (r == 0) return 0;
-            if (r == 1) tabAVerifier.push_back({pMotSuivant, static_cast<u32>(q - pMotSuivant), j});
+            if (r == 1) pAVerifier[nAVerifier++] = {pMotSuivant, static_cast<u32>(q - pMotSuivant), j};
             break;
           }
         }
-        return tabAVerifier.empty() ? 2 : nVerifie(st);
+        return nAVerifier == 0 ? 2 : nVerifie(st);
       };
       const auto n = static_cast<std::size_t>(pFin - pDebut);
       const std::size_t nAncre = sAncre.size();

@@ -39,7 +39,9 @@ class CFileNdx;
 class CReindexInfo;
 class CVJBuffer;
 
-// The values of the indexed items of one record (not owned).
+// The values of the indexed items of one record (not owned). The first
+// few are held in place (a record's values are gathered for each record
+// indexed and each one a search confirms), the others in a vector.
 class CFTIndexValues {
  public:
   struct stVALEUR {
@@ -49,14 +51,23 @@ class CFTIndexValues {
   };
   // A null value is skipped.
   void Add(const void* p, u32 n, bool bUnicode) {
-    if (p != nullptr) m_tab.push_back({p, n, bUnicode});
+    if (p == nullptr) return;
+    if (m_n < kEN_PLACE) {
+      m_aEnPlace[m_n] = {p, n, bUnicode};
+    } else {
+      m_tabAutres.push_back({p, n, bUnicode});
+    }
+    ++m_n;
   }
-  u32 nGetCount() const { return static_cast<u32>(m_tab.size()); }
-  bool bIsEmpty() const { return m_tab.empty(); }
-  const stVALEUR& operator[](u32 i) const { return m_tab[i]; }
+  u32 nGetCount() const { return m_n; }
+  bool bIsEmpty() const { return m_n == 0; }
+  const stVALEUR& operator[](u32 i) const { return i < kEN_PLACE ? m_aEnPlace[i] : m_tabAutres[i - kEN_PLACE]; }
 
  private:
-  std::vector<stVALEUR> m_tab;
+  static constexpr u32 kEN_PLACE = 4;
+  stVALEUR m_aEnPlace[kEN_PLACE] = {};
+  std::vector<stVALEUR> m_tabAutres;
+  u32 m_n = 0;
 };
 
 // The (key, record, weight) triples of a rebuild, sorted in the tree's

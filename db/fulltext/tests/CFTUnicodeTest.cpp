@@ -262,6 +262,11 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
       "chats noir chat", "cha noir", "noir chat noir", " chat noir ", "chat\xA0noir", "chat\xABnoir",
       "\xE9t\xE9 caf\xE9 noir", "chat noir caf\xE9", "a chat", "42 chat", "na\xEFve chat", "chat noi", "",
       "..,,", "c chat", "chat c noir"};
+  // A phrase longer than the check holds in place.
+  std::string sLongue;
+  for (int i = 0; i < 18; ++i) sLongue += i % 5 == 4 ? "CHAT, " : "chat ";
+  tabTextes.push_back(sLongue);
+  tabTextes.push_back(sLongue + "noir");
   std::mt19937 gen(1640);
   for (int i = 0; i < 120; ++i) {
     std::string s;
@@ -277,7 +282,8 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
       {"chat", "noir"}, {"noir", "chat"}, {"caf\xC3\xA9", "noir"}, {"chat", "chat"}, {"le", "chat"},
       {"cha", "noir"}, {"\xC3\xA9t\xC3\xA9", "caf\xC3\xA9"}, {"chat", "noir", "caf\xC3\xA9"}, {"a", "chat"},
       {"chat"}, {"chats", "noire"}, {"cafe", "noir"}, {"42", "chat"}, {"na\xC3\xAFve", "chat"},
-      {"e", "chat"}, {"stra\xC3\x9F" "e", "chat"}, {"\xC5\x93" "uvre", "noir"}, {"c", "chat"}, {"chat", "c", "noir"}};
+      {"e", "chat"}, {"stra\xC3\x9F" "e", "chat"}, {"\xC5\x93" "uvre", "noir"}, {"c", "chat"}, {"chat", "c", "noir"},
+      std::vector<const char*>(17, "chat"), std::vector<const char*>(19, "chat")};
   const auto Evalue = [](const std::vector<std::string>& tabMots, CTokenInfoHash* pcl) {
     std::vector<const CTokenInfo*> tab;
     for (const std::string& s : tabMots) {
