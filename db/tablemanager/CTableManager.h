@@ -438,8 +438,9 @@ class CTableManager : public ITableManager {
   // current values of its item's status (the defaults when it has none).
   static void xConnectToNewStatus(CItemData* pclItemData, bool bDefaut);
 
-  // The access whose trigger runs (none: none), kept under the critical
-  // section.
+  // The access whose trigger runs (none: none), changed under the critical
+  // section; the same access named again (none again, after each write
+  // without a trigger) returns before the section.
   void SetTriggerDataAccess(CDataAccess* pcl);
   CDataAccess* pclGetTriggerDataAccess() const;
   // The name of the file whose trigger runs; null when none runs.
@@ -762,7 +763,9 @@ class CTableManager : public ITableManager {
   // Not owned; changed under the section, read without it by the current
   // file again and by pclGetLastUsedDataAccess.
   std::atomic<CDataAccess*> m_pclLastUsedDataAccess{nullptr};
-  CDataAccess* m_pclTriggerDataAccess = nullptr;   // not owned
+  // Not owned; changed under the section, read without it by the same
+  // access named again.
+  std::atomic<CDataAccess*> m_pclTriggerDataAccess{nullptr};
   CAnalysis* m_pclAnalysis = nullptr;
   CHashTableBounce m_hashOpenedDataAccess{7};  // owned standard-form keys
   // Changes at every registration and removal of an opened access.

@@ -279,7 +279,8 @@ CDataAccess* CTableManager::__pclUserDataAccessIfOpened(const wchar_t* pszNom) c
   // which may have changed since, is compared again.
   STDernierNomAcces& st = m_stDernierNomAcces;
   const void* piLocale = &STR_InfoLocale();
-  if (m_pclTriggerDataAccess == nullptr && pszNom != nullptr && st.nVersion == m_nVersionOpenedDataAccess &&
+  CDataAccess* pclDeclencheur = m_pclTriggerDataAccess.load(std::memory_order_relaxed);
+  if (pclDeclencheur == nullptr && pszNom != nullptr && st.nVersion == m_nVersionOpenedDataAccess &&
       st.piLocale == piLocale && std::wcscmp(st.szNom, pszNom) == 0) {
     CDataAccess* pclCourant = m_pclLastUsedDataAccess.load(std::memory_order_relaxed);
     if (pclCourant != nullptr && std::wcscmp(pclCourant->vpszGetNAME(), st.szStandard) == 0) return pclCourant;
@@ -287,9 +288,9 @@ CDataAccess* CTableManager::__pclUserDataAccessIfOpened(const wchar_t* pszNom) c
   }
   wchar_t szNom[kTAILLE_NOM + 1];
   MapStandardName(pszNom, szNom);
-  if (m_pclTriggerDataAccess != nullptr && m_pclTriggerDataAccess->pclGetTableDesc() != nullptr && pszNom != nullptr &&
-      STR_nCompareW(m_pclTriggerDataAccess->pclGetTableDesc()->pszGetLogicalName(), pszNom, STRCMP_STANDARD) == 0)
-    return m_pclTriggerDataAccess;
+  if (pclDeclencheur != nullptr && pclDeclencheur->pclGetTableDesc() != nullptr && pszNom != nullptr &&
+      STR_nCompareW(pclDeclencheur->pclGetTableDesc()->pszGetLogicalName(), pszNom, STRCMP_STANDARD) == 0)
+    return pclDeclencheur;
   void* pValeur = nullptr;
   CDataAccess* pclEnregistre =
       m_hashOpenedDataAccess.bGetElement(szNom, &pValeur, nullptr) ? static_cast<CDataAccess*>(pValeur) : nullptr;
@@ -341,18 +342,23 @@ void CTableManager::SetHEnDehorsToAllOpenedDataAccess(signed char b) {
 }
 
 void CTableManager::SetTriggerDataAccess(CDataAccess* pcl) {
+  // Every write of a file without a trigger sets none again: nothing
+  // changes. A change made meanwhile by another thread is ordered after
+  // this call, as with the section taken first.
+  if (m_pclTriggerDataAccess.load(std::memory_order_acquire) == pcl) return;
   const CSection cs(this);
-  m_pclTriggerDataAccess = pcl;
+  m_pclTriggerDataAccess.store(pcl, std::memory_order_release);
 }
 
 CDataAccess* CTableManager::pclGetTriggerDataAccess() const {
   const CSection cs(this);
-  return m_pclTriggerDataAccess;
+  return m_pclTriggerDataAccess.load(std::memory_order_relaxed);
 }
 
 const wchar_t* CTableManager::pszGetTriggerFileName() {
   const CSection cs(this);
-  return m_pclTriggerDataAccess != nullptr ? m_pclTriggerDataAccess->pszGetName() : nullptr;
+  CDataAccess* pcl = m_pclTriggerDataAccess.load(std::memory_order_relaxed);
+  return pcl != nullptr ? pcl->pszGetName() : nullptr;
 }
 
 // ---- Descriptions.

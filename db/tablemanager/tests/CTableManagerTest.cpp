@@ -205,6 +205,75 @@ TEST_F(TableManager, TheCurrentFileNamedAgainStaysAndAnotherReplacesIt) {
   EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"ARTICLEB"), pclB);
 }
 
+// The access whose trigger runs: the same named again (none again after
+// each write without a trigger) stays it without the section, another or
+// none replaces it; while it is set, its table's name finds it, and none
+// set the registry's answer comes back.
+TEST_F(TableManager, TheTriggerAccessNamedAgainStaysAndAnotherReplacesIt) {
+  CDataAccess* pclA = pclOuvre(L"CommandeA");
+  CDataAccess* pclB = pclOuvre(L"CommandeB");
+  struct STCas {
+    const char* pszCas;
+    CDataAccess* pclNomme;
+  };
+  const STCas tab[] = {
+      {"none at first", nullptr}, {"none again", nullptr}, {"one", pclA}, {"the same again", pclA},
+      {"another", pclB},          {"none", nullptr},       {"none again after", nullptr}, {"the first again", pclA},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    m_pclTM->SetTriggerDataAccess(st.pclNomme);
+    EXPECT_EQ(m_pclTM->pclGetTriggerDataAccess(), st.pclNomme);
+    if (st.pclNomme != nullptr)
+      EXPECT_EQ(std::wstring(m_pclTM->pszGetTriggerFileName()), std::wstring(st.pclNomme->pszGetName()));
+    else
+      EXPECT_EQ(m_pclTM->pszGetTriggerFileName(), nullptr);
+    // The names are looked up twice: the second answer comes from the name
+    // kept by the first, which a trigger's access must not bypass.
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"CommandeA"), pclA);
+      EXPECT_EQ(m_pclTM->pclGetUserDataAccessIfOpened(L"CommandeB"), pclB);
+    }
+  }
+  // Named again while another thread holds the section: nothing changes,
+  // nothing waits for it; another is named once the holder lets go.
+  std::atomic<bool> bTenu{false};
+  std::atomic<bool> bLache{false};
+  std::thread clTient([&] {
+    m_pclTM->__IncreaseCritical();
+    bTenu = true;
+    while (!bLache) std::this_thread::yield();
+    m_pclTM->__DecreaseCritical();
+  });
+  while (!bTenu) std::this_thread::yield();
+  m_pclTM->SetTriggerDataAccess(pclA);
+  bLache = true;
+  clTient.join();
+  EXPECT_EQ(m_pclTM->pclGetTriggerDataAccess(), pclA);
+  m_pclTM->SetTriggerDataAccess(nullptr);
+  EXPECT_EQ(m_pclTM->pclGetTriggerDataAccess(), nullptr);
+
+  // Two threads setting theirs and none in turn: each reads one of them or
+  // none, never anything else; none is left once both set none last.
+  std::atomic<int> nEtrangers{0};
+  auto Declenche = [&](CDataAccess* pclMien) {
+    for (int i = 0; i < 2000; ++i) {
+      m_pclTM->SetTriggerDataAccess(pclMien);
+      m_pclTM->SetTriggerDataAccess(pclMien);
+      CDataAccess* pcl = m_pclTM->pclGetTriggerDataAccess();
+      if (pcl != pclA && pcl != pclB && pcl != nullptr) ++nEtrangers;
+      m_pclTM->SetTriggerDataAccess(nullptr);
+      m_pclTM->SetTriggerDataAccess(nullptr);
+    }
+  };
+  std::thread clA(Declenche, pclA);
+  std::thread clB(Declenche, pclB);
+  clA.join();
+  clB.join();
+  EXPECT_EQ(nEtrangers.load(), 0);
+  EXPECT_EQ(m_pclTM->pclGetTriggerDataAccess(), nullptr);
+}
+
 TEST_F(TableManager, ALongNameIsLookedUpByItsFirst255Characters) {
   const std::wstring sNom = std::wstring(255, L'a') + L"suite";
   CDataAccess* pcl = pclOuvre(sNom.c_str());
