@@ -1028,6 +1028,8 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // under way, which its inserts take instead of working them out again.
   std::vector<std::vector<u8>> m_tabTamponsCle;
   std::vector<u8> m_tabClesAjout;
+  // The key a modification or a deletion takes out of a tree (_xDeleteIndex).
+  std::vector<u8> m_tabTamponCleRetrait;
   u8* __pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem* pclItem, const CRecord* pclRecord);
   // Ends that road: the number forgotten, the keys and every kept path let go.
   void __FinAjoutPrevu();

@@ -159,11 +159,16 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
     // An add's key the duplicate check worked out for this very record.
     const bool bPrete = pclAncien == nullptr && m_llAjoutPrevu > 0 && i < m_tabClesAjout.size() && m_tabClesAjout[i] != 0;
     if (i < m_tabClesAjout.size()) m_tabClesAjout[i] = 0;
+    // A modification's key that did not change is neither inserted nor,
+    // without a browse state to set, made at all.
+    const bool bInsere =
+        pclAncien == nullptr || CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien);
+    if (!bInsere && !(bGarde && pclEtat != nullptr)) continue;
     const u8* pCle = bPrete ? m_tabTamponsCle[i].data() : __pCleDansTampon(pclAccess, i, pclItem, pclNouveau);
     CBTree* pclArbre = m_tabBTree[i].get();
-    if (pclAncien == nullptr || CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) {
+    if (bInsere) {
       pclArbre->xInsert(pclAccess, pCle, pclNouveau->vllGetRecnum(), bGarde && bParcours ? pclEtat : nullptr);
-    } else if (bGarde && pclEtat != nullptr) {
+    } else {
       i64 n = -1;
       pclArbre->xbSearchExact(pclAccess, &n, pclEtat, pCle, pclNouveau->vllGetRecnum());
     }
@@ -183,8 +188,13 @@ void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* p
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     if (pclNouveau != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclEnr, pclNouveau)) continue;
-    const std::unique_ptr<u8[]> pCle = CTableQBIndexCle(pclAccess, this, pclItem, pclEnr);
-    m_tabBTree[i]->xDelete(pclAccess, pCle.get(), pclEnr->vllGetRecnum());
+    // The key taken out is made in a buffer the table keeps from one
+    // change to the next, sized for the item each time.
+    m_tabTamponCleRetrait.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
+    u8* pCle = m_tabTamponCleRetrait.data();
+    CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pCle, pclEnr,
+                                             static_cast<int>(vxdwGetCharset(pclAccess)));
+    m_tabBTree[i]->xDelete(pclAccess, pCle, pclEnr->vllGetRecnum());
   }
 }
 

@@ -176,6 +176,40 @@ TEST_F(IndexTableLocale, AModificationMovesOnlyTheKeysItChanges) {
   EXPECT_EQ(nCherche(1, "MARTIN"), -1);
 }
 
+// Over a table of modifications (no key changed, either, both; the same
+// record modified again), each tree holds the record under its new value
+// alone, the other records' entries untouched: a key that changed is
+// taken out and put in, one that did not stays.
+TEST_F(IndexTableLocale, EachModificationLeavesEveryTreeWithTheNewValuesAlone) {
+  Ajoute(pclEnr(1, "A1", "DUPONT"));
+  Ajoute(pclEnr(2, "B2", "DURAND"));
+  struct STCas {
+    const char* pszCode;
+    const char* pszNom;
+  };
+  const STCas tab[] = {{"A1", "DUPONT"}, {"A1", "MARTIN"}, {"C3", "MARTIN"}, {"D4", "PETIT"},
+                       {"D4", "PETIT"},  {"A1", "DUPONT"}, {"E5", "DUPONT"}};
+  const char* pszCode = "A1";
+  const char* pszNom = "DUPONT";
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(std::string(st.pszCode) + " " + st.pszNom);
+    CRecordQB* pclAncien = pclEnr(1, pszCode, pszNom);
+    CRecordQB* pclNouveau = pclEnr(1, st.pszCode, st.pszNom);
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+    m_pclTable->_xDeleteIndex(&m_clAcces, pclAncien, pclNouveau);
+    m_pclTable->_xInsertIndex(&m_clAcces, pclAncien, pclNouveau, 0);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+    if (std::strcmp(pszCode, st.pszCode) != 0) EXPECT_EQ(nCherche(0, pszCode), -1);
+    if (std::strcmp(pszNom, st.pszNom) != 0) EXPECT_EQ(nCherche(1, pszNom), -1);
+    EXPECT_EQ(nCherche(0, st.pszCode), 1);
+    EXPECT_EQ(nCherche(1, st.pszNom), 1);
+    EXPECT_EQ(nCherche(0, "B2"), 2);
+    EXPECT_EQ(nCherche(1, "DURAND"), 2);
+    pszCode = st.pszCode;
+    pszNom = st.pszNom;
+  }
+}
+
 TEST_F(IndexTableLocale, AWriteKeepingPositionsPutsABrowseOnTheRecord) {
   CItemData* pclData = m_clAcces.pclGetItemData(m_pclDesc->pclGetKey(1));
   ASSERT_NE(pclData, nullptr);
