@@ -750,6 +750,11 @@ void CTableAccess::xHRecherche(const wchar_t* pszCle, const void* pValeur, int n
   CDataAccess::CSection cs(this);
   CItemData* pclCle = pclGetItemData(pszCle);
   if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 44, 71036, pszCle != nullptr ? pszCle : L"", pszGetName());
+  __xRechercheSurCle(pclCle, pValeur, nTaille, nOptions, eFormat);
+}
+
+void CTableAccess::__xRechercheSurCle(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions,
+                                      int eFormat) {
   CJournalLecture clJournal(this, (nOptions & kOPT_DEPUIS_PREMIER) != 0 ? kJOURNAL_RECHERCHE_PREMIER
                                                                           : kJOURNAL_RECHERCHE);
   __xSearch(pclCle, pValeur, nTaille, nOptions, eFormat != 0 ? 32 : 16);

@@ -325,6 +325,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   using CDataAccess::xHRecherche;
   virtual void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
   void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+  // xHRecherche's search once its key item is found (its journal's entry
+  // and the search), under the access's section.
+  void __xRechercheSurCle(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
 
   // ---- The current record and the position of the browsed key, saved and
   // put back: copies of the current and original records, the key's name

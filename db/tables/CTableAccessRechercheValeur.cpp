@@ -1,5 +1,7 @@
 // The search of a key on a dynamic value: the value takes the key item's
 // form, then the key is searched on its bytes like a raw value.
+#include <typeinfo>
+
 #include "db/items/CItemData.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CTableAccess.h"
@@ -23,6 +25,13 @@ void CTableAccess::xHRecherche(void* /*piMachine*/, const wchar_t* pszCle, const
   const void* p = nullptr;
   unsigned n = 0;
   pclCle->xGetPtrAndSizeWithCast(&p, &n, &clValeur);
+  // The access's own search by name finds the item found above: it is
+  // searched on at once. A class that searches otherwise (a view) gets
+  // the name.
+  if (typeid(*this) == typeid(CTableAccess)) {
+    __xRechercheSurCle(pclCle, p, static_cast<int>(n), nOptions, 0);
+    return;
+  }
   xHRecherche(pclCle->pszGetName(), p, static_cast<int>(n), nOptions, 0);
 }
 

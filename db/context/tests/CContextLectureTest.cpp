@@ -192,6 +192,39 @@ TEST_F(ContexteLecture, AnExactSearchIgnoresTheGenericOption) {
   EXPECT_FALSE(bTrouve);
 }
 
+// A search on a value of the machine finds what a search on the key's own
+// bytes finds, whatever way the key's name is written, over a table of
+// values (found, not found, a duplicate, a generic start).
+TEST_F(ContexteLecture, ASearchOnAValueFindsWhatTheRawSearchFinds) {
+  Remplit();
+  struct STCas {
+    const wchar_t* pszCle;
+    const char* pszNom;  // null: the integer key
+    i64 nId;
+    u32 nOptions;
+  };
+  const STCas tab[] = {
+      {L"IDClient", nullptr, 3, 0}, {L"idclient", nullptr, 1, 0}, {L"IDCLIENT", nullptr, 9, 0},
+      {L"Nom", "Beta", 0, 0},       {L"NOM", "Gamma", 0, 0},      {L"nom", "Delta", 0, 0},
+      {L"Nom", "Al", 0, 0x1000},    {L"Nom", "Al", 0, 0x80000},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(std::string(st.pszNom != nullptr ? st.pszNom : "") + " " + std::to_string(st.nId));
+    const CAny clValeur = st.pszNom != nullptr ? AnyTexte(CXYString<char>(st.pszNom))
+                                               : AnyEntier(9, static_cast<u64>(st.nId));
+    const bool bValeur = ctx().bHLitRecherchePremier(L"Client", st.pszCle, &clValeur, st.nOptions);
+    const u32 nErreurValeur = nErreur();
+    const i64 nIdValeur = bValeur ? nId() : -1;
+    const bool bBrut = st.pszNom != nullptr
+                           ? ctx().bHLitRecherchePremier(L"Client", st.pszCle, st.pszNom,
+                                                         static_cast<int>(std::strlen(st.pszNom)), st.nOptions)
+                           : ctx().bHLitRecherchePremier(L"Client", st.pszCle, &st.nId, sizeof st.nId, st.nOptions);
+    EXPECT_EQ(bValeur, bBrut);
+    EXPECT_EQ(nErreurValeur, nErreur());
+    if (bBrut) EXPECT_EQ(nIdValeur, nId());
+  }
+}
+
 TEST_F(ContexteLecture, BadCountsNumbersOptionsAndValuesFailWithTheirErrors) {
   Remplit();
   ASSERT_TRUE(ctx().bHLitPremier(L"Client", L"IDClient", 0));
