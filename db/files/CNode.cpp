@@ -144,13 +144,22 @@ void CNode::xWrite() {
       __Ecrit(nEntrees != 0);
       return;
     }
+    // Shared, a node the file holds already is copied into the file's
+    // mapping as through one user's: its header, then its changed entries
+    // alone (the file holds the others already). A kill between the two
+    // copies, or inside one, tears the node as it may tear one copy of the
+    // whole node: inside a change whose operation flag is in the file
+    // before it, which the next open rebuilds.
+    if (__bEcritChangeesProjetees(nEntrees)) {
+      __Ecrit(nEntrees != 0);
+      return;
+    }
     thread_local std::vector<u8> tlsNodeImage;
     tlsNodeImage.resize(kTAILLE_ENTETE + nEntrees);
     __EcritEntete(tlsNodeImage.data());
     if (nEntrees != 0) std::memcpy(tlsNodeImage.data() + kTAILLE_ENTETE, m_tabEntrees.data(), nEntrees);
-    // Shared, a node the file holds already is copied into the file's
-    // mapping, as the write call would put it: the change's operation flag
-    // is in the file before it, as before the call.
+    // Else the whole node: into the mapping where it can go there now, or
+    // by the call, which grows the file or says the error.
     if (!m_pclNdx->bEcritProjetee(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size())))
       m_pclNdx->xWrite(m_oOffset, tlsNodeImage.data(), static_cast<u32>(tlsNodeImage.size()), &nEcrit);
     __Ecrit(nEntrees != 0);
@@ -166,6 +175,21 @@ void CNode::xWrite() {
   unsigned int nEcrit = 0;
   m_pclBuffer->xToFile(m_pclNdx, m_oOffset, &nEcrit);
   __Ecrit(m_nCles != 0);
+}
+
+bool CNode::__bEcritChangeesProjetees(u32 nEntrees) {
+  u8 abyEntete[kTAILLE_ENTETE];
+  __EcritEntete(abyEntete);
+  u32 nDebut = nEntrees;
+  u32 nFin = 0;
+  if (nEntrees != 0) {
+    nDebut = m_nPremiereChangee < m_nMaxCles ? m_nPremiereChangee * nGetEntrySize() : nEntrees;
+    nFin = std::min(m_nFinChangee, m_nMaxCles) * nGetEntrySize();
+  }
+  if (nDebut >= nFin) return m_pclNdx->bEcritProjetee(m_oOffset, abyEntete, kTAILLE_ENTETE);
+  // Both under one guard, in that order.
+  return m_pclNdx->bEcritProjeteeDeux(m_oOffset, abyEntete, kTAILLE_ENTETE, m_oOffset + kTAILLE_ENTETE + nDebut,
+                                      m_tabEntrees.data() + nDebut, nFin - nDebut);
 }
 
 bool CNode::bPutImage(u8* p) {

@@ -217,6 +217,12 @@ class CNode final : public CVJBlock {
   void __xCompleteEntries();
   // The 29 header bytes as stored, checksum included.
   void __EcritEntete(u8* p);
+  // Shared, the header then the changed entries of nEntrees (the stored
+  // area's size, 0 for a node without keys) copied into the file's mapping;
+  // false when a copy could not be made there (a node the file does not
+  // hold yet, a page past a cut), and the caller writes the whole node by
+  // the call.
+  bool __bEcritChangeesProjetees(u32 nEntrees);
   // After a write: with its entries, the node's area is the file's again;
   // without them (the header alone), every entry counts as changed.
   void __Ecrit(bool bEntrees);

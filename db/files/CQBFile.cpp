@@ -113,6 +113,11 @@ bool CQBFile::bEcritProjetee(i64 nOffset, const void* p, u32 n) {
   return pclDisque != nullptr && pclDisque->bEcritProjetee(nOffset, p, n);
 }
 
+bool CQBFile::bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
+  CDiskFile* pclDisque = _pclDisque();
+  return pclDisque != nullptr && pclDisque->bEcritProjeteeDeux(o1, p1, n1, o2, p2, n2);
+}
+
 bool CQBFile::bStocke16Projetee(i64 nOffset, const void* p, bool bLignes) {
   CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bStocke16Projetee(nOffset, p, bLignes);

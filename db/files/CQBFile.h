@@ -197,6 +197,8 @@ class CQBFile : public CVJFile {
   // (CDiskFile::bEcritProjetee); false where they cannot be, and the caller
   // writes them.
   bool bEcritProjetee(i64 nOffset, const void* p, u32 n);
+  // The same for two pieces in one go (CDiskFile::bEcritProjeteeDeux).
+  bool bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
   // The 16 bytes at nOffset stored so, by one store (CDiskFile::bStocke16Projetee).
   bool bStocke16Projetee(i64 nOffset, const void* p, bool bLignes = false);
   // The one byte at nOffset stored so (CDiskFile::bStocke1Projetee).

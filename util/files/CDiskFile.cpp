@@ -595,6 +595,15 @@ bool CDiskFile::bEcritProjetee(i64 offset, const void* data, u32 n) {
   return p != nullptr && __bApresEcriturePartagee(offset, n, fichiers::bCopieVersProjetee(p, data, n));
 }
 
+bool CDiskFile::bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
+  if (!m_bLecturesPartagees || n1 == 0 || n2 == 0 || o1 < 0 || o2 < o1 + static_cast<i64>(n1)) return false;
+  const i64 nTotal = o2 + static_cast<i64>(n2) - o1;
+  if (nTotal > static_cast<i64>(~u32{0})) return false;
+  u8* p = __pPourEcriturePartagee(o1, static_cast<u32>(nTotal));
+  return p != nullptr &&
+         __bApresEcriturePartagee(o2, n2, fichiers::bCopiesVersProjetee(p, p1, n1, p + (o2 - o1), p2, n2));
+}
+
 bool CDiskFile::bStocke16Projetee(i64 offset, const void* data, bool bLignes) {
   u8* p = __pPourEcriturePartagee(offset, 16);
   if (p == nullptr || (!bLignes && reinterpret_cast<std::uintptr_t>(p) % 64 > 48)) return false;

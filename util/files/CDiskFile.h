@@ -230,6 +230,11 @@ class CDiskFile : public IXStream,
   // change as under way before making it and checks what it reads back (an
   // index's nodes). Not told to the disk observer, as no mapped write is.
   bool bEcritProjetee(i64 offset, const void* data, u32 n);
+  // The same for the n1 bytes of p1 at o1 then the n2 bytes of p2 at o2
+  // (o1 + n1 at most o2), under one guard: as two such writes in that
+  // order, false where the pair cannot be made so (any part of either may
+  // then be there), and the caller writes both by the call.
+  bool bEcritProjeteeDeux(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2);
   // The same for the 16 bytes at offset, stored by one store instruction
   // (fichiers::bStocke16VersProjetee), with or without shared mapped reads:
   // a kill leaves all or none, as it leaves a write call. False as

@@ -173,6 +173,16 @@ bool bCopieVersProjetee(void* pCible, const void* pSource, std::size_t n) {
   return __bCopieGardee(pCible, pSource, n, pCible);
 }
 
+bool bCopiesVersProjetee(void* pCible1, const void* pSource1, std::size_t n1, void* pCible2, const void* pSource2,
+                         std::size_t n2) {
+  char* pDebut = static_cast<char*>(pCible1);
+  const std::size_t n = static_cast<std::size_t>(static_cast<char*>(pCible2) + n2 - pDebut);
+  return __bSousGarde(pDebut, n, [&] {
+    std::memcpy(pCible1, pSource1, n1);
+    std::memcpy(pCible2, pSource2, n2);
+  });
+}
+
 #if defined(__x86_64__)
 namespace {
 

@@ -50,6 +50,14 @@ bool bCompareProjetees(const void* pProjete1, const void* p1, std::size_t n1, co
 // call, which says the error. Only after bCopiesProjeteesPossibles said true.
 bool bCopieVersProjetee(void* pCible, const void* pSource, std::size_t n);
 
+// Copies n1 bytes from pSource1 to pCible1, then n2 bytes from pSource2 to
+// pCible2 (pCible1 + n1 at most pCible2), inside one writable shared mapping
+// of a file, under one guard of the bytes from pCible1 to the second's end:
+// false as bCopieVersProjetee, the targets then holding any part of the
+// bytes. Only after bCopiesProjeteesPossibles said true.
+bool bCopiesVersProjetee(void* pCible1, const void* pSource1, std::size_t n1, void* pCible2, const void* pSource2,
+                         std::size_t n2);
+
 // The 16 bytes of pSource stored into pCible, inside a writable shared
 // mapping of a file, by one store instruction of the processor: a process
 // killed around it leaves all of them or none (a write call's copy is as

@@ -671,6 +671,65 @@ TEST_F(DiskFile, SharedMappedWritesAreSeenAtOnceAndRefusedWhereACallIsNeeded) {
   cl.Close();
 }
 
+// Two pieces written through the mapping under one guard give the file the
+// bytes two such writes in that order give, seen at once by another
+// process's read call; the pair is refused (nothing written by it, the
+// caller writes by the call) over a table of cases: pieces out of order or
+// overlapping, an empty piece, past the known bytes, without shared mapped
+// reads, and in a page another process's cut left past the end.
+TEST_F(DiskFile, TwoPiecesWrittenThroughTheMappingAreTheTwoWritesBytes) {
+  std::string sAttendu(12000, 'q');
+  Ecrit(A("d.dat"), sAttendu);
+  CFichier cl;
+  cl.xOpen(W(L"d.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  EXPECT_FALSE(cl.bEcritProjeteeDeux(0, "ab", 2, 10, "cd", 2));  // no shared mapped reads
+  cl.SetSharedMappedReads(true);
+  char sz[64] = {};
+  cl.xRead(11000, sz, 64, nullptr);
+  const std::string sTete(29, 'H');
+  const std::string sCorps(700, 'E');
+  struct STCas {
+    const char* pszCas;
+    i64 o1;
+    u32 n1;
+    i64 o2;
+    u32 n2;
+    bool bFaite;
+  };
+  const STCas tab[] = {
+      {"header then entries further on", 4096, 29, 4096 + 29 + 210, 700, true},
+      {"adjacent", 300, 29, 329, 700, true},
+      {"across pages", 8180, 29, 8209, 700, true},
+      {"overlapping", 500, 29, 520, 700, false},
+      {"out of order", 2000, 29, 1000, 700, false},
+      {"an empty first piece", 600, 0, 700, 700, false},
+      {"an empty second piece", 600, 29, 700, 0, false},
+      {"past the known bytes", 11500, 29, 11600, 700, false},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszCas);
+    EXPECT_EQ(cl.bEcritProjeteeDeux(st.o1, sTete.data(), st.n1, st.o2, sCorps.data(), st.n2), st.bFaite);
+    if (st.bFaite) {
+      sAttendu.replace(static_cast<std::size_t>(st.o1), st.n1, sTete.substr(0, st.n1));
+      sAttendu.replace(static_cast<std::size_t>(st.o2), st.n2, sCorps.substr(0, st.n2));
+    }
+    EXPECT_EQ(nDansUnAutreProcessus([&] { return Lit(A("d.dat")) == sAttendu ? 0 : 3; }), 0);
+  }
+  // Cut by another process to 100 bytes: refused, nothing grown, no fault.
+  EXPECT_EQ(nDansUnAutreProcessus([&] {
+              CFichier cl2;
+              cl2.xOpen(W(L"d.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+              cl2.xSetSize(100, IXStream::GROW_TAILLE);
+              return 0;
+            }),
+            0);
+  EXPECT_FALSE(cl.bEcritProjeteeDeux(8192, sTete.data(), 29, 8300, sCorps.data(), 700));
+  EXPECT_EQ(Lit(A("d.dat")), sAttendu.substr(0, 100));
+  cl.Close();
+}
+
 // The one-byte store needs no shared mapped reads (a few bytes a caller
 // reads by its own copies): inside the known bytes it is in the system's
 // copy at once, for another process's read call, without a write call; it
