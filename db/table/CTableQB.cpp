@@ -195,6 +195,7 @@ void CTableQB::__CloseFiles() {
 
 void CTableQB::__CloseAndFreeFiles() {
   __CloseFiles();
+  __LibereCopiesDeModification();
   m_pclFic.reset();
   m_pclNdx.reset();
   m_pclMmo.reset();

@@ -128,6 +128,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   IXStream* piGetElementMmo() const { return m_piElementMmo; }
   IXStream* piGetElementFTX() const { return m_piElementFTX; }
   const std::vector<std::unique_ptr<CBTree>>& tabGetBTrees() const { return m_tabBTree; }
+  // The copy a modification keeps at place n (0 the current record's, 1 the
+  // file record's before the change), null when none is kept.
+  CRecordQB* pclGetCopieDeModification(int n) const { return m_apclCopiesModification[n]; }
   // The depth of the index file's preparation by the locks.
   int nGetPreparationIndex() const { return m_nPreparationIndex; }
 
@@ -1030,6 +1033,16 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   std::vector<u8> m_tabClesAjout;
   // The key a modification or a deletion takes out of a tree (_xDeleteIndex).
   std::vector<u8> m_tabTamponCleRetrait;
+  // The whole copies a modification makes for its own use (its current
+  // record's, to give it back on a failure; the file's record before the
+  // change), each carrying the caller's reference: the table's kept record
+  // of that place when no one else holds it and it has the source's layout
+  // and no memo, else a new one, kept in its turn when it holds no memo.
+  // Used under the table's section; the kept ones go with the files.
+  static constexpr int kCOPIES_MODIFICATION = 2;
+  CRecordQB* __xpclCopieDeModification(int nPlace, const CRecordQB* pclSource);
+  void __LibereCopiesDeModification();
+  CRecordQB* m_apclCopiesModification[kCOPIES_MODIFICATION] = {};
   u8* __pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem* pclItem, const CRecord* pclRecord);
   // Ends that road: the number forgotten, the keys and every kept path let go.
   void __FinAjoutPrevu();

@@ -725,6 +725,35 @@ void CTableQB::xHModifie(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
   __xModify(pclAccess, n, pclLinked, nOptions, pclOriginal != nullptr && pclOriginal->vllGetRecnum() == n);
 }
 
+CRecordQB* CTableQB::__xpclCopieDeModification(int nPlace, const CRecordQB* pclSource) {
+  CRecordQB*& pclGarde = m_apclCopiesModification[nPlace];
+  const bool bSimple = typeid(*pclSource) == typeid(CRecordQB) && pclSource->nGetMemoCount() == 0;
+  if (bSimple && pclGarde != nullptr && pclGarde->dwGetRefCount() == 1 &&
+      pclGarde->bLibrePourDisposition(*pclSource, pclSource->nGetKeyCount())) {
+    // A failed copy leaves the kept record the table's alone, copied over
+    // at its next use.
+    pclGarde->SetFile(pclSource->pclGetFile(), pclSource->pclGetBuffer());
+    pclGarde->vxClone(pclSource, kTQBE_CLONE_COMPLET);
+    pclGarde->dwAddRef();
+    return pclGarde;
+  }
+  CRecordQB* pclNouveau = pclSource->vxpclGetClone(kTQBE_CLONE_COMPLET);
+  pclNouveau->dwAddRef();
+  if (bSimple && typeid(*pclNouveau) == typeid(CRecordQB) && pclNouveau->nGetMemoCount() == 0) {
+    if (pclGarde != nullptr) pclGarde->dwRelease();
+    pclGarde = pclNouveau;
+    pclGarde->dwAddRef();
+  }
+  return pclNouveau;
+}
+
+void CTableQB::__LibereCopiesDeModification() {
+  for (CRecordQB*& pcl : m_apclCopiesModification) {
+    if (pcl != nullptr) pcl->dwRelease();
+    pcl = nullptr;
+  }
+}
+
 void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked, u64 nOptions, bool bCourant) {
   CRecordQB* pclCourant = pclTQBECourant(pclAccess);
   // The record written: the current record itself, or a copy of it at n.
@@ -784,8 +813,7 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
         clOperation.xEnregistre(kOP_MODIFIE, pclAccess, n, nOptions);
       }
       TQBEMarqueTransaction(pclAccess, pcl, piTransaction != nullptr);
-      clCopie.Prend(pcl->vxpclGetClone(kTQBE_CLONE_COMPLET));
-      clCopie.p->dwAddRef();
+      clCopie.Prend(__xpclCopieDeModification(0, pcl));
       __xHModifeHEcrit_SetIdAuto(pclGetTableDesc()->pclGetIdAutoItem(), clFichier.p, pcl, bGrown, nOptions, false);
       if ((nOptions & kOPT_SANS_HORODATAGE) == 0) {
         STHorodatage st;  // taken at the first time-stamp item
@@ -800,7 +828,8 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       }
       __xPrepareFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION, static_cast<u32>(nOptions));
       bParLesCles = clFichier.p->bIsIndexed() && !bCommeAjout;
-      STTQBERecord clAvant(clFichier.p->vxpclGetClone(kTQBE_CLONE_COMPLET));
+      STTQBERecord clAvant;
+      clAvant.Prend(__xpclCopieDeModification(1, clFichier.p));
       try {
         if (bParLesCles)
           _xModify(pclAccess, clFichier.p, pcl, pclLinked, nOptions, 0, 0, nullptr);

@@ -361,6 +361,68 @@ TEST_F(EcritureTableLocale, AModificationRefusedOnTheKeysKeepsTheRecordTheIndexe
   EXPECT_EQ(nEnregistrements(), 3);
 }
 
+// Modifications in a row, each on the copies the previous one kept: every
+// one writes its own values and keys alone, and one refused on a unique
+// key gives the current record back as it was given, over a table of
+// steps; a kept copy another holder still holds is not copied over.
+TEST_F(EcritureTableLocale, ModificationsInARowWriteTheirOwnValuesAndARefusedOneGivesTheRecordBack) {
+  struct STValeurs {
+    std::string sCode;
+    std::string sNom;
+    i32 n;
+  };
+  std::vector<STValeurs> tabFichier = {{"A1", "DUPONT", 0}, {"B2", "DURAND", 0}, {"C3", "MARTIN", 0}};
+  for (const STValeurs& st : tabFichier) nAjoute(st.sCode.c_str(), st.sNom.c_str());
+  struct STPas {
+    i64 nEnr;
+    const char* pszCode;
+    const char* pszNom;
+    i32 n;
+    unsigned int nErreur;
+  };
+  const STPas tab[] = {
+      {1, "A1", "LEROY", 5, 0},      {2, "B2", "PETIT", 6, 0}, {1, "B2", "ROUX", 7, 70907},
+      {3, "C3", "BLANC", 8, 0},      {2, "A1", "NOIR", 9, 70907}, {2, "D4", "NOIR", 9, 0},
+      {2, "D4", "NOIR", 10, 0},      {1, "E5", "LEROY", 11, 0}, {3, "E5", "GRIS", 12, 70907},
+  };
+  CRecordQB* pclTenu = nullptr;
+  std::string sTenu;
+  const std::size_t nOffsetNom = m_pclDesc->pclGetItem(1)->m_nOffset;
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    const STPas& st = tab[i];
+    SCOPED_TRACE(std::to_string(i));
+    m_pclAcces->xHLit(st.nEnr, 1, 0, false);
+    Valeurs(m_pclAcces, st.pszCode, st.pszNom, 0, st.n);
+    EXPECT_EQ(nErreurDe([&] { m_pclAcces->xHModifie(st.nEnr, 0); }), st.nErreur);
+    if (st.nErreur == 0) tabFichier[static_cast<std::size_t>(st.nEnr - 1)] = {st.pszCode, st.pszNom, st.n};
+    // The current record holds what it was given, written or not.
+    const CRecord* pclCourant = m_pclAcces->vpclGetCurrentRecord();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pclCourant)[nOffsetNom])), st.pszNom);
+    EXPECT_EQ(nNombre(pclCourant, 3), st.n);
+    for (std::size_t k = 0; k < tabFichier.size(); ++k) {
+      const i64 nEnr = static_cast<i64>(k + 1);
+      CRecordQB* pcl = pclLit(nEnr);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pcl)[nOffsetNom])), tabFichier[k].sNom) << nEnr;
+      EXPECT_EQ(nNombre(pcl, 3), tabFichier[k].n) << nEnr;
+      pcl->dwRelease();
+      EXPECT_EQ(nCherche(0, tabFichier[k].sCode.c_str()), nEnr);
+      EXPECT_EQ(nCherche(1, tabFichier[k].sNom.c_str()), nEnr);
+    }
+    // Half way, another holder takes the kept copy of the record before the
+    // change: the modifications that follow leave it as it is.
+    if (i == 3) {
+      pclTenu = m_pclTable->pclGetCopieDeModification(1);
+      ASSERT_NE(pclTenu, nullptr);
+      pclTenu->dwAddRef();
+      sTenu = reinterpret_cast<const char*>((*pclTenu)[nOffsetNom]);
+    }
+  }
+  ASSERT_NE(pclTenu, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pclTenu)[nOffsetNom])), sTenu);
+  EXPECT_NE(m_pclTable->pclGetCopieDeModification(1), pclTenu);
+  pclTenu->dwRelease();
+}
+
 // A modification past the end refused on its keys: the file is cut back
 // to its records, and no count changes (active, deleted, crossed out, the
 // deleted chain).
