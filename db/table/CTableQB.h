@@ -128,8 +128,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   IXStream* piGetElementMmo() const { return m_piElementMmo; }
   IXStream* piGetElementFTX() const { return m_piElementFTX; }
   const std::vector<std::unique_ptr<CBTree>>& tabGetBTrees() const { return m_tabBTree; }
-  // The copy a modification keeps at place n (0 the current record's, 1 the
-  // file record's before the change), null when none is kept.
+  // The record a modification keeps at place n (0 the current record's
+  // copy, 1 the file record's copy before the change, 2 the record the
+  // file's record is read into), null when none is kept.
   CRecordQB* pclGetCopieDeModification(int n) const { return m_apclCopiesModification[n]; }
   // The depth of the index file's preparation by the locks.
   int nGetPreparationIndex() const { return m_nPreparationIndex; }
@@ -1039,8 +1040,14 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // of that place when no one else holds it and it has the source's layout
   // and no memo, else a new one, kept in its turn when it holds no memo.
   // Used under the table's section; the kept ones go with the files.
-  static constexpr int kCOPIES_MODIFICATION = 2;
+  static constexpr int kCOPIES_MODIFICATION = 3;
   CRecordQB* __xpclCopieDeModification(int nPlace, const CRecordQB* pclSource);
+  // The record a modification reads the file's record n into (place 2),
+  // carrying the caller's reference: null (the read makes its own) when
+  // the record does not lie inside the oTaille bytes the file holds (a
+  // growth past the end makes a deleted place of defaults); else the kept
+  // one when it can be read in place of a new one, or a new one kept.
+  CRecordQB* __xpclLectureDeModification(i64 n, i64 oTaille);
   void __LibereCopiesDeModification();
   CRecordQB* m_apclCopiesModification[kCOPIES_MODIFICATION] = {};
   u8* __pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem* pclItem, const CRecord* pclRecord);

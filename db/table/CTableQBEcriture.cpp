@@ -747,6 +747,20 @@ CRecordQB* CTableQB::__xpclCopieDeModification(int nPlace, const CRecordQB* pclS
   return pclNouveau;
 }
 
+CRecordQB* CTableQB::__xpclLectureDeModification(i64 n, i64 oTaille) {
+  const u32 nTaille = m_pclFic->_nRecordSizeOnDisk();
+  if (n < 1 || m_pclFic->_oRecordNumber2RecordOffset(n) + static_cast<i64>(nTaille) > oTaille) return nullptr;
+  const u32 nNbNull = static_cast<u32>(m_pclFic->pclGetTableDesc()->nGetNumItemPhysicallyInFic());
+  CRecordQB*& pclGarde = m_apclCopiesModification[2];
+  if (pclGarde == nullptr || !pclGarde->bReadableInPlaceOfNew(nTaille, nNbNull)) {
+    if (pclGarde != nullptr) pclGarde->dwRelease();
+    pclGarde = nullptr;
+    pclGarde = m_pclFic->xpclCreateNewRecord();
+  }
+  pclGarde->dwAddRef();
+  return pclGarde;
+}
+
 void CTableQB::__LibereCopiesDeModification() {
   for (CRecordQB*& pcl : m_apclCopiesModification) {
     if (pcl != nullptr) pcl->dwRelease();
@@ -793,9 +807,16 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       // The file's record, or a record written past the end (the file
       // grown to n). The change's lock keeps every other writer off the
       // record: its read needs no call.
-      clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, nullptr,
-                                              (nOptions & kOPT_LECTURE_TRANSACTION) | CFileFic::kOPT_LECTURE_TENUE,
-                                              oTailleAvant, nullptr));
+      // Read into a record the table keeps when the record lies in the file.
+      CRecordQB* pclLecture = __xpclLectureDeModification(n, oTailleAvant);
+      try {
+        clFichier.Prend(m_pclFic->xpclGetRecord(pclAccess, n, 0, &bGrown, nullptr, pclLecture,
+                                                (nOptions & kOPT_LECTURE_TRANSACTION) | CFileFic::kOPT_LECTURE_TENUE,
+                                                oTailleAvant, nullptr));
+      } catch (...) {
+        if (pclLecture != nullptr) pclLecture->dwRelease();
+        throw;
+      }
       if (!bGrown) __OublieMemosAbimes(pclAccess, n, clFichier.p);
       clJournal.GardeFichier(clFichier.p);
       const CRecord* pclOriginal = pclAccess->vpclGetOriginalRecord();

@@ -361,10 +361,11 @@ TEST_F(EcritureTableLocale, AModificationRefusedOnTheKeysKeepsTheRecordTheIndexe
   EXPECT_EQ(nEnregistrements(), 3);
 }
 
-// Modifications in a row, each on the copies the previous one kept: every
-// one writes its own values and keys alone, and one refused on a unique
-// key gives the current record back as it was given, over a table of
-// steps; a kept copy another holder still holds is not copied over.
+// Modifications in a row, each on the copies and the read record the
+// previous one kept: every one writes its own values and keys alone, and
+// one refused on a unique key gives the current record back as it was
+// given, over a table of steps; a kept record another holder still holds
+// is neither copied nor read over.
 TEST_F(EcritureTableLocale, ModificationsInARowWriteTheirOwnValuesAndARefusedOneGivesTheRecordBack) {
   struct STValeurs {
     std::string sCode;
@@ -387,6 +388,8 @@ TEST_F(EcritureTableLocale, ModificationsInARowWriteTheirOwnValuesAndARefusedOne
   };
   CRecordQB* pclTenu = nullptr;
   std::string sTenu;
+  CRecordQB* pclLu = nullptr;
+  std::string sLu;
   const std::size_t nOffsetNom = m_pclDesc->pclGetItem(1)->m_nOffset;
   for (std::size_t i = 0; i < std::size(tab); ++i) {
     const STPas& st = tab[i];
@@ -416,11 +419,22 @@ TEST_F(EcritureTableLocale, ModificationsInARowWriteTheirOwnValuesAndARefusedOne
       pclTenu->dwAddRef();
       sTenu = reinterpret_cast<const char*>((*pclTenu)[nOffsetNom]);
     }
+    // The same for the record the file's record was read into.
+    if (i == 5) {
+      pclLu = m_pclTable->pclGetCopieDeModification(2);
+      ASSERT_NE(pclLu, nullptr);
+      pclLu->dwAddRef();
+      sLu = reinterpret_cast<const char*>((*pclLu)[nOffsetNom]);
+    }
   }
   ASSERT_NE(pclTenu, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pclTenu)[nOffsetNom])), sTenu);
   EXPECT_NE(m_pclTable->pclGetCopieDeModification(1), pclTenu);
   pclTenu->dwRelease();
+  ASSERT_NE(pclLu, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>((*pclLu)[nOffsetNom])), sLu);
+  EXPECT_NE(m_pclTable->pclGetCopieDeModification(2), pclLu);
+  pclLu->dwRelease();
 }
 
 // A modification past the end refused on its keys: the file is cut back
