@@ -69,6 +69,9 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
   m_bAscii = nOu < 0x80 && nZero == 0 ? 1 : 0;
   const char* pDebut = m_sUTF8.pszGet();
   m_pclLexer = CSqlFlexLexerParser::s_pclPrend(pDebut, pDebut + m_sUTF8.nGetLongueur());
+  // Blanks ignored are skipped by the scanner itself, their characters
+  // counted as the tokens they were.
+  m_pclLexer->SetSauteBlancs(m_nIgnore == SQL_BLANK ? 1 : 0);
 }
 
 CParserBison::~CParserBison() {
@@ -152,6 +155,16 @@ void CParserBison::NextToken(signed char bUnicode) {
   int nCode = 0;
   do {
     nCode = m_pclLexer->yylex();
+    // The blanks the scanner skipped before the token run the columns on
+    // as the blank tokens they stand for would (one character a byte).
+    if (const int nBlancs = m_pclLexer->nGetBlancsAvant(); nBlancs > 0) {
+      if (m_bPremier) {
+        m_clToken.nColonneFin = static_cast<u16>(nBlancs - 1);
+        m_bPremier = 0;
+      } else {
+        m_clToken.nColonneFin = static_cast<u16>(m_clToken.nColonneFin + nBlancs);
+      }
+    }
     // A statement of ASCII alone has as many characters as bytes.
     const int nCaracteres = (m_bAscii ? m_pclLexer->nGetLongueurTexte() : UTF8ToWideLen(m_pclLexer->pszGetTexte())) +
                             m_pclLexer->nGetLongueurPrefixe();

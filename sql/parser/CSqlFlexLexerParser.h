@@ -56,6 +56,15 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   int nGetLongueurTexte() const { return m_bGarde ? static_cast<int>(m_sTexte.size()) : m_nTexte; }
   // Characters of the prefix cut from a string (1 for "L", 4 for "utf8").
   int nGetLongueurPrefixe() const { return m_nPrefixe; }
+  // With the flag set, the blanks of condition 0 (space, tab, line ends)
+  // give no token of their own: their characters, one byte each, are
+  // counted before the token the call returns (the end's included) and
+  // nGetBlancsAvant gives them; comments still come as SQL_BLANK. Without
+  // it (a new scanner's state), each blank is a SQL_BLANK token and the
+  // count stays 0. A parser skips blanks anyway: one call a token rather
+  // than one more for each blank between two.
+  void SetSauteBlancs(signed char b) { m_bSauteBlancs = b; }
+  int nGetBlancsAvant() const { return m_nBlancs; }
   // The last error token is a line end inside a braced parameter.
   bool bErreurFinLigne() const { return m_bErreurFinLigne != 0; }
   // "[" is the operator L_BRA rather than the start of a bracketed name.
@@ -98,6 +107,8 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   int m_nPrefixe = 0;
   signed char m_bCrochetOperateur = 0;
   signed char m_bErreurFinLigne = 0;
+  signed char m_bSauteBlancs = 0;
+  int m_nBlancs = 0;             // blank characters skipped before the token
 };
 
 }  // namespace vj

@@ -116,6 +116,92 @@ TEST(CSqlFlexLexerParser, ATokenAcrossTheBufferRefillKeepsItsText) {
   }
 }
 
+// A token with the blank characters skipped before it.
+struct STJetonSaute {
+  int nCode;
+  std::string sTexte;
+  int nBlancs;
+  bool operator==(const STJetonSaute&) const = default;
+};
+
+// The tokens of the text up to the end (or the first error token) with
+// blanks skipped, the end as a last token of code 0.
+std::vector<STJetonSaute> DecoupeSansBlancs(const std::string& s) {
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  cl.SetSauteBlancs(1);
+  std::vector<STJetonSaute> tab;
+  for (;;) {
+    const int n = cl.yylex();
+    tab.push_back({n, cl.pszGetTexte(), cl.nGetBlancsAvant()});
+    if (n == 0 || n == LEX_ERREUR_1 || n == LEX_ERREUR_2 || n == LEX_ERREUR_3) break;
+  }
+  return tab;
+}
+
+// The same from the tokens with blanks: each blank token's length (a
+// comment's stays a token) counted before the next token.
+std::vector<STJetonSaute> BlancsComptes(const std::string& s) {
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  std::vector<STJetonSaute> tab;
+  int nBlancs = 0;
+  for (;;) {
+    const int n = cl.yylex();
+    const std::string sTexte = cl.pszGetTexte();
+    if (n == SQL_BLANK && sTexte.find_first_not_of(" \t\r\n") == std::string::npos) {
+      nBlancs += static_cast<int>(sTexte.size());
+      continue;
+    }
+    tab.push_back({n, sTexte, nBlancs});
+    nBlancs = 0;
+    if (n == 0 || n == LEX_ERREUR_1 || n == LEX_ERREUR_2 || n == LEX_ERREUR_3) break;
+  }
+  return tab;
+}
+
+TEST(CSqlFlexLexerParser, SkippedBlanksAreCountedBeforeTheNextToken) {
+  // Blanks alone, before the end, before a comment and in it, inside the
+  // quoted forms (never skipped), line ends of each kind, runs of several,
+  // before an error, and a first name of each length that puts the
+  // buffer's refill among the blanks.
+  std::vector<std::string> tabEntrees = {
+      "",
+      " ",
+      "\r\n\r\t \n",
+      "  SELECT  a ,\tb\r\nFROM t  ",
+      "x -- c d\n  y",
+      "x  // end  ",
+      "( +) ( + )",
+      "'a  b'  [c  d]  \"e  f\"  {p}  L'g  h'  utf8'i  j'",
+      "{d '2020-01-31' }  {ts '2020-01-31  23:59:01'}",
+      "1 ,  2.5 , 3e2\n,4",
+      "a  $",
+      "a  'open  ",
+      "a  {p\nq}",
+      "caf\xC3\xA9  \xC3\xA9t\xC3\xA9 ",
+  };
+  for (std::size_t nLongueur = 16384 - 8; nLongueur <= 16384 + 2; ++nLongueur)
+    tabEntrees.push_back(std::string(nLongueur, 'a') + "  \r\n  b   c");
+  for (const std::string& s : tabEntrees) {
+    const std::vector<STJetonSaute> tab = DecoupeSansBlancs(s);
+    const std::vector<STJetonSaute> tabAttendus = BlancsComptes(s);
+    ASSERT_EQ(tab.size(), tabAttendus.size()) << s.substr(0, 40);
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      EXPECT_EQ(tab[i].nCode, tabAttendus[i].nCode) << s.substr(0, 40) << " " << i;
+      EXPECT_EQ(tab[i].sTexte, tabAttendus[i].sTexte) << s.substr(0, 40) << " " << i;
+      EXPECT_EQ(tab[i].nBlancs, tabAttendus[i].nBlancs) << s.substr(0, 40) << " " << i;
+    }
+  }
+  // The counts themselves, and none of a scanner without the flag.
+  EXPECT_EQ(DecoupeSansBlancs(" \r\n a\t\tb "),
+            (std::vector<STJetonSaute>{{SQL_NAME, "a", 4}, {SQL_NAME, "b", 2}, {0, "", 1}}));
+  const std::string s = " a";
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  EXPECT_EQ(cl.yylex(), SQL_BLANK);
+  EXPECT_EQ(cl.nGetBlancsAvant(), 0);
+  EXPECT_EQ(cl.yylex(), SQL_NAME);
+  EXPECT_EQ(cl.nGetBlancsAvant(), 0);
+}
+
 TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
   // Each first text read in part (past its buffer for the long one, up to
   // its end, or stopped inside a braced parameter by its error), the bracket
@@ -131,6 +217,7 @@ TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
     for (int nLus : {1, 3, 1000}) {
       CSqlFlexLexerParser* pcl = CSqlFlexLexerParser::s_pclPrend(sPremier.data(), sPremier.data() + sPremier.size());
       pcl->SetCrochetOperateur(1);
+      pcl->SetSauteBlancs(1);
       for (int i = 0; i < nLus && pcl->yylex() != 0; ++i) {
       }
       CSqlFlexLexerParser::s_Rend(pcl);
