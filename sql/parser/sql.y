@@ -81,6 +81,14 @@ static const T* pTemp(const T& cl) { return &cl; }
 // A number's text read as a base-10 integer (the leading digits); one past
 // the range of int stays at its largest, never wrapping to a small size.
 #define ENTIER(s) static_cast<int>(std::min<long>(std::wcstol((s), nullptr, 10), INT_MAX))
+// A VALUES row's value at symbol location a: DEFAULT, a literal made an
+// operand, NULL, or an expression already made.
+#define ATOME_DEFAUT(a) pclParser->TraiteInsertion(nullptr, PSPAN(a, a))
+#define ATOME_LITTERAL(l, a) \
+  pclParser->TraiteInsertion(PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteral(l), SPAN(a, a)), a), PSPAN(a, a))
+#define ATOME_NULL(a) \
+  pclParser->TraiteInsertion(PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteralNULL(), SPAN(a, a)), a), PSPAN(a, a))
+#define ATOME_EXPRESSION(e, a) pclParser->TraiteInsertion((e), PSPAN(a, a))
 // The mask of one right.
 #define DROIT(n) (static_cast<vj::u64>(1) << (n))
 // The mark of a derived table's FROM index.
@@ -1228,24 +1236,29 @@ insert_value:
   | insert_value ',' '(' liste_atomes_a_inserer ')' { pclParser->NouvelleListeInsertion(); }
   ;
 
-liste_atomes_a_inserer:
-    atome_a_inserer
-  | liste_atomes_a_inserer ',' atome_a_inserer
-  ;
-
-/* DEFAULT is a null expression. A value is a scalar expression: a literal,
+/* A row's values, each made a value of the statement as it is reduced.
+   DEFAULT is a null expression. A value is a scalar expression: a literal,
    a parameter and NULL are taken here as expression_scalaire_lit makes
    them, without its step and the one to expression_scalaire (two reductions
    fewer a value of a VALUES list), any other from expression_scalaire_nolit
    without the last step; the same expression and place either way. Such a
    literal is a value on ',' and ')' alone, the left operand of an
-   expression on any other lookahead: no conflict. */
-atome_a_inserer:
-    SQL_DEFAULT { pclParser->TraiteInsertion(nullptr, PSPAN(@1, @1)); }
-  | litteral { pclParser->TraiteInsertion(PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteral($1), SPAN(@1, @1)), @1), PSPAN(@1, @1)); }
-  | parametre { pclParser->TraiteInsertion($1, PSPAN(@1, @1)); }
-  | SQL_NULL { pclParser->TraiteInsertion(PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteralNULL(), SPAN(@1, @1)), @1), PSPAN(@1, @1)); }
-  | expression_scalaire_nolit { pclParser->TraiteInsertion($1, PSPAN(@1, @1)); }
+   expression on any other lookahead: no conflict. Each kind of value is an
+   alternative of the list itself, the first value's and a following one's,
+   rather than a symbol of its own: one reduction a value, where a value's
+   symbol and then the list took two (the same actions in the same order,
+   each at the same token). */
+liste_atomes_a_inserer:
+    SQL_DEFAULT { ATOME_DEFAUT(@1); }
+  | litteral { ATOME_LITTERAL($1, @1); }
+  | parametre { ATOME_EXPRESSION($1, @1); }
+  | SQL_NULL { ATOME_NULL(@1); }
+  | expression_scalaire_nolit { ATOME_EXPRESSION($1, @1); }
+  | liste_atomes_a_inserer ',' SQL_DEFAULT { ATOME_DEFAUT(@3); }
+  | liste_atomes_a_inserer ',' litteral { ATOME_LITTERAL($3, @3); }
+  | liste_atomes_a_inserer ',' parametre { ATOME_EXPRESSION($3, @3); }
+  | liste_atomes_a_inserer ',' SQL_NULL { ATOME_NULL(@3); }
+  | liste_atomes_a_inserer ',' expression_scalaire_nolit { ATOME_EXPRESSION($3, @3); }
   ;
 
 commande_update_sur_recherche:

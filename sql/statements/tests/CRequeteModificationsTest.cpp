@@ -292,16 +292,33 @@ TEST_F(CRequeteModificationsTest, AValuesItemIsTheExpressionTheSameTextAssigns) 
     st.nFinSource = pcl->clGetTokenSource().nColonneFin - nDebut;
     return st;
   };
+  // A row's first value and a following one (each kind of value is a
+  // rule of the list for both places): the same expression, and the value's
+  // place the text of the value.
   for (const auto& cas : tabCas) {
     SCOPED_TRACE(Texte(cas.pszValeur));
+    const std::wstring sValeur = cas.pszValeur;
+    const std::wstring sSuivante = L"INSERT INTO T (id, b) VALUES (7, 8), (9, " + sValeur + L")";
+    ASSERT_NE(Parse(sSuivante.c_str()), nullptr);
+    auto* pclSuivante = Requete<CRequeteInsert>();
+    ASSERT_NE(pclSuivante, nullptr);
+    ASSERT_EQ(pclSuivante->clGetInsertions().nGetNb(), 4);
+    const int nDebutSuivante = static_cast<int>(sSuivante.rfind(sValeur));
+    const CInfoInsertion* pclValeurSuivante = pclSuivante->clGetInsertions().pclGet(3);
+    EXPECT_EQ(pclValeurSuivante->clGetPosition().nColonneDebut, nDebutSuivante);
+    EXPECT_EQ(pclValeurSuivante->clGetPosition().nColonneFin, nDebutSuivante + static_cast<int>(sValeur.size()) - 1);
+    const STVu stSuivante = Vu(pclValeurSuivante->pclGetExpression(), nDebutSuivante);
     const std::wstring sInsert = std::wstring(L"INSERT INTO T (id, b) VALUES (") + cas.pszValeur + L", 7)";
     const std::wstring sUpdate = std::wstring(L"UPDATE T SET b = ") + cas.pszValeur + L" WHERE id = 7";
     ASSERT_NE(Parse(sInsert.c_str()), nullptr);
     auto* pclInsert = Requete<CRequeteInsert>();
     ASSERT_NE(pclInsert, nullptr);
     ASSERT_EQ(pclInsert->clGetInsertions().nGetNb(), 2);
-    const STVu stInsert = Vu(pclInsert->clGetInsertions().pclGet(0)->pclGetExpression(),
-                             static_cast<int>(sInsert.find(cas.pszValeur)));
+    const int nDebutInsert = static_cast<int>(sInsert.find(cas.pszValeur));
+    const CInfoInsertion* pclValeurPremiere = pclInsert->clGetInsertions().pclGet(0);
+    EXPECT_EQ(pclValeurPremiere->clGetPosition().nColonneDebut, nDebutInsert);
+    EXPECT_EQ(pclValeurPremiere->clGetPosition().nColonneFin, nDebutInsert + static_cast<int>(sValeur.size()) - 1);
+    const STVu stInsert = Vu(pclValeurPremiere->pclGetExpression(), nDebutInsert);
     ASSERT_NE(Parse(sUpdate.c_str()), nullptr);
     auto* pclUpdate = Requete<CRequeteUpdate>();
     ASSERT_NE(pclUpdate, nullptr);
@@ -314,7 +331,15 @@ TEST_F(CRequeteModificationsTest, AValuesItemIsTheExpressionTheSameTextAssigns) 
     EXPECT_EQ(stInsert.nValeur, stUpdate.nValeur);
     EXPECT_EQ(stInsert.nDebutExpression, stUpdate.nDebutExpression);
     EXPECT_EQ(stInsert.nFinExpression, stUpdate.nFinExpression);
+    EXPECT_EQ(stSuivante.nOp, stUpdate.nOp);
+    EXPECT_EQ(stSuivante.sType, stUpdate.sType);
+    EXPECT_EQ(stSuivante.sSql, stUpdate.sSql);
+    EXPECT_EQ(stSuivante.nValeur, stUpdate.nValeur);
+    EXPECT_EQ(stSuivante.nDebutExpression, stUpdate.nDebutExpression);
+    EXPECT_EQ(stSuivante.nFinExpression, stUpdate.nFinExpression);
     if (!cas.bSource) continue;
+    EXPECT_EQ(stSuivante.nDebutSource, stUpdate.nDebutSource);
+    EXPECT_EQ(stSuivante.nFinSource, stUpdate.nFinSource);
     EXPECT_EQ(stInsert.nDebutSource, stUpdate.nDebutSource);
     EXPECT_EQ(stInsert.nFinSource, stUpdate.nFinSource);
     EXPECT_NE(stInsert.nFinSource, stInsert.nDebutSource);
