@@ -304,7 +304,14 @@ int CParserBison::nNextToken(SQL_YYSTYPE* pstValeur, yyltype* pstPosition) {
         bLeveErreur(14);
         throw _CXErrorModule28();
       }
-      pstValeur->pszNombre = __pszGardeTexteCourant();
+      // Its bytes are digits, '.', 'e', a sign (the scanner's rules), one
+      // match where it stands: widened into the texts without the check of
+      // __pszGardeTexteCourant for bytes past ASCII, the same text.
+      const char* psz = m_pclLexer->pszGetTexte();
+      wchar_t* pCopie = __pPlaceTexte(n + 1);
+      for (std::size_t i = 0; i < n; ++i) pCopie[i] = static_cast<wchar_t>(static_cast<unsigned char>(psz[i]));
+      pCopie[n] = 0;
+      pstValeur->pszNombre = pCopie;
       break;
     }
     default:
