@@ -1247,15 +1247,26 @@ insert_value:
    alternative of the list itself, the first value's and a following one's,
    rather than a symbol of its own: one reduction a value, where a value's
    symbol and then the list took two (the same actions in the same order,
-   each at the same token). */
+   each at the same token). A whole number is a value straight from its
+   token, the literal's kinds of other tokens through their own rules (one
+   reduction fewer a whole number): its value is then made after the next
+   token is read, which moves no error, the value of at most 256 digits
+   being always finite and so never refused (a real, which can be, is made
+   by its rule before, as a literal is). */
 liste_atomes_a_inserer:
     SQL_DEFAULT { ATOME_DEFAUT(@1); }
-  | litteral { ATOME_LITTERAL($1, @1); }
+  | SQL_ENTIER { ATOME_LITTERAL(pclParser->CreeLitteralNombre($1, 0), @1); }
+  | chaine { ATOME_LITTERAL($1, @1); }
+  | reels { ATOME_LITTERAL($1, @1); }
+  | date_odbc { ATOME_LITTERAL($1, @1); }
   | parametre { ATOME_EXPRESSION($1, @1); }
   | SQL_NULL { ATOME_NULL(@1); }
   | expression_scalaire_nolit { ATOME_EXPRESSION($1, @1); }
   | liste_atomes_a_inserer ',' SQL_DEFAULT { ATOME_DEFAUT(@3); }
-  | liste_atomes_a_inserer ',' litteral { ATOME_LITTERAL($3, @3); }
+  | liste_atomes_a_inserer ',' SQL_ENTIER { ATOME_LITTERAL(pclParser->CreeLitteralNombre($3, 0), @3); }
+  | liste_atomes_a_inserer ',' chaine { ATOME_LITTERAL($3, @3); }
+  | liste_atomes_a_inserer ',' reels { ATOME_LITTERAL($3, @3); }
+  | liste_atomes_a_inserer ',' date_odbc { ATOME_LITTERAL($3, @3); }
   | liste_atomes_a_inserer ',' parametre { ATOME_EXPRESSION($3, @3); }
   | liste_atomes_a_inserer ',' SQL_NULL { ATOME_NULL(@3); }
   | liste_atomes_a_inserer ',' expression_scalaire_nolit { ATOME_EXPRESSION($3, @3); }
