@@ -240,6 +240,9 @@ class CParserSql : public CParserBison {
   CCommandeSqlRub* __pclRubCourante() const;
   // The top statement when it is an INSERT, else null.
   CRequeteInsert* __pclInsertCourant() const;
+  // The literal's operand with one reference the caller holds, not
+  // registered; the literal goes (CreeOperandeLitteral registers it).
+  COpExpression* __pclOperandeDeLitteral(CLitteral* pclLitteral);
   CCommandeSql* __PremiereRequete() const;
   CCommandeSql* __DeuxiemeRequete() const;
   // Ends the top statement: its own text for the definition and transaction
@@ -468,6 +471,13 @@ class CParserSql : public CParserBison {
   void InsertTokenValue(const CInfoToken& clToken);
   void NouvelleListeInsertion();
   void TraiteInsertion(COpExpression* pcl, const CInfoToken* pclToken);
+  // A literal as a VALUES value at stPosition: what TraiteInsertion does
+  // with the literal's operand placed there (the operand's span and the
+  // value's position both stPosition's columns), the operand's one
+  // reference handed straight to the value rather than registered with the
+  // parser first and found again; the general road for a null literal or
+  // outside an INSERT.
+  void TraiteInsertionLitteral(CLitteral* pclLitteral, const yyltype& stPosition);
   void Update(const CInfoToken* pclToken);
   void TraiteAffectation(CColonne* pclColonne, COpExpression* pcl, const CInfoToken* pclToken);
   void Delete(const CInfoToken* pclToken);

@@ -383,6 +383,12 @@ CLitteral* CParserSql::CreeLitteralODBCDateTime(const wchar_t* psz) {
 
 COpExpression* CParserSql::CreeOperandeLitteral(CLitteral* pclLitteral) {
   if (pclLitteral == nullptr) return nullptr;
+  COpExpression* pcl = __pclOperandeDeLitteral(pclLitteral);
+  OpExpression_OUT(pcl);
+  return pcl;
+}
+
+COpExpression* CParserSql::__pclOperandeDeLitteral(CLitteral* pclLitteral) {
   auto* pcl = new COpLitteral(pclLitteral->clGetValeur(), 0, 0);
   // The literal's node serves the next literal (one kept: a value list's
   // literals each become an operand before the next is read).
@@ -392,7 +398,6 @@ COpExpression* CParserSql::CreeOperandeLitteral(CLitteral* pclLitteral) {
   else
     delete pclLitteral;
   pcl->dwAddRef();
-  OpExpression_OUT(pcl);
   return pcl;
 }
 

@@ -33,6 +33,24 @@ void CParserSql::TraiteInsertion(COpExpression* pclExpression, const CInfoToken*
   if (nPlace >= 0) OpExpression_Cede(nPlace);
 }
 
+void CParserSql::TraiteInsertionLitteral(CLitteral* pclLitteral, const yyltype& stPosition) {
+  const CInfoToken clSpan(static_cast<u16>(stPosition.first_column), static_cast<u16>(stPosition.last_column));
+  auto* pclRequete = pclLitteral != nullptr ? __pclInsertCourant() : nullptr;
+  if (pclRequete == nullptr) {
+    TraiteInsertion(Place(Positionne(CreeOperandeLitteral(pclLitteral), clSpan), stPosition), &clSpan);
+    return;
+  }
+  COpExpression* pcl = Place(Positionne(__pclOperandeDeLitteral(pclLitteral), clSpan), stPosition);
+  pcl->SetRequete(pclRequete);
+  try {
+    pclRequete->xAjouteInsertion(pcl, &clSpan, true);
+  } catch (...) {
+    // Kept by the caller when the value is not made: no one else holds it.
+    pcl->dwRelease();
+    throw;
+  }
+}
+
 void CParserSql::TraiteAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {
   if (pclColonne == nullptr) return;
   ZObject_IN(pclColonne);

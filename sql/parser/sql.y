@@ -84,8 +84,7 @@ static const T* pTemp(const T& cl) { return &cl; }
 // A VALUES row's value at symbol location a: DEFAULT, a literal made an
 // operand, NULL, or an expression already made.
 #define ATOME_DEFAUT(a) pclParser->TraiteInsertion(nullptr, PSPAN(a, a))
-#define ATOME_LITTERAL(l, a) \
-  pclParser->TraiteInsertion(PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteral(l), SPAN(a, a)), a), PSPAN(a, a))
+#define ATOME_LITTERAL(l, a) pclParser->TraiteInsertionLitteral((l), a)
 #define ATOME_NULL(a) \
   pclParser->TraiteInsertion(PLACE(pclParser->Positionne(pclParser->CreeOperandeLitteralNULL(), SPAN(a, a)), a), PSPAN(a, a))
 #define ATOME_EXPRESSION(e, a) pclParser->TraiteInsertion((e), PSPAN(a, a))
