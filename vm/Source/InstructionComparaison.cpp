@@ -369,8 +369,10 @@ void LibereChaine(CSLevel* pcl) {
     CSLevel* pclG = pclD - 1;                                                  \
     if (!bClasseChaine(pclG) || !bClasseChaine(pclD)) return Inst_##NomGeneral##_If(); \
     const bool b = __bRelationChaine(e); /* reads the two top slots */         \
-    m_pclSommetPile -= 2;                                                      \
+    /* The offset read while the operands are still on the stack: past the */ \
+    /* code's end, they are given up with the stack, not left above it. */    \
     const i32 nSaut = nLitSaut(m_pclCodeExec);                                 \
+    m_pclSommetPile -= 2;                                                      \
     if (!b) m_pclCodeExec->m_pbyCode += nSaut;                                 \
     LibereChaine(pclG);                                                        \
     LibereChaine(pclD);                                                        \

@@ -127,6 +127,11 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       // are given up with the stack (the leak check at exit tells).
       {" PushStrW \"a\"\n PushStrW \"b\"\n .octets D3 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
       {" PushStrW \"a\"\n PushStrW \"b\"\n .octets CF 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      // The same for the typed compare-and-branches of two wide strings
+      // (equal, flexibly equal, begins with).
+      {" PushStrW \"a\"\n PushStrW \"b\"\n .octets B9 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      {" PushStrW \"a\"\n PushStrW \"b\"\n .octets CB 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      {" PushStrW \"a\"\n PushStrW \"b\"\n .octets BD 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
       // A chained comparison on fewer than three slots, or whose opcodes
       // name instructions that are no comparison (a push, a pop): what they
       // left on the stack, texts included, is given up.
