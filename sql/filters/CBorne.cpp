@@ -267,8 +267,8 @@ bool CBorne::bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee) {
                         ? pclValeurEvaluee
                         : m_pclMax->pclEvalueAndGetValeurSupLike();
   if (pclValeur == nullptr) return true;
-  CAny cl(*pclValeur);
-  piItem->vxCalculateKeyValue(pclSortie, &cl, nDefaut);
+  // The item converts a copy of its own: the value is read, never changed.
+  piItem->vxCalculateKeyValue(pclSortie, pclValeur, nDefaut);
   return true;
 }
 

@@ -154,8 +154,31 @@ bool CAny::__bCopieTexte(const CAny& other) noexcept {
   return true;
 }
 
+// A binary buffer (28) shares its block: over a buffer it is assigned in
+// place, over a destination that releases nothing it is made there; the
+// kind is not made again, which the join's bounds, copied at every outer
+// record, paid for each time.
+bool CAny::__bCopieBinaire(const CAny& other) noexcept {
+  if (other.nGetTypeCode() != 28) return false;
+  const u16 nDest = nGetTypeCode();
+  const auto& clSource = *std::launder(reinterpret_cast<const CKLBIN*>(other.pclGetKind()->pbyGetValeur()));
+  CAny_Intern* pclKind = pclGetKind();
+  if (nDest == 28) {
+    *std::launder(reinterpret_cast<CKLBIN*>(pclKind->pbyGetValeur())) = clSource;
+  } else {
+    if (nDest != 0 && nTailleKindFixe(nDest) == 0) return false;
+    __ConstruitKind(28);
+    pclKind = pclGetKind();
+    unsigned char* p = pclKind->pbyGetValeur();
+    std::memset(p, 0, CAny_Intern::kTAILLE_VALEUR);
+    ::new (p) CKLBIN(clSource);
+  }
+  pclKind->__SetTypeWord(static_cast<u16>(28 | other.nGetFlags()));
+  return true;
+}
+
 void CAny::__Copie(const CAny& other) {
-  if (__bCopieTexte(other)) return;
+  if (__bCopieTexte(other) || __bCopieBinaire(other)) return;
   if (__bLiberePeutDetruireDesValeurs(nGetTypeCode())) {
     // The source may be one of this value's own elements, or be kept by the
     // object it holds, and go with the kind: copy it aside first.

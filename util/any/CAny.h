@@ -215,6 +215,9 @@ class CAny {
     return true;
   }
   bool __bCopieTexte(const CAny& other) noexcept;
+  // A binary buffer's copy (28) over a buffer or a destination that
+  // releases nothing, sharing the block; false, nothing done, otherwise.
+  bool __bCopieBinaire(const CAny& other) noexcept;
   // Builds the kind of a type code over the present one, which releases
   // nothing (the storage left as it is).
   void __ConstruitKind(u16 nCode) noexcept;

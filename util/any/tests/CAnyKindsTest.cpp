@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/ValeursAny.h"
 #include "util/any/CAny.h"
@@ -212,6 +214,67 @@ TEST_F(AnyKinds, SharedByteBuffer) {
   EXPECT_EQ(k->SetValue(aby, 0), 0);   // 0 bytes release the buffer
   EXPECT_EQ(partage.nGetCompteur(), 2);
   EXPECT_EQ(static_cast<const CKLBIN*>(a.pGetValeur())->pbyGet(), nullptr);
+}
+
+// A binary buffer copied over every kind of destination (assignment and
+// copy construction) ends as the kinds' own Duplique leaves it over an
+// empty value: the same type word and flags, the source's block shared
+// (one share more each), the bytes; a destination's former block let go.
+TEST_F(AnyKinds, BinaryCopiesEndAsTheKindsDuplicateOverAnEmptyValue) {
+  const unsigned char aby[5] = {9, 8, 7, 6, 5};
+  const unsigned char abyAutre[3] = {1, 2, 3};
+  auto binaire = [](const unsigned char* p, unsigned long n) {
+    CAny a;
+    a.__SetType(28);
+    if (n != 0) EXPECT_EQ(a.pclGetKind()->SetValue(p, n), 0);
+    return a;
+  };
+  auto bloc = [](const CAny& a) { return static_cast<const CKLBIN*>(a.pGetValeur()); };
+  // The tables' values are copies: the flags are set on their elements,
+  // not through the copies under test.
+  std::vector<std::pair<const char*, CAny>> destinations = {
+      {"empty", CAny()},
+      {"integer", AnyEntier(8, 77)},
+      {"null integer", [] { CAny a = AnyEntier(8, 1); a.SetNull(true); return a; }()},
+      {"real", [] { CAny a; a.__SetType(12); return a; }()},
+      {"text", test::AnyTexte(L"texte")},
+      {"other buffer", binaire(abyAutre, 3)},
+      {"empty buffer", binaire(nullptr, 0)},
+      {"null buffer", binaire(abyAutre, 3)},
+  };
+  destinations.back().second.SetFlags(CAny::kFLAG_NULL);
+  std::vector<std::pair<const char*, CAny>> sources = {
+      {"bytes", binaire(aby, 5)},
+      {"no block", binaire(nullptr, 0)},
+      {"null bytes", binaire(aby, 5)},
+  };
+  sources.back().second.SetFlags(CAny::kFLAG_NULL);
+  ASSERT_TRUE(sources.back().second.bEstNull());
+  for (const auto& [pszSource, source] : sources) {
+    CAny clReference;
+    ASSERT_EQ(source.pclGetKind()->Duplique(&clReference), 0);
+    const i32 nAvant = bloc(source)->nGetCompteur();
+    for (const auto& [pszDest, dest] : destinations) {
+      SCOPED_TRACE(std::string(pszSource) + " over " + pszDest);
+      CAny clDest(dest);
+      const CKLBIN clAncien = dest.nGetTypeCode() == 28 ? *bloc(dest) : CKLBIN();
+      const i32 nAncien = clAncien.nGetCompteur();
+      clDest = source;
+      CAny clConstruite(source);
+      EXPECT_EQ(clDest.nGetType(), clReference.nGetType());
+      EXPECT_EQ(clConstruite.nGetType(), clReference.nGetType());
+      EXPECT_EQ(bloc(clDest)->pbyGet(), bloc(source)->pbyGet());
+      EXPECT_EQ(bloc(clConstruite)->pbyGet(), bloc(source)->pbyGet());
+      EXPECT_EQ(bloc(clDest)->nGetTaille(), bloc(source)->nGetTaille());
+      if (!bloc(source)->bEstVide()) EXPECT_EQ(bloc(source)->nGetCompteur(), nAvant + 2);
+      // The destination's own block lost its share (the copy of dest held one).
+      if (!clAncien.bEstVide()) EXPECT_EQ(clAncien.nGetCompteur(), nAncien - 1);
+      unsigned long n = 0;
+      EXPECT_EQ(clDest.pclGetKind()->nGetDataSize(&n), 0);
+      EXPECT_EQ(n, static_cast<unsigned long>(bloc(source)->nGetTaille()));
+    }
+    EXPECT_EQ(bloc(source)->nGetCompteur(), nAvant);
+  }
 }
 
 TEST_F(AnyKinds, CallersBufferIsNeverOwned) {
