@@ -135,6 +135,16 @@ void CQueryJoinNewQueryOptimizer::vRemplitTabItemDataRestant() {
 
 void CQueryJoinNewQueryOptimizer::__xResetAllFilter() {
   if (m_tabDependants.empty()) return;
+  if (m_tabDependants.size() == 1) {
+    // One dependant access (a join's inner side), which every entry names:
+    // reset once when any key changed, each entry's key read and kept as
+    // the sets of changes would; they are not made at every outer record.
+    bool bChange = false;
+    for (__CInfoFilter& st : m_tabFiltres)
+      if (st.bKeyChanged()) bChange = true;
+    if (bChange) m_tabDependants[0]->vxResetFilter(true);
+    return;
+  }
   m_clChanges.Resize(static_cast<int>(m_tabDependants.size()));
   m_clChanges.ClearAlBits();
   for (__CInfoFilter& st : m_tabFiltres)

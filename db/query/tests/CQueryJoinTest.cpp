@@ -465,6 +465,34 @@ TEST_F(ProduitRequete, AnUnchangedLeftKeyResetsNoFilterAndTwoItemsOfOneAccessRes
   EXPECT_EQ(m_pclDroiteFiltree->m_nResets, 3);
 }
 
+// One dependant access takes its own road (no sets of changes): every
+// entry's key is read at every left record, the access reset once when any
+// changed. With two, each is reset only at the left records where a key
+// naming it changed.
+TEST_F(ProduitRequete, EachDependentAccessIsResetWhenAKeyNamingItChangesWithOneOrTwoAccesses) {
+  Tables({{"ANNE", 1}, {"ANNE", 1}, {"BRUNO", 1}, {"CLAIRE", 3}, {"CLAIRE", 3}}, {{"R1", 1}, {"R3", 3}});
+  auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(0, true);
+  pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree);
+  pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"NOM"), m_pclDroiteFiltree);
+  const JTLignes tabAttendu{"ANNE/R1", "ANNE/R1", "BRUNO/R1", "CLAIRE/R3", "CLAIRE/R3"};
+  EXPECT_EQ(tabParcours(pcl), tabAttendu);
+  // ANNE, BRUNO (its name alone), CLAIRE: not the second ANNE, whose name
+  // was read and kept at the first one though the counter changed first.
+  EXPECT_EQ(m_pclDroiteFiltree->m_nResets, 3);
+  // A second access named by the counter alone: the first keeps its three
+  // resets, the second takes them where the counter changes.
+  auto clSeconde = std::make_unique<CJTDroiteFiltree>(m_pclDroite->pclAcces(), m_pclAcces);
+  pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), clSeconde.get());
+  EXPECT_EQ(pcl->nGetNbDependentAccesses(), 2u);
+  m_pclDroiteFiltree->m_nResets = 0;
+  EXPECT_EQ(tabParcours(pcl), tabAttendu);
+  EXPECT_EQ(m_pclDroiteFiltree->m_nResets, 3);
+  EXPECT_EQ(clSeconde->m_nResets, 2);  // ANNE, CLAIRE
+  for (bool b : clSeconde->m_tabResets) EXPECT_TRUE(b);
+  delete m_pclNoeud;
+  m_pclNoeud = nullptr;
+}
+
 TEST_F(ProduitRequete, ASearchHandsTheLeftSidesErrorsToTheCallerAndAPlainMissLeavesTheNodeNotFound) {
   Tables({{"ANNE", 1}, {"BRUNO", 2}}, {{"R1", 1}, {"R2", 2}});
   auto* pcl = pclNoeud<CQueryCartesianNewQueryOptimizer>(0);
