@@ -755,6 +755,16 @@ void CObjetAssociatif::__RehashElement() {
   }
 }
 
+[[gnu::always_inline]] inline int CObjetAssociatif::__nPrendNeuveEntier(u16 wCle, u64 nCle) noexcept {
+  const int n = static_cast<int>(m_nTeteLibre - 1);
+  __PeupleAvance(n);
+  STEnteteElement* pst = __pstEntete(n);
+  ConstruitClesEntier(&pst->clCle, &pst->clCleOrigine, wCle, nCle);
+  m_nTeteLibre = n + 1 < m_nCapacite ? static_cast<u32>(n + 2) : 0;
+  m_nNbPret = n + 1;
+  return n;
+}
+
 unsigned char* CObjetAssociatif::_pbyAjouteElement(const CAny& clCle, const CAny& clCleOrigine) {
   return __pbyAjouteElement(clCle, clCleOrigine, __nHashCle(clCle));
 }
@@ -771,13 +781,7 @@ unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAn
       const u64 nCle = nOctets == 4 ? u64{LitCle<u32>(clCle)} : LitCle<u64>(clCle);
       const u64 nDonnee = nOctets == 4 ? u64{LitCle<u32>(clCleOrigine)} : LitCle<u64>(clCleOrigine);
       if (nCle == nDonnee) {
-        const int n = static_cast<int>(nLibre - 1);
-        __PeupleAvance(n);
-        STEnteteElement* pst = __pstEntete(n);
-        ConstruitClesEntier(&pst->clCle, &pst->clCleOrigine, w, nCle);
-        m_nTeteLibre = n + 1 < m_nCapacite ? static_cast<u32>(n + 2) : 0;
-        m_nNbPret = n + 1;
-        return __pbyLieEntree(n, nHash);
+        return __pbyLieEntree(__nPrendNeuveEntier(w, nCle), nHash);
       }
     }
   }
@@ -895,14 +899,8 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
     // The first entry never taken (the free list ends with them all, in
     // index order): built here with both keys, where __nPrendEntree would
     // build it empty and the keys be assigned over it.
-    const int n = static_cast<int>(nLibre - 1);
-    __PeupleAvance(n);
-    STEnteteElement* pst = __pstEntete(n);
-    ConstruitClesEntier(&pst->clCle, &pst->clCleOrigine, wCle, nCle);
-    m_nTeteLibre = n + 1 < m_nCapacite ? static_cast<u32>(n + 2) : 0;
-    m_nNbPret = n + 1;
     // (No growth came: the bucket of the lookup.)
-    return __pbyLieEntree(n, nHash, nAlveole);
+    return __pbyLieEntree(__nPrendNeuveEntier(wCle, nCle), nHash, nAlveole);
   }
   return __pbyAjouteEntier(wCle, nCle, nHash, pclErreur);
 }

@@ -407,6 +407,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   // block's next slice asked of the system ahead (see the source).
   void __PeupleAvance(int n) noexcept;
   [[gnu::noinline]] void __PeupleTranche(int n) noexcept;
+  // The first entry never taken (the free list's head names it) built with
+  // both keys of the integer key nCle of the key type wCle; its number.
+  int __nPrendNeuveEntier(u16 wCle, u64 nCle) noexcept;
   unsigned char* __pbyLieEntree(int n, u32 nHash);
   unsigned char* __pbyLieEntree(int n, u32 nHash, u32 nAlveole);
   // The value's memory of the integer key nCle of the key type wCle (4 or 8

@@ -44,6 +44,17 @@ class DiskFile : public test::CFichiersTest {
     }
     return 0;
   }
+
+  // Another process cuts the file of that name to 100 bytes; 0 when it did.
+  int nCoupeAilleurs(const wchar_t* pszNom) {
+    return nDansUnAutreProcessus([&] {
+      CFichier cl2;
+      cl2.xOpen(W(pszNom).c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                IXStream::FLAG_AUCUN, nullptr);
+      cl2.xSetSize(100, IXStream::GROW_TAILLE);
+      return 0;
+    });
+  }
 };
 
 TEST_F(DiskFile, OpenModesAndCreatedFlag) {
@@ -484,14 +495,7 @@ TEST_F(DiskFile, SharedMappedReadsSeeOtherWritersAndACutFile) {
   EXPECT_EQ(sPage, std::string(kP, 'F'));
   cl.xRead(0, sz, 8, nullptr);
   // Cut by another process to 100 bytes: the known pages are gone.
-  EXPECT_EQ(nDansUnAutreProcessus([&] {
-              CFichier cl2;
-              cl2.xOpen(W(L"s.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
-                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
-              cl2.xSetSize(100, IXStream::GROW_TAILLE);
-              return 0;
-            }),
-            0);
+  EXPECT_EQ(nCoupeAilleurs(L"s.dat"), 0);
   u32 nLu = 77;
   cl.xRead(oLoin, sz, 3, &nLu);  // a page past the new end: no fault
   EXPECT_EQ(nLu, 0u);
@@ -560,14 +564,7 @@ TEST_F(DiskFile, GuardedComparisonsOfTwoRangesSayWhatTheirCopiesSay) {
         << st.o1 << " " << st.o2;
   }
   // Cut by another process under the mapping: refused without a fault.
-  EXPECT_EQ(nDansUnAutreProcessus([&] {
-              CFichier cl2;
-              cl2.xOpen(W(L"c.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
-                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
-              cl2.xSetSize(100, IXStream::GROW_TAILLE);
-              return 0;
-            }),
-            0);
+  EXPECT_EQ(nCoupeAilleurs(L"c.dat"), 0);
   EXPECT_FALSE(cl.bEgalesProjetees(50, Octets(50, 10).data(), 10, 9000, Octets(9000, 300).data(), 300));
   // Afterwards, the bytes still in the file compare as their copies say.
   u32 nLu = 0;
@@ -650,14 +647,7 @@ TEST_F(DiskFile, SharedMappedWritesAreSeenAtOnceAndRefusedWhereACallIsNeeded) {
     EXPECT_FALSE(clLu.bEcritProjetee(10, "x", 1));  // open for reading
   }
   // Cut by another process to 100 bytes: refused, nothing grown, no fault.
-  EXPECT_EQ(nDansUnAutreProcessus([&] {
-              CFichier cl2;
-              cl2.xOpen(W(L"w.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
-                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
-              cl2.xSetSize(100, IXStream::GROW_TAILLE);
-              return 0;
-            }),
-            0);
+  EXPECT_EQ(nCoupeAilleurs(L"w.dat"), 0);
   EXPECT_FALSE(cl.bEcritProjetee(8192, "cut", 3));
   EXPECT_EQ(Lit(A("w.dat")), sAttendu.substr(0, 100));
   EXPECT_FALSE(cl.bEcritProjetee(10, "x", 1));  // the known bytes start again
@@ -717,14 +707,7 @@ TEST_F(DiskFile, TwoPiecesWrittenThroughTheMappingAreTheTwoWritesBytes) {
     EXPECT_EQ(nDansUnAutreProcessus([&] { return Lit(A("d.dat")) == sAttendu ? 0 : 3; }), 0);
   }
   // Cut by another process to 100 bytes: refused, nothing grown, no fault.
-  EXPECT_EQ(nDansUnAutreProcessus([&] {
-              CFichier cl2;
-              cl2.xOpen(W(L"d.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
-                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
-              cl2.xSetSize(100, IXStream::GROW_TAILLE);
-              return 0;
-            }),
-            0);
+  EXPECT_EQ(nCoupeAilleurs(L"d.dat"), 0);
   EXPECT_FALSE(cl.bEcritProjeteeDeux(8192, sTete.data(), 29, 8300, sCorps.data(), 700));
   EXPECT_EQ(Lit(A("d.dat")), sAttendu.substr(0, 100));
   cl.Close();
@@ -768,14 +751,7 @@ TEST_F(DiskFile, AOneByteStoreIsSeenAtOnceAndRefusedWhereACallIsNeeded) {
     clLu.xRead(0, sz, 64, nullptr);
     EXPECT_FALSE(clLu.bStocke1Projetee(10, 'x'));  // open for reading
   }
-  EXPECT_EQ(nDansUnAutreProcessus([&] {
-              CFichier cl2;
-              cl2.xOpen(W(L"b.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
-                        IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
-              cl2.xSetSize(100, IXStream::GROW_TAILLE);
-              return 0;
-            }),
-            0);
+  EXPECT_EQ(nCoupeAilleurs(L"b.dat"), 0);
   EXPECT_FALSE(cl.bStocke1Projetee(8192, 'c'));  // a page past the cut: no fault, nothing grown
   EXPECT_EQ(Lit(A("b.dat")), sAttendu.substr(0, 100));
   cl.xRead(0, sz, 64, nullptr);
