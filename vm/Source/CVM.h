@@ -770,9 +770,12 @@ class CVM : public IVM,
   // gives, read only then; none gives an empty name.)
   // bInterne: the loop's own call of an internal procedure, whose short end
   // skips the frame's end steps; bGenerationAnalyse: see __MainRun.
+  // bSurThisUnThread: the direct road's call on this, its frame new while
+  // one thread ran, borrowing the caller's instance (__TermineRun's
+  // bMethodeProuvee after a short end).
   int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo, int nNbParam,
                   signed char bExpression, unsigned int nOption, bool bAppelRapide = false, bool bInterne = false,
-                  bool bGenerationAnalyse = false);
+                  bool bGenerationAnalyse = false, bool bSurThisUnThread = false);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);
@@ -3815,8 +3818,14 @@ class CVM : public IVM,
   // lent: CCodeExec::SetParentPrete) and its variables taken back by its
   // kept declaration; with bSansEtapes, its give-back is proven
   // (CCodeExec::RendRun's bProuve).
+  // bMethodeProuvee: the frame is a method's on this, new for the direct
+  // road while one thread ran (no parent, the caller's instance borrowed
+  // as proven), its variables taken back by its kept declaration, and its
+  // run ended by its short end: the same proofs hold (only handlers add
+  // holders, start threads, search from a frame or write its call block)
+  // once the borrow is forgotten, which gives nothing back.
   void __TermineRun(bool bModeRendu = false, bool bSansEtapes = false, bool bSauveRendLeCadre = false,
-                    bool bRepriseUnThread = false);
+                    bool bRepriseUnThread = false, bool bMethodeProuvee = false);
   // The last step of __AfterRun: the local context back from the save at
   // the head of the chain, whose block goes back to the allocator.
   void __RestaureSauveLocale();

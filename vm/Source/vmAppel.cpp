@@ -1170,7 +1170,7 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
                             m_nGenerationGarde == m_nGenerationSansAnalyse + 1;
   if (bSansAnalyse) m_nGenerationSansAnalyse = m_nGenerationGarde;
   int e = __eRunFrame(bSurThis ? nullptr : pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
-                      eDepuisBoucle != APPEL_RAPIDE_AUCUN, false, bSansAnalyse);
+                      eDepuisBoucle != APPEL_RAPIDE_AUCUN, false, bSansAnalyse, bSurThis);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;

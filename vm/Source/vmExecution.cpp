@@ -3341,7 +3341,7 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
 }
 
 [[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes, bool bSauveRendLeCadre,
-                                              bool bRepriseUnThread) {
+                                              bool bRepriseUnThread, bool bMethodeProuvee) {
   CCodeExec* pclFrame = m_pclCodeExec;
   if (pclFrame != nullptr) {
     if (!bSansEtapes) {
@@ -3363,7 +3363,10 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
       }
     }
     // (Two copies: the proven one's tests left out at compile time.)
-    if (bSansEtapes && bRepriseUnThread) {
+    // (A proven method's frame, held by its run alone, forgets the
+    // instance it borrowed before: its borrow mark went at step 3.)
+    if ((bSansEtapes && bRepriseUnThread) ||
+        (bMethodeProuvee && pclFrame->nGetRef() == 1 && pclFrame->m_clInstance.bOublieSansRendre())) {
       pclFrame->RendRun<true>(true);
     } else {
       pclFrame->RendRun<true>(false);
@@ -3527,7 +3530,8 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
 
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo,
                                             int nNbParam, signed char bExpression, unsigned int nOption,
-                                            bool bAppelRapide, bool bInterne, bool bGenerationAnalyse) {
+                                            bool bAppelRapide, bool bInterne, bool bGenerationAnalyse,
+                                            bool bSurThisUnThread) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
@@ -3562,7 +3566,10 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
     }
     // 7. (After a run, its end gave back a return's mode.)
     // (A lent parent: the frame was taken while one thread ran.)
-    __TermineRun(bRun, bInterne && bRien, true, bRepris && pclFrame->bParentPrete());
+    // (A method on this, its frame's variables taken back, that ended by
+    // its short end: its give-back is proven as well.)
+    __TermineRun(bRun, bInterne && bRien, true, bRepris && pclFrame->bParentPrete(),
+                 bSurThisUnThread && bRepris && bRien);
   } catch (...) {
     clSauve.Deplace(this);
     throw;

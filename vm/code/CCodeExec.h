@@ -611,10 +611,11 @@ class CCodeExec : public CGestVar,
   // declaration (which writes their flags and values only) and it ended
   // without a handler run in it (no generation counted since its start):
   // nothing but the run holds the frame (only handlers add holders, and
-  // its parent is lent, so no nested call captured it), no thread started
-  // (while one runs, only a handler of this thread starts another), and its
-  // search cache is as the take left it, empty (only handlers search from
-  // a frame; a frame taken back or made has none).
+  // its parent is lent or it has none, so no nested call captured it), no
+  // thread started (while one runs, only a handler of this thread starts
+  // another), its search cache is as the take left it, empty (only
+  // handlers search from a frame; a frame taken back or made has none), and
+  // it designates no instance (a method's forgot the one it borrowed).
   inline bool __bRendDirectEnLigne(bool bProuve = false);
   // The frame, emptied, on its treatment's kept frames; deleted when the
   // treatment keeps enough already. bSansCode: one thread runs and no code

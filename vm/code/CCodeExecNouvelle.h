@@ -167,7 +167,8 @@ template <class FnMT>
   // (Both marks in one test: may be kept, nothing rare written.)
   // (Proven, the threads, the search cache, the captures and the
   // instance are not asked: see bProuve. An internal procedure's frame
-  // designates no instance: only a method's run or a handler gives it one.)
+  // designates no instance: only a method's run or a handler gives it one;
+  // a proven method's frame forgot its borrowed one before.)
   assert(!bProuve || (!bMTEnCours() && !bCacheInitialise() &&
                       m_nNbVariableCapture.load(std::memory_order_relaxed) == 0 && !m_clInstance.bDesigne()));
   if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false}) || (!bProuve && bMTEnCours())) {
@@ -187,8 +188,9 @@ template <class FnMT>
   // a treatment that keeps another reference than the frame's; its count
   // stays the one a kept frame has (nothing reads it between).
   // (A lent parent is only forgotten, with the collection, below: see
-  // SetParentPrete. A proven run's parent is lent: none captured.)
-  assert(!bProuve || (m_pclParent == nullptr && m_pclParentPrete != nullptr));
+  // SetParentPrete. A proven run's parent is lent, or it has none (a
+  // method's): none captured.)
+  assert(!bProuve || m_pclParent == nullptr);
   CCodeExec* pclParent = bProuve ? nullptr : m_pclParent;
   if ((pclParent == nullptr ||
        (pclParent->m_nNbVariableCapture.load(std::memory_order_relaxed) > 1 && pclParent->m_nRef > 1)) &&

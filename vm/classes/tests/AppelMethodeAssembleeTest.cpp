@@ -15,6 +15,7 @@
 #include "vm/Source/TabInst.h"
 #include "vm/Source/VMstack.h"
 #include "vm/code/CCodeExec.h"
+#include "vm/code/CCodeExecNouvelle.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/CCodeBlocExec.h"
@@ -593,6 +594,53 @@ TEST_F(AppelMethodeGarde, ALoopCallingItsOwnMethodOnThisCountsTheTurnsOfEachFram
     EXPECT_EQ(nAppelle(L"Arbre"), 81) << clErreur().nGetUserErrorCode();
     EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u);
     EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+    RAZ();
+  }
+}
+
+// A method called on this that ends by its short end goes back to its
+// treatment's kept frames without the instance it borrowed: the frame
+// taken next designates nothing, holds no borrow mark and only its own
+// reference, the instance's counts are back as they were, and the calls
+// made again reuse the kept frames (none more kept). Over a loop of calls
+// of a method without parameters (Boucle, Un) and a tree of calls with a
+// parameter and locals (Arbre, Branche), each run twice.
+TEST_F(AppelMethodeGarde, AMethodOnThisEndedShortGoesBackWithoutItsBorrowedInstance) {
+  const test::CEntreeRemplacee clSonde(gpTabInst_17_N, kOP_SONDE, &InstSonde);
+  CCodeBlocExec* pclBloc = m_env.m_clContexte.pclGetBlocCode();
+  ASSERT_NE(pclBloc, nullptr);
+  struct STCas {
+    const wchar_t* pszMethode;
+    u32 nCodeAppelee;
+    i32 nResultat;
+  };
+  for (const STCas& stCas : {STCas{L"Boucle", 0x10, 5}, STCas{L"Arbre", 0x16, 81}}) {
+    SCOPED_TRACE(testing::Message() << stCas.nCodeAppelee);
+    const i32 nLangage = m_pclInstance->nGetCompteLangage();
+    const i32 nTotal = m_pclInstance->nGetCompteTotal();
+    u32 nGardees = 0;
+    for (int nFois = 0; nFois < 2; ++nFois) {
+      SCOPED_TRACE(nFois);
+      gnTourCourant = 0;
+      EXPECT_EQ(nAppelle(stCas.pszMethode), stCas.nResultat) << clErreur().nGetUserErrorCode();
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), 0u);
+      EXPECT_EQ(m_vm->nGetNbNiveaux(), 0);
+      EXPECT_EQ(m_pclInstance->nGetCompteLangage(), nLangage);
+      EXPECT_EQ(m_pclInstance->nGetCompteTotal(), nTotal);
+      CCodeTraitement* pclAppelee = pclBloc->pclGetCodeTraitement(0x800, stCas.nCodeAppelee);
+      ASSERT_NE(pclAppelee, nullptr);
+      const u32 n = pclAppelee->m_nNbFramesLibres.load();
+      EXPECT_GE(n, 1u);
+      if (nFois == 1) EXPECT_EQ(n, nGardees);
+      nGardees = n;
+      // (The kept frame taken and given back as it was.)
+      CCodeExec* pclFrame = CCodeExec::s_pclNouvelle(pclAppelee, false);
+      ASSERT_NE(pclFrame, nullptr);
+      EXPECT_FALSE(pclFrame->m_clInstance.bDesigne());
+      EXPECT_FALSE(pclFrame->m_bInstanceEmpruntee);
+      EXPECT_EQ(pclFrame->nGetRef(), 1);
+      pclFrame->Release();
+    }
     RAZ();
   }
 }
