@@ -116,10 +116,12 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
       throw;
     }
   }
+  // The header and the data follow each other in the image: one copy of
+  // both (a read copies each record so twice, into the current record and
+  // into the original).
   const u32 nEntete = nGetFirstCodedByte();
-  std::memcpy(m_tabImage.data(), pcl->m_tabImage.data(), nEntete);
-  if ((nFlags & kCLONE_DONNEES) != 0)
-    std::memcpy(m_tabImage.data() + nEntete, pcl->m_tabImage.data() + nEntete, m_nTailleDonnees);
+  const u32 nCopie = (nFlags & kCLONE_DONNEES) != 0 ? nEntete + m_nTailleDonnees : nEntete;
+  std::memcpy(m_tabImage.data(), pcl->m_tabImage.data(), nCopie);
   if (bMemos) {
     DestroyAllMemo(false);
     m_tabMemo.assign(pcl->m_tabMemo.size(), stMEMODEFINE{});

@@ -233,12 +233,19 @@ TEST(Record, CloneAcrossDataSizesIsRefusedAndChangesNothing) {
   clMeme[0][0] = 0x33;
   clMeme.m_llNumero = 9;
   clMeme.m_oOffset = 300;
+  clMeme[0][15] = 0x77;
+  clMeme.vpbyGetNullValuesFlags()[0] = 0x40;
   cl.vxClone(&clMeme, 3);
   EXPECT_EQ(cl[0][0], 0x5A);
+  EXPECT_EQ(cl[0][15], 0);
+  EXPECT_EQ(cl.vpbyGetNullValuesFlags()[0], 0x40);  // the header without the data
   EXPECT_EQ(cl.vllGetRecnum(), 9);
   EXPECT_FALSE(cl == clMeme);
+  clMeme.vpbyGetNullValuesFlags()[0] = 0xC0;
   cl.vxClone(&clMeme, 4);
   EXPECT_TRUE(cl == clMeme);
+  EXPECT_EQ(cl[0][15], 0x77);  // the data's last byte
+  EXPECT_EQ(cl.vpbyGetNullValuesFlags()[0], 0xC0);
   CRecordQB* pcl = clMeme.vxpclGetClone(7);
   pcl->dwAddRef();
   EXPECT_TRUE(pcl->bSameContent(&clMeme, true));
