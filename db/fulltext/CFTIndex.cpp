@@ -239,6 +239,7 @@ bool CFTIndex::__bFilterOutsideASCII(CToken* pclMot) {
 void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CTokenWeightHash* pclTable) {
   CToken clMot;
   for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
+    m_pclTokenizer->SetNextValueWithoutZero(clValeurs[i].bSansZero);
     m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
     while (__bNextToken(&clMot)) pclTable->Add(clMot);
   }
@@ -288,6 +289,7 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
       ++nPosition;
     };
     for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
+      m_pclTokenizer->SetNextValueWithoutZero(clValeurs[i].bSansZero);
       m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
       const u8* pLu = nullptr;
       const u8* pLuFin = nullptr;
@@ -339,6 +341,7 @@ void CFTIndex::__xTokenize(u32 nCharset, const CFTIndexValues& clValeurs, CToken
     return;
   }
   for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
+    m_pclTokenizer->SetNextValueWithoutZero(clValeurs[i].bSansZero);
     m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
     u32 nPosition = 0;
     while (m_pclTokenizer->vbGetNextToken(&clMot, &nPosition)) pclTable->Add(clMot, nPosition);
@@ -601,6 +604,7 @@ void CFTIndex::GetFullTextWordList(u32 nCharset, const CFTIndexValues& clValeurs
   std::set<std::string> setMots;
   CToken clMot;
   for (u32 i = 0; i < clValeurs.nGetCount(); ++i) {
+    m_pclTokenizer->SetNextValueWithoutZero(clValeurs[i].bSansZero);
     m_pclTokenizer->vInitialize(clValeurs[i].pValeur, clValeurs[i].nTaille, clValeurs[i].bUnicode, nCharset);
     while (m_pclTokenizer->vbGetNextToken(&clMot, nullptr)) setMots.insert(clMot.sGetValue());
   }
@@ -819,6 +823,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     // What the values tell of the phrase: 0 nowhere, 1 perhaps, 2 there.
     int nPhrase = 0;
     for (u32 v = 0; v < nValeurs && nPhrase == 0; ++v) {
+      m_pclTokenizer->SetNextValueWithoutZero(clValeurs[v].bSansZero);
       m_pclTokenizer->vInitialize(clValeurs[v].pValeur, clValeurs[v].nTaille, clValeurs[v].bUnicode, nCharset);
       const u8* pLu = nullptr;
       const u8* pLuFin = nullptr;

@@ -48,14 +48,18 @@ class CFTIndexValues {
     const void* pValeur;
     u32 nTaille;
     bool bUnicode;
+    // An 8-bit value already cut at its first zero byte: its n bytes hold
+    // none (the tokenizer need not seek it again).
+    bool bSansZero;
   };
   // A null value is skipped.
-  void Add(const void* p, u32 n, bool bUnicode) {
+  void Add(const void* p, u32 n, bool bUnicode, bool bSansZero = false) {
     if (p == nullptr) return;
+    bSansZero = bSansZero && !bUnicode;
     if (m_n < kEN_PLACE) {
-      m_aEnPlace[m_n] = {p, n, bUnicode};
+      m_aEnPlace[m_n] = {p, n, bUnicode, bSansZero};
     } else {
-      m_tabAutres.push_back({p, n, bUnicode});
+      m_tabAutres.push_back({p, n, bUnicode, bSansZero});
     }
     ++m_n;
   }

@@ -497,13 +497,16 @@ void CSimpleTokenizer::vTerminate() {
 
 void CSimpleTokenizer::vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {
   m_pstLue = nullptr;
+  // A value its caller cut at its first zero holds none: not sought again.
+  const bool bSansZero = m_bSuivanteSansZero && !bUnicode;
+  m_bSuivanteSansZero = false;
   // A value its page converts byte by byte is read where it lies, up to
   // its first zero (where the converted text's words end too) when the
   // conversion would have been cut there (a zero after a byte above 0x7F
   // leaves the whole value to the conversion, which may refuse what
   // follows it).
   if (const auto* pby = static_cast<const u8*>(pText); pby != nullptr && nSize > 0 && !bUnicode) {
-    const auto* pZero = static_cast<const u8*>(std::memchr(pby, 0, nSize));
+    const auto* pZero = bSansZero ? nullptr : static_cast<const u8*>(std::memchr(pby, 0, nSize));
     const u32 n = pZero != nullptr ? static_cast<u32>(pZero - pby) : nSize;
     if ((pZero == nullptr || pZero == pby || pZero[-1] < 0x80) && __bLitSurPlace(pby, n, nCharset)) {
       m_pstLue = m_pstPage.get();
@@ -517,7 +520,7 @@ void CSimpleTokenizer::vInitialize(const void* pText, u32 nSize, bool bUnicode, 
   // zero stays as it was.
   if (const auto* pby = static_cast<const u8*>(pText); pby != nullptr && nSize > 0) {
     if (!bUnicode) {
-      const auto* pZero = static_cast<const u8*>(std::memchr(pby, 0, nSize));
+      const auto* pZero = bSansZero ? nullptr : static_cast<const u8*>(std::memchr(pby, 0, nSize));
       if (pZero != nullptr && (pZero == pby || pZero[-1] < 0x80)) nSize = static_cast<u32>(pZero - pby);
     } else {
       const auto Unite = [&](u32 i) { return static_cast<u32>(pby[2 * i] | pby[2 * i + 1] << 8); };

@@ -33,6 +33,11 @@ class ITokenizer {
   void AddFilter(std::unique_ptr<ITokenFilter> pcl) { m_tabFiltres.push_back(std::move(pcl)); }
   // The value's text becomes the current text, in UTF-8.
   virtual void vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) = 0;
+  // Tells the next vInitialize that its 8-bit value's bytes hold no zero
+  // (its caller cut it there): a tokenizer may skip seeking one. The next
+  // vInitialize forgets it; a tokenizer that does not read it decides as
+  // without it.
+  void SetNextValueWithoutZero(bool b) { m_bSuivanteSansZero = b; }
   virtual void vTerminate();
   // The next word that the filters keep, and its position.
   virtual bool vbGetNextToken(CToken* pclWord, u32* pnPosition);
@@ -88,6 +93,9 @@ class ITokenizer {
   const char* m_pDebut = nullptr;
   const char* m_pCourant = nullptr;
   const char* m_pFin = nullptr;
+  // What SetNextValueWithoutZero said of the next value; the tokenizer
+  // that reads it sets it back to false.
+  bool m_bSuivanteSansZero = false;
 
  private:
   std::vector<std::unique_ptr<ITokenFilter>> m_tabFiltres;

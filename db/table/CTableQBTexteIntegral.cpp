@@ -126,6 +126,7 @@ struct STTQBTIValeur {
   const void* p = nullptr;
   u32 n = 0;
   bool bUnicode = false;
+  bool bSansZero = false;  // 8-bit, cut at its first zero: its bytes hold none
 };
 
 // The value of an item in a record as it stands: a memo's when its entry
@@ -152,6 +153,7 @@ STTQBTIValeur stTQBTIValeur(const CTableDesc* pclDesc, CRecord* pclRecord, const
   } else {
     const void* pZero = std::memchr(p, 0, nMax);
     n = pZero != nullptr ? static_cast<u32>(static_cast<const u8*>(pZero) - p) : nMax;
+    st.bSansZero = true;
   }
   st.p = p;
   st.n = n;
@@ -252,7 +254,7 @@ void CTableQB::__GetFTIndexValues(CDataAccess* pclAccess, CRecord* pclRecord, co
     if (bMemos && pclItem->bMemo() && pclItem->bStocke())
       __xReadItemMemo(pclAccess, pclRecord, pclItem, nTQBTIIndiceMemo(pclDesc, pclItem), false);
     const STTQBTIValeur st = stTQBTIValeur(pclDesc, pclRecord, pclItem);
-    if (st.p != nullptr && st.n != 0) pclValeurs->Add(st.p, st.n, st.bUnicode);
+    if (st.p != nullptr && st.n != 0) pclValeurs->Add(st.p, st.n, st.bUnicode, st.bSansZero);
   }
 }
 

@@ -383,6 +383,39 @@ TEST(TexteIntegralDecoupe, WordsEndAtTheFirstZeroOfAValuePaddedOrNot) {
   }
 }
 
+// A value its caller cut at its first zero and said so (the zero not
+// sought again) gives the words it gives without the word, in every
+// code page road (read where it lies, converted); the word holds for one
+// value only: the next, with a zero, still ends there.
+TEST(TexteIntegralDecoupe, AValueSaidWithoutZeroGivesTheSameWords) {
+  const std::string tabValeurs[] = {
+      "un deux", "caf\xE9 th\xE9", "\xE9t\xE9 x", "a", "  , .", "x\xC3\xA9y \xE2\x82\xAC z", std::string(799, 'w'),
+      "mot\x81\x8D\x8F\x90\x9D fin", "l'\xE9t\xE9, \xAB oui \xBB"};
+  for (u32 nCharset : {0u, 1u, 186u, 204u, 128u}) {
+    for (const std::string& sValeur : tabValeurs) {
+      const auto Mots = [&](bool bSansZero) {
+        CSimpleTokenizer cl(1);
+        std::vector<std::string> tab;
+        cl.SetNextValueWithoutZero(bSansZero);
+        cl.vInitialize(sValeur.data(), static_cast<u32>(sValeur.size()), false, nCharset);
+        CToken clMot;
+        while (cl.vbGetNextToken(&clMot, nullptr)) tab.push_back(clMot.sGetValue());
+        cl.vTerminate();
+        // Forgotten after one value.
+        const std::string sZero("apres\0avant", 11);
+        cl.vInitialize(sZero.data(), static_cast<u32>(sZero.size()), false, nCharset);
+        while (cl.vbGetNextToken(&clMot, nullptr)) tab.push_back("|" + clMot.sGetValue());
+        cl.vTerminate();
+        return tab;
+      };
+      const std::vector<std::string> tabSans = Mots(false);
+      EXPECT_EQ(Mots(true), tabSans) << nCharset << " " << sValeur;
+      ASSERT_FALSE(tabSans.empty());
+      EXPECT_EQ(tabSans.back(), "|apres");
+    }
+  }
+}
+
 TEST(TexteIntegralDecoupe, PositionsRunOnAcrossTheValuesOfARecord) {
   CSimpleTokenizer cl(1);
   u32 n = 99;
