@@ -296,57 +296,30 @@ void CDataAccess::SetFilterProperty(CVJUnknown* pcl) {
 
 void CDataAccess::InitCriticalSection() {
   if (m_pclVerrou.load(std::memory_order_acquire) != nullptr) return;
-  m_nProfondeur = 0;
-  m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
-  m_pclVerrou.store(new std::mutex(), std::memory_order_release);
+  m_pclVerrou.store(new CSectionReentrante(), std::memory_order_release);
 }
 
 void CDataAccess::TermCriticalSection() {
   delete m_pclVerrou.exchange(nullptr, std::memory_order_acq_rel);
 }
 
+// Without a section (no thread fills the access) every operation does
+// nothing; a range row's reader enters nine sections, six of them nested.
 void CDataAccess::_IncreaseCritical() const {
-  std::mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
-  if (pcl == nullptr) return;
-  const std::thread::id id = std::this_thread::get_id();
-  // The holder's nested entry: its own id is there only while it holds the
-  // mutex (a range row's reader enters nine sections, six of them nested).
-  if (m_idTenant.load(std::memory_order_relaxed) == id) {
-    ++m_nProfondeur;
-    return;
-  }
-  pcl->lock();
-  m_idTenant.store(id, std::memory_order_relaxed);
-  ++m_nProfondeur;
+  if (CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire)) pcl->Entre();
 }
 
 void CDataAccess::_DecreaseCritical() const {
-  std::mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
-  if (pcl == nullptr) return;
-  if (--m_nProfondeur == 0) {
-    m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
-    pcl->unlock();
-  }
+  if (CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire)) pcl->Sort();
 }
 
 int CDataAccess::nLeaveCritical() const {
-  std::mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
-  // A thread that does not hold the section (its id is not the holder's)
-  // leaves nothing, nor reads the depth another thread changes.
-  if (pcl == nullptr || m_idTenant.load(std::memory_order_relaxed) != std::this_thread::get_id()) return 0;
-  const int n = m_nProfondeur;
-  m_nProfondeur = 0;
-  m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
-  pcl->unlock();
-  return n;
+  CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire);
+  return pcl != nullptr ? pcl->nQuitte() : 0;
 }
 
 void CDataAccess::EnterCriticalTurn(int nProfondeur) const {
-  std::mutex* pcl = m_pclVerrou.load(std::memory_order_acquire);
-  if (pcl == nullptr || nProfondeur <= 0) return;
-  pcl->lock();
-  m_nProfondeur = nProfondeur;
-  m_idTenant.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  if (CSectionReentrante* pcl = m_pclVerrou.load(std::memory_order_acquire)) pcl->Reprend(nProfondeur);
 }
 
 const wchar_t* CDataAccess::vpszGetReindexTempDirectory() const {

@@ -43,6 +43,7 @@
 #include "include/IDataAccess.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
+#include "util/platform/CSectionReentrante.h"
 
 namespace vj {
 
@@ -1436,7 +1437,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // The critical section while it exists (null: none). Its own word, not a
   // bit of the state bytes: a fill thread tests it while the program's
   // thread changes the other bits.
-  std::atomic<std::mutex*> m_pclVerrou{nullptr};
+  std::atomic<CSectionReentrante*> m_pclVerrou{nullptr};
   std::atomic<CNomAcces*> m_pclNom{nullptr};     // the name given to error copies (none yet: null)
   std::wstring m_sNom;
   std::wstring m_sNOM;
@@ -1445,13 +1446,6 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   CTableDesc* m_pclDesc = nullptr;  // one reference
   CContext* m_pclContexte = nullptr;
   CDataAccessParameters* m_pclParametres = nullptr;
-  mutable int m_nProfondeur = 0;  // changed only with the mutex held
-  // The thread that holds the critical section (none: the empty id):
-  // written only by that thread, and cleared by it before it gives the
-  // mutex back, so that a thread reads its own id there only while it
-  // holds the section; its nested entries count their depth without the
-  // mutex's lock and unlock.
-  mutable std::atomic<std::thread::id> m_idTenant{};
   int m_eOrdre = kHORDRE_ASCENDANT;
   int m_nRefTM = 0;
   CItemData* m_pclDerniereItemData = nullptr;  // not counted

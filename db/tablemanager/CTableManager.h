@@ -38,6 +38,7 @@
 #include "util/containers/CHashTableBounce.h"
 #include "util/buffers/CXUnknown.h"
 #include "util/containers/CTemplateHashTable.h"
+#include "util/platform/CSectionReentrante.h"
 
 namespace vj {
 
@@ -120,7 +121,7 @@ class CTableManager : public ITableManager {
   // Takes the section back at the depth nLeaveCritical gave; 0 does nothing.
   void EnterCritical(int nProfondeur) const;
   // Depth held (meaningful to the owning thread only).
-  int nGetCriticalDepth() const { return m_nCriticalDepth; }
+  int nGetCriticalDepth() const { return m_clSection.nProfondeur(); }
   // Holds one level of the section for a scope, for the code outside the
   // table manager that must take it before an access's or a table's own
   // section (the order of the engine's sections: table manager, then
@@ -811,12 +812,8 @@ class CTableManager : public ITableManager {
   STParametresRetenus m_stParametresRetenus;
   u32 m_nSerieParametres = 0;  // adds and removals of m_hashDataAccessParameters
   CHashTableBounce m_hashTableRef{7};              // CTable* to count
-  // The section: a plain mutex taken once by its holder, whose id tells
-  // its nested entries (they count their depth without the mutex).
-  mutable std::mutex m_mutexCritical;
-  mutable std::atomic<std::thread::id> m_idTenantCritical{};
+  mutable CSectionReentrante m_clSection;  // the critical section
   mutable std::recursive_mutex m_mutexTableRef;
-  mutable int m_nCriticalDepth = 0;
   CQBClient* m_pclServeur = nullptr;
   unsigned int m_nIdContexte = 0;
   CHashFileName m_hashFileName{false};  // directory -> its substitute

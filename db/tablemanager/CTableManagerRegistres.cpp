@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -94,48 +93,13 @@ CTableManager::~CTableManager() {
 
 // ---- Critical section.
 
-void CTableManager::__IncreaseCritical() const {
-  const std::thread::id id = std::this_thread::get_id();
-  // The holder's nested entry: its own id is there only while it holds the
-  // section (another thread's write never makes it this thread's).
-  if (m_idTenantCritical.load(std::memory_order_relaxed) == id) {
-    ++m_nCriticalDepth;
-    return;
-  }
-  m_mutexCritical.lock();
-  m_idTenantCritical.store(id, std::memory_order_relaxed);
-  ++m_nCriticalDepth;
-}
+void CTableManager::__IncreaseCritical() const { m_clSection.Entre(); }
 
-void CTableManager::__DecreaseCritical() const {
-  if (--m_nCriticalDepth == 0) {
-    m_idTenantCritical.store(std::thread::id(), std::memory_order_relaxed);
-    m_mutexCritical.unlock();
-  }
-}
+void CTableManager::__DecreaseCritical() const { m_clSection.Sort(); }
 
-int CTableManager::nLeaveCritical() const {
-  // Only the holder leaves: another thread gets nothing to give back, nor
-  // reads the depth the holder changes.
-  if (m_idTenantCritical.load(std::memory_order_relaxed) != std::this_thread::get_id()) return 0;
-  const int n = m_nCriticalDepth;
-  m_nCriticalDepth = 0;
-  m_idTenantCritical.store(std::thread::id(), std::memory_order_relaxed);
-  m_mutexCritical.unlock();
-  return n;
-}
+int CTableManager::nLeaveCritical() const { return m_clSection.nQuitte(); }
 
-void CTableManager::EnterCritical(int nProfondeur) const {
-  if (nProfondeur == 0) return;
-  const std::thread::id id = std::this_thread::get_id();
-  // Taken back by a thread that holds it already: the depth given is its
-  // depth, the mutex stays taken once.
-  if (m_idTenantCritical.load(std::memory_order_relaxed) != id) {
-    m_mutexCritical.lock();
-    m_idTenantCritical.store(id, std::memory_order_relaxed);
-  }
-  m_nCriticalDepth = nProfondeur;
-}
+void CTableManager::EnterCritical(int nProfondeur) const { m_clSection.Reprend(nProfondeur); }
 
 // ---- Registry of opened data accesses.
 
