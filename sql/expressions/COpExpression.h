@@ -201,6 +201,16 @@ class COpExpression : public CVJUnknown, public CNoeud {
   virtual void InitAnalyse(signed char b1, COpExpression* pclRacine);
   virtual bool vbUseOnlyTable(const CFixedBitSet<64u>& stTables, COpColonne** ppclColonne);
   virtual void Evalue(CAny* pclResultat);
+  // The truth Evalue gives a comparison of a column with a literal whole
+  // number (operand 1 the column, operand 2 the literal), or an AND of
+  // such comparisons, without its work values: 1 true, 0 false or NULL;
+  // -1, nothing decided, when a node is of another form, a comparison has
+  // not yet been prepared by a first Evalue to compare plain whole numbers
+  // of one type, or a column's value is not of that type (Evalue's road
+  // then answers). A column that several comparisons read (the two sides
+  // of a BETWEEN) is read once. A filter checks its records' conditions
+  // through it.
+  int nVeriteConjonctionEntiere();
   virtual u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces);
   // The table file name: operand 1's answer when not null, else operand 2's.
   virtual const wchar_t* pszGetFileName() const;
@@ -453,6 +463,11 @@ class COpExpression : public CVJUnknown, public CNoeud {
   void __ConversionFoncComparaison2Dyn(CAny* pclSortie1, CAny* pclSortie2);
   void __PrepareComparaison();
   void __EvalueEtOu(CAny* pclResultat);
+  // The values of the columns read for one conjunction, and the steps of
+  // nVeriteConjonctionEntiere (same answers).
+  struct STConjonctionLue;
+  int __nVeriteConjonction(STConjonctionLue* pst, int nProfondeur);
+  int __nVeriteComparaisonEntiere(STConjonctionLue* pst);
   static COpExpression* __s_xpclFormeDisjonctive(COpExpression* n);
   static int __nGetProfondeurOU(const COpExpression* pcl, bool* pbOu);
   CFixedBitSet<64u> __FindNonNullable(bool bHaut) const;

@@ -10,6 +10,7 @@
 #include "db/items/CInfoType.h"
 #include "include/ILocale.h"
 #include "include/IQBUtil.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/manager/CSQLManager.h"
@@ -590,6 +591,122 @@ void COpExpression::Evalue(CAny* pclResultat) {
     }
     default:
       return;
+  }
+}
+
+// ---- A conjunction of whole-number comparisons, without work values.
+
+struct COpExpression::STConjonctionLue {
+  // A column's value: the node read, and its whole number (NULL aside).
+  struct STLue {
+    const COpExpression* pclColonne;
+    bool bNull;
+    i64 n;
+  };
+  static constexpr int kMAX_LUES = 4;
+  STLue tab[kMAX_LUES];
+  int nLues = 0;
+  CAny cl;
+};
+
+namespace {
+
+// Two column nodes read the same value of the current row: the same node,
+// or two column references to the same element of the same bound item,
+// read with the same options (a BETWEEN's column and its copy).
+bool bMemeLecture(const COpExpression* a, const COpExpression* b) {
+  if (a == b) return true;
+  if (typeid(*a) != typeid(COpColonne) || typeid(*b) != typeid(COpColonne)) return false;
+  const auto* x = static_cast<const COpColonne*>(a);
+  const auto* y = static_cast<const COpColonne*>(b);
+  return x->piGetItemData() != nullptr && x->piGetItemData() == y->piGetItemData() &&
+         x->pclGetColonne() != nullptr && y->pclGetColonne() != nullptr &&
+         x->pclGetColonne()->nGetIndice() == y->pclGetColonne()->nGetIndice() &&
+         ((x->byGetFlagsA() ^ y->byGetFlagsA()) & COpExpression::kA_VALEUR_ENUMEREE) == 0;
+}
+
+}  // namespace
+
+int COpExpression::nVeriteConjonctionEntiere() {
+  STConjonctionLue st;
+  return __nVeriteConjonction(&st, 0);
+}
+
+int COpExpression::__nVeriteConjonction(STConjonctionLue* pst, int nProfondeur) {
+  if (m_eOp != op::kET) return __nVeriteComparaisonEntiere(pst);
+  if (nProfondeur >= 8 || m_pclOp1 == nullptr || m_pclOp2 == nullptr) return -1;
+  // A false operand decides, as __EvalueEtOu's first operand does; a NULL
+  // one is false to a filter as the AND's NULL is.
+  const int v1 = m_pclOp1->__nVeriteConjonction(pst, nProfondeur + 1);
+  if (v1 != 1) return v1;
+  return m_pclOp2->__nVeriteConjonction(pst, nProfondeur + 1);
+}
+
+int COpExpression::__nVeriteComparaisonEntiere(STConjonctionLue* pst) {
+  if (m_eOp < op::kEGAL || m_eOp > op::kSUP_EGAL) return -1;
+  // Prepared by a first evaluation, of fixed types, plain values compared
+  // (no key forms), no collation: Evalue's road reads the column into its
+  // work value, casts it only when its type is not the comparison's, and
+  // compares two whole numbers of 4 or 8 bytes by bCompareEntiers.
+  constexpr u8 kPRETE = kA_COMPARAISON_PRETE | kA_DYNAMIQUE_TESTE | kA_DIRECT;
+  if ((m_byFlagsA & (kPRETE | kA_DYNAMIQUE)) != kPRETE || (m_byFlagsB & kB_UNICODE) != 0) return -1;
+  const u16 wType = m_wTypeKLComparaison & 0xFF;
+  if (wType != 8 && wType != 9) return -1;
+  COpExpression* pclColonne = m_pclOp1;
+  COpExpression* pclOp = m_pclOp2;
+  if (pclColonne == nullptr || pclOp == nullptr || pclColonne->m_eOp != op::kCOLONNE ||
+      pclOp->m_eOp != op::kLITTERAL || typeid(*pclOp) != typeid(COpLitteral))
+    return -1;
+  // A column node without its item leaves the work value as it was.
+  if (typeid(*pclColonne) == typeid(COpColonne) && static_cast<COpColonne*>(pclColonne)->piGetItemData() == nullptr)
+    return -1;
+  if (gstLiaisonCalcul.pfnEgalite == nullptr || gstLiaisonCalcul.pfnInferieur == nullptr ||
+      gstLiaisonCalcul.pfnSuperieur == nullptr)
+    return -1;
+  const CAny* pclLitteral = static_cast<COpLitteral*>(pclOp)->pclGetValeurConvert2(
+      this, m_wTypeCleComparaison, 0, 1, m_wTypeKLComparaison, m_eTypeComparaison);
+  const u16 wLitteral = pclLitteral->nGetType();
+  if (wLitteral != 8 && wLitteral != 9) return -1;
+  i64 y = 0;
+  if (wLitteral == 8) {
+    i32 n = 0;
+    std::memcpy(&n, pclLitteral->pGetValeur(), 4);
+    y = n;
+  } else {
+    std::memcpy(&y, pclLitteral->pGetValeur(), 8);
+  }
+  const STConjonctionLue::STLue* pclLue = nullptr;
+  for (int i = 0; i < pst->nLues && pclLue == nullptr; ++i)
+    if (bMemeLecture(pst->tab[i].pclColonne, pclColonne)) pclLue = &pst->tab[i];
+  STConjonctionLue::STLue stLue{pclColonne, false, 0};
+  if (pclLue == nullptr) {
+    pclColonne->Evalue(&pst->cl);
+    const u16 w = pst->cl.nGetType();
+    if (pst->cl.bEstNull()) {
+      stLue.bNull = true;
+    } else if (w != wType && !(w == 8 && wType == 9)) {
+      // Another type is cast by Evalue's road (a 4-byte value widened to
+      // 8 keeps its number, read as it stands here).
+      return -1;
+    } else if (w == 8) {
+      i32 n = 0;
+      std::memcpy(&n, pst->cl.pGetValeur(), 4);
+      stLue.n = n;
+    } else {
+      std::memcpy(&stLue.n, pst->cl.pGetValeur(), 8);
+    }
+    if (pst->nLues < STConjonctionLue::kMAX_LUES) pst->tab[pst->nLues++] = stLue;
+    pclLue = &stLue;
+  }
+  if (pclLue->bNull) return 0;
+  const i64 x = pclLue->n;
+  switch (m_eOp) {
+    case op::kEGAL: return x == y ? 1 : 0;
+    case op::kDIFFERENT: return x != y ? 1 : 0;
+    case op::kINFERIEUR: return x < y ? 1 : 0;
+    case op::kINF_EGAL: return x <= y ? 1 : 0;
+    case op::kSUPERIEUR: return x > y ? 1 : 0;
+    default: return x >= y ? 1 : 0;
   }
 }
 

@@ -669,6 +669,10 @@ bool CFilter::xbEvalue(bool bForce) {
 
 bool CFilter::__bEvalueCondition(COpExpression* pclExpression) {
   if (pclExpression == nullptr) return true;
+  // A range's comparisons of a column with whole numbers answer without
+  // the tree's work values, the same truth.
+  const int v = pclExpression->nVeriteConjonctionEntiere();
+  if (v != -1) return v == 1;
   CAny cl;
   pclExpression->Evalue(&cl);
   if (pclExpression->eGetOperateur() == op::kFULLTEXT && !cl.bEstNull()) cl.__nCastTo(1, nullptr, 0);

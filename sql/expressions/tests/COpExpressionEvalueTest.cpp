@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "include/ILocale.h"
 #include "sql/expressions/COpExpression.h"
@@ -224,6 +225,92 @@ TEST_F(Evaluation, ALiteralComparedWhereItKeepsItsValueAnswersAsTwoColumns) {
     COpExpression* pcl = Tient(bLitteralAGauche ? Op(op::kEGAL, LitNull(), x) : Op(op::kEGAL, x, LitNull()));
     for (int nLigne = 0; nLigne < 2; ++nLigne) EXPECT_EQ(LitVerite(Evalue(pcl)), -1);
   }
+}
+
+// The truth of a column's comparisons with whole numbers, alone or under
+// AND, without the work values: once a first evaluation has prepared the
+// tree, every row answers as Evalue (NULL as false), over a table of
+// column types and values (4 and 8 bytes, NULL, a real that takes Evalue's
+// road), literals (4 and 8 bytes, a real, NULL), every operator, one
+// comparison, a BETWEEN's two sides on one column node, two columns and a
+// leaf of another form; nothing is decided before the preparation, and the
+// road answers for every whole-number case.
+TEST_F(Evaluation, AConjunctionOfWholeNumberComparisonsAnswersAsEvalue) {
+  const CAny clReel = [] {
+    CAny cl;
+    cl.__SetType(12);
+    *static_cast<double*>(cl.pGetValeur()) = 4.5;
+    cl.SetFlags(0);
+    return cl;
+  }();
+  const CAny clNul = [] {
+    CAny cl = AnyEntier32(0);
+    cl.SetNull(true);
+    return cl;
+  }();
+  const auto Grand = [](i64 n) { return AnyEntier(9, static_cast<u64>(n)); };
+  struct stColonne {
+    u32 eType;
+    std::vector<CAny> tabLignes;
+  };
+  const stColonne tabColonnes[] = {
+      {5, {AnyEntier32(-3), AnyEntier32(3), AnyEntier32(4), AnyEntier32(5), AnyEntier32(INT32_MIN),
+           AnyEntier32(INT32_MAX), clNul}},
+      {24, {Grand(i64{1} << 40), Grand(-(i64{1} << 40)), Grand(3), Grand(4), Grand(INT64_MIN), Grand(INT64_MAX),
+            clNul}},
+      {12, {clReel, clNul}},
+  };
+  const CAny tabLitteraux[] = {AnyEntier32(4), AnyEntier32(-3), Grand(i64{1} << 40), Grand(INT64_MIN), clReel};
+  const eOPEXPRESSION kOPERATEURS[] = {op::kEGAL,    op::kDIFFERENT, op::kINFERIEUR,
+                                       op::kINF_EGAL, op::kSUPERIEUR, op::kSUP_EGAL};
+  int nCas = 0;
+  int nRoute = 0;
+  for (const stColonne& c : tabColonnes) {
+    for (const CAny& clLit : tabLitteraux) {
+      for (const eOPEXPRESSION e : kOPERATEURS) {
+        // 0: one comparison; 1: a BETWEEN's sides on one node; 2: two
+        // columns; 3: a leaf of another form (IS NULL).
+        for (int nForme = 0; nForme < 4; ++nForme) {
+          COpColonneTest* x = Col(L"x", c.eType);
+          COpColonneTest* y = Tient(Col(L"y", c.eType));
+          COpExpression* pcl = nullptr;
+          switch (nForme) {
+            case 0: pcl = Tient(Op(e, x, Lit(clLit))); break;
+            case 1: pcl = Tient(Op(op::kET, Op(op::kSUP_EGAL, x, Lit(clLit)), Op(e, x, Lit(AnyEntier32(4))))); break;
+            case 2: pcl = Tient(Op(op::kET, Op(e, x, Lit(clLit)), Op(op::kINF_EGAL, y, Lit(clLit)))); break;
+            default: pcl = Tient(Op(op::kET, Op(e, x, Lit(clLit)), Op(op::kNULL, y))); break;
+          }
+          x->m_clValeur = c.tabLignes[0];
+          y->m_clValeur = c.tabLignes[0];
+          EXPECT_EQ(pcl->nVeriteConjonctionEntiere(), -1) << "before the preparation, case " << nCas;
+          (void)Evalue(pcl);
+          for (std::size_t i = 0; i < c.tabLignes.size(); ++i) {
+            x->m_clValeur = c.tabLignes[i];
+            y->m_clValeur = c.tabLignes[(i + 1) % c.tabLignes.size()];
+            const int nAttendu = LitVerite(Evalue(pcl)) == 1 ? 1 : 0;
+            const int nEvaluations = x->m_nEvaluations;
+            const int nLu = pcl->nVeriteConjonctionEntiere();
+            if (nLu != -1) {
+              ++nRoute;
+              // A BETWEEN's column is read once for both sides.
+              if (nForme == 1) EXPECT_LE(x->m_nEvaluations - nEvaluations, 1) << nCas;
+              ASSERT_EQ(nLu, nAttendu) << "case " << nCas << " type " << c.eType << " op " << e << " form "
+                                       << nForme << " row " << i;
+            }
+            const bool bEntiers = c.eType != 12 && clLit.nGetTypeCode() != 12;
+            // Every whole-number case of a form the road knows answers
+            // there, NULL rows included (a leaf of another form and a real
+            // never do).
+            if (nForme < 3 && bEntiers) EXPECT_NE(nLu, -1) << "case " << nCas << " form " << nForme << " row " << i;
+            if (nForme == 3 || !bEntiers) EXPECT_TRUE(nLu == -1 || nLu == 0) << nCas;
+            ++nCas;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(nCas, (7 + 7 + 2) * 5 * 6 * 4);
+  EXPECT_GE(nRoute, (7 + 7) * 4 * 6 * 3);
 }
 
 TEST_F(Evaluation, APaddedTextItemPadsTheOtherSideAndReversedTheSpacesGo) {
