@@ -72,6 +72,7 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
   // Blanks ignored are skipped by the scanner itself, their characters
   // counted as the tokens they were.
   m_pclLexer->SetSauteBlancs(m_nIgnore == SQL_BLANK ? 1 : 0);
+  m_pclLexer->SetLectureDirecte(1);
 }
 
 CParserBison::~CParserBison() {

@@ -64,6 +64,12 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   // count stays 0. A parser skips blanks anyway: one call a token rather
   // than one more for each blank between two.
   void SetSauteBlancs(signed char b) { m_bSauteBlancs = b; }
+  // With blanks skipped, the flag set: the blanks ' ', '(' (not "(+)"), ','
+  // and ')' and whole numbers (a VALUES row's usual bytes) are read without
+  // the scanner's tables, a dozen instructions a token rather than a walk
+  // of the tables and the rule switch; the same tokens, texts and counts.
+  // Off in a new scanner's state.
+  void SetLectureDirecte(signed char b) { m_bLectureDirecte = b; }
   int nGetBlancsAvant() const { return m_nBlancs; }
   // The last error token is a line end inside a braced parameter.
   bool bErreurFinLigne() const { return m_bErreurFinLigne != 0; }
@@ -76,6 +82,8 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   void LexerError(const char* pszMessage) override;
 
  private:
+  // The token read without the tables, 0 when the tables read it.
+  int __nJetonDirect();
   void __Debut() {
     m_pTexte = "";
     m_nTexte = 0;
@@ -108,6 +116,7 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   signed char m_bCrochetOperateur = 0;
   signed char m_bErreurFinLigne = 0;
   signed char m_bSauteBlancs = 0;
+  signed char m_bLectureDirecte = 0;
   int m_nBlancs = 0;             // blank characters skipped before the token
 };
 

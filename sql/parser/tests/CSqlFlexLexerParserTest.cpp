@@ -202,6 +202,74 @@ TEST(CSqlFlexLexerParser, SkippedBlanksAreCountedBeforeTheNextToken) {
   EXPECT_EQ(cl.nGetBlancsAvant(), 0);
 }
 
+// The tokens with blanks skipped, read with or without the direct road.
+std::vector<STJetonSaute> DecoupeDirecte(const std::string& s, bool bDirecte) {
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  cl.SetSauteBlancs(1);
+  cl.SetLectureDirecte(bDirecte ? 1 : 0);
+  std::vector<STJetonSaute> tab;
+  for (;;) {
+    const int n = cl.yylex();
+    tab.push_back({n, std::string(cl.pszGetTexte(), static_cast<std::size_t>(cl.nGetLongueurTexte())),
+                   cl.nGetBlancsAvant()});
+    if (n == 0 || n == LEX_ERREUR_1 || n == LEX_ERREUR_2 || n == LEX_ERREUR_3) break;
+  }
+  return tab;
+}
+
+TEST(CSqlFlexLexerParser, TheDirectRoadReadsTheTokensTheTablesRead) {
+  // Every byte the road reads or stops at: blanks of each kind, the three
+  // signs and "(+)" (whole, with a blank, cut by the end), whole numbers
+  // before every byte that makes them something else (a real, an exponent
+  // of either case, a name's bytes, a zero byte of the text, the end),
+  // comments, quoted forms and keywords between; then the buffer's refill
+  // (16 KB) put at every place of a VALUES list, inside a number, between
+  // '(' and '+', among blanks.
+  std::vector<std::string> tabEntrees = {
+      "",
+      " ",
+      "(1, 2, 3), (4,5,6)",
+      "  ( 12 ,\t34\n)  ,(  56 )  ",
+      "(+) ( +) (+ ) (+",
+      "(",
+      "(1",
+      "1.5, 2., 3e4, 5E6, 7e+8, 9.e1, 10 .5",
+      "12abc 34_ 56$ 78# 9\xC3\xA9 0x1F",
+      std::string("1\0 2, (\0", 9),
+      "1 -- c\n, 2 // d",
+      "('a', L'b', utf8'c', [d], \"e\", {p}, {d '2020-01-31'}, NULL, DEFAULT, -3, +4)",
+      "INSERT INTO K (num, client, montant) VALUES (0, 0, 1), (1, 13, 2)",
+      ",,)(()",
+      "007 000 0",
+      "1  $",
+  };
+  const std::string sValeurs = "(12, 345, 6789), (1.5, 2e3, 4), ( +) (+), 00012  ,(7)";
+  for (std::size_t nLongueur = 16384 - 60; nLongueur <= 16384 + 2; ++nLongueur)
+    tabEntrees.push_back(std::string(nLongueur, 'a') + " " + sValeurs);
+  for (const std::string& s : tabEntrees) {
+    const std::vector<STJetonSaute> tab = DecoupeDirecte(s, true);
+    const std::vector<STJetonSaute> tabAttendus = DecoupeDirecte(s, false);
+    ASSERT_EQ(tab.size(), tabAttendus.size()) << s.substr(0, 40) << " " << s.size();
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      EXPECT_EQ(tab[i].nCode, tabAttendus[i].nCode) << s.substr(0, 40) << " " << s.size() << " " << i;
+      EXPECT_EQ(tab[i].sTexte, tabAttendus[i].sTexte) << s.substr(0, 40) << " " << s.size() << " " << i;
+      EXPECT_EQ(tab[i].nBlancs, tabAttendus[i].nBlancs) << s.substr(0, 40) << " " << s.size() << " " << i;
+    }
+  }
+  // The road's own answers, and none without blanks skipped: the blanks
+  // stay tokens there.
+  EXPECT_EQ(DecoupeDirecte(" (12 ,3) ", true),
+            (std::vector<STJetonSaute>{{'(', "(", 1}, {SQL_ENTIER, "12", 0}, {',', ",", 1}, {SQL_ENTIER, "3", 0},
+                                       {')', ")", 0}, {0, "", 1}}));
+  const std::string s = " (1";
+  CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
+  cl.SetLectureDirecte(1);
+  EXPECT_EQ(cl.yylex(), SQL_BLANK);
+  EXPECT_EQ(cl.yylex(), '(');
+  EXPECT_EQ(cl.yylex(), SQL_ENTIER);
+  EXPECT_EQ(cl.nGetBlancsAvant(), 0);
+}
+
 TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
   // Each first text read in part (past its buffer for the long one, up to
   // its end, or stopped inside a braced parameter by its error), the bracket
@@ -218,6 +286,7 @@ TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
       CSqlFlexLexerParser* pcl = CSqlFlexLexerParser::s_pclPrend(sPremier.data(), sPremier.data() + sPremier.size());
       pcl->SetCrochetOperateur(1);
       pcl->SetSauteBlancs(1);
+      pcl->SetLectureDirecte(1);
       for (int i = 0; i < nLus && pcl->yylex() != 0; ++i) {
       }
       CSqlFlexLexerParser::s_Rend(pcl);
