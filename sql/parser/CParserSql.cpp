@@ -72,7 +72,6 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
   // Blanks ignored are skipped by the scanner itself, their characters
   // counted as the tokens they were.
   m_pclLexer->SetSauteBlancs(m_nIgnore == SQL_BLANK ? 1 : 0);
-  m_pclLexer->SetLectureDirecte(1);
 }
 
 CParserBison::~CParserBison() {
@@ -155,7 +154,10 @@ int CParserBison::__nGetPos(const wchar_t* psz, wchar_t cCherche, wchar_t cEchap
 void CParserBison::NextToken(signed char bUnicode) {
   int nCode = 0;
   do {
-    nCode = m_pclLexer->yylex();
+    // A VALUES row's usual tokens straight from the buffer, the others
+    // through the scanner's tables.
+    nCode = m_pclLexer->nLexDirect(SQL_ENTIER);
+    if (nCode == 0) nCode = m_pclLexer->yylex();
     // The blanks the scanner skipped before the token run the columns on
     // as the blank tokens they stand for would (one character a byte).
     if (const int nBlancs = m_pclLexer->nGetBlancsAvant(); nBlancs > 0) {

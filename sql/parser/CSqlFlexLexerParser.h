@@ -64,12 +64,16 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   // count stays 0. A parser skips blanks anyway: one call a token rather
   // than one more for each blank between two.
   void SetSauteBlancs(signed char b) { m_bSauteBlancs = b; }
-  // With blanks skipped, the flag set: the blanks ' ', '(' (not "(+)"), ','
-  // and ')' and whole numbers (a VALUES row's usual bytes) are read without
-  // the scanner's tables, a dozen instructions a token rather than a walk
-  // of the tables and the rule switch; the same tokens, texts and counts.
-  // Off in a new scanner's state.
-  void SetLectureDirecte(signed char b) { m_bLectureDirecte = b; }
+  // With blanks skipped, the next token read without the scanner's tables
+  // when it is one of a VALUES row's usual ones: blanks ' ' then '(' (not
+  // "(+)"), ',', ')' or a whole number (nCodeEntier, the grammar's code),
+  // with the text, the blanks' count and the scanner's state yylex would
+  // leave. 0 otherwise (blanks not skipped, another token, the buffer's end
+  // or a zero byte met, the scanner not started): nothing is read, and the
+  // next yylex reads as if this had not been asked. A parser's token loop
+  // asks it first, without the call of yylex, its start and its walk of
+  // the tables and of the rule switch.
+  int nLexDirect(int nCodeEntier);
   int nGetBlancsAvant() const { return m_nBlancs; }
   // The last error token is a line end inside a braced parameter.
   bool bErreurFinLigne() const { return m_bErreurFinLigne != 0; }
@@ -82,8 +86,6 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   void LexerError(const char* pszMessage) override;
 
  private:
-  // The token read without the tables, 0 when the tables read it.
-  int __nJetonDirect();
   void __Debut() {
     m_pTexte = "";
     m_nTexte = 0;
@@ -116,8 +118,63 @@ class CSqlFlexLexerParser : public sqlyyFlexLexer {
   signed char m_bCrochetOperateur = 0;
   signed char m_bErreurFinLigne = 0;
   signed char m_bSauteBlancs = 0;
-  signed char m_bLectureDirecte = 0;
   int m_nBlancs = 0;             // blank characters skipped before the token
 };
+
+// Past the scanner's start (its buffer made) and in condition 0 (yy_start
+// 1), the match before ended at yy_c_buf_p, where the scanner's terminator
+// stands, the byte it hides in yy_hold_char. That byte is put back for the
+// scan and the terminator again when no token is read here. Every byte read
+// is a match the tables would make there (a digit run stops before '.' and
+// 'e', which make a real); a zero byte stops the scan (the buffer's end,
+// which the tables refill, or one of the text).
+inline int CSqlFlexLexerParser::nLexDirect(int nCodeEntier) {
+  if (!m_bSauteBlancs || yy_init == 0 || yy_start != 1) return 0;
+  char* const pDebut = yy_c_buf_p;
+  *pDebut = yy_hold_char;
+  char* p = pDebut;
+  while (*p == ' ') ++p;
+  char* pFin = nullptr;
+  int nCode = 0;
+  const char c = *p;
+  if (c == ',' || c == ')') {
+    nCode = static_cast<unsigned char>(c);
+    pFin = p + 1;
+  } else if (c == '(') {
+    // "(+)" is a token of its own; the byte after '(' unknown (the
+    // buffer's end) leaves it to the tables.
+    if (p[1] != 0 && p[1] != '+') {
+      nCode = '(';
+      pFin = p + 1;
+    }
+  } else if (c >= '0' && c <= '9') {
+    char* q = p + 1;
+    while (*q >= '0' && *q <= '9') ++q;
+    const char d = *q;
+    if (d != 0 && d != '.' && d != 'e' && d != 'E') {
+      nCode = nCodeEntier;
+      pFin = q;
+    }
+  }
+  if (nCode == 0) {
+    *pDebut = '\0';
+    return 0;
+  }
+  // The scanner's state as the match ending at pFin leaves it: the next
+  // byte held, the terminator in its place, the token's text where it
+  // stands.
+  yy_hold_char = *pFin;
+  *pFin = '\0';
+  yy_c_buf_p = pFin;
+  yytext = p;
+  yyleng = static_cast<int>(pFin - p);
+  m_nBlancs = static_cast<int>(p - pDebut);
+  m_pTexte = p;
+  m_nTexte = yyleng;
+  m_bGarde = 0;
+  m_nPrefixe = 0;
+  m_bErreurFinLigne = 0;
+  return nCode;
+}
 
 }  // namespace vj

@@ -206,10 +206,10 @@ TEST(CSqlFlexLexerParser, SkippedBlanksAreCountedBeforeTheNextToken) {
 std::vector<STJetonSaute> DecoupeDirecte(const std::string& s, bool bDirecte) {
   CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
   cl.SetSauteBlancs(1);
-  cl.SetLectureDirecte(bDirecte ? 1 : 0);
   std::vector<STJetonSaute> tab;
   for (;;) {
-    const int n = cl.yylex();
+    int n = bDirecte ? cl.nLexDirect(SQL_ENTIER) : 0;
+    if (n == 0) n = cl.yylex();
     tab.push_back({n, std::string(cl.pszGetTexte(), static_cast<std::size_t>(cl.nGetLongueurTexte())),
                    cl.nGetBlancsAvant()});
     if (n == 0 || n == LEX_ERREUR_1 || n == LEX_ERREUR_2 || n == LEX_ERREUR_3) break;
@@ -261,13 +261,20 @@ TEST(CSqlFlexLexerParser, TheDirectRoadReadsTheTokensTheTablesRead) {
   EXPECT_EQ(DecoupeDirecte(" (12 ,3) ", true),
             (std::vector<STJetonSaute>{{'(', "(", 1}, {SQL_ENTIER, "12", 0}, {',', ",", 1}, {SQL_ENTIER, "3", 0},
                                        {')', ")", 0}, {0, "", 1}}));
-  const std::string s = " (1";
+  const std::string s = "( 1, 2";
   CSqlFlexLexerParser cl(s.data(), s.data() + s.size());
-  cl.SetLectureDirecte(1);
-  EXPECT_EQ(cl.yylex(), SQL_BLANK);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), 0);  // not started
   EXPECT_EQ(cl.yylex(), '(');
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), 0);  // blanks are tokens
+  EXPECT_EQ(cl.yylex(), SQL_BLANK);
+  cl.SetSauteBlancs(1);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), SQL_ENTIER);
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), ',');
+  EXPECT_EQ(cl.nLexDirect(SQL_ENTIER), 0);  // the number's end unknown: left to the tables
   EXPECT_EQ(cl.yylex(), SQL_ENTIER);
-  EXPECT_EQ(cl.nGetBlancsAvant(), 0);
+  EXPECT_STREQ(cl.pszGetTexte(), "2");
+  EXPECT_EQ(cl.nGetBlancsAvant(), 1);
+  EXPECT_EQ(cl.yylex(), 0);
 }
 
 TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
@@ -286,8 +293,7 @@ TEST(CSqlFlexLexerParser, AScannerGivenBackReadsTheNextTextAsANewOne) {
       CSqlFlexLexerParser* pcl = CSqlFlexLexerParser::s_pclPrend(sPremier.data(), sPremier.data() + sPremier.size());
       pcl->SetCrochetOperateur(1);
       pcl->SetSauteBlancs(1);
-      pcl->SetLectureDirecte(1);
-      for (int i = 0; i < nLus && pcl->yylex() != 0; ++i) {
+      for (int i = 0; i < nLus && (pcl->nLexDirect(SQL_ENTIER) != 0 || pcl->yylex() != 0); ++i) {
       }
       CSqlFlexLexerParser::s_Rend(pcl);
       CSqlFlexLexerParser* pclEncore = CSqlFlexLexerParser::s_pclPrend(sSecond.data(), sSecond.data() + sSecond.size());
