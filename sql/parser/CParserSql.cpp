@@ -53,20 +53,42 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
     : m_pclErreur(pclErreur), m_sTexte(sTexte), m_nIgnore(nIgnore) {
   // A text too long for the positions is never scanned (nCallBison refuses
   // it): the scanner then reads nothing.
-  if (sTexte.nGetLongueur() <= kLONGUEUR_MAX) m_sUTF8 = CWString_To_UTF8(sTexte);
   // ASCII alone, without a zero character: each token's characters are
-  // its bytes, which the scanner counts. (The bytes gathered in locals,
-  // without an early exit: the loop runs over whole words, a bulk
-  // statement's text being thousands of bytes.)
-  const auto* pby = reinterpret_cast<const unsigned char*>(m_sUTF8.pszGet());
-  const int nOctets = m_sUTF8.nGetLongueur();
-  unsigned char nOu = 0;
-  unsigned char nZero = 0;
-  for (int i = 0; i < nOctets; ++i) {
-    nOu = static_cast<unsigned char>(nOu | pby[i]);
-    nZero = static_cast<unsigned char>(nZero | (pby[i] == 0 ? 1 : 0));
+  // its bytes, which the scanner counts. Such a text (an SQL statement
+  // nearly always) is told by one pass over the wide characters and
+  // narrowed by a second one; any other is converted to UTF-8 and its
+  // bytes told the same way. (The characters gathered in locals, without
+  // an early exit: the loops run over whole words, a bulk statement's text
+  // being thousands of characters.)
+  const int nLongueur = sTexte.nGetLongueur();
+  if (nLongueur > 0 && nLongueur <= kLONGUEUR_MAX) {
+    const wchar_t* psz = sTexte.pszGet();
+    u32 nOuLarge = 0;
+    u32 nZeroLarge = 0;
+    for (int i = 0; i < nLongueur; ++i) {
+      const u32 c = static_cast<u32>(psz[i]);
+      nOuLarge |= c;
+      nZeroLarge |= c == 0 ? 1u : 0u;
+    }
+    if (nOuLarge < 0x80 && nZeroLarge == 0 && m_sUTF8.__nAlloueBloc(nLongueur, 0) == STRMEM_OK) {
+      char* p = m_sUTF8.pszGetBuffer();
+      for (int i = 0; i < nLongueur; ++i) p[i] = static_cast<char>(psz[i]);
+      m_sUTF8.__FixeLongueur(nLongueur);
+      m_bAscii = 1;
+    }
   }
-  m_bAscii = nOu < 0x80 && nZero == 0 ? 1 : 0;
+  if (m_bAscii == 0) {
+    if (nLongueur <= kLONGUEUR_MAX) m_sUTF8 = CWString_To_UTF8(sTexte);
+    const auto* pby = reinterpret_cast<const unsigned char*>(m_sUTF8.pszGet());
+    const int nOctets = m_sUTF8.nGetLongueur();
+    unsigned char nOu = 0;
+    unsigned char nZero = 0;
+    for (int i = 0; i < nOctets; ++i) {
+      nOu = static_cast<unsigned char>(nOu | pby[i]);
+      nZero = static_cast<unsigned char>(nZero | (pby[i] == 0 ? 1 : 0));
+    }
+    m_bAscii = nOu < 0x80 && nZero == 0 ? 1 : 0;
+  }
   const char* pDebut = m_sUTF8.pszGet();
   m_pclLexer = CSqlFlexLexerParser::s_pclPrend(pDebut, pDebut + m_sUTF8.nGetLongueur());
   // Blanks ignored are skipped by the scanner itself, their characters

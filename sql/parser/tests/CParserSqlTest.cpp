@@ -90,6 +90,53 @@ TEST_F(CParserSqlTest, KeywordsAndSignsGiveTheirTextWhenAsked) {
   }
 }
 
+TEST_F(CParserSqlTest, TokenPlacesAreTheirCharactersInTextsOfEveryKind) {
+  // Names, signs and numbers in a text of ASCII alone (narrowed as it
+  // stands) and in texts with characters past ASCII (a Latin-1 one, one of
+  // the basic plane, one past it) at the start, in the middle or at the end,
+  // after long runs of ASCII or not (the loops over whole words): each
+  // name's columns and value are its characters in the wide text.
+  const std::wstring sLong(2000, L'a');
+  const std::vector<std::vector<std::wstring>> tabListes = {
+      {L"a", L"bb", L"ccc"},
+      {L"\u00e9t\u00e9", L"bb", L"ccc"},
+      {L"a", L"b\u00e9b", L"ccc"},
+      {L"a", L"bb", L"cc\u20acc"},
+      {L"a", L"bb", L"c\U0001F600c"},
+      {sLong, L"bb", L"ccc"},
+      {sLong, L"b\u00ffb", L"ccc"},
+      {sLong + L"\u00e9", L"bb", L"ccc"},
+      {L"\u00e9" + sLong, L"bb", L"ccc"},
+  };
+  for (const std::vector<std::wstring>& tab : tabListes) {
+    // The text's last characters a number's: a text cut short shows.
+    const std::wstring s = L" (" + tab[0] + L", 12,  " + tab[1] + L")\t," + tab[2] + L" 345";
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(s.c_str()), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    SQL_YYSTYPE st{};
+    yyltype stPosition{};
+    std::size_t nCherche = 0;
+    std::size_t nNom = 0;
+    std::size_t nNombre = 0;
+    const std::wstring tabNombres[] = {L"12", L"345"};
+    for (int nCode = clParser.nNextToken(&st, &stPosition); nCode != 0;
+         nCode = clParser.nNextToken(&st, &stPosition)) {
+      if (nCode != SQL_NAME && nCode != SQL_ENTIER) continue;
+      ASSERT_TRUE(nCode == SQL_NAME ? nNom < 3 : nNombre < 2) << s.substr(0, 20);
+      const std::wstring sAttendu = nCode == SQL_NAME ? tab[nNom++] : tabNombres[nNombre++];
+      if (nCode == SQL_ENTIER) EXPECT_EQ(std::wstring(st.pszNombre), sAttendu) << s.substr(0, 20);
+      const std::size_t nPlace = s.find(sAttendu, nCherche);
+      ASSERT_NE(nPlace, std::wstring::npos);
+      nCherche = nPlace + sAttendu.size();
+      EXPECT_EQ(stPosition.first_column, static_cast<int>(nPlace)) << s.substr(0, 20);
+      EXPECT_EQ(stPosition.last_column, static_cast<int>(nCherche - 1)) << s.substr(0, 20);
+      if (nCode == SQL_NAME) EXPECT_EQ(std::wstring(st.psz), sAttendu) << s.substr(0, 20);
+    }
+    EXPECT_EQ(nNom, 3u) << s.substr(0, 20);
+    EXPECT_EQ(nNombre, 2u) << s.substr(0, 20);
+  }
+}
+
 TEST_F(CParserSqlTest, LexicalErrorsEndTheParseAtTheirPlace) {
   struct Cas {
     std::wstring sTexte;
