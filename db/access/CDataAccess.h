@@ -895,7 +895,19 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static constexpr u64 kBORNES_REMPLACE_CLE = 0x40000000;
   static constexpr u64 kBORNES_SECONDE_MARQUE = 0x80000000;
   bool xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, CVJUnknown** ppclOpFullText, u64 nOptions);
-  bool xbCurrentRecordMatchFilter(CItemData* pclItem);
+  // Whether the current record satisfies the SQL filter. bDansIntervalle:
+  // the browse of the filter's key found it inside the key's bounds, its
+  // key value defined; the filter may then answer from its intervals when
+  // they express its condition whole (else it checks the condition, as it
+  // always does without bDansIntervalle).
+  bool xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle = false);
+  // Whether the key bounds now set came from the current SQL filter's
+  // interval (bounds set since by another road, or a filter changed, do
+  // not).
+  bool bBornesDuFiltre() const { return m_piFiltre != nullptr && m_piFiltreDesBornes == m_piFiltre; }
+  // Key bounds of any origin are being set (the SQL filter's road names
+  // its filter after).
+  void OublieBornesDuFiltre() { m_piFiltreDesBornes = nullptr; }
   // Records met through several ranges: kept with their range, and hidden
   // when met again unless a restored position says otherwise.
   void _xInitQueryRecCount(bool bCree);
@@ -1463,6 +1475,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   CRecord* m_pclOriginal = nullptr;
   int m_eSource = 1;
   ISQLFilter* m_piFiltre = nullptr;
+  // The SQL filter whose interval the last key bounds set on this access
+  // came from (null: bounds of another origin, or none); not counted, only
+  // compared with the current filter.
+  const ISQLFilter* m_piFiltreDesBornes = nullptr;
   ISQLFilter* m_piFiltreGauche = nullptr;     // one reference each
   ISQLFilter* m_piFiltreSelection = nullptr;
   ISQLFilter* m_piFiltreJointure = nullptr;

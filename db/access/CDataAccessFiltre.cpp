@@ -361,20 +361,21 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
                             bMinInclus, tabMax.empty() ? nullptr : tabMax.data(), static_cast<u32>(tabMax.size()),
                             bMaxInclus, false,
                             static_cast<int>(CTableGeneric::kFORME_WCHAR | CTableGeneric::kFORME_BORNES_CLES));
+  m_piFiltreDesBornes = m_piFiltre;
   xSetQueryParseKey(sCle.c_str(), eOrdre);
   __MarkFilteredBrowseKey(pclCle, nOptions, bRemplace);
   if (ppclItem != nullptr) *ppclItem = bKL ? pclAppelant : pclCle;
   return true;
 }
 
-bool CDataAccess::xbCurrentRecordMatchFilter(CItemData* pclItem) {
+bool CDataAccess::xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle) {
   if (bActiveISQLFilter()) {
     if (m_piFiltre->bAucunEnreg()) return false;
     const bool bDehors = bGetHEnDehors();
     SetHEnDehors(false);
     bool b = false;
     try {
-      b = m_piFiltre->xbEvalue(true);
+      b = m_piFiltre->xbEvalue(!bDansIntervalle);
     } catch (...) {
       SetHEnDehors(bDehors);
       throw;

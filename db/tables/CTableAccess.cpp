@@ -637,12 +637,28 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
   // record is).
   const u8 byMarque = (nOptions & kBORNES_SECONDE_MARQUE) != 0 ? CItemData::kFLAG_FILTRE_BORNE2
                                                                 : CItemData::kFLAG_FILTRE_BORNE;
-  const auto bAccepte = [&] {
+  // A record of the filter's own key found inside the key's bounds, its
+  // key value defined, is asked of the filter as such: when its intervals
+  // express its condition whole, the condition is not checked again (the
+  // found and range tests made for it then serve the step's end).
+  const auto bAccepte = [&](bool bDansIntervalle) {
     if (!bFiltreSQL) return true;
     if (pclCle != nullptr && (pclCle->byGetFlags() & byMarque) == 0 && pclCle != pclGetFilterItem() &&
         pclCle != pclGetFilterItem2() && piGetFilter()->nGetNbPlage() < 2)
       return true;
-    return xbCurrentRecordMatchFilter(pclCle);
+    return xbCurrentRecordMatchFilter(pclCle, bDansIntervalle);
+  };
+  const auto bIntervalleTestable = [&] {
+    if (!bFiltreSQL || pclCle == nullptr || pclCle != pclGetFilterItem() || !bBornesDuFiltre() ||
+        (pclCle->byGetFlags() & CItemData::kFLAG_CLE_PARCOURS) == 0)
+      return false;
+    const CLastItem* pclEtat = pclCle->pclGetLastItem();
+    const CItem* pclItem = pclCle->pclGetItem();
+    if (pclEtat == nullptr || !pclEtat->bFilterActive() || pclItem == nullptr || pclItem->bComposedKey() ||
+        (pclEtat->tabGetStart().empty() && pclEtat->tabGetEnd().empty()))
+      return false;
+    const CRecord* pclCourant = vpclGetCurrentRecord();
+    return pclCourant != nullptr && pclCourant->vbItemValueDefined(pclItem) && piGetFilter()->bConditionDansFiltre();
   };
   // The descending order swaps the directions; the continuation of a
   // rejected record follows the swapped one.
@@ -686,7 +702,14 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
         if ((nOptions & kOPT_SAUTER_BLOQUES) == 0 || !bLockErrorCode(e.nGetUserErrorCode())) throw;
         bLu = false;
       }
-      if (bLu && !bAccepte()) {
+      bool bTrouve = true;
+      bool bDansBornes = true;
+      bool bTeste = false;
+      if (bLu && bIntervalleTestable()) {
+        m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+        bTeste = true;
+      }
+      if (bLu && !bAccepte(bTeste && bTrouve && bDansBornes)) {
         // Passed over: the record's lock goes back to what it was.
         const int eVoulu = (nOptions & 0xFFFFFFFFu) == 0 ? 0
                            : (nOptions & 0x8) != 0      ? 1
@@ -706,9 +729,7 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
         bLu = false;
       }
       if (bLu) {
-        bool bTrouve = true;
-        bool bDansBornes = true;
-        if (pclCle != nullptr) m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+        if (pclCle != nullptr && !bTeste) m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
         __xAfterParse(pclCle, bLire, bTrouve, bDansBornes, eDirection);
         if (pnBouge != nullptr) ++*pnBouge;
         return;

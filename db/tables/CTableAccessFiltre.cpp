@@ -183,6 +183,7 @@ std::wstring CTableAccess::_xpzSetMinMaxFilter(const wchar_t* pszCle, const void
   CItemData* pclCle = xpclGetItemData(pszCle);
   CDataAccess::CSection cs(this);
   (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
+  OublieBornesDuFiltre();
   return m_pclTable->xpzSetMinMaxFilter(this, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
 }
 

@@ -1,6 +1,7 @@
 #include "sql/filters/CFilter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <new>
@@ -15,6 +16,7 @@
 #include "sql/expressions/CConditionSimple.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLitteral.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CHFilter.h"
 #include "sql/filters/CInterval.h"
@@ -72,6 +74,70 @@ unsigned long nTailleDonnee(const CAny& cl) {
   return n;
 }
 
+// The values a key of an integer type holds (value types 2 to 9: 1, 2, 4
+// and 8 bytes, unsigned then signed); an 8-byte unsigned key is taken for
+// the values of a signed one's positive half. False for another type.
+bool bPlageEntiere(u16 wType, long long* pnMin, long long* pnMax) {
+  switch (wType) {
+    case 2: *pnMin = 0, *pnMax = 0xFF; return true;
+    case 3: *pnMin = 0, *pnMax = 0xFFFF; return true;
+    case 4: *pnMin = 0, *pnMax = 0xFFFFFFFFLL; return true;
+    case 5: *pnMin = 0, *pnMax = INT64_MAX; return true;
+    case 6: *pnMin = INT8_MIN, *pnMax = INT8_MAX; return true;
+    case 7: *pnMin = INT16_MIN, *pnMax = INT16_MAX; return true;
+    case 8: *pnMin = INT32_MIN, *pnMax = INT32_MAX; return true;
+    case 9: *pnMin = INT64_MIN, *pnMax = INT64_MAX; return true;
+    default: return false;
+  }
+}
+
+// A defined integer value (not an 8-byte unsigned one) within [nMin, nMax]:
+// its key form is exact, and the key's order is the values' order.
+bool bEntierDans(const CAny* pcl, long long nMin, long long nMax) {
+  if (pcl == nullptr || pcl->bEstNull()) return false;
+  const u16 t = pcl->nGetTypeCode();
+  if (t < 2 || t > 9 || t == 5) return false;
+  long long n = 0;
+  return pcl->nGetINT_64(&n) == 0 && n >= nMin && n <= nMax;
+}
+
+// A column node (no class derives from it), and its item.
+IItemData* piItemDeColonne(COpExpression* pcl) {
+  return pcl != nullptr && pcl->eGetOperateur() == op::kCOLONNE && typeid(*pcl) == typeid(COpColonne)
+             ? static_cast<COpColonne*>(pcl)->piGetItemData()
+             : nullptr;
+}
+
+// The column node of the key's item.
+bool bColonneDe(COpExpression* pcl, IItemData* piCle) { return piItemDeColonne(pcl) == piCle; }
+
+// A literal node (final) holding an integer value within [nMin, nMax].
+bool bLitteralEntierDans(COpExpression* pcl, long long nMin, long long nMax) {
+  return pcl != nullptr && pcl->eGetOperateur() == op::kLITTERAL && typeid(*pcl) == typeid(COpLitteral) &&
+         bEntierDans(pcl->pclGetValeur(), nMin, nMax);
+}
+
+// Whether the expression is comparisons (=, <, <=, >, >=) of the key's
+// item with integer literals within [nMin, nMax], joined by AND; for a
+// join, one equality of the key's item with a column of another access.
+bool bComparaisonsDeCle(COpExpression* pcl, IItemData* piCle, long long nMin, long long nMax, bool bJointure,
+                        int nProfondeur) {
+  if (pcl == nullptr || nProfondeur > 32) return false;
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  if (e == op::kET) {
+    return !bJointure && bComparaisonsDeCle(pcl->pclGetOperande1(), piCle, nMin, nMax, false, nProfondeur + 1) &&
+           bComparaisonsDeCle(pcl->pclGetOperande2(), piCle, nMin, nMax, false, nProfondeur + 1);
+  }
+  if (e != op::kEGAL && (bJointure || e < op::kINFERIEUR || e > op::kSUP_EGAL)) return false;
+  COpExpression* pclCle = pcl->pclGetOperande1();
+  COpExpression* pclValeur = pcl->pclGetOperande2();
+  if (!bColonneDe(pclCle, piCle)) std::swap(pclCle, pclValeur);
+  if (piCle == nullptr || !bColonneDe(pclCle, piCle) || pclValeur == nullptr) return false;
+  if (!bJointure) return bLitteralEntierDans(pclValeur, nMin, nMax);
+  IItemData* piAutre = piItemDeColonne(pclValeur);
+  return piAutre != nullptr && piAutre->piGetDataAccess() != piCle->piGetDataAccess();
+}
+
 }  // namespace
 
 CFilter::~CFilter() {
@@ -109,6 +175,8 @@ void CFilter::__LiberePosition(CContextFilter* pcl) {
 }
 
 void CFilter::__LibereIntervalles() {
+  m_bConditionDansIntervalle = false;
+  m_bIntervallesLus = false;
   for (ISQLInterval* pi : m_tabIntervalles) {
     auto* pcl = static_cast<CInterval*>(pi);
     if (m_pclReserve == nullptr && pcl != nullptr && typeid(*pcl) == typeid(CInterval) && pcl->dwGetRefCount() == 1) {
@@ -270,6 +338,8 @@ CPreFilter* CFilter::__pclPreFilterMultiPlage() const {
 }
 
 void CFilter::__xBuildTabInterval() {
+  m_bConditionDansIntervalle = false;
+  m_bIntervallesLus = false;
   const bool bActif = __bActifHFilter();
   if (m_ptabConditions != nullptr && !m_ptabConditions->empty()) {
     __VerifConditionInverseDansFiltre();
@@ -287,6 +357,11 @@ void CFilter::__xBuildTabInterval() {
         pclPre->GetPlage(pclPre->nGetPlageEnCours(), &nD, &nF);
         const std::vector<CBorne*>& tab = pclPre->tabGetListe();
         ICommandeForOp* piCommande = pclPre->piGetCommande();
+        // The bound of the last interval made, its outer value and whether
+        // its equality was converted as one value.
+        CBorne* pclDerniere = nullptr;
+        CAny* pclJointDerniere = nullptr;
+        bool bEgaliteDerniere = false;
         for (int i = nD; i < nF; ++i) {
           CBorne* pcl = tab[i];
           if (!bMemeCle(pcl->pszGetNomColonne(), m_sCle.pszGet())) continue;
@@ -323,6 +398,9 @@ void CFilter::__xBuildTabInterval() {
             pclI->SetMaxIn(pcl->eGetOpMax() != op::kINFERIEUR || (bMax && pcl->bFractionTronquee(true)));
             pclI->SetActif(true);
             m_tabIntervalles.push_back(pclI);
+            pclDerniere = pcl->bFlag(CBorne::kMIN_PREPARE | CBorne::kMAX_PREPARE) ? nullptr : pcl;
+            pclJointDerniere = pclJoint;
+            bEgaliteDerniere = bEgalite;
           } catch (...) {
             Rend(pclI);
             throw;
@@ -332,11 +410,41 @@ void CFilter::__xBuildTabInterval() {
         }
         __VerifConditionJointureInverse();
         if (m_bAucunEnreg) return;
+        m_bConditionDansIntervalle =
+            !bActif && __bConditionDansIntervalle(pclPre, nD, nF, pclDerniere, pclJointDerniere, bEgaliteDerniere);
       }
     }
   }
   if (bActif && (!m_bCleForcee || bMemeCle(m_pclHFilter->pszGetNomCle(), m_sCle.pszGet())))
     __xAjouteHFiltreDansTabInterval(m_pclHFilter);
+}
+
+bool CFilter::__bConditionDansIntervalle(CPreFilter* pclPre, int nDebut, int nFin, CBorne* pclBorne, CAny* pclJoint,
+                                         bool bEgalite) {
+  // One condition, one range of one bound, one interval from it.
+  if (pclBorne == nullptr || m_ptabConditions == nullptr || m_ptabConditions->size() != 1 || m_nChoisie != 0 ||
+      m_tabIntervalles.size() != 1 || nFin - nDebut != 1 || pclPre->nGetNbPlage() > 1 || m_piAcces == nullptr)
+    return false;
+  // The key's item as the bound's column holds it (the bound is on the
+  // parse key: the build took it for its name).
+  IItemData* piCle = piItemDeColonne(pclBorne->pclGetColonne());
+  IItem* piItem = piCle != nullptr ? piCle->piGetItem() : nullptr;
+  long long nMin = 0, nMax = 0;
+  if (piItem == nullptr || piItem->bComposed() || !bPlageEntiere(piItem->wGetKLType(), &nMin, &nMax)) return false;
+  const bool bJointure = pclBorne->bFlag(CBorne::kJOINTURE);
+  if (bJointure) {
+    // The outer value as the interval took it.
+    if (!bEgalite || !bEntierDans(pclJoint, nMin, nMax)) return false;
+  } else {
+    const eOPEXPRESSION eMin = pclBorne->eGetOpMin();
+    const eOPEXPRESSION eMax = pclBorne->eGetOpMax();
+    if (eMin != CBorne::kAUCUN && eMin != op::kEGAL && eMin != op::kSUPERIEUR && eMin != op::kSUP_EGAL) return false;
+    if (eMax != CBorne::kAUCUN && eMax != op::kEGAL && eMax != op::kINFERIEUR && eMax != op::kINF_EGAL) return false;
+    // Each side a literal: its value is known without evaluating anything.
+    if (eMin != CBorne::kAUCUN && !bLitteralEntierDans(pclBorne->pclGetMin(), nMin, nMax)) return false;
+    if (eMax != CBorne::kAUCUN && !bLitteralEntierDans(pclBorne->pclGetMax(), nMin, nMax)) return false;
+  }
+  return bComparaisonsDeCle((*m_ptabConditions)[0]->pclGetExpression(), piCle, nMin, nMax, bJointure, 0);
 }
 
 void CFilter::PrepareBorneAvecEspace(CBorne* pcl) {
@@ -487,6 +595,7 @@ void CFilter::__VerifConditionJointureInverse() {
 // ---- Intervals and ranges.
 
 const stTabInterval* CFilter::pclGetTabInterval() {
+  m_bIntervallesLus = true;
   m_tabPointeurs = m_tabIntervalles;
   m_stTab.nNombre = static_cast<u32>(m_tabPointeurs.size());
   m_stTab.ppiIntervalles = m_tabPointeurs.empty() ? nullptr : m_tabPointeurs.data();
@@ -649,9 +758,9 @@ void CFilter::xSetParseKey(const wchar_t* pszCle) {
 bool CFilter::bConditionDansFiltre() {
   if (__bActifHFilter()) return false;
   if (m_ptabConditions == nullptr || m_ptabConditions->empty()) return true;
-  // The intervals never express a whole condition yet: its record check
-  // stays.
-  return false;
+  // Else only a condition that the one interval holds exactly, once the
+  // engine took that interval; any other keeps its record check.
+  return m_bConditionDansIntervalle && m_bIntervallesLus;
 }
 
 // ---- Evaluation.

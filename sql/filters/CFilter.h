@@ -162,6 +162,13 @@ class CFilter : public ISQLFilter {
   bool __bPlageSuivanteVisitee(bool bSuivante);
   void __LiberePosition(CContextFilter* pcl);
   bool __bActifHFilter() const;
+  // Whether the one interval just built from the bound (of the chosen
+  // pre-filter's range [nDebut, nFin)) holds the filter's one condition
+  // exactly: see m_bConditionDansIntervalle. pclJoint: a join bound's
+  // outer value as the build read it; bEgalite: its equality converted as
+  // one value.
+  bool __bConditionDansIntervalle(CPreFilter* pclPre, int nDebut, int nFin, CBorne* pclBorne, CAny* pclJoint,
+                                  bool bEgalite);
 
   std::atomic<int> m_nRef{0};
   std::vector<CConditionSimple*>* m_ptabConditions = nullptr;
@@ -190,6 +197,18 @@ class CFilter : public ISQLFilter {
   bool m_bSansStat = false;  // the pre-filters made later count no records either
   std::vector<STInfoPlageRef> m_tabVisitees;
   u32 m_dwId = 0;
+  // The last build's one interval holds the one condition exactly: the
+  // condition is comparisons (=, <, <=, >, >=, joined by AND) of the parse
+  // key's item, a simple key of an integer type, with integer literals it
+  // holds, or one equality with a column of another access whose value at
+  // the build was an integer the key holds; no language filter. A record
+  // whose key lies in that interval, its value defined, satisfies the
+  // condition. Cleared when the intervals go.
+  bool m_bConditionDansIntervalle = false;
+  // The intervals were handed out (pclGetTabInterval) since they were last
+  // built or restored: the engine's key bounds are theirs, not those of an
+  // interval before.
+  bool m_bIntervallesLus = false;
 };
 
 // Some bound of the array fixes the item to one literal (an equality whose

@@ -101,5 +101,67 @@ TEST_F(CFilterJointureFichiersTest, EachOuterRecordFindsItsOwnInnerRecordsWhatev
   }
 }
 
+// Conditions the inner interval holds whole beside others it does not
+// (another column, an expression of the outer value, a real literal, a
+// test of another outer column): each road's rows are those the data
+// says, a LEFT join's null rows included.
+TEST_F(CFilterJointureFichiersTest, TheRowsOfAJoinAreTheDatasWhetherOrNotTheIntervalHoldsTheCondition) {
+  using FGarde = bool (*)(const test::STClient&, const int*);
+  using FClient = bool (*)(const test::STClient&);
+  auto Lignes = [](FClient fClient, FGarde fGarde, bool bGauche) {
+    std::vector<std::string> tab;
+    for (const test::STClient& stC : test::kCLIENTS) {
+      if (fClient != nullptr && !fClient(stC)) continue;
+      bool bPartenaire = false;
+      for (const auto& t : test::kCOMMANDES) {
+        if (!fGarde(stC, t)) continue;
+        bPartenaire = true;
+        tab.push_back(std::to_string(stC.nId) + "," + std::to_string(t[0]));
+      }
+      if (bGauche && !bPartenaire) tab.push_back(std::to_string(stC.nId) + ",NULL");
+    }
+    std::sort(tab.begin(), tab.end());
+    std::string s;
+    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
+    return s;
+  };
+  const struct {
+    const wchar_t* pszTexte;
+    FGarde fGarde;
+    bool bGauche;
+    FClient fClient;
+    // The old optimiser's LEFT join with a condition on the inner table
+    // beside the join's loses the null rows of the clients without
+    // partner (with or without the interval's road): the new one's alone.
+    bool bNouveauSeul;
+  } tab[] = {
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id AND K.montant > 3",
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId && k[2] > 3; }, false, nullptr, false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 3",
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId && k[2] > 3; }, true, nullptr, true},
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id - 1",
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId - 1; }, false, nullptr, false},
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id WHERE C.id >= 2.5",
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId && c.nId >= 3; }, false, nullptr, false},
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id WHERE C.id > 1 AND C.ville = 10",
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId && c.nId > 1 && c.nVille == 10; }, false,
+       nullptr, false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id WHERE C.id BETWEEN 2 AND 4",
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId; }, true,
+       [](const test::STClient& c) { return c.nId >= 2 && c.nId <= 4; }, false},
+  };
+  for (const eOptimizerVersion eVersion : {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
+    m_eVersion = eVersion;
+    for (const auto& st : tab) {
+      if (st.bNouveauSeul && eVersion != eOptimiseurNouveau) continue;
+      const std::wstring sTexte(st.pszTexte);
+      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()) + " version " + std::to_string(eVersion));
+      ASSERT_EQ(sPrepare(st.pszTexte), "");
+      const std::string sAttendu = Lignes(st.fClient, st.fGarde, st.bGauche);
+      EXPECT_EQ(sLignesTriees({L"id", L"num"}), sAttendu);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj

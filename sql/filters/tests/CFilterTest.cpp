@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -124,7 +125,9 @@ TEST_F(FilterTest, TheBoundsOfTheParseKeyBecomeTheIntervalsOfTheRange) {
   EXPECT_EQ(Intervalles(), (V{"(2,9]"}));
   EXPECT_TRUE(pcl->pclGetTabInterval()->ppiIntervalles[0]->bIsActif());
   EXPECT_FALSE(pcl->bAucunEnreg());
-  EXPECT_FALSE(pcl->bConditionDansFiltre());  // the record check stays
+  // An integer key's comparisons with integer literals: the interval
+  // holds them whole once handed out.
+  EXPECT_TRUE(pcl->bConditionDansFiltre());
 }
 
 TEST_F(FilterTest, SeveralRangesAreWalkedOnceEachInBothDirections) {
@@ -338,6 +341,81 @@ TEST_F(FilterTest, TheEngineWalksTheRangesBothWaysAndGivesTheRowsAScanKeeps) {
   EXPECT_EQ(Lus(true), tabAttendu);
   EXPECT_EQ(Lus(false), tabAttendu);
   pi->vxSetFilter(nullptr, false, false);
+}
+
+// The engine's walk under the filter gives the rows a scan keeps, whether
+// the filter says its interval holds the condition (the engine then takes
+// the records of the interval without the condition's check) or not: a
+// wrong yes gives rows the condition refuses (another column's test, a
+// real literal, a literal the key cannot hold, an expression of the key).
+TEST_F(FilterTest, TheIntervalHoldsTheConditionOnlyForIntegerComparisonsOfTheKey) {
+  // C = 0..19, B = C modulo 3.
+  for (int n = 0; n < 20; ++n) {
+    const CAny a = AnyEntier32(100 + n), b = AnyEntier32(n % 3), c = AnyEntier32(n);
+    ASSERT_TRUE(m_pclTable->Ajoute({&a, &b, &c, nullptr}));
+  }
+  std::vector<std::pair<int, i64>> tabC;
+  for (int n = 0; n < 20; ++n) tabC.emplace_back(n, 1);
+  m_pclAcces->Valeurs(L"C", tabC);
+  auto Reel = [&](double d) { return Op(op::kSUP_EGAL, C(L"C"), Lit(AnyNatif(12, &d))); };
+  const CAny clGrand = AnyEntier(9, 5000000005ULL);  // 5 once cut to 4 bytes
+  const struct {
+    const char* pszNom;
+    std::function<COpExpression*()> fExpression;
+    bool bDansIntervalle;
+    std::function<bool(int, int)> fGarde;  // (C, B)
+  } tab[] = {
+      {"C > 2 AND C <= 9", [&] { return Op(op::kET, Cmp(op::kSUPERIEUR, L"C", 2), Cmp(op::kINF_EGAL, L"C", 9)); },
+       true, [](int c, int) { return c > 2 && c <= 9; }},
+      {"C = 5", [&] { return Cmp(op::kEGAL, L"C", 5); }, true, [](int c, int) { return c == 5; }},
+      {"7 >= C", [&] { return Op(op::kSUP_EGAL, Lit(7), C(L"C")); }, true, [](int c, int) { return c <= 7; }},
+      {"C = 0", [&] { return Cmp(op::kEGAL, L"C", 0); }, true, [](int c, int) { return c == 0; }},
+      {"C > 2 AND B = 1", [&] { return Op(op::kET, Cmp(op::kSUPERIEUR, L"C", 2), Cmp(op::kEGAL, L"B", 1)); }, false,
+       [](int c, int b) { return c > 2 && b == 1; }},
+      {"C >= 2.5", [&] { return Reel(2.5); }, false, [](int c, int) { return c >= 3; }},
+      {"C = 5000000005", [&] { return Op(op::kEGAL, C(L"C"), Lit(clGrand)); }, false, [](int, int) { return false; }},
+      {"C <= 3 OR C >= 15", [&] { return Op(op::kOU, Cmp(op::kINF_EGAL, L"C", 3), Cmp(op::kSUP_EGAL, L"C", 15)); },
+       false, [](int c, int) { return c <= 3 || c >= 15; }},
+      {"C >= 4 AND C + 0 <= 6",
+       [&] {
+         return Op(op::kET, Cmp(op::kSUP_EGAL, L"C", 4), Op(op::kINF_EGAL, Op(op::kPLUS, C(L"C"), Lit(0)), Lit(6)));
+       },
+       false, [](int c, int) { return c >= 4 && c <= 6; }},
+  };
+  IDataAccess* pi = m_pclTable->pi();
+  IItemData* piC = pi->piGetItemData(L"C");
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    CFilter* pcl = Filtre(st.fExpression(), false, L"C");
+    EXPECT_FALSE(pcl->bConditionDansFiltre());  // not before the engine took the interval
+    pi->vxSetFilter(pcl, false, false);
+    std::vector<int> tabLus;
+    pi->xParseFirst(piC, 0);
+    for (int nGarde = 0; !pi->bGetHEnDehors() && nGarde < 100; ++nGarde) {
+      CAny cl;
+      piC->xGetValue(&cl, 0, 0);
+      int n = -1;
+      cl.nGetINT(&n);
+      tabLus.push_back(cl.bEstNull() ? -1 : n);
+      pi->xParseNext(piC, 1, 0);
+    }
+    EXPECT_EQ(pcl->bConditionDansFiltre(), st.bDansIntervalle);
+    pi->vxSetFilter(nullptr, false, false);
+    std::vector<int> tabAttendu;
+    for (int n = 0; n < 20; ++n)
+      if (st.fGarde(n, n % 3)) tabAttendu.push_back(n);
+    std::sort(tabLus.begin(), tabLus.end());
+    EXPECT_EQ(tabLus, tabAttendu);
+  }
+  // A filter built again (a join's reset) is not taken at its word until
+  // the engine takes its interval again.
+  CFilter* pcl = Filtre(Cmp(op::kEGAL, L"C", 5), false, L"C");
+  (void)pcl->pclGetTabInterval();
+  EXPECT_TRUE(pcl->bConditionDansFiltre());
+  pcl->xReset(true);
+  EXPECT_FALSE(pcl->bConditionDansFiltre());
+  (void)pcl->pclGetTabInterval();
+  EXPECT_TRUE(pcl->bConditionDansFiltre());
 }
 
 TEST_F(FilterTest, ACopyForAnotherContextWalksTheSameRangesOnAnotherThread) {
