@@ -895,11 +895,11 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static constexpr u64 kBORNES_REMPLACE_CLE = 0x40000000;
   static constexpr u64 kBORNES_SECONDE_MARQUE = 0x80000000;
   bool xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, CVJUnknown** ppclOpFullText, u64 nOptions);
-  // Whether the current record satisfies the SQL filter. bDansIntervalle:
-  // the browse of the filter's key found it inside the key's bounds, its
-  // key value defined; the filter may then answer from its intervals when
-  // they express its condition whole (else it checks the condition, as it
-  // always does without bDansIntervalle).
+  // Whether the current record satisfies the SQL filter: its condition
+  // checked. bDansIntervalle: the browse of the filter's key found it
+  // inside the key's bounds set from that filter's interval, its key value
+  // defined, and the filter says its intervals express its condition whole
+  // (bConditionDansFiltre): it does, unless the filter can give no record.
   bool xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle = false);
   // Whether the key bounds now set came from the current SQL filter's
   // interval (bounds set since by another road, or a filter changed, do

@@ -371,11 +371,14 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
 bool CDataAccess::xbCurrentRecordMatchFilter(CItemData* pclItem, bool bDansIntervalle) {
   if (bActiveISQLFilter()) {
     if (m_piFiltre->bAucunEnreg()) return false;
+    // Its intervals express its condition whole (the caller asked): a
+    // record inside them satisfies it, nothing is evaluated.
+    if (bDansIntervalle) return true;
     const bool bDehors = bGetHEnDehors();
     SetHEnDehors(false);
     bool b = false;
     try {
-      b = m_piFiltre->xbEvalue(!bDansIntervalle);
+      b = m_piFiltre->xbEvalue(true);
     } catch (...) {
       SetHEnDehors(bDehors);
       throw;
