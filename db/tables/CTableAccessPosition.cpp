@@ -162,6 +162,10 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
 
   const std::vector<CLastItem*> tabCles = TableAccessPositionCles(pclPosition);
   CItemData* pclCle = nullptr;
+  // The keys' bounds come back with their places, not from the SQL
+  // filter's current interval: its records are checked again until it
+  // sets its bounds anew.
+  if (!tabCles.empty()) OublieBornesDuFiltre();
   for (CLastItem* pclPlace : tabCles) {
     CItemData* pclItem = pclPlace->pclGetItemData();
     if (pclItem == nullptr || pclItem->pclGetDataAccess() != this) continue;
