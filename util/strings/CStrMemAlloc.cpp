@@ -1,7 +1,10 @@
 #include "util/strings/CStrMemAlloc.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "util/strings/StrBlock.h"
 
@@ -67,23 +70,158 @@ void CStrMemCache::SupprimeTout() {
   m_nMoyens = 0;
 }
 
+// ---- The blocks aside of each thread ------------------------------------------------------------------
+
+struct CStrMemAlloc::STDeCote {
+  unsigned char* tabBloc[2] = {nullptr, nullptr};
+  std::atomic<int> nPart{0};
+  STDeCote* pSuivant = nullptr;
+  STDeCote* pPrecedent = nullptr;
+};
+
+namespace {
+// The calling thread's record of the process's allocator and the
+// generation it belongs to. Trivially destructible on purpose: a
+// thread-local object with a destructor registers it with the C library,
+// which then keeps this library loaded until the thread ends; the key below
+// does that work instead, and is deleted at the library's end.
+struct STFilDeCote {
+  void* pstRecord;
+  u32 nGeneration;
+  bool bFini;  // the thread's key destructor has run: the lists' road
+};
+thread_local STFilDeCote tl_stFil{nullptr, 0, false};
+// The key whose destructor gives a thread's record back (under the
+// allocator's lock; valid while bCle).
+pthread_key_t gclCle;
+bool gbCle = false;
+u32 gnDerniereGeneration = 0;  // under the lock; never kFerme
+}  // namespace
+
+CStrMemAlloc::STDeCote* CStrMemAlloc::__pstDeCote() noexcept {
+  const STFilDeCote& st = tl_stFil;
+  if (st.nGeneration == m_nGeneration.load(std::memory_order_relaxed)) [[likely]] {
+    return static_cast<STDeCote*>(st.pstRecord);
+  }
+  return __pstDeCoteLent();
+}
+
+CStrMemAlloc::STDeCote* CStrMemAlloc::__pstDeCoteLent() noexcept {
+  if (!m_bProcessus || tl_stFil.bFini || m_nGeneration.load(std::memory_order_relaxed) == kFerme) return nullptr;
+  STDeCote* pst = new (std::nothrow) STDeCote();
+  if (pst == nullptr) return nullptr;
+  std::lock_guard<CVerrouListes> verrou(m_verrou);
+  const u32 nGeneration = m_nGeneration.load(std::memory_order_relaxed);
+  if (nGeneration != kFerme && !gbCle) gbCle = pthread_key_create(&gclCle, &CStrMemAlloc::__s_FinDuFil) == 0;
+  if (nGeneration == kFerme || !gbCle || pthread_setspecific(gclCle, pst) != 0) {
+    delete pst;
+    return nullptr;
+  }
+  pst->pSuivant = m_pstPremierDeCote;
+  if (m_pstPremierDeCote != nullptr) m_pstPremierDeCote->pPrecedent = pst;
+  m_pstPremierDeCote = pst;
+  tl_stFil.pstRecord = pst;
+  tl_stFil.nGeneration = nGeneration;
+  return pst;
+}
+
+void CStrMemAlloc::__RendDeCote(STDeCote& st, bool bVersLesListes) noexcept {
+  for (unsigned char*& pBloc : st.tabBloc) {
+    if (pBloc == nullptr) continue;
+    if (!bVersLesListes || !bAjoute(pBloc)) std::free(Allocation(pBloc));
+    pBloc = nullptr;
+  }
+  __CompteUn(st.nPart.load(std::memory_order_relaxed));
+  st.nPart.store(0, std::memory_order_relaxed);
+}
+
+void CStrMemAlloc::__s_FinDuFil(void* pRecord) noexcept {
+  // A block released after this (another key's destructor) takes the lists.
+  tl_stFil.bFini = true;
+  tl_stFil.nGeneration = 0;
+  tl_stFil.pstRecord = nullptr;
+  CStrMemAlloc* pcl = ms_pclAllocateur;
+  STDeCote* pst = static_cast<STDeCote*>(pRecord);
+  {
+    std::lock_guard<CVerrouListes> verrou(pcl->m_verrou);
+    pcl->__RendDeCote(*pst, true);
+    (pst->pPrecedent != nullptr ? pst->pPrecedent->pSuivant : pcl->m_pstPremierDeCote) = pst->pSuivant;
+    if (pst->pSuivant != nullptr) pst->pSuivant->pPrecedent = pst->pPrecedent;
+  }
+  delete pst;
+}
+
+void CStrMemAlloc::__OuvreDeCote() noexcept {
+  if (m_nGeneration.load(std::memory_order_relaxed) != kFerme) return;
+  std::lock_guard<CVerrouListes> verrou(m_verrou);
+  if (m_nGeneration.load(std::memory_order_relaxed) != kFerme) return;
+  // A generation no thread's word holds: not 0 (a new thread's), not kFerme.
+  if (++gnDerniereGeneration == kFerme) gnDerniereGeneration = 1;
+  m_nGeneration.store(gnDerniereGeneration, std::memory_order_relaxed);
+}
+
+void CStrMemAlloc::__FermeDeCote() noexcept {
+  STDeCote* pst = nullptr;
+  {
+    std::lock_guard<CVerrouListes> verrou(m_verrou);
+    m_nGeneration.store(kFerme, std::memory_order_relaxed);
+    // A deleted key calls no destructor, and keeps no value.
+    if (gbCle) pthread_key_delete(gclCle);
+    gbCle = false;
+    for (STDeCote* p = m_pstPremierDeCote; p != nullptr; p = p->pSuivant) __RendDeCote(*p, false);
+    pst = m_pstPremierDeCote;
+    m_pstPremierDeCote = nullptr;
+  }
+  while (pst != nullptr) {
+    STDeCote* pSuivant = pst->pSuivant;
+    delete pst;
+    pst = pSuivant;
+  }
+}
+
+int CStrMemAlloc::nNbBlocsUtilises() const noexcept {
+  std::lock_guard<CVerrouListes> verrou(m_verrou);
+  int n = m_nUtilises.load(std::memory_order_relaxed);
+  for (const STDeCote* pst = m_pstPremierDeCote; pst != nullptr; pst = pst->pSuivant) {
+    n += pst->nPart.load(std::memory_order_relaxed);
+  }
+  return n;
+}
+
+int CStrMemAlloc::nNbDeCote(u32 capacity) const {
+  const STFilDeCote& st = tl_stFil;
+  if (st.nGeneration != m_nGeneration.load(std::memory_order_relaxed)) return 0;
+  const int i = capacity == kPetiteCapacite ? 0 : capacity == kMoyenneCapacite ? 1 : -1;
+  return i >= 0 && static_cast<const STDeCote*>(st.pstRecord)->tabBloc[i] != nullptr ? 1 : 0;
+}
+
 // ---- The allocator --------------------------------------------------------------------------------
 
-CStrMemAlloc::~CStrMemAlloc() { VideCache(); }
+CStrMemAlloc::~CStrMemAlloc() {
+  if (m_bProcessus) __FermeDeCote();
+  VideCache();
+}
 
 void CStrMemAlloc::VideCache() {
   std::lock_guard<CVerrouListes> verrou(m_verrou);
   SupprimeTout();
+  const STFilDeCote& st = tl_stFil;
+  if (st.nGeneration == m_nGeneration.load(std::memory_order_relaxed)) {
+    __RendDeCote(*static_cast<STDeCote*>(st.pstRecord), false);
+  }
 }
 
 CStrMemAlloc* CStrMemAlloc::s_pclInit() {
-  static CStrMemAlloc s_clAllocateur;
+  static CStrMemAlloc s_clAllocateur{STProcessus{}};
+  s_clAllocateur.__OuvreDeCote();
   ms_pclAllocateur = &s_clAllocateur;
   return ms_pclAllocateur;
 }
 
 void CStrMemAlloc::s_Term() {
-  if (ms_pclAllocateur != nullptr) ms_pclAllocateur->VideCache();
+  if (ms_pclAllocateur == nullptr) return;
+  ms_pclAllocateur->__FermeDeCote();
+  ms_pclAllocateur->VideCache();
 }
 
 int CStrMemAlloc::vnGetVersionIStrMemAlloc() { return kVersion; }
@@ -125,10 +263,21 @@ int CStrMemAlloc::vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, 
   unsigned char* p = nullptr;
   const bool bStandard = (flags & kExact) == 0 && (capacity == kPetiteCapacite || capacity == kMoyenneCapacite);
   if (bStandard) {
-    // The block is counted in the same hold of the lock that takes it.
-    std::lock_guard<CVerrouListes> verrou(m_verrou);
-    p = pRecupere(static_cast<unsigned long>(capacity));
-    if (p != nullptr) __CompteUn(1);
+    // The thread's block aside, without the lock; else one of the lists',
+    // counted in the same hold of the lock that takes it.
+    if (STDeCote* pst = __pstDeCote()) {
+      unsigned char*& pBloc = pst->tabBloc[capacity == kPetiteCapacite ? 0 : 1];
+      if (pBloc != nullptr) {
+        p = pBloc;
+        pBloc = nullptr;
+        pst->nPart.store(pst->nPart.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      }
+    }
+    if (p == nullptr) {
+      std::lock_guard<CVerrouListes> verrou(m_verrou);
+      p = pRecupere(static_cast<unsigned long>(capacity));
+      if (p != nullptr) __CompteUn(1);
+    }
   }
   if (p == nullptr) {
     unsigned char* pAllocation = __s_pSysteme(nullptr, static_cast<std::size_t>(capacity) + kSurcout);
@@ -199,6 +348,18 @@ int CStrMemAlloc::vnReallocStrMemEx(unsigned char** pointer, unsigned long bytes
 
 void CStrMemAlloc::vReleaseStrMem(unsigned char* characters) {
   if (characters == nullptr) return;
+  // A standard block goes aside when the thread's place for it is free.
+  const u32 nCapacite = strblock::Header(characters)->nCapacity;
+  if (nCapacite == kPetiteCapacite || nCapacite == kMoyenneCapacite) {
+    if (STDeCote* pst = __pstDeCote()) {
+      unsigned char*& pBloc = pst->tabBloc[nCapacite == kPetiteCapacite ? 0 : 1];
+      if (pBloc == nullptr) {
+        pBloc = characters;
+        pst->nPart.store(pst->nPart.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        return;
+      }
+    }
+  }
   {
     std::lock_guard<CVerrouListes> verrou(m_verrou);
     __CompteUn(-1);

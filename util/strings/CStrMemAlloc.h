@@ -29,6 +29,24 @@
 // changes under the same lock, in the hold that takes or caches a block
 // where there is one: a block made from a cache and given back to it then
 // costs the lock's two exchanges, without an atomic addition of its own.
+//
+// The process's allocator (s_pclInit) also keeps, for each thread, one
+// released block of each standard capacity aside, without the lock: a
+// thread that makes a string and releases another of the same capacity in
+// turns (a walk over fields, a loop of temporaries) then takes no lock and
+// runs no atomic operation. A released standard block goes aside when the
+// thread's place for its capacity is free, to the lists otherwise; a new
+// standard block is the one aside when there is one. The thread's part of
+// the count of blocks in use is its own (a plain load and store of a word
+// that only it writes), which nNbBlocsUtilises adds up under the lock.
+// A thread's record is made on the heap at its first standard block and
+// reached through a thread-local word that has no destructor (so that the
+// library that holds it unloads at its last close); a per-thread key,
+// created with the first record and deleted by s_Term, gives the thread's
+// blocks aside to the lists and its part to the count when the thread ends.
+// VideCache frees the calling thread's blocks aside with the lists; s_Term
+// (the last library end, when no other thread makes strings) frees every
+// thread's, and the road aside stays shut until s_pclInit opens it again.
 #pragma once
 
 #include <atomic>
@@ -105,8 +123,13 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
 
   // Blocks waiting in the caches (for tests and memory dumps).
   int nNbLibres(u32 capacity) const;
-  // Blocks handed out and not released (for tests and memory dumps).
-  int nNbBlocsUtilises() const noexcept { return m_nUtilises.load(std::memory_order_relaxed); }
+  // Blocks handed out and not released (for tests and memory dumps), with
+  // every thread's part; exact when no thread makes or releases a block
+  // meanwhile.
+  int nNbBlocsUtilises() const noexcept;
+  // The calling thread's blocks aside of that capacity (0 or 1; always 0
+  // for an allocator other than the process's, and once its road is shut).
+  int nNbDeCote(u32 capacity) const;
 
   // The system allocator's two calls, replaceable by a test that makes them
   // fail.
@@ -140,8 +163,37 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
     m_nUtilises.store(m_nUtilises.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
   }
 
+  // A thread's blocks aside (data pointers of capacity 104 and 1000, null
+  // when the place is free) and its part of the count (blocks its road
+  // aside handed out less those it took back, written by its thread alone);
+  // linked in the allocator's list under the lock. Defined in the source.
+  struct STDeCote;
+  // No generation: the road aside is shut (every allocator but the
+  // process's, and the process's between s_Term and s_pclInit). A thread
+  // whose word holds the allocator's generation has a record of it.
+  static constexpr u32 kFerme = 0xFFFFFFFFu;
+  struct STProcessus {};
+  explicit CStrMemAlloc(STProcessus) : m_bProcessus(true) {}
+  // The calling thread's record while the road is open; null otherwise (the
+  // lists' road). Makes the record at the thread's first call.
+  STDeCote* __pstDeCote() noexcept;
+  STDeCote* __pstDeCoteLent() noexcept;
+  // Gives back a record's blocks aside (to the lists when bVersLesListes
+  // and they have room, to the system otherwise) and folds its part into
+  // the count. REQUIRES: the lock.
+  void __RendDeCote(STDeCote& st, bool bVersLesListes) noexcept;
+  // The road aside opened (s_pclInit) and shut (s_Term): every thread's
+  // record given back and freed, the key deleted.
+  void __OuvreDeCote() noexcept;
+  void __FermeDeCote() noexcept;
+  // The key's destructor, at a thread's end: its record given back.
+  static void __s_FinDuFil(void* pRecord) noexcept;
+
   mutable CVerrouListes m_verrou;
   std::atomic<int> m_nUtilises{0};
+  std::atomic<u32> m_nGeneration{kFerme};
+  STDeCote* m_pstPremierDeCote = nullptr;  // the threads' records, under the lock
+  const bool m_bProcessus = false;         // s_pclInit's: the road aside
 };
 
 }  // namespace vj

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -231,6 +232,167 @@ TEST(CStrMemAlloc, ThreadsKeepTheCountOfBlocksInUse) {
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(alloc.nNbBlocsUtilises(), 0);
+}
+
+// The process's allocator keeps one released block of each standard
+// capacity aside for the thread: the next block of that capacity is that
+// one, without the lists; a second released block of the capacity goes to
+// the lists; the count of blocks in use stays exact all along; VideCache
+// frees the block aside with the lists. Another allocator keeps none aside.
+TEST(CStrMemAlloc, TheProcessAllocatorKeepsAThreadsBlockAside) {
+  CStrMemAlloc* pcl = CStrMemAlloc::s_pclInit();
+  pcl->VideCache();
+  const int nAvant = pcl->nNbBlocsUtilises();
+  for (const u32 nCapacite : {104u, 1000u}) {
+    const unsigned long nTaille = nCapacite == 104 ? 50 : 500;
+    unsigned char* p = nullptr;
+    unsigned char* q = nullptr;
+    ASSERT_EQ(pcl->vnAllocStrMem(&p, nTaille), 0);
+    ASSERT_EQ(pcl->vnAllocStrMem(&q, nTaille), 0);
+    EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant + 2);
+    pcl->vReleaseStrMem(p);
+    EXPECT_EQ(pcl->nNbDeCote(nCapacite), 1);
+    EXPECT_EQ(pcl->nNbLibres(nCapacite), 0);
+    EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant + 1);
+    pcl->vReleaseStrMem(q);  // the place aside is taken: to the lists
+    EXPECT_EQ(pcl->nNbLibres(nCapacite), 1);
+    EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant);
+    unsigned char* r = nullptr;
+    ASSERT_EQ(pcl->vnAllocStrMem(&r, nTaille), 0);
+    EXPECT_EQ(r, p);  // the block aside first
+    EXPECT_EQ(pcl->nNbDeCote(nCapacite), 0);
+    const STStrBlockHeader* h = strblock::Header(r);
+    EXPECT_EQ(h->nCount, 1);
+    EXPECT_EQ(h->nLength, 0u);
+    EXPECT_EQ(h->dwFlags, 0u);
+    EXPECT_EQ(h->nCapacity, nCapacite);
+    EXPECT_EQ(r[0], 0);
+    EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant + 1);
+    pcl->vReleaseStrMem(r);
+    EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant);
+  }
+  // Exact and large blocks never go aside.
+  unsigned char* x = nullptr;
+  ASSERT_EQ(pcl->vnAllocStrMemEx(&x, 17, 1), 0);
+  pcl->vReleaseStrMem(x);
+  EXPECT_EQ(pcl->nNbDeCote(17), 0);
+  pcl->VideCache();
+  EXPECT_EQ(pcl->nNbDeCote(104), 0);
+  EXPECT_EQ(pcl->nNbDeCote(1000), 0);
+  EXPECT_EQ(pcl->nNbLibres(104), 0);
+  EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant);
+  CStrMemAlloc alloc;
+  unsigned char* y = nullptr;
+  ASSERT_EQ(alloc.vnAllocStrMem(&y, 50), 0);
+  alloc.vReleaseStrMem(y);
+  EXPECT_EQ(alloc.nNbDeCote(104), 0);
+  EXPECT_EQ(alloc.nNbLibres(104), 1);
+}
+
+// Threads that make and release blocks of every kind through the process's
+// allocator, blocks made in one thread and released in another among them:
+// while they wait with blocks aside and blocks held, the count is the
+// blocks held; once they end, their blocks aside are in the lists and the
+// count is what it was.
+TEST(CStrMemAlloc, ThreadsBlocksAsideKeepTheCountAndGoBackAtTheirEnd) {
+  CStrMemAlloc* pcl = CStrMemAlloc::s_pclInit();
+  pcl->VideCache();
+  const int nAvant = pcl->nNbBlocsUtilises();
+  constexpr int kThreads = 4;
+  std::vector<unsigned char*> tabEchange(kThreads, nullptr);  // made by thread t, released by t + 1
+  std::atomic<int> nPrets{0};
+  std::atomic<bool> bFin{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; t++) {
+    threads.emplace_back([&, t] {
+      unsigned char* tab[4] = {};
+      for (int i = 0; i < 20000; i++) {
+        unsigned char*& p = tab[i % 4];
+        if (p != nullptr) pcl->vReleaseStrMem(p);
+        p = nullptr;
+        const unsigned long tabTaille[] = {50, 500, 3000, 17};
+        const unsigned long n = tabTaille[(i + t) % 4];
+        ASSERT_EQ(pcl->vnAllocStrMemEx(&p, n, n == 17 ? 1 : 0), 0);
+        p[0] = 'x';
+        if (i % 7 == 0) ASSERT_EQ(pcl->vnReallocStrMemEx(&p, n < 104 ? 600 : 80, 0), 0);
+      }
+      for (unsigned char* p : tab) pcl->vReleaseStrMem(p);
+      ASSERT_EQ(pcl->vnAllocStrMem(&tabEchange[static_cast<std::size_t>(t)], 50), 0);
+      // One held and some aside, while the others check the count.
+      unsigned char* pGarde = nullptr;
+      ASSERT_EQ(pcl->vnAllocStrMem(&pGarde, 500), 0);
+      ++nPrets;
+      while (!bFin.load()) std::this_thread::yield();
+      pcl->vReleaseStrMem(tabEchange[static_cast<std::size_t>((t + 1) % kThreads)]);
+      pcl->vReleaseStrMem(pGarde);
+    });
+  }
+  while (nPrets.load() < kThreads) std::this_thread::yield();
+  EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant + 2 * kThreads);
+  bFin = true;
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant);
+  EXPECT_GE(pcl->nNbLibres(104), 1);   // a thread's block aside, given back at its end
+  EXPECT_GE(pcl->nNbLibres(1000), 1);
+  pcl->VideCache();
+}
+
+// The last library end (s_Term) shuts the road aside: every thread's blocks
+// aside are freed, a thread still running its own included, and the count
+// keeps the blocks held; blocks made and released afterwards take the
+// lists, that thread's end gives nothing back twice (its record went with
+// the key), and s_pclInit opens the road again.
+TEST(CStrMemAlloc, TheLibrarysEndShutsEveryThreadsRoadAside) {
+  CStrMemAlloc* pcl = CStrMemAlloc::s_pclInit();
+  pcl->VideCache();
+  const int nAvant = pcl->nNbBlocsUtilises();
+  std::atomic<int> nEtape{0};
+  unsigned char* pGardeFil = nullptr;
+  std::thread fil([&] {
+    unsigned char* p = nullptr;
+    unsigned char* q = nullptr;
+    ASSERT_EQ(pcl->vnAllocStrMem(&p, 50), 0);
+    ASSERT_EQ(pcl->vnAllocStrMem(&q, 500), 0);
+    ASSERT_EQ(pcl->vnAllocStrMem(&pGardeFil, 50), 0);
+    pcl->vReleaseStrMem(p);
+    pcl->vReleaseStrMem(q);
+    EXPECT_EQ(pcl->nNbDeCote(104), 1);
+    EXPECT_EQ(pcl->nNbDeCote(1000), 1);
+    nEtape = 1;
+    while (nEtape.load() != 2) std::this_thread::yield();
+    // After the end: no block aside, a release goes to the lists.
+    EXPECT_EQ(pcl->nNbDeCote(104), 0);
+    ASSERT_EQ(pcl->vnAllocStrMem(&p, 50), 0);
+    pcl->vReleaseStrMem(p);
+    EXPECT_EQ(pcl->nNbDeCote(104), 0);
+  });
+  unsigned char* p = nullptr;
+  ASSERT_EQ(pcl->vnAllocStrMem(&p, 50), 0);
+  pcl->vReleaseStrMem(p);
+  EXPECT_EQ(pcl->nNbDeCote(104), 1);
+  while (nEtape.load() != 1) std::this_thread::yield();
+  EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant + 1);
+  CStrMemAlloc::s_Term();
+  EXPECT_EQ(pcl->nNbDeCote(104), 0);
+  EXPECT_EQ(pcl->nNbLibres(104), 0);
+  EXPECT_EQ(pcl->nNbLibres(1000), 0);
+  EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant + 1);
+  nEtape = 2;
+  fil.join();
+  EXPECT_EQ(pcl->nNbLibres(104), 1);  // the thread's block made after the end
+  EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant + 1);
+  pcl->vReleaseStrMem(pGardeFil);
+  EXPECT_EQ(pcl->nNbDeCote(104), 0);
+  EXPECT_EQ(pcl->nNbLibres(104), 2);
+  EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant);
+  // Opened again: the next release goes aside.
+  EXPECT_EQ(CStrMemAlloc::s_pclInit(), pcl);
+  ASSERT_EQ(pcl->vnAllocStrMem(&p, 50), 0);
+  pcl->vReleaseStrMem(p);
+  EXPECT_EQ(pcl->nNbDeCote(104), 1);
+  EXPECT_EQ(pcl->nNbBlocsUtilises(), nAvant);
+  pcl->VideCache();
+  EXPECT_EQ(pcl->nNbDeCote(104), 0);
 }
 
 // A block's holders: each release but the last leaves it in use with one
