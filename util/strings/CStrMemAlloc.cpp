@@ -160,14 +160,24 @@ void CStrMemAlloc::__OuvreDeCote() noexcept {
   m_nGeneration.store(gnDerniereGeneration, std::memory_order_relaxed);
 }
 
-void CStrMemAlloc::__FermeDeCote() noexcept {
+void CStrMemAlloc::__FermeDeCote(bool bTousLesFils) noexcept {
   STDeCote* pst = nullptr;
   {
     std::lock_guard<CVerrouListes> verrou(m_verrou);
+    const u32 nGeneration = m_nGeneration.load(std::memory_order_relaxed);
     m_nGeneration.store(kFerme, std::memory_order_relaxed);
     // A deleted key calls no destructor, and keeps no value.
     if (gbCle) pthread_key_delete(gclCle);
     gbCle = false;
+    if (!bTousLesFils) {
+      // The calling thread's blocks only; the others' records stay linked
+      // as they are (their threads may be using them).
+      const STFilDeCote& st = tl_stFil;
+      if (st.nGeneration == nGeneration && nGeneration != kFerme) {
+        __RendDeCote(*static_cast<STDeCote*>(st.pstRecord), false);
+      }
+      return;
+    }
     for (STDeCote* p = m_pstPremierDeCote; p != nullptr; p = p->pSuivant) __RendDeCote(*p, false);
     pst = m_pstPremierDeCote;
     m_pstPremierDeCote = nullptr;
@@ -198,7 +208,11 @@ int CStrMemAlloc::nNbDeCote(u32 capacity) const {
 // ---- The allocator --------------------------------------------------------------------------------
 
 CStrMemAlloc::~CStrMemAlloc() {
-  if (m_bProcessus) __FermeDeCote();
+  // The process's allocator ends with the process, or with its library's
+  // image when that goes without its end (s_Term): the key goes, so that no
+  // thread ending later calls into code that may be gone, but the records
+  // of threads still running stay (one may be in the middle of a step).
+  if (m_bProcessus) __FermeDeCote(false);
   VideCache();
 }
 
@@ -220,7 +234,7 @@ CStrMemAlloc* CStrMemAlloc::s_pclInit() {
 
 void CStrMemAlloc::s_Term() {
   if (ms_pclAllocateur == nullptr) return;
-  ms_pclAllocateur->__FermeDeCote();
+  ms_pclAllocateur->__FermeDeCote(true);
   ms_pclAllocateur->VideCache();
 }
 

@@ -182,10 +182,11 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
   // and they have room, to the system otherwise) and folds its part into
   // the count. REQUIRES: the lock.
   void __RendDeCote(STDeCote& st, bool bVersLesListes) noexcept;
-  // The road aside opened (s_pclInit) and shut (s_Term): every thread's
-  // record given back and freed, the key deleted.
+  // The road aside opened (s_pclInit) and shut, the key deleted: by s_Term
+  // (bTousLesFils) with every thread's record given back and freed, by the
+  // destructor with the calling thread's blocks aside alone.
   void __OuvreDeCote() noexcept;
-  void __FermeDeCote() noexcept;
+  void __FermeDeCote(bool bTousLesFils) noexcept;
   // The key's destructor, at a thread's end: its record given back.
   static void __s_FinDuFil(void* pRecord) noexcept;
 
