@@ -74,7 +74,7 @@ void CStrMemCache::SupprimeTout() {
 
 struct CStrMemAlloc::STDeCote {
   unsigned char* tabBloc[2] = {nullptr, nullptr};
-  std::atomic<int> nPart{0};
+  std::atomic<int> nCompteFil{0};
   STDeCote* pSuivant = nullptr;
   STDeCote* pPrecedent = nullptr;
 };
@@ -131,8 +131,8 @@ void CStrMemAlloc::__RendDeCote(STDeCote& st, bool bVersLesListes) noexcept {
     if (!bVersLesListes || !bAjoute(pBloc)) std::free(Allocation(pBloc));
     pBloc = nullptr;
   }
-  __CompteUn(st.nPart.load(std::memory_order_relaxed));
-  st.nPart.store(0, std::memory_order_relaxed);
+  __CompteUn(st.nCompteFil.load(std::memory_order_relaxed));
+  st.nCompteFil.store(0, std::memory_order_relaxed);
 }
 
 void CStrMemAlloc::__s_FinDuFil(void* pRecord) noexcept {
@@ -193,7 +193,7 @@ int CStrMemAlloc::nNbBlocsUtilises() const noexcept {
   std::lock_guard<CVerrouListes> verrou(m_verrou);
   int n = m_nUtilises.load(std::memory_order_relaxed);
   for (const STDeCote* pst = m_pstPremierDeCote; pst != nullptr; pst = pst->pSuivant) {
-    n += pst->nPart.load(std::memory_order_relaxed);
+    n += pst->nCompteFil.load(std::memory_order_relaxed);
   }
   return n;
 }
@@ -284,7 +284,7 @@ int CStrMemAlloc::vnAllocStrMemEx(unsigned char** pointer, unsigned long bytes, 
       if (pBloc != nullptr) {
         p = pBloc;
         pBloc = nullptr;
-        pst->nPart.store(pst->nPart.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        pst->nCompteFil.store(pst->nCompteFil.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
       }
     }
     if (p == nullptr) {
@@ -369,7 +369,7 @@ void CStrMemAlloc::vReleaseStrMem(unsigned char* characters) {
       unsigned char*& pBloc = pst->tabBloc[nCapacite == kPetiteCapacite ? 0 : 1];
       if (pBloc == nullptr) {
         pBloc = characters;
-        pst->nPart.store(pst->nPart.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        pst->nCompteFil.store(pst->nCompteFil.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
         return;
       }
     }

@@ -36,14 +36,14 @@
 // turns (a walk over fields, a loop of temporaries) then takes no lock and
 // runs no atomic operation. A released standard block goes aside when the
 // thread's place for its capacity is free, to the lists otherwise; a new
-// standard block is the one aside when there is one. The thread's part of
+// standard block is the one aside when there is one. The thread's tally of
 // the count of blocks in use is its own (a plain load and store of a word
 // that only it writes), which nNbBlocsUtilises adds up under the lock.
 // A thread's record is made on the heap at its first standard block and
 // reached through a thread-local word that has no destructor (so that the
 // library that holds it unloads at its last close); a per-thread key,
 // created with the first record and deleted by s_Term, gives the thread's
-// blocks aside to the lists and its part to the count when the thread ends.
+// blocks aside to the lists and its tally to the count when the thread ends.
 // VideCache frees the calling thread's blocks aside with the lists; s_Term
 // (the last library end, when no other thread makes strings) frees every
 // thread's, and the road aside stays shut until s_pclInit opens it again.
@@ -124,7 +124,7 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
   // Blocks waiting in the caches (for tests and memory dumps).
   int nNbLibres(u32 capacity) const;
   // Blocks handed out and not released (for tests and memory dumps), with
-  // every thread's part; exact when no thread makes or releases a block
+  // every thread's tally; exact when no thread makes or releases a block
   // meanwhile.
   int nNbBlocsUtilises() const noexcept;
   // The calling thread's blocks aside of that capacity (0 or 1; always 0
@@ -164,7 +164,7 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
   }
 
   // A thread's blocks aside (data pointers of capacity 104 and 1000, null
-  // when the place is free) and its part of the count (blocks its road
+  // when the place is free) and its tally of the count (blocks its road
   // aside handed out less those it took back, written by its thread alone);
   // linked in the allocator's list under the lock. Defined in the source.
   struct STDeCote;
@@ -179,7 +179,7 @@ class CStrMemAlloc final : public CStrMemCache, public IStrMemAlloc {
   STDeCote* __pstDeCote() noexcept;
   STDeCote* __pstDeCoteLent() noexcept;
   // Gives back a record's blocks aside (to the lists when bVersLesListes
-  // and they have room, to the system otherwise) and folds its part into
+  // and they have room, to the system otherwise) and folds its tally into
   // the count. REQUIRES: the lock.
   void __RendDeCote(STDeCote& st, bool bVersLesListes) noexcept;
   // The road aside opened (s_pclInit) and shut, the key deleted: by s_Term
