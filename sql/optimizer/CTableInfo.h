@@ -109,14 +109,16 @@ class CTableInfo : public CJoinInfoBase {
   double m_dBaseCost = -1.0;
   i64 m_llNbRec = -1;
   CDynamicBitSet m_clKeyCache;
-  CTemplateHashTableKey32<int, i64> m_clDistinctCache{7};
+  // The two caches of statistics start without storage: most statements
+  // (a search on one key) ask for none, and their first entry makes it.
+  CTemplateHashTableKey32<int, i64> m_clDistinctCache{0};
   // Keys are held by address (a value need not survive a move as raw
   // bytes); the table owns them.
   struct __CCompRange {
     u32 operator()(const __CCacheStatRange* p) const { return p->dwGetHash(); }
     bool operator()(const __CCacheStatRange* a, const __CCacheStatRange* b) const { return *a == *b; }
   };
-  CTemplateHashTable<__CCacheStatRange*, double, __CCompRange, const __CCacheStatRange*> m_clRangeCache{7};
+  CTemplateHashTable<__CCacheStatRange*, double, __CCompRange, const __CCacheStatRange*> m_clRangeCache{0};
 };
 
 }  // namespace vj

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <memory>
 
 #include "sql/expressions/CColonne.h"
@@ -163,6 +165,33 @@ TEST_F(TableInfoTest, EachStatisticReachesTheEngineOncePerPlanFailuresIncluded) 
   for (int i = 0; i < 2; ++i) EXPECT_EQ(pcl->llGetTableNbDistinct(m_pclPlanner.get(), nB), 40);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(pcl->llGetTableNbDistinct(m_pclPlanner.get(), nD), -1);
   EXPECT_EQ(m_pclAcces->m_nAutres, nAutres + 3);  // duplicates and total for B, duplicates for D
+
+  // Both caches start without storage and grow past their first size,
+  // every answer kept: forty more values, each asked twice, reach the
+  // engine once each, and the first ones still answer from the cache.
+  const int nPlages = m_pclAcces->m_nPlages;
+  for (int n = 100; n < 140; ++n) {
+    const CAny cl = AnyEntier32(n);
+    const bool b = pcl->bGetStatRange(m_pclPlanner.get(), nE, op::kEGAL, &cl, d);
+    const double dPremier = d;
+    EXPECT_EQ(pcl->bGetStatRange(m_pclPlanner.get(), nE, op::kEGAL, &cl, d), b) << n;
+    if (b) EXPECT_DOUBLE_EQ(d, dPremier) << n;
+  }
+  EXPECT_EQ(m_pclAcces->m_nPlages, nPlages + 40);
+  EXPECT_TRUE(pcl->bGetStatRange(m_pclPlanner.get(), nE, op::kEGAL, &cl3, d));
+  EXPECT_DOUBLE_EQ(d, 0.5);
+  EXPECT_EQ(m_pclAcces->m_nPlages, nPlages + 40);
+  std::vector<int> tabColonnes;
+  for (const wchar_t* psz : {L"F", L"G", L"H", L"I", L"J", L"K", L"L", L"M", L"N", L"O"})
+    tabColonnes.push_back(nColonne(psz));
+  const int nAutresApres = m_pclAcces->m_nAutres;
+  for (int n : tabColonnes) pcl->llGetTableNbDistinct(m_pclPlanner.get(), n);
+  const int nQuestions = m_pclAcces->m_nAutres - nAutresApres;
+  EXPECT_GE(nQuestions, 10);
+  for (int i = 0; i < 2; ++i)
+    for (int n : tabColonnes) pcl->llGetTableNbDistinct(m_pclPlanner.get(), n);
+  EXPECT_EQ(pcl->llGetTableNbDistinct(m_pclPlanner.get(), nB), 40);
+  EXPECT_EQ(m_pclAcces->m_nAutres - nAutresApres, nQuestions);  // all of them cached
 }
 
 TEST_F(TableInfoTest, KeysUniqueKeysAndTheComponentsOfACompositeKey) {
