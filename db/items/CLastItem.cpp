@@ -13,6 +13,7 @@
 #include "db/manager/QBMiscOctets.h"
 #include "include/ILocale.h"
 #include "util/errors/CXError.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -45,6 +46,32 @@ ILocale* LastItemCollateur(CItem* pcl, int nComposante) {
 }
 
 }  // namespace
+
+// ---- Blocks.
+
+void* CLastItem::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CLastItem, kMAX_ETATS_LIBRES>(nTaille);
+}
+
+void CLastItem::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CLastItem, kMAX_ETATS_LIBRES>(p, nTaille);
+}
+
+void* CLastItemKeyBTree::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CLastItemKeyBTree, kMAX_ETATS_LIBRES>(nTaille);
+}
+
+void CLastItemKeyBTree::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CLastItemKeyBTree, kMAX_ETATS_LIBRES>(p, nTaille);
+}
+
+void* CLastItemKeyMemory::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<CLastItemKeyMemory, kMAX_ETATS_LIBRES>(nTaille);
+}
+
+void CLastItemKeyMemory::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<CLastItemKeyMemory, kMAX_ETATS_LIBRES>(p, nTaille);
+}
 
 // ---- Item and value buffers.
 

@@ -29,6 +29,7 @@
 // reset).
 #pragma once
 
+#include <cstddef>
 #include <typeinfo>
 #include <vector>
 
@@ -72,6 +73,16 @@ class CLastItem : public CRecordedPositionSimple {
   explicit CLastItem(u32 nTailleCle = 0) : m_nTailleCle(nTailleCle) {}
   // The cache page goes after the values.
   ~CLastItem() override;
+
+  // Every item value of an access made for a statement makes its state,
+  // freed at the statement's end: blocks of some 300 bytes, more of one
+  // size than the heap's per-thread cache keeps, each freed by the heap's
+  // slow road. This class and each of the two below take blocks of their
+  // own size from a recycler of that size (at most kMAX_ETATS_LIBRES
+  // kept); a derived object of another size takes its block from the heap.
+  static constexpr std::size_t kMAX_ETATS_LIBRES = 64;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   int veGetType() const override { return 1; }
   // Also the cache page forgets what its positions were.
@@ -242,6 +253,9 @@ class CLastItemKeyBTree : public CLastItem {
   static constexpr u32 kFLAG_INTERVALLE = kTEST_FILTRE_ACTIF;
 
   explicit CLastItemKeyBTree(u32 nTailleCle = 0) : CLastItem(nTailleCle) {}
+  // Blocks of its size from its recycler (see CLastItem).
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
   // The client's state copies the place of the second state it carries.
   friend class CLastItemKeyBTreeTRS;
   ~CLastItemKeyBTree() override = default;
@@ -325,6 +339,9 @@ class CLastItemKeyMemory : public CLastItem {
   static constexpr u8 kGENRE_CS = 32;
 
   explicit CLastItemKeyMemory(u32 nTailleCle = 0) : CLastItem(nTailleCle) {}
+  // Blocks of its size from its recycler (see CLastItem).
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
   ~CLastItemKeyMemory() override = default;
 
   int veGetType() const override { return 5; }

@@ -32,6 +32,7 @@
 
 #include "db/items/CRecord.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/module/CRecycleurMemoire.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -60,6 +61,21 @@ class CRecordQB : public CRecord {
   // the key count.
   CRecordQB(u32 nTailleDonnees, u32 nNbNull, u32 nNbCles);
   ~CRecordQB() override = default;
+
+  // A statement's accesses each make their default and current records,
+  // its query's description its own, and every read clones the record
+  // read: more of one size than the heap's per-thread cache keeps, freed
+  // at the statement's end by the heap's slow road. Objects of the class's
+  // own size come from a recycler (at most kMAX_RECORDS_QB_LIBRES kept), a
+  // derived class's of another size from the heap; the images stay the
+  // heap's (see CRecordGeneric). Defined here, as CRecordGeneric's.
+  static constexpr std::size_t kMAX_RECORDS_QB_LIBRES = 256;
+  static void* operator new(std::size_t nTaille) {
+    return pAlloueRecycleOuTas<CRecordQB, kMAX_RECORDS_QB_LIBRES>(nTaille);
+  }
+  static void operator delete(void* p, std::size_t nTaille) noexcept {
+    LibereRecycleOuTas<CRecordQB, kMAX_RECORDS_QB_LIBRES>(p, nTaille);
+  }
   CRecordQB* vpclCommeRecordQB() final { return this; }
   CRecordQB(const CRecordQB&) = delete;
   CRecordQB& operator=(const CRecordQB&) = delete;

@@ -17,6 +17,7 @@
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CTabValParser.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/module/CRecycleurMemoire.h"
 
 namespace vj {
 
@@ -33,6 +34,14 @@ COpColonne::COpColonne(CColonne* pclColonne, ICommandeForOp* piCommande)
 COpColonne::COpColonne() { m_eOp = op::kCOLONNE; }
 
 COpColonne::~COpColonne() { delete m_pclColonne; }
+
+void* COpColonne::operator new(std::size_t nTaille) {
+  return pAlloueRecycleOuTas<COpColonne, kMAX_COLONNES_LIBRES>(nTaille);
+}
+
+void COpColonne::operator delete(void* p, std::size_t nTaille) noexcept {
+  LibereRecycleOuTas<COpColonne, kMAX_COLONNES_LIBRES>(p, nTaille);
+}
 
 void COpColonne::__InitToken() {
   if (m_pclColonne == nullptr) return;

@@ -7,6 +7,8 @@
 // Threads: as every node, evaluated by one thread at a time.
 #pragma once
 
+#include <cstddef>
+
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpExpression.h"
 
@@ -23,6 +25,16 @@ class COpColonne : public COpExpression {
   // Empty: no reference, no item (the context copy fills it).
   COpColonne();
   ~COpColonne() override;
+
+  // A statement makes a column node for each column it names (and the
+  // optimizer a duplicate for each filter's), all freed at its end: more
+  // blocks of this size than the heap's per-thread cache keeps, each freed
+  // by the heap's slow road. Blocks of the class's own size come from the
+  // library's recycler (at most kMAX_COLONNES_LIBRES kept), a derived
+  // object's of another size from the heap.
+  static constexpr std::size_t kMAX_COLONNES_LIBRES = 256;
+  static void* operator new(std::size_t nTaille);
+  static void operator delete(void* p, std::size_t nTaille) noexcept;
 
   CColonne* pclGetColonne() const { return m_pclColonne; }
   // The column handed to the caller, the operand left without one.

@@ -3,6 +3,7 @@
 // capabilities, and damaged forms refused.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -14,6 +15,14 @@
 #include "tests/support/FakeSQLFilter.h"
 #include "tests/support/Octets.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/module/CRecycleurMemoire.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define VJ_TEST_ASAN 1
+#endif
+#endif
 
 namespace vj {
 
@@ -385,6 +394,84 @@ TEST(LastItem, TheFormsBytes) {
   const std::vector<u8> tabM = LastItemForme(clM, nullptr, 0);
   EXPECT_EQ(test::Hex(tabM.data(), static_cast<unsigned>(tabM.size()), ""),
             "20" + sBase + sEtat + "0300000000000000" "FFFFFFFFFFFFFFFF" "01");
+}
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// A derived state with members of its own is larger than its base: its
+// block is the heap's, given back to it.
+class CLastItemPlusGrand final : public CLastItemKeyBTree {
+ public:
+  explicit CLastItemPlusGrand(u32 n) : CLastItemKeyBTree(n) {}
+  u64 m_anEnPlus[4] = {1, 2, 3, 4};
+};
+
+// One state of each kind with a search value, bounds and flags, ended
+// through its base, then another of the same kind: it comes in the block
+// the first left, as a new state (no value, no bound, no flag, its own key
+// size and kind); the recycler of that kind counts the block while it
+// waits, unreadable under the address checker, and keeps no more than its
+// bound.
+template <class T>
+void LastItemRecycle(int eType) {
+  CRecycleurMemoire& clRecycleur = clRecycleurExactDe<T, CLastItem::kMAX_ETATS_LIBRES>();
+  CLastItem* pclAvant = new T(12);
+  const std::vector<u8> tabCle = LastItemOctets("ABCDEF");
+  pclAvant->xInitParsing(tabCle.data(), static_cast<u32>(tabCle.size()), true);
+  pclAvant->InitParsing(LastItemOctets("AA"), false, LastItemOctets("ZZ"), false);
+  pclAvant->SetFilterFlag(true);
+  pclAvant->SetRecNum(41);
+  void* pBloc = pclAvant;
+  const std::size_t nLibres = clRecycleur.nGetNbLibres();
+  delete pclAvant;
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), nLibres + 1) << eType;
+#ifdef VJ_TEST_ASAN
+  EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(pBloc) + sizeof(void*))) << eType;
+#endif
+  std::unique_ptr<CLastItem> pcl(new T(7));
+  EXPECT_EQ(static_cast<void*>(pcl.get()), pBloc) << eType;  // the block cached last comes back first
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), nLibres) << eType;
+  EXPECT_EQ(pcl->veGetType(), eType);
+  EXPECT_EQ(pcl->nGetKeySize(), 7u) << eType;
+  EXPECT_TRUE(pcl->tabGetSearchValue().empty()) << eType;
+  EXPECT_TRUE(pcl->tabGetStart().empty()) << eType;
+  EXPECT_TRUE(pcl->tabGetEnd().empty()) << eType;
+  EXPECT_FALSE(pcl->bFilterActive()) << eType;
+  EXPECT_EQ(pcl->byGetTestFlags(), 0) << eType;
+  EXPECT_TRUE(pcl->bStartInclusive() && pcl->bEndInclusive()) << eType;
+  EXPECT_EQ(pcl->llGetRecNum(), CLastItem(7).llGetRecNum()) << eType;
+  pcl.reset();
+
+  // More states ended at once than the bound: the recycler keeps its bound.
+  std::vector<std::unique_ptr<CLastItem>> tab;
+  for (std::size_t i = 0; i < CLastItem::kMAX_ETATS_LIBRES + 10; ++i) tab.emplace_back(new T(4));
+  tab.clear();
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), CLastItem::kMAX_ETATS_LIBRES) << eType;
+}
+
+}  // namespace
+
+TEST(LastItem, AStateMadeInARecycledBlockStartsAsANewOneOfItsKind) {
+  static_assert(sizeof(CLastItemKeyBTree) != sizeof(CLastItem) && sizeof(CLastItemKeyMemory) != sizeof(CLastItem));
+  LastItemRecycle<CLastItem>(1);
+  LastItemRecycle<CLastItemKeyBTree>(7);
+  LastItemRecycle<CLastItemKeyMemory>(5);
+  // A larger derived state takes and gives back a heap block (the
+  // sanitizers catch a block handed to the wrong side), the recyclers of
+  // its bases untouched.
+  CRecycleurMemoire& clBase = clRecycleurExactDe<CLastItemKeyBTree, CLastItem::kMAX_ETATS_LIBRES>();
+  const std::size_t nLibres = clBase.nGetNbLibres();
+  for (int i = 0; i < 3; ++i) {
+    CLastItem* pcl = new CLastItemPlusGrand(9);
+    EXPECT_EQ(static_cast<CLastItemPlusGrand*>(pcl)->m_anEnPlus[3], 4u);
+    EXPECT_EQ(pcl->veGetType(), 7);
+    delete pcl;
+    EXPECT_EQ(clBase.nGetNbLibres(), nLibres);
+  }
 }
 
 }  // namespace vj

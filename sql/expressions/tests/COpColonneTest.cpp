@@ -11,6 +11,17 @@
 #include "tests/support/AccesMemoireMoteur.h"
 #include "util/containers/CTemplateHashTable.h"
 #include "tests/support/ArbresSQL.h"
+#include "util/module/CRecycleurMemoire.h"
+
+#include <cstddef>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define VJ_TEST_ASAN 1
+#endif
+#endif
 
 namespace vj::test {
 namespace {
@@ -78,6 +89,69 @@ TEST_F(CNoeudColonneTest, EqualColumnsHaveTheSameNameTableAndIndex) {
   EXPECT_FALSE(Colonne(L"A", L"X")->vbJointureMultiFichier(&psz));
   EXPECT_FALSE(Colonne(L"a", L"Y")->vbJointureMultiFichier(&psz));
   EXPECT_TRUE(Colonne(L"B", L"Y")->vbJointureMultiFichier(&psz));
+}
+
+// A derived node with members of its own is larger: its block is the
+// heap's, given back to it.
+class COpColonnePlusGrande final : public COpColonne {
+ public:
+  COpColonnePlusGrande() = default;
+  u64 m_anEnPlus[4] = {1, 2, 3, 4};
+};
+
+// A column node's block goes back to the library's recycler and the next
+// node is made in it as in a new block: its own column, unbound, no flag
+// of the one before. The recycler keeps no more than its bound, under the
+// address checker a block waiting there is unreadable, and a larger
+// derived node is the heap's.
+TEST_F(CNoeudColonneTest, AColumnMadeInARecycledBlockIsOnlyItsOwn) {
+  CRecycleurMemoire& clRecycleur = clRecycleurExactDe<COpColonne, COpColonne::kMAX_COLONNES_LIBRES>();
+  CItemDataScripte* pi = m_clAcces.Ajoute(L"TEL", 4);
+  pi->m_tabValeurs = {AnyEntier32(100)};
+  auto* pclAvant = new COpColonne(new CColonne(L"CLIENT", L"TEL", -1, nullptr, nullptr), &m_clCommande);
+  pclAvant->dwAddRef();
+  pclAvant->xpiInitItemData(&m_clAcces);
+  pclAvant->SetFlagsA(pclAvant->byGetFlagsA() | COpExpression::kA_VALEUR_ENUMEREE);
+  ASSERT_TRUE(pclAvant->bEvalue());
+  void* pBloc = pclAvant;
+  const std::size_t nLibres = clRecycleur.nGetNbLibres();
+  pclAvant->dwRelease();
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), nLibres + 1);
+#ifdef VJ_TEST_ASAN
+  EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(pBloc) + sizeof(void*)));
+#endif
+  COpColonne* pcl = Colonne(L"T", L"NOM");
+  EXPECT_EQ(static_cast<void*>(pcl), pBloc);  // the block cached last comes back first
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), nLibres);
+  EXPECT_FALSE(pcl->bEvalue());
+  EXPECT_EQ(pcl->piGetItemData(), nullptr);
+  EXPECT_EQ(pcl->pclGetValeur(), nullptr);
+  EXPECT_EQ(pcl->byGetFlagsA() & COpExpression::kA_VALEUR_ENUMEREE, 0);
+  EXPECT_TRUE(pcl->operator==(*Colonne(L"T", L"NOM")));
+  EXPECT_FALSE(pcl->operator==(*Colonne(L"CLIENT", L"TEL")));
+  auto* pclVide = Tient(new COpColonne());
+  EXPECT_EQ(pclVide->pclGetColonne(), nullptr);
+  EXPECT_EQ(pclVide->piGetItemData(), nullptr);
+
+  // More nodes ended at once than the bound: the recycler keeps its bound.
+  std::vector<COpColonne*> tab;
+  for (std::size_t i = 0; i < COpColonne::kMAX_COLONNES_LIBRES + 10; ++i) {
+    tab.push_back(new COpColonne(new CColonne(L"T", L"C", -1, nullptr, nullptr), &m_clCommande));
+    tab.back()->dwAddRef();
+  }
+  for (COpColonne* pclC : tab) pclC->dwRelease();
+  EXPECT_EQ(clRecycleur.nGetNbLibres(), COpColonne::kMAX_COLONNES_LIBRES);
+
+  // A larger derived node takes and gives back a heap block (the
+  // sanitizers catch a block handed to the wrong side).
+  static_assert(sizeof(COpColonnePlusGrande) != sizeof(COpColonne));
+  for (int i = 0; i < 3; ++i) {
+    auto* pclGrande = new COpColonnePlusGrande();
+    pclGrande->dwAddRef();
+    EXPECT_EQ(pclGrande->m_anEnPlus[3], 4u);
+    pclGrande->dwRelease();
+    EXPECT_EQ(clRecycleur.nGetNbLibres(), COpColonne::kMAX_COLONNES_LIBRES);
+  }
 }
 
 }  // namespace
