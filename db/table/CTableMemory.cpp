@@ -80,10 +80,24 @@ CTableMemory::~CTableMemory() {
 }
 
 wchar_t* CTableMemory::xpzCreateIdentification(unsigned int nContexte, const wchar_t* pszNom) {
+  // The context as a signed decimal (as "%d" writes it), then "\r\n",
+  // written by hand: the formatted write cost some 800 instructions, at
+  // each view a statement makes.
   wchar_t szContexte[16];
-  std::swprintf(szContexte, 16, L"%d\r\n", static_cast<int>(nContexte));
+  const long long llContexte = static_cast<int>(nContexte);
+  unsigned long long n = static_cast<unsigned long long>(llContexte < 0 ? -llContexte : llContexte);
+  wchar_t szChiffres[12];
+  std::size_t nChiffres = 0;
+  do {
+    szChiffres[nChiffres++] = static_cast<wchar_t>(L'0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  std::size_t nContexteLongueur = 0;
+  if (llContexte < 0) szContexte[nContexteLongueur++] = L'-';
+  while (nChiffres != 0) szContexte[nContexteLongueur++] = szChiffres[--nChiffres];
+  szContexte[nContexteLongueur++] = L'\r';
+  szContexte[nContexteLongueur++] = L'\n';
   const std::size_t nNom = pszNom != nullptr ? std::wcslen(pszNom) : 0;
-  const std::size_t nContexteLongueur = std::wcslen(szContexte);
   auto* psz = new wchar_t[nContexteLongueur + nNom + 1];
   std::wmemcpy(psz, szContexte, nContexteLongueur);
   if (nNom != 0) std::wmemcpy(psz + nContexteLongueur, pszNom, nNom);

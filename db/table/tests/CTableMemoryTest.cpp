@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cwchar>
 #include <memory>
 #include <thread>
 
@@ -305,6 +306,22 @@ TEST_F(MemoireEcriture, OperationsWithoutFilesAreRefusedWith72327) {
   std::unique_ptr<wchar_t[]> psz(CTableMemory::xpzCreateIdentification(3, L"MEM"));
   EXPECT_STREQ(psz.get(), L"3\r\nMEM");
   EXPECT_STREQ(m_pclTable->pszGetIdentification(), L"3\r\nMEM");
+}
+
+// A memory table's identification: the context as the formatted write
+// "%d\r\n" gives it (a context past the signed range negative), then the
+// name, none for null.
+TEST(MemoireIdentification, TheContextIsWrittenAsTheFormattedWriteDoesThenTheName) {
+  const unsigned int tab[] = {0u, 1u, 9u, 10u, 99u, 100u, 12345u, 2147483647u, 2147483648u, 2147483649u,
+                              4000000000u, 4294967295u};
+  for (unsigned int n : tab) {
+    for (const wchar_t* pszNom : {static_cast<const wchar_t*>(nullptr), L"", L"VUE_1"}) {
+      wchar_t szAttendu[64];
+      std::swprintf(szAttendu, 64, L"%d\r\n%ls", static_cast<int>(n), pszNom != nullptr ? pszNom : L"");
+      std::unique_ptr<wchar_t[]> psz(CTableMemory::xpzCreateIdentification(n, pszNom));
+      EXPECT_STREQ(psz.get(), szAttendu) << n;
+    }
+  }
 }
 
 // The counts form: type 14, the value, active, crossed out, deleted.
