@@ -2,6 +2,8 @@
 // browsing, positions and routing it forwards to its source.
 #include "db/query/CQueryAccess.h"
 
+#include <typeinfo>
+
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/query/CQueryCartesian.h"
@@ -55,6 +57,9 @@ void CQueryAccess::_vTerminate() {
 
 bool CQueryAccess::s_bMonoTable(const CDataAccess* pcl) {
   if (pcl == nullptr) return false;
+  // A table's access, the usual source, is no node: known by its exact type
+  // before the cast (which for a failing answer walks the whole hierarchy).
+  if (typeid(*pcl) == typeid(CTableAccess)) return true;
   if (const auto* pclNoeud = dynamic_cast<const CQuery*>(pcl)) return pclNoeud->bMonoTable();
   return true;
 }

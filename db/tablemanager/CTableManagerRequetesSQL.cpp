@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/DataAccessDe.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr unsigned int kTMRS_SOURCE = 32;  // the table manager's
 constexpr unsigned int kTMRS_ERREUR_COMMANDE = 72327;
 
-CDataAccess* TMRS_pclAcces(IDataAccess* pi) { return pi != nullptr ? dynamic_cast<CDataAccess*>(pi) : nullptr; }
+CDataAccess* TMRS_pclAcces(IDataAccess* pi) { return DataAccess_pclDe(pi); }
 
 // Options of a statement that runs in a transaction.
 u32 TMRS_nOptionsTransaction(u32 nOptions) {

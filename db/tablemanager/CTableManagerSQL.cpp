@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/DataAccessDe.h"
 #include "db/context/CContext.h"
 #include "db/manager/CQBUtil.h"
 #include "db/module/CXErrorModule7.h"
@@ -36,7 +37,7 @@ IQBContextExtended* CTableManager::piGetContext() { return m_pclContext; }
 
 IQBUtil* CTableManager::piGetQBUtil() { return gpclQBUtil; }
 
-void CTableManager::CloseDataAccess(IDataAccess* piAcces) { CloseDataAccess(dynamic_cast<CDataAccess*>(piAcces)); }
+void CTableManager::CloseDataAccess(IDataAccess* piAcces) { CloseDataAccess(DataAccess_pclDe(piAcces)); }
 
 IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) {
   auto* pcl = new CQueryUnion(pszNom, xpclGetDataAccessParameters(pszNom, nullptr, true, true), m_pclContext);

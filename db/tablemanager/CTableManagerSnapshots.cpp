@@ -11,6 +11,7 @@
 #include <string>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/DataAccessDe.h"
 #include "db/clientserver/CSnapShotQBClient.h"
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
@@ -216,7 +217,7 @@ IDataAccess* CTableManager::xpiCreateSnapShotQuery(const wchar_t* pszNom, IDataA
 
 IDataAccess* CTableManager::xpiGetNewSnapShot(const wchar_t* pszNom, IDataAccess* piSource, const wchar_t* pszRubriques,
                                               int nMode) {
-  CDataAccess* pcl = xpclGetNewSnapShot(pszNom, dynamic_cast<CDataAccess*>(piSource), pszRubriques, nMode);
+  CDataAccess* pcl = xpclGetNewSnapShot(pszNom, DataAccess_pclDe(piSource), pszRubriques, nMode);
   // The SQL library's result: the rows as the query gives them. A column
   // that is a unique key of its table repeats in a join, and the memory
   // table has no index to find a duplicate by: each add would compare its

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "db/access/CDataAccess.h"
+#include "db/access/DataAccessDe.h"
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
@@ -30,6 +31,7 @@
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IUpdate.h"
+#include "tests/support/AccesRelais.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeRequeteManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -522,6 +524,44 @@ TEST_F(TableManagerSQL, ASelectGivesASelectionNodeOnItsSourceAndCountsNoRecord) 
   EXPECT_TRUE(QBMISC_bValeurChaine(&clNom, &s));
   EXPECT_EQ(s, L"A");
   (void)pcl->dwTMRelease();
+}
+
+// The engine's access behind an interface: a table's access, a selection
+// node, a view on it, and through the dynamic cast any other kind, as the
+// cast finds them; none for an interface no engine access implements.
+// The selection node tells a table's source from a node's as the cast did.
+TEST_F(TableManagerSQL, AnAccessBehindItsInterfaceIsTheOneTheDynamicCastFinds) {
+  Ajoute("A", "Paris");
+  test::CFakeCommandeSql cl(ICommandeSql::kSELECT);
+  cl.m_clColonnes.m_tabTous.push_back({L"Client", L"Nom", nullptr, 0});
+  cl.m_clColonnes.m_tabTous.back().m_sOriginale = L"Nom";
+  _CXErrorModule7 e;
+  IDataAccess* pi = nullptr;
+  ASSERT_TRUE(m_pi->bCreateQueryAccess(&pi, &cl, L"REQ", L"SELECT Nom FROM Client", 0, pclClient(), 1, &e))
+      << e.nGetUserErrorCode();
+  IDataAccess* piVue = m_pi->xpiGetNewSnapShot(L"VUE", pi, L"", 0);
+  ASSERT_NE(piVue, nullptr);
+  piVue->dwAddRef();
+  IDataAccess* piTable = pclClient();
+  test::CAccesRelais clAutre(piTable);  // an interface the test implements
+  for (IDataAccess* piAcces : {piTable, pi, piVue, static_cast<IDataAccess*>(&clAutre),
+                               static_cast<IDataAccess*>(nullptr)}) {
+    CDataAccess* pclAttendu = piAcces != nullptr ? dynamic_cast<CDataAccess*>(piAcces) : nullptr;
+    EXPECT_EQ(DataAccess_pclDe(piAcces), pclAttendu);
+  }
+  EXPECT_NE(DataAccess_pclDe(piTable), nullptr);
+  EXPECT_NE(DataAccess_pclDe(piVue), nullptr);
+  EXPECT_EQ(DataAccess_pclDe(&clAutre), nullptr);
+  // Through its base: the table's source, the node's source (a node on a
+  // node) and none.
+  auto* pclNoeud = dynamic_cast<CQueryAccess*>(pi);
+  ASSERT_NE(pclNoeud, nullptr);
+  EXPECT_TRUE(pclNoeud->bMonoTable());
+  EXPECT_TRUE(CQueryAccess::s_bMonoTable(DataAccess_pclDe(piTable)));
+  EXPECT_EQ(CQueryAccess::s_bMonoTable(pclNoeud), static_cast<const CQuery*>(pclNoeud)->bMonoTable());
+  EXPECT_FALSE(CQueryAccess::s_bMonoTable(nullptr));
+  piVue->dwRelease();
+  (void)pclNoeud->dwTMRelease();
 }
 
 TEST_F(TableManagerSQL, AnUpdateThroughASelectionNodeChangesTheRecordsOfItsTable) {
