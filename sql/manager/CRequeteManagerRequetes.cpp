@@ -278,7 +278,7 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
   if (pcl == nullptr) pcl = pclRequete;
   const int e = pcl->eGetType();
   const bool bServeur = RMR_bAvecPlacement(e) && pcl->vbExecuteOnQuillbaseServer();
-  auto* pclSelect = e == eRequeteSelect ? dynamic_cast<CRequeteSelect*>(pcl) : nullptr;
+  CRequeteSelect* pclSelect = e == eRequeteSelect ? CRequeteSelect::s_pclDe(pcl) : nullptr;
   u32 nModeCourant = static_cast<u32>(nMode);
   if (RMR_bRouteModification(e)) {
     if (!bServeur) nModeCourant &= ~kRMR_MODE_JAMAIS_SERVEUR;
@@ -293,7 +293,9 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
     }
     if (!bServeur && e != eRequeteExplain) {
       const bool bModif = e == eRequeteUpdate || e == eRequeteInsert || e == eRequeteDelete;
-      if (auto* pclRubFrom = dynamic_cast<CCommandeSqlRub*>(pcl)) {
+      // A SELECT is a statement with a FROM as it stands; any other kind
+      // by the cast.
+      if (CCommandeSqlRub* pclRubFrom = pclSelect != nullptr ? pclSelect : dynamic_cast<CCommandeSqlRub*>(pcl)) {
         CCorrecteurSqlQBExec clFrom(&clGestion, piTables);
         __xbExecuteRequeteFrom(sTexte, bModif ? nSecond | kRMR_MODE_SOUS_REQUETE_MODIF : nSecond, &clFrom, pclRubFrom,
                                nOption);

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <new>
+#include <typeinfo>
 
 #include "include/IDataAccess.h"
 #include "sql/expressions/CColonne.h"
@@ -64,6 +65,12 @@ void* CRequeteSelect::operator new(std::size_t nTaille) {
 
 void CRequeteSelect::operator delete(void* p, std::size_t nTaille) noexcept {
   LibereRecycleOuTas<CRequeteSelect, kMAX_BLOCS_LIBRES>(p, nTaille);
+}
+
+CRequeteSelect* CRequeteSelect::s_pclDe(CCommandeSql* pcl) {
+  if (pcl == nullptr) return nullptr;
+  if (typeid(*pcl) == typeid(CRequeteSelect)) return static_cast<CRequeteSelect*>(pcl);
+  return dynamic_cast<CRequeteSelect*>(pcl);
 }
 
 // ---- Building.

@@ -64,6 +64,11 @@ class CRequeteSelect : public CCommandeSqlWhere {
   static void* operator new(std::size_t nTaille);
   static void operator delete(void* p, std::size_t nTaille) noexcept;
 
+  // The statement as a SELECT (null for null and for another kind): a
+  // SELECT itself known by its exact type, a derived one by the dynamic
+  // cast (some 220 instructions, twice at each statement's run).
+  static CRequeteSelect* s_pclDe(CCommandeSql* pcl);
+
   // ---- Building (the parser's).
   // Appends the SELECT to the union (one reference); the flag becomes the
   // UNION ALL flag. A statement of type 0 becomes a union head (2). 0, or

@@ -17,6 +17,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/CParserSql.h"
 #include "sql/statements/CCommandeSqlRub.h"
+#include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/CopiesContexte.h"
@@ -146,6 +147,26 @@ class CCommandeSqlRubTest : public test::CTestArbresSQL {
   std::vector<std::unique_ptr<CConnexionTest>> m_tabConnexions;
   std::vector<CCommandeTest*> m_tabCommandes;
 };
+
+// A statement as a SELECT: the one the dynamic cast finds for a SELECT,
+// a class derived from it, another kind of statement and null.
+TEST_F(CCommandeSqlRubTest, AStatementAsASelectIsTheOneTheDynamicCastFinds) {
+  auto* pclSelect = new CRequeteSelect(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1);
+  pclSelect->dwAddRef();
+  auto* pclAutre = new CRequeteDelete(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0, 1);
+  pclAutre->dwAddRef();
+  CCommandeTest* pclDerivee = Nouvelle();
+  for (CCommandeSql* pcl : {static_cast<CCommandeSql*>(pclSelect), static_cast<CCommandeSql*>(pclDerivee),
+                            static_cast<CCommandeSql*>(pclAutre), static_cast<CCommandeSql*>(nullptr)}) {
+    CRequeteSelect* pclAttendu = pcl != nullptr ? dynamic_cast<CRequeteSelect*>(pcl) : nullptr;
+    EXPECT_EQ(CRequeteSelect::s_pclDe(pcl), pclAttendu);
+  }
+  EXPECT_EQ(CRequeteSelect::s_pclDe(pclSelect), pclSelect);
+  EXPECT_EQ(CRequeteSelect::s_pclDe(pclDerivee), static_cast<CRequeteSelect*>(pclDerivee));
+  EXPECT_EQ(CRequeteSelect::s_pclDe(pclAutre), nullptr);
+  pclAutre->dwRelease();
+  pclSelect->dwRelease();
+}
 
 TEST_F(CCommandeSqlRubTest, BuildingOperationsNameEntriesAndKeepOneEntryPerAlias) {
   CCommandeTest* p = Nouvelle();
