@@ -722,6 +722,20 @@ bool CTableGeneric::xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem
   return xnCompareKey(pclAccess, pclItem, pclA, pclB) != 0;
 }
 
+bool CTableGeneric::xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, const CRecord* pclA,
+                                    const CRecord* pclB, int nCharset, u8* pbyA, u8* pbyB, bool* pbKeysMade) {
+  *pbKeysMade = false;
+  if (bCleSansDifference(pclItem, pclA, pclB)) return false;
+  xCalculateGenericKeyValue(pclAccess, pclItem, &pbyA, pclA, nCharset);
+  xCalculateGenericKeyValue(pclAccess, pclItem, &pbyB, pclB, nCharset);
+  *pbKeysMade = true;
+  const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
+  if (pclItem->vbUnicodeLinguistic() || pclItem->bComposedWithUnicodeLinguistic_()) {
+    return xnCompareGenericKeyValue(pclAccess, pclItem, pbyA, nCle, false, pbyB, nCle, false, kFORME_UTF16) != 0;
+  }
+  return nCle != 0 && std::memcmp(pbyA, pbyB, nCle) != 0;
+}
+
 void CTableGeneric::_SetSpace(const CTableDesc* pclDesc, CRecord* pclRecord) {
   for (CItem* pcl : pclDesc->tabGetItems()) {
     if (pcl == nullptr || pcl->m_nType != CItem::TYPE_TEXTE || !pcl->bStocke()) continue;

@@ -256,6 +256,32 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Takes out of the trees the keys of the record that the new one changes
   // (all without one).
   void _xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* pclNouveau) override;
+  // While one lives (a modification's _xModify in __xModify), the index
+  // deletes of a modification hand what they worked out of each tree's key
+  // (whether it changed, the new key made) to the inserts of the same pair
+  // of records, which then make no key again; whatever the road, nothing
+  // handed on outlives it, nor is used by another pair or past the first
+  // inserts. One made inside another (a cascade on the same table) has its
+  // own, and gives the outer one's state back.
+  // REQUIRES: the table's section held; between the deletes and the
+  // inserts, nothing changes the records' item bytes.
+  class CClesDeModification {
+   public:
+    explicit CClesDeModification(CTableQB* pcl) : m_pcl(pcl), m_bAvant(pcl->m_bClesDeModification) {
+      m_pcl->__OublieClesDeModification();
+      m_pcl->m_bClesDeModification = true;
+    }
+    ~CClesDeModification() {
+      m_pcl->__OublieClesDeModification();
+      m_pcl->m_bClesDeModification = m_bAvant;
+    }
+    CClesDeModification(const CClesDeModification&) = delete;
+    CClesDeModification& operator=(const CClesDeModification&) = delete;
+
+   private:
+    CTableQB* m_pcl;
+    bool m_bAvant;
+  };
   // A tree whose key length is not the item's key size: 71505 for a binary
   // item, else 71503.
   void __xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const;
@@ -1034,6 +1060,16 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   std::vector<u8> m_tabClesAjout;
   // The key a modification or a deletion takes out of a tree (_xDeleteIndex).
   std::vector<u8> m_tabTamponCleRetrait;
+  // What a modification's index deletes hand to its inserts while a
+  // CClesDeModification lives: by tree, 1 the key changed (its new key in
+  // the tree's buffer), 2 it did not, 0 not known. The pair is set once
+  // every tree's entry is out, and goes at the inserts' first look or with
+  // the CClesDeModification; any other road works the keys out itself.
+  bool m_bClesDeModification = false;
+  const CRecord* m_pclClesAvant = nullptr;
+  const CRecord* m_pclClesApres = nullptr;
+  std::vector<u8> m_tabClesDeModification;
+  void __OublieClesDeModification();
   // The whole copies a modification makes for its own use (its current
   // record's, to give it back on a failure; the file's record before the
   // change), each carrying the caller's reference: the table's kept record
@@ -1051,6 +1087,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __LibereCopiesDeModification();
   CRecordQB* m_apclCopiesModification[kCOPIES_MODIFICATION] = {};
   u8* __pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem* pclItem, const CRecord* pclRecord);
+  // The tree's key buffer, and the one of the key taken out, each sized
+  // for the item.
+  u8* __pTamponCle(std::size_t nArbre, CItem* pclItem);
+  u8* __pTamponCleRetrait(CItem* pclItem);
   // Ends that road: the number forgotten, the keys and every kept path let go.
   void __FinAjoutPrevu();
 };

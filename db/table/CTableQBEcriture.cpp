@@ -852,9 +852,10 @@ void CTableQB::__xModify(CDataAccess* pclAccess, i64 n, CLinkedRecord* pclLinked
       STTQBERecord clAvant;
       clAvant.Prend(__xpclCopieDeModification(1, clFichier.p));
       try {
-        if (bParLesCles)
+        if (bParLesCles) {
+          const CClesDeModification clCles(this);
           _xModify(pclAccess, clFichier.p, pcl, pclLinked, nOptions, 0, 0, nullptr);
-        else
+        } else
           _xInsertAt(pclAccess, clFichier.p, pcl, nOptions, true, 0, 0, nullptr);
       } catch (...) {
         TQBESansErreur([&] { __xEndFileNdx(pclAccess, kTQBE_INDEX_MODIFICATION); });

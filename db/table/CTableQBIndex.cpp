@@ -117,6 +117,19 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
   }
 }
 
+u8* CTableQB::__pTamponCle(std::size_t nArbre, CItem* pclItem) {
+  // As __pCleDansTampon sizes it.
+  if (m_tabTamponsCle.size() <= nArbre) m_tabTamponsCle.resize(nArbre + 1);
+  std::vector<u8>& tab = m_tabTamponsCle[nArbre];
+  tab.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
+  return tab.data();
+}
+
+u8* CTableQB::__pTamponCleRetrait(CItem* pclItem) {
+  m_tabTamponCleRetrait.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
+  return m_tabTamponCleRetrait.data();
+}
+
 u8* CTableQB::__pCleDansTampon(CDataAccess* pclAccess, std::size_t nArbre, CItem* pclItem, const CRecord* pclRecord) {
   if (m_tabTamponsCle.size() <= nArbre) m_tabTamponsCle.resize(nArbre + 1);
   std::vector<u8>& tab = m_tabTamponsCle[nArbre];
@@ -146,6 +159,14 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
   const bool bGarde = (nOptions & kOPT_GARDE_PARCOURS) != 0;
   const std::size_t nArbres =
       std::min({m_tabBTree.size(), nCles, static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
+  // The modification's deletes told, for this very pair, what each tree's
+  // key did (taken once).
+  std::size_t nRemises = 0;
+  if (pclAncien != nullptr) {
+    if (pclAncien == m_pclClesAvant && pclNouveau == m_pclClesApres) nRemises = m_tabClesDeModification.size();
+    m_pclClesAvant = nullptr;
+    m_pclClesApres = nullptr;
+  }
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     // The browse state the add keeps, when it keeps one.
@@ -160,11 +181,25 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
     const bool bPrete = pclAncien == nullptr && m_llAjoutPrevu > 0 && i < m_tabClesAjout.size() && m_tabClesAjout[i] != 0;
     if (i < m_tabClesAjout.size()) m_tabClesAjout[i] = 0;
     // A modification's key that did not change is neither inserted nor,
-    // without a browse state to set, made at all.
-    const bool bInsere =
-        pclAncien == nullptr || CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien);
+    // without a browse state to set, made at all; one that may have changed
+    // is told by both keys made as the tree holds them, the new one left in
+    // the tree's buffer for its insert.
+    bool bInsere = true;
+    bool bFaite = false;
+    if (pclAncien != nullptr) {
+      if (i < nRemises && m_tabClesDeModification[i] != 0) {
+        bInsere = m_tabClesDeModification[i] == 1;
+        bFaite = bInsere;
+      } else {
+        u8* pNouvelle = __pTamponCle(i, pclItem);
+        bInsere = CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien,
+                                                 static_cast<int>(vxdwGetCharset(pclAccess)), pNouvelle,
+                                                 __pTamponCleRetrait(pclItem), &bFaite);
+      }
+    }
     if (!bInsere && !(bGarde && pclEtat != nullptr)) continue;
-    const u8* pCle = bPrete ? m_tabTamponsCle[i].data() : __pCleDansTampon(pclAccess, i, pclItem, pclNouveau);
+    const u8* pCle =
+        bPrete || bFaite ? m_tabTamponsCle[i].data() : __pCleDansTampon(pclAccess, i, pclItem, pclNouveau);
     CBTree* pclArbre = m_tabBTree[i].get();
     if (bInsere) {
       pclArbre->xInsert(pclAccess, pCle, pclNouveau->vllGetRecnum(), bGarde && bParcours ? pclEtat : nullptr);
@@ -185,17 +220,42 @@ void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* p
   const std::size_t nArbres =
       std::min({m_tabBTree.size(), static_cast<std::size_t>(pclDesc->nGetNumKeys()),
                 static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
+  // What an earlier road handed on is no longer of use.
+  __OublieClesDeModification();
+  const bool bRemet = m_bClesDeModification && pclNouveau != nullptr;
+  if (bRemet) m_tabClesDeModification.assign(nArbres, 0);
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
-    if (pclNouveau != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclEnr, pclNouveau)) continue;
     // The key taken out is made in a buffer the table keeps from one
-    // change to the next, sized for the item each time.
-    m_tabTamponCleRetrait.resize(std::max<u32>(pclItem->nGetKeySize(), 1));
-    u8* pCle = m_tabTamponCleRetrait.data();
-    CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pCle, pclEnr,
-                                             static_cast<int>(vxdwGetCharset(pclAccess)));
+    // change to the next, sized for the item each time. A modification
+    // tells whether the key changed by both keys made as the tree holds
+    // them (the new one in the tree's buffer), and takes out the old one
+    // it made.
+    u8* pCle = __pTamponCleRetrait(pclItem);
+    bool bFaite = false;
+    if (pclNouveau != nullptr &&
+        !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclEnr, pclNouveau,
+                                        static_cast<int>(vxdwGetCharset(pclAccess)), pCle,
+                                        __pTamponCle(i, pclItem), &bFaite)) {
+      if (bRemet) m_tabClesDeModification[i] = 2;
+      continue;
+    }
+    if (!bFaite)
+      CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pCle, pclEnr,
+                                               static_cast<int>(vxdwGetCharset(pclAccess)));
     m_tabBTree[i]->xDelete(pclAccess, pCle, pclEnr->vllGetRecnum());
+    if (bRemet && bFaite) m_tabClesDeModification[i] = 1;
   }
+  if (bRemet) {
+    m_pclClesAvant = pclEnr;
+    m_pclClesApres = pclNouveau;
+  }
+}
+
+void CTableQB::__OublieClesDeModification() {
+  m_pclClesAvant = nullptr;
+  m_pclClesApres = nullptr;
+  m_tabClesDeModification.clear();
 }
 
 u32 CTableQB::__nBTreeKeySize(const CItem* pclItem) {

@@ -210,6 +210,128 @@ TEST_F(IndexTableLocale, EachModificationLeavesEveryTreeWithTheNewValuesAlone) {
   }
 }
 
+// The same table of modifications on the road a modification takes, the
+// deletes handing their keys to the inserts, over the same two records
+// written again at each step (as a modification's kept copies are), each
+// step beside the general road's: every tree holds the record under its new
+// value alone, as the general road leaves it.
+TEST_F(IndexTableLocale, TheKeysTheDeletesHandOnGiveTheGeneralRoadsTrees) {
+  struct STCas {
+    const char* pszCode;
+    const char* pszNom;
+  };
+  const STCas tab[] = {{"A1", "DUPONT"}, {"A1", "MARTIN"}, {"C3", "MARTIN"}, {"D4", "PETIT"},
+                       {"D4", "PETIT"},  {"A1", "DUPONT"}, {"E5", "DUPONT"}, {"E5", "LEGRAND"}};
+  for (const bool bRemise : {false, true}) {
+    SCOPED_TRACE(bRemise ? "keys handed on" : "general road");
+    Ajoute(pclEnr(1, "A1", "DUPONT"));
+    Ajoute(pclEnr(2, "B2", "DURAND"));
+    CRecordQB* pclAncien = pclEnr(1, "A1", "DUPONT");
+    CRecordQB* pclNouveau = pclEnr(1, "A1", "DUPONT");
+    const char* pszCode = "A1";
+    const char* pszNom = "DUPONT";
+    for (const STCas& st : tab) {
+      SCOPED_TRACE(std::string(st.pszCode) + " " + st.pszNom);
+      Texte(pclAncien, 0, pszCode);
+      Texte(pclAncien, 1, pszNom);
+      Texte(pclNouveau, 0, st.pszCode);
+      Texte(pclNouveau, 1, st.pszNom);
+      {
+        std::unique_ptr<CTableQB::CClesDeModification> pclCles;
+        if (bRemise) pclCles = std::make_unique<CTableQB::CClesDeModification>(m_pclTable.get());
+        m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+        m_pclTable->_xDeleteIndex(&m_clAcces, pclAncien, pclNouveau);
+        m_pclTable->_xInsertIndex(&m_clAcces, pclAncien, pclNouveau, 0);
+        m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+      }
+      if (std::strcmp(pszCode, st.pszCode) != 0) EXPECT_EQ(nCherche(0, pszCode), -1);
+      if (std::strcmp(pszNom, st.pszNom) != 0) EXPECT_EQ(nCherche(1, pszNom), -1);
+      EXPECT_EQ(nCherche(0, st.pszCode), 1);
+      EXPECT_EQ(nCherche(1, st.pszNom), 1);
+      EXPECT_EQ(nCherche(0, "B2"), 2);
+      EXPECT_EQ(nCherche(1, "DURAND"), 2);
+      pszCode = st.pszCode;
+      pszNom = st.pszNom;
+    }
+    // The trees emptied for the other road.
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 0, 0);
+    m_pclTable->_xDeleteIndex(&m_clAcces, pclNouveau, nullptr);
+    m_pclTable->_xDeleteIndex(&m_clAcces, pclEnr(2, "B2", "DURAND"), nullptr);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 0);
+    EXPECT_EQ(nCherche(0, pszCode), -1);
+    EXPECT_EQ(nCherche(1, "DURAND"), -1);
+  }
+}
+
+// What the deletes hand on serves only their own inserts: not the inserts
+// of another pair (the failure's road puts the former record back), nor
+// inserts after the road ended, nor inserts of the same two records, since
+// written again, in a road of their own. Each would insert a key the
+// records no longer hold.
+TEST_F(IndexTableLocale, WhatTheDeletesHandOnServesTheirOwnInsertsAlone) {
+  CRecordQB* pclAncien = pclEnr(1, "A1", "DUPONT");
+  CRecordQB* pclNouveau = pclEnr(1, "A1", "MARTIN");
+  Ajoute(pclAncien);
+  auto Retire = [&](CRecordQB* pclA, CRecordQB* pclN) {
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+    m_pclTable->_xDeleteIndex(&m_clAcces, pclA, pclN);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+  };
+  auto Insere = [&](CRecordQB* pclA, CRecordQB* pclN) {
+    m_pclTable->__xPrepareFileNdx(&m_clAcces, 1, 0);
+    m_pclTable->_xInsertIndex(&m_clAcces, pclA, pclN, 0);
+    m_pclTable->__xEndFileNdx(&m_clAcces, 1);
+  };
+  {
+    // The other pair: the former record's keys go back in.
+    const CTableQB::CClesDeModification clCles(m_pclTable.get());
+    Retire(pclAncien, pclNouveau);
+    EXPECT_EQ(nCherche(1, "DUPONT"), -1);
+    Insere(pclNouveau, pclAncien);
+    EXPECT_EQ(nCherche(1, "DUPONT"), 1);
+    EXPECT_EQ(nCherche(1, "MARTIN"), -1);
+  }
+  {
+    const CTableQB::CClesDeModification clCles(m_pclTable.get());
+    Retire(pclAncien, pclNouveau);
+  }
+  // After the road: the record as it now is.
+  Texte(pclNouveau, 1, "PETIT");
+  Insere(pclAncien, pclNouveau);
+  EXPECT_EQ(nCherche(1, "PETIT"), 1);
+  EXPECT_EQ(nCherche(1, "MARTIN"), -1);
+  Retire(pclNouveau, nullptr);
+  Ajoute(pclAncien);
+  {
+    const CTableQB::CClesDeModification clCles(m_pclTable.get());
+    Retire(pclAncien, pclNouveau);
+  }
+  // A road of its own for the same records, written again: its inserts
+  // without deletes before them.
+  Texte(pclNouveau, 1, "LEGRAND");
+  {
+    const CTableQB::CClesDeModification clCles(m_pclTable.get());
+    Insere(pclAncien, pclNouveau);
+  }
+  EXPECT_EQ(nCherche(1, "LEGRAND"), 1);
+  EXPECT_EQ(nCherche(1, "PETIT"), -1);
+  EXPECT_EQ(nCherche(1, "DUPONT"), -1);
+  EXPECT_EQ(nCherche(0, "A1"), 1);
+  // Taken once: inserts of the same pair again make their keys themselves.
+  Retire(pclNouveau, nullptr);
+  Ajoute(pclAncien);
+  {
+    const CTableQB::CClesDeModification clCles(m_pclTable.get());
+    Texte(pclNouveau, 1, "MARTIN");
+    Retire(pclAncien, pclNouveau);
+    Insere(pclAncien, pclNouveau);
+    EXPECT_EQ(nCherche(1, "MARTIN"), 1);
+    Texte(pclNouveau, 1, "BLANC");
+    Insere(pclAncien, pclNouveau);
+    EXPECT_EQ(nCherche(1, "BLANC"), 1);
+  }
+}
+
 TEST_F(IndexTableLocale, AWriteKeepingPositionsPutsABrowseOnTheRecord) {
   CItemData* pclData = m_clAcces.pclGetItemData(m_pclDesc->pclGetKey(1));
   ASSERT_NE(pclData, nullptr);
