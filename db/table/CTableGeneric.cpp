@@ -722,13 +722,14 @@ bool CTableGeneric::xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem
   return xnCompareKey(pclAccess, pclItem, pclA, pclB) != 0;
 }
 
-bool CTableGeneric::xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, const CRecord* pclA,
-                                    const CRecord* pclB, int nCharset, u8* pbyA, u8* pbyB, bool* pbKeysMade) {
-  *pbKeysMade = false;
-  if (bCleSansDifference(pclItem, pclA, pclB)) return false;
+bool CTableGeneric::bKeyStoredBytesAlike(const CItem* pclItem, const CRecord* pclA, const CRecord* pclB) {
+  return bCleSansDifference(pclItem, pclA, pclB);
+}
+
+bool CTableGeneric::xbMadeKeysDiffer(CDataAccess* pclAccess, const CItem* pclItem, const CRecord* pclA,
+                                     const CRecord* pclB, int nCharset, u8* pbyA, u8* pbyB) {
   xCalculateGenericKeyValue(pclAccess, pclItem, &pbyA, pclA, nCharset);
   xCalculateGenericKeyValue(pclAccess, pclItem, &pbyB, pclB, nCharset);
-  *pbKeysMade = true;
   const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
   if (pclItem->vbUnicodeLinguistic() || pclItem->bComposedWithUnicodeLinguistic_()) {
     return xnCompareGenericKeyValue(pclAccess, pclItem, pbyA, nCle, false, pbyB, nCle, false, kFORME_UTF16) != 0;

@@ -216,14 +216,15 @@ class CTableGeneric {
   static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclRecord, const u8* pbyCle);
   static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, CRecord* pclA, CRecord* pclB);
   // A modification's test on one tree, without the records' kept key
-  // values: unchanged when both records hold the same stored bytes for what
-  // the key is made of (*pbKeysMade false, the buffers untouched); else both
-  // keys made as the tree holds them (nCharset) into pbyA (pclA's) and pbyB
-  // (pclB's), each of the item's key size (*pbKeysMade true), and compared
+  // values, in two steps: whether both records hold the same stored bytes
+  // for what the key is made of (then it did not change, no key made);
+  // else both keys made as the tree holds them (nCharset) into pbyA
+  // (pclA's) and pbyB (pclB's), each of the item's key size, and compared
   // as two records' keys are (a linguistic Unicode part by its collator,
-  // anything else byte by byte). True when the key differs.
-  static bool xbKeyHasChanged(CDataAccess* pclAccess, const CItem* pclItem, const CRecord* pclA,
-                              const CRecord* pclB, int nCharset, u8* pbyA, u8* pbyB, bool* pbKeysMade);
+  // anything else byte by byte): true when the key differs.
+  static bool bKeyStoredBytesAlike(const CItem* pclItem, const CRecord* pclA, const CRecord* pclB);
+  static bool xbMadeKeysDiffer(CDataAccess* pclAccess, const CItem* pclItem, const CRecord* pclA, const CRecord* pclB,
+                               int nCharset, u8* pbyA, u8* pbyB);
 
   // ---- Filters (CTableGenericFiltre.cpp). A raw key range on an item's
   // browse state: each bound a buffer of the item's key size filled with

@@ -80,9 +80,22 @@ void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CR
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     if (!pclItem->bUnique()) continue;
     if (!bTous && !bCTableQBIndexDoublonsItem(pclAccess, pclItem)) continue;
-    if (pclAncien != nullptr && !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien)) continue;
+    // A modification asks as its index deletes do: the stored bytes the key
+    // is made of, then both keys made as the tree holds them, the new one
+    // left in the tree's buffer for the search (no kept key value read).
+    const u8* pCle = nullptr;
+    if (pclAncien != nullptr) {
+      if (CTableGeneric::bKeyStoredBytesAlike(pclItem, pclNouveau, pclAncien)) continue;
+      u8* pNouvelle = __pTamponCle(i, pclItem);
+      if (!CTableGeneric::xbMadeKeysDiffer(pclAccess, pclItem, pclNouveau, pclAncien,
+                                           static_cast<int>(vxdwGetCharset(pclAccess)), pNouvelle,
+                                           __pTamponCleRetrait(pclItem)))
+        continue;
+      pCle = pNouvelle;
+    } else {
+      pCle = __pCleDansTampon(pclAccess, i, pclItem, pclNouveau);
+    }
     CBTree* pclArbre = m_tabBTree[i].get();
-    const u8* pCle = __pCleDansTampon(pclAccess, i, pclItem, pclNouveau);
     // An add of a record without a number yet: the insert path of its entry
     // tells, when its leaf can, and is kept for the insert with the key.
     bool bTrouve = false;
@@ -190,11 +203,14 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
       if (i < nRemises && m_tabClesDeModification[i] != 0) {
         bInsere = m_tabClesDeModification[i] == 1;
         bFaite = bInsere;
+      } else if (CTableGeneric::bKeyStoredBytesAlike(pclItem, pclNouveau, pclAncien)) {
+        bInsere = false;
       } else {
         u8* pNouvelle = __pTamponCle(i, pclItem);
-        bInsere = CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclNouveau, pclAncien,
-                                                 static_cast<int>(vxdwGetCharset(pclAccess)), pNouvelle,
-                                                 __pTamponCleRetrait(pclItem), &bFaite);
+        bInsere = CTableGeneric::xbMadeKeysDiffer(pclAccess, pclItem, pclNouveau, pclAncien,
+                                                  static_cast<int>(vxdwGetCharset(pclAccess)), pNouvelle,
+                                                  __pTamponCleRetrait(pclItem));
+        bFaite = true;
       }
     }
     if (!bInsere && !(bGarde && pclEtat != nullptr)) continue;
@@ -228,23 +244,24 @@ void CTableQB::_xDeleteIndex(CDataAccess* pclAccess, CRecord* pclEnr, CRecord* p
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     // The key taken out is made in a buffer the table keeps from one
     // change to the next, sized for the item each time. A modification
-    // tells whether the key changed by both keys made as the tree holds
-    // them (the new one in the tree's buffer), and takes out the old one
-    // it made.
-    u8* pCle = __pTamponCleRetrait(pclItem);
-    bool bFaite = false;
-    if (pclNouveau != nullptr &&
-        !CTableGeneric::xbKeyHasChanged(pclAccess, pclItem, pclEnr, pclNouveau,
-                                        static_cast<int>(vxdwGetCharset(pclAccess)), pCle,
-                                        __pTamponCle(i, pclItem), &bFaite)) {
+    // tells whether the key changed by the stored bytes it is made of, and
+    // where they differ by both keys made as the tree holds them (the new
+    // one in the tree's buffer); it takes out the old one it made.
+    if (pclNouveau != nullptr && CTableGeneric::bKeyStoredBytesAlike(pclItem, pclEnr, pclNouveau)) {
       if (bRemet) m_tabClesDeModification[i] = 2;
       continue;
     }
-    if (!bFaite)
-      CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pCle, pclEnr,
-                                               static_cast<int>(vxdwGetCharset(pclAccess)));
+    u8* pCle = __pTamponCleRetrait(pclItem);
+    const int nCharset = static_cast<int>(vxdwGetCharset(pclAccess));
+    if (pclNouveau == nullptr) {
+      CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pCle, pclEnr, nCharset);
+    } else if (!CTableGeneric::xbMadeKeysDiffer(pclAccess, pclItem, pclEnr, pclNouveau, nCharset, pCle,
+                                                __pTamponCle(i, pclItem))) {
+      if (bRemet) m_tabClesDeModification[i] = 2;
+      continue;
+    }
     m_tabBTree[i]->xDelete(pclAccess, pCle, pclEnr->vllGetRecnum());
-    if (bRemet && bFaite) m_tabClesDeModification[i] = 1;
+    if (bRemet && pclNouveau != nullptr) m_tabClesDeModification[i] = 1;
   }
   if (bRemet) {
     m_pclClesAvant = pclEnr;
