@@ -68,6 +68,11 @@ CItemData* pclCTableQBIndexItemData(const CDataAccess* pclAccess, const CItem* p
 }  // namespace
 
 void CTableQB::_xCheckDuplicates(CDataAccess* pclAccess, CRecord* pclNouveau, CRecord* pclAncien, u64 nOptions) {
+  // The check writes the trees' key buffers: what index deletes handed on
+  // goes (another write begun in between, which a modification's own
+  // check, made before its deletes, never meets).
+  m_pclClesAvant = nullptr;
+  m_pclClesApres = nullptr;
   const bool bTous = (nOptions & kOPT_TOUS_DOUBLONS) != 0;
   if (!bTous && !bCTableQBIndexDoublonsTable(pclAccess)) return;
   if ((nOptions & kOPT_SANS_DOUBLONS) != 0) return;
@@ -174,12 +179,11 @@ void CTableQB::_xInsertIndex(CDataAccess* pclAccess, CRecord* pclAncien, CRecord
       std::min({m_tabBTree.size(), nCles, static_cast<std::size_t>(pclDesc->nGetKeyListSize())});
   // The modification's deletes told, for this very pair, what each tree's
   // key did (taken once).
-  std::size_t nRemises = 0;
-  if (pclAncien != nullptr) {
-    if (pclAncien == m_pclClesAvant && pclNouveau == m_pclClesApres) nRemises = m_tabClesDeModification.size();
-    m_pclClesAvant = nullptr;
-    m_pclClesApres = nullptr;
-  }
+  const std::size_t nRemises = pclAncien != nullptr && pclAncien == m_pclClesAvant && pclNouveau == m_pclClesApres
+                                   ? m_tabClesDeModification.size()
+                                   : 0;
+  m_pclClesAvant = nullptr;
+  m_pclClesApres = nullptr;
   for (std::size_t i = 0; i < nArbres; ++i) {
     CItem* pclItem = pclDesc->pclGetKey(static_cast<int>(i));
     // The browse state the add keeps, when it keeps one.

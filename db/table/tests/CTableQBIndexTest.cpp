@@ -330,6 +330,22 @@ TEST_F(IndexTableLocale, WhatTheDeletesHandOnServesTheirOwnInsertsAlone) {
     Insere(pclAncien, pclNouveau);
     EXPECT_EQ(nCherche(1, "BLANC"), 1);
   }
+  // Another record's add between the deletes and the inserts writes the
+  // trees' key buffers: the inserts make their keys again.
+  CRecordQB* pclAncien3 = pclEnr(3, "C3", "GRIS");
+  CRecordQB* pclNouveau3 = pclEnr(3, "C3", "NOIR");
+  Ajoute(pclAncien3);
+  {
+    const CTableQB::CClesDeModification clCles(m_pclTable.get());
+    Retire(pclAncien3, pclNouveau3);
+    Insere(nullptr, pclEnr(5, "E5", "ROUX"));
+    Insere(pclAncien3, pclNouveau3);
+  }
+  EXPECT_EQ(nCherche(1, "NOIR"), 3);
+  EXPECT_EQ(nCherche(1, "GRIS"), -1);
+  EXPECT_EQ(nCherche(1, "ROUX"), 5);
+  EXPECT_EQ(nCherche(0, "E5"), 5);
+  EXPECT_EQ(nCherche(0, "C3"), 3);
 }
 
 TEST_F(IndexTableLocale, AWriteKeepingPositionsPutsABrowseOnTheRecord) {
