@@ -1063,8 +1063,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // What a modification's index deletes hand to its inserts while a
   // CClesDeModification lives: by tree, 1 the key changed (its new key in
   // the tree's buffer), 2 it did not, 0 not known. The pair is set once
-  // every tree's entry is out, and goes at the inserts' first look or with
-  // the CClesDeModification; any other road works the keys out itself.
+  // every tree's entry is out, and goes at the inserts' first look, at a
+  // duplicate check (which writes the buffers) or with the
+  // CClesDeModification; any other road works the keys out itself.
   bool m_bClesDeModification = false;
   const CRecord* m_pclClesAvant = nullptr;
   const CRecord* m_pclClesApres = nullptr;
