@@ -174,6 +174,9 @@ class CNode final : public CVJBlock {
   i64 oGetLeft() const { return m_oGauche; }
   i64 oGetRight() const { return m_oDroite; }
   u32 nGetEntrySize() const { return m_nLongueurCle + m_nTailleOffset + m_nTailleInfo; }
+  // An entry's record number (or offset) and info widths in bytes.
+  u32 nGetOffsetSize() const { return m_nTailleOffset; }
+  u32 nGetInfoSize() const { return m_nTailleInfo; }
   u32 dwGetValidationStamp() const { return m_nTamponValidation; }
   void SetValidationStamp(u32 n) { m_nTamponValidation = n; }
 

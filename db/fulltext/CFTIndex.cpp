@@ -955,6 +955,13 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
   u32 i = Pas(cl.operator->());
   // A damaged chain cannot hold the walk longer than the file has nodes.
   const i64 nLimite = pclGetFile()->xoGetSizeFast() / nGetNodeSizeOnDisk() + 1;
+  // Each leaf's entries read on their bytes, one after the other: the key
+  // (the token's, then the record number's), the record number
+  // (little-endian, four bytes or eight), the weight.
+  const auto bFeuille = [&](const CNode* pcl) {
+    return pcl->nGetKeyLength() >= CTokenKey::kTAILLE && pcl->nGetInfoSize() == sizeof(double) &&
+           (pcl->nGetOffsetSize() == 4 || pcl->nGetOffsetSize() == 8);
+  };
   for (i64 nNoeuds = 0;;) {
     if (i >= cl->nGetKeyCount()) {
       const i64 o = cl->oGetRight();
@@ -962,6 +969,37 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
       if (++nNoeuds > nLimite) pclGetFile()->xThrowIndexError(kSOURCE_FT, 4, 71502);
       cl.Reset(__xGetNode(pclAccess, o));
       i = 0;
+      continue;
+    }
+    if (bFeuille(cl.operator->())) {
+      const u32 nPas = cl->nGetEntrySize();
+      const u32 nCle = cl->nGetKeyLength();
+      const bool bHuit = cl->nGetOffsetSize() == 8;
+      const u32 nCles = cl->nGetKeyCount();
+      const u8* p = cl->pGetEntry(static_cast<int>(i));
+      bool bFin = false;
+      for (; i < nCles; ++i, p += nPas) {
+        if (!bMeme(p)) {
+          bFin = true;
+          break;
+        }
+        const u8* q = p + nCle;
+        u64 v = u64{q[0]} | u64{q[1]} << 8 | u64{q[2]} << 16 | u64{q[3]} << 24;
+        if (bHuit) {
+          v |= u64{q[4]} << 32 | u64{q[5]} << 40 | u64{q[6]} << 48 | u64{q[7]} << 56;
+        } else if (v == 0xFFFFFFFFu) {
+          v = ~u64{0};
+        }
+        const i64 r = static_cast<i64>(v);
+        if (r < 0) {  // the greatest key
+          bFin = true;
+          break;
+        }
+        double d;
+        std::memcpy(&d, q + (bHuit ? 8 : 4), sizeof d);
+        tabTrouves.emplace_back(r, d);
+      }
+      if (bFin) break;
       continue;
     }
     if (!bMeme(cl->pGetEntry(static_cast<int>(i)))) break;
@@ -976,6 +1014,19 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
   // record holds.
   const double dN = std::max(static_cast<double>(N), df);
   const double dFacteur = dN == df ? 1e-6 : std::pow(std::log(dN / df), 2);
+  // The entries of one key come in the index file's order of records: into
+  // an empty list they go as they are, without index (CRecordTable.h).
+  // Others (a prefix's several keys, a long word's namesakes on its first
+  // 20 bytes) go in one by one, a record met twice keeping its greater
+  // weight.
+  bool bOrdonnes = pclListe->nGetCount() == 0;
+  for (std::size_t j = 1; j < tabTrouves.size() && bOrdonnes; ++j)
+    bOrdonnes = CRecordTable::nOrdre(tabTrouves[j - 1].first) < CRecordTable::nOrdre(tabTrouves[j].first);
+  if (bOrdonnes) {
+    for (auto& [r, dPoids] : tabTrouves) dPoids *= dFacteur;
+    pclListe->AssignOrdered(std::move(tabTrouves));
+    return;
+  }
   pclListe->Reserve(pclListe->nGetCount() + tabTrouves.size());
   for (const auto& [r, dPoids] : tabTrouves) pclListe->AddRecord(r, dPoids * dFacteur);
 }

@@ -44,12 +44,26 @@ void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab
   });
   std::vector<double> tabPoids(tab.size());
   pclResultat->Reserve(tabListes[tabOrdre[0]]->nGetCount());
+  // Lists in the index file's order of records (a word's, as the tree gave
+  // it) are walked, each from where the last record left it: the smallest
+  // one's records come in that order, and the result keeps it.
+  bool bOrdonnees = true;
+  for (const CRecordList* pcl : tabListes) bOrdonnees = bOrdonnees && pcl->tab().bOrdered();
+  std::vector<CRecordTable::const_iterator> tabCurseurs(tab.size());
+  for (std::size_t i = 0; i < tab.size(); ++i) tabCurseurs[i] = tabListes[i]->tab().begin();
   for (const auto& [n, d] : tabListes[tabOrdre[0]]->tab()) {
     tabPoids[tabOrdre[0]] = d;
     bool bPartout = true;
+    const u64 nCle = CRecordTable::nOrdre(n);
     for (std::size_t j = 1; j < tabOrdre.size() && bPartout; ++j) {
-      const auto& map = tabListes[tabOrdre[j]]->tab();
-      const auto it = map.find(n);
+      const CRecordTable& map = tabListes[tabOrdre[j]]->tab();
+      CRecordTable::const_iterator it;
+      if (bOrdonnees) {
+        it = tabCurseurs[tabOrdre[j]] = CRecordTable::pFirstNotBelow(tabCurseurs[tabOrdre[j]], map.end(), nCle);
+        if (it != map.end() && it->first != n) it = map.end();
+      } else {
+        it = map.find(n);
+      }
       bPartout = it != map.end();
       if (bPartout) tabPoids[tabOrdre[j]] = it->second;
     }

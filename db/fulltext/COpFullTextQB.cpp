@@ -98,6 +98,9 @@ double COpFullTextQB::dEvalueCurrentRecord() {
   CFTIndexValues clValeurs;
   i64 n = -1;
   if (m_pclRacine == nullptr || m_piSource == nullptr) return 0;
+  // The result, looked up once a record, is indexed at the first (the
+  // evaluation leaves it ordered, for a bisection).
+  m_clResultat.Index();
   if (!m_bEvaluer) {
     if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n)) return 0;
     return m_clResultat.dGetWeight(n);

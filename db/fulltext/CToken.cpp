@@ -306,6 +306,14 @@ double CRecordList::dGetMax() const {
 }
 
 void CRecordList::Increase(const CRecordList& cl) {
+  if (m_tab.bOrdered() && cl.m_tab.bOrdered()) {
+    CRecordTable::iterator p = m_tab.begin();
+    for (const auto& [n, dPoids] : cl.m_tab) {
+      p = CRecordTable::pFirstNotBelow(p, m_tab.end(), CRecordTable::nOrdre(n));
+      if (p != m_tab.end() && p->first == n) p->second += dPoids;
+    }
+    return;
+  }
   for (const auto& [n, dPoids] : cl.m_tab) {
     auto it = m_tab.find(n);
     if (it != m_tab.end()) it->second += dPoids;
@@ -313,6 +321,31 @@ void CRecordList::Increase(const CRecordList& cl) {
 }
 
 void CRecordList::Union(const CRecordList& cl) {
+  if (m_tab.bOrdered() && cl.m_tab.bOrdered() && !cl.m_tab.empty()) {
+    // Both walked at once into a new block, which ascends as they do.
+    std::vector<CRecordTable::value_type> tab;
+    tab.reserve(m_tab.size() + cl.m_tab.size());
+    const CRecordTable& tabA = m_tab;
+    const CRecordTable::value_type* a = tabA.begin();
+    const CRecordTable::value_type* b = cl.m_tab.begin();
+    while (a != tabA.end() && b != cl.m_tab.end()) {
+      const u64 ka = CRecordTable::nOrdre(a->first);
+      const u64 kb = CRecordTable::nOrdre(b->first);
+      if (ka < kb) {
+        tab.push_back(*a++);
+      } else if (kb < ka) {
+        tab.push_back(*b++);
+      } else {
+        tab.emplace_back(a->first, (a->second + b->second) * 2);
+        ++a;
+        ++b;
+      }
+    }
+    tab.insert(tab.end(), a, tabA.end());
+    tab.insert(tab.end(), b, cl.m_tab.end());
+    m_tab.AssignOrdered(std::move(tab));
+    return;
+  }
   for (const auto& [n, dPoids] : cl.m_tab) {
     auto [it, bNouveau] = m_tab.emplace(n, dPoids);
     if (!bNouveau) it->second = (it->second + dPoids) * 2;
@@ -322,6 +355,16 @@ void CRecordList::Union(const CRecordList& cl) {
 void CRecordList::Intersection(const CRecordList& cl) {
   if (&cl == this) {
     for (auto& [n, dPoids] : m_tab) dPoids = (dPoids + dPoids) * 2;
+    return;
+  }
+  if (m_tab.bOrdered() && cl.m_tab.bOrdered()) {
+    const CRecordTable::value_type* p = cl.m_tab.begin();
+    m_tab.EraseIf([&](CRecordTable::value_type& st) {
+      p = CRecordTable::pFirstNotBelow(p, cl.m_tab.end(), CRecordTable::nOrdre(st.first));
+      if (p == cl.m_tab.end() || p->first != st.first) return true;
+      st.second = (st.second + p->second) * 2;
+      return false;
+    });
     return;
   }
   m_tab.EraseIf([&](CRecordTable::value_type& st) {
@@ -337,6 +380,14 @@ void CRecordList::Remove(const CRecordList& cl) {
     m_tab.clear();
     return;
   }
+  if (m_tab.bOrdered() && cl.m_tab.bOrdered()) {
+    const CRecordTable::value_type* p = cl.m_tab.begin();
+    m_tab.EraseIf([&](const CRecordTable::value_type& st) {
+      p = CRecordTable::pFirstNotBelow(p, cl.m_tab.end(), CRecordTable::nOrdre(st.first));
+      return p != cl.m_tab.end() && p->first == st.first;
+    });
+    return;
+  }
   m_tab.EraseIf([&](const CRecordTable::value_type& st) { return cl.m_tab.count(st.first) != 0; });
 }
 
@@ -344,6 +395,16 @@ void CRecordList::Decrease(const CRecordList& cl) {
   if (&cl == this) {
     for (auto& [n, dPoids] : m_tab) dPoids -= dPoids;
     m_tab.EraseIf([](const CRecordTable::value_type& st) { return st.second < 0; });
+    return;
+  }
+  if (m_tab.bOrdered() && cl.m_tab.bOrdered()) {
+    const CRecordTable::value_type* p = cl.m_tab.begin();
+    m_tab.EraseIf([&](CRecordTable::value_type& st) {
+      p = CRecordTable::pFirstNotBelow(p, cl.m_tab.end(), CRecordTable::nOrdre(st.first));
+      if (p == cl.m_tab.end() || p->first != st.first) return false;
+      st.second -= p->second;
+      return st.second < 0;
+    });
     return;
   }
   m_tab.EraseIf([&](CRecordTable::value_type& st) {

@@ -264,6 +264,12 @@ class CRecordList {
   void Clear() { m_tab.clear(); }
   // Room for n records (a search knows how many a word's entries give).
   void Reserve(std::size_t n) { m_tab.reserve(n); }
+  // The records' index built now, for a list looked up record by record
+  // (an ordered list is otherwise bisected, CRecordTable.h).
+  void Index() { m_tab.Index(); }
+  // The records replaced by those given, which ascend in the index file's
+  // order of records, each once (CRecordTable::nOrdre).
+  void AssignOrdered(std::vector<std::pair<i64, double>>&& tab) { m_tab.AssignOrdered(std::move(tab)); }
   std::size_t nGetCount() const { return m_tab.size(); }
   const CRecordTable& tab() const { return m_tab; }
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "db/fulltext/CFTFilter.h"
 #include "db/fulltext/ITokenizer.h"
@@ -134,20 +135,40 @@ TEST(TexteIntegralJeton, RecordListCombinations) {
 TEST(TexteIntegralJeton, RecordListsAgreeWithAPlainMap) {
   using Modele = std::map<i64, double>;
   std::mt19937_64 alea(164);
-  const auto Tire = [&](std::size_t nMax, i64 nEtendue, CRecordList* pcl, Modele* pm) {
+  // eGenre 0: records in random order; 1: in the index file's order (each
+  // record perhaps twice in a row), as a word's entries come from the tree,
+  // the list then left without index; 2: the same, then one record in
+  // random order (the index then built from the ordered pairs).
+  const auto Tire = [&](std::size_t nMax, i64 nEtendue, int eGenre, CRecordList* pcl, Modele* pm) {
     pcl->Clear();
     pm->clear();
     const std::size_t n = alea() % (nMax + 1);
+    std::vector<std::pair<i64, double>> tab;
     for (std::size_t i = 0; i < n; ++i) {
       const i64 r = static_cast<i64>(alea() % static_cast<u64>(nEtendue)) - 3;
-      const double d = static_cast<double>(alea() % 64) / 8 - 2;
+      tab.emplace_back(r, static_cast<double>(alea() % 64) / 8 - 2);
+      if (eGenre != 0 && alea() % 8 == 0) tab.emplace_back(r, static_cast<double>(alea() % 64) / 8 - 2);
+    }
+    if (eGenre != 0) {
+      std::stable_sort(tab.begin(), tab.end(), [](const auto& a, const auto& b) {
+        return CRecordTable::nOrdre(a.first) < CRecordTable::nOrdre(b.first);
+      });
+    }
+    if (eGenre == 2) tab.emplace_back(static_cast<i64>(alea() % static_cast<u64>(nEtendue)) - 3, 0.25);
+    for (const auto& [r, d] : tab) {
       pcl->AddRecord(r, d);
       auto [it, bNouveau] = pm->emplace(r, d);
       if (!bNouveau && d > it->second) it->second = d;
     }
+    if (eGenre == 1) EXPECT_TRUE(pcl->tab().bOrdered());
   };
   const auto Compare = [](const CRecordList& cl, const Modele& m, int nCas) {
     ASSERT_EQ(cl.nGetCount(), m.size()) << nCas;
+    // A list that says it is ordered is.
+    if (cl.tab().bOrdered()) {
+      for (const auto* p = cl.tab().begin(); p != cl.tab().end() && p + 1 != cl.tab().end(); ++p)
+        EXPECT_LT(CRecordTable::nOrdre(p->first), CRecordTable::nOrdre(p[1].first)) << nCas;
+    }
     Modele mLu;
     for (const auto& [r, d] : cl.tab()) EXPECT_TRUE(mLu.emplace(r, d).second) << nCas << " " << r;
     EXPECT_EQ(mLu, m) << nCas;
@@ -162,8 +183,13 @@ TEST(TexteIntegralJeton, RecordListsAgreeWithAPlainMap) {
   for (int nCas = 0; nCas < 600; ++nCas) {
     const std::size_t nMax = nCas % 3 == 0 ? 2000 : 40;
     const i64 nEtendue = nCas % 2 == 0 ? 60 : 1 << 30;
-    Tire(nMax, nEtendue, &clA, &mA);
-    Tire(nMax / (1 + nCas % 4), nEtendue, &clB, &mB);
+    // Both lists of each kind against each other (the walks of two
+    // ordered lists, the lookups otherwise).
+    const int eGenreA = nCas / 5 % 3;
+    const int eGenreB = nCas / 15 % 3;
+    Tire(nMax, nEtendue, eGenreA, &clA, &mA);
+    Tire(nMax / (1 + nCas % 4), nEtendue, eGenreB, &clB, &mB);
+    const bool bOrdonnees = clA.tab().bOrdered() && clB.tab().bOrdered();
     switch (nCas % 5) {
       case 0:
         clA.Union(clB);
@@ -204,6 +230,8 @@ TEST(TexteIntegralJeton, RecordListsAgreeWithAPlainMap) {
         break;
     }
     Compare(clA, mA, nCas);
+    // Two ordered lists give an ordered one.
+    if (bOrdonnees) EXPECT_TRUE(clA.tab().bOrdered()) << nCas;
     // Records added after the operation land in the index it left.
     clA.AddRecord(nCas, 0.5);
     auto [it, bNouveau] = mA.emplace(nCas, 0.5);

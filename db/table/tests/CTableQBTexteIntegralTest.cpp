@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <memory>
 #include <map>
@@ -420,6 +422,94 @@ TEST_F(TexteIntegralTableLocale, AnIntersectionWeighsInTheOrderOfItsTerms) {
   EXPECT_EQ(clR.nGetCount(), 4u);
   for (const i64 n : {1, 2, 3, 4})
     EXPECT_EQ(clR.dGetWeight(n), (clMoyen.dGetWeight(n) + clCommun.dGetWeight(n)) * 2 * 2);
+}
+
+// Lists of hundreds of records (numbers past 255, whose order in the index
+// file is not their numeric order): the combinations of the words' lists,
+// walked together when all come ordered from the tree (words), looked up
+// when one does not (a prefix of two words), give what a plain map gives
+// with the same sums in the same order.
+TEST_F(TexteIntegralTableLocale, LongListsCombineAsAPlainMapDoes) {
+  CTableTexte cl(Chemin(), true);
+  for (int r = 1; r <= 700; ++r) {
+    std::string s;
+    if (r % 2 == 0) s += "alpha ";
+    if (r % 3 == 0) s += "beta ";
+    if (r % 5 != 0) s += "gamma ";
+    if (r % 7 == 0) s += "albus ";
+    s += "delta";
+    char szCode[11];
+    std::snprintf(szCode, sizeof szCode, "R%04d", r);
+    cl.nAjoute(szCode, s.c_str());
+  }
+  using Modele = std::map<i64, double>;
+  const auto Resultat = [&](const wchar_t* psz) {
+    COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", psz, false);
+    Modele m;
+    for (const auto& [n, d] : pcl->clGetResult().tab()) m.emplace(n, d);
+    pcl->dwRelease();
+    return m;
+  };
+  const Modele a = Resultat(L"alpha"), b = Resultat(L"beta"), g = Resultat(L"gamma"), p = Resultat(L"al*");
+  ASSERT_EQ(a.size(), 350u);
+  ASSERT_EQ(p.size(), 400u);
+  const auto Union = [](Modele m, const Modele& o) {
+    for (const auto& [n, d] : o) {
+      auto [it, bNouveau] = m.emplace(n, d);
+      if (!bNouveau) it->second = (it->second + d) * 2;
+    }
+    return m;
+  };
+  const auto Inter = [](Modele m, const Modele& o) {
+    for (auto it = m.begin(); it != m.end();) {
+      const auto itO = o.find(it->first);
+      if (itO == o.end()) {
+        it = m.erase(it);
+      } else {
+        it->second = (it->second + itO->second) * 2;
+        ++it;
+      }
+    }
+    return m;
+  };
+  const auto Fois = [](Modele m, double x) {
+    for (auto& [n, d] : m) d *= x;
+    return m;
+  };
+  const auto Plus = [](Modele m, const Modele& o) {
+    for (auto& [n, d] : m)
+      if (o.count(n) != 0) d += o.at(n);
+    return m;
+  };
+  const auto Sans = [](Modele m, const Modele& o) {
+    for (const auto& [n, d] : o) m.erase(n);
+    return m;
+  };
+  Modele mAbaisse = Fois(a, 0.5);
+  double dMax = 0;
+  for (const auto& [n, d] : b) dMax = std::max(dMax, d);
+  for (auto& [n, d] : mAbaisse) d += dMax;
+  for (auto it = mAbaisse.begin(); it != mAbaisse.end();) {
+    if (b.count(it->first) != 0) it->second -= b.at(it->first);
+    it = it->second < 0 ? mAbaisse.erase(it) : std::next(it);
+  }
+  const std::pair<const wchar_t*, Modele> tabCas[] = {
+      {L"alpha beta", Union(a, b)},
+      {L"+alpha +beta +gamma", Fois(Inter(Inter(a, b), g), 2)},
+      {L"\"alpha beta\"", Inter(a, b)},
+      {L"+alpha -beta", Sans(Fois(a, 2), b)},
+      {L"alpha ~beta", mAbaisse},
+      {L"+gamma alpha beta", Plus(Fois(g, 2), Union(a, b))},
+      {L"+al* +gamma", Fois(Inter(p, g), 2)},
+      {L"+gamma -al*", Sans(Fois(g, 2), p)},
+      {L"+gamma +al*", Fois(Inter(g, p), 2)},
+      {L"al* beta", Union(p, b)},
+  };
+  for (const auto& [psz, m] : tabCas) {
+    const Modele mR = Resultat(psz);
+    EXPECT_FALSE(mR.empty()) << psz;
+    EXPECT_EQ(mR, m) << psz;
+  }
 }
 
 TEST_F(TexteIntegralTableLocale, ALongPrefixIsSearchedOnTwentyBytesAndConfirmedOnTheRecordsWords) {
