@@ -43,27 +43,47 @@ void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab
     return tabListes[a]->nGetCount() < tabListes[b]->nGetCount();
   });
   std::vector<double> tabPoids(tab.size());
-  pclResultat->Reserve(tabListes[tabOrdre[0]]->nGetCount());
   // Lists in the index file's order of records (a word's, as the tree gave
   // it) are walked, each from where the last record left it: the smallest
-  // one's records come in that order, and the result keeps it.
+  // one's records come in that order, and the result, which keeps it, is
+  // given its records at once.
   bool bOrdonnees = true;
   for (const CRecordList* pcl : tabListes) bOrdonnees = bOrdonnees && pcl->tab().bOrdered();
-  std::vector<CRecordTable::const_iterator> tabCurseurs(tab.size());
-  for (std::size_t i = 0; i < tab.size(); ++i) tabCurseurs[i] = tabListes[i]->tab().begin();
+  if (bOrdonnees) {
+    std::vector<std::pair<i64, double>> tabResultat;
+    tabResultat.reserve(tabListes[tabOrdre[0]]->nGetCount());
+    std::vector<CRecordTable::const_iterator> tabCurseurs(tab.size());
+    std::vector<CRecordTable::const_iterator> tabFins(tab.size());
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      tabCurseurs[i] = tabListes[i]->tab().begin();
+      tabFins[i] = tabListes[i]->tab().end();
+    }
+    for (const auto& [n, d] : tabListes[tabOrdre[0]]->tab()) {
+      tabPoids[tabOrdre[0]] = d;
+      bool bPartout = true;
+      const u64 nCle = CRecordTable::nOrdre(n);
+      for (std::size_t j = 1; j < tabOrdre.size() && bPartout; ++j) {
+        const std::size_t k = tabOrdre[j];
+        const CRecordTable::const_iterator it = tabCurseurs[k] =
+            CRecordTable::pFirstNotBelow(tabCurseurs[k], tabFins[k], nCle);
+        bPartout = it != tabFins[k] && it->first == n;
+        if (bPartout) tabPoids[k] = it->second;
+      }
+      if (!bPartout) continue;
+      double w = tabPoids[0];
+      for (std::size_t i = 1; i < tab.size(); ++i) w = (w + tabPoids[i]) * 2;
+      tabResultat.emplace_back(n, w);
+    }
+    pclResultat->AssignOrdered(std::move(tabResultat));
+    return;
+  }
+  pclResultat->Reserve(tabListes[tabOrdre[0]]->nGetCount());
   for (const auto& [n, d] : tabListes[tabOrdre[0]]->tab()) {
     tabPoids[tabOrdre[0]] = d;
     bool bPartout = true;
-    const u64 nCle = CRecordTable::nOrdre(n);
     for (std::size_t j = 1; j < tabOrdre.size() && bPartout; ++j) {
       const CRecordTable& map = tabListes[tabOrdre[j]]->tab();
-      CRecordTable::const_iterator it;
-      if (bOrdonnees) {
-        it = tabCurseurs[tabOrdre[j]] = CRecordTable::pFirstNotBelow(tabCurseurs[tabOrdre[j]], map.end(), nCle);
-        if (it != map.end() && it->first != n) it = map.end();
-      } else {
-        it = map.find(n);
-      }
+      const auto it = map.find(n);
       bPartout = it != map.end();
       if (bPartout) tabPoids[tabOrdre[j]] = it->second;
     }

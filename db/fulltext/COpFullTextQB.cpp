@@ -1,6 +1,7 @@
 #include "db/fulltext/COpFullTextQB.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdint>
 
@@ -47,14 +48,23 @@ void COpFullTextQB::xEvalue(i64 N) {
   if (m_pclRacine == nullptr) return;
   m_bEvaluer = m_pclRacine->vbNeedEval();
   m_pclRacine->xEvalue(m_piSource.get(), &m_clResultat, N, m_bEvaluer);
-  std::vector<std::pair<i64, double>> tab(m_clResultat.tab().begin(), m_clResultat.tab().end());
-  std::sort(tab.begin(), tab.end(), [](const auto& a, const auto& b) {
-    // Equal weights in record order, so that a search reads the same way
-    // each time.
-    return a.second != b.second ? a.second < b.second : a.first < b.first;
-  });
+  // By weight, equal weights in record order, so that a search reads the
+  // same way each time. Each weight is sorted as a number whose order is
+  // the weights' (the sign bit set on a positive weight, every bit turned
+  // on a negative one, 0 without sign), which the sort compares as two
+  // plain integers.
+  std::vector<std::pair<u64, i64>> tab;
+  tab.reserve(m_clResultat.nGetCount());
+  for (const auto& [n, d] : m_clResultat.tab()) tab.emplace_back(nCleDePoids(d), n);
+  std::sort(tab.begin(), tab.end());
   m_tabOrdonnes.reserve(tab.size());
-  for (const auto& [n, d] : tab) m_tabOrdonnes.push_back(n);
+  for (const auto& [nCle, n] : tab) m_tabOrdonnes.push_back(n);
+}
+
+u64 COpFullTextQB::nCleDePoids(double d) {
+  if (d == 0) d = 0;
+  const auto n = std::bit_cast<u64>(d);
+  return (n >> 63) != 0 ? ~n : n | (u64{1} << 63);
 }
 
 i64 COpFullTextQB::__nCandidat(i64 n, int eDirection) const {

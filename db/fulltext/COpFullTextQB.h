@@ -59,6 +59,9 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   void vxCopyContext(CContext* pclContexte, COpFullTextQB* pclSource, CHashTableBounce* pclCopies,
                      ICopyContextInfo* piInfo, u32 nOptions);
   const CRecordList& clGetResult() const { return m_clResultat; }
+  // A number whose order is that of the weights (not NaN), equal for
+  // equal weights (0 and -0 alike).
+  static u64 nCleDePoids(double d);
 
  private:
   i64 __nCandidat(i64 n, int eDirection) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <memory>
 #include <map>
@@ -509,6 +510,27 @@ TEST_F(TexteIntegralTableLocale, LongListsCombineAsAPlainMapDoes) {
     const Modele mR = Resultat(psz);
     EXPECT_FALSE(mR.empty()) << psz;
     EXPECT_EQ(mR, m) << psz;
+    // The cursor: by weight, equal weights in record order.
+    std::vector<std::pair<double, i64>> tabTri;
+    for (const auto& [n, d] : m) tabTri.emplace_back(d, n);
+    std::sort(tabTri.begin(), tabTri.end());
+    std::vector<i64> tabAttendus;
+    for (const auto& [d, n] : tabTri) tabAttendus.push_back(n);
+    EXPECT_EQ(cl.tabCherche(psz), tabAttendus) << psz;
+  }
+}
+
+// The cursor sorts weights as integers: their order is the weights', and
+// equal weights (0 and -0) give equal numbers.
+TEST(TexteIntegralCurseur, AWeightsSortNumberKeepsTheWeightsOrder) {
+  const double tab[] = {-std::numeric_limits<double>::infinity(), -1e300, -2.5, -1, -1e-310, -0.0, 0.0,
+                        1e-310, std::numeric_limits<double>::min(), 1e-6, 0.5, 1, 1.0000000000000002, 3e300,
+                        std::numeric_limits<double>::infinity()};
+  for (const double a : tab) {
+    for (const double b : tab) {
+      EXPECT_EQ(COpFullTextQB::nCleDePoids(a) < COpFullTextQB::nCleDePoids(b), a < b) << a << " " << b;
+      EXPECT_EQ(COpFullTextQB::nCleDePoids(a) == COpFullTextQB::nCleDePoids(b), a == b) << a << " " << b;
+    }
   }
 }
 
