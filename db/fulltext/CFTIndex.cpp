@@ -940,7 +940,9 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
     cl.Reset(__xGetNode(pclAccess, cl->__oGetKeyOffset(static_cast<int>(i))));
   }
   if (!cl->bIsLeaf()) pclGetFile()->xThrowIndexError(kSOURCE_FT, 3, 71502);
+  // A leaf's worth of room at once (a frequent word's entries fill many).
   std::vector<std::pair<i64, double>> tabTrouves;
+  tabTrouves.reserve(std::max<u32>(cl->nGetMaxKeys(), 16));
   // An entry of the key sought: a word's 20 bytes compared as three words
   // of the processor (the walk compares thousands of entries), a
   // prefix's by memcmp.
@@ -962,6 +964,10 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
     return pcl->nGetKeyLength() >= CTokenKey::kTAILLE && pcl->nGetInfoSize() == sizeof(double) &&
            (pcl->nGetOffsetSize() == 4 || pcl->nGetOffsetSize() == 8);
   };
+  // Whether the records found ascend in the index file's order (each
+  // above the one before, nDerniere's).
+  bool bOrdonnes = true;
+  u64 nDerniere = 0;
   for (i64 nNoeuds = 0;;) {
     if (i >= cl->nGetKeyCount()) {
       const i64 o = cl->oGetRight();
@@ -997,6 +1003,9 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
         }
         double d;
         std::memcpy(&d, q + (bHuit ? 8 : 4), sizeof d);
+        const u64 nCle = CRecordTable::nOrdre(r);
+        bOrdonnes = bOrdonnes && (tabTrouves.empty() || nCle > nDerniere);
+        nDerniere = nCle;
         tabTrouves.emplace_back(r, d);
       }
       if (bFin) break;
@@ -1005,6 +1014,8 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
     if (!bMeme(cl->pGetEntry(static_cast<int>(i)))) break;
     const i64 r = cl->__oGetKeyOffset(static_cast<int>(i));
     if (r < 0) break;  // the greatest key
+    bOrdonnes = bOrdonnes && (tabTrouves.empty() || CRecordTable::nOrdre(r) > nDerniere);
+    nDerniere = CRecordTable::nOrdre(r);
     tabTrouves.emplace_back(r, cl->__oGetKeyInfo(static_cast<int>(i)));
     ++i;
   }
@@ -1019,10 +1030,7 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
   // Others (a prefix's several keys, a long word's namesakes on its first
   // 20 bytes) go in one by one, a record met twice keeping its greater
   // weight.
-  bool bOrdonnes = pclListe->nGetCount() == 0;
-  for (std::size_t j = 1; j < tabTrouves.size() && bOrdonnes; ++j)
-    bOrdonnes = CRecordTable::nOrdre(tabTrouves[j - 1].first) < CRecordTable::nOrdre(tabTrouves[j].first);
-  if (bOrdonnes) {
+  if (bOrdonnes && pclListe->nGetCount() == 0) {
     for (auto& [r, dPoids] : tabTrouves) dPoids *= dFacteur;
     pclListe->AssignOrdered(std::move(tabTrouves));
     return;

@@ -108,14 +108,22 @@ double COpFullTextQB::dEvalueCurrentRecord() {
   CFTIndexValues clValeurs;
   i64 n = -1;
   if (m_pclRacine == nullptr || m_piSource == nullptr) return 0;
+  if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n)) return 0;
   // The result, looked up once a record, is indexed at the first (the
   // evaluation leaves it ordered, for a bisection).
-  m_clResultat.Index();
   if (!m_bEvaluer) {
-    if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n)) return 0;
+    m_clResultat.Index();
     return m_clResultat.dGetWeight(n);
   }
-  if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n) || !m_clResultat.bHas(n)) return 0;
+  // The record at the cursor is in the result: a reader of the cursor,
+  // which reads each record it gives, needs no lookup (in a long result,
+  // one that leaves the processor's caches).
+  const bool bAuCurseur = m_nPosition >= 0 && m_nPosition < llGetStat() &&
+                          m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)] == n;
+  if (!bAuCurseur) {
+    m_clResultat.Index();
+    if (!m_clResultat.bHas(n)) return 0;
+  }
   if (m_pclTokens == nullptr) {
     auto pcl = std::make_unique<CTokenInfoHash>();
     m_pclRacine->PrepareTokens(pcl.get());

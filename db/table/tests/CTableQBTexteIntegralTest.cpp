@@ -518,6 +518,27 @@ TEST_F(TexteIntegralTableLocale, LongListsCombineAsAPlainMapDoes) {
     for (const auto& [d, n] : tabTri) tabAttendus.push_back(n);
     EXPECT_EQ(cl.tabCherche(psz), tabAttendus) << psz;
   }
+  // A phrase's weight of a record read at the cursor is the one it has read
+  // elsewhere (the cursor on another record); a record outside weighs 0.
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"alpha beta\"", false);
+  std::vector<std::pair<i64, double>> tabAuCurseur;
+  i64 n = -1;
+  for (pcl->IndexedRead(&n, 1, 0); n != -1; pcl->IndexedRead(&n, 1, 2)) {
+    cl.Lit(n);
+    tabAuCurseur.emplace_back(n, pcl->dEvalueCurrentRecord());
+    EXPECT_GT(tabAuCurseur.back().second, 0) << n;
+  }
+  EXPECT_EQ(tabAuCurseur.size(), Inter(a, b).size());
+  pcl->IndexedRead(&n, 1, 0);
+  for (auto it = tabAuCurseur.rbegin(); it != tabAuCurseur.rend(); ++it) {
+    cl.Lit(it->first);
+    EXPECT_EQ(pcl->dEvalueCurrentRecord(), it->second) << it->first;
+  }
+  for (const i64 r : {1, 2, 3, 5, 7, 700}) {
+    cl.Lit(r);
+    EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0) << r;
+  }
+  pcl->dwRelease();
 }
 
 // The cursor sorts weights as integers: their order is the weights', and
