@@ -321,8 +321,11 @@ void CRecordList::Increase(const CRecordList& cl) {
 }
 
 void CRecordList::Union(const CRecordList& cl) {
-  if (m_tab.bOrdered() && cl.m_tab.bOrdered() && !cl.m_tab.empty()) {
-    // Both walked at once into a new block, which ascends as they do.
+  // Two ordered lists of like lengths are walked at once into a new block,
+  // which ascends as they do; a short one goes into a long one by lookups
+  // (its index built once), so that the union of many short lists into one
+  // stays linear.
+  if (m_tab.bOrdered() && cl.m_tab.bOrdered() && !cl.m_tab.empty() && 8 * cl.m_tab.size() >= m_tab.size()) {
     std::vector<CRecordTable::value_type> tab;
     tab.reserve(m_tab.size() + cl.m_tab.size());
     const CRecordTable& tabA = m_tab;

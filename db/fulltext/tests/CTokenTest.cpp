@@ -189,7 +189,10 @@ TEST(TexteIntegralJeton, RecordListsAgreeWithAPlainMap) {
     const int eGenreB = nCas / 15 % 3;
     Tire(nMax, nEtendue, eGenreA, &clA, &mA);
     Tire(nMax / (1 + nCas % 4), nEtendue, eGenreB, &clB, &mB);
-    const bool bOrdonnees = clA.tab().bOrdered() && clB.tab().bOrdered();
+    // Two ordered lists give an ordered one (but for a union of a short
+    // list into a long one, made by lookups).
+    const bool bOrdonnees = clA.tab().bOrdered() && clB.tab().bOrdered() &&
+                            (nCas % 5 != 0 || 8 * clB.nGetCount() >= clA.nGetCount());
     switch (nCas % 5) {
       case 0:
         clA.Union(clB);
@@ -230,7 +233,6 @@ TEST(TexteIntegralJeton, RecordListsAgreeWithAPlainMap) {
         break;
     }
     Compare(clA, mA, nCas);
-    // Two ordered lists give an ordered one.
     if (bOrdonnees) EXPECT_TRUE(clA.tab().bOrdered()) << nCas;
     // Records added after the operation land in the index it left.
     clA.AddRecord(nCas, 0.5);
