@@ -263,6 +263,9 @@ i32 CObjetAssociatif::LibereReference(CVM* pclVM) {
 }
 
 CObjetAssociatif::~CObjetAssociatif() {
+  // (A holder of the kept temporary keeps it alive, as any temporary over
+  // a value of the array.)
+  if (m_pclVariableGardee != nullptr) m_pclVariableGardee->vRelease();
   __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, nullptr, false);
   m_pclSection->Release();
 }
@@ -1177,20 +1180,41 @@ bool CObjetAssociatif::s_bCloneVersVariant(CObjetAssociatif* pcl, CAny& clValeur
 // ---- Variants --------------------------------------------------------------------------------
 
 namespace {
-CVariable* pclVariable(CObjetAssociatif* pcl, int n) {
-  return CVariable::s_pclCreeVarTemp(pcl->clGetTypeElement(), pcl->pbyGetValeur(n), nullptr, &pcl->clGetAttributs(), 0);
-}
 void Erreur(CXError* pclErreur, unsigned int n) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, n);
 }
 }  // namespace
+
+inline CVariable* CObjetAssociatif::__pclVariable(int n) {
+  CVariable* pcl = m_pclVariableGardee;
+  if (pcl != nullptr && !bMTEnCours() &&
+      pcl->bReprendTemporaire(clGetTypeElement(), &clGetAttributs(), pbyGetValeur(n))) {
+    return pcl;
+  }
+  return __pclVariableNeuve(n);
+}
+
+CVariable* CObjetAssociatif::__pclVariableNeuve(int n) {
+  const CTypeCommun& clType = clGetTypeElement();
+  CVariable* pcl = CVariable::s_pclCreeVarTemp(clType, pbyGetValeur(n), nullptr, &clGetAttributs(), 0);
+  // (A kept one that someone still holds stays kept: it may serve again
+  // once given back. While threads run, the counts change atomically and
+  // another thread may hold any of them: nothing is kept nor replaced.)
+  CVariable* pclGardee = m_pclVariableGardee;
+  if (clType.pGetExtra() == nullptr && !bMTEnCours() && (pclGardee == nullptr || pclGardee->nGetCompteur() == 1)) {
+    if (pclGardee != nullptr) pclGardee->vRelease();
+    pcl->vAddRef();
+    m_pclVariableGardee = pcl;
+  }
+  return pcl;
+}
 
 // A value of a plain type (a variable of no owner, no property) is filled
 // into the slot directly, as a temporary variable over it would push it.
 bool CObjetAssociatif::__bEmpileValeur(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   const CTypeCommun& clType = clGetTypeElement();
   if (m_bValeurSimple) return pclNiveau->bFill(pbyGetValeur(n), clType.wGetTypeMasque(), &clType, pclErreur);
-  CVariable* pclVar = pclVariable(this, n);
+  CVariable* pclVar = __pclVariable(n);
   const bool b = pclVar->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
   pclVar->vRelease();
   return b;
@@ -1217,7 +1241,7 @@ bool CObjetAssociatif::__bAjouteElement(CVariable** ppclVariable, const CAny& cl
     __SupprimeElement(n);
     return false;
   }
-  if (ppclVariable != nullptr) *ppclVariable = pclVariable(this, n);
+  if (ppclVariable != nullptr) *ppclVariable = __pclVariable(n);
   return true;
 }
 
@@ -1233,7 +1257,7 @@ CVariable* CObjetAssociatifSansDoublon::vpclGetElement(const CAny& clCle, const 
                                                        CXError* pclErreur) {
   const u32 nHash = __nHashCle(clCle);
   const int n = __nChercheElement(clCle, nHash, 0, nullptr);
-  if (n >= 0) return pclVariable(this, n);
+  if (n >= 0) return __pclVariable(n);
   if (pclVM == nullptr) {
     Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_ABSENTE);
     return nullptr;
@@ -1252,7 +1276,7 @@ CVariable* CObjetAssociatifSansDoublon::vpclGetElementIndice(const CAny& clCle, 
     Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_ABSENTE);
     return nullptr;
   }
-  return pclVariable(this, i);
+  return __pclVariable(i);
 }
 
 CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectation(const CAny& clCle, const CAny& clCleOrigine,
@@ -1261,7 +1285,7 @@ CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectation(const CAny& cl
   const int n = __nChercheElement(clCle, nHash, 0, nullptr);
   if (n >= 0) {
     __RecopieCle(__pstEntete(n)->clCleOrigine, clCleOrigine);
-    return pclVariable(this, n);
+    return __pclVariable(n);
   }
   CVariable* pcl = nullptr;
   return __bAjouteElement(&pcl, clCle, clCleOrigine, nHash, pclVM, pclErreur) ? pcl : nullptr;
@@ -1347,7 +1371,7 @@ CVariable* CObjetAssociatifAvecDoublon::vpclGetElement(const CAny&, const CAny&,
 CVariable* CObjetAssociatifAvecDoublon::vpclGetElementIndice(const CAny& clCle, int n, CXError* pclErreur) {
   int nTrouve = 0;
   const int i = _nChercheElement(clCle, n, &nTrouve);
-  if (i >= 0) return pclVariable(this, i);
+  if (i >= 0) return __pclVariable(i);
   if (nTrouve == 0) {
     Erreur(pclErreur, ERR_VM_ASSOCIATIF_CLE_ABSENTE_DOUBLON);
   } else if (pclErreur != nullptr) {

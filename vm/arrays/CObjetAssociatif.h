@@ -379,6 +379,10 @@ class CObjetAssociatif : public CAssociatifCommun,
   unsigned char* __pbyValeurDerniere() { return pbyGetValeur(m_nDernier); }
   // Pushes the value of entry n as a temporary variable over it would.
   bool __bEmpileValeur(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
+  // The temporary variable over the value of entry n, its caller owning one
+  // reference: the kept one taken again when it can be (see
+  // m_pclVariableGardee), else a new one (__pclVariableNeuve).
+  CVariable* __pclVariable(int n);
 
  private:
   bool __bInit(int nCapacite);
@@ -424,6 +428,10 @@ class CObjetAssociatif : public CAssociatifCommun,
   [[gnu::noinline]] unsigned char* __pbyAjouteEntier(u16 wCle, u64 nCle, u32 nHash, CXError* pclErreur);
   void __FixeAlveoles(u32 nNb, u32 nIndicePremier);
   void __NormaliseValeurDefaut();
+  // A new temporary variable over the value of entry n, kept in
+  // m_pclVariableGardee (in place of a kept one no one else holds) when it
+  // can be.
+  [[gnu::noinline]] CVariable* __pclVariableNeuve(int n);
 
   CReleasableWaitableRefMutex* m_pclSection = CReleasableWaitableRefMutex::s_pclCree();  // one reference
   unsigned char* m_pbyElements = nullptr;
@@ -446,6 +454,15 @@ class CObjetAssociatif : public CAssociatifCommun,
   u32 m_nTeteLibre = 0;
   i32 m_nPremier = -1;
   i32 m_nDernier = -1;
+  // The temporary variable the element accesses hand out, kept between
+  // them with one reference of the array's (given back at its end): made
+  // while one language thread runs for an element type without extra
+  // information, taken again (its memory the new element's) while one
+  // thread runs and when no one else holds it and it is as it was made;
+  // otherwise each access makes its own, as before it was kept. Most
+  // accesses give their temporary back at once, so the next one costs
+  // neither a making nor an end. Null when none.
+  CVariable* m_pclVariableGardee = nullptr;
   TFaceObjetBase<CObjetAssociatif> m_clFace{this};
 };
 

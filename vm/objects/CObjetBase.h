@@ -31,6 +31,8 @@ class CObjetAddRefRelease : public CGeneriqueObjet {
   // One reference less without deleting: the new count (for the classes
   // whose last release does more than delete).
   i32 _nRetireReference() noexcept;
+  // One reference more, plainly. REQUIRES: one language thread runs.
+  void _AjouteReferenceSimple() noexcept { ++m_nRef; }
 
  private:
   i32 m_nRef = 1;

@@ -134,6 +134,30 @@ class CVariable : public CObjetAvecProprieteStandard {
   // else a CVariable. The caller owns the one reference.
   static CVariable* s_pclCreeVarTemp(const CTypeCommun& clType, void* pMemoire, CInfoEx* pclInfoEx,
                                      const CListeAttributCommun* pclAttributs, unsigned int nOptions);
+  // A temporary of s_pclCreeVarTemp (no option, no info) that its maker
+  // kept with a reference of its own, taken again over pMemoire: true, with
+  // one reference added (the caller's) and pMemoire designated, when the
+  // maker's is the only reference and nothing changed the temporary since
+  // its making (flags, property, index, name, type word, extra information,
+  // info, attributes, element, association source, write-back slot,
+  // binding, component view): it is then what a new temporary of clType
+  // and pclAttributs over pMemoire would be, its class too (the type word
+  // chose it). False, nothing done, otherwise.
+  // REQUIRES: one language thread runs (the count is read and raised
+  // plainly); clType owns no extra information.
+  [[gnu::always_inline]] bool bReprendTemporaire(const CTypeCommun& clType, const CListeAttributCommun* pclAttributs,
+                                                 void* pMemoire) noexcept {
+    if (nGetCompteur() != 1 || m_dwFlags != kFLAGS_TEMPORAIRE || m_clType.wGetType() != clType.wGetType() ||
+        m_clType.pGetExtra() != nullptr || m_pclAttributs != pclAttributs || m_pclInfoEx != nullptr ||
+        !__bSansPropriete() || m_nIndiceElement != -1 || bVueGardee() || m_pszNomPartage != nullptr ||
+        !m_clNom.bEstVide() || m_pclElement != nullptr || m_piSource != nullptr || m_pclNiveauRetour != nullptr ||
+        m_clSource.piGetLiaisonSource() != nullptr) {
+      return false;
+    }
+    m_pbyMemoire = static_cast<unsigned char*>(pMemoire);
+    _AjouteReferenceSimple();
+    return true;
+  }
   // Whether a base type is marked special.
   static bool s_bTypeSpecial(u16 wType) noexcept;
   // Whether a plain variable of base type wMasque (null flag off) holds a

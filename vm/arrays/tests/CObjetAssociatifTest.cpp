@@ -1776,5 +1776,133 @@ TEST_F(CObjetAssociatifTest, LaDerniereLiberationSansMachineFinaliseLesValeurs) 
   p->vRelease();
 }
 
+// What a new temporary of the array's element type over pbyAttendu would
+// show, against what an element access handed out (the class, the type,
+// the memory designated and the state of a fresh making).
+void AttendCommeTemporaireNeuf(CObjetAssociatif* p, CVariable* v, unsigned char* pbyAttendu) {
+  CVariable* n = CVariable::s_pclCreeVarTemp(p->clGetTypeElement(), pbyAttendu, nullptr, &p->clGetAttributs(), 0);
+  EXPECT_EQ(v->veGetTypeObjetVariable(), n->veGetTypeObjetVariable());
+  EXPECT_EQ(v->clGetType().wGetType(), n->clGetType().wGetType());
+  EXPECT_EQ(v->clGetType().pGetExtra(), n->clGetType().pGetExtra());
+  EXPECT_EQ(v->pbyGetMemoire(), pbyAttendu);
+  EXPECT_EQ(v->dwGetFlags(), n->dwGetFlags());
+  EXPECT_EQ(v->nGetPropriete(), n->nGetPropriete());
+  EXPECT_EQ(v->nGetIndiceElement(), n->nGetIndiceElement());
+  EXPECT_STREQ(v->pszGetNomVariable(), n->pszGetNomVariable());
+  EXPECT_EQ(v->pclGetAttributs(), n->pclGetAttributs());
+  EXPECT_EQ(v->pclGetElement(), nullptr);
+  EXPECT_EQ(v->piGetSourceAssociation(), nullptr);
+  EXPECT_EQ(v->pclGetNiveauRetour(), nullptr);
+  EXPECT_FALSE(v->bVueGardee());
+  EXPECT_EQ(v->pclGetObjetSource()->piGetLiaisonSource(), nullptr);
+  n->vRelease();
+}
+
+// The element accesses' temporary variable, kept by the array between
+// them: each access hands out what a new temporary over the element's
+// value would be, whatever the one before was made to show before it was
+// given back (a table of changes, each a state the next access must not
+// see); the same object comes back only once given back; one still held
+// keeps designating its element, and outlives the array.
+TEST_F(CObjetAssociatifTest, LeTemporaireGardeDesAccesEstCommeUnNeuf) {
+  struct SCas {
+    const char* pszNom;
+    void (*pfChange)(CVariable*);
+  };
+  static CSLevel s_clNiveau;
+  const SCas tabCas[] = {
+      {"aucun", [](CVariable*) {}},
+      {"nom", [](CVariable* v) { v->SetNom(L"x"); }},
+      {"nom partage", [](CVariable* v) { v->SetNomPartage(L"y"); }},
+      {"propriete", [](CVariable* v) { v->SetPropriete(3); }},
+      {"indice", [](CVariable* v) { v->SetIndiceElement(2); }},
+      {"flags", [](CVariable* v) { v->AjouteFlags(CVariable::kETAT_INITIALISE); }},
+      {"type", [](CVariable* v) { v->SetType(CTypeCommun(4)); }},
+      {"attributs", [](CVariable* v) { v->SetAttributs(nullptr); }},
+      {"niveau retour", [](CVariable* v) { v->SetNiveauRetour(&s_clNiveau); }},
+  };
+  for (const u16 wValeur : {static_cast<u16>(8), static_cast<u16>(16)}) {
+    for (const SCas& c : tabCas) {
+      SCOPED_TRACE(std::string(c.pszNom) + " type " + std::to_string(wValeur));
+      CTableau t(wValeur, 8);
+      ASSERT_NE(t.p, nullptr);
+      auto pbyValeur = [&](i32 nCle) {
+        CAny k = AnyEntier(8, static_cast<u64>(nCle));
+        CAny kp(k);
+        EXPECT_TRUE(t.p->bPrepareCle(kp, &m_clErreur));
+        return t.p->vpbyGetValeurAffectation(kp, k, nullptr, &m_clErreur);
+      };
+      auto pclAcces = [&](i32 nCle) {
+        CAny k = AnyEntier(8, static_cast<u64>(nCle));
+        CAny kp(k);
+        EXPECT_TRUE(t.p->bPrepareCle(kp, &m_clErreur));
+        return t.p->vpclGetElementAffectation(kp, k, nullptr, &m_clErreur);
+      };
+      CVariable* pclAvant = nullptr;
+      for (i32 i = 1; i <= 20; ++i) {
+        CVariable* v = pclAcces(i * 10);
+        ASSERT_NE(v, nullptr);
+        AttendCommeTemporaireNeuf(t.p, v, pbyValeur(i * 10));
+        // The unchanged one given back comes back.
+        if (&c == &tabCas[0] && pclAvant != nullptr) EXPECT_EQ(v, pclAvant);
+        pclAvant = v;
+        if (i % 3 == 0) c.pfChange(v);
+        v->vRelease();
+      }
+      // An existing key's access, the element read back (vpclGetElement).
+      CVariable* v = pclAcces(30);
+      AttendCommeTemporaireNeuf(t.p, v, pbyValeur(30));
+      c.pfChange(v);
+      v->vRelease();
+      CAny k = AnyEntier(8, 50u);
+      CAny kp(k);
+      ASSERT_TRUE(t.p->bPrepareCle(kp, &m_clErreur));
+      v = t.p->vpclGetElement(kp, k, nullptr, &m_clErreur);
+      ASSERT_NE(v, nullptr);
+      AttendCommeTemporaireNeuf(t.p, v, pbyValeur(50));
+      v->vRelease();
+      // Held: the next access gets another, the held one keeps its element.
+      CVariable* pclTenu = pclAcces(60);
+      CVariable* pclAutre = pclAcces(70);
+      EXPECT_NE(pclTenu, pclAutre);
+      AttendCommeTemporaireNeuf(t.p, pclTenu, pbyValeur(60));
+      AttendCommeTemporaireNeuf(t.p, pclAutre, pbyValeur(70));
+      pclAutre->vRelease();
+      CVariable* pclTroisieme = pclAcces(80);
+      EXPECT_NE(pclTroisieme, pclTenu);
+      AttendCommeTemporaireNeuf(t.p, pclTroisieme, pbyValeur(80));
+      pclTroisieme->vRelease();
+      // The array goes first: the held temporary is still a whole object.
+      t.p->vRelease();
+      t.p = nullptr;
+      EXPECT_EQ(pclTenu->nGetCompteur(), 1);
+      EXPECT_EQ(pclTenu->dwGetFlags(), CVariable::kFLAGS_TEMPORAIRE);
+      pclTenu->vRelease();
+    }
+  }
+}
+
+// While language threads run, nothing is kept nor taken again: each access
+// makes its own temporary, held by its caller alone.
+TEST_F(CObjetAssociatifTest, LeTemporaireDesAccesNEstPasGardeQuandDesThreadsTournent) {
+  CTableau t;
+  ASSERT_NE(t.p, nullptr);
+  t.Ecrit(1, 10);  // (one kept while one thread runs)
+  const signed char bAncien = gbMTEnCours;
+  gbMTEnCours = 1;
+  for (i32 i = 1; i <= 3; ++i) {
+    CAny k = AnyEntier(8, static_cast<u64>(i));
+    CAny kp(k);
+    ASSERT_TRUE(t.p->bPrepareCle(kp, &m_clErreur));
+    CVariable* v = t.p->vpclGetElementAffectation(kp, k, nullptr, &m_clErreur);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->nGetCompteur(), 1);
+    v->vRelease();
+  }
+  gbMTEnCours = bAncien;
+  t.Ecrit(2, 20);
+  EXPECT_EQ(t.Ordre(1), (std::vector<i32>{10, 20, 0}));
+}
+
 }  // namespace
 }  // namespace vj
