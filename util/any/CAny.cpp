@@ -200,6 +200,26 @@ int CAny::__SetType(unsigned short nType, signed char bSansInit) {
   // The empty kind and the fixed ones release nothing: only the others end.
   const u16 nAncien = nGetTypeCode();
   if (nAncien != 0 && nTailleKindFixe(nAncien) == 0) pclGetKind()->~CAny_Intern();
+  // The integer kinds, asked most (each integer index read into a dynamic
+  // value): built here, as the general construction below leaves them, its
+  // call and its two switches over every code left out. (A word with flags
+  // takes the general road: the flags are dropped there the same way.)
+  if (nType == 4 || nType == 5 || nType == 8 || nType == 9) {
+    void* const pKind = m_abyKind;
+    if (nType == 8) {
+      ::new (pKind) CAny_KLI4;
+    } else if (nType == 9) {
+      ::new (pKind) CAny_KLI8;
+    } else if (nType == 4) {
+      ::new (pKind) CAny_KLUI4;
+    } else {
+      ::new (pKind) CAny_KLUI8;
+    }
+    CAny_Intern* pclKind = pclGetKind();
+    pclKind->__SetTypeWord(nType);
+    if (bSansInit == 0) std::memset(pclKind->pbyGetValeur(), 0, CAny_Intern::kTAILLE_VALEUR);
+    return 0;
+  }
   const u16 nCode = __nConstruitKind(m_abyKind, static_cast<u16>(nType & 0xFF));
   CAny_Intern* pclKind = pclGetKind();
   pclKind->__SetTypeWord(nCode);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -426,6 +427,54 @@ TEST_F(AnyKinds, PointAndRectangle) {
   i32 outPt[2] = {};
   EXPECT_EQ(c.pclGetKind()->nFillDataBuffer(outPt), 0);
   EXPECT_EQ(outPt[1], -8);
+}
+
+// The integer kinds asked of __SetType by their word alone are built on a
+// road of their own: over every kind of value they leave what the general
+// construction leaves (asked with a flag, which it drops), the kind's
+// class, the type word and, with the value initialised, its bytes; over a
+// value that owns memory, that memory goes back (LeakSanitizer).
+TEST_F(AnyKinds, IntegerKindsSetByTheirWordAsByTheGeneralConstruction) {
+  const double dReel = 2.5;
+  const std::vector<std::pair<const char*, CAny>> tabDepart = {
+      {"empty", CAny()},
+      {"int32", AnyEntier(8, 7)},
+      {"int64", AnyEntier(9, 0x123456789ull)},
+      {"uint32", AnyEntier(4, 9)},
+      {"uint64", AnyEntier(5, 11)},
+      {"int8", AnyEntier(6, 3)},
+      {"real", AnyNatif(12, &dReel)},
+      {"text", test::AnyTexte(L"a text long enough to own its block")},
+      {"bytes", test::AnyTexte(CXYString<char>("eight-bit text"))},
+  };
+  for (const auto& [pszDepart, clDepart] : tabDepart) {
+    for (const u16 nCode : {static_cast<u16>(4), static_cast<u16>(5), static_cast<u16>(8), static_cast<u16>(9)}) {
+      if (clDepart.nGetType() == nCode) continue;  // (nothing to do on either road)
+      for (const signed char bSansInit : {static_cast<signed char>(0), static_cast<signed char>(1)}) {
+        SCOPED_TRACE(std::string(pszDepart) + " to " + std::to_string(nCode) + (bSansInit != 0 ? " uninit" : ""));
+        CAny a(clDepart);
+        CAny b(clDepart);
+        EXPECT_EQ(a.__SetType(nCode, bSansInit), 0);
+        EXPECT_EQ(b.__SetType(static_cast<u16>(nCode | 0x100), bSansInit), 0);
+        EXPECT_EQ(a.nGetType(), nCode);
+        EXPECT_EQ(a.nGetType(), b.nGetType());
+        EXPECT_EQ(a.nGetTypeCode(), b.nGetTypeCode());
+        const CAny_Intern& clKindA = *a.pclGetKind();
+        const CAny_Intern& clKindB = *b.pclGetKind();
+        EXPECT_TRUE(typeid(clKindA) == typeid(clKindB));
+        if (bSansInit == 0) {
+          EXPECT_EQ(std::memcmp(a.pGetValeur(), b.pGetValeur(), CAny_Intern::kTAILLE_VALEUR), 0);
+          const unsigned char abyZero[CAny_Intern::kTAILLE_VALEUR] = {};
+          EXPECT_EQ(std::memcmp(a.pGetValeur(), abyZero, sizeof abyZero), 0);
+        }
+        // The kind set works as the integer it is.
+        const u64 n = 0xFEDCBA9876543210ull;
+        a.pclGetKind()->SetValue(&n);
+        b.pclGetKind()->SetValue(&n);
+        EXPECT_EQ(std::memcmp(a.pGetValeur(), b.pGetValeur(), nCode == 4 || nCode == 8 ? 4 : 8), 0);
+      }
+    }
+  }
 }
 
 }  // namespace
