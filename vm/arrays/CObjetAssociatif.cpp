@@ -1214,6 +1214,10 @@ CVariable* CObjetAssociatif::__pclVariableNeuve(int n) {
 bool CObjetAssociatif::__bEmpileValeur(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   const CTypeCommun& clType = clGetTypeElement();
   if (m_bValeurSimple) return pclNiveau->bFill(pbyGetValeur(n), clType.wGetTypeMasque(), &clType, pclErreur);
+  return __bEmpileParVariable(n, pclNiveau, pclVM, pclErreur);
+}
+
+bool CObjetAssociatif::__bEmpileParVariable(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) {
   CVariable* pclVar = __pclVariable(n);
   const bool b = pclVar->vbEmpile(pclNiveau, pclVM, pclErreur, 0);
   pclVar->vRelease();

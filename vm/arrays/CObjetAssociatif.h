@@ -383,6 +383,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   // reference: the kept one taken again when it can be (see
   // m_pclVariableGardee), else a new one (__pclVariableNeuve).
   CVariable* __pclVariable(int n);
+  // __bEmpileValeur's push through the temporary variable, out of line: the
+  // plain values' push stays inline in the lookups.
+  [[gnu::noinline]] bool __bEmpileParVariable(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
 
  private:
   bool __bInit(int nCapacite);
