@@ -213,6 +213,14 @@ class CSelection : public COpUnaire {
   // bFusion): its index in the main table.
   int xnAjouteConditionJointure(CCondition* pclCondition, signed char bFusion);
   int xnAjouteConditionJointureLeft(CCondition* pclCondition);
+  // The own condition's conjuncts split by the outer-join mark of their
+  // columns: those an outer join's ON brought on this, its inner table,
+  // which only choose the partners of the outer row (*ppclMarques), and
+  // the others, which test the joined row, nulls included (*ppclAutres).
+  // Each is an AND of duplicates with one reference for the caller, or
+  // null when there is none; both null when the own condition carries no
+  // mark (or there is none).
+  void xSepareConditionsMarquees(COpExpression** ppclMarques, COpExpression** ppclAutres) const;
   void UpdateDataAccessTerminal(CCondition* pclCondition);
   CTTableau<CConditionSimple*>* ptabGetJointure() const { return m_ptabJointure; }
   CTTableau<CConditionSimple*>* ptabGetPrincipal() const { return m_ptabPrincipal; }
@@ -231,6 +239,10 @@ class CSelection : public COpUnaire {
   CTTableau<CConditionSimple*>* m_ptabPrincipal = nullptr;
   CTTableau<CConditionSimple*>* m_ptabGauche = nullptr;
   bool m_bConditionDansTableau = false;
+
+  // The marked conjuncts of the own condition ANDed into pclCible when
+  // pclJointure is an outer join's condition.
+  void __xAjouteConditionsMarquees(const CCondition* pclJointure, CConditionSimple* pclCible) const;
 };
 
 // An n-ary cartesian product: one operand slot per table of the statement

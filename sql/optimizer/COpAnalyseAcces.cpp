@@ -109,6 +109,82 @@ void CSelection::xAjouteConditionDansTableau() {
   m_bConditionDansTableau = true;
 }
 
+namespace {
+
+// Appends a duplicate of pcl to the AND held in *ppcl (one reference).
+void ACC_AjouteConjoint(COpExpression** ppcl, const COpExpression* pcl) {
+  COpExpression* pclCopie = pcl->Duplique(0, 0);
+  if (*ppcl == nullptr) {
+    pclCopie->dwAddRef();
+    *ppcl = pclCopie;
+    return;
+  }
+  pclCopie->dwAddRef();
+  COpExpression* pclEt = nullptr;
+  try {
+    pclEt = new COpExpression(op::kET, *ppcl, pclCopie, (*ppcl)->pclGetRequete());
+  } catch (...) {
+    pclCopie->dwRelease();
+    throw;
+  }
+  pclCopie->dwRelease();
+  pclEt->AjouteTableColonne(*ppcl);
+  pclEt->AjouteTableColonne(pclCopie);
+  pclEt->dwAddRef();
+  (*ppcl)->dwRelease();
+  *ppcl = pclEt;
+}
+
+void ACC_SepareConjoints(const COpExpression* pcl, COpExpression** ppclMarques, COpExpression** ppclAutres) {
+  if (pcl == nullptr) return;
+  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr) {
+    ACC_SepareConjoints(pcl->pclGetOperande1(), ppclMarques, ppclAutres);
+    ACC_SepareConjoints(pcl->pclGetOperande2(), ppclMarques, ppclAutres);
+    return;
+  }
+  ACC_AjouteConjoint(pcl->bHasOuterJoinMark() ? ppclMarques : ppclAutres, pcl);
+}
+
+}  // namespace
+
+void CSelection::xSepareConditionsMarquees(COpExpression** ppclMarques, COpExpression** ppclAutres) const {
+  *ppclMarques = nullptr;
+  *ppclAutres = nullptr;
+  if (m_pclCondition == nullptr) return;
+  // The condition as written keeps the conjuncts the disjunctive form
+  // would have distributed over an OR.
+  const COpExpression* pcl = m_pclCondition->pclGetExpressionEcrite() != nullptr
+                                 ? m_pclCondition->pclGetExpressionEcrite()
+                                 : m_pclCondition->pclGetExpression();
+  if (pcl == nullptr || !pcl->bHasOuterJoinMark()) return;
+  try {
+    ACC_SepareConjoints(pcl, ppclMarques, ppclAutres);
+  } catch (...) {
+    for (COpExpression** ppcl : {ppclMarques, ppclAutres}) {
+      if (*ppcl != nullptr) (*ppcl)->dwRelease();
+      *ppcl = nullptr;
+    }
+    throw;
+  }
+}
+
+void CSelection::__xAjouteConditionsMarquees(const CCondition* pclJointure, CConditionSimple* pclCible) const {
+  const COpExpression* pclExpression = pclJointure->pclGetExpression();
+  if (m_pclCondition == nullptr || pclExpression == nullptr || !pclExpression->bHasOuterJoinMark()) return;
+  COpExpression* pclMarques = nullptr;
+  COpExpression* pclAutres = nullptr;
+  xSepareConditionsMarquees(&pclMarques, &pclAutres);
+  if (pclAutres != nullptr) pclAutres->dwRelease();
+  if (pclMarques == nullptr) return;
+  try {
+    pclCible->Fusionne(pclMarques, true);
+  } catch (...) {
+    pclMarques->dwRelease();
+    throw;
+  }
+  pclMarques->dwRelease();
+}
+
 int CSelection::xnAjouteConditionJointure(CCondition* pclCondition, signed char bFusion) {
   if (!m_piCommande->vbIsModeOptim() && !pclCondition->bVerifJointureMultilangue(m_piAcces))
     xThrowErrorSQL(5, 1, ERRSQL_SELECTION_REGLES);
@@ -117,6 +193,15 @@ int CSelection::xnAjouteConditionJointure(CCondition* pclCondition, signed char 
   CConditionSimple* pclSeule = pclCondition;
   if (bFusion && m_pclCondition != nullptr) {
     pclSeule = pclCondition->Duplique();
+    // An outer join's ON condition on this, its inner table, beside the
+    // join's own chooses the partners with it: a record that fails it is
+    // no partner, and the outer row then comes with nulls.
+    try {
+      __xAjouteConditionsMarquees(pclCondition, pclSeule);
+    } catch (...) {
+      delete pclSeule;
+      throw;
+    }
     pclCondition->Fusionne(m_pclCondition);
   }
   pclSeule->dwAddRef();
@@ -127,6 +212,10 @@ int CSelection::xnAjouteConditionJointure(CCondition* pclCondition, signed char 
 }
 
 int CSelection::xnAjouteConditionJointureLeft(CCondition* pclCondition) {
+  // The same on the left side: this table's records are tested against
+  // the join condition alone for the outer rows without partner, which
+  // the ON's conditions on this inner table choose too.
+  __xAjouteConditionsMarquees(pclCondition, pclCondition);
   pclCondition->dwAddRef();
   ptabACC_Cree(m_ptabGauche)->xAjoute(pclCondition);
   return m_ptabGauche->nGetNbElement() - 1;

@@ -286,14 +286,36 @@ void CCommandeSqlWhere::_xCreateFilterSelection(CSelection* pclSelection, ITable
   const bool bJointureSeule = !bREG_Vide(pclSelection->ptabGetJointure());
   pclSelection->xAjouteConditionDansTableau();
   std::vector<CConditionSimple*>* ptabSeule = nullptr;
-  if (CCondition* pcl = pclSelection->pclGetConditionPropre()) {
-    pcl->dwAddRef();
-    ptabSeule = new std::vector<CConditionSimple*>{pcl};
-  }
   struct STSeule {
     std::vector<CConditionSimple*>*& ptab;
     ~STSeule() { REG_Libere(ptab); }
   } stSeule{ptabSeule};
+  if (CCondition* pcl = pclSelection->pclGetConditionPropre()) {
+    // The engine tests an outer join's null row against the selection
+    // alone: the conjuncts an outer join's ON brought on this inner table
+    // only chose the partners (they went with the join condition) and stay
+    // out of it, or no outer row without partner would be kept.
+    struct STParts {
+      COpExpression* pclMarques = nullptr;
+      COpExpression* pclAutres = nullptr;
+      ~STParts() {
+        if (pclMarques != nullptr) pclMarques->dwRelease();
+        if (pclAutres != nullptr) pclAutres->dwRelease();
+      }
+    } st;
+    pclSelection->xSepareConditionsMarquees(&st.pclMarques, &st.pclAutres);
+    CConditionSimple* pclSeule = pcl;
+    if (st.pclMarques != nullptr) pclSeule = st.pclAutres != nullptr ? new CCondition(st.pclAutres, false) : nullptr;
+    if (pclSeule != nullptr) {
+      pclSeule->dwAddRef();
+      try {
+        ptabSeule = new std::vector<CConditionSimple*>{pclSeule};
+      } catch (...) {
+        pclSeule->dwRelease();
+        throw;
+      }
+    }
+  }
   // 3.
   IDataAccess* piAcces = pclSelection->piGetDataAccess();
   if (piAcces == nullptr) piAcces = pclSelection->pclCreeDataAccess(piTM, pclCorrecteur, bModeOptim ? 1 : 0);

@@ -129,6 +129,61 @@ TEST_F(CRequeteManagerVersionsTest, JoinsInnerAndOuter) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// An outer join's ON condition only chooses the inner partners: every
+// outer row stays, with nulls when no inner record passes the whole
+// condition, also when a part of it reads one table alone (the inner one,
+// the outer one, or each in turn). A WHERE condition on the inner table,
+// by contrast, drops the rows whose nulls do not pass it.
+TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKeepsEveryOuterRow) {
+  const STCas tab[] = {
+      // Client 3's orders all fail the inner table's condition.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4", {L"id", L"num"},
+       "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 3", {L"id", L"num"},
+       "1,100;1,101;2,102;3,105;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT OUTER JOIN K ON K.montant > 4 AND C.id = K.client", {L"id", L"num"},
+       "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4 AND K.num <> 101",
+       {L"id", L"num"}, "1,100;2,102;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 100", {L"id", L"num"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,NULL", false},
+      // The same from the right, and beside a WHERE on the outer table.
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.id = K.client AND K.montant > 4", {L"id", L"num"},
+       "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4 WHERE C.id > 1",
+       {L"id", L"num"}, "2,102;3,NULL;4,NULL;5,NULL", false},
+      // In the WHERE the inner table's condition drops the null rows, or
+      // keeps only them; beside the ON's it tests the joined row.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id WHERE K.montant > 4", {L"id", L"num"},
+       "1,100;1,101;2,102", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4 WHERE K.num <> 101",
+       {L"id", L"num"}, "1,100;2,102", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  // The clients without partner alone, by an IS NULL of the inner table in
+  // the WHERE: the cost-based planner still tests it on the inner records
+  // before the join, which then makes a null row for every client.
+  const STCas tabSansPartenaire[] = {
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id WHERE K.num IS NULL", {L"id", L"num"},
+       "4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4 WHERE K.num IS NULL",
+       {L"id", L"num"}, "3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4 WHERE K.num IS NULL AND C.ville = 10",
+       {L"id"}, "3", false},
+  };
+  for (const STCas& st : tabSansPartenaire) Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
+  // The outer table's condition in the ON keeps the clients it fails: the
+  // rule-based optimiser still tests it as the WHERE's, under the new one
+  // alone.
+  const STCas tabExterne[] = {
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10", {L"id", L"num"},
+       "1,100;1,101;2,NULL;3,103;3,104;3,105;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10 AND K.montant > 4",
+       {L"id", L"num"}, "1,100;1,101;2,NULL;3,NULL;4,NULL;5,NULL", false},
+  };
+  for (const STCas& st : tabExterne) Verifie(st, {eOptimiseurNouveau});
+}
+
 TEST_F(CRequeteManagerVersionsTest, GroupingDistinctOrderAndPartialSelection) {
   const STCas tab[] = {
       {L"SELECT client, COUNT(*) AS n FROM K GROUP BY client HAVING COUNT(*) > 1", {L"client", L"n"}, "1,2;3,3",
