@@ -158,6 +158,10 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        "1,100;1,101;2,102", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4 WHERE K.num <> 101",
        {L"id", L"num"}, "1,100;2,102", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4 WHERE K.num = 100 OR K.num = 102",
+       {L"id", L"num"}, "1,100;2,102", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND (K.montant > 6 OR K.num = 105)", {L"id", L"num"},
+       "1,101;2,102;3,105;4,NULL;5,NULL", false},
   };
   for (const STCas& st : tab) Verifie(st);
   // The clients without partner alone, by an IS NULL of the inner table in
@@ -172,10 +176,13 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        {L"id"}, "3", false},
   };
   for (const STCas& st : tabSansPartenaire) Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
-  // The outer table's condition in the ON keeps the clients it fails: the
-  // rule-based optimiser still tests it as the WHERE's, under the new one
-  // alone.
+  // The outer table's condition in the ON keeps the clients it fails, and
+  // a full join's ON keeps the orders it fails too: the rule-based
+  // optimiser still reads both tables through such a condition, as a
+  // WHERE's; under the new one alone.
   const STCas tabExterne[] = {
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND K.montant > 4", {L"id", L"num"},
+       "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL;NULL,103;NULL,104;NULL,105", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10", {L"id", L"num"},
        "1,100;1,101;2,NULL;3,103;3,104;3,105;4,NULL;5,NULL", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10 AND K.montant > 4",
