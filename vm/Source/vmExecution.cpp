@@ -2789,18 +2789,70 @@ lPushVarLocI4 : {
     // (VJ_EST_LOCALE_PLUS_CONSTANTE's tests: the PushInt's read above, the
     // operation's by its bit.)
     if (((kGENRES_SOMME >> (eSuite & 63)) & 1) != 0 && pSommet + 1 < pclLimite) {
+      // Stored at once by StoVarLoc (its operand before the end) into a
+      // plain local of a number that takes the sum's slot as it stands: the
+      // sum written into that local's memory as the store writes it (the
+      // typed sum's I8, the general one's I4 when it fits), without the
+      // slot the push and the store's pop would leave above the top, its
+      // type forgotten; the local then the one read last, as the store
+      // leaves it. (The same tests as lStoVarLoc's on the slot pushed;
+      // anything else, a conversion that is not immediate among them, one
+      // by one.)
+      if (!VJ_MANQUE(11) && VJ_EST(q2 + 1, RAPIDE_STOVARLOC) && pSommet >= m_pclDebutPile) {
+        const unsigned int nCible = LitOperande<u16>(q2 + 2);
+        CGeneriqueObjet* const pclObjet = VJ_LOCALE(nCible);
+        if (pclObjet != nullptr && bVariableSimple(pclObjet) && static_cast<CVariable*>(pclObjet)->bValeurDirecte()) {
+          auto* const pclCible = static_cast<CVariable*>(pclObjet);
+          const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
+          const i64 nSomme = eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_ADD ? i64{n} + r : i64{n} - r;
+          const bool bI4 = (eSuite == RAPIDE_ADD || eSuite == RAPIDE_SUB) &&
+                           nSomme >= std::numeric_limits<i32>::min() && nSomme <= std::numeric_limits<i32>::max();
+          const i32 nSomme4 = static_cast<i32>(nSomme);
+          const u16 wCible = pclCible->clGetType().wGetTypeMasque();
+          u8* const pbyCible = pclCible->pbyGetMemoire();
+          if (bI4 ? bConversionImmediate(&nSomme4, 8, pbyCible, wCible)
+                  : bConversionImmediate(&nSomme, 9, pbyCible, wCible)) {
+            if (CVariable::s_bTypeEntier4(wCible)) {
+              nLocaleLue = nCible;
+              pbyLocaleLue = pbyCible;
+            }
+            pc = q2 + 4;
+            VJ_SUIVANTE();
+          }
+        }
+      }
       VJ_LOCALE_PLUS_CONSTANTE();
       // A call's parameter: PushInt of the count, then the call of an
       // internal procedure, run at once (the count pushed as PushInt pushes
       // it, when it fits below the limit; the call's operands lie among the
       // bytes counted here).
-      if (!VJ_MANQUE(20) && pSommet < pclLimite && VJ_EST(pc, RAPIDE_PUSHINT) && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
+      // (The next kind read once, for this form and the next.)
+      const unsigned int eApres =
+          VJ_MANQUE(9) ? RAPIDE_AUCUNE : static_cast<unsigned int>(ptabGenre[*pc].load(std::memory_order_relaxed));
+      if (eApres == RAPIDE_PUSHINT && !VJ_MANQUE(20) && pSommet < pclLimite && VJ_EST(pc + 5, RAPIDE_APPELPROCINTERNE)) {
         CSLevel* pclCompte = pSommet++;
         pclCompte->SetTypeSimple(8, false);
         pclCompte->Ecrit<u32>(LitOperande<u32>(pc + 1));
         pc += 5;
         p = pc + 1;
         goto lAppelTenu;
+      }
+      // Returned at once (Return next): the sum's slot as lReturn returns
+      // a simple integer, without the dispatch between them (of lReturn's
+      // checks, those the push leaves open: the slot lies below the limit
+      // and holds a simple integer).
+      if (eApres == RAPIDE_RETURN) {
+        CSLevel* const pclRetour = m_pclValeurRetour;
+        CSLevel* const pclSomme = pSommet - 1;
+        if (pclRetour != nullptr && !pclRetour->bProprietaire() && pclRetour->clGetType().pGetExtra() == nullptr &&
+            pclSomme >= m_pclDebutPile && pclSomme != pclRetour &&
+            m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_EXECUTION) {
+          pclRetour->SetTypeSimple(pclSomme->wGetType(), false);
+          pclRetour->Ecrit<i64>(pclSomme->Lit<i64>());
+          pSommet = pclSomme;
+          pc += 1;
+          goto lFin;
+        }
       }
       VJ_SUIVANTE();
     }

@@ -702,6 +702,81 @@ TEST_F(BoucleRapide, LeBlocDUnAppelDonneCeQueDonnentLesGestionnaires) {
   EXPECT_EQ(nCas, 2 * 4 * 3 + 9 * 2);
 }
 
+// A local plus or minus a constant stored at once into a local, or
+// returned at once, in the start loop's run (its forms), gives what the
+// handlers give, and what the loop's own sum gives to the handlers of the
+// store and the return: into a local of each number type (the I4 and I8
+// ones take the sum in place, the others by their handler's conversion),
+// into the local read, at the edges of the 32-bit range (an I8 sum that an
+// I4 local cannot take is the handler's overflow), the local stored then
+// read again by the I4 forms, with the stack's limit near. (The local read
+// is set first by the loop's own store: the run stays in the start loop.)
+TEST_F(BoucleRapide, UneLocalePlusUneConstanteRangeeOuRendueAussitotDonneCeQueDonnentLesGestionnaires) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  // (The target: the local m of that type, or the local a itself.)
+  const char* tabCible[] = {"I4", "I8", "R8", "CY", "a"};
+  const char* tabOperation[] = {"AddI4", "SubI4", "Add", "Sub"};
+  const i32 tabA[] = {5, -1, 2147483647, -2147483647 - 1};
+  const i32 tabK[] = {1, -7, 2147483647};
+  // How the value leaves: returned as it is, read again by the I4 forms
+  // (an I4 target), or the sum returned without a store.
+  enum { SORTIE_RENDUE, SORTIE_RELUE, SORTIE_SANS_RANGEMENT };
+  int nCas = 0;
+  int nDepassements = 0;
+  const auto Compare = [&](const std::string& sCorps, int nLibres) {
+    CProgrammeAsm p(sCorps);
+    ASSERT_EQ(p.sErreur(), "") << sCorps;
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+        p, {}, nLibres,
+        {"Inst_PushInt", "Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_StoVarLoc", "Inst_Add", "Inst_AddI4",
+         "Inst_Sub", "Inst_SubI4", "Inst_Return"});
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << nLibres << " free";
+    // (Every run is prepared and runs: an overflow is the run's error.)
+    EXPECT_TRUE(stRapide.bExecute && stGestionnaires.bExecute) << sCorps << stRapide.nErreur << " " << stGestionnaires.nErreur;
+    // The loop's own sum, then the store's and the return's handlers.
+    const auto [stRapide2, stSomme] = IssuesRapideEtGestionnaires(p, {}, nLibres, {"Inst_StoVarLoc", "Inst_Return"});
+    EXPECT_EQ(stRapide2, stSomme) << sCorps << nLibres << " free";
+    EXPECT_EQ(stRapide, stRapide2);
+    if (stGestionnaires.nErreur != 0) ++nDepassements;
+    ++nCas;
+  };
+  const auto sDebut = [](const std::string& sLocale, i32 a) {
+    return ".locale a I4\n" + sLocale + "    PushInt " + std::to_string(a) + "\n    StoVarLoc a\n";
+  };
+  for (const char* pszCible : tabCible) for (const char* pszOperation : tabOperation) {
+    for (const int eSortie : {SORTIE_RENDUE, SORTIE_RELUE, SORTIE_SANS_RANGEMENT}) {
+      const std::string sCible = pszCible;
+      const bool bMeme = sCible == "a";
+      if (eSortie == SORTIE_RELUE && !(bMeme || sCible == "I4")) continue;
+      if (eSortie == SORTIE_SANS_RANGEMENT && !bMeme) continue;
+      const std::string sLocale = bMeme ? "a" : "m";
+      for (const i32 a : tabA) for (const i32 k : tabK) {
+        std::string sCorps = sDebut(bMeme ? std::string() : ".locale m " + sCible + "\n", a) +
+                             "    PushVarLocI4 a\n    PushInt " + std::to_string(k) + "\n    " + pszOperation + "\n";
+        if (eSortie == SORTIE_SANS_RANGEMENT) {
+          sCorps += "    Return\n";
+        } else {
+          sCorps += "    StoVarLoc " + sLocale + "\n";
+          sCorps += eSortie == SORTIE_RELUE ? "    PushVarLocI4 " + sLocale + "\n    PushInt 3\n    SubI4\n    Return\n"
+                                            : "    PushVarLoc " + sLocale + "\n    Return\n";
+        }
+        Compare(sCorps, -1);
+      }
+    }
+  }
+  // The stack's limit near: no slot free, one, two, three.
+  for (const int nLibres : {0, 1, 2, 3}) {
+    Compare(sDebut(".locale m I4\n", 5) +
+                "    PushVarLocI4 a\n    PushInt 1\n    SubI4\n    StoVarLoc m\n"
+                "    PushVarLocI4 m\n    PushInt 3\n    SubI4\n    Return\n",
+            nLibres);
+    Compare(sDebut("", 5) + "    PushVarLocI4 a\n    PushInt 1\n    AddI4\n    Return\n", nLibres);
+  }
+  EXPECT_EQ(nCas, (5 * 4 + 2 * 4 + 1 * 4) * 4 * 3 + 4 * 2);
+  // Overflows were met (I8 sums that an I4 target cannot take).
+  EXPECT_GT(nDepassements, 0);
+}
+
 // The plain push of an I4 local that none of the loop's forms takes, run
 // again on later turns from what the first found, gives what the handlers
 // give: the element and the key of an associative array's assignment
