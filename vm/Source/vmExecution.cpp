@@ -2697,6 +2697,47 @@ lPushVoid : {
     p = pc + 1;
     goto lAppelTenu;
   }
+  // The block of a call of two arguments, the first as the typed block's,
+  // the second an I4 local (PushVarLocI4 of it, then PushInt of the count
+  // and the call): the four slots as the instructions leave them one by one (the
+  // second's push by the form of a call's last argument), then the call.
+  // One by one they ask the same of the stack (the top four below the
+  // limit), of the code (the bytes counted here) and of the second local
+  // (a plain variable holding a 4-byte integer, unless it is the one read
+  // last); between them runs only the dispatch.
+  // (The second push's kind first: it tells this block from the others.)
+  if (!VJ_MANQUE(24) && VJ_EST(p + 9, RAPIDE_PUSHVARLOCI4) && VJ_EST(p, RAPIDE_PUSHVARLOCI4) &&
+      VJ_EST(p + 3, RAPIDE_PUSHINT) && pSommet + 3 < pclLimite && VJ_EST(p + 12, RAPIDE_PUSHINT) &&
+      VJ_EST(p + 17, RAPIDE_APPELPROCINTERNE)) {
+    const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);
+    if (eSomme != RAPIDE_ADDI4 && eSomme != RAPIDE_SUBI4) goto lVideSeul;
+    if (LitOperande<u16>(p + 1) != nLocaleLue) goto lVideSeul;
+    const unsigned int nSeconde = LitOperande<u16>(p + 10);
+    const u8* pbySeconde = pbyLocaleLue;
+    if (nSeconde != nLocaleLue) {
+      CGeneriqueObjet* const pclVariable = VJ_LOCALE(nSeconde);
+      if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lVideSeul;
+      pbySeconde = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
+    }
+    i32 n;
+    std::memcpy(&n, pbyLocaleLue, sizeof n);
+    i32 m;
+    std::memcpy(&m, pbySeconde, sizeof m);
+    const i32 r = static_cast<i32>(LitOperande<u32>(p + 4));
+    const i64 nSomme = eSomme == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r;
+    pSommet->clGetType().__Oublie();
+    pSommet->SetProprietaire(false);
+    pSommet[1].SetTypeSimple(9, false);
+    pSommet[1].Ecrit<i64>(nSomme);
+    pSommet[2].SetTypeSimple(8, false);
+    pSommet[2].Ecrit<i32>(m);
+    pSommet[3].SetTypeSimple(8, false);
+    pSommet[3].Ecrit<u32>(LitOperande<u32>(p + 13));
+    pSommet += 4;
+    pc = p + 17;
+    p = pc + 1;
+    goto lAppelTenu;
+  }
 }
 lVideSeul:
   VJ_CORPS_PUSHVOID(lSuite);

@@ -1150,6 +1150,20 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       ".interne Trois\n.parametre a I4\n.parametre b I4\n.parametre c I4\n    PushVarLocI4 a\n    PushVarLocI4 b\n"
       "    AddI4\n    PushVarLocI4 c\n    SubI4\n    PushVarLocI4 c\n    PushVarLocI4 b\n    SubI4\n    Sub\n"
       "    Return\n";
+  // The call's block of two arguments, n op k then a second I4 local: n
+  // itself (the local the test read), y (another), g (an I8 local: its
+  // handler's push); into G(a, b) = a - b of a first parameter of 8 or 4
+  // bytes (an I8 argument that an I4 one cannot take: the declaration's
+  // error).
+  const auto sDeux = [](const char* pszSeconde, const char* pszOperation, const char* pszConstante,
+                        const char* pszTypeA) {
+    return std::string(".parametre n I4\n.locale g I8\n.locale y I4\n    PushVarLocI4 n\n    StoVarLoc g\n"
+                       "    PushInt 3\n    StoVarLoc y\n    PushVarLocI4 n\n    PushInt 0\n    Below_If suite\n"
+                       "suite:\n    PushVoid\n    PushVarLocI4 n\n    PushInt ") +
+           pszConstante + "\n    " + pszOperation + "\n    PushVarLocI4 " + pszSeconde +
+           "\n    PushInt 2\n    AppelProcInterne w:0 d:2\n    Return\n.interne G\n.parametre a " + pszTypeA +
+           "\n.parametre b I4\n    PushVarLoc a\n    PushVarLocI4 b\n    Sub\n    Return\n";
+  };
   const std::string sGeneralRecul =
       ".parametre n I4\n    PushVarLoc n\n    PushInt 1\n    Below_If recursion\n    PushInt 7\n    Return\n"
       "recursion:\n    PushVoid\n    PushVarLoc n\n    PushInt 1\n    Sub\n    PushInt 1\n"
@@ -1345,6 +1359,17 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sTrois, {4}, 5},
       {sTrois, {4}, 6},
       {sTrois, {4}, 7},
+      {sDeux("n", "SubI4", "1", "I8"), {-2147483647 - 1, 0, 5, 2147483647}},
+      {sDeux("y", "AddI4", "2147483647", "I8"), {-2147483647 - 1, -1, 2147483647}},
+      {sDeux("g", "SubI4", "1", "I8"), {-2147483647 - 1, 0, 5}},
+      {sDeux("y", "SubI4", "1", "I4"), {-2147483647 - 1, 0, 2147483647}},
+      {sDeux("n", "AddI4", "1", "I4"), {-1, 2147483647}},
+      {sDeux("n", "Sub", "1", "I4"), {-2147483647 - 1, 0, 5}},
+      {sDeux("y", "AddI4", "1", "I4"), {5}, 3},
+      {sDeux("y", "AddI4", "1", "I4"), {5}, 4},
+      {sDeux("y", "AddI4", "1", "I4"), {5}, 5},
+      {sDeux("y", "AddI4", "1", "I4"), {5}, 6},
+      {sDeux("y", "AddI4", "1", "I4"), {5}, 7},
   };
   int nErreurs = 0;
   for (const auto& c : tabCas) {
