@@ -2699,12 +2699,12 @@ lPushVoid : {
   }
   // The block of a call of two arguments, the first as the typed block's,
   // the second an I4 local (PushVarLocI4 of it, then PushInt of the count
-  // and the call): the four slots as the instructions leave them one by one (the
-  // second's push by the form of a call's last argument), then the call.
-  // One by one they ask the same of the stack (the top four below the
-  // limit), of the code (the bytes counted here) and of the second local
-  // (a plain variable holding a 4-byte integer, unless it is the one read
-  // last); between them runs only the dispatch.
+  // and the call): the four slots as the instructions leave them one by
+  // one (the second's push by the form of a call's last argument), then
+  // the call. One by one they ask the same of the stack (the top four
+  // below the limit), of the code (the bytes counted here) and of the
+  // second local (a plain variable holding a 4-byte integer, unless it is
+  // the one read last); between them runs only the dispatch.
   // (The second push's kind first: it tells this block from the others.)
   if (!VJ_MANQUE(24) && VJ_EST(p + 9, RAPIDE_PUSHVARLOCI4) && VJ_EST(p, RAPIDE_PUSHVARLOCI4) &&
       VJ_EST(p + 3, RAPIDE_PUSHINT) && pSommet + 3 < pclLimite && VJ_EST(p + 12, RAPIDE_PUSHINT) &&
