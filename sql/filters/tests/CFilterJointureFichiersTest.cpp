@@ -130,30 +130,25 @@ TEST_F(CFilterJointureFichiersTest, TheRowsOfAJoinAreTheDatasWhetherOrNotTheInte
     FGarde fGarde;
     bool bGauche;
     FClient fClient;
-    // The old optimiser's LEFT join with a condition on the inner table
-    // beside the join's loses the null rows of the clients without
-    // partner (with or without the interval's road): the new one's alone.
-    bool bNouveauSeul;
   } tab[] = {
       {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id AND K.montant > 3",
-       [](const test::STClient& c, const int* k) { return k[1] == c.nId && k[2] > 3; }, false, nullptr, false},
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId && k[2] > 3; }, false, nullptr},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 3",
-       [](const test::STClient& c, const int* k) { return k[1] == c.nId && k[2] > 3; }, true, nullptr, true},
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId && k[2] > 3; }, true, nullptr},
       {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id - 1",
-       [](const test::STClient& c, const int* k) { return k[1] == c.nId - 1; }, false, nullptr, false},
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId - 1; }, false, nullptr},
       {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id WHERE C.id >= 2.5",
-       [](const test::STClient& c, const int* k) { return k[1] == c.nId && c.nId >= 3; }, false, nullptr, false},
+       [](const test::STClient& c, const int* k) { return k[1] == c.nId && c.nId >= 3; }, false, nullptr},
       {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id WHERE C.id > 1 AND C.ville = 10",
        [](const test::STClient& c, const int* k) { return k[1] == c.nId && c.nId > 1 && c.nVille == 10; }, false,
-       nullptr, false},
+       nullptr},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id WHERE C.id BETWEEN 2 AND 4",
        [](const test::STClient& c, const int* k) { return k[1] == c.nId; }, true,
-       [](const test::STClient& c) { return c.nId >= 2 && c.nId <= 4; }, false},
+       [](const test::STClient& c) { return c.nId >= 2 && c.nId <= 4; }},
   };
   for (const eOptimizerVersion eVersion : {eOptimiseurNouveau, eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
     m_eVersion = eVersion;
     for (const auto& st : tab) {
-      if (st.bNouveauSeul && eVersion != eOptimiseurNouveau) continue;
       const std::wstring sTexte(st.pszTexte);
       SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()) + " version " + std::to_string(eVersion));
       ASSERT_EQ(sPrepare(st.pszTexte), "");
