@@ -1485,6 +1485,8 @@ void CItemData::xCopyValueFrom(CRecord* pclCible, const CItemData* pclSource, CR
 bool CItemData::xbCopieOctetsDe(CRecord* pclCible, const CItemData* pclSource, const CRecord* pclRecordSource,
                                 u8 eCopie, int nIndiceSource, int nIndiceCible) {
   CRecord* pclC = pclCible != nullptr ? pclCible : __pclRecordCourant();
+  if (eCopie == kCOPIE_TEXTE && nIndiceSource <= 0 && nIndiceCible <= 0)
+    return pclC->xbCopieTexteDe(m_pclItem, *pclRecordSource, pclSource->m_pclItem);
   if (eCopie == kCOPIE_TEXTE) {
     // The road reads the characters up to the first zero of the source's
     // element and writes them cut to the target's room, zeros after; an
@@ -1505,6 +1507,12 @@ bool CItemData::xbCopieOctetsDe(CRecord* pclCible, const CItemData* pclSource, c
     // the places checked on both records as there. They are written from
     // their place in the source, but for a copy within one record, which
     // goes through a copy of its own.
+    if (nIndiceSource <= 0 && nIndiceCible <= 0) {
+      // Both items of dimension 1 (eCopieDirecteDe): the first element is
+      // the only one, written straight from the source's place.
+      pclC->xCopieNombreDe(m_pclItem, *pclRecordSource, pclSource->m_pclItem);
+      return true;
+    }
     const u8* pby = nullptr;
     u32 n = 0;
     pclRecordSource->__GetItemPtrAndSize(pclSource->m_pclItem, nIndiceSource, &pby, &n);

@@ -107,6 +107,45 @@ void CRecord::xEcritEntier(const CItem* pclItem, i64 n) {
   vxUndefineKeyValue(pclItem);
 }
 
+void CRecord::xCopieNombreDe(const CItem* pclItem, const CRecord& clSource, const CItem* pclItemSource) {
+  clSource.__xVerifiePlace(pclItemSource, 0);
+  __xVerifiePlace(pclItem, 0);
+  const u8* pbyS = clSource[pclItemSource->nGetOffset(0)];
+  u8* pby = (*this)[pclItem->nGetOffset(0)];
+  // The common sizes of a number's kinds in one move each; memmove, as
+  // the places of a copy within one record may meet.
+  switch (pclItem->nGetItemSize()) {
+    case 8:
+      std::memmove(pby, pbyS, 8);
+      break;
+    case 4:
+      std::memmove(pby, pbyS, 4);
+      break;
+    default:
+      std::memmove(pby, pbyS, pclItem->nGetItemSize());
+      break;
+  }
+  vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+  vxUndefineKeyValue(pclItem);
+}
+
+bool CRecord::xbCopieTexteDe(const CItem* pclItem, const CRecord& clSource, const CItem* pclItemSource) {
+  clSource.__xVerifiePlace(pclItemSource, 0);
+  const u8* pbyS = clSource[pclItemSource->nGetOffset(0)];
+  const u32 nLongueur =
+      static_cast<u32>(strnlen(reinterpret_cast<const char*>(pbyS), pclItemSource->nGetItemSize()));
+  if (nLongueur == 0 || &clSource == this) return false;
+  __xVerifiePlace(pclItem, 0);
+  const u32 nTailleElement = pclItem->nGetItemSize();
+  u8* pby = (*this)[pclItem->nGetOffset(0)];
+  const u32 n = nLongueur < nTailleElement ? nLongueur : nTailleElement - 1;
+  std::memcpy(pby, pbyS, n);
+  std::memset(pby + n, 0, nTailleElement - n);
+  vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+  vxUndefineKeyValue(pclItem);
+  return true;
+}
+
 void CRecord::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
   if (pData == nullptr && nTaille != 0) xThrowError(22, 2, kQB_ERREUR_GPF);
   __xVerifiePlace(pclItem, static_cast<int>(nElement));

@@ -140,6 +140,23 @@ class CRecord : public IRecord {
   // REQUIRES: the item's element size is 4 or 8.
   i64 xnLitEntier(const CItem* pclItem) const;
   void xEcritEntier(const CItem* pclItem, i64 n);
+  // The first element of a number item of another record (or of this one)
+  // copied as its bytes into the first element of pclItem: the write is
+  // vxSetItemValue's of the source's bytes (both places checked, the
+  // source's first, 72326; the item defined, its key value to recompute),
+  // without the walk of the item kinds a general write takes and without
+  // the source's bytes copied out first (the two places may be one).
+  // REQUIRES: neither item a text, Unicode text, binary, memo or composed
+  // key, and both of the same element size, at most 16 bytes.
+  void xCopieNombreDe(const CItem* pclItem, const CRecord& clSource, const CItem* pclItemSource);
+  // The same for an 8-bit text's first element: the source's characters up
+  // to its first zero, cut to the target's room less its terminator, zeros
+  // after, as vxSetItemValue writes them. False, nothing written, for an
+  // empty text (which a caller completes by its own options) and for a copy
+  // within one record; the source's place is checked first, the target's
+  // before the write (72326).
+  // REQUIRES: both items 8-bit texts of element size at least 1.
+  bool xbCopieTexteDe(const CItem* pclItem, const CRecord& clSource, const CItem* pclItemSource);
   // Into a dynamic value (the null flag is the caller's to test): the item's
   // machine value type from the bytes; Unicode items from UTF-16 up to the
   // first zero unit; an item of element size 0 the empty Unicode text. An

@@ -325,6 +325,12 @@ void CSnapShot::__CopyRecordFromTAToSS() {
   CRecord* pclCible = vpclGetCurrentRecord();
   if (pclCible == nullptr || m_pclSource == nullptr) return;
   const std::vector<CItemData*>& tabSources = __tabSourcesCopie();
+  // The items of one access follow each other: its current record is
+  // asked once for those its bytes' copies take (they change no record of
+  // any access); after a copy through a dynamic value (a computed column
+  // evaluates with its record made current) it is asked again.
+  const CDataAccess* pclAccesLu = nullptr;
+  CRecord* pclRecordLu = nullptr;
   for (u32 i = 0; i < nGetNumItemData() && i < tabSources.size(); ++i) {
     CItemData* pclItemData = pclGetNItemData(i);
     const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
@@ -333,12 +339,23 @@ void CSnapShot::__CopyRecordFromTAToSS() {
     if (pclSource == nullptr || pclSource->pclGetItem() == nullptr) continue;
     const CDataAccess* pclAcces =
         pclSource->pclGetDataAccess() != nullptr ? pclSource->pclGetDataAccess() : m_pclSource;
-    CRecord* pclRecord = pclAcces->vpclGetCurrentRecord();
+    if (pclAcces != pclAccesLu) {
+      pclAccesLu = pclAcces;
+      pclRecordLu = pclAcces->vpclGetCurrentRecord();
+    }
+    CRecord* pclRecord = pclRecordLu;
     if (pclRecord == nullptr) continue;
     const u8 eCopie = m_tabCopiesDirectes[i];
-    if (eCopie != CItemData::kCOPIE_VALEUR && pclRecord->vbItemValueDefined(pclSource->pclGetItem()) &&
-        pclItemData->xbCopieOctetsDe(pclCible, pclSource, pclRecord, eCopie, 0, 0))
-      continue;
+    if (eCopie != CItemData::kCOPIE_VALEUR && pclRecord->vbItemValueDefined(pclSource->pclGetItem())) {
+      // A number's bytes go as xbCopieOctetsDe writes them for a first
+      // element, without its call.
+      if (eCopie == CItemData::kCOPIE_NOMBRE) {
+        pclCible->xCopieNombreDe(pclItem, *pclRecord, pclSource->pclGetItem());
+        continue;
+      }
+      if (pclItemData->xbCopieOctetsDe(pclCible, pclSource, pclRecord, eCopie, 0, 0)) continue;
+    }
+    pclAccesLu = nullptr;
     const int nDimension = static_cast<int>(pclItem->nGetDimension());
     const int nDimensionSource = static_cast<int>(pclSource->pclGetItem()->nGetDimension());
     for (int n = 0; n < nDimension && n < nDimensionSource; ++n)

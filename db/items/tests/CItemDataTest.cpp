@@ -604,6 +604,91 @@ TEST_F(ItemDataAcces, ANumberCopiedFromAnItemOfItsKindKeepsItsValue) {
   }
 }
 
+// A number copied as its bytes from another record's item (or from another
+// item of the same record, whose places may meet) leaves the record as the
+// general road leaves it, the value read into a dynamic value and written
+// back, and as the raw write of the source's bytes does: the same data
+// bytes and null flags, for every kind of fixed size, a target defined or
+// not before; a place outside either record is refused and writes nothing.
+TEST_F(ItemDataAcces, ANumberCopiedAsItsBytesLeavesTheRecordAsTheGeneralRoad) {
+  constexpr u16 kENTIER = 4;
+  struct {
+    u16 wKL;
+    u16 nTaille;
+    u32 nOffsetSource;
+    u32 nOffsetCible;
+    bool bCibleDefinie;
+    bool bMemeRecord;
+  } const tabCas[] = {
+      {2, 1, 0, 3, false, false}, {3, 2, 1, 0, true, false},  {4, 4, 3, 8, false, false},
+      {5, 8, 0, 8, true, false},  {6, 1, 15, 0, false, false}, {7, 2, 14, 2, true, false},
+      {8, 4, 5, 1, false, false}, {9, 8, 4, 0, true, false},  {11, 4, 0, 12, false, false},
+      {12, 8, 8, 3, true, false}, {14, 8, 0, 8, false, false}, {9, 8, 0, 4, false, true},
+      {9, 8, 4, 0, true, true},   {8, 4, 2, 9, false, true},  {6, 1, 7, 7, true, true},
+  };
+  const u8 abyOctets[16] = {0x81, 0x02, 0x13, 0x44, 0x35, 0x06, 0x27, 0x38,
+                            0x49, 0x0A, 0x5B, 0x2C, 0x1D, 0x7E, 0x0F, 0x30};
+  // The three roads, each over its own pair of records.
+  enum { kROUTE, kBRUT, kGENERAL, kNB };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << c.wKL << " size " << c.nTaille << " from " << c.nOffsetSource << " to "
+                                    << c.nOffsetCible << (c.bMemeRecord ? " in one record" : ""));
+    auto* pclS = new CItem(L"S", kENTIER, c.nTaille);
+    pclS->m_wTypeKL = c.wKL;
+    pclS->m_nOffset = c.nOffsetSource;
+    pclS->AddRef();
+    auto* pclC = new CItem(L"C", kENTIER, c.nTaille);
+    pclC->m_wTypeKL = c.wKL;
+    pclC->m_nOffset = c.nOffsetCible;
+    pclC->m_nIndicePhysique = 1;
+    pclC->AddRef();
+    u8 abyDonnees[kNB][16];
+    u8 abyNull[kNB];
+    for (int e = 0; e < kNB; ++e) {
+      CRecordQB clSource(16, 2, 0);
+      CRecordQB clAutre(16, 2, 0);
+      CRecordQB& clCible = c.bMemeRecord ? clSource : clAutre;
+      std::memset(clAutre[0], 0x5A, 16);
+      std::memcpy(clSource[0], abyOctets, sizeof abyOctets);
+      clSource.vItemValueDefined(pclS, true, static_cast<u32>(-1));
+      clCible.vItemValueDefined(pclC, c.bCibleDefinie, static_cast<u32>(-1));
+      if (!c.bCibleDefinie && !c.bMemeRecord) std::memset(clAutre[0], 0x5A, 16);
+      if (c.bMemeRecord) std::memcpy(clSource[0], abyOctets, sizeof abyOctets);
+      if (e == kROUTE) {
+        clCible.xCopieNombreDe(pclC, clSource, pclS);
+      } else if (e == kBRUT) {
+        u8 aby[16];
+        std::memcpy(aby, clSource[pclS->nGetOffset(0)], c.nTaille);
+        clCible.vxSetItemValue(pclC, 0, aby, c.nTaille, 0);
+      } else {
+        CAny cl;
+        clSource.GetItemValue(&cl, pclS, 0, 0);
+        ASSERT_EQ(cl.nGetTypeCode(), c.wKL);
+        clCible.vxSetItemValue(pclC, &cl, 0, static_cast<u32>(-1));
+      }
+      std::memcpy(abyDonnees[e], clCible[0], 16);
+      abyNull[e] = *clCible.vpbyGetNullValuesFlags();
+      EXPECT_TRUE(clCible.vbItemValueDefined(pclC));
+      // Outside either record: refused, nothing written.
+      const u8 abyAvant = clCible[0][c.nOffsetCible];
+      pclS->m_nOffset = 16 - c.nTaille + 1;
+      EXPECT_THROW(clCible.xCopieNombreDe(pclC, clSource, pclS), CXError);
+      pclS->m_nOffset = c.nOffsetSource;
+      pclC->m_nOffset = 16 - c.nTaille + 1;
+      EXPECT_THROW(clCible.xCopieNombreDe(pclC, clSource, pclS), CXError);
+      pclC->m_nOffset = c.nOffsetCible;
+      EXPECT_EQ(clCible[0][c.nOffsetCible], abyAvant);
+      EXPECT_EQ(std::memcmp(clCible[0], abyDonnees[e], 16), 0);
+    }
+    for (int e = kBRUT; e < kNB; ++e) {
+      EXPECT_EQ(std::memcmp(abyDonnees[kROUTE], abyDonnees[e], 16), 0) << "road " << e;
+      EXPECT_EQ(abyNull[kROUTE], abyNull[e]) << "road " << e;
+    }
+    pclC->dwRelease();
+    pclS->dwRelease();
+  }
+}
+
 // A whole number or a real read straight from its bytes is the general
 // reading's value (CItem::CopyValueTo, then the null of an undefined
 // value): the same type word, flags and bytes, for every kind of fixed size,
