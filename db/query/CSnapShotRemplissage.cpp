@@ -347,13 +347,17 @@ void CSnapShot::__CopyRecordFromTAToSS() {
     if (pclRecord == nullptr) continue;
     const u8 eCopie = m_tabCopiesDirectes[i];
     if (eCopie != CItemData::kCOPIE_VALEUR && pclRecord->vbItemValueDefined(pclSource->pclGetItem())) {
-      // A number's bytes go as xbCopieOctetsDe writes them for a first
-      // element, without its call.
+      // The bytes go as xbCopieOctetsDe writes them for a first element,
+      // without its call; an empty text takes the road below.
       if (eCopie == CItemData::kCOPIE_NOMBRE) {
         pclCible->xCopieNombreDe(pclItem, *pclRecord, pclSource->pclGetItem());
         continue;
       }
-      if (pclItemData->xbCopieOctetsDe(pclCible, pclSource, pclRecord, eCopie, 0, 0)) continue;
+      if (eCopie == CItemData::kCOPIE_TEXTE) {
+        if (pclCible->xbCopieTexteDe(pclItem, *pclRecord, pclSource->pclGetItem())) continue;
+      } else if (pclItemData->xbCopieOctetsDe(pclCible, pclSource, pclRecord, eCopie, 0, 0)) {
+        continue;
+      }
     }
     pclAccesLu = nullptr;
     const int nDimension = static_cast<int>(pclItem->nGetDimension());
