@@ -171,4 +171,46 @@ TEST_F(TableAccesRubriquesParNom, TheSameNameAskedAgainFollowsTheChangesItsAnswe
   EXPECT_EQ(pclApres, m_pclAcces->pclGetNItemData(1));
 }
 
+// Names asked in turn (each answer kept, none the last answer of all),
+// then the item values made again in other orders of the same count: a
+// kept answer stands only for the list it was found in, and every name
+// finds the first item value of now that the comparison finds equal.
+TEST_F(TableAccesRubriquesParNom, KeptAnswersFollowTheListMadeAgainInAnotherOrder) {
+  // The description's items: 0 NOM, 1 Pr\u00e9nom, 2 PRENOM, 3 Valeur.
+  const struct {
+    int anOrdre[4];
+    const wchar_t* pszPrenom;  // what "prenom" finds
+    const wchar_t* pszValeur;  // what "VALEUR" finds
+  } tab[] = {
+      {{0, 1, 2, 3}, L"Pr\u00e9nom", L"Valeur"},
+      {{3, 0, 2, 1}, L"PRENOM", L"Valeur"},
+      {{2, 3, 1, 0}, L"PRENOM", L"Valeur"},
+      {{0, 1, 2, 3}, L"Pr\u00e9nom", L"Valeur"},
+      {{1, 0, 3, 2}, L"Pr\u00e9nom", L"Valeur"},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.anOrdre[0] * 1000 + st.anOrdre[1] * 100 + st.anOrdre[2] * 10 + st.anOrdre[3]);
+    m_pclAcces->_FreeDataAccessItemData();
+    for (int i : st.anOrdre) {
+      auto* pcl = new CItemData(m_pclAcces, m_pclDesc->pclGetItem(i));
+      pcl->AddRef();
+      pcl->xInitLastItem(false);
+      m_pclAcces->xAddItemData(pcl);
+      pcl->dwRelease();  // the lists hold it now
+    }
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      EXPECT_STREQ(pszTrouve(L"prenom"), st.pszPrenom);
+      EXPECT_STREQ(pszTrouve(L"VALEUR"), st.pszValeur);
+      EXPECT_STREQ(pszTrouve(L"nom"), L"NOM");
+      EXPECT_STREQ(pszTrouve(L"absent"), L"(none)");
+    }
+    // The answer is the item value of now at its place, not one before.
+    CItemData* pcl = m_pclAcces->pclGetItemData(L"prenom");
+    ASSERT_NE(pcl, nullptr);
+    bool bDansLaListe = false;
+    for (u32 i = 0; i < m_pclAcces->nGetNumItemData(); ++i) bDansLaListe |= m_pclAcces->pclGetNItemData(i) == pcl;
+    EXPECT_TRUE(bDansLaListe);
+  }
+}
+
 }  // namespace vj::test
