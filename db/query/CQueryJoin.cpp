@@ -178,30 +178,19 @@ bool CQueryJoinNewQueryOptimizer::__xbFilterOk() {
 
 // ---- Browsing.
 
-bool CQueryJoinNewQueryOptimizer::__xbPartenaire(CDataAccess* pclDroite, int eDirection, u64 nPas) {
-  while (pclDroite->bGetHTrouve()) {
-    if (__xbFilterOk()) return true;
-    s_xParseTable(pclDroite, eDirection, 1, nPas, nullptr, false);
-  }
-  return false;
-}
-
 void CQueryJoinNewQueryOptimizer::__xQueryMode_ParseTable_Anti(int eDirection, i64 nNombre, u64 nOptions,
                                                                _stSQLOPERATION* pstOperation) {
   CDataAccess* pclGauche = pclGetLeft();
   CDataAccess* pclDroite = pclGetRight();
   if (pclGauche == nullptr || pclDroite == nullptr) return;
   const u64 nReprise = nOptions & kOPTIONS_REPRISE;
-  const u64 nPas = nOptions & kOPTIONS_PAS;
   for (;;) {
     s_xParseTable(pclGauche, eDirection, nNombre, nReprise, pstOperation, false);
     if (!pclGauche->bGetHTrouve()) return;
     __xResetAllFilter();
-    // The candidates of the left record, whatever the browse's direction:
-    // a partner is one the condition accepts, not merely one the right
-    // side's filters let through.
+    // The partners of the left record, whatever the browse's direction.
     s_xParseTable(pclDroite, 0, 1, nReprise, nullptr, false);
-    if (!__xbPartenaire(pclDroite, 2, nPas)) {
+    if (!pclDroite->bGetHTrouve()) {
       __xSetRightToNull();
       return;
     }
@@ -211,60 +200,18 @@ void CQueryJoinNewQueryOptimizer::__xQueryMode_ParseTable_Anti(int eDirection, i
   }
 }
 
-void CQueryJoinNewQueryOptimizer::__xQueryMode_ParseTable_Gauche(int eDirection, i64 nNombre, u64 nOptions,
-                                                                 _stSQLOPERATION* pstOperation) {
-  CDataAccess* pclGauche = pclGetLeft();
-  CDataAccess* pclDroite = pclGetRight();
-  if (pclGauche == nullptr || pclDroite == nullptr) return;
-  const u64 nReprise = nOptions & kOPTIONS_REPRISE;
-  const u64 nPas = nOptions & kOPTIONS_PAS;
-  if (eDirection == 0 || eDirection == 1) {
-    s_xParseTable(pclGauche, eDirection, nNombre, nReprise, pstOperation, false);
-    if (!pclGauche->bGetHTrouve()) return;
-    __xResetAllFilter();
-    m_bLigneGaucheServie = false;
-    s_xParseTable(pclDroite, eDirection, nNombre, nReprise, nullptr, false);
-    eDirection = _eSuivante(eDirection);
-  } else if (pclDroite->bGetHTrouve()) {
-    s_xParseTable(pclDroite, eDirection, 1, nPas, nullptr, false);
-  }
-  const int eReprise = eDirection == 2 ? 0 : 1;
-  for (;;) {
-    if (__xbPartenaire(pclDroite, eDirection, nPas)) {
-      m_bLigneGaucheServie = true;
-      return;
-    }
-    if (!m_bLigneGaucheServie) {
-      // No right record accepted: the left record once, with a null right
-      // side, which the condition is not asked about.
-      m_bLigneGaucheServie = true;
-      __xSetRightToNull();
-      return;
-    }
-    s_xParseTable(pclGauche, eDirection, 1, nPas, pstOperation, false);
-    if (!pclGauche->bGetHTrouve()) return;
-    __xResetAllFilter();
-    m_bLigneGaucheServie = false;
-    s_xParseTable(pclDroite, eReprise, 1, nReprise, nullptr, false);
-  }
-}
-
 void CQueryJoinNewQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions,
                                                         _stSQLOPERATION* pstOperation, bool /*b*/) {
-  // The rows an anti-semi or left outer join adds have a null right side:
-  // the condition decides which right records are partners, never whether
-  // such a row is kept.
-  if (eGetJoinOption() == kJOINTURE_ANTI_SEMI) {
-    __xQueryMode_ParseTable_Anti(eDirection, nNombre, nOptions, pstOperation);
-    return;
-  }
-  if (eGetJoinOption() == kJOINTURE_GAUCHE && m_piCondition != nullptr) {
-    __xQueryMode_ParseTable_Gauche(eDirection, nNombre, nOptions, pstOperation);
-    return;
-  }
+  // The condition tests the rows the join gives, an outer or anti-semi
+  // join's null rows among them: the SQL library's planner gives it the
+  // conditions that read the joined row (a WHERE's), and the ON's own
+  // conditions to the right side's filters, which choose the partners.
   const int eSuivante = _eSuivante(eDirection);
   for (;;) {
-    _xParseProduit(eDirection, nNombre, nOptions, pstOperation);
+    if (eGetJoinOption() == kJOINTURE_ANTI_SEMI)
+      __xQueryMode_ParseTable_Anti(eDirection, nNombre, nOptions, pstOperation);
+    else
+      _xParseProduit(eDirection, nNombre, nOptions, pstOperation);
     eDirection = eSuivante;
     if (!bGetHTrouve() || m_piCondition == nullptr || __xbFilterOk()) return;
   }

@@ -11,7 +11,7 @@
 //
 // A condition that cannot be evaluated raises its own evaluation error. A
 // null value, or one that does not convert to a boolean or a 4-byte
-// integer, rejects the pair.
+// integer, rejects the row (a pair, or a null row).
 //
 // Threads: as every node (CQuery.h).
 #pragma once
@@ -73,12 +73,12 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
   // The left side, then the right side.
   void vRemplitTabItemDataRestant() override;
 
-  // One step. An inner join: the product's, repeated in the next direction
-  // until the node has no record, or has no condition, or the condition
-  // accepts the pair. A left outer join with a condition: the next pair the
-  // condition accepts, or the left record once with a null right side when
-  // it accepts none of its right records. An anti-semi join: the next left
-  // record none of whose right records the condition accepts.
+  // One step: the product's (or the anti-semi one's), repeated in the next
+  // direction until the node has no record, or has no condition, or the
+  // condition accepts the row. The condition tests every row the join
+  // gives, an outer or anti-semi join's null rows among them: it is the
+  // joined row's (a WHERE's), and the right side's filters choose the
+  // partners (an ON's).
   void xQueryMode_ParseTable(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation,
                              bool b) override;
 
@@ -111,11 +111,6 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
   // One step of a left anti-semi join: the next left record that has no
   // right partner, with a null right side.
   void __xQueryMode_ParseTable_Anti(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation);
-  // One step of a left outer join with a condition.
-  void __xQueryMode_ParseTable_Gauche(int eDirection, i64 nNombre, u64 nOptions, _stSQLOPERATION* pstOperation);
-  // From the right side's current record on, in the direction, the first
-  // one the condition accepts (none: the right side is left not found).
-  bool __xbPartenaire(CDataAccess* pclDroite, int eDirection, u64 nPas);
   void __ReleaseJoin() noexcept;
 
   IExpEvaluable* m_piCondition = nullptr;  // one reference, unless borrowed
@@ -123,9 +118,6 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
   std::vector<__CInfoFilter> m_tabFiltres;
   std::vector<CDataAccess*> m_tabDependants;  // each once, not counted
   CDynamicBitSet m_clChanges;
-  // Left outer join: whether the current left record has given a row (a
-  // pair or its null row); true before the first read.
-  bool m_bLigneGaucheServie = true;
 };
 
 }  // namespace vj

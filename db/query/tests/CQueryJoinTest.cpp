@@ -769,31 +769,48 @@ std::function<bool(CAny*)> fnJTEgalite(CDataAccess* pclG, CDataAccess* pclD) {
 
 }  // namespace
 
-TEST_F(ProduitRequete, LeftRecordsSharingAJoinValueEachGetEveryPartnerAndTheAddedRowsSurviveTheCondition) {
+// The right side's filters choose the partners (an ON's work); the
+// condition tests every row the join gives, the null rows of an outer or
+// anti-semi join among them (a WHERE's work): an IS NULL of the right side
+// keeps the partnerless left records alone, an equality drops them.
+TEST_F(ProduitRequete, TheConditionTestsEveryRowTheJoinGivesItsNullRowsAmongThem) {
   // ANNE and BRUNO share 1, CLAIRE and DAVID 2; EMILE has no partner.
   Tables({{"ANNE", 1}, {"BRUNO", 1}, {"CLAIRE", 2}, {"DAVID", 2}, {"EMILE", 5}},
          {{"R1", 1}, {"R2", 1}, {"R3", 2}, {"R9", 9}});
   const JTLignes tabPaires{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2", "CLAIRE/R3", "DAVID/R3"};
-  JTLignes tabGauche = tabPaires;
-  tabGauche.push_back("EMILE/-");
+  const JTLignes tabEmile{"EMILE/-"};
   struct stCas {
     int eOption;
     bool bFiltree;
+    bool bEstNulle;  // the condition: the right side is null (else the equality)
     JTLignes tabAttendu;
   };
   const stCas tabCas[] = {
-      {0, false, tabPaires}, {0, true, tabPaires},           {3, false, tabGauche},
-      {3, true, tabGauche},  {5, false, JTLignes{"EMILE/-"}}, {5, true, JTLignes{"EMILE/-"}},
+      {0, false, false, tabPaires}, {0, true, false, tabPaires},  {0, true, true, JTLignes{}},
+      {3, true, false, tabPaires},  {3, true, true, tabEmile},    {5, true, true, tabEmile},
+      {5, true, false, JTLignes{}},
+      // Over the whole right side every left record has candidates: no
+      // null row, the equality keeps the pairs.
+      {3, false, false, tabPaires}, {3, false, true, JTLignes{}},
   };
   for (const stCas& st : tabCas) {
-    SCOPED_TRACE(testing::Message() << "option " << st.eOption << (st.bFiltree ? " filtered" : " whole"));
+    SCOPED_TRACE(testing::Message() << "option " << st.eOption << (st.bFiltree ? " filtered" : " whole")
+                                    << (st.bEstNulle ? " is null" : " equality"));
     delete m_pclNoeud;
     m_pclNoeud = nullptr;
     delete m_pclDroiteFiltree;
     m_pclDroiteFiltree = nullptr;
     auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(st.eOption, st.bFiltree);
     if (st.bFiltree) pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree);
-    pcl->SetFiltreJoin(pclCondition(fnJTEgalite(m_pclAcces, m_pclDroite->pclAcces())));
+    CDataAccess* pclD = m_pclDroite->pclAcces();
+    if (st.bEstNulle) {
+      pcl->SetFiltreJoin(pclCondition([pclD](CAny* pclV) {
+        JTEntier(pclV, bJTSansEnreg(pclD) ? 1 : 0);
+        return true;
+      }));
+    } else {
+      pcl->SetFiltreJoin(pclCondition(fnJTEgalite(m_pclAcces, pclD)));
+    }
     EXPECT_EQ(tabParcours(pcl), st.tabAttendu);
     EXPECT_FALSE(pcl->bGetHTrouve());
     // The counter changes three times: BRUNO and DAVID reset nothing.
@@ -807,19 +824,21 @@ TEST_F(ProduitRequete, LeftRecordsSharingAJoinValueEachGetEveryPartnerAndTheAdde
 TEST_F(ProduitRequete, AFullJoinIsTheLeftOuterJoinAndTheAntiSemiJoinOfTheSwappedSides) {
   Tables({{"ANNE", 1}, {"BRUNO", 1}, {"CLAIRE", 2}, {"EMILE", 5}}, {{"R1", 1}, {"R2", 1}, {"R3", 2}, {"R9", 9}});
   CTableAccess* pclD = m_pclDroite->pclAcces();
-  auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(3);
-  pcl->SetFiltreJoin(pclCondition(fnJTEgalite(m_pclAcces, pclD)));
+  auto* pcl = pclNoeud<CQueryJoinNewQueryOptimizer>(3, true);
+  pcl->xAddResetFilterEntry(m_pclAcces->pclGetItemData(L"COMPTEUR"), m_pclDroiteFiltree);
   JTLignes tab = tabParcours(pcl);
   EXPECT_EQ(tab, (JTLignes{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2", "CLAIRE/R3", "EMILE/-"}));
 
-  // The swapped sides: the orders without a client.
+  // The swapped sides: the orders without a client, the clients filtered
+  // by the order's counter.
+  CJTDroiteFiltree clClients(m_pclAcces, pclD);
   CQueryJoinNewQueryOptimizer clAnti(L"JOIN", nullptr, nullptr);
   CFakeEnumInfoRubrique clEnum;
   clEnum.m_eOptionJointure = 5;
   clEnum.m_tabPartiel.push_back({L"COMMANDE", L"NOM", nullptr, 0});
   clEnum.m_tabPartiel.back().m_sOriginale = L"NOM";
-  clAnti.xInit(pclD, m_pclAcces, &clEnum);
-  clAnti.SetFiltreJoin(pclCondition(fnJTEgalite(pclD, m_pclAcces)));
+  clAnti.xInit(pclD, &clClients, &clEnum);
+  clAnti.xAddResetFilterEntry(pclD->pclGetItemData(L"COMPTEUR"), &clClients);
   auto fnAnti = [&](int eDebut, int eSuite) {
     JTLignes tabAnti;
     clAnti.xQueryMode_ParseTable(eDebut, 1, kJT_LIRE, nullptr, false);
@@ -884,8 +903,10 @@ TEST_F(ProduitRequete, LeftRecordsSharingAKeyReadTheRightTablesFilteredRangeAgai
     pclJ->xAddResetFilterEntry(pclSelG->pclGetItemData(L"COMPTEUR"), pclD);
     pclJ->SetFiltreJoin(pclCondition(fnJTEgalite(m_pclAcces, pclD)));
     clFiltre.m_tabResets.clear();
-    EXPECT_EQ(tabParcours(pclJ), eOption == 0 ? (JTLignes{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2"})
-                                              : (JTLignes{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2", "CLAIRE/-"}));
+    // CLAIRE's candidates are the range's, R1 and R2, whose pairs the
+    // condition rejects: a left join gives her no null row either, the
+    // right side's filter having found records for her.
+    EXPECT_EQ(tabParcours(pclJ), (JTLignes{"ANNE/R1", "ANNE/R2", "BRUNO/R1", "BRUNO/R2"}));
     EXPECT_EQ(clFiltre.m_tabResets.size(), 2u);  // ANNE, CLAIRE
     delete m_pclNoeud;
     m_pclNoeud = nullptr;

@@ -165,8 +165,8 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
   };
   for (const STCas& st : tab) Verifie(st);
   // The clients without partner alone, by an IS NULL of the inner table in
-  // the WHERE: the cost-based planner still tests it on the inner records
-  // before the join, which then makes a null row for every client.
+  // the WHERE: it tests the joined row, after the null row is made, and
+  // does not choose the partners as the ON's conditions do.
   const STCas tabSansPartenaire[] = {
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id WHERE K.num IS NULL", {L"id", L"num"},
        "4,NULL;5,NULL", false},
@@ -174,8 +174,10 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        {L"id", L"num"}, "3,NULL;4,NULL;5,NULL", false},
       {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4 WHERE K.num IS NULL AND C.ville = 10",
        {L"id"}, "3", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id WHERE K.num IS NULL OR K.montant > 6",
+       {L"id", L"num"}, "1,101;2,102;4,NULL;5,NULL", false},
   };
-  for (const STCas& st : tabSansPartenaire) Verifie(st, {eOptimiseurAncien, eOptimiseurAncienSansLiaison});
+  for (const STCas& st : tabSansPartenaire) Verifie(st);
   // The outer table's condition in the ON keeps the clients it fails, and
   // a full join's ON keeps the orders it fails too: the rule-based
   // optimiser still reads both tables through such a condition, as a
@@ -183,6 +185,11 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
   const STCas tabExterne[] = {
       {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND K.montant > 4", {L"id", L"num"},
        "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL;NULL,103;NULL,104;NULL,105", false},
+      // A full join's WHERE IS NULL keeps either side's rows without partner.
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND K.montant > 4 WHERE K.num IS NULL",
+       {L"id", L"num"}, "3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND K.montant > 4 WHERE C.id IS NULL",
+       {L"id", L"num"}, "NULL,103;NULL,104;NULL,105", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10", {L"id", L"num"},
        "1,100;1,101;2,NULL;3,103;3,104;3,105;4,NULL;5,NULL", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10 AND K.montant > 4",
