@@ -25,6 +25,7 @@
 #include "sql/statements/CRequeteUpdate.h"
 #include "sql/parser/SqlGrammaire.h"
 #include "util/platform/XMalloc.h"
+#include "util/strings/CodePages.h"
 #include "util/strings/CXYStringConversion.h"
 #include "util/strings/UnicodeForms.h"
 #include "util/containers/Croissance.h"
@@ -57,20 +58,14 @@ CParserBison::CParserBison(const CXYString<wchar_t>& sTexte, CGestionErreur* pcl
   // its bytes, which the scanner counts. Such a text (an SQL statement
   // nearly always) is told by one pass over the wide characters and
   // narrowed by a second one; any other is converted to UTF-8 and its
-  // bytes told the same way. (The characters gathered in locals, without
-  // an early exit: the loops run over whole words, a bulk statement's text
-  // being thousands of characters.)
+  // bytes told the same way. (The first pass has no early exit: it runs
+  // over whole words, a bulk statement's text being thousands of
+  // characters.)
   const int nLongueur = sTexte.nGetLongueur();
   if (nLongueur > 0 && nLongueur <= kLONGUEUR_MAX) {
     const wchar_t* psz = sTexte.pszGet();
-    u32 nOuLarge = 0;
-    u32 nZeroLarge = 0;
-    for (int i = 0; i < nLongueur; ++i) {
-      const u32 c = static_cast<u32>(psz[i]);
-      nOuLarge |= c;
-      nZeroLarge |= c == 0 ? 1u : 0u;
-    }
-    if (nOuLarge < 0x80 && nZeroLarge == 0 && m_sUTF8.__nAlloueBloc(nLongueur, 0) == STRMEM_OK) {
+    if (bLargeAsciiSansZero(psz, static_cast<std::size_t>(nLongueur)) &&
+        m_sUTF8.__nAlloueBloc(nLongueur, 0) == STRMEM_OK) {
       char* p = m_sUTF8.pszGetBuffer();
       for (int i = 0; i < nLongueur; ++i) p[i] = static_cast<char>(psz[i]);
       m_sUTF8.__FixeLongueur(nLongueur);

@@ -54,6 +54,20 @@ const char* pszGetIconvName(unsigned int nCodePage);
 // that converts as it, kCodePageCourant resolved first) and UTF-8.
 // Threads: any; the last page asked is kept for the next question.
 bool bPageLitAsciiTelQuel(unsigned int nCodePage);
+// Whether n wide characters are all ASCII and none is zero: such a text is
+// its own bytes in every code page that reads ASCII as itself. Told by
+// loops without a branch a character (a negative character reads as a
+// large one), which the compiler runs over whole words.
+inline bool bLargeAsciiSansZero(const wchar_t* psz, std::size_t n) {
+  u32 nOu = 0;
+  u32 nZero = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<u32>(psz[i]);
+    nOu |= c;
+    nZero |= c == 0 ? 1u : 0u;
+  }
+  return nOu < 0x80 && nZero == 0;
+}
 
 // ---- Windows conversion functions -------------------------------------------
 

@@ -143,16 +143,7 @@ bool bCopieAsciiLarge(const void* p, u16 nSource, const STOCAW* pstOptions, char
   const u32 nCodePage = pstOptions != nullptr ? pstOptions->nCodePage : nGetCodePageCourant();
   if (pszGetIconvName(nCodePage) != pszGetIconvName(kCodePageWindows1252)) return false;
   const u32 n = static_cast<u32>(nSource8);
-  // Told by loops without a branch per character (a negative character
-  // reads as a large one).
-  u32 nOu = 0;
-  u32 nZero = 0;
-  for (u32 i = 0; i < n; ++i) {
-    const auto c = static_cast<u32>(pszSource[i]);
-    nOu |= c;
-    nZero |= c == 0 ? 1u : 0u;
-  }
-  if (nOu >= 0x80 || nZero != 0) return false;
+  if (!bLargeAsciiSansZero(pszSource, n)) return false;
   const u32 nCopie = std::min(n, nPlace);
   for (u32 i = 0; i < nCopie; ++i) psz[i] = static_cast<char>(pszSource[i]);
   *pnLongueur = n;
