@@ -50,11 +50,17 @@ std::wstring TMMS_sCle(const wchar_t* pszNom) {
 bool TMMS_bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
 
 // A path without its extension (a dot in a directory name is not one).
-std::wstring TMMS_sSansExtension(const std::wstring& s) {
+// Where the file name's extension begins (its dot), npos when it has none.
+std::size_t TMMS_nPointExtension(const std::wstring& s) {
   const std::size_t nPoint = s.find_last_of(L'.');
   const std::size_t nSeparateur = s.find_last_of(L"/\\");
-  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur)) return s;
-  return s.substr(0, nPoint);
+  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur)) return std::wstring::npos;
+  return nPoint;
+}
+
+std::wstring TMMS_sSansExtension(const std::wstring& s) {
+  const std::size_t nPoint = TMMS_nPointExtension(s);
+  return nPoint == std::wstring::npos ? s : s.substr(0, nPoint);
 }
 
 // Directory (a slash added when it has none), name, extension (a dot first
@@ -194,7 +200,11 @@ CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_
       __xModifyTableType(&eType, &pclCnx, pszNom, pclDesc, nullptr, 0);
       if (pclCnx != nullptr) pclCnx->dwRelease();
       std::wstring sChemin = xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eType);
-      if (eType != kTMMS_NATIF) sChemin = TMMS_sSansExtension(sChemin);
+      if (eType != kTMMS_NATIF) {
+        // Cut in place, as TMMS_sSansExtension would copy it.
+        const std::size_t nPoint = TMMS_nPointExtension(sChemin);
+        if (nPoint != std::wstring::npos) sChemin.erase(nPoint);
+      }
       CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, 1, 1);
       IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
       const std::wstring sId = eType == kTMMS_LOCAL || eType == kTMMS_XBASE
