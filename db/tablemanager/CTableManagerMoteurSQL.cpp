@@ -85,9 +85,12 @@ std::wstring TMMS_xsChemin(const wchar_t* pszRepertoire, const wchar_t* pszNom, 
 
 CDataAccess* CTableManager::__pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const {
   if (TMMS_bVide(pszNom)) return nullptr;
+  // Most statements declare nothing: neither the section nor a key to
+  // search an empty table (each binder's question on a name asks here
+  // first). A declaration made before this question (by this thread, or by
+  // another one that handed over since) is counted already.
+  if (m_nSQLDeclaredDataAccess.load(std::memory_order_acquire) == 0) return nullptr;
   const CSection cs(this);
-  // Most statements declare nothing: no key is made to search an empty
-  // table (each binder's question on a name asks here first).
   if (m_hashSQLDeclaredDataAccess.empty()) return nullptr;
   const auto it = m_hashSQLDeclaredDataAccess.find(TMMS_sCle(pszNom));
   return it != m_hashSQLDeclaredDataAccess.end() ? it->second : nullptr;
@@ -97,7 +100,9 @@ bool CTableManager::xbSQL_DeclareDataAccess(IDataAccess* piAcces) {
   CDataAccess* pcl = piAcces != nullptr ? dynamic_cast<CDataAccess*>(piAcces) : nullptr;
   if (pcl == nullptr) xThrowError(kTM_SOURCE, 80, kQB_ERREUR_GPF);
   const CSection cs(this);
-  return m_hashSQLDeclaredDataAccess.emplace(TMMS_sCle(pcl->pszGetName()), pcl).second;
+  const bool bNouvel = m_hashSQLDeclaredDataAccess.emplace(TMMS_sCle(pcl->pszGetName()), pcl).second;
+  m_nSQLDeclaredDataAccess.store(m_hashSQLDeclaredDataAccess.size(), std::memory_order_release);
+  return bNouvel;
 }
 
 IDataAccess* CTableManager::xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char bNouveau,
@@ -111,11 +116,13 @@ IDataAccess* CTableManager::xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, 
 
 void CTableManager::__ForgetSQLDeclaredDataAccess(const CDataAccess* pclAcces) {
   std::erase_if(m_hashSQLDeclaredDataAccess, [pclAcces](const auto& st) { return st.second == pclAcces; });
+  m_nSQLDeclaredDataAccess.store(m_hashSQLDeclaredDataAccess.size(), std::memory_order_release);
 }
 
 void CTableManager::SQL_EndQueryInit() {
   const CSection cs(this);
   m_hashSQLDeclaredDataAccess.clear();
+  m_nSQLDeclaredDataAccess.store(0, std::memory_order_release);
 }
 
 // ---- Names.
