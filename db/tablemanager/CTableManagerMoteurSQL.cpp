@@ -54,7 +54,8 @@ bool TMMS_bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
 std::size_t TMMS_nPointExtension(const std::wstring& s) {
   const std::size_t nPoint = s.find_last_of(L'.');
   const std::size_t nSeparateur = s.find_last_of(L"/\\");
-  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur)) return std::wstring::npos;
+  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur))
+    return std::wstring::npos;
   return nPoint;
 }
 

@@ -89,7 +89,8 @@ std::wstring TmrSubstitue(const CTableManager& cl, const wchar_t* pszRepertoire,
 // substitutions stay as they are.
 std::wstring_view TmrSubstitueVue(const CTableManager& cl, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
                                   std::wstring* psTampon) {
-  const std::wstring_view sRepertoire = pszRepertoire != nullptr ? std::wstring_view(pszRepertoire) : std::wstring_view();
+  const std::wstring_view sRepertoire =
+      pszRepertoire != nullptr ? std::wstring_view(pszRepertoire) : std::wstring_view();
   if (sRepertoire.find(CTableDesc::kMARQUE_REPERTOIRE) != std::wstring_view::npos) {
     *psTampon = TmrSubstitue(cl, pszRepertoire, pszPrincipal);
     return *psTampon;

@@ -48,8 +48,9 @@ TEST(NomsFichiers, AnAsciiNameMapsDirectlyAsTheLocaleMapsIt) {
 // Appended to a path being built, a name gives the text its own string
 // would, on both roads, after any beginning.
 TEST(NomsFichiers, ANameAppendedIsTheNameItsOwnStringHolds) {
-  const wchar_t* const tabNoms[] = {L"Clients", L"K",      L"c.FIC", L".ndx",      L"COMMANDE_2027", L"\u00c9l\u00e8ves",
-                                    L"a\u00e9Z", L"\u4e2d", L"",      L"Tab-1 (x)", nullptr};
+  const wchar_t* const tabNoms[] = {L"Clients",      L"K",         L"c.FIC",   L".ndx", L"COMMANDE_2027",
+                                    L"\u00c9l\u00e8ves", L"a\u00e9Z", L"\u4e2d", L"",    L"Tab-1 (x)",
+                                    nullptr};
   for (const bool bDirect : {true, false}) {
     gbMappageNomsAsciiDirect = bDirect;
     for (const wchar_t* psz : tabNoms) {

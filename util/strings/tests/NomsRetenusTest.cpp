@@ -15,7 +15,9 @@ namespace {
 using CRetenus = CNomsRetenus<int, 8, 8>;
 
 // Stand-ins for two locales: only their addresses are compared.
-const IInfoLocale* piLocale(int n) { return reinterpret_cast<const IInfoLocale*>(static_cast<std::uintptr_t>(0x1000 * n)); }
+const IInfoLocale* piLocale(int n) {
+  return reinterpret_cast<const IInfoLocale*>(static_cast<std::uintptr_t>(0x1000 * n));
+}
 
 const int* pTrouve(const CRetenus& cl, const wchar_t* psz, unsigned int nMode = 3, int nLocale = 1) {
   return cl.pTrouve(piLocale(nLocale), nMode, psz, CRetenus::s_nLongueurRetenue(psz));
