@@ -14,6 +14,9 @@ namespace vj {
 // The mapped text; the text unchanged when it cannot be mapped, empty for
 // null or empty.
 std::wstring QBMISC_sDataFileName(const wchar_t* psz);
+// The same text appended to *ps, without a string of its own for a name of
+// ASCII alone (the name and the extension of a path being built).
+void QBMISC_AjouteDataFileName(std::wstring* ps, const wchar_t* psz);
 // Whether a name of ASCII alone is mapped directly (true, the default) or
 // through the locale as every other name (for the tests that compare both).
 extern bool gbMappageNomsAsciiDirect;

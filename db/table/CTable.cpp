@@ -219,8 +219,14 @@ wchar_t* pszCTableIdCS(const wchar_t* pszPremier, const wchar_t* pszSecond, cons
 }  // namespace
 
 std::wstring CTable::sCreateIdentificationBase(const CTableDesc* pclDesc, const wchar_t* pszChemin) {
-  std::wstring s = pszChemin != nullptr ? pszChemin : L"";
-  if (!bCTableAExtension(s.c_str())) s += pclDesc->pszGetExtension();
+  if (pszChemin == nullptr) pszChemin = L"";
+  if (bCTableAExtension(pszChemin)) return pszChemin;
+  // The path and the description's extension in one string made once.
+  const wchar_t* pszExtension = pclDesc->pszGetExtension();
+  const std::size_t nChemin = std::wcslen(pszChemin);
+  std::wstring s;
+  s.reserve(nChemin + std::wcslen(pszExtension));
+  s.append(pszChemin, nChemin).append(pszExtension);
   return s;
 }
 

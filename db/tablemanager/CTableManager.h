@@ -1838,6 +1838,10 @@ class CTableManager : public ITableManager {
   // the standard form of their names; no reference held: closing one
   // forgets it.
   std::map<std::wstring, CDataAccess*> m_hashSQLDeclaredDataAccess;
+  // Its count, set under the section at each change and read without it:
+  // a question on a name when none is declared (nearly every statement)
+  // takes no lock.
+  std::atomic<std::size_t> m_nSQLDeclaredDataAccess{0};
 
   // An access being closed leaves the declared accesses first (they hold no
   // reference on it). Called under the critical section.

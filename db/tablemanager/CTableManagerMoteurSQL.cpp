@@ -50,11 +50,18 @@ std::wstring TMMS_sCle(const wchar_t* pszNom) {
 bool TMMS_bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
 
 // A path without its extension (a dot in a directory name is not one).
-std::wstring TMMS_sSansExtension(const std::wstring& s) {
+// Where the file name's extension begins (its dot), npos when it has none.
+std::size_t TMMS_nPointExtension(const std::wstring& s) {
   const std::size_t nPoint = s.find_last_of(L'.');
   const std::size_t nSeparateur = s.find_last_of(L"/\\");
-  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur)) return s;
-  return s.substr(0, nPoint);
+  if (nPoint == std::wstring::npos || (nSeparateur != std::wstring::npos && nPoint < nSeparateur))
+    return std::wstring::npos;
+  return nPoint;
+}
+
+std::wstring TMMS_sSansExtension(const std::wstring& s) {
+  const std::size_t nPoint = TMMS_nPointExtension(s);
+  return nPoint == std::wstring::npos ? s : s.substr(0, nPoint);
 }
 
 // Directory (a slash added when it has none), name, extension (a dot first
@@ -79,9 +86,12 @@ std::wstring TMMS_xsChemin(const wchar_t* pszRepertoire, const wchar_t* pszNom, 
 
 CDataAccess* CTableManager::__pclGetSQLDeclaredDataAccess(const wchar_t* pszNom) const {
   if (TMMS_bVide(pszNom)) return nullptr;
+  // Most statements declare nothing: neither the section nor a key to
+  // search an empty table (each binder's question on a name asks here
+  // first). A declaration made before this question (by this thread, or by
+  // another one that handed over since) is counted already.
+  if (m_nSQLDeclaredDataAccess.load(std::memory_order_acquire) == 0) return nullptr;
   const CSection cs(this);
-  // Most statements declare nothing: no key is made to search an empty
-  // table (each binder's question on a name asks here first).
   if (m_hashSQLDeclaredDataAccess.empty()) return nullptr;
   const auto it = m_hashSQLDeclaredDataAccess.find(TMMS_sCle(pszNom));
   return it != m_hashSQLDeclaredDataAccess.end() ? it->second : nullptr;
@@ -91,7 +101,9 @@ bool CTableManager::xbSQL_DeclareDataAccess(IDataAccess* piAcces) {
   CDataAccess* pcl = piAcces != nullptr ? dynamic_cast<CDataAccess*>(piAcces) : nullptr;
   if (pcl == nullptr) xThrowError(kTM_SOURCE, 80, kQB_ERREUR_GPF);
   const CSection cs(this);
-  return m_hashSQLDeclaredDataAccess.emplace(TMMS_sCle(pcl->pszGetName()), pcl).second;
+  const bool bNouvel = m_hashSQLDeclaredDataAccess.emplace(TMMS_sCle(pcl->pszGetName()), pcl).second;
+  m_nSQLDeclaredDataAccess.store(m_hashSQLDeclaredDataAccess.size(), std::memory_order_release);
+  return bNouvel;
 }
 
 IDataAccess* CTableManager::xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, signed char bNouveau,
@@ -105,11 +117,13 @@ IDataAccess* CTableManager::xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, 
 
 void CTableManager::__ForgetSQLDeclaredDataAccess(const CDataAccess* pclAcces) {
   std::erase_if(m_hashSQLDeclaredDataAccess, [pclAcces](const auto& st) { return st.second == pclAcces; });
+  m_nSQLDeclaredDataAccess.store(m_hashSQLDeclaredDataAccess.size(), std::memory_order_release);
 }
 
 void CTableManager::SQL_EndQueryInit() {
   const CSection cs(this);
   m_hashSQLDeclaredDataAccess.clear();
+  m_nSQLDeclaredDataAccess.store(0, std::memory_order_release);
 }
 
 // ---- Names.
@@ -194,7 +208,11 @@ CTableDesc* CTableManager::__xpclGetTableDescPhysicalLogicalWithRef(const wchar_
       __xModifyTableType(&eType, &pclCnx, pszNom, pclDesc, nullptr, 0);
       if (pclCnx != nullptr) pclCnx->dwRelease();
       std::wstring sChemin = xsMakeFullTablePath(pszNom, pclDesc, pclDesc->pszGetExtensionWithDefault(), eType);
-      if (eType != kTMMS_NATIF) sChemin = TMMS_sSansExtension(sChemin);
+      if (eType != kTMMS_NATIF) {
+        // Cut in place, as TMMS_sSansExtension would copy it.
+        const std::size_t nPoint = TMMS_nPointExtension(sChemin);
+        if (nPoint != std::wstring::npos) sChemin.erase(nPoint);
+      }
       CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, 1, 1);
       IVM* piVM = m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr;
       const std::wstring sId = eType == kTMMS_LOCAL || eType == kTMMS_XBASE

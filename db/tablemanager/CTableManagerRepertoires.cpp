@@ -83,6 +83,22 @@ std::wstring TmrSubstitue(const CTableManager& cl, const wchar_t* pszRepertoire,
   return cl.pszGetSubstDir(L".");
 }
 
+// The same directory read in place where no marker is replaced (the
+// substitution's text, the directory given, or "."), else made in
+// *psTampon: valid while the table manager's section is held and its
+// substitutions stay as they are.
+std::wstring_view TmrSubstitueVue(const CTableManager& cl, const wchar_t* pszRepertoire, const wchar_t* pszPrincipal,
+                                  std::wstring* psTampon) {
+  const std::wstring_view sRepertoire =
+      pszRepertoire != nullptr ? std::wstring_view(pszRepertoire) : std::wstring_view();
+  if (sRepertoire.find(CTableDesc::kMARQUE_REPERTOIRE) != std::wstring_view::npos) {
+    *psTampon = TmrSubstitue(cl, pszRepertoire, pszPrincipal);
+    return *psTampon;
+  }
+  const wchar_t* psz = cl.pszGetSubstDir(!sRepertoire.empty() ? pszRepertoire : L".");
+  return psz != nullptr ? std::wstring_view(psz) : std::wstring_view();
+}
+
 }  // namespace
 
 void CTableManager::GetSubstDirectory(const wchar_t* /*pszNom*/, const wchar_t* pszRepertoire,
@@ -127,18 +143,25 @@ void CTableManager::xMakeFullTablePath(std::wstring* psSortie, const wchar_t* ps
                                        const wchar_t* pszRepertoire, const wchar_t* pszPhysique,
                                        const wchar_t* pszExtension) {
   const CSection cs(this);
-  std::wstring s = TmrSubstitue(*this, pszGetChangedDirectory(pszNom, pszRepertoire), pszPrincipal);
-  if (s.empty()) s = L".";
-  const std::wstring sFichier = QBMISC_sDataFileName(pszGetChangeName(pszNom, pszPhysique));
-  const std::wstring sExtension = TmrVide(pszExtension) ? std::wstring() : QBMISC_sDataFileName(pszExtension);
+  std::wstring sTampon;
+  std::wstring_view sRepertoire = TmrSubstitueVue(*this, pszGetChangedDirectory(pszNom, pszRepertoire), pszPrincipal,
+                                                  &sTampon);
+  if (sRepertoire.empty()) sRepertoire = L".";
+  // The directory is read in place: the name's parameters, which the
+  // changed name may make, are no text it reads.
+  const wchar_t* pszFichier = pszGetChangeName(pszNom, pszPhysique);
   // The whole path's room at once: the directory, a separator, the name,
-  // a dot and the extension.
-  s.reserve(s.size() + 2 + sFichier.size() + sExtension.size());
+  // a dot and the extension, each mapped into it (a mapping through the
+  // locale may make it longer: the string grows then).
+  std::wstring s;
+  s.reserve(sRepertoire.size() + 2 + (TmrVide(pszFichier) ? 0 : std::wcslen(pszFichier)) +
+            (TmrVide(pszExtension) ? 0 : std::wcslen(pszExtension)));
+  s.assign(sRepertoire);
   if (!TmrSeparateur(s.back())) s += L'/';
-  s += sFichier;
+  QBMISC_AjouteDataFileName(&s, pszFichier);
   if (!TmrVide(pszExtension)) {
     if (*pszExtension != L'.') s += L'.';
-    s += sExtension;
+    QBMISC_AjouteDataFileName(&s, pszExtension);
   }
   for (wchar_t& c : s)
     if (c == L'\\') c = L'/';

@@ -146,8 +146,64 @@ int nCompareNiveau(const T* p1, long n1, const T* p2, long n2, unsigned int nFla
 template <class T>
 int nCompareParNiveaux(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2);
 
+// The code order (level 0) of two terminated texts walked together while
+// they read ASCII: a character's value there is its own byte folded by the
+// tables (the byte a wide character below 0x80 is), equal characters
+// weigh the same, and no character is dropped, so the first difference
+// decides. True with *pn the answer; false where a character past ASCII
+// differs from the other text's, *pk its place: the characters before it
+// compare equal, and the comparison goes on from there as from the start.
+// (Names compared with names, most of the comparisons a statement makes,
+// end here, without the texts' lengths measured first.)
+template <class T>
+bool bCompareAscii(unsigned int nFlags, const T* p1, const T* p2, long* pk, int* pn) {
+  const STTablesLatin1& t = gstTablesLatin1;
+  for (long k = 0;; ++k) {
+    const auto c1 = static_cast<std::make_unsigned_t<T>>(p1[k]);
+    const auto c2 = static_cast<std::make_unsigned_t<T>>(p2[k]);
+    if (c1 == c2) {
+      if (c1 != 0) continue;
+      *pn = 0;
+      return true;
+    }
+    if (c1 >= 0x80 || c2 >= 0x80) {
+      *pk = k;
+      return false;
+    }
+    if (c1 == 0 || c2 == 0) {
+      *pn = c1 == 0 ? -1 : 1;
+      return true;
+    }
+    unsigned char f1 = static_cast<unsigned char>(c1);
+    unsigned char f2 = static_cast<unsigned char>(c2);
+    if (nFlags & kIgnoreAccents) {
+      f1 = t.bySansAccent[f1];
+      f2 = t.bySansAccent[f2];
+    }
+    if (nFlags & kIgnoreCase) {
+      f1 = t.byMaj[f1];
+      f2 = t.byMaj[f2];
+    }
+    if (f1 >= 0x80 || f2 >= 0x80) {  // a folding out of ASCII: the general road
+      *pk = k;
+      return false;
+    }
+    if (f1 != f2) {
+      *pn = f1 < f2 ? -1 : 1;
+      return true;
+    }
+  }
+}
+
 template <class T>
 int nCompare(unsigned int nFlags, const T* p1, long n1, const T* p2, long n2) {
+  if ((nFlags & (kLexical | kIgnoreSymbols)) == 0 && n1 < 0 && n2 < 0 && p1 != nullptr && p2 != nullptr) {
+    long k = 0;
+    int n = 0;
+    if (bCompareAscii(nFlags, p1, p2, &k, &n)) return n;
+    p1 += k;
+    p2 += k;
+  }
   n1 = nLongueur(p1, n1);
   n2 = nLongueur(p2, n2);
   // Each level compares the texts' kept characters by a value of the

@@ -33,10 +33,15 @@ class CNomsRetenus {
   }
 
   // The answer kept for the name of n characters (s_nLongueurRetenue), or null.
+  // REQUIRES: n > 0.
   const TValeur* pTrouve(const IInfoLocale* piLocale, unsigned int nMode, const wchar_t* psz,
                          std::size_t n) const {
+    // The names of one length differ most often by their first character:
+    // it is compared before the call that compares them whole.
+    const wchar_t cPremier = psz[0];
     for (const STEntree& st : m_tab)
-      if (st.n == n && st.nMode == nMode && st.piLocale == piLocale && std::wmemcmp(st.szSource, psz, n) == 0)
+      if (st.n == n && st.szSource[0] == cPremier && st.nMode == nMode && st.piLocale == piLocale &&
+          std::wmemcmp(st.szSource, psz, n) == 0)
         return &st.v;
     return nullptr;
   }

@@ -45,4 +45,27 @@ TEST(NomsFichiers, AnAsciiNameMapsDirectlyAsTheLocaleMapsIt) {
   EXPECT_EQ(QBMISC_sDataFileName(L""), L"");
 }
 
+// Appended to a path being built, a name gives the text its own string
+// would, on both roads, after any beginning.
+TEST(NomsFichiers, ANameAppendedIsTheNameItsOwnStringHolds) {
+  const wchar_t* const tabNoms[] = {L"Clients",      L"K",         L"c.FIC",   L".ndx", L"COMMANDE_2027",
+                                    L"\u00c9l\u00e8ves", L"a\u00e9Z", L"\u4e2d", L"",    L"Tab-1 (x)",
+                                    nullptr};
+  for (const bool bDirect : {true, false}) {
+    gbMappageNomsAsciiDirect = bDirect;
+    for (const wchar_t* psz : tabNoms) {
+      for (const wchar_t* pszDebut : {L"", L"/base/Donnees/"}) {
+        std::wstring s = pszDebut;
+        QBMISC_AjouteDataFileName(&s, psz);
+        EXPECT_EQ(s, std::wstring(pszDebut) + QBMISC_sDataFileName(psz)) << bDirect;
+      }
+    }
+  }
+  gbMappageNomsAsciiDirect = true;
+  std::wstring s = L"/b/";
+  QBMISC_AjouteDataFileName(&s, L"Client");
+  QBMISC_AjouteDataFileName(&s, L".FIC");
+  EXPECT_EQ(s, L"/b/client.fic");
+}
+
 }  // namespace vj

@@ -261,6 +261,14 @@ TEST(TableBase, IdentificationTexts) {
   delete[] psz;
   EXPECT_EQ(CTable::sCreateIdentificationBase(&clDesc, L"/d.x/client"), L"/d.x/client.dat");
   EXPECT_EQ(CTable::sCreateIdentificationBase(&clDesc, L"/d/client.fic"), L"/d/client.fic");
+  // A dot ending the name is an extension; no path at all takes the
+  // extension alone; a description without one takes the default.
+  EXPECT_EQ(CTable::sCreateIdentificationBase(&clDesc, L"/d/client."), L"/d/client.");
+  EXPECT_EQ(CTable::sCreateIdentificationBase(&clDesc, L"c:\\d.x\\client"), L"c:\\d.x\\client.dat");
+  EXPECT_EQ(CTable::sCreateIdentificationBase(&clDesc, nullptr), L".dat");
+  EXPECT_EQ(CTable::sCreateIdentificationBase(&clDesc, L""), L".dat");
+  CTableDesc clSans;
+  EXPECT_EQ(CTable::sCreateIdentificationBase(&clSans, L"/d/client"), L"/d/client.fic");
 }
 
 TEST(TableBase, TheFoundStateOfABrowse) {

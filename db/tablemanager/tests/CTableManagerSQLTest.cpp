@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -733,6 +734,49 @@ TEST_F(TableManagerSQL, AnAccessClosedWhileDeclaredIsForgottenAtOnce) {
   m_pi->SQL_EndQueryInit();
   ASSERT_EQ(pclGarde->dwGetUseCount(), 1u);
   pclGarde->dwRelease();  // the last hold: closed
+}
+
+// The declared accesses as every road asks them: none before a
+// declaration, each one declared from then on in this thread and in a
+// thread started after it, a closed one forgotten, none after the end of
+// the preparation and again one declared after it.
+TEST_F(TableManagerSQL, ADeclaredAccessIsAnsweredFromItsDeclarationToTheEndOfThePreparation) {
+  CDataAccess* pclClient = m_pclTM->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+  CDataAccess* pclArchive = m_pclTM->xpclGetNewDataAccess(L"Archive", 1, nullptr, nullptr, 1, 0, 0);
+  // The test's holds: the finds' references given back never close them.
+  pclClient->dwAddRef();
+  pclArchive->dwAddRef();
+  // As the binder asks: the access itself, no new one.
+  const auto fTrouve = [this](const wchar_t* psz) {
+    IDataAccess* pi = m_pi->xpiSQL_GetExistingDataAccess(psz, 0, 0, 0);
+    if (pi != nullptr) static_cast<CDataAccess*>(pi)->dwRelease();
+    return pi;
+  };
+  const auto fTrouveAilleurs = [&fTrouve](const wchar_t* psz) {
+    IDataAccess* pi = nullptr;
+    std::thread clFil([&] { pi = fTrouve(psz); });
+    clFil.join();
+    return pi;
+  };
+  EXPECT_EQ(fTrouve(L"Client"), nullptr);
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclClient));
+  EXPECT_EQ(fTrouve(L"Client"), static_cast<IDataAccess*>(pclClient));
+  EXPECT_EQ(fTrouve(L"CLIENT"), static_cast<IDataAccess*>(pclClient));
+  EXPECT_EQ(fTrouveAilleurs(L"Client"), static_cast<IDataAccess*>(pclClient));
+  EXPECT_EQ(fTrouve(L"Archive"), nullptr);
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclArchive));
+  EXPECT_FALSE(m_pi->xbSQL_DeclareDataAccess(pclArchive));  // declared once
+  EXPECT_EQ(fTrouve(L"Archive"), static_cast<IDataAccess*>(pclArchive));
+  pclClient->dwRelease();  // the last hold: closed
+  EXPECT_EQ(fTrouve(L"Client"), nullptr);
+  EXPECT_EQ(fTrouveAilleurs(L"Archive"), static_cast<IDataAccess*>(pclArchive));
+  m_pi->SQL_EndQueryInit();
+  EXPECT_EQ(fTrouve(L"Archive"), nullptr);
+  EXPECT_EQ(fTrouveAilleurs(L"Archive"), nullptr);
+  ASSERT_TRUE(m_pi->xbSQL_DeclareDataAccess(pclArchive));
+  EXPECT_EQ(fTrouveAilleurs(L"Archive"), static_cast<IDataAccess*>(pclArchive));
+  m_pi->SQL_EndQueryInit();
+  pclArchive->dwRelease();
 }
 
 // A failure that is no engine error while the text of a server query is

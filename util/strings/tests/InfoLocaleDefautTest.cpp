@@ -149,10 +149,11 @@ TEST(CInfoLocaleDefaut, TextsBeginningAlikeCompareByWhatFollows) {
 }
 
 // The comparison's shortcuts (the common beginning left out, the first
-// difference of ASCII characters of different weights deciding) against the
-// levels' walk from the start, over every pair of a table of texts that
-// differ first by letters of both cases, digits, symbols, accented and
-// non-1252 characters, at every flag of the comparison.
+// difference of ASCII characters of different weights deciding, the code
+// order's walk of ASCII texts) against the levels' walk from the start,
+// over every pair of a table of texts that differ first by letters of both
+// cases, digits, symbols, accented and non-1252 characters, at every flag
+// of the comparison.
 TEST(CInfoLocaleDefaut, ShortcutsAnswerAsTheLevelsDo) {
   CInfoLocaleDefaut loc;
   const wchar_t* const tabTexte[] = {
@@ -161,6 +162,12 @@ TEST(CInfoLocaleDefaut, ShortcutsAnswerAsTheLevelsDo) {
       L"abcE",   L"abc\x00C9", L"abc\x0160", L"abcS",    L"abcT",    L"abc\x03B1", L"abc\x0080", L"abc\x20AC",
       L"9",      L"0",       L"\x00B2",   L"2",         L"!",       L"~",      L"\x00C6",  L"ae",       L"AF",
       L"\x00DF",  L"ss",      L"st",       L"\x0153",     L"oe",      L"of",     L"x\x00FF",  L"xy",       L"xY",
+      // ASCII on either side of the letters' case ranges, names of a
+      // statement, and characters past ASCII after an equal or a folded
+      // beginning (the ASCII walk's end and its hand-over).
+      L"@",      L"[",       L"`",        L"{",         L"_",       L"\x007F",  L"Id",      L"ID",       L"id_",
+      L"ville",  L"VILLE",   L"villes",   L"ab\x00E9z", L"AB\x00C9Z", L"AB\x00C9z", L"ville\x4E2D", L"VILLE\x4E2D",
+      L"\x00E9",  L"\x00C9",  L"e",
   };
   const unsigned int tabFlags[] = {0x20000000, 0x20000001, 0x20000002, 0x20000003, 0x20000004, 0x20000007,
                                    0xA0000000, 0,          1,          2,          3,          4};
