@@ -43,6 +43,10 @@ class IFTSearchSource {
   virtual u32 nGetCharset() = 0;
   // False when the access stands on no record.
   virtual bool bGetCurrentRecord(const CFTIndex* pclIndex, CFTIndexValues* pclValeurs, i64* pnRecord) = 0;
+  // A hint from a search whose reader reads its records one after the
+  // other: record n is read soon, its bytes may be asked of the memory
+  // now. Nothing read, nothing changed; none by default.
+  virtual void vPrechargeRecord(i64 /*nRecord*/) {}
 };
 
 class COpPhrase;

@@ -659,6 +659,85 @@ TEST_F(TexteIntegralTableLocale, TheCursorRunsFromTheLowestWeightToTheHighest) {
   pcl->dwRelease();
 }
 
+// The record a reader of the cursor reads next, whose bytes a weighing at
+// the cursor asks of the memory: the one the last move gives made again,
+// in either way and by any step, none past the ends nor off the cursor.
+TEST_F(TexteIntegralTableLocale, TheNextReadIsTheOneTheCursorsLastMoveGivesAgain) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "mot a b c d e f g");
+  cl.nAjoute("A2", "mot");
+  cl.nAjoute("A3", "mot a b");
+  cl.nAjoute("A4", "mot a b c d");  // the cursor: 1, 4, 3, 2
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"mot", false);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->llGetNextRead(), -1);  // before the first move
+  struct Cas {
+    i64 n;
+    int eDirection;
+    i64 nLu, nSuivant;
+  };
+  const Cas tabCas[] = {
+      {1, 0, 1, 4},   // first, then next
+      {1, 2, 4, 3},   {1, 2, 3, 2},  {1, 2, 2, -1},  // the last: nothing after it
+      {1, 3, 3, 4},   // back: the way turns
+      {3, 3, -1, 4},  // refused (past the start): nothing moved
+      {1, 3, 4, 1},   {1, 3, 1, -1},  // the first going back
+      {2, 2, 3, -1},  // two on: two on again is past the end
+      {1, 1, 2, -1},  // last
+      {3, 3, 1, -1},  // three back: three back again is past the start
+      {1, 4, 1, -1},  // staying keeps the way
+  };
+  for (const Cas& c : tabCas) {
+    i64 n = 0;
+    pcl->IndexedRead(&n, c.n, c.eDirection);
+    EXPECT_EQ(n, c.nLu) << c.n << " " << c.eDirection;
+    EXPECT_EQ(pcl->llGetNextRead(), c.nSuivant) << c.n << " " << c.eDirection;
+  }
+  pcl->xEvalue(4);
+  EXPECT_EQ(pcl->llGetNextRead(), -1);
+  pcl->dwRelease();
+}
+
+// Held by one user (the data file read through its mapping, the next
+// record's bytes asked of the memory at each weighing), a phrase's records
+// read at the cursor, forward then back, weigh what they weigh read alone,
+// and the records outside weigh 0.
+TEST_F(TexteIntegralTableLocale, HeldByOneUserAPhraseReadAtTheCursorWeighsAsReadAlone) {
+  CTableTexte cl(Chemin(), true, {}, false, true, CQBFile::HMODE_MONO);
+  std::mt19937 gen(164);
+  const char* const tabMots[] = {"alpha", "beta", "gamma", "delta"};
+  for (int i = 0; i < 300; ++i) {
+    std::string s;
+    for (int j = 0; j < 6; ++j) s += std::string(j == 0 ? "" : " ") + tabMots[gen() % 4];
+    cl.nAjoute(("C" + std::to_string(i)).c_str(), s.c_str());
+  }
+  std::map<i64, double> mSeuls;
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"alpha beta\"", false);
+  ASSERT_NE(pcl, nullptr);
+  for (i64 r = 1; r <= 300; ++r) {
+    cl.Lit(r);
+    mSeuls[r] = pcl->dEvalueCurrentRecord();
+  }
+  for (const int eSens : {2, 3}) {
+    i64 n = -1;
+    std::size_t nLus = 0;
+    for (pcl->IndexedRead(&n, 1, eSens == 2 ? 0 : 1); n != -1; pcl->IndexedRead(&n, 1, eSens)) {
+      cl.Lit(n);
+      EXPECT_EQ(pcl->dEvalueCurrentRecord(), mSeuls[n]) << n;
+      ++nLus;
+    }
+    EXPECT_EQ(static_cast<long long>(nLus), pcl->llGetStat());
+  }
+  // Record numbers from damaged bytes ask nothing that faults.
+  for (const i64 r : {i64{0}, i64{-1}, i64{301}, i64{1} << 40, std::numeric_limits<i64>::max(),
+                      std::numeric_limits<i64>::min()})
+    cl.pclTable()->pclGetFic()->PrechargeRecord(r);
+  EXPECT_GT(std::count_if(mSeuls.begin(), mSeuls.end(), [](const auto& p) { return p.second > 0; }), 0);
+  EXPECT_LT(std::count_if(mSeuls.begin(), mSeuls.end(), [](const auto& p) { return p.second > 0; }),
+            pcl->llGetStat());
+  pcl->dwRelease();
+}
+
 // The index remembers what its filters made of the words outside ASCII:
 // over records of accented words (more distinct ones than it remembers, so
 // that it forgets them on the way), case variants and short words, the
