@@ -698,6 +698,47 @@ TEST_F(TexteIntegralTableLocale, TheNextReadIsTheOneTheCursorsLastMoveGivesAgain
   pcl->dwRelease();
 }
 
+// A proved phrase weighs the sum of its words' kept weights, kept with the
+// phrase's records at the evaluation; a record that came to hold the
+// phrase since (in the result by another term) is weighed word by word
+// as before, on the words' kept results, which lack it.
+TEST_F(TexteIntegralTableLocale, APhraseProvedSinceTheEvaluationIsWeighedOnItsWordsKeptResults) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "alpha beta gamma");
+  cl.nAjoute("A2", "gamma delta");
+  cl.nAjoute("A3", "beta alpha gamma");  // both words, not the phrase
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"alpha beta\" gamma", false);
+  ASSERT_NE(pcl, nullptr);
+  double adAvant[4] = {};
+  for (int r = 1; r <= 3; ++r) {
+    cl.Lit(r);
+    adAvant[r] = pcl->dEvalueCurrentRecord();
+  }
+  EXPECT_GT(adAvant[1], adAvant[3]);  // the phrase adds its words' weights to gamma's
+  EXPECT_GT(adAvant[2], 0);
+  // The phrase alone: a proved record weighs 0 + alpha's + beta's weights,
+  // those of the words' own searches.
+  {
+    COpFullTextQB* pclPhrase = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"alpha beta\"", false);
+    COpFullTextQB* pclA = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"alpha", false);
+    COpFullTextQB* pclB = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"beta", false);
+    cl.Lit(1);
+    const double dAttendu = 0.0 + pclA->clGetResult().dGetWeight(1) + pclB->clGetResult().dGetWeight(1);
+    EXPECT_GT(dAttendu, 0);
+    EXPECT_EQ(pclPhrase->dEvalueCurrentRecord(), dAttendu);
+    cl.Lit(3);
+    EXPECT_EQ(pclPhrase->dEvalueCurrentRecord(), 0);
+    for (COpFullTextQB* p : {pclPhrase, pclA, pclB}) p->dwRelease();
+  }
+  cl.Modifie(2, "alpha beta delta");    // the phrase now, gamma gone
+  cl.Modifie(3, "alpha beta gamma");
+  for (int r = 1; r <= 3; ++r) {
+    cl.Lit(r);
+    EXPECT_EQ(pcl->dEvalueCurrentRecord(), r == 3 ? adAvant[1] : adAvant[r]) << r;
+  }
+  pcl->dwRelease();
+}
+
 // Held by one user (the data file read through its mapping, the next
 // record's bytes asked of the memory at each weighing), a phrase's records
 // read at the cursor, forward then back, weigh what they weigh read alone,
