@@ -1,6 +1,7 @@
 #include "db/fulltext/COpFullTextQB.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstdint>
@@ -58,9 +59,55 @@ void COpFullTextQB::xEvalue(i64 N) {
   std::vector<std::pair<u64, i64>> tab;
   tab.reserve(m_clResultat.nGetCount());
   for (const auto& [n, d] : m_clResultat.tab()) tab.emplace_back(nCleDePoids(d), n);
-  std::sort(tab.begin(), tab.end());
+  SortRanks(&tab);
   m_tabOrdonnes.reserve(tab.size());
   for (const auto& [nCle, n] : tab) m_tabOrdonnes.push_back(n);
+}
+
+void COpFullTextQB::SortRanks(std::vector<std::pair<u64, i64>>* ptab) {
+  std::vector<std::pair<u64, i64>>& tab = *ptab;
+  const std::size_t n = tab.size();
+  // A few pairs: the comparisons cost less than the counts.
+  if (n < kTRI_PAR_OCTETS || n > std::numeric_limits<u32>::max()) {
+    std::sort(tab.begin(), tab.end());
+    return;
+  }
+  // Sixteen digits of a byte, the least significant first: the record's
+  // eight (its sign bit turned, so that they order as signed numbers),
+  // then the key's eight; each pass keeps the order of the one before
+  // (stable), so that the pairs end in the order of key, then record. A
+  // digit all the pairs share moves nothing and is skipped; the counts of
+  // every digit come from one pass.
+  constexpr u64 kSigne = u64{1} << 63;
+  const auto nChiffre = [&](const std::pair<u64, i64>& st, u32 c) {
+    const u64 v = c < 8 ? static_cast<u64>(st.second) ^ kSigne : st.first;
+    return static_cast<u32>((v >> (8 * (c & 7))) & 0xFF);
+  };
+  std::vector<std::array<u32, 256>> tabComptes(16);
+  for (auto& a : tabComptes) a.fill(0);
+  for (const auto& st : tab) {
+    const u64 r = static_cast<u64>(st.second) ^ kSigne;
+    for (u32 c = 0; c < 8; ++c) {
+      ++tabComptes[c][(r >> (8 * c)) & 0xFF];
+      ++tabComptes[8 + c][(st.first >> (8 * c)) & 0xFF];
+    }
+  }
+  std::vector<std::pair<u64, i64>> tabAutre(n);
+  std::pair<u64, i64>* pSource = tab.data();
+  std::pair<u64, i64>* pCible = tabAutre.data();
+  for (u32 c = 0; c < 16; ++c) {
+    std::array<u32, 256>& a = tabComptes[c];
+    if (a[nChiffre(pSource[0], c)] == n) continue;
+    u32 nPlace = 0;
+    for (u32& nCompte : a) {
+      const u32 nEux = nCompte;
+      nCompte = nPlace;
+      nPlace += nEux;
+    }
+    for (std::size_t i = 0; i < n; ++i) pCible[a[nChiffre(pSource[i], c)]++] = pSource[i];
+    std::swap(pSource, pCible);
+  }
+  if (pSource != tab.data()) tab.swap(tabAutre);
 }
 
 u64 COpFullTextQB::nCleDePoids(double d) {

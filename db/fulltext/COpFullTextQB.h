@@ -66,6 +66,12 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   // A number whose order is that of the weights (not NaN), equal for
   // equal weights (0 and -0 alike).
   static u64 nCleDePoids(double d);
+  // The pairs (sort number, record) in ascending order of both, as
+  // std::sort orders them: past kTRI_PAR_OCTETS pairs, by their bytes
+  // (a stable pass a byte, without comparisons: a search's thousands of
+  // pairs in random order made the comparisons' branches miss).
+  static constexpr std::size_t kTRI_PAR_OCTETS = 512;
+  static void SortRanks(std::vector<std::pair<u64, i64>>* ptab);
 
  private:
   i64 __nCandidat(i64 n, int eDirection) const;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <map>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -543,6 +544,36 @@ TEST_F(TexteIntegralTableLocale, LongListsCombineAsAPlainMapDoes) {
 
 // The cursor sorts weights as integers: their order is the weights', and
 // equal weights (0 and -0) give equal numbers.
+// The cursor's sort of (sort number, record) pairs gives std::sort's
+// order, by comparisons below kTRI_PAR_OCTETS pairs and by bytes above:
+// lengths around the threshold, weights of a search (few distinct ones,
+// many ties), keys and records over all their bits, negative records,
+// digits all pairs share (skipped), pairs already in order or reversed.
+TEST(TexteIntegralCurseur, TheRankSortGivesTheOrderOfTheComparisons) {
+  using Paire = std::pair<u64, i64>;
+  std::mt19937_64 gen(164);
+  const std::size_t n0 = COpFullTextQB::kTRI_PAR_OCTETS;
+  const std::function<Paire(std::size_t)> tabGenres[] = {
+      [&](std::size_t) { return Paire(COpFullTextQB::nCleDePoids(0.001 * static_cast<double>(gen() % 40)),
+                                      static_cast<i64>(1 + gen() % 100000)); },
+      [&](std::size_t) { return Paire(gen(), static_cast<i64>(gen())); },
+      [&](std::size_t) { return Paire(gen() % 3 << 40, -static_cast<i64>(gen() % 1000) + 500); },
+      [&](std::size_t) { return Paire(u64{7}, static_cast<i64>(gen() % 5) << 56); },
+      [&](std::size_t i) { return Paire(u64{1} << 63 | i, static_cast<i64>(i)); },
+      [&](std::size_t i) { return Paire(~u64{0} - i, std::numeric_limits<i64>::min() + static_cast<i64>(i)); },
+  };
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, n0 - 1, n0, n0 + 1, std::size_t{6000}}) {
+    for (std::size_t g = 0; g < std::size(tabGenres); ++g) {
+      std::vector<Paire> tab;
+      for (std::size_t i = 0; i < n; ++i) tab.push_back(tabGenres[g](i));
+      std::vector<Paire> tabAttendu = tab;
+      std::sort(tabAttendu.begin(), tabAttendu.end());
+      COpFullTextQB::SortRanks(&tab);
+      EXPECT_EQ(tab, tabAttendu) << n << " " << g;
+    }
+  }
+}
+
 TEST(TexteIntegralCurseur, AWeightsSortNumberKeepsTheWeightsOrder) {
   const double tab[] = {-std::numeric_limits<double>::infinity(), -1e300, -2.5, -1, -1e-310, -0.0, 0.0,
                         1e-310, std::numeric_limits<double>::min(), 1e-6, 0.5, 1, 1.0000000000000002, 3e300,
