@@ -286,6 +286,17 @@ class CFileFic : public CQBFile {
   void xGetRecord(CDataAccess* pclAccess, CRecordQB* pcl, i64 n, u64 nOptions) {
     __xReadRecord(pclAccess, n, pcl, nOptions);
   }
+  // Record n's bytes asked of the processor's caches ahead of its read,
+  // where the file's mapping holds them (CQBFile::PrechargeProjetee): a
+  // hint for a reader that knows the records it reads next, nothing read,
+  // nothing checked (n outside the file asks nothing).
+  void PrechargeRecord(i64 n) const {
+    // Counted without sign: a number from damaged bytes wraps, it does not
+    // overflow (the mapping's bounds then refuse the offset, or a wrong
+    // line is asked for, which reads nothing).
+    if (n >= 1 && m_oR1 >= 0)
+      PrechargeProjetee(static_cast<i64>(static_cast<u64>(m_oR1) + (static_cast<u64>(n) - 1) * m_nS), m_nS);
+  }
   void __xReadRecordHeader(CRecordQB* pcl, i64 o);
   void __xReadRecordAsDeleted(CRecordQB* pcl, i64 o);
   i64 _xoGetNextFreeRecNum(i64 n, CRecordQB* pcl);

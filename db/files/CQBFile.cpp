@@ -103,6 +103,10 @@ bool CQBFile::bLitProjetee(i64 nOffset, void* p, u32 n) {
   return pclDisque != nullptr && pclDisque->bLitProjetee(nOffset, p, n);
 }
 
+void CQBFile::PrechargeProjetee(i64 nOffset, u32 n) const {
+  if (const CDiskFile* pclDisque = _pclDisque()) pclDisque->PrechargeProjetee(nOffset, n);
+}
+
 bool CQBFile::bEgalesProjetees(i64 o1, const void* p1, u32 n1, i64 o2, const void* p2, u32 n2) {
   CDiskFile* pclDisque = _pclDisque();
   return pclDisque != nullptr && pclDisque->bEgalesProjetees(o1, p1, n1, o2, p2, n2);

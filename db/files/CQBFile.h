@@ -189,6 +189,10 @@ class CQBFile : public CVJFile {
   // n bytes at nOffset copied out of the file's shared mapping
   // (CDiskFile::bLitProjetee); false where they cannot be.
   bool bLitProjetee(i64 nOffset, void* p, u32 n);
+  // The lines of the n bytes at nOffset asked of the processor's caches
+  // where the file's mapping holds them (CDiskFile::PrechargeProjetee): a
+  // hint, nothing read.
+  void PrechargeProjetee(i64 nOffset, u32 n) const;
   // Whether the n1 bytes at o1, then the n2 bytes at o2, equal p1's and
   // p2's as two such copies compared would say (CDiskFile::bEgalesProjetees);
   // false where they differ or cannot be read so.

@@ -21,14 +21,24 @@ void COpFTCombine(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRe
   }
 }
 
+// The weights added in their order from 0, as a phrase adds its words'.
+double dSomme(const std::vector<double>& tab) {
+  double d = 0;
+  for (const double w : tab) d += w;
+  return d;
+}
+
 // The intersection of the operators' results, as the first's result joined
 // to each further one's by CRecordList::Intersection, in their order: a
 // record held by every result weighs ((a + b) * 2 + c) * 2 ... The records
 // are those of the smallest result looked up in the others, the smallest
-// first, so that the work follows the fewest records.
+// first, so that the work follows the fewest records. pclSommes (two
+// operators or more), when given, receives the same records, each with
+// 0 + a + b + c ... (their weights added in the operators' order).
 void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab, CRecordList* pclResultat, i64 N,
-                       bool bKeep) {
+                       bool bKeep, CRecordList* pclSommes = nullptr) {
   pclResultat->Clear();
+  if (pclSommes != nullptr) pclSommes->Clear();
   if (tab.empty()) return;
   if (tab.size() == 1) {
     tab[0]->xEvalue(piSource, pclResultat, N, bKeep);
@@ -52,6 +62,8 @@ void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab
   if (bOrdonnees) {
     std::vector<std::pair<i64, double>> tabResultat;
     tabResultat.reserve(tabListes[tabOrdre[0]]->nGetCount());
+    std::vector<std::pair<i64, double>> tabSommes;
+    if (pclSommes != nullptr) tabSommes.reserve(tabListes[tabOrdre[0]]->nGetCount());
     std::vector<CRecordTable::const_iterator> tabCurseurs(tab.size());
     std::vector<CRecordTable::const_iterator> tabFins(tab.size());
     for (std::size_t i = 0; i < tab.size(); ++i) {
@@ -73,8 +85,10 @@ void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab
       double w = tabPoids[0];
       for (std::size_t i = 1; i < tab.size(); ++i) w = (w + tabPoids[i]) * 2;
       tabResultat.emplace_back(n, w);
+      if (pclSommes != nullptr) tabSommes.emplace_back(n, dSomme(tabPoids));
     }
     pclResultat->AssignOrdered(std::move(tabResultat));
+    if (pclSommes != nullptr) pclSommes->AssignOrdered(std::move(tabSommes));
     return;
   }
   pclResultat->Reserve(tabListes[tabOrdre[0]]->nGetCount());
@@ -91,6 +105,7 @@ void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab
     double w = tabPoids[0];
     for (std::size_t i = 1; i < tab.size(); ++i) w = (w + tabPoids[i]) * 2;
     pclResultat->AddRecord(n, w);
+    if (pclSommes != nullptr) pclSommes->AddRecord(n, dSomme(tabPoids));
   }
 }
 
@@ -212,7 +227,14 @@ PCOpFT COpPhrase::pclParse(const char** pp, const char* pEnd, CFTIndex* pclIndex
 }
 
 void COpPhrase::xEvalue(IFTSearchSource* piSource, CRecordList* pclResultat, i64 N, bool bKeep) {
-  COpFTIntersection(piSource, m_tabMots, pclResultat, N, bKeep);
+  m_bSommes = false;
+  m_clSommes.Clear();
+  // Only where each word weighs the record by its kept result alone (no
+  // long prefix, which a proved record's words confirm).
+  bool bSommes = bKeep && m_tabMots.size() >= 2;
+  for (const PCOpFT& pcl : m_tabMots) bSommes = bSommes && !pcl->vbNeedEval();
+  COpFTIntersection(piSource, m_tabMots, pclResultat, N, bKeep, bSommes ? &m_clSommes : nullptr);
+  m_bSommes = bSommes;
 }
 
 double COpPhrase::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
@@ -243,6 +265,10 @@ double COpPhrase::vdEvalue(CTokenInfoHash* pclTokens, i64 n) {
     if (bTrouve) break;
   }
   if (!bTrouve) return 0;
+  if (m_bSommes) {
+    const auto it = m_clSommes.tab().find(n);
+    if (it != m_clSommes.tab().end()) return it->second;
+  }
   double d = 0;
   for (const PCOpFT& pcl : m_tabMots) d += pcl->vdEvalue(pclTokens, n);
   return d;

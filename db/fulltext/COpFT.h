@@ -43,6 +43,10 @@ class IFTSearchSource {
   virtual u32 nGetCharset() = 0;
   // False when the access stands on no record.
   virtual bool bGetCurrentRecord(const CFTIndex* pclIndex, CFTIndexValues* pclValeurs, i64* pnRecord) = 0;
+  // A hint from a search whose reader reads its records one after the
+  // other: record n is read soon, its bytes may be asked of the memory
+  // now. Nothing read, nothing changed; none by default.
+  virtual void vPrechargeRecord(i64 /*nRecord*/) {}
 };
 
 class COpPhrase;
@@ -138,6 +142,13 @@ class COpPhrase : public COpFT {
 
  private:
   std::vector<PCOpFT> m_tabMots;
+  // Kept at an evaluation that keeps its words' results (two words or
+  // more, none a long prefix): each record they all hold with the sum of their weights, in the
+  // words' order, as a proved record's weight adds them (one lookup in the
+  // few records of the phrase, not one in each word's many). A record
+  // outside it (changed since) is weighed word by word.
+  CRecordList m_clSommes;
+  bool m_bSommes = false;
 };
 
 class COpFTSearch : public COpFT {

@@ -1,9 +1,11 @@
 #include "db/fulltext/COpFullTextQB.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstdint>
+#include <limits>
 
 #include "util/containers/CHashTableBounce.h"
 #include "util/files/CXException_EOF.h"
@@ -45,6 +47,7 @@ void COpFullTextQB::xEvalue(i64 N) {
   m_clResultat.Clear();
   m_tabOrdonnes.clear();
   m_nPosition = -1;
+  m_nPas = 1;
   if (m_pclRacine == nullptr) return;
   m_bEvaluer = m_pclRacine->vbNeedEval();
   m_pclRacine->xEvalue(m_piSource.get(), &m_clResultat, N, m_bEvaluer);
@@ -56,9 +59,55 @@ void COpFullTextQB::xEvalue(i64 N) {
   std::vector<std::pair<u64, i64>> tab;
   tab.reserve(m_clResultat.nGetCount());
   for (const auto& [n, d] : m_clResultat.tab()) tab.emplace_back(nCleDePoids(d), n);
-  std::sort(tab.begin(), tab.end());
+  SortRanks(&tab);
   m_tabOrdonnes.reserve(tab.size());
   for (const auto& [nCle, n] : tab) m_tabOrdonnes.push_back(n);
+}
+
+void COpFullTextQB::SortRanks(std::vector<std::pair<u64, i64>>* ptab) {
+  std::vector<std::pair<u64, i64>>& tab = *ptab;
+  const std::size_t n = tab.size();
+  // A few pairs: the comparisons cost less than the counts.
+  if (n < kTRI_PAR_OCTETS || n > std::numeric_limits<u32>::max()) {
+    std::sort(tab.begin(), tab.end());
+    return;
+  }
+  // Sixteen digits of a byte, the least significant first: the record's
+  // eight (its sign bit turned, so that they order as signed numbers),
+  // then the key's eight; each pass keeps the order of the one before
+  // (stable), so that the pairs end in the order of key, then record. A
+  // digit all the pairs share moves nothing and is skipped; the counts of
+  // every digit come from one pass.
+  constexpr u64 kSigne = u64{1} << 63;
+  const auto nChiffre = [&](const std::pair<u64, i64>& st, u32 c) {
+    const u64 v = c < 8 ? static_cast<u64>(st.second) ^ kSigne : st.first;
+    return static_cast<u32>((v >> (8 * (c & 7))) & 0xFF);
+  };
+  std::vector<std::array<u32, 256>> tabComptes(16);
+  for (auto& a : tabComptes) a.fill(0);
+  for (const auto& st : tab) {
+    const u64 r = static_cast<u64>(st.second) ^ kSigne;
+    for (u32 c = 0; c < 8; ++c) {
+      ++tabComptes[c][(r >> (8 * c)) & 0xFF];
+      ++tabComptes[8 + c][(st.first >> (8 * c)) & 0xFF];
+    }
+  }
+  std::vector<std::pair<u64, i64>> tabAutre(n);
+  std::pair<u64, i64>* pSource = tab.data();
+  std::pair<u64, i64>* pCible = tabAutre.data();
+  for (u32 c = 0; c < 16; ++c) {
+    std::array<u32, 256>& a = tabComptes[c];
+    if (a[nChiffre(pSource[0], c)] == n) continue;
+    u32 nPlace = 0;
+    for (u32& nCompte : a) {
+      const u32 nEux = nCompte;
+      nCompte = nPlace;
+      nPlace += nEux;
+    }
+    for (std::size_t i = 0; i < n; ++i) pCible[a[nChiffre(pSource[i], c)]++] = pSource[i];
+    std::swap(pSource, pCible);
+  }
+  if (pSource != tab.data()) tab.swap(tabAutre);
 }
 
 u64 COpFullTextQB::nCleDePoids(double d) {
@@ -78,18 +127,26 @@ i64 COpFullTextQB::__nCandidat(i64 n, int eDirection) const {
   }
 }
 
+void COpFullTextQB::__NotePas(i64 nCandidat) {
+  if (nCandidat == m_nPosition) return;
+  m_nPas = static_cast<i32>(std::clamp<i64>(nCandidat - m_nPosition, std::numeric_limits<i32>::min(),
+                                            std::numeric_limits<i32>::max()));
+}
+
 void COpFullTextQB::IndexedRead(i64* pnRecord, i64 n, int eDirection) {
   const i64 nCandidat = __nCandidat(n, eDirection);
   if (nCandidat < 0 || nCandidat >= llGetStat()) {
     *pnRecord = -1;
     return;
   }
+  __NotePas(nCandidat);
   m_nPosition = static_cast<i32>(nCandidat);
   *pnRecord = m_tabOrdonnes[static_cast<std::size_t>(nCandidat)];
 }
 
 void COpFullTextQB::xSkipRecord(i64 n, int eDirection) {
   const i64 nCandidat = __nCandidat(n, eDirection);
+  __NotePas(nCandidat);
   m_nPosition = static_cast<i32>(std::clamp<i64>(nCandidat, -1, llGetStat()));
   if (nCandidat < 0 || nCandidat >= llGetStat()) throw CXException_EOF(&gstMyModuleInfo7);
 }
@@ -97,6 +154,12 @@ void COpFullTextQB::xSkipRecord(i64 n, int eDirection) {
 i64 COpFullTextQB::llGetCurentRecord() const {
   if (m_nPosition < 0 || m_nPosition >= llGetStat()) throw CXException_EOF(&gstMyModuleInfo7);
   return m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)];
+}
+
+i64 COpFullTextQB::llGetNextRead() const {
+  const i64 nSuivant = static_cast<i64>(m_nPosition) + m_nPas;
+  if (m_nPosition < 0 || m_nPosition >= llGetStat() || nSuivant < 0 || nSuivant >= llGetStat()) return -1;
+  return m_tabOrdonnes[static_cast<std::size_t>(nSuivant)];
 }
 
 bool COpFullTextQB::bSame(const wchar_t* pszIndex, const wchar_t* pszTexte, bool bAll) const {
@@ -109,17 +172,23 @@ double COpFullTextQB::dEvalueCurrentRecord() {
   i64 n = -1;
   if (m_pclRacine == nullptr || m_piSource == nullptr) return 0;
   if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n)) return 0;
+  // The record at the cursor is in the result: a reader of the cursor,
+  // which reads each record it gives, needs no lookup (in a long result,
+  // one that leaves the processor's caches). Such a reader reads next the
+  // record its next move gives: its bytes are asked of the memory now
+  // (the cursor's order is not the data file's, and a copy out of the
+  // file would wait for each).
+  const bool bAuCurseur = m_nPosition >= 0 && m_nPosition < llGetStat() &&
+                          m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)] == n;
+  if (bAuCurseur) {
+    if (const i64 nSuivant = llGetNextRead(); nSuivant != -1) m_piSource->vPrechargeRecord(nSuivant);
+  }
   // The result, looked up once a record, is indexed at the first (the
   // evaluation leaves it ordered, for a bisection).
   if (!m_bEvaluer) {
     m_clResultat.Index();
     return m_clResultat.dGetWeight(n);
   }
-  // The record at the cursor is in the result: a reader of the cursor,
-  // which reads each record it gives, needs no lookup (in a long result,
-  // one that leaves the processor's caches).
-  const bool bAuCurseur = m_nPosition >= 0 && m_nPosition < llGetStat() &&
-                          m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)] == n;
   if (!bAuCurseur) {
     m_clResultat.Index();
     if (!m_clResultat.bHas(n)) return 0;
@@ -167,6 +236,7 @@ void COpFullTextQB::vxCopyContext(CContext* pclContexte, COpFullTextQB* pclSourc
   m_sTexte = pclSource->m_sTexte;
   m_sNom = pclSource->m_sNom;
   m_nPosition = pclSource->m_nPosition;
+  m_nPas = pclSource->m_nPas;
   m_bEvaluer = pclSource->m_bEvaluer;
   m_pclIndex = pclSource->m_pclIndex;
   m_pclRacine = pclSource->m_pclRacine;

@@ -40,6 +40,10 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   void xSkipRecord(i64 n, int eDirection);
   // The record at the cursor; the end-of-file exception outside the result.
   i64 llGetCurentRecord() const;
+  // The record the cursor's last move, made again, gives (its reader's
+  // next read: dEvalueCurrentRecord asks its bytes of the memory ahead);
+  // -1 outside the result or past its ends.
+  i64 llGetNextRead() const;
   // The index name equal ignoring case, the text exactly, the same flag.
   bool bSame(const wchar_t* pszIndex, const wchar_t* pszTexte, bool bAll) const;
   // The weight of the access's current record (0 outside the result).
@@ -62,9 +66,17 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   // A number whose order is that of the weights (not NaN), equal for
   // equal weights (0 and -0 alike).
   static u64 nCleDePoids(double d);
+  // The pairs (sort number, record) in ascending order of both, as
+  // std::sort orders them: past kTRI_PAR_OCTETS pairs, by their bytes
+  // (a stable pass a byte, without comparisons: a search's thousands of
+  // pairs in random order made the comparisons' branches miss).
+  static constexpr std::size_t kTRI_PAR_OCTETS = 512;
+  static void SortRanks(std::vector<std::pair<u64, i64>>* ptab);
 
  private:
   i64 __nCandidat(i64 n, int eDirection) const;
+  // The move to nCandidat noted as the reader's way (none when it stays).
+  void __NotePas(i64 nCandidat);
 
   CRecordList m_clResultat;
   std::vector<i64> m_tabOrdonnes;
@@ -75,6 +87,7 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   std::shared_ptr<CFTIndex> m_pclIndex;
   std::shared_ptr<COpFTSearch> m_pclRacine;
   i32 m_nPosition = -1;
+  i32 m_nPas = 1;  // the cursor's last move (next: 1), the way its reader goes
   bool m_bAll = false;
   bool m_bEvaluer = false;
   // The confirmations' table of tokens, made at the first and reused by

@@ -246,16 +246,16 @@ const CTokenInfoHash::STBrut& CTokenInfoHash::AddRaw(const char* p, u32 n, const
 
 const CTokenInfoHash::STBrut* CTokenInfoHash::pstFindRawBytes(u32 nCharset, const u8* p, u32 n) const {
   if (nCharset != m_nCharsetOctets) return nullptr;
-  auto it = m_mapBrutsOctets.find(std::string_view(reinterpret_cast<const char*>(p), n));
-  return it != m_mapBrutsOctets.end() ? &it->second : nullptr;
+  return m_tabBrutsOctets.pFind(p, n);
 }
 
 void CTokenInfoHash::AddRawBytes(u32 nCharset, const u8* p, u32 n, const STBrut& st) {
-  if (nCharset != m_nCharsetOctets || m_mapBrutsOctets.size() >= kBRUTS_MAX) {
-    m_mapBrutsOctets.clear();
+  if (nCharset != m_nCharsetOctets || m_tabBrutsOctets.size() >= kBRUTS_MAX) {
+    m_tabBrutsOctets.Clear();
     m_nCharsetOctets = nCharset;
   }
-  m_mapBrutsOctets.emplace(std::string(reinterpret_cast<const char*>(p), n), st);
+  // A word met again keeps what it was first given, as before.
+  if (m_tabBrutsOctets.pFind(p, n) == nullptr) m_tabBrutsOctets.Add(p, n, st);
 }
 
 void CTokenInfoHash::SetRequiredPhrasesHeld() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "db/fulltext/CRecordTable.h"
+#include "db/fulltext/CTableMotsOctets.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -232,7 +233,7 @@ class CTokenInfoHash {
   std::vector<STPhrase> m_tabPhrases;
   bool m_bPhrasesSeules = false;
   u32 m_nCharsetOctets = 0;
-  std::unordered_map<std::string, STBrut, CTokenTextHasher, std::equal_to<>> m_mapBrutsOctets;
+  CTableMotsOctets<STBrut> m_tabBrutsOctets;
 };
 
 class CRecordPositionList;

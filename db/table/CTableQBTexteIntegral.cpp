@@ -183,6 +183,12 @@ class CTQBTISource : public IFTSearchSource {
     if (pclIndex != nullptr) m_pclTable->__GetFTIndexValues(m_pclAccess, pcl, pclIndex, pclValeurs, false);
     return true;
   }
+  // Under the table's section, as the record's read: the file's mapping
+  // stays as it is meanwhile.
+  void vPrechargeRecord(i64 nRecord) override {
+    CSectionTable cs(m_pclTable);
+    if (const CFileFic* pclFic = m_pclTable->pclGetFic()) pclFic->PrechargeRecord(nRecord);
+  }
 
  private:
   CTableQB* m_pclTable;

@@ -503,6 +503,14 @@ void CDiskFile::xRead(i64 offset, void* buffer, u32 n, u32* got) {
   xRead(buffer, n, got);
 }
 
+void CDiskFile::PrechargeProjetee(i64 offset, u32 n) const {
+  if (m_pFenetre == nullptr || offset < 0 || n == 0 || static_cast<u64>(offset) + n > m_nFenetre) return;
+  constexpr std::uintptr_t kLigne = 64;
+  const auto nDebut = reinterpret_cast<std::uintptr_t>(m_pFenetre + offset) & ~(kLigne - 1);
+  const auto nFin = reinterpret_cast<std::uintptr_t>(m_pFenetre + offset) + n;
+  for (std::uintptr_t a = nDebut; a < nFin; a += kLigne) __builtin_prefetch(reinterpret_cast<const void*>(a), 0, 3);
+}
+
 void CDiskFile::SetSharedMappedReads(bool b) {
   if (b == m_bLecturesPartagees) return;
   m_bLecturesPartagees = b;

@@ -210,6 +210,14 @@ class CDiskFile : public IXStream,
   bool bLitProjetee(i64 offset, void* buffer, u32 n) {
     return !m_bTailleTenue && __bLitProjetePartage(offset, buffer, n);
   }
+  // A hint, nothing read: the processor is asked to bring the lines of
+  // [offset, offset + n) into its caches where the mapping made already
+  // holds them, ahead of a read whose copy would wait for memory. A
+  // prefetch faults nothing (a page not there is skipped), past the file's
+  // end or in a mapping given up meanwhile alike; outside the mapping, or
+  // with none, nothing is asked. Made by the file's readers under the same
+  // guard as their reads.
+  void PrechargeProjetee(i64 offset, u32 n) const;
   // Whether the file's n1 bytes at o1, then its n2 bytes at o2, equal p1's
   // and p2's, as two such copies compared would say, under one guard and
   // without the copies: false where they differ or cannot be read so (the

@@ -255,6 +255,45 @@ TEST(TexteIntegralJeton, RecordListsAgreeWithAPlainMap) {
   EXPECT_EQ(clSoi.nGetCount(), 0u);
 }
 
+// The flat table of words by their bytes finds what a plain map holds:
+// words of 0 to 40 bytes (around the hash's eight bytes), words that are
+// prefixes of others, bytes above 0x7F and zeros, over several growths
+// and clears; a word absent is null.
+TEST(TexteIntegralJeton, AFlatTableOfWordsFindsWhatAPlainMapHolds) {
+  CTableMotsOctets<int> cl;
+  std::map<std::string, int> m;
+  std::mt19937 gen(164);
+  const auto Verifie = [&](const std::string& s) {
+    const int* p = cl.pFind(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+    const auto it = m.find(s);
+    if (it == m.end()) {
+      EXPECT_EQ(p, nullptr) << s.size();
+    } else {
+      ASSERT_NE(p, nullptr) << s.size();
+      EXPECT_EQ(*p, it->second) << s.size();
+    }
+  };
+  for (int nTour = 0; nTour < 3; ++nTour) {
+    for (int i = 0; i < 3000; ++i) {
+      std::string s(gen() % 41, '\0');
+      for (char& c : s) c = static_cast<char>(gen() % 4 == 0 ? 0x80 + gen() % 128 : gen() % 3 == 0 ? 0 : 'a' + gen() % 3);
+      if (i % 7 == 0 && !m.empty()) s = m.begin()->first + "x";  // a longer word of the same start
+      Verifie(s);
+      if (m.count(s) == 0) {
+        m[s] = i;
+        cl.Add(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()), i);
+      }
+      Verifie(s);
+      Verifie(s.substr(0, s.size() / 2));
+    }
+    EXPECT_EQ(cl.size(), m.size());
+    for (const auto& [s, v] : m) Verifie(s);
+    cl.Clear();
+    for (const auto& [s, v] : m) EXPECT_EQ(cl.pFind(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size())), nullptr);
+    m.clear();
+  }
+}
+
 TEST(TexteIntegralJeton, NearKeepsThePositionsTheOtherFollows) {
   CTokenInfo a;
   a.tabPositions = {3, 7};

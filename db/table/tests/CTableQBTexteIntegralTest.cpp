@@ -8,6 +8,7 @@
 #include <memory>
 #include <map>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -543,6 +544,36 @@ TEST_F(TexteIntegralTableLocale, LongListsCombineAsAPlainMapDoes) {
 
 // The cursor sorts weights as integers: their order is the weights', and
 // equal weights (0 and -0) give equal numbers.
+// The cursor's sort of (sort number, record) pairs gives std::sort's
+// order, by comparisons below kTRI_PAR_OCTETS pairs and by bytes above:
+// lengths around the threshold, weights of a search (few distinct ones,
+// many ties), keys and records over all their bits, negative records,
+// digits all pairs share (skipped), pairs already in order or reversed.
+TEST(TexteIntegralCurseur, TheRankSortGivesTheOrderOfTheComparisons) {
+  using Paire = std::pair<u64, i64>;
+  std::mt19937_64 gen(164);
+  const std::size_t n0 = COpFullTextQB::kTRI_PAR_OCTETS;
+  const std::function<Paire(std::size_t)> tabGenres[] = {
+      [&](std::size_t) { return Paire(COpFullTextQB::nCleDePoids(0.001 * static_cast<double>(gen() % 40)),
+                                      static_cast<i64>(1 + gen() % 100000)); },
+      [&](std::size_t) { return Paire(gen(), static_cast<i64>(gen())); },
+      [&](std::size_t) { return Paire(gen() % 3 << 40, -static_cast<i64>(gen() % 1000) + 500); },
+      [&](std::size_t) { return Paire(u64{7}, static_cast<i64>(gen() % 5) << 56); },
+      [&](std::size_t i) { return Paire(u64{1} << 63 | i, static_cast<i64>(i)); },
+      [&](std::size_t i) { return Paire(~u64{0} - i, std::numeric_limits<i64>::min() + static_cast<i64>(i)); },
+  };
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, n0 - 1, n0, n0 + 1, std::size_t{6000}}) {
+    for (std::size_t g = 0; g < std::size(tabGenres); ++g) {
+      std::vector<Paire> tab;
+      for (std::size_t i = 0; i < n; ++i) tab.push_back(tabGenres[g](i));
+      std::vector<Paire> tabAttendu = tab;
+      std::sort(tabAttendu.begin(), tabAttendu.end());
+      COpFullTextQB::SortRanks(&tab);
+      EXPECT_EQ(tab, tabAttendu) << n << " " << g;
+    }
+  }
+}
+
 TEST(TexteIntegralCurseur, AWeightsSortNumberKeepsTheWeightsOrder) {
   const double tab[] = {-std::numeric_limits<double>::infinity(), -1e300, -2.5, -1, -1e-310, -0.0, 0.0,
                         1e-310, std::numeric_limits<double>::min(), 1e-6, 0.5, 1, 1.0000000000000002, 3e300,
@@ -656,6 +687,126 @@ TEST_F(TexteIntegralTableLocale, TheCursorRunsFromTheLowestWeightToTheHighest) {
   EXPECT_EQ(pcl->dEvalueCurrentRecord(), 0);
   cl.Lit(2);
   EXPECT_DOUBLE_EQ(pcl->dEvalueCurrentRecord(), pcl->clGetResult().dGetWeight(2));
+  pcl->dwRelease();
+}
+
+// The record a reader of the cursor reads next, whose bytes a weighing at
+// the cursor asks of the memory: the one the last move gives made again,
+// in either way and by any step, none past the ends nor off the cursor.
+TEST_F(TexteIntegralTableLocale, TheNextReadIsTheOneTheCursorsLastMoveGivesAgain) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "mot a b c d e f g");
+  cl.nAjoute("A2", "mot");
+  cl.nAjoute("A3", "mot a b");
+  cl.nAjoute("A4", "mot a b c d");  // the cursor: 1, 4, 3, 2
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"mot", false);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(pcl->llGetNextRead(), -1);  // before the first move
+  struct Cas {
+    i64 n;
+    int eDirection;
+    i64 nLu, nSuivant;
+  };
+  const Cas tabCas[] = {
+      {1, 0, 1, 4},   // first, then next
+      {1, 2, 4, 3},   {1, 2, 3, 2},  {1, 2, 2, -1},  // the last: nothing after it
+      {1, 3, 3, 4},   // back: the way turns
+      {3, 3, -1, 4},  // refused (past the start): nothing moved
+      {1, 3, 4, 1},   {1, 3, 1, -1},  // the first going back
+      {2, 2, 3, -1},  // two on: two on again is past the end
+      {1, 1, 2, -1},  // last
+      {3, 3, 1, -1},  // three back: three back again is past the start
+      {1, 4, 1, -1},  // staying keeps the way
+  };
+  for (const Cas& c : tabCas) {
+    i64 n = 0;
+    pcl->IndexedRead(&n, c.n, c.eDirection);
+    EXPECT_EQ(n, c.nLu) << c.n << " " << c.eDirection;
+    EXPECT_EQ(pcl->llGetNextRead(), c.nSuivant) << c.n << " " << c.eDirection;
+  }
+  pcl->xEvalue(4);
+  EXPECT_EQ(pcl->llGetNextRead(), -1);
+  pcl->dwRelease();
+}
+
+// A proved phrase weighs the sum of its words' kept weights, kept with the
+// phrase's records at the evaluation; a record that came to hold the
+// phrase since (in the result by another term) is weighed word by word
+// as before, on the words' kept results, which lack it.
+TEST_F(TexteIntegralTableLocale, APhraseProvedSinceTheEvaluationIsWeighedOnItsWordsKeptResults) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "alpha beta gamma");
+  cl.nAjoute("A2", "gamma delta");
+  cl.nAjoute("A3", "beta alpha gamma");  // both words, not the phrase
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"alpha beta\" gamma", false);
+  ASSERT_NE(pcl, nullptr);
+  double adAvant[4] = {};
+  for (int r = 1; r <= 3; ++r) {
+    cl.Lit(r);
+    adAvant[r] = pcl->dEvalueCurrentRecord();
+  }
+  EXPECT_GT(adAvant[1], adAvant[3]);  // the phrase adds its words' weights to gamma's
+  EXPECT_GT(adAvant[2], 0);
+  // The phrase alone: a proved record weighs 0 + alpha's + beta's weights,
+  // those of the words' own searches.
+  {
+    COpFullTextQB* pclPhrase = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"alpha beta\"", false);
+    COpFullTextQB* pclA = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"alpha", false);
+    COpFullTextQB* pclB = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"beta", false);
+    cl.Lit(1);
+    const double dAttendu = 0.0 + pclA->clGetResult().dGetWeight(1) + pclB->clGetResult().dGetWeight(1);
+    EXPECT_GT(dAttendu, 0);
+    EXPECT_EQ(pclPhrase->dEvalueCurrentRecord(), dAttendu);
+    cl.Lit(3);
+    EXPECT_EQ(pclPhrase->dEvalueCurrentRecord(), 0);
+    for (COpFullTextQB* p : {pclPhrase, pclA, pclB}) p->dwRelease();
+  }
+  cl.Modifie(2, "alpha beta delta");    // the phrase now, gamma gone
+  cl.Modifie(3, "alpha beta gamma");
+  for (int r = 1; r <= 3; ++r) {
+    cl.Lit(r);
+    EXPECT_EQ(pcl->dEvalueCurrentRecord(), r == 3 ? adAvant[1] : adAvant[r]) << r;
+  }
+  pcl->dwRelease();
+}
+
+// Held by one user (the data file read through its mapping, the next
+// record's bytes asked of the memory at each weighing), a phrase's records
+// read at the cursor, forward then back, weigh what they weigh read alone,
+// and the records outside weigh 0.
+TEST_F(TexteIntegralTableLocale, HeldByOneUserAPhraseReadAtTheCursorWeighsAsReadAlone) {
+  CTableTexte cl(Chemin(), true, {}, false, true, CQBFile::HMODE_MONO);
+  std::mt19937 gen(164);
+  const char* const tabMots[] = {"alpha", "beta", "gamma", "delta"};
+  for (int i = 0; i < 300; ++i) {
+    std::string s;
+    for (int j = 0; j < 6; ++j) s += std::string(j == 0 ? "" : " ") + tabMots[gen() % 4];
+    cl.nAjoute(("C" + std::to_string(i)).c_str(), s.c_str());
+  }
+  std::map<i64, double> mSeuls;
+  COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"alpha beta\"", false);
+  ASSERT_NE(pcl, nullptr);
+  for (i64 r = 1; r <= 300; ++r) {
+    cl.Lit(r);
+    mSeuls[r] = pcl->dEvalueCurrentRecord();
+  }
+  for (const int eSens : {2, 3}) {
+    i64 n = -1;
+    std::size_t nLus = 0;
+    for (pcl->IndexedRead(&n, 1, eSens == 2 ? 0 : 1); n != -1; pcl->IndexedRead(&n, 1, eSens)) {
+      cl.Lit(n);
+      EXPECT_EQ(pcl->dEvalueCurrentRecord(), mSeuls[n]) << n;
+      ++nLus;
+    }
+    EXPECT_EQ(static_cast<long long>(nLus), pcl->llGetStat());
+  }
+  // Record numbers from damaged bytes ask nothing that faults.
+  for (const i64 r : {i64{0}, i64{-1}, i64{301}, i64{1} << 40, std::numeric_limits<i64>::max(),
+                      std::numeric_limits<i64>::min()})
+    cl.pclTable()->pclGetFic()->PrechargeRecord(r);
+  EXPECT_GT(std::count_if(mSeuls.begin(), mSeuls.end(), [](const auto& p) { return p.second > 0; }), 0);
+  EXPECT_LT(std::count_if(mSeuls.begin(), mSeuls.end(), [](const auto& p) { return p.second > 0; }),
+            pcl->llGetStat());
   pcl->dwRelease();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "util/files/CDiskFileNoms.h"
@@ -346,6 +347,39 @@ TEST_F(DiskFile, OwnedSizeTransfersInsideTheFileGoThroughAMapping) {
   EXPECT_EQ(std::string(sz, 4), sAttendu.substr(0, 4));
   cl.Close();
   EXPECT_EQ(Lit(A("p.dat")), sAttendu);
+}
+
+// A prefetch of the mapping is a hint: at every offset and length, inside
+// the file, across its end, past the mapping, negative, with no mapping,
+// after a cut that left mapped pages past the end and once closed, it
+// faults nothing and leaves the bytes, the offset and the size as they were.
+TEST_F(DiskFile, APrefetchOfTheMappingFaultsNothingAndChangesNothing) {
+  std::string sAttendu(10000, 'p');
+  Ecrit(A("h.dat"), sAttendu);
+  CFichier cl;
+  cl.xOpen(W(L"h.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+           IXStream::FLAG_AUCUN, nullptr);
+  const auto Precharges = [&] {
+    const i64 tabOffsets[] = {0, 1, 63, 64, 4095, 9999, 10000, 4 << 20, (i64{16} << 20) - 1, i64{1} << 40,
+                              std::numeric_limits<i64>::max(), -1, std::numeric_limits<i64>::min()};
+    const u32 tabLongueurs[] = {0, 1, 64, 65, 800, 10000, 1u << 30, std::numeric_limits<u32>::max()};
+    for (const i64 o : tabOffsets)
+      for (const u32 n : tabLongueurs) cl.PrechargeProjetee(o, n);
+  };
+  Precharges();  // no mapping yet
+  cl.xSetSizeOwned(true);
+  char sz[8] = {};
+  cl.xRead(100, sz, 8, nullptr);  // the mapping made
+  const i64 oAvant = cl.oGetOffset();
+  Precharges();
+  EXPECT_EQ(cl.oGetOffset(), oAvant);
+  EXPECT_EQ(cl.xoGetSizeFast(), 10000);
+  cl.xSetSize(10, IXStream::GROW_TAILLE);  // the mapped pages past 10 cut
+  Precharges();
+  EXPECT_EQ(cl.xoGetSizeFast(), 10);
+  cl.Close();
+  Precharges();
+  EXPECT_EQ(Lit(A("h.dat")), sAttendu.substr(0, 10));
 }
 
 // The guard of mapped copies: a copy out of a page that a cut left past the
