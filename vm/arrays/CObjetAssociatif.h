@@ -387,6 +387,11 @@ class CObjetAssociatif : public CAssociatifCommun,
   // plain values' push stays inline in the lookups.
   [[gnu::noinline]] bool __bEmpileParVariable(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
 
+  // A key just written into an entry of the block: one that may own
+  // something (not empty, of no fixed-size kind) marks the block.
+  void __NoteCle(const CAny& clCle) {
+    if (nTailleKindFixe(clCle.nGetTypeCode()) == 0 && clCle.nGetTypeCode() != 0) m_bClesAFin = true;
+  }
  private:
   bool __bInit(int nCapacite);
   void __AgranditTableau();
@@ -398,8 +403,11 @@ class CObjetAssociatif : public CAssociatifCommun,
   void __ChaineElement(int n);
   void __ChaineElement(int n, u32 nAlveole);
   // Frees a block of nCapacite entries, nPret of them built, and its
-  // bucket words; the values in use finalised when bValeurs.
-  void __LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM, bool bValeurs);
+  // bucket words; the values in use finalised when bValeurs, the keys that
+  // own something ended when bCles (the block's m_bClesAFin: without it no
+  // entry is read).
+  void __LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM, bool bValeurs,
+                     bool bCles);
   // Entry n, never taken before, built as a free entry: empty keys, the
   // free list's link to the next index.
   void __ConstruitEntree(int n);
@@ -449,6 +457,12 @@ class CObjetAssociatif : public CAssociatifCommun,
   u32 m_nTailleValeur = 0;
   bool m_bInitValeur = false;   // a new value needs more than the zeros it starts with
   bool m_bValeurSimple = false;  // a value pushes without a variable over it
+  // Some key written into the block (prepared or given) may own something:
+  // set by every write of a key by another road than the integer keys'
+  // (__NoteCle), cleared with a new block. Without it the block's end reads
+  // no entry for its keys (each of a fixed-size kind, or empty, ends as
+  // nothing).
+  bool m_bClesAFin = false;
   std::size_t m_nTailleEntree = 0;
   u32* m_pnAlveoles = nullptr;
   u32 m_nNbAlveole = 0;
