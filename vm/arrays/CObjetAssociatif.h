@@ -133,8 +133,10 @@ class CObjetAssociatif : public CAssociatifCommun,
                                                          int nNb, CVM* pclVM, CXError* pclErreur);
   // Identical value types; else 2337.
   bool bVerifieDescription(const CAssociatifCommun* pclDescription, CXError* pclErreur) const;
-  void vAddRef() override;
-  void vRelease() override;
+  // (Final: a holder that knows the array takes its reference without the
+  // virtual call.)
+  void vAddRef() final;
+  void vRelease() final;
   // One release; at zero the array is cleared with the machine, then
   // destroyed. The new count.
   i32 LibereReference(CVM* pclVM);
