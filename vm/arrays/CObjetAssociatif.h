@@ -264,6 +264,12 @@ class CObjetAssociatif : public CAssociatifCommun,
   // failed (the error set), 2 not such a case (nothing done: the general
   // road's).
   int eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur);
+  // Its roads other than the integer key's while one thread runs (aby the
+  // value converted to the element's type w; bEntier: the integer key's
+  // road under the access check first), out of line: the frame of the
+  // first road holds none of theirs.
+  [[gnu::noinline]] int __eAffecteEntierSuite(const CSLevel* pclCle, const unsigned char* aby, u16 w, bool bEntier,
+                                              CVM* pclVM, CXError* pclErreur);
   // An element reference (or the value's own sub-element when further
   // indices apply); null with the error.
   CGeneriqueObjet* pclGetAccesElement(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);

@@ -1528,10 +1528,15 @@ TEST_F(CObjetAssociatifTest, AffectationDirecteDUneCleEntiereCommeParLaListeDInd
 // The direct road over entries whose given key is a text (the key given as
 // text earlier) and over free entries a text key left (an element removed),
 // against the index list's road on a twin array after each step: the same
-// answer, count, entry, value bytes, key type words and key bytes.
+// answer, count, entry, value bytes, key type words and key bytes; with one
+// language thread and while threads run (the direct road's access check).
 TEST_F(CObjetAssociatifTest, AffectationDirecteSurDesClesDonneesEnTexte) {
-  for (const u16 wCle : {u16{8}, u16{9}}) {
-    SCOPED_TRACE(testing::Message() << "key type " << wCle);
+  const signed char bAncien = gbMTEnCours;
+  for (const u16 wCas : {u16{8}, u16{9}, u16{8 | 0x8000}, u16{9 | 0x8000}}) {
+    // (The high bit: the same while threads run.)
+    const u16 wCle = wCas & 0xFF;
+    gbMTEnCours = (wCas & 0x8000) != 0 ? 1 : bAncien;
+    SCOPED_TRACE(testing::Message() << "key type " << wCle << " threads " << int{gbMTEnCours});
     CTableau tDirect(8, wCle, 0);
     CTableau tListe(8, wCle, 0);
     ASSERT_NE(tDirect.p, nullptr);
@@ -1591,6 +1596,7 @@ TEST_F(CObjetAssociatifTest, AffectationDirecteSurDesClesDonneesEnTexte) {
     Affecte(7, 71);
     Compare("added after");
   }
+  gbMTEnCours = bAncien;
 }
 
 // The keys the direct road writes (its integer kinds built in place, over an
