@@ -222,7 +222,7 @@ bool bAssociatifDirect(const CGeneriqueObjet* pcl) {
 bool instruction::bPousseAssociatifDirect(CGeneriqueObjet* pcl, CSLevel* pclNiveau) {
   if (!bAssociatifDirect(pcl)) return false;
   void* pTableau = CMemoireKL::s_pLitPointeur(static_cast<CVariable*>(pcl)->pbyGetMemoire());
-  if (pTableau != nullptr) static_cast<CObjetAssociatif*>(pTableau)->vAddRef();
+  if (pTableau != nullptr) static_cast<CObjetAssociatif*>(pTableau)->AddRef();
   pclNiveau->SetTypeSimple(62, true);
   pclNiveau->SetPointeur(pTableau);
   return true;

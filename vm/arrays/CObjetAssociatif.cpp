@@ -252,7 +252,7 @@ i32 CObjetAssociatif::LibereReference(CVM* pclVM) {
   const i32 n = _nRetireReference();
   if (n == 0) {
     // The values are finalised before the blocks go.
-    __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, pclVM, true);
+    __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, pclVM, true, m_bClesAFin);
     m_pbyElements = nullptr;
     m_pnAlveoles = nullptr;
     m_nCapacite = 0;
@@ -266,7 +266,7 @@ CObjetAssociatif::~CObjetAssociatif() {
   // (A holder of the kept temporary keeps it alive, as any temporary over
   // a value of the array.)
   if (m_pclVariableGardee != nullptr) m_pclVariableGardee->vRelease();
-  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, nullptr, false);
+  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, nullptr, false, m_bClesAFin);
   m_pclSection->Release();
 }
 
@@ -582,6 +582,7 @@ bool CObjetAssociatif::__bInit(int nCapacite) {
   m_pbyElements = pby;
   m_pnAlveoles = pn;
   m_nCapacite = nCapacite;
+  m_bClesAFin = false;
   __FixeAlveoles(nAlveoles, nIndice);
   m_nNbElement = 0;
   m_nPremier = -1;
@@ -601,11 +602,12 @@ void CObjetAssociatif::__ConstruitEntree(int n) {
 }
 
 void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM,
-                                     bool bValeurs) {
-  if (pby != nullptr) {
-    // Values of a type whose end leaves them as they are (numbers) are not
-    // ended one by one.
-    const bool bFin = bValeurs && m_nTailleValeur > 0 && !CMemoireKL::s_bFinSansEffet(clGetTypeElement().wGetTypeMasque());
+                                     bool bValeurs, bool bCles) {
+  // Values of a type whose end leaves them as they are (numbers) are not
+  // ended one by one; nor are keys of a block none of whose keys owns
+  // anything: then no entry is read.
+  const bool bFin = bValeurs && m_nTailleValeur > 0 && !CMemoireKL::s_bFinSansEffet(clGetTypeElement().wGetTypeMasque());
+  if (pby != nullptr && (bFin || bCles)) {
     for (int i = 0; i < nPret; ++i) {
       auto* pst = reinterpret_cast<STEnteteElement*>(pby + static_cast<std::size_t>(i) * m_nTailleEntree);
       if (bFin && pst->nPrecedentChaine != kLIBRE) {
@@ -792,6 +794,8 @@ unsigned char* CObjetAssociatif::__pbyAjouteElement(const CAny& clCle, const CAn
   STEnteteElement* pst = __pstEntete(n);
   RecopieCle(pst->clCle, clCle);
   RecopieCle(pst->clCleOrigine, clCleOrigine);
+  __NoteCle(pst->clCle);
+  __NoteCle(pst->clCleOrigine);
   return __pbyLieEntree(n, nHash);
 }
 
@@ -925,8 +929,12 @@ unsigned char* CObjetAssociatif::__pbyAjouteEntier(u16 wCle, u64 nCle, u32 nHash
     CAny clCle;
     bAffecteCleEntier(clCle, wCle, nCle);
     pst->clCle = clCle;
+    __NoteCle(pst->clCle);
   }
-  if (!bAffecteCleEntier(pst->clCleOrigine, wCle, nCle)) pst->clCleOrigine = pst->clCle;
+  if (!bAffecteCleEntier(pst->clCleOrigine, wCle, nCle)) {
+    pst->clCleOrigine = pst->clCle;
+    __NoteCle(pst->clCleOrigine);
+  }
   return __pbyLieEntree(n, nHash);
 }
 
@@ -1033,8 +1041,10 @@ void CObjetAssociatif::SupprimeTout(CVM* pclVM) {
   u32* pn = m_pnAlveoles;
   const int nCapacite = m_nCapacite;
   const int nPret = m_nNbPret;
+  const bool bCles = m_bClesAFin;
   m_pbyElements = nullptr;
   m_pnAlveoles = nullptr;
+  m_bClesAFin = false;
   if (m_nTailleEntree != 0 && !__bInit(static_cast<int>(nGetCapacite()))) {
     m_nCapacite = 0;
     m_nNbPret = 0;
@@ -1042,7 +1052,7 @@ void CObjetAssociatif::SupprimeTout(CVM* pclVM) {
     m_nPremier = m_nDernier = -1;
     m_nTeteLibre = 0;
   }
-  __LibereBlocs(pby, nCapacite, nPret, pn, pclVM, true);
+  __LibereBlocs(pby, nCapacite, nPret, pn, pclVM, true, bCles);
 }
 
 bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* pszNom, CVM* pclVM,
@@ -1065,9 +1075,11 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
-  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, pclVM, false);
+  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, pclVM, false, m_bClesAFin);
   m_pbyElements = pby;
   m_pnAlveoles = pn;
+  // (The keys copied below are the source's.)
+  m_bClesAFin = pclSource->m_bClesAFin;
   std::memcpy(pn, pclSource->m_pnAlveoles, nMots * sizeof(u32));
   m_nCapacite = pclSource->m_nCapacite;
   m_nNbPret = pclSource->m_nNbPret;
@@ -1116,13 +1128,15 @@ bool CObjetAssociatif::PrepareTableauDeserialisation(int n) {
   const int nPremier = m_nPremier;
   const int nDernier = m_nDernier;
   const int nNb = m_nNbElement;
+  const bool bCles = m_bClesAFin;
   m_pbyElements = nullptr;
   m_pnAlveoles = nullptr;
+  m_bClesAFin = false;
   const bool b = __bInit(static_cast<int>(nAlveoles / 2));
   m_nPremier = nPremier;
   m_nDernier = nDernier;
   m_nNbElement = nNb;
-  __LibereBlocs(pby, nCapacite, nPret, pn, nullptr, true);
+  __LibereBlocs(pby, nCapacite, nPret, pn, nullptr, true, bCles);
   return b;
 }
 
@@ -1289,6 +1303,7 @@ CVariable* CObjetAssociatifSansDoublon::vpclGetElementAffectation(const CAny& cl
   const int n = __nChercheElement(clCle, nHash, 0, nullptr);
   if (n >= 0) {
     __RecopieCle(__pstEntete(n)->clCleOrigine, clCleOrigine);
+    __NoteCle(__pstEntete(n)->clCleOrigine);
     return __pclVariable(n);
   }
   CVariable* pcl = nullptr;
@@ -1301,6 +1316,7 @@ unsigned char* CObjetAssociatifSansDoublon::vpbyGetValeurAffectation(const CAny&
   const int n = __nChercheElement(clCle, nHash, 0, nullptr);
   if (n >= 0) {
     __RecopieCle(__pstEntete(n)->clCleOrigine, clCleOrigine);
+    __NoteCle(__pstEntete(n)->clCleOrigine);
     return pbyGetValeur(n);
   }
   return __bAjouteElement(nullptr, clCle, clCleOrigine, nHash, pclVM, pclErreur) ? __pbyValeurDerniere() : nullptr;

@@ -133,8 +133,10 @@ class CObjetAssociatif : public CAssociatifCommun,
                                                          int nNb, CVM* pclVM, CXError* pclErreur);
   // Identical value types; else 2337.
   bool bVerifieDescription(const CAssociatifCommun* pclDescription, CXError* pclErreur) const;
-  void vAddRef() override;
-  void vRelease() override;
+  // (Final: a holder that knows the array takes its reference without the
+  // virtual call.)
+  void vAddRef() final;
+  void vRelease() final;
   // One release; at zero the array is cleared with the machine, then
   // destroyed. The new count.
   i32 LibereReference(CVM* pclVM);
@@ -262,6 +264,12 @@ class CObjetAssociatif : public CAssociatifCommun,
   // failed (the error set), 2 not such a case (nothing done: the general
   // road's).
   int eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel* pclValeur, CVM* pclVM, CXError* pclErreur);
+  // Its roads other than the integer key's while one thread runs (aby the
+  // value converted to the element's type w; bEntier: the integer key's
+  // road under the access check first), out of line: the frame of the
+  // first road holds none of theirs.
+  [[gnu::noinline]] int __eAffecteEntierSuite(const CSLevel* pclCle, const unsigned char* aby, u16 w, bool bEntier,
+                                              CVM* pclVM, CXError* pclErreur);
   // An element reference (or the value's own sub-element when further
   // indices apply); null with the error.
   CGeneriqueObjet* pclGetAccesElement(CIndiceSubElem& clIndices, CVM* pclVM, CXError* pclErreur);
@@ -387,6 +395,11 @@ class CObjetAssociatif : public CAssociatifCommun,
   // plain values' push stays inline in the lookups.
   [[gnu::noinline]] bool __bEmpileParVariable(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur);
 
+  // A key just written into an entry of the block: one that may own
+  // something (not empty, of no fixed-size kind) marks the block.
+  void __NoteCle(const CAny& clCle) {
+    if (nTailleKindFixe(clCle.nGetTypeCode()) == 0 && clCle.nGetTypeCode() != 0) m_bClesAFin = true;
+  }
  private:
   bool __bInit(int nCapacite);
   void __AgranditTableau();
@@ -398,8 +411,11 @@ class CObjetAssociatif : public CAssociatifCommun,
   void __ChaineElement(int n);
   void __ChaineElement(int n, u32 nAlveole);
   // Frees a block of nCapacite entries, nPret of them built, and its
-  // bucket words; the values in use finalised when bValeurs.
-  void __LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM, bool bValeurs);
+  // bucket words; the values in use finalised when bValeurs, the keys that
+  // own something ended when bCles (the block's m_bClesAFin: without it no
+  // entry is read).
+  void __LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM, bool bValeurs,
+                     bool bCles);
   // Entry n, never taken before, built as a free entry: empty keys, the
   // free list's link to the next index.
   void __ConstruitEntree(int n);
@@ -449,6 +465,12 @@ class CObjetAssociatif : public CAssociatifCommun,
   u32 m_nTailleValeur = 0;
   bool m_bInitValeur = false;   // a new value needs more than the zeros it starts with
   bool m_bValeurSimple = false;  // a value pushes without a variable over it
+  // Some key written into the block (prepared or given) may own something:
+  // set by every write of a key by another road than the integer keys'
+  // (__NoteCle), cleared with a new block. Without it the block's end reads
+  // no entry for its keys (each of a fixed-size kind, or empty, ends as
+  // nothing).
+  bool m_bClesAFin = false;
   std::size_t m_nTailleEntree = 0;
   u32* m_pnAlveoles = nullptr;
   u32 m_nNbAlveole = 0;

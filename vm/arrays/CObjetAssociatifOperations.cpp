@@ -148,12 +148,32 @@ int CObjetAssociatif::eAffecteEntierDirect(const CSLevel* pclCle, const CSLevel*
   alignas(8) unsigned char aby[16];
   if (!bConversionImmediate(pclValeur->pbyGetValeur(), pclValeur->wGetTypeMasque(), aby, w)) return 2;
   const u16 wCle = pclCle->wGetType();
-  if ((wCle == 8 || wCle == 9) && wCle == nGetTypeCle() && !bDoublons() && !m_bInitValeur) {
+  const bool bEntier = (wCle == 8 || wCle == 9) && wCle == nGetTypeCle() && !bDoublons() && !m_bInitValeur;
+  if (bEntier && !bMTEnCours()) {
     // A key of the key type itself, one entry a key: looked up and added
-    // from its integer, without a dynamic value made for it.
+    // from its integer, without a dynamic value made for it. Without
+    // another language thread the access check of this array (not null)
+    // enters no section and answers 0: its call and its holder are left
+    // out. (Here the frame of that road alone: the others' below.)
     const u64 nCle = wCle == 8 ? static_cast<u64>(static_cast<u32>(pclCle->Lit<i32>())) : static_cast<u64>(pclCle->Lit<i64>());
-    // Without another language thread the access check of this array (not
-    // null) enters no section and answers 0: its call is left out.
+    bool bDecline = false;
+    unsigned char* pby = __pbyValeurAffectationEntier(wCle, nCle, &bDecline, pclErreur);
+    if (pby != nullptr) {
+      CopieIdentite(pby, aby, nTailleIdentiteTable(w));
+      return 0;
+    }
+    if (!bDecline) return 1;
+    return __eAffecteEntierSuite(pclCle, aby, w, false, pclVM, pclErreur);
+  }
+  return __eAffecteEntierSuite(pclCle, aby, w, bEntier, pclVM, pclErreur);
+}
+
+int CObjetAssociatif::__eAffecteEntierSuite(const CSLevel* pclCle, const unsigned char* aby, u16 w, bool bEntier,
+                                            CVM* pclVM, CXError* pclErreur) {
+  const u16 wCle = pclCle->wGetType();
+  if (bEntier) {
+    // The integer key's road while threads run: under the access check.
+    const u64 nCle = wCle == 8 ? static_cast<u64>(static_cast<u32>(pclCle->Lit<i32>())) : static_cast<u64>(pclCle->Lit<i64>());
     XISectionCritiqueRelease clSection;
     if (bMTEnCours() && s_eValideAcces(this, kDEMANDE_ERREUR, clSection, pclVM, pclErreur) != 0) return 1;
     bool bDecline = false;

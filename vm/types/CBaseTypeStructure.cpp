@@ -8,13 +8,9 @@ CBaseTypeStructure::PFN_pclGetConteneur CBaseTypeStructure::ms_pfnGetConteneur =
 
 CBaseTypeStructure::~CBaseTypeStructure() = default;
 
-void CBaseTypeStructure::AddRef() noexcept { nAjouteCompteMT(m_nRef); }
-
 void CBaseTypeStructure::Release() noexcept {
   if (nRetireCompteMT(m_nRef) == 0) delete this;
 }
-
-i32 CBaseTypeStructure::_nRetireReference() noexcept { return nRetireCompteMT(m_nRef); }
 
 i32 CBaseTypeStructure::_nAjouteReferencePartagee() noexcept {
   return std::atomic_ref<i32>(m_nRef).fetch_add(1, std::memory_order_relaxed) + 1;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "util/platform/VJTypes.h"
+#include "vm/types/CompteMT.h"
 
 namespace vj {
 
@@ -45,7 +46,8 @@ class CBaseTypeStructure {
   CBaseTypeStructure& operator=(const CBaseTypeStructure&) = delete;
 
   // One reference more / less; at 0 the description is deleted.
-  void AddRef() noexcept;
+  // (Inline: the arrays' pushes and pops take and give one at every step.)
+  void AddRef() noexcept { nAjouteCompteMT(m_nRef); }
   void Release() noexcept;
   i32 nGetCompteur() const noexcept;
 
@@ -84,7 +86,7 @@ class CBaseTypeStructure {
   // One reference less without deleting: the new count. For the families
   // whose last release does more than delete (external types leave their
   // shared table first); the caller deletes at 0.
-  i32 _nRetireReference() noexcept;
+  i32 _nRetireReference() noexcept { return nRetireCompteMT(m_nRef); }
   // The same two, always atomic: for descriptions other libraries' threads
   // share whatever the machine runs (external types).
   i32 _nAjouteReferencePartagee() noexcept;

@@ -1528,10 +1528,15 @@ TEST_F(CObjetAssociatifTest, AffectationDirecteDUneCleEntiereCommeParLaListeDInd
 // The direct road over entries whose given key is a text (the key given as
 // text earlier) and over free entries a text key left (an element removed),
 // against the index list's road on a twin array after each step: the same
-// answer, count, entry, value bytes, key type words and key bytes.
+// answer, count, entry, value bytes, key type words and key bytes; with one
+// language thread and while threads run (the direct road's access check).
 TEST_F(CObjetAssociatifTest, AffectationDirecteSurDesClesDonneesEnTexte) {
-  for (const u16 wCle : {u16{8}, u16{9}}) {
-    SCOPED_TRACE(testing::Message() << "key type " << wCle);
+  const signed char bAncien = gbMTEnCours;
+  for (const u16 wCas : {u16{8}, u16{9}, u16{8 | 0x8000}, u16{9 | 0x8000}}) {
+    // (The high bit: the same while threads run.)
+    const u16 wCle = wCas & 0xFF;
+    gbMTEnCours = (wCas & 0x8000) != 0 ? 1 : bAncien;
+    SCOPED_TRACE(testing::Message() << "key type " << wCle << " threads " << int{gbMTEnCours});
     CTableau tDirect(8, wCle, 0);
     CTableau tListe(8, wCle, 0);
     ASSERT_NE(tDirect.p, nullptr);
@@ -1591,6 +1596,7 @@ TEST_F(CObjetAssociatifTest, AffectationDirecteSurDesClesDonneesEnTexte) {
     Affecte(7, 71);
     Compare("added after");
   }
+  gbMTEnCours = bAncien;
 }
 
 // The keys the direct road writes (its integer kinds built in place, over an
@@ -1902,6 +1908,92 @@ TEST_F(CObjetAssociatifTest, LeTemporaireDesAccesNEstPasGardeQuandDesThreadsTour
   gbMTEnCours = bAncien;
   t.Ecrit(2, 20);
   EXPECT_EQ(t.Ordre(1), (std::vector<i32>{10, 20, 0}));
+}
+
+// The end of a block reads its entries for their keys only when some key
+// written into it may own something: every key that owns a text (a text
+// key, a text given for an integer key, on a new entry or over the given
+// key of one found, by each road that writes a key) is still released by
+// each end of a block (the array's last release, a clear, a copy's target
+// and the copy, a deserialisation's fresh table, a growth then a clear),
+// and a block of integer keys alone ends without any. Counted by the
+// string allocator: the blocks alive before the array, once it ends.
+TEST_F(CObjetAssociatifTest, LesClesQuiTiennentUnTexteSontRenduesParChaqueFinDeBloc) {
+  enum eFIN { FIN_LIBERE, FIN_VIDE, FIN_COPIE, FIN_DESERIALISE };
+  struct Cas {
+    const char* pszNom;
+    u32 nTypeCle;
+    // The keys written: 0 an integer, 1 a text given for it, 2 the same
+    // key given as an integer then as a text, 3 through the value's
+    // memory road, 4 a text given then its entry removed (a free entry
+    // keeps its keys until taken again: the next text's).
+    int eEcriture;
+    bool bTexte;  // some key holds a text
+    bool bTexteCopie;  // some key in use holds one (a copy takes those only)
+  };
+  const Cas tabCas[] = {
+      {"integer keys", 8, 0, false, false},
+      {"texts given for integer keys", 8, 1, true, true},
+      {"an integer key given again as a text", 8, 2, true, true},
+      {"a text given through the value's memory", 8, 3, true, true},
+      {"a removed entry's text", 8, 4, true, false},
+      {"text keys", 16, 1, true, true},
+      {"64-bit integer keys", 9, 0, false, false},
+  };
+  for (const Cas& c : tabCas) {
+    for (const eFIN eFin : {FIN_LIBERE, FIN_VIDE, FIN_COPIE, FIN_DESERIALISE}) {
+      const int nAvant = m_alloc.nBlocsVivants();
+      {
+        CTableau t(8, c.nTypeCle);
+        ASSERT_NE(t.p, nullptr);
+        // Past the first growth: the keys moved with the block.
+        for (int i = 1; i <= 300; ++i) {
+          const CAny clEntier = AnyEntier(static_cast<u16>(c.nTypeCle == 9 ? 9 : 8), static_cast<u64>(i));
+          const CAny clTexte = AnyTexte(std::to_wstring(i).c_str());
+          switch (c.eEcriture) {
+            case 0: t.Ecrit(clEntier, i); break;
+            case 1: t.Ecrit(clTexte, i); break;
+            case 2:
+              t.Ecrit(clEntier, i);
+              t.Ecrit(clTexte, i);
+              break;
+            case 3: {
+              CAny clPrepare(clTexte);
+              ASSERT_TRUE(t.p->bPrepareCle(clPrepare, &m_clErreur));
+              ASSERT_NE(t.p->vpbyGetValeurAffectation(clPrepare, clTexte, nullptr, &m_clErreur), nullptr);
+              break;
+            }
+            default: {
+              t.Ecrit(clTexte, i);
+              CAny clPrepare(clTexte);
+              ASSERT_TRUE(t.p->bPrepareCle(clPrepare, &m_clErreur));
+              int nNb = 0;
+              t.p->__SupprimeElement(clPrepare, nNb, nullptr);
+              ASSERT_EQ(nNb, 1);
+              break;
+            }
+          }
+        }
+        EXPECT_EQ(m_alloc.nBlocsVivants() > nAvant, c.bTexte) << c.pszNom;
+        if (eFin == FIN_VIDE) {
+          t.p->SupprimeTout(nullptr);
+          EXPECT_EQ(m_alloc.nBlocsVivants(), nAvant) << c.pszNom << " clear";
+          t.Ecrit(AnyTexte(L"7"), 7);
+        } else if (eFin == FIN_COPIE) {
+          CTableau copie(8, c.nTypeCle);
+          ASSERT_NE(copie.p, nullptr);
+          copie.Ecrit(AnyTexte(L"9"), 9);
+          ASSERT_TRUE(copie.p->bCopie(t.p, L"T", nullptr, &m_clErreur)) << c.pszNom;
+          t.p->SupprimeTout(nullptr);
+          EXPECT_EQ(m_alloc.nBlocsVivants() > nAvant, c.bTexteCopie) << c.pszNom << " the copy's keys";
+        } else if (eFin == FIN_DESERIALISE) {
+          ASSERT_TRUE(t.p->PrepareTableauDeserialisation(50));
+          EXPECT_EQ(m_alloc.nBlocsVivants(), nAvant) << c.pszNom << " a fresh table";
+        }
+      }
+      EXPECT_EQ(m_alloc.nBlocsVivants(), nAvant) << c.pszNom << " end " << static_cast<int>(eFin);
+    }
+  }
 }
 
 }  // namespace
