@@ -2933,6 +2933,36 @@ lPushVarLocI4 : {
       pc = p + 3;
       goto lFin;
     }
+  } else if ((eProchaine == RAPIDE_ADDI4 || eProchaine == RAPIDE_SUBI4) && pSommet > m_pclDebutPile) {
+    // The right operand of the I4 sum that follows (a + b with b a local):
+    // the slot on top its left one, the sum written there as lSommeI4
+    // writes it, without the dispatch between them nor the right slot's
+    // reading back: two I4, their I8; an I8 on the left (nothing to
+    // release or forget), the 64-bit sum, an I4 when it lies in the 32-bit
+    // range, else an I8. The slot the push fills stays above the top as
+    // the two leave it, the local's I4. Any other left slot, one by one.
+    CSLevel* const pclG = pSommet - 1;
+    const u16 wG = pclG->wGetType();
+    const bool bMoins = eProchaine == RAPIDE_SUBI4;
+    if (bEntierI4(wG)) {
+      const i64 l = pclG->Lit<i32>();
+      pclG->SetTypeSimple(9, false);
+      pclG->Ecrit<i64>(bMoins ? l - n : l + n);
+    } else if (wG == 9 && pclG->byGetProprietaire() == 0 && pclG->clGetType().pGetExtra() == nullptr) {
+      const u64 a = pclG->Lit<u64>();
+      const u64 b = static_cast<u64>(static_cast<i64>(n));
+      const u64 s = bMoins ? a - b : a + b;
+      const bool bI4 = static_cast<i64>(s) == static_cast<i32>(s);
+      pclG->Ecrit<u64>(bI4 ? static_cast<u32>(s) : s);
+      pclG->clGetType().__Oublie();
+      pclG->clGetType().SetType(bI4 ? 8 : 9);
+    } else {
+      VJ_POUSSE_LOCALE_I4();
+    }
+    pSommet->SetTypeSimple(8, false);
+    pSommet->Ecrit<i32>(n);
+    pc = p + 3;
+    VJ_SUIVANTE();
   }
   VJ_POUSSE_LOCALE_I4();
 }

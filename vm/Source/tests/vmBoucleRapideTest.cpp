@@ -1370,6 +1370,40 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sDeux("y", "AddI4", "1", "I4"), {5}, 5},
       {sDeux("y", "AddI4", "1", "I4"), {5}, 6},
       {sDeux("y", "AddI4", "1", "I4"), {5}, 7},
+      // A local as the right operand of the I4 sum that follows it, the
+      // left one: an I4 (a constant, a local by either push, the sum of two
+      // locals), an I8 (the I4 sum's, past the 32-bit range or not, an I8
+      // local's, the 64-bit range's ends, where the sum wraps), a string,
+      // a real (the handler's road); the sum at the code's end (no return
+      // after it); the stack full or nearly at the push.
+      {".parametre n I4\n    PushInt 2147483647\n    PushVarLocI4 n\n    AddI4\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n    PushInt -2147483648\n    PushVarLocI4 n\n    SubI4\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    StoVarLoc m\n    PushVarLoc m\n    PushVarLocI4 n\n"
+       "    SubI4\n    PushVarLocI4 m\n    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 m\n    SubI4\n    Add\n"
+       "    Return\n",
+       {-2147483647 - 1, -7, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 n\n    SubI4\n"
+       "    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 n\n    SubI4\n    Return\n",
+       {-2147483647 - 1, -1, 0, 3, 2147483647}},
+      {".parametre n I4\n.locale g I8\n    PushVarLocI4 n\n    PushInt 2147483647\n    AddI4\n    StoVarLoc g\n"
+       "    PushVarLoc g\n    PushVarLocI4 n\n    SubI4\n    PushVarLoc g\n    PushVarLocI4 n\n    AddI4\n    Sub\n"
+       "    Return\n",
+       {-2147483647 - 1, -1, 0, 2147483647}},
+      {".parametre n I4\n" + sMoitie + sMoitie + "    Add\n    PushInt 1\n    Sub\n    PushVarLocI4 n\n    AddI4\n"
+       "    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n" + sMoitie + sMoitie + "    Add\n    PushVarLocI4 n\n    SubI4\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n    PushStrW \"12\"\n    PushVarLocI4 n\n    AddI4\n    Return\n", {0, 5}},
+      {".parametre n I4\n.locale r R8\n    PushVarLocI4 n\n    StoVarLoc r\n    PushVarLoc r\n    PushVarLocI4 n\n"
+       "    SubI4\n    Return\n",
+       {-3, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    MulI4\n    PushVarLocI4 n\n    AddI4\n", {4}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    Return\n", {5}, 1},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    Return\n", {5}, 2},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    Return\n", {5}, 3},
   };
   int nErreurs = 0;
   for (const auto& c : tabCas) {
