@@ -2548,14 +2548,23 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   // runs in this loop, nor in a call that gives it back the generation of
   // its start (after any other call none is kept). The value itself is
   // read again: a nested frame's own store may write in place a variable
-  // it shares. At the start, the local that the frame's kept declaration
-  // left for the loop, if any: a plain variable holding a 4-byte integer
-  // (what the checks find of it), whose memory this is, and since then no
+  // it shares. Such a local is a plain variable holding an I4 in place, its
+  // type word 8 alone (bLocaleEntier4Directe): what the checks of the I4
+  // forms find of it, and of the general push and the general call block,
+  // which take it too; a local of another type of the I4 class (a boolean,
+  // a character, the null flag set) is read by its checks each time. At
+  // the start, the local that the frame's kept declaration left for the
+  // loop, if any: such a variable, whose memory this is, and since then no
   // handler ran (see __MainRun).
   constexpr unsigned int kAUCUNE_LOCALE = 0x10000;
   static_assert(kAUCUNE_LOCALE == CPlanDeclaration::kSANS_LOCALE_ENTIER4);
   unsigned int nLocaleLue = stLocale.nLocale;
   const u8* pbyLocaleLue = stLocale.pbyMemoire;
+  assert(nLocaleLue >= kAUCUNE_LOCALE ||
+         (nLocaleLue < pclFrame->nGetNbVariableDeclaree() &&
+          bLocaleEntier4Directe(pclFrame->ppclGetVariablesDeclarees()[nLocaleLue]) &&
+          static_cast<CVariable*>(pclFrame->ppclGetVariablesDeclarees()[nLocaleLue])->pbyGetMemoire() ==
+              pbyLocaleLue));
 
 #define VJ_SUIVANTE()                                                     \
   do {                                                                    \
@@ -2676,9 +2685,8 @@ lPushVoid : {
       VJ_EST(p + 9, RAPIDE_PUSHINT) && VJ_EST(p + 14, RAPIDE_APPELPROCINTERNE)) {
     const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);
     if (eSomme != RAPIDE_ADD && eSomme != RAPIDE_SUB) goto lVideSeul;
+    // (The local read last holds an I4 in place, its type word 8 alone.)
     if (LitOperande<u16>(p + 1) != nLocaleLue) goto lVideSeul;
-    CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocaleLue);
-    if (pclVariable == nullptr || !bLocaleEntier4Directe(pclVariable)) goto lVideSeul;
     i32 n;
     std::memcpy(&n, pbyLocaleLue, sizeof n);
     const i32 r = static_cast<i32>(LitOperande<u32>(p + 4));
@@ -2745,12 +2753,12 @@ lVideSeul:
 lPushVarLoc : {
   // The general push of a plain variable holding an I4 in place (its type
   // word 8): the slot PushVarLocI4 pushes, with the forms that follow it.
+  // (The local read last is one: no checks.)
   if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
-  CGeneriqueObjet* const pclVariable = VJ_LOCALE(LitOperande<u16>(p));
-  if (pclVariable == nullptr || !bVariableSimple(pclVariable) ||
-      !static_cast<CVariable*>(pclVariable)->bValeurDirecte() ||
-      static_cast<CVariable*>(pclVariable)->clGetType().wGetType() != 8) {
-    goto lSuite;
+  const unsigned int nLocale = LitOperande<u16>(p);
+  if (nLocale != nLocaleLue) {
+    CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocale);
+    if (pclVariable == nullptr || !bLocaleEntier4Directe(pclVariable)) goto lSuite;
   }
   goto lPushVarLocI4;
 }
@@ -2772,7 +2780,8 @@ lStoVarLoc : {
   pSommet = pcl;
   // (A local holding a 4-byte integer is then the one read last: see
   // nLocaleLue.)
-  if (CVariable::s_bTypeEntier4(pclVariable->clGetType().wGetTypeMasque())) {
+  // (Its value in place, as tested above.)
+  if (pclVariable->clGetType().wGetType() == 8) {
     nLocaleLue = LitOperande<u16>(p);
     pbyLocaleLue = pclVariable->pbyGetMemoire();
   }
@@ -2822,8 +2831,12 @@ lPushVarLocI4 : {
       u8* const pcCible = bRelation(eTest, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
       pc = pcCible;
-      nLocaleLue = nLocale;
-      pbyLocaleLue = pbyLocale;
+      // (A local read by the checks, kept when its type word is 8 alone
+      // and its value in place.)
+      if (nLocale == nLocaleLue || bLocaleEntier4Directe(VJ_LOCALE(nLocale))) {
+        nLocaleLue = nLocale;
+        pbyLocaleLue = pbyLocale;
+      }
       VJ_DRAPEAU_INSTRUCTION();
     }
     // A local plus or minus a constant: the I8 the I4 addition gives.
@@ -2853,7 +2866,7 @@ lPushVarLocI4 : {
           u8* const pbyCible = pclCible->pbyGetMemoire();
           if (bI4 ? bConversionImmediate(&nSomme4, 8, pbyCible, wCible)
                   : bConversionImmediate(&nSomme, 9, pbyCible, wCible)) {
-            if (CVariable::s_bTypeEntier4(wCible)) {
+            if (pclCible->clGetType().wGetType() == 8) {
               nLocaleLue = nCible;
               pbyLocaleLue = pbyCible;
             }
