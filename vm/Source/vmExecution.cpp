@@ -975,10 +975,11 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pc = q2 + 1;                                                                                            \
   } while (false)
 // The general operation on two integers of 32 or 64 bits (a, b): the
-// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits. (An I4 is
-// written as the zeroed word it lies in: the same bytes, in one store that
-// a copy of the word reads at once.)
-#define VJ_CORPS_ENTIERS(lAutre_, OPERATION_)                                                          \
+// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits; then
+// SUIVANTE_, the loop's step after a sum. (An I4 is written as the zeroed
+// word it lies in: the same bytes, in one store that a copy of the word
+// reads at once.)
+#define VJ_CORPS_ENTIERS(lAutre_, OPERATION_, SUIVANTE_)                                               \
   do {                                                                                                 \
     CSLevel* pclD = pSommet - 1;                                                                       \
     CSLevel* pclG = pclD - 1;                                                                          \
@@ -998,7 +999,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pclG->SetProprietaire(false);                                                                      \
     pSommet = pclD;                                                                                    \
     pc = p;                                                                                            \
-    VJ_SUIVANTE();                                                                                     \
+    SUIVANTE_();                                                                                       \
   } while (false)
 // Return: a simple value on top into an empty return slot that holds
 // nothing, the run quits (the move gives the slot its type and owner);
@@ -1972,7 +1973,7 @@ lEntiers:
       (pSommet - 1)->wGetType() == 16 && (pSommet - 2)->bProprietaire() && (pSommet - 1)->bProprietaire()) {
     goto lConcatene;
   }
-  VJ_CORPS_ENTIERS(lGeneral, eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b);
+  VJ_CORPS_ENTIERS(lGeneral, eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b, VJ_SUIVANTE);
 
   // The comparisons of two slots of the I4 class that push a boolean (the
   // handlers' own form); the relation by the kind of its compare-and-branch.
@@ -2585,6 +2586,28 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
        ? pclFrame->ppclGetVariablesDeclarees()[static_cast<unsigned int>(i)]                         \
        : nullptr)
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
+// After a sum written into the slot below the top (a simple integer,
+// nothing to release or forget, above the base), pc past the sum: a Return
+// next returns it as lReturn returns a simple integer, without the dispatch
+// between them and the tests the sum answers (the slot lies below the
+// limit and holds a simple integer); anything else, the next instruction.
+#define VJ_SOMME_SUIVANTE()                                                                                 \
+  do {                                                                                                      \
+    if (pc < pbyFin && VJ_EST(pc, RAPIDE_RETURN)) {                                                         \
+      CSLevel* const pclRetour = m_pclValeurRetour;                                                         \
+      CSLevel* const pclSomme = pSommet - 1;                                                                \
+      if (pclRetour != nullptr && !pclRetour->bProprietaire() && pclRetour->clGetType().pGetExtra() == nullptr && \
+          pclSomme >= m_pclDebutPile && pclSomme != pclRetour &&                                            \
+          m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_EXECUTION) {                         \
+        pclRetour->SetTypeSimple(pclSomme->wGetType(), false);                                              \
+        pclRetour->Ecrit<i64>(pclSomme->Lit<i64>());                                                        \
+        pSommet = pclSomme;                                                                                 \
+        pc += 1;                                                                                            \
+        goto lFin;                                                                                          \
+      }                                                                                                     \
+    }                                                                                                       \
+    VJ_SUIVANTE();                                                                                          \
+  } while (false)
 
   if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
   if (pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) goto lSuite;
@@ -2975,7 +2998,7 @@ lPushVarLocI4 : {
     pSommet->SetTypeSimple(8, false);
     pSommet->Ecrit<i32>(n);
     pc = p + 3;
-    VJ_SUIVANTE();
+    VJ_SOMME_SUIVANTE();
   }
   VJ_POUSSE_LOCALE_I4();
 }
@@ -3018,7 +3041,7 @@ lSommeI4 : {
     pclG->clGetType().SetType(bI4 ? 8 : 9);
     pSommet = pclD;
     pc = p;
-    VJ_SUIVANTE();
+    VJ_SOMME_SUIVANTE();
   }
   const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
   const i64 n = bSoustrait ? l - r : l + r;
@@ -3026,7 +3049,7 @@ lSommeI4 : {
   pclG->Ecrit<i64>(n);
   pSommet = pclD;
   pc = p;
-  VJ_SUIVANTE();
+  VJ_SOMME_SUIVANTE();
 }
 
 lAdd:
@@ -3035,7 +3058,7 @@ lAdd:
 lSub:
   bSoustrait = true;
 lSomme:
-  VJ_CORPS_ENTIERS(lSuite, bSoustrait ? a - b : a + b);
+  VJ_CORPS_ENTIERS(lSuite, bSoustrait ? a - b : a + b, VJ_SOMME_SUIVANTE);
 
 lReturn : {
   // A simple integer on top (nothing to release or forget) into a return
@@ -3075,6 +3098,7 @@ lAucune : {
   VJ_SUIVANTE();
 }
 
+#undef VJ_SOMME_SUIVANTE
 #undef VJ_EST
 #undef VJ_LOCALE
 #undef VJ_MANQUE

@@ -1213,6 +1213,14 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
   // H(u) of an unsigned parameter, called twice (the second's result the
   // program's): read by a test of the I4
   // forms, then by the general push (its handler's), in either branch.
+  // F(n) = n op n (pszSomme, with any more steps) returned at once, called
+  // twice after pszRetour pushed the return slot.
+  const auto sRetourSomme = [](const char* pszRetour, const char* pszSomme) {
+    return std::string(".parametre n I4\n    ") + pszRetour + "\n    PushVarLocI4 n\n    PushInt 1\n" +
+           "    AppelProcInterne w:0 d:2\n    Pop\n    " + pszRetour + "\n    PushVarLocI4 n\n    PushInt 1\n" +
+           "    AppelProcInterne w:0 d:2\n    Return\n.interne F\n.parametre x I4\n    PushVarLocI4 x\n" +
+           "    PushVarLocI4 x\n    " + pszSomme + "\n    Return\n";
+  };
   const std::string sNonDirecte =
       ".parametre n I4\n.locale u UI4\n    PushVarLocI4 n\n    StoVarLoc u\n    PushVoid\n    PushVarLoc u\n"
       "    PushInt 1\n    AppelProcInterne w:0 d:2\n    Pop\n    PushVoid\n    PushVarLoc u\n    PushInt 1\n"
@@ -1434,6 +1442,14 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       // flag), read by the I4 forms, then by the general push (its
       // handler), the general call block on such a parameter, stored into
       // and read again.
+      // A sum returned at once (the typed one of two I4, of an I8 and an
+      // I4, the general one, the pushed local's) into a return slot that
+      // holds a string (the handler's return) and into an empty one.
+      {sRetourSomme("PushStrW \"abc\"", "AddI4"), {-2147483647 - 1, 0, 2147483647}},
+      {sRetourSomme("PushStrW \"abc\"", "Add"), {-2147483647 - 1, 0, 2147483647}},
+      {sRetourSomme("PushStrW \"abc\"", "SubI4\n    PushVarLocI4 x\n    SubI4"), {-2147483647 - 1, 0, 2147483647}},
+      {sRetourSomme("PushVoid", "SubI4\n    PushVarLocI4 x\n    SubI4"), {-2147483647 - 1, 0, 2147483647}},
+      {sRetourSomme("PushVoid", "Sub"), {-2147483647 - 1, 0, 2147483647}},
       {sPremiereDirecte, {-2147483647 - 1, 0, 1, 2, 9}},
       {sNonDirecte, {0, 2, 3, 7}},
       {".parametre n UI4\n    PushVarLoc n\n    PushInt 1\n    Below_If recursion\n    PushInt 7\n    Return\n"
