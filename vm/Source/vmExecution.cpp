@@ -975,10 +975,11 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pc = q2 + 1;                                                                                            \
   } while (false)
 // The general operation on two integers of 32 or 64 bits (a, b): the
-// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits. (An I4 is
-// written as the zeroed word it lies in: the same bytes, in one store that
-// a copy of the word reads at once.)
-#define VJ_CORPS_ENTIERS(lAutre_, OPERATION_)                                                          \
+// 64-bit result OPERATION_ gives, wrapping, an I4 when it fits; then
+// SUIVANTE_, the loop's step after a sum. (An I4 is written as the zeroed
+// word it lies in: the same bytes, in one store that a copy of the word
+// reads at once.)
+#define VJ_CORPS_ENTIERS(lAutre_, OPERATION_, SUIVANTE_)                                               \
   do {                                                                                                 \
     CSLevel* pclD = pSommet - 1;                                                                       \
     CSLevel* pclG = pclD - 1;                                                                          \
@@ -998,7 +999,7 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
     pclG->SetProprietaire(false);                                                                      \
     pSommet = pclD;                                                                                    \
     pc = p;                                                                                            \
-    VJ_SUIVANTE();                                                                                     \
+    SUIVANTE_();                                                                                       \
   } while (false)
 // Return: a simple value on top into an empty return slot that holds
 // nothing, the run quits (the move gives the slot its type and owner);
@@ -1972,7 +1973,7 @@ lEntiers:
       (pSommet - 1)->wGetType() == 16 && (pSommet - 2)->bProprietaire() && (pSommet - 1)->bProprietaire()) {
     goto lConcatene;
   }
-  VJ_CORPS_ENTIERS(lGeneral, eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b);
+  VJ_CORPS_ENTIERS(lGeneral, eGenre == RAPIDE_ADD ? a + b : eGenre == RAPIDE_SUB ? a - b : a * b, VJ_SUIVANTE);
 
   // The comparisons of two slots of the I4 class that push a boolean (the
   // handlers' own form); the relation by the kind of its compare-and-branch.
@@ -2548,14 +2549,23 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   // runs in this loop, nor in a call that gives it back the generation of
   // its start (after any other call none is kept). The value itself is
   // read again: a nested frame's own store may write in place a variable
-  // it shares. At the start, the local that the frame's kept declaration
-  // left for the loop, if any: a plain variable holding a 4-byte integer
-  // (what the checks find of it), whose memory this is, and since then no
+  // it shares. Such a local is a plain variable holding an I4 in place, its
+  // type word 8 alone (bLocaleEntier4Directe): what the checks of the I4
+  // forms find of it, and of the general push and the general call block,
+  // which take it too; a local of another type of the I4 class (a boolean,
+  // a character, the null flag set) is read by its checks each time. At
+  // the start, the local that the frame's kept declaration left for the
+  // loop, if any: such a variable, whose memory this is, and since then no
   // handler ran (see __MainRun).
   constexpr unsigned int kAUCUNE_LOCALE = 0x10000;
   static_assert(kAUCUNE_LOCALE == CPlanDeclaration::kSANS_LOCALE_ENTIER4);
   unsigned int nLocaleLue = stLocale.nLocale;
   const u8* pbyLocaleLue = stLocale.pbyMemoire;
+  assert(nLocaleLue >= kAUCUNE_LOCALE ||
+         (nLocaleLue < pclFrame->nGetNbVariableDeclaree() &&
+          bLocaleEntier4Directe(pclFrame->ppclGetVariablesDeclarees()[nLocaleLue]) &&
+          static_cast<CVariable*>(pclFrame->ppclGetVariablesDeclarees()[nLocaleLue])->pbyGetMemoire() ==
+              pbyLocaleLue));
 
 #define VJ_SUIVANTE()                                                     \
   do {                                                                    \
@@ -2576,6 +2586,28 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
        ? pclFrame->ppclGetVariablesDeclarees()[static_cast<unsigned int>(i)]                         \
        : nullptr)
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
+// After a sum written into the slot below the top (a simple integer,
+// nothing to release or forget, above the base), pc past the sum: a Return
+// next returns it as lReturn returns a simple integer, without the dispatch
+// between them and the tests the sum answers (the slot lies below the
+// limit and holds a simple integer); anything else, the next instruction.
+#define VJ_SOMME_SUIVANTE()                                                                                 \
+  do {                                                                                                      \
+    if (pc < pbyFin && VJ_EST(pc, RAPIDE_RETURN)) {                                                         \
+      CSLevel* const pclRetour = m_pclValeurRetour;                                                         \
+      CSLevel* const pclSomme = pSommet - 1;                                                                \
+      if (pclRetour != nullptr && !pclRetour->bProprietaire() && pclRetour->clGetType().pGetExtra() == nullptr && \
+          pclSomme >= m_pclDebutPile && pclSomme != pclRetour &&                                            \
+          m_eModeExecution.load(std::memory_order_relaxed) == MODEEXEC_EXECUTION) {                         \
+        pclRetour->SetTypeSimple(pclSomme->wGetType(), false);                                              \
+        pclRetour->Ecrit<i64>(pclSomme->Lit<i64>());                                                        \
+        pSommet = pclSomme;                                                                                 \
+        pc += 1;                                                                                            \
+        goto lFin;                                                                                          \
+      }                                                                                                     \
+    }                                                                                                       \
+    VJ_SUIVANTE();                                                                                          \
+  } while (false)
 
   if (!m_bExecution.load(std::memory_order_relaxed)) goto lFin;
   if (pclFrame->m_pbyFinCode != pbyFin || pc < pbyDebut) goto lSuite;
@@ -2676,9 +2708,8 @@ lPushVoid : {
       VJ_EST(p + 9, RAPIDE_PUSHINT) && VJ_EST(p + 14, RAPIDE_APPELPROCINTERNE)) {
     const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);
     if (eSomme != RAPIDE_ADD && eSomme != RAPIDE_SUB) goto lVideSeul;
+    // (The local read last holds an I4 in place, its type word 8 alone.)
     if (LitOperande<u16>(p + 1) != nLocaleLue) goto lVideSeul;
-    CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocaleLue);
-    if (pclVariable == nullptr || !bLocaleEntier4Directe(pclVariable)) goto lVideSeul;
     i32 n;
     std::memcpy(&n, pbyLocaleLue, sizeof n);
     const i32 r = static_cast<i32>(LitOperande<u32>(p + 4));
@@ -2745,12 +2776,12 @@ lVideSeul:
 lPushVarLoc : {
   // The general push of a plain variable holding an I4 in place (its type
   // word 8): the slot PushVarLocI4 pushes, with the forms that follow it.
+  // (The local read last is one: no checks.)
   if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
-  CGeneriqueObjet* const pclVariable = VJ_LOCALE(LitOperande<u16>(p));
-  if (pclVariable == nullptr || !bVariableSimple(pclVariable) ||
-      !static_cast<CVariable*>(pclVariable)->bValeurDirecte() ||
-      static_cast<CVariable*>(pclVariable)->clGetType().wGetType() != 8) {
-    goto lSuite;
+  const unsigned int nLocale = LitOperande<u16>(p);
+  if (nLocale != nLocaleLue) {
+    CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocale);
+    if (pclVariable == nullptr || !bLocaleEntier4Directe(pclVariable)) goto lSuite;
   }
   goto lPushVarLocI4;
 }
@@ -2772,7 +2803,8 @@ lStoVarLoc : {
   pSommet = pcl;
   // (A local holding a 4-byte integer is then the one read last: see
   // nLocaleLue.)
-  if (CVariable::s_bTypeEntier4(pclVariable->clGetType().wGetTypeMasque())) {
+  // (Its value in place, as tested above.)
+  if (pclVariable->clGetType().wGetType() == 8) {
     nLocaleLue = LitOperande<u16>(p);
     pbyLocaleLue = pclVariable->pbyGetMemoire();
   }
@@ -2822,8 +2854,12 @@ lPushVarLocI4 : {
       u8* const pcCible = bRelation(eTest, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
       pc = pcCible;
-      nLocaleLue = nLocale;
-      pbyLocaleLue = pbyLocale;
+      // (A local read by the checks, kept when its type word is 8 alone
+      // and its value in place.)
+      if (nLocale == nLocaleLue || bLocaleEntier4Directe(VJ_LOCALE(nLocale))) {
+        nLocaleLue = nLocale;
+        pbyLocaleLue = pbyLocale;
+      }
       VJ_DRAPEAU_INSTRUCTION();
     }
     // A local plus or minus a constant: the I8 the I4 addition gives.
@@ -2853,7 +2889,7 @@ lPushVarLocI4 : {
           u8* const pbyCible = pclCible->pbyGetMemoire();
           if (bI4 ? bConversionImmediate(&nSomme4, 8, pbyCible, wCible)
                   : bConversionImmediate(&nSomme, 9, pbyCible, wCible)) {
-            if (CVariable::s_bTypeEntier4(wCible)) {
+            if (pclCible->clGetType().wGetType() == 8) {
               nLocaleLue = nCible;
               pbyLocaleLue = pbyCible;
             }
@@ -2933,6 +2969,36 @@ lPushVarLocI4 : {
       pc = p + 3;
       goto lFin;
     }
+  } else if ((eProchaine == RAPIDE_ADDI4 || eProchaine == RAPIDE_SUBI4) && pSommet > m_pclDebutPile) {
+    // The right operand of the I4 sum that follows (a + b with b a local):
+    // the slot on top its left one, the sum written there as lSommeI4
+    // writes it, without the dispatch between them nor the right slot's
+    // reading back: two I4, their I8; an I8 on the left (nothing to
+    // release or forget), the 64-bit sum, an I4 when it lies in the 32-bit
+    // range, else an I8. The slot the push fills stays above the top as
+    // the two leave it, the local's I4. Any other left slot, one by one.
+    CSLevel* const pclG = pSommet - 1;
+    const u16 wG = pclG->wGetType();
+    const bool bMoins = eProchaine == RAPIDE_SUBI4;
+    if (bEntierI4(wG)) {
+      const i64 l = pclG->Lit<i32>();
+      pclG->SetTypeSimple(9, false);
+      pclG->Ecrit<i64>(bMoins ? l - n : l + n);
+    } else if (wG == 9 && pclG->byGetProprietaire() == 0 && pclG->clGetType().pGetExtra() == nullptr) {
+      const u64 a = pclG->Lit<u64>();
+      const u64 b = static_cast<u64>(static_cast<i64>(n));
+      const u64 s = bMoins ? a - b : a + b;
+      const bool bI4 = static_cast<i64>(s) == static_cast<i32>(s);
+      pclG->Ecrit<u64>(bI4 ? static_cast<u32>(s) : s);
+      pclG->clGetType().__Oublie();
+      pclG->clGetType().SetType(bI4 ? 8 : 9);
+    } else {
+      VJ_POUSSE_LOCALE_I4();
+    }
+    pSommet->SetTypeSimple(8, false);
+    pSommet->Ecrit<i32>(n);
+    pc = p + 3;
+    VJ_SOMME_SUIVANTE();
   }
   VJ_POUSSE_LOCALE_I4();
 }
@@ -2975,7 +3041,7 @@ lSommeI4 : {
     pclG->clGetType().SetType(bI4 ? 8 : 9);
     pSommet = pclD;
     pc = p;
-    VJ_SUIVANTE();
+    VJ_SOMME_SUIVANTE();
   }
   const i64 l = pclG->Lit<i32>(), r = pclD->Lit<i32>();
   const i64 n = bSoustrait ? l - r : l + r;
@@ -2983,7 +3049,7 @@ lSommeI4 : {
   pclG->Ecrit<i64>(n);
   pSommet = pclD;
   pc = p;
-  VJ_SUIVANTE();
+  VJ_SOMME_SUIVANTE();
 }
 
 lAdd:
@@ -2992,7 +3058,7 @@ lAdd:
 lSub:
   bSoustrait = true;
 lSomme:
-  VJ_CORPS_ENTIERS(lSuite, bSoustrait ? a - b : a + b);
+  VJ_CORPS_ENTIERS(lSuite, bSoustrait ? a - b : a + b, VJ_SOMME_SUIVANTE);
 
 lReturn : {
   // A simple integer on top (nothing to release or forget) into a return
@@ -3032,6 +3098,7 @@ lAucune : {
   VJ_SUIVANTE();
 }
 
+#undef VJ_SOMME_SUIVANTE
 #undef VJ_EST
 #undef VJ_LOCALE
 #undef VJ_MANQUE

@@ -194,8 +194,9 @@ class CGestVar {
                          u8* pbyOptionnel, std::size_t nOptionnel);
   // A local that the run loop may read in place as a 4-byte integer without
   // its checks, as a kept declaration has just laid it: a plain variable
-  // of such a type (CVariable::s_bTypeEntier4), its number (past 16 bits,
-  // CPlanDeclaration::kSANS_LOCALE_ENTIER4: none) and its value's memory.
+  // of the I4 type, its type word 8 alone, its value in place, its number
+  // (past 16 bits, CPlanDeclaration::kSANS_LOCALE_ENTIER4: none) and its
+  // value's memory.
   struct STLocaleEntier4 {
     u32 nLocale = CPlanDeclaration::kSANS_LOCALE_ENTIER4;
     const u8* pbyMemoire = nullptr;

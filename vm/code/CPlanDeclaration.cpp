@@ -177,7 +177,10 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
         if (stReprise.bChaine) continue;
         // (A parameter's object is a plain variable of its declared type,
         // its memory at its place in the zone: __eDeclarePlanNeuf.)
-        if (pclPlan->m_nLocaleEntier4Reprise == kSANS_LOCALE_ENTIER4 && CVariable::s_bTypeEntier4(st.wDeclare)) {
+        // (The null flag off in the description's word as in its type's:
+        // the object's type word is then 8 alone.)
+        if (pclPlan->m_nLocaleEntier4Reprise == kSANS_LOCALE_ENTIER4 && st.pclDesc->m_wType == 8 &&
+            st.pclDesc->m_clType.wGetType() == 8) {
           pclPlan->m_nLocaleEntier4Reprise = static_cast<u32>(i);
           pclPlan->m_nOffsetEntier4Reprise = stReprise.nOffset;
         }

@@ -125,10 +125,11 @@ class CPlanDeclaration {
   const std::vector<STZeroReprise>& tabGetZeroReprise() const { return m_tabZeroReprise; }
   // No local (a number past the 16 bits by which an instruction names one).
   static constexpr u32 kSANS_LOCALE_ENTIER4 = 0x10000;
-  // Of that declaration's parameters, the first whose declared type is one
-  // that the run loop reads in place as a 4-byte integer
-  // (CVariable::s_bTypeEntier4): its variable's number, kSANS_LOCALE_ENTIER4
-  // when none is; and its value's place in the zone.
+  // Of that declaration's parameters, the first whose declared type is the
+  // I4 itself, its type word 8 alone (a 4-byte integer that the run loop
+  // reads in place, whose general push pushes what PushVarLocI4 pushes):
+  // its variable's number, kSANS_LOCALE_ENTIER4 when none is; and its
+  // value's place in the zone.
   u32 nGetLocaleEntier4Reprise() const { return m_nLocaleEntier4Reprise; }
   u32 nGetOffsetEntier4Reprise() const { return m_nOffsetEntier4Reprise; }
 

@@ -1197,6 +1197,36 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
     s.replace(s.find("@W@"), 3, pszIndice);
     return s;
   };
+  // G(u, b, x) of an unsigned, a boolean and an I4 parameter, called twice
+  // (the second call on the frame the first kept declared, its result the
+  // program's): the I4 is the
+  // one the kept declaration gives the loop, read by the general push, the
+  // others by the I4 forms and the general push (their handler's).
+  const std::string sPremiereDirecte =
+      ".parametre n I4\n.locale u UI4\n.locale b BOOL\n    PushVarLocI4 n\n    StoVarLoc u\n    PushVarLocI4 n\n"
+      "    StoVarLoc b\n    PushVoid\n    PushVarLoc u\n    PushVarLoc b\n    PushVarLocI4 n\n    PushInt 3\n"
+      "    AppelProcInterne w:0 d:2\n    Pop\n    PushVoid\n    PushVarLoc u\n    PushVarLoc b\n    PushVarLocI4 n\n"
+      "    PushInt 3\n    AppelProcInterne w:0 d:2\n    Return\n"
+      ".interne G\n.parametre u UI4\n.parametre b BOOL\n.parametre x I4\n    PushVarLoc x\n    PushInt 2\n"
+      "    Below_If petit\n    PushVarLocI4 u\n    PushVarLoc x\n    Add\n    PushVarLocI4 b\n    Add\n"
+      "    PushVarLoc u\n    Add\n    Return\npetit:\n    PushVarLoc x\n    PushVarLoc b\n    Sub\n    Return\n";
+  // H(u) of an unsigned parameter, called twice (the second's result the
+  // program's): read by a test of the I4
+  // forms, then by the general push (its handler's), in either branch.
+  // F(n) = n op n (pszSomme, with any more steps) returned at once, called
+  // twice after pszRetour pushed the return slot.
+  const auto sRetourSomme = [](const char* pszRetour, const char* pszSomme) {
+    return std::string(".parametre n I4\n    ") + pszRetour + "\n    PushVarLocI4 n\n    PushInt 1\n" +
+           "    AppelProcInterne w:0 d:2\n    Pop\n    " + pszRetour + "\n    PushVarLocI4 n\n    PushInt 1\n" +
+           "    AppelProcInterne w:0 d:2\n    Return\n.interne F\n.parametre x I4\n    PushVarLocI4 x\n" +
+           "    PushVarLocI4 x\n    " + pszSomme + "\n    Return\n";
+  };
+  const std::string sNonDirecte =
+      ".parametre n I4\n.locale u UI4\n    PushVarLocI4 n\n    StoVarLoc u\n    PushVoid\n    PushVarLoc u\n"
+      "    PushInt 1\n    AppelProcInterne w:0 d:2\n    Pop\n    PushVoid\n    PushVarLoc u\n    PushInt 1\n"
+      "    AppelProcInterne w:0 d:2\n    Return\n"
+      ".interne H\n.parametre u UI4\n    PushVarLocI4 u\n    PushInt 3\n    BelowI4_If petit\n    PushVarLoc u\n"
+      "    Return\npetit:\n    PushVarLocI4 u\n    PushInt 1\n    AddI4\n    PushVarLoc u\n    Add\n    Return\n";
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -1370,6 +1400,71 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sDeux("y", "AddI4", "1", "I4"), {5}, 5},
       {sDeux("y", "AddI4", "1", "I4"), {5}, 6},
       {sDeux("y", "AddI4", "1", "I4"), {5}, 7},
+      // A local as the right operand of the I4 sum that follows it, the
+      // left one: an I4 (a constant, a local by either push, the sum of two
+      // locals), an I8 (the I4 sum's, past the 32-bit range or not, an I8
+      // local's, the 64-bit range's ends, where the sum wraps), a string,
+      // a real (the handler's road); the sum at the code's end (no return
+      // after it); the stack full or nearly at the push.
+      {".parametre n I4\n    PushInt 2147483647\n    PushVarLocI4 n\n    AddI4\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n    PushInt -2147483648\n    PushVarLocI4 n\n    SubI4\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    StoVarLoc m\n    PushVarLoc m\n    PushVarLocI4 n\n"
+       "    SubI4\n    PushVarLocI4 m\n    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 m\n    SubI4\n    Add\n"
+       "    Return\n",
+       {-2147483647 - 1, -7, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 n\n    SubI4\n"
+       "    PushVarLocI4 n\n    AddI4\n    PushVarLocI4 n\n    SubI4\n    Return\n",
+       {-2147483647 - 1, -1, 0, 3, 2147483647}},
+      {".parametre n I4\n.locale g I8\n    PushVarLocI4 n\n    PushInt 2147483647\n    AddI4\n    StoVarLoc g\n"
+       "    PushVarLoc g\n    PushVarLocI4 n\n    SubI4\n    PushVarLoc g\n    PushVarLocI4 n\n    AddI4\n    Sub\n"
+       "    Return\n",
+       {-2147483647 - 1, -1, 0, 2147483647}},
+      {".parametre n I4\n" + sMoitie + sMoitie + "    Add\n    PushInt 1\n    Sub\n    PushVarLocI4 n\n    AddI4\n"
+       "    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n" + sMoitie + sMoitie + "    Add\n    PushVarLocI4 n\n    SubI4\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n    PushStrW \"12\"\n    PushVarLocI4 n\n    AddI4\n    Return\n", {0, 5}},
+      {".parametre n I4\n.locale r R8\n    PushVarLocI4 n\n    StoVarLoc r\n    PushVarLoc r\n    PushVarLocI4 n\n"
+       "    SubI4\n    Return\n",
+       {-3, 0, 2147483647}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushInt 1\n    MulI4\n    PushVarLocI4 n\n    AddI4\n", {4}},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    Return\n", {5}, 1},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    Return\n", {5}, 2},
+      {".parametre n I4\n    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n    Return\n", {5}, 3},
+      // The local read last taken by the general push and the general call
+      // block without their checks: the kept declaration's parameter (an I4
+      // after parameters of the I4 class that are not the I4 itself), one
+      // read by a test, one stored by either store; and locals of the I4
+      // class that are not the I4 itself (unsigned, boolean, the null
+      // flag), read by the I4 forms, then by the general push (its
+      // handler), the general call block on such a parameter, stored into
+      // and read again.
+      // A sum returned at once (the typed one of two I4, of an I8 and an
+      // I4, the general one, the pushed local's) into a return slot that
+      // holds a string (the handler's return) and into an empty one.
+      {sRetourSomme("PushStrW \"abc\"", "AddI4"), {-2147483647 - 1, 0, 2147483647}},
+      {sRetourSomme("PushStrW \"abc\"", "Add"), {-2147483647 - 1, 0, 2147483647}},
+      {sRetourSomme("PushStrW \"abc\"", "SubI4\n    PushVarLocI4 x\n    SubI4"), {-2147483647 - 1, 0, 2147483647}},
+      {sRetourSomme("PushVoid", "SubI4\n    PushVarLocI4 x\n    SubI4"), {-2147483647 - 1, 0, 2147483647}},
+      {sRetourSomme("PushVoid", "Sub"), {-2147483647 - 1, 0, 2147483647}},
+      {sPremiereDirecte, {-2147483647 - 1, 0, 1, 2, 9}},
+      {sNonDirecte, {0, 2, 3, 7}},
+      {".parametre n UI4\n    PushVarLoc n\n    PushInt 1\n    Below_If recursion\n    PushInt 7\n    Return\n"
+       "recursion:\n    PushVoid\n    PushVarLoc n\n    PushInt 1\n    Sub\n    PushInt 1\n"
+       "    AppelProcInterne w:-1 d:2\n    PushInt 1\n    Add\n    Return\n",
+       {0, 1, 2, 40}},
+      {".parametre n I4\n.locale m I4\n.locale u UI4\n.locale b BOOL\n    PushVarLocI4 n\n    PushInt 1\n    AddI4\n"
+       "    StoVarLoc u\n    PushVarLoc u\n    PushVarLocI4 u\n    Add\n    PushVarLocI4 n\n    StoVarLoc m\n"
+       "    PushVarLoc m\n    Add\n    PushVarLocI4 n\n    StoVarLoc b\n    PushVarLoc b\n    Add\n    PushVarLocI4 n\n"
+       "    PushInt 0\n    BelowI4_If fin\n    PushVarLoc m\n    Add\nfin:\n    PushVarLoc m\n    Sub\n    Return\n",
+       {-2147483647 - 1, -1, 0, 1, 2147483647}},
+      {".parametre n I4\n.locale m I4\n    PushVarLocI4 n\n    StoVarLoc m\n    PushVarLoc m\n    PushInt 1\n"
+       "    Below_If recursion\n    PushVarLoc m\n    Return\nrecursion:\n    PushVoid\n    PushVarLoc m\n"
+       "    PushInt 1\n    Sub\n    PushInt 1\n    AppelProcInterne w:-1 d:2\n    PushVarLoc m\n    Add\n    Return\n",
+       {-5, 0, 1, 9}},
   };
   int nErreurs = 0;
   for (const auto& c : tabCas) {
