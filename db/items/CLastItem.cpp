@@ -328,8 +328,11 @@ bool CLastItem::__bDansBornesGeneral(const u8* pCle, u32 nLongueur) const {
   return true;
 }
 
-bool CLastItem::__bBorneOctets(const u8* pCle, u32 nLongueur, const std::vector<u8>& tabBorne, bool bInclus,
-                               bool bDebut) {
+// Out of line: inlined into _xbInRange (some 14 instructions fewer a bound)
+// it moved the library's code so that GROUP BY, which never calls it, took
+// 8 % more time for the same instructions.
+[[gnu::noinline]] bool CLastItem::__bBorneOctets(const u8* pCle, u32 nLongueur, const std::vector<u8>& tabBorne,
+                                                 bool bInclus, bool bDebut) {
   // __bCompareBorne without a linguistic key: the span is the bound's,
   // cut to a known key length; a key shorter than the bound and equal
   // over its length sorts first.
