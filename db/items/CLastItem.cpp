@@ -302,9 +302,46 @@ bool CLastItem::_xbInRange(const u8* pCle, u32 nLongueur) const {
   if (pCle == nullptr) pCle = _vpCurrentKey(&nLongueur);
   const bool bBorne = !m_valDebut.empty() || !m_valFin.empty();
   if (pCle == nullptr) return !bBorne;
+  // A key that sorts as its bytes (no linguistic Unicode in it, whole or
+  // in a component) compares with both bounds without the item's order
+  // asked again for each: the general road's answers, read in place.
+  const CItem* pcl = pclGetItem();
+  if (pcl == nullptr || (!pcl->vbUnicodeLinguistic() && !pcl->bComposedWithUnicodeLinguistic_())) {
+    if (!m_valDebut.empty() && !__bBorneOctets(pCle, nLongueur, m_valDebut, bStartInclusive(), true)) return false;
+    if (!m_valFin.empty() && !__bBorneOctets(pCle, nLongueur, m_valFin, bEndInclusive(), false)) return false;
+    return true;
+  }
+  return __bDansBornesGeneral(pCle, nLongueur);
+}
+
+bool CLastItem::_xbInRangeGeneral(const u8* pCle, u32 nLongueur) const {
+  if ((m_byTests & kTEST_INTERVALLE_CONNU) != 0) return (m_byTests & kTEST_INTERVALLE_OK) != 0;
+  if (pCle == nullptr) pCle = _vpCurrentKey(&nLongueur);
+  const bool bBorne = !m_valDebut.empty() || !m_valFin.empty();
+  if (pCle == nullptr) return !bBorne;
+  return __bDansBornesGeneral(pCle, nLongueur);
+}
+
+bool CLastItem::__bDansBornesGeneral(const u8* pCle, u32 nLongueur) const {
   if (!m_valDebut.empty() && !__bCompareBorne(pCle, nLongueur, m_valDebut, bStartInclusive(), true)) return false;
   if (!m_valFin.empty() && !__bCompareBorne(pCle, nLongueur, m_valFin, bEndInclusive(), false)) return false;
   return true;
+}
+
+// Out of line: inlined into _xbInRange (some 14 instructions fewer a bound)
+// it moved the library's code so that GROUP BY, which never calls it, took
+// 8 % more time for the same instructions.
+[[gnu::noinline]] bool CLastItem::__bBorneOctets(const u8* pCle, u32 nLongueur, const std::vector<u8>& tabBorne,
+                                                 bool bInclus, bool bDebut) {
+  // __bCompareBorne without a linguistic key: the span is the bound's,
+  // cut to a known key length; a key shorter than the bound and equal
+  // over its length sorts first.
+  const u32 nBorne = static_cast<u32>(tabBorne.size());
+  const u32 nCommun = nLongueur == kLONGUEUR_INCONNUE ? nBorne : std::min(nBorne, nLongueur);
+  int nRes = CNode::nCompareBytes(nullptr, pCle, tabBorne.data(), nCommun);
+  if (nRes == 0 && nCommun < nBorne) nRes = -1;
+  if (bDebut) return bInclus ? nRes >= 0 : nRes > 0;
+  return bInclus ? nRes <= 0 : nRes < 0;
 }
 
 bool CLastItem::xbTestParseSuccess(const u8* pCle, u32 nLongueur) const {

@@ -176,6 +176,9 @@ class CLastItem : public CRecordedPositionSimple {
   static constexpr u32 kLONGUEUR_INCONNUE = 0xFFFFFFFF;
   bool _xbEquals(const u8* pCle, u32 nLongueur) const;
   bool _xbInRange(const u8* pCle, u32 nLongueur) const;
+  // The same through the item's order for each bound, the road of keys
+  // with linguistic Unicode (_xbInRange reads the others' bytes).
+  bool _xbInRangeGeneral(const u8* pCle, u32 nLongueur) const;
   bool xbTestParseSuccess(const u8* pCle, u32 nLongueur) const;
   void xTestParseSuccess(const u8* pCle, u32 nLongueur, bool* pbRechercheOk, bool* pbIntervalleOk) const;
   bool xbTestSearchSuccess(const u8* pCle, u32 nLongueur) const { return _xbEquals(pCle, nLongueur); }
@@ -228,6 +231,11 @@ class CLastItem : public CRecordedPositionSimple {
   bool __bDeserializeStValue(CVJBuffer* p, std::vector<u8>* pVal) const;
   static void __SerializeStValue(CVJBuffer* p, const std::vector<u8>& tab);
   bool __bCompareBorne(const u8* pCle, u32 nLongueur, const std::vector<u8>& tabBorne, bool bInclus, bool bDebut) const;
+  // Both bounds by __bCompareBorne.
+  bool __bDansBornesGeneral(const u8* pCle, u32 nLongueur) const;
+  // __bCompareBorne for a key that sorts as its bytes.
+  static bool __bBorneOctets(const u8* pCle, u32 nLongueur, const std::vector<u8>& tabBorne, bool bInclus,
+                             bool bDebut);
 
   int m_eMode = kMODE_AUCUN;
   std::vector<u8> m_valRecherche;

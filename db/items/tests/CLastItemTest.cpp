@@ -102,6 +102,95 @@ TEST(LastItem, ExclusiveBoundsBecomeInclusive) {
   EXPECT_FALSE(cl._xbInRange(std::vector<u8>{0xFF, 0xFF}.data(), 2));
 }
 
+// The bounds of a key that sorts as its bytes are read in place; every
+// other key goes through its item's order. Both answer alike over keys of
+// every length, known or not, against bounds inclusive or not (a bound
+// that cannot move stays exclusive), shorter and longer than the key.
+TEST(LastItem, ABoundReadAsBytesAnswersAsTheItemsOrder) {
+  CItem clI(L"I", 4, 4);
+  CItem clT(L"T", CItem::TYPE_TEXTE, 6);
+  CItem clUB(L"UB", CItem::TYPE_UNICODE, 6);
+  clUB.m_wCle = CItem::kCLE_TRI_BINAIRE;
+  CItem clUL(L"UL", CItem::TYPE_UNICODE, 6);
+  CItem clC(L"C", CItem::TYPE_BINAIRE, 8);
+  clC.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  clC.SetComponent(0, &clT, 0);
+  clC.SetComponent(1, &clI, 0);
+  clC.bCorrectSize();
+  CItem clCL(L"CL", CItem::TYPE_BINAIRE, 10);
+  clCL.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+  clCL.SetComponent(0, &clUL, 0);
+  clCL.SetComponent(1, &clI, 0);
+  clCL.bCorrectSize();
+  struct STBornes {
+    std::vector<u8> tabDebut;
+    bool bDebutInclus;
+    std::vector<u8> tabFin;
+    bool bFinInclus;
+  };
+  const std::vector<STBornes> tabBornes = {
+      {{}, true, {}, true},
+      {{0, 0, 0, 5}, true, {0, 0, 1, 0}, true},
+      {{0, 0, 0, 5}, false, {0, 0, 1, 0}, false},
+      {{0xFF, 0xFF}, false, {}, true},
+      {{}, true, {0, 0}, false},
+      {{0x41}, true, {0x41, 0x42, 0x43}, true},
+      {{0x41, 0x42}, false, {0x42}, false},
+      {{0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49}, true, {0xFF}, true},
+      {{0, 0, 0, 0, 0, 0, 0, 7}, true, {0, 0, 0, 0, 0, 0, 0, 9}, true},
+  };
+  const std::vector<std::vector<u8>> tabCles = {
+      {},
+      {0},
+      {0x41},
+      {0x41, 0x42},
+      {0x41, 0x42, 0x43},
+      {0x42},
+      {0, 0, 0, 4},
+      {0, 0, 0, 5},
+      {0, 0, 0, 6},
+      {0, 0, 1, 0},
+      {0, 0, 1, 1},
+      {0xFF, 0xFF},
+      {0xFF, 0xFF, 0},
+      {0, 0, 0, 0, 0, 0, 0, 8},
+      {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A},
+  };
+  int nVrais = 0;
+  int nFaux = 0;
+  for (CItem* pclItem : {static_cast<CItem*>(nullptr), &clI, &clT, &clUB, &clUL, &clC, &clCL}) {
+    CLastItem cl(16);
+    if (pclItem != nullptr) cl.SetItem(pclItem);
+    for (const STBornes& st : tabBornes) {
+      cl.InitParsing(st.tabDebut, st.bDebutInclus, st.tabFin, st.bFinInclus);
+      for (const std::vector<u8>& tabCle : tabCles) {
+        // An unknown length reads as far as the bound: the key's bytes
+        // then zeros.
+        std::vector<u8> tab(tabCle);
+        tab.resize(16, 0);
+        for (const u32 n : {static_cast<u32>(tabCle.size()), CLastItem::kLONGUEUR_INCONNUE}) {
+          const bool b = cl._xbInRange(tab.data(), n);
+          EXPECT_EQ(b, cl._xbInRangeGeneral(tab.data(), n))
+              << (pclItem != nullptr ? "item" : "no item") << ", key of " << tabCle.size() << " bytes, length " << n;
+          ++(b ? nVrais : nFaux);
+        }
+      }
+    }
+  }
+  EXPECT_GT(nVrais, 100);
+  EXPECT_GT(nFaux, 100);
+  // Known answers: a 4-byte key between inclusive bounds, a shorter key
+  // equal over its length sorting before the bound, an unknown length.
+  CLastItem cl(0);
+  cl.SetItem(&clI);
+  cl.InitParsing({0, 0, 0, 5}, true, {0, 0, 1, 0}, true);
+  EXPECT_TRUE(cl._xbInRange(std::vector<u8>{0, 0, 0, 5}.data(), 4));
+  EXPECT_TRUE(cl._xbInRange(std::vector<u8>{0, 0, 1, 0}.data(), CLastItem::kLONGUEUR_INCONNUE));
+  EXPECT_FALSE(cl._xbInRange(std::vector<u8>{0, 0, 1, 1}.data(), 4));
+  EXPECT_FALSE(cl._xbInRange(std::vector<u8>{0, 0, 0, 5}.data(), 3));
+  EXPECT_TRUE(cl._xbInRange(std::vector<u8>{0, 0, 1, 0}.data(), 3));
+}
+
 TEST(LastItem, MinimumBelowMaximum) {
   CLastItem cl(0);
   cl.InitParsing(LastItemOctets("AB"), true, LastItemOctets("ABC"), true);
