@@ -148,16 +148,21 @@ bool CTableauInsertion::bValeurRubriqueDefinie(const wchar_t* pszItem, const ICo
 bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int nListe, CXError* pclErreur) {
   if (piAcces == nullptr || m_pclRequete == nullptr || m_nParListe <= 0) return false;
   if (nListe < 0 || (nListe + 1) * m_nParListe > nGetNb()) return false;
-  // The list's own statement gives the source: the engine hands it back.
-  IDataAccess* piSource = m_pclRequete->piGetInsertSource();
   // The engine gives a statement's lists in order from the first, on one
-  // access: the items found for the first serve the others.
+  // access: the items found for the first serve the others, and so do the
+  // columns' places in the statement (the element written of each item).
   if (nListe == 0 || piAcces != m_piAccesItems || m_tabItems.size() != static_cast<std::size_t>(m_nParListe)) {
     m_tabItems.assign(static_cast<std::size_t>(m_nParListe), nullptr);
+    m_tabIndices.resize(static_cast<std::size_t>(m_nParListe));
+    for (int k = 0; k < m_nParListe; ++k) m_tabIndices[static_cast<std::size_t>(k)] = m_pclRequete->nGetIndiceSelect(k);
     m_piAccesItems = piAcces;
   }
+  // The list's own statement gives the source (the engine hands it back):
+  // its items are given to the values of the first list only.
+  IDataAccess* piSource = m_bPremiereFois ? m_pclRequete->piGetInsertSource() : nullptr;
+  CInfoInsertion* const* ppclValeurs = m_tab.data() + static_cast<std::size_t>(nListe) * m_nParListe;
   for (int k = 0; k < m_nParListe; ++k) {
-    CInfoInsertion* pclValeur = m_tab[static_cast<std::size_t>(nListe * m_nParListe + k)];
+    CInfoInsertion* pclValeur = ppclValeurs[k];
     IItemData*& piItem = m_tabItems[static_cast<std::size_t>(k)];
     if (piItem == nullptr) {
       const auto* pclInsert = dynamic_cast<const CRequeteInsert*>(m_pclRequete);
@@ -176,8 +181,8 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
       piItem->xRAZ();
       continue;
     }
-    if (m_bPremiereFois && piSource != nullptr) pclExpression->xpiInitItemData(piSource);
-    const int nIndice = m_pclRequete->nGetIndiceSelect(k);
+    if (piSource != nullptr) pclExpression->xpiInitItemData(piSource);
+    const int nIndice = m_tabIndices[static_cast<std::size_t>(k)];
     auto* pclOpColonne =
         pclExpression->eGetOperateur() == op::kCOLONNE ? dynamic_cast<COpColonne*>(pclExpression) : nullptr;
     if (pclOpColonne != nullptr && pclOpColonne->piGetItemData() != nullptr && nIndice == -1) {
