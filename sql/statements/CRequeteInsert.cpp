@@ -4,6 +4,7 @@
 #include <new>
 #include <typeinfo>
 
+#include "db/items/CInfoType.h"
 #include "include/IDataAccess.h"
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
@@ -112,23 +113,27 @@ bool CTableauInsertion::bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeS
     return false;
   }
   // The value is checked against the type of its column, an enumeration
-  // or a combination with its description: each column's, read once.
+  // or a combination with its description, and the column's value type:
+  // each column's, read once.
   struct STContexte {
     u32 eType;
     IEnumerationVM* piEnumeration;
     ICombinaisonVM* piCombinaison;
+    u16 wTypeKL;
   };
   std::vector<STContexte> tabContextes;
   tabContextes.reserve(static_cast<std::size_t>(m_nParListe));
   for (int k = 0; k < m_nParListe; ++k) {
     const CInfoSelect* pclColonne = pclRequete->vpclGetInfoSelect(k);
     const u32 eType = pclColonne != nullptr ? static_cast<u32>(pclColonne->eGetTypeQB()) : 0u;
+    const CInfoType* pst = nullptr;
+    const u16 wTypeKL = eType != 0 && TYPERUB_bGetType(eType, &pst) ? pst->wTypeKL : 0;
     tabContextes.push_back({eType, eType == 42 ? pclColonne->vpiGetDescriptionEnumeration(nullptr) : nullptr,
-                            eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr});
+                            eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr, wTypeKL});
   }
   for (int i = 0; i < nGetNb(); ++i) {
     const STContexte& st = tabContextes[static_cast<std::size_t>(i % m_nParListe)];
-    pclCorrecteur->SetContexte(st.eType, st.piEnumeration, st.piCombinaison);
+    pclCorrecteur->SetContexte(st.eType, st.piEnumeration, st.piCombinaison, st.wTypeKL);
     if (!m_tab[static_cast<std::size_t>(i)]->bVerifie(pclCorrecteur)) return false;
   }
   return true;
