@@ -131,8 +131,10 @@ bool CTableauInsertion::bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeS
     tabContextes.push_back({eType, eType == 42 ? pclColonne->vpiGetDescriptionEnumeration(nullptr) : nullptr,
                             eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr, wTypeKL});
   }
-  for (int i = 0; i < nGetNb(); ++i) {
-    const STContexte& st = tabContextes[static_cast<std::size_t>(i % m_nParListe)];
+  // The values in order, the column counted along (no division a value).
+  for (int i = 0, k = 0; i < nGetNb(); ++i) {
+    const STContexte& st = tabContextes[static_cast<std::size_t>(k)];
+    if (++k == m_nParListe) k = 0;
     pclCorrecteur->SetContexte(st.eType, st.piEnumeration, st.piCombinaison, st.wTypeKL);
     if (!m_tab[static_cast<std::size_t>(i)]->bVerifie(pclCorrecteur)) return false;
   }
@@ -264,9 +266,15 @@ IDataAccess* CRequeteInsert::piGetInsertSource() {
 void CRequeteInsert::__AttribueColonnes() {
   const int n = vnGetNbColonneSELECT();
   if (n <= 0) return;
-  for (int i = 0; i < m_tabInsertions.nGetNb(); ++i) {
-    const CInfoSelect* pcl = vpclGetInfoSelect(i % n);
-    m_tabInsertions.pclGet(i)->SetColonne(pcl != nullptr ? pcl->pclGetColonne() : nullptr);
+  // Each column read once, the values given theirs in order.
+  std::vector<CColonne*> tabColonnes(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const CInfoSelect* pcl = vpclGetInfoSelect(k);
+    tabColonnes[static_cast<std::size_t>(k)] = pcl != nullptr ? pcl->pclGetColonne() : nullptr;
+  }
+  for (int i = 0, k = 0; i < m_tabInsertions.nGetNb(); ++i) {
+    m_tabInsertions.pclGet(i)->SetColonne(tabColonnes[static_cast<std::size_t>(k)]);
+    if (++k == n) k = 0;
   }
 }
 
