@@ -50,6 +50,10 @@ class CCorrecteurSql {
     u32 eTypeGauche = 0;
     IEnumerationVM* piEnumeration = nullptr;
     ICombinaisonVM* piCombinaison = nullptr;
+    // eTypeGauche's value type, where the one who set the context looked it
+    // up once for many values (bTypeKLConnu; 0: the type has none).
+    u16 wTypeKLGauche = 0;
+    bool bTypeKLConnu = false;
   };
 
   explicit CCorrecteurSql(CGestionErreur* pclErreur, u8 byOptions = 0) : m_pclErreur(pclErreur), m_byOptions(byOptions) {}
@@ -75,6 +79,12 @@ class CCorrecteurSql {
     SetContexte(eTypeGauche);
     m_stContexte.piEnumeration = piEnumeration;
     m_stContexte.piCombinaison = piCombinaison;
+  }
+  // The same with eTypeGauche's value type as the type table gives it.
+  void SetContexte(u32 eTypeGauche, IEnumerationVM* piEnumeration, ICombinaisonVM* piCombinaison, u16 wTypeKL) {
+    SetContexte(eTypeGauche, piEnumeration, piCombinaison);
+    m_stContexte.wTypeKLGauche = wTypeKL;
+    m_stContexte.bTypeKLConnu = true;
   }
 
   // The result of the last name bound: type, enumeration, combination.

@@ -329,7 +329,7 @@ bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
     return true;
   }
   const CInfoType* pst = nullptr;
-  const u16 t = TYPERUB_bGetType(st.eTypeGauche, &pst) ? pst->wTypeKL : 0;
+  const u16 t = st.bTypeKLConnu ? st.wTypeKLGauche : TYPERUB_bGetType(st.eTypeGauche, &pst) ? pst->wTypeKL : 0;
   const u16 wAvant = m_pclValeur->nGetTypeCode();
   CAny& v = *m_pclValeur;
   if (v.nGetTypeCode() == 24) __Convertit(&v, 128);

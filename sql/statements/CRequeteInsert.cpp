@@ -4,6 +4,7 @@
 #include <new>
 #include <typeinfo>
 
+#include "db/items/CInfoType.h"
 #include "include/IDataAccess.h"
 #include "include/IItemData.h"
 #include "include/ITableManager.h"
@@ -112,23 +113,29 @@ bool CTableauInsertion::bVerifie(CCorrecteurSql* pclCorrecteur, const CCommandeS
     return false;
   }
   // The value is checked against the type of its column, an enumeration
-  // or a combination with its description: each column's, read once.
+  // or a combination with its description, and the column's value type:
+  // each column's, read once.
   struct STContexte {
     u32 eType;
     IEnumerationVM* piEnumeration;
     ICombinaisonVM* piCombinaison;
+    u16 wTypeKL;
   };
   std::vector<STContexte> tabContextes;
   tabContextes.reserve(static_cast<std::size_t>(m_nParListe));
   for (int k = 0; k < m_nParListe; ++k) {
     const CInfoSelect* pclColonne = pclRequete->vpclGetInfoSelect(k);
     const u32 eType = pclColonne != nullptr ? static_cast<u32>(pclColonne->eGetTypeQB()) : 0u;
+    const CInfoType* pst = nullptr;
+    const u16 wTypeKL = eType != 0 && TYPERUB_bGetType(eType, &pst) ? pst->wTypeKL : 0;
     tabContextes.push_back({eType, eType == 42 ? pclColonne->vpiGetDescriptionEnumeration(nullptr) : nullptr,
-                            eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr});
+                            eType == 43 ? pclColonne->vpiGetDescriptionCombinaison(nullptr) : nullptr, wTypeKL});
   }
-  for (int i = 0; i < nGetNb(); ++i) {
-    const STContexte& st = tabContextes[static_cast<std::size_t>(i % m_nParListe)];
-    pclCorrecteur->SetContexte(st.eType, st.piEnumeration, st.piCombinaison);
+  // The values in order, the column counted along (no division a value).
+  for (int i = 0, k = 0; i < nGetNb(); ++i) {
+    const STContexte& st = tabContextes[static_cast<std::size_t>(k)];
+    if (++k == m_nParListe) k = 0;
+    pclCorrecteur->SetContexte(st.eType, st.piEnumeration, st.piCombinaison, st.wTypeKL);
     if (!m_tab[static_cast<std::size_t>(i)]->bVerifie(pclCorrecteur)) return false;
   }
   return true;
@@ -148,16 +155,21 @@ bool CTableauInsertion::bValeurRubriqueDefinie(const wchar_t* pszItem, const ICo
 bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int nListe, CXError* pclErreur) {
   if (piAcces == nullptr || m_pclRequete == nullptr || m_nParListe <= 0) return false;
   if (nListe < 0 || (nListe + 1) * m_nParListe > nGetNb()) return false;
-  // The list's own statement gives the source: the engine hands it back.
-  IDataAccess* piSource = m_pclRequete->piGetInsertSource();
   // The engine gives a statement's lists in order from the first, on one
-  // access: the items found for the first serve the others.
+  // access: the items found for the first serve the others, and so do the
+  // columns' places in the statement (the element written of each item).
   if (nListe == 0 || piAcces != m_piAccesItems || m_tabItems.size() != static_cast<std::size_t>(m_nParListe)) {
     m_tabItems.assign(static_cast<std::size_t>(m_nParListe), nullptr);
+    m_tabIndices.resize(static_cast<std::size_t>(m_nParListe));
+    for (int k = 0; k < m_nParListe; ++k) m_tabIndices[static_cast<std::size_t>(k)] = m_pclRequete->nGetIndiceSelect(k);
     m_piAccesItems = piAcces;
   }
+  // The list's own statement gives the source (the engine hands it back):
+  // its items are given to the values of the first list only.
+  IDataAccess* piSource = m_bPremiereFois ? m_pclRequete->piGetInsertSource() : nullptr;
+  CInfoInsertion* const* ppclValeurs = m_tab.data() + static_cast<std::size_t>(nListe) * m_nParListe;
   for (int k = 0; k < m_nParListe; ++k) {
-    CInfoInsertion* pclValeur = m_tab[static_cast<std::size_t>(nListe * m_nParListe + k)];
+    CInfoInsertion* pclValeur = ppclValeurs[k];
     IItemData*& piItem = m_tabItems[static_cast<std::size_t>(k)];
     if (piItem == nullptr) {
       const auto* pclInsert = dynamic_cast<const CRequeteInsert*>(m_pclRequete);
@@ -176,8 +188,8 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
       piItem->xRAZ();
       continue;
     }
-    if (m_bPremiereFois && piSource != nullptr) pclExpression->xpiInitItemData(piSource);
-    const int nIndice = m_pclRequete->nGetIndiceSelect(k);
+    if (piSource != nullptr) pclExpression->xpiInitItemData(piSource);
+    const int nIndice = m_tabIndices[static_cast<std::size_t>(k)];
     auto* pclOpColonne =
         pclExpression->eGetOperateur() == op::kCOLONNE ? dynamic_cast<COpColonne*>(pclExpression) : nullptr;
     if (pclOpColonne != nullptr && pclOpColonne->piGetItemData() != nullptr && nIndice == -1) {
@@ -254,9 +266,15 @@ IDataAccess* CRequeteInsert::piGetInsertSource() {
 void CRequeteInsert::__AttribueColonnes() {
   const int n = vnGetNbColonneSELECT();
   if (n <= 0) return;
-  for (int i = 0; i < m_tabInsertions.nGetNb(); ++i) {
-    const CInfoSelect* pcl = vpclGetInfoSelect(i % n);
-    m_tabInsertions.pclGet(i)->SetColonne(pcl != nullptr ? pcl->pclGetColonne() : nullptr);
+  // Each column read once, the values given theirs in order.
+  std::vector<CColonne*> tabColonnes(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const CInfoSelect* pcl = vpclGetInfoSelect(k);
+    tabColonnes[static_cast<std::size_t>(k)] = pcl != nullptr ? pcl->pclGetColonne() : nullptr;
+  }
+  for (int i = 0, k = 0; i < m_tabInsertions.nGetNb(); ++i) {
+    m_tabInsertions.pclGet(i)->SetColonne(tabColonnes[static_cast<std::size_t>(k)]);
+    if (++k == n) k = 0;
   }
 }
 

@@ -103,6 +103,7 @@ class CTableauInsertion : public IInsert {
   // first list and kept for its other lists on the same access.
   IDataAccess* m_piAccesItems = nullptr;
   std::vector<IItemData*> m_tabItems;
+  std::vector<int> m_tabIndices;  // each column's place in the statement, with the items
   CInfoToken m_clPosition;
   int m_nParListe = 0;
   int m_nFinListePrecedente = 0;

@@ -174,6 +174,47 @@ TEST_F(Litteral, LiteralsTakeTheExpectedTypesValueType) {
   EXPECT_EQ(pcl->pclGetValeur()->nGetTypeCode(), 16);
 }
 
+// A context that gives its type's value type (an INSERT's checks look it up
+// once a column) types and converts every literal as the context whose
+// value type the literal looks up itself.
+TEST_F(Litteral, AContextGivingItsValueTypeTypesTheLiteralAsTheLookUp) {
+  CSqlErreur clErreur;
+  CCorrecteurSql clBinder(&clErreur);
+  const double dUnEtDemi = 1.5;
+  const double dDeux = 2.0;
+  const i64 llGrand = 1234567890123;
+  const std::vector<CAny> tabValeurs = {AnyEntier32(7),         AnyTexte(L"20261231"), AnyTexte(L"12"),
+                                        AnyNatif(12, &dUnEtDemi), AnyNatif(12, &dDeux),  AnyNatif(9, &llGrand)};
+  // Whole numbers, texts, a date, a date-time, a time, a real, a decimal.
+  const u32 tabTypes[] = {5, 2, 14, 34, 39, 8, 1, 3, 6, 7};
+  for (const u32 eType : tabTypes) {
+    const CInfoType* pst = nullptr;
+    const u16 wTypeKL = TYPERUB_bGetType(eType, &pst) ? pst->wTypeKL : 0;
+    for (std::size_t i = 0; i < tabValeurs.size(); ++i) {
+      for (signed char bBorneSup : {0, 1}) {
+        auto* pclSeul = Tient(new COpLitteral(tabValeurs[i], bBorneSup, 0));
+        auto* pclDonne = Tient(new COpLitteral(tabValeurs[i], bBorneSup, 0));
+        pclSeul->SetRequete(&m_clCommande);
+        pclDonne->SetRequete(&m_clCommande);
+        clBinder.SetContexte(eType, nullptr, nullptr);
+        EXPECT_FALSE(clBinder.stGetContexte().bTypeKLConnu);
+        const bool bSeul = pclSeul->bVerifie(&clBinder, 0);
+        clBinder.SetContexte(eType, nullptr, nullptr, wTypeKL);
+        const bool bDonne = pclDonne->bVerifie(&clBinder, 0);
+        SCOPED_TRACE(std::to_string(eType) + " " + std::to_string(i) + " " + std::to_string(bBorneSup));
+        EXPECT_EQ(bDonne, bSeul);
+        EXPECT_EQ(pclDonne->pclGetValeur()->nGetTypeCode(), pclSeul->pclGetValeur()->nGetTypeCode());
+        EXPECT_EQ(pclDonne->eGetTypeQB(), pclSeul->eGetTypeQB());
+        EXPECT_EQ(SQLValeur(&m_clCommande, *pclDonne->pclGetValeur()), SQLValeur(&m_clCommande, *pclSeul->pclGetValeur()));
+      }
+    }
+  }
+  // A context set again forgets the value type it was given.
+  clBinder.SetContexte(5, nullptr, nullptr, 8);
+  clBinder.SetContexte(5);
+  EXPECT_FALSE(clBinder.stGetContexte().bTypeKLConnu);
+}
+
 // Three members named ONE, TWO, THREE.
 class CEnumeration123 final : public IEnumerationVM {
  public:

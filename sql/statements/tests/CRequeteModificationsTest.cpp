@@ -704,6 +704,38 @@ TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager)
   EXPECT_EQ(Lignes(), std::vector<std::string>{});
 }
 
+// A statement's later lists reuse what its first list found (each column's
+// item and place): every row of a VALUES list is written as the same row
+// alone in its own statement writes it, whatever the columns' order, the
+// DEFAULTs' places and the kinds of values.
+TEST_F(CRequeteModificationsTest, EveryListOfAValuesStatementWritesWhatItWritesAlone) {
+  struct STCas {
+    const wchar_t* pszColonnes;
+    std::vector<const wchar_t*> tabListes;
+  };
+  const STCas tabCas[] = {
+      {L"(id, a, b)", {L"(1, 2, 3)", L"(2, 5, 6)", L"(3, 8, 9)"}},
+      {L"(b, id, a)", {L"(3, 1, 2)", L"(DEFAULT, 2, 5)", L"(9, 3, DEFAULT)", L"(7, 4, 1 + 1)"}},
+      {L"(a, id)", {L"(DEFAULT, 1)", L"(-4, 2)", L"(2 * 3, 3)"}},
+      {L"", {L"(1, 2, 3)", L"(2, DEFAULT, 4)", L"(3, 4 - 1, DEFAULT)", L"(4, (5), 6)"}},
+      {L"(id)", {L"(1)", L"(2)"}},
+  };
+  for (const STCas& cas : tabCas) {
+    std::wstring sTous = std::wstring(L"INSERT INTO T ") + cas.pszColonnes + L" VALUES ";
+    for (std::size_t i = 0; i < cas.tabListes.size(); ++i) sTous += (i != 0 ? L", " : L"") + std::wstring(cas.tabListes[i]);
+    SCOPED_TRACE(Texte(sTous.c_str()));
+    Ecrit({});
+    for (const wchar_t* psz : cas.tabListes)
+      Execute((std::wstring(L"INSERT INTO T ") + cas.pszColonnes + L" VALUES " + psz).c_str());
+    const std::vector<std::string> tabSeuls = Lignes();
+    ASSERT_EQ(tabSeuls.size(), cas.tabListes.size());
+    Execute(L"DELETE FROM T");
+    Execute(sTous.c_str());
+    EXPECT_EQ(Lignes(), tabSeuls);
+    Execute(L"DELETE FROM T");
+  }
+}
+
 // A WHERE finds the rows through the statement's own filtered access: only
 // those change.
 TEST_F(CRequeteModificationsTest, AWhereChangesOnlyTheRowsItSelects) {
