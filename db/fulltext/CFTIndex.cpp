@@ -749,9 +749,23 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
   if (nValeurs == 0) return kPHRASES_PEUT_ETRE;
   CToken clMot;
   std::string sBrut;
+  // The current value's bytes above 0x7F that its reading in place takes
+  // (null: all), and whether one of its bytes is another: then the value
+  // is not read so, and the check tells nothing.
+  const bool* abAccepte = nullptr;
+  bool bRefus = false;
+  const auto bRefuse = [&](const u8* p, std::size_t n) {
+    if (abAccepte == nullptr) return false;
+    return bFTIndexParcourt(p, n, 0, 0, [&](std::size_t i) { return !abAccepte[p[i]]; });
+  };
   // What the filters make of a word outside ASCII: dropped, or its entry
-  // in the table (null for a word the table does not keep).
+  // in the table (null for a word the table does not keep). A word of a
+  // byte the reading in place refuses is not converted.
   const auto Brut = [&](const u8* p, u32 n) {
+    if (bRefuse(p, n)) {
+      bRefus = true;
+      return CTokenInfoHash::STBrut{};
+    }
     if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, p, n)) return *pst;
     clMot.Clear();
     m_pclTokenizer->vRawWord(p, n, &clMot);
@@ -823,8 +837,12 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     // What the values tell of the phrase: 0 nowhere, 1 perhaps, 2 there.
     int nPhrase = 0;
     for (u32 v = 0; v < nValeurs && nPhrase == 0; ++v) {
+      // The value read where it lies, its bytes above 0x7F told by the
+      // scan below (each one meets it) instead of by a pass of its own.
       m_pclTokenizer->SetNextValueWithoutZero(clValeurs[v].bSansZero);
-      m_pclTokenizer->vInitialize(clValeurs[v].pValeur, clValeurs[v].nTaille, clValeurs[v].bUnicode, nCharset);
+      if (!m_pclTokenizer->vbInitializeInPlace(clValeurs[v].pValeur, clValeurs[v].nTaille, clValeurs[v].bUnicode,
+                                               nCharset, &abAccepte))
+        return kPHRASES_PEUT_ETRE;
       const u8* pLu = nullptr;
       const u8* pLuFin = nullptr;
       const bool* abLus = nullptr;
@@ -896,12 +914,20 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
         if (r <= 0) return 0;
         return nIci(p, p + nAncre, r);
       };
-      // The first place that may hold the phrase decides.
+      // The first place that may hold the phrase decides; the scan meets
+      // every byte above 0x7F before it (those after it are looked at
+      // then), each first told by the reading in place.
       bFTIndexParcourt(pDebut, n, bAncreASCII ? static_cast<u8>(sAncre[0]) : 0,
                        bAncreASCII && nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0, [&](std::size_t i) {
+                         if (abAccepte != nullptr && pDebut[i] >= 0x80 && !abAccepte[pDebut[i]]) {
+                           bRefus = true;
+                           return true;
+                         }
                          nPhrase = nPlace(i);
-                         return nPhrase != 0;
+                         if (nPhrase != 0 && bRefuse(pDebut + i + 1, n - i - 1)) bRefus = true;
+                         return nPhrase != 0 || bRefus;
                        });
+      if (bRefus) return kPHRASES_PEUT_ETRE;
     }
     // Every value read: the phrase is nowhere.
     if (nPhrase == 0) return kPHRASES_ABSENTES;
