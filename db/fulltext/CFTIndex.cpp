@@ -19,6 +19,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/files/CLocks.h"
 #include "db/files/CNode.h"
+#include "db/files/CQBConvertKey.h"
 #include "db/files/CReindexInfo.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
@@ -810,14 +811,20 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
   std::vector<STAVerifier> tabTas;
   STAVerifier* pAVerifier = aPile;
   std::size_t nAVerifier = 0;
+  // A form the filters made into the phrase's word is taken again
+  // without them (the same filters, the same Unicode manager).
+  const void* const pManager = CQBConvertKey::piGetUnicodeManager();
   const auto nVerifie = [&](const CTokenInfoHash::STPhrase& st) {
+    const auto nPhrase = static_cast<std::size_t>(&st - tabPhrases.data());
     for (std::size_t i = 0; i < nAVerifier; ++i) {
       const STAVerifier& stV = pAVerifier[i];
+      if (pclTable->bFilteredFormKnown(m_pclTokenizer.get(), pManager, nPhrase, stV.j, stV.p, stV.n)) continue;
       clMot.Clear();
       clMot.SetValue(reinterpret_cast<const char*>(stV.p), stV.n);
       if (!m_pclTokenizer->bFilter(&clMot, false)) return 1;
       const std::string& s = st.tabMots[stV.j];
       if (clMot.nGetLength() != s.size() || std::memcmp(clMot.pGetBytes(), s.data(), s.size()) != 0) return 0;
+      pclTable->RememberFilteredForm(m_pclTokenizer.get(), pManager, nPhrase, stV.j, stV.p, stV.n);
     }
     return 2;
   };
