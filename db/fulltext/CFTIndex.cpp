@@ -750,6 +750,8 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
   if (nValeurs == 0) return kPHRASES_PEUT_ETRE;
   CToken clMot;
   std::string sBrut;
+  // The Unicode manager that the filters and the separators take.
+  const void* const pManager = CQBConvertKey::piGetUnicodeManager();
   // The current value's bytes above 0x7F that its reading in place takes
   // (null: all), and whether one of its bytes is another: then the value
   // is not read so, and the check tells nothing.
@@ -768,17 +770,42 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
       return CTokenInfoHash::STBrut{};
     }
     if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, p, n)) return *pst;
+    CTokenInfoHash::STBrut st;
+    // Met by a search before: what the filters made of it, this search's
+    // entry for that.
+    if (nCharset != m_nCharsetOctets || pManager != m_pManagerOctets) {
+      m_tabOctetsFiltres.Clear();
+      m_tabFormesOctets.clear();
+      m_nCharsetOctets = nCharset;
+      m_pManagerOctets = pManager;
+    }
+    if (const u32* pnForme = m_tabOctetsFiltres.pFind(p, n)) {
+      st.bGarde = *pnForme != kOCTETS_JETE;
+      if (st.bGarde) {
+        const std::string& s = m_tabFormesOctets[*pnForme];
+        st.pclInfo = pclTable->pclEntryFor(s.data(), static_cast<u32>(s.size()));
+      }
+      pclTable->AddRawBytes(nCharset, p, n, st);
+      return st;
+    }
     clMot.Clear();
     m_pclTokenizer->vRawWord(p, n, &clMot);
-    CTokenInfoHash::STBrut st;
-    if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(clMot.pGetBytes(), clMot.nGetLength())) {
-      st = *pst;
-    } else {
-      sBrut.assign(clMot.pGetBytes(), clMot.nGetLength());
-      const bool bGarde = __bFilterOutsideASCII(&clMot);
-      st = pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
-    }
+    const CTokenInfoHash::STBrut* pstConnu = pclTable->pstFindRaw(clMot.pGetBytes(), clMot.nGetLength());
+    sBrut.assign(clMot.pGetBytes(), clMot.nGetLength());
+    const bool bGarde = __bFilterOutsideASCII(&clMot);
+    st = pstConnu != nullptr ? *pstConnu
+                             : pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
     pclTable->AddRawBytes(nCharset, p, n, st);
+    if (m_tabOctetsFiltres.size() >= kFILTRES_MAX) {
+      m_tabOctetsFiltres.Clear();
+      m_tabFormesOctets.clear();
+    }
+    u32 nForme = kOCTETS_JETE;
+    if (bGarde) {
+      nForme = static_cast<u32>(m_tabFormesOctets.size());
+      m_tabFormesOctets.emplace_back(clMot.pGetBytes(), clMot.nGetLength());
+    }
+    m_tabOctetsFiltres.Add(p, n, nForme);
     return st;
   };
   // The raw word [p, pFin) against word j of the phrase: -1 it is dropped
@@ -813,7 +840,6 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
   std::size_t nAVerifier = 0;
   // A form the filters made into the phrase's word is taken again
   // without them (the same filters, the same Unicode manager).
-  const void* const pManager = CQBConvertKey::piGetUnicodeManager();
   const auto nVerifie = [&](const CTokenInfoHash::STPhrase& st) {
     const auto nPhrase = static_cast<std::size_t>(&st - tabPhrases.data());
     for (std::size_t i = 0; i < nAVerifier; ++i) {
