@@ -500,7 +500,7 @@ void CSimpleTokenizer::vTerminate() {
 }
 
 bool CSimpleTokenizer::vbInitializeInPlace(const void* pText, u32 nSize, bool bUnicode, u32 nCharset,
-                                           const bool** ppabAccepted) {
+                                           const bool** ppabAcceptes) {
   // vInitialize's reading in place, but for the look at the bytes above
   // 0x7F, left to the caller.
   m_pstLue = nullptr;
@@ -513,7 +513,7 @@ bool CSimpleTokenizer::vbInitializeInPlace(const void* pText, u32 nSize, bool bU
   if (pZero != nullptr && pZero != pby && pZero[-1] >= 0x80) return false;
   const STPageLue& st = __stPage(nCharset);
   if (!st.bLisible) return false;
-  *ppabAccepted = st.bToutSeul ? nullptr : st.abSeul;
+  *ppabAcceptes = st.bToutSeul ? nullptr : st.abSeul;
   m_pstLue = &st;
   m_pDebut = m_pCourant = static_cast<const char*>(pText);
   m_pFin = m_pDebut + (pZero != nullptr ? static_cast<u32>(pZero - pby) : nSize);

@@ -67,18 +67,18 @@ class ITokenizer {
   // vInitialize, for a caller that reads the value's bytes where they lie
   // (vbGetRawText) and looks at each of its bytes above 0x7F itself: when
   // the value would be read so but for what its bytes above 0x7F tell,
-  // the tokenizer reads it so and *ppabAccepted is the table of the bytes
+  // the tokenizer reads it so and *ppabAcceptes is the table of the bytes
   // above 0x7F that such a reading takes (null: all); the value is read so
   // only if each of them is in the table, and a caller that meets another
   // must not take the text's words as the value's. Else false, and the
   // current text is nothing to read (nor vbGetRawText's).
   virtual bool vbInitializeInPlace(const void* pText, u32 nSize, bool bUnicode, u32 nCharset,
-                                   const bool** ppabAccepted) {
+                                   const bool** ppabAcceptes) {
     vInitialize(pText, nSize, bUnicode, nCharset);
     const u8* p = nullptr;
     const u8* pFin = nullptr;
     const bool* ab = nullptr;
-    *ppabAccepted = nullptr;
+    *ppabAcceptes = nullptr;
     return vbGetRawText(&p, &pFin, &ab);
   }
   // The end of the word that opens at p (a byte that separates nothing)
@@ -139,7 +139,7 @@ class CSimpleTokenizer : public ITokenizer {
   void vTerminate() override;
   bool vbGetRawText(const u8** ppDebut, const u8** ppFin, const bool** ppabSeparateurs) const override;
   bool vbInitializeInPlace(const void* pText, u32 nSize, bool bUnicode, u32 nCharset,
-                           const bool** ppabAccepted) override;
+                           const bool** ppabAcceptes) override;
   void vRawWord(const u8* p, u32 n, CToken* pclWord) const override;
 
  protected:
