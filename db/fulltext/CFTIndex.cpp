@@ -19,6 +19,7 @@
 #include "db/files/CFileNdx.h"
 #include "db/files/CLocks.h"
 #include "db/files/CNode.h"
+#include "db/files/CQBConvertKey.h"
 #include "db/files/CReindexInfo.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
@@ -749,21 +750,62 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
   if (nValeurs == 0) return kPHRASES_PEUT_ETRE;
   CToken clMot;
   std::string sBrut;
+  // The Unicode manager that the filters and the separators take.
+  const void* const pManager = CQBConvertKey::piGetUnicodeManager();
+  // The current value's bytes above 0x7F that its reading in place takes
+  // (null: all), and whether one of its bytes is another: then the value
+  // is not read so, and the check tells nothing.
+  const bool* abAccepte = nullptr;
+  bool bRefus = false;
+  const auto bRefuse = [&](const u8* p, std::size_t n) {
+    if (abAccepte == nullptr) return false;
+    return bFTIndexParcourt(p, n, 0, 0, [&](std::size_t i) { return !abAccepte[p[i]]; });
+  };
   // What the filters make of a word outside ASCII: dropped, or its entry
-  // in the table (null for a word the table does not keep).
+  // in the table (null for a word the table does not keep). A word of a
+  // byte the reading in place refuses is not converted.
   const auto Brut = [&](const u8* p, u32 n) {
+    if (bRefuse(p, n)) {
+      bRefus = true;
+      return CTokenInfoHash::STBrut{};
+    }
     if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, p, n)) return *pst;
+    CTokenInfoHash::STBrut st;
+    // Met by a search before: what the filters made of it, this search's
+    // entry for that.
+    if (nCharset != m_nCharsetOctets || pManager != m_pManagerOctets) {
+      m_tabOctetsFiltres.Clear();
+      m_tabFormesOctets.clear();
+      m_nCharsetOctets = nCharset;
+      m_pManagerOctets = pManager;
+    }
+    if (const u32* pnForme = m_tabOctetsFiltres.pFind(p, n)) {
+      st.bGarde = *pnForme != kOCTETS_JETE;
+      if (st.bGarde) {
+        const std::string& s = m_tabFormesOctets[*pnForme];
+        st.pclInfo = pclTable->pclEntryFor(s.data(), static_cast<u32>(s.size()));
+      }
+      pclTable->AddRawBytes(nCharset, p, n, st);
+      return st;
+    }
     clMot.Clear();
     m_pclTokenizer->vRawWord(p, n, &clMot);
-    CTokenInfoHash::STBrut st;
-    if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRaw(clMot.pGetBytes(), clMot.nGetLength())) {
-      st = *pst;
-    } else {
-      sBrut.assign(clMot.pGetBytes(), clMot.nGetLength());
-      const bool bGarde = __bFilterOutsideASCII(&clMot);
-      st = pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
-    }
+    const CTokenInfoHash::STBrut* pstConnu = pclTable->pstFindRaw(clMot.pGetBytes(), clMot.nGetLength());
+    sBrut.assign(clMot.pGetBytes(), clMot.nGetLength());
+    const bool bGarde = __bFilterOutsideASCII(&clMot);
+    st = pstConnu != nullptr ? *pstConnu
+                             : pclTable->AddRaw(sBrut.data(), static_cast<u32>(sBrut.size()), bGarde ? &clMot : nullptr);
     pclTable->AddRawBytes(nCharset, p, n, st);
+    if (m_tabOctetsFiltres.size() >= kFILTRES_MAX) {
+      m_tabOctetsFiltres.Clear();
+      m_tabFormesOctets.clear();
+    }
+    u32 nForme = kOCTETS_JETE;
+    if (bGarde) {
+      nForme = static_cast<u32>(m_tabFormesOctets.size());
+      m_tabFormesOctets.emplace_back(clMot.pGetBytes(), clMot.nGetLength());
+    }
+    m_tabOctetsFiltres.Add(p, n, nForme);
     return st;
   };
   // The raw word [p, pFin) against word j of the phrase: -1 it is dropped
@@ -796,14 +838,19 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
   std::vector<STAVerifier> tabTas;
   STAVerifier* pAVerifier = aPile;
   std::size_t nAVerifier = 0;
+  // A form the filters made into the phrase's word is taken again
+  // without them (the same filters, the same Unicode manager).
   const auto nVerifie = [&](const CTokenInfoHash::STPhrase& st) {
+    const auto nPhrase = static_cast<std::size_t>(&st - tabPhrases.data());
     for (std::size_t i = 0; i < nAVerifier; ++i) {
       const STAVerifier& stV = pAVerifier[i];
+      if (pclTable->bFilteredFormKnown(m_pclTokenizer.get(), pManager, nPhrase, stV.j, stV.p, stV.n)) continue;
       clMot.Clear();
       clMot.SetValue(reinterpret_cast<const char*>(stV.p), stV.n);
       if (!m_pclTokenizer->bFilter(&clMot, false)) return 1;
       const std::string& s = st.tabMots[stV.j];
       if (clMot.nGetLength() != s.size() || std::memcmp(clMot.pGetBytes(), s.data(), s.size()) != 0) return 0;
+      pclTable->RememberFilteredForm(m_pclTokenizer.get(), pManager, nPhrase, stV.j, stV.p, stV.n);
     }
     return 2;
   };
@@ -823,8 +870,12 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     // What the values tell of the phrase: 0 nowhere, 1 perhaps, 2 there.
     int nPhrase = 0;
     for (u32 v = 0; v < nValeurs && nPhrase == 0; ++v) {
+      // The value read where it lies, its bytes above 0x7F told by the
+      // scan below (each one meets it) instead of by a pass of its own.
       m_pclTokenizer->SetNextValueWithoutZero(clValeurs[v].bSansZero);
-      m_pclTokenizer->vInitialize(clValeurs[v].pValeur, clValeurs[v].nTaille, clValeurs[v].bUnicode, nCharset);
+      if (!m_pclTokenizer->vbInitializeInPlace(clValeurs[v].pValeur, clValeurs[v].nTaille, clValeurs[v].bUnicode,
+                                               nCharset, &abAccepte))
+        return kPHRASES_PEUT_ETRE;
       const u8* pLu = nullptr;
       const u8* pLuFin = nullptr;
       const bool* abLus = nullptr;
@@ -896,12 +947,20 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
         if (r <= 0) return 0;
         return nIci(p, p + nAncre, r);
       };
-      // The first place that may hold the phrase decides.
+      // The first place that may hold the phrase decides; the scan meets
+      // every byte above 0x7F before it (those after it are looked at
+      // then), each first told by the reading in place.
       bFTIndexParcourt(pDebut, n, bAncreASCII ? static_cast<u8>(sAncre[0]) : 0,
                        bAncreASCII && nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0, [&](std::size_t i) {
+                         if (abAccepte != nullptr && pDebut[i] >= 0x80 && !abAccepte[pDebut[i]]) {
+                           bRefus = true;
+                           return true;
+                         }
                          nPhrase = nPlace(i);
-                         return nPhrase != 0;
+                         if (nPhrase != 0 && bRefuse(pDebut + i + 1, n - i - 1)) bRefus = true;
+                         return nPhrase != 0 || bRefus;
                        });
+      if (bRefus) return kPHRASES_PEUT_ETRE;
     }
     // Every value read: the phrase is nowhere.
     if (nPhrase == 0) return kPHRASES_ABSENTES;

@@ -234,6 +234,17 @@ class CFTIndex : public CBTree {
   };
   static constexpr std::size_t kFILTRES_MAX = 4096;
   std::unordered_map<std::string, STMotFiltre, CTokenTextHasher, std::equal_to<>> m_mapFiltres;
+  // The words outside ASCII that the phrase checks met in values read in
+  // place, by their bytes: what the filters made of them (its place in
+  // m_tabFormesOctets, kOCTETS_JETE for a word they drop), for the
+  // character set and the Unicode manager of m_nCharsetOctets and
+  // m_pManagerOctets (another forgets them all), at most kFILTRES_MAX.
+  // The searches share them. Under the mutex.
+  static constexpr u32 kOCTETS_JETE = ~u32{0};
+  CTableMotsOctets<u32> m_tabOctetsFiltres;
+  std::vector<std::string> m_tabFormesOctets;
+  u32 m_nCharsetOctets = 0;
+  const void* m_pManagerOctets = nullptr;
   // The entries kept in memory, by key: each record number with its
   // weight, in the order of the adds.
   struct STAttente {

@@ -275,9 +275,37 @@ void CTokenInfoHash::AddRequiredPhrase(std::vector<std::string> tabMots, u32 nAn
     if (pcl == nullptr) return;
     st.tabEntrees.push_back(pcl);
   }
+  st.tabFormes.resize(2 * tabMots.size());
   st.tabMots = std::move(tabMots);
   st.nAncre = nAncre;
   m_tabPhrases.push_back(std::move(st));
+}
+
+void CTokenInfoHash::RememberFilteredForm(const void* pFiltres, const void* pManager, std::size_t nPhrase, u32 j,
+                                          const u8* p, u32 n) {
+  if (nPhrase >= m_tabPhrases.size() || 2 * std::size_t{j} + 1 >= m_tabPhrases[nPhrase].tabFormes.size()) return;
+  if (pFiltres != m_pFiltresFormes || pManager != m_pManagerFormes) {
+    for (STPhrase& st : m_tabPhrases)
+      for (std::string& s : st.tabFormes) s.clear();
+    m_pFiltresFormes = pFiltres;
+    m_pManagerFormes = pManager;
+  }
+  // The newer form first, the other after it.
+  std::string* ps = &m_tabPhrases[nPhrase].tabFormes[2 * std::size_t{j}];
+  ps[1].swap(ps[0]);
+  ps[0].assign(reinterpret_cast<const char*>(p), n);
+}
+
+bool CTokenInfoHash::bFilteredFormKnown(const void* pFiltres, const void* pManager, std::size_t nPhrase, u32 j,
+                                        const u8* p, u32 n) const {
+  if (n == 0 || pFiltres != m_pFiltresFormes || pManager != m_pManagerFormes || nPhrase >= m_tabPhrases.size())
+    return false;
+  const std::vector<std::string>& tab = m_tabPhrases[nPhrase].tabFormes;
+  if (2 * std::size_t{j} + 1 >= tab.size()) return false;
+  for (std::size_t k = 2 * std::size_t{j}; k < 2 * std::size_t{j} + 2; ++k) {
+    if (tab[k].size() == n && std::memcmp(tab[k].data(), p, n) == 0) return true;
+  }
+  return false;
 }
 
 // ---- Record lists.

@@ -202,12 +202,23 @@ class CTokenInfoHash {
     std::vector<std::string> tabMots;
     std::vector<CTokenInfo*> tabEntrees;
     u32 nAncre = 0;
+    // The last two ASCII forms of each word (2j, 2j + 1) that the filters
+    // made into it (RememberFilteredForm).
+    std::vector<std::string> tabFormes;
   };
   // After KeepOnly, with words it keeps (else nothing is added): a record
   // whose text surely lacks the phrase may be given 0 without being
   // tokenized (CFTIndex::xEvalueOp, on a table that remembers raw words).
   void AddRequiredPhrase(std::vector<std::string> tabMots, u32 nAncre);
   const std::vector<STPhrase>& tabGetRequiredPhrases() const { return m_tabPhrases; }
+  // A record's ASCII word [p, p + n) that the filters of pFiltres (an
+  // index's tokenizer, with the Unicode manager pManager) made into word j
+  // of required phrase nPhrase: a check that meets it again takes it
+  // without them. The forms are forgotten when the filters change.
+  void RememberFilteredForm(const void* pFiltres, const void* pManager, std::size_t nPhrase, u32 j, const u8* p,
+                            u32 n);
+  bool bFilteredFormKnown(const void* pFiltres, const void* pManager, std::size_t nPhrase, u32 j, const u8* p,
+                          u32 n) const;
   // Whether the evaluation reads no token but the required phrases' words
   // (no prefix, no other phrase): then a record that surely holds every
   // required phrase may be weighed on positions that only make them.
@@ -231,6 +242,9 @@ class CTokenInfoHash {
   bool m_bBruts = false;
   std::unordered_map<std::string, STBrut, CTokenTextHasher, std::equal_to<>> m_mapBruts;
   std::vector<STPhrase> m_tabPhrases;
+  // The filters and the manager whose forms the phrases remember.
+  const void* m_pFiltresFormes = nullptr;
+  const void* m_pManagerFormes = nullptr;
   bool m_bPhrasesSeules = false;
   u32 m_nCharsetOctets = 0;
   CTableMotsOctets<STBrut> m_tabBrutsOctets;

@@ -358,7 +358,7 @@ CSimpleTokenizer::CSimpleTokenizer(u32 nVersion) : ITokenizer(nVersion) {}
 
 CSimpleTokenizer::~CSimpleTokenizer() = default;
 
-bool CSimpleTokenizer::__bLitSurPlace(const u8* pby, u32 nSize, u32 nCharset) {
+const CSimpleTokenizer::STPageLue& CSimpleTokenizer::__stPage(u32 nCharset) {
   const unsigned int nPage = dwGetCodePageFromCharset(static_cast<int>(nCharset));
   IUnicodeManager* pi = nGetVersion() > 1 ? CQBConvertKey::piGetUnicodeManager() : nullptr;
   if (m_pstPage == nullptr || m_pstPage->nPage != nPage || m_pstPage->piManager != pi) {
@@ -393,7 +393,11 @@ bool CSimpleTokenizer::__bLitSurPlace(const u8* pby, u32 nSize, u32 nCharset) {
     }
     m_pstPage = std::move(pst);
   }
-  const STPageLue& st = *m_pstPage;
+  return *m_pstPage;
+}
+
+bool CSimpleTokenizer::__bLitSurPlace(const u8* pby, u32 nSize, u32 nCharset) {
+  const STPageLue& st = __stPage(nCharset);
   if (!st.bLisible) return false;
   if (st.bToutSeul) return true;
   u32 i = 0;
@@ -493,6 +497,27 @@ void CSimpleTokenizer::vRawWord(const u8* p, u32 n, CToken* pclWord) const {
 void CSimpleTokenizer::vTerminate() {
   m_pstLue = nullptr;
   ITokenizer::vTerminate();
+}
+
+bool CSimpleTokenizer::vbInitializeInPlace(const void* pText, u32 nSize, bool bUnicode, u32 nCharset,
+                                           const bool** ppabAcceptes) {
+  // vInitialize's reading in place, but for the look at the bytes above
+  // 0x7F, left to the caller.
+  m_pstLue = nullptr;
+  m_pDebut = m_pCourant = m_pFin = nullptr;
+  const bool bSansZero = m_bSuivanteSansZero && !bUnicode;
+  m_bSuivanteSansZero = false;
+  const auto* pby = static_cast<const u8*>(pText);
+  if (pby == nullptr || nSize == 0 || bUnicode) return false;
+  const auto* pZero = bSansZero ? nullptr : static_cast<const u8*>(std::memchr(pby, 0, nSize));
+  if (pZero != nullptr && pZero != pby && pZero[-1] >= 0x80) return false;
+  const STPageLue& st = __stPage(nCharset);
+  if (!st.bLisible) return false;
+  *ppabAcceptes = st.bToutSeul ? nullptr : st.abSeul;
+  m_pstLue = &st;
+  m_pDebut = m_pCourant = static_cast<const char*>(pText);
+  m_pFin = m_pDebut + (pZero != nullptr ? static_cast<u32>(pZero - pby) : nSize);
+  return true;
 }
 
 void CSimpleTokenizer::vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) {

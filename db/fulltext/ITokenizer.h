@@ -64,6 +64,23 @@ class ITokenizer {
     (void)ppDebut, (void)ppFin, (void)ppabSeparateurs;
     return false;
   }
+  // vInitialize, for a caller that reads the value's bytes where they lie
+  // (vbGetRawText) and looks at each of its bytes above 0x7F itself: when
+  // the value would be read so but for what its bytes above 0x7F tell,
+  // the tokenizer reads it so and *ppabAcceptes is the table of the bytes
+  // above 0x7F that such a reading takes (null: all); the value is read so
+  // only if each of them is in the table, and a caller that meets another
+  // must not take the text's words as the value's. Else false, and the
+  // current text is nothing to read (nor vbGetRawText's).
+  virtual bool vbInitializeInPlace(const void* pText, u32 nSize, bool bUnicode, u32 nCharset,
+                                   const bool** ppabAcceptes) {
+    vInitialize(pText, nSize, bUnicode, nCharset);
+    const u8* p = nullptr;
+    const u8* pFin = nullptr;
+    const bool* ab = nullptr;
+    *ppabAcceptes = nullptr;
+    return vbGetRawText(&p, &pFin, &ab);
+  }
   // The end of the word that opens at p (a byte that separates nothing)
   // in the bytes before pFin, cut by such a table; *pbASCII: whether its
   // bytes are all below 0x80. The table's bytes below 0x80 separate words
@@ -121,6 +138,8 @@ class CSimpleTokenizer : public ITokenizer {
   void vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) override;
   void vTerminate() override;
   bool vbGetRawText(const u8** ppDebut, const u8** ppFin, const bool** ppabSeparateurs) const override;
+  bool vbInitializeInPlace(const void* pText, u32 nSize, bool bUnicode, u32 nCharset,
+                           const bool** ppabAcceptes) override;
   void vRawWord(const u8* p, u32 n, CToken* pclWord) const override;
 
  protected:
@@ -130,6 +149,8 @@ class CSimpleTokenizer : public ITokenizer {
   // A page's bytes in UTF-8 and which of them separate words, for this
   // tokenizer's version and the Unicode manager it was made with.
   struct STPageLue;
+  // The page of the character set, made when it changes.
+  const STPageLue& __stPage(u32 nCharset);
   bool __bLitSurPlace(const u8* pby, u32 nSize, u32 nCharset);
   std::unique_ptr<STPageLue> m_pstPage;
   // The current text's page while it is the value's own bytes, else null.

@@ -134,6 +134,72 @@ TEST_F(TexteIntegralUnicode, AValueCutOnItsOwnBytesGivesTheWordsOfItsConvertedTe
   }
 }
 
+// A value read in place with its bytes above 0x7F left to the caller is
+// read so exactly when vInitialize reads it so: for both versions, every
+// character set, zeros or none (and said to hold none), each byte above
+// 0x7F at the start, inside and at the end of the value, and before a
+// zero, the caller's look at its bytes (the table given) tells what the
+// pass of vInitialize tells, and the text is the same bytes.
+TEST_F(TexteIntegralUnicode, AValueReadInPlaceByItsCallerIsReadSoWhenVInitializeReadsItSo) {
+  std::vector<std::string> tabTextes = {"", "abc def", std::string("ab\0cd", 5), std::string("\0ab", 3)};
+  for (int c = 0x80; c < 256; ++c) {
+    const std::string sOctet(1, static_cast<char>(c));
+    for (const std::string& s : {sOctet + "ab cd", "ab" + sOctet + "cd ef", "ab cd" + sOctet, sOctet,
+                                 "ab" + sOctet + std::string(1, '\0') + "cd", "ab" + std::string(1, '\0') + sOctet})
+      tabTextes.push_back(s);
+  }
+  std::size_t nSurPlace = 0;
+  std::size_t nRefusees = 0;
+  for (u32 nVersion : {1u, 2u}) {
+    CSimpleTokenizer cl(nVersion);
+    for (u32 nCharset = 0; nCharset < 256; ++nCharset) {
+      for (const std::string& s : tabTextes) {
+        const bool bSansZero = s.find('\0') == std::string::npos;
+        for (const bool bDit : {false, true}) {
+          if (bDit && !bSansZero) continue;
+          const auto n = static_cast<u32>(s.size());
+          cl.SetNextValueWithoutZero(bDit);
+          cl.vInitialize(s.data(), n, false, nCharset);
+          const u8* pAttendu = nullptr;
+          const u8* pAttenduFin = nullptr;
+          const bool* ab = nullptr;
+          const bool bAttendu = cl.vbGetRawText(&pAttendu, &pAttenduFin, &ab);
+          cl.vTerminate();
+          cl.SetNextValueWithoutZero(bDit);
+          const bool* abAcceptes = &bDit;
+          bool bLu = cl.vbInitializeInPlace(s.data(), n, false, nCharset, &abAcceptes);
+          const u8* p = nullptr;
+          const u8* pFin = nullptr;
+          if (bLu) {
+            ASSERT_TRUE(cl.vbGetRawText(&p, &pFin, &ab));
+            for (const u8* q = p; q < pFin; ++q) bLu = bLu && (*q < 0x80 || abAcceptes == nullptr || abAcceptes[*q]);
+          } else {
+            EXPECT_FALSE(cl.vbGetRawText(&p, &pFin, &ab));
+          }
+          cl.vTerminate();
+          ASSERT_EQ(bLu, bAttendu) << nVersion << " " << nCharset << " " << " text " << (&s - tabTextes.data());
+          if (bLu) {
+            EXPECT_EQ(p, pAttendu);
+            EXPECT_EQ(pFin, pAttenduFin);
+          }
+          nSurPlace += bLu ? 1 : 0;
+          nRefusees += bLu ? 0 : 1;
+        }
+      }
+    }
+  }
+  EXPECT_GT(nSurPlace, 20000u);
+  EXPECT_GT(nRefusees, 10000u);
+  // A tokenizer that reads nothing in place reads the value as vInitialize.
+  CMultiTokenizer clHTML(false, true, 2);
+  const bool* abAcceptes = nullptr;
+  EXPECT_FALSE(clHTML.vbInitializeInPlace("un deux", 7, false, 0, &abAcceptes));
+  CToken clMot;
+  ASSERT_TRUE(clHTML.vbGetNextToken(&clMot, nullptr));
+  EXPECT_EQ(clMot.sGetValue(), "un");
+  clHTML.vTerminate();
+}
+
 // The tokens a table kept of one text, with their positions.
 std::map<std::string, std::vector<u32>> TokensGardes(const CTokenInfoHash& cl) {
   std::map<std::string, std::vector<u32>> map;
@@ -278,6 +344,13 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
     if (gen() % 4 == 0) s += tabSeparateurs[gen() % tabSeparateurs.size()];
     tabTextes.push_back(s);
   }
+  // Bytes that a page converts into nothing alone (Windows-1252 0x81,
+  // 1251 0x98, 1253 0xAA, 0xD2 and 0xFF): before the phrase, after it
+  // (met past the place that proves it), in its words, in a neighbour.
+  for (const char* psz : {"chat noir \x81", "\x81 chat noir", "chat\x81 noir", "chat noir\x81", "caf\xE9\x81 noir",
+                          "chat noir caf\xE9\x98", "\x98 chat noir", "chat noir \xAA", "chat \xFF noir",
+                          "noir\xD2 chat noir", "\xE9t\xE9 caf\xE9 noir \xFF\xAA\x98\x81", "le chat \xD2"})
+    tabTextes.emplace_back(psz);
   const std::vector<std::vector<const char*>> tabPhrases = {
       {"chat", "noir"}, {"noir", "chat"}, {"caf\xC3\xA9", "noir"}, {"chat", "chat"}, {"le", "chat"},
       {"cha", "noir"}, {"\xC3\xA9t\xC3\xA9", "caf\xC3\xA9"}, {"chat", "noir", "caf\xC3\xA9"}, {"a", "chat"},

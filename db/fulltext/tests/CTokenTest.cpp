@@ -323,6 +323,53 @@ TEST(TexteIntegralJeton, ATokenTableKeepsOnlyTheWordsAndPrefixesASearchReads) {
   EXPECT_EQ(cl.pclFind("ABCDEFGHIJKLMNOPQRST"), nullptr);
 }
 
+// The forms a phrase check found to filter into a phrase's word: each
+// step remembers a form or asks for one (filters a and b, managers m and
+// n), against what the step before left: the last two forms of a word,
+// each word and phrase its own, forgotten when the filters or the manager
+// change, nothing outside the phrases, and no empty form.
+TEST(TexteIntegralJeton, APhraseRemembersTheLastTwoFormsItsWordsCameFrom) {
+  CTokenInfoHash cl;
+  cl.KeepOnly({"CHAT", "NOIR"}, {});
+  cl.AddRequiredPhrase({"CHAT", "NOIR"}, 0);
+  cl.AddRequiredPhrase({"NOIR"}, 0);
+  const int a = 0;
+  const int b = 0;
+  const int m = 0;
+  const int n = 0;
+  struct STPas {
+    bool bRetient;
+    const void* pFiltres;
+    const void* pManager;
+    std::size_t nPhrase;
+    u32 j;
+    const char* psz;
+    bool bConnue;  // asked: the answer
+  };
+  const STPas aPas[] = {
+      {false, &a, &m, 0, 0, "chat", false},  {true, &a, &m, 0, 0, "chat", false},  {false, &a, &m, 0, 0, "chat", true},
+      {false, &a, &m, 0, 0, "Chat", false},  {false, &a, &m, 0, 1, "chat", false}, {false, &a, &m, 1, 0, "chat", false},
+      {false, &a, &m, 0, 0, "cha", false},   {false, &a, &m, 0, 0, "chats", false}, {true, &a, &m, 0, 0, "Chat", false},
+      {false, &a, &m, 0, 0, "chat", true},   {false, &a, &m, 0, 0, "Chat", true},  {true, &a, &m, 0, 0, "CHAT", false},
+      {false, &a, &m, 0, 0, "chat", false},  {false, &a, &m, 0, 0, "Chat", true},  {false, &a, &m, 0, 0, "CHAT", true},
+      {true, &a, &m, 1, 0, "noir", false},   {false, &a, &m, 1, 0, "noir", true},  {false, &a, &m, 0, 1, "noir", false},
+      {false, &b, &m, 0, 0, "CHAT", false},  {false, &a, &n, 0, 0, "CHAT", false}, {true, &b, &m, 0, 1, "Noir", false},
+      {false, &b, &m, 0, 1, "Noir", true},   {false, &a, &m, 0, 0, "CHAT", false}, {false, &a, &m, 1, 0, "noir", false},
+      {true, &b, &m, 2, 0, "chat", false},   {false, &b, &m, 2, 0, "chat", false}, {true, &b, &m, 1, 1, "noir", false},
+      {false, &b, &m, 1, 1, "noir", false},  {false, &b, &m, 0, 1, "", false},     {false, &b, &m, 0, 1, "Noir", true},
+  };
+  for (std::size_t i = 0; i < std::size(aPas); ++i) {
+    const STPas& st = aPas[i];
+    const auto* p = reinterpret_cast<const u8*>(st.psz);
+    const auto nTaille = static_cast<u32>(std::strlen(st.psz));
+    if (st.bRetient) {
+      cl.RememberFilteredForm(st.pFiltres, st.pManager, st.nPhrase, st.j, p, nTaille);
+    } else {
+      EXPECT_EQ(cl.bFilteredFormKnown(st.pFiltres, st.pManager, st.nPhrase, st.j, p, nTaille), st.bConnue) << i;
+    }
+  }
+}
+
 TEST(TexteIntegralJeton, PositionListsKeepTheRecordsWhoseWordsFollow) {
   const auto Liste = [](std::initializer_list<std::tuple<i64, double, std::vector<u32>>> l) {
     CRecordPositionList cl;
