@@ -174,6 +174,24 @@ bool bCopieAsciiLarge(const void* p, u16 nSource, const STOCAW* pstOptions, char
       _mm_storeu_si128(reinterpret_cast<__m128i*>(psz + i),
                        _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
     }
+    // Then eight and four at a time (a short name's whole length).
+    if (nCopie - i >= 8) {
+      const auto* pv = reinterpret_cast<const __m128i*>(pszSource + i);
+      const __m128i a = _mm_loadu_si128(pv);
+      const __m128i b = _mm_loadu_si128(pv + 1);
+      vOu = _mm_or_si128(vOu, _mm_or_si128(a, b));
+      vZero = _mm_or_si128(vZero, _mm_or_si128(_mm_cmpeq_epi32(a, vNul), _mm_cmpeq_epi32(b, vNul)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(psz + i), _mm_packus_epi16(_mm_packs_epi32(a, b), vNul));
+      i += 8;
+    }
+    if (nCopie - i >= 4) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pszSource + i));
+      vOu = _mm_or_si128(vOu, a);
+      vZero = _mm_or_si128(vZero, _mm_cmpeq_epi32(a, vNul));
+      const i32 nQuatre = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(a, vNul), vNul));
+      std::memcpy(psz + i, &nQuatre, 4);
+      i += 4;
+    }
     alignas(16) u32 anOu[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(anOu), vOu);
     nOu = anOu[0] | anOu[1] | anOu[2] | anOu[3];
