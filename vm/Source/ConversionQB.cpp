@@ -8,6 +8,10 @@
 #include <cstring>
 #include <cwchar>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "include/IDecimal.h"
 #include "include/IVMFactory.h"
 #include "util/strings/CKLBIN.h"
@@ -131,9 +135,10 @@ int nVersCaractereZone(const void* p, u16 nSource, void* pZone, u32 nOptions, co
 
 // A wide text of ASCII characters bound for Windows-1252 (the code page of
 // the conversion, or one that falls back to its table): its characters are
-// the bytes the conversion gives, copied at once into the zone (at most
-// nPlace of them); its length into *pnLongueur. False for any other text,
-// which goes through the conversion.
+// the bytes the conversion gives, copied into the zone (at most nPlace of
+// them) in the pass that checks them; its length into *pnLongueur. False
+// for any other text, which goes through the conversion: the zone's first
+// nPlace bytes may then hold part of the copy.
 bool bCopieAsciiLarge(const void* p, u16 nSource, const STOCAW* pstOptions, char* psz, u32 nPlace, u32* pnLongueur) {
   if (nSource != KLT_DSTRW) return false;
   const auto* pcl = static_cast<const CWString*>(p);
@@ -141,11 +146,66 @@ bool bCopieAsciiLarge(const void* p, u16 nSource, const STOCAW* pstOptions, char
   const int nSource8 = pcl->nGetLongueur();
   if (pszSource == nullptr || nSource8 <= 0) return false;
   const u32 nCodePage = pstOptions != nullptr ? pstOptions->nCodePage : nGetCodePageCourant();
-  if (pszGetIconvName(nCodePage) != pszGetIconvName(kCodePageWindows1252)) return false;
+  if (nCodePage != kCodePageWindows1252 && pszGetIconvName(nCodePage) != pszGetIconvName(kCodePageWindows1252)) {
+    return false;
+  }
   const u32 n = static_cast<u32>(nSource8);
-  if (!bLargeAsciiSansZero(pszSource, n)) return false;
   const u32 nCopie = std::min(n, nPlace);
-  for (u32 i = 0; i < nCopie; ++i) psz[i] = static_cast<char>(pszSource[i]);
+  u32 nOu = 0;
+  u32 nZero = 0;
+  u32 i = 0;
+#if defined(__SSE2__)
+  if constexpr (sizeof(wchar_t) == 4) {
+    // Sixteen characters at a time: their bits gathered, their zeros
+    // counted, their low bytes stored (the packs saturate, which changes
+    // only characters that send the text to the conversion).
+    __m128i vOu = _mm_setzero_si128();
+    __m128i vZero = _mm_setzero_si128();
+    const __m128i vNul = _mm_setzero_si128();
+    for (; nCopie - i >= 16; i += 16) {
+      const auto* pv = reinterpret_cast<const __m128i*>(pszSource + i);
+      const __m128i a = _mm_loadu_si128(pv);
+      const __m128i b = _mm_loadu_si128(pv + 1);
+      const __m128i c = _mm_loadu_si128(pv + 2);
+      const __m128i d = _mm_loadu_si128(pv + 3);
+      vOu = _mm_or_si128(vOu, _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)));
+      vZero = _mm_or_si128(vZero, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(a, vNul), _mm_cmpeq_epi32(b, vNul)),
+                                               _mm_or_si128(_mm_cmpeq_epi32(c, vNul), _mm_cmpeq_epi32(d, vNul))));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(psz + i),
+                       _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+    }
+    // Then eight and four at a time (a short name's whole length).
+    if (nCopie - i >= 8) {
+      const auto* pv = reinterpret_cast<const __m128i*>(pszSource + i);
+      const __m128i a = _mm_loadu_si128(pv);
+      const __m128i b = _mm_loadu_si128(pv + 1);
+      vOu = _mm_or_si128(vOu, _mm_or_si128(a, b));
+      vZero = _mm_or_si128(vZero, _mm_or_si128(_mm_cmpeq_epi32(a, vNul), _mm_cmpeq_epi32(b, vNul)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(psz + i), _mm_packus_epi16(_mm_packs_epi32(a, b), vNul));
+      i += 8;
+    }
+    if (nCopie - i >= 4) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pszSource + i));
+      vOu = _mm_or_si128(vOu, a);
+      vZero = _mm_or_si128(vZero, _mm_cmpeq_epi32(a, vNul));
+      const i32 nQuatre = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(a, vNul), vNul));
+      std::memcpy(psz + i, &nQuatre, 4);
+      i += 4;
+    }
+    alignas(16) u32 anOu[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(anOu), vOu);
+    nOu = anOu[0] | anOu[1] | anOu[2] | anOu[3];
+    nZero = _mm_movemask_epi8(vZero) != 0 ? 1u : 0u;
+  }
+#endif
+  for (; i < nCopie; ++i) {
+    const auto c = static_cast<u32>(pszSource[i]);
+    nOu |= c;
+    nZero |= c == 0 ? 1u : 0u;
+    psz[i] = static_cast<char>(c);
+  }
+  // The characters past the zone count in the length: checked as well.
+  if (nOu >= 0x80 || nZero != 0 || !bLargeAsciiSansZero(pszSource + nCopie, n - nCopie)) return false;
   *pnLongueur = n;
   return true;
 }
@@ -155,9 +215,13 @@ int nVersTexteZone(const void* p, u16 nSource, void* pZone, u32 nOptions, u32 nT
   if (!bSourceZoneTexte(nSource)) return CONV_ERR_IMPOSSIBLE;
   if (nTaille == 0) return CONVQB_TEXTE_COUPE;
   auto* psz = static_cast<char*>(pZone);
-  std::memset(psz, 0, nTaille);
   u32 nLongueur = 0;
-  if (!bCopieAsciiLarge(p, nSource, pstOptions, psz, nTaille - 1, &nLongueur)) {
+  if (bCopieAsciiLarge(p, nSource, pstOptions, psz, nTaille - 1, &nLongueur)) {
+    // Zeros past the characters copied.
+    const u32 nEcrits = std::min(nLongueur, nTaille - 1);
+    std::memset(psz + nEcrits, 0, nTaille - nEcrits);
+  } else {
+    std::memset(psz, 0, nTaille);
     CAString cl;
     const int nTexte = nTexteA(p, nSource, cl, nOptions, pstOptions);
     if (nTexte >= 100) return nTexte;

@@ -94,6 +94,16 @@ TEST_F(ConversionQB, WideTextsIntoEightBitZonesTakeTheCodePagesBytes) {
       {L"a\0b", 3, nullptr, 5, 0, "61 00 62 00 00"},
       {L"abc", -1, &stUtf8, 5, 0, "61 62 63 00 00"},
       {L"\u00e9a", -1, &stUtf8, 5, 0, "C3 A9 61 00 00"},
+      // The ASCII characters are copied as they are checked: a text that
+      // turns out otherwise past them (or past the zone) leaves the zone
+      // to the conversion alone.
+      {L"ab\u00e9", -1, &stUtf8, 6, 0, "61 62 C3 A9 00 00"},
+      {L"abcdef\u00e9", -1, nullptr, 4, 2, "61 62 63 00"},
+      {L"abcd\0e", 6, nullptr, 4, 2, "61 62 63 00"},
+      {L"abcdefghijklmnopqrstuvwxyz0123456789ABCD", -1, nullptr, 7, 2, "61 62 63 64 65 66 00"},
+      {L"abcdefghijklmnopqrstuvwxyz0123\u00e956789", -1, nullptr, 7, 2, "61 62 63 64 65 66 00"},
+      {L"abcdefghijklmnopqrstuvwxyz0123\u20ac", -1, &stUtf8, 7, 2, "61 62 63 64 65 66 00"},
+      {L"a\u00e9", -1, &stUtf8, 7, 0, "61 C3 A9 00 00 00 00"},
   };
   for (const auto& c : aCas) {
     const CWString s(c.psz, c.nLongueur);
@@ -102,6 +112,40 @@ TEST_F(ConversionQB, WideTextsIntoEightBitZonesTakeTheCodePagesBytes) {
     EXPECT_EQ(nConversionDepassementQB(&s, KLT_DSTRW, sz, KLT_PSTRA, 0, c.nTaille, c.pst, 0), c.nCode) << c.pszAttendu;
     EXPECT_EQ(test::Hex(sz, c.nTaille), c.pszAttendu);
     EXPECT_EQ(sz[c.nTaille], 'X') << c.pszAttendu;
+  }
+}
+
+// Texts of every length to 40 into zones of 17, 33 and 101 bytes, plain
+// ASCII or with one other character (a zero, a Windows-1252 letter, one
+// outside the page) at each place: the bytes of the current code page's
+// conversion, cut to the zone, zeros after.
+TEST_F(ConversionQB, WideTextsOfEveryLengthAndPlaceIntoEightBitZones) {
+  const struct {
+    wchar_t c;
+    unsigned char by;  // its byte in the zone
+  } aAutres[] = {{L'x', 'x'}, {L'\0', 0}, {L'\u00e9', 0xE9}, {L'\u4e2d', '?'}};
+  for (const u32 nTaille : {17u, 33u, 101u}) {
+    for (int nLongueur = 1; nLongueur <= 40; ++nLongueur) {
+      for (const auto& a : aAutres) {
+        for (int nPlace = 0; nPlace < nLongueur; ++nPlace) {
+          std::wstring s;
+          std::string sAttendu(nTaille, '\0');
+          for (int i = 0; i < nLongueur; ++i) {
+            const bool bAutre = i == nPlace;
+            s.push_back(bAutre ? a.c : static_cast<wchar_t>(L'a' + i % 26));
+            if (static_cast<u32>(i) < nTaille - 1) sAttendu[i] = static_cast<char>(bAutre ? a.by : 'a' + i % 26);
+          }
+          const CWString cl(s.c_str(), nLongueur);
+          std::string sZone(nTaille + 1, 'X');
+          const int nCode = static_cast<u32>(nLongueur) > nTaille - 1 ? 2 : 0;
+          ASSERT_EQ(nConversionDepassementQB(&cl, KLT_DSTRW, sZone.data(), KLT_PSTRA, 0, nTaille, nullptr, 0), nCode)
+              << nTaille << " " << nLongueur << " " << nPlace;
+          ASSERT_EQ(sZone.substr(0, nTaille), sAttendu) << nTaille << " " << nLongueur << " " << nPlace;
+          ASSERT_EQ(sZone[nTaille], 'X');
+          if (a.c == L'x') break;  // plain ASCII: one place is enough
+        }
+      }
+    }
   }
 }
 
