@@ -1298,6 +1298,23 @@ CDateTimeBase ItemDataFinDate(const std::wstring& s) {
 void CItemData::vxCalculateKeyValue(CAny* pclSortie, const CAny* pclValeur, unsigned nOptions) {
   const bool bCle = m_pclItem->bIsKey();
   const u16 nType = pclValeur->nGetTypeCode();
+  // A plain whole number key given a value of its own search type (the
+  // general road's cast does nothing to it), neither a search's end (0x01)
+  // nor a value taken as it stands (0x20): its machine bytes written as
+  // the key, without the working copy. Any other item, value or option
+  // takes the general road below.
+  if (bCle && (nOptions & 0x21u) == 0 && nType != 0 && !pclValeur->bEstNull() &&
+      nType == CItem::s_wKLTypeOfAnalysisType(m_pclItem->eGetAnalysisType())) {
+    void* p = nullptr;
+    unsigned long n = 0;
+    u8 aby[8];
+    if (pclValeur->pclGetKind()->nGetUtilDataSize(&n) == 0 && n != 0 && n <= sizeof aby &&
+        pclValeur->pclGetKind()->nGetDataAdr(&p) == 0 &&
+        CTableGeneric::bIntegerKeyValue(m_pclItem, aby, p, static_cast<u32>(n), m_pclItem->wGetKeyType())) {
+      ItemDataBinaire(pclSortie, aby, static_cast<u32>(n));
+      return;
+    }
+  }
   CAny clTravail(*pclValeur);
   const bool bUnicodeLinguistique = (m_pclItem->m_nType == CItem::TYPE_UNICODE ||
                                      m_pclItem->m_nType == CItem::TYPE_MEMO_UNICODE) &&

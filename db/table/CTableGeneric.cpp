@@ -98,31 +98,25 @@ bool TGenComposanteDansRecord(CDataAccess* pclAccess, const CItem* pclItem, cons
   return true;
 }
 
-// The key of a plain stored whole number of 2, 4 or 8 bytes whose slot is
-// its own size, written straight from the record: its bytes big-endian, a
-// signed type's sign bit flipped, every byte inverted for a descending key,
-// as the conversion of the general road writes it (an add builds two or
-// three such keys, a unique one twice over with its check). False for any
-// other item or slot, which takes the general road.
-bool TGenbCleEntiere(const CItem* pclItem, bool bInverse, u8* pby, u32 nSlot, const CRecord* pclRecord) {
-  u32 n = 0;
-  u64 nSigne = 0;
+// The size of a whole number item of 2, 4 or 8 bytes and the sign bit
+// its key flips (0 for an unsigned type); 0 for any other item.
+u32 TGenTailleEntiere(const CItem* pclItem, u64* pnSigne) {
+  *pnSigne = 0;
   switch (pclItem->m_nType) {
-    case 3: nSigne = 0x8000u; [[fallthrough]];
-    case 9: n = 2; break;
-    case 4: nSigne = 0x80000000u; [[fallthrough]];
+    case 3: *pnSigne = 0x8000u; return 2;
+    case 9: return 2;
+    case 4: *pnSigne = 0x80000000u; return 4;
     case 10:
-    case 23: n = 4; break;
+    case 23: return 4;
     case 5:
-    case 16: nSigne = 0x8000000000000000ull; [[fallthrough]];
-    case 11: n = 8; break;
-    default: return false;
+    case 16: *pnSigne = 0x8000000000000000ull; return 8;
+    case 11: return 8;
+    default: return 0;
   }
-  if (nSlot != n || pclItem->nGetItemSize() != n || !pclItem->bStocke() ||
-      static_cast<u64>(pclItem->nGetOffset(0)) + n > pclRecord->nGetDataSize())
-    return false;
-  const u8* p = (*pclRecord)[pclItem->nGetOffset(0)];
-  if (p == nullptr) return false;
+}
+
+// The n bytes (2, 4 or 8) of a whole number at p written as its key.
+void TGenEntierVersCle(const u8* p, u32 n, u64 nSigne, bool bInverse, u8* pby) {
   u64 v = 0;
   if (n == 2) {
     u16 w;
@@ -141,6 +135,23 @@ bool TGenbCleEntiere(const CItem* pclItem, bool bInverse, u8* pby, u32 nSlot, co
     pby[i] = static_cast<u8>(v);
     v >>= 8;
   }
+}
+
+// The key of a plain stored whole number of 2, 4 or 8 bytes whose slot is
+// its own size, written straight from the record: its bytes big-endian, a
+// signed type's sign bit flipped, every byte inverted for a descending key,
+// as the conversion of the general road writes it (an add builds two or
+// three such keys, a unique one twice over with its check). False for any
+// other item or slot, which takes the general road.
+bool TGenbCleEntiere(const CItem* pclItem, bool bInverse, u8* pby, u32 nSlot, const CRecord* pclRecord) {
+  u64 nSigne = 0;
+  const u32 n = TGenTailleEntiere(pclItem, &nSigne);
+  if (n == 0 || nSlot != n || pclItem->nGetItemSize() != n || !pclItem->bStocke() ||
+      static_cast<u64>(pclItem->nGetOffset(0)) + n > pclRecord->nGetDataSize())
+    return false;
+  const u8* p = (*pclRecord)[pclItem->nGetOffset(0)];
+  if (p == nullptr) return false;
+  TGenEntierVersCle(p, n, nSigne, bInverse, pby);
   return true;
 }
 
@@ -194,6 +205,17 @@ void CTableGeneric::xCalculateGenericKeyValue(CDataAccess* pclAccess, const CIte
   if (*ppby == nullptr) *ppby = new u8[std::max<u32>(nCle, 1)];
   std::memset(*ppby, 0, nCle);
   TGenCleDansRecord(pclAccess, pclItem, *ppby, nCle, pclRecord, nCharset);
+}
+
+bool CTableGeneric::bIntegerKeyValue(const CItem* pclItem, u8* pby, const void* pValeur, u32 nTaille, u16 wCle) {
+  u64 nSigne = 0;
+  const u32 n = TGenTailleEntiere(pclItem, &nSigne);
+  // An enumeration (23) keeps its own cast to its stored form.
+  if (n == 0 || pclItem->m_nType == CItem::TYPE_ENUMERATION || pValeur == nullptr || nTaille != n ||
+      pclItem->bComposedKey() || pclItem->nGetItemSize() != n || const_cast<CItem*>(pclItem)->nGetKeySize() != n)
+    return false;
+  TGenEntierVersCle(static_cast<const u8*>(pValeur), n, nSigne, (wCle & kTGEN_DESCENDANT) != 0, pby);
+  return true;
 }
 
 void CTableGeneric::xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, const void* pValeur, u32* pnTaille,

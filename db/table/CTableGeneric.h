@@ -162,6 +162,12 @@ class CTableGeneric {
   // kREMPLIR_COMPOSANTE and kREMPLIR_CLE as above.
   static void xCalculateGenericKeyValue(const CItem* pclItem, u8** ppby, const void* pValeur, u32* pnTaille,
                                         u16 wCle, u32 nRemplir, int nCharset, u32 nForme);
+  // The key of a plain whole number item of 2, 4 or 8 bytes (not an
+  // enumeration, not composed, its key its own size) from its value's
+  // nTaille machine bytes, into the key size's bytes at pby: what the raw
+  // value's general road above writes for it. False, nothing written, for
+  // any other item or size, which takes that road.
+  static bool bIntegerKeyValue(const CItem* pclItem, u8* pby, const void* pValeur, u32 nTaille, u16 wCle);
   // The key of a language value for an engine item type (eQBType), as a
   // binary value (28) into *pclResultat: the value copied and cast to the
   // type's machine type (a decimal to nPrecision, nScale), then converted

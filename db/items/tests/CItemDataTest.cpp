@@ -22,7 +22,9 @@
 #include "db/items/CLastItem.h"
 #include "db/items/CLastItemLight.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/tests/CleItemTest.h"
 #include "db/module/ErreursQB.h"
+#include "db/table/CTableGeneric.h"
 #include "include/IItemData.h"
 #include "include/INiveauPile.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -454,6 +456,108 @@ TEST_F(ItemDataAcces, EndsOfGenericSearches) {
   EXPECT_EQ(p[4], 0xFF);
   EXPECT_EQ(p[5], 0xFF);
   m_pclU->m_wCle = 0;
+}
+
+// The key of a value for a key item: a plain whole number key given a value
+// of its own search type takes a narrow road; every item, engine type,
+// order and value below gives the general road's bytes (the value's cast
+// to the search type does nothing to it, its bytes converted by the
+// generic key builder), whichever road it takes.
+TEST(ItemDataCles, AValuesKeyIsTheGeneralRoadsForEveryWholeNumberKeyAndValue) {
+  const struct {
+    u16 nType;
+    u16 nTaille;
+  } tabItems[] = {{3, 2}, {9, 2}, {4, 4}, {10, 4}, {5, 8}, {16, 8}, {11, 8}, {2, 1}, {8, 1}, {6, 4}, {7, 8}};
+  const u64 tabValeurs[] = {0, 1, 2, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x12345678, 0x7FFFFFFF, 0x80000000u,
+                            0xFFFFFFFFu, 0x0123456789ABCDEFull, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, ~0ull};
+  // A value's bytes as the general road reads them; a key's (binary) kind
+  // answers with a code below 100 when it succeeds.
+  auto Octets = [](const CAny& cl) {
+    const u8* p = nullptr;
+    unsigned long n = 0;
+    const int nLimite = cl.nGetTypeCode() == 28 ? 100 : 1;
+    if (cl.pclGetKind()->nGetUtilDataSize(&n) >= nLimite) n = 0;
+    if (n != 0 && cl.pclGetKind()->nGetDataAdr(reinterpret_cast<void**>(const_cast<u8**>(&p))) >= nLimite) n = 0;
+    return p != nullptr ? std::vector<u8>(p, p + n) : std::vector<u8>();
+  };
+  // The binary values of the keys take their room from the strings' allocator.
+  test::CFakeStrMemAlloc clAlloc;
+  test::CInstalleStrMemAlloc clInstalle(&clAlloc);
+  CDataAccess clAcces(L"T", nullptr, nullptr);
+  int nEtroite = 0, nGenerale = 0;
+  for (const auto& t : tabItems) {
+    for (const u16 wOrdre : {CItem::kCLE_ASCENDANT, CItem::kCLE_DESCENDANT}) {
+      for (u16 eAnalyse = 0; eAnalyse < 64; ++eAnalyse) {
+        const u16 nKL = CItem::s_wKLTypeOfAnalysisType(eAnalyse);
+        if (nKL == 0 || nTailleKindFixe(nKL) == 0 || nTailleKindFixe(nKL) > 8) continue;
+        auto* pclItem = new CItem(L"N", t.nType, t.nTaille);
+        pclItem->AddRef();
+        test::MarqueCleSimple(pclItem, static_cast<u16>(CItem::kCLE_DOUBLONS | wOrdre));
+        pclItem->m_nTypeAnalyse = eAnalyse;
+        auto* pcl = new CItemData(&clAcces, pclItem);
+        pcl->AddRef();
+        for (const u64 v : tabValeurs) {
+          CAny clValeur;
+          ASSERT_TRUE(clValeur.bAffecteFixe(nKL, v));
+          const std::vector<u8> tabValeur = Octets(clValeur);
+          u8* pby = nullptr;
+          u32 n = static_cast<u32>(tabValeur.size());
+          CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, tabValeur.data(), &n, pclItem->wGetKeyType(), 0, 0,
+                                                   CTableGeneric::kFORME_WCHAR);
+          const std::vector<u8> tabGenerale(pby, pby + n);
+          delete[] pby;
+          u8 aby[8];
+          const bool bEtroite = CTableGeneric::bIntegerKeyValue(pclItem, aby, tabValeur.data(),
+                                                                static_cast<u32>(tabValeur.size()), pclItem->m_wCle);
+          ++(bEtroite ? nEtroite : nGenerale);
+          CAny clCle;
+          pcl->vxCalculateKeyValue(&clCle, &clValeur, 0);
+          EXPECT_EQ(clCle.nGetTypeCode(), 28);
+          EXPECT_EQ(Octets(clCle), tabGenerale) << "type " << t.nType << ", engine type " << eAnalyse << ", order "
+                                                << wOrdre << ", value " << v;
+          // The fill flags change nothing for a key of its value's size.
+          CAny clRempli;
+          pcl->vxCalculateKeyValue(&clRempli, &clValeur, CTableGeneric::kREMPLIR_CLE);
+          if (bEtroite) EXPECT_EQ(Octets(clRempli), tabGenerale) << t.nType << " " << eAnalyse << " " << v;
+        }
+        pcl->dwRelease();
+        pclItem->dwRelease();
+      }
+    }
+  }
+  // Both roads were taken, each many times.
+  EXPECT_GT(nEtroite, 100);
+  EXPECT_GT(nGenerale, 100);
+  // Known answers: the i32 5 ascending and descending, the u16 0x1234
+  // descending; a null value keeps the general road's empty key.
+  auto Cle = [&](u16 nType, u16 nTaille, u16 wOrdre, u16 nKL, u64 v, bool bNull) {
+    auto* pclItem = new CItem(L"N", nType, nTaille);
+    pclItem->AddRef();
+    test::MarqueCleSimple(pclItem, static_cast<u16>(CItem::kCLE_DOUBLONS | wOrdre));
+    u16 eAnalyse = 0;
+    while (eAnalyse < 256 && CItem::s_wKLTypeOfAnalysisType(eAnalyse) != nKL) ++eAnalyse;
+    pclItem->m_nTypeAnalyse = eAnalyse;
+    auto* pcl = new CItemData(&clAcces, pclItem);
+    pcl->AddRef();
+    CAny clValeur;
+    EXPECT_TRUE(clValeur.bAffecteFixe(nKL, v));
+    if (bNull) clValeur.SetFlags(CAny::kFLAG_NULL);
+    CAny clCle;
+    pcl->vxCalculateKeyValue(&clCle, &clValeur, 0);
+    pcl->dwRelease();
+    pclItem->dwRelease();
+    const std::vector<u8> tab = Octets(clCle);
+    return test::Hex(tab.data(), tab.size(), "");
+  };
+  const u16 nKL4 = CItem::s_wKLTypeOfAnalysisType(5);
+  const u16 nKL2 = CItem::s_wKLTypeOfAnalysisType(9);
+  ASSERT_EQ(nTailleKindFixe(nKL4), 4u);
+  ASSERT_EQ(nTailleKindFixe(nKL2), 2u);
+  EXPECT_EQ(Cle(4, 4, CItem::kCLE_ASCENDANT, nKL4, 5, false), "80000005");
+  EXPECT_EQ(Cle(4, 4, CItem::kCLE_DESCENDANT, nKL4, 5, false), "7FFFFFFA");
+  EXPECT_EQ(Cle(4, 4, CItem::kCLE_ASCENDANT, nKL4, 0xFFFFFFFFu, false), "7FFFFFFF");
+  EXPECT_EQ(Cle(9, 2, CItem::kCLE_DESCENDANT, nKL2, 0x1234, false), "EDCB");
+  EXPECT_EQ(Cle(4, 4, CItem::kCLE_ASCENDANT, nKL4, 5, true), "");
 }
 
 TEST(ItemDataCles, ADateTimeTextEndsOneUnitOfItsLastDigitLater) {

@@ -320,6 +320,54 @@ namespace {
 // ascending and descending, over each type's edge values; a 1-byte item
 // and an item not stored take the general road (the latter's slot stays
 // zero).
+// The narrow road of a whole number value's key: taken for a plain whole
+// number of 2, 4 or 8 bytes given its own size, and then the raw value's
+// general road bytes; refused, nothing written, for an enumeration, a
+// byte, a real, a text, a composed key, or a value of another size.
+TEST(GenericKey, AWholeNumberValuesNarrowKeyIsTheGeneralRoads) {
+  const struct {
+    u16 nType;
+    u16 nTaille;
+    bool bEtroite;
+  } tabTypes[] = {{3, 2, true},   {9, 2, true},  {4, 4, true},  {10, 4, true}, {5, 8, true},
+                  {16, 8, true},  {11, 8, true}, {23, 4, false}, {2, 1, false}, {8, 1, false},
+                  {6, 4, false},  {7, 8, false}, {CItem::TYPE_TEXTE, 4, false}, {CItem::TYPE_UNICODE, 8, false}};
+  const u64 tabValeurs[] = {0, 1, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x12345678, 0x7FFFFFFF, 0x80000000u,
+                            0xFFFFFFFFu, 0x0123456789ABCDEFull, 0x7FFFFFFFFFFFFFFFull, 0x8000000000000000ull, ~0ull};
+  for (const u16 wOrdre : {CItem::kCLE_ASCENDANT, CItem::kCLE_DESCENDANT}) {
+    for (const auto& t : tabTypes) {
+      CItem cl(L"N", t.nType, t.nTaille);
+      test::MarqueCleSimple(&cl, static_cast<u16>(CItem::kCLE_DOUBLONS | wOrdre));
+      for (const u64 v : tabValeurs) {
+        for (const u32 n : {1u, 2u, 4u, 8u}) {
+          u8 aby[8];
+          std::memset(aby, 0xA5, sizeof aby);
+          const bool b = CTableGeneric::bIntegerKeyValue(&cl, aby, &v, n, cl.wGetKeyType());
+          EXPECT_EQ(b, t.bEtroite && n == t.nTaille) << "type " << t.nType << ", size " << n;
+          if (!b) {
+            EXPECT_EQ(sMinuscules(test::Hex(aby, sizeof aby, "")), "a5a5a5a5a5a5a5a5");
+            continue;
+          }
+          EXPECT_EQ(sMinuscules(test::Hex(aby, n, "")), sCle(cl, &v, n))
+              << "type " << t.nType << ", order " << wOrdre << ", value " << v;
+        }
+        EXPECT_FALSE(CTableGeneric::bIntegerKeyValue(&cl, nullptr, nullptr, t.nTaille, cl.wGetKeyType()));
+      }
+    }
+  }
+  // A composed key of one whole number keeps the general road.
+  CItem clN(L"N", 4, 4);
+  test::MarqueCleSimple(&clN, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+  CItem clK(L"K", CItem::TYPE_BINAIRE, 0);
+  clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  clK.m_bCle = true;
+  clK.SetComponent(0, &clN, CItem::kCLE_ASCENDANT);
+  clK.bCorrectSize();
+  const i32 n5 = 5;
+  u8 aby[8] = {};
+  EXPECT_FALSE(CTableGeneric::bIntegerKeyValue(&clK, aby, &n5, 4, clK.wGetKeyType()));
+}
+
 TEST(GenericKey, ARecordsWholeNumberKeyIsItsValuesKey) {
   const struct {
     u16 nType;
