@@ -364,9 +364,8 @@ CVJBlock* CNode::xpclGetSame() const {
 void CNode::__EcritOffset(u8* p, i64 o) const { NodeEcritOffsetLE(p, static_cast<u64>(o), m_nTailleOffset); }
 
 i64 CNode::__LitOffset(const u8* p) const {
-  const u64 v = NodeLitOffsetLE(p, m_nTailleOffset);
-  if (m_nTailleOffset == 4) return v == 0xFFFFFFFFu ? -1 : static_cast<i64>(v);
-  return static_cast<i64>(v);
+  if (m_nTailleOffset == 4 || m_nTailleOffset == 8) return s_oLitOffset48(p, m_nTailleOffset == 8);
+  return static_cast<i64>(NodeLitOffsetLE(p, m_nTailleOffset));
 }
 
 i64 CNode::__oGetKeyOffset(int nIndex) const { return __LitOffset(pGetEntry(nIndex) + m_nLongueurCle); }

@@ -151,6 +151,14 @@ class CNode final : public CVJBlock {
   double __oGetKeyInfo(int nIndex) const;
   void __SetKeyInfo(int nIndex, double d);
   const u8* pGetEntry(int nIndex) const { return m_tabEntrees.data() + static_cast<size_t>(nIndex) * nGetEntrySize(); }
+  // An entry's offset of 4 or 8 bytes read where it lies, at pGetEntry + the
+  // key's length: little-endian, a 4-byte one of all ones -1 (the greatest
+  // key), as __oGetKeyOffset reads it.
+  static i64 s_oLitOffset48(const u8* p, bool bHuit) {
+    u64 v = u64{p[0]} | u64{p[1]} << 8 | u64{p[2]} << 16 | u64{p[3]} << 24;
+    if (bHuit) return static_cast<i64>(v | u64{p[4]} << 32 | u64{p[5]} << 40 | u64{p[6]} << 48 | u64{p[7]} << 56);
+    return v == 0xFFFFFFFFu ? -1 : static_cast<i64>(v);
+  }
   void SetType(eNODETYPE e) {
     m_eType = e;
     SetModified(true);

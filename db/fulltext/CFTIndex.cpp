@@ -1049,13 +1049,7 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
           break;
         }
         const u8* q = p + nCle;
-        u64 v = u64{q[0]} | u64{q[1]} << 8 | u64{q[2]} << 16 | u64{q[3]} << 24;
-        if (bHuit) {
-          v |= u64{q[4]} << 32 | u64{q[5]} << 40 | u64{q[6]} << 48 | u64{q[7]} << 56;
-        } else if (v == 0xFFFFFFFFu) {
-          v = ~u64{0};
-        }
-        const i64 r = static_cast<i64>(v);
+        const i64 r = CNode::s_oLitOffset48(q, bHuit);
         if (r < 0) {  // the greatest key
           bFin = true;
           break;
