@@ -924,6 +924,13 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
                                            bool /*bMaxInclus*/, bool /*bConvertir*/, int /*eFormat*/) {
     return std::wstring();
   }
+  // The same on the item the name gives, which the caller found: the base
+  // sets it by the name.
+  virtual void _xSetMinMaxFilterOfItem(CItemData* /*pclCle*/, const wchar_t* pszCle, const void* pMin, u32 nMin,
+                                       bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool bConvertir,
+                                       int eFormat) {
+    (void)_xpzSetMinMaxFilter(pszCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, bConvertir, eFormat);
+  }
   // The size in bytes of a raw bound of the item.
   static u32 _nGetDataSize(const CItemData* pclItem, const CAny* pclValeur);
   // A warning to the machine for a generic search on a linguistic Unicode

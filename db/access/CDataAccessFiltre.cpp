@@ -357,10 +357,11 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   const bool bMaxInclus = bDescendante ? piBorne->bIsMinIn() : piBorne->bIsMaxIn();
   // The filter's intervals hold the key's own values: the key range takes
   // their bytes without converting them again.
-  (void)_xpzSetMinMaxFilter(sCle.c_str(), tabMin.empty() ? nullptr : tabMin.data(), static_cast<u32>(tabMin.size()),
-                            bMinInclus, tabMax.empty() ? nullptr : tabMax.data(), static_cast<u32>(tabMax.size()),
-                            bMaxInclus, false,
-                            static_cast<int>(CTableGeneric::kFORME_WCHAR | CTableGeneric::kFORME_BORNES_CLES));
+  // The key found above by the same name: not looked for again.
+  _xSetMinMaxFilterOfItem(pclCle, sCle.c_str(), tabMin.empty() ? nullptr : tabMin.data(),
+                          static_cast<u32>(tabMin.size()), bMinInclus, tabMax.empty() ? nullptr : tabMax.data(),
+                          static_cast<u32>(tabMax.size()), bMaxInclus, false,
+                          static_cast<int>(CTableGeneric::kFORME_WCHAR | CTableGeneric::kFORME_BORNES_CLES));
   m_piFiltreDesBornes = m_piFiltre;
   xSetQueryParseKey(sCle.c_str(), eOrdre);
   __MarkFilteredBrowseKey(pclCle, nOptions, bRemplace);

@@ -188,10 +188,26 @@ void CLastItem::InitParsing() {
 }
 
 void CLastItem::InitParsing(std::vector<u8> tabDebut, bool bDebutInclus, std::vector<u8> tabFin, bool bFinInclus) {
-  m_byTests = static_cast<u8>(m_byTests & ~(kTEST_RECHERCHE_CONNU | kTEST_INTERVALLE_CONNU));
-  m_eMode = kMODE_AUCUN;
   m_valDebut = std::move(tabDebut);
   m_valFin = std::move(tabFin);
+  __BornesPosees(bDebutInclus, bFinInclus);
+}
+
+void CLastItem::InitParsing(const u8* pDebut, u32 nDebut, bool bDebutInclus, const u8* pFin, u32 nFin,
+                            bool bFinInclus) {
+  // Both buffers made large enough first: a lack of memory leaves the
+  // former range whole, and a range set again at each outer record of a
+  // join reuses them.
+  m_valDebut.reserve(nDebut);
+  m_valFin.reserve(nFin);
+  m_valDebut.assign(pDebut, pDebut + nDebut);
+  m_valFin.assign(pFin, pFin + nFin);
+  __BornesPosees(bDebutInclus, bFinInclus);
+}
+
+void CLastItem::__BornesPosees(bool bDebutInclus, bool bFinInclus) {
+  m_byTests = static_cast<u8>(m_byTests & ~(kTEST_RECHERCHE_CONNU | kTEST_INTERVALLE_CONNU));
+  m_eMode = kMODE_AUCUN;
   bool bDebut = bDebutInclus;
   bool bFin = bFinInclus;
   if (!(bDebut && bFin) && !_bLinguistic()) {

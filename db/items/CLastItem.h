@@ -168,6 +168,9 @@ class CLastItem : public CRecordedPositionSimple {
   // Unicode ones become inclusive by incrementing the start and
   // decrementing the end (a bound that cannot move stays exclusive).
   void InitParsing(std::vector<u8> tabDebut, bool bDebutInclus, std::vector<u8> tabFin, bool bFinInclus);
+  // The same from bytes (null with a size of 0: no bound; not this state's
+  // own bounds), copied into the buffers the former range held.
+  void InitParsing(const u8* pDebut, u32 nDebut, bool bDebutInclus, const u8* pFin, u32 nFin, bool bFinInclus);
   void ForgetFilter();
   void FreeFilter();
 
@@ -225,6 +228,9 @@ class CLastItem : public CRecordedPositionSimple {
     m_byTests = static_cast<u8>((m_byTests | byConnu) & ~byResultat);
     if (b) m_byTests |= byResultat;
   }
+  // The range's flags once its bounds are in place: known results
+  // forgotten, exclusive bounds made inclusive where they can move.
+  void __BornesPosees(bool bDebutInclus, bool bFinInclus);
   void __Bit(u8 by, bool b) { m_byTests = static_cast<u8>(b ? (m_byTests | by) : (m_byTests & ~by)); }
   u32 __nCapacite(u32 nTaille) const;
   void __xAllocVal(std::vector<u8>* pVal, const void* p, u32 nTaille) const;

@@ -348,6 +348,12 @@ class CTable : public CTableE {
   virtual std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                           bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
                                           int eFormat);
+  // The same without the name, for a caller that has the item: the base
+  // sets it as above; a kind overriding both gives the same range.
+  virtual void xSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) {
+    (void)xpzSetMinMaxFilter(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+  }
   virtual void xHActiveFiltre(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/) {}
   virtual void xHDesactiveFiltre(CDataAccess* /*pclAccess*/, CItemData* /*pclCle*/) {}
   // ---- Statistics of a key: false when the kind keeps none.

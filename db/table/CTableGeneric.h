@@ -243,6 +243,10 @@ class CTableGeneric {
   static std::wstring xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const void* pMin,
                                                 u32 nMin, bool bMinInclus, const void* pMax, u32 nMax,
                                                 bool bMaxInclus, bool bConvertir, u32 nForme);
+  // The same without the name.
+  static void xSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const void* pMin, u32 nMin,
+                                      bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool bConvertir,
+                                      u32 nForme);
 
   // A new filter of the SQL library for the access (one reference for the
   // caller), from its filter factory; 72329 when it gives none.

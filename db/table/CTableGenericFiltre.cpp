@@ -37,22 +37,39 @@ u32 TGFiltreComposantes(const CItem* pclItem, u32 n, u32 nCle) {
   return std::min(std::max(nSomme, n), nCle);
 }
 
-// One bound: the fill, then the value's key or its bytes; its length.
-std::vector<u8> TGFiltreBorne(const CItem* pclItem, const void* p, u32 n, u8 byRemplir, bool bConvertir, u32 nForme,
-                              u32 nCle, u32* pnLongueur) {
-  std::vector<u8> tab(nCle, byRemplir);
+// One bound's buffer of the key's size: in place for a short key, on the
+// heap beyond.
+class CTGFiltreTampon {
+ public:
+  u8* pbyPrepare(u32 n, u8 byRemplir) {
+    if (n > sizeof(m_aby)) {
+      m_tab.assign(n, byRemplir);
+      return m_tab.data();
+    }
+    std::memset(m_aby, byRemplir, n);
+    return m_aby;
+  }
+
+ private:
+  u8 m_aby[64];
+  std::vector<u8> m_tab;
+};
+
+// One bound into its buffer of nCle bytes, filled beforehand: the value's
+// key or its bytes; its length.
+u32 TGFiltreBorne(u8* pbyBorne, const CItem* pclItem, const void* p, u32 n, bool bConvertir, u32 nForme, u32 nCle) {
   if (!bConvertir) {
-    *pnLongueur = std::min(n, nCle);
-    if (*pnLongueur != 0) std::memcpy(tab.data(), p, *pnLongueur);
-    return tab;
+    const u32 nLongueur = std::min(n, nCle);
+    if (nLongueur != 0) std::memcpy(pbyBorne, p, nLongueur);
+    return nLongueur;
   }
   u8* pby = nullptr;
   u32 nLongueur = n;
   CTableGeneric::xCalculateGenericKeyValue(pclItem, &pby, p, &nLongueur, pclItem->wGetKeyType(), 0, 0, nForme);
   const std::unique_ptr<u8[]> cl(pby);
-  *pnLongueur = std::min(nLongueur, nCle);
-  if (*pnLongueur != 0) std::memcpy(tab.data(), pby, *pnLongueur);
-  return tab;
+  nLongueur = std::min(nLongueur, nCle);
+  if (nLongueur != 0) std::memcpy(pbyBorne, pby, nLongueur);
+  return nLongueur;
 }
 
 [[noreturn]] void TGFiltreInterne(unsigned nPlace) {
@@ -214,6 +231,13 @@ std::wstring CTableGeneric::xpzSetFilterGeneric(CDataAccess* pclAccess, CItemDat
 std::wstring CTableGeneric::xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData,
                                                       const void* pMin, u32 nMin, bool bMinInclus, const void* pMax,
                                                       u32 nMax, bool bMaxInclus, bool bConvertir, u32 nForme) {
+  xSetMinMaxFilterGeneric(pclAccess, pclItemData, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, bConvertir, nForme);
+  return pclItemData->pszGetName();
+}
+
+void CTableGeneric::xSetMinMaxFilterGeneric(CDataAccess* pclAccess, CItemData* pclItemData, const void* pMin,
+                                            u32 nMin, bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus,
+                                            bool bConvertir, u32 nForme) {
   const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
   if (pclItem == nullptr) xThrowError(kSOURCE_ECRITURE, 40, kQB_ERREUR_GPF);
   const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
@@ -221,27 +245,29 @@ std::wstring CTableGeneric::xpzSetMinMaxFilterGeneric(CDataAccess* pclAccess, CI
   const bool bCompose = pclItem->bComposedKey();
   const bool bHexa = pclItem->m_nType == CItem::TYPE_BINAIRE && !pclItem->bMemo() && !bCompose && !bConvertir;
   const u8 byRemplir = bHexa ? (bAscendant ? kTGFILTRE_HEXA_ZERO : kTGFILTRE_HEXA_F) : (bAscendant ? 0x00 : 0xFF);
-  u32 nLongueurMin = 0;
-  std::vector<u8> tabMin = TGFiltreBorne(pclItem, pMin, pMin != nullptr ? nMin : 0, byRemplir,
-                                         bConvertir && pMin != nullptr, nForme, nCle, &nLongueurMin);
+  CTGFiltreTampon clMin;
+  u8* pbyMin = clMin.pbyPrepare(nCle, byRemplir);
+  u32 nLongueurMin =
+      TGFiltreBorne(pbyMin, pclItem, pMin, pMin != nullptr ? nMin : 0, bConvertir && pMin != nullptr, nForme, nCle);
   if (!bMinInclus && pMin != nullptr) nLongueurMin = std::min(nLongueurMin + (pclItem->bIsUnicode() ? 4u : 1u), nCle);
-  tabMin.resize(nLongueurMin);
-  std::vector<u8> tabMax;
+  CTGFiltreTampon clMax;
+  u8* pbyMax = nullptr;
+  u32 nLongueurMax = 0;
   if (pMax != nullptr) {
-    u32 nLongueurMax = 0;
-    tabMax = TGFiltreBorne(pclItem, pMax, nMax, byRemplir, bConvertir, nForme, nCle, &nLongueurMax);
+    pbyMax = clMax.pbyPrepare(nCle, byRemplir);
+    nLongueurMax = TGFiltreBorne(pbyMax, pclItem, pMax, nMax, bConvertir, nForme, nCle);
     if (bCompose) {
       nLongueurMax = TGFiltreComposantes(pclItem, nLongueurMax, nCle);
     } else if (pclAccess == nullptr || pclAccess->eGetBrowseOrder() == CDataAccess::kHORDRE_ASCENDANT) {
       nLongueurMax = nCle;
     }
-    tabMax.resize(nLongueurMax);
   }
   if (pclItemData->pclGetLastItem() == nullptr) pclItemData->xInitLastItem(true);
   CLastItem* pclEtat = pclItemData->pclGetLastItem();
   if (pclEtat == nullptr) xThrowError(kSOURCE_ECRITURE, 41, kQB_ERREUR_GPF);
-  pclEtat->InitParsing(std::move(tabMin), bMinInclus, std::move(tabMax), bMaxInclus);
-  return pclItemData->pszGetName();
+  // Each bound as long as computed, within the key's size that its buffer
+  // holds: the state's buffers take them as they are.
+  pclEtat->InitParsing(pbyMin, nLongueurMin, bMinInclus, pbyMax, nLongueurMax, bMaxInclus);
 }
 
 bool CTableGeneric::_xbSearchOnNextBound(CDataAccess* pclAccess, CItemData* pclCle, bool bAvant, u64 nOptions,

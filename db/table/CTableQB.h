@@ -440,6 +440,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   std::wstring xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
                                   bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
                                   int eFormat) override;
+  void xSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                        const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) override;
+  // Both: the key's check, then its range, in the table's section.
+  void __xPoseBornes(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                     const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat);
   // The language's filters through the SQL library's filter: on a
   // condition alone (the key it chose back), or on a key's bounds given
   // as bytes, turned into keys with bConvertir.

@@ -122,6 +122,18 @@ std::wstring CTableQB::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pcl
                                           bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
                                           int eFormat) {
   CSectionTable cs(this);
+  __xPoseBornes(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+  return pclCle->pszGetName();
+}
+
+void CTableQB::xSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin,
+                                bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) {
+  CSectionTable cs(this);
+  __xPoseBornes(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+}
+
+void CTableQB::__xPoseBornes(CDataAccess* pclAccess, CItemData* pclCle, const void* pMin, u32 nMin, bool bMinInclus,
+                             const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) {
   const CItem* pclItem = pclCle != nullptr ? pclCle->pclGetItem() : nullptr;
   if (pclItem == nullptr || !pclItem->bIsKey()) {
     xThrowError(kSOURCE, 9, 71027, pclCle != nullptr ? pclCle->pszGetName() : L"",
@@ -129,10 +141,12 @@ std::wstring CTableQB::xpzSetMinMaxFilter(CDataAccess* pclAccess, CItemData* pcl
   }
   // Bounds already in the key's form are not converted a second time.
   const u32 nForme = static_cast<u32>(eFormat);
-  if ((nForme & kFORME_BORNES_CLES) != 0)
-    return CTableGeneric::xpzSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus,
-                                                    false, nForme & ~kFORME_BORNES_CLES);
-  return CTable::xpzSetMinMaxFilter(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+  if ((nForme & kFORME_BORNES_CLES) != 0) {
+    CTableGeneric::xSetMinMaxFilterGeneric(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, false,
+                                           nForme & ~kFORME_BORNES_CLES);
+    return;
+  }
+  (void)CTable::xpzSetMinMaxFilter(pclAccess, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
 }
 
 std::wstring CTableQB::xpzHFiltre(CDataAccess* pclAccess, const wchar_t* pszCondition, int nOptions) {

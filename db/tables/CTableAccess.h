@@ -451,6 +451,10 @@ class CTableAccess : public CDataAccessRoutingTable {
                           bool bMaxInclus, const CXYString<wchar_t>& sCondition, int nOptions);
   std::wstring _xpzSetMinMaxFilter(const wchar_t* pszCle, const void* pMin, u32 nMin, bool bMinInclus,
                                    const void* pMax, u32 nMax, bool bMaxInclus, bool b, int eFormat) override;
+  // Without the name's search nor the name back.
+  void _xSetMinMaxFilterOfItem(CItemData* pclCle, const wchar_t* pszCle, const void* pMin, u32 nMin,
+                               bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                               int eFormat) override;
   void xHActiveFiltre(const wchar_t* pszCle);
   void xHDesactiveFiltre(const wchar_t* pszCle);
   void __xActivateFilter(CItemData* pclCle);

@@ -187,6 +187,19 @@ std::wstring CTableAccess::_xpzSetMinMaxFilter(const wchar_t* pszCle, const void
   return m_pclTable->xpzSetMinMaxFilter(this, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
 }
 
+void CTableAccess::_xSetMinMaxFilterOfItem(CItemData* pclCle, const wchar_t* pszCle, const void* pMin, u32 nMin,
+                                           bool bMinInclus, const void* pMax, u32 nMax, bool bMaxInclus, bool b,
+                                           int eFormat) {
+  if (pclCle == nullptr) {
+    (void)_xpzSetMinMaxFilter(pszCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+    return;
+  }
+  CDataAccess::CSection cs(this);
+  (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
+  OublieBornesDuFiltre();
+  m_pclTable->xSetMinMaxFilter(this, pclCle, pMin, nMin, bMinInclus, pMax, nMax, bMaxInclus, b, eFormat);
+}
+
 void CTableAccess::__xActivateFilter(CItemData* pclCle) {
   if (m_pclTable != nullptr) m_pclTable->xHActiveFiltre(this, pclCle);
   TableAccessFiltreDrapeau(pclCle, true);

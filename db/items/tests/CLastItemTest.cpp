@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "db/access/CDataAccess.h"
@@ -189,6 +190,66 @@ TEST(LastItem, ABoundReadAsBytesAnswersAsTheItemsOrder) {
   EXPECT_FALSE(cl._xbInRange(std::vector<u8>{0, 0, 1, 1}.data(), 4));
   EXPECT_FALSE(cl._xbInRange(std::vector<u8>{0, 0, 0, 5}.data(), 3));
   EXPECT_TRUE(cl._xbInRange(std::vector<u8>{0, 0, 1, 0}.data(), 3));
+}
+
+// A range given as bytes is the range its vectors give: the same bounds,
+// inclusions, marks and mode, each set over the former one (longer,
+// shorter, none), for no item, a whole number and a linguistic Unicode
+// text (whose exclusive bounds stay exclusive); the bytes go into the
+// buffers the state already held.
+TEST(LastItem, BoundsGivenAsBytesSetTheRangeTheirVectorsSet) {
+  CItem clI(L"I", 4, 4);
+  clI.m_wCle = CItem::kCLE_DOUBLONS;
+  CItem clUL(L"UL", CItem::TYPE_UNICODE, 6);
+  const std::vector<std::pair<std::vector<u8>, bool>> tabBornes = {
+      {{0, 0, 0, 5}, false},
+      {{0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49}, true},
+      {{}, false},
+      {{0xFF, 0xFF}, false},
+      {{0, 0}, false},
+      {{0x41}, true},
+      {{}, true},
+  };
+  int nExclus = 0;
+  for (CItem* pclItem : {static_cast<CItem*>(nullptr), &clI, &clUL}) {
+    CLastItem clVecteurs(16);
+    CLastItem clOctets(16);
+    if (pclItem != nullptr) {
+      clVecteurs.SetItem(pclItem);
+      clOctets.SetItem(pclItem);
+    }
+    for (const auto& stDebut : tabBornes) {
+      for (const auto& stFin : tabBornes) {
+        clVecteurs.xInitParsing("AB", 2, true);
+        clOctets.xInitParsing("AB", 2, true);
+        clVecteurs.InitParsing(stDebut.first, stDebut.second, stFin.first, stFin.second);
+        clOctets.InitParsing(stDebut.first.data(), static_cast<u32>(stDebut.first.size()), stDebut.second,
+                             stFin.first.data(), static_cast<u32>(stFin.first.size()), stFin.second);
+        EXPECT_EQ(clOctets.tabGetStart(), clVecteurs.tabGetStart());
+        EXPECT_EQ(clOctets.tabGetEnd(), clVecteurs.tabGetEnd());
+        EXPECT_EQ(clOctets.bStartInclusive(), clVecteurs.bStartInclusive());
+        EXPECT_EQ(clOctets.bEndInclusive(), clVecteurs.bEndInclusive());
+        EXPECT_EQ(clOctets.byGetTestFlags(), clVecteurs.byGetTestFlags());
+        EXPECT_EQ(clOctets.eGetMode(), clVecteurs.eGetMode());
+        nExclus += clVecteurs.bStartInclusive() ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_GT(nExclus, 10);
+  // Known answers: an exclusive start moved one up; no bound given; a
+  // shorter start written into the buffer of the longer one before it.
+  CLastItem cl(0);
+  cl.SetItem(&clI);
+  const u8 abyLong[] = {0, 0, 0, 0, 0, 0, 0, 9};
+  const u8 abyCinq[] = {0, 0, 0, 5};
+  cl.InitParsing(abyLong, 8, true, nullptr, 0, true);
+  const u8* pDebut = cl.tabGetStart().data();
+  cl.InitParsing(abyCinq, 4, false, nullptr, 0, true);
+  EXPECT_EQ(cl.tabGetStart(), (std::vector<u8>{0, 0, 0, 6}));
+  EXPECT_EQ(cl.tabGetStart().data(), pDebut);
+  EXPECT_TRUE(cl.bStartInclusive());
+  EXPECT_TRUE(cl.tabGetEnd().empty());
+  EXPECT_TRUE(cl.bFilterActive());
 }
 
 TEST(LastItem, MinimumBelowMaximum) {

@@ -548,4 +548,97 @@ TEST_F(LecturesComptees, AKeyLookupReadsOneRecordAFullScanReadsEveryOne) {
   EXPECT_EQ(CTable::s_nGetNbEnregistrementsLus() - n, static_cast<u64>(kNB));
 }
 
+// A key range set on the item the caller found (a join's inner filter, at
+// each outer record) is the one set by the item's name: the same bounds,
+// inclusions and marks over bounds open or not, inclusive or not, in the
+// key's form or converted, each set over a former range of another length;
+// the item that is no key is refused alike.
+TEST_F(RechercheTableLocale, AKeyRangeSetOnTheFoundItemIsTheOneSetByItsName) {
+  CItemData* pclCle = m_pclAcces->pclGetItemData(L"NOM");
+  ASSERT_NE(pclCle, nullptr);
+  const std::vector<u8> tabAB{'A', 'B'};
+  const std::vector<u8> tabLong(10, 'Z');
+  const std::vector<u8> tabVide;
+  const int kCLES = static_cast<int>(CTableGeneric::kFORME_WCHAR | CTableGeneric::kFORME_BORNES_CLES);
+  const struct {
+    const std::vector<u8>* ptabMin;
+    bool bMinInclus;
+    const std::vector<u8>* ptabMax;
+    bool bMaxInclus;
+    int eFormat;
+  } cas[] = {
+      {&tabAB, true, &tabAB, true, kCLES},     {&tabAB, false, &tabAB, false, kCLES},
+      {nullptr, true, &tabAB, true, kCLES},    {&tabAB, true, nullptr, true, kCLES},
+      {&tabLong, false, &tabLong, true, kCLES}, {&tabVide, true, &tabVide, false, kCLES},
+      {nullptr, true, nullptr, true, kCLES},   {&tabAB, true, &tabLong, false, 0},
+      {&tabAB, false, nullptr, true, 0},
+  };
+  struct STEtat {
+    std::vector<u8> tabDebut, tabFin;
+    bool bDebutInclus = false, bFinInclus = false;
+    u8 byTests = 0;
+    int eMode = 0;
+    bool operator==(const STEtat&) const = default;
+  };
+  const auto Etat = [&] {
+    const CLastItem* pcl = pclCle->pclGetLastItem();
+    STEtat st;
+    if (pcl == nullptr) return st;
+    st.tabDebut = pcl->tabGetStart();
+    st.tabFin = pcl->tabGetEnd();
+    st.bDebutInclus = pcl->bStartInclusive();
+    st.bFinInclus = pcl->bEndInclusive();
+    st.byTests = pcl->byGetTestFlags();
+    st.eMode = pcl->eGetMode();
+    return st;
+  };
+  const auto Octets = [](const std::vector<u8>* p) -> const void* { return p == nullptr ? nullptr : p->data(); };
+  const auto Taille = [](const std::vector<u8>* p) { return p == nullptr ? 0u : static_cast<u32>(p->size()); };
+  int nInclus = 0;
+  for (const auto& c : cas) {
+    for (const std::vector<u8>* ptabAvant : {&tabLong, &tabVide}) {
+      STEtat stParNom, stParItem;
+      for (bool bParItem : {false, true}) {
+        (void)m_pclAcces->_xpzSetMinMaxFilter(L"NOM", Octets(ptabAvant), Taille(ptabAvant), true, Octets(ptabAvant),
+                                              Taille(ptabAvant), true, false, kCLES);
+        if (bParItem) {
+          m_pclAcces->_xSetMinMaxFilterOfItem(pclCle, L"NOM", Octets(c.ptabMin), Taille(c.ptabMin), c.bMinInclus,
+                                              Octets(c.ptabMax), Taille(c.ptabMax), c.bMaxInclus, false, c.eFormat);
+          stParItem = Etat();
+        } else {
+          EXPECT_EQ(m_pclAcces->_xpzSetMinMaxFilter(L"NOM", Octets(c.ptabMin), Taille(c.ptabMin), c.bMinInclus,
+                                                    Octets(c.ptabMax), Taille(c.ptabMax), c.bMaxInclus, false,
+                                                    c.eFormat),
+                    L"NOM");
+          stParNom = Etat();
+        }
+      }
+      EXPECT_TRUE(stParItem == stParNom) << Taille(c.ptabMin) << " " << c.bMinInclus << " " << Taille(c.ptabMax)
+                                         << " " << c.eFormat << " after " << Taille(ptabAvant);
+      nInclus += stParNom.bDebutInclus ? 1 : 0;
+    }
+  }
+  EXPECT_GT(nInclus, 4);
+  // Known answers: an exclusive "AB" of the key's form starts inclusive
+  // one past "AB" and its zero, and ends inclusive one before "AB" filled
+  // with zeros over the key's ten bytes.
+  m_pclAcces->_xSetMinMaxFilterOfItem(pclCle, L"NOM", "AB", 2, false, "AB", 2, false, false, kCLES);
+  const STEtat st = Etat();
+  EXPECT_EQ(st.tabDebut, (std::vector<u8>{'A', 'B', 1}));
+  EXPECT_TRUE(st.bDebutInclus);
+  EXPECT_EQ(st.tabFin, (std::vector<u8>{'A', 'A', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_TRUE(st.bFinInclus);
+  // An item that is no key: refused by both roads.
+  CItemData* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR");
+  ASSERT_NE(pclCompteur, nullptr);
+  EXPECT_EQ(nErreurDe([&] {
+              (void)m_pclAcces->_xpzSetMinMaxFilter(L"COMPTEUR", "A", 1, true, "B", 1, true, false, kCLES);
+            }),
+            71027u);
+  EXPECT_EQ(nErreurDe([&] {
+              m_pclAcces->_xSetMinMaxFilterOfItem(pclCompteur, L"COMPTEUR", "A", 1, true, "B", 1, true, false, kCLES);
+            }),
+            71027u);
+}
+
 }  // namespace vj::test
