@@ -31,7 +31,8 @@ namespace {
 
 constexpr u16 kTGF_ASC = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
 
-// An access on an ANSI key "A" (10), a Unicode key "U" (40 bytes), a raw
+// An access on an ANSI key "A" (10), a Unicode key "U" (40 bytes), a long
+// ANSI key "G" (100, its bounds built beyond a short key's room), a raw
 // binary key "B" (8) and a composed key "K" of an i64 and an i32.
 class CAccesBornes {
  public:
@@ -39,6 +40,7 @@ class CAccesBornes {
     auto* pclDesc = new CTableDesc();
     test::MarqueCleSimple(pclDesc->pclAddItem(new CItem(L"A", CItem::TYPE_TEXTE, 10)), kTGF_ASC);
     test::MarqueCleSimple(pclDesc->pclAddItem(new CItem(L"U", CItem::TYPE_UNICODE, 40)), kTGF_ASC | CItem::kCLE_TRI_BINAIRE);
+    test::MarqueCleSimple(pclDesc->pclAddItem(new CItem(L"G", CItem::TYPE_TEXTE, 100)), kTGF_ASC);
     CItem* pclB = pclDesc->pclAddItem(new CItem(L"B", CItem::TYPE_BINAIRE, 8));
     test::MarqueCleSimple(pclB, CItem::kCLE_DOUBLONS);
     CItem* pclL = pclDesc->pclAddItem(new CItem(L"L", 5, 8));
@@ -74,6 +76,8 @@ TEST(GenericFilter, AnExclusiveLowerBoundIsOneByteLongerOrFourForUnicode) {
       {L"A", "ABCDEFGHIJ", 10, false, 10},  // never beyond the key
       {L"U", "a\0b\0c\0", 6, false, 10},
       {L"U", "a\0b\0c\0", 6, true, 6},
+      {L"G", "ABC", 3, false, 4},
+      {L"G", "ABC", 3, true, 3},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(c.pszItem), c.pszValeur,
@@ -99,6 +103,12 @@ TEST(GenericFilter, AnUpperBoundCoversWholeComponentsOfAComposedKey) {
   CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(L"A"), nullptr, 0, true, "AB", 2, true, false,
                                            32);
   EXPECT_EQ(st.pclEtat(L"A")->tabGetEnd(), std::vector<u8>({'A', 'B', 0, 0, 0, 0, 0, 0, 0, 0}));
+  CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(L"G"), nullptr, 0, true, "AB", 2, true, false,
+                                           32);
+  std::vector<u8> tabLong(100, 0);
+  tabLong[0] = 'A';
+  tabLong[1] = 'B';
+  EXPECT_EQ(st.pclEtat(L"G")->tabGetEnd(), tabLong);
   st.cl.SetBrowseOrder(CDataAccess::kHORDRE_DESCENDANT);
   CTableGeneric::xpzSetMinMaxFilterGeneric(&st.cl, st.cl.pclGetItemData(L"A"), nullptr, 0, true, "AB", 2, true, false,
                                            32);
