@@ -225,11 +225,22 @@ void CSnapShot::xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u6
       }
       if (!bPremierDernier) xThrowError(kSOURCE, 28, 71041u, pszGetName());
     }
+    // By record number, in the order of the adds: in the same section,
+    // unless the last record is asked while the fill goes on (waited for
+    // out of it).
+    if (eDirection != CTable::PARSE_DERNIER || bFillTerminated()) {
+      __xLitParNumero(eDirection, nNombre, nOptions);
+      return;
+    }
   }
-  // By record number, in the order of the adds.
-  if (eDirection == CTable::PARSE_DERNIER && !bFillTerminated()) vxWaitUntilFillTerminated();
+  vxWaitUntilFillTerminated();
   CDataAccess::CSection cs(this);
-  __Flag(kF_PAR_NUMERO, true);
+  __xLitParNumero(eDirection, nNombre, nOptions);
+}
+
+void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
+  // The mark written only when it changes (a read of each row keeps it).
+  if (!bFlag(kF_PAR_NUMERO)) __Flag(kF_PAR_NUMERO, true);
   int eSens = eDirection;
   for (;;) {
     SetHTrouve(false);

@@ -528,6 +528,8 @@ class CSnapShot : public CTableAccess {
   };
   STSortie __Quitte();
   void __Reprend(const STSortie& st);
+  // The view's read by record number, in the caller's section.
+  void __xLitParNumero(int eDirection, i64 nNombre, u64 nOptions);
   void __Flag(u32 n, bool b) {
     if (b)
       m_nFlags.fetch_or(n, std::memory_order_acq_rel);

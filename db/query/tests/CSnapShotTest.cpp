@@ -662,6 +662,48 @@ TEST_F(Vues, OnAWorkerTheCreatorReturnsBeforeTheLastRecordAndAReaderWaitsForItsR
   EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
 }
 
+// Read by record number while a worker fills: the first rows and the
+// next ones come as they are added, each read in one section of the view;
+// the last is waited for out of it, so the worker held at the door goes on
+// adding (a reader holding the section would stop it) and the reader gets
+// the fifth row.
+TEST_F(Vues, ByNumberTheNextRowsComeWhileFillingAndTheLastIsWaitedForOutOfTheSection) {
+  CPorteVue clPorte;
+  CSelectionVueTest* pclSel = pclSelection();
+  pclSel->m_fnAvant = [&](int n) {
+    if (n == 2) clPorte.Attend();  // before the third record
+  };
+  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+  pclVue->__xFill(L"", 0);
+  clPorte.AttendArrivee();
+  std::vector<i64> tab;
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  tab.push_back(pclVue->llGetCurrentPosition());
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0);
+  tab.push_back(pclVue->llGetCurrentPosition());
+  EXPECT_EQ(tab, (std::vector<i64>{1, 2}));
+  std::atomic<bool> bLu{false};
+  i64 nDernier = 0;
+  std::thread clLecteur([&] {
+    pclVue->xHLitxxx(nullptr, CTable::PARSE_DERNIER, 1, 0);
+    nDernier = pclVue->llGetCurrentPosition();
+    bLu = true;
+  });
+  // The last row cannot be known while the worker stands at the door.
+  EXPECT_FALSE(bLu.load());
+  clPorte.Ouvre();
+  clLecteur.join();
+  EXPECT_EQ(nDernier, 5);
+  EXPECT_TRUE(pclVue->bGetHTrouve());
+  // Backwards from it, then past the first.
+  tab.clear();
+  for (pclVue->xHLitxxx(nullptr, CTable::PARSE_PRECEDENT, 1, 0); !pclVue->bGetHEnDehors();
+       pclVue->xHLitxxx(nullptr, CTable::PARSE_PRECEDENT, 1, 0))
+    tab.push_back(pclVue->llGetCurrentPosition());
+  EXPECT_EQ(tab, (std::vector<i64>{4, 3, 2, 1}));
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
 TEST_F(Vues, AWorkersFillErrorReachesTheNextWaitBehind8702AndIsRetriedWhenHandled) {
   CSelectionVueTest* pclSel = pclSelection();
   std::atomic<int> nEchecs{0};
