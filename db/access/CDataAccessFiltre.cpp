@@ -327,6 +327,9 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
     return piBorne != nullptr;
   }
   if (ppclOpFullText != nullptr) *ppclOpFullText = nullptr;
+  // A step past the last bound (a join's inner side at the end of each
+  // outer record's partners): no bound to set on any key, nothing given.
+  if (piBorne == nullptr && (eDirection == kDAFILTRE_SUIVANT || eDirection == kDAFILTRE_PRECEDENT)) return false;
   CItemData* pclCle = sCle.empty() ? nullptr : pclGetItemData(sCle.c_str());
   const bool bKL = bActiveKLSearch();
   if (piBorne != nullptr || bBord) {

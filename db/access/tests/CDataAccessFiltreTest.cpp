@@ -148,6 +148,49 @@ TEST_F(DataAccessFiltre, ABrowseStepsThroughTheIntervalsThenEnds) {
   cl._vTerminate();
 }
 
+// A step past the last bound, forward or backward, in either order, on the
+// filter's key or on a name that is no item: false, no range set, the item
+// and the operator given left as they were, the browse key kept.
+TEST_F(DataAccessFiltre, AStepPastTheLastBoundSetsAndGivesNothing) {
+  const struct {
+    const wchar_t* pszCle;
+    int eOrdre;
+    int eDirection;
+    int nPas;  // steps that find a bound before it
+  } cas[] = {
+      {L"K", 1010, 2, 2}, {L"K", 1010, 3, 0}, {L"K", 1011, 2, 0}, {L"K", 1011, 3, 2},
+      {L"X", 1010, 2, 2}, {L"X", 1011, 3, 2},
+  };
+  for (const auto& c : cas) {
+    test::CFakeSQLFilter clFiltre(c.pszCle);
+    clFiltre.m_eOrdre = c.eOrdre;
+    DataAccessFiltreTroisIntervalles(&clFiltre);
+    CAccesFiltre cl(kASC);
+    cl.vxSetFilter(&clFiltre);
+    cl.SetBrowseOrder(c.eOrdre);
+    CItemData* pclItem = nullptr;
+    // A name that is no item: its bounds found, nothing set (a first step
+    // goes on, the others do not).
+    const bool bCle = std::wstring(c.pszCle) == L"K";
+    ASSERT_TRUE(cl.xbFilter_SetNextBounds(0, &pclItem, nullptr, 0)) << c.pszCle << " " << c.eOrdre;
+    for (int i = 0; i < c.nPas; ++i)
+      ASSERT_EQ(cl.xbFilter_SetNextBounds(c.eDirection, &pclItem, nullptr, 0), bCle) << c.pszCle << " " << i;
+    const std::size_t nPlages = cl.m_tab.size();
+    const std::wstring sCle = cl.pszGetQueryParseKey() != nullptr ? cl.pszGetQueryParseKey() : L"";
+    CItemData* const pclDonne = cl.pclGetItemData(L"K");
+    pclItem = pclDonne;
+    CVJUnknown clAutre;
+    CVJUnknown* pclOp = &clAutre;
+    EXPECT_FALSE(cl.xbFilter_SetNextBounds(c.eDirection, &pclItem, &pclOp, 0)) << c.pszCle << " " << c.eOrdre;
+    EXPECT_EQ(cl.m_tab.size(), nPlages);
+    EXPECT_EQ(nPlages, bCle ? 1u + c.nPas : 0u);
+    EXPECT_EQ(pclItem, pclDonne);
+    EXPECT_EQ(pclOp, nullptr);  // no full-text search on the key
+    EXPECT_EQ(std::wstring(cl.pszGetQueryParseKey() != nullptr ? cl.pszGetQueryParseKey() : L""), sCle);
+    cl._vTerminate();
+  }
+}
+
 TEST_F(DataAccessFiltre, ADescendingKeyTakesTheIntervalsMaximumAsItsLowerLimit) {
   test::CFakeSQLFilter clFiltre(L"K");
   DataAccessFiltreTroisIntervalles(&clFiltre);
