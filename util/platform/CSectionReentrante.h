@@ -1,9 +1,9 @@
 // CSectionReentrante: a critical section that its holder may enter again,
-// over a plain mutex taken once whatever the depth. The holder's thread id
-// tells its nested entries, which count their depth without touching the
-// mutex: the id is written only by the holder, and cleared by it before it
-// gives the mutex back, so a thread reads its own id there only while it
-// holds the section. The depth is changed only by the holder.
+// over a light lock (CVerrouLeger) taken once whatever the depth. The
+// holder's thread id tells its nested entries, which count their depth
+// without touching the lock: the id is written only by the holder, and
+// cleared by it before it gives the lock back, so a thread reads its own id
+// there only while it holds the section. The depth is changed only by the holder.
 //
 // nQuitte leaves entirely and answers the depth held (0, nothing done, for a
 // thread that does not hold it); Reprend(n) takes it back at that depth (a
@@ -11,8 +11,9 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 #include <thread>
+
+#include "util/platform/CVerrouLeger.h"
 
 namespace vj {
 
@@ -57,7 +58,7 @@ class CSectionReentrante {
   int nProfondeur() const { return m_nProfondeur; }
 
  private:
-  std::mutex m_mutex;
+  CVerrouLeger m_mutex;
   std::atomic<std::thread::id> m_idTenant{};
   int m_nProfondeur = 0;
 };
