@@ -52,10 +52,10 @@ class CVerrouLegerReentrant {
     }
   }
 
- private:
+ protected:
   CVerrouLeger m_clVerrou;
   std::atomic<std::thread::id> m_idTenant{};
-  unsigned int m_nProfondeur = 0;  // the holder's takings
+  int m_nProfondeur = 0;  // the holder's takings
 };
 
 }  // namespace vj
