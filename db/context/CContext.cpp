@@ -115,7 +115,7 @@ void CContext::FixeInfo(IInfoProjet* piInfo) {
 void CContext::GetLastUsedTable(wchar_t* pszNom) {
   if (pszNom == nullptr) return;
   pszNom[0] = L'\0';
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   const CDataAccess* pclAcces = m_clTableManager.pclGetLastUsedDataAccess();
   if (pclAcces == nullptr) return;
   const std::size_t n = std::min(std::wcslen(pclAcces->pszGetName()), kTAILLE_NOM_TABLE - 1);
@@ -124,12 +124,12 @@ void CContext::GetLastUsedTable(wchar_t* pszNom) {
 }
 
 int CContext::eGetObjectType(const wchar_t* pszNom) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   return m_clTableManager.eGetObjectType(pszNom);
 }
 
 bool CContext::bHTermineContexteVM() {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   m_clSQLManager.FermeSQLManager();
   m_clTableManager.CloseCurrentAnalysis();
   return true;
@@ -151,7 +151,7 @@ void CContext::vDumpMemoireInstance(IDumpMemoire* piDump) {
   constexpr int kGENRE_ACCES_TABLE = 6;
   constexpr int kGENRE_INSTANTANE_REQUETE = 7;
   constexpr int kGENRE_INSTANTANE = 14;
-  const std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  const std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   piDump->vpDeclareMemoireEx(this, kGENRE_CONTEXTE, 0, nullptr, static_cast<int>(m_nNumero));
   // Each open access once (one opened by its abbreviation is met twice),
   // linked to the context; an access that counts no memory of its own
@@ -225,18 +225,18 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
 
 
 void CContext::xAddSessionServeur(IReconnectSession* pi) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   if (pi != nullptr && std::find(m_tabSessions.begin(), m_tabSessions.end(), pi) == m_tabSessions.end())
     m_tabSessions.push_back(pi);
 }
 
 void CContext::RemoveSessionServeur(IReconnectSession* pi) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   m_tabSessions.erase(std::remove(m_tabSessions.begin(), m_tabSessions.end(), pi), m_tabSessions.end());
 }
 
 void CContext::xReconnectSession(CReconnectInfo* pclInfo) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   // Every connection whose link is lost takes part; one in a transaction
   // stops the reconnection before anything is given (the walk ends first).
   std::vector<CNAQBConnection*> tabConnexions;

@@ -38,6 +38,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "include/IQBContextExtended.h"
 #include "include/IReconnectable.h"
+#include "util/platform/CVerrouLegerReentrant.h"
 #include "util/platform/VJTypes.h"
 
 namespace vj {
@@ -216,7 +217,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   CDataAccessParameters* pclGetDefaultParameters() { return m_clTableManager.pclGetDefaultParameters(); }
   // The context's own mutex: held around its operations and around a copy
   // of it (taken before the manager's contexts mutex, never after).
-  std::recursive_mutex& mutexContexte() { return m_mutexContexte; }
+  CVerrouLegerReentrant& mutexContexte() { return m_mutexContexte; }
 
   // The manager's count of users (1 for its creator). REQUIRES: the
   // manager's contexts mutex held.
@@ -450,7 +451,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   int m_nRefManager = 1;
   IVM* m_piVMLiberation = nullptr;
   IVM* m_piVM = nullptr;
-  std::recursive_mutex m_mutexContexte;
+  CVerrouLegerReentrant m_mutexContexte;
   bool m_bAutoCreate = false;
   CTableManager m_clTableManager{this};
   IQBTransaction* m_piTransaction = nullptr;
@@ -529,7 +530,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   }
   CFctSQLManager& clGetSQLManager() { return m_clSQLManager; }
   // Taken inside the operation lock, never around it.
-  std::recursive_mutex& mutexVariables() { return m_mutexVariables; }
+  CVerrouLegerReentrant& mutexVariables() { return m_mutexVariables; }
 
   // The process's settings behind variables 52 (the time-out of the server
   // clients, in ms), 78 (the server block size) and 83 (the choice of
@@ -539,7 +540,7 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static i32& snChoixDriver();
 
  private:
-  std::recursive_mutex m_mutexVariables;
+  CVerrouLegerReentrant m_mutexVariables;
   CFctSQLManager m_clSQLManager{this};
   STVariablesQB m_stVariablesQB;
   _STVARSQLXX_55 m_stVarSQL;

@@ -526,7 +526,7 @@ bool CContext::OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* 
     m_clErreur.Copy(clOriginale);
     m_pclErreurCourante = &m_clErreur;
     m_nSousErreur = -1;
-    std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+    std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
     m_stVariablesQB.nBlocage = nBlocage;
     return false;
   }
@@ -538,7 +538,7 @@ bool CContext::OpenWindowGUI(const wchar_t* pszFenetre, signed char bFlag, IVM* 
     return false;
   }
   {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+    std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
     m_stVariablesQB.nBlocage = nBlocage;
   }
   __AppliqueReponse(&clReponse, pszFenetre);
@@ -573,7 +573,7 @@ void CContext::__CallProcedure(const wchar_t* pszNom, IAppelMethode* piMethode) 
   m_pclErreurCourante = &m_clErreur;
   m_nSousErreur = -1;
   {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+    std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
     m_stVariablesQB.nBlocage = nBlocage;
   }
   if (!bReussi) {

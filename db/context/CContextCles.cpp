@@ -205,7 +205,7 @@ bool CContext::vbNeedParseKey(const wchar_t* pszFichier) {
 bool CContext::bSortableItem(const wchar_t* pszFichier, const wchar_t* pszRubrique, bool* pb) {
   if (pb != nullptr) *pb = false;
   try {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+    std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
     CDataAccess* pclAcces = xpclGetUserDataAccess(pszFichier, eOPENTIME_SANS_OUVERTURE, 1, nullptr, 1, 0, true);
     bool b = pclAcces->vbQuery();
     if (!b) {

@@ -35,8 +35,8 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
     {
       // The source's variables are read under its variables mutex (the
       // manager holds its operation lock around the whole copy).
-      std::lock_guard<std::recursive_mutex> verrouSource(pclSource->m_mutexVariables);
-      std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+      std::lock_guard<CVerrouLegerReentrant> verrouSource(pclSource->m_mutexVariables);
+      std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
       const STVariablesQB& stSource = pclSource->m_stVariablesQB;
       STVariablesQB& st = m_stVariablesQB;
       // A light copy too takes the settings.
@@ -70,13 +70,13 @@ void CContext::vxCopyContext(CContext* pclSource, CHashTableBounce* pclCopies, C
     if (pclInfo != nullptr) {
       if (!bLegere) pclInfo->AddInfo(nullptr, pclSource->m_nNumero, m_nNumero, kCC_INFO_CONTEXTES);
       // The servers of the source's sessions learn of the copy.
-      std::lock_guard<std::recursive_mutex> verrou(pclSource->m_mutexContexte);
+      std::lock_guard<CVerrouLegerReentrant> verrou(pclSource->m_mutexContexte);
       for (IReconnectSession* pi : pclSource->m_tabSessions) pclInfo->xAddServer(pi->vpclGetClient());
     }
     m_clTableManager.vxCopyContext(this, &pclSource->m_clTableManager, pclCopies, pclInfo, nOptions);
     if (bLegere) return;
     m_clSQLManager.vxCopyContext(this, &pclSource->m_clSQLManager, pclCopies, pclInfo, nOptions);
-    std::lock_guard<std::recursive_mutex> verrouSource(pclSource->m_mutexVariables);
+    std::lock_guard<CVerrouLegerReentrant> verrouSource(pclSource->m_mutexVariables);
     m_stVarSQL.xCopie(pclSource->m_stVarSQL);
     __xCopieEtatErreur(pclSource, pclCopies);
   } catch (...) {

@@ -118,7 +118,7 @@ u32 CContext::xnCheckOptionsRayure(u32 nOptions) {
 bool CContext::__xbDecisionTrigger(CDataAccess* pclAcces) {
   u32 nDecision = 0;
   {
-    std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+    std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
     nDecision = m_stVariablesQB.n3;
     if (nDecision == kDECISION_ANNULE || nDecision == kDECISION_ECHEC) m_stVariablesQB.n3 = 0;
   }

@@ -61,7 +61,7 @@ u32* CContext::__pnVarGenre(int eGenre) {
 }
 
 void CContext::__SetVarGenres(int eGenre) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
   m_stVariablesQB.nDoublon = 0;
   m_stVariablesQB.nIntegrite = 0;
   m_stVariablesQB.nBlocage = 0;
@@ -69,7 +69,7 @@ void CContext::__SetVarGenres(int eGenre) {
 }
 
 void CContext::__SetVarDerniereErreur(u32 n) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
   m_stVariablesQB.nErreur = n;
 }
 
@@ -233,7 +233,7 @@ bool CContext::bHErreur(int* pnErreur, int nNavigation) {
       if (m_pclErreurCourante == &m_clErreur && n != 0 && eGenre >= 0) {
         m_tabErreurTestee[eGenre] = 1;
         if (u32* pnVar = __pnVarGenre(eGenre)) {
-          std::lock_guard<std::recursive_mutex> verrouVariables(m_mutexVariables);
+          std::lock_guard<CVerrouLegerReentrant> verrouVariables(m_mutexVariables);
           *pnVar = 1;
         }
       }
@@ -330,28 +330,28 @@ bool CtxErr_bGenre(bool* pb, bool bEstDuGenre) {
 }  // namespace
 
 bool CContext::bHErreurIntegrite(bool* pb) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   const bool b = __bIntegrityError(m_clErreur.nGetUserErrorCode());
   if (b) m_tabErreurTestee[eGENRE_INTEGRITE] = 1;
   return CtxErr_bGenre(pb, b);
 }
 
 bool CContext::bHErreurDoublon(bool* pb) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   const bool b = __bDuplicatesError(m_clErreur.nGetUserErrorCode());
   if (b) m_tabErreurTestee[eGENRE_DOUBLON] = 1;
   return CtxErr_bGenre(pb, b);
 }
 
 bool CContext::bHErreurBlocage(bool* pb) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   const bool b = __bLockError(m_clErreur.nGetUserErrorCode());
   if (b) m_tabErreurTestee[eGENRE_BLOCAGE] = 1;
   return CtxErr_bGenre(pb, b);
 }
 
 bool CContext::bHErreurMotDePasse(bool* pb) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   const unsigned int nCode = m_clErreur.nGetUserErrorCode();
   const bool b = __bPasswordError(nCode) || __bAnalysisPasswordError(nCode);
   if (b && !bDebuggerCall()) m_tabErreurTestee[eGENRE_MOTDEPASSE] = 1;
@@ -359,13 +359,13 @@ bool CContext::bHErreurMotDePasse(bool* pb) {
 }
 
 bool CContext::bHDoublon(bool* pb) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   m_tabErreurTestee[eGENRE_DOUBLON] = 1;
   return CtxErr_bGenre(pb, m_stVariablesQB.nDoublon != 0);
 }
 
 bool CContext::bHDejaBloque(bool* pb) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   m_tabErreurTestee[eGENRE_BLOCAGE] = 1;
   return CtxErr_bGenre(pb, m_stVariablesQB.nBlocage != 0);
 }
@@ -420,7 +420,7 @@ class CCtxErrSauvegarde final : public _CXErrorModule7 {
 
 bool CContext::bGetErrorContext(CXError** ppclContexte) {
   if (ppclContexte == nullptr) return false;
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   auto* pcl = new (std::nothrow) CCtxErrSauvegarde();
   if (pcl == nullptr) return false;
   pcl->Copy(&m_clErreur);
@@ -431,7 +431,7 @@ bool CContext::bGetErrorContext(CXError** ppclContexte) {
 
 void CContext::SetErrorContext(CXError** ppclContexte) {
   if (ppclContexte == nullptr || *ppclContexte == nullptr) return;
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   auto* pcl = static_cast<CCtxErrSauvegarde*>(*ppclContexte);
   m_clErreur.LightCopy(pcl);
   std::memcpy(m_tabErreurTestee, pcl->m_tabTestee, sizeof(m_tabErreurTestee));
@@ -472,7 +472,7 @@ bool CContext::bCatchCnxError(CXError* pclErreur) {
     u8 nStatut = kSTATUT_DEBUT;
     __CtxCatchXError(pclErreur, &nStatut, false, L"");
     {
-      std::lock_guard<std::recursive_mutex> verrouVariables(m_mutexVariables);
+      std::lock_guard<CVerrouLegerReentrant> verrouVariables(m_mutexVariables);
       m_stVariablesQB.nDoublon = tabVarGenre[0];
       m_stVariablesQB.nIntegrite = tabVarGenre[1];
       m_stVariablesQB.nBlocage = tabVarGenre[2];

@@ -375,7 +375,7 @@ bool CContext::bHDesactiveFiltreAuto(const wchar_t* pszNom, const wchar_t* pszNo
 // ---- The questions of the user-interface side.
 
 bool CContext::bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   try {
     CDataAccess* pcl = m_clTableManager.pclGetUserDataAccessIfOpened(pszFichier);
     return pcl != nullptr && pcl->bNewFilterOnTable(bEfface);
@@ -386,7 +386,7 @@ bool CContext::bNewFilterOnTable(const wchar_t* pszFichier, bool bEfface) {
 
 bool CContext::bFilteredItem(const wchar_t* pszFichier, wchar_t** ppszRubrique) {
   if (ppszRubrique != nullptr) *ppszRubrique = nullptr;
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   try {
     CDataAccess* pcl = m_clTableManager.pclGetUserDataAccessIfOpened(pszFichier);
     CItemData* pclItem = pcl != nullptr ? pcl->pclGetFilterItem() : nullptr;

@@ -62,7 +62,7 @@ bool CContext::bHInfoGene(const wchar_t* pszFichier) {
       const i64 llActifs = pclAcces->xllHNbEnr(0, kCTXDSC_COMPTE_ACTIFS);
       const i64 llInactifs = pclAcces->xllHNbEnr(0, kCTXDSC_COMPTE_INACTIFS);
       {
-        std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+        std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
         m_stVariablesQB.ll21 = llActifs;
         m_stVariablesQB.ll24 = llInactifs;
       }

@@ -533,7 +533,7 @@ bool CContext::__KL_bParseTable(void** ppParcours, const wchar_t* pszFichier, co
     KL_FreeParseCtx(ppParcours);
     const bool bEchec = bBloque || m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE;
     if (bEchec && bSauve) {
-      std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+      std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
       if (m_clTableManager.bDataAccessValide(pclAcces)) pclAcces->vSetActiveKLSearch(bRecherche);
     }
   }
@@ -610,7 +610,7 @@ bool CContext::__KL_bSearch(void** ppParcours, const wchar_t* pszFichier, const 
   if (!bResultat) {
     KL_FreeParseCtx(ppParcours);
     if (bBloque && bSauve) {
-      std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+      std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
       if (m_clTableManager.bDataAccessValide(pclAcces)) pclAcces->vSetActiveKLSearch(bRecherche);
     }
   }

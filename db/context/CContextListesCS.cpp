@@ -284,7 +284,7 @@ void CContext::__xHFermeAllTableCS(const STEntreeFichier* pListe, u32 n, u32 nTa
 
 void CContext::__CloseDataAccessCSFromDataBaseName(CNAQBConnection* pclConnexion, const wchar_t* pszBase) {
   if (pclConnexion == nullptr || pclConnexion->pclGetDescription() == nullptr) return;
-  const std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  const std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   const CNAQBConnectionDescription* pclReference = pclConnexion->pclGetDescription();
   // Whether a connection reaches that database of the same server.
   const auto bMemeBase = [&](const CNAQBConnection* pcl) {
@@ -339,7 +339,7 @@ void CContext::__CloseDataAccessCSFromDataBaseName(CNAQBConnection* pclConnexion
 void CContext::CloseDataAccessCSFromPhysicalName(CNAQBConnection* pclConnexion, const wchar_t* pszNom,
                                                  signed char bLock) {
   const std::wstring sId = CtxL_sIdTable(pclConnexion, pszNom);
-  std::unique_lock<std::recursive_mutex> verrou(m_mutexContexte, std::defer_lock);
+  std::unique_lock<CVerrouLegerReentrant> verrou(m_mutexContexte, std::defer_lock);
   if (bLock != 0) verrou.lock();
   std::vector<CDataAccess*> tab;
   unsigned int nCurseur = 0;

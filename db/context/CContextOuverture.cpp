@@ -237,7 +237,7 @@ bool CContext::bCanUseQB(const wchar_t* pszNom) {
 }
 
 bool CContext::bCloseDataSource(const wchar_t* pszNom) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   try {
     return m_clTableManager.bCloseDataSource(pszNom);
   } catch (...) {
@@ -248,7 +248,7 @@ bool CContext::bCloseDataSource(const wchar_t* pszNom) {
 void CContext::CloseDataAccessClassicFromPhysicalName(const wchar_t* pszNom) {
   // The table manager's close of the accesses on that file lets them go
   // whole (open or not): the next use finds the file afresh.
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexContexte);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexContexte);
   m_clTableManager.CloseDataAccessClassicFromPhysicalName(pszNom);
 }
 

@@ -125,7 +125,7 @@ IKLTableau* CContext::s_xpiTableauPlanifications(IVM* piVM, int nGenre, const CV
 // ---- The task record.
 
 bool CContext::bHRAZTache() {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
   for (CXYString<wchar_t>& s : m_stTache.tabTexte) s.Vide();
   m_stTache.tabNombre[0] = 1;  // day of the month or of the week
   m_stTache.tabNombre[1] = 0;  // number of runs
@@ -134,7 +134,7 @@ bool CContext::bHRAZTache() {
 }
 
 void CContext::__AssureTache() {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
   if (m_bTacheTextes) return;
   // Description, month, day of the month, day of the week, hour, minute.
   static const wchar_t* const s_tabTextes[stTask::kNB_TEXTES] = {L"", L"*", L"*", L"*", L"0", L"0"};

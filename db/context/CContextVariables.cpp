@@ -92,7 +92,7 @@ i32& CContext::snChoixDriver() {
 }
 
 void CContext::ResetQBVar() {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
   m_stVariablesQB.ResetQB();
   m_stVarSQL.Reset();
   ResetTrsVar();
@@ -273,7 +273,7 @@ void CContext::EcritVariable(int nVariable) {
 }
 
 std::wstring CContext::sGetCreateLocale() {
-  const std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  const std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
   const char* p = m_stVariablesQB.sLocaleCreation.pszGet();
   const int n = MultiByteToWideChar(kCV_PAGE_TEXTES, 0, p, -1, nullptr, 0);
   if (n <= 1) return std::wstring();
@@ -292,7 +292,7 @@ void CContext::SetCreateLocale(const wchar_t* psz) {
     s.resize(static_cast<std::size_t>(n - 1));
   }
   {
-    const std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+    const std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
     m_stVariablesQB.sLocaleCreation = CXYString<char>(s.c_str());
   }
   EcritVariable(93);

@@ -60,7 +60,7 @@ void CContext::SetQB55Var(CDataAccess* pclAcces) {
       llGeneration = 0;  // an unreadable generation is unknown
     }
   }
-  const std::lock_guard<std::recursive_mutex> verrou(m_mutexVariables);
+  const std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
   STVariablesQB& st = m_stVariablesQB;
   st.sRepertoire = CXYString<wchar_t>(sRepertoire.c_str());
   st.sExtension = CXYString<wchar_t>(sExtension.c_str());

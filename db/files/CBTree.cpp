@@ -211,7 +211,12 @@ void CBTree::__xWriteHeader() {
     std::memcpy(m_abyEntete, &w, 2);
     m_pclNdx->xBeforeChange();
     m_bEcritDansOperation = true;
-    m_pclNdx->xWrite(m_oEntete, m_abyEntete, kTAILLE_ENTETE, nullptr);
+    // Shared, a header the file holds is copied into its mapping as the
+    // nodes are (a kill inside the copy tears it inside a change whose
+    // operation flag is in the file before it, which the next open
+    // rebuilds); else the call, which grows the file or says the error.
+    if (!m_pclNdx->bEcritProjetee(m_oEntete, m_abyEntete, kTAILLE_ENTETE))
+      m_pclNdx->xWrite(m_oEntete, m_abyEntete, kTAILLE_ENTETE, nullptr);
     m_bEnteteModifie = false;
   }
   m_nVersionVue = m_pclNdx->dwGetVersionBeingWritten();

@@ -257,7 +257,7 @@ bool CVJCacheZone::__AddBloc(CVJBlock* pclBlock, bool bCopy) {
 }
 
 bool CVJCacheZone::__bUpSize(u64 n) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutex);
   m_nUtilise += n;
   while (m_nUtilise > m_nLimite) {
     if (!__bSupprimeUnDesPlusVieux()) return false;
@@ -283,7 +283,7 @@ CVJBlock* CVJCacheZone::__xGetAndFillBlock(CVJCacheAccess* pclAccess, CXFile* pc
 void CVJCacheZone::xGet(CVJCacheAccess* pclAccess, CXFile* pclFile, i64 oOffset, CVJBlock** ppclBlock,
                         void* pParameter) {
   *ppclBlock = nullptr;
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutex);
   if (m_pclTable != nullptr) {
     if (CVJBlock* pcl = __pclIndex(pclFile, oOffset)) {
       if (pcl->xbObsolete()) pcl->xRead(oOffset);
@@ -306,7 +306,7 @@ void CVJCacheZone::xGet(CVJCacheAccess* pclAccess, CXFile* pclFile, i64 oOffset,
 }
 
 void CVJCacheZone::xSet(CVJBlock* pclBlock, bool bCopy) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutex);
   if (pclBlock->bIsModified()) pclBlock->xWrite();
   if (m_pclTable == nullptr) return;
   // A block on the age list is the one the table holds for its key (both
@@ -330,7 +330,7 @@ void CVJCacheZone::xSet(CVJBlock* pclBlock, bool bCopy) {
 }
 
 bool CVJCacheZone::xbFind(CXFile* pclFile, i64 oOffset, CVJBlock** ppclBlock) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutex);
   if (m_pclTable == nullptr) return false;
   CVJBlock* pcl = __pclIndex(pclFile, oOffset);
   if (pcl == nullptr) return false;
@@ -340,7 +340,7 @@ bool CVJCacheZone::xbFind(CXFile* pclFile, i64 oOffset, CVJBlock** ppclBlock) {
 }
 
 void CVJCacheZone::Flush(CXFile* pclFile) {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  std::lock_guard<CVerrouLegerReentrant> verrou(m_mutex);
   if (m_pclTable == nullptr) return;
   CVJBlock* pcl = m_pclPlusAncien;
   while (pcl != nullptr) {

@@ -16,7 +16,7 @@
 //   kind 1 (data blocks)   offset * 24 + file
 //   kind 2 (generic)       offset * 24 + file
 //
-// One recursive mutex per zone serialises xGet, xSet, xbFind and Flush,
+// One recursive lock per zone (CVerrouLegerReentrant) serialises xGet, xSet, xbFind and Flush,
 // including the reads and writes they perform; file errors pass through.
 // Construction, reinitialisation and destruction run when no other thread
 // uses the cache.
@@ -27,6 +27,7 @@
 
 #include "db/files/CVJBlock.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/platform/CVerrouLegerReentrant.h"
 
 namespace vj {
 
@@ -162,7 +163,7 @@ class CVJCacheZone {
   CVJBlock* m_pclPlusRecent = nullptr;
   CVJBlock* m_pclPlusAncien = nullptr;
   u32 m_nBuckets = 0;
-  std::recursive_mutex m_mutex;
+  CVerrouLegerReentrant m_mutex;
 };
 
 class CVJCache {

@@ -73,7 +73,7 @@ CContext* CQBManager::xpclGetCopyOfContext(CContext* pclSource, unsigned int nOp
       clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
       clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
       CCopyContextInfo clInfo;
-      std::lock_guard<std::recursive_mutex> verrou(pclSource->mutexContexte());
+      std::lock_guard<CVerrouLegerReentrant> verrou(pclSource->mutexContexte());
       pcl->vxCopyContext(pclSource, &clCopies, &clInfo, nOptions);
       __xEnregistreContexte(pcl);
       bEnregistre = true;

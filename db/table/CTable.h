@@ -19,6 +19,7 @@
 #include "db/table/CCreateParameters.h"
 #include "db/tables/CTableDesc.h"
 #include "util/files/IXStream.h"
+#include "util/platform/CVerrouLegerReentrant.h"
 
 namespace vj {
 
@@ -475,7 +476,7 @@ class CTable : public CTableE {
   int m_eDataType;
   std::atomic<IXStream::eACCESS> m_eAcces{IXStream::ACCESS_AUCUN};  // -1 until the first open
   wchar_t* m_pszIdentification = nullptr;  // owned
-  std::recursive_mutex m_mutex;
+  CVerrouLegerReentrant m_mutex;
   int m_nProfondeur = 0;
   // Atomic: the accesses of several contexts take and give back their
   // references on a shared table from their own threads.

@@ -124,7 +124,13 @@ namespace {
 // (f left where it faulted).
 template <class F>
 bool __bSousGarde(const void* pGarde, std::size_t n, F&& f) {
-  STCopieEnCours& st = tlsCopie;
+  // The record's address made opaque once taken: the compiler keeps it
+  // (unchanged after the mark below, it is the same after a jump back)
+  // instead of looking the thread-local up again, a call in a loaded
+  // library, after the mark and after f.
+  STCopieEnCours* pst = &tlsCopie;
+  asm("" : "+r"(pst));
+  STCopieEnCours& st = *pst;
   sigjmp_buf clReprise;
   // The signal mask is not saved: nothing blocks the signal (SA_NODEFER).
   if (sigsetjmp(clReprise, 0) != 0) {

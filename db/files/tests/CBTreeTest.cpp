@@ -3,10 +3,12 @@
 // that free nodes and lower the root, the full index, the damaged headers,
 // and a change that fails after writing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -28,6 +30,7 @@
 #include "util/buffers/CVJBuffer.h"
 #include "db/manager/CQBManager.h"
 #include "util/files/CMemoryStream.h"
+#include "util/files/ObservateurDisque.h"
 
 namespace vj::test {
 
@@ -1020,6 +1023,118 @@ TEST_F(TableIndexee, OneUserWritesTheIndexBytesSharedUseWrites) {
   }
   ASSERT_GT(tabIndex[0].size(), 20000u);
   ASSERT_EQ(tabIndex[0].size(), tabIndex[1].size());
+  EXPECT_TRUE(tabIndex[0] == tabIndex[1]);
+}
+
+namespace {
+
+// Every write call the disk files make, with the file its descriptor names.
+class CEcrituresVues final : public IObservateurDisque {
+ public:
+  struct STEcriture {
+    std::string sFichier;
+    i64 o;
+    u64 n;
+  };
+  void AvantEcriture(int fd, i64 o, const void* /*p*/, u64 n) override {
+    char sz[4096] = {};
+    const ssize_t nLien = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), sz, sizeof(sz) - 1);
+    const std::lock_guard<std::mutex> cl(m_clMutex);
+    m_tab.push_back({nLien > 0 ? std::string(sz, static_cast<size_t>(nLien)) : std::string(), o, n});
+  }
+  void AvantTaille(int /*fd*/, i64 /*n*/) override {}
+  void ApresSynchronisation(int /*fd*/) override {}
+  // The calls into [o, o + n) of a file whose name ends with sFin.
+  size_t nDans(const std::string& sFin, i64 o, u64 n) {
+    const std::lock_guard<std::mutex> cl(m_clMutex);
+    size_t nVues = 0;
+    for (const STEcriture& st : m_tab)
+      if (st.sFichier.size() >= sFin.size() && st.sFichier.compare(st.sFichier.size() - sFin.size(), sFin.size(), sFin) == 0 &&
+          st.o < o + static_cast<i64>(n) && o < st.o + static_cast<i64>(st.n))
+        ++nVues;
+    return nVues;
+  }
+  void Oublie() {
+    const std::lock_guard<std::mutex> cl(m_clMutex);
+    m_tab.clear();
+  }
+
+ private:
+  std::mutex m_clMutex;
+  std::vector<STEcriture> m_tab;
+};
+
+// The observer of the process for one scope.
+struct STObservateurInstalle {
+  explicit STObservateurInstalle(IObservateurDisque* pi) { IObservateurDisque::Installe(pi); }
+  ~STObservateurInstalle() { IObservateurDisque::Installe(nullptr); }
+  STObservateurInstalle(const STObservateurInstalle&) = delete;
+  STObservateurInstalle& operator=(const STObservateurInstalle&) = delete;
+};
+
+}  // namespace
+
+// Shared, a tree's header that the index file holds is copied into the
+// file's mapping as its nodes are: through adds that split nodes and grow
+// the file, renames, deletions that free nodes and adds that take them
+// again, no write call reaches the header once the tree is made (its
+// creation, which grows the file, is a call), while its bytes in the file
+// change; another opening reads the header, checked, and finds every key.
+// One user writes the same index bytes (through the mapping as well).
+TEST_F(TableIndexee, SharedTreeHeadersAreCopiedIntoTheMapping) {
+  delete CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = new CVJCache(12000, 1, 100, 4000);
+  CEcrituresVues clVues;
+  const STObservateurInstalle clInstalle(&clVues);
+  std::vector<std::vector<u8>> tabIndex;
+  for (const CQBFile::_eHMODE eMode : {CQBFile::HMODE_MULTI, CQBFile::HMODE_MONO}) {
+    const bool bMono = eMode == CQBFile::HMODE_MONO;
+    SCOPED_TRACE(bMono);
+    const std::string sNom = bMono ? "entetes1" : "entetes";
+    std::set<i64> tabPresents;
+    {
+      clVues.Oublie();
+      CTableIndexee cl(W(std::wstring(sNom.begin(), sNom.end()).c_str()), true, eMode);
+      const CBTree* pclArbre = cl.pclTable()->tabGetBTrees()[0].get();
+      const i64 oEntete = pclArbre->oGetHeaderOffset();
+      ASSERT_GT(oEntete, 0);
+      // Made by the call.
+      EXPECT_GE(clVues.nDans(sNom + ".ndx", oEntete, CBTree::kTAILLE_ENTETE), 1u);
+      clVues.Oublie();
+      const std::vector<u8> tabAvant = tabLit(A((sNom + ".ndx").c_str()));
+      ASSERT_GE(tabAvant.size(), static_cast<size_t>(oEntete) + CBTree::kTAILLE_ENTETE);
+      std::mt19937 gen(4421);
+      auto Nom = [&] {
+        std::vector<u8> tab(10, ' ');
+        for (int j = 0; j < 5; ++j) tab[static_cast<size_t>(j)] = static_cast<u8>('A' + gen() % 26);
+        return tab;
+      };
+      for (int i = 0; i < 1500; ++i) tabPresents.insert(cl.nAjoute(Nom().data()));
+      for (int i = 0; i < 200; ++i) {
+        const std::vector<u8> tab = Nom();
+        cl.Renomme(1 + static_cast<i64>(gen() % 1500), reinterpret_cast<const char*>(tab.data()));
+      }
+      for (i64 n = 1; n <= 1500; ++n)
+        if (n % 4 != 0) {
+          cl.Supprime(n);
+          tabPresents.erase(n);
+        }
+      for (int i = 0; i < 400; ++i) tabPresents.insert(cl.nAjoute(Nom().data()));
+      EXPECT_EQ(clVues.nDans(sNom + ".ndx", oEntete, CBTree::kTAILLE_ENTETE), 0u);
+      // The index grew by calls meanwhile: the observer sees its file.
+      EXPECT_GT(clVues.nDans(sNom + ".ndx", 0, ~u64{0} >> 2), 0u);
+      const std::vector<u8> tabApres = tabLit(A((sNom + ".ndx").c_str()));
+      ASSERT_GE(tabApres.size(), static_cast<size_t>(oEntete) + CBTree::kTAILLE_ENTETE);
+      EXPECT_FALSE(std::equal(tabAvant.begin() + oEntete, tabAvant.begin() + oEntete + CBTree::kTAILLE_ENTETE,
+                              tabApres.begin() + oEntete));
+    }
+    CTableIndexee cl(W(std::wstring(sNom.begin(), sNom.end()).c_str()), false);
+    std::set<i64> tabTrouves;
+    for (const auto& [tabCle, n] : cl.tabEntrees()) tabTrouves.insert(n);
+    EXPECT_EQ(tabTrouves, tabPresents);
+    tabIndex.push_back(tabLit(A((sNom + ".ndx").c_str())));
+  }
+  ASSERT_EQ(tabIndex.size(), 2u);
   EXPECT_TRUE(tabIndex[0] == tabIndex[1]);
 }
 

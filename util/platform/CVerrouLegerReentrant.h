@@ -1,0 +1,61 @@
+// CVerrouLegerReentrant: a mutual exclusion lock that its holder may take
+// again (Lockable: lock, try_lock, unlock, as std::recursive_mutex; every
+// lock and successful try_lock is given back by one unlock of the same
+// thread), over a CVerrouLeger taken once whatever the depth.
+//
+// The holder's thread id tells its nested takings, which count their depth
+// without touching the word: the id is written only by the holder, and
+// cleared by it before it gives the word back, so a thread reads its own id
+// there only while it holds the lock. The depth is changed only by the
+// holder. A free lock is taken by the thread's id, one compare-exchange and
+// one store, and given back by one store and one exchange, inline: where a
+// system recursive mutex costs two calls, its type and owner tests and the
+// same two atomic operations. A contended thread sleeps on the word
+// (CVerrouLeger). Not movable.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+#include "util/platform/CVerrouLeger.h"
+
+namespace vj {
+
+class CVerrouLegerReentrant {
+ public:
+  CVerrouLegerReentrant() = default;
+  CVerrouLegerReentrant(const CVerrouLegerReentrant&) = delete;
+  CVerrouLegerReentrant& operator=(const CVerrouLegerReentrant&) = delete;
+
+  void lock() noexcept {
+    const std::thread::id id = std::this_thread::get_id();
+    if (m_idTenant.load(std::memory_order_relaxed) != id) {
+      m_clVerrou.lock();
+      m_idTenant.store(id, std::memory_order_relaxed);
+    }
+    ++m_nProfondeur;
+  }
+  bool try_lock() noexcept {
+    const std::thread::id id = std::this_thread::get_id();
+    if (m_idTenant.load(std::memory_order_relaxed) != id) {
+      if (!m_clVerrou.try_lock()) return false;
+      m_idTenant.store(id, std::memory_order_relaxed);
+    }
+    ++m_nProfondeur;
+    return true;
+  }
+  // REQUIRES: the calling thread holds the lock.
+  void unlock() noexcept {
+    if (--m_nProfondeur == 0) {
+      m_idTenant.store(std::thread::id(), std::memory_order_relaxed);
+      m_clVerrou.unlock();
+    }
+  }
+
+ protected:
+  CVerrouLeger m_clVerrou;
+  std::atomic<std::thread::id> m_idTenant{};
+  int m_nProfondeur = 0;  // the holder's takings
+};
+
+}  // namespace vj
