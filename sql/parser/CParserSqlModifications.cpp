@@ -40,15 +40,16 @@ void CParserSql::TraiteInsertionLitteral(CLitteral* pclLitteral, const yyltype& 
     TraiteInsertion(Place(Positionne(CreeOperandeLitteral(pclLitteral), clSpan), stPosition), &clSpan);
     return;
   }
-  COpExpression* pcl = Place(Positionne(__pclOperandeDeLitteral(pclLitteral), clSpan), stPosition);
-  pcl->SetRequete(pclRequete);
-  try {
-    pclRequete->xAjouteInsertion(pcl, &clSpan, true);
-  } catch (...) {
-    // Kept by the caller when the value is not made: no one else holds it.
-    pcl->dwRelease();
-    throw;
-  }
+  // The value alone, its node made when one is asked for (the check and
+  // the row's write read the value).
+  pclRequete->xAjouteLitteral(pclLitteral->clGetValeur(), clSpan, YYLTypeToToken(stPosition));
+  // The literal serves the next literal (one kept, as a literal's node
+  // lets it go).
+  ZObject_IN(pclLitteral);
+  if (m_pclLitteralLibre == nullptr)
+    m_pclLitteralLibre = pclLitteral;
+  else
+    delete pclLitteral;
 }
 
 void CParserSql::TraiteAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {

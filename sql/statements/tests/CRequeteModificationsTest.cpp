@@ -162,6 +162,15 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
   // rows of its own filtered data access.
   void Execute(const wchar_t* pszTexte, bool bFiltre = false) {
     ASSERT_NE(Parse(pszTexte, m_eVersion), nullptr);
+    if (auto* pcl = Requete<CRequeteInsert>(); pcl != nullptr && m_bNoeudsAvantVerification) {
+      // Every bare literal's node made before the check: the values' road
+      // through their nodes.
+      for (int i = 0; i < pcl->clGetInsertions().nGetNb(); ++i) {
+        const CInfoInsertion* pclValeur = pcl->clGetInsertions().pclGet(i);
+        if (!pclValeur->bDefaut()) ASSERT_NE(pclValeur->pclGetExpression(), nullptr);
+        EXPECT_EQ(pclValeur->pclGetValeurLitterale(), nullptr);
+      }
+    }
     ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
     auto* pclRub = dynamic_cast<CCommandeSqlRub*>(m_pclRequete);
     ASSERT_NE(pclRub, nullptr);
@@ -227,6 +236,8 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
 
   // The optimiser version Execute parses under.
   eOptimizerVersion m_eVersion = eOptimiseurNouveau;
+  // Execute makes an INSERT's literals' nodes before the check.
+  bool m_bNoeudsAvantVerification = false;
   std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   CCommandeSql* m_pclRequete = nullptr;
@@ -707,7 +718,8 @@ TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager)
 // A statement's later lists reuse what its first list found (each column's
 // item and place): every row of a VALUES list is written as the same row
 // alone in its own statement writes it, whatever the columns' order, the
-// DEFAULTs' places and the kinds of values.
+// DEFAULTs' places and the kinds of values; and the literals held bare
+// write what their nodes write.
 TEST_F(CRequeteModificationsTest, EveryListOfAValuesStatementWritesWhatItWritesAlone) {
   struct STCas {
     const wchar_t* pszColonnes;
@@ -719,6 +731,7 @@ TEST_F(CRequeteModificationsTest, EveryListOfAValuesStatementWritesWhatItWritesA
       {L"(a, id)", {L"(DEFAULT, 1)", L"(-4, 2)", L"(2 * 3, 3)"}},
       {L"", {L"(1, 2, 3)", L"(2, DEFAULT, 4)", L"(3, 4 - 1, DEFAULT)", L"(4, (5), 6)"}},
       {L"(id)", {L"(1)", L"(2)"}},
+      {L"(id, a, b)", {L"(1, '12', 2.0)", L"(2, 7.0, '-3')", L"(3, 1e2, {d '2020-01-02'})"}},
   };
   for (const STCas& cas : tabCas) {
     std::wstring sTous = std::wstring(L"INSERT INTO T ") + cas.pszColonnes + L" VALUES ";
@@ -731,6 +744,11 @@ TEST_F(CRequeteModificationsTest, EveryListOfAValuesStatementWritesWhatItWritesA
     ASSERT_EQ(tabSeuls.size(), cas.tabListes.size());
     Execute(L"DELETE FROM T");
     Execute(sTous.c_str());
+    EXPECT_EQ(Lignes(), tabSeuls);
+    Execute(L"DELETE FROM T");
+    m_bNoeudsAvantVerification = true;
+    Execute(sTous.c_str());
+    m_bNoeudsAvantVerification = false;
     EXPECT_EQ(Lignes(), tabSeuls);
     Execute(L"DELETE FROM T");
   }
