@@ -52,6 +52,20 @@ void CParserSql::TraiteInsertionLitteral(CLitteral* pclLitteral, const yyltype& 
     delete pclLitteral;
 }
 
+void CParserSql::TraiteInsertionEntier(const wchar_t* pszTexte, const yyltype& stPosition) {
+  // The value CreeLitteralNombre's literal would hold, made where the
+  // literal's value would have been copied to.
+  u16 nType = 0;
+  i64 llEntier = 0;
+  auto* pclRequete = __pclInsertCourant();
+  if (pclRequete != nullptr && s_bEntierSimple(pszTexte, false, &nType, &llEntier)) {
+    const CInfoToken clSpan(static_cast<u16>(stPosition.first_column), static_cast<u16>(stPosition.last_column));
+    pclRequete->xAjouteEntier(nType, static_cast<u64>(llEntier), clSpan, YYLTypeToToken(stPosition));
+    return;
+  }
+  TraiteInsertionLitteral(CreeLitteralNombre(pszTexte, 0), stPosition);
+}
+
 void CParserSql::TraiteAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {
   if (pclColonne == nullptr) return;
   ZObject_IN(pclColonne);

@@ -1,6 +1,7 @@
 #include "sql/statements/CRequeteInsert.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 #include <typeinfo>
 #include <utility>
@@ -43,6 +44,15 @@ CInfoInsertion::CInfoInsertion(const CAny& clValeur, const CInfoToken& clPositio
                                ICommandeForOp* piCommande)
     : m_clPosition(clPosition), m_bLitteral(true), m_clSource(clSource), m_piCommande(piCommande),
       m_clLitteral(clValeur) {}
+
+CInfoInsertion::CInfoInsertion(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource,
+                               ICommandeForOp* piCommande)
+    : m_clPosition(clPosition), m_bLitteral(true), m_clSource(clSource), m_piCommande(piCommande) {
+  // A fixed kind of at most 8 bytes into an empty value: never refused.
+  const bool b = m_clLitteral.bAffecteFixe(nType, n);
+  assert(b);
+  (void)b;
+}
 
 CInfoInsertion::~CInfoInsertion() {
   if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
@@ -132,6 +142,12 @@ void CTableauInsertion::xAjouteLitteral(const CAny& clValeur, const CInfoToken& 
                                         ICommandeForOp* piCommande) {
   if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
   m_tab.push_back(__xpclNouvelleValeur(clValeur, clPosition, clSource, piCommande));
+}
+
+void CTableauInsertion::xAjouteEntier(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource,
+                                      ICommandeForOp* piCommande) {
+  if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
+  m_tab.push_back(__xpclNouvelleValeur(nType, n, clPosition, clSource, piCommande));
 }
 
 void CTableauInsertion::xNouvelleListe() {

@@ -43,6 +43,10 @@ class CInfoInsertion {
   // for. The check and the row's write read the value in place.
   CInfoInsertion(const CAny& clValeur, const CInfoToken& clPosition, const CInfoToken& clSource,
                  ICommandeForOp* piCommande);
+  // The same of the value of the fixed kind nType (8 or 9, the whole
+  // numbers of 4 and 8 bytes) made of n, as CAny::bAffecteFixe makes it.
+  CInfoInsertion(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource,
+                 ICommandeForOp* piCommande);
   ~CInfoInsertion();
   CInfoInsertion(const CInfoInsertion&) = delete;
   CInfoInsertion& operator=(const CInfoInsertion&) = delete;
@@ -97,6 +101,9 @@ class CTableauInsertion : public IInsert {
   // A literal kept as its value, its node made on demand (CInfoInsertion).
   void xAjouteLitteral(const CAny& clValeur, const CInfoToken& clPosition, const CInfoToken& clSource,
                        ICommandeForOp* piCommande);
+  // A whole number kept as its value (nType 8 or 9, CInfoInsertion).
+  void xAjouteEntier(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource,
+                     ICommandeForOp* piCommande);
   // Closes a row: the first gives the values per row, a later one of
   // another length makes the shape 2 for good.
   void xNouvelleListe();
@@ -179,6 +186,10 @@ class CRequeteInsert : public CCommandeSqlRub {
   // clPosition its span, clSource its place in the text.
   void xAjouteLitteral(const CAny& clValeur, const CInfoToken& clPosition, const CInfoToken& clSource) {
     m_tabInsertions.xAjouteLitteral(clValeur, clPosition, clSource, this);
+  }
+  // A whole number of the fixed kind nType (8 or 9) made of n, the same.
+  void xAjouteEntier(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource) {
+    m_tabInsertions.xAjouteEntier(nType, n, clPosition, clSource, this);
   }
   void xNouvelleListeInsertion() { m_tabInsertions.xNouvelleListe(); }
   void SetTokenValeurs(const CInfoToken& cl) { m_tabInsertions.SetPosition(cl); }

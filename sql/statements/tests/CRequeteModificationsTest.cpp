@@ -281,7 +281,9 @@ TEST_F(CRequeteModificationsTest, AValuesItemIsTheExpressionTheSameTextAssigns) 
   } tabCas[] = {{L"12", true},         {L"-3", false},       {L"2.5", true},         {L"123456789012345678901", true},
                 {L"'ab'", true},       {L"L'cd'", true},     {L"NULL", true},        {L"{p}", false},
                 {L"{d '2020-01-02'}", true}, {L"2 + 3", false}, {L"(4)", false},      {L"UPPER('x')", false},
-                {L"1 * (2 - a)", false}};
+                {L"1 * (2 - a)", false}, {L"10", true},        {L"007", true},        {L"999999999", true},
+                {L"1000000000", true}, {L"123456789012345678", true}, {L"1234567890123456789", true},
+                {L"9223372036854775808", true}};
   struct STVu {
     int nOp = -1;
     std::string sType, sSql;
