@@ -90,6 +90,15 @@ bool CInfoInsertion::bVerifie(CCorrecteurSql* pclCorrecteur) {
   return m_pclExpression == nullptr || m_pclExpression->bVerifie(pclCorrecteur, 0);
 }
 
+bool CInfoInsertion::bGetSQL(CXYString<wchar_t>* psTexte) const {
+  // COpLitteral::vbGetSQL's text of the node's value (no LIKE bound).
+  if (m_bLitteral) {
+    COpLitteral::LiteralVersTexteSQL(m_piCommande, &m_clLitteral, psTexte, 0);
+    return true;
+  }
+  return m_pclExpression != nullptr && m_pclExpression->vbGetSQL(psTexte, nullptr);
+}
+
 void CInfoInsertion::LacheExpression() {
   m_bLitteral = false;
   m_clLitteral.SetNull(true);
@@ -451,7 +460,7 @@ bool CRequeteInsert::bGetSQL_VALUE(CXYString<wchar_t>* psTexte) const {
     const CInfoInsertion* pcl = m_tabInsertions.pclGet(i);
     if (pcl->bDefaut()) {
       psTexte->nConcat(L"DEFAULT", 7);
-    } else if (!pcl->pclGetExpression()->vbGetSQL(psTexte, nullptr)) {
+    } else if (!pcl->bGetSQL(psTexte)) {
       return false;
     }
   }
@@ -527,7 +536,15 @@ CCommandeSqlRub* CRequeteInsert::xpclGetDuplicate(signed char) const {
     for (int i = 0; i < m_tabInsertions.nGetNb(); ++i) {
       const CInfoInsertion* pclSource = m_tabInsertions.pclGet(i);
       const CInfoToken clPosition = pclSource->clGetPosition();
-      pcl->xAjouteInsertion(pclSource->pclGetExpression(), &clPosition);
+      if (const CAny* pclLitteral = pclSource->pclGetValeurLitterale()) {
+        // A bare literal is copied bare, the source only read (its node,
+        // made when asked, would have been shared, of the same value and
+        // statement).
+        pcl->m_tabInsertions.xAjouteLitteral(*pclLitteral, clPosition, pclSource->clGetSource(),
+                                             pclSource->piGetCommande());
+      } else {
+        pcl->xAjouteInsertion(pclSource->pclGetExpression(), &clPosition);
+      }
       if (nParListe > 0 && (i + 1) % nParListe == 0) pcl->xNouvelleListeInsertion();
     }
     pcl->__AttribueColonnes();

@@ -61,8 +61,9 @@ class CInfoInsertion {
   // The bare literal's value (null when the value has a node or is DEFAULT).
   CAny* pclGetValeurLitterale() { return m_bLitteral ? &m_clLitteral : nullptr; }
   const CAny* pclGetValeurLitterale() const { return m_bLitteral ? &m_clLitteral : nullptr; }
-  // The bare literal's node's source place.
+  // The bare literal's node's source place and statement.
   const CInfoToken& clGetSource() const { return m_clSource; }
+  ICommandeForOp* piGetCommande() const { return m_piCommande; }
   CColonne* pclGetColonne() const { return m_pclColonne; }
   void SetColonne(CColonne* pcl) { m_pclColonne = pcl; }
   const CInfoToken& clGetPosition() const { return m_clPosition; }
@@ -71,6 +72,9 @@ class CInfoInsertion {
   bool bVerifie(CCorrecteurSql* pclCorrecteur);
   // The expression's reference given back (the value left its table).
   void LacheExpression();
+  // The value's SQL text, as its expression's vbGetSQL writes it (a bare
+  // literal's without its node being made). Not for DEFAULT.
+  bool bGetSQL(CXYString<wchar_t>* psTexte) const;
 
  private:
   // The literal's node, as the parser made it, takes the value's place (a

@@ -124,6 +124,13 @@ TEST_F(InfoInsertion, ABareLiteralChecksAndWritesAsTheParsersNode) {
           ASSERT_NE(pclNue->pclGetValeurLitterale(), nullptr);
           EXPECT_EQ(pclNue->pclGetValeurLitterale()->nGetType(), clEcrite.nGetType());
           EXPECT_EQ(SQLValeur(&m_clCommande, *pclNue->pclGetValeurLitterale()), SQLValeur(&m_clCommande, clEcrite));
+          // Its text, written without a node.
+          CXYString<wchar_t> sNue, sNoeud;
+          EXPECT_TRUE(pclNue->bGetSQL(&sNue));
+          EXPECT_TRUE(pclNoeud->bGetSQL(&sNoeud));
+          EXPECT_EQ(COpExpression::s_nGetNbVivants(), nVivants);
+          EXPECT_EQ(std::wstring(sNue.pszGet() != nullptr ? sNue.pszGet() : L""), SQL(pclNoeud->pclGetExpression()));
+          EXPECT_EQ(std::wstring(sNoeud.pszGet() != nullptr ? sNoeud.pszGet() : L""), SQL(pclNoeud->pclGetExpression()));
           // The node made now.
           COpExpression* pclFait = pclNue->pclGetExpression();
           ASSERT_NE(pclFait, nullptr);

@@ -695,6 +695,23 @@ TEST_F(CRequeteModificationsTest, ContextCopiesKeepTheSetListAndTheValues) {
     ASSERT_NE(pcl, nullptr);
     EXPECT_EQ(pcl->piGetInsert()->nNbListeInsert(), 2);
     EXPECT_EQ(Sql(pclCopie), Sql(m_pclRequete));
+    // The literals are copied bare, the source's left bare (only read);
+    // their nodes name the statement a node copied, or shared, would: the
+    // copy's, the duplicate's source.
+    const CTableauInsertion& clSource = Requete<CRequeteInsert>()->clGetInsertions();
+    ASSERT_EQ(pcl->clGetInsertions().nGetNb(), clSource.nGetNb());
+    for (int i = 0; i < clSource.nGetNb(); ++i) {
+      SCOPED_TRACE(std::to_string(nCopie) + " " + std::to_string(i));
+      const CInfoInsertion* pclValeur = pcl->clGetInsertions().pclGet(i);
+      EXPECT_EQ(clSource.pclGet(i)->pclGetValeurLitterale() != nullptr, !clSource.pclGet(i)->bDefaut());
+      EXPECT_EQ(pclValeur->bDefaut(), clSource.pclGet(i)->bDefaut());
+      if (pclValeur->bDefaut()) continue;
+      ASSERT_NE(pclValeur->pclGetValeurLitterale(), nullptr);
+      EXPECT_EQ(pclValeur->pclGetValeurLitterale()->nGetType(), clSource.pclGet(i)->pclGetValeurLitterale()->nGetType());
+      const ICommandeForOp* piAttendu = nCopie == 0 ? static_cast<ICommandeForOp*>(pcl)
+                                                    : static_cast<ICommandeForOp*>(Requete<CRequeteInsert>());
+      EXPECT_EQ(pclValeur->pclGetExpression()->pclGetRequete(), piAttendu);
+    }
     pclCopie->vTerm(1);
     pclCopie->dwRelease();
   }
