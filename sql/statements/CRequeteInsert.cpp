@@ -83,6 +83,11 @@ bool CInfoInsertion::bVerifie(CCorrecteurSql* pclCorrecteur) {
     if ((st.eTypeGauche == 43 && st.piCombinaison != nullptr) || (st.eTypeGauche == 42 && st.piEnumeration != nullptr))
       return __pclFaitNoeud()->bVerifie(pclCorrecteur, 0);
     if (st.eTypeGauche == 0) return true;
+    // A value already of the column's value type, and of none that the
+    // conversion changes whatever the column (24, 25), is left as it is on
+    // both of the conversion's roads.
+    const u16 w = m_clLitteral.nGetTypeCode();
+    if (st.bTypeKLConnu && w == st.wTypeKLGauche && w != 24 && w != 25) return true;
     COpLitteral::s_ConvertitPourContexte(&m_clLitteral, st, m_piCommande != nullptr && m_piCommande->vbExecuteExternal(),
                                         0);
     return true;

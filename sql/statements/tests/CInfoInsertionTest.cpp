@@ -70,9 +70,9 @@ class InfoInsertion : public CTestArbresSQL {
   }
 };
 
-// Every value against every column type, its value type given by the
-// context or looked up, under a plain statement, an external one and one
-// run on the server: the bare literal is checked without a node, to the
+// Every value against every column type, its value type looked up or
+// given by the context (the type's, or the value's own kind), under a plain
+// statement, an external one and one run on the server: the bare literal is checked without a node, to the
 // value, the answer and the error the node's check gives; the node made
 // afterwards is the checked node (kind, class, item type, value, text,
 // places, statement, one reference).
@@ -88,10 +88,16 @@ TEST_F(InfoInsertion, ABareLiteralChecksAndWritesAsTheParsersNode) {
   const std::vector<CAny> tabValeurs = {AnyEntier32(7),          AnyEntier32(-40000),    AnyTexte(L"20261231"),
                                         AnyTexte(L"12"),         AnyTexte(L"2026-12-31 10:20:30"),
                                         AnyTexte(CXYString<char>("ab")), AnyNatif(12, &dUnEtDemi),
-                                        AnyNatif(12, &dDeux),    AnyNatif(9, &llGrand),  clNull};
-  // None, whole numbers, texts, a date, a date-time, a time, a real, a
-  // decimal.
-  const u32 tabTypes[] = {0, 5, 2, 14, 34, 39, 8, 1, 3, 6, 7};
+                                        AnyNatif(12, &dDeux),    AnyNatif(9, &llGrand),  clNull,
+                                        AnyNatif(24, L"20261231"), AnyNatif(25, L"102030000")};
+  // None and every type of the table below 64 (whole numbers, texts,
+  // dates, times, reals, decimals, ...).
+  std::vector<u32> tabTypes = {0};
+  for (u32 e = 1; e < 64; ++e) {
+    const CInfoType* pst = nullptr;
+    if (TYPERUB_bGetType(e, &pst) && pst != nullptr) tabTypes.push_back(e);
+  }
+
   const CInfoToken clPosition(31, 38);
   const CInfoToken clSource(3, 31, 3, 38);
   int nCas = 0;
@@ -102,17 +108,27 @@ TEST_F(InfoInsertion, ABareLiteralChecksAndWritesAsTheParsersNode) {
       const CInfoType* pst = nullptr;
       const u16 wTypeKL = eType != 0 && TYPERUB_bGetType(eType, &pst) ? pst->wTypeKL : 0;
       for (std::size_t i = 0; i < tabValeurs.size(); ++i) {
-        for (const bool bTypeDonne : {false, true}) {
+        // A date's or a time's text made a date-time takes the other half
+        // from the clock: the two roads, a moment apart, differ by it.
+        const u16 wValeur = tabValeurs[i].nGetTypeCode();
+        if ((wValeur == 24 || wValeur == 25) && wTypeKL == 26) {
+          nCas += 3;
+          continue;
+        }
+        // The value type looked up, given as the table's, given as the
+        // value's own kind (the date and time texts of kinds 24 and 25
+        // change kind even then).
+        for (const int nContexte : {0, 1, 2}) {
           SCOPED_TRACE(std::to_string(nMode) + " " + std::to_string(eType) + " " + std::to_string(i) + " " +
-                       std::to_string(bTypeDonne));
+                       std::to_string(nContexte));
           CInfoInsertion* pclNoeud = Noeud(tabValeurs[i], clPosition, clSource);
           auto* pclNue = new CInfoInsertion(tabValeurs[i], clPosition, clSource, &m_clCommande);
           EXPECT_FALSE(pclNue->bDefaut());
           ASSERT_NE(pclNue->pclGetValeurLitterale(), nullptr);
-          if (bTypeDonne)
-            clBinder.SetContexte(eType, nullptr, nullptr, wTypeKL);
-          else
+          if (nContexte == 0)
             clBinder.SetContexte(eType, nullptr, nullptr);
+          else
+            clBinder.SetContexte(eType, nullptr, nullptr, nContexte == 1 ? wTypeKL : tabValeurs[i].nGetTypeCode());
           const bool bNoeud = pclNoeud->bVerifie(&clBinder);
           // The bare road makes no node.
           const long nVivants = COpExpression::s_nGetNbVivants();
@@ -155,7 +171,8 @@ TEST_F(InfoInsertion, ABareLiteralChecksAndWritesAsTheParsersNode) {
       }
     }
   }
-  EXPECT_EQ(nCas, 3 * 11 * 10 * 2);
+  EXPECT_GT(tabTypes.size(), 30u);
+  EXPECT_EQ(nCas, static_cast<int>(3 * tabTypes.size() * tabValeurs.size() * 3));
   m_clCommande.m_bExterne = false;
   m_clCommande.m_bServeur = false;
   // Known answers: a text of digits against a whole number column becomes
