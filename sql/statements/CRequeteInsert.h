@@ -6,8 +6,9 @@
 // record's items.
 //
 //   CInfoInsertion: one value: its position, its expression (one
-//   reference; none stands for DEFAULT) and its target column (one of the
-//   statement's column list, set by the check).
+//   reference; none stands for DEFAULT) or a VALUES row's literal held as
+//   its value alone until its node is asked for, and its target column (one
+//   of the statement's column list, set by the check).
 //   CTableauInsertion: the values, row after row, with the row shape: 0 no
 //   row yet, 1 rows of one length, 2 rows of different lengths.
 //
