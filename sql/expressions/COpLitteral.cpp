@@ -328,31 +328,38 @@ bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
     eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
     return true;
   }
-  const CInfoType* pst = nullptr;
-  const u16 t = st.bTypeKLConnu ? st.wTypeKLGauche : TYPERUB_bGetType(st.eTypeGauche, &pst) ? pst->wTypeKL : 0;
   const u16 wAvant = m_pclValeur->nGetTypeCode();
-  CAny& v = *m_pclValeur;
-  if (v.nGetTypeCode() == 24) __Convertit(&v, 128);
-  if (v.nGetTypeCode() == 25) __Convertit(&v, 129);
-  if (t != 0) {
-    const u16 w = v.nGetTypeCode();
-    if (m_piCommande != nullptr && m_piCommande->vbExecuteExternal()) {
-      if (w != t && t != 128 && t != 129 && t != 26) __Convertit(&v, t);
-    } else if (w != t) {
-      if (s_bFractionPerdue(v, t)) {
-        // 1.5 compared with an integer item stays 1.5: the comparison
-        // is made in the wider type, not on the truncated value.
-      } else if (t != 128 && t != 129 && t != 135 && t != 136 && !(t == 26 && m_bBorneSup)) {
-        __Convertit(&v, t);
-      } else if ((t == 26 || t == 128 || t == 129) && (w == 16 || w == 110)) {
-        __Convertit(&v, 19);
-      }
-    }
-  }
+  s_ConvertitPourContexte(m_pclValeur, st, m_piCommande != nullptr && m_piCommande->vbExecuteExternal(), m_bBorneSup);
   // A value converted takes the item type of its new type.
   if (m_pclValeur->nGetTypeCode() != wAvant) m_eTypeQB = 0;
   eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
   return true;
+}
+
+void COpLitteral::s_ConvertitPourContexte(CAny* pclValeur, const CCorrecteurSql::stContexteComparaison& st,
+                                          bool bExterne, signed char bBorneSup) {
+  const CInfoType* pst = nullptr;
+  const u16 t = st.bTypeKLConnu ? st.wTypeKLGauche : TYPERUB_bGetType(st.eTypeGauche, &pst) ? pst->wTypeKL : 0;
+  CAny& v = *pclValeur;
+  const auto Convertit = [&v](u16 wType) {
+    if (v.nGetTypeCode() != wType) v.__nCastTo(wType, nullptr, 0);
+  };
+  if (v.nGetTypeCode() == 24) Convertit(128);
+  if (v.nGetTypeCode() == 25) Convertit(129);
+  if (t == 0) return;
+  const u16 w = v.nGetTypeCode();
+  if (bExterne) {
+    if (w != t && t != 128 && t != 129 && t != 26) Convertit(t);
+  } else if (w != t) {
+    if (s_bFractionPerdue(v, t)) {
+      // 1.5 compared with an integer item stays 1.5: the comparison
+      // is made in the wider type, not on the truncated value.
+    } else if (t != 128 && t != 129 && t != 135 && t != 136 && !(t == 26 && bBorneSup)) {
+      Convertit(t);
+    } else if ((t == 26 || t == 128 || t == 129) && (w == 16 || w == 110)) {
+      Convertit(19);
+    }
+  }
 }
 
 // ---- Text.

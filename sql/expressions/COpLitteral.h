@@ -27,6 +27,7 @@
 
 #include <cstddef>
 
+#include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpExpression.h"
 
 namespace vj {
@@ -114,6 +115,14 @@ class COpLitteral final : public COpExpression {
   // Whether v is a real or decimal value with a fraction that the integer
   // value type t would truncate.
   static bool s_bFractionPerdue(const CAny& v, u16 t);
+  // What a check converts a value to in the context st of a column that is
+  // neither an enumeration nor a combination with its description: to the
+  // column's value type, but for the exceptions of a value kept wider, of
+  // texts and of a LIKE upper bound (bBorneSup); bExterne: the statement runs
+  // on an external engine. A value held outside a node (an INSERT's bare
+  // literal) is converted by the same steps as a node's.
+  static void s_ConvertitPourContexte(CAny* pclValeur, const CCorrecteurSql::stContexteComparaison& st, bool bExterne,
+                                      signed char bBorneSup);
   bool bCastToCombinaison(CCorrecteurSql* pclCorrecteur, ICombinaisonVM* piCombinaison);
 
  private:

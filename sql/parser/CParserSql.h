@@ -478,6 +478,11 @@ class CParserSql : public CParserBison {
   // parser first and found again; the general road for a null literal or
   // outside an INSERT.
   void TraiteInsertionLitteral(CLitteral* pclLitteral, const yyltype& stPosition);
+  // A VALUES row's whole number token: of at most 18 digits, its value is
+  // made in the INSERT's value itself (the literal's node made when asked
+  // for), without a literal between; any other as a literal of
+  // CreeLitteralNombre.
+  void TraiteInsertionEntier(const wchar_t* pszTexte, const yyltype& stPosition);
   void Update(const CInfoToken* pclToken);
   void TraiteAffectation(CColonne* pclColonne, COpExpression* pcl, const CInfoToken* pclToken);
   void Delete(const CInfoToken* pclToken);

@@ -40,15 +40,30 @@ void CParserSql::TraiteInsertionLitteral(CLitteral* pclLitteral, const yyltype& 
     TraiteInsertion(Place(Positionne(CreeOperandeLitteral(pclLitteral), clSpan), stPosition), &clSpan);
     return;
   }
-  COpExpression* pcl = Place(Positionne(__pclOperandeDeLitteral(pclLitteral), clSpan), stPosition);
-  pcl->SetRequete(pclRequete);
-  try {
-    pclRequete->xAjouteInsertion(pcl, &clSpan, true);
-  } catch (...) {
-    // Kept by the caller when the value is not made: no one else holds it.
-    pcl->dwRelease();
-    throw;
+  // The value alone, its node made when one is asked for (the check and
+  // the row's write read the value).
+  pclRequete->xAjouteLitteral(pclLitteral->clGetValeur(), clSpan, YYLTypeToToken(stPosition));
+  // The literal serves the next literal (one kept, as a literal's node
+  // lets it go).
+  ZObject_IN(pclLitteral);
+  if (m_pclLitteralLibre == nullptr)
+    m_pclLitteralLibre = pclLitteral;
+  else
+    delete pclLitteral;
+}
+
+void CParserSql::TraiteInsertionEntier(const wchar_t* pszTexte, const yyltype& stPosition) {
+  // The value CreeLitteralNombre's literal would hold, made where the
+  // literal's value would have been copied to.
+  u16 nType = 0;
+  i64 llEntier = 0;
+  auto* pclRequete = __pclInsertCourant();
+  if (pclRequete != nullptr && s_bEntierSimple(pszTexte, false, &nType, &llEntier)) {
+    const CInfoToken clSpan(static_cast<u16>(stPosition.first_column), static_cast<u16>(stPosition.last_column));
+    pclRequete->xAjouteEntier(nType, static_cast<u64>(llEntier), clSpan, YYLTypeToToken(stPosition));
+    return;
   }
+  TraiteInsertionLitteral(CreeLitteralNombre(pszTexte, 0), stPosition);
 }
 
 void CParserSql::TraiteAffectation(CColonne* pclColonne, COpExpression* pclExpression, const CInfoToken* pclToken) {

@@ -1251,10 +1251,11 @@ insert_value:
    reduction fewer a whole number): its value is then made after the next
    token is read, which moves no error, the value of at most 256 digits
    being always finite and so never refused (a real, which can be, is made
-   by its rule before, as a literal is). */
+   by its rule before, as a literal is); a whole number of at most 18
+   digits is written straight into the statement's value. */
 liste_atomes_a_inserer:
     SQL_DEFAULT { ATOME_DEFAUT(@1); }
-  | SQL_ENTIER { ATOME_LITTERAL(pclParser->CreeLitteralNombre($1, 0), @1); }
+  | SQL_ENTIER { pclParser->TraiteInsertionEntier($1, @1); }
   | chaine { ATOME_LITTERAL($1, @1); }
   | reels { ATOME_LITTERAL($1, @1); }
   | date_odbc { ATOME_LITTERAL($1, @1); }
@@ -1262,7 +1263,7 @@ liste_atomes_a_inserer:
   | SQL_NULL { ATOME_NULL(@1); }
   | expression_scalaire_nolit { ATOME_EXPRESSION($1, @1); }
   | liste_atomes_a_inserer ',' SQL_DEFAULT { ATOME_DEFAUT(@3); }
-  | liste_atomes_a_inserer ',' SQL_ENTIER { ATOME_LITTERAL(pclParser->CreeLitteralNombre($3, 0), @3); }
+  | liste_atomes_a_inserer ',' SQL_ENTIER { pclParser->TraiteInsertionEntier($3, @3); }
   | liste_atomes_a_inserer ',' chaine { ATOME_LITTERAL($3, @3); }
   | liste_atomes_a_inserer ',' reels { ATOME_LITTERAL($3, @3); }
   | liste_atomes_a_inserer ',' date_odbc { ATOME_LITTERAL($3, @3); }

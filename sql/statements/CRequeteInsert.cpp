@@ -1,8 +1,10 @@
 #include "sql/statements/CRequeteInsert.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 #include <typeinfo>
+#include <utility>
 
 #include "db/items/CInfoType.h"
 #include "include/IDataAccess.h"
@@ -22,6 +24,7 @@
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteSelect.h"
+#include "sql/statements/ICommandeForOp.h"
 #include "util/any/CAny.h"
 #include "util/strings/StringCompare.h"
 #include "util/strings/StringLocale.h"
@@ -37,15 +40,73 @@ CInfoInsertion::CInfoInsertion(COpExpression* pclExpression, const CInfoToken* p
   if (m_pclExpression != nullptr && !bPrend) m_pclExpression->dwAddRef();
 }
 
+CInfoInsertion::CInfoInsertion(const CAny& clValeur, const CInfoToken& clPosition, const CInfoToken& clSource,
+                               ICommandeForOp* piCommande)
+    : m_clPosition(clPosition), m_bLitteral(true), m_clSource(clSource), m_piCommande(piCommande),
+      m_clLitteral(clValeur) {}
+
+CInfoInsertion::CInfoInsertion(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource,
+                               ICommandeForOp* piCommande)
+    : m_clPosition(clPosition), m_bLitteral(true), m_clSource(clSource), m_piCommande(piCommande) {
+  // A fixed kind of at most 8 bytes into an empty value: never refused.
+  const bool b = m_clLitteral.bAffecteFixe(nType, n);
+  assert(b);
+  (void)b;
+}
+
 CInfoInsertion::~CInfoInsertion() {
   if (m_pclExpression != nullptr) m_pclExpression->dwRelease();
 }
 
+COpExpression* CInfoInsertion::__pclFaitNoeud() const {
+  // The parser's steps for a value's literal: the node of a copy of the
+  // value, its reference, its span and place, its statement.
+  auto* pcl = new COpLitteral(m_clLitteral, 0, 0);
+  pcl->dwAddRef();
+  pcl->SetTokenExpression(&m_clPosition);
+  pcl->SetTokenSource(m_clSource);
+  pcl->SetRequete(m_piCommande);
+  m_pclExpression = pcl;
+  m_bLitteral = false;
+  m_clLitteral.SetNull(true);
+  return pcl;
+}
+
 bool CInfoInsertion::bVerifie(CCorrecteurSql* pclCorrecteur) {
+  if (m_bLitteral) {
+    // COpLitteral::bVerifie's steps on the value where they leave the
+    // node as a node made of the value after them would be: an
+    // enumeration's or a combination's cast (which marks the node and
+    // keeps a converted value beside it) is made on the node.
+    if (m_piCommande != nullptr && m_piCommande->vbExecuteOnQuillbaseServer()) return true;
+    const CCorrecteurSql::stContexteComparaison& st = pclCorrecteur->stGetContexte();
+    if ((st.eTypeGauche == 43 && st.piCombinaison != nullptr) || (st.eTypeGauche == 42 && st.piEnumeration != nullptr))
+      return __pclFaitNoeud()->bVerifie(pclCorrecteur, 0);
+    if (st.eTypeGauche == 0) return true;
+    // A value already of the column's value type, and of none that the
+    // conversion changes whatever the column (24, 25), is left as it is on
+    // both of the conversion's roads.
+    const u16 w = m_clLitteral.nGetTypeCode();
+    if (st.bTypeKLConnu && w == st.wTypeKLGauche && w != 24 && w != 25) return true;
+    COpLitteral::s_ConvertitPourContexte(&m_clLitteral, st, m_piCommande != nullptr && m_piCommande->vbExecuteExternal(),
+                                        0);
+    return true;
+  }
   return m_pclExpression == nullptr || m_pclExpression->bVerifie(pclCorrecteur, 0);
 }
 
+bool CInfoInsertion::bGetSQL(CXYString<wchar_t>* psTexte) const {
+  // COpLitteral::vbGetSQL's text of the node's value (no LIKE bound).
+  if (m_bLitteral) {
+    COpLitteral::LiteralVersTexteSQL(m_piCommande, &m_clLitteral, psTexte, 0);
+    return true;
+  }
+  return m_pclExpression != nullptr && m_pclExpression->vbGetSQL(psTexte, nullptr);
+}
+
 void CInfoInsertion::LacheExpression() {
+  m_bLitteral = false;
+  m_clLitteral.SetNull(true);
   COpExpression* pcl = m_pclExpression;
   m_pclExpression = nullptr;
   if (pcl != nullptr) pcl->dwRelease();
@@ -57,7 +118,29 @@ CTableauInsertion::~CTableauInsertion() { Vide(); }
 
 void CTableauInsertion::Vide() {
   m_tab.clear();
-  m_tabValeurs.clear();
+  // In the order they were made.
+  for (STBlocValeurs& st : m_tabBlocs) {
+    auto* pcl = reinterpret_cast<CInfoInsertion*>(st.pOctets.get());
+    for (std::size_t i = 0; i < st.nFaites; ++i) pcl[i].~CInfoInsertion();
+    st.nFaites = 0;
+  }
+  m_tabBlocs.clear();
+}
+
+template <class... TArgs>
+CInfoInsertion* CTableauInsertion::__xpclNouvelleValeur(TArgs&&... args) {
+  if (m_tabBlocs.empty() || m_tabBlocs.back().nFaites == m_tabBlocs.back().nCapacite) {
+    const std::size_t n =
+        m_tabBlocs.empty() ? kVALEURS_BLOC_MIN : std::min(kVALEURS_BLOC_MAX, 2 * m_tabBlocs.back().nCapacite);
+    STBlocValeurs st;
+    st.pOctets.reset(new unsigned char[n * sizeof(CInfoInsertion)]);
+    st.nCapacite = n;
+    m_tabBlocs.push_back(std::move(st));
+  }
+  STBlocValeurs& st = m_tabBlocs.back();
+  auto* pcl = new (st.pOctets.get() + st.nFaites * sizeof(CInfoInsertion)) CInfoInsertion(std::forward<TArgs>(args)...);
+  ++st.nFaites;
+  return pcl;
 }
 
 void CTableauInsertion::xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend) {
@@ -65,9 +148,20 @@ void CTableauInsertion::xAjoute(COpExpression* pclExpression, const CInfoToken* 
   // by one entry at a time, a VALUES list would be copied whole at each of
   // its values.
   if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
-  m_tabValeurs.emplace_back(pclExpression, pclToken, bPrend);
   // Room reserved above: the value is in the table once made.
-  m_tab.push_back(&m_tabValeurs.back());
+  m_tab.push_back(__xpclNouvelleValeur(pclExpression, pclToken, bPrend));
+}
+
+void CTableauInsertion::xAjouteLitteral(const CAny& clValeur, const CInfoToken& clPosition, const CInfoToken& clSource,
+                                        ICommandeForOp* piCommande) {
+  if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
+  m_tab.push_back(__xpclNouvelleValeur(clValeur, clPosition, clSource, piCommande));
+}
+
+void CTableauInsertion::xAjouteEntier(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource,
+                                      ICommandeForOp* piCommande) {
+  if (m_tab.size() == m_tab.capacity()) m_tab.reserve(std::max<std::size_t>(8, 2 * m_tab.size()));
+  m_tab.push_back(__xpclNouvelleValeur(nType, n, clPosition, clSource, piCommande));
 }
 
 void CTableauInsertion::xNouvelleListe() {
@@ -182,6 +276,15 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
         return false;
       }
     }
+    const int nIndice = m_tabIndices[static_cast<std::size_t>(k)];
+    const int nElement = nIndice > 0 ? nIndice - 1 : -1;
+    if (piSource == nullptr) {
+      // A bare literal: the value its node's evaluation would copy.
+      if (CAny* pclLitteral = pclValeur->pclGetValeurLitterale()) {
+        if (!piItem->vbSetValueFast(pclLitteral, nElement, pclErreur)) return false;
+        continue;
+      }
+    }
     COpExpression* pclExpression = pclValeur->pclGetExpression();
     if (pclExpression == nullptr) {
       // DEFAULT: the item's value in the default record.
@@ -189,14 +292,12 @@ bool CTableauInsertion::bInsert(IDataAccess* piAcces, const ICommandeSql*, int n
       continue;
     }
     if (piSource != nullptr) pclExpression->xpiInitItemData(piSource);
-    const int nIndice = m_tabIndices[static_cast<std::size_t>(k)];
     auto* pclOpColonne =
         pclExpression->eGetOperateur() == op::kCOLONNE ? dynamic_cast<COpColonne*>(pclExpression) : nullptr;
     if (pclOpColonne != nullptr && pclOpColonne->piGetItemData() != nullptr && nIndice == -1) {
       if (!piItem->bSetValue(pclOpColonne->piGetItemData(), pclErreur)) return false;
       continue;
     }
-    const int nElement = nIndice > 0 ? nIndice - 1 : -1;
     if (pclExpression->eGetOperateur() == op::kLITTERAL && typeid(*pclExpression) == typeid(COpLitteral)) {
       // A literal's value is what its evaluation copies: the item takes
       // its own copy of it.
@@ -364,7 +465,7 @@ bool CRequeteInsert::bGetSQL_VALUE(CXYString<wchar_t>* psTexte) const {
     const CInfoInsertion* pcl = m_tabInsertions.pclGet(i);
     if (pcl->bDefaut()) {
       psTexte->nConcat(L"DEFAULT", 7);
-    } else if (!pcl->pclGetExpression()->vbGetSQL(psTexte, nullptr)) {
+    } else if (!pcl->bGetSQL(psTexte)) {
       return false;
     }
   }
@@ -440,7 +541,15 @@ CCommandeSqlRub* CRequeteInsert::xpclGetDuplicate(signed char) const {
     for (int i = 0; i < m_tabInsertions.nGetNb(); ++i) {
       const CInfoInsertion* pclSource = m_tabInsertions.pclGet(i);
       const CInfoToken clPosition = pclSource->clGetPosition();
-      pcl->xAjouteInsertion(pclSource->pclGetExpression(), &clPosition);
+      if (const CAny* pclLitteral = pclSource->pclGetValeurLitterale()) {
+        // A bare literal is copied bare, the source only read (its node,
+        // made when asked, would have been shared, of the same value and
+        // statement).
+        pcl->m_tabInsertions.xAjouteLitteral(*pclLitteral, clPosition, pclSource->clGetSource(),
+                                             pclSource->piGetCommande());
+      } else {
+        pcl->xAjouteInsertion(pclSource->pclGetExpression(), &clPosition);
+      }
       if (nParListe > 0 && (i + 1) % nParListe == 0) pcl->xNouvelleListeInsertion();
     }
     pcl->__AttribueColonnes();
@@ -469,6 +578,14 @@ void CRequeteInsert::vxCopyContext(CContext* pclContexte, CRequeteInsert* pclSou
   for (int i = 0; i < pclSource->m_tabInsertions.nGetNb(); ++i) {
     const CInfoInsertion* pclValeur = pclSource->m_tabInsertions.pclGet(i);
     const CInfoToken clPosition = pclValeur->clGetPosition();
+    if (const CAny* pclLitteral = pclValeur->pclGetValeurLitterale()) {
+      // A bare literal stays one, its source left as it is: the node that
+      // the copy makes when asked is the copy of the node that the source
+      // would make (the value, the span and place, the statement this one).
+      xAjouteLitteral(*pclLitteral, clPosition, pclValeur->clGetSource());
+      if (nParListe > 0 && (i + 1) % nParListe == 0) xNouvelleListeInsertion();
+      continue;
+    }
     COpExpression* pclExpression = nullptr;
     if (pclValeur->pclGetExpression() != nullptr) {
       pclExpression = COpExpression::s_pclCopie(pclValeur->pclGetExpression(), pclContexte, pclCopies, piInfo, nFlags);

@@ -6,8 +6,9 @@
 // record's items.
 //
 //   CInfoInsertion: one value: its position, its expression (one
-//   reference; none stands for DEFAULT) and its target column (one of the
-//   statement's column list, set by the check).
+//   reference; none stands for DEFAULT) or a VALUES row's literal held as
+//   its value alone until its node is asked for, and its target column (one
+//   of the statement's column list, set by the check).
 //   CTableauInsertion: the values, row after row, with the row shape: 0 no
 //   row yet, 1 rows of one length, 2 rows of different lengths.
 //
@@ -19,12 +20,13 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "include/IInsert.h"
 #include "sql/statements/CCommandeSqlRub.h"
+#include "util/any/CAny.h"
 
 namespace vj {
 
@@ -35,25 +37,59 @@ class CInfoInsertion {
   // The expression gets a reference, or keeps the one given over when
   // bPrend; the position is copied when given.
   CInfoInsertion(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend = false);
+  // A literal of a VALUES row held as its value alone (a copy), without its
+  // node: the node that the parser would have made of it (the value, the
+  // expression's span clPosition, the source's place clSource, the
+  // statement piCommande) is made the first time the expression is asked
+  // for. The check and the row's write read the value in place.
+  CInfoInsertion(const CAny& clValeur, const CInfoToken& clPosition, const CInfoToken& clSource,
+                 ICommandeForOp* piCommande);
+  // The same of the value of the fixed kind nType (8 or 9, the whole
+  // numbers of 4 and 8 bytes) made of n, as CAny::bAffecteFixe makes it.
+  CInfoInsertion(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource,
+                 ICommandeForOp* piCommande);
   ~CInfoInsertion();
   CInfoInsertion(const CInfoInsertion&) = delete;
   CInfoInsertion& operator=(const CInfoInsertion&) = delete;
 
-  bool bDefaut() const { return m_pclExpression == nullptr; }
-  COpExpression* pclGetExpression() const { return m_pclExpression; }
-  COpExpression** ppclGetSlotExpression() { return &m_pclExpression; }
+  bool bDefaut() const { return m_pclExpression == nullptr && !m_bLitteral; }
+  // The bare literal's node made first when there is none yet.
+  COpExpression* pclGetExpression() const { return m_bLitteral ? __pclFaitNoeud() : m_pclExpression; }
+  COpExpression** ppclGetSlotExpression() {
+    if (m_bLitteral) __pclFaitNoeud();
+    return &m_pclExpression;
+  }
+  // The bare literal's value (null when the value has a node or is DEFAULT).
+  CAny* pclGetValeurLitterale() { return m_bLitteral ? &m_clLitteral : nullptr; }
+  const CAny* pclGetValeurLitterale() const { return m_bLitteral ? &m_clLitteral : nullptr; }
+  // The bare literal's node's source place and statement.
+  const CInfoToken& clGetSource() const { return m_clSource; }
+  ICommandeForOp* piGetCommande() const { return m_piCommande; }
   CColonne* pclGetColonne() const { return m_pclColonne; }
   void SetColonne(CColonne* pcl) { m_pclColonne = pcl; }
   const CInfoToken& clGetPosition() const { return m_clPosition; }
-  // A DEFAULT value is always right; any other checks its expression.
+  // A DEFAULT value is always right; any other checks its expression, a
+  // bare literal as its node would check itself.
   bool bVerifie(CCorrecteurSql* pclCorrecteur);
   // The expression's reference given back (the value left its table).
   void LacheExpression();
+  // The value's SQL text, as its expression's vbGetSQL writes it (a bare
+  // literal's without its node being made). Not for DEFAULT.
+  bool bGetSQL(CXYString<wchar_t>* psTexte) const;
 
  private:
+  // The literal's node, as the parser made it, takes the value's place (a
+  // statement and its lists belong to one thread at a time).
+  COpExpression* __pclFaitNoeud() const;
+
   CInfoToken m_clPosition;
-  COpExpression* m_pclExpression = nullptr;
+  mutable COpExpression* m_pclExpression = nullptr;
   CColonne* m_pclColonne = nullptr;
+  // The bare literal: its value, its node's source place and statement.
+  mutable bool m_bLitteral = false;
+  CInfoToken m_clSource;
+  ICommandeForOp* m_piCommande = nullptr;
+  mutable CAny m_clLitteral;
 };
 
 class CTableauInsertion : public IInsert {
@@ -67,6 +103,12 @@ class CTableauInsertion : public IInsert {
   // bPrend: the value takes over a reference the caller gives up (kept by
   // the caller when this throws).
   void xAjoute(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend = false);
+  // A literal kept as its value, its node made on demand (CInfoInsertion).
+  void xAjouteLitteral(const CAny& clValeur, const CInfoToken& clPosition, const CInfoToken& clSource,
+                       ICommandeForOp* piCommande);
+  // A whole number kept as its value (nType 8 or 9, CInfoInsertion).
+  void xAjouteEntier(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource,
+                     ICommandeForOp* piCommande);
   // Closes a row: the first gives the values per row, a later one of
   // another length makes the shape 2 for good.
   void xNouvelleListe();
@@ -92,11 +134,25 @@ class CTableauInsertion : public IInsert {
   bool bInsert(IDataAccess* piAcces, const ICommandeSql* piCommande, int nListe, CXError* pclErreur) override;
 
  private:
+  // A new value made in place at the end of the last block (a new block
+  // twice as large as the last, up to kVALEURS_BLOC_MAX values, when it is
+  // full).
+  template <class... TArgs>
+  CInfoInsertion* __xpclNouvelleValeur(TArgs&&... args);
+
   std::vector<CInfoInsertion*> m_tab;
-  // The values themselves, made in place one after the other (a block for
-  // several, never moved): a value left its table stays here, without its
-  // expression, until the table is emptied.
-  std::deque<CInfoInsertion> m_tabValeurs;
+  // The values themselves, made in place one after the other in blocks that
+  // never move (a VALUES list's hundreds of values: a few blocks): a value
+  // left its table stays here, without its expression, until the table is
+  // emptied.
+  struct STBlocValeurs {
+    std::unique_ptr<unsigned char[]> pOctets;
+    std::size_t nCapacite = 0;
+    std::size_t nFaites = 0;
+  };
+  static constexpr std::size_t kVALEURS_BLOC_MIN = 8;
+  static constexpr std::size_t kVALEURS_BLOC_MAX = 512;
+  std::vector<STBlocValeurs> m_tabBlocs;
   CCommandeSqlRub* m_pclRequete = nullptr;
   bool m_bPremiereFois = true;
   // The target's item of each column, found by name at a statement's
@@ -131,6 +187,15 @@ class CRequeteInsert : public CCommandeSqlRub {
   // ---- Building (the parser's).
   // bPrend: the value takes over a reference the caller gives up.
   void xAjouteInsertion(COpExpression* pclExpression, const CInfoToken* pclToken, bool bPrend = false);
+  // A literal of a VALUES row, without its node until one is asked for:
+  // clPosition its span, clSource its place in the text.
+  void xAjouteLitteral(const CAny& clValeur, const CInfoToken& clPosition, const CInfoToken& clSource) {
+    m_tabInsertions.xAjouteLitteral(clValeur, clPosition, clSource, this);
+  }
+  // A whole number of the fixed kind nType (8 or 9) made of n, the same.
+  void xAjouteEntier(u16 nType, u64 n, const CInfoToken& clPosition, const CInfoToken& clSource) {
+    m_tabInsertions.xAjouteEntier(nType, n, clPosition, clSource, this);
+  }
   void xNouvelleListeInsertion() { m_tabInsertions.xNouvelleListe(); }
   void SetTokenValeurs(const CInfoToken& cl) { m_tabInsertions.SetPosition(cl); }
 

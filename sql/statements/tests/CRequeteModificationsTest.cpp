@@ -162,6 +162,15 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
   // rows of its own filtered data access.
   void Execute(const wchar_t* pszTexte, bool bFiltre = false) {
     ASSERT_NE(Parse(pszTexte, m_eVersion), nullptr);
+    if (auto* pcl = Requete<CRequeteInsert>(); pcl != nullptr && m_bNoeudsAvantVerification) {
+      // Every bare literal's node made before the check: the values' road
+      // through their nodes.
+      for (int i = 0; i < pcl->clGetInsertions().nGetNb(); ++i) {
+        const CInfoInsertion* pclValeur = pcl->clGetInsertions().pclGet(i);
+        if (!pclValeur->bDefaut()) ASSERT_NE(pclValeur->pclGetExpression(), nullptr);
+        EXPECT_EQ(pclValeur->pclGetValeurLitterale(), nullptr);
+      }
+    }
     ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
     auto* pclRub = dynamic_cast<CCommandeSqlRub*>(m_pclRequete);
     ASSERT_NE(pclRub, nullptr);
@@ -227,6 +236,8 @@ class CRequeteModificationsTest : public test::CTestArbresSQL {
 
   // The optimiser version Execute parses under.
   eOptimizerVersion m_eVersion = eOptimiseurNouveau;
+  // Execute makes an INSERT's literals' nodes before the check.
+  bool m_bNoeudsAvantVerification = false;
   std::unique_ptr<test::CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   CCommandeSql* m_pclRequete = nullptr;
@@ -270,7 +281,9 @@ TEST_F(CRequeteModificationsTest, AValuesItemIsTheExpressionTheSameTextAssigns) 
   } tabCas[] = {{L"12", true},         {L"-3", false},       {L"2.5", true},         {L"123456789012345678901", true},
                 {L"'ab'", true},       {L"L'cd'", true},     {L"NULL", true},        {L"{p}", false},
                 {L"{d '2020-01-02'}", true}, {L"2 + 3", false}, {L"(4)", false},      {L"UPPER('x')", false},
-                {L"1 * (2 - a)", false}};
+                {L"1 * (2 - a)", false}, {L"10", true},        {L"007", true},        {L"999999999", true},
+                {L"1000000000", true}, {L"123456789012345678", true}, {L"1234567890123456789", true},
+                {L"9223372036854775808", true}};
   struct STVu {
     int nOp = -1;
     std::string sType, sSql;
@@ -682,6 +695,23 @@ TEST_F(CRequeteModificationsTest, ContextCopiesKeepTheSetListAndTheValues) {
     ASSERT_NE(pcl, nullptr);
     EXPECT_EQ(pcl->piGetInsert()->nNbListeInsert(), 2);
     EXPECT_EQ(Sql(pclCopie), Sql(m_pclRequete));
+    // The literals are copied bare, the source's left bare (only read);
+    // their nodes name the statement a node copied, or shared, would: the
+    // copy's, the duplicate's source.
+    const CTableauInsertion& clSource = Requete<CRequeteInsert>()->clGetInsertions();
+    ASSERT_EQ(pcl->clGetInsertions().nGetNb(), clSource.nGetNb());
+    for (int i = 0; i < clSource.nGetNb(); ++i) {
+      SCOPED_TRACE(std::to_string(nCopie) + " " + std::to_string(i));
+      const CInfoInsertion* pclValeur = pcl->clGetInsertions().pclGet(i);
+      EXPECT_EQ(clSource.pclGet(i)->pclGetValeurLitterale() != nullptr, !clSource.pclGet(i)->bDefaut());
+      EXPECT_EQ(pclValeur->bDefaut(), clSource.pclGet(i)->bDefaut());
+      if (pclValeur->bDefaut()) continue;
+      ASSERT_NE(pclValeur->pclGetValeurLitterale(), nullptr);
+      EXPECT_EQ(pclValeur->pclGetValeurLitterale()->nGetType(), clSource.pclGet(i)->pclGetValeurLitterale()->nGetType());
+      const ICommandeForOp* piAttendu = nCopie == 0 ? static_cast<ICommandeForOp*>(pcl)
+                                                    : static_cast<ICommandeForOp*>(Requete<CRequeteInsert>());
+      EXPECT_EQ(pclValeur->pclGetExpression()->pclGetRequete(), piAttendu);
+    }
     pclCopie->vTerm(1);
     pclCopie->dwRelease();
   }
@@ -707,7 +737,8 @@ TEST_F(CRequeteModificationsTest, StatementsRunOnTheFilesThroughTheTableManager)
 // A statement's later lists reuse what its first list found (each column's
 // item and place): every row of a VALUES list is written as the same row
 // alone in its own statement writes it, whatever the columns' order, the
-// DEFAULTs' places and the kinds of values.
+// DEFAULTs' places and the kinds of values; and the literals held bare
+// write what their nodes write.
 TEST_F(CRequeteModificationsTest, EveryListOfAValuesStatementWritesWhatItWritesAlone) {
   struct STCas {
     const wchar_t* pszColonnes;
@@ -719,6 +750,7 @@ TEST_F(CRequeteModificationsTest, EveryListOfAValuesStatementWritesWhatItWritesA
       {L"(a, id)", {L"(DEFAULT, 1)", L"(-4, 2)", L"(2 * 3, 3)"}},
       {L"", {L"(1, 2, 3)", L"(2, DEFAULT, 4)", L"(3, 4 - 1, DEFAULT)", L"(4, (5), 6)"}},
       {L"(id)", {L"(1)", L"(2)"}},
+      {L"(id, a, b)", {L"(1, '12', 2.0)", L"(2, 7.0, '-3')", L"(3, 1e2, {d '2020-01-02'})"}},
   };
   for (const STCas& cas : tabCas) {
     std::wstring sTous = std::wstring(L"INSERT INTO T ") + cas.pszColonnes + L" VALUES ";
@@ -731,6 +763,11 @@ TEST_F(CRequeteModificationsTest, EveryListOfAValuesStatementWritesWhatItWritesA
     ASSERT_EQ(tabSeuls.size(), cas.tabListes.size());
     Execute(L"DELETE FROM T");
     Execute(sTous.c_str());
+    EXPECT_EQ(Lignes(), tabSeuls);
+    Execute(L"DELETE FROM T");
+    m_bNoeudsAvantVerification = true;
+    Execute(sTous.c_str());
+    m_bNoeudsAvantVerification = false;
     EXPECT_EQ(Lignes(), tabSeuls);
     Execute(L"DELETE FROM T");
   }
