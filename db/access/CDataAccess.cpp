@@ -32,10 +32,7 @@ namespace {
 // The upper-case form without accents of a name (none: empty).
 std::wstring DataAccess_sStandard(const wchar_t* psz) {
   if (psz == nullptr || *psz == L'\0') return std::wstring();
-  wchar_t* pszStandard = STR_xpszCreateStandard(psz);
-  std::wstring s(pszStandard);
-  std::free(pszStandard);
-  return s;
+  return STR_sStandard(psz);
 }
 
 }  // namespace

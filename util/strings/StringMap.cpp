@@ -97,6 +97,15 @@ wchar_t* STR_xpszCreateStandard(const wchar_t* pszSrc) {
   return pszStandard(pszSrc, static_cast<wchar_t*>(XXMALLOC_pNew_((n + 1) * sizeof(wchar_t))), n);
 }
 
+std::wstring STR_sStandard(const wchar_t* pszSrc) {
+  if (pszSrc == nullptr) pszSrc = L"";
+  const std::size_t n = std::wcslen(pszSrc);
+  std::wstring s(n + 1, L'\0');
+  pszStandard(pszSrc, s.data(), n);
+  s.resize(std::wcslen(s.c_str()));
+  return s;
+}
+
 int STR_nMapCharEx(unsigned int nFlags, char* pcOut, char c) { return nMapChar(nFlags, pcOut, c); }
 int STR_nMapCharExANSI(unsigned int nFlags, char* pcOut, char c) { return nMapChar(nFlags, pcOut, c); }
 int STR_nMapCharEx(unsigned int nFlags, wchar_t* pcOut, wchar_t c) { return nMapChar(nFlags, pcOut, c); }

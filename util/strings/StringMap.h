@@ -11,6 +11,8 @@
 // terminator).
 #pragma once
 
+#include <string>
+
 namespace vj {
 
 int STR_nMapStringEx(unsigned int nFlags, char* pDest, unsigned long nSize, const char* pSrc, long nSrc);
@@ -27,6 +29,10 @@ int STR_nCreateMapString(unsigned int nFlags, wchar_t** ppDest, const wchar_t* p
 // allocator. Released with free.
 wchar_t* STR_pszCreateStandard(const wchar_t* pszSrc);
 wchar_t* STR_xpszCreateStandard(const wchar_t* pszSrc);
+// The same form in a string, mapped in the string's own room of length + 1
+// characters (the buffer the two above give, without a buffer of its own to
+// copy and release); the throwing allocator's. A null text is the empty one.
+std::wstring STR_sStandard(const wchar_t* pszSrc);
 
 // One character mapped alone; the first character of the result (0 when
 // nothing is left) is stored when pcOut is given. Returns the interface's

@@ -57,6 +57,31 @@ TEST_F(StringMap, LengthsAndCreatedCopies) {
   std::free(pS);
 }
 
+// The standard form in a string is the buffer form's, text for text, under
+// the test's locale and under the default one: ASCII, accents, a ligature,
+// punctuation, digits, an empty and a null text, a text past the short
+// string's room.
+TEST_F(StringMap, TheStandardFormInAStringIsTheBuffersForm) {
+  const wchar_t* tab[] = {L"Client", L"C", L"id", L"\x00E9l\x00E8ve-1", L"\x0153uf", L"a b,c!",  L"",
+                          L"D\x00C9J\x00C0", L"nom_2", L"\x00DF", L"Une table au nom plus long que tout",
+                          nullptr};
+  const auto fCompare = [&](const char* pszLocale) {
+    for (const wchar_t* psz : tab) {
+      wchar_t* p = STR_xpszCreateStandard(psz);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(STR_sStandard(psz), std::wstring(p)) << pszLocale << " " << (psz == nullptr ? "null" : "text");
+      std::free(p);
+    }
+  };
+  fCompare("test");
+  {
+    test::CInfoLocaleScope clDefaut{&CInfoLocaleDefaut::s_Instance()};
+    fCompare("default");
+  }
+  EXPECT_EQ(STR_sStandard(L"\x00E9l\x00E8ve-1"), L"ELEVE-1");
+  EXPECT_EQ(STR_sStandard(nullptr), L"");
+}
+
 TEST_F(StringMap, OneCharacter) {
   char c = 0;
   EXPECT_EQ(STR_nMapCharEx(1, &c, '\xE9'), 1);
