@@ -888,10 +888,15 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
   std::memcpy(aby, &nCle, sizeof aby);
   const u32 nHash = b4 ? nHashFixe<4>(aby, wCle) : nHashFixe<8>(aby, wCle);
   const u32 nAlveole = __nAlveole(nHash);
+  // An entry's whole hash (its word after the buckets) is read before its
+  // key: equal integer keys hash alike, so an entry of another hash holds
+  // another key, and the walk of a chain for a new key reads of each entry
+  // only its link, without the key's line of the entry.
+  const u32* const pnHash = m_pnAlveoles + m_nNbAlveole;
   for (u32 nLien = m_pnAlveoles[nAlveole]; nLien != 0;) {
     const int n = static_cast<int>(nLien - 1);
     STEnteteElement* pst = __pstEntete(n);
-    if (pst->clCle.nGetType() == wCle &&
+    if (pnHash[n] == nHash && pst->clCle.nGetType() == wCle &&
         (b4 ? LitCle<u32>(pst->clCle) == static_cast<u32>(nCle) : LitCle<u64>(pst->clCle) == nCle)) {
       // The given key is the one given last.
       if (!bAffecteCleEntier(pst->clCleOrigine, wCle, nCle)) {
@@ -1003,9 +1008,14 @@ int CObjetAssociatif::_nChercheElement(const CAny& clCle, int n, int* pnTrouve) 
 
 int CObjetAssociatif::__nChercheElement(const CAny& clCle, u32 nHash, int n, int* pnTrouve) const {
   int nTrouve = 0;
+  // An integer key (its equal keys have its bytes, so its hash): an entry
+  // of another whole hash is passed without reading its key, as the
+  // integer keys' direct road passes it.
+  const bool bEntier = nOctetsEntier(clCle.nGetType()) != 0;
+  const u32* const pnHash = m_pnAlveoles + m_nNbAlveole;
   for (u32 nLien = m_pnAlveoles[__nAlveole(nHash)]; nLien != 0;) {
     const STEnteteElement* pst = __pstEntete(static_cast<int>(nLien - 1));
-    if (__bCleEgale(pst->clCle, clCle)) {
+    if ((!bEntier || pnHash[nLien - 1] == nHash) && __bCleEgale(pst->clCle, clCle)) {
       if (nTrouve == n) return static_cast<int>(nLien - 1);
       ++nTrouve;
     }
