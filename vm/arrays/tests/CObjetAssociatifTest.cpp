@@ -391,6 +391,79 @@ TEST_F(CObjetAssociatifTest, LaTableSuitUnModeleSurDesOperationsAleatoires) {
   }
 }
 
+// The table's words (buckets and hashes) lie in the entry block while the
+// table stays below 32 MB, then in a block of their own (the growth from
+// 196,620 entries of 152 bytes to 393,216 crosses it): at each growth, by
+// the direct road and by the element for an assignment, every key is found
+// with its value, a copy of the table holds the same entries, answers the
+// same and grows on, and a table cleared after the crossing fills again
+// from its first size.
+TEST_F(CObjetAssociatifTest, LesMotsDeLaTableDansSonBlocPuisAPartGardentChaqueCle) {
+  constexpr int kN = 200000;
+  for (const bool bDirect : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "direct " << bDirect);
+    CTableau t;
+    ASSERT_NE(t.p, nullptr);
+    const auto Ecrit = [&](CObjetAssociatif* p, int i) {
+      if (bDirect) {
+        CSLevel aclCle[1];
+        aclCle[0].SetTypeSimple(8, false);
+        aclCle[0].Ecrit<u64>(static_cast<u32>(i * 5 + 1));
+        CSLevel clValeur;
+        clValeur.SetTypeSimple(8, false);
+        clValeur.Ecrit<u64>(static_cast<u32>(i));
+        ASSERT_EQ(p->eAffecteEntierDirect(&aclCle[0], &clValeur, nullptr, &m_clErreur), 0);
+      } else {
+        CAny c = AnyEntier(8, static_cast<u64>(i * 5 + 1));
+        CVariable* v = p->vpclGetElementAffectation(c, c, nullptr, &m_clErreur);
+        ASSERT_NE(v, nullptr);
+        const i32 n = i;
+        std::memcpy(v->pbyGetMemoire(), &n, sizeof n);
+        v->vRelease();
+      }
+    };
+    const auto Verifie = [&](const CObjetAssociatif* p, int nNb) {
+      ASSERT_EQ(p->nGetNbElement(), nNb);
+      for (int i = 0; i < nNb; ++i) {
+        const int n = p->_nChercheElement(AnyEntier(8, static_cast<u64>(i * 5 + 1)), 0, nullptr);
+        ASSERT_EQ(n, i) << i;
+        i32 v;
+        std::memcpy(&v, p->pbyGetValeur(n), sizeof v);
+        ASSERT_EQ(v, i);
+      }
+      // Keys between them are absent.
+      for (int i = 0; i < nNb; i += 97) EXPECT_EQ(p->_nChercheElement(AnyEntier(8, static_cast<u64>(i * 5 + 3)), 0, nullptr), -1);
+    };
+    std::vector<int> tabCapacites;
+    int nCapacite = t.p->nGetCapaciteTable();
+    for (int i = 0; i < kN; ++i) {
+      Ecrit(t.p, i);
+      if (t.p->nGetCapaciteTable() == nCapacite) continue;
+      nCapacite = t.p->nGetCapaciteTable();
+      tabCapacites.push_back(nCapacite);
+      SCOPED_TRACE(testing::Message() << "capacity " << nCapacite);
+      Verifie(t.p, i + 1);
+      CTableau u;
+      ASSERT_TRUE(u.p->bCopie(t.p, L"T", nullptr, &m_clErreur));
+      EXPECT_EQ(u.p->nGetCapaciteTable(), nCapacite);
+      EXPECT_EQ(u.p->nGetNbAlveole(), t.p->nGetNbAlveole());
+      Verifie(u.p, i + 1);
+      // The copy grows on from there as the table does.
+      Ecrit(u.p, i + 1);
+      Verifie(u.p, i + 2);
+    }
+    EXPECT_EQ(tabCapacites,
+              (std::vector<int>{194, 384, 771, 1539, 3075, 6144, 12296, 24578, 49158, 98306, 196620, 393216}));
+    Verifie(t.p, kN);
+    EXPECT_EQ(t.Ordre(CObjetAssociatif::kPARCOURS_CROISSANT).size(), static_cast<std::size_t>(kN));
+    t.p->SupprimeTout(nullptr);
+    EXPECT_EQ(t.p->nGetCapaciteTable(), 8);
+    EXPECT_EQ(t.p->nGetNbAlveole(), 193u);
+    for (int i = 0; i < 1000; ++i) Ecrit(t.p, i);
+    Verifie(t.p, 1000);
+  }
+}
+
 // A table whose block passes the size above which the adds ask the pages
 // of the next slice ahead (32 MB): filled by the direct road and by the
 // element for an assignment, every entry keeps its key, value and place.
