@@ -706,7 +706,8 @@ void CObjetAssociatif::__AgranditTableau() {
     m_pbyElements = pby;
     if (!bAncienApart) m_pnAlveoles = pnMotsDe(pby, m_nCapacite, m_nTailleEntree);
     SuitParcours(nTailleAncien);
-    // (Otherwise the entries and their dynamic values moved byte for byte.)
+    // (The entries and their dynamic values moved byte for byte, if they
+    // moved.)
     if (bApart) {
       pn = pnNouveauxMots(nTailleMots(nCapacite, nAlveoles) / sizeof(u32));
       if (pn == nullptr) throw std::bad_alloc();
