@@ -8,6 +8,8 @@
 // alive; the table holds no reference of its own); the loop's end gives
 // the variable its own object back and assigns it the last accepted
 // element. By value, the element is pushed at every turn instead.
+#include <typeinfo>
+
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "util/any/CAny.h"
@@ -15,6 +17,7 @@
 #include "vm/Source/ConstruitErreur.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/VMstack.h"
+#include "vm/arrays/CPourToutTableauAssociatif.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CGeneriquePourTout.h"
@@ -200,6 +203,19 @@ bool CVM::__bPourToutSuivantDirect() noexcept {
     if (cl.m_nVariable >= m_pclCodeExec->nGetNbVariableDeclaree()) return false;
     pclVariable = m_pclCodeExec->ppclGetVariablesDeclarees()[cl.m_nVariable];
     if (pclVariable == nullptr) return false;
+  }
+  if (typeid(*pcl) == typeid(CPourToutTableauAssociatif)) {
+    // The associative walk (a final class): its next element and its
+    // validation by the class's own steps; its iterator number is the
+    // position (the base's), and no count is pushed (tested above), so the
+    // rest of __PourToutValide is the count's increment.
+    auto* const pclAssociatif = static_cast<CPourToutTableauAssociatif*>(pcl);
+    if (!pclAssociatif->bSuivantDirectValide(pclVariable)) return false;
+    m_clErreurProprieteDINO.RAZ();
+    ++cl.m_nPosition;
+    cl.m_nCompteur = cl.m_nPosition;
+    ++cl.m_nCompte;
+    return true;
   }
   if (!pcl->vbSuivantDirect(pclVariable)) return false;
   // (As the general road leaves the property error: reset before its walk.)

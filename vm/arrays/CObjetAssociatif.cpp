@@ -120,20 +120,21 @@ void OctetsCle(const CAny& cl, STOctetsCle& st) {
   st.n = n;
 }
 
-// The entry block and the bucket words, from the heap, zero-filled. A
-// large block is not mapped pages of its own: an array filled and released
-// again and again (a loop's local) would fault its pages in at each fill,
-// where the heap hands back what the last one released; growth reallocates
-// (which moves the pages of a block the heap mapped).
+// The table's blocks, from the heap, zero-filled. A large block is not
+// mapped pages of its own: an array filled and released again and again (a
+// loop's local) would fault its pages in at each fill, where the heap hands
+// back what the last one released; growth reallocates (which moves the
+// pages of a block the heap mapped).
 unsigned char* pbyNouveauBloc(std::size_t n) { return static_cast<unsigned char*>(std::calloc(n, 1)); }
 
 void LibereBloc(unsigned char* p, std::size_t) { std::free(p); }
 
-// The entry block grown to n bytes, its entries kept; null (the block left
-// as it was) when memory is short. The new entries' bytes are left as they
-// come: no entry beyond those built is read before it is built (the first
-// take of an entry, __ConstruitEntree, writes its header, and the add its
-// value), so zeroing them would only fault their pages in early.
+// The entry block grown to n bytes, its bytes kept; null (the block left as
+// it was) when memory is short. The new entries' bytes are left as they come:
+// no entry beyond those built is read before it is built (the first take
+// of an entry, __ConstruitEntree, writes its header, and the add its
+// value), nor an entry's hash word before its add writes it, so zeroing
+// them would only fault their pages in early.
 unsigned char* pbyAgranditBloc(unsigned char* p, std::size_t n) {
   return static_cast<unsigned char*>(std::realloc(p, n));
 }
@@ -149,9 +150,9 @@ u32 nPremierAuMoins(u64 nMin, u32& nIndice) {
   return CHashSizes::g__ToutPretToutChaud[CHashSizes::kIndexMax];
 }
 
-// The bucket array and the entries' hashes, nMots zeroed 32-bit words,
-// allocated as the entry block is; the word before them (64 bits) keeps
-// their count for the release.
+// The bucket array and the entries' hashes, nMots zeroed 32-bit words, as
+// a block of their own; the word before them (64 bits) keeps their count
+// for the release.
 u32* pnNouveauxMots(std::size_t nMots) {
   unsigned char* p = pbyNouveauBloc(sizeof(u64) + nMots * sizeof(u32));
   if (p == nullptr) return nullptr;
@@ -165,6 +166,53 @@ void LibereMots(u32* pn) {
   u64 n = 0;
   std::memcpy(&n, p, sizeof n);
   LibereBloc(p, sizeof(u64) + static_cast<std::size_t>(n) * sizeof(u32));
+}
+
+// A table below the size above which the heap maps a block on its own
+// (where a growth moves the block's pages, not its bytes) keeps its words
+// in the entry block, after the entries: one block, which a growth extends
+// where it lies when nothing was laid after it, where two blocks growing
+// by turns at the heap's end made one of them move by a copy every second
+// or third growth. The words then begin at the first page boundary after
+// the entries, as a block of their own would (at an offset from the
+// entries within a page, the lookups' random reads of the buckets and the
+// hashes ran a quarter slower). A larger table keeps its words in a block
+// of their own (in the entry block, its growths by remapped pages ran
+// slower).
+constexpr std::size_t kTAILLE_TABLE_MAPPEE = std::size_t{32} << 20;
+std::size_t nDebutMots(int nCapacite, std::size_t nTailleEntree) {
+  return (static_cast<std::size_t>(nCapacite) * nTailleEntree + 4095) & ~std::size_t{4095};
+}
+std::size_t nTailleMots(int nCapacite, u32 nAlveoles) {
+  return (static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite)) * sizeof(u32);
+}
+bool bMotsSepares(int nCapacite, std::size_t nTailleEntree, u32 nAlveoles) {
+  return nDebutMots(nCapacite, nTailleEntree) + nTailleMots(nCapacite, nAlveoles) >= kTAILLE_TABLE_MAPPEE;
+}
+// The entry block's size: its entries, and its words when they are in it.
+std::size_t nTailleBlocEntrees(int nCapacite, std::size_t nTailleEntree, u32 nAlveoles, bool bSepares) {
+  return bSepares ? static_cast<std::size_t>(nCapacite) * nTailleEntree
+                  : nDebutMots(nCapacite, nTailleEntree) + nTailleMots(nCapacite, nAlveoles);
+}
+u32* pnMotsDe(unsigned char* pby, int nCapacite, std::size_t nTailleEntree) {
+  return reinterpret_cast<u32*>(pby + nDebutMots(nCapacite, nTailleEntree));
+}
+// A new table's blocks, zeroed (its words in the entry block or apart, as
+// its size says); false, nothing held, when memory is short.
+bool bNouvelleTable(int nCapacite, std::size_t nTailleEntree, u32 nAlveoles, unsigned char*& pby, u32*& pn,
+                    bool& bSepares) {
+  bSepares = bMotsSepares(nCapacite, nTailleEntree, nAlveoles);
+  pby = pbyNouveauBloc(nTailleBlocEntrees(nCapacite, nTailleEntree, nAlveoles, bSepares));
+  if (pby == nullptr) return false;
+  if (!bSepares) {
+    pn = pnMotsDe(pby, nCapacite, nTailleEntree);
+    return true;
+  }
+  pn = pnNouveauxMots(nTailleMots(nCapacite, nAlveoles) / sizeof(u32));
+  if (pn != nullptr) return true;
+  LibereBloc(pby, static_cast<std::size_t>(nCapacite) * nTailleEntree);
+  pby = nullptr;
+  return false;
 }
 
 }  // namespace
@@ -252,7 +300,7 @@ i32 CObjetAssociatif::LibereReference(CVM* pclVM) {
   const i32 n = _nRetireReference();
   if (n == 0) {
     // The values are finalised before the blocks go.
-    __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, pclVM, true, m_bClesAFin);
+    __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, m_bMotsSepares, pclVM, true, m_bClesAFin);
     m_pbyElements = nullptr;
     m_pnAlveoles = nullptr;
     m_nCapacite = 0;
@@ -266,7 +314,7 @@ CObjetAssociatif::~CObjetAssociatif() {
   // (A holder of the kept temporary keeps it alive, as any temporary over
   // a value of the array.)
   if (m_pclVariableGardee != nullptr) m_pclVariableGardee->vRelease();
-  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, nullptr, false, m_bClesAFin);
+  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, m_bMotsSepares, nullptr, false, m_bClesAFin);
   m_pclSection->Release();
 }
 
@@ -570,17 +618,13 @@ bool CObjetAssociatif::__bInit(int nCapacite) {
   if (nCapacite < kCAPACITE_MIN) nCapacite = kCAPACITE_MIN;
   u32 nIndice = 0;
   const u32 nAlveoles = nPremierAuMoins(2ull * static_cast<u64>(nCapacite), nIndice);
-  const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
-  unsigned char* pby = pbyNouveauBloc(nTaille);
-  const std::size_t nMots = static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite);
-  u32* pn = pnNouveauxMots(nMots);
-  if (pby == nullptr || pn == nullptr) {
-    LibereBloc(pby, nTaille);
-    LibereMots(pn);
-    return false;
-  }
+  unsigned char* pby = nullptr;
+  u32* pn = nullptr;
+  bool bSepares = false;
+  if (!bNouvelleTable(nCapacite, m_nTailleEntree, nAlveoles, pby, pn, bSepares)) return false;
   m_pbyElements = pby;
   m_pnAlveoles = pn;
+  m_bMotsSepares = bSepares;
   m_nCapacite = nCapacite;
   m_bClesAFin = false;
   __FixeAlveoles(nAlveoles, nIndice);
@@ -601,8 +645,8 @@ void CObjetAssociatif::__ConstruitEntree(int n) {
   pst->nPrecedentChaine = kLIBRE;
 }
 
-void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM,
-                                     bool bValeurs, bool bCles) {
+void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles,
+                                     bool bMotsApart, CVM* pclVM, bool bValeurs, bool bCles) {
   // Values of a type whose end leaves them as they are (numbers) are not
   // ended one by one; nor are keys of a block none of whose keys owns
   // anything: then no entry is read.
@@ -623,7 +667,7 @@ void CObjetAssociatif::__LibereBlocs(unsigned char* pby, int nCapacite, int nPre
     }
   }
   LibereBloc(pby, static_cast<std::size_t>(nCapacite) * m_nTailleEntree);
-  LibereMots(pnAlveoles);
+  if (bMotsApart) LibereMots(pnAlveoles);
 }
 
 void CObjetAssociatif::__AgranditTableau() {
@@ -642,48 +686,57 @@ void CObjetAssociatif::__AgranditTableau() {
   const u32 nAlveoles = CHashSizes::g__ToutPretToutChaud[nIndice];
   const int nCapacite = static_cast<int>(nAlveoles / 2);
   const std::size_t nTailleAncien = static_cast<std::size_t>(m_nCapacite) * m_nTailleEntree;
-  const std::size_t nTaille = static_cast<std::size_t>(nCapacite) * m_nTailleEntree;
   // The chains are rebuilt below: of the old buckets only the entries'
-  // hashes are kept.
-  const std::size_t nMots = static_cast<std::size_t>(nAlveoles) + static_cast<std::size_t>(nCapacite);
+  // hashes are kept. (Words in the entry block lie after the old entries,
+  // inside the new entries' room: they end before new words in the block
+  // begin.)
+  const std::size_t nMotsHash = static_cast<std::size_t>(m_nCapacite) * sizeof(u32);
+  const bool bAncienApart = m_bMotsSepares;
+  const bool bApart = bMotsSepares(nCapacite, m_nTailleEntree, nAlveoles);
+  const std::size_t nTailleBloc = nTailleBlocEntrees(nCapacite, m_nTailleEntree, nAlveoles, bApart);
   unsigned char* pby = nullptr;
   u32* pn = nullptr;
   if (clGetTypeElement().wGetTypeMasque() != 36) {
-    // The entry block grows first, before the new words take the heap's
-    // end after it: a block at the end grows where it lies, and the words,
-    // a tenth of its size, fit in the room the earlier blocks left. A
-    // refused word block leaves the grown block, its entries and the
-    // capacity as they were.
-    pby = pbyAgranditBloc(m_pbyElements, nTaille);
+    // The entry block grows first (with its words when they stay in it):
+    // one that ends the heap grows where it lies. A refused growth, or a
+    // refused word block, leaves the entries, their words and the capacity
+    // as they were (the words the grown block holds where they were in it).
+    pby = pbyAgranditBloc(m_pbyElements, nTailleBloc);
     if (pby == nullptr) throw std::bad_alloc();
     m_pbyElements = pby;
+    if (!bAncienApart) m_pnAlveoles = pnMotsDe(pby, m_nCapacite, m_nTailleEntree);
     SuitParcours(nTailleAncien);
-  }
-  pn = pnNouveauxMots(nMots);
-  if (pn == nullptr) throw std::bad_alloc();
-  std::memcpy(pn + nAlveoles, m_pnAlveoles + m_nNbAlveole, static_cast<std::size_t>(m_nCapacite) * sizeof(u32));
-  if (clGetTypeElement().wGetTypeMasque() == 36) {
+    // (The entries and their dynamic values moved byte for byte, if they
+    // moved.)
+    if (bApart) {
+      pn = pnNouveauxMots(nTailleMots(nCapacite, nAlveoles) / sizeof(u32));
+      if (pn == nullptr) throw std::bad_alloc();
+      std::memcpy(pn + nAlveoles, m_pnAlveoles + m_nNbAlveole, nMotsHash);
+    } else {
+      pn = pnMotsDe(pby, nCapacite, m_nTailleEntree);
+      std::memmove(pn + nAlveoles, m_pnAlveoles + m_nNbAlveole, nMotsHash);
+      std::memset(pn, 0, static_cast<std::size_t>(nAlveoles) * sizeof(u32));
+    }
+  } else {
     // Structures whose references point into the block: the references
     // follow the move, computed while the old block still stands.
-    pby = pbyNouveauBloc(nTaille);
-    if (pby == nullptr) {
-      LibereMots(pn);
-      throw std::bad_alloc();
-    }
+    bool bSepares = false;
+    if (!bNouvelleTable(nCapacite, m_nTailleEntree, nAlveoles, pby, pn, bSepares)) throw std::bad_alloc();
     STMAJReferenceStruct st;
     st.pDebut = m_pbyElements;
     st.pFin = m_pbyElements + nTailleAncien;
     st.nDistance = reinterpret_cast<std::intptr_t>(pby) - reinterpret_cast<std::intptr_t>(m_pbyElements);
     CObjetStructureDynamique::s_MAJReferenceStructure(st);
     std::memcpy(pby, m_pbyElements, nTailleAncien);
+    std::memcpy(pn + nAlveoles, m_pnAlveoles + m_nNbAlveole, nMotsHash);
     LibereBloc(m_pbyElements, nTailleAncien);
   }
-  // (Otherwise the entries and their dynamic values moved byte for byte.)
-  LibereMots(m_pnAlveoles);
+  if (bAncienApart) LibereMots(m_pnAlveoles);
   const int nAncien = m_nCapacite;
   m_pbyElements = pby;
   SuitParcours(nTailleAncien);
   m_pnAlveoles = pn;
+  m_bMotsSepares = bApart;
   __FixeAlveoles(nAlveoles, nIndice);
   m_nCapacite = nCapacite;
   // The new entries are the free list, in index order; each is built when
@@ -888,10 +941,15 @@ unsigned char* CObjetAssociatif::__pbyValeurAffectationEntier(u16 wCle, u64 nCle
   std::memcpy(aby, &nCle, sizeof aby);
   const u32 nHash = b4 ? nHashFixe<4>(aby, wCle) : nHashFixe<8>(aby, wCle);
   const u32 nAlveole = __nAlveole(nHash);
+  // An entry's whole hash (its word after the buckets) is read before its
+  // key: equal integer keys hash alike, so an entry of another hash holds
+  // another key, and the walk of a chain for a new key reads of each entry
+  // only its link, without the key's line of the entry.
+  const u32* const pnHash = m_pnAlveoles + m_nNbAlveole;
   for (u32 nLien = m_pnAlveoles[nAlveole]; nLien != 0;) {
     const int n = static_cast<int>(nLien - 1);
     STEnteteElement* pst = __pstEntete(n);
-    if (pst->clCle.nGetType() == wCle &&
+    if (pnHash[n] == nHash && pst->clCle.nGetType() == wCle &&
         (b4 ? LitCle<u32>(pst->clCle) == static_cast<u32>(nCle) : LitCle<u64>(pst->clCle) == nCle)) {
       // The given key is the one given last.
       if (!bAffecteCleEntier(pst->clCleOrigine, wCle, nCle)) {
@@ -1003,9 +1061,14 @@ int CObjetAssociatif::_nChercheElement(const CAny& clCle, int n, int* pnTrouve) 
 
 int CObjetAssociatif::__nChercheElement(const CAny& clCle, u32 nHash, int n, int* pnTrouve) const {
   int nTrouve = 0;
+  // An integer key (its equal keys have its bytes, so its hash): an entry
+  // of another whole hash is passed without reading its key, as the
+  // integer keys' direct road passes it.
+  const bool bEntier = nOctetsEntier(clCle.nGetType()) != 0;
+  const u32* const pnHash = m_pnAlveoles + m_nNbAlveole;
   for (u32 nLien = m_pnAlveoles[__nAlveole(nHash)]; nLien != 0;) {
     const STEnteteElement* pst = __pstEntete(static_cast<int>(nLien - 1));
-    if (__bCleEgale(pst->clCle, clCle)) {
+    if ((!bEntier || pnHash[nLien - 1] == nHash) && __bCleEgale(pst->clCle, clCle)) {
       if (nTrouve == n) return static_cast<int>(nLien - 1);
       ++nTrouve;
     }
@@ -1039,11 +1102,13 @@ void CObjetAssociatif::SupprimeTout(CVM* pclVM) {
   __OublieParcours();
   unsigned char* pby = m_pbyElements;
   u32* pn = m_pnAlveoles;
+  const bool bApart = m_bMotsSepares;
   const int nCapacite = m_nCapacite;
   const int nPret = m_nNbPret;
   const bool bCles = m_bClesAFin;
   m_pbyElements = nullptr;
   m_pnAlveoles = nullptr;
+  m_bMotsSepares = false;
   m_bClesAFin = false;
   if (m_nTailleEntree != 0 && !__bInit(static_cast<int>(nGetCapacite()))) {
     m_nCapacite = 0;
@@ -1052,7 +1117,7 @@ void CObjetAssociatif::SupprimeTout(CVM* pclVM) {
     m_nPremier = m_nDernier = -1;
     m_nTeteLibre = 0;
   }
-  __LibereBlocs(pby, nCapacite, nPret, pn, pclVM, true, bCles);
+  __LibereBlocs(pby, nCapacite, nPret, pn, bApart, pclVM, true, bCles);
 }
 
 bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* pszNom, CVM* pclVM,
@@ -1065,19 +1130,18 @@ bool CObjetAssociatif::bCopie(const CObjetAssociatif* pclSource, const wchar_t* 
   // (The walks in progress forget their elements there: the entries copied
   // are not theirs.)
   SupprimeTout(pclVM);
-  const std::size_t nTaille = static_cast<std::size_t>(pclSource->m_nCapacite) * m_nTailleEntree;
-  unsigned char* pby = pbyNouveauBloc(nTaille);
   const std::size_t nMots = static_cast<std::size_t>(pclSource->m_nNbAlveole) + static_cast<std::size_t>(pclSource->m_nCapacite);
-  u32* pn = pnNouveauxMots(nMots);
-  if (pby == nullptr || pn == nullptr) {
-    LibereBloc(pby, nTaille);
-    LibereMots(pn);
+  unsigned char* pby = nullptr;
+  u32* pn = nullptr;
+  bool bSepares = false;
+  if (!bNouvelleTable(pclSource->m_nCapacite, m_nTailleEntree, pclSource->m_nNbAlveole, pby, pn, bSepares)) {
     if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, ERR_VM_MEMOIRE_OPERATION);
     return false;
   }
-  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, pclVM, false, m_bClesAFin);
+  __LibereBlocs(m_pbyElements, m_nCapacite, m_nNbPret, m_pnAlveoles, m_bMotsSepares, pclVM, false, m_bClesAFin);
   m_pbyElements = pby;
   m_pnAlveoles = pn;
+  m_bMotsSepares = bSepares;
   // (The keys copied below are the source's.)
   m_bClesAFin = pclSource->m_bClesAFin;
   std::memcpy(pn, pclSource->m_pnAlveoles, nMots * sizeof(u32));
@@ -1121,6 +1185,7 @@ bool CObjetAssociatif::PrepareTableauDeserialisation(int n) {
   __OublieParcours();
   unsigned char* pby = m_pbyElements;
   u32* pn = m_pnAlveoles;
+  const bool bApart = m_bMotsSepares;
   const int nCapacite = m_nCapacite;
   const int nPret = m_nNbPret;
   u32 nIndice = 0;
@@ -1131,12 +1196,13 @@ bool CObjetAssociatif::PrepareTableauDeserialisation(int n) {
   const bool bCles = m_bClesAFin;
   m_pbyElements = nullptr;
   m_pnAlveoles = nullptr;
+  m_bMotsSepares = false;
   m_bClesAFin = false;
   const bool b = __bInit(static_cast<int>(nAlveoles / 2));
   m_nPremier = nPremier;
   m_nDernier = nDernier;
   m_nNbElement = nNb;
-  __LibereBlocs(pby, nCapacite, nPret, pn, nullptr, true, bCles);
+  __LibereBlocs(pby, nCapacite, nPret, pn, bApart, nullptr, true, bCles);
   return b;
 }
 

@@ -11,8 +11,10 @@
 //                                are numbered from 1 in order of addition
 //
 // The table: one block of `capacity` entries and a bucket array of a prime
-// count (CHashTableBounce's table: 193, 389, 769, ...). Links are 32-bit
-// index + 1, so that 0 means none. An entry:
+// count (CHashTableBounce's table: 193, 389, 769, ...), the buckets and
+// each entry's whole hash after them (in the entry block, after the
+// entries, for a table below 32 MB). Links are 32-bit index + 1, so that
+// 0 means none. An entry:
 //   u32   next in chain   (free entry: next free)
 //   u32   previous in chain; the chain's first entry holds its chain's last
 //         one (a chain of one points to itself); 0xFFFFFFFF a free entry
@@ -411,11 +413,11 @@ class CObjetAssociatif : public CAssociatifCommun,
   void __ChaineElement(int n);
   void __ChaineElement(int n, u32 nAlveole);
   // Frees a block of nCapacite entries, nPret of them built, and its
-  // bucket words; the values in use finalised when bValeurs, the keys that
-  // own something ended when bCles (the block's m_bClesAFin: without it no
-  // entry is read).
-  void __LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, CVM* pclVM, bool bValeurs,
-                     bool bCles);
+  // bucket words (their own block when bMotsApart); the values in use
+  // finalised when bValeurs, the keys that own something ended when bCles
+  // (the block's m_bClesAFin: without it no entry is read).
+  void __LibereBlocs(unsigned char* pby, int nCapacite, int nPret, u32* pnAlveoles, bool bMotsApart, CVM* pclVM,
+                     bool bValeurs, bool bCles);
   // Entry n, never taken before, built as a free entry: empty keys, the
   // free list's link to the next index.
   void __ConstruitEntree(int n);
@@ -473,6 +475,9 @@ class CObjetAssociatif : public CAssociatifCommun,
   bool m_bClesAFin = false;
   std::size_t m_nTailleEntree = 0;
   u32* m_pnAlveoles = nullptr;
+  // The words a block of their own (a large table), not in the entry block
+  // after the entries.
+  bool m_bMotsSepares = false;
   u32 m_nNbAlveole = 0;
   u64 m_nInverseAlveole = 0;  // of the bucket count, for the remainder (CHashSizes::nModulo)
   u32 m_nIndicePremier = 0;

@@ -252,7 +252,17 @@ bool CPourToutTableauAssociatif::vbSuivantDirect(const CGeneriqueObjet* pclVaria
   }
   m_nCurseur = static_cast<int>(m_pclTableau->__pstEntete(n)->nSuivantOrdre) - 1;
   m_nCourant = n;
-  Designe(m_pclTableau->pbyGetValeur(n));
+  // (Designe's step: the view over the entry's value.)
+  m_pclCourant->SetMemoire(m_pclTableau->pbyGetValeur(n));
+  return true;
+}
+
+bool CPourToutTableauAssociatif::bSuivantDirectValide(const CGeneriqueObjet* pclVariable) noexcept {
+  if (!CPourToutTableauAssociatif::vbSuivantDirect(pclVariable)) return false;
+  // (vValideCondition's steps, the class's own: the validated element is
+  // the current one, its view over the same value.)
+  m_pValide = m_pclCourant->pbyGetMemoire();
+  m_pclValide->SetMemoire(m_pValide);
   return true;
 }
 

@@ -45,6 +45,10 @@ class CPourToutTableauAssociatif final : public CPourToutTableauBase {
   // The ascending next entry without a filter nor a key variable, the
   // cursor an entry in use, the element lent to pclVariable (or to none).
   bool vbSuivantDirect(const CGeneriqueObjet* pclVariable) noexcept override;
+  // vbSuivantDirect, then, when it took the next entry, that entry
+  // validated as vValideCondition validates the current element: the steps
+  // of a walk's next element by the run loop, without their virtual calls.
+  bool bSuivantDirectValide(const CGeneriqueObjet* pclVariable) noexcept;
   // The given key of the current entry.
   bool vbEmpileCleCourant(int n, CSLevel* pclNiveau, CVM* pclVM, CXError* pclErreur) override;
   bool vbTableauAssociatifCourant(CObjetAssociatif* pcl) override { return pcl == m_pclTableau; }

@@ -2658,5 +2658,67 @@ TEST_F(BoucleRapide, LeParcoursDUnTableauAssociatifParLaBoucleDonneCeQueDonnentL
   }
 }
 
+// After a FOR EACH over an associative array, its element variable holds
+// the last element the walk validated (the loop's end assigns it), as the
+// handlers leave it: arrays of 0 to 40 elements, either kind of the next
+// instruction, the element read or written by the body, the loop left at
+// its end or by a jump out of it from the body (the element validated
+// last, the one the body stands on).
+TEST_F(BoucleRapide, LaVariableDUnParcoursAssociatifTientLeDernierElementValide) {
+  test::CInstalleServicesValeur clServices{&gclServicesValeurVM};
+  const char* const tabCorps[] = {
+      "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n",
+      "    PushVarLocI4 x\n    PushInt 3\n    AddI4\n    StoVarLoc x\n",
+      // Out of the loop at the element 7000.
+      ("    PushVarLocI4 x\n    PushInt 7000\n    NequI4_If fin\n"
+       "    PushVarLoc s\n    PushVarLocI4 x\n    Add\n    StoVarLoc s\n"),
+  };
+  const auto sProgramme = [](const char* pszCorps, const char* pszGenre) {
+    return std::string(".parametre n I4\n.locale a ASSOCIATIF element=I4 cle=I4\n.locale x I4\n"
+                       ".locale i I4\n.locale s I8\n    InitVar b:3 w:a b:0\n    PushInt 1\n    StoVarLoc i\n"
+                       "remplit:\n    PushVarLocI4 i\n    PushVarLocI4 n\n    AboveI4_If corps\n"
+                       "    Jump parcours\ncorps:\n    PushVarLocI4 i\n    PushInt 1000\n    MulI4\n"
+                       "    PushVarLoc a\n    PushVarLocI4 i\n    StoSubElem b:1\n    IncVarLocI4 i\n"
+                       "    Jump remplit\nparcours:\n    PushInt 5\n    StoVarLoc x\n    PushInt 0\n"
+                       "    StoVarLoc s\n    PushVarLoc a\n    PushVoid\n"
+                       "    ParcoursPremier b:1 w:0x1 w:x w:0xFFFF q:0 q:0 q:0 j:fin\nelement:\n") +
+           pszCorps + "    ParcoursSuivant b:" + pszGenre +
+           " j:element\nfin:\n    PushVarLocI4 x\n    PushInt 1000000\n    Mul\n    PushVarLoc s\n    Add\n"
+           "    Return\n";
+  };
+  int nCas = 0;
+  for (const char* pszCorps : tabCorps) for (const char* pszGenre : {"1", "2"}) {
+    CProgrammeAsm p(sProgramme(pszCorps, pszGenre));
+    ASSERT_EQ(p.sErreur(), "") << pszCorps;
+    for (const i32 n : {0, 1, 2, 7, 40}) {
+      const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+          p, {n}, -1,
+          {"Inst_ParcoursSuivant", "Inst_StoSubElem", "Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_PushInt",
+           "Inst_Add", "Inst_StoVarLoc", "Inst_MulI4", "Inst_AddI4", "Inst_Mul"});
+      EXPECT_EQ(stRapide, stGestionnaires) << pszCorps << pszGenre << " n " << n;
+      ++nCas;
+    }
+  }
+  EXPECT_EQ(nCas, 3 * 2 * 5);
+  // Known answers: the last element 40000 after the whole walk of 40 (their
+  // sum 820000), 40003 when the body adds 3 to each, 7000 when the loop is
+  // left there (the sum of the six before it, 21000), 5 kept by an empty
+  // array's walk.
+  const struct {
+    int nCorps;
+    i32 n;
+    u16 wType;
+    i64 nAttendu;
+  } tabConnus[] = {{0, 40, 9, 40000LL * 1000000 + 820000},
+                   {1, 40, 9, 40003LL * 1000000},
+                   {2, 40, 9, 7000LL * 1000000 + 21000},
+                   {0, 0, 8, 5LL * 1000000}};
+  for (const auto& st : tabConnus) {
+    CProgrammeAsm q(sProgramme(tabCorps[st.nCorps], "1"));
+    ASSERT_EQ(q.sErreur(), "");
+    EXPECT_EQ(stIssue(q, {st.n}), (STIssue{true, 0, st.wType, st.nAttendu})) << st.nCorps << " n " << st.n;
+  }
+}
+
 }  // namespace
 }  // namespace vj

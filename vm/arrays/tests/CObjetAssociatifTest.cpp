@@ -391,6 +391,79 @@ TEST_F(CObjetAssociatifTest, LaTableSuitUnModeleSurDesOperationsAleatoires) {
   }
 }
 
+// The table's words (buckets and hashes) lie in the entry block while the
+// table stays below 32 MB, then in a block of their own (the growth from
+// 196,620 entries of 152 bytes to 393,216 crosses it): at each growth, by
+// the direct road and by the element for an assignment, every key is found
+// with its value, a copy of the table holds the same entries, answers the
+// same and grows on, and a table cleared after the crossing fills again
+// from its first size.
+TEST_F(CObjetAssociatifTest, LesMotsDeLaTableDansSonBlocPuisAPartGardentChaqueCle) {
+  constexpr int kN = 200000;
+  for (const bool bDirect : {true, false}) {
+    SCOPED_TRACE(testing::Message() << "direct " << bDirect);
+    CTableau t;
+    ASSERT_NE(t.p, nullptr);
+    const auto Ecrit = [&](CObjetAssociatif* p, int i) {
+      if (bDirect) {
+        CSLevel aclCle[1];
+        aclCle[0].SetTypeSimple(8, false);
+        aclCle[0].Ecrit<u64>(static_cast<u32>(i * 5 + 1));
+        CSLevel clValeur;
+        clValeur.SetTypeSimple(8, false);
+        clValeur.Ecrit<u64>(static_cast<u32>(i));
+        ASSERT_EQ(p->eAffecteEntierDirect(&aclCle[0], &clValeur, nullptr, &m_clErreur), 0);
+      } else {
+        CAny c = AnyEntier(8, static_cast<u64>(i * 5 + 1));
+        CVariable* v = p->vpclGetElementAffectation(c, c, nullptr, &m_clErreur);
+        ASSERT_NE(v, nullptr);
+        const i32 n = i;
+        std::memcpy(v->pbyGetMemoire(), &n, sizeof n);
+        v->vRelease();
+      }
+    };
+    const auto Verifie = [&](const CObjetAssociatif* p, int nNb) {
+      ASSERT_EQ(p->nGetNbElement(), nNb);
+      for (int i = 0; i < nNb; ++i) {
+        const int n = p->_nChercheElement(AnyEntier(8, static_cast<u64>(i * 5 + 1)), 0, nullptr);
+        ASSERT_EQ(n, i) << i;
+        i32 v;
+        std::memcpy(&v, p->pbyGetValeur(n), sizeof v);
+        ASSERT_EQ(v, i);
+      }
+      // Keys between them are absent.
+      for (int i = 0; i < nNb; i += 97) EXPECT_EQ(p->_nChercheElement(AnyEntier(8, static_cast<u64>(i * 5 + 3)), 0, nullptr), -1);
+    };
+    std::vector<int> tabCapacites;
+    int nCapacite = t.p->nGetCapaciteTable();
+    for (int i = 0; i < kN; ++i) {
+      Ecrit(t.p, i);
+      if (t.p->nGetCapaciteTable() == nCapacite) continue;
+      nCapacite = t.p->nGetCapaciteTable();
+      tabCapacites.push_back(nCapacite);
+      SCOPED_TRACE(testing::Message() << "capacity " << nCapacite);
+      Verifie(t.p, i + 1);
+      CTableau u;
+      ASSERT_TRUE(u.p->bCopie(t.p, L"T", nullptr, &m_clErreur));
+      EXPECT_EQ(u.p->nGetCapaciteTable(), nCapacite);
+      EXPECT_EQ(u.p->nGetNbAlveole(), t.p->nGetNbAlveole());
+      Verifie(u.p, i + 1);
+      // The copy grows on from there as the table does.
+      Ecrit(u.p, i + 1);
+      Verifie(u.p, i + 2);
+    }
+    EXPECT_EQ(tabCapacites,
+              (std::vector<int>{194, 384, 771, 1539, 3075, 6144, 12296, 24578, 49158, 98306, 196620, 393216}));
+    Verifie(t.p, kN);
+    EXPECT_EQ(t.Ordre(CObjetAssociatif::kPARCOURS_CROISSANT).size(), static_cast<std::size_t>(kN));
+    t.p->SupprimeTout(nullptr);
+    EXPECT_EQ(t.p->nGetCapaciteTable(), 8);
+    EXPECT_EQ(t.p->nGetNbAlveole(), 193u);
+    for (int i = 0; i < 1000; ++i) Ecrit(t.p, i);
+    Verifie(t.p, 1000);
+  }
+}
+
 // A table whose block passes the size above which the adds ask the pages
 // of the next slice ahead (32 MB): filled by the direct road and by the
 // element for an assignment, every entry keeps its key, value and place.
@@ -1078,6 +1151,83 @@ TEST_F(CObjetAssociatifTest, LAlveoleDUneCleSuitLeHachageAChaqueTaille) {
       v->vRelease();
     }
     EXPECT_EQ(tabTailles, (std::vector<u32>{193, 389, 769, 1543, 3079, 6151, 12289})) << cas.nTypeCle;
+  }
+}
+
+// Integer keys that share a bucket: those of another whole hash (the chain
+// walk passes them on their hash word) and, for 64-bit keys, two of one
+// whole hash (found by their bytes). Each key, written by the direct road
+// and by the element for an assignment, is found with its own value by
+// both roads and the lookup; keys of the bucket never written are not.
+TEST_F(CObjetAssociatifTest, LesClesEntieresDUneAlveoleSeDistinguentParHachagePuisParValeur) {
+  const auto nHash = [](u16 w, u64 n) {
+    const unsigned int nOctets = (w == 4 || w == 8) ? 4 : 8;
+    u32 h = 0;
+    for (unsigned int i = nOctets; i > 0; --i) h = h * 0x1003Fu + w + static_cast<u32>((n >> (8 * (i - 1))) & 0xFF);
+    return h;
+  };
+  for (const u16 wCle : {u16{8}, u16{9}, u16{4}, u16{5}}) {
+    SCOPED_TRACE(testing::Message() << "key type " << wCle);
+    const bool b8 = wCle == 9 || wCle == 5;
+    // Keys of one bucket of the first table (193 buckets): 8 written with
+    // the two of one hash (the table stays at its 8 entries), 6 not.
+    std::vector<u64> tabMeme;
+    std::vector<u64> tabAbsentes;
+    const u32 nAlveole = nHash(wCle, 1) % 193;
+    for (u64 n = 2; tabAbsentes.size() < 6; ++n) {
+      const u64 nCle = b8 ? n * 0x100000007ull : n;
+      if (nHash(wCle, nCle) % 193 != nAlveole) continue;
+      (tabMeme.size() < (b8 ? 5u : 6u) ? tabMeme : tabAbsentes).push_back(nCle);
+    }
+    tabMeme.push_back(1);
+    if (b8) {
+      // Two 64-bit keys of one whole hash (a birthday search over 40-bit
+      // keys found them), which the bytes alone tell apart.
+      const u64 k1 = wCle == 9 ? 0xB4ABAAF63Bull : 0x2C65E7EC36ull;
+      const u64 k2 = wCle == 9 ? 0x612324344Aull : 0xA170D27166ull;
+      EXPECT_EQ(nHash(wCle, k1), nHash(wCle, k2));
+      EXPECT_EQ(nHash(wCle, k1), wCle == 9 ? 0x40220DB8u : 0x86452C38u);
+      tabMeme.push_back(k1);
+      tabMeme.push_back(k2);
+    }
+    for (const bool bDirect : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "direct " << bDirect);
+      CTableau t(8, wCle, 0);
+      ASSERT_NE(t.p, nullptr);
+      const auto Ecrit = [&](u64 nCle, i32 v) {
+        if (bDirect && (wCle == 8 || wCle == 9)) {
+          CSLevel aclCle[1];
+          aclCle[0].SetTypeSimple(wCle, false);
+          aclCle[0].Ecrit<u64>(nCle);
+          CSLevel clValeur;
+          clValeur.SetTypeSimple(8, false);
+          clValeur.Ecrit<u64>(static_cast<u32>(v));
+          ASSERT_EQ(t.p->eAffecteEntierDirect(&aclCle[0], &clValeur, nullptr, &m_clErreur), 0);
+        } else {
+          t.Ecrit(AnyEntier(wCle, nCle), v);
+        }
+      };
+      for (std::size_t i = 0; i < tabMeme.size(); ++i) Ecrit(tabMeme[i], static_cast<i32>(100 + i));
+      ASSERT_EQ(t.p->nGetNbElement(), static_cast<int>(tabMeme.size()));
+      // Each one written again: found, not added.
+      for (std::size_t i = 0; i < tabMeme.size(); ++i) Ecrit(tabMeme[i], static_cast<i32>(200 + i));
+      ASSERT_EQ(t.p->nGetNbElement(), static_cast<int>(tabMeme.size()));
+      for (std::size_t i = 0; i < tabMeme.size(); ++i) {
+        CAny c = AnyEntier(wCle, tabMeme[i]);
+        ASSERT_TRUE(t.p->bPrepareCle(c, &m_clErreur));
+        const int n = t.p->_nChercheElement(c, 0, nullptr);
+        ASSERT_GE(n, 0) << tabMeme[i];
+        EXPECT_EQ(*reinterpret_cast<i32*>(t.p->pbyGetValeur(n)), static_cast<i32>(200 + i)) << tabMeme[i];
+        EXPECT_EQ(t.p->_nCompteElement(c), 1) << tabMeme[i];
+      }
+      for (const u64 nCle : tabAbsentes) {
+        CAny c = AnyEntier(wCle, nCle);
+        ASSERT_TRUE(t.p->bPrepareCle(c, &m_clErreur));
+        EXPECT_EQ(t.p->_nChercheElement(c, 0, nullptr), -1) << nCle;
+      }
+      EXPECT_EQ(t.Ordre(CObjetAssociatif::kPARCOURS_CROISSANT).size(), tabMeme.size());
+    }
+    EXPECT_EQ(tabMeme.size(), b8 ? 8u : 7u);
   }
 }
 
