@@ -3136,7 +3136,7 @@ class CVM::CEntreeRun {
       : m_pclVM(pclVM),
         m_pclTraitement(pclTraitement),
         m_nSansValeur(pclVM->m_nOptionAppelExterne & kAPPEL_EXTERNE_SANS_VALEUR),
-        m_nNiveauBase(pclVM->nGetNbNiveaux()) {}
+        m_pclBase(pclVM->m_pclSommetPile > pclVM->m_pclDebutPile ? pclVM->m_pclSommetPile : pclVM->m_pclDebutPile) {}
   CEntreeRun(const CEntreeRun&) = delete;
   CEntreeRun& operator=(const CEntreeRun&) = delete;
   ~CEntreeRun() {
@@ -3144,7 +3144,7 @@ class CVM::CEntreeRun {
     ++m_pclVM->m_nGenerationGarde;
     m_pclVM->m_nOptionAppelExterne =
         (m_pclVM->m_nOptionAppelExterne & ~kAPPEL_EXTERNE_SANS_VALEUR) | m_nSansValeur;
-    m_pclVM->DepileVersNiveau(m_nNiveauBase);
+    m_pclVM->DepileVersNiveau(nGetNiveauBase());
     Rend();
   }
   // Leaves the treatment's section and gives the nesting count back.
@@ -3165,7 +3165,10 @@ class CVM::CEntreeRun {
   CVM* m_pclVM;
   CCodeTraitement* m_pclTraitement;
   u32 m_nSansValeur;
-  int m_nNiveauBase;
+  // The top at the run's start, no lower than the stack's base (the stack
+  // stays where the machine's start laid it), and its level.
+  CSLevel* m_pclBase;
+  int nGetNiveauBase() const { return static_cast<int>(m_pclBase - m_pclVM->m_pclDebutPile); }
   bool m_bSection = false;
   bool m_bImbrique = false;
   bool m_bTermine = false;
@@ -3317,10 +3320,11 @@ class CVM::CEntreeRun {
     // generation but the mode's exchange, which counts none, and the count
     // above, made only off the loop's own call: the generation is the
     // start's exactly then. Only a slot's purge runs code.)
-    const int nDepile = nGetNbNiveaux() - (clEntree.m_nNiveauBase > 0 ? clEntree.m_nNiveauBase : 0);
+    // (The slots above the run's base, told by their addresses.)
+    CSLevel* const pclBase = clEntree.m_pclBase;
     bool bGenerationDebut = bAppelRapide;
-    if (nDepile > 0) {
-      __DepileNiveauEnLigne(nDepile);
+    if (m_pclSommetPile > pclBase) [[unlikely]] {
+      __DepileNiveauEnLigne(static_cast<int>(m_pclSommetPile - pclBase));
       bGenerationDebut = m_nGenerationGarde == nGenerationDebut;
     }
     // The objects of a kept declaration taken back for this run stand as
@@ -3363,7 +3367,7 @@ void CVM::__EtapesFinRun(CCodeExec* pclFrame, CEntreeRun& clEntree, CInfoAnalyse
   // 6., 7. The slots first: a reference that damaged code left on the
   // stack holds a local that the release of the locals frees.
   const u64 nGenerationPops = m_nGenerationGarde;
-  __DepileVersNiveauEnLigne(clEntree.m_nNiveauBase);
+  __DepileVersNiveauEnLigne(clEntree.nGetNiveauBase());
   // The objects of a kept declaration of strings taken back for this run
   // (its report, and where the machine stood when that declaration served
   // a run: at this run's start, nGenerationDebut) stand as made but for

@@ -1294,6 +1294,14 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sRecul(pszDeux31, "", pszMoins1), {1, 2}},
       {sRecul(pszDeux31, "    PushInt -1\n", "    AddI4\n"), {1, 2}},
       {sRecul(pszDeux31, "", sMoins2N.c_str()), {1, 2}},
+      // Each run leaving slots above its base when it returns (pushed
+      // before its call's block, under the value returned): an integer, a
+      // string the pops purge, both, and, at the deepest, an integer under
+      // the constant returned; the run's end pops them down to its base.
+      {sRecul("    PushInt 7\n    Return\n", "    PushInt 9\n"), {0, 1, 3, 20}},
+      {sRecul("    PushInt 7\n    Return\n", "    PushStrW \"abc\"\n"), {0, 1, 3, 20}},
+      {sRecul("    PushInt 7\n    Return\n", "    PushStrW \"abc\"\n    PushInt 9\n"), {0, 1, 3, 20}},
+      {sRecul("    PushInt 8\n    PushInt 7\n    Return\n", "    PushInt 9\n    PushStrW \"abc\"\n"), {0, 1, 3, 20}},
       // Calls that fail: an internal procedure the treatment does not have,
       // a count the stack does not hold.
       {".parametre n I4\n    PushVoid\n    PushVarLocI4 n\n    PushInt 1\n    SubI4\n    PushInt 1\n"
