@@ -312,6 +312,20 @@ class CFileFic : public CQBFile {
   void xUncross(CDataAccess* pclAccess, CRecordQB* pcl);
   void xDelete(CDataAccess* pclAccess, CRecordQB* pcl, bool bEntier);
   void xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl);
+  // A commit's road for record n that its transaction holds (its lock
+  // taken, no writer can meet it): the header alone copied out of the
+  // file's mapping and the mark's byte stored back into it, where the
+  // general road reads the record whole before xFreeTransactionRecord
+  // compares its header again. Answers
+  // MARQUE_LIBEREE (the mark freed, as xFreeTransactionRecord frees it),
+  // MARQUE_ABSENTE (nothing to free: no mark, or the mark of a live
+  // transaction of another context or process) or MARQUE_AUTRE (nothing
+  // done: the record takes the general road, read whole, for a deleted
+  // record, a place never written, a number past what the mapping holds,
+  // an image enciphered or packed). pclTravail: a record object of the
+  // file, its image left undefined.
+  enum eMARQUE_TENUE : int { MARQUE_LIBEREE, MARQUE_ABSENTE, MARQUE_AUTRE };
+  eMARQUE_TENUE xeFreeHeldTransactionMark(CDataAccess* pclAccess, i64 n, CRecordQB* pclTravail);
   // Clears the transaction flags an interrupted transaction left, from the
   // last record down (records held by a live transaction are skipped).
   void xFreeAllTransactionRecord(CDataAccess* pclAccess);

@@ -552,6 +552,37 @@ void CFileFic::xFreeTransactionRecord(CDataAccess* pclAccess, CRecordQB* pcl) {
   __xFlushSecurite(pclAccess);
 }
 
+CFileFic::eMARQUE_TENUE CFileFic::xeFreeHeldTransactionMark(CDataAccess* pclAccess, i64 n, CRecordQB* pcl) {
+  if (n < 1) return MARQUE_AUTRE;
+  pcl->SetFile(this, m_pclBuffer);
+  const u32 nEntete = pcl->nGetFirstCodedByte();
+  u8 ab[64];
+  if (!pcl->bImageEnClair() || pcl->nGetSizeOnDisk() != m_nS || nEntete == 0 || nEntete > sizeof(ab))
+    return MARQUE_AUTRE;
+  const i64 o = _oRecordNumber2RecordOffset(n);
+  if (!bLitProjetee(o, ab, nEntete)) return MARQUE_AUTRE;
+  // A header of zeros is a place never written: the general road raises
+  // its damage. A deleted record joins the chain there.
+  bool bZeros = true;
+  for (u32 i = 0; i < nEntete && bZeros; ++i) bZeros = ab[i] == 0;
+  const u8 byDrapeaux = ab[0];
+  if (bZeros || (byDrapeaux & CRecordQB::kFLAG_SUPPRIME) != 0) return MARQUE_AUTRE;
+  if ((byDrapeaux & CRecordQB::kFLAG_TRANSACTION) == 0 || bRecordHeldByAnother(pclAccess, n)) return MARQUE_ABSENTE;
+  // The header as xFreeTransactionRecord writes it: the mark's bit alone
+  // changes, the one byte stored into the mapping, else the header written.
+  const u8 byLibre = static_cast<u8>(byDrapeaux & ~CRecordQB::kFLAG_TRANSACTION);
+  s_PointEcriture(POINT_AVANT_ENREGISTREMENT);
+  if (!bStocke1Projetee(o, byLibre)) {
+    std::memcpy(pcl->pbyGetImage(), ab, nEntete);
+    pcl->pbyGetImage()[0] = byLibre;
+    pcl->m_oOffset = o;
+    pcl->m_llNumero = n;
+    __xReessaie([&] { pcl->xWriteHeader(); }, QBGetHNbEssais(), o, m_nS);
+  }
+  __xFlushSecurite(pclAccess);
+  return MARQUE_LIBEREE;
+}
+
 // ---- record locks -------------------------------------------------------------------------
 
 void CFileFic::xPrepareForReading(CDataAccess* pclAccess, i64 n) {

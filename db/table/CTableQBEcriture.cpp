@@ -329,6 +329,10 @@ i64 CTableQB::vxFreeTransactionRecords(CDataAccess* pclAccess, i64 n, i64 nNombr
     STTQBERecord clEnr(nullptr);
     clEnr.Prend(m_pclFic->xpclCreateNewRecord());
     for (; i < nNombre; ++i) {
+      // Held by the transaction: its header alone out of the mapping, where
+      // it can be; any other case is read whole below.
+      const CFileFic::eMARQUE_TENUE e = m_pclFic->xeFreeHeldTransactionMark(pclAccess, n + i, clEnr.p);
+      if (e != CFileFic::MARQUE_AUTRE) continue;
       try {
         m_pclFic->__xReadRecord(pclAccess, n + i, clEnr.p, kOPT_LECTURE_TRANSACTION | CFileFic::kOPT_LECTURE_TENUE);
       } catch (const CXException_EOF&) {

@@ -9,16 +9,22 @@ namespace vj::trs {
 
 namespace {
 
-constexpr std::array<u32, 256> FT_tabCRC() {
-  std::array<u32, 256> tab{};
+// The CRC's tables eight bytes at a time: table 0 that of one byte; table
+// k that of a byte followed by k zero bytes, so that eight bytes fold into
+// the CRC at once (each one through the table of the bytes after it).
+using FTTablesCRC = std::array<std::array<u32, 256>, 8>;
+constexpr FTTablesCRC FT_tabCRC() {
+  FTTablesCRC tab{};
   for (u32 i = 0; i < 256; ++i) {
     u32 c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    tab[i] = c;
+    tab[0][i] = c;
   }
+  for (u32 i = 0; i < 256; ++i)
+    for (std::size_t k = 1; k < 8; ++k) tab[k][i] = tab[0][tab[k - 1][i] & 0xFF] ^ (tab[k - 1][i] >> 8);
   return tab;
 }
-constexpr std::array<u32, 256> gtabFTCRC = FT_tabCRC();
+constexpr FTTablesCRC gtabFTCRC = FT_tabCRC();
 
 void FT_Ajoute(std::vector<u8>* p, u64 n, int nOctets) {
   for (int i = 0; i < nOctets; ++i) p->push_back(static_cast<u8>(n >> (8 * i)));
@@ -143,7 +149,18 @@ bool FT_bZeros(const u8* p, std::size_t n) {
 
 u32 nCRC32(const u8* p, std::size_t n, u32 nDepart) {
   u32 c = ~nDepart;
-  for (std::size_t i = 0; i < n; ++i) c = gtabFTCRC[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  const auto& t = gtabFTCRC;
+  // Eight bytes at a time, read as two little-endian words whatever the
+  // machine's order; then the last ones one at a time.
+  for (; n >= 8; n -= 8, p += 8) {
+    const u32 a = c ^ (static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
+                       static_cast<u32>(p[3]) << 24);
+    const u32 b = static_cast<u32>(p[4]) | static_cast<u32>(p[5]) << 8 | static_cast<u32>(p[6]) << 16 |
+                  static_cast<u32>(p[7]) << 24;
+    c = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^ t[3][b & 0xFF] ^
+        t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
+  }
+  for (std::size_t i = 0; i < n; ++i) c = t[0][(c ^ p[i]) & 0xFF] ^ (c >> 8);
   return ~c;
 }
 

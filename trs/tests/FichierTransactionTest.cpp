@@ -45,6 +45,37 @@ TEST(FichierTransaction, TheCRCIsTheStandardOne) {
   EXPECT_EQ(nCRC32(reinterpret_cast<const u8*>(sz), 9), 0xCBF43926u);
 }
 
+// Eight bytes at a time, the CRC is the one of a byte at a time: every
+// length from 0 to 300 at each of eight starts in memory, from several
+// values carried on, and a CRC carried over a cut anywhere.
+TEST(FichierTransaction, TheCRCOfEightBytesAtATimeIsTheOneOfAByteAtATime) {
+  const auto nUnParUn = [](const u8* p, std::size_t n, u32 nDepart) {
+    u32 c = ~nDepart;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= p[i];
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+  };
+  std::vector<u8> tab(320);
+  u32 x = 12345;
+  for (u8& by : tab) {
+    x = x * 1103515245u + 12345u;
+    by = static_cast<u8>(x >> 23);
+  }
+  for (std::size_t nDebut = 0; nDebut < 8; ++nDebut)
+    for (std::size_t n = 0; n <= 300; ++n)
+      for (const u32 nDepart : {0u, 1u, 0xFFFFFFFFu, 0xCBF43926u}) {
+        const u8* p = tab.data() + nDebut;
+        ASSERT_EQ(nCRC32(p, n, nDepart), nUnParUn(p, n, nDepart)) << nDebut << " " << n << " " << nDepart;
+      }
+  for (std::size_t nCoupe = 0; nCoupe <= 100; ++nCoupe)
+    EXPECT_EQ(nCRC32(tab.data() + nCoupe, 100 - nCoupe, nCRC32(tab.data(), nCoupe)), nCRC32(tab.data(), 100)) << nCoupe;
+  std::vector<u8> tabZeros(64, 0), tabUns(64, 0xFF);
+  for (const auto* pTab : {&tabZeros, &tabUns})
+    for (std::size_t n = 0; n <= 64; ++n) EXPECT_EQ(nCRC32(pTab->data(), n), nUnParUn(pTab->data(), n, 0)) << n;
+}
+
 TEST(FichierTransaction, TheHeaderHoldsItsFieldsWhereTheLayoutSays) {
   STEnteteTrs st;
   st.eEtat = ETAT_VALIDEE;

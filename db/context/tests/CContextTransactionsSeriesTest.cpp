@@ -492,6 +492,21 @@ TEST_F(SeriesAjouts, AWriterOfManyAddsKilledAnywhereLeavesWholeTransactions) {
       [&](const std::vector<std::int64_t>& tab, bool, const std::string& sCoupe) { Verifie(tab, sCoupe); }));
 }
 
+// The same in the multi-user product's mode, where the commit frees each
+// mark of its run from the record's header alone, out of the file's
+// mapping (without it the mapping does not serve that file's reads).
+TEST_F(SeriesAjouts, AWriterOfManyAddsKilledAnywhereInTheMultiUserModeLeavesWholeTransactions) {
+  const CProduitExecution clProduit;
+  ASSERT_NO_FATAL_FAILURE(TueEcrivainPartout(
+      kSERIES_FIN, 29, [&] { Prepare0(); },
+      [&] {
+        auto pcl = std::make_unique<CContext>(2);
+        PrepareContexte(*pcl, 2, L"a.vjd");
+        return nEcrit(*pcl, 2);
+      },
+      [&](const std::vector<std::int64_t>& tab, bool, const std::string& sCoupe) { Verifie(tab, sCoupe); }));
+}
+
 // The power cut after each sync and before writes drawn at random, torn.
 TEST_F(SeriesAjouts, AWriterOfManyAddsCutAnywhereLeavesWholeTransactions) {
   ASSERT_NO_FATAL_FAILURE(CoupeEcrivainPartout(

@@ -733,6 +733,79 @@ TEST_F(FichiersQBEnregistrements, RecordLeftInATransactionWithoutItsLock) {
   pcl->dwRelease();
 }
 
+// A commit's road for the records its transaction holds: the header alone
+// copied out of the mapping and the mark's byte stored back. Over a table
+// of headers it frees the mark of a marked record (that byte alone changes
+// on the file) and changes nothing else: no mark, a mark under another
+// context's lock, and the cases left to the record read whole (deleted,
+// a place never written, past the end, number 0, an enciphered image).
+TEST_F(FichiersQBEnregistrements, AHeldRecordsMarkIsFreedInPlaceWhereTheHeaderAloneTellsIt) {
+  const auto Marque = [&](CFileFic& cl, i64 n, bool bSupprime) {
+    CRecordQB* pcl = cl.__xReadRecord(&m_clAcces, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    pcl->SetAsInTransaction();
+    if (bSupprime) pcl->SetAsDeleted();
+    pcl->xWriteHeader();
+    pcl->dwRelease();
+  };
+  struct STCas {
+    i64 n;
+    CFileFic::eMARQUE_TENUE e;
+  };
+  const auto Verifie = [&](CFileFic& cl, const char* pszNom, std::initializer_list<STCas> tabCas) {
+    CRecordQB* pclTravail = cl.xpclCreateNewRecord();
+    for (const STCas& c : tabCas) {
+      SCOPED_TRACE(std::string(pszNom) + " " + std::to_string(c.n));
+      const std::vector<u8> tabAvant = tabLit(A(pszNom));
+      EXPECT_EQ(cl.xeFreeHeldTransactionMark(&m_clAcces, c.n, pclTravail), c.e);
+      std::vector<u8> tabAttendu = tabAvant;
+      if (c.e == CFileFic::MARQUE_LIBEREE) {
+        const auto o = static_cast<std::size_t>(cl.oGetR1() + (c.n - 1) * static_cast<i64>(cl._nRecordSizeOnDisk()));
+        ASSERT_NE(tabAttendu[o] & CRecordQB::kFLAG_TRANSACTION, 0);
+        tabAttendu[o] = static_cast<u8>(tabAttendu[o] & ~CRecordQB::kFLAG_TRANSACTION);
+      }
+      EXPECT_EQ(tabLit(A(pszNom)), tabAttendu);
+    }
+    pclTravail->dwRelease();
+  };
+  CFileFic clClair(pclDescriptionTest());
+  CreeFic(clClair, L"clair.fic");
+  for (u32 i = 1; i <= 4; ++i) {
+    u32 v = 100 + i;
+    nFicAjoute(clClair, &m_clAcces, &v, 4);
+  }
+  // Record 1 marked, 2 not, 3 marked and deleted, 4 marked under another
+  // context's lock; 5 a place of zeros the file was grown by.
+  Marque(clClair, 1, false);
+  Marque(clClair, 3, true);
+  Marque(clClair, 4, false);
+  CDataAccess clAutre(5);
+  clClair.xeLockRecord(&clAutre, 4, CLocksE::LT_W, 0);
+  clClair.xSetSize(clClair.oGetR1() + 5 * static_cast<i64>(clClair._nRecordSizeOnDisk()), IXStream::GROW_TAILLE);
+  Verifie(clClair, "clair.fic",
+          {STCas{1, CFileFic::MARQUE_LIBEREE}, STCas{1, CFileFic::MARQUE_ABSENTE}, STCas{2, CFileFic::MARQUE_ABSENTE},
+           STCas{3, CFileFic::MARQUE_AUTRE}, STCas{4, CFileFic::MARQUE_ABSENTE}, STCas{5, CFileFic::MARQUE_AUTRE},
+           STCas{9, CFileFic::MARQUE_AUTRE}, STCas{0, CFileFic::MARQUE_AUTRE}});
+  clClair.xUnlockRecord(&clAutre, 4, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+  // Freed: read at once, without its mark, its value whole; the others
+  // keep theirs.
+  CRecordQB* pcl = pclFicLit(clClair, &m_clAcces, 1);
+  EXPECT_FALSE(pcl->bIsInTransaction());
+  u32 v = 0;
+  std::memcpy(&v, (*pcl)[0], 4);
+  EXPECT_EQ(v, 101u);
+  pcl->dwRelease();
+  for (const i64 n : {3, 4}) {
+    pcl = clClair.__xReadRecord(&m_clAcces, n, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+    EXPECT_TRUE(pcl->bIsInTransaction()) << n;
+    pcl->dwRelease();
+  }
+  // The fixture's file enciphers its records: the record read whole.
+  Ajoute(7);
+  Marque(*Fic(), 1, false);
+  Verifie(*Fic(), "enr.fic", {STCas{1, CFileFic::MARQUE_AUTRE}});
+  Fic()->xFreeAllTransactionRecord(&m_clAcces);
+}
+
 TEST_F(FichiersQBEnregistrements, RecordCutShortAtTheEndIsWrittenOver) {
   for (u32 i = 1; i <= 3; ++i) Ajoute(i);
   // A crash left half of record 4.
