@@ -123,6 +123,46 @@ void SetMarqueur(CResultatStub& cl) {
   SetChamp(cl, STTexte<T>{}, STChamp{});
 }
 
+// The field of n characters at p as the result, made at once in the
+// result's own string; an empty field (or one that cannot be made) is the
+// empty text, as a field's string would give it.
+template <typename T>
+void PoseChamp(CResultatStub& cl, const T* p, int n) {
+  CXYString<T>& str = [&]() -> CXYString<T>& {
+    if constexpr (std::is_same_v<T, wchar_t>) {
+      return cl.m_strChaine;
+    } else {
+      return cl.m_strChaineA;
+    }
+  }();
+  if (n <= 0 || str.nAffecteConversion(p, n) != STRMEM_OK || str.bEstVide()) {
+    SetVide(cl, nTypeDe<T>());
+    return;
+  }
+  cl.m_eGenre = std::is_same_v<T, wchar_t> ? CResultatStub::CHAINE : CResultatStub::CHAINE_A;
+  cl.m_nCode = std::is_same_v<T, wchar_t> ? kUNICODE : kANSI;
+}
+
+// A forward step at one separator over the text str of n characters: the
+// field from the record's position to the next separator (or the text's
+// end, which ends the walk), as the walk's shared step
+// (s_nExtraitChaineSuivant) cuts it, without its field's string between
+// the search and the result.
+template <typename T>
+void PasAvantChamp(STParcoursChaine& st, const CXYString<T>& str, int n, const CXYString<T>& strSeparateur,
+                   CResultatStub& clResultat) {
+  const int nSep = strSeparateur.bEstVide() ? 0 : strSeparateur.nGetLongueur();
+  const int d = st.nPosition;
+  const int f = nSep > 0 ? nPositionSousChaine(str.pszGet(), n, strSeparateur.pszGet(), nSep, d + 1, 0) - 1 : -1;
+  const int nFin = f >= 0 ? f : n;
+  st.nPosition = f >= 0 ? f + nSep : -1;
+  if (nFin - d <= 0) {
+    SetVide(clResultat, nTypeDe<T>());
+    return;
+  }
+  PoseChamp(clResultat, str.pszGet() + d, nFin - d);
+}
+
 // One walk step over the fields of the text (key nCle), at one separator
 // or at any of a list (ptabListe non-null). REQUIRES: the walk lock.
 template <typename T>
@@ -156,6 +196,10 @@ void PasParcoursChamp(CComposanteVM& cl, u32 nCle, int nRang, const void* const&
   if (pst->nPosition == (bArriere ? -2 : -1)) {
     cl.__LibereContexteParcoursChaine(pst);
     SetMarqueur<T>(clResultat);
+    return;
+  }
+  if (ptabListe == nullptr && !bArriere) {
+    PasAvantChamp<T>(*pst, str, n, clChaine<T>(*ppSeparateur), clResultat);
     return;
   }
   CXYString<T> strChamp;

@@ -505,6 +505,85 @@ TEST_F(Chaine, FieldsOfTextsOfOneKindMatchTheHarmonisedOnes) {
   }
 }
 
+// A forward walk at one separator, step by step through the built-in,
+// gives the fields that the shared step (FOR EACH's) cuts, each as the
+// field's own string of the text's kind (an empty field the empty text),
+// then the end marker and the error of a walk that is over; the result
+// may already hold a string, even one shared with another holder, which
+// keeps its own text.
+template <typename T>
+std::vector<std::wstring> ChampsDuPasPartage(const std::basic_string<T>& sT, const std::basic_string<T>& sS) {
+  const CXYString<T> str(sT.data(), static_cast<int>(sT.size()));
+  const CXYString<T> strSeparateur(sS.data(), static_cast<int>(sS.size()));
+  STParcoursChaine st;
+  std::vector<std::wstring> tab;
+  for (int i = 0; i < 64 && st.nPosition != -1; ++i) {
+    CXYString<T> strChamp;
+    int nDebut = 0;
+    CComposanteVM::s_nExtraitChaineSuivant(st, str, strSeparateur, strChamp, nDebut);
+    const int n = strChamp.bEstVide() ? 0 : strChamp.nGetLongueur();
+    tab.emplace_back(strChamp.pszGet(), strChamp.pszGet() + n);
+  }
+  return tab;
+}
+
+TEST_F(Chaine, AForwardWalkGivesTheFieldsOfTheSharedStep) {
+  const char* tabTexte[] = {"a;b;;c", ";x;", "", "abc", "a;;", ";;;;", "ab;;cd;;", ";", "abcdefghi;abcdefghi;"};
+  const char* tabSeparateur[] = {";", ";;", "x", "abc", ""};
+  for (bool bUnicode : {false, true}) {
+    const u32 nGenre = bUnicode ? CResultatStub::CHAINE : CResultatStub::CHAINE_A;
+    const u32 nCode = bUnicode ? 16 : 19;
+    for (const char* pszTexte : tabTexte) {
+      for (const char* pszSeparateur : tabSeparateur) {
+        for (int nAvant = 0; nAvant < 3; ++nAvant) {
+          const std::string sT(pszTexte), sS(pszSeparateur);
+          const std::wstring wT(sT.begin(), sT.end()), wS(sS.begin(), sS.end());
+          const std::vector<std::wstring> tabAttendu = bUnicode ? ChampsDuPasPartage(wT, wS) : ChampsDuPasPartage(sT, sS);
+          const STManipAUB* pT = bUnicode ? v.W(wT) : v.A(sT);
+          const STManipAUB* pS = bUnicode ? v.W(wS) : v.A(sS);
+          const std::string sLieu = std::to_string(bUnicode) + " '" + sT + "' by '" + sS + "', " + std::to_string(nAvant);
+          // What the result holds before the step: nothing, a string of
+          // its own, a string shared with another holder.
+          CXYString<wchar_t> strAutreW(L"an older text, longer than any field");
+          CXYString<char> strAutreA("an older text, longer than any field");
+          auto Pas = [&](int nRang) {
+            CResultatStub r;
+            if (nAvant == 1) {
+              r.SetChaine(CXYString<wchar_t>(L"own"), 16);
+              r.SetChaineA(CXYString<char>("own"), 19);
+            } else if (nAvant == 2) {
+              r.SetChaine(strAutreW, 16);
+              r.SetChaineA(strAutreA, 19);
+            }
+            m_pcl->ExtraitChaine(pT, nRang, pS, 0, r);
+            return r;
+          };
+          for (std::size_t i = 0; i <= tabAttendu.size() + 1; ++i) {
+            const CResultatStub r = Pas(i == 0 ? kPREMIER : kSUIVANT);
+            if (i < tabAttendu.size()) {
+              EXPECT_EQ(sTexte(r), tabAttendu[i]) << sLieu << " field " << i;
+              EXPECT_EQ(static_cast<u32>(r.m_eGenre), nGenre) << sLieu << " field " << i;
+              EXPECT_EQ(r.m_nCode, nCode) << sLieu << " field " << i;
+              const bool bVide = bUnicode ? r.m_strChaine.bEstVide() : r.m_strChaineA.bEstVide();
+              EXPECT_EQ(bVide, tabAttendu[i].empty()) << sLieu << " field " << i;
+              EXPECT_EQ(nErreur(), 0u) << sLieu << " field " << i;
+            } else {
+              // The marker (the end-of-text unit in the text's kind), then
+              // the error of the walk that is over.
+              EXPECT_EQ(sTexte(r), std::wstring(1, wchar_t(4))) << sLieu << " end " << i;
+              EXPECT_EQ(static_cast<u32>(r.m_eGenre), nGenre) << sLieu << " end " << i;
+              EXPECT_EQ(nErreur(), i == tabAttendu.size() ? 0u : 1113u) << sLieu << " end " << i;
+            }
+            m_pcl->RAZError();
+          }
+          EXPECT_EQ(std::wstring(strAutreW.pszGet()), L"an older text, longer than any field") << sLieu;
+          EXPECT_EQ(std::string(strAutreA.pszGet()), "an older text, longer than any field") << sLieu;
+        }
+      }
+    }
+  }
+}
+
 // A search of one unit forwards, exact, ends at the scan's find; whole
 // words and the other options keep the full comparison. Against a plain
 // scan over every start, in both widths, for units found, absent, at both
