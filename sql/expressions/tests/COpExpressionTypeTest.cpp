@@ -16,6 +16,7 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/EnumerationNommee.h"
 #include "tests/support/CVMSansEffet.h"
 #include "util/errors/CXError.h"
 
@@ -224,40 +225,8 @@ TEST_F(Typage, TextColumnsOfDifferentKeyOptionsWarnAndStillVerify) {
   }
 }
 
-// An enumeration of three values named by their texts.
-class CEnumerationCouleurs final : public IEnumerationVM {
- public:
-  int vAddRef() override { return 1; }
-  int vRelease() override { return 1; }
-  int vnGetVersionIEnumerationVM() override { return kVERSION; }
-  bool vbChaineVersValeurQB(const wchar_t* psz, unsigned int* pn, CXError* pclErreur) override {
-    const std::wstring s = psz;
-    for (unsigned int i = 0; i < 3; ++i) {
-      if (s == kNOMS[i]) {
-        *pn = i + 1;
-        return true;
-      }
-    }
-    pclErreur->SetUserError(&gstMyModuleInfo28, ERRSQL_INTERNE, psz);
-    return false;
-  }
-  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
-  bool vbAnyVersValeurQB(const CAny&, unsigned int*, CXError*) override { return false; }
-  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
-  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
-  bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
-  bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
-  int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return 3; }
-  CHash256 vGetHash() override { return CHash256{}; }
-  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
-  const wchar_t* vpszGetNom() const override { return L"COULEUR"; }
-
- private:
-  static constexpr const wchar_t* kNOMS[3] = {L"ROUGE", L"VERT", L"BLEU"};
-};
-
 TEST_F(Typage, ALiteralComparedWithAnEnumerationTakesItsValueAndBothAreMarked) {
-  CEnumerationCouleurs clEnumeration;
+  CEnumerationNommee clEnumeration(L"COULEUR", {L"ROUGE", L"VERT", L"BLEU"});
   CSqlErreur clErreur;
   CCorrecteurSql clCorrecteur(&clErreur);
   COpColonneTest* c = ColTest(L"COULEUR", 42);

@@ -21,6 +21,7 @@
 #include "sql/statements/CParameterValueSet.h"
 #include "util/containers/CHashTableBounce.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/EnumerationNommee.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/MachineCalculTest.h"
 #include "util/strings/CXYString.h"
@@ -292,40 +293,8 @@ TEST_F(NoeudIn, NotInWritesItsValuesJoinedAndSortsOnce) {
   EXPECT_FALSE(In(Tient(x), {Lit(3), Lit(1)})->operator==(*pcl));
 }
 
-// An enumeration of three values named by their texts.
-class CEnumerationSaisons final : public IEnumerationVM {
- public:
-  int vAddRef() override { return 1; }
-  int vRelease() override { return 1; }
-  int vnGetVersionIEnumerationVM() override { return kVERSION; }
-  bool vbChaineVersValeurQB(const wchar_t* psz, unsigned int* pn, CXError* pclErreur) override {
-    const std::wstring s = psz;
-    for (unsigned int i = 0; i < 3; ++i) {
-      if (s == kNOMS[i]) {
-        *pn = i + 1;
-        return true;
-      }
-    }
-    pclErreur->SetUserError(&gstMyModuleInfo28, ERRSQL_INTERNE, psz);
-    return false;
-  }
-  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
-  bool vbAnyVersValeurQB(const CAny&, unsigned int*, CXError*) override { return false; }
-  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
-  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
-  bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
-  bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
-  int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return 3; }
-  CHash256 vGetHash() override { return CHash256{}; }
-  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
-  const wchar_t* vpszGetNom() const override { return L"SAISON"; }
-
- private:
-  static constexpr const wchar_t* kNOMS[3] = {L"ETE", L"HIVER", L"AUTOMNE"};
-};
-
 TEST_F(NoeudIn, EnumerationListsAreConvertedAndMarkedOnlyWhenAllValuesAreLiterals) {
-  CEnumerationSaisons clEnumeration;
+  CEnumerationNommee clEnumeration(L"SAISON", {L"ETE", L"HIVER", L"AUTOMNE"});
   CSqlErreur clErreur;
   CCorrecteurSql clCorrecteur(&clErreur);
   COpColonneTest* x = Col(L"T.SAISON", 42);

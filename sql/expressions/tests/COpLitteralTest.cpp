@@ -15,6 +15,7 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/EnumerationNommee.h"
 #include "util/any/CTabValParser.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/module/CRecycleurMemoire.h"
@@ -215,40 +216,11 @@ TEST_F(Litteral, AContextGivingItsValueTypeTypesTheLiteralAsTheLookUp) {
   EXPECT_FALSE(clBinder.stGetContexte().bTypeKLConnu);
 }
 
-// Three members named ONE, TWO, THREE.
-class CEnumeration123 final : public IEnumerationVM {
- public:
-  int vAddRef() override { return 1; }
-  int vRelease() override { return 1; }
-  int vnGetVersionIEnumerationVM() override { return kVERSION; }
-  bool vbChaineVersValeurQB(const wchar_t* psz, unsigned int* pn, CXError* pclErreur) override {
-    static const wchar_t* const kNOMS[] = {L"ONE", L"TWO", L"THREE"};
-    for (unsigned int i = 0; i < 3; ++i) {
-      if (std::wcscmp(psz, kNOMS[i]) == 0) {
-        *pn = i + 1;
-        return true;
-      }
-    }
-    pclErreur->SetUserError(&gstMyModuleInfo28, ERRSQL_INTERNE, psz);
-    return false;
-  }
-  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
-  bool vbAnyVersValeurQB(const CAny&, unsigned int*, CXError*) override { return false; }
-  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
-  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
-  bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
-  bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
-  int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return 3; }
-  CHash256 vGetHash() override { return CHash256{}; }
-  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
-  const wchar_t* vpszGetNom() const override { return L"E"; }
-};
-
 // A member's text keeps the literal's value and gives its number as the
 // converted value when the literal stands for it; an unknown member fails
 // with the enumeration's error at the literal's token.
 TEST_F(Litteral, AnUnknownEnumerationMemberFailsAtTheLiteral) {
-  CEnumeration123 clEnumeration;
+  CEnumerationNommee clEnumeration(L"E", {L"ONE", L"TWO", L"THREE"});
   CSqlErreur clErreur;
   CCorrecteurSql clBinder(&clErreur);
   auto* pcl = Tient(LitW(L"TWO"));
@@ -321,7 +293,7 @@ TEST_F(Litteral, EqualityAndDuplicatesKeepTheValueAndItsType) {
   EXPECT_FALSE(*a == *Tient(Lit(6)));
   EXPECT_FALSE(*a == *Tient(Lit(AnyEntier(9, 5))));
   EXPECT_FALSE(*a == *Tient(LitTexte(L"5")));
-  CEnumeration123 clEnumeration;
+  CEnumerationNommee clEnumeration(L"E", {L"ONE", L"TWO", L"THREE"});
   CSqlErreur clErreur;
   CCorrecteurSql clBinder(&clErreur);
   auto* pcl = Tient(LitW(L"THREE"));

@@ -16,35 +16,10 @@
 #include "sql/module/ErrorDef28.h"
 #include "sql/statements/CRequeteInsert.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/EnumerationNommee.h"
 
 namespace vj::test {
 namespace {
-
-// Two members named ONE and TWO.
-class CEnumerationDeux final : public IEnumerationVM {
- public:
-  int vAddRef() override { return 1; }
-  int vRelease() override { return 1; }
-  int vnGetVersionIEnumerationVM() override { return kVERSION; }
-  bool vbChaineVersValeurQB(const wchar_t* psz, unsigned int* pn, CXError* pclErreur) override {
-    if (std::wstring(psz) == L"ONE" || std::wstring(psz) == L"TWO") {
-      *pn = std::wstring(psz) == L"ONE" ? 1 : 2;
-      return true;
-    }
-    pclErreur->SetUserError(&gstMyModuleInfo28, ERRSQL_INTERNE, psz);
-    return false;
-  }
-  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
-  bool vbAnyVersValeurQB(const CAny&, unsigned int*, CXError*) override { return false; }
-  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
-  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
-  bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
-  bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
-  int veComparePourModifAuto(IEnumerationVM*, CXError*) override { return 3; }
-  CHash256 vGetHash() override { return CHash256{}; }
-  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
-  const wchar_t* vpszGetNom() const override { return L"E"; }
-};
 
 class InfoInsertion : public CTestArbresSQL {
  protected:
@@ -197,7 +172,7 @@ TEST_F(InfoInsertion, ABareLiteralChecksAndWritesAsTheParsersNode) {
 // member's text cast (its item type, its number), an unknown member's
 // error at the literal's place, as the parser's node gives them.
 TEST_F(InfoInsertion, ABareLiteralAgainstAnEnumerationIsCheckedAsItsNode) {
-  CEnumerationDeux clEnumeration;
+  CEnumerationNommee clEnumeration(L"E", {L"ONE", L"TWO"});
   const CInfoToken clPosition(31, 36);
   const CInfoToken clSource(3, 31, 3, 36);
   for (const wchar_t* psz : {L"TWO", L"FOUR"}) {
