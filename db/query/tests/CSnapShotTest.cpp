@@ -264,6 +264,19 @@ class Vues : public TableMemoire {
   CTableMemory* m_pclTableVue = nullptr;
   std::unique_ptr<CSnapShot> m_pclVue;
   CDataAccess* m_pclSource = nullptr;
+
+  // A view filled on a worker held at the door before its third record,
+  // once the worker stands there.
+  CSnapShot* pclVueArreteeALaPorte(CPorteVue& clPorte) {
+    CSelectionVueTest* pclSel = pclSelection();
+    pclSel->m_fnAvant = [&clPorte](int n) {
+      if (n == 2) clPorte.Attend();  // before the third record
+    };
+    CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+    pclVue->__xFill(L"", 0);
+    clPorte.AttendArrivee();
+    return pclVue;
+  }
 };
 
 }  // namespace
@@ -632,13 +645,7 @@ TEST_F(Vues, ADistinctViewOfOneItemReadOnAKeyOfASelectionMarksTheItemUnique) {
 
 TEST_F(Vues, OnAWorkerTheCreatorReturnsBeforeTheLastRecordAndAReaderWaitsForItsRecord) {
   CPorteVue clPorte;
-  CSelectionVueTest* pclSel = pclSelection();
-  pclSel->m_fnAvant = [&](int n) {
-    if (n == 2) clPorte.Attend();  // before the third record
-  };
-  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
-  pclVue->__xFill(L"", 0);
-  clPorte.AttendArrivee();
+  CSnapShot* pclVue = pclVueArreteeALaPorte(clPorte);
   bool bEnCours = false;
   EXPECT_EQ(pclVue->vxllNbEnrWhileFilling(&bEnCours), 2);
   EXPECT_TRUE(bEnCours);
@@ -669,13 +676,7 @@ TEST_F(Vues, OnAWorkerTheCreatorReturnsBeforeTheLastRecordAndAReaderWaitsForItsR
 // the fifth row.
 TEST_F(Vues, ByNumberTheNextRowsComeWhileFillingAndTheLastIsWaitedForOutOfTheSection) {
   CPorteVue clPorte;
-  CSelectionVueTest* pclSel = pclSelection();
-  pclSel->m_fnAvant = [&](int n) {
-    if (n == 2) clPorte.Attend();  // before the third record
-  };
-  CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
-  pclVue->__xFill(L"", 0);
-  clPorte.AttendArrivee();
+  CSnapShot* pclVue = pclVueArreteeALaPorte(clPorte);
   std::vector<i64> tab;
   pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
   tab.push_back(pclVue->llGetCurrentPosition());
