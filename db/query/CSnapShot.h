@@ -40,6 +40,7 @@
 #include "db/items/CItemNameExtractor.h"
 #include "db/manager/CThreadInfo.h"
 #include "db/tables/CTableAccess.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/platform/CVJSemNoInit.h"
 
 namespace vj {
@@ -312,7 +313,9 @@ class CSnapShot : public CTableAccess {
   // values (nGetSerieItemData) and the count of items changed under an
   // item value (CItemData::s_nGetChangementsItem) are those they were
   // found under, for the rows of one fill alone.
-  const std::vector<STCopieItem>& __tabCopiesLigne();
+  // A view's items are few: their copies are held in the view itself.
+  using CCopiesLigne = CVecteurCourt<STCopieItem, 8>;
+  const CCopiesLigne& __tabCopiesLigne();
   void _xTermFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, u64 nDebut,
                        CSnapshotThread* pclThread);
   virtual void _vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread);
@@ -575,7 +578,7 @@ class CSnapShot : public CTableAccess {
   i64 m_llCurrentPosition = 1;
   CDataAccess* m_pclSource = nullptr;  // one table-manager reference
   // What __tabCopiesLigne found, and for which source and series.
-  std::vector<STCopieItem> m_tabCopiesLigne;
+  CCopiesLigne m_tabCopiesLigne;
   const CDataAccess* m_pclSourceCopie = nullptr;  // null: to find again
   u32 m_nSerieCiblesCopie = 0;
   u32 m_nSerieSourceCopie = 0;

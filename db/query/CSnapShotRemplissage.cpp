@@ -293,7 +293,7 @@ void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
   }
 }
 
-const std::vector<CSnapShot::STCopieItem>& CSnapShot::__tabCopiesLigne() {
+const CSnapShot::CCopiesLigne& CSnapShot::__tabCopiesLigne() {
   // Every change of either list of item values moves its series, and an
   // item value given another item moves the count: the same three, the
   // same item values with the same items.
@@ -305,6 +305,9 @@ const std::vector<CSnapShot::STCopieItem>& CSnapShot::__tabCopiesLigne() {
   m_pclSourceCopie = nullptr;
   m_tabCopiesLigne.clear();
   const u32 n = nGetNumItemData();
+  // The room made before the first copy is found (none past the view's
+  // own for a view of up to eight items).
+  m_tabCopiesLigne.reserve(n);
   for (u32 i = 0; i < n; ++i) {
     CItemData* pclItemData = pclGetNItemData(i);
     const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
