@@ -1121,14 +1121,16 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
       // key and record (the full keys of a node are distinct), is the one a
       // search would find: a browse step reads its neighbour from there.
       int nIndex = pclState->nGetNodeIndex();
-      if (nIndex < 0 || nIndex >= static_cast<int>(cl->nGetKeyCount()) ||
-          cl->__oGetKeyOffset(nIndex) != pclState->nGetRecord() ||
-          std::memcmp(cl->pGetEntry(nIndex), pclState->pGetFullKey(), m_nLongueurComplete) != 0) {
+      bool bTenue = nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) &&
+                    cl->__oGetKeyOffset(nIndex) == pclState->nGetRecord() &&
+                    std::memcmp(cl->pGetEntry(nIndex), pclState->pGetFullKey(), m_nLongueurComplete) == 0;
+      if (!bTenue) {
         nIndex = -1;
         cl->bSearch(&m_stComparaison, &o, &nIndex, pclState->pGetFullKey(), m_nLongueurComplete, true, 0);
+        bTenue = nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) &&
+                 cl->__oGetKeyOffset(nIndex) == pclState->nGetRecord();
       }
-      if (nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) &&
-          cl->__oGetKeyOffset(nIndex) == pclState->nGetRecord()) {
+      if (bTenue) {
         CNode* pclN = cl.Release();
         bool bOk = true;
         try {
@@ -1142,8 +1144,9 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
         }
         cl.Reset(pclN);
         if (!bOk) return false;
-        *pnRecord = cl->__oGetKeyOffset(nIndex);
+        // The position set reads the entry's record, the one given.
         pclState->xSetBTreePosition(cl.get(), nIndex);
+        *pnRecord = pclState->nGetRecord();
         return true;
       }
     } else if (pcl != nullptr) {

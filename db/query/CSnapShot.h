@@ -40,6 +40,7 @@
 #include "db/items/CItemNameExtractor.h"
 #include "db/manager/CThreadInfo.h"
 #include "db/tables/CTableAccess.h"
+#include "util/containers/CVecteurCourt.h"
 #include "util/platform/CVJSemNoInit.h"
 
 namespace vj {
@@ -299,10 +300,22 @@ class CSnapShot : public CTableAccess {
   void _ReportCurrentSourceRecordInSnapShot(CXError* pclErreurs);
   virtual void _vxReportCurrentSourceRecordInSnapShot();
   void __CopyRecordFromTAToSS();
-  // The source's item of each of the view's items for a row's copy
-  // (null: none copied), found by name once while the view, its source
-  // and their items stay the same (each row asked the source by name).
-  const std::vector<CItemData*>& __tabSourcesCopie();
+  // A row's copy: each of the view's items that has a namesake in the
+  // source, with it and how its value goes, in the view's order.
+  struct STCopieItem {
+    CItemData* pclCible;
+    CItemData* pclSource;
+    u8 eCopie;  // eCopieDirecteDe
+  };
+  // The copies of a row, found by name once while the view, its source
+  // and their lists of items stay the same (each row asked the source by
+  // name): kept while the same source and both accesses' series of item
+  // values (nGetSerieItemData) and the count of items changed under an
+  // item value (CItemData::s_nGetChangementsItem) are those they were
+  // found under, for the rows of one fill alone.
+  // A view's items are few: their copies are held in the view itself.
+  using CCopiesLigne = CVecteurCourt<STCopieItem, 8>;
+  const CCopiesLigne& __tabCopiesLigne();
   void _xTermFillTable(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags, u64 nDebut,
                        CSnapshotThread* pclThread);
   virtual void _vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread);
@@ -564,12 +577,12 @@ class CSnapShot : public CTableAccess {
   CVJSemNoInit m_semFill;
   i64 m_llCurrentPosition = 1;
   CDataAccess* m_pclSource = nullptr;  // one table-manager reference
-  // What __tabSourcesCopie found, and for which source and items.
-  std::vector<CItemData*> m_tabSourcesCopie;
-  std::vector<CItemData*> m_tabCiblesCopie;
-  std::vector<u8> m_tabCopiesDirectes;  // per item: how its value goes (eCopieDirecteDe)
-  const CDataAccess* m_pclSourceCopie = nullptr;
-  u32 m_nItemsSourceCopie = 0;
+  // What __tabCopiesLigne found, and for which source and series.
+  CCopiesLigne m_tabCopiesLigne;
+  const CDataAccess* m_pclSourceCopie = nullptr;  // null: to find again
+  u32 m_nSerieCiblesCopie = 0;
+  u32 m_nSerieSourceCopie = 0;
+  u32 m_nChangementsCopie = 0;
   std::unique_ptr<CXError> m_pclFillError;
   CSnapshotThread* m_pclThread = nullptr;
   int m_eSourceLockType = 0;

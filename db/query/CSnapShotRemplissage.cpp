@@ -293,50 +293,51 @@ void CSnapShot::_vxReportCurrentSourceRecordInSnapShot() {
   }
 }
 
-const std::vector<CItemData*>& CSnapShot::__tabSourcesCopie() {
-  const u32 n = nGetNumItemData();
-  bool bValide = m_pclSourceCopie == m_pclSource && m_nItemsSourceCopie == m_pclSource->nGetNumItemData() &&
-                 m_tabCiblesCopie.size() == n;
-  for (u32 i = 0; bValide && i < n; ++i) bValide = m_tabCiblesCopie[i] == pclGetNItemData(i);
-  // Kept for the rows of one fill alone: a filled view's writes find them
-  // again at each row.
-  if (bValide && !bFlag(kF_REMPLIE)) return m_tabSourcesCopie;
+const CSnapShot::CCopiesLigne& CSnapShot::__tabCopiesLigne() {
+  // Every change of either list of item values moves its series, and an
+  // item value given another item moves the count: the same three, the
+  // same item values with the same items.
+  const u32 nChangements = CItemData::s_nGetChangementsItem();
+  if (m_pclSourceCopie == m_pclSource && m_nSerieCiblesCopie == nGetSerieItemData() &&
+      m_nSerieSourceCopie == m_pclSource->nGetSerieItemData() && m_nChangementsCopie == nChangements &&
+      !bFlag(kF_REMPLIE))
+    return m_tabCopiesLigne;
   m_pclSourceCopie = nullptr;
-  m_tabSourcesCopie.assign(n, nullptr);
-  m_tabCiblesCopie.assign(n, nullptr);
-  m_tabCopiesDirectes.assign(n, 0);
+  m_tabCopiesLigne.clear();
+  const u32 n = nGetNumItemData();
+  // The room made before the first copy is found (none past the view's
+  // own for a view of up to eight items).
+  m_tabCopiesLigne.reserve(n);
   for (u32 i = 0; i < n; ++i) {
     CItemData* pclItemData = pclGetNItemData(i);
-    m_tabCiblesCopie[i] = pclItemData;
     const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
     if (pclItem == nullptr || pclItem->bComposedKey()) continue;
     CItemData* pclSource = m_pclSource->pclGetItemData(pclItem->pszGetName());
-    m_tabSourcesCopie[i] = pclSource;
+    if (pclSource == nullptr || pclSource->pclGetItem() == nullptr) continue;
     // The kinds of both items, resolved once for the rows of the fill.
-    if (pclSource != nullptr && pclSource->pclGetItem() != nullptr)
-      m_tabCopiesDirectes[i] = pclItemData->eCopieDirecteDe(pclSource);
+    m_tabCopiesLigne.push_back({pclItemData, pclSource, pclItemData->eCopieDirecteDe(pclSource)});
   }
   m_pclSourceCopie = m_pclSource;
-  m_nItemsSourceCopie = m_pclSource->nGetNumItemData();
-  return m_tabSourcesCopie;
+  m_nSerieCiblesCopie = nGetSerieItemData();
+  m_nSerieSourceCopie = m_pclSource->nGetSerieItemData();
+  m_nChangementsCopie = nChangements;
+  return m_tabCopiesLigne;
 }
 
 void CSnapShot::__CopyRecordFromTAToSS() {
   CRecord* pclCible = vpclGetCurrentRecord();
   if (pclCible == nullptr || m_pclSource == nullptr) return;
-  const std::vector<CItemData*>& tabSources = __tabSourcesCopie();
   // The items of one access follow each other: its current record is
   // asked once for those its bytes' copies take (they change no record of
   // any access); after a copy through a dynamic value (a computed column
   // evaluates with its record made current) it is asked again.
   const CDataAccess* pclAccesLu = nullptr;
   CRecord* pclRecordLu = nullptr;
-  for (u32 i = 0; i < nGetNumItemData() && i < tabSources.size(); ++i) {
-    CItemData* pclItemData = pclGetNItemData(i);
-    const CItem* pclItem = pclItemData != nullptr ? pclItemData->pclGetItem() : nullptr;
-    if (pclItem == nullptr || pclItem->bComposedKey()) continue;
-    CItemData* pclSource = tabSources[i];
-    if (pclSource == nullptr || pclSource->pclGetItem() == nullptr) continue;
+  for (const STCopieItem& st : __tabCopiesLigne()) {
+    CItemData* pclItemData = st.pclCible;
+    const CItem* pclItem = pclItemData->pclGetItem();
+    CItemData* pclSource = st.pclSource;
+    const CItem* pclItemSource = pclSource->pclGetItem();
     const CDataAccess* pclAcces =
         pclSource->pclGetDataAccess() != nullptr ? pclSource->pclGetDataAccess() : m_pclSource;
     if (pclAcces != pclAccesLu) {
@@ -345,23 +346,23 @@ void CSnapShot::__CopyRecordFromTAToSS() {
     }
     CRecord* pclRecord = pclRecordLu;
     if (pclRecord == nullptr) continue;
-    const u8 eCopie = m_tabCopiesDirectes[i];
-    if (eCopie != CItemData::kCOPIE_VALEUR && pclRecord->vbItemValueDefined(pclSource->pclGetItem())) {
+    const u8 eCopie = st.eCopie;
+    if (eCopie != CItemData::kCOPIE_VALEUR && pclRecord->vbItemValueDefined(pclItemSource)) {
       // The bytes go as xbCopieOctetsDe writes them for a first element,
       // without its call; an empty text takes the road below.
       if (eCopie == CItemData::kCOPIE_NOMBRE) {
-        pclCible->xCopieNombreDe(pclItem, *pclRecord, pclSource->pclGetItem());
+        pclCible->xCopieNombreDe(pclItem, *pclRecord, pclItemSource);
         continue;
       }
       if (eCopie == CItemData::kCOPIE_TEXTE) {
-        if (pclCible->xbCopieTexteDe(pclItem, *pclRecord, pclSource->pclGetItem())) continue;
+        if (pclCible->xbCopieTexteDe(pclItem, *pclRecord, pclItemSource)) continue;
       } else if (pclItemData->xbCopieOctetsDe(pclCible, pclSource, pclRecord, eCopie, 0, 0)) {
         continue;
       }
     }
     pclAccesLu = nullptr;
     const int nDimension = static_cast<int>(pclItem->nGetDimension());
-    const int nDimensionSource = static_cast<int>(pclSource->pclGetItem()->nGetDimension());
+    const int nDimensionSource = static_cast<int>(pclItemSource->nGetDimension());
     for (int n = 0; n < nDimension && n < nDimensionSource; ++n)
       pclItemData->xCopyValueFrom(pclCible, pclSource, pclRecord, static_cast<int>(kREMPLIR_COPIE_VALEUR), n, n);
     if (nDimension < 1)

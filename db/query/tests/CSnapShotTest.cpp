@@ -15,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "db/access/CNomAcces.h"
@@ -121,6 +122,18 @@ class CVueVerrouTest final : public CSnapShot {
   }
   int m_nVerrous = 0;
   int m_nDeverrous = 0;
+};
+
+// A view whose row copies a test reads and marks.
+class CVueCopiesTest final : public CSnapShot {
+ public:
+  using CSnapShot::CSnapShot;
+  ~CVueCopiesTest() override { CSnapShot::_vTerminate(); }
+  // Marks the copies kept: a kept list still bears the mark.
+  void MarqueCopies() {
+    for (STCopieItem& st : m_tabCopiesLigne) st.eCopie = kMARQUE;
+  }
+  static constexpr u8 kMARQUE = 0xEE;
 };
 
 // A table access whose condition filter, which the SQL library would
@@ -372,6 +385,81 @@ TEST_F(Vues, AFilledViewOfATableKeepsEachSourceRecordNumberInItsRoutingAndAsOrig
   EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
   ASSERT_NO_THROW(pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0));
   EXPECT_EQ(pclVue->vllGetOriginalRecNum(), 1);
+}
+
+// ---- A row's copies.
+
+// The copies of a row as found by name, item by item: the view's items
+// with a namesake in the source, their kinds.
+std::vector<std::tuple<CItemData*, CItemData*, u8>> tabCopiesParNom(CDataAccess* pclVue, CDataAccess* pclSource) {
+  std::vector<std::tuple<CItemData*, CItemData*, u8>> tab;
+  for (u32 i = 0; i < pclVue->nGetNumItemData(); ++i) {
+    CItemData* pcl = pclVue->pclGetNItemData(i);
+    if (pcl->pclGetItem() == nullptr || pcl->pclGetItem()->bComposedKey()) continue;
+    CItemData* pclS = pclSource->pclGetItemData(pcl->pclGetItem()->pszGetName());
+    if (pclS == nullptr || pclS->pclGetItem() == nullptr) continue;
+    tab.emplace_back(pcl, pclS, pcl->eCopieDirecteDe(pclS));
+  }
+  return tab;
+}
+
+TEST_F(Vues, ARowsCopiesAreKeptWhileTheViewTheSourceAndTheirItemsStayAndFoundAgainElse) {
+  struct STCas {
+    const char* pszCas;
+    std::function<void(CVueCopiesTest*, CTableAccess*)> fnChange;
+    bool bGardees;
+  };
+  CItemData* pclN = nullptr;
+  const std::vector<STCas> tabCas = {
+      {"nothing changed", [](CVueCopiesTest*, CTableAccess*) {}, true},
+      {"the source read again", [](CVueCopiesTest*, CTableAccess* pclS) {
+         pclS->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+       }, true},
+      {"a source's item value given another item",
+       [&](CVueCopiesTest*, CTableAccess* pclS) {
+         pclN = pclS->pclGetItemData(L"N");
+         pclN->ChangeItem(pclS->pclGetTableDesc()->pclGetItem(L"R"));
+       },
+       false},
+      {"the same item value given its item back",
+       [&](CVueCopiesTest*, CTableAccess* pclS) { pclN->ChangeItem(pclS->pclGetTableDesc()->pclGetItem(L"N")); },
+       false},
+      {"item values added to the source",
+       [](CVueCopiesTest*, CTableAccess* pclS) { pclS->xAddItemDatasToDataAccess(pclS->pclGetTableDesc()); }, false},
+      {"item values added to the view",
+       [](CVueCopiesTest* pclV, CTableAccess*) { pclV->xAddItemDatasToDataAccess(pclV->pclGetTableDesc()); },
+       false},
+      {"the view filled", [](CVueCopiesTest* pclV, CTableAccess*) { pclV->SetFlag(CSnapShot::kF_REMPLIE, true); },
+       false},
+  };
+  CTableAccess* pclSource = pclAcces();
+  auto* pclVue = pclNouvelleVue<CVueCopiesTest>(pclSource, false);
+  ASSERT_EQ(tabCopiesParNom(pclVue, pclSource).size(), 3u);
+  std::size_t nSansN = 0;
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszCas);
+    pclVue->SetFlag(CSnapShot::kF_REMPLIE, false);
+    (void)pclVue->__tabCopiesLigne();
+    pclVue->MarqueCopies();
+    st.fnChange(pclVue, pclSource);
+    const auto& tab = pclVue->__tabCopiesLigne();
+    const auto tabAttendues = tabCopiesParNom(pclVue, pclSource);
+    ASSERT_EQ(tab.size(), tabAttendues.size());
+    for (std::size_t i = 0; i < tab.size(); ++i) {
+      EXPECT_EQ(tab[i].pclCible, std::get<0>(tabAttendues[i]));
+      EXPECT_EQ(tab[i].pclSource, std::get<1>(tabAttendues[i]));
+      EXPECT_EQ(tab[i].eCopie, st.bGardees ? CVueCopiesTest::kMARQUE : std::get<2>(tabAttendues[i]));
+    }
+    if (std::strcmp(st.pszCas, "a source's item value given another item") == 0) nSansN = tab.size();
+  }
+  // With N's item value named R, the view's N has no namesake; twice the
+  // view's items after the second list of them.
+  EXPECT_EQ(nSansN, 2u);
+  EXPECT_EQ(tabCopiesParNom(pclVue, pclSource).size(), 6u);
+  // The rows of a fill are those the copies give.
+  pclVue->SetFlag(CSnapShot::kF_REMPLIE, false);
+  pclVue->__xFill(L"", 0);
+  EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
 }
 
 // ---- Browsing by record number.
