@@ -823,9 +823,10 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
   // A short word read with the bytes after it in the value is told in one
   // step: ASCII when none of its bytes has the high bit, equal but for the
   // case when it differs from the phrase's word only in the case bits of
-  // that word's letters.
+  // that word's letters. Inlined where it is called: as a call, its setup
+  // cost about what the comparison does.
   const auto Compare = [&](const CTokenInfoHash::STPhrase& st, const u8* p, const u8* pMotFin, u32 j,
-                           const u8* pLimite) {
+                           const u8* pLimite) __attribute__((always_inline)) {
     const auto n = static_cast<u32>(pMotFin - p);
     if (n <= CTokenInfoHash::STPhrase::kOCTETS_EN_UN && pLimite - p >= 8) {
       const u64 x = nFTIndexCharge(p) & nFTIndexMasqueOctets(n);
