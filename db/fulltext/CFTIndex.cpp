@@ -1048,6 +1048,7 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
   // Whether the records found ascend in the index file's order (each
   // above the one before, nDerniere's).
   bool bOrdonnes = true;
+  bool bAucune = true;  // no record found yet
   u64 nDerniere = 0;
   for (i64 nNoeuds = 0;;) {
     if (i >= cl->nGetKeyCount()) {
@@ -1064,6 +1065,12 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
       const bool bHuit = cl->nGetOffsetSize() == 8;
       const u32 nCles = cl->nGetKeyCount();
       const u8* p = cl->pGetEntry(static_cast<int>(i));
+      // Room for the rest of the leaf at once, its records written in
+      // place, the room left over given back.
+      const std::size_t nAvant = tabTrouves.size();
+      tabTrouves.resize(nAvant + (nCles - i));
+      std::pair<i64, double>* const pDebutSortie = tabTrouves.data() + nAvant;
+      std::pair<i64, double>* pSortie = pDebutSortie;
       bool bFin = false;
       for (; i < nCles; ++i, p += nPas) {
         if (!bMeme(p)) {
@@ -1078,18 +1085,21 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
         }
         double d;
         std::memcpy(&d, q + (bHuit ? 8 : 4), sizeof d);
-        const u64 nCle = CRecordTable::nOrdre(r);
-        bOrdonnes = bOrdonnes && (tabTrouves.empty() || nCle > nDerniere);
-        nDerniere = nCle;
-        tabTrouves.emplace_back(r, d);
+        const u64 nOrdre = CRecordTable::nOrdre(r);
+        bOrdonnes = bOrdonnes && (bAucune || nOrdre > nDerniere);
+        bAucune = false;
+        nDerniere = nOrdre;
+        *pSortie++ = {r, d};
       }
+      tabTrouves.resize(nAvant + static_cast<std::size_t>(pSortie - pDebutSortie));
       if (bFin) break;
       continue;
     }
     if (!bMeme(cl->pGetEntry(static_cast<int>(i)))) break;
     const i64 r = cl->__oGetKeyOffset(static_cast<int>(i));
     if (r < 0) break;  // the greatest key
-    bOrdonnes = bOrdonnes && (tabTrouves.empty() || CRecordTable::nOrdre(r) > nDerniere);
+    bOrdonnes = bOrdonnes && (bAucune || CRecordTable::nOrdre(r) > nDerniere);
+    bAucune = false;
     nDerniere = CRecordTable::nOrdre(r);
     tabTrouves.emplace_back(r, cl->__oGetKeyInfo(static_cast<int>(i)));
     ++i;
