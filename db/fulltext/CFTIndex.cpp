@@ -634,13 +634,22 @@ double CFTIndex::xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CToken
 
 namespace {
 
-#if !defined(__SSE2__)
 // The 8-byte word at p, in memory order.
 u64 nFTIndexCharge(const u8* p) {
   u64 n;
   std::memcpy(&n, p, 8);
   return n;
 }
+
+// The bits of the first n bytes (n at most 8) of a word read by
+// nFTIndexCharge.
+u64 nFTIndexMasqueOctets(u32 n) {
+  if (n >= 8) return ~u64{0};
+  if constexpr (std::endian::native == std::endian::little) return (u64{1} << (8 * n)) - 1;
+  return ~(~u64{0} >> (8 * n));
+}
+
+#if !defined(__SSE2__)
 
 // 0x80 in each byte of n that is zero, 0 in the others (no carry crosses
 // a byte).
@@ -808,16 +817,30 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     m_tabOctetsFiltres.Add(p, n, nForme);
     return st;
   };
-  // The raw word [p, pFin) against word j of the phrase: -1 it is dropped
-  // (it takes no place), 0 it is not word j, 1 it may be (an ASCII word
-  // equal to it but for the case), 2 it is.
-  const auto Compare = [&](const CTokenInfoHash::STPhrase& st, const u8* p, const u8* pFin, u32 j) {
-    const auto n = static_cast<u32>(pFin - p);
-    u8 nOu = 0;
-    for (const u8* q = p; q < pFin; ++q) nOu |= *q;
-    if (nOu < 0x80) {
-      if (n < nMin) return -1;
-      return bFTIndexEgalSansCasse(p, n, st.tabMots[j]) ? 1 : 0;
+  // The raw word [p, pMotFin) of a value that ends at pLimite against word
+  // j of the phrase: -1 it is dropped (it takes no place), 0 it is not word
+  // j, 1 it may be (an ASCII word equal to it but for the case), 2 it is.
+  // A short word read with the bytes after it in the value is told in one
+  // step: ASCII when none of its bytes has the high bit, equal but for the
+  // case when it differs from the phrase's word only in the case bits of
+  // that word's letters. Inlined where it is called: as a call, its setup
+  // cost about what the comparison does.
+  const auto Compare = [&](const CTokenInfoHash::STPhrase& st, const u8* p, const u8* pMotFin, u32 j,
+                           const u8* pLimite) __attribute__((always_inline)) {
+    const auto n = static_cast<u32>(pMotFin - p);
+    if (n <= CTokenInfoHash::STPhrase::kOCTETS_EN_UN && pLimite - p >= 8) {
+      const u64 x = nFTIndexCharge(p) & nFTIndexMasqueOctets(n);
+      if ((x & 0x8080808080808080ull) == 0) {
+        if (n < nMin) return -1;
+        return n == st.tabMots[j].size() && ((x ^ st.tabEnUn[j]) & ~st.tabCasse[j]) == 0 ? 1 : 0;
+      }
+    } else {
+      u8 nOu = 0;
+      for (const u8* q = p; q < pMotFin; ++q) nOu |= *q;
+      if (nOu < 0x80) {
+        if (n < nMin) return -1;
+        return bFTIndexEgalSansCasse(p, n, st.tabMots[j]) ? 1 : 0;
+      }
     }
     const CTokenInfoHash::STBrut stBrut = Brut(p, n);
     if (!stBrut.bGarde) return -1;
@@ -859,8 +882,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     const u32 nMots = static_cast<u32>(st.tabMots.size());
     const u32 a = st.nAncre;
     const std::string& sAncre = st.tabMots[a];
-    bool bAncreASCII = !sAncre.empty();
-    for (const char c : sAncre) bAncreASCII = bAncreASCII && static_cast<unsigned char>(c) < 0x80;
+    const bool bAncreASCII = st.bAncreASCII;
     if (nMots > kPILE) {
       tabTas.resize(nMots);
       pAVerifier = tabTas.data();
@@ -898,7 +920,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
             if (q == pDebut) return bPremiere ? 0 : 1;
             const u8* const pFinMot = q;
             while (q > pDebut && !abSep[q[-1]]) --q;
-            const int r = Compare(st, q, pFinMot, j);
+            const int r = Compare(st, q, pFinMot, j, pFin);
             if (r < 0) continue;
             if (r == 0) return 0;
             if (r == 1) pAVerifier[nAVerifier++] = {q, static_cast<u32>(pFinMot - q), j};
@@ -912,7 +934,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
             if (q == pFin) return bDerniere ? 0 : 1;
             const u8* const pMotSuivant = q;
             while (q < pFin && !abSep[*q]) ++q;
-            const int r = Compare(st, pMotSuivant, q, j);
+            const int r = Compare(st, pMotSuivant, q, j, pFin);
             if (r < 0) continue;
             if (r == 0) return 0;
             if (r == 1) pAVerifier[nAVerifier++] = {pMotSuivant, static_cast<u32>(q - pMotSuivant), j};
@@ -943,7 +965,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
         if (!bAncreASCII || nAncre < nMin || n - i < nAncre) return 0;
         if (p > pDebut && !abSep[p[-1]]) return 0;
         if (n - i > nAncre && !abSep[p[nAncre]]) return 0;
-        const int r = Compare(st, p, p + nAncre, a);
+        const int r = Compare(st, p, p + nAncre, a, pFin);
         if (r <= 0) return 0;
         return nIci(p, p + nAncre, r);
       };
@@ -1026,6 +1048,7 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
   // Whether the records found ascend in the index file's order (each
   // above the one before, nDerniere's).
   bool bOrdonnes = true;
+  bool bAucune = true;  // no record found yet
   u64 nDerniere = 0;
   for (i64 nNoeuds = 0;;) {
     if (i >= cl->nGetKeyCount()) {
@@ -1042,6 +1065,12 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
       const bool bHuit = cl->nGetOffsetSize() == 8;
       const u32 nCles = cl->nGetKeyCount();
       const u8* p = cl->pGetEntry(static_cast<int>(i));
+      // Room for the rest of the leaf at once, its records written in
+      // place, the room left over given back.
+      const std::size_t nAvant = tabTrouves.size();
+      tabTrouves.resize(nAvant + (nCles - i));
+      std::pair<i64, double>* const pDebutSortie = tabTrouves.data() + nAvant;
+      std::pair<i64, double>* pSortie = pDebutSortie;
       bool bFin = false;
       for (; i < nCles; ++i, p += nPas) {
         if (!bMeme(p)) {
@@ -1056,18 +1085,21 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
         }
         double d;
         std::memcpy(&d, q + (bHuit ? 8 : 4), sizeof d);
-        const u64 nCle = CRecordTable::nOrdre(r);
-        bOrdonnes = bOrdonnes && (tabTrouves.empty() || nCle > nDerniere);
-        nDerniere = nCle;
-        tabTrouves.emplace_back(r, d);
+        const u64 nOrdre = CRecordTable::nOrdre(r);
+        bOrdonnes = bOrdonnes && (bAucune || nOrdre > nDerniere);
+        bAucune = false;
+        nDerniere = nOrdre;
+        *pSortie++ = {r, d};
       }
+      tabTrouves.resize(nAvant + static_cast<std::size_t>(pSortie - pDebutSortie));
       if (bFin) break;
       continue;
     }
     if (!bMeme(cl->pGetEntry(static_cast<int>(i)))) break;
     const i64 r = cl->__oGetKeyOffset(static_cast<int>(i));
     if (r < 0) break;  // the greatest key
-    bOrdonnes = bOrdonnes && (tabTrouves.empty() || CRecordTable::nOrdre(r) > nDerniere);
+    bOrdonnes = bOrdonnes && (bAucune || CRecordTable::nOrdre(r) > nDerniere);
+    bAucune = false;
     nDerniere = CRecordTable::nOrdre(r);
     tabTrouves.emplace_back(r, cl->__oGetKeyInfo(static_cast<int>(i)));
     ++i;

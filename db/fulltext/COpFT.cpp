@@ -114,7 +114,12 @@ void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab
 double COpFT::dEvalue(IFTSearchSource* piSource, CTokenInfoHash* pclTokens) {
   CFTIndexValues clValeurs;
   i64 n = -1;
-  if (!piSource->bGetCurrentRecord(m_pclIndex, &clValeurs, &n) || clValeurs.bIsEmpty()) return 0;
+  if (!piSource->bGetCurrentRecord(m_pclIndex, &clValeurs, &n)) return 0;
+  return dEvalue(piSource, clValeurs, n, pclTokens);
+}
+
+double COpFT::dEvalue(IFTSearchSource* piSource, const CFTIndexValues& clValeurs, i64 n, CTokenInfoHash* pclTokens) {
+  if (clValeurs.bIsEmpty()) return 0;
   const auto f = [&](CTokenInfoHash* pcl) { return vdEvalue(pcl, n); };
   if (pclTokens != nullptr) {
     pclTokens->Reset();

@@ -75,6 +75,9 @@ class COpFT {
   // by PrepareTokens may be given, reused from record to record by one
   // search (it may remember the raw words it met).
   double dEvalue(IFTSearchSource* piSource, CTokenInfoHash* pclTokens = nullptr);
+  // The same for record n of those values (the source's current record,
+  // its values for this index already gathered).
+  double dEvalue(IFTSearchSource* piSource, const CFTIndexValues& clValeurs, i64 n, CTokenInfoHash* pclTokens);
   // The table keeps only the tokens vdEvalue reads, and knows the phrases
   // without which vdEvalue gives 0.
   void PrepareTokens(CTokenInfoHash* pclTokens) const;

@@ -171,7 +171,9 @@ double COpFullTextQB::dEvalueCurrentRecord() {
   CFTIndexValues clValeurs;
   i64 n = -1;
   if (m_pclRacine == nullptr || m_piSource == nullptr) return 0;
-  if (!m_piSource->bGetCurrentRecord(nullptr, &clValeurs, &n)) return 0;
+  // A search weighed on the record's text gathers its values with its
+  // number, once.
+  if (!m_piSource->bGetCurrentRecord(m_bEvaluer ? m_pclIndex.get() : nullptr, &clValeurs, &n)) return 0;
   // The record at the cursor is in the result: a reader of the cursor,
   // which reads each record it gives, needs no lookup (in a long result,
   // one that leaves the processor's caches). Such a reader reads next the
@@ -199,7 +201,7 @@ double COpFullTextQB::dEvalueCurrentRecord() {
     pcl->RememberRawWords();
     m_pclTokens = std::move(pcl);
   }
-  return m_pclRacine->dEvalue(m_piSource.get(), m_pclTokens.get());
+  return m_pclRacine->dEvalue(m_piSource.get(), clValeurs, n, m_pclTokens.get());
 }
 
 IOpFullTextQB* COpFullTextQB::vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nOptions) {

@@ -34,7 +34,9 @@ class CTableMotsOctets {
       const u32 nPlace = m_tabCases[i];
       if (nPlace == 0) return nullptr;
       const STEntree& st = m_tabEntrees[nPlace - 1];
-      if (st.nHache == h && st.n == n && std::memcmp(m_sOctets.data() + st.nDebut, p, n) == 0) return &st.v;
+      if (st.nHache == h && st.n == n &&
+          s_bEgaux(reinterpret_cast<const u8*>(m_sOctets.data()) + st.nDebut, p, n))
+        return &st.v;
     }
   }
   // A word not there, with its value.
@@ -53,24 +55,52 @@ class CTableMotsOctets {
   std::size_t size() const { return m_tabEntrees.size(); }
 
   // The bytes mixed eight at a time (a multiplication and a rotation
-  // each), their count last.
+  // each), the last one to seven read as two overlapping words of four,
+  // or as their first, middle and last bytes, their count last. Only the n
+  // bytes are read.
   static u64 s_nHache(const u8* p, u32 n) {
     constexpr u64 kMul = 0x9E3779B97F4A7C15ull;
     u64 h = 0x243F6A8885A308D3ull;
     u32 i = 0;
     for (; i + 8 <= n; i += 8) {
-      u64 x;
-      std::memcpy(&x, p + i, 8);
-      h = ((h ^ x) * kMul);
+      h = ((h ^ s_nCharge8(p + i)) * kMul);
       h ^= h >> 29;
     }
+    const u32 nReste = n - i;
     u64 x = 0;
-    if (i < n) std::memcpy(&x, p + i, n - i);
+    if (nReste >= 4) {
+      x = s_nCharge4(p + i) | (static_cast<u64>(s_nCharge4(p + n - 4)) << 32);
+    } else if (nReste != 0) {
+      x = p[i] | (static_cast<u64>(p[i + nReste / 2]) << 8) | (static_cast<u64>(p[n - 1]) << 16);
+    }
     h = (h ^ x ^ (static_cast<u64>(n) << 56)) * kMul;
     return h ^ (h >> 32);
   }
+  // The n bytes at a and b alike, read a word at a time (the last word
+  // overlapping the one before), only those n bytes.
+  static bool s_bEgaux(const u8* a, const u8* b, u32 n) {
+    if (n >= 8) {
+      for (u32 i = 0; i + 8 < n; i += 8)
+        if (s_nCharge8(a + i) != s_nCharge8(b + i)) return false;
+      return s_nCharge8(a + n - 8) == s_nCharge8(b + n - 8);
+    }
+    if (n >= 4) return s_nCharge4(a) == s_nCharge4(b) && s_nCharge4(a + n - 4) == s_nCharge4(b + n - 4);
+    for (u32 i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
 
  private:
+  static u64 s_nCharge8(const u8* p) {
+    u64 x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+  }
+  static u32 s_nCharge4(const u8* p) {
+    u32 x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+  }
   struct STEntree {
     u64 nHache;
     u32 nDebut;  // in m_sOctets

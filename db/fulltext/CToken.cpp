@@ -276,6 +276,25 @@ void CTokenInfoHash::AddRequiredPhrase(std::vector<std::string> tabMots, u32 nAn
     st.tabEntrees.push_back(pcl);
   }
   st.tabFormes.resize(2 * tabMots.size());
+  for (const std::string& s : tabMots) {
+    u64 nEnUn = 0;
+    u64 nCasse = 0;
+    if (s.size() <= STPhrase::kOCTETS_EN_UN) {
+      u8 a[STPhrase::kOCTETS_EN_UN] = {};
+      u8 aCasse[STPhrase::kOCTETS_EN_UN] = {};
+      for (std::size_t i = 0; i < s.size(); ++i) {
+        a[i] = static_cast<u8>(s[i]);
+        aCasse[i] = static_cast<u8>((a[i] | 0x20) - 'a') < 26 ? 0x20 : 0;
+      }
+      std::memcpy(&nEnUn, a, sizeof nEnUn);
+      std::memcpy(&nCasse, aCasse, sizeof nCasse);
+    }
+    st.tabEnUn.push_back(nEnUn);
+    st.tabCasse.push_back(nCasse);
+  }
+  const std::string& sAncre = tabMots[nAncre];
+  st.bAncreASCII = !sAncre.empty();
+  for (const char c : sAncre) st.bAncreASCII = st.bAncreASCII && static_cast<unsigned char>(c) < 0x80;
   st.tabMots = std::move(tabMots);
   st.nAncre = nAncre;
   m_tabPhrases.push_back(std::move(st));

@@ -205,6 +205,16 @@ class CTokenInfoHash {
     // The last two ASCII forms of each word (2j, 2j + 1) that the filters
     // made into it (RememberFilteredForm).
     std::vector<std::string> tabFormes;
+    // Each word of at most kOCTETS_EN_UN bytes as the number its bytes
+    // make in memory (zeros after them), and the bits that its ASCII
+    // letters' case changes (0x20 in their bytes): a record's ASCII word of
+    // its length equals it but for the case when the two numbers differ in
+    // those bits only. A longer word: 0 and 0.
+    static constexpr u32 kOCTETS_EN_UN = 8;
+    std::vector<u64> tabEnUn;
+    std::vector<u64> tabCasse;
+    // Whether the word looked for first is ASCII (and not empty).
+    bool bAncreASCII = false;
   };
   // After KeepOnly, with words it keeps (else nothing is added): a record
   // whose text surely lacks the phrase may be given 0 without being

@@ -47,13 +47,6 @@ bool ITokenizer::bFilter(CToken* pclWord, bool bForPrefix) {
   return true;
 }
 
-bool ITokenizer::bASCIIByLength(u32* pnMin) const {
-  *pnMin = 0;
-  for (const auto& pcl : m_tabFiltres)
-    if (!pcl->bASCIIByLength(pnMin)) return false;
-  return true;
-}
-
 void ITokenizer::xCompatibleWithBegin() const {
   for (const auto& pcl : m_tabFiltres) pcl->xCompatibleWithBegin();
 }

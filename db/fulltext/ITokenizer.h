@@ -30,7 +30,12 @@ class ITokenizer {
   ITokenizer(const ITokenizer&) = delete;
   ITokenizer& operator=(const ITokenizer&) = delete;
 
-  void AddFilter(std::unique_ptr<ITokenFilter> pcl) { m_tabFiltres.push_back(std::move(pcl)); }
+  // A filter's answer to bASCIIByLength is the same all its life: the
+  // tokenizer's is made as the filters come.
+  void AddFilter(std::unique_ptr<ITokenFilter> pcl) {
+    if (m_bASCIIParLongueur) m_bASCIIParLongueur = pcl->bASCIIByLength(&m_nMinASCII);
+    m_tabFiltres.push_back(std::move(pcl));
+  }
   // The value's text becomes the current text, in UTF-8.
   virtual void vInitialize(const void* pText, u32 nSize, bool bUnicode, u32 nCharset) = 0;
   // Tells the next vInitialize that its 8-bit value's bytes hold no zero
@@ -47,7 +52,10 @@ class ITokenizer {
   // True when every filter decides on an ASCII word by its length alone
   // and changes at most its letters' case: then such a word is kept when
   // it has at least *pnMin bytes.
-  bool bASCIIByLength(u32* pnMin) const;
+  bool bASCIIByLength(u32* pnMin) const {
+    *pnMin = m_nMinASCII;
+    return m_bASCIIParLongueur;
+  }
   void xCompatibleWithBegin() const;
   bool bIsSeparator(const char* pUtf8, const char* pEnd) const;
   // A byte of 8-bit text (0x80 and above never are) and a character.
@@ -116,6 +124,10 @@ class ITokenizer {
 
  private:
   std::vector<std::unique_ptr<ITokenFilter>> m_tabFiltres;
+  // bASCIIByLength's answer and least length for the filters so far (up
+  // to the first that answers false).
+  bool m_bASCIIParLongueur = true;
+  u32 m_nMinASCII = 0;
   std::vector<std::unique_ptr<std::string>> m_tabBuffers;
   std::vector<std::unique_ptr<std::string>> m_tabLibres;  // storage of former texts
   u32 m_nPosition = 0;

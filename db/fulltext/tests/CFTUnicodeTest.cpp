@@ -297,8 +297,9 @@ TEST_F(TexteIntegralUnicode, AReusedTokenTableKeepsWhatANewOneKeeps) {
 
 // A record whose text surely lacks a phrase the search requires is given 0
 // without being tokenized, and one that surely holds it (the evaluation
-// reading no other token) is weighed without being tokenized: over a table of texts (case variants, accents,
-// words at the value's ends, punctuation, separators above 0x7F, repeated
+// reading no other token) is weighed without being tokenized: over a table
+// of texts (case variants, accents, words of eight bytes and nine, words at
+// the value's ends, punctuation, separators above 0x7F, repeated
 // words, words that are prefixes of others, words the filters drop between
 // the phrase's words, the phrase across two values, UTF-16 values), for
 // indexes of several filters, several character sets and every word of
@@ -320,14 +321,19 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
   const std::vector<std::string> tabVocabulaire = {
       "chat", "Chat", "CHAT", "cHaT", "chats", "cha", "c", "noir", "NOIR", "noire", "Noi", "caf\xE9", "CAF\xC9",
       "cafe", "Caf\xE9s", "\xE9t\xE9", "\xC9T\xC9", "ete", "le", "Le", "a", "A", "e", "\xE9", "na\xEFve", "naive",
-      "stra\xDF" "e", "\x9C" "uvre", "42", "x42", "chat\xE9", "\xE9" "chat", "noir\xA0" "chat"};
+      "stra\xDF" "e", "\x9C" "uvre", "42", "x42", "chat\xE9", "\xE9" "chat", "noir\xA0" "chat", "chatnoir", "CHATNOIR",
+      "chatnoirs", "\x14" "2", "4\x12"};
   const std::vector<std::string> tabSeparateurs = {" ", ", ", ". ", "-", "\xA0", "'", "  ", " \xAB", "\xBB ", "$"};
   std::vector<std::string> tabTextes = {
       "chat noir", "noir chat", "Chat, noir.", "chat", "noir", "xchat noir", "chat noirx", "chat\xE9 noir",
       "CHAT NOIR", "chat le noir", "chat a noir", "caf\xE9 noir", "CAF\xC9 NOIR", "cafe noir", "chat chat noir",
       "chats noir chat", "cha noir", "noir chat noir", " chat noir ", "chat\xA0noir", "chat\xABnoir",
       "\xE9t\xE9 caf\xE9 noir", "chat noir caf\xE9", "a chat", "42 chat", "na\xEFve chat", "chat noi", "",
-      "..,,", "c chat", "chat c noir"};
+      "..,,", "c chat", "chat c noir",
+      // Words of eight bytes and nine, and bytes that differ from a
+      // phrase word's in the case bit alone where it holds no letter.
+      "chatnoir noir", "CHATNOIR noir", "chatnoirs noir", "chatnoir noirs", "noir chatnoir noir", "\x14" "2 chat",
+      "4\x12 chat", "chat` noir", "chat@ noir", "ChatNoir NOIR chatnoir"};
   // A phrase longer than the check holds in place.
   std::string sLongue;
   for (int i = 0; i < 18; ++i) sLongue += i % 5 == 4 ? "CHAT, " : "chat ";
@@ -356,7 +362,8 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
       {"cha", "noir"}, {"\xC3\xA9t\xC3\xA9", "caf\xC3\xA9"}, {"chat", "noir", "caf\xC3\xA9"}, {"a", "chat"},
       {"chat"}, {"chats", "noire"}, {"cafe", "noir"}, {"42", "chat"}, {"na\xC3\xAFve", "chat"},
       {"e", "chat"}, {"stra\xC3\x9F" "e", "chat"}, {"\xC5\x93" "uvre", "noir"}, {"c", "chat"}, {"chat", "c", "noir"},
-      std::vector<const char*>(17, "chat"), std::vector<const char*>(19, "chat")};
+      std::vector<const char*>(17, "chat"), std::vector<const char*>(19, "chat"), {"chatnoir", "noir"},
+      {"chatnoirs", "noir"}, {"noir", "chatnoir"}};
   const auto Evalue = [](const std::vector<std::string>& tabMots, CTokenInfoHash* pcl) {
     std::vector<const CTokenInfo*> tab;
     for (const std::string& s : tabMots) {

@@ -294,6 +294,30 @@ TEST(TexteIntegralJeton, AFlatTableOfWordsFindsWhatAPlainMapHolds) {
   }
 }
 
+// The flat table's comparison and hash of n bytes read those bytes only
+// (each word in a block of its own size) and tell a change of any one of
+// them, at every length around their words of eight and four.
+TEST(TexteIntegralJeton, AFlatTableComparesAndHashesEachByteOfAWordAndNoOther) {
+  for (u32 n = 0; n <= 40; ++n) {
+    const auto pa = std::make_unique<u8[]>(n);
+    const auto pb = std::make_unique<u8[]>(n);
+    for (u32 i = 0; i < n; ++i) pa[i] = pb[i] = static_cast<u8>(0x61 + 37 * i);
+    EXPECT_TRUE(CTableMotsOctets<int>::s_bEgaux(pa.get(), pb.get(), n)) << n;
+    const u64 h = CTableMotsOctets<int>::s_nHache(pa.get(), n);
+    EXPECT_EQ(h, CTableMotsOctets<int>::s_nHache(pb.get(), n)) << n;
+    for (u32 i = 0; i < n; ++i) {
+      for (const u8 nBit : {u8{0x01}, u8{0x20}, u8{0x80}}) {
+        pb[i] ^= nBit;
+        EXPECT_FALSE(CTableMotsOctets<int>::s_bEgaux(pa.get(), pb.get(), n)) << n << " " << i;
+        EXPECT_NE(h, CTableMotsOctets<int>::s_nHache(pb.get(), n)) << n << " " << i;
+        pb[i] ^= nBit;
+      }
+    }
+    // The same bytes one shorter hash otherwise.
+    if (n != 0) EXPECT_NE(h, CTableMotsOctets<int>::s_nHache(pa.get(), n - 1)) << n;
+  }
+}
+
 TEST(TexteIntegralJeton, NearKeepsThePositionsTheOtherFollows) {
   CTokenInfo a;
   a.tabPositions = {3, 7};
