@@ -173,9 +173,28 @@ void CBTree::__xThrow(unsigned int nSite, unsigned int nCode) const {
 }
 
 void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
-  if (m_nVersionVue == m_pclNdx->dwGetIndexVersion()) return;
+  const u32 nVersion = m_pclNdx->dwGetIndexVersion();
+  if (m_nVersionVue == nVersion) return;
   // The file changed: a path kept for an insert may no longer be the tree's.
   ReleasePreparedInsert();
+  if (m_bEnteteConnu && !m_bEnteteModifie) {
+    // Inside a change of this file object (its header's write lock held
+    // from the change's start), a header this tree wrote in it is the
+    // file's: it carries the version the change will write.
+    if (m_pclNdx->nGetOpenChangeParses() > 0 && m_nVersionVue == m_pclNdx->dwGetVersionBeingWritten()) {
+      m_pStatLue.reset();
+      return;
+    }
+    // Every version since the header was found current came from this
+    // file object's own changes, which write the header through this tree
+    // alone: what it holds is the file's.
+    if (m_pclNdx->bStampKeptByOwnChanges(m_nVersionVue)) {
+      m_nVersionVue = nVersion;
+      m_pStatLue.reset();
+      return;
+    }
+  }
+  ++m_nLecturesEntete;
   u8 ab[kTAILLE_ENTETE];
   u32 nLu = 0;
   // A read that meets another process's lock is tried again.
@@ -201,6 +220,7 @@ void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
     __xThrow(8, kBTREE_ERR_ENDOMMAGE);
   std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE);
   m_bEnteteModifie = false;
+  m_bEnteteConnu = true;
   m_nVersionVue = m_pclNdx->dwGetIndexVersion();
   m_pStatLue.reset();
 }
@@ -218,6 +238,7 @@ void CBTree::__xWriteHeader() {
     if (!m_pclNdx->bEcritProjetee(m_oEntete, m_abyEntete, kTAILLE_ENTETE))
       m_pclNdx->xWrite(m_oEntete, m_abyEntete, kTAILLE_ENTETE, nullptr);
     m_bEnteteModifie = false;
+    m_bEnteteConnu = true;
   }
   m_nVersionVue = m_pclNdx->dwGetVersionBeingWritten();
 }
@@ -234,6 +255,7 @@ void CBTree::__AllocWork() {
 
 void CBTree::__Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, bool bDescending) {
   __LacheNoeudsTenus();
+  m_bEnteteConnu = false;
   if (pclBuffer != m_pclBuffer) {
     pclBuffer->dwAddRef();
     if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
@@ -301,6 +323,7 @@ void CBTree::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuff
   // A key item that knows its key size holds the header to it.
   m_nLongueurCle = m_pclItem != nullptr ? m_pclItem->m_nTailleCle : 0;
   m_nVersionVue = pclFile->dwGetIndexVersion() - 1;
+  m_bEnteteConnu = false;
   __xReadHeader(pclAccess);
   u16 nLongueur;
   std::memcpy(&nLongueur, m_abyEntete + kBT_LONGUEUR, 2);
@@ -322,6 +345,7 @@ i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
 
 void CBTree::Close() {
   __LacheNoeudsTenus();
+  m_bEnteteConnu = false;
   ReleasePreparedInsert();
   m_pStatLue.reset();
   m_tabCleComplete.clear();

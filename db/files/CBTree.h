@@ -280,6 +280,8 @@ class CBTree : public CVJCacheAccess {
   CVJBuffer* pclGetBuffer() const { return m_pclBuffer; }
   const STComparaisonArbre* pGetComparison() const { return &m_stComparaison; }
   const u8* pGetHeader() const { return m_abyEntete; }
+  // The reads of the header from the file since the tree was made.
+  u64 nGetHeaderReads() const { return m_nLecturesEntete; }
   // The greatest key, over the full key length.
   const u8* pGetMaxKey();
   // The entries carry an 8-byte information after the record number (the
@@ -338,6 +340,9 @@ class CBTree : public CVJCacheAccess {
   bool m_bCompose = false;
   u8 m_abyEntete[kTAILLE_ENTETE] = {};
   bool m_bEnteteModifie = false;
+  // The header held is one read from the file or written to it since the
+  // tree was attached to it (an opening reads it whatever the versions).
+  bool m_bEnteteConnu = false;
   i64 m_oEntete = -1;
   CFileNdx* m_pclNdx = nullptr;
   CVJBuffer* m_pclBuffer = nullptr;
@@ -346,6 +351,7 @@ class CBTree : public CVJCacheAccess {
   bool m_bIdAuto = false;
   bool m_bDescendant = false;
   u32 m_nVersionVue = 0;
+  u64 m_nLecturesEntete = 0;
   std::vector<u8> m_tabCleComplete;
   std::vector<u8> m_tabAncienneMax;
   std::vector<u8> m_tabSauvegarde;

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -1136,6 +1139,146 @@ TEST_F(TableIndexee, SharedTreeHeadersAreCopiedIntoTheMapping) {
   }
   ASSERT_EQ(tabIndex.size(), 2u);
   EXPECT_TRUE(tabIndex[0] == tabIndex[1]);
+}
+
+namespace {
+
+// A local table of two keys (CODE unique, NOM with duplicates, both of ten
+// bytes) in the mode given, created or opened, with its cursor.
+class CTableDeuxCles : public CTableQBOuverte {
+ public:
+  CTableDeuxCles(const std::wstring& sChemin, bool bCree, int eMode)
+      : CTableQBOuverte(sChemin, pclDescClesTest(false, false), L"CLIENT", bCree, eMode, true) {
+    m_pclTable->pclGetTableDesc()->dwRelease();  // the table's reference stays
+  }
+
+  i64 nAjoute(const std::string& sCode, const std::string& sNom) {
+    u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0];
+    std::memset(p, 0, m_pclAcces->vpclGetCurrentRecord()->nGetDataSize());
+    Met(p, 0, sCode);
+    Met(p, 1, sNom);
+    m_pclAcces->xHAjoute(0);
+    return m_pclAcces->llHNumEnr();
+  }
+  // Record n read, its name changed, written back.
+  void Renomme(i64 n, const std::string& sNom) {
+    m_pclAcces->xHLit(n, 1, 0, false);
+    Met((*m_pclAcces->vpclGetCurrentRecord())[0], 1, sNom);
+    m_pclAcces->xHModifie(n, 0);
+  }
+  // The first record in key order whose key pszCle is sValeur, -1 when
+  // none; the record read holds it.
+  i64 nCherche(const wchar_t* pszCle, const std::string& sValeur) {
+    const std::vector<u8> tab = tabValeur(sValeur);
+    m_pclAcces->xHRecherche(pszCle, tab.data(), 10, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+    if (!m_pclAcces->bGetHTrouve()) return -1;
+    const int nItem = std::wcscmp(pszCle, L"CODE") == 0 ? 0 : 1;
+    const u8* p = (*m_pclAcces->vpclGetCurrentRecord())[0] + nOffset(nItem);
+    return std::equal(tab.begin(), tab.end(), p) ? m_pclAcces->llHNumEnr() : -2;
+  }
+  // The header reads of both trees from the file.
+  u64 nLecturesEntetes() const {
+    u64 n = 0;
+    for (const auto& pcl : m_pclTable->tabGetBTrees()) n += pcl->nGetHeaderReads();
+    return n;
+  }
+  // Whether each tree holds the header the index file holds (sNdx).
+  bool bEntetesDuFichier(const std::vector<u8>& tabNdx) const {
+    for (const auto& pcl : m_pclTable->tabGetBTrees()) {
+      const auto o = static_cast<size_t>(pcl->oGetHeaderOffset());
+      if (tabNdx.size() < o + CBTree::kTAILLE_ENTETE ||
+          !std::equal(tabNdx.begin() + static_cast<std::ptrdiff_t>(o),
+                      tabNdx.begin() + static_cast<std::ptrdiff_t>(o + CBTree::kTAILLE_ENTETE), pcl->pGetHeader()))
+        return false;
+    }
+    return m_pclTable->tabGetBTrees().size() == 2;
+  }
+
+ private:
+  static std::vector<u8> tabValeur(const std::string& s) {
+    std::vector<u8> tab(10, ' ');
+    std::memcpy(tab.data(), s.data(), std::min<size_t>(s.size(), 10));
+    return tab;
+  }
+  size_t nOffset(int nItem) const { return m_pclTable->pclGetTableDesc()->pclGetItem(nItem)->m_nOffset; }
+  void Met(u8* p, int nItem, const std::string& s) const {
+    const std::vector<u8> tab = tabValeur(s);
+    std::memcpy(p + nOffset(nItem), tab.data(), 10);
+  }
+};
+
+std::string sCleNumero(char c, int n) {
+  char sz[16];
+  std::snprintf(sz, sizeof(sz), "%c%06d", c, n);
+  return sz;
+}
+
+}  // namespace
+
+// A tree's header is not read from the file again where the tree holds the
+// file's: inside a change, after the tree wrote it (a modification's
+// delete and insert in the name's tree), and after changes of this file
+// object alone (the code's tree, untouched by a rename, at the next
+// search). After each step both trees hold the bytes the index file holds,
+// and the searches find what was written. Another process's change is
+// seen: its records and names are found, its header reads come back.
+TEST_F(TableIndexee, TreeHeadersHeldSinceOwnChangesAreNotReadAgain) {
+  for (const CQBFile::_eHMODE eMode : {CQBFile::HMODE_MULTI, CQBFile::HMODE_MONO}) {
+    const bool bMono = eMode == CQBFile::HMODE_MONO;
+    SCOPED_TRACE(bMono);
+    const std::wstring sNom = bMono ? L"deuxcles1" : L"deuxcles";
+    const std::string sNdx = A(bMono ? "deuxcles1.ndx" : "deuxcles.ndx");
+    CTableDeuxCles cl(W(sNom.c_str()), true, eMode);
+    std::vector<std::string> tabNoms(1, "");
+    for (int i = 1; i <= 600; ++i) {
+      ASSERT_EQ(cl.nAjoute(sCleNumero('C', i), sCleNumero('N', i)), i);
+      tabNoms.push_back(sCleNumero('N', i));
+    }
+    std::mt19937 gen(1361);
+    const auto Tours = [&](int nTours, char cLettre) {
+      for (int t = 0; t < nTours; ++t) {
+        const int n = 1 + static_cast<int>(gen() % 600);
+        const std::string sNouveau = sCleNumero(cLettre, t * 1000 + n);
+        cl.Renomme(n, sNouveau);
+        ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', n)), n) << t;
+        ASSERT_EQ(cl.nCherche(L"NOM", tabNoms[static_cast<size_t>(n)]), -1) << t;
+        tabNoms[static_cast<size_t>(n)] = sNouveau;
+        ASSERT_EQ(cl.nCherche(L"NOM", sNouveau), n) << t;
+        if (t % 25 == 0) ASSERT_TRUE(cl.bEntetesDuFichier(tabLit(sNdx))) << t;
+      }
+    };
+    Tours(1, 'M');
+    const u64 nAvant = cl.nLecturesEntetes();
+    Tours(300, 'P');
+    EXPECT_EQ(cl.nLecturesEntetes(), nAvant);
+    EXPECT_TRUE(cl.bEntetesDuFichier(tabLit(sNdx)));
+    if (bMono) continue;
+    // Another process adds enough codes to split the code tree's root,
+    // and renames records 1 to 40.
+    CProcessusEnfant clEnfant([&] {
+      CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+      CTableDeuxCles clAutre(W(sNom.c_str()), false, eMode);
+      for (int i = 1; i <= 3000; ++i) clAutre.nAjoute(sCleNumero('D', i), sCleNumero('E', i));
+      for (int n = 1; n <= 40; ++n) clAutre.Renomme(n, sCleNumero('X', n));
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_EQ(clEnfant.nAttend(), 0);
+    std::vector<u64> tabLectures;
+    for (const auto& pcl : cl.pclTable()->tabGetBTrees()) tabLectures.push_back(pcl->nGetHeaderReads());
+    for (int i = 1; i <= 3000; ++i) ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('D', i)), 600 + i) << i;
+    for (int n = 1; n <= 40; ++n) {
+      ASSERT_EQ(cl.nCherche(L"NOM", sCleNumero('X', n)), n) << n;
+      ASSERT_EQ(cl.nCherche(L"NOM", tabNoms[static_cast<size_t>(n)]), -1) << n;
+      tabNoms[static_cast<size_t>(n)] = sCleNumero('X', n);
+    }
+    for (size_t i = 0; i < tabLectures.size(); ++i)
+      EXPECT_GT(cl.pclTable()->tabGetBTrees()[i]->nGetHeaderReads(), tabLectures[i]) << i;
+    EXPECT_TRUE(cl.bEntetesDuFichier(tabLit(sNdx)));
+    Tours(100, 'R');
+    EXPECT_TRUE(cl.bEntetesDuFichier(tabLit(sNdx)));
+    for (int n = 1; n <= 600; ++n) ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', n)), n) << n;
+  }
 }
 
 // A process killed while it adds records with their keys: the next one
