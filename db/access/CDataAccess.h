@@ -908,6 +908,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   // Key bounds of any origin are being set (the SQL filter's road names
   // its filter after).
   void OublieBornesDuFiltre() { m_piFiltreDesBornes = nullptr; }
+  // The found and range answers of the browse key's test on the current
+  // record, as the table's first step of a filtered browse made it (the
+  // same test that the browse's end would make again on the same record):
+  // set by that step, taken once by the browse that asked for it, which
+  // forgets it before each step. Only for this item value, this record
+  // image and this record number.
+  void DonneTestEnregistrement(const CItemData* pclCle, bool bTrouve, bool bIntervalle);
+  bool bPrendTestEnregistrement(const CItemData* pclCle, bool* pbTrouve, bool* pbIntervalle);
+  void OublieTestEnregistrement() { m_stTestDonne.pclCle = nullptr; }
   // Records met through several ranges: kept with their range, and hidden
   // when met again unless a restored position says otherwise.
   void _xInitQueryRecCount(bool bCree);
@@ -1501,6 +1510,15 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   std::wstring m_sFiltreTexte;  // what pszHFiltre answered last
   bool m_bFiltreActif = false;
   u32 m_nBorne = 0;
+  // See DonneTestEnregistrement (pclCle null: none given).
+  struct STTestDonne {
+    const CItemData* pclCle = nullptr;
+    const CRecord* pclRecord = nullptr;
+    i64 nEnr = -1;
+    bool bTrouve = true;
+    bool bIntervalle = true;
+  };
+  STTestDonne m_stTestDonne;
   // Marks the item value as the browse key under the filter's bound, and
   // makes it the filtered item value.
   void __MarkFilteredBrowseKey(CItemData* pclItem, u64 nOptions, bool bCleFiltre);

@@ -18,6 +18,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
+#include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
@@ -369,6 +370,30 @@ bool CDataAccess::xbFilter_SetNextBounds(int eDirection, CItemData** ppclItem, C
   xSetQueryParseKey(sCle.c_str(), eOrdre);
   __MarkFilteredBrowseKey(pclCle, nOptions, bRemplace);
   if (ppclItem != nullptr) *ppclItem = bKL ? pclAppelant : pclCle;
+  return true;
+}
+
+void CDataAccess::DonneTestEnregistrement(const CItemData* pclCle, bool bTrouve, bool bIntervalle) {
+  const CRecord* pclRecord = vpclGetCurrentRecord();
+  if (pclCle == nullptr || pclRecord == nullptr) {
+    OublieTestEnregistrement();
+    return;
+  }
+  m_stTestDonne.pclCle = pclCle;
+  m_stTestDonne.pclRecord = pclRecord;
+  m_stTestDonne.nEnr = pclRecord->vllGetRecnum();
+  m_stTestDonne.bTrouve = bTrouve;
+  m_stTestDonne.bIntervalle = bIntervalle;
+}
+
+bool CDataAccess::bPrendTestEnregistrement(const CItemData* pclCle, bool* pbTrouve, bool* pbIntervalle) {
+  const STTestDonne st = m_stTestDonne;
+  OublieTestEnregistrement();
+  if (st.pclCle == nullptr || st.pclCle != pclCle) return false;
+  const CRecord* pclRecord = vpclGetCurrentRecord();
+  if (pclRecord == nullptr || pclRecord != st.pclRecord || pclRecord->vllGetRecnum() != st.nEnr) return false;
+  *pbTrouve = st.bTrouve;
+  *pbIntervalle = st.bIntervalle;
   return true;
 }
 

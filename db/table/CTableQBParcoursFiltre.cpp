@@ -97,8 +97,12 @@ bool CTableQB::__xbBeginFilteredParse(CDataAccess* pclAccess, CItemData* pclCle,
       __xGoToRecord(pclAccess, n, bLire, eLock, &eAvant, nOptions);
       if (peAvant != nullptr) *peAvant = eAvant;
       nVu = n;
-      // A key outside the range is no find either.
-      bTrouve = xbHTrouve(pclAccess, pclCle, nullptr) && pclEtatArbre->bInRange();
+      // A key outside the range is no find either. The answers for a record
+      // found go to the browse that asked, which would test the same record
+      // again (its test differs only for an inactive record, never found).
+      bool bIntervalle = true;
+      bTrouve = xbHTrouve(pclAccess, pclCle, &bIntervalle) && pclEtatArbre->bInRange();
+      if (bTrouve) pclAccess->DonneTestEnregistrement(pclCle, true, bIntervalle);
       // A record outside the range is not handed out: it keeps the lock it
       // had.
       if (!bTrouve && eLock != CLocks::LT_AUCUN && eAvant != eLock) __xChangeLockRecNum(pclAccess, n, eLock, eAvant);

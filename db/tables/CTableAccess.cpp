@@ -687,6 +687,7 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
     for (;;) {
       bool bLu = true;
       int eAvant = 0;
+      OublieTestEnregistrement();
       try {
         if (!__xbParseToRecord(pclCle, eDirection, nOptions | kOPT_LIRE, &eAvant)) {
           Fin();
@@ -706,9 +707,12 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       bool bDansBornes = true;
       bool bTeste = false;
       if (bLu && bIntervalleTestable()) {
-        m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+        // The first step's own test of this record, when it made it.
+        if (!bPrendTestEnregistrement(pclCle, &bTrouve, &bDansBornes))
+          m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
         bTeste = true;
       }
+      OublieTestEnregistrement();
       if (bLu && !bAccepte(bTeste && bTrouve && bDansBornes)) {
         // Passed over: the record's lock goes back to what it was.
         const int eVoulu = (nOptions & 0xFFFFFFFFu) == 0 ? 0

@@ -14,6 +14,7 @@
 #include "db/table/tests/TableLocaleQBTest.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/TableLocaleEcrite.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj::test {
 
@@ -61,6 +62,66 @@ TEST_F(ParcoursFiltreTableLocale, AFilteredBrowseStartsAtItsBound) {
                            static_cast<int>(std::strlen(c.pszMax)), c.bMaxInclus, nullptr, 0);
     EXPECT_EQ(Parcours(true), c.pszAvant) << c.pszMin << " " << c.pszMax;
     EXPECT_EQ(Parcours(false), c.pszArriere) << c.pszMin << " " << c.pszMax;
+  }
+}
+
+// The first step's test of the record it found, handed to the browse that
+// asked, is the test that browse would make of that record; taken once,
+// for that item value and that record only.
+TEST_F(ParcoursFiltreTableLocale, AFirstStepHandsOnTheTestOfTheRecordItFound) {
+  const struct {
+    const char* pszMin;
+    bool bMinInclus;
+    const char* pszMax;
+    bool bMaxInclus;
+    const char* pszPremier;  // empty: no record in the range
+  } cas[] = {
+      {"B", true, "C", true, "BRUNO"},   {"BRUNO", false, "DENIS", false, "CLAUDE"},
+      {"A", true, "AN", true, "ANNE"},   {"BRUNO", true, "BRUNO", true, "BRUNO"},
+      {"A", true, "AM", true, ""},       {"E", true, "Z", true, ""},
+      {"D", true, "B", true, ""},
+  };
+  CItemData* pclNom = m_pclAcces->pclGetItemData(L"NOM");
+  CItemData* pclCompteur = m_pclAcces->pclGetItemData(L"COMPTEUR");
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(c.pszMin) + " " + c.pszMax);
+    m_pclAcces->xpzHFiltre(L"NOM", c.pszMin, static_cast<int>(std::strlen(c.pszMin)), c.bMinInclus, c.pszMax,
+                           static_cast<int>(std::strlen(c.pszMax)), c.bMaxInclus, nullptr, 0);
+    // The access's own first step makes the key's browse state; the
+    // browse forgets what its first step handed.
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+    EXPECT_EQ(m_pclAcces->bGetHEnDehors() ? "" : Nom(), c.pszPremier);
+    bool bTrouve = false, bIntervalle = false;
+    EXPECT_FALSE(m_pclAcces->bPrendTestEnregistrement(pclNom, &bTrouve, &bIntervalle));
+    try {
+      EXPECT_EQ(m_pclTable->xbBeginFilteredParse_First(m_pclAcces, pclNom, 1, nullptr), *c.pszPremier != 0);
+    } catch (const CXException_EOF&) {
+      EXPECT_EQ(*c.pszPremier, 0);
+      EXPECT_FALSE(m_pclAcces->bPrendTestEnregistrement(pclNom, &bTrouve, &bIntervalle));
+      continue;
+    }
+    if (*c.pszPremier == 0) {
+      EXPECT_FALSE(m_pclAcces->bPrendTestEnregistrement(pclNom, &bTrouve, &bIntervalle));
+      continue;
+    }
+    EXPECT_EQ(Nom(), c.pszPremier);
+    // The general road: the record tested again.
+    bool bTrouveTest = false, bIntervalleTest = false;
+    m_pclTable->xEvalHTrouve(m_pclAcces, pclNom, &bTrouveTest, &bIntervalleTest, 0);
+    ASSERT_TRUE(m_pclAcces->bPrendTestEnregistrement(pclNom, &bTrouve, &bIntervalle));
+    EXPECT_EQ(bTrouve, bTrouveTest);
+    EXPECT_EQ(bIntervalle, bIntervalleTest);
+    EXPECT_TRUE(bTrouve && bIntervalle);
+    // Taken once.
+    EXPECT_FALSE(m_pclAcces->bPrendTestEnregistrement(pclNom, &bTrouve, &bIntervalle));
+    // Another item value takes nothing, and the answers go.
+    m_pclAcces->DonneTestEnregistrement(pclNom, true, true);
+    EXPECT_FALSE(m_pclAcces->bPrendTestEnregistrement(pclCompteur, &bTrouve, &bIntervalle));
+    EXPECT_FALSE(m_pclAcces->bPrendTestEnregistrement(pclNom, &bTrouve, &bIntervalle));
+    // A step of the browse forgets them.
+    m_pclAcces->DonneTestEnregistrement(pclNom, true, true);
+    m_pclAcces->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+    EXPECT_FALSE(m_pclAcces->bPrendTestEnregistrement(pclNom, &bTrouve, &bIntervalle));
   }
 }
 
