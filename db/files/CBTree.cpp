@@ -226,6 +226,7 @@ void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
 }
 
 void CBTree::__xWriteHeader() {
+  bool bEcrit = false;
   if (m_bEnteteModifie) {
     const u16 w = __wChecksum(m_abyEntete, kTAILLE_ENTETE);
     std::memcpy(m_abyEntete, &w, 2);
@@ -239,8 +240,16 @@ void CBTree::__xWriteHeader() {
       m_pclNdx->xWrite(m_oEntete, m_abyEntete, kTAILLE_ENTETE, nullptr);
     m_bEnteteModifie = false;
     m_bEnteteConnu = true;
+    bEcrit = true;
   }
-  m_nVersionVue = m_pclNdx->dwGetVersionBeingWritten();
+  // Within a change, the header is the one of the version being written
+  // only when the change will write that version (a tree of it changed): a
+  // change that failed before any tree changed leaves the index at the
+  // version it read, which another process's change may then take on.
+  if (m_pclNdx->nGetOpenChangeParses() == 0 || m_pclNdx->bChangeMarked())
+    m_nVersionVue = m_pclNdx->dwGetVersionBeingWritten();
+  else if (bEcrit)
+    m_nVersionVue = m_pclNdx->dwGetIndexVersion();
 }
 
 // ---- Life cycle.
