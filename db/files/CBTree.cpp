@@ -824,11 +824,20 @@ void CBTree::ReleasePreparedInsert() {
 
 void CBTree::__EndFailedChange() {
   if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
+  const u32 nVue = m_nVersionVue;
+  const bool bAEcrire = m_bEnteteModifie;
   try {
     __xWriteHeader();
   } catch (...) {
     // The failure being reported is the first one.
   }
+  // The header is the one of the version being written only when the
+  // change will write that version (a tree of it changed): one in which
+  // no tree changed leaves the index at the version it read, which
+  // another process's change may then take on. The header is then the
+  // file's at the version read (written now, or held since then).
+  if (m_pclNdx->nGetOpenChangeParses() > 0 && !m_pclNdx->bChangeMarked())
+    m_nVersionVue = bAEcrire ? m_pclNdx->dwGetIndexVersion() : nVue;
 }
 
 void CBTree::__ShrinkRoot(CDataAccess* pclAccess) {

@@ -192,9 +192,14 @@ void CBTree::xWriteStatistic(CDataAccess* pclAccess, stSTATISTIC** ppBlock, u32 
     m_pStatLue = std::move(p);
   } catch (...) {
     m_pStatLue.reset();
+    // The header may point to a new area already: it is the file's next
+    // version as well.
+    m_pclNdx->SetChanged();
     __xWriteHeader();
     throw;
   }
+  // The block and the header written: the change writes the next version.
+  m_pclNdx->SetChanged();
   __xWriteHeader();
 }
 

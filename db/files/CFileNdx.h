@@ -153,6 +153,9 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   bool bInterruptionVue() const { return m_bInterruptionVue; }
   // A tree changed during the current change parse.
   void SetChanged() { m_bChange = true; }
+  // Whether a tree changed during the current change parse: its end then
+  // writes the version being written.
+  bool bChangeMarked() const { return m_bChange; }
   // A change of the current parse failed: the flag stays set on disk.
   void SetChangeFailed() { m_bEchec = true; }
   // Changes the file's user keeps in memory (set) or has written (cleared):

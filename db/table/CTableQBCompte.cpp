@@ -22,6 +22,8 @@ namespace vj {
 namespace {
 
 constexpr int kCOMPTE_POUR_MILLE = 1000;
+// The index's change parse of a statistics computation.
+constexpr int kCOMPTE_INDEX_STATISTIQUES = 3;
 
 }  // namespace
 
@@ -154,11 +156,24 @@ void CTableQB::xHStatCalcule(CDataAccess* pclAccess, CItemData* pclCle, int eMod
   try {
     const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, nCtx, false);
     const u32 nVersion = m_pclFic->xnHVersion(pclAccess, nCtx);
-    if (pclArbre != nullptr) {
-      __xCalculateStatistic(pclAccess, nActifs, nVersion, pclArbre, eMode);
-    } else {
-      for (const auto& pcl : m_tabBTree) __xCalculateStatistic(pclAccess, nActifs, nVersion, pcl.get(), eMode);
+    // A change of the index: the trees read from its header as the file
+    // holds it, and the headers that record the blocks written under the
+    // next version, which tells every other process to read them again.
+    __xPrepareFileNdx(pclAccess, kCOMPTE_INDEX_STATISTIQUES, 0);
+    try {
+      if (pclArbre != nullptr) {
+        __xCalculateStatistic(pclAccess, nActifs, nVersion, pclArbre, eMode);
+      } else {
+        for (const auto& pcl : m_tabBTree) __xCalculateStatistic(pclAccess, nActifs, nVersion, pcl.get(), eMode);
+      }
+    } catch (...) {
+      try {
+        __xEndFileNdx(pclAccess, kCOMPTE_INDEX_STATISTIQUES);
+      } catch (...) {  // the computation's failure is the one passed on
+      }
+      throw;
     }
+    __xEndFileNdx(pclAccess, kCOMPTE_INDEX_STATISTIQUES);
   } catch (...) {
     if (bVerrouille) {
       try {

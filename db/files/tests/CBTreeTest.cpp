@@ -20,6 +20,7 @@
 
 #include "db/files/CBTree.h"
 #include "db/files/CFileNdx.h"
+#include "db/files/CLocks.h"
 #include "db/files/CQBConvertKey.h"
 #include "db/files/tests/ArbreQBTest.h"
 #include "db/items/CItem.h"
@@ -1279,6 +1280,82 @@ TEST_F(TableIndexee, TreeHeadersHeldSinceOwnChangesAreNotReadAgain) {
     EXPECT_TRUE(cl.bEntetesDuFichier(tabLit(sNdx)));
     for (int n = 1; n <= 600; ++n) ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', n)), n) << n;
   }
+}
+
+// Shared, a tree change that fails before it writes anything leaves the
+// index at the version it read; another process's change that then takes
+// the index to the next version changes the trees' headers (an add that
+// splits each root leaf), which this process must read again.
+TEST_F(TableIndexee, AFailedTreeChangeWritingNothingKeepsNoClaimOnTheNextVersion) {
+  CTableDeuxCles cl(W(L"echec"), true, CQBFile::HMODE_MULTI);
+  CBTree* pclCode = cl.pclTable()->tabGetBTrees()[0].get();
+  // The root leaf full but for one entry: the next add splits it.
+  const int nRecords = static_cast<int>(pclCode->nGetMaxKeys()) - 1;
+  for (int i = 1; i <= nRecords; ++i) ASSERT_EQ(cl.nAjoute(sCleNumero('C', i), sCleNumero('N', i)), i);
+  ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', 1)), 1);
+  for (const auto& pcl : cl.pclTable()->tabGetBTrees()) ASSERT_EQ(pcl->nGetDepth(), 1u);
+  CFileNdx* pclNdx = cl.pclTable()->pclGetNdx();
+  const u32 nVersion = pclNdx->dwGetIndexVersion();
+  // A change of its own in which each tree's change fails before it
+  // writes: an entry the tree does not hold taken out.
+  pclNdx->xLockHeader(nullptr, 0, CLocks::LT_DIRECT);
+  pclNdx->xStartParsing(nullptr, 3, 0);
+  std::vector<u8> tabAbsente(10, ' ');
+  std::memcpy(tabAbsente.data(), "ABSENTE", 7);
+  for (const auto& pcl : cl.pclTable()->tabGetBTrees())
+    EXPECT_NE(nErreurDe([&] { pcl->xDelete(nullptr, tabAbsente.data(), 999); }), 0u);
+  pclNdx->xEndParsing(3);
+  pclNdx->xUnlockHeader(nullptr, 0, CLocks::LT_DIRECT);
+  ASSERT_EQ(pclNdx->dwGetIndexVersion(), nVersion);
+  ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', 2)), 2);
+  // Another process adds one record, one change: the next version.
+  CProcessusEnfant clEnfant([&] {
+    CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+    CTableDeuxCles clAutre(W(L"echec"), false, CQBFile::HMODE_MULTI);
+    clAutre.nAjoute(sCleNumero('C', nRecords + 1), sCleNumero('N', nRecords + 1));
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_EQ(clEnfant.nAttend(), 0);
+  ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', nRecords + 1)), nRecords + 1);
+  ASSERT_EQ(pclNdx->dwGetIndexVersion(), nVersion + 1);
+  EXPECT_EQ(cl.nCherche(L"NOM", sCleNumero('N', nRecords + 1)), nRecords + 1);
+  for (const auto& pcl : cl.pclTable()->tabGetBTrees()) EXPECT_EQ(pcl->nGetDepth(), 2u);
+  EXPECT_TRUE(cl.bEntetesDuFichier(tabLit(A("echec.ndx"))));
+  for (int i = 1; i <= nRecords; ++i) {
+    ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', i)), i) << i;
+    ASSERT_EQ(cl.nCherche(L"NOM", sCleNumero('N', i)), i) << i;
+  }
+}
+
+// Shared, the statistics another process computes and writes (the tree's
+// header then records their block) are seen here.
+TEST_F(TableIndexee, StatisticsWrittenByAnotherProcessAreSeen) {
+  CTableDeuxCles cl(W(L"stats"), true, CQBFile::HMODE_MULTI);
+  for (int i = 1; i <= 300; ++i) ASSERT_EQ(cl.nAjoute(sCleNumero('C', i), sCleNumero('N', i)), i);
+  ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', 7)), 7);
+  EXPECT_EQ(cl.pclAcces()->vxlGetStatTime(L"CODE"), 0);
+  EXPECT_EQ(cl.pclAcces()->vxlGetStatTime(L"NOM"), 0);
+  CFileNdx* pclNdx = cl.pclTable()->pclGetNdx();
+  const u32 nVersion = pclNdx->dwGetIndexVersion();
+  CProcessusEnfant clEnfant([&] {
+    CVJCacheAccess::mg_pclCache = new CVJCache(3145728, 1, 100, 4000);
+    CTableDeuxCles clAutre(W(L"stats"), false, CQBFile::HMODE_MULTI);
+    clAutre.pclAcces()->xHStatCalcule(L"*", 0, 0);
+    return 0;
+  });
+  ASSERT_TRUE(clEnfant.bLance());
+  ASSERT_EQ(clEnfant.nAttend(), 0);
+  EXPECT_GT(cl.pclAcces()->vxlGetStatTime(L"CODE"), 0);
+  EXPECT_GT(cl.pclAcces()->vxlGetStatTime(L"NOM"), 0);
+  EXPECT_NE(pclNdx->dwGetIndexVersion(), nVersion);
+  EXPECT_TRUE(cl.bEntetesDuFichier(tabLit(A("stats.ndx"))));
+  // The records and their keys as they were; a change here goes on from
+  // the file the other process left.
+  for (int i = 1; i <= 300; ++i) ASSERT_EQ(cl.nCherche(L"NOM", sCleNumero('N', i)), i) << i;
+  EXPECT_EQ(cl.nAjoute(sCleNumero('C', 301), sCleNumero('N', 301)), 301);
+  EXPECT_EQ(cl.nCherche(L"CODE", sCleNumero('C', 301)), 301);
+  EXPECT_TRUE(cl.bEntetesDuFichier(tabLit(A("stats.ndx"))));
 }
 
 // A process killed while it adds records with their keys: the next one
