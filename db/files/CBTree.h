@@ -208,6 +208,8 @@ class CBTree : public CVJCacheAccess {
   bool xbGetStatistic(CDataAccess* pclAccess, i64* pnKeys, i64* pnRepeated, i64* pnBetween, const u8* pLower,
                       u32 nLower, const u8* pUpper, u32 nUpper);
   u32 xlGetStatTime(CDataAccess* pclAccess, u32* pnVersion);
+  // Whether the tree holds statistics, from its header as the file holds it.
+  bool xbHasStatistic(CDataAccess* pclAccess);
   int xnGetPosition(CDataAccess* pclAccess, const CLastItemKeyBTree* pclState, int ePrecision);
   void xSetPosition(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, int nPerMille,
                     int ePrecision);

@@ -288,6 +288,11 @@ bool CBTree::xbGetStatistic(CDataAccess* pclAccess, i64* pnKeys, i64* pnRepeated
   return true;
 }
 
+bool CBTree::xbHasStatistic(CDataAccess* pclAccess) {
+  __xReadHeader(pclAccess);
+  return oGetStatistics() != -1;
+}
+
 u32 CBTree::xlGetStatTime(CDataAccess* pclAccess, u32* pnVersion) {
   __xReadHeader(pclAccess);
   *pnVersion = 0;

@@ -107,12 +107,12 @@ void CTableQB::xHPositionne(CDataAccess* pclAccess, CItemData* pclCle, int nPour
   __xEntreLecture(pclAccess, n, [&] { __xReadRecord(pclAccess, n, 0); });
 }
 
-bool CTableQB::xbStatAvailable(CDataAccess* /*pclAccess*/, const CItem* pclItem) {
+bool CTableQB::xbStatAvailable(CDataAccess* pclAccess, const CItem* pclItem) {
   CSectionTable cs(this);
   CBTree* pclArbre = __pclGetIndex(pclItem);
   if (pclArbre == nullptr) return false;
   CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
-  return pclArbre->oGetStatistics() != -1;
+  return pclArbre->xbHasStatistic(pclAccess);
 }
 
 i64 CTableQB::vxlGetStatTime(CDataAccess* pclAccess, CItemData* pclCle, u32* pnVersion) {

@@ -1336,6 +1336,8 @@ TEST_F(TableIndexee, StatisticsWrittenByAnotherProcessAreSeen) {
   ASSERT_EQ(cl.nCherche(L"CODE", sCleNumero('C', 7)), 7);
   EXPECT_EQ(cl.pclAcces()->vxlGetStatTime(L"CODE"), 0);
   EXPECT_EQ(cl.pclAcces()->vxlGetStatTime(L"NOM"), 0);
+  EXPECT_FALSE(cl.pclAcces()->bStatAvailable(L"CODE"));
+  EXPECT_FALSE(cl.pclAcces()->bStatAvailable(L"NOM"));
   CFileNdx* pclNdx = cl.pclTable()->pclGetNdx();
   const u32 nVersion = pclNdx->dwGetIndexVersion();
   CProcessusEnfant clEnfant([&] {
@@ -1346,6 +1348,10 @@ TEST_F(TableIndexee, StatisticsWrittenByAnotherProcessAreSeen) {
   });
   ASSERT_TRUE(clEnfant.bLance());
   ASSERT_EQ(clEnfant.nAttend(), 0);
+  // Asked first, before any other call reads the headers again: the
+  // answer is the file's, not the one the headers held before.
+  EXPECT_TRUE(cl.pclAcces()->bStatAvailable(L"CODE"));
+  EXPECT_TRUE(cl.pclAcces()->bStatAvailable(L"NOM"));
   EXPECT_GT(cl.pclAcces()->vxlGetStatTime(L"CODE"), 0);
   EXPECT_GT(cl.pclAcces()->vxlGetStatTime(L"NOM"), 0);
   EXPECT_NE(pclNdx->dwGetIndexVersion(), nVersion);
