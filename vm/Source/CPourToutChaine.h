@@ -198,6 +198,18 @@ inline constexpr u32 kPOSITION_SOUPLE = 0x4;      // characters compared one by 
 template <typename T>
 int nPositionSousChaine(const T* psz, int nLg, const T* pszCherche, int nLgCherche, int nDebut, u32 nOptions);
 
+// A forward step of a walk over the fields of the text psz of nLg units at
+// one separator of nSep units, from nPosition (the 0-based start of the
+// field): the field's length; nPosition moves past the separator found, or
+// to -1 where the field ends the text (the walk's end).
+template <typename T>
+int nPasChampAvant(int& nPosition, const T* psz, int nLg, const T* pszSep, int nSep) {
+  const int d = nPosition;
+  const int f = nSep > 0 ? nPositionSousChaine(psz, nLg, pszSep, nSep, d + 1, 0) - 1 : -1;
+  nPosition = f >= 0 ? f + nSep : -1;
+  return (f >= 0 ? f : nLg) - d;
+}
+
 // How many characters of the searched text match the text at 0-based nA:
 // forwards its characters from the first against psz[nA], psz[nA + 1] ...;
 // with kPOSITION_ARRIERE its characters from the last against psz[nA],

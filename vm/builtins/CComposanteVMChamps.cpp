@@ -144,23 +144,19 @@ void PoseChamp(CResultatStub& cl, const T* p, int n) {
 }
 
 // A forward step at one separator over the text str of n characters: the
-// field from the record's position to the next separator (or the text's
-// end, which ends the walk), as the walk's shared step
-// (s_nExtraitChaineSuivant) cuts it, without its field's string between
-// the search and the result.
+// field the walk's shared step cuts (nPasChampAvant), written into the
+// result without a field's string between the search and the result.
 template <typename T>
 void PasAvantChamp(STParcoursChaine& st, const CXYString<T>& str, int n, const CXYString<T>& strSeparateur,
                    CResultatStub& clResultat) {
   const int nSep = strSeparateur.bEstVide() ? 0 : strSeparateur.nGetLongueur();
   const int d = st.nPosition;
-  const int f = nSep > 0 ? nPositionSousChaine(str.pszGet(), n, strSeparateur.pszGet(), nSep, d + 1, 0) - 1 : -1;
-  const int nFin = f >= 0 ? f : n;
-  st.nPosition = f >= 0 ? f + nSep : -1;
-  if (nFin - d <= 0) {
+  const int nChamp = nPasChampAvant(st.nPosition, str.pszGet(), n, strSeparateur.pszGet(), nSep);
+  if (nChamp <= 0) {
     SetVide(clResultat, nTypeDe<T>());
     return;
   }
-  PoseChamp(clResultat, str.pszGet() + d, nFin - d);
+  PoseChamp(clResultat, str.pszGet() + d, nChamp);
 }
 
 // One walk step over the fields of the text (key nCle), at one separator

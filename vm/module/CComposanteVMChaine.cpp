@@ -61,11 +61,10 @@ int nPieceArriere(STParcoursChaine& st, const CXYString<T>& str, int f, int nSep
 template <typename T>
 int nSuivant(STParcoursChaine& st, const CXYString<T>& str, const CXYString<T>& strSep, CXYString<T>& strMorceau,
              int& nDebut) {
-  const int nSep = nLongueur(strSep);
-  const int f =
-      nSep > 0 ? nPositionSousChaine(str.pszGet(), nLongueur(str), strSep.pszGet(), nSep, st.nPosition + 1, 0) - 1
-               : -1;
-  return nPieceAvant(st, str, f, nSep, strMorceau, nDebut);
+  nDebut = st.nPosition;
+  const int n = nPasChampAvant(st.nPosition, str.pszGet(), nLongueur(str), strSep.pszGet(), nLongueur(strSep));
+  strMorceau = clPartie(str.pszGet(), nDebut, n);
+  return 0;
 }
 
 template <typename T>
