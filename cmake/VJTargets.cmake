@@ -180,6 +180,12 @@ function(vj_unity)
   endif()
   get_property(_sans_couverture GLOBAL PROPERTY VJ_FUZZ_NO_COVERAGE)
   foreach(_cible ${ARGN})
+    get_target_property(_ensembles ${_cible} VJ_UNITY_TOGETHER)
+    if(_ensembles)
+      foreach(_ensemble ${_ensembles})
+        list(APPEND _arguments --together "${_cible}=${_ensemble}")
+      endforeach()
+    endif()
     get_target_property(_froids ${_cible} VJ_COLD)
     if(_froids AND VJ_FUZZ AND VJ_FUZZ_COLD_OPT)
       list(JOIN _froids "," _froids)
@@ -271,6 +277,16 @@ function(vj_cold target)
     list(APPEND _chemins "!${_c}")
   endforeach()
   set_property(TARGET ${target} APPEND PROPERTY VJ_COLD ${_chemins})
+endfunction()
+
+# vj_unity_together(<target> <source>...): sources of <target> (from the
+# repository root) that compile in one unity batch of their own, whatever
+# the batches around them: code of one that inlines definitions another
+# keeps (always-inline roads defined in a source) must meet them in one
+# translation unit. A source in a cold folder should be named HOT there too.
+function(vj_unity_together target)
+  list(JOIN ARGN "," _ensemble)
+  set_property(TARGET ${target} APPEND PROPERTY VJ_UNITY_TOGETHER "${_ensemble}")
 endfunction()
 
 # vj_precompile(<target> <header>...): the project headers that almost every
