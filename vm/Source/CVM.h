@@ -772,10 +772,12 @@ class CVM : public IVM,
   // skips the frame's end steps; bGenerationAnalyse: see __MainRun.
   // bSurThisUnThread: the direct road's call on this, its frame new while
   // one thread ran, borrowing the caller's instance (__TermineRun's
-  // bMethodeProuvee after a short end).
+  // bMethodeProuvee after a short end). bCompteTenu: the caller proved that
+  // the stack holds the count's parameters and the return slot under the
+  // machine's top (__bCompteTenu), which it has not moved since.
   int __eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo, int nNbParam,
                   signed char bExpression, unsigned int nOption, bool bAppelRapide = false, bool bInterne = false,
-                  bool bGenerationAnalyse = false, bool bSurThisUnThread = false);
+                  bool bGenerationAnalyse = false, bool bSurThisUnThread = false, bool bCompteTenu = false);
   // Runs a prepared frame for the embedding interface and copies its result;
   // true unless the run ended in mode 1 or 14.
   bool bKLEExecute(CCodeExec* pclFrame, IObjetAPCode* piObjet, CSLevel* pclResultat, signed char bOption);

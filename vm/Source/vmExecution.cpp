@@ -3695,7 +3695,7 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
 [[gnu::always_inline]] int CVM::__eRunFrame(const CManipuleInstance* pclInstance, CCodeExec* pclFrame, const CCodeInfo* pclInfo,
                                             int nNbParam, signed char bExpression, unsigned int nOption,
                                             bool bAppelRapide, bool bInterne, bool bGenerationAnalyse,
-                                            bool bSurThisUnThread) {
+                                            bool bSurThisUnThread, bool bCompteTenu) {
   // 4. The run.
   int e = RESULTATCODE_EXECUTE;
   CSauveLocaleRun clSauve(this);
@@ -3708,7 +3708,9 @@ void CVM::__CompleteSauvesPartiellesEnAttente() {
     // Whether the run ended by its short end: no handler ran in it.
     bool bRien = false;
     if (bRun) {
-      m_pclValeurRetour = pclGetNiveau(nNbParam + 2);
+      // (A count proven held under the top, which a kept declaration leaves
+      // where it is: the return slot lies under the parameters.)
+      m_pclValeurRetour = bCompteTenu && bRepris ? m_pclSommetPile - (nNbParam + 2) : pclGetNiveau(nNbParam + 2);
       bRien = __MainRun(m_piObjetAPCode, m_piObjetAPCodeOrigine, nullptr, bAppelRapide, true, bGenerationAnalyse,
                         stLocale, bRepris);
     } else {
@@ -3797,7 +3799,7 @@ template <bool kDepuisBoucle>
   // value); the other outcomes as any call reports them.
   if (e == RESULTATCODE_EXECUTE) {
     return __eRunFrame(nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption, bAppelRapide, bAppelRapide,
-                       bAppelRapide) < RESULTATCODE_ECHEC;
+                       bAppelRapide, false, kDepuisBoucle) < RESULTATCODE_ECHEC;
   }
   ++m_nGenerationGarde;
   return __eAppelEffectifProcedureCommun(e, nullptr, pclFrame, pclInfo, nNbParam, bExpression ? 1 : 0, nOption) <

@@ -1227,6 +1227,13 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       "    AppelProcInterne w:0 d:2\n    Return\n"
       ".interne H\n.parametre u UI4\n    PushVarLocI4 u\n    PushInt 3\n    BelowI4_If petit\n    PushVarLoc u\n"
       "    Return\npetit:\n    PushVarLocI4 u\n    PushInt 1\n    AddI4\n    PushVarLoc u\n    Add\n    Return\n";
+  // S() + n + S() of an internal procedure without parameters (its return
+  // slot right under the count) that keeps a local declared between its
+  // calls: n + 14.
+  const std::string sSansParametre =
+      ".parametre n I4\n    PushVoid\n    PushInt 0\n    AppelProcInterne w:0 d:2\n    PushVarLocI4 n\n    AddI4\n"
+      "    PushVoid\n    PushInt 0\n    AppelProcInterne w:0 d:2\n    AddI4\n    Return\n"
+      ".interne S\n.locale y I4\n    PushInt 7\n    StoVarLoc y\n    PushVarLocI4 y\n    Return\n";
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -1313,6 +1320,11 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       // fib in the general instructions (a push of any local, the general
       // compare-and-branch and arithmetic), its argument through a local
       // (the store into an I4 local), the stack full or nearly at the calls.
+      {sSansParametre, {-3, 0, 2147483647}},
+      {sSansParametre, {5}, 1},
+      {sSansParametre, {5}, 2},
+      {sSansParametre, {5}, 3},
+      {sSansParametre, {5}, 4},
       {sFibGeneral, {0, 1, 2, 12}},
       {sFibGeneral, {12}, 4},
       {sFibGeneral, {12}, 5},
