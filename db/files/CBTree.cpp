@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "db/files/CFileNdx.h"
+#include "db/files/OctetsLE.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItemKeyBTree.h"
 #include "db/manager/CQBManager.h"
@@ -385,7 +386,12 @@ const u8* CBTree::pGetMaxKey() { return m_tabCleMax.data(); }
 void CBTree::__CompleteKey(u8* pDest, const u8* pKey, i64 nRecord) const {
   std::memcpy(pDest, pKey, m_nLongueurCle);
   const u64 v = static_cast<u64>(nRecord);
-  for (u32 i = 0; i < m_nLongueurComplete - m_nLongueurCle; ++i) pDest[m_nLongueurCle + i] = static_cast<u8>(v >> (8 * i));
+  const u32 n = m_nLongueurComplete - m_nLongueurCle;
+  if (n <= 8) {
+    EcritOctetsLE(pDest + m_nLongueurCle, v, n);
+    return;
+  }
+  for (u32 i = 0; i < n; ++i) pDest[m_nLongueurCle + i] = static_cast<u8>(v >> (8 * i));
 }
 
 u32 CBTree::nGetNodeSizeOnDisk() const {

@@ -7,6 +7,7 @@
 
 #include "db/files/CFileNdx.h"
 #include "db/files/CLocks.h"
+#include "db/files/OctetsLE.h"
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
 
@@ -88,20 +89,20 @@ u16 CNode::__dwCalculateChecksum(const u8* pHeader, u16 nHeaderSize) {
   if (nHeaderSize < 3) return 0;
   u32 nSomme = 0;
   u32 i = 2;
-  for (; i + 4 <= nHeaderSize; i += 4) nSomme += static_cast<u32>(NodeLitLE(pHeader + i, 4));
+  for (; i + 4 <= nHeaderSize; i += 4) nSomme += static_cast<u32>(nLitOctetsLE(pHeader + i, 4));
   for (; i < nHeaderSize; ++i) nSomme += pHeader[i];
   return static_cast<u16>((nSomme + nSomme / 65536) % 65536);
 }
 
 void CNode::__EcritEntete(u8* p) {
-  NodeEcritLE(p + 2, m_nTailleEntete, 2);
-  NodeEcritLE(p + 4, m_nCompteurEcriture, 4);
+  EcritOctetsLE(p + 2, m_nTailleEntete, 2);
+  EcritOctetsLE(p + 4, m_nCompteurEcriture, 4);
   p[8] = m_eType;
-  NodeEcritLE(p + 9, m_nCles, 4);
-  NodeEcritLE(p + 13, static_cast<u64>(m_oGauche), 8);
-  NodeEcritLE(p + 21, static_cast<u64>(m_oDroite), 8);
+  EcritOctetsLE(p + 9, m_nCles, 4);
+  EcritOctetsLE(p + 13, static_cast<u64>(m_oGauche), 8);
+  EcritOctetsLE(p + 21, static_cast<u64>(m_oDroite), 8);
   m_nChecksum = __dwCalculateChecksum(p, kTAILLE_ENTETE);
-  NodeEcritLE(p, m_nChecksum, 2);
+  EcritOctetsLE(p, m_nChecksum, 2);
 }
 
 void CNode::__xCompleteEntries() {
@@ -253,12 +254,12 @@ void CNode::xRead(i64 oOffset) {
     m_pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     if (!m_pclBuffer->Get(p, kTAILLE_ENTETE)) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   }
-  const u16 nStocke = static_cast<u16>(NodeLitLE(p, 2));
-  const u16 nTailleEntete = static_cast<u16>(NodeLitLE(p + 2, 2));
+  const u16 nStocke = static_cast<u16>(nLitOctetsLE(p, 2));
+  const u16 nTailleEntete = static_cast<u16>(nLitOctetsLE(p + 2, 2));
   const u16 nCalcule = __dwCalculateChecksum(p, nTailleEntete < kTAILLE_ENTETE ? nTailleEntete : kTAILLE_ENTETE);
   if (nCalcule != nStocke) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
   if (nTailleEntete > kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 2, kNODE_ERR_VERSION);
-  const u32 nCles = static_cast<u32>(NodeLitLE(p + 9, 4));
+  const u32 nCles = static_cast<u32>(nLitOctetsLE(p + 9, 4));
   if (nCles > m_nMaxCles) m_pclNdx->xThrowIndexError(kSOURCE, 6, kNODE_ERR_ENDOMMAGE);
   if (nTailleEntete != kTAILLE_ENTETE) m_pclNdx->xThrowIndexError(kSOURCE, 1, kNODE_ERR_ENDOMMAGE);
   // Through the file's mapping, where its writes go too, the keys' entries
@@ -284,11 +285,11 @@ void CNode::xRead(i64 oOffset) {
   }
   m_nChecksum = nStocke;
   m_nTailleEntete = nTailleEntete;
-  m_nCompteurEcriture = static_cast<u32>(NodeLitLE(p + 4, 4));
+  m_nCompteurEcriture = static_cast<u32>(nLitOctetsLE(p + 4, 4));
   m_eType = p[8];
   m_nCles = nCles;
-  m_oGauche = static_cast<i64>(NodeLitLE(p + 13, 8));
-  m_oDroite = static_cast<i64>(NodeLitLE(p + 21, 8));
+  m_oGauche = static_cast<i64>(nLitOctetsLE(p + 13, 8));
+  m_oDroite = static_cast<i64>(nLitOctetsLE(p + 21, 8));
   if (!bClair && m_nCles != 0 && !m_pclBuffer->Get(m_tabEntrees.data(), m_nTailleEntrees))
     m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   m_bEntreesARelire = false;
@@ -323,7 +324,7 @@ bool CNode::xbObsolete() {
   u8 ab[4];
   u32 nLu = 0;
   m_pclNdx->xRead(m_oOffset + 4, ab, 4, &nLu);
-  if (nLu != 4 || static_cast<u32>(NodeLitLE(ab, 4)) != m_nCompteurEcriture) return true;
+  if (nLu != 4 || static_cast<u32>(nLitOctetsLE(ab, 4)) != m_nCompteurEcriture) return true;
   m_nTamponValidation = nCompteur;
   return false;
 }
@@ -682,13 +683,13 @@ void CNode::xSetEmptyNodes(CFileNdx* pclFile, CVJBuffer* pclBuffer, i64* poOffse
     const i64 oSuivant = o + nNodeSize;
     const bool bSuivant = i + 1 < nPlaces;
     u8* p = tabImage.data() + (bClair ? static_cast<size_t>(i) * nNodeSize : 0);
-    NodeEcritLE(p + 2, kTAILLE_ENTETE, 2);
-    NodeEcritLE(p + 4, 0, 4);
+    EcritOctetsLE(p + 2, kTAILLE_ENTETE, 2);
+    EcritOctetsLE(p + 4, 0, 4);
     p[8] = NODE_INTERNE;
-    NodeEcritLE(p + 9, 0, 4);
-    NodeEcritLE(p + 13, static_cast<u64>(bSuivant ? oSuivant : -1), 8);
-    NodeEcritLE(p + 21, static_cast<u64>(-1), 8);
-    NodeEcritLE(p, __dwCalculateChecksum(p, kTAILLE_ENTETE), 2);
+    EcritOctetsLE(p + 9, 0, 4);
+    EcritOctetsLE(p + 13, static_cast<u64>(bSuivant ? oSuivant : -1), 8);
+    EcritOctetsLE(p + 21, static_cast<u64>(-1), 8);
+    EcritOctetsLE(p, __dwCalculateChecksum(p, kTAILLE_ENTETE), 2);
     if (bClair) continue;
     pclBuffer->SetSize(0);
     pclBuffer->Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);

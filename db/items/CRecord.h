@@ -140,6 +140,13 @@ class CRecord : public IRecord {
   // REQUIRES: the item's element size is 4 or 8.
   i64 xnLitEntier(const CItem* pclItem) const;
   void xEcritEntier(const CItem* pclItem, i64 n);
+  // n added to that whole number in place: the value read (0 for an item
+  // without a value when bSansValeurZero, else its bytes whatever its
+  // null flag), then, unless the sum leaves the 64-bit range or a 4-byte
+  // item's 32-bit one (false, nothing written), the sum written as
+  // xEcritEntier writes it. The place is checked once, before anything.
+  // REQUIRES: the item's element size is 4 or 8.
+  bool xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero);
   // The first element of a number item of another record (or of this one)
   // copied as its bytes into the first element of pclItem: the write is
   // vxSetItemValue's of the source's bytes (both places checked, the

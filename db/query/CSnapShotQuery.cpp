@@ -80,8 +80,28 @@ void GroupeCalcul(int nStatut) {
   if (nStatut >= 100) xThrowError(CSnapShot::kSOURCE, kGR_CALCUL, kQB_ERREUR_GPF);
 }
 
+// The n bytes at a and at b are the same: a whole number's 4 or 8 in one
+// load each, any other length by memcmp (none for 0).
+bool bOctetsEgaux(const u8* a, const u8* b, u32 n) {
+  if (n == 4) {
+    u32 x, y;
+    std::memcpy(&x, a, 4);
+    std::memcpy(&y, b, 4);
+    return x == y;
+  }
+  if (n == 8) {
+    u64 x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    return x == y;
+  }
+  return n == 0 || std::memcmp(a, b, n) == 0;
+}
+
 u32 dwDjb(const u8* p, u32 n) {
   u32 h = 5381;
+  // A whole number's 4 bytes in one run, the same steps as the loop's.
+  if (n == 4) return (((h * 33 + p[0]) * 33 + p[1]) * 33 + p[2]) * 33 + p[3];
   for (u32 i = 0; i < n; ++i) h = h * 33 + p[i];
   return h;
 }
@@ -463,9 +483,7 @@ int CSnapShotQuery::nGroupByCompare(const void* pA, const void* pB) {
   for (u32 i = 0; i < a->nNombre; ++i) {
     if (a->pnLongueurs[i] != b->pnLongueurs[i]) return 1;
     if ((a->ppValeurs[i] == nullptr) != (b->ppValeurs[i] == nullptr)) return 1;
-    if (a->ppValeurs[i] != nullptr && a->pnLongueurs[i] != 0 &&
-        std::memcmp(a->ppValeurs[i], b->ppValeurs[i], a->pnLongueurs[i]) != 0)
-      return 1;
+    if (a->ppValeurs[i] != nullptr && !bOctetsEgaux(a->ppValeurs[i], b->ppValeurs[i], a->pnLongueurs[i])) return 1;
   }
   return 0;
 }
@@ -512,18 +530,19 @@ void CSnapShotQuery::__FreeHashQueryGroupBy() {
 
 void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
   const u32 n = static_cast<u32>(m_tabGroupes.size());
-  // Sized once a fill: each record only clears them.
+  // Sized once a fill: each record sets every value of them below.
   if (m_tabSondeOctets.size() != n) {
     m_tabSondeOctets.resize(n);
     m_tabSondeValeurs.resize(n);
     m_tabSondeLongueurs.resize(n);
   }
-  std::fill(m_tabSondeValeurs.begin(), m_tabSondeValeurs.end(), nullptr);
-  std::fill(m_tabSondeLongueurs.begin(), m_tabSondeLongueurs.end(), 0u);
   m_stSonde.ppValeurs = m_tabSondeValeurs.data();
   m_stSonde.pnLongueurs = m_tabSondeLongueurs.data();
   m_stSonde.nNombre = n;
   for (u32 i = 0; i < n; ++i) {
+    // No value (a missing or a null one) until one is found.
+    m_tabSondeValeurs[i] = nullptr;
+    m_tabSondeLongueurs[i] = 0;
     CItemData* pclSource = m_tabGroupes[i].pclSource;
     const CItem* pclItem = pclSource != nullptr ? pclSource->pclGetItem() : nullptr;
     CRecord* pclRecord = pclSource != nullptr ? __pclRecordSource(pclSource) : nullptr;
@@ -1060,20 +1079,12 @@ bool CSnapShotQuery::__bPlieEntier(const STItemConnection& st, u8 eRoute, CRecor
   }
   // Nothing folds from a missing value, as on the other road.
   if (!bPresent) return true;
-  i64 nCourant = 0;
-  if (eRoute == kROUTE_COMPTE) {
-    if (pclRecord->vbItemValueDefined(pclItemVue)) nCourant = nLitEntier(pclRecord, pclItemVue);
-    nValeur = 1;
-  } else {
-    // The sum starts from the item's bytes, defined or not, as there.
-    nCourant = nLitEntier(pclRecord, pclItemVue);
-  }
-  i64 nResultat = 0;
-  if (__builtin_add_overflow(nCourant, nValeur, &nResultat)) return false;
-  if (pclItemVue->nGetItemSize() == 4 && (nResultat < INT32_MIN || nResultat > INT32_MAX)) return false;
-  // The view's item is no memo: its bytes go as the item data writes them.
-  pclRecord->xEcritEntier(pclItemVue, nResultat);
-  return true;
+  // A count adds one to its value (none counting as 0); the sum starts from
+  // the item's bytes, defined or not, as there. A sum out of the item's
+  // range writes nothing and takes the other road. The view's item is no
+  // memo: its bytes go as the item data writes them.
+  if (eRoute == kROUTE_COMPTE) nValeur = 1;
+  return pclRecord->xbAjouteEntier(pclItemVue, nValeur, eRoute == kROUTE_COMPTE);
 }
 
 void CSnapShotQuery::__xModifieGroupe() {

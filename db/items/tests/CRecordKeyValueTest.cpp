@@ -249,6 +249,92 @@ TEST(RecordKeyValue, AWholeNumberWrittenInPlaceIsTheWriteOfItsBytes) {
   pcl->dwRelease();
 }
 
+TEST(RecordKeyValue, AWholeNumberAddedInPlaceIsItsReadThenItsWrite) {
+  // Each addition in place against the same fold by the item's read and
+  // write (xnLitEntier, then xEcritEntier of the sum when it fits): the
+  // same answer, data, null flags and key bytes, from a value present or
+  // not, counted as 0 or as its bytes.
+  STCleTable t;
+  CItem* pclH = new CItem(L"H", 5, 8);
+  t.cl.pclAddItem(pclH);
+  t.cl.__OrderItem();
+  struct STCas {
+    CItem* pcl;
+    bool bDefini;      // the item holds a value before the addition
+    i64 nAvant;        // its bytes before (a 4-byte item: the low 32 bits)
+    i64 n;             // added
+    bool bSansValeurZero;
+    bool bEcrit;       // the known answer
+    i64 nApres;        // read back after
+  };
+  const i64 k32 = i64{1} << 32;
+  const STCas atab[] = {
+      {t.pclA, true, 5, 1, true, true, 6},
+      {t.pclA, false, 5, 1, true, true, 1},
+      {t.pclA, false, 5, 1, false, true, 6},
+      {t.pclA, true, -3, -4, false, true, -7},
+      {t.pclA, true, INT32_MAX - 1, 1, false, true, INT32_MAX},
+      {t.pclA, true, INT32_MAX, 1, false, false, INT32_MAX},
+      {t.pclA, true, INT32_MIN, -1, true, false, INT32_MIN},
+      {t.pclA, true, INT32_MIN + 1, -1, false, true, INT32_MIN},
+      {t.pclA, true, 0, k32, false, false, 0},
+      {t.pclN, true, 7, -7, true, true, 0},
+      {t.pclN, false, INT32_MAX, 1, false, false, INT32_MAX},
+      {t.pclN, false, INT32_MAX, 1, true, true, 1},
+      {pclH, true, k32, k32, false, true, 2 * k32},
+      {pclH, true, INT64_MAX, 1, false, false, INT64_MAX},
+      {pclH, true, INT64_MIN, -1, true, false, INT64_MIN},
+      {pclH, true, INT64_MAX - 2, 2, false, true, INT64_MAX},
+      {pclH, false, INT64_MIN, 9, true, true, 9},
+      {pclH, false, INT64_MIN, 9, false, true, INT64_MIN + 9}};
+  for (const STCas& st : atab) {
+    CRecordQB* pclPlace = t.pclRecord();
+    CRecordQB* pclDeux = t.pclRecord();
+    pclPlace->dwAddRef();
+    pclDeux->dwAddRef();
+    for (CRecordQB* pcl : {pclPlace, pclDeux}) {
+      pcl->xEcritEntier(st.pcl, st.nAvant);
+      if (!st.bDefini) pcl->vItemValueDefined(st.pcl, false, static_cast<u32>(-1));
+      if (!st.bDefini) {
+        // Undefined, its bytes kept: written back under the flag.
+        if (st.pcl->nGetItemSize() == 4) {
+          const i32 n32 = static_cast<i32>(st.nAvant);
+          std::memcpy((*pcl)[st.pcl->m_nOffset], &n32, 4);
+        } else {
+          std::memcpy((*pcl)[st.pcl->m_nOffset], &st.nAvant, 8);
+        }
+      }
+      (void)pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA);
+    }
+    const bool bEcrit = pclPlace->xbAjouteEntier(st.pcl, st.n, st.bSansValeurZero);
+    // The general road.
+    const i64 nCourant = st.bSansValeurZero && !pclDeux->vbItemValueDefined(st.pcl) ? 0 : pclDeux->xnLitEntier(st.pcl);
+    i64 nSomme = 0;
+    bool bDeux = !__builtin_add_overflow(nCourant, st.n, &nSomme);
+    if (bDeux && st.pcl->nGetItemSize() == 4) bDeux = nSomme >= INT32_MIN && nSomme <= INT32_MAX;
+    if (bDeux) pclDeux->xEcritEntier(st.pcl, nSomme);
+    EXPECT_EQ(bEcrit, st.bEcrit) << st.nAvant << " + " << st.n;
+    EXPECT_EQ(bEcrit, bDeux) << st.nAvant << " + " << st.n;
+    const u32 nDonnees = t.cl.nGetDiskRecordSize();
+    EXPECT_EQ(CleHex((*pclPlace)[0], nDonnees), CleHex((*pclDeux)[0], nDonnees)) << st.nAvant << " + " << st.n;
+    EXPECT_EQ(pclPlace->vbItemValueDefined(st.pcl), pclDeux->vbItemValueDefined(st.pcl));
+    EXPECT_EQ(pclPlace->vbItemValueDefined(st.pcl), st.bEcrit || st.bDefini);
+    EXPECT_EQ(CleHex(pclPlace->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4),
+              CleHex(pclDeux->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4));
+    EXPECT_EQ(pclPlace->xnLitEntier(st.pcl), st.nApres) << st.nAvant << " + " << st.n;
+    pclPlace->dwRelease();
+    pclDeux->dwRelease();
+  }
+  // An item past the record's data is refused before anything is read.
+  CItem clLoin(L"Loin", 4, 4);
+  clLoin.m_nOffset = t.cl.nGetDiskRecordSize();
+  CRecordQB* pcl = t.pclRecord();
+  pcl->dwAddRef();
+  EXPECT_EQ(test::nErreurDe([&] { (void)pcl->xbAjouteEntier(&clLoin, 1, true); }), 72326u);
+  EXPECT_EQ(test::nErreurDe([&] { (void)pcl->xbAjouteEntier(&clLoin, 1, false); }), 72326u);
+  pcl->dwRelease();
+}
+
 TEST(GenericKey, TwoRecordsCompareByTheirKeyValuesWhateverTheirOtherItems) {
   // Each pair of records compared by each key as their key values compare:
   // the same bytes and null flags under the key give 0 at once, any other
