@@ -41,7 +41,7 @@ void CJoinPlanifier::__ExpandOrJoin() {
   // copies of the ORs before it not yet among the tables.
   const int nTablesDebut = nGetNbTable();
   std::optional<CTableCopies> oCopies;
-  auto clCopies = [&]() -> CTableCopies& {
+  auto Copies = [&]() -> CTableCopies& {
     if (!oCopies) {
       oCopies.emplace(7);
       for (int t = 0; t < nTablesDebut; ++t) {
@@ -67,10 +67,10 @@ void CJoinPlanifier::__ExpandOrJoin() {
       if (D.IsEmpty() || nGetNbTable() + nCopies > 64) {
         r->SetOrAcrossTables(0);
       } else if (bNative) {
-        __CreateUnionOrJoin(D, clCopies(), r, a.pcl(), b.pcl(), c.pcl());
+        __CreateUnionOrJoin(D, Copies(), r, a.pcl(), b.pcl(), c.pcl());
         bDetruite = true;
       } else {
-        __CreateDirectAndUnionOrJoin(D, clCopies(), r, a.pcl(), b.pcl(), c.pcl());
+        __CreateDirectAndUnionOrJoin(D, Copies(), r, a.pcl(), b.pcl(), c.pcl());
       }
     }
     // Restrictions made on the way are walked too (an OR copied into a
