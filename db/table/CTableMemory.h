@@ -80,6 +80,13 @@ class CTableMemory : public CTableGeneric, public CTable {
   void _ReleaseRecords(i64 n);
 
   // ---- Records and counts.
+  // The records' array takes the room of its first step now (as its first
+  // add would), on the thread that calls: a view's fill adds its records on
+  // a worker and its end frees the array on the statement's thread, and a
+  // block made on one thread and freed on another goes through neither's
+  // cache (the worker's arena taken, its blocks gathered, at each view).
+  // Nothing when the array already has room.
+  void xPrendPlaceEnregistrements() { m_tabRecords.xAlloueMemoire(kPAS_ENREGISTREMENTS); }
   i64 llGetRecordCount() const { return m_tabRecords.nGetNbElement(); }
   CRecordGeneric* pclGetRecord(i64 n) const;
   u32 nGetActiveCount() const { return m_nActifs; }
@@ -260,7 +267,8 @@ class CTableMemory : public CTableGeneric, public CTable {
   void __xFillGap(i64 n);
   void __RemoveLast(i64 nGarde);
 
-  CTTableau<CRecordGeneric*> m_tabRecords{100, 100};
+  static constexpr int kPAS_ENREGISTREMENTS = 100;
+  CTTableau<CRecordGeneric*> m_tabRecords{kPAS_ENREGISTREMENTS, kPAS_ENREGISTREMENTS};
   CTTableau<CIndexMemory*> m_tabIndex{1, 30};
   u32 m_nActifs = 0;
   u32 m_nRayes = 0;

@@ -80,6 +80,7 @@ CTable* CTableManager::__xpclSnapShotMemoryTable(const wchar_t* pszNom, CTableDe
   // The road's own user, given back once the view holds the table.
   pclTable->_AddRefQBManager(0);
   try {
+    pclTable->xPrendPlaceEnregistrements();  // here, where the view's end frees it
     pclTable->xInit(this, pclDesc, nullptr, pclParametres, m_pclContext != nullptr ? m_pclContext->piGetVM() : nullptr);
     if (gpclQBManager != nullptr) gpclQBManager->xAddTable(pclTable);
   } catch (...) {

@@ -100,9 +100,11 @@ class CCorrecteurSqlQBExec final : public CCorrecteurSqlQB {
   R __tLitItem(const wchar_t* pszTable, const wchar_t* pszColonne, R tNeutre, F fLecture) const;
 
   // The tables are made at their first use: a binder that looks nothing
-  // up (a statement's second and third) allocates none.
+  // up (a statement's second and third) allocates none. The cache handed
+  // to the table manager starts without storage, its first entry makes it:
+  // the local table manager writes none in it.
   CCacheTableDesc& __clCache() const {
-    if (!m_oCache) m_oCache.emplace(7);
+    if (!m_oCache) m_oCache.emplace(0);
     return *m_oCache;
   }
   CCacheTableDesc& __clDescriptions() const {

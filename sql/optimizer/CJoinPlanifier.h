@@ -255,7 +255,9 @@ class CJoinPlanifier {
   CDynamicBitSet m_clColonnes;
   bool m_bColonnesDonnees = false;
   std::vector<CNiveau> m_tabNiveaux;
-  CRelations m_clRelations{7};
+  // Without storage until the first relation of two tables or more (a
+  // statement on one table makes none), as __FreeAll leaves it.
+  CRelations m_clRelations{0};
   COptimizerTree* m_pclArbre = nullptr;
   CXArraySingle<CTableInfo*> m_tabTables;
   CFixedBitSet<64u> m_stAllTables;

@@ -5,6 +5,9 @@
 // tables themselves unless a term reads a table of a native driver, where
 // the union is the only way.
 #include "sql/optimizer/CJoinPlanifier.h"
+
+#include <optional>
+
 #include "sql/optimizer/COutterJoinInfo.h"
 #include "sql/optimizer/CTableInfo.h"
 
@@ -32,12 +35,23 @@ int CJoinPlanifier::__nAddCopy(int t, CTableCopies& clCopies) {
 }
 
 void CJoinPlanifier::__ExpandOrJoin() {
-  CTableCopies clCopies(7);
-  for (int t = 0; t < nGetNbTable(); ++t) {
-    CDynamicBitSet cl;
-    cl.SetBit(t);
-    clCopies.xAddElement(t, cl);
-  }
+  // Each table of the start as its own copy, made at the first OR to
+  // expand: most statements have none, and the table was two blocks and an
+  // entry a table for nothing. Made from the count of the start, the
+  // copies of the ORs before it not yet among the tables.
+  const int nTablesDebut = nGetNbTable();
+  std::optional<CTableCopies> oCopies;
+  auto Copies = [&]() -> CTableCopies& {
+    if (!oCopies) {
+      oCopies.emplace(7);
+      for (int t = 0; t < nTablesDebut; ++t) {
+        CDynamicBitSet cl;
+        cl.SetBit(t);
+        oCopies->xAddElement(t, cl);
+      }
+    }
+    return *oCopies;
+  };
   CRestriction* pclAvant = nullptr;  // the restriction walked before r
   CRestriction* r = m_pclPremiere;
   while (r != nullptr) {
@@ -53,10 +67,10 @@ void CJoinPlanifier::__ExpandOrJoin() {
       if (D.IsEmpty() || nGetNbTable() + nCopies > 64) {
         r->SetOrAcrossTables(0);
       } else if (bNative) {
-        __CreateUnionOrJoin(D, clCopies, r, a.pcl(), b.pcl(), c.pcl());
+        __CreateUnionOrJoin(D, Copies(), r, a.pcl(), b.pcl(), c.pcl());
         bDetruite = true;
       } else {
-        __CreateDirectAndUnionOrJoin(D, clCopies, r, a.pcl(), b.pcl(), c.pcl());
+        __CreateDirectAndUnionOrJoin(D, Copies(), r, a.pcl(), b.pcl(), c.pcl());
       }
     }
     // Restrictions made on the way are walked too (an OR copied into a

@@ -268,6 +268,37 @@ TEST_F(MemoireEcriture, TheMemorySizeCountsTheIndexesCapacityAndTheRecords) {
   EXPECT_EQ(m_pclTable->vnSizeOf(), 8 + pcl->nGetNbAlloue() * 8 + 64 + 2 * nTaille);
 }
 
+// The records' array given its first step's room before any add (a view's
+// memory table, on the statement's thread) holds what the array grown by
+// its adds holds: the same records in the same order, the same counts and
+// size, through adds past one step and two, deletions and the compaction;
+// the room asked again once records are in changes nothing.
+TEST_F(MemoireEcriture, TheRecordsRoomTakenFirstHoldsWhatTheAddsGrowingTheArrayHold) {
+  const auto Etat = [&](int nAjouts, bool bPlace) {
+    TearDown();
+    Prepare(false);
+    if (bPlace) m_pclTable->xPrendPlaceEnregistrements();
+    for (int i = 1; i <= nAjouts; ++i) Ajoute("A", i);
+    if (bPlace) m_pclTable->xPrendPlaceEnregistrements();
+    for (int i = 1; i <= nAjouts; i += 3) m_pclTable->xHSupprime(m_pclAcces, i, 0);
+    m_pclTable->xDeleteInactiveRecords(m_pclAcces);
+    std::string s = sMemoireComptes(m_pclTable) + " " + std::to_string(m_pclTable->vnSizeOf()) + ":";
+    for (i64 n = 1; n <= m_pclTable->llGetRecordCount(); ++n) s += " " + std::to_string(N(n));
+    return s;
+  };
+  for (int nAjouts : {0, 1, 99, 100, 101, 250}) {
+    const std::string sSans = Etat(nAjouts, false);
+    const std::string sAvec = Etat(nAjouts, true);
+    EXPECT_EQ(sAvec, sSans) << nAjouts << " records";
+    const int nRestent = nAjouts - (nAjouts + 2) / 3;
+    const std::string sComptes = std::to_string(nRestent) + "/0/0/" + std::to_string(nRestent) + " ";
+    EXPECT_EQ(sAvec.substr(0, sComptes.size()), sComptes) << nAjouts << " records";
+  }
+  // The last one compacted: the last active record (249, the 250th being
+  // deleted) took the first hole.
+  EXPECT_EQ(N(1), 249);
+}
+
 // A position the language saved on the index moves when a record comes
 // before it, through the context's table manager.
 TEST_F(MemoireEcriture, ASavedPositionOnTheIndexMovesWhenARecordComesBeforeIt) {

@@ -489,6 +489,44 @@ TEST_F(JoinPlanifierTest, OrsOnOneTableOrOfUnselectiveTermsAreNotExpanded) {
   }
 }
 
+// The tables' own copies are made at the first OR expanded, from the
+// tables of the start: an OR that is not expanded before it, two ORs
+// expanded one after the other (the second over the copies of the first),
+// and none at all plan as when they were made before the walk.
+TEST_F(JoinPlanifierTest, OrsExpandedAfterOthersOrNoneAtAllPlanWithTheTablesOfTheStart) {
+  struct {
+    const char* pszCas;
+    int nCas;
+    int nUnions;
+    int nTables;
+    const char* pszPlan;
+  } tab[] = {{"an OR on A alone first", 0, 1, 6, "U[(A' B') | (B'' A'')]"},
+             {"two ORs across the tables", 1, 1, 6, "U[(A' B') | (B'' A'')]"},
+             {"no OR", 2, 0, 2, "(A B)"},
+             {"three tables, the OR on the last two", 3, 1, 9, "U[((B' C') A') | ((C'' B'') A'')]"}};
+  for (auto& st : tab) {
+    m_tabAlias.clear();
+    m_clCommande.m_tabFrom.clear();
+    m_pclPlanner.reset();
+    Tables(st.nCas == 3 ? std::vector<i64>{1000, 1000, 1000} : std::vector<i64>{1000, 1000});
+    if (st.nCas == 0) {
+      Where(Et(Ou(Cmp(0, L"K", 1), Cmp(0, L"VN", 2)),
+               Et(Ou(Cmp(0, L"K", 1), Cmp(1, L"K", 2)), Egal(0, L"VN", 1, L"VN"))));
+    } else if (st.nCas == 1) {
+      Where(Et(Ou(Cmp(0, L"K", 1), Cmp(1, L"K", 2)),
+               Et(Ou(Cmp(0, L"K", 3), Cmp(1, L"K", 5)), Egal(0, L"VN", 1, L"VN"))));
+    } else if (st.nCas == 2) {
+      Where(Et(Cmp(0, L"K", 1), Egal(0, L"VN", 1, L"VN")));
+    } else {
+      Where(Et(Egal(0, L"VN", 1, L"VN"), Et(Ou(Cmp(1, L"K", 1), Cmp(2, L"K", 2)), Egal(1, L"VN", 2, L"VN"))));
+    }
+    CPath* p = Plan();
+    EXPECT_EQ(m_pclPlanner->tabGetUnionInfos().nGetCount(), st.nUnions) << st.pszCas;
+    EXPECT_EQ(m_pclPlanner->nGetNbTable(), st.nTables) << st.pszCas;
+    EXPECT_EQ(Texte(p), st.pszPlan) << st.pszCas;
+  }
+}
+
 TEST_F(JoinPlanifierTest, ANativeDriverTableAlwaysTakesTheUnion) {
   Tables({1000, 1000});
   m_pclPlanner->m_nNative = 1;
