@@ -120,8 +120,9 @@ void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat
     __DepileNiveauEnLigne(1);
     return;
   }
-  const bool bToleree = gpclMainVM != nullptr && (gpclMainVM->nGetModeExecution() & kMODE_SANS_RESULTAT_REQUIS) != 0;
-  if (b && (m_pclSommetPile[-1].wGetType() & 0xFEFF) == 0 && !bToleree) {
+  // (The main machine's mode is read only for a call that gave nothing.)
+  if (b && (m_pclSommetPile[-1].wGetType() & 0xFEFF) == 0 &&
+      !(gpclMainVM != nullptr && (gpclMainVM->nGetModeExecution() & kMODE_SANS_RESULTAT_REQUIS) != 0)) {
     const std::wstring sNom = CGestComposante::s_clGet().vpszGetNomFonction(nComposante, nFonction, -1);
     m_clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROCEDURE_SANS_VALEUR, sNom.c_str());
     m_clErreur.AddDebugMessagePrintf(kpszFONCTION, nComposante, nFonction);

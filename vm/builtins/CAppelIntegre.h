@@ -1,7 +1,12 @@
 // CAppelIntegre: one call of a built-in function as its method sees it: the
-// arguments the stub built (constants, values read through the parameter
-// cells, the parameter elements themselves), the calling machine of the
-// call record, and the result to hand back.
+// arguments (constants, values read through the parameter cells, the
+// parameter elements themselves), the calling machine of the call record,
+// and the result to hand back.
+//
+// The arguments come either as a table the caller built (each entry with
+// its element), or as a binding's recipe read over the machine's parameter
+// cells: an entry of the recipe that names parameter k takes cell k - 1
+// (the stubs' road: no table is copied).
 //
 // STMethodeIntegree binds a method name of the stubs' table to its body;
 // each family of built-ins lists its methods in one table, and
@@ -38,6 +43,17 @@ class CAppelIntegre {
         m_nNbArgument(nNbArgument),
         m_clResultat(clResultat),
         m_pstAppel(pstAppel) {}
+  // The recipe ptabRecette (nNbArgument entries) over the cells of
+  // ppCellule. REQUIRES: every parameter that an entry other than a
+  // constant or the empty text names has its cell there.
+  CAppelIntegre(CComposanteVM& clComposante, const STArgumentStub* ptabRecette, int nNbArgument, void* const* ppCellule,
+                CResultatStub& clResultat, STKLAppel* pstAppel)
+      : m_clComposante(clComposante),
+        m_ptabArgument(ptabRecette),
+        m_nNbArgument(nNbArgument),
+        m_clResultat(clResultat),
+        m_pstAppel(pstAppel),
+        m_ppCellule(ppCellule) {}
 
   CComposanteVM& clComposante() const { return m_clComposante; }
   STKLAppel* pstAppel() const { return m_pstAppel; }
@@ -54,10 +70,14 @@ class CAppelIntegre {
       case STArgumentStub::CONSTANTE:
         return static_cast<i32>(st.nConstante);
       case STArgumentStub::VALEUR:
-      case STArgumentStub::ELEMENT:
-        return st.pElement != nullptr ? *static_cast<const i32*>(st.pElement) : 0;
-      case STArgumentStub::VALEUR_OCTET:
-        return st.pElement != nullptr ? *static_cast<const signed char*>(st.pElement) : 0;
+      case STArgumentStub::ELEMENT: {
+        const void* p = __pElementDe(st);
+        return p != nullptr ? *static_cast<const i32*>(p) : 0;
+      }
+      case STArgumentStub::VALEUR_OCTET: {
+        const void* p = __pElementDe(st);
+        return p != nullptr ? *static_cast<const signed char*>(p) : 0;
+      }
       case STArgumentStub::TEXTE_VIDE:
         return 0;
     }
@@ -70,7 +90,7 @@ class CAppelIntegre {
     if (i < 0 || i >= m_nNbArgument || m_ptabArgument == nullptr) return nullptr;
     const STArgumentStub& st = m_ptabArgument[i];
     return st.e == STArgumentStub::VALEUR || st.e == STArgumentStub::ELEMENT || st.e == STArgumentStub::VALEUR_OCTET
-               ? st.pElement
+               ? __pElementDe(st)
                : nullptr;
   }
   // Argument i as a text converted for the call (its cell holds a pointer
@@ -108,11 +128,18 @@ class CAppelIntegre {
   CResultatStub& clResultat() const { return m_clResultat; }
 
  private:
+  // The element of an argument that reads a parameter: the table's own, or
+  // the cell that the recipe names.
+  void* __pElementDe(const STArgumentStub& st) const {
+    return m_ppCellule == nullptr ? st.pElement : m_ppCellule[st.nParametre - 1];
+  }
+
   CComposanteVM& m_clComposante;
   const STArgumentStub* m_ptabArgument;
   int m_nNbArgument;
   CResultatStub& m_clResultat;
   STKLAppel* m_pstAppel;
+  void* const* m_ppCellule = nullptr;  // null: the table's own elements
 };
 
 struct STMethodeIntegree {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vm/Source/CVM.h"
+#include "vm/builtins/CAppelIntegre.h"
 #include "vm/components/TablesComposanteVM.h"
 #include "vm/module/CComposanteVM.h"
 
@@ -857,6 +858,11 @@ CStubsComposanteVM::CStubsComposanteVM() {
         if (itDefaut->second->pszMethode[0] != '\0') st.sMethode = itDefaut->second->pszMethode;
         st.tabRecette = Recette(itDefaut->second->pszArguments);
         st.bRecette = true;
+        for (const STArgumentStub& stArg : st.tabRecette) {
+          if (stArg.e == STArgumentStub::CONSTANTE || stArg.e == STArgumentStub::TEXTE_VIDE) continue;
+          st.nParametreMax =
+              stArg.nParametre < 1 || st.nParametreMax < 0 ? -1 : std::max(st.nParametreMax, stArg.nParametre);
+        }
       }
       auto itCode = tabCode.find(sNom);
       if (itCode != tabCode.end()) st.nCodeResultat = itCode->second;
@@ -864,6 +870,7 @@ CStubsComposanteVM::CStubsComposanteVM() {
         if (sNom == sFaux) st.eFamille = FAMILLE_FAUX;
       }
       if (p == kPOSITION_LIBRE) st.eFamille = FAMILLE_VIDE;
+      st.pstCorps = CTableMethodesIntegrees::s_pstCherche(st.sMethode.c_str());
       m_tabLiaison.push_back(std::move(st));
     }
   }
@@ -892,6 +899,25 @@ int CStubsComposanteVM::s_nNbCellule(const STLiaison& st) {
   return stFonction.ptabSyntaxe[st.nSyntaxe].nNbParametre & STKLSyntaxe::kPARAMETRES;
 }
 
+namespace {
+// The hand-over of a binding's result to the calling machine.
+void RemetResultat(const CStubsComposanteVM::STLiaison& st, CResultatStub& clResultat, STKLAppel* pstAppel);
+
+// The recipe of a binding without one, for n arguments: argument i the
+// element of parameter i + 1; null past the table's length (the table's
+// road then builds them).
+constexpr std::size_t kNB_SANS_RECETTE = 32;
+constexpr std::array<STArgumentStub, kNB_SANS_RECETTE> kTAB_SANS_RECETTE = [] {
+  std::array<STArgumentStub, kNB_SANS_RECETTE> tab{};
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    tab[i].e = STArgumentStub::ELEMENT;
+    tab[i].nParametre = static_cast<int>(i) + 1;
+  }
+  return tab;
+}();
+const STArgumentStub* ptabSansRecette(std::size_t n) { return n <= kNB_SANS_RECETTE ? kTAB_SANS_RECETTE.data() : nullptr; }
+}  // namespace
+
 int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante, void** ppParametre) {
   const CStubsComposanteVM& clTable = s_clGet();
   if (n < 0 || static_cast<std::size_t>(n) >= clTable.m_tabLiaison.size()) return 0;
@@ -913,6 +939,26 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
   if (!st.bRecette) nNbParametre = std::min(nNbParametre, s_nNbCellule(st));
   const std::size_t nNbArgument =
       st.bRecette ? st.tabRecette.size() : static_cast<std::size_t>(nNbParametre > 0 ? nNbParametre : 0);
+  // The machine's own object runs the body of its binding at once, the
+  // recipe (or, without one, the parameters as they come: argument i the
+  // element of cell i) read over the parameter cells, every cell that it
+  // reads one of the call's: no argument table is made. The body and its
+  // arguments are those of the table's road below.
+  auto* piLib = static_cast<IKLLibrary*>(pComposante);
+  const STArgumentStub* ptabRecette = st.bRecette ? st.tabRecette.data() : ptabSansRecette(nNbArgument);
+  const int nParametreMax = st.bRecette ? st.nParametreMax : static_cast<int>(nNbArgument);
+  if (ptabRecette != nullptr &&
+      (nParametreMax == 0 || (nParametreMax > 0 && ppParametre != nullptr && nParametreMax <= nNbParametre)) &&
+      piLib != nullptr && typeid(*piLib) == typeid(CComposanteVM)) {
+    if (const STMethodeIntegree* pstCorps = st.pstCorps) {
+      CResultatStub clResultat;  // its string or dynamic value goes with it, also when the hand-over throws
+      CAppelIntegre clAppel(*static_cast<CComposanteVM*>(piLib), nNbArgument == 0 ? nullptr : ptabRecette,
+                            static_cast<int>(nNbArgument), ppParametre, clResultat, pstAppel);
+      pstCorps->pfnMethode(clAppel);
+      RemetResultat(st, clResultat, pstAppel);
+      return 0;
+    }
+  }
   // On the stack up to kNB_ARGUMENTS_LOCAUX, as calls have; on the heap
   // beyond. Only the arguments of the call are made (each below).
   constexpr std::size_t kNB_ARGUMENTS_LOCAUX = 16;
@@ -949,7 +995,6 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
     }
   }
   // The method; one the machine does not hold yet is unavailable (5005).
-  auto* piLib = static_cast<IKLLibrary*>(pComposante);
   CResultatStub clResultat;  // its string or dynamic value goes with it, also when the hand-over throws
   if (!bAppelleLiaison(piLib, n, nNbArgument == 0 ? nullptr : ptabArgument, static_cast<int>(nNbArgument), clResultat,
                        pstAppel)) {
@@ -963,12 +1008,19 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
     }
     return 0;
   }
+  RemetResultat(st, clResultat, pstAppel);
+  return 0;
+}
+
+namespace {
+void RemetResultat(const CStubsComposanteVM::STLiaison& st, CResultatStub& clResultat, STKLAppel* pstAppel) {
   const u32 nCode = st.nCodeResultat != 0 ? st.nCodeResultat : clResultat.m_nCode;
-  if (clResultat.m_eGenre == CResultatStub::AUCUN) return 0;
+  if (clResultat.m_eGenre == CResultatStub::AUCUN) return;
   // A shared string handed to the calling machine by its own hand-over:
   // the slot takes the result's hold on the block, as the share and the
   // release that follows it would leave it (one holder less on each side).
-  if (ms_pfnRetour == &s_RetourMachine && pstAppel != nullptr && pstAppel->piVM != nullptr &&
+  if (CStubsComposanteVM::ms_pfnRetour == &CStubsComposanteVM::s_RetourMachine && pstAppel != nullptr &&
+      pstAppel->piVM != nullptr &&
       ((clResultat.m_eGenre == CResultatStub::CHAINE && nCode == 16) ||
        (clResultat.m_eGenre == CResultatStub::CHAINE_A && nCode == 19))) {
     auto* pclVM = static_cast<CVM*>(pstAppel->piVM);
@@ -981,10 +1033,10 @@ int CStubsComposanteVM::s_nExecute(int n, STKLAppel* pstAppel, void* pComposante
         clResultat.m_strChaineA.__pszCede();
       }
     }
-    return 0;
+    return;
   }
-  ms_pfnRetour(pstAppel, clResultat.pValeurRetour(), nCode);
-  return 0;
+  CStubsComposanteVM::ms_pfnRetour(pstAppel, clResultat.pValeurRetour(), nCode);
 }
+}  // namespace
 
 }  // namespace vj

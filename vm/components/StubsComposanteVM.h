@@ -21,9 +21,11 @@
 // shared string or dynamic value result is released after the hand-over,
 // also when the hand-over throws; a shared string of code 16 or 19 that the
 // machine's own hand-over takes goes to the result slot with the result's
-// own hold (no share and release). EnModeJava, EnModeEmulateurAndroid and
-// EnModeEmulateurWindowsPhone hand false without a call; the free slot
-// returns at once. Every stub returns 0.
+// own hold (no share and release). The machine's own component object (by
+// its exact type) runs a binding's body at once over the recipe and the
+// parameter cells, without building the argument table. EnModeJava,
+// EnModeEmulateurAndroid and EnModeEmulateurWindowsPhone hand false without
+// a call; the free slot returns at once. Every stub returns 0.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,7 @@ namespace vj {
 // address bit is: a stub hands it to the method as the element itself (an
 // ELEMENT argument), never reading it.
 struct STManipTableau;
+struct STMethodeIntegree;
 
 // One argument that a stub hands to a method.
 struct STArgumentStub {
@@ -148,6 +151,12 @@ class CStubsComposanteVM {
     std::string sMethode;
     std::vector<STArgumentStub> tabRecette;
     bool bRecette = false;  // false: the parameters as they come
+    // The highest parameter that the recipe reads (0: none; -1: one below 1,
+    // which has no cell).
+    int nParametreMax = 0;
+    // The body that the machine's own object runs for sMethode (null when
+    // no family holds that name).
+    const STMethodeIntegree* pstCorps = nullptr;
     u32 nCodeResultat = 0;  // 0: the method's
     enum eFamille eFamille = FAMILLE_METHODE;
   };

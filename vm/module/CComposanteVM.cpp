@@ -67,19 +67,10 @@ bool CComposanteVM::vbAppelleLiaison(int nLiaison, const STArgumentStub* ptabArg
                                      CResultatStub& clResultat, STKLAppel* pstAppel) {
   // The body of each binding, found once by its method's name (none for a
   // name that the families do not hold).
-  static const std::vector<const STMethodeIntegree*> tabCorps = [] {
-    std::vector<const STMethodeIntegree*> tab;
-    const std::vector<CStubsComposanteVM::STLiaison>& tabLiaison = CStubsComposanteVM::s_clGet().tabLiaison();
-    tab.reserve(tabLiaison.size());
-    for (const CStubsComposanteVM::STLiaison& st : tabLiaison) {
-      tab.push_back(CTableMethodesIntegrees::s_pstCherche(st.sMethode.c_str()));
-    }
-    return tab;
-  }();
-  if (nLiaison < 0 || static_cast<std::size_t>(nLiaison) >= tabCorps.size()) return false;
-  const STMethodeIntegree* pst = tabCorps[static_cast<std::size_t>(nLiaison)];
+  const std::vector<CStubsComposanteVM::STLiaison>& tabLiaison = CStubsComposanteVM::s_clGet().tabLiaison();
+  if (nLiaison < 0 || static_cast<std::size_t>(nLiaison) >= tabLiaison.size()) return false;
+  const STMethodeIntegree* pst = tabLiaison[static_cast<std::size_t>(nLiaison)].pstCorps;
   if (pst == nullptr) {
-    const std::vector<CStubsComposanteVM::STLiaison>& tabLiaison = CStubsComposanteVM::s_clGet().tabLiaison();
     return vbAppelleMethode(tabLiaison[static_cast<std::size_t>(nLiaison)].sMethode.c_str(), ptabArgument, nNbArgument,
                             clResultat, pstAppel);
   }
