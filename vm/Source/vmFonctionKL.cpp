@@ -73,6 +73,11 @@ constexpr bool bTypeSimple(unsigned int nType) {
       return true;
   }
 }
+// A native string parameter by value, with no other mark: the types that
+// s_wTypeChaineNatif makes the stack's text.
+constexpr bool bChaineNatifParValeur(unsigned int nType) {
+  return nType == 110 || nType == 122 || nType == 127 || nType == 131;
+}
 constexpr int kLIEU_SECTION_KL = 160;
 // HPasse of the database engine runs on the machine's database context.
 constexpr int kFONCTION_HPASSE = 65;
@@ -278,6 +283,14 @@ bool CVM::__bPrepareParametreFonctionKL(CSLevel* pclPremier, const STKLSyntaxe* 
       continue;
     }
     if (nType == w && bTypeSimple(nType)) {
+      tabParam[i] = pclNiveau->pbyGetValeur();
+      continue;
+    }
+    // A text of the stack given by value to a native string parameter:
+    // the native form is the stack's text (s_wTypeChaineNatif), which
+    // needs no conversion, and is passed as the slot's value when it holds
+    // one (__pbPrepareParametre).
+    if (bChaineNatifParValeur(nType) && w == 16 && pclNiveau->pGetPointeur() != nullptr) {
       tabParam[i] = pclNiveau->pbyGetValeur();
       continue;
     }

@@ -5,6 +5,7 @@
 // processing asks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include <string>
@@ -400,6 +401,81 @@ TEST_F(ParametreComposante, APushThatReachesTheLimitIs1058WithItsPlace) {
 
 namespace vj {
 namespace {
+
+// ---- Native string parameters by value -------------------------------------------------------
+
+// What a prepared parameter is, told apart from the slot it came from:
+// the slot's value (its type, and its wide text), its second word, or
+// anything else by its address (a shared empty text).
+std::string sParametrePrepare(CSLevel* pcl, const unsigned char* p) {
+  if (p == nullptr) return "null";
+  if (p == pcl->pbyGetValeur()) {
+    std::string s = "slot " + std::to_string(pcl->wGetTypeMasque());
+    if (pcl->wGetTypeMasque() == 16 && pcl->pGetPointeur() != nullptr)
+      for (const wchar_t* q = static_cast<const wchar_t*>(pcl->pGetPointeur()); *q != 0; ++q) s += static_cast<char>(*q);
+    return s;
+  }
+  if (p == pcl->pbyGetValeur() + CSLevel::kOFFSET_MOT1) return "word 1";
+  return "address " + std::to_string(reinterpret_cast<std::uintptr_t>(p));
+}
+
+// A text of the stack given by value to a native string parameter goes as
+// the slot's value without the general steps; every parameter gets what
+// the general steps give a twin slot, whatever the declared code (native
+// strings by value and by address) and the slot (a wide text, an empty
+// one, an 8-bit one, an integer).
+TEST_F(FonctionKL, NativeStringParametersGetWhatTheGeneralStepsGive) {
+  std::vector<std::uint32_t> tabCodes;
+  int nParValeur = 0;
+  for (std::uint32_t d = 1; d < 0x100; ++d) {
+    const unsigned int n = CVM::s_nTypeParametreExecution(d);
+    if (n == 110 || n == 122 || n == 127 || n == 131) {
+      tabCodes.push_back(d);
+      ++nParValeur;
+    }
+    if ((n & 0xFFFF & ~0x4000u) == 122 && (n & 0x4000) != 0) tabCodes.push_back(d);
+  }
+  tabCodes.push_back(122 | 0x4000);
+  ASSERT_GT(nParValeur, 0);
+  enum eSLOT { TEXTE, TEXTE_VIDE, TEXTE_ANSI, ENTIER };
+  const auto Empile = [&](eSLOT e) {
+    switch (e) {
+      case TEXTE: PushTexte(L"BENCH", false); break;
+      case TEXTE_VIDE: PushTexte(L"", false); break;
+      case TEXTE_ANSI: PushTexte(L"abc", true); break;
+      case ENTIER: PushI4(42); break;
+    }
+  };
+  int nDirects = 0;
+  for (const std::uint32_t d : tabCodes) {
+    for (const eSLOT e : {TEXTE, TEXTE_VIDE, TEXTE_ANSI, ENTIER}) {
+      m_vm->pclGetErreur()->RAZ();
+      Empile(e);
+      Empile(e);
+      CSLevel* pclAppel = m_vm->pclGetNiveau(2);
+      CSLevel* pclTemoin = m_vm->pclGetNiveau(1);
+      const std::uint32_t tabType[] = {0, d};
+      const STKLSyntaxe st{nullptr, 0, 0, tabType, 1, 0, 0};
+      unsigned char* pAppel = nullptr;
+      unsigned char* pTemoin = nullptr;
+      const bool bAppel = m_vm->__bPrepareParametreFonctionKL(pclAppel, &st, kCOMPOSANTE, &pAppel, 0);
+      m_vm->pclGetErreur()->RAZ();
+      int nOption = -1;
+      const bool bTemoin = m_vm->__bPrepareParametreGeneral(pclTemoin, 0, CVM::s_nTypeParametreExecution(d),
+                                                             kCOMPOSANTE, pTemoin, nOption);
+      EXPECT_EQ(bAppel, bTemoin) << d << " " << e;
+      EXPECT_EQ(sParametrePrepare(pclAppel, pAppel), sParametrePrepare(pclTemoin, pTemoin)) << d << " " << e;
+      EXPECT_EQ(pclAppel->wGetTypeMasque(), pclTemoin->wGetTypeMasque()) << d << " " << e;
+      if (e == TEXTE && (d & 0x4000) == 0 && bAppel) {
+        EXPECT_EQ(sParametrePrepare(pclAppel, pAppel), "slot 16BENCH") << d;
+        ++nDirects;
+      }
+      m_vm->__TermineParametreFonctionKL(nullptr, 0);
+      m_vm->DepileVersNiveau(0);
+    }
+  }
+  EXPECT_EQ(nDirects, nParValeur);
+}
 
 // ---- The doors of components and of the host ------------------------------------------------
 
