@@ -96,11 +96,16 @@ constexpr u32 kGENRE_ELEMENT_PROJET_ETENDU = 0x10004;
   if (!bCompteProuve && !pclVM->__bCompteTenu(n)) return false;
   CSLevel* const pclCompte = pclVM->pclGetSommetPile() - 1;
   if (!bCompteProuve && pclCompte->wGetType() != 8) return false;
-  // (From the last argument down, counted: the shortest loop for one.)
+  // (From the last argument down, counted: the shortest loop for one.
+  // Both kinds have the type's bit 0x80, which no number's type has: one
+  // test for the commonest slots.)
+  static_assert((CSLevel::kTYPE_MULTI_VALEUR & CParamNomPile::kTYPE_NIVEAU & 0x80) != 0);
   const CSLevel* p = pclCompte;
   for (int i = n; i > 0; --i) {
     const u16 wType = (--p)->wGetTypeMasque();
-    if (wType == CSLevel::kTYPE_MULTI_VALEUR || wType == CParamNomPile::kTYPE_NIVEAU) return false;
+    if ((wType & 0x80) != 0 && (wType == CSLevel::kTYPE_MULTI_VALEUR || wType == CParamNomPile::kTYPE_NIVEAU)) {
+      return false;
+    }
   }
   pclCompte->SetTypeSimple(8, false);
   if (pclContexte != nullptr) pclContexte->pclGetBlocCode();
@@ -1273,7 +1278,9 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   const CManipuleInstance& clSource = pclFrame->m_clInstance;
   const bool bSourceEmpruntee = pclFrame->m_bInstanceEmpruntee;
   if (!CManipuleInstance::s_bEmpruntable(clSource, bSourceEmpruntee)) return false;
-  m_clManipuleInstance.bLibereReferenceInstance(this);
+  // (An empty register, the commonest after a call on this, is left as
+  // its release would leave it.)
+  if (!m_clManipuleInstance.bVide()) m_clManipuleInstance.bLibereReferenceInstance(this);
   ++pclFrame->m_pbyCode;
   // The name's cell and the two words after it, tested once against the
   // end of the code when they all fit (else read one by one, as the call's

@@ -3528,9 +3528,12 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
     }
     // (Two copies: the proven one's tests left out at compile time.)
     // (A proven method's frame, held by its run alone, forgets the
-    // instance it borrowed before: its borrow mark went at step 3.)
-    if ((bSansEtapes && bRepriseUnThread) ||
-        (bMethodeProuvee && pclFrame->nGetRef() == 1 && pclFrame->m_clInstance.bOublieSansRendre())) {
+    // instance it borrowed before: its borrow mark went at step 3. No
+    // handler ran in it, so its holder is as the borrow left it.)
+    if (bSansEtapes && bRepriseUnThread) {
+      pclFrame->RendRun<true>(true);
+    } else if (bMethodeProuvee && pclFrame->nGetRef() == 1) {
+      pclFrame->m_clInstance.OublieEmprunt();
       pclFrame->RendRun<true>(true);
     } else {
       pclFrame->RendRun<true>(false);

@@ -12,6 +12,8 @@
 // derived class declares.
 #pragma once
 
+#include <cassert>
+
 #include "util/platform/VJTypes.h"
 #include "vm/classes/CKLCommunClass.h"
 
@@ -88,6 +90,11 @@ class CManipuleInstance {
   // False when the class instance it let go of ran a destructor that
   // failed (the machine's error says why).
   bool bLibereReferenceInstance(CVM* pclVM) { return bOublieSansRendre() || __bLibereReferenceTenue(pclVM); }
+  // Designates nothing and has nothing to forget, as its emptying would
+  // leave it: a holder of no kind (every change of kind gives back what it
+  // held first, and a holder taken from is emptied but for the node of its
+  // walk of the bases) without that node.
+  bool bVide() const noexcept { return m_eGenre == GENRE_AUCUN && m_pclNoeudParcours == nullptr; }
   // A holder with nothing to give back (no instance held with a reference,
   // no structure, no native object), whose emptying runs no code, is
   // emptied; false, nothing changed, for any other.
@@ -98,6 +105,13 @@ class CManipuleInstance {
     }
     __Oublie();
     return true;
+  }
+  // A holder that borrowed an instance (EmprunteEmpruntable) and was not
+  // written since is emptied, as bOublieSansRendre would find it: nothing
+  // to give back.
+  void OublieEmprunt() noexcept {
+    assert(m_nReference == kREFERENCE_AUCUNE && m_pclStructure == nullptr && m_pclObjetDINO == nullptr);
+    __Oublie();
   }
   // Takes over what the source designates with its reference; the source
   // designates nothing afterwards.

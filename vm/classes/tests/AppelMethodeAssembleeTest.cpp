@@ -847,5 +847,204 @@ TEST(AppelMethodeFinDeBoucle, TheStoreOfACallsResultBeforeTheLoopsEndGivesWhatIt
   EXPECT_EQ(nCas, 2 * 2 * 14);
 }
 
+// Calcul { Zero() = 7; Un(a) = a + 1; Deux(a, b) = 10 a + b; Trois(a, b,
+// c) = 100 a + 10 b + c; Nom() = 1; Echoue(): a call of a method that does
+// not exist }, Derive : Calcul { Nom() = 2 }. Each caller sums, over three
+// turns of a loop (i from 0 to 2), the results of one call on this: of a
+// method with none to three arguments, with the register holding the
+// frame's instance first, of a method that does not exist or that fails.
+std::string sAppelant(const char* pszNom, const char* pszCode, const std::string& sBloc) {
+  return std::string(".traitement ") + pszNom + " objet=0xB00 code=" + pszCode +
+         "\n.locale i I4\n.locale s I4\n"
+         "    PushInt 0\n    StoVarLoc s\n    PushInt 0\n    StoVarLoc i\n"
+         "boucle:\n    PushVarLocI4 i\n    PushInt 2\n    AboveI4_If corps\n    PushVarLoc s\n    Return\n"
+         "corps:\n    PushVarLocI4 s\n    PushVoid\n" + sBloc + "    AddI4\n    StoVarLoc s\n    IncVarLocI4 i\n"
+         "    Jump boucle\n";
+}
+std::string sTexteCalcul() {
+  const char* const pszSurThis = "    POOPushThis\n    GenericCallMeth a:";
+  const char* const pszFin = " d:0 d:2\n";
+  const auto Bloc = [&](const char* pszArguments, const char* pszAppel, const char* pszMethode) {
+    return std::string(pszArguments) + pszAppel + "\"" + pszMethode + "\"" + pszFin;
+  };
+  return std::string(R"(
+.bloc version=8
+.classe Calcul code=0xB00
+.methode Zero code=0x10
+.methode Un code=0x11
+.methode Deux code=0x12
+.methode Trois code=0x13
+.methode Nom code=0x14 virtuelle
+.methode Echoue code=0x15
+.methode SurThis0 code=0x20
+.methode SurThis1 code=0x21
+.methode SurThis2 code=0x22
+.methode SurThis3 code=0x23
+.methode SurThisNom code=0x24
+.methode RegistrePlein code=0x25
+.methode Absente code=0x26
+.methode Echec code=0x27
+.classe Derive code=0xC00
+.base Calcul
+.methode Nom code=0x14
+.traitement Zero objet=0xB00 code=0x10
+    PushInt 7
+    Return
+.traitement Un objet=0xB00 code=0x11
+.parametre a I4
+    PushVarLocI4 a
+    PushInt 1
+    AddI4
+    Return
+.traitement Deux objet=0xB00 code=0x12
+.parametre a I4
+.parametre b I4
+    PushVarLocI4 a
+    PushInt 10
+    MulI4
+    PushVarLocI4 b
+    AddI4
+    Return
+.traitement Trois objet=0xB00 code=0x13
+.parametre a I4
+.parametre b I4
+.parametre c I4
+    PushVarLocI4 a
+    PushInt 10
+    MulI4
+    PushVarLocI4 b
+    AddI4
+    PushInt 10
+    MulI4
+    PushVarLocI4 c
+    AddI4
+    Return
+.traitement NomCalcul objet=0xB00 code=0x14
+    PushInt 1
+    Return
+.traitement NomDerive objet=0xC00 code=0x14
+    PushInt 2
+    Return
+.traitement Echoue objet=0xB00 code=0x15
+    PushVoid
+    PushInt 0
+    POOPushThis
+    GenericCallMeth a:"Inexistante" d:0 d:2
+    Return
+)") + sAppelant("SurThis0", "0x20", Bloc("    PushInt 0\n", pszSurThis, "Zero")) +
+         sAppelant("SurThis1", "0x21", Bloc("    PushVarLocI4 i\n    PushInt 1\n", pszSurThis, "Un")) +
+         sAppelant("SurThis2", "0x22", Bloc("    PushVarLocI4 i\n    PushInt 5\n    PushInt 2\n", pszSurThis, "Deux")) +
+         sAppelant("SurThis3", "0x23",
+                   Bloc("    PushVarLocI4 i\n    PushInt 5\n    PushInt 6\n    PushInt 3\n", pszSurThis, "Trois")) +
+         sAppelant("SurThisNom", "0x24", Bloc("    PushInt 0\n", pszSurThis, "Nom")) +
+         sAppelant("RegistrePlein", "0x25", "    POOPushThis\n" + Bloc("    PushInt 0\n", pszSurThis, "Zero")) +
+         sAppelant("Absente", "0x26", Bloc("    PushInt 0\n", pszSurThis, "Inexistante")) +
+         sAppelant("Echec", "0x27", Bloc("    PushInt 0\n", pszSurThis, "Echoue"));
+}
+
+// POOPushThis's entry replaced by its plain copy of the frame's instance
+// into the register: the call that follows is then left to its own
+// handler.
+void InstPOOPushThisSeul(CVM* pclVM) { pclVM->clGetManipuleInstance() = pclVM->pclGetCodeExec()->m_clInstance; }
+
+// Calls on this from a loop give what the two handlers give, and known
+// answers: without arguments and with one to three, a method each class
+// answers for itself, the register holding the frame's instance before the
+// call, a method that does not exist and one that fails; each on an
+// instance of the base class, one of the derived class, another of the
+// base class and the first again (the same sites, another object, another
+// class), twice. The instances' counts are back as they were after each
+// call, and the stack at its level.
+TEST(AppelMethodeSurThis, CallsOnThisGiveWhatTheirHandlersGiveForEachClassAndEachCount) {
+  test::CEnvironnementVM env;
+  test::CVMTenue vm{env.pclCreeProjet()};
+  test::CClassesAssemblees clClasses{env.m_clContexte};
+  ASSERT_TRUE(clClasses.bCharge(sTexteCalcul().c_str(), vm.pcl())) << clClasses.sErreur();
+  CKLClass* pclCalcul = clClasses.pclClasse(L"Calcul");
+  CKLClass* pclDerive = clClasses.pclClasse(L"Derive");
+  ASSERT_NE(pclCalcul, nullptr);
+  ASSERT_NE(pclDerive, nullptr);
+  CInstanceClasse* pclUnCalcul = pclCalcul->pclInitInstance(1, L"c", vm.pcl(), nullptr);
+  CInstanceClasse* pclUnDerive = pclDerive->pclInitInstance(1, L"d", vm.pcl(), nullptr);
+  CInstanceClasse* pclAutreCalcul = pclCalcul->pclInitInstance(1, L"e", vm.pcl(), nullptr);
+  ASSERT_NE(pclUnCalcul, nullptr);
+  ASSERT_NE(pclAutreCalcul, nullptr);
+  ASSERT_NE(pclUnDerive, nullptr);
+  const int nPOOPushThis = nChercheOpcode(GENERATION_17_N, "Inst_POOPushThis");
+  ASSERT_GE(nPOOPushThis, 0);
+  struct STCas {
+    const wchar_t* pszMethode;
+    i64 nCalcul;  // on a Calcul; -1: the run ends on the call's error
+    i64 nDerive;  // on a Derive
+    u32 nErreur;
+  };
+  const STCas tabCas[] = {
+      {L"SurThis0", 3 * 7, 3 * 7, 0},
+      {L"SurThis1", 1 + 2 + 3, 1 + 2 + 3, 0},
+      {L"SurThis2", 5 + 15 + 25, 5 + 15 + 25, 0},
+      {L"SurThis3", 56 + 156 + 256, 56 + 156 + 256, 0},
+      {L"SurThisNom", 3 * 1, 3 * 2, 0},
+      {L"RegistrePlein", 3 * 7, 3 * 7, 0},
+      {L"Absente", -1, -1, 2404},
+      {L"Echec", -1, -1, 2404},
+  };
+  const auto stIssue = [&](CInstanceClasse* pclInstance, CKLClass* pclClasse, const wchar_t* pszMethode) {
+    CManipuleInstance cl;
+    cl._SetInstanceClasse(pclInstance, pclClasse->pclGetManipulateur(), CManipuleInstance::REFERENCE_AUCUNE);
+    const int nNiveaux = vm->nGetNbNiveaux();
+    vm->pclEmpileNiveau()->SetTypeSimple(0, false);
+    CSLevel* pclCompte = vm->pclEmpileNiveau();
+    pclCompte->SetTypeSimple(8, false);
+    pclCompte->Ecrit<i32>(0);
+    STIssueSuite st{vm->__bGenericCallMeth(&cl, pszMethode, 0, CVM::kAPPEL_EXPRESSION), 0, -1};
+    st.nErreur = clErreurAppel(env, vm.pcl()).nGetUserErrorCode();
+    if (st.bExecute && st.nErreur == 0 && vm->nGetNbNiveaux() == nNiveaux + 1 &&
+        vm->eGetModeExecution() == MODEEXEC_EXECUTION) {
+      const CSLevel* pcl = vm->pclGetNiveau(1);
+      st.nValeur = pcl->wGetTypeMasque() == 9 ? pcl->Lit<i64>() : pcl->Lit<i32>();
+    }
+    vm->DepileVersNiveau(nNiveaux);
+    EXPECT_EQ(vm->nGetNbNiveaux(), nNiveaux);
+    EffaceErreursAppel(env, vm.pcl());
+    env.m_clThread.m_nEtatException = 0;
+    vm->SetModeExecution(MODEEXEC_EXECUTION, true);
+    return st;
+  };
+  int nCas = 0;
+  for (const STCas& stCas : tabCas) {
+    for (int nFois = 0; nFois < 2; ++nFois) {
+      for (CInstanceClasse* const pclInstance : {pclUnCalcul, pclUnDerive, pclAutreCalcul, pclUnCalcul}) {
+        const bool bDerive = pclInstance == pclUnDerive;
+        SCOPED_TRACE(testing::Message() << "row " << (&stCas - tabCas) << " turn " << nFois << " instance "
+                                        << (bDerive ? "d" : pclInstance == pclUnCalcul ? "c" : "e"));
+        CKLClass* const pclClasse = bDerive ? pclDerive : pclCalcul;
+        const i32 nLangage = pclInstance->nGetCompteLangage();
+        const i32 nTotal = pclInstance->nGetCompteTotal();
+        const STIssueSuite stRapide = stIssue(pclInstance, pclClasse, stCas.pszMethode);
+        EXPECT_EQ(pclInstance->nGetCompteLangage(), nLangage);
+        EXPECT_EQ(pclInstance->nGetCompteTotal(), nTotal);
+        STIssueSuite stGestionnaires{};
+        {
+          const test::CEntreeRemplacee clSeul(gpTabInst_17_N, static_cast<u8>(nPOOPushThis), &InstPOOPushThisSeul);
+          stGestionnaires = stIssue(pclInstance, pclClasse, stCas.pszMethode);
+        }
+        EXPECT_EQ(pclInstance->nGetCompteLangage(), nLangage);
+        EXPECT_EQ(pclInstance->nGetCompteTotal(), nTotal);
+        EXPECT_EQ(stRapide, stGestionnaires) << stRapide.nErreur << " " << stRapide.nValeur << " against "
+                                             << stGestionnaires.nErreur << " " << stGestionnaires.nValeur;
+        const i64 nAttendu = bDerive ? stCas.nDerive : stCas.nCalcul;
+        EXPECT_EQ(stRapide.nValeur, nAttendu);
+        EXPECT_EQ(stRapide.nErreur, stCas.nErreur);
+        ++nCas;
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 8 * 2 * 4);
+  CKLClass::s_bLibereInstance(pclUnCalcul, 0, vm.pcl());
+  CKLClass::s_bLibereInstance(pclAutreCalcul, 0, vm.pcl());
+  CKLClass::s_bLibereInstance(pclUnDerive, 0, vm.pcl());
+  clClasses.bTermine(vm.pcl());
+}
+
 }  // namespace
 }  // namespace vj::test
