@@ -5,11 +5,12 @@
 // a letter's lower case only when it is that letter in either case (or a
 // byte no word opens with: the callback tells).
 //
-// The places are marked a block at a time: by the widest vectors the
-// processor has (chosen once, FTMarquesParcours), 512 bytes marked into
-// eight 64-bit words before the callback sees any of them; else sixteen
-// bytes at a time (eight without SSE2), the last ones one by one. Every
-// width gives the same places in the same order.
+// Where the processor has AVX2 (asked once), 32 bytes at a time, the
+// callback inlined into the scan: whole blocks while the byte after each
+// (a pair's second) is the value's, then the block that ends at the
+// value's end; else sixteen bytes at a time (eight without SSE2), the last
+// ones one by one. Every width gives the same places in the same order,
+// and none reads a byte past the value.
 #pragma once
 
 #include <bit>
@@ -18,6 +19,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "util/platform/VJTypes.h"
@@ -31,22 +35,11 @@ inline u64 nFTIndexCharge(const u8* p) {
   return n;
 }
 
-// The bytes one marking covers, and its words.
-constexpr std::size_t kFT_BLOC_MARQUES = 512;
-constexpr std::size_t kFT_MOTS_MARQUES = kFT_BLOC_MARQUES / 64;
-// The fewest bytes marked by vectors wider than SSE2's.
-constexpr std::size_t kFT_MARQUES_DES = 48;
+// The fewest bytes scanned by vectors wider than SSE2's.
+constexpr std::size_t kFT_LARGE_DES = 48;
 
-// Marks the places of [p, p + n) (n at most kFT_BLOC_MARQUES) into
-// pMarques (bit j of word w: place 64w + j), the words past n zero; the
-// pair's second byte is read up to p + nLisibles (nLisibles >= n: the
-// value's bytes from p), not beyond.
-using PFFTMarques = void (*)(const u8* p, std::size_t n, std::size_t nLisibles, u8 c0, u8 c1, u64* pMarques);
-
-// The marking of the widest vectors the processor has beyond SSE2 (32
-// bytes), null when it has none; nOctets 32 asks for that width alone
-// (null without it), 0 for the widest.
-PFFTMarques pfnFTMarquesParcours(int nOctets = 0);
+// Whether the processor has vectors of 32 bytes (AVX2), asked once.
+bool bFTParcoursLarge();
 
 namespace detail {
 
@@ -70,20 +63,70 @@ inline u64 nFTIndexSansPremier(u64 nMasque, u32 nOctet) {
 }
 #endif
 
-// The places by the marking given, block after block.
-template <class F>
-bool bFTParcourtMarques(PFFTMarques pfn, const u8* p, std::size_t n, u8 c0, u8 c1, F&& f) {
-  u64 aMarques[kFT_MOTS_MARQUES];
-  for (std::size_t nBase = 0; nBase < n; nBase += kFT_BLOC_MARQUES) {
-    const std::size_t nBloc = n - nBase < kFT_BLOC_MARQUES ? n - nBase : kFT_BLOC_MARQUES;
-    pfn(p + nBase, nBloc, n - nBase, c0, c1, aMarques);
-    for (std::size_t w = 0; w * 64 < nBloc; ++w) {
-      for (u64 m = aMarques[w]; m != 0; m &= m - 1)
-        if (f(nBase + 64 * w + static_cast<std::size_t>(std::countr_zero(m)))) return true;
+#if defined(__x86_64__)
+// The places by AVX2's 32 bytes, each block's given to f as it is read
+// (f inlined into the scan): whole blocks while the pair's second byte
+// after each is the value's, then the block that ends where the value
+// ends (one byte before it for a pair), its places from the last block's
+// end on, the last byte's pair having no second byte; a value shorter
+// than a block one byte at a time.
+// One block of 32 places at q (its 32 bytes readable, and the 32 at
+// q + 1 for a pair of two bytes), the pair's letters in vectors.
+template <bool bPaire, bool bSecond>
+struct STBlocsAVX2 {
+  __m256i v20, v0, v1;
+  __attribute__((target("avx2"))) STBlocsAVX2(u8 c0, u8 c1)
+      : v20(_mm256_set1_epi8(0x20)), v0(_mm256_set1_epi8(static_cast<char>(c0 | 0x20))),
+        v1(_mm256_set1_epi8(static_cast<char>(c1 | 0x20))) {}
+  __attribute__((target("avx2"), always_inline)) u32 nBloc(const u8* q) const {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    if constexpr (!bPaire) {
+      return static_cast<u32>(_mm256_movemask_epi8(x));
+    } else {
+      __m256i e = _mm256_cmpeq_epi8(_mm256_or_si256(x, v20), v0);
+      if constexpr (bSecond) {
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 1));
+        e = _mm256_and_si256(e, _mm256_cmpeq_epi8(_mm256_or_si256(y, v20), v1));
+      }
+      return static_cast<u32>(_mm256_movemask_epi8(_mm256_or_si256(x, e)));
     }
+  }
+};
+
+template <bool bPaire, bool bSecond, class F>
+__attribute__((target("avx2"))) bool bFTParcourtAVX2(const u8* p, std::size_t n, u8 c0, u8 c1, F& f) {
+  const STBlocsAVX2<bPaire, bSecond> st(c0, c1);
+  constexpr std::size_t kApres = bSecond ? 1 : 0;
+  std::size_t i = 0;
+  if (n >= 32 + kApres) {
+    for (; i + 32 + kApres <= n; i += 32)
+      for (u32 m = st.nBloc(p + i); m != 0; m &= m - 1)
+        if (f(i + static_cast<std::size_t>(std::countr_zero(m)))) return true;
+    if (i >= n) return false;
+    const std::size_t j = n - 32 - kApres;
+    u64 m = static_cast<u64>(st.nBloc(p + j)) >> (i - j);
+    if constexpr (bSecond) m |= p[n - 1] >= 0x80 ? u64{1} << (n - 1 - i) : 0;
+    for (; m != 0; m &= m - 1)
+      if (f(i + static_cast<std::size_t>(std::countr_zero(m)))) return true;
+    return false;
+  }
+  for (; i < n; ++i) {
+    const u8 c = p[i];
+    bool b = c >= 0x80;
+    if constexpr (bPaire)
+      b = b || ((c | 0x20) == (c0 | 0x20) && (!bSecond || (i + 1 < n && (p[i + 1] | 0x20) == (c1 | 0x20))));
+    if (b && f(i)) return true;
   }
   return false;
 }
+
+template <class F>
+bool bFTParcourtLarge(const u8* p, std::size_t n, u8 c0, u8 c1, F& f) {
+  if (c0 == 0) return bFTParcourtAVX2<false, false>(p, n, c0, c1, f);
+  if (c1 == 0) return bFTParcourtAVX2<true, false>(p, n, c0, c1, f);
+  return bFTParcourtAVX2<true, true>(p, n, c0, c1, f);
+}
+#endif
 
 }  // namespace detail
 
@@ -144,18 +187,24 @@ bool bFTIndexParcourtEtroit(const u8* p, std::size_t n, u8 c0, u8 c1, F&& f) {
 // The places by the widest marking the processor has, else as above.
 template <class F>
 bool bFTIndexParcourt(const u8* p, std::size_t n, u8 c0, u8 c1, F&& f) {
-  static const PFFTMarques kpfn = pfnFTMarquesParcours();
-  // A few bytes (a word): the marking's setup would cost more than it
+#if defined(__x86_64__)
+  static const bool kbLarge = bFTParcoursLarge();
+  // A few bytes (a word): the wide scan's setup would cost more than it
   // saves.
-  if (kpfn != nullptr && n >= kFT_MARQUES_DES) return detail::bFTParcourtMarques(kpfn, p, n, c0, c1, f);
+  if (kbLarge && n >= kFT_LARGE_DES) return detail::bFTParcourtLarge(p, n, c0, c1, f);
+#endif
   return bFTIndexParcourtEtroit(p, n, c0, c1, f);
 }
 
-// The places of a given marking (tests: each width against the others).
+// The places by 32 bytes at a time whatever their count (tests: the
+// widths against each other); the processor must have AVX2.
 template <class F>
-bool bFTIndexParcourtPar(PFFTMarques pfn, const u8* p, std::size_t n, u8 c0, u8 c1, F&& f) {
-  if (pfn != nullptr) return detail::bFTParcourtMarques(pfn, p, n, c0, c1, f);
+bool bFTIndexParcourtLarge(const u8* p, std::size_t n, u8 c0, u8 c1, F&& f) {
+#if defined(__x86_64__)
+  return detail::bFTParcourtLarge(p, n, c0, c1, f);
+#else
   return bFTIndexParcourtEtroit(p, n, c0, c1, f);
+#endif
 }
 
 }  // namespace vj

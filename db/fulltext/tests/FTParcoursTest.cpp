@@ -21,17 +21,22 @@ std::vector<std::size_t> tabAttendues(const u8* p, std::size_t n, u8 c0, u8 c1) 
   return tab;
 }
 
-// Every width the processor has (null: sixteen bytes at a time) gives the
-// places in order, over values of 0 to 1,100 bytes (across the 512-byte
-// blocks and the 32-byte ones), each in a block of its own size (a read
-// past the value's end is caught by the sanitizer), for letter pairs, a
+// Every width the processor has (sixteen bytes at a time, 32, and the
+// choice the scan makes) gives the places in order, over values of 0 to
+// 1,100 bytes (short of a block, across the blocks, ending a byte after
+// one), each in a block of its own size (a read past the value's end is
+// caught by the sanitizer), for letter pairs, a
 // letter alone, none, and bytes whose case bit is no letter's (0x20, '@'
 // against '`', a byte above 0x7F); and stopped at a place, none after it.
 TEST(TexteIntegralParcours, EveryWidthGivesThePlacesOfTheBytesAndPairsInOrder) {
-  std::vector<PFFTMarques> tabLargeurs = {nullptr};
-  if (PFFTMarques pfn = pfnFTMarquesParcours(32)) tabLargeurs.push_back(pfn);
-  EXPECT_EQ(pfnFTMarquesParcours(0), tabLargeurs.back());
-  EXPECT_EQ(pfnFTMarquesParcours(16), nullptr);
+  // 0: sixteen bytes, 1: 32 bytes, 2: the scan's own choice.
+  std::vector<int> tabLargeurs = {0, 2};
+  if (bFTParcoursLarge()) tabLargeurs.push_back(1);
+  const auto bParcourt = [](int eLargeur, const u8* p, std::size_t n, u8 c0, u8 c1, auto&& f) {
+    if (eLargeur == 0) return bFTIndexParcourtEtroit(p, n, c0, c1, f);
+    if (eLargeur == 1) return bFTIndexParcourtLarge(p, n, c0, c1, f);
+    return bFTIndexParcourt(p, n, c0, c1, f);
+  };
   std::mt19937 gen(1645);
   const u8 tabOctets[] = {'a', 'b', 'A', 'B', ' ', '@', '`', 0x00, 0x20, 0x7F, 0x80, 0xE9, 0xC9, 0xFF, 'z'};
   struct Paire {
@@ -51,49 +56,23 @@ TEST(TexteIntegralParcours, EveryWidthGivesThePlacesOfTheBytesAndPairsInOrder) {
         p[i] = gen() % 4 != 0 ? static_cast<u8>('a' + gen() % 3) : tabOctets[gen() % sizeof(tabOctets)];
       for (const Paire& c : tabPaires) {
         const std::vector<std::size_t> tabVues = tabAttendues(p.get(), n, c.c0, c.c1);
-        for (const PFFTMarques pfn : tabLargeurs) {
+        for (const int eLargeur : tabLargeurs) {
           std::vector<std::size_t> tab;
-          EXPECT_FALSE(bFTIndexParcourtPar(pfn, p.get(), n, c.c0, c.c1, [&](std::size_t i) {
+          EXPECT_FALSE(bParcourt(eLargeur, p.get(), n, c.c0, c.c1, [&](std::size_t i) {
             tab.push_back(i);
             return false;
           }));
-          EXPECT_EQ(tab, tabVues) << n << " " << int(c.c0) << " " << int(c.c1) << " " << (pfn != nullptr);
+          EXPECT_EQ(tab, tabVues) << n << " " << int(c.c0) << " " << int(c.c1) << " " << eLargeur;
           if (tabVues.empty()) continue;
           // Stopped at the middle place.
           const std::size_t nArret = tabVues[tabVues.size() / 2];
           tab.clear();
-          EXPECT_TRUE(bFTIndexParcourtPar(pfn, p.get(), n, c.c0, c.c1, [&](std::size_t i) {
+          EXPECT_TRUE(bParcourt(eLargeur, p.get(), n, c.c0, c.c1, [&](std::size_t i) {
             tab.push_back(i);
             return i == nArret;
           }));
           EXPECT_EQ(tab, std::vector<std::size_t>(tabVues.begin(), tabVues.begin() + tabVues.size() / 2 + 1)) << n;
         }
-      }
-    }
-  }
-}
-
-// A marking of n bytes followed by more of the value (a block inside it):
-// a pair at its last place reads the byte after it, none further.
-TEST(TexteIntegralParcours, AMarkingReadsThePairsSecondByteUpToTheValuesEnd) {
-  const PFFTMarques pfn = pfnFTMarquesParcours(32);
-  if (pfn == nullptr) GTEST_SKIP() << "no vectors wider than SSE2's";
-  std::mt19937 gen(1646);
-  for (std::size_t n = 1; n <= kFT_BLOC_MARQUES; n += n < 80 ? 1 : 37) {
-    for (const std::size_t nApres : {0, 1, 2, 31, 32, 33, 40}) {
-      const std::size_t nLisibles = n + nApres;
-      auto p = std::make_unique<u8[]>(nLisibles);
-      for (std::size_t i = 0; i < nLisibles; ++i) p[i] = gen() % 5 != 0 ? static_cast<u8>('a' + gen() % 2) : 0xE9;
-      u64 aMarques[kFT_MOTS_MARQUES];
-      for (const u8 c1 : {u8{'b'}, u8{0}}) {
-        pfn(p.get(), n, nLisibles, 'a', c1, aMarques);
-        // The reference over the readable bytes, cut at n.
-        std::vector<std::size_t> tabVues = tabAttendues(p.get(), nLisibles, 'a', c1);
-        while (!tabVues.empty() && tabVues.back() >= n) tabVues.pop_back();
-        std::vector<std::size_t> tab;
-        for (std::size_t w = 0; w * 64 < n; ++w)
-          for (u64 m = aMarques[w]; m != 0; m &= m - 1) tab.push_back(64 * w + std::countr_zero(m));
-        EXPECT_EQ(tab, tabVues) << n << " " << nApres << " " << int(c1);
       }
     }
   }
