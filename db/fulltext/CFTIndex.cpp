@@ -11,9 +11,6 @@
 #include <set>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "db/access/CDataAccess.h"
 #include "db/files/CFileNdx.h"
@@ -23,6 +20,7 @@
 #include "db/files/CReindexInfo.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
+#include "db/fulltext/FTParcours.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CFTDesc.h"
 #include "util/errors/CXError.h"
@@ -634,97 +632,12 @@ double CFTIndex::xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CToken
 
 namespace {
 
-// The 8-byte word at p, in memory order.
-u64 nFTIndexCharge(const u8* p) {
-  u64 n;
-  std::memcpy(&n, p, 8);
-  return n;
-}
-
 // The bits of the first n bytes (n at most 8) of a word read by
 // nFTIndexCharge.
 u64 nFTIndexMasqueOctets(u32 n) {
   if (n >= 8) return ~u64{0};
   if constexpr (std::endian::native == std::endian::little) return (u64{1} << (8 * n)) - 1;
   return ~(~u64{0} >> (8 * n));
-}
-
-#if !defined(__SSE2__)
-
-// 0x80 in each byte of n that is zero, 0 in the others (no carry crosses
-// a byte).
-u64 nFTIndexOctetsNuls(u64 n) {
-  constexpr u64 k7F = 0x7F7F7F7F7F7F7F7Full;
-  return ~(((n & k7F) + k7F) | n | k7F);
-}
-
-// The place in the word of its first byte flagged (0x80) in the mask.
-u32 nFTIndexPremier(u64 nMasque) {
-  if constexpr (std::endian::native == std::endian::little) return static_cast<u32>(std::countr_zero(nMasque)) / 8;
-  return static_cast<u32>(std::countl_zero(nMasque)) / 8;
-}
-
-u64 nFTIndexSansPremier(u64 nMasque, u32 nOctet) {
-  if constexpr (std::endian::native == std::endian::little) return nMasque & (nMasque - 1);
-  return nMasque & ~(u64{0x80} << (56 - 8 * nOctet));
-}
-#endif
-
-// The places of the n bytes at p, in order, that hold a byte above 0x7F
-// or, for c0 not zero, the bytes c0 then c1 (c1 zero: c0 alone) but for
-// their letters' case, each given to f until it answers true: then true.
-// A byte or'ed with 0x20 equals a letter's lower case only when it is that
-// letter in either case (or a byte no word opens with: f tells).
-template <class F>
-bool bFTIndexParcourt(const u8* p, std::size_t n, u8 c0, u8 c1, F&& f) {
-  const u8 l0 = c0 | 0x20;
-  const u8 l1 = c1 | 0x20;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time (the pair's second byte read one further on).
-  const __m128i v20 = _mm_set1_epi8(0x20);
-  const __m128i v0 = _mm_set1_epi8(static_cast<char>(l0));
-  const __m128i v1 = _mm_set1_epi8(static_cast<char>(l1));
-  for (; i + 17 <= n; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    auto m = static_cast<u32>(_mm_movemask_epi8(x));
-    if (c0 != 0) {
-      __m128i e = _mm_cmpeq_epi8(_mm_or_si128(x, v20), v0);
-      if (c1 != 0) {
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        e = _mm_and_si128(e, _mm_cmpeq_epi8(_mm_or_si128(y, v20), v1));
-      }
-      m |= static_cast<u32>(_mm_movemask_epi8(e));
-    }
-    for (; m != 0; m &= m - 1)
-      if (f(i + static_cast<std::size_t>(std::countr_zero(m)))) return true;
-  }
-#else
-  // Eight bytes at a time.
-  constexpr u64 kUn = 0x0101010101010101ull;
-  constexpr u64 kHaut = 0x8080808080808080ull;
-  for (; i + 9 <= n; i += 8) {
-    const u64 x = nFTIndexCharge(p + i);
-    u64 m = x & kHaut;
-    if (c0 != 0) {
-      u64 e = nFTIndexOctetsNuls((x | 0x20 * kUn) ^ (l0 * kUn));
-      if (c1 != 0) e &= nFTIndexOctetsNuls((nFTIndexCharge(p + i + 1) | 0x20 * kUn) ^ (l1 * kUn));
-      m |= e;
-    }
-    while (m != 0) {
-      const u32 k = nFTIndexPremier(m);
-      m = nFTIndexSansPremier(m, k);
-      if (f(i + k)) return true;
-    }
-  }
-#endif
-  for (; i < n; ++i) {
-    const u8 c = p[i];
-    if (c >= 0x80 || (c0 != 0 && (c | 0x20) == l0 && (c1 == 0 || (i + 1 < n && (p[i + 1] | 0x20) == l1)))) {
-      if (f(i)) return true;
-    }
-  }
-  return false;
 }
 
 // An ASCII word equal to w but for its letters' case.

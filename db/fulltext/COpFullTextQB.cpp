@@ -48,6 +48,7 @@ void COpFullTextQB::xEvalue(i64 N) {
   m_tabOrdonnes.clear();
   m_nPosition = -1;
   m_nPas = 1;
+  m_bPrecharge = false;
   if (m_pclRacine == nullptr) return;
   m_bEvaluer = m_pclRacine->vbNeedEval();
   m_pclRacine->xEvalue(m_piSource.get(), &m_clResultat, N, m_bEvaluer);
@@ -156,9 +157,10 @@ i64 COpFullTextQB::llGetCurentRecord() const {
   return m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)];
 }
 
-i64 COpFullTextQB::llGetNextRead() const {
-  const i64 nSuivant = static_cast<i64>(m_nPosition) + m_nPas;
-  if (m_nPosition < 0 || m_nPosition >= llGetStat() || nSuivant < 0 || nSuivant >= llGetStat()) return -1;
+i64 COpFullTextQB::llGetReadAhead(u32 k) const {
+  if (k == 0 || m_nPosition < 0 || m_nPosition >= llGetStat()) return -1;
+  const i64 nSuivant = static_cast<i64>(m_nPosition) + static_cast<i64>(k) * m_nPas;
+  if (nSuivant < 0 || nSuivant >= llGetStat()) return -1;
   return m_tabOrdonnes[static_cast<std::size_t>(nSuivant)];
 }
 
@@ -183,7 +185,21 @@ double COpFullTextQB::dEvalueCurrentRecord() {
   const bool bAuCurseur = m_nPosition >= 0 && m_nPosition < llGetStat() &&
                           m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)] == n;
   if (bAuCurseur) {
-    if (const i64 nSuivant = llGetNextRead(); nSuivant != -1) m_piSource->vPrechargeRecord(nSuivant);
+    // The weighing one step back asked for all but the furthest; a first
+    // weighing, another step or a jump asks for them all.
+    const bool bSuite = m_bPrecharge && m_nPrechargePas == m_nPas &&
+                        static_cast<i64>(m_nPrechargePosition) + m_nPas == m_nPosition;
+    const bool bMeme = m_bPrecharge && m_nPrechargePas == m_nPas && m_nPrechargePosition == m_nPosition;
+    if (!bMeme) {
+      for (u32 k = bSuite ? kLECTURES_AVANCE : 1; k <= kLECTURES_AVANCE; ++k) {
+        const i64 nSuivant = llGetReadAhead(k);
+        if (nSuivant == -1) break;
+        m_piSource->vPrechargeRecord(nSuivant);
+      }
+    }
+    m_bPrecharge = true;
+    m_nPrechargePosition = m_nPosition;
+    m_nPrechargePas = m_nPas;
   }
   // The result, looked up once a record, is indexed at the first (the
   // evaluation leaves it ordered, for a bisection).

@@ -41,9 +41,16 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   // The record at the cursor; the end-of-file exception outside the result.
   i64 llGetCurentRecord() const;
   // The record the cursor's last move, made again, gives (its reader's
-  // next read: dEvalueCurrentRecord asks its bytes of the memory ahead);
-  // -1 outside the result or past its ends.
-  i64 llGetNextRead() const;
+  // next read); -1 outside the result or past its ends.
+  i64 llGetNextRead() const { return llGetReadAhead(1); }
+  // The same for the move made k times again (k from 1): the reader's
+  // k-th read from here.
+  i64 llGetReadAhead(u32 k) const;
+  // How many reads ahead a weighing at the cursor asks of the memory: the
+  // copy of one record out of the file's mapping waits for its lines
+  // longer than one weighing lasts, so each weighing asks for the record
+  // read that many steps on (those before it asked already).
+  static constexpr u32 kLECTURES_AVANCE = 4;
   // The index name equal ignoring case, the text exactly, the same flag.
   bool bSame(const wchar_t* pszIndex, const wchar_t* pszTexte, bool bAll) const;
   // The weight of the access's current record (0 outside the result).
@@ -88,6 +95,11 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   std::shared_ptr<COpFTSearch> m_pclRacine;
   i32 m_nPosition = -1;
   i32 m_nPas = 1;  // the cursor's last move (next: 1), the way its reader goes
+  // The cursor's place and step at the last weighing that asked reads
+  // ahead (none since the evaluation: m_bPrecharge false).
+  i32 m_nPrechargePosition = -1;
+  i32 m_nPrechargePas = 1;
+  bool m_bPrecharge = false;
   bool m_bAll = false;
   bool m_bEvaluer = false;
   // The confirmations' table of tokens, made at the first and reused by

@@ -690,9 +690,10 @@ TEST_F(TexteIntegralTableLocale, TheCursorRunsFromTheLowestWeightToTheHighest) {
   pcl->dwRelease();
 }
 
-// The record a reader of the cursor reads next, whose bytes a weighing at
-// the cursor asks of the memory: the one the last move gives made again,
-// in either way and by any step, none past the ends nor off the cursor.
+// The records a reader of the cursor reads next, whose bytes a weighing at
+// the cursor asks of the memory: those the last move gives made again once
+// and twice, in either way and by any step, none past the ends nor off the
+// cursor.
 TEST_F(TexteIntegralTableLocale, TheNextReadIsTheOneTheCursorsLastMoveGivesAgain) {
   CTableTexte cl(Chemin(), true);
   cl.nAjoute("A1", "mot a b c d e f g");
@@ -702,27 +703,32 @@ TEST_F(TexteIntegralTableLocale, TheNextReadIsTheOneTheCursorsLastMoveGivesAgain
   COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"mot", false);
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(pcl->llGetNextRead(), -1);  // before the first move
+  EXPECT_EQ(pcl->llGetReadAhead(2), -1);
   struct Cas {
     i64 n;
     int eDirection;
-    i64 nLu, nSuivant;
+    i64 nLu, nSuivant, nDeux;
   };
   const Cas tabCas[] = {
-      {1, 0, 1, 4},   // first, then next
-      {1, 2, 4, 3},   {1, 2, 3, 2},  {1, 2, 2, -1},  // the last: nothing after it
-      {1, 3, 3, 4},   // back: the way turns
-      {3, 3, -1, 4},  // refused (past the start): nothing moved
-      {1, 3, 4, 1},   {1, 3, 1, -1},  // the first going back
-      {2, 2, 3, -1},  // two on: two on again is past the end
-      {1, 1, 2, -1},  // last
-      {3, 3, 1, -1},  // three back: three back again is past the start
-      {1, 4, 1, -1},  // staying keeps the way
+      {1, 0, 1, 4, 3},   // first, then next
+      {1, 2, 4, 3, 2},   {1, 2, 3, 2, -1},  {1, 2, 2, -1, -1},  // the last: nothing after it
+      {1, 3, 3, 4, 1},   // back: the way turns
+      {3, 3, -1, 4, 1},  // refused (past the start): nothing moved
+      {1, 3, 4, 1, -1},  {1, 3, 1, -1, -1},  // the first going back
+      {2, 2, 3, -1, -1},  // two on: two on again is past the end
+      {1, 1, 2, -1, -1},  // last
+      {3, 3, 1, -1, -1},  // three back: three back again is past the start
+      {1, 4, 1, -1, -1},  // staying keeps the way
   };
   for (const Cas& c : tabCas) {
     i64 n = 0;
     pcl->IndexedRead(&n, c.n, c.eDirection);
     EXPECT_EQ(n, c.nLu) << c.n << " " << c.eDirection;
     EXPECT_EQ(pcl->llGetNextRead(), c.nSuivant) << c.n << " " << c.eDirection;
+    EXPECT_EQ(pcl->llGetReadAhead(1), c.nSuivant) << c.n << " " << c.eDirection;
+    EXPECT_EQ(pcl->llGetReadAhead(2), c.nDeux) << c.n << " " << c.eDirection;
+    EXPECT_EQ(pcl->llGetReadAhead(0), -1);
+    EXPECT_EQ(pcl->llGetReadAhead(0xFFFFFFFFu), -1);
   }
   pcl->xEvalue(4);
   EXPECT_EQ(pcl->llGetNextRead(), -1);
@@ -799,6 +805,18 @@ TEST_F(TexteIntegralTableLocale, HeldByOneUserAPhraseReadAtTheCursorWeighsAsRead
       ++nLus;
     }
     EXPECT_EQ(static_cast<long long>(nLus), pcl->llGetStat());
+  }
+  // By steps of three, the way turned halfway (the reads asked ahead
+  // follow the reader's moves).
+  {
+    i64 n = -1;
+    long long nLus = 0;
+    for (pcl->IndexedRead(&n, 1, 0); n != -1; pcl->IndexedRead(&n, 3, nLus < pcl->llGetStat() / 6 ? 2 : 3)) {
+      cl.Lit(n);
+      EXPECT_EQ(pcl->dEvalueCurrentRecord(), mSeuls[n]) << n;
+      ++nLus;
+    }
+    EXPECT_GT(nLus, 2);
   }
   // Record numbers from damaged bytes ask nothing that faults.
   for (const i64 r : {i64{0}, i64{-1}, i64{301}, i64{1} << 40, std::numeric_limits<i64>::max(),
