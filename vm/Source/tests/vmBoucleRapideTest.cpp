@@ -1234,6 +1234,39 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       ".parametre n I4\n    PushVoid\n    PushInt 0\n    AppelProcInterne w:0 d:2\n    PushVarLocI4 n\n    AddI4\n"
       "    PushVoid\n    PushInt 0\n    AppelProcInterne w:0 d:2\n    AddI4\n    Return\n"
       ".interne S\n.locale y I4\n    PushInt 7\n    StoVarLoc y\n    PushVarLocI4 y\n    Return\n";
+  // Locals read and stored without their checks once a first read or
+  // store found them: z by a store alone, m by a sum's store, then both
+  // pushed by the block of two arguments, m stored again by a sum's store
+  // and read into z by a store alone, both pushed once more (the second
+  // block with z first), m by the general push: G(n - 3, 3) +
+  // G(n + 7, n + 6) + n + 6 for G(a, b) = a - b (an argument or a sum past
+  // the I4 range: the handlers' error).
+  const std::string sProuvees =
+      ".parametre n I4\n.locale m I4\n.locale z I4\n    PushInt 3\n    StoVarLoc z\n    PushVarLocI4 n\n"
+      "    PushInt 1\n    SubI4\n    StoVarLoc m\n    PushVoid\n    PushVarLocI4 m\n    PushInt 2\n    SubI4\n"
+      "    PushVarLocI4 z\n    PushInt 2\n    AppelProcInterne w:0 d:2\n    PushVarLocI4 n\n    PushInt 6\n"
+      "    AddI4\n    StoVarLoc m\n    PushVarLocI4 m\n    StoVarLoc z\n    PushVoid\n    PushVarLocI4 z\n"
+      "    PushInt 1\n    AddI4\n    PushVarLocI4 m\n    PushInt 2\n    AppelProcInterne w:0 d:2\n    AddI4\n"
+      "    PushVarLoc m\n    Add\n    Return\n"
+      ".interne G\n.parametre a I4\n.parametre b I4\n    PushVarLocI4 a\n    PushVarLocI4 b\n    SubI4\n    Return\n";
+  // What leaves that road, a local found once: a slot stored into it that
+  // its I4 does not take as it stands (2 n past the range: the handler's
+  // overflow; a string: the handler's conversion), a sum past the range
+  // stored into it (the handler's overflow).
+  const auto sProuveePuis = [](const char* pszValeur) {
+    return std::string(".parametre n I4\n.locale m I4\n    PushInt 4\n    StoVarLoc m\n    PushVarLocI4 m\n"
+                       "    PushInt 0\n    Below_If suite\nsuite:\n") +
+           pszValeur + "    StoVarLoc m\n    PushVarLocI4 m\n    PushInt 1\n    AddI4\n    Return\n";
+  };
+  // fib through a local, its variables numbered 30 and 31 (the last the
+  // proven set holds), and 40 and 41 (past it: their checks each time).
+  std::string sLocales30, sLocales40;
+  for (int i = 0; i < 40; ++i) {
+    (i < 30 ? sLocales30 : sLocales40) += ".locale v" + std::to_string(i) + " I4\n";
+  }
+  sLocales40 = sLocales30 + sLocales40;
+  const std::string sFibLocale30 = sLocales30 + sFibLocale;
+  const std::string sFibLocale40 = sLocales40 + sFibLocale;
   const struct {
     std::string sCorps;
     std::vector<i32> tabN;
@@ -1350,6 +1383,18 @@ TEST_F(BoucleRapide, UnCorpsSansBoucleDonneCeQueDonnentLesGestionnaires) {
       {sFibDeux, {12}, 5},
       {sFibDeux, {12}, 6},
       {sFibDeux, {12}, 7},
+      // Locals read and stored without their checks, and what leaves that
+      // road.
+      {sProuvees, {-2147483647 - 1, -1, 0, 12, 2147483641, 2147483642, 2147483647}},
+      {sProuvees, {12}, 4},
+      {sProuvees, {12}, 5},
+      {sProuveePuis("    PushVarLocI4 n\n    PushVarLocI4 n\n    AddI4\n"),
+       {-2147483647 - 1, -1073741825, -1073741824, 0, 1073741823, 1073741824, 2147483647}},
+      {sProuveePuis("    PushStrW \"12\"\n"), {0}},
+      {sProuveePuis("    PushVarLocI4 n\n    PushInt 2147483647\n    AddI4\n"), {-2147483647 - 1, 0, 1}},
+      {sProuveePuis("    PushVarLoc n\n    PushInt -2147483648\n    Add\n"), {-1, 0, 1}},
+      {sFibLocale30, {0, 1, 2, 12}},
+      {sFibLocale40, {0, 1, 2, 12}},
       // The general push of an I8 local, of an I4 local of another test:
       // each as its handler pushes it; an I8 stored into an I4 local where
       // it fits, and where it does not (the handler's overflow).
