@@ -2557,33 +2557,7 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
   // the start, the local that the frame's kept declaration left for the
   // loop, if any: such a variable, whose memory this is, and since then no
   // handler ran (see __MainRun).
-  // Beside it, the other locals that the loop's checks found so (one bit
-  // each, for the first kNB_PROUVEES numbers), their memory read from the
-  // frame's table without the checks (their number lies below its count,
-  // their variable a plain one whose memory no handler moved): every later
-  // read and store of such a local takes it without its checks, on the
-  // same grounds (a binding, a type change, a variable lent by a pass by
-  // reference or an exchange, a dynamic local: a handler's, which ends
-  // this loop, or a call's that counts a generation, after which none is
-  // kept). A local replaced as the one read last joins them; a store into
-  // one writes only what its type takes as it stands (an I4, or an I8 that
-  // fits), its type unchanged. A local numbered past them, or of another
-  // type, is read by its checks each time.
-  // At the start, the other parameters that the kept declaration laid so
-  // (which that declaration wrote there), else none. (Kept in the frame,
-  // which the loop holds anyway, not in a register across the calls.)
-  constexpr unsigned int kNB_PROUVEES = 32;
-  static_assert(CPlanDeclaration::kNB_ENTIER4_REPRIS == kNB_PROUVEES);
-  u32& nProuvees = pclFrame->m_nLocalesProuvees;
-  if (stLocale.nLocale >= CPlanDeclaration::kSANS_LOCALE_ENTIER4) nProuvees = 0;
-#ifndef NDEBUG
-  for (u32 n = nProuvees; n != 0; n &= n - 1) {
-    const auto i = static_cast<unsigned int>(std::countr_zero(n));
-    assert(i < pclFrame->nGetNbVariableDeclaree() && bLocaleEntier4Directe(pclFrame->ppclGetVariablesDeclarees()[i]));
-  }
-#endif
   constexpr unsigned int kAUCUNE_LOCALE = 0x10000;
-  static_assert(kAUCUNE_LOCALE >= kNB_PROUVEES);
   static_assert(kAUCUNE_LOCALE == CPlanDeclaration::kSANS_LOCALE_ENTIER4);
   unsigned int nLocaleLue = stLocale.nLocale;
   const u8* pbyLocaleLue = stLocale.pbyMemoire;
@@ -2612,28 +2586,6 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
        ? pclFrame->ppclGetVariablesDeclarees()[static_cast<unsigned int>(i)]                         \
        : nullptr)
 #define VJ_EST(q, K) (ptabGenre[*(q)].load(std::memory_order_relaxed) == (K))
-// Whether local i (an operand's number) is among the proven ones (see
-// nProuvees); its memory then VJ_MEMOIRE_PROUVEE(i). VJ_PROUVE records one;
-// VJ_LUE_DEVIENT makes one the local read last, the one before it kept
-// among them.
-#define VJ_PROUVEE(i) (static_cast<unsigned int>(i) < kNB_PROUVEES && ((nProuvees >> (i)) & 1) != 0)
-#define VJ_MEMOIRE_PROUVEE(i) \
-  (static_cast<const CVariable*>(pclFrame->ppclGetVariablesDeclarees()[static_cast<unsigned int>(i)])->pbyGetMemoire())
-#define VJ_PROUVE(i)                                                                 \
-  do {                                                                               \
-    if (static_cast<unsigned int>(i) < kNB_PROUVEES) nProuvees |= u32{1} << (i);     \
-  } while (false)
-#define VJ_LUE_DEVIENT(i, pby_)              \
-  do {                                       \
-    if (nLocaleLue != (i)) VJ_PROUVE(nLocaleLue); \
-    nLocaleLue = (i);                        \
-    pbyLocaleLue = (pby_);                   \
-  } while (false)
-// A plain variable of the I4 class (bLocaleEntier4 true of it) that holds
-// an I4 in place, its type word 8 alone (bLocaleEntier4Directe).
-#define VJ_ENTIER4_DIRECTE(pcl_)                                        \
-  (static_cast<CVariable*>(pcl_)->bValeurDirecte() &&                   \
-   static_cast<CVariable*>(pcl_)->clGetType().wGetType() == 8)
 // After a sum written into the slot below the top (a simple integer,
 // nothing to release or forget, above the base), pc past the sum: a Return
 // next returns it as lReturn returns a simple integer, without the dispatch
@@ -2693,7 +2645,6 @@ lAppelTenu : {
   pc = pclFrame->m_pbyCode;
   pSommet = m_pclSommetPile;
   nLocaleLue = kAUCUNE_LOCALE;
-  nProuvees = 0;
   // (The machine's table is the one of the kinds in force when its kinds
   // are: each table has its own.)
   if (pbyGenreRapide(m_pTabInst) != ptabGenre || m_pclCodeExec != pclFrame || pclFrame->m_pbyFinCode != pbyFin ||
@@ -2721,8 +2672,8 @@ lPushVoid : {
   // once the empty slot is pushed, as asked here, and of the code, the
   // call's operands before its end, the last bytes counted here; between
   // them runs only the dispatch, which reads nothing the block changes, and
-  // the local is the one read last or a proven one, whose memory the loop
-  // keeps (see nLocaleLue). Anything else (another sequence, another local, too few
+  // the local is the one read last, whose memory the loop keeps (see
+  // nLocaleLue). Anything else (another sequence, another local, too few
   // slots) starts with the PushVoid alone, and the rest one by one.
   // (The three slots' writes are those of __BoucleRun's lRBlocAppel, written
   // out in each loop: one helper for both moved both loops' registers,
@@ -2731,14 +2682,9 @@ lPushVoid : {
       VJ_EST(p + 9, RAPIDE_PUSHINT) && VJ_EST(p + 14, RAPIDE_APPELPROCINTERNE)) {
     const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);
     if (eSomme != RAPIDE_ADDI4 && eSomme != RAPIDE_SUBI4) goto lVideSeul;
-    const unsigned int nPremiere = LitOperande<u16>(p + 1);
-    const u8* pbyPremiere = pbyLocaleLue;
-    if (nPremiere != nLocaleLue) {
-      if (!VJ_PROUVEE(nPremiere)) goto lVideSeul;
-      pbyPremiere = VJ_MEMOIRE_PROUVEE(nPremiere);
-    }
+    if (LitOperande<u16>(p + 1) != nLocaleLue) goto lVideSeul;
     i32 n;
-    std::memcpy(&n, pbyPremiere, sizeof n);
+    std::memcpy(&n, pbyLocaleLue, sizeof n);
     const i32 r = static_cast<i32>(LitOperande<u32>(p + 4));
     const i64 nSomme = eSomme == RAPIDE_ADDI4 ? i64{n} + r : i64{n} - r;
     pSommet->clGetType().__Oublie();
@@ -2762,16 +2708,10 @@ lPushVoid : {
       VJ_EST(p + 9, RAPIDE_PUSHINT) && VJ_EST(p + 14, RAPIDE_APPELPROCINTERNE)) {
     const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);
     if (eSomme != RAPIDE_ADD && eSomme != RAPIDE_SUB) goto lVideSeul;
-    // (The local read last, and a proven one, holds an I4 in place, its
-    // type word 8 alone.)
-    const unsigned int nPremiere = LitOperande<u16>(p + 1);
-    const u8* pbyPremiere = pbyLocaleLue;
-    if (nPremiere != nLocaleLue) {
-      if (!VJ_PROUVEE(nPremiere)) goto lVideSeul;
-      pbyPremiere = VJ_MEMOIRE_PROUVEE(nPremiere);
-    }
+    // (The local read last holds an I4 in place, its type word 8 alone.)
+    if (LitOperande<u16>(p + 1) != nLocaleLue) goto lVideSeul;
     i32 n;
-    std::memcpy(&n, pbyPremiere, sizeof n);
+    std::memcpy(&n, pbyLocaleLue, sizeof n);
     const i32 r = static_cast<i32>(LitOperande<u32>(p + 4));
     const i64 nSomme = eSomme == RAPIDE_ADD ? i64{n} + r : i64{n} - r;
     const bool bI4 = nSomme >= std::numeric_limits<i32>::min() && nSomme <= std::numeric_limits<i32>::max();
@@ -2795,34 +2735,23 @@ lPushVoid : {
   // the call. One by one they ask the same of the stack (the top four
   // below the limit), of the code (the bytes counted here) and of the
   // second local (a plain variable holding a 4-byte integer, unless it is
-  // the one read last or a proven one); between them runs only the
-  // dispatch.
+  // the one read last); between them runs only the dispatch.
   // (The second push's kind first: it tells this block from the others.)
   if (!VJ_MANQUE(24) && VJ_EST(p + 9, RAPIDE_PUSHVARLOCI4) && VJ_EST(p, RAPIDE_PUSHVARLOCI4) &&
       VJ_EST(p + 3, RAPIDE_PUSHINT) && pSommet + 3 < pclLimite && VJ_EST(p + 12, RAPIDE_PUSHINT) &&
       VJ_EST(p + 17, RAPIDE_APPELPROCINTERNE)) {
     const unsigned int eSomme = ptabGenre[p[8]].load(std::memory_order_relaxed);
     if (eSomme != RAPIDE_ADDI4 && eSomme != RAPIDE_SUBI4) goto lVideSeul;
-    const unsigned int nPremiere = LitOperande<u16>(p + 1);
-    const u8* pbyPremiere = pbyLocaleLue;
-    if (nPremiere != nLocaleLue) {
-      if (!VJ_PROUVEE(nPremiere)) goto lVideSeul;
-      pbyPremiere = VJ_MEMOIRE_PROUVEE(nPremiere);
-    }
+    if (LitOperande<u16>(p + 1) != nLocaleLue) goto lVideSeul;
     const unsigned int nSeconde = LitOperande<u16>(p + 10);
     const u8* pbySeconde = pbyLocaleLue;
     if (nSeconde != nLocaleLue) {
-      if (VJ_PROUVEE(nSeconde)) {
-        pbySeconde = VJ_MEMOIRE_PROUVEE(nSeconde);
-      } else {
-        CGeneriqueObjet* const pclVariable = VJ_LOCALE(nSeconde);
-        if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lVideSeul;
-        pbySeconde = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
-        if (VJ_ENTIER4_DIRECTE(pclVariable)) VJ_PROUVE(nSeconde);
-      }
+      CGeneriqueObjet* const pclVariable = VJ_LOCALE(nSeconde);
+      if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lVideSeul;
+      pbySeconde = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
     }
     i32 n;
-    std::memcpy(&n, pbyPremiere, sizeof n);
+    std::memcpy(&n, pbyLocaleLue, sizeof n);
     i32 m;
     std::memcpy(&m, pbySeconde, sizeof m);
     const i32 r = static_cast<i32>(LitOperande<u32>(p + 4));
@@ -2847,10 +2776,10 @@ lVideSeul:
 lPushVarLoc : {
   // The general push of a plain variable holding an I4 in place (its type
   // word 8): the slot PushVarLocI4 pushes, with the forms that follow it.
-  // (The local read last, and a proven one, is one: no checks.)
+  // (The local read last is one: no checks.)
   if (VJ_MANQUE(2) || pSommet >= pclLimite) goto lSuite;
   const unsigned int nLocale = LitOperande<u16>(p);
-  if (nLocale != nLocaleLue && !VJ_PROUVEE(nLocale)) {
+  if (nLocale != nLocaleLue) {
     CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocale);
     if (pclVariable == nullptr || !bLocaleEntier4Directe(pclVariable)) goto lSuite;
   }
@@ -2861,24 +2790,10 @@ lStoVarLoc : {
   // A simple integer stored into a plain numeric variable that takes it as
   // it stands, the slot popped (as __BoucleRun stores it alone).
   if (VJ_MANQUE(2) || pSommet <= m_pclDebutPile) goto lSuite;
-  const unsigned int nCible = LitOperande<u16>(p);
-  CSLevel* const pcl = pSommet - 1;
-  // (The local read last, or a proven one, takes an integer slot that its
-  // type word 8 takes as it stands, its type unchanged.)
-  if (nCible == nLocaleLue || VJ_PROUVEE(nCible)) {
-    u8* const pbyCible = const_cast<u8*>(nCible == nLocaleLue ? pbyLocaleLue : VJ_MEMOIRE_PROUVEE(nCible));
-    if (!bEntierSimple(pcl) || !bConversionImmediate(pcl->pbyGetValeur(), pcl->wGetTypeMasque(), pbyCible, 8)) {
-      goto lSuite;
-    }
-    pcl->__Vide();
-    pSommet = pcl;
-    VJ_LUE_DEVIENT(nCible, pbyCible);
-    pc = p + 2;
-    VJ_SUIVANTE();
-  }
-  CGeneriqueObjet* const pclObjet = VJ_LOCALE(nCible);
+  CGeneriqueObjet* const pclObjet = VJ_LOCALE(LitOperande<u16>(p));
   if (pclObjet == nullptr || !bVariableSimple(pclObjet)) goto lSuite;
   auto* const pclVariable = static_cast<CVariable*>(pclObjet);
+  CSLevel* const pcl = pSommet - 1;
   if (!pclVariable->bValeurDirecte() || !bEntierSimple(pcl) ||
       !bConversionImmediate(pcl->pbyGetValeur(), pcl->wGetTypeMasque(), pclVariable->pbyGetMemoire(),
                             pclVariable->clGetType().wGetTypeMasque())) {
@@ -2889,7 +2804,10 @@ lStoVarLoc : {
   // (A local holding a 4-byte integer is then the one read last: see
   // nLocaleLue.)
   // (Its value in place, as tested above.)
-  if (pclVariable->clGetType().wGetType() == 8) VJ_LUE_DEVIENT(nCible, pclVariable->pbyGetMemoire());
+  if (pclVariable->clGetType().wGetType() == 8) {
+    nLocaleLue = LitOperande<u16>(p);
+    pbyLocaleLue = pclVariable->pbyGetMemoire();
+  }
   pc = p + 2;
   VJ_SUIVANTE();
 }
@@ -2899,15 +2817,9 @@ lPushVarLocI4 : {
   const unsigned int nLocale = LitOperande<u16>(p);
   const u8* pbyLocale = pbyLocaleLue;
   if (nLocale != nLocaleLue) {
-    if (VJ_PROUVEE(nLocale)) {
-      pbyLocale = VJ_MEMOIRE_PROUVEE(nLocale);
-    } else {
-      CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocale);
-      if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lSuite;
-      pbyLocale = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
-      // (Proven once its checks find it holding an I4 in place.)
-      if (VJ_ENTIER4_DIRECTE(pclVariable)) VJ_PROUVE(nLocale);
-    }
+    CGeneriqueObjet* const pclVariable = VJ_LOCALE(nLocale);
+    if (pclVariable == nullptr || !bLocaleEntier4(pclVariable)) goto lSuite;
+    pbyLocale = static_cast<CVariable*>(pclVariable)->pbyGetMemoire();
   }
   i32 n;
   std::memcpy(&n, pbyLocale, sizeof n);
@@ -2942,8 +2854,12 @@ lPushVarLocI4 : {
       u8* const pcCible = bRelation(eTest, n, r) ? q2 + 5 : q2 + 5 + LitOperande<i32>(q2 + 1);
       if (pcCible <= pc) goto lSuite;
       pc = pcCible;
-      // (A local read by the checks is kept when its type word is 8 alone
-      // and its value in place: its checks proved it, above.)
+      // (A local read by the checks, kept when its type word is 8 alone
+      // and its value in place.)
+      if (nLocale == nLocaleLue || bLocaleEntier4Directe(VJ_LOCALE(nLocale))) {
+        nLocaleLue = nLocale;
+        pbyLocaleLue = pbyLocale;
+      }
       VJ_DRAPEAU_INSTRUCTION();
     }
     // A local plus or minus a constant: the I8 the I4 addition gives.
@@ -2961,21 +2877,6 @@ lPushVarLocI4 : {
       // by one.)
       if (!VJ_MANQUE(11) && VJ_EST(q2 + 1, RAPIDE_STOVARLOC) && pSommet >= m_pclDebutPile) {
         const unsigned int nCible = LitOperande<u16>(q2 + 2);
-        // (Into the local read last or a proven one: the sum when it fits
-        // its I4, as the store converts it; else the checks' road, which
-        // leaves it to the instructions one by one.)
-        if (nCible == nLocaleLue || VJ_PROUVEE(nCible)) {
-          const i32 r = static_cast<i32>(LitOperande<u32>(q1 + 1));
-          const i64 nSomme = eSuite == RAPIDE_ADDI4 || eSuite == RAPIDE_ADD ? i64{n} + r : i64{n} - r;
-          if (nSomme >= std::numeric_limits<i32>::min() && nSomme <= std::numeric_limits<i32>::max()) {
-            u8* const pbyCible = const_cast<u8*>(nCible == nLocaleLue ? pbyLocaleLue : VJ_MEMOIRE_PROUVEE(nCible));
-            const i32 nSomme4 = static_cast<i32>(nSomme);
-            std::memcpy(pbyCible, &nSomme4, sizeof nSomme4);
-            VJ_LUE_DEVIENT(nCible, pbyCible);
-            pc = q2 + 4;
-            VJ_SUIVANTE();
-          }
-        }
         CGeneriqueObjet* const pclObjet = VJ_LOCALE(nCible);
         if (pclObjet != nullptr && bVariableSimple(pclObjet) && static_cast<CVariable*>(pclObjet)->bValeurDirecte()) {
           auto* const pclCible = static_cast<CVariable*>(pclObjet);
@@ -2988,7 +2889,10 @@ lPushVarLocI4 : {
           u8* const pbyCible = pclCible->pbyGetMemoire();
           if (bI4 ? bConversionImmediate(&nSomme4, 8, pbyCible, wCible)
                   : bConversionImmediate(&nSomme, 9, pbyCible, wCible)) {
-            if (pclCible->clGetType().wGetType() == 8) VJ_LUE_DEVIENT(nCible, pbyCible);
+            if (pclCible->clGetType().wGetType() == 8) {
+              nLocaleLue = nCible;
+              pbyLocaleLue = pbyCible;
+            }
             pc = q2 + 4;
             VJ_SUIVANTE();
           }
@@ -3196,11 +3100,6 @@ lAucune : {
 
 #undef VJ_SOMME_SUIVANTE
 #undef VJ_EST
-#undef VJ_ENTIER4_DIRECTE
-#undef VJ_MEMOIRE_PROUVEE
-#undef VJ_LUE_DEVIENT
-#undef VJ_PROUVE
-#undef VJ_PROUVEE
 #undef VJ_LOCALE
 #undef VJ_MANQUE
 #undef VJ_DRAPEAU_INSTRUCTION

@@ -305,7 +305,6 @@ bool CCodeExec::__bDeclarationRepriseChaines(const CPlanDeclaration& clPlan, int
   if (!bRepriseDeclarationChainesServie(clPlan, nNbParam)) return false;
   m_nNbParametrePasse = nNbParam;
   m_pclBaseParametre = pclSommet - 1;
-  m_nLocalesProuvees = clPlan.nGetAutresEntier4Reprise();
   return bRepriseDeclarationChaines(clPlan, pclSommet, pstLocale);
 }
 

@@ -288,13 +288,6 @@ class CCodeExec : public CGestVar,
   u8* m_pbyCode;                                 // the instruction pointer
   const u8* m_pbyFinCode;                        // the end of the treatment's code (operands are read before it)
   CCodeTraitement* m_pclTraitement;              // the treatment (not owned)
-  // The locals the start loop reads and stores without their checks, one
-  // bit each by number (see CVM::__BoucleDebutRun): the other I4
-  // parameters a kept declaration laid (CPlanDeclaration::
-  // nGetAutresEntier4Reprise), then those the loop's checks found; read
-  // only by that loop, which clears it when it starts without such a
-  // declaration or after a call that counted a generation.
-  u32 m_nLocalesProuvees = 0;
   CActionErreur* m_pclActionException = nullptr;  // head of the exception choices (owned, innermost first)
   CTZList<CZList> m_listeTraitementDiffere;       // deferred treatments registered by the frame
   // The same list, for adding to it.

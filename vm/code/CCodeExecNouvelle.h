@@ -67,7 +67,6 @@ class CVerrouFramesLibres {
   if (pclPlan == nullptr || !bRepriseDeclarationServie(*pclPlan, nNbParam)) return false;
   m_nNbParametrePasse = nNbParam;
   m_pclBaseParametre = pclSommet - 1;
-  m_nLocalesProuvees = pclPlan->nGetAutresEntier4Reprise();
   return bRepriseDeclaration(*pclPlan, pclSommet, pstLocale);
 }
 

@@ -179,13 +179,10 @@ CPlanDeclaration* CPlanDeclaration::s_pclCree(const CCodeTraitement& clTraitemen
         // its memory at its place in the zone: __eDeclarePlanNeuf.)
         // (The null flag off in the description's word as in its type's:
         // the object's type word is then 8 alone.)
-        if (st.pclDesc->m_wType == 8 && st.pclDesc->m_clType.wGetType() == 8) {
-          if (pclPlan->m_nLocaleEntier4Reprise == kSANS_LOCALE_ENTIER4) {
-            pclPlan->m_nLocaleEntier4Reprise = static_cast<u32>(i);
-            pclPlan->m_nOffsetEntier4Reprise = stReprise.nOffset;
-          } else if (static_cast<u32>(i) < kNB_ENTIER4_REPRIS) {
-            pclPlan->m_nAutresEntier4Reprise |= u32{1} << i;
-          }
+        if (pclPlan->m_nLocaleEntier4Reprise == kSANS_LOCALE_ENTIER4 && st.pclDesc->m_wType == 8 &&
+            st.pclDesc->m_clType.wGetType() == 8) {
+          pclPlan->m_nLocaleEntier4Reprise = static_cast<u32>(i);
+          pclPlan->m_nOffsetEntier4Reprise = stReprise.nOffset;
         }
       }
     }

@@ -132,10 +132,6 @@ class CPlanDeclaration {
   // value's place in the zone.
   u32 nGetLocaleEntier4Reprise() const { return m_nLocaleEntier4Reprise; }
   u32 nGetOffsetEntier4Reprise() const { return m_nOffsetEntier4Reprise; }
-  // The other parameters of that declaration of the same kind, numbered
-  // below kNB_ENTIER4_REPRIS: one bit each by variable number.
-  static constexpr u32 kNB_ENTIER4_REPRIS = 32;
-  u32 nGetAutresEntier4Reprise() const { return m_nAutresEntier4Reprise; }
 
  private:
   bool m_bDirect = false;
@@ -147,7 +143,6 @@ class CPlanDeclaration {
   int m_nNbParametreReprisChaines = -1;
   u32 m_nLocaleEntier4Reprise = kSANS_LOCALE_ENTIER4;
   u32 m_nOffsetEntier4Reprise = 0;
-  u32 m_nAutresEntier4Reprise = 0;
   STDispositionBloc m_stDisposition;
   std::vector<STEntree> m_tabEntree;
   std::vector<STReprise> m_tabReprise;
