@@ -204,4 +204,70 @@ TEST_F(TableAccesLectureNumero, TheExchangeLeavesWhatTwoCopiesLeave) {
   }
 }
 
+// The exchange is taken only where it leaves what the clone leaves and
+// nobody else sees an image move; else nothing changes.
+TEST(RecordQBPrendImage, OnlyTwoPlainRecordsOfOneLayoutHeldByTheirOwnersAloneExchange) {
+  auto Nouveau = [](u32 nDonnees, u32 nNbNull, u8 by) {
+    auto* pcl = new CRecordQB(nDonnees, nNbNull, 0);
+    pcl->dwAddRef();
+    std::memset((*pcl)[0], by, pcl->nGetDataSize());
+    return pcl;
+  };
+  enum class EGene { AUCUNE, SOURCE_TENUE, CIBLE_TENUE, SOURCE_EN_CACHE, CIBLE_EN_CACHE, TAILLE, NULLS, FORME };
+  const struct {
+    const char* pszNom;
+    EGene eGene;
+    bool bEchange;
+  } tabCas[] = {
+      {"plain", EGene::AUCUNE, true},
+      {"the source held elsewhere", EGene::SOURCE_TENUE, false},
+      {"the target held elsewhere", EGene::CIBLE_TENUE, false},
+      {"the source in a cache", EGene::SOURCE_EN_CACHE, false},
+      {"the target in a cache", EGene::CIBLE_EN_CACHE, false},
+      {"another data size", EGene::TAILLE, false},
+      {"other null flags", EGene::NULLS, false},
+      {"a layout to be read", EGene::FORME, false},
+  };
+  for (const auto& c : tabCas) {
+    CRecordQB* pclCible = Nouveau(24, 3, 0x11);
+    CRecordQB* pclSource =
+        Nouveau(c.eGene == EGene::TAILLE ? 32 : 24, c.eGene == EGene::NULLS ? 4 : 3, 0x22);
+    pclCible->m_llNumero = 1;
+    pclSource->m_llNumero = 7;
+    pclSource->m_oOffset = 700;
+    if (c.eGene == EGene::SOURCE_TENUE) pclSource->dwAddRef();
+    if (c.eGene == EGene::CIBLE_TENUE) pclCible->dwAddRef();
+    if (c.eGene == EGene::SOURCE_EN_CACHE) pclSource->m_nUtilisationsCache = 1;
+    if (c.eGene == EGene::CIBLE_EN_CACHE) pclCible->m_nUtilisationsCache = 1;
+    if (c.eGene == EGene::FORME) pclSource->SetLayoutFromForm();
+    const std::vector<u8> tabCible = tabImage(pclCible);
+    const std::vector<u8> tabSource = tabImage(pclSource);
+    EXPECT_EQ(pclCible->bTakeImageOf(*pclSource), c.bEchange) << c.pszNom;
+    if (c.bEchange) {
+      EXPECT_EQ(tabImage(pclCible), tabSource) << c.pszNom;
+      EXPECT_EQ(tabImage(pclSource), tabCible) << c.pszNom;
+      EXPECT_EQ(pclCible->m_llNumero, 7) << c.pszNom;
+      EXPECT_EQ(pclCible->m_oOffset, 700) << c.pszNom;
+      EXPECT_EQ(pclSource->m_llNumero, 7) << c.pszNom;
+    } else {
+      EXPECT_EQ(tabImage(pclCible), tabCible) << c.pszNom;
+      EXPECT_EQ(tabImage(pclSource), tabSource) << c.pszNom;
+      EXPECT_EQ(pclCible->m_llNumero, 1) << c.pszNom;
+    }
+    if (c.eGene == EGene::SOURCE_TENUE) pclSource->dwRelease();
+    if (c.eGene == EGene::CIBLE_TENUE) pclCible->dwRelease();
+    pclSource->m_nUtilisationsCache = 0;
+    pclCible->m_nUtilisationsCache = 0;
+    pclSource->dwRelease();
+    pclCible->dwRelease();
+  }
+  // A record of another class, on either side.
+  CRecordQB* pcl = Nouveau(24, 3, 0x11);
+  CRecordQBStack clPile(24, 3, 0);
+  EXPECT_FALSE(pcl->bTakeImageOf(clPile));
+  EXPECT_FALSE(clPile.bTakeImageOf(*pcl));
+  EXPECT_FALSE(pcl->bTakeImageOf(*pcl));
+  pcl->dwRelease();
+}
+
 }  // namespace vj::test
