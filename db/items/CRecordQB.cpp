@@ -143,6 +143,21 @@ bool CRecordQB::bReadableInPlaceOfNew(u32 nTaille, u32 nNbNull) const {
          m_tabImage.size() == nTaille;
 }
 
+bool CRecordQB::bTakeImageOf(CRecordQB& cl) {
+  if (&cl == this || typeid(*this) != typeid(CRecordQB) || typeid(cl) != typeid(CRecordQB) ||
+      dwGetRefCount() != 1 || cl.dwGetRefCount() != 1 || m_nUtilisationsCache != 0 || cl.m_nUtilisationsCache != 0 ||
+      m_bSansDisposition || cl.m_bSansDisposition ||
+      cl.m_nTailleDonnees != m_nTailleDonnees || cl.m_nNbNull != m_nNbNull ||
+      cl.m_tabImage.size() != m_tabImage.size() || m_tabImage.size() != nGetFirstCodedByte() + m_nTailleDonnees)
+    return false;
+  m_tabImage.swap(cl.m_tabImage);
+  m_llNumero = cl.m_llNumero;
+  m_oOffset = cl.m_oOffset;
+  vxUndefineAllKeyValue();
+  cl.vxUndefineAllKeyValue();
+  return true;
+}
+
 bool CRecordQB::bLibrePourDisposition(const CRecordQB& clSource, u32 nNbCles) const {
   return m_tabMemo.empty() && m_nUtilisationsCache == 0 && !m_bSansDisposition &&
          m_nTailleDonnees == clSource.m_nTailleDonnees && m_nNbNull == clSource.m_nNbNull && m_nNbCles == nNbCles &&

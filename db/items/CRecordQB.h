@@ -192,6 +192,15 @@ class CRecordQB : public CRecord {
   // caller alone holds, with no memo, no holder in a record cache and no
   // layout of a form; a read gives it all it holds but for these.
   bool bReadableInPlaceOfNew(u32 nTaille, u32 nNbNull) const;
+  // In place of vxClone(&cl, kCLONE_POSITION | kCLONE_DONNEES), when cl is
+  // not read after: this record takes cl's image by an exchange of their
+  // images, cl's number and offset (cl keeps its own, its image this
+  // record's former one, its key values marked). Only between two plain
+  // records of one layout whose images are their header and data alone,
+  // neither with a layout to be read, each held by its owner alone (so
+  // nobody keeps a pointer into an image across the exchange) and by no
+  // cache; else false, nothing changed (the clone is the caller's).
+  bool bTakeImageOf(CRecordQB& cl);
   // Without memos, holders through a cache or a layout to be read, of the
   // source's data size, null flags and image size, with nNbCles key
   // places: a clone of the source leaves it as it leaves a new record of

@@ -284,8 +284,8 @@ void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
   }
 }
 
-void CSnapShot::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
-  CTableAccess::_vxCopyAndFreeNextCurrentRecord(bGarderSupprime);
+void CSnapShot::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime, bool bEchange) {
+  CTableAccess::_vxCopyAndFreeNextCurrentRecord(bGarderSupprime, bEchange);
   if (const CRecord* pcl = vpclGetCurrentRecord()) m_llCurrentPosition = pcl->vllGetRecnum();
 }
 

@@ -251,7 +251,7 @@ class CSnapShot : public CTableAccess {
   // skipped); next, previous or current before any first or last read is
   // 71041.
   void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) override;
-  void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) override;
+  void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime, bool bEchange) override;
   i64 llGetCurrentPosition() const { return m_llCurrentPosition; }
   // A search always reads the record found; when the memory of memory
   // tables runs out (71909) and the view may go to disk, it moves there

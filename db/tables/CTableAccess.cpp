@@ -274,7 +274,7 @@ void CTableAccess::__KeepFreeNextRecord() {
   __FreeNextCurrentRecord();
 }
 
-void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
+void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime, bool bEchange) {
   CDataAccess::CSection cs(this);
   if (m_pclSuivant == nullptr) return;
   auto Copie = [this](CRecord* pclCible, u32 nFlags) {
@@ -285,7 +285,12 @@ void CTableAccess::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime) {
   try {
     if (bGarderSupprime || !m_pclSuivant->bIsDeleted()) {
       Copie(CDataAccess::vpclGetCurrentRecord(), 7);
-      Copie(vpclGetOriginalRecord(), 6);
+      // The current record's copy done, the next current record is read
+      // no more: the original may take its image rather than a copy.
+      CRecordQB* pclOriginal = bEchange ? pclCommeRecordQB(vpclGetOriginalRecord()) : nullptr;
+      CRecordQB* pclLu = bEchange ? pclCommeRecordQB(m_pclSuivant) : nullptr;
+      if (pclOriginal == nullptr || pclLu == nullptr || !pclOriginal->bTakeImageOf(*pclLu))
+        Copie(vpclGetOriginalRecord(), 6);
     } else {
       Copie(CDataAccess::vpclGetCurrentRecord(), CRecordQB::kCLONE_POSITION);
       Copie(vpclGetOriginalRecord(), CRecordQB::kCLONE_POSITION);
@@ -529,7 +534,7 @@ void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
   __xCheckWriteMode(11);
   (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   m_pclTable->xHEcrit(this, n, nOptions);
-  _vxCopyAndFreeNextCurrentRecord(false);
+  _vxCopyAndFreeNextCurrentRecord(false, false);
   vpclGetCurrentRecord()->SetAsActive();
 }
 
@@ -571,7 +576,7 @@ void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bo
     if (nLu != -1 && !bSearchRecordNumber(nLu, nullptr)) _xKeepRecordNumber(nLu, eDirection);
   }
   if (bLire)
-    _vxCopyAndFreeNextCurrentRecord(false);
+    _vxCopyAndFreeNextCurrentRecord(false, false);
   else
     __FreeNextCurrentRecord();
   if (bTrouve) SetHTrouve(true);
@@ -1133,7 +1138,7 @@ void CTableAccess::xHLit(i64 n, u64 nOptions, int eLock, bool bGarderSupprime) {
       SetHEnDehors(true);
       return;
     }
-    _vxCopyAndFreeNextCurrentRecord(bGarderSupprime);
+    _vxCopyAndFreeNextCurrentRecord(bGarderSupprime, true);
     if (bJournal) vxJournal(kJOURNAL_LECTURE, n);
   } catch (CXException_EOF&) {
     __FreeNextCurrentRecord();

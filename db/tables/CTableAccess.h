@@ -210,7 +210,11 @@ class CTableAccess : public CDataAccessRoutingTable {
   // After a read step: the next current record becomes current (a full
   // copy) and original (without memo list); a deleted one gives only its
   // header and position unless its values are kept. Then it is released.
-  virtual void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime);
+  // With bEchange (a read by number), the original takes the next current
+  // record's image by an exchange where both records allow it
+  // (CRecordQB::bTakeImageOf), the one kept free then holding the
+  // original's former image; else it is a copy.
+  virtual void _vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime, bool bEchange);
   // The current record becomes a full copy of the given one.
   void xSetCurrentRecordWithCopy(const CRecord* pcl);
   // The original record; 70403 without a current record.

@@ -225,7 +225,7 @@ CItemData* CTableAccess::__xpclRestorePosition(CRecordedPosition* pclPosition, u
         if (CRecord* pclOriginal = vpclGetOriginalRecord(); pclOriginal != nullptr) pclOriginal->m_llNumero = n;
         __FreeNextCurrentRecord();
       } else {
-        _vxCopyAndFreeNextCurrentRecord(false);
+        _vxCopyAndFreeNextCurrentRecord(false, false);
       }
     }
   } catch (CXException_EOF&) {
@@ -292,7 +292,7 @@ void CTableAccess::_xHPositionne(CItemData* pclCle, u32 nPosition, int ePrecisio
   pclCle->SetKeyInUse(true);
   try {
     m_pclTable->xHPositionne(this, pclCle, static_cast<int>(nPosition), ePrecision, nOptions);
-    _vxCopyAndFreeNextCurrentRecord(false);
+    _vxCopyAndFreeNextCurrentRecord(false, false);
   } catch (CXException_EOF&) {
     __FreeNextCurrentRecord();
     SetHEnDehors(true);
@@ -384,7 +384,7 @@ void CTableAccess::_xHChangeCle(CItemData* pclCle, bool bGarde, u32 nOptions) {
   m_pclCleParcours = pclCle;
   try {
     m_pclTable->xHChangeCle(this, pclCle, bGarde, nOptions);
-    if (vpclGetNextCurrentRecord() != nullptr) _vxCopyAndFreeNextCurrentRecord(false);
+    if (vpclGetNextCurrentRecord() != nullptr) _vxCopyAndFreeNextCurrentRecord(false, false);
   } catch (CXException_EOF&) {
     __FreeNextCurrentRecord();
     SetHEnDehors(true);

@@ -112,7 +112,7 @@ TEST_F(TableAcces, TheRecordReadAheadIsCurrentUntilTheStepEnds) {
   CRecord* pcl = m_pclAcces->vpclGetNextCurrentRecord();
   ASSERT_NE(pcl, nullptr);
   EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord(), pcl);
-  m_pclAcces->_vxCopyAndFreeNextCurrentRecord(false);
+  m_pclAcces->_vxCopyAndFreeNextCurrentRecord(false, false);
   EXPECT_EQ(m_pclAcces->vpclGetNextCurrentRecord(), nullptr);
   EXPECT_NE(m_pclAcces->vpclGetCurrentRecord(), pcl);
   EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DUPONT");
