@@ -19,20 +19,10 @@ constexpr unsigned int kNODE_ERR_ENDOMMAGE = 71502;
 constexpr unsigned int kNODE_ERR_VERSION = 71501;
 constexpr unsigned int kNODE_ERR_ABSENTE = 71604;
 
-void NodeEcritLE(u8* p, u64 v, int n) {
-  for (int i = 0; i < n; ++i) p[i] = static_cast<u8>(v >> (8 * i));
-}
-
-u64 NodeLitLE(const u8* p, int n) {
-  u64 v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
 // The widths of an entry's offset, each read or written in one piece.
 u64 NodeLitOffsetLE(const u8* p, u32 n) {
   if (n == 4) return u64{p[0]} | u64{p[1]} << 8 | u64{p[2]} << 16 | u64{p[3]} << 24;
-  return NodeLitLE(p, static_cast<int>(n));
+  return nLitOctetsLE(p, n);
 }
 
 void NodeEcritOffsetLE(u8* p, u64 v, u32 n) {
@@ -43,7 +33,7 @@ void NodeEcritOffsetLE(u8* p, u64 v, u32 n) {
     p[3] = static_cast<u8>(v >> 24);
     return;
   }
-  NodeEcritLE(p, v, static_cast<int>(n));
+  EcritOctetsLE(p, v, n);
 }
 
 }  // namespace
