@@ -3507,9 +3507,11 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
 [[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes, bool bSauveRendLeCadre,
                                               bool bRepriseUnThread, bool bMethodeProuvee) {
   CCodeExec* pclFrame = m_pclCodeExec;
-  // A proven method's frame (see below) borrowed its instance, and no
-  // handler ran in it to change that: step 3 without the mark's test, and,
-  // held by its run alone, the frame forgets the instance at once.
+  // A proven method's frame (bMethodeProuvee) borrowed its instance by the
+  // direct road, and no handler ran in it to change that: step 3 without
+  // the mark's test. Held by its run alone, it forgets the instance (its
+  // holder is as the borrow left it) and goes back by the proven road.
+  // (A branch of its own: the other ends keep their code as it was.)
   if (bMethodeProuvee) {
     assert(pclFrame != nullptr && pclFrame->m_bInstanceEmpruntee);
     // 1.
