@@ -1174,8 +1174,10 @@ bool CVM::__bGenericCallMeth(CManipuleInstance* pclInstance, const wchar_t* pszM
   const bool bSansAnalyse = bSurThis && eDepuisBoucle == APPEL_RAPIDE_GARDE_VIDE &&
                             m_nGenerationGarde == m_nGenerationSansAnalyse + 1;
   if (bSansAnalyse) m_nGenerationSansAnalyse = m_nGenerationGarde;
+  // (The call on this proved its count held under the top, and nothing
+  // since moved the top: the return slot lies under the parameters.)
   int e = __eRunFrame(bSurThis ? nullptr : pclInstance, pclFrame, pclInfo, n, bExpression, nOption,
-                      eDepuisBoucle != APPEL_RAPIDE_AUCUN, false, bSansAnalyse, bSurThis);
+                      eDepuisBoucle != APPEL_RAPIDE_AUCUN, false, bSansAnalyse, bSurThis, bSurThis);
   const bool bPropage = m_bErreurPropagee != 0;
   m_bErreurPropagee = bPropageAvant;
   if (e > RESULTATCODE_SANS_CODE) e = RESULTATCODE_ECHEC;

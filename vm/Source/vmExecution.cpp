@@ -3507,6 +3507,37 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
 [[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes, bool bSauveRendLeCadre,
                                               bool bRepriseUnThread, bool bMethodeProuvee) {
   CCodeExec* pclFrame = m_pclCodeExec;
+  // A proven method's frame (bMethodeProuvee) borrowed its instance by the
+  // direct road, and no handler ran in it to change that: step 3 without
+  // the mark's test. Held by its run alone, it forgets the instance (its
+  // holder is as the borrow left it) and goes back by the proven road.
+  // (A branch of its own: the other ends keep their code as it was.)
+  if (bMethodeProuvee) {
+    assert(pclFrame != nullptr && pclFrame->m_bInstanceEmpruntee);
+    // 1.
+    if (pclFrame->m_pclContexteQBSauve != nullptr) {
+      m_pclContexteQB = pclFrame->m_pclContexteQBSauve;
+      pclFrame->m_pclContexteQBSauve = nullptr;
+    }
+    // 2.
+    while (CZList* p = pclFrame->m_listeTraitementDiffere.pPremier()) {
+      p->Detache();
+      m_listeTraitementDiffere.Ajoute(p);
+    }
+    // 3.
+    pclFrame->m_bInstanceEmpruntee = false;
+    if (pclFrame->nGetRef() > 1) {
+      pclFrame->m_clInstance.RendForte();
+      pclFrame->RendRun<true>(false);
+    } else {
+      assert(pclFrame->nGetRef() == 1);
+      pclFrame->m_clInstance.OublieEmprunt();
+      pclFrame->RendRun<true>(true);
+    }
+    if (!bSauveRendLeCadre) m_pclCodeExec = nullptr;
+    if (!bModeRendu) RendModeApresQuitte();
+    return;
+  }
   if (pclFrame != nullptr) {
     if (!bSansEtapes) {
       // 1.
@@ -3527,13 +3558,7 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
       }
     }
     // (Two copies: the proven one's tests left out at compile time.)
-    // (A proven method's frame, held by its run alone, forgets the
-    // instance it borrowed before: its borrow mark went at step 3. No
-    // handler ran in it, so its holder is as the borrow left it.)
     if (bSansEtapes && bRepriseUnThread) {
-      pclFrame->RendRun<true>(true);
-    } else if (bMethodeProuvee && pclFrame->nGetRef() == 1) {
-      pclFrame->m_clInstance.OublieEmprunt();
       pclFrame->RendRun<true>(true);
     } else {
       pclFrame->RendRun<true>(false);

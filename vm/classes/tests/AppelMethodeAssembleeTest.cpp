@@ -10,6 +10,7 @@
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EnvironnementVM.h"
 #include "util/errors/CXError.h"
+#include "vm/Source/CActionErreur.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/InstructionOutils.h"
 #include "vm/Source/TabInst.h"
@@ -849,10 +850,15 @@ TEST(AppelMethodeFinDeBoucle, TheStoreOfACallsResultBeforeTheLoopsEndGivesWhatIt
 
 // Calcul { Zero() = 7; Un(a) = a + 1; Deux(a, b) = 10 a + b; Trois(a, b,
 // c) = 100 a + 10 b + c; Nom() = 1; Echoue(): a call of a method that does
-// not exist }, Derive : Calcul { Nom() = 2 }. Each caller sums, over three
-// turns of a loop (i from 0 to 2), the results of one call on this: of a
-// method with none to three arguments, with the register holding the
-// frame's instance first, of a method that does not exist or that fails.
+// not exist; Reste(a) = a, returned over a slot it leaves above its base;
+// Locale(a) = a + 3 through a local; Texte(a as a 16-bit integer) = 4, its
+// parameter declared by the general road; EchoueGere(): Echoue's failing
+// call with an exception block, chosen by a probe at its start, which
+// returns 4 and lets the caller's loop go on (the error stays recorded) }, Derive : Calcul { Nom() = 2 }. Each caller
+// sums, over three turns of a loop (i from 0 to 2), the results of one call
+// on this: of a method with none to three arguments, with the register
+// holding the frame's instance first, of a method that does not exist or
+// that fails, and of the four others.
 std::string sAppelant(const char* pszNom, const char* pszCode, const std::string& sBloc) {
   return std::string(".traitement ") + pszNom + " objet=0xB00 code=" + pszCode +
          "\n.locale i I4\n.locale s I4\n"
@@ -884,6 +890,14 @@ std::string sTexteCalcul() {
 .methode RegistrePlein code=0x25
 .methode Absente code=0x26
 .methode Echec code=0x27
+.methode Reste code=0x16
+.methode Locale code=0x17
+.methode Texte code=0x18
+.methode EchoueGere code=0x19
+.methode SurThisReste code=0x28
+.methode SurThisLocale code=0x29
+.methode SurThisTexte code=0x2A
+.methode EchecGere code=0x2B
 .classe Derive code=0xC00
 .base Calcul
 .methode Nom code=0x14
@@ -931,6 +945,34 @@ std::string sTexteCalcul() {
     POOPushThis
     GenericCallMeth a:"Inexistante" d:0 d:2
     Return
+.traitement Reste objet=0xB00 code=0x16
+.parametre a I4
+    PushInt 9
+    PushVarLocI4 a
+    Return
+.traitement Locale objet=0xB00 code=0x17
+.parametre a I4
+.locale t I4
+    PushVarLocI4 a
+    PushInt 3
+    AddI4
+    StoVarLoc t
+    PushVarLocI4 t
+    Return
+.traitement Texte objet=0xB00 code=0x18
+.parametre a I2
+    PushInt 4
+    Return
+.traitement EchoueGere objet=0xB00 code=0x19 exception=cas
+    .octets FE
+    PushVoid
+    PushInt 0
+    POOPushThis
+    GenericCallMeth a:"Inexistante" d:0 d:2
+    Return
+cas:
+    PushInt 4
+    Return
 )") + sAppelant("SurThis0", "0x20", Bloc("    PushInt 0\n", pszSurThis, "Zero")) +
          sAppelant("SurThis1", "0x21", Bloc("    PushVarLocI4 i\n    PushInt 1\n", pszSurThis, "Un")) +
          sAppelant("SurThis2", "0x22", Bloc("    PushVarLocI4 i\n    PushInt 5\n    PushInt 2\n", pszSurThis, "Deux")) +
@@ -939,7 +981,21 @@ std::string sTexteCalcul() {
          sAppelant("SurThisNom", "0x24", Bloc("    PushInt 0\n", pszSurThis, "Nom")) +
          sAppelant("RegistrePlein", "0x25", "    POOPushThis\n" + Bloc("    PushInt 0\n", pszSurThis, "Zero")) +
          sAppelant("Absente", "0x26", Bloc("    PushInt 0\n", pszSurThis, "Inexistante")) +
-         sAppelant("Echec", "0x27", Bloc("    PushInt 0\n", pszSurThis, "Echoue"));
+         sAppelant("Echec", "0x27", Bloc("    PushInt 0\n", pszSurThis, "Echoue")) +
+         sAppelant("SurThisReste", "0x28", Bloc("    PushVarLocI4 i\n    PushInt 1\n", pszSurThis, "Reste")) +
+         sAppelant("SurThisLocale", "0x29", Bloc("    PushVarLocI4 i\n    PushInt 1\n", pszSurThis, "Locale")) +
+         sAppelant("SurThisTexte", "0x2A", Bloc("    PushVarLocI4 i\n    PushInt 1\n", pszSurThis, "Texte")) +
+         sAppelant("EchecGere", "0x2B", Bloc("    PushInt 0\n", pszSurThis, "EchoueGere"));
+}
+
+// The probe of EchoueGere: its frame's fatal errors go to its exception
+// block.
+int gnChoixCasErreur = 0;
+void InstChoixCasErreur(CVM* pclVM) {
+  ++gnChoixCasErreur;
+  _CXErrorModule0 clErreur;
+  EXPECT_TRUE(pclVM->bExceptionChangeParametre(static_cast<int>(CActionErreur::kACTION_CAS_ERREUR), nullptr,
+                                                &clErreur));
 }
 
 // POOPushThis's entry replaced by its plain copy of the frame's instance
@@ -972,6 +1028,8 @@ TEST(AppelMethodeSurThis, CallsOnThisGiveWhatTheirHandlersGiveForEachClassAndEac
   ASSERT_NE(pclUnDerive, nullptr);
   const int nPOOPushThis = nChercheOpcode(GENERATION_17_N, "Inst_POOPushThis");
   ASSERT_GE(nPOOPushThis, 0);
+  const test::CEntreeRemplacee clSonde(gpTabInst_17_N, kOP_SONDE, &InstChoixCasErreur);
+  const test::CEntreeRemplacee clSonde816(gpTabInst_8_16, kOP_SONDE, &InstChoixCasErreur);
   struct STCas {
     const wchar_t* pszMethode;
     i64 nCalcul;  // on a Calcul; -1: the run ends on the call's error
@@ -987,6 +1045,10 @@ TEST(AppelMethodeSurThis, CallsOnThisGiveWhatTheirHandlersGiveForEachClassAndEac
       {L"RegistrePlein", 3 * 7, 3 * 7, 0},
       {L"Absente", -1, -1, 2404},
       {L"Echec", -1, -1, 2404},
+      {L"SurThisReste", 0 + 1 + 2, 0 + 1 + 2, 0},
+      {L"SurThisLocale", 3 + 4 + 5, 3 + 4 + 5, 0},
+      {L"SurThisTexte", 3 * 4, 3 * 4, 0},
+      {L"EchecGere", -1, -1, 2404},
   };
   const auto stIssue = [&](CInstanceClasse* pclInstance, CKLClass* pclClasse, const wchar_t* pszMethode) {
     CManipuleInstance cl;
@@ -1039,7 +1101,10 @@ TEST(AppelMethodeSurThis, CallsOnThisGiveWhatTheirHandlersGiveForEachClassAndEac
       }
     }
   }
-  EXPECT_EQ(nCas, 8 * 2 * 4);
+  EXPECT_EQ(nCas, 12 * 2 * 4);
+  // (EchoueGere's probe ran at each of its callers' three turns, on each
+  // road: the exception block took each failure.)
+  EXPECT_EQ(gnChoixCasErreur, 2 * 2 * 4 * 3);
   CKLClass::s_bLibereInstance(pclUnCalcul, 0, vm.pcl());
   CKLClass::s_bLibereInstance(pclAutreCalcul, 0, vm.pcl());
   CKLClass::s_bLibereInstance(pclUnDerive, 0, vm.pcl());
