@@ -349,6 +349,14 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
   for (int i = 0; i < 18; ++i) sLongue += i % 5 == 4 ? "CHAT, " : "chat ";
   tabTextes.push_back(sLongue);
   tabTextes.push_back(sLongue + "noir");
+  // A long text (as a memo's, some 1,500 bytes) with the phrase at its
+  // end, at its start, and as it is.
+  std::string sMemo;
+  for (std::size_t i = 0; i < 150; ++i)
+    sMemo += tabVocabulaire[(7 * i + 3) % tabVocabulaire.size()] + (i % 9 == 8 ? ". " : " ");
+  tabTextes.push_back(sMemo + "chat noir");
+  tabTextes.push_back("chat noir " + sMemo);
+  tabTextes.push_back(sMemo);
   std::mt19937 gen(1640);
   for (int i = 0; i < 120; ++i) {
     std::string s;
