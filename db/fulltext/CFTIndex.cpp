@@ -20,6 +20,7 @@
 #include "db/files/CReindexInfo.h"
 #include "db/fulltext/CFTStemmer.h"
 #include "db/fulltext/CHTMLTokenizer.h"
+#include "db/fulltext/FTBornesMot.h"
 #include "db/fulltext/FTParcours.h"
 #include "db/module/ErreursQB.h"
 #include "db/tables/CFTDesc.h"
@@ -685,9 +686,14 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
   };
   // What the filters make of a word outside ASCII: dropped, or its entry
   // in the table (null for a word the table does not keep). A word of a
-  // byte the reading in place refuses is not converted.
-  const auto Brut = [&](const u8* p, u32 n) {
-    if (bRefuse(p, n)) {
+  // byte the reading in place refuses is not converted; its bytes from
+  // pRefus on are looked at for one (those before it the scan met).
+  const auto Brut = [&](const u8* p, u32 n, const u8* pRefus) {
+    bool bRefuseMot = false;
+    if (abAccepte != nullptr) {
+      for (const u8* q = pRefus; q < p + n && !bRefuseMot; ++q) bRefuseMot = *q >= 0x80 && !abAccepte[*q];
+    }
+    if (bRefuseMot) {
       bRefus = true;
       return CTokenInfoHash::STBrut{};
     }
@@ -755,7 +761,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
         return bFTIndexEgalSansCasse(p, n, st.tabMots[j]) ? 1 : 0;
       }
     }
-    const CTokenInfoHash::STBrut stBrut = Brut(p, n);
+    const CTokenInfoHash::STBrut stBrut = Brut(p, n, p);
     if (!stBrut.bGarde) return -1;
     return stBrut.pclInfo == st.tabEntrees[j] ? 2 : 0;
   };
@@ -823,7 +829,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
       // The phrase at the anchor's place [pMot, pMotFin), the anchor's own
       // comparison given: 0 not there, 1 perhaps (or running into another
       // value), 2 there.
-      const auto nIci = [&](const u8* pMot, const u8* pMotFin, int nAncreLu) {
+      const auto nIci = [&](const u8* pMot, const u8* pMotFin, int nAncreLu) __attribute__((always_inline)) {
         nAVerifier = 0;
         if (nAncreLu == 1) pAVerifier[nAVerifier++] = {pMot, static_cast<u32>(pMotFin - pMot), a};
         const u8* q = pMot;
@@ -832,7 +838,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
             while (q > pDebut && abSep[q[-1]]) --q;
             if (q == pDebut) return bPremiere ? 0 : 1;
             const u8* const pFinMot = q;
-            while (q > pDebut && !abSep[q[-1]]) --q;
+            q = pFTDebutMot(pDebut, q, abSep);
             const int r = Compare(st, q, pFinMot, j, pFin);
             if (r < 0) continue;
             if (r == 0) return 0;
@@ -846,7 +852,7 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
             while (q < pFin && abSep[*q]) ++q;
             if (q == pFin) return bDerniere ? 0 : 1;
             const u8* const pMotSuivant = q;
-            while (q < pFin && !abSep[*q]) ++q;
+            q = pFTFinMot(q, pFin, abSep);
             const int r = Compare(st, pMotSuivant, q, j, pFin);
             if (r < 0) continue;
             if (r == 0) return 0;
@@ -866,12 +872,12 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
         const u8* const p = pDebut + i;
         if (*p >= 0x80) {
           if (p < pHautVu || abSep[*p]) return 0;
-          const u8* pMot = p;
-          while (pMot > pDebut && !abSep[pMot[-1]]) --pMot;
-          const u8* pMotFin = p + 1;
-          while (pMotFin < pFin && !abSep[*pMotFin]) ++pMotFin;
+          // The scan met the word's bytes before p (each one below 0x80:
+          // one above would have been this word's place) and p itself.
+          const u8* const pMot = pFTDebutMot(pDebut, p, abSep);
+          const u8* const pMotFin = pFTFinMot(p + 1, pFin, abSep);
           pHautVu = pMotFin;
-          const CTokenInfoHash::STBrut stBrut = Brut(pMot, static_cast<u32>(pMotFin - pMot));
+          const CTokenInfoHash::STBrut stBrut = Brut(pMot, static_cast<u32>(pMotFin - pMot), p + 1);
           if (!stBrut.bGarde || stBrut.pclInfo != st.tabEntrees[a]) return 0;
           return nIci(pMot, pMotFin, 2);
         }
@@ -886,7 +892,8 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
       // every byte above 0x7F before it (those after it are looked at
       // then), each first told by the reading in place.
       bFTIndexParcourt(pDebut, n, bAncreASCII ? static_cast<u8>(sAncre[0]) : 0,
-                       bAncreASCII && nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0, [&](std::size_t i) {
+                       bAncreASCII && nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0,
+                       [&](std::size_t i) __attribute__((always_inline)) {
                          if (abAccepte != nullptr && pDebut[i] >= 0x80 && !abAccepte[pDebut[i]]) {
                            bRefus = true;
                            return true;

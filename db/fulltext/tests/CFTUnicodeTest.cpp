@@ -322,7 +322,11 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
       "chat", "Chat", "CHAT", "cHaT", "chats", "cha", "c", "noir", "NOIR", "noire", "Noi", "caf\xE9", "CAF\xC9",
       "cafe", "Caf\xE9s", "\xE9t\xE9", "\xC9T\xC9", "ete", "le", "Le", "a", "A", "e", "\xE9", "na\xEFve", "naive",
       "stra\xDF" "e", "\x9C" "uvre", "42", "x42", "chat\xE9", "\xE9" "chat", "noir\xA0" "chat", "chatnoir", "CHATNOIR",
-      "chatnoirs", "\x14" "2", "4\x12"};
+      "chatnoirs", "\x14" "2", "4\x12",
+      // Words of sixteen bytes and more, bytes above 0x7F inside them (the
+      // walks to a word's ends go sixteen bytes at a time).
+      "anticonstitutionnellement", "ANTICONSTITUTIONNELLEMENT", "d\xE9j\xE0vuanticonstitutionnel",
+      "abcdefghijklmnop", "abcdefghijklmnopq", "noirnoirnoirnoir\xE9", "\xE9noirnoirnoirnoirnoir"};
   const std::vector<std::string> tabSeparateurs = {" ", ", ", ". ", "-", "\xA0", "'", "  ", " \xAB", "\xBB ", "$"};
   std::vector<std::string> tabTextes = {
       "chat noir", "noir chat", "Chat, noir.", "chat", "noir", "xchat noir", "chat noirx", "chat\xE9 noir",
@@ -333,12 +337,26 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
       // Words of eight bytes and nine, and bytes that differ from a
       // phrase word's in the case bit alone where it holds no letter.
       "chatnoir noir", "CHATNOIR noir", "chatnoirs noir", "chatnoir noirs", "noir chatnoir noir", "\x14" "2 chat",
-      "4\x12 chat", "chat` noir", "chat@ noir", "ChatNoir NOIR chatnoir"};
+      "4\x12 chat", "chat` noir", "chat@ noir", "ChatNoir NOIR chatnoir",
+      // Long words before, after and between the phrase's words.
+      "anticonstitutionnellement chat noir", "chat noir anticonstitutionnellement",
+      "chat anticonstitutionnellement noir", "d\xE9j\xE0vuanticonstitutionnel chat noir",
+      "chat noir d\xE9j\xE0vuanticonstitutionnel", "Anticonstitutionnellement noir",
+      "noir ANTICONSTITUTIONNELLEMENT", "xanticonstitutionnellement noir", "abcdefghijklmnop chat noir abcdefghijklmnopq",
+      "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklm chat noir"};
   // A phrase longer than the check holds in place.
   std::string sLongue;
   for (int i = 0; i < 18; ++i) sLongue += i % 5 == 4 ? "CHAT, " : "chat ";
   tabTextes.push_back(sLongue);
   tabTextes.push_back(sLongue + "noir");
+  // A long text (as a memo's, some 1,500 bytes) with the phrase at its
+  // end, at its start, and as it is.
+  std::string sMemo;
+  for (std::size_t i = 0; i < 150; ++i)
+    sMemo += tabVocabulaire[(7 * i + 3) % tabVocabulaire.size()] + (i % 9 == 8 ? ". " : " ");
+  tabTextes.push_back(sMemo + "chat noir");
+  tabTextes.push_back("chat noir " + sMemo);
+  tabTextes.push_back(sMemo);
   std::mt19937 gen(1640);
   for (int i = 0; i < 120; ++i) {
     std::string s;
@@ -363,7 +381,8 @@ TEST_F(TexteIntegralUnicode, APhraseLookedForInTheValuesBytesWeighsWhatItsTokens
       {"chat"}, {"chats", "noire"}, {"cafe", "noir"}, {"42", "chat"}, {"na\xC3\xAFve", "chat"},
       {"e", "chat"}, {"stra\xC3\x9F" "e", "chat"}, {"\xC5\x93" "uvre", "noir"}, {"c", "chat"}, {"chat", "c", "noir"},
       std::vector<const char*>(17, "chat"), std::vector<const char*>(19, "chat"), {"chatnoir", "noir"},
-      {"chatnoirs", "noir"}, {"noir", "chatnoir"}};
+      {"chatnoirs", "noir"}, {"noir", "chatnoir"}, {"anticonstitutionnellement", "noir"},
+      {"chat", "d\xC3\xA9j\xC3\xA0vuanticonstitutionnel"}};
   const auto Evalue = [](const std::vector<std::string>& tabMots, CTokenInfoHash* pcl) {
     std::vector<const CTokenInfo*> tab;
     for (const std::string& s : tabMots) {
