@@ -1047,10 +1047,12 @@ bool CItemData::vbSetValueFast(const CAny* pclValeur, int nIndice, CXError* pclE
         xSetValue(nullptr, const_cast<CAny*>(pclValeur), nIndice, 0);
         return true;
       }
-      const void* pData = nullptr;
-      unsigned long nTaille = 0;
-      QBMISC_DonneesValeur(pclValeur, &pData, &nTaille);
-      vxSetValueSize(nullptr, 0, pData, static_cast<unsigned>(nTaille), nIndice);
+      // A fixed kind's data is its native form at the start of the value's
+      // storage, of its fixed size (what QBMISC_DonneesValeur gives of it);
+      // no memo on this road: the element's bytes, as vxSetValueSize
+      // writes them.
+      __xEcritOctetsItem(__pclRecordCourant(), pclValeur->pGetValeur(), static_cast<u32>(nTailleKindFixe(nKind)),
+                         static_cast<u32>(nIndice < 0 ? 0 : nIndice), 0);
       return true;
     }
     CAny clCopie(*pclValeur);

@@ -95,6 +95,12 @@ i64 CRecord::xnLitEntier(const CItem* pclItem) const {
   return n;
 }
 
+bool CRecord::xbLitEntierDefini(const CItem* pclItem, i64* pn) const {
+  if (!vbItemValueDefined(pclItem)) return false;
+  *pn = xnLitEntier(pclItem);
+  return true;
+}
+
 void CRecord::xEcritEntier(const CItem* pclItem, i64 n) {
   __xVerifiePlace(pclItem, 0);
   u8* pby = (*this)[pclItem->nGetOffset(0)];

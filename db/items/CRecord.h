@@ -131,8 +131,9 @@ class CRecord : public IRecord {
   void GetItemValue(void* pDest, const CItem* pclItem, int nElement) const;
   // Writes one element from raw data (rules in the header comment of
   // CRecord.cpp), marks the item defined and its key value to recompute.
-  // A null data pointer with a size other than 0 is refused (72326).
-  void vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement);
+  // A null data pointer with a size other than 0 is refused (72326). A
+  // kind of record may take the same steps on its own image.
+  virtual void vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement);
   // A whole number of 4 or 8 bytes (the item's element size, its first
   // element) read or written in place, the place checked as above (72326).
   // The write is vxSetItemValue's for these bytes: the item defined, its key
@@ -140,13 +141,19 @@ class CRecord : public IRecord {
   // REQUIRES: the item's element size is 4 or 8.
   i64 xnLitEntier(const CItem* pclItem) const;
   void xEcritEntier(const CItem* pclItem, i64 n);
+  // Whether the item holds a value (vbItemValueDefined) and, when it does,
+  // that whole number read into *pn (xnLitEntier; *pn untouched else). A
+  // kind of record may take the same steps on its own image.
+  // REQUIRES: the item's element size is 4 or 8.
+  virtual bool xbLitEntierDefini(const CItem* pclItem, i64* pn) const;
   // n added to that whole number in place: the value read (0 for an item
   // without a value when bSansValeurZero, else its bytes whatever its
   // null flag), then, unless the sum leaves the 64-bit range or a 4-byte
   // item's 32-bit one (false, nothing written), the sum written as
   // xEcritEntier writes it. The place is checked once, before anything.
+  // A kind of record may take the same steps on its own image.
   // REQUIRES: the item's element size is 4 or 8.
-  bool xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero);
+  virtual bool xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero);
   // The first element of a number item of another record (or of this one)
   // copied as its bytes into the first element of pclItem: the write is
   // vxSetItemValue's of the source's bytes (both places checked, the

@@ -1,6 +1,8 @@
 #include "db/items/CRecordQB.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <typeinfo>
 #include <vector>
@@ -66,6 +68,84 @@ bool CRecordQB::vbItemValueDefined(const CItem* pclItem) const {
   const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
   if (i >= m_nNbNull) return true;
   return (m_tabImage[kTAILLE_ENTETE + i / 8] & (0x80 >> (i % 8))) != 0;
+}
+
+bool CRecordQB::xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero) {
+  __xVerifiePlace(pclItem, 0);
+  u8* pby = m_tabImage.data() + nGetFirstCodedByte() + pclItem->nGetOffset(0);
+  const bool b4 = pclItem->nGetItemSize() == 4;
+  // The item's bit, as vItemValueDefined and vbItemValueDefined find it:
+  // none for a composed key or an index beyond the bitmap (defined).
+  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
+  u8* pbyBit = !pclItem->bIsComposedKey() && i < m_nNbNull ? &m_tabImage[kTAILLE_ENTETE + i / 8] : nullptr;
+  const u8 nBit = static_cast<u8>(0x80 >> (i % 8));
+  i64 nCourant = 0;
+  if (!bSansValeurZero || pbyBit == nullptr || (*pbyBit & nBit) != 0) {
+    if (b4) {
+      i32 n32;
+      std::memcpy(&n32, pby, 4);
+      nCourant = n32;
+    } else {
+      std::memcpy(&nCourant, pby, 8);
+    }
+  }
+  i64 nSomme = 0;
+  if (__builtin_add_overflow(nCourant, n, &nSomme)) return false;
+  if (b4) {
+    if (nSomme < INT32_MIN || nSomme > INT32_MAX) return false;
+    const i32 n32 = static_cast<i32>(nSomme);
+    std::memcpy(pby, &n32, 4);
+  } else {
+    std::memcpy(pby, &nSomme, 8);
+  }
+  if (pbyBit != nullptr) *pbyBit = static_cast<u8>(*pbyBit | nBit);
+  // vxUndefineKeyValue's mark.
+  const int nIndice = pclItem->nGetKeyIndice();
+  if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
+    m_tabValeursCles[static_cast<std::size_t>(nIndice)].bARecalculer = true;
+  return true;
+}
+
+void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {
+  if ((pData == nullptr && nTaille != 0) || pclItem->m_nType == CItem::TYPE_TEXTE ||
+      pclItem->m_nType == CItem::TYPE_UNICODE || pclItem->m_nType == CItem::TYPE_BINAIRE) {
+    CRecord::vxSetItemValue(pclItem, eFormat, pData, nTaille, nElement);
+    return;
+  }
+  __xVerifiePlace(pclItem, static_cast<int>(nElement));
+  const u32 nTailleElement = pclItem->nGetItemSize();
+  u8* pby = m_tabImage.data() + nGetFirstCodedByte() + pclItem->nGetOffset(static_cast<int>(nElement));
+  // The usual sizes in one move each.
+  if (pData == nullptr)
+    std::memset(pby, 0, nTailleElement);
+  else if (nTailleElement == 4)
+    std::memcpy(pby, pData, 4);
+  else if (nTailleElement == 8)
+    std::memcpy(pby, pData, 8);
+  else
+    std::memcpy(pby, pData, nTailleElement);
+  // vItemValueDefined's bit and vxUndefineKeyValue's mark.
+  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
+  if (!pclItem->bIsComposedKey() && i < m_nNbNull) m_tabImage[kTAILLE_ENTETE + i / 8] |= static_cast<u8>(0x80 >> (i % 8));
+  const int nIndice = pclItem->nGetKeyIndice();
+  if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
+    m_tabValeursCles[static_cast<std::size_t>(nIndice)].bARecalculer = true;
+}
+
+bool CRecordQB::xbLitEntierDefini(const CItem* pclItem, i64* pn) const {
+  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
+  if (!pclItem->bIsComposedKey() && i < m_nNbNull && (m_tabImage[kTAILLE_ENTETE + i / 8] & (0x80 >> (i % 8))) == 0)
+    return false;
+  __xVerifiePlace(pclItem, 0);
+  const u8* pby = m_tabImage.data() + nGetFirstCodedByte() + pclItem->nGetOffset(0);
+  if (pclItem->nGetItemSize() == 4) {
+    i32 n32;
+    std::memcpy(&n32, pby, 4);
+    *pn = n32;
+  } else {
+    std::memcpy(pn, pby, 8);
+  }
+  return true;
 }
 
 CRecordQB* CRecordQB::__xpclCloneInto(CRecordQB* pcl, u32 nFlags) const {

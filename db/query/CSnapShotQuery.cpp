@@ -431,8 +431,6 @@ bool bEntierSimple(const CItem* pcl) {
          (pcl->wGetKLType() == kGT_ENTIER_64 && pcl->m_nType == 5 && pcl->nGetItemSize() == 8);
 }
 
-i64 nLitEntier(const CRecord* pclRecord, const CItem* pcl) { return pclRecord->xnLitEntier(pcl); }
-
 }  // namespace
 
 // ---- Values.
@@ -546,14 +544,15 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
     CItemData* pclSource = m_tabGroupes[i].pclSource;
     const CItem* pclItem = pclSource != nullptr ? pclSource->pclGetItem() : nullptr;
     CRecord* pclRecord = pclSource != nullptr ? __pclRecordSource(pclSource) : nullptr;
-    if (pclItem == nullptr || pclRecord == nullptr || !pclRecord->vbItemValueDefined(pclItem)) continue;
+    if (pclItem == nullptr || pclRecord == nullptr) continue;
     std::vector<u8>& tab = m_tabSondeOctets[i];
     if (m_tabGroupes[i].eConversion == 0 && bEntierSimple(pclItem)) {
       // A whole number's key is its bytes, which the dynamic value would
-      // give back as they are.
+      // give back as they are; read with its presence in one step.
+      i64 nValeur = 0;
+      if (!pclRecord->xbLitEntierDefini(pclItem, &nValeur)) continue;
       const u32 nTaille = pclItem->nGetItemSize();
       tab.resize(nTaille);
-      const i64 nValeur = pclRecord->xnLitEntier(pclItem);
       if (nTaille == 4) {
         const i32 n32 = static_cast<i32>(nValeur);
         std::memcpy(tab.data(), &n32, 4);
@@ -561,9 +560,10 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
         std::memcpy(tab.data(), &nValeur, 8);
       }
       m_tabSondeValeurs[i] = tab.data();
-      m_tabSondeLongueurs[i] = pclItem->nGetItemSize();
+      m_tabSondeLongueurs[i] = nTaille;
       continue;
     }
+    if (!pclRecord->vbItemValueDefined(pclItem)) continue;
     CAny cl;
     pclSource->vxGetValue(&cl, pclRecord, 0, static_cast<int>(m_tabGroupes[i].eConversion));
     if (cl.bEstNull()) continue;
@@ -1074,8 +1074,9 @@ bool CSnapShotQuery::__bPlieEntier(const STItemConnection& st, u8 eRoute, CRecor
     const CItem* pclItemSource = st.pclSource->pclGetItem();
     const CRecord* pclSource = __pclRecordSource(st.pclSource);
     if (pclSource == nullptr) return false;
-    bPresent = pclSource->vbItemValueDefined(pclItemSource);
-    if (bPresent && eRoute == kROUTE_SOMME) nValeur = nLitEntier(pclSource, pclItemSource);
+    // A sum's value read with its presence in one step.
+    bPresent = eRoute == kROUTE_SOMME ? pclSource->xbLitEntierDefini(pclItemSource, &nValeur)
+                                      : pclSource->vbItemValueDefined(pclItemSource);
   }
   // Nothing folds from a missing value, as on the other road.
   if (!bPresent) return true;

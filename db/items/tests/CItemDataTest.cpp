@@ -22,6 +22,7 @@
 #include "db/items/CLastItem.h"
 #include "db/items/CLastItemLight.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/QBMiscValeurs.h"
 #include "db/items/tests/CleItemTest.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableGeneric.h"
@@ -922,6 +923,53 @@ TEST_F(ItemDataAcces, AValueOfTheItemsOwnTypeIsWrittenAsItsCopyWouldBe) {
     pclR->dwRelease();
     pclItem->dwRelease();
   }
+}
+
+// The fast road writes a fixed kind's bytes from the start of the value's
+// storage, as many as its fixed size: for every kind of fixed size, what
+// the kind's own answers (QBMISC_DonneesValeur) give; a value of each
+// written by the fast road and by those answers' bytes (vxSetValueSize)
+// into an item of its size and machine type leaves the same image.
+TEST_F(ItemDataAcces, AFixedKindsDataIsItsStorageOfItsFixedSize) {
+  int nKinds = 0;
+  for (u16 w = 0; w < 256; ++w) {
+    const std::size_t nFixe = nTailleKindFixe(w);
+    if (nFixe == 0) continue;
+    ++nKinds;
+    CAny clValeur;
+    clValeur.__SetType(w);
+    for (std::size_t i = 0; i < nFixe; ++i) static_cast<u8*>(clValeur.pGetValeur())[i] = static_cast<u8>(0x11 * (i + 1));
+    clValeur.SetFlags(0);
+    const void* p = nullptr;
+    unsigned long n = 0;
+    QBMISC_DonneesValeur(&clValeur, &p, &n);
+    EXPECT_EQ(p, clValeur.pGetValeur()) << w;
+    EXPECT_EQ(n, nFixe) << w;
+    auto* pclItem = new CItem(L"N", 4, static_cast<u32>(nFixe));
+    pclItem->m_wTypeKL = w;
+    pclItem->AddRef();
+    CDataAccess clRapide(L"R", nullptr, nullptr);
+    clRapide.SetCurrentRecord(new CRecordQB(16, 1, 0));
+    CDataAccess clTaille(L"T", nullptr, nullptr);
+    clTaille.SetCurrentRecord(new CRecordQB(16, 1, 0));
+    for (CDataAccess* pcl : {&clRapide, &clTaille}) std::memset((*pcl->vpclGetCurrentRecord())[0], 0x5A, 16);
+    auto* pclR = new CItemData(&clRapide, pclItem);
+    pclR->AddRef();
+    auto* pclT = new CItemData(&clTaille, pclItem);
+    pclT->AddRef();
+    CXError clErreur(nullptr);
+    EXPECT_TRUE(pclR->vbSetValueFast(&clValeur, -1, &clErreur)) << w;
+    pclT->vxSetValueSize(nullptr, 0, p, static_cast<unsigned>(n), -1);
+    const auto* pclRecR = static_cast<const CRecordQB*>(clRapide.vpclGetCurrentRecord());
+    const auto* pclRecT = static_cast<const CRecordQB*>(clTaille.vpclGetCurrentRecord());
+    ASSERT_EQ(pclRecR->nGetSizeOnDisk(), pclRecT->nGetSizeOnDisk());
+    EXPECT_EQ(0, std::memcmp(pclRecR->pbyGetImage(), pclRecT->pbyGetImage(), pclRecR->nGetSizeOnDisk())) << w;
+    EXPECT_EQ(0, std::memcmp((*pclRecR)[0], clValeur.pGetValeur(), nFixe)) << w;
+    pclT->dwRelease();
+    pclR->dwRelease();
+    pclItem->dwRelease();
+  }
+  EXPECT_EQ(nKinds, 17);
 }
 
 // An 8-bit text copied into an 8-bit text goes as its characters: the

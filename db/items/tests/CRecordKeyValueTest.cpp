@@ -335,6 +335,181 @@ TEST(RecordKeyValue, AWholeNumberAddedInPlaceIsItsReadThenItsWrite) {
   pcl->dwRelease();
 }
 
+TEST(RecordKeyValue, AFileRecordsWholeNumberRoadsAreTheRecordsGeneralSteps) {
+  // A file record's and a memory record's own fold and read of a whole
+  // number against the record's general steps (CRecord's, through the
+  // null flags, the data and the key marks' own calls) on a twin record:
+  // the same answers, the same whole image (header, null flags, data), the
+  // same key bytes computed again after; a read of an item without a
+  // value leaves the number as it was. Items: a 4-byte key, a 4-byte item
+  // of no key, an 8-byte item, and a 4-byte item whose physical index lies
+  // past the null flags (always defined).
+  STCleTable t;
+  CItem* pclH = new CItem(L"H", 5, 8);
+  t.cl.pclAddItem(pclH);
+  t.cl.__OrderItem();
+  CItem clHors(L"Hors", 4, 4);
+  clHors.m_nOffset = t.pclN->m_nOffset;
+  clHors.m_nIndicePhysique = 200;
+  const u32 nDonnees = t.cl.nGetDiskRecordSize();
+  const u32 nNull = static_cast<u32>(t.cl.nGetNumItemPhysicallyInFic());
+  const u32 nCles = static_cast<u32>(t.cl.nGetNumKeys());
+  const i64 k32 = i64{1} << 32;
+  struct STCas {
+    const CItem* pcl;
+    bool bDefini;
+    i64 nAvant;
+    i64 n;
+  };
+  const STCas atab[] = {{t.pclA, true, 5, 1},           {t.pclA, false, 5, 1},
+                        {t.pclA, true, INT32_MAX, 1},   {t.pclA, true, INT32_MIN, -1},
+                        {t.pclA, false, -9, k32},       {t.pclN, true, -3, -4},
+                        {t.pclN, false, 7, 2},          {pclH, true, INT64_MAX, 1},
+                        {pclH, false, INT64_MIN, 9},    {pclH, true, k32, -k32},
+                        {&clHors, true, 11, 4},         {&clHors, true, INT32_MAX, 1}};
+  int nCas = 0;
+  for (int eKind = 0; eKind < 2; ++eKind) {
+    for (const STCas& st : atab) {
+      for (const bool bSansValeurZero : {false, true}) {
+        auto Nouveau = [&]() -> CRecordQB* {
+          CRecordQB* pcl = eKind == 0 ? new CRecordQB(nDonnees, nNull, nCles) : new CRecordGeneric(nDonnees, nNull);
+          pcl->dwAddRef();
+          pcl->xEcritEntier(st.pcl, st.nAvant);
+          if (!st.bDefini) {
+            // Undefined, its bytes kept under the flag.
+            pcl->vItemValueDefined(st.pcl, false, static_cast<u32>(-1));
+            if (st.pcl->nGetItemSize() == 4) {
+              const i32 n32 = static_cast<i32>(st.nAvant);
+              std::memcpy((*pcl)[st.pcl->m_nOffset], &n32, 4);
+            } else {
+              std::memcpy((*pcl)[st.pcl->m_nOffset], &st.nAvant, 8);
+            }
+          }
+          (void)pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA);
+          return pcl;
+        };
+        CRecordQB* pclRoute = Nouveau();
+        CRecordQB* pclGeneral = Nouveau();
+        CRecord* pclComme = pclRoute;
+        ++nCas;
+        // The read.
+        i64 nRoute = -77;
+        i64 nGeneral = -77;
+        const bool bRoute = pclComme->xbLitEntierDefini(st.pcl, &nRoute);
+        const bool bGeneral = pclGeneral->CRecord::xbLitEntierDefini(st.pcl, &nGeneral);
+        EXPECT_EQ(bRoute, bGeneral) << nCas;
+        EXPECT_EQ(nRoute, nGeneral) << nCas;
+        EXPECT_EQ(bRoute, st.bDefini || st.pcl == &clHors) << nCas;
+        if (!bRoute) {
+          EXPECT_EQ(nRoute, -77) << nCas;
+        }
+        // The fold.
+        const bool bEcrit = pclComme->xbAjouteEntier(st.pcl, st.n, bSansValeurZero);
+        const bool bEcritGeneral = pclGeneral->CRecord::xbAjouteEntier(st.pcl, st.n, bSansValeurZero);
+        EXPECT_EQ(bEcrit, bEcritGeneral) << nCas;
+        ASSERT_EQ(pclRoute->nGetSizeOnDisk(), pclGeneral->nGetSizeOnDisk());
+        EXPECT_EQ(CleHex(pclRoute->pbyGetImage(), pclRoute->nGetSizeOnDisk()),
+                  CleHex(pclGeneral->pbyGetImage(), pclGeneral->nGetSizeOnDisk()))
+            << nCas;
+        EXPECT_EQ(CleHex(pclRoute->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4),
+                  CleHex(pclGeneral->vxpGetKeyValueEx(-1, nullptr, t.pclA), 4))
+            << nCas;
+        pclRoute->dwRelease();
+        pclGeneral->dwRelease();
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 48);
+  // A place past the data is refused by both roads alike.
+  CItem clLoin(L"Loin", 4, 4);
+  clLoin.m_nOffset = nDonnees;
+  clLoin.m_nIndicePhysique = 200;  // defined: the read goes to its place
+  for (int eKind = 0; eKind < 2; ++eKind) {
+    CRecordQB* pcl = eKind == 0 ? new CRecordQB(nDonnees, nNull, nCles) : new CRecordGeneric(nDonnees, nNull);
+    pcl->dwAddRef();
+    i64 n = 0;
+    EXPECT_EQ(test::nErreurDe([&] { (void)pcl->xbLitEntierDefini(&clLoin, &n); }), 72326u);
+    EXPECT_EQ(test::nErreurDe([&] { (void)pcl->CRecord::xbLitEntierDefini(&clLoin, &n); }), 72326u);
+    EXPECT_EQ(test::nErreurDe([&] { (void)pcl->xbAjouteEntier(&clLoin, 1, false); }), 72326u);
+    pcl->dwRelease();
+  }
+}
+
+TEST(RecordKeyValue, AFileRecordsElementWriteIsTheRecordsGeneralOne) {
+  // A file record's and a memory record's own write of an element's bytes
+  // against the record's general steps on a twin record: the same whole
+  // image and key bytes after, the same refusals (72326): numbers of 1, 2,
+  // 4, 8 and 10 bytes, a key of each order, an array's elements, a text, a
+  // wide text and a binary (the general steps themselves), no data (the
+  // element zeroed), no data with a size, a place past the data, an item
+  // whose physical index lies past the null flags.
+  STCleTable t;
+  CItem* pclH = t.cl.pclAddItem(new CItem(L"H", 5, 8));
+  CItem* pclU = t.cl.pclAddItem(new CItem(L"U", 2, 1));
+  CItem* pclM = t.cl.pclAddItem(new CItem(L"M", 10, 10));
+  CItem* pclT = t.cl.pclAddItem(new CItem(L"T", 4, 4, 3));
+  CItem* pclW = t.cl.pclAddItem(new CItem(L"W", CItem::TYPE_UNICODE, 8));
+  CItem* pclX = t.cl.pclAddItem(new CItem(L"X", CItem::TYPE_BINAIRE, 8));
+  t.cl.__OrderItem();
+  const u32 nDonnees = t.cl.nGetDiskRecordSize();
+  CItem clHors(L"Hors", 4, 4);
+  clHors.m_nOffset = t.pclN->m_nOffset;
+  clHors.m_nIndicePhysique = 200;
+  CItem clLoin(L"Loin", 4, 4);
+  clLoin.m_nOffset = nDonnees - 2;
+  const u8 aby[16] = {0x81, 0x02, 0x93, 0x04, 0xA5, 0x06, 0xB7, 0x08, 0xC9, 0x0A, 0xDB, 0x0C, 0xED, 0x0E, 0xFF, 0x10};
+  const wchar_t awsz[] = L"ab";
+  struct STCas {
+    const CItem* pcl;
+    const void* pData;
+    u32 nTaille;
+    u32 nElement;
+  };
+  const STCas atab[] = {{t.pclA, aby, 4, 0},  {t.pclA, nullptr, 0, 0}, {t.pclN, aby + 3, 4, 0}, {t.pclD, aby, 2, 0},
+                        {pclH, aby, 8, 0},    {pclU, aby + 5, 1, 0},   {pclM, aby, 10, 0},      {pclT, aby, 4, 0},
+                        {pclT, aby + 4, 4, 2}, {pclT, aby, 4, 3},      {pclT, nullptr, 0, 1},   {t.pclB, "abc", 3, 0},
+                        {t.pclB, "abc", 0, 0}, {pclW, awsz, 8, 0},     {pclX, aby, 5, 0},       {pclX, nullptr, 0, 0},
+                        {t.pclA, nullptr, 4, 0}, {&clLoin, aby, 4, 0}, {&clHors, aby, 4, 0}};
+  const u32 nNull = static_cast<u32>(t.cl.nGetNumItemPhysicallyInFic());
+  const u32 nCles = static_cast<u32>(t.cl.nGetNumKeys());
+  int nCas = 0;
+  for (int eKind = 0; eKind < 2; ++eKind) {
+    for (const STCas& st : atab) {
+      auto Nouveau = [&]() -> CRecordQB* {
+        CRecordQB* pcl = eKind == 0 ? new CRecordQB(nDonnees, nNull, nCles) : new CRecordGeneric(nDonnees, nNull);
+        pcl->dwAddRef();
+        std::memset(pcl->pbyGetImage(), 0x5A, pcl->nGetSizeOnDisk());
+        pcl->vItemValueDefined(st.pcl, false, static_cast<u32>(-1));
+        for (const CItem* pclCle : {t.pclA, t.pclB, t.pclD}) (void)pcl->vxpGetKeyValueEx(-1, nullptr, pclCle);
+        return pcl;
+      };
+      CRecordQB* pclRoute = Nouveau();
+      CRecordQB* pclGeneral = Nouveau();
+      CRecord* pclComme = pclRoute;
+      ++nCas;
+      const u32 nRoute = test::nErreurDe([&] { pclComme->vxSetItemValue(st.pcl, 0, st.pData, st.nTaille, st.nElement); });
+      const u32 nGeneral =
+          test::nErreurDe([&] { pclGeneral->CRecord::vxSetItemValue(st.pcl, 0, st.pData, st.nTaille, st.nElement); });
+      EXPECT_EQ(nRoute, nGeneral) << nCas;
+      const bool bRefus = st.pcl == &clLoin || (st.pData == nullptr && st.nTaille != 0) || st.nElement >= 3;
+      EXPECT_EQ(nRoute, bRefus ? 72326u : 0u) << nCas;
+      ASSERT_EQ(pclRoute->nGetSizeOnDisk(), pclGeneral->nGetSizeOnDisk());
+      EXPECT_EQ(CleHex(pclRoute->pbyGetImage(), pclRoute->nGetSizeOnDisk()),
+                CleHex(pclGeneral->pbyGetImage(), pclGeneral->nGetSizeOnDisk()))
+          << nCas;
+      for (const CItem* pclCle : {t.pclA, t.pclB, t.pclD}) {
+        const u32 nCle = const_cast<CItem*>(pclCle)->nGetKeySize();
+        EXPECT_EQ(CleHex(pclRoute->vxpGetKeyValueEx(-1, nullptr, pclCle), nCle),
+                  CleHex(pclGeneral->vxpGetKeyValueEx(-1, nullptr, pclCle), nCle))
+            << nCas;
+      }
+      pclRoute->dwRelease();
+      pclGeneral->dwRelease();
+    }
+  }
+  EXPECT_EQ(nCas, 38);
+}
+
 TEST(GenericKey, TwoRecordsCompareByTheirKeyValuesWhateverTheirOtherItems) {
   // Each pair of records compared by each key as their key values compare:
   // the same bytes and null flags under the key give 0 at once, any other
