@@ -289,6 +289,9 @@ class CRecordQB : public CRecord {
   void vxUndefineAllKeyValue() override;
   // Entries of the key value table (0 before first use).
   u32 nGetKeyTableSize() const { return static_cast<u32>(m_tabValeursCles.size()); }
+  // Whether vxpGetKeyValueEx would give the item's kept bytes rather than
+  // compute them (a stored entry not marked, under the same conditions).
+  bool bKeyValueKept(const CItem* pclItem) const;
   // Copies header, bitmap and data of another image of the same size.
   void CopyFrom(const CRecordQB& cl) { m_tabImage = cl.m_tabImage; }
 

@@ -199,6 +199,13 @@ int CTableGeneric::__nConvertAndOrderKey(const CItem* pclItem, u8* pbySlot, int 
   return n;
 }
 
+bool CTableGeneric::bIntegerKeyOfRecord(const CItem* pclItem, u8* pby, const CRecord* pclRecord) {
+  if (pclItem == nullptr || pclRecord == nullptr || pclItem->bComposedKey()) return false;
+  // The slot the general road gives a plain item: its whole key size.
+  return TGenbCleEntiere(pclItem, (pclItem->wGetKeyType() & kTGEN_DESCENDANT) != 0, pby,
+                         const_cast<CItem*>(pclItem)->nGetKeySize(), pclRecord);
+}
+
 void CTableGeneric::xCalculateGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby,
                                               const CRecord* pclRecord, int nCharset) {
   const u32 nCle = const_cast<CItem*>(pclItem)->nGetKeySize();
