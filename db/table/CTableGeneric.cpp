@@ -131,9 +131,16 @@ void TGenEntierVersCle(const u8* p, u32 n, u64 nSigne, bool bInverse, u8* pby) {
   }
   v ^= nSigne;
   if (bInverse) v = ~v;
-  for (u32 i = n; i-- > 0;) {
-    pby[i] = static_cast<u8>(v);
-    v >>= 8;
+  // Big-endian: the low n bytes of v, most significant first.
+  if (n == 2) {
+    const u16 w = __builtin_bswap16(static_cast<u16>(v));
+    std::memcpy(pby, &w, 2);
+  } else if (n == 4) {
+    const u32 w = __builtin_bswap32(static_cast<u32>(v));
+    std::memcpy(pby, &w, 4);
+  } else {
+    const u64 w = __builtin_bswap64(v);
+    std::memcpy(pby, &w, 8);
   }
 }
 
