@@ -96,17 +96,17 @@ class CRecordQB : public CRecord {
   // Whether the bytes on disk are the image itself (no cipher, no packing).
   bool bImageEnClair() const { return __bImageEnClair(); }
   // The data part at an offset.
-  u8* operator[](u32 nOffset) override { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
-  const u8* operator[](u32 nOffset) const override { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
+  u8* operator[](u32 nOffset) final { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
+  const u8* operator[](u32 nOffset) const final { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
   u8* vpbyGetNullValuesFlags() override { return m_tabImage.data() + kTAILLE_ENTETE; }
   u32 vdwGetNullValuesSize() const override { return s_nTailleBitmap(m_nNbNull); }
   // The item's bit (at its physical index, bit 7 - i % 8 of byte i / 8). A
   // null value of a memo item drops its memo and marks its entry defined
   // by the user; of any other item zeroes its first element. Nothing for a
   // composed key, or a physical index beyond the bitmap.
-  void vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndiceMemo) override;
+  void vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndiceMemo) final;
   // True for a composed key (and beyond the bitmap), else the item's bit.
-  bool vbItemValueDefined(const CItem* pclItem) const override;
+  bool vbItemValueDefined(const CItem* pclItem) const final;
   void InitFresh();
   void SetAllPresent();
 
@@ -285,10 +285,19 @@ class CRecordQB : public CRecord {
   // (outside any description) has its bytes computed on every request,
   // held by the record until the next one; the description is not changed.
   const u8* vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) override;
-  void vxUndefineKeyValue(const CItem* pclItem) override;
+  void vxUndefineKeyValue(const CItem* pclItem) final;
   void vxUndefineAllKeyValue() override;
   // Entries of the key value table (0 before first use).
   u32 nGetKeyTableSize() const { return static_cast<u32>(m_tabValeursCles.size()); }
+  // xCopieNombreDe and xbCopieTexteDe from another data file's record (or
+  // this one): the same checks and writes, the record's own calls, final
+  // here, made without their dispatch.
+  void xCopieNombreDeQB(const CItem* pclItem, const CRecordQB& clSource, const CItem* pclItemSource) {
+    s_xCopieNombre<CRecordQB>(*this, pclItem, clSource, pclItemSource);
+  }
+  bool xbCopieTexteDeQB(const CItem* pclItem, const CRecordQB& clSource, const CItem* pclItemSource) {
+    return s_xbCopieTexte<CRecordQB>(*this, pclItem, clSource, pclItemSource);
+  }
   // Whether vxpGetKeyValueEx would give the item's kept bytes rather than
   // compute them (a stored entry not marked, under the same conditions).
   bool bKeyValueKept(const CItem* pclItem) const;
