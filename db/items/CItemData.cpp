@@ -1753,7 +1753,15 @@ void CItemData::xRestorePosition(const CLastItem* pclSauve, bool bBornes) {
   if (pclRecord != nullptr) pclRecord->m_llNumero = pclSauve->llGetRecNum();
 }
 
-const u8* CItemData::__xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab) const {
+const u8* CItemData::__xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab, u8* pbyEntier) const {
+  // A plain stored whole number's key that the record does not keep (a
+  // record just read keeps none) is its bytes reordered: written into
+  // pbyEntier as the generic key computation writes it, without the key
+  // table's entry made for one test.
+  const CRecordQB* pclQB = pclRecord->vpclCommeRecordQB();
+  if ((pclQB == nullptr || !pclQB->bKeyValueKept(m_pclItem)) &&
+      CTableGeneric::bIntegerKeyOfRecord(m_pclItem, pbyEntier, pclRecord))
+    return pbyEntier;
   // The record's key value table holds the key bytes of its keys; a record
   // that keeps none has them computed by the generic key computation.
   const int nCharset = m_pclAcces != nullptr ? static_cast<int>(m_pclAcces->vxdwGetCharset()) : 0;
@@ -1769,7 +1777,8 @@ bool CItemData::xbTestSearchSuccess() {
   CRecord* pclRecord = __pclRecordCourant();
   if (m_pclItem->bIsKey() && !m_bMemo) {
     std::vector<u8> tab;
-    return m_pclEtat->xbTestSearchSuccess(__xpKeyOfRecord(pclRecord, &tab), CLastItem::kLONGUEUR_INCONNUE);
+    u8 abyEntier[8];
+    return m_pclEtat->xbTestSearchSuccess(__xpKeyOfRecord(pclRecord, &tab, abyEntier), CLastItem::kLONGUEUR_INCONNUE);
   }
   const u8* p = nullptr;
   u32 n = 0;
@@ -1784,7 +1793,8 @@ void CItemData::xTestParseSuccess(bool* pbRechercheOk, bool* pbIntervalleOk) {
   CRecord* pclRecord = __pclRecordCourant();
   if (m_pclItem->bIsKey() && !m_bMemo) {
     std::vector<u8> tab;
-    const u8* p = __xpKeyOfRecord(pclRecord, &tab);
+    u8 abyEntier[8];
+    const u8* p = __xpKeyOfRecord(pclRecord, &tab, abyEntier);
     m_pclEtat->xTestParseSuccess(p, CLastItem::kLONGUEUR_INCONNUE, pbRechercheOk, pbIntervalleOk);
     return;
   }

@@ -470,9 +470,10 @@ class CItemData final : public IQBItemData, public IItemData, public CObjectWith
   bool __bGetPropNull(CAny* pclValeur) const;
   void __xSetPropNull(const CAny* pclValeur);
   void __xSetStringValue(const std::wstring& s, const wchar_t* pszSeparateur);
-  // The record's key bytes of the item (key size); pTab holds them when
-  // the record keeps none.
-  const u8* __xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab) const;
+  // The record's key bytes of the item (key size); pbyEntier (8 bytes)
+  // holds those of a plain stored whole number the record does not keep,
+  // pTab those of another item the record keeps none of.
+  const u8* __xpKeyOfRecord(CRecord* pclRecord, std::vector<u8>* pTab, u8* pbyEntier) const;
   void __xEcritOctetsItem(CRecord* pclRecord, const void* pData, u32 nTaille, u32 nElement, int eFormat);
   // Image values of binary memos (dynamic type 30): read, the item and
   // the owner access named, the record number given when the access has

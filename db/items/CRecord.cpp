@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "db/items/CItem.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "include/IDecimal.h"
@@ -142,11 +143,13 @@ bool CRecord::xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero) 
   return true;
 }
 
-void CRecord::xCopieNombreDe(const CItem* pclItem, const CRecord& clSource, const CItem* pclItemSource) {
+template <class TRecord>
+void CRecord::s_xCopieNombre(TRecord& clCible, const CItem* pclItem, const TRecord& clSource,
+                             const CItem* pclItemSource) {
   clSource.__xVerifiePlace(pclItemSource, 0);
-  __xVerifiePlace(pclItem, 0);
+  clCible.__xVerifiePlace(pclItem, 0);
   const u8* pbyS = clSource[pclItemSource->nGetOffset(0)];
-  u8* pby = (*this)[pclItem->nGetOffset(0)];
+  u8* pby = clCible[pclItem->nGetOffset(0)];
   // The common sizes of a number's kinds in one move each; memmove, as
   // the places of a copy within one record may meet.
   switch (pclItem->nGetItemSize()) {
@@ -160,25 +163,38 @@ void CRecord::xCopieNombreDe(const CItem* pclItem, const CRecord& clSource, cons
       std::memmove(pby, pbyS, pclItem->nGetItemSize());
       break;
   }
-  vItemValueDefined(pclItem, true, static_cast<u32>(-1));
-  vxUndefineKeyValue(pclItem);
+  clCible.vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+  clCible.vxUndefineKeyValue(pclItem);
 }
 
-bool CRecord::xbCopieTexteDe(const CItem* pclItem, const CRecord& clSource, const CItem* pclItemSource) {
+template <class TRecord>
+bool CRecord::s_xbCopieTexte(TRecord& clCible, const CItem* pclItem, const TRecord& clSource,
+                             const CItem* pclItemSource) {
   clSource.__xVerifiePlace(pclItemSource, 0);
   const u8* pbyS = clSource[pclItemSource->nGetOffset(0)];
   const u32 nLongueur =
       static_cast<u32>(strnlen(reinterpret_cast<const char*>(pbyS), pclItemSource->nGetItemSize()));
-  if (nLongueur == 0 || &clSource == this) return false;
-  __xVerifiePlace(pclItem, 0);
+  if (nLongueur == 0 || &clSource == &clCible) return false;
+  clCible.__xVerifiePlace(pclItem, 0);
   const u32 nTailleElement = pclItem->nGetItemSize();
-  u8* pby = (*this)[pclItem->nGetOffset(0)];
+  u8* pby = clCible[pclItem->nGetOffset(0)];
   const u32 n = nLongueur < nTailleElement ? nLongueur : nTailleElement - 1;
   std::memcpy(pby, pbyS, n);
   std::memset(pby + n, 0, nTailleElement - n);
-  vItemValueDefined(pclItem, true, static_cast<u32>(-1));
-  vxUndefineKeyValue(pclItem);
+  clCible.vItemValueDefined(pclItem, true, static_cast<u32>(-1));
+  clCible.vxUndefineKeyValue(pclItem);
   return true;
+}
+
+template void CRecord::s_xCopieNombre<CRecordQB>(CRecordQB&, const CItem*, const CRecordQB&, const CItem*);
+template bool CRecord::s_xbCopieTexte<CRecordQB>(CRecordQB&, const CItem*, const CRecordQB&, const CItem*);
+
+void CRecord::xCopieNombreDe(const CItem* pclItem, const CRecord& clSource, const CItem* pclItemSource) {
+  s_xCopieNombre<CRecord>(*this, pclItem, clSource, pclItemSource);
+}
+
+bool CRecord::xbCopieTexteDe(const CItem* pclItem, const CRecord& clSource, const CItem* pclItemSource) {
+  return s_xbCopieTexte<CRecord>(*this, pclItem, clSource, pclItemSource);
 }
 
 void CRecord::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pData, u32 nTaille, u32 nElement) {

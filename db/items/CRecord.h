@@ -268,6 +268,14 @@ class CRecord : public IRecord {
   u32 m_nUtilisationsCache = 0;
 
  protected:
+  // The bodies of xCopieNombreDe and xbCopieTexteDe for records of the kind
+  // TRecord: of CRecord, each call of the record dispatched; of a kind
+  // whose calls are final, the same calls made directly. Instantiated for
+  // CRecord and CRecordQB.
+  template <class TRecord>
+  static void s_xCopieNombre(TRecord& clCible, const CItem* pclItem, const TRecord& clSource, const CItem* pclItemSource);
+  template <class TRecord>
+  static bool s_xbCopieTexte(TRecord& clCible, const CItem* pclItem, const TRecord& clSource, const CItem* pclItemSource);
   // An item's element (negative: the whole item) outside the data: 72326
   // (reference 22.6), so that a description that does not fit the record
   // never reaches past it.

@@ -301,6 +301,18 @@ class CRecordQB : public CRecord {
   void vxUndefineAllKeyValue() override;
   // Entries of the key value table (0 before first use).
   u32 nGetKeyTableSize() const { return static_cast<u32>(m_tabValeursCles.size()); }
+  // xCopieNombreDe and xbCopieTexteDe from another data file's record (or
+  // this one): the same checks and writes, the record's own calls, final
+  // here, made without their dispatch.
+  void xCopieNombreDeQB(const CItem* pclItem, const CRecordQB& clSource, const CItem* pclItemSource) {
+    s_xCopieNombre<CRecordQB>(*this, pclItem, clSource, pclItemSource);
+  }
+  bool xbCopieTexteDeQB(const CItem* pclItem, const CRecordQB& clSource, const CItem* pclItemSource) {
+    return s_xbCopieTexte<CRecordQB>(*this, pclItem, clSource, pclItemSource);
+  }
+  // Whether vxpGetKeyValueEx would give the item's kept bytes rather than
+  // compute them (a stored entry not marked, under the same conditions).
+  bool bKeyValueKept(const CItem* pclItem) const;
   // Copies header, bitmap and data of another image of the same size.
   void CopyFrom(const CRecordQB& cl) { m_tabImage = cl.m_tabImage; }
 

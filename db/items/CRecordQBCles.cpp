@@ -57,6 +57,15 @@ const u8* CRecordQB::vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, cons
   return st.pby.get();
 }
 
+bool CRecordQB::bKeyValueKept(const CItem* pclItem) const {
+  if (pclItem == nullptr || !pclItem->bIsKey() || pclItem->bComposedKey()) return false;
+  if (pclItem->bIsComputed() && !pclItem->bStocke()) return false;
+  const int nIndice = pclItem->nGetKeyIndice();
+  if (nIndice < 0 || static_cast<std::size_t>(nIndice) >= m_tabValeursCles.size()) return false;
+  const STValeurCle& st = m_tabValeursCles[static_cast<std::size_t>(nIndice)];
+  return st.pby != nullptr && !st.bARecalculer;
+}
+
 void CRecordQB::vxUndefineKeyValue(const CItem* pclItem) {
   if (pclItem == nullptr) return;
   const int nIndice = pclItem->nGetKeyIndice();

@@ -9,6 +9,7 @@
 #include "db/context/CContext.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/query/CQuery.h"
@@ -333,6 +334,10 @@ void CSnapShot::__CopyRecordFromTAToSS() {
   // evaluates with its record made current) it is asked again.
   const CDataAccess* pclAccesLu = nullptr;
   CRecord* pclRecordLu = nullptr;
+  // Between two data file records (the view's and a table's), the number
+  // and text copies make the records' own calls without their dispatch.
+  CRecordQB* pclCibleQB = pclCommeRecordQB(pclCible);
+  const CRecordQB* pclRecordLuQB = nullptr;
   for (const STCopieItem& st : __tabCopiesLigne()) {
     CItemData* pclItemData = st.pclCible;
     const CItem* pclItem = pclItemData->pclGetItem();
@@ -343,19 +348,28 @@ void CSnapShot::__CopyRecordFromTAToSS() {
     if (pclAcces != pclAccesLu) {
       pclAccesLu = pclAcces;
       pclRecordLu = pclAcces->vpclGetCurrentRecord();
+      pclRecordLuQB = pclCibleQB != nullptr ? pclCommeRecordQB(pclRecordLu) : nullptr;
     }
     CRecord* pclRecord = pclRecordLu;
     if (pclRecord == nullptr) continue;
     const u8 eCopie = st.eCopie;
-    if (eCopie != CItemData::kCOPIE_VALEUR && pclRecord->vbItemValueDefined(pclItemSource)) {
+    const CRecordQB* pclRecordQB = pclRecordLuQB;
+    if (eCopie != CItemData::kCOPIE_VALEUR &&
+        (pclRecordQB != nullptr ? pclRecordQB->vbItemValueDefined(pclItemSource)
+                                : pclRecord->vbItemValueDefined(pclItemSource))) {
       // The bytes go as xbCopieOctetsDe writes them for a first element,
       // without its call; an empty text takes the road below.
       if (eCopie == CItemData::kCOPIE_NOMBRE) {
-        pclCible->xCopieNombreDe(pclItem, *pclRecord, pclItemSource);
+        if (pclRecordQB != nullptr)
+          pclCibleQB->xCopieNombreDeQB(pclItem, *pclRecordQB, pclItemSource);
+        else
+          pclCible->xCopieNombreDe(pclItem, *pclRecord, pclItemSource);
         continue;
       }
       if (eCopie == CItemData::kCOPIE_TEXTE) {
-        if (pclCible->xbCopieTexteDe(pclItem, *pclRecord, pclItemSource)) continue;
+        if (pclRecordQB != nullptr ? pclCibleQB->xbCopieTexteDeQB(pclItem, *pclRecordQB, pclItemSource)
+                                   : pclCible->xbCopieTexteDe(pclItem, *pclRecord, pclItemSource))
+          continue;
       } else if (pclItemData->xbCopieOctetsDe(pclCible, pclSource, pclRecord, eCopie, 0, 0)) {
         continue;
       }

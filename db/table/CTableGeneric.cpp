@@ -131,9 +131,16 @@ void TGenEntierVersCle(const u8* p, u32 n, u64 nSigne, bool bInverse, u8* pby) {
   }
   v ^= nSigne;
   if (bInverse) v = ~v;
-  for (u32 i = n; i-- > 0;) {
-    pby[i] = static_cast<u8>(v);
-    v >>= 8;
+  // Big-endian: the low n bytes of v, most significant first.
+  if (n == 2) {
+    const u16 w = __builtin_bswap16(static_cast<u16>(v));
+    std::memcpy(pby, &w, 2);
+  } else if (n == 4) {
+    const u32 w = __builtin_bswap32(static_cast<u32>(v));
+    std::memcpy(pby, &w, 4);
+  } else {
+    const u64 w = __builtin_bswap64(v);
+    std::memcpy(pby, &w, 8);
   }
 }
 
@@ -197,6 +204,13 @@ int CTableGeneric::__nConvertAndOrderKey(const CItem* pclItem, u8* pbySlot, int 
   if (TGenUnicode(pclItem->m_nType) && (wCle & kTGEN_TRIS) == 0) return n;
   if (bInverse && nTaille > 0) __InvertKey(pbySlot, static_cast<u32>(nTaille));
   return n;
+}
+
+bool CTableGeneric::bIntegerKeyOfRecord(const CItem* pclItem, u8* pby, const CRecord* pclRecord) {
+  if (pclItem == nullptr || pclRecord == nullptr || pclItem->bComposedKey()) return false;
+  // The slot the general road gives a plain item: its whole key size.
+  return TGenbCleEntiere(pclItem, (pclItem->wGetKeyType() & kTGEN_DESCENDANT) != 0, pby,
+                         const_cast<CItem*>(pclItem)->nGetKeySize(), pclRecord);
 }
 
 void CTableGeneric::xCalculateGenericKeyValue(CDataAccess* pclAccess, const CItem* pclItem, u8** ppby,

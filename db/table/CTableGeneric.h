@@ -168,6 +168,12 @@ class CTableGeneric {
   // value's general road above writes for it. False, nothing written, for
   // any other item or size, which takes that road.
   static bool bIntegerKeyValue(const CItem* pclItem, u8* pby, const void* pValeur, u32 nTaille, u16 wCle);
+  // The key of a plain stored whole number item of 2, 4 or 8 bytes (not
+  // composed, its key its own size) read from the record, into its
+  // key size's bytes at pby: what xCalculateGenericKeyValue writes for it
+  // from that record. False, nothing written, for any other item, or a
+  // record too short to hold it, which take that road.
+  static bool bIntegerKeyOfRecord(const CItem* pclItem, u8* pby, const CRecord* pclRecord);
   // The key of a language value for an engine item type (eQBType), as a
   // binary value (28) into *pclResultat: the value copied and cast to the
   // type's machine type (a decimal to nPrecision, nScale), then converted

@@ -733,8 +733,10 @@ TEST_F(ItemDataAcces, ANumberCopiedAsItsBytesLeavesTheRecordAsTheGeneralRoad) {
   };
   const u8 abyOctets[16] = {0x81, 0x02, 0x13, 0x44, 0x35, 0x06, 0x27, 0x38,
                             0x49, 0x0A, 0x5B, 0x2C, 0x1D, 0x7E, 0x0F, 0x30};
-  // The three roads, each over its own pair of records.
-  enum { kROUTE, kBRUT, kGENERAL, kNB };
+  // The roads, each over its own pair of records: the copy through the
+  // records' dispatched calls, the same between data file records made
+  // directly, the raw write, the general road.
+  enum { kROUTE, kROUTE_QB, kBRUT, kGENERAL, kNB };
   for (const auto& c : tabCas) {
     SCOPED_TRACE(testing::Message() << c.wKL << " size " << c.nTaille << " from " << c.nOffsetSource << " to "
                                     << c.nOffsetCible << (c.bMemeRecord ? " in one record" : ""));
@@ -761,6 +763,8 @@ TEST_F(ItemDataAcces, ANumberCopiedAsItsBytesLeavesTheRecordAsTheGeneralRoad) {
       if (c.bMemeRecord) std::memcpy(clSource[0], abyOctets, sizeof abyOctets);
       if (e == kROUTE) {
         clCible.xCopieNombreDe(pclC, clSource, pclS);
+      } else if (e == kROUTE_QB) {
+        clCible.xCopieNombreDeQB(pclC, clSource, pclS);
       } else if (e == kBRUT) {
         u8 aby[16];
         std::memcpy(aby, clSource[pclS->nGetOffset(0)], c.nTaille);
@@ -778,17 +782,76 @@ TEST_F(ItemDataAcces, ANumberCopiedAsItsBytesLeavesTheRecordAsTheGeneralRoad) {
       const u8 abyAvant = clCible[0][c.nOffsetCible];
       pclS->m_nOffset = 16 - c.nTaille + 1;
       EXPECT_THROW(clCible.xCopieNombreDe(pclC, clSource, pclS), CXError);
+      EXPECT_THROW(clCible.xCopieNombreDeQB(pclC, clSource, pclS), CXError);
       pclS->m_nOffset = c.nOffsetSource;
       pclC->m_nOffset = 16 - c.nTaille + 1;
       EXPECT_THROW(clCible.xCopieNombreDe(pclC, clSource, pclS), CXError);
+      EXPECT_THROW(clCible.xCopieNombreDeQB(pclC, clSource, pclS), CXError);
       pclC->m_nOffset = c.nOffsetCible;
       EXPECT_EQ(clCible[0][c.nOffsetCible], abyAvant);
       EXPECT_EQ(std::memcmp(clCible[0], abyDonnees[e], 16), 0);
     }
-    for (int e = kBRUT; e < kNB; ++e) {
+    for (int e = kROUTE_QB; e < kNB; ++e) {
       EXPECT_EQ(std::memcmp(abyDonnees[kROUTE], abyDonnees[e], 16), 0) << "road " << e;
       EXPECT_EQ(abyNull[kROUTE], abyNull[e]) << "road " << e;
     }
+    pclC->dwRelease();
+    pclS->dwRelease();
+  }
+}
+
+// An 8-bit text copied from another data file record's item, directly,
+// leaves the record as the dispatched copy does: the same answer, data
+// bytes, null flags and key value to compute again, for an empty text, one
+// shorter than the target, one that fills it, one cut to it, and a copy
+// within one record (refused by both); a place outside either record is
+// refused by both.
+TEST(RecordTextCopy, ACopyBetweenDataFileRecordsIsTheDispatchedCopys) {
+  struct {
+    const char* psz;
+    u16 nSource;
+    u16 nCible;
+    bool bMemeRecord;
+  } const tabCas[] = {{"", 8, 6, false},     {"ab", 8, 6, false}, {"abcde", 8, 6, false},
+                      {"abcdefg", 8, 6, false}, {"abc", 4, 8, false}, {"abc", 8, 6, true}};
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << '"' << c.psz << "\" " << c.nSource << " into " << c.nCible
+                                    << (c.bMemeRecord ? " in one record" : ""));
+    auto* pclS = new CItem(L"S", CItem::TYPE_TEXTE, c.nSource);
+    pclS->m_nOffset = 0;
+    pclS->AddRef();
+    auto* pclC = new CItem(L"C", CItem::TYPE_TEXTE, c.nCible);
+    pclC->m_nOffset = 8;
+    pclC->m_nIndicePhysique = 1;
+    test::MarqueCleSimple(pclC, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT);
+    pclC->m_nIndiceCle = 0;
+    pclC->AddRef();
+    u8 abyDonnees[2][16];
+    u8 abyNull[2];
+    bool abRes[2];
+    for (int e = 0; e < 2; ++e) {
+      CRecordQB clSource(16, 2, 1);
+      CRecordQB clAutre(16, 2, 1);
+      CRecordQB& clCible = c.bMemeRecord ? clSource : clAutre;
+      std::memset(clAutre[0], 0x5A, 16);
+      std::memset(clSource[0], 0, 8);
+      std::memcpy(clSource[0], c.psz, std::strlen(c.psz));
+      clCible.vItemValueDefined(pclC, false, static_cast<u32>(-1));
+      (void)clCible.vxpGetKeyValueEx(-1, nullptr, pclC);
+      ASSERT_TRUE(clCible.bKeyValueKept(pclC));
+      abRes[e] = e == 0 ? clCible.xbCopieTexteDe(pclC, clSource, pclS) : clCible.xbCopieTexteDeQB(pclC, clSource, pclS);
+      EXPECT_EQ(clCible.bKeyValueKept(pclC), !abRes[e]);
+      std::memcpy(abyDonnees[e], clCible[0], 16);
+      abyNull[e] = *clCible.vpbyGetNullValuesFlags();
+      pclS->m_nOffset = 16 - c.nSource + 1;
+      EXPECT_THROW(clCible.xbCopieTexteDe(pclC, clSource, pclS), CXError);
+      EXPECT_THROW(clCible.xbCopieTexteDeQB(pclC, clSource, pclS), CXError);
+      pclS->m_nOffset = 0;
+    }
+    EXPECT_EQ(abRes[0], abRes[1]);
+    EXPECT_EQ(abRes[0], *c.psz != 0 && !c.bMemeRecord);
+    EXPECT_EQ(std::memcmp(abyDonnees[0], abyDonnees[1], 16), 0);
+    EXPECT_EQ(abyNull[0], abyNull[1]);
     pclC->dwRelease();
     pclS->dwRelease();
   }

@@ -592,6 +592,112 @@ TEST(GenericKey, RawValuesPartialKeysAndFillFlags) {
   delete[] pbyD;
 }
 
+// A plain stored whole number's key read straight from a record: the
+// bytes the generic key computation writes from the same record, for each
+// size and signedness, both directions, the extremes; no answer for a
+// text, a composed key, an item not stored, a key of another size or a
+// record too short to hold the item.
+TEST(RecordKeyValue, AWholeNumbersKeyFromTheRecordIsTheGenericComputations) {
+  struct STType {
+    u16 nType;
+    u16 nTaille;
+  };
+  const STType atabTypes[] = {{3, 2}, {9, 2}, {4, 4}, {10, 4}, {23, 4}, {5, 8}, {16, 8}, {11, 8}};
+  const u64 atabValeurs[] = {0, 1, ~0ull, 0x8000000000000000ull, 0x7FFFFFFFFFFFFFFFull, 0x0102030405060708ull,
+                             0x80000000ull, 0x8000ull};
+  for (const STType& stType : atabTypes) {
+    for (const u16 wSens : {CItem::kCLE_ASCENDANT, CItem::kCLE_DESCENDANT}) {
+      CTableDesc cl;
+      cl.pclAddItem(new CItem(L"P", 4, 4));  // the item's bytes not first
+      CItem* pcl = cl.pclAddItem(pclCleItem(L"X", stType.nType, stType.nTaille,
+                                            static_cast<u16>(CItem::kCLE_DOUBLONS | wSens)));
+      cl.__OrderItem();
+      ASSERT_EQ(pcl->nGetKeySize(), stType.nTaille);
+      for (const u64 v : atabValeurs) {
+        CRecordQB* pclRecord = new CRecordQB(cl.nGetDiskRecordSize(), static_cast<u32>(cl.nGetNumItemPhysicallyInFic()),
+                                             static_cast<u32>(cl.nGetNumKeys()));
+        pclRecord->dwAddRef();
+        std::memcpy((*pclRecord)[pcl->nGetOffset(0)], &v, stType.nTaille);
+        u8 aby[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        EXPECT_TRUE(CTableGeneric::bIntegerKeyOfRecord(pcl, aby, pclRecord));
+        u8* pbyGeneral = nullptr;
+        CTableGeneric::xCalculateGenericKeyValue(nullptr, pcl, &pbyGeneral, pclRecord, 0);
+        EXPECT_EQ(CleHex(aby, stType.nTaille), CleHex(pbyGeneral, stType.nTaille))
+            << stType.nType << " " << wSens << " " << v;
+        // Nothing past the key's size written.
+        if (stType.nTaille < 8) EXPECT_EQ(aby[stType.nTaille], 0xEE);
+        delete[] pbyGeneral;
+        pclRecord->dwRelease();
+      }
+    }
+  }
+  // Known answers: a 4-byte signed 5, ascending then descending.
+  {
+    STCleTable t;
+    CRecordQB* pcl = t.pclRecord();
+    pcl->dwAddRef();
+    const i32 a = 5;
+    pcl->vxSetItemValue(t.pclA, 0, &a, 4, 0);
+    u8 aby[8] = {};
+    ASSERT_TRUE(CTableGeneric::bIntegerKeyOfRecord(t.pclA, aby, pcl));
+    EXPECT_EQ(CleHex(aby, 4), "80000005");
+    const i16 d = 1;
+    pcl->vxSetItemValue(t.pclD, 0, &d, 2, 0);
+    ASSERT_TRUE(CTableGeneric::bIntegerKeyOfRecord(t.pclD, aby, pcl));
+    EXPECT_EQ(CleHex(aby, 2), "7FFE");
+    // No answer: a text, a composed key, an item not stored, a key
+    // longer than its item; the bytes left as they were.
+    u8 abyAvant[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::memcpy(aby, abyAvant, 8);
+    EXPECT_FALSE(CTableGeneric::bIntegerKeyOfRecord(t.pclB, aby, pcl));
+    EXPECT_FALSE(CTableGeneric::bIntegerKeyOfRecord(t.pclK, aby, pcl));
+    t.pclA->m_wContenu = static_cast<u16>(t.pclA->m_wContenu | CItem::kCONTENU_NON_STOCKE);
+    EXPECT_FALSE(CTableGeneric::bIntegerKeyOfRecord(t.pclA, aby, pcl));
+    t.pclA->m_wContenu = static_cast<u16>(t.pclA->m_wContenu & ~CItem::kCONTENU_NON_STOCKE);
+    t.pclA->SetKeySize(8);
+    EXPECT_FALSE(CTableGeneric::bIntegerKeyOfRecord(t.pclA, aby, pcl));
+    t.pclA->SetKeySize(0);
+    EXPECT_EQ(CleHex(aby, 8), CleHex(abyAvant, 8));
+    pcl->dwRelease();
+    // A record shorter than the item's place (its data one byte short).
+    ASSERT_GE(t.pclD->nGetOffset(0) + 1, 8u);
+    auto* pclCourt = new CRecordQB(t.pclD->nGetOffset(0) + 1, 1, 1);
+    pclCourt->dwAddRef();
+    EXPECT_FALSE(CTableGeneric::bIntegerKeyOfRecord(t.pclD, aby, pclCourt));
+    pclCourt->dwRelease();
+  }
+}
+
+// Whether a record would give its kept key bytes: only once computed and
+// until a write of the item; never for a composed key or an item that is
+// no key.
+TEST(RecordKeyValue, AKeyIsKeptFromItsComputationUntilAWrite) {
+  STCleTable t;
+  CRecordQB* pcl = t.pclRecord();
+  pcl->dwAddRef();
+  const i32 a = 5;
+  pcl->vxSetItemValue(t.pclA, 0, &a, 4, 0);
+  pcl->vxSetItemValue(t.pclB, 0, "ab", 2, 0);
+  EXPECT_FALSE(pcl->bKeyValueKept(t.pclA));
+  const u8* p = pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA);
+  EXPECT_TRUE(pcl->bKeyValueKept(t.pclA));
+  EXPECT_EQ(pcl->vxpGetKeyValueEx(-1, nullptr, t.pclA), p);
+  EXPECT_FALSE(pcl->bKeyValueKept(t.pclB));
+  (void)pcl->vxpGetKeyValueEx(-1, nullptr, t.pclB);
+  EXPECT_TRUE(pcl->bKeyValueKept(t.pclB));
+  (void)pcl->vxpGetKeyValueEx(-1, nullptr, t.pclK);
+  EXPECT_FALSE(pcl->bKeyValueKept(t.pclK));
+  EXPECT_FALSE(pcl->bKeyValueKept(t.pclN));
+  EXPECT_FALSE(pcl->bKeyValueKept(nullptr));
+  const i32 a2 = 6;
+  pcl->vxSetItemValue(t.pclA, 0, &a2, 4, 0);
+  EXPECT_FALSE(pcl->bKeyValueKept(t.pclA));
+  EXPECT_TRUE(pcl->bKeyValueKept(t.pclB));
+  pcl->vxUndefineAllKeyValue();
+  EXPECT_FALSE(pcl->bKeyValueKept(t.pclB));
+  pcl->dwRelease();
+}
+
 }  // namespace
 
 }  // namespace vj
