@@ -121,12 +121,23 @@ class CTTableau : public CTableauDeBuffer {
   // store leaves the storage's address (a pointer member) as it was, and a
   // loop of appends keeps that address in a register where it can (a raw
   // byte store may write any member, so the address was read again after
-  // each item, and the next item's store waited on that read).
+  // each item, and the next item's store waited on that read). The T is
+  // made as the only member of a record of the slot's own (STCase), which
+  // no array holds: the compiler then knows that an item's store is not the
+  // store of an array's count or capacity, where a store of a plain int (or
+  // of any type of their width and kind) may be. In a loop that appends
+  // ints to two arrays in turns, one array's item no longer makes the
+  // compiler read the other array's count and capacity back from memory
+  // after it. The member lies at the slot's address: the slot reads as a T.
   void __Pose(u32 n, const T& item) {
     const T v = item;
-    ::new (static_cast<void*>(pGetData() + n)) T(v);
+    ::new (static_cast<void*>(pGetData() + n)) STCase{v};
     m_nNbElement = static_cast<int>(n) + 1;
   }
+  struct STCase {
+    T v;
+  };
+  static_assert(sizeof(STCase) == sizeof(T) && alignof(STCase) == alignof(T));
 };
 
 template <class T>

@@ -114,6 +114,54 @@ TEST(CTableauDeBuffer, ArraysGrownInTurnsKeepTheRulesCapacitiesAndTheirItems) {
   }
 }
 
+// Two arrays appended in turns, each item read from the other array's count
+// just stored (a count kept stale in a register, or an item's store taken for
+// a count's, would show), up to sizes on both sides of a page (1,024 ints),
+// of the heap's mapped blocks (32,768 ints) and well past them; then shrunk
+// to their counts, grown again by the rule, reserved (by the rule) and filled:
+// the items, counts and capacities against a vector's and the rule's.
+TEST(CTableauDeBuffer, ArraysInTurnsAcrossPageAndMappedSizesThenShrinkAndReserve) {
+  for (const int n : {1023, 1024, 1025, 32767, 32768, 32769, 300000}) {
+    CTTableau<int> t(1, 0), u(64, 0);
+    std::vector<int> vt, vu;
+    for (int i = 0; i < n; ++i) {
+      const int a = u.nGetNbElement() * 2;
+      if (i % 3 == 0) {
+        ASSERT_TRUE(t.Ajoute(a));
+      } else {
+        t.xAjoute(a);
+      }
+      vt.push_back(a);
+      const int b = -t.nGetNbElement();
+      u.xAjoute(b);
+      vu.push_back(b);
+      ASSERT_EQ(t.nGetNbElement(), i + 1) << n;
+      ASSERT_EQ(u.nGetNbElement(), i + 1) << n;
+    }
+    ASSERT_EQ(Contenu(t), vt) << n;
+    ASSERT_EQ(Contenu(u), vu) << n;
+    EXPECT_EQ(t.xCompacter(), n);
+    EXPECT_EQ(t.nGetNbAlloue(), n) << n;
+    EXPECT_EQ(u.Compacter(), n);
+    EXPECT_EQ(u.nGetNbAlloue(), n) << n;
+    t.xAjoute(7);
+    vt.push_back(7);
+    EXPECT_EQ(t.nGetNbAlloue(), static_cast<int>(nCapaciteCroissante(n, n + (n > 100 ? 20 : 1)))) << n;
+    u.xAlloueMemoire(n + 5000);
+    const int nReserve = static_cast<int>(nCapaciteCroissante(n, n + 5000));  // half again at least when large
+    EXPECT_EQ(u.nGetNbAlloue(), nReserve) << n;
+    const int* pReserve = u.pGetData();
+    for (int i = 0; i < 5000; ++i) {
+      u.xAjoute(i);
+      vu.push_back(i);
+    }
+    EXPECT_EQ(u.pGetData(), pReserve) << n;  // the reserve held every append
+    EXPECT_EQ(u.nGetNbAlloue(), nReserve) << n;
+    EXPECT_EQ(Contenu(t), vt) << n;
+    EXPECT_EQ(Contenu(u), vu) << n;
+  }
+}
+
 // The inline append of items up to 16 bytes grows through the virtual
 // Agrandir (a derived array's own growth) and stores the item's copy taken
 // before the storage moves: an item of ours appended at full capacity at
