@@ -104,16 +104,24 @@ bool bNeedEscapement(const wchar_t* pszNom) {
 
 // ---- Cache.
 
+// The empty name of every column: no text of the cache, so that the
+// columns named without table (most of them, until the binder names it)
+// take and give back nothing under the cache's lock. One text for every
+// empty name, as the cache gives one for each other text.
+const wchar_t CColonne::s_szVide[1] = L"";
+
 const wchar_t* CColonne::__s_pszCache(const wchar_t* psz) {
-  const wchar_t* pszCache = piGestionnaireCache()->__vpszGetStringFromCaseSensitiveCache__(psz != nullptr ? psz : L"");
+  IQBManager* piManager = piGestionnaireCache();
+  if (bSansTexte(psz)) return s_szVide;
+  const wchar_t* pszCache = piManager->__vpszGetStringFromCaseSensitiveCache__(psz);
   if (pszCache == nullptr) xThrowErrorSQL(11, 2, ERRSQL_INTERNE, L"no engine string cache");
   return pszCache;
 }
 void CColonne::__s_AddRef(const wchar_t* psz) {
-  if (psz != nullptr) piGestionnaireCache()->__vAddRefFromCaseSensitiveCache__(psz);
+  if (psz != nullptr && psz != s_szVide) piGestionnaireCache()->__vAddRefFromCaseSensitiveCache__(psz);
 }
 void CColonne::__s_Release(const wchar_t* psz) {
-  if (psz == nullptr) return;
+  if (psz == nullptr || psz == s_szVide) return;
   IQBUtil* pi = CSQLManager::s_piGetQBUtil();
   IQBManager* piManager = pi != nullptr ? pi->piGetQBManager() : nullptr;
   if (piManager != nullptr) piManager->__vReleaseStringFromCaseSensitiveCache__(psz);
@@ -393,7 +401,7 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
   } else {
     m_byFlags &= static_cast<u8>(~kPRINCIPALE);
   }
-  m_nAcces = piCommande->vnAjouteAccesQBDuCache(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
+  m_nAcces = __nAjouteAcces(piCommande, bPrincipale);
   if ((m_byFlags & kALIAS_SELECT) != 0) {
     pclCorrecteur->RAZResultat();
     return true;
@@ -559,7 +567,15 @@ bool CColonne::bVerifieTable(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
 
 void CColonne::PatchAferMergeSubQuery(ICommandeForOp* piExterne) {
   OublieLiaison();
-  m_nAcces = piExterne->vnAjouteAccesQBDuCache(m_pszAlias, m_pszColonne, m_nIndice, false);
+  m_nAcces = __nAjouteAcces(piExterne, false);
+}
+
+int CColonne::__nAjouteAcces(ICommandeForOp* piCommande, bool bPrincipale) const {
+  // The access keeps the names as texts of the cache: an empty one, none
+  // of the cache's, is given by its text.
+  if (m_pszAlias == s_szVide || m_pszColonne == s_szVide)
+    return piCommande->vnAjouteAccesQB(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
+  return piCommande->vnAjouteAccesQBDuCache(m_pszAlias, m_pszColonne, m_nIndice, bPrincipale);
 }
 
 CInfoSelect* CColonne::pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete) {

@@ -167,7 +167,12 @@ class CColonne : public CZList {
   CInfoSelect* pclGetPatchAferMergeSubQuery(ICommandeForOp* piExterne, ICommandeForOp* piSousRequete);
 
  private:
+  // The empty name: the column's own text, outside the cache.
+  static const wchar_t s_szVide[1];
+  // The cache's text of a name (the empty one: s_szVide).
   static const wchar_t* __s_pszCache(const wchar_t* psz);
+  // The statement's access to the column's item, appended when new.
+  int __nAjouteAcces(ICommandeForOp* piCommande, bool bPrincipale) const;
   static void __s_AddRef(const wchar_t* psz);
   static void __s_Release(const wchar_t* psz);
   void __Remplace(const wchar_t*& pszChamp, const wchar_t* psz);

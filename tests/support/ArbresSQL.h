@@ -103,6 +103,16 @@ class CCommandeScriptee final : public ICommandeForOp, public IOptionsFiltre {
                                                          pszAlias, pszColonne, nIndice)});
     return static_cast<int>(m_tabAcces.size()) - 1;
   }
+  // The road of names of the string cache: recorded as such, both names
+  // kept as the pointers given.
+  int vnAjouteAccesQBDuCache(const wchar_t* pszAlias, const wchar_t* pszColonne, int nIndice,
+                             bool bPrincipale) override {
+    const int n = vnAjouteAccesQB(pszAlias, pszColonne, nIndice, bPrincipale);
+    m_tabAcces.back().bDuCache = true;
+    m_tabAcces.back().pszAliasDonne = pszAlias;
+    m_tabAcces.back().pszColonneDonnee = pszColonne;
+    return n;
+  }
   CInfoAccesQB* vpclGetAccesQB(int n) override {
     return n >= 0 && n < static_cast<int>(m_tabAcces.size()) ? m_tabAcces[n].pclInfo.get() : nullptr;
   }
@@ -262,6 +272,9 @@ class CCommandeScriptee final : public ICommandeForOp, public IOptionsFiltre {
     int nIndice;
     bool bPrincipale;
     std::unique_ptr<CInfoAccesQB> pclInfo;
+    bool bDuCache = false;  // given through vnAjouteAccesQBDuCache
+    const wchar_t* pszAliasDonne = nullptr;
+    const wchar_t* pszColonneDonnee = nullptr;
   };
   std::vector<stFrom> m_tabFrom;
   std::vector<stAcces> m_tabAcces;

@@ -70,7 +70,8 @@ TEST_F(CColonneTest, TextQuotesWhatANameCannotBeAndMarksIndexAliasAndOuterJoin) 
 TEST_F(CColonneTest, ANameSetHoldsTheCachesStringOfItsTextOnce) {
   // Whether the text is the field's own, another name's of the column or
   // a new one, each name ends as the cache's string of its text, held by
-  // one use.
+  // one use; an empty name is the one empty text of every column, which
+  // holds nothing of the cache.
   enum { kTABLE, kALIAS, kCOLONNE };
   struct STCas {
     const wchar_t* pszTable;
@@ -86,27 +87,49 @@ TEST_F(CColonneTest, ANameSetHoldsTheCachesStringOfItsTextOnce) {
       {L"", nullptr, L"C", kTABLE, L"CLIENT"},   {L"", nullptr, L"C", kALIAS, nullptr},
       {L"T", nullptr, L"C", kCOLONNE, nullptr},  {L"T", L"A", L"C", kALIAS, L"a"},
       {L"T", nullptr, L"C", kTABLE, L"t"},       {L"\u00c9t\u00e9", nullptr, L"C", kALIAS, L"\u00c9t\u00e9"},
+      {L"T", L"A", L"C", kTABLE, L""},           {nullptr, nullptr, L"C", kALIAS, L"A"},
+      {L"", L"A", L"C", kALIAS, nullptr},        {L"T", nullptr, L"", kCOLONNE, L"C"},
   };
   auto Cache = [&](const wchar_t* psz) {
     const wchar_t* pszCache = m_clQBUtil.m_clCache.__vpszGetStringFromCaseSensitiveCache__(psz);
     m_clQBUtil.m_clCache.__vReleaseStringFromCaseSensitiveCache__(pszCache);
     return pszCache;
   };
+  const CColonne clVide(L"", L"", -1, nullptr, nullptr);
+  const wchar_t* pszVide = clVide.pszGetNomTable();
+  ASSERT_NE(pszVide, nullptr);
+  EXPECT_STREQ(pszVide, L"");
+  EXPECT_EQ(clVide.pszGetNomAliasTable(), pszVide);
+  EXPECT_EQ(clVide.pszGetNomColonne(), pszVide);
+  EXPECT_NE(pszVide, Cache(L""));
   for (const STCas& c : tab) {
-    CColonne cl(c.pszTable, c.pszColonne, -1, nullptr, nullptr);
-    if (c.pszAlias != nullptr) cl.SetNomAliasTable(c.pszAlias);
-    std::wstring asAttendu[] = {c.pszTable, c.pszAlias != nullptr ? c.pszAlias : c.pszTable, c.pszColonne};
-    asAttendu[c.eChamp] = c.pszTexte != nullptr ? c.pszTexte : L"";
-    const long nUses = m_clQBUtil.m_clCache.m_nReferences;
-    if (c.eChamp == kTABLE) cl.SetNomTable(c.pszTexte);
-    if (c.eChamp == kALIAS) cl.SetNomAliasTable(c.pszTexte);
-    if (c.eChamp == kCOLONNE) cl.SetNomColonne(c.pszTexte);
-    const wchar_t* apsz[] = {cl.pszGetNomTable(), cl.pszGetNomAliasTable(), cl.pszGetNomColonne()};
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(apsz[i], asAttendu[i]) << i << " " << (c.pszTexte != nullptr ? c.pszTexte : L"(null)");
-      EXPECT_EQ(apsz[i], Cache(asAttendu[i].c_str())) << i;
+    const long nAvant = m_clQBUtil.m_clCache.m_nReferences;
+    {
+      CColonne cl(c.pszTable, c.pszColonne, -1, nullptr, nullptr);
+      if (c.pszAlias != nullptr) cl.SetNomAliasTable(c.pszAlias);
+      const wchar_t* pszTable = c.pszTable != nullptr ? c.pszTable : L"";
+      std::wstring asAttendu[] = {pszTable, c.pszAlias != nullptr ? c.pszAlias : pszTable, c.pszColonne};
+      asAttendu[c.eChamp] = c.pszTexte != nullptr ? c.pszTexte : L"";
+      if (c.eChamp == kTABLE) cl.SetNomTable(c.pszTexte);
+      if (c.eChamp == kALIAS) cl.SetNomAliasTable(c.pszTexte);
+      if (c.eChamp == kCOLONNE) cl.SetNomColonne(c.pszTexte);
+      const wchar_t* apsz[] = {cl.pszGetNomTable(), cl.pszGetNomAliasTable(), cl.pszGetNomColonne()};
+      long nTenus = 0;
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(apsz[i], asAttendu[i]) << i << " " << (c.pszTexte != nullptr ? c.pszTexte : L"(null)");
+        EXPECT_EQ(apsz[i], asAttendu[i].empty() ? pszVide : Cache(asAttendu[i].c_str())) << i;
+        if (!asAttendu[i].empty()) ++nTenus;
+      }
+      EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nAvant + nTenus)
+          << (c.pszTexte != nullptr ? c.pszTexte : L"(null)");
+      // A copy holds the same strings, one use more of each text.
+      CColonne clCopie(cl);
+      EXPECT_EQ(clCopie.pszGetNomTable(), apsz[0]);
+      EXPECT_EQ(clCopie.pszGetNomAliasTable(), apsz[1]);
+      EXPECT_EQ(clCopie.pszGetNomColonne(), apsz[2]);
+      EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nAvant + 2 * nTenus);
     }
-    EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nUses) << (c.pszTexte != nullptr ? c.pszTexte : L"(null)");
+    EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, nAvant);
   }
 }
 
@@ -316,6 +339,48 @@ TEST_F(CLiaisonTest, ASelectAliasIsMarkedAndRegisteredWithoutItemInformation) {
   EXPECT_NE(cl.byGetFlags() & CColonne::kALIAS_SELECT, 0);
   EXPECT_EQ(cl.nGetNumAcces(), 0);
   EXPECT_EQ(m_clCorrecteur.m_nInfo, 0);
+}
+
+TEST_F(CLiaisonTest, AnAccessTakesTheColumnsCachedNamesAndAnEmptyNameByItsText) {
+  // The names of the cache go as they are; a column whose alias or name
+  // is empty (its one empty text, none of the cache's) gives both by their
+  // texts: the same access either way.
+  struct STCas {
+    const wchar_t* pszTable;
+    const wchar_t* pszColonne;
+    int eRetrouve;
+    const wchar_t* pszAlias;  // the binder's answer
+    const wchar_t* pszAliasAttendu;
+    bool bDuCache;
+  };
+  const STCas tab[] = {
+      {L"cl", L"NOM", -1, nullptr, L"cl", true},
+      {L"COMMANDE", L"NUM", -1, nullptr, L"COMMANDE", true},
+      {L"", L"NOM", CCorrecteurSql::kTROUVEE, L"CL", L"CL", true},
+      {L"", L"TOTAL", CCorrecteurSql::kALIAS_SELECT, nullptr, L"", false},
+      {nullptr, L"TOTAL", CCorrecteurSql::kALIAS_SELECT, nullptr, L"", false},
+  };
+  for (const STCas& c : tab) {
+    CCommandeScriptee clCommande;
+    clCommande.AjouteFrom(L"CLIENT", L"CL");
+    clCommande.AjouteFrom(L"COMMANDE");
+    if (c.eRetrouve >= 0) m_clCorrecteur.m_eRetrouve = c.eRetrouve;
+    m_clCorrecteur.m_sTable = L"CLIENT";
+    m_clCorrecteur.m_sAlias = c.pszAlias != nullptr ? c.pszAlias : L"";
+    CColonne cl(c.pszTable, c.pszColonne, -1, c.pszTable != nullptr && *c.pszTable != 0 ? &m_stTable : nullptr,
+                &m_stColonne);
+    ASSERT_TRUE(cl.bVerifie(&m_clCorrecteur, &clCommande, 0, 0)) << c.pszColonne;
+    ASSERT_EQ(clCommande.m_tabAcces.size(), 1u) << c.pszColonne;
+    const auto& st = clCommande.m_tabAcces[0];
+    EXPECT_EQ(st.sAlias, c.pszAliasAttendu) << c.pszColonne;
+    EXPECT_EQ(st.sColonne, c.pszColonne);
+    EXPECT_EQ(st.bDuCache, c.bDuCache) << c.pszColonne;
+    EXPECT_STREQ(st.pclInfo->pszGetNomRubrique(), c.pszColonne);
+    if (st.bDuCache) {
+      EXPECT_EQ(st.pszAliasDonne, cl.pszGetNomAliasTable());
+      EXPECT_EQ(st.pszColonneDonnee, cl.pszGetNomColonne());
+    }
+  }
 }
 
 TEST_F(CLiaisonTest, AllColumnsOfATableAreCheckedByTheirTable) {
