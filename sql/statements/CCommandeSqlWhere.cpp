@@ -192,7 +192,7 @@ bool CCommandeSqlWhere::_bVerifie(CCorrecteurSql* pclCorrecteur) {
     if (!bServeur && !pcl->bVerifieNaturalUsing(this, pclCorrecteur)) return false;
   }
   if (!_bVerifieEnd(pclCorrecteur)) return false;
-  __PasseAuxNoeudsDeJointureSiHorsRegles();
+  if (bOldQueryOptimizer()) __PasseAuxNoeudsDeJointureSiHorsRegles();
   const bool bAncien = bOldQueryOptimizer();
   bool bVide = false;
   if (bAncien && !clGetQuiExecute().bExecuteExternal()) {
@@ -226,7 +226,7 @@ bool CCommandeSqlWhere::_bVerifie(CCorrecteurSql* pclCorrecteur) {
 }
 
 void CCommandeSqlWhere::__PasseAuxNoeudsDeJointureSiHorsRegles() {
-  if (!bOldQueryOptimizer() || clGetQuiExecute().bExecuteExternal()) return;
+  if (clGetQuiExecute().bExecuteExternal()) return;
   bool bHorsRegles = false;
   for (CJointureParser* pcl : tabGetJointures()) bHorsRegles = bHorsRegles || pcl->bConditionHorsRegles();
   if (!bHorsRegles) return;
