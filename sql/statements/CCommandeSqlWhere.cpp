@@ -192,6 +192,7 @@ bool CCommandeSqlWhere::_bVerifie(CCorrecteurSql* pclCorrecteur) {
     if (!bServeur && !pcl->bVerifieNaturalUsing(this, pclCorrecteur)) return false;
   }
   if (!_bVerifieEnd(pclCorrecteur)) return false;
+  if (bOldQueryOptimizer()) __PasseAuxNoeudsDeJointureSiHorsRegles();
   const bool bAncien = bOldQueryOptimizer();
   bool bVide = false;
   if (bAncien && !clGetQuiExecute().bExecuteExternal()) {
@@ -222,6 +223,18 @@ bool CCommandeSqlWhere::_bVerifie(CCorrecteurSql* pclCorrecteur) {
   finJointures();
   if (m_pclWhere != nullptr) m_pclWhere->RemplieParamSousRequetes(this);
   return true;
+}
+
+void CCommandeSqlWhere::__PasseAuxNoeudsDeJointureSiHorsRegles() {
+  if (clGetQuiExecute().bExecuteExternal()) return;
+  bool bHorsRegles = false;
+  for (CJointureParser* pcl : tabGetJointures()) bHorsRegles = bHorsRegles || pcl->bConditionHorsRegles();
+  if (!bHorsRegles) return;
+  // The rules would fold such an ON into the WHERE and give wrong rows:
+  // the statement is run by the cost-based road, whose join nodes test the
+  // ON as the join's condition and keep the rows without partner.
+  SetFlag(static_cast<u8>(3u << kDECALAGE_VERSION), false);
+  SetFlag(static_cast<u8>(static_cast<unsigned>(eOptimiseurNouveau) << kDECALAGE_VERSION), true);
 }
 
 void CCommandeSqlWhere::__CompleteWhere() {

@@ -179,6 +179,10 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   void _xCreateFilterSelection(CSelection* pclSelection, ITableManager* piTM, CCorrecteurSqlQBExec* pclCorrecteur,
                                CTString* psCle, int eOrdre, CTString* psAtteinte);
 
+  // Under versions 0 and 1, a join whose ON the rules cannot keep its own
+  // (CJointureParser::bConditionHorsRegles) makes the statement take the
+  // cost-based road (version 2) before its ON conditions are folded.
+  void __PasseAuxNoeudsDeJointureSiHorsRegles();
   // The ON conditions chained before the WHERE (old optimiser).
   void __CompleteWhere();
   static void s_Remplace(COpExpression** ppcl, COpExpression* pclNouveau);

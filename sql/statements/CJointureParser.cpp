@@ -606,6 +606,46 @@ COpExpression* CJointureParser::pclGetConditionWhere(CCommandeSqlRub* pclRequete
   return pclResultat;
 }
 
+namespace {
+
+// A conjunct of the AND tree reads only those tables (a constant one too).
+bool JP_bConjointSurTables(COpExpression* pcl, const CFixedBitSet<64u>& stTables) {
+  if (pcl == nullptr) return false;
+  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
+    return JP_bConjointSurTables(pcl->pclGetOperande1(), stTables) ||
+           JP_bConjointSurTables(pcl->pclGetOperande2(), stTables);
+  COpColonne* pclColonne = nullptr;
+  return pcl->vbUseOnlyTable(stTables, &pclColonne);
+}
+
+}  // namespace
+
+bool CJointureParser::bConditionHorsRegles() const {
+  if (m_pclCondition != nullptr && m_eType != eJointureInterne && m_eType != eJointureCroisee) {
+    const auto cote = [](bool bTable, int n, const CJointureParser* pclNoeud) {
+      CFixedBitSet<64u> st;
+      if (bTable) {
+        st.SetBit(n);
+      } else if (pclNoeud != nullptr) {
+        st = pclNoeud->m_stTables;
+      }
+      return st;
+    };
+    // The outer sides: the left one of a left join, the right one of a
+    // right join, both of a full join.
+    if (m_eType != eJointureDroite &&
+        JP_bConjointSurTables(m_pclCondition, cote(m_bGaucheTable != 0, m_nGauche, m_pclGauche)))
+      return true;
+    if (m_eType != eJointureGauche &&
+        JP_bConjointSurTables(m_pclCondition, cote(m_bDroiteTable != 0, m_nDroite, m_pclDroite)))
+      return true;
+  }
+  for (const CJointureParser* pcl : {m_pclGauche, m_pclDroite}) {
+    if (pcl != nullptr && pcl->bConditionHorsRegles()) return true;
+  }
+  return false;
+}
+
 void CJointureParser::ModifOptionJointure(CCommandeSqlRub* pclRequete) {
   if (m_pclCondition != nullptr && m_pclConditionWhere != nullptr) {
     const auto optionnel = [&](bool bTable, int n, const CJointureParser* pclNoeud) {

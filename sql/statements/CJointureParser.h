@@ -114,6 +114,12 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // The condition the tree adds to the WHERE (null: none); the ON
   // condition of an outer join is handed over as a duplicate it keeps.
   COpExpression* pclGetConditionWhere(CCommandeSqlRub* pclRequete);
+  // An ON condition of the tree that the rule-based optimiser, which reads
+  // it as a WHERE's, cannot keep the join's own: an outer join's with a
+  // conjunct that reads an outer side alone (the left one of a left join,
+  // the right one of a right join, either of a full join): it would filter
+  // that side's rows instead of choosing their partners.
+  bool bConditionHorsRegles() const;
   // The old optimiser's outer joins: the columns of the optional side of
   // each outer join's WHERE copy marked.
   void ModifOptionJointure(CCommandeSqlRub* pclRequete);

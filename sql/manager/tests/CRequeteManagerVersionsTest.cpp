@@ -180,9 +180,23 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
   for (const STCas& st : tabSansPartenaire) Verifie(st);
   // The outer table's condition in the ON keeps the clients it fails, and
   // a full join's ON keeps the orders it fails too: the rule-based
-  // optimiser still reads both tables through such a condition, as a
-  // WHERE's; under the new one alone.
+  // optimiser cannot keep such a condition the join's and leaves these
+  // joins to the join nodes of the cost-based road, with the same rows.
   const STCas tabExterne[] = {
+      // No order has a partner but client 1's; the others come once each.
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON K.client = C.id + 2", {L"id", L"num"},
+       "1,103;1,104;1,105;2,NULL;3,NULL;4,NULL;5,NULL;NULL,100;NULL,101;NULL,102", false},
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND C.ville = 10 AND K.montant > 4",
+       {L"id", L"num"}, "1,100;1,101;2,NULL;3,NULL;4,NULL;5,NULL;NULL,102;NULL,103;NULL,104;NULL,105", false},
+      // A condition on both tables beside the join's own.
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND K.num > C.id + 101", {L"id", L"num"},
+       "1,NULL;2,NULL;3,105;4,NULL;5,NULL;NULL,100;NULL,101;NULL,102;NULL,103;NULL,104", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.id = K.client AND K.num > C.id + 101", {L"id", L"num"},
+       "1,NULL;2,NULL;3,105;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.id = K.client AND C.ville = 10", {L"id", L"num"},
+       "1,100;1,101;2,NULL;3,103;3,104;3,105;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM K RIGHT OUTER JOIN C ON C.ville = 10 AND K.client = C.id AND K.montant < 6",
+       {L"id", L"num"}, "1,100;2,NULL;3,103;3,104;3,105;4,NULL;5,NULL", false},
       {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND K.montant > 4", {L"id", L"num"},
        "1,100;1,101;2,102;3,NULL;4,NULL;5,NULL;NULL,103;NULL,104;NULL,105", false},
       // A full join's WHERE IS NULL keeps either side's rows without partner.
@@ -195,7 +209,63 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10 AND K.montant > 4",
        {L"id", L"num"}, "1,100;1,101;2,NULL;3,NULL;4,NULL;5,NULL", false},
   };
-  for (const STCas& st : tabExterne) Verifie(st, {eOptimiseurNouveau});
+  for (const STCas& st : tabExterne) Verifie(st);
+  // An OR in the WHERE of an outer join tests the joined row, nulls
+  // included, on every read: it never becomes the join's condition.
+  const STCas tabOu[] = {
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.id = K.client WHERE K.num = 100 OR C.id = 4", {L"id", L"num"},
+       "1,100;4,NULL", false},
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.id = K.client WHERE K.num IS NULL OR K.num = 101",
+       {L"id", L"num"}, "1,101;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.id = K.client WHERE K.num = 100 OR C.id = 4", {L"id", L"num"},
+       "1,100;4,NULL", false},
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client WHERE K.montant > 10 OR C.id > 3",
+       {L"id", L"num"}, "2,102;4,NULL;5,NULL", false},
+  };
+  for (const STCas& st : tabOu) Verifie(st);
+  // USING under the outer joins, on the table under two names.
+  const STCas tabUsing[] = {
+      {L"SELECT a.id AS x, b.id AS y FROM C a FULL OUTER JOIN C b USING (id) WHERE a.ville = 10", {L"x", L"y"},
+       "1,1;3,3", false},
+      {L"SELECT a.id AS x, b.nom AS y FROM C a LEFT JOIN C b USING (id) WHERE a.ville = 20", {L"x", L"y"},
+       "2,abner;5,abby", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a RIGHT OUTER JOIN C b USING (ville) WHERE b.id = 2", {L"x", L"y"},
+       "2,2;5,2", false},
+  };
+  for (const STCas& st : tabUsing) Verifie(st);
+}
+
+// Under versions 0 and 1 only an outer join's ON with a condition on an
+// outer side alone leaves the rules for the cost-based road's join nodes;
+// every other statement stays with the rules.
+TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesTheRules) {
+  const struct {
+    const wchar_t* pszTexte;
+    bool bNoeudsDeJointure;
+  } tab[] = {
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10", true},
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.ville = 10 AND C.id = K.client", true},
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND K.montant > 4", true},
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND C.ville = 10", true},
+      // The outer side of a join under another join.
+      {L"SELECT C.id FROM C INNER JOIN K ON C.id = K.client LEFT JOIN C D ON D.id = K.client AND K.num > 1", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4", false},
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.id = K.client AND K.montant > 4", false},
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.id = K.client AND K.num > C.id + 101 WHERE C.ville = 10", false},
+      {L"SELECT C.id, K.num FROM C INNER JOIN K ON C.id = K.client AND C.ville = 10", false},
+      {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND C.ville = 10", false},
+  };
+  for (const auto& st : tab) {
+    for (eOptimizerVersion e : {eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
+      m_eVersion = e;
+      const std::wstring sTexte = st.pszTexte;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e) << " "
+                                      << std::string(sTexte.begin(), sTexte.end()));
+      ASSERT_EQ(sLance(st.pszTexte), "");
+      EXPECT_EQ(m_pclSelect->eGetOptimizerVersion(), st.bNoeudsDeJointure ? eOptimiseurNouveau : e);
+    }
+  }
 }
 
 TEST_F(CRequeteManagerVersionsTest, GroupingDistinctOrderAndPartialSelection) {
