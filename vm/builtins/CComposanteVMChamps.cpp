@@ -302,14 +302,26 @@ void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, const S
   // way): the step at once, as the road below runs it.
   if (bRangSpecial(nRang) && pstTexte != nullptr && pstSeparateur != nullptr &&
       pstTexte->nType == pstSeparateur->nType && (pstTexte->nType == kUNICODE || pstTexte->nType == kANSI)) {
+    const void* pTexte = pstTexte->pValeur;
     const void* pSeparateur = pstSeparateur->pValeur;
+    const int nType = pstTexte->nType;
     std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
-    if (pstTexte->nType == kUNICODE) {
-      PasParcoursChamp<wchar_t>(*this, nCleChamp<wchar_t>(*this, pstTexte, pstTexte->pValeur), nRang,
-                                pstTexte->pValeur, &pSeparateur, nullptr, clResultat);
+    // The remembered key of a long text, read here: an entry holds a share
+    // of its block, whose characters are then those its key was made from,
+    // so the entry of this block and kind is the key __nCleParcoursTexte
+    // gives (which makes or finds every other key).
+    const u32 nCle = [&] {
+      if (nExtraVue(pstTexte) == 0 && pTexte != nullptr && strblock::Header(pTexte)->nLength >= 256) {
+        for (const STCleTexte& st : m_tabCleTexte) {
+          if (st.pBloc == pTexte && st.nType == nType) return st.nCle;
+        }
+      }
+      return __nCleParcoursTexte(pstTexte, pTexte, nType);
+    }();
+    if (nType == kUNICODE) {
+      PasParcoursChamp<wchar_t>(*this, nCle, nRang, pTexte, &pSeparateur, nullptr, clResultat);
     } else {
-      PasParcoursChamp<char>(*this, nCleChamp<char>(*this, pstTexte, pstTexte->pValeur), nRang, pstTexte->pValeur,
-                             &pSeparateur, nullptr, clResultat);
+      PasParcoursChamp<char>(*this, nCle, nRang, pTexte, &pSeparateur, nullptr, clResultat);
     }
     return;
   }
