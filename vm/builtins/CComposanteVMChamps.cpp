@@ -8,8 +8,12 @@
 // the component's walk records (CComposanteVMRecherche.cpp) and the step
 // functions that FOR EACH over fields also uses (s_nExtraitChaine...).
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "util/errors/CXError.h"
 #include "vm/Source/CPourToutChaine.h"
@@ -143,6 +147,60 @@ void PoseChamp(CResultatStub& cl, const T* p, int n) {
   cl.m_nCode = std::is_same_v<T, wchar_t> ? kUNICODE : kANSI;
 }
 
+#if defined(__x86_64__)
+// The bits of the units equal to c among the 16 units at p (bit k: unit k).
+inline u32 nMasqueUnite(const char* p, char c) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<u32>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+inline u32 nMasqueUnite(const wchar_t* p, wchar_t c) {
+  static_assert(sizeof(wchar_t) == 4);
+  const __m128i vC = _mm_set1_epi32(static_cast<int>(c));
+  const auto* pv = reinterpret_cast<const __m128i*>(p);
+  // Each lane's comparison (all ones or none) packed down to a byte, in order.
+  const __m128i a =
+      _mm_packs_epi32(_mm_cmpeq_epi32(_mm_loadu_si128(pv), vC), _mm_cmpeq_epi32(_mm_loadu_si128(pv + 1), vC));
+  const __m128i b =
+      _mm_packs_epi32(_mm_cmpeq_epi32(_mm_loadu_si128(pv + 2), vC), _mm_cmpeq_epi32(_mm_loadu_si128(pv + 3), vC));
+  return static_cast<u32>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+}
+#endif
+
+// nPasChampAvant at a separator of one unit c: the 16 units from the
+// field's start are looked at together (a field is most often short), the
+// rest by the library's scan, without the general search's frame.
+template <typename T>
+int nPasChampUnite(int& nPosition, const T* psz, int nLg, T c) {
+  constexpr int kGROUPE = 16;
+  const int d = nPosition;
+  int i = d < 0 ? 0 : d;  // the search's start, as nPositionSousChaine takes it
+  int f = -1;
+  if (nLg - i >= kGROUPE) {
+#if defined(__x86_64__)
+    const u32 nMasque = nMasqueUnite(psz + i, c);
+    if (nMasque != 0) {
+      f = i + __builtin_ctz(nMasque);
+    } else {
+      i += kGROUPE;
+    }
+#endif
+  } else {
+    // Fewer units left than a group: one by one, to the text's end.
+    for (; i < nLg; ++i) {
+      if (psz[i] == c) {
+        f = i;
+        break;
+      }
+    }
+  }
+  if (f < 0 && i < nLg) {
+    const T* p = std::char_traits<T>::find(psz + i, static_cast<std::size_t>(nLg - i), c);
+    if (p != nullptr) f = static_cast<int>(p - psz);
+  }
+  nPosition = f >= 0 ? f + 1 : -1;
+  return (f >= 0 ? f : nLg) - d;
+}
+
 // A forward step at one separator over the text str of n characters: the
 // field the walk's shared step cuts (nPasChampAvant), written into the
 // result without a field's string between the search and the result.
@@ -151,7 +209,8 @@ void PasAvantChamp(STParcoursChaine& st, const CXYString<T>& str, int n, const C
                    CResultatStub& clResultat) {
   const int nSep = strSeparateur.bEstVide() ? 0 : strSeparateur.nGetLongueur();
   const int d = st.nPosition;
-  const int nChamp = nPasChampAvant(st.nPosition, str.pszGet(), n, strSeparateur.pszGet(), nSep);
+  const int nChamp = nSep == 1 ? nPasChampUnite(st.nPosition, str.pszGet(), n, strSeparateur.pszGet()[0])
+                               : nPasChampAvant(st.nPosition, str.pszGet(), n, strSeparateur.pszGet(), nSep);
   if (nChamp <= 0) {
     SetVide(clResultat, nTypeDe<T>());
     return;
@@ -239,6 +298,33 @@ u32 nCleChamp(CComposanteVM& cl, const STManipAUB* pstTexte, const void* pTexte)
 
 void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
                                   int nDirection, CResultatStub& clResultat) {
+  // A walk step over two texts of one kind (each step of a walk comes this
+  // way): the step at once, as the road below runs it.
+  if (bRangSpecial(nRang) && pstTexte != nullptr && pstSeparateur != nullptr &&
+      pstTexte->nType == pstSeparateur->nType && (pstTexte->nType == kUNICODE || pstTexte->nType == kANSI)) {
+    const void* pTexte = pstTexte->pValeur;
+    const void* pSeparateur = pstSeparateur->pValeur;
+    const int nType = pstTexte->nType;
+    std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
+    // The remembered key of a long text, read here: an entry holds a share
+    // of its block, whose characters are then those its key was made from,
+    // so the entry of this block and kind is the key __nCleParcoursTexte
+    // gives (which makes or finds every other key).
+    const u32 nCle = [&] {
+      if (nExtraVue(pstTexte) == 0 && pTexte != nullptr && strblock::Header(pTexte)->nLength >= 256) {
+        for (const STCleTexte& st : m_tabCleTexte) {
+          if (st.pBloc == pTexte && st.nType == nType) return st.nCle;
+        }
+      }
+      return __nCleParcoursTexte(pstTexte, pTexte, nType);
+    }();
+    if (nType == kUNICODE) {
+      PasParcoursChamp<wchar_t>(*this, nCle, nRang, pTexte, &pSeparateur, nullptr, clResultat);
+    } else {
+      PasParcoursChamp<char>(*this, nCle, nRang, pTexte, &pSeparateur, nullptr, clResultat);
+    }
+    return;
+  }
   auto Extrait = [&](const void* pTexte, const void* pSeparateur, int nType) {
     return Selon(
         nType,

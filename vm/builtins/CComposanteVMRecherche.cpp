@@ -12,6 +12,9 @@
 // ExtraitChaine: one walk step holds the table's lock from finding its
 // record to storing the next position.
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <mutex>
 #include <type_traits>
 
@@ -229,16 +232,15 @@ void CComposanteVM::__OublieCleTexte(u32 nCle, bool bToutes) {
 
 namespace {
 
-// h = h * 33 + c over the units, c of each unit by fUnite, modulo 2^32. Eight
-// units a turn as h * 33^8 + c0 * 33^7 + ... + c7: the same key, with one
-// product on the chain from a turn to the next where the plain loop had
-// one for each unit (the walk's first step hashes the whole text).
+// h = h * 33 + c over the units from i on, c of each unit by fUnite, modulo
+// 2^32, from h. Eight units a turn as h * 33^8 + c0 * 33^7 + ... + c7: the
+// same key, with one product on the chain from a turn to the next where the
+// plain loop had one for each unit (the walk's first step hashes the whole
+// text).
 template <typename T, typename F>
-u32 nCleDjb(const T* psz, int n, F&& fUnite) {
+u32 nCleDjb(u32 h, const T* psz, int i, int n, F&& fUnite) {
   constexpr u32 k1 = 33, k2 = k1 * 33, k3 = k2 * 33, k4 = k3 * 33, k5 = k4 * 33, k6 = k5 * 33, k7 = k6 * 33,
                 k8 = k7 * 33;
-  u32 h = 5381;
-  int i = 0;
   for (; i + 8 <= n; i += 8) {
     const T* p = psz + i;
     h = h * k8 + (fUnite(p[0]) * k7 + fUnite(p[1]) * k6 + fUnite(p[2]) * k5 + fUnite(p[3]) * k4) +
@@ -248,15 +250,99 @@ u32 nCleDjb(const T* psz, int n, F&& fUnite) {
   return h;
 }
 
+u32 nCodeUnite(wchar_t c) { return static_cast<u32>(c); }
+u32 nCodeUnite(char c) { return static_cast<u32>(static_cast<i32>(static_cast<signed char>(c))); }
+
+// Texts from this length on are hashed in vectors where the processor has
+// them (a long text's first walk step).
+constexpr int kLONGUEUR_CLE_VECTEUR = 64;
+
+#if defined(__x86_64__)
+// 33^k modulo 2^32.
+constexpr u32 nPuissance33(int k) {
+  u32 p = 1;
+  for (int i = 0; i < k; ++i) p *= 33;
+  return p;
+}
+
+// The weights of the 32 units of a turn: unit k weighs 33^(31 - k).
+struct STPoids {
+  alignas(32) u32 tab[32];
+};
+constexpr STPoids stPoids() {
+  STPoids st{};
+  for (int k = 0; k < 32; ++k) st.tab[k] = nPuissance33(31 - k);
+  return st;
+}
+constexpr STPoids kPOIDS = stPoids();
+
+// Eight units at p as 32-bit codes, as nCodeUnite makes them.
+template <typename T>
+__attribute__((target("avx2"))) __m256i vCodes(const T* p) {
+  if constexpr (sizeof(T) == 1) {
+    return _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+  } else if constexpr (sizeof(T) == 2) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  } else {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+}
+
+// The same key, 32 units a turn in four vectors of eight 32-bit lanes: over
+// B turns, lane j of vector r holds the sum of c[32b + 8r + j] * 33^(32 (B -
+// 1 - b)), so that each lane weighed by 33^(31 - 8r - j), the lanes added
+// and 5381 * 33^(32 B) give h after the B turns (every product modulo 2^32,
+// as the plain loop's); the units left go through the plain loop. Four
+// chains of products where the plain loop has one.
+template <typename T>
+__attribute__((target("avx2"))) u32 nCleDjbAVX2(const T* psz, int n) {
+  const __m256i vPas = _mm256_set1_epi32(static_cast<int>(nPuissance33(32)));
+  __m256i v0 = _mm256_setzero_si256(), v1 = v0, v2 = v0, v3 = v0;
+  u32 h = 5381;
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const T* p = psz + i;
+    v0 = _mm256_add_epi32(_mm256_mullo_epi32(v0, vPas), vCodes(p));
+    v1 = _mm256_add_epi32(_mm256_mullo_epi32(v1, vPas), vCodes(p + 8));
+    v2 = _mm256_add_epi32(_mm256_mullo_epi32(v2, vPas), vCodes(p + 16));
+    v3 = _mm256_add_epi32(_mm256_mullo_epi32(v3, vPas), vCodes(p + 24));
+    h *= nPuissance33(32);
+  }
+  const auto* pPoids = reinterpret_cast<const __m256i*>(kPOIDS.tab);
+  const __m256i v01 = _mm256_add_epi32(_mm256_mullo_epi32(v0, _mm256_load_si256(pPoids)),
+                                       _mm256_mullo_epi32(v1, _mm256_load_si256(pPoids + 1)));
+  const __m256i v23 = _mm256_add_epi32(_mm256_mullo_epi32(v2, _mm256_load_si256(pPoids + 2)),
+                                       _mm256_mullo_epi32(v3, _mm256_load_si256(pPoids + 3)));
+  const __m256i v = _mm256_add_epi32(v01, v23);
+  __m128i w = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  w = _mm_add_epi32(w, _mm_shuffle_epi32(w, 0x4E));
+  w = _mm_add_epi32(w, _mm_shuffle_epi32(w, 0xB1));
+  h += static_cast<u32>(_mm_cvtsi128_si32(w));
+  return nCleDjb(h, psz, i, n, [](T c) { return nCodeUnite(c); });
+}
+
+bool bCleVecteur() {
+  static const bool kb = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return kb;
+}
+#endif
+
+template <typename T>
+u32 nCleParcours(const T* psz, int n) {
+#if defined(__x86_64__)
+  if (n >= kLONGUEUR_CLE_VECTEUR && bCleVecteur()) return nCleDjbAVX2(psz, n);
+#endif
+  return nCleDjb(5381u, psz, 0, n, [](T c) { return nCodeUnite(c); });
+}
+
 }  // namespace
 
-u32 CComposanteVM::s_nCleParcoursChaine(const wchar_t* psz, int n) {
-  return nCleDjb(psz, n, [](wchar_t c) { return static_cast<u32>(c); });
-}
+u32 CComposanteVM::s_nCleParcoursChaine(const wchar_t* psz, int n) { return nCleParcours(psz, n); }
 
-u32 CComposanteVM::s_nCleParcoursChaine(const char* psz, int n) {
-  return nCleDjb(psz, n, [](char c) { return static_cast<u32>(static_cast<i32>(static_cast<signed char>(c))); });
-}
+u32 CComposanteVM::s_nCleParcoursChaine(const char* psz, int n) { return nCleParcours(psz, n); }
 
 namespace {
 

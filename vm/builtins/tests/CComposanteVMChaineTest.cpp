@@ -637,6 +637,204 @@ TEST_F(Chaine, TheWalksKeyIsThePlainHashOfEveryUnit) {
   }
 }
 
+// The walk's key over long texts (hashed in vectors where the processor
+// has them, 32 units a turn): the same plain hash at every length around
+// the turns and the remainders, 8-bit units above 127 and wide units above
+// 0xFFFF or negative.
+TEST_F(Chaine, TheWalksKeyOfLongTextsIsThePlainHash) {
+  std::string sA;
+  std::wstring sW;
+  for (int i = 0; i < 5000; ++i) {
+    sA += static_cast<char>(i * 37 + 200);
+    sW += static_cast<wchar_t>(i % 5 == 0 ? 0x10000 + i * 4099 : i % 7 == 0 ? -i : i * 251);
+  }
+  std::vector<int> tabLongueur;
+  for (int n = 56; n <= 300; ++n) tabLongueur.push_back(n);
+  for (int n : {1023, 1024, 1025, 4095, 4096, 4097, 5000}) tabLongueur.push_back(n);
+  for (int n : tabLongueur) {
+    u32 hA = 5381, hW = 5381;
+    for (int i = 0; i < n; ++i) {
+      hA = hA * 33 + static_cast<u32>(static_cast<i32>(static_cast<signed char>(sA[static_cast<std::size_t>(i)])));
+      hW = hW * 33 + static_cast<u32>(sW[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(CComposanteVM::s_nCleParcoursChaine(sA.data(), n), hA) << n;
+    EXPECT_EQ(CComposanteVM::s_nCleParcoursChaine(sW.data(), n), hW) << n;
+    // Not aligned: the same units one place on.
+    u32 hA1 = 5381;
+    for (int i = 1; i < n; ++i) {
+      hA1 = hA1 * 33 + static_cast<u32>(static_cast<i32>(static_cast<signed char>(sA[static_cast<std::size_t>(i)])));
+    }
+    EXPECT_EQ(CComposanteVM::s_nCleParcoursChaine(sA.data() + 1, n - 1), hA1) << n;
+  }
+}
+
+// The fields the shared step (FOR EACH's) cuts, as the results read back
+// (8-bit units byte by byte).
+template <typename T>
+std::vector<std::wstring> ChampsAttendus(const std::basic_string<T>& sT, const std::basic_string<T>& sS) {
+  std::vector<std::wstring> tab = ChampsDuPasPartage(sT, sS);
+  if constexpr (std::is_same_v<T, char>) {
+    for (std::wstring& s : tab) {
+      for (wchar_t& c : s) c = static_cast<wchar_t>(static_cast<unsigned char>(static_cast<char>(c)));
+    }
+  }
+  return tab;
+}
+
+// The whole walk of one text through the built-in: every field, then the
+// marker (the end-of-text unit) and, one step on, error 1113.
+template <typename T>
+std::vector<std::wstring> ParcoursComplet(CComposanteVM& cl, const STManipAUB* pT, const STManipAUB* pS, int nMax,
+                                          bool& bFinJuste) {
+  std::vector<std::wstring> tab;
+  for (int i = 0; i < nMax; ++i) {
+    CResultatStub r;
+    cl.ExtraitChaine(pT, i == 0 ? kPREMIER : kSUIVANT, pS, 0, r);
+    if (sTexte(r) == std::wstring(1, wchar_t(4))) break;
+    tab.push_back(sTexte(r));
+  }
+  CResultatStub r;
+  cl.ExtraitChaine(pT, kSUIVANT, pS, 0, r);
+  bFinJuste = cl.pclGetError()->nGetUserErrorCode() == 1113 && sTexte(r) == std::wstring(1, wchar_t(4));
+  cl.RAZError();
+  return tab;
+}
+
+// A walk at a separator of one unit: the fields on both sides of a group of
+// 16 units (fields of 0 to 40 units, the separator first or last in a
+// group, a text without it, separators at both ends), 8-bit units above 127
+// and wide units whose low byte is the separator's or above 0xFFFF, against
+// the shared step's fields.
+TEST_F(Chaine, AWalkAtOneUnitGivesTheSharedStepsFieldsAcrossGroups) {
+  std::vector<std::vector<int>> tabFormes = {{0},          {15},       {16},         {17},          {40},
+                                             {0, 0, 0},    {15, 0},    {16, 16, 16}, {1, 14, 15},   {31, 32, 33, 0},
+                                             {0, 40, 0},   {5, 9, 12}, {3, 20, 3},   {14, 1, 0, 16}};
+  for (bool bUnicode : {false, true}) {
+    for (const std::vector<int>& tabLg : tabFormes) {
+      std::wstring wT;
+      int k = 0;
+      for (std::size_t f = 0; f < tabLg.size(); ++f) {
+        if (f > 0) wT += L';';
+        for (int i = 0; i < tabLg[f]; ++i, ++k) {
+          // Units of every kind but the separator.
+          const wchar_t c = k % 4 == 0 ? L'a' + static_cast<wchar_t>(k % 26)
+                            : k % 4 == 1 ? (bUnicode ? static_cast<wchar_t>(0x013B) : static_cast<wchar_t>(0xE9))
+                            : k % 4 == 2 ? (bUnicode ? static_cast<wchar_t>(0x1F600) : static_cast<wchar_t>(0xBB))
+                                         : L'x';
+          wT += c;
+        }
+      }
+      std::string sT;
+      for (wchar_t c : wT) sT += static_cast<char>(c);
+      const std::vector<std::wstring> tabAttendu =
+          bUnicode ? ChampsAttendus(wT, std::wstring(L";")) : ChampsAttendus(sT, std::string(";"));
+      const STManipAUB* pT = bUnicode ? v.W(wT) : v.A(sT);
+      const STManipAUB* pS = bUnicode ? v.W(std::wstring(L";")) : v.A(std::string(";"));
+      bool bFin = false;
+      const std::vector<std::wstring> tab = ParcoursComplet<wchar_t>(*m_pcl, pT, pS, 64, bFin);
+      EXPECT_EQ(tab, tabAttendu) << bUnicode << " form of " << tabLg.size() << " fields, first " << tabLg[0];
+      EXPECT_TRUE(bFin) << bUnicode << " form of " << tabLg.size() << " fields, first " << tabLg[0];
+    }
+  }
+}
+
+// Long texts (their keys remembered and hashed in vectors): two walks in
+// turns keep their own records; a copy of a text in another block, or in
+// the other width, continues its walk (the key is the characters'); a text
+// changed between two steps has no walk (1113) and leaves the other's; a
+// separator of three units and two threads walking their own texts at once
+// on the one object.
+TEST_F(Chaine, LongWalksInTurnsAcrossCopiesChangesAndThreads) {
+  auto Texte = [](int nChamps, char cMarque) {
+    std::string s;
+    for (int i = 0; i < nChamps; ++i) {
+      s += std::string(static_cast<std::size_t>(i % 23), cMarque) + std::to_string(i) + ";";
+    }
+    return s;
+  };
+  const std::string sA = Texte(60, 'a'), sB = Texte(70, 'b');
+  ASSERT_GE(sA.size(), 300u);
+  auto Champ = [](const std::string& s, int nRang) {  // 0-based field at ";"
+    std::size_t d = 0;
+    for (int i = 0; i < nRang; ++i) d = s.find(';', d) + 1;
+    const std::size_t f = s.find(';', d);
+    const std::string c = s.substr(d, f == std::string::npos ? std::string::npos : f - d);
+    return std::wstring(c.begin(), c.end());
+  };
+  const STManipAUB* pA = v.A(sA);
+  const STManipAUB* pB = v.A(sB);
+  const STManipAUB* pACopie = v.A(sA);  // another block, the same characters
+  const STManipAUB* pAW = v.W(std::wstring(sA.begin(), sA.end()));
+  std::string sAChange = sA;
+  sAChange[100] = 'z';
+  const STManipAUB* pAChange = v.A(sAChange);
+  const STManipAUB* pSep = v.A(std::string(";"));
+  const STManipAUB* pSepW = v.W(std::wstring(L";"));
+  auto Pas = [&](const STManipAUB* pT, const STManipAUB* pS, int nRang) {
+    CResultatStub r;
+    m_pcl->ExtraitChaine(pT, nRang, pS, 0, r);
+    return sTexte(r);
+  };
+  EXPECT_EQ(Pas(pA, pSep, kPREMIER), Champ(sA, 0));
+  EXPECT_EQ(Pas(pB, pSep, kPREMIER), Champ(sB, 0));
+  int nA = 1, nB = 1;
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(Pas(pA, pSep, kSUIVANT), Champ(sA, nA++)) << i;
+    EXPECT_EQ(Pas(pB, pSep, kSUIVANT), Champ(sB, nB++)) << i;
+  }
+  EXPECT_EQ(Pas(pACopie, pSep, kSUIVANT), Champ(sA, nA++));
+  EXPECT_EQ(Pas(pAW, pSepW, kSUIVANT), Champ(sA, nA++));
+  EXPECT_EQ(nErreur(), 0u);
+  EXPECT_EQ(Pas(pAChange, pSep, kSUIVANT), std::wstring(1, wchar_t(4)));
+  EXPECT_EQ(nErreur(), 1113u);
+  m_pcl->RAZError();
+  EXPECT_EQ(Pas(pA, pSep, kSUIVANT), Champ(sA, nA++));
+  EXPECT_EQ(Pas(pB, pSep, kSUIVANT), Champ(sB, nB++));
+  // To the end: the last field (empty, after the last separator), then the
+  // marker.
+  while (nA < 60) EXPECT_EQ(Pas(pA, pSep, kSUIVANT), Champ(sA, nA++));
+  EXPECT_EQ(Pas(pA, pSep, kSUIVANT), L"");
+  EXPECT_EQ(Pas(pA, pSep, kSUIVANT), std::wstring(1, wchar_t(4)));
+  EXPECT_EQ(nErreur(), 0u);
+  // A separator of three units over a long text.
+  std::string sC;
+  for (int i = 0; i < 40; ++i) sC += std::string(static_cast<std::size_t>(i % 19), 'c') + "<->";
+  bool bFin = false;
+  EXPECT_EQ(ParcoursComplet<char>(*m_pcl, v.A(sC), v.A(std::string("<->")), 64, bFin),
+            ChampsAttendus(sC, std::string("<->")));
+  EXPECT_TRUE(bFin);
+  // Two threads, each its own long text (in its width), walked whole many
+  // times on the one object.
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tabThread;
+  for (int t = 0; t < 2; ++t) {
+    tabThread.emplace_back([&, t] {
+      const std::string s = Texte(50 + t, t == 0 ? 'p' : 'q');
+      CXYString<wchar_t> strW(std::wstring(s.begin(), s.end()).c_str());
+      CXYString<char> strA(s.c_str());
+      CXYString<wchar_t> strSepW(L";");
+      CXYString<char> strSepA(";");
+      const STManipAUB stT = t == 0 ? STManipAUB{strW.pszGetBuffer(), 16, 0} : STManipAUB{strA.pszGetBuffer(), 19, 0};
+      const STManipAUB stS =
+          t == 0 ? STManipAUB{strSepW.pszGetBuffer(), 16, 0} : STManipAUB{strSepA.pszGetBuffer(), 19, 0};
+      STKLAppel stAppel;
+      stAppel.nFonction = t;
+      m_pcl->ChangeContexteAppel(&stAppel);
+      for (int n = 0; n < 100; ++n) {
+        bool bFinThread = false;
+        const std::vector<std::wstring> tab = ParcoursComplet<wchar_t>(*m_pcl, &stT, &stS, 100, bFinThread);
+        if (!bFinThread || tab.size() != static_cast<std::size_t>(51 + t)) ++nEchecs;
+        for (std::size_t i = 0; i < tab.size(); ++i) {
+          if (tab[i] != Champ(s, static_cast<int>(i))) ++nEchecs;
+        }
+      }
+      m_pcl->ChangeContexteAppel(nullptr);
+    });
+  }
+  for (std::thread& th : tabThread) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+}
+
 TEST_F(Chaine, NegativeLengthsAndPositionsGiveTheMarkerUnlessModeBitOne) {
   const STManipAUB* abcdef = v.W(L"abcdef");
   CResultatStub cl;
