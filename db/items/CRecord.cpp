@@ -19,6 +19,7 @@
 
 #include "db/items/CItem.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/SommeEntierEnPlace.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "include/IDecimal.h"
@@ -119,25 +120,7 @@ bool CRecord::xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero) 
   __xVerifiePlace(pclItem, 0);
   u8* pby = (*this)[pclItem->nGetOffset(0)];
   const bool b4 = pclItem->nGetItemSize() == 4;
-  i64 nCourant = 0;
-  if (!bSansValeurZero || vbItemValueDefined(pclItem)) {
-    if (b4) {
-      i32 n32;
-      std::memcpy(&n32, pby, 4);
-      nCourant = n32;
-    } else {
-      std::memcpy(&nCourant, pby, 8);
-    }
-  }
-  i64 nSomme = 0;
-  if (__builtin_add_overflow(nCourant, n, &nSomme)) return false;
-  if (b4) {
-    if (nSomme < INT32_MIN || nSomme > INT32_MAX) return false;
-    const i32 n32 = static_cast<i32>(nSomme);
-    std::memcpy(pby, &n32, 4);
-  } else {
-    std::memcpy(pby, &nSomme, 8);
-  }
+  if (!bSommeEntierEnPlace(pby, b4, !bSansValeurZero || vbItemValueDefined(pclItem), n)) return false;
   vItemValueDefined(pclItem, true, static_cast<u32>(-1));
   vxUndefineKeyValue(pclItem);
   return true;

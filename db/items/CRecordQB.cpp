@@ -11,6 +11,7 @@
 #include "db/files/CMemoQBBinary.h"
 #include "db/files/CMemoQBText.h"
 #include "db/items/CItem.h"
+#include "db/items/SommeEntierEnPlace.h"
 #include "db/module/ErreursQB.h"
 #include "util/files/CXFile.h"
 
@@ -79,25 +80,8 @@ bool CRecordQB::xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero
   const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
   u8* pbyBit = !pclItem->bIsComposedKey() && i < m_nNbNull ? &m_tabImage[kTAILLE_ENTETE + i / 8] : nullptr;
   const u8 nBit = static_cast<u8>(0x80 >> (i % 8));
-  i64 nCourant = 0;
-  if (!bSansValeurZero || pbyBit == nullptr || (*pbyBit & nBit) != 0) {
-    if (b4) {
-      i32 n32;
-      std::memcpy(&n32, pby, 4);
-      nCourant = n32;
-    } else {
-      std::memcpy(&nCourant, pby, 8);
-    }
-  }
-  i64 nSomme = 0;
-  if (__builtin_add_overflow(nCourant, n, &nSomme)) return false;
-  if (b4) {
-    if (nSomme < INT32_MIN || nSomme > INT32_MAX) return false;
-    const i32 n32 = static_cast<i32>(nSomme);
-    std::memcpy(pby, &n32, 4);
-  } else {
-    std::memcpy(pby, &nSomme, 8);
-  }
+  if (!bSommeEntierEnPlace(pby, b4, !bSansValeurZero || pbyBit == nullptr || (*pbyBit & nBit) != 0, n))
+    return false;
   if (pbyBit != nullptr) *pbyBit = static_cast<u8>(*pbyBit | nBit);
   // vxUndefineKeyValue's mark.
   const int nIndice = pclItem->nGetKeyIndice();

@@ -3828,6 +3828,9 @@ class CVM : public IVM,
   // once the borrow is forgotten, which gives nothing back.
   void __TermineRun(bool bModeRendu = false, bool bSansEtapes = false, bool bSauveRendLeCadre = false,
                     bool bRepriseUnThread = false, bool bMethodeProuvee = false);
+  // __TermineRun's first two steps: the frame's saved context and its
+  // deferred treatments given back to the machine.
+  void __RendContexteEtDifferes(CCodeExec* pclFrame);
   // The last step of __AfterRun: the local context back from the save at
   // the head of the chain, whose block goes back to the allocator.
   void __RestaureSauveLocale();

@@ -3504,6 +3504,19 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
   __RestaureSauveLocale();
 }
 
+// A run's end, steps 1 and 2: the context the frame saved becomes the
+// machine's again, the frame's deferred treatments join the machine's list.
+[[gnu::always_inline]] inline void CVM::__RendContexteEtDifferes(CCodeExec* pclFrame) {
+  if (pclFrame->m_pclContexteQBSauve != nullptr) {
+    m_pclContexteQB = pclFrame->m_pclContexteQBSauve;
+    pclFrame->m_pclContexteQBSauve = nullptr;
+  }
+  while (CZList* p = pclFrame->m_listeTraitementDiffere.pPremier()) {
+    p->Detache();
+    m_listeTraitementDiffere.Ajoute(p);
+  }
+}
+
 [[gnu::always_inline]] void CVM::__TermineRun(bool bModeRendu, bool bSansEtapes, bool bSauveRendLeCadre,
                                               bool bRepriseUnThread, bool bMethodeProuvee) {
   CCodeExec* pclFrame = m_pclCodeExec;
@@ -3514,16 +3527,8 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
   // (A branch of its own: the other ends keep their code as it was.)
   if (bMethodeProuvee) {
     assert(pclFrame != nullptr && pclFrame->m_bInstanceEmpruntee);
-    // 1.
-    if (pclFrame->m_pclContexteQBSauve != nullptr) {
-      m_pclContexteQB = pclFrame->m_pclContexteQBSauve;
-      pclFrame->m_pclContexteQBSauve = nullptr;
-    }
-    // 2.
-    while (CZList* p = pclFrame->m_listeTraitementDiffere.pPremier()) {
-      p->Detache();
-      m_listeTraitementDiffere.Ajoute(p);
-    }
+    // 1. and 2.
+    __RendContexteEtDifferes(pclFrame);
     // 3.
     pclFrame->m_bInstanceEmpruntee = false;
     if (pclFrame->nGetRef() > 1) {
@@ -3540,16 +3545,8 @@ bool CVM::__bRepriseChainesRun(CCodeExec* pclFrame, CCodeTraitement* pclTraiteme
   }
   if (pclFrame != nullptr) {
     if (!bSansEtapes) {
-      // 1.
-      if (pclFrame->m_pclContexteQBSauve != nullptr) {
-        m_pclContexteQB = pclFrame->m_pclContexteQBSauve;
-        pclFrame->m_pclContexteQBSauve = nullptr;
-      }
-      // 2.
-      while (CZList* p = pclFrame->m_listeTraitementDiffere.pPremier()) {
-        p->Detache();
-        m_listeTraitementDiffere.Ajoute(p);
-      }
+      // 1. and 2.
+      __RendContexteEtDifferes(pclFrame);
       // 3. A frame held beyond the run (captured, kept) takes its own
       // reference on an instance it designated without one.
       if (pclFrame->m_bInstanceEmpruntee) {
