@@ -356,9 +356,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
                    i64* pnBouge) override;
   // The highest record number (0 for an empty data file).
   i64 _xllGetLastRecNum() override;
-  // One or several steps on the item's key tree; -1 in *pn when none.
+  // One or several steps on the item's key tree; -1 in *pn when none. No
+  // kind derived from the table reads otherwise: a browse step that found
+  // the tree reads it straight (__xIndexedReadOnTree).
   void _vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclItem, CLastItemKeyBTree* pclEtat,
-                      int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre) override;
+                      int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre) final;
   // A search on the item's key tree (CTableQBRecherche.cpp): the value's
   // key computed (bConvertir; else the bytes are the key), compared whole
   // (bEntiere) or as a prefix; a generic text or binary value before (or
@@ -407,6 +409,9 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   }
   // The key tree of a key item, null for another item.
   CBTree* __pclGetIndex(const CItem* pclItem);
+  // _vxIndexedRead on the item's tree, found (not null) and a state given.
+  void __xIndexedReadOnTree(i64* pn, CDataAccess* pclAccess, CBTree* pclArbre, CLastItemKeyBTree* pclEtat,
+                            int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre);
   // Found and in range for the entry the key's tree just read: its key is
   // tested as the record will hold it, before the record is read, so that
   // the lock asked follows the record found and not the one current before.

@@ -202,6 +202,12 @@ void CTableQB::_vxIndexedRead(i64* pn, CDataAccess* pclAccess, const CItem* pclI
   *pn = -1;
   CBTree* pclArbre = __pclGetIndex(pclItem);
   if (pclArbre == nullptr || pclEtat == nullptr) return;
+  __xIndexedReadOnTree(pn, pclAccess, pclArbre, pclEtat, eDirection, nNombre, bDistinct, pnNombre);
+}
+
+void CTableQB::__xIndexedReadOnTree(i64* pn, CDataAccess* pclAccess, CBTree* pclArbre, CLastItemKeyBTree* pclEtat,
+                                    int eDirection, u32 nNombre, bool bDistinct, u32* pnNombre) {
+  *pn = -1;
   bool b = false;
   switch (eDirection) {
     case PARSE_PREMIER: b = pclArbre->__xbReadLimit(pclAccess, pn, pclEtat, CBTree::LIMIT_FIRST); break;
@@ -274,8 +280,8 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
     CBTree* pclArbre = __pclGetIndex(pclCle->pclGetItem());
     if (pclEtat == nullptr || pclArbre == nullptr)
       xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
-    _vxIndexedRead(&n, pclAccess, pclCle->pclGetItem(), pclEtat, eDirection, 1,
-                   (nOptions & kLECTURE_DISTINCT) != 0, nullptr);
+    __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
+                        nullptr);
     if (eDirection == PARSE_PREMIER) eDirection = PARSE_SUIVANT;
     if (eDirection == PARSE_DERNIER) eDirection = PARSE_PRECEDENT;
     bTrouve = n != -1;

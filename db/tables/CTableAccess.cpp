@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "db/access/CJournalTable.h"
@@ -542,7 +543,7 @@ void CTableAccess::xHEcrit(i64 n, u64 nOptions) {
 
 bool CTableAccess::__xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions) {
   SetHTrouve(false);
-  SetHEnDehors(true);
+  __EnDehorsSectionTenue(true);
   if (pclCle != nullptr && pclCle->pclGetLastItem() == nullptr) pclCle->xInitLastItem(true);
   const bool bSuite = eDirection == CTable::PARSE_SUIVANT || eDirection == CTable::PARSE_PRECEDENT ||
                       eDirection == CTable::PARSE_COURANT;
@@ -567,7 +568,7 @@ void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bo
     if (pclCle != nullptr && pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
     return;
   }
-  SetHEnDehors(false);
+  __EnDehorsSectionTenue(false);
   // A record the SQL filter gives is kept once in its record count, so
   // that another range of the filter does not give it again.
   if (eDirection >= 0 && pclGetQueryRecCount() != nullptr && bActiveISQLFilter()) {
@@ -585,13 +586,18 @@ void CTableAccess::__xAfterParse(CItemData* pclCle, bool bLire, bool bTrouve, bo
 void CTableAccess::xHLitxxx(const wchar_t* pszCle, int eDirection, i64 nNombre, u64 nOptions) {
   CDataAccess::CSection cs(this);
   CItemData* pclCle = nullptr;
-  if (COpFullTextQB* pclOp = pszCle != nullptr && *pszCle != 0 ? pclGetOpFullTextByName(pszCle) : nullptr) {
-    __xParseTableFullText(pclOp, eDirection, nNombre, nOptions);
-    return;
-  }
   if (pszCle != nullptr && *pszCle != 0) {
-    pclCle = pclGetItemData(pszCle);
-    if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 41, 71036, pszCle, pszGetName());
+    // A browse names its key at every step: the step before's answer,
+    // while it stands, is the one the searches below would give.
+    pclCle = __pclCleDuPasPrecedent(pszCle);
+    if (pclCle == nullptr) {
+      if (COpFullTextQB* pclOp = pclGetOpFullTextByName(pszCle)) {
+        __xParseTableFullText(pclOp, eDirection, nNombre, nOptions);
+        return;
+      }
+      pclCle = pclGetItemData(pszCle);
+      if (pclCle == nullptr) xThrowError(kTABLEACCESS_FICHIER, 41, 71036, pszCle, pszGetName());
+    }
   } else if (pclGetFilterItem2() != nullptr) {
     pclCle = pclGetFilterItem2();
   } else {
@@ -984,6 +990,23 @@ CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
     }
   }
   return pcl;
+}
+
+CItemData* CTableAccess::__pclCleDuPasPrecedent(const wchar_t* pszNom) const {
+  // A full-text search of the name would come first; a kind of its own
+  // may find its item values by name otherwise.
+  if (!m_tabOpFullText.empty() || typeid(*this) != typeid(CTableAccess)) return nullptr;
+  const STDernierNom& st = m_stDernierNom;
+  if (st.pcl == nullptr || st.nSerie != nGetSerieItemData() ||
+      st.nChangements != CItemData::s_nGetChangementsItem() || st.pLocale != &STR_InfoLocale())
+    return nullptr;
+  // The name compared as __pclItemDataParNom compares it (a key's name is
+  // short: a loop of its own rather than the library's call).
+  const wchar_t* psz = st.sNom.c_str();
+  for (std::size_t i = 0;; ++i) {
+    if (psz[i] != pszNom[i]) return nullptr;
+    if (psz[i] == 0) return st.pcl;
+  }
 }
 
 namespace {

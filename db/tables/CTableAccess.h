@@ -746,6 +746,12 @@ class CTableAccess : public CDataAccessRoutingTable {
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
   // The same without the last answer (pLocale: the thread's locale).
   CItemData* __pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale) const;
+  // A browse step's key by its name, as the step before found it: the last
+  // answer of all (m_stDernierNom) when it still stands for that very name
+  // and the name can be nothing else (no full-text search of the access,
+  // the access's own search by name); else null, the search by name to be
+  // made. The section held.
+  CItemData* __pclCleDuPasPrecedent(const wchar_t* pszNom) const;
   // The last names found so (a few, the oldest replaced): the name passed,
   // the locale, the count of item values, those up to the one found (all
   // for none) and their names then. An answer stands while they are the
@@ -776,6 +782,8 @@ class CTableAccess : public CDataAccessRoutingTable {
   };
   mutable STDernierNom m_stDernierNom;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
+  // SetHEnDehors, the section held.
+  void __EnDehorsSectionTenue(bool b) { CDataAccess::SetHEnDehors(b); }
   // In range: the record read made current (or let go) and, under the SQL
   // filter's record count, kept there in the direction of the step (-1:
   // none kept).
@@ -897,8 +905,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   void vxSetIdAutoBounds(i64 llBas, i64 llHaut) override;
   void vxSetTypeOfReplicat(int eReplicat) override;
   // The out-of-file flag, inside the access's critical section: a thread
-  // that fills the access may read it meanwhile.
-  void SetHEnDehors(bool b) override;
+  // that fills the access may read it meanwhile. No kind derived from the
+  // access sets it otherwise: a step, which holds the section already,
+  // sets it straight (__EnDehorsSectionTenue).
+  void SetHEnDehors(bool b) final;
   bool bGetHEnDehors() const override;
   CRecord* vpclGetSavedCurrentRecord() const override { return pclGetSavedCurrentRecord(); }
   CRecord* vpclGetSavedOriginalRecord() const override { return pclGetSavedOriginalRecord(); }
