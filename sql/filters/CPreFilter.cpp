@@ -721,7 +721,10 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
 void CPreFilter::xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
   if (m_pclCondition != nullptr) m_pclCondition->bEvalue();
   if (bRaccourci && m_bCleFixe) {
-    __xConstruitValConditionCleComp(piAcces);
+    // The fixed key stays, not its values: a composite key's conditions
+    // keep copies of their bounds' values, taken again here, so that a
+    // join's range follows the outer record instead of its first one.
+    __ResetValConditionCleComp(piAcces);
     return;
   }
   m_tabStats.clear();

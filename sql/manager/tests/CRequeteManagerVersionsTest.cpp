@@ -552,5 +552,62 @@ TEST_F(CRequeteManagerVersionsTest, ComparisonsOfMixedNumericTypes) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// One table under two names joined on ville, a plain item that leads
+// the composite key vn: the inner name reads vn's range of each outer
+// record's town, not of the first one's (towns 10, 20, 10, 30, 20 in key
+// order), whatever the join's kind and however its condition is written.
+TEST_F(CRequeteManagerVersionsTest, ASelfJoinOnTheLeadOfACompositeKeyFollowsEachOuterRecord) {
+  const STCas tab[] = {
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b USING (ville) WHERE a.id > 3", {L"x", L"y"},
+       "4,4;5,2;5,5", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b ON a.ville = b.ville WHERE a.id > 3", {L"x", L"y"},
+       "4,4;5,2;5,5", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b USING (ville)", {L"x", L"y"},
+       "1,1;1,3;2,2;2,5;3,1;3,3;4,4;5,2;5,5", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a INNER JOIN C b USING (ville) WHERE a.id > 3", {L"x", L"y"},
+       "4,4;5,2;5,5", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a, C b WHERE b.ville = a.ville", {L"x", L"y"},
+       "1,1;1,3;2,2;2,5;3,1;3,3;4,4;5,2;5,5", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a RIGHT JOIN C b USING (ville) WHERE b.id > 3", {L"x", L"y"},
+       "2,5;4,4;5,5", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a FULL OUTER JOIN C b USING (ville) WHERE a.id > 3", {L"x", L"y"},
+       "4,4;5,2;5,5", false},
+      // Rows without partner among them.
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b ON a.ville = b.ville AND b.id > a.id", {L"x", L"y"},
+       "1,3;2,5;3,NULL;4,NULL;5,NULL", false},
+      // On a key of the inner name: the unique id, the text key nom.
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b USING (id) WHERE a.id > 3", {L"x", L"y"}, "4,4;5,5",
+       false},
+      {L"SELECT a.id AS x, b.nom AS y FROM C a LEFT JOIN C b ON b.id = a.id WHERE a.ville = 20", {L"x", L"y"},
+       "2,abner;5,abby", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b USING (nom) WHERE a.ville = 20", {L"x", L"y"},
+       "2,2;5,5", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  // The same statement once more, parsed and run anew.
+  Verifie(tab[0]);
+}
+
+// The town compared is null where an outer join found no partner (clients
+// 3 to 5 have no client id + 3): such a record reads no partner on vn, and
+// those after it read their own town's range again.
+TEST_F(CRequeteManagerVersionsTest, ASelfJoinOnACompositeKeysLeadThroughNullValues) {
+  const STCas tab[] = {
+      {L"SELECT a.id AS x, d.id AS y FROM C a LEFT JOIN C b ON b.id = a.id + 3 LEFT JOIN C d ON d.ville = b.ville",
+       {L"x", L"y"}, "1,4;2,2;2,5;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT a.id AS x, d.id AS y FROM C a LEFT JOIN C b ON b.id = a.id + 3 LEFT JOIN C d ON d.ville = b.ville "
+       L"WHERE a.id > 1",
+       {L"x", L"y"}, "2,2;2,5;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b ON b.ville = a.ville + 10", {L"x", L"y"},
+       "1,2;1,5;2,4;3,2;3,5;4,NULL;5,4", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  // An inner join after the outer one drops the null rows; the rule-based
+  // optimiser keeps them today, so under the new one alone.
+  Verifie({L"SELECT a.id AS x, d.id AS y FROM C a LEFT JOIN C b ON b.id = a.id + 3 INNER JOIN C d ON d.ville = b.ville",
+           {L"x", L"y"}, "1,4;2,2;2,5", false},
+          {eOptimiseurNouveau});
+}
+
 }  // namespace
 }  // namespace vj
