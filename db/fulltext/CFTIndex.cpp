@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <set>
 #include <utility>
+#include <vector>
 
 
 #include "db/access/CDataAccess.h"
@@ -77,6 +79,128 @@ std::wstring sFTIndexMot(const CToken& cl) {
                                     static_cast<int>(ws.size()));
   ws.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return ws;
+}
+
+// The room where a thread's walks gather a word's entries (CFTIndex::
+// __xSearchToken), kept up to kFT_ENTREES_GARDEES entries.
+constexpr std::size_t kFT_ENTREES_GARDEES = std::size_t{1} << 17;
+std::vector<std::pair<i64, double>>& s_FTEntreesLues() {
+  thread_local std::vector<std::pair<i64, double>> s_tab;
+  return s_tab;
+}
+
+// A walk's state over the leaves: the key sought (a word's 20 bytes as
+// three machine words, a prefix's bytes), the leaf's entries to read, and
+// whether the records found so far ascend in the index file's order.
+struct STFTFeuilleLue {
+  u64 aCle[3] = {};
+  const u8* pCle = nullptr;
+  u32 nLongueur = 0;
+  const u8* p = nullptr;  // the leaf's first entry to read
+  u32 nPas = 0;           // an entry's size
+  u32 nCle = 0;           // its key's length
+  u32 n = 0;              // the entries left in the leaf
+  std::pair<i64, double>* pSortie = nullptr;
+  // The order of the last record found + 1 (0: none yet), and not 0 once
+  // a record came at or below the one before it.
+  u64 nSeuil = 0;
+  u64 nDesordre = 0;
+
+  bool bMeme(const u8* pEntree) const {
+    if (nLongueur != CTokenKey::kPREFIXE) return std::memcmp(pEntree, pCle, nLongueur) == 0;
+    return bMemeMot(pEntree);
+  }
+  bool bMemeMot(const u8* pEntree) const {
+    u64 a[3] = {};
+    std::memcpy(a, pEntree, CTokenKey::kPREFIXE);
+    return ((a[0] ^ aCle[0]) | (a[1] ^ aCle[1]) | (a[2] ^ aCle[2])) == 0;
+  }
+  // The order of a record is never all ones (a record is not negative),
+  // so that the threshold does not wrap.
+  void Note(i64 r) {
+    const u64 nOrdre = CRecordTable::nOrdre(r);
+    nDesordre |= static_cast<u64>(nOrdre < nSeuil);
+    nSeuil = nOrdre + 1;
+  }
+};
+
+// The entries read, each weight multiplied by the word's factor, as a
+// forward iterator: the list is made from them at once at its size, its
+// pairs written once (not zeroed first).
+class CFTEntreesPonderees {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = std::pair<i64, double>;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const value_type*;
+  using reference = value_type;
+
+  CFTEntreesPonderees(const value_type* p, double dFacteur) : m_p(p), m_dFacteur(dFacteur) {}
+  value_type operator*() const { return {m_p->first, m_p->second * m_dFacteur}; }
+  CFTEntreesPonderees& operator++() {
+    ++m_p;
+    return *this;
+  }
+  CFTEntreesPonderees operator++(int) {
+    CFTEntreesPonderees cl = *this;
+    ++m_p;
+    return cl;
+  }
+  bool operator==(const CFTEntreesPonderees& cl) const { return m_p == cl.m_p; }
+  difference_type operator-(const CFTEntreesPonderees& cl) const { return m_p - cl.m_p; }
+
+ private:
+  const value_type* m_p;
+  double m_dFacteur;
+};
+
+// The leaf's entries of the key from st.p on, written from st.pSortie:
+// how many were, fewer than st.n when an entry of another key or the
+// greatest key ends the walk. bHuit: eight-byte record numbers; bMot: a
+// whole word's key (else a prefix's).
+template <bool bHuit, bool bMot>
+u32 nFTLitFeuille(STFTFeuilleLue* pst) {
+  STFTFeuilleLue& st = *pst;
+  const u8* p = st.p;
+  const u32 nPas = st.nPas;
+  const u32 nCle = st.nCle;
+  std::pair<i64, double>* const pSortie = st.pSortie;
+  const u64 nCle0 = st.aCle[0];
+  const u64 nCle1 = st.aCle[1];
+  const u64 nCle2 = st.aCle[2];
+  u64 nSeuil = st.nSeuil;
+  u64 nDesordre = st.nDesordre;
+  std::pair<i64, double>* pFin = pSortie + st.n;
+  std::pair<i64, double>* pIci = pSortie;
+  for (; pIci != pFin; ++pIci, p += nPas) {
+    if constexpr (bMot) {
+      u64 a[3] = {};
+      std::memcpy(a, p, CTokenKey::kPREFIXE);
+      if (((a[0] ^ nCle0) | (a[1] ^ nCle1) | (a[2] ^ nCle2)) != 0) break;
+    } else if (std::memcmp(p, st.pCle, st.nLongueur) != 0) {
+      break;
+    }
+    const u8* q = p + nCle;
+    // The greatest key: a negative record number (four bytes: all ones).
+    i64 r;
+    if constexpr (bHuit) {
+      r = CNode::s_oLitOffset48(q, true);
+      if (r < 0) break;
+    } else {
+      const u32 v = u32{q[0]} | u32{q[1]} << 8 | u32{q[2]} << 16 | u32{q[3]} << 24;
+      if (v == 0xFFFFFFFFu) break;
+      r = static_cast<i64>(v);
+    }
+    double d;
+    std::memcpy(&d, q + (bHuit ? 8 : 4), sizeof d);
+    const u64 nOrdre = CRecordTable::nOrdre(r);
+    nDesordre |= static_cast<u64>(nOrdre < nSeuil);
+    nSeuil = nOrdre + 1;
+    *pIci = {r, d};
+  }
+  st.nSeuil = nSeuil;
+  st.nDesordre = nDesordre;
+  return static_cast<u32>(pIci - pSortie);
 }
 
 // The filter record of a kind, null when none.
@@ -941,20 +1065,19 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
     cl.Reset(__xGetNode(pclAccess, cl->__oGetKeyOffset(static_cast<int>(i))));
   }
   if (!cl->bIsLeaf()) pclGetFile()->xThrowIndexError(kSOURCE_FT, 3, 71502);
-  // A leaf's worth of room at once (a frequent word's entries fill many).
-  std::vector<std::pair<i64, double>> tabTrouves;
-  tabTrouves.reserve(std::max<u32>(cl->nGetMaxKeys(), 16));
-  // An entry of the key sought: a word's 20 bytes compared as three words
-  // of the processor (the walk compares thousands of entries), a
-  // prefix's by memcmp.
-  u64 aCle[3] = {};
-  std::memcpy(aCle, pCle, std::min<u32>(nLongueur, CTokenKey::kPREFIXE));
-  const auto bMeme = [&](const u8* pEntree) {
-    if (nLongueur != CTokenKey::kPREFIXE) return std::memcmp(pEntree, pCle, nLongueur) == 0;
-    u64 a[3] = {};
-    std::memcpy(a, pEntree, CTokenKey::kPREFIXE);
-    return ((a[0] ^ aCle[0]) | (a[1] ^ aCle[1]) | (a[2] ^ aCle[2])) == 0;
+  // The entries found go first into this thread's room, kept from search
+  // to search (written over, neither cleared nor grown once it is large
+  // enough), then into a list of their exact count. Taken out while it
+  // is used, so that no other walk meets it.
+  std::vector<std::pair<i64, double>> tabLus = std::move(s_FTEntreesLues());
+  u32 nLus = 0;
+  const auto Place = [&](u32 n) {
+    if (tabLus.size() - nLus < n) tabLus.resize(std::max<std::size_t>(nLus + std::size_t{n}, 2 * tabLus.size()));
   };
+  STFTFeuilleLue st;
+  std::memcpy(st.aCle, pCle, std::min<u32>(nLongueur, CTokenKey::kPREFIXE));
+  st.pCle = pCle;
+  st.nLongueur = nLongueur;
   u32 i = Pas(cl.operator->());
   // A damaged chain cannot hold the walk longer than the file has nodes.
   const i64 nLimite = pclGetFile()->xoGetSizeFast() / nGetNodeSizeOnDisk() + 1;
@@ -965,11 +1088,7 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
     return pcl->nGetKeyLength() >= CTokenKey::kTAILLE && pcl->nGetInfoSize() == sizeof(double) &&
            (pcl->nGetOffsetSize() == 4 || pcl->nGetOffsetSize() == 8);
   };
-  // Whether the records found ascend in the index file's order (each
-  // above the one before, nDerniere's).
-  bool bOrdonnes = true;
-  bool bAucune = true;  // no record found yet
-  u64 nDerniere = 0;
+  const bool bMot = nLongueur == CTokenKey::kPREFIXE;
   for (i64 nNoeuds = 0;;) {
     if (i >= cl->nGetKeyCount()) {
       const i64 o = cl->oGetRight();
@@ -980,52 +1099,37 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
       continue;
     }
     if (bFeuille(cl.operator->())) {
-      const u32 nPas = cl->nGetEntrySize();
-      const u32 nCle = cl->nGetKeyLength();
+      const u32 nReste = cl->nGetKeyCount() - i;
+      Place(nReste);
+      st.p = cl->pGetEntry(static_cast<int>(i));
+      st.nPas = cl->nGetEntrySize();
+      st.nCle = cl->nGetKeyLength();
+      st.n = nReste;
+      st.pSortie = tabLus.data() + nLus;
       const bool bHuit = cl->nGetOffsetSize() == 8;
-      const u32 nCles = cl->nGetKeyCount();
-      const u8* p = cl->pGetEntry(static_cast<int>(i));
-      // Room for the rest of the leaf at once, its records written in
-      // place, the room left over given back.
-      const std::size_t nAvant = tabTrouves.size();
-      tabTrouves.resize(nAvant + (nCles - i));
-      std::pair<i64, double>* const pDebutSortie = tabTrouves.data() + nAvant;
-      std::pair<i64, double>* pSortie = pDebutSortie;
-      bool bFin = false;
-      for (; i < nCles; ++i, p += nPas) {
-        if (!bMeme(p)) {
-          bFin = true;
-          break;
-        }
-        const u8* q = p + nCle;
-        const i64 r = CNode::s_oLitOffset48(q, bHuit);
-        if (r < 0) {  // the greatest key
-          bFin = true;
-          break;
-        }
-        double d;
-        std::memcpy(&d, q + (bHuit ? 8 : 4), sizeof d);
-        const u64 nOrdre = CRecordTable::nOrdre(r);
-        bOrdonnes = bOrdonnes && (bAucune || nOrdre > nDerniere);
-        bAucune = false;
-        nDerniere = nOrdre;
-        *pSortie++ = {r, d};
-      }
-      tabTrouves.resize(nAvant + static_cast<std::size_t>(pSortie - pDebutSortie));
-      if (bFin) break;
+      const u32 n = bMot ? (bHuit ? nFTLitFeuille<true, true>(&st) : nFTLitFeuille<false, true>(&st))
+                         : (bHuit ? nFTLitFeuille<true, false>(&st) : nFTLitFeuille<false, false>(&st));
+      nLus += n;
+      if (n < nReste) break;
+      i += n;
       continue;
     }
-    if (!bMeme(cl->pGetEntry(static_cast<int>(i)))) break;
+    if (!st.bMeme(cl->pGetEntry(static_cast<int>(i)))) break;
     const i64 r = cl->__oGetKeyOffset(static_cast<int>(i));
     if (r < 0) break;  // the greatest key
-    bOrdonnes = bOrdonnes && (bAucune || CRecordTable::nOrdre(r) > nDerniere);
-    bAucune = false;
-    nDerniere = CRecordTable::nOrdre(r);
-    tabTrouves.emplace_back(r, cl->__oGetKeyInfo(static_cast<int>(i)));
+    st.Note(r);
+    Place(1);
+    tabLus[nLus++] = {r, cl->__oGetKeyInfo(static_cast<int>(i))};
     ++i;
   }
-  if (tabTrouves.empty()) return;
-  const double df = static_cast<double>(tabTrouves.size());
+  const auto Rends = [&] {
+    if (tabLus.size() <= kFT_ENTREES_GARDEES) s_FTEntreesLues() = std::move(tabLus);
+  };
+  if (nLus == 0) {
+    Rends();
+    return;
+  }
+  const double df = static_cast<double>(nLus);
   // A count below the entries found (a stale count) weighs as a word every
   // record holds.
   const double dN = std::max(static_cast<double>(N), df);
@@ -1035,13 +1139,17 @@ void CFTIndex::__xSearchToken(CDataAccess* pclAccess, const u8* pCle, u32 nLongu
   // Others (a prefix's several keys, a long word's namesakes on its first
   // 20 bytes) go in one by one, a record met twice keeping its greater
   // weight.
-  if (bOrdonnes && pclListe->nGetCount() == 0) {
-    for (auto& [r, dPoids] : tabTrouves) dPoids *= dFacteur;
+  const std::pair<i64, double>* const pLus = tabLus.data();
+  if (st.nDesordre == 0 && pclListe->nGetCount() == 0) {
+    std::vector<std::pair<i64, double>> tabTrouves(CFTEntreesPonderees(pLus, dFacteur),
+                                                   CFTEntreesPonderees(pLus + nLus, dFacteur));
+    Rends();
     pclListe->AssignOrdered(std::move(tabTrouves));
     return;
   }
-  pclListe->Reserve(pclListe->nGetCount() + tabTrouves.size());
-  for (const auto& [r, dPoids] : tabTrouves) pclListe->AddRecord(r, dPoids * dFacteur);
+  pclListe->Reserve(pclListe->nGetCount() + nLus);
+  for (u32 k = 0; k < nLus; ++k) pclListe->AddRecord(pLus[k].first, pLus[k].second * dFacteur);
+  Rends();
 }
 
 // ---- Rebuild.

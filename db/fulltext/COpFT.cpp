@@ -28,6 +28,45 @@ double dSomme(const std::vector<double>& tab) {
   return d;
 }
 
+// The first pair of [p, pFin), ordered pairs, not below k in the index
+// file's order: a few steps one by one (the lists of a phrase's words
+// interleave closely), then CRecordTable::pFirstNotBelow's gallop.
+const std::pair<i64, double>* pFTPremierPasSous(const std::pair<i64, double>* p, const std::pair<i64, double>* pFin,
+                                                 u64 k) {
+  constexpr int kPAS_UN_A_UN = 8;
+  for (int i = 0; i < kPAS_UN_A_UN; ++i, ++p)
+    if (p == pFin || CRecordTable::nOrdre(p->first) >= k) return p;
+  return CRecordTable::pFirstNotBelow(p, pFin, k);
+}
+
+// The intersection of two ordered lists, first and second in the
+// operators' order, as COpFTIntersection's walk gives it: each record of
+// the smaller (the second when bSecondePetite) looked up in the other from
+// where the last one left it, merging the two; a record held by both
+// weighs (a + b) * 2, its sum 0 + a + b.
+void COpFTIntersectionDeDeux(const CRecordList& clPremiere, const CRecordList& clSeconde, bool bSecondePetite,
+                             CRecordList* pclResultat, CRecordList* pclSommes) {
+  const CRecordTable& tabPetite = bSecondePetite ? clSeconde.tab() : clPremiere.tab();
+  const CRecordTable& tabAutre = bSecondePetite ? clPremiere.tab() : clSeconde.tab();
+  std::vector<std::pair<i64, double>> tabResultat;
+  tabResultat.reserve(tabPetite.size());
+  std::vector<std::pair<i64, double>> tabSommes;
+  if (pclSommes != nullptr) tabSommes.reserve(tabPetite.size());
+  const std::pair<i64, double>* pAutre = tabAutre.begin();
+  const std::pair<i64, double>* const pAutreFin = tabAutre.end();
+  for (const auto& [n, d] : tabPetite) {
+    pAutre = pFTPremierPasSous(pAutre, pAutreFin, CRecordTable::nOrdre(n));
+    if (pAutre == pAutreFin) break;
+    if (pAutre->first != n) continue;
+    const double a = bSecondePetite ? pAutre->second : d;
+    const double b = bSecondePetite ? d : pAutre->second;
+    tabResultat.emplace_back(n, (a + b) * 2);
+    if (pclSommes != nullptr) tabSommes.emplace_back(n, 0 + a + b);
+  }
+  pclResultat->AssignOrdered(std::move(tabResultat));
+  if (pclSommes != nullptr) pclSommes->AssignOrdered(std::move(tabSommes));
+}
+
 // The intersection of the operators' results, as the first's result joined
 // to each further one's by CRecordList::Intersection, in their order: a
 // record held by every result weighs ((a + b) * 2 + c) * 2 ... The records
@@ -59,6 +98,10 @@ void COpFTIntersection(IFTSearchSource* piSource, const std::vector<PCOpFT>& tab
   // given its records at once.
   bool bOrdonnees = true;
   for (const CRecordList* pcl : tabListes) bOrdonnees = bOrdonnees && pcl->tab().bOrdered();
+  if (bOrdonnees && tab.size() == 2) {
+    COpFTIntersectionDeDeux(*tabListes[0], *tabListes[1], tabOrdre[0] == 1, pclResultat, pclSommes);
+    return;
+  }
   if (bOrdonnees) {
     std::vector<std::pair<i64, double>> tabResultat;
     tabResultat.reserve(tabListes[tabOrdre[0]]->nGetCount());

@@ -60,12 +60,12 @@ void COpFullTextQB::xEvalue(i64 N) {
   std::vector<std::pair<u64, i64>> tab;
   tab.reserve(m_clResultat.nGetCount());
   for (const auto& [n, d] : m_clResultat.tab()) tab.emplace_back(nCleDePoids(d), n);
-  SortRanks(&tab);
+  SortRanks(&tab, m_clResultat.tab().bOrdered());
   m_tabOrdonnes.reserve(tab.size());
   for (const auto& [nCle, n] : tab) m_tabOrdonnes.push_back(n);
 }
 
-void COpFullTextQB::SortRanks(std::vector<std::pair<u64, i64>>* ptab) {
+void COpFullTextQB::SortRanks(std::vector<std::pair<u64, i64>>* ptab, bool bOrdreIndex) {
   std::vector<std::pair<u64, i64>>& tab = *ptab;
   const std::size_t n = tab.size();
   // A few pairs: the comparisons cost less than the counts.
@@ -96,7 +96,10 @@ void COpFullTextQB::SortRanks(std::vector<std::pair<u64, i64>>* ptab) {
   std::vector<std::pair<u64, i64>> tabAutre(n);
   std::pair<u64, i64>* pSource = tab.data();
   std::pair<u64, i64>* pCible = tabAutre.data();
-  for (u32 c = 0; c < 16; ++c) {
+  // Pairs in the index file's order of records ascend by the record's
+  // lowest byte first (CRecordTable::nOrdre): its stable pass would leave
+  // them as they are.
+  for (u32 c = bOrdreIndex ? 1 : 0; c < 16; ++c) {
     std::array<u32, 256>& a = tabComptes[c];
     if (a[nChiffre(pSource[0], c)] == n) continue;
     u32 nPlace = 0;
@@ -105,7 +108,13 @@ void COpFullTextQB::SortRanks(std::vector<std::pair<u64, i64>>* ptab) {
       nCompte = nPlace;
       nPlace += nEux;
     }
-    for (std::size_t i = 0; i < n; ++i) pCible[a[nChiffre(pSource[i], c)]++] = pSource[i];
+    const u32 nDecalage = 8 * (c & 7);
+    if (c < 8) {
+      for (std::size_t i = 0; i < n; ++i)
+        pCible[a[((static_cast<u64>(pSource[i].second) ^ kSigne) >> nDecalage) & 0xFF]++] = pSource[i];
+    } else {
+      for (std::size_t i = 0; i < n; ++i) pCible[a[(pSource[i].first >> nDecalage) & 0xFF]++] = pSource[i];
+    }
     std::swap(pSource, pCible);
   }
   if (pSource != tab.data()) tab.swap(tabAutre);

@@ -77,8 +77,11 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   // std::sort orders them: past kTRI_PAR_OCTETS pairs, by their bytes
   // (a stable pass a byte, without comparisons: a search's thousands of
   // pairs in random order made the comparisons' branches miss).
+  // bOrdreIndex: the pairs come in the index file's order of their records
+  // (CRecordTable::nOrdre, as a search's result keeps them), which saves a
+  // pass.
   static constexpr std::size_t kTRI_PAR_OCTETS = 512;
-  static void SortRanks(std::vector<std::pair<u64, i64>>* ptab);
+  static void SortRanks(std::vector<std::pair<u64, i64>>* ptab, bool bOrdreIndex = false);
 
  private:
   i64 __nCandidat(i64 n, int eDirection) const;

@@ -542,6 +542,132 @@ TEST_F(TexteIntegralTableLocale, LongListsCombineAsAPlainMapDoes) {
   pcl->dwRelease();
 }
 
+// Searches over lists of many leaves against the same searches made on the
+// tree's entries read one by one (a word's weight: its local weight times
+// (ln N / df)^2, 1e-6 in every record; a prefix's record the greater of its
+// words' weights): one word, two, three, a word absent, a word of every
+// record, prefixes, exclusions, unions, records of one text (ties of rank),
+// then the index changed (records modified and deleted) and searched again.
+TEST_F(TexteIntegralTableLocale, SearchesOverManyLeavesWeighAsTheTreesEntries) {
+  CTableTexte cl(Chemin(), true);
+  const auto Texte = [](int r, int nTour) {
+    std::string s = "omni";
+    if (r % 2 == nTour) s += " demi";
+    if (r % 3 == 0) s += " tiers";
+    if (r % 97 == 0 || (nTour == 1 && r % 89 == 0)) s += " rare";
+    if (r % 5 == 0) s += " delta";
+    if (r % 7 == 0) s += " demi";
+    if (r % 11 == nTour) s += " decus";
+    return s;
+  };
+  constexpr int kRECORDS = 3000;
+  std::vector<i64> tabNumeros;
+  for (int r = 1; r <= kRECORDS; ++r) {
+    char szCode[11];
+    std::snprintf(szCode, sizeof szCode, "R%04d", r);
+    tabNumeros.push_back(cl.nAjoute(szCode, Texte(r, 0).c_str()));
+  }
+  using Modele = std::map<i64, double>;
+  const auto Resultat = [&](const wchar_t* psz) {
+    COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", psz, false);
+    Modele m;
+    for (const auto& [n, d] : pcl->clGetResult().tab()) m.emplace(n, d);
+    EXPECT_EQ(pcl->llGetStat(), static_cast<long long>(m.size())) << psz;
+    pcl->dwRelease();
+    return m;
+  };
+  // A word's or a prefix's list from the tree's entries.
+  const auto Liste = [&](const std::vector<Entree>& tab, const std::string& s, bool bPrefixe, double N) {
+    std::vector<std::pair<i64, double>> tabLus;
+    for (const auto& [sMot, n, d] : tab)
+      if (bPrefixe ? sMot.compare(0, s.size(), s) == 0 : sMot == s) tabLus.emplace_back(n, d);
+    Modele m;
+    if (tabLus.empty()) return m;
+    const double df = static_cast<double>(tabLus.size());
+    const double dN = std::max(N, df);
+    const double dFacteur = dN == df ? 1e-6 : std::pow(std::log(dN / df), 2);
+    for (const auto& [n, d] : tabLus) {
+      auto [it, bNouveau] = m.emplace(n, d * dFacteur);
+      if (!bNouveau) it->second = std::max(it->second, d * dFacteur);
+    }
+    return m;
+  };
+  const auto Inter = [](Modele m, const Modele& o) {
+    for (auto it = m.begin(); it != m.end();) {
+      const auto itO = o.find(it->first);
+      if (itO == o.end()) {
+        it = m.erase(it);
+      } else {
+        it->second = (it->second + itO->second) * 2;
+        ++it;
+      }
+    }
+    return m;
+  };
+  const auto Union = [](Modele m, const Modele& o) {
+    for (const auto& [n, d] : o) {
+      auto [it, bNouveau] = m.emplace(n, d);
+      if (!bNouveau) it->second = (it->second + d) * 2;
+    }
+    return m;
+  };
+  const auto Fois = [](Modele m, double x) {
+    for (auto& [n, d] : m) d *= x;
+    return m;
+  };
+  const auto Sans = [](Modele m, const Modele& o) {
+    for (const auto& [n, d] : o) m.erase(n);
+    return m;
+  };
+  const auto Verifie = [&](double N, const char* pszTour) {
+    const std::vector<Entree> tab = cl.tabEntrees();
+    const Modele o = Liste(tab, "omni", false, N), d = Liste(tab, "demi", false, N),
+                 t = Liste(tab, "tiers", false, N), r = Liste(tab, "rare", false, N),
+                 p = Liste(tab, "de", true, N);
+    ASSERT_GT(d.size(), 1000u) << pszTour;
+    ASSERT_FALSE(r.empty()) << pszTour;
+    const std::pair<const wchar_t*, Modele> tabCas[] = {
+        {L"omni", o},
+        {L"demi", d},
+        {L"rare", r},
+        {L"nulle", Modele()},
+        {L"\"nulle demi\"", Modele()},
+        {L"de*", p},
+        {L"\"demi tiers\"", Inter(d, t)},
+        {L"\"tiers demi\"", Inter(t, d)},
+        {L"\"rare omni\"", Inter(r, o)},
+        {L"\"omni rare\"", Inter(o, r)},
+        {L"+demi +tiers +rare", Fois(Inter(Inter(d, t), r), 2)},
+        {L"\"omni demi tiers\"", Inter(Inter(o, d), t)},
+        {L"+de* +tiers", Fois(Inter(p, t), 2)},
+        {L"+demi -tiers", Sans(Fois(d, 2), t)},
+        {L"demi rare", Union(d, r)},
+    };
+    for (const auto& [psz, m] : tabCas) {
+      EXPECT_EQ(Resultat(psz), m) << pszTour << " " << psz;
+      std::vector<std::pair<double, i64>> tabTri;
+      for (const auto& [n, w] : m) tabTri.emplace_back(w, n);
+      std::sort(tabTri.begin(), tabTri.end());
+      std::vector<i64> tabAttendus;
+      for (const auto& [w, n] : tabTri) tabAttendus.push_back(n);
+      EXPECT_EQ(cl.tabCherche(psz), tabAttendus) << pszTour << " " << psz;
+    }
+  };
+  Verifie(kRECORDS, "before");
+  // The index changed: every record's texts but a third's, some deleted.
+  int nActifs = kRECORDS;
+  for (int r = 1; r <= kRECORDS; ++r) {
+    if (r % 3 == 1) continue;
+    if (r % 13 == 0) {
+      cl.Supprime(tabNumeros[static_cast<std::size_t>(r - 1)]);
+      --nActifs;
+      continue;
+    }
+    cl.Modifie(tabNumeros[static_cast<std::size_t>(r - 1)], Texte(r, 1).c_str());
+  }
+  Verifie(nActifs, "after");
+}
+
 // The cursor sorts weights as integers: their order is the weights', and
 // equal weights (0 and -0) give equal numbers.
 // The cursor's sort of (sort number, record) pairs gives std::sort's
@@ -561,6 +687,15 @@ TEST(TexteIntegralCurseur, TheRankSortGivesTheOrderOfTheComparisons) {
       [&](std::size_t) { return Paire(u64{7}, static_cast<i64>(gen() % 5) << 56); },
       [&](std::size_t i) { return Paire(u64{1} << 63 | i, static_cast<i64>(i)); },
       [&](std::size_t i) { return Paire(~u64{0} - i, std::numeric_limits<i64>::min() + static_cast<i64>(i)); },
+      // Spread keys but a sixteenth crowded on four, and a third crowded
+      // on eight.
+      [&](std::size_t i) {
+        return Paire(i % 16 == 0 ? (u64{1} << 62) + gen() % 4 : (u64{1} << 62) + (gen() >> 20),
+                     static_cast<i64>(gen() % 50000));
+      },
+      [&](std::size_t i) {
+        return Paire(i % 3 == 0 ? u64{1000} + gen() % 8 : gen() % 1000000, static_cast<i64>(gen() % 50000));
+      },
   };
   for (const std::size_t n : {std::size_t{0}, std::size_t{1}, n0 - 1, n0, n0 + 1, std::size_t{6000}}) {
     for (std::size_t g = 0; g < std::size(tabGenres); ++g) {
@@ -568,8 +703,16 @@ TEST(TexteIntegralCurseur, TheRankSortGivesTheOrderOfTheComparisons) {
       for (std::size_t i = 0; i < n; ++i) tab.push_back(tabGenres[g](i));
       std::vector<Paire> tabAttendu = tab;
       std::sort(tabAttendu.begin(), tabAttendu.end());
+      // In the index file's order of records too (as a search's result
+      // comes), which skips the record's lowest byte.
+      std::vector<Paire> tabIndex = tab;
+      std::stable_sort(tabIndex.begin(), tabIndex.end(), [](const Paire& a, const Paire& b) {
+        return CRecordTable::nOrdre(a.second) < CRecordTable::nOrdre(b.second);
+      });
       COpFullTextQB::SortRanks(&tab);
       EXPECT_EQ(tab, tabAttendu) << n << " " << g;
+      COpFullTextQB::SortRanks(&tabIndex, true);
+      EXPECT_EQ(tabIndex, tabAttendu) << n << " " << g << " in the index's order";
     }
   }
 }
