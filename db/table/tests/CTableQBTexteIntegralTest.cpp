@@ -426,6 +426,37 @@ TEST_F(TexteIntegralTableLocale, AnIntersectionWeighsInTheOrderOfItsTerms) {
     EXPECT_EQ(clR.dGetWeight(n), (clMoyen.dGetWeight(n) + clCommun.dGetWeight(n)) * 2 * 2);
 }
 
+// The reference of a search's result: each record's weight by its number,
+// combined as the search's terms combine (either, both, a factor, without).
+using ModeleFT = std::map<i64, double>;
+ModeleFT Union(ModeleFT m, const ModeleFT& o) {
+  for (const auto& [n, d] : o) {
+    auto [it, bNouveau] = m.emplace(n, d);
+    if (!bNouveau) it->second = (it->second + d) * 2;
+  }
+  return m;
+}
+ModeleFT Inter(ModeleFT m, const ModeleFT& o) {
+  for (auto it = m.begin(); it != m.end();) {
+    const auto itO = o.find(it->first);
+    if (itO == o.end()) {
+      it = m.erase(it);
+    } else {
+      it->second = (it->second + itO->second) * 2;
+      ++it;
+    }
+  }
+  return m;
+}
+ModeleFT Fois(ModeleFT m, double x) {
+  for (auto& [n, d] : m) d *= x;
+  return m;
+}
+ModeleFT Sans(ModeleFT m, const ModeleFT& o) {
+  for (const auto& [n, d] : o) m.erase(n);
+  return m;
+}
+
 // Lists of hundreds of records (numbers past 255, whose order in the index
 // file is not their numeric order): the combinations of the words' lists,
 // walked together when all come ordered from the tree (words), looked up
@@ -444,7 +475,7 @@ TEST_F(TexteIntegralTableLocale, LongListsCombineAsAPlainMapDoes) {
     std::snprintf(szCode, sizeof szCode, "R%04d", r);
     cl.nAjoute(szCode, s.c_str());
   }
-  using Modele = std::map<i64, double>;
+  using Modele = ModeleFT;
   const auto Resultat = [&](const wchar_t* psz) {
     COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", psz, false);
     Modele m;
@@ -455,36 +486,9 @@ TEST_F(TexteIntegralTableLocale, LongListsCombineAsAPlainMapDoes) {
   const Modele a = Resultat(L"alpha"), b = Resultat(L"beta"), g = Resultat(L"gamma"), p = Resultat(L"al*");
   ASSERT_EQ(a.size(), 350u);
   ASSERT_EQ(p.size(), 400u);
-  const auto Union = [](Modele m, const Modele& o) {
-    for (const auto& [n, d] : o) {
-      auto [it, bNouveau] = m.emplace(n, d);
-      if (!bNouveau) it->second = (it->second + d) * 2;
-    }
-    return m;
-  };
-  const auto Inter = [](Modele m, const Modele& o) {
-    for (auto it = m.begin(); it != m.end();) {
-      const auto itO = o.find(it->first);
-      if (itO == o.end()) {
-        it = m.erase(it);
-      } else {
-        it->second = (it->second + itO->second) * 2;
-        ++it;
-      }
-    }
-    return m;
-  };
-  const auto Fois = [](Modele m, double x) {
-    for (auto& [n, d] : m) d *= x;
-    return m;
-  };
   const auto Plus = [](Modele m, const Modele& o) {
     for (auto& [n, d] : m)
       if (o.count(n) != 0) d += o.at(n);
-    return m;
-  };
-  const auto Sans = [](Modele m, const Modele& o) {
-    for (const auto& [n, d] : o) m.erase(n);
     return m;
   };
   Modele mAbaisse = Fois(a, 0.5);
@@ -567,7 +571,7 @@ TEST_F(TexteIntegralTableLocale, SearchesOverManyLeavesWeighAsTheTreesEntries) {
     std::snprintf(szCode, sizeof szCode, "R%04d", r);
     tabNumeros.push_back(cl.nAjoute(szCode, Texte(r, 0).c_str()));
   }
-  using Modele = std::map<i64, double>;
+  using Modele = ModeleFT;
   const auto Resultat = [&](const wchar_t* psz) {
     COpFullTextQB* pcl = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", psz, false);
     Modele m;
@@ -590,33 +594,6 @@ TEST_F(TexteIntegralTableLocale, SearchesOverManyLeavesWeighAsTheTreesEntries) {
       auto [it, bNouveau] = m.emplace(n, d * dFacteur);
       if (!bNouveau) it->second = std::max(it->second, d * dFacteur);
     }
-    return m;
-  };
-  const auto Inter = [](Modele m, const Modele& o) {
-    for (auto it = m.begin(); it != m.end();) {
-      const auto itO = o.find(it->first);
-      if (itO == o.end()) {
-        it = m.erase(it);
-      } else {
-        it->second = (it->second + itO->second) * 2;
-        ++it;
-      }
-    }
-    return m;
-  };
-  const auto Union = [](Modele m, const Modele& o) {
-    for (const auto& [n, d] : o) {
-      auto [it, bNouveau] = m.emplace(n, d);
-      if (!bNouveau) it->second = (it->second + d) * 2;
-    }
-    return m;
-  };
-  const auto Fois = [](Modele m, double x) {
-    for (auto& [n, d] : m) d *= x;
-    return m;
-  };
-  const auto Sans = [](Modele m, const Modele& o) {
-    for (const auto& [n, d] : o) m.erase(n);
     return m;
   };
   const auto Verifie = [&](double N, const char* pszTour) {
