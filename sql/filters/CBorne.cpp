@@ -36,6 +36,22 @@ bool bMemeExpression(const COpExpression* a, const COpExpression* b) {
   return a == b || a->operator==(*b);
 }
 
+bool bCleComposee(IItemData* pi) {
+  IItem* piItem = pi != nullptr ? pi->piGetItem() : nullptr;
+  return piItem != nullptr && piItem->bComposed();
+}
+
+// The conversion of a bound's value to the key's form: a composite key
+// compared with another composite item (a.vn = b.vn) takes that item's
+// stored bytes as they stand, component after component; cast to the
+// key's own type they would stop at their first zero byte.
+unsigned nConversion(const COpColonne* pclColonne, IItemData* piItem, const COpExpression* pclValeur) {
+  if ((pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0) return kCONVERSION_CLE;
+  const auto* pclAutre = dynamic_cast<const COpColonne*>(pclValeur);
+  if (pclAutre != nullptr && bCleComposee(piItem) && bCleComposee(pclAutre->piGetItemData())) return kCONVERSION_CLE;
+  return 0;
+}
+
 }  // namespace
 
 bool bIsMinKey(const CAny* pcl) {
@@ -260,7 +276,7 @@ bool CBorne::bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee) {
   if (piItem == nullptr || bMinPrepare() || bMaxPrepare() || m_pclMin == nullptr || m_pclMin != m_pclMax ||
       m_pclMax->vbIsBorneSupLike() || pclSortie == nullptr)
     return false;
-  const unsigned nDefaut = (m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0 ? kCONVERSION_CLE : 0;
+  const unsigned nDefaut = nConversion(m_pclColonne, piItem, m_pclMax);
   // A column gives the same value through both evaluations, read from
   // the same record into the same place.
   CAny* pclValeur = pclValeurEvaluee != nullptr && typeid(*m_pclMax) == typeid(COpColonne)
@@ -274,8 +290,7 @@ bool CBorne::bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee) {
 
 void CBorne::ConvertBorne(IDataAccess*, CAny* pclMinSortie, CAny* pclMaxSortie, bool bPourTexte) {
   IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
-  const unsigned nDefaut =
-      piItem != nullptr && (m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0 ? kCONVERSION_CLE : 0;
+  const unsigned nDefaut = piItem != nullptr ? nConversion(m_pclColonne, piItem, m_pclMax) : 0;
   if (piItem != nullptr && !bMinPrepare() && !bMaxPrepare() && m_pclMin != nullptr && m_pclMin == m_pclMax &&
       !m_pclMax->vbIsBorneSupLike() && pclMinSortie != nullptr && pclMaxSortie != nullptr) {
     // An equality (one expression, no LIKE prefix): its value evaluated
