@@ -47,9 +47,9 @@ bool bCleComposee(IItemData* pi) {
 // key's own type they would stop at their first zero byte.
 unsigned nConversion(const COpColonne* pclColonne, IItemData* piItem, const COpExpression* pclValeur) {
   if ((pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0) return kCONVERSION_CLE;
+  if (pclValeur == nullptr || pclValeur->eGetOperateur() != op::kCOLONNE || !bCleComposee(piItem)) return 0;
   const auto* pclAutre = dynamic_cast<const COpColonne*>(pclValeur);
-  if (pclAutre != nullptr && bCleComposee(piItem) && bCleComposee(pclAutre->piGetItemData())) return kCONVERSION_CLE;
-  return 0;
+  return pclAutre != nullptr && bCleComposee(pclAutre->piGetItemData()) ? kCONVERSION_CLE : 0;
 }
 
 }  // namespace
