@@ -36,6 +36,11 @@ bool bMemeExpression(const COpExpression* a, const COpExpression* b) {
   return a == b || a->operator==(*b);
 }
 
+bool bCleComposee(IItemData* pi) {
+  IItem* piItem = pi != nullptr ? pi->piGetItem() : nullptr;
+  return piItem != nullptr && piItem->bComposed();
+}
+
 }  // namespace
 
 bool bIsMinKey(const CAny* pcl) {
@@ -255,12 +260,30 @@ bool CBorne::operator==(const CBorne& other) const {
          m_eOpMin == other.m_eOpMin && m_eOpMax == other.m_eOpMax;
 }
 
+// The conversion of a bound's value to the key's form: a composite key
+// compared with another composite item (a.vn = b.vn) takes that item's
+// stored bytes as they stand, component after component; cast to the
+// key's own type they would stop at their first zero byte. Whether the
+// key's item is composite is kept for the next values (a join's bound
+// converts one at each outer record).
+unsigned CBorne::__nConversion(IItemData* piItem) {
+  if ((m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0) return kCONVERSION_CLE;
+  if (m_pclMax == nullptr || m_pclMax->eGetOperateur() != op::kCOLONNE) return 0;
+  if (piItem != m_piItemConnu) {
+    m_bItemCompose = bCleComposee(piItem);
+    m_piItemConnu = piItem;
+  }
+  if (!m_bItemCompose) return 0;
+  const auto* pclAutre = dynamic_cast<const COpColonne*>(m_pclMax);
+  return pclAutre != nullptr && bCleComposee(pclAutre->piGetItemData()) ? kCONVERSION_CLE : 0;
+}
+
 bool CBorne::bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee) {
   IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
   if (piItem == nullptr || bMinPrepare() || bMaxPrepare() || m_pclMin == nullptr || m_pclMin != m_pclMax ||
       m_pclMax->vbIsBorneSupLike() || pclSortie == nullptr)
     return false;
-  const unsigned nDefaut = (m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0 ? kCONVERSION_CLE : 0;
+  const unsigned nDefaut = __nConversion(piItem);
   // A column gives the same value through both evaluations, read from
   // the same record into the same place.
   CAny* pclValeur = pclValeurEvaluee != nullptr && typeid(*m_pclMax) == typeid(COpColonne)
@@ -274,8 +297,7 @@ bool CBorne::bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee) {
 
 void CBorne::ConvertBorne(IDataAccess*, CAny* pclMinSortie, CAny* pclMaxSortie, bool bPourTexte) {
   IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
-  const unsigned nDefaut =
-      piItem != nullptr && (m_pclColonne->byGetFlagsA() & kA_CONVERSION_CLE) != 0 ? kCONVERSION_CLE : 0;
+  const unsigned nDefaut = piItem != nullptr ? __nConversion(piItem) : 0;
   if (piItem != nullptr && !bMinPrepare() && !bMaxPrepare() && m_pclMin != nullptr && m_pclMin == m_pclMax &&
       !m_pclMax->vbIsBorneSupLike() && pclMinSortie != nullptr && pclMaxSortie != nullptr) {
     // An equality (one expression, no LIKE prefix): its value evaluated

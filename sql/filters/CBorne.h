@@ -188,6 +188,7 @@ class CBorne {
   }
   void __SetFullText(IOpFullTextQB* pi);
   COpIn* __pclIn() const;
+  unsigned __nConversion(IItemData* piItem);
 
   COpColonne* m_pclColonne = nullptr;
   IOpFullTextQB* m_piFullText = nullptr;
@@ -201,6 +202,9 @@ class CBorne {
   u64 m_nSignature = 0;
   CAny m_clMinPrepare;
   CAny m_clMaxPrepare;
+  // Whether the item of the key, the last asked, is composite.
+  IItemData* m_piItemConnu = nullptr;
+  bool m_bItemCompose = false;
 };
 
 // The two sides of a bound in key form, filled on demand by bUnion.

@@ -77,6 +77,20 @@ bool bCalculSurRubrique(const COpExpression* pcl) {
   return false;
 }
 
+// Some node of the tree is arithmetic (+, -, *, /, signs): a column's
+// value changed so, compared with a value, says nothing of the column's
+// own value (a.ville + 10 = b.ville is no range of a.ville on b.ville).
+bool bCalculArithmetique(const COpExpression* pcl) {
+  if (pcl == nullptr) return false;
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  if (e >= op::kPLUS && e <= op::kDIVISE) return true;
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) {
+    if (bCalculArithmetique(pclOp)) return true;
+  }
+  return false;
+}
+
 bool bAParametreInterne(const COpExpression* pcl) {
   if (pcl == nullptr) return false;
   unsigned int n = 0;
@@ -377,7 +391,8 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
   COpExpression* pclOp2 = pclFeuille->pclGetOperande2();
   bool bCalcul = bCalculSurRubrique(pclFeuille);
   bool bAdmis = !bCalcul;
-  if (bCalcul && e == op::kEGAL && !bRepete && bColonneDeAcces(pclCol, piAcces) && !bCalculSurRubrique(pclOp2)) {
+  if (bCalcul && e == op::kEGAL && !bRepete && bColonneDeAcces(pclCol, piAcces) && !bCalculSurRubrique(pclOp2) &&
+      !bCalculArithmetique(pclFeuille->pclGetOperande1())) {
     bAdmis = true;
     bCalcul = false;
   }

@@ -185,7 +185,9 @@ void COptimizerSelection::_AddResetFilter(COpExpression* e, COptimizerTree* pclO
     __AddResetColumns(R, piJoin);
     return;
   }
-  if (pclInterne->eGetOperateur() != op::kCOLONNE) return;
+  // The inner side a column or a value computed on one (outer.x =
+  // inner.y + 0, which the pre-filter bounds on inner.y): its ranges and
+  // its record checks follow the outer values.
   __AddResetColumns(pclExterne, piJoin);
 }
 

@@ -86,6 +86,7 @@ TEST_F(CRequeteManagerVersionsTest, OneTableReadByKeyRangeOrPattern) {
       {L"SELECT id FROM C WHERE ville = 20 AND nom = 'abby'", {L"id"}, "5", false},
       {L"SELECT num FROM K WHERE montant = 5", {L"num"}, "100", false},
       {L"SELECT num FROM K WHERE montant > 4.5 AND montant < 11", {L"num"}, "100;101", false},
+      {L"SELECT id FROM C WHERE ville + 10 = 20", {L"id"}, "1;3", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
@@ -568,6 +569,16 @@ TEST_F(CRequeteManagerVersionsTest, ASelfJoinOnTheLeadOfACompositeKeyFollowsEach
        "4,4;5,2;5,5", false},
       {L"SELECT a.id AS x, b.id AS y FROM C a, C b WHERE b.ville = a.ville", {L"x", L"y"},
        "1,1;1,3;2,2;2,5;3,1;3,3;4,4;5,2;5,5", false},
+      // The outer side's value computed: towns lower than the one before.
+      {L"SELECT a.id AS x, b.id AS y FROM C a, C b WHERE a.ville + 0 = b.ville", {L"x", L"y"},
+       "1,1;1,3;2,2;2,5;3,1;3,3;4,4;5,2;5,5", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a, C b WHERE a.ville + 10 = b.ville", {L"x", L"y"},
+       "1,2;1,5;2,4;3,2;3,5;5,4", false},
+      {L"SELECT a.id AS x, b.id AS y FROM C a, C b WHERE b.ville = a.ville * 2 - 10", {L"x", L"y"},
+       "1,1;1,3;2,4;3,1;3,3;5,4", false},
+      // The whole composite key compared: each client its own partner.
+      {L"SELECT a.id AS x, b.id AS y FROM C a, C b WHERE a.vn = b.vn", {L"x", L"y"}, "1,1;2,2;3,3;4,4;5,5",
+       false},
       {L"SELECT a.id AS x, b.id AS y FROM C a RIGHT JOIN C b USING (ville) WHERE b.id > 3", {L"x", L"y"},
        "2,5;4,4;5,5", false},
       {L"SELECT a.id AS x, b.id AS y FROM C a FULL OUTER JOIN C b USING (ville) WHERE a.id > 3", {L"x", L"y"},
