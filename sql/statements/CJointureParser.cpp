@@ -620,25 +620,49 @@ bool JP_bConjointSurTables(COpExpression* pcl, const CFixedBitSet<64u>& stTables
 
 }  // namespace
 
+CFixedBitSet<64u> CJointureParser::__stCote(bool bGauche) const {
+  CFixedBitSet<64u> st;
+  const bool bTable = (bGauche ? m_bGaucheTable : m_bDroiteTable) != 0;
+  const CJointureParser* pclNoeud = bGauche ? m_pclGauche : m_pclDroite;
+  if (bTable) {
+    st.SetBit(bGauche ? m_nGauche : m_nDroite);
+  } else if (pclNoeud != nullptr) {
+    st = pclNoeud->m_stTables;
+  }
+  return st;
+}
+
+CFixedBitSet<64u> CJointureParser::__stTablesEtendues() const {
+  CFixedBitSet<64u> st;
+  if (m_eType == eJointureGauche || m_eType == eJointureComplete) st.Union(__stCote(false));
+  if (m_eType == eJointureDroite || m_eType == eJointureComplete) st.Union(__stCote(true));
+  for (const CJointureParser* pcl : {m_pclGauche, m_pclDroite}) {
+    if (pcl != nullptr) st.Union(pcl->__stTablesEtendues());
+  }
+  return st;
+}
+
 bool CJointureParser::bConditionHorsRegles() const {
   if (m_pclCondition != nullptr && m_eType != eJointureInterne && m_eType != eJointureCroisee) {
-    const auto cote = [](bool bTable, int n, const CJointureParser* pclNoeud) {
-      CFixedBitSet<64u> st;
-      if (bTable) {
-        st.SetBit(n);
-      } else if (pclNoeud != nullptr) {
-        st = pclNoeud->m_stTables;
-      }
-      return st;
-    };
     // The outer sides: the left one of a left join, the right one of a
     // right join, both of a full join.
-    if (m_eType != eJointureDroite &&
-        JP_bConjointSurTables(m_pclCondition, cote(m_bGaucheTable != 0, m_nGauche, m_pclGauche)))
-      return true;
-    if (m_eType != eJointureGauche &&
-        JP_bConjointSurTables(m_pclCondition, cote(m_bDroiteTable != 0, m_nDroite, m_pclDroite)))
-      return true;
+    if (m_eType != eJointureDroite && JP_bConjointSurTables(m_pclCondition, __stCote(true))) return true;
+    if (m_eType != eJointureGauche && JP_bConjointSurTables(m_pclCondition, __stCote(false))) return true;
+  }
+  if (m_pclCondition != nullptr && m_eType == eJointureInterne) {
+    // An inner join above an outer one: its ON, folded into the WHERE
+    // unmarked, would not drop the rows whose nulls it reads.
+    CFixedBitSet<64u> stEtendues;
+    for (const CJointureParser* pcl : {m_pclGauche, m_pclDroite}) {
+      if (pcl != nullptr) stEtendues.Union(pcl->__stTablesEtendues());
+    }
+    if (!stEtendues.IsEmpty()) {
+      CFixedBitSet<64u> stAutres;
+      stAutres.SetBitsInterval(0, static_cast<int>(CFixedBitSet<64u>::nGetSize()));
+      stAutres.Subtract(stEtendues);
+      COpColonne* pclColonne = nullptr;
+      if (!m_pclCondition->vbUseOnlyTable(stAutres, &pclColonne)) return true;
+    }
   }
   for (const CJointureParser* pcl : {m_pclGauche, m_pclDroite}) {
     if (pcl != nullptr && pcl->bConditionHorsRegles()) return true;

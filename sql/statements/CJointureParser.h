@@ -118,7 +118,8 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // it as a WHERE's, cannot keep the join's own: an outer join's with a
   // conjunct that reads an outer side alone (the left one of a left join,
   // the right one of a right join, either of a full join): it would filter
-  // that side's rows instead of choosing their partners.
+  // that side's rows instead of choosing their partners; or an inner join's
+  // that reads a table an outer join beneath it extends with nulls.
   bool bConditionHorsRegles() const;
   // The old optimiser's outer joins: the columns of the optional side of
   // each outer join's WHERE copy marked.
@@ -195,6 +196,11 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // The operand is a side this node's join keeps whole (its rows with
   // nulls): a condition on it cannot go into the ON condition.
   bool __bCoteConserve(bool bGauche) const;
+  // The tables of one operand (the table, or the node's).
+  CFixedBitSet<64u> __stCote(bool bGauche) const;
+  // The tables that an outer join of this subtree extends with nulls (the
+  // inner side of a left or right join, both sides of a full one).
+  CFixedBitSet<64u> __stTablesEtendues() const;
 
   u8 m_bGaucheTable = 1;
   u8 m_bDroiteTable = 1;

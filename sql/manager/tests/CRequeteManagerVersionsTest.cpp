@@ -613,11 +613,25 @@ TEST_F(CRequeteManagerVersionsTest, ASelfJoinOnACompositeKeysLeadThroughNullValu
        "1,2;1,5;2,4;3,2;3,5;4,NULL;5,4", false},
   };
   for (const STCas& st : tab) Verifie(st);
-  // An inner join after the outer one drops the null rows; the rule-based
-  // optimiser keeps them today, so under the new one alone.
-  Verifie({L"SELECT a.id AS x, d.id AS y FROM C a LEFT JOIN C b ON b.id = a.id + 3 INNER JOIN C d ON d.ville = b.ville",
-           {L"x", L"y"}, "1,4;2,2;2,5", false},
-          {eOptimiseurNouveau});
+}
+
+TEST_F(CRequeteManagerVersionsTest, InnerJoinAfterOuterJoin) {
+  const STCas tab[] = {
+      // An inner join whose ON reads the side an outer join extends with
+      // nulls drops the rows without partner (no town matches a null).
+      {L"SELECT a.id AS x, d.id AS y FROM C a LEFT JOIN C b ON b.id = a.id + 3 INNER JOIN C d ON d.ville = b.ville",
+       {L"x", L"y"}, "1,4;2,2;2,5", false},
+      {L"SELECT b.id AS x, d.id AS y FROM C a RIGHT JOIN C b ON a.id = b.id + 3 INNER JOIN C d ON d.ville = a.ville",
+       {L"x", L"y"}, "1,4;2,2;2,5", false},
+      // A second outer join keeps them.
+      {L"SELECT a.id AS x, d.id AS y FROM C a LEFT JOIN C b ON b.id = a.id + 3 LEFT JOIN C d ON d.ville = b.ville",
+       {L"x", L"y"}, "1,4;2,2;2,5;3,NULL;4,NULL;5,NULL", false},
+      // So does an inner join on the outer table.
+      {L"SELECT a.id AS x, b.id AS y, d.id AS z FROM C a LEFT JOIN C b ON b.id = a.id + 3 "
+       L"INNER JOIN C d ON d.ville = a.ville",
+       {L"x", L"y", L"z"}, "1,4,1;1,4,3;2,5,2;2,5,5;3,NULL,1;3,NULL,3;4,NULL,4;5,NULL,2;5,NULL,5", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
 }
 
 }  // namespace

@@ -158,6 +158,40 @@ TEST_F(CJointureParserTest, AnInnerJoinsConditionSimplifiesTheOuterJoinBelowIt) 
   EXPECT_EQ(pclSous->eGetType(), eJointureGauche);
 }
 
+TEST_F(CJointureParserTest, AnInnerJoinReadingANullExtendedTableLeavesTheRules) {
+  // (a <outer> b ON a.x = b.x) <upper> c ON <table>.x = c.x, or with the
+  // node on the right: c <upper> (a <outer> b ON a.x = b.x) ON ...
+  struct Cas {
+    eOPTIONJOINTURE eBas;
+    eOPTIONJOINTURE eHaut;
+    int nTableLue;  // a (0) or b (1)
+    bool bNoeudADroite;
+    bool bHorsRegles;
+  };
+  const Cas tabCas[] = {
+      {eJointureGauche, eJointureInterne, 1, false, true},
+      {eJointureGauche, eJointureInterne, 0, false, false},
+      {eJointureDroite, eJointureInterne, 0, false, true},
+      {eJointureDroite, eJointureInterne, 1, false, false},
+      {eJointureComplete, eJointureInterne, 0, false, true},
+      {eJointureInterne, eJointureInterne, 1, false, false},
+      {eJointureGauche, eJointureInterne, 1, true, true},
+      {eJointureGauche, eJointureInterne, 0, true, false},
+      // An outer join above keeps the rows with nulls, as the rules do.
+      {eJointureGauche, eJointureGauche, 1, false, false},
+  };
+  for (const Cas& c : tabCas) {
+    CJointureParser* pclBas = new CJointureParser(0, 1, c.eBas);
+    pclBas->AjouteCondition(m_pclRequete, Op(op::kEGAL, Colonne(L"a", L"x"), Colonne(L"b", L"x")));
+    CJointureParser* p = Tenu(c.bNoeudADroite ? new CJointureParser(2, pclBas, c.eHaut)
+                                              : new CJointureParser(pclBas, 2, c.eHaut));
+    p->AjouteCondition(m_pclRequete,
+                       Op(op::kEGAL, Colonne(c.nTableLue == 0 ? L"a" : L"b", L"x"), Colonne(L"c", L"x")));
+    EXPECT_EQ(p->bConditionHorsRegles(), c.bHorsRegles)
+        << c.eBas << " " << c.eHaut << " " << c.nTableLue << " " << c.bNoeudADroite;
+  }
+}
+
 TEST_F(CJointureParserTest, AnOnConditionNamingATableOutsideItsJoinIs84) {
   CJointureParser* p = Tenu(new CJointureParser(0, 1, eJointureInterne));
   p->AjouteCondition(m_pclRequete, Op(op::kEGAL, Colonne(L"a", L"x", 30), Colonne(L"c", L"x", 36)));
