@@ -44,9 +44,26 @@ bool CRecordQB::bImageDeDisposition(u32 nTailleDonnees, u32 nNbNull) const {
          m_tabImage.size() == static_cast<std::size_t>(s_nTailleEntete(nNbNull)) + nDonnees;
 }
 
+inline int CRecordQB::__nOctetDefini(const CItem* pclItem, u8* pnBit) const {
+  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
+  *pnBit = static_cast<u8>(0x80 >> (i % 8));
+  return !pclItem->bIsComposedKey() && i < m_nNbNull ? static_cast<int>(kTAILLE_ENTETE + i / 8) : -1;
+}
+
+inline bool CRecordQB::__bDefini(const CItem* pclItem) const {
+  u8 nBit = 0;
+  const int nOctet = __nOctetDefini(pclItem, &nBit);
+  return nOctet < 0 || (m_tabImage[static_cast<std::size_t>(nOctet)] & nBit) != 0;
+}
+
+inline void CRecordQB::__MarqueCleARecalculer(const CItem* pclItem) {
+  const int nIndice = pclItem->nGetKeyIndice();
+  if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
+    m_tabValeursCles[static_cast<std::size_t>(nIndice)].bARecalculer = true;
+}
+
 void CRecordQB::vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndiceMemo) {
   if (pclItem->bIsComposedKey()) return;
-  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
   if (!bDefini) {
     if (pclItem->bMemo()) {
       if (nIndiceMemo != static_cast<u32>(-1)) {
@@ -58,35 +75,33 @@ void CRecordQB::vItemValueDefined(const CItem* pclItem, bool bDefini, u32 nIndic
       vxUndefineKeyValue(pclItem);
     }
   }
-  if (i >= m_nNbNull) return;
-  u8& by = m_tabImage[kTAILLE_ENTETE + i / 8];
-  const u8 nBit = static_cast<u8>(0x80 >> (i % 8));
+  u8 nBit = 0;
+  const int nOctet = __nOctetDefini(pclItem, &nBit);
+  if (nOctet < 0) return;
+  u8& by = m_tabImage[static_cast<std::size_t>(nOctet)];
   by = bDefini ? static_cast<u8>(by | nBit) : static_cast<u8>(by & ~nBit);
 }
 
-bool CRecordQB::vbItemValueDefined(const CItem* pclItem) const {
-  if (pclItem->bIsComposedKey()) return true;
-  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
-  if (i >= m_nNbNull) return true;
-  return (m_tabImage[kTAILLE_ENTETE + i / 8] & (0x80 >> (i % 8))) != 0;
+bool CRecordQB::vbItemValueDefined(const CItem* pclItem) const { return __bDefini(pclItem); }
+
+void CRecordQB::vxUndefineKeyValue(const CItem* pclItem) {
+  if (pclItem == nullptr) return;
+  __MarqueCleARecalculer(pclItem);
+  // Composed keys are computed on every request: nothing kept to mark.
 }
 
 bool CRecordQB::xbAjouteEntier(const CItem* pclItem, i64 n, bool bSansValeurZero) {
   __xVerifiePlace(pclItem, 0);
   u8* pby = m_tabImage.data() + nGetFirstCodedByte() + pclItem->nGetOffset(0);
   const bool b4 = pclItem->nGetItemSize() == 4;
-  // The item's bit, as vItemValueDefined and vbItemValueDefined find it:
-  // none for a composed key or an index beyond the bitmap (defined).
-  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
-  u8* pbyBit = !pclItem->bIsComposedKey() && i < m_nNbNull ? &m_tabImage[kTAILLE_ENTETE + i / 8] : nullptr;
-  const u8 nBit = static_cast<u8>(0x80 >> (i % 8));
+  // The item's bit, as vItemValueDefined and vbItemValueDefined find it.
+  u8 nBit = 0;
+  const int nOctet = __nOctetDefini(pclItem, &nBit);
+  u8* pbyBit = nOctet < 0 ? nullptr : &m_tabImage[static_cast<std::size_t>(nOctet)];
   if (!bSommeEntierEnPlace(pby, b4, !bSansValeurZero || pbyBit == nullptr || (*pbyBit & nBit) != 0, n))
     return false;
   if (pbyBit != nullptr) *pbyBit = static_cast<u8>(*pbyBit | nBit);
-  // vxUndefineKeyValue's mark.
-  const int nIndice = pclItem->nGetKeyIndice();
-  if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
-    m_tabValeursCles[static_cast<std::size_t>(nIndice)].bARecalculer = true;
+  __MarqueCleARecalculer(pclItem);
   return true;
 }
 
@@ -109,17 +124,14 @@ void CRecordQB::vxSetItemValue(const CItem* pclItem, int eFormat, const void* pD
   else
     std::memcpy(pby, pData, nTailleElement);
   // vItemValueDefined's bit and vxUndefineKeyValue's mark.
-  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
-  if (!pclItem->bIsComposedKey() && i < m_nNbNull) m_tabImage[kTAILLE_ENTETE + i / 8] |= static_cast<u8>(0x80 >> (i % 8));
-  const int nIndice = pclItem->nGetKeyIndice();
-  if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
-    m_tabValeursCles[static_cast<std::size_t>(nIndice)].bARecalculer = true;
+  u8 nBit = 0;
+  const int nOctet = __nOctetDefini(pclItem, &nBit);
+  if (nOctet >= 0) m_tabImage[static_cast<std::size_t>(nOctet)] |= nBit;
+  __MarqueCleARecalculer(pclItem);
 }
 
 bool CRecordQB::xbLitEntierDefini(const CItem* pclItem, i64* pn) const {
-  const u32 i = static_cast<u32>(pclItem->nGetPhysicalIndice());
-  if (!pclItem->bIsComposedKey() && i < m_nNbNull && (m_tabImage[kTAILLE_ENTETE + i / 8] & (0x80 >> (i % 8))) == 0)
-    return false;
+  if (!__bDefini(pclItem)) return false;
   __xVerifiePlace(pclItem, 0);
   const u8* pby = m_tabImage.data() + nGetFirstCodedByte() + pclItem->nGetOffset(0);
   if (pclItem->nGetItemSize() == 4) {

@@ -358,6 +358,13 @@ class CRecordQB : public CRecord {
 
  private:
   bool __bImageEnClair() const;
+  // The item's byte of the null flags (its index in the image, -1 for a
+  // composed key or a physical index beyond the bitmap: always defined)
+  // and its bit in *pnBit.
+  int __nOctetDefini(const CItem* pclItem, u8* pnBit) const;
+  bool __bDefini(const CItem* pclItem) const;
+  // The item's key value marked to recompute (vxUndefineKeyValue's step).
+  void __MarqueCleARecalculer(const CItem* pclItem);
 
   std::vector<u8> m_tabImage;
   u32 m_nNbNull;

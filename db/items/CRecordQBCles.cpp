@@ -66,14 +66,6 @@ bool CRecordQB::bKeyValueKept(const CItem* pclItem) const {
   return st.pby != nullptr && !st.bARecalculer;
 }
 
-void CRecordQB::vxUndefineKeyValue(const CItem* pclItem) {
-  if (pclItem == nullptr) return;
-  const int nIndice = pclItem->nGetKeyIndice();
-  if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
-    m_tabValeursCles[static_cast<std::size_t>(nIndice)].bARecalculer = true;
-  // Composed keys are computed on every request: nothing kept to mark.
-}
-
 void CRecordQB::vxUndefineAllKeyValue() {
   for (STValeurCle& st : m_tabValeursCles) st.bARecalculer = true;
   m_tabSansIndice.clear();
