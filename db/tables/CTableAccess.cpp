@@ -968,14 +968,26 @@ void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
 
 // ---- Item values by name.
 
+CItemData* CTableAccess::__pclDernierNom(const wchar_t* pszNom) const {
+  const STDernierNom& st = m_stDernierNom;
+  if (st.pcl == nullptr || st.nSerie != nGetSerieItemData() ||
+      st.nChangements != CItemData::s_nGetChangementsItem() || st.pLocale != &STR_InfoLocale())
+    return nullptr;
+  // The name compared whole (a key's name is short: a loop of its own
+  // rather than the library's call).
+  const wchar_t* psz = st.sNom.c_str();
+  for (std::size_t i = 0;; ++i) {
+    if (psz[i] != pszNom[i]) return nullptr;
+    if (psz[i] == 0) return st.pcl;
+  }
+}
+
 CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
+  if (CItemData* pcl = __pclDernierNom(pszNom)) return pcl;
   const void* pLocale = &STR_InfoLocale();
   STDernierNom& stDernier = m_stDernierNom;
   const u32 nSerie = nGetSerieItemData();
   const u32 nChangements = CItemData::s_nGetChangementsItem();
-  if (stDernier.pcl != nullptr && stDernier.pLocale == pLocale && stDernier.nSerie == nSerie &&
-      stDernier.nChangements == nChangements && std::wcscmp(stDernier.sNom.c_str(), pszNom) == 0)
-    return stDernier.pcl;
   CItemData* pcl = __pclItemDataParNomCherche(pszNom, pLocale);
   stDernier.pcl = nullptr;  // unusable until whole
   if (pcl != nullptr) {
@@ -996,17 +1008,7 @@ CItemData* CTableAccess::__pclCleDuPasPrecedent(const wchar_t* pszNom) const {
   // A full-text search of the name would come first; a kind of its own
   // may find its item values by name otherwise.
   if (!m_tabOpFullText.empty() || typeid(*this) != typeid(CTableAccess)) return nullptr;
-  const STDernierNom& st = m_stDernierNom;
-  if (st.pcl == nullptr || st.nSerie != nGetSerieItemData() ||
-      st.nChangements != CItemData::s_nGetChangementsItem() || st.pLocale != &STR_InfoLocale())
-    return nullptr;
-  // The name compared as __pclItemDataParNom compares it (a key's name is
-  // short: a loop of its own rather than the library's call).
-  const wchar_t* psz = st.sNom.c_str();
-  for (std::size_t i = 0;; ++i) {
-    if (psz[i] != pszNom[i]) return nullptr;
-    if (psz[i] == 0) return st.pcl;
-  }
+  return __pclDernierNom(pszNom);
 }
 
 namespace {

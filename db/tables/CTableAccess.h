@@ -746,6 +746,9 @@ class CTableAccess : public CDataAccessRoutingTable {
   CItemData* __pclItemDataParNom(const wchar_t* pszNom) const;
   // The same without the last answer (pLocale: the thread's locale).
   CItemData* __pclItemDataParNomCherche(const wchar_t* pszNom, const void* pLocale) const;
+  // The last answer (m_stDernierNom) when it still stands for that very
+  // name: the same item values and changes, the same locale; else null.
+  CItemData* __pclDernierNom(const wchar_t* pszNom) const;
   // A browse step's key by its name, as the step before found it: the last
   // answer of all (m_stDernierNom) when it still stands for that very name
   // and the name can be nothing else (no full-text search of the access,
