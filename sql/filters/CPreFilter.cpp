@@ -65,30 +65,34 @@ bool bOpCalcul(eOPEXPRESSION e) {
 
 bool bContientColonne(const COpExpression* pcl) { return pcl != nullptr && pcl->vpclGetPremiereColonne() != nullptr; }
 
-// Some node of the tree (comparisons excepted) computes on a column.
-bool bCalculSurRubrique(const COpExpression* pcl) {
+// Some node of the tree, the root included, answers bNoeud.
+template <class FNoeud>
+bool bUnNoeud(const COpExpression* pcl, const FNoeud& bNoeud) {
   if (pcl == nullptr) return false;
-  const eOPEXPRESSION e = pcl->eGetOperateur();
-  if (!(e >= 9 && e <= 23) && bOpCalcul(e) && bContientColonne(pcl)) return true;
+  if (bNoeud(pcl)) return true;
   unsigned int n = 0;
   while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) {
-    if (bCalculSurRubrique(pclOp)) return true;
+    if (bUnNoeud(pclOp, bNoeud)) return true;
   }
   return false;
+}
+
+// Some node of the tree (comparisons excepted) computes on a column.
+bool bCalculSurRubrique(const COpExpression* pcl) {
+  return bUnNoeud(pcl, [](const COpExpression* p) {
+    const eOPEXPRESSION e = p->eGetOperateur();
+    return !(e >= 9 && e <= 23) && bOpCalcul(e) && bContientColonne(p);
+  });
 }
 
 // Some node of the tree is arithmetic (+, -, *, /, signs): a column's
 // value changed so, compared with a value, says nothing of the column's
 // own value (a.ville + 10 = b.ville is no range of a.ville on b.ville).
 bool bCalculArithmetique(const COpExpression* pcl) {
-  if (pcl == nullptr) return false;
-  const eOPEXPRESSION e = pcl->eGetOperateur();
-  if (e >= op::kPLUS && e <= op::kDIVISE) return true;
-  unsigned int n = 0;
-  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) {
-    if (bCalculArithmetique(pclOp)) return true;
-  }
-  return false;
+  return bUnNoeud(pcl, [](const COpExpression* p) {
+    const eOPEXPRESSION e = p->eGetOperateur();
+    return e >= op::kPLUS && e <= op::kDIVISE;
+  });
 }
 
 bool bAParametreInterne(const COpExpression* pcl) {
