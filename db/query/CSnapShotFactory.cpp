@@ -4,8 +4,9 @@
 #include "db/query/CSnapShotFactory.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
-#include <optional>
+#include <string_view>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
@@ -49,12 +50,18 @@ bool CSnapShotFactory::s_bItemsParLeurPlace(const CTableDesc& clDesc, const std:
     return false;
   for (std::size_t i = 0; i < tab.size(); ++i)
     if (tab[i] == nullptr || tab[i]->bComposedKey() || tab[i]->m_sNom != tabNoms[i]) return false;
-  // The forms of the names under the locale of now, as a search makes them.
-  std::optional<CNomCompare> atabFormes[kITEMS_PAR_PLACE_MAX];
+  // The forms of the names under the locale of now, as a search makes them,
+  // side by side; a longer form takes the road of the searches.
+  wchar_t aszFormes[kITEMS_PAR_PLACE_MAX][CNomCompare::kEN_PLACE];
+  std::size_t anFormes[kITEMS_PAR_PLACE_MAX];
   for (std::size_t i = 0; i < tab.size(); ++i) {
-    atabFormes[i].emplace(tabNoms[i].c_str());
+    const CNomCompare clForme(tabNoms[i].c_str());
+    const std::wstring_view sForme = clForme.sv();
+    if (sForme.size() >= CNomCompare::kEN_PLACE) return false;
     for (std::size_t j = 0; j < i; ++j)
-      if (atabFormes[j]->sv() == atabFormes[i]->sv()) return false;
+      if (std::wstring_view(aszFormes[j], anFormes[j]) == sForme) return false;
+    std::wmemcpy(aszFormes[i], sForme.data(), sForme.size());
+    anFormes[i] = sForme.size();
   }
   return true;
 }

@@ -101,7 +101,8 @@ class CSnapShotFactory {
   // very name, no item a composite key, no alias, no two names of one
   // compared form (QBMISC_sNomCompare under the locale of now): a search of
   // each name finds the item of its place, as CIndexNoms would, and the
-  // items can be taken by their places. Up to kITEMS_PAR_PLACE_MAX items.
+  // items can be taken by their places. Up to kITEMS_PAR_PLACE_MAX items,
+  // each form shorter than CNomCompare keeps in place.
   static constexpr std::size_t kITEMS_PAR_PLACE_MAX = 16;
   static bool s_bItemsParLeurPlace(const CTableDesc& clDesc, const std::vector<std::wstring>& tabNoms);
 

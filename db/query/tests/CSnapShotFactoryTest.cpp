@@ -150,7 +150,7 @@ std::wstring sDescriptionVue(const CTableDesc* pcl) {
 // name gives: names of one compared form (by case, by accents), a name in
 // another case, another order, a part of the items, a name twice, a
 // composite key, an alias, a hidden item, the length the places serve and
-// one more.
+// one more, a form of the longest length kept in place and one longer.
 TEST(SnapShotFactory, AListOfTheItemsInTheirOrderTakesThemByTheirPlacesAsTheSearchOfEachNameFindsThem) {
   std::vector<std::wstring> tab16, tab17;
   for (int i = 0; i < 17; ++i) (i < 16 ? tab16 : tab17).push_back(L"c" + std::to_wstring(i));
@@ -180,6 +180,9 @@ TEST(SnapShotFactory, AListOfTheItemsInTheirOrderTakesThemByTheirPlacesAsTheSear
       {{L"A", L"~H", L"B"}, nullptr, L"", 1, true},
       {{L"A", L"~H", L"B"}, nullptr, L"A, B", 1, false},
       {tab16, nullptr, L"", 1, true},
+      {{L"A", std::wstring(63, L'l'), L"B"}, nullptr, L"", 1, true},
+      {{L"A", std::wstring(64, L'l'), L"B"}, nullptr, L"", 1, false},
+      {{std::wstring(64, L'l'), std::wstring(64, L'L')}, nullptr, L"", 1, false},
       {tab17, nullptr, L"", 1, false},
   };
   int nCas = 0;
