@@ -1,5 +1,6 @@
 #include "db/items/CItemNameExtractor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "db/access/IDataAccessForTable.h"
@@ -129,6 +130,7 @@ void CItemNameExtractor::__xExpandItemNameList(bool bSkipComposed, bool bInclude
   m_pTab->clear();
   if (m_pclSource == nullptr) return;
   const int n = m_pclSource->vnGetNumItem();
+  m_pTab->reserve(static_cast<std::size_t>(std::max(n, 0)));
   for (int i = 0; i < n; ++i) {
     const CItem* pcl = m_pclSource->vpclGetItemByIndice(i);
     if (pcl == nullptr || (pcl->bHidden() && !bIncludeHidden) || (bSkipComposed && pcl->bComposedKey())) continue;

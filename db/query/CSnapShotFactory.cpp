@@ -4,11 +4,14 @@
 #include "db/query/CSnapShotFactory.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
+#include <string_view>
 
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemNameExtractor.h"
+#include "db/manager/CNomCompare.h"
 #include "db/manager/QBMiscNoms.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -40,6 +43,33 @@ constexpr unsigned int kFABRIQUE_SOURCE = 25;
 constexpr unsigned int kFABRIQUE_SANS_GESTIONNAIRE = 40;
 
 }  // namespace
+
+bool CSnapShotFactory::s_bItemsParLeurPlace(const CTableDesc& clDesc, const std::vector<std::wstring>& tabNoms) {
+  const std::vector<CItem*>& tab = clDesc.tabGetItems();
+  if (tab.empty() || tab.size() != tabNoms.size() || tab.size() > kITEMS_PAR_PLACE_MAX || !clDesc.bSansAlias())
+    return false;
+  for (std::size_t i = 0; i < tab.size(); ++i)
+    if (tab[i] == nullptr || tab[i]->bComposedKey() || tab[i]->m_sNom != tabNoms[i]) return false;
+  // The forms of the names under the locale of now, as a search makes them,
+  // side by side; a longer form takes the road of the searches.
+  wchar_t aszFormes[kITEMS_PAR_PLACE_MAX][CNomCompare::kEN_PLACE];
+  std::size_t anFormes[kITEMS_PAR_PLACE_MAX];
+  for (std::size_t i = 0; i < tab.size(); ++i) {
+    const CNomCompare clForme(tabNoms[i].c_str());
+    const std::wstring_view sForme = clForme.sv();
+    if (sForme.size() >= CNomCompare::kEN_PLACE) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (std::wstring_view(aszFormes[j], anFormes[j]) == sForme) return false;
+    std::wmemcpy(aszFormes[i], sForme.data(), sForme.size());
+    anFormes[i] = sForme.size();
+  }
+  return true;
+}
+
+CSnapShotFactory::CAjoutsDistincts::CAjoutsDistincts(CSnapShotFactory* pcl)
+    : m_pcl(pcl), m_bAvant(pcl->m_bAjoutsDistincts) {
+  pcl->m_bAjoutsDistincts = pcl->m_pclDesc != nullptr && pcl->m_pclDesc->tabGetItems().empty();
+}
 
 CItem* CSnapShotFactory::CIndexNoms::pclCherche(const wchar_t* pszNom) {
   m_pszDernierNom = nullptr;
@@ -243,6 +273,20 @@ void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, CDataAccess* pclSource, const
 void CSnapShotFactory::_xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSource, bool bMonoTable,
                                      CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms) {
   if (pclDescSource == nullptr) return;
+  if (s_bItemsParLeurPlace(*pclDescSource, tabNoms)) {
+    // Each search of the list would find the item of its place, none of
+    // them a component to add first; the destination, empty, would find
+    // none of the items added before the one it is given.
+    CAjoutsDistincts clDistincts(this);
+    for (const CItem* pcl : pclDescSource->tabGetItems()) _xAddItemToTableDescDest(pcl, bMonoTable, pclSource, nOffset);
+    return;
+  }
+  _xAddItemsSrcParNom(nOffset, pclDescSource, bMonoTable, pclSource, tabNoms);
+}
+
+void CSnapShotFactory::_xAddItemsSrcParNom(u32& nOffset, const CTableDesc* pclDescSource, bool bMonoTable,
+                                           CDataAccess* pclSource, const std::vector<std::wstring>& tabNoms) {
+  if (pclDescSource == nullptr) return;
   auto fnListe = [&tabNoms](const wchar_t* psz) {
     return std::any_of(tabNoms.begin(), tabNoms.end(), [psz](const std::wstring& s) { return bFabriqueMemeNom(s, psz); });
   };
@@ -281,6 +325,12 @@ void CSnapShotFactory::_xAddItemToTableDescDest(const CItem* pclItemSource, bool
 }
 
 bool CSnapShotFactory::_vxbAddItemDst(CItem* pclItem, CDataAccess* /*pclSource*/) {
+  // Items of distinct forms into a destination that had none and has no
+  // alias: no search would find one.
+  if (m_bAjoutsDistincts && m_pclDesc->bSansAlias()) {
+    m_pclDesc->pclAddItem(pclItem);
+    return true;
+  }
   // Outside the items' adds (a subclass's own road) the description answers.
   const bool bIndex = m_clNomsDst.pclGetDesc() == m_pclDesc;
   CItem* pclMeme = bIndex ? m_clNomsDst.pclCherche(pclItem->pszGetName()) : m_pclDesc->pclGetItem(pclItem->pszGetName());

@@ -87,10 +87,24 @@ class CSnapShotFactory {
   // false) unique keys become keys with duplicates.
   void _xAddItemsSrc(u32& nOffset, const CTableDesc* pclDescSource, bool bMonoTable, CDataAccess* pclSource,
                      const std::vector<std::wstring>& tabNoms);
+  // The same, every name of the list searched in the source and each copy
+  // in the destination (the road when the items cannot be taken by their
+  // places, s_bItemsParLeurPlace).
+  void _xAddItemsSrcParNom(u32& nOffset, const CTableDesc* pclDescSource, bool bMonoTable, CDataAccess* pclSource,
+                           const std::vector<std::wstring>& tabNoms);
   // A copy of the source's item (none: nothing) at the offset, which moves
   // past it when the description takes it.
   void _xAddItemToTableDescDest(const CItem* pclItemSource, bool bMonoTable, CDataAccess* pclSource, u32& nOffset);
   CItem* _xpclSnapShot_GetItemCopy(const CItem* pclSource, bool bMonoTable) const;
+
+  // The list names every item of the description in its order, each by its
+  // very name, no item a composite key, no alias, no two names of one
+  // compared form (QBMISC_sNomCompare under the locale of now): a search of
+  // each name finds the item of its place, as CIndexNoms would, and the
+  // items can be taken by their places. Up to kITEMS_PAR_PLACE_MAX items,
+  // each form shorter than CNomCompare keeps in place.
+  static constexpr std::size_t kITEMS_PAR_PLACE_MAX = 16;
+  static bool s_bItemsParLeurPlace(const CTableDesc& clDesc, const std::vector<std::wstring>& tabNoms);
 
   // A description's items by name as CTableDesc::pclGetItem finds them
   // (the first item of the name's compared form, QBMISC_sNomCompare, the
@@ -147,6 +161,24 @@ class CSnapShotFactory {
   CTable* m_pclTable = nullptr;        // one table reference
   CSnapShot* m_pclSnapShot = nullptr;  // one table-manager reference
   CIndexNoms m_clNomsDst{nullptr, true};  // m_pclDesc's items while _vxAddItemsDst adds them
+  // While items of distinct forms (s_bItemsParLeurPlace) go into a
+  // destination that had none: _vxbAddItemDst adds each without a search.
+  bool m_bAjoutsDistincts = false;
+
+ private:
+  // Sets m_bAjoutsDistincts for its scope when the destination has no item
+  // yet.
+  class CAjoutsDistincts {
+   public:
+    explicit CAjoutsDistincts(CSnapShotFactory* pcl);
+    ~CAjoutsDistincts() { m_pcl->m_bAjoutsDistincts = m_bAvant; }
+    CAjoutsDistincts(const CAjoutsDistincts&) = delete;
+    CAjoutsDistincts& operator=(const CAjoutsDistincts&) = delete;
+
+   private:
+    CSnapShotFactory* m_pcl;
+    bool m_bAvant;
+  };
 };
 
 // The factory of a view joining two sources: every visible item of the

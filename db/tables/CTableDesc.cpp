@@ -275,6 +275,10 @@ void CTableDesc::xAddItemWithoutGap(CItem* pcl) {
 
 void CTableDesc::__UpdateTabKey() {
   m_tabCles.clear();
+  // The list's whole length at once (a view's every item is a key: four
+  // made it three times).
+  m_tabCles.reserve(static_cast<std::size_t>(
+      std::count_if(m_tabItems.begin(), m_tabItems.end(), [](const CItem* pcl) { return pcl->bIsKey(); })));
   for (CItem* pcl : m_tabItems) {
     if (!pcl->bIsKey()) continue;
     pcl->m_nIndiceCle = static_cast<int>(m_tabCles.size());

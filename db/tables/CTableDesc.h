@@ -168,6 +168,8 @@ class CTableDesc final : public IQBDataSourceDescription,
   CItem* xpclGetItem(const wchar_t* pszNom) const;
   const wchar_t* pszGetItemOriginalName(const wchar_t* pszNom) const;
   void xSetAlias(const wchar_t* pszItem, const wchar_t* pszAlias);
+  // No alias: every name is looked up as it stands.
+  bool bSansAlias() const { return m_tabAlias.empty(); }
   // An item of that name, without alias mapping.
   bool vbItemNameExists(const wchar_t* pszNom) const override;
   // Exact comparison with the items' normalised names.

@@ -3,6 +3,7 @@
 // routing zone, the keys every ordinary item becomes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,151 @@ std::vector<std::wstring> tabNomsFabrique(const CTableDesc* pcl) {
 class CFabriqueIndex final : public CSnapShotFactory {
  public:
   using CIndex = CIndexNoms;
+  using CSnapShotFactory::s_bItemsParLeurPlace;
+  // The list of the last description, "*" expanded.
+  const std::vector<std::wstring>& tabGetNoms() const { return m_tabNoms; }
 };
 
+// A factory that searches every name of the list, whatever the list: the
+// road the items' places stand for when they can.
+class CFabriqueParNom final : public CSnapShotFactory {
+ protected:
+  void _vxAddItemsDst(u32 nOffset) override {
+    _xAddItemsSrcParNom(nOffset, m_pclSource->pclGetTableDesc(), m_pclSource->bMonoTable(), m_pclSource, m_tabNoms);
+  }
+};
+
+// A source of the items named (number items of 4 bytes; "K" a composite
+// key of the first two, "~x" the item x hidden), the alias, when given,
+// standing for the first item (an alias of another item's name takes that
+// name to the first item).
+struct CSourceNoms {
+  CSourceNoms(const std::vector<std::wstring>& tabNoms, const wchar_t* pszAlias) : cl(L"T", nullptr, nullptr) {
+    auto* pclDesc = new CTableDesc();
+    pclDesc->m_sNomLogique = L"T";
+    for (const std::wstring& s : tabNoms) {
+      const bool bCache = !s.empty() && s[0] == L'~';
+      auto* pclItem = new CItem((bCache ? s.substr(1) : s).c_str(), 4, 4);
+      if (bCache) pclItem->m_nOptions |= CItem::kOPTION_CACHE;
+      if (s == L"K") {
+        pclItem->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;
+        pclItem->SetComponent(0, pclDesc->pclGetItem(0), 0);
+        pclItem->SetComponent(1, pclDesc->pclGetItem(1), 0);
+        pclItem->m_wTypeKL = 28;
+        pclItem->bCorrectSize();
+      }
+      pclDesc->pclAddItem(pclItem);
+    }
+    if (pszAlias != nullptr) pclDesc->xSetAlias(tabNoms[0].c_str(), pszAlias);
+    cl.Decrit(pclDesc);
+  }
+  CAccesSansRoutage cl;
+};
+
+// What a view's description holds item by item, components as places.
+std::wstring sDescriptionVue(const CTableDesc* pcl) {
+  std::wstring s;
+  const std::vector<CItem*>& tab = pcl->tabGetItems();
+  for (const CItem* pclItem : tab) {
+    s += pclItem->m_sNom + L" o" + std::to_wstring(pclItem->m_nOffset) + L" k" + std::to_wstring(pclItem->m_wCle) +
+         L" b" + std::to_wstring(pclItem->m_bCle) + L" t" + std::to_wstring(pclItem->m_nTailleCle) + L" p" +
+         std::to_wstring(pclItem->m_nIndicePhysique) + L" s" + std::to_wstring(pclItem->nGetTailleDisque()) + L" [";
+    for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {
+      const CItem* pclComposante = pclItem->piGetComponent(i);
+      const auto it = std::find(tab.begin(), tab.end(), pclComposante);
+      s += it == tab.end() ? L"?" : std::to_wstring(it - tab.begin());
+      s += L",";
+    }
+    s += L"]; ";
+  }
+  return s + L"size " + std::to_wstring(pcl->nGetDiskRecordSize());
+}
+
 }  // namespace
+
+// A list that names every item of the source in its order, each by its
+// very name, takes the items by their places; every other list searches
+// each name. Both give the description, or the error, the search of every
+// name gives: names of one compared form (by case, by accents), a name in
+// another case, another order, a part of the items, a name twice, a
+// composite key, an alias, a hidden item, the length the places serve and
+// one more, a form of the longest length kept in place and one longer.
+TEST(SnapShotFactory, AListOfTheItemsInTheirOrderTakesThemByTheirPlacesAsTheSearchOfEachNameFindsThem) {
+  std::vector<std::wstring> tab16, tab17;
+  for (int i = 0; i < 17; ++i) (i < 16 ? tab16 : tab17).push_back(L"c" + std::to_wstring(i));
+  tab17.insert(tab17.begin(), tab16.begin(), tab16.end());
+  const std::vector<std::wstring> tabABN = {L"A", L"B", L"Name"};
+  const struct {
+    std::vector<std::wstring> tabItems;
+    const wchar_t* pszAlias;
+    const wchar_t* pszListe;
+    int eMode;
+    bool bParPlaces;
+  } tabCas[] = {
+      {tabABN, nullptr, L"", 1, true},
+      {tabABN, nullptr, L"*", 0, true},
+      {tabABN, nullptr, L"A, B, Name", 1, true},
+      {tabABN, nullptr, L"Name, A, B", 1, false},
+      {tabABN, nullptr, L"a, B, Name", 1, false},
+      {tabABN, nullptr, L"A, B", 1, false},
+      {tabABN, nullptr, L"A, A, B", 1, false},
+      {tabABN, nullptr, L"A, B, Name, Nothing", 1, false},
+      {{L"Dup", L"DUP", L"x"}, nullptr, L"", 1, false},
+      {{L"x", L"Dup", L"dup"}, nullptr, L"*", 0, false},
+      {{L"\u00c9t\u00e9", L"ETE", L"y"}, nullptr, L"", 1, false},
+      {{L"A", L"B", L"K"}, nullptr, L"", 1, false},
+      {tabABN, L"Z", L"", 1, false},
+      {tabABN, L"b", L"", 1, false},
+      {{L"A", L"~H", L"B"}, nullptr, L"", 1, true},
+      {{L"A", L"~H", L"B"}, nullptr, L"A, B", 1, false},
+      {tab16, nullptr, L"", 1, true},
+      {{L"A", std::wstring(63, L'l'), L"B"}, nullptr, L"", 1, true},
+      {{L"A", std::wstring(64, L'l'), L"B"}, nullptr, L"", 1, false},
+      {{std::wstring(64, L'l'), std::wstring(64, L'L')}, nullptr, L"", 1, false},
+      {tab17, nullptr, L"", 1, false},
+  };
+  int nCas = 0;
+  for (const auto& c : tabCas) {
+    ++nCas;
+    CSourceNoms stNouveau(c.tabItems, c.pszAlias);
+    CSourceNoms stAncien(c.tabItems, c.pszAlias);
+    CFabriqueIndex clNouveau;
+    CFabriqueParNom clAncien;
+    const CTableDesc* pclNouveau = nullptr;
+    const CTableDesc* pclAncien = nullptr;
+    const STErreurDe stNouveauErr =
+        stErreurDe([&] { pclNouveau = clNouveau.xpclInitSSTableDesc(L"VUE", &stNouveau.cl, c.pszListe, c.eMode); });
+    const STErreurDe stAncienErr =
+        stErreurDe([&] { pclAncien = clAncien.xpclInitSSTableDesc(L"VUE", &stAncien.cl, c.pszListe, c.eMode); });
+    ASSERT_EQ(stNouveauErr.bLevee, stAncienErr.bLevee) << nCas;
+    EXPECT_EQ(stNouveauErr.nCode, stAncienErr.nCode) << nCas;
+    if (stAncienErr.bLevee) {
+      EXPECT_FALSE(c.bParPlaces) << nCas;
+      continue;
+    }
+    ASSERT_NE(pclNouveau, nullptr) << nCas;
+    ASSERT_NE(pclAncien, nullptr) << nCas;
+    EXPECT_EQ(sDescriptionVue(pclNouveau), sDescriptionVue(pclAncien)) << nCas;
+    EXPECT_EQ(CFabriqueIndex::s_bItemsParLeurPlace(*stNouveau.cl.pclGetTableDesc(), clNouveau.tabGetNoms()),
+              c.bParPlaces)
+        << nCas;
+  }
+}
+
+// A join whose first source's items are taken by their places still names
+// and aliases the second source's as the join does.
+TEST(SnapShotFactory, AJoinOfPlainSourcesNamesTheSecondsItemsAfterItsSource) {
+  CSourceNoms st1({L"A", L"B", L"Name"}, nullptr);
+  CSourceNoms st2({L"A", L"B", L"Other"}, nullptr);
+  CSnapShotFactoryJoin cl;
+  const CTableDesc* pcl = nullptr;
+  const STErreurDe st = stErreurDe([&] { pcl = cl.xpclInitJoinTableDesc(L"VUE", &st1.cl, &st2.cl, L"A", L"A"); });
+  ASSERT_FALSE(st.bLevee) << st.nCode;
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(tabNomsFabrique(pcl), (std::vector<std::wstring>{L"A", L"B", L"Name", L"T_B", L"Other"}));
+  EXPECT_EQ(pcl->pclGetItem(L"T_Name"), pcl->pclGetItem(L"Name"));
+  EXPECT_EQ(pcl->pclGetItem(L"T_Other"), pcl->pclGetItem(L"Other"));
+}
 
 // The index that keeps its own forms (a description being built) answers
 // every name as the description itself does, while the description grows
