@@ -45,7 +45,7 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     }
     try {
       // The manager's dispatch: union members, sub-queries, the road.
-      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", 0, m_piTM, m_pclSelect, 0x02);
+      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", m_nMode, m_piTM, m_pclSelect, 0x02);
     } catch (const CXError& e) {
       const wchar_t* p = e.pszGetUserMessage();
       const wchar_t* q = e.pszGetDebugMessage();
@@ -69,6 +69,8 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     }
   }
   CRequeteManager m_clManager;
+  // The query mode of the run.
+  u32 m_nMode = 0;
 };
 
 TEST_F(CRequeteManagerVersionsTest, OneTableReadByKeyRangeOrPattern) {
@@ -783,6 +785,30 @@ TEST_F(CRequeteManagerVersionsNullsTest, GroupingOrderingAndPartialSelectionsOve
        {L"c1", L"c2", L"c3"}, "2,2,40;3,1,5;5,0,NULL", false},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+// The groups a HAVING drops leave the others in the order of the key that
+// gives the ORDER BY: under the direct mode (0x08) no sort restores it,
+// and the partial selection keeps the first groups in that order.
+TEST_F(CRequeteManagerVersionsNullsTest, HavingKeepsTheKeysOrderOfTheGroupsItKeeps) {
+  const STCas tab[] = {
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) < 3 ORDER BY a", {L"c1", L"c2"},
+       "NULL,2;2,2;3,1;4,1", true},
+      {L"SELECT TOP 2 a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY 1", {L"c1", L"c2"},
+       "3,1;4,1", true},
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY 1 LIMIT 1 OFFSET 1",
+       {L"c1", L"c2"}, "4,1", true},
+      {L"SELECT TOP 2 a AS c1 FROM T GROUP BY a HAVING a > 1 ORDER BY a", {L"c1"}, "2;3", true},
+      {L"SELECT TOP 2 a AS c1, SUM(x) AS c2 FROM T GROUP BY a HAVING SUM(x) > 10 ORDER BY 1 DESC", {L"c1", L"c2"},
+       "2,40;1,20", true},
+      {L"SELECT s AS c1, COUNT(*) AS c2 FROM T GROUP BY s HAVING COUNT(*) = 1 ORDER BY s DESC", {L"c1", L"c2"},
+       "z,1;w,1", true},
+  };
+  for (const u32 nMode : {0u, 0x08u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
 }
 
 }  // namespace
