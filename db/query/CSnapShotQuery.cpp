@@ -724,7 +724,8 @@ void CSnapShotQuery::vxInitGroup() {
   m_bSansTenue = false;
   for (auto& tab : m_tabCompteurs) tab.clear();
   for (auto& tab : m_tabVarDev) tab.clear();
-  if (!m_bAgregat || !m_tabGroupes.empty()) return;
+  // A count-only fill writes its one record itself.
+  if (!m_bAgregat || !m_tabGroupes.empty() || bFlag(kF_COMPTE_SEUL)) return;
   const wchar_t* pszNom = pszGetName();
   const std::size_t nPrefixe = std::wcslen(kGROUPE_MEMBRE_UNION);
   if (pszNom != nullptr && std::wcsncmp(pszNom, kGROUPE_MEMBRE_UNION, nPrefixe) == 0) return;
@@ -1200,8 +1201,10 @@ void CSnapShotQuery::__xHavingEvaluation() {
       if (pclErreur != nullptr) throw CXError(*pclErreur);
       xThrowError(kSOURCE, kGR_CALCUL + 1, kQB_ERREUR_GPF);
     }
+    // Only a true condition keeps its group: a null one (a comparison
+    // with a null aggregate or group value) is not true.
     int nVrai = 1;
-    if (!cl.bEstNull() && cl.nGetINT(&nVrai) == 0 && nVrai == 0) {
+    if (cl.bEstNull() || (cl.nGetINT(&nVrai) == 0 && nVrai == 0)) {
       CTableAccess::xHSupprime(n, 0);
       bSupprime = true;
     }

@@ -603,25 +603,25 @@ void CTableMemory::xHEffaceVueIndex(CDataAccess* /*pclAccess*/) {
 
 void CTableMemory::__xCompact(CDataAccess* pclAccess) {
   for (int i = 0; i < m_tabIndex.nGetNbElement(); ++i) m_tabIndex[i]->SupprimeDernier(m_tabIndex[i]->nGetNbElement());
-  int i = 0;
-  while (i < m_tabRecords.nGetNbElement()) {
+  // The active records move up in their order (a view without a sort item
+  // is read in the order its records were added), then go back into the
+  // indexes.
+  const int nRecords = m_tabRecords.nGetNbElement();
+  int nGardes = 0;
+  for (int i = 0; i < nRecords; ++i) {
     CRecordGeneric* pcl = m_tabRecords[i];
-    if (pcl->bIsActive()) {
-      pcl->m_llNumero = i + 1;
-      for (int j = 0; j < m_tabIndex.nGetNbElement(); ++j) (void)m_tabIndex[j]->xoInsert(pclAccess, pcl);
-      ++i;
+    if (!pcl->bIsActive()) {
+      pcl->dwRelease();
+      _ReleaseRecords(1);
       continue;
     }
-    const int nDernier = m_tabRecords.nGetNbElement() - 1;
-    if (i != nDernier) {
-      CRecordGeneric* pclDernier = m_tabRecords[nDernier];
-      pclDernier->m_llNumero = i + 1;
-      m_tabRecords.SetAt(pclDernier, i);
-    }
-    m_tabRecords.SupprimeDernier(1);
-    pcl->dwRelease();
-    _ReleaseRecords(1);
+    pcl->m_llNumero = nGardes + 1;
+    if (nGardes != i) m_tabRecords.SetAt(pcl, nGardes);
+    ++nGardes;
   }
+  if (nGardes < nRecords) m_tabRecords.SupprimeDernier(nRecords - nGardes);
+  for (int i = 0; i < nGardes; ++i)
+    for (int j = 0; j < m_tabIndex.nGetNbElement(); ++j) (void)m_tabIndex[j]->xoInsert(pclAccess, m_tabRecords[i]);
   m_nRayes = 0;
   m_nSupprimes = 0;
   (void)m_tabRecords.Compacter();

@@ -367,14 +367,21 @@ void COpExpression::__CheckWarning(CCorrecteurSql* pclCorrecteur) {
 void COpExpression::xRemplaceExpressionAgregatHaving() {
   for (COpExpression** ppcl : {&m_pclOp1, &m_pclOp2}) {
     COpExpression* pcl = *ppcl;
-    if (pcl == nullptr || pcl->eGetOperateur() == op::kCOLONNE) continue;
+    if (pcl == nullptr) continue;
     const int n = m_piCommande != nullptr ? m_piCommande->vnGetNumColonneSELECT(pcl) : -1;
     const CInfoSelect* pclEntree = n >= 0 ? m_piCommande->vpclGetInfoSelect(n) : nullptr;
-    if (pclEntree == nullptr) {
+    const wchar_t* pszAlias = pclEntree != nullptr ? m_piCommande->vpszGetNomAlias(n) : nullptr;
+    if (pcl->eGetOperateur() == op::kCOLONNE) {
+      // A selected column is read in the grouped rows under its entry's
+      // name: only one renamed by an alias is replaced.
+      const CColonne* pclColonne = static_cast<const COpColonne*>(pcl)->pclGetColonne();
+      if (pszAlias == nullptr || *pszAlias == 0 || pclColonne == nullptr ||
+          bMemeNomLogique(pszAlias, pclColonne->pszGetNomColonne()))
+        continue;
+    } else if (pclEntree == nullptr) {
       pcl->xRemplaceExpressionAgregatHaving();
       continue;
     }
-    const wchar_t* pszAlias = m_piCommande->vpszGetNomAlias(n);
     auto* pclColonne = new COpColonne(new CColonne(pszAlias != nullptr ? pszAlias : L""), m_piCommande);
     pclColonne->m_eTypeQB = static_cast<u32>(pclEntree->eGetTypeQB());
     pclColonne->SetParties(pclEntree->vnGetIntegerPart(), pclEntree->vnGetDecimalPart());

@@ -273,8 +273,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // skipped. Nothing changes when a test fails.
   void OptimiseMinMax(ITableManager* piTM);
   bool bMinMaxOptimise() const { return m_pclMinMax != nullptr; }
-  // COUNT(*) (or COUNT of a column) alone over at most one table, without
-  // WHERE, HAVING or GROUP BY.
+  // COUNT(*) (or COUNT of a column of a table without nulls) alone over at
+  // most one table, without WHERE, HAVING or GROUP BY.
   bool bCountTrivial() const;
   // One sort item per ORDER BY key: the alias of the select entry, 1010
   // ascending, 1011 descending.

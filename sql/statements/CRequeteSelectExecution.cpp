@@ -8,6 +8,7 @@
 #include <algorithm>
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
+#include "include/IQBDataSourceDescription.h"
 #include "include/ITableDesc.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/COpColonne.h"
@@ -293,7 +294,25 @@ bool CRequeteSelect::bCountTrivial() const {
   const CInfoSelect* pcl = m_tabSelect.pclGet(0);
   if (pcl == nullptr || pcl->eGetKind() != CInfoSelect::kAGREGAT || pcl->pclGetExpression() == nullptr) return false;
   const COpExpression* pclOp = pcl->pclGetExpression();
-  return pclOp->eGetOperateur() == op::kCOUNT && pcl->eGetOption() != 0;
+  if (pclOp->eGetOperateur() != op::kCOUNT || pcl->eGetOption() == 0) return false;
+  // COUNT(*) counts the table's records; COUNT of a column only where the
+  // column never holds a null, which it does not count: a table without
+  // nulls, the column read whole.
+  const COpExpression* pclArgument = pclOp->pclGetOperande1();
+  if (pclArgument == nullptr) return true;
+  const auto* pclColonne = dynamic_cast<const COpColonne*>(pclArgument);
+  if (pclColonne == nullptr || pclColonne->eGetOperateur() != op::kCOLONNE) return false;
+  const CInfoFrom* pclFrom = m_tabFrom.pclGetTable(0);
+  ITableManager* piTM = vpiGetTableManager();
+  if (pclFrom == nullptr || pclFrom->pclGetSource() != nullptr || piTM == nullptr) return false;
+  _CXErrorModule28 clErreur;
+  RSX_STDesc stDesc{piTM->vpiGetTableDesc(pclFrom->pszGetNom(), &clErreur)};
+  // The face comes with an external reference, given back.
+  IQBDataSourceDescription* piSource = stDesc.pi != nullptr ? stDesc.pi->piGetQBDataSourceDescription() : nullptr;
+  if (piSource == nullptr) return false;
+  const bool bSansNull = !piSource->bGetNullSupported();
+  piSource->nExternalRelease();
+  return bSansNull;
 }
 
 void CRequeteSelect::xFillTabSortItem(std::vector<_stITEMNAMEORDERED>* ptab) const {

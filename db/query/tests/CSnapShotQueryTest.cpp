@@ -487,6 +487,33 @@ TEST_F(Groupes, HavingThatRefusesEveryGroupLeavesTheViewEmpty) {
   EXPECT_EQ(nVivantes, 0);  // the view gave the condition back
 }
 
+// HAVING keeps the groups whose condition is true, in the order they were
+// made (the view has no sort item): a false one and a null one go. The
+// condition is evaluated from the last group to the first.
+TEST_F(Groupes, HavingKeepsOnlyTheTrueGroupsInTheirOrder) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  for (const char* psz : {"A", "B", "C", "D", "E"}) Ligne(psz, 1);
+  Colonne(L"NOM");
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  // E true, D true, C false, B null, A false.
+  int nAppel = 0;
+  STExpressionScriptee st;
+  st.fnValeur = [&nAppel](IDataAccessSqlOp*, CAny* pcl) {
+    const int n = ++nAppel <= 2 ? 1 : 0;
+    pcl->__SetType(8);
+    pcl->pclGetKind()->SetValue(&n, sizeof(n));
+    pcl->SetFlags(0);
+    if (nAppel == 4) pcl->SetNull(true);
+  };
+  int nVivantes = 0;
+  pclVue({{L"NOM", CItem::TYPE_TEXTE, 10}, {L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes));
+  EXPECT_EQ(nAppel, 5);
+  ASSERT_EQ(nGroupes(), 2);
+  EXPECT_EQ(Texte(1, L"NOM"), "D");
+  EXPECT_EQ(Texte(2, L"NOM"), "E");
+}
+
 // HAVING SUM(N) > ... reads an aggregate the view does not show: it is
 // kept in a hidden item, in the room the description left after its items.
 TEST_F(Groupes, AnAggregateOnlyHavingReadsIsFoldedIntoAHiddenItem) {

@@ -58,17 +58,22 @@ TEST_F(MemoireEcriture, AnAddGivesNumberOneADeletionKeepsTheSlotAndACompactionDr
   EXPECT_THROW(m_pclTable->xHSupprime(m_pclAcces, 1, 0), CXException_EOF);
 }
 
-TEST_F(MemoireEcriture, CompactionMovesTheLastRecordIntoTheHole) {
+// The active records keep the order they were added in (a view without a
+// sort item is read in it), renumbered from 1.
+TEST_F(MemoireEcriture, CompactionKeepsTheActiveRecordsInTheirOrder) {
   Ajoute("A", 1);
   Ajoute("B", 2);
   Ajoute("C", 3);
-  CIndexMemory* pcl = m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_ASCENDANT);
+  Ajoute("D", 4);
+  CIndexMemory* pcl = m_pclTable->_xpclAddIndex(m_pclAcces, pclItem(L"NOM"), CIndexMemory::kORDRE_DESCENDANT);
   m_pclTable->xHSupprime(m_pclAcces, 1, 0);
+  m_pclTable->xHSupprime(m_pclAcces, 3, 0);
   m_pclTable->xDeleteInactiveRecords(m_pclAcces);
   EXPECT_EQ(sMemoireComptes(m_pclTable), "2/0/0/2");
-  EXPECT_EQ(Nom(1), "C");
+  EXPECT_EQ(Nom(1), "B");
   EXPECT_EQ(m_pclTable->pclGetRecord(1)->m_llNumero, 1);
-  EXPECT_EQ(Nom(2), "B");
+  EXPECT_EQ(Nom(2), "D");
+  EXPECT_EQ(m_pclTable->pclGetRecord(2)->m_llNumero, 2);
   // The index follows the new numbers.
   EXPECT_EQ(tabIndex(pcl), (std::vector<i64>{2, 1}));
 }
@@ -294,9 +299,10 @@ TEST_F(MemoireEcriture, TheRecordsRoomTakenFirstHoldsWhatTheAddsGrowingTheArrayH
     const std::string sComptes = std::to_string(nRestent) + "/0/0/" + std::to_string(nRestent) + " ";
     EXPECT_EQ(sAvec.substr(0, sComptes.size()), sComptes) << nAjouts << " records";
   }
-  // The last one compacted: the last active record (249, the 250th being
-  // deleted) took the first hole.
-  EXPECT_EQ(N(1), 249);
+  // The last one compacted: the active records keep their order, the
+  // first deleted, the second added first.
+  EXPECT_EQ(N(1), 2);
+  EXPECT_EQ(N(m_pclTable->llGetRecordCount()), 249);
 }
 
 // A position the language saved on the index moves when a record comes

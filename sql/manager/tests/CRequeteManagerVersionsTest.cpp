@@ -2,15 +2,16 @@
 // local road under the cost-based planner (version 2) and the rule-based
 // optimiser (versions 1 and 0, the latter without the analysis's links):
 // every version returns the known rows, and reads one table's key instead
-// of its records.
-//
-// Not here, as it returns no right rows under version 2 either today: an
-// ORDER BY that no key gives (the road's view does not sort).
+// of its records. A second fixture holds nulls and repeated values, in
+// keys and in plain items alike, for grouping, ordering and partial
+// selections.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include/CompteurLecturesQB.h"
@@ -44,7 +45,7 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     }
     try {
       // The manager's dispatch: union members, sub-queries, the road.
-      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", 0, m_piTM, m_pclSelect, 0x02);
+      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", m_nMode, m_piTM, m_pclSelect, 0x02);
     } catch (const CXError& e) {
       const wchar_t* p = e.pszGetUserMessage();
       const wchar_t* q = e.pszGetDebugMessage();
@@ -68,6 +69,8 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     }
   }
   CRequeteManager m_clManager;
+  // The query mode of the run.
+  u32 m_nMode = 0;
 };
 
 TEST_F(CRequeteManagerVersionsTest, OneTableReadByKeyRangeOrPattern) {
@@ -282,6 +285,16 @@ TEST_F(CRequeteManagerVersionsTest, GroupingDistinctOrderAndPartialSelection) {
        false},
       {L"SELECT ville FROM C WHERE id = 1 UNION ALL SELECT ville FROM C WHERE id = 3", {L"ville"}, "10;10", false},
       {L"SELECT ville FROM C WHERE id = 1 UNION SELECT ville FROM C WHERE id = 3", {L"ville"}, "10", false},
+      // A COUNT(*) alone reads the table's count.
+      {L"SELECT COUNT(*) AS n FROM C", {L"n"}, "5", false},
+      {L"SELECT COUNT(nom) AS n FROM C", {L"n"}, "5", false},
+      // HAVING on a grouped column renamed by an alias.
+      {L"SELECT client AS c, COUNT(*) AS n FROM K GROUP BY client HAVING client > 1", {L"c", L"n"}, "2,1;3,3",
+       false},
+      // A group whose sum is null does not pass the condition.
+      {L"SELECT C.id AS i, SUM(K.montant) AS s FROM C LEFT JOIN K ON K.client = C.id GROUP BY C.id "
+       L"HAVING SUM(K.montant) < 10",
+       {L"i", L"s"}, "3,7", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
@@ -632,6 +645,170 @@ TEST_F(CRequeteManagerVersionsTest, InnerJoinAfterOuterJoin) {
        {L"x", L"y", L"z"}, "1,4,1;1,4,3;2,5,2;2,5,5;3,NULL,1;3,NULL,3;4,NULL,4;5,NULL,2;5,NULL,5", false},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+
+// T(id key, a key, b, s text key, t, x, y) with nulls in a, b, s, t and x,
+// b a copy of a and t of s (the same values with and without a key), and
+// U(k key, v) with one null v; T.a meets U.k on 1, 2 and 3.
+class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
+ protected:
+  void SetUp() override {
+    test::CTestArbresSQL::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+    m_pclMoteur = std::make_unique<test::CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_NULLS)) << m_pclMoteur->sRaison();
+    m_piTM = m_pclMoteur->piTableManager();
+    ASSERT_NO_FATAL_FAILURE(EcritNulls());
+  }
+  static constexpr int kNUL = -1;
+  static inline const std::string kANALYSE_NULLS =
+      "analyse E generation=1\n"
+      "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000\n"
+      "rubrique T id id=11 type=5 taille=4 cle=1\n"
+      "rubrique T a id=12 type=5 taille=4 cle=2\n"
+      "rubrique T b id=13 type=5 taille=4\n"
+      "rubrique T s id=14 type=2 taille=20 cle=2\n"
+      "rubrique T t id=15 type=2 taille=20\n"
+      "rubrique T x id=16 type=5 taille=4\n"
+      "rubrique T y id=17 type=5 taille=4\n"
+      "table U id=2 guid=G2 abr=U physique=u typebase=100 flag=0x8000000\n"
+      "rubrique U k id=21 type=5 taille=4 cle=1\n"
+      "rubrique U v id=22 type=5 taille=4\n";
+  static CAny clEntier(int n) {
+    CAny cl = test::AnyEntier32(n);
+    if (n == kNUL) cl.SetNull(true);
+    return cl;
+  }
+  static CAny clTexte(const wchar_t* psz) {
+    CAny cl = test::AnyTexte(psz != nullptr ? psz : L"");
+    if (psz == nullptr) cl.SetNull(true);
+    return cl;
+  }
+  // Each record's values in the order of the names.
+  void Ecrit(const wchar_t* pszTable, std::initializer_list<const wchar_t*> tabNoms,
+             const std::vector<std::vector<CAny>>& tabLignes) {
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const std::vector<CAny>& tab : tabLignes) {
+      std::size_t i = 0;
+      for (const wchar_t* pszNom : tabNoms) {
+        CAny cl = tab[i++];
+        pi->piGetItemData(pszNom)->xSetValue(&cl, 0, 0);
+      }
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+  void EcritNulls() {
+    const struct {
+      int nId, nA;
+      const wchar_t* pszS;
+      int nX, nY;
+    } tabT[] = {{1, 1, L"x", 10, 3},    {2, 2, L"y", 20, 1},    {3, kNUL, nullptr, 30, 2},
+                {4, 1, L"x", kNUL, 5},  {5, 3, L"z", 5, 4},     {6, 2, nullptr, 20, 2},
+                {7, kNUL, L"y", 7, 1},  {8, 1, L"y", 10, 6},    {9, 4, L"w", kNUL, 3}};
+    std::vector<std::vector<CAny>> tabLignes;
+    for (const auto& st : tabT)
+      tabLignes.push_back({clEntier(st.nId), clEntier(st.nA), clEntier(st.nA), clTexte(st.pszS), clTexte(st.pszS),
+                           clEntier(st.nX), clEntier(st.nY)});
+    ASSERT_NO_FATAL_FAILURE(Ecrit(L"T", {L"id", L"a", L"b", L"s", L"t", L"x", L"y"}, tabLignes));
+    tabLignes.clear();
+    for (const auto& t : {std::pair{1, 100}, std::pair{2, 200}, std::pair{3, kNUL}, std::pair{5, 500}})
+      tabLignes.push_back({clEntier(t.first), clEntier(t.second)});
+    ASSERT_NO_FATAL_FAILURE(Ecrit(L"U", {L"k", L"v"}, tabLignes));
+  }
+};
+
+// Counts, aggregates over nulls and over no row, groups of nulls, HAVING
+// on grouped columns and aggregates (a null condition drops its group),
+// DISTINCT over nulls, ORDER BY through a key or not (nulls first
+// ascending), TOP and LIMIT after the sort.
+TEST_F(CRequeteManagerVersionsNullsTest, GroupingOrderingAndPartialSelectionsOverNulls) {
+  const STCas tab[] = {
+      {L"SELECT COUNT(*) AS c1 FROM T", {L"c1"}, "9", false},
+      {L"SELECT COUNT(a) AS c1 FROM T", {L"c1"}, "7", false},
+      {L"SELECT COUNT(t) AS c1 FROM T", {L"c1"}, "7", false},
+      {L"SELECT COUNT(*) AS c1 FROM U", {L"c1"}, "4", false},
+      {L"SELECT COUNT(k) AS c1 FROM U", {L"c1"}, "4", false},
+      {L"SELECT COUNT(v) AS c1 FROM U", {L"c1"}, "3", false},
+      {L"SELECT COUNT(*) AS c1, COUNT(a) AS c2, COUNT(b) AS c3, COUNT(x) AS c4 FROM T",
+       {L"c1", L"c2", L"c3", L"c4"}, "9,7,7,7", false},
+      {L"SELECT COUNT(DISTINCT a) AS c1, COUNT(DISTINCT b) AS c2, COUNT(DISTINCT s) AS c3 FROM T",
+       {L"c1", L"c2", L"c3"}, "4,4,4", false},
+      {L"SELECT COUNT(*) AS c1, SUM(x) AS c2, MIN(x) AS c3, MAX(x) AS c4 FROM T WHERE id > 100",
+       {L"c1", L"c2", L"c3", L"c4"}, "0,NULL,NULL,NULL", false},
+      {L"SELECT SUM(x) AS c1, MIN(x) AS c2, MAX(x) AS c3 FROM T", {L"c1", L"c2", L"c3"}, "102,5,30", false},
+      {L"SELECT MIN(s) AS c1, MAX(t) AS c2 FROM T", {L"c1", L"c2"}, "w,z", false},
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a", {L"c1", L"c2"}, "1,3;2,2;3,1;4,1;NULL,2", false},
+      {L"SELECT b AS c1, t AS c2, COUNT(*) AS c3 FROM T GROUP BY b, t",
+       {L"c1", L"c2", L"c3"}, "1,x,2;1,y,1;2,NULL,1;2,y,1;3,z,1;4,w,1;NULL,NULL,1;NULL,y,1", false},
+      {L"SELECT a AS c1, COUNT(x) AS c2, COUNT(DISTINCT x) AS c3, SUM(x) AS c4 FROM T GROUP BY a",
+       {L"c1", L"c2", L"c3", L"c4"}, "1,2,1,20;2,2,1,40;3,1,1,5;4,0,0,NULL;NULL,2,2,37", false},
+      {L"SELECT MOD(y, 2) AS c1, COUNT(*) AS c2 FROM T GROUP BY MOD(y, 2)", {L"c1", L"c2"}, "0,4;1,5", false},
+      {L"SELECT MIN(a) AS c1 FROM T", {L"c1"}, "1", false},
+      {L"SELECT MAX(s) AS c1 FROM T WHERE id > 100", {L"c1"}, "NULL", false},
+      {L"SELECT MIN(a) AS c1 FROM T WHERE a IS NULL", {L"c1"}, "NULL", false},
+      {L"SELECT a AS c1 FROM T GROUP BY a HAVING a > 1", {L"c1"}, "2;3;4", false},
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING a > 1 AND COUNT(*) > 1", {L"c1", L"c2"}, "2,2", false},
+      {L"SELECT T.a AS c1 FROM T GROUP BY T.a HAVING T.a > 1", {L"c1"}, "2;3;4", false},
+      {L"SELECT s AS c1, MIN(y) AS c2 FROM T GROUP BY s HAVING s > 'x'", {L"c1", L"c2"}, "y,1;z,4", false},
+      {L"SELECT a AS c1 FROM T GROUP BY a HAVING c1 > 1", {L"c1"}, "2;3;4", false},
+      {L"SELECT a AS c1, SUM(x) AS c2 FROM T GROUP BY a HAVING SUM(x) > 15",
+       {L"c1", L"c2"}, "1,20;2,40;NULL,37", false},
+      {L"SELECT a AS c1, SUM(x) AS c2 FROM T GROUP BY a HAVING NOT (SUM(x) > 15)", {L"c1", L"c2"}, "3,5", false},
+      {L"SELECT b AS c1, MAX(x) AS c2 FROM T GROUP BY b HAVING MAX(x) < 15 OR MAX(x) IS NULL",
+       {L"c1", L"c2"}, "1,10;3,5;4,NULL", false},
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING a IS NULL OR COUNT(*) > 2",
+       {L"c1", L"c2"}, "1,3;NULL,2", false},
+      {L"SELECT DISTINCT a AS c1, s AS c2 FROM T",
+       {L"c1", L"c2"}, "1,x;1,y;2,NULL;2,y;3,z;4,w;NULL,NULL;NULL,y", false},
+      {L"SELECT DISTINCT b AS c1, t AS c2 FROM T",
+       {L"c1", L"c2"}, "1,x;1,y;2,NULL;2,y;3,z;4,w;NULL,NULL;NULL,y", false},
+      {L"SELECT id AS c1, a AS c2 FROM T ORDER BY a DESC, id",
+       {L"c1", L"c2"}, "9,4;5,3;2,2;6,2;1,1;4,1;8,1;3,NULL;7,NULL", true},
+      {L"SELECT id AS c1, b AS c2 FROM T ORDER BY b, id DESC",
+       {L"c1", L"c2"}, "7,NULL;3,NULL;8,1;4,1;1,1;6,2;2,2;5,3;9,4", true},
+      {L"SELECT id AS c1, a AS c2, s AS c3 FROM T ORDER BY a DESC, s DESC, id DESC",
+       {L"c1", L"c2", L"c3"}, "9,4,w;5,3,z;2,2,y;6,2,NULL;8,1,y;4,1,x;1,1,x;7,NULL,y;3,NULL,NULL", true},
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a ORDER BY 2 DESC, 1",
+       {L"c1", L"c2"}, "1,3;NULL,2;2,2;3,1;4,1", true},
+      {L"SELECT TOP 3 id AS c1, b AS c2 FROM T ORDER BY b DESC, id", {L"c1", L"c2"}, "9,4;5,3;2,2", true},
+      {L"SELECT id AS c1, x AS c2 FROM T ORDER BY x DESC, id LIMIT 3 OFFSET 2", {L"c1", L"c2"}, "6,20;1,10;8,10", true},
+      {L"SELECT DISTINCT b AS c1 FROM T ORDER BY b LIMIT 2 OFFSET 1", {L"c1"}, "1;2", true},
+      {L"SELECT U.k AS c1, COUNT(T.id) AS c2, SUM(T.x) AS c3 FROM U LEFT JOIN T ON T.a = U.k GROUP BY U.k "
+       L"HAVING COUNT(T.id) < 3",
+       {L"c1", L"c2", L"c3"}, "2,2,40;3,1,5;5,0,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// The groups a HAVING drops leave the others in the order of the key that
+// gives the ORDER BY: under the direct mode (0x08) no sort restores it,
+// and the partial selection keeps the first groups in that order.
+TEST_F(CRequeteManagerVersionsNullsTest, HavingKeepsTheKeysOrderOfTheGroupsItKeeps) {
+  const STCas tab[] = {
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) < 3 ORDER BY a", {L"c1", L"c2"},
+       "NULL,2;2,2;3,1;4,1", true},
+      {L"SELECT TOP 2 a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY 1", {L"c1", L"c2"},
+       "3,1;4,1", true},
+      {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY 1 LIMIT 1 OFFSET 1",
+       {L"c1", L"c2"}, "4,1", true},
+      {L"SELECT TOP 2 a AS c1 FROM T GROUP BY a HAVING a > 1 ORDER BY a", {L"c1"}, "2;3", true},
+      {L"SELECT TOP 2 a AS c1, SUM(x) AS c2 FROM T GROUP BY a HAVING SUM(x) > 10 ORDER BY 1 DESC", {L"c1", L"c2"},
+       "2,40;1,20", true},
+      {L"SELECT s AS c1, COUNT(*) AS c2 FROM T GROUP BY s HAVING COUNT(*) = 1 ORDER BY s DESC", {L"c1", L"c2"},
+       "z,1;w,1", true},
+  };
+  for (const u32 nMode : {0u, 0x08u}) {
+    m_nMode = nMode;
+    SCOPED_TRACE(testing::Message() << "mode " << nMode);
+    for (const STCas& st : tab) Verifie(st);
+  }
 }
 
 }  // namespace
