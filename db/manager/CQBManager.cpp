@@ -376,6 +376,14 @@ CContext* CQBManager::pclGetContextFromID(unsigned int nNumero) const {
   return it != m_tabContextes.end() ? it->second : nullptr;
 }
 
+CContext* CQBManager::pclGetContextFromIDWithRef(unsigned int nNumero) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
+  const auto it = m_tabContextes.find(nNumero);
+  if (it == m_tabContextes.end()) return nullptr;
+  it->second->nAddRefManager();
+  return it->second;
+}
+
 bool CQBManager::__RetireContexte(CContext* pcl) {
   const auto it = m_tabContextes.find(pcl->nGetNumero());
   if (it == m_tabContextes.end() || it->second != pcl) return false;

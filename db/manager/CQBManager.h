@@ -288,6 +288,11 @@ class CQBManager : public IQBManager, public IQBForNA {
   void DestroyContext(CContext* pcl);
   // The registered context of that number (no reference added), or null.
   CContext* pclGetContextFromID(unsigned int nNumero) const;
+  // The same with one more user, taken under the registry's mutex: a
+  // thread other than the context's keeps it alive while it works with it
+  // (a close meanwhile leaves its end to this user). REQUIRES: given back
+  // with nReleaseContext.
+  CContext* pclGetContextFromIDWithRef(unsigned int nNumero);
   // The next context number (tests: the wrap to 0).
   void __SetProchainContexte(unsigned int n) {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
