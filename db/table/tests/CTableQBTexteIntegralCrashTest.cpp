@@ -1,7 +1,8 @@
 // Writers of a table with a full-text index killed in the middle of its
 // writes: the files open again, a damaged full-text file or a record
 // missing its words is detected, and a rebuild makes every check pass
-// without losing an acknowledged record.
+// without losing an acknowledged record; a rebuild that runs in another
+// process is told as such, not taken for a damaged file.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
