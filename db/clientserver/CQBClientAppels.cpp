@@ -96,16 +96,16 @@ eQBA_APPEL QBA_eAppel(u32 nNumero) {
   }
 }
 
-// A context of the engine held by a call of the server while it works with
-// it (its program may close it meanwhile on its own thread): the last
-// holder ends it.
+// A context of the engine worked with by a call of the server (its program
+// may close it meanwhile on its own thread, whose end then waits for the
+// call's end here).
 class CQBA_ContexteTenu {
  public:
   CQBA_ContexteTenu(CQBManager* pclManager, unsigned int nNumero)
       : m_pclManager(pclManager),
-        m_pcl(pclManager != nullptr ? pclManager->pclGetContextFromIDWithRef(nNumero) : nullptr) {}
+        m_pcl(pclManager != nullptr ? pclManager->pclGetContextForCall(nNumero) : nullptr) {}
   ~CQBA_ContexteTenu() {
-    if (m_pcl != nullptr) (void)m_pclManager->nReleaseContext(m_pcl, nullptr);
+    if (m_pcl != nullptr) m_pclManager->EndContextCall(m_pcl);
   }
   CQBA_ContexteTenu(const CQBA_ContexteTenu&) = delete;
   CQBA_ContexteTenu& operator=(const CQBA_ContexteTenu&) = delete;
@@ -371,8 +371,8 @@ CQBClient::eRECU CQBClient::__eAppelLiens(const trame::STEntete& st, const u8* p
   CCorpsClientServeur clReponse;
   u8 byStatus = 2;
   try {
-    // The context of that id, through its connection to this server; held
-    // until the answer is made (its section is left first).
+    // The context of that id, through its connection to this server; its
+    // end waits until the answer is made (its section is left first).
     const CQBA_ContexteTenu clTenu(gpclQBManager, nContexte);
     CContext* pclContexte = clTenu.pcl();
     if (pclContexte == nullptr) xThrowError(kQBA_SOURCE_LIENS, 60, kQB_ERREUR_GPF);

@@ -4,7 +4,9 @@
 // replication mode a list refuses and a list's open answer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -279,10 +281,11 @@ TEST_F(CreationServeur, TheServersLinksCallIsAnsweredWithTheLinkBlockOfTheContex
 }
 
 // The program closes its context while the server's links call, received
-// by the link's reader thread, works with it (here the call waits for the
-// context's section, which the program holds): the call holds the context,
-// answers with its link block, and its end ends the context.
-TEST_F(CreationServeur, AContextClosedWhileTheLinksCallWorksWithItEndsWithTheCall) {
+// on a thread of the link, works with it (here the call waits for the
+// context's section, which the test holds): the close leaves the registry
+// at once, then waits for the call, which answers with the link block of
+// the context; the context then ends on the program's thread.
+TEST_F(CreationServeur, AContextClosedWhileTheLinksCallWorksWithItEndsAfterTheCall) {
   CManagerDemarre clManager;
   ASSERT_TRUE(clManager.pcl->bInit());
   CContext* pcl = clManager.pcl->xpclGetContext();
@@ -295,37 +298,46 @@ TEST_F(CreationServeur, AContextClosedWhileTheLinksCallWorksWithItEndsWithTheCal
   clAttendu.InitSerialisation();
   CDataAccessQBClient::SerialiseLinkForHCreation(pcl, pclConnexion, L"Client", true, &clAttendu);
   clAttendu.bTermineSerialisation();
-  // The context's users now, read under the registry's mutex.
-  const auto nUtilisateurs = [&] {
-    clManager.pcl->AddRefContext(pcl);
-    return clManager.pcl->nReleaseContext(pcl, nullptr);
+  const auto bAttend = [](const std::function<bool()>& f) {
+    const auto tFin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!f() && std::chrono::steady_clock::now() < tFin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return f();
   };
   std::vector<u8> tab;
   test::Ajoute32(&tab, nNumero);
   test::AjouteTexte(&tab, "Client");
   const std::vector<u8> tabTrame = CCanalServeurScripte::tabTrameAppel(CQBClient::kAPPEL_LIENS, tab, 7);
   CQBClient::eRECU eRecu = CQBClient::eRECU_ABANDON;
-  bool bTenu = false;
-  std::thread clLecteur;
+  std::thread clLien;
+  std::thread clProgramme;
+  std::atomic<bool> bFerme{false};
+  bool bAppel = false;
   {
     const CTableManager::CSectionTenue clSection(pcl->pclGetTableManager());
-    clLecteur = std::thread([&] { eRecu = m_pclCanal->eRecoitTrame(tabTrame.data(), tabTrame.size()); });
-    const auto tFin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!(bTenu = nUtilisateurs() == 2) && std::chrono::steady_clock::now() < tFin)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(bTenu) << "the call works with the context without holding it";
-    // The program's close: the call's hold keeps the context.
-    if (bTenu) EXPECT_EQ(pcl->nExternalRelease(), 1);
+    clLien = std::thread([&] { eRecu = m_pclCanal->eRecoitTrame(tabTrame.data(), tabTrame.size()); });
+    bAppel = bAttend([&] { return clManager.pcl->nGetContextCalls(pcl) == 1; });
+    EXPECT_TRUE(bAppel) << "the call works with the context unknown to its end";
+    if (bAppel) {
+      clProgramme = std::thread([&] {
+        (void)pcl->nExternalRelease();
+        bFerme = true;
+      });
+      EXPECT_TRUE(bAttend([&] { return clManager.pcl->pclGetContextFromID(nNumero) == nullptr; }));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_FALSE(bFerme);
+      EXPECT_EQ(clManager.pcl->nGetContextCalls(pcl), 1);
+    }
   }
-  clLecteur.join();
+  clLien.join();
+  if (clProgramme.joinable()) clProgramme.join();
   EXPECT_EQ(eRecu, CQBClient::eRECU_APPEL);
   ASSERT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 1u);
   EXPECT_EQ(m_pclCanal->m_tabReponsesAppels[0].byStatus, 2);
   const CVJBuffer& clCorps = clAttendu.clGetCorps();
   EXPECT_EQ(m_pclCanal->m_tabReponsesAppels[0].tabMessage,
             std::vector<u8>(clCorps.pGetBuffer(), clCorps.pGetBuffer() + clCorps.dwGetSize()));
-  if (bTenu) {
-    EXPECT_EQ(clManager.pcl->pclGetContextFromID(nNumero), nullptr);
+  if (bAppel) {
+    EXPECT_TRUE(bFerme);
     EXPECT_EQ(clManager.pcl->nGetNbContextes(), 0u);
   } else {
     clManager.pcl->DestroyContext(pcl);
