@@ -96,6 +96,26 @@ eQBA_APPEL QBA_eAppel(u32 nNumero) {
   }
 }
 
+// A context of the engine worked with by a call of the server (its program
+// may close it meanwhile on its own thread, whose end then waits for the
+// call's end here).
+class CQBA_ContexteTenu {
+ public:
+  CQBA_ContexteTenu(CQBManager* pclManager, unsigned int nNumero)
+      : m_pclManager(pclManager),
+        m_pcl(pclManager != nullptr ? pclManager->pclGetContextForCall(nNumero) : nullptr) {}
+  ~CQBA_ContexteTenu() {
+    if (m_pcl != nullptr) m_pclManager->EndContextCall(m_pcl);
+  }
+  CQBA_ContexteTenu(const CQBA_ContexteTenu&) = delete;
+  CQBA_ContexteTenu& operator=(const CQBA_ContexteTenu&) = delete;
+  CContext* pcl() const { return m_pcl; }
+
+ private:
+  CQBManager* m_pclManager;
+  CContext* m_pcl;
+};
+
 // The cache manager held while a call works with it: the last view that
 // leaves its table may give it up meanwhile. Without an engine manager,
 // the process's cache manager as it stands (its owner keeps it).
@@ -351,8 +371,10 @@ CQBClient::eRECU CQBClient::__eAppelLiens(const trame::STEntete& st, const u8* p
   CCorpsClientServeur clReponse;
   u8 byStatus = 2;
   try {
-    // The context of that id, through its connection to this server.
-    CContext* pclContexte = gpclQBManager != nullptr ? gpclQBManager->pclGetContextFromID(nContexte) : nullptr;
+    // The context of that id, through its connection to this server; its
+    // end waits until the answer is made (its section is left first).
+    const CQBA_ContexteTenu clTenu(gpclQBManager, nContexte);
+    CContext* pclContexte = clTenu.pcl();
     if (pclContexte == nullptr) xThrowError(kQBA_SOURCE_LIENS, 60, kQB_ERREUR_GPF);
     // The context's connections, analysis, aliases and descriptions are its
     // program's to change on its own thread: they are read under the table

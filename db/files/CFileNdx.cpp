@@ -192,7 +192,10 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
       const bool bZoneTenue = bDrapeau && !pclGetLocks()->bMonoUser() &&
                               bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
       if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
-        if (bZoneTenue) xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
+        // A rebuild holds the zone with a read lock, which takes a byte of
+        // its mirror alone.
+        if (bZoneTenue || pclGetLocks()->bZoneHeldByAnotherProcess(oH + 4, kTAILLE_ENTETE_PARCOURS))
+          xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
         m_bInterruptionVue = true;
         xThrowIndexError(kSOURCE, 6, kNDX_ERR_ENDOMMAGE);
       }
@@ -293,6 +296,9 @@ bool CFileNdx::bChangeInterrompue() {
   if (ab[kOFF_OPERATION] != 1 && ab[kOFF_PROGRESSION] == 0) return false;
   if (pclGetLocks()->bMonoUser()) return true;
   if (bHeldByAnotherProcess(static_cast<u64>(m_oH + 4), kTAILLE_ENTETE_PARCOURS)) return false;
+  // A rebuild that runs elsewhere (its read lock on the zone's mirror).
+  if (ab[kOFF_PROGRESSION] != 0 && pclGetLocks()->bZoneHeldByAnotherProcess(m_oH + 4, kTAILLE_ENTETE_PARCOURS))
+    return false;
   // A flag seen set with the zone free after the read may be a change that
   // ended in between: the index is rebuilt for a flag still set under the
   // zone's bytes only.

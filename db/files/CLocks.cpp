@@ -1228,6 +1228,11 @@ bool CLocks::bZoneLocked(unsigned int nCtx, i64 nOffset, u64 nSize, int nFlag) c
   return __bTenuAilleurs(nOffset + 1, 1);
 }
 
+bool CLocks::bZoneHeldByAnotherProcess(i64 nOffset, u64 nSize) const {
+  if (m_pclW != nullptr || m_pclRW != nullptr || m_bMonoUser || nSize == 0) return false;
+  return __bTenuAilleurs(nOffset + m_nB + 2, nSize - 1) || __bTenuAilleurs(nOffset + 1, 1);
+}
+
 bool CLocks::bZoneHeldInProcess(i64 nOffset, u64 nSize) const {
   CLockDesc clCle(nullptr, 0, nOffset, nSize, 0, 0);
   clCle.m_byCompare = CLockDesc::COMPARE_ZONE;

@@ -236,6 +236,11 @@ class CLocks : public CLocksE {
   void xRemoveTRSLockOnFileLocked(CDataAccess* pclAccess, unsigned int nCtx, i64 nOffset, u64 nSize);
   bool bZoneLocked(unsigned int nCtx, i64 nOffset, u64 nSize, int nFlag) const;
   bool bZoneLockedTRS(unsigned int nCtx, i64 nOffset, u64 nSize) const;
+  // Whether another process holds a lock on the zone, as the system says
+  // now: its intent byte or a byte of its mirror (an exclusive, direct or
+  // share lock; a share lock holds a mirror byte alone). False while this
+  // process locks the whole file or the file is one user's.
+  bool bZoneHeldByAnotherProcess(i64 nOffset, u64 nSize) const;
   // Whether any context of this process records a lock on the zone.
   bool bZoneHeldInProcess(i64 nOffset, u64 nSize) const;
   // Whether another context of this process, or another process, holds the

@@ -41,7 +41,8 @@ class IFTSearchSource {
                                             ICopyContextInfo* piInfo, u32 nOptions) = 0;
   virtual CDataAccess* pclGetAccess() = 0;
   virtual u32 nGetCharset() = 0;
-  // False when the access stands on no record.
+  // False when the access stands on no record, or on a deleted one (it
+  // holds no text: the values of its buffer are another record's).
   virtual bool bGetCurrentRecord(const CFTIndex* pclIndex, CFTIndexValues* pclValeurs, i64* pnRecord) = 0;
   // A hint from a search whose reader reads its records one after the
   // other: record n is read soon, its bytes may be asked of the memory

@@ -357,6 +357,7 @@ int CQBManager::nReleaseContext(CContext* pcl, IVM* piVM) {
     pcl->SetVMLiberation(piVM);
     __RetireContexte(pcl);
   }
+  __AttendAppelsContexte(pcl);
   __DetruitContexte(pcl);
   return nReste;
 }
@@ -367,6 +368,7 @@ void CQBManager::DestroyContext(CContext* pcl) {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     if (!__RetireContexte(pcl)) return;
   }
+  __AttendAppelsContexte(pcl);
   __DetruitContexte(pcl);
 }
 
@@ -374,6 +376,37 @@ CContext* CQBManager::pclGetContextFromID(unsigned int nNumero) const {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
   const auto it = m_tabContextes.find(nNumero);
   return it != m_tabContextes.end() ? it->second : nullptr;
+}
+
+CContext* CQBManager::pclGetContextForCall(unsigned int nNumero) {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
+  const auto it = m_tabContextes.find(nNumero);
+  if (it == m_tabContextes.end()) return nullptr;
+  std::lock_guard<std::mutex> verrouAppels(m_mutexAppelsContextes);
+  ++m_tabAppelsContextes[it->second];
+  return it->second;
+}
+
+void CQBManager::EndContextCall(CContext* pcl) {
+  if (pcl == nullptr) return;
+  {
+    std::lock_guard<std::mutex> verrou(m_mutexAppelsContextes);
+    const auto it = m_tabAppelsContextes.find(pcl);
+    if (it == m_tabAppelsContextes.end()) return;
+    if (--it->second == 0) m_tabAppelsContextes.erase(it);
+  }
+  m_cvAppelsContextes.notify_all();
+}
+
+int CQBManager::nGetContextCalls(const CContext* pcl) const {
+  std::lock_guard<std::mutex> verrou(m_mutexAppelsContextes);
+  const auto it = m_tabAppelsContextes.find(pcl);
+  return it != m_tabAppelsContextes.end() ? it->second : 0;
+}
+
+void CQBManager::__AttendAppelsContexte(const CContext* pcl) {
+  std::unique_lock<std::mutex> verrou(m_mutexAppelsContextes);
+  m_cvAppelsContextes.wait(verrou, [&] { return m_tabAppelsContextes.find(pcl) == m_tabAppelsContextes.end(); });
 }
 
 bool CQBManager::__RetireContexte(CContext* pcl) {
@@ -472,7 +505,10 @@ void CQBManager::__LibereContextes() {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
     tab.swap(m_tabContextes);
   }
-  for (const auto& [nNumero, pcl] : tab) __DetruitContexte(pcl);
+  for (const auto& [nNumero, pcl] : tab) {
+    __AttendAppelsContexte(pcl);
+    __DetruitContexte(pcl);
+  }
 }
 
 IQBContextExtended* CQBManager::piGetCopyOfContext(IQBContext* piContexte, int nOptions, CXError* pclErreur) {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -288,6 +289,17 @@ class CQBManager : public IQBManager, public IQBForNA {
   void DestroyContext(CContext* pcl);
   // The registered context of that number (no reference added), or null.
   CContext* pclGetContextFromID(unsigned int nNumero) const;
+  // The same, marked as worked with by a call of a server (on a thread of
+  // its link, not the context's) until EndContextCall: the context's end
+  // (its last release, DestroyContext, the manager's end) waits for the
+  // calls that work with it, after it leaves the registry. REQUIRES: the
+  // call does not wait for the thread that ends the context (a context is
+  // not ended inside its own table manager's section, which the links call
+  // takes).
+  CContext* pclGetContextForCall(unsigned int nNumero);
+  void EndContextCall(CContext* pcl);
+  // The calls working with the context now.
+  int nGetContextCalls(const CContext* pcl) const;
   // The next context number (tests: the wrap to 0).
   void __SetProchainContexte(unsigned int n) {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexContextes);
@@ -490,11 +502,19 @@ class CQBManager : public IQBManager, public IQBForNA {
   // passes on (ignored with bIgnoreEchecs), once every user is given back.
   void __PourChaqueContexte(const std::function<void(CContext*)>& fn, bool bIgnoreEchecs);
   void __DetruitContexte(CContext* pcl);
+  // Waits until no call works with the context. REQUIRES: the context out
+  // of the registry, m_mutexContextes not held.
+  void __AttendAppelsContexte(const CContext* pcl);
 
   IVMData* m_piVMData = nullptr;
   bool m_bDemarre = false;
   mutable std::recursive_mutex m_mutexContextes;
   std::unordered_map<unsigned int, CContext*> m_tabContextes;  // by number, owned
+  // The calls working with each context (pclGetContextForCall), taken
+  // under m_mutexContextes then this mutex.
+  mutable std::mutex m_mutexAppelsContextes;
+  std::condition_variable m_cvAppelsContextes;
+  std::unordered_map<const CContext*, int> m_tabAppelsContextes;
   unsigned int m_nProchainContexte = 1;
   int m_nNbInit2 = 0;
   int m_nNbCharsetChanged = 0;

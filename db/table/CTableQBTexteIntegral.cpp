@@ -178,7 +178,9 @@ class CTQBTISource : public IFTSearchSource {
   u32 nGetCharset() override { return m_pclTable->vxdwGetCharset(m_pclAccess); }
   bool bGetCurrentRecord(const CFTIndex* pclIndex, CFTIndexValues* pclValeurs, i64* pnRecord) override {
     CRecord* pcl = m_pclAccess != nullptr ? m_pclAccess->vpclGetCurrentRecord() : nullptr;
-    if (pcl == nullptr || pcl->vllGetRecnum() < 1) return false;
+    // A deleted record read by number gives the access its header and
+    // number only: the values are still those of the record read before.
+    if (pcl == nullptr || pcl->vllGetRecnum() < 1 || pcl->bIsDeleted()) return false;
     *pnRecord = pcl->vllGetRecnum();
     if (pclIndex != nullptr) m_pclTable->__GetFTIndexValues(m_pclAccess, pcl, pclIndex, pclValeurs, false);
     return true;

@@ -4,7 +4,11 @@
 // replication mode a list refuses and a list's open answer.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/clientserver/CCorpsClientServeur.h"
@@ -203,23 +207,28 @@ TEST_F(CreationServeur, ACreationOfAnAccessOpenOnTheServerSendsOnlyItsLinks) {
 // The server asks for a table's links (call 1013: u32 the context's id, the
 // table's name): a context of the engine that reaches this server answers
 // the link block of its analysis; one that is not there, an error.
+// A started engine manager of its own, which finds contexts by id and runs
+// the server's calls on its pool.
+struct CManagerDemarre {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CQBManager* pclAvant = gpclQBManager;
+  std::unique_ptr<CQBManager> pcl;
+  CManagerDemarre() {
+    CVJCacheAccess::mg_pclCache = nullptr;
+    pcl = std::make_unique<CQBManager>();
+    gpclQBManager = pcl.get();
+  }
+  ~CManagerDemarre() {
+    pcl.reset();
+    gpclQBManager = pclAvant;
+    CVJCacheAccess::mg_pclCache = pclCacheAvant;
+  }
+  CManagerDemarre(const CManagerDemarre&) = delete;
+  CManagerDemarre& operator=(const CManagerDemarre&) = delete;
+};
+
 TEST_F(CreationServeur, TheServersLinksCallIsAnsweredWithTheLinkBlockOfTheContext) {
-  // A started engine manager of its own, which finds contexts by id.
-  struct CManagerDemarre {
-    CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
-    CQBManager* pclAvant = gpclQBManager;
-    std::unique_ptr<CQBManager> pcl;
-    CManagerDemarre() {
-      CVJCacheAccess::mg_pclCache = nullptr;
-      pcl = std::make_unique<CQBManager>();
-      gpclQBManager = pcl.get();
-    }
-    ~CManagerDemarre() {
-      pcl.reset();
-      gpclQBManager = pclAvant;
-      CVJCacheAccess::mg_pclCache = pclCacheAvant;
-    }
-  } clManager;
+  CManagerDemarre clManager;
   ASSERT_TRUE(clManager.pcl->bInit());
   CContext* pcl = clManager.pcl->xpclGetContext();
   ASSERT_NE(pcl, nullptr);
@@ -269,6 +278,70 @@ TEST_F(CreationServeur, TheServersLinksCallIsAnsweredWithTheLinkBlockOfTheContex
   EXPECT_EQ(m_pclCanal->eRecoitTrame(tabCourte.data(), tabCourte.size()), CQBClient::eRECU_ABANDON);
   EXPECT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 3u);
   clManager.pcl->DestroyContext(pcl);
+}
+
+// The program closes its context while the server's links call, received
+// on a thread of the link, works with it (here the call waits for the
+// context's section, which the test holds): the close leaves the registry
+// at once, then waits for the call, which answers with the link block of
+// the context; the context then ends on the program's thread.
+TEST_F(CreationServeur, AContextClosedWhileTheLinksCallWorksWithItEndsAfterTheCall) {
+  CManagerDemarre clManager;
+  ASSERT_TRUE(clManager.pcl->bInit());
+  CContext* pcl = clManager.pcl->xpclGetContext();
+  ASSERT_NE(pcl, nullptr);
+  PrepareContexte(*pcl, pcl->nGetNumero(), L"s.vjd");
+  const unsigned int nNumero = pcl->nGetNumero();
+  CNAQBConnection* pclConnexion = pcl->pclGetTableManager()->xpclGetConnectionCS(L"Srv");
+  ASSERT_EQ(pclConnexion->pclGetClient(), m_pclCanal);
+  CCorpsClientServeur clAttendu;
+  clAttendu.InitSerialisation();
+  CDataAccessQBClient::SerialiseLinkForHCreation(pcl, pclConnexion, L"Client", true, &clAttendu);
+  clAttendu.bTermineSerialisation();
+  const auto bAttend = [](const std::function<bool()>& f) {
+    const auto tFin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!f() && std::chrono::steady_clock::now() < tFin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return f();
+  };
+  std::vector<u8> tab;
+  test::Ajoute32(&tab, nNumero);
+  test::AjouteTexte(&tab, "Client");
+  const std::vector<u8> tabTrame = CCanalServeurScripte::tabTrameAppel(CQBClient::kAPPEL_LIENS, tab, 7);
+  CQBClient::eRECU eRecu = CQBClient::eRECU_ABANDON;
+  std::thread clLien;
+  std::thread clProgramme;
+  std::atomic<bool> bFerme{false};
+  bool bAppel = false;
+  {
+    const CTableManager::CSectionTenue clSection(pcl->pclGetTableManager());
+    clLien = std::thread([&] { eRecu = m_pclCanal->eRecoitTrame(tabTrame.data(), tabTrame.size()); });
+    bAppel = bAttend([&] { return clManager.pcl->nGetContextCalls(pcl) == 1; });
+    EXPECT_TRUE(bAppel) << "the call works with the context unknown to its end";
+    if (bAppel) {
+      clProgramme = std::thread([&] {
+        (void)pcl->nExternalRelease();
+        bFerme = true;
+      });
+      EXPECT_TRUE(bAttend([&] { return clManager.pcl->pclGetContextFromID(nNumero) == nullptr; }));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_FALSE(bFerme);
+      EXPECT_EQ(clManager.pcl->nGetContextCalls(pcl), 1);
+    }
+  }
+  clLien.join();
+  if (clProgramme.joinable()) clProgramme.join();
+  EXPECT_EQ(eRecu, CQBClient::eRECU_APPEL);
+  ASSERT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 1u);
+  EXPECT_EQ(m_pclCanal->m_tabReponsesAppels[0].byStatus, 2);
+  const CVJBuffer& clCorps = clAttendu.clGetCorps();
+  EXPECT_EQ(m_pclCanal->m_tabReponsesAppels[0].tabMessage,
+            std::vector<u8>(clCorps.pGetBuffer(), clCorps.pGetBuffer() + clCorps.dwGetSize()));
+  if (bAppel) {
+    EXPECT_TRUE(bFerme);
+    EXPECT_EQ(clManager.pcl->nGetNbContextes(), 0u);
+  } else {
+    clManager.pcl->DestroyContext(pcl);
+  }
 }
 
 // The context's reindexing of a server table is the server's (request 1048:

@@ -1,7 +1,8 @@
 // Writers of a table with a full-text index killed in the middle of its
 // writes: the files open again, a damaged full-text file or a record
 // missing its words is detected, and a rebuild makes every check pass
-// without losing an acknowledged record.
+// without losing an acknowledged record; a rebuild that runs in another
+// process is told as such, not taken for a damaged file.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/tests/TableTexteIntegralTest.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/ProcessusTest.h"
 
 namespace vj::test {
@@ -159,6 +161,76 @@ TEST_F(TexteIntegralCrash, TwoWritingProcessesLoseNoWord) {
       EXPECT_EQ(cl.tabCherche(std::wstring(s.begin(), s.end()).c_str()).size(), 1u) << s;
     }
   for (i64 n = 1; n <= 2 * kRECORDS; ++n) EXPECT_TRUE(cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, nullptr));
+}
+
+// A gauge that stops the rebuild at its third step (the data file's
+// records being read, the file rebuilt cut behind its header and marked)
+// until the parent signals.
+class CJaugeArretee : public CJaugeComptee {
+ public:
+  void Increase() override {
+    CJaugeComptee::Increase();
+    if (m_nIncrements != 3) return;
+    CProcessusEnfant::Rapporte(1);
+    (void)CProcessusEnfant::bAttendSignal();
+  }
+};
+
+// The record of code "C7" by its key; -1 when not found.
+i64 nTICrashCle(CTableTexte* pcl) {
+  pcl->pclAcces()->xHRecherche(L"CODE", "C7", 2, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+  return pcl->pclAcces()->bGetHTrouve() ? pcl->pclAcces()->llHNumEnr() : -1;
+}
+
+// Another process rebuilds the full-text indexes, or the keys: while it
+// runs (its read lock on the rebuilt file's header zone, the header's
+// progress set), a table of this process reading that file is told a
+// rebuild runs elsewhere (71506), not that the file is damaged (71502,
+// which asks for a rebuild of its own); an open is refused the same way
+// and rebuilds nothing, a rebuild of this process is refused. Once it
+// ends, an open finds every record and rebuilds nothing.
+TEST_F(TexteIntegralCrash, ARebuildRunningInAnotherProcessIsNotTakenForADamagedFile) {
+  constexpr int kRECORDS = 200;
+  const struct {
+    const char* pszNom;
+    u32 eMode;
+    bool bTexte;  // the full-text file rebuilt, else the index file
+  } tabCas[] = {
+      {"full text", CTableQB::kREINDEX_TEXTE_INTEGRAL, true},
+      {"keys", 0, false},
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.pszNom);
+    {
+      CTableTexte cl(Chemin(), true);
+      for (int k = 0; k < kRECORDS; ++k) cl.nAjoute(("C" + std::to_string(k)).c_str(), "commun mot");
+    }
+    CTableTexte clAvant(Chemin(), false);
+    ASSERT_EQ(clAvant.tabCherche(L"commun").size(), static_cast<std::size_t>(kRECORDS));
+    ASSERT_EQ(nTICrashCle(&clAvant), 8);
+    CProcessusEnfant clEnfant([&] {
+      CTableTexte cl(Chemin(), false);
+      CJaugeArretee clJauge;
+      clJauge.SetMax(1000);
+      cl.pclTable()->xHReindexe(cl.pclAcces(), c.eMode, &clJauge, 0);
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_TRUE(clEnfant.bAttendRapports(1, 60000));
+    if (c.bTexte)
+      EXPECT_EQ(nErreurDe([&] { (void)clAvant.tabCherche(L"commun"); }), 71506u);
+    else
+      EXPECT_EQ(nErreurDe([&] { (void)nTICrashCle(&clAvant); }), 71506u);
+    std::unique_ptr<CTableTexte> pcl;
+    EXPECT_EQ(nErreurDe([&] { pcl = std::make_unique<CTableTexte>(Chemin(), false); }), 71506u);
+    EXPECT_NE(nErreurDe([&] { clAvant.pclTable()->xHReindexe(clAvant.pclAcces(), c.eMode, 0); }), 0u);
+    clEnfant.Signale();
+    EXPECT_EQ(clEnfant.nAttend(), 0);
+    CTableTexte cl(Chemin(), false);
+    EXPECT_EQ(cl.pclTable()->nGetIndexReconstruits(), 0u);
+    EXPECT_EQ(cl.tabCherche(L"commun").size(), static_cast<std::size_t>(kRECORDS));
+    EXPECT_EQ(nTICrashCle(&cl), 8);
+  }
 }
 
 }  // namespace

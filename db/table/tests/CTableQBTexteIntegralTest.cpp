@@ -15,12 +15,15 @@
 
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/tests/TableTexteIntegralTest.h"
+#include "db/files/CFileFic.h"
+#include "db/files/CLocks.h"
 #include "db/files/CMemoQBText.h"
 #include "db/fulltext/CFTFilter.h"
 #include "db/fulltext/ITokenizer.h"
 #include "util/containers/CHashTableBounce.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ProcessusTest.h"
 #include "tests/support/TableLocaleEcrite.h"
 #include "util/files/CXException_EOF.h"
 
@@ -983,6 +986,84 @@ TEST_F(TexteIntegralTableLocale, TheEntriesOfAccentedWordsAreThoseTheirFiltersGi
     std::map<std::string, double> mapAttendue;
     for (const auto& [stCle, clPoids] : clTable.tab()) mapAttendue[clPoids.clToken.sGetValue()] = clPoids.dWeight;
     ASSERT_EQ(mapArbre[static_cast<i64>(i) + 1], mapAttendue) << tabTextes[i];
+  }
+}
+
+// A read by number that does not give the access the record's values
+// leaves a weighing that never mixes two records: a deleted record (its
+// header and number given to the current record, whose values stay the
+// record read before) weighs 0, as does one whose header reads as deleted
+// (damaged: deleted and crossed out, its words still in the index); a
+// record another process holds with a read-write lock is refused, and the
+// access, still on the record read before, weighs that one on its own
+// text. Record 1 holds the phrase, record 2 its words the other way round
+// (in the search's result, weighing 0 on its own text), both found by the
+// word; the searches made before the reads.
+TEST_F(TexteIntegralTableLocale, AReadThatDoesNotGiveTheRecordsValuesNeverWeighsAnothersText) {
+  struct Cas {
+    const char* pszNom;
+    std::function<void(CTableTexte&)> fPrepare;  // in this process, before the reads
+    bool bAutreVerrouille;                       // another process holds record 2 read-write
+    i64 nCourant;                                // the access's record after the read of record 2
+    bool bRefusee;                               // the read throws
+  };
+  const Cas tabCas[] = {
+      {"deleted", [](CTableTexte& c) { c.Supprime(2); }, false, 2, false},
+      {"damaged: deleted and crossed out",
+       [](CTableTexte& c) {
+         CFileFic* pclFic = c.pclTable()->pclGetFic();
+         CRecordQB* pcl = pclFic->xpclCreateNewRecord();
+         pclFic->__xReadRecordHeader(pcl, pclFic->_oRecordNumber2RecordOffset(2));
+         pcl->SetFlags(CRecordQB::kFLAG_SUPPRIME | CRecordQB::kFLAG_BARRE);
+         pcl->xWriteHeader();
+         pcl->dwRelease();
+       },
+       false, 2, false},
+      {"locked read-write by another process", [](CTableTexte&) {}, true, 1, true},
+  };
+  for (const Cas& c : tabCas) {
+    SCOPED_TRACE(c.pszNom);
+    {
+      CTableTexte cl(Chemin(), true);
+      cl.nAjoute("A1", "alpha beta");
+      cl.nAjoute("A2", "beta alpha");
+      cl.nAjoute("A3", "gamma");
+    }
+    CProcessusEnfant clAutre([&] {
+      CTableTexte cl(Chemin(), false);
+      if (c.bAutreVerrouille) cl.pclTable()->xeHBloqueNumEnr(cl.pclAcces(), 2, CLocks::LT_RW);
+      CProcessusEnfant::Rapporte(1);
+      return CProcessusEnfant::bAttendSignal() ? 0 : 1;
+    });
+    ASSERT_TRUE(clAutre.bLance());
+    ASSERT_TRUE(clAutre.bAttendRapports(1, 120000));
+    try {
+      CTableTexte cl(Chemin(), false);
+      COpFullTextQB* pclPhrase = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"\"alpha beta\"", false);
+      COpFullTextQB* pclMot = cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", L"alpha", false);
+      ASSERT_NE(pclPhrase, nullptr);
+      ASSERT_NE(pclMot, nullptr);
+      EXPECT_EQ(pclPhrase->llGetStat(), 2);
+      EXPECT_EQ(pclMot->llGetStat(), 2);
+      cl.Lit(1);
+      const double dPhrase1 = pclPhrase->dEvalueCurrentRecord();
+      const double dMot1 = pclMot->dEvalueCurrentRecord();
+      EXPECT_GT(dPhrase1, 0);
+      EXPECT_GT(dMot1, 0);
+      c.fPrepare(cl);
+      cl.Lit(1);
+      const u32 nErreur = nErreurDe([&] { cl.Lit(2); });
+      EXPECT_EQ(nErreur != 0, c.bRefusee) << nErreur;
+      EXPECT_EQ(cl.pclAcces()->llHNumEnr(), c.nCourant);
+      EXPECT_EQ(pclPhrase->dEvalueCurrentRecord(), c.nCourant == 1 ? dPhrase1 : 0);
+      EXPECT_EQ(pclMot->dEvalueCurrentRecord(), c.nCourant == 1 ? dMot1 : 0);
+      pclPhrase->dwRelease();
+      pclMot->dwRelease();
+    } catch (const CXError& e) {
+      ADD_FAILURE() << "error " << e.nGetUserErrorCode();
+    }
+    clAutre.Signale();
+    EXPECT_EQ(clAutre.nAttend(), 0);
   }
 }
 
