@@ -97,18 +97,21 @@ class SousRequete : public CTestArbresSQL {
   CManagerTest m_clManager;
 };
 
+// Over no row every ALL holds and no ANY does, for a NULL value too.
 TEST_F(SousRequete, OverAnEmptySubQuery) {
   struct stCas {
     eOPEXPRESSION e;
     bool bAll;
     bool bAttendu;
+    int x = 3;
   } tab[] = {
       {op::kEGAL, false, false},      {op::kEGAL, true, true},         {op::kDIFFERENT, true, true},
-      {op::kDIFFERENT, false, false}, {op::kINFERIEUR, true, false},   {op::kSUPERIEUR, true, false},
-      {op::kPRESQUE_EGAL, true, false},
+      {op::kDIFFERENT, false, false}, {op::kINFERIEUR, true, true},    {op::kSUPERIEUR, true, true},
+      {op::kPRESQUE_EGAL, true, true}, {op::kSUPERIEUR, false, false}, {op::kDIFFERENT, true, true, INT_MIN},
+      {op::kSUPERIEUR, true, true, INT_MIN}, {op::kEGAL, false, false, INT_MIN},
   };
   for (const stCas& st : tab) {
-    COpSRCompAnyAll* pcl = AnyAll(3, st.e, st.bAll, {});
+    COpSRCompAnyAll* pcl = AnyAll(st.x, st.e, st.bAll, {}, st.e == op::kDIFFERENT);
     EXPECT_EQ(bVrai(Evalue(pcl)), st.bAttendu) << st.e << " " << st.bAll;
     m_pclTable.reset();
     m_pclAcces->dwRelease();

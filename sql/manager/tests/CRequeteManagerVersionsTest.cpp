@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "include/CompteurLecturesQB.h"
 #include "sql/manager/CRequeteManager.h"
 #include "tests/support/SelectSurFichiers.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj {
 namespace {
@@ -435,9 +437,10 @@ TEST_F(CRequeteManagerVersionsTest, CorrelatedAggregatesAndExistsUnderAnOr) {
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR K.num IN (SELECT L.num FROM K L WHERE "
        L"L.client = C.id AND L.montant > 10))",
        {L"id", L"num"}, "1,101;2,102", false},
+      // Client 2's single order is compared with no value: ALL holds.
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 999 OR K.montant > ALL (SELECT L.montant FROM "
        L"K L WHERE L.client = K.client AND L.num <> K.num))",
-       {L"id", L"num"}, "1,101;3,105", false},
+       {L"id", L"num"}, "1,101;2,102;3,105", false},
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR K.montant >= ALL (SELECT L.montant FROM "
        L"K L WHERE L.client = C.id))",
        {L"id", L"num"}, "1,101;2,102;3,105", false},
@@ -630,6 +633,122 @@ TEST_F(CRequeteManagerVersionsTest, InnerJoinAfterOuterJoin) {
       {L"SELECT a.id AS x, b.id AS y, d.id AS z FROM C a LEFT JOIN C b ON b.id = a.id + 3 "
        L"INNER JOIN C d ON d.ville = a.ville",
        {L"x", L"y", L"z"}, "1,4,1;1,4,3;2,5,2;2,5,5;3,NULL,1;3,NULL,3;4,NULL,4;5,NULL,2;5,NULL,5", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Tables with NULLs and repeated values: T(id key, a key, b, s text key)
+// and U(k key, ref key, v, w text), a and b holding the same values, the
+// one through a key, the other not.
+const std::string kANALYSE_NULS =
+    "analyse E generation=1\n"
+    "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000\n"
+    "rubrique T id id=11 type=5 taille=4 cle=1\n"
+    "rubrique T a id=12 type=5 taille=4 cle=2\n"
+    "rubrique T b id=13 type=5 taille=4\n"
+    "rubrique T s id=14 type=2 taille=20 cle=2\n"
+    "table U id=2 guid=G2 abr=U physique=u typebase=100 flag=0x8000000\n"
+    "rubrique U k id=21 type=5 taille=4 cle=1\n"
+    "rubrique U ref id=22 type=5 taille=4 cle=2\n"
+    "rubrique U v id=23 type=5 taille=4\n"
+    "rubrique U w id=24 type=2 taille=20\n";
+
+constexpr int kNUL = INT_MIN;
+struct STLigneT {
+  int nId, nA;
+  const wchar_t* pszS;
+};
+// T: a (and b) 1, 2, NULL, 2, 3, NULL, 1, 5, 4; s with an empty text and
+// a NULL.
+const STLigneT kLIGNES_T[] = {{1, 1, L"abc"}, {2, 2, L"abd"}, {3, kNUL, nullptr}, {4, 2, L"Abe"}, {5, 3, L"b_c"},
+                              {6, kNUL, L"ab%x"}, {7, 1, L"xab"}, {8, 5, L"abc"}, {9, 4, L""}};
+struct STLigneU {
+  int nK, nRef, nV;
+  const wchar_t* pszW;
+};
+// U: ref 1, 1, 2, NULL, 9, 3, 2; v 100, NULL, 200, 300, NULL, 100, 200.
+const STLigneU kLIGNES_U[] = {{10, 1, 100, L"p"},  {11, 1, kNUL, L"q"}, {12, 2, 200, L"p"}, {13, kNUL, 300, L"r"},
+                              {14, 9, kNUL, nullptr}, {15, 3, 100, L"p"}, {16, 2, 200, L"p"}};
+
+class CRequeteManagerVersionsNulsTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_NULS; }
+  static CAny Entier(int n) {
+    CAny cl = test::AnyEntier32(n);
+    cl.SetNull(n == kNUL);
+    return cl;
+  }
+  static CAny Texte(const wchar_t* psz) {
+    CAny cl = test::AnyTexte(psz != nullptr ? psz : L"");
+    cl.SetNull(psz == nullptr);
+    return cl;
+  }
+  static void Pose(IDataAccess* pi, const wchar_t* pszItem, CAny cl) { pi->piGetItemData(pszItem)->xSetValue(&cl, 0, 0); }
+  void Ecrit() override {
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"T", nullptr));
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"T", &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const STLigneT& st : kLIGNES_T) {
+      Pose(pi, L"id", Entier(st.nId));
+      Pose(pi, L"a", Entier(st.nA));
+      Pose(pi, L"b", Entier(st.nA));
+      Pose(pi, L"s", Texte(st.pszS));
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"U", nullptr));
+    pi = m_piTM->vpiGetNewDataAccess(L"U", &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const STLigneU& st : kLIGNES_U) {
+      Pose(pi, L"k", Entier(st.nK));
+      Pose(pi, L"ref", Entier(st.nRef));
+      Pose(pi, L"v", Entier(st.nV));
+      Pose(pi, L"w", Texte(st.pszW));
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+};
+
+// NOT over a comparison with a sub-query is the opposite comparison, ALL
+// and ANY exchanged, over the same sub-query: NOT (a IN s) is a NOT IN s,
+// not a IN of the sub-query's rows that fail its own condition.
+TEST_F(CRequeteManagerVersionsNulsTest, NotOverASubQueryComparisonNegatesTheComparison) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE NOT (a IN (SELECT ref FROM U WHERE v = 200))", {L"id"}, "1;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (b IN (SELECT ref FROM U WHERE v = 200))", {L"id"}, "1;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (id IN (SELECT k - 10 FROM U WHERE v = 200))", {L"id"}, "1;3;4;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (a IN (SELECT ref FROM U WHERE v = 100))", {L"id"}, "2;4;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (a > ANY (SELECT ref FROM U WHERE v = 100))", {L"id"}, "1;7", false},
+      {L"SELECT id FROM T WHERE NOT (a = (SELECT ref FROM U WHERE k = 12))", {L"id"}, "1;5;7;8;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// IN and NOT IN of a sub-query in three states: a NULL among the values
+// leaves a value not found unknown (no row), a NULL found for the empty
+// text its key stores is no match, and over no row NOT IN and ALL hold for
+// every value, a NULL one too.
+TEST_F(CRequeteManagerVersionsNulsTest, InAndNotInOfASubQueryWithNullsOrNoRow) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U)", {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE b NOT IN (SELECT ref FROM U)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE id NOT IN (SELECT ref FROM U)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U WHERE ref IS NOT NULL)", {L"id"}, "8;9", false},
+      {L"SELECT id FROM T WHERE NOT (a IN (SELECT ref FROM U))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE s IN (SELECT w FROM U)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE s IN (SELECT w FROM U WHERE k = 14)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE s NOT IN (SELECT w FROM U WHERE w IS NOT NULL)", {L"id"}, "1;2;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U WHERE k > 100)", {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE a > ALL (SELECT ref FROM U WHERE k > 100)", {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE a > ANY (SELECT ref FROM U WHERE k > 100)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U WHERE k > 100)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U WHERE U.v > T.id * 30)", {L"id"}, "1;2;4", false},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U WHERE U.ref > T.id)", {L"id"}, "1;2;4;5;7;8;9", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
