@@ -80,6 +80,12 @@ bool COpSRComp::_bCompare(const CAny& clValeur) const {
   return nCompare(m_eComparaison, clValeur, m_clValeur, &b) == 0 && b != 0;
 }
 
+bool COpSRComp::operator==(const COpExpression& other) const {
+  const auto* pcl = dynamic_cast<const COpSRComp*>(&other);
+  return pcl != nullptr && m_eComparaison == pcl->m_eComparaison &&
+         (m_byEtat & kFORME_IN) == (pcl->m_byEtat & kFORME_IN) && COpSousRequete::operator==(other);
+}
+
 void COpSRComp::vNegation() {
   // The opposite comparison, ALL and ANY exchanged: NOT (x = ANY s) is
   // x <> ALL s. The sub-query's own condition stays as it is.

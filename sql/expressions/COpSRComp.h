@@ -42,6 +42,7 @@ class COpSRComp : public COpSousRequete {
 
   eOPEXPRESSION eGetComparaison() const { return m_eComparaison; }
   void vNegation() override;
+  bool operator==(const COpExpression& other) const override;
 
   // ANY and ALL: a NULL among the sub-query's values; the values read
   // since the last fill (kVIDE and kNUL_VU stand).

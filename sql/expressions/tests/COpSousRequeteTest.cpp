@@ -176,6 +176,30 @@ TEST_F(SousRequete, ANullAmongTheValuesEndsEqualAllWithTrueAndDifferentAnyWithFa
   EXPECT_FALSE(bVrai(Evalue(AnyAll(5, op::kDIFFERENT, false, {5, INT_MIN}))));
 }
 
+// Equal sub-query nodes: one class, use, comparison and negation over one
+// statement text.
+TEST_F(SousRequete, EqualNodesShareUseComparisonNegationAndText) {
+  CRequeteSelect* pclRequete = Requete({1});
+  auto* pclExiste = Tient(new COpSRExists(pclRequete, &m_clCommande));
+  auto* pclNonExiste = Tient(new COpSRExists(pclRequete, &m_clCommande));
+  EXPECT_TRUE(pclExiste->operator==(*pclNonExiste));
+  pclNonExiste->vNegation();
+  EXPECT_FALSE(pclExiste->operator==(*pclNonExiste));
+  auto* pclEgal = Tient(new COpSRComp(Lit(3), op::kEGAL, pclRequete, &m_clCommande));
+  auto* pclInf = Tient(new COpSRComp(Lit(3), op::kINFERIEUR, pclRequete, &m_clCommande));
+  EXPECT_FALSE(pclEgal->operator==(*pclInf));
+  EXPECT_FALSE(pclExiste->operator==(*pclEgal));
+  // Another statement of the same text, then of another text.
+  auto* pclMeme = new CRequeteSelect();
+  pclMeme->nAjouteTable(L"SOUS", nullptr, nullptr, nullptr);
+  pclMeme->AjouteColonneSelect(new CColonne(L"SOUS", L"V", -1, nullptr, nullptr), nullptr, nullptr, nullptr, 0);
+  EXPECT_TRUE(pclExiste->operator==(*Tient(new COpSRExists(pclMeme, &m_clCommande))));
+  auto* pclAutre = new CRequeteSelect();
+  pclAutre->nAjouteTable(L"SOUS", nullptr, nullptr, nullptr);
+  pclAutre->AjouteColonneSelect(new CColonne(L"SOUS", L"W", -1, nullptr, nullptr), nullptr, nullptr, nullptr, 0);
+  EXPECT_FALSE(pclExiste->operator==(*Tient(new COpSRExists(pclAutre, &m_clCommande))));
+}
+
 TEST_F(SousRequete, AValueSubQuery) {
   CRequeteSelect* pclRequete = Requete({7});
   auto* pcl = Pret(new COpExpSousRequete(pclRequete, &m_clCommande, nullptr));

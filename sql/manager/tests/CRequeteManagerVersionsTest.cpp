@@ -753,5 +753,33 @@ TEST_F(CRequeteManagerVersionsNulsTest, InAndNotInOfASubQueryWithNullsOrNoRow) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Two sub-queries of other texts are other conditions: an OR of equalities
+// with two scalar sub-queries on one key keeps both values, and EXISTS
+// beside NOT EXISTS of one sub-query is no repeated condition.
+TEST_F(CRequeteManagerVersionsNulsTest, SubQueriesOfOtherTextsAreOtherConditions) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE a = (SELECT ref FROM U WHERE k = 12) OR a = (SELECT ref FROM U WHERE k = 15)", {L"id"},
+       "2;4;5", false},
+      {L"SELECT id FROM T WHERE a = (SELECT ref FROM U WHERE k = 15) OR a = (SELECT ref FROM U WHERE k = 12)", {L"id"},
+       "2;4;5", false},
+      {L"SELECT id FROM T WHERE a = (SELECT MIN(ref) FROM U WHERE k = 12) OR a = (SELECT MIN(ref) FROM U V WHERE "
+       L"V.k = 15)",
+       {L"id"}, "2;4;5", false},
+      {L"SELECT id FROM T WHERE id = 1 OR a = (SELECT ref FROM U WHERE k = 12) OR a = (SELECT ref FROM U WHERE k = 15)",
+       {L"id"}, "1;2;4;5", false},
+      {L"SELECT id FROM T WHERE a = (SELECT ref FROM U WHERE k = 12) OR a = (SELECT ref FROM U WHERE k = 15) OR "
+       L"a = (SELECT ref FROM U WHERE k = 14)",
+       {L"id"}, "2;4;5", false},
+      {L"SELECT id FROM T WHERE s = (SELECT w FROM U WHERE k = 11) OR s = (SELECT 'abd' FROM U WHERE k = 10)", {L"id"},
+       "2", false},
+      {L"SELECT id FROM T WHERE a = (SELECT ref FROM U WHERE k = 12) OR a = (SELECT ref FROM U WHERE k = 12)", {L"id"},
+       "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a) OR NOT EXISTS (SELECT k FROM U WHERE "
+       L"U.ref = T.a)",
+       {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
