@@ -781,5 +781,25 @@ TEST_F(CRequeteManagerVersionsNulsTest, SubQueriesOfOtherTextsAreOtherConditions
   for (const STCas& st : tab) Verifie(st);
 }
 
+// IS NULL and IS NOT NULL of a value of no table of the statement (a
+// scalar sub-query, an enclosing row's column in a correlated sub-query)
+// hold for every table, and of a value of two tables join them, under the
+// rules as under the planner.
+TEST_F(CRequeteManagerVersionsNulsTest, IsNullOfAValueOfNoTableOrOfTwoTables) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE (SELECT v FROM U WHERE k = 99) IS NULL", {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE (SELECT v FROM U WHERE k = 10) IS NULL", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE id > 7 AND (SELECT v FROM U WHERE k = 11) IS NULL", {L"id"}, "8;9", false},
+      {L"SELECT id FROM T WHERE id > 7 OR (SELECT v FROM U WHERE k = 99) IS NOT NULL", {L"id"}, "8;9", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref IS NULL AND T.a IS NULL)", {L"id"}, "3;6", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT k FROM U WHERE T.s IS NOT NULL AND U.w = T.s)", {L"id"},
+       "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT T.id, U.k FROM T, U WHERE T.a = U.ref AND (T.b + U.v) IS NULL", {L"id", L"k"}, "1,11;7,11", false},
+      {L"SELECT T.id, U.k FROM T INNER JOIN U ON T.a = U.ref WHERE (T.b + U.v) IS NOT NULL AND U.k > 12",
+       {L"id", L"k"}, "2,16;4,16;5,15", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
