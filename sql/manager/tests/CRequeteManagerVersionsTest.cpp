@@ -801,5 +801,24 @@ TEST_F(CRequeteManagerVersionsNulsTest, IsNullOfAValueOfNoTableOrOfTwoTables) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A FROM sub-query kept in a full join (its condition, its grouping) is
+// read twice, for the pairs and for its rows without partner: the second
+// read takes a new access over its rows.
+TEST_F(CRequeteManagerVersionsNulsTest, AFromSubQueryKeptInAFullJoin) {
+  const STCas tab[] = {
+      {L"SELECT T.id, q.x FROM T FULL OUTER JOIN (SELECT k AS x, ref FROM U WHERE v IS NULL) q ON q.ref = T.a",
+       {L"id", L"x"}, "1,11;2,NULL;3,NULL;4,NULL;5,NULL;6,NULL;7,11;8,NULL;9,NULL;NULL,14", false},
+      {L"SELECT T.id, q.n FROM T FULL OUTER JOIN (SELECT ref, COUNT(*) AS n FROM U GROUP BY ref) q ON q.ref = T.a",
+       {L"id", L"n"}, "1,2;2,2;3,NULL;4,2;5,1;6,NULL;7,2;8,NULL;9,NULL;NULL,1;NULL,1", false},
+      {L"SELECT p.id, q.x FROM (SELECT id, a FROM T WHERE id < 5) p FULL OUTER JOIN (SELECT k AS x, ref FROM U "
+       L"WHERE v IS NULL) q ON q.ref = p.a",
+       {L"id", L"x"}, "1,11;2,NULL;3,NULL;4,NULL;NULL,14", false},
+      {L"SELECT T.id, q.x FROM T FULL OUTER JOIN (SELECT k AS x, ref FROM U WHERE v IS NULL) q ON q.ref = T.a "
+       L"WHERE T.id < 4 OR T.id IS NULL",
+       {L"id", L"x"}, "1,11;2,NULL;3,NULL;NULL,14", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
