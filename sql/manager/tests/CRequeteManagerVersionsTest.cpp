@@ -820,5 +820,18 @@ TEST_F(CRequeteManagerVersionsNulsTest, AFromSubQueryKeptInAFullJoin) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A union member's TOP keeps its first rows alone, which the union reads
+// (the member's rows as its key gives them: k from 15, id from 5).
+TEST_F(CRequeteManagerVersionsNulsTest, AUnionMembersTopKeepsItsFirstRows) {
+  const STCas tab[] = {
+      {L"SELECT a FROM T WHERE id = 9 UNION SELECT TOP 1 ref FROM U WHERE k > 14", {L"a"}, "3;4", false},
+      {L"SELECT a FROM T WHERE id = 9 UNION ALL SELECT TOP 1 ref FROM U WHERE k > 14", {L"a"}, "3;4", false},
+      {L"SELECT a FROM T WHERE id = 9 UNION SELECT TOP 2 a FROM T WHERE id > 4", {L"a"}, "3;4;NULL", false},
+      {L"SELECT a FROM T WHERE id = 9 UNION SELECT DISTINCT TOP 1 ref FROM U WHERE k > 14", {L"a"}, "3;4", false},
+      {L"SELECT a FROM T WHERE id = 9 UNION SELECT TOP 1 a FROM T WHERE id > 4 ORDER BY 1", {L"a"}, "3;4", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
