@@ -833,5 +833,24 @@ TEST_F(CRequeteManagerVersionsNulsTest, AUnionMembersTopKeepsItsFirstRows) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A correlated sub-query reads a column of the enclosing statement's FROM
+// sub-query (merged or kept), in the condition and in the select list.
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryReadsAColumnOfAFromSubQuery) {
+  const STCas tab[] = {
+      {L"SELECT x FROM (SELECT a AS x FROM T WHERE id > 1) q WHERE EXISTS (SELECT k FROM U WHERE U.ref = q.x)", {L"x"},
+       "1;2;2;3", false},
+      {L"SELECT x FROM (SELECT a AS x, COUNT(*) AS n FROM T GROUP BY a) q WHERE EXISTS (SELECT k FROM U WHERE "
+       L"U.ref = q.x)",
+       {L"x"}, "1;2;3", false},
+      {L"SELECT q.x FROM (SELECT DISTINCT a AS x FROM T) q WHERE NOT EXISTS (SELECT k FROM U WHERE U.ref = q.x)",
+       {L"x"}, "4;5;NULL", false},
+      {L"SELECT q.x, (SELECT MAX(k) FROM U WHERE U.ref = q.x) AS y FROM (SELECT DISTINCT a AS x FROM T) q",
+       {L"x", L"y"}, "1,11;2,16;3,15;4,NULL;5,NULL;NULL,NULL", false},
+      {L"SELECT q.x, (SELECT MAX(k) FROM U WHERE U.ref = q.x) AS y FROM (SELECT a AS x FROM T WHERE id < 4) q",
+       {L"x", L"y"}, "1,11;2,16;NULL,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
