@@ -852,5 +852,24 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryReadsAColumnOfAFromSu
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Under DISTINCT a correlated sub-query reads the row being read, not the
+// last row the view of distinct rows kept, in the condition and in the
+// select list.
+TEST_F(CRequeteManagerVersionsNulsTest, UnderDistinctACorrelatedSubQueryReadsTheRowBeingRead) {
+  const STCas tab[] = {
+      {L"SELECT DISTINCT a FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a)", {L"a"}, "1;2;3", false},
+      {L"SELECT DISTINCT a FROM T WHERE NOT EXISTS (SELECT k FROM U WHERE U.ref = T.a AND U.v IS NULL)", {L"a"},
+       "2;3;4;5;NULL", false},
+      {L"SELECT DISTINCT a FROM T WHERE a IN (SELECT ref FROM U WHERE U.v > T.id * 30)", {L"a"}, "1;2", false},
+      {L"SELECT DISTINCT a FROM T WHERE (SELECT COUNT(*) FROM U WHERE U.ref = T.a) > 1", {L"a"}, "1;2", false},
+      {L"SELECT DISTINCT (SELECT w FROM U WHERE U.k = T.id + 9) AS x FROM T", {L"x"}, "NULL;p;q;r", false},
+      {L"SELECT DISTINCT T.id, (SELECT MAX(U.v) FROM U WHERE U.ref = T.a) AS x FROM T WHERE T.id < 5",
+       {L"id", L"x"}, "1,100;2,200;3,NULL;4,200", false},
+      {L"SELECT DISTINCT (SELECT MAX(U.v) FROM U WHERE U.ref = T.a) AS x FROM T INNER JOIN U V ON V.ref = T.a",
+       {L"x"}, "100;200", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
