@@ -258,6 +258,11 @@ TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesThe
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.id = K.client AND K.num > C.id + 101 WHERE C.ville = 10", false},
       {L"SELECT C.id, K.num FROM C INNER JOIN K ON C.id = K.client AND C.ville = 10", false},
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND C.ville = 10", false},
+      // A sub-query in an outer join's ON, not in an inner join's.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.num IN (SELECT num FROM K L WHERE L.montant > 4)",
+       true},
+      {L"SELECT C.id, K.num FROM C INNER JOIN K ON K.client = C.id AND K.num IN (SELECT num FROM K L WHERE L.montant > 4)",
+       false},
   };
   for (const auto& st : tab) {
     for (eOptimizerVersion e : {eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
@@ -867,6 +872,26 @@ TEST_F(CRequeteManagerVersionsNulsTest, UnderDistinctACorrelatedSubQueryReadsThe
        {L"id", L"x"}, "1,100;2,200;3,NULL;4,200", false},
       {L"SELECT DISTINCT (SELECT MAX(U.v) FROM U WHERE U.ref = T.a) AS x FROM T INNER JOIN U V ON V.ref = T.a",
        {L"x"}, "100;200", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// An outer join's ON with a sub-query chooses the partners under every
+// version: under versions 0 and 1 it leaves the rules, whose copy of the ON
+// for the inner table's filter holds sub-queries that never run.
+TEST_F(CRequeteManagerVersionsNulsTest, AnOuterJoinsOnWithASubQueryChoosesThePartners) {
+  const STCas tab[] = {
+      {L"SELECT T.id, U.k FROM T LEFT JOIN U ON U.ref = T.a AND U.v IN (SELECT v FROM U V WHERE V.k < 13) WHERE "
+       L"T.id < 5",
+       {L"id", L"k"}, "1,10;2,12;2,16;3,NULL;4,12;4,16", false},
+      {L"SELECT T.id, U.k FROM T LEFT JOIN U ON U.ref = T.a AND U.v = (SELECT MIN(v) FROM U V) WHERE T.id < 5",
+       {L"id", L"k"}, "1,10;2,NULL;3,NULL;4,NULL", false},
+      {L"SELECT T.id, U.k FROM T LEFT JOIN U ON U.ref = T.a AND U.k NOT IN (SELECT k FROM U V WHERE V.v IS NULL) "
+       L"WHERE T.id < 5",
+       {L"id", L"k"}, "1,10;2,12;2,16;3,NULL;4,12;4,16", false},
+      {L"SELECT T.id, U.k FROM U RIGHT JOIN T ON U.ref = T.a AND U.v IN (SELECT v FROM U V WHERE V.k < 13) WHERE "
+       L"T.id < 5",
+       {L"id", L"k"}, "1,10;2,12;2,16;3,NULL;4,12;4,16", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
