@@ -1200,8 +1200,10 @@ void CSnapShotQuery::__xHavingEvaluation() {
       if (pclErreur != nullptr) throw CXError(*pclErreur);
       xThrowError(kSOURCE, kGR_CALCUL + 1, kQB_ERREUR_GPF);
     }
+    // A group the condition does not make true goes: false, or unknown
+    // (NULL), as in a WHERE.
     int nVrai = 1;
-    if (!cl.bEstNull() && cl.nGetINT(&nVrai) == 0 && nVrai == 0) {
+    if (cl.bEstNull() || (cl.nGetINT(&nVrai) == 0 && nVrai == 0)) {
       CTableAccess::xHSupprime(n, 0);
       bSupprime = true;
     }

@@ -896,5 +896,20 @@ TEST_F(CRequeteManagerVersionsNulsTest, AnOuterJoinsOnWithASubQueryChoosesThePar
   for (const STCas& st : tab) Verifie(st);
 }
 
+// HAVING keeps a group only where its condition is true: the NULL group
+// fails a comparison, and IN of a sub-query whose values hold a NULL
+// leaves the groups it does not find unknown.
+TEST_F(CRequeteManagerVersionsNulsTest, HavingKeepsOnlyTheGroupsItMakesTrue) {
+  const STCas tab[] = {
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING a > 2", {L"a", L"n"}, "3,1;4,1;5,1", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING a IN (1, 3)", {L"a", L"n"}, "1,2;3,1", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING a IN (SELECT ref FROM U)", {L"a", L"n"}, "1,2;2,2;3,1",
+       false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING COUNT(*) > 1 AND a IN (SELECT ref FROM U)", {L"a", L"n"},
+       "1,2;2,2", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
