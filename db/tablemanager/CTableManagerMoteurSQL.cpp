@@ -110,7 +110,17 @@ IDataAccess* CTableManager::xpiSQL_GetExistingDataAccess(const wchar_t* pszNom, 
                                                          signed char bCheck, signed char bReadFileDescription) {
   CDataAccess* pcl = __pclGetSQLDeclaredDataAccess(pszNom);
   if (pcl == nullptr) return nullptr;
-  if (bNouveau) return xpclGetNewDataAccess(pcl, bCheck, bReadFileDescription);
+  if (bNouveau) {
+    // A view (the rows of a FROM sub-query, known by its alias, no table's
+    // name) gets a new access over its rows.
+    const int eType = pcl->vbSnapShot() ? pcl->eGetAccessType() : -1;
+    CDataAccess* pclNouvel = eType >= 5 && eType <= 8 ? __xpclGetNewSnapShot(pcl, 0)
+                                                      : xpclGetNewDataAccess(pcl, bCheck, bReadFileDescription);
+    // The caller's reference, as for the declared access itself; its
+    // release closes the new one.
+    pclNouvel->dwAddRef();
+    return pclNouvel;
+  }
   pcl->dwAddRef();
   return pcl;
 }

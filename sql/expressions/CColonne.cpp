@@ -415,7 +415,9 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
   CAny clDefaut;
   IEnumerationVM* piEnumeration = nullptr;
   ICombinaisonVM* piCombinaison = nullptr;
-  if (!pclCorrecteur->vbGetInfo(m_pszTable, pclVue, m_pszColonne, piCommande, eType, nTaille, &nEntiere, &nDecimale,
+  // Described in the statement whose FROM entry it names (the main
+  // query's for a correlated column: one of its FROM sub-queries).
+  if (!pclCorrecteur->vbGetInfo(m_pszTable, pclVue, m_pszColonne, piContexte, eType, nTaille, &nEntiere, &nDecimale,
                                 sLocale, &clDefaut, &piEnumeration, &piCombinaison, bInfo,
                                 m_clTokenColonne.stGetPosition())) {
     return false;

@@ -121,7 +121,7 @@ void CConditionSimple::_xRemplitTabItemData() {
       ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale();
       if (pi == nullptr && piPrincipale != nullptr) {
         piCommande->vSetCorrelation();
-        if (IDataAccess* piAccesPrincipal = piPrincipale->pclGetDataAccess())
+        if (IDataAccess* piAccesPrincipal = piPrincipale->vpiGetDataAccessCorrelation())
           pi = piAccesPrincipal->vpiQuery_GetItemData(pszTable, pszRubrique, 0);
         else if (std::find(m_tabAttente.begin(), m_tabAttente.end(), c) == m_tabAttente.end()) {
           m_tabAttente.push_back(c);
@@ -152,7 +152,7 @@ void CConditionSimple::xRemplitTabItemDataRestant() {
   if (m_tabAttente.empty()) return;
   ICommandeForOp* piCommande = m_pclExpression != nullptr ? m_pclExpression->pclGetRequete() : nullptr;
   ICommandeForOp* piPrincipale = piCommande != nullptr ? piCommande->vpclGetRequetePrincipale() : nullptr;
-  IDataAccess* piAccesPrincipal = piPrincipale != nullptr ? piPrincipale->pclGetDataAccess() : nullptr;
+  IDataAccess* piAccesPrincipal = piPrincipale != nullptr ? piPrincipale->vpiGetDataAccessCorrelation() : nullptr;
   // Until the main query's access exists the columns stay pending.
   if (piAccesPrincipal == nullptr) return;
   for (const int c : m_tabAttente) {

@@ -1,6 +1,5 @@
 #include "sql/expressions/COpNull.h"
 
-#include "sql/optimizer/COpAnalyse.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -39,8 +38,6 @@ COpExpression* COpNull::Duplique(signed char, signed char) const {
   DuplicationVers(pcl);
   return pcl;
 }
-
-COpAnalyse* COpNull::Analyse() const { return new CSelection(const_cast<COpNull*>(this), m_piCommande); }
 
 COpExpression* COpNull::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                          unsigned nFlags) {

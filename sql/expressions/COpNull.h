@@ -19,8 +19,6 @@ class COpNull : public COpExpression {
   bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
   bool operator==(const COpExpression& other) const override;
   COpExpression* Duplique(signed char b1, signed char b2) const override;
-  // A selection of the rule-based optimiser on this test.
-  COpAnalyse* Analyse() const override;
   COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                   unsigned nFlags) override;
   using COpExpression::vxCopyContext;

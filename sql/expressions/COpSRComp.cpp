@@ -80,6 +80,29 @@ bool COpSRComp::_bCompare(const CAny& clValeur) const {
   return nCompare(m_eComparaison, clValeur, m_clValeur, &b) == 0 && b != 0;
 }
 
+bool COpSRComp::operator==(const COpExpression& other) const {
+  const auto* pcl = dynamic_cast<const COpSRComp*>(&other);
+  return pcl != nullptr && m_eComparaison == pcl->m_eComparaison &&
+         (m_byEtat & kFORME_IN) == (pcl->m_byEtat & kFORME_IN) && COpSousRequete::operator==(other);
+}
+
+void COpSRComp::vNegation() {
+  // The opposite comparison, ALL and ANY exchanged: NOT (x = ANY s) is
+  // x <> ALL s. The sub-query's own condition stays as it is.
+  const eOPEXPRESSION e =
+      m_eComparaison >= 0 && m_eComparaison < op::kNB_KINDS ? TabCaracOp[m_eComparaison].eNegation : -1;
+  if (e == -1) {
+    m_byFlagsB ^= kB_NEGATION;
+    return;
+  }
+  m_eComparaison = e;
+  if (m_nUsage == kUSAGE_ALL) {
+    m_nUsage = kUSAGE_ANY;
+  } else if (m_nUsage == kUSAGE_ANY) {
+    m_nUsage = kUSAGE_ALL;
+  }
+}
+
 void COpSRComp::Evalue(CAny* pclResultat) {
   _ExecuteVue();
   if ((m_byEtat & kVIDE) != 0 || m_pclOp1 == nullptr) {
@@ -87,8 +110,9 @@ void COpSRComp::Evalue(CAny* pclResultat) {
     return;
   }
   m_pclOp1->Evalue(pclResultat);
+  const bool bNull = pclResultat->bEstNull() || m_clValeur.bEstNull();
   const bool b = _bCompare(*pclResultat);
-  MetBooleen(pclResultat, b);
+  MetBooleen(pclResultat, bNull ? false : b != bNegation(), bNull);
 }
 
 bool COpSRComp::bEvalue() {
@@ -96,7 +120,8 @@ bool COpSRComp::bEvalue() {
   const bool bVide = (m_byEtat & kVIDE) != 0;
   if (!bVide && (m_pclOp1 == nullptr || !m_pclOp1->bEvalue() || m_pclOp1->pclGetValeur() == nullptr)) return true;
   auto* pcl = new CAny();
-  MetBooleen(pcl, bVide ? false : _bCompare(*m_pclOp1->pclGetValeur()));
+  const bool bNull = !bVide && (m_pclOp1->pclGetValeur()->bEstNull() || m_clValeur.bEstNull());
+  MetBooleen(pcl, bVide || bNull ? false : _bCompare(*m_pclOp1->pclGetValeur()) != bNegation(), bNull);
   SetValeur(pcl);
   return true;
 }
@@ -151,7 +176,7 @@ void COpSRComp::vxCopyContext(CContext* pclContexte, COpSousRequete* pclSource, 
   m_eComparaison = pcl->m_eComparaison;
   m_clValeur = pcl->m_clValeur;
   m_nElement = pcl->m_nElement;
-  m_byEtat = static_cast<u8>(m_byEtat | (pcl->m_byEtat & (kVIDE | kFORME_IN)));
+  m_byEtat = static_cast<u8>(m_byEtat | (pcl->m_byEtat & (kVIDE | kFORME_IN | kNUL_VU | kVALEURS_VUES)));
   if (pcl->m_piItemData != nullptr) {
     IItemData* pi = nullptr;
     if (!pcl->m_piItemData->bGetInterfaceHashReference(&pi, pclCopies, nFlags) || pi == nullptr)
@@ -183,7 +208,25 @@ COpSRCompAnyAll::COpSRCompAnyAll(COpExpression* pclExpression, eOPEXPRESSION eCo
 }
 
 void COpSRCompAnyAll::_xInit() {
+  // What the values hold is read again after each fill, when asked.
+  m_byEtat = static_cast<u8>(m_byEtat & ~(kVIDE | kNUL_VU | kVALEURS_VUES));
   if (m_piAcces != nullptr) _bPrepare();
+}
+
+void COpSRCompAnyAll::__LitValeurs() {
+  if ((m_byEtat & kVALEURS_VUES) != 0) return;
+  m_byEtat = static_cast<u8>(m_byEtat & ~(kVIDE | kNUL_VU));
+  m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
+  if (m_piAcces->bGetHEnDehors()) m_byEtat |= kVIDE;
+  CAny clRecord;
+  while (__bLit(&clRecord)) {
+    if (clRecord.bEstNull()) {
+      m_byEtat |= kNUL_VU;
+      break;
+    }
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
+  }
+  m_byEtat |= kVALEURS_VUES;
 }
 
 bool COpSRCompAnyAll::__bLit(CAny* pclRecord) {
@@ -192,11 +235,25 @@ bool COpSRCompAnyAll::__bLit(CAny* pclRecord) {
   return true;
 }
 
-bool COpSRCompAnyAll::__bEgalite(const CAny& v) {
-  if (m_nUsage == kUSAGE_ANY) {
-    m_piAcces->xSearch(m_piItemData, &v, kOPTION_LECTURE);
-    return m_piAcces->bGetHTrouve();
+bool COpSRCompAnyAll::__bTrouve(const CAny& v) {
+  m_piAcces->xSearch(m_piItemData, &v, kOPTION_LECTURE);
+  if (!m_piAcces->bGetHTrouve()) return false;
+  CAny clRecord;
+  if (!__bLit(&clRecord) || !clRecord.bEstNull()) return true;
+  // A NULL found for the value its key stores (an empty text, a zero):
+  // the values compared one by one, NULLs left out.
+  m_piAcces->xHAnnuleRecherche(m_piItemData != nullptr ? m_piItemData->pszGetName() : nullptr);
+  m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
+  while (__bLit(&clRecord)) {
+    signed char b = 0;
+    if (!clRecord.bEstNull() && nEgalite(v, clRecord, &b, 0) == 0 && b != 0) return true;
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
   }
+  return false;
+}
+
+bool COpSRCompAnyAll::__bEgalite(const CAny& v) {
+  if (m_nUsage == kUSAGE_ANY) return __bTrouve(v);
   CAny clRecord;
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
   while (__bLit(&clRecord)) {
@@ -209,10 +266,7 @@ bool COpSRCompAnyAll::__bEgalite(const CAny& v) {
 }
 
 bool COpSRCompAnyAll::__bDifference(const CAny& v) {
-  if (m_nUsage == kUSAGE_ALL) {
-    m_piAcces->xSearch(m_piItemData, &v, kOPTION_LECTURE);
-    return !m_piAcces->bGetHTrouve();
-  }
+  if (m_nUsage == kUSAGE_ALL) return !__bTrouve(v);
   CAny clRecord;
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
   while (__bLit(&clRecord)) {
@@ -285,6 +339,40 @@ bool COpSRCompAnyAll::__bParcours(const CAny& v) {
   return bResultat;
 }
 
+int COpSRCompAnyAll::__nCompareTout(const CAny* pclValeur) {
+  if (m_piAcces == nullptr) return 0;
+  const bool bTous = m_nUsage == kUSAGE_ALL;
+  // ALL over no row holds, even for a NULL value; a NULL value otherwise
+  // leaves the answer unknown.
+  if (pclValeur == nullptr || pclValeur->bEstNull()) {
+    if (!bTous) return -1;
+    __LitValeurs();
+    return (m_byEtat & kVIDE) != 0 ? 1 : -1;
+  }
+  const CAny& clValeur = *pclValeur;
+  const bool bIn = (m_eComparaison == op::kEGAL && !bTous) || (m_eComparaison == op::kDIFFERENT && bTous);
+  if (bIn) {
+    // The search decides when it finds the value; otherwise a NULL among
+    // the values leaves the answer unknown.
+    if (__bTrouve(clValeur)) return bTous ? 0 : 1;
+    __LitValeurs();
+    if ((m_byEtat & kNUL_VU) != 0) return -1;
+    return bTous ? 1 : 0;
+  }
+  if (__bCompareTout(clValeur)) return 1;
+  if (!bTous) return 0;
+  __LitValeurs();
+  return (m_byEtat & kVIDE) != 0 ? 1 : 0;
+}
+
+void COpSRCompAnyAll::__Resultat(CAny* pclResultat, int n) const {
+  if (n < 0) {
+    MetBooleen(pclResultat, false, true);
+    return;
+  }
+  MetBooleen(pclResultat, (n != 0) != bNegation());
+}
+
 bool COpSRCompAnyAll::__bCompareTout(const CAny& clValeur) {
   if (m_piAcces == nullptr) return false;
   switch (m_eComparaison) {
@@ -304,12 +392,8 @@ void COpSRCompAnyAll::Evalue(CAny* pclResultat) {
   _ExecuteVue();
   if (m_pclOp1 == nullptr) return;
   m_pclOp1->Evalue(pclResultat);
-  if (pclResultat->bEstNull()) {
-    MetBooleen(pclResultat, false, true);
-    return;
-  }
   const CAny clValeur(*pclResultat);
-  MetBooleen(pclResultat, __bCompareTout(clValeur));
+  __Resultat(pclResultat, __nCompareTout(&clValeur));
 }
 
 bool COpSRCompAnyAll::bEvalue() {
@@ -317,15 +401,11 @@ bool COpSRCompAnyAll::bEvalue() {
   if (m_pclOp1 == nullptr || !m_pclOp1->bEvalue() || m_pclOp1->pclGetValeur() == nullptr) return false;
   const CAny clValeur(*m_pclOp1->pclGetValeur());
   auto* pcl = new CAny();
-  if (clValeur.bEstNull()) {
-    MetBooleen(pcl, false, true);
-  } else {
-    try {
-      MetBooleen(pcl, __bCompareTout(clValeur));
-    } catch (...) {
-      delete pcl;
-      throw;
-    }
+  try {
+    __Resultat(pcl, __nCompareTout(&clValeur));
+  } catch (...) {
+    delete pcl;
+    throw;
   }
   SetValeur(pcl);
   return true;

@@ -5,7 +5,13 @@
 // - COpSRCompAnyAll (usage 2 ALL, 3 ANY): a value compared with every value
 //   of the sub-query, by one search where a search answers (= ANY, the IN
 //   form, and <> ALL, the NOT IN form), else by browsing the sub-query's
-//   item in its order. A NULL compared value gives false marked NULL.
+//   item in its order. ALL over no row is true and ANY false, whatever the
+//   value; otherwise a NULL compared value gives false marked NULL
+//   (unknown), and so does IN or NOT IN of a value not found among values
+//   that hold a NULL. A NULL among the values of the other comparisons
+//   ends = ALL with true and <> ANY with false.
+// The negation of a comparison is the comparison of the opposite kind, ALL
+// and ANY exchanged (NOT (x IN s) is x NOT IN s): unknown stays unknown.
 // - COpSRExists (usage 1): whether the sub-query gives a row; NOT EXISTS is
 //   its negated form.
 #pragma once
@@ -35,6 +41,13 @@ class COpSRComp : public COpSousRequete {
   using COpExpression::vxCopyContext;
 
   eOPEXPRESSION eGetComparaison() const { return m_eComparaison; }
+  void vNegation() override;
+  bool operator==(const COpExpression& other) const override;
+
+  // ANY and ALL: a NULL among the sub-query's values; the values read
+  // since the last fill (kVIDE and kNUL_VU stand).
+  static constexpr u8 kNUL_VU = 0x10;
+  static constexpr u8 kVALEURS_VUES = 0x20;
 
  protected:
   void _xInit() override;
@@ -72,8 +85,17 @@ class COpSRCompAnyAll : public COpSRComp {
   void _xInit() override;
 
  private:
-  // The answer of the sub-query's values for the compared value.
+  // The answer of the sub-query's values for the compared value: 1 true,
+  // 0 false, -1 unknown.
+  int __nCompareTout(const CAny* pclValeur);
+  // The same for a set without NULL, by its routines.
   bool __bCompareTout(const CAny& clValeur);
+  // Reads the values once a fill: whether there is none, a NULL.
+  void __LitValeurs();
+  // Whether the sub-query's values hold v (= ANY) through the search, a
+  // found NULL not counted.
+  bool __bTrouve(const CAny& v);
+  void __Resultat(CAny* pclResultat, int n) const;
   bool __bEgalite(const CAny& v);
   bool __bDifference(const CAny& v);
   bool __bInferieur(const CAny& v, bool bStrict);

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <new>
+#include <typeinfo>
 
 #include "include/IDataAccess.h"
 #include "include/IItem.h"
@@ -125,6 +126,22 @@ void COpSousRequete::vNegation() {
   if (pclWhere != nullptr) pclWhere->vNegation();
   COpExpression* pclAncien = m_pclRequete->pclGetWhereWithoutOuterJoin();
   if (m_pclRequete->vbOldQueryOptimizer() && pclAncien != nullptr && pclAncien != pclWhere) pclAncien->vNegation();
+}
+
+bool COpSousRequete::operator==(const COpExpression& other) const {
+  if (this == &other) return true;
+  const auto* pcl = dynamic_cast<const COpSousRequete*>(&other);
+  if (pcl == nullptr || typeid(*this) != typeid(*pcl) || m_nUsage != pcl->m_nUsage ||
+      bNegation() != pcl->bNegation() || !COpExpression::operator==(other))
+    return false;
+  if (m_pclRequete == pcl->m_pclRequete) return true;
+  if (m_pclRequete == nullptr || pcl->m_pclRequete == nullptr) return false;
+  CXYString<wchar_t> sCeci;
+  CXYString<wchar_t> sAutre;
+  if (!m_pclRequete->bGetSQL(&sCeci, 1) || !pcl->m_pclRequete->bGetSQL(&sAutre, 1)) return false;
+  const wchar_t* pszCeci = sCeci.pszGet() != nullptr ? sCeci.pszGet() : L"";
+  const wchar_t* pszAutre = sAutre.pszGet() != nullptr ? sAutre.pszGet() : L"";
+  return std::wcscmp(pszCeci, pszAutre) == 0;
 }
 
 bool COpSousRequete::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {

@@ -62,6 +62,10 @@ class COpSousRequete : public COpExpression {
   bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) override;
   COpExpression* Duplique(signed char b1, signed char b2) const override;
   void vNegation() override;
+  // The same node class and use over the same statement text (two
+  // sub-queries of other texts are other conditions, which no
+  // simplification may take for one another).
+  bool operator==(const COpExpression& other) const override;
   bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) override;
   COpExpression* pclRemplaceParametre(CParameterValueSet& clParametres, CGestionErreur* pclErreur,
                                       signed char bFlag) override;

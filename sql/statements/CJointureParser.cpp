@@ -618,6 +618,17 @@ bool JP_bConjointSurTables(COpExpression* pcl, const CFixedBitSet<64u>& stTables
   return pcl->vbUseOnlyTable(stTables, &pclColonne);
 }
 
+// A sub-query somewhere in the tree.
+bool JP_bLitSousRequete(const COpExpression* pcl) {
+  if (pcl == nullptr) return false;
+  if (pcl->eGetOperateur() == op::kSOUS_REQUETE) return true;
+  unsigned int n = 0;
+  while (const COpExpression* pclOperande = pcl->vpclGetOperande(n)) {
+    if (JP_bLitSousRequete(pclOperande)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CFixedBitSet<64u> CJointureParser::__stCote(bool bGauche) const {
@@ -648,6 +659,9 @@ bool CJointureParser::bConditionHorsRegles() const {
     // right join, both of a full join.
     if (m_eType != eJointureDroite && JP_bConjointSurTables(m_pclCondition, __stCote(true))) return true;
     if (m_eType != eJointureGauche && JP_bConjointSurTables(m_pclCondition, __stCote(false))) return true;
+    // A sub-query in it: the inner side's filter the rules make of it
+    // chooses no partner.
+    if (JP_bLitSousRequete(m_pclCondition)) return true;
   }
   if (m_pclCondition != nullptr && m_eType == eJointureInterne) {
     // An inner join above an outer one: its ON, folded into the WHERE

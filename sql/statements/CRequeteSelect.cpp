@@ -142,7 +142,11 @@ ICommandeSql* CRequeteSelect::piGetReqUnion(int n) {
 }
 
 IDataAccess* CRequeteSelect::piGetDataAccess() {
-  return m_piAccesUnionConstruit != nullptr ? m_piAccesUnionConstruit : m_piDataAccess;
+  if (m_piAccesUnionConstruit != nullptr) return m_piAccesUnionConstruit;
+  // A union member gives the rows its run gave, its TOP, BOTTOM or LIMIT
+  // applied (the view the query manager made over its chain).
+  if (m_piAccesUnion != nullptr) return m_piAccesUnion;
+  return m_piDataAccess;
 }
 
 int CRequeteSelect::nGetSelectClauseStop() const {

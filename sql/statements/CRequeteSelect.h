@@ -111,6 +111,9 @@ class CRequeteSelect : public CCommandeSqlWhere {
   bool vbIsUnionAll() override { return m_bUnionAll; }
   // The union access built, else the statement's own.
   IDataAccess* piGetDataAccess() override;
+  // The query access below a view that only removes duplicates: the view
+  // is filled from its rows, its own record is the last row kept.
+  IDataAccess* vpiGetDataAccessCorrelation() override;
   // The statement's text; without bAjoute the string is emptied first.
   bool bGetSQL(CXYString<wchar_t>* psSortie, signed char bAjoute) const override;
   // Its clauses, each on its own line: the head and the select list, FROM
@@ -322,6 +325,8 @@ class CRequeteSelect : public CCommandeSqlWhere {
   void __RemplieParamSousRequetes() override;
 
  private:
+  // Aggregates, GROUP BY or the MIN/MAX rewrite: the rows are groups.
+  bool __bGroupe() const;
   IDataAccess* __xpclCreeGroupDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte, int nFlags,
                                          IDataAccess* piSource);
   // Steps 3 and 4 of the chain over m_piAccesWhere (released with the

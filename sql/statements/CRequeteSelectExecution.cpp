@@ -146,13 +146,23 @@ IDataAccess* CRequeteSelect::pclCreeDataAccess_OldOptimizer(const wchar_t* pszNo
   return __xpclCreeChaine(pszNom, sTexte, nFlags, bExecute != 0);
 }
 
+bool CRequeteSelect::__bGroupe() const {
+  return nGetNbColonnesAgregat() > 0 || m_tabGroupBy.nGetNb() > 0 || m_pclMinMax != nullptr;
+}
+
+IDataAccess* CRequeteSelect::vpiGetDataAccessCorrelation() {
+  if (m_piAccesRequete != nullptr && m_piDataAccess != nullptr && m_piDataAccess != m_piAccesRequete && !__bGroupe())
+    return m_piAccesRequete;
+  return pclGetDataAccess();
+}
+
 IDataAccess* CRequeteSelect::__xpclCreeGroupDataAccess(const wchar_t* pszNom, const CXYString<wchar_t>& sTexte,
                                                        int nFlags, IDataAccess* piSource) {
   ITableManager* piTM = vpiGetTableManager();
   const u32 dwFlags = static_cast<u32>(nFlags);
   // The MIN/MAX rewrite's rows are its aggregate's, folded over the rows
   // its key gives in order.
-  const bool bGroupe = nGetNbColonnesAgregat() > 0 || m_tabGroupBy.nGetNb() > 0 || m_pclMinMax != nullptr;
+  const bool bGroupe = __bGroupe();
   IDataAccess* piAcces = nullptr;
   _CXErrorModule28 clErreur;
   if (!piTM->bCreateQueryAccess(&piAcces, this, pszNom, sTexte.pszGet(), dwFlags, piSource, bGroupe ? 1 : 0,

@@ -190,6 +190,9 @@ class ICommandeForOp {
   // The table number of access n.
   virtual int vnNumTableAccesQB(int) const { return 0; }
   virtual IDataAccess* pclGetDataAccess() { return nullptr; }
+  // The access whose current record is the statement's row while the
+  // conditions of its correlated sub-queries are evaluated.
+  virtual IDataAccess* vpiGetDataAccessCorrelation() { return pclGetDataAccess(); }
   virtual const CCompatAnsiUnicode& vclGetCompatAnsiUnicode() const;
   virtual INAConnectionDescription* vpiGetConnexion() const { return nullptr; }
   // SQL may call functions of the language.

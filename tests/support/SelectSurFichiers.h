@@ -63,7 +63,7 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
     if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
     m_pclMoteur = std::make_unique<CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
     ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
-    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_EXEC)) << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(sAnalyse())) << m_pclMoteur->sRaison();
     m_piTM = m_pclMoteur->piTableManager();
     ASSERT_NO_FATAL_FAILURE(Ecrit());
   }
@@ -73,7 +73,9 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
     m_pclMoteur.reset();
     CTestArbresSQL::TearDown();
   }
-  void Ecrit() {
+  // The analysis and the records: C and K unless a fixture writes its own.
+  virtual const std::string& sAnalyse() const { return kANALYSE_EXEC; }
+  virtual void Ecrit() {
     _CXErrorModule28 clErreur;
     ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"C", nullptr));
     IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"C", &clErreur);

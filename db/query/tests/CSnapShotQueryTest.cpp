@@ -514,6 +514,25 @@ TEST_F(Groupes, HavingKeepsOnlyTheTrueGroupsInTheirOrder) {
   EXPECT_EQ(Texte(2, L"NOM"), "E");
 }
 
+// An unknown condition (a NULL boolean, as a comparison with a NULL gives)
+// drops the group as a false one does.
+TEST_F(Groupes, HavingOfUnknownValueDropsTheGroup) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("A", 1);
+  Ligne("B", 2);
+  GroupePar(L"NOM");
+  Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
+  int nVivantes = 0;
+  STExpressionScriptee st;
+  st.fnValeur = [](IDataAccessSqlOp*, CAny* pcl) {
+    pcl->__SetType(1);
+    *static_cast<u8*>(pcl->pGetValeur()) = 1;
+    pcl->SetNull(true);
+  };
+  pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes));
+  EXPECT_EQ(nGroupes(), 0);
+}
+
 // HAVING SUM(N) > ... reads an aggregate the view does not show: it is
 // kept in a hidden item, in the room the description left after its items.
 TEST_F(Groupes, AnAggregateOnlyHavingReadsIsFoldedIntoAHiddenItem) {

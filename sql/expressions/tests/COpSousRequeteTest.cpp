@@ -97,18 +97,21 @@ class SousRequete : public CTestArbresSQL {
   CManagerTest m_clManager;
 };
 
+// Over no row every ALL holds and no ANY does, for a NULL value too.
 TEST_F(SousRequete, OverAnEmptySubQuery) {
   struct stCas {
     eOPEXPRESSION e;
     bool bAll;
     bool bAttendu;
+    int x = 3;
   } tab[] = {
       {op::kEGAL, false, false},      {op::kEGAL, true, true},         {op::kDIFFERENT, true, true},
-      {op::kDIFFERENT, false, false}, {op::kINFERIEUR, true, false},   {op::kSUPERIEUR, true, false},
-      {op::kPRESQUE_EGAL, true, false},
+      {op::kDIFFERENT, false, false}, {op::kINFERIEUR, true, true},    {op::kSUPERIEUR, true, true},
+      {op::kPRESQUE_EGAL, true, true}, {op::kSUPERIEUR, false, false}, {op::kDIFFERENT, true, true, INT_MIN},
+      {op::kSUPERIEUR, true, true, INT_MIN}, {op::kEGAL, false, false, INT_MIN},
   };
   for (const stCas& st : tab) {
-    COpSRCompAnyAll* pcl = AnyAll(3, st.e, st.bAll, {});
+    COpSRCompAnyAll* pcl = AnyAll(st.x, st.e, st.bAll, {}, st.e == op::kDIFFERENT);
     EXPECT_EQ(bVrai(Evalue(pcl)), st.bAttendu) << st.e << " " << st.bAll;
     m_pclTable.reset();
     m_pclAcces->dwRelease();
@@ -171,6 +174,30 @@ TEST_F(SousRequete, ANullAmongTheValuesEndsEqualAllWithTrueAndDifferentAnyWithFa
   m_pclAcces->dwRelease();
   m_pclAcces = nullptr;
   EXPECT_FALSE(bVrai(Evalue(AnyAll(5, op::kDIFFERENT, false, {5, INT_MIN}))));
+}
+
+// Equal sub-query nodes: one class, use, comparison and negation over one
+// statement text.
+TEST_F(SousRequete, EqualNodesShareUseComparisonNegationAndText) {
+  CRequeteSelect* pclRequete = Requete({1});
+  auto* pclExiste = Tient(new COpSRExists(pclRequete, &m_clCommande));
+  auto* pclNonExiste = Tient(new COpSRExists(pclRequete, &m_clCommande));
+  EXPECT_TRUE(pclExiste->operator==(*pclNonExiste));
+  pclNonExiste->vNegation();
+  EXPECT_FALSE(pclExiste->operator==(*pclNonExiste));
+  auto* pclEgal = Tient(new COpSRComp(Lit(3), op::kEGAL, pclRequete, &m_clCommande));
+  auto* pclInf = Tient(new COpSRComp(Lit(3), op::kINFERIEUR, pclRequete, &m_clCommande));
+  EXPECT_FALSE(pclEgal->operator==(*pclInf));
+  EXPECT_FALSE(pclExiste->operator==(*pclEgal));
+  // Another statement of the same text, then of another text.
+  auto* pclMeme = new CRequeteSelect();
+  pclMeme->nAjouteTable(L"SOUS", nullptr, nullptr, nullptr);
+  pclMeme->AjouteColonneSelect(new CColonne(L"SOUS", L"V", -1, nullptr, nullptr), nullptr, nullptr, nullptr, 0);
+  EXPECT_TRUE(pclExiste->operator==(*Tient(new COpSRExists(pclMeme, &m_clCommande))));
+  auto* pclAutre = new CRequeteSelect();
+  pclAutre->nAjouteTable(L"SOUS", nullptr, nullptr, nullptr);
+  pclAutre->AjouteColonneSelect(new CColonne(L"SOUS", L"W", -1, nullptr, nullptr), nullptr, nullptr, nullptr, 0);
+  EXPECT_FALSE(pclExiste->operator==(*Tient(new COpSRExists(pclAutre, &m_clCommande))));
 }
 
 TEST_F(SousRequete, AValueSubQuery) {

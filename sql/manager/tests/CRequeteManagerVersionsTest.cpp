@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "include/CompteurLecturesQB.h"
 #include "sql/manager/CRequeteManager.h"
 #include "tests/support/SelectSurFichiers.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj {
 namespace {
@@ -259,6 +261,11 @@ TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesThe
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.id = K.client AND K.num > C.id + 101 WHERE C.ville = 10", false},
       {L"SELECT C.id, K.num FROM C INNER JOIN K ON C.id = K.client AND C.ville = 10", false},
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND C.ville = 10", false},
+      // A sub-query in an outer join's ON, not in an inner join's.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.num IN (SELECT num FROM K L WHERE L.montant > 4)",
+       true},
+      {L"SELECT C.id, K.num FROM C INNER JOIN K ON K.client = C.id AND K.num IN (SELECT num FROM K L WHERE L.montant > 4)",
+       false},
   };
   for (const auto& st : tab) {
     for (eOptimizerVersion e : {eOptimiseurAncien, eOptimiseurAncienSansLiaison}) {
@@ -448,9 +455,10 @@ TEST_F(CRequeteManagerVersionsTest, CorrelatedAggregatesAndExistsUnderAnOr) {
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR K.num IN (SELECT L.num FROM K L WHERE "
        L"L.client = C.id AND L.montant > 10))",
        {L"id", L"num"}, "1,101;2,102", false},
+      // Client 2's single order is compared with no value: ALL holds.
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 999 OR K.montant > ALL (SELECT L.montant FROM "
        L"K L WHERE L.client = K.client AND L.num <> K.num))",
-       {L"id", L"num"}, "1,101;3,105", false},
+       {L"id", L"num"}, "1,101;2,102;3,105", false},
       {L"SELECT C.id, K.num FROM C, K WHERE C.id = K.client AND (K.num = 101 OR K.montant >= ALL (SELECT L.montant FROM "
        L"K L WHERE L.client = C.id))",
        {L"id", L"num"}, "1,101;2,102;3,105", false},
@@ -647,21 +655,283 @@ TEST_F(CRequeteManagerVersionsTest, InnerJoinAfterOuterJoin) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Tables with NULLs and repeated values: T(id key, a key, b, s text key)
+// and U(k key, ref key, v, w text), a and b holding the same values, the
+// one through a key, the other not.
+const std::string kANALYSE_NULS =
+    "analyse E generation=1\n"
+    "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000\n"
+    "rubrique T id id=11 type=5 taille=4 cle=1\n"
+    "rubrique T a id=12 type=5 taille=4 cle=2\n"
+    "rubrique T b id=13 type=5 taille=4\n"
+    "rubrique T s id=14 type=2 taille=20 cle=2\n"
+    "table U id=2 guid=G2 abr=U physique=u typebase=100 flag=0x8000000\n"
+    "rubrique U k id=21 type=5 taille=4 cle=1\n"
+    "rubrique U ref id=22 type=5 taille=4 cle=2\n"
+    "rubrique U v id=23 type=5 taille=4\n"
+    "rubrique U w id=24 type=2 taille=20\n";
 
+constexpr int kNUL = INT_MIN;
+struct STLigneT {
+  int nId, nA;
+  const wchar_t* pszS;
+};
+// T: a (and b) 1, 2, NULL, 2, 3, NULL, 1, 5, 4; s with an empty text and
+// a NULL.
+const STLigneT kLIGNES_T[] = {{1, 1, L"abc"}, {2, 2, L"abd"}, {3, kNUL, nullptr}, {4, 2, L"Abe"}, {5, 3, L"b_c"},
+                              {6, kNUL, L"ab%x"}, {7, 1, L"xab"}, {8, 5, L"abc"}, {9, 4, L""}};
+struct STLigneU {
+  int nK, nRef, nV;
+  const wchar_t* pszW;
+};
+// U: ref 1, 1, 2, NULL, 9, 3, 2; v 100, NULL, 200, 300, NULL, 100, 200.
+const STLigneU kLIGNES_U[] = {{10, 1, 100, L"p"},  {11, 1, kNUL, L"q"}, {12, 2, 200, L"p"}, {13, kNUL, 300, L"r"},
+                              {14, 9, kNUL, nullptr}, {15, 3, 100, L"p"}, {16, 2, 200, L"p"}};
+
+class CRequeteManagerVersionsNulsTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_NULS; }
+  static CAny Entier(int n) {
+    CAny cl = test::AnyEntier32(n);
+    cl.SetNull(n == kNUL);
+    return cl;
+  }
+  static CAny Texte(const wchar_t* psz) {
+    CAny cl = test::AnyTexte(psz != nullptr ? psz : L"");
+    cl.SetNull(psz == nullptr);
+    return cl;
+  }
+  static void Pose(IDataAccess* pi, const wchar_t* pszItem, CAny cl) { pi->piGetItemData(pszItem)->xSetValue(&cl, 0, 0); }
+  void Ecrit() override {
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"T", nullptr));
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"T", &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const STLigneT& st : kLIGNES_T) {
+      Pose(pi, L"id", Entier(st.nId));
+      Pose(pi, L"a", Entier(st.nA));
+      Pose(pi, L"b", Entier(st.nA));
+      Pose(pi, L"s", Texte(st.pszS));
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"U", nullptr));
+    pi = m_piTM->vpiGetNewDataAccess(L"U", &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const STLigneU& st : kLIGNES_U) {
+      Pose(pi, L"k", Entier(st.nK));
+      Pose(pi, L"ref", Entier(st.nRef));
+      Pose(pi, L"v", Entier(st.nV));
+      Pose(pi, L"w", Texte(st.pszW));
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+};
+
+// NOT over a comparison with a sub-query is the opposite comparison, ALL
+// and ANY exchanged, over the same sub-query: NOT (a IN s) is a NOT IN s,
+// not a IN of the sub-query's rows that fail its own condition.
+TEST_F(CRequeteManagerVersionsNulsTest, NotOverASubQueryComparisonNegatesTheComparison) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE NOT (a IN (SELECT ref FROM U WHERE v = 200))", {L"id"}, "1;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (b IN (SELECT ref FROM U WHERE v = 200))", {L"id"}, "1;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (id IN (SELECT k - 10 FROM U WHERE v = 200))", {L"id"}, "1;3;4;5;7;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (a IN (SELECT ref FROM U WHERE v = 100))", {L"id"}, "2;4;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (a > ANY (SELECT ref FROM U WHERE v = 100))", {L"id"}, "1;7", false},
+      {L"SELECT id FROM T WHERE NOT (a = (SELECT ref FROM U WHERE k = 12))", {L"id"}, "1;5;7;8;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// IN and NOT IN of a sub-query in three states: a NULL among the values
+// leaves a value not found unknown (no row), a NULL found for the empty
+// text its key stores is no match, and over no row NOT IN and ALL hold for
+// every value, a NULL one too.
+TEST_F(CRequeteManagerVersionsNulsTest, InAndNotInOfASubQueryWithNullsOrNoRow) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U)", {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE b NOT IN (SELECT ref FROM U)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE id NOT IN (SELECT ref FROM U)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U WHERE ref IS NOT NULL)", {L"id"}, "8;9", false},
+      {L"SELECT id FROM T WHERE NOT (a IN (SELECT ref FROM U))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE s IN (SELECT w FROM U)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE s IN (SELECT w FROM U WHERE k = 14)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE s NOT IN (SELECT w FROM U WHERE w IS NOT NULL)", {L"id"}, "1;2;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U WHERE k > 100)", {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE a > ALL (SELECT ref FROM U WHERE k > 100)", {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE a > ANY (SELECT ref FROM U WHERE k > 100)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U WHERE k > 100)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U WHERE U.v > T.id * 30)", {L"id"}, "1;2;4", false},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U WHERE U.ref > T.id)", {L"id"}, "1;2;4;5;7;8;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Two sub-queries of other texts are other conditions: an OR of equalities
+// with two scalar sub-queries on one key keeps both values, and EXISTS
+// beside NOT EXISTS of one sub-query is no repeated condition.
+TEST_F(CRequeteManagerVersionsNulsTest, SubQueriesOfOtherTextsAreOtherConditions) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE a = (SELECT ref FROM U WHERE k = 12) OR a = (SELECT ref FROM U WHERE k = 15)", {L"id"},
+       "2;4;5", false},
+      {L"SELECT id FROM T WHERE a = (SELECT ref FROM U WHERE k = 15) OR a = (SELECT ref FROM U WHERE k = 12)", {L"id"},
+       "2;4;5", false},
+      {L"SELECT id FROM T WHERE a = (SELECT MIN(ref) FROM U WHERE k = 12) OR a = (SELECT MIN(ref) FROM U V WHERE "
+       L"V.k = 15)",
+       {L"id"}, "2;4;5", false},
+      {L"SELECT id FROM T WHERE id = 1 OR a = (SELECT ref FROM U WHERE k = 12) OR a = (SELECT ref FROM U WHERE k = 15)",
+       {L"id"}, "1;2;4;5", false},
+      {L"SELECT id FROM T WHERE a = (SELECT ref FROM U WHERE k = 12) OR a = (SELECT ref FROM U WHERE k = 15) OR "
+       L"a = (SELECT ref FROM U WHERE k = 14)",
+       {L"id"}, "2;4;5", false},
+      {L"SELECT id FROM T WHERE s = (SELECT w FROM U WHERE k = 11) OR s = (SELECT 'abd' FROM U WHERE k = 10)", {L"id"},
+       "2", false},
+      {L"SELECT id FROM T WHERE a = (SELECT ref FROM U WHERE k = 12) OR a = (SELECT ref FROM U WHERE k = 12)", {L"id"},
+       "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a) OR NOT EXISTS (SELECT k FROM U WHERE "
+       L"U.ref = T.a)",
+       {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// IS NULL and IS NOT NULL of a value of no table of the statement (a
+// scalar sub-query, an enclosing row's column in a correlated sub-query)
+// hold for every table, and of a value of two tables join them, under the
+// rules as under the planner.
+TEST_F(CRequeteManagerVersionsNulsTest, IsNullOfAValueOfNoTableOrOfTwoTables) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE (SELECT v FROM U WHERE k = 99) IS NULL", {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE (SELECT v FROM U WHERE k = 10) IS NULL", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE id > 7 AND (SELECT v FROM U WHERE k = 11) IS NULL", {L"id"}, "8;9", false},
+      {L"SELECT id FROM T WHERE id > 7 OR (SELECT v FROM U WHERE k = 99) IS NOT NULL", {L"id"}, "8;9", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref IS NULL AND T.a IS NULL)", {L"id"}, "3;6", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT k FROM U WHERE T.s IS NOT NULL AND U.w = T.s)", {L"id"},
+       "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT T.id, U.k FROM T, U WHERE T.a = U.ref AND (T.b + U.v) IS NULL", {L"id", L"k"}, "1,11;7,11", false},
+      {L"SELECT T.id, U.k FROM T INNER JOIN U ON T.a = U.ref WHERE (T.b + U.v) IS NOT NULL AND U.k > 12",
+       {L"id", L"k"}, "2,16;4,16;5,15", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A FROM sub-query kept in a full join (its condition, its grouping) is
+// read twice, for the pairs and for its rows without partner: the second
+// read takes a new access over its rows.
+TEST_F(CRequeteManagerVersionsNulsTest, AFromSubQueryKeptInAFullJoin) {
+  const STCas tab[] = {
+      {L"SELECT T.id, q.x FROM T FULL OUTER JOIN (SELECT k AS x, ref FROM U WHERE v IS NULL) q ON q.ref = T.a",
+       {L"id", L"x"}, "1,11;2,NULL;3,NULL;4,NULL;5,NULL;6,NULL;7,11;8,NULL;9,NULL;NULL,14", false},
+      {L"SELECT T.id, q.n FROM T FULL OUTER JOIN (SELECT ref, COUNT(*) AS n FROM U GROUP BY ref) q ON q.ref = T.a",
+       {L"id", L"n"}, "1,2;2,2;3,NULL;4,2;5,1;6,NULL;7,2;8,NULL;9,NULL;NULL,1;NULL,1", false},
+      {L"SELECT p.id, q.x FROM (SELECT id, a FROM T WHERE id < 5) p FULL OUTER JOIN (SELECT k AS x, ref FROM U "
+       L"WHERE v IS NULL) q ON q.ref = p.a",
+       {L"id", L"x"}, "1,11;2,NULL;3,NULL;4,NULL;NULL,14", false},
+      {L"SELECT T.id, q.x FROM T FULL OUTER JOIN (SELECT k AS x, ref FROM U WHERE v IS NULL) q ON q.ref = T.a "
+       L"WHERE T.id < 4 OR T.id IS NULL",
+       {L"id", L"x"}, "1,11;2,NULL;3,NULL;NULL,14", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A union member's TOP keeps its first rows alone, which the union reads
+// (the member's rows as its key gives them: k from 15, id from 5).
+TEST_F(CRequeteManagerVersionsNulsTest, AUnionMembersTopKeepsItsFirstRows) {
+  const STCas tab[] = {
+      {L"SELECT a FROM T WHERE id = 9 UNION SELECT TOP 1 ref FROM U WHERE k > 14", {L"a"}, "3;4", false},
+      {L"SELECT a FROM T WHERE id = 9 UNION ALL SELECT TOP 1 ref FROM U WHERE k > 14", {L"a"}, "3;4", false},
+      {L"SELECT a FROM T WHERE id = 9 UNION SELECT TOP 2 a FROM T WHERE id > 4", {L"a"}, "3;4;NULL", false},
+      {L"SELECT a FROM T WHERE id = 9 UNION SELECT DISTINCT TOP 1 ref FROM U WHERE k > 14", {L"a"}, "3;4", false},
+      {L"SELECT a FROM T WHERE id = 9 UNION SELECT TOP 1 a FROM T WHERE id > 4 ORDER BY 1", {L"a"}, "3;4", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A correlated sub-query reads a column of the enclosing statement's FROM
+// sub-query (merged or kept), in the condition and in the select list.
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryReadsAColumnOfAFromSubQuery) {
+  const STCas tab[] = {
+      {L"SELECT x FROM (SELECT a AS x FROM T WHERE id > 1) q WHERE EXISTS (SELECT k FROM U WHERE U.ref = q.x)", {L"x"},
+       "1;2;2;3", false},
+      {L"SELECT x FROM (SELECT a AS x, COUNT(*) AS n FROM T GROUP BY a) q WHERE EXISTS (SELECT k FROM U WHERE "
+       L"U.ref = q.x)",
+       {L"x"}, "1;2;3", false},
+      {L"SELECT q.x FROM (SELECT DISTINCT a AS x FROM T) q WHERE NOT EXISTS (SELECT k FROM U WHERE U.ref = q.x)",
+       {L"x"}, "4;5;NULL", false},
+      {L"SELECT q.x, (SELECT MAX(k) FROM U WHERE U.ref = q.x) AS y FROM (SELECT DISTINCT a AS x FROM T) q",
+       {L"x", L"y"}, "1,11;2,16;3,15;4,NULL;5,NULL;NULL,NULL", false},
+      {L"SELECT q.x, (SELECT MAX(k) FROM U WHERE U.ref = q.x) AS y FROM (SELECT a AS x FROM T WHERE id < 4) q",
+       {L"x", L"y"}, "1,11;2,16;NULL,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Under DISTINCT a correlated sub-query reads the row being read, not the
+// last row the view of distinct rows kept, in the condition and in the
+// select list.
+TEST_F(CRequeteManagerVersionsNulsTest, UnderDistinctACorrelatedSubQueryReadsTheRowBeingRead) {
+  const STCas tab[] = {
+      {L"SELECT DISTINCT a FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a)", {L"a"}, "1;2;3", false},
+      {L"SELECT DISTINCT a FROM T WHERE NOT EXISTS (SELECT k FROM U WHERE U.ref = T.a AND U.v IS NULL)", {L"a"},
+       "2;3;4;5;NULL", false},
+      {L"SELECT DISTINCT a FROM T WHERE a IN (SELECT ref FROM U WHERE U.v > T.id * 30)", {L"a"}, "1;2", false},
+      {L"SELECT DISTINCT a FROM T WHERE (SELECT COUNT(*) FROM U WHERE U.ref = T.a) > 1", {L"a"}, "1;2", false},
+      {L"SELECT DISTINCT (SELECT w FROM U WHERE U.k = T.id + 9) AS x FROM T", {L"x"}, "NULL;p;q;r", false},
+      {L"SELECT DISTINCT T.id, (SELECT MAX(U.v) FROM U WHERE U.ref = T.a) AS x FROM T WHERE T.id < 5",
+       {L"id", L"x"}, "1,100;2,200;3,NULL;4,200", false},
+      {L"SELECT DISTINCT (SELECT MAX(U.v) FROM U WHERE U.ref = T.a) AS x FROM T INNER JOIN U V ON V.ref = T.a",
+       {L"x"}, "100;200", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// An outer join's ON with a sub-query chooses the partners under every
+// version: under versions 0 and 1 it leaves the rules, whose copy of the ON
+// for the inner table's filter holds sub-queries that never run.
+TEST_F(CRequeteManagerVersionsNulsTest, AnOuterJoinsOnWithASubQueryChoosesThePartners) {
+  const STCas tab[] = {
+      {L"SELECT T.id, U.k FROM T LEFT JOIN U ON U.ref = T.a AND U.v IN (SELECT v FROM U V WHERE V.k < 13) WHERE "
+       L"T.id < 5",
+       {L"id", L"k"}, "1,10;2,12;2,16;3,NULL;4,12;4,16", false},
+      {L"SELECT T.id, U.k FROM T LEFT JOIN U ON U.ref = T.a AND U.v = (SELECT MIN(v) FROM U V) WHERE T.id < 5",
+       {L"id", L"k"}, "1,10;2,NULL;3,NULL;4,NULL", false},
+      {L"SELECT T.id, U.k FROM T LEFT JOIN U ON U.ref = T.a AND U.k NOT IN (SELECT k FROM U V WHERE V.v IS NULL) "
+       L"WHERE T.id < 5",
+       {L"id", L"k"}, "1,10;2,12;2,16;3,NULL;4,12;4,16", false},
+      {L"SELECT T.id, U.k FROM U RIGHT JOIN T ON U.ref = T.a AND U.v IN (SELECT v FROM U V WHERE V.k < 13) WHERE "
+       L"T.id < 5",
+       {L"id", L"k"}, "1,10;2,12;2,16;3,NULL;4,12;4,16", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// HAVING keeps a group only where its condition is true: the NULL group
+// fails a comparison, and IN of a sub-query whose values hold a NULL
+// leaves the groups it does not find unknown.
+TEST_F(CRequeteManagerVersionsNulsTest, HavingKeepsOnlyTheGroupsItMakesTrue) {
+  const STCas tab[] = {
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING a > 2", {L"a", L"n"}, "3,1;4,1;5,1", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING a IN (1, 3)", {L"a", L"n"}, "1,2;3,1", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING a IN (SELECT ref FROM U)", {L"a", L"n"}, "1,2;2,2;3,1",
+       false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING COUNT(*) > 1 AND a IN (SELECT ref FROM U)", {L"a", L"n"},
+       "1,2;2,2", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+}  // namespace
 // T(id key, a key, b, s text key, t, x, y) with nulls in a, b, s, t and x,
 // b a copy of a and t of s (the same values with and without a key), and
 // U(k key, v) with one null v; T.a meets U.k on 1, 2 and 3.
 class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
  protected:
-  void SetUp() override {
-    test::CTestArbresSQL::SetUp();
-    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
-    m_pclMoteur = std::make_unique<test::CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
-    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
-    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_NULLS)) << m_pclMoteur->sRaison();
-    m_piTM = m_pclMoteur->piTableManager();
-    ASSERT_NO_FATAL_FAILURE(EcritNulls());
-  }
+  const std::string& sAnalyse() const override { return kANALYSE_NULLS; }
+  void Ecrit() override { EcritNulls(); }
   static constexpr int kNUL = -1;
   static inline const std::string kANALYSE_NULLS =
       "analyse E generation=1\n"
@@ -687,7 +957,7 @@ class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
     return cl;
   }
   // Each record's values in the order of the names.
-  void Ecrit(const wchar_t* pszTable, std::initializer_list<const wchar_t*> tabNoms,
+  void EcritTable(const wchar_t* pszTable, std::initializer_list<const wchar_t*> tabNoms,
              const std::vector<std::vector<CAny>>& tabLignes) {
     _CXErrorModule28 clErreur;
     ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
@@ -716,11 +986,11 @@ class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
     for (const auto& st : tabT)
       tabLignes.push_back({clEntier(st.nId), clEntier(st.nA), clEntier(st.nA), clTexte(st.pszS), clTexte(st.pszS),
                            clEntier(st.nX), clEntier(st.nY)});
-    ASSERT_NO_FATAL_FAILURE(Ecrit(L"T", {L"id", L"a", L"b", L"s", L"t", L"x", L"y"}, tabLignes));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"T", {L"id", L"a", L"b", L"s", L"t", L"x", L"y"}, tabLignes));
     tabLignes.clear();
     for (const auto& t : {std::pair{1, 100}, std::pair{2, 200}, std::pair{3, kNUL}, std::pair{5, 500}})
       tabLignes.push_back({clEntier(t.first), clEntier(t.second)});
-    ASSERT_NO_FATAL_FAILURE(Ecrit(L"U", {L"k", L"v"}, tabLignes));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"U", {L"k", L"v"}, tabLignes));
   }
 };
 
