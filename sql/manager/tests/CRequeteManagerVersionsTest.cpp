@@ -924,7 +924,6 @@ TEST_F(CRequeteManagerVersionsNulsTest, HavingKeepsOnlyTheGroupsItMakesTrue) {
   for (const STCas& st : tab) Verifie(st);
 }
 
-}  // namespace
 // T(id key, a key, b, s text key, t, x, y) with nulls in a, b, s, t and x,
 // b a copy of a and t of s (the same values with and without a key), and
 // U(k key, v) with one null v; T.a meets U.k on 1, 2 and 3.
