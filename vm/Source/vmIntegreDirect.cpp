@@ -15,6 +15,8 @@
 //
 // Bodies on this road: ExtraitChaine's walk step at one separator (the
 // recipe "&p1, p2, &p3, constant", the texts of one kind, the rank an I4).
+// A forward step's field is made at once in a block that goes to the
+// result slot, without the step's result object between them.
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -26,6 +28,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/builtins/CAppelIntegre.h"
+#include "vm/builtins/ChaineIntegre.h"
 #include "vm/components/CUtiliseComposante.h"
 #include "vm/components/StubsComposanteVM.h"
 #include "vm/components/TablesComposanteVM.h"
@@ -101,6 +104,44 @@ bool bDecideDirect(int nPosition, int nSyntaxe, const STKLSyntaxe& stSyntaxe) {
 
 }  // namespace
 
+namespace {
+
+// The hand-over of the stubs (the body's own result code): a shared
+// string of code 16 or 19 goes to the result slot below the n parameters
+// with the result's own hold.
+void RetourResultatDirect(CVM& clVM, int n, CResultatStub& clResultat) {
+  const u32 nCode = clResultat.m_nCode;
+  if (clResultat.m_eGenre == CResultatStub::CHAINE && nCode == kTYPE_CHAINE_W) {
+    if (clVM.bRetourChaineCedee(n, clResultat.m_strChaine.pszGetBuffer(), kTYPE_CHAINE_W)) {
+      clResultat.m_strChaine.__pszCede();
+    }
+  } else if (clResultat.m_eGenre == CResultatStub::CHAINE_A && nCode == kTYPE_CHAINE_A) {
+    if (clVM.bRetourChaineCedee(n, clResultat.m_strChaineA.pszGetBuffer(), kTYPE_CHAINE_A)) {
+      clResultat.m_strChaineA.__pszCede();
+    }
+  } else if (clResultat.m_eGenre != CResultatStub::AUCUN) {
+    clVM.RetourFonctionComposante(n, clResultat.pValeurRetour(), nCode);
+  }
+}
+
+// A field of nUnites units of T at p given to the result slot below the n
+// parameters, in a block of its own, as the hand-over above leaves the
+// step's field string (of code w): false, nothing given, when the block
+// cannot be made.
+template <typename T>
+bool bRetourChampDirect(CVM& clVM, int n, const void* p, int nUnites, u16 w) {
+  CXYString<T> str;
+  if (str.nAffecteConversion(static_cast<const T*>(p), nUnites) != STRMEM_OK || str.bEstVide()) return false;
+  // (Without the slot the string goes with str, as the hand-over's.)
+  if (CSLevel* const pcl = clVM.pclGetNiveau(n + 1); pcl != nullptr) {
+    pcl->RemplitCede(w, str.pszGetBuffer());
+    str.__pszCede();
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CVM::__bAppelIntegreDirect(int nFonction, int nSyntaxe, int n) {
   // 1. The machine's plain road, on the thread's table of components as it
   // stands (an entry not there yet is the general road's to make).
@@ -141,23 +182,34 @@ bool CVM::__bAppelIntegreDirect(int nFonction, int nSyntaxe, int n) {
   const auto* pstSeparateur = reinterpret_cast<const STManipAUB*>(pclPremier[2].pbyGetValeur());
   i32 nRang;
   std::memcpy(&nRang, pclPremier[1].pbyGetValeur(), sizeof nRang);
-  CResultatStub clResultat;
-  if (!static_cast<CComposanteVM*>(piLib)->bPasParcoursSansErreur(pstTexte, nRang, pstSeparateur, clResultat)) {
-    return false;
-  }
-  if (eGetModeExecution() != MODEEXEC_AUCUN) m_bErreurNonFatale = 0;
-  // 5. The hand-over of the stubs (the body's result code): a shared
-  // string of code 16 or 19 goes to the result slot with the result's own
-  // hold.
-  const u32 nCode = clResultat.m_nCode;
-  if (clResultat.m_eGenre == CResultatStub::CHAINE && nCode == kTYPE_CHAINE_W) {
-    if (bRetourChaineCedee(n, clResultat.m_strChaine.pszGetBuffer(), kTYPE_CHAINE_W)) clResultat.m_strChaine.__pszCede();
-  } else if (clResultat.m_eGenre == CResultatStub::CHAINE_A && nCode == kTYPE_CHAINE_A) {
-    if (bRetourChaineCedee(n, clResultat.m_strChaineA.pszGetBuffer(), kTYPE_CHAINE_A)) {
-      clResultat.m_strChaineA.__pszCede();
+  auto* const pclComposante = static_cast<CComposanteVM*>(piLib);
+  CComposanteVM::STChampVue stChamp;
+  if (pclComposante->bPasAvantSansErreur(pstTexte, nRang, pstSeparateur, stChamp)) {
+    if (eGetModeExecution() != MODEEXEC_AUCUN) m_bErreurNonFatale = 0;
+    // 5. A field made at once in a block of its own, which goes to the
+    // result slot with the string's hold (as the stubs' hand-over gives a
+    // shared string of code 16 or 19); the empty field (or a field that
+    // cannot be made) and the end marker as the step's result gives them.
+    const bool bChamp = stChamp.e == CComposanteVM::STChampVue::CHAMP &&
+                        (wTexte == kTYPE_CHAINE_W ? bRetourChampDirect<wchar_t>(*this, n, stChamp.p, stChamp.n, wTexte)
+                                                  : bRetourChampDirect<char>(*this, n, stChamp.p, stChamp.n, wTexte));
+    if (!bChamp) {
+      CResultatStub clResultat;
+      if (stChamp.e == CComposanteVM::STChampVue::MARQUEUR) {
+        chaine::SetTexte(clResultat, wTexte, wTexte == kTYPE_CHAINE_W ? static_cast<const void*>(chaine::kEOT_W)
+                                                                      : chaine::kEOT_A, 1);
+      } else {
+        chaine::SetVide(clResultat, wTexte);
+      }
+      RetourResultatDirect(*this, n, clResultat);
     }
-  } else if (clResultat.m_eGenre != CResultatStub::AUCUN) {
-    RetourFonctionComposante(n, clResultat.pValeurRetour(), nCode);
+  } else {
+    // The other walk steps (backward), through the step's result.
+    CResultatStub clResultat;
+    if (!pclComposante->bPasParcoursSansErreur(pstTexte, nRang, pstSeparateur, clResultat)) return false;
+    if (eGetModeExecution() != MODEEXEC_AUCUN) m_bErreurNonFatale = 0;
+    // 5.
+    RetourResultatDirect(*this, n, clResultat);
   }
   m_bAppelSansEffet = CTablesComposanteVM::s_bSansEffet(nFonction);
   ++m_nAppelsIntegresDirects;
