@@ -1772,9 +1772,10 @@ class CVM : public IVM,
   void __LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace);
   // The direct road of a call of the machine's own function nFonction,
   // syntax nSyntaxe, over the n parameter slots at the top (the count slot
-  // popped): true when it made the call as the general road would
-  // (vmIntegreDirect.cpp); false, the call left to the general road.
-  bool __bAppelIntegreDirect(int nFonction, int nSyntaxe, int n);
+  // popped): true when it made the call as the general road would, its
+  // parameters popped (n then 0) (vmIntegreDirect.cpp); false, the call
+  // left to the general road.
+  bool __bAppelIntegreDirect(int nFonction, int nSyntaxe, int& n);
   // The calls that the direct road made, since the machine was made.
   u64 nGetAppelsIntegresDirects() const { return m_nAppelsIntegresDirects; }
   void __LibCallMultiProduit(bool bTrace);

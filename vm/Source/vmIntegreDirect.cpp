@@ -25,6 +25,7 @@
 #include "include/IKLLibrary.h"
 #include "include/STKLFonction.h"
 #include "util/errors/CXError.h"
+#include "util/strings/StrBlock.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/builtins/CAppelIntegre.h"
@@ -142,7 +143,7 @@ bool bRetourChampDirect(CVM& clVM, int n, const void* p, int nUnites, u16 w) {
 
 }  // namespace
 
-bool CVM::__bAppelIntegreDirect(int nFonction, int nSyntaxe, int n) {
+bool CVM::__bAppelIntegreDirect(int nFonction, int nSyntaxe, int& n) {
   // 1. The machine's plain road, on the thread's table of components as it
   // stands (an entry not there yet is the general road's to make).
   if (n != 3 || m_piExtension != nullptr || m_pclThread == nullptr || m_pclListeAny != nullptr) return false;
@@ -210,6 +211,22 @@ bool CVM::__bAppelIntegreDirect(int nFonction, int nSyntaxe, int n) {
     if (eGetModeExecution() != MODEEXEC_AUCUN) m_bErreurNonFatale = 0;
     // 5.
     RetourResultatDirect(*this, n, clResultat);
+  }
+  // 6. The parameters popped, top first, as the call's pops pop them: a
+  // text's share released at once (its release runs no code), the rank's
+  // slot emptied. (A rank's slot that owns something is the call's pops'
+  // to purge.)
+  if (!pclPremier[1].bProprietaire()) {
+    for (int i = 2; i >= 0; --i) {
+      CSLevel& cl = pclPremier[i];
+      if (cl.bProprietaire()) {
+        strblock::Libere(cl.pGetPointeur());
+        cl.SetPointeur(nullptr);
+      }
+      cl.__Vide();
+    }
+    m_pclSommetPile = pclPremier;
+    n = 0;
   }
   m_bAppelSansEffet = CTablesComposanteVM::s_bSansEffet(nFonction);
   ++m_nAppelsIntegresDirects;
