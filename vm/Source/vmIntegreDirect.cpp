@@ -103,10 +103,6 @@ bool bDecideDirect(int nPosition, int nSyntaxe, const STKLSyntaxe& stSyntaxe) {
   return e == DECISION_DIRECTE;
 }
 
-}  // namespace
-
-namespace {
-
 // The hand-over of the stubs (the body's own result code): a shared
 // string of code 16 or 19 goes to the result slot below the n parameters
 // with the result's own hold.
@@ -149,7 +145,8 @@ bool CVM::__bAppelIntegreDirect(int nFonction, int nSyntaxe, int& n) {
   if (n != 3 || m_piExtension != nullptr || m_pclThread == nullptr || m_pclListeAny != nullptr) return false;
   if (CStubsComposanteVM::ms_pfnRetour != &CStubsComposanteVM::s_RetourMachine) return false;
   const STInfoComposante* pstInfo = m_pclThread->pstGetInfo(0);
-  if (pstInfo == nullptr || pstInfo->pTabFonction == nullptr || nFonction < 0 || nFonction >= pstInfo->nNbFonction) {
+  if (pstInfo == nullptr || pstInfo->pTabFonction == nullptr || nFonction < 0 || nFonction >= pstInfo->nNbFonction ||
+      nFonction >= CTablesComposanteVM::kNB_FONCTIONS) {
     return false;
   }
   const STKLFonction* const ptabMachine = CTablesComposanteVM::s_clGet().ptabFonction();
