@@ -1770,6 +1770,14 @@ class CVM : public IVM,
   void __AttacheThread_SCCT(CThread* pclThread);
   // The instructions' common roads (InstructionAppel.cpp).
   void __LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace);
+  // The direct road of a call of the machine's own function nFonction,
+  // syntax nSyntaxe, over the n parameter slots at the top (the count slot
+  // popped): true when it made the call as the general road would, its
+  // parameters popped (n then 0) (vmIntegreDirect.cpp); false, the call
+  // left to the general road.
+  bool __bAppelIntegreDirect(int nFonction, int nSyntaxe, int& n);
+  // The calls that the direct road made, since the machine was made.
+  u64 nGetAppelsIntegresDirects() const { return m_nAppelsIntegresDirects; }
   void __LibCallMultiProduit(bool bTrace);
   // The oldest code's procedure call by identifier, rewritten into a fast
   // call at its first run (InstructionVersion7.cpp).
@@ -3972,6 +3980,7 @@ class CVM : public IVM,
   // without an error; the plain call handler empties it before its call and
   // reads it after (Inst_LibCall).
   bool m_bAppelSansEffet = false;
+  u64 m_nAppelsIntegresDirects = 0;  // see nGetAppelsIntegresDirects
   // The proof of a handler that began no run and changed nothing those
   // steps read (nor the frame's code but its position, nor its locals'
   // objects, nor the tables and frame in force, nor the kinds): its pushes

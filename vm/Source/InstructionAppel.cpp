@@ -109,9 +109,11 @@ void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat
   // (The pops of this road inline: a call of a built-in pops twice.)
   __DepileNiveauEnLigne(1);
   VerifieNiveauxPile(this, n < 0 ? ~0ull : static_cast<u64>(n) + 1);
-  // 3.
+  // 3. (A built-in of the machine's own that the direct road knows goes
+  // that road.)
   const bool b = bTrace ? __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, nullptr)
-                        : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr);
+                        : (nComposante == 0 && __bAppelIntegreDirect(nFonction, nSyntaxe, n)) ||
+                              __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr);
   if (!b && !__bErreurExecution(&m_clErreur)) return;
   // 4.
   __DepileNiveauEnLigne(n);

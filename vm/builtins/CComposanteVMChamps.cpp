@@ -219,10 +219,12 @@ void PasAvantChamp(STParcoursChaine& st, const CXYString<T>& str, int n, const C
 }
 
 // One walk step over the fields of the text (key nCle), at one separator
-// or at any of a list (ptabListe non-null). REQUIRES: the walk lock.
+// or at any of a list (ptabListe non-null). A step that would raise an
+// error (no walk, or one going the other way) raises it, or with
+// bSansErreur does nothing and gives false. REQUIRES: the walk lock.
 template <typename T>
-void PasParcoursChamp(CComposanteVM& cl, u32 nCle, int nRang, const void* const& pTexte, const void* const* ppSeparateur,
-                      const std::vector<STManipAUB>* ptabListe, CResultatStub& clResultat) {
+bool PasParcoursChamp(CComposanteVM& cl, u32 nCle, int nRang, const void* const& pTexte, const void* const* ppSeparateur,
+                      const std::vector<STManipAUB>* ptabListe, CResultatStub& clResultat, bool bSansErreur = false) {
   const CXYString<T>& str = clChaine<T>(pTexte);
   const int n = str.bEstVide() ? 0 : str.nGetLongueur();
   int ePas = static_cast<int>(static_cast<u32>(nRang) & 0x3u);
@@ -237,25 +239,26 @@ void PasParcoursChamp(CComposanteVM& cl, u32 nCle, int nRang, const void* const&
       pst = cl.__pstNouveauContexteParcoursChaine(nCle, nPosition, bArriere ? 1 : 0);
       if (pst == nullptr) {
         SetMarqueur<T>(clResultat);
-        return;
+        return true;
       }
     }
     ePas = bArriere ? 2 : 1;
   }
   const bool bArriere = ePas == 2;
   if (pst == nullptr || ((pst->nOptions & kPOSITION_ARRIERE) != 0) != bArriere) {
+    if (bSansErreur) return false;
     cl.RaiseError(&gstMyModuleInfo0, bArriere ? kERR_PAS_DE_PARCOURS_ARRIERE : kERR_PAS_DE_PARCOURS_AVANT);
     SetMarqueur<T>(clResultat);
-    return;
+    return true;
   }
   if (pst->nPosition == (bArriere ? -2 : -1)) {
     cl.__LibereContexteParcoursChaine(pst);
     SetMarqueur<T>(clResultat);
-    return;
+    return true;
   }
   if (ptabListe == nullptr && !bArriere) {
     PasAvantChamp<T>(*pst, str, n, clChaine<T>(*ppSeparateur), clResultat);
-    return;
+    return true;
   }
   CXYString<T> strChamp;
   int nDebut = 0;
@@ -287,6 +290,51 @@ void PasParcoursChamp(CComposanteVM& cl, u32 nCle, int nRang, const void* const&
   } else {
     clResultat.SetChaineA(std::move(strChamp), kANSI);
   }
+  return true;
+}
+
+// The forward walk step of PasParcoursChamp at one separator, its field
+// given as a place in the text (st) rather than made: false, nothing done,
+// for any other step and for one that would raise an error. REQUIRES: the
+// walk lock.
+template <typename T>
+bool bPasAvantVue(CComposanteVM& cl, u32 nCle, int nRang, const void* pTexte, const void* pSeparateur,
+                  CComposanteVM::STChampVue& st) {
+  const int ePas = static_cast<int>(static_cast<u32>(nRang) & 0x3u);
+  if (ePas != 0 && ePas != 1) return false;
+  const CXYString<T>& str = clChaine<T>(pTexte);
+  const int n = str.bEstVide() ? 0 : str.nGetLongueur();
+  STParcoursChaine* pst = cl.__pstChercheContexteParcoursChaine(nCle);
+  if (ePas == 0) {
+    if (pst != nullptr) {
+      pst->nPosition = 0;
+      pst->nOptions = 0;
+    } else {
+      pst = cl.__pstNouveauContexteParcoursChaine(nCle, 0, 0);
+      if (pst == nullptr) {
+        st = {CComposanteVM::STChampVue::MARQUEUR, nullptr, 0};
+        return true;
+      }
+    }
+  } else if (pst == nullptr || (pst->nOptions & kPOSITION_ARRIERE) != 0) {
+    return false;
+  }
+  if (pst->nPosition == -1) {
+    cl.__LibereContexteParcoursChaine(pst);
+    st = {CComposanteVM::STChampVue::MARQUEUR, nullptr, 0};
+    return true;
+  }
+  const CXYString<T>& strSeparateur = clChaine<T>(pSeparateur);
+  const int nSep = strSeparateur.bEstVide() ? 0 : strSeparateur.nGetLongueur();
+  const int d = pst->nPosition;
+  const int nChamp = nSep == 1 ? nPasChampUnite(pst->nPosition, str.pszGet(), n, strSeparateur.pszGet()[0])
+                               : nPasChampAvant(pst->nPosition, str.pszGet(), n, strSeparateur.pszGet(), nSep);
+  if (nChamp <= 0) {
+    st = {CComposanteVM::STChampVue::VIDE, nullptr, 0};
+  } else {
+    st = {CComposanteVM::STChampVue::CHAMP, str.pszGet() + d, nChamp};
+  }
+  return true;
 }
 
 template <typename T>
@@ -296,33 +344,64 @@ u32 nCleChamp(CComposanteVM& cl, const STManipAUB* pstTexte, const void* pTexte)
 
 }  // namespace
 
+u32 CComposanteVM::__nCleParcoursUnSeparateur(const STManipAUB* pstTexte) {
+  const void* pTexte = pstTexte->pValeur;
+  const int nType = pstTexte->nType;
+  // The remembered key of a long text, read here: an entry holds a share
+  // of its block, whose characters are then those its key was made from,
+  // so the entry of this block and kind is the key __nCleParcoursTexte
+  // gives (which makes or finds every other key).
+  if (nExtraVue(pstTexte) == 0 && pTexte != nullptr && strblock::Header(pTexte)->nLength >= 256) {
+    for (const STCleTexte& st : m_tabCleTexte) {
+      if (st.pBloc == pTexte && st.nType == nType) return st.nCle;
+    }
+  }
+  return __nCleParcoursTexte(pstTexte, pTexte, nType);
+}
+
+bool CComposanteVM::__bPasParcoursUnSeparateur(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
+                                               CResultatStub& clResultat, bool bSansErreur) {
+  const void* pTexte = pstTexte->pValeur;
+  const void* pSeparateur = pstSeparateur->pValeur;
+  const int nType = pstTexte->nType;
+  std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
+  const u32 nCle = __nCleParcoursUnSeparateur(pstTexte);
+  if (nType == kUNICODE) {
+    return PasParcoursChamp<wchar_t>(*this, nCle, nRang, pTexte, &pSeparateur, nullptr, clResultat, bSansErreur);
+  }
+  return PasParcoursChamp<char>(*this, nCle, nRang, pTexte, &pSeparateur, nullptr, clResultat, bSansErreur);
+}
+
+bool CComposanteVM::bPasParcoursSansErreur(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
+                                           CResultatStub& clResultat) {
+  if (!bRangSpecial(nRang) || pstTexte == nullptr || pstSeparateur == nullptr ||
+      pstTexte->nType != pstSeparateur->nType || (pstTexte->nType != kUNICODE && pstTexte->nType != kANSI)) {
+    return false;
+  }
+  return __bPasParcoursUnSeparateur(pstTexte, nRang, pstSeparateur, clResultat, true);
+}
+
+bool CComposanteVM::bPasAvantSansErreur(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
+                                        STChampVue& st) {
+  if (!bRangSpecial(nRang) || pstTexte == nullptr || pstSeparateur == nullptr ||
+      pstTexte->nType != pstSeparateur->nType || (pstTexte->nType != kUNICODE && pstTexte->nType != kANSI)) {
+    return false;
+  }
+  std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
+  const u32 nCle = __nCleParcoursUnSeparateur(pstTexte);
+  if (pstTexte->nType == kUNICODE) {
+    return bPasAvantVue<wchar_t>(*this, nCle, nRang, pstTexte->pValeur, pstSeparateur->pValeur, st);
+  }
+  return bPasAvantVue<char>(*this, nCle, nRang, pstTexte->pValeur, pstSeparateur->pValeur, st);
+}
+
 void CComposanteVM::ExtraitChaine(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
                                   int nDirection, CResultatStub& clResultat) {
   // A walk step over two texts of one kind (each step of a walk comes this
   // way): the step at once, as the road below runs it.
   if (bRangSpecial(nRang) && pstTexte != nullptr && pstSeparateur != nullptr &&
       pstTexte->nType == pstSeparateur->nType && (pstTexte->nType == kUNICODE || pstTexte->nType == kANSI)) {
-    const void* pTexte = pstTexte->pValeur;
-    const void* pSeparateur = pstSeparateur->pValeur;
-    const int nType = pstTexte->nType;
-    std::lock_guard<CVerrouLeger> verrou(m_mutexParcoursChaine);
-    // The remembered key of a long text, read here: an entry holds a share
-    // of its block, whose characters are then those its key was made from,
-    // so the entry of this block and kind is the key __nCleParcoursTexte
-    // gives (which makes or finds every other key).
-    const u32 nCle = [&] {
-      if (nExtraVue(pstTexte) == 0 && pTexte != nullptr && strblock::Header(pTexte)->nLength >= 256) {
-        for (const STCleTexte& st : m_tabCleTexte) {
-          if (st.pBloc == pTexte && st.nType == nType) return st.nCle;
-        }
-      }
-      return __nCleParcoursTexte(pstTexte, pTexte, nType);
-    }();
-    if (nType == kUNICODE) {
-      PasParcoursChamp<wchar_t>(*this, nCle, nRang, pTexte, &pSeparateur, nullptr, clResultat);
-    } else {
-      PasParcoursChamp<char>(*this, nCle, nRang, pTexte, &pSeparateur, nullptr, clResultat);
-    }
+    __bPasParcoursUnSeparateur(pstTexte, nRang, pstSeparateur, clResultat, false);
     return;
   }
   auto Extrait = [&](const void* pTexte, const void* pSeparateur, int nType) {

@@ -262,6 +262,26 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
                      CResultatStub& clResultat);
   void ExtraitChaine(const STManipAUB* pstTexte, int nRang, STManipAUB* const* ppstListe, int nDirection,
                      CResultatStub& clResultat);
+  // A walk step (a special rank) at one separator over two texts of one
+  // kind (16 or 19), as ExtraitChaine runs it, when the step raises no
+  // error; false, nothing done (but the text's key remembered, as the step
+  // would), for any other call and for a step that would raise one (no
+  // walk, or one going the other way).
+  bool bPasParcoursSansErreur(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
+                              CResultatStub& clResultat);
+  // A field of a walk step as a place in the walked text (CHAMP: n > 0
+  // units at p), or the step's empty field or end marker: the result that
+  // the step would make, not made.
+  struct STChampVue {
+    enum eGenre : u8 { CHAMP = 0, VIDE = 1, MARQUEUR = 2 };
+    eGenre e = VIDE;
+    const void* p = nullptr;
+    int n = 0;
+  };
+  // The same for a forward step (the first rank or the next one) alone,
+  // its field given as its place: false, nothing done, for any other step.
+  // The place lies in the text's own block, which the caller holds.
+  bool bPasAvantSansErreur(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur, STChampVue& st);
   // The line of rank nRang (CR LF ends a line; a buffer is ANSI text).
   void ExtraitLigne(const STManipAUB* pstTexte, int nRang, CResultatStub& clResultat);
 
@@ -366,6 +386,13 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // it cannot be stored.
   STParcoursChaine* __pstNouveauContexteParcoursChaine(u32 nCle, i32 nPosition, u32 nOptions);
   void __LibereContexteParcoursChaine(STParcoursChaine* pst);
+  // A walk step at one separator over two texts of one kind (16 or 19):
+  // the step, under the walk lock; with bSansErreur, false and nothing done
+  // for a step that would raise an error.
+  bool __bPasParcoursUnSeparateur(const STManipAUB* pstTexte, int nRang, const STManipAUB* pstSeparateur,
+                                  CResultatStub& clResultat, bool bSansErreur);
+  // The walk key of such a step's text. REQUIRES: the walk lock.
+  u32 __nCleParcoursUnSeparateur(const STManipAUB* pstTexte);
   CVerrouLeger& mutexParcoursChaine() { return m_mutexParcoursChaine; }
   // The key of a walked text that its view does not name: djb2 over its
   // characters (wide ones as 32-bit codes, 8-bit ones as signed bytes).

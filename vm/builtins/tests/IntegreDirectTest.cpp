@@ -1,0 +1,277 @@
+// The direct road of the machine's own built-ins (vm/Source/vmIntegreDirect.cpp)
+// against the general road: assembled walks over the fields of texts, run
+// once as they come (the direct road takes every step it can) and once with
+// a hand-over of the stubs' own in place (the direct road then stands
+// aside), must give the same fields, end marker, errors and blocks, and
+// the known answers; the steps the direct road took are counted by the
+// machine. The road's step on the component object, from two threads.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ShopComposantesTest.h"
+#include "util/strings/StrBlock.h"
+#include "vm/Source/tests/ProgrammeAsm.h"
+#include "vm/builtins/ChaineIntegre.h"
+#include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/builtins/tests/VuesTexte.h"
+#include "vm/components/StubsComposanteVM.h"
+
+namespace vj {
+namespace {
+
+constexpr const char* kPREMIER = "-2147483648";
+constexpr const char* kSUIVANT = "-2147483647";
+constexpr const char* kPRECEDENT = "-2147483646";
+constexpr const char* kDERNIER = "-2147483645";
+constexpr u32 kERR_PAS_DE_PARCOURS_AVANT = 1113;
+constexpr u32 kERR_PAS_DE_PARCOURS_ARRIERE = 1115;
+
+// The stubs' hand-over by the shared road: the direct road takes no call
+// while it is in place.
+void RetourPartage(STKLAppel* pstAppel, void* pValeur, unsigned int nCode) {
+  CStubsComposanteVM::s_RetourMachine(pstAppel, pValeur, nCode);
+}
+
+class IntegreDirect : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_clShop.bAjouteMachine()); }
+  void TearDown() override {
+    CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
+    m_env.m_clThread.LibereComposante();
+  }
+  // What a run gave: success, the error's code, the accumulated text.
+  struct STIssue {
+    bool bSucces = false;
+    u32 nErreur = 0;
+    std::wstring sTexte;
+    u64 nDirects = 0;  // the calls the direct road made
+    bool operator==(const STIssue& o) const {
+      return bSucces == o.bSucces && nErreur == o.nErreur && sTexte == o.sTexte;
+    }
+    friend void PrintTo(const STIssue& st, std::ostream* pos) {
+      *pos << (st.bSucces ? "success" : "failure") << ", error " << st.nErreur << ", \"";
+      for (wchar_t c : st.sTexte) {
+        if (c >= 32 && c < 127) {
+          *pos << static_cast<char>(c);
+        } else {
+          *pos << "\\u" << static_cast<u32>(c);
+        }
+      }
+      *pos << "\", " << st.nDirects << " direct";
+    }
+  };
+  STIssue stExecute(const std::string& sCode, bool bGeneral) {
+    STIssue st;
+    CStubsComposanteVM::ms_pfnRetour = bGeneral ? &RetourPartage : &CStubsComposanteVM::s_RetourMachine;
+    const int nVivants = m_alloc.nBlocsVivants();
+    {
+      test::CProgrammeAsm p(sCode);
+      EXPECT_EQ(p.sErreur(), "") << sCode;
+      const int nNiveaux = m_vm->nGetNbNiveaux();
+      const u64 nAvant = m_vm->nGetAppelsIntegresDirects();
+      st.bSucces = p.bExecute(m_vm.pcl());
+      st.nDirects = m_vm->nGetAppelsIntegresDirects() - nAvant;
+      // A built-in's error is the thread's (the library's error object).
+      st.nErreur = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
+      if (st.nErreur == 0) st.nErreur = m_vm->pclGetErreur()->nGetUserErrorCode();
+      const CSLevel& cl = p.clResultat();
+      if (st.nErreur == 0 && cl.wGetTypeMasque() == 16 && cl.pGetPointeur() != nullptr) {
+        const auto* psz = static_cast<const wchar_t*>(cl.pGetPointeur());
+        st.sTexte.assign(psz, strblock::Header(psz)->nLength / sizeof(wchar_t));
+      }
+      m_vm->RAZ();
+      m_env.m_clThread.m_clErreur.RAZ();
+      m_env.m_clThread.m_nEtatException = 0;
+      m_vm->DepileVersNiveau(nNiveaux);
+    }
+    CStubsComposanteVM::ms_pfnRetour = &CStubsComposanteVM::s_RetourMachine;
+    EXPECT_EQ(m_alloc.nBlocsVivants(), nVivants) << sCode << (bGeneral ? " (general)" : " (direct)");
+    return st;
+  }
+  test::CFakeStrMemAlloc m_alloc;
+  test::CInstalleStrMemAlloc m_installe{&m_alloc};
+  test::CEnvironnementVM m_env;
+  test::CShopComposantesTest m_clShop;
+  test::CVMTenue m_vm{m_env.pclCreeProjet()};
+};
+
+// A walk program: locals t and u (the texts), a (the separator), r (the
+// field) of type sType, the wide accumulator c; the prologue, then n turns
+// of the body, then c. Each step appends its field and "|" to c.
+std::string sProgramme(const std::string& sType, const std::string& sPrologue, int n, const std::string& sCorps) {
+  return ".locale t " + sType + "\n.locale u " + sType + "\n.locale a " + sType + "\n.locale r " + sType +
+         "\n.locale c DSTRW\n.locale i I4\n.locale k I4\n.locale j I4\n.locale n I4\n" + sPrologue +
+         "    PushStrW \"\"\n    StoVarLoc c\n    PushInt " + std::to_string(n) +
+         "\n    StoVarLoc n\n    PushInt 1\n    StoVarLoc i\n"
+         "boucle:\n    PushVarLocI4 i\n    PushVarLocI4 n\n    AboveI4_If corps\n    PushVarLoc c\n    Return\n"
+         "corps:\n" +
+         sCorps + "    IncVarLocI4 i\n    Jump boucle\n";
+}
+// One step of the walk over text x by rank local y into r, appended to c;
+// then y takes the next step's rank.
+std::string sPas(const char* x, const char* y, const char* pszSuite = kSUIVANT) {
+  return std::string("    PushVoid\n    PushVarLoc ") + x + "\n    PushVarLocI4 " + y +
+         "\n    PushVarLoc a\n    PushInt 3\n    Fonction ExtraitChaine 1\n    StoVarLoc r\n"
+         "    PushVarLoc c\n    PushVarLoc r\n    Add\n    PushStrW \"|\"\n    Add\n    StoVarLoc c\n"
+         "    PushInt " + pszSuite + "\n    StoVarLoc " + y + "\n";
+}
+std::string sPose(const char* x, const std::string& sTexte) {
+  return "    PushStrW \"" + sTexte + "\"\n    StoVarLoc " + x + "\n";
+}
+
+TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
+  const std::wstring m(chaine::kEOT_W);  // the end marker
+  const std::string sLong = [] {
+    std::string s;
+    for (int i = 0; i < 40; ++i) s += "abcdefghi;";
+    return s;
+  }();
+  const std::wstring sLongChamps = [&] {
+    std::wstring s;
+    for (int i = 0; i < 40; ++i) s += L"abcdefghi|";
+    return s + L"|";
+  }();
+  struct STCas {
+    std::string sNom;
+    std::string sPrologue;
+    int nTours;
+    std::string sCorps;
+    STIssue stAttendu;
+    u64 nDirectsAttendus;  // the steps the direct road takes (not those that raise an error)
+  };
+  auto Marche = [&](const std::string& sTexte, const std::string& sSeparateur) {
+    return sPose("t", sTexte) + sPose("a", sSeparateur) + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n";
+  };
+  const std::vector<STCas> tab = {
+      {"fields", Marche("ab;c;;def;g", ";"), 6, sPas("t", "k"), {true, 0, L"ab|c||def|g|" + m + L"|"}, 6},
+      {"past the end", Marche("ab;c", ";"), 4, sPas("t", "k"), {true, kERR_PAS_DE_PARCOURS_AVANT, L""}, 3},
+      {"empty fields", Marche(";;;", ";"), 5, sPas("t", "k"), {true, 0, L"||||" + m + L"|"}, 5},
+      {"separators at both ends", Marche(";a;b;", ";"), 5, sPas("t", "k"), {true, 0, L"|a|b||" + m + L"|"}, 5},
+      {"no separator", Marche("abc", ";"), 2, sPas("t", "k"), {true, 0, L"abc|" + m + L"|"}, 2},
+      {"empty text", Marche("", ";"), 2, sPas("t", "k"), {true, 0, L"|" + m + L"|"}, 2},
+      {"separator of two", Marche("a::b::::c:", "::"), 5, sPas("t", "k"), {true, 0, L"a|b||c:|" + m + L"|"}, 5},
+      {"separator of three", Marche("x<->y<-><->", "<->"), 5, sPas("t", "k"), {true, 0, L"x|y|||" + m + L"|"}, 5},
+      {"characters above 127", Marche("\\u00e9t\\u00e9;\\u00e0", ";"), 3, sPas("t", "k"),
+       {true, 0, L"\u00e9t\u00e9|\u00e0|" + m + L"|"}, 3},
+      {"long text", Marche(sLong, ";"), 42, sPas("t", "k"), {true, 0, sLongChamps + m + L"|"}, 42},
+      {"not started", sPose("t", "a;b") + sPose("a", ";") + "    PushInt " + kSUIVANT + "\n    StoVarLoc k\n", 1,
+       sPas("t", "k"), {true, kERR_PAS_DE_PARCOURS_AVANT, L""}, 0},
+      // Backward: the last field first, then the previous ones.
+      {"backward", Marche("ab;c;d", ";") + "    PushInt " + kDERNIER + "\n    StoVarLoc k\n", 4,
+       sPas("t", "k", kPRECEDENT), {true, 0, L"d|c|ab|" + m + L"|"}, 4},
+      {"backward step of a forward walk", Marche("ab;c", ";"), 2, sPas("t", "k", kPRECEDENT),
+       {true, kERR_PAS_DE_PARCOURS_ARRIERE, L""}, 1},
+      // The text changed between two steps: its walk is another text's,
+      // which has none.
+      {"text changed", Marche("a;b;c", ";"), 2, sPas("t", "k") + sPas("t", "k") + sPose("t", "x;y"),
+       {true, kERR_PAS_DE_PARCOURS_AVANT, L""}, 2},
+      // Two walks in turns, each with its own rank.
+      {"two walks in turns",
+       Marche("a;b;c", ";") + sPose("u", "1;22") + "    PushInt " + kPREMIER + "\n    StoVarLoc j\n", 3,
+       sPas("t", "k") + sPas("u", "j"), {true, 0, L"a|1|b|22|c|" + m + L"|"}, 6},
+      // A rank that is not a walk's, and a separator of the other width:
+      // the general road.
+      {"rank", sPose("t", "a;bc;d") + sPose("a", ";") + "    PushInt 2\n    StoVarLoc k\n", 1, sPas("t", "k", "2"),
+       {true, 0, L"bc|"}, 0},
+  };
+  // A first call makes the thread's entry of the machine's component (the
+  // direct road takes a call only once it is there).
+  stExecute(" PushVoid\n PushStrW \"a;b\"\n PushInt 1\n PushStrW \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n Return", false);
+  for (const char* pszType : {"DSTRA", "DSTRW"}) {
+    for (const STCas& c : tab) {
+      const std::string sCode = sProgramme(pszType, c.sPrologue, c.nTours, c.sCorps);
+      const STIssue stDirect = stExecute(sCode, false);
+      const STIssue stGeneral = stExecute(sCode, true);
+      const std::string sNom = c.sNom + " " + pszType;
+      EXPECT_EQ(stDirect, stGeneral) << sNom;
+      EXPECT_EQ(stDirect, c.stAttendu) << sNom;
+      EXPECT_EQ(stGeneral.nDirects, 0u) << sNom;
+      EXPECT_EQ(stDirect.nDirects, c.nDirectsAttendus) << sNom;
+    }
+  }
+  // Texts of two widths (an 8-bit text, a wide separator): the general road.
+  const std::string sMixte = ".locale t DSTRA\n.locale a DSTRW\n.locale r DSTRW\n.locale k I4\n" + sPose("t", "p;q") +
+                             sPose("a", ";") + "    PushVoid\n    PushVarLoc t\n    PushInt " + kPREMIER +
+                             "\n    PushVarLoc a\n    PushInt 3\n    Fonction ExtraitChaine 1\n    Return\n";
+  const STIssue stMixte = stExecute(sMixte, false);
+  EXPECT_EQ(stMixte, stExecute(sMixte, true));
+  EXPECT_EQ(stMixte, (STIssue{true, 0, L"p"}));
+  EXPECT_EQ(stMixte.nDirects, 0u);
+}
+
+// The road's step on the machine's component object: the walk's step of
+// ExtraitChaine when it raises nothing; a step that would raise the walk's
+// error, or a call that is not a walk's step at one separator, does nothing
+// (no error, no record) and says so. Two threads walk their own long texts
+// on the one object, each a hundred times.
+class IntegreDirectComposante : public test::ComposanteVM {};
+
+TEST_F(IntegreDirectComposante, TheStepRaisesNothingAndWalksFromTwoThreads) {
+  constexpr int kPREMIER_RANG = -2147483647 - 1;
+  constexpr int kSUIVANT_RANG = -2147483647;
+  CXYString<char> strT("ab;;c;");
+  CXYString<char> strSep(";");
+  CXYString<wchar_t> strSepW(L";");
+  const STManipAUB stT{strT.pszGetBuffer(), 19, 0};
+  const STManipAUB stSep{strSep.pszGetBuffer(), 19, 0};
+  const STManipAUB stSepW{strSepW.pszGetBuffer(), 16, 0};
+  {
+    CResultatStub r;
+    EXPECT_FALSE(m_pcl->bPasParcoursSansErreur(&stT, kSUIVANT_RANG, &stSep, r));  // no walk
+    EXPECT_FALSE(m_pcl->bPasParcoursSansErreur(&stT, 2, &stSep, r));              // not a walk's rank
+    EXPECT_FALSE(m_pcl->bPasParcoursSansErreur(&stT, kPREMIER_RANG, &stSepW, r));  // two widths
+    EXPECT_EQ(r.m_eGenre, CResultatStub::AUCUN);
+    EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  }
+  std::vector<std::wstring> tabVu;
+  for (int nRang = kPREMIER_RANG; tabVu.size() < 5; nRang = kSUIVANT_RANG) {
+    CResultatStub r;
+    EXPECT_TRUE(m_pcl->bPasParcoursSansErreur(&stT, nRang, &stSep, r));
+    tabVu.push_back(test::sTexte(r));
+  }
+  EXPECT_EQ(tabVu, (std::vector<std::wstring>{L"ab", L"", L"c", L"", chaine::kEOT_W}));
+  {
+    // The marker's step freed the record: the next one would raise 1113.
+    CResultatStub r;
+    EXPECT_FALSE(m_pcl->bPasParcoursSansErreur(&stT, kSUIVANT_RANG, &stSep, r));
+  }
+  std::vector<std::thread> tabThread;
+  std::vector<std::wstring> tabIssue(2);
+  for (int t = 0; t < 2; ++t) {
+    tabThread.emplace_back([&, t] {
+      std::string s;
+      std::wstring sAttendu;
+      for (int i = 0; i < 300; ++i) {
+        s += t == 0 ? "pq;" : "xyz;";
+        sAttendu += t == 0 ? L"pq|" : L"xyz|";
+      }
+      sAttendu += std::wstring(L"|") + chaine::kEOT_W + L"|";
+      CXYString<char> strTexte(s.c_str());
+      const STManipAUB stTexte{strTexte.pszGetBuffer(), 19, 0};
+      for (int nFois = 0; nFois < 100 && tabIssue[static_cast<std::size_t>(t)].empty(); ++nFois) {
+        std::wstring sVu;
+        for (int i = 0; i <= 301; ++i) {
+          CResultatStub r;
+          if (!m_pcl->bPasParcoursSansErreur(&stTexte, i == 0 ? kPREMIER_RANG : kSUIVANT_RANG, &stSep, r)) {
+            sVu += L"<refused>";
+            break;
+          }
+          sVu += test::sTexte(r) + L"|";
+        }
+        if (sVu != sAttendu) tabIssue[static_cast<std::size_t>(t)] = sVu;
+      }
+    });
+  }
+  for (std::thread& cl : tabThread) cl.join();
+  EXPECT_EQ(tabIssue[0], L"");
+  EXPECT_EQ(tabIssue[1], L"");
+}
+
+}  // namespace
+}  // namespace vj
