@@ -809,20 +809,9 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     if (abAccepte == nullptr) return false;
     return bFTIndexParcourt(p, n, 0, 0, [&](std::size_t i) { return !abAccepte[p[i]]; });
   };
-  // What the filters make of a word outside ASCII: dropped, or its entry
-  // in the table (null for a word the table does not keep). A word of a
-  // byte the reading in place refuses is not converted; its bytes from
-  // pRefus on are looked at for one (those before it the scan met).
-  const auto Brut = [&](const u8* p, u32 n, const u8* pRefus) {
-    bool bRefuseMot = false;
-    if (abAccepte != nullptr) {
-      for (const u8* q = pRefus; q < p + n && !bRefuseMot; ++q) bRefuseMot = *q >= 0x80 && !abAccepte[*q];
-    }
-    if (bRefuseMot) {
-      bRefus = true;
-      return CTokenInfoHash::STBrut{};
-    }
-    if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, p, n)) return *pst;
+  // A word outside ASCII this search has not met: what the filters make
+  // of it (a call: most words a check meets were met before).
+  const auto BrutNouveau = [&](const u8* p, u32 n) __attribute__((noinline)) {
     CTokenInfoHash::STBrut st;
     // Met by a search before: what the filters made of it, this search's
     // entry for that.
@@ -860,6 +849,23 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     }
     m_tabOctetsFiltres.Add(p, n, nForme);
     return st;
+  };
+  // What the filters make of a word outside ASCII: dropped, or its entry
+  // in the table (null for a word the table does not keep). A word of a
+  // byte the reading in place refuses is not converted; its bytes from
+  // pRefus on are looked at for one (those before it the scan met). Inlined
+  // where it is asked: most words are found in the search's table.
+  const auto Brut = [&](const u8* p, u32 n, const u8* pRefus) __attribute__((always_inline)) {
+    bool bRefuseMot = false;
+    if (abAccepte != nullptr) {
+      for (const u8* q = pRefus; q < p + n && !bRefuseMot; ++q) bRefuseMot = *q >= 0x80 && !abAccepte[*q];
+    }
+    if (bRefuseMot) {
+      bRefus = true;
+      return CTokenInfoHash::STBrut{};
+    }
+    if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, p, n)) return *pst;
+    return BrutNouveau(p, n);
   };
   // The raw word [p, pMotFin) of a value that ends at pLimite against word
   // j of the phrase: -1 it is dropped (it takes no place), 0 it is not word
