@@ -7,10 +7,10 @@
 //
 // Where the processor has AVX2 (asked once), 32 bytes at a time, the
 // callback inlined into the scan: whole blocks while the byte after each
-// (a pair's second) is the value's, two a turn while they can be, then the
-// block that ends at the value's end; else sixteen bytes at a time (eight without SSE2), the last
-// ones one by one. Every width gives the same places in the same order,
-// and none reads a byte past the value.
+// (a pair's second) is the value's, two a turn while they can be, then
+// the block that ends at the value's end; else sixteen bytes at a time
+// (eight without SSE2), the last ones one by one. Every width gives the
+// same places in the same order, and none reads a byte past the value.
 #pragma once
 
 #include <bit>

@@ -24,8 +24,8 @@ std::vector<std::size_t> tabAttendues(const u8* p, std::size_t n, u8 c0, u8 c1) 
 // Every width the processor has (sixteen bytes at a time, 32, and the
 // choice the scan makes) gives the places in order, over values of 0 to
 // 1,100 bytes (short of a block, across the blocks and the turns of two,
-// ending a byte after one), each in a block of its own size (a read past the value's end is
-// caught by the sanitizer), for letter pairs, a
+// ending a byte after one), each in a block of its own size (a read past
+// the value's end is caught by the sanitizer), for letter pairs, a
 // letter alone, none, and bytes whose case bit is no letter's (0x20, '@'
 // against '`', a byte above 0x7F); and stopped at a place, none after it.
 TEST(TexteIntegralParcours, EveryWidthGivesThePlacesOfTheBytesAndPairsInOrder) {
