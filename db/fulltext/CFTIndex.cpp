@@ -739,8 +739,9 @@ void CFTIndex::GetFullTextWordList(u32 nCharset, const CFTIndexValues& clValeurs
   }
 }
 
-double CFTIndex::xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens,
-                           const std::function<double(CTokenInfoHash*)>& f) {
+double CFTIndex::__xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens,
+                             double (*pfn)(const void*, CTokenInfoHash*), const void* pf) {
+  const auto f = [&](CTokenInfoHash* pcl) { return pfn(pf, pcl); };
   std::lock_guard<std::recursive_mutex> cs(m_mutex);
   CFTIndexFin clFin(m_pclTokenizer.get());
   const int nPhrases = __nPhrasesHeld(nCharset, clValeurs, pclTokens);
@@ -808,20 +809,9 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     if (abAccepte == nullptr) return false;
     return bFTIndexParcourt(p, n, 0, 0, [&](std::size_t i) { return !abAccepte[p[i]]; });
   };
-  // What the filters make of a word outside ASCII: dropped, or its entry
-  // in the table (null for a word the table does not keep). A word of a
-  // byte the reading in place refuses is not converted; its bytes from
-  // pRefus on are looked at for one (those before it the scan met).
-  const auto Brut = [&](const u8* p, u32 n, const u8* pRefus) {
-    bool bRefuseMot = false;
-    if (abAccepte != nullptr) {
-      for (const u8* q = pRefus; q < p + n && !bRefuseMot; ++q) bRefuseMot = *q >= 0x80 && !abAccepte[*q];
-    }
-    if (bRefuseMot) {
-      bRefus = true;
-      return CTokenInfoHash::STBrut{};
-    }
-    if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, p, n)) return *pst;
+  // A word outside ASCII this search has not met: what the filters make
+  // of it (a call: most words a check meets were met before).
+  const auto BrutNouveau = [&](const u8* p, u32 n) __attribute__((noinline)) {
     CTokenInfoHash::STBrut st;
     // Met by a search before: what the filters made of it, this search's
     // entry for that.
@@ -859,6 +849,23 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     }
     m_tabOctetsFiltres.Add(p, n, nForme);
     return st;
+  };
+  // What the filters make of a word outside ASCII: dropped, or its entry
+  // in the table (null for a word the table does not keep). A word of a
+  // byte the reading in place refuses is not converted; its bytes from
+  // pRefus on are looked at for one (those before it the scan met). Inlined
+  // where it is asked: most words are found in the search's table.
+  const auto Brut = [&](const u8* p, u32 n, const u8* pRefus) __attribute__((always_inline)) {
+    bool bRefuseMot = false;
+    if (abAccepte != nullptr) {
+      for (const u8* q = pRefus; q < p + n && !bRefuseMot; ++q) bRefuseMot = *q >= 0x80 && !abAccepte[*q];
+    }
+    if (bRefuseMot) {
+      bRefus = true;
+      return CTokenInfoHash::STBrut{};
+    }
+    if (const CTokenInfoHash::STBrut* pst = pclTable->pstFindRawBytes(nCharset, p, n)) return *pst;
+    return BrutNouveau(p, n);
   };
   // The raw word [p, pMotFin) of a value that ends at pLimite against word
   // j of the phrase: -1 it is dropped (it takes no place), 0 it is not word
@@ -921,13 +928,36 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
     return 2;
   };
   bool bToutes = true;
+  // What the places' lambdas read of the phrase and of the value, in one
+  // block: each of them, made again at every value, then holds one
+  // reference to it instead of one to each of its variables, and reads
+  // them through it.
+  struct STIci {
+    const CTokenInfoHash::STPhrase* pst = nullptr;
+    const u8* pDebut = nullptr;
+    const u8* pFin = nullptr;
+    const bool* abSep = nullptr;
+    // The end of the last word outside ASCII looked at.
+    const u8* pHautVu = nullptr;
+    std::size_t n = 0;
+    std::size_t nAncre = 0;
+    u32 a = 0;
+    u32 nMots = 0;
+    u32 nMin = 0;
+    bool bPremiere = false;
+    bool bDerniere = false;
+    bool bAncreASCII = false;
+  } e;
+  e.nMin = nMin;
   for (const CTokenInfoHash::STPhrase& st : tabPhrases) {
-    const u32 nMots = static_cast<u32>(st.tabMots.size());
-    const u32 a = st.nAncre;
-    const std::string& sAncre = st.tabMots[a];
-    const bool bAncreASCII = st.bAncreASCII;
-    if (nMots > kPILE) {
-      tabTas.resize(nMots);
+    e.pst = &st;
+    e.nMots = static_cast<u32>(st.tabMots.size());
+    e.a = st.nAncre;
+    const std::string& sAncre = st.tabMots[e.a];
+    e.bAncreASCII = st.bAncreASCII;
+    e.nAncre = sAncre.size();
+    if (e.nMots > kPILE) {
+      tabTas.resize(e.nMots);
       pAVerifier = tabTas.data();
     } else {
       pAVerifier = aPile;
@@ -945,25 +975,32 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
       const u8* pLuFin = nullptr;
       const bool* abLus = nullptr;
       if (!m_pclTokenizer->vbGetRawText(&pLu, &pLuFin, &abLus)) return kPHRASES_PEUT_ETRE;
-      const u8* const pDebut = pLu;
-      const u8* const pFin = pLuFin;
-      const bool* const abSep = abLus;
-      const bool bPremiere = v == 0;
-      const bool bDerniere = v + 1 == nValeurs;
+      e.pDebut = pLu;
+      e.pFin = pLuFin;
+      e.abSep = abLus;
+      e.bPremiere = v == 0;
+      e.bDerniere = v + 1 == nValeurs;
+      e.n = static_cast<std::size_t>(pLuFin - pLu);
+      e.pHautVu = pLu;
       // The phrase at the anchor's place [pMot, pMotFin), the anchor's own
       // comparison given: 0 not there, 1 perhaps (or running into another
       // value), 2 there.
       const auto nIci = [&](const u8* pMot, const u8* pMotFin, int nAncreLu) __attribute__((always_inline)) {
+        const CTokenInfoHash::STPhrase& stP = *e.pst;
+        const u8* const pDebut = e.pDebut;
+        const u8* const pFin = e.pFin;
+        const bool* const abSep = e.abSep;
+        const u32 a = e.a;
         nAVerifier = 0;
         if (nAncreLu == 1) pAVerifier[nAVerifier++] = {pMot, static_cast<u32>(pMotFin - pMot), a};
         const u8* q = pMot;
         for (u32 j = a; j-- > 0;) {
           for (;;) {
             while (q > pDebut && abSep[q[-1]]) --q;
-            if (q == pDebut) return bPremiere ? 0 : 1;
+            if (q == pDebut) return e.bPremiere ? 0 : 1;
             const u8* const pFinMot = q;
             q = pFTDebutMot(pDebut, q, abSep);
-            const int r = Compare(st, q, pFinMot, j, pFin);
+            const int r = Compare(stP, q, pFinMot, j, pFin);
             if (r < 0) continue;
             if (r == 0) return 0;
             if (r == 1) pAVerifier[nAVerifier++] = {q, static_cast<u32>(pFinMot - q), j};
@@ -971,59 +1008,63 @@ int CFTIndex::__nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTok
           }
         }
         q = pMotFin;
-        for (u32 j = a + 1; j < nMots; ++j) {
+        for (u32 j = a + 1; j < e.nMots; ++j) {
           for (;;) {
             while (q < pFin && abSep[*q]) ++q;
-            if (q == pFin) return bDerniere ? 0 : 1;
+            if (q == pFin) return e.bDerniere ? 0 : 1;
             const u8* const pMotSuivant = q;
             q = pFTFinMot(q, pFin, abSep);
-            const int r = Compare(st, pMotSuivant, q, j, pFin);
+            const int r = Compare(stP, pMotSuivant, q, j, pFin);
             if (r < 0) continue;
             if (r == 0) return 0;
             if (r == 1) pAVerifier[nAVerifier++] = {pMotSuivant, static_cast<u32>(q - pMotSuivant), j};
             break;
           }
         }
-        return nAVerifier == 0 ? 2 : nVerifie(st);
+        return nAVerifier == 0 ? 2 : nVerifie(stP);
       };
-      const auto n = static_cast<std::size_t>(pFin - pDebut);
-      const std::size_t nAncre = sAncre.size();
-      // The end of the last word outside ASCII looked at.
-      const u8* pHautVu = pDebut;
       // A byte at i that may open the anchor (ASCII) or lies in a word
       // outside ASCII: what the phrase's place there tells.
-      const auto nPlace = [&](std::size_t i) {
+      const auto nPlace = [&](std::size_t i) __attribute__((always_inline)) {
+        const CTokenInfoHash::STPhrase& stP = *e.pst;
+        const u8* const pDebut = e.pDebut;
+        const u8* const pFin = e.pFin;
+        const bool* const abSep = e.abSep;
         const u8* const p = pDebut + i;
         if (*p >= 0x80) {
-          if (p < pHautVu || abSep[*p]) return 0;
+          if (p < e.pHautVu || abSep[*p]) return 0;
           // The scan met the word's bytes before p (each one below 0x80:
           // one above would have been this word's place) and p itself.
           const u8* const pMot = pFTDebutMot(pDebut, p, abSep);
           const u8* const pMotFin = pFTFinMot(p + 1, pFin, abSep);
-          pHautVu = pMotFin;
+          e.pHautVu = pMotFin;
           const CTokenInfoHash::STBrut stBrut = Brut(pMot, static_cast<u32>(pMotFin - pMot), p + 1);
-          if (!stBrut.bGarde || stBrut.pclInfo != st.tabEntrees[a]) return 0;
+          if (!stBrut.bGarde || stBrut.pclInfo != stP.tabEntrees[e.a]) return 0;
           return nIci(pMot, pMotFin, 2);
         }
-        if (!bAncreASCII || nAncre < nMin || n - i < nAncre) return 0;
+        const std::size_t nAncre = e.nAncre;
+        if (!e.bAncreASCII || nAncre < e.nMin || e.n - i < nAncre) return 0;
         if (p > pDebut && !abSep[p[-1]]) return 0;
-        if (n - i > nAncre && !abSep[p[nAncre]]) return 0;
-        const int r = Compare(st, p, p + nAncre, a, pFin);
+        if (e.n - i > nAncre && !abSep[p[nAncre]]) return 0;
+        const int r = Compare(stP, p, p + nAncre, e.a, pFin);
         if (r <= 0) return 0;
         return nIci(p, p + nAncre, r);
       };
       // The first place that may hold the phrase decides; the scan meets
       // every byte above 0x7F before it (those after it are looked at
       // then), each first told by the reading in place.
-      bFTIndexParcourt(pDebut, n, bAncreASCII ? static_cast<u8>(sAncre[0]) : 0,
-                       bAncreASCII && nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0,
+      const u8* const pDebut = e.pDebut;
+      const std::size_t n = e.n;
+      bFTIndexParcourt(pDebut, n, e.bAncreASCII ? static_cast<u8>(sAncre[0]) : 0,
+                       e.bAncreASCII && e.nAncre > 1 ? static_cast<u8>(sAncre[1]) : 0,
                        [&](std::size_t i) __attribute__((always_inline)) {
-                         if (abAccepte != nullptr && pDebut[i] >= 0x80 && !abAccepte[pDebut[i]]) {
+                         const u8* const pDebutLu = e.pDebut;
+                         if (abAccepte != nullptr && pDebutLu[i] >= 0x80 && !abAccepte[pDebutLu[i]]) {
                            bRefus = true;
                            return true;
                          }
                          nPhrase = nPlace(i);
-                         if (nPhrase != 0 && bRefuse(pDebut + i + 1, n - i - 1)) bRefus = true;
+                         if (nPhrase != 0 && bRefuse(pDebutLu + i + 1, e.n - i - 1)) bRefus = true;
                          return nPhrase != 0 || bRefus;
                        });
       if (bRefus) return kPHRASES_PEUT_ETRE;

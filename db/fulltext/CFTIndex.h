@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -150,8 +151,15 @@ class CFTIndex : public CBTree {
   // every one there and the evaluation reads no other token
   // (CTokenInfoHash::bReadsRequiredPhrasesOnly), the evaluation is given
   // the phrases' words at places that make them, without tokenizing.
-  double xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens,
-                   const std::function<double(CTokenInfoHash*)>& f);
+  // f: a callable of the table, called where it lies (not copied).
+  template <class F>
+  double xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens, F&& f) {
+    using TF = std::remove_reference_t<F>;
+    return __xEvalueOp(
+        nCharset, clValeurs, pclTokens,
+        [](const void* p, CTokenInfoHash* pcl) -> double { return (*static_cast<TF*>(const_cast<void*>(p)))(pcl); },
+        static_cast<const void*>(&f));
+  }
 
   // ---- Searches (inside a read parse of the file). N: the table's active
   // records. A word is compared over 20 bytes, a prefix over at most 20.
@@ -205,6 +213,8 @@ class CFTIndex : public CBTree {
   static constexpr int kPHRASES_PEUT_ETRE = 1;
   static constexpr int kPHRASES_PRESENTES = 2;
   int __nPhrasesHeld(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTable);
+  double __xEvalueOp(u32 nCharset, const CFTIndexValues& clValeurs, CTokenInfoHash* pclTokens,
+                     double (*pfn)(const void*, CTokenInfoHash*), const void* pf);
   void __xInsert(CDataAccess* pclAccess, const CTokenKey& stCle, i64 r, double dPoids);
   void __xDelete(CDataAccess* pclAccess, const CTokenKey& stCle, const CToken& clMot, i64 r);
   // Undoing a record operation's entries as far as it goes, failures

@@ -130,7 +130,7 @@ i64 COpFullTextQB::__nCandidat(i64 n, int eDirection) const {
   const i64 nPas = static_cast<i32>(n);
   switch (eDirection) {
     case 0: return 0;
-    case 1: return llGetStat() - 1;
+    case 1: return __nCandidats() - 1;
     case 2: return static_cast<i64>(m_nPosition) + nPas;
     case 3: return static_cast<i64>(m_nPosition) - nPas;
     default: return m_nPosition;
@@ -145,7 +145,7 @@ void COpFullTextQB::__NotePas(i64 nCandidat) {
 
 void COpFullTextQB::IndexedRead(i64* pnRecord, i64 n, int eDirection) {
   const i64 nCandidat = __nCandidat(n, eDirection);
-  if (nCandidat < 0 || nCandidat >= llGetStat()) {
+  if (nCandidat < 0 || nCandidat >= __nCandidats()) {
     *pnRecord = -1;
     return;
   }
@@ -157,19 +157,19 @@ void COpFullTextQB::IndexedRead(i64* pnRecord, i64 n, int eDirection) {
 void COpFullTextQB::xSkipRecord(i64 n, int eDirection) {
   const i64 nCandidat = __nCandidat(n, eDirection);
   __NotePas(nCandidat);
-  m_nPosition = static_cast<i32>(std::clamp<i64>(nCandidat, -1, llGetStat()));
-  if (nCandidat < 0 || nCandidat >= llGetStat()) throw CXException_EOF(&gstMyModuleInfo7);
+  m_nPosition = static_cast<i32>(std::clamp<i64>(nCandidat, -1, __nCandidats()));
+  if (nCandidat < 0 || nCandidat >= __nCandidats()) throw CXException_EOF(&gstMyModuleInfo7);
 }
 
 i64 COpFullTextQB::llGetCurentRecord() const {
-  if (m_nPosition < 0 || m_nPosition >= llGetStat()) throw CXException_EOF(&gstMyModuleInfo7);
+  if (m_nPosition < 0 || m_nPosition >= __nCandidats()) throw CXException_EOF(&gstMyModuleInfo7);
   return m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)];
 }
 
 i64 COpFullTextQB::llGetReadAhead(u32 k) const {
-  if (k == 0 || m_nPosition < 0 || m_nPosition >= llGetStat()) return -1;
+  if (k == 0 || m_nPosition < 0 || m_nPosition >= __nCandidats()) return -1;
   const i64 nSuivant = static_cast<i64>(m_nPosition) + static_cast<i64>(k) * m_nPas;
-  if (nSuivant < 0 || nSuivant >= llGetStat()) return -1;
+  if (nSuivant < 0 || nSuivant >= __nCandidats()) return -1;
   return m_tabOrdonnes[static_cast<std::size_t>(nSuivant)];
 }
 
@@ -191,7 +191,7 @@ double COpFullTextQB::dEvalueCurrentRecord() {
   // record its next move gives: its bytes are asked of the memory now
   // (the cursor's order is not the data file's, and a copy out of the
   // file would wait for each).
-  const bool bAuCurseur = m_nPosition >= 0 && m_nPosition < llGetStat() &&
+  const bool bAuCurseur = m_nPosition >= 0 && m_nPosition < __nCandidats() &&
                           m_tabOrdonnes[static_cast<std::size_t>(m_nPosition)] == n;
   if (bAuCurseur) {
     // The weighing one step back asked for all but the furthest; a first

@@ -57,7 +57,7 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   double dEvalueCurrentRecord() override;
   void ExternalRelease() override { (void)dwRelease(); }
   void ExternalAddRef() override { (void)dwAddRef(); }
-  long long llGetStat() const override { return static_cast<long long>(m_tabOrdonnes.size()); }
+  long long llGetStat() const override { return __nCandidats(); }
   const wchar_t* pszGetName() const override { return m_sNom.c_str(); }
   IOpFullTextQB* vxpiCopyContext(CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nOptions) override;
   bool bGetInterfaceHashReference(IOpFullTextQB** ppiCopie, CHashTableBounce* pclCopies, unsigned nOptions) override;
@@ -84,6 +84,8 @@ class COpFullTextQB : public IOpFullTextQB, public CVJUnknown {
   static void SortRanks(std::vector<std::pair<u64, i64>>* ptab, bool bOrdreIndex = false);
 
  private:
+  // The records in the cursor (llGetStat, without its virtual call).
+  i64 __nCandidats() const { return static_cast<i64>(m_tabOrdonnes.size()); }
   i64 __nCandidat(i64 n, int eDirection) const;
   // The move to nCandidat noted as the reader's way (none when it stays).
   void __NotePas(i64 nCandidat);

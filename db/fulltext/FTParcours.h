@@ -7,10 +7,10 @@
 //
 // Where the processor has AVX2 (asked once), 32 bytes at a time, the
 // callback inlined into the scan: whole blocks while the byte after each
-// (a pair's second) is the value's, then the block that ends at the
-// value's end; else sixteen bytes at a time (eight without SSE2), the last
-// ones one by one. Every width gives the same places in the same order,
-// and none reads a byte past the value.
+// (a pair's second) is the value's, two a turn while they can be, then
+// the block that ends at the value's end; else sixteen bytes at a time
+// (eight without SSE2), the last ones one by one. Every width gives the
+// same places in the same order, and none reads a byte past the value.
 #pragma once
 
 #include <bit>
@@ -99,6 +99,12 @@ __attribute__((target("avx2"))) bool bFTParcourtAVX2(const u8* p, std::size_t n,
   constexpr std::size_t kApres = bSecond ? 1 : 0;
   std::size_t i = 0;
   if (n >= 32 + kApres) {
+    // Two blocks a turn, their places in one mask (most turns find none).
+    for (; i + 64 + kApres <= n; i += 64) {
+      u64 m = static_cast<u64>(st.nBloc(p + i)) | static_cast<u64>(st.nBloc(p + i + 32)) << 32;
+      for (; m != 0; m &= m - 1)
+        if (f(i + static_cast<std::size_t>(std::countr_zero(m)))) return true;
+    }
     for (; i + 32 + kApres <= n; i += 32)
       for (u32 m = st.nBloc(p + i); m != 0; m &= m - 1)
         if (f(i + static_cast<std::size_t>(std::countr_zero(m)))) return true;

@@ -23,9 +23,9 @@ std::vector<std::size_t> tabAttendues(const u8* p, std::size_t n, u8 c0, u8 c1) 
 
 // Every width the processor has (sixteen bytes at a time, 32, and the
 // choice the scan makes) gives the places in order, over values of 0 to
-// 1,100 bytes (short of a block, across the blocks, ending a byte after
-// one), each in a block of its own size (a read past the value's end is
-// caught by the sanitizer), for letter pairs, a
+// 1,100 bytes (short of a block, across the blocks and the turns of two,
+// ending a byte after one), each in a block of its own size (a read past
+// the value's end is caught by the sanitizer), for letter pairs, a
 // letter alone, none, and bytes whose case bit is no letter's (0x20, '@'
 // against '`', a byte above 0x7F); and stopped at a place, none after it.
 TEST(TexteIntegralParcours, EveryWidthGivesThePlacesOfTheBytesAndPairsInOrder) {
@@ -46,7 +46,10 @@ TEST(TexteIntegralParcours, EveryWidthGivesThePlacesOfTheBytesAndPairsInOrder) {
                              {' ', ' '}, {'b', 'b'}, {0xE9, 'a'}, {'z', 0x7F}};
   std::vector<std::size_t> tabLongueurs;
   for (std::size_t n = 0; n <= 70; ++n) tabLongueurs.push_back(n);
-  for (const std::size_t n : {95, 96, 97, 127, 128, 129, 511, 512, 513, 544, 545, 1023, 1024, 1025, 1100})
+  // Around the wide scan's turns of two blocks: a turn and one block, two
+  // turns, two turns and one block, three turns.
+  for (const std::size_t n : {95, 96, 97, 127, 128, 129, 160, 161, 162, 192, 193, 194, 511, 512, 513, 544, 545, 1023,
+                              1024, 1025, 1100})
     tabLongueurs.push_back(n);
   for (const std::size_t n : tabLongueurs) {
     for (int nTirage = 0; nTirage < 4; ++nTirage) {
