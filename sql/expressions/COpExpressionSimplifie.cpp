@@ -2,6 +2,7 @@
 // with a constant, comparisons with a literal moved right and folded into
 // the other side, "<>" as a disjunction, and the disjunctive normal form.
 #include <algorithm>
+#include <typeinfo>
 #include <string>
 
 #include "sql/expressions/COpExpression.h"
@@ -500,6 +501,31 @@ COpExpression* COpExpression::s_xpclFormeDisjonctive(COpExpression* pclCondition
   if (pclCondition == nullptr) return nullptr;
   COpExpression* pclResultat = pclCondition;
   if (CompteOuSousEt(pclCondition, false, -1) < 20) {
+    // The form rewrites the AND and OR nodes in place: those another tree
+    // holds too (the statement's WHERE, whose text and later runs read
+    // them) are rewritten in a copy of the skeleton, its other nodes
+    // shared.
+    const auto bSquelette = [](const COpExpression* p) {
+      return p != nullptr && (p->m_eOp == op::kET || p->m_eOp == op::kOU) && typeid(*p) == typeid(COpExpression);
+    };
+    const auto bPartage = [&](auto&& self, const COpExpression* p) -> bool {
+      if (!bSquelette(p)) return false;
+      return p->dwGetRefCount() > 1 || self(self, p->m_pclOp1) || self(self, p->m_pclOp2);
+    };
+    const auto pclCopie = [&](auto&& self, COpExpression* p) -> COpExpression* {
+      if (!bSquelette(p)) return p;
+      COpExpression* pcl1 = p->m_pclOp1 != nullptr ? self(self, p->m_pclOp1) : nullptr;
+      COpExpression* pcl2 = p->m_pclOp2 != nullptr ? self(self, p->m_pclOp2) : nullptr;
+      auto* pcl = new COpExpression(p->m_eOp, pcl1, pcl2, p->m_piCommande);
+      p->DuplicationVers(pcl);
+      pcl->vReinitProjection();
+      return pcl;
+    };
+    if (bPartage(bPartage, pclCondition)) {
+      COpExpression* pcl = s_pclPrend(pclCopie(pclCopie, pclCondition));
+      s_Libere(pclCondition);
+      pclCondition = pcl;
+    }
     pclResultat = __s_xpclFormeDisjonctive(pclCondition);
   } else {
     pclCondition->m_byFlagsB |= kB_PAS_FND;

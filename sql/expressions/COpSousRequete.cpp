@@ -201,7 +201,12 @@ void COpSousRequete::vxCopyContext(CContext* pclContexte, COpSousRequete* pclSou
   COpExpression::vxCopyContext(pclContexte, pclSource, pclCopies, piInfo, nFlags);
   m_nUsage = pclSource->m_nUsage;
   m_byEtat = static_cast<u8>(pclSource->m_byEtat & (kEXECUTEE | kREMPLIE));
-  m_piPrincipal = pclSource->m_piPrincipal;
+  // The enclosing statement's access in this context: the copy the map
+  // holds, else none until the run hands the copy's over.
+  m_piPrincipal = nullptr;
+  if (pclSource->m_piPrincipal != nullptr &&
+      !pclSource->m_piPrincipal->bGetInterfaceHashReference(&m_piPrincipal, pclCopies, nFlags))
+    m_piPrincipal = nullptr;
   if (pclSource->m_piAcces != nullptr) {
     IDataAccess* pi = nullptr;
     if (!pclSource->m_piAcces->bGetInterfaceHashReference(&pi, pclCopies, nFlags) || pi == nullptr)

@@ -959,6 +959,16 @@ void CCommandeSqlRub::vxCopyContext(CContext* pclContexte, CCommandeSqlRub* pclS
     pclCopie->dwAddRef();
     m_tabSousRequetes.push_back(pclCopie);
   }
+  // The sub-queries of the conditions and the select list, which the road
+  // runs before the statement: the nodes the copied trees hold (the map's),
+  // else copied now for the trees to find.
+  for (COpSousRequete* pcl : pclSource->m_tabOpSousRequetes) {
+    COpExpression* pclCopie = COpExpression::s_pclCopie(pcl, pclContexte, pclCopies, piInfo, nFlags);
+    auto* pclOp = dynamic_cast<COpSousRequete*>(pclCopie);
+    if (pclOp == nullptr) throw std::bad_alloc();
+    if (pclCopie->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pclCopie->SetRequete(this);
+    vAjouteSousRequete(pclOp);
+  }
   // The data access (not owned): the copy already made, else its own copy.
   m_piDataAccess = nullptr;
   if (pclSource->m_piDataAccess != nullptr) {

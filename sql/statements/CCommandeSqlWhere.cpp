@@ -401,6 +401,30 @@ void CCommandeSqlWhere::vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* 
     s_Remplace(&m_pclWhere, pcl);
     if (pcl->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetRequete(this);
   }
+  // The condition without its outer-join parts, the same node as the
+  // WHERE when it is the WHERE.
+  if (pclSource->m_pclWhereUtilisateur == pclSource->m_pclWhere) {
+    s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
+  } else if (pclSource->m_pclWhereUtilisateur != nullptr) {
+    COpExpression* pcl =
+        COpExpression::s_pclCopie(pclSource->m_pclWhereUtilisateur, pclContexte, pclCopies, piInfo, nFlags);
+    if (pcl == nullptr) throw std::bad_alloc();
+    s_Remplace(&m_pclWhereUtilisateur, pcl);
+    if (pcl->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetRequete(this);
+  }
+  // The join trees: a copy run before its analysis, or under the
+  // cost-based road, reads them as the source does.
+  for (CJointureParser* pcl : pclSource->tabGetJointures()) {
+    CJointureParser* pclCopie = pcl->xpclCopieContexte(pclSource, this, pclContexte, pclCopies, piInfo, nFlags);
+    if (m_tabJointures.bGetElement(pclCopie, nullptr, nullptr)) continue;
+    pclCopie->dwAddRef();
+    try {
+      m_tabJointures.xAddElement(pclCopie, 0);
+    } catch (...) {
+      pclCopie->dwRelease();
+      throw;
+    }
+  }
   if (pclSource->m_pclAnalyse != nullptr) {
     void* pv = nullptr;
     COpAnalyse* pcl = nullptr;

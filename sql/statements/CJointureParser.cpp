@@ -6,6 +6,7 @@
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/CopieContexte.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/statements/CCommandeSqlRub.h"
@@ -399,8 +400,12 @@ COpExpression* CJointureParser::__pclCreeColonne(CCommandeSqlRub* pclRequete, co
     if (pclUsing == nullptr || pclUsing->pclGetColonne() == nullptr)
       return pclNouvelleColonne(pszTable, pszNom, pclRequete);
     auto* pcl = new COpColonne(*pclUsing->pclGetColonne(), pclRequete);
-    pcl->pclGetColonne()->SetNomTable(pszTable);
-    pcl->pclGetColonne()->SetNomAliasTable(pszTable);
+    CColonne* pclColonne = pcl->pclGetColonne();
+    pclColonne->SetNomTable(pszTable);
+    pclColonne->SetNomAliasTable(pszTable);
+    // Written with its table, as the condition means it: the same name
+    // alone would name both sides.
+    pclColonne->SetFlags(static_cast<u8>(pclColonne->byGetFlags() | CColonne::kAVEC_TABLE));
     return pcl;
   };
   COpColonne* pclPremiere = nullptr;
@@ -859,6 +864,66 @@ CJointureParser* CJointureParser::pclDuplicate() const {
   if (m_pclCondition != nullptr) {
     m_pclCondition->dwAddRef();
     pcl->m_pclCondition = m_pclCondition;
+  }
+  return pcl;
+}
+
+namespace {
+
+// The copy of a condition of the join, with one reference; its owner the
+// copy statement when it was the source's.
+COpExpression* JP_pclCopieCondition(COpExpression* pclCondition, const CCommandeSqlRub* pclSource,
+                                    CCommandeSqlRub* pclCopie, CContext* pclContexte, CHashTableBounce* pclCopies,
+                                    ICopyContextInfo* piInfo, unsigned nFlags) {
+  if (pclCondition == nullptr) return nullptr;
+  COpExpression* pcl = COpExpression::s_pclCopie(pclCondition, pclContexte, pclCopies, piInfo, nFlags);
+  if (pcl == nullptr) throw std::bad_alloc();
+  pcl->dwAddRef();
+  if (pcl->pclGetRequete() == static_cast<const ICommandeForOp*>(pclSource))
+    pcl->SetRequete(static_cast<ICommandeForOp*>(pclCopie));
+  return pcl;
+}
+
+}  // namespace
+
+CJointureParser* CJointureParser::xpclCopieContexte(const CCommandeSqlRub* pclSource, CCommandeSqlRub* pclCopie,
+                                                    CContext* pclContexte, CHashTableBounce* pclCopies,
+                                                    ICopyContextInfo* piInfo, unsigned nFlags) const {
+  auto* pclCle = const_cast<CJointureParser*>(this);
+  void* pv = nullptr;
+  if (pclCopies != nullptr && pclCopies->bGetElement(pclCle, &pv, nullptr)) return static_cast<CJointureParser*>(pv);
+  auto* pcl = new CJointureParser();
+  pcl->m_bGaucheTable = m_bGaucheTable;
+  pcl->m_bDroiteTable = m_bDroiteTable;
+  pcl->m_bNatural = m_bNatural;
+  pcl->m_nGauche = m_nGauche;
+  pcl->m_nDroite = m_nDroite;
+  pcl->m_eType = m_eType;
+  pcl->m_bExterne = m_bExterne;
+  pcl->m_stTables = m_stTables;
+  try {
+    pcl->m_tabNatural = m_tabNatural;
+    if (pclCopies != nullptr && !pclCopies->bAddElement(pclCle, pcl)) throw std::bad_alloc();
+    if (m_pclGauche != nullptr) {
+      pcl->m_pclGauche = m_pclGauche->xpclCopieContexte(pclSource, pclCopie, pclContexte, pclCopies, piInfo, nFlags);
+      pcl->m_pclGauche->dwAddRef();
+    }
+    if (m_pclDroite != nullptr) {
+      pcl->m_pclDroite = m_pclDroite->xpclCopieContexte(pclSource, pclCopie, pclContexte, pclCopies, piInfo, nFlags);
+      pcl->m_pclDroite->dwAddRef();
+    }
+    if (m_pclUsing != nullptr) {
+      pcl->m_pclUsing = m_pclUsing->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+      if (pcl->m_pclUsing == nullptr) throw std::bad_alloc();
+    }
+    pcl->m_pclCondition =
+        JP_pclCopieCondition(m_pclCondition, pclSource, pclCopie, pclContexte, pclCopies, piInfo, nFlags);
+    pcl->m_pclConditionWhere =
+        JP_pclCopieCondition(m_pclConditionWhere, pclSource, pclCopie, pclContexte, pclCopies, piInfo, nFlags);
+  } catch (...) {
+    OublieCopieManquee(pclCle, pcl, pclCopies);
+    delete pcl;
+    throw;
   }
   return pcl;
 }

@@ -23,6 +23,9 @@
 namespace vj {
 
 class CCommandeSqlRub;
+class CContext;
+class CHashTableBounce;
+class ICopyContextInfo;
 class CCorrecteurSql;
 class CGestionErreur;
 class CListeOpColonne;
@@ -166,6 +169,13 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // A deep copy (count 0): same kind, flags, tables, ON condition shared
   // with one more reference, operand nodes and USING list duplicated.
   CJointureParser* pclDuplicate() const;
+  // The copy for another context (count 0), the map's when it holds one:
+  // same kind, flags and tables; the operand nodes, the USING list, the ON
+  // condition and the one the WHERE holds each the map's copy or a copy
+  // made now, a condition of the source statement becoming the copy's.
+  CJointureParser* xpclCopieContexte(const CCommandeSqlRub* pclSource, CCommandeSqlRub* pclCopie,
+                                     CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
+                                     unsigned nFlags) const;
   // The table sets below recomputed from the operands.
   void RecalculeTables();
 

@@ -163,6 +163,9 @@ int CRequeteSelect::nGetFromClauseStop() const {
 
 bool CRequeteSelect::bGetSQL(CXYString<wchar_t>* psSortie, signed char bAjoute) const {
   if (bAjoute == 0) psSortie->Vide();
+  // Merged down, the sub-query holds this statement's names and order:
+  // its text reads as this statement, which now only wraps it.
+  if (m_pclFusionBas != nullptr) return m_pclFusionBas->bGetSQL(psSortie, 1);
   if (!bGetSQL_SELECT(psSortie) || !bGetSQL_FROM(psSortie) || !bGetSQL_WHERE(psSortie) ||
       !bGetSQL_GROUPBY(psSortie) || !bGetSQL_HAVING(psSortie))
     return false;
@@ -542,6 +545,7 @@ void CRequeteSelect::vTerm(signed char bComplet) {
   if ((byGetFlags() & kEN_TERMINAISON) != 0) return;
   if (bComplet != 0) CCommandeSqlWhere::vTerm(bComplet);
   SetFlag(kEN_TERMINAISON, true);
+  m_pclFusionBas = nullptr;
   if (m_pclHaving != nullptr) {
     COpExpression* pcl = m_pclHaving;
     m_pclHaving = nullptr;
@@ -657,6 +661,13 @@ void CRequeteSelect::vxCopyContext(CContext* pclContexte, CRequeteSelect* pclSou
   m_bUnionAll = pclSource->m_bUnionAll;
   m_sNomUnion = pclSource->m_sNomUnion;
   m_sAlias = pclSource->m_sAlias;
+  // The FROM sub-query merged down: its copy, made with the FROM list.
+  if (pclSource->m_pclFusionBas != nullptr) {
+    void* pv = nullptr;
+    if (pclCopies != nullptr &&
+        pclCopies->bGetElement(static_cast<CCommandeSql*>(pclSource->m_pclFusionBas), &pv, nullptr))
+      m_pclFusionBas = static_cast<CRequeteSelect*>(static_cast<CCommandeSql*>(pv));
+  }
   // The accesses the query manager handed over, copied for the other
   // context (the copies already made, else their own): the union access
   // built is the table manager's, the union member's and the FROM source's

@@ -348,6 +348,10 @@ class CRequeteSelect : public CCommandeSqlWhere {
 
   // The entry the MIN/MAX rewrite replaced (one reference) and its place.
   CInfoSelect* m_pclMinMax = nullptr;
+  // The FROM sub-query that stands for this statement once merged down
+  // (not owned: this statement's FROM sub-query list holds it); the
+  // statement's text is then its text.
+  CRequeteSelect* m_pclFusionBas = nullptr;
   int m_nMinMax = -1;
   // Whether the union may be folded into one SELECT.
   bool __bUnionOptimisable() const;

@@ -205,6 +205,7 @@ CRequeteSelect* CRequeteSelect::__pclMergeSubQueryDown() {
     if (pclSous->m_tabTri.nGetNb() == 0) pclSous->m_tabTri.SetToken(&m_tabTri.clGetToken());
     pclSous->m_tabTri.xPrendEnTete(&m_tabTri);
   }
+  m_pclFusionBas = pclSous;
   return pclSous;
 }
 

@@ -15,6 +15,7 @@
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/CopiesContexte.h"
 #include "util/any/CTabValParser.h"
 
 namespace vj {
@@ -73,6 +74,55 @@ TEST_F(CRequeteSelectTexteTest, OverTheSeedsASecondWriteEqualsTheFirst) {
   }
   // The seeds that hold a SELECT the parser accepts.
   EXPECT_GE(nSelects, 13);
+}
+
+// A context copy of every SELECT, DELETE, UPDATE and INSERT the seeds hold
+// (the statements the engine copies to run on another thread) writes the
+// statement's text: it carries every clause, list and flag the text shows.
+TEST_F(CRequeteSelectTexteTest, OverTheSeedsAContextCopyWritesTheStatementsText) {
+  if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  std::string sDossier = __FILE__;
+  sDossier = sDossier.substr(0, sDossier.rfind("/sql/statements/tests/")) + "/fuzz/corpus/fuzz_sql_parse";
+  DIR* pDossier = opendir(sDossier.c_str());
+  ASSERT_NE(pDossier, nullptr) << sDossier;
+  std::vector<std::string> tabNoms;
+  while (dirent* p = readdir(pDossier)) {
+    if (p->d_name[0] != '.') tabNoms.emplace_back(p->d_name);
+  }
+  closedir(pDossier);
+  int nCopies = 0;
+  for (const std::string& sNom : tabNoms) {
+    SCOPED_TRACE(sNom);
+    std::ifstream f(sDossier + "/" + sNom, std::ios::binary);
+    std::stringstream cl;
+    cl << f.rdbuf();
+    const std::string s = cl.str();
+    const std::wstring sTexte(s.begin(), s.end());
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(sTexte.c_str(), static_cast<int>(sTexte.size())), 0, nullptr,
+                        eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    if (!SectionCritique_bParse(&clParser)) continue;
+    for (int i = 0; i < clParser.nGetNbRequete(); ++i) {
+      CCommandeSql* pcl = clParser.pclGetRequete(i);
+      CXYString<wchar_t> sSource;
+      if (pcl == nullptr || !pcl->bGetSQL(&sSource, 0)) continue;
+      const int e = pcl->eGetType();
+      if (e != eRequeteSelect && e != eRequeteDelete && e != eRequeteUpdate && e != eRequeteInsert) continue;
+      SCOPED_TRACE(sEtroit(sSource.pszGet() != nullptr ? sSource.pszGet() : L""));
+      test::CCopiesContexte clCopies(31);
+      CCommandeSql* pclCopie = pcl->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+      ASSERT_NE(pclCopie, nullptr);
+      pclCopie->dwAddRef();
+      CXYString<wchar_t> sCopie;
+      EXPECT_TRUE(pclCopie->bGetSQL(&sCopie, 0));
+      EXPECT_EQ(sEtroit(sCopie.pszGet() != nullptr ? sCopie.pszGet() : L""),
+                sEtroit(sSource.pszGet() != nullptr ? sSource.pszGet() : L""));
+      pclCopie->vTerm(1);
+      pclCopie->dwRelease();
+      ++nCopies;
+    }
+  }
+  EXPECT_GE(nCopies, 13);
 }
 
 // The text of one parsed SELECT; its normalised form when asked.
