@@ -618,6 +618,19 @@ bool JP_bConjointSurTables(COpExpression* pcl, const CFixedBitSet<64u>& stTables
   return pcl->vbUseOnlyTable(stTables, &pclColonne);
 }
 
+// A conjunct of the AND tree reads a table of each side.
+bool JP_bConjointLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauche,
+                             const CFixedBitSet<64u>& stDroite) {
+  if (pcl == nullptr) return false;
+  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
+    return JP_bConjointLieLesCotes(pcl->pclGetOperande1(), stGauche, stDroite) ||
+           JP_bConjointLieLesCotes(pcl->pclGetOperande2(), stGauche, stDroite);
+  COpColonne* pclColonne = nullptr;
+  if (pcl->vbUseOnlyTable(stGauche, &pclColonne)) return false;
+  pclColonne = nullptr;
+  return !pcl->vbUseOnlyTable(stDroite, &pclColonne);
+}
+
 }  // namespace
 
 CFixedBitSet<64u> CJointureParser::__stCote(bool bGauche) const {
@@ -648,6 +661,9 @@ bool CJointureParser::bConditionHorsRegles() const {
     // right join, both of a full join.
     if (m_eType != eJointureDroite && JP_bConjointSurTables(m_pclCondition, __stCote(true))) return true;
     if (m_eType != eJointureGauche && JP_bConjointSurTables(m_pclCondition, __stCote(false))) return true;
+    // Without a conjunct that ties both sides the rules read the join as a
+    // product, which gives no row at all when no inner record passes.
+    if (!JP_bConjointLieLesCotes(m_pclCondition, __stCote(true), __stCote(false))) return true;
   }
   if (m_pclCondition != nullptr && m_eType == eJointureInterne) {
     // An inner join above an outer one: its ON, folded into the WHERE

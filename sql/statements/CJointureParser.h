@@ -118,8 +118,10 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // it as a WHERE's, cannot keep the join's own: an outer join's with a
   // conjunct that reads an outer side alone (the left one of a left join,
   // the right one of a right join, either of a full join): it would filter
-  // that side's rows instead of choosing their partners; or an inner join's
-  // that reads a table an outer join beneath it extends with nulls.
+  // that side's rows instead of choosing their partners; an outer join's
+  // without a conjunct that reads both sides (a product to the rules); or
+  // an inner join's that reads a table an outer join beneath it extends
+  // with nulls.
   bool bConditionHorsRegles() const;
   // The old optimiser's outer joins: the columns of the optional side of
   // each outer join's WHERE copy marked.

@@ -209,6 +209,18 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        "1,100;1,101;2,NULL;3,103;3,104;3,105;4,NULL;5,NULL", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10 AND K.montant > 4",
        {L"id", L"num"}, "1,100;1,101;2,NULL;3,NULL;4,NULL;5,NULL", false},
+      // No conjunct ties both sides: a product to the rules, which gave no
+      // row at all when no inner record passes.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 999", {L"id", L"num"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT OUTER JOIN K ON K.montant > 100 WHERE C.id < 3", {L"id", L"num"},
+       "1,NULL;2,NULL", false},
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON K.client = 9", {L"id", L"num"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 102 WHERE C.ville = 10", {L"id", L"num"},
+       "1,102;3,102", false},
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON K.num = 999 WHERE C.id > 3 OR K.num > 104", {L"id", L"num"},
+       "4,NULL;5,NULL;NULL,105", false},
   };
   for (const STCas& st : tabExterne) Verifie(st);
   // An OR in the WHERE of an outer join tests the joined row, nulls
@@ -250,6 +262,10 @@ TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesThe
       {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND C.ville = 10", true},
       // The outer side of a join under another join.
       {L"SELECT C.id FROM C INNER JOIN K ON C.id = K.client LEFT JOIN C D ON D.id = K.client AND K.num > 1", true},
+      // No conjunct reads both sides.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 999", true},
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON K.client = 9 OR K.num = 1", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id OR K.num = 1", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4", false},
       {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.id = K.client AND K.montant > 4", false},
       {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client", false},
