@@ -650,5 +650,27 @@ TEST_F(CRequeteManagerVersionsTest, InnerJoinAfterOuterJoin) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Two outer joins in a chain, the second on the side the first extends
+// with nulls, through the lead of the composite key vn: the rules browse
+// the first join anew from its start under the second, each time with its
+// rows without partner, on both reads.
+TEST_F(CRequeteManagerVersionsTest, AnOuterJoinUnderAnotherKeepsItsRowsWithoutPartnerAtEachBrowse) {
+  const STCas tab[] = {
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id "
+       L"LEFT JOIN C D ON D.ville = K.montant + 5",
+       {L"x", L"y", L"z"}, "1,100,1;1,100,3;1,101,NULL;2,102,NULL;3,103,NULL;3,104,NULL;3,105,NULL;4,NULL,NULL;5,NULL,NULL",
+       false},
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id "
+       L"LEFT JOIN C D ON D.ville = K.client * 10",
+       {L"x", L"y", L"z"}, "1,100,1;1,100,3;1,101,1;1,101,3;2,102,2;2,102,5;3,103,4;3,104,4;3,105,4;4,NULL,NULL;5,NULL,NULL",
+       false},
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id - 1 "
+       L"LEFT JOIN C D ON D.ville = K.client * 10",
+       {L"x", L"y", L"z"}, "1,NULL,NULL;2,100,1;2,100,3;2,101,1;2,101,3;3,102,2;3,102,5;4,103,4;4,104,4;4,105,4;5,NULL,NULL",
+       false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
