@@ -631,7 +631,36 @@ bool JP_bConjointLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauc
   return !pcl->vbUseOnlyTable(stDroite, &pclColonne);
 }
 
+// A conjunct of the AND tree reads a table of the first set and a table
+// outside the second one.
+bool JP_bConjointLitEtSort(COpExpression* pcl, const CFixedBitSet<64u>& stLues, const CFixedBitSet<64u>& stDedans) {
+  if (pcl == nullptr) return false;
+  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
+    return JP_bConjointLitEtSort(pcl->pclGetOperande1(), stLues, stDedans) ||
+           JP_bConjointLitEtSort(pcl->pclGetOperande2(), stLues, stDedans);
+  CFixedBitSet<64u> stAutres;
+  stAutres.SetBitsInterval(0, static_cast<int>(CFixedBitSet<64u>::nGetSize()));
+  stAutres.Subtract(stLues);
+  COpColonne* pclColonne = nullptr;
+  if (pcl->vbUseOnlyTable(stAutres, &pclColonne)) return false;
+  pclColonne = nullptr;
+  return !pcl->vbUseOnlyTable(stDedans, &pclColonne);
+}
+
 }  // namespace
+
+bool CJointureParser::bConditionLieEtendueAuDehors(COpExpression* pclCondition) const {
+  // Each outer join against the tables outside it, in the tree or not.
+  const CFixedBitSet<64u> stEtendues = __stTablesEtendues();
+  if (stEtendues.IsEmpty()) return false;
+  if (m_eType == eJointureGauche || m_eType == eJointureDroite || m_eType == eJointureComplete) {
+    if (JP_bConjointLitEtSort(pclCondition, stEtendues, m_stTables)) return true;
+  }
+  for (const CJointureParser* pcl : {m_pclGauche, m_pclDroite}) {
+    if (pcl != nullptr && pcl->bConditionLieEtendueAuDehors(pclCondition)) return true;
+  }
+  return false;
+}
 
 CFixedBitSet<64u> CJointureParser::__stCote(bool bGauche) const {
   CFixedBitSet<64u> st;

@@ -123,6 +123,11 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // an inner join's that reads a table an outer join beneath it extends
   // with nulls.
   bool bConditionHorsRegles() const;
+  // A conjunct of the condition (a WHERE's) reads a table an outer join of
+  // the tree extends with nulls beside a table outside that join: the rules
+  // would join that other table to the extended one as its outer join does
+  // and keep the null rows that the conjunct drops.
+  bool bConditionLieEtendueAuDehors(COpExpression* pclCondition) const;
   // The old optimiser's outer joins: the columns of the optional side of
   // each outer join's WHERE copy marked.
   void ModifOptionJointure(CCommandeSqlRub* pclRequete);

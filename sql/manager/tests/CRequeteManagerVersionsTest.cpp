@@ -246,6 +246,18 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        "2,2;5,2", false},
   };
   for (const STCas& st : tabUsing) Verifie(st);
+  // A WHERE's condition between the side an outer join extends with nulls
+  // and a table joined to the join from outside drops the null rows.
+  const STCas tabDehors[] = {
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id, C D WHERE D.id = K.montant",
+       {L"x", L"y", L"z"}, "1,100,5;3,103,1;3,104,2;3,105,4", false},
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C D, C LEFT JOIN K ON K.client = C.id WHERE D.id = K.montant",
+       {L"x", L"y", L"z"}, "1,100,5;3,103,1;3,104,2;3,105,4", false},
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id CROSS JOIN C D "
+       L"WHERE D.ville = K.client * 10",
+       {L"x", L"y", L"z"}, "1,100,1;1,100,3;1,101,1;1,101,3;2,102,2;2,102,5;3,103,4;3,104,4;3,105,4", false},
+  };
+  for (const STCas& st : tabDehors) Verifie(st);
 }
 
 // Under versions 0 and 1 only an outer join's ON with a condition on an
@@ -266,6 +278,11 @@ TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesThe
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 999", true},
       {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON K.client = 9 OR K.num = 1", true},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id OR K.num = 1", false},
+      // A WHERE's conjunct on the extended side and a table outside the join.
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id, C D WHERE D.id = K.montant", true},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id CROSS JOIN C D WHERE D.ville = K.client", true},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id, C D WHERE D.id = C.id", false},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id WHERE K.num > C.id", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4", false},
       {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.id = K.client AND K.montant > 4", false},
       {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client", false},
