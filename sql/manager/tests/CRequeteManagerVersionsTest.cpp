@@ -258,6 +258,16 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        {L"x", L"y", L"z"}, "1,100,1;1,100,3;1,101,1;1,101,3;2,102,2;2,102,5;3,103,4;3,104,4;3,105,4", false},
   };
   for (const STCas& st : tabDehors) Verifie(st);
+  // A test of the outer side other than a comparison (IN, LIKE) chooses
+  // the partners of each outer row anew: every inner record it lets
+  // through, not the first one alone.
+  const STCas tabTests[] = {
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.id IN (1, 3) AND K.montant > 4", {L"id", L"num"},
+       "1,100;1,101;1,102;2,NULL;3,100;3,101;3,102;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.nom LIKE 'ab%' AND K.num > 103", {L"id", L"num"},
+       "1,104;1,105;2,104;2,105;3,NULL;4,NULL;5,104;5,105", false},
+  };
+  for (const STCas& st : tabTests) Verifie(st);
 }
 
 // Under versions 0 and 1 only an outer join's ON with a condition on an
