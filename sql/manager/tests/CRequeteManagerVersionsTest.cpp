@@ -266,6 +266,10 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        "1,100;1,101;1,102;2,NULL;3,100;3,101;3,102;4,NULL;5,NULL", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.nom LIKE 'ab%' AND K.num > 103", {L"id", L"num"},
        "1,104;1,105;2,104;2,105;3,NULL;4,NULL;5,104;5,105", false},
+      // IS NULL on the side an outer join beneath extends.
+      {L"SELECT a.id AS x, b.id AS y, K.num AS z FROM C a LEFT JOIN C b ON b.id = a.id + 3 "
+       L"LEFT JOIN K ON b.id IS NULL AND K.montant > 6",
+       {L"x", L"y", L"z"}, "1,4,NULL;2,5,NULL;3,NULL,101;3,NULL,102;4,NULL,101;4,NULL,102;5,NULL,101;5,NULL,102", false},
   };
   for (const STCas& st : tabTests) Verifie(st);
 }
