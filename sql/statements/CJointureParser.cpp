@@ -618,13 +618,15 @@ bool JP_bConjointSurTables(COpExpression* pcl, const CFixedBitSet<64u>& stTables
   return pcl->vbUseOnlyTable(stTables, &pclColonne);
 }
 
-// A conjunct of the AND tree reads a table of each side.
-bool JP_bConjointLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauche,
-                             const CFixedBitSet<64u>& stDroite) {
+// A conjunct of the AND tree reads a table of each side; with bDifference,
+// one that is a difference (a <> b, NOT ...).
+bool JP_bConjointLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauche, const CFixedBitSet<64u>& stDroite,
+                             bool bDifference) {
   if (pcl == nullptr) return false;
   if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
-    return JP_bConjointLieLesCotes(pcl->pclGetOperande1(), stGauche, stDroite) ||
-           JP_bConjointLieLesCotes(pcl->pclGetOperande2(), stGauche, stDroite);
+    return JP_bConjointLieLesCotes(pcl->pclGetOperande1(), stGauche, stDroite, bDifference) ||
+           JP_bConjointLieLesCotes(pcl->pclGetOperande2(), stGauche, stDroite, bDifference);
+  if (bDifference && pcl->eGetOperateur() != op::kDIFFERENT && pcl->eGetOperateur() != op::kNON) return false;
   COpColonne* pclColonne = nullptr;
   if (pcl->vbUseOnlyTable(stGauche, &pclColonne)) return false;
   pclColonne = nullptr;
@@ -691,8 +693,11 @@ bool CJointureParser::bConditionHorsRegles() const {
     if (m_eType != eJointureDroite && JP_bConjointSurTables(m_pclCondition, __stCote(true))) return true;
     if (m_eType != eJointureGauche && JP_bConjointSurTables(m_pclCondition, __stCote(false))) return true;
     // Without a conjunct that ties both sides the rules read the join as a
-    // product, which gives no row at all when no inner record passes.
-    if (!JP_bConjointLieLesCotes(m_pclCondition, __stCote(true), __stCote(false))) return true;
+    // product, which gives no row at all when no inner record passes; a
+    // difference between the sides they read as two ranges of the inner
+    // side, and give a null row beside the partners.
+    if (!JP_bConjointLieLesCotes(m_pclCondition, __stCote(true), __stCote(false), false)) return true;
+    if (JP_bConjointLieLesCotes(m_pclCondition, __stCote(true), __stCote(false), true)) return true;
   }
   if (m_pclCondition != nullptr && m_eType == eJointureInterne) {
     // An inner join above an outer one: its ON, folded into the WHERE

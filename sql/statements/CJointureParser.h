@@ -119,7 +119,8 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // conjunct that reads an outer side alone (the left one of a left join,
   // the right one of a right join, either of a full join): it would filter
   // that side's rows instead of choosing their partners; an outer join's
-  // without a conjunct that reads both sides (a product to the rules); or
+  // without a conjunct that reads both sides (a product to the rules), or
+  // with a difference (<>, NOT) between them (two ranges); or
   // an inner join's that reads a table an outer join beneath it extends
   // with nulls.
   bool bConditionHorsRegles() const;

@@ -221,6 +221,15 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        "1,102;3,102", false},
       {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON K.num = 999 WHERE C.id > 3 OR K.num > 104", {L"id", L"num"},
        "4,NULL;5,NULL;NULL,105", false},
+      // Tied by a difference alone: a partner of each other client, no
+      // null row beside them.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client <> C.id AND K.num < 103", {L"id", L"num"},
+       "1,102;2,100;2,101;3,100;3,101;3,102;4,100;4,101;4,102;5,100;5,101;5,102", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON NOT (K.client = C.id) AND K.num < 101", {L"id", L"num"},
+       "1,NULL;2,100;3,100;4,100;5,100", false},
+      // Beside an equality, on the inner name's unique key.
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b ON a.ville = b.ville AND a.id <> b.id", {L"x", L"y"},
+       "1,3;2,5;3,1;4,NULL;5,2", false},
   };
   for (const STCas& st : tabExterne) Verifie(st);
   // An OR in the WHERE of an outer join tests the joined row, nulls
@@ -292,6 +301,9 @@ TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesThe
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 999", true},
       {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON K.client = 9 OR K.num = 1", true},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id OR K.num = 1", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client <> C.id", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant <> C.id", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant <> 5", false},
       // A WHERE's conjunct on the extended side and a table outside the join.
       {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id, C D WHERE D.id = K.montant", true},
       {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id CROSS JOIN C D WHERE D.ville = K.client", true},
