@@ -57,13 +57,8 @@ void CQueryCartesianOldQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64
   if (eDirection == 0 || eDirection == 1) {
     if (b) __vxReinitJoin();
     // A browse started again from its first or last record starts the
-    // left source again too, and its join again as it was made: a join
-    // under another one is browsed anew without the flag at each partner
-    // of the one above, and the option its last browse moved (full to
-    // left, right to inner) would drop the right records without partner.
+    // left source again too.
     m_bGaucheEpuisee = false;
-    _SetJoinOption(m_eOptionInitiale);
-    m_eRelectureDroite = 0;
     s_xParseTable(pclGauche, eDirection, nNombre, nReprise, pstOperation, false);
     const bool bGauche = pclGauche->bGetHTrouve();
     if (bGauche) {

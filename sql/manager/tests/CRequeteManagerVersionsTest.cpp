@@ -695,8 +695,8 @@ TEST_F(CRequeteManagerVersionsTest, InnerJoinAfterOuterJoin) {
 
 // Two outer joins in a chain, the second on the side the first extends
 // with nulls, through the lead of the composite key vn: the rules browse
-// the first join anew from its start under the second, each time with its
-// rows without partner, on both reads.
+// the first join anew from its start under the second (or under a union),
+// each time with its rows without partner, on both reads.
 TEST_F(CRequeteManagerVersionsTest, AnOuterJoinUnderAnotherKeepsItsRowsWithoutPartnerAtEachBrowse) {
   const STCas tab[] = {
       {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id "
@@ -711,6 +711,9 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinUnderAnotherKeepsItsRowsWithoutPa
        L"LEFT JOIN C D ON D.ville = K.client * 10",
        {L"x", L"y", L"z"}, "1,NULL,NULL;2,100,1;2,100,3;2,101,1;2,101,3;3,102,2;3,102,5;4,103,4;4,104,4;4,105,4;5,NULL,NULL",
        false},
+      // A full join under the union the rules make of an OR across tables.
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client + 3 WHERE C.id IS NULL OR K.num IS NULL",
+       {L"id", L"num"}, "1,NULL;2,NULL;3,NULL;NULL,103;NULL,104;NULL,105", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
