@@ -173,9 +173,29 @@ void CBTree::__xThrow(unsigned int nSite, unsigned int nCode) const {
   m_pclNdx->xThrowIndexError(kSOURCE, nSite, nCode);
 }
 
+void CBTree::__xSuitRacine() {
+  m_nEpoqueRacines = m_pclNdx->nGetRootsEpoch();
+  if (m_nEntreeRacine < 0) return;
+  // The former tree's nodes, header and statistics are not the file's.
+  ReleasePreparedInsert();
+  __LacheNoeudsTenus();
+  m_pStatLue.reset();
+  m_bEnteteConnu = false;
+  m_bEnteteModifie = false;
+  m_oEntete = m_pclNdx->oGetBTreeOffset(static_cast<unsigned int>(m_nEntreeRacine));
+  if (m_oEntete < 0) __xThrow(8, kBTREE_ERR_ENDOMMAGE);
+}
+
+void CBTree::SetRootEntry(unsigned int nEntry) {
+  m_nEntreeRacine = static_cast<int>(nEntry);
+  if (m_pclNdx != nullptr) m_nEpoqueRacines = m_pclNdx->nGetRootsEpoch();
+}
+
 void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
   const u32 nVersion = m_pclNdx->dwGetIndexVersion();
-  if (m_nVersionVue == nVersion) return;
+  const bool bRacines = m_nEpoqueRacines != m_pclNdx->nGetRootsEpoch();
+  if (m_nVersionVue == nVersion && !bRacines) return;
+  if (bRacines) __xSuitRacine();
   // The file changed: a path kept for an insert may no longer be the tree's.
   ReleasePreparedInsert();
   if (m_bEnteteConnu && !m_bEnteteModifie) {
@@ -263,6 +283,7 @@ void CBTree::__Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, boo
     m_pclBuffer = pclBuffer;
   }
   m_pclNdx = pclFile;
+  m_nEpoqueRacines = pclFile->nGetRootsEpoch();
   m_bIdAuto = bAutoId;
   m_bDescendant = bDescending;
 }
