@@ -1166,7 +1166,10 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
   __xReadHeader(pclAccess);
   if (pnCountOut != nullptr) *pnCountOut = 0;
   if (pclState->nGetFullKeyLength() != m_nLongueurComplete) return false;
-  if (pclState->vbValid()) {
+  // A position set before the file read its roots again lies in the former
+  // trees: its node's offset may hold another tree's node now, the key is
+  // searched again.
+  if (pclState->vbValid() && pclState->nGetRootsEpoch() == m_pclNdx->nGetRootsEpoch()) {
     CNode* pcl = nullptr;
     try {
       pcl = __xGetNode(pclAccess, pclState->oGetNode());
@@ -1232,7 +1235,9 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
 
 u32 CBTree::nSuivantsDansLaFeuille(CDataAccess* pclAccess, const CLastItemKeyBTree* pclState, bool bAvant, i64* tab,
                                    u32 nMax) {
-  if (pclState == nullptr || nMax == 0 || !pclState->vbValid() || pclState->oGetNode() == -1) return 0;
+  if (pclState == nullptr || nMax == 0 || !pclState->vbValid() || pclState->oGetNode() == -1 ||
+      pclState->nGetRootsEpoch() != m_pclNdx->nGetRootsEpoch())
+    return 0;
   CNode* pcl = nullptr;
   try {
     pcl = __xGetNode(pclAccess, pclState->oGetNode());

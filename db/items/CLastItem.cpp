@@ -559,6 +559,7 @@ void CLastItemKeyBTree::__ClearPosition() {
   m_oNoeud = -1;
   m_llEnrCle = -1;
   m_nCompteur = 0;
+  m_nEpoque = 0;
   m_nIndexNoeud = -1;
   m_tabCle.clear();
 }
@@ -573,6 +574,7 @@ void CLastItemKeyBTree::RecordPosition() {
   CLastItem::RecordPosition();
   m_oNoeudGarde = m_oNoeud;
   m_nCompteurGarde = m_nCompteur;
+  m_nEpoqueGarde = m_nEpoque;
   m_llEnrCleGarde = m_llEnrCle;
   m_tabCleGarde = m_tabCle;
 }
@@ -581,6 +583,7 @@ void CLastItemKeyBTree::RewindPosition() {
   CLastItem::RewindPosition();
   m_oNoeud = m_oNoeudGarde;
   m_nCompteur = m_nCompteurGarde;
+  m_nEpoque = m_nEpoqueGarde;
   m_llEnrCle = m_llEnrCleGarde;
   m_tabCle = m_tabCleGarde;
 }
@@ -591,6 +594,7 @@ void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
   if (pclB == nullptr) return;
   pclB->m_oNoeud = m_oNoeud;
   pclB->m_nCompteur = m_nCompteur;
+  pclB->m_nEpoque = m_nEpoque;
   pclB->m_llEnrCle = m_llEnrCle;
   std::fill(pclB->m_tabCle.begin(), pclB->m_tabCle.end(), 0);
   const std::size_t n = std::min(m_tabCle.size(), pclB->m_tabCle.size());
@@ -604,6 +608,7 @@ void CLastItemKeyBTree::RewindPosition(const CLastItemLight* pcl) {
   if (pclB == nullptr) return;
   m_oNoeud = pclB->m_oNoeud;
   m_nCompteur = pclB->m_nCompteur;
+  m_nEpoque = pclB->m_nEpoque;
   m_llEnrCle = pclB->m_llEnrCle;
   // The key as long as it was recorded, not the whole buffer.
   std::size_t n = std::min<std::size_t>(pclB->m_nLongueurCle, pclB->m_tabCle.size());
@@ -632,6 +637,7 @@ void CLastItemKeyBTree::xSetBTreePosition(const CNode* pclNode, int nIndex) {
   SetRecNum(m_llEnrCle);
   m_oNoeud = pclNode->oGetOffset();
   m_nCompteur = pclNode->nGetWriteCounter();
+  m_nEpoque = pclNode->nGetRootsEpoch();
   m_nIndexNoeud = nIndex;
   const u8* p = pclNode->pGetEntry(nIndex);
   u32 n = pclNode->nGetKeyLength();
