@@ -262,8 +262,6 @@ void CFileNdx::xReadTabBTree() {
 }
 
 void CFileNdx::__xSuitRacines(CDataAccess* pclAccess, u32 nOptions) {
-  if (m_bReindexeur || (__oRacinesEntete() == m_oRacinesLues && dwGetGenerationVersion() == m_nGenerationLue))
-    return;
   // Another process saved the trees anew: the file was rebuilt or emptied
   // (cut behind its header, the trees written again at other offsets), or
   // a tree was made anew. Nodes cached at the former offsets, and the
@@ -309,16 +307,18 @@ void CFileNdx::xWriteNextVersion() {
 void CFileNdx::xStartParsing(int eOperation) { xStartParsing(nullptr, eOperation, 0); }
 
 void CFileNdx::xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOptions) {
-  // Locked for one user, a header this object checked and wrote since is
-  // still the file's; one left with a change or a rebuild marked is read
-  // again and checked.
+  // Locked for one user, a header this object checked so and wrote since
+  // is still the file's; one left with a change or a rebuild marked is read
+  // again and checked, and so is one read while the file was shared (the
+  // file may have been rebuilt elsewhere before this process took it).
   const bool bCourant = m_bEnteteVerifie && pclGetLocks()->bMonoUser() &&
                         (m_abyEntete[kOFF_OPERATION] == 0 || m_bChangeRetenue) && m_abyEntete[kOFF_PROGRESSION] == 0;
   if (m_nParcoursModif == 0 && !bCourant) {
     m_bEnteteVerifie = false;
     __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
-    __xSuitRacines(pclAccess, nOptions);
-    m_bEnteteVerifie = true;
+    if ((__oRacinesEntete() != m_oRacinesLues || dwGetGenerationVersion() != m_nGenerationLue) && !m_bReindexeur)
+      __xSuitRacines(pclAccess, nOptions);
+    m_bEnteteVerifie = pclGetLocks()->bMonoUser();
   }
   if (eOperation == eOPERATION_LECTURE) {
     if (m_nParcoursModif == 0) m_nVersionEcrite = dwGetIndexVersion();

@@ -280,10 +280,10 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // The table of roots read at o into tab and checked against the header
   // image: false when short or when its checksum differs.
   bool __bLitRacines(i64 o, std::vector<i64>* ptab);
-  // After the outermost parse's read of the parse header: when the roots
+  // After the outermost parse's read of the parse header, when the roots
   // offset or the generation it gives differ from those of the table in
-  // memory, another process saved the trees anew (this object saved
-  // neither): the table is read again, the file's cached nodes dropped and
+  // memory (another process saved the trees anew, this object saved
+  // neither) and this object is not the rebuilder: the table is read again, the file's cached nodes dropped and
   // the count of such reads raised. A table found short or wrong while the
   // header changed meanwhile (a rebuild begun after the read) has the
   // header read again, with its checks.
@@ -314,7 +314,8 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   bool m_bDrapeauEcrit = false;
   bool m_bEchec = false;
   bool m_bChangeRetenue = false;
-  // The image was read with its checks by the last outermost parse.
+  // The image was read with its checks by the last outermost parse, the
+  // file then held by this process alone.
   bool m_bEnteteVerifie = false;
 };
 

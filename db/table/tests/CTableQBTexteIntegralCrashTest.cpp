@@ -257,18 +257,23 @@ std::vector<std::string> tabTICrashSuite(CTableTexte* pcl, int eDirection) {
 // without being opened again. The searches by the text and by the key
 // find the right records, a browse begun before the rebuild goes on from
 // its record, an add goes into the new trees (another process finds it and
-// every check of the words passes), and nothing is rebuilt by this table.
+// every check of the words passes), and nothing is rebuilt by this table;
+// also when the table takes the files whole first (one user: the headers
+// then read once more, not taken as they were read when shared).
 TEST_F(TexteIntegralCrash, ATableOpenBeforeAnotherProcessRebuildsFindsTheNewTrees) {
   constexpr int kRECORDS = 200;
   const struct {
     const char* pszNom;
     u32 eMode;
-    bool bTue;  // the first rebuild killed, a third process's done
+    bool bTue;   // the first rebuild killed, a third process's done
+    bool bSeul;  // the files then held whole by this table
   } tabCas[] = {
-      {"full text", CTableQB::kREINDEX_TEXTE_INTEGRAL, false},
-      {"keys", 0, false},
-      {"full text, killed then redone", CTableQB::kREINDEX_TEXTE_INTEGRAL, true},
-      {"keys, killed then redone", 0, true},
+      {"full text", CTableQB::kREINDEX_TEXTE_INTEGRAL, false, false},
+      {"keys", 0, false, false},
+      {"full text, killed then redone", CTableQB::kREINDEX_TEXTE_INTEGRAL, true, false},
+      {"keys, killed then redone", 0, true, false},
+      {"full text, then one user", CTableQB::kREINDEX_TEXTE_INTEGRAL, false, true},
+      {"keys, then one user", 0, false, true},
   };
   std::vector<std::string> tabCodes;
   for (int k = 0; k < kRECORDS; ++k) tabCodes.push_back("C" + std::to_string(k));
@@ -317,6 +322,10 @@ TEST_F(TexteIntegralCrash, ATableOpenBeforeAnotherProcessRebuildsFindsTheNewTree
       EXPECT_EQ(clEnfant.nAttend(), 0);
       ASSERT_EQ(clEnfant.tabRapports(), std::vector<std::int64_t>());
     }
+    const unsigned int nCtx = CDataAccess::s_nGetContextID(clAvant.pclAcces());
+    if (c.bSeul)
+      ASSERT_EQ(clAvant.pclTable()->xeSetMode(nCtx, CTableDisk::kMODE_MONO, clAvant.pclTable()->eGetLockMethod()),
+                CTableDisk::kMODE_MULTI);
     // The browse goes on after its first record (found again by its key).
     if (!c.bTue) {
       std::vector<std::string> tabSuite;
@@ -334,6 +343,7 @@ TEST_F(TexteIntegralCrash, ATableOpenBeforeAnotherProcessRebuildsFindsTheNewTree
     EXPECT_EQ(nNouveau, kRECORDS + 1);
     EXPECT_EQ(clAvant.tabCherche(L"neuf"), std::vector<i64>({kRECORDS + 1}));
     EXPECT_EQ(clAvant.pclTable()->nGetIndexReconstruits(), 0u);
+    if (c.bSeul) (void)clAvant.pclTable()->xeSetMode(nCtx, CTableDisk::kMODE_MULTI, clAvant.pclTable()->eGetLockMethod());
     CProcessusEnfant clLecteur([&] {
       CTableTexte cl(Chemin(), false);
       if (cl.pclTable()->nGetIndexReconstruits() != 0) return 1;
