@@ -298,8 +298,6 @@ void CNode::xRead(i64 oOffset) {
   SetModified(false);
 }
 
-u32 CNode::nGetRootsEpoch() const { return m_pclNdx != nullptr ? m_pclNdx->nGetRootsEpoch() : 0; }
-
 bool CNode::bCourantSansLecture() const {
   if (m_nTamponValidation == m_pclNdx->dwGetModificationCounter()) return true;
   return m_nTamponMode == m_pclNdx->wGetModeChangeCount() && m_pclNdx->eGetMode() == CQBFile::HMODE_MONO;

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "db/clientserver/IFoncSupported.h"
+#include "db/files/CFileNdx.h"
 #include "db/files/CNode.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -637,7 +638,7 @@ void CLastItemKeyBTree::xSetBTreePosition(const CNode* pclNode, int nIndex) {
   SetRecNum(m_llEnrCle);
   m_oNoeud = pclNode->oGetOffset();
   m_nCompteur = pclNode->nGetWriteCounter();
-  m_nEpoque = pclNode->nGetRootsEpoch();
+  m_nEpoque = pclNode->pclGetIndexFile() != nullptr ? pclNode->pclGetIndexFile()->nGetRootsEpoch() : 0;
   m_nIndexNoeud = nIndex;
   const u8* p = pclNode->pGetEntry(nIndex);
   u32 n = pclNode->nGetKeyLength();
