@@ -173,9 +173,29 @@ void CBTree::__xThrow(unsigned int nSite, unsigned int nCode) const {
   m_pclNdx->xThrowIndexError(kSOURCE, nSite, nCode);
 }
 
+void CBTree::__xSuitRacine() {
+  m_nEpoqueRacines = m_pclNdx->nGetRootsEpoch();
+  if (m_nEntreeRacine < 0) return;
+  // The former tree's nodes, header and statistics are not the file's.
+  ReleasePreparedInsert();
+  __LacheNoeudsTenus();
+  m_pStatLue.reset();
+  m_bEnteteConnu = false;
+  m_bEnteteModifie = false;
+  m_oEntete = m_pclNdx->oGetBTreeOffset(static_cast<unsigned int>(m_nEntreeRacine));
+  if (m_oEntete < 0) __xThrow(8, kBTREE_ERR_ENDOMMAGE);
+}
+
+void CBTree::SetRootEntry(unsigned int nEntry) {
+  m_nEntreeRacine = static_cast<int>(nEntry);
+  if (m_pclNdx != nullptr) m_nEpoqueRacines = m_pclNdx->nGetRootsEpoch();
+}
+
 void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
   const u32 nVersion = m_pclNdx->dwGetIndexVersion();
-  if (m_nVersionVue == nVersion) return;
+  const bool bRacines = m_nEpoqueRacines != m_pclNdx->nGetRootsEpoch();
+  if (m_nVersionVue == nVersion && !bRacines) return;
+  if (bRacines) __xSuitRacine();
   // The file changed: a path kept for an insert may no longer be the tree's.
   ReleasePreparedInsert();
   if (m_bEnteteConnu && !m_bEnteteModifie) {
@@ -263,6 +283,7 @@ void CBTree::__Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, boo
     m_pclBuffer = pclBuffer;
   }
   m_pclNdx = pclFile;
+  m_nEpoqueRacines = pclFile->nGetRootsEpoch();
   m_bIdAuto = bAutoId;
   m_bDescendant = bDescending;
 }
@@ -1145,7 +1166,10 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
   __xReadHeader(pclAccess);
   if (pnCountOut != nullptr) *pnCountOut = 0;
   if (pclState->nGetFullKeyLength() != m_nLongueurComplete) return false;
-  if (pclState->vbValid()) {
+  // A position set before the file read its roots again lies in the former
+  // trees: its node's offset may hold another tree's node now, the key is
+  // searched again.
+  if (pclState->vbValid() && pclState->nGetRootsEpoch() == m_pclNdx->nGetRootsEpoch()) {
     CNode* pcl = nullptr;
     try {
       pcl = __xGetNode(pclAccess, pclState->oGetNode());
@@ -1211,7 +1235,9 @@ bool CBTree::__xbReadNeighbour(CDataAccess* pclAccess, i64* pnRecord, CLastItemK
 
 u32 CBTree::nSuivantsDansLaFeuille(CDataAccess* pclAccess, const CLastItemKeyBTree* pclState, bool bAvant, i64* tab,
                                    u32 nMax) {
-  if (pclState == nullptr || nMax == 0 || !pclState->vbValid() || pclState->oGetNode() == -1) return 0;
+  if (pclState == nullptr || nMax == 0 || !pclState->vbValid() || pclState->oGetNode() == -1 ||
+      pclState->nGetRootsEpoch() != m_pclNdx->nGetRootsEpoch())
+    return 0;
   CNode* pcl = nullptr;
   try {
     pcl = __xGetNode(pclAccess, pclState->oGetNode());

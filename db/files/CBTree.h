@@ -134,6 +134,11 @@ class CBTree : public CVJCacheAccess {
   void xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuffer, i64 oHeader, bool bAutoId,
              bool bDescending);
   i64 xoRecreate(CDataAccess* pclAccess);
+  // The tree's entry in its file's table of roots, once created, opened or
+  // rebuilt: when another process saves the trees anew (a rebuild), the
+  // next read of the header takes the tree's new offset from the table the
+  // file read again, every node and statistics block held dropped.
+  void SetRootEntry(unsigned int nEntry);
   void Close();
   void __xStartParsing(CDataAccess* pclAccess, int eOperation);
   void __xEndParsing(int eOperation);
@@ -353,6 +358,12 @@ class CBTree : public CVJCacheAccess {
   bool m_bIdAuto = false;
   bool m_bDescendant = false;
   u32 m_nVersionVue = 0;
+  // The entry of the file's table of roots (-1: none known), and the
+  // file's count of roots reads when the tree took its offset there.
+  int m_nEntreeRacine = -1;
+  u32 m_nEpoqueRacines = 0;
+  // The header offset taken anew from the table of roots.
+  void __xSuitRacine();
   u64 m_nLecturesEntete = 0;
   std::vector<u8> m_tabCleComplete;
   std::vector<u8> m_tabAncienneMax;

@@ -58,6 +58,7 @@ void CFileNdx::ReinitHeader() {
   m_abyEntete[kOFF_OPERATION] = 0;
   const i64 o = -1;
   std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
+  m_oRacinesLues = -1;
   __Ecrit32(kOFF_VERSION, dwGetIndexVersion() + 1);
   m_nVersionEcrite = dwGetIndexVersion() + 1;
 }
@@ -230,19 +231,72 @@ void CFileNdx::xWriteTabBTree() {
   if (!m_tabRacines.empty()) xWrite(o, m_tabRacines.data(), static_cast<u32>(m_tabRacines.size() * 8), nullptr);
   std::memcpy(m_abyEntete + kOFF_RACINES, &o, 8);
   __xWriteNdxHeader(m_oH);
+  m_oRacinesLues = o;
+  m_nGenerationLue = dwGetGenerationVersion();
+}
+
+i64 CFileNdx::__oRacinesEntete() const {
+  i64 o;
+  std::memcpy(&o, m_abyEntete + kOFF_RACINES, 8);
+  return o;
+}
+
+bool CFileNdx::__bLitRacines(i64 o, std::vector<i64>* ptab) {
+  const u32 nOctets = static_cast<u32>(ptab->size() * 8);
+  u32 nLu = 0;
+  xRead(o, ptab->data(), nOctets, &nLu);
+  u16 w;
+  std::memcpy(&w, m_abyEntete + kOFF_CHECKSUM_RACINES, 2);
+  return nLu == nOctets && w == __wChecksum(reinterpret_cast<const u8*>(ptab->data()), 0, nOctets);
 }
 
 void CFileNdx::xReadTabBTree() {
-  i64 o;
-  std::memcpy(&o, m_abyEntete + kOFF_RACINES, 8);
+  const i64 o = __oRacinesEntete();
   const u16 n = nGetKeyCount();
   if (o == -1 || n == 0 || n != m_tabRacines.size()) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
-  u32 nLu = 0;
-  xRead(o, m_tabRacines.data(), static_cast<u32>(n) * 8, &nLu);
-  u16 w;
-  std::memcpy(&w, m_abyEntete + kOFF_CHECKSUM_RACINES, 2);
-  if (nLu != static_cast<u32>(n) * 8 || w != __wCalculateTabBTreeChecksum())
-    xThrowIndexError(kSOURCE, 4, kNDX_ERR_ENDOMMAGE);
+  std::vector<i64> tab(n);
+  if (!__bLitRacines(o, &tab)) xThrowIndexError(kSOURCE, 4, kNDX_ERR_ENDOMMAGE);
+  m_tabRacines.swap(tab);
+  m_oRacinesLues = o;
+  m_nGenerationLue = dwGetGenerationVersion();
+}
+
+void CFileNdx::__xSuitRacines(CDataAccess* pclAccess, u32 nOptions) {
+  // Another process saved the trees anew: the file was rebuilt or emptied
+  // (cut behind its header, the trees written again at other offsets), or
+  // a tree was made anew. Nodes cached at the former offsets, and the
+  // header offsets the trees hold, are no longer the file's.
+  constexpr int kESSAIS = 100;
+  for (int nEssai = 1;; ++nEssai) {
+    const i64 o = __oRacinesEntete();
+    const u16 n = nGetKeyCount();
+    if (o == -1 || n == 0 || n != m_tabRacines.size()) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
+    std::vector<i64> tab(n);
+    bool bLue = false;
+    try {
+      bLue = __bLitRacines(o, &tab);
+    } catch (const CXError& cl) {
+      if (cl.nGetUserErrorCode() == kNDX_ERR_CONFLIT) throw;
+    }
+    if (bLue) {
+      m_tabRacines.swap(tab);
+      m_oRacinesLues = o;
+      m_nGenerationLue = dwGetGenerationVersion();
+      break;
+    }
+    // A table that does not read whole may be one that a rebuild begun
+    // after the header's read has cut: the header read again tells (a
+    // rebuild under way, 71506), or gives the table to read.
+    u8 abAvant[kTAILLE_ENTETE_PARCOURS];
+    std::memcpy(abAvant, m_abyEntete, kTAILLE_ENTETE_PARCOURS);
+    __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
+    if (nEssai >= kESSAIS || std::memcmp(abAvant, m_abyEntete, kTAILLE_ENTETE_PARCOURS) == 0)
+      xThrowIndexError(kSOURCE, 4, kNDX_ERR_ENDOMMAGE);
+  }
+  m_bSuitePropre = false;
+  m_oTailleVue.store(0, std::memory_order_relaxed);
+  if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
+  ++m_nEpoqueRacines;
 }
 
 void CFileNdx::xWriteNextVersion() {
@@ -253,15 +307,18 @@ void CFileNdx::xWriteNextVersion() {
 void CFileNdx::xStartParsing(int eOperation) { xStartParsing(nullptr, eOperation, 0); }
 
 void CFileNdx::xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOptions) {
-  // Locked for one user, a header this object checked and wrote since is
-  // still the file's; one left with a change or a rebuild marked is read
-  // again and checked.
+  // Locked for one user, a header this object checked so and wrote since
+  // is still the file's; one left with a change or a rebuild marked is read
+  // again and checked, and so is one read while the file was shared (the
+  // file may have been rebuilt elsewhere before this process took it).
   const bool bCourant = m_bEnteteVerifie && pclGetLocks()->bMonoUser() &&
                         (m_abyEntete[kOFF_OPERATION] == 0 || m_bChangeRetenue) && m_abyEntete[kOFF_PROGRESSION] == 0;
   if (m_nParcoursModif == 0 && !bCourant) {
     m_bEnteteVerifie = false;
     __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
-    m_bEnteteVerifie = true;
+    if ((__oRacinesEntete() != m_oRacinesLues || dwGetGenerationVersion() != m_nGenerationLue) && !m_bReindexeur)
+      __xSuitRacines(pclAccess, nOptions);
+    m_bEnteteVerifie = pclGetLocks()->bMonoUser();
   }
   if (eOperation == eOPERATION_LECTURE) {
     if (m_nParcoursModif == 0) m_nVersionEcrite = dwGetIndexVersion();

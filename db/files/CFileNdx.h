@@ -137,6 +137,11 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void xWriteTabBTree();
   void xReadTabBTree();
   void xWriteNextVersion();
+  // How many times a parse found the table of roots saved anew by another
+  // process (a rebuild, an emptying, a tree made anew) and read it again:
+  // a tree whose entry of the table it knows takes its new header offset
+  // when the count moved (CBTree::__xReadHeader).
+  u32 nGetRootsEpoch() const { return m_nEpoqueRacines; }
 
   // ---- Parses.
   void xStartParsing(int eOperation);
@@ -271,6 +276,18 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
  private:
   u32 __nLit32(u32 nOff) const;
   void __Ecrit32(u32 nOff, u32 v);
+  i64 __oRacinesEntete() const;
+  // The table of roots read at o into tab and checked against the header
+  // image: false when short or when its checksum differs.
+  bool __bLitRacines(i64 o, std::vector<i64>* ptab);
+  // After the outermost parse's read of the parse header, when the roots
+  // offset or the generation it gives differ from those of the table in
+  // memory (another process saved the trees anew, this object saved
+  // neither) and this object is not the rebuilder: the table is read again, the file's cached nodes dropped and
+  // the count of such reads raised. A table found short or wrong while the
+  // header changed meanwhile (a rebuild begun after the read) has the
+  // header read again, with its checks.
+  void __xSuitRacines(CDataAccess* pclAccess, u32 nOptions);
 
   u8 m_abyEntete[kTAILLE_ENTETE_PARCOURS] = {};
   i64 m_oH = -1;
@@ -284,6 +301,11 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   u32 m_nVersionPropre = 0;
   u32 m_nVersionEcrite = 1;
   std::vector<i64> m_tabRacines;
+  // Where the table in memory was read from or saved to, and the
+  // generation the header gave then.
+  i64 m_oRacinesLues = -1;
+  u32 m_nGenerationLue = 0;
+  u32 m_nEpoqueRacines = 0;
   int m_nVerrousEcriture = 0;
   int m_nVerrousLecture = 0;
   int m_nParcoursModif = 0;
@@ -292,7 +314,8 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   bool m_bDrapeauEcrit = false;
   bool m_bEchec = false;
   bool m_bChangeRetenue = false;
-  // The image was read with its checks by the last outermost parse.
+  // The image was read with its checks by the last outermost parse, the
+  // file then held by this process alone.
   bool m_bEnteteVerifie = false;
 };
 

@@ -179,6 +179,11 @@ class CNode final : public CVJBlock {
   u32 nGetMaxKeys() const { return m_nMaxCles; }
   u32 nGetKeyLength() const { return m_nLongueurCle; }
   u32 nGetWriteCounter() const { return m_nCompteurEcriture; }
+  // The index file of the node (null before xInit): its count of reads of
+  // a table of roots another process saved (CFileNdx::nGetRootsEpoch)
+  // tells a position set on the node before the count moved, which lies in
+  // trees the file no longer holds.
+  CFileNdx* pclGetIndexFile() const { return m_pclNdx; }
   i64 oGetLeft() const { return m_oGauche; }
   i64 oGetRight() const { return m_oDroite; }
   u32 nGetEntrySize() const { return m_nLongueurCle + m_nTailleOffset + m_nTailleInfo; }

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "db/clientserver/IFoncSupported.h"
+#include "db/files/CFileNdx.h"
 #include "db/files/CNode.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -559,6 +560,7 @@ void CLastItemKeyBTree::__ClearPosition() {
   m_oNoeud = -1;
   m_llEnrCle = -1;
   m_nCompteur = 0;
+  m_nEpoque = 0;
   m_nIndexNoeud = -1;
   m_tabCle.clear();
 }
@@ -573,6 +575,7 @@ void CLastItemKeyBTree::RecordPosition() {
   CLastItem::RecordPosition();
   m_oNoeudGarde = m_oNoeud;
   m_nCompteurGarde = m_nCompteur;
+  m_nEpoqueGarde = m_nEpoque;
   m_llEnrCleGarde = m_llEnrCle;
   m_tabCleGarde = m_tabCle;
 }
@@ -581,6 +584,7 @@ void CLastItemKeyBTree::RewindPosition() {
   CLastItem::RewindPosition();
   m_oNoeud = m_oNoeudGarde;
   m_nCompteur = m_nCompteurGarde;
+  m_nEpoque = m_nEpoqueGarde;
   m_llEnrCle = m_llEnrCleGarde;
   m_tabCle = m_tabCleGarde;
 }
@@ -591,6 +595,7 @@ void CLastItemKeyBTree::RecordPosition(CLastItemLight* pcl) const {
   if (pclB == nullptr) return;
   pclB->m_oNoeud = m_oNoeud;
   pclB->m_nCompteur = m_nCompteur;
+  pclB->m_nEpoque = m_nEpoque;
   pclB->m_llEnrCle = m_llEnrCle;
   std::fill(pclB->m_tabCle.begin(), pclB->m_tabCle.end(), 0);
   const std::size_t n = std::min(m_tabCle.size(), pclB->m_tabCle.size());
@@ -604,6 +609,7 @@ void CLastItemKeyBTree::RewindPosition(const CLastItemLight* pcl) {
   if (pclB == nullptr) return;
   m_oNoeud = pclB->m_oNoeud;
   m_nCompteur = pclB->m_nCompteur;
+  m_nEpoque = pclB->m_nEpoque;
   m_llEnrCle = pclB->m_llEnrCle;
   // The key as long as it was recorded, not the whole buffer.
   std::size_t n = std::min<std::size_t>(pclB->m_nLongueurCle, pclB->m_tabCle.size());
@@ -632,6 +638,7 @@ void CLastItemKeyBTree::xSetBTreePosition(const CNode* pclNode, int nIndex) {
   SetRecNum(m_llEnrCle);
   m_oNoeud = pclNode->oGetOffset();
   m_nCompteur = pclNode->nGetWriteCounter();
+  m_nEpoque = pclNode->pclGetIndexFile() != nullptr ? pclNode->pclGetIndexFile()->nGetRootsEpoch() : 0;
   m_nIndexNoeud = nIndex;
   const u8* p = pclNode->pGetEntry(nIndex);
   u32 n = pclNode->nGetKeyLength();

@@ -303,6 +303,9 @@ class CLastItemKeyBTree : public CLastItem {
   // the position; a copy from elsewhere sets it alone).
   void SetKeyRecNum(i64 n) { m_llEnrCle = n; }
   u32 nGetWriteCounter() const { return m_nCompteur; }
+  // The node's file's count of roots reads when the position was set: a
+  // tree whose file read its roots again since searches the key again.
+  u32 nGetRootsEpoch() const { return m_nEpoque; }
   // The index of the current key in its node when the position was set
   // (-1 unknown): a hint only, the entry there is checked before use.
   int nGetNodeIndex() const { return m_nIndexNoeud; }
@@ -333,6 +336,8 @@ class CLastItemKeyBTree : public CLastItem {
   std::vector<u8> m_tabCleGarde;
   u32 m_nCompteur = 0;
   u32 m_nCompteurGarde = 0;
+  u32 m_nEpoque = 0;
+  u32 m_nEpoqueGarde = 0;
   int m_nIndexNoeud = -1;
 };
 

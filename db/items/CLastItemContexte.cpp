@@ -327,6 +327,8 @@ void CLastItemKeyBTree::_vCopiePlace(const CLastItem* pclSource) {
   m_llEnrCleGarde = cl.m_llEnrCleGarde;
   m_nCompteur = cl.m_nCompteur;
   m_nCompteurGarde = cl.m_nCompteurGarde;
+  m_nEpoque = cl.m_nEpoque;
+  m_nEpoqueGarde = cl.m_nEpoqueGarde;
   m_tabCle = cl.m_tabCle;
   m_tabCleGarde = cl.m_tabCleGarde;
 }
@@ -369,6 +371,7 @@ void CLastItemKeyBTreeLight::vxCopyContext(CContext* pclContexte, const CLastIte
   if (pcl == nullptr) return;
   m_oNoeud = pcl->m_oNoeud;
   m_nCompteur = pcl->m_nCompteur;
+  m_nEpoque = pcl->m_nEpoque;
   m_llEnrCle = pcl->m_llEnrCle;
   m_nLongueurCle = std::min<u32>(pcl->m_nLongueurCle, nGetValueSize());
   // A buffer of the value size of its own, the source's bytes in it.

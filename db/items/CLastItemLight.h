@@ -52,6 +52,7 @@ class CLastItemKeyBTreeLight : public CLastItemLight {
                      ICopyContextInfo* piInfo, unsigned nOptions) override;
   i64 m_oNoeud = -1;
   u32 m_nCompteur = 0;
+  u32 m_nEpoque = 0;
   std::vector<u8> m_tabCle;
   i64 m_llEnrCle = -1;
   // How much of the buffer the recorded key fills (the keys of the small

@@ -226,6 +226,7 @@ void CTableQB::__xInitBTrees(CDataAccess* pclAccess, bool bCreate) {
                       pcl->bIsIdAuto(), bDesc);
       __xCheckBTreeValidity(pclAccess, pcl, pclArbre.get());
     }
+    pclArbre->SetRootEntry(nCle);
     m_tabBTree.push_back(std::move(pclArbre));
     ++nCle;
   }

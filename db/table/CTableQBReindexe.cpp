@@ -200,6 +200,7 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
         auto pclArbre = std::make_unique<CBTree>(pclItem);
         m_pclNdx->SetBTreeOffset(nCle, __xoReindexKey(pclAccess, clTravail.pcl(), pclItem, pclArbre.get(), eMode,
                                                       piJauge, nValeur));
+        pclArbre->SetRootEntry(nCle);
         tabArbres.push_back(std::move(pclArbre));
         // The compaction and the memo repair run with the first key only.
         eMode &= ~(kREINDEX_COMPACTE | kREINDEX_MEMOS);

@@ -211,6 +211,7 @@ void CTableQB::__xInitFTIndexes(CDataAccess* pclAccess, bool bCreate) {
     } else {
       pclIndex->xOpen(pclAccess, m_pclFTX.get(), m_pclFTX->pclGetBuffer(), m_pclFTX->oGetBTreeOffset(n));
     }
+    pclIndex->SetRootEntry(n);
     tab.push_back(std::move(pclIndex));
   }
   if (bCreate) m_pclFTX->xWriteNextVersion();
@@ -469,6 +470,7 @@ void CTableQB::__xReindexFT(CDataAccess* pclAccess, CRecordQB* pclTravail, u32 n
       auto pclIndex = std::make_shared<CFTIndex>(pclDesc->pclGetFTIndex(i));
       m_pclFTX->SetBTreeOffset(static_cast<unsigned int>(i),
                                __xoReindexFTIndex(pclAccess, pclTravail, pclIndex.get(), piJauge, nValeur));
+      pclIndex->SetRootEntry(static_cast<unsigned int>(i));
       tab.push_back(std::move(pclIndex));
     }
     m_pclFTX->xEndReindex();

@@ -512,3 +512,72 @@ TEST_F(FichierIndex, FlagOfAChangeEndedSinceTheReadIsNotDamage) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// What another writer left in the file since this object's last parse:
+// its table of roots saved anew elsewhere, its generation changed with the
+// table where it was, or only its version raised; the table new or its
+// checksum wrong. The next parse reads the table again only when its
+// place or the generation moved, and counts it; a table that does not
+// read as the header says is damage (71502), the table in memory kept.
+TEST_F(FichierIndex, ATableOfRootsSavedAnewElsewhereIsReadAgainAtTheNextParse) {
+  const struct {
+    const char* pszNom;
+    bool bAilleurs;    // the table appended at the file's end
+    bool bGeneration;  // the generation raised
+    bool bAbimee;      // the table's checksum wrong
+    std::vector<i64> tabAttendus;
+    u32 nLectures;  // the count of the table's reads the parse adds
+    unsigned int nErreur;
+  } tabCas[] = {
+      {"saved elsewhere", true, false, false, {3000, 4000}, 1, 0},
+      {"generation moved", false, true, false, {1000, 2000}, 1, 0},
+      {"version only", false, false, false, {1000, 2000}, 0, 0},
+      {"saved elsewhere, damaged", true, false, true, {1000, 2000}, 0, 71502},
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.pszNom);
+    CreeIndex();
+    CFileNdx cl(2);
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    ASSERT_EQ(nErreurDe([&] {
+                cl.xStartParsing(8);
+                cl.xEndParsing(8);
+              }),
+              0u);
+    const u32 nAvant = cl.nGetRootsEpoch();
+    const std::vector<u8> tab = tabFichier();
+    u8 ab[CFileNdx::kTAILLE_ENTETE_PARCOURS];
+    std::memcpy(ab, tab.data() + m_oH + 4, sizeof ab);
+    if (c.bAilleurs) {
+      const i64 atabRacines[2] = {3000, 4000};
+      const i64 o = static_cast<i64>(tab.size());
+      Ecrit(o, atabRacines, sizeof atabRacines);
+      u16 w = CFileNdx::__wChecksum(reinterpret_cast<const u8*>(atabRacines), 0, sizeof atabRacines);
+      if (c.bAbimee) w ^= 1;
+      std::memcpy(ab + CFileNdx::kOFF_CHECKSUM_RACINES, &w, 2);
+      std::memcpy(ab + CFileNdx::kOFF_RACINES, &o, 8);
+    }
+    u32 n;
+    std::memcpy(&n, ab + CFileNdx::kOFF_GENERATION, 4);
+    if (c.bGeneration) ++n;
+    std::memcpy(ab + CFileNdx::kOFF_GENERATION, &n, 4);
+    std::memcpy(&n, ab + CFileNdx::kOFF_VERSION, 4);
+    ++n;
+    std::memcpy(ab + CFileNdx::kOFF_VERSION, &n, 4);
+    const u16 w = CFileNdx::__wChecksum(ab, 2, sizeof ab);
+    std::memcpy(ab, &w, 2);
+    Ecrit(m_oH + 4, ab, sizeof ab);
+    EXPECT_EQ(nErreurDe([&] {
+                cl.xStartParsing(8);
+                cl.xEndParsing(8);
+              }),
+              c.nErreur);
+    EXPECT_EQ(cl.nGetRootsEpoch() - nAvant, c.nLectures);
+    EXPECT_EQ(std::vector<i64>({cl.oGetBTreeOffset(0), cl.oGetBTreeOffset(1)}), c.tabAttendus);
+    cl.Close();
+  }
+}
+
+}  // namespace vj::test

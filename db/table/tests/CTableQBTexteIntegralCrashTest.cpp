@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -230,6 +232,131 @@ TEST_F(TexteIntegralCrash, ARebuildRunningInAnotherProcessIsNotTakenForADamagedF
     EXPECT_EQ(cl.pclTable()->nGetIndexReconstruits(), 0u);
     EXPECT_EQ(cl.tabCherche(L"commun").size(), static_cast<std::size_t>(kRECORDS));
     EXPECT_EQ(nTICrashCle(&cl), 8);
+  }
+}
+
+// The code of the access's current record.
+std::string sTICrashCode(CTableTexte* pcl) {
+  const char* p = reinterpret_cast<const char*>((*pcl->pclAcces()->vpclGetCurrentRecord())[0]);
+  return std::string(p, strnlen(p, 10));
+}
+
+// The codes a browse by code meets from the access's position on, the
+// step given first.
+std::vector<std::string> tabTICrashSuite(CTableTexte* pcl, int eDirection) {
+  std::vector<std::string> tab;
+  for (pcl->pclAcces()->xHLitxxx(L"CODE", eDirection, 1, CTableAccess::kOPT_LIRE); !pcl->pclAcces()->bGetHEnDehors();
+       pcl->pclAcces()->xHLitxxx(L"CODE", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE))
+    tab.push_back(sTICrashCode(pcl));
+  return tab;
+}
+
+// A table of this process open before another process rebuilds the full
+// text or the keys (to its end, or killed in the middle and rebuilt by a
+// third process): once the rebuild is whole, the table finds the new trees
+// without being opened again. The searches by the text and by the key
+// find the right records, a browse begun before the rebuild goes on from
+// its record, an add goes into the new trees (another process finds it and
+// every check of the words passes), and nothing is rebuilt by this table;
+// also when the table takes the files whole first (one user: the headers
+// then read once more, not taken as they were read when shared).
+TEST_F(TexteIntegralCrash, ATableOpenBeforeAnotherProcessRebuildsFindsTheNewTrees) {
+  constexpr int kRECORDS = 200;
+  const struct {
+    const char* pszNom;
+    u32 eMode;
+    bool bTue;   // the first rebuild killed, a third process's done
+    bool bSeul;  // the files then held whole by this table
+  } tabCas[] = {
+      {"full text", CTableQB::kREINDEX_TEXTE_INTEGRAL, false, false},
+      {"keys", 0, false, false},
+      {"full text, killed then redone", CTableQB::kREINDEX_TEXTE_INTEGRAL, true, false},
+      {"keys, killed then redone", 0, true, false},
+      {"full text, then one user", CTableQB::kREINDEX_TEXTE_INTEGRAL, false, true},
+      {"keys, then one user", 0, false, true},
+  };
+  std::vector<std::string> tabCodes;
+  for (int k = 0; k < kRECORDS; ++k) tabCodes.push_back("C" + std::to_string(k));
+  std::vector<std::string> tabTries = tabCodes;
+  std::sort(tabTries.begin(), tabTries.end());
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.pszNom);
+    {
+      CTableTexte cl(Chemin(), true);
+      for (const std::string& s : tabCodes) cl.nAjoute(s.c_str(), "commun mot");
+    }
+    CTableTexte clAvant(Chemin(), false);
+    ASSERT_EQ(clAvant.tabCherche(L"commun").size(), static_cast<std::size_t>(kRECORDS));
+    ASSERT_EQ(nTICrashCle(&clAvant), 8);
+    clAvant.pclAcces()->xHLitxxx(L"CODE", CTable::PARSE_PREMIER, 1, CTableAccess::kOPT_LIRE);
+    ASSERT_EQ(sTICrashCode(&clAvant), tabTries[0]);
+    // A rebuild of another process; the error it met, reported. One that
+    // follows a killed one leaves the files to the rebuild to open: the
+    // full-text file of a killed rebuild refuses an open (71502).
+    const auto Rebatit = [&](bool bArret) {
+      const unsigned int n = nErreurDe([&] {
+        CTableTexte cl(Chemin(), false, {}, false, !c.bTue);
+        CJaugeArretee clJauge;
+        clJauge.SetMax(1000);
+        CJaugeComptee clSansArret;
+        clSansArret.SetMax(1000);
+        cl.pclTable()->xHReindexe(cl.pclAcces(), c.eMode, bArret ? &clJauge : &clSansArret, 0);
+      });
+      if (n != 0) CProcessusEnfant::Rapporte(n);
+      return n == 0 ? 0 : 1;
+    };
+    if (c.bTue) {
+      CProcessusEnfant clEnfant([&] { return Rebatit(true); });
+      ASSERT_TRUE(clEnfant.bLance());
+      ASSERT_TRUE(clEnfant.bAttendRapports(1, 60000));
+      clEnfant.Tue();
+      // Left half rebuilt: damaged, to be rebuilt.
+      if (c.eMode != 0)
+        EXPECT_EQ(nErreurDe([&] { (void)clAvant.tabCherche(L"commun"); }), 71502u);
+      else
+        EXPECT_EQ(nErreurDe([&] { (void)nTICrashCle(&clAvant); }), 71502u);
+    }
+    {
+      CProcessusEnfant clEnfant([&] { return Rebatit(false); });
+      ASSERT_TRUE(clEnfant.bLance());
+      EXPECT_EQ(clEnfant.nAttend(), 0);
+      ASSERT_EQ(clEnfant.tabRapports(), std::vector<std::int64_t>());
+    }
+    const unsigned int nCtx = CDataAccess::s_nGetContextID(clAvant.pclAcces());
+    if (c.bSeul)
+      ASSERT_EQ(clAvant.pclTable()->xeSetMode(nCtx, CTableDisk::kMODE_MONO, clAvant.pclTable()->eGetLockMethod()),
+                CTableDisk::kMODE_MULTI);
+    // The browse goes on after its first record (found again by its key).
+    if (!c.bTue) {
+      std::vector<std::string> tabSuite;
+      EXPECT_EQ(nErreurDe([&] { tabSuite = tabTICrashSuite(&clAvant, CTable::PARSE_SUIVANT); }), 0u);
+      EXPECT_EQ(tabSuite, std::vector<std::string>(tabTries.begin() + 1, tabTries.end()));
+    }
+    EXPECT_EQ(nErreurDe([&] { EXPECT_EQ(clAvant.tabCherche(L"commun").size(), static_cast<std::size_t>(kRECORDS)); }),
+              0u);
+    EXPECT_EQ(nErreurDe([&] { EXPECT_EQ(nTICrashCle(&clAvant), 8); }), 0u);
+    std::vector<std::string> tabTout;
+    EXPECT_EQ(nErreurDe([&] { tabTout = tabTICrashSuite(&clAvant, CTable::PARSE_PREMIER); }), 0u);
+    EXPECT_EQ(tabTout, tabTries);
+    i64 nNouveau = -1;
+    EXPECT_EQ(nErreurDe([&] { nNouveau = clAvant.nAjoute("D1", "commun neuf"); }), 0u);
+    EXPECT_EQ(nNouveau, kRECORDS + 1);
+    EXPECT_EQ(clAvant.tabCherche(L"neuf"), std::vector<i64>({kRECORDS + 1}));
+    EXPECT_EQ(clAvant.pclTable()->nGetIndexReconstruits(), 0u);
+    if (c.bSeul) (void)clAvant.pclTable()->xeSetMode(nCtx, CTableDisk::kMODE_MULTI, clAvant.pclTable()->eGetLockMethod());
+    CProcessusEnfant clLecteur([&] {
+      CTableTexte cl(Chemin(), false);
+      if (cl.pclTable()->nGetIndexReconstruits() != 0) return 1;
+      if (cl.tabCherche(L"neuf") != std::vector<i64>({kRECORDS + 1})) return 2;
+      if (cl.tabCherche(L"commun").size() != static_cast<std::size_t>(kRECORDS + 1)) return 3;
+      cl.pclAcces()->xHRecherche(L"CODE", "D1", 2, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER, 0);
+      if (!cl.pclAcces()->bGetHTrouve() || cl.pclAcces()->llHNumEnr() != kRECORDS + 1) return 4;
+      for (i64 n = 1; n <= kRECORDS + 1; ++n)
+        if (!cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, nullptr)) return 5;
+      return 0;
+    });
+    ASSERT_TRUE(clLecteur.bLance());
+    EXPECT_EQ(clLecteur.nAttend(), 0);
   }
 }
 
