@@ -359,8 +359,15 @@ bool CRequeteManager::__xbExecuteRequeteFrom(const CXYString<wchar_t>& /*sTexte*
     // Its own text, the alias as its name.
     const wchar_t* pszTexte = pclSous->pszGetCodeSQLSousRequete();
     const CXYString<wchar_t> sSous(pszTexte != nullptr ? pszTexte : L"");
-    RML_STAcces stAcces{
-        __xpclExecuteSelectLocal(pclSous->pszGetAlias(), sSous, nMode, pclCorrecteur, pclSous, nOptionSous)};
+    // The source of an INSERT ... SELECT is materialised even under a
+    // direct browse: its rows are those before the statement, where a
+    // direct walk would read the records the insertion adds to the table
+    // it reads (and, on the target's table, never end).
+    const bool bSourceInsert =
+        eType == ICommandeSql::kINSERT && pclRequete->vpiGetReqSource() == static_cast<ICommandeSql*>(pclSous);
+    RML_STAcces stAcces{__xpclExecuteSelectLocal(pclSous->pszGetAlias(), sSous,
+                                                 bSourceInsert ? nMode & ~kMODE_DIRECT : nMode, pclCorrecteur,
+                                                 pclSous, nOptionSous)};
     if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0)
       stAcces.pi->xHExecuteVue(nullptr);
     pclSous->SetDataAccessFrom(stAcces.pi);
