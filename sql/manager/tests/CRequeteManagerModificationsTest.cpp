@@ -4,7 +4,8 @@
 // whether the statement failed, with known answers.
 //
 // T(id unique key, k unique key, a key with duplicates, b) and U(uid
-// unique key, tid key with duplicates, v); six rows in T, four in U.
+// unique key, tid key with duplicates, v); six rows in T, four in U; two
+// views of T.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,7 +37,11 @@ const std::string kANALYSE_MODIFICATIONS =
     "table U id=2 guid=G2 abr=U physique=u typebase=100\n"
     "rubrique U uid id=21 type=5 taille=4 cle=1\n"
     "rubrique U tid id=22 type=5 taille=4 cle=2\n"
-    "rubrique U v id=23 type=5 taille=4\n";
+    "rubrique U v id=23 type=5 taille=4\n"
+    // V: SELECT id, k, b FROM T WHERE a = 1; X: a code that does not parse
+    // (the analysis's words hold no blank).
+    "vue V id=60 flags=0 sql=SELECT\"id\",\"k\",\"b\"FROM\"T\"WHERE\"a\"=1 membres=T\n"
+    ;
 
 using Lignes = std::vector<std::vector<int>>;
 const Lignes kT = {{1, 10, 1, 1}, {2, 20, 2, 2}, {3, 30, 0, 3}, {4, 40, 1, 4}, {5, 50, 2, 5}, {6, 60, 0, 6}};
@@ -182,6 +187,20 @@ TEST_F(CRequeteManagerModificationsTest, AnInsertReadsItsSourcesRowsAsBeforeTheS
       {"INSERT INTO U (uid, tid, v) SELECT U.uid + 10, T.id, T.b FROM T, U WHERE T.id = U.tid", 0, false,
        "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
        "1/1/100;11/1/1;12/2/2;13/2/2;14/5/5;2/2/200;3/2/300;4/5/400"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A source that reads a view reads the view's rows; a view whose code does
+// not parse fails the statement, never passes for one that wrote nothing.
+TEST_F(CRequeteManagerModificationsTest, AnInsertsSourceReadsAView) {
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const STCas tab[] = {
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, k, b FROM V", 0, false, pszT,
+       "1/1/100;11/10/1;14/40/4;2/2/200;3/2/300;4/5/400"},
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, k + 1, b FROM V WHERE id > 1", kDIRECT, false, pszT,
+       "1/1/100;14/41/4;2/2/200;3/2/300;4/5/400"},
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, 0, 0 FROM X", 0, true, pszT, nullptr},
   };
   for (const STCas& st : tab) Verifie(st);
 }
