@@ -48,11 +48,12 @@ const Lignes kT = {{1, 10, 1, 1}, {2, 20, 2, 2}, {3, 30, 0, 3}, {4, 40, 1, 4}, {
 const Lignes kU = {{1, 1, 100}, {2, 2, 200}, {3, 2, 300}, {4, 5, 400}};
 
 // Query modes: the optimiser versions, the statement's own transaction,
-// the direct browse.
+// the direct browse, the fills deferred.
 constexpr int kVERSION_1 = 0x04000000;
 constexpr int kVERSION_0 = 0x80;
 constexpr int kTRANSACTION = 0x60000;
 constexpr int kDIRECT = 0x08;
+constexpr int kREMPLISSAGE_DIFFERE = 0x01000000;
 
 struct STCas {
   const char* pszTexte;
@@ -178,6 +179,10 @@ TEST_F(CRequeteManagerModificationsTest, AnInsertReadsItsSourcesRowsAsBeforeTheS
        "9/970/0/3",
        nullptr},
       {"INSERT INTO T (id, k, a, b) SELECT uid + 10, v, tid, v FROM U", 0, false,
+       "1/10/1/1;11/100/1/100;12/200/2/200;13/300/2/300;14/400/5/400;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       nullptr},
+      // Under a deferred fill too: the insertion reads its source at once.
+      {"INSERT INTO T (id, k, a, b) SELECT uid + 10, v, tid, v FROM U", kREMPLISSAGE_DIFFERE, false,
        "1/10/1/1;11/100/1/100;12/200/2/200;13/300/2/300;14/400/5/400;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
        nullptr},
       {"INSERT INTO T (id, k, a, b) SELECT id + (SELECT MAX(id) FROM T), k * 7, a, b FROM T", 0, false,
