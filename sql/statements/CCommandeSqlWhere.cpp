@@ -365,18 +365,19 @@ CCommandeSqlRub* CCommandeSqlWhere::xpclGetDuplicate(signed char) const {
   return pcl;
 }
 
+void CCommandeSqlWhere::__xAjouteJointure(CJointureParser* pcl) {
+  pcl->dwAddRef();
+  try {
+    m_tabJointures.xAddElement(pcl, 0);
+  } catch (...) {
+    pcl->dwRelease();
+    throw;
+  }
+}
+
 void CCommandeSqlWhere::xDuplique(const CCommandeSqlWhere* pclSource, signed char bProfond) {
   CCommandeSqlRub::xDuplique(pclSource, bProfond);
-  for (CJointureParser* pcl : pclSource->tabGetJointures()) {
-    CJointureParser* pclCopie = bProfond != 0 ? pcl->pclDuplicate() : pcl;
-    pclCopie->dwAddRef();
-    try {
-      m_tabJointures.xAddElement(pclCopie, 0);
-    } catch (...) {
-      pclCopie->dwRelease();
-      throw;
-    }
-  }
+  for (CJointureParser* pcl : pclSource->tabGetJointures()) __xAjouteJointure(bProfond != 0 ? pcl->pclDuplicate() : pcl);
   m_clTokenWhere = pclSource->m_clTokenWhere;
   if (pclSource->m_pclWhere != nullptr) s_Remplace(&m_pclWhere, pclSource->m_pclWhere->Duplique(0, 0));
   if (pclSource->m_pclWhereUtilisateur == pclSource->m_pclWhere) {
@@ -401,35 +402,27 @@ void CCommandeSqlWhere::vxCopyContext(CContext* pclContexte, CCommandeSqlWhere* 
                                       CHashTableBounce* pclCopies, ICopyContextInfo* piInfo, unsigned nFlags) {
   CCommandeSqlRub::vxCopyContext(pclContexte, static_cast<CCommandeSqlRub*>(pclSource), pclCopies, piInfo, nFlags);
   m_clTokenWhere = pclSource->m_clTokenWhere;
-  if (pclSource->m_pclWhere != nullptr) {
-    COpExpression* pcl = COpExpression::s_pclCopie(pclSource->m_pclWhere, pclContexte, pclCopies, piInfo, nFlags);
+  // A condition's copy in its place, the copy statement its owner where the
+  // source was.
+  auto fnCopie = [&](COpExpression* pclCondition, COpExpression** ppclPlace) {
+    COpExpression* pcl = COpExpression::s_pclCopie(pclCondition, pclContexte, pclCopies, piInfo, nFlags);
     if (pcl == nullptr) throw std::bad_alloc();
-    s_Remplace(&m_pclWhere, pcl);
+    s_Remplace(ppclPlace, pcl);
     if (pcl->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetRequete(this);
-  }
+  };
+  if (pclSource->m_pclWhere != nullptr) fnCopie(pclSource->m_pclWhere, &m_pclWhere);
   // The condition without its outer-join parts, the same node as the
   // WHERE when it is the WHERE.
   if (pclSource->m_pclWhereUtilisateur == pclSource->m_pclWhere) {
     s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
   } else if (pclSource->m_pclWhereUtilisateur != nullptr) {
-    COpExpression* pcl =
-        COpExpression::s_pclCopie(pclSource->m_pclWhereUtilisateur, pclContexte, pclCopies, piInfo, nFlags);
-    if (pcl == nullptr) throw std::bad_alloc();
-    s_Remplace(&m_pclWhereUtilisateur, pcl);
-    if (pcl->pclGetRequete() == static_cast<ICommandeForOp*>(pclSource)) pcl->SetRequete(this);
+    fnCopie(pclSource->m_pclWhereUtilisateur, &m_pclWhereUtilisateur);
   }
   // The join trees: a copy run before its analysis, or under the
   // cost-based road, reads them as the source does.
   for (CJointureParser* pcl : pclSource->tabGetJointures()) {
     CJointureParser* pclCopie = pcl->xpclCopieContexte(pclSource, this, pclContexte, pclCopies, piInfo, nFlags);
-    if (m_tabJointures.bGetElement(pclCopie, nullptr, nullptr)) continue;
-    pclCopie->dwAddRef();
-    try {
-      m_tabJointures.xAddElement(pclCopie, 0);
-    } catch (...) {
-      pclCopie->dwRelease();
-      throw;
-    }
+    if (!m_tabJointures.bGetElement(pclCopie, nullptr, nullptr)) __xAjouteJointure(pclCopie);
   }
   if (pclSource->m_pclAnalyse != nullptr) {
     void* pv = nullptr;

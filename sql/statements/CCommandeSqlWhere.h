@@ -186,6 +186,8 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   // The ON conditions chained before the WHERE (old optimiser).
   void __CompleteWhere();
   static void s_Remplace(COpExpression** ppcl, COpExpression* pclNouveau);
+  // A join tree of the statement, with a reference.
+  void __xAjouteJointure(CJointureParser* pcl);
 
   COpExpression* m_pclWhere = nullptr;
   CInfoToken m_clTokenWhere;

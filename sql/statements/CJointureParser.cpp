@@ -886,7 +886,7 @@ void CJointureParser::RetireFils(CHashKeyPtr<CJointureParser*, CJointureParser*>
   }
 }
 
-CJointureParser* CJointureParser::pclDuplicate() const {
+CJointureParser* CJointureParser::__pclNouvelleDeForme() const {
   auto* pcl = new CJointureParser();
   pcl->m_bGaucheTable = m_bGaucheTable;
   pcl->m_bDroiteTable = m_bDroiteTable;
@@ -896,6 +896,11 @@ CJointureParser* CJointureParser::pclDuplicate() const {
   pcl->m_eType = m_eType;
   pcl->m_bExterne = m_bExterne;
   pcl->m_stTables = m_stTables;
+  return pcl;
+}
+
+CJointureParser* CJointureParser::pclDuplicate() const {
+  CJointureParser* pcl = __pclNouvelleDeForme();
   pcl->m_tabNatural = m_tabNatural;
   try {
     if (m_pclGauche != nullptr) {
@@ -942,15 +947,7 @@ CJointureParser* CJointureParser::xpclCopieContexte(const CCommandeSqlRub* pclSo
   auto* pclCle = const_cast<CJointureParser*>(this);
   void* pv = nullptr;
   if (pclCopies != nullptr && pclCopies->bGetElement(pclCle, &pv, nullptr)) return static_cast<CJointureParser*>(pv);
-  auto* pcl = new CJointureParser();
-  pcl->m_bGaucheTable = m_bGaucheTable;
-  pcl->m_bDroiteTable = m_bDroiteTable;
-  pcl->m_bNatural = m_bNatural;
-  pcl->m_nGauche = m_nGauche;
-  pcl->m_nDroite = m_nDroite;
-  pcl->m_eType = m_eType;
-  pcl->m_bExterne = m_bExterne;
-  pcl->m_stTables = m_stTables;
+  CJointureParser* pcl = __pclNouvelleDeForme();
   try {
     pcl->m_tabNatural = m_tabNatural;
     if (pclCopies != nullptr && !pclCopies->bAddElement(pclCle, pcl)) throw std::bad_alloc();

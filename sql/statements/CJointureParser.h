@@ -187,6 +187,9 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   void RecalculeTables();
 
  private:
+  // A new join of this one's kind, sides' numbers and tables, without its
+  // trees, lists and conditions.
+  CJointureParser* __pclNouvelleDeForme() const;
   bool __bTexteOperande(CCommandeSqlRub* pclRequete, bool bTable, int nTable, const CJointureParser* pclNoeud,
                         CXYString<wchar_t>* psSortie) const;
   void __Init();
