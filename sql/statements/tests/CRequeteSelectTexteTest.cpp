@@ -42,8 +42,8 @@ bool bEcritSelects(const std::wstring& sTexte, std::vector<std::wstring>* ptab) 
 
 std::string sEtroit(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
-TEST_F(CRequeteSelectTexteTest, OverTheSeedsASecondWriteEqualsTheFirst) {
-  if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+// The texts of the parser's seeds.
+void LitGraines(std::vector<std::wstring>* ptab) {
   std::string sDossier = __FILE__;
   sDossier = sDossier.substr(0, sDossier.rfind("/sql/statements/tests/")) + "/fuzz/corpus/fuzz_sql_parse";
   DIR* pDossier = opendir(sDossier.c_str());
@@ -53,14 +53,22 @@ TEST_F(CRequeteSelectTexteTest, OverTheSeedsASecondWriteEqualsTheFirst) {
     if (p->d_name[0] != '.') tabNoms.emplace_back(p->d_name);
   }
   closedir(pDossier);
-  int nSelects = 0;
   for (const std::string& sNom : tabNoms) {
-    SCOPED_TRACE(sNom);
     std::ifstream f(sDossier + "/" + sNom, std::ios::binary);
     std::stringstream cl;
     cl << f.rdbuf();
     const std::string s = cl.str();
-    const std::wstring sTexte(s.begin(), s.end());
+    ptab->emplace_back(s.begin(), s.end());
+  }
+}
+
+TEST_F(CRequeteSelectTexteTest, OverTheSeedsASecondWriteEqualsTheFirst) {
+  if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  std::vector<std::wstring> tabTextes;
+  ASSERT_NO_FATAL_FAILURE(LitGraines(&tabTextes));
+  int nSelects = 0;
+  for (const std::wstring& sTexte : tabTextes) {
+    SCOPED_TRACE(sEtroit(sTexte));
     std::vector<std::wstring> tabPremier;
     if (!bEcritSelects(sTexte, &tabPremier)) continue;
     for (const std::wstring& sPremier : tabPremier) {
@@ -81,23 +89,11 @@ TEST_F(CRequeteSelectTexteTest, OverTheSeedsASecondWriteEqualsTheFirst) {
 // statement's text: it carries every clause, list and flag the text shows.
 TEST_F(CRequeteSelectTexteTest, OverTheSeedsAContextCopyWritesTheStatementsText) {
   if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
-  std::string sDossier = __FILE__;
-  sDossier = sDossier.substr(0, sDossier.rfind("/sql/statements/tests/")) + "/fuzz/corpus/fuzz_sql_parse";
-  DIR* pDossier = opendir(sDossier.c_str());
-  ASSERT_NE(pDossier, nullptr) << sDossier;
-  std::vector<std::string> tabNoms;
-  while (dirent* p = readdir(pDossier)) {
-    if (p->d_name[0] != '.') tabNoms.emplace_back(p->d_name);
-  }
-  closedir(pDossier);
+  std::vector<std::wstring> tabTextes;
+  ASSERT_NO_FATAL_FAILURE(LitGraines(&tabTextes));
   int nCopies = 0;
-  for (const std::string& sNom : tabNoms) {
-    SCOPED_TRACE(sNom);
-    std::ifstream f(sDossier + "/" + sNom, std::ios::binary);
-    std::stringstream cl;
-    cl << f.rdbuf();
-    const std::string s = cl.str();
-    const std::wstring sTexte(s.begin(), s.end());
+  for (const std::wstring& sTexte : tabTextes) {
+    SCOPED_TRACE(sEtroit(sTexte));
     CSqlErreur clErreur;
     CParserSql clParser(CXYString<wchar_t>(sTexte.c_str(), static_cast<int>(sTexte.size())), 0, nullptr,
                         eOptimiseurNouveau, 0, &clErreur, 1, 0);
