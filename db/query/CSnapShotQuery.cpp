@@ -21,6 +21,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/query/CDistinctRecordHash.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableGeneric.h"
 #include "db/table/CTableMemory.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IEnumInfoRubrique.h"
@@ -904,6 +905,17 @@ bool CSnapShotQuery::__xbDistinctNouveau(CHashTableBounce* pclHash, const u8* p,
 
 // ---- Folding a source record into its group.
 
+int CSnapShotQuery::__xnCompareMinMax(const CItem* pclItemVue, CAny& v, CAny& clCourant) {
+  // A text orders as the view's sort orders its item, by its key in the
+  // item's collation; any other value by the language's comparison.
+  const bool bTexte = pclItemVue != nullptr && !pclItemVue->bComposedKey() &&
+                      (pclItemVue->m_nType == CItem::TYPE_TEXTE || pclItemVue->m_nType == CItem::TYPE_UNICODE);
+  if (bTexte) return CTableGeneric::xnCompareGenericKeyValue(this, pclItemVue, &v, &clCourant);
+  int nOrdre = 0;
+  GroupeCalcul(nCompare(v, clCourant, &nOrdre, 0));
+  return nOrdre;
+}
+
 void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct,
                                             CRecord* pclRecord, bool bTenu) {
   const i64 llNumero = pclRecord->vllGetRecnum();
@@ -987,8 +999,7 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
           __PoseValeur(st.pclVue, pclRecord, &v);
           break;
         }
-        int nOrdre = 0;
-        GroupeCalcul(nCompare(v, clCourant, &nOrdre, 0));
+        const int nOrdre = __xnCompareMinMax(pclItemVue, v, clCourant);
         if ((st.eKind == kAGG_MIN && nOrdre < 0) || (st.eKind == kAGG_MAX && nOrdre > 0))
           __PoseValeur(st.pclVue, pclRecord, &v);
         break;
