@@ -146,6 +146,17 @@ void CSnapShotQuery::xInit(IEnumInfoRubrique* piColonnes) {
        pi = piColonnes->piEnumRubriqueHaving(0)) {
     if (pclGetItemData(pi->pszGetNomRubrique()) == nullptr) __xAddHavingItem(pi);
   }
+  // A grouped column that is not selected but that HAVING reads takes the
+  // group's value in the hidden item just made for it (a connection, not
+  // one of the description's items).
+  std::size_t nGroupe = 0;
+  for (IInfoRubrique* pi = piColonnes->piEnumRubriqueGroupe(1); pi != nullptr && nGroupe < m_tabGroupes.size();
+       pi = piColonnes->piEnumRubriqueGroupe(0), ++nGroupe) {
+    STGroupItem& st = m_tabGroupes[nGroupe];
+    if (st.pclVue != nullptr) continue;
+    st.pclVue = vpclQuery_GetItemData(nullptr, pi->pszGetNomRubrique(), 0);
+    if (st.pclVue != nullptr) st.pclVue->AddRef();
+  }
   u32 nMoyennes = 0;
   u32 nVarDev = 0;
   for (const STItemConnection& st : m_tabConnexions) {

@@ -924,6 +924,36 @@ TEST_F(CRequeteManagerVersionsNulsTest, HavingKeepsOnlyTheGroupsItMakesTrue) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A correlated sub-query of HAVING reads the group's values (its grouped
+// columns, selected under an alias or not), where a WHERE's reads the row
+// being grouped.
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryOfHavingReadsTheGroup) {
+  const STCas tab[] = {
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING EXISTS (SELECT k FROM U WHERE U.ref = T.a)", {L"a", L"n"},
+       "1,2;2,2;3,1", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING NOT EXISTS (SELECT k FROM U WHERE U.ref = T.a)",
+       {L"a", L"n"}, "4,1;5,1;NULL,2", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING (SELECT COUNT(*) FROM U WHERE U.ref = T.a) > 1",
+       {L"a", L"n"}, "1,2;2,2", false},
+      {L"SELECT a AS c, COUNT(*) AS n FROM T GROUP BY a HAVING EXISTS (SELECT k FROM U WHERE U.ref = T.a AND "
+       L"U.v = 200)",
+       {L"c", L"n"}, "2,2", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING COUNT(*) > 1 AND EXISTS (SELECT k FROM U WHERE U.ref = a)",
+       {L"a", L"n"}, "1,2;2,2", false},
+      {L"SELECT COUNT(*) AS n FROM T GROUP BY a HAVING EXISTS (SELECT k FROM U WHERE U.ref = T.a)", {L"n"}, "1;2;2",
+       false},
+      {L"SELECT COUNT(*) AS n FROM T GROUP BY a HAVING a > 2", {L"n"}, "1;1;1", false},
+      {L"SELECT a, COUNT(*) AS n FROM T WHERE id > 1 AND EXISTS (SELECT k FROM U WHERE U.ref = T.a AND U.v = 100) "
+       L"GROUP BY a HAVING EXISTS (SELECT k FROM U WHERE U.ref = T.a AND U.k > 14)",
+       {L"a", L"n"}, "3,1", false},
+      {L"SELECT a, SUM(id) AS n FROM T GROUP BY a HAVING SUM(id) > (SELECT SUM(k) FROM U WHERE U.ref = T.a) - 20",
+       {L"a", L"n"}, "1,8;3,5", false},
+      {L"SELECT a, COUNT(*) AS n FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a) GROUP BY a", {L"a", L"n"},
+       "1,2;2,2;3,1", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // MIN and MAX of a text compare as its sort and its comparisons do, in the
 // column's collation (abd before Abe: a letter's case weighs after the
 // letters), folded by a grouping or read as the first row of the order
