@@ -21,6 +21,7 @@
 #include "db/module/ErreursQB.h"
 #include "db/query/CDistinctRecordHash.h"
 #include "db/table/CTable.h"
+#include "db/table/CTableGeneric.h"
 #include "db/table/CTableMemory.h"
 #include "db/tables/CTableDesc.h"
 #include "include/IEnumInfoRubrique.h"
@@ -144,6 +145,17 @@ void CSnapShotQuery::xInit(IEnumInfoRubrique* piColonnes) {
   for (IInfoRubrique* pi = piColonnes->piEnumRubriqueHaving(1); pi != nullptr;
        pi = piColonnes->piEnumRubriqueHaving(0)) {
     if (pclGetItemData(pi->pszGetNomRubrique()) == nullptr) __xAddHavingItem(pi);
+  }
+  // A grouped column that is not selected but that HAVING reads takes the
+  // group's value in the hidden item just made for it (a connection, not
+  // one of the description's items).
+  std::size_t nGroupe = 0;
+  for (IInfoRubrique* pi = piColonnes->piEnumRubriqueGroupe(1); pi != nullptr && nGroupe < m_tabGroupes.size();
+       pi = piColonnes->piEnumRubriqueGroupe(0), ++nGroupe) {
+    STGroupItem& st = m_tabGroupes[nGroupe];
+    if (st.pclVue != nullptr) continue;
+    st.pclVue = vpclQuery_GetItemData(nullptr, pi->pszGetNomRubrique(), 0);
+    if (st.pclVue != nullptr) st.pclVue->AddRef();
   }
   u32 nMoyennes = 0;
   u32 nVarDev = 0;
@@ -904,6 +916,17 @@ bool CSnapShotQuery::__xbDistinctNouveau(CHashTableBounce* pclHash, const u8* p,
 
 // ---- Folding a source record into its group.
 
+int CSnapShotQuery::__xnCompareMinMax(const CItem* pclItemVue, CAny& v, CAny& clCourant) {
+  // A text orders as the view's sort orders its item, by its key in the
+  // item's collation; any other value by the language's comparison.
+  const bool bTexte = pclItemVue != nullptr && !pclItemVue->bComposedKey() &&
+                      (pclItemVue->m_nType == CItem::TYPE_TEXTE || pclItemVue->m_nType == CItem::TYPE_UNICODE);
+  if (bTexte) return CTableGeneric::xnCompareGenericKeyValue(this, pclItemVue, &v, &clCourant);
+  int nOrdre = 0;
+  GroupeCalcul(nCompare(v, clCourant, &nOrdre, 0));
+  return nOrdre;
+}
+
 void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct,
                                             CRecord* pclRecord, bool bTenu) {
   const i64 llNumero = pclRecord->vllGetRecnum();
@@ -987,8 +1010,7 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
           __PoseValeur(st.pclVue, pclRecord, &v);
           break;
         }
-        int nOrdre = 0;
-        GroupeCalcul(nCompare(v, clCourant, &nOrdre, 0));
+        const int nOrdre = __xnCompareMinMax(pclItemVue, v, clCourant);
         if ((st.eKind == kAGG_MIN && nOrdre < 0) || (st.eKind == kAGG_MAX && nOrdre > 0))
           __PoseValeur(st.pclVue, pclRecord, &v);
         break;

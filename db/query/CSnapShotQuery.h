@@ -13,7 +13,8 @@
 // plain column. Nulls are skipped (COUNT(*) counts every record); a
 // DISTINCT aggregate folds each value once per group (MIN, MAX and EVERY
 // ignore DISTINCT). Sums, comparisons and concatenations are the
-// language's. Without GROUP BY an aggregate query has one group, made
+// language's, but MIN and MAX of a text, which compare its keys in the
+// view item's collation, as the view's sort does. Without GROUP BY an aggregate query has one group, made
 // before the first record, so that an empty source gives COUNT 0 and the
 // other aggregates without value; a view whose name begins with
 // "UNION_SRC" (a member of a union) makes none.
@@ -219,6 +220,8 @@ class CSnapShotQuery final : public CSnapShot {
   __CQueryGroupBy* __xpstCopieSonde() const;
   void __CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTableBounce*>* ptabDistinct, CRecord* pclRecord,
                               bool bTenu);
+  // The order of a MIN or MAX value against the group's (<0, 0, >0).
+  int __xnCompareMinMax(const CItem* pclItemVue, CAny& v, CAny& clCourant);
   void __xModifieGroupe();
   // The road of each connection, by the kinds of its items.
   void __ResoudRoutes();

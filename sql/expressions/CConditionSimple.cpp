@@ -119,7 +119,17 @@ void CConditionSimple::_xRemplitTabItemData() {
       if (pclAcces->nGetNumTable() != CInfoAccesQB::kTABLE_PAR_NOM && m_piAcces != nullptr)
         pi = m_piAcces->vpiQuery_GetItemData(pszTable, pszRubrique, piCommande->vbOldQueryOptimizer() ? 0 : 2);
       ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale();
-      if (pi == nullptr && piPrincipale != nullptr) {
+      IItemData* piGroupe = nullptr;
+      if (pi == nullptr && piPrincipale != nullptr &&
+          piPrincipale->vbItemDataDuGroupe(piCommande, pszTable, pclAcces->pszGetNomRubrique(), &piGroupe)) {
+        // A sub-query of HAVING: the group's value, once the view is made.
+        piCommande->vSetCorrelation();
+        pi = piGroupe;
+        if (pi == nullptr && std::find(m_tabAttente.begin(), m_tabAttente.end(), c) == m_tabAttente.end()) {
+          m_tabAttente.push_back(c);
+          bAttente = true;
+        }
+      } else if (pi == nullptr && piPrincipale != nullptr) {
         piCommande->vSetCorrelation();
         if (IDataAccess* piAccesPrincipal = piPrincipale->vpiGetDataAccessCorrelation())
           pi = piAccesPrincipal->vpiQuery_GetItemData(pszTable, pszRubrique, 0);
@@ -160,6 +170,11 @@ void CConditionSimple::xRemplitTabItemDataRestant() {
     CInfoAccesQB* pclAcces = piCommande->vpclGetAccesQB(c);
     if (pclAcces == nullptr) continue;
     const wchar_t* pszTable = pclAcces->pszGetNomFichier();
+    IItemData* piGroupe = nullptr;
+    if (piPrincipale->vbItemDataDuGroupe(piCommande, pszTable, pclAcces->pszGetNomRubrique(), &piGroupe)) {
+      if (piGroupe != nullptr) __xAjoute(piGroupe, c);
+      continue;
+    }
     const wchar_t* pszRubrique = __pszNomRubrique(piPrincipale, pclAcces->pszGetNomRubrique(), pszTable);
     if (IItemData* pi = piAccesPrincipal->vpiQuery_GetItemData(pszTable, pszRubrique, 2)) __xAjoute(pi, c);
   }

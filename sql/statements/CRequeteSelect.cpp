@@ -326,6 +326,18 @@ IInfoRubrique* CRequeteSelect::piEnumRubriqueHaving(signed char bPremier) {
   if (bPremier != 0) {
     m_tabHaving.clear();
     __xBuildTabHaving(m_pclHaving);
+    // A sub-query of HAVING may read any grouped column: those not
+    // selected are held by the view as HAVING's own (vbItemDataDuGroupe).
+    if (__bSousRequeteHaving(nullptr)) {
+      for (int i = 0; i < m_tabGroupBy.nGetNb(); ++i) {
+        const CInfoGroupe* pclGroupe = m_tabGroupBy.pclGet(i);
+        const CColonne* pclColonne = pclGroupe != nullptr && pclGroupe->eGetKind() == CInfoSelect::kCOLONNE
+                                         ? pclGroupe->pclGetColonne()
+                                         : nullptr;
+        if (pclColonne != nullptr && vnGetNumColonneSELECT(pclColonne) < 0)
+          __xAjouteDansTabHaving(m_tabAcces.pclGetAcces(pclColonne->nGetNumAcces()));
+      }
+    }
     m_nCurseurHaving = 0;
   }
   if (m_nCurseurHaving < static_cast<int>(m_tabHaving.size()))

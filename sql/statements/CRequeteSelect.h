@@ -114,6 +114,11 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The query access below a view that only removes duplicates: the view
   // is filled from its rows, its own record is the last row kept.
   IDataAccess* vpiGetDataAccessCorrelation() override;
+  // A sub-query of HAVING reads the group's values of the grouped columns
+  // from the grouping view (a selected column under its entry's name, one
+  // not selected under the hidden item HAVING's list makes for it).
+  bool vbItemDataDuGroupe(ICommandeForOp* piSousRequete, const wchar_t* pszTable, const wchar_t* pszRubrique,
+                          IItemData** ppi) override;
   // The statement's text; without bAjoute the string is emptied first.
   bool bGetSQL(CXYString<wchar_t>* psSortie, signed char bAjoute) const override;
   // Its clauses, each on its own line: the head and the select list, FROM
@@ -344,6 +349,12 @@ class CRequeteSelect : public CCommandeSqlWhere {
   // The HAVING column list, rebuilt by each enumeration.
   void __xBuildTabHaving(COpExpression* pcl);
   void __xAjouteDansTabHaving(IInfoRubrique* pi);
+  // Whether the HAVING condition holds a sub-query (that one, or any when
+  // null) among its nodes.
+  bool __bSousRequeteHaving(const ICommandeForOp* piSousRequete) const;
+  // The access of the grouped plain column pszTable.pszRubrique (null when
+  // no GROUP BY entry is that column), and *pnSelect its select entry (-1).
+  CInfoAccesQB* __pclAccesGroupe(const wchar_t* pszTable, const wchar_t* pszRubrique, int* pnSelect) const;
   // Whether the binder is the run-time one with flag 0x01 and without
   // 0x40 (the union members then run their own check).
   static bool s_bUnionLaissee(CCorrecteurSql* pclCorrecteur);

@@ -25,6 +25,7 @@ class CHashTableBounce;
 class ICopyContextInfo;
 class IDataAccess;
 class IInfoRubrique;
+class IItemData;
 class INAConnectionDescription;
 class IOptionsFiltre;
 class IVMRef;
@@ -193,6 +194,17 @@ class ICommandeForOp {
   // The access whose current record is the statement's row while the
   // conditions of its correlated sub-queries are evaluated.
   virtual IDataAccess* vpiGetDataAccessCorrelation() { return pclGetDataAccess(); }
+  // A column pszTable.pszRubrique that the correlated sub-query
+  // piSousRequete reads of this statement, when that sub-query stands in
+  // the statement's HAVING and the column is one of its groups': true, and
+  // *ppi the item of the grouping view that holds the current group's value
+  // (null while the view is not made: the column waits). False for any
+  // other, which reads the row of vpiGetDataAccessCorrelation.
+  virtual bool vbItemDataDuGroupe(ICommandeForOp* /*piSousRequete*/, const wchar_t* /*pszTable*/,
+                                  const wchar_t* /*pszRubrique*/, IItemData** ppi) {
+    *ppi = nullptr;
+    return false;
+  }
   virtual const CCompatAnsiUnicode& vclGetCompatAnsiUnicode() const;
   virtual INAConnectionDescription* vpiGetConnexion() const { return nullptr; }
   // SQL may call functions of the language.

@@ -1008,6 +1008,55 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinUnderAnotherKeepsItsRowsWithoutPa
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A correlated sub-query of HAVING reads the group's values (its grouped
+// columns, selected under an alias or not), where a WHERE's reads the row
+// being grouped.
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryOfHavingReadsTheGroup) {
+  const STCas tab[] = {
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING EXISTS (SELECT k FROM U WHERE U.ref = T.a)", {L"a", L"n"},
+       "1,2;2,2;3,1", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING NOT EXISTS (SELECT k FROM U WHERE U.ref = T.a)",
+       {L"a", L"n"}, "4,1;5,1;NULL,2", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING (SELECT COUNT(*) FROM U WHERE U.ref = T.a) > 1",
+       {L"a", L"n"}, "1,2;2,2", false},
+      {L"SELECT a AS c, COUNT(*) AS n FROM T GROUP BY a HAVING EXISTS (SELECT k FROM U WHERE U.ref = T.a AND "
+       L"U.v = 200)",
+       {L"c", L"n"}, "2,2", false},
+      {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING COUNT(*) > 1 AND EXISTS (SELECT k FROM U WHERE U.ref = a)",
+       {L"a", L"n"}, "1,2;2,2", false},
+      {L"SELECT COUNT(*) AS n FROM T GROUP BY a HAVING EXISTS (SELECT k FROM U WHERE U.ref = T.a)", {L"n"}, "1;2;2",
+       false},
+      {L"SELECT COUNT(*) AS n FROM T GROUP BY a HAVING a > 2", {L"n"}, "1;1;1", false},
+      {L"SELECT a, COUNT(*) AS n FROM T WHERE id > 1 AND EXISTS (SELECT k FROM U WHERE U.ref = T.a AND U.v = 100) "
+       L"GROUP BY a HAVING EXISTS (SELECT k FROM U WHERE U.ref = T.a AND U.k > 14)",
+       {L"a", L"n"}, "3,1", false},
+      {L"SELECT a, SUM(id) AS n FROM T GROUP BY a HAVING SUM(id) > (SELECT SUM(k) FROM U WHERE U.ref = T.a) - 20",
+       {L"a", L"n"}, "1,8;3,5", false},
+      {L"SELECT a, COUNT(*) AS n FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a) GROUP BY a", {L"a", L"n"},
+       "1,2;2,2;3,1", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// MIN and MAX of a text compare as its sort and its comparisons do, in the
+// column's collation (abd before Abe: a letter's case weighs after the
+// letters), folded by a grouping or read as the first row of the order
+// that gives them.
+TEST_F(CRequeteManagerVersionsNulsTest, MinAndMaxOfATextFollowItsCollation) {
+  const STCas tab[] = {
+      {L"SELECT TOP 1 s FROM T WHERE a = 2 ORDER BY s DESC", {L"s"}, "Abe", true},
+      {L"SELECT MAX(s) AS m FROM T WHERE a = 2", {L"m"}, "Abe", false},
+      {L"SELECT MIN(s) AS m FROM T WHERE a = 2", {L"m"}, "abd", false},
+      {L"SELECT MAX(s) AS m, COUNT(*) AS n FROM T WHERE a = 2", {L"m", L"n"}, "Abe,2", false},
+      {L"SELECT MIN(s) AS m, MAX(s) AS n FROM T WHERE id IN (1, 4)", {L"m", L"n"}, "abc,Abe", false},
+      {L"SELECT a, MIN(s) AS m, MAX(s) AS n FROM T WHERE id < 9 GROUP BY a", {L"a", L"m", L"n"},
+       "1,abc,xab;2,abd,Abe;3,b_c,b_c;5,abc,abc;NULL,ab%x,ab%x", false},
+      {L"SELECT a, MAX(s) AS n FROM T WHERE id < 9 GROUP BY a HAVING MAX(s) > 'abd'", {L"a", L"n"},
+       "1,xab;2,Abe;3,b_c", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // T(id key, a key, b, s text key, t, x, y) with nulls in a, b, s, t and x,
 // b a copy of a and t of s (the same values with and without a key), and
 // U(k key, v) with one null v; T.a meets U.k on 1, 2 and 3.
