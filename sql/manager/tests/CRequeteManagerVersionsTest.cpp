@@ -26,8 +26,40 @@ namespace {
 constexpr std::initializer_list<eOptimizerVersion> kVERSIONS = {eOptimiseurNouveau, eOptimiseurAncien,
                                                                  eOptimiseurAncienSansLiaison};
 
+// A fixture's row value standing for NULL.
+constexpr int kNUL = INT_MIN;
+
 class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
  protected:
+  // A fixture's value: kNUL, or no text, for NULL.
+  static CAny Entier(int n) {
+    CAny cl = test::AnyEntier32(n);
+    cl.SetNull(n == kNUL);
+    return cl;
+  }
+  static CAny Texte(const wchar_t* psz) {
+    CAny cl = test::AnyTexte(psz != nullptr ? psz : L"");
+    cl.SetNull(psz == nullptr);
+    return cl;
+  }
+  // A table's records, each one's values in the order of the names.
+  void EcritTable(const wchar_t* pszTable, std::initializer_list<const wchar_t*> tabNoms,
+                  const std::vector<std::vector<CAny>>& tabLignes) {
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const std::vector<CAny>& tab : tabLignes) {
+      std::size_t i = 0;
+      for (const wchar_t* pszNom : tabNoms) {
+        CAny cl = tab[i++];
+        pi->piGetItemData(pszNom)->xSetValue(&cl, 0, 0);
+      }
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
   struct STCas {
     const wchar_t* pszTexte;
     std::vector<const wchar_t*> tabItems;
@@ -730,7 +762,6 @@ const std::string kANALYSE_NULS =
     "rubrique U v id=23 type=5 taille=4\n"
     "rubrique U w id=24 type=2 taille=20\n";
 
-constexpr int kNUL = INT_MIN;
 struct STLigneT {
   int nId, nA;
   const wchar_t* pszS;
@@ -750,43 +781,15 @@ const STLigneU kLIGNES_U[] = {{10, 1, 100, L"p"},  {11, 1, kNUL, L"q"}, {12, 2, 
 class CRequeteManagerVersionsNulsTest : public CRequeteManagerVersionsTest {
  protected:
   const std::string& sAnalyse() const override { return kANALYSE_NULS; }
-  static CAny Entier(int n) {
-    CAny cl = test::AnyEntier32(n);
-    cl.SetNull(n == kNUL);
-    return cl;
-  }
-  static CAny Texte(const wchar_t* psz) {
-    CAny cl = test::AnyTexte(psz != nullptr ? psz : L"");
-    cl.SetNull(psz == nullptr);
-    return cl;
-  }
-  static void Pose(IDataAccess* pi, const wchar_t* pszItem, CAny cl) { pi->piGetItemData(pszItem)->xSetValue(&cl, 0, 0); }
   void Ecrit() override {
-    _CXErrorModule28 clErreur;
-    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"T", nullptr));
-    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"T", &clErreur);
-    ASSERT_NE(pi, nullptr);
-    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    for (const STLigneT& st : kLIGNES_T) {
-      Pose(pi, L"id", Entier(st.nId));
-      Pose(pi, L"a", Entier(st.nA));
-      Pose(pi, L"b", Entier(st.nA));
-      Pose(pi, L"s", Texte(st.pszS));
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
-    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"U", nullptr));
-    pi = m_piTM->vpiGetNewDataAccess(L"U", &clErreur);
-    ASSERT_NE(pi, nullptr);
-    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    for (const STLigneU& st : kLIGNES_U) {
-      Pose(pi, L"k", Entier(st.nK));
-      Pose(pi, L"ref", Entier(st.nRef));
-      Pose(pi, L"v", Entier(st.nV));
-      Pose(pi, L"w", Texte(st.pszW));
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
+    std::vector<std::vector<CAny>> tabLignes;
+    for (const STLigneT& st : kLIGNES_T)
+      tabLignes.push_back({Entier(st.nId), Entier(st.nA), Entier(st.nA), Texte(st.pszS)});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"T", {L"id", L"a", L"b", L"s"}, tabLignes));
+    tabLignes.clear();
+    for (const STLigneU& st : kLIGNES_U)
+      tabLignes.push_back({Entier(st.nK), Entier(st.nRef), Entier(st.nV), Texte(st.pszW)});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"U", {L"k", L"ref", L"v", L"w"}, tabLignes));
   }
 };
 
@@ -1064,7 +1067,6 @@ class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
  protected:
   const std::string& sAnalyse() const override { return kANALYSE_NULLS; }
   void Ecrit() override { EcritNulls(); }
-  static constexpr int kNUL = -1;
   static inline const std::string kANALYSE_NULLS =
       "analyse E generation=1\n"
       "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000\n"
@@ -1078,34 +1080,6 @@ class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
       "table U id=2 guid=G2 abr=U physique=u typebase=100 flag=0x8000000\n"
       "rubrique U k id=21 type=5 taille=4 cle=1\n"
       "rubrique U v id=22 type=5 taille=4\n";
-  static CAny clEntier(int n) {
-    CAny cl = test::AnyEntier32(n);
-    if (n == kNUL) cl.SetNull(true);
-    return cl;
-  }
-  static CAny clTexte(const wchar_t* psz) {
-    CAny cl = test::AnyTexte(psz != nullptr ? psz : L"");
-    if (psz == nullptr) cl.SetNull(true);
-    return cl;
-  }
-  // Each record's values in the order of the names.
-  void EcritTable(const wchar_t* pszTable, std::initializer_list<const wchar_t*> tabNoms,
-             const std::vector<std::vector<CAny>>& tabLignes) {
-    _CXErrorModule28 clErreur;
-    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
-    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
-    ASSERT_NE(pi, nullptr);
-    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    for (const std::vector<CAny>& tab : tabLignes) {
-      std::size_t i = 0;
-      for (const wchar_t* pszNom : tabNoms) {
-        CAny cl = tab[i++];
-        pi->piGetItemData(pszNom)->xSetValue(&cl, 0, 0);
-      }
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
-  }
   void EcritNulls() {
     const struct {
       int nId, nA;
@@ -1116,12 +1090,12 @@ class CRequeteManagerVersionsNullsTest : public CRequeteManagerVersionsTest {
                 {7, kNUL, L"y", 7, 1},  {8, 1, L"y", 10, 6},    {9, 4, L"w", kNUL, 3}};
     std::vector<std::vector<CAny>> tabLignes;
     for (const auto& st : tabT)
-      tabLignes.push_back({clEntier(st.nId), clEntier(st.nA), clEntier(st.nA), clTexte(st.pszS), clTexte(st.pszS),
-                           clEntier(st.nX), clEntier(st.nY)});
+      tabLignes.push_back({Entier(st.nId), Entier(st.nA), Entier(st.nA), Texte(st.pszS), Texte(st.pszS),
+                           Entier(st.nX), Entier(st.nY)});
     ASSERT_NO_FATAL_FAILURE(EcritTable(L"T", {L"id", L"a", L"b", L"s", L"t", L"x", L"y"}, tabLignes));
     tabLignes.clear();
     for (const auto& t : {std::pair{1, 100}, std::pair{2, 200}, std::pair{3, kNUL}, std::pair{5, 500}})
-      tabLignes.push_back({clEntier(t.first), clEntier(t.second)});
+      tabLignes.push_back({Entier(t.first), Entier(t.second)});
     ASSERT_NO_FATAL_FAILURE(EcritTable(L"U", {L"k", L"v"}, tabLignes));
   }
 };
