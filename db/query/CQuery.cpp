@@ -45,10 +45,12 @@ CTableAccess* CQuery::s_pclTableAccess(CDataAccess* pcl) {
 
 void CQuery::s_xParseTable(CDataAccess* pcl, int eDirection, i64 nNombre, u64 nOptions,
                            _stSQLOPERATION* pstOperation, bool b) {
-  if (auto* pclNoeud = s_pclNoeud(pcl))
+  if (auto* pclNoeud = s_pclNoeud(pcl)) {
+    if (eDirection == 0 || eDirection == 1) pclNoeud->_vNouveauParcours();
     pclNoeud->xQueryMode_ParseTable(eDirection, nNombre, nOptions, pstOperation, b);
-  else if (auto* pclTable = s_pclTableAccess(pcl))
+  } else if (auto* pclTable = s_pclTableAccess(pcl)) {
     pclTable->xQueryMode_ParseTable(eDirection, nNombre, nOptions, pstOperation, b);
+  }
 }
 
 void CQuery::s_xStartOperation(CDataAccess* pcl, u32 nFlags) {

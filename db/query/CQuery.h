@@ -94,6 +94,10 @@ class CQuery : public CDataAccess {
   virtual void xQueryMode_EndOperation();
   virtual void xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions);
   virtual CRecordedPosition* xQueryMode_pclHSauvePosition(u32 nOptions);
+  // The parent reads the node again from its first or last record
+  // (s_xParseTable), a new browse of it: nothing here; a rule-based join
+  // takes its initial option again.
+  virtual void _vNouveauParcours() {}
 
   // ---- Routing of the subtree: its size and offset in the result record
   // (those of the node's own routing by default) and its placement

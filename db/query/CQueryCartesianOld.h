@@ -67,6 +67,16 @@ class CQueryCartesianOldQueryOptimizer : public CQueryCartesianNewQueryOptimizer
                        ICopyContextInfo* piInfo, u32 nFlags) override {
     vxCopyContext(nullptr, static_cast<const CQueryCartesianOldQueryOptimizer*>(pclModele), pclCopies, piInfo, nFlags);
   }
+  // Read anew by its parent from its first or last record: the initial
+  // option again, and the right records without partner read again from
+  // the first. A join under another one (or under a union) is read anew at
+  // each record of the other side, without the flag of a new start, and
+  // the option its last browse moved (full to left, right to inner) would
+  // drop those records.
+  void _vNouveauParcours() override {
+    _SetJoinOption(m_eOptionInitiale);
+    m_eRelectureDroite = 0;
+  }
   // The hooks: true ends the browse step at once.
   virtual bool __xbResetAllFilter(int /*eBranche*/, bool /*bForce*/) { return false; }
   virtual void __xRAZFirstBranch() {}

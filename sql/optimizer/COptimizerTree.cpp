@@ -166,7 +166,12 @@ void COptimizerSelection::_AddResetFilter(COpExpression* e, COptimizerTree* pclO
     _AddResetFilter(e->pclGetOperande1(), pclOuter, piJoin);
     return;
   }
-  if (!bComparaison(eOp)) return;
+  if (!bComparaison(eOp)) {
+    // Another test (IS NULL, IN, BETWEEN, LIKE...) that reads outer values:
+    // its truth, or its ranges, change with the outer row too.
+    if (e->stGetTables().IsOverlap(pclOuter->stGetTables())) __AddResetColumns(e, pclOuter, piJoin);
+    return;
+  }
   COpExpression* L = e->pclGetOperande1();
   COpExpression* R = e->pclGetOperande2();
   if (L == nullptr || R == nullptr) return;
@@ -189,6 +194,17 @@ void COptimizerSelection::_AddResetFilter(COpExpression* e, COptimizerTree* pclO
   // inner.y + 0, which the pre-filter bounds on inner.y): its ranges and
   // its record checks follow the outer values.
   __AddResetColumns(pclExterne, piJoin);
+}
+
+void COptimizerSelection::__AddResetColumns(const COpExpression* e, const COptimizerTree* pclOuter,
+                                            IDataAccess* piJoin) {
+  if (e == nullptr) return;
+  if (e->eGetOperateur() == op::kCOLONNE) {
+    if (e->stGetTables().IsSubSet(pclOuter->stGetTables())) __AddResetColumns(e, piJoin);
+    return;
+  }
+  unsigned int n = 0;
+  while (const COpExpression* pcl = e->vpclGetOperande(n)) __AddResetColumns(pcl, pclOuter, piJoin);
 }
 
 void COptimizerSelection::__AddResetColumns(const COpExpression* e, IDataAccess* piJoin) {

@@ -110,6 +110,8 @@ class COptimizerSelection : public COptimizerTree {
                   const CTString* psCle, _eHORDER eOrdre, signed char* pbTri);
   void _AddResetFilter(COpExpression* e, COptimizerTree* pclOuter, IDataAccess* piJoin);
   void __AddResetColumns(const COpExpression* e, IDataAccess* piJoin);
+  // Only the columns of the outer side's tables.
+  void __AddResetColumns(const COpExpression* e, const COptimizerTree* pclOuter, IDataAccess* piJoin);
 
   CConditionSimple* m_pclCondition = nullptr;  // one reference
 };

@@ -229,6 +229,12 @@ void CCommandeSqlWhere::__PasseAuxNoeudsDeJointureSiHorsRegles() {
   if (clGetQuiExecute().bExecuteExternal()) return;
   bool bHorsRegles = false;
   for (CJointureParser* pcl : tabGetJointures()) bHorsRegles = bHorsRegles || pcl->bConditionHorsRegles();
+  if (!bHorsRegles && m_pclWhere != nullptr) {
+    // The WHERE's columns find their tables through the statement.
+    m_pclWhere->SetRequete(this);
+    for (CJointureParser* pcl : tabGetJointures())
+      bHorsRegles = bHorsRegles || pcl->bConditionLieEtendueAuDehors(m_pclWhere);
+  }
   if (!bHorsRegles) return;
   // The rules would fold such an ON into the WHERE and give wrong rows:
   // the statement is run by the cost-based road, whose join nodes test the

@@ -629,7 +629,51 @@ bool JP_bLitSousRequete(const COpExpression* pcl) {
   return false;
 }
 
+// A conjunct of the AND tree reads a table of each side; with bDifference,
+// one that is a difference (a <> b, NOT ...).
+bool JP_bConjointLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauche, const CFixedBitSet<64u>& stDroite,
+                             bool bDifference) {
+  if (pcl == nullptr) return false;
+  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
+    return JP_bConjointLieLesCotes(pcl->pclGetOperande1(), stGauche, stDroite, bDifference) ||
+           JP_bConjointLieLesCotes(pcl->pclGetOperande2(), stGauche, stDroite, bDifference);
+  if (bDifference && pcl->eGetOperateur() != op::kDIFFERENT && pcl->eGetOperateur() != op::kNON) return false;
+  COpColonne* pclColonne = nullptr;
+  if (pcl->vbUseOnlyTable(stGauche, &pclColonne)) return false;
+  pclColonne = nullptr;
+  return !pcl->vbUseOnlyTable(stDroite, &pclColonne);
+}
+
+// A conjunct of the AND tree reads a table of the first set and a table
+// outside the second one.
+bool JP_bConjointLitEtSort(COpExpression* pcl, const CFixedBitSet<64u>& stLues, const CFixedBitSet<64u>& stDedans) {
+  if (pcl == nullptr) return false;
+  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
+    return JP_bConjointLitEtSort(pcl->pclGetOperande1(), stLues, stDedans) ||
+           JP_bConjointLitEtSort(pcl->pclGetOperande2(), stLues, stDedans);
+  CFixedBitSet<64u> stAutres;
+  stAutres.SetBitsInterval(0, static_cast<int>(CFixedBitSet<64u>::nGetSize()));
+  stAutres.Subtract(stLues);
+  COpColonne* pclColonne = nullptr;
+  if (pcl->vbUseOnlyTable(stAutres, &pclColonne)) return false;
+  pclColonne = nullptr;
+  return !pcl->vbUseOnlyTable(stDedans, &pclColonne);
+}
+
 }  // namespace
+
+bool CJointureParser::bConditionLieEtendueAuDehors(COpExpression* pclCondition) const {
+  // Each outer join against the tables outside it, in the tree or not.
+  const CFixedBitSet<64u> stEtendues = __stTablesEtendues();
+  if (stEtendues.IsEmpty()) return false;
+  if (m_eType == eJointureGauche || m_eType == eJointureDroite || m_eType == eJointureComplete) {
+    if (JP_bConjointLitEtSort(pclCondition, stEtendues, m_stTables)) return true;
+  }
+  for (const CJointureParser* pcl : {m_pclGauche, m_pclDroite}) {
+    if (pcl != nullptr && pcl->bConditionLieEtendueAuDehors(pclCondition)) return true;
+  }
+  return false;
+}
 
 CFixedBitSet<64u> CJointureParser::__stCote(bool bGauche) const {
   CFixedBitSet<64u> st;
@@ -662,6 +706,12 @@ bool CJointureParser::bConditionHorsRegles() const {
     // A sub-query in it: the inner side's filter the rules make of it
     // chooses no partner.
     if (JP_bLitSousRequete(m_pclCondition)) return true;
+    // Without a conjunct that ties both sides the rules read the join as a
+    // product, which gives no row at all when no inner record passes; a
+    // difference between the sides they read as two ranges of the inner
+    // side, and give a null row beside the partners.
+    if (!JP_bConjointLieLesCotes(m_pclCondition, __stCote(true), __stCote(false), false)) return true;
+    if (JP_bConjointLieLesCotes(m_pclCondition, __stCote(true), __stCote(false), true)) return true;
   }
   if (m_pclCondition != nullptr && m_eType == eJointureInterne) {
     // An inner join above an outer one: its ON, folded into the WHERE

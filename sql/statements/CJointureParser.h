@@ -119,9 +119,16 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // conjunct that reads an outer side alone (the left one of a left join,
   // the right one of a right join, either of a full join): it would filter
   // that side's rows instead of choosing their partners; an outer join's
-  // with a sub-query; or an inner join's that reads a table an outer join
-  // beneath it extends with nulls.
+  // with a sub-query, without a conjunct that reads both sides (a product
+  // to the rules), or with a difference (<>, NOT) between them (two
+  // ranges); or an inner join's that reads a table an outer join beneath
+  // it extends with nulls.
   bool bConditionHorsRegles() const;
+  // A conjunct of the condition (a WHERE's) reads a table an outer join of
+  // the tree extends with nulls beside a table outside that join: the rules
+  // would join that other table to the extended one as its outer join does
+  // and keep the null rows that the conjunct drops.
+  bool bConditionLieEtendueAuDehors(COpExpression* pclCondition) const;
   // The old optimiser's outer joins: the columns of the optional side of
   // each outer join's WHERE copy marked.
   void ModifOptionJointure(CCommandeSqlRub* pclRequete);

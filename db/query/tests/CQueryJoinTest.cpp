@@ -634,6 +634,15 @@ TEST_F(ProduitRequete, TheRuleBasedFullOuterJoinEndsAsALeftOneUntilANewStartRest
   EXPECT_FALSE(pcl->bLeftExhausted());
   pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, false);
   EXPECT_EQ(pcl->eGetJoinOption(), 3);  // no new start asked
+  // Read again from its first record by a parent (a join above it, a
+  // union): a new browse of it, which takes the initial option again.
+  CQuery::s_xParseTable(pcl, 0, 1, kJT_LIRE, nullptr, false);
+  EXPECT_EQ(pcl->eGetJoinOption(), 1);
+  EXPECT_EQ(sPaire(), "ANNE/R1");
+  pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
+  pcl->xQueryMode_ParseTable(2, 1, kJT_LIRE, nullptr, false);
+  EXPECT_FALSE(pcl->bGetHTrouve());
+  EXPECT_EQ(pcl->eGetJoinOption(), 3);
   pcl->xQueryMode_ParseTable(0, 1, kJT_LIRE, nullptr, true);
   EXPECT_EQ(pcl->eGetJoinOption(), 1);
   EXPECT_EQ(sPaire(), "ANNE/R1");

@@ -214,6 +214,27 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        "1,100;1,101;2,NULL;3,103;3,104;3,105;4,NULL;5,NULL", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND C.ville = 10 AND K.montant > 4",
        {L"id", L"num"}, "1,100;1,101;2,NULL;3,NULL;4,NULL;5,NULL", false},
+      // No conjunct ties both sides: a product to the rules, which gave no
+      // row at all when no inner record passes.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 999", {L"id", L"num"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT OUTER JOIN K ON K.montant > 100 WHERE C.id < 3", {L"id", L"num"},
+       "1,NULL;2,NULL", false},
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON K.client = 9", {L"id", L"num"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 102 WHERE C.ville = 10", {L"id", L"num"},
+       "1,102;3,102", false},
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON K.num = 999 WHERE C.id > 3 OR K.num > 104", {L"id", L"num"},
+       "4,NULL;5,NULL;NULL,105", false},
+      // Tied by a difference alone: a partner of each other client, no
+      // null row beside them.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client <> C.id AND K.num < 103", {L"id", L"num"},
+       "1,102;2,100;2,101;3,100;3,101;3,102;4,100;4,101;4,102;5,100;5,101;5,102", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON NOT (K.client = C.id) AND K.num < 101", {L"id", L"num"},
+       "1,NULL;2,100;3,100;4,100;5,100", false},
+      // Beside an equality, on the inner name's unique key.
+      {L"SELECT a.id AS x, b.id AS y FROM C a LEFT JOIN C b ON a.ville = b.ville AND a.id <> b.id", {L"x", L"y"},
+       "1,3;2,5;3,1;4,NULL;5,2", false},
   };
   for (const STCas& st : tabExterne) Verifie(st);
   // An OR in the WHERE of an outer join tests the joined row, nulls
@@ -239,6 +260,32 @@ TEST_F(CRequeteManagerVersionsTest, AnOuterJoinsOnConditionChoosesPartnersAndKee
        "2,2;5,2", false},
   };
   for (const STCas& st : tabUsing) Verifie(st);
+  // A WHERE's condition between the side an outer join extends with nulls
+  // and a table joined to the join from outside drops the null rows.
+  const STCas tabDehors[] = {
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id, C D WHERE D.id = K.montant",
+       {L"x", L"y", L"z"}, "1,100,5;3,103,1;3,104,2;3,105,4", false},
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C D, C LEFT JOIN K ON K.client = C.id WHERE D.id = K.montant",
+       {L"x", L"y", L"z"}, "1,100,5;3,103,1;3,104,2;3,105,4", false},
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id CROSS JOIN C D "
+       L"WHERE D.ville = K.client * 10",
+       {L"x", L"y", L"z"}, "1,100,1;1,100,3;1,101,1;1,101,3;2,102,2;2,102,5;3,103,4;3,104,4;3,105,4", false},
+  };
+  for (const STCas& st : tabDehors) Verifie(st);
+  // A test of the outer side other than a comparison (IN, LIKE) chooses
+  // the partners of each outer row anew: every inner record it lets
+  // through, not the first one alone.
+  const STCas tabTests[] = {
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.id IN (1, 3) AND K.montant > 4", {L"id", L"num"},
+       "1,100;1,101;1,102;2,NULL;3,100;3,101;3,102;4,NULL;5,NULL", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON C.nom LIKE 'ab%' AND K.num > 103", {L"id", L"num"},
+       "1,104;1,105;2,104;2,105;3,NULL;4,NULL;5,104;5,105", false},
+      // IS NULL on the side an outer join beneath extends.
+      {L"SELECT a.id AS x, b.id AS y, K.num AS z FROM C a LEFT JOIN C b ON b.id = a.id + 3 "
+       L"LEFT JOIN K ON b.id IS NULL AND K.montant > 6",
+       {L"x", L"y", L"z"}, "1,4,NULL;2,5,NULL;3,NULL,101;3,NULL,102;4,NULL,101;4,NULL,102;5,NULL,101;5,NULL,102", false},
+  };
+  for (const STCas& st : tabTests) Verifie(st);
 }
 
 // Under versions 0 and 1 only an outer join's ON with a condition on an
@@ -255,6 +302,18 @@ TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesThe
       {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client AND C.ville = 10", true},
       // The outer side of a join under another join.
       {L"SELECT C.id FROM C INNER JOIN K ON C.id = K.client LEFT JOIN C D ON D.id = K.client AND K.num > 1", true},
+      // No conjunct reads both sides.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 999", true},
+      {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON K.client = 9 OR K.num = 1", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id OR K.num = 1", false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client <> C.id", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant <> C.id", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant <> 5", false},
+      // A WHERE's conjunct on the extended side and a table outside the join.
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id, C D WHERE D.id = K.montant", true},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id CROSS JOIN C D WHERE D.ville = K.client", true},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id, C D WHERE D.id = C.id", false},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id WHERE K.num > C.id", false},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant > 4", false},
       {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON C.id = K.client AND K.montant > 4", false},
       {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client", false},
@@ -920,6 +979,31 @@ TEST_F(CRequeteManagerVersionsNulsTest, HavingKeepsOnlyTheGroupsItMakesTrue) {
        false},
       {L"SELECT a, COUNT(*) AS n FROM T GROUP BY a HAVING COUNT(*) > 1 AND a IN (SELECT ref FROM U)", {L"a", L"n"},
        "1,2;2,2", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Two outer joins in a chain, the second on the side the first extends
+// with nulls, through the lead of the composite key vn: the rules browse
+// the first join anew from its start under the second (or under a union),
+// each time with its rows without partner, on both reads.
+TEST_F(CRequeteManagerVersionsTest, AnOuterJoinUnderAnotherKeepsItsRowsWithoutPartnerAtEachBrowse) {
+  const STCas tab[] = {
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id "
+       L"LEFT JOIN C D ON D.ville = K.montant + 5",
+       {L"x", L"y", L"z"}, "1,100,1;1,100,3;1,101,NULL;2,102,NULL;3,103,NULL;3,104,NULL;3,105,NULL;4,NULL,NULL;5,NULL,NULL",
+       false},
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id "
+       L"LEFT JOIN C D ON D.ville = K.client * 10",
+       {L"x", L"y", L"z"}, "1,100,1;1,100,3;1,101,1;1,101,3;2,102,2;2,102,5;3,103,4;3,104,4;3,105,4;4,NULL,NULL;5,NULL,NULL",
+       false},
+      {L"SELECT C.id AS x, K.num AS y, D.id AS z FROM C LEFT JOIN K ON K.client = C.id - 1 "
+       L"LEFT JOIN C D ON D.ville = K.client * 10",
+       {L"x", L"y", L"z"}, "1,NULL,NULL;2,100,1;2,100,3;2,101,1;2,101,3;3,102,2;3,102,5;4,103,4;4,104,4;4,105,4;5,NULL,NULL",
+       false},
+      // A full join under the union the rules make of an OR across tables.
+      {L"SELECT C.id, K.num FROM C FULL OUTER JOIN K ON C.id = K.client + 3 WHERE C.id IS NULL OR K.num IS NULL",
+       {L"id", L"num"}, "1,NULL;2,NULL;3,NULL;NULL,103;NULL,104;NULL,105", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
