@@ -1164,5 +1164,81 @@ TEST_F(CRequeteManagerVersionsNullsTest, HavingKeepsTheKeysOrderOfTheGroupsItKee
   }
 }
 
+// A(id key, x key, y), B(id key, a key, z), D(id key, p key, q, v) and E
+// (id key, a key, z) empty, nulls on both sides of every join column:
+// x 1, 2, NULL, 2, 3, NULL; y 5, NULL, 7, 6, NULL, 9; a 1, 2, NULL, 3, 4,
+// NULL; z 5, NULL, 7, 6, NULL, NULL; p 1, 2, NULL, 3, 2; q 5, NULL, 7, 6, 5;
+// v 1, 0, 1, NULL, 1.
+const std::string kANALYSE_JOINTURES =
+    "analyse E generation=1\n"
+    "table A id=1 guid=G1 abr=A physique=a typebase=100 flag=0x8000000\n"
+    "rubrique A id id=11 type=5 taille=4 cle=1\n"
+    "rubrique A x id=12 type=5 taille=4 cle=2\n"
+    "rubrique A y id=13 type=5 taille=4\n"
+    "table B id=2 guid=G2 abr=B physique=b typebase=100 flag=0x8000000\n"
+    "rubrique B id id=21 type=5 taille=4 cle=1\n"
+    "rubrique B a id=22 type=5 taille=4 cle=2\n"
+    "rubrique B z id=23 type=5 taille=4\n"
+    "table D id=3 guid=G3 abr=D physique=d typebase=100 flag=0x8000000\n"
+    "rubrique D id id=31 type=5 taille=4 cle=1\n"
+    "rubrique D p id=32 type=5 taille=4 cle=2\n"
+    "rubrique D q id=33 type=5 taille=4\n"
+    "rubrique D v id=34 type=5 taille=4\n"
+    "table E id=4 guid=G4 abr=E physique=e typebase=100 flag=0x8000000\n"
+    "rubrique E id id=41 type=5 taille=4 cle=1\n"
+    "rubrique E a id=42 type=5 taille=4 cle=2\n"
+    "rubrique E z id=43 type=5 taille=4\n";
+
+class CRequeteManagerVersionsJointuresTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_JOINTURES; }
+  // Each record's values in the order of the names (kNUL: a null).
+  void EcritTable(const wchar_t* pszTable, std::initializer_list<const wchar_t*> tabNoms,
+                  std::initializer_list<std::initializer_list<int>> tabLignes) {
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (std::initializer_list<int> tab : tabLignes) {
+      const int* pn = tab.begin();
+      for (const wchar_t* pszNom : tabNoms) {
+        CAny cl = test::AnyEntier32(*pn);
+        cl.SetNull(*pn++ == kNUL);
+        pi->piGetItemData(pszNom)->xSetValue(&cl, 0, 0);
+      }
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+  void Ecrit() override {
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"A", {L"id", L"x", L"y"},
+                                       {{1, 1, 5}, {2, 2, kNUL}, {3, kNUL, 7}, {4, 2, 6}, {5, 3, kNUL}, {6, kNUL, 9}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(
+        L"B", {L"id", L"a", L"z"},
+        {{10, 1, 5}, {11, 2, kNUL}, {12, kNUL, 7}, {13, 3, 6}, {14, 4, kNUL}, {15, kNUL, kNUL}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"D", {L"id", L"p", L"q", L"v"},
+                                       {{20, 1, 5, 1}, {21, 2, kNUL, 0}, {22, kNUL, 7, 1}, {23, 3, 6, kNUL}, {24, 2, 5, 1}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"E", {L"id", L"a", L"z"}, {}));
+  }
+};
+
+// An OR across the two tables, one branch on a key of the inner side and
+// the other on a plain item: an outer value that is null empties that
+// branch alone, the other still chooses its partners.
+TEST_F(CRequeteManagerVersionsJointuresTest, AnOrAcrossTheTablesKeepsABranchBesideANullOuterValue) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE B.a = A.x OR B.z = A.y", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR A.x = B.z", {L"i", L"j"}, "1,10;2,11;4,11;5,13",
+       false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
