@@ -305,7 +305,15 @@ TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesThe
       // No conjunct reads both sides.
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 999", true},
       {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON K.client = 9 OR K.num = 1", true},
-      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id OR K.num = 1", false},
+      // An OR across the sides.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id OR K.num = 1", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND (K.num = 1 OR K.montant = 5)", false},
+      // A table an outer join beneath extends read by the ON above; the
+      // side a join extends a join of its own.
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id LEFT JOIN C D ON D.id = K.client", true},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id LEFT JOIN C D ON D.id = C.id", false},
+      {L"SELECT C.id FROM C INNER JOIN K ON C.id = K.client LEFT JOIN C D ON D.id = K.client", false},
+      {L"SELECT C.id FROM (K INNER JOIN C D ON D.id = K.client) RIGHT JOIN C ON C.id = K.client", true},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client <> C.id", true},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant <> C.id", true},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant <> 5", false},
@@ -1238,6 +1246,58 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AnOrAcrossTheTablesKeepsABranchBesi
        false},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+// Under the rules' road an outer join's ON must choose partners of one
+// outer row from one inner table: an OR across the sides, an extended
+// side that is a join, or an ON that reads a table an outer join beneath
+// extends take the join nodes, whose rows are right at every read.
+TEST_F(CRequeteManagerVersionsJointuresTest, OuterJoinShapesOutsideTheRulesKeepTheirRowsAtEachRead) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j FROM B RIGHT JOIN A ON A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL OUTER JOIN B ON A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13;6,NULL;NULL,14;NULL,15", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x = B.a OR A.y = B.z WHERE A.id > 1", {L"i", L"j"},
+       "2,11;3,12;4,11;4,13;5,13;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM (B INNER JOIN D ON D.p = B.a) RIGHT JOIN A ON A.x = B.a",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;3,NULL,NULL;4,11,21;4,11,24;5,13,23;6,NULL,NULL", false},
+      {L"SELECT a1.id AS i, a2.id AS j, a3.id AS k FROM A a1 LEFT JOIN A a2 ON a2.id = a1.x "
+       L"LEFT JOIN A a3 ON a3.x = a2.y - 3",
+       {L"i", L"j", L"k"}, "1,1,2;1,1,4;2,2,NULL;3,NULL,NULL;4,2,NULL;5,3,NULL;6,NULL,NULL", false},
+      {L"SELECT a1.id AS i, a2.id AS j, a3.id AS k FROM A a1 LEFT JOIN A a2 ON a2.id = a1.x "
+       L"LEFT JOIN A a3 ON a3.x = a2.id",
+       {L"i", L"j", L"k"}, "1,1,1;2,2,2;2,2,4;3,NULL,NULL;4,2,2;4,2,4;5,3,5;6,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, E.id AS k, D.id AS l FROM A LEFT JOIN B ON A.x = B.a "
+       L"LEFT JOIN E ON E.a = B.a LEFT JOIN D ON D.p = B.a",
+       {L"i", L"j", L"k", L"l"},
+       "1,10,NULL,20;2,11,NULL,21;2,11,NULL,24;3,NULL,NULL,NULL;4,11,NULL,21;4,11,NULL,24;5,13,NULL,23;6,NULL,NULL,NULL",
+       false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a LEFT JOIN D ON D.p = B.a "
+       L"WHERE D.id IS NULL",
+       {L"i", L"j", L"k"}, "3,NULL,NULL;6,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a LEFT JOIN D ON D.p = B.a "
+       L"WHERE D.v = 1",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,24;4,11,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a "
+       L"LEFT JOIN D ON D.p = A.x AND D.q = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,NULL;3,NULL,NULL;4,11,NULL;5,13,23;6,NULL,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  // Beside them, shapes of the same joins that keep their road.
+  const STCas tabVoisins[] = {
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a "
+       L"INNER JOIN D ON D.p = A.x AND D.q = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;5,13,23", false},
+      {L"SELECT s.i AS i, D.id AS k FROM (SELECT A.id AS i, B.a AS m FROM A LEFT JOIN B ON A.x = B.a) s "
+       L"LEFT JOIN D ON D.p = s.m",
+       {L"i", L"k"}, "1,20;2,21;2,24;3,NULL;4,21;4,24;5,23;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A INNER JOIN B ON A.x = B.a FULL OUTER JOIN D ON D.p = B.a",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23;NULL,NULL,22", false},
+  };
+  for (const STCas& st : tabVoisins) Verifie(st);
 }
 
 }  // namespace
