@@ -1176,7 +1176,7 @@ TEST_F(CRequeteManagerVersionsNullsTest, HavingKeepsTheKeysOrderOfTheGroupsItKee
 // (id key, a key, z) empty, nulls on both sides of every join column:
 // x 1, 2, NULL, 2, 3, NULL; y 5, NULL, 7, 6, NULL, 9; a 1, 2, NULL, 3, 4,
 // NULL; z 5, NULL, 7, 6, NULL, NULL; p 1, 2, NULL, 3, 2; q 5, NULL, 7, 6, 5;
-// v 1, 0, 1, NULL, 1.
+// v 1, 0, 1, NULL, 1; F the rows of D, p and q the composite key pq only.
 const std::string kANALYSE_JOINTURES =
     "analyse E generation=1\n"
     "table A id=1 guid=G1 abr=A physique=a typebase=100 flag=0x8000000\n"
@@ -1195,7 +1195,13 @@ const std::string kANALYSE_JOINTURES =
     "table E id=4 guid=G4 abr=E physique=e typebase=100 flag=0x8000000\n"
     "rubrique E id id=41 type=5 taille=4 cle=1\n"
     "rubrique E a id=42 type=5 taille=4 cle=2\n"
-    "rubrique E z id=43 type=5 taille=4\n";
+    "rubrique E z id=43 type=5 taille=4\n"
+    "table F id=5 guid=G5 abr=F physique=f typebase=100 flag=0x8000000\n"
+    "rubrique F id id=51 type=5 taille=4 cle=1\n"
+    "rubrique F p id=52 type=5 taille=4\n"
+    "rubrique F q id=53 type=5 taille=4\n"
+    "rubrique F v id=54 type=5 taille=4\n"
+    "rubrique F pq id=55 type=2 taille=8 cle=2 composantes=256,512\n";
 
 class CRequeteManagerVersionsJointuresTest : public CRequeteManagerVersionsTest {
  protected:
@@ -1228,6 +1234,8 @@ class CRequeteManagerVersionsJointuresTest : public CRequeteManagerVersionsTest 
     ASSERT_NO_FATAL_FAILURE(EcritTable(L"D", {L"id", L"p", L"q", L"v"},
                                        {{20, 1, 5, 1}, {21, 2, kNUL, 0}, {22, kNUL, 7, 1}, {23, 3, 6, kNUL}, {24, 2, 5, 1}}));
     ASSERT_NO_FATAL_FAILURE(EcritTable(L"E", {L"id", L"a", L"z"}, {}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"F", {L"id", L"p", L"q", L"v"},
+                                       {{20, 1, 5, 1}, {21, 2, kNUL, 0}, {22, kNUL, 7, 1}, {23, 3, 6, kNUL}, {24, 2, 5, 1}}));
   }
 };
 
@@ -1298,6 +1306,21 @@ TEST_F(CRequeteManagerVersionsJointuresTest, OuterJoinShapesOutsideTheRulesKeepT
        {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23;NULL,NULL,22", false},
   };
   for (const STCas& st : tabVoisins) Verifie(st);
+}
+
+// A join on the lead of a composite key beside another bound of the same
+// column: the outer value is compared as the column's own, not as the
+// image of the key it leads (the first read failed on its conversion).
+TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesItsOuterValueAsTheColumns) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j, F.id AS k FROM A INNER JOIN B ON A.x = B.a FULL OUTER JOIN F ON F.p = B.a",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23;NULL,NULL,22", false},
+      {L"SELECT A.id AS i, B.id AS j, F.id AS k FROM A INNER JOIN B ON A.x = B.a LEFT JOIN F ON F.p = B.a",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23", false},
+      {L"SELECT B.id AS i, F.id AS j FROM B FULL OUTER JOIN F ON F.p = B.a", {L"i", L"j"},
+       "10,20;11,21;11,24;12,NULL;13,23;14,NULL;15,NULL;NULL,22", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
 }
 
 }  // namespace
