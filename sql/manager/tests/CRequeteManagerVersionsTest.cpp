@@ -1252,6 +1252,12 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AnOrAcrossTheTablesKeepsABranchBesi
        "1,10;2,11;3,12;4,11;4,13;5,13", false},
       {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR A.x = B.z", {L"i", L"j"}, "1,10;2,11;4,11;5,13",
        false},
+      // Ranges on two keys, one of them on a null outer value: each pair
+      // once.
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON B.a = A.x OR B.id = A.y + 5", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;5,13;6,14", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR A.y = B.z OR A.id = B.id - 9", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13;5,14;6,15", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
