@@ -376,7 +376,12 @@ void CFilter::__xBuildTabInterval() {
                                  (piCommande->vnGetModeExecution() & kMODE_JOINTURE_NULL) != 0;
             if (pcl->pclGetColonne() != nullptr && pcl->eGetOpMin() == op::kEGAL &&
                 (pclJoint == nullptr || pclJoint->bEstNull()) && !bSelect) {
-              // A join on a null value matches nothing.
+              // A join on a null value matches nothing, where its bound
+              // holds for every record the condition lets through. Under an
+              // OR the range may stand for other branches (a = x OR b = y,
+              // b without a key, is one range on b): no interval then, the
+              // records checked against the whole condition.
+              if (pclPre->bHasOu()) break;
               m_bAucunEnreg = true;
               return;
             }

@@ -97,6 +97,10 @@ class CPreFilter {
   const std::vector<CBorne*>& tabGetListe() const { return m_tabFusion.empty() ? m_tabBornes : m_tabFusion; }
   void GetPlage(int nPlage, int* pnDebut, int* pnFin) const;
   const std::vector<CBorne*>& tabGetBornes() const { return m_tabBornes; }
+  // The condition holds an OR: a range left may then stand for branches
+  // that a wider range absorbed, and its bounds need not hold for every
+  // record the condition lets through.
+  bool bHasOu() const { return m_bOu; }
   const std::vector<CBorne*>& tabGetBornesFusion() const { return m_tabFusion; }
   const std::vector<int>& tabGetDebuts() const { return m_tabDebuts; }
   bool bPlageContradictoire(int nPlage) const;

@@ -43,6 +43,26 @@ const CAny* pclValeurFin(const CValeurBorne& st) {
   return pcl->pclGetMax() != nullptr ? pcl->pclGetMax()->pclGetValeurFormat() : nullptr;
 }
 
+// The type of a key's binary image.
+constexpr u16 kTYPE_IMAGE_CLE = 28;
+
+// An end's value as its bound's column takes it: a column that leads a
+// composite key of its own table is formatted as that key's binary image,
+// which the bound's column, a plain item of another table, cannot take (a
+// join's outer value); that end then gives the column's own value.
+void ValeurPourColonne(const CValeurBorne& st, CAny* pcl) {
+  if (pcl->bEstNull() || pcl->nGetTypeCode() != kTYPE_IMAGE_CLE) return;
+  CBorne* pclBorne = st.pclBorne;
+  if (st.bMin ? pclBorne->bMinPrepare() : pclBorne->bMaxPrepare()) return;
+  COpExpression* pclFin = st.bMin ? pclBorne->pclGetMin() : pclBorne->pclGetMax();
+  COpColonne* pclColonne = pclBorne->pclGetColonne();
+  if (pclFin == nullptr || pclColonne == nullptr || pclFin->eGetOperateur() != op::kCOLONNE) return;
+  IItemData* piItem = pclColonne->piGetItemData();
+  IItem* pi = piItem != nullptr ? piItem->piGetItem() : nullptr;
+  if (pi == nullptr || pi->bComposed()) return;
+  if (const CAny* pclValeur = pclFin->pclGetValeur()) *pcl = *pclValeur;
+}
+
 // Strict order of the ends: -1, 0 or 1.
 int nCompareValBorne(const CValeurBorne& a, const CValeurBorne& b) {
   if (a.pclBorne == b.pclBorne) return a.bMin == b.bMin ? 0 : a.bMin ? -1 : 1;
@@ -55,6 +75,10 @@ int nCompareValBorne(const CValeurBorne& a, const CValeurBorne& b) {
     if (va == nullptr && vb == nullptr) return a.bMin == b.bMin ? 0 : a.bMin ? -1 : 1;
   }
   CAny clA(*va), clB(*vb);
+  if (clA.nGetTypeCode() != clB.nGetTypeCode()) {
+    ValeurPourColonne(a, &clA);
+    ValeurPourColonne(b, &clB);
+  }
   if (clA.nGetTypeCode() != clB.nGetTypeCode()) {
     COpColonne* pclColA = a.pclBorne->pclGetColonne();
     COpColonne* pclColB = b.pclBorne->pclGetColonne();

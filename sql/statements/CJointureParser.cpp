@@ -649,6 +649,31 @@ bool JP_bConjointLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauc
   return !pcl->vbUseOnlyTable(stDroite, &pclColonne);
 }
 
+// A conjunct of the AND tree is an OR whose branches read a table of each
+// side.
+bool JP_bConjointOuLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauche,
+                               const CFixedBitSet<64u>& stDroite) {
+  if (pcl == nullptr) return false;
+  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
+    return JP_bConjointOuLieLesCotes(pcl->pclGetOperande1(), stGauche, stDroite) ||
+           JP_bConjointOuLieLesCotes(pcl->pclGetOperande2(), stGauche, stDroite);
+  if (pcl->eGetOperateur() != op::kOU) return false;
+  COpColonne* pclColonne = nullptr;
+  if (pcl->vbUseOnlyTable(stGauche, &pclColonne)) return false;
+  pclColonne = nullptr;
+  return !pcl->vbUseOnlyTable(stDroite, &pclColonne);
+}
+
+// The condition reads a table of the set.
+bool JP_bLitUneTable(COpExpression* pcl, const CFixedBitSet<64u>& stTables) {
+  if (pcl == nullptr || stTables.IsEmpty()) return false;
+  CFixedBitSet<64u> stAutres;
+  stAutres.SetBitsInterval(0, static_cast<int>(CFixedBitSet<64u>::nGetSize()));
+  stAutres.Subtract(stTables);
+  COpColonne* pclColonne = nullptr;
+  return !pcl->vbUseOnlyTable(stAutres, &pclColonne);
+}
+
 // A conjunct of the AND tree reads a table of the first set and a table
 // outside the second one.
 bool JP_bConjointLitEtSort(COpExpression* pcl, const CFixedBitSet<64u>& stLues, const CFixedBitSet<64u>& stDedans) {
@@ -717,6 +742,21 @@ bool CJointureParser::bConditionHorsRegles() const {
     // side, and give a null row beside the partners.
     if (!JP_bConjointLieLesCotes(m_pclCondition, __stCote(true), __stCote(false), false)) return true;
     if (JP_bConjointLieLesCotes(m_pclCondition, __stCote(true), __stCote(false), true)) return true;
+    // An OR across the sides they read as ranges of the inner side too, and
+    // give a null row beside the partners of a branch.
+    if (JP_bConjointOuLieLesCotes(m_pclCondition, __stCote(true), __stCote(false))) return true;
+    // The side it extends with nulls a join of its own: the rules make the
+    // join's rows without partner of its tables one by one, and lose them.
+    if (m_eType != eJointureDroite && m_bDroiteTable == 0) return true;
+    if (m_eType != eJointureGauche && m_bGaucheTable == 0) return true;
+    // A table an outer join beneath extends with nulls read by the ON:
+    // the rules browse that join anew for each row, and neither its rows
+    // without partner nor the nulls the ON reads stay right at every read.
+    CFixedBitSet<64u> stEtendues;
+    for (const CJointureParser* pcl : {m_pclGauche, m_pclDroite}) {
+      if (pcl != nullptr) stEtendues.Union(pcl->__stTablesEtendues());
+    }
+    if (JP_bLitUneTable(m_pclCondition, stEtendues)) return true;
   }
   if (m_pclCondition != nullptr && m_eType == eJointureInterne) {
     // An inner join above an outer one: its ON, folded into the WHERE

@@ -122,10 +122,11 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // conjunct that reads an outer side alone (the left one of a left join,
   // the right one of a right join, either of a full join): it would filter
   // that side's rows instead of choosing their partners; an outer join's
-  // without a conjunct that reads both sides (a product to the rules), or
-  // with a difference (<>, NOT) between them (two ranges), or with a
-  // sub-query; or an inner join's that reads a table an outer join beneath
-  // it extends with nulls.
+  // with a sub-query, without a conjunct that reads both sides (a product
+  // to the rules), with a difference (<>, NOT) or an OR between them (two
+  // ranges), over an extended side that is a join of its own, or reading a
+  // table an outer join beneath it extends; or an inner join's that reads
+  // a table an outer join beneath it extends with nulls.
   bool bConditionHorsRegles() const;
   // A conjunct of the condition (a WHERE's) reads a table an outer join of
   // the tree extends with nulls beside a table outside that join: the rules

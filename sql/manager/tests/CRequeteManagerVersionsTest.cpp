@@ -60,6 +60,16 @@ class CRequeteManagerVersionsTest : public test::CTestSelectSurFichiers {
     }
     m_piTM->CloseDataAccess(pi);
   }
+  // A table of whole numbers' records (kNUL: a null).
+  void EcritTable(const wchar_t* pszTable, std::initializer_list<const wchar_t*> tabNoms,
+                  std::initializer_list<std::initializer_list<int>> tabLignes) {
+    std::vector<std::vector<CAny>> tab;
+    for (std::initializer_list<int> tabValeurs : tabLignes) {
+      std::vector<CAny>& tabLigne = tab.emplace_back();
+      for (int n : tabValeurs) tabLigne.push_back(Entier(n));
+    }
+    EcritTable(pszTable, tabNoms, tab);
+  }
   struct STCas {
     const wchar_t* pszTexte;
     std::vector<const wchar_t*> tabItems;
@@ -337,7 +347,15 @@ TEST_F(CRequeteManagerVersionsTest, OnlyAnOnConditionOnAnOuterSideAloneLeavesThe
       // No conjunct reads both sides.
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.num = 999", true},
       {L"SELECT C.id, K.num FROM K RIGHT JOIN C ON K.client = 9 OR K.num = 1", true},
-      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id OR K.num = 1", false},
+      // An OR across the sides.
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id OR K.num = 1", true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND (K.num = 1 OR K.montant = 5)", false},
+      // A table an outer join beneath extends read by the ON above; the
+      // side a join extends a join of its own.
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id LEFT JOIN C D ON D.id = K.client", true},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id LEFT JOIN C D ON D.id = C.id", false},
+      {L"SELECT C.id FROM C INNER JOIN K ON C.id = K.client LEFT JOIN C D ON D.id = K.client", false},
+      {L"SELECT C.id FROM (K INNER JOIN C D ON D.id = K.client) RIGHT JOIN C ON C.id = K.client", true},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client <> C.id", true},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant <> C.id", true},
       {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id AND K.montant <> 5", false},
@@ -1185,6 +1203,144 @@ TEST_F(CRequeteManagerVersionsNullsTest, HavingKeepsTheKeysOrderOfTheGroupsItKee
     SCOPED_TRACE(testing::Message() << "mode " << nMode);
     for (const STCas& st : tab) Verifie(st);
   }
+}
+
+// A(id key, x key, y), B(id key, a key, z), D(id key, p key, q, v) and E
+// (id key, a key, z) empty, nulls on both sides of every join column:
+// x 1, 2, NULL, 2, 3, NULL; y 5, NULL, 7, 6, NULL, 9; a 1, 2, NULL, 3, 4,
+// NULL; z 5, NULL, 7, 6, NULL, NULL; p 1, 2, NULL, 3, 2; q 5, NULL, 7, 6, 5;
+// v 1, 0, 1, NULL, 1; F the rows of D, p and q the composite key pq only.
+const std::string kANALYSE_JOINTURES =
+    "analyse E generation=1\n"
+    "table A id=1 guid=G1 abr=A physique=a typebase=100 flag=0x8000000\n"
+    "rubrique A id id=11 type=5 taille=4 cle=1\n"
+    "rubrique A x id=12 type=5 taille=4 cle=2\n"
+    "rubrique A y id=13 type=5 taille=4\n"
+    "table B id=2 guid=G2 abr=B physique=b typebase=100 flag=0x8000000\n"
+    "rubrique B id id=21 type=5 taille=4 cle=1\n"
+    "rubrique B a id=22 type=5 taille=4 cle=2\n"
+    "rubrique B z id=23 type=5 taille=4\n"
+    "table D id=3 guid=G3 abr=D physique=d typebase=100 flag=0x8000000\n"
+    "rubrique D id id=31 type=5 taille=4 cle=1\n"
+    "rubrique D p id=32 type=5 taille=4 cle=2\n"
+    "rubrique D q id=33 type=5 taille=4\n"
+    "rubrique D v id=34 type=5 taille=4\n"
+    "table E id=4 guid=G4 abr=E physique=e typebase=100 flag=0x8000000\n"
+    "rubrique E id id=41 type=5 taille=4 cle=1\n"
+    "rubrique E a id=42 type=5 taille=4 cle=2\n"
+    "rubrique E z id=43 type=5 taille=4\n"
+    "table F id=5 guid=G5 abr=F physique=f typebase=100 flag=0x8000000\n"
+    "rubrique F id id=51 type=5 taille=4 cle=1\n"
+    "rubrique F p id=52 type=5 taille=4\n"
+    "rubrique F q id=53 type=5 taille=4\n"
+    "rubrique F v id=54 type=5 taille=4\n"
+    "rubrique F pq id=55 type=2 taille=8 cle=2 composantes=256,512\n";
+
+class CRequeteManagerVersionsJointuresTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_JOINTURES; }
+  void Ecrit() override {
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"A", {L"id", L"x", L"y"},
+                                       {{1, 1, 5}, {2, 2, kNUL}, {3, kNUL, 7}, {4, 2, 6}, {5, 3, kNUL}, {6, kNUL, 9}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(
+        L"B", {L"id", L"a", L"z"},
+        {{10, 1, 5}, {11, 2, kNUL}, {12, kNUL, 7}, {13, 3, 6}, {14, 4, kNUL}, {15, kNUL, kNUL}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"D", {L"id", L"p", L"q", L"v"},
+                                       {{20, 1, 5, 1}, {21, 2, kNUL, 0}, {22, kNUL, 7, 1}, {23, 3, 6, kNUL}, {24, 2, 5, 1}}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"E", {L"id", L"a", L"z"}, {}));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"F", {L"id", L"p", L"q", L"v"},
+                                       {{20, 1, 5, 1}, {21, 2, kNUL, 0}, {22, kNUL, 7, 1}, {23, 3, 6, kNUL}, {24, 2, 5, 1}}));
+  }
+};
+
+// An OR across the two tables, one branch on a key of the inner side and
+// the other on a plain item: an outer value that is null empties that
+// branch alone, the other still chooses its partners.
+TEST_F(CRequeteManagerVersionsJointuresTest, AnOrAcrossTheTablesKeepsABranchBesideANullOuterValue) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE B.a = A.x OR B.z = A.y", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A INNER JOIN B ON A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR A.x = B.z", {L"i", L"j"}, "1,10;2,11;4,11;5,13",
+       false},
+      // Ranges on two keys, one of them on a null outer value: each pair
+      // once.
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON B.a = A.x OR B.id = A.y + 5", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;5,13;6,14", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A, B WHERE A.x = B.a OR A.y = B.z OR A.id = B.id - 9", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13;5,14;6,15", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Under the rules' road an outer join's ON must choose partners of one
+// outer row from one inner table: an OR across the sides, an extended
+// side that is a join, or an ON that reads a table an outer join beneath
+// extends take the join nodes, whose rows are right at every read.
+TEST_F(CRequeteManagerVersionsJointuresTest, OuterJoinShapesOutsideTheRulesKeepTheirRowsAtEachRead) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j FROM B RIGHT JOIN A ON A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A FULL OUTER JOIN B ON A.x = B.a OR A.y = B.z", {L"i", L"j"},
+       "1,10;2,11;3,12;4,11;4,13;5,13;6,NULL;NULL,14;NULL,15", false},
+      {L"SELECT A.id AS i, B.id AS j FROM A LEFT JOIN B ON A.x = B.a OR A.y = B.z WHERE A.id > 1", {L"i", L"j"},
+       "2,11;3,12;4,11;4,13;5,13;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM (B INNER JOIN D ON D.p = B.a) RIGHT JOIN A ON A.x = B.a",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;3,NULL,NULL;4,11,21;4,11,24;5,13,23;6,NULL,NULL", false},
+      {L"SELECT a1.id AS i, a2.id AS j, a3.id AS k FROM A a1 LEFT JOIN A a2 ON a2.id = a1.x "
+       L"LEFT JOIN A a3 ON a3.x = a2.y - 3",
+       {L"i", L"j", L"k"}, "1,1,2;1,1,4;2,2,NULL;3,NULL,NULL;4,2,NULL;5,3,NULL;6,NULL,NULL", false},
+      {L"SELECT a1.id AS i, a2.id AS j, a3.id AS k FROM A a1 LEFT JOIN A a2 ON a2.id = a1.x "
+       L"LEFT JOIN A a3 ON a3.x = a2.id",
+       {L"i", L"j", L"k"}, "1,1,1;2,2,2;2,2,4;3,NULL,NULL;4,2,2;4,2,4;5,3,5;6,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, E.id AS k, D.id AS l FROM A LEFT JOIN B ON A.x = B.a "
+       L"LEFT JOIN E ON E.a = B.a LEFT JOIN D ON D.p = B.a",
+       {L"i", L"j", L"k", L"l"},
+       "1,10,NULL,20;2,11,NULL,21;2,11,NULL,24;3,NULL,NULL,NULL;4,11,NULL,21;4,11,NULL,24;5,13,NULL,23;6,NULL,NULL,NULL",
+       false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a LEFT JOIN D ON D.p = B.a "
+       L"WHERE D.id IS NULL",
+       {L"i", L"j", L"k"}, "3,NULL,NULL;6,NULL,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a LEFT JOIN D ON D.p = B.a "
+       L"WHERE D.v = 1",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,24;4,11,24", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a "
+       L"LEFT JOIN D ON D.p = A.x AND D.q = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,NULL;3,NULL,NULL;4,11,NULL;5,13,23;6,NULL,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  // Beside them, shapes of the same joins that keep their road.
+  const STCas tabVoisins[] = {
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A LEFT JOIN B ON A.x = B.a "
+       L"INNER JOIN D ON D.p = A.x AND D.q = B.z",
+       {L"i", L"j", L"k"}, "1,10,20;5,13,23", false},
+      {L"SELECT s.i AS i, D.id AS k FROM (SELECT A.id AS i, B.a AS m FROM A LEFT JOIN B ON A.x = B.a) s "
+       L"LEFT JOIN D ON D.p = s.m",
+       {L"i", L"k"}, "1,20;2,21;2,24;3,NULL;4,21;4,24;5,23;6,NULL", false},
+      {L"SELECT A.id AS i, B.id AS j, D.id AS k FROM A INNER JOIN B ON A.x = B.a FULL OUTER JOIN D ON D.p = B.a",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23;NULL,NULL,22", false},
+  };
+  for (const STCas& st : tabVoisins) Verifie(st);
+}
+
+// A join on the lead of a composite key beside another bound of the same
+// column: the outer value is compared as the column's own, not as the
+// image of the key it leads (the first read failed on its conversion).
+TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesItsOuterValueAsTheColumns) {
+  const STCas tab[] = {
+      {L"SELECT A.id AS i, B.id AS j, F.id AS k FROM A INNER JOIN B ON A.x = B.a FULL OUTER JOIN F ON F.p = B.a",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23;NULL,NULL,22", false},
+      {L"SELECT A.id AS i, B.id AS j, F.id AS k FROM A INNER JOIN B ON A.x = B.a LEFT JOIN F ON F.p = B.a",
+       {L"i", L"j", L"k"}, "1,10,20;2,11,21;2,11,24;4,11,21;4,11,24;5,13,23", false},
+      {L"SELECT B.id AS i, F.id AS j FROM B FULL OUTER JOIN F ON F.p = B.a", {L"i", L"j"},
+       "10,20;11,21;11,24;12,NULL;13,23;14,NULL;15,NULL;NULL,22", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
 }
 
 }  // namespace

@@ -177,8 +177,13 @@ TEST_F(CJointureParserTest, AnInnerJoinReadingANullExtendedTableLeavesTheRules) 
       {eJointureInterne, eJointureInterne, 1, false, false},
       {eJointureGauche, eJointureInterne, 1, true, true},
       {eJointureGauche, eJointureInterne, 0, true, false},
-      // An outer join above keeps the rows with nulls, as the rules do.
-      {eJointureGauche, eJointureGauche, 1, false, false},
+      // An outer join above whose ON reads the extended table: the rules
+      // browse the join beneath anew for each row, which they cannot
+      // keep right at every read.
+      {eJointureGauche, eJointureGauche, 1, false, true},
+      // Reading the table that join keeps whole is theirs.
+      {eJointureGauche, eJointureGauche, 0, false, false},
+      {eJointureDroite, eJointureGauche, 1, false, false},
   };
   for (const Cas& c : tabCas) {
     CJointureParser* pclBas = new CJointureParser(0, 1, c.eBas);
