@@ -18,6 +18,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/query/CQueryAccess.h"
+#include "db/query/CSnapShot.h"
 #include "db/table/CTable.h"
 #include "db/tables/CTableAccess.h"
 #include "db/tablemanager/CTableManager.h"
@@ -213,8 +214,11 @@ void CTableManager::__xCreateQueryAccessInsert(ICommandeSql* piCommande, u32 nOp
   if (pclSource == nullptr && piInsert->nNbListeInsert() <= 1) {
     __xCreateQueryAccessInsertFromCommande(piCommande, pclCible, pnNombre, nAjout);
   } else {
-    // A snapshot source filled by a thread is waited for with the
-    // snapshots of the table manager; a plain source is read as it stands.
+    // A snapshot source is read once its fill has ended: a fill still
+    // running beside the insertion would read the records it adds (the
+    // rows of the source are those before the statement) and, on the
+    // target's table, never end. A plain source is read as it stands.
+    if (auto* pclVue = dynamic_cast<CSnapShot*>(pclSource)) pclVue->vxWaitUntilFillTerminated();
     nOptions = TMRS_nOptionsTransaction(nOptions);
     IQBTransaction* piTransaction = nullptr;
     bool bDebute = false;

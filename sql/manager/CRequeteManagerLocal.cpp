@@ -359,9 +359,17 @@ bool CRequeteManager::__xbExecuteRequeteFrom(const CXYString<wchar_t>& /*sTexte*
     // Its own text, the alias as its name.
     const wchar_t* pszTexte = pclSous->pszGetCodeSQLSousRequete();
     const CXYString<wchar_t> sSous(pszTexte != nullptr ? pszTexte : L"");
+    // The source of an INSERT ... SELECT is materialised and filled now
+    // even under a direct browse or a deferred fill: its rows are those
+    // before the statement, which the insertion reads at once, where a
+    // direct walk would read the records the insertion adds to the table
+    // it reads (and, on the target's table, never end).
+    const bool bSourceInsert =
+        eType == ICommandeSql::kINSERT && pclRequete->vpiGetReqSource() == static_cast<ICommandeSql*>(pclSous);
+    const u32 nModeSous = bSourceInsert ? nMode & ~(kMODE_DIRECT | kMODE_SANS_REMPLISSAGE) : nMode;
     RML_STAcces stAcces{
-        __xpclExecuteSelectLocal(pclSous->pszGetAlias(), sSous, nMode, pclCorrecteur, pclSous, nOptionSous)};
-    if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0)
+        __xpclExecuteSelectLocal(pclSous->pszGetAlias(), sSous, nModeSous, pclCorrecteur, pclSous, nOptionSous)};
+    if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nModeSous & kMODE_SANS_REMPLISSAGE) == 0)
       stAcces.pi->xHExecuteVue(nullptr);
     pclSous->SetDataAccessFrom(stAcces.pi);
     // The outer statement finds it under its alias.

@@ -19,6 +19,7 @@
 #include "sql/expressions/COpSousRequete.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
+#include "sql/module/ErrorDef28.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
@@ -631,7 +632,11 @@ bool CCommandeSqlRub::vbReplaceView(
       continue;
     }
     CRequeteSelect* pclVue = xpclCommandeDeVue(sCode);
-    if (pclVue == nullptr) return false;
+    if (pclVue == nullptr) {
+      // Never a silent failure: the caller throws the error it is given.
+      if (pclErreur != nullptr) pclErreur->Copy(_CXErrorModule28(nullptr, ERRSQL_INTERNE, pcl->pszGetNom()));
+      return false;
+    }
     const std::wstring sVue = pcl->pszGetNom();
     CXCachedString sVueCachee;
     sVueCachee.SetCached(pcl->pszGetNom());

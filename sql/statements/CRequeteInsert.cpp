@@ -361,7 +361,12 @@ ICommandeSql* CRequeteInsert::vpiGetReqSource() {
 
 IDataAccess* CRequeteInsert::piGetInsertSource() {
   CRequeteSelect* pcl = pclGetSource();
-  return pcl != nullptr ? pcl->piGetDataAccess() : nullptr;
+  if (pcl == nullptr) return nullptr;
+  // The rows the source delivers as a FROM source (the result the query
+  // manager made of it and filled), not its plan: the plan is that
+  // result's own source, which its fill reads.
+  if (IDataAccess* pi = pcl->piGetDataAccessFrom()) return pi;
+  return pcl->piGetDataAccess();
 }
 
 void CRequeteInsert::__AttribueColonnes() {

@@ -519,6 +519,10 @@ bool CRequeteSelect::vbReplaceView(
   return true;
 }
 
+CRequeteSelect* CRequeteSelect::xpclCommandeDeVue(const std::wstring& sCode) {
+  return CRequeteDelete::s_xpclParseVue(this, sCode);
+}
+
 void CRequeteSelect::ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) {
   CCommandeSqlWhere::ConvertTableToLogicalName(piAnalyse);
   for (CRequeteSelect* pcl : m_tabUnion) pcl->ConvertTableToLogicalName(piAnalyse);

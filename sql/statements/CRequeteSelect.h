@@ -215,6 +215,10 @@ class CRequeteSelect : public CCommandeSqlWhere {
   bool vbReplaceView(ITableManager* piTM,
                      CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>* pclDependances,
                      CXError* pclErreur) override;
+  // A view a SELECT reads (a statement's own, an INSERT's source, a
+  // condition's or a FROM sub-query): its code parsed as the writing
+  // statements parse theirs.
+  CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode) override;
   void ConvertTableToLogicalName(IGlobalAnalyse* piAnalyse) override;
   void ConvertTableToPhysicalName(ITableManager* piTM, signed char bSousRequetes) override;
   void GetTableDependancy(CTStringArray* pclTab) const override;

@@ -1,0 +1,234 @@
+// INSERT, UPDATE and DELETE run through the query manager as the engine
+// runs them, on real files, under versions 2, 1 and 0 and with or without
+// the statement's own transaction: the rows of both tables afterwards and
+// whether the statement failed, with known answers.
+//
+// T(id unique key, k unique key, a key with duplicates, b) and U(uid
+// unique key, tid key with duplicates, v); six rows in T, four in U; two
+// views of T.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "include/IDataAccess.h"
+#include "include/IItemData.h"
+#include "include/ITableManager.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CXErrorModule28.h"
+#include "sql/parser/SectionCritique.h"
+#include "tests/support/ArbresSQL.h"
+#include "tests/support/MoteurParShop.h"
+#include "tests/support/ValeursAny.h"
+
+namespace vj::test {
+namespace {
+
+const std::string kANALYSE_MODIFICATIONS =
+    "analyse M generation=1\n"
+    "table T id=1 guid=G1 abr=T physique=t typebase=100\n"
+    "rubrique T id id=11 type=5 taille=4 cle=1\n"
+    "rubrique T k id=12 type=5 taille=4 cle=1\n"
+    "rubrique T a id=13 type=5 taille=4 cle=2\n"
+    "rubrique T b id=14 type=5 taille=4\n"
+    "table U id=2 guid=G2 abr=U physique=u typebase=100\n"
+    "rubrique U uid id=21 type=5 taille=4 cle=1\n"
+    "rubrique U tid id=22 type=5 taille=4 cle=2\n"
+    "rubrique U v id=23 type=5 taille=4\n"
+    // V: SELECT id, k, b FROM T WHERE a = 1; X: a code that does not parse
+    // (the analysis's words hold no blank).
+    "vue V id=60 flags=0 sql=SELECT\"id\",\"k\",\"b\"FROM\"T\"WHERE\"a\"=1 membres=T\n"
+    ;
+
+using Lignes = std::vector<std::vector<int>>;
+const Lignes kT = {{1, 10, 1, 1}, {2, 20, 2, 2}, {3, 30, 0, 3}, {4, 40, 1, 4}, {5, 50, 2, 5}, {6, 60, 0, 6}};
+const Lignes kU = {{1, 1, 100}, {2, 2, 200}, {3, 2, 300}, {4, 5, 400}};
+
+// Query modes: the optimiser versions, the statement's own transaction,
+// the direct browse, the fills deferred.
+constexpr int kVERSION_1 = 0x04000000;
+constexpr int kVERSION_0 = 0x80;
+constexpr int kTRANSACTION = 0x60000;
+constexpr int kDIRECT = 0x08;
+constexpr int kREMPLISSAGE_DIFFERE = 0x01000000;
+
+struct STCas {
+  const char* pszTexte;
+  int nModeEnPlus;   // or'ed into every mode tried
+  bool bErreur;      // the statement fails
+  const char* pszT;  // T's rows afterwards, "id/k/a/b" sorted as text, ";" between
+  const char* pszU;  // U's rows, null: as written
+};
+
+class CRequeteManagerModificationsTest : public CTestArbresSQL {
+ protected:
+  void SetUp() override {
+    CTestArbresSQL::SetUp();
+    if (SectionCritique_pGet() == nullptr) SectionCritique_Init();
+  }
+  void TearDown() override {
+    m_pclMoteur.reset();
+    CTestArbresSQL::TearDown();
+  }
+  // A new folder, its analysis and the two tables written.
+  void Ouvre(const Lignes& tabT) {
+    m_piTM = nullptr;
+    m_pclMoteur.reset();
+    m_pclMoteur = std::make_unique<CMoteurParShop>(VJ_QB_PATH, VJ_ECRIT_ANALYSE_PATH);
+    ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
+    ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_MODIFICATIONS)) << m_pclMoteur->sRaison();
+    // The engine loads the transaction component from its folder.
+    ASSERT_EQ(::symlink(VJ_C14_PATH, m_pclMoteur->clDossier().A("vj210c14.dylib").c_str()), 0);
+    m_piTM = m_pclMoteur->piTableManager();
+    ASSERT_NO_FATAL_FAILURE(Ecrit(L"T", {L"id", L"k", L"a", L"b"}, tabT));
+    ASSERT_NO_FATAL_FAILURE(Ecrit(L"U", {L"uid", L"tid", L"v"}, kU));
+  }
+  IDataAccess* Acces(const wchar_t* pszTable) {
+    _CXErrorModule28 clErreur;
+    EXPECT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
+    EXPECT_NE(pi, nullptr);
+    if (pi != nullptr) EXPECT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    return pi;
+  }
+  void Ecrit(const wchar_t* pszTable, const std::vector<const wchar_t*>& tabNoms, const Lignes& tab) {
+    IDataAccess* pi = Acces(pszTable);
+    ASSERT_NE(pi, nullptr);
+    for (const auto& tabLigne : tab) {
+      for (std::size_t i = 0; i < tabLigne.size(); ++i) {
+        CAny cl = AnyEntier32(tabLigne[i]);
+        pi->piGetItemData(tabNoms[i])->xSetValue(&cl, 0, 0);
+      }
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+  // Every record, its values joined by "/", the records sorted as text.
+  std::string sLignes(const wchar_t* pszTable, const std::vector<const wchar_t*>& tabNoms) {
+    std::vector<std::string> tab;
+    IDataAccess* pi = Acces(pszTable);
+    if (pi == nullptr) return "no access";
+    pi->xParseFirst(nullptr, 1);
+    while (!pi->bGetHEnDehors() && tab.size() < 20000) {
+      std::string s;
+      for (const wchar_t* psz : tabNoms) {
+        CAny cl;
+        pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
+        int n = 0;
+        cl.nGetINT(&n);
+        s += (s.empty() ? "" : "/") + std::to_string(n);
+      }
+      tab.push_back(s);
+      pi->xParseNext(nullptr, 1, 1);
+    }
+    m_piTM->CloseDataAccess(pi);
+    std::sort(tab.begin(), tab.end());
+    std::string s;
+    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
+    return s;
+  }
+  // The text run as the engine runs it; its error's user message, empty
+  // without one.
+  std::string sExecute(const char* pszTexte, int nMode) {
+    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+    _CXErrorModule28 clErreur;
+    const std::string s = pszTexte;
+    IDataAccess* pi = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM,
+                                           CXYString<wchar_t>(std::wstring(s.begin(), s.end()).c_str()), nullptr,
+                                           nullptr);
+    pcl->Release();
+    if (pi != nullptr) pi->dwRelease();
+    if (clErreur.nGetUserErrorCode() == 0) return "";
+    const wchar_t* psz = clErreur.pszGetUserMessage();
+    return psz != nullptr && *psz != 0 ? std::string(psz, psz + wcslen(psz)) : "error";
+  }
+  void Verifie(const STCas& st, const Lignes& tabT = kT) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      for (const int nTransaction : {0, kTRANSACTION}) {
+        const int nMode = nVersion | nTransaction | st.nModeEnPlus;
+        SCOPED_TRACE(testing::Message() << st.pszTexte << " mode 0x" << std::hex << nMode);
+        ASSERT_NO_FATAL_FAILURE(Ouvre(tabT));
+        const std::string sErreur = sExecute(st.pszTexte, nMode);
+        EXPECT_EQ(!sErreur.empty(), st.bErreur) << sErreur;
+        EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), st.pszT);
+        EXPECT_EQ(sLignes(L"U", {L"uid", L"tid", L"v"}),
+                  st.pszU != nullptr ? st.pszU : "1/1/100;2/2/200;3/2/300;4/5/400");
+      }
+    }
+  }
+  std::unique_ptr<CMoteurParShop> m_pclMoteur;
+  ITableManager* m_piTM = nullptr;
+};
+
+// The source's rows are those before the statement, read once each, even
+// when the insertion writes the table they come from, whatever the source
+// reads besides it.
+TEST_F(CRequeteManagerModificationsTest, AnInsertReadsItsSourcesRowsAsBeforeTheStatement) {
+  const STCas tab[] = {
+      // A row read back from those the statement adds would give k its
+      // first value again, a duplicate.
+      {"INSERT INTO T (id, k, a, b) SELECT id + 6, 1000 - k, a, b FROM T", 0, false,
+       "1/10/1/1;10/960/1/4;11/950/2/5;12/940/0/6;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6;7/990/1/1;8/980/2/2;"
+       "9/970/0/3",
+       nullptr},
+      {"INSERT INTO T (id, k, a, b) SELECT id + 6, 1000 - k, a, b FROM T", kDIRECT, false,
+       "1/10/1/1;10/960/1/4;11/950/2/5;12/940/0/6;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6;7/990/1/1;8/980/2/2;"
+       "9/970/0/3",
+       nullptr},
+      {"INSERT INTO T (id, k, a, b) SELECT uid + 10, v, tid, v FROM U", 0, false,
+       "1/10/1/1;11/100/1/100;12/200/2/200;13/300/2/300;14/400/5/400;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       nullptr},
+      // Under a deferred fill too: the insertion reads its source at once.
+      {"INSERT INTO T (id, k, a, b) SELECT uid + 10, v, tid, v FROM U", kREMPLISSAGE_DIFFERE, false,
+       "1/10/1/1;11/100/1/100;12/200/2/200;13/300/2/300;14/400/5/400;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       nullptr},
+      {"INSERT INTO T (id, k, a, b) SELECT id + (SELECT MAX(id) FROM T), k * 7, a, b FROM T", 0, false,
+       "1/10/1/1;10/280/1/4;11/350/2/5;12/420/0/6;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6;7/70/1/1;8/140/2/2;"
+       "9/210/0/3",
+       nullptr},
+      {"INSERT INTO U (uid, tid, v) SELECT U.uid + 10, T.id, T.b FROM T, U WHERE T.id = U.tid", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       "1/1/100;11/1/1;12/2/2;13/2/2;14/5/5;2/2/200;3/2/300;4/5/400"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A source that reads a view reads the view's rows; a view whose code does
+// not parse fails the statement, never passes for one that wrote nothing.
+TEST_F(CRequeteManagerModificationsTest, AnInsertsSourceReadsAView) {
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const STCas tab[] = {
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, k, b FROM V", 0, false, pszT,
+       "1/1/100;11/10/1;14/40/4;2/2/200;3/2/300;4/5/400"},
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, k + 1, b FROM V WHERE id > 1", kDIRECT, false, pszT,
+       "1/1/100;14/41/4;2/2/200;3/2/300;4/5/400"},
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, 0, 0 FROM X", 0, true, pszT, nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A source of many rows, which a fill beside the insertion would still be
+// reading while the first ones are added.
+TEST_F(CRequeteManagerModificationsTest, AnInsertFromItsOwnTableWaitsForTheWholeSource) {
+  Lignes tabT;
+  std::vector<std::string> tabAttendu;
+  for (int i = 1; i <= 3000; ++i) {
+    tabT.push_back({i, i * 10, i % 7, i});
+    tabAttendu.push_back(std::to_string(i) + "/" + std::to_string(i * 10) + "/" + std::to_string(i % 7) + "/" +
+                         std::to_string(i));
+    tabAttendu.push_back(std::to_string(i + 3000) + "/" + std::to_string(100000 - i * 10) + "/" +
+                         std::to_string(i % 7) + "/" + std::to_string(i));
+  }
+  std::sort(tabAttendu.begin(), tabAttendu.end());
+  std::string sAttendu;
+  for (const std::string& s : tabAttendu) sAttendu += (sAttendu.empty() ? "" : ";") + s;
+  ASSERT_NO_FATAL_FAILURE(Ouvre(tabT));
+  EXPECT_EQ(sExecute("INSERT INTO T (id, k, a, b) SELECT id + 3000, 100000 - k, a, b FROM T", 0), "");
+  EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), sAttendu);
+}
+
+}  // namespace
+}  // namespace vj::test
