@@ -230,5 +230,29 @@ TEST_F(CRequeteManagerModificationsTest, AnInsertFromItsOwnTableWaitsForTheWhole
   EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), sAttendu);
 }
 
+// A comparison of an integer item with a sub-query's value compares as the
+// same comparison with a literal of that value: AVG(b) of T is 3.5 and
+// AVG(tid) of U 2.5, neither taken as a whole number.
+TEST_F(CRequeteManagerModificationsTest, AComparisonWithASubQuerysValueKeepsItsFraction) {
+  const STCas tab[] = {
+      {"DELETE FROM T WHERE b < (SELECT AVG(b) FROM T)", 0, false, "4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM T WHERE b < 3.5", 0, false, "4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM T WHERE b = (SELECT AVG(b) FROM T)", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM T WHERE b >= (SELECT AVG(tid) FROM U)", 0, false, "1/10/1/1;2/20/2/2", nullptr},
+      {"DELETE FROM T WHERE (SELECT AVG(tid) FROM U) > b", 0, false, "3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       nullptr},
+      {"UPDATE T SET b = b + 100 WHERE b < (SELECT AVG(b) FROM T)", 0, false,
+       "1/10/1/101;2/20/2/102;3/30/0/103;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE T SET b = 0 WHERE b > (SELECT AVG(b) FROM T) AND b <= (SELECT AVG(tid) FROM U) + 2", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/0;5/50/2/5;6/60/0/6", nullptr},
+      // The SELECT side: the source of an insertion.
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, 0, b FROM T WHERE b < (SELECT AVG(b) FROM T)", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       "1/1/100;11/0/1;12/0/2;13/0/3;2/2/200;3/2/300;4/5/400"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj::test
