@@ -254,5 +254,24 @@ TEST_F(CRequeteManagerModificationsTest, AComparisonWithASubQuerysValueKeepsItsF
   for (const STCas& st : tab) Verifie(st);
 }
 
+// An UPDATE over a join rewrites the records of each of its tables: an
+// item that one of them lacks fails the statement before any write, with
+// an error that names it and the table, never the bare name of an
+// internal error.
+TEST_F(CRequeteManagerModificationsTest, AnUpdateOverAJoinOfAnItemOneTableLacksWritesNothing) {
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const STCas tab[] = {
+      {"UPDATE T, U SET b = 5 WHERE T.id = U.tid", 0, true, pszT, nullptr},
+      {"UPDATE T, U SET b = 5", 0, true, pszT, nullptr},
+      {"UPDATE U, T SET v = 5 WHERE T.id = U.tid", 0, true, pszT, nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+  const std::string s = sExecute("UPDATE T, U SET b = 5 WHERE T.id = U.tid", 0);
+  // The statement's error names the item and the table that lacks it.
+  EXPECT_NE(s.find("column b "), std::string::npos) << s;
+  EXPECT_NE(s.find("(table U)"), std::string::npos) << s;
+}
+
 }  // namespace
 }  // namespace vj::test
