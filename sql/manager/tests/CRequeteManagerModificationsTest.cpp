@@ -273,5 +273,20 @@ TEST_F(CRequeteManagerModificationsTest, AnUpdateOverAJoinOfAnItemOneTableLacksW
   EXPECT_NE(s.find("(table U)"), std::string::npos) << s;
 }
 
+// A SET sub-query that reads the table being updated reads it as it was
+// before the statement, whatever the order of the writes: the rows written
+// earlier do not feed the later ones.
+TEST_F(CRequeteManagerModificationsTest, ASetSubQueryReadsTheUpdatedTableAsBeforeTheStatement) {
+  const STCas tab[] = {
+      {"UPDATE T SET b = (SELECT T2.b + 10 FROM T T2 WHERE T2.id = T.id - 1) WHERE id > 1", 0, false,
+       "1/10/1/1;2/20/2/11;3/30/0/12;4/40/1/13;5/50/2/14;6/60/0/15", nullptr},
+      {"UPDATE T SET b = (SELECT SUM(T2.b) FROM T T2 WHERE T2.a = T.a)", 0, false,
+       "1/10/1/5;2/20/2/7;3/30/0/9;4/40/1/5;5/50/2/7;6/60/0/9", nullptr},
+      {"UPDATE T SET b = (SELECT MAX(T2.b) FROM T T2 WHERE T2.a = T.a) + 1", 0, false,
+       "1/10/1/5;2/20/2/6;3/30/0/7;4/40/1/5;5/50/2/6;6/60/0/7", nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj::test
