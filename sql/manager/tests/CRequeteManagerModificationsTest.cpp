@@ -288,5 +288,22 @@ TEST_F(CRequeteManagerModificationsTest, ASetSubQueryReadsTheUpdatedTableAsBefor
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A view named in a sub-query of a condition or of a SET list is read by
+// its code, as in a FROM list: V holds T's rows of a = 1 (ids 1 and 4, k 10
+// and 40).
+TEST_F(CRequeteManagerModificationsTest, AViewInASubQueryOfAConditionOrASetListReadsItsRows) {
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const STCas tab[] = {
+      {"DELETE FROM U WHERE tid IN (SELECT id FROM V)", 0, false, pszT, "2/2/200;3/2/300;4/5/400"},
+      {"DELETE FROM U WHERE EXISTS (SELECT * FROM V WHERE V.id = U.tid)", 0, false, pszT,
+       "2/2/200;3/2/300;4/5/400"},
+      {"UPDATE U SET v = (SELECT MAX(k) FROM V)", 0, false, pszT, "1/1/40;2/2/40;3/2/40;4/5/40"},
+      {"UPDATE U SET v = 7 WHERE tid NOT IN (SELECT id FROM V)", 0, false, pszT, "1/1/100;2/2/7;3/2/7;4/5/7"},
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, k, b FROM T WHERE id IN (SELECT id FROM V WHERE k > 10)", 0,
+       false, pszT, "1/1/100;14/40/4;2/2/200;3/2/300;4/5/400"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj::test
