@@ -3,6 +3,7 @@
 #include "db/tables/CTableAccess.h"
 
 #include <chrono>
+#include <exception>
 #include <string>
 #include <thread>
 #include <vector>
@@ -505,9 +506,40 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
   i64* pn = nullptr;
   while (m_pclNumerosRequete->bParseKey(&nPos, &pn)) tabNumeros.push_back(*pn);
 
+  // An update's new values are all computed before the first write: an
+  // expression that reads this table (a sub-query on it) reads it as it
+  // was before the statement, whatever the order of the writes. Each
+  // record's new image is kept until its write. A record whose values
+  // fail stops the statement after the records before it are written, as
+  // when each was written as soon as computed.
+  std::vector<CRecordQB*> tabImages;
+  struct STLibere {
+    std::vector<CRecordQB*>& tab;
+    ~STLibere() {
+      for (CRecordQB* pcl : tab) pcl->dwRelease();
+    }
+  } stLibere{tabImages};
+  std::exception_ptr pEchec;
+  if (!bSupprime && piUpdate != nullptr) {
+    tabImages.reserve(tabNumeros.size());
+    try {
+      for (const i64 n : tabNumeros) {
+        xHLit(n, 0, 0, false);
+        _CXErrorModule7 clErreur;
+        if (!piUpdate->bUpdate(this, &clErreur)) xThrowError(&clErreur, 0);
+        tabImages.push_back(
+            __xpclClone(vpclGetCurrentRecord(), CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES));
+      }
+    } catch (...) {
+      pEchec = std::current_exception();
+      tabNumeros.resize(tabImages.size());
+    }
+  }
+
   using Horloge = std::chrono::steady_clock;
   Horloge::time_point clDepuis = Horloge::now();
   i64 llDernier = -1;
+  std::size_t nImage = 0;
   for (const i64 n : tabNumeros) {
     if (bSupprime) {
       xHSupprime(n, 0);
@@ -516,9 +548,11 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
         pclPropre->vpclGetOriginalRecord()->SetState(CRecord::ETAT_SUPPRIME);
     } else {
       xHLit(n, 0, 0, false);
-      if (piUpdate != nullptr) {
-        _CXErrorModule7 clErreur;
-        if (!piUpdate->bUpdate(this, &clErreur)) xThrowError(&clErreur, 0);
+      if (nImage < tabImages.size()) {
+        auto* pclCourant = dynamic_cast<CRecordQB*>(vpclGetCurrentRecord());
+        if (pclCourant == nullptr) xThrowError(29, 30, kQB_ERREUR_GPF);
+        pclCourant->vxClone(tabImages[nImage++], CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES);
+        pclCourant->vxUndefineAllKeyValue();
       }
       xHModifie(n, nOptions);
       ++pstOperation->llEcrits;
@@ -535,6 +569,7 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
   }
   if (!bSupprime && llDernier != -1 && pclPropre != nullptr && !pclPropre->vbNeedOpen(0, true))
     pclPropre->xHLit(llDernier, 0, 0, false);
+  if (pEchec) std::rethrow_exception(pEchec);
 }
 
 void CTableAccess::xQueryMode_EndOperation() {

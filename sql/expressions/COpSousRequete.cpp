@@ -256,6 +256,12 @@ u32 COpExpSousRequete::eGetTypeQB(CCorrecteurSql*, ICommandeForOp*, IDataAccessS
   return m_eTypeQB;
 }
 
+u32 COpExpSousRequete::eGetTypeQB() const {
+  if (m_eTypeQB != 0) return m_eTypeQB;
+  const CInfoSelect* pcl = m_pclRequete != nullptr ? m_pclRequete->vpclGetInfoSelect(0) : nullptr;
+  return pcl != nullptr ? static_cast<u32>(pcl->eGetTypeQB()) : 0;
+}
+
 void COpExpSousRequete::InitializeIntegerAndDecimalPart(CCorrecteurSql*, ICommandeForOp*, IDataAccessSqlOp*) {
   CInfoSelect* pcl = m_pclRequete != nullptr ? m_pclRequete->vpclGetInfoSelect(0) : nullptr;
   if (pcl == nullptr) return;

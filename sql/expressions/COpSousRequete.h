@@ -127,6 +127,9 @@ class COpExpSousRequete : public COpSousRequete {
   void Evalue(CAny* pclResultat) override;
   using COpExpression::eGetTypeQB;
   u32 eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommande, IDataAccessSqlOp* piAcces) override;
+  // The type of the value: its select entry's, as a literal's is its
+  // value's, even when no check asked for it before a comparison did.
+  u32 eGetTypeQB() const override;
   bool bEvalue() override;
   COpExpression* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                                   unsigned nFlags) override;

@@ -663,6 +663,14 @@ bool CCommandeSqlRub::vbReplaceView(
   for (std::size_t i = 0; i < m_tabSousRequetes.size(); ++i) {
     if (!m_tabSousRequetes[i]->vbReplaceView(piTM, pclDependances, pclErreur)) return false;
   }
+  // A sub-query of a condition or of a SET list reads a view as a FROM
+  // entry does: by its code.
+  for (std::size_t i = 0; i < m_tabOpSousRequetes.size(); ++i) {
+    CRequeteSelect* pcl = m_tabOpSousRequetes[i] != nullptr ? m_tabOpSousRequetes[i]->pclGetRequete() : nullptr;
+    if (pcl != nullptr && static_cast<CCommandeSqlRub*>(pcl) != this &&
+        !pcl->vbReplaceView(piTM, pclDependances, pclErreur))
+      return false;
+  }
   return true;
 }
 

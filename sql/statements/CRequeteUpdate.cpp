@@ -71,6 +71,16 @@ bool CInfoAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* 
                                                   stPosition,
                                                   static_cast<signed char>(m_pclColonne->byGetFlags() & 0x02));
   if (e == 2) return false;
+  // Over a join every table's records are rewritten through the same SET
+  // list: an item that one of them lacks is refused here, before any
+  // record is written, naming the item and that table.
+  for (int j = 1; j < pclRequete->vnGetNbTable(); ++j) {
+    CInfoFrom* pclAutre = pclRequete->vpclGetTable(j);
+    if (pclAutre == nullptr) continue;
+    if (pclCorrecteur->eAppartientColonne(m_pclColonne->pszGetNomColonne(), pclAutre, pclRequete, stPosition,
+                                          stPosition, 0) != 0)
+      return false;
+  }
   // Bound again through the target it was bound to, the column would ask
   // the question just answered (e, found: no error, no warning), then find
   // and write again the item access and description it holds.

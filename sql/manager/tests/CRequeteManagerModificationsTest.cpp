@@ -230,5 +230,80 @@ TEST_F(CRequeteManagerModificationsTest, AnInsertFromItsOwnTableWaitsForTheWhole
   EXPECT_EQ(sLignes(L"T", {L"id", L"k", L"a", L"b"}), sAttendu);
 }
 
+// A comparison of an integer item with a sub-query's value compares as the
+// same comparison with a literal of that value: AVG(b) of T is 3.5 and
+// AVG(tid) of U 2.5, neither taken as a whole number.
+TEST_F(CRequeteManagerModificationsTest, AComparisonWithASubQuerysValueKeepsItsFraction) {
+  const STCas tab[] = {
+      {"DELETE FROM T WHERE b < (SELECT AVG(b) FROM T)", 0, false, "4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM T WHERE b < 3.5", 0, false, "4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM T WHERE b = (SELECT AVG(b) FROM T)", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM T WHERE b >= (SELECT AVG(tid) FROM U)", 0, false, "1/10/1/1;2/20/2/2", nullptr},
+      {"DELETE FROM T WHERE (SELECT AVG(tid) FROM U) > b", 0, false, "3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       nullptr},
+      {"UPDATE T SET b = b + 100 WHERE b < (SELECT AVG(b) FROM T)", 0, false,
+       "1/10/1/101;2/20/2/102;3/30/0/103;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE T SET b = 0 WHERE b > (SELECT AVG(b) FROM T) AND b <= (SELECT AVG(tid) FROM U) + 2", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/0;5/50/2/5;6/60/0/6", nullptr},
+      // The SELECT side: the source of an insertion.
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, 0, b FROM T WHERE b < (SELECT AVG(b) FROM T)", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       "1/1/100;11/0/1;12/0/2;13/0/3;2/2/200;3/2/300;4/5/400"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// An UPDATE over a join rewrites the records of each of its tables: an
+// item that one of them lacks fails the statement before any write, with
+// an error that names it and the table, never the bare name of an
+// internal error.
+TEST_F(CRequeteManagerModificationsTest, AnUpdateOverAJoinOfAnItemOneTableLacksWritesNothing) {
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const STCas tab[] = {
+      {"UPDATE T, U SET b = 5 WHERE T.id = U.tid", 0, true, pszT, nullptr},
+      {"UPDATE T, U SET b = 5", 0, true, pszT, nullptr},
+      {"UPDATE U, T SET v = 5 WHERE T.id = U.tid", 0, true, pszT, nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+  const std::string s = sExecute("UPDATE T, U SET b = 5 WHERE T.id = U.tid", 0);
+  // The statement's error names the item and the table that lacks it.
+  EXPECT_NE(s.find("column b "), std::string::npos) << s;
+  EXPECT_NE(s.find("(table U)"), std::string::npos) << s;
+}
+
+// A SET sub-query that reads the table being updated reads it as it was
+// before the statement, whatever the order of the writes: the rows written
+// earlier do not feed the later ones.
+TEST_F(CRequeteManagerModificationsTest, ASetSubQueryReadsTheUpdatedTableAsBeforeTheStatement) {
+  const STCas tab[] = {
+      {"UPDATE T SET b = (SELECT T2.b + 10 FROM T T2 WHERE T2.id = T.id - 1) WHERE id > 1", 0, false,
+       "1/10/1/1;2/20/2/11;3/30/0/12;4/40/1/13;5/50/2/14;6/60/0/15", nullptr},
+      {"UPDATE T SET b = (SELECT SUM(T2.b) FROM T T2 WHERE T2.a = T.a)", 0, false,
+       "1/10/1/5;2/20/2/7;3/30/0/9;4/40/1/5;5/50/2/7;6/60/0/9", nullptr},
+      {"UPDATE T SET b = (SELECT MAX(T2.b) FROM T T2 WHERE T2.a = T.a) + 1", 0, false,
+       "1/10/1/5;2/20/2/6;3/30/0/7;4/40/1/5;5/50/2/6;6/60/0/7", nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A view named in a sub-query of a condition or of a SET list is read by
+// its code, as in a FROM list: V holds T's rows of a = 1 (ids 1 and 4, k 10
+// and 40).
+TEST_F(CRequeteManagerModificationsTest, AViewInASubQueryOfAConditionOrASetListReadsItsRows) {
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const STCas tab[] = {
+      {"DELETE FROM U WHERE tid IN (SELECT id FROM V)", 0, false, pszT, "2/2/200;3/2/300;4/5/400"},
+      {"DELETE FROM U WHERE EXISTS (SELECT * FROM V WHERE V.id = U.tid)", 0, false, pszT,
+       "2/2/200;3/2/300;4/5/400"},
+      {"UPDATE U SET v = (SELECT MAX(k) FROM V)", 0, false, pszT, "1/1/40;2/2/40;3/2/40;4/5/40"},
+      {"UPDATE U SET v = 7 WHERE tid NOT IN (SELECT id FROM V)", 0, false, pszT, "1/1/100;2/2/7;3/2/7;4/5/7"},
+      {"INSERT INTO U (uid, tid, v) SELECT id + 10, k, b FROM T WHERE id IN (SELECT id FROM V WHERE k > 10)", 0,
+       false, pszT, "1/1/100;14/40/4;2/2/200;3/2/300;4/5/400"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj::test
