@@ -170,12 +170,16 @@ TEST_F(TexteIntegralCrash, TwoWritingProcessesLoseNoWord) {
 // until the parent signals.
 class CJaugeArretee : public CJaugeComptee {
  public:
+  explicit CJaugeArretee(int nArret = 3) : m_nArret(nArret) {}
   void Increase() override {
     CJaugeComptee::Increase();
-    if (m_nIncrements != 3) return;
+    if (m_nIncrements != m_nArret) return;
     CProcessusEnfant::Rapporte(1);
     (void)CProcessusEnfant::bAttendSignal();
   }
+
+ private:
+  int m_nArret;
 };
 
 // The record of code "C7" by its key; -1 when not found.
@@ -357,6 +361,93 @@ TEST_F(TexteIntegralCrash, ATableOpenBeforeAnotherProcessRebuildsFindsTheNewTree
     });
     ASSERT_TRUE(clLecteur.bLance());
     EXPECT_EQ(clLecteur.nAttend(), 0);
+  }
+}
+
+// A full-text rebuild killed at any of its steps leaves the full-text file
+// damaged: an open is refused (71502), a table open before the kill is told
+// the same at its search. The rebuild the error asks for then succeeds,
+// with the table closed (the rebuild opens the files) or through the table
+// open before the kill, and another process's open then finds every
+// record's words and rebuilds nothing.
+TEST_F(TexteIntegralCrash, AFullTextRebuildKilledAtAnyStepIsRedoneWithTheTableClosedOrOpen) {
+  constexpr int kRECORDS = 200;
+  const auto Remplit = [&] {
+    CTableTexte cl(Chemin(), true);
+    for (int k = 0; k < kRECORDS; ++k)
+      cl.nAjoute(("C" + std::to_string(k)).c_str(), ("commun mot" + std::to_string(k)).c_str());
+  };
+  // The steps of a whole rebuild, counted.
+  int nEtapes = 0;
+  {
+    Remplit();
+    CTableTexte cl(Chemin(), false);
+    CJaugeComptee clJauge;
+    clJauge.SetMax(1000);
+    cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, &clJauge, 0);
+    nEtapes = clJauge.m_nIncrements;
+  }
+  // One full-text index: four quarters of the records read, the end of
+  // their insertion, the load of the tree.
+  ASSERT_EQ(nEtapes, 6);
+  for (int nArret = 1; nArret <= nEtapes; ++nArret) {
+    for (const bool bOuverte : {false, true}) {
+      SCOPED_TRACE(std::to_string(nArret) + (bOuverte ? ", the table open" : ", the table closed"));
+      Remplit();
+      std::unique_ptr<CTableTexte> pclAvant;
+      if (bOuverte) {
+        pclAvant = std::make_unique<CTableTexte>(Chemin(), false);
+        ASSERT_EQ(pclAvant->tabCherche(L"commun").size(), static_cast<std::size_t>(kRECORDS));
+      }
+      CProcessusEnfant clEnfant([&] {
+        CTableTexte cl(Chemin(), false);
+        CJaugeArretee clJauge(nArret);
+        clJauge.SetMax(1000);
+        cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, &clJauge, 0);
+        return 0;
+      });
+      ASSERT_TRUE(clEnfant.bLance());
+      ASSERT_TRUE(clEnfant.bAttendRapports(1, 60000));
+      clEnfant.Tue();
+      unsigned int nErreur = 0;
+      if (bOuverte) {
+        EXPECT_EQ(nErreurDe([&] { (void)pclAvant->tabCherche(L"commun"); }), 71502u);
+        nErreur = nErreurDe([&] {
+          pclAvant->pclTable()->xHReindexe(pclAvant->pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, nullptr, 0);
+        });
+        EXPECT_EQ(nErreur, 0u);
+        EXPECT_EQ(nErreurDe([&] {
+                    EXPECT_EQ(pclAvant->tabCherche(L"commun").size(), static_cast<std::size_t>(kRECORDS));
+                  }),
+                  0u);
+        pclAvant.reset();
+      } else {
+        std::unique_ptr<CTableTexte> pcl;
+        EXPECT_EQ(nErreurDe([&] { pcl = std::make_unique<CTableTexte>(Chemin(), false); }), 71502u);
+        pcl.reset();
+        nErreur = nErreurDe([&] {
+          CTableTexte cl(Chemin(), false, {}, false, false);
+          cl.pclTable()->xHReindexe(cl.pclAcces(), CTableQB::kREINDEX_TEXTE_INTEGRAL, nullptr, 0);
+        });
+        EXPECT_EQ(nErreur, 0u);
+      }
+      if (nErreur != 0) continue;
+      CProcessusEnfant clLecteur([&] {
+        CTableTexte cl(Chemin(), false);
+        if (cl.pclTable()->nGetIndexReconstruits() != 0) return 1;
+        if (cl.tabCherche(L"commun").size() != static_cast<std::size_t>(kRECORDS)) return 2;
+        for (int k = 0; k < kRECORDS; ++k) {
+          const std::wstring sMot = L"mot" + std::to_wstring(k);
+          if (cl.tabCherche(sMot.c_str()) != std::vector<i64>({k + 1})) return 3;
+        }
+        for (i64 n = 1; n <= kRECORDS; ++n)
+          if (!cl.pclTable()->vxbCheckFTIndex(cl.pclAcces(), nullptr, n, nullptr)) return 4;
+        if (nTICrashCle(&cl) != 8) return 5;
+        return 0;
+      });
+      ASSERT_TRUE(clLecteur.bLance());
+      EXPECT_EQ(clLecteur.nAttend(), 0);
+    }
   }
 }
 
