@@ -40,6 +40,7 @@
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/ShopComposantesTest.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/files/CMemoryStream.h"
@@ -51,6 +52,7 @@
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
 #include "vm/code/FormatCode.h"
+#include "vm/components/TablesComposanteVM.h"
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/library/CVJLFile.h"
@@ -131,10 +133,25 @@ void Remplace(EntreeInst* pTable) {
   RemplaceTous<N>(pTable, std::make_integer_sequence<int, kNB_OPCODE>{});
 }
 
+// The machine's own built-ins that damaged code may call: ExtraitChaine
+// alone (a walk over a text's fields, which the machine's direct road for
+// built-ins runs on the stack's slots). The others (files, directories,
+// native calls, threads, timers) act outside the run: their entries in the
+// machine's table keep no syntax, so that a call of one fails as a call of
+// an unknown syntax does.
+constexpr int kPOSITION_EXTRAIT_CHAINE = 28;
+void GardeExtraitChaineSeule() {
+  auto* ptab = const_cast<STKLFonction*>(CTablesComposanteVM::s_clGet().ptabFonction());
+  for (int p = 0; p < CTablesComposanteVM::kNB_FONCTIONS; ++p) {
+    if (p != kPOSITION_EXTRAIT_CHAINE) ptab[p].nNbSyntaxe = 0;
+  }
+}
+
 // The checking entries, installed once per process.
 void InstalleEntreesVerifiees() {
   static const bool bInit = [] {
     fuzz::InstalleAllocateurChaines();
+    GardeExtraitChaineSeule();
     Remplace<0>(gpTabInst_17_N);
     Remplace<1>(gpTabInst_8_16);
     Remplace<2>(gpTabInst_7);
@@ -148,12 +165,24 @@ void InstalleEntreesVerifiees() {
 // every kNB_RUNS_PAR_MONDE inputs bounds what inputs pile up there.
 constexpr long kNB_RUNS_PAR_MONDE = 1000;
 struct STMonde {
-  STMonde() { InstalleEntreesVerifiees(); }
+  STMonde() { fuzz::Verifie(m_bMachine); }
+  // (The component tables of the thread and of the main machine, which
+  // a component's variable uses, name the shop's libraries.)
+  ~STMonde() {
+    m_env.m_clThread.LibereComposante();
+    if (gpclMainVM != nullptr) gpclMainVM->clGetUtiliseComposante().LibereComposante();
+  }
+  STMonde(const STMonde&) = delete;
+  STMonde& operator=(const STMonde&) = delete;
   // The machine's own value services, as the library installs them when it
   // starts: without them the references of arrays, packs and the machine's
   // other objects are not counted, and every one of them leaks.
   test::CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   test::CEnvironnementVM m_env;
+  // The machine itself as component 0, so that code calls its built-ins
+  // (those GardeExtraitChaineSeule leaves).
+  test::CShopComposantesTest m_clShop;
+  const bool m_bMachine = (InstalleEntreesVerifiees(), m_clShop.bAjouteMachine());
   test::CVMTenue m_vm{m_env.pclCreeProjet()};
 };
 
@@ -177,6 +206,7 @@ void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
   gnDansMulti = 0;
   gnDernierOpcode = -1;
   const int nNiveau = pclVM->nGetNbNiveaux();
+  const u64 nDirectsAvant = pclVM->nGetAppelsIntegresDirects();
   CSLevel clResultat;
   auto* pclFrame = new CCodeExec(pclTraitement);
   const bool bPret = pclVM->__bBeforeRun(nullptr, pclFrame, 0, 0);
@@ -202,15 +232,18 @@ void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
     std::memset(pcl->pbyGetValeur(), 0, CSLevel::kTAILLE_VALEUR);
   }
   // VJ_FUZZ_RAPPORT set: how each run ended (to check that a seed runs
-  // through), its error, the steps left and its result's type and integer.
+  // through), its error, the steps left, its result's type and integer, and
+  // the built-in calls the machine's direct road took.
   if (std::getenv("VJ_FUZZ_RAPPORT") != nullptr) {
     const CXError& clThread = s_pst->m_env.m_clThread.m_clErreur;
     const unsigned nErreur = clThread.nGetUserErrorCode() != 0 ? clThread.nGetUserErrorCode()
                                                                 : pclVM->pclGetErreur()->nGetUserErrorCode();
-    std::fprintf(stderr, "run: error %u, steps left %lld, result type %u value %lld\n", nErreur,
-                 static_cast<long long>(pclVM->nGetBudgetPas()), static_cast<unsigned>(clResultat.wGetTypeMasque()),
+    std::fprintf(stderr, "run: error %u, steps left %lld, result type %u value %lld, direct built-in calls %llu\n",
+                 nErreur, static_cast<long long>(pclVM->nGetBudgetPas()),
+                 static_cast<unsigned>(clResultat.wGetTypeMasque()),
                  clResultat.wGetTypeMasque() == 9 ? static_cast<long long>(clResultat.Lit<i64>())
-                                                  : static_cast<long long>(clResultat.Lit<i32>()));
+                                                  : static_cast<long long>(clResultat.Lit<i32>()),
+                 static_cast<unsigned long long>(pclVM->nGetAppelsIntegresDirects() - nDirectsAvant));
   }
   if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
   pclVM->SetBudgetPas(-1);
