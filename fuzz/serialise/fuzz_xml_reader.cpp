@@ -4,7 +4,10 @@
 // them, so references, the instance section and cycles are met), and into
 // an array object in both forms. The component never loads a DTD or an
 // entity; arrays never store past their count; a refused read leaves an
-// error.
+// error. A document may declare an array of any size up to 2^31 - 1
+// elements, so a single allocation past 1 GiB fails as memory running out
+// does (the array layer's error) instead of ending the run
+// (__asan_default_options below).
 //
 // Seeds: documents the writer produces (fuzz/corpus/fuzz_xml_reader).
 #include <cstddef>
@@ -28,6 +31,10 @@ using namespace vj;
 
 namespace vj {
 extern const _stMyModuleInfo gstMyModuleInfo0;
+}
+
+extern "C" const char* __asan_default_options() {
+  return "max_allocation_size_mb=1024:allocator_may_return_null=1";
 }
 
 namespace {
