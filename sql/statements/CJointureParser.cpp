@@ -613,14 +613,32 @@ COpExpression* CJointureParser::pclGetConditionWhere(CCommandeSqlRub* pclRequete
 
 namespace {
 
-// A conjunct of the AND tree reads only those tables (a constant one too).
-bool JP_bConjointSurTables(COpExpression* pcl, const CFixedBitSet<64u>& stTables) {
+// Some conjunct of the AND tree answers fn.
+template <class F>
+bool JP_bUnConjoint(COpExpression* pcl, const F& fn) {
   if (pcl == nullptr) return false;
   if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
-    return JP_bConjointSurTables(pcl->pclGetOperande1(), stTables) ||
-           JP_bConjointSurTables(pcl->pclGetOperande2(), stTables);
+    return JP_bUnConjoint(pcl->pclGetOperande1(), fn) || JP_bUnConjoint(pcl->pclGetOperande2(), fn);
+  return fn(pcl);
+}
+
+// The expression reads a table outside the set.
+bool JP_bLitHors(COpExpression* pcl, const CFixedBitSet<64u>& stTables) {
   COpColonne* pclColonne = nullptr;
-  return pcl->vbUseOnlyTable(stTables, &pclColonne);
+  return !pcl->vbUseOnlyTable(stTables, &pclColonne);
+}
+
+// The tables outside the set.
+CFixedBitSet<64u> JP_stAutres(const CFixedBitSet<64u>& stTables) {
+  CFixedBitSet<64u> st;
+  st.SetBitsInterval(0, static_cast<int>(CFixedBitSet<64u>::nGetSize()));
+  st.Subtract(stTables);
+  return st;
+}
+
+// A conjunct of the AND tree reads only those tables (a constant one too).
+bool JP_bConjointSurTables(COpExpression* pcl, const CFixedBitSet<64u>& stTables) {
+  return JP_bUnConjoint(pcl, [&](COpExpression* p) { return !JP_bLitHors(p, stTables); });
 }
 
 // A sub-query somewhere in the tree.
@@ -638,56 +656,31 @@ bool JP_bLitSousRequete(const COpExpression* pcl) {
 // one that is a difference (a <> b, NOT ...).
 bool JP_bConjointLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauche, const CFixedBitSet<64u>& stDroite,
                              bool bDifference) {
-  if (pcl == nullptr) return false;
-  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
-    return JP_bConjointLieLesCotes(pcl->pclGetOperande1(), stGauche, stDroite, bDifference) ||
-           JP_bConjointLieLesCotes(pcl->pclGetOperande2(), stGauche, stDroite, bDifference);
-  if (bDifference && pcl->eGetOperateur() != op::kDIFFERENT && pcl->eGetOperateur() != op::kNON) return false;
-  COpColonne* pclColonne = nullptr;
-  if (pcl->vbUseOnlyTable(stGauche, &pclColonne)) return false;
-  pclColonne = nullptr;
-  return !pcl->vbUseOnlyTable(stDroite, &pclColonne);
+  return JP_bUnConjoint(pcl, [&](COpExpression* p) {
+    if (bDifference && p->eGetOperateur() != op::kDIFFERENT && p->eGetOperateur() != op::kNON) return false;
+    return JP_bLitHors(p, stGauche) && JP_bLitHors(p, stDroite);
+  });
 }
 
 // A conjunct of the AND tree is an OR whose branches read a table of each
 // side.
 bool JP_bConjointOuLieLesCotes(COpExpression* pcl, const CFixedBitSet<64u>& stGauche,
                                const CFixedBitSet<64u>& stDroite) {
-  if (pcl == nullptr) return false;
-  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
-    return JP_bConjointOuLieLesCotes(pcl->pclGetOperande1(), stGauche, stDroite) ||
-           JP_bConjointOuLieLesCotes(pcl->pclGetOperande2(), stGauche, stDroite);
-  if (pcl->eGetOperateur() != op::kOU) return false;
-  COpColonne* pclColonne = nullptr;
-  if (pcl->vbUseOnlyTable(stGauche, &pclColonne)) return false;
-  pclColonne = nullptr;
-  return !pcl->vbUseOnlyTable(stDroite, &pclColonne);
+  return JP_bUnConjoint(pcl, [&](COpExpression* p) {
+    return p->eGetOperateur() == op::kOU && JP_bLitHors(p, stGauche) && JP_bLitHors(p, stDroite);
+  });
 }
 
 // The condition reads a table of the set.
 bool JP_bLitUneTable(COpExpression* pcl, const CFixedBitSet<64u>& stTables) {
-  if (pcl == nullptr || stTables.IsEmpty()) return false;
-  CFixedBitSet<64u> stAutres;
-  stAutres.SetBitsInterval(0, static_cast<int>(CFixedBitSet<64u>::nGetSize()));
-  stAutres.Subtract(stTables);
-  COpColonne* pclColonne = nullptr;
-  return !pcl->vbUseOnlyTable(stAutres, &pclColonne);
+  return pcl != nullptr && !stTables.IsEmpty() && JP_bLitHors(pcl, JP_stAutres(stTables));
 }
 
 // A conjunct of the AND tree reads a table of the first set and a table
 // outside the second one.
 bool JP_bConjointLitEtSort(COpExpression* pcl, const CFixedBitSet<64u>& stLues, const CFixedBitSet<64u>& stDedans) {
-  if (pcl == nullptr) return false;
-  if (pcl->eGetOperateur() == op::kET && pcl->pclGetOperande1() != nullptr && pcl->pclGetOperande2() != nullptr)
-    return JP_bConjointLitEtSort(pcl->pclGetOperande1(), stLues, stDedans) ||
-           JP_bConjointLitEtSort(pcl->pclGetOperande2(), stLues, stDedans);
-  CFixedBitSet<64u> stAutres;
-  stAutres.SetBitsInterval(0, static_cast<int>(CFixedBitSet<64u>::nGetSize()));
-  stAutres.Subtract(stLues);
-  COpColonne* pclColonne = nullptr;
-  if (pcl->vbUseOnlyTable(stAutres, &pclColonne)) return false;
-  pclColonne = nullptr;
-  return !pcl->vbUseOnlyTable(stDedans, &pclColonne);
+  const CFixedBitSet<64u> stAutres = JP_stAutres(stLues);
+  return JP_bUnConjoint(pcl, [&](COpExpression* p) { return JP_bLitHors(p, stAutres) && JP_bLitHors(p, stDedans); });
 }
 
 }  // namespace
