@@ -70,6 +70,25 @@ class CItemCloneSectionGestionnaire {
   const CTableManager* m_pcl;
 };
 
+// The engine context of a number, marked as worked with for a scope: its
+// end on another thread (the program closing it) waits until the scope is
+// left, instead of deleting it under the look-up.
+class CItemCloneContexteTenu {
+ public:
+  CItemCloneContexteTenu(CQBManager* pclManager, unsigned int nNumero)
+      : m_pclManager(pclManager), m_pcl(pclManager->pclGetContextForCall(nNumero)) {}
+  ~CItemCloneContexteTenu() {
+    if (m_pcl != nullptr) m_pclManager->EndContextCall(m_pcl);
+  }
+  CItemCloneContexteTenu(const CItemCloneContexteTenu&) = delete;
+  CItemCloneContexteTenu& operator=(const CItemCloneContexteTenu&) = delete;
+  CContext* pcl() const { return m_pcl; }
+
+ private:
+  CQBManager* m_pclManager;
+  CContext* m_pcl;
+};
+
 }  // namespace
 
 void CItem::__xGetNALinkComplement(const wchar_t* pszTable, INAContext* piContexte,
@@ -78,7 +97,9 @@ void CItem::__xGetNALinkComplement(const wchar_t* pszTable, INAContext* piContex
   *ppiAutre = nullptr;
   if (piContexte == nullptr || pszTable == nullptr || gpclQBManager == nullptr) return;
   try {
-    CContext* pclContexte = gpclQBManager->pclGetContextFromID(piContexte->nIdContexte);
+    // Held until the description is given out (its section left first).
+    const CItemCloneContexteTenu clTenu(gpclQBManager, piContexte->nIdContexte);
+    CContext* pclContexte = clTenu.pcl();
     if (pclContexte == nullptr) return;
     const CTableManager* pclGestionnaire = pclContexte->pclGetTableManager();
     const CItemCloneSectionGestionnaire cs(pclGestionnaire);

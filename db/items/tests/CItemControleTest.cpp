@@ -2,8 +2,12 @@
 // form and the change of its value between two records.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "db/access/CLink.h"
 #include "db/context/CContext.h"
@@ -601,6 +605,73 @@ TEST_F(ItemNatif, ALinksOtherTableIsDescribedByTheContextTheNativeContextNames) 
   clPrimaire.DeleteLink();
   pclLien->dwRelease();
   clManager.DestroyContext(pclContexte);
+  pclClient->dwRelease();
+  clMoteur.Fin();
+}
+
+// The look-up of a link's other table, on a thread other than the
+// program's, holds the context it found: the program's close meanwhile
+// leaves the registry at once and ends the context after the look-up.
+// Here the look-up waits for the context's section, which the test holds.
+TEST_F(ItemNatif, AContextClosedWhileALinksOtherTableIsLookedUpEndsAfterTheLookUp) {
+  test::CManagerQBDuTest clMoteur;
+  ASSERT_TRUE(clMoteur.bDemarre());
+  CQBManager& clManager = clMoteur.cl();
+  CContext* pclContexte = clManager.xpclGetContext();
+  const unsigned int nNumero = pclContexte->nGetNumero();
+  auto* pclClient = new CTableDesc();
+  pclClient->AddRef();
+  pclClient->xSetLogicalName(L"CLIENT");
+  pclContexte->pclGetTableManager()->xKeepTableDesc(pclClient);
+  CItem clCommande(L"IDCLIENT", nullptr, nullptr, -1, 0, 0, -1, 1, 4, 0, 5, nullptr);
+  auto* pclLien = new CLink();
+  pclLien->dwAddRef();
+  ASSERT_TRUE(pclLien->bSetTablePrimary(L"CLIENT", nullptr));
+  ASSERT_TRUE(pclLien->bSetTableForeign(L"COMMANDE", nullptr));
+  clCommande.xAddLink(true, pclLien);
+  INAContext clNatif;
+  clNatif.nIdContexte = nNumero;
+  const auto bAttend = [](const std::function<bool()>& f) {
+    const auto tFin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!f() && std::chrono::steady_clock::now() < tFin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return f();
+  };
+  INADataSourceDescription* piAutre = nullptr;
+  IQBLinkDescription* piLien = nullptr;
+  std::thread clRecherche;
+  std::thread clProgramme;
+  std::atomic<bool> bFerme{false};
+  bool bTenu = false;
+  {
+    const CTableManager::CSectionTenue clSection(pclContexte->pclGetTableManager());
+    clRecherche = std::thread([&] { piLien = clCommande.piGetForeignLink(0, &clNatif, &piAutre); });
+    bTenu = bAttend([&] { return clManager.nGetContextCalls(pclContexte) == 1; });
+    EXPECT_TRUE(bTenu) << "the look-up works with the context unknown to its end";
+    if (bTenu) {
+      clProgramme = std::thread([&] {
+        (void)pclContexte->nExternalRelease();
+        bFerme = true;
+      });
+      EXPECT_TRUE(bAttend([&] { return clManager.pclGetContextFromID(nNumero) == nullptr; }));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_FALSE(bFerme);
+      EXPECT_EQ(clManager.nGetContextCalls(pclContexte), 1);
+    }
+  }
+  clRecherche.join();
+  if (clProgramme.joinable()) clProgramme.join();
+  ASSERT_EQ(piLien, static_cast<IQBLinkDescription*>(pclLien));
+  EXPECT_EQ(piAutre, static_cast<INADataSourceDescription*>(pclClient));
+  if (piAutre != nullptr) piAutre->nExternalRelease();
+  piLien->nExternalRelease();
+  if (bTenu) {
+    EXPECT_TRUE(bFerme);
+    EXPECT_EQ(clManager.nGetNbContextes(), 0u);
+  } else {
+    clManager.DestroyContext(pclContexte);
+  }
+  clCommande.DeleteLink();
+  pclLien->dwRelease();
   pclClient->dwRelease();
   clMoteur.Fin();
 }
