@@ -22,6 +22,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +54,15 @@ constexpr int kSORTIE_ERREUR_EXECUTION = 4;
 // The child is made first of all (bPrepare), while the host is small: a
 // fork copies nothing much, and later writes of the host do not pay for
 // pages it shares with the child.
+// A process the application starts inherits standard error, the pipe's
+// writing end, as it should (its messages reach the real standard error
+// through the relay), and may outlive the host: the host does not wait for
+// the pipe's last writer, only for what it wrote itself. At its stop it
+// tells the relay so on a socket of their own (close-on-exec, as every
+// descriptor of the pair made here: a started program holds none of them
+// but standard error); the relay relays what the pipe holds then, which is
+// all the host wrote, answers whether it relayed anything, and goes on
+// relaying for the processes left until the last writer is gone.
 class CRelaisErreur {
  public:
   CRelaisErreur() = default;
@@ -65,20 +76,27 @@ class CRelaisErreur {
   bool bPrepare() {
     int anTube[2];
     if (pipe2(anTube, O_CLOEXEC) != 0) return false;
+    int anFin[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, anFin) != 0) {
+      close(anTube[0]);
+      close(anTube[1]);
+      return false;
+    }
     // Standard error as it is now: the relay's output.
     const int nCopie = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (nCopie < 0) {
-      close(anTube[0]);
-      close(anTube[1]);
+      for (int n : {anTube[0], anTube[1], anFin[0], anFin[1]}) close(n);
       return false;
     }
     std::fflush(stderr);
     std::fflush(stdout);
     const pid_t nFils = fork();
-    if (nFils == 0) __Relaie(anTube[0], nCopie);
+    if (nFils == 0) __Relaie(anTube[0], nCopie, anFin[1]);
     close(anTube[0]);
     close(nCopie);
+    close(anFin[1]);
     m_nEcriture = anTube[1];
+    m_nFin = anFin[0];
     m_nFils = nFils;
     if (nFils < 0) {
       __Termine();
@@ -110,40 +128,51 @@ class CRelaisErreur {
   }
 
  private:
-  // The pipe's last writer closed, the relay's exit status once it ends (1
-  // when it relayed a byte), -1 when unknown.
+  // The host's writer closed and what it wrote relayed: 1 when the relay
+  // relayed a byte, 0 when not, -1 when unknown. The relay's answer on the
+  // socket; without one (a relay ended before it could answer), its exit
+  // status once it ends. A relay that answered and still serves the
+  // processes the application left is not waited for.
   int __Termine() {
     if (m_nEcriture >= 0) close(m_nEcriture);
     m_nEcriture = -1;
+    int nReponse = -1;
+    if (m_nFin >= 0) {
+      if (m_nFils > 0 && shutdown(m_nFin, SHUT_WR) == 0) {
+        char c = 0;
+        ssize_t n;
+        do {
+          n = read(m_nFin, &c, 1);
+        } while (n < 0 && errno == EINTR);
+        if (n == 1) nReponse = c == '1' ? 1 : 0;
+      }
+      close(m_nFin);
+      m_nFin = -1;
+    }
     if (m_nFils <= 0) return -1;
     const pid_t n = m_nFils;
     m_nFils = -1;
     int nStatut = 0;
+    if (nReponse >= 0) {
+      // Reaped now if it has ended; else it ends on its own after the host.
+      while (waitpid(n, &nStatut, WNOHANG) < 0 && errno == EINTR) {
+      }
+      return nReponse;
+    }
     while (waitpid(n, &nStatut, 0) < 0)
       if (errno != EINTR) return -1;
     return WIFEXITED(nStatut) ? WEXITSTATUS(nStatut) : -1;
   }
-  // The child: only calls that the child of a fork may make. It keeps the
-  // pipe's reading end and the real standard error alone, leaves to the
-  // host the signals that end it (it ends itself when the pipe's last
-  // writer is gone), and exits 1 when it relayed something.
-  [[noreturn]] static void __Relaie(int nLecture, int nSortie) {
-    struct sigaction st {};
-    st.sa_handler = SIG_IGN;
-    sigemptyset(&st.sa_mask);
-    for (int nSignal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) sigaction(nSignal, &st, nullptr);
-    const unsigned int a = static_cast<unsigned int>(nLecture < nSortie ? nLecture : nSortie);
-    const unsigned int b = static_cast<unsigned int>(nLecture < nSortie ? nSortie : nLecture);
-    if (a > 0) close_range(0, a - 1, 0);
-    if (b > a + 1) close_range(a + 1, b - 1, 0);
-    close_range(b + 1, ~0U, 0);
-    bool bEcrit = false;
+  // Relays what the pipe (read without blocking) holds now; false once
+  // the pipe's last writer is gone (or the pipe fails).
+  static bool __bRelaieDisponible(int nLecture, int nSortie, bool* pbEcrit) {
     char sz[4096];
     for (;;) {
       const ssize_t n = read(nLecture, sz, sizeof sz);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      bEcrit = true;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+      if (n <= 0) return false;
+      *pbEcrit = true;
       for (ssize_t nFait = 0; nFait < n;) {
         const ssize_t k = write(nSortie, sz + nFait, static_cast<std::size_t>(n - nFait));
         if (k < 0 && errno == EINTR) continue;
@@ -151,10 +180,64 @@ class CRelaisErreur {
         nFait += k;
       }
     }
+  }
+  // Tells the host whether something was relayed, once.
+  static void __Repond(int* pnFin, bool bEcrit) {
+    if (*pnFin < 0) return;
+    const char c = bEcrit ? '1' : '0';
+    while (write(*pnFin, &c, 1) < 0 && errno == EINTR) {
+    }
+    close(*pnFin);
+    *pnFin = -1;
+  }
+  // The child: only calls that the child of a fork may make. It keeps the
+  // pipe's reading end, the real standard error and its end of the socket
+  // alone, leaves to the host the signals that end it (it ends itself when
+  // the pipe's last writer is gone), answers the host's stop, and exits 1
+  // when it relayed something.
+  [[noreturn]] static void __Relaie(int nLecture, int nSortie, int nFin) {
+    struct sigaction st {};
+    st.sa_handler = SIG_IGN;
+    sigemptyset(&st.sa_mask);
+    for (int nSignal : {SIGPIPE, SIGINT, SIGQUIT, SIGHUP, SIGTERM}) sigaction(nSignal, &st, nullptr);
+    unsigned int anGardes[3] = {static_cast<unsigned int>(nLecture), static_cast<unsigned int>(nSortie),
+                                static_cast<unsigned int>(nFin)};
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2 - i; ++j)
+        if (anGardes[j] > anGardes[j + 1]) {
+          const unsigned int n = anGardes[j];
+          anGardes[j] = anGardes[j + 1];
+          anGardes[j + 1] = n;
+        }
+    unsigned int nDebut = 0;
+    for (unsigned int n : anGardes) {
+      if (n > nDebut) close_range(nDebut, n - 1, 0);
+      nDebut = n + 1;
+    }
+    close_range(nDebut, ~0U, 0);
+    // Only the relay reads the pipe: its reading end may stop blocking.
+    fcntl(nLecture, F_SETFL, fcntl(nLecture, F_GETFL) | O_NONBLOCK);
+    bool bEcrit = false;
+    for (;;) {
+      pollfd atAttente[2] = {{nLecture, POLLIN, 0}, {nFin, POLLIN, 0}};
+      if (poll(atAttente, nFin >= 0 ? 2 : 1, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (atAttente[0].revents != 0 && !__bRelaieDisponible(nLecture, nSortie, &bEcrit)) break;
+      if (nFin >= 0 && atAttente[1].revents != 0) {
+        // The host's stop: all it wrote is in the pipe by now.
+        const bool bSuite = __bRelaieDisponible(nLecture, nSortie, &bEcrit);
+        __Repond(&nFin, bEcrit);
+        if (!bSuite) break;
+      }
+    }
+    __Repond(&nFin, bEcrit);
     _exit(bEcrit ? 1 : 0);
   }
 
   int m_nEcriture = -1;  // the pipe's writing end
+  int m_nFin = -1;       // the host's end of the socket that tells the relay its stop
   int m_nOriginal = -1;  // standard error while the relay has its place
   pid_t m_nFils = -1;
 };
