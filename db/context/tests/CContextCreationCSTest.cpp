@@ -277,6 +277,10 @@ TEST_F(CreationServeur, TheServersLinksCallIsAnsweredWithTheLinkBlockOfTheContex
   const std::vector<u8> tabCourte = CCanalServeurScripte::tabTrameAppel(CQBClient::kAPPEL_LIENS, {1, 0, 0});
   EXPECT_EQ(m_pclCanal->eRecoitTrame(tabCourte.data(), tabCourte.size()), CQBClient::eRECU_ABANDON);
   EXPECT_EQ(m_pclCanal->m_tabReponsesAppels.size(), 3u);
+  // Answered or refused, the call leaves its context as it was: still
+  // registered (no path of the call ends it) and held by no call.
+  EXPECT_EQ(clManager.pcl->pclGetContextFromID(pcl->nGetNumero()), pcl);
+  EXPECT_EQ(clManager.pcl->nGetContextCalls(pcl), 0);
   clManager.pcl->DestroyContext(pcl);
 }
 

@@ -601,6 +601,8 @@ TEST_F(ItemNatif, ALinksOtherTableIsDescribedByTheContextTheNativeContextNames) 
   piLien = clCommande.piGetForeignLink(0, &clNatif, &piAutre);
   EXPECT_EQ(piAutre, nullptr);
   piLien->nExternalRelease();
+  // Found or not, the look-ups hold the context no longer.
+  EXPECT_EQ(clManager.nGetContextCalls(pclContexte), 0);
   clCommande.DeleteLink();
   clPrimaire.DeleteLink();
   pclLien->dwRelease();
