@@ -1063,41 +1063,48 @@ TEST_F(Vues, AFillBegunOnItsStarterGivesWhatAWorkersFillFromItsStartGives) {
   }
 }
 
-// Two threads at once: one fills a view again and again (on the worker
-// from the start, handed over after two rounds, all on itself) while the
-// other browses the view's table: every fill and every browse gives all
-// the rows.
-TEST_F(Vues, AViewFilledAgainWhileAnotherThreadBrowsesItsTableGivesEveryRowOnBothRoads) {
+// Two threads at once, each executing its own view of the one table again
+// and again, on the worker from the start, handed over after two rounds,
+// or all on itself: every fill gives every row.
+TEST_F(Vues, TwoThreadsEachFillingItsOwnViewOfOneTableGetEveryRowOnEveryRoad) {
   for (const int nTours : {0, 2, 8}) {
     SCOPED_TRACE(nTours);
     gnToursRemplissageSurAppelant = nTours;
-    CSelectionVueTest* pclSel = pclSelection();
-    CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
-    std::atomic<int> nBons{0};
-    std::thread clAutre([&] {
+    const auto Remplit = [this](std::vector<std::vector<std::string>>* ptab) {
+      CTableMemory* pclTable = pclTableVue(false);
+      CSelectionVueTest* pclSel = pclSelection();
+      auto pclVue = std::make_unique<CSnapShot>(L"VUE", nullptr, nullptr, 0);
+      pclVue->vxConstructor(pclTable, 1);
+      pclVue->SetFlag(CSnapShot::kF_REMPLIR_THREAD, true);
+      pclVue->vSetSourceDataAccess(pclSel);
+      pclVue->xInitRouting();
+      CQuery::s_SetRoutingOffset(pclSel, 0);
+      pclSel->AddTMRef();
+      const u32 nOffset = pclTable->pclGetTableDesc()->pclGetItem(L"NOM")->m_nOffset;
       for (int i = 0; i < 20; ++i) {
-        CTableAccess* pclAcces2 = pclAcces();
-        std::unique_ptr<CTableAccess> pclDetenu(pclAcces2);
-        i64 n = 0;
-        for (pclAcces2->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0); pclAcces2->bGetHTrouve();
-             pclAcces2->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0))
-          ++n;
-        if (n == 5) ++nBons;
+        pclSel->m_nLectures = 0;
+        pclVue->xHExecuteVue(CAUStringManip(L""));
+        std::vector<std::string> tab;
+        if (pclVue->xllHNbEnr(0, 1) == 5) {
+          for (i64 n = 1; n <= pclTable->llGetRecordCount(); ++n) {
+            const char* p = reinterpret_cast<const char*>((*pclTable->pclGetRecord(n))[nOffset]);
+            tab.emplace_back(p, strnlen(p, 10));
+          }
+        }
+        ptab->push_back(std::move(tab));
       }
-    });
-    for (int i = 0; i < 20; ++i) {
-      pclSel->m_nLectures = 0;
-      pclVue->xHExecuteVue(CAUStringManip(L""));
-      EXPECT_EQ(pclVue->xllHNbEnr(0, 1), 5);
-    }
+      pclVue.reset();
+      pclTable->dwReleaseQBManager(0);
+      pclSel->dwTMRelease();
+    };
+    std::vector<std::vector<std::string>> tabAutre;
+    std::vector<std::vector<std::string>> tabCeluiCi;
+    std::thread clAutre(Remplit, &tabAutre);
+    Remplit(&tabCeluiCi);
     clAutre.join();
-    EXPECT_EQ(nBons.load(), 20);
-    EXPECT_EQ(tabNomsVue(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
-    m_pclVue.reset();
-    m_pclTableVue->dwReleaseQBManager(0);
-    m_pclTableVue = nullptr;
-    m_pclSource->dwTMRelease();
-    m_pclSource = nullptr;
+    const std::vector<std::vector<std::string>> tabAttendu(20, {"A", "B", "C", "D", "E"});
+    EXPECT_EQ(tabAutre, tabAttendu);
+    EXPECT_EQ(tabCeluiCi, tabAttendu);
   }
 }
 
@@ -1251,7 +1258,12 @@ TEST_F(Vues, FillsInARowReadAtOnceGiveAllTheirRowsOnWorkersThePoolKeeps) {
 // ends: under ThreadSanitizer this stays clean.
 TEST_F(Vues, FillsOnWorkersWithReadersOnOtherThreads) {
   for (int i = 6; i <= 60; ++i) Ajoute("R", i);
+  // On the worker from the start, and begun on the starter then handed
+  // over.
+  for (const int nTours : {0, 4})
   for (int nTour = 0; nTour < 12; ++nTour) {
+    SCOPED_TRACE(nTours);
+    gnToursRemplissageSurAppelant = nTours;
     CSnapShot* pclVue = pclNouvelleVue(pclSelection(), true);
     std::atomic<bool> bFin{false};
     std::vector<std::thread> tabCompteurs;
