@@ -91,8 +91,15 @@ void CSnapShot::__xStartThread(const std::wstring& sCondition, CItemData* pclPar
   }
   m_pclThread = new CSnapshotThread(this);
   const auto Abandonne = [this] {
-    // A fill begun here and not handed over ends its filling state.
-    if (m_pclThread->m_bRepris) EndFilling(nullptr);
+    // A fill begun here and not handed over ends its filling state, and
+    // the buffer a failed add left as the fill's record goes with it.
+    if (m_pclThread->m_bRepris) {
+      {
+        CDataAccess::CSection cs(this);
+        SetFillRecord(nullptr);
+      }
+      EndFilling(nullptr);
+    }
     delete m_pclThread;
     m_pclThread = nullptr;
     m_bRempliFin.store(true, std::memory_order_release);
