@@ -142,6 +142,8 @@ class CSnapShotQBClient final : public CSnapShot,
   void vxAutoRead() override;
 
   void vxThread_xFill(CSnapshotThread* pclThread) override;
+  // Its fill is the server's: always on the worker.
+  bool _vbRemplitSurAppelantPermis() const override { return false; }
   void _vTerminateSnapShotThread(CSnapshotThread** ppclThread, bool bFree) override;
   void _vTerminate() override;
 

@@ -56,6 +56,14 @@ class CQBManager;
 class CDistinctRecordHash;
 class CAUStringManip;
 class CItem;
+class CRecordQB;
+
+// A threaded fill begins on its starter and goes on there for this many
+// rounds of its loop (a read and the add or skip of the record read) at
+// most; past them, or at its first failed step, a worker takes it over
+// where it stands. 0: the worker from the start (the fill's whole road on
+// the pool, as the tests of that road ask).
+extern int gnToursRemplissageSurAppelant;
 
 // The rendezvous between the thread that starts a threaded fill and the
 // worker that runs it: two semaphores of count 0 and maximum 1, the first
@@ -89,6 +97,28 @@ class CSnapshotThread final : public IThreadExecutor {
   std::wstring m_sCondition;
   std::atomic<int> m_eEtat{kETAT_EN_COURS};
   std::atomic<bool> m_bLibereFin{true};  // the worker frees the structure at its end
+
+  // Where the fill stands between two of its steps: the next one (a read,
+  // with its direction and flags, or the add of the record read) and the
+  // records still to skip.
+  static constexpr int kPAS_LECTURE = 0;
+  static constexpr int kPAS_AJOUT = 1;
+  int m_ePas = kPAS_LECTURE;
+  int m_eDirection = 0;
+  u32 m_nFlagsLecture = 0;
+  u32 m_nSauter = 0;
+  // A fill begun by the starter itself (CSnapShot::__bRemplitSurAppelant):
+  // it goes on there while its rounds are few and no step fails; the
+  // worker that takes it over goes on from the step above, with that
+  // step's failure when one stopped it, the buffer and the start tick.
+  bool m_bSurAppelant = false;
+  bool m_bRepris = false;
+  bool m_bAPasser = false;  // the starter's rounds stopped for the worker
+  int m_nToursAppelant = 0;
+  std::unique_ptr<CXError> m_pclEchec;
+  CRecordQB* m_pclBuffer = nullptr;  // one reference, the fill's
+  u64 m_nDebut = 0;
+  ~CSnapshotThread();
 };
 
 class CSnapShot : public CTableAccess {
@@ -325,6 +355,9 @@ class CSnapShot : public CTableAccess {
 
   // ---- Threaded fills (CSnapShotThread.cpp).
   virtual void vxThread_xFill(CSnapshotThread* pclThread);
+  // Whether a fill may begin on its starter (vxThread_xFill is this
+  // class's own).
+  virtual bool _vbRemplitSurAppelantPermis() const { return true; }
   bool _bThread_ReadTableRecord(CItemData* pclParse, int eDirection, u32 nFlags, CSnapshotThread* pclThread);
   bool _bThread_ReportCurrentSourceRecordInSnapShot(CSnapshotThread* pclThread);
   // Waits for the end of the fill; a fill error is raised behind 8702.
@@ -528,10 +561,20 @@ class CSnapShot : public CTableAccess {
   // Prepares the structure, reserves a worker and returns once the worker
   // holds the fill token.
   void __xStartThread(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags);
+  // The fill run by the starter for its first rounds: true when it ended
+  // there, false when a worker is to take it over (a step failed, or more
+  // rounds than a few remain).
+  bool __bRemplitSurAppelant(CSnapshotThread* pclThread);
+  // The worker reserved and given the structure; returns once it holds
+  // the fill.
+  void __xConfieAuThread(CThreadPool* pclPool);
   // The reading loop on the worker (vxThread_xFill's body).
   void __xThreadLoop(CSnapshotThread* pclThread, CRecord* pclBuffer);
   void __CatchErrorDuringThreadFilling(const CXError& clErreur, CSnapshotThread* pclThread);
   void __CatchInternalErrorDuringThreadFilling(CSnapshotThread* pclThread);
+  // A step failed on the starter: the failure kept for the worker, which
+  // takes the fill over (never returns).
+  [[noreturn]] void __xPasseEchec(const CXError& clErreur, CSnapshotThread* pclThread);
   // After a failed step on the worker: whether it is retried.
   bool __bThreadReprise(bool bInterne);
   // Leaves the own table's section and the view's, and takes them back.

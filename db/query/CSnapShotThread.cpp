@@ -70,39 +70,79 @@ CThreadPool* CSnapShot::__xpclPool() {
 
 // ---- The start.
 
+namespace {
+
+// Thrown by the starter's rounds when a worker is to take the fill over
+// (the structure holds where it stands).
+struct CPassageAuThread {};
+
+}  // namespace
+
+int gnToursRemplissageSurAppelant = 4;
+
+CSnapshotThread::~CSnapshotThread() {
+  if (m_pclBuffer != nullptr) m_pclBuffer->dwRelease();
+}
+
 void CSnapShot::__xStartThread(const std::wstring& sCondition, CItemData* pclParse, u32 nFlags) {
   if (m_pclThread != nullptr) {
     _vTerminateSnapShotThread(&m_pclThread, false);
     __LibereThread(&m_pclThread);
   }
   m_pclThread = new CSnapshotThread(this);
+  const auto Abandonne = [this] {
+    // A fill begun here and not handed over ends its filling state, and
+    // the buffer a failed add left as the fill's record goes with it.
+    if (m_pclThread->m_bRepris) {
+      {
+        CDataAccess::CSection cs(this);
+        SetFillRecord(nullptr);
+      }
+      EndFilling(nullptr);
+    }
+    delete m_pclThread;
+    m_pclThread = nullptr;
+    m_bRempliFin.store(true, std::memory_order_release);
+    m_semFill.Term();
+    __Flag(kF_THREAD_PRET, false);
+  };
+  CThreadPool* pclPool = nullptr;
   try {
     if (!bFlag(kF_THREAD_PRET)) {
       m_semFill.Init(1, 1);
       __Flag(kF_THREAD_PRET, true);
     }
     InitCriticalSection();
-    CThreadPool* pclPool = __xpclPool();
+    pclPool = __xpclPool();
     m_pclThread->m_pclParseItem = pclParse;
     m_pclThread->m_nFlags = nFlags;
     m_pclThread->m_sCondition = sCondition;
     m_bRempliFin.store(false, std::memory_order_release);
-    CThreadInfo* pclWorker = nullptr;
-    {
-      CDataAccess::CSection cs(this);
-      pclWorker = pclPool->pclReserveThread(1);
-      pclWorker->SetFunctionSansReveil(m_pclThread,
-                                       static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&m_pclThread)));
-    }
-    pclWorker->Poste();
   } catch (...) {
-    delete m_pclThread;
-    m_pclThread = nullptr;
-    m_bRempliFin.store(true, std::memory_order_release);
-    m_semFill.Term();
-    __Flag(kF_THREAD_PRET, false);
+    Abandonne();
     throw;
   }
+  // The first rounds on this thread: a fill of a few records ends here,
+  // without a worker; any other goes to one from where it stands.
+  if (gnToursRemplissageSurAppelant > 0 && _vbRemplitSurAppelantPermis() && __bRemplitSurAppelant(m_pclThread))
+    return;
+  try {
+    __xConfieAuThread(pclPool);
+  } catch (...) {
+    Abandonne();
+    throw;
+  }
+}
+
+void CSnapShot::__xConfieAuThread(CThreadPool* pclPool) {
+  CThreadInfo* pclWorker = nullptr;
+  {
+    CDataAccess::CSection cs(this);
+    pclWorker = pclPool->pclReserveThread(1);
+    pclWorker->SetFunctionSansReveil(m_pclThread,
+                                     static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&m_pclThread)));
+  }
+  pclWorker->Poste();
   // The worker that already holds the token (it ran as soon as it was
   // woken) needs no turn of the processor: the yield is for a worker that
   // has not run yet.
@@ -111,6 +151,42 @@ void CSnapShot::__xStartThread(const std::wstring& sCondition, CItemData* pclPar
     AttendApresTours(m_clStartBarrier.m_clPremier);
   }
   m_clStartBarrier.m_clSecond.__Post(1, nullptr, 0);
+}
+
+bool CSnapShot::__bRemplitSurAppelant(CSnapshotThread* pclThread) {
+  pclThread->m_bSurAppelant = true;
+  // This thread is the filling one while it runs the rounds: its own
+  // reads of the view wait for nothing, as the worker's do not.
+  StartFilling();
+  try {
+    vxThread_xFill(pclThread);
+  } catch (const CPassageAuThread&) {
+    pclThread->m_bAPasser = true;
+  } catch (...) {
+    // The fill's errors are in the view, as on a worker.
+  }
+  if (pclThread->m_bAPasser) {
+    // The worker goes on from the step the structure holds; until it
+    // records itself as the filling thread this one stays so, and the
+    // start returns only once it has.
+    pclThread->m_bAPasser = false;
+    pclThread->m_bSurAppelant = false;
+    pclThread->m_bRepris = true;
+    return false;
+  }
+  // The worker's end, but for the machine and the assignment, which are a
+  // worker's: this thread keeps its own.
+  _IncreaseCritical();
+  SetFillTerminated();
+  EndFilling(nullptr);
+  const bool bLibere = pclThread->m_bLibereFin.load();
+  pclThread->m_eEtat.store(CSnapshotThread::kETAT_FINI);
+  if (bLibere) {
+    m_pclThread = nullptr;
+    delete pclThread;
+  }
+  _DecreaseCritical();
+  return true;
 }
 
 // ---- The worker.
@@ -144,26 +220,40 @@ void CSnapshotThread::vExecuteThread(CThreadInfo* pclThread, CBufferCom* /*pclBu
 }
 
 void CSnapShot::vxThread_xFill(CSnapshotThread* pclThread) {
-  m_semFill.Wait();
-  {
+  // A fill taken over already holds the token, its buffer and its start.
+  const bool bRepris = pclThread->m_bRepris;
+  if (!bRepris) {
+    m_semFill.Wait();
     CDataAccess::CSection cs(this);
     (void)m_bReverseSource;
   }
-  m_clStartBarrier.m_clPremier.__Post(1, nullptr, 1);
-  AttendApresTours(m_clStartBarrier.m_clSecond);
-  const u64 nDebut = GetTickCount();
-  CRecordQB* pclBuffer = nullptr;
+  // The rendezvous is the starter's and a worker's: a fill on its starter
+  // has none.
+  if (!pclThread->m_bSurAppelant) {
+    m_clStartBarrier.m_clPremier.__Post(1, nullptr, 1);
+    AttendApresTours(m_clStartBarrier.m_clSecond);
+  }
+  if (!bRepris) pclThread->m_nDebut = GetTickCount();
+  const u64 nDebut = pclThread->m_nDebut;
   try {
-    pclBuffer = pclGetTable() != nullptr ? pclGetTable()->vxpclNewDefaultRecord(0) : nullptr;
-    if (pclBuffer == nullptr) xThrowError(kSOURCE, 42, kQB_ERREUR_GPF);
-    m_pclSourceCopie = nullptr;
-    vxInitGroup();
-    if (bFlag(kF_COMPTE_SEUL))
+    if (!bRepris) {
+      pclThread->m_pclBuffer = pclGetTable() != nullptr ? pclGetTable()->vxpclNewDefaultRecord(0) : nullptr;
+      if (pclThread->m_pclBuffer == nullptr) xThrowError(kSOURCE, 42, kQB_ERREUR_GPF);
+      m_pclSourceCopie = nullptr;
+      vxInitGroup();
+    }
+    if (bFlag(kF_COMPTE_SEUL)) {
       __xCountOnly();
-    else
-      __xThreadLoop(pclThread, pclBuffer);
+    } else {
+      __xThreadLoop(pclThread, pclThread->m_pclBuffer);
+      // The buffer goes on with the structure to the worker.
+      if (pclThread->m_bAPasser) return;
+    }
     CDataAccess::CSection cs(this);
     _xTermFillTable(pclThread->m_sCondition, pclThread->m_pclParseItem, pclThread->m_nFlags, nDebut, pclThread);
+  } catch (const CPassageAuThread&) {
+    // The buffer goes on with the structure to the worker.
+    throw;
   } catch (...) {
     {
       CDataAccess::CSection cs(this);
@@ -186,10 +276,12 @@ void CSnapShot::vxThread_xFill(CSnapshotThread* pclThread) {
       }
       if (m_eEtatErreur.load() == kERREUR_AUCUNE) __CatchInternalErrorDuringThreadFilling(pclThread);
     }
-    if (pclBuffer != nullptr) pclBuffer->dwRelease();
+    if (pclThread->m_pclBuffer != nullptr) pclThread->m_pclBuffer->dwRelease();
+    pclThread->m_pclBuffer = nullptr;
     throw;
   }
-  if (pclBuffer != nullptr) pclBuffer->dwRelease();
+  if (pclThread->m_pclBuffer != nullptr) pclThread->m_pclBuffer->dwRelease();
+  pclThread->m_pclBuffer = nullptr;
 }
 
 void CSnapShot::__xThreadLoop(CSnapshotThread* pclThread, CRecord* pclBuffer) {
@@ -199,18 +291,29 @@ void CSnapShot::__xThreadLoop(CSnapshotThread* pclThread, CRecord* pclBuffer) {
   const bool bDirect = m_ePartOption != 0 && !bFlag(kF_POURCENT) && !bFlag(kF_SANS_DOUBLONS) && m_pclTri != nullptr &&
                        eGetAccessType() != 20 && m_bSourceDansOrdreTri;
   const u32 nSauterInitial = bFlag(kF_DISTINCT) ? 0 : m_nPartOffset;
-  u32 nSauter = nSauterInitial;
-  if (!_bThread_ReadTableRecord(pclParse, m_bReverseSource ? CTable::PARSE_DERNIER : CTable::PARSE_PREMIER,
-                                nFlags & ~kLECTURE_SANS_DOUBLONS, pclThread))
-    return;
-  while (m_pclSource->bGetHTrouve()) {
+  CSnapshotThread& st = *pclThread;
+  if (!st.m_bRepris) {
+    st.m_ePas = CSnapshotThread::kPAS_LECTURE;
+    st.m_eDirection = m_bReverseSource ? CTable::PARSE_DERNIER : CTable::PARSE_PREMIER;
+    st.m_nFlagsLecture = nFlags & ~kLECTURE_SANS_DOUBLONS;
+    st.m_nSauter = nSauterInitial;
+  }
+  for (;;) {
+    if (st.m_ePas == CSnapshotThread::kPAS_LECTURE) {
+      if (!_bThread_ReadTableRecord(pclParse, st.m_eDirection, st.m_nFlagsLecture, pclThread)) return;
+      st.m_eDirection = eSuivant;
+      st.m_nFlagsLecture = nFlags;
+      st.m_ePas = CSnapshotThread::kPAS_AJOUT;
+    }
+    if (!m_pclSource->bGetHTrouve()) return;
     bool bSuivant = true;
     {
       CDataAccess::CSection cs(this);
-      if (pclThread->m_eEtat.load() == CSnapshotThread::kETAT_ARRET) return;
+      // An add that failed on the starter is taken up where it failed.
+      if (st.m_pclEchec == nullptr && st.m_eEtat.load() == CSnapshotThread::kETAT_ARRET) return;
       SetFillRecord(pclBuffer);
-      if (bDirect && nSauter > 0)
-        --nSauter;
+      if (bDirect && st.m_nSauter > 0)
+        --st.m_nSauter;
       else
         bSuivant = _bThread_ReportCurrentSourceRecordInSnapShot(pclThread);
       const bool bAssez =
@@ -218,7 +321,14 @@ void CSnapShot::__xThreadLoop(CSnapshotThread* pclThread, CRecord* pclBuffer) {
       SetFillRecord(nullptr);
       if (bAssez) return;
     }
-    if (bSuivant && !_bThread_ReadTableRecord(pclParse, eSuivant, nFlags, pclThread)) return;
+    if (!bSuivant) continue;
+    st.m_ePas = CSnapshotThread::kPAS_LECTURE;
+    // Past the starter's rounds the worker goes on from the read (an
+    // exception's unwinding would cost more than the rounds spared).
+    if (st.m_bSurAppelant && ++st.m_nToursAppelant >= gnToursRemplissageSurAppelant) {
+      st.m_bAPasser = true;
+      return;
+    }
   }
 }
 
@@ -226,17 +336,25 @@ bool CSnapShot::_bThread_ReadTableRecord(CItemData* pclParse, int eDirection, u3
                                          CSnapshotThread* pclThread) {
   for (;;) {
     bool bInterne = false;
-    try {
-      m_pclSource->_xCancelOnUserRequest();
-      __xLitSource(pclParse, eDirection, nFlags | kLECTURE_THREAD);
-      return true;
-    } catch (const CXError& e) {
-      // A cancel ends the fill without an error.
-      if (e.nGetUserErrorCode() == kTHREAD_ANNULE) return false;
-      __CatchErrorDuringThreadFilling(e, pclThread);
-    } catch (...) {
-      __CatchInternalErrorDuringThreadFilling(pclThread);
-      bInterne = true;
+    if (const std::unique_ptr<CXError> pclEchec = std::move(pclThread->m_pclEchec)) {
+      // The read failed on the starter: the worker meets its failure.
+      __CatchErrorDuringThreadFilling(*pclEchec, pclThread);
+    } else {
+      try {
+        m_pclSource->_xCancelOnUserRequest();
+        __xLitSource(pclParse, eDirection, nFlags | kLECTURE_THREAD);
+        return true;
+      } catch (const CXError& e) {
+        // A cancel ends the fill without an error.
+        if (e.nGetUserErrorCode() == kTHREAD_ANNULE) return false;
+        // The starter cannot wait for the program's answer: a worker
+        // takes the failure over.
+        if (pclThread->m_bSurAppelant) __xPasseEchec(e, pclThread);
+        __CatchErrorDuringThreadFilling(e, pclThread);
+      } catch (...) {
+        __CatchInternalErrorDuringThreadFilling(pclThread);
+        bInterne = true;
+      }
     }
     if (!__bThreadReprise(bInterne)) return false;
   }
@@ -245,17 +363,29 @@ bool CSnapShot::_bThread_ReadTableRecord(CItemData* pclParse, int eDirection, u3
 bool CSnapShot::_bThread_ReportCurrentSourceRecordInSnapShot(CSnapshotThread* pclThread) {
   for (;;) {
     bool bInterne = false;
-    try {
-      _vxReportCurrentSourceRecordInSnapShot();
-      return true;
-    } catch (const CXError& e) {
-      __CatchErrorDuringThreadFilling(e, pclThread);
-    } catch (...) {
-      __CatchInternalErrorDuringThreadFilling(pclThread);
-      bInterne = true;
+    if (const std::unique_ptr<CXError> pclEchec = std::move(pclThread->m_pclEchec)) {
+      __CatchErrorDuringThreadFilling(*pclEchec, pclThread);
+    } else {
+      try {
+        _vxReportCurrentSourceRecordInSnapShot();
+        return true;
+      } catch (const CXError& e) {
+        if (pclThread->m_bSurAppelant) __xPasseEchec(e, pclThread);
+        __CatchErrorDuringThreadFilling(e, pclThread);
+      } catch (...) {
+        __CatchInternalErrorDuringThreadFilling(pclThread);
+        bInterne = true;
+      }
     }
     if (!__bThreadReprise(bInterne)) return false;
   }
+}
+
+void CSnapShot::__xPasseEchec(const CXError& clErreur, CSnapshotThread* pclThread) {
+  auto pcl = std::make_unique<_CXErrorModule7>();
+  pcl->Copy(clErreur);
+  pclThread->m_pclEchec = std::move(pcl);
+  throw CPassageAuThread{};
 }
 
 bool CSnapShot::__bThreadReprise(bool bInterne) {

@@ -34,6 +34,7 @@
 #include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/platform/CAUString.h"
 
 namespace vj::test {
 
@@ -63,6 +64,11 @@ class CSelectionVueTest final : public CQuery {
     CQuery::s_xParseTable(m_pclFeuille, eDirection, nNombre, nOptions, pst, b);
     SetHTrouve(m_pclFeuille->bGetHTrouve());
     SetHEnDehors(m_pclFeuille->bGetHEnDehors());
+    // A source of fewer rows: the reads past them find nothing.
+    if (m_nLignesMax >= 0 && m_nLectures > m_nLignesMax) {
+      SetHTrouve(false);
+      SetHEnDehors(true);
+    }
     const CRecord* pcl = m_pclFeuille->vpclGetCurrentRecord();
     if (m_fnApres && bGetHTrouve() && pcl != nullptr) m_fnApres(pcl->vllGetRecnum());
   }
@@ -78,6 +84,7 @@ class CSelectionVueTest final : public CQuery {
   std::function<void(int)> m_fnAvant;
   std::function<void(i64)> m_fnApres;
   int m_nLectures = 0;
+  int m_nLignesMax = -1;  // -1: the leaf's rows
 };
 
 // A door a worker waits at until the test opens it; the test knows when
@@ -177,6 +184,9 @@ class Vues : public TableMemoire {
   void SetUp() override {
     TableMemoire::SetUp();
     gpclQBManager = &m_clManager;
+    // These tests' threaded fills run on the worker from their start.
+    m_nToursAvant = gnToursRemplissageSurAppelant;
+    gnToursRemplissageSurAppelant = 0;
     for (int i = 1; i <= 5; ++i) Ajoute(std::string(1, static_cast<char>('A' + i - 1)).c_str(), i);
   }
   void TearDown() override {
@@ -185,8 +195,10 @@ class Vues : public TableMemoire {
     if (m_pclSource != nullptr) m_pclSource->dwTMRelease();
     m_pclTableDetenue.reset();
     gpclQBManager = nullptr;
+    gnToursRemplissageSurAppelant = m_nToursAvant;
     TableMemoire::TearDown();
   }
+  int m_nToursAvant = 0;
   // The view's table: the source's items, moved behind the routing zone;
   // NOM a unique key when asked.
   CTableMemory* pclTableVue(bool bNomUnique) {
@@ -955,6 +967,147 @@ TEST_F(Vues, AViewDestroyedByItsContextWithItsFillsFailurePendingEndsOnce) {
   }
 }
 
+// A threaded fill begun on its starter: one of few rounds ends there;
+// any other, and any whose step fails, goes on on a worker from where it
+// stands. Each case run both ways gives what the fill on a worker from its
+// start gives: the rows, the error the program meets at its count (number,
+// message 8702, state), the rows once answered, the final state, and the
+// same again when the view is executed a second time.
+TEST_F(Vues, AFillBegunOnItsStarterGivesWhatAWorkersFillFromItsStartGives) {
+  enum eECHEC { kAUCUN, kMOTEUR, kVERROU, kANNULE, kINTERNE };
+  struct STCas {
+    const char* pszNom;
+    int nLignesMax;  // -1: the five
+    eECHEC eEchec;   // at the third read
+    bool bTraite;    // the program's answer
+    int nTours;      // the starter's rounds on the road begun there
+    bool bFiniSurAppelant;
+    std::vector<std::string> tabNoms;
+    unsigned nErreur;
+  };
+  const std::vector<std::string> tabTous{"A", "B", "C", "D", "E"};
+  const std::vector<STCas> tabCas{
+      {"one row", 1, kAUCUN, false, 4, true, {"A"}, 0},
+      {"no row", 0, kAUCUN, false, 4, true, {}, 0},
+      {"five rows within the rounds", -1, kAUCUN, false, 8, true, tabTous, 0},
+      {"five rows past the rounds", -1, kAUCUN, false, 2, false, tabTous, 0},
+      {"an engine error answered: retried", -1, kMOTEUR, true, 4, false, tabTous, 70412},
+      {"an engine error not answered: stops", -1, kMOTEUR, false, 4, false, {"A", "B"}, 70412},
+      {"a lock met, retried", -1, kVERROU, true, 4, false, tabTous, 70909},
+      {"a cancel: the rows so far, no error", -1, kANNULE, false, 4, true, {"A", "B"}, 0},
+      {"a failure that is no engine error", -1, kINTERNE, false, 4, true, {"A", "B"}, 72326},
+  };
+  struct STVu {
+    bool bFiniAuRetour = false;
+    unsigned nErreur = 0;
+    bool b8702 = false;
+    u32 eEtatErreur = 0;
+    std::vector<std::string> tabNoms;
+    u32 eEtatFin = 0;
+    std::vector<std::string> tabNomsSecond;
+    bool operator==(const STVu& o) const {
+      return nErreur == o.nErreur && b8702 == o.b8702 && eEtatErreur == o.eEtatErreur && tabNoms == o.tabNoms &&
+             eEtatFin == o.eEtatFin && tabNomsSecond == o.tabNomsSecond;
+    }
+  };
+  const auto Vu = [&](const STCas& cas, int nTours) {
+    gnToursRemplissageSurAppelant = nTours;
+    STVu vu;
+    CSelectionVueTest* pclSel = pclSelection();
+    pclSel->m_nLignesMax = cas.nLignesMax;
+    std::atomic<int> nEchecs{0};
+    pclSel->m_fnAvant = [&cas, &nEchecs](int n) {
+      if (n != 2 || cas.eEchec == kAUCUN || nEchecs++ > 0) return;
+      if (cas.eEchec == kINTERNE) throw std::runtime_error("source");
+      LeveErreurVue(cas.eEchec == kMOTEUR ? 70412 : cas.eEchec == kVERROU ? 70909 : 72323);
+    };
+    CSnapShot* pclVue = pclNouvelleVue(pclSel, true);
+    pclVue->__xFill(L"", 0);
+    vu.bFiniAuRetour = pclVue->bFillTerminated();
+    const STErreurDe st = stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); });
+    vu.nErreur = st.nCode;
+    vu.b8702 = st.bAMessage(8702);
+    vu.eEtatErreur = pclVue->eGetFillErrorState();
+    if (st.bLevee && cas.eEchec != kINTERNE) {
+      pclVue->vSetFillingErrorHandled(cas.bTraite);
+      EXPECT_FALSE(stErreurDe([&] { (void)pclVue->xllHNbEnr(0, 1); }).bLevee) << cas.pszNom;
+    }
+    vu.tabNoms = tabNomsVue();
+    vu.eEtatFin = pclVue->eGetFillErrorState();
+    if (cas.eEchec == kAUCUN) {
+      // The view executed again on the same access: the same rows.
+      pclSel->m_nLectures = 0;
+      pclVue->xHExecuteVue(CAUStringManip(L""));
+      (void)pclVue->xllHNbEnr(0, 1);
+      vu.tabNomsSecond = tabNomsVue();
+    }
+    m_pclVue.reset();
+    m_pclTableVue->dwReleaseQBManager(0);
+    m_pclTableVue = nullptr;
+    m_pclSource->dwTMRelease();
+    m_pclSource = nullptr;
+    return vu;
+  };
+  for (const STCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    const STVu vuThread = Vu(cas, 0);
+    const STVu vuAppelant = Vu(cas, cas.nTours);
+    EXPECT_EQ(vuAppelant, vuThread);
+    EXPECT_EQ(vuAppelant.tabNoms, cas.tabNoms);
+    EXPECT_EQ(vuAppelant.nErreur, cas.nErreur);
+    EXPECT_EQ(vuAppelant.b8702, cas.nErreur != 0);
+    if (cas.eEchec == kAUCUN) EXPECT_EQ(vuAppelant.tabNomsSecond, cas.tabNoms);
+    // Where the fill ended: on the starter, it had ended when the start
+    // returned.
+    if (cas.bFiniSurAppelant) EXPECT_TRUE(vuAppelant.bFiniAuRetour);
+  }
+}
+
+// Two threads at once, each executing its own view of the one table again
+// and again, on the worker from the start, handed over after two rounds,
+// or all on itself: every fill gives every row.
+TEST_F(Vues, TwoThreadsEachFillingItsOwnViewOfOneTableGetEveryRowOnEveryRoad) {
+  for (const int nTours : {0, 2, 8}) {
+    SCOPED_TRACE(nTours);
+    gnToursRemplissageSurAppelant = nTours;
+    const auto Remplit = [this](std::vector<std::vector<std::string>>* ptab) {
+      CTableMemory* pclTable = pclTableVue(false);
+      CSelectionVueTest* pclSel = pclSelection();
+      auto pclVue = std::make_unique<CSnapShot>(L"VUE", nullptr, nullptr, 0);
+      pclVue->vxConstructor(pclTable, 1);
+      pclVue->SetFlag(CSnapShot::kF_REMPLIR_THREAD, true);
+      pclVue->vSetSourceDataAccess(pclSel);
+      pclVue->xInitRouting();
+      CQuery::s_SetRoutingOffset(pclSel, 0);
+      pclSel->AddTMRef();
+      const u32 nOffset = pclTable->pclGetTableDesc()->pclGetItem(L"NOM")->m_nOffset;
+      for (int i = 0; i < 20; ++i) {
+        pclSel->m_nLectures = 0;
+        pclVue->xHExecuteVue(CAUStringManip(L""));
+        std::vector<std::string> tab;
+        if (pclVue->xllHNbEnr(0, 1) == 5) {
+          for (i64 n = 1; n <= pclTable->llGetRecordCount(); ++n) {
+            const char* p = reinterpret_cast<const char*>((*pclTable->pclGetRecord(n))[nOffset]);
+            tab.emplace_back(p, strnlen(p, 10));
+          }
+        }
+        ptab->push_back(std::move(tab));
+      }
+      pclVue.reset();
+      pclTable->dwReleaseQBManager(0);
+      pclSel->dwTMRelease();
+    };
+    std::vector<std::vector<std::string>> tabAutre;
+    std::vector<std::vector<std::string>> tabCeluiCi;
+    std::thread clAutre(Remplit, &tabAutre);
+    Remplit(&tabCeluiCi);
+    clAutre.join();
+    const std::vector<std::vector<std::string>> tabAttendu(20, {"A", "B", "C", "D", "E"});
+    EXPECT_EQ(tabAutre, tabAttendu);
+    EXPECT_EQ(tabCeluiCi, tabAttendu);
+  }
+}
+
 TEST_F(Vues, AWorkerThatLockedItsSourceGivesTheLockBackWhenItStopsEarly) {
   CSelectionVueTest* pclSel = pclSelection();
   pclSel->m_fnAvant = [&](int n) {
@@ -1105,7 +1258,12 @@ TEST_F(Vues, FillsInARowReadAtOnceGiveAllTheirRowsOnWorkersThePoolKeeps) {
 // ends: under ThreadSanitizer this stays clean.
 TEST_F(Vues, FillsOnWorkersWithReadersOnOtherThreads) {
   for (int i = 6; i <= 60; ++i) Ajoute("R", i);
+  // On the worker from the start, and begun on the starter then handed
+  // over.
+  for (const int nTours : {0, 4})
   for (int nTour = 0; nTour < 12; ++nTour) {
+    SCOPED_TRACE(nTours);
+    gnToursRemplissageSurAppelant = nTours;
     CSnapShot* pclVue = pclNouvelleVue(pclSelection(), true);
     std::atomic<bool> bFin{false};
     std::vector<std::thread> tabCompteurs;
