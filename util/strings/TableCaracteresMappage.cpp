@@ -12,8 +12,10 @@ enum class eTableCarEcarte { RIEN, PONCTUATION, BLANC };
 
 // Maps nSrc bytes with the table: bit 2 removes accents, bit 1 then maps
 // the case (to lower case with bMinuscule). Writes at most nSize - 1 bytes
-// and a terminator; answers the bytes written.
-int nTableCarMappe(const stCHARTAB& st, unsigned int nMode, bool bMinuscule, eTableCarEcarte e, char* pDest,
+// and a terminator; answers the bytes written. (This function and the next
+// start on a 32-byte boundary: their byte loops ran some 8 per cent slower
+// when other code moved them 16 bytes, the instructions the same.)
+[[gnu::aligned(32)]] int nTableCarMappe(const stCHARTAB& st, unsigned int nMode, bool bMinuscule, eTableCarEcarte e, char* pDest,
                    unsigned long nSize, const char* pSrc, long nSrc) {
   if (nSize == 0) return 0;
   auto byMappe = [&](u8 b) {
@@ -44,8 +46,8 @@ int nTableCarMappe(const stCHARTAB& st, unsigned int nMode, bool bMinuscule, eTa
 
 }  // namespace
 
-int STR_nMapStringTable(const stCHARTAB& st, unsigned int nFlags, char* pDest, unsigned long nSize, const char* pSrc,
-                        long nSrc) {
+[[gnu::aligned(32)]] int STR_nMapStringTable(const stCHARTAB& st, unsigned int nFlags, char* pDest, unsigned long nSize,
+                                             const char* pSrc, long nSrc) {
   if (pSrc == nullptr) {
     pSrc = "";
     nSrc = 0;

@@ -133,11 +133,29 @@ void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat
 }
 
 void CVM::Inst_LibCall() {
-  const u8 nComposante = nLitOctet(m_pclCodeExec);
-  const u16 nFonction = nLitMot(m_pclCodeExec);
-  const u8 nSyntaxe = nLitOctet(m_pclCodeExec);
-  const bool bResultat = nLitOctet(m_pclCodeExec) != 0;
-  const u32 nOptions = m_nVersionCode >= kVERSION_OPTIONS ? nLitDMot(m_pclCodeExec) : 0;
+  // The operands read at once when they all lie before the code's end;
+  // else one by one, each failing where it lies.
+  u8 nComposante;
+  u16 nFonction;
+  u8 nSyntaxe;
+  bool bResultat;
+  u32 nOptions = 0;
+  const bool bOptions = m_nVersionCode >= kVERSION_OPTIONS;
+  const u8* const pby = m_pclCodeExec->m_pbyCode;
+  if (const std::ptrdiff_t nOctets = bOptions ? 9 : 5; nOctets <= m_pclCodeExec->m_pbyFinCode - pby) [[likely]] {
+    nComposante = pby[0];
+    std::memcpy(&nFonction, pby + 1, sizeof nFonction);
+    nSyntaxe = pby[3];
+    bResultat = pby[4] != 0;
+    if (bOptions) std::memcpy(&nOptions, pby + 5, sizeof nOptions);
+    m_pclCodeExec->m_pbyCode += nOctets;
+  } else {
+    nComposante = nLitOctet(m_pclCodeExec);
+    nFonction = nLitMot(m_pclCodeExec);
+    nSyntaxe = nLitOctet(m_pclCodeExec);
+    bResultat = nLitOctet(m_pclCodeExec) != 0;
+    if (bOptions) nOptions = nLitDMot(m_pclCodeExec);
+  }
   // A built-in that does nothing but give its result (m_bAppelSansEffet),
   // reached by the machine's own road (no hook in the chain), that ran with
   // no other code (no handler, run, error or purge's code counted a

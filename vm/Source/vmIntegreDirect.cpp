@@ -49,11 +49,13 @@ constexpr u16 kTYPE_CHAINE_A = 19;
 // general road).
 constexpr int kNB_SYNTAXES_DECIDEES = 8;
 
-enum eDecision : u8 { DECISION_INCONNUE = 0, DECISION_DIRECTE = 1, DECISION_GENERALE = 2 };
+enum eDecision : u8 { DECISION_INCONNUE = 0, DECISION_DIRECTE = 1, DECISION_GENERALE = 2, DECISION_SANS_EFFET = 4 };
 
 // The decision of each (function position, syntax): written once by the
 // first call that makes it (every thread makes the same one from the
-// read-only tables).
+// read-only tables). A direct one carries, in DECISION_SANS_EFFET, whether
+// the function does nothing but give its result
+// (CTablesComposanteVM::s_bSansEffet, of the same tables).
 std::array<std::atomic<u8>, CTablesComposanteVM::kNB_FONCTIONS * kNB_SYNTAXES_DECIDEES> gtabDecisionDirecte{};
 
 // Whether syntax nSyntaxe of position nPosition (its entry stSyntaxe) runs,
@@ -93,14 +95,20 @@ bool bExtraitChaineDirect(int nPosition, const STKLSyntaxe& stSyntaxe) {
          r[3].e == STArgumentStub::CONSTANTE;
 }
 
-bool bDecideDirect(int nPosition, int nSyntaxe, const STKLSyntaxe& stSyntaxe) {
+// The decision made at a syntax's first call.
+[[gnu::noinline]] u8 eDecideUneFois(std::atomic<u8>& a, int nPosition, const STKLSyntaxe& stSyntaxe) {
+  const u8 e = !bExtraitChaineDirect(nPosition, stSyntaxe)   ? DECISION_GENERALE
+               : CTablesComposanteVM::s_bSansEffet(nPosition) ? DECISION_DIRECTE | DECISION_SANS_EFFET
+                                                              : DECISION_DIRECTE;
+  a.store(e, std::memory_order_relaxed);
+  return e;
+}
+
+inline u8 eDecideDirect(int nPosition, int nSyntaxe, const STKLSyntaxe& stSyntaxe) {
   std::atomic<u8>& a = gtabDecisionDirecte[static_cast<std::size_t>(nPosition * kNB_SYNTAXES_DECIDEES + nSyntaxe)];
-  u8 e = a.load(std::memory_order_relaxed);
-  if (e == DECISION_INCONNUE) [[unlikely]] {
-    e = bExtraitChaineDirect(nPosition, stSyntaxe) ? DECISION_DIRECTE : DECISION_GENERALE;
-    a.store(e, std::memory_order_relaxed);
-  }
-  return e == DECISION_DIRECTE;
+  const u8 e = a.load(std::memory_order_relaxed);
+  if (e == DECISION_INCONNUE) [[unlikely]] return eDecideUneFois(a, nPosition, stSyntaxe);
+  return e;
 }
 
 // The hand-over of the stubs (the body's own result code): a shared
@@ -121,18 +129,50 @@ void RetourResultatDirect(CVM& clVM, int n, CResultatStub& clResultat) {
   }
 }
 
+// The n bytes at pSource copied to pCible, a field being most often short:
+// up to 64 bytes by two overlapping moves of a fixed width (each reads and
+// writes inside the n bytes only), longer ones by the library's copy.
+inline void CopieChamp(unsigned char* pCible, const unsigned char* pSource, std::size_t n) {
+  auto Deux = [&]<std::size_t L>() {
+    unsigned char abyDebut[L];
+    unsigned char abyFin[L];
+    std::memcpy(abyDebut, pSource, L);
+    std::memcpy(abyFin, pSource + n - L, L);
+    std::memcpy(pCible, abyDebut, L);
+    std::memcpy(pCible + n - L, abyFin, L);
+  };
+  if (n >= 32 && n <= 64) {
+    Deux.template operator()<32>();
+  } else if (n >= 16 && n < 32) {
+    Deux.template operator()<16>();
+  } else if (n >= 8 && n < 16) {
+    Deux.template operator()<8>();
+  } else if (n >= 4 && n < 8) {
+    Deux.template operator()<4>();
+  } else {
+    std::memcpy(pCible, pSource, n);
+  }
+}
+
 // A field of nUnites units of T at p given to the result slot below the n
-// parameters, in a block of its own, as the hand-over above leaves the
-// step's field string (of code w): false, nothing given, when the block
-// cannot be made.
+// parameters, in a block of its own (taken from the module's string
+// allocator, as a string's copy takes it), as the hand-over above leaves
+// the step's field string (of code w): false, nothing given, when the
+// block cannot be made.
 template <typename T>
 bool bRetourChampDirect(CVM& clVM, int n, const void* p, int nUnites, u16 w) {
-  CXYString<T> str;
-  if (str.nAffecteConversion(static_cast<const T*>(p), nUnites) != STRMEM_OK || str.bEstVide()) return false;
-  // (Without the slot the string goes with str, as the hand-over's.)
+  if (nUnites <= 0) return false;
+  const std::size_t nOctets = static_cast<std::size_t>(nUnites) * sizeof(T);
+  unsigned char* pBloc = nullptr;
+  if (strblock::nAlloue(&pBloc, nOctets, 0) != STRMEM_OK || pBloc == nullptr) return false;
+  CopieChamp(pBloc, static_cast<const unsigned char*>(p), nOctets);
+  strblock::Header(pBloc)->nLength = static_cast<u32>(nOctets);
+  std::memset(pBloc + nOctets, 0, strblock::kTerminatorSize);
+  // (Without the slot the block is released, as the hand-over's string.)
   if (CSLevel* const pcl = clVM.pclGetNiveau(n + 1); pcl != nullptr) {
-    pcl->RemplitCede(w, str.pszGetBuffer());
-    str.__pszCede();
+    pcl->RemplitCede(w, pBloc);
+  } else {
+    strblock::Libere(pBloc);
   }
   return true;
 }
@@ -157,9 +197,12 @@ bool CVM::__bAppelIntegreDirect(int nFonction, int nSyntaxe, int& n) {
     return false;
   }
   const STKLSyntaxe& stSyntaxe = stFonction.ptabSyntaxe[nSyntaxe];
-  if (!bDecideDirect(nFonction, nSyntaxe, stSyntaxe)) return false;
+  const u8 eDecision = eDecideDirect(nFonction, nSyntaxe, stSyntaxe);
+  if ((eDecision & DECISION_DIRECTE) == 0) return false;
   IKLLibrary* const piLib = pstInfo->piLibrairie;
-  if (piLib == nullptr || typeid(*piLib) != typeid(CComposanteVM)) return false;
+  // (The type's own record compared: one of another module's would only
+  // send the call the general road.)
+  if (piLib == nullptr || &typeid(*piLib) != &typeid(CComposanteVM)) return false;
   // 2. A function run in the language's section, while threads run, and
   // a library's error already there go the general road.
   if ((stFonction.nFlags & STKLFonction::kFLAG_SANS_SECTION) == 0 && bMTEnCours()) return false;
@@ -225,7 +268,7 @@ bool CVM::__bAppelIntegreDirect(int nFonction, int nSyntaxe, int& n) {
     m_pclSommetPile = pclPremier;
     n = 0;
   }
-  m_bAppelSansEffet = CTablesComposanteVM::s_bSansEffet(nFonction);
+  m_bAppelSansEffet = (eDecision & DECISION_SANS_EFFET) != 0;
   ++m_nAppelsIntegresDirects;
   return true;
 }

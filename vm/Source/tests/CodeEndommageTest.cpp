@@ -127,6 +127,11 @@ TEST_F(CodeEndommage, EndsWithTheErrorForDamagedCodeAndItsPlace) {
       // are given up with the stack (the leak check at exit tells).
       {" PushStrW \"a\"\n PushStrW \"b\"\n .octets D3 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
       {" PushStrW \"a\"\n PushStrW \"b\"\n .octets CF 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      // A built-in's call (opcode 0x20) whose operands run past the code's
+      // end: in its function's position, in its options word, before them.
+      {" PushVoid\n PushInt 0\n .octets 20 00 1C", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      {" PushVoid\n PushInt 0\n .octets 20 00 1C 00 01 00 00 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
+      {" PushVoid\n PushInt 0\n .octets 20 00 1C 00 01", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},
       // The same for the typed compare-and-branches of two wide strings
       // (equal, flexibly equal, begins with).
       {" PushStrW \"a\"\n PushStrW \"b\"\n .octets B9 00", XCodeHorsLimite::kLIEU_CODE_HORS_LIMITE},

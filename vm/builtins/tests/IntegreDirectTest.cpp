@@ -137,6 +137,18 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
     for (int i = 0; i < 40; ++i) s += L"abcdefghi|";
     return s + L"|";
   }();
+  // Fields of every length from 0 to 70 units, each of letters in turn
+  // (the field's copy by widths of 4 to 32 bytes and beyond).
+  std::string sLongueurs;
+  std::wstring sLongueursChamps;
+  for (int n = 0; n <= 70; ++n) {
+    for (int i = 0; i < n; ++i) {
+      sLongueurs += static_cast<char>('a' + (i + n) % 26);
+      sLongueursChamps += static_cast<wchar_t>(L'a' + (i + n) % 26);
+    }
+    if (n < 70) sLongueurs += ';';
+    sLongueursChamps += L'|';
+  }
   struct STCas {
     std::string sNom;
     std::string sPrologue;
@@ -160,6 +172,8 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
       {"characters above 127", Marche("\\u00e9t\\u00e9;\\u00e0", ";"), 3, sPas("t", "k"),
        {true, 0, L"\u00e9t\u00e9|\u00e0|" + m + L"|"}, 3},
       {"long text", Marche(sLong, ";"), 42, sPas("t", "k"), {true, 0, sLongChamps + m + L"|"}, 42},
+      {"fields of 0 to 70 units", Marche(sLongueurs, ";"), 72, sPas("t", "k"),
+       {true, 0, sLongueursChamps + m + L"|"}, 72},
       {"not started", sPose("t", "a;b") + sPose("a", ";") + "    PushInt " + kSUIVANT + "\n    StoVarLoc k\n", 1,
        sPas("t", "k"), {true, kERR_PAS_DE_PARCOURS_AVANT, L""}, 0},
       // Backward: the last field first, then the previous ones.
