@@ -61,16 +61,21 @@ constexpr struct {
 
 // A member kept by its read's site pushed from the instance's memory as the
 // search pushes it (CManipuleInstance::pclGetProprieteOuMembre): the slot
-// emptied, then the number.
+// emptied, then the number. (The member is read before the slot is written:
+// the instance's memory is no slot of the stack, and the slot's stores are
+// then made once, not again after a read they might have changed.)
 void PousseMembreEnPlace(CSLevel* pclNiveau, CInstanceClasse* pclInstance, const CCacheMembre::STPlace& stPlace) {
   const unsigned char* const pbyMembre = pclInstance->pbyGetInstanceUtilisateur() + stPlace.nOffset;
-  pclNiveau->__Vide();
   if (stPlace.wType == 8) {
     i32 n;
     std::memcpy(&n, pbyMembre, sizeof n);
+    pclNiveau->__Vide();
     pclNiveau->RemplitEntier(n);
   } else {
-    pclNiveau->RemplitEnPlace(stPlace.wType, pbyMembre, 8);
+    unsigned char tabOctet[8];
+    std::memcpy(tabOctet, pbyMembre, sizeof tabOctet);
+    pclNiveau->__Vide();
+    pclNiveau->RemplitEnPlace(stPlace.wType, tabOctet, 8);
   }
 }
 

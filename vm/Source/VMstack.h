@@ -30,6 +30,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "include/IObjetBase.h"
@@ -203,10 +204,16 @@ class CSLevel {
   // the value's type and skips the table:
   // a 32-bit integer (the entry of I1, I2, I4, UI1, UI2): type 8, owner 0,
   // word 0 holding it and nothing else;
+  // (Little-endian, the word is the integer's 32 bits widened without its
+  // sign: one store where the two would make the same bytes.)
   void RemplitEntier(i32 n) noexcept {
     SetTypeSimple(8, false);
-    Ecrit<u64>(0);
-    Ecrit<i32>(n);
+    if constexpr (std::endian::native == std::endian::little) {
+      Ecrit<u64>(static_cast<u32>(n));
+    } else {
+      Ecrit<u64>(0);
+      Ecrit<i32>(n);
+    }
   }
   // n bytes held in place as type w (the entries of I8, UI8, R4, R8, CY...),
   // the rest of the value area zero, owner 0;

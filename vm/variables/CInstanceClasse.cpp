@@ -45,7 +45,6 @@ bool bErreurAssociation(CXError* pclErreur, int nLieu) {
 }  // namespace
 
 CInstanceClasse* CInstanceClasse::ms_pclListeInstance = nullptr;
-const std::size_t CInstanceClasse::kTAILLE_ENTETE = nArrondi(sizeof(CInstanceClasse), kALIGNEMENT);
 
 CInstanceClasse::CInstanceClasse(CKLClass* pclClasse, int nCompte) noexcept
     : m_pclClasse(pclClasse), m_nRefTotal(nCompte), m_nRefLangage(nCompte) {}

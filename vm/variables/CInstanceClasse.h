@@ -206,7 +206,8 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
 
  public:
   // Bytes of the header object before the user memory (a whole number of
-  // 16).
+  // 16). (Defined below the class, once its size is known: a constant that
+  // every reader of a member folds into its address.)
   static const std::size_t kTAILLE_ENTETE;
   // The instance header area between the header object and the members.
   static constexpr std::size_t kTAILLE_ZONE_ENTETE = 24;
@@ -228,5 +229,8 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
   CInstanceClasse* m_pclSuivant = nullptr;
   CInstanceClasse* m_pclPrecedent = nullptr;
 };
+
+inline constexpr std::size_t CInstanceClasse::kTAILLE_ENTETE =
+    (sizeof(CInstanceClasse) + kALIGNEMENT - 1) / kALIGNEMENT * kALIGNEMENT;
 
 }  // namespace vj

@@ -83,6 +83,35 @@ TEST_F(VMstackRemplitTest, NumbersAndCharactersByType) {
   EXPECT_FALSE(cl.bFill(&n, 29, nullptr, nullptr));
 }
 
+// An integer filled in place (the entries of the small integers, a member
+// pushed from its kept place) makes type 8, owner 0 and its whole first
+// word: its four bytes, then four zero bytes whatever its sign and whatever
+// the slot held there; the value area past that word is left as it was.
+TEST_F(VMstackRemplitTest, AnIntegerFillsItsWholeFirstWordAndNothingPastIt) {
+  const struct {
+    i32 n;
+    std::vector<unsigned char> mot;
+  } cas[] = {
+      {0, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {-5, {0xFB, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}},
+      {2147483647, {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}},
+      {-2147483647 - 1, {0, 0, 0, 0x80, 0, 0, 0, 0}},
+      {0x01020304, {4, 3, 2, 1, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cas) {
+    CSLevel cl;
+    std::memset(cl.pbyGetValeur(), 0xA5, 16);
+    cl.RemplitEntier(c.n);
+    EXPECT_EQ(cl.wGetType(), 8) << c.n;
+    EXPECT_FALSE(cl.bProprietaire());
+    EXPECT_EQ(cl.Lit<i32>(), c.n);
+    EXPECT_EQ(Octets(cl, 8), c.mot) << c.n;
+    EXPECT_EQ(std::vector<unsigned char>(cl.pbyGetValeur() + 8, cl.pbyGetValeur() + 16),
+              std::vector<unsigned char>(8, 0xA5))
+        << c.n;
+  }
+}
+
 TEST_F(VMstackRemplitTest, DatesAndTimesKeepTheirDigits) {
   CSLevel cl;
   const wchar_t szHeure[] = L"1234";
