@@ -1343,5 +1343,26 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A NULL among the values of a quantified comparison leaves unknown what
+// the other values do not decide, so that neither the comparison nor its
+// NOT keeps the row: over ref 1 and NULL, a = ALL and a <> ANY of a = 1.
+TEST_F(CRequeteManagerVersionsNulsTest, AQuantifiedComparisonOverANullIsUnknownUnlessTheOtherValuesDecide) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE a = ALL (SELECT ref FROM U WHERE U.k IN (10, 13))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE NOT (a = ALL (SELECT ref FROM U WHERE U.k IN (10, 13)))", {L"id"}, "2;4;5;8;9", false},
+      {L"SELECT id FROM T WHERE a <> ANY (SELECT ref FROM U WHERE U.k IN (10, 13))", {L"id"}, "2;4;5;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (a <> ANY (SELECT ref FROM U WHERE U.k IN (10, 13)))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a = ALL (SELECT ref FROM U WHERE U.k IN (10, 11))", {L"id"}, "1;7", false},
+      {L"SELECT id FROM T WHERE a > ALL (SELECT ref FROM U WHERE U.k IN (10, 13))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE NOT (a > ALL (SELECT ref FROM U WHERE U.k IN (10, 13)))", {L"id"}, "1;7", false},
+      {L"SELECT id FROM T WHERE a < ANY (SELECT ref FROM U WHERE U.k IN (12, 13))", {L"id"}, "1;7", false},
+      {L"SELECT id FROM T WHERE NOT (a < ANY (SELECT ref FROM U WHERE U.k IN (12, 13)))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a = ALL (SELECT ref FROM U WHERE U.ref = T.a OR U.k = 13)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE NOT (a = ALL (SELECT ref FROM U WHERE U.ref = T.a OR U.k = 13))", {L"id"}, "", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+
 }  // namespace
 }  // namespace vj
