@@ -71,9 +71,26 @@ void COpSousRequete::xCreeDataAccessSousRequete(CRequeteManager* pclManager, int
   }
 }
 
+namespace {
+
+// The sub-queries nested in the statement's own, at every depth: their
+// columns of a statement further up wait for its access too.
+void RemplitRestantsImbriques(const CRequeteSelect* pclRequete, int nProfondeur) {
+  if (pclRequete == nullptr || nProfondeur > 64) return;
+  for (COpSousRequete* pcl : pclRequete->clGetOperateursSousRequete()) {
+    if (pcl == nullptr) continue;
+    if (IDataAccess* pi = pcl->piGetDataAccess()) pi->vRemplitTabItemDataRestant();
+    RemplitRestantsImbriques(pcl->pclGetRequete(), nProfondeur + 1);
+  }
+}
+
+}  // namespace
+
 void COpSousRequete::SetDataAccessPrincipale(IDataAccess* piAcces) {
   m_piPrincipal = piAcces;
-  if (m_piAcces != nullptr) m_piAcces->vRemplitTabItemDataRestant();
+  if (m_piAcces == nullptr) return;
+  m_piAcces->vRemplitTabItemDataRestant();
+  if (piAcces != nullptr) RemplitRestantsImbriques(m_pclRequete, 0);
 }
 
 void COpSousRequete::vTerm() {

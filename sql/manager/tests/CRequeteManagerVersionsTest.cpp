@@ -1343,6 +1343,29 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A column of a statement two levels up binds through the statement
+// between, which is run again for each row of the outermost: EXISTS, NOT
+// EXISTS, IN and a count in the select list (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedColumnTwoLevelsUp) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = 2 AND EXISTS (SELECT k FROM U V WHERE V.ref = "
+       L"T.a))",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = 1 AND EXISTS (SELECT k FROM U V WHERE V.ref = "
+       L"T.a AND V.v = 200))",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT k FROM U WHERE U.v = 100 AND EXISTS (SELECT k FROM U V WHERE V.k "
+       L"= T.id + 9 AND V.ref = U.ref))",
+       {L"id"}, "3;4;5;7;8;9", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM U WHERE EXISTS (SELECT k FROM U V WHERE V.ref = T.a AND V.k = U.k)) AS n "
+       L"FROM T",
+       {L"id", L"n"}, "1,2;2,2;3,0;4,2;5,1;6,0;7,2;8,0;9,0", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U WHERE U.k IN (SELECT k FROM U V WHERE V.v = T.b * 100))",
+       {L"id"}, "1;2;4;7", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A NULL among the values of a quantified comparison leaves unknown what
 // the other values do not decide, so that neither the comparison nor its
 // NOT keeps the row: over ref 1 and NULL, a = ALL and a <> ANY of a = 1.
