@@ -327,7 +327,14 @@ bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMo
     CRequeteSelect* pclMembre = pclRequete->pclGetUnion(i);
     std::swprintf(sz, 64, L"UNION_SRC%d_%p", i + 1, static_cast<void*>(pclMembre));
     pclMembre->SetNomRequete(sz);
+    // A member of a sub-query's union reads the columns of the sub-query's
+    // main query as the head does.
+    if (pclMembre->vpclGetRequetePrincipale() == nullptr)
+      pclMembre->SetRequetePrincipale(pclRequete->vpclGetRequetePrincipale());
     RML_STAcces stAcces{__xpclExecuteSelectLocal(sz, sTexte, nMode, pclCorrecteur, pclMembre, kOPTION_MEMBRE)};
+    // A correlated member makes the union correlated: filled for each row
+    // of the main query, not now.
+    if (pclMembre->bCorrelee()) pclRequete->vSetCorrelation();
     pclMembre->SetDataAccessUnion(stAcces.pi);
     // The tables the member reads are the statement's too, each once.
     CTStringArray& tabTables = pclRequete->clGetTabFichiers();
@@ -336,7 +343,8 @@ bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMo
       const CTString* pcl = tabMembre[j];
       if (pcl != nullptr && tabTables.nRecherche(pcl->pszGet(), 0, 0) < 0) tabTables.Ajoute(pcl);
     }
-    if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0)
+    if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0 &&
+        !pclMembre->bCorrelee())
       stAcces.pi->xHExecuteVue(nullptr);
   }
   return true;

@@ -1343,6 +1343,41 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A correlated UNION sub-query, its head, a member or both reading the
+// main query's row, over one table (not folded: correlated) or two: each
+// part filled again for each row, under EXISTS, NOT EXISTS, IN and as a
+// value (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedUnionSubQueryIsRunForEachRow) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a UNION SELECT k FROM U WHERE U.k = T.id + "
+       L"12)",
+       {L"id"}, "1;2;3;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a UNION ALL SELECT k FROM U WHERE U.k = "
+       L"T.id + 12)",
+       {L"id"}, "1;2;3;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.k = 12 UNION SELECT k FROM U WHERE U.ref = T.a)",
+       {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT k FROM U WHERE U.ref = T.a AND U.v = 100 UNION SELECT k FROM U "
+       L"WHERE U.k = T.id + 9)",
+       {L"id"}, "8;9", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U WHERE U.k = T.id + 9 UNION SELECT ref FROM U WHERE U.k = "
+       L"T.id + 11)",
+       {L"id"}, "1", false},
+      {L"SELECT id, (SELECT k FROM U WHERE U.k = T.id + 9 AND U.v = 100 UNION SELECT k FROM U WHERE U.k = T.id + 9 "
+       L"AND U.v = 200) AS n FROM T",
+       {L"id", L"n"}, "1,10;2,NULL;3,12;4,NULL;5,NULL;6,15;7,16;8,NULL;9,NULL", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a UNION SELECT id FROM T V WHERE V.id = 100)",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.k = 100 UNION SELECT id FROM T V WHERE V.id = T.a + "
+       L"7)",
+       {L"id"}, "1;2;4;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a UNION SELECT id FROM T V WHERE V.id = T.id "
+       L"+ 4)",
+       {L"id"}, "1;2;3;4;5;7", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A column of a statement two levels up binds through the statement
 // between, which is run again for each row of the outermost: EXISTS, NOT
 // EXISTS, IN and a count in the select list (the rows are SQLite's).
