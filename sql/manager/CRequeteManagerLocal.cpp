@@ -8,6 +8,7 @@
 #include "include/ITableManager.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/expressions/COpSousRequete.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
@@ -57,6 +58,17 @@ struct RML_STAcces {
     if (pi != nullptr) pi->dwRelease();
   }
 };
+
+// Whether an expression of the statement holds a correlated sub-query: run
+// again for each row, its node and its access are the filling thread's,
+// which must then be the caller's (the caller goes on with the statement).
+bool RML_bSousRequeteCorrelee(const CRequeteSelect* pclRequete) {
+  for (const COpSousRequete* pcl : pclRequete->clGetOperateursSousRequete()) {
+    const CRequeteSelect* pclSous = pcl != nullptr ? pcl->pclGetRequete() : nullptr;
+    if (pclSous != nullptr && pclSous->bCorrelee()) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -185,7 +197,8 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
   if ((nMode & kMODE_DIRECT) == 0 || bTri) pclRequete->xFillTabSortItem(&tabTri);
   // 11. The view, sorted by them, filled below.
   int nModeVue = s_xnConvertQueryModeToViewMode(nMode);
-  if (pclRequete->bCorrelee() || (nMode & kMODE_SNAPSHOT) != 0) nModeVue |= kVUE_SANS_THREAD;
+  if (pclRequete->bCorrelee() || RML_bSousRequeteCorrelee(pclRequete) || (nMode & kMODE_SNAPSHOT) != 0)
+    nModeVue |= kVUE_SANS_THREAD;
   if (!bUnion && pclRequete->bCountTrivial()) nModeVue |= kVUE_COMPTE_SEUL;
   {
     CITTableauItemsTries clTri(tabTri);

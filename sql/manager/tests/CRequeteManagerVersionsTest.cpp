@@ -1378,6 +1378,45 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedUnionSubQueryIsRunForEachRow)
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Through the engine's road (the text, the query mode's version, the
+// statement released once its access is made), a statement with a
+// correlated sub-query fills its view on the calling thread: filled by a
+// thread of its own, it gave no row or NULL values while the caller went
+// on with the statement.
+TEST_F(CRequeteManagerVersionsNulsTest, ThroughTheEnginesRoadACorrelatedSubQueryIsFilledOnTheCallersThread) {
+  const struct {
+    const wchar_t* pszTexte;
+    std::vector<const wchar_t*> tabItems;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a)", {L"id"}, "1;2;4;5;7"},
+      {L"SELECT id, (SELECT COUNT(*) FROM U WHERE U.ref = T.a) AS n FROM T", {L"id", L"n"},
+       "1,2;2,2;3,0;4,2;5,1;6,0;7,2;8,0;9,0"},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U WHERE U.k > T.id + 9)", {L"id"}, "7;8;9"},
+  };
+  // Versions 2, 1 and 0 as the query mode asks for them.
+  for (const int nMode : {0, 0x04000000, 0x80}) {
+    for (const auto& st : tab) {
+      SCOPED_TRACE(testing::Message() << "mode " << nMode << " " << std::string(st.pszTexte, st.pszTexte + wcslen(st.pszTexte)));
+      Libere();
+      _CXErrorModule28 clErreur;
+      m_piResultat = static_cast<IRequeteManager*>(&m_clManager)
+                         ->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM,
+                                           CXYString<wchar_t>(st.pszTexte), nullptr, nullptr);
+      ASSERT_EQ(clErreur.nGetUserErrorCode(), 0);
+      ASSERT_NE(m_piResultat, nullptr);
+      // The rows as the run filled them, in text order.
+      std::vector<std::string> tabLignes;
+      std::stringstream cl(sLignes(st.tabItems, false));
+      for (std::string s; std::getline(cl, s, ';');) tabLignes.push_back(s);
+      std::sort(tabLignes.begin(), tabLignes.end());
+      std::string sLignesLues;
+      for (const std::string& s : tabLignes) sLignesLues += (sLignesLues.empty() ? "" : ";") + s;
+      EXPECT_EQ(sLignesLues, st.pszLignes);
+    }
+  }
+}
+
 // A column of a statement two levels up binds through the statement
 // between, which is run again for each row of the outermost: EXISTS, NOT
 // EXISTS, IN and a count in the select list (the rows are SQLite's).
