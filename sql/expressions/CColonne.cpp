@@ -396,6 +396,13 @@ bool CColonne::__bEnregistre(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCo
                              CInfoFrom* pclFrom, signed char bInfo) {
   CTableauView* pclVue = pclFrom != nullptr ? pclFrom->pclGetTableauView() : nullptr;
   const bool bPrincipale = piContexte != piCommande;
+  // A column of a statement two levels up or more: every statement between
+  // is correlated too, run again for each row of the one that names it.
+  if (bPrincipale) {
+    for (ICommandeForOp* pi = piCommande->vpclGetRequetePrincipale(); pi != nullptr && pi != piContexte;
+         pi = pi->vpclGetRequetePrincipale())
+      pi->vSetCorrelation();
+  }
   if (bPrincipale) {
     m_byFlags |= kPRINCIPALE;
   } else {
@@ -488,6 +495,11 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
     if (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale()) {
       e = pclCorrecteur->eRetrouveTable(*this, piPrincipale, bAliasRefuse);
       piContexte = piPrincipale;
+      // Absent there, the statements that enclose it, level by level.
+      while (e == CCorrecteurSql::kABSENTE && (piPrincipale = piPrincipale->vpclGetRequetePrincipale()) != nullptr) {
+        e = pclCorrecteur->eRetrouveTable(*this, piPrincipale, bAliasRefuse);
+        piContexte = piPrincipale;
+      }
     }
   }
   if (bSansTexte(m_pszAlias)) {
@@ -537,12 +549,13 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
 // then becomes; null when neither has it.
 CInfoFrom* CColonne::__pclChercheTable(ICommandeForOp* piCommande, ICommandeForOp** ppiContexte) const {
   int n = piCommande->vnNumTable(!bSansTexte(m_pszAlias) ? m_pszAlias : m_pszTable);
-  if (n < 0) {
-    if (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale()) {
-      n = piPrincipale->vnNumTable(m_pszTable);
-      if (n < 0) n = piPrincipale->vnNumTableParNom(m_pszTable);
-      *ppiContexte = piPrincipale;
-    }
+  // Else in the main query, else in the statements that enclose it, the
+  // nearest first.
+  for (ICommandeForOp* piPrincipale = piCommande->vpclGetRequetePrincipale(); n < 0 && piPrincipale != nullptr;
+       piPrincipale = piPrincipale->vpclGetRequetePrincipale()) {
+    n = piPrincipale->vnNumTable(m_pszTable);
+    if (n < 0) n = piPrincipale->vnNumTableParNom(m_pszTable);
+    *ppiContexte = piPrincipale;
   }
   return n >= 0 ? (*ppiContexte)->vpclGetTable(n) : nullptr;
 }

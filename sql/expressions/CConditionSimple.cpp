@@ -41,6 +41,15 @@ bool bUtiliseColonne(const COpExpression* pcl, int nColonne) {
          pcl->clGetColonnes()[nColonne] != 0;
 }
 
+// The enclosing statement whose FROM names a correlated column's table:
+// the main query, else the nearest statement above it that does (a column
+// two levels up or more); the main query when none does.
+ICommandeForOp* piNiveauCorrele(ICommandeForOp* piPrincipale, const wchar_t* pszTable) {
+  for (ICommandeForOp* pi = piPrincipale; pi != nullptr; pi = pi->vpclGetRequetePrincipale())
+    if (pi->vnNumParAliasPuisNom(pszTable) >= 0) return pi;
+  return piPrincipale;
+}
+
 }  // namespace
 
 // ---- Construction.
@@ -131,7 +140,8 @@ void CConditionSimple::_xRemplitTabItemData() {
         }
       } else if (pi == nullptr && piPrincipale != nullptr) {
         piCommande->vSetCorrelation();
-        if (IDataAccess* piAccesPrincipal = piPrincipale->vpiGetDataAccessCorrelation())
+        ICommandeForOp* piNiveau = piNiveauCorrele(piPrincipale, pszTable);
+        if (IDataAccess* piAccesPrincipal = piNiveau->vpiGetDataAccessCorrelation())
           pi = piAccesPrincipal->vpiQuery_GetItemData(pszTable, pszRubrique, 0);
         else if (std::find(m_tabAttente.begin(), m_tabAttente.end(), c) == m_tabAttente.end()) {
           m_tabAttente.push_back(c);
@@ -163,8 +173,10 @@ void CConditionSimple::xRemplitTabItemDataRestant() {
   ICommandeForOp* piCommande = m_pclExpression != nullptr ? m_pclExpression->pclGetRequete() : nullptr;
   ICommandeForOp* piPrincipale = piCommande != nullptr ? piCommande->vpclGetRequetePrincipale() : nullptr;
   IDataAccess* piAccesPrincipal = piPrincipale != nullptr ? piPrincipale->vpiGetDataAccessCorrelation() : nullptr;
-  // Until the main query's access exists the columns stay pending.
+  // Until the main query's access exists the columns stay pending; a
+  // column of a statement further up, until that statement's does.
   if (piAccesPrincipal == nullptr) return;
+  std::vector<int> tabReste;
   for (const int c : m_tabAttente) {
     if (!bUtiliseColonne(m_pclExpression, c)) continue;
     CInfoAccesQB* pclAcces = piCommande->vpclGetAccesQB(c);
@@ -175,11 +187,17 @@ void CConditionSimple::xRemplitTabItemDataRestant() {
       if (piGroupe != nullptr) __xAjoute(piGroupe, c);
       continue;
     }
-    const wchar_t* pszRubrique = __pszNomRubrique(piPrincipale, pclAcces->pszGetNomRubrique(), pszTable);
-    if (IItemData* pi = piAccesPrincipal->vpiQuery_GetItemData(pszTable, pszRubrique, 2)) __xAjoute(pi, c);
+    ICommandeForOp* piNiveau = piNiveauCorrele(piPrincipale, pszTable);
+    IDataAccess* piAccesNiveau = piNiveau->vpiGetDataAccessCorrelation();
+    if (piAccesNiveau == nullptr) {
+      tabReste.push_back(c);
+      continue;
+    }
+    const wchar_t* pszRubrique = __pszNomRubrique(piNiveau, pclAcces->pszGetNomRubrique(), pszTable);
+    if (IItemData* pi = piAccesNiveau->vpiQuery_GetItemData(pszTable, pszRubrique, 2)) __xAjoute(pi, c);
   }
-  m_tabAttente.clear();
-  __LibereAttente();
+  m_tabAttente.swap(tabReste);
+  if (m_tabAttente.empty()) __LibereAttente();
   __MiseAJourColonnes();
 }
 

@@ -252,14 +252,19 @@ bool COpSRCompAnyAll::__bTrouve(const CAny& v) {
   return false;
 }
 
+// The routines below answer over the values that are not NULL (a NULL
+// value passed over); whether a NULL leaves the answer unknown is the
+// caller's question.
 bool COpSRCompAnyAll::__bEgalite(const CAny& v) {
   if (m_nUsage == kUSAGE_ANY) return __bTrouve(v);
   CAny clRecord;
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
   while (__bLit(&clRecord)) {
     signed char b = 0;
-    if (nEgalite(v, clRecord, &b, 0) != 0) return true;
-    if (b == 0) return false;
+    if (!clRecord.bEstNull()) {
+      if (nEgalite(v, clRecord, &b, 0) != 0) return true;
+      if (b == 0) return false;
+    }
     m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
   }
   return true;
@@ -271,83 +276,95 @@ bool COpSRCompAnyAll::__bDifference(const CAny& v) {
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
   while (__bLit(&clRecord)) {
     signed char b = 0;
-    if (nEgalite(v, clRecord, &b, 0) != 0) return false;
-    if (b == 0) return true;
+    if (!clRecord.bEstNull()) {
+      if (nEgalite(v, clRecord, &b, 0) != 0) return false;
+      if (b == 0) return true;
+    }
     m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
   }
   return false;
 }
 
+bool COpSRCompAnyAll::__bTrouveNonNul(const CAny& v) {
+  m_piAcces->xSearch(m_piItemData, &v, kOPTION_LECTURE);
+  if (!m_piAcces->bGetHTrouve()) return false;
+  CAny clRecord;
+  return __bLit(&clRecord) && !clRecord.bEstNull();
+}
+
 // v < ANY: a value of the sub-query above v; v < ALL: none at or below it
-// (through the greater routine), then as ANY.
+// (through the greater routine).
 bool COpSRCompAnyAll::__bInferieur(const CAny& v, bool bStrict) {
   if (m_nUsage == kUSAGE_ALL) {
     m_nUsage = kUSAGE_ANY;
     const bool b = __bSuperieur(v, !bStrict);
     m_nUsage = kUSAGE_ALL;
-    if (b) return false;
+    return !b;
   }
-  m_piAcces->xSearch(m_piItemData, &v, kOPTION_LECTURE);
-  if (m_piAcces->bGetHTrouve() && !bStrict) return true;
+  // The search as before the walk; found, it answers <= and >=.
+  if (__bTrouveNonNul(v) && !bStrict) return true;
   m_piAcces->xHAnnuleRecherche(m_piItemData != nullptr ? m_piItemData->pszGetName() : nullptr);
   CAny clRecord;
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
   while (__bLit(&clRecord)) {
     signed char b = 0;
     // Stopped on a record: on one above v, or at a status stop.
-    if (nInferieur(v, clRecord, &b, 0) != 0 || b != 0) return true;
+    if (!clRecord.bEstNull() && (nInferieur(v, clRecord, &b, 0) != 0 || b != 0)) return true;
     m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
   }
   return false;
 }
 
-// v > ANY: v above the first value in the item's order; v > ALL: none at or
-// above it (through the less routine), then as ANY.
+// v > ANY: v above the first value in the item's order (NULLs passed
+// over); v > ALL: none at or above it (through the less routine).
 bool COpSRCompAnyAll::__bSuperieur(const CAny& v, bool bStrict) {
   if (m_nUsage == kUSAGE_ALL) {
     m_nUsage = kUSAGE_ANY;
     const bool b = __bInferieur(v, !bStrict);
     m_nUsage = kUSAGE_ALL;
-    if (b) return false;
+    return !b;
   }
-  m_piAcces->xSearch(m_piItemData, &v, kOPTION_LECTURE);
-  if (m_piAcces->bGetHTrouve() && !bStrict) return true;
+  // The search as before the walk; found, it answers <= and >=.
+  if (__bTrouveNonNul(v) && !bStrict) return true;
   m_piAcces->xHAnnuleRecherche(m_piItemData != nullptr ? m_piItemData->pszGetName() : nullptr);
   CAny clRecord;
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
   while (__bLit(&clRecord)) {
-    signed char b = 0;
-    if (nSuperieur(v, clRecord, &b, 0) != 0 || b != 0) return true;
-    m_piAcces->xParsePrevious(m_piItemData, 1, kOPTION_SUITE);
+    if (!clRecord.bEstNull()) {
+      signed char b = 0;
+      return nSuperieur(v, clRecord, &b, 0) != 0 || b != 0;
+    }
+    m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
   }
   return false;
 }
 
 bool COpSRCompAnyAll::__bParcours(const CAny& v) {
-  bool bResultat = false;
+  const bool bTous = m_nUsage == kUSAGE_ALL;
   CAny clRecord;
   m_piAcces->xParseFirst(m_piItemData, kOPTION_LECTURE);
   while (__bLit(&clRecord)) {
-    signed char b = 0;
-    const int nStatut = nCompare(m_eComparaison, v, clRecord, &b);
-    if (nStatut != 0) return bResultat;
-    bResultat = b != 0;
-    if (m_nUsage == kUSAGE_ANY && bResultat) return true;
-    if (m_nUsage == kUSAGE_ALL && !bResultat) return false;
+    if (!clRecord.bEstNull()) {
+      signed char b = 0;
+      // A value the kind cannot compare ends the walk without a match.
+      if (nCompare(m_eComparaison, v, clRecord, &b) != 0) return false;
+      if (!bTous && b != 0) return true;
+      if (bTous && b == 0) return false;
+    }
     m_piAcces->xParseNext(m_piItemData, 1, kOPTION_SUITE);
   }
-  return bResultat;
+  return bTous;
 }
 
 int COpSRCompAnyAll::__nCompareTout(const CAny* pclValeur) {
   if (m_piAcces == nullptr) return 0;
   const bool bTous = m_nUsage == kUSAGE_ALL;
-  // ALL over no row holds, even for a NULL value; a NULL value otherwise
-  // leaves the answer unknown.
+  // Over no row ALL holds and ANY fails, even for a NULL value; a NULL
+  // value otherwise leaves the answer unknown.
   if (pclValeur == nullptr || pclValeur->bEstNull()) {
-    if (!bTous) return -1;
     __LitValeurs();
-    return (m_byEtat & kVIDE) != 0 ? 1 : -1;
+    if ((m_byEtat & kVIDE) != 0) return bTous ? 1 : 0;
+    return -1;
   }
   const CAny& clValeur = *pclValeur;
   const bool bIn = (m_eComparaison == op::kEGAL && !bTous) || (m_eComparaison == op::kDIFFERENT && bTous);
@@ -359,10 +376,15 @@ int COpSRCompAnyAll::__nCompareTout(const CAny* pclValeur) {
     if ((m_byEtat & kNUL_VU) != 0) return -1;
     return bTous ? 1 : 0;
   }
-  if (__bCompareTout(clValeur)) return 1;
-  if (!bTous) return 0;
+  // The routines answer over the values that are not NULL: ANY found
+  // true, or ALL found false, decides; otherwise a NULL among the values
+  // leaves the answer unknown (x = ALL (x, NULL) may be false, x <> ANY
+  // (x, NULL) true).
+  const bool b = __bCompareTout(clValeur);
+  if (b != bTous) return b ? 1 : 0;
   __LitValeurs();
-  return (m_byEtat & kVIDE) != 0 ? 1 : 0;
+  if ((m_byEtat & kNUL_VU) != 0) return -1;
+  return b ? 1 : 0;
 }
 
 void COpSRCompAnyAll::__Resultat(CAny* pclResultat, int n) const {

@@ -7,9 +7,10 @@
 //   form, and <> ALL, the NOT IN form), else by browsing the sub-query's
 //   item in its order. ALL over no row is true and ANY false, whatever the
 //   value; otherwise a NULL compared value gives false marked NULL
-//   (unknown), and so does IN or NOT IN of a value not found among values
-//   that hold a NULL. A NULL among the values of the other comparisons
-//   ends = ALL with true and <> ANY with false.
+//   (unknown). A NULL among the values leaves unknown every answer that
+//   the other values do not decide: IN or NOT IN of a value not found,
+//   = ALL of a value equal to every other value, <> ANY of a value equal
+//   to each, x > ANY above none, x > ALL above every other value.
 // The negation of a comparison is the comparison of the opposite kind, ALL
 // and ANY exchanged (NOT (x IN s) is x NOT IN s): unknown stays unknown.
 // - COpSRExists (usage 1): whether the sub-query gives a row; NOT EXISTS is
@@ -95,6 +96,8 @@ class COpSRCompAnyAll : public COpSRComp {
   // Whether the sub-query's values hold v (= ANY) through the search, a
   // found NULL not counted.
   bool __bTrouve(const CAny& v);
+  // Whether the search finds v, a found NULL not counted.
+  bool __bTrouveNonNul(const CAny& v);
   void __Resultat(CAny* pclResultat, int n) const;
   bool __bEgalite(const CAny& v);
   bool __bDifference(const CAny& v);

@@ -46,6 +46,7 @@ COpSousRequete::COpSousRequete(COpExpression* pclExpression, CRequeteSelect* pcl
 
 COpSousRequete::~COpSousRequete() {
   if (m_pclRequete != nullptr) m_pclRequete->vRelease();
+  if (m_pclRequeteAcces != nullptr) m_pclRequeteAcces->vRelease();
   if (m_piAcces != nullptr) m_piAcces->dwRelease();
 }
 
@@ -55,6 +56,8 @@ void COpSousRequete::xCreeDataAccessSousRequete(CRequeteManager* pclManager, int
   NommeRequete(m_pclRequete, this);
   m_pclRequete->SetRequetePrincipale(m_piCommande);
   m_byEtat = static_cast<u8>(m_byEtat & ~kREMPLIE);
+  if (m_pclRequeteAcces != nullptr) m_pclRequeteAcces->vRelease();
+  m_pclRequeteAcces = nullptr;
   const int nModeAcces = m_nUsage == kUSAGE_EXISTS ? (nMode | kMODE_EXISTS) : nMode;
   IDataAccess* pi = pclManager->xpclGetTableAccesQuery(m_pclRequete->vpszGetNomRequete(), nModeAcces, piTableManager,
                                                        m_pclRequete, kOPTION_EXECUTION);
@@ -71,9 +74,36 @@ void COpSousRequete::xCreeDataAccessSousRequete(CRequeteManager* pclManager, int
   }
 }
 
+namespace {
+
+// The parts of a statement whose columns of a statement further up wait
+// for its access too: its union's own rows and members (the union does not
+// hand the call on) and the sub-queries nested in them, at every depth.
+void RemplitRestantsImbriques(CRequeteSelect* pclRequete, int nProfondeur) {
+  if (pclRequete == nullptr || nProfondeur > 64) return;
+  if (pclRequete->nGetNbUnion() > 0) {
+    if (IDataAccess* pi = pclRequete->pclGetDataAccess()) pi->vRemplitTabItemDataRestant();
+    for (int i = 0; i < pclRequete->nGetNbUnion(); ++i) {
+      CRequeteSelect* pclMembre = pclRequete->pclGetUnion(i);
+      if (pclMembre == nullptr) continue;
+      if (IDataAccess* pi = pclMembre->piGetDataAccessUnion()) pi->vRemplitTabItemDataRestant();
+      RemplitRestantsImbriques(pclMembre, nProfondeur + 1);
+    }
+  }
+  for (COpSousRequete* pcl : pclRequete->clGetOperateursSousRequete()) {
+    if (pcl == nullptr) continue;
+    if (IDataAccess* pi = pcl->piGetDataAccess()) pi->vRemplitTabItemDataRestant();
+    RemplitRestantsImbriques(pcl->pclGetRequete(), nProfondeur + 1);
+  }
+}
+
+}  // namespace
+
 void COpSousRequete::SetDataAccessPrincipale(IDataAccess* piAcces) {
   m_piPrincipal = piAcces;
-  if (m_piAcces != nullptr) m_piAcces->vRemplitTabItemDataRestant();
+  if (m_piAcces == nullptr) return;
+  m_piAcces->vRemplitTabItemDataRestant();
+  if (piAcces != nullptr) RemplitRestantsImbriques(pclRequeteAcces(), 0);
 }
 
 void COpSousRequete::vTerm() {
@@ -89,6 +119,7 @@ void COpSousRequete::_ExecuteVueRequete(bool bRazFiltre) {
   if (bCorrelee && (m_byEtat & kEXECUTEE) == 0 && m_piPrincipal == nullptr) return;
   if (!bCorrelee && (m_byEtat & kEXECUTEE) != 0 && (m_byEtat & kREMPLIE) != 0) return;
   if (m_piAcces->vbSnapShot() && !m_pclRequete->vbIsModeOptim() && !m_pclRequete->vbExplain()) {
+    if (bCorrelee) pclRequeteAcces()->xExecuteUnionCorrelee();
     if (bCorrelee && bRazFiltre) m_piAcces->vxResetFilter(false);
     m_piAcces->xHExecuteVue(nullptr);
     m_byEtat |= kREMPLIE;
@@ -181,6 +212,8 @@ void COpSousRequete::_DupliqueVers(COpSousRequete* pcl, signed char b1, signed c
   if (m_piAcces != nullptr) {
     m_piAcces->dwAddRef();
     pcl->m_piAcces = m_piAcces;
+    pcl->m_pclRequeteAcces = pclRequeteAcces();
+    if (pcl->m_pclRequeteAcces != nullptr) pcl->m_pclRequeteAcces->vAddRef();
   }
   pcl->m_piPrincipal = m_piPrincipal;
   pcl->m_nUsage = m_nUsage;
@@ -228,6 +261,19 @@ void COpSousRequete::vxCopyContext(CContext* pclContexte, COpSousRequete* pclSou
     if (pclCopie == nullptr) throw std::bad_alloc();
     m_pclRequete = static_cast<CRequeteSelect*>(pclCopie);
     m_pclRequete->vAddRef();
+  }
+  if (pclSource->m_pclRequeteAcces != nullptr) {
+    void* pv = nullptr;
+    CCommandeSql* pclSourceRequete = pclSource->m_pclRequeteAcces;
+    CCommandeSql* pclCopie = nullptr;
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSourceRequete, &pv, nullptr)) {
+      pclCopie = static_cast<CCommandeSql*>(pv);
+    } else {
+      pclCopie = pclSourceRequete->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+    }
+    if (pclCopie == nullptr) throw std::bad_alloc();
+    m_pclRequeteAcces = static_cast<CRequeteSelect*>(pclCopie);
+    m_pclRequeteAcces->vAddRef();
   }
 }
 

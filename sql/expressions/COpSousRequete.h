@@ -104,7 +104,13 @@ class COpSousRequete : public COpExpression {
   // their records are.
   void _AjouteTablesCorrelees();
 
+  // The statement whose run made the access (one reference), for a node
+  // duplicated with its access, whose statement is a duplicate without
+  // one: its union parts are those filled again; null: m_pclRequete.
+  CRequeteSelect* pclRequeteAcces() const { return m_pclRequeteAcces != nullptr ? m_pclRequeteAcces : m_pclRequete; }
+
   CRequeteSelect* m_pclRequete = nullptr;
+  CRequeteSelect* m_pclRequeteAcces = nullptr;
   int m_nUsage = kUSAGE_AUCUN;
   IDataAccess* m_piAcces = nullptr;
   IDataAccess* m_piPrincipal = nullptr;

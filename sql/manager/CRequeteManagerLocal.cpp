@@ -8,6 +8,7 @@
 #include "include/ITableManager.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CCorrecteurSqlQBExec.h"
+#include "sql/expressions/COpSousRequete.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
@@ -57,6 +58,17 @@ struct RML_STAcces {
     if (pi != nullptr) pi->dwRelease();
   }
 };
+
+// Whether an expression of the statement holds a correlated sub-query: run
+// again for each row, its node and its access are the filling thread's,
+// which must then be the caller's (the caller goes on with the statement).
+bool RML_bSousRequeteCorrelee(const CRequeteSelect* pclRequete) {
+  for (const COpSousRequete* pcl : pclRequete->clGetOperateursSousRequete()) {
+    const CRequeteSelect* pclSous = pcl != nullptr ? pcl->pclGetRequete() : nullptr;
+    if (pclSous != nullptr && pclSous->bCorrelee()) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -185,7 +197,8 @@ IDataAccess* CRequeteManager::__xpclGetTableAccessQueryQBSelect(const wchar_t* p
   if ((nMode & kMODE_DIRECT) == 0 || bTri) pclRequete->xFillTabSortItem(&tabTri);
   // 11. The view, sorted by them, filled below.
   int nModeVue = s_xnConvertQueryModeToViewMode(nMode);
-  if (pclRequete->bCorrelee() || (nMode & kMODE_SNAPSHOT) != 0) nModeVue |= kVUE_SANS_THREAD;
+  if (pclRequete->bCorrelee() || RML_bSousRequeteCorrelee(pclRequete) || (nMode & kMODE_SNAPSHOT) != 0)
+    nModeVue |= kVUE_SANS_THREAD;
   if (!bUnion && pclRequete->bCountTrivial()) nModeVue |= kVUE_COMPTE_SEUL;
   {
     CITTableauItemsTries clTri(tabTri);
@@ -327,7 +340,14 @@ bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMo
     CRequeteSelect* pclMembre = pclRequete->pclGetUnion(i);
     std::swprintf(sz, 64, L"UNION_SRC%d_%p", i + 1, static_cast<void*>(pclMembre));
     pclMembre->SetNomRequete(sz);
+    // A member of a sub-query's union reads the columns of the sub-query's
+    // main query as the head does.
+    if (pclMembre->vpclGetRequetePrincipale() == nullptr)
+      pclMembre->SetRequetePrincipale(pclRequete->vpclGetRequetePrincipale());
     RML_STAcces stAcces{__xpclExecuteSelectLocal(sz, sTexte, nMode, pclCorrecteur, pclMembre, kOPTION_MEMBRE)};
+    // A correlated member makes the union correlated: filled for each row
+    // of the main query, not now.
+    if (pclMembre->bCorrelee()) pclRequete->vSetCorrelation();
     pclMembre->SetDataAccessUnion(stAcces.pi);
     // The tables the member reads are the statement's too, each once.
     CTStringArray& tabTables = pclRequete->clGetTabFichiers();
@@ -336,7 +356,8 @@ bool CRequeteManager::__xbExecuteUnion(const CXYString<wchar_t>& sTexte, u32 nMo
       const CTString* pcl = tabMembre[j];
       if (pcl != nullptr && tabTables.nRecherche(pcl->pszGet(), 0, 0) < 0) tabTables.Ajoute(pcl);
     }
-    if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0)
+    if (stAcces.pi->vbSnapShot() && !m_bModeOptimisation && (nMode & kMODE_SANS_REMPLISSAGE) == 0 &&
+        !pclMembre->bCorrelee())
       stAcces.pi->xHExecuteVue(nullptr);
   }
   return true;

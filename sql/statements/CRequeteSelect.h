@@ -198,6 +198,10 @@ class CRequeteSelect : public CCommandeSqlWhere {
   void SetDataAccessUnion(IDataAccess* pi);
   IDataAccess* piGetDataAccessFrom() const { return m_piAccesFrom; }
   IDataAccess* piGetDataAccessUnion() const { return m_piAccesUnion; }
+  // A correlated union, run again for the current row of the statement
+  // that encloses it: its own rows and each member's, their filters reset
+  // first (the union browses them as they are).
+  void xExecuteUnionCorrelee();
   // The union access built by the execution (not owned).
   void SetDataAccessUnionConstruit(IDataAccess* pi) { m_piAccesUnionConstruit = pi; }
   void SetNomUnion(const wchar_t* psz) { m_sNomUnion = psz != nullptr ? psz : L""; }

@@ -207,8 +207,9 @@ IDataAccess* CRequeteSelect::__xpclCreeUnionDataAccess(const CXYString<wchar_t>&
                                                        IDataAccess* piAcces) {
   if (m_tabUnion.empty()) return piAcces;
   const u32 dwFlags = static_cast<u32>(nFlags);
+  // A correlated union is filled for each row of its main query.
   if (m_piDataAccess != nullptr && m_piDataAccess->vbSnapShot() && !vbIsModeOptim() &&
-      (dwFlags & kFLAG_SANS_REMPLISSAGE) == 0)
+      (dwFlags & kFLAG_SANS_REMPLISSAGE) == 0 && !bCorrelee())
     m_piDataAccess->xHExecuteVue(nullptr);
   ITableManager* piTM = vpiGetTableManager();
   IDataAccess* piUnion = piTM->xpiCreateQueryUnion(this, pszGetNomUnion());
@@ -233,6 +234,19 @@ IDataAccess* CRequeteSelect::__xpclCreeUnionDataAccess(const CXYString<wchar_t>&
     }
   }
   return m_piAccesUnionConstruit;
+}
+
+void CRequeteSelect::xExecuteUnionCorrelee() {
+  if (m_tabUnion.empty()) return;
+  // A view filled again, a chain the union browses its filter reset.
+  const auto Execute = [](IDataAccess* pi) {
+    if (pi == nullptr) return;
+    pi->vxResetFilter(false);
+    if (pi->vbSnapShot()) pi->xHExecuteVue(nullptr);
+  };
+  Execute(m_piDataAccess);
+  for (CRequeteSelect* pcl : m_tabUnion)
+    if (pcl != nullptr) Execute(pcl->piGetDataAccessUnion());
 }
 
 CHaving* CRequeteSelect::xpclGetHaving(IDataAccess* piAcces) {

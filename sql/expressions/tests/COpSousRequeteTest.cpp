@@ -168,12 +168,38 @@ TEST_F(SousRequete, LessOrEqualAnyIsTrueAtOnceOnAnEqualValueAndGreaterAnyReadsOn
   EXPECT_FALSE(bVrai(Evalue(pclInfTout)));
 }
 
-TEST_F(SousRequete, ANullAmongTheValuesEndsEqualAllWithTrueAndDifferentAnyWithFalse) {
-  EXPECT_TRUE(bVrai(Evalue(AnyAll(5, op::kEGAL, true, {5, INT_MIN}))));
-  m_pclTable.reset();
-  m_pclAcces->dwRelease();
-  m_pclAcces = nullptr;
-  EXPECT_FALSE(bVrai(Evalue(AnyAll(5, op::kDIFFERENT, false, {5, INT_MIN}))));
+// A NULL among the values leaves unknown (false marked NULL) every answer
+// the other values do not decide: = ALL and <> ANY of a value equal to
+// every other value, the ordering comparisons, the search's NULL (stored
+// as a zero) no match; a value the others decide keeps its answer.
+TEST_F(SousRequete, ANullAmongTheValuesLeavesUndecidedAnswersUnknown) {
+  const int kN = INT_MIN;
+  struct stCas {
+    int x;
+    eOPEXPRESSION e;
+    bool bAll;
+    std::initializer_list<int> tabValeurs;
+    const char* pszAttendu;
+  } tab[] = {
+      {5, op::kEGAL, true, {5, kN}, "inconnu"},         {4, op::kEGAL, true, {5, kN}, "faux"},
+      {5, op::kEGAL, true, {5, 5}, "vrai"},              {5, op::kDIFFERENT, false, {5, kN}, "inconnu"},
+      {4, op::kDIFFERENT, false, {5, kN}, "vrai"},       {5, op::kDIFFERENT, false, {5}, "faux"},
+      {7, op::kSUPERIEUR, true, {2, kN}, "inconnu"},     {1, op::kSUPERIEUR, true, {2, kN}, "faux"},
+      {3, op::kSUPERIEUR, false, {2, kN}, "vrai"},       {1, op::kSUPERIEUR, false, {2, kN}, "inconnu"},
+      {1, op::kINFERIEUR, false, {2, kN}, "vrai"},       {3, op::kINFERIEUR, false, {2, kN}, "inconnu"},
+      {3, op::kINFERIEUR, true, {2, kN}, "faux"},        {1, op::kINFERIEUR, true, {2, kN}, "inconnu"},
+      {5, op::kSUP_EGAL, true, {5, kN}, "inconnu"},      {0, op::kINF_EGAL, false, {kN}, "inconnu"},
+      {0, op::kSUP_EGAL, false, {kN, -3}, "vrai"},       {-4, op::kSUP_EGAL, false, {kN, -3}, "inconnu"},
+      {kN, op::kEGAL, false, {}, "faux"},                {kN, op::kEGAL, true, {1}, "inconnu"},
+  };
+  for (const stCas& st : tab) {
+    const CAny cl = Evalue(AnyAll(st.x, st.e, st.bAll, st.tabValeurs));
+    const char* psz = cl.bEstNull() ? "inconnu" : bVrai(cl) ? "vrai" : "faux";
+    EXPECT_STREQ(psz, st.pszAttendu) << st.x << " " << st.e << (st.bAll ? " ALL" : " ANY");
+    m_pclTable.reset();
+    m_pclAcces->dwRelease();
+    m_pclAcces = nullptr;
+  }
 }
 
 // Equal sub-query nodes: one class, use, comparison and negation over one

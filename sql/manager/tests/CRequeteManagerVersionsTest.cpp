@@ -1343,5 +1343,123 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A correlated UNION sub-query, its head, a member or both reading the
+// main query's row, over one table (not folded: correlated) or two: each
+// part filled again for each row, under EXISTS, NOT EXISTS, IN and as a
+// value (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedUnionSubQueryIsRunForEachRow) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a UNION SELECT k FROM U WHERE U.k = T.id + "
+       L"12)",
+       {L"id"}, "1;2;3;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a UNION ALL SELECT k FROM U WHERE U.k = "
+       L"T.id + 12)",
+       {L"id"}, "1;2;3;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.k = 12 UNION SELECT k FROM U WHERE U.ref = T.a)",
+       {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT k FROM U WHERE U.ref = T.a AND U.v = 100 UNION SELECT k FROM U "
+       L"WHERE U.k = T.id + 9)",
+       {L"id"}, "8;9", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U WHERE U.k = T.id + 9 UNION SELECT ref FROM U WHERE U.k = "
+       L"T.id + 11)",
+       {L"id"}, "1", false},
+      {L"SELECT id, (SELECT k FROM U WHERE U.k = T.id + 9 AND U.v = 100 UNION SELECT k FROM U WHERE U.k = T.id + 9 "
+       L"AND U.v = 200) AS n FROM T",
+       {L"id", L"n"}, "1,10;2,NULL;3,12;4,NULL;5,NULL;6,15;7,16;8,NULL;9,NULL", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a UNION SELECT id FROM T V WHERE V.id = 100)",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.k = 100 UNION SELECT id FROM T V WHERE V.id = T.a + "
+       L"7)",
+       {L"id"}, "1;2;4;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a UNION SELECT id FROM T V WHERE V.id = T.id "
+       L"+ 4)",
+       {L"id"}, "1;2;3;4;5;7", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Through the engine's road (the text, the query mode's version, the
+// statement released once its access is made), a statement with a
+// correlated sub-query fills its view on the calling thread: filled by a
+// thread of its own, it gave no row or NULL values while the caller went
+// on with the statement.
+TEST_F(CRequeteManagerVersionsNulsTest, ThroughTheEnginesRoadACorrelatedSubQueryIsFilledOnTheCallersThread) {
+  const struct {
+    const wchar_t* pszTexte;
+    std::vector<const wchar_t*> tabItems;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = T.a)", {L"id"}, "1;2;4;5;7"},
+      {L"SELECT id, (SELECT COUNT(*) FROM U WHERE U.ref = T.a) AS n FROM T", {L"id", L"n"},
+       "1,2;2,2;3,0;4,2;5,1;6,0;7,2;8,0;9,0"},
+      {L"SELECT id FROM T WHERE a NOT IN (SELECT ref FROM U WHERE U.k > T.id + 9)", {L"id"}, "7;8;9"},
+  };
+  // Versions 2, 1 and 0 as the query mode asks for them.
+  for (const int nMode : {0, 0x04000000, 0x80}) {
+    for (const auto& st : tab) {
+      SCOPED_TRACE(testing::Message() << "mode " << nMode << " " << std::string(st.pszTexte, st.pszTexte + wcslen(st.pszTexte)));
+      Libere();
+      _CXErrorModule28 clErreur;
+      m_piResultat = static_cast<IRequeteManager*>(&m_clManager)
+                         ->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM,
+                                           CXYString<wchar_t>(st.pszTexte), nullptr, nullptr);
+      ASSERT_EQ(clErreur.nGetUserErrorCode(), 0);
+      ASSERT_NE(m_piResultat, nullptr);
+      // The rows as the run filled them, in text order.
+      std::vector<std::string> tabLignes;
+      std::stringstream cl(sLignes(st.tabItems, false));
+      for (std::string s; std::getline(cl, s, ';');) tabLignes.push_back(s);
+      std::sort(tabLignes.begin(), tabLignes.end());
+      std::string sLignesLues;
+      for (const std::string& s : tabLignes) sLignesLues += (sLignesLues.empty() ? "" : ";") + s;
+      EXPECT_EQ(sLignesLues, st.pszLignes);
+    }
+  }
+}
+
+// A column of a statement two levels up binds through the statement
+// between, which is run again for each row of the outermost: EXISTS, NOT
+// EXISTS, IN and a count in the select list (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedColumnTwoLevelsUp) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = 2 AND EXISTS (SELECT k FROM U V WHERE V.ref = "
+       L"T.a))",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT k FROM U WHERE U.ref = 1 AND EXISTS (SELECT k FROM U V WHERE V.ref = "
+       L"T.a AND V.v = 200))",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE NOT EXISTS (SELECT k FROM U WHERE U.v = 100 AND EXISTS (SELECT k FROM U V WHERE V.k "
+       L"= T.id + 9 AND V.ref = U.ref))",
+       {L"id"}, "3;4;5;7;8;9", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM U WHERE EXISTS (SELECT k FROM U V WHERE V.ref = T.a AND V.k = U.k)) AS n "
+       L"FROM T",
+       {L"id", L"n"}, "1,2;2,2;3,0;4,2;5,1;6,0;7,2;8,0;9,0", false},
+      {L"SELECT id FROM T WHERE a IN (SELECT ref FROM U WHERE U.k IN (SELECT k FROM U V WHERE V.v = T.b * 100))",
+       {L"id"}, "1;2;4;7", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A NULL among the values of a quantified comparison leaves unknown what
+// the other values do not decide, so that neither the comparison nor its
+// NOT keeps the row: over ref 1 and NULL, a = ALL and a <> ANY of a = 1.
+TEST_F(CRequeteManagerVersionsNulsTest, AQuantifiedComparisonOverANullIsUnknownUnlessTheOtherValuesDecide) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE a = ALL (SELECT ref FROM U WHERE U.k IN (10, 13))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE NOT (a = ALL (SELECT ref FROM U WHERE U.k IN (10, 13)))", {L"id"}, "2;4;5;8;9", false},
+      {L"SELECT id FROM T WHERE a <> ANY (SELECT ref FROM U WHERE U.k IN (10, 13))", {L"id"}, "2;4;5;8;9", false},
+      {L"SELECT id FROM T WHERE NOT (a <> ANY (SELECT ref FROM U WHERE U.k IN (10, 13)))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a = ALL (SELECT ref FROM U WHERE U.k IN (10, 11))", {L"id"}, "1;7", false},
+      {L"SELECT id FROM T WHERE a > ALL (SELECT ref FROM U WHERE U.k IN (10, 13))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE NOT (a > ALL (SELECT ref FROM U WHERE U.k IN (10, 13)))", {L"id"}, "1;7", false},
+      {L"SELECT id FROM T WHERE a < ANY (SELECT ref FROM U WHERE U.k IN (12, 13))", {L"id"}, "1;7", false},
+      {L"SELECT id FROM T WHERE NOT (a < ANY (SELECT ref FROM U WHERE U.k IN (12, 13)))", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE a = ALL (SELECT ref FROM U WHERE U.ref = T.a OR U.k = 13)", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE NOT (a = ALL (SELECT ref FROM U WHERE U.ref = T.a OR U.k = 13))", {L"id"}, "", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+
 }  // namespace
 }  // namespace vj
