@@ -510,6 +510,9 @@ void COpExpression::Evalue(CAny* pclResultat) {
         *static_cast<double*>(pclResultat->pGetValeur()) = 0.0;
         pclResultat->SetFlags(0);
       }
+      // A null divisor is no division by zero: its quotient is null, as
+      // that of a null dividend.
+      if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kPLUS_UNAIRE:
       if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);

@@ -899,6 +899,42 @@ TEST_F(CRequeteManagerVersionsNulsTest, IsNullOfAValueOfNoTableOrOfTwoTables) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A comparison of a function of a key column (UPPER(s), LENGTH(s),
+// MOD(a, 2), IFNULL(a, 7), SIN(a)...) with a value is no range of the
+// key: every record of the key is tried, as without the key.
+TEST_F(CRequeteManagerVersionsNulsTest, AFunctionOfAKeyColumnComparedWithAValueReadsEveryKeyValue) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE UPPER(s) = 'ABC'", {L"id"}, "1;8", false},
+      {L"SELECT id FROM T WHERE 'ABE' = UPPER(s)", {L"id"}, "4", false},
+      {L"SELECT id FROM T WHERE LOWER(s) = 'abe'", {L"id"}, "4", false},
+      {L"SELECT id FROM T WHERE LENGTH(s) = 0", {L"id"}, "9", false},
+      {L"SELECT id FROM T WHERE SUBSTRING(s, 2, 2) = 'bc'", {L"id"}, "1;8", false},
+      {L"SELECT id FROM T WHERE s || 'z' = 'abcz'", {L"id"}, "1;8", false},
+      {L"SELECT id FROM T WHERE MOD(a, 2) = 0", {L"id"}, "2;4;9", false},
+      {L"SELECT id FROM T WHERE UPPER(s) = 'ABC' OR id = 2", {L"id"}, "1;2;8", false},
+      {L"SELECT id FROM T WHERE IFNULL(a, 7) = 7", {L"id"}, "3;6", false},
+      {L"SELECT id FROM T WHERE ISNULL(a, 7) > 4", {L"id"}, "3;6;8", false},
+      {L"SELECT id FROM T WHERE SIN(a) < 0", {L"id"}, "8;9", false},
+      {L"SELECT T.id, U.k FROM T, U WHERE IFNULL(T.a, 9) = U.ref AND U.k > 12", {L"id", L"k"},
+       "2,16;3,14;4,16;5,15;6,14", false},
+      // The key still serves a plain comparison beside it.
+      {L"SELECT id FROM T WHERE s = 'abc' AND LENGTH(s) = 3", {L"id"}, "1;8", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A null divisor gives a null quotient, as a null dividend does; a
+// divisor of 0 gives the real 0.
+TEST_F(CRequeteManagerVersionsNulsTest, ANullDivisorGivesANullQuotient) {
+  const STCas tab[] = {
+      {L"SELECT k AS c1, v / ref AS c2 FROM U WHERE k IN (12, 13, 14)", {L"c1", L"c2"}, "12,100;13,NULL;14,NULL",
+       false},
+      {L"SELECT k FROM U WHERE v / ref IS NULL", {L"k"}, "11;13;14", false},
+      {L"SELECT k FROM U WHERE v / (ref - ref) = 0", {L"k"}, "10;12;15;16", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A FROM sub-query kept in a full join (its condition, its grouping) is
 // read twice, for the pairs and for its rows without partner: the second
 // read takes a new access over its rows.
