@@ -935,6 +935,20 @@ TEST_F(CRequeteManagerVersionsNulsTest, ANullDivisorGivesANullQuotient) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A comparison of an item without key with the literal NULL holds for no
+// record (beside an OR, the other branch still gives its records): its
+// bound has no value of the item's type to be converted to.
+TEST_F(CRequeteManagerVersionsNulsTest, AComparisonWithNullOfAnItemWithoutKeyHoldsForNoRecord) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE b > NULL", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE b BETWEEN NULL AND 3", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE NOT (b = NULL)", {L"id"}, "", false},
+      {L"SELECT k FROM U WHERE v <= NULL", {L"k"}, "", false},
+      {L"SELECT k FROM U WHERE w = NULL OR k = 10", {L"k"}, "10", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A FROM sub-query kept in a full join (its condition, its grouping) is
 // read twice, for the pairs and for its rows without partner: the second
 // read takes a new access over its rows.
