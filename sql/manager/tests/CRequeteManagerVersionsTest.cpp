@@ -923,10 +923,16 @@ TEST_F(CRequeteManagerVersionsNulsTest, AFunctionOfAKeyColumnComparedWithAValueR
   for (const STCas& st : tab) Verifie(st);
 }
 
-// A null divisor gives a null quotient, as a null dividend does; a
-// divisor of 0 gives the real 0.
-TEST_F(CRequeteManagerVersionsNulsTest, ANullDivisorGivesANullQuotient) {
+// Arithmetic over a null operand gives null: a null divisor as a null
+// dividend (a divisor of 0 gives the real 0), and the null of a CASE
+// without ELSE that matched nothing, which has no type of its own.
+TEST_F(CRequeteManagerVersionsNulsTest, ArithmeticOverANullOperandGivesNull) {
   const STCas tab[] = {
+      {L"SELECT id AS c1, -CASE WHEN a > 2 THEN a END AS c2 FROM T WHERE id < 6", {L"c1", L"c2"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,-3", false},
+      {L"SELECT id AS c1, CASE WHEN a > 2 THEN a END - 1 AS c2 FROM T WHERE id < 6", {L"c1", L"c2"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,2", false},
+      {L"SELECT id FROM T WHERE CASE WHEN a > 2 THEN a END - 1 IS NULL", {L"id"}, "1;2;3;4;6;7", false},
       {L"SELECT k AS c1, v / ref AS c2 FROM U WHERE k IN (12, 13, 14)", {L"c1", L"c2"}, "12,100;13,NULL;14,NULL",
        false},
       {L"SELECT k FROM U WHERE v / ref IS NULL", {L"k"}, "11;13;14", false},
