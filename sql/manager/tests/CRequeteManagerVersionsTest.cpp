@@ -955,6 +955,20 @@ TEST_F(CRequeteManagerVersionsNulsTest, AComparisonWithNullOfAnItemWithoutKeyHol
   for (const STCas& st : tab) Verifie(st);
 }
 
+// The WHERE condition reads a select-list alias of a computed entry as
+// the entry's expression on each record.
+TEST_F(CRequeteManagerVersionsNulsTest, AWhereConditionReadsTheAliasOfAComputedEntry) {
+  const STCas tab[] = {
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE c2 > 4", {L"c1", L"c2"}, "8,6;9,5", false},
+      {L"SELECT id AS c1, UPPER(s) AS c2 FROM T WHERE c2 = 'ABC'", {L"c1", L"c2"}, "1,ABC;8,ABC", false},
+      {L"SELECT id AS c1, a * 2 AS c2 FROM T WHERE c2 IS NULL", {L"c1", L"c2"}, "3,NULL;6,NULL", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE c2 = 3 OR id = 1", {L"c1", L"c2"}, "1,2;2,3;4,3", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE c2 > 2 ORDER BY c2 DESC, c1", {L"c1", L"c2"},
+       "8,6;9,5;5,4;2,3;4,3", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A FROM sub-query kept in a full join (its condition, its grouping) is
 // read twice, for the pairs and for its rows without partner: the second
 // read takes a new access over its rows.
