@@ -490,6 +490,9 @@ void COpExpression::Evalue(CAny* pclResultat) {
     case op::kSYSTEM_USER: case op::kUSER_NAME: case op::kCURRENT_USER:
       GetUserName(m_piCommande, pclResultat);
       return;
+    // A null operand gives a null result, also when it has no type (a
+    // CASE without ELSE that matched nothing), which the language's
+    // operation refuses, leaving no value of its own.
     case op::kPLUS:
       __ConversionFoncCalcul2();
       nAjoute(m_clValeur1, m_clValeur2, pclResultat, 0);
@@ -498,10 +501,12 @@ void COpExpression::Evalue(CAny* pclResultat) {
     case op::kMOINS:
       __ConversionFoncCalcul2();
       nSoustrait(m_clValeur1, m_clValeur2, pclResultat, 0);
+      if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kMULTIPLIE:
       __ConversionFoncCalcul2();
       nMultiplie(m_clValeur1, m_clValeur2, pclResultat, 0);
+      if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kDIVISE:
       __ConversionFoncCalcul2();
@@ -510,14 +515,19 @@ void COpExpression::Evalue(CAny* pclResultat) {
         *static_cast<double*>(pclResultat->pGetValeur()) = 0.0;
         pclResultat->SetFlags(0);
       }
+      // A null divisor is no division by zero: its quotient is null, as
+      // that of a null dividend.
+      if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kPLUS_UNAIRE:
       if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
       nPositif(m_clValeur1, pclResultat, 0);
+      if (m_clValeur1.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kMOINS_UNAIRE:
       if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
       nNegatif(m_clValeur1, pclResultat, 0);
+      if (m_clValeur1.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kNVL: case op::kISNULL: case op::kIFNULL:
       if (m_pclOp1 != nullptr) m_pclOp1->Evalue(pclResultat);

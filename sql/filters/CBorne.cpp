@@ -278,6 +278,16 @@ unsigned CBorne::__nConversion(IItemData* piItem) {
   return pclAutre != nullptr && bCleComposee(pclAutre->piGetItemData()) ? kCONVERSION_CLE : 0;
 }
 
+bool CBorne::bCoteNulLitteral() const {
+  if (bIsIn()) return false;
+  auto bNul = [](COpExpression* pcl) {
+    if (pcl == nullptr || pcl->eGetOperateur() != op::kLITTERAL) return false;
+    const CAny* pclValeur = pcl->pclGetValeur();
+    return pclValeur != nullptr && pclValeur->bEstNull();
+  };
+  return (!bMinPrepare() && bNul(m_pclMin)) || (!bMaxPrepare() && bNul(m_pclMax));
+}
+
 bool CBorne::bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee) {
   IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
   if (piItem == nullptr || bMinPrepare() || bMaxPrepare() || m_pclMin == nullptr || m_pclMin != m_pclMax ||

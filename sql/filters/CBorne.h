@@ -155,6 +155,9 @@ class CBorne {
   // pclGetValeurMin(true) (a join's outer value: the same read again),
   // else evaluated here. False, and nothing done, for any other bound.
   bool bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee);
+  // Whether a side (not prepared) is the literal NULL: a comparison with
+  // it holds for no record (b > NULL, b BETWEEN NULL AND 3).
+  bool bCoteNulLitteral() const;
   // Whether the minimum (or maximum) is a value with a fraction that the
   // integer key of the column truncates: its bound then includes the
   // truncated value.

@@ -386,6 +386,12 @@ void CFilter::__xBuildTabInterval() {
               return;
             }
             CFilter::PrepareBorneAvecEspace(pcl);
+          } else if (pcl->bCoteNulLitteral()) {
+            // A comparison with NULL holds for no record; its value has no
+            // form of the item's. Under an OR, as above.
+            if (pclPre->bHasOu()) break;
+            m_bAucunEnreg = true;
+            return;
           }
           CInterval* pclI = __pclIntervalleNeuf();
           try {

@@ -85,14 +85,14 @@ bool bCalculSurRubrique(const COpExpression* pcl) {
   });
 }
 
-// Some node of the tree is arithmetic (+, -, *, /, signs): a column's
-// value changed so, compared with a value, says nothing of the column's
-// own value (a.ville + 10 = b.ville is no range of a.ville on b.ville).
-bool bCalculArithmetique(const COpExpression* pcl) {
-  return bUnNoeud(pcl, [](const COpExpression* p) {
-    const eOPEXPRESSION e = p->eGetOperateur();
-    return e >= op::kPLUS && e <= op::kDIVISE;
-  });
+// An operand of a comparison that holds a column without being one (a
+// function of any kind, IFNULL(a, 5), SIN(a) included; a sub-query
+// excepted, which reads its own tables): its value is no value of the
+// column, so the comparison bounds none of the column's values.
+bool bValeurCalculee(const COpExpression* pcl) {
+  if (pcl == nullptr) return false;
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  return e != op::kCOLONNE && e != op::kSOUS_REQUETE && bContientColonne(pcl);
 }
 
 bool bAParametreInterne(const COpExpression* pcl) {
@@ -393,13 +393,14 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
   }
   const eOPEXPRESSION e = pclFeuille->eGetOperateur();
   COpExpression* pclOp2 = pclFeuille->pclGetOperande2();
-  bool bCalcul = bCalculSurRubrique(pclFeuille);
-  bool bAdmis = !bCalcul;
-  if (bCalcul && e == op::kEGAL && !bRepete && bColonneDeAcces(pclCol, piAcces) && !bCalculSurRubrique(pclOp2) &&
-      !bCalculArithmetique(pclFeuille->pclGetOperande1())) {
-    bAdmis = true;
-    bCalcul = false;
-  }
+  // A column's value changed by a calculation (a + 10, UPPER(s),
+  // LENGTH(s), MOD(a, 2)...), even in an equality, says nothing of the
+  // column's own value: UPPER(s) = 'ABC' is no range of s on 'ABC', nor
+  // a.ville + 10 = b.ville one of a.ville. Such a leaf only leaves every
+  // value of its columns to the record check.
+  const bool bCalcul = bCalculSurRubrique(pclFeuille) || bValeurCalculee(pclFeuille->pclGetOperande1()) ||
+                       bValeurCalculee(pclOp2);
+  const bool bAdmis = !bCalcul;
   bool bBorne = false;
   if (bAdmis) {
     const bool bKindValeur = e == 9 || (e >= 11 && e <= 18) || e == 20 || e == 22 || e == 23;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/optimizer/COpAnalyse.h"
@@ -142,8 +143,44 @@ bool CCommandeSqlWhere::bVerificationFiltre(CCorrecteurSql* pclCorrecteur) {
   return b;
 }
 
+namespace {
+
+// A select-list alias of a computed entry read by the condition (SELECT
+// a + 1 AS x ... WHERE x > 3) stands for the entry's expression: the
+// records the condition reads have no item of that name. The reference
+// gives way to a copy of the expression, itself walked for the aliases it
+// reads (to a depth that a loop of aliases cannot pass).
+void RemplaceAliasCalcules(const ICommandeForOp* piCommande, COpExpression** ppcl, int nProfondeur) {
+  COpExpression* pcl = *ppcl;
+  if (pcl == nullptr || nProfondeur > 16) return;
+  if (pcl->eGetOperateur() != op::kCOLONNE) {
+    unsigned int n = 0;
+    while (COpExpression** ppclOp = pcl->vppclGetOperande(n)) RemplaceAliasCalcules(piCommande, ppclOp, nProfondeur);
+    return;
+  }
+  const auto* pclOp = dynamic_cast<const COpColonne*>(pcl);
+  const CColonne* pclColonne = pclOp != nullptr ? pclOp->pclGetColonne() : nullptr;
+  if (pclColonne == nullptr || (pclColonne->byGetFlags() & CColonne::kALIAS_SELECT) == 0 ||
+      *pclColonne->pszGetNomTable() != 0)
+    return;
+  const int nEntree = piCommande->vnGetNumColonneSELECT(pclColonne);
+  const CInfoSelect* pclEntree = nEntree >= 0 ? piCommande->vpclGetInfoSelect(nEntree) : nullptr;
+  if (pclEntree == nullptr || pclEntree->eGetKind() != CInfoSelect::kCALCULE) return;
+  COpExpression* pclExpression = pclEntree->pclGetExpression();
+  if (pclExpression == nullptr || pclExpression == pcl) return;
+  COpExpression* pclCopie = pclExpression->Duplique(0, 0);
+  if (pclCopie == nullptr) return;
+  pclCopie->dwAddRef();
+  pcl->dwRelease();
+  *ppcl = pclCopie;
+  RemplaceAliasCalcules(piCommande, ppcl, nProfondeur + 1);
+}
+
+}  // namespace
+
 COpExpression* CCommandeSqlWhere::InitAnalyseFiltre() {
   // The analysis form takes the slot's reference.
+  RemplaceAliasCalcules(this, &m_pclWhere, 0);
   if (m_pclWhere != nullptr) m_pclWhere = m_pclWhere->pclInitAnalyse(0, m_pclWhere);
   return m_pclWhere;
 }
@@ -280,10 +317,12 @@ void CCommandeSqlWhere::Analyse(ITableManager* piTM) {
       m_pclAnalyse = pcl;
       return;
     }
+    RemplaceAliasCalcules(this, &m_pclWhere, 0);
     m_pclWhere = m_pclWhere->pclInitAnalyse(0, m_pclWhere);
     if (m_pclWhere != nullptr) m_pclAnalyse = m_pclWhere->Analyse();
     return;
   }
+  RemplaceAliasCalcules(this, &m_pclWhere, 0);
   if (m_pclWhere != nullptr) m_pclWhere = m_pclWhere->pclInitAnalyse(0, m_pclWhere);
   for (CJointureParser* pcl : tabGetJointures()) pcl->Analyse(piTM);
 }

@@ -899,6 +899,76 @@ TEST_F(CRequeteManagerVersionsNulsTest, IsNullOfAValueOfNoTableOrOfTwoTables) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A comparison of a function of a key column (UPPER(s), LENGTH(s),
+// MOD(a, 2), IFNULL(a, 7), SIN(a)...) with a value is no range of the
+// key: every record of the key is tried, as without the key.
+TEST_F(CRequeteManagerVersionsNulsTest, AFunctionOfAKeyColumnComparedWithAValueReadsEveryKeyValue) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE UPPER(s) = 'ABC'", {L"id"}, "1;8", false},
+      {L"SELECT id FROM T WHERE 'ABE' = UPPER(s)", {L"id"}, "4", false},
+      {L"SELECT id FROM T WHERE LOWER(s) = 'abe'", {L"id"}, "4", false},
+      {L"SELECT id FROM T WHERE LENGTH(s) = 0", {L"id"}, "9", false},
+      {L"SELECT id FROM T WHERE SUBSTRING(s, 2, 2) = 'bc'", {L"id"}, "1;8", false},
+      {L"SELECT id FROM T WHERE s || 'z' = 'abcz'", {L"id"}, "1;8", false},
+      {L"SELECT id FROM T WHERE MOD(a, 2) = 0", {L"id"}, "2;4;9", false},
+      {L"SELECT id FROM T WHERE UPPER(s) = 'ABC' OR id = 2", {L"id"}, "1;2;8", false},
+      {L"SELECT id FROM T WHERE IFNULL(a, 7) = 7", {L"id"}, "3;6", false},
+      {L"SELECT id FROM T WHERE ISNULL(a, 7) > 4", {L"id"}, "3;6;8", false},
+      {L"SELECT id FROM T WHERE SIN(a) < 0", {L"id"}, "8;9", false},
+      {L"SELECT T.id, U.k FROM T, U WHERE IFNULL(T.a, 9) = U.ref AND U.k > 12", {L"id", L"k"},
+       "2,16;3,14;4,16;5,15;6,14", false},
+      // The key still serves a plain comparison beside it.
+      {L"SELECT id FROM T WHERE s = 'abc' AND LENGTH(s) = 3", {L"id"}, "1;8", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Arithmetic over a null operand gives null: a null divisor as a null
+// dividend (a divisor of 0 gives the real 0), and the null of a CASE
+// without ELSE that matched nothing, which has no type of its own.
+TEST_F(CRequeteManagerVersionsNulsTest, ArithmeticOverANullOperandGivesNull) {
+  const STCas tab[] = {
+      {L"SELECT id AS c1, -CASE WHEN a > 2 THEN a END AS c2 FROM T WHERE id < 6", {L"c1", L"c2"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,-3", false},
+      {L"SELECT id AS c1, CASE WHEN a > 2 THEN a END - 1 AS c2 FROM T WHERE id < 6", {L"c1", L"c2"},
+       "1,NULL;2,NULL;3,NULL;4,NULL;5,2", false},
+      {L"SELECT id FROM T WHERE CASE WHEN a > 2 THEN a END - 1 IS NULL", {L"id"}, "1;2;3;4;6;7", false},
+      {L"SELECT k AS c1, v / ref AS c2 FROM U WHERE k IN (12, 13, 14)", {L"c1", L"c2"}, "12,100;13,NULL;14,NULL",
+       false},
+      {L"SELECT k FROM U WHERE v / ref IS NULL", {L"k"}, "11;13;14", false},
+      {L"SELECT k FROM U WHERE v / (ref - ref) = 0", {L"k"}, "10;12;15;16", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A comparison of an item without key with the literal NULL holds for no
+// record (beside an OR, the other branch still gives its records): its
+// bound has no value of the item's type to be converted to.
+TEST_F(CRequeteManagerVersionsNulsTest, AComparisonWithNullOfAnItemWithoutKeyHoldsForNoRecord) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE b > NULL", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE b BETWEEN NULL AND 3", {L"id"}, "", false},
+      {L"SELECT id FROM T WHERE NOT (b = NULL)", {L"id"}, "", false},
+      {L"SELECT k FROM U WHERE v <= NULL", {L"k"}, "", false},
+      {L"SELECT k FROM U WHERE w = NULL OR k = 10", {L"k"}, "10", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// The WHERE condition reads a select-list alias of a computed entry as
+// the entry's expression on each record.
+TEST_F(CRequeteManagerVersionsNulsTest, AWhereConditionReadsTheAliasOfAComputedEntry) {
+  const STCas tab[] = {
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE c2 > 4", {L"c1", L"c2"}, "8,6;9,5", false},
+      {L"SELECT id AS c1, UPPER(s) AS c2 FROM T WHERE c2 = 'ABC'", {L"c1", L"c2"}, "1,ABC;8,ABC", false},
+      {L"SELECT id AS c1, a * 2 AS c2 FROM T WHERE c2 IS NULL", {L"c1", L"c2"}, "3,NULL;6,NULL", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE c2 = 3 OR id = 1", {L"c1", L"c2"}, "1,2;2,3;4,3", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE c2 > 2 ORDER BY c2 DESC, c1", {L"c1", L"c2"},
+       "8,6;9,5;5,4;2,3;4,3", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A FROM sub-query kept in a full join (its condition, its grouping) is
 // read twice, for the pairs and for its rows without partner: the second
 // read takes a new access over its rows.
