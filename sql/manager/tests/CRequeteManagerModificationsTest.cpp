@@ -328,6 +328,12 @@ TEST_F(CRequeteManagerModificationsTest, AnUpdateOrDeleteThroughAViewWritesTheRo
       {"UPDATE V SET b = 0", 0, false, "1/10/1/0;2/20/2/2;3/30/0/3;4/40/1/0;5/50/2/5;6/60/0/6", nullptr},
       {"UPDATE V SET b = 7 WHERE id IN (SELECT tid FROM U)", 0, false,
        "1/10/1/7;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM V WHERE NOT EXISTS (SELECT * FROM U WHERE U.tid = V.id)", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE V x SET b = 9 WHERE x.k = 40", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/9;5/50/2/5;6/60/0/6",
+       nullptr},
+      {"DELETE FROM W WHERE EXISTS (SELECT * FROM U WHERE U.tid = W.b)", 0, false,
+       "1/10/1/1;3/30/0/3;4/40/1/4;6/60/0/6", nullptr},
       // Through the names of W: n is id, c is b + 1.
       {"UPDATE W SET b = n * 10 WHERE c > 4", 0, false,
        "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/50;6/60/0/6", nullptr},
