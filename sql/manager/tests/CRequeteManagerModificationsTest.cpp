@@ -44,6 +44,10 @@ const std::string kANALYSE_MODIFICATIONS =
     // W: SELECT id AS n, b + 1 AS c, b FROM T t WHERE t.a = 2 (a renamed
     // column, a computed one, the table under an alias).
     "vue W id=61 flags=0 sql=SELECT\"id\"AS\"n\",(b+1)AS\"c\",\"b\"FROM\"T\"AS\"t\"WHERE\"t\".\"a\"=2 membres=T\n"
+    // S: every column of T (a star); N: a view of V (SELECT id, b FROM V
+    // WHERE b > 1).
+    "vue S id=64 flags=0 sql=SELECT*FROM\"T\"WHERE\"a\"=0 membres=T\n"
+    "vue N id=65 flags=0 sql=SELECT\"id\",\"b\"FROM\"V\"WHERE\"b\">1 membres=T\n"
     // J: a join; G: an aggregate.
     "vue J id=62 flags=0 sql=SELECT\"id\",\"v\"FROM\"T\",\"U\"WHERE\"id\"=\"tid\" membres=T\n"
     "vue G id=63 flags=0 sql=SELECT\"a\",COUNT(*)AS\"n\"FROM\"T\" membres=T\n"
@@ -315,7 +319,8 @@ TEST_F(CRequeteManagerModificationsTest, AViewInASubQueryOfAConditionOrASetListR
 // that the view shows and the statement's condition keeps, its columns
 // through the view's names; a computed column, a view over a join or an
 // aggregate is refused, nothing written. V holds T's rows of a = 1 (ids 1
-// and 4), W those of a = 2 (ids 2 and 5) under the names n, c (b + 1), b.
+// and 4), W those of a = 2 (ids 2 and 5) under the names n, c (b + 1), b;
+// S those of a = 0 (ids 3 and 6), N V's of b > 1 (id 4).
 TEST_F(CRequeteManagerModificationsTest, AnUpdateOrDeleteThroughAViewWritesTheRowsItShows) {
   const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
   const STCas tab[] = {
@@ -340,6 +345,12 @@ TEST_F(CRequeteManagerModificationsTest, AnUpdateOrDeleteThroughAViewWritesTheRo
       {"DELETE FROM W WHERE c = 3", 0, false, "1/10/1/1;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
       {"UPDATE W SET b = c WHERE W.n = 2", 0, false, "1/10/1/1;2/20/2/3;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
        nullptr},
+      // Through a star (ids 3 and 6), through a view of V (id 4).
+      {"DELETE FROM S WHERE b > 3", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5", nullptr},
+      {"UPDATE S SET b = a + k", 0, false, "1/10/1/1;2/20/2/2;3/30/0/30;4/40/1/4;5/50/2/5;6/60/0/60", nullptr},
+      {"UPDATE N SET b = 0", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/0;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM N WHERE id > 0", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE N SET k = 0", 0, true, pszT, nullptr},
       // A column of the table that the view does not show; a computed one
       // written; views over a join and over an aggregate.
       {"DELETE FROM V WHERE a = 1", 0, true, pszT, nullptr},
