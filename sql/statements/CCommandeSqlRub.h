@@ -259,9 +259,9 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   // base has no parser of views: null.
   virtual CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode);
   // The view pclVue (its code parsed) named by the FROM entry pclCible,
-  // the table this statement writes: true when the statement took it
-  // (merged, or refused at its check), false when it is read as a FROM
-  // sub-query. This base takes none.
+  // the table this statement writes: true when the statement merged it,
+  // false when it is read as a FROM sub-query (which the statement's check
+  // may refuse). This base merges none.
   virtual bool _vbPrendVueCible(CInfoFrom* pclCible, CRequeteSelect* pclVue);
   // The check: start (sub-queries, FROM list, placement) and the select
   // list.

@@ -343,6 +343,8 @@ TEST_F(CRequeteManagerModificationsTest, AnUpdateOrDeleteThroughAViewWritesTheRo
       {"UPDATE W SET b = n * 10 WHERE c > 4", 0, false,
        "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/50;6/60/0/6", nullptr},
       {"DELETE FROM W WHERE c = 3", 0, false, "1/10/1/1;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE W SET n = n + 10 WHERE b = 5", 0, false, "1/10/1/1;15/50/2/5;2/20/2/2;3/30/0/3;4/40/1/4;6/60/0/6",
+       nullptr},
       {"UPDATE W SET b = c WHERE W.n = 2", 0, false, "1/10/1/1;2/20/2/3;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
        nullptr},
       // Through a star (ids 3 and 6), through a view of V (id 4).
