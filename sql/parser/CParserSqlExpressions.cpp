@@ -14,6 +14,7 @@
 #include "sql/expressions/COpLike.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/COpNull.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/expressions/COpParametre.h"
 #include "sql/functions/CFonctionAgregat.h"
 #include "sql/functions/CFonctionCast.h"
@@ -344,7 +345,14 @@ CParameterList* CParserSql::AddFunctionParameter(CParameterList* pclListe, COpEx
 }
 
 COpExpression* CParserSql::UtiliseFonctionAgregat(COpExpression* pcl, const CInfoToken* pclToken) {
-  if (pcl != nullptr && !bAgregatsAutorises()) bLeveErreurTokenPos(23, pclToken != nullptr ? *pclToken : CInfoToken());
+  if (pcl == nullptr || bAgregatsAutorises()) return pcl;
+  // The message names the aggregate as written; its table is none (the
+  // select list comes before the FROM clause).
+  const CInfoToken clPosition = pclToken != nullptr ? *pclToken : CInfoToken();
+  const CInfoTokenTexte clTexte(pszGetCodeSQL(), clPosition.nColonneDebut, clPosition.nColonneFin);
+  CGestionErreur* pclErreur = pclGetErreur();
+  (void)__bFinErreur(pclErreur != nullptr &&
+                     pclErreur->bLeveErreur(23, clPosition.stGetPosition(), clTexte.pszGetTexte(), L""));
   return pcl;
 }
 

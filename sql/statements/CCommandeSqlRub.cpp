@@ -616,6 +616,8 @@ void CCommandeSqlRub::vNormalizeFrom(CXYString<wchar_t>* psTexte, ITableManager*
 
 CRequeteSelect* CCommandeSqlRub::xpclCommandeDeVue(const std::wstring&) { return nullptr; }
 
+bool CCommandeSqlRub::_vbPrendVueCible(CInfoFrom*, CRequeteSelect*) { return false; }
+
 bool CCommandeSqlRub::vbReplaceView(
     ITableManager* piTM, CTemplateHashTableNomLogique<CXYString<wchar_t>, CXYString<wchar_t>, const wchar_t*>* pclDependances,
     CXError* pclErreur) {
@@ -623,6 +625,8 @@ bool CCommandeSqlRub::vbReplaceView(
       m_eType != eRequeteInsert && m_eType != eRequeteDelete)
     return true;
   if (piTM == nullptr) return true;
+  constexpr int kFUSIONS_MAX = 64;
+  int nFusions = 0;
   for (int i = 0; i < m_tabFrom.nGetNbTable();) {
     CInfoFrom* pcl = m_tabFrom.pclGetTable(i);
     std::wstring sCode;
@@ -636,6 +640,23 @@ bool CCommandeSqlRub::vbReplaceView(
       // Never a silent failure: the caller throws the error it is given.
       if (pclErreur != nullptr) pclErreur->Copy(_CXErrorModule28(nullptr, ERRSQL_INTERNE, pcl->pszGetNom()));
       return false;
+    }
+    // The view an UPDATE or a DELETE writes, merged into the statement:
+    // the entry then names its table, a view in its turn perhaps (a view
+    // that names itself through others stops the merges).
+    if (i == 0 && (m_eType == eRequeteUpdate || m_eType == eRequeteDelete) && nFusions < kFUSIONS_MAX) {
+      bool bPrise = false;
+      try {
+        bPrise = _vbPrendVueCible(pcl, pclVue);
+      } catch (...) {
+        pclVue->dwRelease();
+        throw;
+      }
+      if (bPrise) {
+        pclVue->dwRelease();
+        ++nFusions;
+        continue;
+      }
     }
     const std::wstring sVue = pcl->pszGetNom();
     CXCachedString sVueCachee;

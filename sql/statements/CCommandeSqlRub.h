@@ -258,6 +258,11 @@ class CCommandeSqlRub : public CCommandeSql, public CEnumInfoRubriqueNop, public
   // caller), null when it cannot be made; the query manager's parse. This
   // base has no parser of views: null.
   virtual CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode);
+  // The view pclVue (its code parsed) named by the FROM entry pclCible,
+  // the table this statement writes: true when the statement merged it,
+  // false when it is read as a FROM sub-query (which the statement's check
+  // may refuse). This base merges none.
+  virtual bool _vbPrendVueCible(CInfoFrom* pclCible, CRequeteSelect* pclVue);
   // The check: start (sub-queries, FROM list, placement) and the select
   // list.
   virtual bool _bVerifie(CCorrecteurSql* pclCorrecteur);

@@ -6,6 +6,7 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CopieContexte.h"
+#include "sql/module/CGestionErreur.h"
 #include "sql/optimizer/COpAnalyse.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CTableauInterfaces.h"
@@ -220,6 +221,13 @@ void CCommandeSqlWhere::_vRemplaceTableByQueryInJoin(int nTable, int nRequete) {
 
 bool CCommandeSqlWhere::_bVerifie(CCorrecteurSql* pclCorrecteur) {
   pclCorrecteur->RAZContexte();
+  if (m_stRefusVue.nEntree >= 0) {
+    // Refused, whether the entry counts as an error or as a warning.
+    if (CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur())
+      (void)pclErreur->bLeveErreur(m_stRefusVue.nEntree, m_stRefusVue.stPosition, m_stRefusVue.s1.c_str(),
+                                   m_stRefusVue.s2.c_str());
+    return false;
+  }
   if (!_bVerifieStart(pclCorrecteur)) return false;
   const bool bServeur = clGetQuiExecute().bExecuteOnQuillbaseServer();
   for (CJointureParser* pcl : tabGetJointures()) {
@@ -418,6 +426,7 @@ void CCommandeSqlWhere::xDuplique(const CCommandeSqlWhere* pclSource, signed cha
   CCommandeSqlRub::xDuplique(pclSource, bProfond);
   for (CJointureParser* pcl : pclSource->tabGetJointures()) __xAjouteJointure(bProfond != 0 ? pcl->pclDuplicate() : pcl);
   m_clTokenWhere = pclSource->m_clTokenWhere;
+  m_stRefusVue = pclSource->m_stRefusVue;
   if (pclSource->m_pclWhere != nullptr) s_Remplace(&m_pclWhere, pclSource->m_pclWhere->Duplique(0, 0));
   if (pclSource->m_pclWhereUtilisateur == pclSource->m_pclWhere) {
     s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);

@@ -26,6 +26,7 @@ namespace vj {
 
 class COpAnalyse;
 class CConditionSimple;
+class CVueCible;
 class CSelection;
 class CTString;
 
@@ -148,6 +149,15 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
 
  protected:
   bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
+  // The view this UPDATE or DELETE writes, merged when it can take the
+  // writes (CVueCible), else refused at the check (74).
+  bool _vbPrendVueCible(CInfoFrom* pclCible, CRequeteSelect* pclVue) override;
+  // The SET list's columns and values named through the merged view; this
+  // base has none.
+  virtual void _vFusionneAffectationsVue(CVueCible& clVue);
+  // The check refuses the statement with the entry nEntree, at
+  // stPosition, with one or two names (the first refusal kept).
+  void _RefuseVue(int nEntree, const tagRECT& stPosition, const std::wstring& s1, const std::wstring& s2);
   void _vInitTabFichierWhere(CTStringArray* pclTab) override;
   void _vRemplaceTableByQueryInJoin(int nTable, int nRequete) override;
   // Releases every join element.
@@ -198,6 +208,13 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
   COpAnalyse* m_pclAnalyse = nullptr;
   bool m_bOptimise = false;
   bool m_bAnalyseDecoupee = false;
+  // A write through a view refused at the check: the entry (-1: none),
+  // its position and names.
+  struct STRefusVue {
+    int nEntree = -1;
+    tagRECT stPosition{};
+    std::wstring s1, s2;
+  } m_stRefusVue;
 };
 
 }  // namespace vj

@@ -13,6 +13,7 @@
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/statements/CInfoSelect.h"
+#include "sql/statements/CRequeteDelete.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/CXYString.h"
 #include "util/strings/StringCompare.h"

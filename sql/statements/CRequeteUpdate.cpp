@@ -15,6 +15,7 @@
 #include "sql/statements/CParameterValueSet.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteSelect.h"
+#include "sql/statements/CVueCible.h"
 #include "util/any/CAny.h"
 #include "util/containers/CHashTableBounce.h"
 #include "util/strings/StringCompare.h"
@@ -223,6 +224,31 @@ bool CRequeteUpdate::_bVerifie(CCorrecteurSql* pclCorrecteur) {
 
 CRequeteSelect* CRequeteUpdate::xpclCommandeDeVue(const std::wstring& sCode) {
   return CRequeteDelete::s_xpclParseVue(this, sCode);
+}
+
+void CRequeteUpdate::_vFusionneAffectationsVue(CVueCible& clVue) {
+  constexpr int kERREUR_VUE = 74;
+  constexpr int kERREUR_COLONNE_ABSENTE = 10;
+  for (int i = 0; i < m_tabAffectations.nGetNb(); ++i) {
+    CInfoAffectation* pcl = m_tabAffectations.pclGet(i);
+    const tagRECT stPosition = pcl->clGetPosition().stGetPosition();
+    switch (clVue.eRenomme(pcl->pclGetColonne(), nullptr)) {
+      case CVueCible::kCALCULEE:
+        _RefuseVue(kERREUR_VUE, stPosition, clVue.sGetVue(), L"");
+        break;
+      case CVueCible::kINCONNUE:
+        _RefuseVue(kERREUR_COLONNE_ABSENTE, stPosition, pcl->pclGetColonne()->pszGetNomColonne(), clVue.sGetVue());
+        break;
+      default:
+        break;
+    }
+    if (COpExpression* pclExpression = pcl->pclGetExpression()) {
+      if (COpExpression* pclNouvelle = clVue.xpclRemplace(pclExpression, this)) {
+        pcl->SetExpression(pclNouvelle);
+        pclNouvelle->dwRelease();
+      }
+    }
+  }
 }
 
 bool CRequeteUpdate::bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const {

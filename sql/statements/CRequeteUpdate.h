@@ -160,6 +160,9 @@ class CRequeteUpdate : public CCommandeSqlWhere {
  protected:
   bool _bVerifie(CCorrecteurSql* pclCorrecteur) override;
   CRequeteSelect* xpclCommandeDeVue(const std::wstring& sCode) override;
+  // A written column named through the merged view: the table's column;
+  // a computed one refused at the check (74). The values' columns too.
+  void _vFusionneAffectationsVue(CVueCible& clVue) override;
 
  private:
   int m_nCurseurAffectation = 0;

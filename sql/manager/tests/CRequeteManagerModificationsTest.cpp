@@ -41,6 +41,16 @@ const std::string kANALYSE_MODIFICATIONS =
     // V: SELECT id, k, b FROM T WHERE a = 1; X: a code that does not parse
     // (the analysis's words hold no blank).
     "vue V id=60 flags=0 sql=SELECT\"id\",\"k\",\"b\"FROM\"T\"WHERE\"a\"=1 membres=T\n"
+    // W: SELECT id AS n, b + 1 AS c, b FROM T t WHERE t.a = 2 (a renamed
+    // column, a computed one, the table under an alias).
+    "vue W id=61 flags=0 sql=SELECT\"id\"AS\"n\",(b+1)AS\"c\",\"b\"FROM\"T\"AS\"t\"WHERE\"t\".\"a\"=2 membres=T\n"
+    // S: every column of T (a star); N: a view of V (SELECT id, b FROM V
+    // WHERE b > 1).
+    "vue S id=64 flags=0 sql=SELECT*FROM\"T\"WHERE\"a\"=0 membres=T\n"
+    "vue N id=65 flags=0 sql=SELECT\"id\",\"b\"FROM\"V\"WHERE\"b\">1 membres=T\n"
+    // J: a join; G: an aggregate.
+    "vue J id=62 flags=0 sql=SELECT\"id\",\"v\"FROM\"T\",\"U\"WHERE\"id\"=\"tid\" membres=T\n"
+    "vue G id=63 flags=0 sql=SELECT\"a\",COUNT(*)AS\"n\"FROM\"T\" membres=T\n"
     ;
 
 using Lignes = std::vector<std::vector<int>>;
@@ -303,6 +313,60 @@ TEST_F(CRequeteManagerModificationsTest, AViewInASubQueryOfAConditionOrASetListR
        false, pszT, "1/1/100;14/40/4;2/2/200;3/2/300;4/5/400"},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+// UPDATE and DELETE through a view of one table write that table's rows
+// that the view shows and the statement's condition keeps, its columns
+// through the view's names; a computed column, a view over a join or an
+// aggregate is refused, nothing written. V holds T's rows of a = 1 (ids 1
+// and 4), W those of a = 2 (ids 2 and 5) under the names n, c (b + 1), b;
+// S those of a = 0 (ids 3 and 6), N V's of b > 1 (id 4).
+TEST_F(CRequeteManagerModificationsTest, AnUpdateOrDeleteThroughAViewWritesTheRowsItShows) {
+  const char* pszT = "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6";
+  const STCas tab[] = {
+      {"DELETE FROM V WHERE b > 2", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM V", 0, false, "2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM V WHERE V.id = 1 OR k = 40", 0, false, "2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM V WHERE id = 2", 0, false, pszT, nullptr},
+      {"UPDATE V SET b = b + 100 WHERE k < 40", 0, false,
+       "1/10/1/101;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE V SET b = 0", 0, false, "1/10/1/0;2/20/2/2;3/30/0/3;4/40/1/0;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE V SET b = 7 WHERE id IN (SELECT tid FROM U)", 0, false,
+       "1/10/1/7;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM V WHERE NOT EXISTS (SELECT * FROM U WHERE U.tid = V.id)", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE V x SET b = 9 WHERE x.k = 40", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/9;5/50/2/5;6/60/0/6",
+       nullptr},
+      {"DELETE FROM W WHERE EXISTS (SELECT * FROM U WHERE U.tid = W.b)", 0, false,
+       "1/10/1/1;3/30/0/3;4/40/1/4;6/60/0/6", nullptr},
+      // Through the names of W: n is id, c is b + 1.
+      {"UPDATE W SET b = n * 10 WHERE c > 4", 0, false,
+       "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/50;6/60/0/6", nullptr},
+      {"DELETE FROM W WHERE c = 3", 0, false, "1/10/1/1;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE W SET n = n + 10 WHERE b = 5", 0, false, "1/10/1/1;15/50/2/5;2/20/2/2;3/30/0/3;4/40/1/4;6/60/0/6",
+       nullptr},
+      {"UPDATE W SET b = c WHERE W.n = 2", 0, false, "1/10/1/1;2/20/2/3;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6",
+       nullptr},
+      // Through a star (ids 3 and 6), through a view of V (id 4).
+      {"DELETE FROM S WHERE b > 3", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5", nullptr},
+      {"UPDATE S SET b = a + k", 0, false, "1/10/1/1;2/20/2/2;3/30/0/30;4/40/1/4;5/50/2/5;6/60/0/60", nullptr},
+      {"UPDATE N SET b = 0", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/0;5/50/2/5;6/60/0/6", nullptr},
+      {"DELETE FROM N WHERE id > 0", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE N SET k = 0", 0, true, pszT, nullptr},
+      // A column of the table that the view does not show; a computed one
+      // written; views over a join and over an aggregate.
+      {"DELETE FROM V WHERE a = 1", 0, true, pszT, nullptr},
+      {"UPDATE V SET a = 5", 0, true, pszT, nullptr},
+      {"UPDATE W SET c = 0 WHERE n = 2", 0, true, pszT, nullptr},
+      {"UPDATE J SET v = 0 WHERE id = 1", 0, true, pszT, nullptr},
+      {"DELETE FROM J WHERE id = 1", 0, true, pszT, nullptr},
+      {"DELETE FROM G WHERE a = 1", 0, true, pszT, nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  // A computed column written is refused with the view's error.
+  ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+  const std::string s = sExecute("UPDATE W SET c = 0 WHERE n = 2", 0);
+  EXPECT_NE(s.find("(8091)"), std::string::npos) << s;
 }
 
 }  // namespace

@@ -415,6 +415,18 @@ TEST_F(CRequeteManagerVersionsTest, GroupingDistinctOrderAndPartialSelection) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A composite key (vn, of ville and nom) is no value of a result: the
+// engine's views neither copy nor fold one, so its MIN and MAX are the
+// null of no value and it orders nothing; COUNT counts the rows.
+TEST_F(CRequeteManagerVersionsTest, ACompositeKeyIsNoValueOfAResult) {
+  const STCas tab[] = {
+      {L"SELECT MAX(vn) AS m FROM C", {L"m"}, "NULL", false},
+      {L"SELECT MIN(vn) AS m FROM C WHERE id > 2", {L"m"}, "NULL", false},
+      {L"SELECT COUNT(vn) AS m FROM C", {L"m"}, "5", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 TEST_F(CRequeteManagerVersionsTest, SubQueriesOfAConditionCorrelatedOrNot) {
   const STCas tab[] = {
       {L"SELECT id FROM C WHERE EXISTS (SELECT num FROM K WHERE K.client = C.id)", {L"id"}, "1;2;3", false},

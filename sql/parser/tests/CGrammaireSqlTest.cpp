@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/CLitteral.h"
@@ -444,6 +445,26 @@ TEST_F(CGrammaireSqlTest, AggregatesNeedTheirPlace) {
   EXPECT_EQ(rDansExpression.nEntree, 23);
   EXPECT_EQ(rDansExpression.stPosition.left, 4);
   EXPECT_EQ(rDansExpression.stPosition.right, 11);
+  // Its message names the aggregate as written (once a bare pattern).
+  for (const auto& [pszTexte, pszMessage] :
+       {std::pair{L"1 + COUNT(*)", L"The name COUNT(*) stands for an aggregate, which cannot be used here (table )."},
+        std::pair{L"AVG(b) + 1 = 2",
+                  L"The name AVG(b) stands for an aggregate, which cannot be used here (table )."},
+        // A scalar sub-query's one entry is a select entry as any other:
+        // an aggregate stands there alone, not inside an expression.
+        std::pair{L"SELECT a FROM T WHERE b < (SELECT AVG(b) + 1 FROM T)",
+                  L"The name AVG(b) stands for an aggregate, which cannot be used here (table )."},
+        std::pair{L"SELECT a, SUM(b) * 2 FROM T GROUP BY a",
+                  L"The name SUM(b) stands for an aggregate, which cannot be used here (table )."}}) {
+    CSqlErreur clErreur;
+    CParserSql clParser(CXYString<wchar_t>(pszTexte), 0, nullptr, eOptimiseurNouveau, 0, &clErreur, 1, 0);
+    try {
+      (void)clParser.nCallBison();
+    } catch (CXError&) {
+    }
+    EXPECT_EQ(clErreur.nGetEntree(), 23) << pszTexte;
+    EXPECT_STREQ(clErreur.pszGetMessage(), pszMessage);
+  }
 }
 
 TEST_F(CGrammaireSqlTest, ValueListsKeepTheirEntriesInOrder) {

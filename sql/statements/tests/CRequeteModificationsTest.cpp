@@ -534,7 +534,15 @@ TEST_F(CRequeteModificationsTest, AViewTakesWritesOnlyThroughItsPlainColumns) {
     ASSERT_NE(Parse(st.pszTexte), nullptr);
     _CXErrorModule28 clVue;
     ASSERT_TRUE(m_pclRequete->vbReplaceView(m_piTM, nullptr, &clVue)) << Texte(clVue.pszGetUserMessage());
-    ASSERT_EQ(dynamic_cast<CCommandeSqlRub*>(m_pclRequete)->vpclGetTabSub().size(), 1u);
+    // An insertion reads the view as a FROM sub-query; an UPDATE merges
+    // a view of one table into itself, which then names the table.
+    auto* pclRub = dynamic_cast<CCommandeSqlRub*>(m_pclRequete);
+    if (m_pclRequete->eGetType() == eRequeteInsert) {
+      ASSERT_EQ(pclRub->vpclGetTabSub().size(), 1u);
+    } else {
+      ASSERT_EQ(pclRub->vpclGetTabSub().size(), 0u);
+      EXPECT_EQ(Texte(pclRub->vpszGetNomFrom(0)), "T");
+    }
     const bool b = bVerifie();
     if (st.nErreur < 0) {
       EXPECT_TRUE(b) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
@@ -566,7 +574,9 @@ TEST_F(CRequeteModificationsTest, AnAssignmentKeepsTheColumnListsBindingAsABindi
       {L"UPDATE T SET a = 1, a = 2", false, true},  // 27 before the SET list
       {L"UPDATE T SET id = 1, b = zz", false, true},
       {L"UPDATE V SET a = 0 WHERE id = 1", true, true},
-      {L"UPDATE V SET c = 0", true, true},
+      // Refused (74) before the SET list is bound: the computed column
+      // is known when the view is merged.
+      {L"UPDATE V SET c = 0", true, false},
       {L"UPDATE W SET b = 2 WHERE k = 1", true, true},
   };
   const auto Etat = [&](const CCommandeSql* pclCible) {
