@@ -4,6 +4,8 @@
 // and its end.
 #include "db/query/CSnapShot.h"
 
+#include <typeinfo>
+
 #include "db/context/CContext.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -269,7 +271,7 @@ void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
         n = m_llCurrentPosition;
         break;
     }
-    CTableAccess::xHLit(n, nOptions, 0, false);
+    if (!__xbLitLigneStockee(n, nOptions)) CTableAccess::xHLit(n, nOptions, 0, false);
     if (bGetHEnDehors()) return;
     SetHTrouve(true);
     const CRecord* pcl = vpclGetCurrentRecord();
@@ -282,6 +284,28 @@ void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
     }
     nNombre = 1;
   }
+}
+
+bool CSnapShot::__xbLitLigneStockee(i64 n, u64 nOptions) {
+  // A memory table of the plain kind (looked at without a cast's search).
+  CTable* pclTable = pclGetTable();
+  if (pclTable == nullptr || pclTable->eGetDataType() != CTableMemory::kDATATYPE ||
+      typeid(*pclTable) != typeid(CTableMemory))
+    return false;
+  auto* pclMemoire = static_cast<CTableMemory*>(pclTable);
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  // xHLit's journal lock is taken only for a description that keeps one;
+  // the current record is the access's own but on the fill's thread or
+  // with a record handed by a step.
+  if (pclDesc == nullptr || pclDesc->m_nMethodeLog != 0 ||
+      vpclGetNextCurrentRecord() != nullptr || vpclGetCurrentRecord() != CDataAccess::vpclGetCurrentRecord())
+    return false;
+  CRecordQB* pclCourant = pclCommeRecordQB(CDataAccess::vpclGetCurrentRecord());
+  if (!pclMemoire->xbCopieLigneTerminee(this, n, nOptions, pclCourant, pclCommeRecordQB(vpclGetOriginalRecord())))
+    return false;
+  m_llCurrentPosition = pclCourant->vllGetRecnum();
+  SetHEnDehors(false);
+  return true;
 }
 
 void CSnapShot::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime, bool bEchange) {
