@@ -244,9 +244,11 @@ void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
   // The mark written only when it changes (a read of each row keeps it).
   if (!bFlag(kF_PAR_NUMERO)) __Flag(kF_PAR_NUMERO, true);
   int eSens = eDirection;
+  // The out-of-range mark is the access's own, written and read here in
+  // the section the caller holds, without taking it again.
   for (;;) {
     SetHTrouve(false);
-    SetHEnDehors(true);
+    CDataAccess::SetHEnDehors(true);
     i64 n = 0;
     switch (eSens) {
       case CTable::PARSE_PREMIER:
@@ -272,7 +274,7 @@ void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
         break;
     }
     if (!__xbLitLigneStockee(n, nOptions)) CTableAccess::xHLit(n, nOptions, 0, false);
-    if (bGetHEnDehors()) return;
+    if (CDataAccess::bGetHEnDehors()) return;
     SetHTrouve(true);
     const CRecord* pcl = vpclGetCurrentRecord();
     if (pcl != nullptr && pcl->bIsActive()) return;
@@ -304,7 +306,7 @@ bool CSnapShot::__xbLitLigneStockee(i64 n, u64 nOptions) {
   if (!pclMemoire->xbCopieLigneTerminee(this, n, nOptions, pclCourant, pclCommeRecordQB(vpclGetOriginalRecord())))
     return false;
   m_llCurrentPosition = pclCourant->vllGetRecnum();
-  SetHEnDehors(false);
+  CDataAccess::SetHEnDehors(false);
   return true;
 }
 
