@@ -83,6 +83,14 @@ void CRecordGeneric::vxClone(const CRecord* pclSource, u32 nFlags) {
   }
 }
 
+bool CRecordGeneric::bCloneDirectDe(const CRecordGeneric& cl, u32 nFlags) {
+  if (typeid(*this) != typeid(CRecordGeneric) || typeid(cl) != typeid(CRecordGeneric) || !_bCloneSansMemos(cl, nFlags))
+    return false;
+  m_llNumeroOrigine = cl.m_llNumeroOrigine;
+  m_dwTag = cl.m_dwTag;
+  return true;
+}
+
 bool CRecordGeneric::bSerialize(CVJBuffer* p, u32 nFlags) const {
   *p << kGENRE_GENERIQUE;
   if (!CRecordQB::bSerialize(p, nFlags)) return false;

@@ -78,6 +78,10 @@ class CRecordGeneric : public CRecordQB {
   // is a composed key, else computed again (by the generic computation).
   const u8* vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) override;
   void vxClone(const CRecord* pclSource, u32 nFlags) override;
+  // vxClone(&cl, nFlags) between two records of this very kind (neither of
+  // a kind derived from it) of one layout, neither holding a memo: the
+  // same copy without the dispatch; false otherwise, nothing changed.
+  bool bCloneDirectDe(const CRecordGeneric& cl, u32 nFlags);
 
   CRecordQB* vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies, ICopyContextInfo* piInfo,
                               u32 nFlags) const override;

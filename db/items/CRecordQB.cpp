@@ -213,6 +213,21 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
   vxUndefineAllKeyValue();
 }
 
+bool CRecordQB::_bCloneSansMemos(const CRecordQB& cl, u32 nFlags) {
+  if (cl.m_nTailleDonnees != m_nTailleDonnees || cl.m_nNbNull != m_nNbNull || !m_tabMemo.empty() ||
+      !cl.m_tabMemo.empty())
+    return false;
+  const u32 nEntete = nGetFirstCodedByte();
+  const u32 nCopie = (nFlags & kCLONE_DONNEES) != 0 ? nEntete + m_nTailleDonnees : nEntete;
+  std::memcpy(m_tabImage.data(), cl.m_tabImage.data(), nCopie);
+  if ((nFlags & kCLONE_POSITION) != 0) {
+    m_llNumero = cl.m_llNumero;
+    m_oOffset = cl.m_oOffset;
+  }
+  CRecordQB::vxUndefineAllKeyValue();
+  return true;
+}
+
 bool CRecordQB::bReadableInPlaceOfNew(u32 nTaille, u32 nNbNull) const {
   return typeid(*this) == typeid(CRecordQB) && dwGetRefCount() == 1 && m_tabMemo.empty() &&
          m_nUtilisationsCache == 0 && !m_bSansDisposition && m_nNbCles == 0 && m_nNbNull == nNbNull &&

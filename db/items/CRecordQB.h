@@ -320,6 +320,11 @@ class CRecordQB : public CRecord {
   // Gives pcl, a new record, this one's file and this content (vxClone
   // with nFlags); pcl is released when that fails.
   CRecordQB* __xpclCloneInto(CRecordQB* pcl, u32 nFlags) const;
+  // This record's part of vxClone(&cl, nFlags) when neither record holds
+  // a memo and both are of one layout (the same bytes, position and key
+  // values to compute again, without the memos' road); false otherwise,
+  // nothing changed.
+  bool _bCloneSansMemos(const CRecordQB& cl, u32 nFlags);
   // A new record of clSource's layout holding a copy of its image (header,
   // bitmap and data) and nNbCles key places, none computed; no memo, no
   // file, number or offset of its own. clSource answers

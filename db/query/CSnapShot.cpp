@@ -4,6 +4,8 @@
 // and its end.
 #include "db/query/CSnapShot.h"
 
+#include <typeinfo>
+
 #include "db/context/CContext.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
@@ -242,9 +244,11 @@ void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
   // The mark written only when it changes (a read of each row keeps it).
   if (!bFlag(kF_PAR_NUMERO)) __Flag(kF_PAR_NUMERO, true);
   int eSens = eDirection;
+  // The out-of-range mark is the access's own, written and read here in
+  // the section the caller holds, without taking it again.
   for (;;) {
     SetHTrouve(false);
-    SetHEnDehors(true);
+    CDataAccess::SetHEnDehors(true);
     i64 n = 0;
     switch (eSens) {
       case CTable::PARSE_PREMIER:
@@ -269,8 +273,8 @@ void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
         n = m_llCurrentPosition;
         break;
     }
-    CTableAccess::xHLit(n, nOptions, 0, false);
-    if (bGetHEnDehors()) return;
+    if (!__xbLitLigneStockee(n, nOptions)) CTableAccess::xHLit(n, nOptions, 0, false);
+    if (CDataAccess::bGetHEnDehors()) return;
     SetHTrouve(true);
     const CRecord* pcl = vpclGetCurrentRecord();
     if (pcl != nullptr && pcl->bIsActive()) return;
@@ -282,6 +286,28 @@ void CSnapShot::__xLitParNumero(int eDirection, i64 nNombre, u64 nOptions) {
     }
     nNombre = 1;
   }
+}
+
+bool CSnapShot::__xbLitLigneStockee(i64 n, u64 nOptions) {
+  // A memory table of the plain kind (looked at without a cast's search).
+  CTable* pclTable = pclGetTable();
+  if (pclTable == nullptr || pclTable->eGetDataType() != CTableMemory::kDATATYPE ||
+      typeid(*pclTable) != typeid(CTableMemory))
+    return false;
+  auto* pclMemoire = static_cast<CTableMemory*>(pclTable);
+  const CTableDesc* pclDesc = pclGetTableDesc();
+  // xHLit's journal lock is taken only for a description that keeps one;
+  // the current record is the access's own but on the fill's thread or
+  // with a record handed by a step.
+  if (pclDesc == nullptr || pclDesc->m_nMethodeLog != 0 ||
+      vpclGetNextCurrentRecord() != nullptr || vpclGetCurrentRecord() != CDataAccess::vpclGetCurrentRecord())
+    return false;
+  CRecordQB* pclCourant = pclCommeRecordQB(CDataAccess::vpclGetCurrentRecord());
+  if (!pclMemoire->xbCopieLigneTerminee(this, n, nOptions, pclCourant, pclCommeRecordQB(vpclGetOriginalRecord())))
+    return false;
+  m_llCurrentPosition = pclCourant->vllGetRecnum();
+  CDataAccess::SetHEnDehors(false);
+  return true;
 }
 
 void CSnapShot::_vxCopyAndFreeNextCurrentRecord(bool bGarderSupprime, bool bEchange) {

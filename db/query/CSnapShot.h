@@ -586,6 +586,12 @@ class CSnapShot : public CTableAccess {
   void __Reprend(const STSortie& st);
   // The view's read by record number, in the caller's section.
   void __xLitParNumero(int eDirection, i64 nNombre, u64 nOptions);
+  // Record n of a view in memory whose fill is over, its stored row copied
+  // straight into the current and original records (the memory table's
+  // copy), leaving the view as xHLit leaves it; false where that road
+  // does not hold (a journal, a record handed and not copied yet, the
+  // fill's own thread, another table), nothing done, for xHLit's.
+  bool __xbLitLigneStockee(i64 n, u64 nOptions);
   void __Flag(u32 n, bool b) {
     if (b)
       m_nFlags.fetch_or(n, std::memory_order_acq_rel);

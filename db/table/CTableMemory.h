@@ -170,6 +170,16 @@ class CTableMemory : public CTableGeneric, public CTable {
   // ---- Reading (CTableMemoryLecture.cpp).
   void xHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) override;
   bool xbHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int eLock, int* peAvant) override;
+  // A read by number of an access whose fill is over, straight into its
+  // current and original records: the row's copies xbHLit and the access's
+  // copy make (the current's with the data and memos, the original's with
+  // the data, a deleted row's with its position alone), under the table's
+  // section, and the read counted. For a row of the table without memos,
+  // read with no copy to the source; anything else (the fill going on, a
+  // number out of the rows, a memo, that option) is false, nothing read
+  // nor counted, for xbHLit's road. A failed copy is thrown as xbHLit's.
+  bool xbCopieLigneTerminee(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecordQB* pclCourant,
+                            CRecordQB* pclOriginal);
   int xeHEtat(CDataAccess* pclAccess, i64 n, u32 nOptions) override;
   void xHLitxxx(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant) override;
   void xHRecherche(CDataAccess* pclAccess, CItemData* pclCle, const void* pValeur, u32 nTaille, u64 nOptions,

@@ -165,6 +165,31 @@ bool CTableMemory::xbHLit(CDataAccess* pclAccess, i64 n, u64 nOptions, int /*eLo
   return true;
 }
 
+bool CTableMemory::xbCopieLigneTerminee(CDataAccess* pclAccess, i64 n, u64 nOptions, CRecordQB* pclCourant,
+                                        CRecordQB* pclOriginal) {
+  if ((nOptions & kMEMLECTURE_COPIE_SOURCE) != 0 || pclCourant == nullptr || pclOriginal == nullptr ||
+      pclCourant == pclOriginal)
+    return false;
+  CSectionTable cs(this);
+  if (!s_bFillOver(pclAccess) || n < 1 || n > llGetRecordCount()) return false;
+  const CRecordGeneric* pcl = pclGetRecord(n);
+  if (pcl == nullptr || pcl->nGetMemoCount() != 0) return false;
+  _CompteEnregistrementLu();
+  // Between two records of the stored kind, the copy without its dispatch.
+  const auto Copie = [pcl](CRecordQB* pclCible, u32 nFlags) {
+    CRecordGeneric* pclG = pclCommeRecordGeneric(pclCible);
+    if (pclG == nullptr || !pclG->bCloneDirectDe(*pcl, nFlags)) pclCible->vxClone(pcl, nFlags);
+  };
+  if (pcl->bIsDeleted()) {
+    Copie(pclCourant, CRecordQB::kCLONE_POSITION);
+    Copie(pclOriginal, CRecordQB::kCLONE_POSITION);
+    return true;
+  }
+  Copie(pclCourant, CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES);
+  Copie(pclOriginal, CRecordQB::kCLONE_POSITION | CRecordQB::kCLONE_DONNEES);
+  return true;
+}
+
 int CTableMemory::xeHEtat(CDataAccess* pclAccess, i64 n, u32 /*nOptions*/) {
   CSectionTable cs(this);
   if (n == 0 && pclAccess != nullptr) {

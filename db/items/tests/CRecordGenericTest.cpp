@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "db/items/CRecordGeneric.h"
@@ -226,6 +227,69 @@ class CRecordGenericDerive final : public CRecordGeneric {
 };
 
 }  // namespace
+
+// The direct clone of a memory record into another of one layout leaves
+// what vxClone leaves (the image, position, origin and tag, for each set
+// of flags); another layout or a kind derived from it is refused, the
+// record unchanged.
+TEST(RecordGeneric, ADirectCloneIsTheGeneralClone) {
+  struct STCas {
+    u32 nTaille, nNbNull, nFlags;
+  };
+  const STCas tabCas[] = {{12, 3, 7}, {12, 3, 6}, {12, 3, 2}, {12, 3, 4}, {12, 3, 0}, {12, 3, 1},
+                          {8, 1, 7},  {40, 9, 6}, {40, 9, 2}, {300, 17, 7}};
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(testing::Message() << st.nTaille << "/" << st.nNbNull << " flags " << st.nFlags);
+    CRecordGeneric clSource(st.nTaille, st.nNbNull);
+    clSource.m_llNumero = 42;
+    clSource.m_oOffset = 99;
+    clSource.SetOriginalRecNum(77);
+    clSource.SetTag(0xBEEF);
+    clSource.SetFlags(CRecordQB::kFLAG_INDEXE);
+    for (u32 i = 0; i < clSource.nGetDataSize(); ++i) clSource[0][i] = static_cast<u8>(i * 7 + 1);
+    for (u32 i = 0; i < (st.nNbNull + 7) / 8; ++i) clSource.vpbyGetNullValuesFlags()[i] = static_cast<u8>(0x5A ^ i);
+    // Two targets alike, one through each road.
+    const auto Cible = [&] {
+      auto pcl = std::make_unique<CRecordGeneric>(st.nTaille, st.nNbNull);
+      pcl->m_llNumero = 5;
+      pcl->m_oOffset = 6;
+      pcl->SetOriginalRecNum(8);
+      pcl->SetTag(9);
+      std::memset(pcl->pbyGetImage(), 0xEE, pcl->nGetFirstCodedByte() + pcl->nGetDataSize());
+      return pcl;
+    };
+    auto pclDirect = Cible();
+    auto pclGeneral = Cible();
+    ASSERT_TRUE(pclDirect->bCloneDirectDe(clSource, st.nFlags));
+    pclGeneral->vxClone(&clSource, st.nFlags);
+    EXPECT_EQ(std::memcmp(pclDirect->pbyGetImage(), pclGeneral->pbyGetImage(),
+                          pclGeneral->nGetFirstCodedByte() + pclGeneral->nGetDataSize()),
+              0);
+    EXPECT_EQ(pclDirect->m_llNumero, pclGeneral->m_llNumero);
+    EXPECT_EQ(pclDirect->m_oOffset, pclGeneral->m_oOffset);
+    EXPECT_EQ(pclDirect->vllGetOriginalRecNum(), pclGeneral->vllGetOriginalRecNum());
+    EXPECT_EQ(pclDirect->dwGetTag(), pclGeneral->dwGetTag());
+    EXPECT_EQ(pclDirect->nGetMemoCount(), 0u);
+  }
+  // Refused: another data size, another count of null flags, a derived
+  // kind as target or source; nothing changed.
+  CRecordGeneric clSource(8, 1);
+  clSource.SetTag(3);
+  std::memset(clSource[0], 0x11, 8);
+  CRecordGeneric clLarge(16, 1);
+  CRecordGeneric clNulls(8, 9);
+  CRecordGenericDerive clDerive;
+  for (CRecordGeneric* pcl : {&clLarge, &clNulls, static_cast<CRecordGeneric*>(&clDerive)}) {
+    std::vector<u8> tabAvant(pcl->pbyGetImage(), pcl->pbyGetImage() + pcl->nGetFirstCodedByte() + pcl->nGetDataSize());
+    EXPECT_FALSE(pcl->bCloneDirectDe(clSource, 7));
+    EXPECT_EQ(std::memcmp(pcl->pbyGetImage(), tabAvant.data(), tabAvant.size()), 0);
+    EXPECT_EQ(pcl->dwGetTag(), 0u);
+  }
+  CRecordGeneric clCible(8, 1);
+  EXPECT_FALSE(clCible.bCloneDirectDe(clDerive, 7));
+  EXPECT_TRUE(clCible.bCloneDirectDe(clSource, 7));
+  EXPECT_EQ(clCible.dwGetTag(), 3u);
+}
 
 // The records' own answers are dynamic_cast's for every kind of record,
 // const or not, and none for no record.

@@ -500,6 +500,86 @@ TEST_F(Vues, WithoutKeyTheViewIsBrowsedInTheOrderOfItsAddsSkippingInactiveRecord
   EXPECT_TRUE(pclVue->bGetHEnDehors());
 }
 
+// Read by number once filled, a row is copied from the stored record
+// straight into the current and the original records: the same records,
+// position, answers and count of reads as the table access's read of that
+// number, on the test's thread and on another, pass after pass; a write
+// into the current record then changes neither the stored row nor the
+// original.
+TEST_F(Vues, ByNumberOnceFilledARowIsReadAsTheTableAccessReadsIt) {
+  CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
+  pclVue->__xFill(L"", 0);
+  // A row with a null flag set and a text filling its item.
+  CRecordGeneric* pclStocke = m_pclTableVue->pclGetRecord(2);
+  pclStocke->vpbyGetNullValuesFlags()[0] ^= 0x02;
+  std::memcpy((*pclStocke)[m_pclTableVue->pclGetTableDesc()->pclGetItem(L"NOM")->m_nOffset], "0123456789", 10);
+  struct STLu {
+    std::vector<u8> tabCourant, tabOriginal;
+    i64 llCourant = 0, llOriginal = 0, llOrigine = 0, llPosition = 0;
+    bool bDehors = false;
+    u64 nLus = 0;
+    bool operator==(const STLu&) const = default;
+  };
+  const auto Image = [](const CRecord* pcl) {
+    const auto* pclQB = pclCommeRecordQB(pcl);
+    return std::vector<u8>(pclQB->pbyGetImage(), pclQB->pbyGetImage() + pclQB->nGetFirstCodedByte() + pcl->nGetDataSize());
+  };
+  const auto Etat = [&](u64 nAvant) {
+    STLu st;
+    const CRecord* pclCourant = pclVue->vpclGetCurrentRecord();
+    const CRecord* pclOriginal = pclVue->vpclGetOriginalRecord();
+    st.tabCourant = Image(pclCourant);
+    st.tabOriginal = Image(pclOriginal);
+    st.llCourant = pclCourant->vllGetRecnum();
+    st.llOriginal = pclOriginal->vllGetRecnum();
+    st.llOrigine = pclVue->vllGetOriginalRecNum();
+    st.llPosition = pclVue->llGetCurrentPosition();
+    st.bDehors = pclVue->bGetHEnDehors();
+    st.nLus = CTable::s_nGetNbEnregistrementsLus() - nAvant;
+    return st;
+  };
+  const auto Passe = [&] {
+    std::vector<STLu> tab;
+    u64 nAvant = CTable::s_nGetNbEnregistrementsLus();
+    for (pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0); !pclVue->bGetHEnDehors();
+         pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0)) {
+      tab.push_back(Etat(nAvant));
+      // The table access's read of the same number, from a state of the
+      // same kind.
+      const i64 n = pclVue->llGetCurrentPosition();
+      nAvant = CTable::s_nGetNbEnregistrementsLus();
+      pclVue->CTableAccess::xHLit(n, 0, 0, false);
+      tab.push_back(Etat(nAvant));
+      nAvant = CTable::s_nGetNbEnregistrementsLus();
+    }
+    return tab;
+  };
+  const std::vector<STLu> tabUne = Passe();
+  ASSERT_EQ(tabUne.size(), 10u);
+  for (std::size_t i = 0; i < tabUne.size(); i += 2) {
+    SCOPED_TRACE(i / 2 + 1);
+    EXPECT_TRUE(tabUne[i] == tabUne[i + 1]);
+    EXPECT_EQ(tabUne[i].llCourant, static_cast<i64>(i / 2 + 1));
+    EXPECT_EQ(tabUne[i].llOrigine, static_cast<i64>(i / 2 + 1));
+    EXPECT_EQ(tabUne[i].nLus, 1u);
+    EXPECT_EQ(tabUne[i].tabCourant, Image(m_pclTableVue->pclGetRecord(static_cast<i64>(i / 2 + 1))));
+    EXPECT_EQ(tabUne[i].tabOriginal, tabUne[i].tabCourant);
+  }
+  std::vector<STLu> tabAutre;
+  std::thread([&] { tabAutre = Passe(); }).join();
+  EXPECT_TRUE(tabAutre == tabUne);
+  // A write into the current record stays there.
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_PREMIER, 1, 0);
+  pclVue->xHLitxxx(nullptr, CTable::PARSE_SUIVANT, 1, 0);
+  const std::vector<u8> tabStocke = Image(pclStocke);
+  CRecord* pclCourant = pclVue->vpclGetCurrentRecord();
+  EXPECT_NE(pclCourant, static_cast<CRecord*>(pclStocke));
+  (*pclCourant)[m_pclTableVue->pclGetTableDesc()->pclGetItem(L"NOM")->m_nOffset][0] = 'Z';
+  EXPECT_EQ(Image(pclStocke), tabStocke);
+  EXPECT_EQ(Image(pclVue->vpclGetOriginalRecord()), tabStocke);
+  EXPECT_NE(Image(pclCourant), tabStocke);
+}
+
 TEST_F(Vues, CountsWhileFillingAreRefusedUnderARowLimitAndNoCurrentRecordHasNoOriginalNumber) {
   CSnapShot* pclVue = pclNouvelleVue(pclAcces(), false);
   EXPECT_TRUE(pclVue->vbCanGiveNbEnrWhileFilling());
