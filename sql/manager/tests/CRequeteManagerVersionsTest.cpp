@@ -1358,15 +1358,22 @@ class CRequeteManagerVersionsUnicodeTest : public CRequeteManagerVersionsTest {
     for (int i = 0; i < 10; ++i)
       tabLignes.push_back({Entier(i + 1), Texte(tab[i]), Texte(tab[i]), Texte(tab[i])});
     ASSERT_NO_FATAL_FAILURE(EcritTable(L"T", {L"id", L"u", L"v", L"c"}, tabLignes));
+    tabLignes.clear();
+    for (int i = 0; i < 10; ++i) tabLignes.push_back({Entier(i + 1), Texte(tab[i])});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"W", {L"k", L"w"}, tabLignes));
   }
   static inline const std::string kANALYSE_UNICODE =
       "analyse E generation=1\n"
       "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000\n"
       "rubrique T id id=11 type=5 taille=4 cle=1\n"
-      "rubrique T o id=15 type=37 taille=1\n"
+      "rubrique T o id=15 type=2 taille=20\n"
       "rubrique T u id=12 type=39 taille=20 cle=2\n"
       "rubrique T v id=13 type=39 taille=20\n"
-      "rubrique T c id=14 type=39 taille=20 cle=2 options=1\n";
+      "rubrique T c id=14 type=39 taille=20 cle=2 options=1\n"
+      "table W id=2 guid=G2 abr=W physique=w typebase=100 flag=0x8000000\n"
+      "rubrique W k id=21 type=5 taille=4 cle=1\n"
+      "rubrique W o id=22 type=2 taille=20\n"
+      "rubrique W w id=23 type=39 taille=20\n";
 };
 
 TEST_F(CRequeteManagerVersionsUnicodeTest, AUnicodeTextSortsAndComparesInItsLanguageThroughItsKeyOrNot) {
@@ -1388,6 +1395,10 @@ TEST_F(CRequeteManagerVersionsUnicodeTest, AUnicodeTextSortsAndComparesInItsLang
       {L"SELECT MAX(u) AS m FROM T WHERE id <> 9", {L"m"}, "zz", false},
       {L"SELECT a.id AS x, b.id AS y FROM T a INNER JOIN T b ON a.u = b.v WHERE a.id < 4", {L"x", L"y"}, "1,1;2,2",
        false},
+      {L"SELECT T.id AS x, W.k AS y FROM T INNER JOIN W ON T.u = W.w WHERE W.k > 7", {L"x", L"y"},
+       "10,10;8,8;9,9", false},
+      {L"SELECT T.id AS x, W.k AS y FROM W INNER JOIN T ON T.u = W.w WHERE T.id > 7", {L"x", L"y"},
+       "10,10;8,8;9,9", false},
       // The key that ignores case finds every case of the text.
       {L"SELECT id FROM T WHERE c = 'abc'", {L"id"}, "1;2;7", false},
       {L"SELECT id FROM T WHERE c > 'Abc'", {L"id"}, "10;5;6;8;9", false},
