@@ -1343,12 +1343,12 @@ TEST_F(CRequeteManagerVersionsJointuresTest, AJoinOnACompositeKeysLeadComparesIt
   for (const STCas& st : tab) Verifie(st);
 }
 
-// T(id key, o a boolean, u a Unicode text key, v the same texts without a
-// key, c the same texts in a key that ignores case): their order is the
-// language's (a letter's case and accent weigh after the letters: abc,
-// Abc, ABC, the accented abc, abd), through the key and through a sort
-// alike, NULL and the empty text first. The boolean's byte leaves the
-// texts at odd places in the record.
+// T(id key, o an 8-bit text, u a Unicode text key, v the same texts
+// without a key, c the same texts in a key that ignores case) and W(k key,
+// o, w the same texts without a key): their order is the language's (a
+// letter's case and accent weigh after the letters: abc, Abc, ABC, the
+// accented abc, abd), through the key and through a sort alike, NULL and
+// the empty text first.
 class CRequeteManagerVersionsUnicodeTest : public CRequeteManagerVersionsTest {
  protected:
   const std::string& sAnalyse() const override { return kANALYSE_UNICODE; }
