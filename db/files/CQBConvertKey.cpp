@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "db/manager/CQBManager.h"
+#include "db/module/ModuleBase7.h"
 #include "include/IUnicodeManager.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/StringMap.h"
@@ -53,7 +55,10 @@ void ConvertKeyBigEndian(u8* pDest, u64 v, int nSize) {
 const u16* const CQBConvertKey::tabUCS2FastSort = ConvertKeyFastTable();
 
 void CQBConvertKey::SetUnicodeManager(IUnicodeManager* pi) { g_piConvertKeyUnicode.store(pi); }
-IUnicodeManager* CQBConvertKey::piGetUnicodeManager() { return g_piConvertKeyUnicode.load(); }
+IUnicodeManager* CQBConvertKey::piGetUnicodeManager() {
+  if (IUnicodeManager* pi = g_piConvertKeyUnicode.load(); pi != nullptr) return pi;
+  return gpclQBManager != nullptr ? gpclQBManager->vpiGetUnicodeManager() : nullptr;
+}
 
 int CQBConvertKey::nCalculateKeySize(u16 nItemType, int nSize) {
   switch (nItemType) {

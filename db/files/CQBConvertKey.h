@@ -44,8 +44,10 @@ class CQBConvertKey {
   // stored so that weights compare as big-endian bytes.
   static const u16* const tabUCS2FastSort;
 
-  // The Unicode manager that maps Unicode keys with options (null: such
-  // keys are copied as they are). Set once by the engine manager.
+  // The Unicode manager that maps Unicode keys with options and gives the
+  // items their collators: the one set here (by a test), else the running
+  // engine manager's (null when neither has one: such keys are copied as
+  // they are).
   static void SetUnicodeManager(IUnicodeManager* pi);
   static IUnicodeManager* piGetUnicodeManager();
 

@@ -36,13 +36,20 @@ u32 CItem::nGetDataSize(const void* pData, int nLongueur, int nFlags) const {
       return static_cast<u32>(::strnlen(psz, nUtile));
     }
     case TYPE_UNICODE: {
+      // A record places its items one after the other: the text may start
+      // at any address, so its units are read byte by byte.
       std::size_t n = 0;
+      const u8* pby = static_cast<const u8*>(pData);
       if ((nFlags & kTAILLE_UTF16) != 0) {
-        const char16_t* psz = static_cast<const char16_t*>(pData);
-        while (n * 2 < nUtile && psz[n] != 0) ++n;
+        for (char16_t c = 0; n * 2 < nUtile; ++n) {
+          std::memcpy(&c, pby + n * sizeof c, sizeof c);
+          if (c == 0) break;
+        }
       } else {
-        const wchar_t* psz = static_cast<const wchar_t*>(pData);
-        while (n * 2 < nUtile && psz[n] != 0) ++n;
+        for (wchar_t c = 0; n * 2 < nUtile; ++n) {
+          std::memcpy(&c, pby + n * sizeof c, sizeof c);
+          if (c == 0) break;
+        }
       }
       return std::min(static_cast<u32>(n * 2), nUtile);
     }

@@ -287,6 +287,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __xCheckBTreeValidity(CDataAccess* pclAccess, CItem* pclItem, const CBTree* pclBTree) const;
   // The key length of the item's tree: the item's key size.
   static u32 __nBTreeKeySize(const CItem* pclItem);
+  // The tree of a Unicode key sorted by its language (not by fast or
+  // binary sort), or of a composed key with such a part, compares through
+  // the collators of the item, as its records' key values do; without a
+  // Unicode manager, bytes.
+  static void __SetBTreeCollation(CBTree* pclBTree, CItem* pclItem);
 
   // ---- Automatic identifiers (CTableQBIdAuto.cpp). Option bits of a
   // write: the record's identifier kept and the highest raised to it, a new

@@ -4,10 +4,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CDataAccessParameters.h"
 #include "db/context/CContext.h"
+#include "db/files/CBTree.h"
 #include "db/files/CQBConvertKey.h"
 #include "db/items/CItem.h"
 #include "db/manager/QBMiscFichiers.h"
@@ -226,11 +228,31 @@ void CTableQB::__xInitBTrees(CDataAccess* pclAccess, bool bCreate) {
                       pcl->bIsIdAuto(), bDesc);
       __xCheckBTreeValidity(pclAccess, pcl, pclArbre.get());
     }
+    __SetBTreeCollation(pclArbre.get(), pcl);
     pclArbre->SetRootEntry(nCle);
     m_tabBTree.push_back(std::move(pclArbre));
     ++nCle;
   }
   if (bCreate) m_pclNdx->xWriteNextVersion();
+}
+
+void CTableQB::__SetBTreeCollation(CBTree* pclBTree, CItem* pclItem) {
+  if (CQBConvertKey::piGetUnicodeManager() == nullptr) return;
+  if (pclItem->bComposedKey()) {
+    if (!pclItem->bComposedWithUnicodeLinguistic_()) return;
+    std::vector<STComposanteCleIndex> tab;
+    for (int i = 0; i < pclItem->nGetNumComponents(); ++i) {
+      CItem* pclC = pclItem->piGetComponent(i);
+      if (pclC == nullptr) continue;
+      const u16 w = pclItem->wGetKeyType(i);
+      const bool bLangue = (pclC->m_nType == 20 || pclC->m_nType == 21) && (w & 0x0003) == 0;
+      tab.push_back({pclItem->nGetComponentKeySize(i + 1), pclC->m_nType, w,
+                     bLangue ? pclItem->xpiGetCollator(i) : nullptr});
+    }
+    pclBTree->SetComposedParts(tab, pclItem->wGetKeyType());
+    return;
+  }
+  if (pclItem->vbUnicodeLinguistic()) pclBTree->SetCollator(pclItem->xpiGetCollator());
 }
 
 namespace {

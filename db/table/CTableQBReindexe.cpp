@@ -198,6 +198,7 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
       for (CItem* pclItem : pclGetTableDesc()->tabGetItems()) {
         if (!pclItem->m_bCle) continue;
         auto pclArbre = std::make_unique<CBTree>(pclItem);
+        __SetBTreeCollation(pclArbre.get(), pclItem);
         m_pclNdx->SetBTreeOffset(nCle, __xoReindexKey(pclAccess, clTravail.pcl(), pclItem, pclArbre.get(), eMode,
                                                       piJauge, nValeur));
         pclArbre->SetRootEntry(nCle);

@@ -54,6 +54,15 @@ class CMoteurParShop {
       m_sRaison = "the engine library cannot be put in the folder";
       return;
     }
+#ifdef VJ_UNI_PATH
+    // The Unicode library beside it, which the engine's shop loads for the
+    // collations of Unicode items.
+    std::filesystem::create_symlink(VJ_UNI_PATH, m_clDossier.A("vj210uni.dylib"), e);
+    if (e) {
+      m_sRaison = "the Unicode library cannot be put in the folder";
+      return;
+    }
+#endif
     // The engine's copy of the utility library keeps its table of lock
     // descriptors for as long as it is mapped (it outlives every disk file);
     // the engine stays mapped for the process, as in a run, so that a test

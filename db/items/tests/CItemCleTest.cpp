@@ -41,6 +41,14 @@ TEST(ItemCle, DataSizeOfGivenAndMeasuredValues) {
   };
   for (const auto& c : cas)
     EXPECT_EQ(c.pcl->nGetDataSize(c.p, c.nLongueur, c.nFlags), c.nAttendu) << c.pcl->pszGetName() << c.nLongueur;
+  // A record places its items one after the other: a Unicode value at an
+  // odd address is measured the same.
+  alignas(4) u8 abyImpair[1 + sizeof(char16_t) * 4 + sizeof(wchar_t) * 4] = {};
+  std::memcpy(abyImpair + 1, sz16, sizeof sz16);
+  EXPECT_EQ(clU.nGetDataSize(abyImpair + 1, -1, 0x20), 6u);
+  const wchar_t szW[] = L"abc";
+  std::memcpy(abyImpair + 1, szW, sizeof szW);
+  EXPECT_EQ(clU.nGetDataSize(abyImpair + 1, -1, 0), 6u);
   // A composed key's own binary value counts its whole size.
   CItem clK(L"K", CItem::TYPE_BINAIRE, 15);
   clK.m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS;

@@ -1522,6 +1522,70 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedColumnTwoLevelsUp) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// T(id key, o an 8-bit text, u a Unicode text key, v the same texts
+// without a key, c the same texts in a key that ignores case) and W(k key,
+// o, w the same texts without a key): their order is the language's (a
+// letter's case and accent weigh after the letters: abc, Abc, ABC, the
+// accented abc, abd), through the key and through a sort alike, NULL and
+// the empty text first.
+class CRequeteManagerVersionsUnicodeTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_UNICODE; }
+  void Ecrit() override {
+    const wchar_t* tab[] = {L"abc", L"Abc", nullptr, L"", L"\u00e1bc", L"abd", L"ABC", L"b", L"\u03a9mega", L"zz"};
+    std::vector<std::vector<CAny>> tabLignes;
+    for (int i = 0; i < 10; ++i)
+      tabLignes.push_back({Entier(i + 1), Texte(tab[i]), Texte(tab[i]), Texte(tab[i])});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"T", {L"id", L"u", L"v", L"c"}, tabLignes));
+    tabLignes.clear();
+    for (int i = 0; i < 10; ++i) tabLignes.push_back({Entier(i + 1), Texte(tab[i])});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"W", {L"k", L"w"}, tabLignes));
+  }
+  static inline const std::string kANALYSE_UNICODE =
+      "analyse E generation=1\n"
+      "table T id=1 guid=G1 abr=T physique=t typebase=100 flag=0x8000000\n"
+      "rubrique T id id=11 type=5 taille=4 cle=1\n"
+      "rubrique T o id=15 type=2 taille=20\n"
+      "rubrique T u id=12 type=39 taille=20 cle=2\n"
+      "rubrique T v id=13 type=39 taille=20\n"
+      "rubrique T c id=14 type=39 taille=20 cle=2 options=1\n"
+      "table W id=2 guid=G2 abr=W physique=w typebase=100 flag=0x8000000\n"
+      "rubrique W k id=21 type=5 taille=4 cle=1\n"
+      "rubrique W o id=22 type=2 taille=20\n"
+      "rubrique W w id=23 type=39 taille=20\n";
+};
+
+TEST_F(CRequeteManagerVersionsUnicodeTest, AUnicodeTextSortsAndComparesInItsLanguageThroughItsKeyOrNot) {
+  const STCas tab[] = {
+      {L"SELECT id, u FROM T ORDER BY u, id", {L"id"}, "3;4;1;2;7;5;6;8;10;9", true},
+      {L"SELECT id, v FROM T ORDER BY v, id", {L"id"}, "3;4;1;2;7;5;6;8;10;9", true},
+      {L"SELECT id, u FROM T ORDER BY u DESC, id", {L"id"}, "9;10;8;6;5;7;2;1;3;4", true},
+      {L"SELECT TOP 3 id, u FROM T ORDER BY u", {L"id"}, "3;4;1", true},
+      {L"SELECT TOP 3 id, v FROM T ORDER BY v", {L"id"}, "3;4;1", true},
+      {L"SELECT id FROM T WHERE u > 'Abc'", {L"id"}, "10;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE v > 'Abc'", {L"id"}, "10;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE u <= 'Abc'", {L"id"}, "1;2;4", false},
+      {L"SELECT id FROM T WHERE u BETWEEN 'abc' AND 'ABC'", {L"id"}, "1;2;7", false},
+      {L"SELECT id FROM T WHERE v BETWEEN 'abc' AND 'ABC'", {L"id"}, "1;2;7", false},
+      {L"SELECT id FROM T WHERE u = 'abc'", {L"id"}, "1", false},
+      {L"SELECT id FROM T WHERE u IN ('abc', 'b')", {L"id"}, "1;8", false},
+      {L"SELECT COUNT(*) AS n FROM T WHERE u >= 'b'", {L"n"}, "3", false},
+      {L"SELECT MIN(u) AS m FROM T WHERE id IN (2, 5, 7)", {L"m"}, "Abc", false},
+      {L"SELECT MAX(u) AS m FROM T WHERE id <> 9", {L"m"}, "zz", false},
+      {L"SELECT a.id AS x, b.id AS y FROM T a INNER JOIN T b ON a.u = b.v WHERE a.id < 4", {L"x", L"y"}, "1,1;2,2",
+       false},
+      {L"SELECT T.id AS x, W.k AS y FROM T INNER JOIN W ON T.u = W.w WHERE W.k > 7", {L"x", L"y"},
+       "10,10;8,8;9,9", false},
+      {L"SELECT T.id AS x, W.k AS y FROM W INNER JOIN T ON T.u = W.w WHERE T.id > 7", {L"x", L"y"},
+       "10,10;8,8;9,9", false},
+      // The key that ignores case finds every case of the text.
+      {L"SELECT id FROM T WHERE c = 'abc'", {L"id"}, "1;2;7", false},
+      {L"SELECT id FROM T WHERE c > 'Abc'", {L"id"}, "10;5;6;8;9", false},
+      {L"SELECT TOP 3 id, c FROM T ORDER BY c", {L"id"}, "3;4;1", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A NULL among the values of a quantified comparison leaves unknown what
 // the other values do not decide, so that neither the comparison nor its
 // NOT keeps the row: over ref 1 and NULL, a = ALL and a <> ANY of a = 1.
