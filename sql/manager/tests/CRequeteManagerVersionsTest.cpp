@@ -1531,5 +1531,21 @@ TEST_F(CRequeteManagerVersionsNulsTest, AQuantifiedComparisonOverANullIsUnknownU
 }
 
 
+// A correlated scalar sub-query over two tables in the select list, joined
+// or a product: the condition on the main query's column is bound when the
+// main query's access comes and let go with the statement (no leak), and
+// each row has its own count or maximum (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryOverTwoTablesInTheSelectList) {
+  const STCas tab[] = {
+      {L"SELECT id, (SELECT COUNT(*) FROM U INNER JOIN T V ON V.b = U.ref WHERE U.ref = T.a) AS n FROM T",
+       {L"id", L"n"}, "1,4;2,4;3,0;4,4;5,1;6,0;7,4;8,0;9,0", false},
+      {L"SELECT id, (SELECT MAX(U.k) FROM U INNER JOIN T V ON V.b = U.ref WHERE U.ref = T.a) AS n FROM T",
+       {L"id", L"n"}, "1,11;2,16;3,NULL;4,16;5,15;6,NULL;7,11;8,NULL;9,NULL", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM U, T V WHERE V.b = U.ref AND U.ref = T.a) AS n FROM T", {L"id", L"n"},
+       "1,4;2,4;3,0;4,4;5,1;6,0;7,4;8,0;9,0", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
