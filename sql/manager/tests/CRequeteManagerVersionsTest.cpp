@@ -1547,5 +1547,29 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryOverTwoTablesInTheSel
   for (const STCas& st : tab) Verifie(st);
 }
 
+
+// A correlated EXISTS over the inner table of an outer join, in the WHERE:
+// a condition of that table alone, not of the join, so the rows without
+// partner come with the null row, on which U.k and U.w read NULL (NOT
+// EXISTS over =, >, a plain column, a computed value, another table).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedExistsOverTheInnerTableOfAnOuterJoinKeepsTheNullRow) {
+  const STCas tab[] = {
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k)",
+       {L"id", L"k"}, "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k > U.k)",
+       {L"id", L"k"}, "2,16;3,NULL;4,16;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.w = U.w)",
+       {L"id", L"k"}, "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k + 1)",
+       {L"id", L"k"}, "2,16;3,NULL;4,16;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT T.id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT id FROM T V WHERE V.id = U.k - "
+       L"9)",
+       {L"id", L"k"}, "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a AND U.v > 100 WHERE NOT EXISTS (SELECT k FROM U V WHERE "
+       L"V.k = U.k)",
+       {L"id", L"k"}, "1,NULL;3,NULL;5,NULL;6,NULL;7,NULL;8,NULL;9,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
 }  // namespace
 }  // namespace vj
