@@ -1571,5 +1571,31 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedExistsOverTheInnerTableOfAnOu
   };
   for (const STCas& st : tab) Verifie(st);
 }
+
+// A correlated sub-query whose FROM joins a FROM sub-query or a table with
+// another, the correlated condition on the join's left side: that side's
+// filter takes the main query's value again for each row (EXISTS, a count).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryWithItsConditionOnTheLeftSideOfAJoin) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref, v FROM U WHERE v > 100) q INNER JOIN U ON "
+       L"U.k = q.k + 1 WHERE q.ref = T.a)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref, v FROM U WHERE v > 100) q, U WHERE U.k = "
+       L"q.k + 1 AND q.ref = T.a)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT DISTINCT k, ref, v FROM U WHERE v > 100) q INNER "
+       L"JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM U q INNER JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a)", {L"id"},
+       "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref, v FROM U WHERE v > 100) q INNER JOIN T V ON "
+       L"V.id = q.k - 10 WHERE q.ref = T.a)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM (SELECT k, ref, v FROM U WHERE v > 100) q INNER JOIN U ON U.k = q.k + 1 "
+       L"WHERE q.ref = T.a) AS n FROM T",
+       {L"id", L"n"}, "1,0;2,1;3,0;4,1;5,0;6,0;7,0;8,0;9,0", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
 }  // namespace
 }  // namespace vj
