@@ -1597,5 +1597,25 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryWithItsConditionOnThe
   };
   for (const STCas& st : tab) Verifie(st);
 }
+
+// Only an EXISTS statement's own view stops at its first row: a FROM
+// sub-query it joins, grouped or not, is read whole, correlated or not.
+TEST_F(CRequeteManagerVersionsNulsTest, AnExistsReadsTheWholeOfTheFromSubQueryItJoins) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref FROM U) q INNER JOIN U ON U.k = q.k + 1 WHERE "
+       L"q.ref = T.a)",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref FROM U WHERE k > 9) q INNER JOIN U ON U.k = "
+       L"q.k + 1 WHERE q.ref = T.a)",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref FROM U) q INNER JOIN U ON U.k = q.k + 1 WHERE "
+       L"q.ref = 2)",
+       {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT ref, COUNT(*) AS k FROM U GROUP BY ref) q INNER JOIN "
+       L"T V ON V.id = q.k WHERE q.ref = T.a)",
+       {L"id"}, "1;2;4;5;7", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
 }  // namespace
 }  // namespace vj
