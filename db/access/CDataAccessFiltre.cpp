@@ -2,9 +2,11 @@
 // releasing the filter, its bounds (the intervals of its ranges, one after
 // the other), the key range each bound sets on the browse key, the test of
 // the current record, and the records met in several ranges.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -188,7 +190,14 @@ void CDataAccess::vxResetFilter(bool bFlag) {
 }
 
 void CDataAccess::vRemplitTabItemDataRestant() {
-  if (m_piFiltre != nullptr) m_piFiltre->vRemplitTabItemDataRestant();
+  // The filter in place and those the rules' join switches to or set
+  // aside: a condition of any of them may wait for the main query's
+  // columns, and holds its statements until they are bound.
+  ISQLFilter* const tab[] = {m_piFiltre, m_piFiltreSauve, m_piFiltreGauche, m_piFiltreSelection, m_piFiltreJointure};
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    if (tab[i] == nullptr || std::find(tab, tab + i, tab[i]) != tab + i) continue;
+    tab[i]->vRemplitTabItemDataRestant();
+  }
 }
 
 // ---- Bounds.

@@ -54,6 +54,11 @@ void CQueryCartesianNewQueryOptimizer::_vTerminate() {
 
 // ---- Sources.
 
+void CQueryCartesianNewQueryOptimizer::vRemplitTabItemDataRestant() {
+  if (m_pclGauche != nullptr) m_pclGauche->vRemplitTabItemDataRestant();
+  if (m_pclDroite != nullptr) m_pclDroite->vRemplitTabItemDataRestant();
+}
+
 void CQueryCartesianNewQueryOptimizer::__xSetSource(CDataAccess* pclGauche, CDataAccess* pclDroite) {
   if (pclGauche != nullptr) pclGauche->vAddRef();
   if (pclDroite != nullptr) pclDroite->vAddRef();

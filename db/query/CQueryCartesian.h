@@ -62,6 +62,10 @@ class CQueryCartesianNewQueryOptimizer : public CQuery {
   void FreeSource(CDataAccess** ppclGauche, CDataAccess** ppclDroite);
   CDataAccess* pclGetLeft() const { return m_pclGauche; }
   CDataAccess* pclGetRight() const { return m_pclDroite; }
+  // The left side, then the right side: the conditions of their tables'
+  // filters that wait for the main query's columns (a join's, the rules'
+  // product's).
+  void vRemplitTabItemDataRestant() override;
   int eGetJoinOption() const { return m_eOptionJointure; }
 
   int eGetAccessType() const override { return kACCES_CARTESIEN; }

@@ -107,6 +107,10 @@ void CQueryCartesianOldQueryOptimizer::xQueryMode_ParseTable(int eDirection, i64
   __bNoRightJoinedRecord();
 }
 
+void CQueryCartesianOldQueryOptimizer::vxResetFilter(bool bFlag) {
+  if (pclGetLeft() != nullptr) pclGetLeft()->vxResetFilter(bFlag);
+}
+
 void CQueryCartesianOldQueryOptimizer::xSearch(IItemData* piItem, const CAny* pclValeur, u64 nOptions) {
   CDataAccess* pclGauche = pclGetLeft();
   CDataAccess* pclDroite = pclGetRight();

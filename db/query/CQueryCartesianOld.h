@@ -52,6 +52,11 @@ class CQueryCartesianOldQueryOptimizer : public CQueryCartesianNewQueryOptimizer
   // The left side back, the first branch's filters, the right side back,
   // the second branch's filters.
   void xQueryMode_HRetourPosition(CRecordedPosition* pclPosition, u32 nOptions) override;
+  // The left side's filter takes the values it reads of other accesses
+  // again (a correlated sub-query run for a new row of its main query);
+  // the browse resets the right side's from the left's records, which its
+  // values may read.
+  void vxResetFilter(bool bFlag) override;
   // At level 2 the left side then the right side at level 2; otherwise
   // the product's.
   CItemData* vpclQuery_GetItemData(const wchar_t* pszTable, const wchar_t* pszItem, int nNiveau) const override;

@@ -128,11 +128,6 @@ void CQueryJoinNewQueryOptimizer::vxResetFilter(bool bFlag) {
   if (pclGetLeft() != nullptr) pclGetLeft()->vxResetFilter(bFlag);
 }
 
-void CQueryJoinNewQueryOptimizer::vRemplitTabItemDataRestant() {
-  if (pclGetLeft() != nullptr) pclGetLeft()->vRemplitTabItemDataRestant();
-  if (pclGetRight() != nullptr) pclGetRight()->vRemplitTabItemDataRestant();
-}
-
 void CQueryJoinNewQueryOptimizer::__xResetAllFilter() {
   if (m_tabDependants.empty()) return;
   if (m_tabDependants.size() == 1) {

@@ -70,8 +70,6 @@ class CQueryJoinNewQueryOptimizer : public CQueryCartesianNewQueryOptimizer {
 
   // The left side only.
   void vxResetFilter(bool bFlag) override;
-  // The left side, then the right side.
-  void vRemplitTabItemDataRestant() override;
 
   // One step: the product's (or the anti-semi one's), repeated in the next
   // direction until the node has no record, or has no condition, or the

@@ -502,7 +502,12 @@ bool COpSRExists::bEvalue() {
 }
 
 void COpSRExists::InitAnalyse(signed char b1, COpExpression* pclRacine) {
-  AjouteTable(0);
+  // Of no table of the statement, the condition stands on the first one.
+  // A correlated one stands on the tables whose columns it reads and no
+  // other: the first beside them made it a condition of two tables, which
+  // the rules put in a join's condition, and an outer join with it was
+  // browsed as an inner one (no row without partner).
+  if (stGetTables().IsEmpty()) AjouteTable(0);
   COpExpression::InitAnalyse(b1, pclRacine);
 }
 

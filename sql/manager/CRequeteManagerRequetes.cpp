@@ -54,6 +54,8 @@ constexpr u32 kRMR_MODE_UNICODE = 0x40;
 constexpr u32 kRMR_MODE_NOMS_PHYSIQUES = 0x1000;
 constexpr u32 kRMR_MODE_SOUS_REQUETE_MODIF = 0x2000;
 constexpr u32 kRMR_MODE_SNAPSHOT = 0x4000;
+// An EXISTS sub-query's view: its first row only.
+constexpr u32 kRMR_MODE_PREMIER_SEUL = 0x10000;
 constexpr u32 kRMR_MODE_UNION = 0x80000;
 constexpr u32 kRMR_MODE_SANS_POSITION = 0x800000;
 constexpr u32 kRMR_MODE_OPTIMISEUR_1 = 0x4000000;
@@ -282,7 +284,10 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
   u32 nModeCourant = static_cast<u32>(nMode);
   if (RMR_bRouteModification(e)) {
     if (!bServeur) nModeCourant &= ~kRMR_MODE_JAMAIS_SERVEUR;
-    const u32 nSecond = nModeCourant & ~(kRMR_MODE_UNION | kRMR_MODE_SNAPSHOT);
+    // The statement's parts are read whole: only the statement's own view
+    // of an EXISTS stops at its first row, not a FROM sub-query it joins
+    // nor a sub-query of its conditions.
+    const u32 nSecond = nModeCourant & ~(kRMR_MODE_UNION | kRMR_MODE_SNAPSHOT | kRMR_MODE_PREMIER_SEUL);
     if (pclSelect != nullptr) {
       CCorrecteurSqlQBExec clUnion(&clGestion, piTables);
       if (__xbExecuteUnion(sTexte, nSecond, &clUnion, pclSelect)) {

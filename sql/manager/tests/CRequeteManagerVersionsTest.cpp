@@ -1607,5 +1607,91 @@ TEST_F(CRequeteManagerVersionsNulsTest, AQuantifiedComparisonOverANullIsUnknownU
 }
 
 
+// A correlated scalar sub-query over two tables in the select list, joined
+// or a product: the condition on the main query's column is bound when the
+// main query's access comes and let go with the statement (no leak), and
+// each row has its own count or maximum (the rows are SQLite's).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryOverTwoTablesInTheSelectList) {
+  const STCas tab[] = {
+      {L"SELECT id, (SELECT COUNT(*) FROM U INNER JOIN T V ON V.b = U.ref WHERE U.ref = T.a) AS n FROM T",
+       {L"id", L"n"}, "1,4;2,4;3,0;4,4;5,1;6,0;7,4;8,0;9,0", false},
+      {L"SELECT id, (SELECT MAX(U.k) FROM U INNER JOIN T V ON V.b = U.ref WHERE U.ref = T.a) AS n FROM T",
+       {L"id", L"n"}, "1,11;2,16;3,NULL;4,16;5,15;6,NULL;7,11;8,NULL;9,NULL", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM U, T V WHERE V.b = U.ref AND U.ref = T.a) AS n FROM T", {L"id", L"n"},
+       "1,4;2,4;3,0;4,4;5,1;6,0;7,4;8,0;9,0", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+
+// A correlated EXISTS over the inner table of an outer join, in the WHERE:
+// a condition of that table alone, not of the join, so the rows without
+// partner come with the null row, on which U.k and U.w read NULL (NOT
+// EXISTS over =, >, a plain column, a computed value, another table).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedExistsOverTheInnerTableOfAnOuterJoinKeepsTheNullRow) {
+  const STCas tab[] = {
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k)",
+       {L"id", L"k"}, "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k > U.k)",
+       {L"id", L"k"}, "2,16;3,NULL;4,16;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.w = U.w)",
+       {L"id", L"k"}, "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k + 1)",
+       {L"id", L"k"}, "2,16;3,NULL;4,16;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT T.id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT id FROM T V WHERE V.id = U.k - "
+       L"9)",
+       {L"id", L"k"}, "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a AND U.v > 100 WHERE NOT EXISTS (SELECT k FROM U V WHERE "
+       L"V.k = U.k)",
+       {L"id", L"k"}, "1,NULL;3,NULL;5,NULL;6,NULL;7,NULL;8,NULL;9,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A correlated sub-query whose FROM joins a FROM sub-query or a table with
+// another, the correlated condition on the join's left side: that side's
+// filter takes the main query's value again for each row (EXISTS, a count).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryWithItsConditionOnTheLeftSideOfAJoin) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref, v FROM U WHERE v > 100) q INNER JOIN U ON "
+       L"U.k = q.k + 1 WHERE q.ref = T.a)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref, v FROM U WHERE v > 100) q, U WHERE U.k = "
+       L"q.k + 1 AND q.ref = T.a)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT DISTINCT k, ref, v FROM U WHERE v > 100) q INNER "
+       L"JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM U q INNER JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a)", {L"id"},
+       "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref, v FROM U WHERE v > 100) q INNER JOIN T V ON "
+       L"V.id = q.k - 10 WHERE q.ref = T.a)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM (SELECT k, ref, v FROM U WHERE v > 100) q INNER JOIN U ON U.k = q.k + 1 "
+       L"WHERE q.ref = T.a) AS n FROM T",
+       {L"id", L"n"}, "1,0;2,1;3,0;4,1;5,0;6,0;7,0;8,0;9,0", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Only an EXISTS statement's own view stops at its first row: a FROM
+// sub-query it joins, grouped or not, is read whole, correlated or not.
+TEST_F(CRequeteManagerVersionsNulsTest, AnExistsReadsTheWholeOfTheFromSubQueryItJoins) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref FROM U) q INNER JOIN U ON U.k = q.k + 1 WHERE "
+       L"q.ref = T.a)",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref FROM U WHERE k > 9) q INNER JOIN U ON U.k = "
+       L"q.k + 1 WHERE q.ref = T.a)",
+       {L"id"}, "1;2;4;5;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref FROM U) q INNER JOIN U ON U.k = q.k + 1 WHERE "
+       L"q.ref = 2)",
+       {L"id"}, "1;2;3;4;5;6;7;8;9", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT ref, COUNT(*) AS k FROM U GROUP BY ref) q INNER JOIN "
+       L"T V ON V.id = q.k WHERE q.ref = T.a)",
+       {L"id"}, "1;2;4;5;7", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
 }  // namespace
 }  // namespace vj
