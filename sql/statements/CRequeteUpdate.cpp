@@ -42,9 +42,11 @@ int nPlaceColonne(const CCommandeSqlRub* pclRequete, const CColonne* pclColonne)
   }
   return -1;
 }
-// Whether the tree reads nothing but the record: each node is one of the
-// kinds known to (an operator, a column, a literal, a parameter, a NULL
-// test), by its exact class, so that a kind added later counts as a reader.
+
+// Whether the tree reads nothing but the record: each node is, by its
+// exact class, an operator, a column, a literal, a parameter or a NULL
+// test; any other class (a sub-query, a function, a kind added later)
+// counts as a reader.
 bool bLitLaLigneSeule(const COpExpression* pcl, int nProfondeur) {
   if (pcl == nullptr) return true;
   constexpr int kPROFONDEUR_MAX = 256;
