@@ -30,10 +30,18 @@
 //   (a workload's name after N runs that one alone on our side, for a
 //   profiler: point, range, join, group, insert, update; "text" after N
 //   runs the texts that follow on our side after the bulk insert, printing
-//   their rows, records read and time)
+//   their rows, records read and time; "memory" after N writes N records
+//   of some 300 bytes into W, then runs the UPDATE texts that follow (by
+//   default one of every row) and prints, for each, the growth of the
+//   process's peak resident size, the heap's peak in use over it and the
+//   heap in use after it)
 #include <sqlite3.h>
 #include <dlfcn.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +50,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchMesure.h"
@@ -78,7 +87,13 @@ const std::string kANALYSE_SQL =
     "table K id=2 guid=G2 abr=K physique=k typebase=100\n"
     "rubrique K num id=21 type=5 taille=4 cle=1\n"
     "rubrique K client id=22 type=5 taille=4 cle=2\n"
-    "rubrique K montant id=23 type=5 taille=4\n";
+    "rubrique K montant id=23 type=5 taille=4\n"
+    // W: records of some 300 bytes, for the memory an UPDATE of every row
+    // takes ("memory" below).
+    "table W id=3 guid=G3 abr=W physique=w typebase=100\n"
+    "rubrique W id id=31 type=5 taille=4 cle=1\n"
+    "rubrique W texte id=32 type=2 taille=300\n"
+    "rubrique W n id=33 type=5 taille=4\n";
 
 // The records: client i, and order i of client (13 i) mod N (each client
 // has one order: 13 is prime to N).
@@ -190,6 +205,29 @@ class COurs {
       piNom->xSetValue(&clNom, 0, 0);
       piVille->xSetValue(&clVille, 0, 0);
       piSolde->xSetValue(&clSolde, 0, 0);
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+    return true;
+  }
+
+  // N records of W: id i, a text of 300 characters, n = 0.
+  bool bEcritLarges(int n) {
+    _CXErrorModule28 clErreur;
+    if (!m_pclMoteur->pi()->bHCreationSiInexistant(L"W", nullptr)) return false;
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"W", &clErreur);
+    if (pi == nullptr || !pi->bHOuvre(2, 0, nullptr, true, &clErreur)) return false;
+    IItemData* piId = pi->piGetItemData(L"id");
+    IItemData* piTexte = pi->piGetItemData(L"texte");
+    IItemData* piN = pi->piGetItemData(L"n");
+    const std::string sTexte(300, 'x');
+    for (int i = 0; i < n; ++i) {
+      CAny clId = test::AnyEntier32(i);
+      CAny clTexte = test::AnyTexte(CXYString<char>(sTexte.c_str()));
+      CAny clN = test::AnyEntier32(0);
+      piId->xSetValue(&clId, 0, 0);
+      piTexte->xSetValue(&clTexte, 0, 0);
+      piN->xSetValue(&clN, 0, 0);
       pi->xHAjoute(0, nullptr, nullptr);
     }
     m_piTM->CloseDataAccess(pi);
@@ -437,6 +475,58 @@ int main(int argc, char** argv) {
       const vj::bench::STDurees d = vj::bench::stDurees([&] { clOurs.Select(Large(argv[i]), &stLu); });
       std::printf("%s: %lld rows, sum %lld, %llu records read, %.1f us\n", argv[i], stLu.nLignes, stLu.nSomme,
                   clOurs.nLus() - n0, 1e6 * d.dProcesseur);
+    }
+    clOurs.Ferme();
+    sqlite3_close(pDb);
+    return 0;
+  }
+  if (sSeule == "memory") {
+    // The memory of an UPDATE of many rows of some 300 bytes: the peak
+    // resident size's growth over the statement (what it held at once
+    // beyond what the process held before), the heap in use after it.
+    if (!clOurs.bEcritLarges(N)) {
+      std::fprintf(stderr, "W could not be written\n");
+      return 1;
+    }
+    std::vector<std::string> tabTextes;
+    for (int i = 3; i < argc; ++i) tabTextes.emplace_back(argv[i]);
+    if (tabTextes.empty()) tabTextes.emplace_back("UPDATE W SET n = n + 1");
+    const auto nPicKo = [] {
+      rusage st{};
+      getrusage(RUSAGE_SELF, &st);
+      return static_cast<long long>(st.ru_maxrss);
+    };
+    // The heap in use (the allocator's figures: small blocks and mapped
+    // ones), sampled each millisecond by a thread of its own while the
+    // statement runs: its peak.
+    const auto nTas = [] {
+      const struct mallinfo2 st = mallinfo2();
+      return static_cast<long long>(st.uordblks + st.hblkhd);
+    };
+    for (const std::string& sTexte : tabTextes) {
+      const long long nAvant = nPicKo();
+      const long long nTasAvant = nTas();
+      std::atomic<bool> bFini{false};
+      std::atomic<long long> nTasPic{nTasAvant};
+      std::thread clSonde([&] {
+        while (!bFini.load()) {
+          const long long n = nTas();
+          if (n > nTasPic.load()) nTasPic.store(n);
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      });
+      const vj::bench::STDurees d = vj::bench::stDurees([&] { clOurs.Modifie(Large(sTexte)); });
+      bFini.store(true);
+      clSonde.join();
+      const long long nApres = nPicKo();
+      const long long nTasApres = nTas();
+      STLu stLu;
+      clOurs.Select(L"SELECT SUM(n) FROM W", &stLu);
+      std::printf("%s: %d rows, peak RSS +%lld KB (%.0f bytes a row), heap peak +%lld KB (%.0f bytes a row), "
+                  "heap after %+lld KB, %.2f s, sum of n %lld\n",
+                  sTexte.c_str(), N, nApres - nAvant, 1024.0 * static_cast<double>(nApres - nAvant) / N,
+                  (nTasPic.load() - nTasAvant) / 1024, static_cast<double>(nTasPic.load() - nTasAvant) / N,
+                  (nTasApres - nTasAvant) / 1024, d.dMur, stLu.nSomme);
     }
     clOurs.Ferme();
     sqlite3_close(pDb);

@@ -16,6 +16,13 @@ class IUpdate {
   // Whether one assignment sets the item of that name (case and accents
   // ignored).
   virtual bool bValeurRubriqueDefinie(const wchar_t* pszItem) = 0;
+  // Whether a value may read more than the record it is written into (a
+  // sub-query, a view through one, a function of the language or of the
+  // database): the engine then computes every record's new values before
+  // its first write, so that what it reads is the table as before the
+  // statement; otherwise each record is written as soon as computed. When
+  // unsure, true.
+  virtual bool bValeursLisentDesTables() { return true; }
 
  protected:
   ~IUpdate() = default;

@@ -506,12 +506,17 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
   i64* pn = nullptr;
   while (m_pclNumerosRequete->bParseKey(&nPos, &pn)) tabNumeros.push_back(*pn);
 
-  // An update's new values are all computed before the first write: an
+  // When a value may read a table (IUpdate::bValeursLisentDesTables), an
+  // update's new values are all computed before the first write: an
   // expression that reads this table (a sub-query on it) reads it as it
   // was before the statement, whatever the order of the writes. Each
-  // record's new image is kept until its write. A record whose values
-  // fail stops the statement after the records before it are written, as
-  // when each was written as soon as computed.
+  // record's new image is then kept until its write. Otherwise each
+  // record is written as soon as its values are computed, and the
+  // statement holds no image. Either way a record whose values fail stops
+  // the statement after the records before it are written. The walk of
+  // the rows is over before either (the numbers above): a write that
+  // moves a record in the key the walk went by does not bring it back.
+  const bool bDeuxTemps = !bSupprime && piUpdate != nullptr && piUpdate->bValeursLisentDesTables();
   std::vector<CRecordQB*> tabImages;
   struct STLibere {
     std::vector<CRecordQB*>& tab;
@@ -520,7 +525,7 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
     }
   } stLibere{tabImages};
   std::exception_ptr pEchec;
-  if (!bSupprime && piUpdate != nullptr) {
+  if (bDeuxTemps) {
     tabImages.reserve(tabNumeros.size());
     try {
       for (const i64 n : tabNumeros) {
@@ -548,11 +553,23 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
         pclPropre->vpclGetOriginalRecord()->SetState(CRecord::ETAT_SUPPRIME);
     } else {
       xHLit(n, 0, 0, false);
-      if (nImage < tabImages.size()) {
-        auto* pclCourant = dynamic_cast<CRecordQB*>(vpclGetCurrentRecord());
-        if (pclCourant == nullptr) xThrowError(29, 30, kQB_ERREUR_GPF);
-        pclCourant->vxClone(tabImages[nImage++], CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES);
-        pclCourant->vxUndefineAllKeyValue();
+      if (bDeuxTemps) {
+        if (nImage < tabImages.size()) {
+          auto* pclCourant = dynamic_cast<CRecordQB*>(vpclGetCurrentRecord());
+          if (pclCourant == nullptr) xThrowError(29, 30, kQB_ERREUR_GPF);
+          pclCourant->vxClone(tabImages[nImage++], CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES);
+          pclCourant->vxUndefineAllKeyValue();
+        }
+      } else if (piUpdate != nullptr) {
+        _CXErrorModule7 clErreur;
+        if (!piUpdate->bUpdate(this, &clErreur)) {
+          try {
+            xThrowError(&clErreur, 0);
+          } catch (...) {
+            pEchec = std::current_exception();
+            break;
+          }
+        }
       }
       xHModifie(n, nOptions);
       ++pstOperation->llEcrits;

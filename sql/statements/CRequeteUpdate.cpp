@@ -1,6 +1,7 @@
 #include "sql/statements/CRequeteUpdate.h"
 
 #include <new>
+#include <typeinfo>
 
 #include "include/IDataAccess.h"
 #include "include/IItemData.h"
@@ -8,6 +9,9 @@
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/COpNull.h"
+#include "sql/expressions/COpParametre.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
@@ -37,6 +41,25 @@ int nPlaceColonne(const CCommandeSqlRub* pclRequete, const CColonne* pclColonne)
     if (pcl != nullptr && pcl->pclGetColonne() == pclColonne) return i;
   }
   return -1;
+}
+
+// Whether the tree reads nothing but the record: each node is, by its
+// exact class, an operator, a column, a literal, a parameter or a NULL
+// test; any other class (a sub-query, a function, a kind added later)
+// counts as a reader.
+bool bLitLaLigneSeule(const COpExpression* pcl, int nProfondeur) {
+  if (pcl == nullptr) return true;
+  constexpr int kPROFONDEUR_MAX = 256;
+  if (nProfondeur > kPROFONDEUR_MAX) return false;
+  const std::type_info& t = typeid(*pcl);
+  if (t != typeid(COpExpression) && t != typeid(COpColonne) && t != typeid(COpLitteral) &&
+      t != typeid(COpParametre) && t != typeid(COpNull))
+    return false;
+  unsigned int n = 0;
+  while (const COpExpression* pclOperande = pcl->vpclGetOperande(n)) {
+    if (!bLitLaLigneSeule(pclOperande, nProfondeur + 1)) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -172,6 +195,13 @@ bool CTableauAffectation::bUpdate(IDataAccess* piAcces, CXError* pclErreur) {
 bool CTableauAffectation::bValeurRubriqueDefinie(const wchar_t* pszItem) {
   for (const CInfoAffectation* pcl : m_tab) {
     if (pcl->pclGetColonne() != nullptr && bMemeNom(pcl->pclGetColonne()->pszGetNomColonne(), pszItem)) return true;
+  }
+  return false;
+}
+
+bool CTableauAffectation::bValeursLisentDesTables() {
+  for (const CInfoAffectation* pcl : m_tab) {
+    if (!bLitLaLigneSeule(pcl->pclGetExpression(), 0)) return true;
   }
   return false;
 }

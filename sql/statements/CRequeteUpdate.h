@@ -91,6 +91,10 @@ class CTableauAffectation : public IUpdate {
   // ---- IUpdate.
   bool bUpdate(IDataAccess* piAcces, CXError* pclErreur) override;
   bool bValeurRubriqueDefinie(const wchar_t* pszItem) override;
+  // False when every value is made of the record's columns, literals,
+  // parameters, NULL tests and the operators between them; anything else
+  // (a sub-query, EXISTS, IN, a function of any kind) may read a table.
+  bool bValeursLisentDesTables() override;
 
  private:
   std::vector<CInfoAffectation*> m_tab;

@@ -7,8 +7,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
+#include "db/files/CFileFic.h"
+#include "db/files/CLocks.h"
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecordedPosition.h"
@@ -281,7 +285,9 @@ TEST_F(PositionsTableAccess, AChangeOfKeyGoesOnFromTheCurrentRecord) {
 namespace {
 
 // Assignments that set COMPTEUR to a value, counting the records they
-// change; from the failing call on they refuse with 70403.
+// change; from the failing call on they refuse with 70403. They read a
+// table (every value computed before the first write) or the record alone
+// (each record written as computed), as m_bLisentDesTables says.
 class CUpdateCompteur : public IUpdate {
  public:
   bool bUpdate(IDataAccess* piAcces, CXError* pclErreur) override {
@@ -294,6 +300,8 @@ class CUpdateCompteur : public IUpdate {
     return true;
   }
   bool bValeurRubriqueDefinie(const wchar_t* /*pszItem*/) override { return true; }
+  bool bValeursLisentDesTables() override { return m_bLisentDesTables; }
+  bool m_bLisentDesTables = true;
   u32 m_nValeur = 7;
   int m_nAppels = 0;
   int m_nEchec = -1;
@@ -302,44 +310,94 @@ class CUpdateCompteur : public IUpdate {
 }  // namespace
 
 TEST_F(PositionsTableAccess, QueryModeModifiesEachKeptRecordOnce) {
-  m_pclAcces->xQueryMode_StartOperation(0);
-  Lit(CTable::PARSE_PREMIER);
-  while (!m_pclAcces->bGetHEnDehors()) {
-    if (Nom() != "CLAUDE") m_pclAcces->xQueryMode_KeepCurrentRecNum();
-    if (Nom() == "BRUNO") m_pclAcces->xQueryMode_KeepCurrentRecNum();  // kept once
-    Lit(CTable::PARSE_SUIVANT);
-  }
-  ASSERT_EQ(m_pclAcces->pclGetQueryRecNums()->nGetCount(), 3u);
-  CUpdateCompteur clUpdate;
-  CDataAccess::_stSQLOPERATION st{3, &clUpdate};
-  m_pclAcces->xQueryMode_ExecuteOperation(&st, CTableAccess::kREQ_PAUSES);
-  EXPECT_EQ(clUpdate.m_nAppels, 3);
-  m_pclAcces->xQueryMode_EndOperation();
-  EXPECT_EQ(m_pclAcces->pclGetQueryRecNums(), nullptr);
-  for (const auto& [n, nAttendu] : {std::pair<i64, u32>{1, 0}, {2, 7}, {3, 7}, {4, 7}}) {
-    m_pclAcces->xHLit(n, 1, 0, false);
-    EXPECT_EQ(Compteur(), nAttendu) << n;
+  for (const bool bLisent : {true, false}) {
+    SCOPED_TRACE(bLisent);
+    m_pclAcces->xQueryMode_StartOperation(0);
+    Lit(CTable::PARSE_PREMIER);
+    while (!m_pclAcces->bGetHEnDehors()) {
+      if (Nom() != "CLAUDE") m_pclAcces->xQueryMode_KeepCurrentRecNum();
+      if (Nom() == "BRUNO") m_pclAcces->xQueryMode_KeepCurrentRecNum();  // kept once
+      Lit(CTable::PARSE_SUIVANT);
+    }
+    ASSERT_EQ(m_pclAcces->pclGetQueryRecNums()->nGetCount(), 3u);
+    CUpdateCompteur clUpdate;
+    clUpdate.m_bLisentDesTables = bLisent;
+    clUpdate.m_nValeur = bLisent ? 7 : 8;
+    CDataAccess::_stSQLOPERATION st{3, &clUpdate};
+    m_pclAcces->xQueryMode_ExecuteOperation(&st, CTableAccess::kREQ_PAUSES);
+    EXPECT_EQ(clUpdate.m_nAppels, 3);
+    EXPECT_EQ(st.llEcrits, 3);
+    m_pclAcces->xQueryMode_EndOperation();
+    EXPECT_EQ(m_pclAcces->pclGetQueryRecNums(), nullptr);
+    for (const auto& [n, nAttendu] : {std::pair<i64, u32>{1, 0}, {2, 7}, {3, 7}, {4, 7}}) {
+      m_pclAcces->xHLit(n, 1, 0, false);
+      EXPECT_EQ(Compteur(), nAttendu == 0 ? 0 : clUpdate.m_nValeur) << n;
+    }
   }
 }
 
 TEST_F(PositionsTableAccess, AFailingAssignmentRaisesItsErrorAndKeepsWhatWasDone) {
-  m_pclAcces->xQueryMode_StartOperation(0);
-  for (i64 n : {1, 2, 3}) {
-    m_pclAcces->xHLit(n, 1, 0, false);
-    m_pclAcces->SetHTrouve(true);
-    m_pclAcces->xQueryMode_KeepCurrentRecNum();
+  // Both roads: the values all computed first, or each record written as
+  // computed; the record before the failing one written, none after.
+  for (const bool bLisent : {true, false}) {
+    SCOPED_TRACE(bLisent);
+    m_pclAcces->xQueryMode_StartOperation(0);
+    for (i64 n : {1, 2, 3}) {
+      m_pclAcces->xHLit(n, 1, 0, false);
+      m_pclAcces->SetHTrouve(true);
+      m_pclAcces->xQueryMode_KeepCurrentRecNum();
+    }
+    CUpdateCompteur clUpdate;
+    clUpdate.m_nEchec = 2;
+    clUpdate.m_bLisentDesTables = bLisent;
+    clUpdate.m_nValeur = bLisent ? 7 : 9;
+    CDataAccess::_stSQLOPERATION st{3, &clUpdate};
+    EXPECT_EQ(nErreurDe([&] { m_pclAcces->xQueryMode_ExecuteOperation(&st, 0); }), 70403u);
+    EXPECT_EQ(st.llEcrits, 1);
+    EXPECT_EQ(clUpdate.m_nAppels, 2);
+    m_pclAcces->xQueryMode_EndOperation();
+    std::vector<u32> tab;
+    for (i64 n : {1, 2, 3}) {
+      m_pclAcces->xHLit(n, 1, 0, false);
+      tab.push_back(Compteur());
+    }
+    EXPECT_EQ(tab[0], clUpdate.m_nValeur);
+    EXPECT_NE(tab[1], clUpdate.m_nValeur);
+    EXPECT_NE(tab[2], clUpdate.m_nValeur);
   }
-  CUpdateCompteur clUpdate;
-  clUpdate.m_nEchec = 2;
-  CDataAccess::_stSQLOPERATION st{3, &clUpdate};
-  EXPECT_EQ(nErreurDe([&] { m_pclAcces->xQueryMode_ExecuteOperation(&st, 0); }), 70403u);
-  m_pclAcces->xQueryMode_EndOperation();
-  int nChanges = 0;
-  for (i64 n : {1, 2, 3}) {
-    m_pclAcces->xHLit(n, 1, 0, false);
-    nChanges += Compteur() == 7 ? 1 : 0;
+}
+
+// A record another context holds stops the statement at its write, on both
+// roads: the records before it written, it and those after not.
+TEST_F(PositionsTableAccess, ARecordAnotherContextHoldsStopsTheWritesAtIt) {
+  CFileFic* pclFic = m_pclTable->pclGetFic();
+  for (const bool bLisent : {true, false}) {
+    SCOPED_TRACE(bLisent);
+    m_pclAcces->xQueryMode_StartOperation(0);
+    for (i64 n : {1, 2, 3}) {
+      m_pclAcces->xHLit(n, 1, 0, false);
+      m_pclAcces->SetHTrouve(true);
+      m_pclAcces->xQueryMode_KeepCurrentRecNum();
+    }
+    CDataAccess clAutre(5);  // another context
+    pclFic->xeLockRecord(&clAutre, 2, CLocksE::LT_RW, 0);
+    CUpdateCompteur clUpdate;
+    clUpdate.m_bLisentDesTables = bLisent;
+    clUpdate.m_nValeur = bLisent ? 7 : 9;
+    CDataAccess::_stSQLOPERATION st{3, &clUpdate};
+    EXPECT_NE(nErreurDe([&] { m_pclAcces->xQueryMode_ExecuteOperation(&st, 0); }), 0u);
+    EXPECT_EQ(st.llEcrits, 1);
+    m_pclAcces->xQueryMode_EndOperation();
+    pclFic->xUnlockRecord(&clAutre, 2, CLocksE::DELETE_USER);
+    std::vector<u32> tab;
+    for (i64 n : {1, 2, 3}) {
+      m_pclAcces->xHLit(n, 1, 0, false);
+      tab.push_back(Compteur());
+    }
+    EXPECT_EQ(tab[0], clUpdate.m_nValeur);
+    EXPECT_NE(tab[1], clUpdate.m_nValeur);
+    EXPECT_NE(tab[2], clUpdate.m_nValeur);
   }
-  EXPECT_EQ(nChanges, 1);
 }
 
 // The context's own access to the name follows the query's writes on its

@@ -298,6 +298,32 @@ TEST_F(CRequeteManagerModificationsTest, ASetSubQueryReadsTheUpdatedTableAsBefor
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A SET list that reads the updated table through a view's sub-query
+// reads it as before the statement too (V: T's rows of a = 1, b 1 and 4);
+// a SET list of the record's own values writes each record once, even
+// when it moves the record in the key the rows are walked by (the unique
+// keys id and k, the key a with duplicates) or in no key at all (b).
+TEST_F(CRequeteManagerModificationsTest, AnUpdateWritesEachRowOnceWhateverItsSetListReads) {
+  const STCas tab[] = {
+      {"UPDATE T SET b = (SELECT SUM(V.b) FROM V) + b WHERE a = 1", 0, false,
+       "1/10/1/6;2/20/2/2;3/30/0/3;4/40/1/9;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE T SET k = k + 1 WHERE k > 0", 0, false, "1/11/1/1;2/21/2/2;3/31/0/3;4/41/1/4;5/51/2/5;6/61/0/6",
+       nullptr},
+      {"UPDATE T SET k = k + 1", 0, false, "1/11/1/1;2/21/2/2;3/31/0/3;4/41/1/4;5/51/2/5;6/61/0/6", nullptr},
+      {"UPDATE T SET id = id + 10 WHERE id >= 1", 0, false,
+       "11/10/1/1;12/20/2/2;13/30/0/3;14/40/1/4;15/50/2/5;16/60/0/6", nullptr},
+      {"UPDATE T SET a = a + 1 WHERE a >= 0", 0, false, "1/10/2/1;2/20/3/2;3/30/1/3;4/40/2/4;5/50/3/5;6/60/1/6",
+       nullptr},
+      {"UPDATE T SET b = b + 1 WHERE b > 0", 0, false, "1/10/1/2;2/20/2/3;3/30/0/4;4/40/1/5;5/50/2/6;6/60/0/7",
+       nullptr},
+      {"UPDATE T SET b = b + 1 WHERE b > 0", kDIRECT, false,
+       "1/10/1/2;2/20/2/3;3/30/0/4;4/40/1/5;5/50/2/6;6/60/0/7", nullptr},
+      {"UPDATE T SET k = k + 1 WHERE k > 0", kDIRECT, false,
+       "1/11/1/1;2/21/2/2;3/31/0/3;4/41/1/4;5/51/2/5;6/61/0/6", nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A view named in a sub-query of a condition or of a SET list is read by
 // its code, as in a FROM list: V holds T's rows of a = 1 (ids 1 and 4, k 10
 // and 40).

@@ -465,6 +465,38 @@ TEST_F(CRequeteModificationsTest, TheTextWrittenBackReadsAsTheSameStatement) {
   EXPECT_EQ(s.rfind(L"UPDATE T SET ", 0), 0u) << Texte(s.c_str());
 }
 
+// A SET list made of the record's own values lets the engine write each
+// record as soon as computed; one that may read a table (a sub-query, on
+// the table or on none, EXISTS, a function) has every
+// value computed before the first write. The condition plays no part: the
+// rows are all found before any write.
+TEST_F(CRequeteModificationsTest, ASetListSaysWhetherItsValuesMayReadATable) {
+  const struct {
+    const wchar_t* pszTexte;
+    bool bLisent;
+  } tab[] = {
+      {L"UPDATE T SET a = a + 1", false},
+      {L"UPDATE T SET a = 5, b = a * 2 - b WHERE id > 1", false},
+      {L"UPDATE T SET a = NULL, b = {p}", false},
+      {L"UPDATE T SET a = a + 1 WHERE id IN (SELECT id FROM T WHERE b > 1)", false},
+      {L"UPDATE T SET id = id + 1 WHERE id > 0", false},
+      {L"UPDATE T SET a = (SELECT MAX(a) FROM T)", true},
+      {L"UPDATE T SET a = 1, b = (SELECT MAX(T2.b) FROM T T2 WHERE T2.id = T.id - 1) + 1", true},
+      {L"UPDATE T SET a = (SELECT 1)", true},
+      {L"UPDATE T SET a = ABS(b)", true},
+      {L"UPDATE T SET a = CASE WHEN EXISTS (SELECT * FROM T) THEN 1 ELSE 0 END", true},
+  };
+  Ecrit({{1, 10, 2}, {2, 20, 2}});
+  for (const auto& st : tab) {
+    SCOPED_TRACE(Texte(st.pszTexte));
+    ASSERT_NE(Parse(st.pszTexte), nullptr);
+    ASSERT_TRUE(bVerifie()) << m_pclErreur->nGetEntree() << " " << Texte(m_pclErreur->pszGetMessage());
+    auto* pclUpdate = Requete<CRequeteUpdate>();
+    ASSERT_NE(pclUpdate, nullptr);
+    EXPECT_EQ(pclUpdate->piGetUpdate()->bValeursLisentDesTables(), st.bLisent);
+  }
+}
+
 // A condition whose parameter got no value would widen the rows changed:
 // the statement is refused, naming the parameter.
 TEST_F(CRequeteModificationsTest, AWriteWhoseConditionLostItsParameterIsRefusedWith42) {
