@@ -523,6 +523,10 @@ bool CColonne::bVerifie(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piCommand
       const int n = piContexte->vnNumTable(m_pszAlias);
       CInfoFrom* pclFrom = n >= 0 ? piContexte->vpclGetTable(n) : nullptr;
       if (pclFrom == nullptr && !pclErreur->bLeveErreur(18, stColonne, m_pszColonne)) return false;
+      // A select entry of that name gave its table as the statement knows
+      // it, which may be an alias (UPDATE T x SET b = b + 1): the table is
+      // the FROM entry's, as for a qualified name.
+      if (pclFrom != nullptr && pclFrom->pclGetSousRequete() == nullptr) SetNomTable(pclFrom->pszGetNom());
       if (!pclCorrecteur->bIndiceColonneOk(m_pszTable, m_pszColonne, m_nIndice, piCommande)) {
         return pclErreur->bLeveErreur(30, stColonne, m_nIndice, m_pszTable, m_pszColonne);
       }

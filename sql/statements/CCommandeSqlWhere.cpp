@@ -146,11 +146,12 @@ bool CCommandeSqlWhere::bVerificationFiltre(CCorrecteurSql* pclCorrecteur) {
 
 namespace {
 
-// A select-list alias of a computed entry read by the condition (SELECT
-// a + 1 AS x ... WHERE x > 3) stands for the entry's expression: the
-// records the condition reads have no item of that name. The reference
-// gives way to a copy of the expression, itself walked for the aliases it
-// reads (to a depth that a loop of aliases cannot pass).
+// A select-list alias read by the condition (SELECT a + 1 AS x ... WHERE
+// x > 3, SELECT id AS r ... WHERE r > 6) stands for the entry: the records
+// the condition reads have no item of that name. The reference gives way
+// to a copy of the entry's expression, itself walked for the aliases it
+// reads (to a depth that a loop of aliases cannot pass), or of its column,
+// bound as the entry's is.
 void RemplaceAliasCalcules(const ICommandeForOp* piCommande, COpExpression** ppcl, int nProfondeur) {
   COpExpression* pcl = *ppcl;
   if (pcl == nullptr || nProfondeur > 16) return;
@@ -162,14 +163,23 @@ void RemplaceAliasCalcules(const ICommandeForOp* piCommande, COpExpression** ppc
   const auto* pclOp = dynamic_cast<const COpColonne*>(pcl);
   const CColonne* pclColonne = pclOp != nullptr ? pclOp->pclGetColonne() : nullptr;
   if (pclColonne == nullptr || (pclColonne->byGetFlags() & CColonne::kALIAS_SELECT) == 0 ||
-      *pclColonne->pszGetNomTable() != 0)
+      (pclColonne->byGetFlags() & (CColonne::kAVEC_TABLE | CColonne::kPRINCIPALE)) != 0)
     return;
   const int nEntree = piCommande->vnGetNumColonneSELECT(pclColonne);
   const CInfoSelect* pclEntree = nEntree >= 0 ? piCommande->vpclGetInfoSelect(nEntree) : nullptr;
-  if (pclEntree == nullptr || pclEntree->eGetKind() != CInfoSelect::kCALCULE) return;
-  COpExpression* pclExpression = pclEntree->pclGetExpression();
-  if (pclExpression == nullptr || pclExpression == pcl) return;
-  COpExpression* pclCopie = pclExpression->Duplique(0, 0);
+  if (pclEntree == nullptr) return;
+  COpExpression* pclCopie = nullptr;
+  if (pclEntree->eGetKind() == CInfoSelect::kCALCULE) {
+    COpExpression* pclExpression = pclEntree->pclGetExpression();
+    if (pclExpression == nullptr || pclExpression == pcl) return;
+    pclCopie = pclExpression->Duplique(0, 0);
+  } else if (pclEntree->eGetKind() == CInfoSelect::kCOLONNE && pclEntree->pclGetExpression() == nullptr) {
+    const CColonne* pclSienne = pclEntree->pclGetColonne();
+    if (pclSienne == nullptr || pclSienne == pclColonne || (pclSienne->byGetFlags() & CColonne::kALIAS_SELECT) != 0 ||
+        pclSienne->nGetNumAcces() < 0)
+      return;
+    pclCopie = new COpColonne(*pclSienne, pcl->pclGetRequete());
+  }
   if (pclCopie == nullptr) return;
   pclCopie->dwAddRef();
   pcl->dwRelease();

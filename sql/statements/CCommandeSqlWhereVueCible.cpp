@@ -34,13 +34,12 @@ bool CCommandeSqlWhere::_vbPrendVueCible(CInfoFrom* pclCible, CRequeteSelect* pc
     _RefuseVue(kERREUR_VUE, pclCible->clGetTokenNom().stGetPosition(), sVue, L"");
     return false;
   }
-  // A DELETE's table keeps the view's name as its alias (unless the
-  // statement gave it one): a sub-query of the condition that names the
-  // view names the table. An UPDATE's SET values read the target by its
-  // table's name: the table is named as such there.
+  // The table keeps the view's name as its alias (unless the statement
+  // gave it one): a sub-query of the condition or of a SET value that
+  // names the view names the table.
   const std::wstring sTable = pclVue->clGetFrom().pclGetTable(0)->pszGetNom();
   const std::wstring sAlias = pclCible->pszGetAlias();
-  const bool bAliasVue = sAlias.empty() && m_eType == eRequeteDelete;
+  const bool bAliasVue = sAlias.empty() && (m_eType == eRequeteDelete || m_eType == eRequeteUpdate);
   const std::wstring sQualifiant = !sAlias.empty() ? sAlias : (bAliasVue ? sVue : sTable);
   CVueCible clVue(pclVue, sVue.c_str(), sAlias.c_str(), sQualifiant.c_str());
   if (bAliasVue) pclCible->SetAlias(sVue.c_str());

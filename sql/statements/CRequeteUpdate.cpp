@@ -111,7 +111,11 @@ bool CInfoAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* 
   const bool bGardee = gbAffectationsLiaisonGardee && e == 0 && m_pclColonne->bLieeDans(pclRequete, pclCible);
   if (!bGardee && !m_pclColonne->bVerifie(pclCorrecteur, pclRequete, 0, 0)) return false;
   if (m_pclExpression != nullptr && !m_pclExpression->bVerifie(pclCorrecteur, 0)) return false;
-  if (pclRequete->vnGetNumColonneSELECT(m_pclColonne) >= 0) return true;
+  // The column is the entry the SET list gave the column list; found by
+  // its names besides, which a target known by an alias (its table's name
+  // and its qualifier differ) does not match.
+  if (nPlaceColonne(pclRequete, m_pclColonne) >= 0 || pclRequete->vnGetNumColonneSELECT(m_pclColonne) >= 0)
+    return true;
   CGestionErreur* pclErreur = pclCorrecteur->pclGetErreur();
   if (pclErreur == nullptr) return false;
   const wchar_t* pszTable = pclRequete->vpszGetNomFrom(0);

@@ -395,5 +395,26 @@ TEST_F(CRequeteManagerModificationsTest, AnUpdateOrDeleteThroughAViewWritesTheRo
   EXPECT_NE(s.find("(8091)"), std::string::npos) << s;
 }
 
+// An alias on the UPDATE's target names its columns in the SET values, the
+// condition and a correlated sub-query of either; through a view, the
+// view's name does.
+TEST_F(CRequeteManagerModificationsTest, AnUpdatesTargetAliasNamesItsColumns) {
+  const STCas tab[] = {
+      {"UPDATE T x SET b = b + 1", 0, false, "1/10/1/2;2/20/2/3;3/30/0/4;4/40/1/5;5/50/2/6;6/60/0/7", nullptr},
+      {"UPDATE T x SET b = b + x.a WHERE x.a = 1", 0, false,
+       "1/10/1/2;2/20/2/2;3/30/0/3;4/40/1/5;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE T AS x SET b = k WHERE b > 4", 0, false, "1/10/1/1;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/50;6/60/0/60",
+       nullptr},
+      {"UPDATE T x SET b = b * 0 WHERE EXISTS (SELECT * FROM U WHERE U.tid = x.id)", 0, false,
+       "1/10/1/0;2/20/2/0;3/30/0/3;4/40/1/4;5/50/2/0;6/60/0/6", nullptr},
+      {"UPDATE T x SET b = (SELECT MAX(v) FROM U WHERE U.tid = x.id) WHERE b < 3", 0, false,
+       "1/10/1/100;2/20/2/300;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE V SET b = 0 WHERE EXISTS (SELECT * FROM U WHERE U.tid = V.id)", 0, false,
+       "1/10/1/0;2/20/2/2;3/30/0/3;4/40/1/4;5/50/2/5;6/60/0/6", nullptr},
+      {"UPDATE V x SET b = b * 2", 0, false, "1/10/1/2;2/20/2/2;3/30/0/3;4/40/1/8;5/50/2/5;6/60/0/6", nullptr},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj::test

@@ -981,6 +981,18 @@ TEST_F(CRequeteManagerVersionsNulsTest, AWhereConditionReadsTheAliasOfAComputedE
   for (const STCas& st : tab) Verifie(st);
 }
 
+// The WHERE condition reads a select-list alias of a plain column as that
+// column, a key's or not, alone or under an OR.
+TEST_F(CRequeteManagerVersionsNulsTest, AWhereConditionReadsTheAliasOfAPlainColumn) {
+  const STCas tab[] = {
+      {L"SELECT id AS r FROM T WHERE r > 6", {L"r"}, "7;8;9", false},
+      {L"SELECT id AS r, a AS q FROM T WHERE q = 2 OR r = 9", {L"r", L"q"}, "2,2;4,2;9,4", false},
+      {L"SELECT id AS r FROM T WHERE r BETWEEN 2 AND 4", {L"r"}, "2;3;4", false},
+      {L"SELECT id AS r, b AS q FROM T WHERE q = 1", {L"r", L"q"}, "1,1;7,1", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A FROM sub-query kept in a full join (its condition, its grouping) is
 // read twice, for the pairs and for its rows without partner: the second
 // read takes a new access over its rows.
