@@ -629,6 +629,60 @@ bool bClasseEntierI4(const CSLevel* pcl) {
   return pclVariable->pbyGetMemoire();
 }
 
+// The call block of a walk step pushed with its texts borrowed: at p the
+// operands of the push of a text local (pbyTexte: its memory, w: its kind,
+// 16 or 19), then the push of the rank (PushVarLocI4 of an I4 local, or
+// PushInt), the push of a text local of the same kind, PushInt 3 and the
+// plain call of a component function of component 0, every byte of them
+// before pbyFin and each instruction's entry its handler's. The four slots
+// written from pclNiveau (all of them below the limit) as the pushes would
+// write them, but that the two texts' slots take no holder on their blocks
+// (owner 0): the call's handler runs next, which either takes the call on
+// the built-ins' direct road, where nothing runs that could change a local
+// of the frame or free its text (no procedure, hook or handler is called,
+// the locals are this frame's alone), or takes the two holders first
+// (__LibCall); a slot of owner 0 is popped, by the road or by an error's
+// unwinding, without a release. The address of the call instruction; null,
+// nothing written, for anything else.
+[[gnu::noinline]] u8* pbyParametresEmpruntes(const CCodeExec* pclFrame, const unsigned char* pbyTexte, u16 w, u8* p,
+                                             const u8* pbyFin, const GenreEnVigueur* ptabGenre,
+                                             const EntreeInst* pTab, CSLevel* pclNiveau, const CSLevel* pclLimite) {
+  if (pclNiveau + 3 >= pclLimite) return nullptr;
+  u8* q = p + 2;
+  i32 nRang;
+  if (pbyFin - q >= 3 && bEstRapide(q, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
+    CGeneriqueObjet* const pcl = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q + 1));
+    if (pcl == nullptr || !bLocaleEntier4(pcl)) return nullptr;
+    std::memcpy(&nRang, static_cast<CVariable*>(pcl)->pbyGetMemoire(), sizeof nRang);
+    q += 3;
+  } else if (pbyFin - q >= 5 && bEstRapide(q, RAPIDE_PUSHINT, ptabGenre)) {
+    nRang = static_cast<i32>(LitOperande<u32>(q + 1));
+    q += 5;
+  } else {
+    return nullptr;
+  }
+  // The separator, the count, the call (its nine bytes of operands, the
+  // first the component).
+  if (pbyFin - q < 3 + 5 + 10 || !bEstRapide(q, RAPIDE_PUSHVARLOC, ptabGenre) ||
+      !bEstRapide(q + 3, RAPIDE_PUSHINT, ptabGenre) || LitOperande<u32>(q + 4) != 3 || q[9] != 0 ||
+      pTab[q[8]].load(std::memory_order_relaxed) != &AppelleInstruction<&CVM::Inst_LibCall>) {
+    return nullptr;
+  }
+  CGeneriqueObjet* const pclSeparateur = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q + 1));
+  if (pclSeparateur == nullptr) return nullptr;
+  const instruction::STChaineLocale stSeparateur = instruction::stChaineLocaleAWDirecte(pclSeparateur);
+  if (stSeparateur.pbyMemoire == nullptr || stSeparateur.wType != w) return nullptr;
+  pclNiveau[0].SetTypeSimple(w, false);
+  pclNiveau[0].SetPointeur(CMemoireKL::s_pLitPointeur(pbyTexte));
+  pclNiveau[1].SetTypeSimple(8, false);
+  pclNiveau[1].Ecrit<i32>(nRang);
+  pclNiveau[2].SetTypeSimple(w, false);
+  pclNiveau[2].SetPointeur(CMemoireKL::s_pLitPointeur(stSeparateur.pbyMemoire));
+  pclNiveau[3].SetTypeSimple(8, false);
+  pclNiveau[3].Ecrit<u32>(3);
+  return q + 8;
+}
+
 // Two wide strings pushed from their locals one after the other, then an
 // instruction that reads both and keeps neither: the push of each would
 // take a holder more on its local's block, and the instruction would give
@@ -1648,6 +1702,19 @@ lPushVarLoc : {
           pc = st.pc;
           if (st.bBooleen) ++pSommet;
           VJ_DRAPEAU_SUIVANTE();
+        }
+      }
+      // The call block of a walk step, its texts borrowed, then the call's
+      // handler at once (no step of the budget between).
+      if (VJ_EN_SUITE() && nReste >= 2 + 3 + 3 + 5 + 10 && m_nBudgetPas < 0 &&
+          (VJ_EST(p + 2, RAPIDE_PUSHVARLOCI4) || VJ_EST(p + 2, RAPIDE_PUSHINT))) {
+        if (u8* const pcAppel = pbyParametresEmpruntes(pclFrame, stChaine.pbyMemoire, stChaine.wType, p, VJ_FIN(),
+                                                       ptabGenre, m_pTabInst, pSommet, pclLimite);
+            pcAppel != nullptr) {
+          pSommet += 4;
+          m_bParametresEmpruntes = true;
+          pc = pcAppel;
+          goto lGeneral;
         }
       }
       pSommet->RemplitPartage(stChaine.wType, CMemoireKL::s_pLitPointeur(stChaine.pbyMemoire));

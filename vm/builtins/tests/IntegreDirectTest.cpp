@@ -50,7 +50,8 @@ class IntegreDirect : public ::testing::Test {
     bool bSucces = false;
     u32 nErreur = 0;
     std::wstring sTexte;
-    u64 nDirects = 0;  // the calls the direct road made
+    u64 nDirects = 0;    // the calls the direct road made
+    u64 nEmpruntes = 0;  // those of them whose texts the run loop lent
     bool operator==(const STIssue& o) const {
       return bSucces == o.bSucces && nErreur == o.nErreur && sTexte == o.sTexte;
     }
@@ -63,7 +64,7 @@ class IntegreDirect : public ::testing::Test {
           *pos << "\\u" << static_cast<u32>(c);
         }
       }
-      *pos << "\", " << st.nDirects << " direct";
+      *pos << "\", " << st.nDirects << " direct, " << st.nEmpruntes << " lent";
     }
   };
   STIssue stExecute(const std::string& sCode, bool bGeneral) {
@@ -75,8 +76,10 @@ class IntegreDirect : public ::testing::Test {
       EXPECT_EQ(p.sErreur(), "") << sCode;
       const int nNiveaux = m_vm->nGetNbNiveaux();
       const u64 nAvant = m_vm->nGetAppelsIntegresDirects();
+      const u64 nEmpruntesAvant = m_vm->nGetAppelsEmpruntes();
       st.bSucces = p.bExecute(m_vm.pcl());
       st.nDirects = m_vm->nGetAppelsIntegresDirects() - nAvant;
+      st.nEmpruntes = m_vm->nGetAppelsEmpruntes() - nEmpruntesAvant;
       // A built-in's error is the thread's (the library's error object).
       st.nErreur = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
       if (st.nErreur == 0) st.nErreur = m_vm->pclGetErreur()->nGetUserErrorCode();
@@ -121,6 +124,13 @@ std::string sPas(const char* x, const char* y, const char* pszSuite = kSUIVANT) 
          "    PushVarLoc c\n    PushVarLoc r\n    Add\n    PushStrW \"|\"\n    Add\n    StoVarLoc c\n"
          "    PushInt " + pszSuite + "\n    StoVarLoc " + y + "\n";
 }
+// The same step with the rank a constant (PushInt), the text pushed by
+// the push given (a local's, or a variable's found by reference).
+std::string sPasRang(const std::string& sPousseTexte, const char* pszRang) {
+  return "    PushVoid\n" + sPousseTexte + "    PushInt " + pszRang +
+         "\n    PushVarLoc a\n    PushInt 3\n    Fonction ExtraitChaine 1\n    StoVarLoc r\n"
+         "    PushVarLoc c\n    PushVarLoc r\n    Add\n    PushStrW \"|\"\n    Add\n    StoVarLoc c\n";
+}
 std::string sPose(const char* x, const std::string& sTexte) {
   return "    PushStrW \"" + sTexte + "\"\n    StoVarLoc " + x + "\n";
 }
@@ -156,6 +166,10 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
     std::string sCorps;
     STIssue stAttendu;
     u64 nDirectsAttendus;  // the steps the direct road takes (not those that raise an error)
+    // Those of them whose texts were lent (the text's push a local's
+    // PushVarLoc, then the rank, the separator's PushVarLoc, the count and
+    // the call): all of them unless given.
+    int nEmpruntesAttendus = -1;
   };
   auto Marche = [&](const std::string& sTexte, const std::string& sSeparateur) {
     return sPose("t", sTexte) + sPose("a", sSeparateur) + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n";
@@ -193,6 +207,35 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
       // the general road.
       {"rank", sPose("t", "a;bc;d") + sPose("a", ";") + "    PushInt 2\n    StoVarLoc k\n", 1, sPas("t", "k", "2"),
        {true, 0, L"bc|"}, 0},
+      // The rank a constant: the same road.
+      {"constant rank", sPose("t", "ab;c") + sPose("a", ";"), 1,
+       sPasRang("    PushVarLoc t\n", kPREMIER) + sPasRang("    PushVarLoc t\n", kSUIVANT) +
+           sPasRang("    PushVarLoc t\n", kSUIVANT) + sPasRang("    PushVarLoc t\n", kSUIVANT),
+       {true, kERR_PAS_DE_PARCOURS_AVANT, L""}, 3},
+      {"constant rank to the marker", sPose("t", "ab;c") + sPose("a", ";"), 1,
+       sPasRang("    PushVarLoc t\n", kPREMIER) + sPasRang("    PushVarLoc t\n", kSUIVANT) +
+           sPasRang("    PushVarLoc t\n", kSUIVANT),
+       {true, 0, L"ab|c|" + m + L"|"}, 3},
+      // The text found by reference, then pushed: its slot holds its share
+      // (nothing lent), the step the direct road's.
+      {"text by reference", sPose("t", "ab;c") + sPose("a", ";"), 1,
+       sPasRang("    C16_FindVarLoc t\n    PushVar\n", kPREMIER) +
+           sPasRang("    C16_FindVarLoc t\n    PushVar\n", kSUIVANT) +
+           sPasRang("    C16_FindVarLoc t\n    PushVar\n", kSUIVANT),
+       {true, 0, L"ab|c|" + m + L"|"}, 3, 0},
+      // The text changed by the step's own result (r is t): the lent text
+      // is read before the store.
+      {"result into the text", Marche("a;b;c", ";"), 2,
+       "    PushVoid\n    PushVarLoc t\n    PushVarLocI4 k\n    PushVarLoc a\n    PushInt 3\n"
+       "    Fonction ExtraitChaine 1\n    StoVarLoc t\n    PushVarLoc c\n    PushVarLoc t\n    Add\n"
+       "    PushStrW \"|\"\n    Add\n    StoVarLoc c\n    PushInt -2147483647\n    StoVarLoc k\n",
+       {true, kERR_PAS_DE_PARCOURS_AVANT, L""}, 1},
+      // One local as text and separator.
+      {"text as separator", sPose("a", ";") + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n", 3,
+       "    PushVoid\n    PushVarLoc a\n    PushVarLocI4 k\n    PushVarLoc a\n    PushInt 3\n"
+       "    Fonction ExtraitChaine 1\n    StoVarLoc r\n    PushVarLoc c\n    PushVarLoc r\n    Add\n"
+       "    PushStrW \"|\"\n    Add\n    StoVarLoc c\n    PushInt -2147483647\n    StoVarLoc k\n",
+       {true, 0, L"||" + m + L"|"}, 3},
   };
   // A first call makes the thread's entry of the machine's component (the
   // direct road takes a call only once it is there).
@@ -207,6 +250,10 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
       EXPECT_EQ(stDirect, c.stAttendu) << sNom;
       EXPECT_EQ(stGeneral.nDirects, 0u) << sNom;
       EXPECT_EQ(stDirect.nDirects, c.nDirectsAttendus) << sNom;
+      EXPECT_EQ(stDirect.nEmpruntes, c.nEmpruntesAttendus < 0 ? c.nDirectsAttendus
+                                                              : static_cast<u64>(c.nEmpruntesAttendus))
+          << sNom;
+      EXPECT_EQ(stGeneral.nEmpruntes, 0u) << sNom;
     }
   }
   // Texts of two widths (an 8-bit text, a wide separator): the general road.
