@@ -266,6 +266,32 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
   EXPECT_EQ(stMixte.nDirects, 0u);
 }
 
+// A walk run under every budget of steps up to its whole run: the budget
+// that ends the run at a step's call, with its call block pushed (its texts
+// lent when a step is left to take), leaves no block behind and the stack
+// at its level; the whole run gives every field and the marker.
+TEST_F(IntegreDirect, AWalkEndedByItsBudgetAtAnyStepLeavesNothingBehind) {
+  const std::wstring m(chaine::kEOT_W);
+  stExecute(" PushVoid\n PushStrW \"a;b\"\n PushInt 1\n PushStrW \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n Return", false);
+  for (const char* pszType : {"DSTRA", "DSTRW"}) {
+    const std::string sCode =
+        sProgramme(pszType, sPose("t", "ab;c;;d") + sPose("a", ";") + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n",
+                   5, sPas("t", "k"));
+    bool bEntier = false;
+    for (int nBudget = 0; nBudget <= 200 && !bEntier; ++nBudget) {
+      m_vm->SetBudgetPas(nBudget);
+      const STIssue st = stExecute(sCode, false);
+      m_vm->SetBudgetPas(-1);
+      if (st.sTexte == L"ab|c||d|" + m + L"|") {
+        bEntier = true;
+        EXPECT_EQ(st.nDirects, 5u) << pszType << " budget " << nBudget;
+        EXPECT_EQ(st.nEmpruntes, 5u) << pszType << " budget " << nBudget;
+      }
+    }
+    EXPECT_TRUE(bEntier) << pszType;
+  }
+}
+
 // The road's step on the machine's component object: the walk's step of
 // ExtraitChaine when it raises nothing; a step that would raise the walk's
 // error, or a call that is not a walk's step at one separator, does nothing
