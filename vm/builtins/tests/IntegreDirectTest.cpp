@@ -7,6 +7,7 @@
 // machine. The road's step on the component object, from two threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -358,6 +359,71 @@ TEST_F(IntegreDirectComposante, TheStepRaisesNothingAndWalksFromTwoThreads) {
   for (std::thread& cl : tabThread) cl.join();
   EXPECT_EQ(tabIssue[0], L"");
   EXPECT_EQ(tabIssue[1], L"");
+}
+
+// Two threads stepping one walk of one text on the one object (the step
+// the direct road takes, its field given as its place in the text): each
+// step is taken whole under the walk's lock, so that the two threads share
+// the fields out, each field to one of them, in the text's order for each,
+// and the marker to one, the steps after it refused.
+TEST_F(IntegreDirectComposante, TwoThreadsShareOneWalkOfOneText) {
+  constexpr int kPREMIER_RANG = -2147483647 - 1;
+  constexpr int kSUIVANT_RANG = -2147483647;
+  constexpr int kNB_CHAMPS = 4000;
+  for (const bool bLarge : {false, true}) {
+    std::wstring s;
+    for (int i = 0; i < kNB_CHAMPS; ++i) s += (i == 0 ? L"" : L";") + std::to_wstring(i);
+    CXYString<wchar_t> strTexteW(s.c_str());
+    CXYString<char> strTexteA(std::string(s.begin(), s.end()).c_str());
+    CXYString<wchar_t> strSepW(L";");
+    CXYString<char> strSepA(";");
+    const STManipAUB stTexte = bLarge ? STManipAUB{strTexteW.pszGetBuffer(), 16, 0}
+                                      : STManipAUB{strTexteA.pszGetBuffer(), 19, 0};
+    const STManipAUB stSep = bLarge ? STManipAUB{strSepW.pszGetBuffer(), 16, 0} : STManipAUB{strSepA.pszGetBuffer(), 19, 0};
+    auto Champ = [&](const CComposanteVM::STChampVue& st) -> int {
+      if (st.e == CComposanteVM::STChampVue::MARQUEUR) return -1;
+      std::wstring sChamp;
+      for (int i = 0; i < st.n; ++i) {
+        sChamp += bLarge ? static_cast<const wchar_t*>(st.p)[i] : static_cast<wchar_t>(static_cast<const char*>(st.p)[i]);
+      }
+      return std::stoi(sChamp);
+    };
+    CComposanteVM::STChampVue stPremier;
+    ASSERT_TRUE(m_pcl->bPasAvantSansErreur(&stTexte, kPREMIER_RANG, &stSep, stPremier));
+    ASSERT_EQ(Champ(stPremier), 0);
+    std::vector<std::vector<int>> tabVu(2);
+    std::vector<std::thread> tabThread;
+    for (std::size_t t = 0; t < 2; ++t) {
+      tabThread.emplace_back([&, t] {
+        for (;;) {
+          CComposanteVM::STChampVue st;
+          if (!m_pcl->bPasAvantSansErreur(&stTexte, kSUIVANT_RANG, &stSep, st)) break;
+          tabVu[t].push_back(Champ(st));
+        }
+      });
+    }
+    for (std::thread& cl : tabThread) cl.join();
+    std::vector<int> tabTous;
+    int nMarqueurs = 0;
+    for (const std::vector<int>& v : tabVu) {
+      int nAvant = 0;
+      for (int n : v) {
+        if (n < 0) {
+          ++nMarqueurs;
+          continue;
+        }
+        EXPECT_GT(n, nAvant) << (bLarge ? "wide" : "8-bit");
+        nAvant = n;
+        tabTous.push_back(n);
+      }
+    }
+    std::sort(tabTous.begin(), tabTous.end());
+    std::vector<int> tabAttendu;
+    for (int i = 1; i < kNB_CHAMPS; ++i) tabAttendu.push_back(i);
+    EXPECT_EQ(tabTous, tabAttendu) << (bLarge ? "wide" : "8-bit");
+    EXPECT_EQ(nMarqueurs, 1) << (bLarge ? "wide" : "8-bit");
+    EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  }
 }
 
 }  // namespace
