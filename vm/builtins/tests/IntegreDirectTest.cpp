@@ -34,8 +34,20 @@ constexpr u32 kERR_PAS_DE_PARCOURS_AVANT = 1113;
 constexpr u32 kERR_PAS_DE_PARCOURS_ARRIERE = 1115;
 
 // The stubs' hand-over by the shared road: the direct road takes no call
-// while it is in place.
+// while it is in place. It notes, for the machine gpclObservee, the calls
+// whose two texts (the slots of the text and the separator, under the
+// top) are not each held by its slot, as the general road holds them.
+CVM* gpclObservee = nullptr;
+int gnTextesNonTenus = 0;
 void RetourPartage(STKLAppel* pstAppel, void* pValeur, unsigned int nCode) {
+  if (gpclObservee != nullptr) {
+    const CSLevel* pclTexte = gpclObservee->pclGetNiveau(3);
+    const CSLevel* pclSeparateur = gpclObservee->pclGetNiveau(1);
+    const auto bTenu = [](const CSLevel* pcl) {
+      return pcl != nullptr && ((pcl->wGetTypeMasque() != 16 && pcl->wGetTypeMasque() != 19) || pcl->bProprietaire());
+    };
+    if (!bTenu(pclTexte) || !bTenu(pclSeparateur)) ++gnTextesNonTenus;
+  }
   CStubsComposanteVM::s_RetourMachine(pstAppel, pValeur, nCode);
 }
 
@@ -245,7 +257,12 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
     for (const STCas& c : tab) {
       const std::string sCode = sProgramme(pszType, c.sPrologue, c.nTours, c.sCorps);
       const STIssue stDirect = stExecute(sCode, false);
+      gpclObservee = m_vm.pcl();
+      gnTextesNonTenus = 0;
       const STIssue stGeneral = stExecute(sCode, true);
+      gpclObservee = nullptr;
+      // (The texts lent to the direct road are held once it stands aside.)
+      EXPECT_EQ(gnTextesNonTenus, 0) << c.sNom << " " << pszType;
       const std::string sNom = c.sNom + " " + pszType;
       EXPECT_EQ(stDirect, stGeneral) << sNom;
       EXPECT_EQ(stDirect, c.stAttendu) << sNom;
@@ -269,8 +286,9 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
 
 // A walk run under every budget of steps up to its whole run: the budget
 // that ends the run at a step's call, with its call block pushed (its texts
-// lent when a step is left to take), leaves no block behind and the stack
-// at its level; the whole run gives every field and the marker.
+// lent when a step is left to take), leaves no block behind, the stack at
+// its level and nothing that the next call meets; the whole run gives every
+// field and the marker.
 TEST_F(IntegreDirect, AWalkEndedByItsBudgetAtAnyStepLeavesNothingBehind) {
   const std::wstring m(chaine::kEOT_W);
   stExecute(" PushVoid\n PushStrW \"a;b\"\n PushInt 1\n PushStrW \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n Return", false);
@@ -283,6 +301,13 @@ TEST_F(IntegreDirect, AWalkEndedByItsBudgetAtAnyStepLeavesNothingBehind) {
       m_vm->SetBudgetPas(nBudget);
       const STIssue st = stExecute(sCode, false);
       m_vm->SetBudgetPas(-1);
+      // The next call, of texts of its own on the general road (a rank not
+      // a walk's), meets nothing that run left: it takes no holder more.
+      EXPECT_EQ(stExecute(" PushVoid\n PushStrW \"a;b\"\n PushInt 2\n PushStrW \";\"\n PushInt 3\n"
+                          " Fonction ExtraitChaine 1\n Return",
+                          false),
+                (STIssue{true, 0, L"b"}))
+          << pszType << " budget " << nBudget;
       if (st.sTexte == L"ab|c||d|" + m + L"|") {
         bEntier = true;
         EXPECT_EQ(st.nDirects, 5u) << pszType << " budget " << nBudget;
