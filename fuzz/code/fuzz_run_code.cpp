@@ -207,6 +207,7 @@ void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
   gnDernierOpcode = -1;
   const int nNiveau = pclVM->nGetNbNiveaux();
   const u64 nDirectsAvant = pclVM->nGetAppelsIntegresDirects();
+  const u64 nEmpruntesAvant = pclVM->nGetAppelsEmpruntes();
   CSLevel clResultat;
   auto* pclFrame = new CCodeExec(pclTraitement);
   const bool bPret = pclVM->__bBeforeRun(nullptr, pclFrame, 0, 0);
@@ -233,17 +234,19 @@ void ExecuteBloc(STMonde* s_pst, CVJBufferMark& b) {
   }
   // VJ_FUZZ_RAPPORT set: how each run ended (to check that a seed runs
   // through), its error, the steps left, its result's type and integer, and
-  // the built-in calls the machine's direct road took.
+  // the built-in calls the machine's direct road took (and those of them
+  // whose texts the run loop lent).
   if (std::getenv("VJ_FUZZ_RAPPORT") != nullptr) {
     const CXError& clThread = s_pst->m_env.m_clThread.m_clErreur;
     const unsigned nErreur = clThread.nGetUserErrorCode() != 0 ? clThread.nGetUserErrorCode()
                                                                 : pclVM->pclGetErreur()->nGetUserErrorCode();
-    std::fprintf(stderr, "run: error %u, steps left %lld, result type %u value %lld, direct built-in calls %llu\n",
+    std::fprintf(stderr, "run: error %u, steps left %lld, result type %u value %lld, direct built-in calls %llu (lent %llu)\n",
                  nErreur, static_cast<long long>(pclVM->nGetBudgetPas()),
                  static_cast<unsigned>(clResultat.wGetTypeMasque()),
                  clResultat.wGetTypeMasque() == 9 ? static_cast<long long>(clResultat.Lit<i64>())
                                                   : static_cast<long long>(clResultat.Lit<i32>()),
-                 static_cast<unsigned long long>(pclVM->nGetAppelsIntegresDirects() - nDirectsAvant));
+                 static_cast<unsigned long long>(pclVM->nGetAppelsIntegresDirects() - nDirectsAvant),
+                 static_cast<unsigned long long>(pclVM->nGetAppelsEmpruntes() - nEmpruntesAvant));
   }
   if (clResultat.bProprietaire()) clResultat.Purge(pclVM);
   pclVM->SetBudgetPas(-1);

@@ -1778,6 +1778,9 @@ class CVM : public IVM,
   bool __bAppelIntegreDirect(int nFonction, int nSyntaxe, int& n);
   // The calls that the direct road made, since the machine was made.
   u64 nGetAppelsIntegresDirects() const { return m_nAppelsIntegresDirects; }
+  // Those of them whose texts the run loop lent from their locals
+  // (m_bParametresEmpruntes).
+  u64 nGetAppelsEmpruntes() const { return m_nAppelsEmpruntes; }
   void __LibCallMultiProduit(bool bTrace);
   // The oldest code's procedure call by identifier, rewritten into a fast
   // call at its first run (InstructionVersion7.cpp).
@@ -3980,7 +3983,15 @@ class CVM : public IVM,
   // without an error; the plain call handler empties it before its call and
   // reads it after (Inst_LibCall).
   bool m_bAppelSansEffet = false;
+  // Set by the run loop when it pushed the call block of the plain call
+  // handler's next call with its two text parameters borrowed from their
+  // locals (slots of owner 0, no holder taken: pbyParametresEmpruntes):
+  // __LibCall empties it at its start and, unless the built-ins' direct
+  // road takes the call, takes the two holders then (the general road's
+  // slots own their texts).
+  bool m_bParametresEmpruntes = false;
   u64 m_nAppelsIntegresDirects = 0;  // see nGetAppelsIntegresDirects
+  u64 m_nAppelsEmpruntes = 0;        // see nGetAppelsEmpruntes
   // The proof of a handler that began no run and changed nothing those
   // steps read (nor the frame's code but its position, nor its locals'
   // objects, nor the tables and frame in force, nor the kinds): its pushes

@@ -102,6 +102,9 @@ void EcritCache(CCodeTraitement* pclTraitement, u32 nIndice, u8* pbyCellule, CCo
 // ---- Calls of component functions ----------------------------------------------------------------
 
 void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat, u32 nOptions, bool bTrace) {
+  // 1. (Parameters the run loop pushed borrowed: see below.)
+  const bool bEmpruntes = m_bParametresEmpruntes;
+  m_bParametresEmpruntes = false;
   // 2. The count slot. The parameters it counts and the result slot below
   // them must be on the stack: a count past them is damaged code.
   VerifieNiveauxPile(this, 1);
@@ -111,9 +114,23 @@ void CVM::__LibCall(int nComposante, int nFonction, int nSyntaxe, bool bResultat
   VerifieNiveauxPile(this, n < 0 ? ~0ull : static_cast<u64>(n) + 1);
   // 3. (A built-in of the machine's own that the direct road knows goes
   // that road.)
-  const bool b = bTrace ? __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, nullptr)
-                        : (nComposante == 0 && __bAppelIntegreDirect(nFonction, nSyntaxe, n)) ||
-                              __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr);
+  // Texts borrowed from the frame's locals (pbyParametresEmpruntes: a
+  // rank between two texts) are read there by the direct road, which runs
+  // no code that could change them; any other road takes a holder on
+  // each first, as their pushes would have.
+  bool b = !bTrace && nComposante == 0 && __bAppelIntegreDirect(nFonction, nSyntaxe, n);
+  if (b) {
+    m_nAppelsEmpruntes += bEmpruntes ? 1 : 0;
+  } else {
+    if (bEmpruntes && n == 3) [[unlikely]] {
+      for (CSLevel* pcl : {m_pclSommetPile - 3, m_pclSommetPile - 1}) {
+        strblock::Partage(pcl->pGetPointeur());
+        pcl->SetProprietaire(true);
+      }
+    }
+    b = bTrace ? __bAppelleFonctionKL(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr, nullptr)
+               : __bAppelleFonctionKLDirect(nComposante, nFonction, nSyntaxe, n, nOptions, nullptr);
+  }
   if (!b && !__bErreurExecution(&m_clErreur)) return;
   // 4.
   __DepileNiveauEnLigne(n);

@@ -146,6 +146,10 @@ enum eRAPIDE : u8 {
   RAPIDE_AEQUSTRAW,
   RAPIDE_ABOVESTRAW,
   RAPIDE_BEQUSTRAW,
+  // The plain call of a component function: its handler's (the loop reads
+  // it only after the pushes of a walk step's call block, whose texts it
+  // lends: pbyParametresEmpruntes).
+  RAPIDE_LIBCALL,
   RAPIDE_NB,
 };
 
@@ -226,6 +230,7 @@ const STInstructionRapide gtabInstructionRapide[RAPIDE_NB] = {
     {"Inst_AequSTRAW", &AppelleInstruction<&CVM::Inst_AequSTRAW>},
     {"Inst_AboveSTRAW", &AppelleInstruction<&CVM::Inst_AboveSTRAW>},
     {"Inst_BequSTRAW", &AppelleInstruction<&CVM::Inst_BequSTRAW>},
+    {"Inst_LibCall", &AppelleInstruction<&CVM::Inst_LibCall>},
 };
 
 using TabGenreRapide = std::array<std::array<u8, kNB_OPCODE>, 3>;
@@ -627,6 +632,61 @@ bool bClasseEntierI4(const CSLevel* pcl) {
   auto* pclVariable = static_cast<CVariable*>(pclObjet);
   if (pclVariable->clGetType().wGetTypeMasque() != 16 || pclVariable->clGetType().dwGetExtra() != 0) return nullptr;
   return pclVariable->pbyGetMemoire();
+}
+
+// The call block of a walk step pushed with its texts borrowed: at p the
+// operands of the push of a text local (pbyTexte: its memory, w: its kind,
+// 16 or 19), then the push of the rank (PushVarLocI4 of an I4 local, or
+// PushInt), the push of a text local of the same kind, PushInt 3 and the
+// plain call of a component function of component 0, every byte of them
+// before pbyFin and each instruction's entry its handler's (the loop's
+// kinds in force). The four slots
+// written from pclNiveau (all of them below the limit) as the pushes would
+// write them, but that the two texts' slots take no holder on their blocks
+// (owner 0): the call's handler runs next, which either takes the call on
+// the built-ins' direct road, where nothing runs that could change a local
+// of the frame or free its text (no procedure, hook or handler is called,
+// the locals are this frame's alone), or takes the two holders first
+// (__LibCall); a slot of owner 0 is popped, by the road or by an error's
+// unwinding, without a release. The address of the call instruction; null,
+// nothing written, for anything else.
+[[gnu::noinline]] u8* pbyParametresEmpruntes(const CCodeExec* pclFrame, const unsigned char* pbyTexte, u16 w, u8* p,
+                                             const u8* pbyFin, const GenreEnVigueur* ptabGenre, CSLevel* pclNiveau,
+                                             const CSLevel* pclLimite) {
+  if (pclNiveau + 3 >= pclLimite) return nullptr;
+  u8* q = p + 2;
+  i32 nRang;
+  if (pbyFin - q >= 3 && bEstRapide(q, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
+    CGeneriqueObjet* const pcl = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q + 1));
+    if (pcl == nullptr || !bLocaleEntier4(pcl)) return nullptr;
+    std::memcpy(&nRang, static_cast<CVariable*>(pcl)->pbyGetMemoire(), sizeof nRang);
+    q += 3;
+  } else if (pbyFin - q >= 5 && bEstRapide(q, RAPIDE_PUSHINT, ptabGenre)) {
+    nRang = static_cast<i32>(LitOperande<u32>(q + 1));
+    q += 5;
+  } else {
+    return nullptr;
+  }
+  // The separator, the count, the call (its nine bytes of operands, the
+  // first the component).
+  if (pbyFin - q < 3 + 5 + 10 || !bEstRapide(q, RAPIDE_PUSHVARLOC, ptabGenre) ||
+      !bEstRapide(q + 3, RAPIDE_PUSHINT, ptabGenre) || LitOperande<u32>(q + 4) != 3 || q[9] != 0 ||
+      !bEstRapide(q + 8, RAPIDE_LIBCALL, ptabGenre)) {
+    return nullptr;
+  }
+  CGeneriqueObjet* const pclSeparateur = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q + 1));
+  if (pclSeparateur == nullptr) return nullptr;
+  const instruction::STChaineLocale stSeparateur = instruction::stChaineLocaleAWDirecte(pclSeparateur);
+  if (stSeparateur.pbyMemoire == nullptr || stSeparateur.wType != w) return nullptr;
+  pclNiveau[0].SetTypeSimple(w, false);
+  pclNiveau[0].SetPointeur(CMemoireKL::s_pLitPointeur(pbyTexte));
+  pclNiveau[1].SetTypeSimple(8, false);
+  pclNiveau[1].Ecrit<i32>(nRang);
+  pclNiveau[2].SetTypeSimple(w, false);
+  pclNiveau[2].SetPointeur(CMemoireKL::s_pLitPointeur(stSeparateur.pbyMemoire));
+  pclNiveau[3].SetTypeSimple(8, false);
+  pclNiveau[3].Ecrit<u32>(3);
+  return q + 8;
 }
 
 // Two wide strings pushed from their locals one after the other, then an
@@ -1068,8 +1128,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
       &&lParcoursSuivant, &&lStoSubElem,
       &&lEquSTRAWIf, &&lNequSTRAWIf, &&lBelowSTRAWIf, &&lAequSTRAWIf, &&lAboveSTRAWIf, &&lBequSTRAWIf,
       &&lAddSTRAW,
-      // (The typed comparisons that push a boolean: the handler's.)
+      // (The typed comparisons that push a boolean, the call of a
+      // component function: the handler's.)
       &&lGeneral, &&lGeneral, &&lGeneral, &&lGeneral, &&lGeneral, &&lGeneral,
+      &&lGeneral,
   };
   static_assert(sizeof s_tabEtiquette / sizeof s_tabEtiquette[0] == RAPIDE_NB, "a label for each kind");
   EntreeInst* const pTabRapide = m_pTabInst;
@@ -1648,6 +1710,20 @@ lPushVarLoc : {
           pc = st.pc;
           if (st.bBooleen) ++pSommet;
           VJ_DRAPEAU_SUIVANTE();
+        }
+      }
+      // The call block of a walk step, its texts lent, then the call's
+      // handler at once (a budget of steps left to take: the handler's
+      // step does not end the run between the pushes and the call).
+      if (VJ_EN_SUITE() && nReste >= 2 + 3 + 3 + 5 + 10 && m_nBudgetPas != 0 &&
+          (VJ_EST(p + 2, RAPIDE_PUSHVARLOCI4) || VJ_EST(p + 2, RAPIDE_PUSHINT))) {
+        if (u8* const pcAppel = pbyParametresEmpruntes(pclFrame, stChaine.pbyMemoire, stChaine.wType, p, VJ_FIN(),
+                                                       ptabGenre, pSommet, pclLimite);
+            pcAppel != nullptr) {
+          pSommet += 4;
+          m_bParametresEmpruntes = true;
+          pc = pcAppel;
+          goto lGeneral;
         }
       }
       pSommet->RemplitPartage(stChaine.wType, CMemoireKL::s_pLitPointeur(stChaine.pbyMemoire));
@@ -2508,7 +2584,7 @@ lFin:
 // run is resolved before its first jump back).
 void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const std::size_t nTaille,
                            const CGestVar::STLocaleEntier4 stLocale) {
-  static_assert(RAPIDE_NB == 67, "a label for each kind");
+  static_assert(RAPIDE_NB == 68, "a label for each kind");
   static void* const s_tabEtiquette[RAPIDE_NB] = {
       &&lAucune, &&lPushInt, &&lPushVoid, &&lPushVarLocI4, &&lSuite, &&lSuite, &&lPushVarLoc, &&lStoVarLoc, &&lJump,
       &&lSuite,  &&lSuite,   &&lSuite,    &&lSuite,        &&lSuite, &&lSuite, &&lAddI4, &&lSubI4, &&lSuite,
@@ -2520,10 +2596,10 @@ void CVM::__BoucleDebutRun(CCodeExec* const pclFrame, const u8* const pbyDebut, 
       // (The text constants' pushes.)
       &&lPushStrW, &&lPushStrA,
       // (A FOR EACH's next element, an element's assignment, the typed
-      // string compare-and-branches, concatenation and comparisons: the
-      // rest.)
+      // string compare-and-branches, concatenation and comparisons, the
+      // call of a component function: the rest.)
       &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
-      &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
+      &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite, &&lSuite,
   };
   const GenreEnVigueur* const ptabGenre = pbyGenreRapide(m_pTabInst);
   if (ptabGenre == nullptr || m_pclCodeExec != pclFrame) {

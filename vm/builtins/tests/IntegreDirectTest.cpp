@@ -7,6 +7,7 @@
 // machine. The road's step on the component object, from two threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -33,8 +34,20 @@ constexpr u32 kERR_PAS_DE_PARCOURS_AVANT = 1113;
 constexpr u32 kERR_PAS_DE_PARCOURS_ARRIERE = 1115;
 
 // The stubs' hand-over by the shared road: the direct road takes no call
-// while it is in place.
+// while it is in place. It notes, for the machine gpclObservee, the calls
+// whose two texts (the slots of the text and the separator, under the
+// top) are not each held by its slot, as the general road holds them.
+CVM* gpclObservee = nullptr;
+int gnTextesNonTenus = 0;
 void RetourPartage(STKLAppel* pstAppel, void* pValeur, unsigned int nCode) {
+  if (gpclObservee != nullptr) {
+    const CSLevel* pclTexte = gpclObservee->pclGetNiveau(3);
+    const CSLevel* pclSeparateur = gpclObservee->pclGetNiveau(1);
+    const auto bTenu = [](const CSLevel* pcl) {
+      return pcl != nullptr && ((pcl->wGetTypeMasque() != 16 && pcl->wGetTypeMasque() != 19) || pcl->bProprietaire());
+    };
+    if (!bTenu(pclTexte) || !bTenu(pclSeparateur)) ++gnTextesNonTenus;
+  }
   CStubsComposanteVM::s_RetourMachine(pstAppel, pValeur, nCode);
 }
 
@@ -50,7 +63,8 @@ class IntegreDirect : public ::testing::Test {
     bool bSucces = false;
     u32 nErreur = 0;
     std::wstring sTexte;
-    u64 nDirects = 0;  // the calls the direct road made
+    u64 nDirects = 0;    // the calls the direct road made
+    u64 nEmpruntes = 0;  // those of them whose texts the run loop lent
     bool operator==(const STIssue& o) const {
       return bSucces == o.bSucces && nErreur == o.nErreur && sTexte == o.sTexte;
     }
@@ -63,7 +77,7 @@ class IntegreDirect : public ::testing::Test {
           *pos << "\\u" << static_cast<u32>(c);
         }
       }
-      *pos << "\", " << st.nDirects << " direct";
+      *pos << "\", " << st.nDirects << " direct, " << st.nEmpruntes << " lent";
     }
   };
   STIssue stExecute(const std::string& sCode, bool bGeneral) {
@@ -75,8 +89,10 @@ class IntegreDirect : public ::testing::Test {
       EXPECT_EQ(p.sErreur(), "") << sCode;
       const int nNiveaux = m_vm->nGetNbNiveaux();
       const u64 nAvant = m_vm->nGetAppelsIntegresDirects();
+      const u64 nEmpruntesAvant = m_vm->nGetAppelsEmpruntes();
       st.bSucces = p.bExecute(m_vm.pcl());
       st.nDirects = m_vm->nGetAppelsIntegresDirects() - nAvant;
+      st.nEmpruntes = m_vm->nGetAppelsEmpruntes() - nEmpruntesAvant;
       // A built-in's error is the thread's (the library's error object).
       st.nErreur = m_env.m_clThread.m_clErreur.nGetUserErrorCode();
       if (st.nErreur == 0) st.nErreur = m_vm->pclGetErreur()->nGetUserErrorCode();
@@ -121,6 +137,13 @@ std::string sPas(const char* x, const char* y, const char* pszSuite = kSUIVANT) 
          "    PushVarLoc c\n    PushVarLoc r\n    Add\n    PushStrW \"|\"\n    Add\n    StoVarLoc c\n"
          "    PushInt " + pszSuite + "\n    StoVarLoc " + y + "\n";
 }
+// The same step with the rank a constant (PushInt), the text pushed by
+// the push given (a local's, or a variable's found by reference).
+std::string sPasRang(const std::string& sPousseTexte, const char* pszRang) {
+  return "    PushVoid\n" + sPousseTexte + "    PushInt " + pszRang +
+         "\n    PushVarLoc a\n    PushInt 3\n    Fonction ExtraitChaine 1\n    StoVarLoc r\n"
+         "    PushVarLoc c\n    PushVarLoc r\n    Add\n    PushStrW \"|\"\n    Add\n    StoVarLoc c\n";
+}
 std::string sPose(const char* x, const std::string& sTexte) {
   return "    PushStrW \"" + sTexte + "\"\n    StoVarLoc " + x + "\n";
 }
@@ -156,6 +179,10 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
     std::string sCorps;
     STIssue stAttendu;
     u64 nDirectsAttendus;  // the steps the direct road takes (not those that raise an error)
+    // Those of them whose texts were lent (the text's push a local's
+    // PushVarLoc, then the rank, the separator's PushVarLoc, the count and
+    // the call): all of them unless given.
+    int nEmpruntesAttendus = -1;
   };
   auto Marche = [&](const std::string& sTexte, const std::string& sSeparateur) {
     return sPose("t", sTexte) + sPose("a", sSeparateur) + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n";
@@ -193,6 +220,35 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
       // the general road.
       {"rank", sPose("t", "a;bc;d") + sPose("a", ";") + "    PushInt 2\n    StoVarLoc k\n", 1, sPas("t", "k", "2"),
        {true, 0, L"bc|"}, 0},
+      // The rank a constant: the same road.
+      {"constant rank", sPose("t", "ab;c") + sPose("a", ";"), 1,
+       sPasRang("    PushVarLoc t\n", kPREMIER) + sPasRang("    PushVarLoc t\n", kSUIVANT) +
+           sPasRang("    PushVarLoc t\n", kSUIVANT) + sPasRang("    PushVarLoc t\n", kSUIVANT),
+       {true, kERR_PAS_DE_PARCOURS_AVANT, L""}, 3},
+      {"constant rank to the marker", sPose("t", "ab;c") + sPose("a", ";"), 1,
+       sPasRang("    PushVarLoc t\n", kPREMIER) + sPasRang("    PushVarLoc t\n", kSUIVANT) +
+           sPasRang("    PushVarLoc t\n", kSUIVANT),
+       {true, 0, L"ab|c|" + m + L"|"}, 3},
+      // The text found by reference, then pushed: its slot holds its share
+      // (nothing lent), the step the direct road's.
+      {"text by reference", sPose("t", "ab;c") + sPose("a", ";"), 1,
+       sPasRang("    C16_FindVarLoc t\n    PushVar\n", kPREMIER) +
+           sPasRang("    C16_FindVarLoc t\n    PushVar\n", kSUIVANT) +
+           sPasRang("    C16_FindVarLoc t\n    PushVar\n", kSUIVANT),
+       {true, 0, L"ab|c|" + m + L"|"}, 3, 0},
+      // The text changed by the step's own result (r is t): the lent text
+      // is read before the store.
+      {"result into the text", Marche("a;b;c", ";"), 2,
+       "    PushVoid\n    PushVarLoc t\n    PushVarLocI4 k\n    PushVarLoc a\n    PushInt 3\n"
+       "    Fonction ExtraitChaine 1\n    StoVarLoc t\n    PushVarLoc c\n    PushVarLoc t\n    Add\n"
+       "    PushStrW \"|\"\n    Add\n    StoVarLoc c\n    PushInt -2147483647\n    StoVarLoc k\n",
+       {true, kERR_PAS_DE_PARCOURS_AVANT, L""}, 1},
+      // One local as text and separator.
+      {"text as separator", sPose("a", ";") + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n", 3,
+       "    PushVoid\n    PushVarLoc a\n    PushVarLocI4 k\n    PushVarLoc a\n    PushInt 3\n"
+       "    Fonction ExtraitChaine 1\n    StoVarLoc r\n    PushVarLoc c\n    PushVarLoc r\n    Add\n"
+       "    PushStrW \"|\"\n    Add\n    StoVarLoc c\n    PushInt -2147483647\n    StoVarLoc k\n",
+       {true, 0, L"||" + m + L"|"}, 3},
   };
   // A first call makes the thread's entry of the machine's component (the
   // direct road takes a call only once it is there).
@@ -201,12 +257,21 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
     for (const STCas& c : tab) {
       const std::string sCode = sProgramme(pszType, c.sPrologue, c.nTours, c.sCorps);
       const STIssue stDirect = stExecute(sCode, false);
+      gpclObservee = m_vm.pcl();
+      gnTextesNonTenus = 0;
       const STIssue stGeneral = stExecute(sCode, true);
+      gpclObservee = nullptr;
+      // (The texts lent to the direct road are held once it stands aside.)
+      EXPECT_EQ(gnTextesNonTenus, 0) << c.sNom << " " << pszType;
       const std::string sNom = c.sNom + " " + pszType;
       EXPECT_EQ(stDirect, stGeneral) << sNom;
       EXPECT_EQ(stDirect, c.stAttendu) << sNom;
       EXPECT_EQ(stGeneral.nDirects, 0u) << sNom;
       EXPECT_EQ(stDirect.nDirects, c.nDirectsAttendus) << sNom;
+      EXPECT_EQ(stDirect.nEmpruntes, c.nEmpruntesAttendus < 0 ? c.nDirectsAttendus
+                                                              : static_cast<u64>(c.nEmpruntesAttendus))
+          << sNom;
+      EXPECT_EQ(stGeneral.nEmpruntes, 0u) << sNom;
     }
   }
   // Texts of two widths (an 8-bit text, a wide separator): the general road.
@@ -217,6 +282,40 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
   EXPECT_EQ(stMixte, stExecute(sMixte, true));
   EXPECT_EQ(stMixte, (STIssue{true, 0, L"p"}));
   EXPECT_EQ(stMixte.nDirects, 0u);
+}
+
+// A walk run under every budget of steps up to its whole run: the budget
+// that ends the run at a step's call, with its call block pushed (its texts
+// lent when a step is left to take), leaves no block behind, the stack at
+// its level and nothing that the next call meets; the whole run gives every
+// field and the marker.
+TEST_F(IntegreDirect, AWalkEndedByItsBudgetAtAnyStepLeavesNothingBehind) {
+  const std::wstring m(chaine::kEOT_W);
+  stExecute(" PushVoid\n PushStrW \"a;b\"\n PushInt 1\n PushStrW \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n Return", false);
+  for (const char* pszType : {"DSTRA", "DSTRW"}) {
+    const std::string sCode =
+        sProgramme(pszType, sPose("t", "ab;c;;d") + sPose("a", ";") + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n",
+                   5, sPas("t", "k"));
+    bool bEntier = false;
+    for (int nBudget = 0; nBudget <= 200 && !bEntier; ++nBudget) {
+      m_vm->SetBudgetPas(nBudget);
+      const STIssue st = stExecute(sCode, false);
+      m_vm->SetBudgetPas(-1);
+      // The next call, of texts of its own on the general road (a rank not
+      // a walk's), meets nothing that run left: it takes no holder more.
+      EXPECT_EQ(stExecute(" PushVoid\n PushStrW \"a;b\"\n PushInt 2\n PushStrW \";\"\n PushInt 3\n"
+                          " Fonction ExtraitChaine 1\n Return",
+                          false),
+                (STIssue{true, 0, L"b"}))
+          << pszType << " budget " << nBudget;
+      if (st.sTexte == L"ab|c||d|" + m + L"|") {
+        bEntier = true;
+        EXPECT_EQ(st.nDirects, 5u) << pszType << " budget " << nBudget;
+        EXPECT_EQ(st.nEmpruntes, 5u) << pszType << " budget " << nBudget;
+      }
+    }
+    EXPECT_TRUE(bEntier) << pszType;
+  }
 }
 
 // The road's step on the machine's component object: the walk's step of
@@ -285,6 +384,71 @@ TEST_F(IntegreDirectComposante, TheStepRaisesNothingAndWalksFromTwoThreads) {
   for (std::thread& cl : tabThread) cl.join();
   EXPECT_EQ(tabIssue[0], L"");
   EXPECT_EQ(tabIssue[1], L"");
+}
+
+// Two threads stepping one walk of one text on the one object (the step
+// the direct road takes, its field given as its place in the text): each
+// step is taken whole under the walk's lock, so that the two threads share
+// the fields out, each field to one of them, in the text's order for each,
+// and the marker to one, the steps after it refused.
+TEST_F(IntegreDirectComposante, TwoThreadsShareOneWalkOfOneText) {
+  constexpr int kPREMIER_RANG = -2147483647 - 1;
+  constexpr int kSUIVANT_RANG = -2147483647;
+  constexpr int kNB_CHAMPS = 4000;
+  for (const bool bLarge : {false, true}) {
+    std::wstring s;
+    for (int i = 0; i < kNB_CHAMPS; ++i) s += (i == 0 ? L"" : L";") + std::to_wstring(i);
+    CXYString<wchar_t> strTexteW(s.c_str());
+    CXYString<char> strTexteA(std::string(s.begin(), s.end()).c_str());
+    CXYString<wchar_t> strSepW(L";");
+    CXYString<char> strSepA(";");
+    const STManipAUB stTexte = bLarge ? STManipAUB{strTexteW.pszGetBuffer(), 16, 0}
+                                      : STManipAUB{strTexteA.pszGetBuffer(), 19, 0};
+    const STManipAUB stSep = bLarge ? STManipAUB{strSepW.pszGetBuffer(), 16, 0} : STManipAUB{strSepA.pszGetBuffer(), 19, 0};
+    auto Champ = [&](const CComposanteVM::STChampVue& st) -> int {
+      if (st.e == CComposanteVM::STChampVue::MARQUEUR) return -1;
+      std::wstring sChamp;
+      for (int i = 0; i < st.n; ++i) {
+        sChamp += bLarge ? static_cast<const wchar_t*>(st.p)[i] : static_cast<wchar_t>(static_cast<const char*>(st.p)[i]);
+      }
+      return std::stoi(sChamp);
+    };
+    CComposanteVM::STChampVue stPremier;
+    ASSERT_TRUE(m_pcl->bPasAvantSansErreur(&stTexte, kPREMIER_RANG, &stSep, stPremier));
+    ASSERT_EQ(Champ(stPremier), 0);
+    std::vector<std::vector<int>> tabVu(2);
+    std::vector<std::thread> tabThread;
+    for (std::size_t t = 0; t < 2; ++t) {
+      tabThread.emplace_back([&, t] {
+        for (;;) {
+          CComposanteVM::STChampVue st;
+          if (!m_pcl->bPasAvantSansErreur(&stTexte, kSUIVANT_RANG, &stSep, st)) break;
+          tabVu[t].push_back(Champ(st));
+        }
+      });
+    }
+    for (std::thread& cl : tabThread) cl.join();
+    std::vector<int> tabTous;
+    int nMarqueurs = 0;
+    for (const std::vector<int>& v : tabVu) {
+      int nAvant = 0;
+      for (int n : v) {
+        if (n < 0) {
+          ++nMarqueurs;
+          continue;
+        }
+        EXPECT_GT(n, nAvant) << (bLarge ? "wide" : "8-bit");
+        nAvant = n;
+        tabTous.push_back(n);
+      }
+    }
+    std::sort(tabTous.begin(), tabTous.end());
+    std::vector<int> tabAttendu;
+    for (int i = 1; i < kNB_CHAMPS; ++i) tabAttendu.push_back(i);
+    EXPECT_EQ(tabTous, tabAttendu) << (bLarge ? "wide" : "8-bit");
+    EXPECT_EQ(nMarqueurs, 1) << (bLarge ? "wide" : "8-bit");
+    EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  }
 }
 
 }  // namespace
