@@ -1586,6 +1586,57 @@ TEST_F(CRequeteManagerVersionsUnicodeTest, AUnicodeTextSortsAndComparesInItsLang
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Z(id key, s an 8-bit text key, u a Unicode text key) and N(id key, s,
+// u the same texts without a key): NULL, the empty text and a text of
+// blanks on each side of a join of a keyed text with an unkeyed one, the
+// NULL row read just before the empty text's. A null and an empty text
+// have the same (zero) bytes in their records: the rule-based join's
+// reset of its dependent filter took the empty text's outer value for the
+// null's before it, whose filter matches nothing, and lost its partner
+// (under a LEFT JOIN the outer row with it).
+class CRequeteManagerVersionsTexteVideTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_TEXTE_VIDE; }
+  void Ecrit() override {
+    const wchar_t* tab[] = {L"abc", L"Abc", nullptr, L"", L"\u00e1bc", L"abd", L"ABC", L"b", L"abc ", L"  "};
+    std::vector<std::vector<CAny>> tabLignes;
+    for (int i = 0; i < 10; ++i) tabLignes.push_back({Entier(i + 1), Texte(tab[i]), Texte(tab[i])});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"Z", {L"id", L"s", L"u"}, tabLignes));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"N", {L"id", L"s", L"u"}, tabLignes));
+  }
+  static inline const std::string kANALYSE_TEXTE_VIDE =
+      "analyse E generation=1\n"
+      "table Z id=1 guid=G1 abr=Z physique=z typebase=100 flag=0x8000000\n"
+      "rubrique Z id id=11 type=5 taille=4 cle=1\n"
+      "rubrique Z s id=12 type=2 taille=20 cle=2\n"
+      "rubrique Z u id=13 type=39 taille=20 cle=2\n"
+      "table N id=2 guid=G2 abr=N physique=n typebase=100 flag=0x8000000\n"
+      "rubrique N id id=21 type=5 taille=4 cle=1\n"
+      "rubrique N s id=22 type=2 taille=20\n"
+      "rubrique N u id=23 type=39 taille=20\n";
+};
+
+TEST_F(CRequeteManagerVersionsTexteVideTest, TheEmptyTextFindsItsPartnerInAJoinOfAKeyedTextWithAnUnkeyedOne) {
+  const STCas tab[] = {
+      {L"SELECT Z.id AS x, N.id AS y FROM Z INNER JOIN N ON Z.s = N.s WHERE Z.id = 4", {L"x", L"y"}, "4,4", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.s = N.s WHERE Z.id = 4", {L"x", L"y"}, "4,4", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.s = N.s WHERE Z.id = 3", {L"x", L"y"}, "3,NULL", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.s = N.s WHERE Z.id = 10", {L"x", L"y"}, "10,10", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z INNER JOIN N ON Z.s = N.s", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM N INNER JOIN Z ON Z.s = N.s", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.s = N.s", {L"x", L"y"}, "1,1;10,10;2,2;3,NULL;4,4;5,5;6,6;7,7;8,8;9,9", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM N LEFT JOIN Z ON Z.s = N.s", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9;NULL,3", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z INNER JOIN N ON Z.u = N.u WHERE Z.id = 4", {L"x", L"y"}, "4,4", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.u = N.u WHERE Z.id = 4", {L"x", L"y"}, "4,4", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z INNER JOIN N ON Z.u = N.u", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM N LEFT JOIN Z ON Z.u = N.u", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9;NULL,3", false},
+      {L"SELECT id FROM Z WHERE s = ''", {L"id"}, "4", false},
+      {L"SELECT id FROM N WHERE s = ''", {L"id"}, "4", false},
+      {L"SELECT id FROM Z WHERE u = ''", {L"id"}, "4", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A NULL among the values of a quantified comparison leaves unknown what
 // the other values do not decide, so that neither the comparison nor its
 // NOT keeps the row: over ref 1 and NULL, a = ALL and a <> ANY of a = 1.
