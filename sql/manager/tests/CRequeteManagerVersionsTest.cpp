@@ -1637,6 +1637,40 @@ TEST_F(CRequeteManagerVersionsTexteVideTest, TheEmptyTextFindsItsPartnerInAJoinO
   for (const STCas& st : tab) Verifie(st);
 }
 
+// D(id key, d a decimal described without digits, e one of 20 integer and
+// 6 fraction digits): without digits the item holds the whole decimal, its
+// own precision and scale kept (it stored the mantissa where the record
+// reads the precision, the scale and the mantissa: garbage came back).
+class CRequeteManagerVersionsDecimalTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_DECIMAL; }
+  void Ecrit() override {
+    const wchar_t* tab[] = {L"12.75", L"-3.5", L"0", L"1234567890123456789012345.125"};
+    std::vector<std::vector<CAny>> tabLignes;
+    tabLignes.push_back({Entier(1), Entier(125), Entier(125)});
+    for (int i = 0; i < 3; ++i) tabLignes.push_back({Entier(i + 2), Texte(tab[i]), Texte(tab[i])});
+    tabLignes.push_back({Entier(5), Texte(tab[3]), Entier(kNUL)});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"D", {L"id", L"d", L"e"}, tabLignes));
+  }
+  static inline const std::string kANALYSE_DECIMAL =
+      "analyse E generation=1\n"
+      "table D id=1 guid=G1 abr=D physique=d typebase=100 flag=0x8000000\n"
+      "rubrique D id id=11 type=5 taille=4 cle=1\n"
+      "rubrique D d id=12 type=41 entiers=0 decimales=0\n"
+      "rubrique D e id=13 type=41 entiers=20 decimales=6\n";
+};
+
+TEST_F(CRequeteManagerVersionsDecimalTest, ADecimalItemWithoutDigitsHoldsTheWholeDecimal) {
+  const STCas tab[] = {
+      {L"SELECT id, d FROM D", {L"id", L"d"}, "1,125;2,12.75;3,-3.5;4,0;5,1234567890123456789012345.125", false},
+      {L"SELECT id, d FROM D ORDER BY d", {L"id"}, "3;4;2;1;5", true},
+      {L"SELECT id FROM D WHERE d > 10", {L"id"}, "1;2;5", false},
+      {L"SELECT id FROM D WHERE d = e", {L"id"}, "1;2;3;4", false},
+      {L"SELECT SUM(d) AS t FROM D WHERE id < 5", {L"t"}, "134.25", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A NULL among the values of a quantified comparison leaves unknown what
 // the other values do not decide, so that neither the comparison nor its
 // NOT keeps the row: over ref 1 and NULL, a = ALL and a <> ANY of a = 1.
