@@ -121,6 +121,20 @@ void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny
   if (m_nType == TYPE_DECIMAL) {
     IDecimal* pi = piCastDecimal(pclValeur);
     if (pi == nullptr) CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
+    if (nGetIntegerPart() + nGetDecimalPart() == 0) {
+      // Without digits the item holds the whole decimal: its precision,
+      // its scale and its mantissa (18 bytes), as the record reads it back.
+      u8 abForme[18];
+      pi->GetPSB(abForme);
+      pclValeur->__SetType(28);
+      pclValeur->pclGetKind()->SetValue(abForme, sizeof abForme);
+      pclValeur->SetNull(false);
+      void* p = nullptr;
+      if (pclValeur->pclGetKind()->nGetDataAdr(&p) >= 100) CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
+      *ppData = p;
+      *pnTaille = sizeof abForme;
+      return;
+    }
     if ((pi->nCastTo(nGetIntegerPart() + nGetDecimalPart(), nGetDecimalPart()) & 2) != 0)
       CastLeve(73, 71002, pszFichier, pszGetName(), nullptr);
     *ppData = pi->pGetUtileData();

@@ -92,8 +92,9 @@ bool CQueryJoinOldQueryOptimizer::__xbResetAllFilter(int eBranche, bool bForce) 
     }
     bool bDefini = false;
     CQueryJoinNewQueryOptimizer::s_GetKeyBytes(st.pclCle, &tab, &bDefini);
-    if (bForce || tab != st.tabDerniereCle) {
+    if (bForce || bDefini != st.bDernierDefini || tab != st.tabDerniereCle) {
       st.tabDerniereCle = tab;
+      st.bDernierDefini = bDefini;
       if (st.bReset) st.pclDependant->vxResetFilter(true);
     }
   }

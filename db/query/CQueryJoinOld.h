@@ -53,6 +53,9 @@ class CQueryJoinOldQueryOptimizer : public CQueryCartesianOldQueryOptimizer {
     std::vector<u8> tabDerniereCle;          // the key's bytes at the last reset
     CRecordQB* pclSauve = nullptr;           // one reference while the owner is a null row
     bool bReset = false;
+    // Whether the key's value was defined at the last reset: a null and an
+    // empty text have the same (zero) bytes, not the same filter.
+    bool bDernierDefini = false;
   };
 
   CQueryJoinOldQueryOptimizer(const wchar_t* pszNom, CDataAccessParameters* pclParametres, CContext* pclContexte);

@@ -1598,6 +1598,91 @@ TEST_F(CRequeteManagerVersionsUnicodeTest, AUnicodeTextSortsAndComparesInItsLang
   for (const STCas& st : tab) Verifie(st);
 }
 
+// Z(id key, s an 8-bit text key, u a Unicode text key) and N(id key, s,
+// u the same texts without a key): NULL, the empty text and a text of
+// blanks on each side of a join of a keyed text with an unkeyed one, the
+// NULL row read just before the empty text's. A null and an empty text
+// have the same (zero) bytes in their records: the rule-based join's
+// reset of its dependent filter took the empty text's outer value for the
+// null's before it, whose filter matches nothing, and lost its partner
+// (under a LEFT JOIN the outer row with it).
+class CRequeteManagerVersionsTexteVideTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_TEXTE_VIDE; }
+  void Ecrit() override {
+    const wchar_t* tab[] = {L"abc", L"Abc", nullptr, L"", L"\u00e1bc", L"abd", L"ABC", L"b", L"abc ", L"  "};
+    std::vector<std::vector<CAny>> tabLignes;
+    for (int i = 0; i < 10; ++i) tabLignes.push_back({Entier(i + 1), Texte(tab[i]), Texte(tab[i])});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"Z", {L"id", L"s", L"u"}, tabLignes));
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"N", {L"id", L"s", L"u"}, tabLignes));
+  }
+  static inline const std::string kANALYSE_TEXTE_VIDE =
+      "analyse E generation=1\n"
+      "table Z id=1 guid=G1 abr=Z physique=z typebase=100 flag=0x8000000\n"
+      "rubrique Z id id=11 type=5 taille=4 cle=1\n"
+      "rubrique Z s id=12 type=2 taille=20 cle=2\n"
+      "rubrique Z u id=13 type=39 taille=20 cle=2\n"
+      "table N id=2 guid=G2 abr=N physique=n typebase=100 flag=0x8000000\n"
+      "rubrique N id id=21 type=5 taille=4 cle=1\n"
+      "rubrique N s id=22 type=2 taille=20\n"
+      "rubrique N u id=23 type=39 taille=20\n";
+};
+
+TEST_F(CRequeteManagerVersionsTexteVideTest, TheEmptyTextFindsItsPartnerInAJoinOfAKeyedTextWithAnUnkeyedOne) {
+  const STCas tab[] = {
+      {L"SELECT Z.id AS x, N.id AS y FROM Z INNER JOIN N ON Z.s = N.s WHERE Z.id = 4", {L"x", L"y"}, "4,4", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.s = N.s WHERE Z.id = 4", {L"x", L"y"}, "4,4", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.s = N.s WHERE Z.id = 3", {L"x", L"y"}, "3,NULL", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.s = N.s WHERE Z.id = 10", {L"x", L"y"}, "10,10", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z INNER JOIN N ON Z.s = N.s", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM N INNER JOIN Z ON Z.s = N.s", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.s = N.s", {L"x", L"y"}, "1,1;10,10;2,2;3,NULL;4,4;5,5;6,6;7,7;8,8;9,9", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM N LEFT JOIN Z ON Z.s = N.s", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9;NULL,3", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z INNER JOIN N ON Z.u = N.u WHERE Z.id = 4", {L"x", L"y"}, "4,4", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z LEFT JOIN N ON Z.u = N.u WHERE Z.id = 4", {L"x", L"y"}, "4,4", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM Z INNER JOIN N ON Z.u = N.u", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9", false},
+      {L"SELECT Z.id AS x, N.id AS y FROM N LEFT JOIN Z ON Z.u = N.u", {L"x", L"y"}, "1,1;10,10;2,2;4,4;5,5;6,6;7,7;8,8;9,9;NULL,3", false},
+      {L"SELECT id FROM Z WHERE s = ''", {L"id"}, "4", false},
+      {L"SELECT id FROM N WHERE s = ''", {L"id"}, "4", false},
+      {L"SELECT id FROM Z WHERE u = ''", {L"id"}, "4", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// D(id key, d a decimal described without digits, e one of 20 integer and
+// 6 fraction digits): without digits the item holds the whole decimal, its
+// own precision and scale kept (it stored the mantissa where the record
+// reads the precision, the scale and the mantissa: garbage came back).
+class CRequeteManagerVersionsDecimalTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_DECIMAL; }
+  void Ecrit() override {
+    const wchar_t* tab[] = {L"12.75", L"-3.5", L"0", L"1234567890123456789012345.125"};
+    std::vector<std::vector<CAny>> tabLignes;
+    tabLignes.push_back({Entier(1), Entier(125), Entier(125)});
+    for (int i = 0; i < 3; ++i) tabLignes.push_back({Entier(i + 2), Texte(tab[i]), Texte(tab[i])});
+    tabLignes.push_back({Entier(5), Texte(tab[3]), Entier(kNUL)});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"D", {L"id", L"d", L"e"}, tabLignes));
+  }
+  static inline const std::string kANALYSE_DECIMAL =
+      "analyse E generation=1\n"
+      "table D id=1 guid=G1 abr=D physique=d typebase=100 flag=0x8000000\n"
+      "rubrique D id id=11 type=5 taille=4 cle=1\n"
+      "rubrique D d id=12 type=41 entiers=0 decimales=0\n"
+      "rubrique D e id=13 type=41 entiers=20 decimales=6\n";
+};
+
+TEST_F(CRequeteManagerVersionsDecimalTest, ADecimalItemWithoutDigitsHoldsTheWholeDecimal) {
+  const STCas tab[] = {
+      {L"SELECT id, d FROM D", {L"id", L"d"}, "1,125;2,12.75;3,-3.5;4,0;5,1234567890123456789012345.125", false},
+      {L"SELECT id, d FROM D ORDER BY d", {L"id"}, "3;4;2;1;5", true},
+      {L"SELECT id FROM D WHERE d > 10", {L"id"}, "1;2;5", false},
+      {L"SELECT id FROM D WHERE d = e", {L"id"}, "1;2;3;4", false},
+      {L"SELECT SUM(d) AS t FROM D WHERE id < 5", {L"t"}, "134.25", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A NULL among the values of a quantified comparison leaves unknown what
 // the other values do not decide, so that neither the comparison nor its
 // NOT keeps the row: over ref 1 and NULL, a = ALL and a <> ANY of a = 1.
