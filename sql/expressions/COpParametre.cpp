@@ -101,6 +101,9 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
     if (w != t && t != 128 && t != 129 && t != 26) nSQLCastAny(*pclValeur, t);
     return;
   }
+  // A fraction that a whole-number item's kind would drop stays, as the
+  // same value written in the text does: 4.5 must not become 4.
+  if (COpLitteral::s_bFractionPerdue(*pclValeur, t)) return;
   if (w != t && t != 128 && t != 129) nSQLCastAny(*pclValeur, t);
 }
 

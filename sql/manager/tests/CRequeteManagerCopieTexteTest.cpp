@@ -314,6 +314,10 @@ TEST_F(CRequeteManagerCopieTexteTest, TextLiteralsAndParameters) {
       {L"SELECT id FROM C WHERE id > 2 AND ville = {p}", {L"id"}, false, {}, true},
       {L"SELECT num FROM K WHERE client = {c} AND montant > {m}", {L"num"}, false,
        {{L"c", test::AnyEntier32(1)}, {L"m", test::AnyEntier32(5)}}, true},
+      // A value holding what SQL would read as quotes, marks, a separator
+      // and a comment comes back whole from the written text and the copy.
+      {L"SELECT id, {p} AS v FROM C WHERE id = 1", {L"id", L"v"}, false,
+       {{L"p", test::AnyTexte(L"it's {x}} -- \\ \u00e9")}}, true},
   };
   for (const STCas& st : tab) Verifie(st);
 }

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "include/ICommandeSql.h"
 #include "include/INAQueryParametersValue.h"
@@ -126,6 +127,50 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodeRunsWithItsValuesPutInAsValues) {
   _CXErrorModule28 clErreur;
   ASSERT_TRUE(pcl->vbGetCodeSQLFromVJR(m_piTM, L"R", &nMode, &clCode, 1, &clValeur, s, clErreur));
   EXPECT_NE(std::wstring(s.pszGet()).find(L"'it''s'"), std::wstring::npos) << sEtroit(s.pszGet());
+  pcl->Release();
+}
+
+// Saved code's statement is checked before its values go in, so that each
+// value meets the kind of the item it is compared with: a number that kind
+// would change (a fraction for a whole-number item) is compared as it is,
+// as in the text road, under every optimiser version.
+TEST_F(CRequeteManagerRequetesTest, SavedCodesNumbersAreComparedAsTheyAreWithAWholeNumberItem) {
+  const double d55 = 5.5;
+  const double d45 = 4.5;
+  const double d35 = 3.5;
+  const struct {
+    const wchar_t* pszTexte;
+    std::vector<CAny> tabValeurs;  // of p then q
+    const wchar_t* pszItem;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT num FROM K WHERE montant < {p}", {AnyNatif(12, &d55)}, L"num", "100;103;104;105"},
+      {L"SELECT num FROM K WHERE montant = {p}", {AnyNatif(12, &d45)}, L"num", ""},
+      {L"SELECT num FROM K WHERE montant >= {p}", {AnyNatif(12, &d45)}, L"num", "100;101;102"},
+      {L"SELECT id FROM C WHERE id IN ({p}, {q})", {AnyNatif(12, &d35), AnyEntier32(2)}, L"id", "2"},
+      // A whole value still meets the item's kind.
+      {L"SELECT num FROM K WHERE montant = {p}", {AnyEntier32(5)}, L"num", "100"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tab) {
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
+      if (c.tabValeurs.size() > 1) ASSERT_TRUE(cl.bAddParameter(L"q", 1));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      std::vector<CAny> tabValeurs = c.tabValeurs;
+      _CXErrorModule28 clErreur;
+      Libere();
+      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, &clCode,
+                                          static_cast<int>(tabValeurs.size()), tabValeurs.data(), nullptr);
+      ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+      EXPECT_EQ(sLignesTriees({c.pszItem}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
   pcl->Release();
 }
 
