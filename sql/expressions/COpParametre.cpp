@@ -102,8 +102,12 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
     return;
   }
   // A fraction that a whole-number item's kind would drop stays, as the
-  // same value written in the text does: 4.5 must not become 4.
-  if (COpLitteral::s_bFractionPerdue(*pclValeur, t)) return;
+  // same value written in the text does: 4.5 must not become 4, nor
+  // 4294967297 become 1.
+  if (COpLitteral::s_bValeurPerdue(*pclValeur, t)) {
+    COpLitteral::s_GardeLargeur(pclValeur);
+    return;
+  }
   if (w != t && t != 128 && t != 129) nSQLCastAny(*pclValeur, t);
 }
 

@@ -352,6 +352,19 @@ bool CBorne::bFractionTronquee(bool bMax) {
   return COpLitteral::s_bFractionPerdue(*pcl, static_cast<u16>(piDesc->wGetKLType() & 0xFF));
 }
 
+int CBorne::nHorsPlage(bool bMax) {
+  CAny* pcl = nullptr;
+  if (bMax) {
+    pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? m_pclMax->pclEvalueAndGetValeurSupLike() : nullptr;
+  } else {
+    pcl = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? m_pclMin->pclEvalueAndGetValeur() : nullptr;
+  }
+  IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
+  IItem* piDesc = piItem != nullptr ? piItem->piGetItem() : nullptr;
+  if (pcl == nullptr || pcl->bEstNull() || piDesc == nullptr || piDesc->bComposed()) return 0;
+  return COpLitteral::s_nHorsPlage(*pcl, static_cast<u16>(piDesc->wGetKLType() & 0xFF));
+}
+
 bool CBorne::__bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict) {
   if (a == nullptr) {
     if (!bAMax) return !(bStrict && b == nullptr && !bBMax);

@@ -162,6 +162,10 @@ class CBorne {
   // integer key of the column truncates: its bound then includes the
   // truncated value.
   bool bFractionTronquee(bool bMax);
+  // Where the minimum (or maximum) lies against the range of the column's
+  // integer key kind (COpLitteral::s_nHorsPlage): -1 below, 1 above, 0
+  // within or not such a key.
+  int nHorsPlage(bool bMax);
   // a below b, a null value standing for minus infinity on a minimum side
   // and plus infinity on a maximum side; the comparisons of the column.
   bool __bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict);

@@ -18,6 +18,7 @@
 #include "tests/support/SelectSurFichiers.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "tests/support/ParametresNommes.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj::test {
 namespace {
@@ -172,6 +173,100 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodesNumbersAreComparedAsTheyAreWithAWh
     }
   }
   pcl->Release();
+}
+
+// A number past the range of a 4-byte item is compared as it is, never
+// wrapped into the item's kind: = finds nothing, < every row, > none, the
+// bounds of a key's range kept or the range emptied; in WHERE, ON, IN,
+// BETWEEN and the conditions of DELETE and UPDATE, literal or parameter,
+// under every optimiser version.
+TEST_F(CRequeteManagerRequetesTest, ANumberPastAnItemsRangeIsComparedAsItIs) {
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT id FROM C WHERE id = 4294967297", ""},
+      {L"SELECT id FROM C WHERE ville = 4294967306", ""},
+      {L"SELECT id FROM C WHERE id < 4294967297", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id <= 4294967297 AND id > 3", "4;5"},
+      {L"SELECT id FROM C WHERE id > 4294967297", ""},
+      {L"SELECT id FROM C WHERE id <> 4294967297", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id < 2147483648", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id >= 2147483648", ""},
+      {L"SELECT id FROM C WHERE id <= -4294967295", ""},
+      {L"SELECT id FROM C WHERE id > -4294967295", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE ville > -4294967286", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE ville < 4294967297", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id = 4294967297.0", ""},
+      {L"SELECT id FROM C WHERE id < 4294967297.0", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id BETWEEN 2 AND 4294967297", "2;3;4;5"},
+      {L"SELECT id FROM C WHERE id BETWEEN -4294967295 AND 2", "1;2"},
+      {L"SELECT id FROM C WHERE id BETWEEN 4294967297 AND 4294967300", ""},
+      {L"SELECT id FROM C WHERE id IN (4294967297, 3)", "3"},
+      {L"SELECT id FROM C WHERE ville IN (4294967306, 30)", "4"},
+      {L"SELECT id FROM C WHERE id = 4294967297 OR id = 3", "3"},
+      {L"SELECT num FROM K WHERE client = 4294967297", ""},
+      {L"SELECT C.id FROM C JOIN K ON K.client = C.id AND K.num = 4294967396", ""},
+      {L"SELECT C.id FROM C JOIN K ON K.client = C.id AND K.num < 4294967396 WHERE C.id = 2", "2"},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id AND K.num = 4294967396 WHERE C.id = 2", "2"},
+  };
+  for (const auto& c : tab) {
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.pszTexte, nMode), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
+      ASSERT_NE(m_piResultat, nullptr);
+      EXPECT_EQ(sLignesTriees({wcsstr(c.pszTexte, L"num FROM") != nullptr ? L"num" : L"id"}), c.pszLignes)
+          << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+  // The same as parameters, by the text road and as saved code.
+  const struct {
+    const wchar_t* pszTexte;
+    CAny clValeur;
+    const char* pszLignes;
+  } tabP[] = {
+      {L"SELECT id FROM C WHERE id = {p}", AnyEntier(9, 4294967297ull), ""},
+      {L"SELECT id FROM C WHERE ville = {p}", AnyEntier(9, 4294967306ull), ""},
+      {L"SELECT id FROM C WHERE id < {p}", AnyEntier(9, 4294967297ull), "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id > {p}", AnyEntier(9, 4294967297ull), ""},
+      {L"SELECT id FROM C WHERE id IN ({p}, 2)", AnyEntier(9, 4294967297ull), "2"},
+      {L"SELECT id FROM C WHERE id = {p}", AnyEntier(5, 18446744073709551615ull), ""},
+      {L"SELECT id FROM C WHERE id < {p}", AnyEntier(5, 18446744073709551615ull), "1;2;3;4;5"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tabP) {
+    CParametresNommes clParametres;
+    clParametres.m_tab[L"p"] = c.clValeur;
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.pszTexte, nMode, &clParametres), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
+      CAny clValeur = c.clValeur;
+      _CXErrorModule28 clErreur;
+      Libere();
+      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
+                                          &clValeur, nullptr);
+      ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << "saved " << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+  pcl->Release();
+  // Conditions of statements that write: nothing written.
+  for (const int nMode : {0, 0x4000000, 0x80}) {
+    for (const wchar_t* psz : {L"DELETE FROM C WHERE id = 4294967297", L"DELETE FROM C WHERE ville = 4294967306",
+                               L"DELETE FROM C WHERE id >= 2147483648", L"UPDATE C SET ville = 0 WHERE id = 4294967297",
+                               L"UPDATE C SET ville = 0 WHERE id IN (4294967297, 4294967298)",
+                               L"DELETE FROM C WHERE id BETWEEN 4294967297 AND 4294967299"}) {
+      EXPECT_EQ(nExecute(psz, nMode), 0u) << sEtroit(psz) << ": " << m_sDebug;
+      ASSERT_EQ(nExecute(L"SELECT id, ville FROM C"), 0u) << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id", L"ville"}), "1,10;2,20;3,10;4,30;5,20") << sEtroit(psz) << " mode " << nMode;
+    }
+  }
 }
 
 TEST_F(CRequeteManagerRequetesTest, SubQueriesRunThroughTheManagerBeforeTheirStatement) {
