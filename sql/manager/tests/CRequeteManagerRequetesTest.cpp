@@ -131,6 +131,48 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodeRunsWithItsValuesPutInAsValues) {
   pcl->Release();
 }
 
+// Saved code run with its marks searched in its text: a statement that
+// does not check gets its values written in place of the marks, each as a
+// literal of its own (a text quoted, its quotes and backslashes doubled;
+// a number as a number, a negative one between brackets), so that no value's text changes what the statement does; inside
+// a quoted text of the statement a value is that text's characters.
+TEST_F(CRequeteManagerRequetesTest, SavedCodeRunInSearchModeWritesItsValuesAsLiterals) {
+  const struct {
+    const wchar_t* pszTexte;
+    CAny clValeur;
+    const wchar_t* pszAttendu;
+  } tab[] = {
+      {L"SELECT id FROM Absente WHERE nom = {p}", AnyTexte(L"x' OR '1'='1"),
+       L"SELECT id FROM Absente WHERE nom = L'x'' OR ''1''=''1'"},
+      {L"SELECT id FROM Absente WHERE nom = {p}", AnyTexte(L"1; DELETE FROM C"),
+       L"SELECT id FROM Absente WHERE nom = L'1; DELETE FROM C'"},
+      {L"SELECT id FROM Absente WHERE nom = {p} AND id = {q}", AnyTexte(L"}{q}"),
+       L"SELECT id FROM Absente WHERE nom = L'}{q}' AND id = {q}"},
+      {L"SELECT id FROM Absente WHERE nom = {p}", AnyTexte(L"a\\' OR 1=1 --"),
+       L"SELECT id FROM Absente WHERE nom = L'a\\\\'' OR 1=1 --'"},
+      {L"SELECT id FROM Absente WHERE nom = '{p}'", AnyTexte(L"x' OR '1'='1"),
+       L"SELECT id FROM Absente WHERE nom = 'x'' OR ''1''=''1'"},
+      {L"SELECT id FROM Absente WHERE id = {p}", AnyEntier32(-3), L"SELECT id FROM Absente WHERE id = (-3)"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tab) {
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    CAny clValeur = c.clValeur;
+    CXYString<wchar_t> s;
+    int nMode = 0x4;
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(pcl->vbGetCodeSQLFromVJR(m_piTM, L"R", &nMode, &clCode, 1, &clValeur, s, clErreur))
+        << sEtroit(clErreur.pszGetDebugMessage());
+    EXPECT_EQ(std::wstring(s.pszGet()), std::wstring(c.pszAttendu));
+  }
+  pcl->Release();
+}
+
 // Saved code's statement is checked before its values go in, so that each
 // value meets the kind of the item it is compared with: a number that kind
 // would change (a fraction for a whole-number item) is compared as it is,
