@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,21 @@ namespace vj::test {
 namespace {
 
 std::string sEtroit(const wchar_t* p) { return p != nullptr ? std::string(p, p + wcslen(p)) : std::string(); }
+
+// The text with its characters past ASCII written as \u and their code.
+std::string sEchappe(const std::wstring& s) {
+  std::string r;
+  for (const wchar_t c : s) {
+    if (c >= 0x20 && c < 0x7F) {
+      r.push_back(static_cast<char>(c));
+    } else {
+      char sz[16];
+      std::snprintf(sz, sizeof sz, "\\u%04x", static_cast<unsigned>(c));
+      r += sz;
+    }
+  }
+  return r;
+}
 
 class CRequeteManagerRequetesTest : public CTestSelectSurFichiers {
  protected:
@@ -169,6 +185,74 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodeRunInSearchModeWritesItsValuesAsLit
     ASSERT_TRUE(pcl->vbGetCodeSQLFromVJR(m_piTM, L"R", &nMode, &clCode, 1, &clValeur, s, clErreur))
         << sEtroit(clErreur.pszGetDebugMessage());
     EXPECT_EQ(std::wstring(s.pszGet()), std::wstring(c.pszAttendu));
+  }
+  pcl->Release();
+}
+
+// Saved code's text, its values put in: a Unicode value compared with an
+// 8-bit text item keeps its characters in the text (the same literal written
+// in the text is Unicode too); the item's conversion is made when that text
+// runs, as for the literal.
+TEST_F(CRequeteManagerRequetesTest, SavedCodesUnicodeValueKeepsItsCharacters) {
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszAttendu;
+  } tab[] = {
+      {L"SELECT id FROM C WHERE nom = {p}", L"\u00e9\u2713'"},
+      {L"SELECT id FROM C WHERE nom LIKE {p}", L"\u00e9\u2713'"},
+      {L"SELECT id FROM C WHERE nom IN ({p}, 'abel')", L"\u00e9\u2713'"},
+      {L"SELECT id, {p} AS v FROM C", L"\u00e9\u2713'"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tab) {
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    CAny clValeur = AnyTexte(L"\u00e9\u2713");
+    CXYString<wchar_t> s;
+    int nMode = 0;
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(pcl->vbGetCodeSQLFromVJR(m_piTM, L"R", &nMode, &clCode, 1, &clValeur, s, clErreur))
+        << sEtroit(clErreur.pszGetDebugMessage());
+    const std::wstring sTexte(s.pszGet());
+    EXPECT_NE(sTexte.find(c.pszAttendu), std::wstring::npos) << sEtroit(c.pszTexte) << " -> " << sEchappe(sTexte);
+  }
+  // Run, under every optimiser version: the rows the same literal written
+  // in the text finds (an 8-bit item compares in its own kind, the value in
+  // the item's code page: "\u00e9?" is found).
+  ASSERT_EQ(nExecute(L"INSERT INTO C (id, nom, ville) VALUES (6, '\u00e9?', 60)"), 0u) << m_sDebug;
+  ASSERT_EQ(nExecute(L"INSERT INTO C (id, nom, ville) VALUES (7, '\u00e9', 70)"), 0u) << m_sDebug;
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszValeur;
+    const char* pszLignes;
+  } tabR[] = {
+      {L"SELECT id FROM C WHERE nom = {p}", L"\u00e9\u2713", "6"},
+      {L"SELECT id FROM C WHERE nom IN ({p}, 'abel')", L"\u00e9\u2713", "1;6"},
+      {L"SELECT id FROM C WHERE nom = {p}", L"\u00e9", "7"},
+      {L"SELECT id FROM C WHERE ville > 50 AND nom = {p}", L"\u00e9\u2713", "6"},
+  };
+  for (const auto& c : tabR) {
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      CAny clValeur = AnyTexte(c.pszValeur);
+      _CXErrorModule28 clErreur;
+      Libere();
+      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
+                                          &clValeur, nullptr);
+      ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
   }
   pcl->Release();
 }
