@@ -400,8 +400,10 @@ void CFilter::__xBuildTabInterval() {
           // nothing. The records are checked against the condition after.
           const bool bMinDonne = pcl->pclGetMin() != nullptr || pcl->bMinPrepare();
           const bool bMaxDonne = pcl->pclGetMax() != nullptr || pcl->bMaxPrepare();
-          const int nHorsMin = bMinDonne ? pcl->nHorsPlage(false) : 0;
-          const int nHorsMax = bMaxDonne ? pcl->nHorsPlage(true) : 0;
+          // A join's equality: its outer value as read above, not again.
+          const bool bValeurLue = bJointure && pclJoint != nullptr && pcl->bIsEgalite();
+          const int nHorsMin = bMinDonne ? pcl->nHorsPlage(false, bValeurLue ? pclJoint : nullptr) : 0;
+          const int nHorsMax = bMaxDonne ? pcl->nHorsPlage(true, bValeurLue ? pclJoint : nullptr) : 0;
           if (nHorsMin > 0 || nHorsMax < 0) {
             if (pclPre->bHasOu()) break;
             m_bAucunEnreg = true;
