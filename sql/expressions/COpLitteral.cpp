@@ -321,10 +321,11 @@ bool COpLitteral::s_bFractionPerdue(const CAny& v, u16 t) {
 }
 
 int COpLitteral::s_nHorsPlage(const CAny& v, u16 t) {
-  if (t < 2 || t > 9 || v.bEstNull()) return 0;
+  // A value of the kind itself is within it.
+  const u16 w = v.nGetTypeCode();
+  if (w == t || t < 2 || t > 9 || v.bEstNull()) return 0;
   const bool bSigne = t >= 6;
   const int nBits = 8 << ((t - 2) % 4);
-  const u16 w = v.nGetTypeCode();
   if (w == 5) {
     unsigned long long u = 0;
     if (v.nGetBitField_64(u) != 0) return 0;

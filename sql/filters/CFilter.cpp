@@ -403,7 +403,9 @@ void CFilter::__xBuildTabInterval() {
           // A join's equality: its outer value as read above, not again.
           const bool bValeurLue = bJointure && pclJoint != nullptr && pcl->bIsEgalite();
           const int nHorsMin = bMinDonne ? pcl->nHorsPlage(false, bValeurLue ? pclJoint : nullptr) : 0;
-          const int nHorsMax = bMaxDonne ? pcl->nHorsPlage(true, bValeurLue ? pclJoint : nullptr) : 0;
+          const int nHorsMax = !bMaxDonne ? 0
+                               : bValeurLue && bMinDonne ? nHorsMin
+                                                        : pcl->nHorsPlage(true, bValeurLue ? pclJoint : nullptr);
           if (nHorsMin > 0 || nHorsMax < 0) {
             if (pclPre->bHasOu()) break;
             m_bAucunEnreg = true;
