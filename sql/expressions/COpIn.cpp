@@ -324,8 +324,9 @@ std::unique_ptr<CAny> COpIn::__pclPrepareValeur(COpExpression* pcl, const stMode
     if (pclValeur->bEstNull()) return pclValeur;
     if ((m_pclOp1->byGetFlagsA() & kA_VALEUR_ENUMEREE) == 0 && wConversion != 0 &&
         pclValeur->nGetTypeCode() != wConversion) {
-      // 7.5 in the list of an integer item equals none of its values.
-      if (COpLitteral::s_bFractionPerdue(*pclValeur, wConversion)) return nullptr;
+      // 7.5 in the list of an integer item equals none of its values, nor
+      // does a value past its range.
+      if (COpLitteral::s_bValeurPerdue(*pclValeur, wConversion)) return nullptr;
       pclValeur->__nCastTo(wConversion, nullptr, 0);
     }
     if (m_pclOp1->eGetTypeQB() == 41 && pclValeur->nGetTypeCode() == 13 && m_pclOp1->nGetPartieDecimale() >= 0 &&

@@ -1,6 +1,7 @@
 #include "sql/expressions/COpLitteral.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -319,6 +320,45 @@ bool COpLitteral::s_bFractionPerdue(const CAny& v, u16 t) {
   return clReel.nGetREAL(&d) == 0 && clEntier.nGetREAL(&e) == 0 && d != e;
 }
 
+int COpLitteral::s_nHorsPlage(const CAny& v, u16 t) {
+  // A value of the kind itself is within it.
+  const u16 w = v.nGetTypeCode();
+  if (w == t || t < 2 || t > 9 || v.bEstNull()) return 0;
+  const bool bSigne = t >= 6;
+  const int nBits = 8 << ((t - 2) % 4);
+  if (w == 5) {
+    unsigned long long u = 0;
+    if (v.nGetBitField_64(u) != 0) return 0;
+    const unsigned long long uMax = bSigne ? (1ull << (nBits - 1)) - 1 : nBits == 64 ? ~0ull : (1ull << nBits) - 1;
+    return u > uMax ? 1 : 0;
+  }
+  if (w >= 1 && w <= 9) {
+    long long n = 0;
+    if (v.nGetINT_64(&n) != 0) return 0;
+    if (nBits == 64) return !bSigne && n < 0 ? -1 : 0;
+    const long long nMin = bSigne ? -(1ll << (nBits - 1)) : 0;
+    const long long nMax = bSigne ? (1ll << (nBits - 1)) - 1 : (1ll << nBits) - 1;
+    return n < nMin ? -1 : n > nMax ? 1 : 0;
+  }
+  if (w != 11 && w != 12 && w != 13) return 0;
+  CAny clReel(v);
+  double d = 0;
+  if (clReel.__nCastTo(12, nullptr, 0) >= 100 || clReel.nGetREAL(&d) != 0 || std::isnan(d)) return 0;
+  // The bounds as reals: the least exact, the greatest plus one a power of
+  // two (exact where the greatest itself is not).
+  const double dMin = bSigne ? -std::ldexp(1.0, nBits - 1) : 0.0;
+  const double dFin = std::ldexp(1.0, bSigne ? nBits - 1 : nBits);
+  if (d < dMin) return -1;
+  return d >= dFin || (nBits < 64 && d > dFin - 1) ? 1 : 0;
+}
+
+void COpLitteral::s_GardeLargeur(CAny* pclValeur) {
+  unsigned long long u = 0;
+  if (pclValeur->nGetTypeCode() == 5 && !pclValeur->bEstNull() && pclValeur->nGetBitField_64(u) == 0 &&
+      u > static_cast<unsigned long long>(INT64_MAX))
+    pclValeur->__nCastTo(12, nullptr, 0);
+}
+
 bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
   if (m_piCommande != nullptr && m_piCommande->vbExecuteOnQuillbaseServer()) return true;
   const CCorrecteurSql::stContexteComparaison& st = pclCorrecteur->stGetContexte();
@@ -351,9 +391,11 @@ void COpLitteral::s_ConvertitPourContexte(CAny* pclValeur, const CCorrecteurSql:
   if (bExterne) {
     if (w != t && t != 128 && t != 129 && t != 26) Convertit(t);
   } else if (w != t) {
-    if (s_bFractionPerdue(v, t)) {
-      // 1.5 compared with an integer item stays 1.5: the comparison
-      // is made in the wider type, not on the truncated value.
+    if (s_bValeurPerdue(v, t)) {
+      // 1.5 compared with an integer item stays 1.5, and 4294967297 with a
+      // 4-byte one is not 1: the comparison is made in the wider type, not
+      // on the truncated or wrapped value.
+      s_GardeLargeur(&v);
     } else if (t != 128 && t != 129 && t != 135 && t != 136 && !(t == 26 && bBorneSup)) {
       Convertit(t);
     } else if ((t == 26 || t == 128 || t == 129) && (w == 16 || w == 110)) {

@@ -115,6 +115,19 @@ class COpLitteral final : public COpExpression {
   // Whether v is a real or decimal value with a fraction that the integer
   // value type t would truncate.
   static bool s_bFractionPerdue(const CAny& v, u16 t);
+  // Where a numeric value v lies against the range of the integer value
+  // type t (2 to 9): -1 below its least value, 1 above its greatest, 0
+  // within it (or t not such a type, v not a number, v null).
+  static int s_nHorsPlage(const CAny& v, u16 t);
+  // Whether converting v to the integer value type t would change it: a
+  // fraction dropped or a value past the range wrapped. Such a value is
+  // compared as it is, in the wider type.
+  static bool s_bValeurPerdue(const CAny& v, u16 t) { return s_bFractionPerdue(v, t) || s_nHorsPlage(v, t) != 0; }
+  // A value kept wider than the item (s_bValeurPerdue) in a type every
+  // comparison with an integer item widens to: an 8-byte unsigned value past
+  // the signed range becomes a real (a signed 8-byte comparison would read it
+  // negative).
+  static void s_GardeLargeur(CAny* pclValeur);
   // What a check converts a value to in the context st of a column that is
   // neither an enumeration nor a combination with its description: to the
   // column's value type, but for the exceptions of a value kept wider, of

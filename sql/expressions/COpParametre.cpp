@@ -102,8 +102,16 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
     return;
   }
   // A fraction that a whole-number item's kind would drop stays, as the
-  // same value written in the text does: 4.5 must not become 4.
-  if (COpLitteral::s_bFractionPerdue(*pclValeur, t)) return;
+  // same value written in the text does: 4.5 must not become 4, nor
+  // 4294967297 become 1.
+  if (COpLitteral::s_bValeurPerdue(*pclValeur, t)) {
+    COpLitteral::s_GardeLargeur(pclValeur);
+    return;
+  }
+  // A Unicode text met by an 8-bit text item stays Unicode: the comparison
+  // is then made in Unicode, and the characters the item's code page lacks
+  // are not lost ("\u00e9\u2713" is not "\u00e9?").
+  if ((w == 16 || w == 110) && ((t >= 17 && t <= 19) || (t >= 21 && t <= 23))) return;
   if (w != t && t != 128 && t != 129) nSQLCastAny(*pclValeur, t);
 }
 

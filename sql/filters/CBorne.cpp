@@ -352,6 +352,23 @@ bool CBorne::bFractionTronquee(bool bMax) {
   return COpLitteral::s_bFractionPerdue(*pcl, static_cast<u16>(piDesc->wGetKLType() & 0xFF));
 }
 
+int CBorne::nHorsPlage(bool bMax, const CAny* pclValeur) {
+  // The key's kind first: a side is evaluated only for an integer one.
+  IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
+  IItem* piDesc = piItem != nullptr ? piItem->piGetItem() : nullptr;
+  if (piDesc == nullptr || piDesc->bComposed()) return 0;
+  const u16 t = static_cast<u16>(piDesc->wGetKLType() & 0xFF);
+  if (t < 2 || t > 9) return 0;
+  if (pclValeur != nullptr) return COpLitteral::s_nHorsPlage(*pclValeur, t);
+  CAny* pcl = nullptr;
+  if (bMax) {
+    pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? m_pclMax->pclEvalueAndGetValeurSupLike() : nullptr;
+  } else {
+    pcl = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? m_pclMin->pclEvalueAndGetValeur() : nullptr;
+  }
+  return pcl != nullptr ? COpLitteral::s_nHorsPlage(*pcl, t) : 0;
+}
+
 bool CBorne::__bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict) {
   if (a == nullptr) {
     if (!bAMax) return !(bStrict && b == nullptr && !bBMax);

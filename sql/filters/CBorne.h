@@ -162,6 +162,11 @@ class CBorne {
   // integer key of the column truncates: its bound then includes the
   // truncated value.
   bool bFractionTronquee(bool bMax);
+  // Where the minimum (or maximum) lies against the range of the column's
+  // integer key kind (COpLitteral::s_nHorsPlage): -1 below, 1 above, 0
+  // within or not such a key. pclValeur: the side's value already read (a
+  // join's outer value), else the side is evaluated.
+  int nHorsPlage(bool bMax, const CAny* pclValeur = nullptr);
   // a below b, a null value standing for minus infinity on a minimum side
   // and plus infinity on a maximum side; the comparisons of the column.
   bool __bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict);

@@ -393,11 +393,29 @@ void CFilter::__xBuildTabInterval() {
             m_bAucunEnreg = true;
             return;
           }
+          // A side past the range of the key's integer kind would wrap in
+          // its key form: a minimum above the greatest value (a maximum
+          // below the least) holds for no record, under an OR as above; a
+          // minimum below the least (a maximum above the greatest) bounds
+          // nothing. The records are checked against the condition after.
+          const bool bMinDonne = pcl->pclGetMin() != nullptr || pcl->bMinPrepare();
+          const bool bMaxDonne = pcl->pclGetMax() != nullptr || pcl->bMaxPrepare();
+          // A join's equality: its outer value as read above, not again.
+          const bool bValeurLue = bJointure && pclJoint != nullptr && pcl->bIsEgalite();
+          const int nHorsMin = bMinDonne ? pcl->nHorsPlage(false, bValeurLue ? pclJoint : nullptr) : 0;
+          const int nHorsMax = !bMaxDonne ? 0
+                               : bValeurLue && bMinDonne ? nHorsMin
+                                                        : pcl->nHorsPlage(true, bValeurLue ? pclJoint : nullptr);
+          if (nHorsMin > 0 || nHorsMax < 0) {
+            if (pclPre->bHasOu()) break;
+            m_bAucunEnreg = true;
+            return;
+          }
           CInterval* pclI = __pclIntervalleNeuf();
           try {
             CAny clMin, clMax;
-            const bool bMin = pcl->pclGetMin() != nullptr || pcl->bMinPrepare();
-            const bool bMax = pcl->pclGetMax() != nullptr || pcl->bMaxPrepare();
+            const bool bMin = bMinDonne && nHorsMin == 0;
+            const bool bMax = bMaxDonne && nHorsMax == 0;
             // An equality's one value converted once, both sides that value;
             // a join's outer value is not read again.
             const bool bEgalite = pcl->bConvertBorneEgalite(&clMax, pclJoint);

@@ -15,6 +15,7 @@
 #include "include/ITableDesc.h"
 #include "sql/expressions/CColonne.h"
 #include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpLitteral.h"
 #include "sql/filters/CBorne.h"
 #include "sql/filters/CConditionCleComp.h"
 #include "sql/filters/CPreFilter.h"
@@ -33,6 +34,17 @@ IItemData* piItemDe(IDataAccess* piAcces, const CStatParsing& st) {
   if (st.pclColonne == nullptr) return nullptr;
   if (st.pclColonne->piGetItemData() != nullptr) return st.pclColonne->piGetItemData();
   return piAcces != nullptr ? piAcces->piGetItemData(st.pszGetNomColonne()) : nullptr;
+}
+
+// Whether a side of the bound, as a composite key's range reads it, lies
+// past the range of the integer kind of the component piComp.
+bool bHorsPlageComposante(const CBorne* pcl, IItem* piComp) {
+  const u16 t = static_cast<u16>(piComp->wGetKLType() & 0xFF);
+  for (const COpExpression* pclV : {pcl->pclGetMin(), pcl->pclGetMax()}) {
+    const CAny* pclValeur = pclV != nullptr ? const_cast<COpExpression*>(pclV)->pclGetValeur() : nullptr;
+    if (pclValeur != nullptr && COpLitteral::s_nHorsPlage(*pclValeur, t) != 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -306,7 +318,9 @@ void CPreFilter::__xAjouteCleComp(void* pvItem, u32 nIndice, bool bPlageCourante
         if (pcl->pclGetColonne() != nullptr && !pcl->bIsIn() && STR_nCompareW(pcl->pszGetNomColonne(), piComp->pszGetName(), 1) == 0)
           pclTrouvee = pcl;
       }
-      if (pclTrouvee == nullptr) break;
+      // A side past the range of the component's integer kind would wrap
+      // in the key's value: the range stops before it, the rows checked.
+      if (pclTrouvee == nullptr || bHorsPlageComposante(pclTrouvee, piComp)) break;
       if (pclPrecedente != nullptr && !pclPrecedente->bIsEgalite()) {
         // A component after a non-equality: the key cannot read it.
         auto it = std::find(m_tabCleComp.begin(), m_tabCleComp.end(), pclCond);

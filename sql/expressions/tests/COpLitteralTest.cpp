@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -458,6 +459,41 @@ TEST_F(Litteral, ALiteralMadeInARecycledBlockHoldsOnlyItsOwnValue) {
   }
   for (COpLitteral* pclL : tab) pclL->dwRelease();
   EXPECT_EQ(clRecycleur.nGetNbLibres(), COpLitteral::kMAX_LITTERAUX_LIBRES);
+}
+
+// Where a number lies against the range of each integer kind, 1, 2, 4 and
+// 8 bytes, unsigned (2 to 5) and signed (6 to 9): the values at each end
+// are within, one past is out, reals and 8-byte unsigned values too.
+TEST(LitteralPlage, ANumberIsPlacedAgainstTheRangeOfEveryIntegerKind) {
+  const auto I = [](long long n) { return AnyEntier(9, static_cast<u64>(n)); };
+  const auto R = [](double d) { return AnyNatif(12, &d); };
+  const struct {
+    CAny cl;
+    u16 t;
+    int nAttendu;
+  } tab[] = {
+      {I(255), 2, 0},          {I(256), 2, 1},           {I(-1), 2, -1},          {I(65535), 3, 0},
+      {I(65536), 3, 1},        {I(4294967295LL), 4, 0},  {I(4294967296LL), 4, 1}, {I(-1), 4, -1},
+      {I(INT64_MAX), 5, 0},    {I(-1), 5, -1},           {I(127), 6, 0},          {I(128), 6, 1},
+      {I(-128), 6, 0},         {I(-129), 6, -1},         {I(32767), 7, 0},        {I(-32769), 7, -1},
+      {I(2147483647), 8, 0},   {I(2147483648LL), 8, 1},  {I(-2147483648LL), 8, 0}, {I(-2147483649LL), 8, -1},
+      {I(INT64_MIN), 9, 0},    {I(INT64_MAX), 9, 0},
+      {AnyEntier(5, ~0ull), 5, 0}, {AnyEntier(5, ~0ull), 9, 1}, {AnyEntier(5, 1ull << 63), 9, 1},
+      {AnyEntier(5, 4294967296ull), 4, 1}, {AnyEntier(5, 7), 6, 0},
+      {AnyEntier32(300), 2, 1}, {AnyEntier32(-5), 3, -1},
+      {R(255.5), 2, 1},        {R(255.0), 2, 0},         {R(-0.5), 2, -1},        {R(2147483647.5), 8, 1},
+      {R(-2147483648.5), 8, -1}, {R(9.2233720368547758e18), 9, 1}, {R(-9.2233720368547758e18), 9, 0},
+      {R(1.8446744073709552e19), 5, 1}, {R(1e300), 4, 1}, {R(-1e300), 9, -1},
+      // Not an integer kind, or not a number: nothing said.
+      {I(1LL << 40), 12, 0},   {AnyTexte(L"4294967297"), 4, 0},
+  };
+  for (const auto& c : tab) {
+    EXPECT_EQ(COpLitteral::s_nHorsPlage(c.cl, c.t), c.nAttendu)
+        << "type " << c.t << " of value type " << c.cl.nGetTypeCode();
+  }
+  CAny clNul = AnyEntier(9, 1ull << 40);
+  clNul.SetNull(true);
+  EXPECT_EQ(COpLitteral::s_nHorsPlage(clNul, 4), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,11 +19,27 @@
 #include "tests/support/SelectSurFichiers.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "tests/support/ParametresNommes.h"
+#include "tests/support/ValeursAny.h"
 
 namespace vj::test {
 namespace {
 
 std::string sEtroit(const wchar_t* p) { return p != nullptr ? std::string(p, p + wcslen(p)) : std::string(); }
+
+// The text with its characters past ASCII written as \u and their code.
+std::string sEchappe(const std::wstring& s) {
+  std::string r;
+  for (const wchar_t c : s) {
+    if (c >= 0x20 && c < 0x7F) {
+      r.push_back(static_cast<char>(c));
+    } else {
+      char sz[16];
+      std::snprintf(sz, sizeof sz, "\\u%04x", static_cast<unsigned>(c));
+      r += sz;
+    }
+  }
+  return r;
+}
 
 class CRequeteManagerRequetesTest : public CTestSelectSurFichiers {
  protected:
@@ -130,6 +147,116 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodeRunsWithItsValuesPutInAsValues) {
   pcl->Release();
 }
 
+// Saved code run with its marks searched in its text: a statement that
+// does not check gets its values written in place of the marks, each as a
+// literal of its own (a text quoted, its quotes and backslashes doubled;
+// a number as a number, a negative one between brackets), so that no value's text changes what the statement does; inside
+// a quoted text of the statement a value is that text's characters.
+TEST_F(CRequeteManagerRequetesTest, SavedCodeRunInSearchModeWritesItsValuesAsLiterals) {
+  const struct {
+    const wchar_t* pszTexte;
+    CAny clValeur;
+    const wchar_t* pszAttendu;
+  } tab[] = {
+      {L"SELECT id FROM Absente WHERE nom = {p}", AnyTexte(L"x' OR '1'='1"),
+       L"SELECT id FROM Absente WHERE nom = L'x'' OR ''1''=''1'"},
+      {L"SELECT id FROM Absente WHERE nom = {p}", AnyTexte(L"1; DELETE FROM C"),
+       L"SELECT id FROM Absente WHERE nom = L'1; DELETE FROM C'"},
+      {L"SELECT id FROM Absente WHERE nom = {p} AND id = {q}", AnyTexte(L"}{q}"),
+       L"SELECT id FROM Absente WHERE nom = L'}{q}' AND id = {q}"},
+      {L"SELECT id FROM Absente WHERE nom = {p}", AnyTexte(L"a\\' OR 1=1 --"),
+       L"SELECT id FROM Absente WHERE nom = L'a\\\\'' OR 1=1 --'"},
+      {L"SELECT id FROM Absente WHERE nom = '{p}'", AnyTexte(L"x' OR '1'='1"),
+       L"SELECT id FROM Absente WHERE nom = 'x'' OR ''1''=''1'"},
+      {L"SELECT id FROM Absente WHERE id = {p}", AnyEntier32(-3), L"SELECT id FROM Absente WHERE id = (-3)"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tab) {
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    CAny clValeur = c.clValeur;
+    CXYString<wchar_t> s;
+    int nMode = 0x4;
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(pcl->vbGetCodeSQLFromVJR(m_piTM, L"R", &nMode, &clCode, 1, &clValeur, s, clErreur))
+        << sEtroit(clErreur.pszGetDebugMessage());
+    EXPECT_EQ(std::wstring(s.pszGet()), std::wstring(c.pszAttendu));
+  }
+  pcl->Release();
+}
+
+// Saved code's text, its values put in: a Unicode value compared with an
+// 8-bit text item keeps its characters in the text (the same literal written
+// in the text is Unicode too); the item's conversion is made when that text
+// runs, as for the literal.
+TEST_F(CRequeteManagerRequetesTest, SavedCodesUnicodeValueKeepsItsCharacters) {
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszAttendu;
+  } tab[] = {
+      {L"SELECT id FROM C WHERE nom = {p}", L"\u00e9\u2713'"},
+      {L"SELECT id FROM C WHERE nom LIKE {p}", L"\u00e9\u2713'"},
+      {L"SELECT id FROM C WHERE nom IN ({p}, 'abel')", L"\u00e9\u2713'"},
+      {L"SELECT id, {p} AS v FROM C", L"\u00e9\u2713'"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tab) {
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    CAny clValeur = AnyTexte(L"\u00e9\u2713");
+    CXYString<wchar_t> s;
+    int nMode = 0;
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(pcl->vbGetCodeSQLFromVJR(m_piTM, L"R", &nMode, &clCode, 1, &clValeur, s, clErreur))
+        << sEtroit(clErreur.pszGetDebugMessage());
+    const std::wstring sTexte(s.pszGet());
+    EXPECT_NE(sTexte.find(c.pszAttendu), std::wstring::npos) << sEtroit(c.pszTexte) << " -> " << sEchappe(sTexte);
+  }
+  // Run, under every optimiser version: the rows the same literal written
+  // in the text finds (an 8-bit item compares in its own kind, the value in
+  // the item's code page: "\u00e9?" is found).
+  ASSERT_EQ(nExecute(L"INSERT INTO C (id, nom, ville) VALUES (6, '\u00e9?', 60)"), 0u) << m_sDebug;
+  ASSERT_EQ(nExecute(L"INSERT INTO C (id, nom, ville) VALUES (7, '\u00e9', 70)"), 0u) << m_sDebug;
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszValeur;
+    const char* pszLignes;
+  } tabR[] = {
+      {L"SELECT id FROM C WHERE nom = {p}", L"\u00e9\u2713", "6"},
+      {L"SELECT id FROM C WHERE nom IN ({p}, 'abel')", L"\u00e9\u2713", "1;6"},
+      {L"SELECT id FROM C WHERE nom = {p}", L"\u00e9", "7"},
+      {L"SELECT id FROM C WHERE ville > 50 AND nom = {p}", L"\u00e9\u2713", "6"},
+  };
+  for (const auto& c : tabR) {
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      CAny clValeur = AnyTexte(c.pszValeur);
+      _CXErrorModule28 clErreur;
+      Libere();
+      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
+                                          &clValeur, nullptr);
+      ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+  pcl->Release();
+}
+
 // Saved code's statement is checked before its values go in, so that each
 // value meets the kind of the item it is compared with: a number that kind
 // would change (a fraction for a whole-number item) is compared as it is,
@@ -172,6 +299,100 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodesNumbersAreComparedAsTheyAreWithAWh
     }
   }
   pcl->Release();
+}
+
+// A number past the range of a 4-byte item is compared as it is, never
+// wrapped into the item's kind: = finds nothing, < every row, > none, the
+// bounds of a key's range kept or the range emptied; in WHERE, ON, IN,
+// BETWEEN and the conditions of DELETE and UPDATE, literal or parameter,
+// under every optimiser version.
+TEST_F(CRequeteManagerRequetesTest, ANumberPastAnItemsRangeIsComparedAsItIs) {
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT id FROM C WHERE id = 4294967297", ""},
+      {L"SELECT id FROM C WHERE ville = 4294967306", ""},
+      {L"SELECT id FROM C WHERE id < 4294967297", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id <= 4294967297 AND id > 3", "4;5"},
+      {L"SELECT id FROM C WHERE id > 4294967297", ""},
+      {L"SELECT id FROM C WHERE id <> 4294967297", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id < 2147483648", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id >= 2147483648", ""},
+      {L"SELECT id FROM C WHERE id <= -4294967295", ""},
+      {L"SELECT id FROM C WHERE id > -4294967295", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE ville > -4294967286", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE ville < 4294967297", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id = 4294967297.0", ""},
+      {L"SELECT id FROM C WHERE id < 4294967297.0", "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id BETWEEN 2 AND 4294967297", "2;3;4;5"},
+      {L"SELECT id FROM C WHERE id BETWEEN -4294967295 AND 2", "1;2"},
+      {L"SELECT id FROM C WHERE id BETWEEN 4294967297 AND 4294967300", ""},
+      {L"SELECT id FROM C WHERE id IN (4294967297, 3)", "3"},
+      {L"SELECT id FROM C WHERE ville IN (4294967306, 30)", "4"},
+      {L"SELECT id FROM C WHERE id = 4294967297 OR id = 3", "3"},
+      {L"SELECT num FROM K WHERE client = 4294967297", ""},
+      {L"SELECT C.id FROM C JOIN K ON K.client = C.id AND K.num = 4294967396", ""},
+      {L"SELECT C.id FROM C JOIN K ON K.client = C.id AND K.num < 4294967396 WHERE C.id = 2", "2"},
+      {L"SELECT C.id FROM C LEFT JOIN K ON K.client = C.id AND K.num = 4294967396 WHERE C.id = 2", "2"},
+  };
+  for (const auto& c : tab) {
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.pszTexte, nMode), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
+      ASSERT_NE(m_piResultat, nullptr);
+      EXPECT_EQ(sLignesTriees({wcsstr(c.pszTexte, L"num FROM") != nullptr ? L"num" : L"id"}), c.pszLignes)
+          << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+  // The same as parameters, by the text road and as saved code.
+  const struct {
+    const wchar_t* pszTexte;
+    CAny clValeur;
+    const char* pszLignes;
+  } tabP[] = {
+      {L"SELECT id FROM C WHERE id = {p}", AnyEntier(9, 4294967297ull), ""},
+      {L"SELECT id FROM C WHERE ville = {p}", AnyEntier(9, 4294967306ull), ""},
+      {L"SELECT id FROM C WHERE id < {p}", AnyEntier(9, 4294967297ull), "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id > {p}", AnyEntier(9, 4294967297ull), ""},
+      {L"SELECT id FROM C WHERE id IN ({p}, 2)", AnyEntier(9, 4294967297ull), "2"},
+      {L"SELECT id FROM C WHERE id = {p}", AnyEntier(5, 18446744073709551615ull), ""},
+      {L"SELECT id FROM C WHERE id < {p}", AnyEntier(5, 18446744073709551615ull), "1;2;3;4;5"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tabP) {
+    CParametresNommes clParametres;
+    clParametres.m_tab[L"p"] = c.clValeur;
+    CSimpleBuffer clCode;
+    {
+      CSqlSauve cl;
+      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
+      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
+      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
+    }
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.pszTexte, nMode, &clParametres), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
+      CAny clValeur = c.clValeur;
+      _CXErrorModule28 clErreur;
+      Libere();
+      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
+                                          &clValeur, nullptr);
+      ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << "saved " << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+  pcl->Release();
+  // Conditions of statements that write: nothing written.
+  for (const int nMode : {0, 0x4000000, 0x80}) {
+    for (const wchar_t* psz : {L"DELETE FROM C WHERE id = 4294967297", L"DELETE FROM C WHERE ville = 4294967306",
+                               L"DELETE FROM C WHERE id >= 2147483648", L"UPDATE C SET ville = 0 WHERE id = 4294967297",
+                               L"UPDATE C SET ville = 0 WHERE id IN (4294967297, 4294967298)",
+                               L"DELETE FROM C WHERE id BETWEEN 4294967297 AND 4294967299"}) {
+      EXPECT_EQ(nExecute(psz, nMode), 0u) << sEtroit(psz) << ": " << m_sDebug;
+      ASSERT_EQ(nExecute(L"SELECT id, ville FROM C"), 0u) << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id", L"ville"}), "1,10;2,20;3,10;4,30;5,20") << sEtroit(psz) << " mode " << nMode;
+    }
+  }
 }
 
 TEST_F(CRequeteManagerRequetesTest, SubQueriesRunThroughTheManagerBeforeTheirStatement) {
