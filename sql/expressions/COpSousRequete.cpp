@@ -248,33 +248,24 @@ void COpSousRequete::vxCopyContext(CContext* pclContexte, COpSousRequete* pclSou
     pi->dwAddRef();
     m_piAcces = pi;
   }
-  if (pclSource->m_pclRequete != nullptr) {
-    // The statement's copy already made, else its own copy.
+  // Each statement's copy already made, else its own copy.
+  const auto Copie = [&](CRequeteSelect* pclSourceRequete) -> CRequeteSelect* {
+    if (pclSourceRequete == nullptr) return nullptr;
+    CCommandeSql* pclSourceCommande = pclSourceRequete;
     void* pv = nullptr;
-    CCommandeSql* pclSourceRequete = pclSource->m_pclRequete;
     CCommandeSql* pclCopie = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(pclSourceRequete, &pv, nullptr)) {
+    if (pclCopies != nullptr && pclCopies->bGetElement(pclSourceCommande, &pv, nullptr)) {
       pclCopie = static_cast<CCommandeSql*>(pv);
     } else {
-      pclCopie = pclSourceRequete->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
+      pclCopie = pclSourceCommande->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
     }
     if (pclCopie == nullptr) throw std::bad_alloc();
-    m_pclRequete = static_cast<CRequeteSelect*>(pclCopie);
-    m_pclRequete->vAddRef();
-  }
-  if (pclSource->m_pclRequeteAcces != nullptr) {
-    void* pv = nullptr;
-    CCommandeSql* pclSourceRequete = pclSource->m_pclRequeteAcces;
-    CCommandeSql* pclCopie = nullptr;
-    if (pclCopies != nullptr && pclCopies->bGetElement(pclSourceRequete, &pv, nullptr)) {
-      pclCopie = static_cast<CCommandeSql*>(pv);
-    } else {
-      pclCopie = pclSourceRequete->vxpclCopyContext(pclContexte, pclCopies, piInfo, nFlags);
-    }
-    if (pclCopie == nullptr) throw std::bad_alloc();
-    m_pclRequeteAcces = static_cast<CRequeteSelect*>(pclCopie);
-    m_pclRequeteAcces->vAddRef();
-  }
+    auto* pcl = static_cast<CRequeteSelect*>(pclCopie);
+    pcl->vAddRef();
+    return pcl;
+  };
+  if (CRequeteSelect* pcl = Copie(pclSource->m_pclRequete); pcl != nullptr) m_pclRequete = pcl;
+  if (CRequeteSelect* pcl = Copie(pclSource->m_pclRequeteAcces); pcl != nullptr) m_pclRequeteAcces = pcl;
 }
 
 COpExpression* COpSousRequete::vxpclCopyContext(CContext* pclContexte, CHashTableBounce* pclCopies,

@@ -55,6 +55,25 @@ class CRequeteManagerRequetesTest : public CTestSelectSurFichiers {
     m_sDebug = sEtroit(clErreur.pszGetDebugMessage());
     return clErreur.nGetUserErrorCode();
   }
+  // The text saved as code, with nParametres parameters (p, then q).
+  static bool bSauve(const wchar_t* pszTexte, int nParametres, CSimpleBuffer* pclCode) {
+    CSqlSauve cl;
+    if (!cl.bAddSQLString(pszTexte)) return false;
+    static const wchar_t* const tabNoms[] = {L"p", L"q"};
+    for (int i = 0; i < nParametres && i < 2; ++i)
+      if (!cl.bAddParameter(tabNoms[i], 1)) return false;
+    return cl.bFillSvgBuffer(pclCode);
+  }
+  // Saved code run with its values as the engine runs it; whether an access
+  // came back (the error's debug message kept).
+  bool bExecuteCode(IRequeteManager* pcl, CSimpleBuffer* pclCode, int nMode, std::vector<CAny> tabValeurs) {
+    Libere();
+    _CXErrorModule28 clErreur;
+    m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, pclCode,
+                                        static_cast<int>(tabValeurs.size()), tabValeurs.data(), nullptr);
+    m_sDebug = sEtroit(clErreur.pszGetDebugMessage());
+    return m_piResultat != nullptr;
+  }
   std::string m_sDebug;
 };
 
@@ -121,20 +140,10 @@ TEST_F(CRequeteManagerRequetesTest, AParameterValueIsAValueNeverSQL) {
 
 TEST_F(CRequeteManagerRequetesTest, SavedCodeRunsWithItsValuesPutInAsValues) {
   CSimpleBuffer clCode;
-  {
-    CSqlSauve cl;
-    ASSERT_TRUE(cl.bAddSQLString(L"SELECT id FROM C WHERE nom = {p}"));
-    ASSERT_TRUE(cl.bAddParameter(L"p", 1));
-    ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
-  }
+  ASSERT_TRUE(bSauve(L"SELECT id FROM C WHERE nom = {p}", 1, &clCode));
   auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
   for (const auto& c : {std::pair<const wchar_t*, const char*>{L"abner", "2"}, {L"x' OR '1'='1", ""}}) {
-    CAny clValeur = AnyTexte(c.first);
-    _CXErrorModule28 clErreur;
-    Libere();
-    m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
-                                        &clValeur, nullptr);
-    ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+    ASSERT_TRUE(bExecuteCode(pcl, &clCode, 0, {AnyTexte(c.first)})) << m_sDebug;
     EXPECT_EQ(sLignes({L"id"}), c.second) << sEtroit(c.first);
   }
   // Its text, the values put in.
@@ -173,11 +182,7 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodeRunInSearchModeWritesItsValuesAsLit
   auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
   for (const auto& c : tab) {
     CSimpleBuffer clCode;
-    {
-      CSqlSauve cl;
-      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
-      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
-    }
+    ASSERT_TRUE(bSauve(c.pszTexte, 0, &clCode));
     CAny clValeur = c.clValeur;
     CXYString<wchar_t> s;
     int nMode = 0x4;
@@ -206,12 +211,7 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodesUnicodeValueKeepsItsCharacters) {
   auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
   for (const auto& c : tab) {
     CSimpleBuffer clCode;
-    {
-      CSqlSauve cl;
-      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
-      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
-      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
-    }
+    ASSERT_TRUE(bSauve(c.pszTexte, 1, &clCode));
     CAny clValeur = AnyTexte(L"\u00e9\u2713");
     CXYString<wchar_t> s;
     int nMode = 0;
@@ -238,19 +238,9 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodesUnicodeValueKeepsItsCharacters) {
   };
   for (const auto& c : tabR) {
     CSimpleBuffer clCode;
-    {
-      CSqlSauve cl;
-      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
-      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
-      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
-    }
+    ASSERT_TRUE(bSauve(c.pszTexte, 1, &clCode));
     for (const int nMode : {0, 0x4000000, 0x80}) {
-      CAny clValeur = AnyTexte(c.pszValeur);
-      _CXErrorModule28 clErreur;
-      Libere();
-      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
-                                          &clValeur, nullptr);
-      ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+      ASSERT_TRUE(bExecuteCode(pcl, &clCode, nMode, {AnyTexte(c.pszValeur)})) << m_sDebug;
       EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
     }
   }
@@ -281,20 +271,9 @@ TEST_F(CRequeteManagerRequetesTest, SavedCodesNumbersAreComparedAsTheyAreWithAWh
   auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
   for (const auto& c : tab) {
     CSimpleBuffer clCode;
-    {
-      CSqlSauve cl;
-      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
-      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
-      if (c.tabValeurs.size() > 1) ASSERT_TRUE(cl.bAddParameter(L"q", 1));
-      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
-    }
+    ASSERT_TRUE(bSauve(c.pszTexte, static_cast<int>(c.tabValeurs.size()), &clCode));
     for (const int nMode : {0, 0x4000000, 0x80}) {
-      std::vector<CAny> tabValeurs = c.tabValeurs;
-      _CXErrorModule28 clErreur;
-      Libere();
-      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, &clCode,
-                                          static_cast<int>(tabValeurs.size()), tabValeurs.data(), nullptr);
-      ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+      ASSERT_TRUE(bExecuteCode(pcl, &clCode, nMode, c.tabValeurs)) << m_sDebug;
       EXPECT_EQ(sLignesTriees({c.pszItem}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
     }
   }
@@ -363,21 +342,11 @@ TEST_F(CRequeteManagerRequetesTest, ANumberPastAnItemsRangeIsComparedAsItIs) {
     CParametresNommes clParametres;
     clParametres.m_tab[L"p"] = c.clValeur;
     CSimpleBuffer clCode;
-    {
-      CSqlSauve cl;
-      ASSERT_TRUE(cl.bAddSQLString(c.pszTexte));
-      ASSERT_TRUE(cl.bAddParameter(L"p", 1));
-      ASSERT_TRUE(cl.bFillSvgBuffer(&clCode));
-    }
+    ASSERT_TRUE(bSauve(c.pszTexte, 1, &clCode));
     for (const int nMode : {0, 0x4000000, 0x80}) {
       ASSERT_EQ(nExecute(c.pszTexte, nMode, &clParametres), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
       EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
-      CAny clValeur = c.clValeur;
-      _CXErrorModule28 clErreur;
-      Libere();
-      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM, &clCode, 1,
-                                          &clValeur, nullptr);
-      ASSERT_NE(m_piResultat, nullptr) << sEtroit(clErreur.pszGetDebugMessage());
+      ASSERT_TRUE(bExecuteCode(pcl, &clCode, nMode, {c.clValeur})) << m_sDebug;
       EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << "saved " << sEtroit(c.pszTexte) << " mode " << nMode;
     }
   }
