@@ -41,6 +41,26 @@ class PositionsTableAccess : public TableLocaleQB {
     return n;
   }
   void Lit(int eDirection) { m_pclAcces->xHLitxxx(L"NOM", eDirection, 1, 1); }
+  // A query-mode operation begun over records 1, 2 and 3.
+  void GardeLesTrois() {
+    m_pclAcces->xQueryMode_StartOperation(0);
+    for (i64 n : {1, 2, 3}) {
+      m_pclAcces->xHLit(n, 1, 0, false);
+      m_pclAcces->SetHTrouve(true);
+      m_pclAcces->xQueryMode_KeepCurrentRecNum();
+    }
+  }
+  // Record 1 holds the written counter, records 2 and 3 another.
+  void VerifieLePremierSeulEcrit(u32 nValeur) {
+    std::vector<u32> tab;
+    for (i64 n : {1, 2, 3}) {
+      m_pclAcces->xHLit(n, 1, 0, false);
+      tab.push_back(Compteur());
+    }
+    EXPECT_EQ(tab[0], nValeur);
+    EXPECT_NE(tab[1], nValeur);
+    EXPECT_NE(tab[2], nValeur);
+  }
 };
 
 }  // namespace
@@ -341,12 +361,7 @@ TEST_F(PositionsTableAccess, AFailingAssignmentRaisesItsErrorAndKeepsWhatWasDone
   // computed; the record before the failing one written, none after.
   for (const bool bLisent : {true, false}) {
     SCOPED_TRACE(bLisent);
-    m_pclAcces->xQueryMode_StartOperation(0);
-    for (i64 n : {1, 2, 3}) {
-      m_pclAcces->xHLit(n, 1, 0, false);
-      m_pclAcces->SetHTrouve(true);
-      m_pclAcces->xQueryMode_KeepCurrentRecNum();
-    }
+    GardeLesTrois();
     CUpdateCompteur clUpdate;
     clUpdate.m_nEchec = 2;
     clUpdate.m_bLisentDesTables = bLisent;
@@ -356,14 +371,7 @@ TEST_F(PositionsTableAccess, AFailingAssignmentRaisesItsErrorAndKeepsWhatWasDone
     EXPECT_EQ(st.llEcrits, 1);
     EXPECT_EQ(clUpdate.m_nAppels, 2);
     m_pclAcces->xQueryMode_EndOperation();
-    std::vector<u32> tab;
-    for (i64 n : {1, 2, 3}) {
-      m_pclAcces->xHLit(n, 1, 0, false);
-      tab.push_back(Compteur());
-    }
-    EXPECT_EQ(tab[0], clUpdate.m_nValeur);
-    EXPECT_NE(tab[1], clUpdate.m_nValeur);
-    EXPECT_NE(tab[2], clUpdate.m_nValeur);
+    VerifieLePremierSeulEcrit(clUpdate.m_nValeur);
   }
 }
 
@@ -373,12 +381,7 @@ TEST_F(PositionsTableAccess, ARecordAnotherContextHoldsStopsTheWritesAtIt) {
   CFileFic* pclFic = m_pclTable->pclGetFic();
   for (const bool bLisent : {true, false}) {
     SCOPED_TRACE(bLisent);
-    m_pclAcces->xQueryMode_StartOperation(0);
-    for (i64 n : {1, 2, 3}) {
-      m_pclAcces->xHLit(n, 1, 0, false);
-      m_pclAcces->SetHTrouve(true);
-      m_pclAcces->xQueryMode_KeepCurrentRecNum();
-    }
+    GardeLesTrois();
     CDataAccess clAutre(5);  // another context
     pclFic->xeLockRecord(&clAutre, 2, CLocksE::LT_RW, 0);
     CUpdateCompteur clUpdate;
@@ -389,14 +392,7 @@ TEST_F(PositionsTableAccess, ARecordAnotherContextHoldsStopsTheWritesAtIt) {
     EXPECT_EQ(st.llEcrits, 1);
     m_pclAcces->xQueryMode_EndOperation();
     pclFic->xUnlockRecord(&clAutre, 2, CLocksE::DELETE_USER);
-    std::vector<u32> tab;
-    for (i64 n : {1, 2, 3}) {
-      m_pclAcces->xHLit(n, 1, 0, false);
-      tab.push_back(Compteur());
-    }
-    EXPECT_EQ(tab[0], clUpdate.m_nValeur);
-    EXPECT_NE(tab[1], clUpdate.m_nValeur);
-    EXPECT_NE(tab[2], clUpdate.m_nValeur);
+    VerifieLePremierSeulEcrit(clUpdate.m_nValeur);
   }
 }
 
