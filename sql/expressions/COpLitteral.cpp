@@ -341,6 +341,18 @@ int COpLitteral::s_nHorsPlage(const CAny& v, u16 t) {
     return n < nMin ? -1 : n > nMax ? 1 : 0;
   }
   if (w != 11 && w != 12 && w != 13) return 0;
+  if (w == 13 && nBits == 64) {
+    // A real holds neither end of an 8-byte range: 9223372036854775807 as
+    // a decimal would read 2^63, past it. The conversion's own code says
+    // whether the integer part overflows.
+    CAny clEntier(v);
+    const int n = clEntier.__nCastTo(bSigne ? 9 : 5, nullptr, 0);
+    if (n == 0) return 0;
+    if (n == 1) {
+      IDecimal* pi = *static_cast<IDecimal* const*>(v.pGetValeur());
+      return pi != nullptr && pi->bNegatif() ? -1 : 1;
+    }
+  }
   CAny clReel(v);
   double d = 0;
   if (clReel.__nCastTo(12, nullptr, 0) >= 100 || clReel.nGetREAL(&d) != 0 || std::isnan(d)) return 0;
@@ -352,11 +364,24 @@ int COpLitteral::s_nHorsPlage(const CAny& v, u16 t) {
   return d >= dFin || (nBits < 64 && d > dFin - 1) ? 1 : 0;
 }
 
+bool COpLitteral::s_bNombreDuTexteHorsPlage(CAny* pclValeur, u16 t) {
+  const u16 w = pclValeur->nGetTypeCode();
+  const bool bTexte = (w >= 16 && w <= 19) || (w >= 21 && w <= 23) || w == 110;
+  if (!bTexte || t < 2 || t > 9 || pclValeur->bEstNull()) return false;
+  CAny clNombre(*pclValeur);
+  if (clNombre.__nCastTo(13, nullptr, 0) >= 100 || clNombre.nGetTypeCode() != 13 || s_nHorsPlage(clNombre, t) == 0)
+    return false;
+  *pclValeur = clNombre;
+  return true;
+}
+
 void COpLitteral::s_GardeLargeur(CAny* pclValeur) {
   unsigned long long u = 0;
+  // A decimal, not a real: the real nearest 2^63 is 2^63 itself, which the
+  // greatest signed 8-byte value would equal once made a real.
   if (pclValeur->nGetTypeCode() == 5 && !pclValeur->bEstNull() && pclValeur->nGetBitField_64(u) == 0 &&
       u > static_cast<unsigned long long>(INT64_MAX))
-    pclValeur->__nCastTo(12, nullptr, 0);
+    pclValeur->__nCastTo(13, nullptr, 0);
 }
 
 bool COpLitteral::bVerifie(CCorrecteurSql* pclCorrecteur, signed char) {
@@ -391,7 +416,7 @@ void COpLitteral::s_ConvertitPourContexte(CAny* pclValeur, const CCorrecteurSql:
   if (bExterne) {
     if (w != t && t != 128 && t != 129 && t != 26) Convertit(t);
   } else if (w != t) {
-    if (s_bValeurPerdue(v, t)) {
+    if (s_bNombreDuTexteHorsPlage(&v, t) || s_bValeurPerdue(v, t)) {
       // 1.5 compared with an integer item stays 1.5, and 4294967297 with a
       // 4-byte one is not 1: the comparison is made in the wider type, not
       // on the truncated or wrapped value.

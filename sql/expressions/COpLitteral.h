@@ -125,9 +125,13 @@ class COpLitteral final : public COpExpression {
   static bool s_bValeurPerdue(const CAny& v, u16 t) { return s_bFractionPerdue(v, t) || s_nHorsPlage(v, t) != 0; }
   // A value kept wider than the item (s_bValeurPerdue) in a type every
   // comparison with an integer item widens to: an 8-byte unsigned value past
-  // the signed range becomes a real (a signed 8-byte comparison would read it
-  // negative).
+  // the signed range becomes a decimal (a signed 8-byte comparison would read
+  // it negative, and a real rounds it onto the greatest signed value).
   static void s_GardeLargeur(CAny* pclValeur);
+  // A text met by the integer value type t whose number lies past t's range
+  // becomes that number, a decimal, to be compared as it is ('4294967297' is
+  // not 1 for a 4-byte item); true then, false and v unchanged otherwise.
+  static bool s_bNombreDuTexteHorsPlage(CAny* pclValeur, u16 t);
   // What a check converts a value to in the context st of a column that is
   // neither an enumeration nor a combination with its description: to the
   // column's value type, but for the exceptions of a value kept wider, of

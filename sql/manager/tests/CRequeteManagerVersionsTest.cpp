@@ -17,6 +17,7 @@
 
 #include "include/CompteurLecturesQB.h"
 #include "sql/manager/CRequeteManager.h"
+#include "tests/support/ParametresNommes.h"
 #include "tests/support/SelectSurFichiers.h"
 #include "tests/support/ValeursAny.h"
 
@@ -1789,6 +1790,125 @@ TEST_F(CRequeteManagerVersionsNulsTest, AnExistsReadsTheWholeOfTheFromSubQueryIt
        {L"id"}, "1;2;4;5;7", false},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+// H(id key, g an 8-byte signed key, h the same without a key) holding the
+// greatest and the least 8-byte signed values and 5: a number just past the
+// signed range is past it, not rounded onto its greatest value, and a text
+// compared with an integer item is its number, compared as it is.
+class CRequeteManagerVersionsHuitOctetsTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_HUIT; }
+  void Ecrit() override {
+    const CAny clMax = test::AnyEntier(9, 9223372036854775807ull);
+    const CAny clMin = test::AnyEntier(9, 9223372036854775808ull);
+    const CAny clCinq = test::AnyEntier(9, 5);
+    ASSERT_NO_FATAL_FAILURE(EcritTable(
+        L"H", {L"id", L"g", L"h"},
+        {{Entier(1), clMax, clMax}, {Entier(2), clMin, clMin}, {Entier(3), clCinq, clCinq}}));
+  }
+  static inline const std::string kANALYSE_HUIT =
+      "analyse E generation=1\n"
+      "table H id=1 guid=G1 abr=H physique=h typebase=100 flag=0x8000000\n"
+      "rubrique H id id=11 type=5 taille=4 cle=1\n"
+      "rubrique H g id=12 type=25 taille=8 cle=2\n"
+      "rubrique H h id=13 type=25 taille=8\n";
+};
+
+TEST_F(CRequeteManagerVersionsHuitOctetsTest, ANumberJustPastTheSignedRangeIsNotItsGreatestValue) {
+  const STCas tab[] = {
+      {L"SELECT id FROM H WHERE g = 9223372036854775808", {L"id"}, "", false},
+      {L"SELECT id FROM H WHERE h = 9223372036854775808", {L"id"}, "", false},
+      {L"SELECT id FROM H WHERE g >= 9223372036854775808", {L"id"}, "", false},
+      {L"SELECT id FROM H WHERE h >= 9223372036854775808", {L"id"}, "", false},
+      {L"SELECT id FROM H WHERE g < 9223372036854775808", {L"id"}, "1;2;3", false},
+      {L"SELECT id FROM H WHERE h <> 9223372036854775808", {L"id"}, "1;2;3", false},
+      {L"SELECT id FROM H WHERE g IN (9223372036854775808, 5)", {L"id"}, "3", false},
+      {L"SELECT id FROM H WHERE h IN (9223372036854775808, 5)", {L"id"}, "3", false},
+      {L"SELECT id FROM H WHERE g = 9223372036854775807", {L"id"}, "1", false},
+      {L"SELECT id FROM H WHERE h = 9223372036854775807", {L"id"}, "1", false},
+      {L"SELECT id FROM H WHERE h > 9223372036854775806", {L"id"}, "1", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+TEST_F(CRequeteManagerVersionsHuitOctetsTest, AnUnsignedParameterJustPastTheSignedRangeIsNotItsGreatestValue) {
+  test::CParametresNommes clParametres;
+  clParametres.m_tab[L"p"] = test::AnyEntier(5, 9223372036854775808ull);
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT id FROM H WHERE g = {p}", ""},          {L"SELECT id FROM H WHERE h = {p}", ""},
+      {L"SELECT id FROM H WHERE g >= {p}", ""},         {L"SELECT id FROM H WHERE h >= {p}", ""},
+      {L"SELECT id FROM H WHERE h < {p}", "1;2;3"},     {L"SELECT id FROM H WHERE h <> {p}", "1;2;3"},
+      {L"SELECT id FROM H WHERE h IN ({p}, 5)", "3"},
+  };
+  for (const auto& c : tab) {
+    Libere();
+    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+    _CXErrorModule28 clErreur;
+    m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
+                                        CXYString<wchar_t>(c.pszTexte), &clParametres, nullptr);
+    pcl->Release();
+    ASSERT_NE(m_piResultat, nullptr) << test::sEtroit(clErreur.pszGetDebugMessage());
+    EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << test::sEtroit(c.pszTexte);
+  }
+}
+
+TEST_F(CRequeteManagerVersionsHuitOctetsTest, ATextComparedWithAnIntegerItemIsItsNumberAsItIs) {
+  const STCas tab[] = {
+      {L"SELECT id FROM H WHERE id = '4294967297'", {L"id"}, "", false},
+      {L"SELECT id FROM H WHERE id < '4294967297'", {L"id"}, "1;2;3", false},
+      {L"SELECT id FROM H WHERE id > '4294967297'", {L"id"}, "", false},
+      {L"SELECT id FROM H WHERE id IN ('4294967297', 3)", {L"id"}, "3", false},
+      {L"SELECT id FROM H WHERE g = '9223372036854775808'", {L"id"}, "", false},
+      {L"SELECT id FROM H WHERE h = '9223372036854775808'", {L"id"}, "", false},
+      {L"SELECT id FROM H WHERE id = '3'", {L"id"}, "3", false},
+      {L"SELECT id FROM H WHERE g = '5'", {L"id"}, "3", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// The value an INSERT writes is what the item's assignment makes of it: a
+// number past an 8-byte signed item's range is refused or stored as the
+// conversion gives it, never another value by the way of a real.
+TEST_F(CRequeteManagerVersionsHuitOctetsTest, AnInsertOfANumberPastTheSignedRangeStoresWhatTheItemMakesOfIt) {
+  // The rows after each statement: the decimal 9223372036854775808 gives
+  // its low 63 bits, 0, and 18446744073709551615 the greatest value; the
+  // conversion's code 1 is no error. The text and the unsigned parameter
+  // reach the item as the decimal they are compared as.
+  test::CParametresNommes clParametres;
+  clParametres.m_tab[L"p"] = test::AnyEntier(5, 9223372036854775808ull);
+  const auto Execute = [this, &clParametres](const wchar_t* psz) {
+    Libere();
+    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+    _CXErrorModule28 clErreur;
+    m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
+                                        CXYString<wchar_t>(psz),
+                                        wcschr(psz, L'{') != nullptr ? &clParametres : nullptr, nullptr);
+    pcl->Release();
+    return clErreur.nGetUserErrorCode();
+  };
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszLignes;
+  } tab[] = {
+      {L"INSERT INTO H (id, g, h) VALUES (4, 9223372036854775808, 9223372036854775808)", "3,5,5;4,0,0"},
+      {L"INSERT INTO H (id, g, h) VALUES (5, '9223372036854775808', 18446744073709551615)",
+       "3,5,5;4,0,0;5,0,9223372036854775807"},
+      {L"UPDATE H SET h = 9223372036854775808 WHERE id = 3", "3,5,0;4,0,0;5,0,9223372036854775807"},
+      {L"INSERT INTO H (id, g, h) VALUES (6, {p}, {p})",
+       "3,5,0;4,0,0;5,0,9223372036854775807;6,0,0"},
+  };
+  for (const auto& c : tab) {
+    const unsigned nErreur = Execute(c.pszTexte);
+    ASSERT_EQ(Execute(L"SELECT id, g, h FROM H"), 0u);
+    ASSERT_NE(m_piResultat, nullptr);
+    EXPECT_EQ(nErreur, 0u) << test::sEtroit(c.pszTexte);
+    EXPECT_EQ(sLignesTriees({L"id", L"g", L"h"}), "1,9223372036854775807,9223372036854775807;2,-9223372036854775808,-9223372036854775808;" + std::string(c.pszLignes))
+        << test::sEtroit(c.pszTexte);
+  }
 }
 }  // namespace
 }  // namespace vj
