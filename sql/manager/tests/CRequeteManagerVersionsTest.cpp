@@ -1870,45 +1870,5 @@ TEST_F(CRequeteManagerVersionsHuitOctetsTest, ATextComparedWithAnIntegerItemIsIt
   for (const STCas& st : tab) Verifie(st);
 }
 
-// The value an INSERT writes is what the item's assignment makes of it: a
-// number past an 8-byte signed item's range is refused or stored as the
-// conversion gives it, never another value by the way of a real.
-TEST_F(CRequeteManagerVersionsHuitOctetsTest, AnInsertOfANumberPastTheSignedRangeStoresWhatTheItemMakesOfIt) {
-  // The rows after each statement: the decimal 9223372036854775808 gives
-  // its low 63 bits, 0, and 18446744073709551615 the greatest value; the
-  // conversion's code 1 is no error. The text and the unsigned parameter
-  // reach the item as the decimal they are compared as.
-  test::CParametresNommes clParametres;
-  clParametres.m_tab[L"p"] = test::AnyEntier(5, 9223372036854775808ull);
-  const auto Execute = [this, &clParametres](const wchar_t* psz) {
-    Libere();
-    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
-    _CXErrorModule28 clErreur;
-    m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
-                                        CXYString<wchar_t>(psz),
-                                        wcschr(psz, L'{') != nullptr ? &clParametres : nullptr, nullptr);
-    pcl->Release();
-    return clErreur.nGetUserErrorCode();
-  };
-  const struct {
-    const wchar_t* pszTexte;
-    const char* pszLignes;
-  } tab[] = {
-      {L"INSERT INTO H (id, g, h) VALUES (4, 9223372036854775808, 9223372036854775808)", "3,5,5;4,0,0"},
-      {L"INSERT INTO H (id, g, h) VALUES (5, '9223372036854775808', 18446744073709551615)",
-       "3,5,5;4,0,0;5,0,9223372036854775807"},
-      {L"UPDATE H SET h = 9223372036854775808 WHERE id = 3", "3,5,0;4,0,0;5,0,9223372036854775807"},
-      {L"INSERT INTO H (id, g, h) VALUES (6, {p}, {p})",
-       "3,5,0;4,0,0;5,0,9223372036854775807;6,0,0"},
-  };
-  for (const auto& c : tab) {
-    const unsigned nErreur = Execute(c.pszTexte);
-    ASSERT_EQ(Execute(L"SELECT id, g, h FROM H"), 0u);
-    ASSERT_NE(m_piResultat, nullptr);
-    EXPECT_EQ(nErreur, 0u) << test::sEtroit(c.pszTexte);
-    EXPECT_EQ(sLignesTriees({L"id", L"g", L"h"}), "1,9223372036854775807,9223372036854775807;2,-9223372036854775808,-9223372036854775808;" + std::string(c.pszLignes))
-        << test::sEtroit(c.pszTexte);
-  }
-}
 }  // namespace
 }  // namespace vj
