@@ -1275,6 +1275,37 @@ TEST_F(CRequeteManagerVersionsNullsTest, GroupingOrderingAndPartialSelectionsOve
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A NULL of no type (the literal, a COALESCE of NULLs, its sign) reads
+// back as NULL in the result, not as an empty value: alone, beside a
+// column, through GROUP BY, DISTINCT, UNION and ORDER BY.
+TEST_F(CRequeteManagerVersionsNullsTest, ANullOfNoTypeReadsBackNull) {
+  const STCas tab[] = {
+      {L"SELECT NULL AS c1 FROM T WHERE id = 1", {L"c1"}, "NULL", false},
+      {L"SELECT id AS c1, NULL AS c2 FROM T WHERE id < 3", {L"c1", L"c2"}, "1,NULL;2,NULL", false},
+      {L"SELECT id AS c1, COALESCE(NULL, NULL) AS c2 FROM T WHERE id < 3", {L"c1", L"c2"}, "1,NULL;2,NULL", false},
+      {L"SELECT id AS c1, -COALESCE(NULL, NULL) AS c2 FROM T WHERE id < 3", {L"c1", L"c2"}, "1,NULL;2,NULL",
+       false},
+      {L"SELECT id AS c1, COALESCE(NULL, b) AS c2 FROM T WHERE id IN (1, 3)", {L"c1", L"c2"}, "1,1;3,NULL", false},
+      {L"SELECT a AS c1, 7 AS c2, CAST(NULL AS INTEGER) AS c3 FROM T GROUP BY a", {L"c1", L"c2", L"c3"},
+       "1,7,NULL;2,7,NULL;3,7,NULL;4,7,NULL;NULL,7,NULL", false},
+      {L"SELECT a AS c1, NULL AS c2 FROM T GROUP BY a", {L"c1", L"c2"}, "1,NULL;2,NULL;3,NULL;4,NULL;NULL,NULL",
+       false},
+      {L"SELECT a AS c1, COALESCE(NULL, NULL) AS c2, COUNT(*) AS c3 FROM T GROUP BY a",
+       {L"c1", L"c2", L"c3"}, "1,NULL,3;2,NULL,2;3,NULL,1;4,NULL,1;NULL,NULL,2", false},
+      {L"SELECT DISTINCT NULL AS c1 FROM T", {L"c1"}, "NULL", false},
+      {L"SELECT id AS c1, NULL AS c2 FROM T WHERE id = 1 UNION SELECT k, NULL FROM U WHERE k = 2",
+       {L"c1", L"c2"}, "1,NULL;2,NULL", false},
+      {L"SELECT id AS c1, NULL AS c2 FROM T WHERE id = 1 UNION ALL SELECT k, COALESCE(NULL, NULL) FROM U "
+       L"WHERE k < 3",
+       {L"c1", L"c2"}, "1,NULL;1,NULL;2,NULL", false},
+      {L"SELECT id AS c1, NULL AS c2 FROM T WHERE id < 4 ORDER BY id DESC", {L"c1", L"c2"},
+       "3,NULL;2,NULL;1,NULL", true},
+      {L"SELECT id AS c1, -COALESCE(NULL, NULL) AS c2 FROM T WHERE id < 4 ORDER BY 2, id", {L"c1", L"c2"},
+       "1,NULL;2,NULL;3,NULL", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // The groups a HAVING drops leave the others in the order of the key that
 // gives the ORDER BY: under the direct mode (0x08) no sort restores it,
 // and the partial selection keeps the first groups in that order.
