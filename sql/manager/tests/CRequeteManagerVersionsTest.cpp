@@ -1172,6 +1172,19 @@ TEST_F(CRequeteManagerVersionsNulsTest, MinAndMaxOfATextFollowItsCollation) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A row of an empty text shows among the rows, sorted first or not, in
+// the order asked or not (T's s is empty for 9, NULL for 3).
+TEST_F(CRequeteManagerVersionsNulsTest, ARowOfAnEmptyTextShows) {
+  const STCas tab[] = {
+      {L"SELECT s FROM T WHERE id IN (8, 9)", {L"s"}, ";abc", false},
+      {L"SELECT s FROM T WHERE id IN (8, 9) ORDER BY s", {L"s"}, ";abc", true},
+      {L"SELECT s FROM T WHERE id IN (8, 9) ORDER BY s DESC", {L"s"}, "abc;", true},
+      {L"SELECT id, s FROM T WHERE id IN (3, 8, 9)", {L"id", L"s"}, "3,NULL;8,abc;9,", false},
+      {L"SELECT s FROM T WHERE id IN (3, 9) ORDER BY s", {L"s"}, "NULL;", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // T(id key, a key, b, s text key, t, x, y) with nulls in a, b, s, t and x,
 // b a copy of a and t of s (the same values with and without a key), and
 // U(k key, v) with one null v; T.a meets U.k on 1, 2 and 3.
