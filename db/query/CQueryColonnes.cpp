@@ -134,7 +134,18 @@ void CQuery::_vxAddItemData(CItemData* pclItemData) {
 
 void CQuery::_vxQuery_InitValuedRecord() {
   m_nTailleTransfert = m_nTailleColonnes;
-  if (m_nTailleValuee == 0 || m_pclValuedRecord != nullptr) return;
+  if (m_pclValuedRecord != nullptr) return;
+  // A valued column of no bytes (a NULL of no type) still needs the
+  // record: its null flag is held there, and without it the column would
+  // read back as a defined empty value.
+  if (m_nTailleValuee == 0) {
+    bool bValuee = false;
+    for (u32 i = 0; i < nGetNumItemData() && !bValuee; ++i) {
+      const CItemData* pcl = pclGetNItemData(i);
+      bValuee = pcl != nullptr && pcl->pclGetDataAccess() == this && pcl->piGetCalculateItem() != nullptr;
+    }
+    if (!bValuee) return;
+  }
   auto* pcl = new CRecordGeneric(m_nTailleValuee, nGetNumItemData());
   pcl->m_llNumero = -1;
   pcl->dwAddRef();

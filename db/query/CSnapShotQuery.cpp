@@ -810,10 +810,24 @@ void CSnapShotQuery::__xPositionOnGroupRecord(bool* pbNouveau, std::vector<CHash
         __SansValeur(st.pclVue, pclRecord);
         continue;
       }
-      // A computed column of the source takes its value once per group.
-      if (st.pclSource == nullptr || st.pclSource->pclGetItem() == nullptr ||
-          !st.pclSource->pclGetItem()->bIsComputed() || !st.pclSource->_xbInitColonneCalcule(false))
+      if (st.pclSource == nullptr || st.pclSource->pclGetItem() == nullptr) continue;
+      // A valued column of the source (an entry neither grouped nor an
+      // aggregate: a constant, a NULL of no type) takes its value, or its
+      // null, from the group's first record, not the reset record's.
+      if (!st.pclSource->pclGetItem()->bIsComputed()) {
+        if (st.pclSource->piGetCalculateItem() == nullptr) continue;
+        CRecord* pclSource = __pclRecordSource(st.pclSource);
+        if (pclSource == nullptr || !pclSource->vbItemValueDefined(st.pclSource->pclGetItem())) {
+          __SansValeur(st.pclVue, pclRecord);
+          continue;
+        }
+        CAny cl;
+        st.pclSource->vxGetValue(&cl, pclSource, 0, 0);
+        __PoseValeur(st.pclVue, pclRecord, &cl);
         continue;
+      }
+      // A computed column of the source takes its value once per group.
+      if (!st.pclSource->_xbInitColonneCalcule(false)) continue;
       CAny cl;
       st.pclSource->vxGetValue(&cl, __pclRecordSource(st.pclSource), 0, 0);
       __PoseValeur(st.pclVue, pclRecord, &cl);

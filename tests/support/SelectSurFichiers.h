@@ -180,7 +180,8 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
       if (bExecute || bPropre) piVue->xHExecuteVue(nullptr);
       piVue->xParseFirst(nullptr, 1);
       for (int n = 0; !piVue->bGetHEnDehors() && n < 50; ++n) {
-        if (!s.empty()) s += ";";
+        // A row of empty texts is a row too: its separator is never lost.
+        if (n > 0) s += ";";
         for (std::size_t i = 0; i < tabItems.size(); ++i) {
           IItemData* piItem = piVue->piGetItemData(tabItems[i]);
           if (piItem == nullptr) return "no item " + std::to_string(i);
@@ -201,14 +202,20 @@ class CTestSelectSurFichiers : public CTestArbresSQL {
     if (bPropre && piVue != nullptr) m_piTM->CloseDataAccess(piVue);
     return s;
   }
-  // The same rows in text order, for a statement that asks for none.
+  // The same rows in text order, for a statement that asks for none. Every
+  // piece between separators is a row, an empty one first or last too.
   std::string sLignesTriees(std::vector<const wchar_t*> tabItems) {
+    const std::string sTout = sLignes(std::move(tabItems));
     std::vector<std::string> tab;
-    std::stringstream cl(sLignes(std::move(tabItems)));
-    for (std::string sLigne; std::getline(cl, sLigne, ';');) tab.push_back(sLigne);
+    for (std::size_t nDebut = 0;;) {
+      const std::size_t nFin = sTout.find(';', nDebut);
+      tab.push_back(sTout.substr(nDebut, nFin == std::string::npos ? std::string::npos : nFin - nDebut));
+      if (nFin == std::string::npos) break;
+      nDebut = nFin + 1;
+    }
     std::sort(tab.begin(), tab.end());
     std::string s;
-    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
+    for (std::size_t i = 0; i < tab.size(); ++i) s += (i > 0 ? ";" : "") + tab[i];
     return s;
   }
 

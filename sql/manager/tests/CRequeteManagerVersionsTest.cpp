@@ -1173,6 +1173,19 @@ TEST_F(CRequeteManagerVersionsNulsTest, MinAndMaxOfATextFollowItsCollation) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A row of an empty text shows among the rows, sorted first or not, in
+// the order asked or not (T's s is empty for 9, NULL for 3).
+TEST_F(CRequeteManagerVersionsNulsTest, ARowOfAnEmptyTextShows) {
+  const STCas tab[] = {
+      {L"SELECT s FROM T WHERE id IN (8, 9)", {L"s"}, ";abc", false},
+      {L"SELECT s FROM T WHERE id IN (8, 9) ORDER BY s", {L"s"}, ";abc", true},
+      {L"SELECT s FROM T WHERE id IN (8, 9) ORDER BY s DESC", {L"s"}, "abc;", true},
+      {L"SELECT id, s FROM T WHERE id IN (3, 8, 9)", {L"id", L"s"}, "3,NULL;8,abc;9,", false},
+      {L"SELECT s FROM T WHERE id IN (3, 9) ORDER BY s", {L"s"}, "NULL;", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // T(id key, a key, b, s text key, t, x, y) with nulls in a, b, s, t and x,
 // b a copy of a and t of s (the same values with and without a key), and
 // U(k key, v) with one null v; T.a meets U.k on 1, 2 and 3.
@@ -1272,6 +1285,37 @@ TEST_F(CRequeteManagerVersionsNullsTest, GroupingOrderingAndPartialSelectionsOve
       {L"SELECT U.k AS c1, COUNT(T.id) AS c2, SUM(T.x) AS c3 FROM U LEFT JOIN T ON T.a = U.k GROUP BY U.k "
        L"HAVING COUNT(T.id) < 3",
        {L"c1", L"c2", L"c3"}, "2,2,40;3,1,5;5,0,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// A NULL of no type (the literal, a COALESCE of NULLs, its sign) reads
+// back as NULL in the result, not as an empty value: alone, beside a
+// column, through GROUP BY, DISTINCT, UNION and ORDER BY.
+TEST_F(CRequeteManagerVersionsNullsTest, ANullOfNoTypeReadsBackNull) {
+  const STCas tab[] = {
+      {L"SELECT NULL AS c1 FROM T WHERE id = 1", {L"c1"}, "NULL", false},
+      {L"SELECT id AS c1, NULL AS c2 FROM T WHERE id < 3", {L"c1", L"c2"}, "1,NULL;2,NULL", false},
+      {L"SELECT id AS c1, COALESCE(NULL, NULL) AS c2 FROM T WHERE id < 3", {L"c1", L"c2"}, "1,NULL;2,NULL", false},
+      {L"SELECT id AS c1, -COALESCE(NULL, NULL) AS c2 FROM T WHERE id < 3", {L"c1", L"c2"}, "1,NULL;2,NULL",
+       false},
+      {L"SELECT id AS c1, COALESCE(NULL, b) AS c2 FROM T WHERE id IN (1, 3)", {L"c1", L"c2"}, "1,1;3,NULL", false},
+      {L"SELECT a AS c1, 7 AS c2, CAST(NULL AS INTEGER) AS c3 FROM T GROUP BY a", {L"c1", L"c2", L"c3"},
+       "1,7,NULL;2,7,NULL;3,7,NULL;4,7,NULL;NULL,7,NULL", false},
+      {L"SELECT a AS c1, NULL AS c2 FROM T GROUP BY a", {L"c1", L"c2"}, "1,NULL;2,NULL;3,NULL;4,NULL;NULL,NULL",
+       false},
+      {L"SELECT a AS c1, COALESCE(NULL, NULL) AS c2, COUNT(*) AS c3 FROM T GROUP BY a",
+       {L"c1", L"c2", L"c3"}, "1,NULL,3;2,NULL,2;3,NULL,1;4,NULL,1;NULL,NULL,2", false},
+      {L"SELECT DISTINCT NULL AS c1 FROM T", {L"c1"}, "NULL", false},
+      {L"SELECT id AS c1, NULL AS c2 FROM T WHERE id = 1 UNION SELECT k, NULL FROM U WHERE k = 2",
+       {L"c1", L"c2"}, "1,NULL;2,NULL", false},
+      {L"SELECT id AS c1, NULL AS c2 FROM T WHERE id = 1 UNION ALL SELECT k, COALESCE(NULL, NULL) FROM U "
+       L"WHERE k < 3",
+       {L"c1", L"c2"}, "1,NULL;1,NULL;2,NULL", false},
+      {L"SELECT id AS c1, NULL AS c2 FROM T WHERE id < 4 ORDER BY id DESC", {L"c1", L"c2"},
+       "3,NULL;2,NULL;1,NULL", true},
+      {L"SELECT id AS c1, -COALESCE(NULL, NULL) AS c2 FROM T WHERE id < 4 ORDER BY 2, id", {L"c1", L"c2"},
+       "1,NULL;2,NULL;3,NULL", true},
   };
   for (const STCas& st : tab) Verifie(st);
 }
