@@ -288,7 +288,8 @@ void CCommandeSqlWhere::__PasseAuxNoeudsDeJointureSiHorsRegles() {
     // The WHERE's columns find their tables through the statement.
     m_pclWhere->SetRequete(this);
     for (CJointureParser* pcl : tabGetJointures())
-      bHorsRegles = bHorsRegles || pcl->bConditionLieEtendueAuDehors(m_pclWhere);
+      bHorsRegles = bHorsRegles || pcl->bConditionLieEtendueAuDehors(m_pclWhere) ||
+                    pcl->bConditionSurJoinsHorsRegles(m_pclWhere);
   }
   if (!bHorsRegles) return;
   // The rules would fold such an ON into the WHERE and give wrong rows:

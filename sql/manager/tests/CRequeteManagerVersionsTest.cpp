@@ -1790,5 +1790,44 @@ TEST_F(CRequeteManagerVersionsNulsTest, AnExistsReadsTheWholeOfTheFromSubQueryIt
   };
   for (const STCas& st : tab) Verifie(st);
 }
+
+// A WHERE condition over both tables of an outer join that holds a
+// correlated sub-query: a condition of the joined rows, tested after the
+// join, so the rows without partner come with the null row (beside OR, the
+// sub-query reading both tables).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryOverBothTablesOfAnOuterJoinKeepsTheNullRow) {
+  const STCas tab[] = {
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k) OR "
+       L"T.id = 1",
+       {L"id", L"k"}, "1,10;1,11;3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k AND "
+       L"V.ref = T.a)",
+       {L"id", L"k"}, "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE EXISTS (SELECT k FROM U V WHERE V.k = U.k) OR T.id = 3",
+       {L"id", L"k"}, "1,10;1,11;2,12;2,16;3,NULL;4,12;4,16;5,15;7,10;7,11", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k + 1 "
+       L"AND V.ref = T.a)",
+       {L"id", L"k"}, "1,11;2,12;2,16;3,NULL;4,12;4,16;5,15;6,NULL;7,11;8,NULL;9,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// An OR across both tables of an outer join in the WHERE, a branch
+// reading both: one condition of the joined rows.
+TEST_F(CRequeteManagerVersionsNulsTest, AnOrAcrossBothTablesOfAnOuterJoin) {
+  const STCas tab[] = {
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k + T.id > 20 OR U.k IS NULL", {L"id", L"k"},
+       "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k + T.id > 19 OR U.k IS NULL", {L"id", L"k"},
+       "3,NULL;4,16;5,15;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k + T.id > 20 OR U.v IS NULL", {L"id", L"k"},
+       "1,11;3,NULL;6,NULL;7,11;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k - T.id = 9 OR U.k IS NULL", {L"id", L"k"},
+       "1,10;3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT T.id, U.k FROM U RIGHT JOIN T ON U.ref = T.a WHERE U.k + T.id > 19 OR U.k IS NULL", {L"id", L"k"},
+       "3,NULL;4,16;5,15;6,NULL;8,NULL;9,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
 }  // namespace
 }  // namespace vj
