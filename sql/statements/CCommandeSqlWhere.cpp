@@ -291,6 +291,13 @@ void CCommandeSqlWhere::__PasseAuxNoeudsDeJointureSiHorsRegles() {
       bHorsRegles = bHorsRegles || pcl->bConditionLieEtendueAuDehors(m_pclWhere) ||
                     pcl->bConditionSurJoinsHorsRegles(m_pclWhere);
   }
+  if (!bHorsRegles && vpclGetRequetePrincipale() != nullptr) {
+    // A sub-query holding an outer join: run again for each row of the
+    // main query, the rules' join gives its rows without partner at the
+    // first run only.
+    for (CJointureParser* pcl : tabGetJointures())
+      bHorsRegles = bHorsRegles || pcl->bEtendUneTable();
+  }
   if (!bHorsRegles) return;
   // The rules would fold such an ON into the WHERE and give wrong rows:
   // the statement is run by the cost-based road, whose join nodes test the

@@ -138,6 +138,8 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // one holding a sub-query, or an OR reading a table an outer join of the
   // tree extends with nulls and another table.
   bool bConditionSurJoinsHorsRegles(COpExpression* pclCondition) const;
+  // An outer join of the tree extends a table with nulls.
+  bool bEtendUneTable() const { return !__stTablesEtendues().IsEmpty(); }
   // The old optimiser's outer joins: the columns of the optional side of
   // each outer join's WHERE copy marked.
   void ModifOptionJointure(CCommandeSqlRub* pclRequete);

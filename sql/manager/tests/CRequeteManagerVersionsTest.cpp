@@ -1812,6 +1812,29 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryOverBothTablesOfAnOut
   for (const STCas& st : tab) Verifie(st);
 }
 
+// An outer join inside a correlated sub-query, its WHERE reading the main
+// query's column and the inner table's null row.
+TEST_F(CRequeteManagerVersionsNulsTest, AnOuterJoinInsideACorrelatedSubQueryKeepsItsRowsWithoutPartner) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref, v FROM U WHERE v > 100) q LEFT JOIN U ON "
+       L"U.k = q.k + 1 WHERE q.ref = T.a AND U.k IS NULL)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a AND U.k "
+       L"IS NULL)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a AND U.k IS NULL) AS n "
+       L"FROM T",
+       {L"id", L"n"}, "1,0;2,1;3,0;4,1;5,0;6,0;7,0;8,0;9,0", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a AND U.v "
+       L"IS NULL)",
+       {L"id"}, "1;2;4;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a)", {L"id"},
+       "1;2;4;5;7", false},
+      {L"SELECT q.k FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = 2 AND U.k IS NULL", {L"k"}, "16", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // An OR across both tables of an outer join in the WHERE, a branch
 // reading both: one condition of the joined rows.
 TEST_F(CRequeteManagerVersionsNulsTest, AnOrAcrossBothTablesOfAnOuterJoin) {
@@ -1826,6 +1849,8 @@ TEST_F(CRequeteManagerVersionsNulsTest, AnOrAcrossBothTablesOfAnOuterJoin) {
        "1,10;3,NULL;6,NULL;8,NULL;9,NULL", false},
       {L"SELECT T.id, U.k FROM U RIGHT JOIN T ON U.ref = T.a WHERE U.k + T.id > 19 OR U.k IS NULL", {L"id", L"k"},
        "3,NULL;4,16;5,15;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k IS NULL OR T.id = 1", {L"id", L"k"},
+       "1,10;1,11;3,NULL;6,NULL;8,NULL;9,NULL", false},
   };
   for (const STCas& st : tab) Verifie(st);
 }
