@@ -288,7 +288,15 @@ void CCommandeSqlWhere::__PasseAuxNoeudsDeJointureSiHorsRegles() {
     // The WHERE's columns find their tables through the statement.
     m_pclWhere->SetRequete(this);
     for (CJointureParser* pcl : tabGetJointures())
-      bHorsRegles = bHorsRegles || pcl->bConditionLieEtendueAuDehors(m_pclWhere);
+      bHorsRegles = bHorsRegles || pcl->bConditionLieEtendueAuDehors(m_pclWhere) ||
+                    pcl->bConditionSurJoinsHorsRegles(m_pclWhere);
+  }
+  if (!bHorsRegles && vpclGetRequetePrincipale() != nullptr) {
+    // A sub-query holding an outer join: run again for each row of the
+    // main query, the rules' join gives its rows without partner at the
+    // first run only.
+    for (CJointureParser* pcl : tabGetJointures())
+      bHorsRegles = bHorsRegles || pcl->bEtendUneTable();
   }
   if (!bHorsRegles) return;
   // The rules would fold such an ON into the WHERE and give wrong rows:

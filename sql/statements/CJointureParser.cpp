@@ -698,6 +698,21 @@ bool CJointureParser::bConditionLieEtendueAuDehors(COpExpression* pclCondition) 
   return false;
 }
 
+bool CJointureParser::bConditionSurJoinsHorsRegles(COpExpression* pclCondition) const {
+  const CFixedBitSet<64u> stEtendues = __stTablesEtendues();
+  if (stEtendues.IsEmpty()) return false;
+  const CFixedBitSet<64u> stAutres = JP_stAutres(stEtendues);
+  return JP_bUnConjoint(pclCondition, [&](COpExpression* p) {
+    // A sub-query: what it reads is known only once checked, and one that
+    // reads an extended table beside another (in it or beside it) would be
+    // put in the join's condition.
+    if (JP_bLitSousRequete(p)) return true;
+    // An OR reading an extended table and another: split into union
+    // members by the rules.
+    return p->eGetOperateur() == op::kOU && JP_bLitHors(p, stAutres) && JP_bLitHors(p, stEtendues);
+  });
+}
+
 CFixedBitSet<64u> CJointureParser::__stCote(bool bGauche) const {
   CFixedBitSet<64u> st;
   const bool bTable = (bGauche ? m_bGaucheTable : m_bDroiteTable) != 0;

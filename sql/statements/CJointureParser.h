@@ -133,6 +133,13 @@ class CJointureParser : public CVJUnknown, public CZList, public IInfoJointure {
   // would join that other table to the extended one as its outer join does
   // and keep the null rows that the conjunct drops.
   bool bConditionLieEtendueAuDehors(COpExpression* pclCondition) const;
+  // A conjunct of the condition (a WHERE's) that the rules would put in an
+  // outer join's condition or split, and so drop the rows without partner:
+  // one holding a sub-query, or an OR reading a table an outer join of the
+  // tree extends with nulls and another table.
+  bool bConditionSurJoinsHorsRegles(COpExpression* pclCondition) const;
+  // An outer join of the tree extends a table with nulls.
+  bool bEtendUneTable() const { return !__stTablesEtendues().IsEmpty(); }
   // The old optimiser's outer joins: the columns of the optional side of
   // each outer join's WHERE copy marked.
   void ModifOptionJointure(CCommandeSqlRub* pclRequete);

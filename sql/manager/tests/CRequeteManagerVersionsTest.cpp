@@ -1914,5 +1914,69 @@ TEST_F(CRequeteManagerVersionsHuitOctetsTest, ATextComparedWithAnIntegerItemIsIt
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A WHERE condition over both tables of an outer join that holds a
+// correlated sub-query: a condition of the joined rows, tested after the
+// join, so the rows without partner come with the null row (beside OR, the
+// sub-query reading both tables).
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryOverBothTablesOfAnOuterJoinKeepsTheNullRow) {
+  const STCas tab[] = {
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k) OR "
+       L"T.id = 1",
+       {L"id", L"k"}, "1,10;1,11;3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k AND "
+       L"V.ref = T.a)",
+       {L"id", L"k"}, "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE EXISTS (SELECT k FROM U V WHERE V.k = U.k) OR T.id = 3",
+       {L"id", L"k"}, "1,10;1,11;2,12;2,16;3,NULL;4,12;4,16;5,15;7,10;7,11", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE NOT EXISTS (SELECT k FROM U V WHERE V.k = U.k + 1 "
+       L"AND V.ref = T.a)",
+       {L"id", L"k"}, "1,11;2,12;2,16;3,NULL;4,12;4,16;5,15;6,NULL;7,11;8,NULL;9,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// An outer join inside a correlated sub-query, its WHERE reading the main
+// query's column and the inner table's null row.
+TEST_F(CRequeteManagerVersionsNulsTest, AnOuterJoinInsideACorrelatedSubQueryKeepsItsRowsWithoutPartner) {
+  const STCas tab[] = {
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM (SELECT k, ref, v FROM U WHERE v > 100) q LEFT JOIN U ON "
+       L"U.k = q.k + 1 WHERE q.ref = T.a AND U.k IS NULL)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a AND U.k "
+       L"IS NULL)",
+       {L"id"}, "2;4", false},
+      {L"SELECT id, (SELECT COUNT(*) FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a AND U.k IS NULL) AS n "
+       L"FROM T",
+       {L"id", L"n"}, "1,0;2,1;3,0;4,1;5,0;6,0;7,0;8,0;9,0", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a AND U.v "
+       L"IS NULL)",
+       {L"id"}, "1;2;4;7", false},
+      {L"SELECT id FROM T WHERE EXISTS (SELECT q.k FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = T.a)", {L"id"},
+       "1;2;4;5;7", false},
+      {L"SELECT q.k FROM U q LEFT JOIN U ON U.k = q.k + 1 WHERE q.ref = 2 AND U.k IS NULL", {L"k"}, "16", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// An OR across both tables of an outer join in the WHERE, a branch
+// reading both: one condition of the joined rows.
+TEST_F(CRequeteManagerVersionsNulsTest, AnOrAcrossBothTablesOfAnOuterJoin) {
+  const STCas tab[] = {
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k + T.id > 20 OR U.k IS NULL", {L"id", L"k"},
+       "3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k + T.id > 19 OR U.k IS NULL", {L"id", L"k"},
+       "3,NULL;4,16;5,15;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k + T.id > 20 OR U.v IS NULL", {L"id", L"k"},
+       "1,11;3,NULL;6,NULL;7,11;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k - T.id = 9 OR U.k IS NULL", {L"id", L"k"},
+       "1,10;3,NULL;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT T.id, U.k FROM U RIGHT JOIN T ON U.ref = T.a WHERE U.k + T.id > 19 OR U.k IS NULL", {L"id", L"k"},
+       "3,NULL;4,16;5,15;6,NULL;8,NULL;9,NULL", false},
+      {L"SELECT id, U.k FROM T LEFT JOIN U ON U.ref = T.a WHERE U.k IS NULL OR T.id = 1", {L"id", L"k"},
+       "1,10;1,11;3,NULL;6,NULL;8,NULL;9,NULL", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
