@@ -192,12 +192,7 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
       throw;
     }
   }
-  // The header and the data follow each other in the image: one copy of
-  // both (a read copies each record so twice, into the current record and
-  // into the original).
-  const u32 nEntete = nGetFirstCodedByte();
-  const u32 nCopie = (nFlags & kCLONE_DONNEES) != 0 ? nEntete + m_nTailleDonnees : nEntete;
-  std::memcpy(m_tabImage.data(), pcl->m_tabImage.data(), nCopie);
+  __CopieImage(*pcl, nFlags);
   if (bMemos) {
     DestroyAllMemo(false);
     m_tabMemo.assign(pcl->m_tabMemo.size(), stMEMODEFINE{});
@@ -206,17 +201,13 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
       m_tabMemo[i].pclMemo = i < tabCopies.size() ? tabCopies[i] : nullptr;  // its reference taken over
     }
   }
-  if ((nFlags & kCLONE_POSITION) != 0) {
-    m_llNumero = pcl->m_llNumero;
-    m_oOffset = pcl->m_oOffset;
-  }
   vxUndefineAllKeyValue();
 }
 
-bool CRecordQB::_bCloneSansMemos(const CRecordQB& cl, u32 nFlags) {
-  if (cl.m_nTailleDonnees != m_nTailleDonnees || cl.m_nNbNull != m_nNbNull || !m_tabMemo.empty() ||
-      !cl.m_tabMemo.empty())
-    return false;
+void CRecordQB::__CopieImage(const CRecordQB& cl, u32 nFlags) {
+  // The header and the data follow each other in the image: one copy of
+  // both (a read copies each record so twice, into the current record and
+  // into the original).
   const u32 nEntete = nGetFirstCodedByte();
   const u32 nCopie = (nFlags & kCLONE_DONNEES) != 0 ? nEntete + m_nTailleDonnees : nEntete;
   std::memcpy(m_tabImage.data(), cl.m_tabImage.data(), nCopie);
@@ -224,6 +215,13 @@ bool CRecordQB::_bCloneSansMemos(const CRecordQB& cl, u32 nFlags) {
     m_llNumero = cl.m_llNumero;
     m_oOffset = cl.m_oOffset;
   }
+}
+
+bool CRecordQB::_bCloneSansMemos(const CRecordQB& cl, u32 nFlags) {
+  if (cl.m_nTailleDonnees != m_nTailleDonnees || cl.m_nNbNull != m_nNbNull || !m_tabMemo.empty() ||
+      !cl.m_tabMemo.empty())
+    return false;
+  __CopieImage(cl, nFlags);
   CRecordQB::vxUndefineAllKeyValue();
   return true;
 }

@@ -362,6 +362,9 @@ class CRecordQB : public CRecord {
   void __AppliqueCS(stBASECS& st, std::vector<u8>& tab, u32 nCles, u32 nNbNull, u32 nFlags);
 
  private:
+  // vxClone's copy of cl's header and (kCLONE_DONNEES) data, and with
+  // kCLONE_POSITION its number and offset; of one layout.
+  void __CopieImage(const CRecordQB& cl, u32 nFlags);
   bool __bImageEnClair() const;
   // The item's byte of the null flags (its index in the image, -1 for a
   // composed key or a physical index beyond the bitmap: always defined)

@@ -326,9 +326,7 @@ std::unique_ptr<CAny> COpIn::__pclPrepareValeur(COpExpression* pcl, const stMode
         pclValeur->nGetTypeCode() != wConversion) {
       // 7.5 in the list of an integer item equals none of its values, nor
       // does a value past its range.
-      if (COpLitteral::s_bNombreDuTexteHorsPlage(pclValeur.get(), wConversion) ||
-          COpLitteral::s_bValeurPerdue(*pclValeur, wConversion))
-        return nullptr;
+      if (COpLitteral::s_bResteTelleQuelle(pclValeur.get(), wConversion)) return nullptr;
       pclValeur->__nCastTo(wConversion, nullptr, 0);
     }
     if (m_pclOp1->eGetTypeQB() == 41 && pclValeur->nGetTypeCode() == 13 && m_pclOp1->nGetPartieDecimale() >= 0 &&

@@ -416,7 +416,7 @@ void COpLitteral::s_ConvertitPourContexte(CAny* pclValeur, const CCorrecteurSql:
   if (bExterne) {
     if (w != t && t != 128 && t != 129 && t != 26) Convertit(t);
   } else if (w != t) {
-    if (s_bNombreDuTexteHorsPlage(&v, t) || s_bValeurPerdue(v, t)) {
+    if (s_bResteTelleQuelle(&v, t)) {
       // 1.5 compared with an integer item stays 1.5, and 4294967297 with a
       // 4-byte one is not 1: the comparison is made in the wider type, not
       // on the truncated or wrapped value.

@@ -132,6 +132,12 @@ class COpLitteral final : public COpExpression {
   // becomes that number, a decimal, to be compared as it is ('4294967297' is
   // not 1 for a 4-byte item); true then, false and v unchanged otherwise.
   static bool s_bNombreDuTexteHorsPlage(CAny* pclValeur, u16 t);
+  // Whether the value met by the integer value type t is compared as it is
+  // (a text past t's range made its number first, then s_bValeurPerdue):
+  // the caller keeps it wide (s_GardeLargeur) or, in a list, matches nothing.
+  static bool s_bResteTelleQuelle(CAny* pclValeur, u16 t) {
+    return s_bNombreDuTexteHorsPlage(pclValeur, t) || s_bValeurPerdue(*pclValeur, t);
+  }
   // What a check converts a value to in the context st of a column that is
   // neither an enumeration nor a combination with its description: to the
   // column's value type, but for the exceptions of a value kept wider, of

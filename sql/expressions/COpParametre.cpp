@@ -104,7 +104,7 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
   // A fraction that a whole-number item's kind would drop stays, as the
   // same value written in the text does: 4.5 must not become 4, nor
   // 4294967297 become 1.
-  if (COpLitteral::s_bNombreDuTexteHorsPlage(pclValeur, t) || COpLitteral::s_bValeurPerdue(*pclValeur, t)) {
+  if (COpLitteral::s_bResteTelleQuelle(pclValeur, t)) {
     COpLitteral::s_GardeLargeur(pclValeur);
     return;
   }

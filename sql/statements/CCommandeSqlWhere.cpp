@@ -343,13 +343,10 @@ void CCommandeSqlWhere::Analyse(ITableManager* piTM) {
       m_pclAnalyse = pcl;
       return;
     }
-    RemplaceAliasCalcules(this, &m_pclWhere, 0);
-    m_pclWhere = m_pclWhere->pclInitAnalyse(0, m_pclWhere);
-    if (m_pclWhere != nullptr) m_pclAnalyse = m_pclWhere->Analyse();
+    if (InitAnalyseFiltre() != nullptr) m_pclAnalyse = m_pclWhere->Analyse();
     return;
   }
-  RemplaceAliasCalcules(this, &m_pclWhere, 0);
-  if (m_pclWhere != nullptr) m_pclWhere = m_pclWhere->pclInitAnalyse(0, m_pclWhere);
+  InitAnalyseFiltre();
   for (CJointureParser* pcl : tabGetJointures()) pcl->Analyse(piTM);
 }
 
