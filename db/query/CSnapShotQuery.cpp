@@ -27,6 +27,7 @@
 #include "include/IEnumInfoRubrique.h"
 #include "include/IExpEvaluable.h"
 #include "include/IInfoRubrique.h"
+#include "include/ILocale.h"
 #include "include/IRequeteManager.h"
 #include "include/INoeudXML.h"
 #include "util/any/CAnyOperateurs.h"
@@ -478,11 +479,49 @@ void CSnapShotQuery::__PoseValeur(CItemData* pclVue, CRecord* pclRecord, CAny* p
 
 // ---- Groups.
 
+namespace {
+
+// The units of a Unicode key's bytes up to its first zero unit, copied (the
+// bytes need not be aligned for them).
+std::vector<unsigned short> UnitesCle(const u8* p, u32 n) {
+  std::vector<unsigned short> tab(n / 2);
+  if (!tab.empty()) std::memcpy(tab.data(), p, tab.size() * 2);
+  std::size_t c = 0;
+  while (c < tab.size() && tab[c] != 0) ++c;
+  tab.resize(c);
+  return tab;
+}
+
+ILocale* CollateurDe(ILocale* const* pp, u32 i) { return pp != nullptr ? pp[i] : nullptr; }
+
+// The collator of a Unicode key sorted by its language; none to be had:
+// its bytes decide, as they did.
+ILocale* CollateurGroupe(CItem* pclItem) {
+  if (pclItem == nullptr || !pclItem->bIsKey() || pclItem->m_nType != kGS_UNICODE || !pclItem->vbUnicodeLinguistic())
+    return nullptr;
+  try {
+    return pclItem->xpiGetCollator();
+  } catch (const CXError&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 unsigned int CSnapShotQuery::dwGroupByHashVal(const void* pKey) {
   const auto* pst = static_cast<const __CQueryGroupBy*>(pKey);
   u32 h = 0;
-  for (u32 i = 0; i < pst->nNombre; ++i)
-    if (pst->ppValeurs[i] != nullptr) h ^= dwDjb(pst->ppValeurs[i], pst->pnLongueurs[i]);
+  for (u32 i = 0; i < pst->nNombre; ++i) {
+    if (pst->ppValeurs[i] == nullptr) continue;
+    if (ILocale* pi = CollateurDe(pst->ppCollateurs, i); pi != nullptr) {
+      // Texts the collator finds equal hash equally.
+      const std::vector<unsigned short> tab = UnitesCle(pst->ppValeurs[i], pst->pnLongueurs[i]);
+      static const unsigned short s_wVide = 0;
+      h ^= pi->dwHash(tab.empty() ? &s_wVide : tab.data(), static_cast<int>(tab.size()));
+      continue;
+    }
+    h ^= dwDjb(pst->ppValeurs[i], pst->pnLongueurs[i]);
+  }
   return h;
 }
 
@@ -491,9 +530,19 @@ int CSnapShotQuery::nGroupByCompare(const void* pA, const void* pB) {
   const auto* b = static_cast<const __CQueryGroupBy*>(pB);
   if (a->nNombre != b->nNombre) return 1;
   for (u32 i = 0; i < a->nNombre; ++i) {
-    if (a->pnLongueurs[i] != b->pnLongueurs[i]) return 1;
     if ((a->ppValeurs[i] == nullptr) != (b->ppValeurs[i] == nullptr)) return 1;
-    if (a->ppValeurs[i] != nullptr && !bOctetsEgaux(a->ppValeurs[i], b->ppValeurs[i], a->pnLongueurs[i])) return 1;
+    if (a->ppValeurs[i] == nullptr) continue;
+    if (ILocale* pi = CollateurDe(a->ppCollateurs, i); pi != nullptr) {
+      const std::vector<unsigned short> tabA = UnitesCle(a->ppValeurs[i], a->pnLongueurs[i]);
+      const std::vector<unsigned short> tabB = UnitesCle(b->ppValeurs[i], b->pnLongueurs[i]);
+      static const unsigned short s_wVide = 0;
+      if (pi->eCompareQBUTF16Len(tabA.empty() ? &s_wVide : tabA.data(), static_cast<int>(tabA.size()),
+                                 tabB.empty() ? &s_wVide : tabB.data(), static_cast<int>(tabB.size())) != 0)
+        return 1;
+      continue;
+    }
+    if (a->pnLongueurs[i] != b->pnLongueurs[i]) return 1;
+    if (!bOctetsEgaux(a->ppValeurs[i], b->ppValeurs[i], a->pnLongueurs[i])) return 1;
   }
   return 0;
 }
@@ -545,9 +594,17 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
     m_tabSondeOctets.resize(n);
     m_tabSondeValeurs.resize(n);
     m_tabSondeLongueurs.resize(n);
+    // Each value's collator, the same for every record of the fill (the
+    // groups kept point at them).
+    m_tabSondeCollateurs.assign(n, nullptr);
+    for (u32 i = 0; i < n; ++i) {
+      CItemData* pclSource = m_tabGroupes[i].pclSource;
+      m_tabSondeCollateurs[i] = CollateurGroupe(pclSource != nullptr ? pclSource->pclGetItem() : nullptr);
+    }
   }
   m_stSonde.ppValeurs = m_tabSondeValeurs.data();
   m_stSonde.pnLongueurs = m_tabSondeLongueurs.data();
+  m_stSonde.ppCollateurs = m_tabSondeCollateurs.data();
   m_stSonde.nNombre = n;
   for (u32 i = 0; i < n; ++i) {
     // No value (a missing or a null one) until one is found.
@@ -609,6 +666,7 @@ CSnapShotQuery::__CQueryGroupBy* CSnapShotQuery::__xpstCopieSonde() const {
   pst->ppValeurs = static_cast<u8**>(pBloc);
   pst->pnLongueurs = reinterpret_cast<u32*>(static_cast<u8*>(pBloc) + sizeof(u8*) * n);
   pst->nNombre = n;
+  pst->ppCollateurs = m_stSonde.ppCollateurs;
   for (u32 i = 0; i < n; ++i) {
     if (m_stSonde.ppValeurs[i] == nullptr) continue;
     const u32 nTaille = m_stSonde.pnLongueurs[i];

@@ -52,6 +52,7 @@ namespace vj {
 class IEnumInfoRubrique;
 class IExpEvaluable;
 class IInfoRubrique;
+class ILocale;
 class INoeudXML;
 class CRecordQB;
 
@@ -108,6 +109,10 @@ class CSnapShotQuery final : public CSnapShot {
     u32* pnLongueurs = nullptr;
     u8** ppValeurs = nullptr;
     u32 nNombre = 0;
+    // Per value, the collator its key compares by (a Unicode key sorted by
+    // its language: its bytes keep what the collator ignores), else null:
+    // its bytes. The snapshot's own array, the same for every group.
+    ILocale* const* ppCollateurs = nullptr;
   };
   // A value seen by a DISTINCT aggregate in a group: its bytes (in the
   // view's distinct pool from nOffset, or at p for a key being looked up),
@@ -269,6 +274,7 @@ class CSnapShotQuery final : public CSnapShot {
   bool m_bSansTenue = false;                           // no more groups held in this fill
   __CQueryGroupBy m_stSonde;                           // the key looked up, its bytes below
   std::vector<std::vector<u8>> m_tabSondeOctets;
+  std::vector<ILocale*> m_tabSondeCollateurs;
   std::vector<u8*> m_tabSondeValeurs;
   std::vector<u32> m_tabSondeLongueurs;
   // One road a connection (kROUTE_*), resolved at the first fold of a fill.

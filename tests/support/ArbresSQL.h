@@ -478,8 +478,12 @@ class CQBUtilMoteur final : public IQBUtil {
     auto pfnCache = reinterpret_cast<IQBManager* (*)()>(dlsym(s_h, "pVJCacheChainesMoteur"));
     m_pi = pfn != nullptr ? pfn(hMachine, piAllocateur) : nullptr;
     m_clCache.m_pi = pfnCache != nullptr ? pfnCache() : nullptr;
-    return m_pi != nullptr && m_clCache.m_pi != nullptr;
+    m_pfnUnicodeCles = reinterpret_cast<void (*)(IUnicodeManager*)>(dlsym(s_h, "VJUnicodeClesMoteur"));
+    return m_pi != nullptr && m_clCache.m_pi != nullptr && m_pfnUnicodeCles != nullptr;
   }
+  // The Unicode manager of the key forms it makes, as the running engine's
+  // gives them: a key ignoring accents or punctuation maps its texts.
+  void DonneUnicodeDesCles(IUnicodeManager* pi) { m_pfnUnicodeCles(pi); }
   long nQB6PhysicalItemSize(unsigned int eType, unsigned short nTaille, int nPrecision) override {
     return m_pi->nQB6PhysicalItemSize(eType, nTaille, nPrecision);
   }
@@ -539,6 +543,7 @@ class CQBUtilMoteur final : public IQBUtil {
 
  private:
   IQBUtil* m_pi = nullptr;
+  void (*m_pfnUnicodeCles)(IUnicodeManager*) = nullptr;
 };
 
 // Binds the machine library and the engine's utility object for SQL code run
@@ -578,6 +583,7 @@ class CTestArbresSQL : public CTestMachineCalcul {
     m_piQBUtilAvant = CSQLManager::ms_piQBUtil.exchange(&m_clQBUtil);
     IUnicodeManager* pi = CUnicodeCharge::s_piManager();
     ASSERT_NE(pi, nullptr);
+    m_clQBUtil.DonneUnicodeDesCles(pi);
     m_piCollateur = pi->piGetLocale("FR\tFR\t", nullptr, 0, 0);
     ASSERT_NE(m_piCollateur, nullptr);
     m_nVivants = COpExpression::s_nGetNbVivants();

@@ -1978,5 +1978,66 @@ TEST_F(CRequeteManagerVersionsNulsTest, AnOrAcrossBothTablesOfAnOuterJoin) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// K(id key, u0, uc, ua and uca the same texts in a Unicode key ignoring
+// neither, case, accents, or both, v the texts without a key) and P(k key,
+// w the texts without a key): each key's comparisons, ranges, groups and
+// order are those of its key's bytes (the accents dropped from them when
+// they are ignored) under its collator (the case ignored when it is).
+class CRequeteManagerVersionsCollationTest : public CRequeteManagerVersionsTest {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE_COLLATION; }
+  void Ecrit() override {
+    const wchar_t* tab[] = {L"abc", L"Abc", nullptr, L"", L"\u00e1bc", L"abd", L"ABC", L"b", L"\u00c1bc", L"zz"};
+    std::vector<std::vector<CAny>> tabLignes;
+    for (int i = 0; i < 10; ++i)
+      tabLignes.push_back({Entier(i + 1), Texte(tab[i]), Texte(tab[i]), Texte(tab[i]), Texte(tab[i]), Texte(tab[i])});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"K", {L"id", L"u0", L"uc", L"ua", L"uca", L"v"}, tabLignes));
+    tabLignes.clear();
+    for (int i = 0; i < 10; ++i) tabLignes.push_back({Entier(i + 1), Texte(tab[i])});
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"P", {L"k", L"w"}, tabLignes));
+  }
+  static inline const std::string kANALYSE_COLLATION =
+      "analyse E generation=1\n"
+      "table K id=1 guid=G1 abr=K physique=k typebase=100 flag=0x8000000\n"
+      "rubrique K id id=11 type=5 taille=4 cle=1\n"
+      "rubrique K u0 id=12 type=39 taille=20 cle=2\n"
+      "rubrique K uc id=13 type=39 taille=20 cle=2 options=1\n"
+      "rubrique K ua id=14 type=39 taille=20 cle=2 options=4\n"
+      "rubrique K uca id=15 type=39 taille=20 cle=2 options=5\n"
+      "rubrique K v id=16 type=39 taille=20\n"
+      "table P id=2 guid=G2 abr=P physique=p typebase=100 flag=0x8000000\n"
+      "rubrique P k id=21 type=5 taille=4 cle=1\n"
+      "rubrique P w id=22 type=39 taille=20\n";
+};
+
+// Rows 1 abc, 2 Abc, 3 NULL, 4 '', 5 the accented abc, 6 abd, 7 ABC, 8 b,
+// 9 the accented Abc, 10 zz.
+TEST_F(CRequeteManagerVersionsCollationTest, EachCombinationOfCaseAndAccentsComparesGroupsAndSortsAsItsKey) {
+  const STCas tab[] = {
+      {L"SELECT id FROM K WHERE u0 = 'abc'", {L"id"}, "1", false},
+      {L"SELECT id FROM K WHERE uc = 'abc'", {L"id"}, "1;2;7", false},
+      {L"SELECT id FROM K WHERE ua = 'abc'", {L"id"}, "1;5", false},
+      {L"SELECT id FROM K WHERE ua = 'Abc'", {L"id"}, "2;9", false},
+      {L"SELECT id FROM K WHERE uca = 'abc'", {L"id"}, "1;2;5;7;9", false},
+      {L"SELECT id FROM K WHERE uca IN ('abc', 'b')", {L"id"}, "1;2;5;7;8;9", false},
+      {L"SELECT id FROM K WHERE ua IN ('Abc', 'b')", {L"id"}, "2;8;9", false},
+      {L"SELECT id FROM K WHERE uca > 'abc'", {L"id"}, "10;6;8", false},
+      {L"SELECT id FROM K WHERE uca >= 'ABC'", {L"id"}, "1;10;2;5;6;7;8;9", false},
+      {L"SELECT id FROM K WHERE ua > 'Abc'", {L"id"}, "10;6;7;8", false},
+      {L"SELECT id FROM K WHERE ua <= 'Abc'", {L"id"}, "1;2;4;5;9", false},
+      {L"SELECT id FROM K WHERE uca BETWEEN 'ABC' AND 'abc'", {L"id"}, "1;2;5;7;9", false},
+      {L"SELECT id FROM K WHERE uc BETWEEN 'abc' AND 'ABC'", {L"id"}, "1;2;7", false},
+      {L"SELECT COUNT(*) AS n FROM K GROUP BY u0", {L"n"}, "1;1;1;1;1;1;1;1;1;1", false},
+      {L"SELECT COUNT(*) AS n FROM K GROUP BY uc", {L"n"}, "1;1;1;1;1;2;3", false},
+      {L"SELECT COUNT(*) AS n FROM K GROUP BY ua", {L"n"}, "1;1;1;1;1;1;2;2", false},
+      {L"SELECT COUNT(*) AS n FROM K GROUP BY uca", {L"n"}, "1;1;1;1;1;5", false},
+      {L"SELECT id, u0 FROM K ORDER BY u0, id", {L"id"}, "3;4;1;2;7;5;9;6;8;10", true},
+      {L"SELECT id, uc FROM K ORDER BY uc, id", {L"id"}, "3;4;1;2;7;5;9;6;8;10", true},
+      {L"SELECT id, ua FROM K ORDER BY ua, id", {L"id"}, "3;4;1;5;2;9;7;6;8;10", true},
+      {L"SELECT id, uca FROM K ORDER BY uca, id", {L"id"}, "3;4;1;2;5;7;9;6;8;10", true},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj

@@ -8,10 +8,14 @@
 // of the library's strings, binds its conversion and calculation functions
 // to the machine library (version 2, compatibility 1) and gives the
 // object, which lives as long as the library; null when the binding fails.
-// pVJCacheChainesMoteur(): below. pVJTableManagerReel, VJFinTableManagerReel,
+// pVJCacheChainesMoteur(): below. VJUnicodeClesMoteur(manager): the Unicode
+// manager of the key forms the object makes (as the engine's running
+// manager gives its own): without one, a Unicode key ignoring accents or
+// punctuation would keep them in the forms. pVJTableManagerReel, VJFinTableManagerReel,
 // llVJAjouteReel (the last identifier of a context, which only an INSERT
 // statement sets), piVJAccesReel, llVJAjouteTextesReel, bVJLitReel and
 // VJPiloteNatifReel: further below.
+#include "db/files/CQBConvertKey.h"
 #include "db/manager/CQBUtil.h"
 #include "db/manager/CStringCache.h"
 #include "include/IQBManager.h"
@@ -27,6 +31,8 @@ VJ_TEST_EXPORT vj::IQBUtil* pVJUtilitaireMoteur(void* hMachine, vj::IStrMemAlloc
   static vj::CQBUtil s_clUtil;
   return &s_clUtil;
 }
+
+VJ_TEST_EXPORT void VJUnicodeClesMoteur(vj::IUnicodeManager* pi) { vj::CQBConvertKey::SetUnicodeManager(pi); }
 
 namespace {
 
