@@ -173,8 +173,14 @@ int CQBConvertKey::_nCombination_to_Key(void* pDest, int nKeySize, const void* p
 
 int CQBConvertKey::_nSTR_to_Key(void* pDest, int nKeySize, const char* pszText, int nTextSize, u16 wKeyOptions,
                                 int nCharset) {
-  if (pszText == nullptr || nTextSize <= 0 || nKeySize <= 0) return 0;
+  if (nKeySize <= 0) return 0;
   char* pOut = static_cast<char*>(pDest);
+  // An empty or absent text's key is all zeros, as the engine stores it:
+  // what the destination held before (a former value's key) is not it.
+  if (pszText == nullptr || nTextSize <= 0) {
+    std::memset(pOut, 0, static_cast<size_t>(nKeySize));
+    return 0;
+  }
   unsigned int nMap = 0;
   if (wKeyOptions & kOPTION_IGNORE_CASSE) nMap |= STRMAP_MAJUSCULE;
   if (wKeyOptions & kOPTION_IGNORE_ACCENTS) nMap |= STRMAP_SANS_ACCENT;
@@ -205,7 +211,12 @@ int CQBConvertKey::_nSTR_to_Key(void* pDest, int nKeySize, const char* pszText, 
 
 int CQBConvertKey::_nUNICODE_to_Key(void* pDest, int nKeySize, const void* pText, int nTextSize, u16 wKeyOptions,
                                     u32 nFlags) {
-  if (pText == nullptr || nTextSize <= 0 || nKeySize < 2) return 0;
+  if (nKeySize <= 0) return 0;
+  // An empty or absent text's key is all zeros (see _nSTR_to_Key).
+  if (pText == nullptr || nTextSize <= 0 || nKeySize < 2) {
+    std::memset(pDest, 0, static_cast<size_t>(nKeySize));
+    return 0;
+  }
   const bool bWide = (nFlags & kCONVERSION_WCHAR) != 0;
   const int nUnites = nKeySize / 2;
   // The key's slot may start at any byte (a component after an odd-sized
@@ -233,8 +244,8 @@ int CQBConvertKey::_nUNICODE_to_Key(void* pDest, int nKeySize, const void* pText
     sUnites.resize(static_cast<size_t>(nTextSize / 2));
     std::memcpy(sUnites.data(), pText, sUnites.size() * 2);
   }
-  if (sUnites.empty()) return 0;
   std::memset(pDest, 0, static_cast<size_t>(nKeySize));
+  if (sUnites.empty()) return 0;
   int nLongueur;
   IUnicodeManager* piUnicode = piGetUnicodeManager();
   if ((bPonct || bAccent || bCasse) && piUnicode != nullptr) {

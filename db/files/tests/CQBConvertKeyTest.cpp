@@ -106,6 +106,54 @@ TEST(CQBConvertKey, Unicode) {
   EXPECT_EQ(CQBConvertKey::__nConvertKey(a, 8, sz, 0, 20, 0, 0, 0, -1, 0), 0);
 }
 
+// An empty or absent text's key is all zeros, as the engine's own roads
+// store it (they clear the key first): a destination that held a former
+// value's key no longer reads as that value.
+TEST(CQBConvertKey, AnEmptyTextsKeyIsAllZerosWhateverTheDestinationHeld) {
+  using K = CQBConvertKey;
+  const u16 wCasseAccents = K::kOPTION_IGNORE_CASSE | K::kOPTION_IGNORE_ACCENTS;
+  const char16_t szAvant16[] = u"abc";
+  const wchar_t szAvantW[] = L"abc";
+  const wchar_t szVideW[] = L"";
+  struct STCas {
+    const char* pszNom;
+    u16 nType;
+    u16 wOptions;
+    int nCharset;
+    u32 nFlags;
+    const void* pAvant;  // the former value
+    int nAvant;
+    const void* pVide;   // the empty or absent text
+    int nVide;
+  };
+  const STCas tab[] = {
+      {"text", 1, 0, -1, 0, "abc", 3, "", 0},
+      {"absent text", 1, 0, -1, 0, "abc", 3, nullptr, 3},
+      {"text ignoring case and accents", 1, wCasseAccents, -1, 0, "abc", 3, "", 0},
+      {"text by its character set's sort", 1, 0, 0, 0, "abc", 3, "", 0},
+      {"text memo", 12, K::kOPTION_IGNORE_CASSE, -1, 0, "abc", 3, "", 0},
+      {"Unicode", 20, 0, -1, 0, szAvant16, 6, szAvant16, 0},
+      {"absent Unicode", 20, 0, -1, 0, szAvant16, 6, nullptr, 6},
+      {"Unicode ignoring case and accents", 20, wCasseAccents, -1, 0, szAvant16, 6, szAvant16, 0},
+      {"Unicode in the fast sort", 20, K::kOPTION_TRI_RAPIDE, -1, 0, szAvant16, 6, szAvant16, 0},
+      {"Unicode memo in the binary sort", 21, K::kOPTION_TRI_BINAIRE, -1, 0, szAvant16, 6, szAvant16, 0},
+      {"wide Unicode", 20, 0, -1, K::kCONVERSION_WCHAR, szAvantW, 3 * sizeof(wchar_t), szVideW, 0},
+      {"wide Unicode shorter than a character", 20, 0, -1, K::kCONVERSION_WCHAR, szAvantW, 3 * sizeof(wchar_t),
+       szVideW, 2},
+  };
+  for (const STCas& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    std::vector<u8> v(10, 0xEE);
+    ASSERT_GT(K::__nConvertKey(v.data(), 10, st.pAvant, st.nAvant, st.nType, st.wOptions, 0, 0, st.nCharset,
+                               st.nFlags),
+              0);
+    EXPECT_EQ(K::__nConvertKey(v.data(), 10, st.pVide, st.nVide, st.nType, st.wOptions, 0, 0, st.nCharset,
+                               st.nFlags),
+              0);
+    EXPECT_EQ(Hex(v.data(), v.size()), "00 00 00 00 00 00 00 00 00 00");
+  }
+}
+
 // Keys stored in index files were built with these weights: they are frozen.
 TEST(CQBConvertKey, FastSortWeightsAreFrozen) {
   const u16* p = CQBConvertKey::tabUCS2FastSort;

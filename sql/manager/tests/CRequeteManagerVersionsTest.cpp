@@ -2027,6 +2027,10 @@ TEST_F(CRequeteManagerVersionsCollationTest, EachCombinationOfCaseAndAccentsComp
       {L"SELECT id FROM K WHERE ua <= 'Abc'", {L"id"}, "1;2;4;5;9", false},
       {L"SELECT id FROM K WHERE uca BETWEEN 'ABC' AND 'abc'", {L"id"}, "1;2;5;7;9", false},
       {L"SELECT id FROM K WHERE uc BETWEEN 'abc' AND 'ABC'", {L"id"}, "1;2;7", false},
+      // The empty text is its own value under every combination.
+      {L"SELECT id FROM K WHERE uca = ''", {L"id"}, "4", false},
+      {L"SELECT id FROM K WHERE ua IN ('', 'b')", {L"id"}, "4;8", false},
+      {L"SELECT id FROM K WHERE uc < 'a'", {L"id"}, "4", false},
       {L"SELECT COUNT(*) AS n FROM K GROUP BY u0", {L"n"}, "1;1;1;1;1;1;1;1;1;1", false},
       {L"SELECT COUNT(*) AS n FROM K GROUP BY uc", {L"n"}, "1;1;1;1;1;2;3", false},
       {L"SELECT COUNT(*) AS n FROM K GROUP BY ua", {L"n"}, "1;1;1;1;1;1;2;2", false},
