@@ -250,7 +250,17 @@ const wchar_t* COpExpression::pszGetUnicodeLocale(IDataAccess* piAcces) {
 }
 
 ILocale* COpExpression::xpiGetCollator() {
+  // A column of a key among the operands collates the comparison, as its
+  // key searches it: a key ignoring case compared with an item without key
+  // finds the same rows whichever side is written first, whichever table
+  // is read first (the access's filter puts its own column first).
   unsigned int n = 0;
+  while (COpExpression** ppcl = vppclGetOperande(n)) {
+    if ((*ppcl)->__bEstColonne() && ((*ppcl)->wGetTypeCle() & kCLE_GENRES) != 0) {
+      if (ILocale* pi = (*ppcl)->xpiGetCollator()) return pi;
+    }
+  }
+  n = 0;
   while (COpExpression** ppcl = vppclGetOperande(n)) {
     if (ILocale* pi = (*ppcl)->xpiGetCollator()) return pi;
   }

@@ -84,6 +84,9 @@ extern const stCaracOp TabCaracOp[op::kNB_KINDS];
 
 class COpExpression : public CVJUnknown, public CNoeud {
  public:
+  // The key kinds of an item's key type (primary, unique, duplicates,
+  // composed).
+  static constexpr u16 kCLE_GENRES = 0xF000;
   // Flags A.
   static constexpr u8 kA_ETAT_FONCTION = 0x03;
   static constexpr u8 kA_DIRECT = 0x04;

@@ -2043,5 +2043,25 @@ TEST_F(CRequeteManagerVersionsCollationTest, EachCombinationOfCaseAndAccentsComp
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A join of a key with a plain Unicode item compares in the key's
+// collation (its key searches it so), whichever side the condition names
+// first and whichever table is read first.
+TEST_F(CRequeteManagerVersionsCollationTest, AJoinOfAKeyWithAPlainItemGivesTheSameRowsInBothOrders) {
+  const STCas tab[] = {
+      {L"SELECT COUNT(*) AS n FROM K INNER JOIN P ON K.uca = P.w", {L"n"}, "29", false},
+      {L"SELECT COUNT(*) AS n FROM P INNER JOIN K ON K.uca = P.w", {L"n"}, "29", false},
+      {L"SELECT COUNT(*) AS n FROM K INNER JOIN P ON P.w = K.uca", {L"n"}, "29", false},
+      {L"SELECT COUNT(*) AS n FROM P INNER JOIN K ON P.w = K.uca", {L"n"}, "29", false},
+      {L"SELECT COUNT(*) AS n FROM K INNER JOIN P ON K.uc = P.w", {L"n"}, "17", false},
+      {L"SELECT COUNT(*) AS n FROM P INNER JOIN K ON K.uc = P.w", {L"n"}, "17", false},
+      {L"SELECT COUNT(*) AS n FROM P INNER JOIN K ON P.w = K.uc", {L"n"}, "17", false},
+      {L"SELECT COUNT(*) AS n FROM K LEFT JOIN P ON P.w = K.uca", {L"n"}, "30", false},
+      {L"SELECT COUNT(*) AS n FROM P LEFT JOIN K ON K.uca = P.w", {L"n"}, "30", false},
+      {L"SELECT COUNT(*) AS n FROM K INNER JOIN P ON K.ua = P.w", {L"n"}, "13", false},
+      {L"SELECT COUNT(*) AS n FROM P INNER JOIN K ON K.ua = P.w", {L"n"}, "13", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
