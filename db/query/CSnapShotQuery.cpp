@@ -492,7 +492,21 @@ std::vector<unsigned short> UnitesCle(const u8* p, u32 n) {
   return tab;
 }
 
-ILocale* CollateurDe(ILocale* const* pp, u32 i) { return pp != nullptr ? pp[i] : nullptr; }
+// The hash of a key's text by its collator: texts it finds equal hash
+// equally.
+u32 dwHashCollateur(ILocale* pi, const u8* p, u32 n) {
+  static const unsigned short s_wVide = 0;
+  const std::vector<unsigned short> tab = UnitesCle(p, n);
+  return pi->dwHash(tab.empty() ? &s_wVide : tab.data(), static_cast<int>(tab.size()));
+}
+
+bool bEgauxCollateur(ILocale* pi, const u8* pA, u32 nA, const u8* pB, u32 nB) {
+  static const unsigned short s_wVide = 0;
+  const std::vector<unsigned short> tabA = UnitesCle(pA, nA);
+  const std::vector<unsigned short> tabB = UnitesCle(pB, nB);
+  return pi->eCompareQBUTF16Len(tabA.empty() ? &s_wVide : tabA.data(), static_cast<int>(tabA.size()),
+                                tabB.empty() ? &s_wVide : tabB.data(), static_cast<int>(tabB.size())) == 0;
+}
 
 // The collator of a Unicode key sorted by its language; none to be had:
 // its bytes decide, as they did.
@@ -510,39 +524,48 @@ ILocale* CollateurGroupe(CItem* pclItem) {
 
 unsigned int CSnapShotQuery::dwGroupByHashVal(const void* pKey) {
   const auto* pst = static_cast<const __CQueryGroupBy*>(pKey);
+  if (pst->ppCollateurs != nullptr) return __dwGroupByHashValCollation(pst);
   u32 h = 0;
-  for (u32 i = 0; i < pst->nNombre; ++i) {
-    if (pst->ppValeurs[i] == nullptr) continue;
-    if (ILocale* pi = CollateurDe(pst->ppCollateurs, i); pi != nullptr) {
-      // Texts the collator finds equal hash equally.
-      const std::vector<unsigned short> tab = UnitesCle(pst->ppValeurs[i], pst->pnLongueurs[i]);
-      static const unsigned short s_wVide = 0;
-      h ^= pi->dwHash(tab.empty() ? &s_wVide : tab.data(), static_cast<int>(tab.size()));
-      continue;
-    }
-    h ^= dwDjb(pst->ppValeurs[i], pst->pnLongueurs[i]);
-  }
+  for (u32 i = 0; i < pst->nNombre; ++i)
+    if (pst->ppValeurs[i] != nullptr) h ^= dwDjb(pst->ppValeurs[i], pst->pnLongueurs[i]);
   return h;
 }
 
 int CSnapShotQuery::nGroupByCompare(const void* pA, const void* pB) {
   const auto* a = static_cast<const __CQueryGroupBy*>(pA);
   const auto* b = static_cast<const __CQueryGroupBy*>(pB);
+  if (a->ppCollateurs != nullptr) return __nGroupByCompareCollation(a, b);
   if (a->nNombre != b->nNombre) return 1;
   for (u32 i = 0; i < a->nNombre; ++i) {
+    if (a->pnLongueurs[i] != b->pnLongueurs[i]) return 1;
+    if ((a->ppValeurs[i] == nullptr) != (b->ppValeurs[i] == nullptr)) return 1;
+    if (a->ppValeurs[i] != nullptr && !bOctetsEgaux(a->ppValeurs[i], b->ppValeurs[i], a->pnLongueurs[i])) return 1;
+  }
+  return 0;
+}
+
+// The same, a value of a key sorted by its language by its collator.
+unsigned int CSnapShotQuery::__dwGroupByHashValCollation(const __CQueryGroupBy* pst) {
+  u32 h = 0;
+  for (u32 i = 0; i < pst->nNombre; ++i) {
+    if (pst->ppValeurs[i] == nullptr) continue;
+    ILocale* pi = pst->ppCollateurs[i];
+    h ^= pi != nullptr ? dwHashCollateur(pi, pst->ppValeurs[i], pst->pnLongueurs[i])
+                       : dwDjb(pst->ppValeurs[i], pst->pnLongueurs[i]);
+  }
+  return h;
+}
+
+int CSnapShotQuery::__nGroupByCompareCollation(const __CQueryGroupBy* a, const __CQueryGroupBy* b) {
+  if (a->nNombre != b->nNombre) return 1;
+  for (u32 i = 0; i < a->nNombre; ++i) {
+    ILocale* pi = a->ppCollateurs[i];
+    if (pi == nullptr && a->pnLongueurs[i] != b->pnLongueurs[i]) return 1;
     if ((a->ppValeurs[i] == nullptr) != (b->ppValeurs[i] == nullptr)) return 1;
     if (a->ppValeurs[i] == nullptr) continue;
-    if (ILocale* pi = CollateurDe(a->ppCollateurs, i); pi != nullptr) {
-      const std::vector<unsigned short> tabA = UnitesCle(a->ppValeurs[i], a->pnLongueurs[i]);
-      const std::vector<unsigned short> tabB = UnitesCle(b->ppValeurs[i], b->pnLongueurs[i]);
-      static const unsigned short s_wVide = 0;
-      if (pi->eCompareQBUTF16Len(tabA.empty() ? &s_wVide : tabA.data(), static_cast<int>(tabA.size()),
-                                 tabB.empty() ? &s_wVide : tabB.data(), static_cast<int>(tabB.size())) != 0)
-        return 1;
-      continue;
-    }
-    if (a->pnLongueurs[i] != b->pnLongueurs[i]) return 1;
-    if (!bOctetsEgaux(a->ppValeurs[i], b->ppValeurs[i], a->pnLongueurs[i])) return 1;
+    if (pi != nullptr ? !bEgauxCollateur(pi, a->ppValeurs[i], a->pnLongueurs[i], b->ppValeurs[i], b->pnLongueurs[i])
+                      : !bOctetsEgaux(a->ppValeurs[i], b->ppValeurs[i], a->pnLongueurs[i]))
+      return 1;
   }
   return 0;
 }
@@ -596,15 +619,19 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
     m_tabSondeLongueurs.resize(n);
     // Each value's collator, the same for every record of the fill (the
     // groups kept point at them).
+    // None when no value has one: the groups keep the bytes' road.
     m_tabSondeCollateurs.assign(n, nullptr);
+    bool bCollation = false;
     for (u32 i = 0; i < n; ++i) {
       CItemData* pclSource = m_tabGroupes[i].pclSource;
       m_tabSondeCollateurs[i] = CollateurGroupe(pclSource != nullptr ? pclSource->pclGetItem() : nullptr);
+      bCollation = bCollation || m_tabSondeCollateurs[i] != nullptr;
     }
+    if (!bCollation) m_tabSondeCollateurs.clear();
   }
   m_stSonde.ppValeurs = m_tabSondeValeurs.data();
   m_stSonde.pnLongueurs = m_tabSondeLongueurs.data();
-  m_stSonde.ppCollateurs = m_tabSondeCollateurs.data();
+  m_stSonde.ppCollateurs = m_tabSondeCollateurs.empty() ? nullptr : m_tabSondeCollateurs.data();
   m_stSonde.nNombre = n;
   for (u32 i = 0; i < n; ++i) {
     // No value (a missing or a null one) until one is found.

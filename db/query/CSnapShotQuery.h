@@ -111,7 +111,8 @@ class CSnapShotQuery final : public CSnapShot {
     u32 nNombre = 0;
     // Per value, the collator its key compares by (a Unicode key sorted by
     // its language: its bytes keep what the collator ignores), else null:
-    // its bytes. The snapshot's own array, the same for every group.
+    // its bytes. The snapshot's own array, the same for every group; none
+    // when no value has a collator.
     ILocale* const* ppCollateurs = nullptr;
   };
   // A value seen by a DISTINCT aggregate in a group: its bytes (in the
@@ -242,6 +243,8 @@ class CSnapShotQuery final : public CSnapShot {
   // The HAVING condition of a copy, compiled again from the original's.
   IExpEvaluable* __xpiCopieHaving(IExpEvaluable* piOriginal);
   void __FreeHashQueryGroupBy();
+  static unsigned int __dwGroupByHashValCollation(const __CQueryGroupBy* pst);
+  static int __nGroupByCompareCollation(const __CQueryGroupBy* a, const __CQueryGroupBy* b);
   static void __FreeGroupe(__CQueryGroupBy* pst);
   static void __FreeDistinct(std::vector<CHashTableBounce*>* ptab);
   void __ReleaseConnections();
