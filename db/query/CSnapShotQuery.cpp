@@ -618,8 +618,8 @@ void CSnapShotQuery::__xFillQueryGroupByWithCurrentRecord() {
     m_tabSondeValeurs.resize(n);
     m_tabSondeLongueurs.resize(n);
     // Each value's collator, the same for every record of the fill (the
-    // groups kept point at them).
-    // None when no value has one: the groups keep the bytes' road.
+    // groups kept point at them); none at all when no value has one: the
+    // groups keep the bytes' road.
     m_tabSondeCollateurs.assign(n, nullptr);
     bool bCollation = false;
     for (u32 i = 0; i < n; ++i) {
