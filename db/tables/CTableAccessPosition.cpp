@@ -521,6 +521,7 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
   // set; the others are the record's as it stands at its write, where an
   // earlier write of the statement may have changed it (a cascade of a
   // relation of the table to itself gives a child its parent's new key).
+  // Assignments that name no item they set give the whole image.
   std::vector<CItemData*> tabAffectes;
   std::vector<u8> tabOctets;
   if (bDeuxTemps) {
@@ -572,6 +573,7 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
           auto* pclCourant = dynamic_cast<CRecordQB*>(vpclGetCurrentRecord());
           if (pclCourant == nullptr) xThrowError(29, 30, kQB_ERREUR_GPF);
           CRecordQB* pclImage = tabImages[nImage++];
+          if (tabAffectes.empty()) pclCourant->vxClone(pclImage, CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES);
           for (CItemData* pcl : tabAffectes) {
             const CItem* pclItem = pcl->pclGetItem();
             if (pclItem->bMemo()) {
