@@ -293,6 +293,26 @@ bool COpColonne::vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag
   return true;
 }
 
+bool COpColonne::s_bRemplaceAliasEnglobants(COpExpression** ppcl, CCorrecteurSql* pclCorrecteur) {
+  COpExpression* pcl = *ppcl;
+  if (pcl == nullptr) return true;
+  if (pcl->eGetOperateur() != op::kCOLONNE) {
+    unsigned int n = 0;
+    while (COpExpression** ppclOp = pcl->vppclGetOperande(n)) {
+      if (!s_bRemplaceAliasEnglobants(ppclOp, pclCorrecteur)) return false;
+    }
+    return true;
+  }
+  COpExpression* pclRemplacant = nullptr;
+  if (!pcl->vbApresLiaison(pclCorrecteur, 0, &pclRemplacant)) return false;
+  if (pclRemplacant == nullptr) return true;
+  pclRemplacant->SetFlagsA(
+      static_cast<u8>((pclRemplacant->byGetFlagsA() & ~kA_RACINE) | (pcl->byGetFlagsA() & kA_RACINE)));
+  *ppcl = pclRemplacant;
+  pcl->dwRelease();
+  return true;
+}
+
 IItemData* COpColonne::piChercheItem(IDataAccessSqlOp* piAcces, bool bRechercheRequete) const {
   if (piAcces == nullptr || m_pclColonne == nullptr) return nullptr;
   const wchar_t* pszColonne = m_pclColonne->pszGetNomColonne();

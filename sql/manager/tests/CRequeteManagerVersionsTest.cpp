@@ -2008,6 +2008,16 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryReadsTheAliasOfAnEncl
       {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE EXISTS (SELECT * FROM U W WHERE "
        L"W.k = U.k AND W.ref = c2))",
        {L"c1", L"c2"}, "1,2;2,3;4,3;7,2", false},
+      // The alias inside a BETWEEN, a function's arguments, an OR, a NULL
+      // test.
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref BETWEEN c2 - 1 AND c2)",
+       {L"c1", L"c2"}, "1,2;2,3;4,3;5,4;7,2", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE COALESCE(c2, 9) = U.ref)",
+       {L"c1", L"c2"}, "1,2;2,3;3,NULL;4,3;6,NULL;7,2", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = c2 OR U.k = c2 + 10)",
+       {L"c1", L"c2"}, "1,2;2,3;4,3;5,4;7,2;8,6;9,5", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE c2 IS NULL)", {L"c1", L"c2"},
+       "3,NULL;6,NULL", false},
       // A plain column's alias read its column before as after.
       {L"SELECT id AS c1, a AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = c2)", {L"c1", L"c2"},
        "1,1;2,2;4,2;5,3;7,1", false},
