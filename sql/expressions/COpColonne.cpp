@@ -265,7 +265,8 @@ bool COpColonne::vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag
   pclExpression->GetColonneList(&tabColonnes);
   for (const COpColonne* pclOp : tabColonnes) {
     const CColonne* pcl = pclOp->pclGetColonne();
-    if (pcl == nullptr) return true;
+    // An alias in the entry would be followed again: left as it is.
+    if (pcl == nullptr || (pcl->byGetFlags() & CColonne::kALIAS_SELECT) != 0) return true;
     const wchar_t* pszTable = pcl->pszGetNomTable();
     const wchar_t* pszAlias = pcl->pszGetNomAliasTable();
     if (pszTable == nullptr || *pszTable == 0) return true;
