@@ -517,6 +517,21 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
   // the rows is over before either (the numbers above): a write that
   // moves a record in the key the walk went by does not bring it back.
   const bool bDeuxTemps = !bSupprime && piUpdate != nullptr && piUpdate->bValeursLisentDesTables();
+  // A record's write takes from its image only the items the assignments
+  // set; the others are the record's as it stands at its write, where an
+  // earlier write of the statement may have changed it (a cascade of a
+  // relation of the table to itself gives a child its parent's new key).
+  // Assignments that name no item they set give the whole image.
+  std::vector<CItemData*> tabAffectes;
+  std::vector<u8> tabOctets;
+  if (bDeuxTemps) {
+    for (int i = 0; i < vnGetNumItem(); ++i) {
+      CItemData* pcl = xpclGetItemData(i);
+      const CItem* pclItem = pcl->pclGetItem();
+      if (pclItem != nullptr && !pclItem->bComposedKey() && piUpdate->bValeurRubriqueDefinie(pcl->pszGetName()))
+        tabAffectes.push_back(pcl);
+    }
+  }
   std::vector<CRecordQB*> tabImages;
   struct STLibere {
     std::vector<CRecordQB*>& tab;
@@ -557,7 +572,21 @@ void CTableAccess::xQueryMode_ExecuteOperation(_stSQLOPERATION* pstOperation, u3
         if (nImage < tabImages.size()) {
           auto* pclCourant = dynamic_cast<CRecordQB*>(vpclGetCurrentRecord());
           if (pclCourant == nullptr) xThrowError(29, 30, kQB_ERREUR_GPF);
-          pclCourant->vxClone(tabImages[nImage++], CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES);
+          CRecordQB* pclImage = tabImages[nImage++];
+          if (tabAffectes.empty()) pclCourant->vxClone(pclImage, CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES);
+          for (CItemData* pcl : tabAffectes) {
+            const CItem* pclItem = pcl->pclGetItem();
+            if (pclItem->bMemo()) {
+              // The content, as the image holds it.
+              pcl->xCopyValueFrom(pclCourant, pcl, pclImage, 0, -1, -1);
+              continue;
+            }
+            // The image's bytes as they are, and whether it holds a value.
+            tabOctets.resize(static_cast<std::size_t>(pclItem->nGetDimension()) * pclItem->nGetItemSize());
+            pclImage->vxCopyValueTo(pclItem, tabOctets.data(), nullptr, -1);
+            pclCourant->vxSetAllSubItemsValues(pclItem, tabOctets.data());
+            pclCourant->vItemValueDefined(pclItem, pclImage->vbItemValueDefined(pclItem), pcl->nGetItemMemoIndice());
+          }
           pclCourant->vxUndefineAllKeyValue();
         }
       } else if (piUpdate != nullptr) {

@@ -14,6 +14,7 @@
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/CExpEvaluable.h"
 #include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/COpSousRequete.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/any/CTabValParser.h"
 #include "util/containers/CHashTableBounce.h"
@@ -213,6 +214,103 @@ bool COpColonne::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
   if (pclEntree == nullptr) return true;
   m_eTypeQB = static_cast<u32>(pclEntree->eGetTypeQB());
   pclCorrecteur->SetResultat(m_eTypeQB, nullptr, nullptr);
+  return true;
+}
+
+namespace {
+
+// Whether the expression can be read again in a sub-query as it is: no
+// sub-query, no aggregate inside.
+bool bRelisibleAilleurs(const COpExpression* pcl) {
+  if (pcl == nullptr) return true;
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  if ((e >= 27 && e <= 31) || (e >= 136 && e <= 142) || e == 156) return false;
+  if (dynamic_cast<const COpSousRequete*>(pcl) != nullptr) return false;
+  unsigned int n = 0;
+  while (const COpExpression* pclOp = pcl->vpclGetOperande(n)) {
+    if (!bRelisibleAilleurs(pclOp)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool COpColonne::vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag, COpExpression** ppclRemplacant) {
+  *ppclRemplacant = nullptr;
+  if (m_pclColonne == nullptr || m_piCommande == nullptr) return true;
+  const u8 byFlags = m_pclColonne->byGetFlags();
+  if ((byFlags & (CColonne::kALIAS_SELECT | CColonne::kPRINCIPALE)) !=
+          (CColonne::kALIAS_SELECT | CColonne::kPRINCIPALE) ||
+      (byFlags & CColonne::kAVEC_TABLE) != 0)
+    return true;
+  // The nearest enclosing statement with an entry of that alias, as the
+  // binder found it; its entry's columns are bound there already (the
+  // select list is checked before the condition).
+  ICommandeForOp* piContexte = m_piCommande->vpclGetRequetePrincipale();
+  int nEntree = -1;
+  for (; piContexte != nullptr; piContexte = piContexte->vpclGetRequetePrincipale()) {
+    nEntree = piContexte->vnGetNumColonneSELECT(m_pclColonne);
+    if (nEntree >= 0) break;
+  }
+  const CInfoSelect* pclEntree = piContexte != nullptr ? piContexte->vpclGetInfoSelect(nEntree) : nullptr;
+  if (pclEntree == nullptr || pclEntree->eGetKind() != CInfoSelect::kCALCULE) return true;
+  const COpExpression* pclExpression = pclEntree->pclGetExpression();
+  if (pclExpression == nullptr || pclExpression == this || !bRelisibleAilleurs(pclExpression)) return true;
+  // Each column of the copy names its table as the enclosing statement
+  // knows it, and is bound from the sub-query by that name: the search
+  // must end at the enclosing statement's one entry of that name (the
+  // statement's own entries by the alias or name, those of the statements
+  // around it by name). Otherwise the alias stays as it was.
+  std::vector<const COpColonne*> tabColonnes;
+  pclExpression->GetColonneList(&tabColonnes);
+  for (const COpColonne* pclOp : tabColonnes) {
+    const CColonne* pcl = pclOp->pclGetColonne();
+    // An alias in the entry would be followed again: left as it is.
+    if (pcl == nullptr || (pcl->byGetFlags() & CColonne::kALIAS_SELECT) != 0) return true;
+    const wchar_t* pszTable = pcl->pszGetNomTable();
+    const wchar_t* pszAlias = pcl->pszGetNomAliasTable();
+    if (pszTable == nullptr || *pszTable == 0) return true;
+    if (m_piCommande->vnNumTable(pszAlias != nullptr && *pszAlias != 0 ? pszAlias : pszTable) >= 0) return true;
+    for (ICommandeForOp* pi = m_piCommande->vpclGetRequetePrincipale(); pi != nullptr;
+         pi = pi->vpclGetRequetePrincipale()) {
+      int n = pi->vnNumTable(pszTable);
+      if (n < 0) n = pi->vnNumTableParNom(pszTable);
+      if (pi == piContexte) {
+        if (n < 0) return true;
+        break;
+      }
+      if (n >= 0) return true;
+    }
+  }
+  COpExpression* pclCopie = pclExpression->Duplique(0, 0);
+  pclCopie->dwAddRef();
+  pclCopie->SetRequete(m_piCommande);
+  pclCopie->SetTokenExpression(&m_clTokenExpression);
+  if (!s_bVerifieSlot(&pclCopie, pclCorrecteur, bFlag)) {
+    pclCopie->dwRelease();
+    return false;
+  }
+  *ppclRemplacant = pclCopie;
+  return true;
+}
+
+bool COpColonne::s_bRemplaceAliasEnglobants(COpExpression** ppcl, CCorrecteurSql* pclCorrecteur) {
+  COpExpression* pcl = *ppcl;
+  if (pcl == nullptr) return true;
+  if (pcl->eGetOperateur() != op::kCOLONNE) {
+    unsigned int n = 0;
+    while (COpExpression** ppclOp = pcl->vppclGetOperande(n)) {
+      if (!s_bRemplaceAliasEnglobants(ppclOp, pclCorrecteur)) return false;
+    }
+    return true;
+  }
+  COpExpression* pclRemplacant = nullptr;
+  if (!pcl->vbApresLiaison(pclCorrecteur, 0, &pclRemplacant)) return false;
+  if (pclRemplacant == nullptr) return true;
+  pclRemplacant->SetFlagsA(
+      static_cast<u8>((pclRemplacant->byGetFlagsA() & ~kA_RACINE) | (pcl->byGetFlagsA() & kA_RACINE)));
+  *ppcl = pclRemplacant;
+  pcl->dwRelease();
   return true;
 }
 

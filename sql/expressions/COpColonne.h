@@ -79,6 +79,13 @@ class COpColonne : public COpExpression {
   // ---- Binding.
   // Binds the name (aliases refused with bFlag) and types the node.
   bool bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) override;
+  // An enclosing statement's alias of a computed entry, read by a
+  // correlated sub-query, gives way to a copy of the entry's expression
+  // bound there as the sub-query's columns of the enclosing statement.
+  bool vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag, COpExpression** ppclRemplacant) override;
+  // The same over a checked tree, for the nodes whose operands are checked
+  // without their slot (a function's arguments).
+  static bool s_bRemplaceAliasEnglobants(COpExpression** ppcl, CCorrecteurSql* pclCorrecteur);
   IDataAccess* xpiInitItemData(IDataAccess* piAcces) override;
   void vxMiseAJourCAnyColonne(CExpEvaluable* pclEvaluable, CConditionSimple* pclCondition) override;
   // The item a data access gives for the reference: query search (level

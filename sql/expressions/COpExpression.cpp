@@ -177,8 +177,8 @@ void COpExpression::DuplicationVers(COpExpression* pclCible) const {
   pclCible->m_nPartieDecimale = m_nPartieDecimale;
   pclCible->m_byFlagsA = static_cast<u8>((pclCible->m_byFlagsA & ~(kA_RACINE | kA_VALEUR_ENUMEREE)) |
                                          (m_byFlagsA & (kA_RACINE | kA_VALEUR_ENUMEREE)));
-  pclCible->m_byFlagsB = static_cast<u8>((pclCible->m_byFlagsB & ~(kB_PAS_FND | kB_NEGATION)) |
-                                         (m_byFlagsB & (kB_PAS_FND | kB_NEGATION)));
+  pclCible->m_byFlagsB = static_cast<u8>((pclCible->m_byFlagsB & ~(kB_PAS_FND | kB_NEGATION | kB_ENTRE)) |
+                                         (m_byFlagsB & (kB_PAS_FND | kB_NEGATION | kB_ENTRE)));
 }
 
 // ---- Equality and depth.
@@ -501,7 +501,10 @@ COpExpression* COpExpression::pclRemplaceParametre(CParameterValueSet& clParamet
     if (!bRemplaceParametreComplet(&m_pclOp2, clParametres, pclErreur, bFlag)) return nullptr;
     if (m_pclOp1 != nullptr && m_pclOp2 != nullptr) return this;
     COpExpression* pclReste = m_pclOp1 != nullptr ? m_pclOp1 : m_pclOp2;
-    if (pclReste == nullptr || (m_eOp != op::kET && m_eOp != op::kOU && m_eOp != op::kXOR)) return nullptr;
+    // A BETWEEN's two comparisons go together, as its own node does.
+    if (pclReste == nullptr || (m_byFlagsB & kB_ENTRE) != 0 ||
+        (m_eOp != op::kET && m_eOp != op::kOU && m_eOp != op::kXOR))
+      return nullptr;
     // The remaining branch takes this node's place: the slot's caller takes
     // its reference before releasing this node, which holds it until then.
     return pclReste;

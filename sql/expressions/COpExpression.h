@@ -99,6 +99,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   static constexpr u8 kB_UNICODE = 0x01;
   static constexpr u8 kB_PAS_FND = 0x02;
   static constexpr u8 kB_NEGATION = 0x04;
+  // The AND (the OR for NOT BETWEEN) of the two comparisons a BETWEEN is
+  // written as for the local engine: one condition, which a bound without
+  // value drops whole.
+  static constexpr u8 kB_ENTRE = 0x10;
 
   // An empty node; the kind is the caller's to set.
   COpExpression();

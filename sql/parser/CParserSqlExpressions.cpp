@@ -380,7 +380,11 @@ COpExpression* pclEntre(CParserSql* pclParser, COpExpression* pclValeur, COpExpr
                                                    &pclBas->clGetTokenExpression(), &clBas);
   COpExpression* pclD = pclParser->TraiteOperateur(bNon ? op::kSUPERIEUR : op::kINF_EGAL, pclValeur, pclHaut,
                                                    &pclHaut->clGetTokenExpression(), &clHaut);
-  return pclParser->TraiteOperateur(bNon ? op::kOU : op::kET, pclG, pclD, nullptr, &clHaut);
+  COpExpression* pcl = pclParser->TraiteOperateur(bNon ? op::kOU : op::kET, pclG, pclD, nullptr, &clHaut);
+  // One condition still: a bound without value drops both comparisons.
+  if (pcl != nullptr && pcl->eGetOperateur() == (bNon ? op::kOU : op::kET))
+    pcl->SetFlagsB(static_cast<u8>(pcl->byGetFlagsB() | COpExpression::kB_ENTRE));
+  return pcl;
 }
 }  // namespace
 

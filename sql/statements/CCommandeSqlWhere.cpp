@@ -271,7 +271,11 @@ bool CCommandeSqlWhere::_bVerifie(CCorrecteurSql* pclCorrecteur) {
   // serves) takes its place, in the user condition too when it is the
   // same tree.
   const bool bMeme = m_pclWhereUtilisateur == m_pclWhere;
-  const bool bOk = COpExpression::s_bVerifieSlot(&m_pclWhere, pclCorrecteur, 0);
+  bool bOk = COpExpression::s_bVerifieSlot(&m_pclWhere, pclCorrecteur, 0);
+  // A sub-query's reads of an enclosing alias that no slot's check
+  // replaced (a function's argument).
+  if (bOk && vpclGetRequetePrincipale() != nullptr)
+    bOk = COpColonne::s_bRemplaceAliasEnglobants(&m_pclWhere, pclCorrecteur);
   if (bMeme) s_Remplace(&m_pclWhereUtilisateur, m_pclWhere);
   pclCorrecteur->SetOptions(static_cast<u8>(pclCorrecteur->byGetOptions() & ~CCorrecteurSql::kCHECK_WHERE));
   if (!bOk) return false;

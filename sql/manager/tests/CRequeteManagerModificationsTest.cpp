@@ -51,6 +51,15 @@ const std::string kANALYSE_MODIFICATIONS =
     // J: a join; G: an aggregate.
     "vue J id=62 flags=0 sql=SELECT\"id\",\"v\"FROM\"T\",\"U\"WHERE\"id\"=\"tid\" membres=T\n"
     "vue G id=63 flags=0 sql=SELECT\"a\",COUNT(*)AS\"n\"FROM\"T\" membres=T\n"
+    // P: a relation to itself, a record's parent the id of another; a
+    // changed id given to its children, a deleted record's children
+    // deleted.
+    "table P id=3 guid=G3 abr=P physique=p typebase=100 liaisons=90\n"
+    "rubrique P id id=31 type=5 taille=4 cle=1\n"
+    "rubrique P parent id=32 type=5 taille=4 cle=2\n"
+    "rubrique P v id=33 type=5 taille=4\n"
+    "liaison PP id=90 source=P jsource=3 rubsource=id jrubsource=31 relie=P jrelie=3 rubrelie=parent "
+    "jrubrelie=32 card=0,-1,0,1 contrainte=0x03\n"
     ;
 
 using Lignes = std::vector<std::vector<int>>;
@@ -414,6 +423,44 @@ TEST_F(CRequeteManagerModificationsTest, AnUpdatesTargetAliasNamesItsColumns) {
       {"UPDATE V x SET b = b * 2", 0, false, "1/10/1/2;2/20/2/2;3/30/0/3;4/40/1/8;5/50/2/5;6/60/0/6", nullptr},
   };
   for (const STCas& st : tab) Verifie(st);
+}
+
+// A table's relation to itself: a key changed by an UPDATE goes to the
+// records that name it, and a record the cascade changed, met later by
+// the same statement, is written from what it holds then, whichever road
+// the SET list takes (each record as computed, or every image first). A
+// DELETE's cascade deletes the children, also those the statement would
+// delete itself. The statement's own transaction keeps the relation's
+// rules (0x40000); without it the statement writes the rows alone.
+TEST_F(CRequeteManagerModificationsTest, ASelfRelationsCascadeReachesTheRecordsTheStatementMeetsLater) {
+  const Lignes kP = {{1, 0, 5}, {2, 1, 6}, {3, 2, 7}, {4, 0, 8}};
+  const struct {
+    const char* pszTexte;
+    bool bRegles;     // under the statement's own transaction
+    const char* pszP;  // "id/parent/v" sorted as text
+  } tab[] = {
+      {"UPDATE P SET id = id + 10", true, "11/0/5;12/11/6;13/12/7;14/0/8"},
+      {"UPDATE P SET id = ABS(id) + 10", true, "11/0/5;12/11/6;13/12/7;14/0/8"},
+      {"UPDATE P SET id = (SELECT MAX(id) FROM P) + id", true, "5/0/5;6/5/6;7/6/7;8/0/8"},
+      {"UPDATE P SET id = id + 10 WHERE id >= 2", true, "1/0/5;12/1/6;13/12/7;14/0/8"},
+      {"UPDATE P SET id = ABS(id) + 10, v = v + 1 WHERE id < 4", true, "11/0/6;12/11/7;13/12/8;4/0/8"},
+      {"UPDATE P SET v = ABS(v) * 2 WHERE parent > 0", true, "1/0/5;2/1/12;3/2/14;4/0/8"},
+      {"UPDATE P SET id = id + 10", false, "11/0/5;12/1/6;13/2/7;14/0/8"},
+      {"UPDATE P SET id = ABS(id) + 10", false, "11/0/5;12/1/6;13/2/7;14/0/8"},
+      {"DELETE FROM P WHERE id = 1", true, "4/0/8"},
+      {"DELETE FROM P WHERE id <= 2", true, "4/0/8"},
+      {"DELETE FROM P WHERE id <= 2", false, "3/2/7;4/0/8"},
+  };
+  for (const auto& c : tab) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      const int nMode = nVersion | (c.bRegles ? kTRANSACTION : 0);
+      SCOPED_TRACE(testing::Message() << c.pszTexte << " mode 0x" << std::hex << nMode);
+      ASSERT_NO_FATAL_FAILURE(Ouvre(kT));
+      ASSERT_NO_FATAL_FAILURE(Ecrit(L"P", {L"id", L"parent", L"v"}, kP));
+      EXPECT_EQ(sExecute(c.pszTexte, nMode), "");
+      EXPECT_EQ(sLignes(L"P", {L"id", L"parent", L"v"}), c.pszP);
+    }
+  }
 }
 
 }  // namespace

@@ -364,6 +364,93 @@ TEST_F(CRequeteManagerRequetesTest, ANumberPastAnItemsRangeIsComparedAsItIs) {
   }
 }
 
+// A BETWEEN is one condition: a bound whose parameter has no value drops
+// the whole of it, the conditions beside it kept, by the text road (whose
+// BETWEEN is two comparisons) as by saved code (whose BETWEEN is one
+// node), under every optimiser version; a DELETE or an UPDATE whose
+// condition would drop is refused, nothing written.
+TEST_F(CRequeteManagerRequetesTest, ABetweenWithABoundWithoutValueDropsAsOneCondition) {
+  const struct {
+    const wchar_t* pszTexte;
+    bool bAvecP;  // p given 2, else q given 4 (the other without value)
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT id FROM C WHERE id BETWEEN {p} AND {q}", true, "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id BETWEEN {p} AND {q}", false, "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id NOT BETWEEN {p} AND {q}", true, "1;2;3;4;5"},
+      {L"SELECT id FROM C WHERE id BETWEEN {p} AND {q} AND ville = 10", true, "1;3"},
+      {L"SELECT id FROM C WHERE ville = 30 OR id BETWEEN {p} AND {q}", false, "4"},
+      {L"SELECT id FROM C WHERE ville BETWEEN 10 AND {q} AND id BETWEEN {p} AND 4", true, "2;3;4"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tab) {
+    CParametresNommes clParametres;
+    clParametres.m_tab[c.bAvecP ? L"p" : L"q"] = AnyEntier32(c.bAvecP ? 2 : 4);
+    CSimpleBuffer clCode;
+    ASSERT_TRUE(bSauve(c.pszTexte, 2, &clCode));
+    const std::vector<CAny> tabValeurs =
+        c.bAvecP ? std::vector<CAny>{AnyEntier32(2), CAny()} : std::vector<CAny>{CAny(), AnyEntier32(4)};
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.pszTexte, nMode, &clParametres), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
+      ASSERT_TRUE(bExecuteCode(pcl, &clCode, nMode, tabValeurs)) << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << "saved " << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+  for (const wchar_t* psz :
+       {L"DELETE FROM C WHERE id BETWEEN {p} AND {q}", L"UPDATE C SET ville = 0 WHERE id BETWEEN {p} AND {q}"}) {
+    CParametresNommes clParametres;
+    clParametres.m_tab[L"p"] = AnyEntier32(2);
+    CSimpleBuffer clCode;
+    ASSERT_TRUE(bSauve(psz, 2, &clCode));
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      EXPECT_EQ(nExecute(psz, nMode, &clParametres), 28000002u) << sEtroit(psz);
+      EXPECT_FALSE(bExecuteCode(pcl, &clCode, nMode, {AnyEntier32(2), CAny()})) << sEtroit(psz);
+      ASSERT_EQ(nExecute(L"SELECT id, ville FROM C"), 0u) << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id", L"ville"}), "1,10;2,20;3,10;4,30;5,20") << sEtroit(psz) << " mode " << nMode;
+    }
+  }
+  pcl->Release();
+}
+
+// IN with one parameter takes its value as a list: a text split at ";", a
+// tab or a carriage return and line feed, the blanks before an item
+// skipped, an item between quotes keeping its separators; beside other
+// values, or with another parameter, the parameter is one value. By the
+// text road and as saved code, under every optimiser version.
+TEST_F(CRequeteManagerRequetesTest, InWithOneParameterTakesItsTextAsAList) {
+  ASSERT_EQ(nExecute(L"INSERT INTO C (id, nom, ville) VALUES (6, 'ab;el', 60)"), 0u) << m_sDebug;
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszValeur;
+    const char* pszLignes;
+  } tab[] = {
+      {L"SELECT id FROM C WHERE nom IN ({p})", L"abel;abby", "1;5"},
+      {L"SELECT id FROM C WHERE nom IN ({p})", L"abel;  carla\tbruno\r\nabby", "1;3;4;5"},
+      {L"SELECT id FROM C WHERE nom IN ({p})", L"'ab;el';abner", "2;6"},
+      {L"SELECT id FROM C WHERE nom IN ({p})", L"ab;el", ""},
+      {L"SELECT id FROM C WHERE nom NOT IN ({p})", L"abel;abby", "2;3;4;6"},
+      {L"SELECT id FROM C WHERE id IN ({p})", L"2;4", "2;4"},
+      {L"SELECT id FROM C WHERE nom IN ({p}, 'carla')", L"ab;el", "4;6"},
+      {L"SELECT id FROM C WHERE nom IN ({p}, 'carla')", L"abel;abby", "4"},
+  };
+  auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+  for (const auto& c : tab) {
+    const std::wstring sValeur = c.pszValeur;
+    CParametresNommes clParametres;
+    clParametres.m_tab[L"p"] = AnyTexte(sValeur.c_str());
+    CSimpleBuffer clCode;
+    ASSERT_TRUE(bSauve(c.pszTexte, 1, &clCode));
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.pszTexte, nMode, &clParametres), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << sEtroit(c.pszTexte) << " mode " << nMode;
+      ASSERT_TRUE(bExecuteCode(pcl, &clCode, nMode, {AnyTexte(sValeur.c_str())})) << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id"}), c.pszLignes) << "saved " << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+  pcl->Release();
+}
+
 TEST_F(CRequeteManagerRequetesTest, SubQueriesRunThroughTheManagerBeforeTheirStatement) {
   // A condition's sub-query.
   ASSERT_EQ(nExecute(L"SELECT id FROM C WHERE id IN (SELECT client FROM K)"), 0u) << m_sDebug;

@@ -2066,5 +2066,53 @@ TEST_F(CRequeteManagerVersionsCollationTest, AJoinOfAKeyWithAPlainItemGivesTheSa
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A correlated sub-query reads an enclosing statement's select-list alias
+// as the entry it names, computed or a plain column, in EXISTS, NOT
+// EXISTS, a scalar sub-query and an IN, beside other conditions.
+TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryReadsTheAliasOfAnEnclosingEntry) {
+  const STCas tab[] = {
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.ref = c2)", {L"c1", L"c2"},
+       "1,2;2,3;4,3;7,2", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref + 1 = c2)", {L"c1", L"c2"},
+       "1,2;2,3;4,3;5,4;7,2", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE NOT EXISTS (SELECT * FROM U WHERE U.ref = c2)", {L"c1", L"c2"},
+       "3,NULL;5,4;6,NULL;8,6;9,5", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE id > 3 AND EXISTS (SELECT * FROM U WHERE U.ref = c2)",
+       {L"c1", L"c2"}, "4,3;7,2", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = c2 - 1 AND U.v > 100)",
+       {L"c1", L"c2"}, "2,3;4,3", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE 1 < (SELECT COUNT(*) FROM U WHERE U.ref + 1 = c2)",
+       {L"c1", L"c2"}, "1,2;2,3;4,3;7,2", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE c2 IN (SELECT ref FROM U WHERE U.ref = c2)", {L"c1", L"c2"},
+       "1,2;2,3;4,3;7,2", false},
+      {L"SELECT id AS c1, ABS(a - 3) AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = c2)", {L"c1", L"c2"},
+       "1,2;2,1;4,1;7,2;8,2;9,1", false},
+      // The sub-query over the same table under another name, the
+      // enclosing table under an alias, a level between.
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM T V WHERE V.id = c2)", {L"c1", L"c2"},
+       "1,2;2,3;4,3;5,4;7,2;8,6;9,5", false},
+      {L"SELECT x.id AS c1, x.a * 2 AS c2 FROM T x WHERE EXISTS (SELECT * FROM U WHERE U.ref * 2 = c2 AND U.v = 200)",
+       {L"c1", L"c2"}, "2,4;4,4", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE EXISTS (SELECT * FROM U W WHERE "
+       L"W.k = U.k AND W.ref = c2))",
+       {L"c1", L"c2"}, "1,2;2,3;4,3;7,2", false},
+      // The alias inside a BETWEEN, a function's arguments, an OR, a NULL
+      // test.
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref BETWEEN c2 - 1 AND c2)",
+       {L"c1", L"c2"}, "1,2;2,3;4,3;5,4;7,2", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE COALESCE(c2, 9) = U.ref)",
+       {L"c1", L"c2"}, "1,2;2,3;3,NULL;4,3;6,NULL;7,2", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = c2 OR U.k = c2 + 10)",
+       {L"c1", L"c2"}, "1,2;2,3;4,3;5,4;7,2;8,6;9,5", false},
+      {L"SELECT id AS c1, a + 1 AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE c2 IS NULL)", {L"c1", L"c2"},
+       "3,NULL;6,NULL", false},
+      // A plain column's alias read its column before as after.
+      {L"SELECT id AS c1, a AS c2 FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = c2)", {L"c1", L"c2"},
+       "1,1;2,2;4,2;5,3;7,1", false},
+      {L"SELECT id AS r FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = r)", {L"r"}, "1;2;3;9", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
