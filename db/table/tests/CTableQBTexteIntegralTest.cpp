@@ -648,6 +648,129 @@ TEST_F(TexteIntegralTableLocale, SearchesOverManyLeavesWeighAsTheTreesEntries) {
   Verifie(nActifs, "after");
 }
 
+// A phrase alone (or required) weighs its records through the check on
+// their bytes, its words given at the places that make it; the same
+// phrase beside an absent word (a union: no phrase required) through the
+// whole tokenizing. Both give the same result, the same cursor and the
+// same weight at every record. Texts of random words over many leaves:
+// phrases of two and three words, a repeated word, words at the text's
+// end, words present but apart, case and accent folding (Windows-1252 e
+// acute), long words of one 20-byte start (their lists out of the index
+// file's order), then records deleted and modified, searched with the
+// searches made before and with new ones.
+TEST_F(TexteIntegralTableLocale, APhraseAloneWeighsAsBesideAnAbsentWord) {
+  CTableTexte cl(Chemin(), true, {{CFTDesc::kFILTRE_CASSE, 0, {}}, {CFTDesc::kFILTRE_ACCENT, 0, {}}});
+  std::mt19937 gen(1647);
+  const char* const tabMots[] = {"omni", "Omni", "demi", "DEMI", "tiers", "\xE9t\xE9", "\xC9T\xC9",
+                                 "rare", "abcdefghijklmnopqrstuvwxyz1", "abcdefghijklmnopqrstuvwxyz2"};
+  const auto Texte = [&] {
+    std::string s;
+    for (;;) {
+      const u32 k = gen() % 100;
+      // In a hundred: omni 30, demi 24, tiers 14, ete 14, rare 2, the long
+      // words 4, words of their own 12.
+      std::string m = k < 15 ? tabMots[0] : k < 30 ? tabMots[1] : k < 48 ? tabMots[2] : k < 54 ? tabMots[3]
+                      : k < 68 ? tabMots[4] : k < 76 ? tabMots[5] : k < 82 ? tabMots[6] : k < 84 ? tabMots[7]
+                      : k < 86 ? tabMots[8] : k < 88 ? tabMots[9] : "z" + std::to_string(gen() % 500);
+      if (s.size() + m.size() + 1 > 59) return s;
+      if (!s.empty()) s += gen() % 4 == 0 ? ", " : " ";
+      s += m;
+    }
+  };
+  constexpr int kRECORDS = 3000;
+  for (int r = 1; r <= kRECORDS; ++r) {
+    char szCode[11];
+    std::snprintf(szCode, sizeof szCode, "R%04d", r);
+    ASSERT_EQ(cl.nAjoute(szCode, Texte().c_str()), r);
+  }
+  const std::vector<std::wstring> tabPhrases = {
+      L"\"omni demi\"",         L"\"demi omni\"",       L"\"omni demi tiers\"", L"\"tiers omni demi\"",
+      L"\"demi demi\"",         L"\"omni omni omni\"",  L"\"\u00E9t\u00E9 omni\"", L"\"DEMI \u00C9T\u00C9\"",
+      L"\"rare omni\"",         L"\"omni rare\"",       L"\"rare rare\"",       L"\"omni nulle\"",
+      L"\"abcdefghijklmnopqrstuvwxyz1 omni\"", L"\"omni abcdefghijklmnopqrstuvwxyz2\"",
+  };
+  // The searches compared: the phrase alone against it beside an absent
+  // word, a required phrase with a required word against the same in a
+  // group beside the absent word, an excluded word after it.
+  std::vector<std::pair<std::wstring, std::wstring>> tabCas;
+  for (const std::wstring& s : tabPhrases) tabCas.emplace_back(s, s + L" nulle");
+  tabCas.emplace_back(L"+\"omni demi\" +tiers", L"+(\"omni demi\" nulle) +tiers");
+  tabCas.emplace_back(L"\"demi tiers\" -rare", L"(\"demi tiers\" nulle) -rare");
+  const auto Recherche = [&](const std::wstring& s) {
+    return cl.pclTable()->piGetOpFullText(cl.pclAcces(), L"FTTEXTE", s.c_str(), false);
+  };
+  std::vector<std::pair<COpFullTextQB*, COpFullTextQB*>> tabAvant;
+  const auto Compare = [&](COpFullTextQB* pcl, COpFullTextQB* pclTemoin, const std::wstring& s,
+                           const char* pszTour, bool bResultats) {
+    int nTrouves = 0;
+    int nNuls = 0;
+    if (bResultats) {
+      ASSERT_EQ(pcl->llGetStat(), pclTemoin->llGetStat()) << pszTour;
+      using Modele = std::map<i64, double>;
+      const Modele mCherche(pcl->clGetResult().tab().begin(), pcl->clGetResult().tab().end());
+      const Modele mTemoin(pclTemoin->clGetResult().tab().begin(), pclTemoin->clGetResult().tab().end());
+      EXPECT_EQ(mCherche, mTemoin) << pszTour;
+      i64 n = -1;
+      i64 m = -1;
+      pcl->IndexedRead(&n, 1, 0);
+      pclTemoin->IndexedRead(&m, 1, 0);
+      for (; n != -1 || m != -1; pcl->IndexedRead(&n, 1, 2), pclTemoin->IndexedRead(&m, 1, 2)) {
+        ASSERT_EQ(n, m) << pszTour;
+        cl.Lit(n);
+        const double d = pcl->dEvalueCurrentRecord();
+        EXPECT_EQ(d, pclTemoin->dEvalueCurrentRecord()) << pszTour << " record " << n;
+        (d > 0 ? nTrouves : nNuls)++;
+      }
+    }
+    for (i64 r = 1; r <= kRECORDS; ++r) {
+      cl.Lit(r);
+      EXPECT_EQ(pcl->dEvalueCurrentRecord(), pclTemoin->dEvalueCurrentRecord()) << pszTour << " record " << r;
+    }
+    if (bResultats && s == L"\"omni demi\"") {
+      // The records that hold the phrase and those that hold its words
+      // apart, both many.
+      EXPECT_GT(nTrouves, 100) << pszTour;
+      EXPECT_GT(nNuls, 100) << pszTour;
+    }
+  };
+  for (const auto& [s, sTemoin] : tabCas) {
+    SCOPED_TRACE(std::string(s.begin(), s.end()));
+    COpFullTextQB* pcl = Recherche(s);
+    COpFullTextQB* pclTemoin = Recherche(sTemoin);
+    Compare(pcl, pclTemoin, s, "before", true);
+    tabAvant.emplace_back(pcl, pclTemoin);
+  }
+  // Records deleted and modified, among them records of the phrases.
+  std::vector<i64> tabSupprimes;
+  for (int r = 1; r <= kRECORDS; ++r) {
+    if (r % 17 == 0) {
+      cl.Supprime(r);
+      tabSupprimes.push_back(r);
+    } else if (r % 7 == 0) {
+      cl.Modifie(r, r % 2 == 0 ? "Omni demi tiers" : "demi, tiers omni");
+    }
+  }
+  for (std::size_t i = 0; i < tabCas.size(); ++i) {
+    const auto& [s, sTemoin] = tabCas[i];
+    SCOPED_TRACE(std::string(s.begin(), s.end()));
+    // The searches made before: their results as they were, each record
+    // weighed on its text now (a deleted one 0).
+    Compare(tabAvant[i].first, tabAvant[i].second, s, "made before", false);
+    for (const i64 r : tabSupprimes) {
+      cl.Lit(r);
+      EXPECT_EQ(tabAvant[i].first->dEvalueCurrentRecord(), 0) << r;
+    }
+    tabAvant[i].first->dwRelease();
+    tabAvant[i].second->dwRelease();
+    COpFullTextQB* pcl = Recherche(s);
+    COpFullTextQB* pclTemoin = Recherche(sTemoin);
+    Compare(pcl, pclTemoin, s, "after", true);
+    for (const i64 r : tabSupprimes) EXPECT_FALSE(pcl->clGetResult().bHas(r)) << r;
+    pcl->dwRelease();
+    pclTemoin->dwRelease();
+  }
+}
+
 // The cursor sorts weights as integers: their order is the weights', and
 // equal weights (0 and -0) give equal numbers.
 // The cursor's sort of (sort number, record) pairs gives std::sort's
