@@ -181,6 +181,7 @@ TEST_F(PlageEntierItem, AWritePastTheItemsRangeIsRefusedAndLeavesTheRecord) {
       {"text -5 into I4", Texte(L"-5"), 8, 4, "FBFFFFFF"},
       {"decimal 2^63 into I8", DuTexte(L"9223372036854775808", 13), 9, 8, nullptr},
       {"decimal -2^63 into I8", DuTexte(L"-9223372036854775808", 13), 9, 8, "0000000000000080"},
+      {"decimal -2^31 into I4", DuTexte(L"-2147483648", 13), 8, 4, "00000080"},
       {"text 2^63 into I8", Texte(L"9223372036854775808"), 9, 8, nullptr},
       {"I8 -1 into UI8", test::AnyEntier(9, ~u64{0}), 5, 8, nullptr},
       {"decimal 2^64-1 into UI8", DuTexte(L"18446744073709551615", 13), 5, 8, "FFFFFFFFFFFFFFFF"},

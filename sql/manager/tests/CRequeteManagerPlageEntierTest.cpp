@@ -270,6 +270,8 @@ TEST_F(CRequeteManagerPlageEntierTest, AnInsertsSourceValuePastTheItemsRangeIsRe
       "INSERT INTO S (sid, w, r, d, t, x) VALUES (2, -100, -100.9, -100.5, '-100', 100)",
       "INSERT INTO S (sid, w, r, d, t, x) VALUES (3, 9223372036854775807, 1e30, 4294967296.75, "
       "'9223372036854775808', 9223372036854775808)",
+      "INSERT INTO S (sid, w, r, d, t, x) VALUES (4, -9223372036854775808, -2147483648.5, -2147483648, "
+      "'-9223372036854775808', 0)",
   };
   const struct {
     const char* pszSource;  // S's value
@@ -299,6 +301,12 @@ TEST_F(CRequeteManagerPlageEntierTest, AnInsertsSourceValuePastTheItemsRangeIsRe
       {"x", 2, L"i1", "100"},
       {"x", 3, L"i8", kREFUS},
       {"w", 3, L"u8", "9223372036854775807"},
+      {"w", 4, L"i8", "-9223372036854775808"},
+      {"w", 4, L"u8", kREFUS},
+      {"r", 4, L"i4", "-2147483648"},
+      {"d", 4, L"i4", "-2147483648"},
+      {"d", 4, L"i2", kREFUS},
+      {"t", 4, L"i8", "-9223372036854775808"},
       {"w + 0", 1, L"i1", kREFUS},
       {"w * 1", 2, L"u1", kREFUS},
       {"w - 1", 2, L"i1", "-101"},
