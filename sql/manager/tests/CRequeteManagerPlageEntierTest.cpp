@@ -212,6 +212,8 @@ TEST_F(CRequeteManagerPlageEntierTest, AValuePastTheItemsRangeIsRefusedWithinItI
       {L"i4", "-2147483649", kREFUS},
       {L"i4", "4294967297", kREFUS},
       {L"i4", "'4294967297'", kREFUS},
+      {L"i4", "'4294967297x'", kREFUS},
+      {L"i4", "'-2147483648x'", "-2147483648"},
       {L"i4", "2147483647.5", "2147483647"},
       {L"i4", "2147483648.0", kREFUS},
       {L"u4", "4294967295", "4294967295"},
