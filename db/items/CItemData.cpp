@@ -17,6 +17,7 @@
 #include "db/items/CInfoType.h"
 #include "db/items/CRecord.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/PlageEntierItem.h"
 #include "db/manager/CQBManager.h"
 #include "db/table/CTableGeneric.h"
 #include "db/tablemanager/CTableManager.h"
@@ -774,6 +775,24 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
       if (pclValeur->pclGetKind()->nGetDataAdr(&p) != 0) xThrowError(kITEMDATA_FICHIER, 35, 71002, __pszNomAcces(), m_sNom.c_str());
       vxSetValueSize(pcl, 0, p, static_cast<unsigned>(nUtile), nIndice);
       return;
+    }
+  }
+  // A number past a stored integer item's range is refused, nothing
+  // written: the cast would keep its low bits (a text's saturated reading
+  // for 8 bytes) as a success. A view's or a query's own items (a fill's
+  // copies, a group's folds) keep the cast's value.
+  const u16 wTypeKL = m_pclItem->wGetKLType();
+  if (wTypeKL >= 2 && wTypeKL <= 9 && pclValeur->nGetTypeCode() != wTypeKL &&
+      (m_pclAcces == nullptr || (!m_pclAcces->vbQuery() && !m_pclAcces->vbSnapShot()))) {
+    u64 n = 0;
+    const EPlageEntier e = ePlageEntierItem(*pclValeur, wTypeKL, &n);
+    if (e == EPlageEntier::kHORS_PLAGE) xThrowError(kITEMDATA_FICHIER, 35, 71002, __pszNomAcces(), m_sNom.c_str());
+    if (e == EPlageEntier::kDANS_PLAGE && pclValeur->nGetTypeCode() == 13) {
+      // A decimal's integer part as it is: the decimal's own reading
+      // counts the least value of 8 (4) bytes an overflow.
+      CAny clEntier;
+      clEntier.bAffecteFixe(wTypeKL, n);
+      *pclValeur = clEntier;
     }
   }
   const void* pData = nullptr;
