@@ -17,6 +17,21 @@
 
 namespace vj {
 
+namespace {
+
+// Two names equal character for character: the library's wide comparison
+// costs some 60 instructions before its first character, and a browse asks
+// it of the same short key name three times an outer record of a join.
+bool DAO_bMemeNom(const wchar_t* a, const wchar_t* b) {
+  while (*a != L'\0' && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
 void CDataAccess::xHOuvre(int eAcces, u64 nOptions, const wchar_t* pszPassword) {
   try {
     _xHOuvre(eAcces, nOptions, pszPassword);
@@ -82,7 +97,7 @@ void CDataAccess::xSetQueryParseKey(const wchar_t* pszNom, int eOrdre) {
     const u32 nChangements = CItemData::s_nGetChangementsItem();
     if (m_bCleParcours && m_bCleParcoursItem && m_nSerieCleParcours == m_nSerieItemData &&
         m_nChangementsCleParcours == nChangements && m_pLocaleCleParcours == pLocale &&
-        (pszNom == m_sCleParcours.c_str() || std::wcscmp(pszNom, m_sCleParcours.c_str()) == 0)) {
+        (pszNom == m_sCleParcours.c_str() || DAO_bMemeNom(pszNom, m_sCleParcours.c_str()))) {
       m_eOrdre = eOrdre;
       return;
     }

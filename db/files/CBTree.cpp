@@ -276,6 +276,7 @@ void CBTree::__AllocWork() {
 
 void CBTree::__Attach(CFileNdx* pclFile, CVJBuffer* pclBuffer, bool bAutoId, bool bDescending) {
   __LacheNoeudsTenus();
+  __OublieFeuilleVue();
   m_bEnteteConnu = false;
   if (pclBuffer != m_pclBuffer) {
     pclBuffer->dwAddRef();
@@ -355,6 +356,7 @@ void CBTree::xOpen(CDataAccess* pclAccess, CFileNdx* pclFile, CVJBuffer* pclBuff
 
 i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
   ReleasePreparedInsert();
+  __OublieFeuilleVue();
   m_abyEntete[kBT_RESERVE] = 0;
   m_abyEntete[kBT_PROFONDEUR] = 1;
   __Set64(kBT_RACINE, -1);
@@ -367,6 +369,7 @@ i64 CBTree::xoRecreate(CDataAccess* pclAccess) {
 
 void CBTree::Close() {
   __LacheNoeudsTenus();
+  __OublieFeuilleVue();
   m_bEnteteConnu = false;
   ReleasePreparedInsert();
   m_pStatLue.reset();
@@ -540,6 +543,7 @@ void CBTree::__xChangeNode(CDataAccess* pclAccess, CNode** ppclNode, i64 oOffset
 
 void CBTree::__xSetNode(CNode* pclNode) {
   if (pclNode->bIsModified()) {
+    __OublieFeuilleVue();
     // The operation flag reaches the disk before the first node of a change.
     try {
       m_pclNdx->xBeforeChange();
@@ -568,6 +572,7 @@ void CBTree::__xSetNode(CNode* pclNode) {
 
 void CBTree::__xForgetNode(CNode* pclNode) {
   if (pclNode->bIsModified()) {
+    __OublieFeuilleVue();
     // The cache shares this object: its bytes go back to what the file holds.
     pclNode->SetModified(false);
     bool bRelu = false;
@@ -850,6 +855,7 @@ void CBTree::ReleasePreparedInsert() {
 }
 
 void CBTree::__EndFailedChange() {
+  __OublieFeuilleVue();
   if (m_bEcritDansOperation) m_pclNdx->SetChangeFailed();
   const u32 nVue = m_nVersionVue;
   const bool bAEcrire = m_bEnteteModifie;
@@ -1019,13 +1025,57 @@ bool CBTree::__xbMovePrevious(CDataAccess* pclAccess, CNode** ppclNode, int* pnI
 
 // ---- Search.
 
+void CBTree::__NoteFeuilleVue(const CNode* pclFeuille) {
+  // Inside a change, the nodes in memory may not be the file's yet.
+  if (m_pclNdx->nGetOpenChangeParses() > 0 || m_bEnteteModifie) {
+    m_oFeuilleVue = -1;
+    return;
+  }
+  m_oFeuilleVue = pclFeuille->oGetOffset();
+  m_oRacineFeuille = oGetRoot();
+  m_nVersionFeuille = m_pclNdx->dwGetIndexVersion();
+  m_nEpoqueFeuille = m_pclNdx->nGetRootsEpoch();
+}
+
+CNode* CBTree::__xpclFeuilleVue(CDataAccess* pclAccess, const u8* pKey, u32 nLength) {
+  if (m_oFeuilleVue == -1 || pKey == nullptr || m_pclNdx->nGetOpenChangeParses() > 0 || m_bEnteteModifie ||
+      m_oRacineFeuille != oGetRoot() || m_nVersionFeuille != m_pclNdx->dwGetIndexVersion() ||
+      m_nEpoqueFeuille != m_pclNdx->nGetRootsEpoch())
+    return nullptr;
+  // The node through the same get as the descent's (checked against the
+  // file as it checks it); a damaged or missing one leaves it to the descent.
+  CNode* pcl = nullptr;
+  try {
+    pcl = __xGetNode(pclAccess, m_oFeuilleVue);
+  } catch (const CXError& cl) {
+    if (cl.nGetUserErrorCode() == 71311) throw;
+    m_oFeuilleVue = -1;
+    return nullptr;
+  }
+  // Strictly between its first and last entries, whatever the search's
+  // mode (the first equal, past the equals): every entry equal to the key
+  // is this leaf's, and so is the first one past it.
+  const int nCles = static_cast<int>(pcl->nGetKeyCount());
+  if (!pcl->bIsLeaf() || nCles < 2 ||
+      m_stComparaison.pfCompare(&m_stComparaison, pcl->pGetEntry(0), pKey, nLength) >= 0 ||
+      m_stComparaison.pfCompare(&m_stComparaison, pcl->pGetEntry(nCles - 1), pKey, nLength) <= 0) {
+    __xForgetNode(pcl);
+    return nullptr;
+  }
+  ++m_nDescentesEvitees;
+  return pcl;
+}
+
 bool CBTree::xbSearch(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* pclState, const u8* pKey,
                       bool bStartParse, int eNeighbour, u32 nLength, bool bForward, bool bDistinct, u32 nMode) {
   *pnRecord = -1;
   __xReadHeader(pclAccess);
   if (nLength == 0) nLength = m_nLongueurCle;
   if (pclState != nullptr && bStartParse) pclState->xInitParsing(pKey, nLength, 0);
-  CNode* pclBrut = __xGetNode(pclAccess, oGetRoot());
+  const u32 nProfondeur = nGetDepth();
+  // A forward search inside the leaf the one before ended on begins there.
+  CNode* pclFeuille = bForward && nProfondeur > 1 ? __xpclFeuilleVue(pclAccess, pKey, nLength) : nullptr;
+  CNode* pclBrut = pclFeuille != nullptr ? pclFeuille : __xGetNode(pclAccess, oGetRoot());
   CBTreeNoeudTenu cl(this, pclBrut);
   auto fChercheNoeud = [&](int* pnIndex) -> bool {
     i64 o = -1;
@@ -1042,8 +1092,7 @@ bool CBTree::xbSearch(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* 
     }
     return bTrouve;
   };
-  const u32 nProfondeur = nGetDepth();
-  for (u32 nNiveau = 1; nNiveau < nProfondeur; ++nNiveau) {
+  for (u32 nNiveau = pclFeuille != nullptr ? nProfondeur : 1; nNiveau < nProfondeur; ++nNiveau) {
     if (cl->bIsLeaf() || cl->nGetKeyCount() == 0) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
     int nIndex = -1;
     fChercheNoeud(&nIndex);
@@ -1051,6 +1100,7 @@ bool CBTree::xbSearch(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* 
     cl.Reset(__xGetNode(pclAccess, cl->__oGetKeyOffset(nIndex)));
   }
   if (!cl->bIsLeaf()) __xThrow(1, kBTREE_ERR_ENDOMMAGE);
+  if (bForward) __NoteFeuilleVue(cl.get());
   int nIndex = -1;
   bool bTrouve = fChercheNoeud(&nIndex);
   bool bPosition = nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) && !__bIsMaxEntry(cl.get(), nIndex);

@@ -299,6 +299,9 @@ class CBTree : public CVJCacheAccess {
   // holds it; and the count of gets served by a held node.
   CNode* pclNoeudTenu(i64 oOffset) const;
   u64 nPrisesTenues() const { return m_nPrisesTenues; }
+  // The count of forward searches begun at the leaf the search before
+  // ended on, without the descent from the root (see m_oFeuilleVue).
+  u64 nDescentesEvitees() const { return m_nDescentesEvitees; }
 
  protected:
   // Before the tree is created or opened.
@@ -383,6 +386,23 @@ class CBTree : public CVJCacheAccess {
   // offset looks it up again.
   CNode* m_apclTenus[2] = {nullptr, nullptr};
   u64 m_nPrisesTenues = 0;
+  // The leaf a forward search last ended on, with the index's version, the
+  // roots' epoch and the root it was reached under (-1: none). While none
+  // of them moved, no change was open then or now and this tree handed no
+  // node back changed since, the leaf is the tree's as it was: every key
+  // strictly between its first and last entries lies in it, and a search
+  // for such a key (a join's inner side, its outer keys near each other)
+  // begins there, its answer the descent's by construction.
+  i64 m_oFeuilleVue = -1;
+  i64 m_oRacineFeuille = -1;
+  u32 m_nVersionFeuille = 0;
+  u32 m_nEpoqueFeuille = 0;
+  u64 m_nDescentesEvitees = 0;
+  // The leaf kept above when the key pKey (nLength bytes) lies strictly
+  // inside it, with a reference; null otherwise (the descent then runs).
+  CNode* __xpclFeuilleVue(CDataAccess* pclAccess, const u8* pKey, u32 nLength);
+  void __NoteFeuilleVue(const CNode* pclFeuille);
+  void __OublieFeuilleVue() { m_oFeuilleVue = -1; }
   void __TiensNoeud(CNode* pclNode, bool bRacine);
   void __LacheNoeudsTenus();
   // The statistics block last read or written, dropped at each header read.

@@ -671,6 +671,128 @@ TEST_F(ArbreQB, ABrowseStepTakesItsHeldLeafAndSeesEveryChange) {
   EXPECT_EQ(nVerifie(), tabAttendu.size() + 1);
 }
 
+// A forward search of a key strictly inside the leaf the search before
+// ended on begins there: the answers are the model's (the first entry at or
+// past the key, or past its equals) whatever the order of the keys asked
+// (ascending, descending, each asked three times, at random), present or
+// missing, over the whole key or its first three bytes; the road is taken
+// for nearly every key of an ascending run; and a change of the tree, by
+// this tree or by another writer, sends the next search down from the root.
+TEST_F(ArbreQB, ASearchInsideTheLastLeafReachedAnswersAsTheDescent) {
+  Cree(4);
+  // Even keys 0..5998, each twice (records 10 k + 1 and 10 k + 2): the odd
+  // keys are missing, the equal keys lie across leaves at times.
+  std::vector<std::pair<i32, i64>> tabModele;
+  for (i32 k = 0; k < 6000; k += 2)
+    for (i64 j = 1; j <= 2; ++j) {
+      Insere(tabCleEntier(k), 10 * k + j);
+      tabModele.emplace_back(k, 10 * k + j);
+    }
+  ASSERT_GE(m_pclArbre->nGetDepth(), 2u);
+  // The model's answer: the record of the first entry whose key (over the
+  // first nLongueur bytes) is at or past the key (nMode 1: past it), -1
+  // none; found when equal.
+  std::vector<std::vector<u8>> tabOctets;
+  for (const auto& st : tabModele) tabOctets.push_back(tabCleEntier(st.first));
+  const auto Modele = [&](i32 nCle, u32 nLongueur, u32 nMode, bool* pbTrouve) -> i64 {
+    const std::vector<u8> tabCle = tabCleEntier(nCle);
+    const auto it = std::partition_point(tabOctets.begin(), tabOctets.end(), [&](const std::vector<u8>& tab) {
+      const int r = std::memcmp(tab.data(), tabCle.data(), nLongueur);
+      return r < 0 || (r == 0 && nMode == 1);
+    });
+    *pbTrouve = it != tabOctets.end() && std::memcmp(it->data(), tabCle.data(), nLongueur) == 0;
+    return it != tabOctets.end() ? tabModele[static_cast<std::size_t>(it - tabOctets.begin())].second : -1;
+  };
+  const auto Cherche = [&](i32 nCle, u32 nLongueur, u32 nMode, bool* pbTrouve) -> i64 {
+    CLastItemKeyBTree clEtat;
+    i64 n = -1;
+    m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    *pbTrouve = m_pclArbre->xbSearch(nullptr, &n, &clEtat, tabCleEntier(nCle).data(), true, CBTree::NEIGHBOUR_NONE,
+                                     nLongueur, true, false, nMode);
+    m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+    return n;
+  };
+  std::vector<i32> tabMontant;
+  for (i32 k = -3; k < 6004; ++k) tabMontant.push_back(k);
+  std::vector<i32> tabDescendant(tabMontant.rbegin(), tabMontant.rend());
+  std::vector<i32> tabRepete;
+  for (i32 k = 1000; k < 1400; ++k) tabRepete.insert(tabRepete.end(), {k, k, k});
+  std::vector<i32> tabHasard;
+  std::mt19937 clGen(7);
+  std::uniform_int_distribution<i32> clLoi(-10, 6010);
+  for (int i = 0; i < 3000; ++i) tabHasard.push_back(clLoi(clGen));
+  struct STCas {
+    const char* pszNom;
+    const std::vector<i32>* ptabCles;
+    u32 nLongueur;
+    u32 nMode;
+  };
+  for (const STCas& st : {STCas{"ascending", &tabMontant, 4, 0}, STCas{"descending", &tabDescendant, 4, 0},
+                          STCas{"repeated", &tabRepete, 4, 0}, STCas{"random", &tabHasard, 4, 0},
+                          STCas{"ascending, past the equals", &tabMontant, 4, 1},
+                          STCas{"random, past the equals", &tabHasard, 4, 1},
+                          STCas{"ascending, three bytes", &tabMontant, 3, 0}}) {
+    SCOPED_TRACE(st.pszNom);
+    const u64 nAvant = m_pclArbre->nDescentesEvitees();
+    for (i32 nCle : *st.ptabCles) {
+      bool bAttendu = false;
+      bool bTrouve = false;
+      const i64 nAttendu = Modele(nCle, st.nLongueur, st.nMode, &bAttendu);
+      ASSERT_EQ(Cherche(nCle, st.nLongueur, st.nMode, &bTrouve), nAttendu) << nCle;
+      ASSERT_EQ(bTrouve, bAttendu) << nCle;
+    }
+    const u64 nPrises = m_pclArbre->nDescentesEvitees() - nAvant;
+    if (st.ptabCles == &tabMontant && st.nLongueur == 4) EXPECT_GT(nPrises, st.ptabCles->size() * 9 / 10);
+    if (st.ptabCles == &tabRepete) EXPECT_GT(nPrises, st.ptabCles->size() * 9 / 10);
+  }
+  // Changes inside the leaf last reached: an odd key added by this tree,
+  // then by another writer through its own file object, then an even one
+  // deleted by this tree; each search after the change comes down from the
+  // root and finds the tree as it is.
+  enum { AJOUT_ICI, AJOUT_AUTRE, SUPPRESSION };
+  for (const auto& [eChangement, nCle] :
+       {std::pair{AJOUT_ICI, 2001}, std::pair{AJOUT_AUTRE, 3001}, std::pair{SUPPRESSION, 4000}}) {
+    SCOPED_TRACE(nCle);
+    bool bTrouve = false;
+    const i32 nAvantCle = nCle % 2 != 0 ? nCle - 1 : nCle - 2;
+    ASSERT_EQ(Cherche(nAvantCle - 2, 4, 0, &bTrouve), 10 * (nAvantCle - 2) + 1);
+    ASSERT_EQ(Cherche(nAvantCle, 4, 0, &bTrouve), 10 * nAvantCle + 1);
+    switch (eChangement) {
+      case AJOUT_ICI:
+        Insere(tabCleEntier(nCle), 10 * nCle + 1);
+        break;
+      case AJOUT_AUTRE: {
+        CFileNdx clAutre(1);
+        OuvreAutre(clAutre);
+        {
+          CBTree clArbre(&m_clItem);
+          clArbre.xOpen(nullptr, &clAutre, m_pclBuffer, clAutre.oGetBTreeOffset(0), false, false);
+          clAutre.xStartParsing(1);
+          clArbre.xInsert(nullptr, tabCleEntier(nCle).data(), 10 * nCle + 1, nullptr);
+          clAutre.xEndParsing(1);
+        }
+        CVJCacheAccess::mg_pclCache->Flush(&clAutre);
+        clAutre.Close();
+        break;
+      }
+      default:
+        Supprime(tabCleEntier(nCle), 10 * nCle + 1);
+        Supprime(tabCleEntier(nCle), 10 * nCle + 2);
+        break;
+    }
+    const u64 nAvant = m_pclArbre->nDescentesEvitees();
+    const i64 nAttendu = eChangement == SUPPRESSION ? 10 * (nCle + 2) + 1 : 10 * nCle + 1;
+    EXPECT_EQ(Cherche(nCle, 4, 0, &bTrouve), nAttendu);
+    EXPECT_EQ(bTrouve, eChangement != SUPPRESSION);
+    EXPECT_EQ(m_pclArbre->nDescentesEvitees(), nAvant);
+    // The leaf reached by that search serves the next one again.
+    const i32 nSuivante = eChangement == SUPPRESSION ? nCle + 2 : nCle + 1;
+    EXPECT_EQ(Cherche(nSuivante, 4, 0, &bTrouve), 10 * nSuivante + 1);
+    EXPECT_EQ(m_pclArbre->nDescentesEvitees(), nAvant + 1);
+  }
+  EXPECT_EQ(nVerifie(), tabModele.size() + 2 - 2 + 1);
+}
+
 TEST_F(ArbreQB, FullPathOfFourteenNodesRefusesTheInsertUnchanged) {
   // 16 keys of 128 bytes a node. A hand-built path of 14 full nodes: each
   // inner node's last entry leads down, its other entries to one small leaf.

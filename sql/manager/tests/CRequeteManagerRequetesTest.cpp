@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
@@ -483,6 +485,179 @@ TEST_F(CRequeteManagerRequetesTest, TheAnalysisTakesTheFirstOfThreeStatements) {
   EXPECT_EQ(pcl->piStartAnalyse(&clErreur2, m_piTM, CXYString<wchar_t>(L"SELECT FROM"), 0), nullptr);
   EXPECT_NE(sEtroit(clErreur2.pszGetDebugMessage()).find("=1.10"), std::string::npos);
   pcl->Release();
+}
+
+// Joins whose inner key holds enough entries for a tree of several levels:
+// 1,500 clients and some 1,400 orders. Client i: name "c" and its four
+// digits (none for i = 7 mod 50), town i / 4. Its orders: none for the
+// multiples of 3, three for the other multiples of 5, one otherwise; their
+// client and client name its own. Orders without a client (null client
+// and name) and of a client that does not exist come last. The rows of
+// each join against the model's: outer keys ascending, descending,
+// repeated, partners missing, a LEFT join, texts and numbers, and counts
+// and sums over every client.
+class CRequeteManagerJointureArbreTest : public CRequeteManagerRequetesTest {
+ protected:
+  static constexpr int kCLIENTS = 1500;
+  const std::string& sAnalyse() const override {
+    static const std::string s =
+        "analyse J generation=1\n"
+        "table C id=1 guid=G1 abr=C physique=c typebase=100 flag=0x8000000\n"
+        "rubrique C id id=11 type=5 taille=4 cle=1\n"
+        "rubrique C nom id=12 type=2 taille=20 cle=2\n"
+        "rubrique C ville id=13 type=5 taille=4\n"
+        "table K id=2 guid=G2 abr=K physique=k typebase=100 flag=0x8000000\n"
+        "rubrique K num id=21 type=5 taille=4 cle=1\n"
+        "rubrique K client id=22 type=5 taille=4 cle=2\n"
+        "rubrique K cnom id=23 type=2 taille=20 cle=2\n"
+        "rubrique K montant id=24 type=5 taille=4\n";
+    return s;
+  }
+  static std::wstring Nom(int i) {
+    wchar_t sz[16];
+    std::swprintf(sz, 16, L"c%04d", i);
+    return sz;
+  }
+  static bool bNomNul(int i) { return i % 50 == 7; }
+  static int nCommandes(int i) { return i % 3 == 0 ? 0 : i % 5 == 0 ? 3 : 1; }
+  struct STCommande {
+    int nNum;
+    int nClient;  // 0: null
+    int nMontant;
+  };
+  void Ecrit() override {
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"C", nullptr));
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"C", &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (int i = 1; i <= kCLIENTS; ++i) {
+      CAny clId = AnyEntier32(i);
+      CAny clNom = AnyTexte(Nom(i).c_str());
+      clNom.SetNull(bNomNul(i));
+      CAny clVille = AnyEntier32(i / 4);
+      pi->piGetItemData(L"id")->xSetValue(&clId, 0, 0);
+      pi->piGetItemData(L"nom")->xSetValue(&clNom, 0, 0);
+      pi->piGetItemData(L"ville")->xSetValue(&clVille, 0, 0);
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+    for (int i = 1; i <= kCLIENTS; ++i)
+      for (int j = 0; j < nCommandes(i); ++j)
+        m_tabCommandes.push_back({static_cast<int>(m_tabCommandes.size()) + 1, i, 0});
+    for (int j = 0; j < 5; ++j) m_tabCommandes.push_back({static_cast<int>(m_tabCommandes.size()) + 1, 0, 0});
+    m_tabCommandes.push_back({static_cast<int>(m_tabCommandes.size()) + 1, 5000, 0});
+    for (STCommande& st : m_tabCommandes) st.nMontant = st.nNum % 97 + 1;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"K", nullptr));
+    pi = m_piTM->vpiGetNewDataAccess(L"K", &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const STCommande& st : m_tabCommandes) {
+      CAny clNum = AnyEntier32(st.nNum);
+      CAny clClient = AnyEntier32(st.nClient);
+      clClient.SetNull(st.nClient == 0);
+      CAny clNom = AnyTexte(Nom(st.nClient).c_str());
+      clNom.SetNull(st.nClient == 0);
+      CAny clMontant = AnyEntier32(st.nMontant);
+      pi->piGetItemData(L"num")->xSetValue(&clNum, 0, 0);
+      pi->piGetItemData(L"client")->xSetValue(&clClient, 0, 0);
+      pi->piGetItemData(L"cnom")->xSetValue(&clNom, 0, 0);
+      pi->piGetItemData(L"montant")->xSetValue(&clMontant, 0, 0);
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+  // The model's rows "id,num" of the clients from nDe to nA (the outer
+  // value each one's own, or its town), sorted as sLignesTriees sorts.
+  std::string sModele(int nDe, int nA, bool bVille, bool bTexte, bool bGauche) const {
+    std::vector<std::string> tab;
+    for (int i = nDe; i <= nA; ++i) {
+      const int nCle = bVille ? i / 4 : i;
+      bool bPartenaire = false;
+      for (const STCommande& st : m_tabCommandes) {
+        if (st.nClient == 0 || st.nClient != nCle || (bTexte && bNomNul(i))) continue;
+        tab.push_back(std::to_string(i) + "," + std::to_string(st.nNum));
+        bPartenaire = true;
+      }
+      if (bGauche && !bPartenaire) tab.push_back(std::to_string(i) + ",NULL");
+    }
+    std::sort(tab.begin(), tab.end());
+    std::string s;
+    for (std::size_t i = 0; i < tab.size(); ++i) s += (i > 0 ? ";" : "") + tab[i];
+    return s;
+  }
+  std::vector<STCommande> m_tabCommandes;
+};
+
+TEST_F(CRequeteManagerJointureArbreTest, EachOuterRowFindsItsPartnersWhateverTheOrderOfItsKeys) {
+  const struct {
+    const wchar_t* pszTexte;
+    int nDe;
+    int nA;
+    bool bVille;
+    bool bTexte;
+    bool bGauche;
+  } tab[] = {
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id WHERE C.id BETWEEN 600 AND 640", 600, 640, false, false,
+       false},
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id WHERE C.id BETWEEN 600 AND 640 ORDER BY C.id DESC", 600,
+       640, false, false, false},
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.ville WHERE C.id BETWEEN 800 AND 815", 800, 815, true, false,
+       false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id WHERE C.id BETWEEN 900 AND 930", 900, 930, false,
+       false, true},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.client = C.id WHERE C.id BETWEEN 900 AND 930 ORDER BY C.id DESC",
+       900, 930, false, false, true},
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.cnom = C.nom WHERE C.id BETWEEN 295 AND 320", 295, 320, false, true,
+       false},
+      {L"SELECT C.id, K.num FROM C LEFT JOIN K ON K.cnom = C.nom WHERE C.id BETWEEN 295 AND 320", 295, 320, false,
+       true, true},
+      {L"SELECT C.id, K.num FROM C JOIN K ON K.client = C.id WHERE C.id BETWEEN 1480 AND 1510", 1480, 1500, false,
+       false, false},
+  };
+  for (const auto& c : tab) {
+    const std::string sAttendu = sModele(c.nDe, c.nA, c.bVille, c.bTexte, c.bGauche);
+    ASSERT_LT(std::count(sAttendu.begin(), sAttendu.end(), ';'), 50) << sEtroit(c.pszTexte);
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.pszTexte, nMode), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
+      EXPECT_EQ(sLignesTriees({L"id", L"num"}), sAttendu) << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
+  // Every client at once: the counts and sums of the joined rows.
+  long long nLignes = 0;
+  long long nSomme = 0;
+  long long nSommeTexte = 0;
+  long long nLignesTexte = 0;
+  int nSansPartenaire = 0;
+  for (int i = 1; i <= kCLIENTS; ++i) {
+    for (const STCommande& st : m_tabCommandes) {
+      if (st.nClient != i) continue;
+      ++nLignes;
+      nSomme += st.nMontant;
+      if (!bNomNul(i)) {
+        ++nLignesTexte;
+        nSommeTexte += st.nMontant;
+      }
+    }
+    if (nCommandes(i) == 0) ++nSansPartenaire;
+  }
+  const struct {
+    const wchar_t* pszTexte;
+    std::string sAttendu;
+  } tabTotaux[] = {
+      {L"SELECT COUNT(*) AS n, SUM(K.montant) AS s FROM C JOIN K ON K.client = C.id",
+       std::to_string(nLignes) + "," + std::to_string(nSomme)},
+      {L"SELECT COUNT(*) AS n, SUM(K.montant) AS s FROM C JOIN K ON K.cnom = C.nom",
+       std::to_string(nLignesTexte) + "," + std::to_string(nSommeTexte)},
+      {L"SELECT COUNT(*) AS n, COUNT(K.num) AS s FROM C LEFT JOIN K ON K.client = C.id",
+       std::to_string(nLignes + nSansPartenaire) + "," + std::to_string(nLignes)},
+  };
+  for (const auto& c : tabTotaux) {
+    for (const int nMode : {0, 0x4000000, 0x80}) {
+      ASSERT_EQ(nExecute(c.pszTexte, nMode), 0u) << sEtroit(c.pszTexte) << ": " << m_sDebug;
+      EXPECT_EQ(sLignes({L"n", L"s"}), c.sAttendu) << sEtroit(c.pszTexte) << " mode " << nMode;
+    }
+  }
 }
 
 }  // namespace
