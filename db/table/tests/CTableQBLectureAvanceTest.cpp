@@ -200,4 +200,38 @@ TEST_F(LectureAvanceProcessus, ABrowseBackwardReadsAheadDownward) {
   }
 }
 
+// A file of one user's never reads ahead nor without lock: each step
+// reads its own record by the locked road,
+// to the end of the key, forward and backward; a change written between
+// two browses by the same process shows at its step.
+TEST_F(LectureAvanceProcessus, AFileOfOneUsersReadsEveryStepByTheLockedRoad) {
+  Remplit();
+  CTableIndexee cl(sChemin(), false, CQBFile::HMODE_MONO);
+  ASSERT_TRUE(pclFic(cl)->bLectureAvanceExclue());
+  EXPECT_FALSE(pclFic(cl)->bLectureAvancePermise());
+  CRecordQB* pcl = pclFic(cl)->xpclCreateNewRecord();
+  EXPECT_FALSE(pclFic(cl)->bLitSansVerrou(3, pcl));
+  pcl->dwRelease();
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    SCOPED_TRACE(nTour);
+    ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+    EXPECT_EQ(nCompteur(cl), 1);
+    for (i64 n = 2; n <= kENREGISTREMENTS; ++n) {
+      ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+      EXPECT_FALSE(pclFic(cl)->bLuEnAvance(n + 1));
+      EXPECT_EQ(nCompteur(cl), nTour == 1 && n == 7 ? 1007 : n) << n;
+    }
+    cl.pclAcces()->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+    EXPECT_TRUE(cl.pclAcces()->bGetHEnDehors());
+    ASSERT_EQ(nPas(cl, CTable::PARSE_DERNIER), kENREGISTREMENTS);
+    for (i64 n = kENREGISTREMENTS - 1; n >= 1; --n) {
+      ASSERT_EQ(nPas(cl, CTable::PARSE_PRECEDENT), n);
+      EXPECT_EQ(nCompteur(cl), nTour == 1 && n == 7 ? 1007 : n) << n;
+    }
+    const i32 nNouveau = 1007;
+    if (nTour == 0) cl.Modifie(7, [&](u8* p) { std::memcpy(p + kOFFSET_COMPTEUR, &nNouveau, 4); });
+  }
+  EXPECT_TRUE(pclFic(cl)->pclGetLocks()->bMonoUser());
+}
+
 }  // namespace vj::test
