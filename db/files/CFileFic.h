@@ -503,7 +503,11 @@ class CFileFic : public CQBFile {
   // never written are not kept.
   static constexpr u32 kLECTURE_AVANCE_MAX = 64;
   // Whether a read ahead may be made or used now.
-  bool bLectureAvancePermise() const;
+  bool bLectureAvancePermise() const { return !bLectureAvanceExclue() && __bLectureAvancePermise(); }
+  // A file of one user's never reads ahead nor without lock (its process
+  // holds a lock on the file, bLectureAvancePermise): told without a call,
+  // at every step of a browse that would otherwise ask and be refused.
+  bool bLectureAvanceExclue() const { return m_clLocks.bMonoUser(); }
   // Whether record n is among the records read ahead and kept.
   bool bLuEnAvance(i64 n) const {
     return n >= m_stAvance.nPremier && n < m_stAvance.nPremier + static_cast<i64>(m_stAvance.nNombre) &&
@@ -540,6 +544,8 @@ class CFileFic : public CQBFile {
   bool bLitSansVerrou(i64 n, CRecordQB* pcl);
 
  private:
+  // bLectureAvancePermise past the one-user test.
+  bool __bLectureAvancePermise() const;
   void __SetTableDesc(CTableDesc* pclDesc);
   void __FixTableDesc(CTableDesc* pclDesc);
   // m_nS and m_nNbNull from the description as it stands.

@@ -27,7 +27,7 @@ bool bImageGardable(const u8* p, u32 nEntete, u32 nS) {
 
 }  // namespace
 
-bool CFileFic::bLectureAvancePermise() const {
+bool CFileFic::__bLectureAvancePermise() const {
   if (m_oR1 < 0 || m_oZ < 0 || m_nS < 3 || m_clLocks.nGetBase() == 0 || m_clLocks.nGetZ() < 0) return false;
   if (!m_clLocks.bAucunVerrouDuProcessus()) return false;
   // Records in clear: their bytes on disk are their image.

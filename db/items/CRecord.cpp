@@ -390,6 +390,15 @@ void CRecord::s_GetValueFromBytes(CAny* pclValeur, const CItem* pclItem, const u
       }
     }
     pclValeur->__SetType(pclItem->wGetKLType());
+    // An owned 8-bit text (18, no flags) takes at most n bytes and stops at
+    // its first zero, reading nothing past them: the record's bytes serve as
+    // they lie, without the aligned copy below (the same text, the same
+    // empty text of none).
+    if (constexpr u16 kTEXTE_ANSI = 18; pclValeur->nGetType() == kTEXTE_ANSI) {
+      pclValeur->pclGetKind()->SetValue(pby, n);
+      pclValeur->SetNull(false);
+      return;
+    }
     // The item lies at any offset of the record: the value reads its bytes
     // aligned for its own kind. A kind of a fixed form reads the whole of it
     // whatever the count (a time text its 9 characters): where the record

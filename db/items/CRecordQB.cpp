@@ -168,38 +168,45 @@ void CRecordQB::vxClone(const CRecord* pclSource, u32 nFlags) {
   // view's add clones every row it keeps so).
   const bool bMemos = (nFlags & (kCLONE_MEMOS | kCLONE_MEMOS_SANS_DONNEES)) != 0 &&
                       !(m_tabMemo.empty() && pcl->m_tabMemo.empty());
+  if (bMemos) {
+    __xCloneAvecMemos(*pcl, nFlags);
+    return;
+  }
+  // The image alone, without the memos' frame (every step of a browse
+  // clones its record so twice).
+  __CopieImage(*pcl, nFlags);
+  vxUndefineAllKeyValue();
+}
+
+void CRecordQB::__xCloneAvecMemos(const CRecordQB& cl, u32 nFlags) {
   // The memos are copied first, so that one that cannot be (of a kind no
   // memo file knows) changes nothing.
   std::vector<CVJUnknown*> tabCopies;
-  if (bMemos) {
-    const bool bContenu = (nFlags & kCLONE_MEMOS) != 0;
-    try {
-      for (u32 i = 0; i < pcl->nGetMemoCount(); ++i) {
-        const CVJUnknown* pclMemo = pcl->pstGetMemoDefine(i)->pclMemo;
-        CVJUnknown* pclCopie = nullptr;
-        if (const auto* pclTexte = dynamic_cast<const CMemoQBText*>(pclMemo))
-          pclCopie = pclTexte->xpclGetCopy(bContenu);
-        else if (const auto* pclBinaire = dynamic_cast<const CMemoQBBinary*>(pclMemo))
-          pclCopie = pclBinaire->xpclGetCopy(bContenu);
-        else if (pclMemo != nullptr)
-          xThrowError(22, 3, kQB_ERREUR_GPF);
-        if (pclCopie != nullptr) pclCopie->dwAddRef();
-        tabCopies.push_back(pclCopie);
-      }
-    } catch (...) {
-      for (CVJUnknown* pclCopie : tabCopies)
-        if (pclCopie != nullptr) pclCopie->dwRelease();
-      throw;
+  const bool bContenu = (nFlags & kCLONE_MEMOS) != 0;
+  try {
+    for (u32 i = 0; i < cl.nGetMemoCount(); ++i) {
+      const CVJUnknown* pclMemo = cl.pstGetMemoDefine(i)->pclMemo;
+      CVJUnknown* pclCopie = nullptr;
+      if (const auto* pclTexte = dynamic_cast<const CMemoQBText*>(pclMemo))
+        pclCopie = pclTexte->xpclGetCopy(bContenu);
+      else if (const auto* pclBinaire = dynamic_cast<const CMemoQBBinary*>(pclMemo))
+        pclCopie = pclBinaire->xpclGetCopy(bContenu);
+      else if (pclMemo != nullptr)
+        xThrowError(22, 3, kQB_ERREUR_GPF);
+      if (pclCopie != nullptr) pclCopie->dwAddRef();
+      tabCopies.push_back(pclCopie);
     }
+  } catch (...) {
+    for (CVJUnknown* pclCopie : tabCopies)
+      if (pclCopie != nullptr) pclCopie->dwRelease();
+    throw;
   }
-  __CopieImage(*pcl, nFlags);
-  if (bMemos) {
-    DestroyAllMemo(false);
-    m_tabMemo.assign(pcl->m_tabMemo.size(), stMEMODEFINE{});
-    for (std::size_t i = 0; i < m_tabMemo.size(); ++i) {
-      m_tabMemo[i].byFlags = pcl->m_tabMemo[i].byFlags;
-      m_tabMemo[i].pclMemo = i < tabCopies.size() ? tabCopies[i] : nullptr;  // its reference taken over
-    }
+  __CopieImage(cl, nFlags);
+  DestroyAllMemo(false);
+  m_tabMemo.assign(cl.m_tabMemo.size(), stMEMODEFINE{});
+  for (std::size_t i = 0; i < m_tabMemo.size(); ++i) {
+    m_tabMemo[i].byFlags = cl.m_tabMemo[i].byFlags;
+    m_tabMemo[i].pclMemo = i < tabCopies.size() ? tabCopies[i] : nullptr;  // its reference taken over
   }
   vxUndefineAllKeyValue();
 }

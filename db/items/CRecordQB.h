@@ -82,7 +82,9 @@ class CRecordQB : public CRecord {
 
   static u32 s_nTailleBitmap(u32 nNbNull) { return (nNbNull + 7) / 8; }
   static u32 s_nTailleEntete(u32 nNbNull) { return kTAILLE_ENTETE + s_nTailleBitmap(nNbNull); }
-  bool bIsActive() const override { return !bIsDeleted() && !bIsCrossed(); }
+  // The state tests read the header's flags for every kind of record
+  // (none other derives them): final, asked of this kind without a call.
+  bool bIsActive() const final { return !bIsDeleted() && !bIsCrossed(); }
   u32 nGetSizeOnDisk() const override { return static_cast<u32>(m_tabImage.size()); }
   // Memory estimate: header and data, 9 bytes per memo entry, the record
   // object itself and the memory of each memo it holds.
@@ -125,10 +127,10 @@ class CRecordQB : public CRecord {
   // ---- Header.
   u8 byGetFlags() const { return m_tabImage[0]; }
   void SetFlags(u8 n) { m_tabImage[0] = n; }
-  bool bIsDeleted() const override { return (byGetFlags() & kFLAG_SUPPRIME) != 0; }
-  bool bIsCrossed() const override { return (byGetFlags() & kFLAG_BARRE) != 0; }
+  bool bIsDeleted() const final { return (byGetFlags() & kFLAG_SUPPRIME) != 0; }
+  bool bIsCrossed() const final { return (byGetFlags() & kFLAG_BARRE) != 0; }
   bool bIsInTransaction() const { return (byGetFlags() & kFLAG_TRANSACTION) != 0; }
-  bool bIsIndexed() const override { return (byGetFlags() & kFLAG_INDEXE) != 0; }
+  bool bIsIndexed() const final { return (byGetFlags() & kFLAG_INDEXE) != 0; }
   void SetAsActive() override { m_tabImage[0] &= static_cast<u8>(~(kFLAG_SUPPRIME | kFLAG_BARRE)); }
   // Deleted, and no longer crossed out (the data file's deletion).
   void SetAsDeleted() override {
@@ -365,6 +367,8 @@ class CRecordQB : public CRecord {
   // vxClone's copy of cl's header and (kCLONE_DONNEES) data, and with
   // kCLONE_POSITION its number and offset; of one layout.
   void __CopieImage(const CRecordQB& cl, u32 nFlags);
+  // vxClone's road when either record holds memos and they are asked.
+  [[gnu::noinline]] void __xCloneAvecMemos(const CRecordQB& cl, u32 nFlags);
   bool __bImageEnClair() const;
   // The item's byte of the null flags (its index in the image, -1 for a
   // composed key or a physical index beyond the bitmap: always defined)

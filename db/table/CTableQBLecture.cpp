@@ -124,8 +124,9 @@ bool CTableQB::__bLitLuEnAvance(CDataAccess* pclAccess, i64 n) {
 }
 
 bool CTableQB::__bLitSansVerrou(CDataAccess* pclAccess, i64 n, CRecordQB** ppclLibre) {
-  // The memos are read by the locked road, with the record.
-  if (m_pclMmo != nullptr && m_pclMmo->bIsOpen()) return false;
+  // The memos are read by the locked road, with the record; a file of one
+  // user's too, the locked read taking the free record itself.
+  if ((m_pclMmo != nullptr && m_pclMmo->bIsOpen()) || m_pclFic->bLectureAvanceExclue()) return false;
   CRecordQB* pcl = m_pclFic->pclReadableRecord(pclAccess->vpclTakeFreeNextRecord());
   if (pcl == nullptr) pcl = m_pclFic->xpclCreateNewRecord();
   if (!m_pclFic->bLitSansVerrou(n, pcl)) {
@@ -298,7 +299,8 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
     if (!_bGivenByAnotherRange(pclAccess, pclCle, n, eDirection, true)) break;
   }
   // A record only in range is gone to without the lock asked.
-  if ((nOptions & kLECTURE_CHARGER) != 0 && (!bTrouve || s_eLockTypeOfOptions(nOptions) == CLocks::LT_AUCUN))
+  if ((nOptions & kLECTURE_CHARGER) != 0 && (!bTrouve || s_eLockTypeOfOptions(nOptions) == CLocks::LT_AUCUN) &&
+      !m_pclFic->bLectureAvanceExclue())
     __LitEnAvance(pclAccess, pclCle, n, eDirection);
   __xGoToRecord(pclAccess, n, (nOptions & kLECTURE_CHARGER) != 0, bTrouve ? s_eLockTypeOfOptions(nOptions) : 0,
                 peAvant, nOptions);

@@ -239,9 +239,15 @@ void CTableAccess::_vTerminate() {
 
 CRecord* CTableAccess::vpclGetCurrentRecord() const {
   if (m_pclSuivant != nullptr) return m_pclSuivant;
-  if (CRecord* pcl = m_pclRemplissage.load(std::memory_order_acquire);
-      pcl != nullptr && m_idRemplissage.load(std::memory_order_relaxed) == std::this_thread::get_id())
-    return pcl;
+  // The thread's question apart: an access without a fill record (every
+  // table access a view reads) answers without the frame it needs.
+  if (CRecord* pcl = m_pclRemplissage.load(std::memory_order_acquire); pcl != nullptr)
+    return __pclRemplissageOuCourant(pcl);
+  return CDataAccess::vpclGetCurrentRecord();
+}
+
+CRecord* CTableAccess::__pclRemplissageOuCourant(CRecord* pclRemplissage) const {
+  if (m_idRemplissage.load(std::memory_order_relaxed) == std::this_thread::get_id()) return pclRemplissage;
   return CDataAccess::vpclGetCurrentRecord();
 }
 

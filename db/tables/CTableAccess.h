@@ -822,6 +822,8 @@ class CTableAccess : public CDataAccessRoutingTable {
   // filter on the parse key (nothing without an interval).
   void __xFiltrePremierIntervalle(ISQLFilter* piFiltre, const CXYString<wchar_t>& sCondition);
   u32 __nTailleBorne(CItemData* pclCle, const void* p, int n) const;
+  // The fill record when the calling thread installed it, else the current one.
+  [[gnu::noinline]] CRecord* __pclRemplissageOuCourant(CRecord* pclRemplissage) const;
 
   CTable* m_pclTable = nullptr;           // one table-manager reference while bound
   CRecord* m_pclSuivant = nullptr;        // one reference

@@ -414,6 +414,52 @@ TEST_F(RecordValeurs, AKindLongerThanTheStoredBytesReadsZerosBeyondThem) {
   }
 }
 
+// An 8-bit text read from its stored bytes (the kind 18, no flags) takes
+// them where they lie: at most the item's bytes, up to the first zero,
+// nothing of the next item, whatever the value held before (nothing, a
+// longer text, a number, a null text), and no block left behind.
+TEST_F(RecordValeurs, AnAnsiTextReadFromItsBytesStopsAtItsZeroOrItsLength) {
+  CRecordQB cl(40, 2, 0);
+  CItem clI = RecItem(CItem::TYPE_TEXTE, 20, 3, 0);
+  clI.SetAnalysisType(2);
+  ASSERT_EQ(clI.wGetKLType(), 18);
+  const struct {
+    const char* pszStocke;  // the item's 20 bytes (zeros after the text)
+    const char* pszAttendu;
+  } cas[] = {
+      {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},  // the whole item, no zero
+      {"n0004007", "n0004007"},
+      {"a", "a"},
+      {"", ""},
+      {"\xE9t\xE9", "\xE9t\xE9"},
+  };
+  for (const auto& c : cas) {
+    for (int nAvant = 0; nAvant < 4; ++nAvant) {
+      SCOPED_TRACE(std::string(c.pszStocke) + " " + std::to_string(nAvant));
+      std::memset(cl[0], 'Z', 40);  // the bytes around the item not zero
+      std::memset(cl[3], 0, 20);
+      std::memcpy(cl[3], c.pszStocke, std::strlen(c.pszStocke));
+      CAny clLu;
+      if (nAvant == 1) {
+        clLu.__SetType(18);
+        clLu.pclGetKind()->SetValue("a longer text than the item holds, by far", 41);
+      } else if (nAvant == 2) {
+        clLu.__SetType(8);
+      } else if (nAvant == 3) {
+        clLu.__SetType(18);
+        clLu.pclGetKind()->SetValue("x", 1);
+        clLu.SetNull(true);
+      }
+      cl.GetItemValue(&clLu, &clI, 0, 0);
+      ASSERT_EQ(clLu.nGetType(), 18);
+      EXPECT_FALSE(clLu.bEstNull());
+      const char* psz = nullptr;
+      ASSERT_EQ(clLu.pclGetKind()->nGetPCASTR(&psz), 0);
+      EXPECT_EQ(std::string(psz), std::string(c.pszAttendu));
+    }
+  }
+}
+
 // A whole number or a real read from its stored bytes goes straight into
 // the value: for every such kind and every state the value starts in
 // (fresh, the same kind, the same kind null or with flags, another fixed

@@ -9,12 +9,15 @@
 // ahead.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "db/files/CFileFic.h"
 #include "db/files/CLocks.h"
 #include "db/files/tests/FichiersQBTest.h"
+#include "db/items/CItemData.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "tests/support/ErreurDe.h"
@@ -198,6 +201,100 @@ TEST_F(LectureAvanceProcessus, ABrowseBackwardReadsAheadDownward) {
     ASSERT_EQ(nPas(cl, CTable::PARSE_PRECEDENT), n);
     EXPECT_EQ(nCompteur(cl), n);
   }
+}
+
+// A file of one user's never reads ahead nor without lock: each step
+// reads its own record by the locked road,
+// to the end of the key, forward and backward; a change written between
+// two browses by the same process shows at its step.
+TEST_F(LectureAvanceProcessus, AFileOfOneUsersReadsEveryStepByTheLockedRoad) {
+  Remplit();
+  CTableIndexee cl(sChemin(), false, CQBFile::HMODE_MONO);
+  ASSERT_TRUE(pclFic(cl)->bLectureAvanceExclue());
+  EXPECT_FALSE(pclFic(cl)->bLectureAvancePermise());
+  CRecordQB* pcl = pclFic(cl)->xpclCreateNewRecord();
+  EXPECT_FALSE(pclFic(cl)->bLitSansVerrou(3, pcl));
+  pcl->dwRelease();
+  for (int nTour = 0; nTour < 2; ++nTour) {
+    SCOPED_TRACE(nTour);
+    ASSERT_EQ(nPas(cl, CTable::PARSE_PREMIER), 1);
+    EXPECT_EQ(nCompteur(cl), 1);
+    for (i64 n = 2; n <= kENREGISTREMENTS; ++n) {
+      ASSERT_EQ(nPas(cl, CTable::PARSE_SUIVANT), n);
+      EXPECT_FALSE(pclFic(cl)->bLuEnAvance(n + 1));
+      EXPECT_EQ(nCompteur(cl), nTour == 1 && n == 7 ? 1007 : n) << n;
+    }
+    cl.pclAcces()->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+    EXPECT_TRUE(cl.pclAcces()->bGetHEnDehors());
+    ASSERT_EQ(nPas(cl, CTable::PARSE_DERNIER), kENREGISTREMENTS);
+    for (i64 n = kENREGISTREMENTS - 1; n >= 1; --n) {
+      ASSERT_EQ(nPas(cl, CTable::PARSE_PRECEDENT), n);
+      EXPECT_EQ(nCompteur(cl), nTour == 1 && n == 7 ? 1007 : n) << n;
+    }
+    const i32 nNouveau = 1007;
+    if (nTour == 0) cl.Modifie(7, [&](u8* p) { std::memcpy(p + kOFFSET_COMPTEUR, &nNouveau, 4); });
+  }
+  EXPECT_TRUE(pclFic(cl)->pclGetLocks()->bMonoUser());
+}
+
+// A file of one user's browsed by key while another thread of the process
+// writes its records through an access of its own: each step reaches the
+// next record in key order, whole (the counter and its copy seven times
+// over written together agree), old or new, never another record's.
+TEST_F(LectureAvanceProcessus, AFileOfOneUsersBrowsedWhileAnotherThreadWritesItsRecords) {
+  Remplit();
+  constexpr u32 kOFFSET_COPIE = kOFFSET_COMPTEUR + 4;
+  CTableIndexee cl(sChemin(), false, CQBFile::HMODE_MONO);
+  // Each record's copy written once, before the writer starts.
+  for (i64 n = 1; n <= kENREGISTREMENTS; ++n)
+    cl.Modifie(n, [&](u8* p) {
+      const i64 w = n * 7;
+      std::memcpy(p + kOFFSET_COPIE, &w, 8);
+    });
+  CTableAccess* pclEcrivain = CTableAccess::pclCreateTableAccess(L"ECRIVAIN", cl.pclTable(), nullptr, nullptr, 1, 0);
+  for (CItem* pclItem : cl.pclTable()->pclGetTableDesc()->tabGetItems())
+    pclEcrivain->xAddItemData(new CItemData(pclEcrivain, pclItem));
+  pclEcrivain->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+  std::atomic<bool> bFini{false};
+  std::atomic<int> nEcrits{0};
+  std::thread clEcrivain([&] {
+    for (i32 nTour = 1; !bFini.load() && nTour <= 200; ++nTour) {
+      for (i64 n = 1; n <= kENREGISTREMENTS; ++n) {
+        pclEcrivain->xHLit(n, 1, 0, false);
+        u8* p = (*pclEcrivain->vpclGetCurrentRecord())[0];
+        const i32 v = static_cast<i32>(n) + 1000 * nTour;
+        const i64 w = static_cast<i64>(v) * 7;
+        std::memcpy(p + kOFFSET_COMPTEUR, &v, 4);
+        std::memcpy(p + kOFFSET_COPIE, &w, 8);
+        pclEcrivain->xHModifie(n, 0);
+        ++nEcrits;
+      }
+    }
+  });
+  int nPas = 0;
+  for (int nParcours = 0; nParcours < 30; ++nParcours) {
+    ASSERT_EQ(LectureAvanceProcessus::nPas(cl, CTable::PARSE_PREMIER), 1);
+    for (i64 n = 1;; ++n) {
+      const u8* p = (*cl.pclAcces()->vpclGetCurrentRecord())[0];
+      i32 v = 0;
+      i64 w = 0;
+      std::memcpy(&v, p + kOFFSET_COMPTEUR, 4);
+      std::memcpy(&w, p + kOFFSET_COPIE, 8);
+      ASSERT_EQ(cl.pclAcces()->llHNumEnr(), n);
+      EXPECT_EQ(w, static_cast<i64>(v) * 7) << n;
+      EXPECT_EQ(v % 1000, n) << n;
+      EXPECT_FALSE(pclFic(cl)->bLuEnAvance(n + 1));
+      ++nPas;
+      if (n == kENREGISTREMENTS) break;
+      ASSERT_EQ(LectureAvanceProcessus::nPas(cl, CTable::PARSE_SUIVANT), n + 1);
+    }
+  }
+  bFini.store(true);
+  clEcrivain.join();
+  EXPECT_EQ(nPas, 30 * kENREGISTREMENTS);
+  EXPECT_GT(nEcrits.load(), 0);
+  cl.pclTable()->xDeleteAllLocks(pclEcrivain, 11);
+  delete pclEcrivain;
 }
 
 }  // namespace vj::test

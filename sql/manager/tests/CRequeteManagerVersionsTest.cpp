@@ -954,6 +954,27 @@ TEST_F(CRequeteManagerVersionsNulsTest, ArithmeticOverANullOperandGivesNull) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A range of the unique key read to its rows, its texts and numbers as
+// the records hold them: both ends kept, the table's own ends, an empty
+// range, an empty text beside a NULL one, a NULL number, and the
+// residual conditions on the other items (LIKE ignores case, as SQLite's).
+TEST_F(CRequeteManagerVersionsNulsTest, AKeyRangeReadsItsTextsNumbersAndNulls) {
+  const STCas tab[] = {
+      {L"SELECT id, s, a FROM T WHERE id BETWEEN 2 AND 6", {L"id", L"s", L"a"},
+       "2,abd,2;3,NULL,NULL;4,Abe,2;5,b_c,3;6,ab%x,NULL", false},
+      {L"SELECT id, s FROM T WHERE id BETWEEN 0 AND 1", {L"id", L"s"}, "1,abc", false},
+      {L"SELECT id, s, a FROM T WHERE id BETWEEN 8 AND 100", {L"id", L"s", L"a"}, "8,abc,5;9,,4", false},
+      {L"SELECT id, s FROM T WHERE id BETWEEN 7 AND 6", {L"id", L"s"}, "", false},
+      {L"SELECT id, s FROM T WHERE id BETWEEN 20 AND 30", {L"id", L"s"}, "", false},
+      {L"SELECT id, s FROM T WHERE id >= 3 AND id < 5", {L"id", L"s"}, "3,NULL;4,Abe", false},
+      {L"SELECT id, s FROM T WHERE id BETWEEN 1 AND 9 AND b > 1", {L"id", L"s"}, "2,abd;4,Abe;5,b_c;8,abc;9,", false},
+      {L"SELECT id, b FROM T WHERE id BETWEEN 1 AND 9 AND s LIKE 'ab%'", {L"id", L"b"}, "1,1;2,2;4,2;6,NULL;8,5", false},
+      {L"SELECT id FROM T WHERE id BETWEEN 1 AND 9 AND s IS NULL", {L"id"}, "3", false},
+      {L"SELECT id, s FROM T WHERE id BETWEEN 2 AND 9 AND s = ''", {L"id", L"s"}, "9,", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // A comparison of an item without key with the literal NULL holds for no
 // record (beside an OR, the other branch still gives its records): its
 // bound has no value of the item's type to be converted to.
