@@ -110,6 +110,10 @@ bool CInfoAffectation::bVerifie(CCorrecteurSql* pclCorrecteur, CCommandeSqlRub* 
   // and write again the item access and description it holds.
   const bool bGardee = gbAffectationsLiaisonGardee && e == 0 && m_pclColonne->bLieeDans(pclRequete, pclCible);
   if (!bGardee && !m_pclColonne->bVerifie(pclCorrecteur, pclRequete, 0, 0)) return false;
+  // Each value is checked on its own, as the first one is: the context an
+  // earlier value's check left (n + 1 leaves n's type) would convert a
+  // literal of this one to that type ('abc' becoming 0).
+  pclCorrecteur->RAZContexte();
   if (m_pclExpression != nullptr && !m_pclExpression->bVerifie(pclCorrecteur, 0)) return false;
   // The column is the entry the SET list gave the column list; found by
   // its names besides, which a target known by an alias (its table's name

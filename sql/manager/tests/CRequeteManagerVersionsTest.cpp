@@ -2133,6 +2133,41 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryReadsTheAliasOfAnEncl
       {L"SELECT id AS r FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = r)", {L"r"}, "1;2;3;9", false},
   };
   for (const STCas& st : tab) Verifie(st);
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// Each value of an UPDATE's SET list is checked on its own: a text
+// literal after an arithmetic value is written as it is, not converted to
+// the type the arithmetic's check left behind ('upd' became 0, '12ab' 12).
+// The statements write the same values whatever ran before them.
+TEST_F(CRequeteManagerVersionsNulsTest, ALiteralOfASetListAfterAnArithmeticValueKeepsItsType) {
+  const struct {
+    const wchar_t* pszUpdate;
+    STCas stLu;
+  } tab[] = {
+      {L"UPDATE U SET v = v + 0, w = 'upd' WHERE k = 10", {L"SELECT k, w FROM U WHERE k = 10", {L"k", L"w"}, "10,upd", false}},
+      {L"UPDATE U SET v = v * 1, w = '12ab' WHERE k = 12", {L"SELECT k, w FROM U WHERE k = 12", {L"k", L"w"}, "12,12ab", false}},
+      {L"UPDATE U SET v = v - 0, w = 'upd' WHERE k = 15", {L"SELECT k, v, w FROM U WHERE k = 15", {L"k", L"v", L"w"},
+       "15,100,upd", false}},
+      {L"UPDATE T SET a = a + 0, s = 'zz' WHERE id = 9", {L"SELECT id, s FROM T WHERE s = 'zz'", {L"id", L"s"}, "9,zz", false}},
+      // A text value before the arithmetic (right before the mend too).
+      {L"UPDATE U SET w = 'p1', v = v + 0 WHERE k = 16", {L"SELECT k, w FROM U WHERE k = 16", {L"k", L"w"}, "16,p1", false}},
+  };
+  for (const int nMode : {0, 0x04000000, 0x80}) {
+    for (const auto& st : tab) {
+      SCOPED_TRACE(testing::Message() << "mode " << nMode << " "
+                                      << std::string(st.pszUpdate, st.pszUpdate + wcslen(st.pszUpdate)));
+      Libere();
+      _CXErrorModule28 clErreur;
+      IDataAccess* pi = static_cast<IRequeteManager*>(&m_clManager)
+                            ->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM,
+                                              CXYString<wchar_t>(st.pszUpdate), nullptr, nullptr);
+      if (pi != nullptr) pi->dwRelease();
+      ASSERT_EQ(clErreur.nGetUserErrorCode(), 0);
+      Verifie(st.stLu);
+    }
+  }
 }
 
 }  // namespace
