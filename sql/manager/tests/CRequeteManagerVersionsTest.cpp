@@ -2133,8 +2133,6 @@ TEST_F(CRequeteManagerVersionsNulsTest, ACorrelatedSubQueryReadsTheAliasOfAnEncl
       {L"SELECT id AS r FROM T WHERE EXISTS (SELECT * FROM U WHERE U.ref = r)", {L"r"}, "1;2;3;9", false},
   };
   for (const STCas& st : tab) Verifie(st);
-  };
-  for (const STCas& st : tab) Verifie(st);
 }
 
 // Each value of an UPDATE's SET list is checked on its own: a text
