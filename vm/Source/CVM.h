@@ -3894,6 +3894,8 @@ class CVM : public IVM,
     const CCodeExec* pclFrame;    // the frame of the run that wrote it (the machine's current one)
     i32 n;                        // its constant (32 bits, as every step's)
     bool bSoustrait;              // a sum that subtracts its term
+    u16 wType;                    // the type of the texts it pushes (16 or 19), or 0
+    unsigned char* pbyC;          // the memory of a third local it reads, or null
   };
   static constexpr unsigned int kNB_PAS_RESOLUS = 32;  // (one bit each in a 32-bit mask)
   // The resolved steps, shared by the nested runs, each with its own mask

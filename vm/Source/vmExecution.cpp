@@ -634,35 +634,32 @@ bool bClasseEntierI4(const CSLevel* pcl) {
   return pclVariable->pbyGetMemoire();
 }
 
-// The call block of a walk step pushed with its texts borrowed: at p the
-// operands of the push of a text local (pbyTexte: its memory, w: its kind,
-// 16 or 19), then the push of the rank (PushVarLocI4 of an I4 local, or
-// PushInt), the push of a text local of the same kind, PushInt 3 and the
-// plain call of a component function of component 0, every byte of them
-// before pbyFin and each instruction's entry its handler's (the loop's
-// kinds in force). The four slots
-// written from pclNiveau (all of them below the limit) as the pushes would
-// write them, but that the two texts' slots take no holder on their blocks
-// (owner 0): the call's handler runs next, which either takes the call on
-// the built-ins' direct road, where nothing runs that could change a local
-// of the frame or free its text (no procedure, hook or handler is called,
-// the locals are this frame's alone), or takes the two holders first
-// (__LibCall); a slot of owner 0 is popped, by the road or by an error's
-// unwinding, without a release. The address of the call instruction; null,
-// nothing written, for anything else.
-[[gnu::noinline]] u8* pbyParametresEmpruntes(const CCodeExec* pclFrame, const unsigned char* pbyTexte, u16 w, u8* p,
-                                             const u8* pbyFin, const GenreEnVigueur* ptabGenre, CSLevel* pclNiveau,
-                                             const CSLevel* pclLimite) {
-  if (pclNiveau + 3 >= pclLimite) return nullptr;
-  u8* q = p + 2;
+// The rest of a walk step's call block after the push of a text local of
+// kind w (16 or 19), whose operands are at p: the push of the rank
+// (PushVarLocI4 of an I4 local, or PushInt), the push of a text local of the
+// same kind, PushInt 3 and the plain call of a component function of
+// component 0, every byte of them before pbyFin and each instruction's entry
+// its handler's (the loop's kinds in force). What the pushes read goes into
+// *pst: the rank's local's memory (null for a constant, then in nRang) and
+// the separator's local's memory. The address of the call instruction; null
+// for anything else.
+struct STBlocParcours {
+  unsigned char* pbyRang;
   i32 nRang;
+  unsigned char* pbySeparateur;
+};
+[[gnu::noinline]] u8* pbyBlocParcours(const CCodeExec* pclFrame, u16 w, u8* p, const u8* pbyFin,
+                                      const GenreEnVigueur* ptabGenre, STBlocParcours* pst) {
+  u8* q = p + 2;
   if (pbyFin - q >= 3 && bEstRapide(q, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
     CGeneriqueObjet* const pcl = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q + 1));
     if (pcl == nullptr || !bLocaleEntier4(pcl)) return nullptr;
-    std::memcpy(&nRang, static_cast<CVariable*>(pcl)->pbyGetMemoire(), sizeof nRang);
+    pst->pbyRang = static_cast<CVariable*>(pcl)->pbyGetMemoire();
+    pst->nRang = 0;
     q += 3;
   } else if (pbyFin - q >= 5 && bEstRapide(q, RAPIDE_PUSHINT, ptabGenre)) {
-    nRang = static_cast<i32>(LitOperande<u32>(q + 1));
+    pst->pbyRang = nullptr;
+    pst->nRang = static_cast<i32>(LitOperande<u32>(q + 1));
     q += 5;
   } else {
     return nullptr;
@@ -678,15 +675,49 @@ bool bClasseEntierI4(const CSLevel* pcl) {
   if (pclSeparateur == nullptr) return nullptr;
   const instruction::STChaineLocale stSeparateur = instruction::stChaineLocaleAWDirecte(pclSeparateur);
   if (stSeparateur.pbyMemoire == nullptr || stSeparateur.wType != w) return nullptr;
+  pst->pbySeparateur = stSeparateur.pbyMemoire;
+  return q + 8;
+}
+
+// The four slots of a walk step's call block written from pclNiveau (all of
+// them below the limit) as the pushes would write them, but that the two
+// texts' slots take no holder on their blocks (owner 0): the text of kind w
+// in the local's memory pbyTexte, the rank (its local's memory, or the
+// constant), the separator, the count. The call's handler runs next, which
+// either takes the call on the built-ins' direct road, where nothing runs
+// that could change a local of the frame or free its text (no procedure,
+// hook or handler is called, the locals are this frame's alone), or takes
+// the two holders first (__LibCall); a slot of owner 0 is popped, by the
+// road or by an error's unwinding, without a release.
+[[gnu::always_inline]] inline void EcritBlocParcours(CSLevel* pclNiveau, u16 w, const unsigned char* pbyTexte,
+                                                     const unsigned char* pbyRang, i32 nRang,
+                                                     const unsigned char* pbySeparateur) {
+  if (pbyRang != nullptr) std::memcpy(&nRang, pbyRang, sizeof nRang);
   pclNiveau[0].SetTypeSimple(w, false);
   pclNiveau[0].SetPointeur(CMemoireKL::s_pLitPointeur(pbyTexte));
   pclNiveau[1].SetTypeSimple(8, false);
   pclNiveau[1].Ecrit<i32>(nRang);
   pclNiveau[2].SetTypeSimple(w, false);
-  pclNiveau[2].SetPointeur(CMemoireKL::s_pLitPointeur(stSeparateur.pbyMemoire));
+  pclNiveau[2].SetPointeur(CMemoireKL::s_pLitPointeur(pbySeparateur));
   pclNiveau[3].SetTypeSimple(8, false);
   pclNiveau[3].Ecrit<u32>(3);
-  return q + 8;
+}
+
+// The call block of a walk step pushed with its texts borrowed: at p the
+// operands of the push of a text local (pbyTexte: its memory, w: its kind,
+// 16 or 19), then the rest of the block as pbyBlocParcours reads it, its
+// four slots written from pclNiveau (all of them below the limit) by
+// EcritBlocParcours. The address of the call instruction; null, nothing
+// written, for anything else.
+[[gnu::noinline]] u8* pbyParametresEmpruntes(const CCodeExec* pclFrame, const unsigned char* pbyTexte, u16 w, u8* p,
+                                             const u8* pbyFin, const GenreEnVigueur* ptabGenre, CSLevel* pclNiveau,
+                                             const CSLevel* pclLimite) {
+  if (pclNiveau + 3 >= pclLimite) return nullptr;
+  STBlocParcours stBloc;
+  u8* const pcAppel = pbyBlocParcours(pclFrame, w, p, pbyFin, ptabGenre, &stBloc);
+  if (pcAppel == nullptr) return nullptr;
+  EcritBlocParcours(pclNiveau, w, pbyTexte, stBloc.pbyRang, stBloc.nRang, stBloc.pbySeparateur);
+  return pcAppel;
 }
 
 // Two wide strings pushed from their locals one after the other, then an
@@ -1474,6 +1505,31 @@ lPushVoid : {
     if (pclVariable != nullptr && bLocaleEntier4(pclVariable)) {
       VJ_RESOUT(&&lRBlocAppel, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), nullptr, nullptr, p + 8,
                 nullptr, LitOperande<u32>(p + 4), false);
+    }
+  }
+  // The result's slot of a walk step's call block (PushVoid, then the push
+  // of a text local and the rest that pbyBlocParcours reads): the six
+  // instructions resolved (lRBlocParcours), the locals' memories found here
+  // (the code, the frame's locals and their kinds stay while the step is
+  // kept). (This turn runs them one by one, the block lent by the text's
+  // push.)
+  // (Not while the step's slot holds a step: reached one by one, the step
+  // kept there is not found again at each turn.)
+  else if (VJ_EN_SUITE() && nReste >= 3 && VJ_EST(p, RAPIDE_PUSHVARLOC) &&
+           ((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) == 0) {
+    if (CGeneriqueObjet* const pclTexte = VJ_LOCALE(LitOperande<u16>(p + 1)); pclTexte != nullptr) {
+      const instruction::STChaineLocale stTexte = instruction::stChaineLocaleAWDirecte(pclTexte);
+      STBlocParcours stBloc;
+      if (stTexte.pbyMemoire != nullptr) {
+        if (u8* const pcAppel = pbyBlocParcours(pclFrame, stTexte.wType, p + 1, VJ_FIN(), ptabGenre, &stBloc);
+            pcAppel != nullptr) {
+          VJ_RESOUT(&&lRBlocParcours, stTexte.pbyMemoire, stBloc.pbySeparateur, nullptr, pcAppel, nullptr,
+                    stBloc.nRang, false);
+          STPasResolu& stPas = ptabPas[VJ_INDICE_PAS(pc)];
+          stPas.wType = stTexte.wType;
+          stPas.pbyC = stBloc.pbyRang;
+        }
+      }
     }
   }
   VJ_CORPS_PUSHVOID(lGeneral);
@@ -2502,6 +2558,23 @@ lRIncSaut : {
 
 // The block of a call of one I4 argument: the empty return slot, the
 // local's value, the count.
+lRBlocParcours : {
+  // A walk step's call block (lPushVoid): the result's slot, then the four
+  // slots the pushes of the texts, the rank and the count write, the texts
+  // lent (EcritBlocParcours), then the call's handler at once, as the
+  // text's push sends it there. Without room for the five slots below the
+  // limit, or with no step of the budget left to take (the handler's step
+  // must not end the run between the pushes and the call), one by one.
+  if (pSommet + 4 >= pclLimite || m_nBudgetPas == 0) goto lRate;
+  pSommet->clGetType().__Oublie();
+  pSommet->SetProprietaire(false);
+  EcritBlocParcours(pSommet + 1, pstPas->wType, pstPas->pbyA, pstPas->pbyC, pstPas->n, pstPas->pbyB);
+  pSommet += 5;
+  m_bParametresEmpruntes = true;
+  pc = pstPas->pcSuite;
+  goto lGeneral;
+}
+
 lRBlocAppel : {
   if (pSommet + 2 >= pclLimite) goto lRate;
   i32 n;
