@@ -1266,6 +1266,10 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     pstPas = (pst_);                                                                                      \
     if (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) != 0 && pstPas->pc == pc) goto* pstPas->pEtiquette; \
   } while (false)
+// Whether the slot of the step at pc holds that step (this run's): an
+// instruction reached one by one does not resolve it again at each turn.
+#define VJ_PAS_EN_PLACE() \
+  (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) != 0 && ptabPas[VJ_INDICE_PAS(pc)].pc == pc)
 // The next step: the resolved one at pc in slot pst_, else the next
 // instruction.
 #define VJ_PAS_EN(pst_)  \
@@ -1486,9 +1490,23 @@ lApresGestionnaire : {
   VJ_DRAPEAU_INSTRUCTION();
 }
 
-lPushInt:
+lPushInt : {
   VJ_OPERANDES();
+  // A constant stored into an I4 local at once: PushInt, then StoVarLoc of
+  // a plain variable holding an I4 in place, not followed by the end of a
+  // counted loop's body (the store's own step takes those four). The two
+  // resolved (lRStoConstante), the local's memory found here; this turn
+  // runs them one by one. (Not when the step is there already.)
+  if (VJ_EN_SUITE() && nReste >= 4 + 3 && VJ_EST(p + 4, RAPIDE_STOVARLOC) && !VJ_PAS_EN_PLACE() &&
+      (nReste < 4 + 3 + 1 || (!VJ_EST(p + 7, RAPIDE_INCVARLOCI4) && !VJ_EST(p + 7, RAPIDE_DECVARLOCI4)))) {
+    if (CGeneriqueObjet* const pclVariable = VJ_LOCALE(LitOperande<u16>(p + 5));
+        pclVariable != nullptr && bLocaleEntier4Directe(pclVariable)) {
+      VJ_RESOUT(&&lRStoConstante, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), nullptr, nullptr, p + 7,
+                nullptr, LitOperande<u32>(p), false);
+    }
+  }
   VJ_CORPS_PUSHINT(lGeneral);
+}
 
 lPushVoid : {
   VJ_OPERANDES();
@@ -1513,10 +1531,8 @@ lPushVoid : {
   // (the code, the frame's locals and their kinds stay while the step is
   // kept). (This turn runs them one by one, the block lent by the text's
   // push.)
-  // (Not while the step's slot holds a step: reached one by one, the step
-  // kept there is not found again at each turn.)
-  else if (VJ_EN_SUITE() && nReste >= 3 && VJ_EST(p, RAPIDE_PUSHVARLOC) &&
-           ((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) == 0) {
+  // (Not when the step is there already.)
+  else if (VJ_EN_SUITE() && nReste >= 3 && VJ_EST(p, RAPIDE_PUSHVARLOC) && !VJ_PAS_EN_PLACE()) {
     if (CGeneriqueObjet* const pclTexte = VJ_LOCALE(LitOperande<u16>(p + 1)); pclTexte != nullptr) {
       const instruction::STChaineLocale stTexte = instruction::stChaineLocaleAWDirecte(pclTexte);
       STBlocParcours stBloc;
@@ -1944,10 +1960,18 @@ lStoVarLoc : {
   CSLevel* pcl = pSommet - 1;
   if (!bVariableSimple(pclObjet)) {
     // A string into a string local of its kind, wide or 8-bit: its block
-    // moves into the local, as the handler moves it.
+    // moves into the local, as the handler moves it. Resolved
+    // (lRStoChaine), the local's memory found here (the local's kind stays
+    // while the step is kept), when the step is not there already.
     const u16 wChaine = pcl->wGetTypeMasque();
     if ((wChaine != 16 && pcl->wGetType() != 19) || !instruction::bDeplaceChaineLocaleAW(pclObjet, pcl, wChaine)) {
       goto lGeneral;
+    }
+    if (!VJ_PAS_EN_PLACE()) {
+      if (unsigned char* const pbyLocale = instruction::pbyChaineLocaleDeType(pclObjet, wChaine); pbyLocale != nullptr) {
+        VJ_RESOUT(&&lRStoChaine, pbyLocale, nullptr, nullptr, p + 2, nullptr, 0, false);
+        ptabPas[VJ_INDICE_PAS(pc)].wType = wChaine;
+      }
     }
     pSommet = pcl;
     pc = p + 2;
@@ -2558,6 +2582,34 @@ lRIncSaut : {
 
 // The block of a call of one I4 argument: the empty return slot, the
 // local's value, the count.
+lRStoConstante : {
+  // PushInt then StoVarLoc of an I4 local (lPushInt): the constant into
+  // the local's memory, the slot the push would have written written and
+  // emptied as the store empties it; without room for the push, one by one.
+  if (pSommet >= pclLimite) goto lRate;
+  pSommet->SetTypeSimple(8, false);
+  pSommet->Ecrit<i32>(pstPas->n);
+  pSommet->__Vide();
+  std::memcpy(pstPas->pbyA, &pstPas->n, sizeof(i32));
+  VJ_PAS_TENU(Suite);
+}
+
+lRStoChaine : {
+  // StoVarLoc of a string slot into a string local of its kind (lStoVarLoc):
+  // the slot's block moved into the local's memory as
+  // bDeplaceChaineLocaleAW moves it; a slot of another type or with an
+  // extra word, or none above the base, one by one.
+  if (pSommet <= m_pclDebutPile) goto lRate;
+  CSLevel* const pcl = pSommet - 1;
+  const u16 w = pstPas->wType;
+  if ((w == 16 ? pcl->wGetTypeMasque() != 16 : pcl->wGetType() != 19) || pcl->clGetType().dwGetExtra() != 0) {
+    goto lRate;
+  }
+  instruction::DeplaceChaineDansLocale(pstPas->pbyA, pcl);
+  pSommet = pcl;
+  VJ_PAS_TENU(Suite);
+}
+
 lRBlocParcours : {
   // A walk step's call block (lPushVoid): the result's slot, then the four
   // slots the pushes of the texts, the rank and the count write, the texts

@@ -702,6 +702,71 @@ TEST_F(BoucleRapide, LeBlocDUnAppelDonneCeQueDonnentLesGestionnaires) {
   EXPECT_EQ(nCas, 2 * 4 * 3 + 9 * 2);
 }
 
+// The stores a loop's body keeps as resolved steps give what the handlers
+// give: a constant into an I4 local (PushInt then StoVarLoc), beside one
+// into an I8 local and one followed by the end of the counted loop's body
+// (neither of them that step), at the edges of the 32-bit range; a string
+// slot into a string local of its kind (StoVarLoc), the slot of the other
+// kind at every other turn (the step then run one by one; both reach the
+// store by a jump, where the run takes its resolved step), an empty string
+// among those moved, each kind of local; with the stack's limit near.
+TEST_F(BoucleRapide, LesRangementsResolusDUneConstanteEtDUneChaineDonnentCeQueDonnentLesGestionnaires) {
+  const auto sProgramme = [](const char* pszType, const char* pszAutre, i32 nConstante, bool bAutreGenre,
+                             bool bFinDeCorps) {
+    const std::string c = std::to_string(nConstante);
+    const std::string sChoix = bAutreGenre ? "    PushInt 1\n    PushVarLocI4 j\n    SubI4\n    StoVarLoc j\n"
+                                             "    PushVarLocI4 j\n    PushInt 0\n    EquI4_If autre\n"
+                                             "    PushVarLoc a\n    Jump range\nautre:\n    PushVarLoc w\n    Jump range\n"
+                                             "range:\n"
+                                           : "    PushVarLoc a\n";
+    return std::string(".locale i I4\n.locale j I4\n.locale k I4\n.locale v I8\n.locale a ") + pszType +
+           "\n.locale b " + pszType + "\n.locale r " + pszType + "\n.locale w " + pszAutre +
+           "\n    PushStrW \"x\"\n    StoVarLoc a\n    PushStrW \"\"\n    StoVarLoc b\n    PushStrW \"zzz\"\n"
+           "    StoVarLoc w\n    PushInt 0\n    StoVarLoc j\n    PushInt 0\n    StoVarLoc k\n    PushInt 1\n    StoVarLoc i\n"
+           "boucle:\n    PushVarLocI4 i\n    PushInt 7\n    AboveI4_If corps\n    Jump fin\n"
+           "corps:\n    PushInt " + c + "\n    StoVarLoc k\n    PushInt " + c + "\n    StoVarLoc v\n" + sChoix +
+           "    StoVarLoc r\n    PushVarLoc b\n    StoVarLoc a\n    PushVarLoc r\n    StoVarLoc b\n" +
+           (bFinDeCorps ? "    PushInt 1\n    StoVarLoc k\n    PushInt " + c + "\n    StoVarLoc k\n" : std::string()) +
+           "    IncVarLocI4 i\n    Jump boucle\n"
+           "fin:\n    PushVarLoc r\n    PushStrW \"x\"\n    Equ_If pasx\n    PushInt 1\n    Jump code\n"
+           "pasx:\n    PushVarLoc r\n    PushStrW \"\"\n    Equ_If pasvide\n    PushInt 2\n    Jump code\n"
+           "pasvide:\n    PushVarLoc r\n    PushStrW \"zzz\"\n    Equ_If autrechaine\n    PushInt 3\n    Jump code\n"
+           "autrechaine:\n    PushInt 4\n"
+           "code:\n    PushVarLocI4 k\n    PushVarLoc v\n    Add\n    PushInt 10\n    Mul\n    Add\n    Return\n";
+  };
+  int nCas = 0;
+  const auto Compare = [&](const std::string& sCorps, int nLibres) -> STIssue {
+    CProgrammeAsm p(sCorps);
+    EXPECT_EQ(p.sErreur(), "") << sCorps;
+    const int nVivants = m_clAllocateur.nBlocsVivants();
+    const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
+        p, {}, nLibres,
+        {"Inst_PushInt", "Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_IncVarLocI4", "Inst_Jump", "Inst_StoVarLoc",
+         "Inst_AboveI4_If", "Inst_EquI4_If", "Inst_SubI4", "Inst_AddI4", "Inst_Return"});
+    EXPECT_EQ(stRapide, stGestionnaires) << sCorps << nLibres << " free";
+    // (With the limit near, the stack's overflow where the handlers meet it.)
+    if (nLibres < 0) EXPECT_EQ(stRapide.nErreur, 0u) << sCorps;
+    EXPECT_EQ(m_clAllocateur.nBlocsVivants(), nVivants) << sCorps << nLibres << " free";
+    ++nCas;
+    return stRapide;
+  };
+  for (const auto& [pszType, pszAutre] : {std::pair{"DSTRA", "DSTRW"}, std::pair{"DSTRW", "DSTRA"}}) {
+    for (const i32 nConstante : {0, 2147483647, -2147483647 - 1}) {
+      for (const bool bAutreGenre : {false, true}) for (const bool bFinDeCorps : {false, true}) {
+        Compare(sProgramme(pszType, pszAutre, nConstante, bAutreGenre, bFinDeCorps), -1);
+      }
+    }
+    for (const int nLibres : {0, 1, 2, 3, 4, 5}) Compare(sProgramme(pszType, pszAutre, 5, true, false), nLibres);
+    // Known answers: seven turns of a and b exchanged through r (r: "x",
+    // "", "x", ..., the last "x", code 1); with w at the odd turns (r:
+    // "zzz", "", "zzz", ..., the last "zzz", code 3); k and v the constant
+    // (their sum an I4, times 10, plus the code).
+    EXPECT_EQ(Compare(sProgramme(pszType, pszAutre, 5, false, false), -1), (STIssue{true, 0, 8, 101}));
+    EXPECT_EQ(Compare(sProgramme(pszType, pszAutre, 5, true, false), -1), (STIssue{true, 0, 8, 103}));
+  }
+  EXPECT_EQ(nCas, 2 * (3 * 2 * 2 + 6 + 2));
+}
+
 // A local plus or minus a constant stored at once into a local, or
 // returned at once, in the start loop's run (its forms), gives what the
 // handlers give, and what the loop's own sum gives to the handlers of the
