@@ -156,11 +156,9 @@ struct STChaineLocale {
 };
 STChaineLocale stChaineLocaleAWDirecte(CGeneriqueObjet* pcl);
 bool bDeplaceChaineLocaleAW(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w);
-// The memory of such a local holding a string of type w (16 or 19), null
-// for any other; and the move of bDeplaceChaineLocaleAW into the memory
-// pby of a local it accepted for the slot's type (the slot of that type,
-// no extra word in its type).
-unsigned char* pbyChaineLocaleDeType(CGeneriqueObjet* pcl, u16 w);
+// The move of bDeplaceChaineLocaleAW into the memory pby of a local it
+// accepts for the slot (stChaineLocaleAWDirecte's, of the slot's type, the
+// slot with no extra word in its type).
 void DeplaceChaineDansLocale(unsigned char* pby, CSLevel* pclNiveau);
 
 // The sum of two wide strings, neither empty (pszG, pszD: their blocks'

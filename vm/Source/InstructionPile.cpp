@@ -171,8 +171,6 @@ bool bDeplaceChaineDe(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w) {
 
 }  // namespace
 
-unsigned char* instruction::pbyChaineLocaleDeType(CGeneriqueObjet* pcl, u16 w) { return pbyChaineLocaleDe(pcl, w); }
-
 void instruction::DeplaceChaineDansLocale(unsigned char* pby, CSLevel* pclNiveau) {
   void* pNouveau = pclNiveau->pGetPointeur();
   if (pclNiveau->bProprietaire()) pclNiveau->SetPointeur(nullptr);

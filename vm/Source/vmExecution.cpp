@@ -634,6 +634,65 @@ bool bClasseEntierI4(const CSLevel* pcl) {
   return pclVariable->pbyGetMemoire();
 }
 
+// A store that a loop's body may run as a resolved step: a constant into
+// an I4 local (PushInt, then StoVarLoc of a plain variable holding an I4 in
+// place: wType 0, n the constant) or a string slot into a string local of
+// its kind (StoVarLoc of a local stChaineLocaleAWDirecte accepts: wType
+// its kind, 16 or 19), at pc, the next instruction at pcSuite.
+struct STRangement {
+  u8* pc;
+  u8* pcSuite;
+  unsigned char* pbyLocale;
+  i32 n;
+  u16 wType;
+};
+constexpr int kNB_RANGEMENTS = 3;
+// The code version from which a call of a component function has its
+// options word (nine bytes of operands, five before), as Inst_LibCall reads
+// it.
+constexpr u32 kVERSION_OPTIONS_APPEL = 300;
+// The stores of those two kinds from pc on, one after the other (at most
+// kNB_RANGEMENTS), every byte of them before pbyFin and each instruction's
+// entry its handler's (the loop's kinds in force): how many, in tab. A
+// constant's store followed by the end of a counted loop's body
+// (IncVarLocI4 or DecVarLocI4) is not one: the store's own step takes
+// those four.
+[[gnu::noinline]] int nRangementsApresAppel(const CCodeExec* pclFrame, u8* pc, const u8* pbyFin,
+                                            const GenreEnVigueur* ptabGenre, STRangement* tab) {
+  int n = 0;
+  while (n < kNB_RANGEMENTS) {
+    STRangement& st = tab[n];
+    st.pc = pc;
+    if (pbyFin - pc >= 5 + 3 && bEstRapide(pc, RAPIDE_PUSHINT, ptabGenre) &&
+        bEstRapide(pc + 5, RAPIDE_STOVARLOC, ptabGenre)) {
+      if (pbyFin - pc >= 5 + 3 + 1 &&
+          (bEstRapide(pc + 8, RAPIDE_INCVARLOCI4, ptabGenre) || bEstRapide(pc + 8, RAPIDE_DECVARLOCI4, ptabGenre))) {
+        break;
+      }
+      CGeneriqueObjet* const pcl = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(pc + 6));
+      if (pcl == nullptr || !bLocaleEntier4Directe(pcl)) break;
+      st.pbyLocale = static_cast<CVariable*>(pcl)->pbyGetMemoire();
+      st.n = static_cast<i32>(LitOperande<u32>(pc + 1));
+      st.wType = 0;
+      st.pcSuite = pc + 8;
+    } else if (pbyFin - pc >= 3 && bEstRapide(pc, RAPIDE_STOVARLOC, ptabGenre)) {
+      CGeneriqueObjet* const pcl = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(pc + 1));
+      if (pcl == nullptr) break;
+      const instruction::STChaineLocale stLocale = instruction::stChaineLocaleAWDirecte(pcl);
+      if (stLocale.pbyMemoire == nullptr) break;
+      st.pbyLocale = stLocale.pbyMemoire;
+      st.n = 0;
+      st.wType = stLocale.wType;
+      st.pcSuite = pc + 3;
+    } else {
+      break;
+    }
+    pc = st.pcSuite;
+    ++n;
+  }
+  return n;
+}
+
 // The rest of a walk step's call block after the push of a text local of
 // kind w (16 or 19), whose operands are at p: the push of the rank
 // (PushVarLocI4 of an I4 local, or PushInt), the push of a text local of the
@@ -1131,6 +1190,64 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   m_pclSommetPile = pSommet;                                  \
   __AppelProcedureInterneBoucle(nNumero, pSommet, nOptions);
 
+// A step written into slot (q >> 1) mod kNB_PAS_RESOLUS of ptabPas as the
+// run loop's VJ_RESOUT writes one that reads no object and does not jump;
+// its bit.
+u32 CVM::s_nEcritPas(STPasResolu* ptabPas, const CCodeExec* pclFrame, const u8* q, void* pEtiquette,
+                     unsigned char* pbyA, unsigned char* pbyB, unsigned char* pbyC, u8* pcSuite, i32 n,
+                     u16 wType) noexcept {
+  const auto nIndice = [](const u8* r) {
+    return static_cast<unsigned int>((reinterpret_cast<std::uintptr_t>(r) >> 1) & (kNB_PAS_RESOLUS - 1));
+  };
+  STPasResolu& st = ptabPas[nIndice(q)];
+  st.pc = q;
+  st.pEtiquette = pEtiquette;
+  st.pbyA = pbyA;
+  st.pbyB = pbyB;
+  st.pObjet = nullptr;
+  st.pcSuite = pcSuite;
+  st.pbyC = pbyC;
+  st.pstSuite = &ptabPas[nIndice(pcSuite)];
+  st.pstSaut = &ptabPas[0];
+  st.n = n;
+  st.bSoustrait = false;
+  st.wType = wType;
+  st.pclFrame = pclFrame;
+  return 1u << nIndice(q);
+}
+
+u32 CVM::s_nResoutBlocParcours(STPasResolu* ptabPas, const CCodeExec* pclFrame, u8* pc, const u8* pbyFin,
+                               const std::atomic<std::uintptr_t>* ptabGenre, u32 nVersionCode,
+                               void* const* tabEtiquette) noexcept {
+  // The result's slot of a walk step's call block: PushVoid at pc, then the
+  // push of a text local and the rest that pbyBlocParcours reads.
+  u8* const p = pc + 1;
+  CGeneriqueObjet* const pclTexte = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p + 1));
+  if (pclTexte == nullptr) return 0;
+  const instruction::STChaineLocale stTexte = instruction::stChaineLocaleAWDirecte(pclTexte);
+  if (stTexte.pbyMemoire == nullptr) return 0;
+  STBlocParcours stBloc;
+  u8* const pcAppel = pbyBlocParcours(pclFrame, stTexte.wType, p + 1, pbyFin, ptabGenre, &stBloc);
+  if (pcAppel == nullptr) return 0;
+  u32 nResolus = s_nEcritPas(ptabPas, pclFrame, pc, tabEtiquette[0], stTexte.pbyMemoire, stBloc.pbySeparateur,
+                             stBloc.pbyRang, pcAppel, stBloc.nRang, stTexte.wType);
+  // The stores after the call (the next rank's, the field's), which the run
+  // looks for after the call's handler when it proved it changed nothing:
+  // resolved too (each step is what the code at its pc is, wherever the run
+  // comes to it from), but one of the block's slot, which it would take.
+  STRangement tabRangement[kNB_RANGEMENTS];
+  const int nRangements = nRangementsApresAppel(
+      pclFrame, pcAppel + (nVersionCode >= kVERSION_OPTIONS_APPEL ? 10 : 6), pbyFin, ptabGenre, tabRangement);
+  for (int k = 0; k < nRangements; ++k) {
+    const STRangement& st = tabRangement[k];
+    const u32 nBit = 1u << ((reinterpret_cast<std::uintptr_t>(st.pc) >> 1) & (kNB_PAS_RESOLUS - 1));
+    if ((nBit & nResolus) != 0) break;
+    nResolus |= s_nEcritPas(ptabPas, pclFrame, st.pc, tabEtiquette[st.wType == 0 ? 1 : 2], st.pbyLocale, nullptr,
+                            nullptr, st.pcSuite, st.n, st.wType);
+  }
+  return nResolus;
+}
+
 u32 CVM::s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
   u32 nGardables = 0;
   for (u32 n = nMasque; n != 0; n &= n - 1) {
@@ -1266,10 +1383,9 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     pstPas = (pst_);                                                                                      \
     if (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) != 0 && pstPas->pc == pc) goto* pstPas->pEtiquette; \
   } while (false)
-// Whether the slot of the step at pc holds that step (this run's): an
-// instruction reached one by one does not resolve it again at each turn.
-#define VJ_PAS_EN_PLACE() \
-  (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) != 0 && ptabPas[VJ_INDICE_PAS(pc)].pc == pc)
+// Whether the slot of the step at q holds that step (this run's).
+#define VJ_PAS_EN_PLACE(q) \
+  (((nPasResolus >> VJ_INDICE_PAS(q)) & 1u) != 0 && ptabPas[VJ_INDICE_PAS(q)].pc == (q))
 // The next step: the resolved one at pc in slot pst_, else the next
 // instruction.
 #define VJ_PAS_EN(pst_)  \
@@ -1490,23 +1606,9 @@ lApresGestionnaire : {
   VJ_DRAPEAU_INSTRUCTION();
 }
 
-lPushInt : {
+lPushInt:
   VJ_OPERANDES();
-  // A constant stored into an I4 local at once: PushInt, then StoVarLoc of
-  // a plain variable holding an I4 in place, not followed by the end of a
-  // counted loop's body (the store's own step takes those four). The two
-  // resolved (lRStoConstante), the local's memory found here; this turn
-  // runs them one by one. (Not when the step is there already.)
-  if (VJ_EN_SUITE() && nReste >= 4 + 3 && VJ_EST(p + 4, RAPIDE_STOVARLOC) && !VJ_PAS_EN_PLACE() &&
-      (nReste < 4 + 3 + 1 || (!VJ_EST(p + 7, RAPIDE_INCVARLOCI4) && !VJ_EST(p + 7, RAPIDE_DECVARLOCI4)))) {
-    if (CGeneriqueObjet* const pclVariable = VJ_LOCALE(LitOperande<u16>(p + 5));
-        pclVariable != nullptr && bLocaleEntier4Directe(pclVariable)) {
-      VJ_RESOUT(&&lRStoConstante, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), nullptr, nullptr, p + 7,
-                nullptr, LitOperande<u32>(p), false);
-    }
-  }
   VJ_CORPS_PUSHINT(lGeneral);
-}
 
 lPushVoid : {
   VJ_OPERANDES();
@@ -1531,22 +1633,12 @@ lPushVoid : {
   // (the code, the frame's locals and their kinds stay while the step is
   // kept). (This turn runs them one by one, the block lent by the text's
   // push.)
-  // (Not when the step is there already.)
-  else if (VJ_EN_SUITE() && nReste >= 3 && VJ_EST(p, RAPIDE_PUSHVARLOC) && !VJ_PAS_EN_PLACE()) {
-    if (CGeneriqueObjet* const pclTexte = VJ_LOCALE(LitOperande<u16>(p + 1)); pclTexte != nullptr) {
-      const instruction::STChaineLocale stTexte = instruction::stChaineLocaleAWDirecte(pclTexte);
-      STBlocParcours stBloc;
-      if (stTexte.pbyMemoire != nullptr) {
-        if (u8* const pcAppel = pbyBlocParcours(pclFrame, stTexte.wType, p + 1, VJ_FIN(), ptabGenre, &stBloc);
-            pcAppel != nullptr) {
-          VJ_RESOUT(&&lRBlocParcours, stTexte.pbyMemoire, stBloc.pbySeparateur, nullptr, pcAppel, nullptr,
-                    stBloc.nRang, false);
-          STPasResolu& stPas = ptabPas[VJ_INDICE_PAS(pc)];
-          stPas.wType = stTexte.wType;
-          stPas.pbyC = stBloc.pbyRang;
-        }
-      }
-    }
+  // (Not when it is there already: reached one by one, its step declined.)
+  else if (nReste >= 3 && VJ_EST(p, RAPIDE_PUSHVARLOC) && !VJ_PAS_EN_PLACE(pc) && VJ_EN_SUITE()) {
+    static void* const s_tabParcours[3] = {&&lRBlocParcours, &&lRStoConstante, &&lRStoChaine};
+    const u32 nResolus = s_nResoutBlocParcours(ptabPas, pclFrame, pc, VJ_FIN(), ptabGenre, m_nVersionCode, s_tabParcours);
+    nPasResolus |= nResolus;
+    m_nPasGestionnaire |= nResolus;
   }
   VJ_CORPS_PUSHVOID(lGeneral);
 }
@@ -1960,18 +2052,10 @@ lStoVarLoc : {
   CSLevel* pcl = pSommet - 1;
   if (!bVariableSimple(pclObjet)) {
     // A string into a string local of its kind, wide or 8-bit: its block
-    // moves into the local, as the handler moves it. Resolved
-    // (lRStoChaine), the local's memory found here (the local's kind stays
-    // while the step is kept), when the step is not there already.
+    // moves into the local, as the handler moves it.
     const u16 wChaine = pcl->wGetTypeMasque();
     if ((wChaine != 16 && pcl->wGetType() != 19) || !instruction::bDeplaceChaineLocaleAW(pclObjet, pcl, wChaine)) {
       goto lGeneral;
-    }
-    if (!VJ_PAS_EN_PLACE()) {
-      if (unsigned char* const pbyLocale = instruction::pbyChaineLocaleDeType(pclObjet, wChaine); pbyLocale != nullptr) {
-        VJ_RESOUT(&&lRStoChaine, pbyLocale, nullptr, nullptr, p + 2, nullptr, 0, false);
-        ptabPas[VJ_INDICE_PAS(pc)].wType = wChaine;
-      }
     }
     pSommet = pcl;
     pc = p + 2;
@@ -2583,7 +2667,8 @@ lRIncSaut : {
 // The block of a call of one I4 argument: the empty return slot, the
 // local's value, the count.
 lRStoConstante : {
-  // PushInt then StoVarLoc of an I4 local (lPushInt): the constant into
+  // PushInt then StoVarLoc of an I4 local (nRangementsApresAppel, resolved
+  // with a walk's call block in lPushVoid): the constant into
   // the local's memory, the slot the push would have written written and
   // emptied as the store empties it; without room for the push, one by one.
   if (pSommet >= pclLimite) goto lRate;
@@ -2595,8 +2680,9 @@ lRStoConstante : {
 }
 
 lRStoChaine : {
-  // StoVarLoc of a string slot into a string local of its kind (lStoVarLoc):
-  // the slot's block moved into the local's memory as
+  // StoVarLoc of a string slot into a string local of its kind
+  // (nRangementsApresAppel, as above): the slot's block moved into the
+  // local's memory as
   // bDeplaceChaineLocaleAW moves it; a slot of another type or with an
   // extra word, or none above the base, one by one.
   if (pSommet <= m_pclDebutPile) goto lRate;

@@ -702,31 +702,35 @@ TEST_F(BoucleRapide, LeBlocDUnAppelDonneCeQueDonnentLesGestionnaires) {
   EXPECT_EQ(nCas, 2 * 4 * 3 + 9 * 2);
 }
 
-// The stores a loop's body keeps as resolved steps give what the handlers
-// give: a constant into an I4 local (PushInt then StoVarLoc), beside one
-// into an I8 local and one followed by the end of the counted loop's body
-// (neither of them that step), at the edges of the 32-bit range; a string
-// slot into a string local of its kind (StoVarLoc), the slot of the other
-// kind at every other turn (the step then run one by one; both reach the
-// store by a jump, where the run takes its resolved step), an empty string
-// among those moved, each kind of local; with the stack's limit near.
+// The stores after a handler that proved it changed nothing (here a
+// compare-and-branch of two 8-bit strings), which the loop then keeps as
+// resolved steps, give what the handlers give: a string slot into a string
+// local of its kind, the slot of the other kind at every other turn (the
+// step then run one by one), an empty string among those moved, each kind
+// of local; then a constant into an I4 local (PushInt then StoVarLoc) at the
+// edges of the 32-bit range, followed by one into an I8 local (not such a
+// step) or by the end of the counted loop's body (the store's own step);
+// with the stack's limit near.
 TEST_F(BoucleRapide, LesRangementsResolusDUneConstanteEtDUneChaineDonnentCeQueDonnentLesGestionnaires) {
   const auto sProgramme = [](const char* pszType, const char* pszAutre, i32 nConstante, bool bAutreGenre,
                              bool bFinDeCorps) {
     const std::string c = std::to_string(nConstante);
     const std::string sChoix = bAutreGenre ? "    PushInt 1\n    PushVarLocI4 j\n    SubI4\n    StoVarLoc j\n"
                                              "    PushVarLocI4 j\n    PushInt 0\n    EquI4_If autre\n"
-                                             "    PushVarLoc a\n    Jump range\nautre:\n    PushVarLoc w\n    Jump range\n"
-                                             "range:\n"
+                                             "    PushVarLoc a\n    Jump compare\nautre:\n    PushVarLoc w\n"
                                            : "    PushVarLoc a\n";
     return std::string(".locale i I4\n.locale j I4\n.locale k I4\n.locale v I8\n.locale a ") + pszType +
-           "\n.locale b " + pszType + "\n.locale r " + pszType + "\n.locale w " + pszAutre +
-           "\n    PushStrW \"x\"\n    StoVarLoc a\n    PushStrW \"\"\n    StoVarLoc b\n    PushStrW \"zzz\"\n"
-           "    StoVarLoc w\n    PushInt 0\n    StoVarLoc j\n    PushInt 0\n    StoVarLoc k\n    PushInt 1\n    StoVarLoc i\n"
+           "\n.locale b " + pszType + "\n.locale y " + pszType + "\n.locale r " + pszType + "\n.locale w " + pszAutre +
+           "\n.locale x1 DSTRA\n.locale x2 DSTRA\n"
+           "    PushStrW \"x\"\n    StoVarLoc a\n    PushStrW \"\"\n    StoVarLoc b\n    PushStrW \"zzz\"\n"
+           "    StoVarLoc w\n    PushStrW \"p\"\n    StoVarLoc x1\n    PushStrW \"q\"\n    StoVarLoc x2\n"
+           "    PushInt 0\n    StoVarLoc j\n    PushInt 0\n    StoVarLoc k\n    PushInt 1\n    StoVarLoc i\n"
            "boucle:\n    PushVarLocI4 i\n    PushInt 7\n    AboveI4_If corps\n    Jump fin\n"
-           "corps:\n    PushInt " + c + "\n    StoVarLoc k\n    PushInt " + c + "\n    StoVarLoc v\n" + sChoix +
-           "    StoVarLoc r\n    PushVarLoc b\n    StoVarLoc a\n    PushVarLoc r\n    StoVarLoc b\n" +
-           (bFinDeCorps ? "    PushInt 1\n    StoVarLoc k\n    PushInt " + c + "\n    StoVarLoc k\n" : std::string()) +
+           "corps:\n    PushVarLoc a\n    StoVarLoc y\n    PushVarLoc b\n    StoVarLoc a\n    PushVarLoc y\n"
+           "    StoVarLoc b\n" + sChoix +
+           "compare:\n    PushVarLoc x1\n    PushVarLoc x2\n    Equ_If range\n"
+           "range:\n    StoVarLoc r\n    PushInt " + c + "\n    StoVarLoc k\n" +
+           (bFinDeCorps ? std::string() : "    PushInt " + c + "\n    StoVarLoc v\n") +
            "    IncVarLocI4 i\n    Jump boucle\n"
            "fin:\n    PushVarLoc r\n    PushStrW \"x\"\n    Equ_If pasx\n    PushInt 1\n    Jump code\n"
            "pasx:\n    PushVarLoc r\n    PushStrW \"\"\n    Equ_If pasvide\n    PushInt 2\n    Jump code\n"
@@ -742,7 +746,7 @@ TEST_F(BoucleRapide, LesRangementsResolusDUneConstanteEtDUneChaineDonnentCeQueDo
     const auto [stRapide, stGestionnaires] = IssuesRapideEtGestionnaires(
         p, {}, nLibres,
         {"Inst_PushInt", "Inst_PushVarLocI4", "Inst_PushVarLoc", "Inst_IncVarLocI4", "Inst_Jump", "Inst_StoVarLoc",
-         "Inst_AboveI4_If", "Inst_EquI4_If", "Inst_SubI4", "Inst_AddI4", "Inst_Return"});
+         "Inst_AboveI4_If", "Inst_EquI4_If", "Inst_Equ_If", "Inst_SubI4", "Inst_AddI4", "Inst_Return"});
     EXPECT_EQ(stRapide, stGestionnaires) << sCorps << nLibres << " free";
     // (With the limit near, the stack's overflow where the handlers meet it.)
     if (nLibres < 0) EXPECT_EQ(stRapide.nErreur, 0u) << sCorps;
@@ -757,11 +761,11 @@ TEST_F(BoucleRapide, LesRangementsResolusDUneConstanteEtDUneChaineDonnentCeQueDo
       }
     }
     for (const int nLibres : {0, 1, 2, 3, 4, 5}) Compare(sProgramme(pszType, pszAutre, 5, true, false), nLibres);
-    // Known answers: seven turns of a and b exchanged through r (r: "x",
-    // "", "x", ..., the last "x", code 1); with w at the odd turns (r:
-    // "zzz", "", "zzz", ..., the last "zzz", code 3); k and v the constant
-    // (their sum an I4, times 10, plus the code).
-    EXPECT_EQ(Compare(sProgramme(pszType, pszAutre, 5, false, false), -1), (STIssue{true, 0, 8, 101}));
+    // Known answers: seven turns of a and b exchanged, then a stored into r
+    // (r: "", "x", "", ..., the last "", code 2); with w at the odd turns
+    // (r: "zzz", "x", "zzz", ..., the last "zzz", code 3); k and v the
+    // constant (their sum an I4, times 10, plus the code).
+    EXPECT_EQ(Compare(sProgramme(pszType, pszAutre, 5, false, false), -1), (STIssue{true, 0, 8, 102}));
     EXPECT_EQ(Compare(sProgramme(pszType, pszAutre, 5, true, false), -1), (STIssue{true, 0, 8, 103}));
   }
   EXPECT_EQ(nCas, 2 * (3 * 2 * 2 + 6 + 2));
