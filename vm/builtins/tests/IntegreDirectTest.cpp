@@ -287,14 +287,16 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
 // A walk program whose loop keeps its steps from turn to turn (no handler
 // but the call, whose direct road proves it changed nothing the steps
 // read): the call block then runs as one resolved step from the second
-// turn on. Locals as sProgramme's (and b, x, q of type sType); the
+// turn on, and the stores after the call as well. Locals as sProgramme's
+// (and b, x, q of type sType, o of the other string type, v an I8); the
 // prologue, then n turns of the body, then local sResultat, converted to
 // the wide c (after the loop) and given back.
 std::string sProgrammeGarde(const std::string& sType, const std::string& sPrologue, int n, const std::string& sCorps,
                             const char* pszResultat = "r") {
+  const char* pszAutre = sType == "DSTRA" ? "DSTRW" : "DSTRA";
   return ".locale t " + sType + "\n.locale u " + sType + "\n.locale a " + sType + "\n.locale b " + sType +
-         "\n.locale x " + sType + "\n.locale r " + sType + "\n.locale q " + sType +
-         "\n.locale c DSTRW\n.locale i I4\n.locale k I4\n.locale j I4\n.locale n I4\n" + sPrologue +
+         "\n.locale x " + sType + "\n.locale r " + sType + "\n.locale q " + sType + "\n.locale o " + pszAutre +
+         "\n.locale v I8\n.locale c DSTRW\n.locale i I4\n.locale k I4\n.locale j I4\n.locale n I4\n" + sPrologue +
          "    PushInt " + std::to_string(n) +
          "\n    StoVarLoc n\n    PushInt 1\n    StoVarLoc i\n"
          "boucle:\n    PushVarLocI4 i\n    PushVarLocI4 n\n    AboveI4_If corps\n    PushVarLoc " +
@@ -313,11 +315,15 @@ std::string sPasGarde(const char* x, const char* y, const char* pszChamp = "r", 
          "\n    StoVarLoc " + y + "\n    StoVarLoc " + pszChamp + "\n";
 }
 
-// The walk whose call block is a resolved step, both widths: each count of
-// turns gives the field of its rank (then the marker, then the error past
-// it) as the general road gives it, every step on the direct road with its
-// texts lent, no block left behind; also the separator's local or the text
-// changed between two steps, two walks in turns, and every budget of steps.
+// The walk whose call block is a resolved step, the stores after the call
+// as well (the next rank into an I4 local, the field into a string local),
+// both widths: each count of turns gives the field of its rank (then the
+// marker, then the error past it) as the general road gives it, every step
+// on the direct road with its texts lent, no block left behind; also the
+// separator's local or the text changed between two steps, two walks in
+// turns, the field into a local of the other type, stored first or with
+// the next rank before the end of the loop's body, and every budget of
+// steps.
 TEST_F(IntegreDirect, AWalksResolvedCallBlockGivesEveryFieldTheMarkerAndTheErrors) {
   const std::wstring m(chaine::kEOT_W);
   const std::wstring e(L"<1113>");  // the walk's error (past the marker, a text without a walk)
@@ -368,6 +374,17 @@ TEST_F(IntegreDirect, AWalksResolvedCallBlockGivesEveryFieldTheMarkerAndTheError
       // One local as text and separator.
       {"text as separator", sPose("a", ";") + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n", sPasGarde("a", "k"),
        "r", {L"", L"", m, e}},
+      // The field stored into a local of the other string type: that
+      // store's step declines at each turn (the handler converts).
+      {"field of the other type", Marche("ab;;c", ";"), sPasGarde("t", "k", "o"), "o", {L"ab", L"", L"c", m, e}},
+      // The field stored first, then the next rank just before the end of
+      // the loop's body (the store's own step with the increment, the jump
+      // and the test); and the next rank stored into an I8 local too.
+      {"field stored first", Marche("ab;;c", ";"),
+       std::string("    PushVoid\n    PushVarLoc t\n    PushVarLocI4 k\n    PushVarLoc a\n    PushInt 3\n") +
+           "    Fonction ExtraitChaine 1\n    StoVarLoc r\n    PushInt " + kSUIVANT + "\n    StoVarLoc v\n"
+           "    PushInt " + kSUIVANT + "\n    StoVarLoc k\n",
+       "r", {L"ab", L"", L"c", m, e}},
   };
   for (const char* pszType : {"DSTRA", "DSTRW"}) {
     for (const STCas& c : tab) {
