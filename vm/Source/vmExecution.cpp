@@ -1631,9 +1631,9 @@ lPushVoid : {
   // of a text local and the rest that pbyBlocParcours reads): the six
   // instructions resolved (lRBlocParcours), the locals' memories found here
   // (the code, the frame's locals and their kinds stay while the step is
-  // kept). (This turn runs them one by one, the block lent by the text's
-  // push.)
-  // (Not when it is there already: reached one by one, its step declined.)
+  // kept), with the stores after the call (s_nResoutBlocParcours). This
+  // turn runs them one by one, the block lent by the text's push. (Not when
+  // the step is there already: reached one by one, it declined.)
   else if (nReste >= 3 && VJ_EST(p, RAPIDE_PUSHVARLOC) && !VJ_PAS_EN_PLACE(pc) && VJ_EN_SUITE()) {
     static void* const s_tabParcours[3] = {&&lRBlocParcours, &&lRStoConstante, &&lRStoChaine};
     const u32 nResolus = s_nResoutBlocParcours(ptabPas, pclFrame, pc, VJ_FIN(), ptabGenre, m_nVersionCode, s_tabParcours);
@@ -2664,13 +2664,11 @@ lRIncSaut : {
   VJ_DRAPEAU_TENU(Saut);
 }
 
-// The block of a call of one I4 argument: the empty return slot, the
-// local's value, the count.
 lRStoConstante : {
   // PushInt then StoVarLoc of an I4 local (nRangementsApresAppel, resolved
-  // with a walk's call block in lPushVoid): the constant into
-  // the local's memory, the slot the push would have written written and
-  // emptied as the store empties it; without room for the push, one by one.
+  // with a walk's call block in lPushVoid): the constant into the local's
+  // memory, the slot the push would have written written and emptied as
+  // the store empties it; without room for the push, one by one.
   if (pSommet >= pclLimite) goto lRate;
   pSommet->SetTypeSimple(8, false);
   pSommet->Ecrit<i32>(pstPas->n);
@@ -2682,9 +2680,8 @@ lRStoConstante : {
 lRStoChaine : {
   // StoVarLoc of a string slot into a string local of its kind
   // (nRangementsApresAppel, as above): the slot's block moved into the
-  // local's memory as
-  // bDeplaceChaineLocaleAW moves it; a slot of another type or with an
-  // extra word, or none above the base, one by one.
+  // local's memory as bDeplaceChaineLocaleAW moves it; a slot of another
+  // type or with an extra word, or none above the base, one by one.
   if (pSommet <= m_pclDebutPile) goto lRate;
   CSLevel* const pcl = pSommet - 1;
   const u16 w = pstPas->wType;
@@ -2713,6 +2710,8 @@ lRBlocParcours : {
   goto lGeneral;
 }
 
+// The block of a call of one I4 argument: the empty return slot, the
+// local's value, the count.
 lRBlocAppel : {
   if (pSommet + 2 >= pclLimite) goto lRate;
   i32 n;
