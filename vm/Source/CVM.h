@@ -3888,12 +3888,16 @@ class CVM : public IVM,
     unsigned char* pbyB;          // the memory of the other local it reads, or null
     const void* pObjet;           // the array, the limit or the view it reads, or null
     u8* pcSuite;                  // where it goes on
-    u8* pcSaut;                   // where it jumps
+    union {
+      u8* pcSaut;                 // where it jumps
+      unsigned char* pbyC;        // (a step that does not jump) the memory of a third local it reads, or null
+    };
     const STPasResolu* pstSuite;  // the slot of the step at pcSuite
     const STPasResolu* pstSaut;   // the slot of the step at pcSaut
     const CCodeExec* pclFrame;    // the frame of the run that wrote it (the machine's current one)
     i32 n;                        // its constant (32 bits, as every step's)
     bool bSoustrait;              // a sum that subtracts its term
+    u16 wType;                    // the type of the strings it pushes or stores (16 or 19), or 0
   };
   static constexpr unsigned int kNB_PAS_RESOLUS = 32;  // (one bit each in a 32-bit mask)
   // The resolved steps, shared by the nested runs, each with its own mask
@@ -3911,6 +3915,21 @@ class CVM : public IVM,
   // takes without this walk).
   [[gnu::noinline]] static u32 s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque,
                                                const CCodeExec* pclFrame) noexcept;
+  // The step of a walk's call block at pc (PushVoid, the pushes of a text,
+  // the rank, a separator and the count, the call of a component function;
+  // every byte before pbyFin, the kinds ptabGenre in force) written into
+  // ptabPas for a run of pclFrame, with the steps of the stores after its
+  // call (a constant into an I4 local, a string into a string local of its
+  // kind), tabEtiquette the run loop's code of each of the three: the bits
+  // of the slots written, none when the code at pc is no such block. And a
+  // step that reads no object and does not jump written into its slot: its
+  // bit.
+  [[gnu::noinline]] static u32 s_nResoutBlocParcours(STPasResolu* ptabPas, const CCodeExec* pclFrame, u8* pc,
+                                                     const u8* pbyFin, const std::atomic<std::uintptr_t>* ptabGenre,
+                                                     u32 nVersionCode, void* const* tabEtiquette) noexcept;
+  static u32 s_nEcritPas(STPasResolu* ptabPas, const CCodeExec* pclFrame, const u8* q, void* pEtiquette,
+                         unsigned char* pbyA, unsigned char* pbyB, unsigned char* pbyC, u8* pcSuite, i32 n,
+                         u16 wType) noexcept;
   // The top error choice of a frame (none: no choice, action 2). The
   // frames do not carry their choices yet: none.
   CActionErreur* __pclGetActionErreurFrame(CCodeExec* pclFrame);

@@ -156,6 +156,10 @@ struct STChaineLocale {
 };
 STChaineLocale stChaineLocaleAWDirecte(CGeneriqueObjet* pcl);
 bool bDeplaceChaineLocaleAW(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w);
+// The move of bDeplaceChaineLocaleAW into the memory pby of a local it
+// accepts for the slot (stChaineLocaleAWDirecte's, of the slot's type, the
+// slot with no extra word in its type).
+void DeplaceChaineDansLocale(unsigned char* pby, CSLevel* pclNiveau);
 
 // The sum of two wide strings, neither empty (pszG, pszD: their blocks'
 // characters), written into the block psz as the addition and the store of

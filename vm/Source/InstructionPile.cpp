@@ -165,6 +165,13 @@ bool bDeplaceChaineDe(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w) {
   if (pclNiveau->clGetType().dwGetExtra() != 0) return false;
   unsigned char* pby = pbyChaineLocaleDe(pcl, w);
   if (pby == nullptr) return false;
+  instruction::DeplaceChaineDansLocale(pby, pclNiveau);
+  return true;
+}
+
+}  // namespace
+
+void instruction::DeplaceChaineDansLocale(unsigned char* pby, CSLevel* pclNiveau) {
   void* pNouveau = pclNiveau->pGetPointeur();
   if (pclNiveau->bProprietaire()) pclNiveau->SetPointeur(nullptr);
   else strblock::Partage(pNouveau);
@@ -172,10 +179,7 @@ bool bDeplaceChaineDe(CGeneriqueObjet* pcl, CSLevel* pclNiveau, u16 w) {
   CMemoireKL::s_EcritPointeur(pby, pNouveau);
   strblock::Libere(pAncien);
   pclNiveau->__Vide();
-  return true;
 }
-
-}  // namespace
 
 unsigned char* instruction::pbyChaineLocaleDirecte(CGeneriqueObjet* pcl) { return pbyChaineLocaleDe(pcl, 16); }
 

@@ -634,35 +634,91 @@ bool bClasseEntierI4(const CSLevel* pcl) {
   return pclVariable->pbyGetMemoire();
 }
 
-// The call block of a walk step pushed with its texts borrowed: at p the
-// operands of the push of a text local (pbyTexte: its memory, w: its kind,
-// 16 or 19), then the push of the rank (PushVarLocI4 of an I4 local, or
-// PushInt), the push of a text local of the same kind, PushInt 3 and the
-// plain call of a component function of component 0, every byte of them
-// before pbyFin and each instruction's entry its handler's (the loop's
-// kinds in force). The four slots
-// written from pclNiveau (all of them below the limit) as the pushes would
-// write them, but that the two texts' slots take no holder on their blocks
-// (owner 0): the call's handler runs next, which either takes the call on
-// the built-ins' direct road, where nothing runs that could change a local
-// of the frame or free its text (no procedure, hook or handler is called,
-// the locals are this frame's alone), or takes the two holders first
-// (__LibCall); a slot of owner 0 is popped, by the road or by an error's
-// unwinding, without a release. The address of the call instruction; null,
-// nothing written, for anything else.
-[[gnu::noinline]] u8* pbyParametresEmpruntes(const CCodeExec* pclFrame, const unsigned char* pbyTexte, u16 w, u8* p,
-                                             const u8* pbyFin, const GenreEnVigueur* ptabGenre, CSLevel* pclNiveau,
-                                             const CSLevel* pclLimite) {
-  if (pclNiveau + 3 >= pclLimite) return nullptr;
-  u8* q = p + 2;
+// A store that a loop's body may run as a resolved step: a constant into
+// an I4 local (PushInt, then StoVarLoc of a plain variable holding an I4 in
+// place: wType 0, n the constant) or a string slot into a string local of
+// its kind (StoVarLoc of a local stChaineLocaleAWDirecte accepts: wType
+// its kind, 16 or 19), at pc, the next instruction at pcSuite.
+struct STRangement {
+  u8* pc;
+  u8* pcSuite;
+  unsigned char* pbyLocale;
+  i32 n;
+  u16 wType;
+};
+constexpr int kNB_RANGEMENTS = 3;
+// The code version from which a call of a component function has its
+// options word (nine bytes of operands, five before), as Inst_LibCall reads
+// it.
+constexpr u32 kVERSION_OPTIONS_APPEL = 300;
+// The stores of those two kinds from pc on, one after the other (at most
+// kNB_RANGEMENTS), every byte of them before pbyFin and each instruction's
+// entry its handler's (the loop's kinds in force): how many, in tab. A
+// constant's store followed by the end of a counted loop's body
+// (IncVarLocI4 or DecVarLocI4) is not one: the store's own step takes
+// those four.
+[[gnu::noinline]] int nRangementsApresAppel(const CCodeExec* pclFrame, u8* pc, const u8* pbyFin,
+                                            const GenreEnVigueur* ptabGenre, STRangement* tab) {
+  int n = 0;
+  while (n < kNB_RANGEMENTS) {
+    STRangement& st = tab[n];
+    st.pc = pc;
+    if (pbyFin - pc >= 5 + 3 && bEstRapide(pc, RAPIDE_PUSHINT, ptabGenre) &&
+        bEstRapide(pc + 5, RAPIDE_STOVARLOC, ptabGenre)) {
+      if (pbyFin - pc >= 5 + 3 + 1 &&
+          (bEstRapide(pc + 8, RAPIDE_INCVARLOCI4, ptabGenre) || bEstRapide(pc + 8, RAPIDE_DECVARLOCI4, ptabGenre))) {
+        break;
+      }
+      CGeneriqueObjet* const pcl = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(pc + 6));
+      if (pcl == nullptr || !bLocaleEntier4Directe(pcl)) break;
+      st.pbyLocale = static_cast<CVariable*>(pcl)->pbyGetMemoire();
+      st.n = static_cast<i32>(LitOperande<u32>(pc + 1));
+      st.wType = 0;
+      st.pcSuite = pc + 8;
+    } else if (pbyFin - pc >= 3 && bEstRapide(pc, RAPIDE_STOVARLOC, ptabGenre)) {
+      CGeneriqueObjet* const pcl = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(pc + 1));
+      if (pcl == nullptr) break;
+      const instruction::STChaineLocale stLocale = instruction::stChaineLocaleAWDirecte(pcl);
+      if (stLocale.pbyMemoire == nullptr) break;
+      st.pbyLocale = stLocale.pbyMemoire;
+      st.n = 0;
+      st.wType = stLocale.wType;
+      st.pcSuite = pc + 3;
+    } else {
+      break;
+    }
+    pc = st.pcSuite;
+    ++n;
+  }
+  return n;
+}
+
+// The rest of a walk step's call block after the push of a text local of
+// kind w (16 or 19), whose operands are at p: the push of the rank
+// (PushVarLocI4 of an I4 local, or PushInt), the push of a text local of the
+// same kind, PushInt 3 and the plain call of a component function of
+// component 0, every byte of them before pbyFin and each instruction's entry
+// its handler's (the loop's kinds in force). What the pushes read goes into
+// *pst: the rank's local's memory (null for a constant, then in nRang) and
+// the separator's local's memory. The address of the call instruction; null
+// for anything else.
+struct STBlocParcours {
+  unsigned char* pbyRang;
   i32 nRang;
+  unsigned char* pbySeparateur;
+};
+[[gnu::noinline]] u8* pbyBlocParcours(const CCodeExec* pclFrame, u16 w, u8* p, const u8* pbyFin,
+                                      const GenreEnVigueur* ptabGenre, STBlocParcours* pst) {
+  u8* q = p + 2;
   if (pbyFin - q >= 3 && bEstRapide(q, RAPIDE_PUSHVARLOCI4, ptabGenre)) {
     CGeneriqueObjet* const pcl = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(q + 1));
     if (pcl == nullptr || !bLocaleEntier4(pcl)) return nullptr;
-    std::memcpy(&nRang, static_cast<CVariable*>(pcl)->pbyGetMemoire(), sizeof nRang);
+    pst->pbyRang = static_cast<CVariable*>(pcl)->pbyGetMemoire();
+    pst->nRang = 0;
     q += 3;
   } else if (pbyFin - q >= 5 && bEstRapide(q, RAPIDE_PUSHINT, ptabGenre)) {
-    nRang = static_cast<i32>(LitOperande<u32>(q + 1));
+    pst->pbyRang = nullptr;
+    pst->nRang = static_cast<i32>(LitOperande<u32>(q + 1));
     q += 5;
   } else {
     return nullptr;
@@ -678,15 +734,49 @@ bool bClasseEntierI4(const CSLevel* pcl) {
   if (pclSeparateur == nullptr) return nullptr;
   const instruction::STChaineLocale stSeparateur = instruction::stChaineLocaleAWDirecte(pclSeparateur);
   if (stSeparateur.pbyMemoire == nullptr || stSeparateur.wType != w) return nullptr;
+  pst->pbySeparateur = stSeparateur.pbyMemoire;
+  return q + 8;
+}
+
+// The four slots of a walk step's call block written from pclNiveau (all of
+// them below the limit) as the pushes would write them, but that the two
+// texts' slots take no holder on their blocks (owner 0): the text of kind w
+// in the local's memory pbyTexte, the rank (its local's memory, or the
+// constant), the separator, the count. The call's handler runs next, which
+// either takes the call on the built-ins' direct road, where nothing runs
+// that could change a local of the frame or free its text (no procedure,
+// hook or handler is called, the locals are this frame's alone), or takes
+// the two holders first (__LibCall); a slot of owner 0 is popped, by the
+// road or by an error's unwinding, without a release.
+[[gnu::always_inline]] inline void EcritBlocParcours(CSLevel* pclNiveau, u16 w, const unsigned char* pbyTexte,
+                                                     const unsigned char* pbyRang, i32 nRang,
+                                                     const unsigned char* pbySeparateur) {
+  if (pbyRang != nullptr) std::memcpy(&nRang, pbyRang, sizeof nRang);
   pclNiveau[0].SetTypeSimple(w, false);
   pclNiveau[0].SetPointeur(CMemoireKL::s_pLitPointeur(pbyTexte));
   pclNiveau[1].SetTypeSimple(8, false);
   pclNiveau[1].Ecrit<i32>(nRang);
   pclNiveau[2].SetTypeSimple(w, false);
-  pclNiveau[2].SetPointeur(CMemoireKL::s_pLitPointeur(stSeparateur.pbyMemoire));
+  pclNiveau[2].SetPointeur(CMemoireKL::s_pLitPointeur(pbySeparateur));
   pclNiveau[3].SetTypeSimple(8, false);
   pclNiveau[3].Ecrit<u32>(3);
-  return q + 8;
+}
+
+// The call block of a walk step pushed with its texts borrowed: at p the
+// operands of the push of a text local (pbyTexte: its memory, w: its kind,
+// 16 or 19), then the rest of the block as pbyBlocParcours reads it, its
+// four slots written from pclNiveau (all of them below the limit) by
+// EcritBlocParcours. The address of the call instruction; null, nothing
+// written, for anything else.
+[[gnu::noinline]] u8* pbyParametresEmpruntes(const CCodeExec* pclFrame, const unsigned char* pbyTexte, u16 w, u8* p,
+                                             const u8* pbyFin, const GenreEnVigueur* ptabGenre, CSLevel* pclNiveau,
+                                             const CSLevel* pclLimite) {
+  if (pclNiveau + 3 >= pclLimite) return nullptr;
+  STBlocParcours stBloc;
+  u8* const pcAppel = pbyBlocParcours(pclFrame, w, p, pbyFin, ptabGenre, &stBloc);
+  if (pcAppel == nullptr) return nullptr;
+  EcritBlocParcours(pclNiveau, w, pbyTexte, stBloc.pbyRang, stBloc.nRang, stBloc.pbySeparateur);
+  return pcAppel;
 }
 
 // Two wide strings pushed from their locals one after the other, then an
@@ -1100,6 +1190,64 @@ void NoteEntreeChangee(const EntreeInst* pEntree) noexcept {
   m_pclSommetPile = pSommet;                                  \
   __AppelProcedureInterneBoucle(nNumero, pSommet, nOptions);
 
+// A step written into slot (q >> 1) mod kNB_PAS_RESOLUS of ptabPas as the
+// run loop's VJ_RESOUT writes one that reads no object and does not jump;
+// its bit.
+u32 CVM::s_nEcritPas(STPasResolu* ptabPas, const CCodeExec* pclFrame, const u8* q, void* pEtiquette,
+                     unsigned char* pbyA, unsigned char* pbyB, unsigned char* pbyC, u8* pcSuite, i32 n,
+                     u16 wType) noexcept {
+  const auto nIndice = [](const u8* r) {
+    return static_cast<unsigned int>((reinterpret_cast<std::uintptr_t>(r) >> 1) & (kNB_PAS_RESOLUS - 1));
+  };
+  STPasResolu& st = ptabPas[nIndice(q)];
+  st.pc = q;
+  st.pEtiquette = pEtiquette;
+  st.pbyA = pbyA;
+  st.pbyB = pbyB;
+  st.pObjet = nullptr;
+  st.pcSuite = pcSuite;
+  st.pbyC = pbyC;
+  st.pstSuite = &ptabPas[nIndice(pcSuite)];
+  st.pstSaut = &ptabPas[0];
+  st.n = n;
+  st.bSoustrait = false;
+  st.wType = wType;
+  st.pclFrame = pclFrame;
+  return 1u << nIndice(q);
+}
+
+u32 CVM::s_nResoutBlocParcours(STPasResolu* ptabPas, const CCodeExec* pclFrame, u8* pc, const u8* pbyFin,
+                               const std::atomic<std::uintptr_t>* ptabGenre, u32 nVersionCode,
+                               void* const* tabEtiquette) noexcept {
+  // The result's slot of a walk step's call block: PushVoid at pc, then the
+  // push of a text local and the rest that pbyBlocParcours reads.
+  u8* const p = pc + 1;
+  CGeneriqueObjet* const pclTexte = pclFrame->pclGetVariableDeclaree(LitOperande<u16>(p + 1));
+  if (pclTexte == nullptr) return 0;
+  const instruction::STChaineLocale stTexte = instruction::stChaineLocaleAWDirecte(pclTexte);
+  if (stTexte.pbyMemoire == nullptr) return 0;
+  STBlocParcours stBloc;
+  u8* const pcAppel = pbyBlocParcours(pclFrame, stTexte.wType, p + 1, pbyFin, ptabGenre, &stBloc);
+  if (pcAppel == nullptr) return 0;
+  u32 nResolus = s_nEcritPas(ptabPas, pclFrame, pc, tabEtiquette[0], stTexte.pbyMemoire, stBloc.pbySeparateur,
+                             stBloc.pbyRang, pcAppel, stBloc.nRang, stTexte.wType);
+  // The stores after the call (the next rank's, the field's), which the run
+  // looks for after the call's handler when it proved it changed nothing:
+  // resolved too (each step is what the code at its pc is, wherever the run
+  // comes to it from), but one of the block's slot, which it would take.
+  STRangement tabRangement[kNB_RANGEMENTS];
+  const int nRangements = nRangementsApresAppel(
+      pclFrame, pcAppel + (nVersionCode >= kVERSION_OPTIONS_APPEL ? 10 : 6), pbyFin, ptabGenre, tabRangement);
+  for (int k = 0; k < nRangements; ++k) {
+    const STRangement& st = tabRangement[k];
+    const u32 nBit = 1u << ((reinterpret_cast<std::uintptr_t>(st.pc) >> 1) & (kNB_PAS_RESOLUS - 1));
+    if ((nBit & nResolus) != 0) break;
+    nResolus |= s_nEcritPas(ptabPas, pclFrame, st.pc, tabEtiquette[st.wType == 0 ? 1 : 2], st.pbyLocale, nullptr,
+                            nullptr, st.pcSuite, st.n, st.wType);
+  }
+  return nResolus;
+}
+
 u32 CVM::s_nPasGardables(const STPasResolu* ptabPas, u32 nMasque, const CCodeExec* pclFrame) noexcept {
   u32 nGardables = 0;
   for (u32 n = nMasque; n != 0; n &= n - 1) {
@@ -1235,6 +1383,9 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
     pstPas = (pst_);                                                                                      \
     if (((nPasResolus >> VJ_INDICE_PAS(pc)) & 1u) != 0 && pstPas->pc == pc) goto* pstPas->pEtiquette; \
   } while (false)
+// Whether the slot of the step at q holds that step (this run's).
+#define VJ_PAS_EN_PLACE(q) \
+  (((nPasResolus >> VJ_INDICE_PAS(q)) & 1u) != 0 && ptabPas[VJ_INDICE_PAS(q)].pc == (q))
 // The next step: the resolved one at pc in slot pst_, else the next
 // instruction.
 #define VJ_PAS_EN(pst_)  \
@@ -1475,6 +1626,19 @@ lPushVoid : {
       VJ_RESOUT(&&lRBlocAppel, static_cast<CVariable*>(pclVariable)->pbyGetMemoire(), nullptr, nullptr, p + 8,
                 nullptr, LitOperande<u32>(p + 4), false);
     }
+  }
+  // The result's slot of a walk step's call block (PushVoid, then the push
+  // of a text local and the rest that pbyBlocParcours reads): the six
+  // instructions resolved (lRBlocParcours), the locals' memories found here
+  // (the code, the frame's locals and their kinds stay while the step is
+  // kept), with the stores after the call (s_nResoutBlocParcours). This
+  // turn runs them one by one, the block lent by the text's push. (Not when
+  // the step is there already: reached one by one, it declined.)
+  else if (nReste >= 3 && VJ_EST(p, RAPIDE_PUSHVARLOC) && !VJ_PAS_EN_PLACE(pc) && VJ_EN_SUITE()) {
+    static void* const s_tabParcours[3] = {&&lRBlocParcours, &&lRStoConstante, &&lRStoChaine};
+    const u32 nResolus = s_nResoutBlocParcours(ptabPas, pclFrame, pc, VJ_FIN(), ptabGenre, m_nVersionCode, s_tabParcours);
+    nPasResolus |= nResolus;
+    m_nPasGestionnaire |= nResolus;
   }
   VJ_CORPS_PUSHVOID(lGeneral);
 }
@@ -2498,6 +2662,52 @@ lRIncSaut : {
   n += static_cast<u32>(pstPas->n);
   std::memcpy(pstPas->pbyA, &n, sizeof n);
   VJ_DRAPEAU_TENU(Saut);
+}
+
+lRStoConstante : {
+  // PushInt then StoVarLoc of an I4 local (nRangementsApresAppel, resolved
+  // with a walk's call block in lPushVoid): the constant into the local's
+  // memory, the slot the push would have written written and emptied as
+  // the store empties it; without room for the push, one by one.
+  if (pSommet >= pclLimite) goto lRate;
+  pSommet->SetTypeSimple(8, false);
+  pSommet->Ecrit<i32>(pstPas->n);
+  pSommet->__Vide();
+  std::memcpy(pstPas->pbyA, &pstPas->n, sizeof(i32));
+  VJ_PAS_TENU(Suite);
+}
+
+lRStoChaine : {
+  // StoVarLoc of a string slot into a string local of its kind
+  // (nRangementsApresAppel, as above): the slot's block moved into the
+  // local's memory as bDeplaceChaineLocaleAW moves it; a slot of another
+  // type or with an extra word, or none above the base, one by one.
+  if (pSommet <= m_pclDebutPile) goto lRate;
+  CSLevel* const pcl = pSommet - 1;
+  const u16 w = pstPas->wType;
+  if ((w == 16 ? pcl->wGetTypeMasque() != 16 : pcl->wGetType() != 19) || pcl->clGetType().dwGetExtra() != 0) {
+    goto lRate;
+  }
+  instruction::DeplaceChaineDansLocale(pstPas->pbyA, pcl);
+  pSommet = pcl;
+  VJ_PAS_TENU(Suite);
+}
+
+lRBlocParcours : {
+  // A walk step's call block (lPushVoid): the result's slot, then the four
+  // slots the pushes of the texts, the rank and the count write, the texts
+  // lent (EcritBlocParcours), then the call's handler at once, as the
+  // text's push sends it there. Without room for the five slots below the
+  // limit, or with no step of the budget left to take (the handler's step
+  // must not end the run between the pushes and the call), one by one.
+  if (pSommet + 4 >= pclLimite || m_nBudgetPas == 0) goto lRate;
+  pSommet->clGetType().__Oublie();
+  pSommet->SetProprietaire(false);
+  EcritBlocParcours(pSommet + 1, pstPas->wType, pstPas->pbyA, pstPas->pbyC, pstPas->n, pstPas->pbyB);
+  pSommet += 5;
+  m_bParametresEmpruntes = true;
+  pc = pstPas->pcSuite;
+  goto lGeneral;
 }
 
 // The block of a call of one I4 argument: the empty return slot, the

@@ -284,6 +284,154 @@ TEST_F(IntegreDirect, WalksGiveTheGeneralRoadsFieldsMarkerAndErrors) {
   EXPECT_EQ(stMixte.nDirects, 0u);
 }
 
+// A walk program whose loop keeps its steps from turn to turn (no handler
+// but the call, whose direct road proves it changed nothing the steps
+// read): the call block then runs as one resolved step from the second
+// turn on, and the stores after the call as well. Locals as sProgramme's
+// (and b, x, q of type sType, o of the other string type, v an I8); the
+// prologue, then n turns of the body, then local sResultat, converted to
+// the wide c (after the loop) and given back.
+std::string sProgrammeGarde(const std::string& sType, const std::string& sPrologue, int n, const std::string& sCorps,
+                            const char* pszResultat = "r") {
+  const char* pszAutre = sType == "DSTRA" ? "DSTRW" : "DSTRA";
+  return ".locale t " + sType + "\n.locale u " + sType + "\n.locale a " + sType + "\n.locale b " + sType +
+         "\n.locale x " + sType + "\n.locale r " + sType + "\n.locale q " + sType + "\n.locale o " + pszAutre +
+         "\n.locale v I8\n.locale c DSTRW\n.locale i I4\n.locale k I4\n.locale j I4\n.locale n I4\n" + sPrologue +
+         "    PushInt " + std::to_string(n) +
+         "\n    StoVarLoc n\n    PushInt 1\n    StoVarLoc i\n"
+         "boucle:\n    PushVarLocI4 i\n    PushVarLocI4 n\n    AboveI4_If corps\n    PushVarLoc " +
+         pszResultat + "\n    StoVarLoc c\n    PushVarLoc c\n    Return\n"
+         "corps:\n" +
+         sCorps + "    IncVarLocI4 i\n    Jump boucle\n";
+}
+// One step over text x by rank local y (or, pszConstante given, the rank
+// that constant) at separator local a into local pszChamp, then y takes the
+// next step's rank: the loop's own instructions around the call.
+std::string sPasGarde(const char* x, const char* y, const char* pszChamp = "r", const char* pszConstante = nullptr) {
+  const std::string sRang = pszConstante != nullptr ? std::string("    PushInt ") + pszConstante + "\n"
+                                                    : std::string("    PushVarLocI4 ") + y + "\n";
+  return std::string("    PushVoid\n    PushVarLoc ") + x + "\n" + sRang +
+         "    PushVarLoc a\n    PushInt 3\n    Fonction ExtraitChaine 1\n    PushInt " + kSUIVANT +
+         "\n    StoVarLoc " + y + "\n    StoVarLoc " + pszChamp + "\n";
+}
+
+// The walk whose call block is a resolved step, the stores after the call
+// as well (the next rank into an I4 local, the field into a string local),
+// both widths: each count of turns gives the field of its rank (then the
+// marker, then the error past it) as the general road gives it, every step
+// on the direct road with its texts lent, no block left behind; also the
+// separator's local or the text changed between two steps, two walks in
+// turns, the field into a local of the other type, stored first or with
+// the next rank before the end of the loop's body, and every budget of
+// steps.
+TEST_F(IntegreDirect, AWalksResolvedCallBlockGivesEveryFieldTheMarkerAndTheErrors) {
+  const std::wstring m(chaine::kEOT_W);
+  const std::wstring e(L"<1113>");  // the walk's error (past the marker, a text without a walk)
+  stExecute(" PushVoid\n PushStrW \"a;b\"\n PushInt 1\n PushStrW \";\"\n PushInt 3\n Fonction ExtraitChaine 1\n Return", false);
+  auto Marche = [&](const std::string& sTexte, const std::string& sSeparateur) {
+    return sPose("t", sTexte) + sPose("a", sSeparateur) + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n";
+  };
+  struct STCas {
+    std::string sNom;
+    std::string sPrologue;
+    std::string sCorps;
+    const char* pszResultat;
+    // What n turns give, n from 1: a text, or e for the walk's error
+    // (1113); and the direct steps a turn (the turn of the error has one
+    // fewer).
+    std::vector<std::wstring> tabAttendu;
+    int nDirectsParTour = 1;
+  };
+  const std::vector<STCas> tab = {
+      {"fields", Marche("ab;c;;def;g", ";"), sPasGarde("t", "k"), "r", {L"ab", L"c", L"", L"def", L"g", m, e}},
+      {"empty fields", Marche(";;", ";"), sPasGarde("t", "k"), "r", {L"", L"", L"", m, e}},
+      {"separators at both ends", Marche(";a;b;", ";"), sPasGarde("t", "k"), "r", {L"", L"a", L"b", L"", m, e}},
+      {"separator of two", Marche("a::b::::c:", "::"), sPasGarde("t", "k"), "r", {L"a", L"b", L"", L"c:", m, e}},
+      {"separator of three", Marche("<->x<->y<->", "<->"), sPasGarde("t", "k"), "r", {L"", L"x", L"y", L"", m, e}},
+      {"no separator", Marche("abc", ";"), sPasGarde("t", "k"), "r", {L"abc", m, e}},
+      // The rank a constant, the first one at the first turn (the branch
+      // taken when i is not 1), then the next: the same walk.
+      {"constant rank", Marche("ab;c", ";"),
+       std::string("    PushVarLocI4 i\n    PushInt 1\n    EquI4_If suivant\n") + sPasGarde("t", "k", "r", kPREMIER) +
+           "    Jump fin\nsuivant:\n" + sPasGarde("t", "k", "r", kSUIVANT) + "fin:\n",
+       "r", {L"ab", L"c", m, e}},
+      // The separator's local changed between two steps: ";" then ":" then
+      // ";" (a and b exchanged through x at each turn).
+      {"separator changed", Marche("a;b:c;d:e", ";") + sPose("b", ":"),
+       sPasGarde("t", "k") + "    PushVarLoc a\n    StoVarLoc x\n    PushVarLoc b\n    StoVarLoc a\n"
+                             "    PushVarLoc x\n    StoVarLoc b\n",
+       "r", {L"a", L"b", L"c", L"d", L"e", m, e}},
+      // The text changed between two steps (u stored into t after the
+      // first): its walk is another text's, which has none.
+      {"text changed", Marche("a;b;c", ";") + sPose("u", "x;y"),
+       sPasGarde("t", "k") + "    PushVarLoc u\n    StoVarLoc t\n", "r", {L"a", e}},
+      // Two walks in turns, each with its own rank, the field of each in
+      // its own local.
+      {"two walks, the first", Marche("a;b;c", ";") + sPose("u", "1;22") + "    PushInt " + kPREMIER + "\n    StoVarLoc j\n",
+       sPasGarde("t", "k") + sPasGarde("u", "j", "q"), "r", {L"a", L"b", L"c"}, 2},
+      {"two walks, the second", Marche("a;b;c", ";") + sPose("u", "1;22") + "    PushInt " + kPREMIER + "\n    StoVarLoc j\n",
+       sPasGarde("t", "k") + sPasGarde("u", "j", "q"), "q", {L"1", L"22", m}, 2},
+      // One local as text and separator.
+      {"text as separator", sPose("a", ";") + "    PushInt " + kPREMIER + "\n    StoVarLoc k\n", sPasGarde("a", "k"),
+       "r", {L"", L"", m, e}},
+      // The field stored into a local of the other string type: that
+      // store's step declines at each turn (the handler converts).
+      {"field of the other type", Marche("ab;;c", ";"), sPasGarde("t", "k", "o"), "o", {L"ab", L"", L"c", m, e}},
+      // The field stored first, then the next rank just before the end of
+      // the loop's body (the store's own step with the increment, the jump
+      // and the test); and the next rank stored into an I8 local too.
+      {"field stored first", Marche("ab;;c", ";"),
+       std::string("    PushVoid\n    PushVarLoc t\n    PushVarLocI4 k\n    PushVarLoc a\n    PushInt 3\n") +
+           "    Fonction ExtraitChaine 1\n    StoVarLoc r\n    PushInt " + kSUIVANT + "\n    StoVarLoc v\n"
+           "    PushInt " + kSUIVANT + "\n    StoVarLoc k\n",
+       "r", {L"ab", L"", L"c", m, e}},
+  };
+  for (const char* pszType : {"DSTRA", "DSTRW"}) {
+    for (const STCas& c : tab) {
+      for (std::size_t n = 1; n <= c.tabAttendu.size(); ++n) {
+        const std::string sCode = sProgrammeGarde(pszType, c.sPrologue, static_cast<int>(n), c.sCorps, c.pszResultat);
+        const std::string sNom = c.sNom + " " + pszType + ", " + std::to_string(n) + " turns";
+        const STIssue stDirect = stExecute(sCode, false);
+        gpclObservee = m_vm.pcl();
+        gnTextesNonTenus = 0;
+        const STIssue stGeneral = stExecute(sCode, true);
+        gpclObservee = nullptr;
+        EXPECT_EQ(gnTextesNonTenus, 0) << sNom;
+        EXPECT_EQ(stDirect, stGeneral) << sNom;
+        const std::wstring& sAttendu = c.tabAttendu[n - 1];
+        const bool bErreurAttendue = sAttendu == e;
+        EXPECT_EQ(stDirect, (STIssue{true, bErreurAttendue ? kERR_PAS_DE_PARCOURS_AVANT : 0u,
+                                     bErreurAttendue ? std::wstring() : sAttendu}))
+            << sNom;
+        const u64 nDirects = static_cast<u64>(c.nDirectsParTour) * n - (bErreurAttendue ? 1 : 0);
+        EXPECT_EQ(stDirect.nDirects, nDirects) << sNom;
+        EXPECT_EQ(stDirect.nEmpruntes, nDirects) << sNom;
+        EXPECT_EQ(stGeneral.nDirects, 0u) << sNom;
+      }
+    }
+    // Every budget of steps up to the whole run: nothing left behind, the
+    // next call meets nothing, the whole run the last field's.
+    const std::string sCode = sProgrammeGarde(pszType, Marche("ab;c;;d", ";"), 5, sPasGarde("t", "k"));
+    bool bEntier = false;
+    for (int nBudget = 0; nBudget <= 200 && !bEntier; ++nBudget) {
+      m_vm->SetBudgetPas(nBudget);
+      const STIssue st = stExecute(sCode, false);
+      m_vm->SetBudgetPas(-1);
+      EXPECT_EQ(stExecute(" PushVoid\n PushStrW \"a;b\"\n PushInt 2\n PushStrW \";\"\n PushInt 3\n"
+                          " Fonction ExtraitChaine 1\n Return",
+                          false),
+                (STIssue{true, 0, L"b"}))
+          << pszType << " budget " << nBudget;
+      if (st.bSucces && st.nErreur == 0 && st.sTexte == m) {
+        bEntier = true;
+        EXPECT_EQ(st.nDirects, 5u) << pszType << " budget " << nBudget;
+        EXPECT_EQ(st.nEmpruntes, 5u) << pszType << " budget " << nBudget;
+      }
+    }
+    EXPECT_TRUE(bEntier) << pszType;
+  }
+}
+
 // A walk run under every budget of steps up to its whole run: the budget
 // that ends the run at a step's call, with its call block pushed (its texts
 // lent when a step is left to take), leaves no block behind, the stack at
