@@ -779,11 +779,15 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
   }
   // A number past a stored integer item's range is refused, nothing
   // written: the cast would keep its low bits (a text's saturated reading
-  // for 8 bytes) as a success. A view's or a query's own items (a fill's
-  // copies, a group's folds) keep the cast's value.
+  // for 8 bytes) as a success. So is one past a union's column or a
+  // computed column of a query: the value of a member or of the
+  // expression, another number there. A view's or a query's other items
+  // (a fill's copies, a group's folds) keep the cast's value.
+  constexpr int kACCES_UNION = 12;
   const u16 wTypeKL = m_pclItem->wGetKLType();
   if (wTypeKL >= 2 && wTypeKL <= 9 && pclValeur->nGetTypeCode() != wTypeKL &&
-      (m_pclAcces == nullptr || (!m_pclAcces->vbQuery() && !m_pclAcces->vbSnapShot()))) {
+      (m_pclAcces == nullptr || (!m_pclAcces->vbQuery() && !m_pclAcces->vbSnapShot()) ||
+       m_piExpression != nullptr || m_pclAcces->eGetAccessType() == kACCES_UNION)) {
     u64 n = 0;
     const EPlageEntier e = ePlageEntierItem(*pclValeur, wTypeKL, &n);
     if (e == EPlageEntier::kHORS_PLAGE) xThrowError(kITEMDATA_FICHIER, 35, 71002, __pszNomAcces(), m_sNom.c_str());

@@ -526,6 +526,19 @@ void COpExpression::Evalue(CAny* pclResultat) {
       return;
     case op::kMOINS_UNAIRE:
       if (m_pclOp1 != nullptr) m_pclOp1->Evalue(&m_clValeur1);
+      if (const u16 w = m_clValeur1.nGetTypeCode(); !m_clValeur1.bEstNull() && w >= 2 && w <= 8 && w != 5) {
+        // An integer of 1 to 4 bytes is negated in 8 bytes, the node's
+        // type: its own width has no opposite of its least value (nor an
+        // unsigned one of any value but 0).
+        long long n = 0;
+        (void)m_clValeur1.nGetINT_64(&n);
+        if (!pclResultat->bAffecteFixe(9, static_cast<u64>(-n))) {
+          CAny cl;
+          cl.bAffecteFixe(9, static_cast<u64>(-n));
+          *pclResultat = cl;
+        }
+        return;
+      }
       nNegatif(m_clValeur1, pclResultat, 0);
       if (m_clValeur1.bEstNull()) pclResultat->SetNull(true);
       return;

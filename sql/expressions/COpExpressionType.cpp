@@ -14,6 +14,7 @@
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
+#include "sql/parser/TypeAgrege.h"
 #include "sql/parser/TypesQB.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/ICommandeForOp.h"
@@ -44,6 +45,17 @@ u16 TypeKLDeQB(u32 e) {
 }
 
 bool bEstComparaison(eOPEXPRESSION e) { return e >= op::kEGAL && e <= op::kBETWEEN; }
+
+// The integer engine types, signed and unsigned, of 1 to 8 bytes.
+bool bEntierQB(u32 e) {
+  switch (e) {
+    case 3: case 4: case 5: case 8: case 9: case 24: case 25: case 26: case 27: case 36: case 38: return true;
+    default: return false;
+  }
+}
+
+// The number engine types: the integers, the reals, currency, decimals.
+bool bNombreQB(u32 e) { return bEntierQB(e) || e == 6 || e == 7 || e == 13 || e == 17 || e == 41; }
 
 }  // namespace
 
@@ -77,13 +89,30 @@ u32 COpExpression::eGetTypeQB(CCorrecteurSql* pclCorrecteur, ICommandeForOp* piC
         e = __eGetTypeQBOperation(e1, e2);
         break;
       }
-      case op::kPLUS_UNAIRE: case op::kMOINS_UNAIRE: case op::kNVL: case op::kISNULL: case op::kIFNULL:
+      case op::kPLUS_UNAIRE: case op::kMOINS_UNAIRE: case op::kNVL: case op::kISNULL: case op::kIFNULL: {
         e = m_pclOp1 != nullptr ? m_pclOp1->eGetTypeQB(pclCorrecteur, piCommande, piAcces) : 0;
-        if (e == 0 && m_eOp >= op::kNVL && m_pclOp2 != nullptr)
-          e = m_pclOp2->eGetTypeQB(pclCorrecteur, piCommande, piAcces);
+        const u32 e2 = m_eOp >= op::kNVL && m_pclOp2 != nullptr
+                           ? m_pclOp2->eGetTypeQB(pclCorrecteur, piCommande, piAcces)
+                           : 0;
+        if (e == 0) {
+          e = e2;
+        } else if (e2 != e && bNombreQB(e) && bNombreQB(e2)) {
+          // Either number gives the value: the type holds both, as
+          // COALESCE's does (1 byte and 8 bytes give 8 bytes).
+          const u32 eCommun = e < kNB_TYPES_QB && e2 < kNB_TYPES_QB ? eGetAggregatedType(e, e2) : 0;
+          if (eCommun != 0) e = eCommun;
+        }
+        if (m_eOp == op::kMOINS_UNAIRE && bEntierQB(e)) {
+          // The negation of an integer is the machine's subtraction's: the
+          // least value of its own width (or any unsigned one) has no
+          // opposite there.
+          const u32 eDifference = __eGetTypeQBOperation(e, e);
+          if (eDifference != 0) e = eDifference;
+        }
         if (e == 24) e = 25;
         if (e == 38) e = 5;
         break;
+      }
       default:
         break;
     }
