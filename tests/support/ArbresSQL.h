@@ -23,6 +23,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cwctype>
 #include <memory>
 #include <string>
@@ -519,7 +520,8 @@ class CQBUtilMoteur final : public IQBUtil {
   int m_nCompilateurs = 0;
 
   // The engine's case-sensitive string cache (a cache of the library's own
-  // core), counting the references the SQL library holds.
+  // core), counting the references the SQL library holds, from any thread
+  // (statements run on several at once).
   class CCacheChaines final : public IQBManager {
    public:
     const wchar_t* __vpszGetStringFromCaseSensitiveCache__(const wchar_t* psz) override {
@@ -537,7 +539,7 @@ class CQBUtilMoteur final : public IQBUtil {
     }
     IQBContextExtended* piGetCopyOfContext(IQBContext*, int, CXError*) override { return nullptr; }
     IQBManager* m_pi = nullptr;
-    long m_nReferences = 0;
+    std::atomic<long> m_nReferences = 0;
   };
   CCacheChaines m_clCache;
 
@@ -596,7 +598,7 @@ class CTestArbresSQL : public CTestMachineCalcul {
     m_clCommande.m_tabAcces.clear();  // their texts are the machine's blocks
     m_clCommande.m_tabFrom.clear();   // their names are the cache's
     EXPECT_EQ(COpExpression::s_nGetNbVivants(), m_nVivants);
-    EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences, m_nNoms) << "names of the string cache left held";
+    EXPECT_EQ(m_clQBUtil.m_clCache.m_nReferences.load(), m_nNoms) << "names of the string cache left held";
     if (m_piCollateur != nullptr) m_piCollateur->Release();
     CSQLManager::ms_piQBUtil.store(m_piQBUtilAvant);
     CTestMachineCalcul::TearDown();

@@ -6,6 +6,7 @@
 #include "util/platform/XMalloc.h"
 #include "util/strings/CodePages.h"
 #include "util/strings/InfoLocaleDefaut.h"
+#include "util/strings/NomsRetenus.h"
 #include "util/strings/StringLocale.h"
 #include "util/strings/TableCaracteres.h"
 
@@ -97,12 +98,29 @@ wchar_t* STR_xpszCreateStandard(const wchar_t* pszSrc) {
   return pszStandard(pszSrc, static_cast<wchar_t*>(XXMALLOC_pNew_((n + 1) * sizeof(wchar_t))), n);
 }
 
+namespace {
+
+// The standard forms a thread made last, for short ASCII names: the names
+// of the tables, views and queries a statement opens are mapped at each
+// opening (some two thousand instructions each through the locale
+// information), to a form that does not change while the same locale
+// information answers.
+thread_local CNomsRetenus<std::wstring, 32, 16> gtlsStandardsRetenus;
+
+}  // namespace
+
 std::wstring STR_sStandard(const wchar_t* pszSrc) {
   if (pszSrc == nullptr) pszSrc = L"";
+  IInfoLocale& clLocale = STR_InfoLocale();
+  const std::size_t nCourt = decltype(gtlsStandardsRetenus)::s_nLongueurRetenue(pszSrc);
+  if (nCourt != 0) {
+    if (const std::wstring* ps = gtlsStandardsRetenus.pTrouve(&clLocale, STRMAP_STANDARD, pszSrc, nCourt)) return *ps;
+  }
   const std::size_t n = std::wcslen(pszSrc);
   std::wstring s(n + 1, L'\0');
-  pszStandard(pszSrc, s.data(), n);
+  clLocale.vnMapString(LCID_FRANCAIS, STRMAP_STANDARD, s.data(), n + 1, pszSrc, -1);
   s.resize(std::wcslen(s.c_str()));
+  if (nCourt != 0) gtlsStandardsRetenus.Retiens(&clLocale, STRMAP_STANDARD, pszSrc, nCourt, s);
   return s;
 }
 

@@ -32,6 +32,9 @@ wchar_t* STR_xpszCreateStandard(const wchar_t* pszSrc);
 // The same form in a string, mapped in the string's own room of length + 1
 // characters (the buffer the two above give, without a buffer of its own to
 // copy and release); the throwing allocator's. A null text is the empty one.
+// The forms of short ASCII names are kept by each thread for the locale
+// information that made them (NomsRetenus.h): asked again under it, a name's
+// form is the one kept, without a call.
 std::wstring STR_sStandard(const wchar_t* pszSrc);
 
 // One character mapped alone; the first character of the result (0 when

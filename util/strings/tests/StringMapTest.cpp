@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "tests/support/FakeInfoLocale.h"
 #include "util/strings/InfoLocaleDefaut.h"
@@ -80,6 +81,58 @@ TEST_F(StringMap, TheStandardFormInAStringIsTheBuffersForm) {
   }
   EXPECT_EQ(STR_sStandard(L"\x00E9l\x00E8ve-1"), L"ELEVE-1");
   EXPECT_EQ(STR_sStandard(nullptr), L"");
+}
+
+// A short ASCII name's standard form is kept by its thread for the locale
+// information that made it: asked again under it, the same form without a
+// call; under another locale information, on another thread, or once
+// sixteen other names came after it, mapped again. Longer names (33
+// characters and more), names with other characters and the empty text are
+// mapped at each ask. Every answer is the buffer form's.
+TEST_F(StringMap, AShortAsciiNamesStandardFormIsKeptForItsLocale) {
+  struct STCas {
+    const wchar_t* psz;
+    bool bGarde;
+  };
+  const std::wstring s32(32, L'r'), s33(33, L'r');
+  const STCas tab[] = {{L"RetenuC", true},         {L"retenu_Client", true}, {L"r", true},
+                       {s32.c_str(), true},        {s33.c_str(), false},     {L"r\x00E9tenu", false},
+                       {L"Retenu, a b!", true},    {L"", false}};
+  const auto fAttendu = [](const wchar_t* psz) {
+    wchar_t* p = STR_xpszCreateStandard(psz);
+    std::wstring s(p);
+    std::free(p);
+    return s;
+  };
+  for (const STCas& st : tab) {
+    const std::wstring sAttendu = fAttendu(st.psz);
+    EXPECT_EQ(STR_sStandard(st.psz), sAttendu);
+    const int nAvant = m_fake.nNbAppels();
+    EXPECT_EQ(STR_sStandard(st.psz), sAttendu);
+    EXPECT_EQ(m_fake.nNbAppels() - nAvant, st.bGarde ? 0 : 1) << std::wstring(st.psz).size();
+  }
+  EXPECT_EQ(STR_sStandard(L"retenu_Client"), L"RETENU_CLIENT");
+  // Another locale information, alive beside the first: mapped by it.
+  {
+    test::CFakeInfoLocale clAutre;
+    test::CInfoLocaleScope clScope{&clAutre};
+    EXPECT_EQ(STR_sStandard(L"retenu_Client"), L"RETENU_CLIENT");
+    EXPECT_EQ(clAutre.nNbAppels(), 1);
+    EXPECT_EQ(STR_sStandard(L"retenu_Client"), L"RETENU_CLIENT");
+    EXPECT_EQ(clAutre.nNbAppels(), 1);
+  }
+  // Another thread keeps its own.
+  int nAvant = m_fake.nNbAppels();
+  std::thread([] { EXPECT_EQ(STR_sStandard(L"retenu_Client"), L"RETENU_CLIENT"); }).join();
+  EXPECT_EQ(m_fake.nNbAppels() - nAvant, 1);
+  nAvant = m_fake.nNbAppels();
+  EXPECT_EQ(STR_sStandard(L"retenu_Client"), L"RETENU_CLIENT");
+  EXPECT_EQ(m_fake.nNbAppels(), nAvant);
+  // Sixteen other names after it: it is mapped again.
+  for (int i = 0; i < 16; ++i) STR_sStandard((L"retenu" + std::to_wstring(i)).c_str());
+  nAvant = m_fake.nNbAppels();
+  EXPECT_EQ(STR_sStandard(L"retenu_Client"), L"RETENU_CLIENT");
+  EXPECT_EQ(m_fake.nNbAppels() - nAvant, 1);
 }
 
 TEST_F(StringMap, OneCharacter) {
