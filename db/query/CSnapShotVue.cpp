@@ -417,7 +417,14 @@ void CSnapShot::_xTransfertToDisk(bool bCopy, bool bConvertDistinct) {
   if (pclDescAncienne != nullptr) const_cast<CTableDesc*>(pclDescAncienne)->dwAddRef();
   if (pclAncienne != nullptr) pclAncienne->_AddRefQBManager(nCache);
   const auto Libere = [&]() {
-    if (pclAncienne != nullptr) pclAncienne->dwReleaseQBManager(nCache);
+    // Once the view reads the file, the old table is closed as the view's
+    // own close would: the context's count and the engine manager's go
+    // with the last hold, so that a memory table and the memory it was
+    // charged end here, not with the context.
+    if (pclAncienne != nullptr && pclAncienne != pclGetTable())
+      (void)pclAncienne->bRelease(pclTM, this, nullptr, nCache);
+    else if (pclAncienne != nullptr)
+      pclAncienne->dwReleaseQBManager(nCache);
     if (pclDescAncienne != nullptr) const_cast<CTableDesc*>(pclDescAncienne)->dwRelease();
     pclTM->CloseDataAccess(pclNouvel);
   };
