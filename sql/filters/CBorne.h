@@ -101,6 +101,10 @@ class CBorne {
   }
   // The value a side stands for: the prepared one, else the expression's
   // (evaluated when bEvalue); null when none.
+  // A join's sides computed from the other tables' columns evaluated
+  // again, their nodes keeping the values for those who read them without
+  // evaluating (a composite key's conditions, the ranges' comparisons).
+  void xEvalueCotesCalcules();
   CAny* pclGetValeurMin(bool bEvalue);
   CAny* pclGetValeurMax(bool bEvalue);
 
@@ -197,6 +201,10 @@ class CBorne {
   void __SetFullText(IOpFullTextQB* pi);
   COpIn* __pclIn() const;
   unsigned __nConversion(IItemData* piItem);
+  // A side computed from the other tables' columns (a join's a.id + 10).
+  bool __bCalculee(const COpExpression* pcl) const;
+  // A side's value now (pclEvalueAndGetValeur, or SupLike for a maximum).
+  CAny* __pclEvalue(COpExpression* pcl, bool bSupLike);
 
   COpColonne* m_pclColonne = nullptr;
   IOpFullTextQB* m_piFullText = nullptr;
@@ -210,6 +218,9 @@ class CBorne {
   u64 m_nSignature = 0;
   CAny m_clMinPrepare;
   CAny m_clMaxPrepare;
+  // The last values of the sides computed from the other tables' columns.
+  CAny m_clCalculMin;
+  CAny m_clCalculMax;
   // Whether the item of the key, the last asked, is composite.
   IItemData* m_piItemConnu = nullptr;
   bool m_bItemCompose = false;
