@@ -78,41 +78,39 @@ void CBorne::__SetFullText(IOpFullTextQB* pi) {
   m_piFullText = pi;
 }
 
-bool CBorne::__bCalculee(const COpExpression* pcl) const {
-  if ((m_byFlags & kJOINTURE) == 0 || pcl == nullptr) return false;
+bool CBorne::s_bCalculee(const COpExpression* pcl) {
+  if (pcl == nullptr) return false;
   const eOPEXPRESSION e = pcl->eGetOperateur();
-  return e != op::kCOLONNE && e != op::kLITTERAL && e != op::kPARAMETRE && e != op::kSOUS_REQUETE &&
-         pcl->vpclGetPremiereColonne() != nullptr;
+  if (e == op::kCOLONNE || e == op::kLITTERAL || e == op::kPARAMETRE || e == op::kSOUS_REQUETE ||
+      (e >= op::kEGAL && e <= op::kNON) || e == op::kLIKE || e == op::kFULLTEXT)
+    return false;
+  return pcl->vpclGetPremiereColonne() != nullptr;
 }
 
-void CBorne::xEvalueCotesCalcules() {
-  if ((m_byFlags & kJOINTURE) == 0) return;
-  if (!bMinPrepare() && __bCalculee(m_pclMin)) __pclEvalue(m_pclMin, false);
-  if (!bMaxPrepare() && m_pclMax != m_pclMin && __bCalculee(m_pclMax)) __pclEvalue(m_pclMax, true);
+void CBorne::__xEvalueCotesCalcules() {
+  if (m_bMinCalcule && !bMinPrepare()) __pclEvalueCalcule(m_pclMin);
+  if (m_bMaxCalcule && !bMaxPrepare() && m_pclMax != m_pclMin) __pclEvalueCalcule(m_pclMax);
 }
 
-CAny* CBorne::__pclEvalue(COpExpression* pcl, bool bSupLike) {
-  // A join's value computed from the other tables' columns (a.id + 10):
-  // the node's own evaluation folds it once, as a constant, and keeps the
-  // first record's value; it is evaluated here at each call, as the record
-  // check evaluates it, and the node keeps the value for those who read it
-  // after (the ranges' comparisons).
-  if (__bCalculee(pcl)) {
-    // The bound's own copy: a function's node may make its value again at
-    // each read, freeing the one before, which a caller still holds.
-    CAny* pclCalcul = pcl == m_pclMin ? &m_clCalculMin : &m_clCalculMax;
-    pcl->Evalue(pclCalcul);
-    // No value (a correlated column of a statement not read yet): the
-    // side is unknown, as NULL, which bounds no record.
-    if (!pclCalcul->bEstNull() && pclCalcul->nGetTypeCode() == 0) pclCalcul->SetNull(true);
-    if (CAny* pclValeur = pcl->COpExpression::pclGetValeur()) {
-      *pclValeur = *pclCalcul;
-    } else {
-      pcl->SetValeur(new CAny(*pclCalcul));
-    }
-    return pclCalcul;
+// A join's value computed from the other tables' columns (a.id + 10): the
+// node's own evaluation folds it once, as a constant, and keeps the first
+// record's value; it is evaluated here at each call, as the record check
+// evaluates it, and the node keeps the value for those who read it after
+// (the ranges' comparisons).
+CAny* CBorne::__pclEvalueCalcule(COpExpression* pcl) {
+  // The bound's own copy: a function's node may make its value again at
+  // each read, freeing the one before, which a caller still holds.
+  CAny* pclCalcul = pcl == m_pclMin ? &m_clCalculMin : &m_clCalculMax;
+  pcl->Evalue(pclCalcul);
+  // No value (a correlated column of a statement not read yet): the side
+  // is unknown, as NULL, which bounds no record.
+  if (!pclCalcul->bEstNull() && pclCalcul->nGetTypeCode() == 0) pclCalcul->SetNull(true);
+  if (CAny* pclValeur = pcl->COpExpression::pclGetValeur()) {
+    *pclValeur = *pclCalcul;
+  } else {
+    pcl->SetValeur(new CAny(*pclCalcul));
   }
-  return bSupLike ? pcl->pclEvalueAndGetValeurSupLike() : pcl->pclEvalueAndGetValeur();
+  return pclCalcul;
 }
 
 CAny* CBorne::pclGetValeurMin(bool bEvalue) {

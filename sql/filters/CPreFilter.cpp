@@ -437,6 +437,7 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
       pclFeuille->SwapOperande12();
       pclFeuille->SetOperateur(eMiroir(pclFeuille->eGetOperateur()));
     }
+    m_bCotesCalcules = true;
     __DebutePlage(pbNouvelle);
     __xAjouteBorneFeuille(piAcces, pclFeuille);
     return;
@@ -781,7 +782,9 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
 
 void CPreFilter::xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
   if (m_pclCondition != nullptr) m_pclCondition->bEvalue();
-  for (CBorne* pcl : tabGetListe()) pcl->xEvalueCotesCalcules();
+  if (m_bCotesCalcules) {
+    for (CBorne* pcl : tabGetListe()) pcl->xEvalueCotesCalcules();
+  }
   if (bRaccourci && m_bCleFixe) {
     // The fixed key stays, not its values: a composite key's conditions
     // keep copies of their bounds' values, taken again here, so that a
