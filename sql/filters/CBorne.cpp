@@ -78,16 +78,51 @@ void CBorne::__SetFullText(IOpFullTextQB* pi) {
   m_piFullText = pi;
 }
 
+bool CBorne::s_bCalculee(const COpExpression* pcl) {
+  if (pcl == nullptr) return false;
+  const eOPEXPRESSION e = pcl->eGetOperateur();
+  if (e == op::kCOLONNE || e == op::kLITTERAL || e == op::kPARAMETRE || e == op::kSOUS_REQUETE ||
+      (e >= op::kEGAL && e <= op::kNON) || e == op::kLIKE || e == op::kFULLTEXT)
+    return false;
+  return pcl->vpclGetPremiereColonne() != nullptr;
+}
+
+void CBorne::__xEvalueCotesCalcules() {
+  if (m_bMinCalcule && !bMinPrepare()) __pclEvalueCalcule(m_pclMin);
+  if (m_bMaxCalcule && !bMaxPrepare() && m_pclMax != m_pclMin) __pclEvalueCalcule(m_pclMax);
+}
+
+// A join's value computed from the other tables' columns (a.id + 10): the
+// node's own evaluation folds it once, as a constant, and keeps the first
+// record's value; it is evaluated here at each call, as the record check
+// evaluates it, and the node keeps the value for those who read it after
+// (the ranges' comparisons).
+CAny* CBorne::__pclEvalueCalcule(COpExpression* pcl) {
+  // The bound's own copy: a function's node may make its value again at
+  // each read, freeing the one before, which a caller still holds.
+  CAny* pclCalcul = pcl == m_pclMin ? &m_clCalculMin : &m_clCalculMax;
+  pcl->Evalue(pclCalcul);
+  // No value (a correlated column of a statement not read yet): the side
+  // is unknown, as NULL, which bounds no record.
+  if (!pclCalcul->bEstNull() && pclCalcul->nGetTypeCode() == 0) pclCalcul->SetNull(true);
+  if (CAny* pclValeur = pcl->COpExpression::pclGetValeur()) {
+    *pclValeur = *pclCalcul;
+  } else {
+    pcl->SetValeur(new CAny(*pclCalcul));
+  }
+  return pclCalcul;
+}
+
 CAny* CBorne::pclGetValeurMin(bool bEvalue) {
   if (bMinPrepare()) return &m_clMinPrepare;
   if (m_pclMin == nullptr) return nullptr;
-  return bEvalue ? m_pclMin->pclEvalueAndGetValeur() : m_pclMin->pclGetValeur();
+  return bEvalue ? __pclEvalue(m_pclMin, false) : m_pclMin->pclGetValeur();
 }
 
 CAny* CBorne::pclGetValeurMax(bool bEvalue) {
   if (bMaxPrepare()) return &m_clMaxPrepare;
   if (m_pclMax == nullptr) return nullptr;
-  return bEvalue ? m_pclMax->pclEvalueAndGetValeurSupLike() : m_pclMax->pclGetValeurSupLike();
+  return bEvalue ? __pclEvalue(m_pclMax, true) : m_pclMax->pclGetValeurSupLike();
 }
 
 // ---- Names.
@@ -298,7 +333,7 @@ bool CBorne::bConvertBorneEgalite(CAny* pclSortie, CAny* pclValeurEvaluee) {
   // the same record into the same place.
   CAny* pclValeur = pclValeurEvaluee != nullptr && typeid(*m_pclMax) == typeid(COpColonne)
                         ? pclValeurEvaluee
-                        : m_pclMax->pclEvalueAndGetValeurSupLike();
+                        : __pclEvalue(m_pclMax, true);
   if (pclValeur == nullptr) return true;
   // The item converts a copy of its own: the value is read, never changed.
   piItem->vxCalculateKeyValue(pclSortie, pclValeur, nDefaut);
@@ -312,16 +347,16 @@ void CBorne::ConvertBorne(IDataAccess*, CAny* pclMinSortie, CAny* pclMaxSortie, 
       !m_pclMax->vbIsBorneSupLike() && pclMinSortie != nullptr && pclMaxSortie != nullptr) {
     // An equality (one expression, no LIKE prefix): its value evaluated
     // once, both sides the same key form, converted once.
-    CAny* pclValeur = m_pclMax->pclEvalueAndGetValeurSupLike();
+    CAny* pclValeur = __pclEvalue(m_pclMax, true);
     if (pclValeur == nullptr) return;
     CAny cl(*pclValeur);
     piItem->vxCalculateKeyValue(pclMaxSortie, &cl, nDefaut);
     *pclMinSortie = *pclMaxSortie;
     return;
   }
-  CAny* pclMin = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? m_pclMin->pclEvalueAndGetValeur() : nullptr;
+  CAny* pclMin = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? __pclEvalue(m_pclMin, false) : nullptr;
   CAny* pclMax =
-      bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? m_pclMax->pclEvalueAndGetValeurSupLike() : nullptr;
+      bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? __pclEvalue(m_pclMax, true) : nullptr;
   if (piItem == nullptr) {
     if (pclMin != nullptr && pclMinSortie != nullptr) *pclMinSortie = *pclMin;
     if (pclMax != nullptr && pclMaxSortie != nullptr) *pclMaxSortie = *pclMax;
@@ -342,9 +377,9 @@ void CBorne::ConvertBorne(IDataAccess*, CAny* pclMinSortie, CAny* pclMaxSortie, 
 bool CBorne::bFractionTronquee(bool bMax) {
   CAny* pcl = nullptr;
   if (bMax) {
-    pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? m_pclMax->pclEvalueAndGetValeurSupLike() : nullptr;
+    pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? __pclEvalue(m_pclMax, true) : nullptr;
   } else {
-    pcl = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? m_pclMin->pclEvalueAndGetValeur() : nullptr;
+    pcl = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? __pclEvalue(m_pclMin, false) : nullptr;
   }
   IItemData* piItem = m_pclColonne != nullptr ? m_pclColonne->piGetItemData() : nullptr;
   IItem* piDesc = piItem != nullptr ? piItem->piGetItem() : nullptr;
@@ -362,9 +397,9 @@ int CBorne::nHorsPlage(bool bMax, const CAny* pclValeur) {
   if (pclValeur != nullptr) return COpLitteral::s_nHorsPlage(*pclValeur, t);
   CAny* pcl = nullptr;
   if (bMax) {
-    pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? m_pclMax->pclEvalueAndGetValeurSupLike() : nullptr;
+    pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? __pclEvalue(m_pclMax, true) : nullptr;
   } else {
-    pcl = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? m_pclMin->pclEvalueAndGetValeur() : nullptr;
+    pcl = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? __pclEvalue(m_pclMin, false) : nullptr;
   }
   return pcl != nullptr ? COpLitteral::s_nHorsPlage(*pcl, t) : 0;
 }

@@ -84,8 +84,14 @@ class CBorne {
 
   // A side: its expression (one reference taken, the old one released)
   // and its operator.
-  void SetMin(COpExpression* pcl, eOPEXPRESSION eOp) { __Remplace(&m_pclMin, pcl), m_eOpMin = eOp; }
-  void SetMax(COpExpression* pcl, eOPEXPRESSION eOp) { __Remplace(&m_pclMax, pcl), m_eOpMax = eOp; }
+  void SetMin(COpExpression* pcl, eOPEXPRESSION eOp) {
+    __Remplace(&m_pclMin, pcl), m_eOpMin = eOp;
+    m_bMinCalcule = s_bCalculee(pcl);
+  }
+  void SetMax(COpExpression* pcl, eOPEXPRESSION eOp) {
+    __Remplace(&m_pclMax, pcl), m_eOpMax = eOp;
+    m_bMaxCalcule = s_bCalculee(pcl);
+  }
   // The value of a side prepared for trailing spaces (flag 4 or 8 set).
   bool bMinPrepare() const { return bFlag(kMIN_PREPARE); }
   bool bMaxPrepare() const { return bFlag(kMAX_PREPARE); }
@@ -101,6 +107,12 @@ class CBorne {
   }
   // The value a side stands for: the prepared one, else the expression's
   // (evaluated when bEvalue); null when none.
+  // A join's sides computed from the other tables' columns evaluated
+  // again, their nodes keeping the values for those who read them without
+  // evaluating (a composite key's conditions, the ranges' comparisons).
+  void xEvalueCotesCalcules() {
+    if ((m_byFlags & kJOINTURE) != 0 && (m_bMinCalcule || m_bMaxCalcule)) __xEvalueCotesCalcules();
+  }
   CAny* pclGetValeurMin(bool bEvalue);
   CAny* pclGetValeurMax(bool bEvalue);
 
@@ -197,6 +209,18 @@ class CBorne {
   void __SetFullText(IOpFullTextQB* pi);
   COpIn* __pclIn() const;
   unsigned __nConversion(IItemData* piItem);
+  // A value computed from columns (a.id + 10, UPPER(a.t)), not a column,
+  // a literal, a parameter, a sub-query or a condition.
+  static bool s_bCalculee(const COpExpression* pcl);
+  void __xEvalueCotesCalcules();
+  // A side's value now (pclEvalueAndGetValeur, or SupLike for a maximum);
+  // a join's computed side evaluated again (__pclEvalueCalcule).
+  CAny* __pclEvalue(COpExpression* pcl, bool bSupLike) {
+    if ((m_byFlags & kJOINTURE) != 0 && (pcl == m_pclMin ? m_bMinCalcule : m_bMaxCalcule))
+      return __pclEvalueCalcule(pcl);
+    return bSupLike ? pcl->pclEvalueAndGetValeurSupLike() : pcl->pclEvalueAndGetValeur();
+  }
+  CAny* __pclEvalueCalcule(COpExpression* pcl);
 
   COpColonne* m_pclColonne = nullptr;
   IOpFullTextQB* m_piFullText = nullptr;
@@ -210,6 +234,11 @@ class CBorne {
   u64 m_nSignature = 0;
   CAny m_clMinPrepare;
   CAny m_clMaxPrepare;
+  // The last values of the sides computed from the other tables' columns.
+  CAny m_clCalculMin;
+  CAny m_clCalculMax;
+  bool m_bMinCalcule = false;  // s_bCalculee of the side
+  bool m_bMaxCalcule = false;
   // Whether the item of the key, the last asked, is composite.
   IItemData* m_piItemConnu = nullptr;
   bool m_bItemCompose = false;

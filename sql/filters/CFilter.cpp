@@ -374,8 +374,17 @@ void CFilter::__xBuildTabInterval() {
             // reads the null key.
             const bool bSelect = piCommande != nullptr && (piCommande->eGetType() == 1 || piCommande->eGetType() == 2) &&
                                  (piCommande->vnGetModeExecution() & kMODE_JOINTURE_NULL) != 0;
-            if (pcl->pclGetColonne() != nullptr && pcl->eGetOpMin() == op::kEGAL &&
-                (pclJoint == nullptr || pclJoint->bEstNull()) && !bSelect) {
+            // A range's side of a null outer value holds for no record either.
+            const auto bCoteNul = [pcl](bool bMax) {
+              const eOPEXPRESSION e = bMax ? pcl->eGetOpMax() : pcl->eGetOpMin();
+              if (e < op::kINFERIEUR || e > op::kSUP_EGAL || (bMax ? pcl->pclGetMax() : pcl->pclGetMin()) == nullptr)
+                return false;
+              const CAny* pclValeur = bMax ? pcl->pclGetValeurMax(true) : pcl->pclGetValeurMin(true);
+              return pclValeur != nullptr && pclValeur->bEstNull();
+            };
+            if (pcl->pclGetColonne() != nullptr && !bSelect &&
+                (pcl->eGetOpMin() == op::kEGAL ? pclJoint == nullptr || pclJoint->bEstNull()
+                                               : bCoteNul(false) || bCoteNul(true))) {
               // A join on a null value matches nothing, where its bound
               // holds for every record the condition lets through. Under an
               // OR the range may stand for other branches (a = x OR b = y,

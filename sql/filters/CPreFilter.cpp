@@ -138,6 +138,33 @@ bool bColonneDeAcces(const COpColonne* pcl, IDataAccess* piAcces) {
   return pcl != nullptr && bTableDeAcces(pszTableColonne(pcl), piAcces);
 }
 
+// A leaf =, <, <=, > or >= of a plain column of the access and a value
+// computed (not a column) from columns of other tables alone, without a
+// sub-query: a value of the other tables' current records.
+bool bColonneCompareeAuCalculAutre(const COpExpression* pclFeuille, IDataAccess* piAcces) {
+  const eOPEXPRESSION e = pclFeuille->eGetOperateur();
+  if (e != op::kEGAL && (e < op::kINFERIEUR || e > op::kSUP_EGAL)) return false;
+  const COpExpression* pclOp1 = pclFeuille->pclGetOperande1();
+  const COpExpression* pclOp2 = pclFeuille->pclGetOperande2();
+  if (pclOp1 == nullptr || pclOp2 == nullptr) return false;
+  const auto bColonneSeule = [piAcces](const COpExpression* p) {
+    return p->eGetOperateur() == op::kCOLONNE && bColonneDeAcces(p->vpclGetPremiereColonne(), piAcces);
+  };
+  const COpExpression* pclCalcul = bColonneSeule(pclOp1) ? pclOp2 : bColonneSeule(pclOp2) ? pclOp1 : nullptr;
+  if (pclCalcul == nullptr || !bValeurCalculee(pclCalcul)) return false;
+  if (bUnNoeud(pclCalcul, [](const COpExpression* p) {
+        const eOPEXPRESSION eN = p->eGetOperateur();
+        return eN == op::kSOUS_REQUETE || eN == op::kFULLTEXT || (eN >= op::kAVG && eN <= op::kCOUNT);
+      }))
+    return false;
+  std::vector<const COpColonne*> tab;
+  ColonnesDe(pclCalcul, &tab);
+  // A column without a table's name is one of the access's.
+  return !tab.empty() && std::none_of(tab.begin(), tab.end(), [piAcces](const COpColonne* p) {
+    return bTableDeAcces(pszTableColonne(p), piAcces);
+  });
+}
+
 // a op b through the node's comparisons (false when they give no answer).
 bool bCompare(COpExpression* pclContexte, int (COpExpression::*pfn)(CAny&, CAny&, signed char*), const CAny* a,
               const CAny* b) {
@@ -400,6 +427,21 @@ void CPreFilter::_xAjouteBorneColonne(COpExpression* pclFeuille, IDataAccess* pi
   // value of its columns to the record check.
   const bool bCalcul = bCalculSurRubrique(pclFeuille) || bValeurCalculee(pclFeuille->pclGetOperande1()) ||
                        bValeurCalculee(pclOp2);
+  // But a plain column of the filtered table compared with a value
+  // computed from other tables only (B.ref = A.id + 10, B.s = UPPER(A.t)):
+  // at each of their records the value is one, the column compared with
+  // it as with their column, which bounds the column there.
+  if (bCalcul && bColonneCompareeAuCalculAutre(pclFeuille, piAcces)) {
+    if (!bColonneDeAcces(pclFeuille->pclGetOperande1()->vpclGetPremiereColonne(), piAcces) ||
+        pclFeuille->pclGetOperande1()->eGetOperateur() != op::kCOLONNE) {
+      pclFeuille->SwapOperande12();
+      pclFeuille->SetOperateur(eMiroir(pclFeuille->eGetOperateur()));
+    }
+    m_bCotesCalcules = true;
+    __DebutePlage(pbNouvelle);
+    __xAjouteBorneFeuille(piAcces, pclFeuille);
+    return;
+  }
   const bool bAdmis = !bCalcul;
   bool bBorne = false;
   if (bAdmis) {
@@ -740,6 +782,9 @@ void CPreFilter::xLanceRecherche(IDataAccess* piAcces, const wchar_t* pszCle) {
 
 void CPreFilter::xReset(IDataAccess* piAcces, bool bMajStat, bool bRaccourci) {
   if (m_pclCondition != nullptr) m_pclCondition->bEvalue();
+  if (m_bCotesCalcules) {
+    for (CBorne* pcl : tabGetListe()) pcl->xEvalueCotesCalcules();
+  }
   if (bRaccourci && m_bCleFixe) {
     // The fixed key stays, not its values: a composite key's conditions
     // keep copies of their bounds' values, taken again here, so that a

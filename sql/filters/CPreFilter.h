@@ -249,6 +249,7 @@ class CPreFilter {
   bool m_bSansStat = false;
   bool m_bJointure = false;
   bool m_bCleFixe = false;
+  bool m_bCotesCalcules = false;  // a join's bound on a value computed from other tables
 };
 
 }  // namespace vj

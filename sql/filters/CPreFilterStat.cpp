@@ -488,6 +488,7 @@ void CPreFilter::vxCopyContext(CContext* pclContexte, CPreFilter* pclSource, CHa
   m_bSansStat = pclSource->m_bSansStat;
   m_bJointure = pclSource->m_bJointure;
   m_bCleFixe = pclSource->m_bCleFixe;
+  m_bCotesCalcules = pclSource->m_bCotesCalcules;
   m_nPlage = pclSource->m_nPlage;
   m_nCleComp = pclSource->m_nCleComp;
   m_nMeilleure = pclSource->m_nMeilleure;

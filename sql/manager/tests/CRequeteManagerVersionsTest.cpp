@@ -2168,5 +2168,147 @@ TEST_F(CRequeteManagerVersionsNulsTest, ALiteralOfASetListAfterAnArithmeticValue
   }
 }
 
+// P(id key, x key, t, u texts) of 300 records, x NULL at 4 and 9, t and
+// u NULL at 6, t the text of 3 id, u 'Q' and it; Q(k key, ref key, s a
+// text key, a and b no key of their own, the composite key ab = (a, b))
+// of 400, ref = k mod 50, s 'q' and the text of k, a = k mod 40, b = k.
+const std::string kANALYSE_EXPRESSION_EXTERNE =
+    "analyse E generation=1\n"
+    "table P id=1 guid=G1 abr=P physique=p typebase=100 flag=0x8000000\n"
+    "rubrique P id id=11 type=5 taille=4 cle=1\n"
+    "rubrique P x id=12 type=5 taille=4 cle=2\n"
+    "rubrique P t id=13 type=2 taille=20\n"
+    "rubrique P u id=14 type=2 taille=20\n"
+    "table Q id=2 guid=G2 abr=Q physique=q typebase=100 flag=0x8000000\n"
+    "rubrique Q k id=21 type=5 taille=4 cle=1\n"
+    "rubrique Q ref id=22 type=5 taille=4 cle=2\n"
+    "rubrique Q s id=23 type=2 taille=20 cle=2\n"
+    "rubrique Q a id=24 type=5 taille=4\n"
+    "rubrique Q b id=25 type=5 taille=4\n"
+    "rubrique Q ab id=26 type=2 taille=8 cle=2 composantes=768,1024\n";
+
+class CRequeteManagerVersionsExpressionExterneTest : public CRequeteManagerVersionsTest {
+ protected:
+  static constexpr int kNB_P = 300;
+  static constexpr int kNB_Q = 400;
+  const std::string& sAnalyse() const override { return kANALYSE_EXPRESSION_EXTERNE; }
+  void Ecrit() override {
+    std::vector<std::vector<CAny>> tabLignes;
+    for (int i = 1; i <= kNB_P; ++i) {
+      const std::wstring sT = std::to_wstring(3 * i), sU = L"Q" + sT;
+      tabLignes.push_back({Entier(i), Entier(i == 4 || i == 9 ? kNUL : i), Texte(i == 6 ? nullptr : sT.c_str()),
+                           Texte(i == 6 ? nullptr : sU.c_str())});
+    }
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"P", {L"id", L"x", L"t", L"u"}, tabLignes));
+    tabLignes.clear();
+    for (int k = 1; k <= kNB_Q; ++k) {
+      const std::wstring sS = L"q" + std::to_wstring(k);
+      tabLignes.push_back({Entier(k), Entier(k % 50), Texte(sS.c_str()), Entier(k % 40), Entier(k)});
+    }
+    ASSERT_NO_FATAL_FAILURE(EcritTable(L"Q", {L"k", L"ref", L"s", L"a", L"b"}, tabLignes));
+  }
+};
+
+// A key of the inner table compared (=, a range) with an expression of
+// the outer table's columns alone (+, -, *, /, a function, a text) is
+// bounded at each outer record by the expression's value, converted as
+// the comparison converts it: a NULL value or one past the key's range
+// gives no partner. Each version gives the rows of the comparison and,
+// but where the expression reads the inner table too, reads fewer records
+// than one table holds (every inner record for each outer one without the
+// bound).
+TEST_F(CRequeteManagerVersionsExpressionExterneTest, AnInnerKeyComparedWithAnOuterExpressionIsBoundedAtEachOuterRecord) {
+  void* h = dlopen(VJ_QB_PATH, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  auto pfn = reinterpret_cast<PFN_nGetNbEnregistrementsLus>(dlsym(h, kEXPORT_NB_ENREGISTREMENTS_LUS));
+  dlclose(h);  // the shop keeps the library loaded
+  ASSERT_NE(pfn, nullptr);
+  // The versions whose reads are counted: all, the cost-based planner's
+  // alone (the rules read a composite key's lead for no join, with a plain
+  // column too), none (the value reads the inner table).
+  enum eCompte { kTOUTES, kVERSION_2, kAUCUNE };
+  const struct {
+    STCas st;
+    eCompte eCle;
+  } tab[] = {
+      {{L"SELECT P.id, Q.k FROM P INNER JOIN Q ON Q.k = P.x + 100 WHERE P.id < 6", {L"id", L"k"},
+        "1,101;2,102;3,103;5,105", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.k = P.x + 100 WHERE P.id < 6", {L"id", L"k"},
+        "1,101;2,102;3,103;4,NULL;5,105", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P, Q WHERE Q.k = P.x + 100 AND P.id < 6", {L"id", L"k"},
+        "1,101;2,102;3,103;5,105", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P, Q WHERE P.x + 100 = Q.k AND P.id < 6", {L"id", L"k"},
+        "1,101;2,102;3,103;5,105", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.k = P.x * 30 - 5 WHERE P.id < 6", {L"id", L"k"},
+        "1,25;2,55;3,85;4,NULL;5,145", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P INNER JOIN Q ON Q.ref = P.x * 2 WHERE P.id < 3", {L"id", L"k"},
+        "1,102;1,152;1,2;1,202;1,252;1,302;1,352;1,52;2,104;2,154;2,204;2,254;2,304;2,354;2,4;2,54", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.k = ABS(P.x - 20) WHERE P.id < 6", {L"id", L"k"},
+        "1,19;2,18;3,17;4,NULL;5,15", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.s = LOWER(P.u) WHERE P.id BETWEEN 4 AND 8", {L"id", L"k"},
+        "4,12;5,15;6,NULL;7,21;8,24", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.s = 'q' || P.t WHERE P.id BETWEEN 4 AND 8", {L"id", L"k"},
+        "4,12;5,15;6,NULL;7,21;8,24", false},
+       kTOUTES},
+      // Past the 4-byte key's range: no partner, never its low bits (1, 2, 3).
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.k = P.x + 4294967296 WHERE P.id < 4", {L"id", L"k"},
+        "1,NULL;2,NULL;3,NULL", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.k < P.x - 4294967296 WHERE P.id < 3", {L"id", L"k"},
+        "1,NULL;2,NULL", false},
+       kTOUTES},
+      // A fraction (10.5, 11.5) has no partner; its key's truncation is no value of it.
+      {{L"SELECT P.id, Q.k FROM P INNER JOIN Q ON Q.k = P.x / 2 + 10 WHERE P.id < 6", {L"id", L"k"},
+        "2,11", false},
+       kTOUTES},
+      // The lead of the composite key ab.
+      {{L"SELECT P.id, Q.k FROM P INNER JOIN Q ON Q.a = P.x + 30 WHERE P.id < 3", {L"id", L"k"},
+        "1,111;1,151;1,191;1,231;1,271;1,31;1,311;1,351;1,391;1,71;2,112;2,152;2,192;2,232;2,272;2,312;"
+        "2,32;2,352;2,392;2,72", false},
+       kVERSION_2},
+      {{L"SELECT P.id, Q.k FROM P, Q WHERE Q.k >= P.x * 10 AND Q.k < P.x * 10 + 3 AND P.id < 6", {L"id", L"k"},
+        "1,10;1,11;1,12;2,20;2,21;2,22;3,30;3,31;3,32;5,50;5,51;5,52", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.k > P.x + 397 WHERE P.id < 6", {L"id", L"k"},
+        "1,399;1,400;2,400;3,NULL;4,NULL;5,NULL", false},
+       kTOUTES},
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON P.x * 10 + 2 >= Q.k AND Q.k > P.x * 10 WHERE P.id < 6", {L"id", L"k"},
+        "1,11;1,12;2,21;2,22;3,31;3,32;4,NULL;5,51;5,52", false},
+       kTOUTES},
+      // The value reads the inner table: no bound, every record checked.
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.k = P.x + Q.ref - Q.ref + 100 WHERE P.id < 6", {L"id", L"k"},
+        "1,101;2,102;3,103;4,NULL;5,105", false},
+       kAUCUNE},
+      // The other table outer.
+      {{L"SELECT Q.k, P.id FROM Q LEFT JOIN P ON P.id = Q.k + 293 WHERE Q.k < 10", {L"k", L"id"},
+        "1,294;2,295;3,296;4,297;5,298;6,299;7,300;8,NULL;9,NULL", false},
+       kTOUTES},
+      // A plain column's range from a null outer value holds for no record.
+      {{L"SELECT P.id, Q.k FROM P LEFT JOIN Q ON Q.k < P.x WHERE P.id BETWEEN 3 AND 4", {L"id", L"k"}, "3,1;3,2;4,NULL",
+        false}, kTOUTES},
+      {{L"SELECT Q.k, P.id FROM Q INNER JOIN P ON P.x = Q.k * 3 WHERE Q.k < 10", {L"k", L"id"},
+        "1,3;2,6;4,12;5,15;6,18;7,21;8,24;9,27", false},
+       kTOUTES},
+  };
+  for (const auto& st : tab) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      const u64 n = pfn();
+      ASSERT_NO_FATAL_FAILURE(Verifie(st.st, {e}));
+      if (st.eCle == kAUCUNE || (st.eCle == kVERSION_2 && e != eOptimiseurNouveau)) continue;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e) << " "
+                                      << std::string(st.st.pszTexte, st.st.pszTexte + wcslen(st.st.pszTexte)));
+      EXPECT_LT(pfn() - n, static_cast<u64>(kNB_P));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj
