@@ -53,7 +53,14 @@ const std::string kANALYSE_INTEGRITE =
     "liaison QC id=92 source=Q jsource=1 rubsource=qid jrubsource=11 relie=C jrelie=3 rubrelie=qid "
     "jrubrelie=32 card=0,-1,0,1 contrainte=0x03\n"
     "liaison QN id=93 source=Q jsource=1 rubsource=qid jrubsource=11 relie=N jrelie=4 rubrelie=qid "
-    "jrubrelie=42 card=0,-1,0,1 contrainte=0x0C\n";
+    "jrubrelie=42 card=0,-1,0,1 contrainte=0x0C\n"
+    // S: a relation to itself that refuses both ways, a record's parent
+    // the sid of another (0: none).
+    "table S id=5 guid=G5 abr=S physique=s typebase=100 liaisons=94\n"
+    "rubrique S sid id=51 type=5 taille=4 cle=1\n"
+    "rubrique S parent id=52 type=5 taille=4 cle=2\n"
+    "liaison SS id=94 source=S jsource=5 rubsource=sid jrubsource=51 relie=S jrelie=5 rubrelie=parent "
+    "jrubrelie=52 card=0,-1,0,1 contrainte=0x30\n";
 
 using Lignes = std::vector<std::vector<int>>;
 // Q's 1 has C's children, 2 R's, 3 N's, 4 none.
@@ -61,6 +68,7 @@ const Lignes kQ = {{1, 10}, {2, 20}, {3, 30}, {4, 40}};
 const Lignes kR = {{1, 2}, {2, 2}};
 const Lignes kC = {{1, 1}, {2, 1}};
 const Lignes kN = {{1, 3}};
+const Lignes kS = {{1, 0}, {2, 1}, {3, 2}, {4, 0}};
 const char* const kAVANT = "Q 1/10;2/20;3/30;4/40 R 1/2;2/2 C 1/1;2/1 N 1/3";
 
 constexpr int kVERSION_1 = 0x04000000;
@@ -91,6 +99,7 @@ class CRequeteManagerIntegriteTest : public CTestArbresSQL {
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"R", {L"rid", L"qid"}, kR));
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"C", {L"cid", L"qid"}, kC));
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"N", {L"nid", L"qid"}, kN));
+    ASSERT_NO_FATAL_FAILURE(Ecrit(L"S", {L"sid", L"parent"}, kS));
   }
   IDataAccess* Acces(const wchar_t* pszTable, bool bCree = false) {
     _CXErrorModule28 clErreur;
@@ -208,6 +217,13 @@ TEST_F(CRequeteManagerIntegriteTest, TheStatementsOptionKeepsTheRelationsRules) 
       // Several parents, the second refused after the first's cascade.
       {"DELETE FROM Q", nullptr, "Q - R 1/2;2/2 C 1/1;2/1 N 1/3"},
       {"DELETE FROM Q WHERE qid <> 2", "Q 2/20 R 1/2;2/2 C - N 1/0", "Q 2/20 R 1/2;2/2 C 1/1;2/1 N 1/3"},
+      // Conditions of other shapes: an OR, a sub-query of a child table.
+      {"DELETE FROM Q WHERE qid = 1 OR w = 30", "Q 2/20;4/40 R 1/2;2/2 C - N 1/0",
+       "Q 2/20;4/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
+      {"DELETE FROM Q WHERE qid = 4 OR w = 20", nullptr, "Q 1/10;3/30 R 1/2;2/2 C 1/1;2/1 N 1/3"},
+      {"DELETE FROM Q WHERE qid IN (SELECT qid FROM R)", nullptr, "Q 1/10;3/30;4/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
+      {"DELETE FROM Q WHERE EXISTS (SELECT * FROM C WHERE C.qid = Q.qid)", "Q 2/20;3/30;4/40 R 1/2;2/2 C - N 1/3",
+       "Q 2/20;3/30;4/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
       // UPDATE of a parent's key.
       {"UPDATE Q SET qid = 12 WHERE qid = 2", nullptr, "Q 1/10;12/20;3/30;4/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
       {"UPDATE Q SET qid = qid + 10 WHERE qid = 1", "Q 11/10;2/20;3/30;4/40 R 1/2;2/2 C 1/11;2/11 N 1/3",
@@ -215,6 +231,12 @@ TEST_F(CRequeteManagerIntegriteTest, TheStatementsOptionKeepsTheRelationsRules) 
       {"UPDATE Q SET qid = 13 WHERE qid = 3", "Q 1/10;13/30;2/20;4/40 R 1/2;2/2 C 1/1;2/1 N 1/0",
        "Q 1/10;13/30;2/20;4/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
       {"UPDATE Q SET qid = qid + 10", nullptr, "Q 11/10;12/20;13/30;14/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
+      // A SET list that may read a table: every image computed first.
+      {"UPDATE Q SET qid = ABS(qid) + 10 WHERE qid = 1", "Q 11/10;2/20;3/30;4/40 R 1/2;2/2 C 1/11;2/11 N 1/3",
+       "Q 11/10;2/20;3/30;4/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
+      {"UPDATE Q SET qid = ABS(qid) + 10", nullptr, "Q 11/10;12/20;13/30;14/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
+      {"UPDATE Q SET qid = qid + 10 WHERE qid = 1 OR qid = 3", "Q 11/10;13/30;2/20;4/40 R 1/2;2/2 C 1/11;2/11 N 1/0",
+       "Q 11/10;13/30;2/20;4/40 R 1/2;2/2 C 1/1;2/1 N 1/3"},
       {"UPDATE Q SET w = w + 1", "Q 1/11;2/21;3/31;4/41 R 1/2;2/2 C 1/1;2/1 N 1/3", nullptr},
       // INSERT of a child without its parent, alone, after one with it,
       // from a source.
@@ -229,6 +251,9 @@ TEST_F(CRequeteManagerIntegriteTest, TheStatementsOptionKeepsTheRelationsRules) 
       {"UPDATE R SET qid = 9 WHERE rid = 1", nullptr, "Q 1/10;2/20;3/30;4/40 R 1/9;2/2 C 1/1;2/1 N 1/3"},
       {"UPDATE R SET qid = rid * 3", nullptr, "Q 1/10;2/20;3/30;4/40 R 1/3;2/6 C 1/1;2/1 N 1/3"},
       {"UPDATE R SET qid = 4 WHERE rid = 1", "Q 1/10;2/20;3/30;4/40 R 1/4;2/2 C 1/1;2/1 N 1/3", nullptr},
+      // A child of C may have no parent (its side's least count is 0).
+      {"INSERT INTO C (cid, qid) VALUES (3, 9)", "Q 1/10;2/20;3/30;4/40 R 1/2;2/2 C 1/1;2/1;3/9 N 1/3", nullptr},
+      {"UPDATE C SET qid = 9 WHERE cid = 2", "Q 1/10;2/20;3/30;4/40 R 1/2;2/2 C 1/1;2/9 N 1/3", nullptr},
   };
   for (const STCas& c : tab) {
     for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
@@ -316,6 +341,55 @@ TEST_F(CRequeteManagerIntegriteTest, TheEnginesOwnCallsKeepTheRelationsRules) {
     EXPECT_EQ(c.pfn(this), c.bReussit);
     EXPECT_EQ(sLignes(), c.pszLignes);
   }
+}
+
+// A relation of a table to itself that refuses: a record with children is
+// neither deleted nor given another key, even when the statement would
+// delete its children too (each record is weighed at its own deletion,
+// its children still there).
+TEST_F(CRequeteManagerIntegriteTest, ASelfRelationRefusesAsAnyOther) {
+  const char* const pszAvant = "1/0;2/1;3/2;4/0";
+  const STCas tab[] = {
+      {"DELETE FROM S WHERE sid = 3", "1/0;2/1;4/0", nullptr},
+      {"DELETE FROM S WHERE sid = 2", nullptr, "1/0;3/2;4/0"},
+      {"DELETE FROM S WHERE sid >= 2", nullptr, "1/0"},
+      {"UPDATE S SET sid = sid + 10 WHERE sid = 1", nullptr, "11/0;2/1;3/2;4/0"},
+      {"UPDATE S SET sid = sid + 10 WHERE sid >= 3", "1/0;13/2;14/0;2/1", nullptr},
+      {"UPDATE S SET parent = 9 WHERE sid = 4", "1/0;2/1;3/2;4/9", nullptr},
+      {"INSERT INTO S (sid, parent) VALUES (5, 3), (6, 5)", "1/0;2/1;3/2;4/0;5/3;6/5", nullptr},
+  };
+  for (const STCas& c : tab) {
+    for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+      for (const int nOptions : {0, kGARDE_STATUTS | kGARDE_INTEGRITE}) {
+        const int nMode = nVersion | nOptions;
+        SCOPED_TRACE(testing::Message() << c.pszTexte << " mode 0x" << std::hex << nMode);
+        ASSERT_NO_FATAL_FAILURE(Ouvre());
+        const bool bRegles = (nOptions & kGARDE_INTEGRITE) != 0;
+        const char* pszAttendu = bRegles ? c.pszRegles : (c.pszSeul != nullptr ? c.pszSeul : c.pszRegles);
+        const int nErreur = nExecute(c.pszTexte, nMode);
+        EXPECT_EQ(nErreur != 0, pszAttendu == nullptr) << nErreur;
+        EXPECT_EQ(sTable(L"S", {L"sid", L"parent"}), pszAttendu != nullptr ? pszAttendu : pszAvant);
+      }
+    }
+  }
+}
+
+// A statement without the option turns the rules off for its own write
+// only: the engine's calls after it, and a statement with the option,
+// keep them.
+TEST_F(CRequeteManagerIntegriteTest, AStatementWithoutTheOptionLeavesTheRulesOnForWhatFollows) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre());
+  EXPECT_EQ(nExecute("DELETE FROM Q WHERE qid = 4", 0), 0);
+  EXPECT_EQ(nExecute("INSERT INTO R (rid, qid) VALUES (3, 9)", 0), 0);
+  EXPECT_EQ(nExecute("UPDATE R SET qid = 8 WHERE rid = 3", 0), 0);
+  const char* const pszApres = "Q 1/10;2/20;3/30 R 1/2;2/2;3/8 C 1/1;2/1 N 1/3";
+  EXPECT_EQ(sLignes(), pszApres);
+  EXPECT_FALSE(bSupprime(L"Q", 2));
+  EXPECT_FALSE(bAjoute(L"R", {L"rid", L"qid"}, {4, 9}));
+  EXPECT_FALSE(bModifie(L"R", 1, L"qid", 9));
+  EXPECT_NE(nExecute("DELETE FROM Q WHERE qid = 2", kGARDE_INTEGRITE), 0);
+  EXPECT_NE(nExecute("INSERT INTO R (rid, qid) VALUES (4, 9)", kGARDE_INTEGRITE), 0);
+  EXPECT_EQ(sLignes(), pszApres);
 }
 
 }  // namespace
