@@ -897,6 +897,13 @@ void CQBTransaction::__xRejoueEntree(IQBContextExtended* piContexte, const trs::
                      ? piContexte->bHEcrit(pszFichier, n, kTRS_GARDE_ID)
                      : piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID);
   if (!b) __xErreurMoteur(piContexte, st.sFichier, n);
+  // A deleted record written back at its place has no keys yet (a write
+  // leaves the keys as they are, and the deletion took them): a change of
+  // the record as it now stands, read first, gives them back as an add's,
+  // so that a search or a browse by a key finds it again.
+  if (eEtat == kTRS_SUPPRIME && st.eOperation != kTRS_ECRIT &&
+      (!piContexte->bHLit(pszFichier, n, 0) || !piContexte->bHModifie(pszFichier, n, kTRS_GARDE_ID)))
+    __xErreurMoteur(piContexte, st.sFichier, n);
 }
 
 void CQBTransaction::__xRejoue(IQBContextExtended* piContexte, const trs::STFichierTrs& st, int fd,

@@ -101,6 +101,14 @@ TEST_F(TransactionsContexte, ARollbackBringsBackRecordsDeletionsAndMemos) {
     ASSERT_TRUE(ctx().bHTransactionAnnule(psz, nullptr)) << nErreur();
     EXPECT_EQ(ctx().piGetTransaction(), nullptr);
     EXPECT_EQ(tabEtat(ctx()), kAVANT);
+    // The deleted record comes back with its key: a browse by it reads the
+    // three records, as before the transaction.
+    int nParCle = 0;
+    bool bDehors = true;
+    for (bool b = ctx().bHLitPremier(L"Client", L"IDClient", 0); b && ctx().bHEnDehors(&bDehors, L"Client") && !bDehors;
+         b = ctx().bHLitSuivant(L"Client", L"IDClient", 0))
+      ++nParCle;
+    EXPECT_EQ(nParCle, 3);
   }
   // The place of the record deleted and brought back is not reused: the
   // next add takes the one the rolled-back add freed.
