@@ -452,10 +452,15 @@ i64 CIndexMemory::xllParse(CDataAccess* pclAccess, CLastItemKeyMemory* pclEtat, 
   }
 }
 
-bool CIndexMemory::__bRecordKey(const __CInfoCompare& cmp, CRecord* pclRecord, std::vector<u8>* ptab) {
+bool CIndexMemory::__bRecordKey(const __CInfoCompare& cmp, CRecord* pclRecord, std::vector<u8>* ptab) const {
   if (cmp.pfnRecord != &nIndexMemoireCleRecord || cmp.pfnCle != &nIndexMemoireCleValeur || cmp.nTailleCle == 0)
     return false;
-  const u8* pby = pclRecord->vxpGetKeyValueEx(cmp.nCharset, cmp.pclAccess, cmp.pclItem);
+  // The table's own record keeps its key as an entry does (made once for
+  // its insertion, its searches and its deletion); another record's is
+  // computed.
+  CRecordGeneric* pclStocke = m_pclTable != nullptr ? m_pclTable->pclGetRecord(pclRecord->m_llNumero) : nullptr;
+  const u8* pby = pclStocke == pclRecord ? pclStocke->xpGetKeptKeyValue(cmp.nCharset, cmp.pclAccess, cmp.pclItem)
+                                         : pclRecord->vxpGetKeyValueEx(cmp.nCharset, cmp.pclAccess, cmp.pclItem);
   if (pby == nullptr) return false;
   ptab->assign(pby, pby + cmp.nTailleCle);
   return true;

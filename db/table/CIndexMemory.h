@@ -132,7 +132,7 @@ class CIndexMemory : public CTTableau<long long> {
   static bool __bFullWait(const CDataAccess* pclAccess);
   // The record's key bytes (the key size) when the comparison is on key
   // bytes and the record gives them; false otherwise.
-  static bool __bRecordKey(const __CInfoCompare& cmp, CRecord* pclRecord, std::vector<u8>* ptab);
+  bool __bRecordKey(const __CInfoCompare& cmp, CRecord* pclRecord, std::vector<u8>* ptab) const;
   // __xbFind of a record's value without waiting, on its key made once
   // when __bRecordKey gives it.
   bool __xbFindRecord(const __CInfoCompare& cmp, i64* po, bool bAvant, bool bDernier, CRecord* pclRecord);
