@@ -66,6 +66,36 @@ const u8* CRecordGeneric::vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess,
   return st.pby.get();
 }
 
+namespace {
+
+// A composed key computed from its components' stored bytes alone (no
+// memo, no computed item, each component known): its bytes hold while the
+// record's data does.
+bool bComposeeDesDonnees(const CItem* pclItem) {
+  if (!pclItem->bComposedKey() || pclItem->bIsComputed() || pclItem->bComposedWithNotIndexedMemo()) return false;
+  for (const CItem::STComposante& st : pclItem->m_tabComposantes) {
+    const CItem* pcl = st.pclItem;
+    if (pcl == nullptr || pcl->bMemo() || pcl->bIsComputed() || !pcl->bStocke() || pcl->bComposedKey()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const u8* CRecordGeneric::xpGetKeptKeyValue(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) {
+  if (pclItem == nullptr || !bComposeeDesDonnees(pclItem)) return vxpGetKeyValueEx(nCharset, pclAccess, pclItem);
+  const int nIndice = pclItem->nGetKeyIndice();
+  STValeurCle& st = nIndice >= 0 ? __stValeurCle(static_cast<u32>(nIndice)) : __stValeurCleSansIndice(pclItem);
+  if (st.pby != nullptr && st.bGardee && !st.bARecalculer && st.nVersion == _nGetVersionImage() &&
+      st.nCharset == nCharset)
+    return st.pby.get();
+  __xDefineKeyValue(pclAccess, pclItem, st, this, nCharset);
+  st.bGardee = true;
+  st.nVersion = _nGetVersionImage();
+  st.nCharset = nCharset;
+  return st.pby.get();
+}
+
 void CRecordGeneric::vxClone(const CRecord* pclSource, u32 nFlags) {
   const CRecordGeneric* pcl = pclCommeRecordGeneric(pclSource);
   const i64 llAvant = m_llNumeroOrigine;

@@ -77,6 +77,13 @@ class CRecordGeneric : public CRecordQB {
   // The key bytes of any item, key or not: kept unless marked or the item
   // is a composed key, else computed again (by the generic computation).
   const u8* vxpGetKeyValueEx(int nCharset, CDataAccess* pclAccess, const CItem* pclItem) override;
+  // vxpGetKeyValueEx for a memory table's index on its item: a composed
+  // key of stored components is computed once and kept while no write
+  // reaches the data (nor the character set changes) instead of at each
+  // request. REQUIRES: the item outlives the kept bytes, or
+  // ForgetKeptKeyValue(pclItem) is called before it goes (the index's
+  // end calls it for every record).
+  const u8* xpGetKeptKeyValue(int nCharset, CDataAccess* pclAccess, const CItem* pclItem);
   void vxClone(const CRecord* pclSource, u32 nFlags) override;
   // vxClone(&cl, nFlags) between two records of this very kind (neither of
   // a kind derived from it) of one layout, neither holding a memo: the

@@ -57,6 +57,7 @@ inline bool CRecordQB::__bDefini(const CItem* pclItem) const {
 }
 
 inline void CRecordQB::__MarqueCleARecalculer(const CItem* pclItem) {
+  ++m_nVersionImage;
   const int nIndice = pclItem->nGetKeyIndice();
   if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
     m_tabValeursCles[static_cast<std::size_t>(nIndice)].bARecalculer = true;

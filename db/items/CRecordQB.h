@@ -93,12 +93,18 @@ class CRecordQB : public CRecord {
   u32 nGetNullCount() const { return m_nNbNull; }
   u32 nGetKeyCount() const { return m_nNbCles; }
   u32 nGetFirstCodedByte() const { return s_nTailleEntete(m_nNbNull); }
-  u8* pbyGetImage() { return m_tabImage.data(); }
+  u8* pbyGetImage() {
+    ++m_nVersionImage;
+    return m_tabImage.data();
+  }
   const u8* pbyGetImage() const { return m_tabImage.data(); }
   // Whether the bytes on disk are the image itself (no cipher, no packing).
   bool bImageEnClair() const { return __bImageEnClair(); }
   // The data part at an offset.
-  u8* operator[](u32 nOffset) final { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
+  u8* operator[](u32 nOffset) final {
+    ++m_nVersionImage;
+    return m_tabImage.data() + nGetFirstCodedByte() + nOffset;
+  }
   const u8* operator[](u32 nOffset) const final { return m_tabImage.data() + nGetFirstCodedByte() + nOffset; }
   u8* vpbyGetNullValuesFlags() override { return m_tabImage.data() + kTAILLE_ENTETE; }
   u32 vdwGetNullValuesSize() const override { return s_nTailleBitmap(m_nNbNull); }
@@ -315,8 +321,13 @@ class CRecordQB : public CRecord {
   // Whether vxpGetKeyValueEx would give the item's kept bytes rather than
   // compute them (a stored entry not marked, under the same conditions).
   bool bKeyValueKept(const CItem* pclItem) const;
+  // The item's key bytes no longer kept for CRecordGeneric::xpGetKeptKeyValue.
+  void ForgetKeptKeyValue(const CItem* pclItem);
   // Copies header, bitmap and data of another image of the same size.
-  void CopyFrom(const CRecordQB& cl) { m_tabImage = cl.m_tabImage; }
+  void CopyFrom(const CRecordQB& cl) {
+    m_tabImage = cl.m_tabImage;
+    ++m_nVersionImage;
+  }
 
  protected:
   // Gives pcl, a new record, this one's file and this content (vxClone
@@ -335,12 +346,19 @@ class CRecordQB : public CRecord {
   // Takes the image, counts, memo entries and record number of another
   // record (read into it), which is left with this one's.
   void __Reprend(CRecordQB& cl);
+  // The image's version (m_nVersionImage).
+  u32 _nGetVersionImage() const { return m_nVersionImage; }
   // One entry of the key value table: the owned key bytes and whether they
   // must be computed again.
   struct STValeurCle {
     std::unique_ptr<u8[]> pby;
     u32 nTaille = 0;  // the bytes pby holds
     bool bARecalculer = true;
+    // A composed key's bytes: the image's version and the character set
+    // they were computed for.
+    u32 nVersion = 0;
+    int nCharset = 0;
+    bool bGardee = false;  // kept by xpGetKeptKeyValue (nVersion, nCharset)
   };
   // The entry of a key index, the table grown to hold it (new entries
   // empty, marked).
@@ -385,6 +403,10 @@ class CRecordQB : public CRecord {
   CXFile* m_pclFile = nullptr;
   CVJBuffer* m_pclBuffer = nullptr;
   std::vector<STValeurCle> m_tabValeursCles;  // by key index; empty until first use
+  // Changes at every access that may write the data (the data part taken
+  // for writing, the image, a key value marked, a copy): a composed key's
+  // kept bytes hold while it is the one they were computed at.
+  u32 m_nVersionImage = 0;
   std::vector<std::pair<const CItem*, STValeurCle>> m_tabSansIndice;
 };
 

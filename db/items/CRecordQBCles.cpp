@@ -28,6 +28,7 @@ void CRecordQB::__xDefineKeyValue(CDataAccess* pclAccess, const CItem* pclItem, 
   // allocation each time. Marked to compute until they are whole.
   const u32 nTaille = const_cast<CItem*>(pclItem)->nGetKeySize();
   st.bARecalculer = true;
+  st.bGardee = false;
   if (st.pby != nullptr && st.nTaille == nTaille) {
     u8* pby = st.pby.get();
     CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pclRecord, nCharset);
@@ -66,7 +67,17 @@ bool CRecordQB::bKeyValueKept(const CItem* pclItem) const {
   return st.pby != nullptr && !st.bARecalculer;
 }
 
+void CRecordQB::ForgetKeptKeyValue(const CItem* pclItem) {
+  if (pclItem == nullptr) return;
+  const int nIndice = pclItem->nGetKeyIndice();
+  if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
+    m_tabValeursCles[static_cast<std::size_t>(nIndice)].bGardee = false;
+  for (auto& st : m_tabSansIndice)
+    if (st.first == pclItem) st.second.bGardee = false;
+}
+
 void CRecordQB::vxUndefineAllKeyValue() {
+  ++m_nVersionImage;
   for (STValeurCle& st : m_tabValeursCles) st.bARecalculer = true;
   m_tabSansIndice.clear();
 }

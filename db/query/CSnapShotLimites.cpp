@@ -95,12 +95,12 @@ std::vector<i64> CSnapShot::__xtabRangsFichier() {
 bool CSnapShot::__xbKeepBegin(u64 nOptions, i64 n) {
   if (n < 0) n = 0;
   const std::vector<i64> tab = __xtabRangs(nOptions);
-  bool bSupprime = false;
-  for (size_t i = static_cast<size_t>(n); i < tab.size(); ++i) {
-    CTableAccess::xHSupprime(tab[i], 0);
-    bSupprime = true;
-  }
-  return bSupprime;
+  if (static_cast<size_t>(n) >= tab.size()) return false;
+  // Backward from the last row: each row leaves the end of the sort's
+  // index (forward, each left at position n and every entry after it
+  // moved up: a TOP over a large result moved the index's rest at each).
+  for (size_t i = tab.size(); i-- > static_cast<size_t>(n);) CTableAccess::xHSupprime(tab[i], 0);
+  return true;
 }
 
 bool CSnapShot::__xbKeepEnd(u64 nOptions, i64 n) {

@@ -16,6 +16,7 @@
 #include "db/items/CItemData.h"
 #include "db/items/CLastItem.h"
 #include "db/items/CRecord.h"
+#include "db/items/CRecordGeneric.h"
 #include "db/table/CTableGeneric.h"
 #include "db/table/CTableMemory.h"
 #include "db/tablemanager/CTableManager.h"
@@ -57,6 +58,13 @@ int nIndexMemoirePODValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, co
 
 int nIndexMemoireSigne(int r) { return (r > 0) - (r < 0); }
 
+// Two records' key bytes over the key size (null: the record gives none).
+int nIndexMemoireCles(const CIndexMemory::__CInfoCompare& c, const u8* pa, const u8* pb) {
+  if (pa == nullptr || pb == nullptr) return c.nSigne * ((pa != nullptr) - (pb != nullptr));
+  return c.nSigne * nIndexMemoireSigne(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, pa, pb,
+                                                                                               c.nTailleCle));
+}
+
 // Key bytes of two records over the key size, or of a record against a key
 // over the key's length.
 int nIndexMemoireCleRecord(const CIndexMemory::__CInfoCompare& c, CRecord* a, CRecord* b) {
@@ -64,17 +72,19 @@ int nIndexMemoireCleRecord(const CIndexMemory::__CInfoCompare& c, CRecord* a, CR
   // the second is computed.
   const u8* pa = a->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem);
   const u8* pb = b->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem);
-  if (pa == nullptr || pb == nullptr) return c.nSigne * ((pa != nullptr) - (pb != nullptr));
-  return c.nSigne * nIndexMemoireSigne(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, pa, pb,
-                                                                                               c.nTailleCle));
+  return nIndexMemoireCles(c, pa, pb);
 }
 
-int nIndexMemoireCleValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, const u8* pby, u32 n) {
-  const u8* pa = a->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem);
+// An entry's key bytes against a key, as nIndexMemoireCleValeur.
+int nIndexMemoireCleOctets(const CIndexMemory::__CInfoCompare& c, const u8* pa, const u8* pby, u32 n) {
   if (pa == nullptr) return -c.nSigne;
   const u32 nLongueur = std::min(n, c.nTailleCle);
   return c.nSigne *
          nIndexMemoireSigne(CTableGeneric::xnCompareGenericKeyValueWithoutConversion(c.pclItem, pa, pby, nLongueur));
+}
+
+int nIndexMemoireCleValeur(const CIndexMemory::__CInfoCompare& c, CRecord* a, const u8* pby, u32 n) {
+  return nIndexMemoireCleOctets(c, a->vxpGetKeyValueEx(c.nCharset, c.pclAccess, c.pclItem), pby, n);
 }
 
 // The content of a record's memo (none: empty).
@@ -205,6 +215,15 @@ void CIndexMemory::__CInfoCompare::Init(CDataAccess* pclAcces, const CItem* pclI
 CIndexMemory::CIndexMemory(CTableMemory* pclTable, CItem* pclItem, int eOrdre)
     : CTTableau<long long>(10, 10), m_pclTable(pclTable), m_pclItem(pclItem), m_eOrdre(eOrdre) {}
 
+CIndexMemory::~CIndexMemory() {
+  // The records' kept keys of the item go with the index (the item may go
+  // after it).
+  if (m_pclTable == nullptr || m_pclItem == nullptr || !m_pclItem->bComposedKey()) return;
+  const i64 n = m_pclTable->llGetRecordCount();
+  for (i64 i = 1; i <= n; ++i)
+    if (CRecordGeneric* pcl = m_pclTable->pclGetRecord(i)) pcl->ForgetKeptKeyValue(m_pclItem);
+}
+
 i64 CIndexMemory::nSizeOf(i64 nEntrees, i64 nPas) {
   if (nPas <= 0) nPas = 1;
   return nPas * ((nEntrees + nPas - 1) / nPas) * 8 + 64;
@@ -257,9 +276,14 @@ bool CIndexMemory::xbHasOtherEqual(CDataAccess* pclAccess, CRecord* pclRecord) {
 
 int CIndexMemory::__xnCompare(const __CInfoCompare& cmp, i64 o, CRecord* pclValeur, const u8* pbyCle,
                               u32 nCle) const {
-  CRecord* pcl = m_pclTable->pclGetRecord(GetAt(static_cast<int>(o)));
+  CRecordGeneric* pcl = m_pclTable->pclGetRecord(GetAt(static_cast<int>(o)));
   if (pcl == nullptr) return 1;
-  return pclValeur != nullptr ? cmp.pfnRecord(cmp, pcl, pclValeur) : cmp.pfnCle(cmp, pcl, pbyCle, nCle);
+  if (pclValeur != nullptr) return cmp.pfnRecord(cmp, pcl, pclValeur);
+  // The table's record keeps its composed key (computed once, not at
+  // each search that meets it): the same bytes.
+  if (cmp.pfnCle == &nIndexMemoireCleValeur)
+    return nIndexMemoireCleOctets(cmp, pcl->xpGetKeptKeyValue(cmp.nCharset, cmp.pclAccess, cmp.pclItem), pbyCle, nCle);
+  return cmp.pfnCle(cmp, pcl, pbyCle, nCle);
 }
 
 bool CIndexMemory::__xbFind(const __CInfoCompare& cmp, i64* po, bool bAvant, bool bDernier, u32 nRecherche,
@@ -428,11 +452,36 @@ i64 CIndexMemory::xllParse(CDataAccess* pclAccess, CLastItemKeyMemory* pclEtat, 
   }
 }
 
+bool CIndexMemory::__bRecordKey(const __CInfoCompare& cmp, CRecord* pclRecord, std::vector<u8>* ptab) const {
+  if (cmp.pfnRecord != &nIndexMemoireCleRecord || cmp.pfnCle != &nIndexMemoireCleValeur || cmp.nTailleCle == 0)
+    return false;
+  // The table's own record keeps its key as an entry does (made once for
+  // its insertion, its searches and its deletion); another record's is
+  // computed.
+  CRecordGeneric* pclStocke = m_pclTable != nullptr ? m_pclTable->pclGetRecord(pclRecord->m_llNumero) : nullptr;
+  const u8* pby = pclStocke == pclRecord ? pclStocke->xpGetKeptKeyValue(cmp.nCharset, cmp.pclAccess, cmp.pclItem)
+                                         : pclRecord->vxpGetKeyValueEx(cmp.nCharset, cmp.pclAccess, cmp.pclItem);
+  if (pby == nullptr) return false;
+  ptab->assign(pby, pby + cmp.nTailleCle);
+  return true;
+}
+
+bool CIndexMemory::__xbFindRecord(const __CInfoCompare& cmp, i64* po, bool bAvant, bool bDernier, CRecord* pclRecord) {
+  // A composed key is computed again at every request: the record's own
+  // made once, not at each step of the search. Against a record's key
+  // bytes, the comparison of an entry with a key over the whole key size
+  // gives what the comparison of the two records gives.
+  std::vector<u8> tabCle;
+  if (__bRecordKey(cmp, pclRecord, &tabCle))
+    return __xbFind(cmp, po, bAvant, bDernier, 0, nullptr, tabCle.data(), cmp.nTailleCle, false);
+  return __xbFind(cmp, po, bAvant, bDernier, 0, pclRecord, nullptr, 0, false);
+}
+
 i64 CIndexMemory::xoInsert(CDataAccess* pclAccess, CRecord* pclRecord) {
   __CInfoCompare cmp;
   cmp.Init(pclAccess, m_pclItem, m_eOrdre);
   i64 o = -1;
-  if (__xbFind(cmp, &o, true, true, 0, pclRecord, nullptr, 0, false))
+  if (__xbFindRecord(cmp, &o, true, true, pclRecord))
     ++o;
   else if (o == -1)
     o = nGetNbElement();
@@ -458,7 +507,7 @@ i64 CIndexMemory::xoDelete(CDataAccess* pclAccess, CRecord* pclRecord) {
   cmp.Init(pclAccess, m_pclItem, m_eOrdre);
   i64 o = -1;
   const int n = nGetNbElement();
-  if (!__xbFind(cmp, &o, true, false, 0, pclRecord, nullptr, 0, false)) return n;
+  if (!__xbFindRecord(cmp, &o, true, false, pclRecord)) return n;
   for (; o < n; ++o) {
     if (GetAt(static_cast<int>(o)) == pclRecord->m_llNumero) {
       Supprime(static_cast<int>(o), 1);
@@ -486,9 +535,46 @@ void CIndexMemory::xInsertTabRecord(CDataAccess* pclAccess) {
   __CInfoCompare cmp;
   cmp.Init(pclAccess, m_pclItem, m_eOrdre);
   long long* p = pGetData();
-  std::sort(p, p + nGetNbElement(), [&](long long a, long long b) {
+  const int n = nGetNbElement();
+  if (__bSortOnKeysMadeOnce(cmp, nRecords)) return;
+  std::sort(p, p + n, [&](long long a, long long b) {
     return cmp.pfnRecord(cmp, m_pclTable->pclGetRecord(a), m_pclTable->pclGetRecord(b)) < 0;
   });
+}
+
+bool CIndexMemory::__bSortOnKeysMadeOnce(const __CInfoCompare& cmp, i64 nRecords) {
+  // A composed key (or a key item outside the description's key indexes)
+  // is computed again at every request: each comparison of the sort made
+  // both records' keys. Each key is made once here, in a passing room
+  // taken against the memory tables' limit (refused: the sort as before),
+  // and the sort compares the bytes kept: the same comparisons, hence the
+  // same order, ties included.
+  const int n = nGetNbElement();
+  if (cmp.pfnRecord != &nIndexMemoireCleRecord || n < 2 || cmp.nTailleCle == 0) return false;
+  const u64 nPlace = static_cast<u64>(n) * cmp.nTailleCle + static_cast<u64>(nRecords + 1) * sizeof(const u8*);
+  if (!m_pclTable->_bPrendPlacePassagere(nPlace)) return false;
+  try {
+    std::vector<u8> tabOctets(static_cast<std::size_t>(n) * cmp.nTailleCle);
+    // The key of each record number (null: none, as the record gives it).
+    std::vector<const u8*> tabCles(static_cast<std::size_t>(nRecords + 1), nullptr);
+    long long* p = pGetData();
+    for (int i = 0; i < n; ++i) {
+      CRecordGeneric* pcl = m_pclTable->pclGetRecord(p[i]);
+      const u8* pby = pcl->xpGetKeptKeyValue(cmp.nCharset, cmp.pclAccess, cmp.pclItem);
+      if (pby == nullptr) continue;
+      u8* pbyCopie = tabOctets.data() + static_cast<std::size_t>(i) * cmp.nTailleCle;
+      std::memcpy(pbyCopie, pby, cmp.nTailleCle);
+      tabCles[static_cast<std::size_t>(p[i])] = pbyCopie;
+    }
+    std::sort(p, p + n, [&](long long a, long long b) {
+      return nIndexMemoireCles(cmp, tabCles[static_cast<std::size_t>(a)], tabCles[static_cast<std::size_t>(b)]) < 0;
+    });
+  } catch (...) {
+    m_pclTable->_RendPlacePassagere(nPlace);
+    throw;
+  }
+  m_pclTable->_RendPlacePassagere(nPlace);
+  return true;
 }
 
 int CIndexMemory::xnGetPosition(const CLastItemKeyMemory* pclEtat, int /*ePrecision*/) const {

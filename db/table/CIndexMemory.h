@@ -66,7 +66,8 @@ class CIndexMemory : public CTTableau<long long> {
   };
 
   explicit CIndexMemory(CTableMemory* pclTable = nullptr, CItem* pclItem = nullptr, int eOrdre = kORDRE_ASCENDANT);
-  ~CIndexMemory() override = default;
+  // Forgets the item's kept keys in the table's records.
+  ~CIndexMemory() override;
 
   CItem* pclGetItem() const { return m_pclItem; }
   int eGetOrder() const { return m_eOrdre; }
@@ -129,6 +130,16 @@ class CIndexMemory : public CTTableau<long long> {
   // A fill that does not append in step with its readers (not over, and
   // not running without a record counter) is waited for whole first.
   static bool __bFullWait(const CDataAccess* pclAccess);
+  // The record's key bytes (the key size) when the comparison is on key
+  // bytes and the record gives them; false otherwise.
+  bool __bRecordKey(const __CInfoCompare& cmp, CRecord* pclRecord, std::vector<u8>* ptab) const;
+  // __xbFind of a record's value without waiting, on its key made once
+  // when __bRecordKey gives it.
+  bool __xbFindRecord(const __CInfoCompare& cmp, i64* po, bool bAvant, bool bDernier, CRecord* pclRecord);
+  // The entries sorted on key bytes made once per record (not computed
+  // again per comparison) when the comparison is on key bytes and the
+  // room for them is granted; false, nothing done, otherwise.
+  bool __bSortOnKeysMadeOnce(const __CInfoCompare& cmp, i64 nRecords);
   // The browse state of the item in the access (null: none).
   CLastItemKeyMemory* __pclEtatAcces(CDataAccess* pclAccess) const;
 

@@ -193,6 +193,15 @@ void CTableMemory::xHDebloqueFichier(CDataAccess*) { TableMemoireRefus(1); }
 void CTableMemory::xHInfoIndex(CDataAccess*) { TableMemoireRefus(1); }
 void CTableMemory::xHVerifieIndex(CDataAccess*) { TableMemoireRefus(1); }
 
+bool CTableMemory::_bPrendPlacePassagere(u64 n) {
+  u64 nUtilise = 0;
+  return !bCounting() || n == 0 || bTableMemoireCharge(n, &nUtilise);
+}
+
+void CTableMemory::_RendPlacePassagere(u64 n) {
+  if (bCounting() && n != 0) TableMemoireRend(n);
+}
+
 // ---- Indexes.
 
 CIndexMemory* CTableMemory::_pclGetIndex(const CItem* pclItem) const {

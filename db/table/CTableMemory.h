@@ -78,6 +78,11 @@ class CTableMemory : public CTableGeneric, public CTable {
   // Charges n records (71909, place 7, when over the limit); gives back.
   void _xChargeRecords(i64 n);
   void _ReleaseRecords(i64 n);
+  // A passing room of n bytes (a sort's keys) taken against the limit
+  // when the table counts (always granted when it does not); false, none
+  // taken, over the limit. Given back by _RendPlacePassagere.
+  bool _bPrendPlacePassagere(u64 n);
+  void _RendPlacePassagere(u64 n);
 
   // ---- Records and counts.
   // The records' array takes the room of its first step now (as its first

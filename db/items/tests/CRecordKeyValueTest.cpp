@@ -698,6 +698,85 @@ TEST(RecordKeyValue, AKeyIsKeptFromItsComputationUntilAWrite) {
   pcl->dwRelease();
 }
 
+// A memory table's record keeps a composed key for its index (computed
+// once, not at each search that meets it) and computes it again after any
+// write that reaches a component's bytes, through each road a write takes:
+// the kept bytes always equal those computed afresh. L composes the plain
+// item N (no key of its own: its writes mark nothing of their own) and B.
+TEST(RecordKeyValue, AKeptComposedKeyFollowsEveryWriteOfItsComponents) {
+  STCleTable t;
+  CItem* pclL = new CItem(L"L", CItem::TYPE_BINAIRE, 0);
+  pclL->m_wCle = CItem::kCLE_COMPOSEE | CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+  pclL->m_bCle = true;
+  pclL->SetComponent(0, t.pclN, CItem::kCLE_ASCENDANT);
+  pclL->SetComponent(1, t.pclB, CItem::kCLE_DESCENDANT);
+  pclL->bCorrectSize();
+  t.cl.pclAddItem(pclL);
+  t.cl.__OrderItem();
+  const u32 nCle = pclL->nGetKeySize();
+  auto* pcl = new CRecordGeneric(t.cl.nGetDiskRecordSize(), static_cast<u32>(t.cl.nGetNumItemPhysicallyInFic()));
+  pcl->dwAddRef();
+  auto* pclAutre = new CRecordGeneric(t.cl.nGetDiskRecordSize(), static_cast<u32>(t.cl.nGetNumItemPhysicallyInFic()));
+  pclAutre->dwAddRef();
+  const i32 nAutre = 77;
+  pclAutre->vxSetItemValue(t.pclN, 0, &nAutre, 4, 0);
+  pclAutre->vxSetItemValue(t.pclB, 0, "zz", 2, 0);
+  const u32 oN = t.pclN->nGetOffset(0);
+  const struct {
+    const char* pszEcriture;
+    void (*pfn)(CRecordGeneric*, const STCleTable&, const CRecordGeneric*, u32);
+  } tabCas[] = {
+      {"a value of N", [](CRecordGeneric* p, const STCleTable& c, const CRecordGeneric*, u32) {
+         const i32 n = 5;
+         p->vxSetItemValue(c.pclN, 0, &n, 4, 0);
+       }},
+      {"a text of B", [](CRecordGeneric* p, const STCleTable& c, const CRecordGeneric*, u32) {
+         p->vxSetItemValue(c.pclB, 0, "abc", 3, 0);
+       }},
+      {"a fold of N in place", [](CRecordGeneric* p, const STCleTable& c, const CRecordGeneric*, u32) {
+         (void)p->xbAjouteEntier(c.pclN, 3, false);
+       }},
+      {"N's bytes through its place", [](CRecordGeneric* p, const STCleTable& c, const CRecordGeneric*, u32) {
+         const i32 n = -9;
+         std::memcpy(p->pGetValue(c.pclN, 0), &n, 4);
+       }},
+      {"N's bytes through the data part", [](CRecordGeneric* p, const STCleTable&, const CRecordGeneric*, u32 o) {
+         const i32 n = 1000;
+         std::memcpy((*p)[o], &n, 4);
+       }},
+      {"the image", [](CRecordGeneric* p, const STCleTable&, const CRecordGeneric*, u32 o) {
+         p->pbyGetImage()[p->nGetFirstCodedByte() + o] ^= 0x10;
+       }},
+      {"a clone", [](CRecordGeneric* p, const STCleTable&, const CRecordGeneric* q, u32) { p->vxClone(q, 7); }},
+      {"N set to null", [](CRecordGeneric* p, const STCleTable& c, const CRecordGeneric*, u32) {
+         p->vItemValueDefined(c.pclN, false, static_cast<u32>(-1));
+       }},
+      {"a copy of the image", [](CRecordGeneric* p, const STCleTable& c, const CRecordGeneric* q, u32) {
+         const i32 n = 12;
+         p->vxSetItemValue(c.pclN, 0, &n, 4, 0);
+         p->CopyFrom(*q);
+       }},
+  };
+  std::string sAvant = CleHex(pcl->xpGetKeptKeyValue(-1, nullptr, pclL), nCle);
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.pszEcriture);
+    // Kept: the same bytes at the same place without a write.
+    const u8* p = pcl->xpGetKeptKeyValue(-1, nullptr, pclL);
+    EXPECT_EQ(pcl->xpGetKeptKeyValue(-1, nullptr, pclL), p);
+    c.pfn(pcl, t, pclAutre, oN);
+    const std::string sGardee = CleHex(pcl->xpGetKeptKeyValue(-1, nullptr, pclL), nCle);
+    const std::string sCalculee = CleHex(pcl->vxpGetKeyValueEx(-1, nullptr, pclL), nCle);
+    EXPECT_EQ(sGardee, sCalculee);
+    EXPECT_NE(sGardee, sAvant);
+    sAvant = sGardee;
+    // Forgotten, it is computed again: the same bytes.
+    pcl->ForgetKeptKeyValue(pclL);
+    EXPECT_EQ(CleHex(pcl->xpGetKeptKeyValue(-1, nullptr, pclL), nCle), sCalculee);
+  }
+  pclAutre->dwRelease();
+  pcl->dwRelease();
+}
+
 }  // namespace
 
 }  // namespace vj

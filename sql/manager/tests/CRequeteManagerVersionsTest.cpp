@@ -2308,6 +2308,75 @@ TEST_F(CRequeteManagerVersionsExpressionExterneTest, AnInnerKeyComparedWithAnOut
       EXPECT_LT(pfn() - n, static_cast<u64>(kNB_P));
     }
   }
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+// The sorts of a result over texts, numbers and both (DESC, ties, NULL)
+// and the TOP over each: the known order, and the TOP's rows the first
+// ones of the whole sort, ties included.
+struct STTriEtTop {
+  const wchar_t* pszTri;
+  const wchar_t* pszTop;  // the same sort under a TOP of nTop rows
+  int nTop;
+  const char* pszLignes;  // the whole sort's ids
+};
+
+template <class CFixture>
+class CRequeteManagerVersionsTris : public CFixture {
+ protected:
+  void VerifieTri(const STTriEtTop& st) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      this->m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      const std::wstring sTri = st.pszTri;
+      SCOPED_TRACE(std::string(sTri.begin(), sTri.end()));
+      ASSERT_EQ(this->sLance(st.pszTri), "");
+      const std::string sTout = this->sLignes({L"id"});
+      EXPECT_EQ(sTout, st.pszLignes);
+      // The whole sort's first nTop rows.
+      std::size_t o = 0;
+      for (int i = 0; i < st.nTop && o != std::string::npos; ++i) o = sTout.find(';', i == 0 ? 0 : o + 1);
+      ASSERT_EQ(this->sLance(st.pszTop), "");
+      EXPECT_EQ(this->sLignes({L"id"}), sTout.substr(0, o));
+    }
+  }
+};
+using CRequeteManagerVersionsTrisNulsTest = CRequeteManagerVersionsTris<CRequeteManagerVersionsNulsTest>;
+using CRequeteManagerVersionsTrisCollationTest = CRequeteManagerVersionsTris<CRequeteManagerVersionsCollationTest>;
+
+// T: a and b 1, 2, NULL, 2, 3, NULL, 1, 5, 4; s abc, abd, NULL, Abe, b_c,
+// ab%x, xab, abc, ''.
+TEST_F(CRequeteManagerVersionsTrisNulsTest, ASortOfTextsNumbersOrBothAndItsTopGiveTheWholeSortsOrder) {
+  const STTriEtTop tab[] = {
+      {L"SELECT id, s FROM T ORDER BY s, id", L"SELECT TOP 4 id, s FROM T ORDER BY s, id", 4, "3;9;6;1;8;2;4;5;7"},
+      {L"SELECT id, s FROM T ORDER BY s DESC, id", L"SELECT TOP 3 id, s FROM T ORDER BY s DESC, id", 3, "7;5;4;2;1;8;6;3;9"},
+      {L"SELECT id, s FROM T ORDER BY s DESC, id DESC", L"SELECT TOP 5 id, s FROM T ORDER BY s DESC, id DESC", 5,
+       "7;5;4;2;8;1;6;9;3"},
+      {L"SELECT id, a, s FROM T ORDER BY a, s DESC", L"SELECT TOP 4 id, a, s FROM T ORDER BY a, s DESC", 4, "6;3;7;1;4;2;5;9;8"},
+      {L"SELECT id, b, s FROM T ORDER BY b DESC, s", L"SELECT TOP 2 id, b, s FROM T ORDER BY b DESC, s", 2, "8;9;5;2;4;1;7;3;6"},
+      {L"SELECT id, b FROM T ORDER BY b, id DESC", L"SELECT TOP 3 id, b FROM T ORDER BY b, id DESC", 3, "6;3;7;1;4;2;5;9;8"},
+      // Ties on the whole order: the TOP keeps the sort's own.
+      {L"SELECT id, a FROM T ORDER BY a", L"SELECT TOP 3 id, a FROM T ORDER BY a", 3, "3;6;1;7;2;4;5;9;8"},
+      {L"SELECT id, b FROM T ORDER BY b DESC", L"SELECT TOP 6 id, b FROM T ORDER BY b DESC", 6, "8;9;5;2;4;1;7;3;6"},
+      {L"SELECT a AS id, COUNT(*) AS n FROM T GROUP BY a ORDER BY 2 DESC, 1",
+       L"SELECT TOP 2 a AS id, COUNT(*) AS n FROM T GROUP BY a ORDER BY 2 DESC, 1", 2, "NULL;1;2;3;4;5"},
+  };
+  for (const STTriEtTop& st : tab) VerifieTri(st);
+}
+
+// Unicode texts sorted in their language, case and accents ignored or not
+// (rows 1 abc, 2 Abc, 3 NULL, 4 '', 5 the accented abc, 6 abd, 7 ABC, 8 b,
+// 9 the accented Abc, 10 zz), with the 8-bit texts of the same letters.
+TEST_F(CRequeteManagerVersionsTrisCollationTest, AUnicodeSortAndItsTopGiveTheWholeSortsOrder) {
+  const STTriEtTop tab[] = {
+      {L"SELECT id, u0 FROM K ORDER BY u0 DESC, id", L"SELECT TOP 4 id, u0 FROM K ORDER BY u0 DESC, id", 4, "10;8;6;9;5;7;2;1;3;4"},
+      {L"SELECT id, uca FROM K ORDER BY uca, id DESC", L"SELECT TOP 6 id, uca FROM K ORDER BY uca, id DESC", 6, "4;3;9;7;5;2;1;6;8;10"},
+      {L"SELECT id, ua FROM K ORDER BY ua DESC, id DESC", L"SELECT TOP 3 id, ua FROM K ORDER BY ua DESC, id DESC", 3,
+       "10;8;6;7;9;2;5;1;4;3"},
+      {L"SELECT id, uc, v FROM K ORDER BY uc, v DESC", L"SELECT TOP 5 id, uc, v FROM K ORDER BY uc, v DESC", 5, "3;4;7;2;1;9;5;6;8;10"},
+  };
+  for (const STTriEtTop& st : tab) VerifieTri(st);
 }
 
 }  // namespace
