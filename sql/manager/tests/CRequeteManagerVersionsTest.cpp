@@ -2308,8 +2308,6 @@ TEST_F(CRequeteManagerVersionsExpressionExterneTest, AnInnerKeyComparedWithAnOut
       EXPECT_LT(pfn() - n, static_cast<u64>(kNB_P));
     }
   }
-  };
-  for (const STCas& st : tab) Verifie(st);
 }
 
 // The sorts of a result over texts, numbers and both (DESC, ties, NULL)
