@@ -106,6 +106,12 @@ class CProcessusEnfant {
     return m_tabRapports.size() >= n;
   }
   const std::vector<std::int64_t>& tabRapports() const { return m_tabRapports; }
+  // Reads every report the pipe holds now, without waiting for more: each
+  // one the child wrote before the call is then in tabRapports.
+  void LitDisponibles() {
+    while (__bLitUn(0)) {
+    }
+  }
 
   // SIGKILL, then the reports already written are read.
   void Tue() {
