@@ -81,7 +81,7 @@ class CRecordGeneric : public CRecordQB {
   // key of stored components is computed once and kept while no write
   // reaches the data (nor the character set changes) instead of at each
   // request. REQUIRES: the item outlives the kept bytes, or
-  // ForgetKeptKeyValue(pclItem) is called before it goes (the index's
+  // ForgetKeptKeyValue(pclItem, its key index) is called before it goes (the index's
   // end calls it for every record).
   const u8* xpGetKeptKeyValue(int nCharset, CDataAccess* pclAccess, const CItem* pclItem);
   void vxClone(const CRecord* pclSource, u32 nFlags) override;

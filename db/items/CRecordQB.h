@@ -321,8 +321,10 @@ class CRecordQB : public CRecord {
   // Whether vxpGetKeyValueEx would give the item's kept bytes rather than
   // compute them (a stored entry not marked, under the same conditions).
   bool bKeyValueKept(const CItem* pclItem) const;
-  // The item's key bytes no longer kept for CRecordGeneric::xpGetKeptKeyValue.
-  void ForgetKeptKeyValue(const CItem* pclItem);
+  // The item's key bytes no longer kept for CRecordGeneric::xpGetKeptKeyValue
+  // (nIndice: the item's key index as it was read when the keys were kept;
+  // the item itself is not read, and may be gone).
+  void ForgetKeptKeyValue(const CItem* pclItem, int nIndice);
   // Copies header, bitmap and data of another image of the same size.
   void CopyFrom(const CRecordQB& cl) {
     m_tabImage = cl.m_tabImage;

@@ -67,9 +67,8 @@ bool CRecordQB::bKeyValueKept(const CItem* pclItem) const {
   return st.pby != nullptr && !st.bARecalculer;
 }
 
-void CRecordQB::ForgetKeptKeyValue(const CItem* pclItem) {
+void CRecordQB::ForgetKeptKeyValue(const CItem* pclItem, int nIndice) {
   if (pclItem == nullptr) return;
-  const int nIndice = pclItem->nGetKeyIndice();
   if (nIndice >= 0 && static_cast<std::size_t>(nIndice) < m_tabValeursCles.size())
     m_tabValeursCles[static_cast<std::size_t>(nIndice)].bGardee = false;
   for (auto& st : m_tabSansIndice)

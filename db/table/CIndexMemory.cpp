@@ -213,15 +213,20 @@ void CIndexMemory::__CInfoCompare::Init(CDataAccess* pclAcces, const CItem* pclI
 }
 
 CIndexMemory::CIndexMemory(CTableMemory* pclTable, CItem* pclItem, int eOrdre)
-    : CTTableau<long long>(10, 10), m_pclTable(pclTable), m_pclItem(pclItem), m_eOrdre(eOrdre) {}
+    : CTTableau<long long>(10, 10),
+      m_pclTable(pclTable),
+      m_pclItem(pclItem),
+      m_eOrdre(eOrdre),
+      m_bCleComposee(pclItem != nullptr && pclItem->bComposedKey()),
+      m_nIndiceCle(pclItem != nullptr ? pclItem->nGetKeyIndice() : -1) {}
 
 CIndexMemory::~CIndexMemory() {
   // The records' kept keys of the item go with the index (the item may go
-  // after it).
-  if (m_pclTable == nullptr || m_pclItem == nullptr || !m_pclItem->bComposedKey()) return;
+  // after it, or may be gone already: it is not read here).
+  if (m_pclTable == nullptr || m_pclItem == nullptr || !m_bCleComposee) return;
   const i64 n = m_pclTable->llGetRecordCount();
   for (i64 i = 1; i <= n; ++i)
-    if (CRecordGeneric* pcl = m_pclTable->pclGetRecord(i)) pcl->ForgetKeptKeyValue(m_pclItem);
+    if (CRecordGeneric* pcl = m_pclTable->pclGetRecord(i)) pcl->ForgetKeptKeyValue(m_pclItem, m_nIndiceCle);
 }
 
 i64 CIndexMemory::nSizeOf(i64 nEntrees, i64 nPas) {

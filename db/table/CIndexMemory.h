@@ -146,6 +146,11 @@ class CIndexMemory : public CTTableau<long long> {
   CTableMemory* m_pclTable;  // not owned
   CItem* m_pclItem;          // not owned
   int m_eOrdre;
+  // Read from the item when the index is made: its end forgets the
+  // records' kept keys without reading the item, which may be gone by then
+  // (a view's sort item freed before its memory table).
+  bool m_bCleComposee;
+  int m_nIndiceCle;
 };
 
 }  // namespace vj

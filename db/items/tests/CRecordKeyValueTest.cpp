@@ -770,7 +770,7 @@ TEST(RecordKeyValue, AKeptComposedKeyFollowsEveryWriteOfItsComponents) {
     EXPECT_NE(sGardee, sAvant);
     sAvant = sGardee;
     // Forgotten, it is computed again: the same bytes.
-    pcl->ForgetKeptKeyValue(pclL);
+    pcl->ForgetKeptKeyValue(pclL, pclL->nGetKeyIndice());
     EXPECT_EQ(CleHex(pcl->xpGetKeptKeyValue(-1, nullptr, pclL), nCle), sCalculee);
   }
   pclAutre->dwRelease();

@@ -64,10 +64,10 @@ class CRequeteManagerNomsTablesTest : public CTestArbresSQL {
   }
   // The text run as the engine runs it: its rows, each value after the
   // other ("a,b;c,d"), or "error <number>".
-  std::string sExecute(const std::string& s) const {
+  std::string sExecute(const std::string& s, const wchar_t* pszRequete = L"R") const {
     auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
     _CXErrorModule28 clErreur;
-    IDataAccess* pi = pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
+    IDataAccess* pi = pcl->piGetDataAccess(&clErreur, pszRequete, 0, CCompatAnsiUnicode::Unicode, m_piTM,
                                            CXYString<wchar_t>(std::wstring(s.begin(), s.end()).c_str()), nullptr,
                                            nullptr);
     pcl->Release();
@@ -151,7 +151,9 @@ TEST_F(CRequeteManagerNomsTablesTest, TwoThreadsRunningPointSelectsAtOnceGetThei
       const std::string s = "SELECT " + sAlias + ".id, " + sAlias + ".solde FROM C " + sAlias + " WHERE " + sAlias +
                             ".id = " + std::to_string(nId);
       const std::string sAttendu = std::to_string(nId) + "," + std::to_string(nId * 10);
-      const std::string sLu = sExecute(s);
+      // Each thread's query under a name of its own, as two threads of one
+      // context name theirs (a second query of one name replaces the first).
+      const std::string sLu = sExecute(s, nFil == 0 ? L"R0" : L"R1");
       if (sLu != sAttendu) tabFaux[nFil].push_back(s + " -> " + sLu);
     }
   };
