@@ -1337,6 +1337,8 @@ void CVM::__BoucleRun(CCodeExec* const pclFrame, const u8* const pbyDebut, const
                                          &&lRBooleen4Aequ, &&lRBooleen4Above, &&lRBooleen4Bequ};
   static void* const s_tabBooleen8[6] = {&&lRBooleen8Equ, &&lRBooleen8Nequ, &&lRBooleen8Below,
                                          &&lRBooleen8Aequ, &&lRBooleen8Above, &&lRBooleen8Bequ};
+  static void* const s_tabBooleensSaut[4] = {&&lRBooleensSautEt, &&lRBooleensSautEtNon, &&lRBooleensSautOu,
+                                             &&lRBooleensSautOuNon};
   static void* const s_tabCumul8[5] = {&&lRCumul8Constante, &&lRCumul8Locale4, &&lRCumul8Locale8,
                                        &&lRCumul8ElementLocale, &&lRCumul8ElementConstante};
   static void* const s_tabCumul4[5] = {&&lRCumul4Constante, &&lRCumul4Locale4, &&lRCumul4Locale8,
@@ -2362,7 +2364,20 @@ lBooleens : {
   CSLevel* pclG = pclD - 1;
   if (pclG < m_pclDebutPile || pclG->wGetTypeMasque() != 1 || pclD->wGetTypeMasque() != 1) goto lGeneral;
   const bool l = pclG->Lit<i32>() != 0, r = pclD->Lit<i32>() != 0;
-  pclG->Ecrit<i32>((eGenre == RAPIDE_ANDBOOL ? l && r : l || r) ? 1 : 0);
+  const bool b = eGenre == RAPIDE_ANDBOOL ? l && r : l || r;
+  pclG->Ecrit<i32>(b ? 1 : 0);
+  // Followed by a boolean jump (a condition of two comparisons): the two
+  // in one step (lRBooleensSaut), the boolean popped as the jump pops it.
+  if (nReste >= 5 && !pclG->bProprietaire() && (VJ_EST(p, RAPIDE_IFBOOL) || VJ_EST(p, RAPIDE_IFNOTBOOL))) {
+    const bool bSiNon = VJ_EST(p, RAPIDE_IFNOTBOOL);
+    u8* const pcSuite = p + 5;
+    u8* const pcSaut = p + 5 + LitOperande<i32>(p + 1);
+    VJ_RESOUT(s_tabBooleensSaut[(eGenre == RAPIDE_ANDBOOL ? 0 : 2) + (bSiNon ? 1 : 0)], nullptr, nullptr, nullptr,
+              pcSuite, pcSaut, 0, false);
+    pSommet = pclG;
+    pc = b == bSiNon ? pcSaut : pcSuite;
+    VJ_DRAPEAU_SUIVANTE();
+  }
   pSommet = pclD;
   pc = p;
   VJ_SUIVANTE();
@@ -2620,6 +2635,28 @@ lRate:
   VJ_BOOLEEN_RESOLU(Above, >)
   VJ_BOOLEEN_RESOLU(Bequ, <=)
 #undef VJ_BOOLEEN_RESOLU
+
+  // AND or OR of two booleans, then IfBool or IfNotBool (SINON_): the
+  // result written where the AND leaves it and popped by the jump; two
+  // slots of another kind, one by one.
+#define VJ_BOOLEENS_SAUT(NOM, OP, SINON_)                                                              \
+  lRBooleensSaut##NOM : {                                                                              \
+    CSLevel* const pclD = pSommet - 1;                                                                 \
+    CSLevel* const pclG = pclD - 1;                                                                    \
+    if (pclG < m_pclDebutPile || pclG->wGetTypeMasque() != 1 || pclD->wGetTypeMasque() != 1 ||         \
+        pclG->bProprietaire()) {                                                                       \
+      goto lRate;                                                                                      \
+    }                                                                                                  \
+    const bool b = (pclG->Lit<i32>() != 0) OP(pclD->Lit<i32>() != 0);                                  \
+    pclG->Ecrit<i32>(b ? 1 : 0);                                                                       \
+    pSommet = pclG;                                                                                    \
+    VJ_BRANCHE(b != (SINON_));                                                                         \
+  }
+  VJ_BOOLEENS_SAUT(Et, &&, false)
+  VJ_BOOLEENS_SAUT(EtNon, &&, true)
+  VJ_BOOLEENS_SAUT(Ou, ||, false)
+  VJ_BOOLEENS_SAUT(OuNon, ||, true)
+#undef VJ_BOOLEENS_SAUT
 
   // The element of a dynamic array read at a local's or a constant index
   // (pbyLitElementDirect's read), pushed; one the simple read declines is

@@ -2331,6 +2331,52 @@ TEST_F(BoucleRapide, UneConditionComposeeDeComparaisonsAUneConstanteDonneCeQueDo
   EXPECT_EQ(nCas, 2 * 2 * 6 * 6 * 6 + 4 * 2);
 }
 
+// AND or OR of two slots then IfBool or IfNotBool, where one slot is a
+// boolean on some turns and another kind on others (the two roads to the
+// junction: a comparison's boolean, or an I4, a boolean local, an empty
+// slot, a constant; each road jumping to it), gives what the handlers give: each junction with each
+// jump, both outcomes, the stack full where the junction finds it.
+TEST_F(BoucleRapide, UneJonctionDeBooleensSuivieDUnSautDonneCeQueDonnentLesGestionnaires) {
+  const auto sProgramme = [](const char* pszAutre, const char* pszJonction, const char* pszSaut, bool bAutreAGauche) {
+    // c counts the turns (8 at most); on turns where c < n the other
+    // operand is a comparison's boolean (c < m), else pszAutre.
+    const std::string sCompare = "    PushVarLocI4 i\n    PushVarLocI4 m\n    Bequ\n";
+    const std::string sAutre = std::string("    PushVarLocI4 c\n    PushVarLocI4 n\n    BelowI4_If autre\n") +
+                               "    PushVarLocI4 c\n    PushVarLocI4 m\n    Below\n    Jump joint\nautre:\n    " +
+                               pszAutre + "\n    Jump joint\njoint:\n";
+    return std::string(".parametre n I4\n.parametre m I4\n.locale i I4\n.locale c I4\n.locale b BOOL\n") +
+           "    PushInt 0\n    StoVarLoc c\n    PushInt 0\n    StoVarLoc i\n    PushVarLocI4 m\n    StoVarLoc b\n"
+           "boucle:\n" + (bAutreAGauche ? sAutre + sCompare : sCompare + sAutre) + "    " + pszJonction + "\n    " +
+           pszSaut + " fin\n    PushVarLocI4 c\n    PushInt 8\n    NequI4_If fin\n    IncVarLocI4 c\n"
+           "    IncVarLocI4 i\n    Jump boucle\n"
+           "fin:\n    PushVarLocI4 c\n    PushInt 16\n    MulI4\n    PushVarLocI4 i\n    Add\n    Return\n";
+  };
+  const std::vector<const char*> tabSans = {
+      "Inst_PushVarLoc", "Inst_PushVarLocI4", "Inst_PushInt",  "Inst_PushVoid",   "Inst_IfBool",   "Inst_IfNotBool",
+      "Inst_AndBOOL",    "Inst_OrBOOL",       "Inst_IncVarLocI4", "Inst_Jump",    "Inst_StoVarLoc", "Inst_NequI4_If",
+      "Inst_BelowI4_If", "Inst_Below",        "Inst_Bequ",     "Inst_Add",        "Inst_MulI4"};
+  // (n, m): the other kind from the first turn, from the third, never; the
+  // comparisons true or false all along, or turning.
+  const std::pair<i32, i32> tabParam[] = {{0, 0}, {2, 5}, {9, 3}, {3, 0}, {9, 9}, {-1, -1}};
+  int nCas = 0;
+  for (const char* pszAutre : {"PushVarLocI4 c", "PushVarLoc b", "PushVoid", "PushInt 0", "PushInt 1"}) {
+    for (const char* pszJonction : {"AndBOOL", "OrBOOL"}) for (const char* pszSaut : {"IfBool", "IfNotBool"}) {
+      for (const bool bAGauche : {false, true}) {
+        CProgrammeAsm p(sProgramme(pszAutre, pszJonction, pszSaut, bAGauche));
+        ASSERT_EQ(p.sErreur(), "") << pszAutre;
+        for (const auto& stParam : tabParam) for (const int nLibres : {-1, 0, 1}) {
+          const auto [stRapide, stGestionnaires] =
+              IssuesRapideEtGestionnaires(p, {stParam.first, stParam.second}, nLibres, tabSans);
+          EXPECT_EQ(stRapide, stGestionnaires) << pszAutre << " " << pszJonction << " " << pszSaut << " " << bAGauche
+                                               << " " << stParam.first << " " << stParam.second << ", " << nLibres;
+          ++nCas;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(nCas, 5 * 2 * 2 * 2 * 6 * 3);
+}
+
 // The end of a loop's body in the general instructions, IncVarLoc or
 // DecVarLoc of its counter then the jump back to its test by the general
 // push against a constant or another local, by the general or the I4
