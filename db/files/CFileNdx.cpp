@@ -315,8 +315,14 @@ void CFileNdx::xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOption
                         (m_abyEntete[kOFF_OPERATION] == 0 || m_bChangeRetenue) && m_abyEntete[kOFF_PROGRESSION] == 0;
   if (m_nParcoursModif == 0 && !bCourant) {
     m_bEnteteVerifie = false;
+    const u32 nVersionAvant = dwGetIndexVersion();
     __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
-    if ((__oRacinesEntete() != m_oRacinesLues || dwGetGenerationVersion() != m_nGenerationLue) && !m_bReindexeur)
+    // A rebuild elsewhere may lay the trees out as before, at the same
+    // offsets and with the same write counters: the era of the version,
+    // which every rebuild moves on, tells it.
+    if ((__oRacinesEntete() != m_oRacinesLues || dwGetGenerationVersion() != m_nGenerationLue ||
+         nEreVersion(dwGetIndexVersion()) != nEreVersion(nVersionAvant)) &&
+        !m_bReindexeur)
       __xSuitRacines(pclAccess, nOptions);
     m_bEnteteVerifie = pclGetLocks()->bMonoUser();
   }
@@ -447,6 +453,7 @@ void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, 
   SetCryptKey(pclData->pbyGetCryptKey());
   vxRedefineHeader(pclDesc);
   SetGenerationVersion(pclData->dwGetGenerationVersion());
+  __PrendVersionDuFichier();
   int eCrypt = pclDesc->m_nCryptIndex;
   if (eCrypt == 3 && (pclDesc->m_nFlags & 0x10) != 0 && !pclData->bPasswordProtected()) eCrypt = 0;
   xOpenIndexBeforeReindex(pszName, pclData->pszGetAnalysisGUID(), pclData->pszGetTableGUID(),
@@ -458,8 +465,33 @@ void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, 
   xSetReindexationInProgress(1, true);
 }
 
+void CFileNdx::__PrendVersionDuFichier() {
+  // The version stored now, when the file's header reads whole and sound
+  // and is ahead of the one this object saw last: the rebuild's version
+  // must lie past every version another process may have read.
+  if (m_oH < 0 || !bIsOpen()) return;
+  u8 ab[kTAILLE_ENTETE_PARCOURS];
+  u32 nLu = 0;
+  try {
+    xRead(m_oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
+  } catch (const CXError&) {
+    return;
+  }
+  if (nLu != kTAILLE_ENTETE_PARCOURS) return;
+  u16 wStocke;
+  std::memcpy(&wStocke, ab, 2);
+  if (wStocke != __wChecksum(ab, 2, kTAILLE_ENTETE_PARCOURS)) return;
+  u32 nFichier;
+  std::memcpy(&nFichier, ab + kOFF_VERSION, 4);
+  const u32 nVu = dwGetIndexVersion();
+  if (nFichier != nVu && nFichier - nVu < 0x80000000u) __Ecrit32(kOFF_VERSION, nFichier);
+}
+
 void CFileNdx::xEndReindex() {
-  ++m_nVersionEcrite;
+  // The first version of the next era: another process that read any
+  // version before the rebuild sees the era move and drops its nodes,
+  // whatever offsets and write counters the new trees have.
+  m_nVersionEcrite = (m_nVersionEcrite | kMASQUE_ERE_VERSION) + 1;
   __Ecrit32(kOFF_VERSION, m_nVersionEcrite);
   m_abyEntete[kOFF_OPERATION] = 0;
   m_abyEntete[kOFF_PROGRESSION] = 0;

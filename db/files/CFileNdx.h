@@ -305,6 +305,11 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // generation the header gave then.
   i64 m_oRacinesLues = -1;
   u32 m_nGenerationLue = 0;
+  // The low bits of the index version that one era spans: every rebuild
+  // stores the first version of the next era.
+  static constexpr u32 kMASQUE_ERE_VERSION = 0xFFFF;
+  static constexpr u32 nEreVersion(u32 nVersion) { return nVersion & ~kMASQUE_ERE_VERSION; }
+  void __PrendVersionDuFichier();
   u32 m_nEpoqueRacines = 0;
   int m_nVerrousEcriture = 0;
   int m_nVerrousLecture = 0;

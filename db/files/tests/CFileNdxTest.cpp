@@ -350,6 +350,8 @@ TEST_F(FichierIndex, Rebuild) {
     cl.SetBTreeOffset(0, cl.xoGetSize());
     cl.xEndReindex();
     EXPECT_GT(cl.dwGetIndexVersion(), nVersion);
+    // The first version of the next era, which every reader tells.
+    EXPECT_EQ(cl.dwGetIndexVersion(), (nVersion | 0xFFFFu) + 1);
     EXPECT_EQ(cl.pbyGetParseHeader()[2], 0);
     EXPECT_EQ(cl.pbyGetParseHeader()[4], 0);
   }
@@ -370,6 +372,37 @@ TEST_F(FichierIndex, Rebuild) {
 }  // namespace vj::test
 
 namespace vj::test {
+
+// A rebuild run by an object whose header is older than the file's (other
+// writers changed the index since its last parse) starts from the file's
+// version: its version is of an era past every version stored before it.
+TEST_F(FichierIndex, ARebuildStartsFromTheFilesVersionNotAnOlderOne) {
+  CreeIndex();
+  std::unique_ptr<CTableDesc> pclDesc(pclDescriptionTest());
+  CFileFic clFic(pclDescriptionTest());
+  CreeFic(clFic, L"donnees.fic");
+  CFileNdx cl(2);
+  Ouvre(cl, IXStream::CREATE_OUVRE);
+  ASSERT_EQ(nErreurDe([&] {
+              cl.xStartParsing(8);
+              cl.xEndParsing(8);
+            }),
+            0u);
+  ASSERT_LT(cl.dwGetIndexVersion(), 0x10000u);
+  // Another writer's versions, late in the next era.
+  u8 ab[CFileNdx::kTAILLE_ENTETE_PARCOURS];
+  std::memcpy(ab, tabFichier().data() + m_oH + 4, sizeof ab);
+  const u32 nAutre = 0x1FFFE;
+  std::memcpy(ab + CFileNdx::kOFF_VERSION, &nAutre, 4);
+  const u16 w = CFileNdx::__wChecksum(ab, 2, sizeof ab);
+  std::memcpy(ab, &w, 2);
+  Ecrit(m_oH + 4, ab, sizeof ab);
+  cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic);
+  cl.SetBTreeOffset(0, cl.xoGetSize());
+  cl.xEndReindex();
+  EXPECT_EQ(cl.dwGetIndexVersion() & 0xFFFFu, 0u);
+  EXPECT_GT(cl.dwGetIndexVersion() >> 16, nAutre >> 16);
+}
 
 // Another process's change in progress (flag set, zone held) is a lock
 // conflict: retried until it ends, or 71311 at level 2 once the few tries
@@ -517,9 +550,10 @@ namespace vj::test {
 
 // What another writer left in the file since this object's last parse:
 // its table of roots saved anew elsewhere, its generation changed with the
-// table where it was, or only its version raised; the table new or its
-// checksum wrong. The next parse reads the table again only when its
-// place or the generation moved, and counts it; a table that does not
+// table where it was, its version raised within its era or into the next
+// one (as a rebuild that laid the trees out as before leaves it); the table
+// new or its checksum wrong. The next parse reads the table again only when
+// its place, the generation or the version's era moved, and counts it; a table that does not
 // read as the header says is damage (71502), the table in memory kept.
 TEST_F(FichierIndex, ATableOfRootsSavedAnewElsewhereIsReadAgainAtTheNextParse) {
   const struct {
@@ -530,10 +564,12 @@ TEST_F(FichierIndex, ATableOfRootsSavedAnewElsewhereIsReadAgainAtTheNextParse) {
     std::vector<i64> tabAttendus;
     u32 nLectures;  // the count of the table's reads the parse adds
     unsigned int nErreur;
+    bool bEre = false;  // the version raised to the next era's first
   } tabCas[] = {
       {"saved elsewhere", true, false, false, {3000, 4000}, 1, 0},
       {"generation moved", false, true, false, {1000, 2000}, 1, 0},
       {"version only", false, false, false, {1000, 2000}, 0, 0},
+      {"version into the next era", false, false, false, {1000, 2000}, 1, 0, true},
       {"saved elsewhere, damaged", true, false, true, {1000, 2000}, 0, 71502},
   };
   for (const auto& c : tabCas) {
@@ -564,7 +600,7 @@ TEST_F(FichierIndex, ATableOfRootsSavedAnewElsewhereIsReadAgainAtTheNextParse) {
     if (c.bGeneration) ++n;
     std::memcpy(ab + CFileNdx::kOFF_GENERATION, &n, 4);
     std::memcpy(&n, ab + CFileNdx::kOFF_VERSION, 4);
-    ++n;
+    n = c.bEre ? (n | 0xFFFFu) + 1 : n + 1;
     std::memcpy(ab + CFileNdx::kOFF_VERSION, &n, 4);
     const u16 w = CFileNdx::__wChecksum(ab, 2, sizeof ab);
     std::memcpy(ab, &w, 2);

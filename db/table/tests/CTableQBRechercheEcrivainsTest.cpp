@@ -213,6 +213,7 @@ class RechercheEcrivains : public FichiersQB {
   // Writers on threads through accesses of their own on the reader's table
   // object (opened in mode eMode), the reader on this thread.
   void LitBesideWriterThreads(int eMode);
+  void LitBesideWriterProcesses(bool bReindexe);
   int m_nReconstructionsRencontrees = 0;
   std::wstring sChemin() const { return W(L"client"); }
 
@@ -336,19 +337,19 @@ class RechercheEcrivains : public FichiersQB {
 
 }  // namespace
 
-// Writers in processes of their own; the reader, this process.
-TEST_F(RechercheEcrivains, SearchesAndRangesOfAReaderMatchWhatWritersInOtherProcessesAcknowledged) {
+// Writers in processes of their own; the reader, this process. With
+// bReindexe the first writer rebuilds the index every kREINDEXE_TOUS rounds
+// beside the other writer's changes and the reader's batches.
+void RechercheEcrivains::LitBesideWriterProcesses(bool bReindexe) {
   CCacheBlocsTestRE clCache;
   Remplit();
   std::vector<std::unique_ptr<CProcessusEnfant>> tabEnfants;
   for (int w = 0; w < kECRIVAINS; ++w) {
-    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([this, w] {
+    tabEnfants.push_back(std::make_unique<CProcessusEnfant>([this, w, bReindexe] {
       try {
         CTableIndexee cl(sChemin(), false);
         if (!CProcessusEnfant::bAttendSignal()) return 1;
-        // No rebuild here: one run by a process beside others' writes and
-        // reads is the disabled test's fault below.
-        Ecrit({cl.pclTable(), cl.pclAcces()}, w, false, [](std::int64_t n) { CProcessusEnfant::Rapporte(n); });
+        Ecrit({cl.pclTable(), cl.pclAcces()}, w, bReindexe && w == 0, [](std::int64_t n) { CProcessusEnfant::Rapporte(n); });
       } catch (const CXError& e) {
         std::fprintf(stderr, "writer %d: error %u\n", w, e.nGetUserErrorCode());
         return 50;
@@ -380,26 +381,41 @@ TEST_F(RechercheEcrivains, SearchesAndRangesOfAReaderMatchWhatWritersInOtherProc
     ADD_FAILURE() << "reader: error " << e.nGetUserErrorCode();
   }
   for (auto& p : tabEnfants) EXPECT_EQ(p->nAttend(), 0);
+  // The tree the last rebuild made, if any: its searches begun at the leaf
+  // the one before ended on.
+  pclArbre = cl.pclTable()->tabGetBTrees()[0].get();
   EXPECT_GT(pclArbre->nGetDepth(), 1u);
-  // The reader's searches begun at the leaf the one before ended on.
-  EXPECT_GT(pclArbre->nDescentesEvitees(), 0u);
+  if (!bReindexe) EXPECT_GT(pclArbre->nDescentesEvitees(), 0u);
   RecordProperty("batches", nLots);
+  RecordProperty("rebuilds met", m_nReconstructionsRencontrees);
   RecordProperty("searches begun at the last leaf", static_cast<int>(pclArbre->nDescentesEvitees()));
   VerifieApres();
 }
 
+TEST_F(RechercheEcrivains, SearchesAndRangesOfAReaderMatchWhatWritersInOtherProcessesAcknowledged) {
+  LitBesideWriterProcesses(false);
+}
+
+// The first writer process rebuilds the index beside the second's changes
+// and the reader's batches. Disabled: most runs fail. A reader's walk that
+// spans a rebuild misses staying keys of the range (its first batch), and
+// a reader's parse may meet the rebuild's first header (written as the file
+// is opened anew, before the progress and before the rebuild's lock on the
+// zone) and fail with 71502. Nodes cached across a finished rebuild are no
+// longer the cause (the version's era): these are the rebuild's start and
+// a read parse that runs while the rebuild begins, which no lock orders.
+TEST_F(RechercheEcrivains, DISABLED_SearchesAndRangesOfAReaderMatchWritersInOtherProcessesOneOfWhichRebuilds) {
+  LitBesideWriterProcesses(true);
+}
+
 // Another process adds keys among the places a reader has just searched,
 // rebuilds the index and deletes the keys of the round before, between two
-// batches of the reader: each batch after it should find the tree as it is.
-// Disabled: a fault of the block cache, not of the search. From the third
-// round on, the reader misses the keys added before the rebuild, with the
-// search's road from the last leaf or without it; it passes without the
-// block cache. The reader drops its cached nodes of the index only when the
-// table of roots moved or the generation changed (CFileNdx::__xSuitRacines),
-// and a rebuild that lays the file out as the one before leaves both as
-// they were: the nodes it wrote anew at the same offsets then pass the
-// write counter's check against the reader's old copies.
-TEST_F(RechercheEcrivains, DISABLED_AReaderAfterAnotherProcesssRebuildFindsTheNewTreeAtEachKey) {
+// batches of the reader: each batch after it finds the tree as it is. A
+// rebuild may lay the file out as the one before (the table of roots at the
+// same offset, the nodes at the same offsets with the same write counters):
+// the reader tells it by the era of the index version, which every rebuild
+// moves on, and drops its cached nodes.
+TEST_F(RechercheEcrivains, AReaderAfterAnotherProcesssRebuildFindsTheNewTreeAtEachKey) {
   CCacheBlocsTestRE clCache;
   Remplit();
   constexpr int kRONDES = 8;
