@@ -1,11 +1,13 @@
 // Records of integer items written through a data access of a table of the
-// test's engine, the table created when missing: the real files the SQL
-// library's planners and nodes read in their tests.
+// test's engine, the table created when missing, and read back: the real
+// files the SQL library's planners, nodes and statements use in their tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "include/IDataAccess.h"
@@ -17,6 +19,18 @@
 #include "util/any/CAny.h"
 
 namespace vj::test {
+
+// The table's access opened for reading and writing; null (a test failure
+// recorded) when the engine refuses it.
+inline IDataAccess* piOuvreTableEntiers(CMoteurParShop& clMoteur, ITableManager* piTM, const wchar_t* pszTable,
+                                        bool bCree) {
+  _CXErrorModule28 clErreur;
+  if (bCree) EXPECT_TRUE(clMoteur.pi()->bHCreationSiInexistant(pszTable, nullptr));
+  IDataAccess* pi = piTM->vpiGetNewDataAccess(pszTable, &clErreur);
+  EXPECT_NE(pi, nullptr);
+  if (pi != nullptr) EXPECT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+  return pi;
+}
 
 // One record per line, its values set on the items in order.
 inline void EcritLignesEntieres(CMoteurParShop& clMoteur, ITableManager* piTM, const wchar_t* pszTable,
@@ -35,6 +49,33 @@ inline void EcritLignesEntieres(CMoteurParShop& clMoteur, ITableManager* piTM, c
     pi->xHAjoute(0, nullptr, nullptr);
   }
   piTM->CloseDataAccess(pi);
+}
+
+// At most nMax records, each "a/b/c" of the items named, sorted as text,
+// ";" between them; "no access" when the table cannot be opened.
+inline std::string sLignesEntieres(CMoteurParShop& clMoteur, ITableManager* piTM, const wchar_t* pszTable,
+                                   const std::vector<const wchar_t*>& tabNoms, std::size_t nMax, bool bCree) {
+  std::vector<std::string> tab;
+  IDataAccess* pi = piOuvreTableEntiers(clMoteur, piTM, pszTable, bCree);
+  if (pi == nullptr) return "no access";
+  pi->xParseFirst(nullptr, 1);
+  while (!pi->bGetHEnDehors() && tab.size() < nMax) {
+    std::string s;
+    for (const wchar_t* psz : tabNoms) {
+      CAny cl;
+      pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
+      int n = 0;
+      cl.nGetINT(&n);
+      s += (s.empty() ? "" : "/") + std::to_string(n);
+    }
+    tab.push_back(s);
+    pi->xParseNext(nullptr, 1, 1);
+  }
+  piTM->CloseDataAccess(pi);
+  std::sort(tab.begin(), tab.end());
+  std::string s;
+  for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
+  return s;
 }
 
 }  // namespace vj::test

@@ -25,6 +25,7 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/parser/SectionCritique.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/LignesEntieres.h"
 #include "tests/support/MoteurParShop.h"
 #include "tests/support/ValeursAny.h"
 
@@ -102,46 +103,13 @@ class CRequeteManagerIntegriteTest : public CTestArbresSQL {
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"S", {L"sid", L"parent"}, kS));
   }
   IDataAccess* Acces(const wchar_t* pszTable, bool bCree = false) {
-    _CXErrorModule28 clErreur;
-    if (bCree) EXPECT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
-    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
-    EXPECT_NE(pi, nullptr);
-    if (pi != nullptr) EXPECT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    return pi;
+    return piOuvreTableEntiers(*m_pclMoteur, m_piTM, pszTable, bCree);
   }
   void Ecrit(const wchar_t* pszTable, const std::vector<const wchar_t*>& tabNoms, const Lignes& tab) {
-    IDataAccess* pi = Acces(pszTable, true);
-    ASSERT_NE(pi, nullptr);
-    for (const auto& tabLigne : tab) {
-      for (std::size_t i = 0; i < tabLigne.size(); ++i) {
-        CAny cl = AnyEntier32(tabLigne[i]);
-        pi->piGetItemData(tabNoms[i])->xSetValue(&cl, 0, 0);
-      }
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
+    EcritLignesEntieres(*m_pclMoteur, m_piTM, pszTable, tabNoms, tab);
   }
   std::string sTable(const wchar_t* pszTable, const std::vector<const wchar_t*>& tabNoms) {
-    std::vector<std::string> tab;
-    IDataAccess* pi = Acces(pszTable);
-    if (pi == nullptr) return "no access";
-    pi->xParseFirst(nullptr, 1);
-    while (!pi->bGetHEnDehors() && tab.size() < 100) {
-      std::string s;
-      for (const wchar_t* psz : tabNoms) {
-        CAny cl;
-        pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
-        int n = 0;
-        cl.nGetINT(&n);
-        s += (s.empty() ? "" : "/") + std::to_string(n);
-      }
-      tab.push_back(s);
-      pi->xParseNext(nullptr, 1, 1);
-    }
-    m_piTM->CloseDataAccess(pi);
-    std::sort(tab.begin(), tab.end());
-    std::string s;
-    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
+    const std::string s = sLignesEntieres(*m_pclMoteur, m_piTM, pszTable, tabNoms, 100, false);
     return s.empty() ? "-" : s;
   }
   // The four tables' rows, each sorted as text.

@@ -21,6 +21,7 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/parser/SectionCritique.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/LignesEntieres.h"
 #include "tests/support/MoteurParShop.h"
 #include "tests/support/ValeursAny.h"
 
@@ -105,49 +106,13 @@ class CRequeteManagerModificationsTest : public CTestArbresSQL {
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"T", {L"id", L"k", L"a", L"b"}, tabT));
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"U", {L"uid", L"tid", L"v"}, kU));
   }
-  IDataAccess* Acces(const wchar_t* pszTable) {
-    _CXErrorModule28 clErreur;
-    EXPECT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
-    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
-    EXPECT_NE(pi, nullptr);
-    if (pi != nullptr) EXPECT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    return pi;
-  }
+  IDataAccess* Acces(const wchar_t* pszTable) { return piOuvreTableEntiers(*m_pclMoteur, m_piTM, pszTable, true); }
   void Ecrit(const wchar_t* pszTable, const std::vector<const wchar_t*>& tabNoms, const Lignes& tab) {
-    IDataAccess* pi = Acces(pszTable);
-    ASSERT_NE(pi, nullptr);
-    for (const auto& tabLigne : tab) {
-      for (std::size_t i = 0; i < tabLigne.size(); ++i) {
-        CAny cl = AnyEntier32(tabLigne[i]);
-        pi->piGetItemData(tabNoms[i])->xSetValue(&cl, 0, 0);
-      }
-      pi->xHAjoute(0, nullptr, nullptr);
-    }
-    m_piTM->CloseDataAccess(pi);
+    EcritLignesEntieres(*m_pclMoteur, m_piTM, pszTable, tabNoms, tab);
   }
   // Every record, its values joined by "/", the records sorted as text.
   std::string sLignes(const wchar_t* pszTable, const std::vector<const wchar_t*>& tabNoms) {
-    std::vector<std::string> tab;
-    IDataAccess* pi = Acces(pszTable);
-    if (pi == nullptr) return "no access";
-    pi->xParseFirst(nullptr, 1);
-    while (!pi->bGetHEnDehors() && tab.size() < 20000) {
-      std::string s;
-      for (const wchar_t* psz : tabNoms) {
-        CAny cl;
-        pi->piGetItemData(psz)->xGetValue(&cl, 0, 0);
-        int n = 0;
-        cl.nGetINT(&n);
-        s += (s.empty() ? "" : "/") + std::to_string(n);
-      }
-      tab.push_back(s);
-      pi->xParseNext(nullptr, 1, 1);
-    }
-    m_piTM->CloseDataAccess(pi);
-    std::sort(tab.begin(), tab.end());
-    std::string s;
-    for (const std::string& sLigne : tab) s += (s.empty() ? "" : ";") + sLigne;
-    return s;
+    return sLignesEntieres(*m_pclMoteur, m_piTM, pszTable, tabNoms, 20000, true);
   }
   // The text run as the engine runs it; its error's user message, empty
   // without one.

@@ -23,6 +23,7 @@
 #include "sql/module/CXErrorModule28.h"
 #include "sql/parser/SectionCritique.h"
 #include "tests/support/ArbresSQL.h"
+#include "tests/support/LignesEntieres.h"
 #include "tests/support/MoteurParShop.h"
 #include "tests/support/ParametresNommes.h"
 #include "tests/support/ValeursAny.h"
@@ -96,14 +97,7 @@ class CRequeteManagerPlageEntierTest : public CTestArbresSQL {
     m_piTM->CloseDataAccess(piS);
     for (const char* psz : tabS) ASSERT_EQ(sExecute(psz, 0), "") << psz;
   }
-  IDataAccess* Acces(const wchar_t* pszTable) {
-    _CXErrorModule28 clErreur;
-    EXPECT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(pszTable, nullptr));
-    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(pszTable, &clErreur);
-    EXPECT_NE(pi, nullptr);
-    if (pi != nullptr) EXPECT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
-    return pi;
-  }
+  IDataAccess* Acces(const wchar_t* pszTable) { return piOuvreTableEntiers(*m_pclMoteur, m_piTM, pszTable, true); }
   // P's rows: each id and the value of the item named, as "id:value", by id.
   std::string sLignes(const wchar_t* pszItem) {
     std::map<int, std::string> tab;
