@@ -129,6 +129,11 @@ CItemData* CQueryAccess::vpclQuery_GetItemData(const wchar_t* pszTable, const wc
 bool CQueryAccess::bQueryParseItemSameOrder(const CItemData* pclItem, int* peOrdre) const {
   if (pclItem == nullptr || m_pclSource == nullptr) return false;
   const CItem* pcl = pclItem->pclGetItem();
+  // A column reads in the order of the source's item it names: an alias
+  // names it through the name list, the column's copy bearing the alias.
+  const CItemData* pclNommee = pcl != nullptr ? pclGetItemDataOfListQuery(pcl->pszGetName()) : nullptr;
+  if (pclNommee != nullptr && pclNommee->pclGetDataAccess() != this)
+    return m_pclSource->bQueryParseItemSameOrder(pclNommee, peOrdre);
   const CItemData* pclColonne = pcl != nullptr ? pclGetItemData(pcl->pszGetName()) : nullptr;
   return m_pclSource->bQueryParseItemSameOrder(pclColonne != nullptr ? pclColonne : pclItem, peOrdre);
 }

@@ -257,6 +257,8 @@ class CSnapShot : public CTableAccess {
                              ICopyContextInfo* piInfo, u32 nOptions);
   // Does nothing here; called at the start of every fill.
   virtual void vxInitGroup() {}
+  // Whether the view folds its source's records into groups (none here).
+  virtual bool _vbRegroupe() const { return false; }
 
   // ---- Explanation and performance warnings (CSnapShotExplication.cpp).
   // Adds the view's plan nodes (limit, distinct, sort, materialize) under

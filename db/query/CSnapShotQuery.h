@@ -147,6 +147,7 @@ class CSnapShotQuery final : public CSnapShot {
   bool bDirectRead() const override;
   void _vxInitDistinctRecord() override;
   void vxInitGroup() override;
+  bool _vbRegroupe() const override { return m_piHaving != nullptr || m_bAgregat || !m_tabGroupes.empty(); }
   void _vxReportCurrentSourceRecordInSnapShot() override;
   void _vxTermFill(const std::wstring& sCondition, const wchar_t* pszItem, CSnapshotThread* pclThread) override;
   void xHLitxxx(const wchar_t* pszItem, int eDirection, i64 nNombre, u64 nOptions) override;

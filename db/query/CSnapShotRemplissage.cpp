@@ -88,6 +88,9 @@ void CSnapShot::__SetSourceOrder() {
   // Whether the source reads in the sort item's order, and in which.
   int eOrdre = kHORDRE_ASCENDANT;
   m_bSourceDansOrdreTri = m_pclSource->bQueryParseItemSameOrder(m_pclTri, &eOrdre);
+  // A partial selection of groups counts groups, which the source's
+  // records do not give one by one: the groups are sorted, then limited.
+  if (m_ePartOption != 0 && _vbRegroupe()) m_bSourceDansOrdreTri = false;
   // A source that gives no order is read forward.
   m_bReverseSource = m_bSourceDansOrdreTri && eOrdre != m_eOrdreTri;
   const bool bDirect = !bFlag(kF_POURCENT) && !bFlag(kF_SANS_DOUBLONS) && eGetAccessType() != 20 &&

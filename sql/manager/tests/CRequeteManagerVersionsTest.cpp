@@ -1353,6 +1353,8 @@ TEST_F(CRequeteManagerVersionsNullsTest, HavingKeepsTheKeysOrderOfTheGroupsItKee
       {L"SELECT a AS c1, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY 1 LIMIT 1 OFFSET 1",
        {L"c1", L"c2"}, "4,1", true},
       {L"SELECT TOP 2 a AS c1 FROM T GROUP BY a HAVING a > 1 ORDER BY a", {L"c1"}, "2;3", true},
+      {L"SELECT TOP 2 a FROM T GROUP BY a HAVING a > 1 ORDER BY a", {L"a"}, "2;3", true},
+      {L"SELECT TOP 2 a, COUNT(*) AS c2 FROM T GROUP BY a HAVING COUNT(*) = 1 ORDER BY a", {L"a", L"c2"}, "3,1;4,1", true},
       {L"SELECT TOP 2 a AS c1, SUM(x) AS c2 FROM T GROUP BY a HAVING SUM(x) > 10 ORDER BY 1 DESC", {L"c1", L"c2"},
        "2,40;1,20", true},
       {L"SELECT s AS c1, COUNT(*) AS c2 FROM T GROUP BY s HAVING COUNT(*) = 1 ORDER BY s DESC", {L"c1", L"c2"},
@@ -2306,6 +2308,38 @@ TEST_F(CRequeteManagerVersionsExpressionExterneTest, AnInnerKeyComparedWithAnOut
       SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e) << " "
                                       << std::string(st.st.pszTexte, st.st.pszTexte + wcslen(st.st.pszTexte)));
       EXPECT_LT(pfn() - n, static_cast<u64>(kNB_P));
+    }
+  }
+}
+
+// An ORDER BY on a column that the select list names by an alias reads
+// the column's key, in either direction, a number's or a text's, under a
+// TOP: the whole sort's first rows, and far fewer records read than the
+// table holds.
+TEST_F(CRequeteManagerVersionsExpressionExterneTest, AnAliasedOrderByColumnIsReadThroughItsKey) {
+  void* h = dlopen(VJ_QB_PATH, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(h, nullptr);
+  auto pfn = reinterpret_cast<PFN_nGetNbEnregistrementsLus>(dlsym(h, kEXPORT_NB_ENREGISTREMENTS_LUS));
+  dlclose(h);  // the shop keeps the library loaded
+  ASSERT_NE(pfn, nullptr);
+  const STCas tab[] = {
+      {L"SELECT TOP 1 k AS z FROM Q ORDER BY k DESC", {L"z"}, "400", true},
+      {L"SELECT TOP 3 k AS z FROM Q ORDER BY k", {L"z"}, "1;2;3", true},
+      {L"SELECT TOP 3 k AS z FROM Q ORDER BY k DESC", {L"z"}, "400;399;398", true},
+      {L"SELECT TOP 2 k AS z, s FROM Q ORDER BY k DESC", {L"z", L"s"}, "400,q400;399,q399", true},
+      {L"SELECT TOP 2 k AS z FROM Q ORDER BY z DESC", {L"z"}, "400;399", true},
+      // A text key.
+      {L"SELECT TOP 2 s AS z FROM Q ORDER BY s DESC", {L"z"}, "q99;q98", true},
+      {L"SELECT TOP 2 s AS z FROM Q ORDER BY s", {L"z"}, "q1;q10", true},
+  };
+  for (const STCas& st : tab) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      const u64 n = pfn();
+      ASSERT_NO_FATAL_FAILURE(Verifie(st, {e}));
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e) << " "
+                                      << std::string(st.pszTexte, st.pszTexte + wcslen(st.pszTexte)));
+      // Two reads of the view: each a few records of the key.
+      EXPECT_LT(pfn() - n, 50u);
     }
   }
 }
