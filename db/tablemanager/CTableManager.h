@@ -19,6 +19,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -398,6 +399,17 @@ class CTableManager : public ITableManager {
   // Found with bCreation and not bGarde: a new unregistered copy.
   CDataAccessParameters* xpclGetDataAccessParameters(const wchar_t* pszNom, const wchar_t* pszAbreviation,
                                                      signed char bCreation, signed char bGarde);
+  // Parameters handed out with a reference of their taker's, given back
+  // when the holder goes.
+  struct STRendParametres {
+    void operator()(CDataAccessParameters* pcl) const { pcl->dwRelease(); }
+  };
+  using CParametresTenus = std::unique_ptr<CDataAccessParameters, STRendParametres>;
+  // xpclGetDataAccessParameters with the reference taken under the section:
+  // what an access made on them keeps past it, as another thread's close of
+  // the name's former access frees parameters that only the registry holds.
+  CParametresTenus xpclTakeDataAccessParameters(const wchar_t* pszNom, const wchar_t* pszAbreviation,
+                                                signed char bCreation, signed char bGarde);
   // Declares parameters for a table name (the existing ones when declared).
   CDataAccessParameters* pclAjouteDataAccessParameters(const wchar_t* pszNom) {
     return xpclGetDataAccessParameters(pszNom, nullptr, true, true);

@@ -34,21 +34,21 @@ constexpr const wchar_t* kTMJ_JOINTURE = L"JOIN";
 IDataAccess* CTableManager::xpiCreateQueryCartesian_OldQueryOptimizer(IEnumInfoRubrique* piColonnes,
                                                                       IDataAccess* piGauche, IDataAccess* piDroite) {
   return TMJ_xpiCreeNoeud<CQueryCartesianOldQueryOptimizer>(
-      kTMJ_CARTESIEN, xpclGetDataAccessParameters(kTMJ_CARTESIEN, nullptr, true, true), m_pclContext, piColonnes,
+      kTMJ_CARTESIEN, xpclTakeDataAccessParameters(kTMJ_CARTESIEN, nullptr, true, true).get(), m_pclContext, piColonnes,
       piGauche, piDroite);
 }
 
 IDataAccess* CTableManager::xpiCreateQueryJoin_OldQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                                  IDataAccess* piDroite) {
   return TMJ_xpiCreeNoeud<CQueryJoinOldQueryOptimizer>(kTMJ_JOINTURE,
-                                                       xpclGetDataAccessParameters(kTMJ_JOINTURE, nullptr, true, true),
+                                                       xpclTakeDataAccessParameters(kTMJ_JOINTURE, nullptr, true, true).get(),
                                                        m_pclContext, piColonnes, piGauche, piDroite);
 }
 
 IDataAccess* CTableManager::vxpiCreateQueryJoin_NewQueryOptimizer(IEnumInfoRubrique* piColonnes, IDataAccess* piGauche,
                                                                   IDataAccess* piDroite) {
   return TMJ_xpiCreeNoeud<CQueryJoinNewQueryOptimizer>(kTMJ_JOINTURE,
-                                                       xpclGetDataAccessParameters(kTMJ_JOINTURE, nullptr, true, true),
+                                                       xpclTakeDataAccessParameters(kTMJ_JOINTURE, nullptr, true, true).get(),
                                                        m_pclContext, piColonnes, piGauche, piDroite);
 }
 

@@ -598,6 +598,17 @@ CDataAccessParameters* CTableManager::xpclGetDataAccessParameters(const wchar_t*
   return pcl;
 }
 
+CTableManager::CParametresTenus CTableManager::xpclTakeDataAccessParameters(const wchar_t* pszNom,
+                                                                          const wchar_t* pszAbreviation,
+                                                                          signed char bCreation, signed char bGarde) {
+  const CSection cs(this);
+  CDataAccessParameters* pcl = xpclGetDataAccessParameters(pszNom, pszAbreviation, bCreation, bGarde);
+  // Taken before the section ends: no close of another thread's access of
+  // the name can free them while the caller holds them.
+  if (pcl != nullptr) pcl->dwAddRef();
+  return CParametresTenus(pcl);
+}
+
 void CTableManager::FreeDataAccessParameters(const wchar_t* pszNom) {
   if (pszNom == nullptr) return;
   const CSection cs(this);

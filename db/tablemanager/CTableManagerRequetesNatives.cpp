@@ -140,8 +140,8 @@ CDataAccess* CTableManager::__xpclInitNewQueryNative(const wchar_t* pszNom, CNAQ
   if (pclTable == nullptr) return nullptr;
   CQueryAccessNative* pclAcces = nullptr;
   try {
-    CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
-    pclAcces = new CQueryAccessNative(pszNom, pclParametres, m_pclContext, 0);
+    const CParametresTenus pclParametres = xpclTakeDataAccessParameters(pszNom, nullptr, true, true);
+    pclAcces = new CQueryAccessNative(pszNom, pclParametres.get(), m_pclContext, 0);
     pclAcces->AddTMRef();
     pclAcces->xInit(nId, pclTable);
     pclAcces->xAddItemDatasToDataAccess(pclAcces->pclGetTableDesc());

@@ -131,8 +131,8 @@ CDataAccess* CTableManager::xpclCreateQueryAccess(ICommandeSql* piCommande, cons
 
 CQueryAccess* CTableManager::__xpclAllocateQueryAccess(const wchar_t* pszNom, const wchar_t* pszTexte,
                                                        CDataAccess* pclSource) {
-  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
-  auto* pcl = new CQueryAccess(pszNom, pszTexte, pclSource, pclParametres, m_pclContext);
+  const CParametresTenus pclParametres = xpclTakeDataAccessParameters(pszNom, nullptr, true, true);
+  auto* pcl = new CQueryAccess(pszNom, pszTexte, pclSource, pclParametres.get(), m_pclContext);
   pcl->AddTMRef();
   return pcl;
 }

@@ -40,7 +40,8 @@ IQBUtil* CTableManager::piGetQBUtil() { return gpclQBUtil; }
 void CTableManager::CloseDataAccess(IDataAccess* piAcces) { CloseDataAccess(DataAccess_pclDe(piAcces)); }
 
 IDataAccess* CTableManager::xpiCreateQueryUnion(ICommandeSql* piCommande, const wchar_t* pszNom) {
-  auto* pcl = new CQueryUnion(pszNom, xpclGetDataAccessParameters(pszNom, nullptr, true, true), m_pclContext);
+  const CParametresTenus pclParametres = xpclTakeDataAccessParameters(pszNom, nullptr, true, true);
+  auto* pcl = new CQueryUnion(pszNom, pclParametres.get(), m_pclContext);
   pcl->AddTMRef();
   try {
     pcl->xInit(piCommande);
@@ -57,7 +58,8 @@ IDataAccess* CTableManager::vpiCreateQueryUnionForJoin(IDataAccess* piPremier, I
                                                         CXError* pclErreur) {
   CQueryUnionBinaire* pcl = nullptr;
   try {
-    pcl = new CQueryUnionBinaire(xpclGetDataAccessParameters(pszNom, nullptr, true, true), m_pclContext);
+    const CParametresTenus pclParametres = xpclTakeDataAccessParameters(pszNom, nullptr, true, true);
+    pcl = new CQueryUnionBinaire(pclParametres.get(), m_pclContext);
     pcl->AddTMRef();
     pcl->xInit(dynamic_cast<CDataAccess*>(piPremier), dynamic_cast<CDataAccess*>(piSecond), piColonnes);
     return pcl;

@@ -92,11 +92,11 @@ CTable* CTableManager::__xpclSnapShotMemoryTable(const wchar_t* pszNom, CTableDe
 
 template <class T, class F>
 T* CTableManager::__xpclNewSnapShotOn(const wchar_t* pszNom, CTableDesc* pclDesc, F&& fnCree) {
-  CDataAccessParameters* pclParametres = xpclGetDataAccessParameters(pszNom, nullptr, true, true);
-  CTable* pclTable = __xpclSnapShotMemoryTable(pszNom, pclDesc, pclParametres);
+  const CParametresTenus pclParametres = xpclTakeDataAccessParameters(pszNom, nullptr, true, true);
+  CTable* pclTable = __xpclSnapShotMemoryTable(pszNom, pclDesc, pclParametres.get());
   T* pcl = nullptr;
   try {
-    pcl = fnCree(pclTable, pclParametres);
+    pcl = fnCree(pclTable, pclParametres.get());
     xAddRefTableByContext(pclTable);
   } catch (...) {
     delete pcl;
