@@ -19,6 +19,7 @@
 #include "db/items/CRecordQB.h"
 #include "db/items/PlageEntierItem.h"
 #include "db/manager/CQBManager.h"
+#include "db/query/CQuery.h"
 #include "db/table/CTableGeneric.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IExpEvaluable.h"
@@ -783,11 +784,10 @@ void CItemData::xSetValue(CRecord* pclRecord, CAny* pclValeur, int nIndice, unsi
   // computed column of a query: the value of a member or of the
   // expression, another number there. A view's or a query's other items
   // (a fill's copies, a group's folds) keep the cast's value.
-  constexpr int kACCES_UNION = 12;
   const u16 wTypeKL = m_pclItem->wGetKLType();
   if (wTypeKL >= 2 && wTypeKL <= 9 && pclValeur->nGetTypeCode() != wTypeKL &&
       (m_pclAcces == nullptr || (!m_pclAcces->vbQuery() && !m_pclAcces->vbSnapShot()) ||
-       m_piExpression != nullptr || m_pclAcces->eGetAccessType() == kACCES_UNION)) {
+       m_piExpression != nullptr || m_pclAcces->eGetAccessType() == CQuery::kACCES_UNION)) {
     u64 n = 0;
     const EPlageEntier e = ePlageEntierItem(*pclValeur, wTypeKL, &n);
     if (e == EPlageEntier::kHORS_PLAGE) xThrowError(kITEMDATA_FICHIER, 35, 71002, __pszNomAcces(), m_sNom.c_str());
