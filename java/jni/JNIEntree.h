@@ -12,8 +12,9 @@ namespace vj {
 extern JavaVM* gpCachedJavaVM;
 
 // The calling thread's environment (JNI 1.1); a thread not attached yet is
-// attached as a daemon thread and stays attached. Null without a virtual
-// machine or when the attachment fails.
+// attached as a daemon thread and stays attached until it ends, when the
+// bridge detaches it. Null without a virtual machine or when the attachment
+// fails.
 JNIEnv* __java_getEnv();
 
 // The JNI version the bridge asks for (1.2).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "java/callbacks/CJNIGauge.h"
 #include "java/callbacks/CJNISablier.h"
@@ -37,6 +38,15 @@ class RappelsJava : public vj::test::CTestJVM {
     std::string s(p);
     m_env->ReleaseStringUTFChars(js, p);
     return s;
+  }
+  // The live threads the virtual machine shows.
+  int nThreadsJava() {
+    jclass jc = m_env->FindClass("java/lang/Thread");
+    jobject jo = m_env->CallStaticObjectMethod(jc, m_env->GetStaticMethodID(jc, "getAllStackTraces", "()Ljava/util/Map;"));
+    if (m_env->ExceptionCheck() || jo == nullptr) return -1;
+    jclass jcMap = m_env->FindClass("java/util/Map");
+    const jint n = m_env->CallIntMethod(jo, m_env->GetMethodID(jcMap, "size", "()I"));
+    return m_env->ExceptionCheck() ? -1 : n;
   }
   void FixeManager(int nReponse, bool bLeve) {
     jclass jc = m_env->FindClass("talmor/vjjava/database/qb/VJQB_Manager");
@@ -74,6 +84,27 @@ TEST_F(RappelsJava, TheGaugeSetsItsBoundsAndValue) {
     cl.vSetValeurJaugeExe(42);
   }
   EXPECT_EQ(sTexte(jo), "min 0;max 100;valeur 42;");
+}
+
+// Threads of the engine that call into Java are attached for it and given
+// back when they end: the virtual machine keeps no thread of theirs.
+TEST_F(RappelsJava, AnEngineThreadIsDetachedWhenItEnds) {
+  jobject jo = joNouveau("talmor/vjjava/database/qb/VJQB_Jauge");
+  const int nAvant = nThreadsJava();
+  ASSERT_GT(nAvant, 0);
+  {
+    vj::CJNIGauge cl;
+    ASSERT_TRUE(cl.bInit(m_env, jo));
+    for (int i = 0; i < 4; ++i) {
+      std::thread t([&cl, i] {
+        cl.vSetValeurJaugeExe(i);
+        cl.vSetValeurJaugeExe(i + 10);
+      });
+      t.join();
+    }
+  }
+  EXPECT_EQ(sTexte(jo), "valeur 0;valeur 10;valeur 1;valeur 11;valeur 2;valeur 12;valeur 3;valeur 13;");
+  EXPECT_EQ(nThreadsJava(), nAvant);
 }
 
 TEST_F(RappelsJava, TheErrorAssistanceAnswersFromJava) {
