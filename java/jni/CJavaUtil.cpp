@@ -252,6 +252,8 @@ int CJavaUtil::VJObjetArray2AnyArray(JNIEnv* env, jobjectArray ja, CAny** ppVale
     if (jo == nullptr) continue;
     VJObjet2Any(env, jo, (*ppValeurs)[i]);
     env->DeleteLocalRef(jo);
+    // A getter that threw: no further JNI call until Java has it.
+    if (env->ExceptionCheck()) break;
   }
   return n;
 }

@@ -68,13 +68,16 @@ class CJavaUtil {
   // null for a null element) in *ppValeurs and *pppPointeurs; element i a
   // wide string. The count. The caller frees both with s_LibereTableaux.
   static int jStringArray2CAnyArray(JNIEnv* env, jobjectArray ja, CAny** ppValeurs, CAny*** pppPointeurs);
-  // The same from value objects through VJObjet2Any.
+  // The same from value objects through VJObjet2Any; an exception one of
+  // them throws ends the conversion there, left pending (the values after
+  // it stay empty).
   static int VJObjetArray2AnyArray(JNIEnv* env, jobjectArray ja, CAny** ppValeurs);
   static void s_LibereTableaux(CAny* pValeurs, CAny** ppPointeurs);
 
   // ---- value objects of talmor/vjjava/core
   // The object's kind and value into clValeur; unchanged when the class or
-  // a getter is missing or the text is null.
+  // a getter is missing or the text is null, and when a getter throws (its
+  // exception left pending).
   static void VJObjet2Any(JNIEnv* env, jobject jo, CAny& clValeur);
   // A value object of the value's kind; null for a kind it has none of, a
   // null value or a failed cast (a text whose cast fails is a VJChaine of null).

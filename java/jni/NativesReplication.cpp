@@ -194,13 +194,16 @@ VJRPL_NATIVE(
 }
 
 // (J context, S, VJObjet[]) Z: the values for the time of the call, freed
-// after it whatever the component did (it copies what it keeps).
+// after it whatever the component did (it copies what it keeps). A value
+// object whose getter throws: false with its exception, the component not
+// called.
 VJRPL_NATIVE(jniReplicInitialise)(JNIEnv* env, jclass, jlong n, jstring js, jobjectArray ja) -> jboolean {
   return vj::SurContexte<jboolean>(env, n, JNI_FALSE, [&](const CRPLTenu& pi) {
     const CTexteJava t(env, js);
     vj::CAny* pValeurs = nullptr;
     const int nValeurs = vj::CJavaUtil::VJObjetArray2AnyArray(env, ja, &pValeurs);
-    const bool b = pi->bReplicInitialise(t.psz(), nValeurs, pValeurs);
+    // A value object that threw: the component is not called, Java gets the exception.
+    const bool b = !env->ExceptionCheck() && pi->bReplicInitialise(t.psz(), nValeurs, pValeurs);
     vj::CJavaUtil::s_LibereTableaux(pValeurs, nullptr);
     return vj::jb(b);
   });

@@ -63,6 +63,16 @@ public final class TestPont {
     }
   }
 
+  // A native that hands on the exception of a Java method it called.
+  private static void verifieJette(Runnable r, String quoi) {
+    try {
+      r.run();
+      verifie(false, quoi + ": no exception");
+    } catch (ClassCastException e) {
+      // the value object's own
+    }
+  }
+
   // The natives whose value before the load is not false, 0 or null.
   private static final Map<String, Object> AVANT_CHARGEMENT = new HashMap<>();
   static {
@@ -871,6 +881,10 @@ public final class TestPont {
     talmor.vjjava.core.VJObjet[] valeurs = {new talmor.vjjava.core.types.VJEntier(5),
         new talmor.vjjava.core.types.VJChaine("t")};
     verifie(VJRPL.jniReplicInitialise(r, "I", valeurs), "initialised");
+    // A value object whose getter throws: no further JNI call, the component not called.
+    talmor.vjjava.core.VJObjet[] jetantes = {new talmor.vjjava.core.VJObjet(8, "pas un nombre"),
+        new talmor.vjjava.core.types.VJEntier(5)};
+    verifieJette(() -> VJRPL.jniReplicInitialise(r, "J", jetantes), "a replication value");
     verifie(VJRPL.jniGetLastErrorLevel(r) == 1 && VJRPL.jniGetLastError(r) == null, "no error");
     VJRPL.variables = "";
     verifie(!VJRPL.jniHCreeReplicaTransportable(r, "a", "b", "c", "d"), "the transportable replica refused");
