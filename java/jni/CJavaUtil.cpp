@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -199,19 +200,22 @@ CAny CJavaUtil::jbyteArray2CAny(JNIEnv* env, jbyteArray jba) {
   return a;
 }
 
-jbyteArray CJavaUtil::Buffer2jbyteArray(JNIEnv* env, const unsigned char* pby, int nTaille) {
-  if (nTaille < 0) nTaille = 0;
-  jbyteArray jba = env->NewByteArray(nTaille);
+jbyteArray CJavaUtil::Buffer2jbyteArray(JNIEnv* env, const unsigned char* pby, std::size_t nTaille) {
+  // A Java array counts its elements with a jsize.
+  const bool bLongueurJava = nTaille <= static_cast<std::size_t>(std::numeric_limits<jsize>::max());
+  jbyteArray jba = bLongueurJava ? env->NewByteArray(static_cast<jsize>(nTaille)) : nullptr;
   if (jba == nullptr) {
     // NewByteArray left an OutOfMemoryError pending: the library's own
     // error takes its place.
-    env->ExceptionClear();
+    if (bLongueurJava) env->ExceptionClear();
     _CXErrorModule11 clErreur;
     clErreur.SetErrorNoMemory();
     ThrowJNIVJQBException(env, &clErreur);
     return nullptr;
   }
-  if (nTaille > 0 && pby != nullptr) env->SetByteArrayRegion(jba, 0, nTaille, reinterpret_cast<const jbyte*>(pby));
+  if (nTaille > 0 && pby != nullptr) {
+    env->SetByteArrayRegion(jba, 0, static_cast<jsize>(nTaille), reinterpret_cast<const jbyte*>(pby));
+  }
   return jba;
 }
 
@@ -220,7 +224,7 @@ jbyteArray CJavaUtil::CAny2jbyteArray(JNIEnv* env, const CAny* pclValeur) {
   void* p = nullptr;
   unsigned long n = 0;
   if (pclValeur->pclGetKind()->nGetDataAdr(&p) != 0 || pclValeur->pclGetKind()->nGetDataSize(&n) != 0) return nullptr;
-  return Buffer2jbyteArray(env, static_cast<const unsigned char*>(p), static_cast<int>(n));
+  return Buffer2jbyteArray(env, static_cast<const unsigned char*>(p), n);
 }
 
 // ---- arrays of Java strings and value objects
@@ -529,7 +533,7 @@ HINSTANCE__* CJavaUtil::hLoadLibrary(const wchar_t* pszChemin) {
 jbyteArray CJavaUtil::jbaSerializeTableDesc(JNIEnv* env, IQBDataSourceDescription* piDescription) {
   if (piDescription == nullptr) return nullptr;
   const std::vector<u8> tab = DescriptionTable::s_Ecrit(piDescription);
-  return Buffer2jbyteArray(env, tab.data(), static_cast<int>(tab.size()));
+  return Buffer2jbyteArray(env, tab.data(), tab.size());
 }
 
 }  // namespace vj

@@ -19,6 +19,8 @@
 
 #include <jni.h>
 
+#include <cstddef>
+
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CKLBIN.h"
@@ -57,9 +59,10 @@ class CJavaUtil {
   // ---- byte arrays (a null array gives an empty block)
   static CKLBIN jbyteArray2BIN(JNIEnv* env, jbyteArray jba);
   static CAny jbyteArray2CAny(JNIEnv* env, jbyteArray jba);
-  // A new byte[] of the bytes; when it cannot be made, the library's
+  // A new byte[] of the bytes; when it cannot be made (a block longer than
+  // a Java array can be included, its bytes not read), the library's
   // out-of-memory error thrown to Java as VJQB_Exception and null.
-  static jbyteArray Buffer2jbyteArray(JNIEnv* env, const unsigned char* pby, int nTaille);
+  static jbyteArray Buffer2jbyteArray(JNIEnv* env, const unsigned char* pby, std::size_t nTaille);
   // The value's data bytes; null when its kind gives none.
   static jbyteArray CAny2jbyteArray(JNIEnv* env, const CAny* pclValeur);
 

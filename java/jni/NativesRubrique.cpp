@@ -205,7 +205,7 @@ VJQB_NATIVE(jniGetRubriqueByteArray)(JNIEnv* env, jclass, jlong c, jlong r) -> j
       return nullptr;
     }
     if (p == nullptr || n == 0) return nullptr;
-    return CJavaUtil::Buffer2jbyteArray(env, static_cast<const unsigned char*>(p), static_cast<int>(n));
+    return CJavaUtil::Buffer2jbyteArray(env, static_cast<const unsigned char*>(p), n);
   }
   CAny clValeur;
   if (!cl->bGetValue(&clValeur, -1, cl.pclErreur())) {

@@ -302,7 +302,7 @@ VJQB_NATIVE(jniSQLLitMemo)(JNIEnv* env, jclass, jlong c, jstring jsRequete, jint
     if (pi->bSQLLitMemo(&pclMemo, clRequete.psz(), nColonne) && pclMemo != nullptr) {
       const CKLBIN* pclContenu = pclMemo->pclGetBinDataEx();
       if (pclContenu != nullptr && pclContenu->nGetTaille() > 0) {
-        jba = CJavaUtil::Buffer2jbyteArray(env, pclContenu->pbyGet(), pclContenu->nGetTaille());
+        jba = CJavaUtil::Buffer2jbyteArray(env, pclContenu->pbyGet(), static_cast<std::size_t>(pclContenu->nGetTaille()));
       }
     }
     if (pclMemo != nullptr) pclMemo->dwRelease();

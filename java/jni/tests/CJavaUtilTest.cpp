@@ -91,6 +91,27 @@ TEST_F(JavaUtil, ByteArraysAndANullOne) {
   EXPECT_EQ(m_env->GetArrayLength(jbaRetour), 4);
 }
 
+// A block longer than a Java array can be is no array: the library's
+// out-of-memory error, as when the array cannot be allocated, and its bytes
+// are not read.
+TEST_F(JavaUtil, ABlockPastAJavaArraysLengthIsAnOutOfMemoryError) {
+  const unsigned char tab[] = {1};
+  for (const std::size_t n : {std::size_t{1} << 31, (std::size_t{1} << 32) + 1, std::size_t{1} << 40}) {
+    EXPECT_EQ(CJavaUtil::Buffer2jbyteArray(m_env, tab, n), nullptr) << n;
+    ASSERT_TRUE(m_env->ExceptionCheck()) << n;
+    jthrowable jt = m_env->ExceptionOccurred();
+    m_env->ExceptionClear();
+    EXPECT_TRUE(m_env->IsInstanceOf(jt, m_env->FindClass("talmor/vjjava/database/qb/VJQB_Exception"))) << n;
+  }
+  // The longest a Java array can be is still asked of the machine (which
+  // refuses it in this small heap: the same error).
+  EXPECT_EQ(CJavaUtil::Buffer2jbyteArray(m_env, nullptr, (std::size_t{1} << 31) - 1), nullptr);
+  ASSERT_TRUE(m_env->ExceptionCheck());
+  jthrowable jt = m_env->ExceptionOccurred();
+  m_env->ExceptionClear();
+  EXPECT_TRUE(m_env->IsInstanceOf(jt, m_env->FindClass("talmor/vjjava/database/qb/VJQB_Exception")));
+}
+
 TEST_F(JavaUtil, EngineErrorsBecomeVJQBExceptions) {
   CJavaUtil::ThrowJNIVJQBException(m_env, 70512u, L"le fichier manque");
   ASSERT_TRUE(m_env->ExceptionCheck());
