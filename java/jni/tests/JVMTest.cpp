@@ -35,7 +35,10 @@ jint JNICALL nImprimeJVM(FILE* pf, const char* pszFormat, va_list args) {
   va_copy(argsCopie, args);
   std::vsnprintf(sz, sizeof sz, pszFormat, argsCopie);
   va_end(argsCopie);
-  if (std::strstr(sz, "WARNING in native method") != nullptr || std::strstr(sz, "FATAL ERROR in native method") != nullptr) {
+  // A native frame holding more local references than it planned for is
+  // reported as its own kind of warning.
+  if (std::strstr(sz, "WARNING in native method") != nullptr || std::strstr(sz, "FATAL ERROR in native method") != nullptr ||
+      std::strstr(sz, "WARNING: JNI local refs") != nullptr) {
     ++gnAvertissementsJNI;
   }
   return std::fputs(sz, pf) >= 0 ? static_cast<jint>(std::strlen(sz)) : -1;
