@@ -43,6 +43,8 @@ constexpr int kDERNIER_PARAMETRE_OPTION = 256;
 // The first parameter of JavaExecuteFonction that is an argument.
 constexpr int kPREMIER_ARGUMENT = 4;
 constexpr int kGENRE_RESULTAT_MAX = 11;
+// The local references of a call into Java besides its arguments.
+constexpr int kREFERENCES_APPEL = 32;
 
 using PFN_CreateJavaVM = jint (*)(JavaVM**, void**, void*);
 
@@ -83,7 +85,8 @@ std::string sUTF8(const wchar_t* psz) {
 }
 
 // A local frame for the time of a call into Java on a thread that is not
-// in a native method, so that its local references do not pile up.
+// in a native method, so that its local references do not pile up; it
+// holds at least the number it is made with.
 class CCadreLocal {
  public:
   CCadreLocal(JNIEnv* env, int n) : m_env(env), m_b(env->PushLocalFrame(n) == JNI_OK) {}
@@ -319,15 +322,17 @@ CAny CComposanteJava::javaExecuteFonction(const wchar_t* pszClasse, const wchar_
   CAny clResultat;
   if (!__bEnvironnement()) return clResultat;
   JNIEnv* env = m_pEnv;
-  const CCadreLocal clCadre(env, 32);
+  STKLAppel* pst = __pstAppel();
+  const int nArguments = pst != nullptr ? pst->nNbParametre - (kPREMIER_ARGUMENT - 1) : -1;
+  // One local reference per text argument, beside the class, the result
+  // and the few the lookups make.
+  const CCadreLocal clCadre(env, kREFERENCES_APPEL + (nArguments > 0 ? nArguments : 0));
   if (!clCadre) {
     __bApresAppel();
     return clResultat;
   }
   jclass jc = __jcClasse(pszClasse);
   if (jc == nullptr) return clResultat;
-  STKLAppel* pst = __pstAppel();
-  const int nArguments = pst != nullptr ? pst->nNbParametre - (kPREMIER_ARGUMENT - 1) : -1;
   if (nArguments < 0) return clResultat;
   std::vector<jvalue> tabValeurs(static_cast<std::size_t>(nArguments));
   std::wstring sSignature = L"(";

@@ -308,6 +308,26 @@ TEST_F(ComposanteJava, JavaExecuteFonctionReportsWhatJavaCannotTake) {
   EXPECT_NE(sUtilisateur().find(L"refus"), std::wstring::npos) << sUtilisateur();
 }
 
+// A call with more text arguments than a small local frame holds: its frame
+// is as large as the call, which -Xcheck:jni (given as an option) checks.
+TEST_F(ComposanteJava, JavaExecuteFonctionHoldsAsManyLocalReferencesAsItsArguments) {
+  ASSERT_TRUE(bCharge({clTexteJ(L"-Xcheck:jni")})) << sUtilisateur();
+  std::vector<CAny> tabArguments;
+  std::wstring sAttendu;
+  for (int i = 0; i < 80; ++i) {
+    const std::wstring s(1, static_cast<wchar_t>(L'0' + i));
+    tabArguments.push_back(clTexteJ(s.c_str()));
+    sAttendu += s;
+  }
+  testing::internal::CaptureStdout();
+  const CAny cl = clFonction(L"quatreVingts", 11, tabArguments);
+  const std::string sSortie = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(nErreur(), 0u) << sUtilisateur();
+  EXPECT_EQ(sTexteJ(cl), sAttendu);
+  EXPECT_EQ(sSortie.find("JNI local refs"), std::string::npos) << sSortie;
+  EXPECT_EQ(sSortie.find("WARNING"), std::string::npos) << sSortie;
+}
+
 // Another thread attaches on its first call, and detaches when its object goes.
 TEST_F(ComposanteJava, AnotherThreadAttachesAndDetaches) {
   ASSERT_TRUE(bCharge({})) << sUtilisateur();
