@@ -33,9 +33,13 @@ void CJNISablier::vShow(const wchar_t* pszTexte) {
   JNIEnv* env = __java_getEnv();
   if (env == nullptr || m_jSablier == nullptr || m_jmShow == nullptr || m_jmUpdateMessage == nullptr) return;
   jstring js = CJavaUtil::jstrConversionChaine(env, pszTexte, -1);
-  env->CallVoidMethod(m_jSablier, m_bAffiche ? m_jmUpdateMessage : m_jmShow, js);
-  m_bAffiche = true;
-  bApresAppelJava(env);
+  // A text that could not be made: its OutOfMemoryError into the last
+  // error, nothing shown.
+  if (bApresAppelJava(env)) {
+    env->CallVoidMethod(m_jSablier, m_bAffiche ? m_jmUpdateMessage : m_jmShow, js);
+    m_bAffiche = true;
+    bApresAppelJava(env);
+  }
   if (js != nullptr) env->DeleteLocalRef(js);
 }
 

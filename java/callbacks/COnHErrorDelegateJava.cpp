@@ -32,10 +32,16 @@ unsigned int COnHErrorDelegateJava::vnOnHError(IQBContextExtended* piContexte, b
   const CXError* pclErreur = piContexte != nullptr ? piContexte->pclGetError() : nullptr;
   const jlong nContexte = CTableHandles::s_Get().nTrouveHandle(piContexte, eGenreHandle::CONTEXTE);
   jstring js = CJavaUtil::jstrConversionChaine(env, pclErreur != nullptr ? pclErreur->pszGetUserMessage() : L"", -1);
-  const jint nReponse = env->CallStaticIntMethod(jc, jm, nContexte,
-                                                 static_cast<jint>(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0),
-                                                 static_cast<jint>(eGenre), js);
-  const bool bSansException = bApresAppelJava(env);
+  // A message that could not be made: its OutOfMemoryError into the last
+  // error, the method not called.
+  bool bSansException = bApresAppelJava(env);
+  jint nReponse = 0;
+  if (bSansException) {
+    nReponse = env->CallStaticIntMethod(jc, jm, nContexte,
+                                        static_cast<jint>(pclErreur != nullptr ? pclErreur->nGetUserErrorCode() : 0),
+                                        static_cast<jint>(eGenre), js);
+    bSansException = bApresAppelJava(env);
+  }
   if (js != nullptr) env->DeleteLocalRef(js);
   env->DeleteLocalRef(jc);
   return bSansException ? static_cast<unsigned int>(nReponse) : 0;

@@ -430,8 +430,9 @@ void CJavaUtil::ThrowJNIVJQBException(JNIEnv* env, unsigned int nCode, const wch
   jmethodID jm = env->GetMethodID(jc, "<init>", "(ILjava/lang/String;)V");
   if (jm != nullptr) {
     jstring js = jstrConversionChaine(env, pszMessage != nullptr ? pszMessage : L"", -1);
-    auto jo = static_cast<jthrowable>(env->NewObject(jc, jm, static_cast<jint>(nCode), js));
-    // A constructor that threw leaves its own exception pending.
+    // A message that could not be made leaves its OutOfMemoryError pending;
+    // a constructor that threw, its own exception.
+    auto jo = js != nullptr ? static_cast<jthrowable>(env->NewObject(jc, jm, static_cast<jint>(nCode), js)) : nullptr;
     if (jo != nullptr && !env->ExceptionCheck()) {
       env->Throw(jo);
       env->DeleteLocalRef(jo);

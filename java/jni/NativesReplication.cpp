@@ -80,7 +80,8 @@ jboolean jb(bool b) { return b ? JNI_TRUE : JNI_FALSE; }
 jstring jsTexte(JNIEnv* env, const wchar_t* psz) { return psz != nullptr ? CJavaUtil::jstrConversionChaine(env, psz, -1) : nullptr; }
 
 // The component's replication values pushed into the Java class's static
-// initVariableRPL; nothing when the class or the method is missing.
+// initVariableRPL; nothing when the class or the method is missing, nor
+// when a text of them cannot be made (its OutOfMemoryError left to Java).
 void __UpdateRPLVar(JNIEnv* env, IRPLExportFunction* pi) {
   jclass jc = env->FindClass("talmor/vjjava/database/qb/rpl/VJRPL");
   jmethodID jm = jc != nullptr ? env->GetStaticMethodID(jc, "initVariableRPL",
@@ -91,12 +92,16 @@ void __UpdateRPLVar(JNIEnv* env, IRPLExportFunction* pi) {
     if (jc != nullptr) env->DeleteLocalRef(jc);
     return;
   }
+  // A text that could not be made leaves its OutOfMemoryError pending: no
+  // further text, no call.
   jstring js18 = jsTexte(env, pi->pszGetVariable18());
-  jstring js22 = jsTexte(env, pi->pszGetVariable22());
-  jstring js23 = jsTexte(env, pi->pszGetVariable23());
-  env->CallStaticVoidMethod(jc, jm, js18, pi->nGetVariable19(), pi->nGetVariable21(), pi->nGetVariable20(),
-                            pi->nGetVariable24(), pi->nGetVariable25(), js22, js23);
-  bApresAppelJava(env);
+  jstring js22 = !env->ExceptionCheck() ? jsTexte(env, pi->pszGetVariable22()) : nullptr;
+  jstring js23 = !env->ExceptionCheck() ? jsTexte(env, pi->pszGetVariable23()) : nullptr;
+  if (!env->ExceptionCheck()) {
+    env->CallStaticVoidMethod(jc, jm, js18, pi->nGetVariable19(), pi->nGetVariable21(), pi->nGetVariable20(),
+                              pi->nGetVariable24(), pi->nGetVariable25(), js22, js23);
+    bApresAppelJava(env);
+  }
   for (jstring js : {js18, js22, js23}) {
     if (js != nullptr) env->DeleteLocalRef(js);
   }

@@ -70,8 +70,10 @@ VJ_EXPORT int MessageBox_JAVA_W(void* /*pFenetre*/, const wchar_t* pszTexte, con
     return kBOUTON_DEFAUT;
   }
   jstring jsTexte = CJavaUtil::jstrConversionChaine(env, pszTexte, -1);
-  jstring jsTitre = CJavaUtil::jstrConversionChaine(env, pszTitre, -1);
-  int nBouton = env->CallStaticIntMethod(jc, jm, jsTexte, jsTitre, static_cast<jlong>(nStyle));
+  // A text that could not be made leaves its OutOfMemoryError pending: no call then.
+  jstring jsTitre = !env->ExceptionCheck() ? CJavaUtil::jstrConversionChaine(env, pszTitre, -1) : nullptr;
+  int nBouton = !env->ExceptionCheck() ? env->CallStaticIntMethod(jc, jm, jsTexte, jsTitre, static_cast<jlong>(nStyle))
+                                       : kBOUTON_DEFAUT;
   if (env->ExceptionCheck()) {
     env->ExceptionClear();
     nBouton = kBOUTON_DEFAUT;
@@ -99,7 +101,8 @@ VJ_EXPORT int GetTempDirectoryOnPartition_JAVA_W(const wchar_t* pszChemin, wchar
     return 0;
   }
   jstring jsChemin = CJavaUtil::jstrConversionChaine(env, pszChemin, -1);
-  const jboolean bExterne = env->CallStaticBooleanMethod(jc, jmExterne, jsChemin);
+  // A path that could not be made leaves its OutOfMemoryError pending: no call then.
+  const jboolean bExterne = !env->ExceptionCheck() ? env->CallStaticBooleanMethod(jc, jmExterne, jsChemin) : JNI_FALSE;
   bool bRempli = false;
   if (env->ExceptionCheck()) {
     env->ExceptionClear();

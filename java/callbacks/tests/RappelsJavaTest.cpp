@@ -12,8 +12,16 @@
 #include "java/jni/tests/JVMTest.h"
 #include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
+#include "tests/support/QBContexteNeutre.h"
 
 namespace {
+
+// A context whose current error is the test's.
+class CContexteErreur final : public vj::test::CQBContextNeutre {
+ public:
+  vj::CXError* pclGetError() override { return &m_clErreur; }
+  vj::_CXErrorModule11 m_clErreur;
+};
 
 // The bridge's state is started for the last error the callbacks fill.
 class RappelsJava : public vj::test::CTestJVM {
@@ -105,6 +113,31 @@ TEST_F(RappelsJava, AnEngineThreadIsDetachedWhenItEnds) {
   }
   EXPECT_EQ(sTexte(jo), "valeur 0;valeur 10;valeur 1;valeur 11;valeur 2;valeur 12;valeur 3;valeur 13;");
   EXPECT_EQ(nThreadsJava(), nAvant);
+}
+
+// A text the machine cannot make (its heap full): its OutOfMemoryError is
+// the last error and the Java method is not called with it pending.
+TEST_F(RappelsJava, ATextJavaCannotHoldIsTheLastErrorAndNoCall) {
+  jobject jo = joNouveau("talmor/vjjava/database/qb/jni/SablierJournal");
+  const std::wstring sLong(4 << 20, L'x');
+  CContexteErreur clContexte;
+  clContexte.m_clErreur.AddUserMessageNoFormat(sLong.c_str());
+  FixeManager(0x7000, false);
+  {
+    vj::CJNISablier cl;
+    ASSERT_TRUE(cl.bInit(m_env, jo));
+    const vj::test::CTasPlein clTas(m_env);
+    cl.vShow(sLong.c_str());
+    EXPECT_FALSE(m_env->ExceptionCheck());
+    EXPECT_EQ(vj::CMainCommun11::gpclLastError->nGetUserErrorCode(), vj::ERRJAVA_EXCEPTION);
+    vj::CMainCommun11::gpclLastError->RAZ();
+    // The error assistance answers 0, as when its method throws.
+    EXPECT_EQ(vj::COnHErrorDelegateJava::s_pclGet()->vnOnHError(&clContexte, false, 2, L"Client"), 0u);
+    EXPECT_FALSE(m_env->ExceptionCheck());
+    EXPECT_EQ(vj::CMainCommun11::gpclLastError->nGetUserErrorCode(), vj::ERRJAVA_EXCEPTION);
+  }
+  FixeManager(0, false);
+  EXPECT_EQ(sTexte(jo), "");
 }
 
 TEST_F(RappelsJava, TheErrorAssistanceAnswersFromJava) {

@@ -112,6 +112,21 @@ TEST_F(JavaUtil, ABlockPastAJavaArraysLengthIsAnOutOfMemoryError) {
   EXPECT_TRUE(m_env->IsInstanceOf(jt, m_env->FindClass("talmor/vjjava/database/qb/VJQB_Exception")));
 }
 
+// A message the machine cannot make (its heap full): its OutOfMemoryError is
+// the exception, and no constructor is called with it pending.
+TEST_F(JavaUtil, AnErrorWhoseMessageJavaCannotHoldThrowsOutOfMemory) {
+  const std::wstring sLong(4 << 20, L'x');
+  jthrowable jt = nullptr;
+  {
+    const vj::test::CTasPlein clTas(m_env);
+    CJavaUtil::ThrowJNIVJQBException(m_env, 70512u, sLong.c_str());
+    ASSERT_TRUE(m_env->ExceptionCheck());
+    jt = m_env->ExceptionOccurred();
+    m_env->ExceptionClear();
+  }
+  EXPECT_TRUE(m_env->IsInstanceOf(jt, m_env->FindClass("java/lang/OutOfMemoryError")));
+}
+
 TEST_F(JavaUtil, EngineErrorsBecomeVJQBExceptions) {
   CJavaUtil::ThrowJNIVJQBException(m_env, 70512u, L"le fichier manque");
   ASSERT_TRUE(m_env->ExceptionCheck());

@@ -48,6 +48,25 @@ jint JNICALL nImprimeJVM(FILE* pf, const char* pszFormat, va_list args) {
 
 int nAvertissementsJNI() { return gnAvertissementsJNI.load(); }
 
+CTasPlein::CTasPlein(JNIEnv* env) : m_env(env) {
+  // Halving blocks down to 64 KiB: what is left cannot hold a block of a
+  // few megabytes, and still holds the machine's own small objects.
+  for (jsize n = 8 << 20; n >= (64 << 10);) {
+    jbyteArray jba = env->NewByteArray(n);
+    if (jba == nullptr) {
+      env->ExceptionClear();
+      n /= 2;
+      continue;
+    }
+    m_tab.push_back(env->NewGlobalRef(jba));
+    env->DeleteLocalRef(jba);
+  }
+}
+
+CTasPlein::~CTasPlein() {
+  for (jobject jo : m_tab) m_env->DeleteGlobalRef(jo);
+}
+
 JNIEnv* pEnvJVM(const char* pszJar) {
   static const std::string s_sJar = pszJar;
   if (s_sJar != pszJar) return nullptr;

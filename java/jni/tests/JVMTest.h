@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <vector>
+
 #include "tests/support/FakeStrMemAlloc.h"
 
 namespace vj::test {
@@ -21,6 +23,21 @@ namespace vj::test {
 JNIEnv* pEnvJVM(const char* pszJar = VJ_TEST_JAR);
 // The warnings -Xcheck:jni printed so far (each a misuse of JNI).
 int nAvertissementsJNI();
+
+// The machine's heap filled with byte arrays held by global references, so
+// that an allocation of a few megabytes fails with OutOfMemoryError (none
+// is left pending); given back by the destructor.
+class CTasPlein {
+ public:
+  explicit CTasPlein(JNIEnv* env);
+  ~CTasPlein();
+  CTasPlein(const CTasPlein&) = delete;
+  CTasPlein& operator=(const CTasPlein&) = delete;
+
+ private:
+  JNIEnv* m_env;
+  std::vector<jobject> m_tab;
+};
 
 // The fixture of the tests in the virtual machine: a counting string
 // allocator, the environment in m_env and a local frame for each test; a

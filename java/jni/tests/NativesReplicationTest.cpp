@@ -92,7 +92,7 @@ class CReplicationEnregistree final : public vj::IRPLExportFunction {
     Note(L"GestionRubrique " + sArgRPL(a) + L" " + sArgRPL(b) + L" " + std::to_wstring(n));
     return 42;
   }
-  const wchar_t* pszGetVariable18() override { return L"v18"; }
+  const wchar_t* pszGetVariable18() override { return m_sVariable18.c_str(); }
   int nGetVariable19() override { return 19; }
   int nGetVariable20() override { return 20; }
   int nGetVariable21() override { return 21; }
@@ -102,6 +102,7 @@ class CReplicationEnregistree final : public vj::IRPLExportFunction {
   int nGetVariable25() override { return 25; }
 
   std::vector<std::wstring> m_tabJournal;
+  std::wstring m_sVariable18 = L"v18";
   vj::IQBContextExtended* m_piContexte = nullptr;
   vj::CXError* m_pclErreur = nullptr;
   int m_nReleases = 0;
@@ -209,6 +210,30 @@ TEST_F(NativesReplication, ValuesGoInAndReplicationValuesComeBack) {
             JNI_FALSE);
   EXPECT_EQ(sDernier(), L"CreeTransportable");
   EXPECT_EQ(sJava(static_cast<jstring>(m_env->GetStaticObjectField(jc, jf))), L"v18|19|21|20|24|25|null|");
+  Java_talmor_vjjava_database_qb_rpl_VJRPL_jniFreeRPLContext(m_env, nullptr, r);
+}
+
+// A replication value the machine cannot make (its heap full): Java gets
+// the OutOfMemoryError, the Java class is not called with it pending.
+TEST_F(NativesReplication, AReplicationValueJavaCannotHoldIsNotPushed) {
+  const jlong r = Java_talmor_vjjava_database_qb_rpl_VJRPL_jniRPLContext(m_env, nullptr, m_h);
+  jclass jc = m_env->FindClass("talmor/vjjava/database/qb/rpl/VJRPL");
+  jfieldID jf = m_env->GetStaticFieldID(jc, "variables", "Ljava/lang/String;");
+  m_env->SetStaticObjectField(jc, jf, js(L"avant"));
+  m_clRpl.m_sVariable18.assign(4 << 20, L'x');
+  jthrowable jt = nullptr;
+  {
+    const vj::test::CTasPlein clTas(m_env);
+    EXPECT_EQ(Java_talmor_vjjava_database_qb_rpl_VJRPL_jniHCreeReplicaTransportable(m_env, nullptr, r, nullptr, nullptr,
+                                                                                   nullptr, nullptr),
+              JNI_FALSE);
+    ASSERT_TRUE(m_env->ExceptionCheck());
+    jt = m_env->ExceptionOccurred();
+    m_env->ExceptionClear();
+  }
+  EXPECT_TRUE(m_env->IsInstanceOf(jt, m_env->FindClass("java/lang/OutOfMemoryError")));
+  EXPECT_EQ(sDernier(), L"CreeTransportable");
+  EXPECT_EQ(sJava(static_cast<jstring>(m_env->GetStaticObjectField(jc, jf))), L"avant");
   Java_talmor_vjjava_database_qb_rpl_VJRPL_jniFreeRPLContext(m_env, nullptr, r);
 }
 

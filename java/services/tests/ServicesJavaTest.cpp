@@ -63,6 +63,23 @@ TEST_F(ServicesJava, TheTemporaryDirectoryIsTheJavaSides) {
   FixeTexte(kUTILS, "tempExterne", "/sdcard/tmp");
 }
 
+// A text the machine cannot make (its heap full): the failure answers, and
+// no Java method is called with the OutOfMemoryError pending.
+TEST_F(ServicesJava, ATextJavaCannotHoldGivesTheFailureWithoutACall) {
+  const std::wstring sLong(4 << 20, L'x');
+  FixeTexte("talmor/vjjava/ui/dialogue/VJMsgBoxQB", "dernier", "avant");
+  std::vector<wchar_t> tab(260, L'x');
+  {
+    const vj::test::CTasPlein clTas(m_env);
+    EXPECT_EQ(MessageBox_JAVA_W(nullptr, sLong.c_str(), L"Titre", 0), 1);
+    EXPECT_EQ(MessageBox_JAVA_W(nullptr, L"Texte", sLong.c_str(), 0), 1);
+    EXPECT_EQ(GetTempDirectoryOnPartition_JAVA_W(sLong.c_str(), tab.data()), 0);
+    EXPECT_FALSE(m_env->ExceptionCheck());
+  }
+  EXPECT_EQ(sTexte("talmor/vjjava/ui/dialogue/VJMsgBoxQB", "dernier"), "avant");
+  EXPECT_EQ(tab[0], L'x');
+}
+
 // Without the Java side's classes: 1 for the message box, 0 for the directories.
 class ServicesJavaIncomplets : public ServicesJava {
  protected:
