@@ -162,6 +162,10 @@ jobjectArray CJavaUtil::jclKLDSTRArray2StringArray(JNIEnv* env, CXYStringArray<w
   jclass jc = jclGetClassString(env);
   if (jc == nullptr) return nullptr;
   jstring jsVide = env->NewString(nullptr, 0);
+  if (jsVide == nullptr) {
+    env->DeleteLocalRef(jc);
+    return nullptr;
+  }
   const int n = pcl->nGetNbElements();
   jobjectArray ja = env->NewObjectArray(n, jc, jsVide);
   env->DeleteLocalRef(jc);
@@ -173,7 +177,7 @@ jobjectArray CJavaUtil::jclKLDSTRArray2StringArray(JNIEnv* env, CXYStringArray<w
       env->DeleteLocalRef(js);
     }
   }
-  if (jsVide != nullptr) env->DeleteLocalRef(jsVide);
+  env->DeleteLocalRef(jsVide);
   return ja;
 }
 
@@ -415,8 +419,10 @@ jobject CJavaUtil::jclAny2VJObjet(JNIEnv* env, CAny& clValeur) {
     case 26: pszClasse = "talmor/vjjava/core/types/VJDateHeure"; break;
     default: return nullptr;
   }
-  // A text whose cast fails still makes the object, with a null string.
+  // A text whose cast fails still makes the object, with a null string; a
+  // text Java cannot hold leaves its OutOfMemoryError pending, and no object.
   jstring js = jstrConversionChaine(env, &clValeur);
+  if (js == nullptr && env->ExceptionCheck()) return nullptr;
   jobject jo = joNouveau(env, pszClasse, "(Ljava/lang/String;)V", js);
   if (js != nullptr) env->DeleteLocalRef(js);
   return jo;

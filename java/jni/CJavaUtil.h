@@ -83,7 +83,8 @@ class CJavaUtil {
   // exception left pending).
   static void VJObjet2Any(JNIEnv* env, jobject jo, CAny& clValeur);
   // A value object of the value's kind; null for a kind it has none of, a
-  // null value or a failed cast (a text whose cast fails is a VJChaine of null).
+  // null value or a failed cast (a text whose cast fails is a VJChaine of
+  // null), and for a text Java cannot hold (its OutOfMemoryError pending).
   static jobject jclAny2VJObjet(JNIEnv* env, CAny& clValeur);
 
   // ---- errors and exceptions

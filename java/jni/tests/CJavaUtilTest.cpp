@@ -127,6 +127,25 @@ TEST_F(JavaUtil, AnErrorWhoseMessageJavaCannotHoldThrowsOutOfMemory) {
   EXPECT_TRUE(m_env->IsInstanceOf(jt, m_env->FindClass("java/lang/OutOfMemoryError")));
 }
 
+// A text value the machine cannot make (its heap full): no value object,
+// its OutOfMemoryError pending, no class looked up with it pending.
+TEST_F(JavaUtil, ATextValueJavaCannotHoldMakesNoValueObject) {
+  vj::CAny cl;
+  cl.__SetType(16);
+  const vj::CXYString<wchar_t> s(std::wstring(4 << 20, L'x').c_str());
+  cl.pclGetKind()->SetValue(&s);
+  cl.SetFlags(0);
+  jthrowable jt = nullptr;
+  {
+    const vj::test::CTasPlein clTas(m_env);
+    EXPECT_EQ(CJavaUtil::jclAny2VJObjet(m_env, cl), nullptr);
+    ASSERT_TRUE(m_env->ExceptionCheck());
+    jt = m_env->ExceptionOccurred();
+    m_env->ExceptionClear();
+  }
+  EXPECT_TRUE(m_env->IsInstanceOf(jt, m_env->FindClass("java/lang/OutOfMemoryError")));
+}
+
 TEST_F(JavaUtil, EngineErrorsBecomeVJQBExceptions) {
   CJavaUtil::ThrowJNIVJQBException(m_env, 70512u, L"le fichier manque");
   ASSERT_TRUE(m_env->ExceptionCheck());
