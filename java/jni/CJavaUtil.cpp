@@ -209,9 +209,9 @@ jbyteArray CJavaUtil::Buffer2jbyteArray(JNIEnv* env, const unsigned char* pby, s
   const bool bLongueurJava = nTaille <= static_cast<std::size_t>(std::numeric_limits<jsize>::max());
   jbyteArray jba = bLongueurJava ? env->NewByteArray(static_cast<jsize>(nTaille)) : nullptr;
   if (jba == nullptr) {
-    // NewByteArray left an OutOfMemoryError pending: the library's own
-    // error takes its place.
-    if (bLongueurJava) env->ExceptionClear();
+    // Too long for a Java array, or NewByteArray left an OutOfMemoryError
+    // pending: the library's own error takes its place.
+    env->ExceptionClear();
     _CXErrorModule11 clErreur;
     clErreur.SetErrorNoMemory();
     ThrowJNIVJQBException(env, &clErreur);
