@@ -1079,7 +1079,7 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   if (nTel == 0) return n > 0 ? pclGetNItemData(0) : nullptr;
   // The locale's comparisons an answer kept took are not made again.
   {
-    const std::lock_guard<CVerrouLeger> verrou(m_verrouNomsTrouves);
+    const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
     for (const STNomTrouve& st : m_astNomsTrouves) {
       if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
       if (bNomsGardes(*this, st.sNoms, st.tabItems.size(), &st.tabItems))
@@ -1106,7 +1106,7 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   bool bGarde = true;
   for (u32 i = 0; bGarde && i < nVus; ++i) bGarde = pclGetNItemData(i)->pszGetName() != nullptr;
   if (bGarde) {
-    const std::lock_guard<CVerrouLeger> verrou(m_verrouNomsTrouves);
+    const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
     STNomTrouve& st = m_astNomsTrouves[m_nProchainNomTrouve];
     m_nProchainNomTrouve = (m_nProchainNomTrouve + 1) % kNOMS_TROUVES;
     st.pLocale = nullptr;  // unusable until whole

@@ -761,7 +761,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   // for none) and their names then. An answer stands while they are the
   // same: the locale's comparisons it took are not made again; any item
   // value added, removed or renamed before it is seen. Read and written
-  // under m_verrouNomsTrouves: two threads may look names up through one
+  // under m_clVerrouNomsTrouves: two threads may look names up through one
   // access without its critical section (a context's access that the
   // statements of several threads read).
   struct STNomTrouve {
@@ -773,7 +773,7 @@ class CTableAccess : public CDataAccessRoutingTable {
     std::wstring sNoms;  // their names one after the other, each with its terminator
   };
   static constexpr u32 kNOMS_TROUVES = 4;
-  mutable CVerrouLeger m_verrouNomsTrouves;
+  mutable CVerrouLeger m_clVerrouNomsTrouves;
   mutable STNomTrouve m_astNomsTrouves[kNOMS_TROUVES];
   mutable u32 m_nProchainNomTrouve = 0;
   // The last answer of all, asked again at each step of a browse by its
