@@ -2,8 +2,10 @@
 
 #include "db/access/CLinkedRecord.h"
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <new>
 #include <string>
 #include <typeinfo>
@@ -976,37 +978,56 @@ void CTableAccess::xHReindexe(u32 eMode, u32 nOptions) {
 
 CItemData* CTableAccess::__pclDernierNom(const wchar_t* pszNom) const {
   const STDernierNom& st = m_stDernierNom;
-  if (st.pcl == nullptr || st.nSerie != nGetSerieItemData() ||
-      st.nChangements != CItemData::s_nGetChangementsItem() || st.pLocale != &STR_InfoLocale())
+  const u32 nSequence = st.nSequence.load(std::memory_order_acquire);
+  CItemData* pcl = st.pcl.load(std::memory_order_relaxed);
+  if ((nSequence & 1) != 0 || pcl == nullptr || st.nSerie.load(std::memory_order_relaxed) != nGetSerieItemData() ||
+      st.nChangements.load(std::memory_order_relaxed) != CItemData::s_nGetChangementsItem() ||
+      st.pLocale.load(std::memory_order_relaxed) != &STR_InfoLocale())
     return nullptr;
   // The name compared whole (a key's name is short: a loop of its own
-  // rather than the library's call).
-  const wchar_t* psz = st.sNom.c_str();
+  // rather than the library's call). The kept name always ends within its
+  // room, even while another thread writes it.
   for (std::size_t i = 0;; ++i) {
-    if (psz[i] != pszNom[i]) return nullptr;
-    if (psz[i] == 0) return st.pcl;
+    const wchar_t c = st.aszNom[i].load(std::memory_order_relaxed);
+    if (c != pszNom[i]) return nullptr;
+    if (c == 0) break;
   }
+  // What was read stands when no writer came meanwhile.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return st.nSequence.load(std::memory_order_relaxed) == nSequence ? pcl : nullptr;
+}
+
+void CTableAccess::__RetiensDernierNom(const wchar_t* pszNom, CItemData* pcl, const void* pLocale, u32 nSerie,
+                                       u32 nChangements) const {
+  STDernierNom& st = m_stDernierNom;
+  u32 nSequence = st.nSequence.load(std::memory_order_relaxed);
+  // Another thread writing its own: this one is not kept.
+  if ((nSequence & 1) != 0 ||
+      !st.nSequence.compare_exchange_strong(nSequence, nSequence + 1, std::memory_order_relaxed))
+    return;
+  // The odd sequence seen before any part written.
+  std::atomic_thread_fence(std::memory_order_release);
+  std::size_t n = 0;
+  while (n <= kDERNIER_NOM && pszNom[n] != 0) ++n;
+  if (pcl == nullptr || n >= kDERNIER_NOM) {
+    st.pcl.store(nullptr, std::memory_order_relaxed);
+  } else {
+    for (std::size_t i = 0; i <= n; ++i) st.aszNom[i].store(pszNom[i], std::memory_order_relaxed);
+    st.pLocale.store(pLocale, std::memory_order_relaxed);
+    st.nSerie.store(nSerie, std::memory_order_relaxed);
+    st.nChangements.store(nChangements, std::memory_order_relaxed);
+    st.pcl.store(pcl, std::memory_order_relaxed);
+  }
+  st.nSequence.store(nSequence + 2, std::memory_order_release);
 }
 
 CItemData* CTableAccess::__pclItemDataParNom(const wchar_t* pszNom) const {
   if (CItemData* pcl = __pclDernierNom(pszNom)) return pcl;
   const void* pLocale = &STR_InfoLocale();
-  STDernierNom& stDernier = m_stDernierNom;
   const u32 nSerie = nGetSerieItemData();
   const u32 nChangements = CItemData::s_nGetChangementsItem();
   CItemData* pcl = __pclItemDataParNomCherche(pszNom, pLocale);
-  stDernier.pcl = nullptr;  // unusable until whole
-  if (pcl != nullptr) {
-    try {
-      stDernier.sNom = pszNom;
-      stDernier.pLocale = pLocale;
-      stDernier.nSerie = nSerie;
-      stDernier.nChangements = nChangements;
-      stDernier.pcl = pcl;
-    } catch (const std::bad_alloc&) {
-      // Not kept: the answer stands.
-    }
-  }
+  __RetiensDernierNom(pszNom, pcl, pLocale, nSerie, nChangements);
   return pcl;
 }
 
@@ -1057,9 +1078,13 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   }
   if (nTel == 0) return n > 0 ? pclGetNItemData(0) : nullptr;
   // The locale's comparisons an answer kept took are not made again.
-  for (const STNomTrouve& st : m_astNomsTrouves) {
-    if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
-    if (bNomsGardes(*this, st.sNoms, st.tabItems.size(), &st.tabItems)) return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
+  {
+    const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
+    for (const STNomTrouve& st : m_astNomsTrouves) {
+      if (st.pLocale != pLocale || st.nCompte != n || st.sNom.compare(pszNom) != 0) continue;
+      if (bNomsGardes(*this, st.sNoms, st.tabItems.size(), &st.tabItems))
+        return st.nTrouve < n ? pclGetNItemData(st.nTrouve) : nullptr;
+    }
   }
   // The thread's answers, by the names alone.
   STNomsTrouvesFil* pstFil = pstNomsTrouvesFil();
@@ -1081,6 +1106,7 @@ CItemData* CTableAccess::__pclItemDataParNomCherche(const wchar_t* pszNom, const
   bool bGarde = true;
   for (u32 i = 0; bGarde && i < nVus; ++i) bGarde = pclGetNItemData(i)->pszGetName() != nullptr;
   if (bGarde) {
+    const std::lock_guard<CVerrouLeger> clVerrou(m_clVerrouNomsTrouves);
     STNomTrouve& st = m_astNomsTrouves[m_nProchainNomTrouve];
     m_nProchainNomTrouve = (m_nProchainNomTrouve + 1) % kNOMS_TROUVES;
     st.pLocale = nullptr;  // unusable until whole

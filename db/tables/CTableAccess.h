@@ -23,6 +23,7 @@
 #include "db/fulltext/COpFullTextQB.h"
 #include "db/items/CRecordQB.h"
 #include "util/files/IXStream.h"
+#include "util/platform/CVerrouLeger.h"
 #include "util/strings/CXYString.h"
 
 namespace vj {
@@ -759,7 +760,10 @@ class CTableAccess : public CDataAccessRoutingTable {
   // the locale, the count of item values, those up to the one found (all
   // for none) and their names then. An answer stands while they are the
   // same: the locale's comparisons it took are not made again; any item
-  // value added, removed or renamed before it is seen.
+  // value added, removed or renamed before it is seen. Read and written
+  // under m_clVerrouNomsTrouves: two threads may look names up through one
+  // access without its critical section (a context's access that the
+  // statements of several threads read).
   struct STNomTrouve {
     const void* pLocale = nullptr;
     std::wstring sNom;
@@ -769,21 +773,35 @@ class CTableAccess : public CDataAccessRoutingTable {
     std::wstring sNoms;  // their names one after the other, each with its terminator
   };
   static constexpr u32 kNOMS_TROUVES = 4;
+  mutable CVerrouLeger m_clVerrouNomsTrouves;
   mutable STNomTrouve m_astNomsTrouves[kNOMS_TROUVES];
   mutable u32 m_nProchainNomTrouve = 0;
   // The last answer of all, asked again at each step of a browse by its
   // key's name: it stands while the name asked, the locale, the list of
   // item values (its series) and every item value's item (the process's
   // count of changes) are the same, without comparing a name but the one
-  // asked.
+  // asked. Read without a lock by any thread, written by one at a time:
+  // the writer makes the sequence odd (a thread that finds it odd keeps
+  // nothing), writes, and makes it even again; a reader takes the answer
+  // only when the sequence was even and is the same after its reading, so
+  // that it never takes one half written. Every part is read and written
+  // whole (atomically); the name is kept in place, so that a reader never
+  // meets a text freed (a longer name is not kept; the last character
+  // stays the terminator).
+  static constexpr std::size_t kDERNIER_NOM = 47;
   struct STDernierNom {
-    std::wstring sNom;
-    CItemData* pcl = nullptr;  // null: no answer kept
-    const void* pLocale = nullptr;
-    u32 nSerie = 0;
-    u32 nChangements = 0;
+    std::atomic<u32> nSequence{0};
+    std::atomic<CItemData*> pcl{nullptr};  // null: no answer kept
+    std::atomic<const void*> pLocale{nullptr};
+    std::atomic<u32> nSerie{0};
+    std::atomic<u32> nChangements{0};
+    std::atomic<wchar_t> aszNom[kDERNIER_NOM + 1]{};
   };
   mutable STDernierNom m_stDernierNom;
+  // Keeps the answer pcl (null: none) for that name when no other thread
+  // is writing one.
+  void __RetiensDernierNom(const wchar_t* pszNom, CItemData* pcl, const void* pLocale, u32 nSerie,
+                           u32 nChangements) const;
   bool __xbBeforeParse(CItemData* pclCle, int eDirection, u64 nOptions);
   // SetHEnDehors, the section held.
   void __EnDehorsSectionTenue(bool b) { CDataAccess::SetHEnDehors(b); }

@@ -4,8 +4,11 @@
 // none for a name no item has.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
@@ -211,6 +214,44 @@ TEST_F(TableAccesRubriquesParNom, KeptAnswersFollowTheListMadeAgainInAnotherOrde
     for (u32 i = 0; i < m_pclAcces->nGetNumItemData(); ++i) bDansLaListe |= m_pclAcces->pclGetNItemData(i) == pcl;
     EXPECT_TRUE(bDansLaListe);
   }
+}
+
+// Two threads looking names up through one access at once, as the
+// statements of two threads read a context's access without its critical
+// section: each asks names that change the last answer kept and the
+// answers kept at every call (found, found otherwise, none, one too long
+// to be kept), and gets every time what it got alone before.
+TEST_F(TableAccesRubriquesParNom, TwoThreadsLookingNamesUpAtOnceGetTheirOwnAnswers) {
+  const std::wstring sLong(60, L'n');
+  const std::wstring sBord(46, L'v');  // the longest name kept
+  const wchar_t* const tabNoms[] = {L"NOM",   L"prenom", L"VALEUR",      L"PRENOM",      L"absent",
+                                    L"nom",   L"Valeur", sLong.c_str(), sBord.c_str(), L"Pr\u00e9nom"};
+  constexpr int kTOURS = 20000;
+  std::atomic<int> nPrets{0};
+  int anFaux[2] = {0, 0};
+  const auto Fil = [&](int nFil) {
+    // The answers alone first, under the thread's own locale.
+    const CItemData* tabAttendus[std::size(tabNoms)];
+    for (std::size_t i = 0; i < std::size(tabNoms); ++i) tabAttendus[i] = m_pclAcces->pclGetItemData(tabNoms[i]);
+    nPrets.fetch_add(1);
+    while (nPrets.load() < 2) std::this_thread::yield();
+    for (int n = 0; n < kTOURS; ++n) {
+      const std::size_t i = static_cast<std::size_t>(n * (nFil + 1) + nFil) % std::size(tabNoms);
+      // Asked twice: the second meets the answer just kept, or the other
+      // thread's.
+      for (int k = 0; k < 2; ++k) anFaux[nFil] += m_pclAcces->pclGetItemData(tabNoms[i]) != tabAttendus[i];
+    }
+  };
+  std::thread clAutre(Fil, 1);
+  Fil(0);
+  clAutre.join();
+  EXPECT_EQ(anFaux[0], 0);
+  EXPECT_EQ(anFaux[1], 0);
+  // Alone again: the known answers.
+  EXPECT_STREQ(pszTrouve(L"prenom"), L"Pr\u00e9nom");
+  EXPECT_STREQ(pszTrouve(L"VALEUR"), L"Valeur");
+  EXPECT_STREQ(pszTrouve(sLong.c_str()), L"(none)");
+  EXPECT_STREQ(pszTrouve(L"nom"), L"NOM");
 }
 
 }  // namespace vj::test

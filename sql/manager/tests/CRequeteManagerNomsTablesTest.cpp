@@ -167,12 +167,9 @@ TEST_F(CRequeteManagerNomsTablesTest, TwoThreadsRunningPointSelectsAtOnceGetThei
 // round after round: each query of the name replaces the one before (the
 // other thread's too), and each thread, holding its own access, reads its
 // own rows; the parameters of the name, kept by the table manager, are
-// never met freed by the other thread's replacement.
-// Disabled: both threads look their items up by name through the table's
-// one user access, whose kept last name (CTableAccess::m_stDernierNom) is
-// written by both without a lock; about one run in six meets it torn
-// (a SEGV in CTableAccess::__pclItemDataParNom). Enable once that is mended.
-TEST_F(CRequeteManagerNomsTablesTest, DISABLED_TwoThreadsRunningQueriesUnderOneNameAtOnceGetTheirRows) {
+// never met freed by the other thread's replacement, nor the column
+// answers the table's access keeps, which both threads read and write.
+TEST_F(CRequeteManagerNomsTablesTest, TwoThreadsRunningQueriesUnderOneNameAtOnceGetTheirRows) {
   constexpr int kTOURS = 1500;
   std::vector<std::string> tabFaux[2];
   const auto fFil = [&](int nFil) {
