@@ -354,6 +354,9 @@ long CFonctionDate::nGetTaillePhysique(CCorrecteurSql*, ICommandeForOp*, IDataAc
 bool CFonctionDate::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
   for (COpExpression* pcl : {m_pclOp1, m_pclOp2, m_pclOp3}) {
     if (pcl == nullptr) continue;
+    // No operand is typed after what the function is compared with: the
+    // text of TO_DATE compared with a date-time item is no date-time.
+    if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
     if (!pcl->bVerifie(pclCorrecteur, bFlag)) return false;
     if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
   }

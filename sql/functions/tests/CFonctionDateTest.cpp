@@ -70,6 +70,41 @@ TEST_F(FonctionDate, DateArithmetic) {
   EXPECT_NE(st.sMessage.find(L"lunes"), std::wstring::npos) << st.sMessage;
 }
 
+// A date function compared with an item: its text operands are not typed
+// after the item (a date-time or a number), they stay the texts written.
+TEST_F(FonctionDate, OperandsAreNotTypedAfterTheComparedItem) {
+  const struct {
+    u32 eTypeCompare;  // the item type of the comparison's other side
+    const char* pszAttendu;
+  } kCAS[] = {{34, "2022-01-01 00:00:00.000"}, {5, "2022-01-01 00:00:00.000"}, {2, "2022-01-01 00:00:00.000"}};
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(c.eTypeCompare);
+    CFonctionDate* pcl = F(kTO_DATE, LitTexte(L"2022-01-01"), LitTexte(L"YYYY-MM-DD"));
+    CCorrecteurScripte clCorrecteur(&m_clErreur);
+    clCorrecteur.SetContexte(c.eTypeCompare);
+    ASSERT_TRUE(pcl->bVerifie(&clCorrecteur, 0));
+    CAny cl;
+    pcl->Evalue(&cl);
+    EXPECT_EQ(Texte(cl), c.pszAttendu);
+    // Nested: the last day of that month, and the day of the week of a
+    // date written as text compared with a number.
+    CFonctionDate* pclDernier = F(kLAST_DAY, F(kTO_DATE, LitTexte(L"2023-02-10"), LitTexte(L"YYYY-MM-DD")));
+    clCorrecteur.SetContexte(c.eTypeCompare);
+    ASSERT_TRUE(pclDernier->bVerifie(&clCorrecteur, 0));
+    pclDernier->Evalue(&cl);
+    EXPECT_EQ(Texte(cl), "2023-02-28 00:00:00.000");
+    CFonctionDate* pclJour = F(kDAYOFWEEK, LitTexte(L"20240305"));
+    clCorrecteur.SetContexte(c.eTypeCompare);
+    ASSERT_TRUE(pclJour->bVerifie(&clCorrecteur, 0));
+    CAny clJour;
+    pclJour->Evalue(&clJour);
+    int n = 0;
+    ASSERT_FALSE(clJour.bEstNull());
+    EXPECT_EQ(clJour.nGetINT(&n), 0);
+    EXPECT_EQ(n, 3);  // a Tuesday
+  }
+}
+
 TEST_F(FonctionDate, MonthsBetweenAndParts) {
   CAny cl;
   F(kMONTHS_BETWEEN, Date(2024, 3, 15), Date(2024, 2, 10))->Evalue(&cl);
