@@ -139,6 +139,33 @@ TEST_F(FonctionMath, NumbersByKind) {
   EXPECT_EQ(cl.nGetTypeCode(), 12);
 }
 
+// A numeric function compared with an item: its text operands are read as
+// the numbers written, not first made of the item's type.
+TEST_F(FonctionMath, OperandsAreNotTypedAfterTheComparedItem) {
+  const struct {
+    eOPEXPRESSION e;
+    const wchar_t* pszX;
+    const wchar_t* pszY;  // null: no second operand
+    u32 eTypeCompare;     // the item type of the comparison's other side
+    double dAttendu;
+  } kCAS[] = {
+      {kCEILING, L"1.4", nullptr, 5, 2}, {kPOWER, L"1.5", L"2", 5, 2.25}, {kLOG, L"2", L"8.5", 5, 3.0874628412503395},
+      {kFLOOR, L"2.567", L"2", 5, 2.56}, {kCEILING, L"1.4", nullptr, 2, 2}, {kABS, L"-1.5", nullptr, 25, 1.5},
+  };
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(std::string(COpExpression::s_pszTexte(c.e), COpExpression::s_pszTexte(c.e) + 3) + " " +
+                 std::to_string(c.eTypeCompare));
+    CFonctionMath* pcl = F(c.e, LitTexte(c.pszX), c.pszY != nullptr ? LitTexte(c.pszY) : nullptr);
+    CCorrecteurScripte clCorrecteur(&m_clErreur);
+    clCorrecteur.SetContexte(c.eTypeCompare);
+    ASSERT_TRUE(pcl->bVerifie(&clCorrecteur, 0));
+    CAny cl;
+    pcl->Evalue(&cl);
+    ASSERT_FALSE(cl.bEstNull());
+    EXPECT_NEAR(dReel(cl), c.dAttendu, 1e-12);
+  }
+}
+
 // ABS and the roundings keep a currency; over an integer column ABS is a real.
 TEST_F(FonctionMath, CurrencyStaysCurrency) {
   CAny cl;
