@@ -164,6 +164,23 @@ TEST_F(ToChar, NumbersByModel) {
 }
 
 // Decimals write their scientific and hexadecimal forms themselves.
+// Compared with an item, the value is formatted as written: beside an
+// integer item the text '1.46' is not first made the number 1, beside a
+// date-time item it is no date.
+TEST_F(ToChar, TheValueIsNotTypedAfterTheComparedItem) {
+  for (const u32 eTypeCompare : {5u, 34u, 2u}) {
+    SCOPED_TRACE(eTypeCompare);
+    CFonctionToChar* pcl = F(Texte(L"1.46"), L"9.9");
+    m_clErreur.RAZ();
+    CCorrecteurScripte clCorrecteur(&m_clErreur);
+    clCorrecteur.SetContexte(eTypeCompare);
+    ASSERT_TRUE(pcl->bVerifie(&clCorrecteur, 0)) << m_clErreur.nGetEntree();
+    CAny cl;
+    pcl->Evalue(&cl);
+    EXPECT_EQ(Resultat(cl), L" 1.5");
+  }
+}
+
 TEST_F(ToChar, DecimalsByModel) {
   struct stCas {
     const wchar_t* pszValeur;
