@@ -493,6 +493,42 @@ TEST_F(FonctionMath, TypesOfDateRoundings) {
   EXPECT_EQ(F(kROUND, Col(L"d", 14))->eGetTypeQB(nullptr, &m_clCommande, nullptr), 14u);
 }
 
+// A constant function whose real is no number or infinite is not folded
+// into a literal (whose text "nan" or "inf" would not read back); a finite
+// one is.
+TEST_F(FonctionMath, AConstantThatIsNoFiniteRealStaysAFunction) {
+  constexpr eOPEXPRESSION kACOS = 37, kSQRT = 60, kEXP = 62;
+  const struct {
+    eOPEXPRESSION e;
+    double x;
+    bool bPlie;
+  } kCAS[] = {{kACOS, 2, false}, {kSQRT, -1, false}, {kLN, 0, false}, {kEXP, 1000, false}, {kACOS, 1, true},
+              {kLN, 1, true}};
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(std::string(COpExpression::s_pszTexte(c.e), COpExpression::s_pszTexte(c.e) + 3) + " " +
+                 std::to_string(c.x));
+    CFonctionMath* pcl = F(c.e, Reel(c.x));
+    pcl->dwAddRef();  // the fold releases the node it replaces
+    COpExpression* pclApres = pcl->pclInitAnalyse(0, nullptr);
+    if (!c.bPlie) {
+      EXPECT_EQ(pclApres, pcl);
+      if (pclApres != pcl) {
+        pclApres->dwRelease();
+        continue;
+      }
+      pcl->dwRelease();
+      CXYString<wchar_t> s;
+      EXPECT_TRUE(pclApres->vbGetSQL(&s, nullptr));
+      EXPECT_EQ(std::wstring(s.pszGet()).substr(0, std::wcslen(COpExpression::s_pszTexte(c.e))),
+                COpExpression::s_pszTexte(c.e));
+    } else {
+      ASSERT_NE(pclApres, pcl);
+      EXPECT_EQ(pclApres->eGetOperateur(), op::kLITTERAL);
+      pclApres->dwRelease();
+    }
+  }
+}
+
 TEST_F(FonctionMath, TextFormsAndCopies) {
   CFonctionMath* pcl = F(kROUND, Col(L"x", 7), Lit(2));
   CXYString<wchar_t> s;
