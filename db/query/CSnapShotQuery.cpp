@@ -1133,7 +1133,13 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
           GroupeCalcul(v.__nCastTo(clCourant.nGetTypeCode(), nullptr, 0));
         CAny clResultat;
         clCourant.SetNull(false);
+        const bool bSansSeparateur =
+            nSeparateurIci >= m_tabSeparateurs.size() || m_tabSeparateurs[nSeparateurIci].bEstNull();
         if (!bCourantDefini) {
+          GroupeCalcul(nAjoute(clCourant, v, &clResultat, 0));
+        } else if (bSansSeparateur) {
+          // Without a separator the texts follow each other: a null one
+          // would make every sum null and keep only the last text.
           GroupeCalcul(nAjoute(clCourant, v, &clResultat, 0));
         } else {
           CAny clSuite;
