@@ -50,6 +50,8 @@ class COpRegExp : public COpExpression {
 
   IRegExp* m_piRegExp = nullptr;
   bool m_bCompile = false;
+  // The pattern last prepared is empty (found in every text).
+  bool m_bMotifVide = false;
   int m_nCompilations = 0;
 };
 

@@ -118,6 +118,8 @@ TEST_F(FonctionUnHexRegExp, RegExpSearchesTheTextCaseSignificant) {
       {kREGEXP, "abc", "b", false, 1},    {kREGEXP, "abc", "b", true, 0},  {kREGEXP, nullptr, "b", false, -1},
       {kREGEXP, "ABC", "b", false, 0},    {kRLIKE, "abc", "^a.c$", false, 1}, {kTILDE, "abc", "x", true, 1},
       {kREGEXP_LIKE, "a\nc", "a.c", false, 1},
+      // The empty pattern is in every text, the empty one too.
+      {kREGEXP, "abc", "", false, 1},     {kREGEXP, "", "", false, 1},     {kTILDE, "abc", "", true, 0},
   };
   for (const auto& c : kCAS) {
     COpRegExp* pcl = R(c.e, c.pszTexte != nullptr ? Lit(AnyTexte(CXYString<char>(c.pszTexte))) : LitNull(),
