@@ -64,6 +64,8 @@ TEST_F(FonctionDate, DateArithmetic) {
   EXPECT_EQ(Eval(F(kNEXT_DAY, Date(2024, 3, 11), LitTexte(L"TUE"))), "2024-03-12 00:00:00.000");
   EXPECT_EQ(Eval(F(kNEXT_DAY, Date(2024, 3, 12), Lit(2))), "2024-03-19 00:00:00.000");
   EXPECT_EQ(Eval(F(kNEXT_DAY, Date(2024, 3, 11), Lit(-6))), "2024-03-18 00:00:00.000");  // -6 stands for Monday
+  // A null day: a null date-time, no error.
+  EXPECT_EQ(Eval(F(kNEXT_DAY, Date(2024, 3, 11), LitNull())), "<null>");
   CFonctionDate* pcl = F(kNEXT_DAY, Date(2024, 3, 11), LitTexte(L"lunes"));
   const STErreurDe st = stErreurDe([&] { Eval(pcl); });
   EXPECT_EQ(st.nCode, 28000013u);
