@@ -205,6 +205,23 @@ TEST_F(ToChar, DecimalsByModel) {
 TEST_F(ToChar, NumberWithoutModelIsItsPlainText) {
   EXPECT_EQ(Eval(F(Lit(1234))), L"1234");
   EXPECT_EQ(Eval(F(Reel(-0.25))), L"-.25");
+  // A real whose own text has an exponent gives its plain digits, within a
+  // model's room too; beyond it the model overflows.
+  const struct {
+    double d;
+    const wchar_t* pszModele;  // null: none
+    std::wstring sAttendu;
+  } tab[] = {
+      {1e300, nullptr, L"1" + std::wstring(300, L'0')},
+      {-2.5e-30, nullptr, L"-." + std::wstring(29, L'0') + L"25"},
+      {1.5e25, L"99999999999999999999999999", L" 15000000000000000000000000"},
+      {1.5e25, L"9999.99", L"########"},
+      {2.5e-30, L"9.99", L"  .00"},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(std::to_string(c.d));
+    EXPECT_EQ(Eval(F(Reel(c.d), c.pszModele)), c.sAttendu);
+  }
 }
 
 TEST_F(ToChar, ModelsParseOrFailWith58) {
