@@ -1095,6 +1095,12 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
         clCourant.SetNull(false);
         CAny clSomme;
         GroupeCalcul(nAjoute(clCourant, v, &clSomme, 0));
+        // The machine's sum of two whole numbers wraps past the 8-byte
+        // integers: a sum beyond them fails, never comes back of the other sign.
+        long long llG = 0, llD = 0, llS = 0;
+        if (clSomme.nGetTypeCode() == 9 && clCourant.nGetTypeCode() != 5 && v.nGetTypeCode() != 5 &&
+            clCourant.nGetINT_64(&llG) == 0 && v.nGetINT_64(&llD) == 0 && __builtin_add_overflow(llG, llD, &llS))
+          GroupeCalcul(100);
         __PoseValeur(st.pclVue, pclRecord, &clSomme);
         break;
       }
@@ -1133,7 +1139,13 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
           GroupeCalcul(v.__nCastTo(clCourant.nGetTypeCode(), nullptr, 0));
         CAny clResultat;
         clCourant.SetNull(false);
+        const bool bSansSeparateur =
+            nSeparateurIci >= m_tabSeparateurs.size() || m_tabSeparateurs[nSeparateurIci].bEstNull();
         if (!bCourantDefini) {
+          GroupeCalcul(nAjoute(clCourant, v, &clResultat, 0));
+        } else if (bSansSeparateur) {
+          // Without a separator the texts follow each other: a null one
+          // would make every sum null and keep only the last text.
           GroupeCalcul(nAjoute(clCourant, v, &clResultat, 0));
         } else {
           CAny clSuite;

@@ -1,5 +1,7 @@
 #include "sql/expressions/CColonneAgregat.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <new>
 #include <string>
@@ -110,7 +112,16 @@ int CColonneCalcAgregat::eGetTypeQB(IDataAccess* piAcces) {
 }
 
 int CColonneCalcAgregat::nGetTaillePhysique(IDataAccess* piAcces) {
-  return nTaillePhysiqueAgregat(static_cast<u32>(eGetTypeQB(piAcces)));
+  const u32 eType = static_cast<u32>(eGetTypeQB(piAcces));
+  const int n = nTaillePhysiqueAgregat(eType);
+  // A text or binary argument longer than the default keeps its length: the
+  // 32 characters of MD5(x) are not cut to 20.
+  COpExpression* pcl = __pclArgument();
+  if (pcl != nullptr && (eType == 2 || eType == 39 || eType == 28)) {
+    const long nArgument = pcl->nGetTaillePhysique(nullptr, nullptr, piAcces, 1);
+    if (nArgument > n) return static_cast<int>(std::min<long>(nArgument, INT32_MAX));
+  }
+  return n;
 }
 
 IExpEvaluable* CColonneCalcAgregat::piGetNewColonneCalcule(IDataAccess* piAcces) {
@@ -245,7 +256,14 @@ int CColonneAgregat::eGetTypeQB(IDataAccess* piAcces) {
 }
 
 int CColonneAgregat::nGetTaillePhysique(IDataAccess* piAcces) {
-  return nTaillePhysiqueAgregat(static_cast<u32>(eGetTypeQB(piAcces)));
+  const u32 eType = static_cast<u32>(eGetTypeQB(piAcces));
+  const int n = nTaillePhysiqueAgregat(eType);
+  // MIN or MAX of a text or binary argument holds one of its values whole.
+  if (m_pclArgument != nullptr && (eType == 2 || eType == 39 || eType == 28)) {
+    const int nArgument = m_pclArgument->nGetTaillePhysique(piAcces);
+    if (nArgument > n) return nArgument;
+  }
+  return n;
 }
 
 const wchar_t* CColonneAgregat::pszGetAliasColInterne() const {

@@ -2,6 +2,7 @@
 // with a constant, comparisons with a literal moved right and folded into
 // the other side, "<>" as a disjunction, and the disjunctive normal form.
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <string>
 
@@ -153,6 +154,13 @@ COpExpression* COpExpression::__pclConstantSimplify() {
   if (m_eOp == op::kLITTERAL || !vbConstant(1)) return nullptr;
   auto* pclValeur = new CAny();
   Evalue(pclValeur);
+  // A real that is no number or past the reals' range has no literal that
+  // reads back (the statement's text would not parse): the expression stays.
+  if (pclValeur->nGetTypeCode() == 12 && !pclValeur->bEstNull() &&
+      !std::isfinite(*static_cast<const double*>(pclValeur->pGetValeur()))) {
+    delete pclValeur;
+    return nullptr;
+  }
   COpExpression* pcl = __pclNouveauLitteral(pclValeur);
   pcl->dwAddRef();
   dwRelease();

@@ -354,6 +354,9 @@ long CFonctionDate::nGetTaillePhysique(CCorrecteurSql*, ICommandeForOp*, IDataAc
 bool CFonctionDate::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
   for (COpExpression* pcl : {m_pclOp1, m_pclOp2, m_pclOp3}) {
     if (pcl == nullptr) continue;
+    // No operand is typed after what the function is compared with: the
+    // text of TO_DATE compared with a date-time item is no date-time.
+    if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
     if (!pcl->bVerifie(pclCorrecteur, bFlag)) return false;
     if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
   }
@@ -484,6 +487,12 @@ void CFonctionDate::Evalue(CAny* pclResultat) {
         }
       } else if (cl.nGetMois() != 0) {
         if (m_pclOp2 != nullptr) m_pclOp2->Evalue(&cl2);
+        // A null day names no day: the answer is null, not the error of an
+        // unknown name.
+        if (m_pclOp2 == nullptr || cl2.bEstNull()) {
+          SetNull(v, m_eTypeQB == 14 ? 128 : 26);
+          return;
+        }
         int n = 0;
         const u16 w = cl2.nGetTypeCode();
         if (!cl2.bEstNull() && w >= 2 && w <= 15) {

@@ -285,12 +285,16 @@ void CFonctionMath::InitializeIntegerAndDecimalPart(CCorrecteurSql* pclCorrecteu
 
 bool CFonctionMath::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
   u32 t1 = 0;
+  // Neither operand is typed after what the function is compared with
+  // (CEILING('1.4') beside an integer item is not CEILING(1)), nor the
+  // second after the first (a date's format word is no date).
+  if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
   if (m_pclOp1 != nullptr) {
     if (!m_pclOp1->bVerifie(pclCorrecteur, bFlag)) return false;
     t1 = m_pclOp1->eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
   }
   const bool bDateOuArrondi = m_eOp == kROUND || m_eOp == kTRUNC;
-  if (bDateOuArrondi && (t1 == 14 || t1 == 34) && pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
+  if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
   if (m_pclOp2 != nullptr && !m_pclOp2->bVerifie(pclCorrecteur, bFlag)) return false;
   eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
   if (bDateOuArrondi && m_pclOp1 != nullptr) {

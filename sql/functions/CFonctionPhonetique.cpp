@@ -44,6 +44,8 @@ void CFonctionPhonetique::s_SoundEx(const char* psz, int n, char* pszCode) {
 }
 
 bool CFonctionPhonetique::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
+  // The text is not typed after what the code is compared with.
+  if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
   if (m_pclOp1 != nullptr && !m_pclOp1->bVerifie(pclCorrecteur, bFlag)) return false;
   eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
   return true;

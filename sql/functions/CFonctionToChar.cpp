@@ -320,6 +320,9 @@ bool CFonctionToChar::__bLeve(CCorrecteurSql* pclCorrecteur, int nEntree) {
 }
 
 bool CFonctionToChar::bVerifie(CCorrecteurSql* pclCorrecteur, signed char bFlag) {
+  // No operand is typed after what TO_CHAR is compared with: the value
+  // '1.46' beside an integer item is not 1.
+  if (pclCorrecteur != nullptr) pclCorrecteur->RAZContexte();
   for (COpExpression* pcl : {m_pclOp1, m_pclOp2, m_pclNLS}) {
     if (pcl == nullptr) continue;
     if (!pcl->bVerifie(pclCorrecteur, bFlag)) return false;

@@ -35,6 +35,42 @@ bool bChiffre(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 std::wstring sLarge(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
+// The plain digits of a number written with an exponent ("1e+300",
+// "2.5E-30"): the point moved by the exponent, 0s added as needed. Any
+// other text, and an exponent past 2000, comes back as it is.
+std::string sSansExposant(const std::string& s) {
+  const std::size_t nE = s.find_first_of("eE");
+  if (nE == std::string::npos || nE == 0) return s;
+  std::string sChiffres;
+  long nPoint = -1;
+  for (std::size_t i = 0; i < nE; ++i) {
+    if (s[i] == '.' && nPoint < 0) {
+      nPoint = static_cast<long>(sChiffres.size());
+    } else if (s[i] >= '0' && s[i] <= '9') {
+      sChiffres += s[i];
+    } else {
+      return s;
+    }
+  }
+  if (sChiffres.empty()) return s;
+  if (nPoint < 0) nPoint = static_cast<long>(sChiffres.size());
+  std::size_t i = nE + 1;
+  const bool bMoins = i < s.size() && s[i] == '-';
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i >= s.size()) return s;
+  long nExposant = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9' || nExposant > 2000) return s;
+    nExposant = nExposant * 10 + (s[i] - '0');
+  }
+  if (nExposant > 2000) return s;
+  const long n = nPoint + (bMoins ? -nExposant : nExposant);
+  const long nLongueur = static_cast<long>(sChiffres.size());
+  if (n <= 0) return "0." + std::string(static_cast<std::size_t>(-n), '0') + sChiffres;
+  if (n >= nLongueur) return sChiffres + std::string(static_cast<std::size_t>(n - nLongueur), '0');
+  return sChiffres.substr(0, static_cast<std::size_t>(n)) + "." + sChiffres.substr(static_cast<std::size_t>(n));
+}
+
 // The index of the first character that is not a blank (the length when
 // none).
 std::size_t nPremierNonBlanc(const std::wstring& s) {
@@ -216,6 +252,10 @@ std::wstring CFonctionToChar::__FormatNumberDecimal(CAny& clValeur, bool& bZero)
     ++p;
   }
   while (*p == ' ') ++p;
+  // A real's text may hold an exponent: its plain digits are formatted,
+  // and overflow only when they do not fit the model.
+  const std::string sPlain = sSansExposant(p);
+  p = sPlain.c_str();
   while (p[0] == '0' && p[1] == '0') ++p;
   bool bDebordement = false;
   for (const char* q = p; *q != 0; ++q) {

@@ -86,13 +86,24 @@ void COpRegExp::__xPrepare() {
   CAny clPattern;
   CXYString<wchar_t> sPattern;
   if (m_pclOp2 != nullptr) m_pclOp2->Evalue(&clPattern);
-  if (m_pclOp2 == nullptr || clPattern.bEstNull() || clPattern.__nFillString(&sPattern, nullptr) > 99) {
+  // A null pattern answers null, as any test against NULL.
+  m_bMotifNul = m_pclOp2 != nullptr && clPattern.bEstNull();
+  if (m_bMotifNul) {
+    if (m_pclOp2->vbConstant(1)) m_bCompile = true;
+    return;
+  }
+  if (m_pclOp2 == nullptr || clPattern.__nFillString(&sPattern, nullptr) > 99) {
     xThrowErrorSQL(19, 2, ERRSQL_REGEXP);
   }
-  _CXErrorModule28 clErreur;
-  ++m_nCompilations;
-  if (!m_piRegExp->vbCompile(sPattern.pszGet() != nullptr ? sPattern.pszGet() : L"", &clErreur)) {
-    xThrowErrorSQL(&clErreur, 1);
+  // The empty pattern is found in every text; the regular expression object
+  // refuses to compile it.
+  m_bMotifVide = sPattern.nGetLongueur() == 0;
+  if (!m_bMotifVide) {
+    _CXErrorModule28 clErreur;
+    ++m_nCompilations;
+    if (!m_piRegExp->vbCompile(sPattern.pszGet() != nullptr ? sPattern.pszGet() : L"", &clErreur)) {
+      xThrowErrorSQL(&clErreur, 1);
+    }
   }
   if (m_pclOp2->vbConstant(1)) m_bCompile = true;
 }
@@ -109,8 +120,13 @@ void COpRegExp::Evalue(CAny* pclResultat) {
     return;
   }
   if (!m_bCompile) __xPrepare();
+  if (m_bMotifNul) {
+    v->__SetType(1);
+    v->SetNull(true);
+    return;
+  }
   _CXErrorModule28 clErreur;
-  bool b = m_piRegExp->vbMatch(sTexte.pszGet() != nullptr ? sTexte.pszGet() : L"", &clErreur);
+  bool b = m_bMotifVide || m_piRegExp->vbMatch(sTexte.pszGet() != nullptr ? sTexte.pszGet() : L"", &clErreur);
   // A match that failed (past the time limit, for one) is the error, not a
   // false answer.
   if (!b && clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) xThrowErrorSQL(&clErreur, 1);

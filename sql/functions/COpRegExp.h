@@ -50,6 +50,10 @@ class COpRegExp : public COpExpression {
 
   IRegExp* m_piRegExp = nullptr;
   bool m_bCompile = false;
+  // The pattern last prepared is empty (found in every text).
+  bool m_bMotifVide = false;
+  // The pattern last prepared is null (every answer null).
+  bool m_bMotifNul = false;
   int m_nCompilations = 0;
 };
 

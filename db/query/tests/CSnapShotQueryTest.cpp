@@ -397,6 +397,20 @@ TEST_F(Groupes, StringAggJoinsWithItsSeparatorAndANullAddsNone) {
   EXPECT_EQ(Texte(1, L"SAGG"), "a,b,c");
 }
 
+// Without a separator (a null one) the texts follow each other, every one
+// kept, not only the last.
+TEST_F(Groupes, StringAggWithoutSeparatorJoinsTheTextsBackToBack) {
+  ASSERT_TRUE(m_clMachine.bLiee());
+  Ligne("a", 1);
+  Ligne(nullptr, 1);
+  Ligne("b", 1);
+  Ligne("c", 1);
+  Agregat(L"SAGG", CSnapShotQuery::kAGG_STRING_AGG, L"NOM", false, nullptr);
+  pclVue({{L"SAGG", CItem::TYPE_TEXTE, 30}});
+  ASSERT_EQ(nGroupes(), 1);
+  EXPECT_EQ(Texte(1, L"SAGG"), "abc");
+}
+
 TEST_F(Groupes, TwoStringAggColumnsEachKeepTheirOwnSeparatorWhenTheFirstMeetsANull) {
   ASSERT_TRUE(m_clMachine.bLiee());
   Ligne("a", 1);

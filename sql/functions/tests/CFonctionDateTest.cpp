@@ -64,10 +64,47 @@ TEST_F(FonctionDate, DateArithmetic) {
   EXPECT_EQ(Eval(F(kNEXT_DAY, Date(2024, 3, 11), LitTexte(L"TUE"))), "2024-03-12 00:00:00.000");
   EXPECT_EQ(Eval(F(kNEXT_DAY, Date(2024, 3, 12), Lit(2))), "2024-03-19 00:00:00.000");
   EXPECT_EQ(Eval(F(kNEXT_DAY, Date(2024, 3, 11), Lit(-6))), "2024-03-18 00:00:00.000");  // -6 stands for Monday
+  // A null day: a null date-time, no error.
+  EXPECT_EQ(Eval(F(kNEXT_DAY, Date(2024, 3, 11), LitNull())), "<null>");
   CFonctionDate* pcl = F(kNEXT_DAY, Date(2024, 3, 11), LitTexte(L"lunes"));
   const STErreurDe st = stErreurDe([&] { Eval(pcl); });
   EXPECT_EQ(st.nCode, 28000013u);
   EXPECT_NE(st.sMessage.find(L"lunes"), std::wstring::npos) << st.sMessage;
+}
+
+// A date function compared with an item: its text operands are not typed
+// after the item (a date-time or a number), they stay the texts written.
+TEST_F(FonctionDate, OperandsAreNotTypedAfterTheComparedItem) {
+  const struct {
+    u32 eTypeCompare;  // the item type of the comparison's other side
+    const char* pszAttendu;
+  } kCAS[] = {{34, "2022-01-01 00:00:00.000"}, {5, "2022-01-01 00:00:00.000"}, {2, "2022-01-01 00:00:00.000"}};
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(c.eTypeCompare);
+    CFonctionDate* pcl = F(kTO_DATE, LitTexte(L"2022-01-01"), LitTexte(L"YYYY-MM-DD"));
+    CCorrecteurScripte clCorrecteur(&m_clErreur);
+    clCorrecteur.SetContexte(c.eTypeCompare);
+    ASSERT_TRUE(pcl->bVerifie(&clCorrecteur, 0));
+    CAny cl;
+    pcl->Evalue(&cl);
+    EXPECT_EQ(Texte(cl), c.pszAttendu);
+    // Nested: the last day of that month, and the day of the week of a
+    // date written as text compared with a number.
+    CFonctionDate* pclDernier = F(kLAST_DAY, F(kTO_DATE, LitTexte(L"2023-02-10"), LitTexte(L"YYYY-MM-DD")));
+    clCorrecteur.SetContexte(c.eTypeCompare);
+    ASSERT_TRUE(pclDernier->bVerifie(&clCorrecteur, 0));
+    pclDernier->Evalue(&cl);
+    EXPECT_EQ(Texte(cl), "2023-02-28 00:00:00.000");
+    CFonctionDate* pclJour = F(kDAYOFWEEK, LitTexte(L"20240305"));
+    clCorrecteur.SetContexte(c.eTypeCompare);
+    ASSERT_TRUE(pclJour->bVerifie(&clCorrecteur, 0));
+    CAny clJour;
+    pclJour->Evalue(&clJour);
+    int n = 0;
+    ASSERT_FALSE(clJour.bEstNull());
+    EXPECT_EQ(clJour.nGetINT(&n), 0);
+    EXPECT_EQ(n, 3);  // a Tuesday
+  }
 }
 
 TEST_F(FonctionDate, MonthsBetweenAndParts) {

@@ -139,6 +139,33 @@ TEST_F(FonctionMath, NumbersByKind) {
   EXPECT_EQ(cl.nGetTypeCode(), 12);
 }
 
+// A numeric function compared with an item: its text operands are read as
+// the numbers written, not first made of the item's type.
+TEST_F(FonctionMath, OperandsAreNotTypedAfterTheComparedItem) {
+  const struct {
+    eOPEXPRESSION e;
+    const wchar_t* pszX;
+    const wchar_t* pszY;  // null: no second operand
+    u32 eTypeCompare;     // the item type of the comparison's other side
+    double dAttendu;
+  } kCAS[] = {
+      {kCEILING, L"1.4", nullptr, 5, 2}, {kPOWER, L"1.5", L"2", 5, 2.25}, {kLOG, L"2", L"8.5", 5, 3.0874628412503395},
+      {kFLOOR, L"2.567", L"2", 5, 2.56}, {kCEILING, L"1.4", nullptr, 2, 2}, {kABS, L"-1.5", nullptr, 25, 1.5},
+  };
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(std::string(COpExpression::s_pszTexte(c.e), COpExpression::s_pszTexte(c.e) + 3) + " " +
+                 std::to_string(c.eTypeCompare));
+    CFonctionMath* pcl = F(c.e, LitTexte(c.pszX), c.pszY != nullptr ? LitTexte(c.pszY) : nullptr);
+    CCorrecteurScripte clCorrecteur(&m_clErreur);
+    clCorrecteur.SetContexte(c.eTypeCompare);
+    ASSERT_TRUE(pcl->bVerifie(&clCorrecteur, 0));
+    CAny cl;
+    pcl->Evalue(&cl);
+    ASSERT_FALSE(cl.bEstNull());
+    EXPECT_NEAR(dReel(cl), c.dAttendu, 1e-12);
+  }
+}
+
 // ABS and the roundings keep a currency; over an integer column ABS is a real.
 TEST_F(FonctionMath, CurrencyStaysCurrency) {
   CAny cl;
@@ -464,6 +491,42 @@ TEST_F(FonctionMath, TypesOfDateRoundings) {
   EXPECT_EQ(pclRound->eGetTypeQB(), 14u);
   EXPECT_FALSE(pclRound->bModeDate());
   EXPECT_EQ(F(kROUND, Col(L"d", 14))->eGetTypeQB(nullptr, &m_clCommande, nullptr), 14u);
+}
+
+// A constant function whose real is no number or infinite is not folded
+// into a literal (whose text "nan" or "inf" would not read back); a finite
+// one is.
+TEST_F(FonctionMath, AConstantThatIsNoFiniteRealStaysAFunction) {
+  constexpr eOPEXPRESSION kACOS = 37, kSQRT = 60, kEXP = 62;
+  const struct {
+    eOPEXPRESSION e;
+    double x;
+    bool bPlie;
+  } kCAS[] = {{kACOS, 2, false}, {kSQRT, -1, false}, {kLN, 0, false}, {kEXP, 1000, false}, {kACOS, 1, true},
+              {kLN, 1, true}};
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(std::string(COpExpression::s_pszTexte(c.e), COpExpression::s_pszTexte(c.e) + 3) + " " +
+                 std::to_string(c.x));
+    CFonctionMath* pcl = F(c.e, Reel(c.x));
+    pcl->dwAddRef();  // the fold releases the node it replaces
+    COpExpression* pclApres = pcl->pclInitAnalyse(0, nullptr);
+    if (!c.bPlie) {
+      EXPECT_EQ(pclApres, pcl);
+      if (pclApres != pcl) {
+        pclApres->dwRelease();
+        continue;
+      }
+      pcl->dwRelease();
+      CXYString<wchar_t> s;
+      EXPECT_TRUE(pclApres->vbGetSQL(&s, nullptr));
+      EXPECT_EQ(std::wstring(s.pszGet()).substr(0, std::wcslen(COpExpression::s_pszTexte(c.e))),
+                COpExpression::s_pszTexte(c.e));
+    } else {
+      ASSERT_NE(pclApres, pcl);
+      EXPECT_EQ(pclApres->eGetOperateur(), op::kLITTERAL);
+      pclApres->dwRelease();
+    }
+  }
 }
 
 TEST_F(FonctionMath, TextFormsAndCopies) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "sql/module/CGestionErreur.h"
 #include "tests/support/ArbresSQL.h"
 
 namespace vj::test {
@@ -43,6 +44,24 @@ TEST_F(FonctionPhonetique, CodesOfNames) {
   }
   // A Unicode text is coded from its 8-bit form.
   EXPECT_EQ(Code(kSOUNDEX, Lit(AnyTexte(L"Robert"))), "R163");
+}
+
+// Compared with an item, the text is still coded as written: beside an
+// integer item 'Robert' is not first made the number 0.
+TEST_F(FonctionPhonetique, TheTextIsNotTypedAfterTheComparedItem) {
+  CGestionErreur clErreur{TabErreurSql, kNB_TAB_ERREUR_SQL, 0, nullptr, nullptr};
+  for (const u32 eTypeCompare : {5u, 7u, 34u, 2u}) {
+    SCOPED_TRACE(eTypeCompare);
+    auto* pcl = Tient(new CFonctionPhonetique(kSOUNDEX, LitTexte(L"Robert"), &m_clCommande));
+    CCorrecteurScripte clCorrecteur(&clErreur);
+    clCorrecteur.SetContexte(eTypeCompare);
+    ASSERT_TRUE(pcl->bVerifie(&clCorrecteur, 0));
+    CAny cl;
+    pcl->Evalue(&cl);
+    const char* psz = nullptr;
+    cl.__nCastToString(&psz, nullptr);
+    EXPECT_EQ(std::string(psz != nullptr ? psz : ""), "R163");
+  }
 }
 
 TEST_F(FonctionPhonetique, TextFormsSizeAndType) {

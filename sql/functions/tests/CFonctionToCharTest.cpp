@@ -164,6 +164,23 @@ TEST_F(ToChar, NumbersByModel) {
 }
 
 // Decimals write their scientific and hexadecimal forms themselves.
+// Compared with an item, the value is formatted as written: beside an
+// integer item the text '1.46' is not first made the number 1, beside a
+// date-time item it is no date.
+TEST_F(ToChar, TheValueIsNotTypedAfterTheComparedItem) {
+  for (const u32 eTypeCompare : {5u, 34u, 2u}) {
+    SCOPED_TRACE(eTypeCompare);
+    CFonctionToChar* pcl = F(Texte(L"1.46"), L"9.9");
+    m_clErreur.RAZ();
+    CCorrecteurScripte clCorrecteur(&m_clErreur);
+    clCorrecteur.SetContexte(eTypeCompare);
+    ASSERT_TRUE(pcl->bVerifie(&clCorrecteur, 0)) << m_clErreur.nGetEntree();
+    CAny cl;
+    pcl->Evalue(&cl);
+    EXPECT_EQ(Resultat(cl), L" 1.5");
+  }
+}
+
 TEST_F(ToChar, DecimalsByModel) {
   struct stCas {
     const wchar_t* pszValeur;
@@ -188,6 +205,23 @@ TEST_F(ToChar, DecimalsByModel) {
 TEST_F(ToChar, NumberWithoutModelIsItsPlainText) {
   EXPECT_EQ(Eval(F(Lit(1234))), L"1234");
   EXPECT_EQ(Eval(F(Reel(-0.25))), L"-.25");
+  // A real whose own text has an exponent gives its plain digits, within a
+  // model's room too; beyond it the model overflows.
+  const struct {
+    double d;
+    const wchar_t* pszModele;  // null: none
+    std::wstring sAttendu;
+  } tab[] = {
+      {1e300, nullptr, L"1" + std::wstring(300, L'0')},
+      {-2.5e-30, nullptr, L"-." + std::wstring(29, L'0') + L"25"},
+      {1.5e25, L"99999999999999999999999999", L" 15000000000000000000000000"},
+      {1.5e25, L"9999.99", L"########"},
+      {2.5e-30, L"9.99", L"  .00"},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(std::to_string(c.d));
+    EXPECT_EQ(Eval(F(Reel(c.d), c.pszModele)), c.sAttendu);
+  }
 }
 
 TEST_F(ToChar, ModelsParseOrFailWith58) {

@@ -111,20 +111,25 @@ TEST_F(FonctionUnHexRegExp, RegExpSearchesTheTextCaseSignificant) {
   const struct {
     eOPEXPRESSION e;
     const char* pszTexte;  // null: NULL
-    const char* pszPattern;
+    const char* pszPattern;  // null: NULL
     bool bNon;
     int nAttendu;
   } kCAS[] = {
       {kREGEXP, "abc", "b", false, 1},    {kREGEXP, "abc", "b", true, 0},  {kREGEXP, nullptr, "b", false, -1},
       {kREGEXP, "ABC", "b", false, 0},    {kRLIKE, "abc", "^a.c$", false, 1}, {kTILDE, "abc", "x", true, 1},
       {kREGEXP_LIKE, "a\nc", "a.c", false, 1},
+      // The empty pattern is in every text, the empty one too.
+      {kREGEXP, "abc", "", false, 1},     {kREGEXP, "", "", false, 1},     {kTILDE, "abc", "", true, 0},
+      // A null pattern answers null, negated or not.
+      {kREGEXP, "abc", nullptr, false, -1}, {kRLIKE, "abc", nullptr, true, -1}, {kREGEXP, nullptr, nullptr, false, -1},
   };
   for (const auto& c : kCAS) {
     COpRegExp* pcl = R(c.e, c.pszTexte != nullptr ? Lit(AnyTexte(CXYString<char>(c.pszTexte))) : LitNull(),
-                       Lit(AnyTexte(CXYString<char>(c.pszPattern))), c.bNon);
+                       c.pszPattern != nullptr ? Lit(AnyTexte(CXYString<char>(c.pszPattern))) : LitNull(), c.bNon);
     CAny cl;
     pcl->Evalue(&cl);
-    EXPECT_EQ(nReponse(cl), c.nAttendu) << (c.pszTexte != nullptr ? c.pszTexte : "NULL") << " " << c.pszPattern;
+    EXPECT_EQ(nReponse(cl), c.nAttendu) << (c.pszTexte != nullptr ? c.pszTexte : "NULL") << " "
+                                        << (c.pszPattern != nullptr ? c.pszPattern : "NULL");
   }
 }
 

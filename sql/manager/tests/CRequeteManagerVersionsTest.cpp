@@ -1899,6 +1899,26 @@ TEST_F(CRequeteManagerVersionsHuitOctetsTest, ANumberJustPastTheSignedRangeIsNot
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A sum of 8-byte integers past their range fails the statement instead of
+// wrapping to a number of the other sign; one that stays in range is exact.
+TEST_F(CRequeteManagerVersionsHuitOctetsTest, ASumPastTheEightByteIntegersFailsInsteadOfWrapping) {
+  const STCas tab[] = {
+      {L"SELECT SUM(g) AS s FROM H WHERE g < 9223372036854775807", {L"s"}, "-9223372036854775803", false},
+      {L"SELECT SUM(h) AS s FROM H WHERE id > 1", {L"s"}, "-9223372036854775803", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+  for (const wchar_t* psz : {L"SELECT SUM(g) AS s FROM H WHERE g > 0", L"SELECT SUM(h) AS s FROM H WHERE id <> 2"}) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      Libere();
+      const std::string s = sLance(psz);
+      const std::string sLu = s.empty() ? sLignes({L"s"}) : s;
+      EXPECT_TRUE(sLu.rfind("run ", 0) == 0 || sLu.rfind("read ", 0) == 0)
+          << test::sEtroit(psz) << " version " << static_cast<int>(e) << ": " << sLu;
+    }
+  }
+}
+
 TEST_F(CRequeteManagerVersionsHuitOctetsTest, AnUnsignedParameterJustPastTheSignedRangeIsNotItsGreatestValue) {
   test::CParametresNommes clParametres;
   clParametres.m_tab[L"p"] = test::AnyEntier(5, 9223372036854775808ull);

@@ -137,6 +137,21 @@ TEST_F(CRequeteSelectExecutionCasTest, AggregatesWithoutGroupByGiveOneRow) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// An aggregate over a computed text longer than 20 characters holds it
+// whole: the argument item computed per record and MIN or MAX of it.
+TEST_F(CRequeteSelectExecutionCasTest, AnAggregateOfALongComputedTextKeepsItWhole) {
+  const STCas tab[] = {
+      {L"SELECT MAX(nom || '12345678901234567890') AS m FROM C", {L"m"}, "carla12345678901234567890", false},
+      {L"SELECT MIN(UPPER(nom) || '12345678901234567890') AS m FROM C", {L"m"}, "ABBY12345678901234567890",
+       false},
+      {L"SELECT ville, MAX(nom || '12345678901234567890') AS m FROM C GROUP BY ville", {L"ville", L"m"},
+       "10,bruno12345678901234567890;20,abner12345678901234567890;30,carla12345678901234567890", false},
+      {L"SELECT STRING_AGG(nom || '12345678901234567890', ',') AS m FROM C WHERE id = 1", {L"m"},
+       "abel12345678901234567890", false},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 // Conditions on the leading components of the composite key (ville, nom):
 // its range is built from the components' stored bytes.
 TEST_F(CRequeteSelectExecutionCasTest, ConditionsOnTheComponentsOfACompositeKeyFindTheirRows) {
