@@ -274,6 +274,34 @@ TEST(StringCache, ThreadsTakingAndGivingBackTheSameTextsKeepTheCounts) {
   cl.ReleaseString(pszTenu);
 }
 
+// Threads taking and giving back more texts than the cache keeps, each a
+// few at a time: kept blocks are taken again, given back again and pushed
+// out under the others' look-ups (the sanitizers watch every block).
+TEST(StringCache, ThreadsPushingKeptBlocksOutKeepEachTextWhole) {
+  CStringCache cl(true);
+  std::vector<std::wstring> tabNoms;
+  for (unsigned int i = 0; i < CStringCache::kGARDES + 8; ++i) tabNoms.push_back(L"colonne" + std::to_wstring(i));
+  std::vector<std::thread> tabThreads;
+  for (unsigned int t = 0; t < 4; ++t) {
+    tabThreads.emplace_back([&cl, &tabNoms, t] {
+      for (unsigned int i = 0; i < 5000; ++i) {
+        const std::wstring& s1 = tabNoms[(i + t) % tabNoms.size()];
+        const std::wstring& s2 = tabNoms[(i * 7 + t * 3) % tabNoms.size()];
+        const wchar_t* p1 = cl.pszGetString(s1.c_str());
+        const wchar_t* p2 = cl.pszGetString(s2.c_str());
+        EXPECT_EQ(std::wstring(p1), s1);
+        EXPECT_EQ(std::wstring(p2), s2);
+        cl.ReleaseString(p1);
+        cl.ReleaseString(p2);
+      }
+    });
+  }
+  for (std::thread& clThread : tabThreads) clThread.join();
+  EXPECT_EQ(cl.dwGetNumElement(), 0u);
+  EXPECT_LE(cl.nGetNombreGardes(), CStringCache::kGARDES);
+  EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), cl.nGetNombreGardes());
+}
+
 TEST(StringCache, HolderReleasesItsText) {
   CQBManager clManager;
   gpclQBManager = &clManager;
