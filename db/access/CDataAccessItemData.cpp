@@ -113,8 +113,9 @@ void CDataAccess::xAddItemDataEx(CItemData* pcl, bool bListeMemo) {
     m_tabItemDataCle.push_back(pcl);
   }
   if (bTable) {
+    // Looked up and its room made above, the table unchanged since.
     pcl->AddRef();
-    m_clNomsItemData.xbAjoute(std::move(sNOM), pcl);
+    m_clNomsItemData.AjouteAbsent(std::move(sNOM), pcl);
   }
   if (pclItem != nullptr && pclItem->bIsIdAuto() && m_pclItemDataIdAuto == nullptr) {
     pcl->AddRef();

@@ -90,9 +90,14 @@ void CNomsItemData::xPrepareAjout() {
 bool CNomsItemData::xbAjoute(std::wstring sNOM, CItemData* pcl) {
   if (nTrouve(sNOM) != npos) return false;
   xPrepareAjout();
+  AjouteAbsent(std::move(sNOM), pcl);
+  return true;
+}
+
+void CNomsItemData::AjouteAbsent(std::wstring sNOM, CItemData* pcl) noexcept {
+  // The room is there: the list's push and the index's slot cannot fail.
   m_tab.push_back(STEntree{std::move(sNOM), pcl});
   if (!m_tabIndex.empty()) __IndexeEntree(m_tab.size() - 1);
-  return true;
 }
 
 bool CNomsItemData::xbRenomme(std::size_t n, std::wstring sNOM) {

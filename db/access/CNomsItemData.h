@@ -48,6 +48,10 @@ class CNomsItemData {
   // Adds the entry at the end; false, nothing added, when the name is there
   // already. A refused allocation throws and leaves the table as it was.
   bool xbAjoute(std::wstring sNOM, CItemData* pcl);
+  // Adds the entry at the end, for a caller that has looked the name up
+  // and made the room itself. REQUIRES: nTrouve(sNOM) == npos, and
+  // xPrepareAjout() called with no change to the table since.
+  void AjouteAbsent(std::wstring sNOM, CItemData* pcl) noexcept;
   // The entry at n takes that name, in its place; when another entry has
   // the name, the entry at n is removed instead and false answered (the
   // value is then the caller's). A refused allocation throws and leaves

@@ -20,7 +20,8 @@ static_assert(kTETE_BLOC_TEXTE % alignof(wchar_t) == 0, "the text follows its co
 
 }  // namespace
 
-CStringCache::CStringCache(signed char bCaseSensitive) : CHashTableBounce(kSLOTS_CACHE_TEXTES) {
+CStringCache::CStringCache(signed char bCaseSensitive)
+    : CHashTableBounce(kSLOTS_CACHE_TEXTES), m_bGarde(bCaseSensitive != 0) {
   if (bCaseSensitive) {
     SetCmp(&CHashTableBounce::nStringCompare);
     SetHashVal(&CHashTableBounce::dwStringHashVal);
@@ -87,8 +88,42 @@ void CStringCache::ReleaseString(const wchar_t* pszCache) {
   // look-up may have taken another meanwhile.
   std::lock_guard<std::recursive_mutex> verrou(m_mutex);
   if (clCompte.fetch_sub(1, std::memory_order_acq_rel) > 1) return;
+  if (m_bGarde && std::wcslen(pszCache) <= kLONGUEUR_GARDEE) {
+    __Garde(pszCache);
+    return;
+  }
+  __Libere(pszCache);
+}
+
+void CStringCache::__Libere(const wchar_t* pszCache) {
   bDeleteElement(pszCache, nullptr, nullptr);
   std::free(__pnCompte(pszCache));
+}
+
+void CStringCache::__Garde(const wchar_t* pszCache) {
+  // Kept already: taken again since and given back, it keeps its slot.
+  for (const wchar_t* psz : m_tabGardes)
+    if (psz == pszCache) return;
+  const wchar_t*& rpsz = m_tabGardes[m_nProchaineGarde];
+  m_nProchaineGarde = (m_nProchaineGarde + 1) % kGARDES;
+  // The oldest leaves the slots; without a use it is freed (no other
+  // thread gives it a use outside the mutex: only a look-up does, under
+  // it), taken again it lives on and comes back here at its last release.
+  if (rpsz != nullptr && __clCompte(rpsz).load(std::memory_order_acquire) == 0) __Libere(rpsz);
+  rpsz = pszCache;
+}
+
+unsigned int CStringCache::nGetNombreGardes() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  unsigned int n = 0;
+  for (const wchar_t* psz : m_tabGardes)
+    if (psz != nullptr && __clCompte(psz).load(std::memory_order_acquire) == 0) ++n;
+  return n;
+}
+
+unsigned int CStringCache::dwGetNumElement() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_mutex);
+  return CHashTableBounce::dwGetNumElement() - nGetNombreGardes();
 }
 
 std::int32_t CStringCache::nGetRefCount(const wchar_t* pszCache) const {

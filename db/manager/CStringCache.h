@@ -11,11 +11,23 @@
 // CXCachedString<true> holds one text of the engine's case-sensitive cache
 // (QBGetStringCache), owned by the engine manager.
 //
-// Threads: the cache's recursive mutex guards the table; a count changes
-// atomically, a look-up's and a last reference's under the mutex (a block
-// found there is never freed under the finder), the others without it.
+// A case-sensitive cache keeps the last blocks whose last reference went
+// back (kGARDES of them, texts of at most kLONGUEUR_GARDEE characters) in
+// the table without a use: the next look-up of the text takes the same
+// block again, without making it, copying the text and adding it to the
+// table, as a statement's names come back at the next statement. A kept
+// block is freed when kGARDES others are kept after it without its text
+// having been taken again, or with the cache. A case-insensitive cache
+// keeps none: a look-up there answers the first text's case, which a block
+// kept past its last use would carry to a text made after it.
+//
+// Threads: the cache's recursive mutex guards the table and the kept
+// blocks; a count changes atomically, a look-up's and a last reference's
+// under the mutex (a block found there is never freed under the finder),
+// the others without it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -40,11 +52,28 @@ class CStringCache : public CHashTableBounce {
   void ReleaseString(const wchar_t* pszCache);
   // The count of a cached text.
   std::int32_t nGetRefCount(const wchar_t* pszCache) const;
+  // The texts held, each with one reference or more (the blocks kept
+  // without a use are not counted).
+  unsigned int dwGetNumElement() const override;
+  // The blocks kept without a use.
+  unsigned int nGetNombreGardes() const;
+
+  static constexpr unsigned int kGARDES = 32;
+  static constexpr std::size_t kLONGUEUR_GARDEE = 64;
 
  private:
   static std::int32_t* __pnCompte(const wchar_t* pszCache);
   static std::atomic_ref<std::int32_t> __clCompte(const wchar_t* pszCache);
+  // Keeps a block whose last reference went back; the oldest kept block
+  // still without a use is freed to make room. REQUIRES: the mutex.
+  void __Garde(const wchar_t* pszCache);
+  // The block of a text without a use leaves the table and is freed.
+  // REQUIRES: the mutex.
+  void __Libere(const wchar_t* pszCache);
   mutable std::recursive_mutex m_mutex;
+  const bool m_bGarde;                                 // the case-sensitive cache keeps blocks
+  std::array<const wchar_t*, kGARDES> m_tabGardes{};  // kept blocks, each in one slot (null: free)
+  unsigned int m_nProchaineGarde = 0;                 // the slot the next kept block takes, the oldest's
 };
 
 // The engine's case-sensitive cache, the running engine manager's.

@@ -214,17 +214,21 @@ bool CTableQB::xbGetStatistic(CDataAccess* pclAccess, CItemData* pclCle, i64* pn
   std::vector<u8> tabMin;
   std::vector<u8> tabMax;
   if (pMin != nullptr) Cle(pMin, nMin, bMinExclu, &tabMin);
-  if (pMax != nullptr) Cle(pMax, nMax, bMaxExclu, &tabMax);
+  // The same bytes for both bounds (an equality's), alike included or
+  // excluded: one key serves both.
+  const bool bMemeCle = pMax != nullptr && pMax == pMin && nMax == nMin && bMaxExclu == bMinExclu;
+  if (pMax != nullptr && !bMemeCle) Cle(pMax, nMax, bMaxExclu, &tabMax);
+  const std::vector<u8>& rtabMax = bMemeCle ? tabMin : tabMax;
   if (pMin != nullptr && pMax != nullptr) {
-    const size_t n = std::min(tabMin.size(), tabMax.size());
-    if (n != 0 && std::memcmp(tabMin.data(), tabMax.data(), n) > 0) return false;
+    const size_t n = std::min(tabMin.size(), rtabMax.size());
+    if (n != 0 && std::memcmp(tabMin.data(), rtabMax.data(), n) > 0) return false;
   }
   bool b = false;
   {
     CFileNdx::CParcoursLecture clParcours(m_pclNdx.get());
     b = pclArbre->xbGetStatistic(pclAccess, pnEnr, pnDoublons, pnIntervalle, pMin != nullptr ? tabMin.data() : nullptr,
-                                 static_cast<u32>(tabMin.size()), pMax != nullptr ? tabMax.data() : nullptr,
-                                 static_cast<u32>(tabMax.size()));
+                                 static_cast<u32>(tabMin.size()), pMax != nullptr ? rtabMax.data() : nullptr,
+                                 static_cast<u32>(rtabMax.size()));
   }
   if (!b) return false;
   const i64 nActifs = m_pclFic->xllGetNumActiveRecord(pclAccess, CDataAccess::s_nGetContextID(pclAccess), false);

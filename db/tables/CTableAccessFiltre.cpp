@@ -479,7 +479,11 @@ i64 CTableAccess::vxllStatNbRecordRange(CItemData* pclCle, const CAny* pclMin, c
     clMin = *pclMin;
     pclItem->xGetPtrAndSizeWithCast(&pMin, &nMin, &clMin, this, this, bFormeMin ? 1 : 0);
   }
-  if (pclMax != nullptr) {
+  if (pclMax != nullptr && pclMax == pclMin && bFormeMax == bFormeMin) {
+    // One value for both bounds (an equality's): its bytes are the same.
+    pMax = pMin;
+    nMax = nMin;
+  } else if (pclMax != nullptr) {
     clMax = *pclMax;
     pclItem->xGetPtrAndSizeWithCast(&pMax, &nMax, &clMax, this, this, bFormeMax ? 1 : 0);
   }

@@ -71,7 +71,15 @@ TEST(NomsItemData, EveryChangeAnswersAsAListSearchedInOrder) {
         const std::wstring s = Nom(gen);
         const bool bAttendu = m.nTrouve(s) == CNomsItemData::npos;
         CItemData* pcl = pclValeur(nProchain++);
-        ASSERT_EQ(cl.xbAjoute(s, pcl), bAttendu) << sEtape;
+        if (bAttendu && nProchain % 2 == 0) {
+          // Every other new name by the caller's road: looked up, its room
+          // made, then added without a second look-up.
+          ASSERT_EQ(cl.nTrouve(s), CNomsItemData::npos) << sEtape;
+          cl.xPrepareAjout();
+          cl.AjouteAbsent(s, pcl);
+        } else {
+          ASSERT_EQ(cl.xbAjoute(s, pcl), bAttendu) << sEtape;
+        }
         if (bAttendu) {
           m.tabNoms.push_back(s);
           m.tabValeurs.push_back(pcl);

@@ -2,6 +2,7 @@
 // the station's name and address, and the cache of shared texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,88 @@ TEST(StringCache, EqualTextsShareOneBlock) {
   cl.ReleaseString(nullptr);
 }
 
+// A block whose last reference went back stays in a case-sensitive cache
+// for its text's next look-up, the last kGARDES of them; a long text's and
+// a case-insensitive cache's are freed at once (the sanitizers watch that
+// every block is freed once, here or with the cache).
+TEST(StringCache, BlocksGivenBackLastAreKeptForTheirTextsNextLookUp) {
+  struct STCas {
+    const char* pszNom;
+    signed char bCaseSensitive;
+    std::wstring sTexte;
+    unsigned int nGardes;  // kept after the last release
+  };
+  const std::wstring sLong(CStringCache::kLONGUEUR_GARDEE + 1, L'x');
+  const std::wstring sLimite(CStringCache::kLONGUEUR_GARDEE, L'y');
+  const STCas tabCas[] = {
+      {"short name", 1, L"ville", 1},
+      {"one character", 1, L"C", 1},
+      {"the longest kept", 1, sLimite, 1},
+      {"one character too long", 1, sLong, 0},
+      {"the empty text", 1, L"", 1},
+      {"a case-insensitive cache", 0, L"Client", 0},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CStringCache cl(st.bCaseSensitive);
+    const wchar_t* p1 = cl.pszGetString(st.sTexte.c_str());
+    cl.AddRef(p1);
+    cl.ReleaseString(p1);
+    EXPECT_EQ(cl.nGetNombreGardes(), 0u);
+    cl.ReleaseString(p1);
+    EXPECT_EQ(cl.dwGetNumElement(), 0u);
+    EXPECT_EQ(cl.nGetNombreGardes(), st.nGardes);
+    EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), st.nGardes);
+    // Taken again: the kept block with one use, no longer counted as kept.
+    const wchar_t* p2 = cl.pszGetString(st.sTexte.c_str());
+    EXPECT_STREQ(p2, st.sTexte.c_str());
+    if (st.nGardes != 0) EXPECT_EQ(p2, p1);
+    EXPECT_EQ(cl.nGetRefCount(p2), 1);
+    EXPECT_EQ(cl.nGetNombreGardes(), 0u);
+    EXPECT_EQ(cl.dwGetNumElement(), 1u);
+    // Given back again: kept once, in the slot it had.
+    cl.ReleaseString(p2);
+    EXPECT_EQ(cl.nGetNombreGardes(), st.nGardes);
+    EXPECT_EQ(cl.dwGetNumElement(), 0u);
+  }
+  // A case-insensitive cache answers the case of the text asked once the
+  // first one is given back.
+  {
+    CStringCache cl(false);
+    cl.ReleaseString(cl.pszGetString(L"Client"));
+    const wchar_t* p = cl.pszGetString(L"CLIENT");
+    EXPECT_STREQ(p, L"CLIENT");
+    cl.ReleaseString(p);
+  }
+  // The oldest kept block leaves for the newest: kGARDES kept at most, the
+  // first text made again after them; one taken again meanwhile lives on.
+  {
+    CStringCache cl(true);
+    const wchar_t* pszTenu = cl.pszGetString(L"tenu");
+    cl.ReleaseString(pszTenu);
+    const wchar_t* pszRepris = cl.pszGetString(L"tenu");  // taken again: lives on past its slot
+    for (unsigned int i = 0; i < CStringCache::kGARDES + 5; ++i) {
+      const std::wstring s = L"nom" + std::to_wstring(i);
+      cl.ReleaseString(cl.pszGetString(s.c_str()));
+      EXPECT_EQ(cl.nGetNombreGardes(), std::min(i + 1, CStringCache::kGARDES));
+      EXPECT_EQ(cl.dwGetNumElement(), 1u);
+    }
+    EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), CStringCache::kGARDES + 1);
+    EXPECT_EQ(pszRepris, pszTenu);
+    EXPECT_STREQ(pszRepris, L"tenu");
+    EXPECT_EQ(cl.nGetRefCount(pszRepris), 1);
+    cl.ReleaseString(pszRepris);
+    EXPECT_EQ(cl.nGetNombreGardes(), CStringCache::kGARDES);
+    EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), CStringCache::kGARDES);
+    // The first names are gone: made again, each with its one use.
+    const wchar_t* p0 = cl.pszGetString(L"nom0");
+    EXPECT_STREQ(p0, L"nom0");
+    EXPECT_EQ(cl.nGetRefCount(p0), 1);
+    EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), CStringCache::kGARDES + 1);
+    cl.ReleaseString(p0);
+  }
+}
+
 TEST(StringCache, CaseInsensitiveCacheSharesTextsDifferingInCase) {
   CStringCache cl(false);
   const wchar_t* p1 = cl.pszGetString(L"Client");
@@ -189,6 +272,34 @@ TEST(StringCache, ThreadsTakingAndGivingBackTheSameTextsKeepTheCounts) {
   EXPECT_STREQ(q, L"texte-passant");
   cl.ReleaseString(q);
   cl.ReleaseString(pszTenu);
+}
+
+// Threads taking and giving back more texts than the cache keeps, each a
+// few at a time: kept blocks are taken again, given back again and pushed
+// out under the others' look-ups (the sanitizers watch every block).
+TEST(StringCache, ThreadsPushingKeptBlocksOutKeepEachTextWhole) {
+  CStringCache cl(true);
+  std::vector<std::wstring> tabNoms;
+  for (unsigned int i = 0; i < CStringCache::kGARDES + 8; ++i) tabNoms.push_back(L"colonne" + std::to_wstring(i));
+  std::vector<std::thread> tabThreads;
+  for (unsigned int t = 0; t < 4; ++t) {
+    tabThreads.emplace_back([&cl, &tabNoms, t] {
+      for (unsigned int i = 0; i < 5000; ++i) {
+        const std::wstring& s1 = tabNoms[(i + t) % tabNoms.size()];
+        const std::wstring& s2 = tabNoms[(i * 7 + t * 3) % tabNoms.size()];
+        const wchar_t* p1 = cl.pszGetString(s1.c_str());
+        const wchar_t* p2 = cl.pszGetString(s2.c_str());
+        EXPECT_EQ(std::wstring(p1), s1);
+        EXPECT_EQ(std::wstring(p2), s2);
+        cl.ReleaseString(p1);
+        cl.ReleaseString(p2);
+      }
+    });
+  }
+  for (std::thread& clThread : tabThreads) clThread.join();
+  EXPECT_EQ(cl.dwGetNumElement(), 0u);
+  EXPECT_LE(cl.nGetNombreGardes(), CStringCache::kGARDES);
+  EXPECT_EQ(cl.CHashTableBounce::dwGetNumElement(), cl.nGetNombreGardes());
 }
 
 TEST(StringCache, HolderReleasesItsText) {

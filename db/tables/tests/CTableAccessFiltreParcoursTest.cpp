@@ -162,4 +162,31 @@ TEST_F(TableAccesFiltreParcours, TheRecordsOfAKeyRangeComeFromTheKeysStatistics)
   EXPECT_EQ(pi->xllStatNbRecordRange(L"N", &cl4, &cl2, false, false, false, false), -1);
 }
 
+// One value given for both bounds (an equality's, as the planner estimates
+// it) counts as two copies of the value do, each side included or
+// excluded, in either form.
+TEST_F(TableAccesFiltreParcours, OneValueForBothBoundsCountsAsTwoCopiesOfIt) {
+  IDataAccess* pi = m_pclEcrivain;
+  m_pclEcrivain->xHStatCalcule(L"N", 0, 0);
+  const auto Entre = [](i64 n, i64 nExact) { return n >= nExact && n <= nExact + 1; };
+  for (int n : {0, 1, 3, 5, 6}) {
+    const CAny cl = AnyEntier32(n);
+    const CAny clMin = AnyEntier32(n);
+    const CAny clMax = AnyEntier32(n);
+    for (const bool bMinExclu : {false, true}) {
+      for (const bool bMaxExclu : {false, true}) {
+        for (const bool bFormeMax : {false, true}) {
+          SCOPED_TRACE(testing::Message() << n << " " << bMinExclu << bMaxExclu << bFormeMax);
+          EXPECT_EQ(pi->xllStatNbRecordRange(L"N", &cl, &cl, bMinExclu, bMaxExclu, false, bFormeMax),
+                    pi->xllStatNbRecordRange(L"N", &clMin, &clMax, bMinExclu, bMaxExclu, false, bFormeMax));
+        }
+      }
+    }
+    // Both sides included: the value's one record (none outside 1 to 5),
+    // at most one more; an excluded side leaves an empty range.
+    EXPECT_PRED2(Entre, pi->xllStatNbRecordRange(L"N", &cl, &cl, false, false, false, false), n >= 1 && n <= 5 ? 1 : 0);
+    EXPECT_EQ(pi->xllStatNbRecordRange(L"N", &cl, &cl, true, false, false, false), -1);
+  }
+}
+
 }  // namespace vj::test
