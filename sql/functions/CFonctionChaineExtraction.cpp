@@ -293,6 +293,16 @@ long CFonctionChaineExtraction::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur
   };
   // Negative folded numbers give empty results: no room.
   auto Positif = [](long long n) { return n > 0 ? n : 0; };
+  // A folded count or length whose room passes the longest string (the
+  // 32-bit size of an item) takes the room of the text it cuts, which no
+  // part of it passes: the room a count read per row gets.
+  auto Borne = [&](long long nPlace) {
+    if (nPlace <= kTAILLE_MAX_CHAINE || m_pclOp1 == nullptr ||
+        bMemoExtraction(m_pclOp1->eGetTypeQB(pclCorrecteur, piCommande, piAcces)))
+      return nPlace;
+    const long long c = Conv(m_pclOp1, bTerminateur);
+    return c > 0 && c < nPlace ? c : nPlace;
+  };
   long long n = 0;
   switch (m_eOp) {
     case kLTRIM: case kRTRIM: case kTRIM: case kTRIM_BOTH: case kTRIM_LEADING: case kTRIM_TRAILING:
@@ -301,12 +311,12 @@ long CFonctionChaineExtraction::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur
       break;
     case kCONCAT_OP: n = Conv(m_pclOp2, 0) + Conv(m_pclOp1, bTerminateur); break;
     case kLEFT: case kRIGHT:
-      n = m_pclOp2 == nullptr ? (Positif(m_nVal1) + z) * w : Conv(m_pclOp1, bTerminateur);
+      n = m_pclOp2 == nullptr ? Borne((Positif(m_nVal1) + z) * w) : Conv(m_pclOp1, bTerminateur);
       break;
     case kLPAD: case kRPAD: n = (Positif(m_nVal1) + z) * w; break;
     case kMID: case kSUBSTR: case kSUBSTRING: case kMID_FROM: case kSUBSTRING_FROM: {
       if (m_bLongueur && m_pclOp3 == nullptr) {
-        n = (Positif(m_nVal2) + z) * w;
+        n = Borne((Positif(m_nVal2) + z) * w);
         break;
       }
       const long long c = Conv(m_pclOp1, bTerminateur);

@@ -251,6 +251,35 @@ TEST_F(FonctionChaineExtraction, FoldedCountsDecideTypesAndSizes) {
             39u);
 }
 
+// A folded count or length whose room would pass the longest string takes
+// the room of the text it cuts (here the column's, terminator counted), as a
+// count read per row does: the room of the count itself passed the 32-bit
+// size of the result item, which then held no character (SUBSTRING(s, 1,
+// 2147483647) gave the empty text). Counts within the longest string keep
+// their own room.
+TEST_F(FonctionChaineExtraction, AFoldedCountPastTheLongestStringTakesTheRoomOfItsText) {
+  const struct {
+    eOPEXPRESSION e;
+    bool bUnicode;
+    int nDebut;  // 0: LEFT and RIGHT, which take no start
+    int nCompte;
+    long nTaille;
+  } tab[] = {
+      {kLEFT, false, 0, 2147483647, 11},       {kRIGHT, true, 0, 2147483647, 12},
+      {kLEFT, true, 0, 536870911, 12},         {kSUBSTRING, false, 1, 2147483647, 11},
+      {kSUBSTR, true, 2, 536870911, 12},       {kSUBSTRING_FROM, false, 2, 2147483647, 11},
+      {kSUBSTRING, true, 1, 536870906, 2147483628},
+      {kLEFT, false, 0, 3, 4},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(testing::Message() << st.e << " " << st.bUnicode << " " << st.nCompte);
+    COpExpression* pcl = st.nDebut == 0 ? Tient(F(st.e, Colonne("abc", st.bUnicode), Lit(st.nCompte)))
+                                        : Tient(F(st.e, Colonne("abc", st.bUnicode), Lit(st.nDebut), Lit(st.nCompte)));
+    EXPECT_EQ(pcl->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), st.nTaille);
+    EXPECT_EQ(Texte(Evalue(pcl), st.bUnicode), st.nDebut == 2 ? "bc" : "abc");
+  }
+}
+
 // A duplicate and a copy for another context carry the third and fourth
 // operands and the list, and compute the same.
 TEST_F(FonctionChaineExtraction, DuplicatesAndContextCopiesKeepEveryOperand) {
