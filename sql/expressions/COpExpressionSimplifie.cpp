@@ -2,6 +2,7 @@
 // with a constant, comparisons with a literal moved right and folded into
 // the other side, "<>" as a disjunction, and the disjunctive normal form.
 #include <algorithm>
+#include <memory>
 #include <typeinfo>
 #include <string>
 
@@ -151,9 +152,11 @@ COpExpression* COpExpression::__pclNouveauLitteral(CAny* pclValeur) const {
 
 COpExpression* COpExpression::__pclConstantSimplify() {
   if (m_eOp == op::kLITTERAL || !vbConstant(1)) return nullptr;
-  auto* pclValeur = new CAny();
-  Evalue(pclValeur);
-  COpExpression* pcl = __pclNouveauLitteral(pclValeur);
+  // Held until the literal owns it: an evaluation that throws (a constant
+  // that is no XML document) leaves nothing behind.
+  auto pclValeur = std::make_unique<CAny>();
+  Evalue(pclValeur.get());
+  COpExpression* pcl = __pclNouveauLitteral(pclValeur.release());
   pcl->dwAddRef();
   dwRelease();
   return pcl;
