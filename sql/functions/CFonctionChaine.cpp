@@ -156,13 +156,23 @@ void CFonctionChaine::_Transforme(CAny* v) {
       return;
     }
     case kBIN: case kOCT: case kHEX: {
-      CAny cl(*v);
+      // A negative number gives the two's complement of its signed 8-byte
+      // reading whatever its type (a negative decimal's conversion to an
+      // unsigned integer stopped at 0); any other reads as an unsigned
+      // 8-byte integer.
       unsigned long long n = 0;
-      if (cl.__nCastTo(5, nullptr, 0) > 99) {
-        SetNatif(v, 16, CXYString<wchar_t>());
-        return;
+      CAny clSigne(*v);
+      long long nSigne = 0;
+      if (clSigne.__nCastTo(9, nullptr, 0) < 100 && clSigne.nGetINT_64(&nSigne) == 0 && nSigne < 0) {
+        n = static_cast<unsigned long long>(nSigne);
+      } else {
+        CAny cl(*v);
+        if (cl.__nCastTo(5, nullptr, 0) > 99) {
+          SetNatif(v, 16, CXYString<wchar_t>());
+          return;
+        }
+        cl.nGetBitField_64(n);
       }
-      cl.nGetBitField_64(n);
       const unsigned nBits = m_eOp == kBIN ? 1 : m_eOp == kOCT ? 3 : 4;
       char sz[65];
       int i = 64;
