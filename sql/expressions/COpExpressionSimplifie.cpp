@@ -3,6 +3,7 @@
 // the other side, "<>" as a disjunction, and the disjunctive normal form.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <typeinfo>
 #include <string>
 
@@ -152,16 +153,16 @@ COpExpression* COpExpression::__pclNouveauLitteral(CAny* pclValeur) const {
 
 COpExpression* COpExpression::__pclConstantSimplify() {
   if (m_eOp == op::kLITTERAL || !vbConstant(1)) return nullptr;
-  auto* pclValeur = new CAny();
-  Evalue(pclValeur);
+  // Held until the literal owns it: an evaluation that throws (a constant
+  // that is no XML document) leaves nothing behind.
+  auto pclValeur = std::make_unique<CAny>();
+  Evalue(pclValeur.get());
   // A real that is no number or past the reals' range has no literal that
   // reads back (the statement's text would not parse): the expression stays.
   if (pclValeur->nGetTypeCode() == 12 && !pclValeur->bEstNull() &&
-      !std::isfinite(*static_cast<const double*>(pclValeur->pGetValeur()))) {
-    delete pclValeur;
+      !std::isfinite(*static_cast<const double*>(pclValeur->pGetValeur())))
     return nullptr;
-  }
-  COpExpression* pcl = __pclNouveauLitteral(pclValeur);
+  COpExpression* pcl = __pclNouveauLitteral(pclValeur.release());
   pcl->dwAddRef();
   dwRelease();
   return pcl;

@@ -1,5 +1,7 @@
 #include "sql/functions/CFonctionChaine.h"
 
+#include <climits>
+
 #include <cwchar>
 #include <new>
 
@@ -43,12 +45,14 @@ void SetNatif(CAny* v, u16 wType, const T& t) {
 void SetAnsi(CAny* v, const CXYString<char>& s) { SetNatif(v, 19, s); }
 
 // The value converted to a signed 4-byte integer (0 when it does not
-// convert to one).
+// convert to one). It is read in 64 bits and a number beyond 32 bits is
+// bounded to them: CHAR(4294967361) is past 255 and SPACE(4294967299) past
+// the longest string, where their low 32 bits (65 and 3) were not.
 int nEntier32(CAny* v) {
   CAny cl(*v);
-  int n = 0;
-  if (cl.__nCastTo(8, nullptr, 0) < 100) cl.nGetINT(&n);
-  return n;
+  long long n = 0;
+  if (cl.__nCastTo(9, nullptr, 0) < 100 && cl.nGetINT_64(&n) != 0) n = 0;
+  return n < INT_MIN ? INT_MIN : n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
 }  // namespace
@@ -152,13 +156,23 @@ void CFonctionChaine::_Transforme(CAny* v) {
       return;
     }
     case kBIN: case kOCT: case kHEX: {
-      CAny cl(*v);
+      // A negative number gives the two's complement of its signed 8-byte
+      // reading whatever its type (a negative decimal's conversion to an
+      // unsigned integer stopped at 0); any other reads as an unsigned
+      // 8-byte integer.
       unsigned long long n = 0;
-      if (cl.__nCastTo(5, nullptr, 0) > 99) {
-        SetNatif(v, 16, CXYString<wchar_t>());
-        return;
+      CAny clSigne(*v);
+      long long nSigne = 0;
+      if (clSigne.__nCastTo(9, nullptr, 0) < 100 && clSigne.nGetINT_64(&nSigne) == 0 && nSigne < 0) {
+        n = static_cast<unsigned long long>(nSigne);
+      } else {
+        CAny cl(*v);
+        if (cl.__nCastTo(5, nullptr, 0) > 99) {
+          SetNatif(v, 16, CXYString<wchar_t>());
+          return;
+        }
+        cl.nGetBitField_64(n);
       }
-      cl.nGetBitField_64(n);
       const unsigned nBits = m_eOp == kBIN ? 1 : m_eOp == kOCT ? 3 : 4;
       char sz[65];
       int i = 64;

@@ -252,7 +252,22 @@ u32 CFonctionChaineExtraction::eGetTypeQB(CCorrecteurSql* pclCorrecteur, IComman
   if (m_eTypeQB != 0) return m_eTypeQB;
   const u32 t1 = m_pclOp1 != nullptr ? m_pclOp1->eGetTypeQB(pclCorrecteur, piCommande, piAcces) : 0;
   const u32 tS = bUnicodeExtraction(t1) ? 39 : 2;
-  const u32 tM = bUnicodeExtraction(t1) ? 40 : 29;
+  // The texts that CONCAT joins, that REPLACE puts in and that OVERLAY
+  // places go into the result as they are: a Unicode one makes it Unicode,
+  // as either side of "||" does, where the first text's 8-bit width lost
+  // every character of theirs outside the code page.
+  bool bInsereUnicode = false;
+  auto Insere = [&](COpExpression* pcl) {
+    if (pcl != nullptr && bUnicodeExtraction(pcl->eGetTypeQB(pclCorrecteur, piCommande, piAcces))) bInsereUnicode = true;
+  };
+  if (m_eOp == kCONCAT && m_pclListe != nullptr) {
+    for (int i = 0; i < m_pclListe->nGetNbParameter(); ++i) Insere(m_pclListe->pclGetParameter(i));
+  } else if (m_eOp == kREPLACE) {
+    Insere(m_pclOp3);
+  } else if (m_eOp == kOVERLAY) {
+    Insere(m_pclOp2);
+  }
+  const u32 tM = bUnicodeExtraction(t1) || bInsereUnicode ? 40 : 29;
   const u32 tSousChaine = t1 == 2 || t1 == 28 || t1 == 39 ? tS : bMemoExtraction(t1) ? tM : 2;
   u32 e = 40;
   switch (m_eOp) {
@@ -293,6 +308,16 @@ long CFonctionChaineExtraction::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur
   };
   // Negative folded numbers give empty results: no room.
   auto Positif = [](long long n) { return n > 0 ? n : 0; };
+  // A folded count or length whose room passes the longest string (the
+  // 32-bit size of an item) takes the room of the text it cuts, which no
+  // part of it passes: the room a count read per row gets.
+  auto Borne = [&](long long nPlace) {
+    if (nPlace <= kTAILLE_MAX_CHAINE || m_pclOp1 == nullptr ||
+        bMemoExtraction(m_pclOp1->eGetTypeQB(pclCorrecteur, piCommande, piAcces)))
+      return nPlace;
+    const long long c = Conv(m_pclOp1, bTerminateur);
+    return c > 0 && c < nPlace ? c : nPlace;
+  };
   long long n = 0;
   switch (m_eOp) {
     case kLTRIM: case kRTRIM: case kTRIM: case kTRIM_BOTH: case kTRIM_LEADING: case kTRIM_TRAILING:
@@ -301,12 +326,12 @@ long CFonctionChaineExtraction::nGetTaillePhysique(CCorrecteurSql* pclCorrecteur
       break;
     case kCONCAT_OP: n = Conv(m_pclOp2, 0) + Conv(m_pclOp1, bTerminateur); break;
     case kLEFT: case kRIGHT:
-      n = m_pclOp2 == nullptr ? (Positif(m_nVal1) + z) * w : Conv(m_pclOp1, bTerminateur);
+      n = m_pclOp2 == nullptr ? Borne((Positif(m_nVal1) + z) * w) : Conv(m_pclOp1, bTerminateur);
       break;
     case kLPAD: case kRPAD: n = (Positif(m_nVal1) + z) * w; break;
     case kMID: case kSUBSTR: case kSUBSTRING: case kMID_FROM: case kSUBSTRING_FROM: {
       if (m_bLongueur && m_pclOp3 == nullptr) {
-        n = (Positif(m_nVal2) + z) * w;
+        n = Borne((Positif(m_nVal2) + z) * w);
         break;
       }
       const long long c = Conv(m_pclOp1, bTerminateur);
@@ -335,6 +360,9 @@ bool CFonctionChaineExtraction::bVerifie(CCorrecteurSql* pclCorrecteur, signed c
   for (int i = 0; i < nNb; ++i) {
     if (!Verifie(m_pclListe->pclGetParameter(i))) return false;
   }
+  // The width follows texts checked only now: the type the base check
+  // computed before them is computed again.
+  if (m_eOp == kCONCAT || m_eOp == kREPLACE || m_eOp == kOVERLAY) m_eTypeQB = 0;
   eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
   return true;
 }

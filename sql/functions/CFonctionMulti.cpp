@@ -479,8 +479,10 @@ void CFonctionMulti::__EvalueElt(CAny* pclResultat) {
   if (nNb > 0) {
     __Argument(0, pclResultat);
     if (!pclResultat->bEstNull()) {
+      // Read in 64 bits: a position past 32 bits is out of range, where its
+      // low 32 bits (ELT(4294967297, 'a') read as 1) were not.
       CAny cl(*pclResultat);
-      if (cl.__nCastTo(4, nullptr, 0) < 100) {
+      if (cl.__nCastTo(9, nullptr, 0) < 100) {
         long long n = 0;
         if (cl.nGetINT_64(&n) == 0 && n > 0 && n <= 0xFFFFFFFFLL) k = static_cast<u32>(n);
       }

@@ -5,6 +5,7 @@
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
+#include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/optimizer/COpAnalyse.h"
@@ -129,7 +130,22 @@ bool CCommandeSqlWhere::bGetSQL_WHERE(CXYString<wchar_t>* psSortie) const {
     pclCondition = m_pclWhereUtilisateur;
   }
   psSortie->nConcat(L"\r\nWHERE ", 8);
-  return pclCondition->vbGetSQL(psSortie, nullptr);
+  return s_bGetSQLCondition(pclCondition, psSortie);
+}
+
+bool CCommandeSqlWhere::s_bGetSQLCondition(COpExpression* pclCondition, CXYString<wchar_t>* psSortie) {
+  if (pclCondition->eGetOperateur() != op::kLITTERAL || dynamic_cast<COpLitteral*>(pclCondition) == nullptr)
+    return pclCondition->vbGetSQL(psSortie, nullptr);
+  // A bare literal is no condition of the grammar: its truth is written
+  // as one, a NULL selecting nothing as a false one.
+  const CAny* pclValeur = pclCondition->pclGetValeur();
+  bool bVrai = false;
+  if (pclValeur != nullptr && !pclValeur->bEstNull() && pclValeur->nGetTypeCode() != 0) {
+    CAny cl(*pclValeur);
+    bVrai = cl.__nCastTo(1, nullptr, 0) < 100 && !cl.bEstNull() && *static_cast<const i32*>(cl.pGetValeur()) != 0;
+  }
+  psSortie->nConcat(bVrai ? L"( 1 = 1 ) " : L"( 1 = 0 ) ", 10);
+  return true;
 }
 
 // ---- Filters.

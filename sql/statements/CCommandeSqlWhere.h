@@ -84,6 +84,9 @@ class CCommandeSqlWhere : public CCommandeSqlRub {
                                            const wchar_t* pszColonne, void* pbExterne) override;
   // "\r\nWHERE " and the condition; nothing without a WHERE tree.
   bool bGetSQL_WHERE(CXYString<wchar_t>* psSortie) const;
+  // A WHERE or HAVING condition's text: a condition folded into a literal
+  // (a constant comparison) as a comparison the parser reads, true or not.
+  static bool s_bGetSQLCondition(COpExpression* pclCondition, CXYString<wchar_t>* psSortie);
   COpAnalyse* pclGetAnalyse() const { return m_pclAnalyse; }
   // Whether the analysis tree is the rule-based optimiser's cut one.
   bool bAnalyseDecoupee() const { return m_pclAnalyse != nullptr && m_bAnalyseDecoupee; }

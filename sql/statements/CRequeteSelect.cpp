@@ -209,7 +209,7 @@ bool CRequeteSelect::bGetSQL_GROUPBY(CXYString<wchar_t>* psSortie) const {
 bool CRequeteSelect::bGetSQL_HAVING(CXYString<wchar_t>* psSortie) const {
   if (m_pclHaving == nullptr) return true;
   psSortie->nConcat(L"\r\nHAVING ", 9);
-  return m_pclHaving->vbGetSQL(psSortie, nullptr);
+  return s_bGetSQLCondition(m_pclHaving, psSortie);
 }
 
 bool CRequeteSelect::bGetSQL_ORDERBY(CXYString<wchar_t>* psSortie) const {

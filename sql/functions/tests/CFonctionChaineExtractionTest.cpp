@@ -251,6 +251,79 @@ TEST_F(FonctionChaineExtraction, FoldedCountsDecideTypesAndSizes) {
             39u);
 }
 
+// A folded count or length whose room would pass the longest string takes
+// the room of the text it cuts (here the column's, terminator counted), as a
+// count read per row does: the room of the count itself passed the 32-bit
+// size of the result item, which then held no character (SUBSTRING(s, 1,
+// 2147483647) gave the empty text). Counts within the longest string keep
+// their own room.
+TEST_F(FonctionChaineExtraction, AFoldedCountPastTheLongestStringTakesTheRoomOfItsText) {
+  const struct {
+    eOPEXPRESSION e;
+    bool bUnicode;
+    int nDebut;  // 0: LEFT and RIGHT, which take no start
+    int nCompte;
+    long nTaille;
+  } tab[] = {
+      {kLEFT, false, 0, 2147483647, 11},       {kRIGHT, true, 0, 2147483647, 12},
+      {kLEFT, true, 0, 536870911, 12},         {kSUBSTRING, false, 1, 2147483647, 11},
+      {kSUBSTR, true, 2, 536870911, 12},       {kSUBSTRING_FROM, false, 2, 2147483647, 11},
+      {kSUBSTRING, true, 1, 536870906, 2147483628},
+      {kLEFT, false, 0, 3, 4},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(testing::Message() << st.e << " " << st.bUnicode << " " << st.nCompte);
+    COpExpression* pcl = st.nDebut == 0 ? Tient(F(st.e, Colonne("abc", st.bUnicode), Lit(st.nCompte)))
+                                        : Tient(F(st.e, Colonne("abc", st.bUnicode), Lit(st.nDebut), Lit(st.nCompte)));
+    EXPECT_EQ(pcl->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), st.nTaille);
+    EXPECT_EQ(Texte(Evalue(pcl), st.bUnicode), st.nDebut == 2 ? "bc" : "abc");
+  }
+}
+
+// The texts CONCAT joins after its first, the replacement of REPLACE and
+// the text OVERLAY places go into the result: a Unicode one makes the
+// result Unicode (the memo 40), as either side of "||" does, and its
+// characters outside the code page come through. The first text's width
+// alone made them "?".
+TEST_F(FonctionChaineExtraction, AUnicodeTextPutIntoTheResultMakesItUnicode) {
+  const auto Omega = [this]() {
+    COpColonneTest* pcl = Col(L"W", 39);
+    pcl->m_nTaille = 10;
+    pcl->m_clValeur = AnyTexte(CXYString<wchar_t>(L"\u03a9"));
+    return pcl;
+  };
+  const struct {
+    std::function<COpExpression*()> fAppel;
+    u32 eType;
+    const wchar_t* pszAttendu;  // null: the 8-bit "abc"-like result is not read here
+  } tab[] = {
+      {[&] {
+         auto* pclListe = new CParameterList();
+         pclListe->AddParameter(LitA("-"));
+         pclListe->AddParameter(Omega());
+         return new CFonctionChaineExtraction(kCONCAT, Colonne("abc", false), pclListe, Cmd());
+       },
+       40, L"abc-\u03a9"},
+      {[&] { return F(kREPLACE, Colonne("abc", false), LitA("b"), Omega()); }, 40, L"a\u03a9c"},
+      {[&] { return F(kOVERLAY, Colonne("abc", false), Omega(), Lit(2), Lit(1)); }, 40, L"a\u03a9c"},
+      {[&] {
+         auto* pclListe = new CParameterList();
+         pclListe->AddParameter(LitA("d"));
+         return new CFonctionChaineExtraction(kCONCAT, Colonne("abc", false), pclListe, Cmd());
+       },
+       29, nullptr},
+      {[&] { return F(kREPLACE, Colonne("abc", false), Omega(), LitA("x")); }, 29, nullptr},
+  };
+  for (const auto& st : tab) {
+    COpExpression* pcl = Tient(st.fAppel());
+    EXPECT_EQ(pcl->eGetTypeQB(nullptr, &m_clCommande, nullptr), st.eType);
+    if (st.pszAttendu == nullptr) continue;
+    const CAny cl = Evalue(pcl);
+    ASSERT_EQ(cl.nGetTypeCode(), 16);
+    EXPECT_EQ(std::wstring(ChaineW(cl).pszGet()), st.pszAttendu);
+  }
+}
+
 // A duplicate and a copy for another context carry the third and fourth
 // operands and the list, and compute the same.
 TEST_F(FonctionChaineExtraction, DuplicatesAndContextCopiesKeepEveryOperand) {

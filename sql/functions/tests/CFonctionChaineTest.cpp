@@ -170,10 +170,25 @@ TEST_F(FonctionChaine, CodeFunctionsOverEightBitAndWideArguments) {
       {kOCT, false, nullptr, 8, 19, "10", 0},        {kBIN, false, nullptr, 5, 19, "101", 0},
       {kHEX, false, nullptr, -1, 19, "FFFFFFFFFFFFFFFF", 0}, {kHEX, true, "255", 0, 19, "FF", 0},
       {kBIN, false, nullptr, 0, 19, "0", 0},         {kOCT, false, nullptr, -1, 19, "1777777777777777777777", 0},
+      // Codes past 32 bits are past 255, not their low 32 bits (65, 1).
+      {kCHAR, false, nullptr, 0x100000041LL, 17, "<null>", 0}, {kCHAR, false, nullptr, -0xFFFFFFFFLL, 17, "<null>", 0},
+      // A negative decimal gives its two's complement as a negative integer
+      // does (its unsigned conversion gave 0); past the signed integers the
+      // unsigned reading stays.
+      {kHEX, false, "#-9223372036854775807", 0, 19, "8000000000000001", 0},
+      {kHEX, false, "#-1", 0, 19, "FFFFFFFFFFFFFFFF", 0},
+      {kBIN, false, "#18446744073709551615", 0, 19,
+       "1111111111111111111111111111111111111111111111111111111111111111", 0},
+      {kHEX, false, "#255", 0, 19, "FF", 0},
   };
   for (const auto& c : kCAS) {
     COpExpression* pclArgument = nullptr;
-    if (c.pszArgument == nullptr) {
+    if (c.pszArgument != nullptr && c.pszArgument[0] == '#') {
+      // A decimal, read from the digits after '#'.
+      CAny cl = AnyTexte(CXYString<char>(c.pszArgument + 1));
+      cl.__nCastTo(13, nullptr, 0);
+      pclArgument = Lit(cl);
+    } else if (c.pszArgument == nullptr) {
       pclArgument = Lit(AnyEntier(9, static_cast<u64>(c.n)));
     } else if (c.bLargeArgument) {
       const std::string s(c.pszArgument);
@@ -259,6 +274,10 @@ TEST_F(FonctionChaine, SpaceSizesCountFourBytesACharacterIn64Bits) {
   EXPECT_EQ(pclGrand->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), 4LL * 0x7FFFFFFF + 4);
   CAny cl;
   EXPECT_THROW(pclGrand->Evalue(&cl), std::bad_alloc);
+  // A count past 32 bits is past the longest string, not its low 32 bits.
+  CFonctionChaine* pclPlusGrand = Tient(F(kSPACE, Lit(AnyEntier(9, 0x100000003ULL))));
+  EXPECT_EQ(pclPlusGrand->nGetTaillePhysique(nullptr, &m_clCommande, nullptr, 1), 4LL * 0x7FFFFFFF + 4);
+  EXPECT_THROW(pclPlusGrand->Evalue(&cl), std::bad_alloc);
 }
 
 // The SQL text puts the operand's text in the kind's format; the normal

@@ -99,6 +99,9 @@ TEST_F(FonctionMulti, TableOfFieldEltLeastGreatestCoalesce) {
   EXPECT_TRUE(Resultat(F(kELT, {Lit(0), LitTexte(L"a")})).bEstNull());
   EXPECT_TRUE(Resultat(F(kELT, {Lit(2), LitTexte(L"a")})).bEstNull());
   EXPECT_EQ(Texte(Resultat(F(kELT, {Lit(1), LitTexte(L"a"), LitTexte(L"b")}))), L"a");
+  // A position past 32 bits is out of range, not its low 32 bits (1).
+  EXPECT_TRUE(Resultat(F(kELT, {Lit(AnyEntier(9, 4294967297ULL)), LitTexte(L"a")})).bEstNull());
+  EXPECT_TRUE(Resultat(F(kELT, {Lit(-1), LitTexte(L"a")})).bEstNull());
   EXPECT_EQ(nEntier(Resultat(F(kLEAST, {Lit(3), Lit(1), Lit(2)}))), 1);
   EXPECT_EQ(nEntier(Resultat(F(kGREATEST, {Lit(3), Lit(7), Lit(2)}))), 7);
   EXPECT_TRUE(Resultat(F(kGREATEST, {Lit(3), LitNull()})).bEstNull());

@@ -99,6 +99,9 @@ TEST_F(FonctionXML, ErrorsOfTheComponent) {
   CFonctionXML* pcl = F(LitTexte(L"<a><b></a>"), LitTexte(L"/a"));
   ASSERT_TRUE(Verifie(pcl));
   EXPECT_EQ(stErreurDe([&] { Evalue(pcl); }).nCode, ERR_XML_INVALIDE);
+  // So does the analysis's folding of the constant call, which leaves no
+  // value behind (the leak checker's answer).
+  EXPECT_EQ(stErreurDe([&] { pcl->pclInitAnalyse(0, pcl); }).nCode, ERR_XML_INVALIDE);
   // A bad literal path fails the check.
   pcl = F(LitTexte(L"<a/>"), LitTexte(L"/a/["));
   EXPECT_FALSE(Verifie(pcl));

@@ -596,5 +596,27 @@ TEST_F(CRequeteSelectExecutionCasTest, SortItemsAndTrivialCount) {
   }
 }
 
+// A WHERE or HAVING that the analysis folds into a constant (a comparison of
+// constant calls) is written back as a condition the parser reads, and gives
+// its rows again: it was written as its bare literal ("WHERE 1"), which no
+// statement's grammar takes. A NULL condition selects no row, as false.
+TEST_F(CRequeteSelectExecutionCasTest, AConditionFoldedIntoAConstantIsWrittenAsOneThatRunsAgain) {
+  const STCas tab[] = {
+      {L"SELECT id FROM C WHERE UPPER('ab') = 'AB'", {L"id"}, "1;2;3;4;5", false},
+      {L"SELECT id FROM C WHERE LENGTH('ab') = 3", {L"id"}, "", false},
+      {L"SELECT id FROM C WHERE LENGTH(NULL) = 3", {L"id"}, "", false},
+      {L"SELECT id FROM C WHERE SUBSTRING('abc', 2, 1) = 'b' AND id > 3", {L"id"}, "4;5", false},
+      {L"SELECT ville, COUNT(*) AS n FROM C GROUP BY ville HAVING LEFT('abc', 2) = 'ab'", {L"ville", L"n"},
+       "10,2;20,2;30,1", false},
+      {L"SELECT ville, COUNT(*) AS n FROM C GROUP BY ville HAVING REVERSE('ab') = 'ab'", {L"ville"}, "", false},
+  };
+  for (const STCas& st : tab) {
+    ASSERT_NO_FATAL_FAILURE(Verifie(st));
+    const std::string s = sTexte();
+    SCOPED_TRACE(s);
+    ASSERT_NO_FATAL_FAILURE(Verifie({std::wstring(s.begin(), s.end()).c_str(), st.tabItems, st.pszAttendu, st.bOrdre}));
+  }
+}
+
 }  // namespace
 }  // namespace vj
