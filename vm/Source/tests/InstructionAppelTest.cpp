@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/EnvironnementVM.h"
@@ -973,6 +974,110 @@ TEST_F(InstructionAppel, AFrameHeldBeyondItsRunCapturesItsLentParentThen) {
     ASSERT_TRUE(p.bExecute(m_vm.pcl(), {5}));
     EXPECT_EQ(p.clResultat().Lit<i32>(), 0);
   }
+}
+
+// What the run entries of the loop's own calls see of a change a handler
+// makes between two of them: the subtraction before each call counts its
+// turns, tells whether the treatment's section is held while it runs (from
+// another thread, which the recursive lock refuses while any run holds
+// it), and makes the row's change at its turn nChange.
+struct STEntreesVues {
+  PFNINST pfnSoustraction = nullptr;
+  int nTour = 0;
+  int nChange = 0;
+  int nGenre = 0;  // 1: threads start, 2: a budget of one step is set
+  std::vector<bool> tabSectionTenue;
+};
+STEntreesVues g_stEntrees;
+
+void InstSoustractionQuiChange(CVM* pclVM) {
+  STEntreesVues& st = g_stEntrees;
+  ++st.nTour;
+  CCodeTraitement* pclTraitement = pclVM->pclGetCodeExec()->m_pclTraitement;
+  bool bLibre = true;
+  std::thread([&] {
+    bLibre = pclTraitement->clGetSectionCritique().try_lock();
+    if (bLibre) pclTraitement->clGetSectionCritique().unlock();
+  }).join();
+  st.tabSectionTenue.push_back(!bLibre);
+  if (st.nTour == st.nChange && st.nGenre == 1) gbMTEnCours = 1;
+  if (st.nTour == st.nChange && st.nGenre == 2) pclVM->SetBudgetPas(1);
+  st.pfnSoustraction(pclVM);
+}
+
+TEST_F(InstructionAppel, TheLoopsOwnCallsSeeAThreadOrABudgetThatAHandlerStartsBetweenTwoOfThem) {
+  // f(n) down to 0 from 6, the treatment a critical section: while one
+  // thread runs, no run takes its section. A handler that starts threads
+  // at the k-th subtraction: every run entered after takes the section (the
+  // k-th is run by the (k-1)-th call, which entered before), whatever an
+  // entry may have proven of the threads before it. One that sets a budget
+  // of one step: the next run's entry takes it, the first handler after
+  // it ends the runs: no subtraction after the change.
+  const int nSub = nChercheOpcode(GENERATION_17_N, "Inst_SubI4");
+  ASSERT_GE(nSub, 0);
+  CProgrammeAsm p(kJUSQUA_ZERO);
+  ASSERT_EQ(p.sErreur(), "");
+  p.pclTraitement()->SetSectionCritique(true);
+  struct {
+    const char* pszNom;
+    int nGenre;
+    int nChange;
+  } const tabCas[] = {
+      {"nothing changed", 0, 0}, {"threads from the first turn", 1, 1}, {"threads from the fourth turn", 1, 4},
+      {"threads at the last turn", 1, 6}, {"a budget at the first turn", 2, 1}, {"a budget at the fourth turn", 2, 4},
+  };
+  for (const auto& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    const signed char nMTAvant = gbMTEnCours;
+    gbMTEnCours = 0;
+    g_stEntrees = {};
+    g_stEntrees.pfnSoustraction = gpTabInst_17_N[nSub].load();
+    g_stEntrees.nGenre = cas.nGenre;
+    g_stEntrees.nChange = cas.nChange;
+    const int nNiveaux = m_vm->nGetNbNiveaux();
+    bool bRun = false;
+    {
+      test::CEntreeRemplacee clSub(gpTabInst_17_N, static_cast<u8>(nSub), &InstSoustractionQuiChange);
+      bRun = p.bExecute(m_vm.pcl(), {6});
+    }
+    gbMTEnCours = nMTAvant;
+    EXPECT_TRUE(bRun);
+    EXPECT_EQ(m_vm->nGetNbNiveaux(), nNiveaux);
+    EXPECT_EQ(m_vm->nGetNbAppelImbrique(), 0);
+    if (cas.nGenre == 2) {
+      // The step taken by the entry after the change: no turn after it.
+      EXPECT_EQ(g_stEntrees.nTour, cas.nChange);
+      EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+      EXPECT_EQ(m_vm->nGetBudgetPas(), 0);
+      m_vm->SetBudgetPas(-1);
+    } else {
+      EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+      EXPECT_EQ(p.clResultat().Lit<i32>(), 0);
+      EXPECT_EQ(g_stEntrees.nTour, 6);
+    }
+    for (int i = 0; i < static_cast<int>(g_stEntrees.tabSectionTenue.size()); ++i) {
+      EXPECT_EQ(g_stEntrees.tabSectionTenue[static_cast<std::size_t>(i)], cas.nGenre == 1 && i + 1 > cas.nChange)
+          << "turn " << i + 1;
+    }
+    // The section given back by every run.
+    bool bLibre = false;
+    std::thread([&] {
+      bLibre = p.pclTraitement()->clGetSectionCritique().try_lock();
+      if (bLibre) p.pclTraitement()->clGetSectionCritique().unlock();
+    }).join();
+    EXPECT_TRUE(bLibre);
+    m_vm->RAZ();
+  }
+  // And a budget of none set between two runs: the next run ends at its
+  // entry.
+  m_vm->SetBudgetPas(0);
+  EXPECT_TRUE(p.bExecute(m_vm.pcl(), {6}));
+  EXPECT_EQ(m_vm->eGetModeExecution(), MODEEXEC_FIN);
+  m_vm->SetBudgetPas(-1);
+  m_vm->RAZ();
+  EXPECT_TRUE(p.bExecute(m_vm.pcl(), {6}));
+  EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
+  EXPECT_EQ(p.clResultat().Lit<i32>(), 0);
 }
 
 }  // namespace
