@@ -212,8 +212,11 @@ bool CContext::xbHUpdateTable(const wchar_t* pszTable, u32 nOptions, const wchar
     if (bServeur && sSauvegarde[0] != L'.') sSauvegarde = L"./" + sSauvegarde;
   }
   const wchar_t* pszSauvegarde = sSauvegarde.empty() ? nullptr : sSauvegarde.c_str();
+  // The range check of whole numbers is this engine's own: a server is not
+  // asked for it.
   const bool b = bServeur ? __bUpgradeFIC_CS(sConnexion.c_str(), pclNouvelle->pszGetTableGUID(), pszMotDePasse,
-                                             sChemin.c_str(), sMotDePasseActuel.c_str(), pclNouvelle, nOptions,
+                                             sChemin.c_str(), sMotDePasseActuel.c_str(), pclNouvelle,
+                                             nOptions & ~CUpgrade::kOPTION_ENTIERS_DANS_PLAGE,
                                              pszSauvegarde, piJauge, pszTable)
                           : __bUpgradeFIC(pclNouvelle->pszGetTableGUID(), pclNouvelle, pszMotDePasse, sChemin.c_str(),
                                           nullptr, nOptions, pszSauvegarde, piJauge, pszTable);

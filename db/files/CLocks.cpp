@@ -1275,6 +1275,14 @@ void CLocks::__xDeleteLocksWhere(F bConcerne, int nMode) {
   if (m_bMonoUser) {
     for (CLockDesc* pcl : m_clTable.tabAll()) {
       if (!bConcerne(pcl)) continue;
+      // A transaction's lock outlives the access that took it (a statement's
+      // own access closed before the COMMIT) unless it is asked to go, as
+      // when the file is shared: the transaction's end lets it go.
+      if ((nMode & DELETE_TRS) == 0 && pcl->nGetTrsType() >= LT_W) {
+        pcl->SetTypes(0, pcl->nGetTrsType());
+        if ((nMode & DELETE_GARDE_ACCES) == 0) pcl->m_pclAccess = nullptr;
+        continue;
+      }
       if (pcl->nGetEffectiveType() == LT_W && __bEnIntention(pcl->m_nOffset, pcl->m_nSize))
         m_tabIntentions.erase(pcl->m_nOffset);
       m_clTable.bRemove(pcl);

@@ -28,6 +28,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecordQB.h"
+#include "db/items/PlageEntierItem.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CNoteCompaction.h"
@@ -55,6 +56,7 @@ constexpr unsigned int kTQBU_POINT_ECHANGE_MMO = 32;
 constexpr unsigned int kTQBU_POINT_COPIE_SECOURS = 52;
 constexpr unsigned int kTQBU_POINT_TABLE = 53;
 constexpr unsigned int kTQBU_POINT_NOM = 54;
+constexpr unsigned int kTQBU_POINT_PLAGE = 55;
 
 // Item kinds of the conversions.
 constexpr u16 kTQBU_TEXTE = 2;
@@ -208,6 +210,11 @@ void CTableQB::xUpgrade(CDataAccess* pclNouveau, CDataAccess* pclAncien, CUpgrad
   const std::wstring sFic = BuildFICName(pszGetName(), pclGetTableDesc()->pszGetExtension());
   const CTableDesc* pclDescAncienne = pclAncien->pclGetTableDesc();
   pclGetTableDesc()->xBuildUpgrade(pclPlan, pclDescAncienne, sFic.c_str());
+  // The first key of a table that had none (a composed key added, which
+  // leaves the records as they are) needs an index file the rewrite in
+  // place has not got: the files are rebuilt whole, the index with them.
+  if (pclPlan->bUpgradeIndex() && pclPlan->bNewTableWithIndex() && !pclPlan->bOldTableWithIndex())
+    pclPlan->UpgradeRecord();
   if (pclPlan->bUpgradeRecord())
     __xUpgradeRecord(pclNouveau, pclAncien, pclPlan, piJauge, pszLocale);
   else
@@ -687,6 +694,17 @@ void CTableQB::__xUpgradeItem(const CItem* pclNouveau, CRecordQB* pclNouveauRec,
         (void)__xUpgradeItemWithSpecialCast(&clValeur, pclAncien, pclNouveau, pclDescAncienne->m_nCharset,
                                             pclGetTableDesc()->m_nCharset);
       }
+    }
+    // Asked so (an SQL ALTER TABLE): a number past the range of the new
+    // integer item fails the upgrade, the files left as they were, as the
+    // write of a record refuses it.
+    const u16 wTypeKL = pclNouveau->wGetKLType();
+    if (pclPlan->bIntegersInRange() && wTypeKL >= 2 && wTypeKL <= 9 && !clValeur.bEstNull() &&
+        clValeur.nGetTypeCode() != wTypeKL) {
+      u64 n = 0;
+      if (ePlageEntierItem(clValeur, wTypeKL, &n) == EPlageEntier::kHORS_PLAGE)
+        xThrowError(CTableQB::kSOURCE, kTQBU_POINT_PLAGE, 71002, pclGetTableDesc()->pszGetLogicalName(),
+                    pclNouveau->pszGetName());
     }
     pclNouveauRec->vxSetItemValue(pclNouveau, &clValeur, i, static_cast<u32>(-1));
     // Fixed-length texts: completed with blanks, or their blanks removed;

@@ -28,11 +28,14 @@ class CUpgrade {
  public:
   // Options: the new password forced, an older generation may replace a
   // newer one, the analysis and the table identifiers of the description
-  // forced into the files. Other bits are kept and not read.
+  // forced into the files, a whole number past the range of the integer
+  // item it goes into failing the upgrade (the conversion would keep its
+  // low bits). Other bits are kept and not read.
   static constexpr u32 kOPTION_MOT_DE_PASSE = 0x1;
   static constexpr u32 kOPTION_RETOUR_ARRIERE = 0x2;
   static constexpr u32 kOPTION_GUID_ANALYSE = 0x4;
   static constexpr u32 kOPTION_GUID_TABLE = 0x8;
+  static constexpr u32 kOPTION_ENTIERS_DANS_PLAGE = 0x100;
 
   explicit CUpgrade(u32 nOptions = 0, int nRangIdAuto = -1);
   ~CUpgrade();
@@ -46,6 +49,7 @@ class CUpgrade {
   bool bRollbackAllowed() const { return (m_nOptions & kOPTION_RETOUR_ARRIERE) != 0; }
   bool bForceAnalysisGUID() const { return (m_nOptions & kOPTION_GUID_ANALYSE) != 0; }
   bool bForceTableGUID() const { return (m_nOptions & kOPTION_GUID_TABLE) != 0; }
+  bool bIntegersInRange() const { return (m_nOptions & kOPTION_ENTIERS_DANS_PLAGE) != 0; }
   // Names are paths without extension; an empty extension is ".fic"; a
   // null password stores none.
   void xSetOldName(const wchar_t* pszNom, const wchar_t* pszExtension, const wchar_t* pszPassword, bool bProtege);

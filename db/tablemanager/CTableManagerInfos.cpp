@@ -557,9 +557,10 @@ void CTableManager::xHDecritRubrique(CTableDesc* pclTable, CItem* pclItem) {
   }
   try {
     pclNouveau->xCompleteDescription(pclTable, 0);
-    // The key flags the program set on an item make it a key of the file
-    // (a composed key keeps its former handling).
-    if (!pclNouveau->bComposedKey()) pclNouveau->m_bCle = pclNouveau->bIsKey();
+    // The key flags the program set on an item make it a key of the file,
+    // a composed key as a key on one item: without the mark the file is
+    // written without the key, and then refused against the description.
+    pclNouveau->m_bCle = pclNouveau->bIsKey();
     pclTable->xAddItem(pclNouveau, true, false);
   } catch (...) {
     try {

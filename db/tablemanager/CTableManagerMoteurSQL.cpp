@@ -22,6 +22,7 @@
 #include "db/module/ModuleBase7.h"
 #include "db/table/CTable.h"
 #include "db/table/CTableQB.h"
+#include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TableManagerSQLErreurs.h"
@@ -402,7 +403,8 @@ bool CTableManager::vbAlterTable(const wchar_t* pszTable, ITableDesc* piNouvelle
     auto* pclNouvelle = piNouvelle != nullptr ? dynamic_cast<CTableDesc*>(piNouvelle) : nullptr;
     if (pclNouvelle == nullptr || m_pclContext == nullptr) xThrowError(kTM_SOURCE, 36, kQB_ERREUR_GPF);
     pclNouvelle->xCreateDefaultRecord();
-    if (m_pclContext->xbHUpdateTable(pszTable, kTMMS_ALTER_RETOUR_ARRIERE, nullptr, pclNouvelle, nullptr, nullptr)) {
+    if (m_pclContext->xbHUpdateTable(pszTable, kTMMS_ALTER_RETOUR_ARRIERE | CUpgrade::kOPTION_ENTIERS_DANS_PLAGE,
+                                     nullptr, pclNouvelle, nullptr, nullptr)) {
       __xRenewDeclaration(pszTable, pclNouvelle);
       return true;
     }

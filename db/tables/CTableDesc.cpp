@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "db/connection/CNAQBConnectionDescription.h"
 #include "db/items/CRecordQB.h"
@@ -213,16 +215,26 @@ void CTableDesc::__OrderItem() {
   const std::size_t nNonComposees =
       TDescPartition(m_tabItems, m_tabItems.size(), [](const CItem* pcl) { return pcl->bComposedKey(); });
   TDescPartition(m_tabItems, nNonComposees, [](const CItem* pcl) { return TDescVolatile(pcl); });
-  // Components name their items by physical index: follow the moves.
+  // Components name their items by physical index: follow the moves. A
+  // component that holds its item (a key the program described, whose
+  // items have no physical index of their own yet) follows that item.
   std::vector<u16> tabNouveau(m_tabItems.size());
+  std::unordered_map<const CItem*, u16> hashPlaces;
+  hashPlaces.reserve(m_tabItems.size());
   for (std::size_t i = 0; i < m_tabItems.size(); ++i) {
     const u16 nAncien = m_tabItems[i]->m_nIndicePhysique;
     if (nAncien < tabNouveau.size()) tabNouveau[nAncien] = static_cast<u16>(i);
+    hashPlaces.emplace(m_tabItems[i], static_cast<u16>(i));
   }
   for (CItem* pcl : m_tabItems)
     if (pcl->bComposedKey())
-      for (CItem::STComposante& st : pcl->m_tabComposantes)
-        if (st.nIndicePhysique < tabNouveau.size()) st.nIndicePhysique = tabNouveau[st.nIndicePhysique];
+      for (CItem::STComposante& st : pcl->m_tabComposantes) {
+        const auto it = st.pclItem != nullptr && st.pclItem != pcl ? hashPlaces.find(st.pclItem) : hashPlaces.end();
+        if (it != hashPlaces.end())
+          st.nIndicePhysique = it->second;
+        else if (st.nIndicePhysique < tabNouveau.size())
+          st.nIndicePhysique = tabNouveau[st.nIndicePhysique];
+      }
   for (std::size_t i = 0; i < m_tabItems.size(); ++i) {
     m_tabItems[i]->m_nIndiceLogique = static_cast<u16>(i);
     m_tabItems[i]->m_nIndicePhysique = static_cast<u16>(i);

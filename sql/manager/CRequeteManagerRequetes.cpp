@@ -24,6 +24,7 @@
 #include "sql/statements/CRequeteCreateTable.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteDrop.h"
+#include "sql/statements/CRequeteExplain.h"
 #include "sql/statements/CRequeteGrant.h"
 #include "sql/statements/CRequeteInsert.h"
 #include "sql/statements/CRequeteSelect.h"
@@ -384,10 +385,21 @@ IDataAccess* CRequeteManager::xpclGetTableAccesQuery(const wchar_t* pszNom, cons
         return nullptr;
       }
       break;
+    case eRequeteExplain:
+      // Locally the statement builds its one row itself (its SELECT
+      // planned through this manager); an external database's plan has no
+      // road here.
+      if (auto* pclE = dynamic_cast<CRequeteExplain*>(pcl); pclE != nullptr && !pcl->vbExecuteExternal()) {
+        IDataAccess* pi = pclE->xpclCreeDataAccess(this, sNom.c_str(), static_cast<int>(nModeCourant));
+        if (pi == nullptr) RMR_xEchec(nullptr, nullptr, kRMR_REF_SANS_ACCES, sNom.c_str());
+        return pi;
+      }
+      break;
     default:
       break;
   }
-  // EXPLAIN and CREATE VIEW have no statement of their own to run them.
+  // CREATE VIEW has no statement of its own to run it, nor an external
+  // database's EXPLAIN.
   RMR_xEchec(nullptr, nullptr, kRMR_REF_SANS_ROUTE, sNom.c_str());
 }
 

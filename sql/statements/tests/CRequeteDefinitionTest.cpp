@@ -50,6 +50,60 @@ TEST_F(DefinitionsSQL, KeysOfCreateTableReachTheEngine) {
   }
 }
 
+// A composite key of CREATE TABLE is a key of the file: written into the
+// file's description with its components, the rows read and added once
+// the files are closed and opened again, a unique one refusing a second
+// row of its values. (Before: the file held the key as a plain item, and
+// its components pointed to the key itself: the open refused the file.)
+TEST_F(DefinitionsSQL, CompositeKeysOfCreateTableAreKeysOfTheFile) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszCle;  // the key item
+    const wchar_t* pszGenre;  // its flags in the file's description, then its components
+    bool bDoublonRefuse;
+  };
+  const Cas tabCas[] = {
+      {L"CREATE TABLE t1 (a INT, b INT, PRIMARY KEY (a, b))", L"pk_0", L"PU a+b", true},
+      {L"CREATE TABLE t2 (a INT, b INT, UNIQUE u (a, b))", L"u", L"U a+b", true},
+      {L"CREATE TABLE t3 (a INT, b INT, INDEX ix (a DESC, b))", L"ix", L"D a+b", false},
+      {L"CREATE TABLE t4 (c INT, b INT, a INT, CONSTRAINT k PRIMARY KEY (b, a))", L"k", L"PU b+a", true},
+  };
+  for (const Cas& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << std::string(c.pszTexte, c.pszTexte + std::wcslen(c.pszTexte)));
+    ASSERT_TRUE(Execute(c.pszTexte).bExecute);
+    const std::wstring sTable = std::wstring(c.pszTexte).substr(13, 2);
+    const wchar_t* psz = sTable.c_str();
+    ASSERT_TRUE(bAjoute(psz, {{L"a", 1}, {L"b", 1}}));
+    ASSERT_TRUE(bAjoute(psz, {{L"a", 1}, {L"b", 2}}));
+    ctx()->bHFerme(L"*");
+    // The file's own description.
+    ITableDesc* pi = piTable(psz);
+    ASSERT_NE(pi, nullptr);
+    IItem* piCle = pi->piSQLGetItem(c.pszCle);
+    ASSERT_NE(piCle, nullptr);
+    IQBDataSourceDescription* piDesc = pi->piGetQBDataSourceDescription();
+    IQBItemDescription* piItem = piDesc != nullptr ? piDesc->piGetItem(c.pszCle) : nullptr;
+    ASSERT_NE(piItem, nullptr);
+    std::wstring sGenre = std::wstring(piItem->bPrimary() ? L"P" : L"") + (piItem->bUnique() ? L"U" : L"") +
+                          (piItem->bDuplicates() ? L"D" : L"") + L" ";
+    for (int i = 0; i < piCle->nGetNumComponents(); ++i)
+      sGenre += (i > 0 ? L"+" : L"") + std::wstring(piCle->piGetComponent(i) != nullptr
+                                                        ? piCle->piGetComponent(i)->pszGetName()
+                                                        : L"?");
+    piItem->nExternalRelease();
+    piDesc->nExternalRelease();
+    pi->dwRelease();
+    EXPECT_EQ(sGenre, c.pszGenre);
+    // Opened again: the rows, one more, and a second of the same values.
+    EXPECT_EQ(sLignesFichier(psz, {L"a", L"b"}), "1,1;1,2");
+    EXPECT_TRUE(bAjoute(psz, {{L"a", 2}, {L"b", 1}}));
+    EXPECT_EQ(sLignesFichier(psz, {L"a", L"b"}), "1,1;1,2;2,1");
+    EXPECT_EQ(bAjoute(psz, {{L"a", 1}, {L"b", 2}}), !c.bDoublonRefuse);
+    ctx()->bHFerme(L"*");
+    EXPECT_EQ(nEnregistrements(psz), c.bDoublonRefuse ? 3 : 4);
+  }
+}
+
 TEST_F(DefinitionsSQL, CreateTableHoldsItsDefinitionsInTextOrder) {
   const wchar_t* pszTexte = L"CREATE TABLE t (a INT, b VARCHAR(20) NOT NULL DEFAULT 'x', PRIMARY KEY (a))";
   auto* pcl = static_cast<CRequeteCreateTable*>(Parse(pszTexte));
@@ -267,6 +321,46 @@ TEST_F(DefinitionsSQL, AlterAppliesItsActionsInOrderAndKeepsTheRows) {
   EXPECT_TRUE(Execute(L"ALTER TABLE t DROP IF EXISTS (d, zz)").bExecute);
 }
 
+// A column retyped to a narrower whole number: a row whose value the new
+// type cannot hold fails the ALTER, the table left as it was, its rows and
+// their values; values it holds are converted. (Before: the value kept its
+// low bits, 300 becoming 44 in one byte, as a success.)
+TEST_F(DefinitionsSQL, AnAlterToAWholeNumberTooNarrowForARowIsRefused) {
+  struct Cas {
+    const wchar_t* pszAlter;
+    int nValeur;  // d of the second row
+    bool bAccepte;
+    const char* pszLignes;  // d afterwards, both rows
+  };
+  const Cas tabCas[] = {
+      {L"ALTER TABLE t ALTER d TYPE TINYINT", 300, false, "7,300"},
+      {L"ALTER TABLE t ALTER d TYPE TINYINT", -128, true, "7,-128"},
+      {L"ALTER TABLE t ALTER d TYPE TINYINT UNSIGNED", -1, false, "7,-1"},
+      {L"ALTER TABLE t ALTER d TYPE TINYINT UNSIGNED", 255, true, "7,255"},
+      {L"ALTER TABLE t ALTER d TYPE SMALLINT", 40000, false, "7,40000"},
+      {L"ALTER TABLE t ADD e INT, ALTER d TYPE SMALLINT UNSIGNED", 65536, false, "7,65536"},
+      {L"ALTER TABLE t ALTER d TYPE BIGINT", 2147483647, true, "7,2147483647"},
+  };
+  for (const Cas& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << std::string(c.pszAlter, c.pszAlter + std::wcslen(c.pszAlter)) << " "
+                                    << c.nValeur);
+    ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT, d INT)").bExecute);
+    ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"d", 7}}));
+    ASSERT_TRUE(bAjoute(L"t", {{L"a", 2}, {L"d", c.nValeur}}));
+    ctx()->bHFerme(L"*");
+    const test::STResultat r = Execute(c.pszAlter);
+    EXPECT_EQ(r.bExecute, c.bAccepte) << r.nCode << " " << r.sMessage;
+    if (!c.bAccepte) {
+      EXPECT_NE(r.sMessage.find(L"does not convert to the type of the item d"), std::wstring::npos) << r.sMessage;
+      EXPECT_EQ(sRubriques(L"t"), L"a,d");
+    }
+    ctx()->bHFerme(L"*");
+    EXPECT_EQ(sLignesFichier(L"t", {L"a", L"d"}), std::string("1,") + std::string(c.pszLignes).substr(0, 1) + ";2," +
+                                                       std::string(c.pszLignes).substr(2));
+    ASSERT_TRUE(Execute(L"DROP TABLE t").bExecute);
+  }
+}
+
 // The engine refusing the second of three actions: its error at the
 // second, the third never applied, the table unchanged.
 TEST_F(DefinitionsSQL, AnActionTheEngineRefusesStopsTheAlterThere) {
@@ -334,14 +428,38 @@ TEST_F(DefinitionsSQL, AlterActionsKeepTheirKindsNamesAndPositions) {
   EXPECT_EQ(pclDesc->nGetOptions(0), CIndexDesc::kOPTION_DESC);
 }
 
+// The index added to a table holding rows, with or without a key before:
+// the rows read back through the files opened again, and written. (Before:
+// the first key of a table without one was written into the description
+// alone, its index file never made: every open then failed, the rows out
+// of reach.)
 TEST_F(DefinitionsSQL, CreateIndexAddsAKeyToTheTable) {
-  ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT, b INT)").bExecute);
-  ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 2}}));
-  ctx()->bHFerme(L"*");
-  const test::STResultat r = Execute(L"CREATE INDEX ab ON t (a, b)");
-  ASSERT_TRUE(r.bExecute) << r.nEntree << " " << r.nCode << " " << r.sMessage;
-  ctx()->bHFerme(L"*");
-  EXPECT_EQ(sRubriques(L"t"), L"a,b,ab");
+  struct Cas {
+    const wchar_t* pszCreation;
+    const wchar_t* pszIndex;
+    const wchar_t* pszRubriques;
+  };
+  const Cas tabCas[] = {
+      {L"CREATE TABLE t (a INT, b INT)", L"CREATE INDEX ab ON t (a, b)", L"a,b,ab"},
+      {L"CREATE TABLE t (a INT KEY, b INT)", L"CREATE INDEX ab ON t (a, b)", L"a,b,ab"},
+      {L"CREATE TABLE t (a INT, b INT)", L"CREATE UNIQUE INDEX ON t (b DESC, a)", L"a,b,index_0"},
+      {L"CREATE TABLE t (a INT, b INT)", L"ALTER TABLE t ADD INDEX ia (a)", L"a,b,ia"},
+  };
+  for (const Cas& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << std::string(c.pszIndex, c.pszIndex + std::wcslen(c.pszIndex)));
+    ASSERT_TRUE(Execute(c.pszCreation).bExecute);
+    ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 2}}));
+    ASSERT_TRUE(bAjoute(L"t", {{L"a", 3}, {L"b", 4}}));
+    ctx()->bHFerme(L"*");
+    const test::STResultat r = Execute(c.pszIndex);
+    ASSERT_TRUE(r.bExecute) << r.nEntree << " " << r.nCode << " " << r.sMessage;
+    ctx()->bHFerme(L"*");
+    EXPECT_EQ(sRubriques(L"t"), c.pszRubriques);
+    EXPECT_EQ(sLignesFichier(L"t", {L"a", L"b"}), "1,2;3,4");
+    EXPECT_TRUE(bAjoute(L"t", {{L"a", 5}, {L"b", 6}}));
+    EXPECT_EQ(sLignesFichier(L"t", {L"a", L"b"}), "1,2;3,4;5,6");
+    ASSERT_TRUE(Execute(L"DROP TABLE t").bExecute);
+  }
 }
 
 // ---- DROP.

@@ -14,6 +14,8 @@
 #include "include/IGestionnaireXML.h"
 #include "include/IItemData.h"
 #include "include/INoeudXML.h"
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CXErrorModule28.h"
 #include "tests/support/CopiesContexte.h"
 #include "tests/support/DefinitionsSQL.h"
 #include "tests/support/FakeLibShop.h"
@@ -213,6 +215,44 @@ TEST_F(ExplainSQL, AContextCopyCopiesTheSelectThroughTheMapOfCopies) {
 
 // Only a SELECT is explained: anything else is a syntax error, and runs
 // nothing.
+// Through the query manager as the engine runs a text: the one row of the
+// plan under the caller's name, alone or after another statement; an
+// unknown table the planner's error. (Before: the manager had no road for
+// EXPLAIN and answered its internal error.)
+TEST_F(ExplainSQL, TheQueryManagerRunsExplainLocally) {
+  struct Cas {
+    const wchar_t* pszTexte;
+    bool bPlan;
+  };
+  const Cas tabCas[] = {
+      {L"EXPLAIN SELECT a, b FROM s WHERE a > 1", true},
+      {L"EXPLAIN SELECT a, b FROM s ORDER BY b DESC", true},
+      {L"SELECT a FROM s; EXPLAIN SELECT b FROM s", true},
+      {L"EXPLAIN SELECT a FROM nowhere", false},
+  };
+  CRequeteManager clManager;
+  for (const Cas& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << PCWSTR_To_UTF8(c.pszTexte).pszGet());
+    _CXErrorModule28 clErreur;
+    m_piResultat = static_cast<IRequeteManager*>(&clManager)
+                       ->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
+                                         CXYString<wchar_t>(c.pszTexte), nullptr, nullptr);
+    if (!c.bPlan) {
+      EXPECT_EQ(m_piResultat, nullptr);
+      EXPECT_NE(clErreur.nGetUserErrorCode(), 0u);
+      continue;
+    }
+    ASSERT_NE(m_piResultat, nullptr) << clErreur.nGetUserErrorCode();
+    const std::vector<std::string> tab = tabLignes();
+    ASSERT_EQ(tab.size(), 1u);
+    EXPECT_NE(tab[0].find("<explain"), std::string::npos) << tab[0];
+    EXPECT_NE(tab[0].find("name=\"s\""), std::string::npos) << tab[0];
+    m_piResultat->dwRelease();
+    m_piResultat = nullptr;
+  }
+  EXPECT_EQ(nEnregistrements(L"s"), 3);
+}
+
 TEST_F(ExplainSQL, ExplainOfADeleteIsRefusedAndTheRowsStay) {
   for (const wchar_t* psz : {L"EXPLAIN DELETE FROM s", L"EXPLAIN UPDATE s SET a = 0"}) {
     EXPECT_EQ(Parse(psz), nullptr) << psz;

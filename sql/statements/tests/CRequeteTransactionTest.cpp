@@ -6,8 +6,11 @@
 
 #include <string>
 
+#include "sql/manager/CRequeteManager.h"
+#include "sql/module/CXErrorModule28.h"
 #include "tests/support/DefinitionsSQL.h"
 #include "tests/support/ProcessusTest.h"
+#include "util/strings/CXYStringConversion.h"
 
 namespace vj {
 namespace {
@@ -87,6 +90,81 @@ TEST_F(TransactionsSQL, RollbackGivesBackTheValueAndCommitKeepsIt) {
   ASSERT_TRUE(bModifie(40));
   ASSERT_TRUE(bSQL(L"ROLLBACK WORK"));
   EXPECT_EQ(nValeur(L"t", 1, L"b"), 30);
+}
+
+// SQL text run through the query manager as the engine runs it: the rows a
+// transaction's statements write are seen by the statements after them
+// (and by the context's own reads) before the COMMIT, undone by ROLLBACK;
+// a statement refused inside the transaction leaves the others; a row
+// committed is changed again by the next transaction. (Before: a row
+// written by INSERT, UPDATE or DELETE inside the transaction stayed
+// unreadable until its end, 72502: the statement's access, closed at the
+// statement's end, took the transaction's lock of the row with it when the
+// file is held by this program alone.)
+TEST_F(TransactionsSQL, RowsWrittenInsideATransactionAreSeenThenUndoneOrKept) {
+  CRequeteManager clManager;
+  const auto Texte = [&](const wchar_t* psz) {
+    _CXErrorModule28 clErreur;
+    IDataAccess* pi = static_cast<IRequeteManager*>(&clManager)
+                          ->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
+                                            CXYString<wchar_t>(psz), nullptr, nullptr);
+    if (clErreur.nGetUserErrorCode() != 0) {
+      if (pi != nullptr) pi->dwRelease();
+      return "error " + std::to_string(clErreur.nGetUserErrorCode());
+    }
+    std::string s;
+    if (pi == nullptr) return s;
+    try {
+      pi->xParseFirst(nullptr, 1);
+      for (int n = 0; !pi->bGetHEnDehors() && n < 20; ++n) {
+        if (n > 0) s += ";";
+        for (const wchar_t* pszItem : {L"a", L"b"}) {
+          CAny cl;
+          pi->piGetItemData(pszItem)->xGetValue(&cl, 0, 0);
+          if (cl.__nCastTo(8, nullptr, 0) >= 100) return std::string("?");
+          s += (pszItem[0] == L'b' ? "," : "") + std::to_string(*static_cast<const int*>(cl.pGetValeur()));
+        }
+        pi->xParseNext(nullptr, 1, 1);
+      }
+    } catch (const CXError& e) {
+      s += " read " + std::to_string(e.nGetUserErrorCode());
+    }
+    pi->dwRelease();
+    return s;
+  };
+  ASSERT_TRUE(bSQL(L"CREATE TABLE u (a INT UNIQUE, b INT)"));
+  ASSERT_EQ(Texte(L"INSERT INTO u (a, b) VALUES (1, 10)"), "");
+  struct Cas {
+    const wchar_t* pszTexte;
+    const char* pszApres;  // what it gives, rows as "a,b;a,b"
+  };
+  const Cas tabCas[] = {
+      {L"BEGIN", ""},
+      {L"INSERT INTO u (a, b) VALUES (2, 20)", ""},
+      {L"SELECT a, b FROM u", "1,10;2,20"},
+      {L"UPDATE u SET b = 11 WHERE a = 1", ""},
+      {L"DELETE FROM u WHERE a = 2", ""},
+      {L"SELECT a, b FROM u", "1,11"},
+      {L"ROLLBACK", ""},
+      {L"SELECT a, b FROM u", "1,10"},
+      {L"BEGIN", ""},
+      {L"INSERT INTO u (a, b) VALUES (3, 30)", ""},
+      {L"INSERT INTO u (a, b) VALUES (3, 31)", "error 70907"},
+      {L"SELECT a, b FROM u", "1,10;3,30"},
+      {L"COMMIT", ""},
+      {L"BEGIN", ""},
+      {L"UPDATE u SET b = 32 WHERE a = 3", ""},
+      {L"SELECT a, b FROM u", "1,10;3,32"},
+      {L"ROLLBACK", ""},
+      {L"SELECT a, b FROM u", "1,10;3,30"},
+  };
+  for (const Cas& c : tabCas) EXPECT_EQ(Texte(c.pszTexte), c.pszApres) << PCWSTR_To_UTF8(c.pszTexte).pszGet();
+  // The context's own read of a row a statement wrote in the transaction.
+  ASSERT_TRUE(bSQL(L"BEGIN"));
+  ASSERT_EQ(Texte(L"INSERT INTO u (a, b) VALUES (4, 40)"), "");
+  EXPECT_EQ(nValeur(L"u", 3, L"b"), 40);
+  ASSERT_TRUE(bSQL(L"ROLLBACK"));
+  EXPECT_EQ(nEnregistrements(L"u"), 2);
 }
 
 // A process killed inside its transaction: once the interrupted
