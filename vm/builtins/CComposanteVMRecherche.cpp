@@ -79,10 +79,51 @@ int nPositionListe(const STTexte<T>& t, const STListe<T>& l, int nDebut, u32 nOp
                                        nOptions, nIndice);
 }
 
+// Comparison options under which a text is only trimmed of its white space
+// at both ends and then compared by code: no mapping, no collation.
+constexpr int kOPTIONS_AU_DELA_DU_TRIM = 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x100;
+
+template <typename T>
+bool bBlancBord(T c) {
+  return (c >= 9 && c <= 13) || c == 32;
+}
+
+// nCommencePar when the options only trim (option 1 alone): one pass. With P
+// the trimmed c (p units) and w the blanks that begin t (bFin: end it), the
+// first k units of t trim to P exactly when t holds P just after those w
+// blanks and only blanks follow it up to k; the first such k from c.n on is
+// max(c.n, w + p) (k <= w when P is empty), or none.
+template <typename T>
+int nCommenceParTrim(const STTexte<T>& t, const STTexte<T>& c, bool bFin) {
+  // The unit i of t counted from its start, or from its end for bFin.
+  auto u = [&](int i) { return bFin ? t.p[t.n - 1 - i] : t.p[i]; };
+  int cd = 0;
+  int cf = c.n;
+  while (cf > 0 && bBlancBord(c.p[cf - 1])) --cf;
+  while (cd < cf && bBlancBord(c.p[cd])) ++cd;
+  const int p = cf - cd;
+  int w = 0;
+  while (w < t.n && bBlancBord(u(w))) ++w;
+  if (p == 0) return c.n <= w ? c.n : 0;
+  if (w + p > t.n) return 0;
+  for (int i = 0; i < p; ++i) {
+    const T a = bFin ? u(w + p - 1 - i) : u(w + i);
+    if (a != c.p[cd + i]) return 0;
+  }
+  const int k = c.n > w + p ? c.n : w + p;
+  for (int i = w + p; i < k; ++i) {
+    if (!bBlancBord(u(i))) return 0;
+  }
+  return k;
+}
+
 // The length of the start (bFin: the end) of t that compares equal to c.
 template <typename T>
 int nCommencePar(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bFin) {
   if (c.n == 0 || c.n > t.n) return 0;
+  // Each k below costs a comparison of k units: trimming alone has its
+  // one-pass answer.
+  if ((nOptions & 0x1) != 0 && (nOptions & kOPTIONS_AU_DELA_DU_TRIM) == 0) return nCommenceParTrim(t, c, bFin);
   const int nMax = (nOptions & kOPTIONS_LONGUEUR_VARIABLE) != 0 ? t.n : c.n;
   for (int k = c.n; k <= nMax; ++k) {
     const T* p = bFin ? t.p + (t.n - k) : t.p;

@@ -110,6 +110,40 @@ TEST_F(Chaine, SearchTable) {
   EXPECT_EQ(nErreur(), 0u);
 }
 
+// Prefixes and suffixes of texts trimmed of their white space (option 1
+// alone): the first length k from the prefix's own on whose k units trim to
+// the trimmed prefix, found in one pass; over a text of 1,000,000 units, a
+// comparison for each k would take hours.
+TEST_F(Chaine, TrimmedPrefixesAndSuffixesInOnePass) {
+  const std::wstring sBlancs(999998, L' ');
+  const STManipAUB* pstA = v.W(std::wstring(1000000, L'a'));
+  const STManipAUB* pstBlancsAb = v.W(sBlancs + L"ab");
+  const STManipAUB* pstAbBlancs = v.W(L"ab" + sBlancs);
+  const STManipAUB* pstXBlancsA = v.A("x" + std::string(999999, ' '));
+  struct STCas {
+    const char* pszCas;
+    i32 nObtenu;
+    i32 nAttendu;
+  };
+  const STCas tab[] = {
+      {"long: no such start", m_pcl->ChaineCommencePar(pstA, v.W(L"ab"), 1), 0},
+      {"long: no such end", m_pcl->ChaineFinitPar(pstA, v.W(L"ba"), 1), 0},
+      {"long: the start after the blanks", m_pcl->ChaineCommencePar(pstBlancsAb, v.W(L"ab"), 1), 1000000},
+      {"long: the end before the blanks", m_pcl->ChaineFinitPar(pstAbBlancs, v.W(L"ab"), 1), 1000000},
+      {"long: the end of a start", m_pcl->ChaineFinitPar(pstBlancsAb, v.W(L"\tab "), 1), 4},
+      {"long ANSI: x and a blank", m_pcl->ChaineCommencePar(pstXBlancsA, v.A("x "), 1), 2},
+      {"blanks around the prefix", m_pcl->ChaineCommencePar(v.W(L"  Hel   x"), v.W(L" Hel  "), 1), 6},
+      {"  that cannot end where the text goes on", m_pcl->ChaineCommencePar(v.W(L"  Hello"), v.W(L"  Hel  "), 1), 0},
+      {"a prefix of blanks: blanks start the text", m_pcl->ChaineCommencePar(v.W(L"   x"), v.W(L"  "), 1), 2},
+      {"  or not", m_pcl->ChaineCommencePar(v.W(L"x   "), v.W(L"  "), 1), 0},
+      {"a suffix after blanks", m_pcl->ChaineFinitPar(v.W(L"file.txt  "), v.W(L"txt"), 1), 5},
+      {"an ANSI suffix", m_pcl->ChaineFinitPar(v.A("a\xE9\t"), v.A("\xE9"), 1), 2},
+      {"a bit without effect keeps the road", m_pcl->ChaineCommencePar(v.W(L" ab"), v.W(L"ab"), 1 | 0x200), 3},
+      {"a mapping takes the comparisons", m_pcl->ChaineCommencePar(v.W(L" Ab"), v.W(L"ab"), 1 | 16), 3},
+  };
+  for (const STCas& c : tab) EXPECT_EQ(c.nObtenu, c.nAttendu) << c.pszCas;
+}
+
 // The one-text search as its rule says, candidate by candidate: the start
 // (0: the direction's default, clamped from the end), exact or soft
 // characters, whole words between white space or punctuation.
