@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "db/files/CFileNdx.h"
+#include "util/files/CXException_EOF.h"
 #include "db/files/OctetsLE.h"
 #include "db/items/CItem.h"
 #include "db/items/CLastItemKeyBTree.h"
@@ -216,11 +217,18 @@ void CBTree::__xReadHeader(CDataAccess* /*pclAccess*/) {
     }
   }
   ++m_nLecturesEntete;
+  m_pclNdx->NoteFileRead();
   u8 ab[kTAILLE_ENTETE];
   u32 nLu = 0;
   // A read that meets another process's lock is tried again.
-  m_pclNdx->__xReessaie([&] { m_pclNdx->xRead(m_oEntete, ab, kTAILLE_ENTETE, &nLu); }, QBGetHNbEssaisLecture(),
-                        m_oEntete, kTAILLE_ENTETE);
+  try {
+    m_pclNdx->__xReessaie([&] { m_pclNdx->xRead(m_oEntete, ab, kTAILLE_ENTETE, &nLu); }, QBGetHNbEssaisLecture(),
+                          m_oEntete, kTAILLE_ENTETE);
+  } catch (const CXException_EOF&) {
+    // Cut by a rebuild begun elsewhere since the parse's start: told so.
+    m_pclNdx->xThrowIfRebuildBegan();
+    throw;
+  }
   if (nLu != kTAILLE_ENTETE) __xThrow(8, kBTREE_ERR_ENDOMMAGE);
   u16 nTaille;
   std::memcpy(&nTaille, ab + kBT_TAILLE, 2);

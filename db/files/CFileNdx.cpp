@@ -1,6 +1,7 @@
 #include "db/files/CFileNdx.h"
 
 #include <cstring>
+#include <optional>
 
 #include "db/files/CFileFic.h"
 #include "db/files/CNode.h"
@@ -8,6 +9,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj {
 
@@ -116,6 +118,17 @@ bool CFileNdx::__bEnteteProjetee(i64 oH) {
 }
 
 void CFileNdx::xWriteHeader(i64* pnOffset) {
+  if (m_bOuvertureReindex) {
+    // The rebuild's open: the file is open again and nothing of it written
+    // yet. Its header read lock goes first, on the zone where the parse
+    // header is about to be written, so that no other process reads a
+    // header of the rebuild (this one without roots, the file cut behind
+    // it, the progress) with the zone free.
+    m_bOuvertureReindex = false;
+    m_oH = *pnOffset + CVJFile::kTAILLE_ENTETE + kTAILLE_BLOC_COMMUN;
+    xInit();
+    xLockHeader(m_pclAccesReindex, m_nCtxReindex, kVERROU_LECTURE);
+  }
   CQBFile::xWriteHeader(pnOffset);
   const i64 oH = *pnOffset;
   const u32 nVersion = kVERSION_STRUCTURE;
@@ -148,15 +161,30 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
   const int nEssais = 1 + ((nOptions & kOPTION_PEU_D_ESSAIS) != 0 ? 10 : kNDX_ESSAIS);
   bool bConflit = false;
   bool bTestFait = false;
+  // A header that reads short or wrong, or with a progress, while nobody
+  // holds the zone is read again at once before it is called damaged: the
+  // lock test follows the read, and a rebuild under way at the read (it
+  // holds the zone from before its first write to after its last) may
+  // have written its last header and given the zone back in between.
+  bool bRelu = false;
+  std::optional<CXException_EOF> optFin;
   m_bInterruptionVue = false;
   for (int nEssai = 1;; ++nEssai) {
+    optFin.reset();
     // A try that meets another process's lock or its change in progress
     // waits and tries again while tries remain.
     bool bReessaie = false;
+    // The header of a rebuild's first steps (the file cut behind it, or a
+    // header written over the former one): read again.
+    bool bEtrange = false;
+    u32 nLu = 0;
     try {
-      u32 nLu = 0;
       xRead(oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
-      if (nLu != kTAILLE_ENTETE_PARCOURS) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
+    } catch (const CXException_EOF& clFin) {
+      // Cut before the header's end: as a read that comes short, but for
+      // the error that a file found so passes on.
+      optFin.emplace(clFin);
+      nLu = 0;
     } catch (CXError& clErreur) {
       const u32 nSys = clErreur.dwGetSystemErrorCode();
       if (nSys >= 0x80000000u && nSys <= 0x80000002u) {
@@ -185,43 +213,86 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
       bReessaie = true;
     }
     if (!bReessaie) {
+      const bool bEntier = nLu == kTAILLE_ENTETE_PARCOURS;
       // Whether another process holds the header's zone (locked for one
       // user, the file is nobody else's), asked of the system at once after
       // the read, but only when a flag of the header read says a change or
       // a rebuild is under way: no other header's reading depends on it.
-      const bool bDrapeau = ab[kOFF_PROGRESSION] != 0 || ab[kOFF_OPERATION] == 1;
+      const bool bDrapeau = bEntier && (ab[kOFF_PROGRESSION] != 0 || ab[kOFF_OPERATION] == 1);
       const bool bZoneTenue = bDrapeau && !pclGetLocks()->bMonoUser() &&
                               bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS);
-      if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
+      u16 wStocke = 0;
+      std::memcpy(&wStocke, ab, 2);
+      if (!bEntier) {
+        if (m_bReindexeur && optFin) throw *optFin;
+        if (m_bReindexeur) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
+        bEtrange = true;
+      } else if (ab[kOFF_PROGRESSION] != 0 && !m_bReindexeur) {
         // A rebuild holds the zone with a read lock, which takes a byte of
         // its mirror alone.
         if (bZoneTenue || pclGetLocks()->bZoneHeldByAnotherProcess(oH + 4, kTAILLE_ENTETE_PARCOURS))
           xThrowIndexError(kSOURCE, 5, kNDX_ERR_REINDEXATION);
-        m_bInterruptionVue = true;
-        xThrowIndexError(kSOURCE, 6, kNDX_ERR_ENDOMMAGE);
+        if (bRelu) {
+          m_bInterruptionVue = true;
+          xThrowIndexError(kSOURCE, 6, kNDX_ERR_ENDOMMAGE);
+        }
+        bRelu = true;
+        continue;
+      } else if (bWithoutChecks) {
+        break;
+      } else if (wStocke != __wChecksum(ab, 2, kTAILLE_ENTETE_PARCOURS)) {
+        if (m_bReindexeur) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
+        bEtrange = true;
+      } else if (ab[kOFF_OPERATION] != 1 || m_nVerrousEcriture + m_nVerrousLecture > 1) {
+        break;
+      } else {
+        // The flag with nobody on the zone: a change was interrupted. With
+        // the zone held, another process's change is in progress: a
+        // conflict.
+        if (!bZoneTenue && __bInterruptionConfirmee(oH)) {
+          m_bInterruptionVue = true;
+          xThrowIndexError(kSOURCE, 2, kNDX_ERR_ENDOMMAGE);
+        }
+        bConflit = true;
+        bRelu = false;
+        if (nEssai >= nEssais || (nEssai == 10 && pclGetLocks()->bAnotherProcessLockFile(CLocksE::LT_W))) {
+          _CXErrorModule7 cl;
+          cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
+          cl.SetErrorLevel(CXError::ERRORLEVEL_2);
+          throw cl;
+        }
       }
-      if (bWithoutChecks) break;
-      u16 wStocke;
-      std::memcpy(&wStocke, ab, 2);
-      if (wStocke != __wChecksum(ab, 2, kTAILLE_ENTETE_PARCOURS)) xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
-      if (ab[kOFF_OPERATION] != 1 || m_nVerrousEcriture + m_nVerrousLecture > 1) break;
-      // The flag with nobody on the zone: a change was interrupted. With the
-      // zone held, another process's change is in progress: a conflict.
-      if (!bZoneTenue && __bInterruptionConfirmee(oH)) {
-        m_bInterruptionVue = true;
-        xThrowIndexError(kSOURCE, 2, kNDX_ERR_ENDOMMAGE);
-      }
-      bConflit = true;
-      if (nEssai >= nEssais || (nEssai == 10 && pclGetLocks()->bAnotherProcessLockFile(CLocksE::LT_W))) {
-        _CXErrorModule7 cl;
-        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
-        cl.SetErrorLevel(CXError::ERRORLEVEL_2);
-        throw cl;
+    }
+    if (bEtrange) {
+      // Held elsewhere: a rebuild's first steps, or a header write under
+      // way, waited for as a conflict (the rebuild's progress comes next,
+      // 71506). Free: read again at once, then damage.
+      if (__bZoneTenueAilleurs(oH)) {
+        bConflit = true;
+        bRelu = false;
+        if (nEssai >= nEssais) {
+          _CXErrorModule7 cl;
+          cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
+          cl.SetErrorLevel(CXError::ERRORLEVEL_2);
+          throw cl;
+        }
+      } else if (bRelu) {
+        if (optFin) throw *optFin;
+        xThrowIndexError(kSOURCE, 3, kNDX_ERR_ENDOMMAGE);
+      } else {
+        bRelu = true;
+        continue;
       }
     }
     WaitBeforeRetryLock();
   }
   std::memcpy(m_abyEntete, ab, kTAILLE_ENTETE_PARCOURS);
+}
+
+bool CFileNdx::__bZoneTenueAilleurs(i64 oH) {
+  if (pclGetLocks()->bMonoUser()) return false;
+  return bHeldByAnotherProcess(static_cast<u64>(oH + 4), kTAILLE_ENTETE_PARCOURS) ||
+         pclGetLocks()->bZoneHeldByAnotherProcess(oH + 4, kTAILLE_ENTETE_PARCOURS);
 }
 
 void CFileNdx::xWriteTabBTree() {
@@ -267,10 +338,37 @@ void CFileNdx::__xSuitRacines(CDataAccess* pclAccess, u32 nOptions) {
   // a tree was made anew. Nodes cached at the former offsets, and the
   // header offsets the trees hold, are no longer the file's.
   constexpr int kESSAIS = 100;
+  bool bRelu = false;
+  // The waits for a header without roots while the zone is held, as many
+  // as the header read's tries.
+  const int nAttentesMax = 1 + ((nOptions & kOPTION_PEU_D_ESSAIS) != 0 ? 10 : kNDX_ESSAIS);
+  int nAttentes = 0;
   for (int nEssai = 1;; ++nEssai) {
     const i64 o = __oRacinesEntete();
     const u16 n = nGetKeyCount();
-    if (o == -1 || n == 0 || n != m_tabRacines.size()) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
+    if (o == -1 || n == 0 || n != m_tabRacines.size()) {
+      // The header a rebuild writes over the former one as it opens the
+      // file anew holds no table of roots: while the rebuild holds the zone
+      // (from before that write), the header is read again after a pause
+      // (its progress comes next, 71506); with the zone free, read again
+      // at once (a rebuild may have ended between the read and the test),
+      // then damage.
+      if (__bZoneTenueAilleurs(m_oH)) {
+        if (++nAttentes >= nAttentesMax) {
+          _CXErrorModule7 cl;
+          cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
+          cl.SetErrorLevel(CXError::ERRORLEVEL_2);
+          throw cl;
+        }
+        bRelu = false;
+        WaitBeforeRetryLock();
+      } else {
+        if (bRelu) xThrowIndexError(kSOURCE, 7, kNDX_ERR_ENDOMMAGE);
+        bRelu = true;
+      }
+      __xReadNdxHeader(pclAccess, m_oH, nOptions, false);
+      continue;
+    }
     std::vector<i64> tab(n);
     bool bLue = false;
     try {
@@ -328,6 +426,11 @@ void CFileNdx::xStartParsing(CDataAccess* pclAccess, int eOperation, u32 nOption
   }
   if (eOperation == eOPERATION_LECTURE) {
     if (m_nParcoursModif == 0) m_nVersionEcrite = dwGetIndexVersion();
+    if (m_nParcoursLecture++ == 0 && m_nParcoursModif == 0) {
+      m_bLuDansParcours = false;
+      m_oRacinesParcours = __oRacinesEntete();
+      m_nEreParcours = nEreVersion(dwGetIndexVersion());
+    }
     return;
   }
   if (m_nParcoursModif == 0) {
@@ -396,7 +499,14 @@ bool CFileNdx::__bInterruptionConfirmee(i64 oH) {
 }
 
 void CFileNdx::xEndParsing(int eOperation) {
-  if (eOperation == eOPERATION_LECTURE || m_nParcoursModif == 0) return;
+  if (eOperation == eOPERATION_LECTURE) {
+    if (m_nParcoursLecture > 0 && --m_nParcoursLecture == 0 && m_nParcoursModif == 0 && m_bLuDansParcours) {
+      m_bLuDansParcours = false;
+      if (__bReconstructionDepuisParcours()) xThrowIndexError(kSOURCE, 8, kNDX_ERR_REINDEXATION);
+    }
+    return;
+  }
+  if (m_nParcoursModif == 0) return;
   if (--m_nParcoursModif != 0) return;
   if (m_bChange || m_bDrapeauEcrit) {
     if (!m_bEchec && !m_bChangeRetenue) m_abyEntete[kOFF_OPERATION] = 0;
@@ -417,6 +527,61 @@ void CFileNdx::xEndParsing(int eOperation) {
     if (!m_bChangeRetenue) m_abyEntete[kOFF_OPERATION] = 0;
     m_nVersionEcrite = dwGetIndexVersion();
   }
+}
+
+void CFileNdx::xThrowIfRebuildBegan() {
+  if (m_nParcoursLecture == 0 || m_nParcoursModif != 0) return;
+  bool bReconstruction = false;
+  try {
+    bReconstruction = __bReconstructionDepuisParcours();
+  } catch (const CXError&) {  // the caller's error is the one passed on
+    return;
+  }
+  if (bReconstruction) xThrowIndexError(kSOURCE, 8, kNDX_ERR_REINDEXATION);
+}
+
+bool CFileNdx::__bReconstructionDepuisParcours() {
+  // Nobody else changes a file of one user or one this process holds whole;
+  // the rebuilder reads its own trees.
+  if (m_bReindexeur || m_oH < 0 || pclGetLocks()->bFileLockedByProcess()) return false;
+  u8 ab[kTAILLE_ENTETE_PARCOURS];
+  u32 nLu = 0;
+  for (int nEssai = 1;; ++nEssai) {
+    try {
+      xRead(m_oH + 4, ab, kTAILLE_ENTETE_PARCOURS, &nLu);
+      break;
+    } catch (const CXException_EOF&) {
+      return true;  // cut behind its header
+    } catch (CXError& clErreur) {
+      // Another process's lock on the zone: waited for as the parse's
+      // first read waits.
+      const u32 nSys = clErreur.dwGetSystemErrorCode();
+      if (nSys != 13 && (nSys < 0x80000000u || nSys > 0x80000002u)) throw;
+      if (nEssai > kNDX_ESSAIS) {
+        _CXErrorModule7 cl;
+        cl.Copy(clErreur);
+        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
+        cl.SetErrorLevel(CXError::ERRORLEVEL_2);
+        throw cl;
+      }
+    }
+    WaitBeforeRetryLock();
+  }
+  // Cut behind its header, or a progress: a rebuild runs.
+  if (nLu != kTAILLE_ENTETE_PARCOURS || ab[kOFF_PROGRESSION] != 0) return true;
+  u16 wStocke;
+  std::memcpy(&wStocke, ab, 2);
+  if (wStocke != __wChecksum(ab, 2, kTAILLE_ENTETE_PARCOURS)) return false;  // torn by a write under way
+  // The header of a rebuild's open (no table of roots), a cut file's bytes
+  // read through the mapping (zeros: no keys), the trees saved anew, or a
+  // rebuild ended (the version's era moved).
+  i64 o;
+  std::memcpy(&o, ab + kOFF_RACINES, 8);
+  u16 nCles;
+  std::memcpy(&nCles, ab + kOFF_NB_CLES, 2);
+  u32 nVersion;
+  std::memcpy(&nVersion, ab + kOFF_VERSION, 4);
+  return o != m_oRacinesParcours || nCles != nGetKeyCount() || nEreVersion(nVersion) != m_nEreParcours;
 }
 
 void CFileNdx::xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
@@ -445,7 +610,8 @@ void CFileNdx::vxRedefineHeader(const CTableDesc* pclDesc) {
 
 void CFileNdx::__xInitTabBTree() { m_tabRacines.assign(nGetKeyCount(), -1); }
 
-void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData) {
+void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData,
+                             CDataAccess* pclAccess, unsigned int nCtx) {
   // The file is cut behind its header: no cached node of it stays true.
   if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
   m_bSuitePropre = false;
@@ -456,13 +622,33 @@ void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, 
   __PrendVersionDuFichier();
   int eCrypt = pclDesc->m_nCryptIndex;
   if (eCrypt == 3 && (pclDesc->m_nFlags & 0x10) != 0 && !pclData->bPasswordProtected()) eCrypt = 0;
-  xOpenIndexBeforeReindex(pszName, pclData->pszGetAnalysisGUID(), pclData->pszGetTableGUID(),
-                          pclDesc->bGetHugeFile(), eCrypt, 0, static_cast<eFORMAT>(pclDesc->m_nFormat),
-                          IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
-                          IXStream::FLAG_AUCUN);
-  m_abyEntete[kOFF_OPERATION] = 1;
-  xSetSize(m_oH + 4, IXStream::GROW_TAILLE);
-  xSetReindexationInProgress(1, true);
+  // The header read lock is taken inside the open, once the file is open
+  // again and before its new header is written (xWriteHeader).
+  const int nVerrousAvant = m_nVerrousLecture;
+  m_bOuvertureReindex = true;
+  m_pclAccesReindex = pclAccess;
+  m_nCtxReindex = nCtx;
+  try {
+    xOpenIndexBeforeReindex(pszName, pclData->pszGetAnalysisGUID(), pclData->pszGetTableGUID(),
+                            pclDesc->bGetHugeFile(), eCrypt, 0, static_cast<eFORMAT>(pclDesc->m_nFormat),
+                            IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE_OU_CREE,
+                            IXStream::FLAG_AUCUN);
+    m_bOuvertureReindex = false;
+    // An open that wrote no header (never so for a rebuild) still takes it.
+    if (m_nVerrousLecture == nVerrousAvant) xLockHeader(pclAccess, nCtx, kVERROU_LECTURE);
+    m_abyEntete[kOFF_OPERATION] = 1;
+    xSetSize(m_oH + 4, IXStream::GROW_TAILLE);
+    xSetReindexationInProgress(1, true);
+  } catch (...) {
+    m_bOuvertureReindex = false;
+    if (m_nVerrousLecture > nVerrousAvant) {
+      try {
+        xUnlockHeader(pclAccess, nCtx, kVERROU_LECTURE);
+      } catch (...) {  // the first failure is the one passed on
+      }
+    }
+    throw;
+  }
 }
 
 void CFileNdx::__PrendVersionDuFichier() {
@@ -522,6 +708,12 @@ CVJBlock* CFileNdx::xpclCreateNewBlock(void* pParameter) {
 
 void CFileNdx::xThrowIndexError(unsigned int nSource, unsigned int nPoint, unsigned int nCode) const {
   const wchar_t* psz = pszGetNomFichier() != nullptr ? pszGetNomFichier() : L"";
+  // A node or a tree header found damaged in a read parse: a rebuild
+  // begun elsewhere since the parse's start may have cut the file or
+  // written its new trees where the former ones were. The parse's flag
+  // stays: a caller that takes this error and goes on in the same parse is
+  // told again at the parse's end.
+  if (nCode == kNDX_ERR_ENDOMMAGE && nSource != kSOURCE) const_cast<CFileNdx*>(this)->xThrowIfRebuildBegan();
   xThrowError(CXError::EIT_PATHNDX, static_cast<const void*>(psz), nSource, nPoint, nCode, psz);
 }
 

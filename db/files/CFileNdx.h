@@ -170,8 +170,22 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // change. An emptying or a rebuild of the file clears it.
   void SetChangeHeld(bool b) { m_bChangeRetenue = b; }
   bool bChangeHeld() const { return m_bChangeRetenue; }
+  // The end of an outermost read parse that read nodes or tree headers from
+  // a file other processes may rebuild: when a rebuild began meanwhile (the
+  // parse header as it stands now, read without a lock: cut, a progress,
+  // another table of roots or none, or the version's era moved), what the
+  // parse read may be the new trees' bytes at the former trees' offsets:
+  // 71506 (internal reference 7.8), the read to be made again.
   void xEndParsing(int eOperation);
   int nGetOpenChangeParses() const { return m_nParcoursModif; }
+  // A node or a tree header read from the file (not from the cache):
+  // the end of the read parse then checks for a rebuild begun meanwhile.
+  void NoteFileRead() { m_bLuDansParcours = true; }
+  // A node's or a tree header's read that met the file's end (the file
+  // layer's end-of-file error) or damage inside a read parse: 71506 when a
+  // rebuild began elsewhere since the parse's start (it cut the file or
+  // wrote its new trees there), else nothing (the caller's error goes on).
+  void xThrowIfRebuildBegan();
   // A read parse for a scope (none for a null file): opened at once, closed
   // on every exit; a failure of the close after another failure is dropped
   // so that the first one travels on.
@@ -232,8 +246,15 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
 
   // ---- Rebuild. Opens the file anew, empty, with the data file's key,
   // GUIDs and generation; this object is the rebuilder until xEndReindex,
-  // which stores the next version and the table of roots.
-  void xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData);
+  // which stores the next version and the table of roots. The header read
+  // lock (kVERROU_LECTURE) of the rebuild is taken for the context as soon
+  // as the file is open again, before its first byte is written: another
+  // process that reads the parse header from then on tells a rebuild under
+  // way (71506) from a damaged index. On return the lock is held, to be
+  // given back by the caller after xEndReindex or the failure's
+  // xSetReindexationInProgress(0, true); a failure gives it back itself.
+  void xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData,
+                     CDataAccess* pclAccess, unsigned int nCtx);
   void xEndReindex();
 
   // ---- Rebuild progress.
@@ -260,7 +281,10 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   }
 
   // Raises nCode with the file's name as parameter and file information,
-  // internal reference <nSource>.<nPoint>.
+  // internal reference <nSource>.<nPoint>. A node's or a tree's damage
+  // (71502, another source than this file's) met in a read parse while a
+  // rebuild began in another process since the parse's start is that
+  // rebuild's cut or its new trees: 71506 instead, internal reference 7.8.
   [[noreturn]] void xThrowIndexError(unsigned int nSource, unsigned int nPoint, unsigned int nCode) const;
 
   // Whether the bytes up to oFin lie within the file: within the size the
@@ -288,6 +312,14 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // header changed meanwhile (a rebuild begun after the read) has the
   // header read again, with its checks.
   void __xSuitRacines(CDataAccess* pclAccess, u32 nOptions);
+  // Whether another process holds a lock on the parse header's zone: a
+  // rebuild (its read lock, from before its first write to after its
+  // last) or a change (its write lock). False for one user's file.
+  bool __bZoneTenueAilleurs(i64 oH);
+  // Whether a rebuild began in another process since the outermost read
+  // parse read the parse header (see xEndParsing); false for the
+  // rebuilder, a file of one user or one this process holds whole.
+  bool __bReconstructionDepuisParcours();
 
   u8 m_abyEntete[kTAILLE_ENTETE_PARCOURS] = {};
   i64 m_oH = -1;
@@ -314,6 +346,18 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   int m_nVerrousEcriture = 0;
   int m_nVerrousLecture = 0;
   int m_nParcoursModif = 0;
+  // The read parses open (nested ones counted), whether one of them read
+  // from the file since the outermost one began, and the roots offset and
+  // the version's era that parse read.
+  int m_nParcoursLecture = 0;
+  bool m_bLuDansParcours = false;
+  i64 m_oRacinesParcours = -1;
+  u32 m_nEreParcours = 0;
+  // The rebuild's open under way (xStartReindex): its header read lock is
+  // taken before the new header is written (xWriteHeader).
+  bool m_bOuvertureReindex = false;
+  CDataAccess* m_pclAccesReindex = nullptr;
+  unsigned int m_nCtxReindex = 0;
   bool m_bReindexeur = false;
   bool m_bChange = false;
   bool m_bDrapeauEcrit = false;

@@ -10,6 +10,7 @@
 #include "db/files/OctetsLE.h"
 #include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/files/CXException_EOF.h"
 
 namespace vj {
 
@@ -100,7 +101,14 @@ void CNode::__xCompleteEntries() {
   const u32 nEntree = nGetEntrySize();
   const u32 nDebut = m_nValides * nEntree;
   unsigned int nLu = 0;
-  m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE + nDebut, m_tabEntrees.data() + nDebut, m_nTailleEntrees - nDebut, &nLu);
+  m_pclNdx->NoteFileRead();
+  try {
+    m_pclNdx->xRead(m_oOffset + kTAILLE_ENTETE + nDebut, m_tabEntrees.data() + nDebut, m_nTailleEntrees - nDebut,
+                    &nLu);
+  } catch (const CXException_EOF&) {
+    m_pclNdx->xThrowIfRebuildBegan();
+    throw;
+  }
   if (nLu < m_nTailleEntrees - nDebut) m_pclNdx->xThrowIndexError(kSOURCE, 5, kNODE_ERR_ENDOMMAGE);
   m_nValides = m_nMaxCles;
 }
@@ -210,6 +218,18 @@ void CNode::__Ecrit(bool bEntrees) {
 }
 
 void CNode::xRead(i64 oOffset) {
+  // Read in a read parse from a file that another process may cut (its
+  // rebuild): the end of the file met is told as that rebuild when it is.
+  m_pclNdx->NoteFileRead();
+  try {
+    __xLit(oOffset);
+  } catch (const CXException_EOF&) {
+    m_pclNdx->xThrowIfRebuildBegan();
+    throw;
+  }
+}
+
+void CNode::__xLit(i64 oOffset) {
   m_nTamponMode = m_pclNdx->wGetModeChangeCount();
   if (oOffset != -1) m_oOffset = oOffset;
   const u32 nTaille = kTAILLE_ENTETE + m_nTailleEntrees;
@@ -313,7 +333,13 @@ bool CNode::xbObsolete() {
   }
   u8 ab[4];
   u32 nLu = 0;
-  m_pclNdx->xRead(m_oOffset + 4, ab, 4, &nLu);
+  m_pclNdx->NoteFileRead();
+  try {
+    m_pclNdx->xRead(m_oOffset + 4, ab, 4, &nLu);
+  } catch (const CXException_EOF&) {
+    m_pclNdx->xThrowIfRebuildBegan();
+    throw;
+  }
   if (nLu != 4 || static_cast<u32>(nLitOctetsLE(ab, 4)) != m_nCompteurEcriture) return true;
   m_nTamponValidation = nCompteur;
   return false;

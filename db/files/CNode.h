@@ -231,6 +231,8 @@ class CNode final : public CVJBlock {
   // The stored entries from m_nValides on read from the file, so that the
   // whole area is the node's (before a write of all of it).
   void __xCompleteEntries();
+  // xRead's work, xRead telling a rebuild begun elsewhere by the file's end.
+  void __xLit(i64 oOffset);
   // The 29 header bytes as stored, checksum included.
   void __EcritEntete(u8* p);
   // Shared, the header then the changed entries of nEntrees (the stored

@@ -174,8 +174,10 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJa
     } else {
       // The former trees point into the file about to be cut.
       __FreeBTree();
-      m_pclNdx->xStartReindex((std::wstring(pszGetName()) + L".ndx").c_str(), pclGetTableDesc(), m_pclFic.get());
-      m_pclNdx->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
+      // The header read lock of the rebuild, taken by the open before the
+      // index file's first write and held to the end.
+      m_pclNdx->xStartReindex((std::wstring(pszGetName()) + L".ndx").c_str(), pclGetTableDesc(), m_pclFic.get(),
+                              pclAccess, nCtx);
       bEntete = true;
       __xReindexTick(piJauge);
       if ((eMode & kREINDEX_SANS_REPARATION) == 0) {

@@ -458,12 +458,13 @@ void CTableQB::__xReindexFT(CDataAccess* pclAccess, CRecordQB* pclTravail, u32 n
   // The former trees point into the file about to be cut.
   m_tabFTIndex.clear();
   try {
-    m_pclFTX->xStartReindex(BuildFTXName(pszGetName()).c_str(), pclDesc, m_pclFic.get());
+    // The header read lock of the rebuild, taken by the open before the
+    // file's first write and held to the end.
+    m_pclFTX->xStartReindex(BuildFTXName(pszGetName()).c_str(), pclDesc, m_pclFic.get(), pclAccess, nCtx);
   } catch (CXError& cl) {
     if (pclAccess != nullptr) cl.AddInfo(CXError::EIT_LOGICALTABLENAME, pclAccess->pszGetName());
     throw;
   }
-  m_pclFTX->xLockHeader(pclAccess, nCtx, CFileNdx::kVERROU_LECTURE);
   try {
     std::vector<std::shared_ptr<CFTIndex>> tab;
     for (int i = 0; i < pclDesc->nGetNumFTIndex(); ++i) {

@@ -342,7 +342,7 @@ TEST_F(FichierIndex, Rebuild) {
   CreeFic(clFic, L"donnees.fic");
   {
     CFileNdx cl(2);
-    cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic);
+    cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic, nullptr, 0);
     EXPECT_EQ(cl.nGetKeyCount(), pclDesc->nGetNumKeys());
     EXPECT_EQ(static_cast<i64>(tabFichier().size()), cl.oGetHeaderOffset() + 45);
     EXPECT_EQ(tabFichier()[static_cast<size_t>(cl.oGetHeaderOffset() + 4 + 2)], 1);
@@ -362,7 +362,7 @@ TEST_F(FichierIndex, Rebuild) {
     // A rebuild that fails: progress cleared, the flag kept.
     cl.Close();
     CFileNdx clEchec(2);
-    clEchec.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic);
+    clEchec.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic, nullptr, 0);
     clEchec.xSetReindexationInProgress(0, true);
   }
   CFileNdx cl(pclDesc->nGetNumKeys());
@@ -397,7 +397,7 @@ TEST_F(FichierIndex, ARebuildStartsFromTheFilesVersionNotAnOlderOne) {
   const u16 w = CFileNdx::__wChecksum(ab, 2, sizeof ab);
   std::memcpy(ab, &w, 2);
   Ecrit(m_oH + 4, ab, sizeof ab);
-  cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic);
+  cl.xStartReindex(W(L"cles.ndx").c_str(), pclDesc.get(), &clFic, nullptr, 0);
   cl.SetBTreeOffset(0, cl.xoGetSize());
   cl.xEndReindex();
   EXPECT_EQ(cl.dwGetIndexVersion() & 0xFFFFu, 0u);
@@ -612,6 +612,106 @@ TEST_F(FichierIndex, ATableOfRootsSavedAnewElsewhereIsReadAgainAtTheNextParse) {
               c.nErreur);
     EXPECT_EQ(cl.nGetRootsEpoch() - nAvant, c.nLectures);
     EXPECT_EQ(std::vector<i64>({cl.oGetBTreeOffset(0), cl.oGetBTreeOffset(1)}), c.tabAttendus);
+    cl.Close();
+  }
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// What a reader meets of another process's rebuild, which holds the parse
+// header's zone from before its first write: the header of its open
+// (written over the former one, without a table of roots), the file cut
+// behind the header, the progress; a rebuild ended (the version's next
+// era); a change's version. A parse begun while the zone is held waits for
+// the first two as for a conflict (71311 once its few tries are spent) and
+// is told 71506 for the progress; with the zone free each of the three is
+// damage (71502), the header read once more first. A read parse begun
+// before, which read the file meanwhile, is told 71506 at its end for each
+// of the rebuild's four; one that read nothing from the file is not.
+TEST_F(FichierIndex, AReaderTellsTheFirstStepsOfARebuildElsewhereFromDamage) {
+  enum eETAT { eSANS_RACINES, eCOUPE, ePROGRESSION, eERE, eVERSION };
+  const struct {
+    const char* pszNom;
+    eETAT e;
+    unsigned int nTenue;  // a parse's start, the zone held elsewhere
+    unsigned int nLibre;  // the same, the zone free
+    unsigned int nFin;    // the end of a parse begun before, the file read
+  } tabCas[] = {
+      {"the header of the rebuild's open", eSANS_RACINES, 71311, 71502, 71506},
+      {"the file cut behind its header", eCOUPE, 71311, 71502, 71506},
+      {"the progress", ePROGRESSION, 71506, 71502, 71506},
+      {"a rebuild ended", eERE, 0, 0, 71506},
+      {"a change", eVERSION, 0, 0, 0},
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.pszNom);
+    CreeIndex();
+    const std::vector<u8> tabAvant = tabFichier();
+    const auto Applique = [&] {
+      if (c.e == eCOUPE) {
+        ASSERT_EQ(::truncate(A("cles.ndx").c_str(), static_cast<off_t>(m_oH + 4)), 0);
+        return;
+      }
+      u8 ab[CFileNdx::kTAILLE_ENTETE_PARCOURS];
+      std::memcpy(ab, tabAvant.data() + m_oH + 4, sizeof ab);
+      u32 n;
+      std::memcpy(&n, ab + CFileNdx::kOFF_VERSION, 4);
+      n = c.e == eERE ? (n | 0xFFFFu) + 1 : n + 1;
+      std::memcpy(ab + CFileNdx::kOFF_VERSION, &n, 4);
+      if (c.e == eSANS_RACINES || c.e == ePROGRESSION) {
+        const i64 o = -1;
+        std::memcpy(ab + CFileNdx::kOFF_RACINES, &o, 8);
+      }
+      if (c.e == ePROGRESSION) {
+        ab[CFileNdx::kOFF_PROGRESSION] = 1;
+        ab[CFileNdx::kOFF_OPERATION] = 1;
+      }
+      const u16 w = CFileNdx::__wChecksum(ab, 2, sizeof ab);
+      std::memcpy(ab, &w, 2);
+      Ecrit(m_oH + 4, ab, sizeof ab);
+    };
+    const auto Remet = [&] { Ecrit(0, tabAvant.data(), tabAvant.size()); };
+    CFileNdx cl(2);
+    Ouvre(cl, IXStream::CREATE_OUVRE);
+    const auto nLecture = [&] {
+      return nErreurDe([&] {
+        cl.xStartParsing(nullptr, 8, CFileNdx::kOPTION_PEU_D_ESSAIS);
+        cl.xEndParsing(8);
+      });
+    };
+    ASSERT_EQ(nLecture(), 0u);
+    // Begun before, the file read meanwhile; then a parse that read nothing.
+    cl.xStartParsing(8);
+    cl.NoteFileRead();
+    Applique();
+    EXPECT_EQ(nErreurDe([&] { cl.xEndParsing(8); }), c.nFin);
+    Remet();
+    ASSERT_EQ(nLecture(), 0u);
+    cl.xStartParsing(8);
+    Applique();
+    EXPECT_EQ(nErreurDe([&] { cl.xEndParsing(8); }), 0u);
+    Remet();
+    ASSERT_EQ(nLecture(), 0u);
+    // The zone held by another process's read lock, as a rebuild holds it.
+    CProcessusEnfant clEnfant([&] {
+      CFileNdx clAutre(2);
+      CDataAccess clAcces(3);
+      Ouvre(clAutre, IXStream::CREATE_OUVRE);
+      clAutre.xLockHeader(&clAcces, 3, CFileNdx::kVERROU_LECTURE);
+      CProcessusEnfant::Rapporte(1);
+      for (;;) ::pause();
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    ASSERT_TRUE(clEnfant.bAttendRapports(1, 120000));
+    Applique();
+    EXPECT_EQ(nLecture(), c.nTenue);
+    clEnfant.Tue();
+    EXPECT_EQ(nLecture(), c.nLibre);
+    Remet();
+    EXPECT_EQ(nLecture(), 0u);
     cl.Close();
   }
 }

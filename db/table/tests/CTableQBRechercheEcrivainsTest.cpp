@@ -397,13 +397,16 @@ TEST_F(RechercheEcrivains, SearchesAndRangesOfAReaderMatchWhatWritersInOtherProc
 }
 
 // The first writer process rebuilds the index beside the second's changes
-// and the reader's batches. Disabled: most runs fail. A reader's walk that
-// spans a rebuild misses staying keys of the range (its first batch), and
-// a reader's parse may meet the rebuild's first header (written as the file
-// is opened anew, before the progress and before the rebuild's lock on the
-// zone) and fail with 71502. Nodes cached across a finished rebuild are no
-// longer the cause (the version's era): these are the rebuild's start and
-// a read parse that runs while the rebuild begins, which no lock orders.
+// and the reader's batches. Disabled: a few runs in a hundred fail. The
+// rebuild's first steps no longer fail a reader with 71502 (the rebuild
+// holds the header's zone from before its first write; a reader waits for
+// them, then is told 71506), and a read parse that read the file while a
+// rebuild began is told 71506 at its end or where it met the cut file.
+// Left: now and then a range walk still misses the last staying keys of
+// its range or meets a key out of order, with no 71506 seen in the batch,
+// and once in about a hundred runs the reader stops on 71311 (or the
+// rebuild cannot take the data file's lock beside the reader's record
+// locks, 71310).
 TEST_F(RechercheEcrivains, DISABLED_SearchesAndRangesOfAReaderMatchWritersInOtherProcessesOneOfWhichRebuilds) {
   LitBesideWriterProcesses(true);
 }
