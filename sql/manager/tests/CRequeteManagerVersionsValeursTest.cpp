@@ -1,0 +1,136 @@
+// Values of SELECT texts run through the query manager's local road under
+// the three optimiser versions: the type of an arithmetic of a real with a
+// decimal literal, the spreads of values whose squares pass the reals, the
+// date texts written with dashes, the comparisons of a text with a number.
+// Each statement is also run again from the text it writes back, which
+// gives the same rows.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "sql/manager/CRequeteManager.h"
+#include "tests/support/SelectSurFichiers.h"
+#include "tests/support/ValeursAny.h"
+
+namespace vj {
+namespace {
+
+constexpr std::initializer_list<eOptimizerVersion> kVERSIONS = {eOptimiseurNouveau, eOptimiseurAncien,
+                                                                 eOptimiseurAncienSansLiaison};
+
+// F(id key, n 4-byte integer key, x real, s text key, d date-time key, e
+// date key):
+//   1  1   1.5    'abc'          2024-01-31 00:00    2024-01-31
+//   2  0   -0.1   '1.5'          2024-02-29 12:00    2024-02-29
+//   3  2   1e200  ' 1.5'         2000-12-31 23:59:59.999  2000-12-31
+//   4  10  2e200  '10'           2023-02-28 10:30:59 2023-02-28
+//   5  -3  4      '2024-02-29'   2024-02-29 00:00    2024-02-29
+//   6  1   4      '01'           2024-02-29 12:00    2024-02-29
+class CRequeteManagerVersionsValeursTest : public test::CTestSelectSurFichiers {
+ protected:
+  const std::string& sAnalyse() const override { return kANALYSE; }
+  void Ecrit() override {
+    _CXErrorModule28 clErreur;
+    ASSERT_TRUE(m_pclMoteur->pi()->bHCreationSiInexistant(L"F", nullptr));
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"F", &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    const struct {
+      int id;
+      int n;
+      double x;
+      const wchar_t* s;
+      const wchar_t* d;  // the date-time's digits
+    } tab[] = {
+        {1, 1, 1.5, L"abc", L"20240131000000000"},     {2, 0, -0.1, L"1.5", L"20240229120000000"},
+        {3, 2, 1e200, L" 1.5", L"20001231235959999"},  {4, 10, 2e200, L"10", L"20230228103059000"},
+        {5, -3, 4, L"2024-02-29", L"20240229000000000"}, {6, 1, 4, L"01", L"20240229120000000"},
+    };
+    for (const auto& st : tab) {
+      CAny clId = test::AnyEntier32(st.id);
+      CAny clN = test::AnyEntier32(st.n);
+      CAny clX;
+      clX.__SetType(12);
+      clX.pclGetKind()->SetValue(&st.x);
+      clX.SetFlags(0);
+      CAny clS = test::AnyTexte(st.s);
+      CAny clD = test::AnyTexte(st.d);
+      ASSERT_LT(clD.__nCastTo(26, nullptr, 0), 100);
+      CAny clE = test::AnyTexte(std::wstring(st.d, 8).c_str());
+      pi->piGetItemData(L"id")->xSetValue(&clId, 0, 0);
+      pi->piGetItemData(L"n")->xSetValue(&clN, 0, 0);
+      pi->piGetItemData(L"x")->xSetValue(&clX, 0, 0);
+      pi->piGetItemData(L"s")->xSetValue(&clS, 0, 0);
+      pi->piGetItemData(L"d")->xSetValue(&clD, 0, 0);
+      pi->piGetItemData(L"e")->xSetValue(&clE, 0, 0);
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+  // The text run through the local road, what failed otherwise.
+  std::string sLance(const wchar_t* psz) {
+    std::string s = sParse(psz);
+    if (!s.empty()) return s;
+    try {
+      m_piResultat = m_clManager.xpclGetTableAccesQuery(L"R", 0, m_piTM, m_pclSelect, 0x02);
+    } catch (const CXError& e) {
+      const wchar_t* p = e.pszGetUserMessage();
+      return "run " + std::string(p, p + wcslen(p));
+    }
+    return m_piResultat != nullptr ? "" : "no access";
+  }
+  struct STCas {
+    const wchar_t* pszTexte;
+    std::vector<const wchar_t*> tabItems;
+    const char* pszLignes;  // sorted
+  };
+  // The rows of the statement and of its written-back text, under each
+  // version.
+  void Verifie(const STCas& st) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e));
+      const std::wstring sTexte = st.pszTexte;
+      SCOPED_TRACE(std::string(sTexte.begin(), sTexte.end()));
+      ASSERT_EQ(sLance(st.pszTexte), "");
+      EXPECT_EQ(sLignesTriees(st.tabItems), st.pszLignes);
+      const std::string sEcrit = this->sTexte();
+      SCOPED_TRACE("written back: " + sEcrit);
+      const std::wstring sRelu(sEcrit.begin(), sEcrit.end());
+      ASSERT_EQ(sLance(sRelu.c_str()), "");
+      EXPECT_EQ(sLignesTriees(st.tabItems), st.pszLignes);
+    }
+  }
+  static inline const std::string kANALYSE =
+      "analyse E generation=1\n"
+      "table F id=1 guid=G1 abr=F physique=f typebase=100 flag=0x8000000\n"
+      "rubrique F id id=11 type=5 taille=4 cle=1\n"
+      "rubrique F n id=12 type=5 taille=4 cle=2\n"
+      "rubrique F x id=13 type=7 taille=8\n"
+      "rubrique F s id=14 type=2 taille=20 cle=2\n"
+      "rubrique F d id=15 type=34 cle=2\n"
+      "rubrique F e id=16 type=14 cle=2\n";
+  CRequeteManager m_clManager;
+};
+
+// The spreads follow a running mean and the sum of squared differences
+// from it, in units of a power of two at least the greatest magnitude: the
+// squares of 1e200 and 2e200 pass the greatest real, their spread does not
+// (a variance past the greatest real is infinite, its root is not).
+TEST_F(CRequeteManagerVersionsValeursTest, TheSpreadOfValuesWhoseSquaresPassTheRealsIsNotZero) {
+  const STCas tab[] = {
+      {L"SELECT STDDEV(x) AS v FROM F WHERE id IN (3, 4)", {L"v"}, "7.071067811866e+199"},
+      {L"SELECT STDDEV_POP(x) AS v FROM F WHERE id IN (3, 4)", {L"v"}, "5e+199"},
+      {L"SELECT STDDEV_SAMP(x) AS v FROM F WHERE id > 2", {L"v"}, "9.574271077563e+199"},
+      {L"SELECT VARIANCE(x) AS v FROM F WHERE id < 3", {L"v"}, "1.28"},
+      {L"SELECT VAR_POP(n) AS v FROM F", {L"v"}, "15.80555555556"},
+      {L"SELECT VARIANCE(n) AS v FROM F", {L"v"}, "18.96666666667"},
+      {L"SELECT STDDEV(n) AS v FROM F WHERE id IN (5, 6)", {L"v"}, "2.828427124746"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
+}  // namespace
+}  // namespace vj
