@@ -462,6 +462,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   void __CheckWarning(CCorrecteurSql* pclCorrecteur);
   bool __bVerifieCast(CCorrecteurSql* pclCorrecteur);
   void __ConversionFoncCalcul2();
+  // A decimal operand of an arithmetic with a real one becomes a real (the
+  // language's operation would make a decimal of the real, which neither
+  // holds 1e200 nor keeps the decimals of 1.5 * 1e-30 in the result item).
+  static void s_ReelAvecReel(CAny* pcl1, CAny* pcl2);
   void __ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2);
   // The same, a literal operand's converted value given where the literal
   // keeps it (tabValeurs[i] then points at it, the work value untouched),

@@ -126,6 +126,18 @@ void COpExpression::__ConversionFoncCalcul2() {
   if (m_pclOp2 != nullptr) m_pclOp2->Evalue(&m_clValeur2);
   NormaliseBooleen(&m_clValeur1);
   NormaliseBooleen(&m_clValeur2);
+  s_ReelAvecReel(&m_clValeur1, &m_clValeur2);
+}
+
+void COpExpression::s_ReelAvecReel(CAny* pcl1, CAny* pcl2) {
+  const u16 w1 = pcl1->nGetTypeCode();
+  const u16 w2 = pcl2->nGetTypeCode();
+  const auto bReel = [](u16 w) { return w == 11 || w == 12; };
+  if (w1 == 13 && bReel(w2) && !pcl1->bEstNull()) {
+    pcl1->__nCastTo(12, nullptr, 0);
+  } else if (w2 == 13 && bReel(w1) && !pcl2->bEstNull()) {
+    pcl2->__nCastTo(12, nullptr, 0);
+  }
 }
 
 void COpExpression::__PrepareComparaison() {

@@ -76,6 +76,7 @@ bool COpExpression::bEvalue() {
   CAny a(*m_pclOp1->pclGetValeur());
   CAny b;
   if (m_pclOp2 != nullptr) b = *m_pclOp2->pclGetValeur();
+  if (m_eOp == 0 || m_eOp == 2 || m_eOp == 4 || m_eOp == 5) s_ReelAvecReel(&a, &b);
   auto* R = new CAny();
   int nStatut = 0;
   switch (m_eOp) {

@@ -132,5 +132,25 @@ TEST_F(CRequeteManagerVersionsValeursTest, TheSpreadOfValuesWhoseSquaresPassTheR
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A real with a decimal (a literal of 16 to 38 digits, 1e-30 among them)
+// is computed as reals, an 8-byte real: as a decimal of the real's 32 and
+// 6 default digits it kept 6 decimals (0 for 1.5e-30) and held no 1e170.
+TEST_F(CRequeteManagerVersionsValeursTest, ARealWithADecimalLiteralIsComputedAsReals) {
+  const STCas tab[] = {
+      {L"SELECT id, x * 1e-30 AS v FROM F WHERE id < 5", {L"id", L"v"},
+       "1,0.0000000000000000000000000000015;2,-0.0000000000000000000000000000001;3,1e+170;4,2e+170"},
+      {L"SELECT id, 1e-30 * x AS v FROM F WHERE id < 3", {L"id", L"v"},
+       "1,0.0000000000000000000000000000015;2,-0.0000000000000000000000000000001"},
+      {L"SELECT id, x / 1e-30 AS v FROM F WHERE id < 3", {L"id", L"v"},
+       "1,1500000000000000000000000000000;2,-100000000000000000000000000000"},
+      {L"SELECT id, x + 0.12345678901234567 AS v FROM F WHERE id < 5", {L"id", L"v"},
+       "1,1.623456789012;2,0.02345678901235;3,1e+200;4,2e+200"},
+      {L"SELECT id, x - 0.12345678901234567 AS v FROM F WHERE id IN (1, 3)", {L"id", L"v"},
+       "1,1.376543210988;3,1e+200"},
+      {L"SELECT id FROM F WHERE x * 1e-30 > 1e-30", {L"id"}, "1;3;4;5;6"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
