@@ -103,6 +103,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // written as for the local engine: one condition, which a bound without
   // value drops whole.
   static constexpr u8 kB_ENTRE = 0x10;
+  // A comparison's first (second) operand is a text met by a date or a
+  // date-time: read as a date text (TexteDateSQL.h).
+  static constexpr u8 kB_DATE_TEXTE1 = 0x20;
+  static constexpr u8 kB_DATE_TEXTE2 = 0x40;
 
   // An empty node; the kind is the caller's to set.
   COpExpression();
@@ -378,6 +382,10 @@ class COpExpression : public CVJUnknown, public CNoeud {
   COpExpression* __pclConstantSimplify();
   COpExpression* __pclConstantSimplifyOrAnd();
   COpExpression* __pclConstantSimplifyComp();
+  // A literal text folded from a constant expression and compared with a
+  // date or a date-time is typed as a literal written there is at the check
+  // (TexteDateSQL.h): the date text's digits, a date-time for a date-time.
+  void __TypeLitteralDateReplie();
   COpExpression* __pclSimplifyDiff(signed char b1, COpExpression* pclRacine);
   // The condition in disjunctive normal form (the slot's reference passes
   // to the result), or unchanged and marked kB_PAS_FND when too large.

@@ -13,6 +13,7 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
@@ -152,7 +153,18 @@ void COpExpression::__PrepareComparaison() {
     T = t1;
     L = TypeKLDeQB(t1);
   }
-  m_byFlagsB &= static_cast<u8>(~kB_UNICODE);
+  // A text met by a date or a date-time is read as a date (TexteDateSQL.h),
+  // as a literal text is at the check: a date-time and the text are then
+  // compared as date-times, not as the date-time's digits and the text.
+  m_byFlagsB &= static_cast<u8>(~(kB_UNICODE | kB_DATE_TEXTE1 | kB_DATE_TEXTE2));
+  const auto bDate = [](u32 e) { return e == 14 || e == 34; };
+  const auto bTexteQB = [](u32 e) { return e == 2 || e == 39; };
+  if (bDate(t1) && bTexteQB(t2)) m_byFlagsB |= kB_DATE_TEXTE2;
+  if (bTexteQB(t1) && bDate(t2)) m_byFlagsB |= kB_DATE_TEXTE1;
+  if ((t1 == 34 && bTexteQB(t2)) || (bTexteQB(t1) && t2 == 34)) {
+    L = 26;
+    T = 34;
+  }
   const u16 c = static_cast<u16>(L & 0xFF);
   if (c == 16 || c == 110) {
     unsigned int n = 0;
@@ -220,6 +232,7 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
     // The work value receives the operand; only a key form needs a value
     // of its own.
     pcl->Evalue(pclSortie);
+    if ((m_byFlagsB & (i == 0 ? kB_DATE_TEXTE1 : kB_DATE_TEXTE2)) != 0) bTexteDateSQLEnChiffres(pclSortie);
     if (i == 1) PrepareValeurAvecEspace(pclSortie);
     CastSiBesoin(pclSortie, m_wTypeKLComparaison);
     if ((m_wTypeKLComparaison & 0xFF) == 1 && !pclSortie->bEstNull()) NormaliseBooleen(pclSortie);

@@ -8,6 +8,7 @@
 
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/functions/CFonctionChaineExtraction.h"
 #include "sql/parser/TypesQB.h"
 #include "sql/statements/ICommandeForOp.h"
@@ -166,6 +167,21 @@ COpExpression* COpExpression::__pclConstantSimplify() {
   pcl->dwAddRef();
   dwRelease();
   return pcl;
+}
+
+void COpExpression::__TypeLitteralDateReplie() {
+  if (m_eOp < op::kEGAL || m_eOp > op::kSUP_EGAL || m_pclOp1 == nullptr || m_pclOp2 == nullptr) return;
+  for (int i = 0; i < 2; ++i) {
+    COpExpression* L = i == 0 ? m_pclOp1 : m_pclOp2;
+    const COpExpression* E = i == 0 ? m_pclOp2 : m_pclOp1;
+    const u32 e = E->eGetTypeQB();
+    if (!bEstLitteral(L) || (e != 14 && e != 34)) continue;
+    CAny* pclValeur = L->pclGetValeur();
+    if (!bTexteDateSQLEnChiffres(pclValeur)) continue;
+    if (e == 34) pclValeur->__nCastTo(26, nullptr, 0);
+    static_cast<COpLitteral*>(L)->Retype();
+    m_byFlagsA &= static_cast<u8>(~(kA_COMPARAISON_PRETE | kA_DIRECT));
+  }
 }
 
 COpExpression* COpExpression::__pclConstantSimplifyOrAnd() {

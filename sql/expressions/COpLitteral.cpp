@@ -12,6 +12,7 @@
 #include "include/IEnumerationVM.h"
 #include "include/IQBUtil.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
@@ -412,6 +413,9 @@ void COpLitteral::s_ConvertitPourContexte(CAny* pclValeur, const CCorrecteurSql:
   if (v.nGetTypeCode() == 24) Convertit(128);
   if (v.nGetTypeCode() == 25) Convertit(129);
   if (t == 0) return;
+  // A date text with dashes met by a date or date-time item: the digits
+  // the item's conversion and a date's text comparison read.
+  if ((t == 26 || t == 128) && !bBorneSup) bTexteDateSQLEnChiffres(&v);
   const u16 w = v.nGetTypeCode();
   if (bExterne) {
     if (w != t && t != 128 && t != 129 && t != 26) Convertit(t);

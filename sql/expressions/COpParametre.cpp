@@ -3,6 +3,7 @@
 #include "db/items/CInfoType.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/TypesQB.h"
 #include "sql/statements/CParameterValueSet.h"
@@ -93,6 +94,8 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
     const u16 w = pclValeur->nGetTypeCode();
     if ((w >= 1 && w <= 23) || w == 28 || w == 81 || w == 110 || w == 134) t = w;
   }
+  // A date text with dashes for a date or date-time item: its digits.
+  if (t == 26 || t == 128) bTexteDateSQLEnChiffres(pclValeur);
   if (pclValeur->nGetTypeCode() == 24) pclValeur->__nCastTo(128, nullptr, 0);
   if (pclValeur->nGetTypeCode() == 25) pclValeur->__nCastTo(129, nullptr, 0);
   const u16 w = pclValeur->nGetTypeCode();

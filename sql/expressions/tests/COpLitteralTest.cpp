@@ -12,6 +12,7 @@
 #include "include/ICombinaisonVM.h"
 #include "include/IEnumerationVM.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
@@ -494,6 +495,52 @@ TEST(LitteralPlage, ANumberIsPlacedAgainstTheRangeOfEveryIntegerKind) {
   CAny clNul = AnyEntier(9, 1ull << 40);
   clNul.SetNull(true);
   EXPECT_EQ(COpLitteral::s_nHorsPlage(clNul, 4), 0);
+}
+
+// A date text as SQL writes it becomes the language's digits, of the same
+// width; another value is left as it is.
+TEST_F(Litteral, ADateTextWithDashesBecomesItsDigits) {
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszAttendu;  // null: left as it is
+  } tab[] = {
+      {L"2024-01-31", "20240131"},
+      {L"  2024-02-29 ", "20240229"},
+      {L"2024-01-31 10:30", "20240131103000000"},
+      {L"2024-01-31T10:30:59", "20240131103059000"},
+      {L"2024-01-31 10:30:59.5", "20240131103059500"},
+      {L"2024-01-31 10:30:59.12345", "20240131103059123"},
+      {L"2024-02-30", nullptr},
+      {L"2023-02-29", nullptr},
+      {L"2024-13-01", nullptr},
+      {L"2024-01-31 24:00", nullptr},
+      {L"2024-01-31 10:30:59.", nullptr},
+      {L"2024-01-31 10", nullptr},
+      {L"2024-1-31", nullptr},
+      {L"20240131", nullptr},
+      {L"2024-01-31x", nullptr},
+      {L"", nullptr},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(std::string(c.pszTexte, c.pszTexte + std::wcslen(c.pszTexte)));
+    for (const bool bLarge : {true, false}) {
+      CAny cl = AnyTexte(c.pszTexte);
+      if (!bLarge) ASSERT_LT(cl.__nCastTo(19, nullptr, 0), 100);
+      const u16 wAvant = cl.nGetTypeCode();
+      EXPECT_EQ(bTexteDateSQLEnChiffres(&cl), c.pszAttendu != nullptr);
+      EXPECT_EQ(cl.nGetTypeCode(), c.pszAttendu != nullptr ? (bLarge ? 16 : 19) : wAvant);
+      CXYString<char> s;
+      cl.__nFillString(&s, nullptr);
+      EXPECT_STREQ(s.pszGet() != nullptr ? s.pszGet() : "",
+                   c.pszAttendu != nullptr ? c.pszAttendu : std::string(c.pszTexte, c.pszTexte + std::wcslen(c.pszTexte)).c_str());
+    }
+  }
+  CAny clNul = AnyTexte(L"2024-01-31");
+  clNul.SetNull(true);
+  EXPECT_FALSE(bTexteDateSQLEnChiffres(&clNul));
+  CAny clNombre = AnyEntier32(20240131);
+  EXPECT_FALSE(bTexteDateSQLEnChiffres(&clNombre));
+  EXPECT_EQ(clNombre.nGetTypeCode(), 8);
 }
 
 }  // namespace

@@ -152,5 +152,48 @@ TEST_F(CRequeteManagerVersionsValeursTest, ARealWithADecimalLiteralIsComputedAsR
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A date text written as SQL writes it, YYYY-MM-DD and its time, is the
+// date it names for the date functions, CAST, TO_CHAR and the comparisons
+// with a date or a date-time item, literal, folded or read from an item:
+// the language reads the digits YYYYMMDD only, and made 2024-01-31 the 0th
+// month of 2024 (ADD_MONTHS 2024-00-01...).
+TEST_F(CRequeteManagerVersionsValeursTest, ADateTextWithDashesIsTheDateItNames) {
+  const STCas tab[] = {
+      {L"SELECT id, ADD_MONTHS('2024-01-31', 1) AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20240229000000000"},
+      {L"SELECT id, ADD_MONTHS(s, 12) AS v FROM F WHERE id = 5", {L"id", L"v"}, "5,20250228000000000"},
+      {L"SELECT id, LAST_DAY('2024-02-10 08:15') AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20240229081500000"},
+      {L"SELECT id, NEXT_DAY('2024-03-04', 'monday') AS v FROM F WHERE id = 1", {L"id", L"v"},
+       "1,20240311000000000"},
+      {L"SELECT id, MONTHS_BETWEEN('2024-03-15', '2024-02-10') AS v FROM F WHERE id = 1", {L"id", L"v"},
+       "1,1.161290322581"},
+      {L"SELECT id, DAYOFMONTH('2024-03-05') AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,5"},
+      {L"SELECT id, DAYOFWEEK(s) AS v FROM F WHERE id = 5", {L"id", L"v"}, "5,5"},
+      {L"SELECT id, CAST('2024-01-31' AS DATETIME) AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20240131000000000"},
+      {L"SELECT id, CAST('2024-01-31T10:30:59.25' AS DATETIME) AS v FROM F WHERE id = 1", {L"id", L"v"},
+       "1,20240131103059250"},
+      {L"SELECT id, CAST('2024-01-31' AS DATE) AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20240131"},
+      {L"SELECT id, TO_CHAR('2024-01-31', 'YYYY/MM/DD') AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,2024/01/31"},
+      {L"SELECT id, TRUNC(CAST('2024-05-17 10:00' AS DATETIME), 'MM') AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20240501000000000"},
+      {L"SELECT id FROM F WHERE d = '2024-01-31'", {L"id"}, "1"},
+      {L"SELECT id FROM F WHERE d = '2024-02-29 12:00'", {L"id"}, "2;6"},
+      {L"SELECT id FROM F WHERE d >= '2024-02-29'", {L"id"}, "2;5;6"},
+      {L"SELECT id FROM F WHERE d BETWEEN '2023-01-01' AND '2024-02-01'", {L"id"}, "1;4"},
+      {L"SELECT id FROM F WHERE d IN ('2024-01-31', '2000-12-31 23:59:59.999')", {L"id"}, "1;3"},
+      {L"SELECT id FROM F WHERE d = TRIM('2024-01-31')", {L"id"}, "1"},
+      {L"SELECT id FROM F WHERE TRIM('2024-01-31 ') = d", {L"id"}, "1"},
+      {L"SELECT id FROM F WHERE d = s", {L"id"}, "5"},
+      {L"SELECT id FROM F WHERE e = '2024-01-31'", {L"id"}, "1"},
+      {L"SELECT id FROM F WHERE e > '2024-01-31'", {L"id"}, "2;5;6"},
+      {L"SELECT id FROM F WHERE e = TRIM('2024-02-29')", {L"id"}, "2;5;6"},
+      {L"SELECT id FROM F WHERE e IN ('2000-12-31', '2023-02-28')", {L"id"}, "3;4"},
+      {L"SELECT id FROM F WHERE e = s", {L"id"}, "5"},
+      // The digits read as before; a text of another shape or naming no
+      // day is left to the language's conversion.
+      {L"SELECT id FROM F WHERE d = '20240131'", {L"id"}, "1"},
+      {L"SELECT id FROM F WHERE e = '2024-02-30'", {L"id"}, ""},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
