@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <string>
 
+#include "db/items/CInfoType.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/TexteDateSQL.h"
@@ -169,16 +170,30 @@ COpExpression* COpExpression::__pclConstantSimplify() {
   return pcl;
 }
 
-void COpExpression::__TypeLitteralDateReplie() {
+void COpExpression::__TypeLitteralReplie() {
   if (m_eOp < op::kEGAL || m_eOp > op::kSUP_EGAL || m_pclOp1 == nullptr || m_pclOp2 == nullptr) return;
   for (int i = 0; i < 2; ++i) {
     COpExpression* L = i == 0 ? m_pclOp1 : m_pclOp2;
     const COpExpression* E = i == 0 ? m_pclOp2 : m_pclOp1;
     const u32 e = E->eGetTypeQB();
-    if (!bEstLitteral(L) || (e != 14 && e != 34)) continue;
+    if (!bEstLitteral(L) || L->eGetTypeQB() == e) continue;
     CAny* pclValeur = L->pclGetValeur();
-    if (!bTexteDateSQLEnChiffres(pclValeur)) continue;
-    if (e == 34) pclValeur->__nCastTo(26, nullptr, 0);
+    if (e == 14 || e == 34) {
+      if (!bTexteDateSQLEnChiffres(pclValeur)) continue;
+      if (e == 34) pclValeur->__nCastTo(26, nullptr, 0);
+    } else {
+      // A number item: the text's number as it is, of the item's kind when
+      // that keeps it; a text of no number stays a text.
+      const CInfoType* pst = nullptr;
+      const u16 t = TYPERUB_bGetType(e, &pst) && pst != nullptr ? pst->wTypeKL : 0;
+      const bool bNombre = (t >= 2 && t <= 9) || t == 11 || t == 12 || t == 13;
+      if (!bNombre || !COpLitteral::s_bNombreDuTexte(pclValeur)) continue;
+      if (!COpLitteral::s_bValeurPerdue(*pclValeur, t)) {
+        pclValeur->__nCastTo(t, nullptr, 0);
+      } else {
+        COpLitteral::s_GardeLargeur(pclValeur);
+      }
+    }
     static_cast<COpLitteral*>(L)->Retype();
     m_byFlagsA &= static_cast<u8>(~(kA_COMPARAISON_PRETE | kA_DIRECT));
   }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -541,6 +543,51 @@ TEST_F(Litteral, ADateTextWithDashesBecomesItsDigits) {
   CAny clNombre = AnyEntier32(20240131);
   EXPECT_FALSE(bTexteDateSQLEnChiffres(&clNombre));
   EXPECT_EQ(clNombre.nGetTypeCode(), 8);
+}
+
+// A text is the number it writes, as it is; one that writes none stays a
+// text, above every number for a key range's bound.
+TEST_F(Litteral, ATextIsTheNumberItWritesOrStaysAText) {
+  const struct {
+    const wchar_t* pszTexte;
+    u16 wType;        // 0: left a text
+    const char* pszNombre;
+  } tab[] = {
+      {L"1.5", 13, "1.5"},   {L" 1.5 ", 13, "1.5"}, {L"01", 13, "1"},     {L"+7", 13, "7"},
+      {L"-3", 13, "-3"},     {L".5", 13, "0.5"},    {L"1e3", 12, "1000"}, {L"-2.5E-1", 12, "-0.25"},
+      {L"abc", 0, nullptr},  {L"12abc", 0, nullptr}, {L"", 0, nullptr},   {L"-", 0, nullptr},
+      {L"1e", 0, nullptr},   {L"1 2", 0, nullptr},  {L".", 0, nullptr},   {L"2024-02-29", 0, nullptr},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(std::string(c.pszTexte, c.pszTexte + std::wcslen(c.pszTexte)));
+    CAny cl = AnyTexte(c.pszTexte);
+    EXPECT_EQ(COpLitteral::s_bNombreDuTexte(&cl), c.wType != 0);
+    EXPECT_EQ(cl.nGetTypeCode(), c.wType != 0 ? c.wType : 16);
+    if (c.pszNombre != nullptr) {
+      CAny clReel(cl);
+      double d = 0;
+      ASSERT_LT(clReel.__nCastTo(12, nullptr, 0), 100);
+      ASSERT_EQ(clReel.nGetREAL(&d), 0);
+      EXPECT_EQ(d, std::strtod(c.pszNombre, nullptr));
+    }
+  }
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L"abc"), 8), 1);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L"4294967297"), 8), 1);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L" -300 "), 2), -1);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L"12"), 2), 0);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L"abc"), 12), 0);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyEntier32(300), 2), 1);
+  // A text met by an integer kind: its number when it writes one, kept as
+  // it is when the kind would change it; a text of no number stays.
+  CAny clTexte = AnyTexte(L"abc");
+  EXPECT_TRUE(COpLitteral::s_bResteTelleQuelle(&clTexte, 8));
+  EXPECT_EQ(clTexte.nGetTypeCode(), 16);
+  CAny clFraction = AnyTexte(L"1.5");
+  EXPECT_TRUE(COpLitteral::s_bResteTelleQuelle(&clFraction, 8));
+  EXPECT_EQ(clFraction.nGetTypeCode(), 13);
+  CAny clEntier = AnyTexte(L"01");
+  EXPECT_FALSE(COpLitteral::s_bResteTelleQuelle(&clEntier, 8));
+  EXPECT_EQ(clEntier.nGetTypeCode(), 13);
 }
 
 }  // namespace

@@ -195,5 +195,41 @@ TEST_F(CRequeteManagerVersionsValeursTest, ADateTextWithDashesIsTheDateItNames) 
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A text compared with a number is the number it writes when it writes one
+// (blanks around it, a sign, a point, an exponent), as it is: '1.5' is no
+// integer, '01' is 1; a text that writes none stays a text, compared as one
+// (as the language compares a number with a text). The same for a literal,
+// typed at the check, a folded constant and a text computed at each row:
+// the literal was made the item's integer ('abc' 0, '1.5' 1) while the
+// text computed compared as a text, so that the written-back text of a
+// folded constant found other rows than the statement.
+TEST_F(CRequeteManagerVersionsValeursTest, ATextComparedWithANumberIsTheNumberItWrites) {
+  const STCas tab[] = {
+      {L"SELECT id FROM F WHERE n = 'abc'", {L"id"}, ""},
+      {L"SELECT id FROM F WHERE n <> 'abc'", {L"id"}, "1;2;3;4;5;6"},
+      {L"SELECT id FROM F WHERE n < 'abc'", {L"id"}, "1;2;3;4;5;6"},
+      {L"SELECT id FROM F WHERE n = '1.5'", {L"id"}, ""},
+      {L"SELECT id FROM F WHERE n < '1.5'", {L"id"}, "1;2;5;6"},
+      {L"SELECT id FROM F WHERE n = ' 1.5'", {L"id"}, ""},
+      {L"SELECT id FROM F WHERE n = '01'", {L"id"}, "1;6"},
+      {L"SELECT id FROM F WHERE n = '-3e0'", {L"id"}, "5"},
+      {L"SELECT id FROM F WHERE n = '12abc'", {L"id"}, ""},
+      {L"SELECT id FROM F WHERE n = TO_CHAR(1.46, '9.9')", {L"id"}, ""},
+      {L"SELECT id FROM F WHERE n = TO_CHAR(1, '9')", {L"id"}, "1;6"},
+      {L"SELECT id FROM F WHERE n < TRIM('10')", {L"id"}, "1;2;3;5;6"},
+      {L"SELECT id FROM F WHERE TRIM('10') > n", {L"id"}, "1;2;3;5;6"},
+      {L"SELECT id FROM F WHERE n = s", {L"id"}, "4;6"},
+      {L"SELECT id FROM F WHERE s = n", {L"id"}, "4;6"},
+      {L"SELECT id FROM F WHERE n + 0 < s", {L"id"}, "1;2;5"},
+      {L"SELECT id FROM F WHERE n IN ('01', 'abc', '2.5')", {L"id"}, "1;6"},
+      {L"SELECT id FROM F WHERE x = '1.5'", {L"id"}, "1"},
+      {L"SELECT id FROM F WHERE x > ' 1e199 '", {L"id"}, "3;4"},
+      {L"SELECT id FROM F WHERE x < s", {L"id"}, "1;2;5"},
+      {L"SELECT id FROM F WHERE s > n", {L"id"}, "1;2;5"},
+      {L"SELECT id FROM F WHERE n >= 'abc'", {L"id"}, ""},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj
