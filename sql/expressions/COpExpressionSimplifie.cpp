@@ -172,6 +172,9 @@ COpExpression* COpExpression::__pclConstantSimplify() {
 
 void COpExpression::__TypeLitteralReplie() {
   if (m_eOp < op::kEGAL || m_eOp > op::kSUP_EGAL || m_pclOp1 == nullptr || m_pclOp2 == nullptr) return;
+  // An external engine or a server types the statement's text itself.
+  if (m_piCommande != nullptr && (m_piCommande->vbExecuteExternal() || m_piCommande->vbExecuteOnQuillbaseServer()))
+    return;
   for (int i = 0; i < 2; ++i) {
     COpExpression* L = i == 0 ? m_pclOp1 : m_pclOp2;
     const COpExpression* E = i == 0 ? m_pclOp2 : m_pclOp1;

@@ -470,8 +470,9 @@ void COpLitteral::s_ConvertitPourContexte(CAny* pclValeur, const CCorrecteurSql:
   if (v.nGetTypeCode() == 25) Convertit(129);
   if (t == 0) return;
   // A date text with dashes met by a date or date-time item: the digits
-  // the item's conversion and a date's text comparison read.
-  if ((t == 26 || t == 128) && !bBorneSup) bTexteDateSQLEnChiffres(&v);
+  // the item's conversion and a date's text comparison read (an external
+  // engine is sent the text as it was written).
+  if ((t == 26 || t == 128) && !bBorneSup && !bExterne) bTexteDateSQLEnChiffres(&v);
   const u16 w = v.nGetTypeCode();
   if (bExterne) {
     if (w != t && t != 128 && t != 129 && t != 26) Convertit(t);

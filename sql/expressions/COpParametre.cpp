@@ -94,8 +94,6 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
     const u16 w = pclValeur->nGetTypeCode();
     if ((w >= 1 && w <= 23) || w == 28 || w == 81 || w == 110 || w == 134) t = w;
   }
-  // A date text with dashes for a date or date-time item: its digits.
-  if (t == 26 || t == 128) bTexteDateSQLEnChiffres(pclValeur);
   if (pclValeur->nGetTypeCode() == 24) pclValeur->__nCastTo(128, nullptr, 0);
   if (pclValeur->nGetTypeCode() == 25) pclValeur->__nCastTo(129, nullptr, 0);
   const u16 w = pclValeur->nGetTypeCode();
@@ -104,6 +102,8 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
     if (w != t && t != 128 && t != 129 && t != 26) nSQLCastAny(*pclValeur, t);
     return;
   }
+  // A date text with dashes for a date or date-time item: its digits.
+  if (t == 26 || t == 128) bTexteDateSQLEnChiffres(pclValeur);
   // A fraction that a whole-number item's kind would drop stays, as the
   // same value written in the text does: 4.5 must not become 4, nor
   // 4294967297 become 1.

@@ -417,6 +417,15 @@ TEST_F(Litteral, AnExternalStatementLeavesDatesAsText) {
     EXPECT_TRUE(pcl->bVerifie(&clBinder, 0));
     EXPECT_EQ(pcl->pclGetValeur()->nGetTypeCode(), c.wValeur) << c.eAttendu;
   }
+  // A date text with dashes goes to the external engine as written.
+  for (const u32 e : {14u, 34u}) {
+    COpLitteral* pcl = Tient(LitW(L"2026-12-31"));
+    clBinder.SetContexte(e);
+    EXPECT_TRUE(pcl->bVerifie(&clBinder, 0));
+    CXYString<wchar_t> s;
+    pcl->pclGetValeur()->__nFillString(&s, nullptr);
+    EXPECT_STREQ(s.pszGet(), L"2026-12-31") << e;
+  }
 }
 
 }  // namespace
