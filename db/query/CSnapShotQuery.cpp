@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <limits>
 #include <new>
 
 #include "db/items/CItem.h"
@@ -1178,9 +1179,7 @@ void CSnapShotQuery::__CopyRecordFromTAToSS(bool bNouveau, std::vector<CHashTabl
         auto& tab = m_tabVarDev[nVarDevIci];
         if (static_cast<std::size_t>(llNumero) > tab.size()) tab.resize(static_cast<std::size_t>(llNumero));
         CInfoVarDev& stSomme = tab[static_cast<std::size_t>(llNumero - 1)];
-        ++stSomme.nNombre;
-        stSomme.dSomme += x;
-        stSomme.dCarres += x * x;
+        stSomme.Ajoute(x);
         break;
       }
     }
@@ -1248,17 +1247,49 @@ i64 CSnapShotQuery::__llNbRecords() {
   return pclMemoire != nullptr ? pclMemoire->llGetRecordCount() : 0;
 }
 
+void CSnapShotQuery::CInfoVarDev::Ajoute(double x) {
+  ++nNombre;
+  if (!std::isfinite(x)) {
+    // No spread is read from an infinite or undefined value: 0, as a NaN
+    // spread gives.
+    dMoyenne = dEcarts = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  if (std::fabs(x) > dEchelle) {
+    // A greater magnitude: the unit grows to the power of two above it, the
+    // mean and the squares follow exactly (a factor of a power of two).
+    int nExposant = 0;
+    std::frexp(x, &nExposant);
+    const double dNouvelle = std::ldexp(1.0, nExposant);
+    if (dEchelle > 0) {
+      const double f = dEchelle / dNouvelle;
+      dMoyenne *= f;
+      dEcarts *= f * f;
+    }
+    dEchelle = dNouvelle;
+  }
+  // The running mean and the sum of squared differences: no square of a
+  // value is formed, and values close together lose nothing to the
+  // difference of two large sums.
+  const double y = dEchelle > 0 ? x / dEchelle : 0.0;  // no unit yet: every value was 0
+  const double dEcart = y - dMoyenne;
+  dMoyenne += dEcart / nNombre;
+  dEcarts += dEcart * (y - dMoyenne);
+}
+
 bool CSnapShotQuery::s_bVarDev(u32 eKind, const CInfoVarDev& st, double* pd) {
   const double n = st.nNombre;
   if (st.nNombre == 0) return false;
   const bool bPopulation = eKind == kAGG_STDDEV_POP || eKind == kAGG_VAR_POP;
   if (st.nNombre == 1 && !bPopulation) return false;
-  double d = (st.dCarres * n - st.dSomme * st.dSomme) / n;
-  d = bPopulation ? d / n : d / (n - 1);
-  // Rounding may leave a tiny negative spread for equal values.
+  // The spread in the unit's square; an undefined one is 0.
+  double d = st.dEcarts / (bPopulation ? n : n - 1);
   if (!(d > 0)) d = 0;
   const bool bEcart = eKind == kAGG_STDDEV || eKind == kAGG_STDDEV_POP || eKind == kAGG_STDDEV_SAMP;
-  *pd = bEcart ? std::sqrt(d) : d;
+  // The unit is applied last, to the root for a deviation: a variance past
+  // the greatest real is infinite, its root is not.
+  const double dEchelle = st.dEchelle > 0 ? st.dEchelle : 1.0;
+  *pd = bEcart ? std::sqrt(d) * dEchelle : d * dEchelle * dEchelle;
   return true;
 }
 

@@ -92,11 +92,16 @@ class CSnapShotQuery final : public CSnapShot {
     CItemData* pclSource = nullptr;
     u32 eConversion = 0;
   };
-  // The running sums of a variance or standard deviation of one group.
+  // The running mean and sum of squared differences from it of a variance
+  // or standard deviation of one group, both in units of dEchelle (a power
+  // of two at least the greatest magnitude met, so that no square of a
+  // value near the greatest real overflows; 0 before a value other than 0).
   struct CInfoVarDev {
-    double dSomme = 0;
-    double dCarres = 0;
+    double dMoyenne = 0;
+    double dEcarts = 0;
+    double dEchelle = 0;
     u32 nNombre = 0;
+    void Ajoute(double x);
   };
   // A group: its key (a copy of each GROUP BY value's bytes, null for a
   // null or missing value; the n pointers then the n lengths in one

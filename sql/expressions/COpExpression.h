@@ -103,6 +103,12 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // written as for the local engine: one condition, which a bound without
   // value drops whole.
   static constexpr u8 kB_ENTRE = 0x10;
+  // A comparison's first (second) operand is a text met by a date or a
+  // date-time, read as a date text (TexteDateSQL.h), or with kB_NOMBRE by a
+  // number, read as the number it writes when it writes one.
+  static constexpr u8 kB_TEXTE_LU1 = 0x20;
+  static constexpr u8 kB_TEXTE_LU2 = 0x40;
+  static constexpr u8 kB_NOMBRE = 0x80;
 
   // An empty node; the kind is the caller's to set.
   COpExpression();
@@ -378,6 +384,11 @@ class COpExpression : public CVJUnknown, public CNoeud {
   COpExpression* __pclConstantSimplify();
   COpExpression* __pclConstantSimplifyOrAnd();
   COpExpression* __pclConstantSimplifyComp();
+  // A literal text folded from a constant expression and compared with a
+  // date, a date-time or a number is typed as a literal written there is at
+  // the check: the date text's digits (TexteDateSQL.h), a date-time for a
+  // date-time; the number the text writes (COpLitteral::s_bNombreDuTexte).
+  void __TypeLitteralReplie();
   COpExpression* __pclSimplifyDiff(signed char b1, COpExpression* pclRacine);
   // The condition in disjunctive normal form (the slot's reference passes
   // to the result), or unchanged and marked kB_PAS_FND when too large.
@@ -462,11 +473,24 @@ class COpExpression : public CVJUnknown, public CNoeud {
   void __CheckWarning(CCorrecteurSql* pclCorrecteur);
   bool __bVerifieCast(CCorrecteurSql* pclCorrecteur);
   void __ConversionFoncCalcul2();
+  // A decimal operand of an arithmetic with a real one becomes a real (the
+  // language's operation would make a decimal of the real, which neither
+  // holds 1e200 nor keeps the decimals of 1.5 * 1e-30 in the result item).
+  static void s_ReelAvecReel(CAny* pcl1, CAny* pcl2);
   void __ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2);
   // The same, a literal operand's converted value given where the literal
   // keeps it (tabValeurs[i] then points at it, the work value untouched),
   // every other in its work value (tabValeurs[i] the work value).
-  void __ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2, const CAny* tabValeurs[2]);
+  // What a text met by a number (kB_NOMBRE) made of the comparison:
+  // kCOMPARE_VALEURS the values prepared as the types ask; kCOMPARE_NOMBRES
+  // the text read as a number, the two values the numbers as they are, to
+  // compare by the language; kCOMPARE_TEXTE1 (2) the first (second)
+  // operand a text that writes no number, which follows every number.
+  static constexpr int kCOMPARE_VALEURS = 0;
+  static constexpr int kCOMPARE_NOMBRES = 1;
+  static constexpr int kCOMPARE_TEXTE1 = 2;
+  static constexpr int kCOMPARE_TEXTE2 = 3;
+  int __ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2, const CAny* tabValeurs[2]);
   void __ConversionFoncComparaison2Dyn(CAny* pclSortie1, CAny* pclSortie2);
   void __PrepareComparaison();
   void __EvalueEtOu(CAny* pclResultat);

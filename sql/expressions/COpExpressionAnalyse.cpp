@@ -13,6 +13,7 @@ COpExpression* COpExpression::pclInitAnalyse(signed char b1, COpExpression* pclR
   if (COpExpression* pcl = __pclConstantSimplify()) return pcl;
   InitAnalyse(b1, pclRacine);
   if (COpExpression* pcl = __pclConstantSimplify()) return pcl;
+  __TypeLitteralReplie();
   if (COpExpression* pcl = __pclSimplifyDiff(b1, pclRacine)) return pcl;
   if (COpExpression* pcl = __pclConstantSimplifyOrAnd()) return pcl;
   if (COpExpression* pcl = __pclConstantSimplifyComp()) return pcl;

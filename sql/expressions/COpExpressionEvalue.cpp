@@ -13,6 +13,7 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/ErrorDef28.h"
 #include "sql/module/ErreurSQL.h"
@@ -126,6 +127,18 @@ void COpExpression::__ConversionFoncCalcul2() {
   if (m_pclOp2 != nullptr) m_pclOp2->Evalue(&m_clValeur2);
   NormaliseBooleen(&m_clValeur1);
   NormaliseBooleen(&m_clValeur2);
+  s_ReelAvecReel(&m_clValeur1, &m_clValeur2);
+}
+
+void COpExpression::s_ReelAvecReel(CAny* pcl1, CAny* pcl2) {
+  const u16 w1 = pcl1->nGetTypeCode();
+  const u16 w2 = pcl2->nGetTypeCode();
+  const auto bReel = [](u16 w) { return w == 11 || w == 12; };
+  if (w1 == 13 && bReel(w2) && !pcl1->bEstNull()) {
+    pcl1->__nCastTo(12, nullptr, 0);
+  } else if (w2 == 13 && bReel(w1) && !pcl2->bEstNull()) {
+    pcl2->__nCastTo(12, nullptr, 0);
+  }
 }
 
 void COpExpression::__PrepareComparaison() {
@@ -140,7 +153,28 @@ void COpExpression::__PrepareComparaison() {
     T = t1;
     L = TypeKLDeQB(t1);
   }
-  m_byFlagsB &= static_cast<u8>(~kB_UNICODE);
+  // A text met by a date or a date-time is read as a date (TexteDateSQL.h),
+  // as a literal text is at the check: a date-time and the text are then
+  // compared as date-times, not as the date-time's digits and the text. A
+  // text met by a number is, at each row, the number it writes when it
+  // writes one, as a literal text is at the check.
+  m_byFlagsB &= static_cast<u8>(~(kB_UNICODE | kB_TEXTE_LU1 | kB_TEXTE_LU2 | kB_NOMBRE));
+  const auto bDate = [](u32 e) { return e == 14 || e == 34; };
+  const auto bNombre = [](u32 e) {
+    switch (e) {
+      case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 13: case 24: case 25: case 26: case 27: case 33:
+      case 36: case 38: case 41: return true;
+      default: return false;
+    }
+  };
+  const auto bTexteQB = [](u32 e) { return e == 2 || e == 39; };
+  if ((bDate(t1) || bNombre(t1)) && bTexteQB(t2)) m_byFlagsB |= kB_TEXTE_LU2;
+  if (bTexteQB(t1) && (bDate(t2) || bNombre(t2))) m_byFlagsB |= kB_TEXTE_LU1;
+  if (bNombre(t1) || bNombre(t2)) m_byFlagsB |= kB_NOMBRE;
+  if ((t1 == 34 && bTexteQB(t2)) || (bTexteQB(t1) && t2 == 34)) {
+    L = 26;
+    T = 34;
+  }
   const u16 c = static_cast<u16>(L & 0xFF);
   if (c == 16 || c == 110) {
     unsigned int n = 0;
@@ -171,7 +205,7 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
   if (tabValeurs[1] != pclSortie2) *pclSortie2 = *tabValeurs[1];
 }
 
-void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2, const CAny* tabValeurs[2]) {
+int COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSortie2, const CAny* tabValeurs[2]) {
   tabValeurs[0] = pclSortie1;
   tabValeurs[1] = pclSortie2;
   if ((m_byFlagsA & kA_DYNAMIQUE_TESTE) == 0) {
@@ -181,17 +215,43 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
   }
   if ((m_byFlagsA & kA_DYNAMIQUE) != 0) {
     __ConversionFoncComparaison2Dyn(pclSortie1, pclSortie2);
-    return;
+    return kCOMPARE_VALEURS;
   }
   if ((m_byFlagsA & kA_COMPARAISON_PRETE) == 0) __PrepareComparaison();
   const signed char bDirect = (m_byFlagsA & kA_DIRECT) != 0 ? 1 : 0;
   COpExpression* tab[2] = {m_pclOp1, m_pclOp2};
   CAny* tabSortie[2] = {pclSortie1, pclSortie2};
-  for (int i = 0; i < 2; ++i) {
+  // The text read by the other side first: when it writes a number, the
+  // other side is taken as it is.
+  const bool bTexteDeux = (m_byFlagsB & kB_TEXTE_LU2) != 0;
+  const bool bNombreLu = (m_byFlagsB & kB_NOMBRE) != 0;
+  bool bNombres = false;
+  // A text of no number met by a number, a value and no null: it follows
+  // every number, whatever the other value.
+  const auto TexteSansNombre = [&](int i, const CAny& cl) {
+    if (cl.bEstNull()) return false;
+    CAny* pclAutre = tabSortie[1 - i];
+    COpExpression* pclOp = tab[1 - i];
+    if (pclOp == nullptr) return false;
+    pclOp->Evalue(pclAutre);
+    tabValeurs[1 - i] = pclAutre;
+    return !pclAutre->bEstNull();
+  };
+  for (int k = 0; k < 2; ++k) {
+    const int i = bTexteDeux ? 1 - k : k;
     COpExpression* pcl = tab[i];
     CAny* pclSortie = tabSortie[i];
     if (pcl == nullptr) {
       pclSortie->SetNull(true);
+      continue;
+    }
+    const bool bLu = (m_byFlagsB & (i == 0 ? kB_TEXTE_LU1 : kB_TEXTE_LU2)) != 0;
+    if (bNombres) {
+      if (pcl->m_eOp == op::kLITTERAL && typeid(*pcl) == typeid(COpLitteral)) {
+        tabValeurs[i] = pcl->pclGetValeur();
+      } else {
+        pcl->Evalue(pclSortie);
+      }
       continue;
     }
     // A literal is a COpLitteral, which no class derives from: its exact
@@ -201,6 +261,14 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
     if (auto* pclLit = pcl->m_eOp == op::kLITTERAL && typeid(*pcl) == typeid(COpLitteral)
                            ? static_cast<COpLitteral*>(pcl)
                            : nullptr) {
+      if (bLu && bNombreLu) {
+        *pclSortie = *pclLit->pclGetValeur();
+        if (COpLitteral::s_bNombreDuTexte(pclSortie)) {
+          bNombres = true;
+          continue;
+        }
+        if (TexteSansNombre(i, *pclSortie)) return i == 0 ? kCOMPARE_TEXTE1 : kCOMPARE_TEXTE2;
+      }
       tabValeurs[i] = pclLit->pclGetValeurConvert2(this, m_wTypeCleComparaison, i == 0 ? 1 : 0, bDirect,
                                                    m_wTypeKLComparaison, m_eTypeComparaison);
       continue;
@@ -208,6 +276,14 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
     // The work value receives the operand; only a key form needs a value
     // of its own.
     pcl->Evalue(pclSortie);
+    if (bLu && bNombreLu) {
+      if (COpLitteral::s_bNombreDuTexte(pclSortie)) {
+        bNombres = true;
+        continue;
+      }
+      if (TexteSansNombre(i, *pclSortie)) return i == 0 ? kCOMPARE_TEXTE1 : kCOMPARE_TEXTE2;
+    }
+    if (bLu && !bNombreLu) bTexteDateSQLEnChiffres(pclSortie);
     if (i == 1) PrepareValeurAvecEspace(pclSortie);
     CastSiBesoin(pclSortie, m_wTypeKLComparaison);
     if ((m_wTypeKLComparaison & 0xFF) == 1 && !pclSortie->bEstNull()) NormaliseBooleen(pclSortie);
@@ -216,6 +292,7 @@ void COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSort
       FormeCle(pclSortie, &cl, m_eTypeComparaison, m_wTypeCleComparaison);
     }
   }
+  return bNombres ? kCOMPARE_NOMBRES : kCOMPARE_VALEURS;
 }
 
 void COpExpression::__ConversionFoncComparaison2Dyn(CAny* pclSortie1, CAny* pclSortie2) {
@@ -550,16 +627,24 @@ void COpExpression::Evalue(CAny* pclResultat) {
       // A literal operand's value is compared where the literal keeps it;
       // the general comparisons below take both values in the work values.
       const CAny* tabValeurs[2] = {&m_clValeur1, &m_clValeur2};
-      __ConversionFoncComparaison2(&m_clValeur1, &m_clValeur2, tabValeurs);
+      const int nComparaison = __ConversionFoncComparaison2(&m_clValeur1, &m_clValeur2, tabValeurs);
       if (tabValeurs[0]->bEstNull() || tabValeurs[1]->bEstNull()) return _SetResultatBOOLNull(pclResultat, nullptr);
       bool b = false;
-      if ((m_byFlagsB & kB_UNICODE) == 0 && bCompareEntiers(m_eOp, *tabValeurs[0], *tabValeurs[1], &b)) {
+      if (nComparaison == kCOMPARE_TEXTE1 || nComparaison == kCOMPARE_TEXTE2) {
+        // The text that writes no number follows the number.
+        if (bReponse(m_eOp, nComparaison == kCOMPARE_TEXTE1 ? 1 : -1, &b)) SetBooleen(pclResultat, b);
+        return;
+      }
+      const bool bNombres = nComparaison == kCOMPARE_NOMBRES;
+      if (((m_byFlagsB & kB_UNICODE) == 0 || bNombres) && bCompareEntiers(m_eOp, *tabValeurs[0], *tabValeurs[1], &b)) {
         SetBooleen(pclResultat, b);
         return;
       }
       if (tabValeurs[0] != &m_clValeur1) m_clValeur1 = *tabValeurs[0];
       if (tabValeurs[1] != &m_clValeur2) m_clValeur2 = *tabValeurs[1];
-      if ((m_byFlagsB & kB_UNICODE) != 0) {
+      // A text's number met by a real: both reals (s_ReelAvecReel).
+      if (bNombres) s_ReelAvecReel(&m_clValeur1, &m_clValeur2);
+      if ((m_byFlagsB & kB_UNICODE) != 0 && !bNombres) {
         const int r = _eCompUnicode(m_clValeur1, m_clValeur2);
         if (bReponse(m_eOp, r, &b)) SetBooleen(pclResultat, b);
         return;

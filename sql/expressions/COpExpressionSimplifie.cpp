@@ -7,8 +7,10 @@
 #include <typeinfo>
 #include <string>
 
+#include "db/items/CInfoType.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/functions/CFonctionChaineExtraction.h"
 #include "sql/parser/TypesQB.h"
 #include "sql/statements/ICommandeForOp.h"
@@ -77,6 +79,7 @@ bool COpExpression::bEvalue() {
   CAny a(*m_pclOp1->pclGetValeur());
   CAny b;
   if (m_pclOp2 != nullptr) b = *m_pclOp2->pclGetValeur();
+  if (m_eOp == 0 || m_eOp == 2 || m_eOp == 4 || m_eOp == 5) s_ReelAvecReel(&a, &b);
   auto* R = new CAny();
   int nStatut = 0;
   switch (m_eOp) {
@@ -166,6 +169,38 @@ COpExpression* COpExpression::__pclConstantSimplify() {
   pcl->dwAddRef();
   dwRelease();
   return pcl;
+}
+
+void COpExpression::__TypeLitteralReplie() {
+  if (m_eOp < op::kEGAL || m_eOp > op::kSUP_EGAL || m_pclOp1 == nullptr || m_pclOp2 == nullptr) return;
+  // An external engine or a server types the statement's text itself.
+  if (m_piCommande != nullptr && (m_piCommande->vbExecuteExternal() || m_piCommande->vbExecuteOnQuillbaseServer()))
+    return;
+  for (int i = 0; i < 2; ++i) {
+    COpExpression* L = i == 0 ? m_pclOp1 : m_pclOp2;
+    const COpExpression* E = i == 0 ? m_pclOp2 : m_pclOp1;
+    const u32 e = E->eGetTypeQB();
+    if (!bEstLitteral(L) || L->eGetTypeQB() == e) continue;
+    CAny* pclValeur = L->pclGetValeur();
+    if (e == 14 || e == 34) {
+      if (!bTexteDateSQLEnChiffres(pclValeur)) continue;
+      if (e == 34) pclValeur->__nCastTo(26, nullptr, 0);
+    } else {
+      // A number item: the text's number as it is, of the item's kind when
+      // that keeps it; a text of no number stays a text.
+      const CInfoType* pst = nullptr;
+      const u16 t = TYPERUB_bGetType(e, &pst) && pst != nullptr ? pst->wTypeKL : 0;
+      const bool bNombre = (t >= 2 && t <= 9) || t == 11 || t == 12 || t == 13;
+      if (!bNombre || !COpLitteral::s_bNombreDuTexte(pclValeur)) continue;
+      if (!COpLitteral::s_bValeurPerdue(*pclValeur, t)) {
+        pclValeur->__nCastTo(t, nullptr, 0);
+      } else {
+        COpLitteral::s_GardeLargeur(pclValeur);
+      }
+    }
+    static_cast<COpLitteral*>(L)->Retype();
+    m_byFlagsA &= static_cast<u8>(~(kA_COMPARAISON_PRETE | kA_DIRECT));
+  }
 }
 
 COpExpression* COpExpression::__pclConstantSimplifyOrAnd() {

@@ -66,6 +66,10 @@ u32 COpExpression::__eGetTypeQBOperation(u32 e1, u32 e2) const {
     if (e1 == 29 || e2 == 29) return 29;
     if (e1 == 10 || e1 == 11 || e1 == 14 || e2 == 10 || e2 == 11 || e2 == 14) return 2;
   }
+  // A real with a decimal is computed as reals (s_ReelAvecReel): the
+  // 8-byte real, not a decimal of the default digits.
+  const auto bReel = [](u32 e) { return e == 6 || e == 7 || e == 13; };
+  if ((bReel(e1) && e2 == 41) || (e1 == 41 && bReel(e2))) return 7;
   const u16 w = TypeOperationMachine(m_eOp, TypeKLDeQB(e1), TypeKLDeQB(e2));
   const u32 e = w != 0 ? CGetType::klGetQBTypeFromKLType(w) : 0;
   if (e == 0 && vbTypeDynamique()) return m_eOp == op::kPLUS ? 2 : 17;
@@ -133,8 +137,13 @@ u16 COpExpression::vwGetKLType(CCorrecteurSql* pclCorrecteur) {
   const auto Type1 = [&] { return m_pclOp1 != nullptr ? m_pclOp1->vwGetKLType(pclCorrecteur) : u16{0}; };
   const auto Type2 = [&] { return m_pclOp2 != nullptr ? m_pclOp2->vwGetKLType(pclCorrecteur) : u16{0}; };
   switch (e) {
-    case op::kPLUS: case op::kMOINS: case op::kMULTIPLIE: case op::kDIVISE:
-      return TypeOperationMachine(e, Type1(), Type2());
+    case op::kPLUS: case op::kMOINS: case op::kMULTIPLIE: case op::kDIVISE: {
+      const u16 t1 = Type1();
+      const u16 t2 = Type2();
+      // A real with a decimal: reals (s_ReelAvecReel).
+      if (((t1 == 11 || t1 == 12) && t2 == 13) || (t1 == 13 && (t2 == 11 || t2 == 12))) return 12;
+      return TypeOperationMachine(e, t1, t2);
+    }
     case op::kMOINS_UNAIRE: {
       const u16 t = Type1();
       return TypeOperationMachine(e, t, t);
@@ -163,6 +172,10 @@ u16 COpExpression::swMergeKLTypeForComp(u32 e1, u32 e2) {
   if ((e1 == 14 && e2 == 34) || (e1 == 34 && e2 == 14)) return 26;
   if (e1 == 42 && e2 == 42) return 135;
   if (e1 == 43 && e2 == 43) return 136;
+  // A real with a decimal compares as reals, as it is computed
+  // (s_ReelAvecReel): 1e170 is no decimal.
+  const auto bReel = [](u32 e) { return e == 6 || e == 7 || e == 13; };
+  if ((bReel(e1) && e2 == 41) || (e1 == 41 && bReel(e2))) return 12;
   return TypeOperationMachine(op::kPLUS, TypeKLDeQB(e1), TypeKLDeQB(e2));
 }
 

@@ -16,6 +16,7 @@
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/COpParametre.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/ErreurSQL.h"
@@ -322,6 +323,7 @@ std::unique_ptr<CAny> COpIn::__pclPrepareValeur(COpExpression* pcl, const stMode
   if (!st.bPrepare) {
     pcl->Evalue(pclValeur.get());
     if (pclValeur->bEstNull()) return pclValeur;
+    if (wConversion == 26 || wConversion == 128) bTexteDateSQLEnChiffres(pclValeur.get());
     if ((m_pclOp1->byGetFlagsA() & kA_VALEUR_ENUMEREE) == 0 && wConversion != 0 &&
         pclValeur->nGetTypeCode() != wConversion) {
       // 7.5 in the list of an integer item equals none of its values, nor
@@ -342,6 +344,7 @@ std::unique_ptr<CAny> COpIn::__pclPrepareValeur(COpExpression* pcl, const stMode
   }
   CAny clTravail;
   pcl->Evalue(&clTravail);
+  if (m_pclOp1->eGetTypeQB() == 14) bTexteDateSQLEnChiffres(&clTravail);
   __PrepareValeurAvecEspace(&clTravail);
   if (IQBUtil* pi = CSQLManager::s_piGetQBUtil()) {
     pi->xCalculateGenericKeyValue(pclValeur.get(), &clTravail, m_pclOp1->eGetTypeQB(), m_pclOp1->wGetTypeCle(), 0);

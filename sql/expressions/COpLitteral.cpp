@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "db/items/CInfoType.h"
 #include "include/ICombinaisonVM.h"
@@ -12,6 +13,7 @@
 #include "include/IEnumerationVM.h"
 #include "include/IQBUtil.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
@@ -307,6 +309,12 @@ void COpLitteral::__InitializeIntegerAndDecimalPart() {
 
 // ---- Checks.
 
+namespace {
+
+bool bTexteKL(u16 w) { return (w >= 16 && w <= 19) || (w >= 21 && w <= 23) || w == 110 || w == 134; }
+
+}  // namespace
+
 bool COpLitteral::s_bFractionPerdue(const CAny& v, u16 t) {
   const u16 w = v.nGetTypeCode();
   const bool bEntier = (t >= 2 && t <= 9) || t == 14;
@@ -364,15 +372,64 @@ int COpLitteral::s_nHorsPlage(const CAny& v, u16 t) {
   return d >= dFin || (nBits < 64 && d > dFin - 1) ? 1 : 0;
 }
 
-bool COpLitteral::s_bNombreDuTexteHorsPlage(CAny* pclValeur, u16 t) {
-  const u16 w = pclValeur->nGetTypeCode();
-  const bool bTexte = (w >= 16 && w <= 19) || (w >= 21 && w <= 23) || w == 110;
-  if (!bTexte || t < 2 || t > 9 || pclValeur->bEstNull()) return false;
-  CAny clNombre(*pclValeur);
-  if (clNombre.__nCastTo(13, nullptr, 0) >= 100 || clNombre.nGetTypeCode() != 13 || s_nHorsPlage(clNombre, t) == 0)
-    return false;
+bool COpLitteral::s_bNombreDuTexte(CAny* pclValeur) {
+  if (pclValeur->bEstNull() || !bTexteKL(pclValeur->nGetTypeCode())) return false;
+  CXYString<wchar_t> s;
+  if (pclValeur->__nFillString(&s, nullptr) >= 100 || s.pszGet() == nullptr) return false;
+  const wchar_t* p = s.pszGet();
+  const wchar_t* q = p + s.nGetLongueur();
+  const auto bBlanc = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+  const auto bChiffre = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+  while (p < q && bBlanc(*p)) ++p;
+  while (q > p && bBlanc(q[-1])) --q;
+  const wchar_t* r = p;
+  if (r < q && (*r == L'+' || *r == L'-')) ++r;
+  int nChiffres = 0;
+  while (r < q && bChiffre(*r)) ++r, ++nChiffres;
+  if (r < q && *r == L'.') {
+    ++r;
+    while (r < q && bChiffre(*r)) ++r, ++nChiffres;
+  }
+  if (nChiffres == 0) return false;
+  bool bExposant = false;
+  if (r < q && (*r == L'e' || *r == L'E')) {
+    ++r;
+    if (r < q && (*r == L'+' || *r == L'-')) ++r;
+    if (r == q || !bChiffre(*r)) return false;
+    while (r < q && bChiffre(*r)) ++r;
+    bExposant = true;
+  }
+  if (r != q) return false;
+  const std::wstring sNombre(*p == L'+' ? p + 1 : p, q);
+  CAny clNombre;
+  if (!bExposant && nChiffres <= 38) {
+    const CXYString<wchar_t> sTexte(sNombre.c_str());
+    clNombre.__SetType(16);
+    clNombre.pclGetKind()->SetValue(&sTexte);
+    clNombre.SetFlags(0);
+    if (clNombre.__nCastTo(13, nullptr, 0) >= 100 || clNombre.nGetTypeCode() != 13) return false;
+  } else {
+    const double d = std::wcstod(sNombre.c_str(), nullptr);
+    if (!std::isfinite(d)) return false;
+    clNombre.__SetType(12);
+    clNombre.pclGetKind()->SetValue(&d);
+    clNombre.SetFlags(0);
+  }
   *pclValeur = clNombre;
   return true;
+}
+
+int COpLitteral::s_nHorsPlageDuTexte(const CAny& v, u16 t) {
+  if (t < 2 || t > 9 || v.bEstNull() || !bTexteKL(v.nGetTypeCode())) return s_nHorsPlage(v, t);
+  CAny clNombre(v);
+  return s_bNombreDuTexte(&clNombre) ? s_nHorsPlage(clNombre, t) : 1;
+}
+
+bool COpLitteral::s_bResteTelleQuelle(CAny* pclValeur, u16 t) {
+  const bool bNombre = (t >= 2 && t <= 9) || t == 11 || t == 12 || t == 13;
+  if (bNombre && !pclValeur->bEstNull() && bTexteKL(pclValeur->nGetTypeCode()) && !s_bNombreDuTexte(pclValeur))
+    return true;
+  return s_bValeurPerdue(*pclValeur, t);
 }
 
 void COpLitteral::s_GardeLargeur(CAny* pclValeur) {
@@ -412,6 +469,10 @@ void COpLitteral::s_ConvertitPourContexte(CAny* pclValeur, const CCorrecteurSql:
   if (v.nGetTypeCode() == 24) Convertit(128);
   if (v.nGetTypeCode() == 25) Convertit(129);
   if (t == 0) return;
+  // A date text with dashes met by a date or date-time item: the digits
+  // the item's conversion and a date's text comparison read (an external
+  // engine is sent the text as it was written).
+  if ((t == 26 || t == 128) && !bBorneSup && !bExterne) bTexteDateSQLEnChiffres(&v);
   const u16 w = v.nGetTypeCode();
   if (bExterne) {
     if (w != t && t != 128 && t != 129 && t != 26) Convertit(t);

@@ -119,6 +119,10 @@ class COpLitteral final : public COpExpression {
   // type t (2 to 9): -1 below its least value, 1 above its greatest, 0
   // within it (or t not such a type, v not a number, v null).
   static int s_nHorsPlage(const CAny& v, u16 t);
+  // The same, a text being the number it writes (s_bNombreDuTexte); one
+  // that writes none lies above every number (1), as it follows every
+  // number in a comparison: a key range's bound.
+  static int s_nHorsPlageDuTexte(const CAny& v, u16 t);
   // Whether converting v to the integer value type t would change it: a
   // fraction dropped or a value past the range wrapped. Such a value is
   // compared as it is, in the wider type.
@@ -128,16 +132,19 @@ class COpLitteral final : public COpExpression {
   // the signed range becomes a decimal (a signed 8-byte comparison would read
   // it negative, and a real rounds it onto the greatest signed value).
   static void s_GardeLargeur(CAny* pclValeur);
-  // A text met by the integer value type t whose number lies past t's range
-  // becomes that number, a decimal, to be compared as it is ('4294967297' is
-  // not 1 for a 4-byte item); true then, false and v unchanged otherwise.
-  static bool s_bNombreDuTexteHorsPlage(CAny* pclValeur, u16 t);
-  // Whether the value met by the integer value type t is compared as it is
-  // (a text past t's range made its number first, then s_bValeurPerdue):
-  // the caller keeps it wide (s_GardeLargeur) or, in a list, matches nothing.
-  static bool s_bResteTelleQuelle(CAny* pclValeur, u16 t) {
-    return s_bNombreDuTexteHorsPlage(pclValeur, t) || s_bValeurPerdue(*pclValeur, t);
-  }
+  // A text that reads wholly as a number (blanks around it, a sign, digits
+  // with a point, an exponent) becomes that number, as it is: a decimal, or
+  // an 8-byte real for an exponent or more than 38 digits; true then. Any
+  // other value, a text of no number ('abc', '12abc', '') among them, is
+  // left as it is: false.
+  static bool s_bNombreDuTexte(CAny* pclValeur);
+  // Whether the value met by the number value type t (an integer, a real,
+  // a decimal) is compared as it is: a text that is no number stays a text
+  // (compared as one, as the language compares a number with a text), a
+  // text that is one becomes it (s_bNombreDuTexte); then s_bValeurPerdue.
+  // The caller keeps such a value wide (s_GardeLargeur) or, in a list,
+  // matches nothing with it.
+  static bool s_bResteTelleQuelle(CAny* pclValeur, u16 t);
   // What a check converts a value to in the context st of a column that is
   // neither an enumeration nor a combination with its description: to the
   // column's value type, but for the exceptions of a value kept wider, of

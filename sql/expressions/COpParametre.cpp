@@ -3,6 +3,7 @@
 #include "db/items/CInfoType.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/parser/TypesQB.h"
 #include "sql/statements/CParameterValueSet.h"
@@ -101,6 +102,8 @@ void COpParametre::_TransformeQBTypeKLType(CAny* pclValeur) const {
     if (w != t && t != 128 && t != 129 && t != 26) nSQLCastAny(*pclValeur, t);
     return;
   }
+  // A date text with dashes for a date or date-time item: its digits.
+  if (t == 26 || t == 128) bTexteDateSQLEnChiffres(pclValeur);
   // A fraction that a whole-number item's kind would drop stays, as the
   // same value written in the text does: 4.5 must not become 4, nor
   // 4294967297 become 1.

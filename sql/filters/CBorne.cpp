@@ -394,14 +394,14 @@ int CBorne::nHorsPlage(bool bMax, const CAny* pclValeur) {
   if (piDesc == nullptr || piDesc->bComposed()) return 0;
   const u16 t = static_cast<u16>(piDesc->wGetKLType() & 0xFF);
   if (t < 2 || t > 9) return 0;
-  if (pclValeur != nullptr) return COpLitteral::s_nHorsPlage(*pclValeur, t);
+  if (pclValeur != nullptr) return COpLitteral::s_nHorsPlageDuTexte(*pclValeur, t);
   CAny* pcl = nullptr;
   if (bMax) {
     pcl = bMaxPrepare() ? &m_clMaxPrepare : m_pclMax != nullptr ? __pclEvalue(m_pclMax, true) : nullptr;
   } else {
     pcl = bMinPrepare() ? &m_clMinPrepare : m_pclMin != nullptr ? __pclEvalue(m_pclMin, false) : nullptr;
   }
-  return pcl != nullptr ? COpLitteral::s_nHorsPlage(*pcl, t) : 0;
+  return pcl != nullptr ? COpLitteral::s_nHorsPlageDuTexte(*pcl, t) : 0;
 }
 
 bool CBorne::__bInferieur(CAny* a, bool bAMax, CAny* b, bool bBMax, bool bStrict) {

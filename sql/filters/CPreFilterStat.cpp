@@ -42,7 +42,7 @@ bool bHorsPlageComposante(const CBorne* pcl, IItem* piComp) {
   const u16 t = static_cast<u16>(piComp->wGetKLType() & 0xFF);
   for (const COpExpression* pclV : {pcl->pclGetMin(), pcl->pclGetMax()}) {
     const CAny* pclValeur = pclV != nullptr ? const_cast<COpExpression*>(pclV)->pclGetValeur() : nullptr;
-    if (pclValeur != nullptr && COpLitteral::s_nHorsPlage(*pclValeur, t) != 0) return true;
+    if (pclValeur != nullptr && COpLitteral::s_nHorsPlageDuTexte(*pclValeur, t) != 0) return true;
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include "db/items/CInfoType.h"
 #include "include/IDecimal.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/module/CGestionErreur.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CXYString.h"
@@ -175,6 +176,8 @@ void CFonctionCast::Evalue(CAny* pclResultat) {
   }
   const u16 w = wGetKLType();
   if (w == 0) return;
+  // A date text with dashes as the digits the conversion reads.
+  if (w == 26 || w == 128) bTexteDateSQLEnChiffres(pclResultat);
   if (pclResultat->__nCastTo(w, nullptr, 0) >= 100) {
     // A value that does not convert is the NULL of the target type.
     pclResultat->__SetType(w);

@@ -6,6 +6,7 @@
 #include "db/items/CInfoType.h"
 #include "include/IQBUtil.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/module/ErrorDef28.h"
@@ -34,6 +35,7 @@ void SetNull(CAny* v, u16 wType) {
 
 CDateTimeBase clDateHeure(const CAny& cl) {
   CAny c(cl);
+  bTexteDateSQLEnChiffres(&c);  // '2024-01-31' as the digits 20240131
   if (c.bEstNull() || (c.nGetTypeCode() != 26 && c.__nCastTo(26, nullptr, 0) > 99)) return CDateTimeBase();
   return *static_cast<const CDateTimeBase*>(c.pGetValeur());
 }

@@ -9,6 +9,7 @@
 #include "include/IDecimal.h"
 #include "include/ITableManager.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/module/Alea.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/platform/WinGuid.h"
@@ -65,6 +66,7 @@ int nEntier32(const CAny& cl) {
 // The value as a date-time; the empty date-time when it does not convert.
 CDateTimeBase clDateHeure(const CAny& cl) {
   CAny c(cl);
+  bTexteDateSQLEnChiffres(&c);  // '2024-01-31' as the digits 20240131
   if (c.bEstNull() || (c.nGetTypeCode() != 26 && c.__nCastTo(26, nullptr, 0) > 99)) return CDateTimeBase();
   return *static_cast<const CDateTimeBase*>(c.pGetValeur());
 }

@@ -15,6 +15,7 @@
 #include "include/IQBUtil.h"
 #include "include/IUnicodeManager.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/manager/CSQLManager.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/ErreurSQL.h"
@@ -842,6 +843,7 @@ void CFonctionToChar::Evalue(CAny* pclResultat) {
   std::wstring s;
   if (m_eOp == kTO_CHAR_DATE) {
     CAny cl(*pclResultat);
+    bTexteDateSQLEnChiffres(&cl);  // '2024-01-31' as the digits 20240131
     CDateTimeBase clDate;
     if (!cl.bEstNull() && (cl.nGetTypeCode() == 26 || cl.__nCastTo(26, nullptr, 0) < 100) && !cl.bEstNull() &&
         cl.nGetTypeCode() == 26) {

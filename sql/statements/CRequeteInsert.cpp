@@ -16,6 +16,7 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
+#include "sql/expressions/COpSousRequete.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/manager/CRequeteManager.h"
 #include "sql/module/CGestionErreur.h"

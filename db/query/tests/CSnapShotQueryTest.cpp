@@ -468,13 +468,13 @@ TEST_F(Groupes, TheSpreadsOfOneValueAndOfKnownData) {
 // Five times 0.7: Q·n − S² rounds to a negative number.
 TEST_F(Groupes, TheSpreadOfNearlyEqualValuesIsZeroNeverNaN) {
   ASSERT_TRUE(m_clMachine.bLiee());
-  CSnapShotQuery::CInfoVarDev st;
+  double dSomme = 0;
+  double dCarres = 0;
   for (int i = 0; i < 5; ++i) {
-    st.dSomme += 0.7;
-    st.dCarres += 0.7 * 0.7;
-    ++st.nNombre;
+    dSomme += 0.7;
+    dCarres += 0.7 * 0.7;
   }
-  ASSERT_LT(((st.dCarres * 5 - st.dSomme * st.dSomme) / 5) / 4, 0.0);
+  ASSERT_LT(((dCarres * 5 - dSomme * dSomme) / 5) / 4, 0.0);
   for (int i = 0; i < 5; ++i) Ligne("A", 0, 0.7);
   Agregat(L"V", CSnapShotQuery::kAGG_VARIANCE, L"R");
   Agregat(L"E", CSnapShotQuery::kAGG_STDDEV, L"R");

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "include/ICombinaisonVM.h"
 #include "include/IEnumerationVM.h"
 #include "sql/expressions/CCorrecteurSql.h"
+#include "sql/expressions/TexteDateSQL.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/CXErrorModule28.h"
 #include "sql/module/ErrorDef28.h"
@@ -414,6 +417,15 @@ TEST_F(Litteral, AnExternalStatementLeavesDatesAsText) {
     EXPECT_TRUE(pcl->bVerifie(&clBinder, 0));
     EXPECT_EQ(pcl->pclGetValeur()->nGetTypeCode(), c.wValeur) << c.eAttendu;
   }
+  // A date text with dashes goes to the external engine as written.
+  for (const u32 e : {14u, 34u}) {
+    COpLitteral* pcl = Tient(LitW(L"2026-12-31"));
+    clBinder.SetContexte(e);
+    EXPECT_TRUE(pcl->bVerifie(&clBinder, 0));
+    CXYString<wchar_t> s;
+    pcl->pclGetValeur()->__nFillString(&s, nullptr);
+    EXPECT_STREQ(s.pszGet(), L"2026-12-31") << e;
+  }
 }
 
 }  // namespace
@@ -494,6 +506,97 @@ TEST(LitteralPlage, ANumberIsPlacedAgainstTheRangeOfEveryIntegerKind) {
   CAny clNul = AnyEntier(9, 1ull << 40);
   clNul.SetNull(true);
   EXPECT_EQ(COpLitteral::s_nHorsPlage(clNul, 4), 0);
+}
+
+// A date text as SQL writes it becomes the language's digits, of the same
+// width; another value is left as it is.
+TEST_F(Litteral, ADateTextWithDashesBecomesItsDigits) {
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszAttendu;  // null: left as it is
+  } tab[] = {
+      {L"2024-01-31", "20240131"},
+      {L"  2024-02-29 ", "20240229"},
+      {L"2024-01-31 10:30", "20240131103000000"},
+      {L"2024-01-31T10:30:59", "20240131103059000"},
+      {L"2024-01-31 10:30:59.5", "20240131103059500"},
+      {L"2024-01-31 10:30:59.12345", "20240131103059123"},
+      {L"2024-02-30", nullptr},
+      {L"2023-02-29", nullptr},
+      {L"2024-13-01", nullptr},
+      {L"2024-01-31 24:00", nullptr},
+      {L"2024-01-31 10:30:59.", nullptr},
+      {L"2024-01-31 10", nullptr},
+      {L"2024-1-31", nullptr},
+      {L"20240131", nullptr},
+      {L"2024-01-31x", nullptr},
+      {L"", nullptr},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(std::string(c.pszTexte, c.pszTexte + std::wcslen(c.pszTexte)));
+    for (const bool bLarge : {true, false}) {
+      CAny cl = AnyTexte(c.pszTexte);
+      if (!bLarge) ASSERT_LT(cl.__nCastTo(19, nullptr, 0), 100);
+      const u16 wAvant = cl.nGetTypeCode();
+      EXPECT_EQ(bTexteDateSQLEnChiffres(&cl), c.pszAttendu != nullptr);
+      EXPECT_EQ(cl.nGetTypeCode(), c.pszAttendu != nullptr ? (bLarge ? 16 : 19) : wAvant);
+      CXYString<char> s;
+      cl.__nFillString(&s, nullptr);
+      EXPECT_STREQ(s.pszGet() != nullptr ? s.pszGet() : "",
+                   c.pszAttendu != nullptr ? c.pszAttendu : std::string(c.pszTexte, c.pszTexte + std::wcslen(c.pszTexte)).c_str());
+    }
+  }
+  CAny clNul = AnyTexte(L"2024-01-31");
+  clNul.SetNull(true);
+  EXPECT_FALSE(bTexteDateSQLEnChiffres(&clNul));
+  CAny clNombre = AnyEntier32(20240131);
+  EXPECT_FALSE(bTexteDateSQLEnChiffres(&clNombre));
+  EXPECT_EQ(clNombre.nGetTypeCode(), 8);
+}
+
+// A text is the number it writes, as it is; one that writes none stays a
+// text, above every number for a key range's bound.
+TEST_F(Litteral, ATextIsTheNumberItWritesOrStaysAText) {
+  const struct {
+    const wchar_t* pszTexte;
+    u16 wType;        // 0: left a text
+    const char* pszNombre;
+  } tab[] = {
+      {L"1.5", 13, "1.5"},   {L" 1.5 ", 13, "1.5"}, {L"01", 13, "1"},     {L"+7", 13, "7"},
+      {L"-3", 13, "-3"},     {L".5", 13, "0.5"},    {L"1e3", 12, "1000"}, {L"-2.5E-1", 12, "-0.25"},
+      {L"abc", 0, nullptr},  {L"12abc", 0, nullptr}, {L"", 0, nullptr},   {L"-", 0, nullptr},
+      {L"1e", 0, nullptr},   {L"1 2", 0, nullptr},  {L".", 0, nullptr},   {L"2024-02-29", 0, nullptr},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(std::string(c.pszTexte, c.pszTexte + std::wcslen(c.pszTexte)));
+    CAny cl = AnyTexte(c.pszTexte);
+    EXPECT_EQ(COpLitteral::s_bNombreDuTexte(&cl), c.wType != 0);
+    EXPECT_EQ(cl.nGetTypeCode(), c.wType != 0 ? c.wType : 16);
+    if (c.pszNombre != nullptr) {
+      CAny clReel(cl);
+      double d = 0;
+      ASSERT_LT(clReel.__nCastTo(12, nullptr, 0), 100);
+      ASSERT_EQ(clReel.nGetREAL(&d), 0);
+      EXPECT_EQ(d, std::strtod(c.pszNombre, nullptr));
+    }
+  }
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L"abc"), 8), 1);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L"4294967297"), 8), 1);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L" -300 "), 2), -1);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L"12"), 2), 0);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyTexte(L"abc"), 12), 0);
+  EXPECT_EQ(COpLitteral::s_nHorsPlageDuTexte(AnyEntier32(300), 2), 1);
+  // A text met by an integer kind: its number when it writes one, kept as
+  // it is when the kind would change it; a text of no number stays.
+  CAny clTexte = AnyTexte(L"abc");
+  EXPECT_TRUE(COpLitteral::s_bResteTelleQuelle(&clTexte, 8));
+  EXPECT_EQ(clTexte.nGetTypeCode(), 16);
+  CAny clFraction = AnyTexte(L"1.5");
+  EXPECT_TRUE(COpLitteral::s_bResteTelleQuelle(&clFraction, 8));
+  EXPECT_EQ(clFraction.nGetTypeCode(), 13);
+  CAny clEntier = AnyTexte(L"01");
+  EXPECT_FALSE(COpLitteral::s_bResteTelleQuelle(&clEntier, 8));
+  EXPECT_EQ(clEntier.nGetTypeCode(), 13);
 }
 
 }  // namespace
