@@ -459,6 +459,9 @@ class COpExpression : public CVJUnknown, public CNoeud {
   static std::atomic<long> ms_nVivants;
 
   u32 __eGetTypeQBOperation(u32 e1, u32 e2) const;
+  // The text of a range that a prefix became, as the prefix test (false:
+  // this node is no such range).
+  bool __bGetSQLPlagePrefixe(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces);
   void __CheckWarning(CCorrecteurSql* pclCorrecteur);
   bool __bVerifieCast(CCorrecteurSql* pclCorrecteur);
   void __ConversionFoncCalcul2();
