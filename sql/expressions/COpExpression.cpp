@@ -439,8 +439,12 @@ std::wstring sTexteValeur(COpExpression* pcl) {
 // (c >= the bound). The bound alone writes itself in the filters' form
 // ('P'+hMaxVal), which no statement parses; the range is written as the
 // prefix test LEFT(c, n) = 'P' (n the prefix's characters), which the check
-// turns into the same range again. False: not such a range.
+// turns into the same range again. False: not such a range, or a filter's
+// code, which keeps its own form.
+thread_local int COpExpression::ms_nCodeFiltre = 0;
+
 bool COpExpression::__bGetSQLPlagePrefixe(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
+  if (ms_nCodeFiltre > 0) return false;
   if ((m_eOp != op::kET && m_eOp != op::kOU) || bNegation() || m_pclOp1 == nullptr || m_pclOp2 == nullptr)
     return false;
   const bool bEt = m_eOp == op::kET;

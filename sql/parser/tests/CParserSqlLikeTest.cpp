@@ -105,7 +105,8 @@ class LikeTest : public CTestArbresSQL {
 };
 
 // A LIKE made a key range is written back as the prefix test, which a
-// statement's analysis makes the same range again; each end alone (a filter's condition) keeps
+// statement's analysis makes the same range again; a filter's SQL code
+// keeps it as its two ends, and each end alone (a filter's condition) keeps
 // its own text, the upper one with its LIKE bound.
 TEST_F(LikeTest, AKeyRangeIsWrittenAsAPrefixTestThatParsesAgain) {
   ASSERT_NO_FATAL_FAILURE(Ouvre());
@@ -113,11 +114,16 @@ TEST_F(LikeTest, AKeyRangeIsWrittenAsAPrefixTestThatParsesAgain) {
     const wchar_t* pszTexte;
     const char* pszSQL;
     const char* pszHaut;
+    const char* pszFiltre;  // the same range in a filter's SQL code
   } tabCas[] = {
-      {L"lib LIKE 'ab%'", "( LEFT( lib , 2 ) = 'ab' ) ", "( lib < 'ab'+hMaxVal ) "},
-      {L"lib NOT LIKE 'ab%'", "NOT( ( LEFT( lib , 2 ) = 'ab' ) ) ", "( lib >= 'ab'+hMaxVal ) "},
-      {L"lib LIKE 'it''s%'", "( LEFT( lib , 4 ) = 'it''s' ) ", "( lib < 'it''s'+hMaxVal ) "},
-      {L"lib LIKE 'a#%%' ESCAPE '#'", "( LEFT( lib , 2 ) = 'a%' ) ", "( lib < 'a%'+hMaxVal ) "},
+      {L"lib LIKE 'ab%'", "( LEFT( lib , 2 ) = 'ab' ) ", "( lib < 'ab'+hMaxVal ) ",
+       "( ( lib >= 'ab' ) AND ( lib < 'ab'+hMaxVal ) ) "},
+      {L"lib NOT LIKE 'ab%'", "NOT( ( LEFT( lib , 2 ) = 'ab' ) ) ", "( lib >= 'ab'+hMaxVal ) ",
+       "( ( lib < 'ab' ) OR ( lib >= 'ab'+hMaxVal ) ) "},
+      {L"lib LIKE 'it''s%'", "( LEFT( lib , 4 ) = 'it''s' ) ", "( lib < 'it''s'+hMaxVal ) ",
+       "( ( lib >= 'it''s' ) AND ( lib < 'it''s'+hMaxVal ) ) "},
+      {L"lib LIKE 'a#%%' ESCAPE '#'", "( LEFT( lib , 2 ) = 'a%' ) ", "( lib < 'a%'+hMaxVal ) ",
+       "( ( lib >= 'a%' ) AND ( lib < 'a%'+hMaxVal ) ) "},
   };
   const auto sTexte = [](COpExpression* pcl) {
     CXYString<wchar_t> s;
@@ -138,6 +144,10 @@ TEST_F(LikeTest, AKeyRangeIsWrittenAsAPrefixTestThatParsesAgain) {
     EXPECT_EQ(sSQL, c.pszSQL);
     ASSERT_NE(pcl->pclGetOperande2(), nullptr);
     EXPECT_EQ(sTexte(pcl->pclGetOperande2()), c.pszHaut);
+    {
+      const COpExpression::CTexteCodeFiltre clCode;
+      EXPECT_EQ(sTexte(pcl), c.pszFiltre);
+    }
     pcl->dwRelease();
     // Bound alone it is the test of LEFT; a statement's analysis makes it
     // the range (CRequeteSelectExecutionCasTest).
