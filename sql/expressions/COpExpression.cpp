@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <new>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -414,10 +415,70 @@ COpColonne* COpExpression::pclGetBestColonne(IDataAccess* piAcces) {
 
 // ---- Text and copies.
 
+namespace {
+
+// The text of a node (empty when it has none).
+std::wstring sSQLDe(COpExpression* pcl, IDataAccess* piAcces) {
+  CXYString<wchar_t> s;
+  if (pcl == nullptr || !pcl->vbGetSQL(&s, piAcces) || s.pszGet() == nullptr) return {};
+  return std::wstring(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
+}
+
+std::wstring sTexteValeur(COpExpression* pcl) {
+  CAny* pclValeur = pcl->pclGetValeur();
+  if (pclValeur == nullptr || pclValeur->bEstNull()) return {};
+  CXYString<wchar_t> s;
+  if (pclValeur->__nFillString(&s, nullptr) >= 100 || s.pszGet() == nullptr) return {};
+  return std::wstring(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
+}
+
+}  // namespace
+
+// The range a prefix became (LIKE 'P%' that a key serves, LEFT(c, k) =
+// 'P'): (c >= 'P') AND (c < the upper bound of 'P'), negated (c < 'P') OR
+// (c >= the bound). The bound alone writes itself in the filters' form
+// ('P'+hMaxVal), which no statement parses; the range is written as the
+// prefix test LEFT(c, n) = 'P' (n the prefix's characters), which the check
+// turns into the same range again. False: not such a range, or a filter's
+// code, which keeps its own form.
+thread_local int COpExpression::ms_nCodeFiltre = 0;
+
+bool COpExpression::__bGetSQLPlagePrefixe(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
+  if (ms_nCodeFiltre > 0) return false;
+  if ((m_eOp != op::kET && m_eOp != op::kOU) || bNegation() || m_pclOp1 == nullptr || m_pclOp2 == nullptr)
+    return false;
+  const bool bEt = m_eOp == op::kET;
+  COpExpression* pclBas = m_pclOp1;
+  COpExpression* pclHaut = m_pclOp2;
+  if (pclBas->m_eOp != (bEt ? op::kSUP_EGAL : op::kINFERIEUR) ||
+      pclHaut->m_eOp != (bEt ? op::kINFERIEUR : op::kSUP_EGAL) || pclBas->bNegation() || pclHaut->bNegation())
+    return false;
+  COpExpression* pclP = pclBas->m_pclOp2;
+  COpExpression* pclBorne = pclHaut->m_pclOp2;
+  if (pclBas->m_pclOp1 == nullptr || pclHaut->m_pclOp1 == nullptr || pclP == nullptr || pclBorne == nullptr ||
+      pclP->m_eOp != op::kLITTERAL || pclBorne->m_eOp != op::kLITTERAL || pclP->vbIsBorneSupLike() ||
+      !pclBorne->vbIsBorneSupLike())
+    return false;
+  const std::wstring sPrefixe = sTexteValeur(pclP);
+  if (sPrefixe.empty() || sPrefixe != sTexteValeur(pclBorne)) return false;
+  const std::wstring sColonne = sSQLDe(pclBas->m_pclOp1, piAcces);
+  if (sColonne.empty() || sColonne != sSQLDe(pclHaut->m_pclOp1, piAcces)) return false;
+  const std::wstring sP = sSQLDe(pclP, piAcces);
+  if (sP.empty()) return false;
+  std::wstring s = bEt ? L"( LEFT( " : L"NOT( ( LEFT( ";
+  s += sColonne;
+  s += L", " + std::to_wstring(sPrefixe.size()) + L" ) = ";
+  s += sP;
+  s += bEt ? L") " : L") ) ";
+  pclSortie->nConcat(s.c_str(), static_cast<int>(s.size()));
+  return true;
+}
+
 bool COpExpression::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
   const wchar_t* pszTexte = s_pszTexte(m_eOp);
   const int nTexte = static_cast<int>(std::wcslen(pszTexte));
   if (m_pclOp2 != nullptr) {
+    if (__bGetSQLPlagePrefixe(pclSortie, piAcces)) return true;
     if (m_eOp == op::kNVL || m_eOp == op::kISNULL || m_eOp == op::kIFNULL) {
       pclSortie->nConcat(pszTexte, nTexte);
       pclSortie->nConcat(L"( ", 2);

@@ -284,6 +284,16 @@ class COpExpression : public CVJUnknown, public CNoeud {
   // Appends the node's SQL text; false when an operand failed. The base
   // prints no negation: the nodes that carry one print it.
   virtual bool vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces);
+  // While one is held on a thread, the texts written there are a filter's
+  // SQL code: a range that a prefix became is written as its two bounds,
+  // the upper one in the filters' form, as that code has always read.
+  class CTexteCodeFiltre {
+   public:
+    CTexteCodeFiltre() { ++ms_nCodeFiltre; }
+    ~CTexteCodeFiltre() { --ms_nCodeFiltre; }
+    CTexteCodeFiltre(const CTexteCodeFiltre&) = delete;
+    CTexteCodeFiltre& operator=(const CTexteCodeFiltre&) = delete;
+  };
   // Makes this node a copy of the source for another engine context; the
   // map of copies gives the nodes already copied (a node shared in the
   // source is copied once). Failures propagate.
@@ -468,8 +478,12 @@ class COpExpression : public CVJUnknown, public CNoeud {
 
  private:
   static std::atomic<long> ms_nVivants;
+  static thread_local int ms_nCodeFiltre;
 
   u32 __eGetTypeQBOperation(u32 e1, u32 e2) const;
+  // The text of a range that a prefix became, as the prefix test (false:
+  // this node is no such range).
+  bool __bGetSQLPlagePrefixe(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces);
   void __CheckWarning(CCorrecteurSql* pclCorrecteur);
   bool __bVerifieCast(CCorrecteurSql* pclCorrecteur);
   void __ConversionFoncCalcul2();

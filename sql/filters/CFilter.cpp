@@ -1107,6 +1107,7 @@ void CFilter::vRemplitTabItemDataRestant() {
 
 void CFilter::GetSQLCode(CXYString<wchar_t>* psCode, IDataAccess* piAcces) {
   if (psCode == nullptr || m_ptabConditions == nullptr) return;
+  const COpExpression::CTexteCodeFiltre clCode;
   bool bPremier = true;
   for (CConditionSimple* pcl : *m_ptabConditions) {
     if (pcl->pclGetExpression() == nullptr) continue;

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpColonne.h"
@@ -12,6 +13,7 @@
 #include "sql/parser/TypesQB.h"
 #include "sql/statements/ICommandeForOp.h"
 #include "util/strings/CXYString.h"
+#include "util/strings/CodePages.h"
 
 namespace vj {
 
@@ -88,6 +90,32 @@ void Affecte(CXYString<T>* pcl, const std::basic_string<T>& s) {
 template <class T>
 bool bDans(const std::basic_string<T>& s, T c) {
   return s.find(c) != std::basic_string<T>::npos;
+}
+
+// Over an 8-bit text, the places of a Unicode text read in its 8-bit form
+// (pclValeur, evaluated) whose character has no place in the code page:
+// such a character occurs in no 8-bit text, where its 8-bit form ("?")
+// would match the text's own. Empty for an 8-bit value; *pnLongueur (when
+// given) the Unicode text's length.
+std::vector<std::size_t> tabSansPlace8Bits(CAny* pclValeur, std::size_t* pnLongueur = nullptr) {
+  std::vector<std::size_t> tab;
+  if (pnLongueur != nullptr) *pnLongueur = 0;
+  const u16 w = pclValeur->nGetTypeCode();
+  if (w != 16 && w != 110) return tab;
+  CXYString<wchar_t> s;
+  if (pclValeur->__nFillString(&s, nullptr) >= 100 || s.pszGet() == nullptr) return tab;
+  if (pnLongueur != nullptr) *pnLongueur = static_cast<std::size_t>(s.nGetLongueur());
+  const int nCodePage = static_cast<int>(nGetCodePageCourant());
+  for (int i = 0; i < s.nGetLongueur(); ++i) {
+    const wchar_t c = s.pszGet()[i];
+    CXYString<char> s8;
+    CXYString<wchar_t> sRetour;
+    const bool bPlace = s8.nAffecteUTF32(&c, 1, nCodePage) < 100 && s8.nGetLongueur() == 1 &&
+                        sRetour.nAffecteConversionExplicite(s8, nCodePage) < 100 && sRetour.nGetLongueur() == 1 &&
+                        sRetour.pszGet()[0] == c;
+    if (!bPlace) tab.push_back(static_cast<std::size_t>(i));
+  }
+  return tab;
 }
 
 template <class T>
@@ -262,7 +290,7 @@ u32 CFonctionChaineExtraction::eGetTypeQB(CCorrecteurSql* pclCorrecteur, IComman
   };
   if (m_eOp == kCONCAT && m_pclListe != nullptr) {
     for (int i = 0; i < m_pclListe->nGetNbParameter(); ++i) Insere(m_pclListe->pclGetParameter(i));
-  } else if (m_eOp == kREPLACE) {
+  } else if (m_eOp == kREPLACE || m_eOp == kTRANSLATE) {
     Insere(m_pclOp3);
   } else if (m_eOp == kOVERLAY) {
     Insere(m_pclOp2);
@@ -276,6 +304,8 @@ u32 CFonctionChaineExtraction::eGetTypeQB(CCorrecteurSql* pclCorrecteur, IComman
     case kLTRIM: case kRTRIM: case kTRIM: case kTRIM_BOTH: case kTRIM_LEADING: case kTRIM_TRAILING:
     case kTRANSLATE: case kBTRIM:
       e = t1 == 29 || t1 == 30 ? 29 : t1 == 39 ? 39 : t1 == 40 ? 40 : 2;
+      // Unicode replacement characters of TRANSLATE make the result so.
+      if (bInsereUnicode) e = e == 29 ? 40 : e == 2 ? 39 : e;
       break;
     case kLEFT: case kRIGHT: e = m_pclOp2 == nullptr ? tS : tSousChaine; break;
     case kMID: case kSUBSTR: case kSUBSTRING: case kMID_FROM: case kSUBSTRING_FROM:
@@ -362,7 +392,7 @@ bool CFonctionChaineExtraction::bVerifie(CCorrecteurSql* pclCorrecteur, signed c
   }
   // The width follows texts checked only now: the type the base check
   // computed before them is computed again.
-  if (m_eOp == kCONCAT || m_eOp == kREPLACE || m_eOp == kOVERLAY) m_eTypeQB = 0;
+  if (m_eOp == kCONCAT || m_eOp == kREPLACE || m_eOp == kTRANSLATE || m_eOp == kOVERLAY) m_eTypeQB = 0;
   eGetTypeQB(pclCorrecteur, m_piCommande, nullptr);
   return true;
 }
@@ -469,6 +499,11 @@ bool CFonctionChaineExtraction::__bGetEval(CXYString<T>* pcl) const {
       S sCherche, sRemplace;
       if (m_pclOp2 == nullptr) return false;
       if (!__bTexte(m_pclOp2, &m_clTexte2, &sCherche, true)) return true;
+      // A searched Unicode text with a character that an 8-bit text cannot
+      // hold is found in none.
+      if constexpr (sizeof(T) == 1) {
+        if (!tabSansPlace8Bits(&m_clTexte2).empty()) return false;
+      }
       // Nothing to replace: the text is the result as it came, untouched.
       if (s.empty() || sCherche.empty() || s.find(sCherche) == S::npos) return false;
       __bTexte(m_pclOp3, &m_clTexte3, &sRemplace, false);
@@ -492,6 +527,27 @@ bool CFonctionChaineExtraction::__bGetEval(CXYString<T>* pcl) const {
       if (!__bTexte(m_pclOp2, &m_clTexte2, &a, true)) return true;
       if (s.empty() || a.empty()) return false;
       __bTexte(m_pclOp3, &m_clTexte3, &b, false);
+      // Over an 8-bit text, a character to map that the text cannot hold
+      // maps nothing: it goes with its counterpart, the others keep theirs.
+      if constexpr (sizeof(T) == 1) {
+        std::size_t nLarge = 0;
+        const std::vector<std::size_t> tabSans = tabSansPlace8Bits(&m_clTexte2, &nLarge);
+        if (!tabSans.empty() && a.size() == nLarge) {
+          S a2, b2;
+          std::size_t j = 0;
+          for (std::size_t k = 0; k < a.size(); ++k) {
+            if (j < tabSans.size() && tabSans[j] == k) {
+              ++j;
+              continue;
+            }
+            a2.push_back(a[k]);
+            if (k < b.size()) b2.push_back(b[k]);
+          }
+          if (a2.empty()) return false;
+          a.swap(a2);
+          b.swap(b2);
+        }
+      }
       Traduit(&s, a, b);
       if (s.empty()) return Vide();
       Affecte(pcl, s);

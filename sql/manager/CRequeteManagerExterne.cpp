@@ -179,6 +179,9 @@ ISQLParserInformation* CRequeteManager::piGetNewSQLParserInformationEx(CXError* 
   } catch (CXError& cl) {
     bErreurSQLVersAppelant(cl, pclErreur);
     return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, 1, 28);
+    return nullptr;
   }
 }
 
@@ -190,6 +193,9 @@ ISQLParserInformation* CRequeteManager::piGetNewSQLParserInformation(CXError* pc
     return __xpiGetNewSQLParserInformation(pszNom, piTables, sTexte, nMode, piParametres);
   } catch (CXError& cl) {
     bErreurSQLVersAppelant(cl, pclErreur);
+    return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, 1, 28);
     return nullptr;
   }
 }

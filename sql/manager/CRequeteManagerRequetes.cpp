@@ -47,6 +47,8 @@ constexpr unsigned kRMR_REF_VERIFICATION = 12;
 constexpr unsigned kRMR_REF_VIDE = 14;
 constexpr unsigned kRMR_REF_SANS_ACCES = 15;
 constexpr unsigned kRMR_REF_ANALYSE_VIDE = 18;
+// An exception other than an error, met anywhere on a road.
+constexpr unsigned kRMR_REF_EXCEPTION = 28;
 
 // Mode bits read here.
 constexpr u32 kRMR_MODE_DIRECT = 0x08;
@@ -213,6 +215,9 @@ IDataAccess* CRequeteManager::piGetDataAccess(CXError* pclErreur, const wchar_t*
   } catch (CXError& e) {
     bErreurSQLVersAppelant(e, pclErreur);
     return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, kRMR_FAMILLE, kRMR_REF_EXCEPTION);
+    return nullptr;
   }
 }
 
@@ -226,6 +231,9 @@ IDataAccess* CRequeteManager::piGetDataAccess(CXError* pclErreur, const wchar_t*
     sTexte = CRequeteManagerTexte::__xclGetRequete(pszNom, piTables, pclCompile, &nMode, nNbParam, pclValeurs, false);
   } catch (CXError& e) {
     bErreurSQLVersAppelant(e, pclErreur);
+    return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, kRMR_FAMILLE, kRMR_REF_EXCEPTION);
     return nullptr;
   }
   return piGetDataAccess(pclErreur, pszNom, nMode, clCompat, piTables, sTexte, nullptr, piExecution);
@@ -448,6 +456,9 @@ ICommandeSql* CRequeteManager::piStartAnalyse(CXError* pclErreur, ITableManager*
   } catch (CXError& e) {
     bErreurSQLVersAppelant(e, pclErreur);
     return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, kRMR_FAMILLE, kRMR_REF_EXCEPTION);
+    return nullptr;
   }
   return piStartAnalyse(pclErreur, piTables, sTexte, nMode);
 }
@@ -487,6 +498,9 @@ ICommandeSql* CRequeteManager::piStartAnalyse(CXError* pclErreur, ITableManager*
     return pcl;
   } catch (CXError& e) {
     bErreurSQLVersAppelant(e, pclErreur);
+    return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, kRMR_FAMILLE, kRMR_REF_EXCEPTION);
     return nullptr;
   }
 }

@@ -56,6 +56,8 @@ constexpr unsigned kREF_VUE_VERIFIE = 24;
 constexpr unsigned kREF_EXPRESSION_PARSE = 25;
 constexpr unsigned kREF_EXPRESSION_VIDE = 26;
 constexpr unsigned kREF_EXPRESSION_VERIFIE = 27;
+// An exception other than an error, met anywhere on a road.
+constexpr unsigned kREF_EXCEPTION = 28;
 
 const wchar_t* psz(const wchar_t* p) { return p != nullptr ? p : L""; }
 
@@ -213,6 +215,8 @@ bool CRequeteManagerTexte::vbGetCodeSQLFromVJR(ITableManager* piTables, const wc
     return true;
   } catch (CXError& e) {
     return bErreurSQLVersAppelant(e, &clErreur);
+  } catch (...) {
+    return bExceptionVersAppelant(&clErreur, kFAMILLE, kREF_EXCEPTION);
   }
 }
 
@@ -256,6 +260,9 @@ ICommandeSql* CRequeteManagerTexte::piPrepare(ITableManager* piTables, const wch
   } catch (CXError& e) {
     bErreurSQLVersAppelant(e, pclErreur);
     return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, kFAMILLE, kREF_EXCEPTION);
+    return nullptr;
   }
 }
 
@@ -284,6 +291,9 @@ ITTableau<ICommandeSql*>* CRequeteManagerTexte::piStartAnalyseEdition(CXError* p
   } catch (CXError& e) {
     bErreurSQLVersAppelant(e, pclErreur);
     return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, kFAMILLE, kREF_EXCEPTION);
+    return nullptr;
   }
 }
 
@@ -298,12 +308,19 @@ ICommandeSql* CRequeteManagerTexte::vpiRemplaceParameters(ICommandeSql* piComman
     pcl->dwAddRef();
     return pcl;
   }
-  CCommandeSqlRub* pclCopie = pclRub->xpclGetDuplicate(1);
-  pclCopie->dwAddRef();
-  CValeursPositionnelles clValeurs(tabValeurs);
-  CParameterValueSet clSet(&clValeurs);
   CSqlErreur clGestion;
-  if (pclCopie->bRemplaceParamArbre(clSet, &clGestion)) return pclCopie;
+  CCommandeSqlRub* pclCopie = nullptr;
+  try {
+    pclCopie = pclRub->xpclGetDuplicate(1);
+    pclCopie->dwAddRef();
+    CValeursPositionnelles clValeurs(tabValeurs);
+    CParameterValueSet clSet(&clValeurs);
+    if (pclCopie->bRemplaceParamArbre(clSet, &clGestion)) return pclCopie;
+  } catch (...) {
+    if (pclCopie != nullptr) pclCopie->dwRelease();
+    bExceptionVersAppelant(&clErreur, kFAMILLE, kREF_EXCEPTION);
+    return nullptr;
+  }
   pclCopie->dwRelease();
   if (clGestion.bErreurLevee()) {
     try {
@@ -358,6 +375,8 @@ bool CRequeteManagerTexte::vxbConvertViewCodeToServer(const wchar_t* pszVue, con
     return true;
   } catch (CXError& e) {
     return bErreurSQLVersAppelant(e, pclErreur);
+  } catch (...) {
+    return bExceptionVersAppelant(pclErreur, kFAMILLE, kREF_EXCEPTION);
   }
 }
 
@@ -452,6 +471,9 @@ IExpEvaluable* CRequeteManagerTexte::vpiGetExpression(CXYString<wchar_t> sTexte,
     return pcl;
   } catch (CXError& e) {
     bErreurSQLVersAppelant(e, pclErreur);
+    return nullptr;
+  } catch (...) {
+    bExceptionVersAppelant(pclErreur, kFAMILLE, kREF_EXCEPTION);
     return nullptr;
   }
 }

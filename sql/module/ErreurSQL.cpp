@@ -3,8 +3,10 @@
 #include <cstdarg>
 #include <cwchar>
 #include <cwctype>
+#include <new>
 
 #include "sql/module/CGestionErreur.h"
+#include "sql/module/ErrorDef28.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/UserErrors.h"
 #include "util/platform/WinPrintf.h"
@@ -124,6 +126,28 @@ void xThrowErrorSQL(CXError* pclErreur, signed char bDeplace) { throw _CXErrorMo
 
 bool bErreurSQLVersAppelant(CXError& clErreur, CXError* pclAppelant) {
   if (pclAppelant != nullptr) pclAppelant->LightCopy(&clErreur);
+  return false;
+}
+
+bool bExceptionVersAppelant(CXError* pclAppelant, unsigned int nFamille, unsigned int nNumero) {
+  try {
+    throw;
+  } catch (CXError& e) {
+    return bErreurSQLVersAppelant(e, pclAppelant);
+  } catch (const std::bad_alloc&) {
+    if (pclAppelant != nullptr) pclAppelant->SetErrorNoMemory();
+  } catch (...) {
+    if (pclAppelant == nullptr) return false;
+    try {
+      _CXErrorModule28 clErreur;
+      clErreur.ChangeUserError(&gstMyModuleInfo28, ERRSQL_INTERNE, L"##InternalError##");
+      clErreur.AddDebugMessageNoFormat(sReferenceSQL(nFamille, nNumero).c_str());
+      pclAppelant->LightCopy(&clErreur);
+    } catch (...) {
+      // No room to describe it: the error is still an error.
+      pclAppelant->SetErrorNoMemory();
+    }
+  }
   return false;
 }
 

@@ -83,5 +83,12 @@ bool __bExtraitCode(const wchar_t* pszTexte, int nDebut, int nFin, std::wstring*
 // The error caught at a boolean interface, moved into its caller's error
 // object (nothing for a null one); false, the interface's answer.
 bool bErreurSQLVersAppelant(CXError& clErreur, CXError* pclAppelant);
+// The same for whatever exception is being handled, called from inside a
+// catch (...) of a boolean interface: no exception leaves the library. An
+// error of the library (or of another module) as above; memory that runs
+// out (a result too large to be held) as the caller's out-of-memory error;
+// any other exception as the library's internal error with the reference
+// of (nFamille, nNumero). False, the interface's answer.
+bool bExceptionVersAppelant(CXError* pclAppelant, unsigned int nFamille, unsigned int nNumero);
 
 }  // namespace vj

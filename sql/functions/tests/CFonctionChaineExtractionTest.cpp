@@ -324,6 +324,51 @@ TEST_F(FonctionChaineExtraction, AUnicodeTextPutIntoTheResultMakesItUnicode) {
   }
 }
 
+// The searched text of REPLACE and the characters TRANSLATE maps are read
+// as they are over an 8-bit text: a Unicode character outside its code
+// page occurs in no 8-bit text, where its 8-bit form ("?") matched the
+// text's own "?"; replacement characters of TRANSLATE in Unicode make the
+// result Unicode, as REPLACE's replacement does.
+TEST_F(FonctionChaineExtraction, ASearchedUnicodeTextIsReadAsItIsOverAnEightBitText) {
+  const auto W = [this](const wchar_t* psz) {
+    COpColonneTest* pcl = Col(L"W", 39);
+    pcl->m_nTaille = 10;
+    pcl->m_clValeur = AnyTexte(CXYString<wchar_t>(psz));
+    return pcl;
+  };
+  const struct {
+    std::function<COpExpression*()> fAppel;
+    bool bUnicode;
+    const wchar_t* pszAttendu;
+  } tab[] = {
+      {[&] { return F(kREPLACE, Colonne("a?c", false), W(L"\u03a9"), LitA("x")); }, false, L"a?c"},
+      {[&] { return F(kREPLACE, Colonne("a?c?", false), W(L"c\u03a9"), LitA("x")); }, false, L"a?c?"},
+      {[&] { return F(kREPLACE, Colonne("a?c", false), W(L"?"), LitA("x")); }, false, L"axc"},
+      {[&] { return F(kREPLACE, Colonne("caf\xe9", false), W(L"\u00e9"), LitA("e")); }, false, L"cafe"},
+      {[&] { return F(kTRANSLATE, Colonne("a?c", false), W(L"\u03a9a"), LitA("xy")); }, false, L"y?c"},
+      {[&] { return F(kTRANSLATE, Colonne("a?c", false), W(L"\u03a9"), LitA("")); }, false, L"a?c"},
+      {[&] { return F(kTRANSLATE, Colonne("a?c", false), W(L"?\u03a9c"), LitA("xyz")); }, false, L"axz"},
+      {[&] { return F(kTRANSLATE, Colonne("abc", false), LitA("b"), W(L"\u03a9")); }, true, L"a\u03a9c"},
+      {[&] { return F(kTRANSLATE, Colonne("a?c", true), W(L"\u03a9?"), LitA("xy")); }, true, L"ayc"},
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(i);
+    COpExpression* pcl = Tient(tab[i].fAppel());
+    const CAny cl = Evalue(pcl);
+    ASSERT_FALSE(cl.bEstNull());
+    if (tab[i].bUnicode) {
+      ASSERT_EQ(cl.nGetTypeCode(), 16);
+      EXPECT_EQ(std::wstring(ChaineW(cl).pszGet()), tab[i].pszAttendu);
+    } else {
+      EXPECT_EQ(cl.nGetTypeCode(), 19);
+      CAny c(cl);
+      CXYString<wchar_t> sW;
+      c.__nFillString(&sW, nullptr);
+      EXPECT_EQ(std::wstring(sW.pszGet() != nullptr ? sW.pszGet() : L""), tab[i].pszAttendu);
+    }
+  }
+}
+
 // A duplicate and a copy for another context carry the third and fourth
 // operands and the list, and compute the same.
 TEST_F(FonctionChaineExtraction, DuplicatesAndContextCopiesKeepEveryOperand) {

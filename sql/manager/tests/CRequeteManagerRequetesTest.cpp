@@ -125,6 +125,38 @@ TEST_F(CRequeteManagerRequetesTest, RefusedTextsCarryTheirReference) {
   }
 }
 
+// A constant whose value cannot be held (a text past the longest string)
+// is folded while the statement is checked: the allocation failure comes
+// back as the caller's error, never as an exception out of the manager,
+// which runs the next text as before.
+TEST_F(CRequeteManagerRequetesTest, AConstantTooLargeToBeHeldIsAnErrorNotAnException) {
+  const wchar_t* const tab[] = {
+      L"SELECT REPEAT('a', 9223372036854775807) AS r FROM C",
+      L"SELECT SPACE(2147483647) AS r FROM C",
+      L"SELECT id FROM C WHERE REPEAT('ab', 1073741824) = 'a'",
+      L"SELECT id FROM C WHERE id = 1 ORDER BY REPEAT(L'a', 536870912)",
+  };
+  for (const wchar_t* psz : tab) {
+    SCOPED_TRACE(sEtroit(psz));
+    Libere();
+    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+    _CXErrorModule28 clErreur;
+    bool bLance = false;
+    try {
+      m_piResultat = pcl->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
+                                          CXYString<wchar_t>(psz), nullptr, nullptr);
+    } catch (...) {
+      bLance = true;
+    }
+    pcl->Release();
+    EXPECT_FALSE(bLance);
+    EXPECT_EQ(m_piResultat, nullptr);
+    EXPECT_NE(clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+    ASSERT_EQ(nExecute(L"SELECT id FROM C WHERE id = 2"), 0u) << m_sDebug;
+    EXPECT_EQ(sLignes({L"id"}), "2");
+  }
+}
+
 TEST_F(CRequeteManagerRequetesTest, AParameterValueIsAValueNeverSQL) {
   CParametresNommes clParametres;
   clParametres.m_tab[L"p"] = AnyTexte(L"abel");

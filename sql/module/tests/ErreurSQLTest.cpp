@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -209,6 +212,49 @@ TEST(SQLErrorThrow, ABooleanEntryMovesTheErrorIntoItsCaller) {
   EXPECT_EQ(clAppelant.nGetUserErrorCode(), static_cast<unsigned int>(ERRSQL_MESSAGE));
   EXPECT_EQ(std::wstring(clAppelant.pszGetUserMessage()), sMessageSQL(2392, L"texte"));
   EXPECT_TRUE(bContient(clAppelant.pszGetDebugMessage(), L"IEVJ210SQL=2.1"));
+}
+
+// Whatever a boolean entry catches reaches its caller as an error: the
+// library's as it is, memory that runs out as an error of level 3 (the
+// out-of-memory error), any other exception as the internal error with the
+// entry's reference; none passes on.
+TEST(SQLErrorThrow, ABooleanEntryTurnsEveryExceptionIntoItsCallersError) {
+  const struct {
+    std::function<void()> fLance;
+    unsigned int nUserError;  // 0: none, the level only
+    const wchar_t* pszReference;
+  } tab[] = {
+      {[] { xThrowErrorSQL(2u, 1u, ERRSQL_MESSAGE, L"texte"); }, ERRSQL_MESSAGE, L"IEVJ210SQL=2.1"},
+      {[] { throw std::bad_alloc(); }, 0, nullptr},
+      {[] { throw std::length_error("x"); }, ERRSQL_INTERNE, L"IEVJ210SQL=1.28"},
+      {[] { throw 3; }, ERRSQL_INTERNE, L"IEVJ210SQL=1.28"},
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(i);
+    CXError clAppelant(&gstMyModuleInfo28);
+    bool bResultat = true;
+    bool bPasse = false;
+    try {
+      try {
+        tab[i].fLance();
+      } catch (...) {
+        bResultat = bExceptionVersAppelant(&clAppelant, 1u, 28u);
+      }
+    } catch (...) {
+      bPasse = true;
+    }
+    EXPECT_FALSE(bPasse);
+    EXPECT_FALSE(bResultat);
+    EXPECT_NE(clAppelant.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+    if (tab[i].nUserError != 0) EXPECT_EQ(clAppelant.nGetUserErrorCode(), tab[i].nUserError);
+    if (tab[i].pszReference != nullptr) EXPECT_TRUE(bContient(clAppelant.pszGetDebugMessage(), tab[i].pszReference));
+  }
+  // No caller's error: nothing to fill, nothing passes on.
+  try {
+    throw std::bad_alloc();
+  } catch (...) {
+    EXPECT_FALSE(bExceptionVersAppelant(nullptr, 1u, 28u));
+  }
 }
 
 class CVMAvertie final : public CVMSansEffet {

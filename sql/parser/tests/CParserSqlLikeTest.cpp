@@ -104,6 +104,59 @@ class LikeTest : public CTestArbresSQL {
   CSqlErreur m_clErreur;
 };
 
+// A LIKE made a key range is written back as the prefix test, which a
+// statement's analysis makes the same range again; a filter's SQL code
+// keeps it as its two ends, and each end alone (a filter's condition) keeps
+// its own text, the upper one with its LIKE bound.
+TEST_F(LikeTest, AKeyRangeIsWrittenAsAPrefixTestThatParsesAgain) {
+  ASSERT_NO_FATAL_FAILURE(Ouvre());
+  const struct {
+    const wchar_t* pszTexte;
+    const char* pszSQL;
+    const char* pszHaut;
+    const char* pszFiltre;  // the same range in a filter's SQL code
+  } tabCas[] = {
+      {L"lib LIKE 'ab%'", "( LEFT( lib , 2 ) = 'ab' ) ", "( lib < 'ab'+hMaxVal ) ",
+       "( ( lib >= 'ab' ) AND ( lib < 'ab'+hMaxVal ) ) "},
+      {L"lib NOT LIKE 'ab%'", "NOT( ( LEFT( lib , 2 ) = 'ab' ) ) ", "( lib >= 'ab'+hMaxVal ) ",
+       "( ( lib < 'ab' ) OR ( lib >= 'ab'+hMaxVal ) ) "},
+      {L"lib LIKE 'it''s%'", "( LEFT( lib , 4 ) = 'it''s' ) ", "( lib < 'it''s'+hMaxVal ) ",
+       "( ( lib >= 'it''s' ) AND ( lib < 'it''s'+hMaxVal ) ) "},
+      {L"lib LIKE 'a#%%' ESCAPE '#'", "( LEFT( lib , 2 ) = 'a%' ) ", "( lib < 'a%'+hMaxVal ) ",
+       "( ( lib >= 'a%' ) AND ( lib < 'a%'+hMaxVal ) ) "},
+  };
+  const auto sTexte = [](COpExpression* pcl) {
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(pcl->vbGetSQL(&s, nullptr));
+    const std::wstring w(s.pszGet() != nullptr ? s.pszGet() : L"");
+    return std::string(w.begin(), w.end());
+  };
+  for (const auto& c : tabCas) {
+    const std::wstring sSource(c.pszTexte);
+    SCOPED_TRACE(std::string(sSource.begin(), sSource.end()));
+    COpExpression* pcl = Condition(c.pszTexte);
+    ASSERT_NE(pcl, nullptr);
+    pcl->SetRequete(&m_clCommande);
+    pcl->dwAddRef();
+    CCorrecteurSqlQBExec clBinder(&m_clErreur, m_piTM);
+    ASSERT_TRUE(COpExpression::s_bVerifieSlot(&pcl, &clBinder, 0));
+    const std::string sSQL = sTexte(pcl);
+    EXPECT_EQ(sSQL, c.pszSQL);
+    ASSERT_NE(pcl->pclGetOperande2(), nullptr);
+    EXPECT_EQ(sTexte(pcl->pclGetOperande2()), c.pszHaut);
+    {
+      const COpExpression::CTexteCodeFiltre clCode;
+      EXPECT_EQ(sTexte(pcl), c.pszFiltre);
+    }
+    pcl->dwRelease();
+    // Bound alone it is the test of LEFT; a statement's analysis makes it
+    // the range (CRequeteSelectExecutionCasTest).
+    const std::wstring sRelu = Lie(std::wstring(sSQL.begin(), sSQL.end()));
+    EXPECT_EQ(sRelu.find(L"refused"), std::wstring::npos);
+    EXPECT_EQ(sRelu.find(L"unbound"), std::wstring::npos);
+  }
+}
+
 // What the parser marks for the local engine: a text without wildcards, or
 // with one trailing %, its fixed text unescaped; never otherwise, never
 // with the option off.

@@ -618,5 +618,28 @@ TEST_F(CRequeteSelectExecutionCasTest, AConditionFoldedIntoAConstantIsWrittenAsO
   }
 }
 
+// A prefix of a text turned into a key range (LEFT(c, k) = 'text', a LIKE
+// of a fixed prefix that a key serves) is written back as a condition the
+// parser reads, which gives the same range and rows: its upper bound was
+// written in the filters' form ('ab'+hMaxVal), where hMaxVal reads as a
+// column.
+TEST_F(CRequeteSelectExecutionCasTest, APrefixRangeIsWrittenAsAConditionThatRunsAgain) {
+  const STCas tab[] = {
+      {L"SELECT id FROM C WHERE LEFT(nom, 2) = 'ab'", {L"id"}, "1;2;5", false},
+      {L"SELECT id FROM C WHERE nom LIKE 'ab%'", {L"id"}, "1;2;5", false},
+      {L"SELECT id FROM C WHERE nom LIKE 'abn%' OR id = 4", {L"id"}, "2;4", false},
+      {L"SELECT id FROM C WHERE nom NOT LIKE 'ab%'", {L"id"}, "3;4", false},
+      {L"SELECT id FROM C WHERE nom LIKE 'b%' AND id > 1", {L"id"}, "3", false},
+      {L"SELECT id FROM C WHERE LEFT(nom, 1) = 'c' AND ville = 30", {L"id"}, "4", false},
+  };
+  for (const STCas& st : tab) {
+    ASSERT_NO_FATAL_FAILURE(Verifie(st));
+    const std::string s = sTexte();
+    SCOPED_TRACE(s);
+    EXPECT_EQ(s.find("hMaxVal"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(Verifie({std::wstring(s.begin(), s.end()).c_str(), st.tabItems, st.pszAttendu, st.bOrdre}));
+  }
+}
+
 }  // namespace
 }  // namespace vj
