@@ -425,6 +425,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   void __xParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
   // The same, false at the end of the key's ranges.
   bool __xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
+  // Shared, whether the record a step just read without a lock (the
+  // access's next record) no longer holds the entry the key's tree gave
+  // for it: another process deleted it, or changed its key, between the
+  // tree's step and the record's read (its number maybe given to another
+  // record since). The step then goes on from that entry.
+  bool __xbHorsDeSonEntree(CDataAccess* pclAccess, const CItemData* pclCle, const CBTree* pclArbre);
   void __xParseTableSequential(CDataAccess* pclAccess, CItemData* pclCle, int eDirection, u64 nOptions,
                                int* peAvant);
   // The record number after the current one in the direction, -1 past

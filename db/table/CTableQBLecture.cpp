@@ -2,7 +2,9 @@
 // steps on a key's tree or in record order, and skips, each under the lock
 // its options ask. No record in the asked direction is the end-of-file
 // exception, which the table access turns into the out-of-file state.
+#include <cstring>
 #include <exception>
+#include <memory>
 
 #include "db/access/CDataAccess.h"
 #include "db/access/CQueryRecCount.h"
@@ -276,35 +278,70 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
   bool bTrouve = true;
   bool bIntervalle = true;
   for (;;) {
-    CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
-    // The key's tree, found once a step (a walk of the description's items).
-    CBTree* pclArbre = __pclGetIndex(pclCle->pclGetItem());
-    if (pclEtat == nullptr || pclArbre == nullptr)
-      xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
-    __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
-                        nullptr);
-    if (eDirection == PARSE_PREMIER) eDirection = PARSE_SUIVANT;
-    if (eDirection == PARSE_DERNIER) eDirection = PARSE_PRECEDENT;
-    bTrouve = n != -1;
-    bIntervalle = n != -1;
-    if (n != -1)
-      __xEvalTreeEntry(pclAccess, pclCle, pclArbre, &bTrouve, &bIntervalle, nOptions);
-    if (n == -1 || !bIntervalle) {
-      // The range of the access's filter is over: its next one, if any.
-      bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclCle, nullptr, eDirection, nOptions, nullptr);
-      bIntervalle = bTrouve;
-      if (pclCle == nullptr) return false;
+    for (;;) {
+      CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
+      // The key's tree, found once a step (a walk of the description's items).
+      CBTree* pclArbre = __pclGetIndex(pclCle->pclGetItem());
+      if (pclEtat == nullptr || pclArbre == nullptr)
+        xThrowError(kSOURCE, 20, 71025, pclCle->pszGetName(), pszGetName());
+      __xIndexedReadOnTree(&n, pclAccess, pclArbre, pclEtat, eDirection, 1, (nOptions & kLECTURE_DISTINCT) != 0,
+                          nullptr);
+      if (eDirection == PARSE_PREMIER) eDirection = PARSE_SUIVANT;
+      if (eDirection == PARSE_DERNIER) eDirection = PARSE_PRECEDENT;
+      bTrouve = n != -1;
+      bIntervalle = n != -1;
+      if (n != -1)
+        __xEvalTreeEntry(pclAccess, pclCle, pclArbre, &bTrouve, &bIntervalle, nOptions);
+      if (n == -1 || !bIntervalle) {
+        // The range of the access's filter is over: its next one, if any.
+        bTrouve = _xbContinueParsingOnNextBound(&n, pclAccess, &pclCle, nullptr, eDirection, nOptions, nullptr);
+        bIntervalle = bTrouve;
+        if (pclCle == nullptr) return false;
+      }
+      if (!bTrouve && !(n != -1 && bIntervalle)) return false;
+      if (!_bGivenByAnotherRange(pclAccess, pclCle, n, eDirection, true)) break;
     }
-    if (!bTrouve && !(n != -1 && bIntervalle)) return false;
-    if (!_bGivenByAnotherRange(pclAccess, pclCle, n, eDirection, true)) break;
+    // A record only in range is gone to without the lock asked.
+    const int eVerrou = bTrouve ? s_eLockTypeOfOptions(nOptions) : CLocks::LT_AUCUN;
+    const bool bLire = (nOptions & kLECTURE_CHARGER) != 0;
+    if (bLire && eVerrou == CLocks::LT_AUCUN && !m_pclFic->bLectureAvanceExclue())
+      __LitEnAvance(pclAccess, pclCle, n, eDirection);
+    __xGoToRecord(pclAccess, n, bLire, eVerrou, peAvant, nOptions);
+    // Read without a lock while another process may write, the record may
+    // be another entry's now: a walk by key that handed it out would give
+    // a record twice or one outside its range. It is met at its entry of
+    // now if that lies ahead.
+    if (!bLire || eVerrou != CLocks::LT_AUCUN || m_pclFic->bLectureAvanceExclue() ||
+        (eDirection != PARSE_SUIVANT && eDirection != PARSE_PRECEDENT) || pclCle == nullptr ||
+        !__xbHorsDeSonEntree(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem())))
+      return true;
   }
-  // A record only in range is gone to without the lock asked.
-  if ((nOptions & kLECTURE_CHARGER) != 0 && (!bTrouve || s_eLockTypeOfOptions(nOptions) == CLocks::LT_AUCUN) &&
-      !m_pclFic->bLectureAvanceExclue())
-    __LitEnAvance(pclAccess, pclCle, n, eDirection);
-  __xGoToRecord(pclAccess, n, (nOptions & kLECTURE_CHARGER) != 0, bTrouve ? s_eLockTypeOfOptions(nOptions) : 0,
-                peAvant, nOptions);
-  return true;
+}
+
+bool CTableQB::__xbHorsDeSonEntree(CDataAccess* pclAccess, const CItemData* pclCle, const CBTree* pclArbre) {
+  CRecord* pcl = pclAccess->vpclGetNextCurrentRecord();
+  const CLastItemKeyBTree* pclEtat = pclCommeEtatArbre(pclCle->pclGetLastItem());
+  const CItem* pclItem = pclCle->pclGetItem();
+  if (pcl == nullptr || pclEtat == nullptr || pclArbre == nullptr || pclItem == nullptr) return false;
+  if (pcl->bIsDeleted()) return true;
+  // The entry's key as the tree holds it, the record's made as a change
+  // makes it for the tree (the table's character set).
+  const u32 nCle = pclArbre->nGetKeyLength();
+  if (const_cast<CItem*>(pclItem)->nGetKeySize() != nCle || pclEtat->nGetFullKeyLength() < nCle) return false;
+  constexpr u32 kSUR_PILE = 256;
+  u8 abyCle[kSUR_PILE];
+  std::unique_ptr<u8[]> pGrande;
+  u8* pby = abyCle;
+  if (nCle > kSUR_PILE) {
+    pGrande.reset(new u8[nCle]);
+    pby = pGrande.get();
+  }
+  // A whole number item's key read straight from the record (no character
+  // set in it), any other through the general road.
+  if (!CTableGeneric::bIntegerKeyOfRecord(pclItem, pby, pcl))
+    CTableGeneric::xCalculateGenericKeyValue(pclAccess, pclItem, &pby, pcl,
+                                             static_cast<int>(vxdwGetCharset(pclAccess)));
+  return std::memcmp(pby, pclEtat->pGetFullKey(), nCle) != 0;
 }
 
 i64 CTableQB::__llSequentialFollowingRecNum(CDataAccess* pclAccess, CItemData* pclCle, int eDirection) {

@@ -601,4 +601,113 @@ TEST_F(RechercheEcrivains, SearchesAndRangesOfAOneUsersReaderMatchWhatWriterThre
   LitBesideWriterThreads(CQBFile::HMODE_MONO);
 }
 
+// A record another process changes between the tree's step and the read of
+// the record the step gave: a writer process renames a dozen records of
+// one range back and forth (a key changed forward and backward) and, one
+// record a round, deletes it and adds a key outside the range, or back
+// inside (the number freed is likely the next add's), with no pause; the
+// reader walks the range again and again. Each walk gives the range's
+// staying records all, names in strict order, none outside the range: a
+// record handed out through an entry it no longer holds would be seen
+// twice (renamed forward past the walk's place), out of order, or outside
+// the range (its number given to another key), and would end the walk
+// early.
+TEST_F(RechercheEcrivains, AWalkBesideAProcessThatRenamesAndMovesItsRecordsGivesEachRecordAtItsEntry) {
+  CCacheBlocsTestRE clCache;
+  Remplit();
+  constexpr int kTOURNANTS = 12;
+  constexpr int kDUREE_MS = 1500;
+  constexpr int kPREMIERE_PLACE = 500;  // the range's places: prefix K005
+  constexpr char kPREFIXE[] = "K005";
+  // A writer's key of the range at place 500 + 8k, or outside it at 1500 + k.
+  const auto sCle = [](int k, bool bDedans, char c) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "K%05d3%c", bDedans ? kPREMIERE_PLACE + 8 * k : 1500 + k, c);
+    return std::string(sz);
+  };
+  CProcessusEnfant clEcrivain([&] {
+    try {
+      CTableIndexee cl(sChemin(), false);
+      STEcrivain st{cl.pclTable(), cl.pclAcces()};
+      i64 anNumeros[kTOURNANTS];
+      bool abDedans[kTOURNANTS];
+      char acEtat[kTOURNANTS];
+      const auto Ajoute = [&](int k) {
+        u8 ab[22] = {};
+        Nom(sCle(k, abDedans[k], acEtat[k]), ab);
+        anNumeros[k] = st.nAjoute(ab, sizeof ab);
+      };
+      for (int k = 0; k < kTOURNANTS; ++k) {
+        abDedans[k] = true;
+        acEtat[k] = 'a';
+        Ajoute(k);
+      }
+      if (!CProcessusEnfant::bAttendSignal()) return 1;
+      const auto tFin = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDUREE_MS);
+      for (int r = 0; std::chrono::steady_clock::now() < tFin; ++r) {
+        for (int k = 0; k < kTOURNANTS; ++k) {
+          if (!abDedans[k]) continue;
+          acEtat[k] = acEtat[k] == 'a' ? 'b' : 'a';
+          st.Renomme(anNumeros[k], sCle(k, true, acEtat[k]));
+        }
+        const int k = r % kTOURNANTS;
+        st.Supprime(anNumeros[k]);
+        abDedans[k] = !abDedans[k];
+        Ajoute(k);
+      }
+      CProcessusEnfant::Rapporte(1);
+    } catch (const CXError& e) {
+      std::fprintf(stderr, "writer: error %u\n", e.nGetUserErrorCode());
+      return 50;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(clEcrivain.bLance());
+  CTableIndexee cl(sChemin(), false);
+  clEcrivain.Signale();
+  int nParcours = 0;
+  std::string sFaute;
+  SansErreurRE([&] {
+    const auto tFin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sFaute.empty() && std::chrono::steady_clock::now() < tFin) {
+      clEcrivain.LitDisponibles();
+      const bool bDernier = !clEcrivain.tabRapports().empty();
+      std::vector<std::string> tabLus;
+      try {
+        cl.pclAcces()->xHRecherche(L"NOM", kPREFIXE, 4, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER,
+                                   0);
+        // The walk ends at the first name outside the prefix.
+        while (!cl.pclAcces()->bGetHEnDehors()) {
+          const std::string s = sNomLu(cl);
+          if (s.compare(0, 4, kPREFIXE) != 0) break;
+          if (!tabLus.empty() && !(tabLus.back() < s)) {
+            sFaute = "out of order: " + tabLus.back() + " then " + s;
+            break;
+          }
+          tabLus.push_back(s);
+          cl.pclAcces()->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
+        }
+      } catch (const CXError& e) {
+        // A writer's change under way that tries outlast refuses the read.
+        if (e.nGetUserErrorCode() != 71311) throw;
+        if (bDernier) break;
+        continue;
+      }
+      const std::set<std::string> setLus(tabLus.begin(), tabLus.end());
+      for (int j = kPREMIERE_PLACE; j < kPREMIERE_PLACE + 100 && sFaute.empty(); ++j)
+        if (setLus.count(sBase(j)) == 0) sFaute = sBase(j) + " missing, the walk ended at " +
+                                                  (tabLus.empty() ? std::string("its start") : tabLus.back());
+      ++nParcours;
+      if (bDernier) break;
+    }
+  });
+  EXPECT_TRUE(sFaute.empty()) << sFaute << " (walk " << nParcours << ")";
+  // A walk failed: the writer is stopped, its end says nothing.
+  if (!sFaute.empty()) clEcrivain.Tue();
+  const int nFin = clEcrivain.nAttend();
+  if (sFaute.empty()) EXPECT_EQ(nFin, 0);
+  EXPECT_GT(nParcours, 0);
+  RecordProperty("walks", nParcours);
+}
+
 }  // namespace vj::test::recherche_ecrivains
