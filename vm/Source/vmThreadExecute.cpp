@@ -106,6 +106,16 @@ bool CVM::__bThreadExecute(CManipuleInstance* pclInstance, const CCodeAExecuter&
   {
     // 1.
     CSectionSiMT clCreation(CMainVM::ms_stSectionCritiqueCreationThread);
+    // The name again, under the lock that adds threads to the registry:
+    // two starts under one name at once make one thread, not two.
+    if (pszNom != nullptr && pszNom[0] != 0) {
+      CTString strRecherche;
+      strRecherche.SetStandard(pszNom);
+      if (gpclMainVM->bThreadExiste(strRecherche.pszGet())) {
+        m_clErreur.SetUserError(&gstMyModuleInfo0, kERR_THREAD_EXISTE, pszNom);
+        return false;
+      }
+    }
     // 2.
     pclThread = gpclMainVM->pclAlloueThread(pszNom, clCode.pclInfo, nOptions, m_pclThread, &m_clErreur);
     if (pclThread == nullptr) return false;

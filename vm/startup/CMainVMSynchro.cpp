@@ -3,6 +3,7 @@
 // creations, changes, releases and destructions happen under the thread
 // lock; waits happen outside it, holding one reference on the object.
 #include <cstdlib>
+#include <initializer_list>
 
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
@@ -332,13 +333,16 @@ void CMainVM::__LibereSynchro() {
     p->Detache();
     p->Release();
   }
-  while (CKLMutex* p = m_clListeMutex.pPremier()) {
-    p->Detache();
-    p->Release();
-  }
-  while (CKLMutex* p = m_clListeMutexDetruits.pPremier()) {
-    p->Detache();
-    p->Release();
+  // A mutex still held (its holder ended without giving it back, or holds
+  // it still) gives up its holder's reference too: no name reaches it any
+  // more, and a release by name after this finds none.
+  for (CTZList<CKLMutex>* pclListe : {&m_clListeMutex, &m_clListeMutexDetruits}) {
+    while (CKLMutex* p = pclListe->pPremier()) {
+      const bool bTenu = p->bTenu();
+      p->Detache();
+      if (bTenu) p->Release();
+      p->Release();
+    }
   }
   for (CKLSectionCritique* p : m_tabSectionCritique) p->Release();
   m_tabSectionCritique.clear();

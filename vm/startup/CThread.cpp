@@ -62,6 +62,13 @@ STCompteThread& __stCompteThread() {
   return st;
 }
 
+// The monotonic clock in milliseconds, in 64 bits (no wrap).
+i64 nMillisecondesMonotones() {
+  timespec st{};
+  clock_gettime(CLOCK_MONOTONIC, &st);
+  return static_cast<i64>(st.tv_sec) * 1000 + st.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 // ---- The running system threads ------------------------------------------------------
@@ -309,7 +316,9 @@ CWaitableRefEvent* CThread::pclGetSignalDemarrage() {
 // ---- Waiting -------------------------------------------------------------------------
 
 void CThread::vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int, int* pnObtenu, int nBlocage) {
-  const int nLimite = nTimeout < 0 ? -1 : nTimeout * 10;
+  // In 64 bits: a long time-out is neither an overflow nor, past 24 days,
+  // a wait without limit.
+  const i64 nLimite = nTimeout < 0 ? -1 : static_cast<i64>(nTimeout) * 10;
   m_nEtatBlocage.store(nBlocage);
   int nBudget = 0;
   if (gpclGlobalInfo != nullptr && gpclGlobalInfo->m_pclThreadPrincipal != nullptr &&
@@ -318,9 +327,9 @@ void CThread::vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int, int* p
   }
   int nPas = 1;
   bool bDernier = false;
-  u32 nEcheance = 0;
+  i64 nEcheance = 0;
   if (nLimite >= 0) {
-    nEcheance = GetTickCount() + static_cast<u32>(nLimite);
+    nEcheance = nMillisecondesMonotones() + nLimite;
     if (nLimite == 0) {
       nPas = 0;
       bDernier = true;
@@ -338,11 +347,11 @@ void CThread::vThreadAttend(CWaitableObject* pclObjet, int nTimeout, int, int* p
     }
     if (nResultat != CWaitableObject::ATTENTE_TIMEOUT || bDernier || m_bArret.load()) break;
     if (nLimite >= 0) {
-      const auto nReste = static_cast<i32>(nEcheance - GetTickCount());
+      const i64 nReste = nEcheance - nMillisecondesMonotones();
       if (nReste <= 0) break;
       if (nReste < 2) {
         bDernier = true;
-        nPas = nReste;
+        nPas = static_cast<int>(nReste);
       }
     }
     if (nBudget > 0 && ++nTour >= nBudget) {

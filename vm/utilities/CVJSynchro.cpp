@@ -63,6 +63,9 @@ CVJMutexNoInit::~CVJMutexNoInit() {
   while (bTenuParAppelant(m_mtx)) {
     if (pthread_mutex_unlock(&m_mtx) != 0) break;
   }
+  // Held by another thread still (a holder that ended without giving it
+  // back): destroying a locked mutex is undefined, only its memory goes.
+  if (__atomic_load_n(&m_mtx.__data.__owner, __ATOMIC_RELAXED) != 0) return;
   pthread_mutex_destroy(&m_mtx);
 }
 

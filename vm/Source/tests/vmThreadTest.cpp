@@ -3,8 +3,10 @@
 // and a start that fails undone.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeClasses.h"
@@ -129,6 +131,36 @@ TEST_F(vmThread, AMethodRunInAThreadKeepsItsInstanceUntilTheThreadEnds) {
   }
   CInstanceClasse::s_PurgeInstance();
   pclClasse->Release();
+}
+
+// Two starts under one name (differing by case and accents) at once, from
+// two system threads: one thread runs, the other start is refused (2902).
+TEST_F(vmThread, TwoStartsUnderOneNameAtOnceMakeOneThread) {
+  test::CProgrammeAsm p("boucle:\n Jump j:boucle");
+  Lie(p, L"Boucle");
+  std::atomic<int> nPret{0};
+  bool tabLance[2] = {false, false};
+  std::vector<std::thread> tabThread;
+  for (int i = 0; i < 2; ++i) {
+    tabThread.emplace_back([&, i] {
+      nPret.fetch_add(1);
+      while (nPret.load() < 2) std::this_thread::yield();
+      tabLance[i] = m_vm->__bThreadExecute(nullptr, m_clCode, i == 0 ? L"Double" : L"DOUBLÉ", nullptr, 0, 4,
+                                           m_vm.pcl(), nullptr);
+    });
+  }
+  for (std::thread& t : tabThread) t.join();
+  EXPECT_NE(tabLance[0], tabLance[1]);
+  EXPECT_EQ(1, m_env.m_clMain.nGetNbThread());
+  EXPECT_EQ(2902u, m_vm->pclGetErreur()->nGetUserErrorCode());
+  // Every thread of that name goes (one after the other, were there two).
+  for (int n = 0; n < 2; ++n) {
+    bool bFini = false;
+    EXPECT_TRUE(m_vm->bArreteThread(L"double", kATTENTE_MS / 10, bFini, m_vm->pclGetErreur()));
+    EXPECT_TRUE(bFini);
+  }
+  ASSERT_TRUE(CCompteThreadSysteme::s_bAttendFin(kATTENTE_MS));
+  EXPECT_EQ(0, m_env.m_clMain.nGetNbThread());
 }
 
 // Every thread of a set is stopped and waited for, the calling one spared.

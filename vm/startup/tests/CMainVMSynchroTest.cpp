@@ -16,6 +16,7 @@
 #include "vm/code/CCodeTraitement.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/CObjetSynchroKL.h"
 
 namespace vj {
 namespace {
@@ -119,6 +120,42 @@ TEST_F(MainVMSynchro, AMutexDestroyedWhileAThreadWaitsStaysValidForIt) {
   EXPECT_TRUE(m_cl.bMutexFin(L"M", &clErreur)) << clErreur.pszGetUserMessage();
   EXPECT_FALSE(m_cl.bMutexFin(L"M", &clErreur));
   EXPECT_EQ(2925u, clErreur.nGetUserErrorCode());
+}
+
+// Mutexes left held by a thread that ended stay held (a timed wait of
+// another thread does not get them), and go with the main machine all the
+// same, registered or destroyed by name meanwhile.
+TEST(MainVMSynchroFin, MutexesLeftHeldByAThreadThatEndedGoWithTheMainMachine) {
+  test::CPlusieursThreads clMT;
+  CKLMutex* tabMutex[2] = {nullptr, nullptr};
+  {
+    test::CEnvironnementVM env;
+    CMainVM& cl = env.m_clMain;
+    std::thread([&] {
+      auto pcl = Record(L"tenant");
+      pcl->SetThreadSystemeCourant();
+      _CXErrorModule0 clErreur;
+      for (const wchar_t* psz : {L"Laissé", L"Détruit"}) {
+        bool b = false;
+        EXPECT_TRUE(cl.bMutexDebut(psz, -1, b, pcl.get(), &clErreur));
+        EXPECT_TRUE(b);
+      }
+    }).join();
+    auto pcl = Record(L"autre");
+    pcl->SetThreadSystemeCourant();
+    _CXErrorModule0 clErreur;
+    bool b = true;
+    EXPECT_TRUE(cl.bMutexDebut(L"LAISSE", 1, b, pcl.get(), &clErreur));
+    EXPECT_FALSE(b);
+    tabMutex[0] = cl.__pclGetMutex(L"", L"LAISSE", false, nullptr);
+    tabMutex[1] = cl.__pclGetMutex(L"", L"DETRUIT", false, nullptr);
+    ASSERT_NE(tabMutex[0], nullptr);
+    ASSERT_NE(tabMutex[1], nullptr);
+    // The test's own references, to see what the main machine lets go.
+    for (CKLMutex* p : tabMutex) p->AddRef();
+    cl.MutexDetruit(L"detruit");
+  }
+  for (CKLMutex* p : tabMutex) EXPECT_EQ(0, p->Release());
 }
 
 TEST_F(MainVMSynchro, DestroyingAManualSignalThatOpensAtDestructionReleasesEveryWaiter) {

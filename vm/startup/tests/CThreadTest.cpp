@@ -78,6 +78,25 @@ TEST(Thread, AWaitWithATimeOutEndsAtItsDeadline) {
   EXPECT_EQ(0, nObtenu);
 }
 
+// The longest time-outs (past what milliseconds hold in 32 bits) are
+// limits like the others: the wait obtains an object signalled meanwhile.
+TEST(Thread, TheLongestTimeOutsWaitForTheirObject) {
+  test::CPlusieursThreads clMT;
+  for (int nTimeout : {214748365, 0x7FFFFFFF}) {
+    CThread cl;
+    CWaitableRefEvent* pcl = new CWaitableRefEvent(0, 0);
+    std::thread t([&] {
+      while (cl.m_nEtatBlocage.load() != CThread::kBLOCAGE_ATTENTE) std::this_thread::yield();
+      pcl->Signal();
+    });
+    int nObtenu = -1;
+    cl.vThreadAttend(pcl, nTimeout, 0, &nObtenu, CThread::kBLOCAGE_ATTENTE);
+    t.join();
+    EXPECT_EQ(1, nObtenu) << nTimeout;
+    pcl->Release();
+  }
+}
+
 TEST(Thread, AStopRequestEndsAWaitWithObtainedZero) {
   test::CPlusieursThreads clMT;
   CThread cl;
