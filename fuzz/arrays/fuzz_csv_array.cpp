@@ -20,6 +20,8 @@
 // Seeds: CSV and tab-separated texts (fuzz/corpus/fuzz_csv_array).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
