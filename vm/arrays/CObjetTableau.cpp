@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "include/IObjetComposante.h"
 #include "util/any/CAny.h"
@@ -718,9 +719,14 @@ bool CObjetTableau::__bChaineVersTableau_USC(const wchar_t* pszTexte, const wcha
       size_t nFinChamp = nFinLigne;
       bool bSuite = false;
       if (c < nCols - 1 && !sColonne.empty()) {
-        const size_t n = sTexte.find(sColonne, nChamp);
-        if (n != std::wstring::npos && n < nFinLigne) {
-          nFinChamp = n;
+        // A separator wholly within the line, as the columns of the first
+        // line are counted: the search goes no further, so that lines
+        // shorter than the first are not each read to the end of the text,
+        // and a separator that runs into the line's end cuts nothing.
+        const std::wstring_view svLigne(sTexte.data() + nChamp, nFinLigne - nChamp);
+        const size_t n = svLigne.find(sColonne);
+        if (n != std::wstring_view::npos) {
+          nFinChamp = nChamp + n;
           bSuite = true;
         }
       }

@@ -262,6 +262,56 @@ TEST_F(CObjetTableauOperationsTest, ArrayToTextAndBack) {
   EXPECT_EQ(u.Entiers(), (std::vector<i32>{5, 6, 7, 8, 9, 10, 11, 0, 0}));
 }
 
+// Lines with fewer columns than the first, many of them before a line
+// that has its separators again: each line's fields are sought within the
+// line only (read to the end of the text for each line, 1,000,000 lines
+// took minutes).
+TEST_F(CObjetTableauOperationsTest, ShortLinesAreCutWithinThemselves) {
+  constexpr int kLignes = 1000000;
+  std::wstring s = L"1;2";
+  s.reserve(static_cast<std::size_t>(kLignes) * 3 + 16);
+  for (int i = 0; i < kLignes; ++i) s += L"\r\n3";
+  s += L"\r\n4;5";
+  CTableauTest u({0, 0});
+  ASSERT_TRUE(u.p->bChaineVersTableau_USC(CXYString<wchar_t>(s.c_str()), CXYString<wchar_t>(L"\r\n"),
+                                          CXYString<wchar_t>(L";"), nullptr, &m_clErreur));
+  ASSERT_EQ(u.p->nGetDim(0), kLignes + 2);
+  ASSERT_EQ(u.p->nGetDim(1), 2);
+  const std::vector<i32> tab = u.Entiers();
+  EXPECT_EQ(tab[0], 1);
+  EXPECT_EQ(tab[1], 2);
+  EXPECT_EQ(std::count(tab.begin() + 2, tab.end() - 2, 3), kLignes);
+  EXPECT_EQ(std::count(tab.begin() + 2, tab.end() - 2, 0), kLignes);
+  EXPECT_EQ(tab[tab.size() - 2], 4);
+  EXPECT_EQ(tab[tab.size() - 1], 5);
+}
+
+// The fields of a line are cut at the column separators that lie wholly in
+// it: one that runs into the line separator cuts nothing (the next field
+// took the rest of the text, the next line's part).
+TEST_F(CObjetTableauOperationsTest, FieldsAreCutWithinTheirLine) {
+  struct STCas {
+    const wchar_t* pszTexte;
+    const wchar_t* pszLigne;
+    const wchar_t* pszColonne;
+    int nLignes;
+    int nColonnes;
+    std::vector<std::wstring> tabTextes;
+  };
+  const STCas tabCas[] = {
+      {L"1x\r2x\r3\r\n4x\r\n5", L"\r\n", L"x\r", 3, 3, {L"1", L"2", L"3", L"4x", L"", L"", L"5", L"", L""}},
+      {L"a;;b\r\nc;\r\n;d;;e", L"\r\n", L";;", 3, 2, {L"a", L"b", L"c;", L"", L";d", L"e"}},
+  };
+  for (const STCas& c : tabCas) {
+    CTableauTest u({0, 0}, 16);
+    ASSERT_TRUE(u.p->bChaineVersTableau_USC(CXYString<wchar_t>(c.pszTexte), CXYString<wchar_t>(c.pszLigne),
+                                            CXYString<wchar_t>(c.pszColonne), nullptr, &m_clErreur));
+    EXPECT_EQ(u.p->nGetDim(0), c.nLignes) << c.pszTexte;
+    EXPECT_EQ(u.p->nGetDim(1), c.nColonnes) << c.pszTexte;
+    EXPECT_EQ(u.Textes(), c.tabTextes) << c.pszTexte;
+  }
+}
+
 TEST(CObjetTableauComparaison, AListThatDiffersInOneElementGivesText7052) {
   test::CEnvironnementVM env;
   test::CVMTenue vm(env.pclCreeProjet());

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "include/IContenuJSON.h"
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/ShopComposanteXML.h"
 #include "vm/objects/CServicesValeurVM.h"
@@ -195,6 +196,38 @@ TEST_F(ComposanteVMSerialise, AMemberThatFailsLeavesNoTextBehind) {
   pclVariant->pclGetMembreIndice(1)->SetValeur(clBinaire);
   pclVariant->vRelease();
   EXPECT_TRUE(m_pcl->VariantVersJSON(cl).bEstVide());
+}
+
+// A variant of variants nested as deep as the JSON reader takes is written
+// and reads back; one level more, and 3,000 levels, give no text and
+// error 2602 instead of running the walk out of native stack.
+TEST_F(ComposanteVMSerialise, AVariantTooDeepForAReaderIsRefused) {
+  struct STCas {
+    int nObjets;
+    bool bTexte;
+  };
+  for (const STCas c : {STCas{IContenuJSON::kPROFONDEUR_MAX, true}, STCas{IContenuJSON::kPROFONDEUR_MAX + 1, false},
+                        STCas{3000, false}}) {
+    clErreur().RAZ();
+    CAny cl = m_pcl->JSONVersVariant(R"({"a":1})");
+    IObjetBase* pi = *static_cast<IObjetBase* const*>(cl.pGetValeur());
+    CObjetAny* pclVariant = pi->vpclGetCObjetAny();
+    // Each member but the last holds one member: nObjets objects in all.
+    CObjetAny* pcl = pclVariant;
+    for (int i = 0; i < c.nObjets; ++i) {
+      CObjetAny* pclMembre = pcl->pclConstruitMembre(CNomStandardVariant(L"x", nullptr));
+      pcl->vRelease();
+      pcl = pclMembre;
+    }
+    pcl->vRelease();
+    const CXYString<char> s = m_pcl->VariantVersJSON(cl);
+    EXPECT_EQ(!s.bEstVide(), c.bTexte) << c.nObjets;
+    if (c.bTexte) {
+      EXPECT_EQ(m_pcl->JSONVersVariant(s.pszGet()).nGetTypeCode(), CObjetAny::kTYPE_VARIANT) << c.nObjets;
+    } else {
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), 2602u) << c.nObjets;
+    }
+  }
 }
 
 }  // namespace
