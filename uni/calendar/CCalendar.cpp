@@ -81,6 +81,10 @@ bool CCalendar::bSetTimeZone(const wchar_t* pszZone, CXError* pclErreur) {
 
 bool CCalendar::bSetDate(const CDateTime& clDate, CXError* pclErreur) {
   UErrorCode nStatut = U_ZERO_ERROR;
+  // The fields of the last instant read stay in the calendar, its era
+  // among them: after a date before year 1 the year set would count back
+  // from the era's start. Cleared, the era is the common one.
+  ucal_clear(m_pCalendrier);
   ucal_setDateTime(m_pCalendrier, clDate.nGetAnnee(), clDate.nGetMois() - 1, clDate.nGetJour(), clDate.nGetHeure(),
                    clDate.nGetMinute(), clDate.nGetSeconde(), &nStatut);
   if (U_SUCCESS(nStatut)) ucal_set(m_pCalendrier, UCAL_MILLISECOND, clDate.nGetMilli());

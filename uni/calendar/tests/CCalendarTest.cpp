@@ -91,5 +91,34 @@ TEST(Calendrier, AYearOutsideOneToNineThousandIsUserErrorThree) {
   EXPECT_FALSE(p->bGetDate(cl, nullptr));
 }
 
+// A date read before year 1 leaves the calendar in the era before it: the
+// dates set after it are still of the common era, and read back unchanged.
+TEST(Calendrier, ADateSetAfterAReadBeforeYearOneIsOfTheCommonEra) {
+  PCalendrier p(CCalendar::pclCreate(nullptr));
+  ASSERT_TRUE(p->bSetTimeZone(L"UTC", nullptr));
+  ASSERT_TRUE(p->bSetDate(clDate(1, 1, 1, 0, 30), nullptr));
+  ASSERT_TRUE(p->bSetTimeZone(L"Etc/GMT+1", nullptr));
+  CDateTime cl;
+  CXError clErreur(&gstMyModuleInfo59);
+  ASSERT_FALSE(p->bGetDate(cl, &clErreur));
+  ASSERT_EQ(clErreur.nGetUserErrorCode(), ERRUNI_ANNEE);
+  const struct {
+    int nAnnee, nMois, nJour, nHeure, nMinute, nSeconde, nMilli;
+  } tab[] = {
+      {2020, 6, 1, 12, 0, 0, 0},
+      {1, 1, 1, 1, 0, 0, 0},
+      {2024, 2, 29, 23, 59, 59, 999},
+      {9999, 12, 31, 22, 0, 0, 0},
+  };
+  for (const auto& st : tab) {
+    CXError clSuite(&gstMyModuleInfo59);
+    ASSERT_TRUE(p->bSetDate(clDate(st.nAnnee, st.nMois, st.nJour, st.nHeure, st.nMinute, st.nSeconde, st.nMilli),
+                            &clSuite));
+    CDateTime clLu;
+    EXPECT_TRUE(p->bGetDate(clLu, &clSuite)) << st.nAnnee << " " << clSuite.nGetUserErrorCode();
+    ExpectDate(clLu, st.nAnnee, st.nMois, st.nJour, st.nHeure, st.nMinute, st.nSeconde, st.nMilli);
+  }
+}
+
 }  // namespace
 }  // namespace vj
