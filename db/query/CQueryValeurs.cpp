@@ -2,6 +2,7 @@
 // library's expressions, whose values the node keeps in its valued record.
 #include <algorithm>
 
+#include "db/items/CInfoType.h"
 #include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
@@ -21,6 +22,9 @@ constexpr int kVALEUR_DECIMALES_DEFAUT = 6;
 // The bytes of a decimal of no digits: its full form.
 constexpr u32 kVALEUR_TAILLE_DECIMAL_COMPLET = 18;
 constexpr u32 kVALEUR_TAILLE_MAX = 0xFFFF;
+// The engine's text, and its default size.
+constexpr u16 kVALEUR_TEXTE = 2;
+constexpr u32 kVALEUR_TAILLE_TEXTE_DEFAUT = 50;
 
 // The bytes of a decimal of that many digits in all.
 u32 nValeurTailleDecimal(int nChiffres) {
@@ -42,11 +46,21 @@ void CQuery::_vxQuery_InitItemData(CDataAccess* pclSource, IEnumInfoRubrique* pi
 
 void CQuery::_vxQuery_AddValuedItemData(CDataAccess* pclSource, IInfoRubrique* piColonne) {
   if (piColonne == nullptr) return;
-  const u16 eType = static_cast<u16>(piColonne->eGetTypeQB(this));
+  u16 eType = static_cast<u16>(piColonne->eGetTypeQB(this));
   int nEntiers = kVALEUR_ENTIERS_DEFAUT;
   int nDecimales = kVALEUR_DECIMALES_DEFAUT;
   u32 nTaille = 0;
-  if (eType == CItem::kANALYSE_DECIMAL) {
+  if (eType == 0) {
+    // A column of no type (a NULL, a COALESCE of NULLs) holds nothing but
+    // its null: it is the engine's text of the default size, so that the
+    // result describes a type and a table made from it holds the null and
+    // the texts written later.
+    const CInfoType* pst = nullptr;
+    eType = kVALEUR_TEXTE;
+    nTaille = TYPERUB_bGetType(static_cast<eQBTYPES>(kVALEUR_TEXTE), &pst) && pst != nullptr
+                  ? static_cast<u32>(pst->nTaille)
+                  : kVALEUR_TAILLE_TEXTE_DEFAUT;
+  } else if (eType == CItem::kANALYSE_DECIMAL) {
     piColonne->GetIntegerAndDecimalPart(this, &nEntiers, &nDecimales);
     nTaille = nValeurTailleDecimal(nEntiers + nDecimales);
   } else {

@@ -4,7 +4,6 @@
 #include <cwchar>
 
 #include "util/strings/CXYString.h"
-#include "util/values/CDateTimeBase.h"
 
 namespace vj {
 
@@ -32,8 +31,6 @@ bool bLit(const wchar_t* p, const wchar_t* q, wchar_t* pszSortie) {
   if (n < 10 || p[4] != L'-' || p[7] != L'-' || !bChiffres(p, 4, &nAnnee) || !bChiffres(p + 5, 2, &nMois) ||
       !bChiffres(p + 8, 2, &nJour))
     return false;
-  if (nAnnee < 1 || nMois < 1 || nMois > 12 || nJour < 1 || nJour > CDateTimeBase::s_nGetNbJourMois(nMois, nAnnee))
-    return false;
   if (n == 10) {
     std::swprintf(pszSortie, 9, L"%04d%02d%02d", nAnnee, nMois, nJour);
     return true;
@@ -58,7 +55,6 @@ bool bLit(const wchar_t* p, const wchar_t* q, wchar_t* pszSortie) {
       }
     }
   }
-  if (nHeure > 23 || nMinute > 59 || nSeconde > 59) return false;
   std::swprintf(pszSortie, 18, L"%04d%02d%02d%02d%02d%02d%03d", nAnnee, nMois, nJour, nHeure, nMinute, nSeconde,
                 nMilli);
   return true;

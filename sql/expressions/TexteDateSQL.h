@@ -11,9 +11,14 @@
 //   YYYY-MM-DD HH:MI:SS.f...        '2024-01-31 10:30:59.5' (milliseconds
 //                                   from the first three digits)
 //
-// with blanks allowed around the whole. Such a text, when it names a day of
-// the calendar and a time of day, is rewritten into the digits the
-// language reads: YYYYMMDD for a date alone, YYYYMMDDHHMMSSmmm with a time.
+// with blanks allowed around the whole. Such a text is rewritten into the
+// digits the language reads: YYYYMMDD for a date alone, YYYYMMDDHHMMSSmmm
+// with a time. A text of that shape that names no day or no time of day
+// ('2024-02-30', '2024-13-01', '2023-02-29 25:00') is rewritten all the
+// same: it is then the invalid date its digits are ('20240230'), which the
+// language's conversion keeps as written and each reader takes as it takes
+// such a date (DAYOFMONTH null, CAST the date as written, a comparison by
+// its fields), not a date of other fields read from the dashes.
 // Every place that turns a text into a date or a date-time for a statement
 // (the date functions, CAST, the comparisons with a date or date-time item,
 // the literals and parameters typed after one) rewrites it first.
@@ -26,8 +31,7 @@ namespace vj {
 // When the value is a text of one of the forms above: it becomes its
 // digits, a Unicode text staying Unicode and any other an ANSI string, and
 // the answer is true. Any other value (a null, a number, a text of digits,
-// a text of another shape or naming no day, such as '2024-02-30') is left
-// as it is: false.
+// a text of another shape, such as '2024-1-31') is left as it is: false.
 bool bTexteDateSQLEnChiffres(CAny* pclValeur);
 
 }  // namespace vj

@@ -19,14 +19,13 @@
 #include "include/ITTableau.h"
 #include "sql/module/CSqlSauve.h"
 #include "tests/support/SelectSurFichiers.h"
+#include "tests/support/TexteEtroit.h"
 #include "util/buffers/CSimpleBuffer.h"
 #include "tests/support/ParametresNommes.h"
 #include "tests/support/ValeursAny.h"
 
 namespace vj::test {
 namespace {
-
-std::string sEtroit(const wchar_t* p) { return p != nullptr ? std::string(p, p + wcslen(p)) : std::string(); }
 
 // The text with its characters past ASCII written as \u and their code.
 std::string sEchappe(const std::wstring& s) {

@@ -19,6 +19,7 @@
 #include "sql/manager/CRequeteManager.h"
 #include "tests/support/ParametresNommes.h"
 #include "tests/support/SelectSurFichiers.h"
+#include "tests/support/TexteEtroit.h"
 #include "tests/support/ValeursAny.h"
 
 namespace vj {

@@ -231,5 +231,38 @@ TEST_F(CRequeteManagerVersionsValeursTest, ATextComparedWithANumberIsTheNumberIt
   for (const STCas& st : tab) Verifie(st);
 }
 
+
+// A date text with dashes that names no day or no time of day is the
+// invalid date its digits are, as the language reads '20240230': kept as
+// written by CAST and TO_CHAR, null for DAYOFMONTH, moved by ADD_MONTHS
+// from its fields, compared by its fields (2024-02-30 follows every day of
+// February, 2024-13-01 every day of 2024). It went through the digits
+// reader with its dashes, which shifted every field: 2024-00-02 30:00.
+TEST_F(CRequeteManagerVersionsValeursTest, ADateTextWithDashesNamingNoDayIsTheInvalidDateOfItsDigits) {
+  const STCas tab[] = {
+      {L"SELECT id, CAST('2024-02-30' AS DATETIME) AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20240230000000000"},
+      {L"SELECT id, CAST('2024-13-01' AS DATE) AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20241301"},
+      {L"SELECT id, CAST('2023-02-29 25:00' AS DATETIME) AS v FROM F WHERE id = 1", {L"id", L"v"},
+       "1,20230229250000000"},
+      {L"SELECT id, TO_CHAR('2024-02-30', 'YYYY/MM/DD') AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,2024/02/30"},
+      {L"SELECT id, DAYOFMONTH('2024-02-30') AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,NULL"},
+      {L"SELECT id, DAYOFMONTH('2024-13-01') AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,NULL"},
+      {L"SELECT id, ADD_MONTHS('2024-02-30', 1) AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20240330000000000"},
+      {L"SELECT id, MONTHS_BETWEEN('2024-02-30', '2024-02-10') AS v FROM F WHERE id = 1", {L"id", L"v"},
+       "1,0.6451612903226"},
+      {L"SELECT id FROM F WHERE d < '2024-02-30'", {L"id"}, "1;2;3;4;5;6"},
+      {L"SELECT id FROM F WHERE e > '2024-02-30'", {L"id"}, ""},
+      {L"SELECT id FROM F WHERE d = '2024-02-30'", {L"id"}, ""},
+      {L"SELECT id FROM F WHERE e < '2024-13-01'", {L"id"}, "1;2;3;4;5;6"},
+      {L"SELECT id FROM F WHERE d < TRIM('2024-13-01')", {L"id"}, "1;2;3;4;5;6"},
+      {L"SELECT id FROM F WHERE d > '2023-02-29 25:00'", {L"id"}, "1;2;5;6"},
+      {L"SELECT id FROM F WHERE d IN ('2024-02-30', '2024-01-31')", {L"id"}, "1"},
+      // The digits give the same.
+      {L"SELECT id FROM F WHERE d < '20240230'", {L"id"}, "1;2;3;4;5;6"},
+      {L"SELECT id FROM F WHERE d > '202302292500'", {L"id"}, "1;2;5;6"},
+  };
+  for (const STCas& st : tab) Verifie(st);
+}
+
 }  // namespace
 }  // namespace vj

@@ -122,5 +122,48 @@ TEST_F(SansCleSQL, WhatTheCheckRefusesReachesTheCallerWithTheChecksMessage) {
   for (const STCas& c : tab) Verifie(c);
 }
 
+
+// A NULL of no type in the select list (the literal, a COALESCE of NULLs)
+// is a result column of a type, the engine's text of the default size (it
+// was of no type, 0): in a plain SELECT's description, and in the table
+// CREATE TABLE ... AS SELECT makes, whose column then reads back NULL
+// under every version and holds the text an INSERT writes later.
+TEST_F(SansCleSQL, ANullOfNoTypeMakesATextColumnThatHoldsTheNull) {
+  for (const wchar_t* psz : {L"SELECT a, NULL AS x FROM s", L"SELECT a, COALESCE(NULL, NULL) AS x FROM s"}) {
+    SCOPED_TRACE(PCWSTR_To_UTF8(psz).pszGet());
+    _CXErrorModule28 clErreur;
+    IDataAccess* pi = static_cast<IRequeteManager*>(&m_clManagerTexte)
+                          ->piGetDataAccess(&clErreur, L"R", 0, CCompatAnsiUnicode::Unicode, m_piTM,
+                                            CXYString<wchar_t>(psz), nullptr, nullptr);
+    ASSERT_NE(pi, nullptr);
+    IItemData* piItem = pi->piGetItemDataIndice(1);
+    ASSERT_NE(piItem, nullptr);
+    EXPECT_EQ(piItem->piGetItem()->eGetAnalysisType(), 2u);
+    pi->dwRelease();
+  }
+  ASSERT_EQ(sLignes(L"CREATE TABLE nu AS SELECT a, NULL AS x FROM s", 0), "");
+  ctx()->bHFerme(L"*");
+  ITableDesc* pi = piTable(L"nu");
+  ASSERT_NE(pi, nullptr);
+  ASSERT_NE(pi->piSQLGetItem(L"x"), nullptr);
+  EXPECT_EQ(pi->piSQLGetItem(L"x")->eGetAnalysisType(), 2u);
+  pi->dwRelease();
+  const STCas tab[] = {
+      {L"SELECT a, x FROM nu", "2,NULL;1,NULL;2,NULL;3,NULL"},
+      {L"SELECT a FROM nu WHERE x IS NULL", "2;1;2;3"},
+      {L"SELECT COUNT(x) FROM nu", "0"},
+      // A union's text after a first member's NULL was read as that
+      // NULL's column, of no type (0).
+      {L"SELECT a, NULL AS x FROM s WHERE a = 1 UNION ALL SELECT a, 'abc' FROM s WHERE a = 3", "1,NULL;3,abc"},
+      {L"SELECT NULL AS x FROM s WHERE a = 1 UNION SELECT b FROM s WHERE a = 3", "NULL;5"},
+  };
+  for (const STCas& c : tab) Verifie(c);
+  ASSERT_EQ(sLignes(L"INSERT INTO nu (a, x) VALUES (9, 'abc')", 0), "");
+  ctx()->bHFerme(L"*");
+  Verifie({L"SELECT a, x FROM nu WHERE a = 9", "9,abc"});
+  Verifie({L"SELECT COUNT(x) FROM nu", "1"});
+}
+
+
 }  // namespace
 }  // namespace vj
