@@ -306,15 +306,18 @@ bool CTableQB::__xbParseTableIndexed(CDataAccess* pclAccess, CItemData* pclCle, 
     const bool bLire = (nOptions & kLECTURE_CHARGER) != 0;
     if (bLire && eVerrou == CLocks::LT_AUCUN && !m_pclFic->bLectureAvanceExclue())
       __LitEnAvance(pclAccess, pclCle, n, eDirection);
-    __xGoToRecord(pclAccess, n, bLire, eVerrou, peAvant, nOptions);
-    // Read without a lock while another process may write, the record may
-    // be another entry's now: a walk by key that handed it out would give
-    // a record twice or one outside its range. It is met at its entry of
-    // now if that lies ahead.
-    if (!bLire || eVerrou != CLocks::LT_AUCUN || m_pclFic->bLectureAvanceExclue() ||
-        (eDirection != PARSE_SUIVANT && eDirection != PARSE_PRECEDENT) || pclCle == nullptr ||
-        !__xbHorsDeSonEntree(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem())))
+    int eAvant = CLocks::LT_NONE;
+    __xGoToRecord(pclAccess, n, bLire, eVerrou, &eAvant, nOptions);
+    if (peAvant != nullptr) *peAvant = eAvant;
+    // Read while another process may write, the record may be another
+    // entry's now: read without a lock, or locked after the tree's step
+    // gave its number. A walk by key that handed it out would give a
+    // record twice or one outside its range. It is met at its entry of now
+    // if that lies ahead; a lock taken for it is given back.
+    if (!bLire || m_pclFic->bLectureAvanceExclue() || (eDirection != PARSE_SUIVANT && eDirection != PARSE_PRECEDENT) ||
+        pclCle == nullptr || !__xbHorsDeSonEntree(pclAccess, pclCle, __pclGetIndex(pclCle->pclGetItem())))
       return true;
+    if (eVerrou != CLocks::LT_AUCUN && eVerrou != eAvant) __xChangeLockRecNum(pclAccess, n, eVerrou, eAvant);
   }
 }
 

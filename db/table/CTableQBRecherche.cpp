@@ -113,7 +113,26 @@ void CTableQB::xHRecherche(CDataAccess* pclAccess, CLinkedRecord* pclLie, CItemD
     m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
   }
   if (n == -1) throw CXException_EOF(&gstMyModuleInfo7);
-  __xGoToRecord(pclAccess, n, bLire, bTrouve ? eLock : CLocks::LT_AUCUN, nullptr, nOptions);
+  const int eVerrou = bTrouve ? eLock : CLocks::LT_AUCUN;
+  int eAvant = CLocks::LT_NONE;
+  __xGoToRecord(pclAccess, n, bLire, eVerrou, &eAvant, nOptions);
+  // Read while another process may write, after the search (without a
+  // lock, or locked once the search gave its number), the record may be
+  // another entry's now: renamed, or deleted and its number given to
+  // another add. It is no answer under the key searched: its lock, if
+  // taken for it, is given back, and the search goes on at the next entry
+  // as a walk's step does (the record met at its entry of now if that
+  // lies ahead).
+  if (bLire && pclLie == nullptr && !m_pclFic->bLectureAvanceExclue() &&
+      __xbHorsDeSonEntree(pclAccess, pclCle, pclArbre)) {
+    if (eVerrou != CLocks::LT_AUCUN && eVerrou != eAvant) __xChangeLockRecNum(pclAccess, n, eVerrou, eAvant);
+    constexpr u64 kPAS = kRECHERCHE_CHARGER | 0x8 | 0x10 | 0x20 | 0x10000000u;
+    if (!CFileNdx::s_xEnParcoursLecture(m_pclNdx.get(), [&] {
+          return __xbParseTableIndexed(pclAccess, pclCle, bAvant ? PARSE_SUIVANT : PARSE_PRECEDENT, nOptions & kPAS,
+                                       nullptr);
+        }))
+      throw CXException_EOF(&gstMyModuleInfo7);
+  }
   // Without reading, the access's current record is still the one before
   // the search: the answers judged on the entry are the key's, kept in its
   // browse state for the access to read.

@@ -214,6 +214,9 @@ class RechercheEcrivains : public FichiersQB {
   // object (opened in mode eMode), the reader on this thread.
   void LitBesideWriterThreads(int eMode);
   void LitBesideWriterProcesses(bool bReindexe);
+  template <typename F>
+  void LitBesideARenamer(F&& fLecture);
+  static std::string sParcoursTournant(CTableIndexee& cl, u64 nVerrou);
   int m_nReconstructionsRencontrees = 0;
   std::wstring sChemin() const { return W(L"client"); }
 
@@ -601,113 +604,186 @@ TEST_F(RechercheEcrivains, SearchesAndRangesOfAOneUsersReaderMatchWhatWriterThre
   LitBesideWriterThreads(CQBFile::HMODE_MONO);
 }
 
-// A record another process changes between the tree's step and the read of
-// the record the step gave: a writer process renames a dozen records of
-// one range back and forth (a key changed forward and backward) and, one
-// record a round, deletes it and adds a key outside the range, or back
-// inside (the number freed is likely the next add's), with no pause; the
-// reader walks the range again and again. Each walk gives the range's
-// staying records all, names in strict order, none outside the range: a
+namespace {
+
+// A record another process changes between the tree's step (or search) and
+// the read of the record it gave: a writer process renames a dozen records
+// of one range back and forth (a key changed forward and backward) and,
+// one record a round, deletes it and adds a key outside the range, or back
+// inside (the number freed is likely the next add's), with no pause. A
 // record handed out through an entry it no longer holds would be seen
-// twice (renamed forward past the walk's place), out of order, or outside
-// the range (its number given to another key), and would end the walk
-// early.
-TEST_F(RechercheEcrivains, AWalkBesideAProcessThatRenamesAndMovesItsRecordsGivesEachRecordAtItsEntry) {
+// twice (renamed forward past the walk's place), out of order, outside the
+// range (its number given to another key), or found under a key it no
+// longer has.
+constexpr int kTOURNANTS = 12;
+constexpr int kDUREE_MS = 1500;
+constexpr int kPREMIERE_PLACE = 500;  // the range's places: prefix K005
+constexpr char kPREFIXE[] = "K005";
+// A writer's key of the range at place 500 + 8k, or outside it at 1500 + k.
+std::string sCleTournante(int k, bool bDedans, char c) {
+  char sz[16];
+  std::snprintf(sz, sizeof sz, "K%05d3%c", bDedans ? kPREMIERE_PLACE + 8 * k : 1500 + k, c);
+  return std::string(sz);
+}
+
+// f, again while a reader's lock on its record refuses it (71311), for
+// two seconds at most: a lock the reader never gave back ends the writer
+// with that error (a record passed over whose lock was kept).
+template <typename F>
+void EssaieRE(F&& f) {
+  const auto tFin = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    try {
+      f();
+      return;
+    } catch (const CXError& e) {
+      if (e.nGetUserErrorCode() != 71311 || std::chrono::steady_clock::now() > tFin) throw;
+    }
+  }
+}
+
+// The writer process's body: adds its records, waits for the signal, then
+// turns them for kDUREE_MS and reports once.
+int nTourne(const std::wstring& sChemin) {
+  try {
+    CTableIndexee cl(sChemin, false);
+    STEcrivain st{cl.pclTable(), cl.pclAcces()};
+    i64 anNumeros[kTOURNANTS];
+    bool abDedans[kTOURNANTS];
+    char acEtat[kTOURNANTS];
+    const auto Ajoute = [&](int k) {
+      u8 ab[22] = {};
+      Nom(sCleTournante(k, abDedans[k], acEtat[k]), ab);
+      EssaieRE([&] { anNumeros[k] = st.nAjoute(ab, sizeof ab); });
+    };
+    for (int k = 0; k < kTOURNANTS; ++k) {
+      abDedans[k] = true;
+      acEtat[k] = 'a';
+      Ajoute(k);
+    }
+    if (!CProcessusEnfant::bAttendSignal()) return 1;
+    const auto tFin = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDUREE_MS);
+    for (int r = 0; std::chrono::steady_clock::now() < tFin; ++r) {
+      for (int k = 0; k < kTOURNANTS; ++k) {
+        if (!abDedans[k]) continue;
+        acEtat[k] = acEtat[k] == 'a' ? 'b' : 'a';
+        EssaieRE([&] { st.Renomme(anNumeros[k], sCleTournante(k, true, acEtat[k])); });
+      }
+      const int k = r % kTOURNANTS;
+      EssaieRE([&] { st.Supprime(anNumeros[k]); });
+      abDedans[k] = !abDedans[k];
+      Ajoute(k);
+    }
+    CProcessusEnfant::Rapporte(1);
+  } catch (const CXError& e) {
+    std::fprintf(stderr, "writer: error %u\n", e.nGetUserErrorCode());
+    return 50;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// fLecture (a reader's batch on cl: its fault, empty if none) again and
+// again beside the writer process, until the writer has reported (and one
+// batch more) or a batch fails. A change under way that tries outlast
+// refuses a read (71311): the batch is read again.
+template <typename F>
+void RechercheEcrivains::LitBesideARenamer(F&& fLecture) {
   CCacheBlocsTestRE clCache;
   Remplit();
-  constexpr int kTOURNANTS = 12;
-  constexpr int kDUREE_MS = 1500;
-  constexpr int kPREMIERE_PLACE = 500;  // the range's places: prefix K005
-  constexpr char kPREFIXE[] = "K005";
-  // A writer's key of the range at place 500 + 8k, or outside it at 1500 + k.
-  const auto sCle = [](int k, bool bDedans, char c) {
-    char sz[16];
-    std::snprintf(sz, sizeof sz, "K%05d3%c", bDedans ? kPREMIERE_PLACE + 8 * k : 1500 + k, c);
-    return std::string(sz);
-  };
-  CProcessusEnfant clEcrivain([&] {
-    try {
-      CTableIndexee cl(sChemin(), false);
-      STEcrivain st{cl.pclTable(), cl.pclAcces()};
-      i64 anNumeros[kTOURNANTS];
-      bool abDedans[kTOURNANTS];
-      char acEtat[kTOURNANTS];
-      const auto Ajoute = [&](int k) {
-        u8 ab[22] = {};
-        Nom(sCle(k, abDedans[k], acEtat[k]), ab);
-        anNumeros[k] = st.nAjoute(ab, sizeof ab);
-      };
-      for (int k = 0; k < kTOURNANTS; ++k) {
-        abDedans[k] = true;
-        acEtat[k] = 'a';
-        Ajoute(k);
-      }
-      if (!CProcessusEnfant::bAttendSignal()) return 1;
-      const auto tFin = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDUREE_MS);
-      for (int r = 0; std::chrono::steady_clock::now() < tFin; ++r) {
-        for (int k = 0; k < kTOURNANTS; ++k) {
-          if (!abDedans[k]) continue;
-          acEtat[k] = acEtat[k] == 'a' ? 'b' : 'a';
-          st.Renomme(anNumeros[k], sCle(k, true, acEtat[k]));
-        }
-        const int k = r % kTOURNANTS;
-        st.Supprime(anNumeros[k]);
-        abDedans[k] = !abDedans[k];
-        Ajoute(k);
-      }
-      CProcessusEnfant::Rapporte(1);
-    } catch (const CXError& e) {
-      std::fprintf(stderr, "writer: error %u\n", e.nGetUserErrorCode());
-      return 50;
-    }
-    return 0;
-  });
+  CProcessusEnfant clEcrivain([&] { return nTourne(sChemin()); });
   ASSERT_TRUE(clEcrivain.bLance());
   CTableIndexee cl(sChemin(), false);
   clEcrivain.Signale();
-  int nParcours = 0;
+  int nLots = 0;
   std::string sFaute;
   SansErreurRE([&] {
     const auto tFin = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (sFaute.empty() && std::chrono::steady_clock::now() < tFin) {
       clEcrivain.LitDisponibles();
       const bool bDernier = !clEcrivain.tabRapports().empty();
-      std::vector<std::string> tabLus;
       try {
-        cl.pclAcces()->xHRecherche(L"NOM", kPREFIXE, 4, CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER,
-                                   0);
-        // The walk ends at the first name outside the prefix.
-        while (!cl.pclAcces()->bGetHEnDehors()) {
-          const std::string s = sNomLu(cl);
-          if (s.compare(0, 4, kPREFIXE) != 0) break;
-          if (!tabLus.empty() && !(tabLus.back() < s)) {
-            sFaute = "out of order: " + tabLus.back() + " then " + s;
-            break;
-          }
-          tabLus.push_back(s);
-          cl.pclAcces()->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE);
-        }
+        sFaute = fLecture(cl);
       } catch (const CXError& e) {
-        // A writer's change under way that tries outlast refuses the read.
         if (e.nGetUserErrorCode() != 71311) throw;
         if (bDernier) break;
         continue;
       }
-      const std::set<std::string> setLus(tabLus.begin(), tabLus.end());
-      for (int j = kPREMIERE_PLACE; j < kPREMIERE_PLACE + 100 && sFaute.empty(); ++j)
-        if (setLus.count(sBase(j)) == 0) sFaute = sBase(j) + " missing, the walk ended at " +
-                                                  (tabLus.empty() ? std::string("its start") : tabLus.back());
-      ++nParcours;
+      ++nLots;
       if (bDernier) break;
     }
   });
-  EXPECT_TRUE(sFaute.empty()) << sFaute << " (walk " << nParcours << ")";
-  // A walk failed: the writer is stopped, its end says nothing.
+  EXPECT_TRUE(sFaute.empty()) << sFaute << " (batch " << nLots << ")";
+  // A batch failed: the writer is stopped, its end says nothing.
   if (!sFaute.empty()) clEcrivain.Tue();
   const int nFin = clEcrivain.nAttend();
   if (sFaute.empty()) EXPECT_EQ(nFin, 0);
-  EXPECT_GT(nParcours, 0);
-  RecordProperty("walks", nParcours);
+  EXPECT_GT(nLots, 0);
+  RecordProperty("batches", nLots);
+}
+
+// The reader walks the range again and again (unlocked, or locking each
+// record and giving its lock back once read). Each walk gives the range's
+// staying records all, names in strict order, none outside the range.
+std::string RechercheEcrivains::sParcoursTournant(CTableIndexee& cl, u64 nVerrou) {
+  std::vector<std::string> tabLus;
+  std::string sFaute;
+  const auto Debloque = [&] {
+    if (nVerrou != 0 && cl.pclAcces()->bGetHTrouve()) cl.pclAcces()->xHDebloqueNumEnr(cl.pclAcces()->llHNumEnr());
+  };
+  cl.pclAcces()->xHRecherche(L"NOM", kPREFIXE, 4,
+                             CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER | nVerrou, 0);
+  // The walk ends at the first name outside the prefix.
+  while (!cl.pclAcces()->bGetHEnDehors()) {
+    const std::string s = sNomLu(cl);
+    Debloque();
+    if (s.compare(0, 4, kPREFIXE) != 0) break;
+    if (!tabLus.empty() && !(tabLus.back() < s)) return "out of order: " + tabLus.back() + " then " + s;
+    tabLus.push_back(s);
+    cl.pclAcces()->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, CTableAccess::kOPT_LIRE | nVerrou);
+  }
+  const std::set<std::string> setLus(tabLus.begin(), tabLus.end());
+  for (int j = kPREMIERE_PLACE; j < kPREMIERE_PLACE + 100; ++j)
+    if (setLus.count(sBase(j)) == 0)
+      return sBase(j) + " missing, the walk ended at " + (tabLus.empty() ? std::string("its start") : tabLus.back());
+  return {};
+}
+
+TEST_F(RechercheEcrivains, AWalkBesideAProcessThatRenamesAndMovesItsRecordsGivesEachRecordAtItsEntry) {
+  LitBesideARenamer([&](CTableIndexee& cl) { return sParcoursTournant(cl, 0); });
+}
+
+// The same walk, each record locked by its step (a write lock, then given
+// back): a record changed between the step and its lock is passed over
+// and its lock given back, the writer's later changes of it not refused.
+TEST_F(RechercheEcrivains, ALockedWalkBesideAProcessThatRenamesAndMovesItsRecordsGivesEachRecordAtItsEntry) {
+  LitBesideARenamer([&](CTableIndexee& cl) { return sParcoursTournant(cl, 0x10); });
+}
+
+// Exact searches of the writer's keys, both names of each, and of the
+// range's staying keys, unlocked and locked: a record found is the key's,
+// a staying key is always found.
+TEST_F(RechercheEcrivains, ASearchBesideAProcessThatRenamesAndMovesItsRecordsFindsOnlyARecordOfTheKey) {
+  LitBesideARenamer([&](CTableIndexee& cl) -> std::string {
+    for (const u64 nVerrou : {u64{0}, u64{0x10}}) {
+      for (int k = 0; k < kTOURNANTS; ++k) {
+        for (const std::string& s :
+             {sCleTournante(k, true, 'a'), sCleTournante(k, true, 'b'), sBase(kPREMIERE_PLACE + 8 * k)}) {
+          u8 ab[10];
+          Nom(s, ab);
+          cl.pclAcces()->xHRecherche(L"NOM", ab, 10,
+                                     CTableAccess::kOPT_LIRE | CTableAccess::kOPT_DEPUIS_PREMIER | nVerrou, 0);
+          const bool bTrouve = cl.pclAcces()->bGetHTrouve();
+          const std::string sLu = bTrouve ? sNomLu(cl) : std::string();
+          if (bTrouve && nVerrou != 0) cl.pclAcces()->xHDebloqueNumEnr(cl.pclAcces()->llHNumEnr());
+          if (bTrouve && sLu != s) return "searched " + s + ", found " + sLu;
+          if (!bTrouve && s.back() == '0') return s + " not found";
+        }
+      }
+    }
+    return {};
+  });
 }
 
 }  // namespace vj::test::recherche_ecrivains
