@@ -114,12 +114,15 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
     return j > nDebut;
   };
   const STRGXPoids stUn{1, 0, 0};
+  const STRGXPoids stAncre{1, 8, 0};
   std::size_t i = 0;
   while (i < n) {
     const char c = psz[i];
     if (c == '\\') {
+      // A word boundary or a buffer's end is an anchor as '^' and '$' are.
+      const bool bAncre = i + 1 < n && std::strchr("bB<>`'", psz[i + 1]) != nullptr;
       i += 2;
-      Element(stUn);
+      Element(bAncre ? stAncre : stUn);
     } else if (c == '[') {
       // A list: a first ']' (after a '^') is a member; "[:", "[." and "[="
       // open a class, a collating element or an equivalence ending with the
@@ -145,12 +148,25 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
     } else if (c == ')' && tabGroupe.size() > 1) {
       STRGXPoids st = tabGroupe.back().stAvant;
       Ajoute(st, tabGroupe.back().stDernier);
+      // An empty group is still nodes of the compiler's that repetitions
+      // copy, and one that matches nothing costs the closures more than a
+      // character does: (()*){510} 1.8 s and more than a gigabyte once ten
+      // copies follow, (()*){100} 0.02 s; counted as eight atoms a match
+      // may pass over.
+      if (st.nAtomes == 0) {
+        st.nAtomes = 8;
+        st.nOptionnels = st.nOptionnels > 8 ? st.nOptionnels : 8;
+      }
       tabGroupe.pop_back();
       ++i;
       Element(st);
     } else if (c == '|') {
+      // The alternation is a node of its own, and an empty alternative
+      // makes what it stands in optional: ((a|){255}){255} overflowed the
+      // compiler's stack where ((a){255}){255} does not.
       STGroupe& g = tabGroupe.back();
       Ajoute(g.stAvant, g.stDernier);
+      Ajoute(g.stAvant, STRGXPoids{1, 1, 0});
       g.stDernier = STRGXPoids{};
       g.bDernier = false;
       ++i;
@@ -187,6 +203,12 @@ STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
         ++i;
         Element(stUn);
       }
+    } else if (c == '^' || c == '$') {
+      // An anchor matches no character: its copies weigh on the closures
+      // more than optional atoms do (($){100} 15 MB, ($){200} 100 MB,
+      // ($){510} 1.6 GB): eight each.
+      ++i;
+      Element(stAncre);
     } else {
       ++i;
       Element(stUn);

@@ -134,13 +134,25 @@ TEST(RegExp, RepetitionsCopiedPastTheBoundDoNotCompile) {
       {"([[:digit:]]{300}){300}", false},
       {"(*{300}){300}", false},          // a star with nothing before it is a character
       {"x{1,100}[a-z]*(b|c)+d?", true},
-      {"a{0,512}", true},                // 512 optional atoms
-      {"a{0,513}", false},
+      {"a{0,1024}", true},               // 1,024 optional atoms
+      {".{0,1000}", true},               // a length bound as applications write it
+      {"a{0,1025}", false},
       {"(a{,1000}){2}", false},
-      {"(a?){512}", true},
-      {"(a?){513}", false},              // (a?){4096} took 4 GB
-      {"(a*){1000}", false},
+      {"(a?){1024}", true},
+      {"(a?){1025}", false},             // (a?){4096} took 4 GB
+      {"(a*){1025}", false},
       {"((a*){255}){255}", false},       // overflowed the compiler's stack
+      {"((()*){510}){255}", false},      // empty groups copied as any other
+      {"(()*){510}){255}", false},       // 1.8 s and a gigabyte: an empty group weighs eight atoms
+      {"(()*){100}", true},
+      {"(()$){510})~255}", false},       // anchors copied: 4 GB
+      {"^.{0,1000}$", true},
+      {"*({510})($){510})~252}", false},  // anchors copied: 1.6 GB
+      {"($){100}", true},
+      {"((a|){255}){255}", false},       // overflowed the compiler's stack
+      {"(ab|cd|ef){100}", true},
+      {"(\\<){200}", false},             // a word boundary weighs as an anchor
+      {"(()|a)*b", true},
       {"((((((((((((((((a*)*)*)*)*)*)*)*)*)*)*)*)*)*)*)*)*", false},  // repetitions 17 deep
       {"((a*)*)*", true},
       {"((\\w+\\s*)+,?)*", true},          // three deep
