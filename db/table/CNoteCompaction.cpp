@@ -73,8 +73,13 @@ bool CNoteCompaction::bLit(const std::string& s, STContenu* pst) {
   if (sNom.empty() || sNom == "." || sNom == ".." || sNom.find('/') != std::string::npos ||
       sNom.find('\\') != std::string::npos || sNom.find('\0') != std::string::npos)
     return false;
-  pst->sBase = plateforme::swUTF8VersWide(sNom.c_str());
-  if (pst->sBase.empty()) return false;
+  // Well-formed UTF-8, as a compaction writes it: a malformed byte would
+  // read as a replacement character naming another file, and the note
+  // written again from it could grow past kTAILLE_MAX.
+  std::wstring sBase = plateforme::swUTF8VersWide(sNom.c_str());
+  std::string sReecrit;
+  if (sBase.empty() || !plateforme::bWideVersUTF8(sBase.c_str(), sReecrit) || sReecrit != sNom) return false;
+  pst->sBase = std::move(sBase);
   n = nFinBase + 1;
   // The identities and the end line, whole or not at all.
   const std::size_t nFinFichiers = s.find('\n', n);

@@ -35,10 +35,14 @@ bool NEch_bNombre(const std::string& s, std::size_t* pn, u64* pnValeur) {
   return true;
 }
 
+// A path as an upgrade writes it: well-formed UTF-8. A malformed byte would
+// read as a replacement character naming another file, and the note
+// written again from it could grow past kTAILLE_MAX.
 bool NEch_bChemin(const std::string& s, std::wstring* ps) {
   if (s.empty() || s.find('\0') != std::string::npos || s.find('\t') != std::string::npos) return false;
   *ps = plateforme::swUTF8VersWide(s.c_str());
-  return !ps->empty();
+  std::string sReecrit;
+  return !ps->empty() && plateforme::bWideVersUTF8(ps->c_str(), sReecrit) && sReecrit == s;
 }
 
 // The directory and name of a path (the extension left out).

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "util/buffers/CVJBufferMark.h"
 #include "util/strings/StringCase.h"
@@ -47,6 +48,180 @@ bool bOuvre(CVJBuffer& cl, u32 nLimite, u32& nFin) {
   return true;
 }
 
+// a + b and a * b, held at nPlafond once they reach it.
+u64 nRGXSomme(u64 a, u64 b, u64 nPlafond) { return a >= nPlafond || b >= nPlafond - a ? nPlafond : a + b; }
+u64 nRGXProduit(u64 a, u64 b, u64 nPlafond) {
+  if (a == 0 || b == 0) return 0;
+  return a >= nPlafond || b >= nPlafond || a > (nPlafond - 1) / b ? nPlafond : a * b;
+}
+
+// What the C library's compiler makes of a pattern in the syntax above,
+// counted high: its atoms, and those of them a match may pass over (under a
+// '?' or a '*', in the optional copies of an interval), whose closures the
+// compiler works out each over the others, in memory and time as their
+// square. The compiler copies what a repetition applies to: n times for
+// {m,n} (n - m of the copies optional), m + 1 times for {m,} (the last
+// under a star), twice for a plus (the second under a star); nested
+// repetitions multiply, so that a pattern of a few bytes such as
+// ((a{255}){255}){255} would ask for gigabytes, and (a?){4096} for as much.
+// And the depth of repetitions applied to repetitions, through groups or
+// not: matching and compiling them grows tenfold and more at each level
+// ("($)++++" 0.8 s, "($)+++++" past fifteen seconds).
+struct STRGXPoids {
+  u64 nAtomes = 0;
+  u64 nOptionnels = 0;
+  u64 nProfondeur = 0;
+};
+
+STRGXPoids stRGXPoids(const char* psz, std::size_t n, u64 nPlafond) {
+  const auto Ajoute = [nPlafond](STRGXPoids& st, const STRGXPoids& stPlus) {
+    st.nAtomes = nRGXSomme(st.nAtomes, stPlus.nAtomes, nPlafond);
+    st.nOptionnels = nRGXSomme(st.nOptionnels, stPlus.nOptionnels, nPlafond);
+    st.nProfondeur = st.nProfondeur > stPlus.nProfondeur ? st.nProfondeur : stPlus.nProfondeur;
+  };
+  // An open group: what it holds before its last element, and that element
+  // (what a repetition would apply to; none at the start of the group or of
+  // an alternative).
+  struct STGroupe {
+    STRGXPoids stAvant;
+    STRGXPoids stDernier;
+    bool bDernier = false;
+  };
+  std::vector<STGroupe> tabGroupe(1);
+  const auto Element = [&](const STRGXPoids& st) {
+    STGroupe& g = tabGroupe.back();
+    Ajoute(g.stAvant, g.stDernier);
+    g.stDernier = st;
+    g.bDernier = true;
+  };
+  // The last element repeated: nCopies copies as they are, nOptionnelles
+  // copies a match may pass over whole.
+  const auto Repete = [&](u64 nCopies, u64 nOptionnelles) {
+    STRGXPoids& st = tabGroupe.back().stDernier;
+    ++st.nProfondeur;
+    if (nCopies + nOptionnelles == 0) return;  // the element dropped: counted as it is
+    const u64 nAtomes = st.nAtomes;
+    st.nAtomes = nRGXProduit(nAtomes, nRGXSomme(nCopies, nOptionnelles, nPlafond), nPlafond);
+    st.nOptionnels = nRGXSomme(nRGXProduit(st.nOptionnels, nCopies, nPlafond),
+                               nRGXProduit(nAtomes, nOptionnelles, nPlafond), nPlafond);
+  };
+  // A count of an interval, held at 1,000,000 (the compiler refuses more
+  // than 32,767).
+  const auto bNombre = [&](std::size_t& j, u64& v) {
+    const std::size_t nDebut = j;
+    v = 0;
+    for (; j < n && psz[j] >= '0' && psz[j] <= '9'; ++j) v = v >= 1000000 ? v : v * 10 + static_cast<u64>(psz[j] - '0');
+    return j > nDebut;
+  };
+  const STRGXPoids stUn{1, 0, 0};
+  const STRGXPoids stAncre{1, 8, 0};
+  std::size_t i = 0;
+  while (i < n) {
+    const char c = psz[i];
+    if (c == '\\') {
+      // A word boundary or a buffer's end is an anchor as '^' and '$' are.
+      const bool bAncre = i + 1 < n && std::strchr("bB<>`'", psz[i + 1]) != nullptr;
+      i += 2;
+      Element(bAncre ? stAncre : stUn);
+    } else if (c == '[') {
+      // A list: a first ']' (after a '^') is a member; "[:", "[." and "[="
+      // open a class, a collating element or an equivalence ending with the
+      // same character before ']'.
+      std::size_t j = i + 1;
+      if (j < n && psz[j] == '^') ++j;
+      if (j < n && psz[j] == ']') ++j;
+      while (j < n && psz[j] != ']') {
+        if (psz[j] == '[' && j + 1 < n && (psz[j + 1] == ':' || psz[j + 1] == '.' || psz[j + 1] == '=')) {
+          const char cFin = psz[j + 1];
+          std::size_t k = j + 2;
+          while (k + 1 < n && !(psz[k] == cFin && psz[k + 1] == ']')) ++k;
+          j = k + 2;
+        } else {
+          ++j;
+        }
+      }
+      i = j + 1;
+      Element(stUn);
+    } else if (c == '(') {
+      tabGroupe.emplace_back();
+      ++i;
+    } else if (c == ')' && tabGroupe.size() > 1) {
+      STRGXPoids st = tabGroupe.back().stAvant;
+      Ajoute(st, tabGroupe.back().stDernier);
+      // An empty group is still nodes of the compiler's that repetitions
+      // copy, and one that matches nothing costs the closures more than a
+      // character does: (()*){510} 1.8 s and more than a gigabyte once ten
+      // copies follow, (()*){100} 0.02 s; counted as eight atoms a match
+      // may pass over.
+      if (st.nAtomes == 0) {
+        st.nAtomes = 8;
+        st.nOptionnels = st.nOptionnels > 8 ? st.nOptionnels : 8;
+      }
+      tabGroupe.pop_back();
+      ++i;
+      Element(st);
+    } else if (c == '|') {
+      // The alternation is a node of its own, and an empty alternative
+      // makes what it stands in optional: ((a|){255}){255} overflowed the
+      // compiler's stack where ((a){255}){255} does not.
+      STGroupe& g = tabGroupe.back();
+      Ajoute(g.stAvant, g.stDernier);
+      Ajoute(g.stAvant, STRGXPoids{1, 1, 0});
+      g.stDernier = STRGXPoids{};
+      g.bDernier = false;
+      ++i;
+    } else if ((c == '*' || c == '?' || c == '+' || c == '{') && !tabGroupe.back().bDernier) {
+      // Nothing to repeat (the start of the pattern, of a group or of an
+      // alternative): the compiler takes the character itself, which the
+      // repetitions after it may copy.
+      ++i;
+      Element(stUn);
+    } else if (c == '*' || c == '?') {
+      ++i;
+      Repete(0, 1);
+    } else if (c == '+') {
+      ++i;
+      Repete(1, 1);
+    } else if (c == '{') {
+      // An interval {m}, {m,}, {,n} or {m,n}; anything else is a brace.
+      std::size_t j = i + 1;
+      u64 nMin = 0;
+      u64 nMaxi = 0;
+      const bool bMin = bNombre(j, nMin);
+      bool bValide = bMin;
+      u64 nOptionnelles = 0;
+      if (j < n && psz[j] == ',') {
+        ++j;
+        const bool bMaxi = bNombre(j, nMaxi);
+        bValide = bMin || bMaxi;
+        nOptionnelles = !bMaxi ? 1 : nMaxi > nMin ? nMaxi - nMin : 0;
+      }
+      if (bValide && j < n && psz[j] == '}') {
+        i = j + 1;
+        Repete(nMin, nOptionnelles);
+      } else {
+        ++i;
+        Element(stUn);
+      }
+    } else if (c == '^' || c == '$') {
+      // An anchor matches no character: its copies weigh on the closures
+      // more than optional atoms do (($){100} 15 MB, ($){200} 100 MB,
+      // ($){510} 1.6 GB): eight each.
+      ++i;
+      Element(stAncre);
+    } else {
+      ++i;
+      Element(stUn);
+    }
+  }
+  STRGXPoids stTotal;
+  for (const STGroupe& g : tabGroupe) {
+    Ajoute(stTotal, g.stAvant);
+    Ajoute(stTotal, g.stDernier);
+  }
+  return stTotal;
+}
+
 }  // namespace
 
 CRegExpBase::CRegExpBase() { std::memset(&m_stMotif, 0, sizeof(m_stMotif)); }
@@ -64,6 +239,14 @@ bool CRegExpBase::_bCompile(const char* pszMotif, bool bSensibleCasse) {
   __Libere();
   m_sMotif.clear();
   if (pszMotif == nullptr) return false;
+  const std::size_t n = std::strlen(pszMotif);
+  // A pattern whose repetitions would make too many atoms, or too many a
+  // match may pass over, or that repeats repetitions too deep, fails, as one the compiler finds too big, before
+  // the compiler asks for its memory and time.
+  const STRGXPoids stPoids = stRGXPoids(pszMotif, n, u64{kMAX_ATOMES} + 1);
+  if (stPoids.nAtomes > kMAX_ATOMES || stPoids.nOptionnels > kMAX_OPTIONNELS ||
+      stPoids.nProfondeur > kMAX_PROFONDEUR)
+    return false;
   m_stMotif.syntax = kSYNTAXE;
   if (!bSensibleCasse) {
     auto* pbyTable = static_cast<unsigned char*>(std::malloc(256));
@@ -72,7 +255,6 @@ bool CRegExpBase::_bCompile(const char* pszMotif, bool bSensibleCasse) {
       m_stMotif.translate = pbyTable;
     }
   }
-  const std::size_t n = std::strlen(pszMotif);
   const char* pszErreur;
   {
     std::lock_guard<std::mutex> verrou(s_mtxSyntaxe());

@@ -45,6 +45,15 @@ class CRegExpBase {
   static constexpr u32 kVERSION_EXTERNE = 1;
   static constexpr u32 kVERSION_INTERNE = 2;
   static constexpr u32 kMAX_MOTIF = 1u << 20;
+  // The most atoms a pattern may make once its repetitions are copied (a
+  // single {32767}, the compiler's largest count, stays under it), and the
+  // most of them a match may pass over (a '?', a '*', an interval's
+  // optional copies: {0,1024} at most, some 90 MB once compiled), and the
+  // depth of repetitions applied to repetitions (((a+)*)+ is three):
+  // beyond, compiling fails.
+  static constexpr u32 kMAX_ATOMES = 1u << 16;
+  static constexpr u32 kMAX_OPTIONNELS = 1024;
+  static constexpr u32 kMAX_PROFONDEUR = 3;
 
   CRegExpBase();
   CRegExpBase(const CRegExpBase&) = delete;

@@ -83,8 +83,14 @@ TEST_F(NoteEchange, ANoteReadsBackAndACutOneHasNotBegun) {
                          STCas{"no second path", "VJQB upgrade exchange 1\npart E 1 1 1 2 /a\nend\n"},
                          STCas{"an empty path", "VJQB upgrade exchange 1\npart E 1 1 1 2 \t/b\nend\n"},
                          STCas{"a number too long", "VJQB upgrade exchange 1\npart E 111111111111111111111 1 1 2 /a\t/b\nend\n"},
+                         STCas{"a path not in UTF-8", "VJQB upgrade exchange 1\npart E 1 1 1 2 /a\xff\t/b\nend\n"},
+                         STCas{"a path cut in a character", "VJQB upgrade exchange 1\npart E 1 1 1 2 /a\t/b\xC3\nend\n"},
+                         STCas{"a final path not in UTF-8", "VJQB upgrade exchange 1\nafter /c\xff\nend\n"},
                          STCas{"bytes after the end", "VJQB upgrade exchange 1\nend\nx"}})
     EXPECT_FALSE(CNoteEchange::bLit(c.s, &st)) << c.pszNom;
+  ASSERT_TRUE(CNoteEchange::bLit("VJQB upgrade exchange 1\npart E 1 1 1 2 /\xC3\xA9\t/b\nend\n", &st));
+  ASSERT_EQ(st.tabParties.size(), 1u);
+  EXPECT_EQ(st.tabParties[0].sAncien, L"/\u00E9");
 }
 
 TEST_F(NoteEchange, ACutExchangeIsUndoneWhateverPartsItReached) {

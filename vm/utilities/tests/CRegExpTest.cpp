@@ -110,6 +110,72 @@ TEST(RegExp, OneCallMatch) {
   EXPECT_FALSE(bRegExpMatch(L"(", L"("));
 }
 
+// What the compiler copies of a pattern is bounded (kMAX_ATOMES), and what
+// of it a match may pass over (kMAX_OPTIONNELS): the repetitions' counts
+// multiply through nested groups, a plus doubles, a '?', a '*' and an
+// interval's optional copies make what they apply to optional; repetitions
+// of repetitions go at most three deep (kMAX_PROFONDEUR); a brace in a list
+// or after a backslash copies nothing.
+TEST(RegExp, RepetitionsCopiedPastTheBoundDoNotCompile) {
+  struct Cas {
+    const char* pszMotif;
+    bool bCompile;
+  } tab[] = {
+      {"a{32767}", true},
+      {"(a{255}){255}", true},           // 65,025 atoms
+      {"(a{256}){256}", true},           // exactly the bound
+      {"(ab{256}){256}", false},         // 65,792
+      {"(a{300}){300}", false},
+      {"((a{255}){255}){255}", false},   // gigabytes once compiled
+      {"(a{1000,}){100}", false},        // {m,} copies m + 1 times
+      {"(a|b{300}|c){300}", false},
+      {"[{]{300}x{300}", true},          // a list is one atom, repetitions side by side add
+      {"(a\\{300\\}){300}", true},       // backslashed braces are characters
+      {"([[:digit:]]{300}){300}", false},
+      {"(*{300}){300}", false},          // a star with nothing before it is a character
+      {"x{1,100}[a-z]*(b|c)+d?", true},
+      {"a{0,1024}", true},               // 1,024 optional atoms
+      {".{0,1000}", true},               // a length bound as applications write it
+      {"a{0,1025}", false},
+      {"(a{,1000}){2}", false},
+      {"(a?){1024}", true},
+      {"(a?){1025}", false},             // (a?){4096} took 4 GB
+      {"(a*){1025}", false},
+      {"((a*){255}){255}", false},       // overflowed the compiler's stack
+      {"((()*){510}){255}", false},      // empty groups copied as any other
+      {"(()*){510}){255}", false},       // 1.8 s and a gigabyte: an empty group weighs eight atoms
+      {"(()*){100}", true},
+      {"(()$){510})~255}", false},       // anchors copied: 4 GB
+      {"^.{0,1000}$", true},
+      {"*({510})($){510})~252}", false},  // anchors copied: 1.6 GB
+      {"($){100}", true},
+      {"((a|){255}){255}", false},       // overflowed the compiler's stack
+      {"(ab|cd|ef){100}", true},
+      {"(\\<){200}", false},             // a word boundary weighs as an anchor
+      {"(()|a)*b", true},
+      {"((((((((((((((((a*)*)*)*)*)*)*)*)*)*)*)*)*)*)*)*)*", false},  // repetitions 17 deep
+      {"((a*)*)*", true},
+      {"((\\w+\\s*)+,?)*", true},          // three deep
+      {"((a{2,3}b?)+c){2}", true},       // three deep
+      {"(((a{2,3}b?)+c)*){2}", false},   // four deep
+      {"($)+++", true},
+      {"($)++++", false},                // 0.8 s; one plus more, past fifteen seconds
+      {"??????????????????++++++", false},
+      {"((((((((((((((((a+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+)+", false},
+      {"||||++++++++++++++++++++", false},  // a plus with nothing before it is a character, then doubled
+      {"||+++?+++++++++++", false},      // past twenty seconds
+  };
+  for (const Cas& c : tab) {
+    CRegExp cl;
+    EXPECT_EQ(cl.nCompile(c.pszMotif) == 0, c.bCompile) << c.pszMotif;
+    EXPECT_EQ(cl.bCompile(), c.bCompile) << c.pszMotif;
+  }
+  CRegExp cl;
+  ASSERT_EQ(cl.nCompile("(a{10}){10}"), 0);
+  EXPECT_TRUE(cl.bMatch(std::string(100, 'a').c_str()));
+  EXPECT_FALSE(cl.bMatch(std::string(99, 'a').c_str()));
+}
+
 TEST(RegExp, StoredFormBytes) {
   CRegExpBase cl;
   ASSERT_TRUE(cl._bCompile("a+", true));
@@ -166,8 +232,10 @@ TEST(RegExp, DamagedStoredForms) {
   EXPECT_TRUE(Lit(sEntete1 + U32(4 + sAncien.size()) + sAncien, bCompile, nCurseur));
   EXPECT_FALSE(bCompile);
   EXPECT_EQ(nCurseur, 12 + 4 + sAncien.size());
-  // A pattern length beyond its section, and a pattern that does not compile.
-  for (const std::string& sCorps : {U32(1) + U32(1) + U32(1) + U32(50) + "a+", U32(1) + U32(1) + U32(1) + U32(2) + "(a"}) {
+  // A pattern length beyond its section, a pattern that does not compile
+  // and one whose repetitions the compiler would copy into gigabytes.
+  for (const std::string& sCorps : {U32(1) + U32(1) + U32(1) + U32(50) + "a+", U32(1) + U32(1) + U32(1) + U32(2) + "(a",
+                                    U32(1) + U32(1) + U32(1) + U32(21) + "((a{255}){255}){255}"}) {
     const std::string sInterne = sEntete2 + U32(4 + sCorps.size()) + sCorps;
     EXPECT_TRUE(Lit(sEntete1 + U32(4 + sInterne.size()) + sInterne, bCompile, nCurseur));
     EXPECT_FALSE(bCompile);
