@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sql/expressions/COpColonne.h"
+#include "sql/expressions/COpParametre.h"
 #include "sql/module/CGestionErreur.h"
 #include "sql/module/ErreurSQL.h"
 #include "sql/module/ErrorDef28.h"
@@ -455,8 +456,27 @@ bool COpExpression::__bGetSQLPlagePrefixe(CXYString<wchar_t>* pclSortie, IDataAc
     return false;
   COpExpression* pclP = pclBas->m_pclOp2;
   COpExpression* pclBorne = pclHaut->m_pclOp2;
-  if (pclBas->m_pclOp1 == nullptr || pclHaut->m_pclOp1 == nullptr || pclP == nullptr || pclBorne == nullptr ||
-      pclP->m_eOp != op::kLITTERAL || pclBorne->m_eOp != op::kLITTERAL || pclP->vbIsBorneSupLike() ||
+  if (pclBas->m_pclOp1 == nullptr || pclHaut->m_pclOp1 == nullptr || pclP == nullptr || pclBorne == nullptr)
+    return false;
+  // LIKE {p}% before the parameter's value: both ends are the parameter,
+  // the upper one marked; written as the LIKE it came from, which the check
+  // turns into the same range.
+  if (bEt && pclP->m_eOp == op::kPARAMETRE && pclBorne->m_eOp == op::kPARAMETRE) {
+    const auto* pclPP = static_cast<const COpParametre*>(pclP);
+    const auto* pclPB = static_cast<const COpParametre*>(pclBorne);
+    if (pclPP->bBorneSupLike() || !pclPB->bBorneSupLike() || pclPP->nGetNumero() != pclPB->nGetNumero() ||
+        std::wcscmp(pclPP->pszGetNom(), pclPB->pszGetNom()) != 0 ||
+        pclPP->nGetTypeParametre() != kPARAM_LIKE_DEBUT)
+      return false;
+    const std::wstring sColonne = sSQLDe(pclBas->m_pclOp1, piAcces);
+    if (sColonne.empty() || sColonne != sSQLDe(pclHaut->m_pclOp1, piAcces)) return false;
+    const std::wstring sP = sSQLDe(pclP, piAcces);
+    if (sP.empty()) return false;
+    const std::wstring s = L"( " + sColonne + L"LIKE " + sP + L") ";
+    pclSortie->nConcat(s.c_str(), static_cast<int>(s.size()));
+    return true;
+  }
+  if (pclP->m_eOp != op::kLITTERAL || pclBorne->m_eOp != op::kLITTERAL || pclP->vbIsBorneSupLike() ||
       !pclBorne->vbIsBorneSupLike())
     return false;
   const std::wstring sPrefixe = sTexteValeur(pclP);

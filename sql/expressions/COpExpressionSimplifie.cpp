@@ -165,6 +165,9 @@ COpExpression* COpExpression::__pclConstantSimplify() {
   if (pclValeur->nGetTypeCode() == 12 && !pclValeur->bEstNull() &&
       !std::isfinite(*static_cast<const double*>(pclValeur->pGetValeur())))
     return nullptr;
+  if (pclValeur->nGetTypeCode() == 11 && !pclValeur->bEstNull() &&
+      !std::isfinite(*static_cast<const float*>(pclValeur->pGetValeur())))
+    return nullptr;
   COpExpression* pcl = __pclNouveauLitteral(pclValeur.release());
   pcl->dwAddRef();
   dwRelease();

@@ -442,6 +442,18 @@ bool COpLike::vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag, C
 bool COpLike::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
   if (m_pclOp1 != nullptr) m_pclOp1->vbGetSQL(pclSortie, piAcces);
   if (bNegation()) pclSortie->nConcat(L"NOT ", 4);
+  // A pattern that is a parameter not yet given is written as the
+  // parameter, its % kept ({p}%): the text reads back to the same LIKE.
+  if (!m_bAFormat && m_pclFormatExpression != nullptr && m_pclFormatExpression->eGetOperateur() == op::kPARAMETRE) {
+    pclSortie->nConcat(L"LIKE ", 5);
+    if (!m_pclFormatExpression->vbGetSQL(pclSortie, piAcces)) return false;
+    if (m_bEscapeDonne && m_cEscape != L'\\') {
+      pclSortie->nConcat(L"ESCAPE '", 8);
+      pclSortie->nConcat(&m_cEscape, 1);
+      pclSortie->nConcat(L"' ", 2);
+    }
+    return true;
+  }
   pclSortie->nConcat(L"LIKE '", 6);
   if (m_bAFormat) pclSortie->nConcat(m_sFormat.c_str(), static_cast<int>(m_sFormat.size()));
   pclSortie->nConcat(L"'", 1);

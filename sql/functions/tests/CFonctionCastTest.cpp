@@ -172,5 +172,26 @@ TEST_F(FonctionCast, AVarbinaryKeepsItsSizeAndTheNormalFormNamesTheType) {
   EXPECT_EQ(std::wstring(s.pszGet()).rfind(L" )"), std::wstring(s.pszGet()).size() - 2);
 }
 
+// A constant CAST whose 4-byte real is past the reals' range (infinite) is
+// not folded into a literal, whose text "inf" would read back as a column;
+// a finite one is, as the 8-byte real's case.
+TEST_F(FonctionCast, AConstantCastToAnInfiniteFourByteRealStaysACast) {
+  const struct {
+    double d;
+    bool bPlie;
+  } kCAS[] = {{1e300, false}, {-1e300, false}, {1e39, false}, {1.5, true}, {-3e38, true}};
+  for (const auto& c : kCAS) {
+    SCOPED_TRACE(c.d);
+    COpExpression* pcl = Cast(Lit(AnyNatif(12, &c.d)), 6, 0, 0);
+    pcl->dwAddRef();  // the fold releases the node it replaces
+    COpExpression* pclApres = pcl->pclInitAnalyse(0, nullptr);
+    EXPECT_EQ(pclApres->eGetOperateur() == op::kLITTERAL, c.bPlie);
+    CXYString<wchar_t> s;
+    EXPECT_TRUE(pclApres->vbGetSQL(&s, nullptr));
+    EXPECT_EQ(std::wstring(s.pszGet()).find(L"inf"), std::wstring::npos);
+    pclApres->dwRelease();
+  }
+}
+
 }  // namespace
 }  // namespace vj::test

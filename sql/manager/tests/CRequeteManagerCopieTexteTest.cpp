@@ -341,5 +341,43 @@ TEST_F(CRequeteManagerCopieTexteTest, StatementsThatChangeRows) {
   for (const STCas& st : tab) Verifie(st);
 }
 
+// A statement checked before its parameters' values are put in writes a
+// text that parses and, given the same values, gives the same rows: a
+// prefix range over a parameter (LIKE {p}% that a key serves) was written
+// with both ends as the bare parameter. A folded constant with no literal
+// (a 4-byte real past its range is infinite) stays as it was written.
+TEST_F(CRequeteManagerCopieTexteTest, TextWrittenBeforeTheParametersRunsAgainWithThem) {
+  const struct {
+    STCas st;
+    const char* pszLignes;
+  } tab[] = {
+      {{L"SELECT id FROM C WHERE nom LIKE {p}%", {L"id"}, false, {{L"p", test::AnyTexte(L"ab")}}}, "1;2;5"},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}% AND id > 1", {L"id"}, false, {{L"p", test::AnyTexte(L"ab")}}}, "2;5"},
+      {{L"SELECT id FROM C WHERE LEFT(nom, 2) = {p}", {L"id"}, false, {{L"p", test::AnyTexte(L"ab")}}}, "1;2;5"},
+      {{L"SELECT id FROM C WHERE CAST(1e300 AS FLOAT) > id", {L"id"}}, "1;2;3;4;5"},
+      {{L"SELECT id FROM C WHERE CAST(-1e300 AS FLOAT) < id AND id < {p}", {L"id"}, false,
+        {{L"p", test::AnyEntier32(3)}}},
+       "1;2"},
+  };
+  for (const auto& c : tab) {
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e) << " " << sEtroit(c.st.pszTexte));
+      STCas st = c.st;
+      st.bParametres = false;
+      ASSERT_EQ(sPrepare(st.pszTexte, st), "");
+      const std::wstring sEcrit = wSql(m_pclRequete);
+      SCOPED_TRACE("text " + sEtroit(sEcrit.c_str()));
+      ASSERT_FALSE(sEcrit.empty());
+      EXPECT_EQ(sEcrit.find(L"inf"), std::wstring::npos);
+      st.bParametres = true;
+      ASSERT_EQ(sPrepare(sEcrit, st), "");
+      EXPECT_EQ(sExecute(m_pclRequete, sEcrit, st), c.pszLignes);
+      ASSERT_EQ(sPrepare(st.pszTexte, st), "");
+      EXPECT_EQ(sExecute(m_pclRequete, st.pszTexte, st), c.pszLignes);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj

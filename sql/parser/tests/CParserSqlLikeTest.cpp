@@ -115,15 +115,18 @@ TEST_F(LikeTest, AKeyRangeIsWrittenAsAPrefixTestThatParsesAgain) {
     const char* pszSQL;
     const char* pszHaut;
     const char* pszFiltre;  // the same range in a filter's SQL code
+    signed char bModeleParametres;
   } tabCas[] = {
       {L"lib LIKE 'ab%'", "( LEFT( lib , 2 ) = 'ab' ) ", "( lib < 'ab'+hMaxVal ) ",
-       "( ( lib >= 'ab' ) AND ( lib < 'ab'+hMaxVal ) ) "},
+       "( ( lib >= 'ab' ) AND ( lib < 'ab'+hMaxVal ) ) ", 0},
       {L"lib NOT LIKE 'ab%'", "NOT( ( LEFT( lib , 2 ) = 'ab' ) ) ", "( lib >= 'ab'+hMaxVal ) ",
-       "( ( lib < 'ab' ) OR ( lib >= 'ab'+hMaxVal ) ) "},
+       "( ( lib < 'ab' ) OR ( lib >= 'ab'+hMaxVal ) ) ", 0},
       {L"lib LIKE 'it''s%'", "( LEFT( lib , 4 ) = 'it''s' ) ", "( lib < 'it''s'+hMaxVal ) ",
-       "( ( lib >= 'it''s' ) AND ( lib < 'it''s'+hMaxVal ) ) "},
+       "( ( lib >= 'it''s' ) AND ( lib < 'it''s'+hMaxVal ) ) ", 0},
       {L"lib LIKE 'a#%%' ESCAPE '#'", "( LEFT( lib , 2 ) = 'a%' ) ", "( lib < 'a%'+hMaxVal ) ",
-       "( ( lib >= 'a%' ) AND ( lib < 'a%'+hMaxVal ) ) "},
+       "( ( lib >= 'a%' ) AND ( lib < 'a%'+hMaxVal ) ) ", 0},
+      // Before its value a parameter is both ends: written as its LIKE.
+      {L"lib LIKE {p}%", "( lib LIKE {p}% ) ", "( lib < {p}% ) ", "( ( lib >= {p}% ) AND ( lib < {p}% ) ) ", 1},
   };
   const auto sTexte = [](COpExpression* pcl) {
     CXYString<wchar_t> s;
@@ -134,7 +137,9 @@ TEST_F(LikeTest, AKeyRangeIsWrittenAsAPrefixTestThatParsesAgain) {
   for (const auto& c : tabCas) {
     const std::wstring sSource(c.pszTexte);
     SCOPED_TRACE(std::string(sSource.begin(), sSource.end()));
-    COpExpression* pcl = Condition(c.pszTexte);
+    stOptions stO;
+    stO.bModeleParametres = c.bModeleParametres;
+    COpExpression* pcl = Condition(c.pszTexte, stO);
     ASSERT_NE(pcl, nullptr);
     pcl->SetRequete(&m_clCommande);
     pcl->dwAddRef();
@@ -151,7 +156,7 @@ TEST_F(LikeTest, AKeyRangeIsWrittenAsAPrefixTestThatParsesAgain) {
     pcl->dwRelease();
     // Bound alone it is the test of LEFT; a statement's analysis makes it
     // the range (CRequeteSelectExecutionCasTest).
-    const std::wstring sRelu = Lie(std::wstring(sSQL.begin(), sSQL.end()));
+    const std::wstring sRelu = Lie(std::wstring(sSQL.begin(), sSQL.end()), stO);
     EXPECT_EQ(sRelu.find(L"refused"), std::wstring::npos);
     EXPECT_EQ(sRelu.find(L"unbound"), std::wstring::npos);
   }
