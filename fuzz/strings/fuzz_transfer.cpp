@@ -4,13 +4,19 @@
 // stated size, so a read or write past them is caught. Properties: every
 // output ends with its zero byte within its stated bound, quoted-printable
 // lines never pass 76 characters, and every round trip gives the input back.
+// The same bytes are read as UTF-8 by the code-page conversion: the size
+// measured is the size written, no character is past U+10FFFF or a
+// surrogate, and a byte is dropped only where strict reading fails (strict
+// success reads every byte: the characters give the input back).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "util/strings/CodePages.h"
 #include "util/strings/TransferEncodings.h"
 
 using namespace vj;
@@ -37,6 +43,30 @@ void LignesAuPlus76(const std::string& s) {
   for (std::size_t pos; (pos = s.find("\r\n", debut)) != std::string::npos; debut = pos + 2)
     if (pos - debut > 76) __builtin_trap();
   if (s.size() - debut > 76) __builtin_trap();
+}
+
+// The UTF-8 bytes of characters up to U+10FFFF.
+std::string EnUTF8(const std::vector<wchar_t>& tab, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    const auto c = static_cast<std::uint32_t>(tab[static_cast<std::size_t>(i)]);
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (c >> 18));
+      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s;
 }
 
 }  // namespace
@@ -108,5 +138,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   if (nRetour != n || (n != 0 && std::memcmp(pRetour, texte.data(), n) != 0)) __builtin_trap();
   std::free(pLarge);
   std::free(pRetour);
+  // The bytes read as UTF-8, lenient and strict.
+  if (n > 0 && n < 65536) {
+    const int k = static_cast<int>(n);
+    std::vector<wchar_t> tab(n + 1, L'#');
+    const int nMesure = MultiByteToWideChar(kCodePageUTF8, 0, entree.data(), k, nullptr, 0);
+    const int nLu = MultiByteToWideChar(kCodePageUTF8, 0, entree.data(), k, tab.data(), k + 1);
+    if (nMesure != nLu || nLu < 0 || nLu > k || tab[static_cast<std::size_t>(nLu)] != L'#') __builtin_trap();
+    for (int i = 0; i < nLu; ++i) {
+      const auto c = static_cast<std::uint32_t>(tab[static_cast<std::size_t>(i)]);
+      if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) __builtin_trap();
+    }
+    const bool bTout = EnUTF8(tab, nLu) == texte;   // no byte dropped
+    std::vector<wchar_t> tabStrict(n + 1);
+    const int nStrict = MultiByteToWideChar(kCodePageUTF8, kMBStrict, entree.data(), k, tabStrict.data(), k + 1);
+    if (MultiByteToWideChar(kCodePageUTF8, kMBStrict, entree.data(), k, nullptr, 0) != nStrict) __builtin_trap();
+    if ((nStrict > 0) != bTout) __builtin_trap();
+    if (nStrict > 0 &&
+        (nStrict != nLu || std::wmemcmp(tabStrict.data(), tab.data(), static_cast<std::size_t>(nLu)) != 0))
+      __builtin_trap();
+  }
   return 0;
 }

@@ -253,6 +253,73 @@ bool __bAsciiVersLarge(const char* p, int n, wchar_t* pOut, int nOut, int* pnEcr
   return true;
 }
 
+// The length of the well-formed UTF-8 sequence that starts p[0] (n bytes
+// left), its character in *pc; 0 when the bytes there are not one: a lone
+// continuation byte, a lead cut by the end or by a byte that does not
+// continue it, an overlong form, a surrogate, a character past U+10FFFF or a
+// lead F5 to FF. The ranges of the second byte tell the overlong forms, the
+// surrogates and the characters past U+10FFFF apart.
+int __nSequenceUTF8(const unsigned char* p, std::size_t n, u32* pc) {
+  const u32 c = p[0];
+  if (c < 0x80) {
+    *pc = c;
+    return 1;
+  }
+  int nLong = 0;
+  u32 nMin = 0x80;
+  u32 nMax = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    nLong = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    nLong = 3;
+    if (c == 0xE0) nMin = 0xA0;
+    if (c == 0xED) nMax = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    nLong = 4;
+    if (c == 0xF0) nMin = 0x90;
+    if (c == 0xF4) nMax = 0x8F;
+  } else {
+    return 0;
+  }
+  if (n < static_cast<std::size_t>(nLong)) return 0;
+  if (p[1] < nMin || p[1] > nMax) return 0;
+  u32 w = c & (0x7Fu >> nLong);
+  for (int i = 1; i < nLong; ++i) {
+    if (i > 1 && (p[i] & 0xC0) != 0x80) return 0;
+    w = (w << 6) | (p[i] & 0x3Fu);
+  }
+  *pc = w;
+  return nLong;
+}
+
+// n bytes of UTF-8 as wide characters into pOut (null: measured only, the
+// same count as written). Lenient (bStrict false), the bytes of an invalid
+// sequence are dropped one at a time, so that a byte that may start a
+// character is read again; strict, an invalid sequence fails. Never a value
+// past U+10FFFF nor a surrogate. Returns the characters, -1 on failure (an
+// output too small included; what was produced stays in it).
+long __nUTF8VersLarge(const char* psz, std::size_t n, wchar_t* pOut, std::size_t nOut, bool bStrict) {
+  const auto* p = reinterpret_cast<const unsigned char*>(psz);
+  std::size_t i = 0;
+  long nEcrits = 0;
+  while (i < n) {
+    u32 c = 0;
+    const int nLong = __nSequenceUTF8(p + i, n - i, &c);
+    if (nLong == 0) {
+      if (bStrict) return -1;
+      ++i;
+      continue;
+    }
+    if (pOut != nullptr) {
+      if (static_cast<std::size_t>(nEcrits) >= nOut) return -1;
+      pOut[nEcrits] = static_cast<wchar_t>(c);
+    }
+    ++nEcrits;
+    i += static_cast<std::size_t>(nLong);
+  }
+  return nEcrits;
+}
+
 // The n bytes of p as wide characters into pOut (null: measured only);
 // false, nothing told, where a byte is undefined or the room short: iconv
 // then converts the whole, as it did before.
@@ -344,6 +411,15 @@ int MultiByteToWideChar(unsigned int nCodePage, unsigned int nFlags, const char*
   // UTF-8 that is plain ASCII (SQL text, names): without iconv.
   if (nCodePage == kCodePageUTF8 && __bAsciiVersLarge(p, n, nOut > 0 ? pOut : nullptr, nOut, &nEcrits))
     return nEcrits;
+  // UTF-8 is read here, not by iconv, which takes the old five- and six-byte
+  // forms and four-byte ones past U+10FFFF for characters: only well-formed
+  // sequences become characters, the rest is dropped or fails as iconv does
+  // with the other invalid forms.
+  if (std::strcmp(pszDepuis, "UTF-8") == 0) {
+    const bool bMesure = pOut == nullptr || nOut <= 0;
+    return __nVersInt(__nUTF8VersLarge(p, static_cast<std::size_t>(n), bMesure ? nullptr : pOut,
+                                       bMesure ? 0 : static_cast<std::size_t>(nOut), bStrict));
+  }
   const char* pszTo = nullptr;
   // Strict conversion may only use the names without //IGNORE.
   CIconvCache::CDescripteur descripteur =

@@ -113,6 +113,87 @@ TEST(CodePages, LenientDropsWhatStrictRefuses) {
   EXPECT_EQ(MultiByteToWideChar(1252, 0, "\x81\x8D", 2, tab, 8), 0);
 }
 
+// Every invalid UTF-8 form, through every entry that decodes UTF-8: lenient
+// drops its bytes and keeps the rest, strict fails; the size measured is the
+// size written; no value past U+10FFFF nor a surrogate comes out.
+TEST(CodePages, InvalidUTF8FormsAreDroppedOrRefused) {
+  struct STCas {
+    const char* pszNom;
+    std::string sOctets;
+    std::wstring sLenient;   // what lenient decoding gives
+    bool bStrictLit;         // strict decoding reads it whole (as sLenient)
+  };
+  const STCas tabCas[] = {
+      {"valid", "a\xC3\xA9\xE4\xB8\x80\xF0\x9F\x98\x80" "b", L"a\u00E9\u4E00\U0001F600b", true},
+      {"largest", "\xF4\x8F\xBF\xBF", L"\U0010FFFF", true},
+      {"zero byte", std::string("a\0b", 3), std::wstring(L"a\0b", 3), true},
+      {"lone continuation", "a\x80" "b", L"ab", false},
+      {"cut at the end", "a\xE4\xB8", L"a", false},
+      {"cut before ASCII", "a\xE4\xB8" "b", L"ab", false},
+      {"lead before a lead", "\xC3\xC3\xA9", L"\u00E9", false},
+      {"overlong C0 80", "a\xC0\x80" "b", L"ab", false},
+      {"overlong C1 BF", "a\xC1\xBF" "b", L"ab", false},
+      {"overlong E0 80 80", "a\xE0\x80\x80" "b", L"ab", false},
+      {"overlong F0 80 80 80", "a\xF0\x80\x80\x80" "b", L"ab", false},
+      {"surrogate ED A0 80", "a\xED\xA0\x80" "b", L"ab", false},
+      {"surrogate ED BF BF", "a\xED\xBF\xBF" "b", L"ab", false},
+      {"past U+10FFFF F4 90 80 80", "a\xF4\x90\x80\x80" "b", L"ab", false},
+      {"lead F5", "a\xF5\x80\x80\x80" "b", L"ab", false},
+      {"five bytes F8", "a\xF8\x88\x80\x80\x80" "b", L"ab", false},
+      {"six bytes FC", "a\xFC\x84\x80\x80\x80\x80" "b", L"ab", false},
+      {"lone FE", "a\xFE" "b", L"ab", false},
+      {"lone FF", "a\xFF" "b", L"ab", false},
+      {"past U+10FFFF then valid", "\xF4\x90\x80\x80\xC3\xA9", L"\u00E9", false},
+  };
+  for (const STCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    const char* p = cas.sOctets.data();
+    const int n = static_cast<int>(cas.sOctets.size());
+    const int nAttendu = static_cast<int>(cas.sLenient.size());
+    // To wide text: measured, then written into the exact room and more.
+    EXPECT_EQ(MultiByteToWideChar(65001, 0, p, n, nullptr, 0), nAttendu);
+    std::vector<wchar_t> tab(static_cast<std::size_t>(n) + 4, L'#');
+    ASSERT_EQ(MultiByteToWideChar(65001, 0, p, n, tab.data(), static_cast<int>(tab.size())), nAttendu);
+    EXPECT_EQ(std::wstring(tab.data(), static_cast<std::size_t>(nAttendu)), cas.sLenient);
+    EXPECT_EQ(tab[static_cast<std::size_t>(nAttendu)], L'#');
+    std::vector<wchar_t> tabJuste(static_cast<std::size_t>(nAttendu));
+    EXPECT_EQ(MultiByteToWideChar(65001, 0, p, n, tabJuste.data(), nAttendu), nAttendu);
+    if (nAttendu > 1) EXPECT_EQ(MultiByteToWideChar(65001, 0, p, n, tabJuste.data(), nAttendu - 1), 0);
+    const int nStrict = cas.bStrictLit ? nAttendu : 0;
+    EXPECT_EQ(MultiByteToWideChar(65001, kMBStrict, p, n, nullptr, 0), nStrict);
+    EXPECT_EQ(MultiByteToWideChar(65001, kMBStrict, p, n, tab.data(), static_cast<int>(tab.size())), nStrict);
+    for (int i = 0; i < nAttendu; ++i) {
+      const auto c = static_cast<u32>(tab[static_cast<std::size_t>(i)]);
+      EXPECT_TRUE(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF)) << c;
+    }
+    // To UTF-16: the same characters, the one above U+FFFF as a pair.
+    std::vector<unsigned short> tab16(static_cast<std::size_t>(n) * 2 + 4, 0);
+    const int nUnites = MultiByteToUTF16(65001, 0, p, n, nullptr, 0);
+    ASSERT_EQ(MultiByteToUTF16(65001, 0, p, n, tab16.data(), static_cast<int>(tab16.size())), nUnites);
+    std::vector<wchar_t> tabRelu(static_cast<std::size_t>(nUnites) + 1);
+    const int nRelus = UTF16ToWideChar(tab16.data(), nUnites, tabRelu.data(), nUnites);
+    std::wstring sJoint;
+    for (int i = 0; i < nRelus; ++i) {
+      const auto u = static_cast<u32>(tabRelu[static_cast<std::size_t>(i)]);
+      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < nRelus) {
+        const auto v = static_cast<u32>(tabRelu[static_cast<std::size_t>(i) + 1]);
+        sJoint += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        ++i;
+      } else {
+        sJoint += static_cast<wchar_t>(u);
+      }
+    }
+    EXPECT_EQ(sJoint, cas.sLenient);
+    EXPECT_EQ(MultiByteToUTF16(65001, kMBStrict, p, n, tab16.data(), static_cast<int>(tab16.size())) > 0,
+              cas.bStrictLit);
+    // A new wide string from UTF-8.
+    wchar_t* psz = pszCSTR2XSTR(p, n, 65001);
+    ASSERT_NE(psz, nullptr);
+    EXPECT_EQ(std::wstring(psz, static_cast<std::size_t>(nAttendu)), cas.sLenient);
+    std::free(psz);
+  }
+}
+
 TEST(CodePages, LongTextMeasuredInRounds) {
   std::string str(5000, 'x');
   str[10] = '\xE9';
