@@ -741,9 +741,11 @@ bool CObjetTableau::__bChaineVersTableau_USC(const wchar_t* pszTexte, const wcha
         clValeur.SetFlags(0);
         CVariable* pclVar = CVariable::s_pclCreeVarTemp(clGetTypeElement(), pby, nullptr, &clGetAttributs(), 0);
         if (pclVar != nullptr) {
-          CXError clIgnore(&gstMyModuleInfo0);
-          pclVar->vbAffecteAny(clValeur, pclVM, &clIgnore);
+          // A field that the element type cannot take fails the reading
+          // with the conversion's error; the fields before it stay.
+          const bool bAffecte = pclVar->vbAffecteAny(clValeur, pclVM, pclErreur);
           pclVar->vRelease();
+          if (!bAffecte) return false;
         }
       }
       if (!bSuite) break;

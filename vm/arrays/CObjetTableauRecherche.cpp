@@ -100,6 +100,14 @@ bool bValeurExecution(CSLevel* pclValeur, const CTypeCommun& clType, CVM* pclVM,
   return pclValeur->bConvertit(w, pclVM, pclErreur);
 }
 
+// The first row of a walk that goes on from the position kept for the
+// array (no start given): the array may have lost rows since, and a kept
+// position past them is no start of the caller's, so it walks nothing
+// forward, and backward from the last row.
+int nSuiteDansLesLignes(int nPremier, bool bAvant, int nLignes) {
+  return bAvant ? std::min(nPremier, nLignes) : std::min(nPremier, nLignes - 1);
+}
+
 // A 1-based start from its slot, made 0-based; 2321 when it is no integer.
 bool bLitDebut(CSLevel* pclDebut, int& nDebut, CVM* pclVM, CXError* pclErreur) {
   if (pclDebut->wGetTypeMasque() != 8 && !pclDebut->bConvertit(8, pclVM, nullptr)) {
@@ -118,8 +126,13 @@ bool bDebutLineaire(int nMode, bool bDebut, int nDebut, int nDernier, int nLigne
   nPas = 1;
   switch (nMode) {
     case CObjetTableau::RECHERCHE_AVANT_DEBUT: nPremier = bDebut ? nDebut : 0; break;
-    case CObjetTableau::RECHERCHE_AVANT_SUIVANT: nPremier = bDebut ? nDebut : (nDernier >= 0 ? nDernier + 1 : nLignes); break;
-    case CObjetTableau::RECHERCHE_ARRIERE_PRECEDENT: nPas = -1; nPremier = bDebut ? nDebut : nDernier - 1; break;
+    case CObjetTableau::RECHERCHE_AVANT_SUIVANT:
+      nPremier = bDebut ? nDebut : (nDernier >= 0 ? nSuiteDansLesLignes(nDernier + 1, true, nLignes) : nLignes);
+      break;
+    case CObjetTableau::RECHERCHE_ARRIERE_PRECEDENT:
+      nPas = -1;
+      nPremier = bDebut ? nDebut : nSuiteDansLesLignes(nDernier - 1, false, nLignes);
+      break;
     case CObjetTableau::RECHERCHE_ARRIERE_FIN: nPas = -1; nPremier = bDebut ? nDebut : nLignes - 1; break;
     default: nPas = 0; return true;
   }
@@ -318,13 +331,15 @@ bool CObjetTableau::__bTableauChercheColonne1_USC(int nIndiceColonne, CSLevel* p
       break;
     case RECHERCHE_AVANT_SUIVANT:
       if (bDebut || stParcours.nDernier >= 0) {
-        b = __bChercheColonneLineaire_USC(bDebut ? nDebut : stParcours.nDernier + 1, true, nIndiceColonne, pCle,
+        b = __bChercheColonneLineaire_USC(bDebut ? nDebut : nSuiteDansLesLignes(stParcours.nDernier + 1, true, nLignes),
+                                          true, nIndiceColonne, pCle,
                                           nResultat, bBinaire, nOptions, pclErreur);
       }
       break;
     case RECHERCHE_ARRIERE_PRECEDENT:
       if (bDebut || stParcours.nDernier >= 1) {
-        b = __bChercheColonneLineaire_USC(bDebut ? nDebut : stParcours.nDernier - 1, false, nIndiceColonne, pCle,
+        b = __bChercheColonneLineaire_USC(bDebut ? nDebut : nSuiteDansLesLignes(stParcours.nDernier - 1, false, nLignes),
+                                          false, nIndiceColonne, pCle,
                                           nResultat, bBinaire, nOptions, pclErreur);
       }
       break;
@@ -381,10 +396,14 @@ bool CObjetTableau::__bTableauChercheColonneN_USC(const wchar_t* pszCritere, int
   bool bAvant = true;
   switch (nMode) {
     case RECHERCHE_AVANT_DEBUT: nPremier = bDebut ? nDebut : 0; break;
-    case RECHERCHE_AVANT_SUIVANT: nPremier = bDebut ? nDebut : (stParcours.nDernier >= 0 ? stParcours.nDernier + 1 : -1); break;
+    case RECHERCHE_AVANT_SUIVANT:
+      nPremier = bDebut ? nDebut
+                        : (stParcours.nDernier >= 0 ? nSuiteDansLesLignes(stParcours.nDernier + 1, true, nLignes) : -1);
+      break;
     case RECHERCHE_ARRIERE_PRECEDENT:
       bAvant = false;
-      nPremier = bDebut ? nDebut : (stParcours.nDernier >= 1 ? stParcours.nDernier - 1 : -1);
+      nPremier = bDebut ? nDebut
+                        : (stParcours.nDernier >= 1 ? nSuiteDansLesLignes(stParcours.nDernier - 1, false, nLignes) : -1);
       break;
     case RECHERCHE_ARRIERE_FIN:
       bAvant = false;

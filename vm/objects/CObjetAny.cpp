@@ -1,8 +1,10 @@
 #include "vm/objects/CObjetAny.h"
 
+#include <cstddef>
 #include <cwchar>
 #include <utility>
 
+#include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "include/CCtxInfo.h"
@@ -111,15 +113,101 @@ void CObjetAny::vCopie(CCtxInfo* pclCtx, CXError* pclErreur, IObjetComposante* p
   CopieObjet(pclCtx, pclErreur, static_cast<const CObjetAny*>(piSource->vpGetObjetC()));
 }
 
+namespace {
+
+// The members that a variant's release lets go, with its value when the
+// variant is itself let go by a release under way: a variant holds
+// variants (members, or an array of variants as its value) as deep as a
+// program builds them, and a release per native frame and level ran out
+// of stack. The releases go through a work list instead, in the same
+// order as one inside the other: a variant's members first to last, each
+// with all it holds, and then its value.
+struct STLiberation {
+  std::vector<CObjetAny*> tabMembres;
+  std::size_t nSuivant = 0;
+  bool bValeur = false;
+  u16 wTypeValeur = 0;
+  alignas(8) unsigned char abyValeur[CAny_Intern::kTAILLE_VALEUR] = {};
+};
+
+// The work list of the release under way on this thread, if any.
+thread_local std::vector<STLiberation>* tl_ptabLiberations = nullptr;
+
+void VideLiberations(std::vector<STLiberation>& tabPile) {
+  while (!tabPile.empty()) {
+    STLiberation& st = tabPile.back();
+    if (st.nSuivant < st.tabMembres.size()) {
+      CObjetAny* p = st.tabMembres[st.nSuivant++];
+      p->vRelease();  // what it lets go comes on top (st may move)
+      continue;
+    }
+    STLiberation stFin = std::move(st);
+    tabPile.pop_back();
+    if (stFin.bValeur) {
+      CAny clValeur;
+      clValeur.__TransfertValeurInterne(stFin.wTypeValeur, stFin.abyValeur);
+    }  // what the value held goes here, on top of the list in its turn
+  }
+}
+
+// Releases the first entry's members and then its value with this
+// thread's work list open, emptied after each: the caller finds everything
+// released on return. The list allocates only when a nested variant comes.
+void LibereEnListe(STLiberation& stPremiere) {
+  std::vector<STLiberation> tabPile;
+  std::vector<STLiberation>* const ptabAvant = tl_ptabLiberations;
+  tl_ptabLiberations = &tabPile;
+  struct SRetablit {
+    std::vector<STLiberation>* p;
+    ~SRetablit() { tl_ptabLiberations = p; }
+  } clRetablit{ptabAvant};
+  for (CObjetAny* p : stPremiere.tabMembres) {
+    p->vRelease();
+    VideLiberations(tabPile);
+  }
+  if (stPremiere.bValeur) {
+    {
+      CAny clValeur;
+      clValeur.__TransfertValeurInterne(stPremiere.wTypeValeur, stPremiere.abyValeur);
+    }
+    VideLiberations(tabPile);
+  }
+}
+
+}  // namespace
+
 CObjetAny::~CObjetAny() {
   if ((m_dwFlags & kFLAG_EN_ATTENTE) != 0 && m_pclParent != nullptr) m_pclParent->vRelease();
-  __LibereMembres();
+  // A value of a fixed kind releases nothing: it stays for the destruction.
+  const u16 wCode = m_clValeur.nGetTypeCode();
+  const bool bValeur = wCode != 0 && nTailleKindFixe(wCode) == 0;
+  if (m_tabMembres.empty() && !bValeur) return;
+  STLiberation st;
+  st.tabMembres.swap(m_tabMembres);
+  if (bValeur) {
+    st.bValeur = true;
+    st.wTypeValeur = m_clValeur.nGetType();
+    m_clValeur.__ExtraitValeurInterne(st.abyValeur);
+  }
+  // Under a release the members and the value wait on its list, taken
+  // once what this variant's release came from is done; else they open
+  // one.
+  if (tl_ptabLiberations != nullptr) {
+    tl_ptabLiberations->push_back(std::move(st));
+  } else {
+    LibereEnListe(st);
+  }
 }
 
 void CObjetAny::__LibereMembres() {
   std::vector<CObjetAny*> tab;
   tab.swap(m_tabMembres);
-  for (CObjetAny* p : tab) p->vRelease();
+  if (tab.empty()) return;
+  // A list of its own even under a release: the caller finds its members
+  // released on return.
+  STLiberation st;
+  st.tabMembres = std::move(tab);
+  LibereEnListe(st);
 }
 
 void CObjetAny::__ValideObjet() {

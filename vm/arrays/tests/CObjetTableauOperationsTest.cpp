@@ -345,5 +345,30 @@ TEST(CObjetTableauComparaison, AListThatDiffersInOneElementGivesText7052) {
   }
 }
 
+// A field that the element type cannot take fails the reading with the
+// conversion's error (it was assigned quietly, the error dropped): "zz"
+// into durations and into type 15; a text into integers takes the number's
+// reading and passes.
+TEST_F(CObjetTableauOperationsTest, AFieldThatCannotBeConvertedFailsTheReading) {
+  struct STCas {
+    u16 wType;
+    const wchar_t* pszTexte;
+    bool bReussi;
+  };
+  const STCas tabCas[] = {
+      {27, L"zz\r\n12", false}, {27, L"12\r\nzz", false}, {15, L"zz", false}, {8, L"zz\r\n12", true},
+  };
+  for (const STCas& c : tabCas) {
+    CTableauTest u({0}, c.wType);
+    CXError clErreur(&gstMyModuleInfo0);
+    EXPECT_EQ(u.p->bChaineVersTableau_USC(CXYString<wchar_t>(c.pszTexte), CXYString<wchar_t>(L"\r\n"),
+                                          CXYString<wchar_t>(L";"), nullptr, &clErreur),
+              c.bReussi)
+        << c.wType << " " << c.pszTexte;
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), c.bReussi ? 0u : static_cast<unsigned>(ERR_VM_CONVERSION_1021))
+        << c.wType << " " << c.pszTexte;
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -106,6 +106,45 @@ TEST_F(CObjetTableauRechercheTest, AStartPastTheRowsIs2304BackwardAtTheRowCountT
   EXPECT_EQ(n, 0);
 }
 
+// A position kept from a longer array (rows deleted since) is no start
+// of the caller's: modes 3 and 4 walk what is left, forward nothing,
+// backward from the last row, with no error (2304 with an index that the
+// caller never gave). One column and several columns.
+TEST_F(CObjetTableauRechercheTest, APositionKeptPastTheRowsLeftSinceIsNoError) {
+  struct STCas {
+    int nMode;
+    int nDernier;
+    int nAttendu;
+  };
+  const STCas tabCas[] = {
+      {CObjetTableau::RECHERCHE_AVANT_SUIVANT, 2, -1},     {CObjetTableau::RECHERCHE_AVANT_SUIVANT, 3, -1},
+      {CObjetTableau::RECHERCHE_AVANT_SUIVANT, 9, -1},     {CObjetTableau::RECHERCHE_ARRIERE_PRECEDENT, 3, 2},
+      {CObjetTableau::RECHERCHE_ARRIERE_PRECEDENT, 4, 2},  {CObjetTableau::RECHERCHE_ARRIERE_PRECEDENT, 9, 2},
+      {CObjetTableau::RECHERCHE_ARRIERE_PRECEDENT, 2, 0},
+  };
+  for (const STCas& c : tabCas) {
+    CTableauTest t({3});
+    t.Remplit({7, 1, 7});
+    STRechercheParcours st;
+    st.nDernier = c.nDernier;
+    m_clErreur.RAZ();
+    EXPECT_EQ(nCherche(t, c.nMode, 7, st), c.nAttendu) << c.nMode << " " << c.nDernier;
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 0u) << c.nMode << " " << c.nDernier;
+    // Rows of two columns by criteria, the same walk.
+    CTableauTest u({3, 2});
+    u.Remplit({7, 0, 1, 0, 7, 0});
+    STRechercheParcours stN;
+    stN.nDernier = c.nDernier;
+    CSLevel tabN[1];
+    CNiveauEntier v7(7);
+    tabN[0].Copie(&v7.cl);
+    int n = -9;
+    EXPECT_TRUE(u.p->__bTableauChercheColonneN_USC(L"1", c.nMode, tabN, 1, stN, n, 0, nullptr, &m_clErreur))
+        << c.nMode << " " << c.nDernier << " " << m_clErreur.nGetUserErrorCode();
+    EXPECT_EQ(n, c.nAttendu) << c.nMode << " " << c.nDernier;
+  }
+}
+
 TEST_F(CObjetTableauRechercheTest, TwoDimensionsByColumnNumberOrCriteria) {
   CTableauTest t({3, 2});
   t.Remplit({1, 10, 2, 20, 3, 20});

@@ -499,6 +499,14 @@ TEST_F(ConteneurVM, TextCutIntoATwoByTwoArrayAndCsvJoinedBack) {
   EXPECT_EQ(nErreur(), 2310u);
 }
 
+// A field that the element type cannot take raises the conversion's error
+// (durations from "zz": 1021); the error was dropped.
+TEST_F(ConteneurVM, AFieldThatCannotBeConvertedRaisesItsError) {
+  CTableauTest t({0}, 27);
+  m_pcl->vChaineVersTableau(CXYString<wchar_t>(L"zz"), t.p, CXYString<wchar_t>(L"\r\n"), CXYString<wchar_t>(L";"));
+  EXPECT_EQ(nErreur(), 1021u);
+}
+
 }  // namespace
 }  // namespace vj
 

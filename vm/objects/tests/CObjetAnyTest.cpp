@@ -14,6 +14,7 @@
 #include "vm/objects/CServicesValeurVM.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
+#include "util/strings/CXYString.h"
 #include "vm/Source/CIndiceSubElem.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CGeneriqueConteneur.h"
@@ -414,6 +415,35 @@ TEST_F(CObjetAnyTest, IndexingAnEmptyVariantMakesItsValueAnArrayOfDynamicValues)
   pclB->vRelease();
   pclA->vRelease();
   pclV->vRelease();
+}
+
+// A variant of variants as deep as a program builds it is released without
+// a native frame per level (10,000 levels ran out of stack): each level
+// holds the next one and a member with a text, so that the values released
+// on the way are counted too.
+TEST_F(CObjetAnyTest, AVariantNestedDeepIsReleasedWithoutRunningOutOfStack) {
+  for (const int nNiveaux : {1, 2, 10000, 200000}) {
+    CObjetAny* pclV = CObjetAny::s_pclCreeObjet(nullptr, nullptr);
+    CObjetAny* pcl = pclV;
+    pcl->vAddRef();
+    for (int i = 0; i < nNiveaux; ++i) {
+      CObjetAny* pclTexte = pcl->pclConstruitMembre(CNomStandardVariant(L"t", nullptr));
+      CAny clTexte;
+      const CXYString<wchar_t> s(L"niveau");
+      clTexte.__SetType(16);
+      clTexte.pclGetKind()->SetValue(&s);
+      clTexte.SetFlags(0);
+      pclTexte->SetValeur(clTexte);
+      pclTexte->vRelease();
+      CObjetAny* pclSuivant = pcl->pclConstruitMembre(CNomStandardVariant(L"x", nullptr));
+      pcl->vRelease();
+      pcl = pclSuivant;
+    }
+    pcl->vRelease();
+    EXPECT_EQ(pclV->nGetNbMembre(), 2) << nNiveaux;
+    pclV->vRelease();
+    EXPECT_EQ(m_alloc.nBlocsVivants(), 0) << nNiveaux;
+  }
 }
 
 TEST_F(CObjetAnyTest, AnEmptyDynamicValueBecomesAVariantForItsMemberCollection) {
