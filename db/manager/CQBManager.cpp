@@ -686,10 +686,12 @@ ICompilateur* CQBManager::xpiGetDynCompile() {
     if (m_piDynCompile != nullptr) return m_piDynCompile;
   }
   // One asker at a time, so that a second one waits for the compiler that
-  // the first prepares instead of being refused meanwhile; this mutex is
-  // taken under no other lock of this library's, and the machine's manager
-  // asks the shop under it, m_mutexServices released.
-  std::lock_guard<std::mutex> verrouCompilation(m_mutexDynCompile);
+  // the first prepares instead of being refused meanwhile (recursive, as
+  // the services lock was, for a request made again from inside the
+  // preparation); this mutex is taken under no other lock of this
+  // library's, and the machine's manager asks the shop under it,
+  // m_mutexServices released.
+  std::lock_guard<std::recursive_mutex> verrouCompilation(m_mutexDynCompile);
   {
     std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
     if (m_piDynCompile != nullptr) return m_piDynCompile;
