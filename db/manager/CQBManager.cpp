@@ -626,15 +626,27 @@ bool CQBManager::bSQLLie() const {
   return m_bSQLLie;
 }
 
+// The services asked of the shop are asked with m_mutexServices released:
+// the shop holds its call lock while it calls into this library, which may
+// take m_mutexServices under it (a context created through the shop holds
+// the thread pool), so holding m_mutexServices across a call into the shop
+// would take the two in the other order. Two threads asking at once both
+// ask the shop, which hands out the same object; the first answer is kept.
+
 IUnicodeManager* CQBManager::xpiGetUnicodeManager() {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
-  if (m_piUnicodeManager != nullptr) return m_piUnicodeManager;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+    if (m_piUnicodeManager != nullptr) return m_piUnicodeManager;
+  }
   ILibShop* piShop = CInformationDLL::ms_piLibShop;
   _CXErrorModule7 clErreur;
+  IUnicodeManager* pi = nullptr;
   if (piShop != nullptr) {
-    m_piUnicodeManager = static_cast<IUnicodeManager*>(
+    pi = static_cast<IUnicodeManager*>(
         piShop->pGetInterface1(kOBJET_UNICODE, kCOMPOSANTE_UNICODE, L"UnicodeManager", &clErreur));
   }
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piUnicodeManager == nullptr) m_piUnicodeManager = pi;
   if (m_piUnicodeManager == nullptr) throw _CXErrorModule7(kERREUR_UNICODE);
   return m_piUnicodeManager;
 }
@@ -648,14 +660,19 @@ IUnicodeManager* CQBManager::vpiGetUnicodeManager() {
 }
 
 IManagerVMServeurQB* CQBManager::xpiGetVMManager() {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
-  if (m_piVMManager != nullptr) return m_piVMManager;
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+    if (m_piVMManager != nullptr) return m_piVMManager;
+  }
   ILibShop* piShop = CInformationDLL::ms_piLibShop;
   _CXErrorModule7 clErreur;
+  IManagerVMServeurQB* pi = nullptr;
   if (piShop != nullptr) {
-    m_piVMManager = static_cast<IManagerVMServeurQB*>(
+    pi = static_cast<IManagerVMServeurQB*>(
         piShop->pGetInterface1(IManagerVMServeurQB::kOBJET, 0, L"ManagerVMServeurQB", &clErreur));
   }
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piVMManager == nullptr) m_piVMManager = pi;
   if (m_piVMManager == nullptr) {
     if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 10, &clErreur);
     throw clErreur;
@@ -664,11 +681,26 @@ IManagerVMServeurQB* CQBManager::xpiGetVMManager() {
 }
 
 ICompilateur* CQBManager::xpiGetDynCompile() {
-  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
-  if (m_piDynCompile != nullptr) return m_piDynCompile;
-  IManagerVMServeurQB* pi = xpiGetVMManager();
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+    if (m_piDynCompile != nullptr) return m_piDynCompile;
+  }
+  // One asker at a time, so that a second one waits for the compiler that
+  // the first prepares instead of being refused meanwhile (recursive, as
+  // the services lock was, for a request made again from inside the
+  // preparation); this mutex is taken under no other lock of this
+  // library's, and the machine's manager asks the shop under it,
+  // m_mutexServices released.
+  std::lock_guard<std::recursive_mutex> verrouCompilation(m_mutexDynCompile);
+  {
+    std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+    if (m_piDynCompile != nullptr) return m_piDynCompile;
+  }
+  IManagerVMServeurQB* piVM = xpiGetVMManager();
   _CXErrorModule7 clErreur;
-  m_piDynCompile = static_cast<ICompilateur*>(pi->piGetDynCompile(&clErreur));
+  auto* pi = static_cast<ICompilateur*>(piVM->piGetDynCompile(&clErreur));
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexServices);
+  if (m_piDynCompile == nullptr) m_piDynCompile = pi;
   if (m_piDynCompile == nullptr) {
     if (clErreur.nGetUserErrorCode() == 0) bSetGPFForKL_And_RetFALSE(10, 12, &clErreur);
     throw clErreur;

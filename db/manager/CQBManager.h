@@ -539,6 +539,7 @@ class CQBManager : public IQBManager, public IQBForNA {
   IUnicodeManager* m_piUnicodeManager = nullptr;      // guarded by m_mutexServices
   IManagerVMServeurQB* m_piVMManager = nullptr;       // guarded by m_mutexServices
   ICompilateur* m_piDynCompile = nullptr;    // guarded by m_mutexServices
+  std::recursive_mutex m_mutexDynCompile;    // one asker of the compiler at a time (xpiGetDynCompile)
   mutable std::recursive_mutex m_mutexSQL;            // serialises pGetSQLInterface
   bool m_bSQLLie = false;                             // guarded by m_mutexSQL
   std::atomic<int> m_eModeDefaut{kMODE_DEFAUT};
