@@ -14,6 +14,7 @@
 
 #include "tests/support/ClassesAssemblees.h"
 #include "tests/support/EnvironnementVM.h"
+#include "tests/support/FakeValeursMachine.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/TabInst.h"
@@ -23,6 +24,7 @@
 #include "vm/classes/CManipuleInstance.h"
 #include "vm/code/GenerationResolution.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CServicesValeurVM.h"
 #include "vm/utilities/CNomStandardPile.h"
 #include "vm/variables/CInstanceClasse.h"
 #include "vm/variables/CVariable.h"
@@ -165,7 +167,13 @@ class LectureMembreAssemblee : public ::testing::Test {
     }
   }
   void TearDown() override {
-    for (CInstanceClasse* pcl : m_tabInstance) CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+    // Each instance has only the fixture's reference left: its end frees
+    // it and takes it out of the process's list of instances, before the
+    // classes go.
+    for (CInstanceClasse* pcl : m_tabInstance) {
+      EXPECT_EQ(pcl->nGetCompteTotal(), 1);
+      CKLClass::s_bLibereInstance(pcl, 0, m_vm.pcl());
+    }
   }
   CInstanceClasse* pclBase() const { return m_tabInstance[0]; }
   CInstanceClasse* pclDerivee() const { return m_tabInstance[1]; }
@@ -242,6 +250,10 @@ class LectureMembreAssemblee : public ::testing::Test {
     return stAppelle(pcl, pszMethode);
   }
 
+  // The machine's value services, as its library start installs them: a
+  // popped slot gives its instance's reference back (the process's default,
+  // without a machine, keeps it).
+  CInstalleServicesValeur m_clServices{&gclServicesValeurVM};
   CEnvironnementVM m_env;
   CVMTenue m_vm{m_env.pclCreeProjet()};
   CClassesAssemblees m_clClasses{m_env.m_clContexte};
@@ -354,17 +366,20 @@ TEST_F(LectureMembreAssemblee, OnePlaceReadsEachClasssOwnMemberThroughTheRegiste
       CInstanceClasse* pcl = m_tabInstance[k % m_tabInstance.size() == 0 ? 2 : k % m_tabInstance.size()];
       const i64 n = 1000 * static_cast<i64>(k) + nTour;
       Ecrit(pcl, L"A", n);
+      // (The run gives back every reference it takes, the pushed slot's
+      // with the rest: it pops the slot.)
+      const int nTotal = pcl->nGetCompteTotal();
+      const int nLangage = pcl->nGetCompteLangage();
       CSLevel* pclNiveau = m_vm->pclEmpileNiveau();
       pclNiveau->__Vide();
       pclNiveau->EmpileObjetUtilisateur(pcl, nullptr);
-      // (The run gives back every reference it takes.)
-      const int nLangage = pcl->nGetCompteLangage();
       ASSERT_TRUE(p.bExecute(m_vm.pcl()));
       EXPECT_EQ(m_vm->pclGetErreur()->nGetUserErrorCode(), 0u);
       EXPECT_EQ(p.clResultat().wGetType(), 8);
       EXPECT_EQ(p.clResultat().Lit<i64>(), n) << nTour;
       EXPECT_FALSE(m_vm->clGetManipuleInstance().bDesigne());
       EXPECT_EQ(pcl->nGetCompteLangage(), nLangage);
+      EXPECT_EQ(pcl->nGetCompteTotal(), nTotal);
       m_vm->RAZ();
     }
   }

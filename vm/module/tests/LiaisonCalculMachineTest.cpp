@@ -14,6 +14,9 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/Calcul.h"
 #include "vm/module/ModuleBase0.h"
+#include "vm/startup/CMainVM.h"
+#include "vm/types/CServicesValeur.h"
+#include "vm/utilities/CRecyclageThread.h"
 
 namespace vj {
 namespace {
@@ -141,12 +144,18 @@ TEST_F(LiaisonCalculMachine, EachMatchingOperatorIsItsOwnMatch) {
 
 // The library's start binds its own values; its end leaves the binding.
 TEST_F(LiaisonCalculMachine, TheLibrarysStartBindsItsOwnValues) {
+  // What the start installs for the process and leaves after the end (the
+  // value services, the calling thread's pools) goes back with the test.
+  CServicesValeur* const pclServicesAvant = gpclServicesValeur;
+  const bool bPoolsAvant = CRecyclageThread::s_pstGetRecycleurThread() != nullptr;
   ASSERT_TRUE(gstModuleBase0.pfnInitLibrary(nullptr));
   EXPECT_EQ(gstLiaisonCalcul.nVersion, 2);
   EXPECT_EQ(gstLiaisonConversion.nVersion, 2);
   VerifieDivision();
   VerifieConversion();
   gstModuleBase0.pfnTermLibrary();
+  if (!bPoolsAvant) CMainVM::s_TermThread();
+  gpclServicesValeur = pclServicesAvant;
 }
 
 }  // namespace
