@@ -21,6 +21,16 @@ constexpr unsigned int kNDX_ERR_REINDEXATION = 71506;
 constexpr unsigned int kNDX_ERR_CONFLIT = 71311;
 constexpr int kNDX_ESSAIS = 100000;
 
+// The lock conflict that another process's hold on the file leaves after
+// every try (level 2), with the system error that met it when there is one.
+[[noreturn]] void ThrowConflit(const CXError* pclCause = nullptr) {
+  _CXErrorModule7 cl;
+  if (pclCause != nullptr) cl.Copy(*pclCause);
+  cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
+  cl.SetErrorLevel(CXError::ERRORLEVEL_2);
+  throw cl;
+}
+
 }  // namespace
 
 CFileNdx::CFileNdx(int nKeyCount) : CQBFile(kTYPE_INDEX) {
@@ -204,11 +214,7 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
       }
       if (nEssai >= nEssais || (nEssai == 10 && pclGetLocks()->bAnotherProcessLockFile(CLocksE::LT_W))) {
         if (!bConflit) throw;
-        _CXErrorModule7 cl;
-        cl.Copy(clErreur);
-        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
-        cl.SetErrorLevel(CXError::ERRORLEVEL_2);
-        throw cl;
+        ThrowConflit(&clErreur);
       }
       bReessaie = true;
     }
@@ -256,10 +262,7 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
         bConflit = true;
         bRelu = false;
         if (nEssai >= nEssais || (nEssai == 10 && pclGetLocks()->bAnotherProcessLockFile(CLocksE::LT_W))) {
-          _CXErrorModule7 cl;
-          cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
-          cl.SetErrorLevel(CXError::ERRORLEVEL_2);
-          throw cl;
+          ThrowConflit();
         }
       }
     }
@@ -271,10 +274,7 @@ void CFileNdx::__xReadNdxHeader(CDataAccess* /*pclAccess*/, i64 oH, u32 nOptions
         bConflit = true;
         bRelu = false;
         if (nEssai >= nEssais) {
-          _CXErrorModule7 cl;
-          cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
-          cl.SetErrorLevel(CXError::ERRORLEVEL_2);
-          throw cl;
+          ThrowConflit();
         }
       } else if (bRelu) {
         if (optFin) throw *optFin;
@@ -355,10 +355,7 @@ void CFileNdx::__xSuitRacines(CDataAccess* pclAccess, u32 nOptions) {
       // then damage.
       if (__bZoneTenueAilleurs(m_oH)) {
         if (++nAttentes >= nAttentesMax) {
-          _CXErrorModule7 cl;
-          cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
-          cl.SetErrorLevel(CXError::ERRORLEVEL_2);
-          throw cl;
+          ThrowConflit();
         }
         bRelu = false;
         WaitBeforeRetryLock();
@@ -558,11 +555,7 @@ bool CFileNdx::__bReconstructionDepuisParcours() {
       const u32 nSys = clErreur.dwGetSystemErrorCode();
       if (nSys != 13 && (nSys < 0x80000000u || nSys > 0x80000002u)) throw;
       if (nEssai > kNDX_ESSAIS) {
-        _CXErrorModule7 cl;
-        cl.Copy(clErreur);
-        cl.SetUserError(&gstMyModuleInfo7, kNDX_ERR_CONFLIT);
-        cl.SetErrorLevel(CXError::ERRORLEVEL_2);
-        throw cl;
+        ThrowConflit(&clErreur);
       }
     }
     WaitBeforeRetryLock();
