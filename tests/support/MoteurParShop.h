@@ -103,6 +103,7 @@ class CMoteurParShop {
       m_pi->Release();
     }
     if (m_bMachine) m_pfnParam(kPARAM_FIN, 0);
+    if (!m_sDossierAvant.empty() && ::chdir(m_sDossierAvant.c_str()) != 0) std::perror("chdir");
   }
   CMoteurParShop(const CMoteurParShop&) = delete;
   CMoteurParShop& operator=(const CMoteurParShop&) = delete;
@@ -132,6 +133,23 @@ class CMoteurParShop {
     return true;
   }
 
+  // The transaction component put beside the engine, which loads it from
+  // this folder, and this folder made the process's current one while the
+  // engine lives: a run's default transaction files are in its current
+  // folder, and the suites of one test program run at once from one
+  // folder, where one's rollback of what it takes for an interrupted
+  // transaction would undo another's. False with the reason otherwise.
+  bool bAvecTransactions(const char* pszComposante) {
+    char szAvant[4096];
+    if (::symlink(pszComposante, m_clDossier.A("vj210c14.dylib").c_str()) != 0 ||
+        ::getcwd(szAvant, sizeof szAvant) == nullptr || ::chdir(m_clDossier.sChemin().c_str()) != 0) {
+      m_sRaison = "the transaction component cannot be put in the folder";
+      return false;
+    }
+    if (m_sDossierAvant.empty()) m_sDossierAvant = szAvant;
+    return true;
+  }
+
   bool bPret() const { return m_pi != nullptr && m_sRaison.empty(); }
   const std::string& sRaison() const { return m_sRaison; }
   IQBContextExtended* pi() const { return m_pi; }
@@ -158,6 +176,7 @@ class CMoteurParShop {
   int m_nAnalyses = 0;
   IQBContextExtended* m_pi = nullptr;
   std::string m_sRaison;
+  std::string m_sDossierAvant;  // the current folder before bAvecTransactions
 };
 
 }  // namespace vj::test

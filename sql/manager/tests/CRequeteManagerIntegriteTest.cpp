@@ -94,7 +94,7 @@ class CRequeteManagerIntegriteTest : public CTestArbresSQL {
     ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
     ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_INTEGRITE)) << m_pclMoteur->sRaison();
     // The engine loads the transaction component from its folder.
-    ASSERT_EQ(::symlink(VJ_C14_PATH, m_pclMoteur->clDossier().A("vj210c14.dylib").c_str()), 0);
+    ASSERT_TRUE(m_pclMoteur->bAvecTransactions(VJ_C14_PATH)) << m_pclMoteur->sRaison();
     m_piTM = m_pclMoteur->piTableManager();
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"Q", {L"qid", L"w"}, kQ));
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"R", {L"rid", L"qid"}, kR));

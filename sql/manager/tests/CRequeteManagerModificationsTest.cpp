@@ -101,7 +101,7 @@ class CRequeteManagerModificationsTest : public CTestArbresSQL {
     ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
     ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_MODIFICATIONS)) << m_pclMoteur->sRaison();
     // The engine loads the transaction component from its folder.
-    ASSERT_EQ(::symlink(VJ_C14_PATH, m_pclMoteur->clDossier().A("vj210c14.dylib").c_str()), 0);
+    ASSERT_TRUE(m_pclMoteur->bAvecTransactions(VJ_C14_PATH)) << m_pclMoteur->sRaison();
     m_piTM = m_pclMoteur->piTableManager();
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"T", {L"id", L"k", L"a", L"b"}, tabT));
     ASSERT_NO_FATAL_FAILURE(Ecrit(L"U", {L"uid", L"tid", L"v"}, kU));

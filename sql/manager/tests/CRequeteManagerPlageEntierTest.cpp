@@ -81,7 +81,7 @@ class CRequeteManagerPlageEntierTest : public CTestArbresSQL {
     ASSERT_TRUE(m_pclMoteur->bPret()) << m_pclMoteur->sRaison();
     ASSERT_TRUE(m_pclMoteur->bOuvreAnalyse(kANALYSE_PLAGES)) << m_pclMoteur->sRaison();
     // The engine loads the transaction component from its folder.
-    ASSERT_EQ(::symlink(VJ_C14_PATH, m_pclMoteur->clDossier().A("vj210c14.dylib").c_str()), 0);
+    ASSERT_TRUE(m_pclMoteur->bAvecTransactions(VJ_C14_PATH)) << m_pclMoteur->sRaison();
     m_piTM = m_pclMoteur->piTableManager();
     IDataAccess* pi = Acces(L"P");
     ASSERT_NE(pi, nullptr);

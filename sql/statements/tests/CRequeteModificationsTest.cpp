@@ -968,7 +968,7 @@ TEST_F(CRequeteModificationsTest, CopiesRunOnAnotherThreadWithTheSameEffect) {
 // row is there once.
 TEST_F(CRequeteModificationsTest, FourProcessesInsertingAtOnceLoseNoRow) {
   // The engine loads the transaction component from its folder.
-  ASSERT_EQ(::symlink(VJ_C14_PATH, m_pclMoteur->clDossier().A("vj210c14.dylib").c_str()), 0);
+  ASSERT_TRUE(m_pclMoteur->bAvecTransactions(VJ_C14_PATH)) << m_pclMoteur->sRaison();
   Ecrit({});
   m_pclMoteur->pi()->bHFerme(L"*");
   constexpr int kPROCESSUS = 4;

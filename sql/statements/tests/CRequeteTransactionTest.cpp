@@ -21,7 +21,7 @@ class TransactionsSQL : public test::CDefinitionsSQL {
     test::CDefinitionsSQL::SetUp();
     if (HasFatalFailure()) return;
     // The engine loads the transaction component from its folder.
-    ASSERT_EQ(::symlink(VJ_C14_PATH, m_pclMoteur->clDossier().A("vj210c14.dylib").c_str()), 0);
+    ASSERT_TRUE(m_pclMoteur->bAvecTransactions(VJ_C14_PATH)) << m_pclMoteur->sRaison();
     ASSERT_TRUE(Execute(L"CREATE TABLE t (a INT, b INT)").bExecute);
     ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 10}}));
     ctx()->bHFerme(L"*");
