@@ -40,7 +40,9 @@
 //
 // Threads: registration and lookups are serialised by the registry's mutex;
 // the property objects it hands out live as long as the registry and are
-// read without a lock.
+// read without a lock. The library shop registers and detaches its
+// components under its own lock: the registry never asks the shop while it
+// holds its mutex, so that the shop's lock always comes first.
 #pragma once
 
 #include <map>
@@ -204,7 +206,9 @@ class CGestComposante : public IKLComposante,
   void InitTableauComposante(CLibShop& clShop);
   // Registers every component the shop can load quietly (fictive ones,
   // component 1 when the product code is 30 and 31 when it is not, left
-  // out), with their names.
+  // out), with their names. The shop is asked for every component first,
+  // without the registry's mutex; a component whose library is unloaded
+  // before its declarations are read is left out.
   bool bChargeInformationCompilation(CLibShop& clShop);
   // Sorts the nine tables by their language's names (case and accents
   // ignored).
