@@ -206,9 +206,10 @@ class CGestComposante : public IKLComposante,
   void InitTableauComposante(CLibShop& clShop);
   // Registers every component the shop can load quietly (fictive ones,
   // component 1 when the product code is 30 and 31 when it is not, left
-  // out), with their names. The shop is asked for every component first,
-  // without the registry's mutex; a component whose library is unloaded
-  // before its declarations are read is left out.
+  // out), with their names, then builds the native classes' descriptions.
+  // The shop is asked for every component first, and the classes are built
+  // last, both without the registry's mutex; a component whose library is
+  // unloaded before its declarations are read is left out.
   bool bChargeInformationCompilation(CLibShop& clShop);
   // Sorts the nine tables by their language's names (case and accents
   // ignored).
@@ -408,6 +409,8 @@ class CGestComposante : public IKLComposante,
   static std::wstring s_sMappe(const wchar_t* psz);
 
   void __ChargeClasses(CInfoComposante& clLecteur, bool bNomsMaintenant);
+  // Builds every native class's description; the registry's mutex is taken
+  // only to list them (called without it).
   void __ChargeDescriptionType();
   STTypeDescription* __pclCreeType(const wchar_t* pszTypeID);
   STTypeDescription* __pclGetType(const wchar_t* pszTypeID, bool bCree);

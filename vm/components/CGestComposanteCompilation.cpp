@@ -54,13 +54,16 @@ bool CGestComposante::bChargeInformationCompilation(CLibShop& clShop) {
   // since it was asked has detached its reader (under this lock, before its
   // file goes): that reader has nothing to read and is left out. A reader
   // still attached keeps its library until the lock is given back.
-  std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
-  for (const int n : tabDisponible) {
-    CInfoComposante* pcl = __pclLecteur(n);
-    if (pcl == nullptr || pcl->pfnGetInfo() == nullptr) continue;
-    _AjouteComposante(n, 0, false, 0, 0);
-    if (s_bNommeALaDemande(n)) pcl->ChargeNomPropriete(*this);
+  {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+    for (const int n : tabDisponible) {
+      CInfoComposante* pcl = __pclLecteur(n);
+      if (pcl == nullptr || pcl->pfnGetInfo() == nullptr) continue;
+      _AjouteComposante(n, 0, false, 0, 0);
+      if (s_bNommeALaDemande(n)) pcl->ChargeNomPropriete(*this);
+    }
   }
+  // Last the native classes, outside the registry's lock.
   __ChargeDescriptionType();
   return true;
 }

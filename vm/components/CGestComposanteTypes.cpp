@@ -1,5 +1,6 @@
 // The registry's types of native classes and their names (CGestComposante.h).
 #include <cstring>
+#include <vector>
 
 #include "include/STKLFonction.h"
 #include "util/strings/StringCompare.h"
@@ -334,10 +335,18 @@ int CGestComposante::veVisiteElementFiltre(IVisiteurElementKL& clVisiteur, int n
 }
 
 void CGestComposante::__ChargeDescriptionType() {
-  for (const auto& pst : m_tabType) {
-    if ((pst->clType.wGetType() & kMASQUE_NULL) != kTYPE_OBJET) continue;
-    if (CClasseDINOExec* pcl = __s_pclClasse(*pst)) pcl->ConstruitDescription();
+  // A class builds under its own lock and asks the registry for its names
+  // meanwhile: the classes are taken under the registry's lock and built
+  // outside it (they live as long as the registry).
+  std::vector<CClasseDINOExec*> tabClasse;
+  {
+    std::lock_guard<std::recursive_mutex> cl(m_clMutexLecteurs);
+    for (const auto& pst : m_tabType) {
+      if ((pst->clType.wGetType() & kMASQUE_NULL) != kTYPE_OBJET) continue;
+      if (CClasseDINOExec* pcl = __s_pclClasse(*pst)) tabClasse.push_back(pcl);
+    }
   }
+  for (CClasseDINOExec* pcl : tabClasse) pcl->ConstruitDescription();
 }
 
 }  // namespace vj
