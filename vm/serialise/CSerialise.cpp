@@ -294,6 +294,9 @@ CSerialiseInstance* CSerialise::pclDeserialiseInstanceDynamique(unsigned char* p
     }
   }
   CSerialiseInstance* pcl = _pclDeserialiseInstance(nNumero, eType, pclClasse);
+  // A number stands for one instance of one kind: a reference of another
+  // kind to it is damaged data (its slot could not hold that instance).
+  if (pcl->eGetTypeInstance() != eType) return nullptr;
   if (pcl->bDesigne()) {
     switch (eAdresse) {
       case STAdresseInstance::ADRESSE_CREE: return nullptr;  // the number is taken
@@ -316,7 +319,10 @@ CSerialiseInstance* CSerialise::pclDeserialiseInstanceDynamique(unsigned char* p
         return pcl;
       }
       case CSerialiseInstance::INSTANCE_CLASSE:
-        if (pcl->pclGetInstance() == nullptr) return nullptr;
+        if (pcl->pclGetInstance() == nullptr ||
+            !CSerialiseInstance::s_bClasseAdmise(pcl->pclGetInstance()->pclGetClasse(), pclClasse)) {
+          return nullptr;
+        }
         CSerialiseInstance::s_ReferenceDirecte(pbyAdresse, pcl->pclGetInstance(), piSource, m_pclVM);
         return pcl;
       default: return nullptr;
@@ -335,6 +341,7 @@ bool CSerialise::_bDeserialiseInstanceStructure(u32 nNumero, unsigned char* pbyM
   }
   CSerialiseInstance* pcl =
       _pclDeserialiseInstance(nNumero, CSerialiseInstance::INSTANCE_STRUCTURE_STATIQUE, pclClasse);
+  if (pcl->eGetTypeInstance() != CSerialiseInstance::INSTANCE_STRUCTURE_STATIQUE) return false;
   if (pcl->bDesigne()) return false;  // one memory per static structure
   pcl->SetInstanceStructureStatique(pbyMemoire, pclClasse);
   return true;

@@ -281,7 +281,7 @@ bool CSerialiseBIN::__bDeserialiseCollection(CGeneriqueCollectionModifiable* pcl
   u32 nLongueur = 0, nNombre = 0;
   if (!__bLitU32(nPosition, nLongueur) || nLongueur > m_nTailleDonnees - nPosition) return false;
   const u64 nFin = nPosition + nLongueur;
-  if (!__bLitU32(nPosition, nNombre) || nNombre > (nFin - nPosition) / 4) return false;
+  if (!__bLitU32(nPosition, nNombre) || !s_bDansBloc(nPosition, nFin, 4 * static_cast<u64>(nNombre))) return false;
   for (u32 i = 0; i < nNombre; ++i) {
     u32 nNumero = 0;
     if (!__bLitU32(nPosition, nNumero)) return false;
