@@ -328,6 +328,8 @@ CSerialiseInstance* CSerialise::pclDeserialiseInstanceDynamique(unsigned char* p
       default: return nullptr;
     }
   }
+  // Memory let go of before the instance is built cannot wait for it.
+  if (m_nLectureTemporaire > 0 && eAdresse != STAdresseInstance::ADRESSE_CREE) return nullptr;
   pcl->AjouteAdresse({pbyAdresse, eAdresse, pclClasse, piSource});
   return pcl;
 }
@@ -342,7 +344,7 @@ bool CSerialise::_bDeserialiseInstanceStructure(u32 nNumero, unsigned char* pbyM
   CSerialiseInstance* pcl =
       _pclDeserialiseInstance(nNumero, CSerialiseInstance::INSTANCE_STRUCTURE_STATIQUE, pclClasse);
   if (pcl->eGetTypeInstance() != CSerialiseInstance::INSTANCE_STRUCTURE_STATIQUE) return false;
-  if (pcl->bDesigne()) return false;  // one memory per static structure
+  if (pcl->bDesigne() || m_nLectureTemporaire > 0) return false;  // one lasting memory per static structure
   pcl->SetInstanceStructureStatique(pbyMemoire, pclClasse);
   return true;
 }

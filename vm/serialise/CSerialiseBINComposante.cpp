@@ -246,6 +246,8 @@ bool CSerialiseBIN::vbDeserialiseProprieteDINO(int nPropriete, CObjetDINO* pclOb
   st.pclTypeDestination = &clType;
   st.nTailleDestination = nTaille;
   bool b = true;
+  // The value goes to the setter: no reference may wait in it.
+  const CLectureTemporaire clTemporaire(*this);
   switch (__eDeserialise(st)) {
     case LECTURE_ECHEC: b = false; break;
     case LECTURE_FAITE: {

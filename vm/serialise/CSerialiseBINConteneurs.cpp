@@ -394,7 +394,10 @@ bool CSerialiseBIN::__bDeserialiseTableauAssociatif(u64& nPosition, CObjetAssoci
     if (!__bLitU32(nPosition, nEntree) || !s_bDansBloc(nPosition, nFin, nEntree)) return false;
     const u64 nFinEntree = nPosition + nEntree;
     CAny clCle;
-    if (!__bDeserialiseVariant(nPosition, reinterpret_cast<unsigned char*>(&clCle))) return false;
+    {
+      const CLectureTemporaire clTemporaire(*this);
+      if (!__bDeserialiseVariant(nPosition, reinterpret_cast<unsigned char*>(&clCle))) return false;
+    }
     unsigned char* pby = pclTableau->pbyInsereElement(clCle, m_pclVM, m_pclErreur);
     if (pby == nullptr || nPosition > nFinEntree) return false;
     if (__eDeserialiseUn(nPosition, clTypeSource, pby, clType, nullptr) != LECTURE_FAITE) return false;

@@ -277,6 +277,18 @@ bool CSerialiseXML::__bDeserialiseVariant(INoeudXML* pi, unsigned char* pby) {
     }
     return true;
   }
+  if (nType == 37 && !bDirect()) {
+    // A class instance's reference: the value holds the instance, at once
+    // when it is built already, else once its record is read.
+    const u32 n = __dwGetReferenceInstance(pi);
+    if (n == kREFERENCE_AUCUNE) return true;
+    if (n == kREFERENCE_INVALIDE) return false;
+    CSerialiseInstance* pcl = pclDeserialiseInstanceDynamique(pby, STAdresseInstance::ADRESSE_ANY, n,
+                                                              CSerialiseInstance::INSTANCE_CLASSE, nullptr, nullptr);
+    if (pcl == nullptr) return false;
+    if (CInstanceClasse* pclInstance = pcl->pclGetInstance()) CSerialiseInstance::s_SetAnyInstance(*pclValeur, pclInstance);
+    return true;
+  }
   if (nType == 34) {
     const char* pszType = pi->vpszGetAttribut("arrayType");
     if (pszType == nullptr || pszType[0] == '\0') pszType = pi->vpszGetAttribut("SOAP_ENC:arrayType");
@@ -322,6 +334,7 @@ bool CSerialiseXML::__bDeserialiseVariant(INoeudXML* pi, unsigned char* pby) {
     return true;
   }
   STNiveau st(m_pclVM);
+  const CLectureTemporaire clTemporaire(*this);  // the slot is let go of on return
   const CTypeCommun clType(static_cast<u16>(nType));
   st.cl.clGetType() = clType;
   std::memset(st.cl.pbyGetValeur(), 0, 32);
@@ -688,8 +701,11 @@ bool CSerialiseXML::vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau)
     STNoeud stCle(st.pi->vpiGetFils(0, INoeudXML::kELEMENT));
     if (stCle.pi == nullptr || std::strcmp(stCle.pi->vpszGetNom(), "key") != 0) return __bErreurInterne();
     CAny clCle;
-    if (__eDeserialiseBalise(stCle.pi, reinterpret_cast<unsigned char*>(&clCle), CTypeCommun(31), 0, nullptr) != 2) {
-      return __bErreurInterne();
+    {
+      const CLectureTemporaire clTemporaire(*this);
+      if (__eDeserialiseBalise(stCle.pi, reinterpret_cast<unsigned char*>(&clCle), CTypeCommun(31), 0, nullptr) != 2) {
+        return __bErreurInterne();
+      }
     }
     unsigned char* pby = pclTableau->pbyInsereElement(clCle, m_pclVM, m_pclErreur);
     if (pby == nullptr) return false;

@@ -337,5 +337,57 @@ TEST_F(CSerialiseBINLectureTest, ArraysInDynamicValuesNestUpToTheLimit) {
   }
 }
 
+// The walker's reads into memory let go of before the instances are built
+// (a key, a property's value): an instance built already fills it at once,
+// one not built yet refuses to wait there.
+class CLecteurTemporaire : public CSerialiseBIN {
+ public:
+  CLecteurTemporaire() : CSerialiseBIN(0x40000000, nullptr, nullptr) {}
+  CSerialiseInstance* pclReference(unsigned char* pby, STAdresseInstance::ETypeAdresse e, u32 nNumero,
+                                   bool bTemporaire) {
+    if (!bTemporaire) {
+      return pclDeserialiseInstanceDynamique(pby, e, nNumero, CSerialiseInstance::INSTANCE_CLASSE, nullptr, nullptr);
+    }
+    const CLectureTemporaire cl(*this);
+    return pclDeserialiseInstanceDynamique(pby, e, nNumero, CSerialiseInstance::INSTANCE_CLASSE, nullptr, nullptr);
+  }
+};
+
+TEST_F(CSerialiseBINLectureTest, ATemporaryReadTakesOnlyBuiltInstances) {
+  CClasseMembres* pclNoeud = pclClasse(L"Noeud");
+  pclNoeud->AjouteMembre(L"n", CTypeCommun(8));
+  struct STCas {
+    const char* pszCas;
+    STAdresseInstance::ETypeAdresse e;
+    bool bTemporaire;
+    bool bConstruite;  // the instance is built before the reference
+    bool bAdmise;
+  };
+  const STCas tabCas[] = {
+      {"a slot, not built", STAdresseInstance::ADRESSE_REFERENCE, false, false, true},
+      {"a value, not built", STAdresseInstance::ADRESSE_ANY, false, false, true},
+      {"a temporary slot, not built", STAdresseInstance::ADRESSE_REFERENCE, true, false, false},
+      {"a temporary value, not built", STAdresseInstance::ADRESSE_ANY, true, false, false},
+      {"a temporary slot, built", STAdresseInstance::ADRESSE_REFERENCE, true, true, true},
+      {"a temporary value, built", STAdresseInstance::ADRESSE_ANY, true, true, true},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszCas);
+    CLecteurTemporaire cl;
+    if (st.bConstruite) {
+      CSerialiseInstance* pcl = cl.pclReference(nullptr, STAdresseInstance::ADRESSE_CREE, 1, false);
+      ASSERT_NE(pcl, nullptr);
+      ASSERT_TRUE(pcl->bAlloueInstanceClasse(pclNoeud, nullptr, &m_clErreur));
+    }
+    alignas(16) unsigned char aby[64] = {};
+    CAny* pclValeur = st.e == STAdresseInstance::ADRESSE_ANY ? new (aby) CAny() : nullptr;
+    CSerialiseInstance* pcl = cl.pclReference(aby, st.e, 1, st.bTemporaire);
+    EXPECT_EQ(pcl != nullptr, st.bAdmise);
+    if (pclValeur != nullptr) pclValeur->~CAny();
+    if (st.e == STAdresseInstance::ADRESSE_REFERENCE) CSerialiseInstance::s_VideReference(aby, 37, nullptr, nullptr);
+    EXPECT_TRUE(cl.bTermine());
+  }
+}
+
 }  // namespace
 }  // namespace vj
