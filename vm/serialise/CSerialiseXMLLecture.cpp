@@ -286,7 +286,9 @@ bool CSerialiseXML::__bDeserialiseVariant(INoeudXML* pi, unsigned char* pby) {
     CSerialiseInstance* pcl = pclDeserialiseInstanceDynamique(pby, STAdresseInstance::ADRESSE_ANY, n,
                                                               CSerialiseInstance::INSTANCE_CLASSE, nullptr, nullptr);
     if (pcl == nullptr) return false;
-    if (CInstanceClasse* pclInstance = pcl->pclGetInstance()) CSerialiseInstance::s_SetAnyInstance(*pclValeur, pclInstance);
+    if (CInstanceClasse* pclInstance = pcl->pclGetInstance()) {
+      CSerialiseInstance::s_SetAnyInstance(*pclValeur, pclInstance);
+    }
     return true;
   }
   if (nType == 34) {
