@@ -583,6 +583,30 @@ void CSerialise::_AjouteClasse(std::unique_ptr<CSerialiseClasse> pcl) {
   m_tabClasse.push_back(std::move(pcl));
 }
 
+bool CSerialise::_s_bPeutReferencer(const CTypeCommun& clType) {
+  const u16 w = clType.wGetTypeMasque();
+  if (w > 0xFF) return true;  // objects held through a pointer
+  switch (w) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
+    case 14: case 16: case 17: case 19: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28:
+    case 30: case 81: case 128: case 129: case 135: case 136: case 150: case 151:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool CSerialise::_s_bIndiceEntree(const CObjetAssociatif& clTableau, const unsigned char* pbyValeur, int& nIndice) {
+  nIndice = -1;
+  const unsigned char* pbyPremiere = clTableau.pbyGetValeur(0);
+  const std::ptrdiff_t nEcart = clTableau.pbyGetValeur(1) - pbyPremiere;
+  if (pbyValeur == nullptr || nEcart <= 0 || pbyValeur < pbyPremiere) return false;
+  const std::ptrdiff_t n = (pbyValeur - pbyPremiere) / nEcart;
+  if (n >= clTableau.nGetCapaciteTable() || clTableau.pbyGetValeur(static_cast<int>(n)) != pbyValeur) return false;
+  nIndice = static_cast<int>(n);
+  return true;
+}
+
 bool CSerialise::_s_bAjouteElementDINO(CGeneriqueCollectionModifiable* pclCollection, CObjetDINO*& pclElement,
                                        CVM* pclVM, CXError* pclErreur) {
   pclElement = nullptr;

@@ -2,6 +2,7 @@
 // arrays, queues, stacks and lists: writer and reader.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "include/IDecimal.h"
 #include "util/any/CAny.h"
@@ -389,6 +390,19 @@ bool CSerialiseBIN::__bDeserialiseTableauAssociatif(u64& nPosition, CObjetAssoci
   }
   if (!pclTableau->PrepareTableauDeserialisation(nNombre)) return false;
   const CTypeCommun& clType = pclTableau->clGetTypeElement();
+  // The entries are in one block, which moves when the table grows past
+  // what was prepared: values that may leave a reference waiting at their
+  // address are read once every entry is in.
+  struct STValeur {
+    int nIndice;
+    u64 nPosition;
+    u64 nFin;
+  };
+  std::vector<STValeur> tabApres;
+  const bool bApres = _s_bPeutReferencer(clType);
+  const auto LitValeur = [&](u64 nValeur, u64 nFinEntree, unsigned char* pby) {
+    return __eDeserialiseUn(nValeur, clTypeSource, pby, clType, nullptr) == LECTURE_FAITE && nValeur <= nFinEntree;
+  };
   for (i32 i = 0; i < nNombre; ++i) {
     u32 nEntree = 0;
     if (!__bLitU32(nPosition, nEntree) || !s_bDansBloc(nPosition, nFin, nEntree)) return false;
@@ -400,9 +414,17 @@ bool CSerialiseBIN::__bDeserialiseTableauAssociatif(u64& nPosition, CObjetAssoci
     }
     unsigned char* pby = pclTableau->pbyInsereElement(clCle, m_pclVM, m_pclErreur);
     if (pby == nullptr || nPosition > nFinEntree) return false;
-    if (__eDeserialiseUn(nPosition, clTypeSource, pby, clType, nullptr) != LECTURE_FAITE) return false;
-    if (nPosition > nFinEntree) return false;
+    if (bApres) {
+      int nIndice = -1;
+      if (!_s_bIndiceEntree(*pclTableau, pby, nIndice)) return false;
+      tabApres.push_back({nIndice, nPosition, nFinEntree});
+    } else if (!LitValeur(nPosition, nFinEntree, pby)) {
+      return false;
+    }
     nPosition = nFinEntree;
+  }
+  for (const STValeur& st : tabApres) {
+    if (!LitValeur(st.nPosition, st.nFin, pclTableau->pbyGetValeur(st.nIndice))) return false;
   }
   nPosition = nFin;
   return __bVerifieMarque(nPosition, fb::kASS2);

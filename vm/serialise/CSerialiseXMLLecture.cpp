@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include/IAttributXML.h"
@@ -697,6 +698,16 @@ bool CSerialiseXML::vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau)
     }
   }
   pclTableau->PrepareTableauDeserialisation(nEnfants);
+  // The entries are in one block, which moves when the table grows past
+  // what was prepared: values that may leave a reference waiting at their
+  // address are read once every entry is in.
+  const bool bApres = _s_bPeutReferencer(pclTableau->clGetTypeElement());
+  struct STApres {
+    std::vector<std::pair<int, INoeudXML*>> tab;
+    ~STApres() {
+      for (auto& st : tab) st.second->vRelease();
+    }
+  } tabApres;
   STNoeud st(m_piCourant->vpiGetFils(0, INoeudXML::kELEMENT));
   while (st.pi != nullptr) {
     if (std::strcmp(st.pi->vpszGetNom(), "item") != 0) return __bErreurInterne();
@@ -711,12 +722,29 @@ bool CSerialiseXML::vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau)
     }
     unsigned char* pby = pclTableau->pbyInsereElement(clCle, m_pclVM, m_pclErreur);
     if (pby == nullptr) return false;
-    STNoeud stValeur(st.pi->vpiGetFils(1, INoeudXML::kELEMENT));
-    if (stValeur.pi != nullptr &&
-        __eDeserialiseBalise(stValeur.pi, pby, pclTableau->clGetTypeElement(), 0, nullptr) != 2) {
-      return __bErreurInterne();
+    INoeudXML* piValeur = st.pi->vpiGetFils(1, INoeudXML::kELEMENT);
+    if (bApres && piValeur != nullptr) {
+      // Read once every entry is in (kept with its reference).
+      int nIndice = -1;
+      if (!_s_bIndiceEntree(*pclTableau, pby, nIndice)) {
+        piValeur->vRelease();
+        return false;
+      }
+      tabApres.tab.push_back({nIndice, piValeur});
+    } else {
+      STNoeud stValeur(piValeur);
+      if (stValeur.pi != nullptr &&
+          __eDeserialiseBalise(stValeur.pi, pby, pclTableau->clGetTypeElement(), 0, nullptr) != 2) {
+        return __bErreurInterne();
+      }
     }
     if (!st.pi->vbSuivant(INoeudXML::kELEMENT, 0)) break;
+  }
+  for (const auto& stValeur : tabApres.tab) {
+    if (__eDeserialiseBalise(stValeur.second, pclTableau->pbyGetValeur(stValeur.first), pclTableau->clGetTypeElement(), 0,
+                             nullptr) != 2) {
+      return __bErreurInterne();
+    }
   }
   if (m_bAvanceConteneur) __AvanceCourant();
   return true;

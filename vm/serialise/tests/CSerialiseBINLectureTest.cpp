@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -387,6 +388,87 @@ TEST_F(CSerialiseBINLectureTest, ATemporaryReadTakesOnlyBuiltInstances) {
     if (st.e == STAdresseInstance::ADRESSE_REFERENCE) CSerialiseInstance::s_VideReference(aby, 37, nullptr, nullptr);
     EXPECT_TRUE(cl.bTermine());
   }
+}
+
+// An associative array whose values hold structures read later, from their
+// records (a fixed array of one structure): its entries stay where the
+// records wait for them even when the table grows past the room prepared
+// for the stream's count (64 MiB of entries).
+TEST_F(CSerialiseBINLectureTest, AssociativeValuesWaitingForTheirRecordsKeepTheirPlace) {
+  constexpr int kNOMBRE = 100;  // entries of a mebibyte: more than the room prepared holds
+  CClasseMembres* pclPetite = pclClasse(L"Grand");
+  pclPetite->AjouteMembre(L"n", CTypeCommun(8));
+  CClasseMembres* pclGrande = pclClasse(L"Grand");
+  pclGrande->AjouteMembre(L"n", CTypeCommun(8));
+  pclGrande->AjouteMembre(L"gros", CTypeCommun(22, 1u << 20));
+  const auto Tableau = [&](CClasseMembres* pcl) {
+    CTypeCommun clType(36);
+    clType.SetTypeStructure(pcl);
+    CAssociatifCommun clDescription;
+    clDescription.SetTypeElement(clType);
+    clDescription.SetTypeCle(8);
+    return CObjetAssociatif::s_pclAlloueTableauAssociatif(&clDescription, &m_clErreur);
+  };
+  const auto Cle = [](i32 i) {
+    CAny clCle;
+    clCle.__SetType(8);
+    clCle.pclGetKind()->SetValue(&i);
+    clCle.SetFlags(0);
+    return clCle;
+  };
+  // Written with the small structure: key i, n = 10 i.
+  CObjetAssociatif* pclEcrit = Tableau(pclPetite);
+  ASSERT_NE(pclEcrit, nullptr);
+  for (i32 i = 0; i < kNOMBRE; ++i) {
+    unsigned char* pby = pclEcrit->pbyInsereElement(Cle(i), nullptr, &m_clErreur);
+    ASSERT_NE(pby, nullptr);
+    const i32 n = 10 * i;
+    std::memcpy(pclPetite->pbyMembre(pby, 0), &n, 4);
+  }
+  alignas(8) unsigned char abySlot[8];
+  CMemoireKL::s_EcritPointeur(abySlot, pclEcrit);
+  CVariable* pclVariable = CVariable::s_pclCreeVarTemp(CTypeCommun(62), abySlot, nullptr, nullptr, 0);
+  Octets tab;
+  {
+    CSerialiseBIN cl(0, nullptr, &m_clErreur);
+    ASSERT_TRUE(cl.bSerialise(pclVariable));
+    CVJBuffer clSortie;
+    cl.__Recupere(clSortie);
+    tab.assign(clSortie.pGetBuffer(), clSortie.pGetBuffer() + clSortie.dwGetSize());
+    EXPECT_TRUE(cl.bTermine());
+  }
+  pclVariable->vRelease();
+  pclEcrit->vRelease();
+  // Read into the large one: each value's n from its record.
+  CObjetAssociatif* pclLu = Tableau(pclGrande);
+  ASSERT_NE(pclLu, nullptr);
+  CMemoireKL::s_EcritPointeur(abySlot, pclLu);
+  pclVariable = CVariable::s_pclCreeVarTemp(CTypeCommun(62), abySlot, nullptr, nullptr, 0);
+  {
+    CSerialiseBIN cl(0, nullptr, &m_clErreur);
+    ASSERT_TRUE(cl.bRenseigne(tab.data(), static_cast<unsigned long>(tab.size()), &m_clErreur));
+    ASSERT_TRUE(cl.bDeserialise(pclVariable));
+  }
+  ASSERT_EQ(pclLu->nGetNbElement(), kNOMBRE);
+  EXPECT_GT(pclLu->nGetCapaciteTable(), 96);  // the table grew while it was read
+  std::vector<bool> tabVu(kNOMBRE, false);
+  int nCurseur = 0, nCourant = -1;
+  unsigned char* pby = nullptr;
+  for (int nMode = CObjetAssociatif::kPARCOURS_CROISSANT | CObjetAssociatif::kPARCOURS_DEBUT;;
+       nMode = CObjetAssociatif::kPARCOURS_CROISSANT) {
+    ASSERT_TRUE(pclLu->bParcoursElement(nMode, nCurseur, nullptr, nCourant, pby, nullptr, nullptr, nullptr));
+    if (pby == nullptr) break;
+    int nCle = -1;
+    ASSERT_EQ(pclLu->pclGetCleOrigine(nCourant)->nGetINT(&nCle), 0);
+    ASSERT_TRUE(nCle >= 0 && nCle < kNOMBRE);
+    tabVu[static_cast<std::size_t>(nCle)] = true;
+    i32 n = 0;
+    std::memcpy(&n, pclGrande->pbyMembre(pby, 0), 4);
+    EXPECT_EQ(n, 10 * nCle);
+  }
+  EXPECT_EQ(std::count(tabVu.begin(), tabVu.end(), true), kNOMBRE);
+  pclVariable->vRelease();
+  pclLu->vRelease();
 }
 
 }  // namespace

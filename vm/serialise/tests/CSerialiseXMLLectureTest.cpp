@@ -34,6 +34,7 @@
 #include "vm/classes/CObjetClasse.h"
 #include "vm/objects/CFaceTableauVariant.h"
 #include "vm/objects/CObjetAny.h"
+#include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeExterne.h"
@@ -507,6 +508,67 @@ TEST_F(CSerialiseXMLLectureTest, AVariantNamingAnInstanceHoldsThatInstance) {
     CSerialiseInstance::s_VideReference(pclBoite->pbyMembre(pby, 0), 37, nullptr, nullptr);
     CSerialiseInstance::s_VideReference(stLu.aby, 37, nullptr, nullptr);
   }
+}
+
+// An associative array whose values are structures read from the instance
+// section: its entries stay where the records wait for them even when the
+// table grows past the room prepared for its items (64 MiB of entries).
+TEST_F(CSerialiseXMLLectureTest, AssociativeValuesWaitingForTheirRecordsKeepTheirPlace) {
+  constexpr int kNOMBRE = 100;  // entries of a mebibyte: more than the room prepared holds
+  CClasseMembres* pclPetite = pclClasse(L"Grand");
+  pclPetite->AjouteMembre(L"n", CTypeCommun(8));
+  CClasseMembres* pclGrande = pclClasse(L"Grand");
+  pclGrande->AjouteMembre(L"n", CTypeCommun(8));
+  pclGrande->AjouteMembre(L"gros", CTypeCommun(22, 1u << 20));
+  const auto Tableau = [&](CClasseMembres* pcl) {
+    CTypeCommun clType(36);
+    clType.SetTypeStructure(pcl);
+    CAssociatifCommun clDescription;
+    clDescription.SetTypeElement(clType);
+    clDescription.SetTypeCle(8);
+    return CObjetAssociatif::s_pclAlloueTableauAssociatif(&clDescription, &m_clErreur);
+  };
+  CObjetAssociatif* pclEcrit = Tableau(pclPetite);
+  ASSERT_NE(pclEcrit, nullptr);
+  for (i32 i = 0; i < kNOMBRE; ++i) {
+    CAny clCle;
+    clCle.__SetType(8);
+    clCle.pclGetKind()->SetValue(&i);
+    clCle.SetFlags(0);
+    unsigned char* pby = pclEcrit->pbyInsereElement(clCle, nullptr, &m_clErreur);
+    ASSERT_NE(pby, nullptr);
+    SetEntier(pclPetite->pbyMembre(pby, 0), 10 * i);
+  }
+  alignas(8) unsigned char abySlot[8];
+  CMemoireKL::s_EcritPointeur(abySlot, pclEcrit);
+  std::string s = sEcrit(CTypeCommun(62), abySlot, 0);
+  ASSERT_NE(s, "ECHEC");
+  // A root without a variable name has an element without a name: named here.
+  for (const char* psz : {"<>", "</>"}) {
+    const std::size_t n = s.find(psz);
+    ASSERT_NE(n, std::string::npos);
+    s.insert(n + std::strlen(psz) - 1, "T");
+  }
+  pclEcrit->vRelease();
+  CObjetAssociatif* pclLu = Tableau(pclGrande);
+  ASSERT_NE(pclLu, nullptr);
+  CMemoireKL::s_EcritPointeur(abySlot, pclLu);
+  ASSERT_TRUE(bLit(s, CTypeCommun(62), abySlot)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(pclLu->nGetNbElement(), kNOMBRE);
+  EXPECT_GT(pclLu->nGetCapaciteTable(), 96);  // the table grew while it was read
+  int nCurseur = 0, nCourant = -1, nVus = 0;
+  unsigned char* pby = nullptr;
+  for (int nMode = CObjetAssociatif::kPARCOURS_CROISSANT | CObjetAssociatif::kPARCOURS_DEBUT;;
+       nMode = CObjetAssociatif::kPARCOURS_CROISSANT) {
+    ASSERT_TRUE(pclLu->bParcoursElement(nMode, nCurseur, nullptr, nCourant, pby, nullptr, nullptr, nullptr));
+    if (pby == nullptr) break;
+    int nCle = -1;
+    ASSERT_EQ(pclLu->pclGetCleOrigine(nCourant)->nGetINT(&nCle), 0);
+    EXPECT_EQ(nLit(pclGrande->pbyMembre(pby, 0)), 10 * nCle);
+    ++nVus;
+  }
+  EXPECT_EQ(nVus, kNOMBRE);
+  pclLu->vRelease();
 }
 
 }  // namespace
