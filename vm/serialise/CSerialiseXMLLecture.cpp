@@ -741,8 +741,8 @@ bool CSerialiseXML::vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau)
     if (!st.pi->vbSuivant(INoeudXML::kELEMENT, 0)) break;
   }
   for (const auto& stValeur : tabApres.tab) {
-    if (__eDeserialiseBalise(stValeur.second, pclTableau->pbyGetValeur(stValeur.first), pclTableau->clGetTypeElement(), 0,
-                             nullptr) != 2) {
+    unsigned char* pby = pclTableau->pbyGetValeur(stValeur.first);
+    if (__eDeserialiseBalise(stValeur.second, pby, pclTableau->clGetTypeElement(), 0, nullptr) != 2) {
       return __bErreurInterne();
     }
   }
