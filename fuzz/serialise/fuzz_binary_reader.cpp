@@ -2,11 +2,13 @@
 // container leaves nothing loaded and reports 2605), then, once accepted,
 // the read into a class instance whose class has members of many kinds (a
 // reference to its own class among them, so records, shared instances and
-// cycles are met, and a dynamic value), into an array object and into an
+// cycles are met, a dynamic value, an image memo, references to another
+// class and to a dynamic structure), into an array object and into an
 // associative array. Every read stays inside the data block; an accepted
 // instance written again reads back to the same bytes.
 //
-// Seeds: containers written by the writer (fuzz/corpus/fuzz_binary_reader).
+// Seeds: containers written by the writer (fuzz/corpus/fuzz_binary_reader;
+// noeud_membres sets the memo, the leaf and the point).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,8 +35,19 @@ extern const _stMyModuleInfo gstMyModuleInfo0;
 
 namespace {
 
+// A class of one integer member (a leaf, a point).
+test::CClasseMembres* pclClasseEntier(const wchar_t* pszNom, const wchar_t* pszMembre) {
+  auto* pcl = new test::CClasseMembres(pszNom);
+  pcl->AddRef();
+  pcl->AjouteMembre(pszMembre, CTypeCommun(8));
+  return pcl;
+}
+
 // The class read into: Noeud {n I4, r R8, s string, suivant Noeud, d
-// decimal(10, 2), a fixed string, v a dynamic value}.
+// decimal(10, 2), a fixed string, v a dynamic value, m an image memo,
+// feuille Feuille {x I4}, p a dynamic structure Point {y I4}}: references
+// of several kinds and classes, so that a number the stream gives to
+// slots of another kind or class is met.
 test::CClasseMembres* pclClasseNoeud() {
   static test::CClasseMembres* s_pcl = [] {
     auto* pcl = new test::CClasseMembres(L"Noeud");
@@ -46,6 +59,9 @@ test::CClasseMembres* pclClasseNoeud() {
     pcl->AjouteMembre(L"d", CTypeCommun(13, (10u << 8) | 2u));
     pcl->AjouteMembre(L"f", CTypeCommun(19, 5));
     pcl->AjouteMembre(L"v", CTypeCommun(31));
+    pcl->AjouteMembre(L"m", CTypeCommun(30));
+    pcl->AjouteMembreClasse(L"feuille", 37, pclClasseEntier(L"Feuille", L"x"));
+    pcl->AjouteMembreClasse(L"p", CTypeCommun::kTYPE_STRUCTURE_DYN, pclClasseEntier(L"Point", L"y"));
     return pcl;
   }();
   return s_pcl;

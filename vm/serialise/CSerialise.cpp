@@ -294,6 +294,9 @@ CSerialiseInstance* CSerialise::pclDeserialiseInstanceDynamique(unsigned char* p
     }
   }
   CSerialiseInstance* pcl = _pclDeserialiseInstance(nNumero, eType, pclClasse);
+  // A number stands for one instance of one kind: a reference of another
+  // kind to it is damaged data (its slot could not hold that instance).
+  if (pcl->eGetTypeInstance() != eType) return nullptr;
   if (pcl->bDesigne()) {
     switch (eAdresse) {
       case STAdresseInstance::ADRESSE_CREE: return nullptr;  // the number is taken
@@ -316,12 +319,17 @@ CSerialiseInstance* CSerialise::pclDeserialiseInstanceDynamique(unsigned char* p
         return pcl;
       }
       case CSerialiseInstance::INSTANCE_CLASSE:
-        if (pcl->pclGetInstance() == nullptr) return nullptr;
+        if (pcl->pclGetInstance() == nullptr ||
+            !CSerialiseInstance::s_bClasseAdmise(pcl->pclGetInstance()->pclGetClasse(), pclClasse)) {
+          return nullptr;
+        }
         CSerialiseInstance::s_ReferenceDirecte(pbyAdresse, pcl->pclGetInstance(), piSource, m_pclVM);
         return pcl;
       default: return nullptr;
     }
   }
+  // Memory let go of before the instance is built cannot wait for it.
+  if (m_nLectureTemporaire > 0 && eAdresse != STAdresseInstance::ADRESSE_CREE) return nullptr;
   pcl->AjouteAdresse({pbyAdresse, eAdresse, pclClasse, piSource});
   return pcl;
 }
@@ -335,7 +343,8 @@ bool CSerialise::_bDeserialiseInstanceStructure(u32 nNumero, unsigned char* pbyM
   }
   CSerialiseInstance* pcl =
       _pclDeserialiseInstance(nNumero, CSerialiseInstance::INSTANCE_STRUCTURE_STATIQUE, pclClasse);
-  if (pcl->bDesigne()) return false;  // one memory per static structure
+  if (pcl->eGetTypeInstance() != CSerialiseInstance::INSTANCE_STRUCTURE_STATIQUE) return false;
+  if (pcl->bDesigne() || m_nLectureTemporaire > 0) return false;  // one lasting memory per static structure
   pcl->SetInstanceStructureStatique(pbyMemoire, pclClasse);
   return true;
 }
@@ -572,6 +581,30 @@ void CSerialise::_AjouteClasse(std::unique_ptr<CSerialiseClasse> pcl) {
   // The first description of a number wins.
   m_tabIndexNumeroClasse.emplace(pcl->nGetNumero(), m_tabClasse.size());
   m_tabClasse.push_back(std::move(pcl));
+}
+
+bool CSerialise::_s_bPeutReferencer(const CTypeCommun& clType) {
+  const u16 w = clType.wGetTypeMasque();
+  if (w > 0xFF) return true;  // objects held through a pointer
+  switch (w) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
+    case 14: case 16: case 17: case 19: case 21: case 22: case 23: case 24: case 25: case 26: case 27: case 28:
+    case 30: case 81: case 128: case 129: case 135: case 136: case 150: case 151:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool CSerialise::_s_bIndiceEntree(const CObjetAssociatif& clTableau, const unsigned char* pbyValeur, int& nIndice) {
+  nIndice = -1;
+  const unsigned char* pbyPremiere = clTableau.pbyGetValeur(0);
+  const std::ptrdiff_t nEcart = clTableau.pbyGetValeur(1) - pbyPremiere;
+  if (pbyValeur == nullptr || nEcart <= 0 || pbyValeur < pbyPremiere) return false;
+  const std::ptrdiff_t n = (pbyValeur - pbyPremiere) / nEcart;
+  if (n >= clTableau.nGetCapaciteTable() || clTableau.pbyGetValeur(static_cast<int>(n)) != pbyValeur) return false;
+  nIndice = static_cast<int>(n);
+  return true;
 }
 
 bool CSerialise::_s_bAjouteElementDINO(CGeneriqueCollectionModifiable* pclCollection, CObjetDINO*& pclElement,

@@ -304,6 +304,29 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse, publi
   // object null when the element has none (the element stays as it is).
   static bool _s_bAjouteElementDINO(CGeneriqueCollectionModifiable* pclCollection, CObjetDINO*& pclElement,
                                     CVM* pclVM, CXError* pclErreur);
+  // Whether a value of a type may hold a reference that waits for its
+  // instance at the value's own address (instances, structures, component
+  // objects, dynamic values, fixed arrays...): every kind but the plain
+  // values, texts, buffers, images, enumerations, points and rectangles.
+  static bool _s_bPeutReferencer(const CTypeCommun& clType);
+  // The index of the entry of an associative array whose value lies at an
+  // address (its entries are in one block, which may move as it grows);
+  // false when the address is no entry's value.
+  static bool _s_bIndiceEntree(const CObjetAssociatif& clTableau, const unsigned char* pbyValeur, int& nIndice);
+  // While one lives, values are read into memory let go of before the
+  // instances are built (a key of an associative array, a property's value
+  // handed to its setter): a reference to an instance not built yet cannot
+  // wait there for it, and fails the read instead.
+  class CLectureTemporaire {
+   public:
+    explicit CLectureTemporaire(CSerialise& cl) noexcept : m_cl(cl) { ++m_cl.m_nLectureTemporaire; }
+    ~CLectureTemporaire() { --m_cl.m_nLectureTemporaire; }
+    CLectureTemporaire(const CLectureTemporaire&) = delete;
+    CLectureTemporaire& operator=(const CLectureTemporaire&) = delete;
+
+   private:
+    CSerialise& m_cl;
+  };
   // The value captured by the last visit.
   enum EValeur : int {
     VALEUR_AUCUNE,
@@ -347,6 +370,7 @@ class CSerialise : public CConstructeurGenerique, public ISerialiseClasse, publi
   std::unordered_map<u32, std::size_t> m_tabIndexNumeroClasse;    // by number
   u32 m_nClasseSuivante = 0;
   CSerialiseClasse* m_pclClasseCourante = nullptr;
+  int m_nLectureTemporaire = 0;  // reads into memory let go of before the instances are built
 };
 
 }  // namespace vj

@@ -242,6 +242,11 @@ class CSerialiseBIN : public CSerialise {
   bool __bLit(u64& nPosition, void* p, u64 n) const;
   bool __bLitU32(u64& nPosition, u32& n) const { return __bLit(nPosition, &n, 4); }
   bool __bLitU16(u64& nPosition, u16& n) const { return __bLit(nPosition, &n, 2); }
+  // Whether n more bytes from a position lie inside a block that ends at
+  // nFin: a position already past the block's end holds none.
+  static bool s_bDansBloc(u64 nPosition, u64 nFin, u64 n) noexcept {
+    return nPosition <= nFin && n <= nFin - nPosition;
+  }
   bool __bVerifieMarque(u64& nPosition, u32 nMarque) const;
   // Skips one value of a type at a position.
   bool __bDecale(u64& nPosition, const CTypeCommun& clType) const;
@@ -328,6 +333,7 @@ class CSerialiseBIN : public CSerialise {
   u64 m_nCurseur = 0;
   u32 m_nVersion = 0;
   bool m_bLocalise = false;
+  int m_nProfondeur = 0;  // arrays held by dynamic values being read, one inside another
   std::vector<u64> m_tabPositionInstance;  // the position of each stream record, by number
 };
 

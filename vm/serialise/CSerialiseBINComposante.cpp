@@ -246,6 +246,8 @@ bool CSerialiseBIN::vbDeserialiseProprieteDINO(int nPropriete, CObjetDINO* pclOb
   st.pclTypeDestination = &clType;
   st.nTailleDestination = nTaille;
   bool b = true;
+  // The value goes to the setter: no reference may wait in it.
+  const CLectureTemporaire clTemporaire(*this);
   switch (__eDeserialise(st)) {
     case LECTURE_ECHEC: b = false; break;
     case LECTURE_FAITE: {
@@ -281,7 +283,7 @@ bool CSerialiseBIN::__bDeserialiseCollection(CGeneriqueCollectionModifiable* pcl
   u32 nLongueur = 0, nNombre = 0;
   if (!__bLitU32(nPosition, nLongueur) || nLongueur > m_nTailleDonnees - nPosition) return false;
   const u64 nFin = nPosition + nLongueur;
-  if (!__bLitU32(nPosition, nNombre) || nNombre > (nFin - nPosition) / 4) return false;
+  if (!__bLitU32(nPosition, nNombre) || !s_bDansBloc(nPosition, nFin, 4 * static_cast<u64>(nNombre))) return false;
   for (u32 i = 0; i < nNombre; ++i) {
     u32 nNumero = 0;
     if (!__bLitU32(nPosition, nNumero)) return false;

@@ -2,6 +2,7 @@
 // arrays, queues, stacks and lists: writer and reader.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "include/IDecimal.h"
 #include "util/any/CAny.h"
@@ -143,7 +144,9 @@ bool CSerialiseBIN::__bDeserialiseObjetVariant(u64& nPosition, u64 nFin, CAny& c
   const u64 nDebut = nPosition;
   u32 nBloc = 0;
   u16 wType = 0;
-  if (!__bVerifieMarque(nPosition, fb::kBAE1) || !__bLitU32(nPosition, nBloc) || nBloc > nFin - nPosition) return false;
+  if (!__bVerifieMarque(nPosition, fb::kBAE1) || !__bLitU32(nPosition, nBloc) || !s_bDansBloc(nPosition, nFin, nBloc)) {
+    return false;
+  }
   const u64 nFinBloc = nDebut + 8 + nBloc;
   if (!__bLitU16(nPosition, wType)) return false;
   if ((wType & 0xFF) == 37) {
@@ -158,9 +161,13 @@ bool CSerialiseBIN::__bDeserialiseObjetVariant(u64& nPosition, u64 nFin, CAny& c
       if (CInstanceClasse* pclInstance = pcl->pclGetInstance()) CSerialiseInstance::s_SetAnyInstance(clValeur, pclInstance);
     }
   } else if (wType == CTypeCommun::kTYPE_TABLEAU_DYN) {
+    // Its elements may be dynamic values holding arrays in turn.
+    if (m_nProfondeur >= fb::kPROFONDEUR_MAX) return false;
     auto* pclTableau = new CObjetTableau(CObjetTableau::ARRAY_EXPLICITE);
     pclTableau->vAddRef();
+    ++m_nProfondeur;
     const bool b = __bDeserialiseTableauObjet(nPosition, pclTableau);
+    --m_nProfondeur;
     if (b) {
       // The face takes over the reference; the value takes its own on it.
       auto* piFace = new CFaceTableauVariant(pclTableau);
@@ -194,12 +201,12 @@ bool CSerialiseBIN::__bDeserialiseVariant(u64& nPosition, unsigned char* pby) {
   if (!__bVerifieMarque(nPosition, fb::kVAR1) || !__bLitU32(nPosition, nLongueur)) return false;
   if (nLongueur > m_nTailleDonnees - nPosition) return false;
   const u64 nFin = nPosition + nLongueur;
-  if (!__bLitU16(nPosition, wCode)) return false;
+  if (!__bLitU16(nPosition, wCode) || nPosition > nFin) return false;
   const u16 w = fb::wEchangeDateHeure(static_cast<u16>(wCode & 0xFF));
   pclValeur->__SetType(w);
   if (bDonneesUtiles(w)) {
     u32 n = 0;
-    if (!__bLitU32(nPosition, n) || n > nFin - nPosition || n > nFin) return false;
+    if (!__bLitU32(nPosition, n) || !s_bDansBloc(nPosition, nFin, n)) return false;
     if (pclValeur->pclGetKind()->SetValue(m_pbyDonnees + nPosition, n) != 0 && w != 19 && w != 28 && w != 17 &&
         w != 18) {
       return false;
@@ -207,7 +214,7 @@ bool CSerialiseBIN::__bDeserialiseVariant(u64& nPosition, unsigned char* pby) {
     pclValeur->SetFlags(0);
   } else if (w == 16 || w == 110 || w == 81) {
     u32 n = 0;
-    if (!__bLitU32(nPosition, n) || n > nFin - nPosition) return false;
+    if (!__bLitU32(nPosition, n) || !s_bDansBloc(nPosition, nFin, n)) return false;
     std::wstring s;
     const unsigned char* p = m_pbyDonnees + nPosition;
     for (u32 i = 0; i + 1 < n; i += 2) {
@@ -226,7 +233,7 @@ bool CSerialiseBIN::__bDeserialiseVariant(u64& nPosition, unsigned char* pby) {
   } else if (w == 24 || w == 25) {
     // 8 (date) or 9 (time) bytes widened to characters.
     u32 n = 0;
-    if (!__bLitU32(nPosition, n) || n > nFin - nPosition || n > 9) return false;
+    if (!__bLitU32(nPosition, n) || !s_bDansBloc(nPosition, nFin, n) || n > 9) return false;
     wchar_t sz[10] = {};
     for (u32 i = 0; i < n; ++i) sz[i] = static_cast<wchar_t>(m_pbyDonnees[nPosition + i]);
     pclValeur->pclGetKind()->SetValue(sz);
@@ -239,7 +246,7 @@ bool CSerialiseBIN::__bDeserialiseVariant(u64& nPosition, unsigned char* pby) {
     }
     const u64 n = __s_nGetTailleNumerique(nPrecision) - 2;
     unsigned char aby[fb::kTAILLE_DECIMAL_PSB] = {};
-    if (n > nFin - nPosition || !__bLit(nPosition, aby, n)) return false;
+    if (!s_bDansBloc(nPosition, nFin, n) || !__bLit(nPosition, aby, n)) return false;
     CDecimal clDecimal(CDecimal::kPRECISION_MAX, 0);
     clDecimal.FromMemory(aby, nPrecision, nEchelle);
     unsigned char abyPSB[fb::kTAILLE_DECIMAL_PSB] = {};
@@ -365,7 +372,7 @@ bool CSerialiseBIN::__bDeserialiseTableauAssociatif(u64& nPosition, CObjetAssoci
     return false;
   }
   const u64 nFin = nPosition + nLongueur;
-  if (!__bLitU32(nPosition, nEntete) || nEntete > nFin - nPosition) return false;
+  if (!__bLitU32(nPosition, nEntete) || !s_bDansBloc(nPosition, nFin, nEntete)) return false;
   const u64 nFinEntete = nPosition + nEntete;
   u16 wCle = 0;
   i32 nOptions = 0;
@@ -377,22 +384,47 @@ bool CSerialiseBIN::__bDeserialiseTableauAssociatif(u64& nPosition, CObjetAssoci
   nPosition = nFinEntete;
   i32 nNombre = 0;
   // Each entry takes at least its length word.
-  if (!__bLit(nPosition, &nNombre, 4) || nNombre < 0 || static_cast<u64>(nNombre) > (nFin - nPosition) / 4) {
+  if (!__bLit(nPosition, &nNombre, 4) || nNombre < 0 ||
+      !s_bDansBloc(nPosition, nFin, 4 * static_cast<u64>(nNombre))) {
     return false;
   }
   if (!pclTableau->PrepareTableauDeserialisation(nNombre)) return false;
   const CTypeCommun& clType = pclTableau->clGetTypeElement();
+  // The entries are in one block, which moves when the table grows past
+  // what was prepared: values that may leave a reference waiting at their
+  // address are read once every entry is in.
+  struct STValeur {
+    int nIndice;
+    u64 nPosition;
+    u64 nFin;
+  };
+  std::vector<STValeur> tabApres;
+  const bool bApres = _s_bPeutReferencer(clType);
+  const auto LitValeur = [&](u64 nValeur, u64 nFinEntree, unsigned char* pby) {
+    return __eDeserialiseUn(nValeur, clTypeSource, pby, clType, nullptr) == LECTURE_FAITE && nValeur <= nFinEntree;
+  };
   for (i32 i = 0; i < nNombre; ++i) {
     u32 nEntree = 0;
-    if (!__bLitU32(nPosition, nEntree) || nEntree > nFin - nPosition) return false;
+    if (!__bLitU32(nPosition, nEntree) || !s_bDansBloc(nPosition, nFin, nEntree)) return false;
     const u64 nFinEntree = nPosition + nEntree;
     CAny clCle;
-    if (!__bDeserialiseVariant(nPosition, reinterpret_cast<unsigned char*>(&clCle))) return false;
+    {
+      const CLectureTemporaire clTemporaire(*this);
+      if (!__bDeserialiseVariant(nPosition, reinterpret_cast<unsigned char*>(&clCle))) return false;
+    }
     unsigned char* pby = pclTableau->pbyInsereElement(clCle, m_pclVM, m_pclErreur);
     if (pby == nullptr || nPosition > nFinEntree) return false;
-    if (__eDeserialiseUn(nPosition, clTypeSource, pby, clType, nullptr) != LECTURE_FAITE) return false;
-    if (nPosition > nFinEntree) return false;
+    if (bApres) {
+      int nIndice = -1;
+      if (!_s_bIndiceEntree(*pclTableau, pby, nIndice)) return false;
+      tabApres.push_back({nIndice, nPosition, nFinEntree});
+    } else if (!LitValeur(nPosition, nFinEntree, pby)) {
+      return false;
+    }
     nPosition = nFinEntree;
+  }
+  for (const STValeur& st : tabApres) {
+    if (!LitValeur(st.nPosition, st.nFin, pclTableau->pbyGetValeur(st.nIndice))) return false;
   }
   nPosition = nFin;
   return __bVerifieMarque(nPosition, fb::kASS2);
@@ -443,9 +475,9 @@ bool CSerialiseBIN::__bDeserialiseConteneur(u64& nPosition, CObjetConteneur* pcl
     return false;
   }
   const u64 nFin = nPosition + nLongueur;
-  if (!__bLitU32(nPosition, nEntete) || nEntete > nFin - nPosition) return false;
+  if (!__bLitU32(nPosition, nEntete) || !s_bDansBloc(nPosition, nFin, nEntete)) return false;
   nPosition += nEntete;
-  if (!__bLitU32(nPosition, nNombre) || nNombre > nFin - nPosition) return false;
+  if (!__bLitU32(nPosition, nNombre) || !s_bDansBloc(nPosition, nFin, nNombre)) return false;
   CSerialiseConteneurBIN clLecteur(*this, nPosition, nNombre);
   if (!pclConteneur->vbDeserialiseElement(clLecteur, m_pclVM, m_pclErreur)) return false;
   if (clLecteur.nGetPosition() > nFin) return false;

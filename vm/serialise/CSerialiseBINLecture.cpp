@@ -642,7 +642,7 @@ bool CSerialiseBIN::__bDeserialiseMemoImage(u64& nPosition, unsigned char* pby) 
   if (wGenre == fb::kMEMO_IMAGE_NOM) {
     u32 nMarqueur = 0, n = 0;
     b = __bLitU32(nPosition, nMarqueur) && __bLitU32(nPosition, n) && (nMarqueur & fb::kMARQUEUR_UNICODE) != 0 &&
-        static_cast<u64>(n) * 2 <= nFin - nPosition;
+        s_bDansBloc(nPosition, nFin, 2 * static_cast<u64>(n));
     if (b) {
       std::wstring s;
       const unsigned char* p = m_pbyDonnees + nPosition;
@@ -703,7 +703,7 @@ bool CSerialiseBIN::__bDeserialiseEnumerationCombinaison(u64& nPosition, u16 wSo
   const u16 wDestination = clDestination.wGetTypeMasque();
   if (wSource == wDestination) {
     u32 n = 0;
-    if (!__bLitU32(nPosition, n) || n > (nFin - nPosition) / 4) return false;
+    if (!__bLitU32(nPosition, n) || !s_bDansBloc(nPosition, nFin, 4 * static_cast<u64>(n))) return false;
     s.reserve(n);
     for (u32 i = 0; i < n; ++i) {
       u32 c = 0;

@@ -50,6 +50,12 @@ void CSerialiseInstance::s_ReferenceDirecte(unsigned char* pbySlot, CInstanceCla
   if (pclAncienne != nullptr) CKLClass::s_bLibereReferenceInstance(pclAncienne, 0, piSource, pclVM);
 }
 
+bool CSerialiseInstance::s_bClasseAdmise(const CKLClass* pclInstance, CBaseTypeStructure* pclDeclaree) {
+  const auto* pclClasse = dynamic_cast<const CKLClass*>(pclDeclaree);
+  u32 nOffset = 0;
+  return pclClasse == nullptr || (pclInstance != nullptr && pclInstance->__bGetOffsetBaseClass(pclClasse, nOffset));
+}
+
 void CSerialiseInstance::s_VideReference(unsigned char* pbySlot, u16 wType, ISourceAssociation* piSource,
                                          CVM* pclVM) {
   if (wType == CTypeCommun::kTYPE_STRUCTURE_DYN) {
@@ -76,6 +82,11 @@ void CSerialiseInstance::s_SetAnyInstance(CAny& clValeur, CInstanceClasse* pclIn
 
 bool CSerialiseInstance::bAlloueInstanceClasse(CKLClass* pclClasse, CVM* pclVM, CXError* pclErreur) {
   if (pclClasse == nullptr) return false;
+  // Every slot waiting for the instance must be able to hold one of its
+  // class: another class is damaged data, never a slot of the wrong layout.
+  for (const STAdresseInstance& st : m_tabAdresse) {
+    if (st.eType == STAdresseInstance::ADRESSE_REFERENCE && !s_bClasseAdmise(pclClasse, st.pclClasse)) return false;
+  }
   CInstanceClasse* pclInstance = pclVM != nullptr ? pclVM->pclAlloueInstanceClasse(pclClasse)
                                                   : pclClasse->pclInitInstance(1, L"", nullptr, pclErreur);
   if (pclInstance == nullptr) {

@@ -86,6 +86,10 @@ class CSerialiseInstance : public CManipuleInstance {
   // A dynamic value becomes an object of type 108 holding the instance (a
   // class object with one reference on it).
   static void s_SetAnyInstance(CAny& clValeur, CInstanceClasse* pclInstance);
+  // Whether a slot declared of a class may designate an instance of a
+  // class: that class or one derived from it (a slot declared with no class
+  // takes any).
+  static bool s_bClasseAdmise(const CKLClass* pclInstance, CBaseTypeStructure* pclDeclaree);
   // A reference slot gives back what it holds and designates nothing.
   static void s_VideReference(unsigned char* pbySlot, u16 wType, ISourceAssociation* piSource, CVM* pclVM);
 

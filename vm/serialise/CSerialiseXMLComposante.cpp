@@ -270,6 +270,8 @@ bool CSerialiseXML::vbDeserialiseProprieteDINO(int nPropriete, CObjetDINO* pclOb
   unsigned char* pbyValeur = tabValeur.data();
   if (!CMemoireKL::bInitMemoire(pbyValeur, clType, m_pclVM, m_pclErreur)) return false;
   bool b = true;
+  // The value goes to the setter: no reference may wait in it.
+  const CLectureTemporaire clTemporaire(*this);
   switch (__eDeserialiseBalise(stElement.pi, pbyValeur, clType, 0, nullptr)) {
     case 2: {
       CSLevel clNiveau;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include/IAttributXML.h"
@@ -277,6 +278,20 @@ bool CSerialiseXML::__bDeserialiseVariant(INoeudXML* pi, unsigned char* pby) {
     }
     return true;
   }
+  if (nType == 37 && !bDirect()) {
+    // A class instance's reference: the value holds the instance, at once
+    // when it is built already, else once its record is read.
+    const u32 n = __dwGetReferenceInstance(pi);
+    if (n == kREFERENCE_AUCUNE) return true;
+    if (n == kREFERENCE_INVALIDE) return false;
+    CSerialiseInstance* pcl = pclDeserialiseInstanceDynamique(pby, STAdresseInstance::ADRESSE_ANY, n,
+                                                              CSerialiseInstance::INSTANCE_CLASSE, nullptr, nullptr);
+    if (pcl == nullptr) return false;
+    if (CInstanceClasse* pclInstance = pcl->pclGetInstance()) {
+      CSerialiseInstance::s_SetAnyInstance(*pclValeur, pclInstance);
+    }
+    return true;
+  }
   if (nType == 34) {
     const char* pszType = pi->vpszGetAttribut("arrayType");
     if (pszType == nullptr || pszType[0] == '\0') pszType = pi->vpszGetAttribut("SOAP_ENC:arrayType");
@@ -322,6 +337,7 @@ bool CSerialiseXML::__bDeserialiseVariant(INoeudXML* pi, unsigned char* pby) {
     return true;
   }
   STNiveau st(m_pclVM);
+  const CLectureTemporaire clTemporaire(*this);  // the slot is let go of on return
   const CTypeCommun clType(static_cast<u16>(nType));
   st.cl.clGetType() = clType;
   std::memset(st.cl.pbyGetValeur(), 0, 32);
@@ -682,23 +698,53 @@ bool CSerialiseXML::vbDeserialiseTableauAssociatif(CObjetAssociatif* pclTableau)
     }
   }
   pclTableau->PrepareTableauDeserialisation(nEnfants);
+  // The entries are in one block, which moves when the table grows past
+  // what was prepared: values that may leave a reference waiting at their
+  // address are read once every entry is in.
+  const bool bApres = _s_bPeutReferencer(pclTableau->clGetTypeElement());
+  struct STApres {
+    std::vector<std::pair<int, INoeudXML*>> tab;
+    ~STApres() {
+      for (auto& st : tab) st.second->vRelease();
+    }
+  } tabApres;
   STNoeud st(m_piCourant->vpiGetFils(0, INoeudXML::kELEMENT));
   while (st.pi != nullptr) {
     if (std::strcmp(st.pi->vpszGetNom(), "item") != 0) return __bErreurInterne();
     STNoeud stCle(st.pi->vpiGetFils(0, INoeudXML::kELEMENT));
     if (stCle.pi == nullptr || std::strcmp(stCle.pi->vpszGetNom(), "key") != 0) return __bErreurInterne();
     CAny clCle;
-    if (__eDeserialiseBalise(stCle.pi, reinterpret_cast<unsigned char*>(&clCle), CTypeCommun(31), 0, nullptr) != 2) {
-      return __bErreurInterne();
+    {
+      const CLectureTemporaire clTemporaire(*this);
+      if (__eDeserialiseBalise(stCle.pi, reinterpret_cast<unsigned char*>(&clCle), CTypeCommun(31), 0, nullptr) != 2) {
+        return __bErreurInterne();
+      }
     }
     unsigned char* pby = pclTableau->pbyInsereElement(clCle, m_pclVM, m_pclErreur);
     if (pby == nullptr) return false;
-    STNoeud stValeur(st.pi->vpiGetFils(1, INoeudXML::kELEMENT));
-    if (stValeur.pi != nullptr &&
-        __eDeserialiseBalise(stValeur.pi, pby, pclTableau->clGetTypeElement(), 0, nullptr) != 2) {
-      return __bErreurInterne();
+    INoeudXML* piValeur = st.pi->vpiGetFils(1, INoeudXML::kELEMENT);
+    if (bApres && piValeur != nullptr) {
+      // Read once every entry is in (kept with its reference).
+      int nIndice = -1;
+      if (!_s_bIndiceEntree(*pclTableau, pby, nIndice)) {
+        piValeur->vRelease();
+        return false;
+      }
+      tabApres.tab.push_back({nIndice, piValeur});
+    } else {
+      STNoeud stValeur(piValeur);
+      if (stValeur.pi != nullptr &&
+          __eDeserialiseBalise(stValeur.pi, pby, pclTableau->clGetTypeElement(), 0, nullptr) != 2) {
+        return __bErreurInterne();
+      }
     }
     if (!st.pi->vbSuivant(INoeudXML::kELEMENT, 0)) break;
+  }
+  for (const auto& stValeur : tabApres.tab) {
+    unsigned char* pby = pclTableau->pbyGetValeur(stValeur.first);
+    if (__eDeserialiseBalise(stValeur.second, pby, pclTableau->clGetTypeElement(), 0, nullptr) != 2) {
+      return __bErreurInterne();
+    }
   }
   if (m_bAvanceConteneur) __AvanceCourant();
   return true;

@@ -127,6 +127,10 @@ inline constexpr u16 kMEMO_IMAGE_NOM = 0;
 inline constexpr u16 kMEMO_IMAGE_VIDE = 1;
 inline constexpr u16 kMEMO_IMAGE_DONNEES = 2;
 inline constexpr u32 kTAILLE_DECIMAL_PSB = 18;  // memory of a decimal of precision 0
+// Arrays held by dynamic values that hold arrays...: a reader follows them
+// this many levels deep at most (the reading recursion and the release of
+// what it built stay bounded whatever the stream says).
+inline constexpr int kPROFONDEUR_MAX = 256;
 
 // The date and time codes as older readers know them.
 constexpr u16 wTypeEcrit16(u16 w) noexcept { return w == 128 ? u16{24} : w == 129 ? u16{25} : w; }

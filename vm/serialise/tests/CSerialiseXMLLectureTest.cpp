@@ -31,8 +31,10 @@
 #include "vm/components/CGestComposante.h"
 #include "vm/components/CObjetDINO.h"
 #include "vm/context/CContexteExecution.h"
+#include "vm/classes/CObjetClasse.h"
 #include "vm/objects/CFaceTableauVariant.h"
 #include "vm/objects/CObjetAny.h"
+#include "vm/types/CAssociatifCommun.h"
 #include "vm/types/CEnumerationExec.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CTypeExterne.h"
@@ -439,6 +441,134 @@ TEST_F(CSerialiseXMLLectureTest, ACollectionAccessorReadsOneNewElementPerItem) {
   ASSERT_TRUE(Lit("<DOCUMENT><Sac id=\"id0\"><Serie/></Sac></DOCUMENT>")) << m_clErreur.pszGetUserMessage();
   EXPECT_EQ(stSac.clListe.m_tab.size(), 3u);
   pclObjet->vRelease();
+}
+
+
+// A dynamic value typed as a class instance holds the instance that its
+// "href" names, the same one that a member naming it holds; one without a
+// reference stays empty; an invalid reference fails the read.
+TEST_F(CSerialiseXMLLectureTest, AVariantNamingAnInstanceHoldsThatInstance) {
+  CClasseMembres* pclNoeud = pclClasse(L"Noeud");
+  pclNoeud->AjouteMembre(L"n", CTypeCommun(8));
+  CClasseMembres* pclBoite = pclClasse(L"Boite");
+  pclBoite->AjouteMembreClasse(L"p", 37, pclNoeud);
+  pclBoite->AjouteMembre(L"v", CTypeCommun(31));
+  // The document the writer gives for a box whose p and v hold one node.
+  std::string sEcritParLeRedacteur;
+  {
+    CInstanceClasse* pclN = pclNoeud->pclInitInstance(1, L"", nullptr, &m_clErreur);
+    SetEntier(pclN->pbyGetMembres(), 5);
+    STSlot st;
+    Nouvelle(pclBoite, st);
+    unsigned char* pby = pclInstanceDe(st)->pbyGetMembres();
+    CSerialiseInstance::s_ReferenceDirecte(pclBoite->pbyMembre(pby, 0), pclN, nullptr, nullptr);
+    CSerialiseInstance::s_SetAnyInstance(*reinterpret_cast<CAny*>(pclBoite->pbyMembre(pby, 1)), pclN);
+    CKLClass::s_bLibereInstance(pclN, 0, nullptr);
+    sEcritParLeRedacteur = sEcrit(clTypeClasse(pclBoite), st.aby, 0);
+    *reinterpret_cast<CAny*>(pclBoite->pbyMembre(pby, 1)) = CAny();
+    CSerialiseInstance::s_VideReference(pclBoite->pbyMembre(pby, 0), 37, nullptr, nullptr);
+    CSerialiseInstance::s_VideReference(st.aby, 37, nullptr, nullptr);
+  }
+  struct STCas {
+    const char* pszCas;
+    std::string sDocument;
+    bool bLu;
+    bool bInstance;  // v holds the node that p holds
+  };
+  const STCas tabCas[] = {
+      {"the writer's document", sEcritParLeRedacteur, true, true},
+      {"no reference", "<DOCUMENT><Boite id=\"id0\"><v type=\"tlm:class\"/></Boite></DOCUMENT>", true, false},
+      {"an invalid reference", "<DOCUMENT><Boite id=\"id0\"><v type=\"tlm:class\" href=\"id1\"/></Boite></DOCUMENT>",
+       false, false},
+  };
+  ASSERT_NE(sEcritParLeRedacteur.find("<v href=\"#id1\" type=\"tlm:class\"/>"), std::string::npos)
+      << sEcritParLeRedacteur;
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszCas);
+    STSlot stLu;
+    Nouvelle(pclBoite, stLu);
+    EXPECT_EQ(bLit(st.sDocument, clTypeClasse(pclBoite), stLu.aby), st.bLu);
+    unsigned char* pby = pclInstanceDe(stLu)->pbyGetMembres();
+    auto* pclV = reinterpret_cast<CAny*>(pclBoite->pbyMembre(pby, 1));
+    if (st.bInstance) {
+      auto* pclP = static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pclBoite->pbyMembre(pby, 0)));
+      ASSERT_NE(pclP, nullptr);
+      EXPECT_EQ(nLit(pclP->pbyGetMembres()), 5);
+      ASSERT_EQ(pclV->nGetType(), 108);
+      void* p = nullptr;
+      ASSERT_EQ(pclV->pclGetKind()->nFillBuffer(&p), 0);
+      CObjetClasse* pclObjet = static_cast<IObjetBase*>(p)->vpclGetCObjetClasse();
+      ASSERT_NE(pclObjet, nullptr);
+      EXPECT_EQ(pclObjet->clGetInstance().pclGetInstance(), pclP);
+      pclObjet->vRelease();
+    } else {
+      EXPECT_EQ(pclV->nGetTypeCode(), 0);
+    }
+    *pclV = CAny();
+    CSerialiseInstance::s_VideReference(pclBoite->pbyMembre(pby, 0), 37, nullptr, nullptr);
+    CSerialiseInstance::s_VideReference(stLu.aby, 37, nullptr, nullptr);
+  }
+}
+
+// An associative array whose values are structures read from the instance
+// section: its entries stay where the records wait for them even when the
+// table grows past the room prepared for its items (64 MiB of entries).
+TEST_F(CSerialiseXMLLectureTest, AssociativeValuesWaitingForTheirRecordsKeepTheirPlace) {
+  constexpr int kNOMBRE = 100;  // entries of a mebibyte: more than the room prepared holds
+  CClasseMembres* pclPetite = pclClasse(L"Grand");
+  pclPetite->AjouteMembre(L"n", CTypeCommun(8));
+  CClasseMembres* pclGrande = pclClasse(L"Grand");
+  pclGrande->AjouteMembre(L"n", CTypeCommun(8));
+  pclGrande->AjouteMembre(L"gros", CTypeCommun(22, 1u << 20));
+  const auto Tableau = [&](CClasseMembres* pcl) {
+    CTypeCommun clType(36);
+    clType.SetTypeStructure(pcl);
+    CAssociatifCommun clDescription;
+    clDescription.SetTypeElement(clType);
+    clDescription.SetTypeCle(8);
+    return CObjetAssociatif::s_pclAlloueTableauAssociatif(&clDescription, &m_clErreur);
+  };
+  CObjetAssociatif* pclEcrit = Tableau(pclPetite);
+  ASSERT_NE(pclEcrit, nullptr);
+  for (i32 i = 0; i < kNOMBRE; ++i) {
+    CAny clCle;
+    clCle.__SetType(8);
+    clCle.pclGetKind()->SetValue(&i);
+    clCle.SetFlags(0);
+    unsigned char* pby = pclEcrit->pbyInsereElement(clCle, nullptr, &m_clErreur);
+    ASSERT_NE(pby, nullptr);
+    SetEntier(pclPetite->pbyMembre(pby, 0), 10 * i);
+  }
+  alignas(8) unsigned char abySlot[8];
+  CMemoireKL::s_EcritPointeur(abySlot, pclEcrit);
+  std::string s = sEcrit(CTypeCommun(62), abySlot, 0);
+  ASSERT_NE(s, "ECHEC");
+  // A root without a variable name has an element without a name: named here.
+  for (const char* psz : {"<>", "</>"}) {
+    const std::size_t n = s.find(psz);
+    ASSERT_NE(n, std::string::npos);
+    s.insert(n + std::strlen(psz) - 1, "T");
+  }
+  pclEcrit->vRelease();
+  CObjetAssociatif* pclLu = Tableau(pclGrande);
+  ASSERT_NE(pclLu, nullptr);
+  CMemoireKL::s_EcritPointeur(abySlot, pclLu);
+  ASSERT_TRUE(bLit(s, CTypeCommun(62), abySlot)) << m_clErreur.pszGetUserMessage();
+  ASSERT_EQ(pclLu->nGetNbElement(), kNOMBRE);
+  EXPECT_GT(pclLu->nGetCapaciteTable(), 96);  // the table grew while it was read
+  int nCurseur = 0, nCourant = -1, nVus = 0;
+  unsigned char* pby = nullptr;
+  for (int nMode = CObjetAssociatif::kPARCOURS_CROISSANT | CObjetAssociatif::kPARCOURS_DEBUT;;
+       nMode = CObjetAssociatif::kPARCOURS_CROISSANT) {
+    ASSERT_TRUE(pclLu->bParcoursElement(nMode, nCurseur, nullptr, nCourant, pby, nullptr, nullptr, nullptr));
+    if (pby == nullptr) break;
+    int nCle = -1;
+    ASSERT_EQ(pclLu->pclGetCleOrigine(nCourant)->nGetINT(&nCle), 0);
+    EXPECT_EQ(nLit(pclGrande->pbyMembre(pby, 0)), 10 * nCle);
+    ++nVus;
+  }
+  EXPECT_EQ(nVus, kNOMBRE);
+  pclLu->vRelease();
 }
 
 }  // namespace
