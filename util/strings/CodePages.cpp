@@ -504,8 +504,12 @@ std::size_t __nRunDepuisUTF8(unsigned int nCodePage, unsigned int nFlags, const 
   if (n > static_cast<std::size_t>(INT_MAX) || nOut == 0) return 0;
   CBrouillonLarge brouillon(n);
   if (brouillon.p() == nullptr) return 0;
-  const int nCar = nUTF8ToWide(brouillon.p(), static_cast<int>(n), p, static_cast<int>(n));
-  if (nCar <= 0) return 0;
+  // Read as MultiByteToWideChar reads UTF-8: only well-formed sequences
+  // become characters (nothing past U+10FFFF, no surrogate), the rest is
+  // dropped, or fails the run with kMBStrict.
+  const long nLus = __nUTF8VersLarge(p, n, brouillon.p(), n, (nFlags & kMBStrict) != 0);
+  if (nLus <= 0) return 0;
+  const int nCar = static_cast<int>(nLus);
   signed char bUtilise = 0;
   const int nSortie = nOut > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(nOut);
   const int nOctets = WideCharToMultiByte(nCodePage, nFlags, brouillon.p(), nCar, pOut, nSortie, pszDefault, &bUtilise);
