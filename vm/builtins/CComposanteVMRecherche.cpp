@@ -17,6 +17,7 @@
 #endif
 #include <mutex>
 #include <type_traits>
+#include <vector>
 
 #include "util/containers/CTableauDeBuffer.h"
 #include "util/errors/CXError.h"
@@ -117,14 +118,96 @@ int nCommenceParTrim(const STTexte<T>& t, const STTexte<T>& c, bool bFin) {
   return k;
 }
 
+// Comparison options under which two texts compare equal exactly when
+// their prepared forms (trimmed, mapped) are the same units: all but the
+// lexical and the numeric-aware orders.
+constexpr int kOPTIONS_ORDRE_NON_CODE = 0x8 | 0x80;
+
+template <typename T>
+int nPrepare(int nOptions, const T* p, int n, T* pDest, int nDest) {
+  if constexpr (std::is_same_v<T, wchar_t>) {
+    return STR_PrepareChaineW(nOptions, p, n, pDest, nDest);
+  } else {
+    return STR_PrepareChaineA(nOptions, p, n, pDest, nDest);
+  }
+}
+
+// Whether the preparation of a longer start (bFin: end) of t always begins
+// (ends) with that of a shorter one, the preparation of each unit not
+// depending on its neighbours: trimming and the mappings of the locale
+// information, but for a zero unit (the mapping of wide texts ends there),
+// a surrogate (two of them make one character) and, for wide texts without
+// accents, the characters from U+0300 on (marks that the removal of
+// accents composes with what comes before them).
+template <typename T>
+bool bPreparationParUnite(const STTexte<T>& t, int nOptions) {
+  for (int i = 0; i < t.n; ++i) {
+    const auto c = static_cast<std::make_unsigned_t<T>>(t.p[i]);
+    if (c == 0) return false;
+    if constexpr (std::is_same_v<T, wchar_t>) {
+      if (c >= 0xD800 && c <= 0xDFFF) return false;
+      if ((nOptions & 0x4) != 0 && c >= 0x300) return false;
+    }
+  }
+  return true;
+}
+
+// nCommencePar by the prepared forms: P, the prefix c prepared, once; then
+// the k units of t, prepared, are a proper start (bFin: end) of P for every
+// k below the answer and not from it on, so that the first k from c.n on
+// where they are not is found by doubling steps and halving, each step one
+// preparation: about 2 log2(n) preparations instead of one comparison per
+// length. The answer is that k when its preparation is P, else none.
+// REQUIRES: bPreparationParUnite(t), no lexical or numeric-aware order.
+template <typename T>
+int nCommenceParPrepare(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bFin) {
+  std::vector<T> tabPrefixe(static_cast<std::size_t>(c.n) + 1);
+  const int nP = nPrepare(nOptions, c.p, c.n, tabPrefixe.data(), c.n + 1);
+  std::vector<T> tab(static_cast<std::size_t>(t.n) + 1);
+  // -1: the k units prepared are a proper start (end) of P; 0: P itself;
+  // 1: neither.
+  auto nEtat = [&](int k) {
+    const int nQ = nPrepare(nOptions, bFin ? t.p + (t.n - k) : t.p, k, tab.data(), k + 1);
+    if (nQ > nP) return 1;
+    const T* pP = bFin ? tabPrefixe.data() + (nP - nQ) : tabPrefixe.data();
+    if (nQ > 0 && std::memcmp(tab.data(), pP, static_cast<std::size_t>(nQ) * sizeof(T)) != 0) return 1;
+    return nQ == nP ? 0 : -1;
+  };
+  int nBas = c.n;  // a proper start (end) of P
+  int e = nEtat(nBas);
+  if (e != -1) return e == 0 ? nBas : 0;
+  int nHaut = nBas;
+  for (int nPas = 1;; nPas = nPas < t.n ? 2 * nPas : nPas) {
+    if (nBas == t.n) return 0;
+    nHaut = t.n - nBas > nPas ? nBas + nPas : t.n;
+    e = nEtat(nHaut);
+    if (e != -1) break;
+    nBas = nHaut;
+  }
+  while (nHaut - nBas > 1) {
+    const int nMilieu = nBas + (nHaut - nBas) / 2;
+    const int eMilieu = nEtat(nMilieu);
+    if (eMilieu == -1) {
+      nBas = nMilieu;
+    } else {
+      nHaut = nMilieu;
+      e = eMilieu;
+    }
+  }
+  return e == 0 ? nHaut : 0;
+}
+
 // The length of the start (bFin: the end) of t that compares equal to c.
 template <typename T>
 int nCommencePar(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bFin) {
   if (c.n == 0 || c.n > t.n) return 0;
   // Each k below costs a comparison of k units: trimming alone has its
-  // one-pass answer.
+  // one-pass answer, the other preparations their search by halving.
   if ((nOptions & 0x1) != 0 && (nOptions & kOPTIONS_AU_DELA_DU_TRIM) == 0) return nCommenceParTrim(t, c, bFin);
   const int nMax = (nOptions & kOPTIONS_LONGUEUR_VARIABLE) != 0 ? t.n : c.n;
+  if (nMax > c.n && (nOptions & kOPTIONS_ORDRE_NON_CODE) == 0 && bPreparationParUnite(t, nOptions)) {
+    return nCommenceParPrepare(t, c, nOptions, bFin);
+  }
   for (int k = c.n; k <= nMax; ++k) {
     const T* p = bFin ? t.p + (t.n - k) : t.p;
     if (nCompare(p, k, c.p, c.n, nOptions) == 0) return k;
