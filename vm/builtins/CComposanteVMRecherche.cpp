@@ -132,22 +132,20 @@ int nPrepare(int nOptions, const T* p, int n, T* pDest, int nDest) {
   }
 }
 
-// Whether the preparation of a longer start (bFin: end) of t always begins
-// (ends) with that of a shorter one, the preparation of each unit not
-// depending on its neighbours: trimming and the mappings of the locale
-// information, but for a zero unit (the mapping of wide texts ends there),
-// a surrogate (two of them make one character) and, for wide texts without
-// accents, the characters from U+0300 on (marks that the removal of
-// accents composes with what comes before them).
+// Whether unit c prepares alone, whatever its neighbours: so that the
+// preparation of a longer start (end) of a text made of such units begins
+// (ends) with that of a shorter one. Trimming and the mappings of the
+// locale information do so but for a zero unit (the mapping of wide texts
+// ends there), a surrogate (two make one character) and, for wide texts
+// whose accents are removed, the characters from U+0300 on (marks that the
+// removal composes with what comes before them).
 template <typename T>
-bool bPreparationParUnite(const STTexte<T>& t, int nOptions) {
-  for (int i = 0; i < t.n; ++i) {
-    const auto c = static_cast<std::make_unsigned_t<T>>(t.p[i]);
-    if (c == 0) return false;
-    if constexpr (std::is_same_v<T, wchar_t>) {
-      if (c >= 0xD800 && c <= 0xDFFF) return false;
-      if ((nOptions & 0x4) != 0 && c >= 0x300) return false;
-    }
+bool bUnitePrepareeSeule(T c, int nOptions) {
+  const auto u = static_cast<std::make_unsigned_t<T>>(c);
+  if (u == 0) return false;
+  if constexpr (std::is_same_v<T, wchar_t>) {
+    if (u >= 0xD800 && u <= 0xDFFF) return false;
+    if ((nOptions & 0x4) != 0 && u >= 0x300) return false;
   }
   return true;
 }
@@ -156,17 +154,24 @@ bool bPreparationParUnite(const STTexte<T>& t, int nOptions) {
 // the k units of t, prepared, are a proper start (bFin: end) of P for every
 // k below the answer and not from it on, so that the first k from c.n on
 // where they are not is found by doubling steps and halving, each step one
-// preparation: about 2 log2(n) preparations instead of one comparison per
-// length. The answer is that k when its preparation is P, else none.
-// REQUIRES: bPreparationParUnite(t), no lexical or numeric-aware order.
+// preparation: about 2 log2(n) preparations of at most twice the answer's
+// units instead of one comparison per length. The answer is that k when
+// its preparation is P, else none. -1 when a unit that the steps reach does
+// not prepare alone: the caller then compares length by length.
+// REQUIRES: no lexical or numeric-aware order.
 template <typename T>
 int nCommenceParPrepare(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bFin) {
   std::vector<T> tabPrefixe(static_cast<std::size_t>(c.n) + 1);
   const int nP = nPrepare(nOptions, c.p, c.n, tabPrefixe.data(), c.n + 1);
-  std::vector<T> tab(static_cast<std::size_t>(t.n) + 1);
+  std::vector<T> tab;
+  int nVus = 0;  // the units of t, from its start (bFin: end), that prepare alone
   // -1: the k units prepared are a proper start (end) of P; 0: P itself;
-  // 1: neither.
+  // 1: neither; 2: not known (a unit that does not prepare alone).
   auto nEtat = [&](int k) {
+    for (; nVus < k; ++nVus) {
+      if (!bUnitePrepareeSeule(bFin ? t.p[t.n - 1 - nVus] : t.p[nVus], nOptions)) return 2;
+    }
+    if (tab.size() < static_cast<std::size_t>(k) + 1) tab.resize(static_cast<std::size_t>(k) + 1);
     const int nQ = nPrepare(nOptions, bFin ? t.p + (t.n - k) : t.p, k, tab.data(), k + 1);
     if (nQ > nP) return 1;
     const T* pP = bFin ? tabPrefixe.data() + (nP - nQ) : tabPrefixe.data();
@@ -175,12 +180,14 @@ int nCommenceParPrepare(const STTexte<T>& t, const STTexte<T>& c, int nOptions, 
   };
   int nBas = c.n;  // a proper start (end) of P
   int e = nEtat(nBas);
+  if (e == 2) return -1;
   if (e != -1) return e == 0 ? nBas : 0;
   int nHaut = nBas;
   for (int nPas = 1;; nPas = nPas < t.n ? 2 * nPas : nPas) {
     if (nBas == t.n) return 0;
     nHaut = t.n - nBas > nPas ? nBas + nPas : t.n;
     e = nEtat(nHaut);
+    if (e == 2) return -1;
     if (e != -1) break;
     nBas = nHaut;
   }
@@ -205,8 +212,9 @@ int nCommencePar(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bF
   // one-pass answer, the other preparations their search by halving.
   if ((nOptions & 0x1) != 0 && (nOptions & kOPTIONS_AU_DELA_DU_TRIM) == 0) return nCommenceParTrim(t, c, bFin);
   const int nMax = (nOptions & kOPTIONS_LONGUEUR_VARIABLE) != 0 ? t.n : c.n;
-  if (nMax > c.n && (nOptions & kOPTIONS_ORDRE_NON_CODE) == 0 && bPreparationParUnite(t, nOptions)) {
-    return nCommenceParPrepare(t, c, nOptions, bFin);
+  if (nMax > c.n && (nOptions & kOPTIONS_ORDRE_NON_CODE) == 0) {
+    const int n = nCommenceParPrepare(t, c, nOptions, bFin);
+    if (n >= 0) return n;
   }
   for (int k = c.n; k <= nMax; ++k) {
     const T* p = bFin ? t.p + (t.n - k) : t.p;

@@ -195,6 +195,10 @@ TEST_F(Chaine, MappedPrefixesAndSuffixesWithoutOneComparisonPerLength) {
       {"long 2 and 16: up to the B", m_pcl->ChaineCommencePar(pstPoints, v.W(L"ab"), 2 | 16), 1000000},
       {"long 2: the end", m_pcl->ChaineFinitPar(pstPoints, v.W(L"AB"), 2), 1000001},
       {"long ANSI 2", m_pcl->ChaineCommencePar(pstPointsA, v.A("ab"), 2), 1000000},
+      {"long, marks after the answer", m_pcl->ChaineCommencePar(v.W(L"a.b" + std::wstring(999997, L'\u0301')),
+                                                               v.W(L"ab"), 2 | 4), 3},
+      {"long, a zero unit after the answer", m_pcl->ChaineFinitPar(v.W(std::wstring(999997, L'\0') + L"a b"),
+                                                                  v.W(L"ab"), 0x100), 3},
   };
   for (const STCas& c : tab) EXPECT_EQ(c.nObtenu, c.nAttendu) << c.pszCas;
   // Wide texts with marks from U+0300 and accents ignored take the rule's
