@@ -737,8 +737,8 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // In-place quicksort of nNb items of nLargeur bytes: the middle item as
   // pivot, items equal to it stopping both cursors (equal runs split in
   // halves), the smaller part first, ranges of 8 or fewer by the short
-  // sort; a range made by more partitions than twice the bits of nNb (an
-  // input built against the middle pivot) by the heap sort, so that any
+  // sort; a range made by more partitions than four times the bits of nNb
+  // (an input built against the middle pivot) by the heap sort, so that any
   // input costs O(n log n) comparisons. Not stable. A comparison that
   // throws leaves the items permuted.
   static void __s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,

@@ -168,21 +168,21 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
   const std::ptrdiff_t w = nLargeur;
   unsigned char* tabBas[kPILE_MAX];
   unsigned char* tabHaut[kPILE_MAX];
-  int tabNiveau[kPILE_MAX];
+  int tabRestant[kPILE_MAX];
   int nPile = 0;
   unsigned char* lo = pbyStockage;
   unsigned char* hi = pbyStockage + static_cast<std::ptrdiff_t>(nNb - 1) * w;
-  // The partitions a range may go through before it is heap-sorted: twice
-  // the bits of the count. Only an input made against the middle pivot
-  // (each partition peeling off a few items) reaches it.
-  int nBudget = 0;
-  for (unsigned int u = static_cast<unsigned int>(nNb); u > 1; u >>= 1) nBudget += 2;
-  int nNiveau = 0;  // the partitions that made [lo, hi]
+  // The partitions a range may go through before it is heap-sorted: four
+  // times the bits of the count. The deepest range of a random input lies
+  // about three times the bits down; only an input made against the middle
+  // pivot (each partition peeling off a few items) goes further.
+  int nRestant = 0;  // the partitions left to [lo, hi]
+  for (unsigned int u = static_cast<unsigned int>(nNb); u > 1; u >>= 1) nRestant += 4;
   for (;;) {
     const std::ptrdiff_t nTaille = (hi - lo) / w + 1;
     if (nTaille <= kTAILLE_TRI_COURT) {
       __s_ShortSortDirect(lo, hi, nLargeur, pfn, st);
-    } else if (nNiveau >= nBudget) {
+    } else if (nRestant <= 0) {
       __s_HeapSortDirect(lo, static_cast<int>(nTaille), nLargeur, pfn, st);
     } else {
       __s_Swap(lo + (nTaille / 2) * w, lo, nLargeur);
@@ -204,12 +204,12 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
       // [lo, higuy - w] holds no item above the pivot, [higuy + w, hi] none
       // below it. The smaller part is sorted now, the larger one deferred.
       unsigned char* const droite = higuy + w;
-      ++nNiveau;
+      --nRestant;
       if (higuy - lo >= hi - higuy) {
         if (lo + w < higuy) {
           tabBas[nPile] = lo;
           tabHaut[nPile] = higuy - w;
-          tabNiveau[nPile] = nNiveau;
+          tabRestant[nPile] = nRestant;
           ++nPile;
         }
         if (droite < hi) {
@@ -220,7 +220,7 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
         if (droite < hi) {
           tabBas[nPile] = droite;
           tabHaut[nPile] = hi;
-          tabNiveau[nPile] = nNiveau;
+          tabRestant[nPile] = nRestant;
           ++nPile;
         }
         if (lo + w < higuy) {
@@ -232,7 +232,7 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
     if (--nPile < 0) return;
     lo = tabBas[nPile];
     hi = tabHaut[nPile];
-    nNiveau = tabNiveau[nPile];
+    nRestant = tabRestant[nPile];
   }
 }
 

@@ -26,13 +26,14 @@ bool CXTri::__bShortSort(int lo, int hi) {
   return true;
 }
 
-// The partitions one range may go through before it is heap-sorted: twice
-// the bits of the count, so that only an input made against the middle
-// pivot (each partition peeling off a few elements) ever reaches it.
+// The partitions one range may go through before it is heap-sorted: four
+// times the bits of the count. The deepest range of a random input lies
+// about three times the bits down; only an input made against the middle
+// pivot (each partition peeling off a few elements) goes further.
 int CXTri::s_nBudgetPartitions(int n) {
   int nBits = 0;
   for (unsigned int u = static_cast<unsigned int>(n); u > 1; u >>= 1) ++nBits;
-  return 2 * nBits;
+  return 4 * nBits;
 }
 
 bool CXTri::__bTamise(int lo, int i, int nFin) {

@@ -11,8 +11,9 @@
 // and a range of 8 or fewer is finished at once by the short sort, a
 // selection sort). Elements equal to the pivot stay between the two parts,
 // so a collection of equal elements is one pass. The sort is not stable.
-// A range made by more partitions than twice the bits of n (an input built
-// against the middle pivot: each partition peels off a few elements) is
+// A range made by more partitions than four times the bits of n (an input
+// built against the middle pivot: each partition peels off a few elements;
+// a random input's deepest range lies about three times the bits down) is
 // heap-sorted instead, so the sort is O(n log n) comparisons whatever the
 // input; every other input is sorted exactly as by the partitions alone.
 //
