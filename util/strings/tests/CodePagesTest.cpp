@@ -502,13 +502,14 @@ TEST(CodePages, UTF8ToMultiByteConvertsRunsAndReplaces) {
       {65001, "caf\xC3\xA9!", 5, "caf", 3, false},           // cut before the é
       // UTF-8 read as MultiByteToWideChar reads it: a value past U+10FFFF,
       // an overlong form and a surrogate are no characters and are dropped
-      // (no replacement); a run of nothing else converts to nothing, which
-      // fails the whole.
+      // (no replacement), a run of nothing else included: the text around
+      // it stays.
       {1251, "a\xF4\x90\x80\x80\xD0\x96", 16, "a\xC6", 2, false},
       {932, "\xF7\xBF\xBF\xBF" "a\xE3\x82\xBD", 16, "a\x83\x5C", 3, false},
       {1252, "a\xC3\xA9\xC0\x80\xC3\xA9" "b\xED\xA0\x80\xC3\xA8" "c", 16, "a\xE9\xE9" "b\xE8" "c", 6, false},
-      {1252, "a\xF4\x90\x80\x80" "b", 16, "", 0, false},
-      {1252, "a\xF4\x90\x80\x80", 16, "", 0, false},
+      {1252, "a\xF4\x90\x80\x80" "b", 16, "ab", 2, false},
+      {1252, "a\xF4\x90\x80\x80", 16, "a", 1, false},
+      {1251, "\x80" "a\x80", 16, "a", 1, false},
       {1251, "\x80", 16, "", 0, false},
   };
   for (const Case& c : cases) {
