@@ -498,19 +498,24 @@ std::size_t __nRunVersUTF8(unsigned int nCodePage, unsigned int nFlags, const ch
 }
 
 // One run of UTF-8 into the code page at pOut (nOut bytes). The bytes
-// written, or 0 when the run converts to nothing or does not fit whole.
-std::size_t __nRunDepuisUTF8(unsigned int nCodePage, unsigned int nFlags, const char* p, std::size_t n, char* pOut,
-                             std::size_t nOut, const char* pszDefault, bool& bRemplace) {
-  if (n > static_cast<std::size_t>(INT_MAX) || nOut == 0) return 0;
+// written (0 when lenient reading dropped the whole run), or -1 when the run
+// fails (strict reading of what is no character) or does not fit whole.
+long __nRunDepuisUTF8(unsigned int nCodePage, unsigned int nFlags, const char* p, std::size_t n, char* pOut,
+                      std::size_t nOut, const char* pszDefault, bool& bRemplace) {
+  if (n > static_cast<std::size_t>(INT_MAX) || nOut == 0) return -1;
   CBrouillonLarge brouillon(n);
-  if (brouillon.p() == nullptr) return 0;
-  const int nCar = nUTF8ToWide(brouillon.p(), static_cast<int>(n), p, static_cast<int>(n));
-  if (nCar <= 0) return 0;
+  if (brouillon.p() == nullptr) return -1;
+  // Read as MultiByteToWideChar reads UTF-8: only well-formed sequences
+  // become characters (nothing past U+10FFFF, no surrogate), the rest is
+  // dropped, or fails the run with kMBStrict.
+  const long nLus = __nUTF8VersLarge(p, n, brouillon.p(), n, (nFlags & kMBStrict) != 0);
+  if (nLus <= 0) return nLus;  // nothing left of the run, or its failure
+  const int nCar = static_cast<int>(nLus);
   signed char bUtilise = 0;
   const int nSortie = nOut > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(nOut);
   const int nOctets = WideCharToMultiByte(nCodePage, nFlags, brouillon.p(), nCar, pOut, nSortie, pszDefault, &bUtilise);
   if (bUtilise) bRemplace = true;
-  return nOctets <= 0 ? 0 : static_cast<std::size_t>(nOctets);
+  return nOctets <= 0 ? -1 : nOctets;
 }
 
 }  // namespace
@@ -585,10 +590,10 @@ unsigned long UTF8ToMultiByte(unsigned int nCodePage, const char* p, unsigned lo
     } else {
       while (j < n && static_cast<unsigned char>(p[j]) >= 0x80) ++j;
     }
-    const std::size_t nEcrit =
+    const long nEcrit =
         __nRunDepuisUTF8(nCodePage, nFlags, p + i, j - i, pOut + nPos, nOut - nPos, pszDefault, bRemplace);
-    if (nEcrit == 0) return 0;
-    nPos += nEcrit;
+    if (nEcrit < 0) return 0;
+    nPos += static_cast<std::size_t>(nEcrit);
     i = j;
   }
   if (bRemplace && pbUsedDefault != nullptr) *pbUsedDefault = 1;

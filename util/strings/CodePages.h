@@ -2,16 +2,21 @@
 //
 // Code written for Windows calls the Windows conversion functions by their
 // Windows names and code-page numbers; here they run over the C library's
-// iconv, each code page number mapped to an iconv name (gstCodePageIconv).
-// A number without an entry (0 and 1252 included) means Windows-1252;
-// kCodePageCourant (-1) means the current code page of the machine's locale
-// information, Windows-1252 while the machine has not started the library.
+// iconv, each code page number mapped to an iconv name (gstCodePageIconv),
+// but for three roads read here without it: UTF-8 into wide text (iconv
+// would take the old five- and six-byte forms and values past U+10FFFF for
+// characters; here only well-formed sequences are), plain ASCII UTF-8, and
+// Windows-1252 both ways where every byte or character has its place (the
+// rest goes to iconv). A number without an entry (0 and 1252 included)
+// means Windows-1252; kCodePageCourant (-1) means the current code page of
+// the machine's locale information, Windows-1252 while the machine has not
+// started the library.
 //
 // Failure is a result of 0, never an exception. Lenient conversion drops
-// input it cannot read; strict conversion (kMBStrict) fails on it. Every
-// conversion borrows a cached iconv descriptor (CIconvCache) and leaves it
-// in its initial state; stateful encodings are flushed back to their
-// initial state at the end of the text, so output is complete.
+// input it cannot read; strict conversion (kMBStrict) fails on it. A
+// conversion through iconv borrows a cached descriptor (CIconvCache) and
+// leaves it in its initial state; stateful encodings are flushed back to
+// their initial state at the end of the text, so output is complete.
 //
 // Besides the converters: the tables between Windows character sets, code
 // pages and language identifiers, the mapping of languages and locale names
@@ -105,9 +110,12 @@ int nGetUTF8Len(const wchar_t* p);
 // zero).
 unsigned long MultiByteToUTF8(unsigned int nCodePage, const char* p, unsigned long n, char* pOut, unsigned long nOut,
                               unsigned int nFlags);
-// The reverse: UTF-8 to the code page, replacements as WideCharToMultiByte.
-// For 65001 the text is copied and the rest zero-filled when it fits, else
-// nOut - 1 bytes (never half a character) and a zero.
+// The reverse: UTF-8 to the code page, each run read as MultiByteToWideChar
+// reads UTF-8 (what is not a well-formed character, a value past U+10FFFF
+// included, is dropped, or fails with kMBStrict), replacements as
+// WideCharToMultiByte. For 65001 the text is copied and the rest
+// zero-filled when it fits, else nOut - 1 bytes (never half a character)
+// and a zero.
 unsigned long UTF8ToMultiByte(unsigned int nCodePage, const char* p, unsigned long n, char* pOut, unsigned long nOut,
                               unsigned int nFlags, const char* pszDefault, signed char* pbUsedDefault);
 unsigned long MultiByteToUTF8_CurrentCharset(const char* p, unsigned long n, char* pOut, unsigned long nOut,

@@ -223,6 +223,17 @@ int nCompareMethode(u8 nMethode, eTest e, const COperande& g, const COperande& d
         nOrdreRes = nOrdre(a, b);   // exact, no tolerance
         break;
       }
+      // The order, which every sort and search takes, puts a NaN after every
+      // number and two NaN together, and an infinity equal to itself: by the
+      // difference alone (NaN for those) such a value would be after whatever
+      // it is compared with, on either side, and no sort could keep an
+      // order. Equality keeps its rule.
+      if (e == TEST_ORDRE && !(std::isfinite(a) && std::isfinite(b))) {
+        const bool bNaNG = std::isnan(a);
+        const bool bNaND = std::isnan(b);
+        nOrdreRes = bNaNG || bNaND ? (bNaNG == bNaND ? 0 : bNaNG ? 1 : -1) : nOrdre(a, b);
+        break;
+      }
       if (e == TEST_EGALITE && nMethode != MC_R8) {
         nReponse = bEgalR4(a, b);
         return CALC_OK;

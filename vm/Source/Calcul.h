@@ -67,7 +67,11 @@ u16 wMultiplieEx(u16 wTypeG, u16 wTypeD, u32 nOptions);
 u16 wDiviseEx(u16 wTypeG, u16 wTypeD, u32 nOptions);
 u16 wModuloEx(u16 wTypeG, u16 wTypeD, u32 nOptions);
 
-// ---- Comparisons.
+// ---- Comparisons. The order of two reals (nComparaisonEx) is 0 within a
+// millionth, else the sign of their difference; a NaN comes after every
+// number and two NaN together, an infinity is equal to itself, so that the
+// sorts and searches built on it see one order. Equality keeps its own
+// rule (a NaN equals nothing); nInferieurEx and nSuperieurEx are exact.
 int nComparaisonEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, int* pnOrdre, u32 nOptions,
                    signed char* pbFlags);
 int nEgaliteEx(const void* pG, u16 wTypeG, const void* pD, u16 wTypeD, signed char* pbResultat, u32 nOptions,

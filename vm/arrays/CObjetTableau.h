@@ -737,9 +737,15 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // In-place quicksort of nNb items of nLargeur bytes: the middle item as
   // pivot, items equal to it stopping both cursors (equal runs split in
   // halves), the smaller part first, ranges of 8 or fewer by the short
-  // sort. Not stable. A comparison that throws leaves the items permuted.
+  // sort; a range made by more partitions than four times the bits of nNb
+  // (an input built against the middle pivot) by the heap sort, so that any
+  // input costs O(n log n) comparisons. Not stable. A comparison that
+  // throws leaves the items permuted.
   static void __s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,
                                   const CComparaison::CParametre& st);
+  // Heap sort of the nNb items from lo.
+  static void __s_HeapSortDirect(unsigned char* lo, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,
+                                 const CComparaison::CParametre& st);
   // Selection sort of the items lo .. hi.
   static void __s_ShortSortDirect(unsigned char* lo, unsigned char* hi, int nLargeur, CComparaison::PFN_Compare pfn,
                                   const CComparaison::CParametre& st);

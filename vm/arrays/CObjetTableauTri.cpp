@@ -138,19 +138,52 @@ void CObjetTableau::__s_ShortSortDirect(unsigned char* lo, unsigned char* hi, in
   }
 }
 
+void CObjetTableau::__s_HeapSortDirect(unsigned char* lo, int nNb, int nLargeur, PFN_Compare pfn,
+                                       const CParametre& st) {
+  const std::ptrdiff_t w = nLargeur;
+  const auto pby = [lo, w](std::ptrdiff_t i) { return lo + i * w; };
+  // Item i of the heap of the first nFin items down to its place (children
+  // 2i + 1 and 2i + 2).
+  const auto Tamise = [&](std::ptrdiff_t i, std::ptrdiff_t nFin) {
+    for (;;) {
+      std::ptrdiff_t nEnfant = 2 * i + 1;
+      if (nEnfant >= nFin) return;
+      if (nEnfant + 1 < nFin && pfn(pby(nEnfant + 1), pby(nEnfant), st) > 0) ++nEnfant;
+      if (pfn(pby(nEnfant), pby(i), st) <= 0) return;
+      __s_Swap(pby(i), pby(nEnfant), nLargeur);
+      i = nEnfant;
+    }
+  };
+  const std::ptrdiff_t n = nNb;
+  for (std::ptrdiff_t i = n / 2; i-- > 0;) Tamise(i, n);
+  for (std::ptrdiff_t nFin = n - 1; nFin > 0; --nFin) {
+    __s_Swap(lo, pby(nFin), nLargeur);
+    Tamise(0, nFin);
+  }
+}
+
 void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pfn,
                                         const CParametre& st) {
   if (nNb < 2 || nLargeur <= 0 || pbyStockage == nullptr) return;
   const std::ptrdiff_t w = nLargeur;
   unsigned char* tabBas[kPILE_MAX];
   unsigned char* tabHaut[kPILE_MAX];
+  int tabRestant[kPILE_MAX];
   int nPile = 0;
   unsigned char* lo = pbyStockage;
   unsigned char* hi = pbyStockage + static_cast<std::ptrdiff_t>(nNb - 1) * w;
+  // The partitions a range may go through before it is heap-sorted: four
+  // times the bits of the count. The deepest range of a random input lies
+  // about three times the bits down; only an input made against the middle
+  // pivot (each partition peeling off a few items) goes further.
+  int nRestant = 0;  // the partitions left to [lo, hi]
+  for (unsigned int u = static_cast<unsigned int>(nNb); u > 1; u >>= 1) nRestant += 4;
   for (;;) {
     const std::ptrdiff_t nTaille = (hi - lo) / w + 1;
     if (nTaille <= kTAILLE_TRI_COURT) {
       __s_ShortSortDirect(lo, hi, nLargeur, pfn, st);
+    } else if (nRestant <= 0) {
+      __s_HeapSortDirect(lo, static_cast<int>(nTaille), nLargeur, pfn, st);
     } else {
       __s_Swap(lo + (nTaille / 2) * w, lo, nLargeur);
       // Both cursors stop on items equal to the pivot: a run of equal items
@@ -171,10 +204,12 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
       // [lo, higuy - w] holds no item above the pivot, [higuy + w, hi] none
       // below it. The smaller part is sorted now, the larger one deferred.
       unsigned char* const droite = higuy + w;
+      --nRestant;
       if (higuy - lo >= hi - higuy) {
         if (lo + w < higuy) {
           tabBas[nPile] = lo;
           tabHaut[nPile] = higuy - w;
+          tabRestant[nPile] = nRestant;
           ++nPile;
         }
         if (droite < hi) {
@@ -185,6 +220,7 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
         if (droite < hi) {
           tabBas[nPile] = droite;
           tabHaut[nPile] = hi;
+          tabRestant[nPile] = nRestant;
           ++nPile;
         }
         if (lo + w < higuy) {
@@ -196,6 +232,7 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
     if (--nPile < 0) return;
     lo = tabBas[nPile];
     hi = tabHaut[nPile];
+    nRestant = tabRestant[nPile];
   }
 }
 

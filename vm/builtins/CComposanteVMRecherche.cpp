@@ -17,6 +17,7 @@
 #endif
 #include <mutex>
 #include <type_traits>
+#include <vector>
 
 #include "util/containers/CTableauDeBuffer.h"
 #include "util/errors/CXError.h"
@@ -117,14 +118,104 @@ int nCommenceParTrim(const STTexte<T>& t, const STTexte<T>& c, bool bFin) {
   return k;
 }
 
+// Comparison options under which two texts compare equal exactly when
+// their prepared forms (trimmed, mapped) are the same units: all but the
+// lexical and the numeric-aware orders.
+constexpr int kOPTIONS_ORDRE_NON_CODE = 0x8 | 0x80;
+
+template <typename T>
+int nPrepare(int nOptions, const T* p, int n, T* pDest, int nDest) {
+  if constexpr (std::is_same_v<T, wchar_t>) {
+    return STR_PrepareChaineW(nOptions, p, n, pDest, nDest);
+  } else {
+    return STR_PrepareChaineA(nOptions, p, n, pDest, nDest);
+  }
+}
+
+// Whether unit c prepares alone, whatever its neighbours: so that the
+// preparation of a longer start (end) of a text made of such units begins
+// (ends) with that of a shorter one. Trimming and the mappings of the
+// locale information do so but for a zero unit (the mapping of wide texts
+// ends there), a surrogate (two make one character) and, for wide texts
+// whose accents are removed, the characters from U+0300 on (marks that the
+// removal composes with what comes before them).
+template <typename T>
+bool bUnitePrepareeSeule(T c, int nOptions) {
+  const auto u = static_cast<std::make_unsigned_t<T>>(c);
+  if (u == 0) return false;
+  if constexpr (std::is_same_v<T, wchar_t>) {
+    if (u >= 0xD800 && u <= 0xDFFF) return false;
+    if ((nOptions & 0x4) != 0 && u >= 0x300) return false;
+  }
+  return true;
+}
+
+// nCommencePar by the prepared forms: P, the prefix c prepared, once; then
+// the k units of t, prepared, are a proper start (bFin: end) of P for every
+// k below the answer and not from it on, so that the first k from c.n on
+// where they are not is found by doubling steps and halving, each step one
+// preparation: about 2 log2(n) preparations of at most twice the answer's
+// units instead of one comparison per length. The answer is that k when
+// its preparation is P, else none. -1 when a unit that the steps reach does
+// not prepare alone: the caller then compares length by length.
+// REQUIRES: no lexical or numeric-aware order.
+template <typename T>
+int nCommenceParPrepare(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bFin) {
+  std::vector<T> tabPrefixe(static_cast<std::size_t>(c.n) + 1);
+  const int nP = nPrepare(nOptions, c.p, c.n, tabPrefixe.data(), c.n + 1);
+  std::vector<T> tab;
+  int nVus = 0;  // the units of t, from its start (bFin: end), that prepare alone
+  // -1: the k units prepared are a proper start (end) of P; 0: P itself;
+  // 1: neither; 2: not known (a unit that does not prepare alone).
+  auto nEtat = [&](int k) {
+    for (; nVus < k; ++nVus) {
+      if (!bUnitePrepareeSeule(bFin ? t.p[t.n - 1 - nVus] : t.p[nVus], nOptions)) return 2;
+    }
+    if (tab.size() < static_cast<std::size_t>(k) + 1) tab.resize(static_cast<std::size_t>(k) + 1);
+    const int nQ = nPrepare(nOptions, bFin ? t.p + (t.n - k) : t.p, k, tab.data(), k + 1);
+    if (nQ > nP) return 1;
+    const T* pP = bFin ? tabPrefixe.data() + (nP - nQ) : tabPrefixe.data();
+    if (nQ > 0 && std::memcmp(tab.data(), pP, static_cast<std::size_t>(nQ) * sizeof(T)) != 0) return 1;
+    return nQ == nP ? 0 : -1;
+  };
+  int nBas = c.n;  // a proper start (end) of P
+  int e = nEtat(nBas);
+  if (e == 2) return -1;
+  if (e != -1) return e == 0 ? nBas : 0;
+  int nHaut = nBas;
+  for (int nPas = 1;; nPas = nPas < t.n ? 2 * nPas : nPas) {
+    if (nBas == t.n) return 0;
+    nHaut = t.n - nBas > nPas ? nBas + nPas : t.n;
+    e = nEtat(nHaut);
+    if (e == 2) return -1;
+    if (e != -1) break;
+    nBas = nHaut;
+  }
+  while (nHaut - nBas > 1) {
+    const int nMilieu = nBas + (nHaut - nBas) / 2;
+    const int eMilieu = nEtat(nMilieu);
+    if (eMilieu == -1) {
+      nBas = nMilieu;
+    } else {
+      nHaut = nMilieu;
+      e = eMilieu;
+    }
+  }
+  return e == 0 ? nHaut : 0;
+}
+
 // The length of the start (bFin: the end) of t that compares equal to c.
 template <typename T>
 int nCommencePar(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bFin) {
   if (c.n == 0 || c.n > t.n) return 0;
   // Each k below costs a comparison of k units: trimming alone has its
-  // one-pass answer.
+  // one-pass answer, the other preparations their search by halving.
   if ((nOptions & 0x1) != 0 && (nOptions & kOPTIONS_AU_DELA_DU_TRIM) == 0) return nCommenceParTrim(t, c, bFin);
   const int nMax = (nOptions & kOPTIONS_LONGUEUR_VARIABLE) != 0 ? t.n : c.n;
+  if (nMax > c.n && (nOptions & kOPTIONS_ORDRE_NON_CODE) == 0) {
+    const int n = nCommenceParPrepare(t, c, nOptions, bFin);
+    if (n >= 0) return n;
+  }
   for (int k = c.n; k <= nMax; ++k) {
     const T* p = bFin ? t.p + (t.n - k) : t.p;
     if (nCompare(p, k, c.p, c.n, nOptions) == 0) return k;

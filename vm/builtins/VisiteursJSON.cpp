@@ -9,6 +9,7 @@
 #include "util/errors/CXError.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/objects/CFaceTableauVariant.h"
+#include "vm/serialise/CNiveauEcritureJSON.h"
 #include "vm/serialise/CSerialise.h"
 #include "vm/serialise/CSerialiseJSON.h"
 
@@ -34,20 +35,6 @@ int nRemplitTableau(CObjetTableau* pclTableau, ITableauJSON& clTableau, CVM* pcl
   return clTableau.veParcourtElement(cl);
 }
 
-// The variant objects being written on this thread, one inside the other
-// (through the JSON serialiser's writers too, which write the variants they
-// meet with a visitor of their own): a tree deeper than the JSON reader
-// takes is refused before its walk runs out of native stack.
-thread_local int tls_nProfondeurEcriture = 0;
-
-class CNiveauEcriture {
- public:
-  CNiveauEcriture() { ++tls_nProfondeurEcriture; }
-  ~CNiveauEcriture() { --tls_nProfondeurEcriture; }
-  CNiveauEcriture(const CNiveauEcriture&) = delete;
-  CNiveauEcriture& operator=(const CNiveauEcriture&) = delete;
-};
-
 }  // namespace
 
 // ---- Writing ------------------------------------------------------------------------------------------------
@@ -58,11 +45,8 @@ int CSerialiseAnyJSON::veVisiteValeur(const CAny& clValeur) {
 
 bool CSerialiseAnyJSON::bSerialise(CObjetAny* pclVariant) {
   if (pclVariant == nullptr || m_piGenerateur == nullptr) return false;
-  if (tls_nProfondeurEcriture >= IContenuJSON::kPROFONDEUR_MAX) {
-    if (m_pclErreur != nullptr) m_pclErreur->SetUserError(&gstMyModuleInfo0, CSerialise::kERREUR_VISITE);
-    return false;
-  }
-  const CNiveauEcriture clNiveau;
+  const CNiveauEcritureJSON clNiveau(m_pclErreur);
+  if (!clNiveau.bAccepte()) return false;
   const int nJeton = m_piGenerateur->vnDebutObjet();
   const int e = pclVariant->eParcourtMembre(*this);
   if (e == ECHEC || e == ARRETE) return false;  // the object stays open: the document fails

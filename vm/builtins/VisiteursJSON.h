@@ -7,9 +7,11 @@
 //   writers (CSerialiseJSON), any other value as the generator writes it.
 //   The JSON serialiser also calls bSerialise for the variant objects it
 //   meets. A member that fails fails its object (answer 3): no text is
-//   returned with a name whose value is missing. Variant objects nested
-//   deeper than the JSON reader takes (IContenuJSON::kPROFONDEUR_MAX, on
-//   one thread) fail with error 2602 before the walk runs out of stack.
+//   returned with a name whose value is missing. Objects and arrays
+//   nested deeper than the JSON reader takes (IContenuJSON::kPROFONDEUR_MAX
+//   on one thread, every level counted whichever writer opens it:
+//   CNiveauEcritureJSON) fail with error 2602 before the walk runs out of
+//   stack.
 // - CDeserialiseAnyJSON, CDeserialiseObjetAnyJSON and
 //   CDeserialiseTableauAnyJSON walk a parsed JSON document
 //   (include/IVisiteurJSON.h) and build a variant: an object becomes a

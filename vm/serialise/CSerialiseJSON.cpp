@@ -26,6 +26,7 @@
 #include "vm/objects/CGeneriqueObjet.h"
 #include "vm/objects/CObjetAny.h"
 #include "vm/objects/CObjetStructureDynamique.h"
+#include "vm/serialise/CNiveauEcritureJSON.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/NomType.h"
 #include "vm/types/XMLDateHeure.h"
@@ -201,6 +202,8 @@ bool CSerialiseJSON::vbRenseigne(CGeneriqueObjet* pclSource, CVM* pclVM, CXError
 
 bool CSerialiseJSON::__bSerialiseObjetClasse(CKLClass* pclClasse, const unsigned char* pby) {
   if (pclClasse == nullptr || m_piGenerateur == nullptr) return false;
+  const CNiveauEcritureJSON clNiveau(m_pclErreur);
+  if (!clNiveau.bAccepte()) return false;
   const int nJeton = m_piGenerateur->vnDebutObjet();
   if (!pclClasse->bFonctionSerialise(this, pby, CSerialiseClasse::kMODE_TOUS)) return false;
   m_piGenerateur->vFinObjet(nJeton);
@@ -232,6 +235,8 @@ bool CSerialiseJSON::__bSerialiseTableauDescription(const CKLCommunArray& clDesc
                                                     const unsigned char* pbyElements, i64 nNombre) {
   if (clDescription.nGetNbDim() > 1) return __bErreur(kERREUR_DIMENSIONS);
   if (m_piGenerateur == nullptr) return false;
+  const CNiveauEcritureJSON clNiveau(m_pclErreur);
+  if (!clNiveau.bAccepte()) return false;
   const int nJeton = m_piGenerateur->vnDebutTableau();
   const CTypeCommun& clType = clDescription.clGetTypeElement();
   const int nTaille = clDescription.nGetTailleElement();
@@ -321,6 +326,8 @@ bool CSerialiseJSON::__bSerialise(const unsigned char* pby, const CTypeCommun& c
     case kTYPE_POINT:
     case kTYPE_RECTANGLE: {
       static const wchar_t* const kNOMS[4] = {L"x", L"y", L"w", L"h"};
+      const CNiveauEcritureJSON clNiveau(m_pclErreur);
+      if (!clNiveau.bAccepte()) return false;
       const int nJeton = m_piGenerateur->vnDebutObjet();
       for (int i = 0; i < (w == kTYPE_POINT ? 2 : 4); ++i) {
         i32 n;
@@ -353,6 +360,8 @@ bool CSerialiseJSON::__bSerialiseDINO(CObjetDINO* pclObjet) {
   if (pclObjet == nullptr) return m_piGenerateur->vbEcritValeur(nullptr);
   IObjetComposante* pi = pclObjet->vpiGetObjetComposante();
   if (pi == nullptr || !pclObjet->bSerialisationSpecifique(ISerialiseObjetComposante::FORMAT_JSON)) return __bErreurType(CTypeCommun(111));
+  const CNiveauEcritureJSON clNiveau(m_pclErreur);
+  if (!clNiveau.bAccepte()) return false;
   const int nJeton = m_piGenerateur->vnDebutObjet();
   const bool b = pi->vbSerialise(this, m_pclErreur);
   m_piGenerateur->vFinObjet(nJeton);

@@ -10,7 +10,9 @@
 // members of the bases first, all in one object), arrays of one dimension
 // are arrays, points and rectangles objects with x, y (w, h), variants
 // the value they hold, variant objects through the JSON built-ins' writer
-// (CSerialiseAnyJSON).
+// (CSerialiseAnyJSON). Each object and array written holds one level of
+// CNiveauEcritureJSON: a value nested deeper than the JSON reader takes
+// fails with error 2602.
 //
 // Errors (level 3): 2610 a base class part read apart, 2611 an array of
 // more than one dimension, 2612 a kind JSON does not carry (its type

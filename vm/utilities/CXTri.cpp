@@ -26,20 +26,64 @@ bool CXTri::__bShortSort(int lo, int hi) {
   return true;
 }
 
+// The partitions one range may go through before it is heap-sorted: four
+// times the bits of the count. The deepest range of a random input lies
+// about three times the bits down; only an input made against the middle
+// pivot (each partition peeling off a few elements) goes further.
+int CXTri::s_nBudgetPartitions(int n) {
+  int nBits = 0;
+  for (unsigned int u = static_cast<unsigned int>(n); u > 1; u >>= 1) ++nBits;
+  return 4 * nBits;
+}
+
+bool CXTri::__bTamise(int lo, int i, int nFin) {
+  // Children of position i (counted from lo) are 2i + 1 and 2i + 2.
+  for (;;) {
+    int nEnfant = 2 * i + 1;
+    if (nEnfant >= nFin) return true;
+    int r = 0;
+    if (nEnfant + 1 < nFin) {
+      if (!__vbCompareElement(lo + nEnfant + 1, lo + nEnfant, r)) return false;
+      if (r > 0) ++nEnfant;
+    }
+    if (!__vbCompareElement(lo + nEnfant, lo + i, r)) return false;
+    if (r <= 0) return true;
+    if (!__vbEchangeElement(lo + i, lo + nEnfant)) return false;
+    i = nEnfant;
+  }
+}
+
+bool CXTri::__bHeapSort(int lo, int hi) {
+  const int n = hi - lo + 1;
+  for (int i = n / 2; i-- > 0;) {
+    if (!__bTamise(lo, i, n)) return false;
+  }
+  for (int nFin = n - 1; nFin > 0; --nFin) {
+    if (!__vbEchangeElement(lo, lo + nFin)) return false;
+    if (!__bTamise(lo, 0, nFin)) return false;
+  }
+  return true;
+}
+
 bool CXTri::bQuickSort() {
   const int n = __vnGetNbElement();
   if (n == -1) return false;
   if (n < 2) return true;
   int anPileLo[kPILE_MAX];
   int anPileHi[kPILE_MAX];
+  int anPileNiveau[kPILE_MAX];
   int nPile = 0;
   int lo = 0;
   int hi = n - 1;
+  const int nBudget = s_nBudgetPartitions(n);
+  int nNiveau = 0;  // the partitions that made the range lo..hi
   for (;;) {
     const int nTaille = hi - lo + 1;
     bool bSuite = false;  // a part of this range is next
     if (nTaille <= kTAILLE_TRI_COURT) {
       if (!__bShortSort(lo, hi)) return false;
+    } else if (nNiveau >= nBudget) {
+      if (!__bHeapSort(lo, hi)) return false;
     } else {
       // The middle element is the pivot, at lo.
       if (!__vbEchangeElement(lo + nTaille / 2, lo)) return false;
@@ -69,10 +113,12 @@ bool CXTri::bQuickSort() {
         std::swap(nHi1, nHi2);
       }
       // nLo1..nHi1 is now the larger part.
+      ++nNiveau;
       if (nHi2 > nLo2) {
         if (nHi1 > nLo1) {
           anPileLo[nPile] = nLo1;
           anPileHi[nPile] = nHi1;
+          anPileNiveau[nPile] = nNiveau;
           ++nPile;
         }
         lo = nLo2;
@@ -89,6 +135,7 @@ bool CXTri::bQuickSort() {
     --nPile;
     lo = anPileLo[nPile];
     hi = anPileHi[nPile];
+    nNiveau = anPileNiveau[nPile];
   }
 }
 

@@ -11,6 +11,11 @@
 // and a range of 8 or fewer is finished at once by the short sort, a
 // selection sort). Elements equal to the pivot stay between the two parts,
 // so a collection of equal elements is one pass. The sort is not stable.
+// A range made by more partitions than four times the bits of n (an input
+// built against the middle pivot: each partition peels off a few elements;
+// a random input's deepest range lies about three times the bits down) is
+// heap-sorted instead, so the sort is O(n log n) comparisons whatever the
+// input; every other input is sorted exactly as by the partitions alone.
 //
 // CXTriIndirect sorts an array of indices into the real collection instead
 // of the collection itself: exchanges move indices only, and two equal
@@ -47,8 +52,15 @@ class CXTri {
   // Selection sort of positions lo to hi: the greatest of lo..end (the first
   // of equal greatest ones) goes to end, for each end from hi down.
   bool __bShortSort(int lo, int hi);
+  // Heap sort of positions lo to hi (the greatest to the end, each time).
+  bool __bHeapSort(int lo, int hi);
 
  private:
+  // Moves position i of the heap lo .. lo + nFin - 1 (counted from lo) down
+  // to its place.
+  bool __bTamise(int lo, int i, int nFin);
+  static int s_nBudgetPartitions(int n);
+
   static constexpr int kTAILLE_TRI_COURT = 8;  // ranges up to this size take the short sort
   static constexpr int kPILE_MAX = 30;         // pending ranges
 };

@@ -500,6 +500,17 @@ TEST(CodePages, UTF8ToMultiByteConvertsRunsAndReplaces) {
       {65001, "caf\xC3\xA9", 16, "caf\xC3\xA9", 5, false},
       {65001, "caf\xC3\xA9", 5, "caf\xC3\xA9", 5, false},   // fits exactly: no terminator
       {65001, "caf\xC3\xA9!", 5, "caf", 3, false},           // cut before the é
+      // UTF-8 read as MultiByteToWideChar reads it: a value past U+10FFFF,
+      // an overlong form and a surrogate are no characters and are dropped
+      // (no replacement), a run of nothing else included: the text around
+      // it stays.
+      {1251, "a\xF4\x90\x80\x80\xD0\x96", 16, "a\xC6", 2, false},
+      {932, "\xF7\xBF\xBF\xBF" "a\xE3\x82\xBD", 16, "a\x83\x5C", 3, false},
+      {1252, "a\xC3\xA9\xC0\x80\xC3\xA9" "b\xED\xA0\x80\xC3\xA8" "c", 16, "a\xE9\xE9" "b\xE8" "c", 6, false},
+      {1252, "a\xF4\x90\x80\x80" "b", 16, "ab", 2, false},
+      {1252, "a\xF4\x90\x80\x80", 16, "a", 1, false},
+      {1251, "\x80" "a\x80", 16, "a", 1, false},
+      {1251, "\x80", 16, "", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.strEntree);
@@ -509,11 +520,24 @@ TEST(CodePages, UTF8ToMultiByteConvertsRunsAndReplaces) {
                               &bUtilise),
               c.nResultat);
     EXPECT_EQ(bUtilise != 0, c.bUtilise);
+    if (c.nResultat == 0) continue;  // a failure: what was written is not told
     // A UTF-8 text cut short is ended with one zero, the others zero-filled.
     const std::size_t nCompare = c.nResultat < c.strEntree.size() && c.nCodePage == 65001 ? c.nResultat + 1 : c.nOut;
     std::string strAttendu = c.strAttendu;
     strAttendu.resize(nCompare, '\0');
     EXPECT_EQ(std::string(tab.data(), nCompare), strAttendu);
+  }
+}
+
+// With kMBStrict what is not a well-formed character fails the conversion.
+TEST(CodePages, UTF8ToMultiByteStrictRefusesWhatIsNoCharacter) {
+  char sz[8] = {};
+  EXPECT_EQ(UTF8ToMultiByte(1252, "a\xC3\xA9", 3, sz, sizeof(sz), kMBStrict, nullptr, nullptr), 2u);
+  EXPECT_STREQ(sz, "a\xE9");
+  for (const char* psz : {"a\xF4\x90\x80\x80" "b", "a\xC3\xA9\xC0\x80", "\x80" "a"}) {
+    SCOPED_TRACE(psz);
+    EXPECT_EQ(UTF8ToMultiByte(1252, psz, std::strlen(psz), sz, sizeof(sz), kMBStrict, nullptr, nullptr), 0u);
+    EXPECT_EQ(UTF8ToMultiByte(1251, psz, std::strlen(psz), sz, sizeof(sz), kMBStrict, nullptr, nullptr), 0u);
   }
 }
 

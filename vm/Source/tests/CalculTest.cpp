@@ -191,6 +191,47 @@ TEST_F(Calcul, RealComparisonsHaveATolerance) {
   EXPECT_EQ(b8, 0);
 }
 
+// The order puts a NaN after every number, infinities included, and two
+// NaN together, whichever side and size, and an infinity equal to itself;
+// equality and the exact tests keep theirs (a NaN equals nothing, is below
+// and above nothing).
+TEST_F(Calcul, TheOrderPutsNaNAfterEveryNumber) {
+  const double dNaN = std::numeric_limits<double>::quiet_NaN();
+  const double dInf = std::numeric_limits<double>::infinity();
+  struct STCas {
+    double g;
+    double d;
+    int nOrdre;
+  } tabCas[] = {
+      {dNaN, 1.0, 1},   {1.0, dNaN, -1},  {dNaN, dNaN, 0},   {-dNaN, dNaN, 0}, {dNaN, dInf, 1},
+      {-dInf, dNaN, -1}, {dNaN, -0.0, 1}, {0.0, -dNaN, -1}, {2.0, 1.0, 1},    {1.0, 1.0000005, 0},
+      // An infinity equals itself in the order, and lies beyond every number.
+      {dInf, dInf, 0},  {-dInf, -dInf, 0}, {dInf, 1e30, 1},  {-dInf, dInf, -1}, {-1e30, -dInf, 1},
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << c.g << " " << c.d);
+    int nOrdre = 9;
+    EXPECT_EQ(nComparaisonEx(&c.g, KLT_R8, &c.d, KLT_R8, &nOrdre, 0, nullptr), 0);
+    EXPECT_EQ(nOrdre, c.nOrdre);
+    const float fG = static_cast<float>(c.g);
+    const float fD = static_cast<float>(c.d);
+    nOrdre = 9;
+    EXPECT_EQ(nComparaisonEx(&fG, KLT_R4, &c.d, KLT_R8, &nOrdre, 0, nullptr), 0);
+    EXPECT_EQ(nOrdre, c.nOrdre);
+    nOrdre = 9;
+    EXPECT_EQ(nComparaisonEx(&fG, KLT_R4, &fD, KLT_R4, &nOrdre, 0, nullptr), 0);
+    EXPECT_EQ(nOrdre, c.nOrdre);
+  }
+  signed char b = -1;
+  EXPECT_EQ(nEgaliteEx(&dNaN, KLT_R8, &dNaN, KLT_R8, &b, 0, nullptr), 0);
+  EXPECT_EQ(b, 0);
+  const double dUn = 1.0;
+  EXPECT_EQ(nInferieurEx(&dUn, KLT_R8, &dNaN, KLT_R8, &b, 0, nullptr), 0);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(nSuperieurEx(&dNaN, KLT_R8, &dUn, KLT_R8, &b, 0, nullptr), 0);
+  EXPECT_EQ(b, 0);
+}
+
 TEST_F(Calcul, MixedSignednessAndOrderedPairs) {
   const u64 nGrand = u64{1} << 63, n5 = 5;
   const i64 nMoins1 = -1;

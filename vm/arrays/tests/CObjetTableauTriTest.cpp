@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,8 +32,9 @@ class CObjetTableauTriTest : public test::CTestAllocateurCompte {
 };
 
 long gnComparaisons = 0;
+long gnMaxComparaisons = 0;  // above 0: the comparison past it throws, ending the sort
 int nCompteEntier(const void* a, const void* b, const CComparaison::CParametre&) {
-  ++gnComparaisons;
+  if (++gnComparaisons > gnMaxComparaisons && gnMaxComparaisons > 0) throw 1;
   i32 x;
   i32 y;
   std::memcpy(&x, a, 4);
@@ -74,6 +77,97 @@ TEST_F(CObjetTableauTriTest, SortedAndEqualInputsCostNLogNComparisons) {
     EXPECT_TRUE(std::is_sorted(tab.begin(), tab.end()));
     // n log2 n is about 1.7 million here; a quadratic sort would need billions.
     EXPECT_LT(gnComparaisons, 4'000'000L);
+  }
+}
+
+// An adversary against the sort: the items are the indices 0 to n - 1 of
+// values fixed as the sort asks for them. Values not fixed yet ("gas") are
+// above every fixed one; when two gas items meet, the one that met gas last
+// (the pivot, for a quicksort that picks it by position) is fixed first, at
+// the next lowest value. Against a pivot taken by position alone each
+// partition then peels off a few items: quadratic. The values fixed at the
+// end are an input that defeats the sort in the same way.
+struct STAdversaire {
+  explicit STAdversaire(int n) : tabValeur(static_cast<std::size_t>(n), n), nGaz(n) {}
+  int nCompare(i32 x, i32 y) {
+    i32& a = tabValeur[static_cast<std::size_t>(x)];
+    i32& b = tabValeur[static_cast<std::size_t>(y)];
+    if (a == nGaz && b == nGaz) (x == nCandidat ? a : b) = nFige++;
+    if (a == nGaz) {
+      nCandidat = x;
+    } else if (b == nGaz) {
+      nCandidat = y;
+    }
+    return a < b ? -1 : a > b ? 1 : 0;
+  }
+  std::vector<i32> tabValeur;
+  i32 nGaz;
+  i32 nFige = 0;
+  i32 nCandidat = -1;
+};
+STAdversaire* gpstAdversaire = nullptr;
+int nCompareAdversaire(const void* a, const void* b, const CComparaison::CParametre&) {
+  if (++gnComparaisons > gnMaxComparaisons) throw 1;
+  i32 x;
+  i32 y;
+  std::memcpy(&x, a, 4);
+  std::memcpy(&y, b, 4);
+  return gpstAdversaire->nCompare(x, y);
+}
+
+TEST_F(CObjetTableauTriTest, AnInputBuiltAgainstTheMiddlePivotStaysNLogN) {
+  const int n = 100000;
+  // About 20 n log2 n: the sort needs a third of it at most; the middle
+  // pivot alone would need billions (the comparison past the bound throws).
+  const long nBorne = 20L * n * 17;
+  STAdversaire stAdversaire(n);
+  std::vector<i32> tab(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) tab[static_cast<std::size_t>(i)] = i;
+  gpstAdversaire = &stAdversaire;
+  gnComparaisons = 0;
+  gnMaxComparaisons = nBorne;
+  bool bFini = true;
+  try {
+    CObjetTableau::__s_QuickSortDirect(reinterpret_cast<unsigned char*>(tab.data()), n, 4, &nCompareAdversaire,
+                                       CComparaison::CParametre());
+  } catch (int) {
+    bFini = false;
+  }
+  gpstAdversaire = nullptr;
+  ASSERT_TRUE(bFini) << gnComparaisons;
+  for (int i = 1; i < n; ++i) {
+    ASSERT_LE(stAdversaire.tabValeur[static_cast<std::size_t>(tab[static_cast<std::size_t>(i - 1)])],
+              stAdversaire.tabValeur[static_cast<std::size_t>(tab[static_cast<std::size_t>(i)])])
+        << i;
+  }
+  // The input it built, sorted with plain comparisons of its values.
+  const std::vector<i32> tabEntree = stAdversaire.tabValeur;
+  std::vector<i32> attendu = tabEntree;
+  std::sort(attendu.begin(), attendu.end());
+  gnComparaisons = 0;
+  bFini = true;
+  std::vector<i32> tabTrie;
+  try {
+    tabTrie = Trie(tabEntree);
+  } catch (int) {
+    bFini = false;
+  }
+  gnMaxComparaisons = 0;
+  ASSERT_TRUE(bFini) << gnComparaisons;
+  EXPECT_EQ(tabTrie, attendu);
+  EXPECT_LT(gnComparaisons, nBorne);
+  // The heap sort alone, on odd widths too.
+  for (int nLargeur : {4, 12}) {
+    std::mt19937 g(11);
+    std::vector<unsigned char> tabOctets(static_cast<std::size_t>(1000 * nLargeur));
+    for (auto& c : tabOctets) c = static_cast<unsigned char>(g());
+    CObjetTableau::__s_HeapSortDirect(tabOctets.data(), 1000, nLargeur, &nCompteEntier, CComparaison::CParametre());
+    for (int i = 1; i < 1000; ++i) {
+      ASSERT_LE(nCompteEntier(&tabOctets[static_cast<std::size_t>((i - 1) * nLargeur)],
+                              &tabOctets[static_cast<std::size_t>(i * nLargeur)], CComparaison::CParametre()),
+                0)
+          << nLargeur << " " << i;
+    }
   }
 }
 
@@ -166,6 +260,68 @@ TEST_F(CObjetTableauTriTest, DuplicatesGoTheFirstOccurrencesStayInOrder) {
   e.Remplit({4, 4, 1, 4, 2, 1, 2, 9});
   EXPECT_EQ(e.p->veSupprimeDoublon_USC(0, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
   EXPECT_EQ(e.Entiers(), (std::vector<i32>{4, 1, 2, 9}));
+}
+
+// Reals with NaN (both signs, two payloads) among them: the order puts
+// every NaN after every number, so the sort of any shuffle gives the
+// numbers in order and then the NaN (descending: the NaN first), and the
+// removal of duplicates keeps one NaN, the first.
+std::vector<double> Reels(const CTableauTest& t) {
+  std::vector<double> tab(static_cast<std::size_t>(t.p->nGetNbElement()));
+  for (std::size_t i = 0; i < tab.size(); ++i) std::memcpy(&tab[i], t.p->pbyGetAdresseStructure(static_cast<int>(i)), 8);
+  return tab;
+}
+
+TEST_F(CObjetTableauTriTest, NaNSortsAfterEveryNumberWhateverTheInputOrder) {
+  const double dNaN = std::numeric_limits<double>::quiet_NaN();
+  const double tabNaN[] = {dNaN, -dNaN, std::nan("7")};
+  std::vector<double> tabNombres;
+  for (int i = 0; i < 3000; ++i) tabNombres.push_back((i - 1500) * 1.5);
+  tabNombres.push_back(std::numeric_limits<double>::infinity());
+  tabNombres.push_back(-std::numeric_limits<double>::infinity());
+  const int nNaN = 3000;
+  std::vector<double> tabEntree = tabNombres;
+  for (int i = 0; i < nNaN; ++i) tabEntree.push_back(tabNaN[i % 3]);
+  std::vector<double> tabCroissant = tabNombres;
+  std::sort(tabCroissant.begin(), tabCroissant.end());
+  const std::size_t nNombres = tabNombres.size();
+  std::mt19937 g(5);
+  for (int nEssai = 0; nEssai < 4; ++nEssai) {
+    SCOPED_TRACE(nEssai);
+    std::shuffle(tabEntree.begin(), tabEntree.end(), g);
+    for (const bool bCroissant : {true, false}) {
+      CTableauTest t({static_cast<int>(tabEntree.size())}, 12);
+      ASSERT_TRUE(t.ok);
+      for (std::size_t i = 0; i < tabEntree.size(); ++i) {
+        std::memcpy(t.p->pbyGetAdresseStructure(static_cast<int>(i)), &tabEntree[i], 8);
+      }
+      ASSERT_EQ(t.p->veTrieElementValeur_USC(bCroissant ? 1 : 0, 1, 0, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+      const std::vector<double> tab = Reels(t);
+      const std::size_t nDebutNombres = bCroissant ? 0 : static_cast<std::size_t>(nNaN);
+      std::vector<double> tabLus(tab.begin() + static_cast<std::ptrdiff_t>(nDebutNombres),
+                                 tab.begin() + static_cast<std::ptrdiff_t>(nDebutNombres + nNombres));
+      if (!bCroissant) std::reverse(tabLus.begin(), tabLus.end());
+      EXPECT_EQ(tabLus, tabCroissant) << bCroissant;
+      const std::size_t nDebutNaN = bCroissant ? nNombres : 0;
+      EXPECT_EQ(std::count_if(tab.begin() + static_cast<std::ptrdiff_t>(nDebutNaN),
+                              tab.begin() + static_cast<std::ptrdiff_t>(nDebutNaN + nNaN),
+                              [](double d) { return std::isnan(d); }),
+                nNaN)
+          << bCroissant;
+    }
+    CTableauTest d({static_cast<int>(tabEntree.size())}, 12);
+    for (std::size_t i = 0; i < tabEntree.size(); ++i) {
+      std::memcpy(d.p->pbyGetAdresseStructure(static_cast<int>(i)), &tabEntree[i], 8);
+    }
+    ASSERT_EQ(d.p->veSupprimeDoublon_USC(0, nullptr, &m_clErreur), CObjetTableau::kVE_FAIT);
+    const std::vector<double> tab = Reels(d);
+    ASSERT_EQ(tab.size(), nNombres + 1);
+    const auto itNaN = std::find_if(tabEntree.begin(), tabEntree.end(), [](double x) { return std::isnan(x); });
+    const auto nPlace = std::count_if(tabEntree.begin(), itNaN, [](double) { return true; });
+    ASSERT_TRUE(std::isnan(tab[static_cast<std::size_t>(nPlace)]));
+    EXPECT_EQ(std::memcmp(&tab[static_cast<std::size_t>(nPlace)], &*itNaN, 8), 0);  // the first NaN stays
+    EXPECT_EQ(std::count_if(tab.begin(), tab.end(), [](double x) { return std::isnan(x); }), 1);
+  }
 }
 
 TEST_F(CObjetTableauTriTest, RowsAreDuplicatesByTheirCriteria) {

@@ -17,6 +17,7 @@
 #include "util/errors/CXError.h"
 #include "util/strings/StringChar.h"
 #include "util/strings/StringCompare.h"
+#include "util/strings/StringCompareOptions.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/builtins/tests/VuesTexte.h"
 #include "vm/Source/CPourToutChaine.h"
@@ -142,6 +143,100 @@ TEST_F(Chaine, TrimmedPrefixesAndSuffixesInOnePass) {
       {"a mapping takes the comparisons", m_pcl->ChaineCommencePar(v.W(L" Ab"), v.W(L"ab"), 1 | 16), 3},
   };
   for (const STCas& c : tab) EXPECT_EQ(c.nObtenu, c.nAttendu) << c.pszCas;
+}
+
+// Prefixes and suffixes under the mappings (2 punctuation and blanks, 4
+// accents, 16 and 32 case, 64 lower case, 0x100 blanks, alone and with
+// trimming): the first length from the prefix's own whose units compare
+// equal, in units of the text. Known answers, a text of 1,000,000 units
+// (one comparison for each length would take hours), and every short text
+// of a small alphabet against the rule's own loop.
+TEST_F(Chaine, MappedPrefixesAndSuffixesWithoutOneComparisonPerLength) {
+  struct STCas {
+    const char* pszCas;
+    i32 nObtenu;
+    i32 nAttendu;
+  };
+  auto nRegle = [](const std::wstring& t, const std::wstring& c, int nOptions, bool bFin) {
+    const int n = static_cast<int>(t.size());
+    const int m = static_cast<int>(c.size());
+    if (m == 0 || m > n) return 0;
+    for (int k = m; k <= n; ++k) {
+      const wchar_t* p = bFin ? t.data() + (n - k) : t.data();
+      if (STR_ChaineCompareW(p, k, c.data(), m, nOptions) == 0) return k;
+    }
+    return 0;
+  };
+  const std::wstring sBlancs(999998, L' ');
+  const std::wstring sPoints(999998, L'.');
+  const STManipAUB* pstBlancs = v.W(L"a" + sBlancs + L"b");
+  const STManipAUB* pstPoints = v.W(L"A" + sPoints + L"B!");
+  const STManipAUB* pstPointsA = v.A("a" + std::string(999998, ',') + "b");
+  const STCas tab[] = {
+      {"2: punctuation dropped", m_pcl->ChaineCommencePar(v.W(L"a.b-c d"), v.W(L"abc"), 2), 5},
+      {"2: the suffix", m_pcl->ChaineFinitPar(v.W(L"x, y. z!"), v.W(L"yz"), 2), 5},
+      {"2: no such start", m_pcl->ChaineCommencePar(v.W(L"a.x.b"), v.W(L"ab"), 2), 0},
+      {"2: the prefix's own punctuation", m_pcl->ChaineCommencePar(v.W(L"ab..c"), v.W(L"a.b"), 2), 3},
+      {"0x100: blanks dropped", m_pcl->ChaineCommencePar(v.W(L"a b\tc"), v.W(L"abc"), 0x100), 5},
+      {"0x100: punctuation kept", m_pcl->ChaineCommencePar(v.W(L"a.b"), v.W(L"ab"), 0x100), 0},
+      {"0x100: the suffix", m_pcl->ChaineFinitPar(v.W(L"xa b "), v.W(L"ab"), 0x100), 4},
+      {"0x100 and 16", m_pcl->ChaineCommencePar(v.W(L"A B c"), v.W(L"ab"), 0x100 | 16), 3},
+      {"2 and 4", m_pcl->ChaineCommencePar(v.W(L"\u00c9-t\u00e9!x"), v.W(L"Ete"), 2 | 4 | 16), 4},
+      {"2 and 32", m_pcl->ChaineFinitPar(v.W(L"Hello, World"), v.W(L"oworld"), 2 | 32), 8},
+      {"2 and 64", m_pcl->ChaineCommencePar(v.W(L"H.E.L.L.O"), v.W(L"hel"), 2 | 64), 5},
+      {"2 and 1", m_pcl->ChaineCommencePar(v.W(L"  a.b  c"), v.W(L" ab "), 2 | 1), 5},
+      {"4 alone: one length", m_pcl->ChaineCommencePar(v.W(L"\u00e9t\u00e9"), v.W(L"et"), 4), 2},
+      {"16 alone: one length", m_pcl->ChaineFinitPar(v.W(L"abCD"), v.W(L"cd"), 16), 2},
+      {"ANSI 2 and 16", m_pcl->ChaineCommencePar(v.A("A;b,C"), v.A("abc"), 2 | 16), 5},
+      {"ANSI 0x100 suffix", m_pcl->ChaineFinitPar(v.A("x y z"), v.A("yz"), 0x100), 3},
+      {"long 0x100: the whole text", m_pcl->ChaineCommencePar(pstBlancs, v.W(L"ab"), 0x100), 1000000},
+      {"long 0x100: the end", m_pcl->ChaineFinitPar(pstBlancs, v.W(L"ab"), 0x100), 1000000},
+      {"long 0x100: no such start", m_pcl->ChaineCommencePar(pstBlancs, v.W(L"ac"), 0x100), 0},
+      {"long 2 and 16: up to the B", m_pcl->ChaineCommencePar(pstPoints, v.W(L"ab"), 2 | 16), 1000000},
+      {"long 2: the end", m_pcl->ChaineFinitPar(pstPoints, v.W(L"AB"), 2), 1000001},
+      {"long ANSI 2", m_pcl->ChaineCommencePar(pstPointsA, v.A("ab"), 2), 1000000},
+      {"long, marks after the answer", m_pcl->ChaineCommencePar(v.W(L"a.b" + std::wstring(999997, L'\u0301')),
+                                                               v.W(L"ab"), 2 | 4), 3},
+      {"long, a zero unit after the answer", m_pcl->ChaineFinitPar(v.W(std::wstring(999997, L'\0') + L"a b"),
+                                                                  v.W(L"ab"), 0x100), 3},
+  };
+  for (const STCas& c : tab) EXPECT_EQ(c.nObtenu, c.nAttendu) << c.pszCas;
+  // Wide texts with marks from U+0300 and accents ignored take the rule's
+  // loop, as do the lexical and numeric-aware orders.
+  for (const wchar_t* psz : {L"e\u0301.t\u00e9", L"\u00e9\u0301 t", L"E.T\u0300"}) {
+    for (const int nOptions : {2 | 4, 4 | 0x100 | 16, 2 | 8, 0x100 | 0x80}) {
+      EXPECT_EQ(m_pcl->ChaineCommencePar(v.W(psz), v.W(L"et"), nOptions), nRegle(psz, L"et", nOptions, false))
+          << testing::PrintToString(std::wstring(psz)) << " " << nOptions;
+      EXPECT_EQ(m_pcl->ChaineFinitPar(v.W(psz), v.W(L"t\u00e9"), nOptions), nRegle(psz, L"t\u00e9", nOptions, true))
+          << testing::PrintToString(std::wstring(psz)) << " " << nOptions;
+    }
+  }
+
+  // Every text of up to 5 units of a small alphabet, against the rule.
+  const wchar_t kAlphabet[] = {L'a', L'A', L'\u00e9', L' ', L'.', L'b'};
+  const std::wstring tabPrefixe[] = {L"a", L"ab", L"a b", L" a", L"A.", L"\u00e9b", L".", L"a  "};
+  const int tabOptions[] = {2, 0x100, 2 | 16, 0x100 | 4, 2 | 64, 1 | 2, 1 | 0x100 | 32, 2 | 4 | 16};
+  int nCas = 0;
+  for (int nLongueur = 1; nLongueur <= 5; ++nLongueur) {
+    int nTextes = 1;
+    for (int i = 0; i < nLongueur; ++i) nTextes *= 6;
+    for (int nCode = 0; nCode < nTextes; ++nCode) {
+      std::wstring t;
+      for (int i = 0, x = nCode; i < nLongueur; ++i, x /= 6) t += kAlphabet[x % 6];
+      const STManipAUB* pstTexte = v.W(t);
+      for (const std::wstring& c : tabPrefixe) {
+        const STManipAUB* pstPrefixe = v.W(c);
+        for (const int nOptions : tabOptions) {
+          ASSERT_EQ(m_pcl->ChaineCommencePar(pstTexte, pstPrefixe, nOptions), nRegle(t, c, nOptions, false))
+              << testing::PrintToString(t) << " / " << testing::PrintToString(c) << " " << nOptions;
+          ASSERT_EQ(m_pcl->ChaineFinitPar(pstTexte, pstPrefixe, nOptions), nRegle(t, c, nOptions, true))
+              << testing::PrintToString(t) << " / " << testing::PrintToString(c) << " " << nOptions;
+          ++nCas;
+        }
+      }
+    }
+  }
+  EXPECT_GT(nCas, 500000);
 }
 
 // The one-text search as its rule says, candidate by candidate: the start

@@ -230,5 +230,46 @@ TEST_F(ComposanteVMSerialise, AVariantTooDeepForAReaderIsRefused) {
   }
 }
 
+// Arrays count as the objects do, a variant array inside a variant array
+// included: nested as deep as the reader takes (arrays alone, or objects
+// and arrays alternating, then arrays around them) is written and reads
+// back; one level more, and 3,000 arrays, give no text and error 2602
+// instead of running the writing out of native stack.
+TEST_F(ComposanteVMSerialise, ArraysNestedTooDeepForAReaderAreRefused) {
+  // cl as the one element of a new variant array.
+  const auto clDansTableau = [this](const CAny& cl) {
+    CAny clExterieur = m_pcl->JSONVersVariant("[0]");
+    IObjetBase* pi = *static_cast<IObjetBase* const*>(clExterieur.pGetValeur());
+    CObjetTableau* pclTableau = pi->vpclGetCObjetTableau();
+    *reinterpret_cast<CAny*>(pclTableau->pbyGetStockage()) = cl;
+    return clExterieur;
+  };
+  struct STCas {
+    int nAlternes;  // objects and arrays alternating, read from a text
+    int nTableaux;  // variant arrays around them
+    bool bTexte;
+  };
+  const int nMax = IContenuJSON::kPROFONDEUR_MAX;
+  for (const STCas c : {STCas{0, nMax, true}, STCas{0, nMax + 1, false}, STCas{0, 3000, false},
+                        STCas{200, nMax - 200, true}, STCas{200, nMax - 199, false}, STCas{400, 400, false}}) {
+    SCOPED_TRACE(testing::Message() << c.nAlternes << " " << c.nTableaux);
+    clErreur().RAZ();
+    std::string sTexte;
+    for (int i = 0; i < c.nAlternes; ++i) sTexte += i % 2 == 0 ? "{\"a\":" : "[";
+    sTexte += "1";
+    for (int i = c.nAlternes; i-- > 0;) sTexte += i % 2 == 0 ? "}" : "]";
+    CAny cl = m_pcl->JSONVersVariant(sTexte.c_str());
+    for (int i = 0; i < c.nTableaux; ++i) cl = clDansTableau(cl);
+    const CXYString<char> s = m_pcl->VariantVersJSON(cl);
+    EXPECT_EQ(!s.bEstVide(), c.bTexte);
+    if (c.bTexte) {
+      EXPECT_EQ(m_pcl->JSONVersVariant(s.pszGet()).nGetTypeCode(), CObjetAny::kTYPE_TABLEAU_VARIANT);
+      EXPECT_NE(std::string(s.pszGet()).find(sTexte), std::string::npos);
+    } else {
+      EXPECT_EQ(clErreur().nGetUserErrorCode(), 2602u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vj

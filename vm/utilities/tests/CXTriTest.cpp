@@ -97,6 +97,83 @@ TEST(XTri, SmallCollections) {
   EXPECT_EQ(tCourt.m_echanges[0], std::make_pair(0, 3));
 }
 
+// A collection whose values are fixed as the sort compares them: values
+// not fixed yet ("gas") are above every fixed one, and when two gas
+// elements meet, the one that met gas last (the pivot, for a sort that
+// picks it by position) is fixed first at the next lowest value. Against a
+// pivot taken by position alone each partition peels off a few elements,
+// so the comparisons are quadratic; the values fixed are an input that
+// defeats the sort in the same way. The comparison past the bound fails.
+class CTableauAdversaire : public CXTri {
+ public:
+  CTableauAdversaire(int n, long nBorne)
+      : m_tabPlace(static_cast<std::size_t>(n)), m_tabValeur(static_cast<std::size_t>(n), n), m_nGaz(n),
+        m_nBorne(nBorne) {
+    for (int i = 0; i < n; ++i) m_tabPlace[static_cast<std::size_t>(i)] = i;
+  }
+  std::vector<int> m_tabPlace;   // the element at each position
+  std::vector<int> m_tabValeur;  // each element's value
+  long m_nComparaisons = 0;
+
+ protected:
+  int __vnGetNbElement() override { return static_cast<int>(m_tabPlace.size()); }
+  bool __vbCompareElement(int i, int j, int& r) override {
+    if (++m_nComparaisons > m_nBorne) return false;
+    const int x = m_tabPlace[static_cast<std::size_t>(i)];
+    const int y = m_tabPlace[static_cast<std::size_t>(j)];
+    int& a = m_tabValeur[static_cast<std::size_t>(x)];
+    int& b = m_tabValeur[static_cast<std::size_t>(y)];
+    if (a == m_nGaz && b == m_nGaz) (x == m_nCandidat ? a : b) = m_nFige++;
+    if (a == m_nGaz) {
+      m_nCandidat = x;
+    } else if (b == m_nGaz) {
+      m_nCandidat = y;
+    }
+    r = a < b ? -1 : a > b ? 1 : 0;
+    return true;
+  }
+  bool __vbEchangeElement(int i, int j) override {
+    std::swap(m_tabPlace[static_cast<std::size_t>(i)], m_tabPlace[static_cast<std::size_t>(j)]);
+    return true;
+  }
+
+ private:
+  int m_nGaz;
+  int m_nFige = 0;
+  int m_nCandidat = -1;
+  long m_nBorne;
+};
+
+TEST(XTri, AnInputBuiltAgainstTheMiddlePivotStaysNLogN) {
+  const int n = 100000;
+  // About 20 n log2 n: the sort needs a third of it at most; the middle
+  // pivot alone would need billions.
+  const long nBorne = 20L * n * 17;
+  CTableauAdversaire t(n, nBorne);
+  ASSERT_TRUE(t.bQuickSort()) << t.m_nComparaisons;
+  for (int i = 1; i < n; ++i) {
+    ASSERT_LE(t.m_tabValeur[static_cast<std::size_t>(t.m_tabPlace[static_cast<std::size_t>(i - 1)])],
+              t.m_tabValeur[static_cast<std::size_t>(t.m_tabPlace[static_cast<std::size_t>(i)])])
+        << i;
+  }
+  // The input it built, sorted by its values.
+  CTableauTri tEntree(t.m_tabValeur);
+  ASSERT_TRUE(tEntree.bQuickSort());
+  std::vector<int> attendu = t.m_tabValeur;
+  std::sort(attendu.begin(), attendu.end());
+  EXPECT_EQ(tEntree.m_v, attendu);
+  EXPECT_LT(tEntree.m_nComparaisons, nBorne);
+  // The heap sort's own failures stop it as the partitions' do.
+  for (int nEchec : {0, 100, 200000}) {
+    CTableauTri tCompte(t.m_tabValeur);
+    tCompte.m_nEchecComparaison = static_cast<int>(tEntree.m_nComparaisons) - 1 - nEchec;
+    EXPECT_FALSE(tCompte.bQuickSort()) << nEchec;
+    std::vector<int> w = tCompte.m_v;
+    std::sort(w.begin(), w.end());
+    EXPECT_EQ(w, attendu);  // nothing lost
+  }
+}
+
 TEST(XTri, AFailedComparisonStopsTheSort) {
   for (int nEchec : {0, 5, 40}) {
     std::vector<int> v(50);
