@@ -231,13 +231,15 @@ void CCachePage::__FreeTabRecordEntry(u32 nSlot, bool, bool bCompacte) {
       m_nDernier = __nPrecedent(m_nDernier);
     } else {
       // A wrapped run freed at or after first: the slots from first up to
-      // it move up by one.
+      // it move up by one. A current on the freed slot moves with them
+      // too, onto the record that followed its own, as a current after
+      // the freed slot of a run that closes downward stays on it.
       for (u32 k = nSlot; k != m_nPremier; k = __nPrecedent(k)) m_tabSlots[k] = m_tabSlots[__nPrecedent(k)];
       m_tabSlots[m_nPremier] = stENREG_POSITION();
       if (m_pclIndex != nullptr && nSlot != m_nPremier) {
         m_pclIndex->IncIndiceAfterCompact(m_nPremier, __nPrecedent(nSlot), m_nTaille);
       }
-      if (m_nCourant >= m_nPremier && m_nCourant < nSlot) m_nCourant = __nSuivant(m_nCourant);
+      if (m_nCourant >= m_nPremier && m_nCourant <= nSlot) m_nCourant = __nSuivant(m_nCourant);
       m_nPremier = __nSuivant(m_nPremier);
     }
   }

@@ -4,6 +4,7 @@
 // closed, the server's questions, and damaged replies refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,6 +222,42 @@ TEST_F(CachePageSlots, DeletingARecordClosesTheGap) {
   for (i64 n : {3, 4, 6, 7, 8, 9, 10, 12}) m_pclPage->DeleteRecord(n);
   EXPECT_EQ(m_pclPage->nGetOccupied(), 0);
   EXPECT_EQ(m_pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+}
+
+TEST_F(CachePageSlots, DeletingARecordOfAWrappedRunLeavesTheCurrentOnItsOwnRecordOrTheOneThatFollowedIt) {
+  struct STCas {
+    int nDerniers;     // lines of the last page, back from slot 9 (the current)
+    i64 llSupprime;    // the record deleted
+    i64 llCourant;     // the record the current slot holds then
+    bool bHorsPage;    // the current is outside the page
+  };
+  // Records 28 to 30 in slots 7 to 9 (or 30 alone in slot 9), then 31 and
+  // 32 in slots 0 and 1: a run that wraps, the current on 30 in slot 9.
+  const STCas atab[] = {
+      {3, 30, 31, true},    // the current, after first: the following record
+      {1, 30, 31, true},    // the current, first itself
+      {3, 29, 30, false},   // before the current
+      {3, 28, 30, false},   // first
+      {3, 31, 30, false},   // after the wrap
+      {3, 32, 30, false},   // last
+      {1, 31, 30, false},
+  };
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(testing::Message() << st.nDerniers << " " << st.llSupprime);
+    std::vector<STLignePage> tabDerniers;
+    for (int i = 0; i < st.nDerniers; ++i) tabDerniers.push_back({30 - i, true, true});
+    ASSERT_EQ(Lit(CReponsePage(1, tabDerniers)), st.nDerniers);
+    ASSERT_EQ(Lit(CReponsePage(2, {{31, true, true}, {32, true, true}})), 2);
+    ASSERT_EQ(m_pclPage->nGetCurrent(), 9u);
+    ASSERT_EQ(m_pclPage->__llGetRecNum(9), 30);
+    std::vector<i64> tabSuite = Suite();
+    m_pclPage->DeleteRecord(st.llSupprime);
+    tabSuite.erase(std::find(tabSuite.begin(), tabSuite.end(), st.llSupprime));
+    EXPECT_EQ(Suite(), tabSuite);
+    EXPECT_EQ(m_pclPage->__llGetRecNum(m_pclPage->nGetCurrent()), st.llCourant);
+    EXPECT_EQ((m_pclPage->byGetFlags() & CCachePage::kPAGE_HORS_PAGE) != 0, st.bHorsPage);
+    m_pclPage->Empty(true, true);
+  }
 }
 
 TEST_F(CachePageSlots, APositionGivenIsWhereTheEmptiedPageComesBackAndAReconnectionEmptiesAndUnvalidates) {

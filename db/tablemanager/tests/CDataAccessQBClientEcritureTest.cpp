@@ -161,6 +161,35 @@ TEST_F(EcritureServeur, ADeleteTakesTheRecordOutOfThePagesAndDropsItsLock) {
   EXPECT_EQ(pclPageCode()->nGetOccupied(), 9);
 }
 
+TEST_F(EcritureServeur, AfterTheCurrentRecordOfAWrappedPageIsDeletedNextAndPreviousReadItsNeighboursFromTheSlots) {
+  struct STCas {
+    int eDirection;
+    i64 llAtteint;
+  };
+  const STCas atab[] = {{2, 10}, {3, 8}};
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(st.eDirection);
+    m_pclCanal->m_tabRequetes.clear();
+    // Records 1 to 8 in slots 0 to 7, then 9 to 12 in slots 8, 9, 0 and 1:
+    // the ring wraps, the current on 9 in slot 8.
+    m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 8, test::kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
+    for (int i = 0; i < 7; ++i) m_pclAcces->xHLitxxx(L"CODE", 2, 1, test::kLIT);
+    m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(2, 9, 4));
+    m_pclAcces->xHLitxxx(L"CODE", 2, 1, test::kLIT);
+    ASSERT_EQ(llCourant(), 9);
+    ASSERT_EQ(pclPageCode()->nGetFirst(), 2u);
+    ASSERT_EQ(nRequetes(), 2u);
+    m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+    m_pclAcces->vxHSupprime(0, 0);
+    ASSERT_EQ(nRequetes(), 3u);
+    m_pclAcces->xHLitxxx(L"CODE", st.eDirection, 1, test::kLIT);
+    EXPECT_EQ(llCourant(), st.llAtteint);
+    EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+    EXPECT_EQ(nRequetes(), 3u);
+  }
+}
+
 TEST_F(EcritureServeur, DeleteAllNeedsItsFunctionAndEmptiesEveryPageOfTheTable) {
   m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
   m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
