@@ -169,7 +169,8 @@ bool CCacheEnreg::bDeserialiseEnreg(i64 llNumero, CVJBuffer* p, const IFoncSuppo
       *ppclCacheRef = nullptr;
       return false;
     }
-    *ppclRecord = pcl;
+    // The caller holds it by its use alone: no reference of its own to
+    // give back.
     return true;
   }
   CObjetLu clLu = CSerialiseClientServeur::pclDeserializeObjectCS(p, piPeer, 0, nullptr);

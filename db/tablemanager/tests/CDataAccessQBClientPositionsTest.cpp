@@ -154,6 +154,51 @@ TEST_F(PositionsTableServeur, AReturnOnceThePageMovedOnAsksTheServerWhichPlacesT
   pcl->dwRelease();
 }
 
+TEST_F(PositionsTableServeur, AReturnAnsweredWithARecordTheRecordCacheHoldsGivesBackOnlyItsUse) {
+  struct STCas {
+    i64 llDe;       // the first record of the page read after the save
+    i64 llRetour;   // the record the server answers
+  };
+  // The page read again from its start (the slot's position replaced), the
+  // record answered held by it; or answered with another record it holds.
+  const STCas atab[] = {{1, 3}, {1, 7}, {21, 25}};
+  for (const STCas& stCas : atab) {
+    SCOPED_TRACE(testing::Message() << stCas.llDe << " " << stCas.llRetour);
+    Parcourt(3);
+    CRecordedPosition* pcl = m_pclAcces->xpclHSauvePosition(L"CODE", 0);
+    ASSERT_NE(pcl, nullptr);
+    m_pclCanal->AjouteReponse(stPage(0, stCas.llDe, 10, stCas.llDe == 1 ? kDEBUT : 0));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+    CCacheEnreg* pclCache = m_pclAcces->pclGetCacheEnreg();
+    ASSERT_TRUE(pclCache->bRecordInCache(stCas.llRetour));
+    m_pclCanal->m_tabRequetes.clear();
+    test::STReponseScriptee st;
+    st.byStatus = test::STReponseScriptee::kLIGNES;
+    std::vector<u8> tab{CCachePage::kRETOUR_ENREG | CCachePage::kRETOUR_TROUVE};
+    for (int i = 0; i < 8; ++i) tab.push_back(static_cast<u8>(stCas.llRetour >> (8 * i)));
+    const std::vector<u8> tabEnregRetour = tabEnreg(stCas.llRetour, 9);
+    tab.insert(tab.end(), tabEnregRetour.begin(), tabEnregRetour.end());
+    const std::vector<u8> tabPos = DAQPT_tabPosition(m_pclCanal, stCas.llRetour);
+    tab.insert(tab.end(), tabPos.begin(), tabPos.end());
+    st.tabParties = {tab};
+    m_pclCanal->AjouteReponse(st);
+    m_pclAcces->xHRetourPosition(pcl, 0);
+    ASSERT_EQ(nRequetes(), 1u);
+    EXPECT_EQ(stRequete(0).nCode, CQBClient::kREQUETE_RETOUR_POSITION);
+    EXPECT_EQ(llCourant(), stCas.llRetour);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vnGetVersion(), 9);
+    // The page emptied gave its uses back, the return its own: nothing
+    // is left held, and the record cache serves the next page as before.
+    EXPECT_EQ(pclCache->nGetNbRecords(), 0u);
+    m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+    EXPECT_EQ(llCourant(), 1);
+    EXPECT_EQ(pclCache->nGetNbRecords(), 10u);
+    for (i64 ll = 1; ll <= 10; ++ll) EXPECT_EQ(pclCache->nGetUses(ll), 1u);
+    pcl->dwRelease();
+  }
+}
+
 TEST_F(PositionsTableServeur, APositionOfAKeyNeverBrowsedIsTheServers) {
   m_pclCanal->AjouteReponse(stPosition(0));
   CRecordedPosition* pcl = m_pclAcces->xpclHSauvePosition(L"CODE", 0);
