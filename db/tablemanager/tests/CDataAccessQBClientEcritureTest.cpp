@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CCreateParameters.h"
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/ErreurDe.h"
+#include "util/buffers/CSimpleBuffer.h"
 
 namespace vj {
 
@@ -202,6 +204,32 @@ TEST_F(EcritureServeur, DeleteAllNeedsItsFunctionAndEmptiesEveryPageOfTheTable) 
   EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_SUPPRIME_TOUT);
   EXPECT_EQ(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
   EXPECT_EQ(pclPageCode()->nGetOccupied(), 0);
+}
+
+TEST_F(EcritureServeur, DeleteAllEmptiesThePagesAReconnectionMovedToAnotherCacheKey) {
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_SUPPRIME_TOUT);
+  for (const char* pszCle : {"srv|Base|CLIENT", "srv2|Base|CLIENT"}) {
+    SCOPED_TRACE(pszCle);
+    m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
+    ASSERT_NE(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    // The server's answer to a reconnection, with that cache key.
+    std::vector<u8> tab;
+    test::Ajoute32(&tab, 77);
+    test::AjouteTexte(&tab, pszCle);
+    test::AjouteTexte(&tab, "");
+    test::AjouteTexte(&tab, "");
+    CSimpleConstBufferConveyor cl(tab.data(), tab.size());
+    CReconnectInfo clInfo;
+    m_pclAcces->vxReconnectPatch(&clInfo, &cl);
+    ASSERT_NE(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+    m_pclAcces->vxHSupprimeTout();
+    EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_SUPPRIME_TOUT);
+    // No record the server no longer has is read from the slots.
+    EXPECT_EQ(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    EXPECT_EQ(pclPageCode()->nGetOccupied(), 0);
+  }
 }
 
 TEST_F(EcritureServeur, AWriteEmptiesThePagesItsAnswerNames) {
