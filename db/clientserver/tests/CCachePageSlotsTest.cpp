@@ -286,6 +286,47 @@ TEST_F(CachePageSlots, APositionGivenIsWhereTheEmptiedPageComesBackAndAReconnect
   EXPECT_FALSE(m_pclPage->pclGetOutOfPagePosition()->vbValid());
 }
 
+TEST_F(CachePageSlots, AReturnRepliesRecordTheRecordCacheHoldsIsHandedByItsUseAlone) {
+  // The part of a return reply: found with its record 3, then a position.
+  CVJBuffer clPartie(0, 128);
+  clPartie << static_cast<u8>(CCachePage::kRETOUR_ENREG | CCachePage::kRETOUR_TROUVE) << static_cast<i64>(3);
+  CRecordQB clEnreg(4, 1, 0);
+  clEnreg.m_llNumero = 3;
+  clEnreg[0][0] = 0x33;
+  clEnreg.bSerializeCS(&clPartie, &m_clPeer, 0);
+  CLastItemKeyBTree clPos(4);
+  clPos.SetRecNum(3);
+  clPos.bSerializeCS(&clPartie, &m_clPeer, CLastItem::kCS_GARDES);
+  for (const bool bTenu : {false, true}) {
+    SCOPED_TRACE(bTenu);
+    // A page holds the record already, or nothing does.
+    if (bTenu) ASSERT_EQ(Lit(CReponsePage(0, LignesPage(1, 5))), 5);
+    clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CCachePage::STRetourPosition st;
+    ASSERT_TRUE(CCachePage::s_bLitReponseRetour(m_pclCache, &m_clPeer, &clPartie, 0x220, &st));
+    ASSERT_NE(st.pclPosition, nullptr);
+    EXPECT_EQ(st.pclCacheRef != nullptr, bTenu);
+    EXPECT_EQ(st.pclRecord != nullptr, !bTenu);
+    const CRecord* pclLu = bTenu ? st.pclCacheRef : st.pclRecord;
+    ASSERT_NE(pclLu, nullptr);
+    EXPECT_EQ(pclLu->vllGetRecnum(), 3);
+    if (bTenu) {
+      // The cached record read in place: the page's slot shows the reply.
+      EXPECT_EQ(m_pclPage->pclGetRecordFromPage(2), st.pclCacheRef);
+      EXPECT_EQ(m_pclCache->nGetUses(3), 2u);
+    }
+    CCachePage::s_LibereRetour(m_pclCache, &st);
+    EXPECT_EQ(m_pclCache->nGetNbRecords(), bTenu ? 5u : 0u);
+    if (bTenu) {
+      EXPECT_EQ(m_pclCache->nGetUses(3), 1u);
+      // The page still reads its record whole, and gives it back whole.
+      ASSERT_NE(m_pclPage->pclGetRecordFromPage(2), nullptr);
+      EXPECT_EQ((*dynamic_cast<CRecordQB*>(m_pclPage->pclGetRecordFromPage(2)))[0][0], 0x33);
+      m_pclPage->Empty(true, true);
+    }
+  }
+}
+
 TEST_F(CachePageSlots, TheServerAsksForTheRecordsAtTheEndsOfThePage) {
   CCorpsClientServeur clReponse;
   EXPECT_EQ(m_pclPage->eGetCachePageLimit(2, 0, &clReponse), 1);  // not filled
