@@ -10,6 +10,7 @@
 
 #include "db/clientserver/CRecordedPositionQBClient.h"
 #include "db/items/CRecordedPosition.h"
+#include "db/module/ErreursQB.h"
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/ErreurDe.h"
@@ -401,6 +402,36 @@ TEST_F(PositionsTableServeur, ARecordsVersionAndTimeComeFromTheRecordCacheOrTheS
     EXPECT_EQ(cl.n32(), static_cast<u32>(stCas.eMode));
     EXPECT_EQ(wVersion, stCas.wAttendue);
     EXPECT_EQ(nTemps, stCas.eMode == 1 ? 9u : 0x12345678u);
+  }
+}
+
+TEST_F(PositionsTableServeur, ARecordsVersionAndTimeAnnouncedAndNotAllThereAreADamagedReply) {
+  struct STCas {
+    u8 byStatus;
+    std::vector<std::vector<u8>> tabParties;
+    bool bErreur;
+  };
+  const STCas atab[] = {
+      {test::STReponseScriptee::kLIGNES, {{0x5A, 0x34, 0x12, 0x78, 0x56, 0x34}}, true},  // the time cut short
+      {test::STReponseScriptee::kLIGNES, {{0x5A}}, true},                                // no values
+      {test::STReponseScriptee::kLIGNES, {{0x5A, 0x34, 0x12}}, true},                    // the version alone
+      {test::STReponseScriptee::kSUCCES, {{0x5A}}, false},  // done without values: the caller's stay
+  };
+  for (const STCas& stCas : atab) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(stCas.byStatus) << " " << stCas.tabParties.size());
+    test::STReponseScriptee st;
+    st.byStatus = stCas.byStatus;
+    st.tabParties = stCas.tabParties;
+    m_pclCanal->AjouteReponse(st);
+    u16 wVersion = 7;
+    u32 nTemps = 9;
+    if (stCas.bErreur) {
+      EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->vxHRecordInfo(2, &wVersion, &nTemps, 2); }), kQB_ERREUR_GPF);
+    } else {
+      m_pclAcces->vxHRecordInfo(2, &wVersion, &nTemps, 2);
+    }
+    EXPECT_EQ(wVersion, 7);
+    EXPECT_EQ(nTemps, 9u);
   }
 }
 
