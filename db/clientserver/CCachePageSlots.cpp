@@ -1,6 +1,7 @@
 // The slots of a cache page: records entering and leaving them through the
 // file's record cache, the server's page replies that fill them, and the
 // answers the page gives the server about them.
+#include <algorithm>
 #include <cstring>
 
 #include "db/access/CDataAccess.h"
@@ -47,6 +48,7 @@ const u8* CCachePage::__pCleSlot(u32 nSlot) const {
 
 void CCachePage::SetPageLimits(u32 nTaille, u32 nMin, u32 nMax) {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  nTaille = std::max<u32>(1, nTaille);
   if (nTaille != m_nTaille) Empty(false, true);
   m_nTaille = nTaille;
   m_nMin = nMin;
