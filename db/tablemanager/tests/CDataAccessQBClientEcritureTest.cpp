@@ -232,6 +232,32 @@ TEST_F(EcritureServeur, DeleteAllEmptiesThePagesAReconnectionMovedToAnotherCache
   }
 }
 
+// What a native statement or a server view's write does to the tables it
+// changed, by their names: the pages a reconnection moved to another
+// cache key are among them.
+TEST_F(EcritureServeur, ATablesPagesEmptiedByItsNameAreFoundAfterAReconnectionMovedThem) {
+  for (const char* pszCle : {"srv|Base|CLIENT", "srv2|Base|CLIENT"}) {
+    SCOPED_TRACE(pszCle);
+    m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
+    ASSERT_NE(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    std::vector<u8> tab;
+    test::Ajoute32(&tab, 77);
+    test::AjouteTexte(&tab, pszCle);
+    test::AjouteTexte(&tab, "");
+    test::AjouteTexte(&tab, "");
+    CSimpleConstBufferConveyor cl(tab.data(), tab.size());
+    CReconnectInfo clInfo;
+    m_pclAcces->vxReconnectPatch(&clInfo, &cl);
+    // Another table's name leaves the page; its own empties it.
+    CCacheClient::InvalidatePageOfTable(L"COMMANDE");
+    EXPECT_NE(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    CCacheClient::InvalidatePageOfTable(L"client");
+    EXPECT_EQ(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    EXPECT_EQ(pclPageCode()->nGetOccupied(), 0);
+  }
+}
+
 TEST_F(EcritureServeur, AWriteEmptiesThePagesItsAnswerNames) {
   m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
   m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
