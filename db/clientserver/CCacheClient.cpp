@@ -172,8 +172,16 @@ void CCacheClient::InvalidatePageAndSetPosition(u32 nId, CRecordedPosition* pclP
 
 void CCacheClient::EmptyPageOfTable(const wchar_t* pszTable) {
   const std::wstring s = sCacheClientTable(pszTable);
-  CacheClientPourPages([&s](u32, const std::wstring& sTable) { return sTable == s; },
-                       [](CCachePage* pcl) { pcl->Empty(false, true); });
+  // The pages filed under that name, and those of an access of that name
+  // that a reconnection's answer filed under its new cache key.
+  CacheClientPourPages([](u32, const std::wstring&) { return true; },
+                       [&s](CCachePage* pcl) {
+                         const u32 nId = pcl->nGetId();
+                         STPagesClient& st = stCacheClientPages();
+                         const auto it = st.tabParId.find(nId);
+                         const bool bNom = it != st.tabParId.end() && it->second.second == s;
+                         if (bNom || sCacheClientTable(pcl->pszGetTableName()) == s) pcl->Empty(false, true);
+                       });
 }
 
 bool CCacheClient::__bListTransactionCS(const wchar_t* pszListe, std::set<std::wstring>* pset) {

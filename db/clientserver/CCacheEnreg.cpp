@@ -26,7 +26,8 @@ void CCacheEnreg::FlushMemo() {
   std::lock_guard<std::recursive_mutex> verrou(m_mutexEnregs);
   for (const auto& [llNumero, pcl] : m_tabEnregs) {
     const i64 nAvant = __snTaille(pcl);
-    pcl->DestroyAllMemo(false);
+    // Not read any more either: the record's next reader fetches them.
+    pcl->DestroyAllMemo(true);
     CCacheClient::UpdateCacheSize(nAvant, __snTaille(pcl));
   }
 }
@@ -169,7 +170,8 @@ bool CCacheEnreg::bDeserialiseEnreg(i64 llNumero, CVJBuffer* p, const IFoncSuppo
       *ppclCacheRef = nullptr;
       return false;
     }
-    *ppclRecord = pcl;
+    // The caller holds it by its use alone: no reference of its own to
+    // give back.
     return true;
   }
   CObjetLu clLu = CSerialiseClientServeur::pclDeserializeObjectCS(p, piPeer, 0, nullptr);

@@ -1,5 +1,6 @@
 #include "db/clientserver/CCachePage.h"
 
+#include <algorithm>
 #include <new>
 
 #include "db/access/CDataAccess.h"
@@ -70,7 +71,10 @@ void CCachePage::xReconnect(CReconnectInfo* pclInfo) {
 
 void CCachePage::__ChargeLimites() {
   if (m_pclItem == nullptr) return;
-  m_nTaille = m_pclItem->dwGetCachePageSizeManagment();
+  // A page holds at least one slot: a size of 0 (the program's, or an item
+  // without its own settings) stands for one, as the ring's steps divide
+  // by it.
+  m_nTaille = std::max<u32>(1, m_pclItem->dwGetCachePageSizeManagment());
   m_nMin = m_pclItem->dwGetCachePageMinManagment();
   m_nMax = m_pclItem->dwGetCachePageMaxManagment();
 }

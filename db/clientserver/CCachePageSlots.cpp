@@ -1,6 +1,7 @@
 // The slots of a cache page: records entering and leaving them through the
 // file's record cache, the server's page replies that fill them, and the
 // answers the page gives the server about them.
+#include <algorithm>
 #include <cstring>
 
 #include "db/access/CDataAccess.h"
@@ -47,6 +48,7 @@ const u8* CCachePage::__pCleSlot(u32 nSlot) const {
 
 void CCachePage::SetPageLimits(u32 nTaille, u32 nMin, u32 nMax) {
   std::lock_guard<std::recursive_mutex> cl(m_mutex);
+  nTaille = std::max<u32>(1, nTaille);
   if (nTaille != m_nTaille) Empty(false, true);
   m_nTaille = nTaille;
   m_nMin = nMin;
@@ -231,13 +233,15 @@ void CCachePage::__FreeTabRecordEntry(u32 nSlot, bool, bool bCompacte) {
       m_nDernier = __nPrecedent(m_nDernier);
     } else {
       // A wrapped run freed at or after first: the slots from first up to
-      // it move up by one.
+      // it move up by one. A current on the freed slot moves with them
+      // too, onto the record that followed its own, as a current after
+      // the freed slot of a run that closes downward stays on it.
       for (u32 k = nSlot; k != m_nPremier; k = __nPrecedent(k)) m_tabSlots[k] = m_tabSlots[__nPrecedent(k)];
       m_tabSlots[m_nPremier] = stENREG_POSITION();
       if (m_pclIndex != nullptr && nSlot != m_nPremier) {
         m_pclIndex->IncIndiceAfterCompact(m_nPremier, __nPrecedent(nSlot), m_nTaille);
       }
-      if (m_nCourant >= m_nPremier && m_nCourant < nSlot) m_nCourant = __nSuivant(m_nCourant);
+      if (m_nCourant >= m_nPremier && m_nCourant <= nSlot) m_nCourant = __nSuivant(m_nCourant);
       m_nPremier = __nSuivant(m_nPremier);
     }
   }

@@ -5,11 +5,17 @@
 #include "db/clientserver/CCorpsClientServeur.h"
 #include "db/clientserver/CQBClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
 #include "util/buffers/CVJBuffer.h"
+#include "util/errors/CXError.h"
 
 namespace vj {
 
 namespace {
+
+// Done, with values in part 0.
+constexpr u32 kQBCA_VALEURS = 2;
 
 CQBClient::CChampsRequete& QBCA_Page(CQBClient::CChampsRequete& cl, const CQBClient::STPageCS& st) {
   return cl.n32(st.nIdAcces)
@@ -264,12 +270,21 @@ u32 CQBClient::dwHRecordInfo(u32 nIdAcces, i64 llNumero, bool bSansVersion, u16*
   const u32 nStatus = dwRequeteChamps(kREQUETE_INFO_ENREG, cl, nullptr, &clReponse, pclErreur);
   if (nStatus == kSTATUT_ERREUR || nStatus == kSTATUT_AUCUNE_REPONSE) return nStatus;
   CVJBuffer clPartie;
-  if (!CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie)) return nStatus;
-  clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   u8 byTete = 0;
   u16 wVersion = 0;
   u32 nTemps = 0;
-  if (clPartie.dwGetReste() < 7 || !clPartie.Get(&byTete, 1)) return nStatus;
+  const bool bPartie = CCorpsClientServeur::s_bLitPartie(clReponse.pGetBuffer(), clReponse.dwGetSize(), 0, &clPartie);
+  if (bPartie) clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+  if (!bPartie || clPartie.dwGetReste() < 7 || !clPartie.Get(&byTete, 1)) {
+    // Done without values leaves the caller's; values announced and not
+    // there are a damaged reply, not the caller's values silently kept.
+    if (nStatus != kQBCA_VALEURS) return nStatus;
+    if (pclErreur != nullptr) {
+      pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+      QBAddReferenceIE(pclErreur, 10, 29);
+    }
+    return kSTATUT_AUCUNE_REPONSE;
+  }
   clPartie >> wVersion >> nTemps;
   if (pwVersion != nullptr) *pwVersion = wVersion;
   if (pnTemps != nullptr) *pnTemps = nTemps;

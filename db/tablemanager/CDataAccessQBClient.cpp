@@ -468,6 +468,9 @@ void CDataAccessQBClient::__ReinitDataAccess(bool bComplet) {
     pcl->SetBoundFilterMarks(false, false);
     if (CLastItem* pclEtat = pcl->pclGetLastItem()) pclEtat->ReleaseCachePage();
   }
+  // The locks it booked go with its browse: the record cache outlives the
+  // close for the other accesses that use it, which they would block.
+  xDeleteAllLocks(1);
 }
 
 void CDataAccessQBClient::xReOpenSameMode() {

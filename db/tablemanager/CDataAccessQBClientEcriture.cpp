@@ -393,8 +393,10 @@ void CDataAccessQBClient::vxHSupprime(i64 llNumero, u64 nOptions) {
 }
 
 void CDataAccessQBClient::vxHSupprimeTout() {
+  std::wstring sCle;
   {
     const CSection cs(this);
+    sCle = m_sCle;
     CQBClient* pclClient = __xpclClientEcriture(96);
     if (!pclClient->vbIsFoncSupported(kFONC_SUPPRIME_TOUT))
       xThrowError(kDAQBE_SOURCE, 19, tmserveur::kERREUR_FONCTION, tmserveur::pszBase(m_pclConnexionServeur));
@@ -403,6 +405,9 @@ void CDataAccessQBClient::vxHSupprimeTout() {
     const u32 nStatus = pclClient->dwSupprimeTout(m_nIdServeur, &clReponse, &clErreur);
     __xVerifieStatut(nStatus, clErreur);
   }
+  // Pages are filed under their access's table name, and under the cache
+  // key once a reconnection's answer moved them there.
+  if (!sCle.empty()) CCacheClient::EmptyPageOfTable(sCle.c_str());
   CCacheClient::EmptyPageOfTable(pszGetName());
 }
 

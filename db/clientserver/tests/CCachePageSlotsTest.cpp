@@ -4,6 +4,7 @@
 // closed, the server's questions, and damaged replies refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,6 +224,42 @@ TEST_F(CachePageSlots, DeletingARecordClosesTheGap) {
   EXPECT_EQ(m_pclPage->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
 }
 
+TEST_F(CachePageSlots, DeletingARecordOfAWrappedRunLeavesTheCurrentOnItsOwnRecordOrTheOneThatFollowedIt) {
+  struct STCas {
+    int nDerniers;     // lines of the last page, back from slot 9 (the current)
+    i64 llSupprime;    // the record deleted
+    i64 llCourant;     // the record the current slot holds then
+    bool bHorsPage;    // the current is outside the page
+  };
+  // Records 28 to 30 in slots 7 to 9 (or 30 alone in slot 9), then 31 and
+  // 32 in slots 0 and 1: a run that wraps, the current on 30 in slot 9.
+  const STCas atab[] = {
+      {3, 30, 31, true},    // the current, after first: the following record
+      {1, 30, 31, true},    // the current, first itself
+      {3, 29, 30, false},   // before the current
+      {3, 28, 30, false},   // first
+      {3, 31, 30, false},   // after the wrap
+      {3, 32, 30, false},   // last
+      {1, 31, 30, false},
+  };
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(testing::Message() << st.nDerniers << " " << st.llSupprime);
+    std::vector<STLignePage> tabDerniers;
+    for (int i = 0; i < st.nDerniers; ++i) tabDerniers.push_back({30 - i, true, true});
+    ASSERT_EQ(Lit(CReponsePage(1, tabDerniers)), st.nDerniers);
+    ASSERT_EQ(Lit(CReponsePage(2, {{31, true, true}, {32, true, true}})), 2);
+    ASSERT_EQ(m_pclPage->nGetCurrent(), 9u);
+    ASSERT_EQ(m_pclPage->__llGetRecNum(9), 30);
+    std::vector<i64> tabSuite = Suite();
+    m_pclPage->DeleteRecord(st.llSupprime);
+    tabSuite.erase(std::find(tabSuite.begin(), tabSuite.end(), st.llSupprime));
+    EXPECT_EQ(Suite(), tabSuite);
+    EXPECT_EQ(m_pclPage->__llGetRecNum(m_pclPage->nGetCurrent()), st.llCourant);
+    EXPECT_EQ((m_pclPage->byGetFlags() & CCachePage::kPAGE_HORS_PAGE) != 0, st.bHorsPage);
+    m_pclPage->Empty(true, true);
+  }
+}
+
 TEST_F(CachePageSlots, APositionGivenIsWhereTheEmptiedPageComesBackAndAReconnectionEmptiesAndUnvalidates) {
   ASSERT_EQ(Lit(CReponsePage(0, {{1, true, true}, {2, true, true}})), 2);
   auto* pclServeur = new CLastItemKeyBTree(4);
@@ -247,6 +284,47 @@ TEST_F(CachePageSlots, APositionGivenIsWhereTheEmptiedPageComesBackAndAReconnect
   ASSERT_NE(m_pclPage->pclGetOutOfPagePosition(), nullptr);
   EXPECT_EQ(m_pclPage->pclGetOutOfPagePosition()->llGetRecNum(), 1);
   EXPECT_FALSE(m_pclPage->pclGetOutOfPagePosition()->vbValid());
+}
+
+TEST_F(CachePageSlots, AReturnRepliesRecordTheRecordCacheHoldsIsHandedByItsUseAlone) {
+  // The part of a return reply: found with its record 3, then a position.
+  CVJBuffer clPartie(0, 128);
+  clPartie << static_cast<u8>(CCachePage::kRETOUR_ENREG | CCachePage::kRETOUR_TROUVE) << static_cast<i64>(3);
+  CRecordQB clEnreg(4, 1, 0);
+  clEnreg.m_llNumero = 3;
+  clEnreg[0][0] = 0x33;
+  clEnreg.bSerializeCS(&clPartie, &m_clPeer, 0);
+  CLastItemKeyBTree clPos(4);
+  clPos.SetRecNum(3);
+  clPos.bSerializeCS(&clPartie, &m_clPeer, CLastItem::kCS_GARDES);
+  for (const bool bTenu : {false, true}) {
+    SCOPED_TRACE(bTenu);
+    // A page holds the record already, or nothing does.
+    if (bTenu) ASSERT_EQ(Lit(CReponsePage(0, LignesPage(1, 5))), 5);
+    clPartie.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CCachePage::STRetourPosition st;
+    ASSERT_TRUE(CCachePage::s_bLitReponseRetour(m_pclCache, &m_clPeer, &clPartie, 0x220, &st));
+    ASSERT_NE(st.pclPosition, nullptr);
+    EXPECT_EQ(st.pclCacheRef != nullptr, bTenu);
+    EXPECT_EQ(st.pclRecord != nullptr, !bTenu);
+    const CRecord* pclLu = bTenu ? st.pclCacheRef : st.pclRecord;
+    ASSERT_NE(pclLu, nullptr);
+    EXPECT_EQ(pclLu->vllGetRecnum(), 3);
+    if (bTenu) {
+      // The cached record read in place: the page's slot shows the reply.
+      EXPECT_EQ(m_pclPage->pclGetRecordFromPage(2), st.pclCacheRef);
+      EXPECT_EQ(m_pclCache->nGetUses(3), 2u);
+    }
+    CCachePage::s_LibereRetour(m_pclCache, &st);
+    EXPECT_EQ(m_pclCache->nGetNbRecords(), bTenu ? 5u : 0u);
+    if (bTenu) {
+      EXPECT_EQ(m_pclCache->nGetUses(3), 1u);
+      // The page still reads its record whole, and gives it back whole.
+      ASSERT_NE(m_pclPage->pclGetRecordFromPage(2), nullptr);
+      EXPECT_EQ((*dynamic_cast<CRecordQB*>(m_pclPage->pclGetRecordFromPage(2)))[0][0], 0x33);
+      m_pclPage->Empty(true, true);
+    }
+  }
 }
 
 TEST_F(CachePageSlots, TheServerAsksForTheRecordsAtTheEndsOfThePage) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CReconnectInfo.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CCreateParameters.h"
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/ErreurDe.h"
+#include "util/buffers/CSimpleBuffer.h"
 
 namespace vj {
 
@@ -161,6 +163,35 @@ TEST_F(EcritureServeur, ADeleteTakesTheRecordOutOfThePagesAndDropsItsLock) {
   EXPECT_EQ(pclPageCode()->nGetOccupied(), 9);
 }
 
+TEST_F(EcritureServeur, AfterTheCurrentRecordOfAWrappedPageIsDeletedNextAndPreviousReadItsNeighboursFromTheSlots) {
+  struct STCas {
+    int eDirection;
+    i64 llAtteint;
+  };
+  const STCas atab[] = {{2, 10}, {3, 8}};
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(st.eDirection);
+    m_pclCanal->m_tabRequetes.clear();
+    // Records 1 to 8 in slots 0 to 7, then 9 to 12 in slots 8, 9, 0 and 1:
+    // the ring wraps, the current on 9 in slot 8.
+    m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 8, test::kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
+    for (int i = 0; i < 7; ++i) m_pclAcces->xHLitxxx(L"CODE", 2, 1, test::kLIT);
+    m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(2, 9, 4));
+    m_pclAcces->xHLitxxx(L"CODE", 2, 1, test::kLIT);
+    ASSERT_EQ(llCourant(), 9);
+    ASSERT_EQ(pclPageCode()->nGetFirst(), 2u);
+    ASSERT_EQ(nRequetes(), 2u);
+    m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+    m_pclAcces->vxHSupprime(0, 0);
+    ASSERT_EQ(nRequetes(), 3u);
+    m_pclAcces->xHLitxxx(L"CODE", st.eDirection, 1, test::kLIT);
+    EXPECT_EQ(llCourant(), st.llAtteint);
+    EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+    EXPECT_EQ(nRequetes(), 3u);
+  }
+}
+
 TEST_F(EcritureServeur, DeleteAllNeedsItsFunctionAndEmptiesEveryPageOfTheTable) {
   m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
   m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
@@ -173,6 +204,58 @@ TEST_F(EcritureServeur, DeleteAllNeedsItsFunctionAndEmptiesEveryPageOfTheTable) 
   EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_SUPPRIME_TOUT);
   EXPECT_EQ(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
   EXPECT_EQ(pclPageCode()->nGetOccupied(), 0);
+}
+
+TEST_F(EcritureServeur, DeleteAllEmptiesThePagesAReconnectionMovedToAnotherCacheKey) {
+  m_pclCanal->Annonce(CDataAccessQBClient::kFONC_SUPPRIME_TOUT);
+  for (const char* pszCle : {"srv|Base|CLIENT", "srv2|Base|CLIENT"}) {
+    SCOPED_TRACE(pszCle);
+    m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
+    ASSERT_NE(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    // The server's answer to a reconnection, with that cache key.
+    std::vector<u8> tab;
+    test::Ajoute32(&tab, 77);
+    test::AjouteTexte(&tab, pszCle);
+    test::AjouteTexte(&tab, "");
+    test::AjouteTexte(&tab, "");
+    CSimpleConstBufferConveyor cl(tab.data(), tab.size());
+    CReconnectInfo clInfo;
+    m_pclAcces->vxReconnectPatch(&clInfo, &cl);
+    ASSERT_NE(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+    m_pclAcces->vxHSupprimeTout();
+    EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, CQBClient::kREQUETE_SUPPRIME_TOUT);
+    // No record the server no longer has is read from the slots.
+    EXPECT_EQ(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    EXPECT_EQ(pclPageCode()->nGetOccupied(), 0);
+  }
+}
+
+// What a native statement or a server view's write does to the tables it
+// changed, by their names: the pages a reconnection moved to another
+// cache key are among them.
+TEST_F(EcritureServeur, ATablesPagesEmptiedByItsNameAreFoundAfterAReconnectionMovedThem) {
+  for (const char* pszCle : {"srv|Base|CLIENT", "srv2|Base|CLIENT"}) {
+    SCOPED_TRACE(pszCle);
+    m_pclCanal->AjouteReponse(test::AccesTableServeur::stPage(0, 1, 10, test::kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, test::kLIT);
+    ASSERT_NE(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    std::vector<u8> tab;
+    test::Ajoute32(&tab, 77);
+    test::AjouteTexte(&tab, pszCle);
+    test::AjouteTexte(&tab, "");
+    test::AjouteTexte(&tab, "");
+    CSimpleConstBufferConveyor cl(tab.data(), tab.size());
+    CReconnectInfo clInfo;
+    m_pclAcces->vxReconnectPatch(&clInfo, &cl);
+    // Another table's name leaves the page; its own empties it.
+    CCacheClient::InvalidatePageOfTable(L"COMMANDE");
+    EXPECT_NE(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    CCacheClient::InvalidatePageOfTable(L"client");
+    EXPECT_EQ(pclPageCode()->byGetFlags() & CCachePage::kPAGE_REMPLIE, 0);
+    EXPECT_EQ(pclPageCode()->nGetOccupied(), 0);
+  }
 }
 
 TEST_F(EcritureServeur, AWriteEmptiesThePagesItsAnswerNames) {

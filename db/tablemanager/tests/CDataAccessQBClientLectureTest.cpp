@@ -66,6 +66,28 @@ TEST_F(LectureServeur, NextIsServedFromTheSlotsThenByOneMorePageThenByANewPage) 
   }
 }
 
+TEST_F(LectureServeur, APageSizeSetToZeroInTheMiddleOfABrowseStandsForOneSlot) {
+  for (const int eDirection : {2, 3, 4}) {
+    SCOPED_TRACE(eDirection);
+    m_pclAcces->_vxSetCachePage(L"CODE", CDataAccessQBClient::kSTATUS_PAGE_TAILLE, 10);
+    m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+    for (int i = 0; i < 3; ++i) m_pclAcces->xHLitxxx(L"CODE", 2, 1, kLIT);
+    ASSERT_EQ(llCourant(), 4);
+    // The program sets the key's page size to 0: the page empties onto
+    // its current position.
+    (void)m_pclAcces->vxnSetStatus(L"CODE", CDataAccessQBClient::kSTATUS_PAGE_TAILLE, 0, true);
+    m_pclCanal->m_tabRequetes.clear();
+    const i64 llAttendu = eDirection == 2 ? 5 : eDirection == 3 ? 3 : 4;
+    m_pclCanal->AjouteReponse(stPage(static_cast<u8>(eDirection == 4 ? 0 : eDirection), llAttendu, 1));
+    m_pclAcces->xHLitxxx(L"CODE", eDirection, 1, kLIT);
+    ASSERT_EQ(nRequetes(), 1u);
+    EXPECT_EQ(LitPage(stRequete(0).tabParties[0]).nTaille, 1u);
+    EXPECT_EQ(llCourant(), llAttendu);
+    EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+  }
+}
+
 TEST_F(LectureServeur, NextOnTheLastRecordOfTheBrowseIsOutOfFileWithoutARequest) {
   m_pclCanal->AjouteReponse(stPage(0, 1, 3, kDEBUT | kFIN));
   m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "db/clientserver/CCacheClient.h"
+#include "db/clientserver/CCacheEnreg.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/DossierTemporaire.h"
@@ -152,6 +154,40 @@ TEST_F(MemosTableServeur, AContentAboveTheCopyLimitStaysOutOfTheRecordCache) {
       EXPECT_EQ(pclCopie, nullptr);
     }
   }
+}
+
+// Over the cache's size limit the cached records drop their memos'
+// contents: a record taken from the record cache then fetches its memo
+// again, not an empty one.
+TEST_F(MemosTableServeur, AMemoTheCacheDroppedOverItsLimitIsFetchedAgainForARecordTakenFromTheCache) {
+  const u64 nLimite = CCacheClient::mg_nMaxCacheSize;
+  CRecord* pcl = pclCourantAvecMemo();
+  const u32 nOffset = m_pclDesc->pclGetItem(L"PHOTO")->m_nOffset;
+  CCacheEnreg* pclEnregs = m_pclAcces->pclGetCacheEnreg();
+  CRecord* pclCache = pclEnregs->pclGetRecordWithCacheRef(1);
+  ASSERT_NE(pclCache, nullptr);
+  std::memset((*pclCache)[nOffset], 0, 8);
+  const std::vector<u8> tab{1, 2, 3};
+  m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, nullptr, 0, {tab}, 3));
+  m_pclAcces->vxReadItemMemo(pcl, pclPhoto()->pclGetItem(), 0, false);
+  ASSERT_NE(pclMemo(pclCache), nullptr);
+  ASSERT_EQ(nRequetes(), 1u);
+  // Over the limit: the cached copy's memo goes.
+  CCacheClient::mg_nMaxCacheSize = 1;
+  CCacheClient::LimitCacheSize();
+  CCacheClient::mg_nMaxCacheSize = nLimite;
+  EXPECT_EQ(pclMemo(pclCache), nullptr);
+  pclEnregs->RecordReleaseRef(pclCache);
+  // Record 1 read again: from the record cache, without its memo.
+  m_pclAcces->xHLit(1, 0, 0, false);
+  ASSERT_EQ(nRequetes(), 1u);
+  pcl = m_pclAcces->vpclGetCurrentRecord();
+  EXPECT_EQ(pclMemo(pcl), nullptr);
+  m_pclCanal->AjouteReponse(DAQBMT_stMemo(m_pclCanal, nullptr, 0, {tab}, 3));
+  m_pclAcces->vxReadItemMemo(pcl, pclPhoto()->pclGetItem(), 0, false);
+  EXPECT_EQ(nRequetes(), 2u) << "the memo asked again";
+  ASSERT_NE(pclMemo(pcl), nullptr);
+  EXPECT_EQ(pclMemo(pcl)->xdwGetSize(), 3u);
 }
 
 TEST_F(MemosTableServeur, TheNameAnExtractionTakesIsTheLastComponentOfTheMemosOwn) {

@@ -10,6 +10,7 @@
 
 #include "db/clientserver/CRecordedPositionQBClient.h"
 #include "db/items/CRecordedPosition.h"
+#include "db/module/ErreursQB.h"
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/ErreurDe.h"
@@ -152,6 +153,51 @@ TEST_F(PositionsTableServeur, AReturnOnceThePageMovedOnAsksTheServerWhichPlacesT
   EXPECT_EQ(test::LitPage(stRequete(1).tabParties[0]).llNumero, 3);
   EXPECT_EQ(llCourant(), 4);
   pcl->dwRelease();
+}
+
+TEST_F(PositionsTableServeur, AReturnAnsweredWithARecordTheRecordCacheHoldsGivesBackOnlyItsUse) {
+  struct STCas {
+    i64 llDe;       // the first record of the page read after the save
+    i64 llRetour;   // the record the server answers
+  };
+  // The page read again from its start (the slot's position replaced), the
+  // record answered held by it; or answered with another record it holds.
+  const STCas atab[] = {{1, 3}, {1, 7}, {21, 25}};
+  for (const STCas& stCas : atab) {
+    SCOPED_TRACE(testing::Message() << stCas.llDe << " " << stCas.llRetour);
+    Parcourt(3);
+    CRecordedPosition* pcl = m_pclAcces->xpclHSauvePosition(L"CODE", 0);
+    ASSERT_NE(pcl, nullptr);
+    m_pclCanal->AjouteReponse(stPage(0, stCas.llDe, 10, stCas.llDe == 1 ? kDEBUT : 0));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+    CCacheEnreg* pclCache = m_pclAcces->pclGetCacheEnreg();
+    ASSERT_TRUE(pclCache->bRecordInCache(stCas.llRetour));
+    m_pclCanal->m_tabRequetes.clear();
+    test::STReponseScriptee st;
+    st.byStatus = test::STReponseScriptee::kLIGNES;
+    std::vector<u8> tab{CCachePage::kRETOUR_ENREG | CCachePage::kRETOUR_TROUVE};
+    for (int i = 0; i < 8; ++i) tab.push_back(static_cast<u8>(stCas.llRetour >> (8 * i)));
+    const std::vector<u8> tabEnregRetour = tabEnreg(stCas.llRetour, 9);
+    tab.insert(tab.end(), tabEnregRetour.begin(), tabEnregRetour.end());
+    const std::vector<u8> tabPos = DAQPT_tabPosition(m_pclCanal, stCas.llRetour);
+    tab.insert(tab.end(), tabPos.begin(), tabPos.end());
+    st.tabParties = {tab};
+    m_pclCanal->AjouteReponse(st);
+    m_pclAcces->xHRetourPosition(pcl, 0);
+    ASSERT_EQ(nRequetes(), 1u);
+    EXPECT_EQ(stRequete(0).nCode, CQBClient::kREQUETE_RETOUR_POSITION);
+    EXPECT_EQ(llCourant(), stCas.llRetour);
+    EXPECT_EQ(m_pclAcces->vpclGetCurrentRecord()->vnGetVersion(), 9);
+    // The page emptied gave its uses back, the return its own: nothing
+    // is left held, and the record cache serves the next page as before.
+    EXPECT_EQ(pclCache->nGetNbRecords(), 0u);
+    m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+    EXPECT_EQ(llCourant(), 1);
+    EXPECT_EQ(pclCache->nGetNbRecords(), 10u);
+    for (i64 ll = 1; ll <= 10; ++ll) EXPECT_EQ(pclCache->nGetUses(ll), 1u);
+    pcl->dwRelease();
+  }
 }
 
 TEST_F(PositionsTableServeur, APositionOfAKeyNeverBrowsedIsTheServers) {
@@ -356,6 +402,36 @@ TEST_F(PositionsTableServeur, ARecordsVersionAndTimeComeFromTheRecordCacheOrTheS
     EXPECT_EQ(cl.n32(), static_cast<u32>(stCas.eMode));
     EXPECT_EQ(wVersion, stCas.wAttendue);
     EXPECT_EQ(nTemps, stCas.eMode == 1 ? 9u : 0x12345678u);
+  }
+}
+
+TEST_F(PositionsTableServeur, ARecordsVersionAndTimeAnnouncedAndNotAllThereAreADamagedReply) {
+  struct STCas {
+    u8 byStatus;
+    std::vector<std::vector<u8>> tabParties;
+    bool bErreur;
+  };
+  const STCas atab[] = {
+      {test::STReponseScriptee::kLIGNES, {{0x5A, 0x34, 0x12, 0x78, 0x56, 0x34}}, true},  // the time cut short
+      {test::STReponseScriptee::kLIGNES, {{0x5A}}, true},                                // no values
+      {test::STReponseScriptee::kLIGNES, {{0x5A, 0x34, 0x12}}, true},                    // the version alone
+      {test::STReponseScriptee::kSUCCES, {{0x5A}}, false},  // done without values: the caller's stay
+  };
+  for (const STCas& stCas : atab) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(stCas.byStatus) << " " << stCas.tabParties.size());
+    test::STReponseScriptee st;
+    st.byStatus = stCas.byStatus;
+    st.tabParties = stCas.tabParties;
+    m_pclCanal->AjouteReponse(st);
+    u16 wVersion = 7;
+    u32 nTemps = 9;
+    if (stCas.bErreur) {
+      EXPECT_EQ(test::nErreurDe([&] { m_pclAcces->vxHRecordInfo(2, &wVersion, &nTemps, 2); }), kQB_ERREUR_GPF);
+    } else {
+      m_pclAcces->vxHRecordInfo(2, &wVersion, &nTemps, 2);
+    }
+    EXPECT_EQ(wVersion, 7);
+    EXPECT_EQ(nTemps, 9u);
   }
 }
 

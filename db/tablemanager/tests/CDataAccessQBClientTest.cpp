@@ -208,6 +208,47 @@ TEST_F(AccesServeur, CloseSendsTheIdAndTheFullFlagAndKeepsTheServerAccess) {
   EXPECT_EQ(m_pclCanal->m_tabRequetes[2].tabParties[0], (std::vector<u8>{4, 3, 2, 1}));
 }
 
+TEST_F(AccesServeur, AFullCloseGivesBackTheLocksTheAccessBookedWhileAnotherUserStays) {
+  struct STCas {
+    bool bFichier;
+    bool bComplet;
+    bool bReste;  // the booking is still there after the close
+  };
+  const STCas atab[] = {{false, true, false}, {true, true, false}, {false, false, true}};
+  for (const STCas& stCas : atab) {
+    SCOPED_TRACE(testing::Message() << stCas.bFichier << stCas.bComplet);
+    CDataAccessQBClient* pclA = pclAcces(L"A");
+    CDataAccessQBClient* pclB = pclAcces(L"B");
+    m_pclCanal->AjouteReponse(DAQBT_Ouverture(1, "K"));
+    m_pclCanal->AjouteReponse(DAQBT_Ouverture(2, "K"));
+    pclA->xInit(0, 0);
+    pclB->xInit(0, 0);
+    CCacheEnreg* pclCache = pclA->pclGetCacheEnreg();
+    ASSERT_EQ(pclCache->nGetUsers(), 2);
+    if (stCas.bFichier) {
+      test::STReponseScriptee st;
+      st.byStatus = test::STReponseScriptee::kLIGNES;
+      st.tabParties = {{0x5A, 1}};
+      m_pclCanal->AjouteReponse(st);
+      (void)pclA->xeHBloqueFichier(2, 0);
+    } else {
+      m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+      pclA->xHBloqueNumEnr(5, 2);
+    }
+    CLockDescQBClient cl;
+    ASSERT_TRUE(stCas.bFichier ? pclCache->bGetFileLockDesc(&cl) : pclCache->bGetLockDesc(5, &cl));
+    m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+    pclA->vxHFerme(stCas.bComplet, false);
+    // B still uses the record cache: only A's own bookings go.
+    EXPECT_EQ(pclCache->nGetUsers(), 1);
+    EXPECT_EQ(stCas.bFichier ? pclCache->bGetFileLockDesc(&cl) : pclCache->bGetLockDesc(5, &cl), stCas.bReste);
+    m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+    m_pclCanal->AjouteReponse(test::STReponseScriptee{});
+    Termine(pclB);
+    Termine(pclA);
+  }
+}
+
 TEST_F(AccesServeur, AnAccessNeverOpenedOnTheServerSendsNothing) {
   CDataAccessQBClient* pcl = pclAcces(L"CLIENT");
   EXPECT_FALSE(pcl->vbIsOpen());
