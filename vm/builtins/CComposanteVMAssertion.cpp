@@ -5,6 +5,8 @@
 // by order of preference, to the procedure the application registered, to
 // the assertion treatment, or, in automatic test mode, to the test report
 // of component 54.
+#include <string>
+
 #include "include/IAppelMethode.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
@@ -50,6 +52,19 @@ bool bTexte(CSLevel* pcl, CVM* pclVM, CXYString<wchar_t>& s) {
   CXError clErreur(&gstMyModuleInfo0);
   if (pcl == nullptr || !pcl->bGetValeurAny(cl, 0, pclVM, &clErreur)) return false;
   return cl.__nFillString(&s, nullptr) < 100;
+}
+
+// The text as a construction format that gives it back as it is: each
+// marker of the construction (the per cent sign and its full-width form)
+// doubled, so that a checked value's text such as "%1" stays text and does
+// not take a parameter of the user's message.
+CXYString<wchar_t> sFormatLitteral(const wchar_t* psz) {
+  std::wstring s;
+  for (const wchar_t* p = psz != nullptr ? psz : L""; *p != 0; ++p) {
+    s.push_back(*p);
+    if (*p == L'%' || *p == L'\xFF05') s.push_back(*p);
+  }
+  return CXYString<wchar_t>(s.c_str());
 }
 
 CXYString<wchar_t> sMessage(unsigned int n, const wchar_t* psz1 = nullptr, const wchar_t* psz2 = nullptr) {
@@ -115,8 +130,11 @@ void CComposanteVM::__AssertionOuResultatTest(const wchar_t* pszTexte, int nGenr
   // the call's values after it.
   CXYString<wchar_t> sRapport(pszTexte != nullptr ? pszTexte : L"");
   if (pszMessage != nullptr) {
+    // The check's text is taken as it is; only the user's message has
+    // markers.
+    const CXYString<wchar_t> sLitteral = sFormatLitteral(sRapport.pszGet());
     CXYString<wchar_t> sFormat;
-    sFormat.printf(L"%ls%ls%ls", sRapport.pszGet() != nullptr ? sRapport.pszGet() : L"",
+    sFormat.printf(L"%ls%ls%ls", sLitteral.pszGet() != nullptr ? sLitteral.pszGet() : L"",
                    sRapport.nGetLongueur() > 0 ? L"\r\n" : L"", pszMessage);
     STKLAppel* pst = pstGetAppelCourant();
     const int nDernier = pst != nullptr ? pst->nNbParametre : 0;

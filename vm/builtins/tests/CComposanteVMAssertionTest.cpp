@@ -121,6 +121,35 @@ TEST_F(AssertionVM, FailedChecksReportTheirMessages) {
   EXPECT_NE(tab[3].find(L"<b> was expected, <a> was found"), std::wstring::npos) << tab[3];
 }
 
+TEST_F(AssertionVM, TheCheckedValuesTextsDoNotTakeTheUserMessagesParameters) {
+  struct STCas {
+    const wchar_t* psz1;
+    const wchar_t* psz2;
+    const wchar_t* pszAttendu;
+  };
+  const STCas tab[] = {
+      {L"%1", L"x", L"Equality check failed: <x> was expected, <%1> was found.\r\nm 5"},
+      {L"a", L"100%2 %", L"Equality check failed: <100%2 %> was expected, <a> was found.\r\nm 5"},
+      {L"%%1", L"\xFF05" L"1", L"Equality check failed: <\xFF05" L"1> was expected, <%%1> was found.\r\nm 5"},
+  };
+  const wchar_t* pszMessage = L"m %1";
+  for (const STCas& c : tab) {
+    // The call's four parameters: the two values, the message, then 5.
+    ASSERT_TRUE((*m_vm)->bPushStringW(c.psz1));
+    ASSERT_TRUE((*m_vm)->bPushStringW(c.psz2));
+    ASSERT_TRUE((*m_vm)->bPushStringW(pszMessage));
+    ASSERT_TRUE((*m_vm)->bPushInt(5, nullptr));
+    m_st.nNbParametre = 4;
+    std::vector<STArgumentStub> tabArg = {stElement((*m_vm)->pclGetNiveau(4)), stElement((*m_vm)->pclGetNiveau(3)),
+                                          stConstante(1), stElement(&pszMessage), stConstante(4)};
+    AppelleAvec("__dbgVerifieEgalite", tabArg, &m_st);
+    (*m_vm)->DepileVersNiveau(0);
+    const std::vector<std::wstring> tabTexte = tabAssertions();
+    ASSERT_FALSE(tabTexte.empty()) << c.psz1;
+    EXPECT_EQ(tabTexte.back(), c.pszAttendu);
+  }
+}
+
 TEST_F(AssertionVM, InAutomaticTestModeComponent54GetsTheKindAndTheText) {
   test::CComposanteTest clFake;
   test::CShopComposantesTest clShop;
