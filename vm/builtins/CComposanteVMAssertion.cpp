@@ -144,8 +144,7 @@ void CComposanteVM::__AssertionOuResultatTest(const wchar_t* pszTexte, int nGenr
   }
   const wchar_t* pszRapport = sRapport.pszGet() != nullptr ? sRapport.pszGet() : L"";
   // 2. The procedure the application registered, alone.
-  if (IAppelMethode* pi = ms_piTraitementErreurTest) {
-    pi->vAddRef();
+  if (IAppelMethode* pi = s_piPrendTraitementErreurTest()) {
     CXError clErreur(&gstMyModuleInfo0);
     if (pclVM->bPushString(pszRapport, &clErreur)) pclVM->bExecuteTraitement(pi, 1, &clErreur, 0);
     pi->vRelease();

@@ -5,17 +5,55 @@
 // component of the tests standing for it).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "include/IAppelMethode.h"
 #include "tests/support/ComposanteTest.h"
 #include "tests/support/ShopComposantesTest.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/module/CComposanteVM.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
 namespace {
+
+// A registered procedure that only counts its references (atomically:
+// threads share it).
+class CProcedureComptee final : public IAppelMethode {
+ public:
+  void vAddRef() override { m_nRef.fetch_add(1); }
+  void vRelease() override { m_nRef.fetch_sub(1); }
+  bool vbPossedeCode() const override { return true; }
+  unsigned short vwGetTypeRetour() const override { return 50; }
+  const wchar_t* vpszGetNom() const override { return L"Rapport"; }
+  std::atomic<int> m_nRef{1};
+};
+
+TEST(TraitementErreurTest, RegistrationsFromSeveralThreadsKeepTheReferencesRight) {
+  // dbgSurErreur (in the language's section) and the end of the method
+  // calls (in the general one) register and forget from different threads.
+  CProcedureComptee cl1, cl2;
+  constexpr int kTours = 100'000;
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 4; ++t) {
+    tab.emplace_back([&, t] {
+      for (int i = 0; i < kTours; ++i) {
+        CComposanteVM::s_SetTraitementErreurTest(t % 2 == 0 ? &cl1 : &cl2);
+        CComposanteVM::s_RAZTraitementErreurTest();
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  CComposanteVM::s_RAZTraitementErreurTest();
+  EXPECT_EQ(cl1.m_nRef.load(), 1);
+  EXPECT_EQ(cl2.m_nRef.load(), 1);
+  EXPECT_EQ(CComposanteVM::ms_piTraitementErreurTest, nullptr);
+}
 
 class AssertionVM : public test::ComposanteVM {
  protected:
@@ -148,6 +186,28 @@ TEST_F(AssertionVM, TheCheckedValuesTextsDoNotTakeTheUserMessagesParameters) {
     ASSERT_FALSE(tabTexte.empty()) << c.psz1;
     EXPECT_EQ(tabTexte.back(), c.pszAttendu);
   }
+}
+
+TEST_F(AssertionVM, FailedChecksTakeTheProcedureWhileAnotherThreadRegistersAndForgetsIt) {
+  // The checks run outside the language's section: a registration that
+  // changes meanwhile must not lose or free the procedure they run.
+  CProcedureComptee cl;
+  std::atomic<bool> bFin{false};
+  std::thread th([&] {
+    while (!bFin.load()) {
+      CComposanteVM::s_SetTraitementErreurTest(&cl);
+      CComposanteVM::s_RAZTraitementErreurTest();
+    }
+  });
+  for (int i = 0; i < 20'000; ++i) {
+    VerifieUn("__dbgVerifieVrai", 0);
+    m_pcl->RAZError();
+  }
+  bFin.store(true);
+  th.join();
+  CComposanteVM::s_RAZTraitementErreurTest();
+  EXPECT_EQ(cl.m_nRef.load(), 1);
+  EXPECT_EQ((*m_vm)->nGetNbNiveaux(), 0);
 }
 
 TEST_F(AssertionVM, InAutomaticTestModeComponent54GetsTheKindAndTheText) {
