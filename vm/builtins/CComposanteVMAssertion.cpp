@@ -5,6 +5,7 @@
 // by order of preference, to the procedure the application registered, to
 // the assertion treatment, or, in automatic test mode, to the test report
 // of component 54.
+#include <mutex>
 #include <string>
 
 #include "include/IAppelMethode.h"
@@ -83,6 +84,38 @@ bool bEgaux(CVM* pclVM, CSLevel* pcl1, CSLevel* pcl2, bool& bEgal, CXError* pclE
   return true;
 }
 
+// One assertion treatment under way (an assertion's or a failed check's):
+// the process-wide re-entry guard is false while any runs. The treatments
+// are counted under a lock rather than the guard saved and put back, since
+// the checks run outside the language's section: two threads whose
+// treatments overlap end in any order, and the guard must be true again
+// once the last is done (a saved value put back would leave it false for
+// good when the first to begin ends last).
+class CTraitementAssertion {
+ public:
+  CTraitementAssertion() {
+    const std::lock_guard<std::mutex> clVerrou(s_clMutex());
+    ++s_nEnCours();
+    CMainVM::ms_bAssertAutorise.store(false);
+  }
+  ~CTraitementAssertion() {
+    const std::lock_guard<std::mutex> clVerrou(s_clMutex());
+    if (--s_nEnCours() == 0) CMainVM::ms_bAssertAutorise.store(true);
+  }
+  CTraitementAssertion(const CTraitementAssertion&) = delete;
+  CTraitementAssertion& operator=(const CTraitementAssertion&) = delete;
+
+ private:
+  static std::mutex& s_clMutex() {
+    static std::mutex s_cl;
+    return s_cl;
+  }
+  static int& s_nEnCours() {
+    static int s_n = 0;
+    return s_n;
+  }
+};
+
 // A slot holding the boolean.
 struct STBooleen {
   CSLevel cl;
@@ -107,9 +140,8 @@ void CComposanteVM::dbgAssertion(int nCondition, const wchar_t* pszMessage) {
   CVM* pclVM = __pclVMAppel();
   // Switches off, an assertion already treated, or a report tool's run.
   if (pclVM == nullptr || !pclVM->__bAssertionActive()) return;
-  CMainVM::ms_bAssertAutorise.store(false);
+  const CTraitementAssertion clTraitement;
   pclVM->TraiteAssert(pszMessage != nullptr ? pszMessage : L"");
-  CMainVM::ms_bAssertAutorise.store(true);
 }
 
 void CComposanteVM::dbgSurErreur(const wchar_t* pszProcedure) {
@@ -154,9 +186,8 @@ void CComposanteVM::__AssertionOuResultatTest(const wchar_t* pszTexte, int nGenr
   // 3. Outside an automatic test: the assertion treatment.
   const u32 nLancement = gpclMainVM != nullptr ? gpclMainVM->m_nModeLancement : 0;
   if ((nLancement & (kLANCEMENT_TEST_AUTO | kLANCEMENT_TEST_AUTO_2)) == 0) {
-    const bool bAvant = CMainVM::ms_bAssertAutorise.exchange(false);
+    const CTraitementAssertion clTraitement;
     pclVM->TraiteAssert(pszRapport);
-    CMainVM::ms_bAssertAutorise.store(bAvant);
     return;
   }
   // 4. The test report records (kind, text).

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,6 +210,55 @@ TEST_F(AssertionVM, FailedChecksTakeTheProcedureWhileAnotherThreadRegistersAndFo
   CComposanteVM::s_RAZTraitementErreurTest();
   EXPECT_EQ(cl.m_nRef.load(), 1);
   EXPECT_EQ((*m_vm)->nGetNbNiveaux(), 0);
+}
+
+TEST_F(AssertionVM, TreatmentsOfTwoThreadsEndingInEitherOrderLeaveAssertionsOn) {
+  // Thread B's assertion begins its treatment, a failed check of this
+  // thread begins its own, B's ends first, then the check's: assertions
+  // must work again afterwards.
+  Appelle("dbgActiveAssertion", {1});
+  test::CVMTenue vmB(m_env.pclCreeProjet());
+  std::mutex clMutex;
+  std::condition_variable clCondition;
+  int nEtape = 0;  // 1: B in its treatment, 2: the check in its own, 3: B done
+  auto Attend = [&](int n) {
+    std::unique_lock<std::mutex> cl(clMutex);
+    clCondition.wait(cl, [&] { return nEtape >= n; });
+  };
+  auto Passe = [&](int n) {
+    const std::lock_guard<std::mutex> cl(clMutex);
+    nEtape = n;
+    clCondition.notify_all();
+  };
+  int nAppel = 0;
+  m_env.m_clGlobal.m_pfnAvantAssertion = [&] {
+    if (++nAppel == 1) {
+      Passe(1);  // B's treatment
+      Attend(2);
+    } else if (nAppel == 2) {
+      Passe(2);  // the check's treatment
+      Attend(3);
+    }
+  };
+  std::thread th([&] {
+    STKLAppel st;
+    st.piVM = vmB.pcl();
+    const wchar_t* pszMessage = L"B";
+    std::vector<STArgumentStub> tab = {stConstante(0), stElement(&pszMessage)};
+    AppelleAvec("dbgAssertion", tab, &st);
+    Passe(3);
+  });
+  Attend(1);
+  VerifieUn("__dbgVerifieVrai", 0);
+  th.join();
+  m_env.m_clGlobal.m_pfnAvantAssertion = nullptr;
+  EXPECT_TRUE(CMainVM::ms_bAssertAutorise.load());
+  const std::size_t nAvant = tabAssertions().size();
+  const wchar_t* pszMessage = L"ensuite";
+  std::vector<STArgumentStub> tab = {stConstante(0), stElement(&pszMessage)};
+  AppelleAvec("dbgAssertion", tab, &m_st);
+  ASSERT_EQ(tabAssertions().size(), nAvant + 1);
+  EXPECT_EQ(tabAssertions().back(), L"ensuite");
 }
 
 TEST_F(AssertionVM, InAutomaticTestModeComponent54GetsTheKindAndTheText) {
