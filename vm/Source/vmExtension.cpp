@@ -151,10 +151,13 @@ void CVM::vRemplitContexte(CXYString<wchar_t>& strContexte) {
 
 u32 CVM::__nFlagsAppelChaine() {
   const CLogAudit* pclLogAudit = gpclMainVM != nullptr ? gpclMainVM->pclGetLogAudit() : nullptr;
-  const CLogExecution* pclLog = pclLogAudit != nullptr ? pclLogAudit->pclGetLog() : nullptr;
-  // The call flags: the files' options, and bit 0 while the log runs.
+  // The call flags: the files' options, and bit 0 while the log runs (its
+  // state read under the holder's lock: a built-in of another thread may
+  // stop the log meanwhile).
   u32 nFlags = pclLogAudit != nullptr ? pclLogAudit->nGetOptions() : 0;
-  if (pclLog != nullptr && (pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) != 0) nFlags |= CInfoAnalyseAppel::kFLAG_LOG;
+  if (pclLogAudit != nullptr && (pclLogAudit->nGetEtatLog() & CLogExecution::kETAT_ACTIF) != 0) {
+    nFlags |= CInfoAnalyseAppel::kFLAG_LOG;
+  }
   return nFlags;
 }
 

@@ -186,6 +186,26 @@ u32 CLogAudit::nGetOptionsAnalyse() const {
   return n;
 }
 
+int CLogAudit::nGetEtatLog() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return m_pclLog ? m_pclLog->m_nEtat : 0;
+}
+
+int CLogAudit::nGetOptionLog() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return m_pclLog ? m_pclLog->m_nOptions : 0;
+}
+
+int CLogAudit::nGetEtatAudit() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return m_pclAudit ? m_pclAudit->m_nEtat : 0;
+}
+
+int CLogAudit::nGetOptionAudit() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return m_pclAudit ? m_pclAudit->m_nOptions : 0;
+}
+
 bool CLogAudit::bActifLogAudit(int nGenres) const {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   return __bSelectionne(m_pclLog.get(), nGenres) || __bSelectionne(m_pclAudit.get(), nGenres);

@@ -139,8 +139,17 @@ class CLogAudit : public CCryptHomeMade {
   // them: the execution log's options with bit 0 while it is active (state
   // bit 0), and the audit's options; 0 without writers.
   u32 nGetOptionsAnalyse() const;
+  // The writers themselves: REQUIRES that no other thread stops them
+  // meanwhile (a state of 0 destroys its writer); the readers below take
+  // the holder's lock instead.
   CLogExecution* pclGetLog() const { return m_pclLog.get(); }
   CLogExecution* pclGetAudit() const { return m_pclAudit.get(); }
+  // The state and the options words of each writer, read under the
+  // holder's lock, as any thread may (0 without the writer).
+  int nGetEtatLog() const;
+  int nGetOptionLog() const;
+  int nGetEtatAudit() const;
+  int nGetOptionAudit() const;
   u32 nNouvelAppel() { return m_nCompteurAppel.fetch_add(1) + 1; }
 
  protected:

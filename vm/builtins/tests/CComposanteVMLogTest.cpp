@@ -3,11 +3,14 @@
 // output in each character mode.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/startup/CLogAudit.h"
 
 namespace vj {
 namespace {
@@ -20,6 +23,37 @@ TEST_F(ComposanteVM, WithoutALogStatesAndOptionsAnswerZeroAndChangeNothing) {
     EXPECT_EQ(Appelle(psz, {0}).m_nScalaire, 0u) << psz;
     EXPECT_EQ(Appelle(psz, {}).m_nScalaire, 0u) << psz;
   }
+}
+
+TEST_F(ComposanteVM, StatesAndOptionsAreReadWhileAnotherThreadStartsAndStopsTheFiles) {
+  // The log and the audit are made and destroyed by one thread while
+  // another reads their states and options, as the calls of any thread read
+  // them: the reader sees a file or none, never a destroyed one.
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  STKLAppel st;
+  st.piVM = vm.operator->();
+  m_env.m_clGlobal.Journal(1, 1, 0x40000);
+  ASSERT_EQ(Appelle("dbgEtatLog", {}, &st).m_nScalaire, 1u);
+  ASSERT_EQ(Appelle("dbgOptionAudit", {}, &st).m_nScalaire, 0x40000u);
+  m_env.m_clGlobal.Journal(0, 0, 0);
+  std::atomic<bool> bFin{false};
+  std::thread th([&] {
+    for (int i = 0; i < 200; ++i) {
+      m_env.m_clGlobal.Journal(1, 1, 0x40000);
+      m_env.m_clGlobal.Journal(0, 0, 0);
+    }
+    bFin.store(true);
+  });
+  while (!bFin.load()) {
+    for (const char* psz : {"dbgEtatLog", "dbgOptionLog", "dbgEtatAudit", "dbgOptionAudit"}) {
+      // A state of none, of a file made (2) or running (1); the options of
+      // none, of a file made (all its bits) or set.
+      const u32 n = Appelle(psz, {}, &st).m_nScalaire;
+      EXPECT_TRUE(n == 0 || n == 1 || n == 2 || n == 0x40000u || n == CLogAudit::kMASQUE_OPTIONS) << psz << " " << n;
+    }
+  }
+  th.join();
+  EXPECT_EQ(Appelle("dbgEtatLog", {}, &st).m_nScalaire, 0u);
 }
 
 TEST_F(ComposanteVM, WarningsOfTheApplicationTakeCodesOneToThousand) {
