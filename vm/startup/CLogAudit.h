@@ -150,6 +150,10 @@ class CLogAudit : public CCryptHomeMade {
   int nGetOptionLog() const;
   int nGetEtatAudit() const;
   int nGetOptionAudit() const;
+  // Whether the execution log's writer exists, read without the lock: the
+  // road of every call asks it first, and reads the state (under the lock)
+  // only when there is a log.
+  bool bLogPresent() const { return m_bLogPresent.load(std::memory_order_acquire); }
   u32 nNouvelAppel() { return m_nCompteurAppel.fetch_add(1) + 1; }
 
  protected:
@@ -167,6 +171,7 @@ class CLogAudit : public CCryptHomeMade {
   mutable std::recursive_mutex m_clMutex;
   std::set<CAppelComposante*> m_setAppels;  // calls whose start record is being built
   std::atomic<u32> m_nOptions{0};
+  std::atomic<bool> m_bLogPresent{false};  // m_pclLog is set, published under m_clMutex
   std::unique_ptr<CLogExecution> m_pclLog;
   std::unique_ptr<CLogExecution> m_pclAudit;
 };

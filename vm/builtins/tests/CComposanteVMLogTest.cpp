@@ -7,10 +7,12 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/DossierTemporaire.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/startup/CLogAudit.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 namespace {
@@ -54,6 +56,29 @@ TEST_F(ComposanteVM, StatesAndOptionsAreReadWhileAnotherThreadStartsAndStopsTheF
   }
   th.join();
   EXPECT_EQ(Appelle("dbgEtatLog", {}, &st).m_nScalaire, 0u);
+}
+
+TEST_F(ComposanteVM, CallsThatLookForTheLogWhileAnotherThreadStopsItReadNoDestroyedWriter) {
+  // Each call of a built-in asks whether the log wants its hook; a log
+  // that is suspended and asks for no call leaves the calls without it, so
+  // they go on asking while another thread makes and stops the log.
+  ASSERT_NE(gpclMainVM, nullptr);
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CLogAudit& cl = gpclMainVM->clGetLogAudit();
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::wstring sFichier = clDossier.W(L"appels.vlog");
+  std::atomic<bool> bFin{false};
+  std::thread th([&] {
+    for (int i = 0; i < 1000; ++i) {
+      cl.eActiveLog(sFichier.c_str(), static_cast<int>(CLogAudit::kOPTION_SUSPENDU), nullptr);
+      cl.nSetEtatLog(0);
+    }
+    bFin.store(true);
+  });
+  while (!bFin.load()) vm->ActiveExtension();
+  th.join();
+  EXPECT_EQ(cl.nGetEtatLog(), 0);
 }
 
 TEST_F(ComposanteVM, WarningsOfTheApplicationTakeCodesOneToThousand) {
