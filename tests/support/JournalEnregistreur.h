@@ -8,6 +8,7 @@
 //   j.Journal(1, 0, CContexteGlobalClient::kOPTION_WARNING_ANOMALIE);  // an execution log runs
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,10 +73,14 @@ class CJournalEnregistreur : public CContexteGlobalClient {
   }
   void LogEcritAssertion(const wchar_t* pszMessage, ILocalisation* pi, CContexteExecution* pclContexte,
                          CThread* pclThread) override {
+    if (m_pfnAvantAssertion) m_pfnAvantAssertion();
     Enregistre(kASSERTION, nullptr, -1, pszMessage, pi);
     CContexteGlobalClient::LogEcritAssertion(pszMessage, pi, pclContexte, pclThread);
   }
   std::vector<STEnregistrement> m_tab;
+  // Called at each assertion written, before it is recorded (from the
+  // thread that writes it): a test orders threads' treatments with it.
+  std::function<void()> m_pfnAvantAssertion;
 
   // The user errors of the warnings written, in order.
   std::vector<unsigned int> tabWarnings() const {

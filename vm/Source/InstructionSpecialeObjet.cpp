@@ -139,7 +139,7 @@ bool CVM::__bInstructionSpecialeObjet(u8 s) {
       bool bExecute = __bAssertionActive();
       if (s == 0x46 && !bExecute) {
         const u32 nMode = gpclMainVM != nullptr ? gpclMainVM->m_nModeLancement : 0;
-        bExecute = (nMode & kLANCEMENT_TEST) != 0 || CComposanteVM::ms_piTraitementErreurTest != nullptr;
+        bExecute = (nMode & kLANCEMENT_TEST) != 0 || CComposanteVM::s_bTraitementErreurTest();
       }
       if (!bExecute) pclFrame->m_pbyCode += nSaut;
       return true;

@@ -84,9 +84,14 @@ IExtensionLangage* CVM::piGetExtension() {
 
 void CVM::ActiveExtension() {
   if (m_bExtensionLog || gpclMainVM == nullptr) return;
-  CLogExecution* pclLog = gpclMainVM->pclGetLogExecution();
-  if (pclLog == nullptr) return;
-  if ((pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) == 0 && (pclLog->m_nOptions & 1u) == 0) return;
+  // Without a log, the road of every call: one read. A log is read under
+  // its holder's lock (a built-in of another thread may stop it and
+  // destroy its writer meanwhile).
+  const CLogAudit* pclLogAudit = gpclMainVM->pclGetLogAudit();
+  if (pclLogAudit == nullptr || !pclLogAudit->bLogPresent()) return;
+  if ((pclLogAudit->nGetEtatLog() & CLogExecution::kETAT_ACTIF) == 0 && (pclLogAudit->nGetOptionLog() & 1) == 0) {
+    return;
+  }
   AjouteExtensionLangage(new CELLogExec(&gpclMainVM->clGetLogAudit()));
   m_bExtensionLog = true;
 }
@@ -151,10 +156,13 @@ void CVM::vRemplitContexte(CXYString<wchar_t>& strContexte) {
 
 u32 CVM::__nFlagsAppelChaine() {
   const CLogAudit* pclLogAudit = gpclMainVM != nullptr ? gpclMainVM->pclGetLogAudit() : nullptr;
-  const CLogExecution* pclLog = pclLogAudit != nullptr ? pclLogAudit->pclGetLog() : nullptr;
-  // The call flags: the files' options, and bit 0 while the log runs.
+  // The call flags: the files' options, and bit 0 while the log runs (its
+  // state read under the holder's lock: a built-in of another thread may
+  // stop the log meanwhile).
   u32 nFlags = pclLogAudit != nullptr ? pclLogAudit->nGetOptions() : 0;
-  if (pclLog != nullptr && (pclLog->m_nEtat & CLogExecution::kETAT_ACTIF) != 0) nFlags |= CInfoAnalyseAppel::kFLAG_LOG;
+  if (pclLogAudit != nullptr && (pclLogAudit->nGetEtatLog() & CLogExecution::kETAT_ACTIF) != 0) {
+    nFlags |= CInfoAnalyseAppel::kFLAG_LOG;
+  }
   return nFlags;
 }
 

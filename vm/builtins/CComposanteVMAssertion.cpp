@@ -5,6 +5,9 @@
 // by order of preference, to the procedure the application registered, to
 // the assertion treatment, or, in automatic test mode, to the test report
 // of component 54.
+#include <mutex>
+#include <string>
+
 #include "include/IAppelMethode.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
@@ -52,6 +55,19 @@ bool bTexte(CSLevel* pcl, CVM* pclVM, CXYString<wchar_t>& s) {
   return cl.__nFillString(&s, nullptr) < 100;
 }
 
+// The text as a construction format that gives it back as it is: each
+// marker of the construction (the per cent sign and its full-width form)
+// doubled, so that a checked value's text such as "%1" stays text and does
+// not take a parameter of the user's message.
+CXYString<wchar_t> sFormatLitteral(const wchar_t* psz) {
+  std::wstring s;
+  for (const wchar_t* p = psz != nullptr ? psz : L""; *p != 0; ++p) {
+    s.push_back(*p);
+    if (*p == L'%' || *p == L'\xFF05') s.push_back(*p);
+  }
+  return CXYString<wchar_t>(s.c_str());
+}
+
 CXYString<wchar_t> sMessage(unsigned int n, const wchar_t* psz1 = nullptr, const wchar_t* psz2 = nullptr) {
   CXYString<wchar_t> s;
   DLLRES_bFormatMessage(&gstMyModuleInfo0, n, &s, psz1 != nullptr ? psz1 : L"", psz2 != nullptr ? psz2 : L"");
@@ -67,6 +83,38 @@ bool bEgaux(CVM* pclVM, CSLevel* pcl1, CSLevel* pcl2, bool& bEgal, CXError* pclE
   bEgal = b != 0;
   return true;
 }
+
+// One assertion treatment under way (an assertion's or a failed check's):
+// the process-wide re-entry guard is false while any runs. The treatments
+// are counted under a lock rather than the guard saved and put back, since
+// the checks run outside the language's section: two threads whose
+// treatments overlap end in any order, and the guard must be true again
+// once the last is done (a saved value put back would leave it false for
+// good when the first to begin ends last).
+class CTraitementAssertion {
+ public:
+  CTraitementAssertion() {
+    const std::lock_guard<std::mutex> clVerrou(s_clMutex());
+    ++s_nEnCours();
+    CMainVM::ms_bAssertAutorise.store(false);
+  }
+  ~CTraitementAssertion() {
+    const std::lock_guard<std::mutex> clVerrou(s_clMutex());
+    if (--s_nEnCours() == 0) CMainVM::ms_bAssertAutorise.store(true);
+  }
+  CTraitementAssertion(const CTraitementAssertion&) = delete;
+  CTraitementAssertion& operator=(const CTraitementAssertion&) = delete;
+
+ private:
+  static std::mutex& s_clMutex() {
+    static std::mutex s_cl;
+    return s_cl;
+  }
+  static int& s_nEnCours() {
+    static int s_n = 0;
+    return s_n;
+  }
+};
 
 // A slot holding the boolean.
 struct STBooleen {
@@ -92,9 +140,8 @@ void CComposanteVM::dbgAssertion(int nCondition, const wchar_t* pszMessage) {
   CVM* pclVM = __pclVMAppel();
   // Switches off, an assertion already treated, or a report tool's run.
   if (pclVM == nullptr || !pclVM->__bAssertionActive()) return;
-  CMainVM::ms_bAssertAutorise.store(false);
+  const CTraitementAssertion clTraitement;
   pclVM->TraiteAssert(pszMessage != nullptr ? pszMessage : L"");
-  CMainVM::ms_bAssertAutorise.store(true);
 }
 
 void CComposanteVM::dbgSurErreur(const wchar_t* pszProcedure) {
@@ -115,8 +162,11 @@ void CComposanteVM::__AssertionOuResultatTest(const wchar_t* pszTexte, int nGenr
   // the call's values after it.
   CXYString<wchar_t> sRapport(pszTexte != nullptr ? pszTexte : L"");
   if (pszMessage != nullptr) {
+    // The check's text is taken as it is; only the user's message has
+    // markers.
+    const CXYString<wchar_t> sLitteral = sFormatLitteral(sRapport.pszGet());
     CXYString<wchar_t> sFormat;
-    sFormat.printf(L"%ls%ls%ls", sRapport.pszGet() != nullptr ? sRapport.pszGet() : L"",
+    sFormat.printf(L"%ls%ls%ls", sLitteral.pszGet() != nullptr ? sLitteral.pszGet() : L"",
                    sRapport.nGetLongueur() > 0 ? L"\r\n" : L"", pszMessage);
     STKLAppel* pst = pstGetAppelCourant();
     const int nDernier = pst != nullptr ? pst->nNbParametre : 0;
@@ -126,8 +176,7 @@ void CComposanteVM::__AssertionOuResultatTest(const wchar_t* pszTexte, int nGenr
   }
   const wchar_t* pszRapport = sRapport.pszGet() != nullptr ? sRapport.pszGet() : L"";
   // 2. The procedure the application registered, alone.
-  if (IAppelMethode* pi = ms_piTraitementErreurTest) {
-    pi->vAddRef();
+  if (IAppelMethode* pi = s_piPrendTraitementErreurTest()) {
     CXError clErreur(&gstMyModuleInfo0);
     if (pclVM->bPushString(pszRapport, &clErreur)) pclVM->bExecuteTraitement(pi, 1, &clErreur, 0);
     pi->vRelease();
@@ -137,9 +186,8 @@ void CComposanteVM::__AssertionOuResultatTest(const wchar_t* pszTexte, int nGenr
   // 3. Outside an automatic test: the assertion treatment.
   const u32 nLancement = gpclMainVM != nullptr ? gpclMainVM->m_nModeLancement : 0;
   if ((nLancement & (kLANCEMENT_TEST_AUTO | kLANCEMENT_TEST_AUTO_2)) == 0) {
-    const bool bAvant = CMainVM::ms_bAssertAutorise.exchange(false);
+    const CTraitementAssertion clTraitement;
     pclVM->TraiteAssert(pszRapport);
-    CMainVM::ms_bAssertAutorise.store(bAvant);
     return;
   }
   // 4. The test report records (kind, text).

@@ -61,8 +61,9 @@ bool CComposanteVM::dbgActiveAudit(const wchar_t* pszFichier, int nOptions) {
 }
 
 i32 CComposanteVM::dbgEtatLog() {
+  // Under the holder's lock: another thread may stop the log meanwhile.
   const CLogAudit* pcl = __pclLogAudit();
-  return pcl != nullptr && pcl->pclGetLog() != nullptr ? pcl->pclGetLog()->m_nEtat : 0;
+  return pcl != nullptr ? pcl->nGetEtatLog() : 0;
 }
 i32 CComposanteVM::dbgEtatLog(int nEtat) {
   CLogAudit* pcl = __pclLogAudit();
@@ -70,7 +71,7 @@ i32 CComposanteVM::dbgEtatLog(int nEtat) {
 }
 i32 CComposanteVM::dbgOptionLog() {
   const CLogAudit* pcl = __pclLogAudit();
-  return pcl != nullptr && pcl->pclGetLog() != nullptr ? pcl->pclGetLog()->m_nOptions : 0;
+  return pcl != nullptr ? pcl->nGetOptionLog() : 0;
 }
 i32 CComposanteVM::dbgOptionLog(int nOptions) {
   CLogAudit* pcl = __pclLogAudit();
@@ -78,7 +79,7 @@ i32 CComposanteVM::dbgOptionLog(int nOptions) {
 }
 i32 CComposanteVM::dbgEtatAudit() {
   const CLogAudit* pcl = __pclLogAudit();
-  return pcl != nullptr && pcl->pclGetAudit() != nullptr ? pcl->pclGetAudit()->m_nEtat : 0;
+  return pcl != nullptr ? pcl->nGetEtatAudit() : 0;
 }
 i32 CComposanteVM::dbgEtatAudit(int nEtat) {
   CLogAudit* pcl = __pclLogAudit();
@@ -86,7 +87,7 @@ i32 CComposanteVM::dbgEtatAudit(int nEtat) {
 }
 i32 CComposanteVM::dbgOptionAudit() {
   const CLogAudit* pcl = __pclLogAudit();
-  return pcl != nullptr && pcl->pclGetAudit() != nullptr ? pcl->pclGetAudit()->m_nOptions : 0;
+  return pcl != nullptr ? pcl->nGetOptionAudit() : 0;
 }
 i32 CComposanteVM::dbgOptionAudit(int nOptions) {
   CLogAudit* pcl = __pclLogAudit();

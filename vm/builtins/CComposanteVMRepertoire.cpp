@@ -60,7 +60,9 @@ CXYString<wchar_t> CComposanteVM::LigneCommande() {
 CXYString<wchar_t> CComposanteVM::LigneCommande(int nParametre) {
   CLigneCommande* pcl = pclLigne();
   CTString s;
-  if (pcl != nullptr) pcl->vbGetOption(s, nParametre - 1);
+  // Parameters count from 1: 0 and negative numbers name none (and the
+  // lowest integer has no number before it).
+  if (pcl != nullptr && nParametre >= 1) pcl->vbGetOption(s, nParametre - 1);
   return CXYString<wchar_t>(s.pszGet());
 }
 

@@ -7,6 +7,7 @@
 // entry. All access runs under the language's critical section.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 #include "util/containers/CTTableau.h"
@@ -16,8 +17,13 @@ namespace vj {
 
 class CChronoNumero {
  public:
-  // The difference of the numbers (0: the same stopwatch).
-  static int s_nCompareChronoNumero(const CChronoNumero& a, const CChronoNumero& b) { return a.m_nNumero - b.m_nNumero; }
+  // The difference of the numbers (0: the same stopwatch), held to the
+  // range of an int: numbers far apart (the lowest and the highest) have a
+  // difference that an int cannot hold.
+  static int s_nCompareChronoNumero(const CChronoNumero& a, const CChronoNumero& b) {
+    const i64 n = static_cast<i64>(a.m_nNumero) - static_cast<i64>(b.m_nNumero);
+    return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<int>(n);
+  }
 
   // Running from now with nothing accumulated.
   void Debut(const timespec& t) noexcept;

@@ -386,13 +386,16 @@ void CLibShop::SetCheminEXE(const wchar_t* pszChemin, int nMode) {
 
 int CLibShop::nSetFichierVJM(const wchar_t* pszChemin) {
   CAppel clAppel(this);
-  m_sFichierVJM.clear();
+  // A name refused changes nothing: the file in use stays the shop's and
+  // every library's alike (the libraries hear only of a change made).
   if (pszChemin != nullptr && pszChemin[0] != L'\0') {
     if (!CDiskFileNoms::bIsAFile(pszChemin)) return 1;
     const PFN_VerifieFichierVJM pfnVerifie =
         ms_pfnVerifieFichierVJM != nullptr ? ms_pfnVerifieFichierVJM : &CVJMFile::s_bVerifieFormat;
     if (!pfnVerifie(pszChemin)) return 2;
     m_sFichierVJM = pszChemin;
+  } else {
+    m_sFichierVJM.clear();
   }
   for (auto& pcl : m_tabDll) {
     if (pcl == nullptr || pcl->m_pclProxy == nullptr) continue;

@@ -775,9 +775,22 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // The test error procedure the language registered (dbgSurErreur), one
   // reference held; null when none. s_RAZTraitementErreurTest releases and
   // forgets it (the main machine's end of the method calls).
+  //
+  // Threads meet here: the checks run outside the language's section,
+  // dbgSurErreur in it, the end of the method calls in the general one. So
+  // the registration changes under its own lock, and a check takes the
+  // procedure with a reference of its own (s_piPrendTraitementErreurTest)
+  // before it runs it; the references let go are released outside the
+  // lock.
   static void s_SetTraitementErreurTest(IAppelMethode* pi);
   static void s_RAZTraitementErreurTest();
-  static inline IAppelMethode* ms_piTraitementErreurTest = nullptr;
+  // The registered procedure with one more reference, which the caller
+  // releases; null when none.
+  static IAppelMethode* s_piPrendTraitementErreurTest();
+  // Whether a procedure is registered (a test that takes no reference).
+  static bool s_bTraitementErreurTest() { return ms_piTraitementErreurTest.load(std::memory_order_acquire) != nullptr; }
+  static inline std::atomic<IAppelMethode*> ms_piTraitementErreurTest{nullptr};
+  static inline std::mutex ms_clMutexTraitementErreurTest;
 
   // ---- Native functions of user libraries (vm/builtins/CComposanteVMNatif.cpp).
   // The function's parameters follow the fixed arguments on the machine's

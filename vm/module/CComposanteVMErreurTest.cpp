@@ -1,4 +1,6 @@
 // The test error procedure that the language registers for the process.
+#include <mutex>
+
 #include "include/IAppelMethode.h"
 #include "vm/module/CComposanteVM.h"
 
@@ -6,14 +8,21 @@ namespace vj {
 
 void CComposanteVM::s_SetTraitementErreurTest(IAppelMethode* pi) {
   if (pi != nullptr) pi->vAddRef();
-  s_RAZTraitementErreurTest();
-  ms_piTraitementErreurTest = pi;
+  IAppelMethode* piAncien = nullptr;
+  {
+    const std::lock_guard<std::mutex> clVerrou(ms_clMutexTraitementErreurTest);
+    piAncien = ms_piTraitementErreurTest.exchange(pi, std::memory_order_acq_rel);
+  }
+  if (piAncien != nullptr) piAncien->vRelease();
 }
 
-void CComposanteVM::s_RAZTraitementErreurTest() {
-  IAppelMethode* pi = ms_piTraitementErreurTest;
-  ms_piTraitementErreurTest = nullptr;
-  if (pi != nullptr) pi->vRelease();
+void CComposanteVM::s_RAZTraitementErreurTest() { s_SetTraitementErreurTest(nullptr); }
+
+IAppelMethode* CComposanteVM::s_piPrendTraitementErreurTest() {
+  const std::lock_guard<std::mutex> clVerrou(ms_clMutexTraitementErreurTest);
+  IAppelMethode* pi = ms_piTraitementErreurTest.load(std::memory_order_acquire);
+  if (pi != nullptr) pi->vAddRef();
+  return pi;
 }
 
 }  // namespace vj

@@ -89,6 +89,7 @@ int CLogAudit::__eActive(std::unique_ptr<CLogExecution>& pcl, int nGenre, u32 nT
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   if (pcl) return 2;
   pcl.reset(_vpclCreeWriter(nGenre, nType));
+  m_bLogPresent.store(m_pclLog != nullptr, std::memory_order_release);
   if (!pcl->bInit(pszChemin, pclErreur)) {
     pcl->m_nEtat = 0;  // stays attached, stopped: later activations answer 2
     return 0;
@@ -125,6 +126,7 @@ void CLogAudit::__RecalculeOptions() {
   if (m_pclLog) n |= static_cast<u32>(m_pclLog->m_nOptions);
   if (m_pclAudit) n |= static_cast<u32>(m_pclAudit->m_nOptions);
   m_nOptions = n;
+  m_bLogPresent.store(m_pclLog != nullptr, std::memory_order_release);
   CMainVM::ms_bAssertActifInterne = (n & kOPTION_ASSERTION) != 0;
 }
 
@@ -184,6 +186,26 @@ u32 CLogAudit::nGetOptionsAnalyse() const {
   if (m_pclLog) n |= static_cast<u32>(m_pclLog->m_nOptions) | static_cast<u32>(m_pclLog->m_nEtat & CLogExecution::kETAT_ACTIF);
   if (m_pclAudit) n |= static_cast<u32>(m_pclAudit->m_nOptions);
   return n;
+}
+
+int CLogAudit::nGetEtatLog() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return m_pclLog ? m_pclLog->m_nEtat : 0;
+}
+
+int CLogAudit::nGetOptionLog() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return m_pclLog ? m_pclLog->m_nOptions : 0;
+}
+
+int CLogAudit::nGetEtatAudit() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return m_pclAudit ? m_pclAudit->m_nEtat : 0;
+}
+
+int CLogAudit::nGetOptionAudit() const {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  return m_pclAudit ? m_pclAudit->m_nOptions : 0;
 }
 
 bool CLogAudit::bActifLogAudit(int nGenres) const {

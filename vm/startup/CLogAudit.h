@@ -139,8 +139,21 @@ class CLogAudit : public CCryptHomeMade {
   // them: the execution log's options with bit 0 while it is active (state
   // bit 0), and the audit's options; 0 without writers.
   u32 nGetOptionsAnalyse() const;
+  // The writers themselves: REQUIRES that no other thread stops them
+  // meanwhile (a state of 0 destroys its writer); the readers below take
+  // the holder's lock instead.
   CLogExecution* pclGetLog() const { return m_pclLog.get(); }
   CLogExecution* pclGetAudit() const { return m_pclAudit.get(); }
+  // The state and the options words of each writer, read under the
+  // holder's lock, as any thread may (0 without the writer).
+  int nGetEtatLog() const;
+  int nGetOptionLog() const;
+  int nGetEtatAudit() const;
+  int nGetOptionAudit() const;
+  // Whether the execution log's writer exists, read without the lock: the
+  // road of every call asks it first, and reads the state (under the lock)
+  // only when there is a log.
+  bool bLogPresent() const { return m_bLogPresent.load(std::memory_order_acquire); }
   u32 nNouvelAppel() { return m_nCompteurAppel.fetch_add(1) + 1; }
 
  protected:
@@ -158,6 +171,7 @@ class CLogAudit : public CCryptHomeMade {
   mutable std::recursive_mutex m_clMutex;
   std::set<CAppelComposante*> m_setAppels;  // calls whose start record is being built
   std::atomic<u32> m_nOptions{0};
+  std::atomic<bool> m_bLogPresent{false};  // m_pclLog is set, published under m_clMutex
   std::unique_ptr<CLogExecution> m_pclLog;
   std::unique_ptr<CLogExecution> m_pclAudit;
 };

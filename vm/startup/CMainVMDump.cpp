@@ -425,8 +425,7 @@ bool CMainVM::__bDumpMemoireInterne(const wchar_t* pszMotif, CContexteGlobalClie
   const bool bInteractif = pszMotif != nullptr && pszMotif[0] == L'?';
   if (bInteractif) {
     CLogAudit* pclLog = pclClient != nullptr ? pclClient->pclGetLogAudit() : nullptr;
-    if (pclLog != nullptr && pclLog->pclGetAudit() != nullptr &&
-        (pclLog->pclGetAudit()->m_nEtat & CLogExecution::kETAT_ACTIF) != 0) {
+    if (pclLog != nullptr && (pclLog->nGetEtatAudit() & CLogExecution::kETAT_ACTIF) != 0) {
       const bool bOk = bDumpMemoireAudit(*pclLog, formatlog::kEVT_MEMOIRE, pclVM, pclErreur);
       if (bOk) AfficheMessageDump(pclVM, kMSG_DUMP_MEMOIRE_AUDIT, L"The memory dump was written to the audit.", nullptr);
       return bOk;

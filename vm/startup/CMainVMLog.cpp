@@ -113,8 +113,16 @@ void CMainVM::FormateNomFichierExtension(wchar_t (&szOut)[261], const wchar_t* p
   const std::size_t nPoint = s.rfind(L'.');
   const std::size_t nSep = s.rfind(L'/');
   if (nPoint != std::wstring::npos && (nSep == std::wstring::npos || nPoint > nSep)) s.resize(nPoint);
-  s += L'.';
-  s += pszExtension != nullptr ? pszExtension : L"";
+  // A long name is cut before its new extension, never through it: the
+  // name of a log, an audit or a dump always ends with its own extension,
+  // whatever the length of the pattern the application gives, so that no
+  // pattern makes the writer open a file of another kind.
+  std::wstring sExtension(1, L'.');
+  sExtension += pszExtension != nullptr ? pszExtension : L"";
+  if (s.size() + sExtension.size() > kLONGUEUR_NOM) {
+    s.resize(sExtension.size() < kLONGUEUR_NOM ? kLONGUEUR_NOM - sExtension.size() : 0);
+  }
+  s += sExtension;
   if (s.size() > kLONGUEUR_NOM) s.resize(kLONGUEUR_NOM);
   s.copy(szOut, s.size());
   szOut[s.size()] = 0;

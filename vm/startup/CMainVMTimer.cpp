@@ -1,6 +1,7 @@
 // The main machine's timer service: every timer of the process by number,
 // its platform timer started and stopped through the user-interface
 // component.
+#include <limits>
 #include <mutex>
 
 #include "include/IInterfaceObjetIHM.h"
@@ -59,7 +60,13 @@ int CMainVM::nStartTimer(CVM* pclVM, CListeTimer* pclListe, int nPeriode, CDeleg
   pclTimer->m_pclVM = pclVM;
   pclTimer->m_pclListe = pclListe;
   pclTimer->m_pclContexteQB = pclContexteQB;
-  const unsigned int nPeriodeMs = static_cast<unsigned int>(nPeriode > 0 ? nPeriode : 0) * kFACTEUR_PERIODE_TIMER;
+  // Hundredths into milliseconds, held to the platform's longest period: a
+  // product past 32 bits would wrap to a short period (429,496,730
+  // hundredths to 4 ms).
+  const u64 nPeriodeLongue = static_cast<u64>(nPeriode > 0 ? nPeriode : 0) * kFACTEUR_PERIODE_TIMER;
+  const unsigned int nPeriodeMs = nPeriodeLongue > std::numeric_limits<unsigned int>::max()
+                                      ? std::numeric_limits<unsigned int>::max()
+                                      : static_cast<unsigned int>(nPeriodeLongue);
   void* h = m_piObjetIHM->vhDemarreTimer(pclTimer.get(), nPeriodeMs, nFlags);
   if (h == nullptr) {
     const std::lock_guard<std::mutex> clVerrou(m_clMutexTimer);

@@ -1,5 +1,6 @@
 #include "vm/utilities/CDescPolice.h"
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -48,11 +49,19 @@ void CDescPolice::SetNom(const wchar_t* pszNom) {
   m_szNom[kTAILLE_NOM - 1] = 0;
 }
 
+namespace {
+
+// A value held to the range of the record's 32-bit fields: a size or an
+// angle that the application gives can be any integer.
+i32 nTenu(i64 n) { return n > INT32_MAX ? INT32_MAX : n < INT32_MIN ? INT32_MIN : static_cast<i32>(n); }
+
+}  // namespace
+
 void CDescPolice::DescPoliceToLogFont(LOGFONTW* pst, int nDPI) const {
   std::memset(pst, 0, sizeof(*pst));
-  pst->lfHeight = -MulDiv(m_nTaille, nDPI, 72);
-  pst->lfEscapement = m_nAngle * 10;
-  pst->lfOrientation = m_nAngle * 10;
+  pst->lfHeight = nTenu(-static_cast<i64>(MulDiv(m_nTaille, nDPI, 72)));
+  pst->lfEscapement = nTenu(static_cast<i64>(m_nAngle) * 10);
+  pst->lfOrientation = pst->lfEscapement;
   pst->lfWeight = (m_nAttributs & kATTR_GRAS) != 0 ? 700 : 400;
   pst->lfItalic = (m_nAttributs & kATTR_ITALIQUE) != 0 ? 1 : 0;
   pst->lfUnderline = (m_nAttributs & kATTR_SOULIGNE) != 0 ? 1 : 0;

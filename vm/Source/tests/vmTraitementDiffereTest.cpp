@@ -341,6 +341,28 @@ TEST_F(vmTraitementDiffere, ATimerDoesNotFireOnAWindowReopenedUnderANewHandle) {
   EXPECT_EQ(pclFenetre->nGetRef(), 1);
 }
 
+TEST_F(vmTraitementDiffere, APeriodPastThirtyTwoBitsOfMillisecondsIsHeldToTheLongest) {
+  test::CComposanteIHM ihm;
+  struct STCas {
+    int nPeriode;  // hundredths of a second
+    unsigned int nPeriodeMs;
+  };
+  const STCas tab[] = {
+      {10, 100u},
+      {429496729, 4294967290u},
+      {429496730, 4294967295u},  // 4,294,967,300 ms would wrap to 4 ms
+      {2147483647, 4294967295u},
+      {0, 0u},
+      {-5, 0u},
+  };
+  for (const STCas& c : tab) {
+    const std::size_t n = ihm.m_tabTimers.size();
+    EXPECT_NE(m_vm->nSetTimer(L"ORDINAIRE", c.nPeriode, CMainVM::kNUMERO_TIMER_LIBRE, nullptr, 0), 0) << c.nPeriode;
+    ASSERT_EQ(ihm.m_tabTimers.size(), n + 1) << c.nPeriode;
+    EXPECT_EQ(ihm.m_tabTimers.back().nPeriodeMs, c.nPeriodeMs) << c.nPeriode;
+  }
+}
+
 TEST_F(vmTraitementDiffere, TimerNumbersAutomaticNextAndChosen) {
   test::CComposanteIHM ihm;
   const int nLibre = CMainVM::kNUMERO_TIMER_LIBRE;

@@ -5,17 +5,57 @@
 // component of the tests standing for it).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "include/IAppelMethode.h"
 #include "tests/support/ComposanteTest.h"
 #include "tests/support/ShopComposantesTest.h"
 #include "util/errors/CXError.h"
 #include "vm/Source/VMstack.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/module/CComposanteVM.h"
 #include "vm/startup/CMainVM.h"
 
 namespace vj {
 namespace {
+
+// A registered procedure that only counts its references (atomically:
+// threads share it).
+class CProcedureComptee final : public IAppelMethode {
+ public:
+  void vAddRef() override { m_nRef.fetch_add(1); }
+  void vRelease() override { m_nRef.fetch_sub(1); }
+  bool vbPossedeCode() const override { return true; }
+  unsigned short vwGetTypeRetour() const override { return 50; }
+  const wchar_t* vpszGetNom() const override { return L"Rapport"; }
+  std::atomic<int> m_nRef{1};
+};
+
+TEST(TraitementErreurTest, RegistrationsFromSeveralThreadsKeepTheReferencesRight) {
+  // dbgSurErreur (in the language's section) and the end of the method
+  // calls (in the general one) register and forget from different threads.
+  CProcedureComptee cl1, cl2;
+  constexpr int kTours = 100'000;
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 4; ++t) {
+    tab.emplace_back([&, t] {
+      for (int i = 0; i < kTours; ++i) {
+        CComposanteVM::s_SetTraitementErreurTest(t % 2 == 0 ? &cl1 : &cl2);
+        CComposanteVM::s_RAZTraitementErreurTest();
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  CComposanteVM::s_RAZTraitementErreurTest();
+  EXPECT_EQ(cl1.m_nRef.load(), 1);
+  EXPECT_EQ(cl2.m_nRef.load(), 1);
+  EXPECT_EQ(CComposanteVM::ms_piTraitementErreurTest, nullptr);
+}
 
 class AssertionVM : public test::ComposanteVM {
  protected:
@@ -119,6 +159,106 @@ TEST_F(AssertionVM, FailedChecksReportTheirMessages) {
   EXPECT_NE(tab[1].find(L"Null check"), std::wstring::npos) << tab[1];
   EXPECT_NE(tab[2].find(L"<x> and <x>"), std::wstring::npos) << tab[2];
   EXPECT_NE(tab[3].find(L"<b> was expected, <a> was found"), std::wstring::npos) << tab[3];
+}
+
+TEST_F(AssertionVM, TheCheckedValuesTextsDoNotTakeTheUserMessagesParameters) {
+  struct STCas {
+    const wchar_t* psz1;
+    const wchar_t* psz2;
+    const wchar_t* pszAttendu;
+  };
+  const STCas tab[] = {
+      {L"%1", L"x", L"Equality check failed: <x> was expected, <%1> was found.\r\nm 5"},
+      {L"a", L"100%2 %", L"Equality check failed: <100%2 %> was expected, <a> was found.\r\nm 5"},
+      {L"%%1", L"\xFF05" L"1", L"Equality check failed: <\xFF05" L"1> was expected, <%%1> was found.\r\nm 5"},
+  };
+  const wchar_t* pszMessage = L"m %1";
+  for (const STCas& c : tab) {
+    // The call's four parameters: the two values, the message, then 5.
+    ASSERT_TRUE((*m_vm)->bPushStringW(c.psz1));
+    ASSERT_TRUE((*m_vm)->bPushStringW(c.psz2));
+    ASSERT_TRUE((*m_vm)->bPushStringW(pszMessage));
+    ASSERT_TRUE((*m_vm)->bPushInt(5, nullptr));
+    m_st.nNbParametre = 4;
+    std::vector<STArgumentStub> tabArg = {stElement((*m_vm)->pclGetNiveau(4)), stElement((*m_vm)->pclGetNiveau(3)),
+                                          stConstante(1), stElement(&pszMessage), stConstante(4)};
+    AppelleAvec("__dbgVerifieEgalite", tabArg, &m_st);
+    (*m_vm)->DepileVersNiveau(0);
+    const std::vector<std::wstring> tabTexte = tabAssertions();
+    ASSERT_FALSE(tabTexte.empty()) << c.psz1;
+    EXPECT_EQ(tabTexte.back(), c.pszAttendu);
+  }
+}
+
+TEST_F(AssertionVM, FailedChecksTakeTheProcedureWhileAnotherThreadRegistersAndForgetsIt) {
+  // The checks run outside the language's section: a registration that
+  // changes meanwhile must not lose or free the procedure they run.
+  CProcedureComptee cl;
+  std::atomic<bool> bFin{false};
+  std::thread th([&] {
+    while (!bFin.load()) {
+      CComposanteVM::s_SetTraitementErreurTest(&cl);
+      CComposanteVM::s_RAZTraitementErreurTest();
+    }
+  });
+  for (int i = 0; i < 20'000; ++i) {
+    VerifieUn("__dbgVerifieVrai", 0);
+    m_pcl->RAZError();
+  }
+  bFin.store(true);
+  th.join();
+  CComposanteVM::s_RAZTraitementErreurTest();
+  EXPECT_EQ(cl.m_nRef.load(), 1);
+  EXPECT_EQ((*m_vm)->nGetNbNiveaux(), 0);
+}
+
+TEST_F(AssertionVM, TreatmentsOfTwoThreadsEndingInEitherOrderLeaveAssertionsOn) {
+  // Thread B's assertion begins its treatment, a failed check of this
+  // thread begins its own, B's ends first, then the check's: assertions
+  // must work again afterwards.
+  Appelle("dbgActiveAssertion", {1});
+  test::CVMTenue vmB(m_env.pclCreeProjet());
+  std::mutex clMutex;
+  std::condition_variable clCondition;
+  int nEtape = 0;  // 1: B in its treatment, 2: the check in its own, 3: B done
+  auto Attend = [&](int n) {
+    std::unique_lock<std::mutex> cl(clMutex);
+    clCondition.wait(cl, [&] { return nEtape >= n; });
+  };
+  auto Passe = [&](int n) {
+    const std::lock_guard<std::mutex> cl(clMutex);
+    nEtape = n;
+    clCondition.notify_all();
+  };
+  int nAppel = 0;
+  m_env.m_clGlobal.m_pfnAvantAssertion = [&] {
+    if (++nAppel == 1) {
+      Passe(1);  // B's treatment
+      Attend(2);
+    } else if (nAppel == 2) {
+      Passe(2);  // the check's treatment
+      Attend(3);
+    }
+  };
+  std::thread th([&] {
+    STKLAppel st;
+    st.piVM = vmB.pcl();
+    const wchar_t* pszMessage = L"B";
+    std::vector<STArgumentStub> tab = {stConstante(0), stElement(&pszMessage)};
+    AppelleAvec("dbgAssertion", tab, &st);
+    Passe(3);
+  });
+  Attend(1);
+  VerifieUn("__dbgVerifieVrai", 0);
+  th.join();
+  m_env.m_clGlobal.m_pfnAvantAssertion = nullptr;
+  EXPECT_TRUE(CMainVM::ms_bAssertAutorise.load());
+  const std::size_t nAvant = tabAssertions().size();
+  const wchar_t* pszMessage = L"ensuite";
+  std::vector<STArgumentStub> tab = {stConstante(0), stElement(&pszMessage)};
+  AppelleAvec("dbgAssertion", tab, &m_st);
+  ASSERT_EQ(tabAssertions().size(), nAvant + 1);
+  EXPECT_EQ(tabAssertions().back(), L"ensuite");
 }
 
 TEST_F(AssertionVM, InAutomaticTestModeComponent54GetsTheKindAndTheText) {

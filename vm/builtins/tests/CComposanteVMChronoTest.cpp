@@ -3,6 +3,7 @@
 // of a number never started), and the timer built-ins outside a timer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 
 #include "util/errors/CXError.h"
@@ -48,6 +49,40 @@ TEST(ChronoNumero, TheTableFindsByNumberAndAddsOnce) {
   b.m_nNumero = 4;
   EXPECT_EQ(CChronoNumero::s_nCompareChronoNumero(a, b), 5);
   EXPECT_EQ(CChronoNumero::s_nCompareChronoNumero(a, a), 0);
+}
+
+TEST(ChronoNumero, NumbersFarApartCompareBySignWithoutOverflow) {
+  struct STCas {
+    i32 nA, nB;
+    int nSigne;  // -1, 0, 1
+  };
+  const STCas tab[] = {
+      {INT32_MIN, 1, -1},        {INT32_MIN, INT32_MAX, -1}, {INT32_MAX, INT32_MIN, 1},
+      {INT32_MAX, -1, 1},        {INT32_MIN, INT32_MIN, 0},  {-1, INT32_MAX, -1},
+      {INT32_MIN + 1, INT32_MIN, 1}, {9, 4, 1},
+  };
+  for (const STCas& c : tab) {
+    CChronoNumero a, b;
+    a.m_nNumero = c.nA;
+    b.m_nNumero = c.nB;
+    const int n = CChronoNumero::s_nCompareChronoNumero(a, b);
+    EXPECT_EQ((n > 0) - (n < 0), c.nSigne) << c.nA << " " << c.nB;
+  }
+}
+
+TEST_F(ComposanteVM, StopwatchesOfTheLowestAndHighestNumbersLiveSideBySide) {
+  for (i64 n : {static_cast<i64>(INT32_MIN), static_cast<i64>(INT32_MAX), i64{1}, i64{-1}, i64{0}}) {
+    Appelle("ChronoDebut", {n});
+  }
+  for (i64 n : {static_cast<i64>(INT32_MAX), static_cast<i64>(INT32_MIN), i64{0}}) {
+    Appelle("ChronoFin", {n});
+    Appelle("ChronoRAZ", {n});
+    EXPECT_EQ(Appelle("ChronoValeur", {n}).m_nScalaire, 0u) << n;
+  }
+  EXPECT_EQ(m_pcl->pclGetError()->eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+  // Never started: 1125 still.
+  Appelle("ChronoValeur", {INT32_MIN + 1});
+  EXPECT_EQ(m_pcl->pclGetError()->nGetUserErrorCode(), 1125u);
 }
 
 TEST_F(ComposanteVM, AStopwatchNeverStartedIs1125AndAnswersZero) {

@@ -3,11 +3,16 @@
 // output in each character mode.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
+#include "tests/support/DossierTemporaire.h"
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/startup/CLogAudit.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 namespace {
@@ -20,6 +25,60 @@ TEST_F(ComposanteVM, WithoutALogStatesAndOptionsAnswerZeroAndChangeNothing) {
     EXPECT_EQ(Appelle(psz, {0}).m_nScalaire, 0u) << psz;
     EXPECT_EQ(Appelle(psz, {}).m_nScalaire, 0u) << psz;
   }
+}
+
+TEST_F(ComposanteVM, StatesAndOptionsAreReadWhileAnotherThreadStartsAndStopsTheFiles) {
+  // The log and the audit are made and destroyed by one thread while
+  // another reads their states and options, as the calls of any thread read
+  // them: the reader sees a file or none, never a destroyed one.
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  STKLAppel st;
+  st.piVM = vm.operator->();
+  m_env.m_clGlobal.Journal(1, 1, 0x40000);
+  ASSERT_EQ(Appelle("dbgEtatLog", {}, &st).m_nScalaire, 1u);
+  ASSERT_EQ(Appelle("dbgOptionAudit", {}, &st).m_nScalaire, 0x40000u);
+  m_env.m_clGlobal.Journal(0, 0, 0);
+  std::atomic<bool> bFin{false};
+  std::thread th([&] {
+    for (int i = 0; i < 200; ++i) {
+      m_env.m_clGlobal.Journal(1, 1, 0x40000);
+      m_env.m_clGlobal.Journal(0, 0, 0);
+    }
+    bFin.store(true);
+  });
+  while (!bFin.load()) {
+    for (const char* psz : {"dbgEtatLog", "dbgOptionLog", "dbgEtatAudit", "dbgOptionAudit"}) {
+      // A state of none, of a file made (2) or running (1); the options of
+      // none, of a file made (all its bits) or set.
+      const u32 n = Appelle(psz, {}, &st).m_nScalaire;
+      EXPECT_TRUE(n == 0 || n == 1 || n == 2 || n == 0x40000u || n == CLogAudit::kMASQUE_OPTIONS) << psz << " " << n;
+    }
+  }
+  th.join();
+  EXPECT_EQ(Appelle("dbgEtatLog", {}, &st).m_nScalaire, 0u);
+}
+
+TEST_F(ComposanteVM, CallsThatLookForTheLogWhileAnotherThreadStopsItReadNoDestroyedWriter) {
+  // Each call of a built-in asks whether the log wants its hook; a log
+  // that is suspended and asks for no call leaves the calls without it, so
+  // they go on asking while another thread makes and stops the log.
+  ASSERT_NE(gpclMainVM, nullptr);
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CLogAudit& cl = gpclMainVM->clGetLogAudit();
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  const std::wstring sFichier = clDossier.W(L"appels.vlog");
+  std::atomic<bool> bFin{false};
+  std::thread th([&] {
+    for (int i = 0; i < 1000; ++i) {
+      cl.eActiveLog(sFichier.c_str(), static_cast<int>(CLogAudit::kOPTION_SUSPENDU), nullptr);
+      cl.nSetEtatLog(0);
+    }
+    bFin.store(true);
+  });
+  while (!bFin.load()) vm->ActiveExtension();
+  th.join();
+  EXPECT_EQ(cl.nGetEtatLog(), 0);
 }
 
 TEST_F(ComposanteVM, WarningsOfTheApplicationTakeCodesOneToThousand) {

@@ -7,6 +7,7 @@
 // the kind filter and positions of the element walk.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -335,6 +336,39 @@ TEST_F(ReflexionVM, AFontWithANameOnlyTakesTheDefaults) {
   EXPECT_EQ(stLog.lfOrientation, 450);
   // The result holds the only reference: the descriptions end with it.
   EXPECT_EQ(pcl2->dwGetRefCount(), 1u);
+  EXPECT_EQ(nErreur(), 0u);
+}
+
+TEST_F(ReflexionVM, AFontOfAnyAngleOrSizeMakesASystemFontHeldToItsRange) {
+  const wchar_t* psz = L"Arial";
+  STKLAppel st;
+  st.nSyntaxe = 3;
+  struct STCas {
+    i32 nTaille, nAngle;
+    i32 nHauteur, nEchappement;  // at 72 dots per inch
+  };
+  const STCas tab[] = {
+      {12, -45, -12, -450},
+      {12, 214748364, -12, 2147483640},
+      {12, 214748365, -12, INT32_MAX},
+      {12, INT32_MAX, -12, INT32_MAX},
+      {12, INT32_MIN, -12, INT32_MIN},
+      {INT32_MIN, 0, INT32_MAX, 0},  // minus the lowest size
+      {INT32_MAX, 0, -INT32_MAX, 0},
+  };
+  for (const STCas& c : tab) {
+    std::vector<STArgumentStub> tabArg = {stElement(&psz), stConstante(c.nTaille), stConstante(1), stConstante(-3),
+                                          stConstante(c.nAngle)};
+    const CResultatStub cl = AppelleAvec("PoliceCree", tabArg, &st);
+    auto* pcl = reinterpret_cast<CDescPolice*>(cl.m_nScalaire);
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->nGetAngle(), c.nAngle);
+    LOGFONTW stLog;
+    pcl->DescPoliceToLogFont(&stLog, 72);
+    EXPECT_EQ(stLog.lfHeight, c.nHauteur) << c.nTaille;
+    EXPECT_EQ(stLog.lfEscapement, c.nEchappement) << c.nAngle;
+    EXPECT_EQ(stLog.lfOrientation, c.nEchappement) << c.nAngle;
+  }
   EXPECT_EQ(nErreur(), 0u);
 }
 

@@ -4,10 +4,13 @@
 // does not offer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "util/errors/CXError.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
+#include "vm/startup/CLigneCommande.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 namespace {
@@ -28,6 +31,28 @@ TEST_F(ComposanteVM, AnEmptyCommandLineAnswersEmptyTextsAndDefaults) {
   std::vector<STArgumentStub> tab = {stElement(&pszNom), stElement(&pszDefaut)};
   st.nSyntaxe = 3;
   EXPECT_EQ(s(AppelleAvec("LigneCommande", tab, &st)), L"defaut");
+}
+
+TEST_F(ComposanteVM, ParameterNumbersOutsideTheLineAnswerAnEmptyText) {
+  // A line of two words, one of them quoted.
+  CMainVM* pclMain = gpclMainVM;
+  ASSERT_NE(pclMain, nullptr);
+  CLigneCommande* pclAvant = pclMain->pclGetLigneCommande();
+  pclAvant->AddRef();
+  CLigneCommande* pclLigne = CLigneCommande::s_pclCreeLigneCommande(L"prog \"a b\" /x=1");
+  pclMain->SetLigneCommande(pclLigne);
+  pclLigne->Release();
+  STKLAppel st;
+  st.nSyntaxe = 1;
+  struct STCas {
+    i64 nNumero;
+    const wchar_t* pszAttendu;
+  };
+  const STCas tab[] = {{1, L"prog"}, {2, L"a b"}, {3, L"/x=1"}, {4, L""}, {0, L""}, {-1, L""},
+                       {INT32_MIN, L""}, {INT32_MAX, L""}};
+  for (const STCas& c : tab) EXPECT_EQ(s(Appelle("LigneCommande", {c.nNumero}, &st)), c.pszAttendu) << c.nNumero;
+  pclMain->SetLigneCommande(pclAvant);
+  pclAvant->Release();
 }
 
 TEST_F(ComposanteVM, RefusedIdentifiedDirectoriesAnswerTheCharacterFour) {

@@ -377,6 +377,36 @@ TEST_F(LibShop, MessageFilesAreCheckedBeforeTheLibrariesGetThem) {
   CLibShop::s_SetVerificationVJM(nullptr);
 }
 
+TEST_F(LibShop, AMessageFileRefusedLeavesTheFileInUseEverywhere) {
+  Ajoute('A', 3);
+  ASSERT_NE(m_pclShop->piGetLib(3, false, 0, &m_clErreur), nullptr);
+  const std::wstring sFichier = CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_A;
+  CLibShop::s_SetVerificationVJM(&VerifieVJM);
+  gbVerificationVJM = true;
+  ASSERT_EQ(m_pclShop->nSetFichierVJM(sFichier.c_str()), 0);
+  m_clFake.Vide();
+  // Refused: a file that fails the check, a name that is no file. The
+  // libraries were told of the file in use and are told nothing else.
+  struct STCas {
+    std::wstring sNom;
+    bool bVerifie;
+    int nAttendu;
+  };
+  const STCas tab[] = {{sFichier, false, 2}, {L"/nulle/part.vjm", true, 1}, {CComposanteTest::sRepertoire(), true, 1}};
+  for (const STCas& c : tab) {
+    gbVerificationVJM = c.bVerifie;
+    EXPECT_EQ(m_pclShop->nSetFichierVJM(c.sNom.c_str()), c.nAttendu) << c.sNom.c_str();
+    EXPECT_EQ(m_pclShop->sGetFichierVJM(), sFichier) << c.sNom.c_str();
+  }
+  EXPECT_TRUE(m_clFake.tabJournal().empty());
+  // The empty name goes back to the built-in messages, and they hear of it.
+  gbVerificationVJM = true;
+  EXPECT_EQ(m_pclShop->nSetFichierVJM(L""), 0);
+  EXPECT_EQ(m_pclShop->sGetFichierVJM(), L"");
+  EXPECT_EQ(m_clFake.tabJournal().size(), 1u);
+  CLibShop::s_SetVerificationVJM(nullptr);
+}
+
 TEST_F(LibShop, ALibraryLoadedBySomeoneElseIsStartedAndEndedThroughTheExports) {
   const std::wstring sChemin = CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_B;
   void* h = dlopen(std::string(sChemin.begin(), sChemin.end()).c_str(), RTLD_NOW | RTLD_LOCAL);

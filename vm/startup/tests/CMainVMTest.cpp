@@ -213,6 +213,28 @@ TEST_F(MainVMLog, FileNaming) {
   EXPECT_EQ(260u, std::wcslen(sz));
 }
 
+TEST_F(MainVMLog, ALongPatternKeepsTheExtensionItIsGiven) {
+  // The name is cut before the extension: a pattern of any length names a
+  // file of the writer's own kind.
+  struct STCas {
+    std::wstring sMotif;
+    std::wstring sAttendu;
+  };
+  const std::wstring s250(250, L'a');
+  const STCas tab[] = {
+      {L"/tmp/x.txt", L"/tmp/x.vlog"},
+      {L"/tmp/" + std::wstring(255, L'a'), L"/tmp/" + s250 + L".vlog"},           // 260 without an extension
+      {L"/tmp/" + std::wstring(251, L'a') + L".db", L"/tmp/" + s250 + L".vlog"},  // its extension gives way
+      {L"/tmp/" + std::wstring(250, L'a'), L"/tmp/" + s250 + L".vlog"},           // just fits
+      {std::wstring(400, L'z'), std::wstring(255, L'z') + L".vlog"},
+  };
+  for (const STCas& c : tab) {
+    wchar_t sz[261];
+    m_cl.FormateNomFichierExtension(sz, c.sMotif.c_str(), L"vlog");
+    EXPECT_EQ(std::wstring(sz), c.sAttendu) << c.sMotif.size();
+  }
+}
+
 // A thread's start record carries the names of its code from the code's
 // debug information (loaded first); a thread started outside the language
 // has empty code names.
