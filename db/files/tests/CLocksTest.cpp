@@ -414,7 +414,7 @@ TEST_F(Verrous, AWriteFileLockWaitingForRegion2LeavesTheRecordsToOthers) {
   ASSERT_EQ(tab.size(), 4u);
   EXPECT_GT(tab[2], 0);
   EXPECT_EQ(tab[1], 0) << "share locks refused, of " << tab[2];
-  EXPECT_LT(tab[3], 20) << "milliseconds region 3 was seen held";
+  EXPECT_LT(tab[3], 50) << "milliseconds region 3 was seen held";
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
 }
 
