@@ -638,18 +638,35 @@ bool CLocks::bAnotherProcessLockFile(int eType) const {
 }
 
 void CLocks::__xLockFileW(unsigned int /*nCtx*/) {
+  // Region 3 (no other process holds a record, node or block), then
+  // region 2, each with its T attempts; region 3 goes back at once. It is
+  // held for one attempt at a time: kept through the waits for region 2,
+  // it kept every record from every other process. A change elsewhere
+  // that held the header zone (region 2 among its bytes) could then not
+  // lock its record, nor a reader take its share lock of one (71311),
+  // while this lock waited for that change to end (71310).
   const int T = __nT();
-  if (!__bLockEssais(__nRegion3(), __nRegion3Taille(), T)) {
-    __xErreur(bAnotherProcessLockFile(LT_RW) ? kLOCKS_ERR_RW_PROCESSUS : kLOCKS_ERR_VERROU,
-              bAnotherProcessLockFile(LT_RW) ? 7 : 8, fichiers::kViolationPartage);
-  }
-  if (!__bLockEssais(__nRegion2(), 1, T)) {
+  int nEchecs3 = 0;
+  int nEchecs2 = 0;
+  for (;;) {
+    if (!__bLock(__nRegion3(), __nRegion3Taille())) {
+      if (++nEchecs3 >= T) {
+        __xErreur(bAnotherProcessLockFile(LT_RW) ? kLOCKS_ERR_RW_PROCESSUS : kLOCKS_ERR_VERROU,
+                  bAnotherProcessLockFile(LT_RW) ? 7 : 8, fichiers::kViolationPartage);
+      }
+      __Attente();
+      continue;
+    }
+    const bool bRegion2 = __bLock(__nRegion2(), 1);
+    // Region 3 freed but for the bytes of the zones this process holds.
     __bUnlockRegion(__nRegion3(), __nRegion3Taille());
-    const bool bW = bAnotherProcessLockFile(LT_W);
-    __xErreur(bW ? kLOCKS_ERR_W_PROCESSUS : kLOCKS_ERR_VERROU, bW ? 9 : 10, fichiers::kViolationPartage);
+    if (bRegion2) return;
+    if (++nEchecs2 >= T) {
+      const bool bW = bAnotherProcessLockFile(LT_W);
+      __xErreur(bW ? kLOCKS_ERR_W_PROCESSUS : kLOCKS_ERR_VERROU, bW ? 9 : 10, fichiers::kViolationPartage);
+    }
+    __Attente();
   }
-  // Region 3 freed but for the bytes of the zones this process holds.
-  __bUnlockRegion(__nRegion3(), __nRegion3Taille());
 }
 
 void CLocks::__xLockFileMONOUSER(unsigned int /*nCtx*/) {

@@ -40,9 +40,12 @@
 //
 // Probes that ask whether another process holds bytes use the file layer's
 // lock test: they take and free nothing, so they never drop a byte that
-// another context of this process holds. Taking a W lock frees region 3
-// again once region 2 is held; the zones recorded in the lock table are then
-// taken again, since freeing region 3 freed their bytes for the process.
+// another context of this process holds. Each attempt of a W lock takes
+// region 3, then region 2, and frees region 3 again whether region 2 came
+// or not: region 3 is never held through a wait, when it would keep every
+// other process off every record. The zones recorded in the lock table are
+// then taken again, since freeing region 3 freed their bytes for the
+// process.
 //
 // Errors are user errors of the engine with the file name as argument and
 // information (kind 8), the internal reference 16.<point>, the system error

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -340,6 +341,81 @@ TEST_F(Verrous, AnotherProcessAgainstAWriteFileLock) {
     return 0;
   });
   EXPECT_EQ(cl.nAttend(), 0);
+}
+
+// This process holds a W lock while another process asks for one, three
+// times over, each failing after its attempts on region 2: meanwhile a
+// third process's share locks of a record all succeed, and it never sees
+// region 3 held through a wait. Region 3 held while a W lock waited for
+// region 2 kept every record from every other process: a reader beside a
+// rebuild whose W lock met a change that took the header zone as it began
+// failed with 71311, and the change, unable to lock its record, and the
+// rebuild waited each other out.
+TEST_F(Verrous, AWriteFileLockWaitingForRegion2LeavesTheRecordsToOthers) {
+  L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
+  const std::wstring sChemin = W(L"verrous.fic");
+  const std::string sFic = Chemin();
+  const i64 o3 = Z + B + S + 1;
+  const i64 n3 = B - Z - S;
+  const auto Ouvre = [&](CFileFic* pcl) {
+    pcl->SetCryptKey(kCLE_TEST);
+    OuvreFic(*pcl, sChemin.c_str(), false);
+  };
+  // The reader: share locks of record 2 and tests of region 3 until told
+  // to stop; then the locks refused, the locks asked and the longest time
+  // region 3 was seen held, in milliseconds.
+  CProcessusEnfant clLecteur([&] {
+    CFileFic clAutre(pclDescriptionTest());
+    Ouvre(&clAutre);
+    CLocks* pcl = clAutre.pclGetLocks();
+    CProcessusEnfant::Rapporte(0);
+    std::int64_t nRefus = 0;
+    std::int64_t nEssais = 0;
+    std::chrono::steady_clock::duration dTenuMax{};
+    std::chrono::steady_clock::time_point tDebut{};
+    bool bAvant = false;
+    while (!CProcessusEnfant::bAttendSignal(0)) {
+      const bool b = bTenu(sFic, o3, n3);
+      const auto t = std::chrono::steady_clock::now();
+      if (b && !bAvant) tDebut = t;
+      if (b) dTenuMax = std::max(dTenuMax, t - tDebut);
+      bAvant = b;
+      ++nEssais;
+      if (nErreurDe([&] { pcl->xLockZone(7, X, N, CLocksE::LT_PARTAGE, 0); }) != 0)
+        ++nRefus;
+      else
+        pcl->xUnlockZone(7, X, N, CLocksE::LT_PARTAGE);
+    }
+    CProcessusEnfant::Rapporte(nRefus);
+    CProcessusEnfant::Rapporte(nEssais);
+    CProcessusEnfant::Rapporte(std::chrono::duration_cast<std::chrono::milliseconds>(dTenuMax).count());
+    return 0;
+  });
+  ASSERT_TRUE(clLecteur.bAttendRapports(1, 60000));
+  CProcessusEnfant clDemandeur([&] {
+    CFileFic clAutre(pclDescriptionTest());
+    Ouvre(&clAutre);
+    CDataAccess clAcces(8);
+    if (!CProcessusEnfant::bAttendSignal()) return 1;
+    // Refused each time: the W lock held here (71305), or, now and then,
+    // region 3 met the reader's share lock at every attempt (71310).
+    for (int i = 0; i < 3; ++i) {
+      const unsigned int n = nErreurDe([&] { clAutre.pclGetLocks()->xeLockFile(&clAcces, 8, CLocksE::LT_W); });
+      if (n != 71305 && n != 71310) return 2;
+    }
+    return 0;
+  });
+  clDemandeur.Signale();
+  EXPECT_EQ(clDemandeur.nAttend(), 0);
+  clLecteur.Signale();
+  EXPECT_EQ(clLecteur.nAttend(), 0);
+  L->xUnlockFile(1, CLocksE::LT_NONE, 0);
+  const std::vector<std::int64_t>& tab = clLecteur.tabRapports();
+  ASSERT_EQ(tab.size(), 4u);
+  EXPECT_GT(tab[2], 0);
+  EXPECT_EQ(tab[1], 0) << "share locks refused, of " << tab[2];
+  EXPECT_LT(tab[3], 50) << "milliseconds region 3 was seen held";
+  EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
 }
 
 TEST_F(Verrous, ContextsOfOneProcess) {

@@ -198,13 +198,23 @@ std::string sFaute(int nId, char cEtat, bool bVu, const std::map<int, STEtatCle>
   return {};
 }
 
+// An error of the engine as a failure tells it: its number, then its
+// debug text (the internal reference of the place that raised it).
+std::string sErreurRE(const CXError& e) {
+  std::string s = std::to_string(e.nGetUserErrorCode());
+  const wchar_t* psz = e.pszGetDebugMessage();
+  if (psz != nullptr && *psz != 0) s += ' ';
+  for (; psz != nullptr && *psz != 0; ++psz) s += *psz > 0 && *psz < 0x80 ? static_cast<char>(*psz) : '?';
+  return s;
+}
+
 // f run, an error of the engine reported as a failure with its number.
 template <typename F>
 void SansErreurRE(F&& f) {
   try {
     f();
   } catch (const CXError& e) {
-    ADD_FAILURE() << "error " << e.nGetUserErrorCode();
+    ADD_FAILURE() << "error " << sErreurRE(e);
   }
 }
 
@@ -381,7 +391,7 @@ void RechercheEcrivains::LitBesideWriterProcesses(bool bReindexe) {
   try {
     nLots = nLit(cl, fRapports, bFini);
   } catch (const CXError& e) {
-    ADD_FAILURE() << "reader: error " << e.nGetUserErrorCode();
+    ADD_FAILURE() << "reader: error " << sErreurRE(e);
   }
   for (auto& p : tabEnfants) EXPECT_EQ(p->nAttend(), 0);
   // The tree the last rebuild made, if any: its searches begun at the leaf
@@ -400,17 +410,16 @@ TEST_F(RechercheEcrivains, SearchesAndRangesOfAReaderMatchWhatWritersInOtherProc
 }
 
 // The first writer process rebuilds the index beside the second's changes
-// and the reader's batches. Disabled: a few runs in a hundred fail. The
-// rebuild's first steps no longer fail a reader with 71502 (the rebuild
-// holds the header's zone from before its first write; a reader waits for
-// them, then is told 71506), and a read parse that read the file while a
-// rebuild began is told 71506 at its end or where it met the cut file.
-// Left: now and then a range walk still misses the last staying keys of
-// its range or meets a key out of order, with no 71506 seen in the batch,
-// and once in about a hundred runs the reader stops on 71311 (or the
-// rebuild cannot take the data file's lock beside the reader's record
-// locks, 71310).
-TEST_F(RechercheEcrivains, DISABLED_SearchesAndRangesOfAReaderMatchWritersInOtherProcessesOneOfWhichRebuilds) {
+// and the reader's batches. The rebuild's first steps do not fail a reader
+// with 71502 (the rebuild holds the header's zone from before its first
+// write; a reader waits for them, then is told 71506), a read parse that
+// read the file while a rebuild began is told 71506 at its end or where it
+// met the cut file, and a walk's step passes over a record that no longer
+// holds its entry. The rebuild's W lock on the data file, as it begins,
+// never keeps the records from the reader while it waits for a change
+// that holds the header (the reader's share lock of a record refused,
+// 71311, and the rebuild's lock, 71310).
+TEST_F(RechercheEcrivains, SearchesAndRangesOfAReaderMatchWritersInOtherProcessesOneOfWhichRebuilds) {
   LitBesideWriterProcesses(true);
 }
 
@@ -557,7 +566,7 @@ void RechercheEcrivains::LitBesideWriterThreads(int eMode) {
   try {
     nLots = nLit(cl, fRapports, [&] { return nFinis.load() == kECRIVAINS; });
   } catch (const CXError& e) {
-    ADD_FAILURE() << "reader: error " << e.nGetUserErrorCode();
+    ADD_FAILURE() << "reader: error " << sErreurRE(e);
   }
   for (std::thread& t : tabThreads) t.join();
   for (int w = 0; w < kECRIVAINS; ++w) {
