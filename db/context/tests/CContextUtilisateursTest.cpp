@@ -323,4 +323,31 @@ TEST_F(Utilisateurs, AccountsAndRightsNeedAServerConnection) {
   EXPECT_STREQ(c().stGetGroupe().tabTexte[0].pszGet(), L"Compta");
 }
 
+// The password questions and the password change on local files: no
+// rights apply there; a missing, empty or unknown name, or no answer
+// slot, is a failure with an error, never a crash nor a success.
+TEST_F(Utilisateurs, PasswordQuestionsOnBadNamesFail) {
+  bool b = true;
+  struct STCas {
+    const char* pszNom;
+    std::function<bool()> f;
+  };
+  const STCas tabCas[] = {
+      {"analysis null", [&] { return c().bVJDPasswordProtected(nullptr, &b); }},
+      {"analysis empty", [&] { return c().bVJDPasswordProtected(L"", &b); }},
+      {"analysis no answer", [&] { return c().bVJDPasswordProtected(m_clDossier.W(L"a.vjd").c_str(), nullptr); }},
+      {"file null", [&] { return c().bGetPasswordProtected(nullptr, &b); }},
+      {"file empty", [&] { return c().bGetPasswordProtected(L"", &b); }},
+      {"file unknown", [&] { return c().bGetPasswordProtected(L"Inconnu", &b); }},
+      {"file no answer", [&] { return c().bGetPasswordProtected(L"Commande", nullptr); }},
+      {"change null", [&] { return c().bHChangeMotDePasse(nullptr, L"x"); }},
+      {"change empty", [&] { return c().bHChangeMotDePasse(L"", L"x"); }},
+      {"change unknown", [&] { return c().bHChangeMotDePasse(L"Inconnu", L"x"); }},
+  };
+  for (const STCas& st : tabCas) {
+    EXPECT_FALSE(st.f()) << st.pszNom;
+    EXPECT_TRUE(c().bError()) << st.pszNom;
+  }
+}
+
 }  // namespace vj
