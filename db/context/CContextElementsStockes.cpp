@@ -89,11 +89,16 @@ bool CContext::bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pcl
 }
 
 bool CContext::bHInfoTache(const wchar_t* pszConnexion, int nId, CKLTask** ppclTache) {
+  if (ppclTache != nullptr) *ppclTache = nullptr;
   STAppel st;
   return bOperation(st, [&](STAppel&) {
     if (ppclTache == nullptr) xThrowError(kCTXES_SOURCE, 1902, kQB_ERREUR_GPF);
     // The caller holds the task's one reference before the request, even
-    // when it fails.
+    // when it fails; an attempt run again gives back the one before.
+    if (*ppclTache != nullptr) {
+      (*ppclTache)->dwRelease();
+      *ppclTache = nullptr;
+    }
     *ppclTache = CKLTask::s_pclCreeObjet(nullptr, nullptr);
     if (*ppclTache == nullptr) throw std::bad_alloc();
     // Its parameter array comes from the machine; without one a reply with

@@ -18,6 +18,7 @@ namespace {
 
 constexpr unsigned int kCTXPERF_SOURCE = 3;
 constexpr unsigned int kCTXPERF_ERREUR_DATE = 72351;
+constexpr unsigned int kCTXPERF_ERREUR_PARAMETRE = 72302;
 
 // A date-time of the language: digits (a blank may part the date from the
 // time), at most the year to the milliseconds.
@@ -54,6 +55,8 @@ bool CContext::bHAjouteLiaisonAna(const wchar_t* pszConnexion, const wchar_t* ps
 bool CContext::bHAjouteTache(int* pnId, const wchar_t* pszConnexion, CKLTask* pclTache) {
   STAppel st;
   return bOperation(st, [&](STAppel&) {
+    // No task: a bad parameter, before the server is asked.
+    if (pclTache == nullptr) xThrowError(kCTXPERF_SOURCE, 125, kCTXPERF_ERREUR_PARAMETRE);
     const u32 n = m_clTableManager.xnHAjouteTache(pszConnexion, pclTache);
     if (pnId != nullptr) *pnId = static_cast<int>(n);
     return true;

@@ -9,8 +9,8 @@ class CConvertConst {
  public:
   // The text must be one of "A#" to "F#"; 72302 else.
   static void xCheckMetaRead(const wchar_t* pszTexte);
-  // The text must end with "#" and not begin with it, and hold no "ALL#"
-  // when bInterditTout; 72302 else. The number of "#" in the text.
+  // The text must end with "#" and not begin with it, and hold no code
+  // "ALL" when bInterditTout; 72302 else. The number of "#" in the text.
   static unsigned int dwxCheckRightsOptions(const wchar_t* pszTexte, bool bInterditTout);
 };
 

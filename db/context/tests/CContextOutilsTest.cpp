@@ -83,7 +83,20 @@ TEST(CConvertConst, RightsListsAndMetaReadTexts) {
   EXPECT_EQ(CConvertConst::dwxCheckRightsOptions(L"ALL#", false), 1u);
   for (const wchar_t* psz : {L"#READ#", L"READ#WRITE", L"", static_cast<const wchar_t*>(nullptr)})
     EXPECT_EQ(test::nErreurDe([&] { CConvertConst::dwxCheckRightsOptions(psz, false); }), 72302u);
-  EXPECT_EQ(test::nErreurDe([] { CConvertConst::dwxCheckRightsOptions(L"READ#ALL#", true); }), 72302u);
+  // Refused when changing: the code ALL wherever it stands, not a code
+  // that merely ends with those letters.
+  struct STCas {
+    const wchar_t* pszDroits;
+    unsigned int nErreur;
+    unsigned int nDroits;
+  };
+  for (const STCas& st : {STCas{L"READ#ALL#", 72302, 0}, STCas{L"ALL#READ#", 72302, 0}, STCas{L"ALL#", 72302, 0},
+                          STCas{L"INSTALL#", 0, 1}, STCas{L"READ#INSTALL#WRITE#", 0, 3}, STCas{L"BALL#ALL#", 72302, 0}}) {
+    unsigned int n = 0;
+    EXPECT_EQ(test::nErreurDe([&] { n = CConvertConst::dwxCheckRightsOptions(st.pszDroits, true); }), st.nErreur)
+        << st.pszDroits;
+    EXPECT_EQ(n, st.nDroits) << st.pszDroits;
+  }
   for (const wchar_t* psz : {L"A#", L"C#", L"F#"})
     EXPECT_EQ(test::nErreurDe([&] { CConvertConst::xCheckMetaRead(psz); }), 0u);
   for (const wchar_t* psz : {L"G#", L"A", L"A##", L"a#", static_cast<const wchar_t*>(nullptr)})

@@ -22,6 +22,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CTableManager.h"
 #include "include/IKLTableau.h"
+#include "include/IOnHErrorDelegate.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 #include "tests/support/EnvironnementVM.h"
@@ -277,6 +278,67 @@ TEST_F(PlanificationsContexte, DamagedListRepliesAreRefusedBeforeTheirArray) {
       EXPECT_EQ(nErreur, 72326u) << nGenre << " " << tab.size();
     }
   }
+}
+
+// An absent object is a bad parameter, refused before anything is sent,
+// whatever the server offers; never a read through the null pointer.
+TEST_F(PlanificationsContexte, AnAbsentObjectIsRefusedBeforeAnythingIsSent) {
+  for (int n : {79, 89, 97, 116, 122}) m_pclCanal->Annonce(n);
+  struct STCas {
+    const char* pszNom;
+    std::function<bool()> f;
+    unsigned int nErreur;
+  };
+  int nId = 5;
+  unsigned int nIdSauvegarde = 5;
+  const STCas tabCas[] = {
+      {"task add", [&] { return m_pclContexte->bHAjouteTache(&nId, L"Srv", nullptr); }, 72302},
+      {"task add without identifier", [&] { return m_pclContexte->bHAjouteTache(nullptr, L"Srv", nullptr); }, 72302},
+      {"task change", [&] { return m_pclContexte->bHModifieTache(L"Srv", 3, nullptr); }, 72326},
+      {"backup", [&] { return m_pclContexte->bHSauvegarde(&nIdSauvegarde, L"Srv", nullptr); }, 72302},
+      {"scheduled backup", [&] { return m_pclContexte->bHModifieSauvegardePlanifiee(L"Srv", nullptr, true); }, 72302},
+      {"scheduled optimisation",
+       [&] { return m_pclContexte->bHModifieOptimisationPlanifiee(L"Srv", nullptr, false); }, 72302},
+      {"view schedule", [&] { return m_pclContexte->bHModifiePlanification(L"Srv", nullptr, true); }, 72302},
+      {"view schedule delete", [&] { return m_pclContexte->bHSupprimePlanification(L"Srv", nullptr); }, 72302},
+  };
+  for (const STCas& st : tabCas) {
+    EXPECT_FALSE(st.f()) << st.pszNom;
+    EXPECT_EQ(nErreurLevee(), st.nErreur) << st.pszNom;
+    EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty()) << st.pszNom;
+  }
+  EXPECT_EQ(nIdSauvegarde, 0u);
+}
+
+// A task's information run again (the host answering "again" to a locked
+// database) hands the caller the last attempt's object alone: the one made
+// by the attempt before is given back, not left behind.
+TEST_F(PlanificationsContexte, ATaskInformationRunAgainKeepsOneObject) {
+  class CDelegue final : public IOnHErrorDelegate {
+   public:
+    unsigned int vnOnHError(IQBContextExtended*, bool, int, const wchar_t*) override {
+      ++m_nAppels;
+      return CContext::kREPONSE_REESSAI;
+    }
+    int m_nAppels = 0;
+  } clDelegue;
+  m_pclManager->SetOnHErrorDelegate(&clDelegue);
+  m_pclCanal->Annonce(89);
+  _CXErrorModule7 clBloquee;
+  clBloquee.SetUserError(&gstMyModuleInfo7, 71301u);
+  clBloquee.AddInfo(CXError::EIT_LOGICALTABLENAME, L"Commande");
+  _CXErrorModule7 clRefus;
+  clRefus.SetUserError(&gstMyModuleInfo7, 73225u);
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clBloquee));
+  m_pclCanal->AjouteReponse(CCanalServeurScripte::stReponseErreur(clRefus));
+  CKLTask* pcl = nullptr;
+  EXPECT_FALSE(m_pclContexte->bHInfoTache(L"Srv", 4, &pcl));
+  m_pclManager->SetOnHErrorDelegate(nullptr);
+  EXPECT_EQ(clDelegue.m_nAppels, 1);
+  EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 2u);
+  EXPECT_EQ(nErreurLevee(), 73225u);
+  ASSERT_NE(pcl, nullptr);
+  pcl->dwRelease();
 }
 
 TEST_F(PlanificationsContexte, ARefusedRestoreLeavesTheGaugeAtItsMaximum) {

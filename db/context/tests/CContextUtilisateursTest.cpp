@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ using test::STReponseScriptee;
 constexpr const char* kCTXUT_ANALYSE =
     "analyse A generation=1\n"
     "connexion 7 nom=Srv type=16 base=Compta\n"
+    "connexion 8 nom=Loc type=1 base=Compta\n"
     "table Commande id=3 guid=G3 physique=commande typebase=103 connexion=7\n"
     "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n";
 
@@ -276,6 +278,76 @@ TEST_F(Utilisateurs, AnAnalysisTellsWhetherItHasAPasswordAndTheErrorBeforeStays)
   ASSERT_TRUE(c().bVJDPasswordProtected(m_clDossier.W(L"a.vjd").c_str(), &b));
   EXPECT_EQ(nErreur(), nAvant);
   EXPECT_FALSE(c().bVJDPasswordProtected(m_clDossier.W(L"absente.vjd").c_str(), &b));
+}
+
+// Accounts and rights live on a database server only: on a connection of
+// another kind every operation fails with 73225 and on no connection at all
+// with its unknown name, sending nothing and keeping the records.
+TEST_F(Utilisateurs, AccountsAndRightsNeedAServerConnection) {
+  ASSERT_NO_FATAL_FAILURE(Canal({44, 110, 114}));
+  Texte(&stU().tabTexte[0], L"Marc");
+  Texte(&stU().tabTexte[1], L"secret");
+  Texte(&c().stGetGroupe().tabTexte[0], L"Compta");
+  wchar_t* psz = nullptr;
+  struct STCas {
+    const char* pszNom;
+    std::function<bool(const wchar_t*)> f;
+  };
+  const STCas tabCas[] = {
+      {"user add", [&](const wchar_t* p) { return c().bHAjouteUtilisateur(p); }},
+      {"user change", [&](const wchar_t* p) { return c().bHModifieUtilisateur(p, L"Marc"); }},
+      {"user delete", [&](const wchar_t* p) { return c().bSupprimeUtilisateur(p, L"Marc"); }},
+      {"user info", [&](const wchar_t* p) { return c().bHInfoUtilisateur(p, L"Marc"); }},
+      {"user list", [&](const wchar_t* p) { return c().bHListeUtilisateur(&psz, p); }},
+      {"group add", [&](const wchar_t* p) { return c().bHAjouteGroupe(p); }},
+      {"group change", [&](const wchar_t* p) { return c().bHModifieGroupe(p, L"Compta"); }},
+      {"group delete", [&](const wchar_t* p) { return c().bHSupprimeGroupe(p, L"Compta"); }},
+      {"group info", [&](const wchar_t* p) { return c().bHInfoGroupe(p, L"Compta"); }},
+      {"group list", [&](const wchar_t* p) { return c().bHListeGroupe(&psz, p); }},
+      {"ban", [&](const wchar_t* p) { return c().bHInterditAccesBaseDeDonnees(p, nullptr); }},
+      {"ban end", [&](const wchar_t* p) { return c().bFinHInterditAccesBaseDeDonnees(p, L"Compta"); }},
+      {"right change", [&](const wchar_t* p) { return c().bHModifieDroit(p, L"Marc", 1, L"A#", L"O", nullptr, nullptr); }},
+      {"right info",
+       [&](const wchar_t* p) { return c().bHInfoDroit(&psz, p, L"Marc", 4, L"A#", 0, L"Compta", L"Commande"); }},
+  };
+  for (const STCas& st : tabCas) {
+    for (const wchar_t* pszConnexion : {L"Loc", L"Inconnue"}) {
+      EXPECT_FALSE(st.f(pszConnexion)) << st.pszNom;
+      EXPECT_EQ(nErreur(), std::wstring(pszConnexion) == L"Loc" ? 73225u : 72901u) << st.pszNom;
+      EXPECT_EQ(psz, nullptr) << st.pszNom;
+    }
+  }
+  EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+  EXPECT_STREQ(stU().tabTexte[0].pszGet(), L"Marc");
+  EXPECT_STREQ(stU().tabTexte[1].pszGet(), L"secret");
+  EXPECT_STREQ(c().stGetGroupe().tabTexte[0].pszGet(), L"Compta");
+}
+
+// The password questions and the password change on local files: no
+// rights apply there; a missing, empty or unknown name, or no answer
+// slot, is a failure with an error, never a crash nor a success.
+TEST_F(Utilisateurs, PasswordQuestionsOnBadNamesFail) {
+  bool b = true;
+  struct STCas {
+    const char* pszNom;
+    std::function<bool()> f;
+  };
+  const STCas tabCas[] = {
+      {"analysis null", [&] { return c().bVJDPasswordProtected(nullptr, &b); }},
+      {"analysis empty", [&] { return c().bVJDPasswordProtected(L"", &b); }},
+      {"analysis no answer", [&] { return c().bVJDPasswordProtected(m_clDossier.W(L"a.vjd").c_str(), nullptr); }},
+      {"file null", [&] { return c().bGetPasswordProtected(nullptr, &b); }},
+      {"file empty", [&] { return c().bGetPasswordProtected(L"", &b); }},
+      {"file unknown", [&] { return c().bGetPasswordProtected(L"Inconnu", &b); }},
+      {"file no answer", [&] { return c().bGetPasswordProtected(L"Commande", nullptr); }},
+      {"change null", [&] { return c().bHChangeMotDePasse(nullptr, L"x"); }},
+      {"change empty", [&] { return c().bHChangeMotDePasse(L"", L"x"); }},
+      {"change unknown", [&] { return c().bHChangeMotDePasse(L"Inconnu", L"x"); }},
+  };
+  for (const STCas& st : tabCas) {
+    EXPECT_FALSE(st.f()) << st.pszNom;
+    EXPECT_TRUE(c().bError()) << st.pszNom;
+  }
 }
 
 }  // namespace vj

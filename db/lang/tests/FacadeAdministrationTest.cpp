@@ -78,6 +78,14 @@ class CContexteAdministrationQB7 final : public test::CContexteEnregistreurQB7 {
     return J(L"bHClusterEtat " + sArg(a) + L" " + sArg(m));
   }
   bool bHRAZClient() override { return J(L"bHRAZClient"); }
+  bool bHInfoSauvegarde(wchar_t** pp, const wchar_t* c, unsigned int n) override {
+    *pp = nullptr;
+    return J(L"bHInfoSauvegarde " + sArg(c) + L" " + sNum(n));
+  }
+  bool bHActiveTache(signed char* pb, const wchar_t* c, int n, bool bEtat, bool bQuestion) override {
+    *pb = 0;
+    return J(L"bHActiveTache " + sArg(c) + L" " + sNum(n) + L" " + sNum(bEtat) + L" " + sNum(bQuestion));
+  }
   IKLTableau* m_piTableau = nullptr;
 };
 
@@ -106,6 +114,7 @@ TEST_F(ComposanteQB7Administration, EveryOverloadReachesTheEngineWithItsFixedVal
   const wchar_t* pszNul = nullptr;
   int n = 3;
   int o = 5;
+  int z = 0x100;  // a state whose low byte is 0
   test::CFakeJaugeExec clJauge;
   IJaugeExec* pj = &clJauge;
   const std::vector<STCasAdm> tabCas = {
@@ -134,6 +143,13 @@ TEST_F(ComposanteQB7Administration, EveryOverloadReachesTheEngineWithItsFixedVal
       {"HClusterEtat", 0, {&a, &m}, L"bHClusterEtat 'hote:4997' 'pw'"},
       {"HRAZClient", 0, {}, L"bHRAZClient"},
       {"HListePlanification", 0, {&c, &n}, L"bHListePlanification 'CNX' 3"},
+      {"HInfoSauvegarde", 0, {&c}, L"bHInfoSauvegarde 'CNX' 0"},
+      {"HInfoSauvegarde", 1, {&c, &n}, L"bHInfoSauvegarde 'CNX' 3"},
+      // Without a state the server is asked (state 0, query flag 1); with
+      // one, its low byte is set (query flag 0).
+      {"HGereTache", 0, {&c, &n}, L"bHActiveTache 'CNX' 3 0 1"},
+      {"HGereTache", 1, {&c, &n, &o}, L"bHActiveTache 'CNX' 3 1 0"},
+      {"HGereTache", 1, {&c, &n, &z}, L"bHActiveTache 'CNX' 3 0 0"},
   };
   for (const STCasAdm& st : tabCas)
     EXPECT_EQ(sAppelle(st.pszFonction, st.nSyntaxe, st.tab), st.pszAttendu) << st.pszFonction << " " << st.nSyntaxe;
