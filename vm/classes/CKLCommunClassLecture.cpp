@@ -1,7 +1,9 @@
 // The reader of the class record (layout in CClasseRecord.h).
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -65,6 +67,8 @@ class CLecteurClasse {
 
   bool bEntete();
   bool bPlateformes();
+  // Whether pclCible is pclDepuis or one of its bases, at any depth.
+  static bool bAtteint(const CKLCommunClass* pclDepuis, const CKLCommunClass* pclCible);
   bool bHeritage();
   bool bMembres();
   bool bMembre();
@@ -160,6 +164,22 @@ bool CLecteurClasse::bPlateformes() {
   return true;
 }
 
+bool CLecteurClasse::bAtteint(const CKLCommunClass* pclDepuis, const CKLCommunClass* pclCible) {
+  std::vector<const CKLCommunClass*> tabVues, tabPile{pclDepuis};
+  while (!tabPile.empty()) {
+    const CKLCommunClass* p = tabPile.back();
+    tabPile.pop_back();
+    if (p == pclCible) return true;
+    if (std::find(tabVues.begin(), tabVues.end(), p) != tabVues.end()) continue;
+    tabVues.push_back(p);
+    for (int i = 0; i < p->nGetNbBase(); ++i) {
+      const CInfoBase* pclBase = p->pclGetBase(i);
+      if (pclBase != nullptr && pclBase->pclClasse != nullptr) tabPile.push_back(pclBase->pclClasse);
+    }
+  }
+  return false;
+}
+
 bool CLecteurClasse::bHeritage() {
   u16 n = 0;
   if (!bMagie(kMAGIC_HERITAGE) || !bMot(n)) return false;
@@ -173,6 +193,10 @@ bool CLecteurClasse::bHeritage() {
     if (m_piGestType == nullptr) return false;
     CKLCommunClass* pclBase = m_piGestType->vpclGetKLClass(clNom.pszGet());
     if (pclBase == nullptr) return false;
+    // A base that is this class or derives from it (the loader hands back
+    // the entry being read) would close a cycle that every walk of the
+    // hierarchy follows without end: damaged code.
+    if (bAtteint(pclBase, &m_cl)) return false;
     const i32 nTaille = pclBase->nGetTailleInstance();
     const i32 nSections = pclBase->nGetNbSection();
     m_cl._vpclAddBaseClass(pclBase, nAcces, nOffset, nOffsetSection);

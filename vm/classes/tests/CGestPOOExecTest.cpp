@@ -8,6 +8,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/FakeClasses.h"
 #include "tests/support/assembleur/EnregistrementClasse.h"
@@ -16,6 +18,7 @@
 #include "vm/context/CContexteExecution.h"
 #include "vm/context/CElementExecution.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/utilities/CNomStandardPile.h"
 
 namespace vj {
 namespace {
@@ -86,13 +89,60 @@ TEST(CGestPOOExec, UneClasseEtSesBasesSontChargeesUneFois) {
   EXPECT_EQ(s.m_clGest.pclGetClasseStandard(L"BASE", nullptr), s.m_clGest.pclGetClasse(1));
 }
 
+// The reading finds the class's own entry instead of loading it again; a
+// class that is its own base is damaged code (a hierarchy without end).
 TEST(CGestPOOExec, UneClasseQuiSeNommeCommeBaseSeChargeUneFois) {
   CSource s;
   s.Ajoute(L"Boucle", {{L"Boucle", 2}});
-  CKLClass* pcl = s.m_clGest.pclGetKLClass(L"Boucle");
-  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(s.m_clGest.pclGetKLClass(L"Boucle"), nullptr);
   EXPECT_EQ(s.m_nCreations, 1);
-  EXPECT_EQ(s.m_clGest.nGetNbClasse(), 1);
+  EXPECT_EQ(s.m_clGest.clGetErreur().nGetUserErrorCode(), 2408u);
+  EXPECT_EQ(s.m_clGest.nGetNbClasse(), 0);
+}
+
+// Bases that close a cycle through other classes: the class asked for
+// fails with 2408; what stays loaded has a hierarchy with an end, which
+// lookups of absent names, the ancestor test and a second request walk
+// and leave.
+TEST(CGestPOOExec, UnCycleDeBasesEstDuCodeAbime) {
+  struct STCas {
+    const char* pszCas;
+    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> tabBase;  // class, its bases
+    std::wstring sDemandee;
+  };
+  const STCas tab[] = {
+      {"deux classes", {{L"A", {L"B"}}, {L"B", {L"A"}}}, L"A"},
+      {"trois classes", {{L"A", {L"B"}}, {L"B", {L"C"}}, {L"C", {L"A"}}}, L"A"},
+      {"cycle sous une base saine", {{L"D", {L"A"}}, {L"A", {L"B"}}, {L"B", {L"A"}}}, L"D"},
+      {"par la seconde base", {{L"A", {L"S", L"B"}}, {L"S", {}}, {L"B", {L"S", L"A"}}}, L"A"},
+  };
+  for (const STCas& c : tab) {
+    SCOPED_TRACE(c.pszCas);
+    CSource s;
+    for (const auto& [sClasse, tabNom] : c.tabBase) {
+      std::vector<std::pair<std::wstring, u8>> tabBase;
+      for (const std::wstring& sBase : tabNom) tabBase.emplace_back(sBase, 2);
+      s.Ajoute(sClasse.c_str(), std::move(tabBase));
+    }
+    EXPECT_EQ(s.m_clGest.pclGetKLClass(c.sDemandee.c_str()), nullptr);
+    EXPECT_EQ(s.m_clGest.clGetErreur().nGetUserErrorCode(), 2408u);
+    CNomStandardPile clAbsent(L"Absent");
+    for (int i = 0; i < s.m_clGest.nGetNbClasse(); ++i) {
+      CKLClass* pcl = s.m_clGest.pclGetClasse(i);
+      u8 nAcces = 2;
+      EXPECT_EQ(pcl->CKLCommunClass::vpclGetMembre(clAbsent, nAcces, 0), nullptr);
+      nAcces = 2;
+      EXPECT_EQ(pcl->CKLCommunClass::vpclGetMethode(clAbsent, nAcces, 0), nullptr);
+      test::CClasseDeuxMembres clAutre(L"Autre");
+      EXPECT_EQ(pcl->CKLCommunClass::nEstAncetre(&clAutre), 0);
+    }
+    // Asked again: read anew against what stayed, with an end either way.
+    CKLClass* pcl = s.m_clGest.pclGetKLClass(c.sDemandee.c_str());
+    if (pcl != nullptr) {
+      u8 nAcces = 2;
+      EXPECT_EQ(pcl->CKLCommunClass::vpclGetMembre(clAbsent, nAcces, 0), nullptr);
+    }
+  }
 }
 
 TEST(CGestPOOExec, InconnueEtIllisible) {
