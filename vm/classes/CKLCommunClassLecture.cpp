@@ -82,6 +82,7 @@ class CLecteurClasse {
   u32 m_nOptions;
   IGestType* m_piGestType;
   u16 m_nVersion = 0;
+  i64 m_nSommeBases = 0;  // the bases' instance sizes, summed without wrapping
   int m_nPlateforme = 6;
   u32 m_anTaille[kNB_PLATEFORME] = {};
   u32 m_anBase[kNB_PLATEFORME] = {};
@@ -202,6 +203,7 @@ bool CLecteurClasse::bHeritage() {
     m_cl._vpclAddBaseClass(pclBase, nAcces, nOffset, nOffsetSection);
     nOffset += static_cast<u32>(nTaille);
     nOffsetSection += static_cast<u32>(nSections);
+    m_nSommeBases += nTaille;
   }
   m_cl.m_nTailleBase = static_cast<i32>(nOffset);
   m_cl.m_nNbSectionBase = static_cast<i32>(nOffsetSection);
@@ -353,11 +355,14 @@ bool CLecteurClasse::bProprietes() {
 }
 
 // Offsets and critical-section indexes come from the file: each must
-// address the instance's own part or the static block.
+// address the instance's own part or the static block. The base parts,
+// laid end to end from the start of the instance, must fit in the base
+// part the file gives (each base lays out its part with its own sizes).
 bool CLecteurClasse::bVerifieMembres() const {
   const i64 nPartPropre = static_cast<i64>(m_cl.m_nTailleInstance) - m_cl.m_nTailleBase;
   const i64 nSectionsPropres = static_cast<i64>(m_cl.m_nNbSection) - m_cl.m_nNbSectionBase;
   if (m_cl.m_nTailleBase < 0 || nPartPropre < 0) return false;
+  if (m_nSommeBases > m_cl.m_nTailleBase) return false;
   for (const auto& p : m_cl.m_tabMembre) {
     const i64 nTaille = p->clType.nGetSize();
     const i64 nLimite = p->bGlobal() ? m_cl.m_nTailleStatique : nPartPropre;

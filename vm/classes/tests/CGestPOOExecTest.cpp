@@ -19,6 +19,7 @@
 #include "vm/context/CElementExecution.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/utilities/CNomStandardPile.h"
+#include "vm/variables/CInstanceClasse.h"
 
 namespace vj {
 namespace {
@@ -58,7 +59,15 @@ class CSource : public CGestPOOExec::ISource {
   void Ajoute(const wchar_t* pszNom, std::vector<std::pair<std::wstring, u8>> tabBase = {}, u16 wFin = 0x1C1A) {
     asm_::STClasse st;
     st.sNom = pszNom;
-    for (u32& s : st.anTaille) s = 16;
+    // 16 bytes of its own after its bases' parts (a base not added yet
+    // counts 16).
+    u32 nBases = 0;
+    for (const auto& [sBase, nAcces] : tabBase) {
+      auto it = m_tabRecord.find(sBase);
+      nBases += it != m_tabRecord.end() ? it->second.anTaille[6] : 16;
+    }
+    for (u32& s : st.anBase) s = nBases;
+    for (u32& s : st.anTaille) s = nBases + 16;
     st.tabBase = std::move(tabBase);
     st.wFin = wFin;
     m_tabRecord[pszNom] = st;
@@ -142,6 +151,51 @@ TEST(CGestPOOExec, UnCycleDeBasesEstDuCodeAbime) {
       u8 nAcces = 2;
       EXPECT_EQ(pcl->CKLCommunClass::vpclGetMembre(clAbsent, nAcces, 0), nullptr);
     }
+  }
+}
+
+// The record gives the instance and base part sizes for the platform: bases
+// that do not fit in the base part it gives would be laid out past the
+// instance's memory. Such a class is damaged code; one whose bases fit is
+// read and its instances start and end.
+TEST(CGestPOOExec, DesBasesQuiDepassentLaPartDesBasesSontDuCodeAbime) {
+  struct STCas {
+    const char* pszCas;
+    std::vector<std::wstring> tabBase;
+    u32 nTaille, nTailleBase;  // of the derived class
+    bool bLue;
+  };
+  // Each class has 16 bytes of its own (CClasseDeuxMembres); so has each base.
+  const STCas tab[] = {
+      {"une base dans sa part", {L"Base"}, 32, 16, true},
+      {"deux bases dans leur part", {L"Base", L"Autre"}, 48, 32, true},
+      {"part des bases vide", {L"Base"}, 16, 0, false},
+      {"part trop courte", {L"Base"}, 24, 8, false},
+      {"la seconde base sur la part propre", {L"Base", L"Autre"}, 32, 16, false},
+      {"la meme base deux fois hors de l'instance", {L"Base", L"Base"}, 16, 0, false},
+      {"trois bases hors de l'instance", {L"Base", L"Autre", L"Base"}, 32, 16, false},
+  };
+  for (const STCas& c : tab) {
+    SCOPED_TRACE(c.pszCas);
+    CSource s;
+    s.Ajoute(L"Base");
+    s.Ajoute(L"Autre");
+    std::vector<std::pair<std::wstring, u8>> tabBase;
+    for (const std::wstring& sBase : c.tabBase) tabBase.emplace_back(sBase, 2);
+    s.Ajoute(L"Derivee", std::move(tabBase));
+    asm_::STClasse& st = s.m_tabRecord[L"Derivee"];
+    for (u32& n : st.anTaille) n = c.nTaille;
+    for (u32& n : st.anBase) n = c.nTailleBase;
+    CKLClass* pcl = s.m_clGest.pclGetKLClass(L"Derivee");
+    EXPECT_EQ(pcl != nullptr, c.bLue);
+    if (pcl == nullptr) {
+      EXPECT_EQ(s.m_clGest.clGetErreur().nGetUserErrorCode(), 2408u);
+      continue;
+    }
+    pcl->InitManipClass();
+    CInstanceClasse* pclInstance = pcl->pclInitInstance(1, L"i", nullptr, nullptr);
+    ASSERT_NE(pclInstance, nullptr);
+    EXPECT_TRUE(CKLClass::s_bLibereInstance(pclInstance, 0, nullptr));
   }
 }
 
