@@ -6,9 +6,10 @@
 // answers the platform the input chooses. Properties:
 // - the reader never leaves the cursor past the buffer's end;
 // - an accepted description is coherent: its base part and instance sizes
-//   are not negative, every member lies inside the instance's own part (or
-//   the static block) with a critical-section index among its own or -1,
-//   the constructor and destructor are methods of the table;
+//   are not negative, its bases' parts fit in its base part, every member
+//   lies inside the instance's own part (or the static block) with a
+//   critical-section index among its own or -1, the constructor and
+//   destructor are methods of the table;
 // - lookups over it by every member's name find a member, and lookups of
 //   another name and the ancestor test come back (the hierarchy has an
 //   end: a base that is the class or derives from it is refused);
@@ -105,6 +106,9 @@ class CGest final : public IGestType {
 
 void VerifieCoherente(CClasse& cl) {
   Verifie(cl.nGetTailleBase() >= 0 && cl.nGetTailleInstance() >= cl.nGetTailleBase());
+  i64 nBases = 0;
+  for (int i = 0; i < cl.nGetNbBase(); ++i) nBases += cl.pclGetBase(i)->pclClasse->nGetTailleInstance();
+  Verifie(nBases <= cl.nGetTailleBase());
   for (int i = 0; i < cl.nGetNbMembre(); ++i) {
     const CInfoMembre* p = cl.pclGetMembreIndice(i);
     const i64 nFin = static_cast<i64>(p->nOffset) + p->clType.nGetSize();
