@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "util/buffers/CSimpleBuffer.h"
@@ -69,6 +70,9 @@ class CLecteurClasse {
   bool bPlateformes();
   // Whether pclCible is pclDepuis or one of its bases, at any depth.
   static bool bAtteint(const CKLCommunClass* pclDepuis, const CKLCommunClass* pclCible);
+  // Whether the class's hierarchy, laid out part by part as instances and
+  // dispatch trees lay it out, stays within the bounds below.
+  bool bHierarchieBornee() const;
   bool bHeritage();
   bool bMembres();
   bool bMembre();
@@ -181,6 +185,52 @@ bool CLecteurClasse::bAtteint(const CKLCommunClass* pclDepuis, const CKLCommunCl
   return false;
 }
 
+namespace {
+
+// An instance's layout and its dispatch tree hold one part for the class
+// and one for each base entry at any depth (a base named twice, or reached
+// along two roads, has two parts): bases that share bases double the parts
+// at each level. Past these bounds a hierarchy is damaged code (the
+// run-time class's lookups stop at the same depth).
+constexpr i64 kPARTIES_MAX = 4096;
+constexpr int kPROFONDEUR_HIERARCHIE_MAX = 64;
+
+struct STMesureHierarchie {
+  i64 nParties = 1;
+  int nProfondeur = 1;
+};
+
+// The parts and depth of a class's hierarchy, each class measured once;
+// stops early once a bound is passed.
+STMesureHierarchie stMesure(const CKLCommunClass* pcl, int nNiveau,
+                            std::unordered_map<const CKLCommunClass*, STMesureHierarchie>& tabVues) {
+  auto it = tabVues.find(pcl);
+  if (it != tabVues.end()) return it->second;
+  STMesureHierarchie st;
+  if (nNiveau > kPROFONDEUR_HIERARCHIE_MAX) {
+    st.nProfondeur = kPROFONDEUR_HIERARCHIE_MAX + 1;
+    return st;
+  }
+  for (int i = 0; i < pcl->nGetNbBase(); ++i) {
+    const CInfoBase* pclBase = pcl->pclGetBase(i);
+    if (pclBase == nullptr || pclBase->pclClasse == nullptr) continue;
+    const STMesureHierarchie stBase = stMesure(pclBase->pclClasse, nNiveau + 1, tabVues);
+    st.nParties += stBase.nParties;
+    st.nProfondeur = std::max(st.nProfondeur, stBase.nProfondeur + 1);
+    if (st.nParties > kPARTIES_MAX || st.nProfondeur > kPROFONDEUR_HIERARCHIE_MAX) return st;
+  }
+  tabVues.emplace(pcl, st);
+  return st;
+}
+
+}  // namespace
+
+bool CLecteurClasse::bHierarchieBornee() const {
+  std::unordered_map<const CKLCommunClass*, STMesureHierarchie> tabVues;
+  const STMesureHierarchie st = stMesure(&m_cl, 1, tabVues);
+  return st.nParties <= kPARTIES_MAX && st.nProfondeur <= kPROFONDEUR_HIERARCHIE_MAX;
+}
+
 bool CLecteurClasse::bHeritage() {
   u16 n = 0;
   if (!bMagie(kMAGIC_HERITAGE) || !bMot(n)) return false;
@@ -207,7 +257,7 @@ bool CLecteurClasse::bHeritage() {
   }
   m_cl.m_nTailleBase = static_cast<i32>(nOffset);
   m_cl.m_nNbSectionBase = static_cast<i32>(nOffsetSection);
-  return true;
+  return bHierarchieBornee();
 }
 
 bool CLecteurClasse::bMembres() {

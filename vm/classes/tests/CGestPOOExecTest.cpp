@@ -199,6 +199,47 @@ TEST(CGestPOOExec, DesBasesQuiDepassentLaPartDesBasesSontDuCodeAbime) {
   }
 }
 
+// Instances and dispatch trees hold a part for each base entry at any
+// depth: a hierarchy past 64 levels, or past 4096 parts (bases that share
+// bases double them at each level), is damaged code; one at the bounds is
+// read and prepared.
+TEST(CGestPOOExec, UneHierarchieSansBorneEstDuCodeAbime) {
+  struct STCas {
+    const char* pszCas;
+    int nNiveaux;   // classes C1..Cn above C0
+    int nBases;     // each class's bases: its predecessor, that many times
+    bool bLue;
+  };
+  const STCas tab[] = {
+      {"64 niveaux", 63, 1, true},
+      {"65 niveaux", 64, 1, false},
+      {"4095 parties", 11, 2, true},
+      {"8191 parties", 12, 2, false},
+      {"trois bases par niveau", 8, 3, false},
+  };
+  for (const STCas& c : tab) {
+    SCOPED_TRACE(c.pszCas);
+    CSource s;
+    s.Ajoute(L"C0");
+    for (int i = 1; i <= c.nNiveaux; ++i) {
+      const std::wstring sBase = L"C" + std::to_wstring(i - 1);
+      s.Ajoute((L"C" + std::to_wstring(i)).c_str(), std::vector<std::pair<std::wstring, u8>>(
+                                                          static_cast<size_t>(c.nBases), {sBase, 2}));
+    }
+    const std::wstring sHaut = L"C" + std::to_wstring(c.nNiveaux);
+    CKLClass* pcl = s.m_clGest.pclGetKLClass(sHaut.c_str());
+    EXPECT_EQ(pcl != nullptr, c.bLue);
+    if (pcl == nullptr) {
+      EXPECT_EQ(s.m_clGest.clGetErreur().nGetUserErrorCode(), 2408u);
+      continue;
+    }
+    pcl->InitManipClass();
+    CNomStandardPile clAbsent(L"Absent");
+    u8 nAcces = 2;
+    EXPECT_EQ(pcl->CKLCommunClass::vpclGetMembre(clAbsent, nAcces, 0), nullptr);
+  }
+}
+
 TEST(CGestPOOExec, InconnueEtIllisible) {
   CSource s;
   EXPECT_EQ(s.m_clGest.pclGetKLClass(L"Absente"), nullptr);
