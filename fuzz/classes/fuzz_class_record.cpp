@@ -1,13 +1,18 @@
 // Reads any bytes as a class record (vm/classes/CClasseRecord.h) into a new
 // description, the bytes plain or coded from a chosen byte on, with a small
 // type manager that knows one base class ("Base", 8 bytes, one critical
-// section) and answers the platform the input chooses. Properties:
+// section), the description being read ("Elle", as a class loader hands
+// back the entry it is reading) and a class derived from it ("Fils"), and
+// answers the platform the input chooses. Properties:
 // - the reader never leaves the cursor past the buffer's end;
 // - an accepted description is coherent: its base part and instance sizes
-//   are not negative, every member lies inside the instance's own part (or
-//   the static block) with a critical-section index among its own or -1,
-//   the constructor and destructor are methods of the table;
-// - lookups over it by every member's name find a member;
+//   are not negative, its bases' parts fit in its base part, every member
+//   lies inside the instance's own part (or the static block) with a
+//   critical-section index among its own or -1, the constructor and
+//   destructor are methods of the table;
+// - lookups over it by every member's name find a member, and lookups of
+//   another name and the ancestor test come back (the hierarchy has an
+//   end: a base that is the class or derives from it is refused);
 // - everything it holds is released (the sanitizer's leak check and the
 //   live count of bases).
 //
@@ -51,10 +56,25 @@ class CGest final : public IGestType {
     m_pclBase->DonneTaille(8);
     m_pclBase->AddRef();
   }
-  ~CGest() { m_pclBase->Release(); }
+  ~CGest() {
+    if (m_pclFils != nullptr) m_pclFils->Release();
+    m_pclBase->Release();
+  }
+  // The description being read and a class derived from it.
+  void SetLue(CClasse* pcl) {
+    m_pclLue = pcl;
+    m_pclFils = new CClasse();
+    m_pclFils->SetNom(L"Fils");
+    m_pclFils->AddRef();
+    m_pclFils->_vpclAddBaseClass(pcl, 2, 0, 0);
+  }
   CBaseTypeStructure* vpclCreeTableau(signed char) override { return nullptr; }
   CKLCommunClass* vpclGetKLClass(const wchar_t* psz) override {
-    return m_pclBase->clGetNom() == CTString(psz) ? m_pclBase : nullptr;
+    const CTString clNom(psz);
+    if (m_pclBase->clGetNom() == clNom) return m_pclBase;
+    if (m_pclLue != nullptr && clNom == CTString(L"Elle")) return m_pclLue;
+    if (m_pclFils != nullptr && m_pclFils->clGetNom() == clNom) return m_pclFils;
+    return nullptr;
   }
   CKLCommunClass* vpclCreeStructure() override { return nullptr; }
   CKLCommunClass* vpclChercheClasseCompilationDynamique(const wchar_t*) override { return nullptr; }
@@ -80,10 +100,15 @@ class CGest final : public IGestType {
  private:
   int m_nPlateforme;
   CClasse* m_pclBase;
+  CClasse* m_pclLue = nullptr;
+  CClasse* m_pclFils = nullptr;
 };
 
 void VerifieCoherente(CClasse& cl) {
   Verifie(cl.nGetTailleBase() >= 0 && cl.nGetTailleInstance() >= cl.nGetTailleBase());
+  i64 nBases = 0;
+  for (int i = 0; i < cl.nGetNbBase(); ++i) nBases += cl.pclGetBase(i)->pclClasse->nGetTailleInstance();
+  Verifie(nBases <= cl.nGetTailleBase());
   for (int i = 0; i < cl.nGetNbMembre(); ++i) {
     const CInfoMembre* p = cl.pclGetMembreIndice(i);
     const i64 nFin = static_cast<i64>(p->nOffset) + p->clType.nGetSize();
@@ -97,6 +122,16 @@ void VerifieCoherente(CClasse& cl) {
     CNomStandardPile clNom(p->clNom.pszGet());
     u8 nAcces = 2;
     Verifie(cl.vpclGetMembre(clNom, nAcces, 1) != nullptr);
+  }
+  {
+    // (The name may be in the record: only the coming back counts.)
+    CNomStandardPile clAbsent(L"\x01");
+    u8 nAcces = 2;
+    (void)cl.vpclGetMembre(clAbsent, nAcces, 0);
+    nAcces = 2;
+    (void)cl.vpclGetMethode(clAbsent, nAcces, 0);
+    CClasse clAutre;
+    Verifie(cl.nEstAncetre(&clAutre) == 0);
   }
   for (CInfoMethode* p : {cl.pclGetConstructeur(), cl.pclGetDestructeur()}) {
     if (p == nullptr) continue;
@@ -117,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     fuzz::RemplitBuffer(b, pData + 2, nTaille - 2, (pData[0] & 8) != 0, pData[1]);
     auto* pcl = new CClasse();
     pcl->AddRef();
+    gest.SetLue(pcl);
     const bool bOk = pcl->bDeserialise(b, 0, &gest);
     Verifie(b.dwGetOffset() <= b.dwGetSize());
     if (bOk) VerifieCoherente(*pcl);

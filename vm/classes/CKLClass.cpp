@@ -116,10 +116,8 @@ bool CKLClass::s_bLibereInstance(CInstanceClasse* pclInstance, int nFlags, CVM* 
     // The last language reference, or an explicit release: the instance
     // ends for the language while the reference being given back still
     // holds its block.
-    constexpr u32 kFINIE =
-        CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT | CInstanceClasse::kETAT_ERREUR;
     CKLClass* pclClasse = pclInstance->pclGetClasse();
-    if (pclClasse != nullptr && (pclInstance->dwGetEtat() & kFINIE) == 0) {
+    if (pclClasse != nullptr && pclInstance->bPrendFinLangage()) {
       b = bFinInstanceLangage(pclInstance, pclClasse, pclVM);
     }
   }

@@ -20,11 +20,9 @@ bool CKLClass::s_bLibereReferenceInstance(CInstanceClasse* pclInstance, unsigned
   bool b = true;
   if ((nOptions & kREFERENCE_DYNAMIQUE) == 0) {
     const bool bDernier = pclInstance->nRetireReferenceLangage() == 0;
-    constexpr u32 kFINIE =
-        CInstanceClasse::kETAT_DESTRUCTEUR | CInstanceClasse::kETAT_DETRUIT | CInstanceClasse::kETAT_ERREUR;
     CKLClass* pclClasse = pclInstance->pclGetClasse();
     if ((bDernier || (nOptions & kREFERENCE_PROPRIETAIRE) != 0) && pclClasse != nullptr &&
-        (pclInstance->dwGetEtat() & kFINIE) == 0) {
+        pclInstance->bPrendFinLangage()) {
       b = bFinInstanceLangage(pclInstance, pclClasse, pclVM);
     }
   }

@@ -1,7 +1,10 @@
 // The reader of the class record (layout in CClasseRecord.h).
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <unordered_map>
+#include <vector>
 
 #include "util/buffers/CSimpleBuffer.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -65,6 +68,11 @@ class CLecteurClasse {
 
   bool bEntete();
   bool bPlateformes();
+  // Whether pclCible is pclDepuis or one of its bases, at any depth.
+  static bool bAtteint(const CKLCommunClass* pclDepuis, const CKLCommunClass* pclCible);
+  // Whether the class's hierarchy, laid out part by part as instances and
+  // dispatch trees lay it out, stays within the bounds below.
+  bool bHierarchieBornee() const;
   bool bHeritage();
   bool bMembres();
   bool bMembre();
@@ -78,6 +86,7 @@ class CLecteurClasse {
   u32 m_nOptions;
   IGestType* m_piGestType;
   u16 m_nVersion = 0;
+  i64 m_nSommeBases = 0;  // the bases' instance sizes, summed without wrapping
   int m_nPlateforme = 6;
   u32 m_anTaille[kNB_PLATEFORME] = {};
   u32 m_anBase[kNB_PLATEFORME] = {};
@@ -160,6 +169,68 @@ bool CLecteurClasse::bPlateformes() {
   return true;
 }
 
+bool CLecteurClasse::bAtteint(const CKLCommunClass* pclDepuis, const CKLCommunClass* pclCible) {
+  std::vector<const CKLCommunClass*> tabVues, tabPile{pclDepuis};
+  while (!tabPile.empty()) {
+    const CKLCommunClass* p = tabPile.back();
+    tabPile.pop_back();
+    if (p == pclCible) return true;
+    if (std::find(tabVues.begin(), tabVues.end(), p) != tabVues.end()) continue;
+    tabVues.push_back(p);
+    for (int i = 0; i < p->nGetNbBase(); ++i) {
+      const CInfoBase* pclBase = p->pclGetBase(i);
+      if (pclBase != nullptr && pclBase->pclClasse != nullptr) tabPile.push_back(pclBase->pclClasse);
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// An instance's layout and its dispatch tree hold one part for the class
+// and one for each base entry at any depth (a base named twice, or reached
+// along two roads, has two parts): bases that share bases double the parts
+// at each level. Past these bounds a hierarchy is damaged code (the
+// run-time class's lookups stop at the same depth).
+constexpr i64 kPARTIES_MAX = 4096;
+constexpr int kPROFONDEUR_HIERARCHIE_MAX = 64;
+
+struct STMesureHierarchie {
+  i64 nParties = 1;
+  int nProfondeur = 1;
+};
+
+// The parts and depth of a class's hierarchy, each class measured once;
+// stops early once a bound is passed.
+STMesureHierarchie stMesure(const CKLCommunClass* pcl, int nNiveau,
+                            std::unordered_map<const CKLCommunClass*, STMesureHierarchie>& tabVues) {
+  auto it = tabVues.find(pcl);
+  if (it != tabVues.end()) return it->second;
+  STMesureHierarchie st;
+  if (nNiveau > kPROFONDEUR_HIERARCHIE_MAX) {
+    st.nProfondeur = kPROFONDEUR_HIERARCHIE_MAX + 1;
+    return st;
+  }
+  for (int i = 0; i < pcl->nGetNbBase(); ++i) {
+    const CInfoBase* pclBase = pcl->pclGetBase(i);
+    if (pclBase == nullptr || pclBase->pclClasse == nullptr) continue;
+    const STMesureHierarchie stBase = stMesure(pclBase->pclClasse, nNiveau + 1, tabVues);
+    st.nParties += stBase.nParties;
+    st.nProfondeur = std::max(st.nProfondeur, stBase.nProfondeur + 1);
+    if (st.nParties > kPARTIES_MAX || st.nProfondeur > kPROFONDEUR_HIERARCHIE_MAX) return st;
+  }
+  tabVues.emplace(pcl, st);
+  return st;
+}
+
+}  // namespace
+
+bool CLecteurClasse::bHierarchieBornee() const {
+  std::unordered_map<const CKLCommunClass*, STMesureHierarchie> tabVues;
+  const STMesureHierarchie st = stMesure(&m_cl, 1, tabVues);
+  return st.nParties <= kPARTIES_MAX && st.nProfondeur <= kPROFONDEUR_HIERARCHIE_MAX;
+}
+
 bool CLecteurClasse::bHeritage() {
   u16 n = 0;
   if (!bMagie(kMAGIC_HERITAGE) || !bMot(n)) return false;
@@ -173,15 +244,20 @@ bool CLecteurClasse::bHeritage() {
     if (m_piGestType == nullptr) return false;
     CKLCommunClass* pclBase = m_piGestType->vpclGetKLClass(clNom.pszGet());
     if (pclBase == nullptr) return false;
+    // A base that is this class or derives from it (the loader hands back
+    // the entry being read) would close a cycle that every walk of the
+    // hierarchy follows without end: damaged code.
+    if (bAtteint(pclBase, &m_cl)) return false;
     const i32 nTaille = pclBase->nGetTailleInstance();
     const i32 nSections = pclBase->nGetNbSection();
     m_cl._vpclAddBaseClass(pclBase, nAcces, nOffset, nOffsetSection);
     nOffset += static_cast<u32>(nTaille);
     nOffsetSection += static_cast<u32>(nSections);
+    m_nSommeBases += nTaille;
   }
   m_cl.m_nTailleBase = static_cast<i32>(nOffset);
   m_cl.m_nNbSectionBase = static_cast<i32>(nOffsetSection);
-  return true;
+  return bHierarchieBornee();
 }
 
 bool CLecteurClasse::bMembres() {
@@ -329,11 +405,14 @@ bool CLecteurClasse::bProprietes() {
 }
 
 // Offsets and critical-section indexes come from the file: each must
-// address the instance's own part or the static block.
+// address the instance's own part or the static block. The base parts,
+// laid end to end from the start of the instance, must fit in the base
+// part the file gives (each base lays out its part with its own sizes).
 bool CLecteurClasse::bVerifieMembres() const {
   const i64 nPartPropre = static_cast<i64>(m_cl.m_nTailleInstance) - m_cl.m_nTailleBase;
   const i64 nSectionsPropres = static_cast<i64>(m_cl.m_nNbSection) - m_cl.m_nNbSectionBase;
   if (m_cl.m_nTailleBase < 0 || nPartPropre < 0) return false;
+  if (m_nSommeBases > m_cl.m_nTailleBase) return false;
   for (const auto& p : m_cl.m_tabMembre) {
     const i64 nTaille = p->clType.nGetSize();
     const i64 nLimite = p->bGlobal() ? m_cl.m_nTailleStatique : nPartPropre;

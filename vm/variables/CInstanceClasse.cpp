@@ -72,6 +72,15 @@ void CInstanceClasse::SetEtat(u32 dwFlags) noexcept {
   std::atomic_ref<u32>(m_dwEtat).fetch_or(dwFlags, std::memory_order_acq_rel);
 }
 
+bool CInstanceClasse::bPrendFinLangage() noexcept {
+  std::atomic_ref<u32> a(m_dwEtat);
+  u32 dw = a.load(std::memory_order_acquire);
+  do {
+    if ((dw & (kETAT_DESTRUCTEUR | kETAT_DETRUIT | kETAT_ERREUR)) != 0) return false;
+  } while (!a.compare_exchange_weak(dw, dw | kETAT_DESTRUCTEUR, std::memory_order_acq_rel, std::memory_order_acquire));
+  return true;
+}
+
 i32 CInstanceClasse::nGetCompteTotal() const noexcept {
   return std::atomic_ref<i32>(const_cast<i32&>(m_nRefTotal)).load(std::memory_order_acquire);
 }

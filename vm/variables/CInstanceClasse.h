@@ -97,6 +97,11 @@ class CInstanceClasse : public CGeneriqueAccesDonnee, public ISourceAssociation 
   CKLClass* pclGetClasse() const noexcept { return m_pclClasse; }
   u32 dwGetEtat() const noexcept;
   void SetEtat(u32 dwFlags) noexcept;  // adds flags
+  // Takes the end of the instance for the language: sets the destructor
+  // flag and answers true only to the one caller that set it on an
+  // instance neither ending, ended nor an error instance (two threads
+  // letting go of it at once end it once).
+  bool bPrendFinLangage() noexcept;
   i32 nGetCompteTotal() const noexcept;
   i32 nGetCompteLangage() const noexcept;
   // One reference more on the total count / on both counts.

@@ -90,7 +90,15 @@ class CSource : public CGestPOOExec::ISource {
   void Ajoute(const wchar_t* pszNom, std::vector<std::pair<std::wstring, u8>> tabBase = {}) {
     asm_::STClasse st;
     st.sNom = pszNom;
-    for (u32& s : st.anTaille) s = 16;
+    // 16 bytes of its own after its bases' parts (a base not added yet
+    // counts 16).
+    u32 nBases = 0;
+    for (const auto& [sBase, nAcces] : tabBase) {
+      auto it = m_tabRecord.find(sBase);
+      nBases += it != m_tabRecord.end() ? it->second.anTaille[6] : 16;
+    }
+    for (u32& s : st.anBase) s = nBases;
+    for (u32& s : st.anTaille) s = nBases + 16;
     st.tabBase = std::move(tabBase);
     m_tabRecord[pszNom] = st;
   }

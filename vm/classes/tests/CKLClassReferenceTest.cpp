@@ -4,12 +4,16 @@
 // reference modes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "tests/support/ClassesExecution.h"
 #include "util/errors/CXError.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/classes/CManipuleInstance.h"
+#include "vm/types/CompteMT.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/variables/CInstanceClasse.h"
 
@@ -236,6 +240,77 @@ TEST_F(CReferenceInstanceTest, UnDetenteurDynamiqueNeGardeQueLeBloc) {
   EXPECT_EQ(pclA->m_nFins, 0);
   CKLClass::s_bLibereInstance(pcl, 0, nullptr);
   EXPECT_EQ(pclA->m_nFins, 1);
+}
+
+// Counts the ends of its instances from any thread.
+class CClasseFinPartagee : public CClasseTest {
+ public:
+  CClasseFinPartagee() {
+    SetNom(L"Partagee");
+    AddRef();
+    AjouteMembre(L"N", CTypeCommun(static_cast<u16>(8)));
+    InitManipClass();
+  }
+  bool vbTermineInstance(CInstanceClasse* pclInstance, CVM* pclVM) override {
+    m_nFins.fetch_add(1);
+    return CKLClass::vbTermineInstance(pclInstance, pclVM);
+  }
+  std::atomic<int> m_nFins{0};
+};
+
+// Two threads let go of one instance at once, each in a way that ends it:
+// the instance ends once whichever comes first.
+TEST(CReferenceInstanceThreads, DeuxThreadsQuiLiberentUneInstanceLaFinissentUneFois) {
+  ActiveMTEnCours();
+  struct STCas {
+    const char* pszCas;
+    int anVoie[2];  // 0 an owning reference, 1 an explicit release, 2 a plain reference
+  };
+  const STCas tab[] = {
+      {"deux references proprietaires", {0, 0}},
+      {"deux liberations explicites", {1, 1}},
+      {"proprietaire et explicite", {0, 1}},
+      {"proprietaire et la derniere", {0, 2}},
+      {"explicite et la derniere", {1, 2}},
+  };
+  constexpr int kTOURS = 3000;
+  for (const STCas& c : tab) {
+    SCOPED_TRACE(c.pszCas);
+    auto* pclClasse = new CClasseFinPartagee();
+    std::vector<CInstanceClasse*> tabInstance;
+    for (int i = 0; i < kTOURS; ++i) {
+      CInstanceClasse* pcl = pclClasse->pclInitInstance(1, L"i", nullptr, nullptr);
+      ASSERT_NE(pcl, nullptr);
+      pcl->AjouteReference();        // the second thread's reference
+      pcl->AjouteReferenceFaible();  // this thread keeps the block
+      tabInstance.push_back(pcl);
+    }
+    std::atomic<int> nPrets{0};
+    auto fLibere = [&](int nVoie) {
+      nPrets.fetch_add(1);
+      while (nPrets.load() < 2) {
+      }
+      for (CInstanceClasse* pcl : tabInstance) {
+        if (nVoie == 1) {
+          CKLClass::s_bLibereInstance(pcl, CKLClass::kLIBERE_FORCE, nullptr);
+        } else {
+          CKLClass::s_bLibereReferenceInstance(pcl, nVoie == 0 ? CKLClass::kREFERENCE_PROPRIETAIRE : 0u, nullptr,
+                                               nullptr);
+        }
+      }
+    };
+    std::thread t1(fLibere, c.anVoie[0]), t2(fLibere, c.anVoie[1]);
+    t1.join();
+    t2.join();
+    EXPECT_EQ(pclClasse->m_nFins.load(), kTOURS);
+    for (CInstanceClasse* pcl : tabInstance) {
+      EXPECT_EQ(pcl->nGetCompteTotal(), 1);
+      EXPECT_NE(pcl->dwGetEtat() & CInstanceClasse::kETAT_DETRUIT, 0u);
+      pcl->LibereReferenceFaible();
+    }
+    EXPECT_EQ(pclClasse->nGetNbInstance(), 0);
+    pclClasse->Release();
+  }
 }
 
 }  // namespace
