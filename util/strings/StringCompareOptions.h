@@ -25,6 +25,13 @@ unsigned int OptionKL2FlagSTR(int nOptions);
 // options ask for no mapping; 0 when nDest is 0 or below.
 int STR_PrepareChaineW(int nOptions, const wchar_t* pSrc, int nSrc, wchar_t* pDest, int nDest);
 int STR_PrepareChaineA(int nOptions, const char* pSrc, int nSrc, char* pDest, int nDest);
+// Either width by its type, for code written once over both.
+inline int STR_PrepareChaine(int nOptions, const wchar_t* pSrc, int nSrc, wchar_t* pDest, int nDest) {
+  return STR_PrepareChaineW(nOptions, pSrc, nSrc, pDest, nDest);
+}
+inline int STR_PrepareChaine(int nOptions, const char* pSrc, int nSrc, char* pDest, int nDest) {
+  return STR_PrepareChaineA(nOptions, pSrc, nSrc, pDest, nDest);
+}
 
 // Compares two texts of given lengths (below 0: up to the terminator) under
 // the options: <0, 0, >0. Code order compares the prepared texts' memory

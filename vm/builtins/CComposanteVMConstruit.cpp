@@ -37,15 +37,6 @@ void CComposanteVM::ChaineConstruit(const STManipAUB* pstModele, CResultatStub& 
 
 namespace {
 
-template <typename T>
-int nPrepare(int nOptions, const T* p, int n, T* pDest, int nDest) {
-  if constexpr (std::is_same_v<T, wchar_t>) {
-    return STR_PrepareChaineW(nOptions, p, n, pDest, nDest);
-  } else {
-    return STR_PrepareChaineA(nOptions, p, n, pDest, nDest);
-  }
-}
-
 constexpr int kFORMATE_SANS_PONCTUATION = 0x2;
 constexpr int kFORMATE_SANS_CASSE = 0x10;
 constexpr int kFORMATE_MINUSCULE = 0x40;
@@ -63,7 +54,7 @@ int nPrepareFormate(int nOptions, const T* p, int n, T* pDest) {
                             (nPreparation & kFORMATE_SANS_PONCTUATION) == 0 &&
                             (nPreparation & kFORMATE_MINUSCULE) != 0;
   if (bBlancsApres) nPreparation &= ~kFORMATE_SANS_BLANC;
-  int r = nPrepare<T>(nPreparation, p, n, pDest, n + 1);
+  int r = STR_PrepareChaine(nPreparation, p, n, pDest, n + 1);
   r = r < 0 ? 0 : r > n ? n : r;
   if (bBlancsApres) {
     // Tab, line feed, carriage return, space and the non-breaking space.

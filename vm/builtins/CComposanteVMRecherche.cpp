@@ -123,15 +123,6 @@ int nCommenceParTrim(const STTexte<T>& t, const STTexte<T>& c, bool bFin) {
 // lexical and the numeric-aware orders.
 constexpr int kOPTIONS_ORDRE_NON_CODE = 0x8 | 0x80;
 
-template <typename T>
-int nPrepare(int nOptions, const T* p, int n, T* pDest, int nDest) {
-  if constexpr (std::is_same_v<T, wchar_t>) {
-    return STR_PrepareChaineW(nOptions, p, n, pDest, nDest);
-  } else {
-    return STR_PrepareChaineA(nOptions, p, n, pDest, nDest);
-  }
-}
-
 // Whether unit c prepares alone, whatever its neighbours: so that the
 // preparation of a longer start (end) of a text made of such units begins
 // (ends) with that of a shorter one. Trimming and the mappings of the
@@ -162,7 +153,7 @@ bool bUnitePrepareeSeule(T c, int nOptions) {
 template <typename T>
 int nCommenceParPrepare(const STTexte<T>& t, const STTexte<T>& c, int nOptions, bool bFin) {
   std::vector<T> tabPrefixe(static_cast<std::size_t>(c.n) + 1);
-  const int nP = nPrepare(nOptions, c.p, c.n, tabPrefixe.data(), c.n + 1);
+  const int nP = STR_PrepareChaine(nOptions, c.p, c.n, tabPrefixe.data(), c.n + 1);
   std::vector<T> tab;
   int nVus = 0;  // the units of t, from its start (bFin: end), that prepare alone
   // -1: the k units prepared are a proper start (end) of P; 0: P itself;
@@ -172,7 +163,7 @@ int nCommenceParPrepare(const STTexte<T>& t, const STTexte<T>& c, int nOptions, 
       if (!bUnitePrepareeSeule(bFin ? t.p[t.n - 1 - nVus] : t.p[nVus], nOptions)) return 2;
     }
     if (tab.size() < static_cast<std::size_t>(k) + 1) tab.resize(static_cast<std::size_t>(k) + 1);
-    const int nQ = nPrepare(nOptions, bFin ? t.p + (t.n - k) : t.p, k, tab.data(), k + 1);
+    const int nQ = STR_PrepareChaine(nOptions, bFin ? t.p + (t.n - k) : t.p, k, tab.data(), k + 1);
     if (nQ > nP) return 1;
     const T* pP = bFin ? tabPrefixe.data() + (nP - nQ) : tabPrefixe.data();
     if (nQ > 0 && std::memcmp(tab.data(), pP, static_cast<std::size_t>(nQ) * sizeof(T)) != 0) return 1;

@@ -16,6 +16,7 @@
 #include "tests/support/FakeEnumerations.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/SerialisationClassesTest.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/values/CKLMemoImage.h"
@@ -97,35 +98,9 @@ Octets tabVariantImbrique(int nDegre) {
   return tab;
 }
 
-class CSerialiseBINLectureTest : public test::CTestAllocateurCompte {
+class CSerialiseBINLectureTest : public test::CSerialisationClassesTest {
  protected:
-  void TearDown() override {
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Termine();
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Release();
-    if (m_pclEnumeration != nullptr) m_pclEnumeration->vRelease();
-    CTestAllocateurCompte::TearDown();
-  }
-  CClasseMembres* pclClasse(const wchar_t* pszNom) {
-    auto* pcl = new CClasseMembres(pszNom);
-    pcl->AddRef();
-    m_tabClasses.push_back(pcl);
-    return pcl;
-  }
-  // The enumeration Couleur {Rouge, Vert} and its type.
-  CTypeCommun clTypeEnumeration() {
-    if (m_pclEnumeration == nullptr) {
-      m_pclEnumeration = new CEnumerationExterne(L"Couleur");
-      m_pclEnumeration->vAddRef();
-      int i = 0;
-      for (const wchar_t* psz : {L"Rouge", L"Vert"}) {
-        m_pclEnumeration->DeclareMembre(test::Valeur(psz, test::STRef{-1, i++}));
-      }
-      EXPECT_TRUE(m_pclEnumeration->bConstruitValeurReelle());
-    }
-    CTypeCommun cl(135);
-    cl.SetExtraPointeur(static_cast<CEnumerationCombinaisonExec*>(m_pclEnumeration));
-    return cl;
-  }
+  CSerialiseBINLectureTest() : CSerialisationClassesTest({L"Rouge", L"Vert"}) {}
   // One value of a type read from the start of a data block.
   CSerialiseBIN::EDeserialise eLit(const Octets& tabDonnees, const CTypeCommun& clType, unsigned char* pby) {
     // A copy exactly as long as the container, so that a read past it is seen.
@@ -140,32 +115,6 @@ class CSerialiseBINLectureTest : public test::CTestAllocateurCompte {
     st.nTailleDestination = clType.nGetSize();
     return cl.__eDeserialise(st);
   }
-  // The container of the instance a slot designates / a read into one.
-  Octets tabEcrit(CClasseMembres* pclClasse, unsigned char* pbySlot) {
-    CTypeCommun clType(37);
-    clType.SetTypeStructure(pclClasse);
-    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pbySlot, nullptr, nullptr, 0);
-    CSerialiseBIN cl(0, nullptr, &m_clErreur);
-    Octets tab;
-    if (cl.bSerialise(pclVariable)) {
-      CVJBuffer clSortie;
-      cl.__Recupere(clSortie);
-      tab.assign(clSortie.pGetBuffer(), clSortie.pGetBuffer() + clSortie.dwGetSize());
-    }
-    EXPECT_TRUE(cl.bTermine());
-    pclVariable->vRelease();
-    return tab;
-  }
-  bool bLit(CClasseMembres* pclClasse, unsigned char* pbySlot, const Octets& tab) {
-    CTypeCommun clType(37);
-    clType.SetTypeStructure(pclClasse);
-    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pbySlot, nullptr, nullptr, 0);
-    CSerialiseBIN cl(0, nullptr, &m_clErreur);
-    const bool b = cl.bRenseigne(tab.data(), static_cast<unsigned long>(tab.size()), &m_clErreur) &&
-                   cl.bDeserialise(pclVariable);
-    pclVariable->vRelease();
-    return b;
-  }
   CInstanceClasse* pclNouvelle(CClasseMembres* pclClasse, unsigned char* pbySlot) {
     CInstanceClasse* pcl = pclClasse->pclInitInstance(1, L"", nullptr, &m_clErreur);
     EXPECT_NE(pcl, nullptr);
@@ -179,11 +128,6 @@ class CSerialiseBINLectureTest : public test::CTestAllocateurCompte {
     return fb::kTAILLE_ENTETE + nClasses;
   }
   static void SetU32(Octets& tab, std::size_t n, u32 nValeur) { std::memcpy(tab.data() + n, &nValeur, 4); }
-
-  std::vector<CClasseMembres*> m_tabClasses;
-  CEnumerationExterne* m_pclEnumeration = nullptr;
-  CXError m_clErreur{&gstMyModuleInfo0};
-  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
 };
 
 // Blocks whose length ends before the fields they then hold: the fields

@@ -17,6 +17,7 @@
 #include "tests/support/FakeValeursMachine.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/Octets.h"
+#include "tests/support/SerialisationClassesTest.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/values/CDecimal.h"
@@ -42,71 +43,14 @@ namespace {
 namespace fb = formatbin;
 using test::CClasseMembres;
 
-class CSerialiseValeursTest : public test::CTestAllocateurCompte {
+class CSerialiseValeursTest : public test::CSerialisationClassesTest {
  protected:
-  void TearDown() override {
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Termine();
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Release();
-    if (m_pclEnumeration != nullptr) m_pclEnumeration->vRelease();
-    CTestAllocateurCompte::TearDown();
-  }
-  CClasseMembres* pclClasse(const wchar_t* pszNom) {
-    auto* pcl = new CClasseMembres(pszNom);
-    pcl->AddRef();
-    m_tabClasses.push_back(pcl);
-    return pcl;
-  }
-  // The enumeration Couleur {Rouge, Vert, Bleu} and its type.
-  CTypeCommun clTypeEnumeration() {
-    if (m_pclEnumeration == nullptr) {
-      m_pclEnumeration = new CEnumerationExterne(L"Couleur");
-      m_pclEnumeration->vAddRef();
-      int i = 0;
-      for (const wchar_t* psz : {L"Rouge", L"Vert", L"Bleu"}) {
-        m_pclEnumeration->DeclareMembre(test::Valeur(psz, test::STRef{-1, i++}));
-      }
-      EXPECT_TRUE(m_pclEnumeration->bConstruitValeurReelle());
-    }
-    CTypeCommun cl(135);
-    cl.SetExtraPointeur(static_cast<CEnumerationCombinaisonExec*>(m_pclEnumeration));
-    return cl;
-  }
-  // The container of the instance a slot designates / the instance read.
-  std::vector<unsigned char> tabEcrit(CClasseMembres* pclClasse, unsigned char* pbySlot) {
-    CTypeCommun clType(37);
-    clType.SetTypeStructure(pclClasse);
-    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pbySlot, nullptr, nullptr, 0);
-    CSerialiseBIN cl(0, nullptr, &m_clErreur);
-    std::vector<unsigned char> tab;
-    if (cl.bSerialise(pclVariable)) {
-      CVJBuffer clSortie;
-      cl.__Recupere(clSortie);
-      tab.assign(clSortie.pGetBuffer(), clSortie.pGetBuffer() + clSortie.dwGetSize());
-    }
-    EXPECT_TRUE(cl.bTermine());
-    pclVariable->vRelease();
-    return tab;
-  }
-  bool bLit(CClasseMembres* pclClasse, unsigned char* pbySlot, const std::vector<unsigned char>& tab) {
-    CTypeCommun clType(37);
-    clType.SetTypeStructure(pclClasse);
-    CVariable* pclVariable = CVariable::s_pclCreeVarTemp(clType, pbySlot, nullptr, nullptr, 0);
-    CSerialiseBIN cl(0, nullptr, &m_clErreur);
-    const bool b = cl.bRenseigne(tab.data(), static_cast<unsigned long>(tab.size()), &m_clErreur) &&
-                   cl.bDeserialise(pclVariable);
-    pclVariable->vRelease();
-    return b;
-  }
+  CSerialiseValeursTest() : CSerialisationClassesTest({L"Rouge", L"Vert", L"Bleu"}) {}
   static std::vector<unsigned char> tabDonnees(const std::vector<unsigned char>& tab) {
     u32 nClasses = 0;
     std::memcpy(&nClasses, tab.data() + fb::kOFFSET_TAILLE_CLASSES, 4);
     return std::vector<unsigned char>(tab.begin() + fb::kTAILLE_ENTETE + nClasses, tab.end());
   }
-
-  std::vector<CClasseMembres*> m_tabClasses;
-  CEnumerationExterne* m_pclEnumeration = nullptr;
-  CXError m_clErreur{&gstMyModuleInfo0};
-  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
 };
 
 TEST_F(CSerialiseValeursTest, AnEnumerationIsWrittenByNameAndReadBack) {
