@@ -158,7 +158,9 @@ class CCacheEnreg : public CVJUnknown {
                              std::wstring* ps);
   // The access's locks replayed after a reconnection: 73264 for a local
   // whole-file lock, 73265 for a local read-write record lock; each write
-  // record lock of the access writes itself into the reconnection.
+  // record lock of the access writes itself into the reconnection. A
+  // record lock the server reported under the access's server id is the
+  // access's own: booked as its local lock first, it is replayed so.
   void xReconnectLock(CReconnectInfo* pclInfo, const CDataAccessQBClient* pclAcces);
 
  private:
