@@ -1,5 +1,7 @@
 #include "db/clientserver/CCacheEnreg.h"
 
+#include <cstring>
+
 #include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CSerialiseClientServeur.h"
 #include "db/clientserver/IFoncSupported.h"
@@ -35,6 +37,15 @@ void CCacheEnreg::FlushMemo() {
 i64 CCacheEnreg::__snTaille(const CRecord* pcl) {
   const auto* pclQB = dynamic_cast<const CRecordQB*>(pcl);
   return pclQB != nullptr ? static_cast<i64>(pclQB->nSizeOf()) : static_cast<i64>(sizeof(CRecord));
+}
+
+bool CCacheEnreg::__sbMemeContenu(const CRecordQB* pclA, const CRecordQB* pclB) {
+  const u32 n = pclA->nGetDataSize();
+  if (n != pclB->nGetDataSize() || pclA->vdwGetNullValuesSize() != pclB->vdwGetNullValuesSize()) return false;
+  const u32 nNull = pclA->vdwGetNullValuesSize();
+  return (n == 0 || std::memcmp((*pclA)[0], (*pclB)[0], n) == 0) &&
+         (nNull == 0 || std::memcmp(const_cast<CRecordQB*>(pclA)->vpbyGetNullValuesFlags(),
+                                    const_cast<CRecordQB*>(pclB)->vpbyGetNullValuesFlags(), nNull) == 0);
 }
 
 CRecord* CCacheEnreg::AddRecord(CRecord* pcl) {
@@ -103,7 +114,9 @@ CRecord* CCacheEnreg::pclGetRecordWithCacheRefAndUpdate(CRecord* pcl) {
   CRecord* pclCache = it->second;
   if (pclCache != pcl) {
     auto* pclQB = dynamic_cast<CRecordQB*>(pclCache);
+    const auto* pclSource = dynamic_cast<const CRecordQB*>(pcl);
     const i64 nAvant = __snTaille(pclCache);
+    if (pclQB != nullptr && (pclSource == nullptr || !__sbMemeContenu(pclQB, pclSource))) ++m_nReecritures;
     if (pclQB != nullptr) pclQB->vxClone(pcl, 7);
     CCacheClient::AddCacheSize(__snTaille(pclCache) - nAvant);
   }
@@ -154,6 +167,7 @@ bool CCacheEnreg::bDeserialiseEnreg(i64 llNumero, CVJBuffer* p, const IFoncSuppo
         bLu = bLu && pclLu->vllGetRecnum() == llNumero;
         if (bLu) {
           const i64 nAvant = __snTaille(pcl);
+          if (!__sbMemeContenu(pclQB, pclLu)) ++m_nReecritures;
           // Its number is the one it has: other pages read it under their
           // own mutex, so it is not written again.
           pclQB->vxClone(pclLu, CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_DONNEES);

@@ -50,6 +50,7 @@ class CDataAccessQBClient;
 class CItemData;
 class CReconnectInfo;
 class CRecord;
+class CRecordQB;
 class CVJBuffer;
 class IFoncSupported;
 
@@ -94,6 +95,10 @@ class CCacheEnreg : public CVJUnknown {
   // page's mutex; nothing else is taken under it.
   std::recursive_mutex& mutexEnregs() const { return m_mutexEnregs; }
   bool bRecordInCache(i64 llNumero) const;
+  // Raised each time a cached record is rewritten in place with other
+  // data or null values: a page that sorts its slots by their records'
+  // keys sorts them again when it moved. REQUIRES: the records mutex held.
+  u32 nGetRewrites() const { return m_nReecritures; }
   u32 nGetUses(i64 llNumero) const;
   std::size_t nGetNbRecords() const;
   // One record of a reply (its class byte first): a cached record reads
@@ -153,7 +158,9 @@ class CCacheEnreg : public CVJUnknown {
                              std::wstring* ps);
   // The access's locks replayed after a reconnection: 73264 for a local
   // whole-file lock, 73265 for a local read-write record lock; each write
-  // record lock of the access writes itself into the reconnection.
+  // record lock of the access writes itself into the reconnection. A
+  // record lock the server reported under the access's server id is the
+  // access's own: booked as its local lock first, it is replayed so.
   void xReconnectLock(CReconnectInfo* pclInfo, const CDataAccessQBClient* pclAcces);
 
  private:
@@ -173,9 +180,12 @@ class CCacheEnreg : public CVJUnknown {
 
  private:
   static i64 __snTaille(const CRecord* pcl);
+  // Whether the two records hold the same data and null values.
+  static bool __sbMemeContenu(const CRecordQB* pclA, const CRecordQB* pclB);
 
   std::unordered_map<i64, CRecord*> m_tabEnregs;  // one reference each
   mutable std::recursive_mutex m_mutexEnregs;
+  u32 m_nReecritures = 0;  // under the records mutex
   std::wstring m_sCache;
   std::wstring m_sFichier;
   std::wstring m_sTroisieme;

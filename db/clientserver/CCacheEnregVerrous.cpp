@@ -306,7 +306,18 @@ void CCacheEnreg::xReconnectLock(CReconnectInfo* pclInfo, const CDataAccessQBCli
       m_pclFichierEcriture != nullptr ? m_pclFichierEcriture.get() : m_pclFichierLectureEcriture.get();
   if (pclFichier != nullptr && pclFichier->byServeur == 0)
     xThrowError(kCEV_SOURCE, 5, kCEV_RECONNEXION_FICHIER, pclAcces->pszGetName());
+  const u32 nId = pclAcces->nGetIdServeur();
   for (const auto& [llNumero, pcl] : m_tabVerrous) {
+    // A lock the server reported as the access's own (its server id) is
+    // its own as the local ones are: booked as local to that access, it
+    // is replayed with them and stays the access's whatever id the new
+    // session gives it.
+    if (nId != 0 && pcl->bSameServerDataAccess(nId)) {
+      pcl->byServeur = 0;
+      pcl->pclAcces = const_cast<CDataAccessQBClient*>(pclAcces);
+      pcl->pContexte = pclAcces->vpclGetContext();
+      pcl->nIdAccesServeur = 0;
+    }
     if (!pcl->bSameLocalDataAccess(pclAcces)) continue;
     if (pcl->byType == CLocksE::LT_RW) xThrowError(kCEV_SOURCE, 6, kCEV_RECONNEXION_RW, pclAcces->pszGetName());
     if (pcl->byType == CLocksE::LT_W)

@@ -58,6 +58,13 @@ void CCacheManager::DiscardObjectRefOnDisconnectedServer() {
   }
 }
 
+void CCacheManager::ForgetObjectRefOfConnection(const CNAQBConnection* pclConnexion) {
+  if (pclConnexion == nullptr) return;
+  std::lock_guard<std::recursive_mutex> verrou(m_mutexReferences);
+  for (auto it = m_tabReferences.begin(); it != m_tabReferences.end();)
+    it = __pclConnexion(it->first) == pclConnexion ? m_tabReferences.erase(it) : std::next(it);
+}
+
 void CCacheManager::xAddPositionObjectRefToFreeOnServer(CNAQBConnection* pclConnexion, u32 nId, u32 eType,
                                                         int nExtra, u32 nCompte) {
   if (pclConnexion == nullptr) return;

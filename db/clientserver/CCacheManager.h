@@ -80,6 +80,10 @@ class CCacheManager : public IGarbageInfo, public CVJUnknown, public CRemoteGaug
   // closed (its objects died with the link).
   void DiscardObjectRefOnDisconnectedServer();
   int nGetNbAbandons() const { return m_nNbAbandons.load(); }
+  // Drops the queued references of a connection that goes away: the
+  // queue names it by its address, which nothing may follow once it is
+  // gone (its session, which held the objects, ends with it).
+  void ForgetObjectRefOfConnection(const CNAQBConnection* pclConnexion);
 
   // Queues nCompte references to give back on that connection's server to
   // object nId of that kind (nExtra, the place held, counts for kind 1

@@ -119,6 +119,7 @@ void CCachePage::UpgradeStructure(bool bStructureChangee) {
   __RefaitIndex();
   if (m_pclIndex != nullptr && (m_byFlags & kPAGE_REMPLIE) != 0 && m_nOccupes > 0) {
     const auto clEnregs = __LitEnregs();
+    if (m_pclCacheEnreg != nullptr) m_nReecrituresIndex = m_pclCacheEnreg->nGetRewrites();
     for (u32 k = m_nPremier;; k = __nSuivant(k)) {
       if (const u8* p = __pCleSlot(k); p != nullptr) m_pclIndex->Insert(k, p, true);
       if (k == m_nDernier) break;

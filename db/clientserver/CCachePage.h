@@ -303,6 +303,10 @@ class CCachePage : public CVJUnknown {
   bool __bDeserialisePrevPage(CVJBuffer* p, u32 n);
   // The index made again for the item (none unless it is a key).
   void __RefaitIndex();
+  // The index sorted again when a cached record was rewritten in place
+  // since it last was (another page or access may have changed its key).
+  // REQUIRES: the page's mutex and the records mutex held.
+  void __IndexSuitLesEnregs();
   // The key of a slot's record: read under the records mutex (__LitEnregs).
   const u8* __pCleSlot(u32 nSlot) const;
   // The record cache's records mutex for a read of a slot's record, whose
@@ -361,6 +365,8 @@ class CCachePage : public CVJUnknown {
   CCacheEnreg* m_pclCacheEnreg = nullptr;  // one reference
   const IFoncSupported* m_piServeur = nullptr;
   std::unique_ptr<CCachePageIndex> m_pclIndex;
+  // The record cache's rewrites when the index was last in order.
+  u32 m_nReecrituresIndex = 0;
   // Keys of the lines being read go after (true) or before their equals.
   bool m_bApresEgaux = true;
   u8 m_byFlags = 0;

@@ -1,5 +1,7 @@
 #include "db/clientserver/CCachePageIndex.h"
 
+#include <algorithm>
+
 #include "db/items/CLastItem.h"
 
 namespace vj {
@@ -79,6 +81,17 @@ void CCachePageIndex::Delete(u32 nSlot, const u8* pCle) {
       return;
     }
   }
+}
+
+void CCachePageIndex::Resort() {
+  if (!m_fCle) return;
+  std::stable_sort(m_tab.begin(), m_tab.end(), [this](u32 a, u32 b) {
+    const u8* pA = m_fCle(a);
+    const u8* pB = m_fCle(b);
+    // A slot without key sorts first.
+    if (pA == nullptr || pB == nullptr) return pA == nullptr && pB != nullptr;
+    return __Compare(pA, pB, m_nTailleCle) < 0;
+  });
 }
 
 bool CCachePageIndex::__sbDans(u32 n, u32 nDe, u32 nA) { return nDe <= nA ? n >= nDe && n <= nA : n >= nDe || n <= nA; }

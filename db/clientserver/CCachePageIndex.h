@@ -38,6 +38,9 @@ class CCachePageIndex {
   // or up (page size - 1 becomes 0) by one, the entries follow.
   void DecIndiceAfterCompact(u32 nDe, u32 nA, u32 nTaillePage);
   void IncIndiceAfterCompact(u32 nDe, u32 nA, u32 nTaillePage);
+  // Sorted again by the keys the slots' records have now (their records
+  // were rewritten in place); entries of equal keys keep their order.
+  void Resort();
   void Empty() { m_tab.clear(); }
   std::size_t nGetCount() const { return m_tab.size(); }
   u32 nGetSlot(std::size_t i) const { return m_tab[i]; }

@@ -491,6 +491,7 @@ bool CCachePage::__bIndexedSearch(u32* pnSlot, const u8* pKey, int nTailleCle, b
   }
   if (m_pclIndex == nullptr) return false;
   const auto clEnregs = __LitEnregs();
+  __IndexSuitLesEnregs();
   return m_pclIndex->bSearch(pnSlot, pKey, static_cast<u32>(nTailleCle), bPremier);
 }
 

@@ -39,6 +39,14 @@ void CCachePage::__RefaitIndex() {
                                                  [this](u32 nSlot) { return __pCleSlot(nSlot); });
 }
 
+void CCachePage::__IndexSuitLesEnregs() {
+  if (m_pclIndex == nullptr || m_pclCacheEnreg == nullptr) return;
+  const u32 n = m_pclCacheEnreg->nGetRewrites();
+  if (n == m_nReecrituresIndex) return;
+  m_pclIndex->Resort();
+  m_nReecrituresIndex = n;
+}
+
 const u8* CCachePage::__pCleSlot(u32 nSlot) const {
   if (nSlot >= m_tabSlots.size() || m_pclItem == nullptr) return nullptr;
   const stENREG_POSITION& st = m_tabSlots[nSlot];
@@ -108,6 +116,7 @@ void CCachePage::__ClearSlot(stENREG_POSITION* pst) {
   if (m_pclIndex != nullptr && (pst->byFlags & kSLOT_NUMERO_SEUL) == 0 && pst->pclRecord != nullptr) {
     const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
     const auto clEnregs = __LitEnregs();
+    __IndexSuitLesEnregs();
     m_pclIndex->Delete(nSlot, __pCleSlot(nSlot));
   }
   if ((pst->byFlags & kSLOT_NUMERO_SEUL) != 0) {
@@ -128,6 +137,7 @@ void CCachePage::__ReplaceRecordInCache(stENREG_POSITION* pst, CRecord* pclRecor
     if (m_pclIndex != nullptr) {
       const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
       const auto clEnregs = __LitEnregs();
+      __IndexSuitLesEnregs();
       m_pclIndex->Delete(nSlot, __pCleSlot(nSlot));
     }
     m_pclCacheEnreg->RecordReleaseRef(pst->pclRecord);
@@ -145,6 +155,7 @@ void CCachePage::__ReplaceRecordInCache(stENREG_POSITION* pst, CRecord* pclRecor
     if (m_pclIndex != nullptr) {
       const u32 nSlot = static_cast<u32>(pst - m_tabSlots.data());
       const auto clEnregs = __LitEnregs();
+      __IndexSuitLesEnregs();
       m_pclIndex->Insert(nSlot, __pCleSlot(nSlot), m_bApresEgaux);
     }
   } else if (llNumero != -1) {

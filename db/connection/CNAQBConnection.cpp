@@ -33,6 +33,9 @@ CNAQBConnection::CNAQBConnection(CContext* pclContexte, CNAQBConnectionDescripti
 }
 
 CNAQBConnection::~CNAQBConnection() {
+  // The references queued to give back on its server name this object:
+  // they go with it, before the collector's round can follow them.
+  if (gpclCacheManager != nullptr) gpclCacheManager->ForgetObjectRefOfConnection(this);
   try {
     xClose();
   } catch (...) {

@@ -350,6 +350,11 @@ class CDataAccessQBClient : public CDataAccessRoutingTable, public IReconnectabl
  private:
   CMemo* __xpclReadItemMemo(CRecord* pclRecord, CItemData* pclMemo, bool bEntete, bool a, bool bVignette);
   CMemo* __xpclOldReadItemMemo(CRecord* pclRecord, CItemData* pclMemo, bool bEntete);
+  // The header fetch of vxReadItemMemoHeader into that record; a copy of
+  // a record the record cache holds (bCopieDuPartage) gives it its
+  // thumbnails too.
+  void __xReadItemMemoHeader(CRecord* pclRecord, CItemData* pclMemo, u32 nMemo, bool bForce, bool bVignette,
+                             bool bCopieDuPartage);
   u32 __xnDemandeMemo(CItemData* pclMemo, i64 llNumero, bool bEntete, bool a, IMemoContenu* piContenu,
                       CVJBuffer* pclReponse, std::vector<CVJBuffer>* ptabParties);
 

@@ -264,18 +264,61 @@ CMemo* CDataAccessQBClient::__xpclOldReadItemMemo(CRecord* pclRecord, CItemData*
   return pcl;
 }
 
+namespace {
+
+// Whether the record's memo there already tells what is asked: its
+// header, and its thumbnails when they are.
+bool DAQBM_bEnteteSuffit(const CItemData* pclMemo, CRecord* pclRecord, bool bVignette) {
+  const CMemo* pclExistant = pclMemo->xpclGetRecordMemo(pclRecord, false);
+  if (pclExistant == nullptr) return false;
+  const auto* pclBinaire = dynamic_cast<const CMemoQBBinary*>(pclExistant);
+  const bool bEnteteConnu = pclBinaire == nullptr || pclBinaire->bHeaderInitialized();
+  const bool bVignetteManque = bVignette && pclBinaire != nullptr && !pclBinaire->bThumbnailLoaded();
+  return bEnteteConnu && !bVignetteManque;
+}
+
+}  // namespace
+
 void CDataAccessQBClient::vxReadItemMemoHeader(CRecord* pclRecord, const CItem* /*pclItem*/, u32 nMemo, bool bForce,
                                                bool bVignette) {
   const CSection cs(this);
   CItemData* pclMemo = pclGetItemDataMemo(nMemo);
   if (pclRecord == nullptr || pclMemo == nullptr) return;
-  const CMemo* pclExistant = pclMemo->xpclGetRecordMemo(pclRecord, false);
-  const auto* pclBinaire = dynamic_cast<const CMemoQBBinary*>(pclExistant);
-  if (pclExistant != nullptr) {
-    const bool bEnteteConnu = pclBinaire == nullptr || pclBinaire->bHeaderInitialized();
-    const bool bVignetteManque = bVignette && pclBinaire != nullptr && !pclBinaire->bThumbnailLoaded();
-    if (bEnteteConnu && !bVignetteManque) return;
+  // A record the record cache holds is shared with other pages, which
+  // rewrite it in place under the records mutex, memos and all: it is
+  // read under that mutex, and its memo is fetched into a copy of it
+  // (the server's answer is not waited for under the mutex), the copy's
+  // header and thumbnails going back into it under the mutex.
+  if (m_pclCacheEnreg != nullptr) {
+    CRecordQB* pclCopie = nullptr;
+    {
+      const std::lock_guard<std::recursive_mutex> clEnregs(m_pclCacheEnreg->mutexEnregs());
+      if (m_pclCacheEnreg->__pclGetRecord(pclRecord->vllGetRecnum()) == pclRecord) {
+        if (DAQBM_bEnteteSuffit(pclMemo, pclRecord, bVignette)) return;
+        if (const auto* pclQB = dynamic_cast<const CRecordQB*>(pclRecord); pclQB != nullptr) {
+          pclCopie = pclQB->vxpclGetClone(CRecordQB::kCLONE_MEMOS | CRecordQB::kCLONE_POSITION |
+                                          CRecordQB::kCLONE_DONNEES);
+          pclCopie->dwAddRef();
+        }
+      }
+    }
+    if (pclCopie != nullptr) {
+      try {
+        __xReadItemMemoHeader(pclCopie, pclMemo, nMemo, bForce, bVignette, true);
+      } catch (...) {
+        pclCopie->dwRelease();
+        throw;
+      }
+      pclCopie->dwRelease();
+      return;
+    }
   }
+  if (DAQBM_bEnteteSuffit(pclMemo, pclRecord, bVignette)) return;
+  __xReadItemMemoHeader(pclRecord, pclMemo, nMemo, bForce, bVignette, false);
+}
+
+void CDataAccessQBClient::__xReadItemMemoHeader(CRecord* pclRecord, CItemData* pclMemo, u32 nMemo, bool bForce,
+                                                bool bVignette, bool bCopieDuPartage) {
   if (pclRecord->vllGetRecnum() == -1 || !DAQBM_bMemoDansRecord(pclRecord, pclMemo->pclGetItem()) ||
       (DAQBM_byFlags(pclRecord, nMemo) & CRecord::kMEMO_DEFINI_UTILISATEUR) != 0)
     return;
@@ -287,13 +330,16 @@ void CDataAccessQBClient::vxReadItemMemoHeader(CRecord* pclRecord, const CItem* 
   if (pclCache == nullptr) return;
   try {
     const auto* pclLuBinaire = dynamic_cast<const CMemoQBBinary*>(pclLu);
-    if (pclCache != pclRecord && pclLuBinaire != nullptr && pclLuBinaire->vpszGetFileName() != nullptr) {
+    // A copy of the shared record brings its thumbnails back too.
+    const bool bVignettes = bCopieDuPartage && pclLuBinaire != nullptr && pclLuBinaire->bThumbnailLoaded();
+    if (pclCache != pclRecord && pclLuBinaire != nullptr &&
+        (pclLuBinaire->vpszGetFileName() != nullptr || bVignettes)) {
       // Other pages read the cached record under the records mutex.
       const std::lock_guard<std::recursive_mutex> clEnregs(m_pclCacheEnreg->mutexEnregs());
       const u64 nAvant = DAQBM_nTaille(pclCache);
       // The description travels as the server's form: the file name with it.
       auto* pclCible = dynamic_cast<CMemoQBBinary*>(pclMemo->xpclGetRecordMemo(pclCache, true));
-      if (pclCible != nullptr) {
+      if (pclCible != nullptr && pclLuBinaire->vpszGetFileName() != nullptr) {
         const CQBClient::CPair clPair(m_pclConnexionServeur->pclGetClient());
         CVJBuffer cl;
         pclLuBinaire->bSerializeCS(&cl, &clPair, CMemoE::kOPT_SANS_CONTENU);
@@ -301,6 +347,7 @@ void CDataAccessQBClient::vxReadItemMemoHeader(CRecord* pclRecord, const CItem* 
         // Without its content: the cached memo keeps its own.
         (void)pclCible->bDeserializeCS(&cl, &clPair, kDAQBM_DESCRIPTION);
       }
+      if (pclCible != nullptr && bVignettes) pclCible->xCopyThumb(pclLuBinaire);
       CCacheClient::UpdateCacheSize(static_cast<i64>(nAvant), static_cast<i64>(DAQBM_nTaille(pclCache)));
     }
   } catch (...) {

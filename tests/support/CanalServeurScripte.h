@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -190,6 +191,8 @@ class CCanalServeurScripte final : public CQBClient {
     const u8* p = clCorps.pGetBuffer();
     st.tabParties.emplace_back(p, p + clCorps.dwGetSize());
     m_tabRequetes.push_back(std::move(st));
+    // What happens elsewhere while the server answers.
+    if (m_fnPendantRequete) m_fnPendantRequete(nRequete);
     const auto Echec = [pclErreur](u32 dw) {
       if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, 72326u);
       return dw;
@@ -237,6 +240,9 @@ class CCanalServeurScripte final : public CQBClient {
   }
   int m_nArrets = 0;
   bool m_bOuvert = true;
+  // Run with the code of each request that waits for its reply, before
+  // the reply is taken (another thread's work while the server answers).
+  std::function<void(u32)> m_fnPendantRequete;
   std::vector<STRequete> m_tabRequetes;
   STReponseScriptee m_stDerniere;  // the last reply read
 

@@ -254,3 +254,57 @@ TEST_F(VerrousCache, AReconnectionReplaysWriteLocksAndRefusesTheOthers) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// A record lock the server reported as the access's own (its server id):
+// replayed by a reconnection as the access's own local ones are, and still
+// its own once the new session gave it another id.
+TEST_F(VerrousCache, ALockTheServerReportedAsTheAccesssOwnIsReplayedAndStaysItsOwn) {
+  using E = CCacheEnreg;
+  struct SCas {
+    const char* pszCas;
+    u32 nIdServeur;  // the holder the server reported
+    int eVerrou;
+    unsigned int nErreur;        // of the replay
+    std::size_t nParties;        // written into the reconnection
+    unsigned int nErreurApres;   // the access's modify, under its new id
+    unsigned int nErreurAutre;   // another context's modify
+  };
+  const SCas tabCas[] = {
+      {"its own write lock", 21, kW, 0, 1, 0, 71311},
+      {"its own read-write lock", 21, kRW, 73265, 0, 0, 71311},
+      {"another's write lock", 40, kW, 0, 0, 71311, 71311},
+  };
+  for (const SCas& c : tabCas) {
+    SCOPED_TRACE(c.pszCas);
+    CDataAccessQBClient* pcl = pclAcces(&m_clContexte1, 21);
+    CDataAccessQBClient* pclAutre = pclAcces(&m_clContexte2, 22);
+    m_clCache.xSetRecordLockedServer(c.nIdServeur, 6, c.eVerrou, L"serveur", 0, 0);
+    CReconnectInfo clInfo;
+    clInfo.xAddConnexion(m_tabCnx[0]);
+    EXPECT_EQ(test::nErreurDe([&] { m_clCache.xReconnectLock(&clInfo, pcl); }), c.nErreur);
+    CCorpsClientServeur* pclCorps = clInfo.pclGetCorps(m_tabCnx[0]);
+    const std::size_t nParties = pclCorps != nullptr ? pclCorps->nGetNbParties() : 0;
+    EXPECT_EQ(nParties, c.nParties);
+    if (c.nParties == 1 && nParties == 1) {
+      ASSERT_TRUE(pclCorps->bTermineSerialisation());
+      CVJBuffer clPartie;
+      ASSERT_TRUE(CCorpsClientServeur::s_bLitPartie(pclCorps->clGetCorps().pGetBuffer(),
+                                                    pclCorps->clGetCorps().dwGetSize(), 0, &clPartie));
+      const std::vector<u8> tabAttendu = {21, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0};
+      EXPECT_EQ(std::vector<u8>(clPartie.pGetBuffer(), clPartie.pGetBuffer() + clPartie.dwGetSize()), tabAttendu);
+    }
+    // The new session's id.
+    pcl->SetServeur(m_tabCnx[0], 77);
+    if (c.nErreur == 0) {
+      EXPECT_EQ(nVerifie(pcl, E::OP_MODIFIE, 6, CLocksE::LT_NONE, false), c.nErreurApres);
+      EXPECT_EQ(nVerifie(pclAutre, E::OP_MODIFIE, 6, CLocksE::LT_NONE, false), c.nErreurAutre);
+    }
+    m_clCache.RemoveAllLockFromAllClient();
+  }
+}
+
+}  // namespace
+}  // namespace vj

@@ -201,3 +201,52 @@ TEST_F(CacheManagerReferences, APositionGivesUpItsServerObjects) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// A connection that goes away with references still queued for it: the
+// queue forgets them, whatever ends it afterwards (the collector's round,
+// the drop of disconnected servers, another connection's own).
+TEST_F(CacheManagerReferences, AConnectionThatGoesTakesItsQueuedReferencesWithIt) {
+  struct SCas {
+    const char* pszCas;
+    bool bClientOuvert;  // the connection's client when it goes
+    int nFin;            // 0 the collector's round, 1 the drop, 2 connection A's own
+  };
+  const SCas tabCas[] = {{"closed, round", false, 0}, {"open, round", true, 0}, {"closed, drop", false, 1},
+                         {"open, drop", true, 1},     {"closed, A's own", false, 2}};
+  CCacheManager* pclAvant = gpclCacheManager;
+  gpclCacheManager = &m_clGestion;
+  for (const SCas& c : tabCas) {
+    SCOPED_TRACE(c.pszCas);
+    CClientReferences clClient(true);
+    auto* pclPartie = new CNAQBConnection(nullptr, nullptr, true);
+    if (c.bClientOuvert) pclPartie->SetClient(&clClient);
+    m_clGestion.xAddPositionObjectRefToFreeOnServer(pclPartie, 30, 0, 0, 1);
+    m_clGestion.xAddPositionObjectRefToFreeOnServer(m_pclConnexionA, 31, 0, 0, 1);
+    EXPECT_EQ(m_clGestion.nGetNbPositionObjectRef(), 2u);
+    delete pclPartie;
+    EXPECT_EQ(m_clGestion.nGetNbPositionObjectRef(), 1u);
+    EXPECT_EQ(m_clGestion.nGetPositionObjectRef(m_pclConnexionA, 31, 0, 0), 1u);
+    const std::size_t nAvant = m_clGenres.tabCorps.size();
+    if (c.nFin == 0) {
+      EXPECT_TRUE(m_clGestion.__FreePositionObjectRefOnServer());
+      EXPECT_EQ(m_clGenres.tabCorps.size(), nAvant + 1);
+    } else if (c.nFin == 1) {
+      m_clGestion.DiscardObjectRefOnDisconnectedServer();
+      EXPECT_EQ(m_clGestion.nGetPositionObjectRef(m_pclConnexionA, 31, 0, 0), 1u);
+      EXPECT_TRUE(m_clGestion.FreePositionObjectRefOnServer(m_pclConnexionA));
+    } else {
+      EXPECT_TRUE(m_clGestion.FreePositionObjectRefOnServer(m_pclConnexionA));
+      EXPECT_EQ(m_clGenres.tabCorps.size(), nAvant + 1);
+    }
+    EXPECT_EQ(m_clGestion.nGetNbPositionObjectRef(), 0u);
+    // Nothing was sent for the connection gone.
+    EXPECT_TRUE(clClient.tabRequetes.empty());
+  }
+  gpclCacheManager = pclAvant;
+}
+
+}  // namespace
+}  // namespace vj

@@ -4,6 +4,7 @@
 // and a page of a key item keeping its index through replies and deletions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -149,6 +150,47 @@ TEST(CachePageIndex, APageOfAKeyKeepsItsSlotsSortedByKey) {
   EXPECT_EQ(pclCache->nGetNbRecords(), 0u);
   pclCache->dwRelease();
   pclItem->dwRelease();
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// A slot's record rewritten in place with another key: sorted again, the
+// index finds it by its key now and deletes it by it; equal keys keep
+// their order.
+TEST(CachePageIndex, SortedAgainAfterAKeyChangedInPlaceItFindsAndDeletesByTheKeyNow) {
+  struct SCas {
+    u32 nSlot;  // the slot whose key changes
+    u8 byCle;   // its key now
+    std::vector<u32> tabTrie;
+  };
+  const SCas tabCas[] = {
+      {2, 'z', {0, 1, 3, 4, 2}},
+      {4, 'a', {4, 0, 1, 2, 3}},
+      {1, 'c', {0, 1, 2, 3, 4}},  // equal to slot 2's: before it, as it was
+      {3, 'b', {0, 3, 1, 2, 4}},
+  };
+  for (const SCas& c : tabCas) {
+    SCOPED_TRACE(c.nSlot);
+    STClesIndex st;
+    CCachePageIndex cl(nullptr, 1, st.f());
+    const u8 abyCles[] = {'b', 'c', 'c', 'e', 'g'};
+    for (u32 i = 0; i < 5; ++i) {
+      st.tab[i] = abyCles[i];
+      cl.Insert(i, &st.tab[i], true);
+    }
+    st.tab[c.nSlot] = c.byCle;
+    cl.Resort();
+    EXPECT_EQ(IndexSlots(cl), c.tabTrie);
+    u32 n = 0;
+    EXPECT_TRUE(cl.bSearch(&n, &c.byCle, 1, false));
+    EXPECT_EQ(st.tab[n], c.byCle);
+    cl.Delete(c.nSlot, &st.tab[c.nSlot]);
+    std::vector<u32> tabReste = c.tabTrie;
+    tabReste.erase(std::find(tabReste.begin(), tabReste.end(), c.nSlot));
+    EXPECT_EQ(IndexSlots(cl), tabReste);
+  }
 }
 
 }  // namespace vj

@@ -311,3 +311,42 @@ TEST_F(LectureServeur, AJumpToAPlaceFillsThePageFromThereAndTheBrowseGoesOnFromI
 }
 
 }  // namespace vj
+
+namespace vj {
+
+// A record of a key's page rewritten in place with another key (another
+// access's write, another page's reply): the page's index follows it, so
+// a search inside the page answers by the keys the records have now.
+TEST_F(LectureServeur, ASearchInAPageWhoseCachedRecordTookAnotherKeyAnswersByTheKeysNow) {
+  struct SCas {
+    const char* pszCle;
+    i64 llAttendu;
+    bool bTrouve;
+  };
+  const SCas tabCas[] = {
+      // Not found: the last record below the key.
+      {"0005", 4, false},
+      {"0099", 5, true},  // record 5 where it now stands
+      {"0100", 5, false},
+      {"0007", 7, true},
+  };
+  for (const SCas& c : tabCas) {
+    SCOPED_TRACE(c.pszCle);
+    m_pclCanal->AjouteReponse(stPage(0, 1, 10, kDEBUT | kFIN));
+    m_pclAcces->xHLitxxx(L"CODE", 0, 1, kLIT);
+    m_pclCanal->m_tabRequetes.clear();
+    CCacheEnreg* pclCache = m_pclAcces->pclGetCacheEnreg();
+    CRecordQB* pclForme = pclEnreg(5);
+    std::memcpy((*pclForme)[m_pclCode->m_nOffset], "0099", 4);
+    CRecord* pcl = pclCache->pclGetRecordWithCacheRefAndUpdate(pclForme);
+    ASSERT_NE(pcl, nullptr);
+    pclCache->RecordReleaseRef(pcl);
+    pclForme->dwRelease();
+    m_pclAcces->xHRecherche(L"CODE", c.pszCle, 4, kLIT, false);
+    EXPECT_EQ(nRequetes(), 0u);
+    EXPECT_EQ(llCourant(), c.llAttendu);
+    EXPECT_EQ(m_pclAcces->bGetHTrouve(), c.bTrouve);
+  }
+}
+
+}  // namespace vj

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "db/clientserver/CCacheClient.h"
 #include "db/clientserver/CCacheEnreg.h"
+#include "db/clientserver/IFoncSupported.h"
 #include "db/files/CMemoQBBinary.h"
 #include "db/tablemanager/tests/AccesTableServeur.h"
 #include "tests/support/DossierTemporaire.h"
@@ -258,6 +260,89 @@ TEST_F(MemosTableServeur, AThumbnailOfARecordTheServerReportsOutOfFileIsAnEmptyB
   m_pclAcces->vxGetBestThumb(L"PHOTO", 0, 0, 10, 10, &cl);
   EXPECT_EQ(nRequetes(), 0u);
   EXPECT_EQ(test::Bin(cl).nGetTaille(), 0);
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// The thumbnails of a record the record cache holds, asked by its number:
+// fetched into a copy of the shared record, which another page may
+// rewrite in place while the server answers, and copied into it under
+// the records mutex afterwards.
+TEST_F(MemosTableServeur, AThumbnailOfACachedRecordIsFetchedBesideThePagesThatRewriteIt) {
+  constexpr u32 kREQUETE_VIGNETTE = 1134;
+  struct SCas {
+    const char* pszCas;
+    bool bReecrit;  // another page rewrites the record during the request
+  };
+  const SCas tabCas[] = {{"alone", false}, {"rewritten meanwhile", true}};
+  const_cast<CItem*>(pclPhoto()->pclGetItem())->m_nOptions |= CMemoQBBinary::kITEM_VIGNETTES;
+  m_pclCanal->Annonce(IFoncSupported::kFONC_VIGNETTES);
+  for (const SCas& c : tabCas) {
+    SCOPED_TRACE(c.pszCas);
+    pclCourantAvecMemo();
+    CCacheEnreg* pclCache = m_pclAcces->pclGetCacheEnreg();
+    const u32 nPhoto = m_pclDesc->pclGetItem(L"PHOTO")->m_nOffset;
+    // Record 2, cached and not current, holds a memo at PHOTO.
+    CRecord* pclPartage = pclCache->pclGetRecordWithCacheRef(2);
+    ASSERT_NE(pclPartage, nullptr);
+    std::memset((*pclPartage)[nPhoto], 0, 8);
+    pclPartage->DestroyAllMemo(true);
+    pclCache->RecordReleaseRef(pclPartage);
+    bool bVu = false;
+    bool bMemoPartagePendant = true;
+    m_pclCanal->m_fnPendantRequete = [&](u32 nCode) {
+      if (nCode != kREQUETE_VIGNETTE) return;
+      bVu = true;
+      CRecord* pcl = pclCache->pclGetRecordWithCacheRef(2);
+      ASSERT_NE(pcl, nullptr);
+      {
+        const std::lock_guard<std::recursive_mutex> cl(pclCache->mutexEnregs());
+        bMemoPartagePendant = pclMemo(pcl) != nullptr;
+      }
+      pclCache->RecordReleaseRef(pcl);
+      if (!c.bReecrit) return;
+      // Another page brings record 2 again, with its memo: the shared
+      // record is rewritten in place, its memos with it.
+      CRecordQB* pclForme = pclEnreg(2);
+      std::memset((*pclForme)[nPhoto], 0, 8);
+      const CQBClient::CPair clPair(m_pclCanal);
+      CVJBuffer clLigne(0, 64);
+      pclForme->bSerializeCS(&clLigne, &clPair, 0);
+      pclForme->dwRelease();
+      clLigne.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+      CRecord* pclNouveau = nullptr;
+      CRecord* pclRef = nullptr;
+      EXPECT_TRUE(pclCache->bDeserialiseEnreg(2, &clLigne, &clPair, &pclNouveau, &pclRef));
+      EXPECT_EQ(pclNouveau, nullptr);
+      pclCache->RecordReleaseRef(pclRef);
+    };
+    // Its thumbnails (an empty store).
+    test::STReponseScriptee stVignettes;
+    stVignettes.byStatus = test::STReponseScriptee::kLIGNES;
+    stVignettes.tabParties = {{0x5A}};
+    m_pclCanal->AjouteReponse(stVignettes);
+    CAny cl = test::AnyEntier32(3);
+    m_pclAcces->vxGetBestThumb(L"PHOTO", 2, 0, 10, 10, &cl);
+    m_pclCanal->m_fnPendantRequete = nullptr;
+    ASSERT_EQ(nRequetes(), 1u);
+    EXPECT_EQ(stRequete(0).nCode, kREQUETE_VIGNETTE);
+    EXPECT_TRUE(bVu);
+    // Nothing of the shared record was written outside the mutex.
+    EXPECT_FALSE(bMemoPartagePendant);
+    EXPECT_EQ(cl.nGetTypeCode(), 28);
+    // The cached record has them now: asked no more.
+    CRecord* pcl = pclCache->pclGetRecordWithCacheRef(2);
+    ASSERT_NE(pcl, nullptr);
+    const auto* pclCopie = dynamic_cast<const CMemoQBBinary*>(pclMemo(pcl));
+    pclCache->RecordReleaseRef(pcl);
+    ASSERT_NE(pclCopie, nullptr);
+    EXPECT_TRUE(pclCopie->bThumbnailLoaded());
+    m_pclCanal->m_tabRequetes.clear();
+    m_pclAcces->vxGetBestThumb(L"PHOTO", 2, 0, 10, 10, &cl);
+    EXPECT_EQ(nRequetes(), 0u);
+  }
 }
 
 }  // namespace vj
