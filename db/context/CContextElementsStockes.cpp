@@ -16,6 +16,7 @@ namespace vj {
 namespace {
 
 constexpr unsigned int kCTXES_SOURCE = 3;
+constexpr unsigned int kCTXES_ERREUR_PARAMETRE = 72302;
 
 }  // namespace
 
@@ -82,7 +83,9 @@ bool CContext::bHActiveTache(signed char* pbEtat, const wchar_t* pszConnexion, i
 bool CContext::bHModifieTache(const wchar_t* pszConnexion, int nId, CKLTask* pclTache) {
   STAppel st;
   return bOperation(st, [&](STAppel&) {
-    if (pclTache == nullptr) xThrowError(kCTXES_SOURCE, 1901, kQB_ERREUR_GPF);
+    // No task: a bad parameter, before the server is asked, as for the
+    // other objects of a schedule.
+    if (pclTache == nullptr) xThrowError(kCTXES_SOURCE, 1901, kCTXES_ERREUR_PARAMETRE);
     m_clTableManager.xHModifieTache(pszConnexion, static_cast<u32>(nId), *pclTache);
     return true;
   });

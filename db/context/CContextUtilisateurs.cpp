@@ -47,6 +47,25 @@ void CtxU_Sortie(wchar_t* pszTM, wchar_t** ppszSortie) {
 
 bool CtxU_bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
 
+// An access of that name made for one call (when bFaire), not registered,
+// the file left closed: closed (its one hold given back) when the call
+// ends, on every road.
+class CCtxUAccesDeLAppel {
+ public:
+  CCtxUAccesDeLAppel(CTableManager* pclTM, const wchar_t* pszNom, bool bFaire)
+      : m_pclTM(pclTM), m_pcl(bFaire ? pclTM->xpclGetNewDataAccess(pszNom, 0, nullptr, nullptr, 0, 0, 0) : nullptr) {}
+  ~CCtxUAccesDeLAppel() {
+    if (m_pcl != nullptr) m_pclTM->CloseDataAccess(m_pcl);
+  }
+  CCtxUAccesDeLAppel(const CCtxUAccesDeLAppel&) = delete;
+  CCtxUAccesDeLAppel& operator=(const CCtxUAccesDeLAppel&) = delete;
+  CDataAccess* pcl() const { return m_pcl; }
+
+ private:
+  CTableManager* m_pclTM;
+  CDataAccess* m_pcl;
+};
+
 }  // namespace
 
 bool CContext::bHAjouteUtilisateur(const wchar_t* pszConnexion) {
@@ -252,7 +271,9 @@ bool CContext::bVJDPasswordProtected(const wchar_t* pszAnalyse, bool* pbProtege)
 }
 
 // Whether a data file wants a password: asked of its open access, else of
-// an access made for the question, the file left closed.
+// an access made for the question alone, the file left closed: not
+// registered, never the current file, closed when the call ends (on every
+// road), so that no later call meets it.
 bool CContext::bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege) {
   STAppel st;
   st.pszTable = pszFichier;
@@ -260,8 +281,12 @@ bool CContext::bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege)
     if (pbProtege == nullptr) xThrowError(kCTXU_SOURCE, 12, 72302u);
     *pbProtege = false;
     CDataAccess* pclAcces = m_clTableManager.pclGetUserDataAccessIfOpened(pszFichier);
-    if (pclAcces == nullptr) pclAcces = m_clTableManager.xpclGetUserDataAccess(pszFichier, 0, nullptr, 0, 0, 0);
-    stA.pclAcces = pclAcces;
+    const CCtxUAccesDeLAppel clAppel(&m_clTableManager, pszFichier, pclAcces == nullptr);
+    if (pclAcces == nullptr) {
+      pclAcces = clAppel.pcl();
+    } else {
+      stA.pclAcces = pclAcces;
+    }
     CTableAccess* pclTable = pclAcces != nullptr ? pclAcces->vpclCastToTableAccess() : nullptr;
     if (pclTable == nullptr) return true;
     CAny clValeur;

@@ -49,10 +49,8 @@ constexpr u32 kTMAD_FONC_POSTE = 75;
 constexpr u32 kTMAD_FONC_CONNECTES2 = 77;
 constexpr u32 kTMAD_FONC_UTILISATEUR_EX2 = 110;
 constexpr u32 kTMAD_FONC_GROUPE_EX = 114;
-// The longest user or group name; extended texts longer than this need
-// the second extended forms.
+// The longest user or group name.
 constexpr std::size_t kTMAD_NOM_MAX = 50;
-constexpr std::size_t kTMAD_ETENDU_COURT = 3;
 constexpr std::size_t kTMAD_TEXTE_COURT = 8;
 // Server information options the server does not take.
 constexpr unsigned int kTMAD_INFO_INTERDITES = 0x7FFFE000u;
@@ -125,19 +123,20 @@ void TMAD_Utilisateur(const stUTILISATEUR& stU, bool bHash, CQBClient::STUtilisa
   pst->pszEtendu = stU.sTexte10.pszGet();
 }
 
-// The file name of a library of the shop, empty when unknown.
-// The form a user's request takes: 2 when its extended text is longer than
-// the short form holds (the server must take that form: refused at nPoint
-// otherwise), 1 when the server takes the extended one, else 0.
+// The form a user's request takes: 2 when its last text is not empty, the
+// only form that carries it (the server must take that form: refused at
+// nPoint otherwise, nothing sent), 1 when the server takes the extended
+// one, else 0.
 int TMAD_xnFormeUtilisateur(const stUTILISATEUR& stU, const CQBClient* pclClient, const CNAQBConnection* pclCnx,
                             unsigned int nPoint) {
-  if (TMAD_nLongueur(stU.sTexte10) > kTMAD_ETENDU_COURT) {
+  if (TMAD_nLongueur(stU.sTexte10) != 0) {
     tmserveur::xExige(pclCnx, kTMAD_FONC_UTILISATEUR_EX2, nPoint);
     return 2;
   }
   return pclClient->vbIsFoncSupported(kTMAD_FONC_UTILISATEUR_EX) ? 1 : 0;
 }
 
+// The file name of a library of the shop, empty when unknown.
 std::wstring TMAD_sNomLibrairie(int nDll) {
   ILibShop* pi = CInformationDLL::ms_piLibShop;
   wchar_t sz[262] = {};
@@ -274,7 +273,7 @@ void CTableManager::xHAjouteGroupe(const wchar_t* pszConnexion) {
   __xCheckUserGroupName(stG.tabTexte[0].pszGet());
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
-  const bool bEx = TMAD_nLongueur(stG.tabTexte[3]) > kTMAD_ETENDU_COURT;
+  const bool bEx = TMAD_nLongueur(stG.tabTexte[3]) != 0;
   if (bEx) tmserveur::xExige(pclCnx, kTMAD_FONC_GROUPE_EX, 192);
   _CXErrorModule7 clErreur;
   tmserveur::xVerifie(pclClient->dwAjouteGroupe(bEx, stG.tabTexte[0].pszGet(), stG.tabTexte[1].pszGet(),
@@ -287,7 +286,7 @@ void CTableManager::xHModifieGroupe(const wchar_t* pszConnexion, const wchar_t* 
   __xCheckUserGroupName(stG.tabTexte[0].pszGet());
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx, 190);
-  const bool bEx = TMAD_nLongueur(stG.tabTexte[3]) > kTMAD_ETENDU_COURT;
+  const bool bEx = TMAD_nLongueur(stG.tabTexte[3]) != 0;
   if (bEx) tmserveur::xExige(pclCnx, kTMAD_FONC_GROUPE_EX, 193);
   _CXErrorModule7 clErreur;
   tmserveur::xVerifie(pclClient->dwModifieGroupe(bEx, pszGroupe, stG.tabTexte[0].pszGet(), stG.tabTexte[1].pszGet(),

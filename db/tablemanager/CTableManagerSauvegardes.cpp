@@ -39,8 +39,6 @@ constexpr u32 kTMSV_FONC_NOMBRE1 = 92;
 constexpr u32 kTMSV_FONC_RESTAURE_DIFF = 97;
 constexpr u32 kTMSV_FONC_NOMBRE2 = 114;
 constexpr u32 kTMSV_FONC_OPTION2 = 116;
-// Texts longer than this need the server's function 88.
-constexpr std::size_t kTMSV_TEXTE_COURT = 3;
 
 // A gauge registered for one request (none for a null gauge or without a
 // manager: id 0), unregistered on every road.
@@ -88,7 +86,8 @@ u32 TMSV_xPremier32(const CVJBuffer& clReponse) {
 u32 CTableManager::xHSauvegarde(const wchar_t* pszConnexion, const CBackupDesc& st) {
   CNAQBConnection* pclCnx = xpclGetConnectionCS(pszConnexion);
   tmserveur::xExige(pclCnx, kTMSV_FONC_SAUVEGARDE, 165);
-  const bool bTextesLongs = st.sProcedureAvant.size() > kTMSV_TEXTE_COURT || st.sProcedureApres.size() > kTMSV_TEXTE_COURT;
+  // Only the forms of function 88 carry the procedures run before and after.
+  const bool bTextesLongs = !st.sProcedureAvant.empty() || !st.sProcedureApres.empty();
   if (st.piJauge != nullptr) tmserveur::xExige(pclCnx, kTMSV_FONC_PROGRESSION, 170);
   if (bTextesLongs) tmserveur::xExige(pclCnx, kTMSV_FONC_TEXTES_LONGS, 170);
   CQBClient* pclClient = tmserveur::xpclClient(pclCnx);

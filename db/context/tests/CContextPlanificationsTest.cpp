@@ -294,7 +294,7 @@ TEST_F(PlanificationsContexte, AnAbsentObjectIsRefusedBeforeAnythingIsSent) {
   const STCas tabCas[] = {
       {"task add", [&] { return m_pclContexte->bHAjouteTache(&nId, L"Srv", nullptr); }, 72302},
       {"task add without identifier", [&] { return m_pclContexte->bHAjouteTache(nullptr, L"Srv", nullptr); }, 72302},
-      {"task change", [&] { return m_pclContexte->bHModifieTache(L"Srv", 3, nullptr); }, 72326},
+      {"task change", [&] { return m_pclContexte->bHModifieTache(L"Srv", 3, nullptr); }, 72302},
       {"backup", [&] { return m_pclContexte->bHSauvegarde(&nIdSauvegarde, L"Srv", nullptr); }, 72302},
       {"scheduled backup", [&] { return m_pclContexte->bHModifieSauvegardePlanifiee(L"Srv", nullptr, true); }, 72302},
       {"scheduled optimisation",

@@ -127,6 +127,47 @@ class UpgradeContexte : public test::ContextesQB {
 
 }  // namespace
 
+// The password question on a file not open asks an access made for the
+// call alone: none is left registered behind it, none becomes the current
+// file, and the same question again gets the same answer; on an open file
+// the open access answers and stays.
+TEST_F(UpgradeContexte, APasswordQuestionOnAFileNotOpenLeavesNoAccessBehind) {
+  EcritAnalyse(L"a1.vjd", sCtxUAnalyse(1, {{"A", 1, 30}, {"B", 1, 30}}));
+  Ecrit(L"a1.vjd", {L"A", L"B"});
+  CContext* pcl = pclNouveauContexte(L"a1.vjd");
+  CTableManager* pclTM = pcl->pclGetTableManager();
+  ASSERT_TRUE(pcl->bHChangeMotDePasse(L"B", L"Neuf")) << nErreurDe(pcl);
+  ASSERT_TRUE(pcl->bHFerme(L"*"));
+  ASSERT_EQ(pclTM->pclGetUserDataAccessIfOpened(L"B"), nullptr);
+  struct STCas {
+    const wchar_t* pszFichier;
+    bool bOuvert;
+    bool bProtege;
+  };
+  const STCas tabCas[] = {
+      {L"A", false, false}, {L"B", false, true}, {L"A", false, false}, {L"A", true, false}, {L"B", false, true},
+  };
+  for (const STCas& st : tabCas) {
+    const std::wstring sCas = std::wstring(st.pszFichier) + (st.bOuvert ? L" open" : L" closed");
+    CDataAccess* pclOuvert = nullptr;
+    if (st.bOuvert) {
+      ASSERT_TRUE(pcl->bHOuvre(st.pszFichier, nullptr, 3)) << nErreurDe(pcl);
+      pclOuvert = pclTM->pclGetUserDataAccessIfOpened(st.pszFichier);
+      ASSERT_NE(pclOuvert, nullptr);
+    }
+    CDataAccess* pclCourant = pclTM->pclGetLastUsedDataAccess();
+    for (int nFois = 0; nFois < 2; ++nFois) {
+      bool bProtege = !st.bProtege;
+      ASSERT_TRUE(pcl->bGetPasswordProtected(st.pszFichier, &bProtege)) << nErreurDe(pcl);
+      EXPECT_EQ(bProtege, st.bProtege) << sCas.c_str() << " " << nFois;
+      EXPECT_EQ(pclTM->pclGetUserDataAccessIfOpened(st.pszFichier), pclOuvert) << sCas.c_str();
+      EXPECT_EQ(pclTM->pclGetLastUsedDataAccess(), st.bOuvert ? pclOuvert : pclCourant) << sCas.c_str();
+    }
+    ASSERT_TRUE(pcl->bHFerme(L"*"));
+  }
+  pclTM->CloseCurrentAnalysis();
+}
+
 TEST_F(UpgradeContexte, ATableWithoutFilesNeedsNothingAndGetsNone) {
   EcritAnalyse(L"a2.vjd", sCtxUAnalyse(2, {{"A", 2, 40}}));
   CContext* pcl = pclNouveauContexte(L"a2.vjd");

@@ -138,42 +138,66 @@ TEST_F(AdminServeur, AUserNameOf51CharactersIsRefusedBeforeAnythingIsSentAnd50Is
   EXPECT_EQ(m_pclCanal->m_tabRequetes.size(), 1u);
 }
 
+// The last text (variable 95) travels only in the newest forms: any text
+// that is not empty takes them (one character as well as many), and a
+// server without their function refuses it before anything is sent; an
+// empty one keeps the older forms. The same for a change of the user.
 TEST_F(AdminServeur, TheExtendedTextChoosesTheFormOfAddingAUser) {
   struct STCas {
-    const wchar_t* pszEtendu;
+    const char* pszEtendu;
     std::vector<int> tabFonctions;
+    bool bModifie;
     u32 nRequete;  // 0: 73234 and nothing sent
   };
   const STCas tabCas[] = {
-      {L"abc", {44}, 1107}, {L"abc", {}, 1067}, {L"abcd", {44, 110}, 1214}, {L"abcd", {44}, 0}, {L"abcd", {110}, 1214},
+      {"", {44}, false, 1107},       {"", {}, false, 1067},          {"", {44, 110}, false, 1107},
+      {"abcd", {44, 110}, false, 1214}, {"abcd", {44}, false, 0},    {"abcd", {110}, false, 1214},
+      {"abc", {44, 110}, false, 1214}, {"a", {44, 110}, false, 1214}, {"abc", {44}, false, 0},
+      {"a", {}, false, 0},           {"abc", {110}, false, 1214},    {"", {44}, true, 1109},
+      {"", {}, true, 1071},          {"ab", {44, 110}, true, 1216},  {"ab", {44}, true, 0},
+      {"abcd", {44, 110}, true, 1216},
   };
   for (const STCas& st : tabCas) {
+    const std::string sCas = std::string(st.pszEtendu) + (st.bModifie ? " change" : " add");
     CanalNeuf();
     for (int n : st.tabFonctions) m_pclCanal->Annonce(n);
     Texte(&stU().tabTexte[0], L"Marc");
-    Texte(&stU().sTexte10, st.pszEtendu);
+    Texte(&stU().sTexte10, std::wstring(st.pszEtendu, st.pszEtendu + std::strlen(st.pszEtendu)));
     stU().tabNombre[0] = 1;
     stU().tabNombre[1] = 1;
     stU().tabNombre[2] = 42;
+    const auto Envoie = [&] {
+      if (st.bModifie) {
+        m_pclTM->xHModifieUtilisateur(pszCnx(), L"Ancien");
+      } else {
+        m_pclTM->xHAjouteUtilisateur(pszCnx());
+      }
+    };
     if (st.nRequete == 0) {
-      const test::STErreurDe stE = test::stErreurDe([&] { m_pclTM->xHAjouteUtilisateur(pszCnx()); });
-      EXPECT_EQ(stE.nCode, 73234u);
-      EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty());
+      const test::STErreurDe stE = test::stErreurDe(Envoie);
+      EXPECT_EQ(stE.nCode, 73234u) << sCas;
+      EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty()) << sCas;
       continue;
     }
     Succes();
-    m_pclTM->xHAjouteUtilisateur(pszCnx());
-    ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u) << st.pszEtendu;
-    EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, st.nRequete) << st.pszEtendu;
-    if (st.nRequete == 1067) continue;
+    Envoie();
+    ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u) << sCas;
+    EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, st.nRequete) << sCas;
+    // What the server reads of the body.
     CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
-    for (int i = 0; i < 6; ++i) cl.s();
+    if (st.bModifie) EXPECT_EQ(cl.s(), "Ancien") << sCas;
+    EXPECT_EQ(cl.s(), "Marc") << sCas;
+    for (int i = 0; i < 5; ++i) cl.s();
     cl.tab(cl.n32());
     cl.tab(cl.n32());
-    EXPECT_EQ(cl.n16(), 3u);  // both flags
-    EXPECT_EQ(cl.n32(), 42u);
-    if (st.nRequete == 1214) EXPECT_EQ(cl.s(), "abcd");
-    EXPECT_EQ(cl.nReste(), 0u);
+    if (st.nRequete == 1067 || st.nRequete == 1071) {
+      EXPECT_EQ(cl.nReste(), 0u) << sCas;
+      continue;
+    }
+    EXPECT_EQ(cl.n16(), 3u) << sCas;  // both flags
+    EXPECT_EQ(cl.n32(), 42u) << sCas;
+    if (st.nRequete == 1214 || st.nRequete == 1216) EXPECT_EQ(cl.s(), st.pszEtendu) << sCas;
+    EXPECT_EQ(cl.nReste(), 0u) << sCas;
   }
 }
 
@@ -290,7 +314,7 @@ TEST_F(AdminServeur, GroupsTakeTheirExtendedFormsWithFunction114) {
   Texte(&stG.tabTexte[0], L"Compta");
   Texte(&stG.tabTexte[3], L"long");
   EXPECT_EQ(nErreurDe([&] { m_pclTM->xHModifieGroupe(L"Srv", L"Ancien"); }), 73234u);
-  Texte(&stG.tabTexte[3], L"abc");
+  Texte(&stG.tabTexte[3], L"");
   Succes();
   m_pclTM->xHAjouteGroupe(L"Srv");
   EXPECT_EQ(m_pclCanal->m_tabRequetes.back().nCode, 1073u);
@@ -316,6 +340,56 @@ TEST_F(AdminServeur, GroupsTakeTheirExtendedFormsWithFunction114) {
   EXPECT_EQ(cl.s(), "un");
   EXPECT_EQ(cl.s(), "deux");
   EXPECT_EQ(cl.s(), "long");
+}
+
+// A group's third text travels only in the forms of function 114: any
+// text that is not empty takes them, refused before anything is sent by a
+// server without it; an empty one keeps the older forms.
+TEST_F(AdminServeur, AGroupsThirdTextOfAnyLengthTakesTheFormThatCarriesIt) {
+  struct STCas {
+    const char* pszTexte;
+    bool bFonction114;
+    bool bModifie;
+    u32 nRequete;  // 0: 73234 and nothing sent
+  };
+  const STCas tabCas[] = {
+      {"", false, false, 1073},  {"", true, false, 1073},   {"a", true, false, 1230},  {"abc", true, false, 1230},
+      {"abcd", true, false, 1230}, {"a", false, false, 0},  {"abc", false, false, 0},  {"", false, true, 1075},
+      {"ab", true, true, 1231},  {"ab", false, true, 0},    {"long", true, true, 1231},
+  };
+  stGROUPE& stG = m_pclContexte->stGetGroupe();
+  for (const STCas& st : tabCas) {
+    const std::string sCas = std::string(st.pszTexte) + (st.bModifie ? " change" : " add");
+    CanalNeuf();
+    if (st.bFonction114) m_pclCanal->Annonce(114);
+    Texte(&stG.tabTexte[0], L"Compta");
+    Texte(&stG.tabTexte[1], L"un");
+    Texte(&stG.tabTexte[2], L"deux");
+    Texte(&stG.tabTexte[3], std::wstring(st.pszTexte, st.pszTexte + std::strlen(st.pszTexte)));
+    const auto Envoie = [&] {
+      if (st.bModifie) {
+        m_pclTM->xHModifieGroupe(pszCnx(), L"Paie");
+      } else {
+        m_pclTM->xHAjouteGroupe(pszCnx());
+      }
+    };
+    if (st.nRequete == 0) {
+      EXPECT_EQ(nErreurDe(Envoie), 73234u) << sCas;
+      EXPECT_TRUE(m_pclCanal->m_tabRequetes.empty()) << sCas;
+      continue;
+    }
+    Succes();
+    Envoie();
+    ASSERT_EQ(m_pclCanal->m_tabRequetes.size(), 1u) << sCas;
+    EXPECT_EQ(m_pclCanal->m_tabRequetes[0].nCode, st.nRequete) << sCas;
+    CLecteurCorps cl(m_pclCanal->m_tabRequetes[0].tabParties[0]);
+    if (st.bModifie) EXPECT_EQ(cl.s(), "Paie") << sCas;
+    EXPECT_EQ(cl.s(), "Compta") << sCas;
+    EXPECT_EQ(cl.s(), "un") << sCas;
+    EXPECT_EQ(cl.s(), "deux") << sCas;
+    if (st.nRequete == 1230 || st.nRequete == 1231) EXPECT_EQ(cl.s(), st.pszTexte) << sCas;
+    EXPECT_EQ(cl.nReste(), 0u) << sCas;
+  }
 }
 
 TEST_F(AdminServeur, DatabaseListsCheckTheirOptionsAndTheServersFunction) {

@@ -334,19 +334,25 @@ TEST_F(ElementsServeur, ABackupChoosesItsFormFromItsTextsNumbersAndProgressProce
     gpclCacheManager = pclGestion;
   }
   test::CFakeJaugeExec clProgression;
+  // The procedures run before and after (any that is not empty, of one
+  // character as of many) travel only in the forms of function 88.
   struct STCas {
-    const wchar_t* pszTexte4;
+    const char* pszTexte4;
     u32 nNombre1, nNombre2;
     bool bProgression;
     std::vector<int> tabFonctions;
     u32 nRequete;  // 0: 73234 and nothing sent
+    const char* pszTexte5 = "";
   };
   const STCas tabCas[] = {
-      {L"", 0, 0, false, {78}, 1168},       {L"abc", 0, 0, false, {78}, 1168}, {L"abcd", 0, 0, false, {78}, 0},
-      {L"abcd", 0, 0, false, {78, 88}, 1189}, {L"", 0, 0, true, {78}, 0},     {L"", 0, 0, true, {78, 80}, 1175},
-      {L"", 4, 5, false, {78, 92}, 1199},   {L"", 4, 5, false, {78, 92, 114}, 1226}, {L"", 4, 0, false, {78}, 1168},
-      {L"", 0, 0, false, {}, 0},
+      {"", 0, 0, false, {78}, 1168},         {"abc", 0, 0, false, {78}, 0},     {"abcd", 0, 0, false, {78}, 0},
+      {"abcd", 0, 0, false, {78, 88}, 1189}, {"", 0, 0, true, {78}, 0},        {"", 0, 0, true, {78, 80}, 1175},
+      {"", 4, 5, false, {78, 92}, 1199},     {"", 4, 5, false, {78, 92, 114}, 1226}, {"", 4, 0, false, {78}, 1168},
+      {"", 0, 0, false, {}, 0},              {"abc", 0, 0, false, {78, 88}, 1189}, {"a", 0, 0, false, {78, 88}, 1189},
+      {"a", 0, 0, false, {78}, 0},           {"", 0, 0, false, {78}, 0, "b"},   {"", 0, 0, false, {78, 88}, 1189, "b"},
+      {"", 0, 0, false, {78, 88}, 1168},     {"a", 4, 0, false, {78, 88, 92}, 1199, "bc"},
   };
+  const auto Large = [](const char* psz) { return std::wstring(psz, psz + std::strlen(psz)); };
   int nCanal = 0;
   for (const STCas& st : tabCas) {
     const std::wstring sCnx = L"B" + std::to_wstring(++nCanal);
@@ -359,7 +365,8 @@ TEST_F(ElementsServeur, ABackupChoosesItsFormFromItsTextsNumbersAndProgressProce
     clDesc.sSource = L"un";
     clDesc.sDestination = L"deux";
     clDesc.sDescription = L"trois";
-    clDesc.sProcedureAvant = st.pszTexte4;
+    clDesc.sProcedureAvant = Large(st.pszTexte4);
+    clDesc.sProcedureApres = Large(st.pszTexte5);
     clDesc.nLimiteNombreSauvegarde = st.nNombre1;
     clDesc.nCompression = st.nNombre2;
     clDesc.piJauge = st.bProgression ? &clProgression : nullptr;
@@ -387,8 +394,8 @@ TEST_F(ElementsServeur, ABackupChoosesItsFormFromItsTextsNumbersAndProgressProce
       continue;
     }
     if (st.nRequete != 1175) {
-      cl.s();
-      cl.s();
+      EXPECT_EQ(cl.s(), st.pszTexte4) << nCanal;
+      EXPECT_EQ(cl.s(), st.pszTexte5) << nCanal;
     }
     EXPECT_EQ(cl.n32(), 0u);
     if (st.nRequete == 1199 || st.nRequete == 1226) EXPECT_EQ(cl.n32(), 4u);
