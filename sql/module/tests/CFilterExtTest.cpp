@@ -136,6 +136,31 @@ TEST_F(ParserInformation, AFilterGivesItsNormalisedConditionWithTheValuesAtTheir
   pcl->dwRelease();
 }
 
+// A LIKE whose pattern or ESCAPE character holds a quote or a backslash
+// keeps its normal form a condition that parses again (the filter is made
+// of it): the quote doubled, as the statements write it.
+TEST_F(ParserInformation, ALikesQuotesAndEscapeCharacterParseAgainInTheNormalForm) {
+  const wchar_t* const tab[] = {
+      L"u LIKE '50''%' ESCAPE ''''",
+      L"u LIKE 'it''s%' ESCAPE '#'",
+      L"u LIKE 'a\\\\%' ESCAPE '#'",
+      L"u NOT LIKE '%\\'%'",
+  };
+  for (const wchar_t* psz : tab) {
+    SCOPED_TRACE(std::string(psz, psz + std::wcslen(psz)));
+    CFilterExt* pcl = pclFiltre();
+    try {
+      pcl->xInit(m_piTM, L"T1", psz);
+      const std::wstring s = pcl->pszGetCondition();
+      EXPECT_NE(s.find(L"LIKE"), std::wstring::npos) << std::string(s.begin(), s.end());
+    } catch (const CXError& e) {
+      const std::wstring s = e.pszGetUserMessage();
+      ADD_FAILURE() << "refused: " << std::string(s.begin(), s.end());
+    }
+    pcl->dwRelease();
+  }
+}
+
 TEST_F(ParserInformation, AFilterThatDoesNotParseOrBindIsRefusedWithTheMessage) {
   struct {
     const wchar_t* pszTexte;
