@@ -379,6 +379,44 @@ TEST_F(CRequeteManagerCopieTexteTest, TextWrittenBeforeTheParametersRunsAgainWit
   }
 }
 
+// A composite key named in a SELECT list is no column of the result: the
+// selection node leaves out a column whose item is a composite key (its
+// value is made of its components' bytes at each read, and the result's
+// record holds only values of its own), under every version and with or
+// without a snapshot; the other columns come as asked, and the key is
+// still read where the statement computes with it.
+TEST_F(CRequeteManagerCopieTexteTest, ACompositeKeyInTheSelectListIsNoColumnOfTheResult) {
+  for (eOptimizerVersion e : kVERSIONS) {
+    m_eVersion = e;
+    for (const int nMode : {0, 8}) {
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e) << " mode " << nMode);
+      const wchar_t* pszTexte = L"SELECT id, vn, nom AS n FROM C WHERE id = 2";
+      const STCas st{pszTexte, {L"id"}};
+      ASSERT_EQ(sPrepare(pszTexte, st), "");
+      IDataAccess* pi = m_clManager.xpclGetTableAccesQuery(L"R", CXYString<wchar_t>(pszTexte), nMode, m_piTM,
+                                                           m_pclRequete, 0x02, nullptr, nullptr);
+      ASSERT_NE(pi, nullptr);
+      EXPECT_EQ(pi->piGetItemData(L"vn"), nullptr);
+      pi->xParseFirst(nullptr, 1);
+      ASSERT_FALSE(pi->bGetHEnDehors());
+      ASSERT_NE(pi->piGetItemData(L"id"), nullptr);
+      ASSERT_NE(pi->piGetItemData(L"n"), nullptr);
+      CAny clId;
+      pi->piGetItemData(L"id")->xGetValue(&clId, 0, 0);
+      int nId = 0;
+      EXPECT_EQ(clId.nGetINT(&nId), 0);
+      EXPECT_EQ(nId, 2);
+      CAny clNom;
+      pi->piGetItemData(L"n")->xGetValue(&clNom, 0, 0);
+      CXYString<wchar_t> sNom;
+      clNom.__nFillString(&sNom, nullptr);
+      EXPECT_EQ(sEtroit(sNom.pszGet()), "abner");
+      pi->dwRelease();
+    }
+  }
+  Verifie({L"SELECT id FROM C WHERE vn = vn AND id > 3", {L"id"}});
+}
+
 // C with names that SQL text would read otherwise: a quote, a backslash,
 // the wildcards, an escape character.
 class CRequeteManagerTexteEchappeTest : public CRequeteManagerCopieTexteTest {
