@@ -287,7 +287,9 @@ int COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSorti
     }
     if (bLu && !bNombreLu) bTexteDateSQLEnChiffres(pclSortie);
     if (i == 1) PrepareValeurAvecEspace(pclSortie);
-    if (!bReelHorsEntier(*pclSortie, m_wTypeKLComparaison)) CastSiBesoin(pclSortie, m_wTypeKLComparaison);
+    // (A real only: the test stays off the rows of every other value.)
+    if (pclSortie->nGetTypeCode() != 12 || !bReelHorsEntier(*pclSortie, m_wTypeKLComparaison))
+      CastSiBesoin(pclSortie, m_wTypeKLComparaison);
     if ((m_wTypeKLComparaison & 0xFF) == 1 && !pclSortie->bEstNull()) NormaliseBooleen(pclSortie);
     if (!bDirect) {
       CAny cl(*pclSortie);
