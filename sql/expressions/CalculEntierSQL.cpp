@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "util/any/CAnyOperateurs.h"
-
 namespace vj {
 
 namespace {
@@ -24,7 +22,7 @@ bool bEntierExact(const CAny& cl, __int128* pn) {
 
 }  // namespace
 
-int nCalculSQL(eCALCULENTIER e, const CAny& a, const CAny& b, CAny* pclResultat, bool* pbDeborde) {
+int __nCalculSQLEntiers(eCALCULENTIER e, const CAny& a, const CAny& b, CAny* pclResultat, bool* pbDeborde) {
   if (pbDeborde != nullptr) *pbDeborde = false;
   __int128 x = 0;
   __int128 y = 0;

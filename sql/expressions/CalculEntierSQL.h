@@ -14,15 +14,33 @@
 #pragma once
 
 #include "util/any/CAny.h"
+#include "util/any/CAnyOperateurs.h"
 
 namespace vj {
 
 enum class eCALCULENTIER { kAJOUTE, kSOUSTRAIT, kMULTIPLIE, kNEGATIF };
 
+// The integer road of nCalculSQL (any operands).
+int __nCalculSQLEntiers(eCALCULENTIER e, const CAny& a, const CAny& b, CAny* pclResultat, bool* pbDeborde);
+
 // The operation of a and b (b unread for the negation) into pclResultat,
 // the language's status. *pbDeborde (when given) tells whether the integer
-// result wrapped and the real was given in its place.
-int nCalculSQL(eCALCULENTIER e, const CAny& a, const CAny& b, CAny* pclResultat, bool* pbDeborde = nullptr);
+// result wrapped and the real was given in its place. A first operand that
+// is no integer (a real, a decimal, a text) goes straight to the
+// language's operation: the rows of reals pay one test.
+inline int nCalculSQL(eCALCULENTIER e, const CAny& a, const CAny& b, CAny* pclResultat,
+                      bool* pbDeborde = nullptr) {
+  const u16 w = a.nGetTypeCode();
+  if (w >= 2 && w <= 9) return __nCalculSQLEntiers(e, a, b, pclResultat, pbDeborde);
+  if (pbDeborde != nullptr) *pbDeborde = false;
+  switch (e) {
+    case eCALCULENTIER::kAJOUTE: return nAjoute(a, b, pclResultat, 0);
+    case eCALCULENTIER::kSOUSTRAIT: return nSoustrait(a, b, pclResultat, 0);
+    case eCALCULENTIER::kMULTIPLIE: return nMultiplie(a, b, pclResultat, 0);
+    case eCALCULENTIER::kNEGATIF: return nNegatif(a, pclResultat, 0);
+  }
+  return nAjoute(a, b, pclResultat, 0);
+}
 
 // True for a real that the integer of the language's type w (2 to 5
 // unsigned, 6 to 9 signed, of 1 to 8 bytes; flags ignored) cannot hold:
