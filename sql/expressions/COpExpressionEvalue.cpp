@@ -96,8 +96,12 @@ u16 TypeKLDeQB(u32 e) {
   return e != 0 && TYPERUB_bGetType(e, &pst) && pst != nullptr ? pst->wTypeKL : 0;
 }
 
+// The value in the comparison's type w, but for a real that an integer
+// type w cannot hold (an integer operation's result past its integer,
+// CalculEntierSQL.h): cast, it would be another number; it is compared as
+// the real it is.
 void CastSiBesoin(CAny* pcl, u16 w) {
-  if (!pcl->bEstNull() && pcl->nGetTypeCode() != (w & 0xFF)) pcl->__nCastTo(w, nullptr, 0);
+  if (!pcl->bEstNull() && pcl->nGetTypeCode() != (w & 0xFF) && !bReelHorsEntier(*pcl, w)) pcl->__nCastTo(w, nullptr, 0);
 }
 
 
@@ -287,9 +291,7 @@ int COpExpression::__ConversionFoncComparaison2(CAny* pclSortie1, CAny* pclSorti
     }
     if (bLu && !bNombreLu) bTexteDateSQLEnChiffres(pclSortie);
     if (i == 1) PrepareValeurAvecEspace(pclSortie);
-    // (A real only: the test stays off the rows of every other value.)
-    if (pclSortie->nGetTypeCode() != 12 || !bReelHorsEntier(*pclSortie, m_wTypeKLComparaison))
-      CastSiBesoin(pclSortie, m_wTypeKLComparaison);
+    CastSiBesoin(pclSortie, m_wTypeKLComparaison);
     if ((m_wTypeKLComparaison & 0xFF) == 1 && !pclSortie->bEstNull()) NormaliseBooleen(pclSortie);
     if (!bDirect) {
       CAny cl(*pclSortie);

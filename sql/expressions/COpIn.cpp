@@ -399,7 +399,8 @@ void COpIn::Evalue(CAny* pclResultat) {
   if (!m_bPrepare) __PreCompute();
   // An integer operation's real past its integer (CalculEntierSQL.h) is
   // none of the list's integers.
-  if (bReelHorsEntier(m_clValeur1, m_wConversion != 0 ? m_wConversion : m_pclOp1->vwGetKLType(nullptr))) {
+  if (m_clValeur1.nGetTypeCode() == 12 &&
+      bReelHorsEntier(m_clValeur1, m_wConversion != 0 ? m_wConversion : m_pclOp1->vwGetKLType(nullptr))) {
     SetBooleenIn(pclResultat, bNegation());
     return;
   }
