@@ -101,7 +101,10 @@ u16 TypeKLDeQB(u32 e) {
 // CalculEntierSQL.h): cast, it would be another number; it is compared as
 // the real it is.
 void CastSiBesoin(CAny* pcl, u16 w) {
-  if (!pcl->bEstNull() && pcl->nGetTypeCode() != (w & 0xFF) && !bReelHorsEntier(*pcl, w)) pcl->__nCastTo(w, nullptr, 0);
+  const u16 nType = pcl->nGetTypeCode();
+  if (pcl->bEstNull() || nType == (w & 0xFF)) return;
+  if (nType == 12 && bReelHorsEntier(*pcl, w)) return;
+  pcl->__nCastTo(w, nullptr, 0);
 }
 
 
