@@ -10,6 +10,7 @@
 #include "db/items/CInfoType.h"
 #include "include/ILocale.h"
 #include "include/IQBUtil.h"
+#include "sql/expressions/CalculEntierSQL.h"
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
@@ -95,9 +96,17 @@ u16 TypeKLDeQB(u32 e) {
   return e != 0 && TYPERUB_bGetType(e, &pst) && pst != nullptr ? pst->wTypeKL : 0;
 }
 
+// The value in the comparison's type w, but for a real that an integer
+// type w cannot hold (an integer operation's result past its integer,
+// CalculEntierSQL.h): cast, it would be another number; it is compared as
+// the real it is.
 void CastSiBesoin(CAny* pcl, u16 w) {
-  if (!pcl->bEstNull() && pcl->nGetTypeCode() != (w & 0xFF)) pcl->__nCastTo(w, nullptr, 0);
+  const u16 nType = pcl->nGetTypeCode();
+  if (pcl->bEstNull() || nType == (w & 0xFF)) return;
+  if (nType == 12 && bReelHorsEntier(*pcl, w)) return;
+  pcl->__nCastTo(w, nullptr, 0);
 }
+
 
 void FormeCle(CAny* pclSortie, CAny* pclValeur, u32 eType, u16 wCle) {
   IQBUtil* pi = CSQLManager::s_piGetQBUtil();
@@ -572,17 +581,17 @@ void COpExpression::Evalue(CAny* pclResultat) {
     // operation refuses, leaving no value of its own.
     case op::kPLUS:
       __ConversionFoncCalcul2();
-      nAjoute(m_clValeur1, m_clValeur2, pclResultat, 0);
+      nCalculSQL(eCALCULENTIER::kAJOUTE, m_clValeur1, m_clValeur2, pclResultat);
       if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kMOINS:
       __ConversionFoncCalcul2();
-      nSoustrait(m_clValeur1, m_clValeur2, pclResultat, 0);
+      nCalculSQL(eCALCULENTIER::kSOUSTRAIT, m_clValeur1, m_clValeur2, pclResultat);
       if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kMULTIPLIE:
       __ConversionFoncCalcul2();
-      nMultiplie(m_clValeur1, m_clValeur2, pclResultat, 0);
+      nCalculSQL(eCALCULENTIER::kMULTIPLIE, m_clValeur1, m_clValeur2, pclResultat);
       if (m_clValeur1.bEstNull() || m_clValeur2.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kDIVISE:
@@ -616,7 +625,8 @@ void COpExpression::Evalue(CAny* pclResultat) {
         }
         return;
       }
-      nNegatif(m_clValeur1, pclResultat, 0);
+      // The least 8-byte integer's opposite is a real.
+      nCalculSQL(eCALCULENTIER::kNEGATIF, m_clValeur1, m_clValeur1, pclResultat);
       if (m_clValeur1.bEstNull()) pclResultat->SetNull(true);
       return;
     case op::kNVL: case op::kISNULL: case op::kIFNULL:

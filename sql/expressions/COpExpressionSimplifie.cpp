@@ -8,6 +8,7 @@
 #include <string>
 
 #include "db/items/CInfoType.h"
+#include "sql/expressions/CalculEntierSQL.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/TexteDateSQL.h"
@@ -83,11 +84,12 @@ bool COpExpression::bEvalue() {
   auto* R = new CAny();
   int nStatut = 0;
   switch (m_eOp) {
-    case 0: nStatut = nAjoute(a, b, R, 0); break;
+    // Folded as each row computes it: an integer result never wraps.
+    case 0: nStatut = nCalculSQL(eCALCULENTIER::kAJOUTE, a, b, R); break;
     case 1: nStatut = nPositif(a, R, 0); break;
-    case 2: nStatut = nSoustrait(a, b, R, 0); break;
-    case 3: nStatut = nNegatif(a, R, 0); break;
-    case 4: nStatut = nMultiplie(a, b, R, 0); break;
+    case 2: nStatut = nCalculSQL(eCALCULENTIER::kSOUSTRAIT, a, b, R); break;
+    case 3: nStatut = nCalculSQL(eCALCULENTIER::kNEGATIF, a, a, R); break;
+    case 4: nStatut = nCalculSQL(eCALCULENTIER::kMULTIPLIE, a, b, R); break;
     case 5: nStatut = nDivise(a, b, R, 0); break;
     case 6: case 7: case 8: *R = a.bEstNull() ? b : a; break;
     case 9: case 10: case 11: case 12: case 13: case 14: case 19: case 21:
@@ -290,7 +292,10 @@ COpExpression* COpExpression::__pclConstantSimplifyComp() {
   // Unary minus: -x op L becomes x op' -L.
   if (E->m_eOp == op::kMOINS_UNAIRE && E->m_pclOp1 != nullptr) {
     auto* pclNeg = new CAny();
-    if (nNegatif(clL, pclNeg, 0) >= 100) {
+    // -L past the integers (the least 8-byte integer's opposite): the
+    // condition stays as written, computed at each row.
+    bool bDeborde = false;
+    if (nCalculSQL(eCALCULENTIER::kNEGATIF, clL, clL, pclNeg, &bDeborde) >= 100 || bDeborde) {
       delete pclNeg;
       return nullptr;
     }
@@ -326,13 +331,16 @@ COpExpression* COpExpression::__pclConstantSimplifyComp() {
     }
     auto* pclValeur = new CAny();
     int nStatut = 0;
+    // A bound past the integers (X + 1 = -9223372036854775808): the
+    // condition stays as written, computed at each row.
+    bool bDeborde = false;
     switch (E->m_eOp) {
-      case op::kPLUS: nStatut = nSoustrait(clL, clL2, pclValeur, 0); break;
-      case op::kMOINS: nStatut = nAjoute(clL, clL2, pclValeur, 0); break;
+      case op::kPLUS: nStatut = nCalculSQL(eCALCULENTIER::kSOUSTRAIT, clL, clL2, pclValeur, &bDeborde); break;
+      case op::kMOINS: nStatut = nCalculSQL(eCALCULENTIER::kAJOUTE, clL, clL2, pclValeur, &bDeborde); break;
       case op::kMULTIPLIE: nStatut = nDivise(clL, clL2, pclValeur, 0); break;
-      default: nStatut = nMultiplie(clL, clL2, pclValeur, 0); break;
+      default: nStatut = nCalculSQL(eCALCULENTIER::kMULTIPLIE, clL, clL2, pclValeur, &bDeborde); break;
     }
-    if (nStatut >= 100) {
+    if (nStatut >= 100 || bDeborde) {
       delete pclValeur;
       return nullptr;
     }

@@ -13,6 +13,7 @@
 #include "include/IEnumerationVM.h"
 #include "include/ILocale.h"
 #include "include/IQBUtil.h"
+#include "sql/expressions/CalculEntierSQL.h"
 #include "sql/expressions/CCorrecteurSql.h"
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/COpParametre.h"
@@ -396,6 +397,13 @@ void COpIn::Evalue(CAny* pclResultat) {
   m_pclOp1->Evalue(&m_clValeur1);
   if (m_clValeur1.bEstNull()) return _SetResultatBOOLNull(pclResultat, nullptr);
   if (!m_bPrepare) __PreCompute();
+  // An integer operation's real past its integer (CalculEntierSQL.h) is
+  // none of the list's integers.
+  if (m_clValeur1.nGetTypeCode() == 12 &&
+      bReelHorsEntier(m_clValeur1, m_wConversion != 0 ? m_wConversion : m_pclOp1->vwGetKLType(nullptr))) {
+    SetBooleenIn(pclResultat, bNegation());
+    return;
+  }
   CAny* pclCherche = &m_clValeur1;
   if (m_stMode.bPrepare) {
     __PrepareValeurAvecEspace(&m_clValeur1);

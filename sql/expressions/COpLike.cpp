@@ -254,12 +254,26 @@ void Convertit(const std::wstring& s, std::string* ps) {
 
 }  // namespace
 
+std::wstring COpLike::s_sMotifDuTexte(const std::wstring& sEntreQuotes, wchar_t e) {
+  std::wstring s = sEntreQuotes;
+  if (e != L'\\') {
+    std::wstring t;
+    t.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      t.push_back(s[i]);
+      if (s[i] == L'\\' && i + 1 < s.size() && s[i + 1] == L'\\') ++i;
+    }
+    s = t;
+  }
+  PurgeQuote(s.data(), 1);
+  s.resize(std::char_traits<wchar_t>::length(s.c_str()));
+  return s;
+}
+
 template <typename T>
 bool COpLike::__bPrepare(std::basic_string<T>* psMotif, T* pcEscape, bool* pbContient) {
   std::basic_string<T> s;
-  Convertit(m_sFormat, &s);
-  PurgeQuote(s.data(), 1);
-  s.resize(std::char_traits<T>::length(s.c_str()));
+  Convertit(s_sMotifDuTexte(m_sFormat, m_cEscape), &s);
   T e;
   {
     std::basic_string<T> sEscape;
@@ -439,6 +453,15 @@ bool COpLike::vbApresLiaison(CCorrecteurSql* pclCorrecteur, signed char bFlag, C
 
 // ---- Text.
 
+void COpLike::__EcritEscape(CXYString<wchar_t>* pclSortie) const {
+  // The character as a string of the statements writes it: a quote
+  // doubled.
+  pclSortie->nConcat(L"ESCAPE '", 8);
+  pclSortie->nConcat(&m_cEscape, 1);
+  if (m_cEscape == L'\'') pclSortie->nConcat(&m_cEscape, 1);
+  pclSortie->nConcat(L"'", 1);
+}
+
 bool COpLike::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
   if (m_pclOp1 != nullptr) m_pclOp1->vbGetSQL(pclSortie, piAcces);
   if (bNegation()) pclSortie->nConcat(L"NOT ", 4);
@@ -448,9 +471,8 @@ bool COpLike::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
     pclSortie->nConcat(L"LIKE ", 5);
     if (!m_pclFormatExpression->vbGetSQL(pclSortie, piAcces)) return false;
     if (m_bEscapeDonne && m_cEscape != L'\\') {
-      pclSortie->nConcat(L"ESCAPE '", 8);
-      pclSortie->nConcat(&m_cEscape, 1);
-      pclSortie->nConcat(L"' ", 2);
+      __EcritEscape(pclSortie);
+      pclSortie->nConcat(L" ", 1);
     }
     return true;
   }
@@ -458,9 +480,8 @@ bool COpLike::vbGetSQL(CXYString<wchar_t>* pclSortie, IDataAccess* piAcces) {
   if (m_bAFormat) pclSortie->nConcat(m_sFormat.c_str(), static_cast<int>(m_sFormat.size()));
   pclSortie->nConcat(L"'", 1);
   if (m_bEscapeDonne && m_cEscape != L'\\') {
-    pclSortie->nConcat(L" ESCAPE '", 9);
-    pclSortie->nConcat(&m_cEscape, 1);
-    pclSortie->nConcat(L"'", 1);
+    pclSortie->nConcat(L" ", 1);
+    __EcritEscape(pclSortie);
   }
   pclSortie->nConcat(L" ", 1);
   return true;
@@ -473,9 +494,8 @@ void COpLike::vxNormalize(CXYString<wchar_t>* pclSortie, CTabValParser* pclValeu
   if (m_bAFormat) pclSortie->nConcat(m_sFormat.c_str(), static_cast<int>(m_sFormat.size()));
   pclSortie->nConcat(L"'", 1);
   if (m_bEscapeDonne && m_cEscape != L'\\') {
-    pclSortie->nConcat(L" ESCAPE '", 9);
-    pclSortie->nConcat(&m_cEscape, 1);
-    pclSortie->nConcat(L"'", 1);
+    pclSortie->nConcat(L" ", 1);
+    __EcritEscape(pclSortie);
   }
   if (pclValeurs == nullptr) return;
   int nPosition = 0;

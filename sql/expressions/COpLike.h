@@ -102,6 +102,17 @@ class COpLike : public COpExpression {
   const CInfoToken& clGetPositionEscape() const { return m_clPositionEscape; }
   bool bEscapeDonne() const { return m_bEscapeDonne; }
 
+  // The pattern that the text written between its quotes means, for the
+  // escape character e. With the backslash as escape (no ESCAPE clause,
+  // or ESCAPE '\\'), the text as written, a doubled quote or a backslash
+  // before a quote made one quote: its other backslashes are the pattern's
+  // escapes. With another escape character, the text read as any string
+  // of the statements reads (two backslashes are one, then a doubled
+  // quote or a backslash before a quote is one quote): a backslash is a
+  // character of the pattern, written twice where a quote could follow,
+  // as a parameter's value puts it in.
+  static std::wstring s_sMotifDuTexte(const std::wstring& sEntreQuotes, wchar_t e);
+
   // ---- The matching itself, for the node and its checks.
   // The recursive match of the text [t, tFin) against the pattern [p, pFin)
   // with the escape character e.
@@ -115,6 +126,8 @@ class COpLike : public COpExpression {
 
  private:
   void __InitFormat(const wchar_t* pszFormat);
+  // "ESCAPE '<the escape character>'" as the statements read it back.
+  void __EcritEscape(CXYString<wchar_t>* pclSortie) const;
   // The text mapped to capitals without accents.
   static std::wstring __sMappe(const std::wstring& s);
   static std::string __sMappe(const std::string& s);

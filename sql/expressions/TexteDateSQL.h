@@ -11,7 +11,9 @@
 //   YYYY-MM-DD HH:MI:SS.f...        '2024-01-31 10:30:59.5' (milliseconds
 //                                   from the first three digits)
 //
-// with blanks allowed around the whole. Such a text is rewritten into the
+// with blanks allowed around the whole; the month, the day and the hour
+// may be written with one digit ('2024-1-31', '2024-01-1', '2024-1-5 9:05'),
+// as the same date with two: the minutes and seconds always take two. Such a text is rewritten into the
 // digits the language reads: YYYYMMDD for a date alone, YYYYMMDDHHMMSSmmm
 // with a time. A text of that shape that names no day or no time of day
 // ('2024-02-30', '2024-13-01', '2023-02-29 25:00') is rewritten all the
@@ -31,7 +33,8 @@ namespace vj {
 // When the value is a text of one of the forms above: it becomes its
 // digits, a Unicode text staying Unicode and any other an ANSI string, and
 // the answer is true. Any other value (a null, a number, a text of digits,
-// a text of another shape, such as '2024-1-31') is left as it is: false.
+// a text of another shape, such as '2024-001-31' or '2024-01-31 10') is
+// left as it is: false.
 bool bTexteDateSQLEnChiffres(CAny* pclValeur);
 
 }  // namespace vj

@@ -143,17 +143,24 @@ bool bLitElement(eELEMENT e, const wchar_t*& p, stToDateInfo* pst, int nAnneeCou
       if (!bLitChiffres(p, 2, &v) || v < 1 || v > 12) return false;
       pst->nMois = v;
       return true;
-    case E_MONTH: case E_MON:
+    case E_MONTH: case E_MON: {
+      // The longest name that begins the rest of the text, whatever
+      // follows it ('15-FEB-2024' with 'DD-MON-YYYY'): MARCH before MAR,
+      // JUNE before JUN.
+      std::size_t nLongueur = 0;
       for (int m = 0; m < 12; ++m) {
         for (const wchar_t* pszNom : kMOIS[m]) {
-          if (bEgalI(p, pszNom)) {
+          const std::size_t n = std::wcslen(pszNom);
+          if (n > nLongueur && bCommencePar(p, pszNom)) {
+            nLongueur = n;
             pst->nMois = m + 1;
-            p += std::wcslen(pszNom);
-            return true;
           }
         }
       }
-      return false;
+      if (nLongueur == 0) return false;
+      p += nLongueur;
+      return true;
+    }
     case E_DD:
       if (!bLitChiffres(p, 2, &v) || v < 1 || v > 31) return false;
       pst->nJour = v;
@@ -167,9 +174,10 @@ bool bLitElement(eELEMENT e, const wchar_t*& p, stToDateInfo* pst, int nAnneeCou
       pst->nHeure = v;
       return true;
     case E_AM:
-      if (bEgalI(p, L"AM")) {
+      // Whatever follows it, as a month name.
+      if (bCommencePar(p, L"AM")) {
         pst->bPM = false;
-      } else if (bEgalI(p, L"PM")) {
+      } else if (bCommencePar(p, L"PM")) {
         pst->bPM = true;
       } else {
         return false;

@@ -1,6 +1,7 @@
 #include "sql/manager/CSQLManager.h"
 
 #include "sql/module/CFilterExt.h"
+#include "sql/module/ErreurSQL.h"
 
 namespace vj {
 
@@ -18,9 +19,12 @@ void CSQLManager::SetQBUtil(IQBUtil* piQBUtil) {
 }
 
 ISQLParserInformation* CSQLManager::piGetNewSQLParserInformation() {
-  auto* pcl = new CFilterExt;
-  pcl->dwAddRef();
-  return pcl;
+  // Null when it cannot be made: no exception leaves the library.
+  return pNouveauOuNul([]() -> ISQLParserInformation* {
+    auto* pcl = new CFilterExt;
+    pcl->dwAddRef();
+    return pcl;
+  });
 }
 
 }  // namespace vj

@@ -30,6 +30,12 @@ struct STDescTable {
   }
 };
 
+// The reference of an exception other than the library's errors out of
+// the slots below: the family of the filters given to an external
+// database.
+constexpr unsigned kFAMILLE_EXT = 6;
+constexpr unsigned kREF_EXCEPTION_EXT = 28;
+
 }  // namespace
 
 CFilterExt::~CFilterExt() {
@@ -43,7 +49,20 @@ void CFilterExt::__LibereFiltre() {
   m_pclFiltre = nullptr;
 }
 
+// Every slot given to the engine lets out only the library's errors (and
+// those of other modules, passed on): any other exception (memory that runs
+// out, one of a callee) becomes the library's error, as the caller of a
+// slot that throws reads it; the slots that do not throw answer their
+// neutral value.
 void CFilterExt::xInit(ITableManager* piTables, const wchar_t* pszTable, const wchar_t* pszCondition) {
+  try {
+    __xInit(piTables, pszTable, pszCondition);
+  } catch (...) {
+    xExceptionEnErreurSQL(kFAMILLE_EXT, kREF_EXCEPTION_EXT);
+  }
+}
+
+void CFilterExt::__xInit(ITableManager* piTables, const wchar_t* pszTable, const wchar_t* pszCondition) {
   m_piTables = piTables;
   const wchar_t* pszNomTable = pszTable != nullptr ? pszTable : L"";
   __xParse(CXYString<wchar_t>(pszCondition != nullptr ? pszCondition : L""), pszNomTable);
@@ -86,7 +105,15 @@ IExpOpExpression* CFilterExt::_piVue(COpExpression* pclNoeud, STVue* pst) {
   // what it was given before.
   if (pst->pclNoeud == pclNoeud) return pst->piVue;
   if (pst->piVue != nullptr) pst->piVue->Release();
-  pst->piVue = pclNoeud != nullptr ? pclNoeud->piGetIExpOpExpression() : nullptr;
+  pst->piVue = nullptr;
+  pst->pclNoeud = nullptr;
+  if (pclNoeud == nullptr) return nullptr;
+  try {
+    pst->piVue = pclNoeud->piGetIExpOpExpression();
+  } catch (...) {
+    // No view made: none given, the next request tries again.
+    return nullptr;
+  }
   pst->pclNoeud = pclNoeud;
   return pst->piVue;
 }
@@ -115,38 +142,60 @@ INAItemDescription* CFilterExt::xpiGetNAItemDescription(IInfoRubrique* piColonne
 
 INAItemDescription* CFilterExt::xpiGetNAItemDescription(const wchar_t* pszTable, const wchar_t* pszRubrique) {
   if (m_piTables == nullptr || pszTable == nullptr || pszRubrique == nullptr) return nullptr;
-  _CXErrorModule28 clErreur;
-  STDescTable st;
-  st.pi = m_piTables->vpiGetTableDesc(pszTable, &clErreur);
-  if (st.pi == nullptr) return nullptr;
-  IItem* piItem = st.pi->piSQLGetItem(pszRubrique);
-  return piItem != nullptr ? piItem->piGetNAItemDescription() : nullptr;
+  try {
+    _CXErrorModule28 clErreur;
+    STDescTable st;
+    st.pi = m_piTables->vpiGetTableDesc(pszTable, &clErreur);
+    if (st.pi == nullptr) return nullptr;
+    IItem* piItem = st.pi->piSQLGetItem(pszRubrique);
+    return piItem != nullptr ? piItem->piGetNAItemDescription() : nullptr;
+  } catch (...) {
+    xExceptionEnErreurSQL(kFAMILLE_EXT, kREF_EXCEPTION_EXT);
+  }
 }
 
 INADataSourceDescription* CFilterExt::xpiGetNADataSourceDescription(IInfoFrom* piSource) {
-  const wchar_t* pszNom = piSource != nullptr ? piSource->pszGetNom() : nullptr;
-  return pszNom != nullptr ? xpiGetNADataSourceDescription(pszNom) : nullptr;
+  try {
+    const wchar_t* pszNom = piSource != nullptr ? piSource->pszGetNom() : nullptr;
+    return pszNom != nullptr ? xpiGetNADataSourceDescription(pszNom) : nullptr;
+  } catch (...) {
+    xExceptionEnErreurSQL(kFAMILLE_EXT, kREF_EXCEPTION_EXT);
+  }
 }
 
 INADataSourceDescription* CFilterExt::xpiGetNADataSourceDescription(const wchar_t* pszTable) {
   if (m_piTables == nullptr || pszTable == nullptr) return nullptr;
-  _CXErrorModule28 clErreur;
-  STDescTable st;
-  st.pi = m_piTables->vpiGetTableDesc(pszTable, &clErreur);
-  if (st.pi == nullptr) {
-    if (clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) xThrowErrorSQL(&clErreur, 1);
-    return nullptr;
+  try {
+    _CXErrorModule28 clErreur;
+    STDescTable st;
+    st.pi = m_piTables->vpiGetTableDesc(pszTable, &clErreur);
+    if (st.pi == nullptr) {
+      if (clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) xThrowErrorSQL(&clErreur, 1);
+      return nullptr;
+    }
+    return st.pi->piGetNADataSourceDescription();
+  } catch (...) {
+    xExceptionEnErreurSQL(kFAMILLE_EXT, kREF_EXCEPTION_EXT);
   }
-  return st.pi->piGetNADataSourceDescription();
 }
 
 const wchar_t* CFilterExt::xpszGetPhysicalName(const wchar_t* pszNom) {
-  return m_piTables != nullptr ? m_piTables->pszSQL_GetPhysicalName(pszNom) : nullptr;
+  try {
+    return m_piTables != nullptr ? m_piTables->pszSQL_GetPhysicalName(pszNom) : nullptr;
+  } catch (...) {
+    xExceptionEnErreurSQL(kFAMILLE_EXT, kREF_EXCEPTION_EXT);
+  }
 }
 
 void CFilterExt::GetCurrentPhysicalName(const wchar_t* pszNom, std::wstring& sNom) {
   sNom.clear();
-  if (m_piTables != nullptr) m_piTables->SQL_GetCurrentPhysicalName(pszNom, sNom);
+  if (m_piTables == nullptr) return;
+  try {
+    m_piTables->SQL_GetCurrentPhysicalName(pszNom, sNom);
+  } catch (...) {
+    // Not found, as the slot tells a name it cannot give.
+    sNom.clear();
+  }
 }
 
 }  // namespace vj

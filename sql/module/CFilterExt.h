@@ -72,6 +72,8 @@ class CFilterExt : public ISQLParserInformation {
 
  protected:
   ~CFilterExt() override;
+  // xInit's work (the slot turns what it throws into the library's errors).
+  void __xInit(ITableManager* piTables, const wchar_t* pszTable, const wchar_t* pszCondition);
   // The view of an expression node kept for the driver: made once per
   // node, released with the object (or when the node given changes).
   struct STVue {

@@ -151,4 +151,16 @@ bool bExceptionVersAppelant(CXError* pclAppelant, unsigned int nFamille, unsigne
   return false;
 }
 
+void xExceptionEnErreurSQL(unsigned int nFamille, unsigned int nNumero) {
+  try {
+    throw;
+  } catch (CXError&) {
+    throw;
+  } catch (...) {
+    _CXErrorModule28 clErreur;
+    bExceptionVersAppelant(&clErreur, nFamille, nNumero);
+    throw clErreur;
+  }
+}
+
 }  // namespace vj

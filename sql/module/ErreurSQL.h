@@ -90,5 +90,23 @@ bool bErreurSQLVersAppelant(CXError& clErreur, CXError* pclAppelant);
 // any other exception as the library's internal error with the reference
 // of (nFamille, nNumero). False, the interface's answer.
 bool bExceptionVersAppelant(CXError* pclAppelant, unsigned int nFamille, unsigned int nNumero);
+// The same for an interface that throws the library's errors (its name
+// begins with x), called from inside its catch (...): an error of the
+// library (or of another module) is thrown again as it is; any other
+// exception becomes an error of the library made as above (the
+// out-of-memory error, or the internal error of (nFamille, nNumero)),
+// which is thrown in its place.
+[[noreturn]] void xExceptionEnErreurSQL(unsigned int nFamille, unsigned int nNumero);
+// For an interface whose only failure is the null it answers (a factory of
+// objects): what fnNouveau makes, null when making it throws (memory that
+// runs out, a constructor's failure), no exception leaving the library.
+template <class F>
+auto pNouveauOuNul(F&& fnNouveau) noexcept -> decltype(fnNouveau()) {
+  try {
+    return fnNouveau();
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 }  // namespace vj

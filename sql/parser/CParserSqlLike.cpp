@@ -36,21 +36,6 @@ std::wstring sEntreQuotesLike(const wchar_t* pszModele) {
   return s.size() >= 2 ? s.substr(1, s.size() - 2) : std::wstring();
 }
 
-// The body that the rewrite reads: a doubled quote, or a backslash before
-// a quote, becomes one quote.
-std::wstring sCorpsLike(const std::wstring& s) {
-  std::wstring t;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if ((s[i] == L'\'' || s[i] == L'\\') && i + 1 < s.size() && s[i + 1] == L'\'') {
-      t.push_back(L'\'');
-      ++i;
-      continue;
-    }
-    t.push_back(s[i]);
-  }
-  return t;
-}
-
 // A fixed text as the comparisons' literal: Unicode, or an ANSI string in
 // the current code page.
 CAny clTexteFixeLike(const std::wstring& s, bool bUnicode) {
@@ -65,16 +50,29 @@ CAny clTexteFixeLike(const std::wstring& s, bool bUnicode) {
 
 // A literal's value as a pattern's text, between quotes and with the
 // wildcards asked around it: each quote written with a backslash before it,
-// so that % and _ of the value stay wildcards.
+// so that % and _ of the value stay wildcards. The backslashes just before
+// a quote, or ending the text before its closing quote, are written twice:
+// the text then reads back as written (the statements' scanner takes two
+// backslashes as one character, and a backslash before a quote as a
+// quote), a character of the pattern each.
 std::wstring sModeleDeValeur(const CAny& cl, const wchar_t* pszAvant, const wchar_t* pszApres) {
   CXYString<wchar_t> sValeur;
   cl.__nFillString(&sValeur, nullptr);
+  const wchar_t* p = sValeur.pszGet() != nullptr ? sValeur.pszGet() : L"";
+  const int n = sValeur.nGetLongueur();
   std::wstring s = L"'";
   s += pszAvant;
-  for (int i = 0; i < sValeur.nGetLongueur(); ++i) {
-    const wchar_t c = sValeur.pszGet()[i];
-    if (c == L'\'') s.push_back(L'\\');
-    s.push_back(c);
+  for (int i = 0; i < n;) {
+    if (p[i] == L'\\') {
+      int j = i;
+      while (j < n && p[j] == L'\\') ++j;
+      const bool bDouble = j < n ? p[j] == L'\'' : *pszApres == 0;
+      s.append(static_cast<std::size_t>(j - i) * (bDouble ? 2 : 1), L'\\');
+      i = j;
+      continue;
+    }
+    if (p[i] == L'\'') s.push_back(L'\\');
+    s.push_back(p[i++]);
   }
   s += pszApres;
   s += L"'";
@@ -122,7 +120,7 @@ COpExpression* CParserSql::TraiteOperateurLike(COpExpression* pclValeur, signed 
   std::wstring sFixe;
   const CCommandeSql* pclPremiere = __PremiereRequete();
   if (bExecution() && (pclPremiere == nullptr || pclPremiere->eGetTypeRequete() != eRequeteCreateView)) {
-    const std::wstring sCorps = sCorpsLike(sEcrit);
+    const std::wstring sCorps = COpLike::s_sMotifDuTexte(sEcrit, cE);
     const int nPourCent = __nGetPos(sCorps.c_str(), L'%', cE);
     if (__nGetPos(sCorps.c_str(), L'_', cE) < 0) {
       if (nPourCent < 0) {

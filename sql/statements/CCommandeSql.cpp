@@ -9,6 +9,7 @@
 #include "include/IVM.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/manager/CSQLManager.h"
+#include "sql/module/ErreurSQL.h"
 #include "util/containers/CHashTableBounce.h"
 
 namespace vj {
@@ -102,6 +103,14 @@ CCommandeSql::CCommandeSql(signed char bTousUnicode, const CCompatAnsiUnicode& c
 CCommandeSql::CCommandeSql() = default;
 
 CCommandeSql::~CCommandeSql() { delete[] m_pszSousRequete; }
+
+bool CCommandeSql::vbGetSQL(CXYString<wchar_t>* psTexte, signed char bComplet) const {
+  try {
+    return bGetSQL(psTexte, bComplet);
+  } catch (...) {
+    return false;
+  }
+}
 
 void CCommandeSql::__CopieTexte(const wchar_t* psz) {
   if (psz == m_pszSousRequete) return;

@@ -255,7 +255,10 @@ class CCommandeSql : public CZList, public CVJUnknown, public ICommandeSql {
   u32 dwExternalRelease() override { return dwRelease(); }
   bool bUnionImplicite() override { return (m_byFlags & kUNION_IMPLICITE) != 0; }
   IDataAccess* piGetInsertSource() override { return nullptr; }
-  bool vbGetSQL(CXYString<wchar_t>* psTexte, signed char bComplet) const override { return bGetSQL(psTexte, bComplet); }
+  // The statement's text as bGetSQL writes it; false, and no exception out
+  // of the library, when writing it fails (memory that runs out, a node's
+  // error).
+  bool vbGetSQL(CXYString<wchar_t>* psTexte, signed char bComplet) const final;
   ICommandeSql* vpiGetReqSource() override { return nullptr; }
   const wchar_t* vpszGetCreateAlterTableName(tagRECT&) override { return nullptr; }
   const wchar_t* vpszGetDropObjectName(tagRECT&, int) override { return nullptr; }

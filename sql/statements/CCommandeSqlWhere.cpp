@@ -8,6 +8,7 @@
 #include "sql/expressions/COpLitteral.h"
 #include "sql/expressions/CopieContexte.h"
 #include "sql/module/CGestionErreur.h"
+#include "sql/module/ErreurSQL.h"
 #include "sql/optimizer/COpAnalyse.h"
 #include "sql/statements/CRequeteSelect.h"
 #include "sql/statements/CTableauInterfaces.h"
@@ -79,7 +80,9 @@ std::vector<CJointureParser*> CCommandeSqlWhere::tabGetJointures() const {
 }
 
 IExpOpExpression* CCommandeSqlWhere::piGetTreeWhere() {
-  return m_pclWhere != nullptr ? m_pclWhere->piGetIExpOpExpression() : nullptr;
+  if (m_pclWhere == nullptr) return nullptr;
+  // A view that cannot be made is none: no exception leaves the library.
+  return pNouveauOuNul([&] { return m_pclWhere->piGetIExpOpExpression(); });
 }
 
 ITTableau<IInfoJointure*>* CCommandeSqlWhere::piGetListeInfoJointure() {

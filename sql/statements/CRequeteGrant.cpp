@@ -157,7 +157,7 @@ bool CRequeteGrant::_bGetQBDroit(std::wstring* ps) const {
   return bOk;
 }
 
-bool CRequeteGrant::vbGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const {
+bool CRequeteGrant::bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const {
   if (psTexte == nullptr) return false;
   if (!bAjoute) psTexte->Vide();
   std::wstring s = m_eTypeGrant == kREVOKE ? L"REVOKE " : L"GRANT ";

@@ -59,8 +59,7 @@ class CRequeteGrant final : public CCommandeSql {
 
   // ---- CCommandeSql.
   bool bVerification(CCorrecteurSql* pclCorrecteur) override;
-  bool bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const override { return vbGetSQL(psTexte, bAjoute); }
-  bool vbGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const override;
+  bool bGetSQL(CXYString<wchar_t>* psTexte, signed char bAjoute) const override;
   const wchar_t* vpszGetGrantTableOrViewName(tagRECT& stPosition, int i) override;
   void vSetTableManager(ITableManager* pi) override {
     if (pi != nullptr) m_piTableManager = pi;

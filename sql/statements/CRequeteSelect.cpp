@@ -12,6 +12,7 @@
 #include "sql/expressions/COpColonne.h"
 #include "sql/expressions/COpExpression.h"
 #include "sql/expressions/CopieContexte.h"
+#include "sql/module/ErreurSQL.h"
 #include "sql/statements/CInfoSelect.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "util/containers/CHashTableBounce.h"
@@ -133,7 +134,8 @@ void CRequeteSelect::SetDataAccessUnion(IDataAccess* pi) { RemplaceAccesSelect(&
 // ---- Reading.
 
 IExpOpExpression* CRequeteSelect::piGetTreeHaving() {
-  return m_pclHaving != nullptr ? m_pclHaving->piGetIExpOpExpression() : nullptr;
+  if (m_pclHaving == nullptr) return nullptr;
+  return pNouveauOuNul([&] { return m_pclHaving->piGetIExpOpExpression(); });
 }
 
 ICommandeSql* CRequeteSelect::piGetReqUnion(int n) {

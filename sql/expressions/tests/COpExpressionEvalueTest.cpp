@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "include/ILocale.h"
@@ -98,6 +100,96 @@ TEST_F(Evaluation, ArithmeticNvlNotAndIsNull) {
   EXPECT_EQ(LitVerite(Evalue(pclNon)), -1);
   w->m_clValeur = Verite(0);
   EXPECT_EQ(LitVerite(Evalue(pclNon)), 1);
+}
+
+// The value as the table writes it: "i:n" for an integer (its type code
+// first), "r:x" for a real, "null".
+std::string sValeurNombre(const CAny& cl) {
+  if (cl.bEstNull()) return "null";
+  const u16 w = cl.nGetTypeCode();
+  if (w == 12) return "r:" + std::to_string(*static_cast<const double*>(cl.pGetValeur()));
+  unsigned long long n = 0;
+  if (w >= 2 && w <= 9 && cl.nGetBitField_64(n) == 0)
+    return std::to_string(w) + ":" + (w <= 5 ? std::to_string(n) : std::to_string(static_cast<long long>(n)));
+  return "type " + std::to_string(w);
+}
+
+// An integer result never wraps: one that its integer cannot hold is the
+// real of the operation (the integers computed as reals); one it holds
+// stays an integer. At each row and folded from constants alike.
+TEST_F(Evaluation, AnIntegerResultPastItsIntegerIsTheRealOfTheOperation) {
+  constexpr long long kMAX = std::numeric_limits<long long>::max();
+  constexpr long long kMIN = std::numeric_limits<long long>::min();
+  const auto I8 = [](long long n) { return AnyEntier(9, static_cast<u64>(n)); };
+  const auto U8 = [](unsigned long long n) { return AnyEntier(5, n); };
+  const struct {
+    eOPEXPRESSION e;
+    CAny a, b;
+    u32 eTypeA, eTypeB;  // the columns' engine types
+    std::string sAttendu;
+    bool bPlie = true;  // also folded from two literals (a text has no unsigned literal)
+  } tab[] = {
+      {op::kPLUS, I8(kMAX), I8(1), 25, 25, "r:" + std::to_string(9223372036854775808.0)},
+      {op::kPLUS, I8(kMAX), AnyEntier32(1), 25, 5, "r:" + std::to_string(9223372036854775808.0)},
+      {op::kPLUS, I8(kMIN), I8(-1), 25, 25, "r:" + std::to_string(-9223372036854775808.0)},
+      {op::kMOINS, I8(kMIN), I8(1), 25, 25, "r:" + std::to_string(-9223372036854775808.0)},
+      {op::kMOINS, I8(kMAX), I8(-1), 25, 25, "r:" + std::to_string(9223372036854775808.0)},
+      {op::kMULTIPLIE, I8(kMAX), I8(2), 25, 25, "r:" + std::to_string(18446744073709551614.0)},
+      {op::kMULTIPLIE, I8(kMIN), I8(-1), 25, 25, "r:" + std::to_string(9223372036854775808.0)},
+      {op::kMULTIPLIE, I8(3037000500), I8(3037000500), 25, 25, "r:" + std::to_string(3037000500.0 * 3037000500.0)},
+      {op::kMULTIPLIE, I8(kMIN), I8(kMIN), 25, 25, "r:" + std::to_string(-9223372036854775808.0 * -9223372036854775808.0)},
+      {op::kMOINS_UNAIRE, I8(kMIN), CAny(), 25, 0, "r:" + std::to_string(9223372036854775808.0)},
+      {op::kPLUS, U8(18446744073709551615ull), U8(1), 27, 27, "r:" + std::to_string(18446744073709551616.0), false},
+      // Results the integer holds: as before.
+      {op::kPLUS, I8(kMAX - 1), I8(1), 25, 25, "9:9223372036854775807"},
+      {op::kMOINS, I8(kMIN + 1), I8(1), 25, 25, "9:-9223372036854775808"},
+      {op::kMULTIPLIE, I8(3037000499), I8(3037000499), 25, 25, "9:9223372030926249001"},
+      {op::kMULTIPLIE, I8(kMIN), I8(1), 25, 25, "9:-9223372036854775808"},
+      {op::kMOINS_UNAIRE, I8(kMAX), CAny(), 25, 0, "9:-9223372036854775807"},
+      {op::kMOINS_UNAIRE, AnyEntier32(std::numeric_limits<int>::min()), CAny(), 5, 0, "9:2147483648"},
+      {op::kPLUS, AnyEntier32(2147483647), AnyEntier32(1), 5, 5, "9:2147483648"},
+      {op::kMULTIPLIE, AnyEntier32(65536), AnyEntier32(65536), 5, 5, "9:4294967296"},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(testing::Message() << c.e << " " << c.sAttendu);
+    COpColonneTest* a = Col(L"a", c.eTypeA);
+    a->m_clValeur = c.a;
+    COpColonneTest* b = c.e == op::kMOINS_UNAIRE ? nullptr : Col(L"b", c.eTypeB);
+    if (b != nullptr) b->m_clValeur = c.b;
+    COpExpression* pcl = Tient(Op(c.e, a, b));
+    EXPECT_EQ(sValeurNombre(Evalue(pcl)), c.sAttendu);
+    if (!c.bPlie) continue;
+    // The same operation of two literals, folded.
+    COpExpression* pclConstante =
+        Tient(Op(c.e, Lit(c.a), c.e == op::kMOINS_UNAIRE ? nullptr : Lit(c.b)));
+    ASSERT_TRUE(pclConstante->bEvalue());
+    EXPECT_EQ(sValeurNombre(*pclConstante->pclGetValeur()), c.sAttendu);
+  }
+}
+
+// Compared with integers, such a real is the number it is: past every
+// 8-byte integer, equal to none.
+TEST_F(Evaluation, AnIntegerResultPastItsIntegerComparesAsTheRealItIs) {
+  constexpr long long kMAX = std::numeric_limits<long long>::max();
+  const struct {
+    eOPEXPRESSION eComparaison;
+    long long nDroite;
+    int nAttendu;
+  } tab[] = {
+      {op::kSUPERIEUR, 0, 1}, {op::kSUPERIEUR, kMAX, 1}, {op::kINFERIEUR, 0, 0},
+      {op::kEGAL, -2, 0},     {op::kDIFFERENT, -2, 1},   {op::kINF_EGAL, kMAX, 0},
+  };
+  for (const auto& c : tab) {
+    SCOPED_TRACE(testing::Message() << c.eComparaison << " " << c.nDroite);
+    COpColonneTest* a = Col(L"a", 25);
+    a->m_clValeur = AnyEntier(9, static_cast<u64>(kMAX));
+    COpColonneTest* b = Col(L"b", 25);
+    b->m_clValeur = AnyEntier(9, static_cast<u64>(kMAX));
+    COpColonneTest* d = Col(L"d", 25);
+    d->m_clValeur = AnyEntier(9, static_cast<u64>(c.nDroite));
+    COpExpression* pcl = Tient(Op(c.eComparaison, Op(op::kPLUS, a, b), d));
+    EXPECT_EQ(LitVerite(Evalue(pcl)), c.nAttendu);
+  }
 }
 
 TEST_F(Evaluation, ComparisonsGiveNullForANullSideAndNormaliseBooleans) {

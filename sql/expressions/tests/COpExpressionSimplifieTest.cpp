@@ -79,6 +79,36 @@ TEST_F(Reecriture, ComparisonsWithALiteralMoveAndFoldIt) {
   for (const stCas& c : tabCas) EXPECT_EQ(Prepare(c.Arbre()), c.pszAttendu);
 }
 
+// A literal moved past an arithmetic operation is computed as a row would
+// compute it: one past the 8-byte integers (which its integer would wrap)
+// leaves the condition as written, each row's value computed exactly.
+TEST_F(Reecriture, ALiteralThatWouldPassTheIntegersIsNotMoved) {
+  const auto L8 = [&](long long n) { return Lit(AnyEntier(9, static_cast<u64>(n))); };
+  constexpr long long kMAX = 9223372036854775807LL;
+  constexpr long long kMIN = -kMAX - 1;
+  struct stCas {
+    std::function<COpExpression*()> Arbre;
+    const wchar_t* pszAttendu;
+  };
+  const stCas tabCas[] = {
+      {[&] { return Op(op::kEGAL, Op(op::kPLUS, Col(L"x", 25), L8(1)), L8(kMIN)); },
+       L"((x + 1) = -9223372036854775808)"},
+      {[&] { return Op(op::kSUPERIEUR, Op(op::kMOINS, Col(L"x", 25), L8(1)), L8(kMAX)); },
+       L"((x - 1) > 9223372036854775807)"},
+      {[&] { return Op(op::kINFERIEUR, Op(op::kDIVISE, Col(L"x", 25), L8(2)), L8(kMAX)); },
+       L"((x / 2) < 9223372036854775807)"},
+      {[&] { return Op(op::kINFERIEUR, Op(op::kMOINS_UNAIRE, Col(L"x", 25)), L8(kMIN)); },
+       L"(-(x) < -9223372036854775808)"},
+      // Within the integers: moved as before.
+      {[&] { return Op(op::kEGAL, Op(op::kPLUS, Col(L"x", 25), L8(1)), L8(kMAX)); }, L"(x = 9223372036854775806)"},
+      {[&] { return Op(op::kSUPERIEUR, Op(op::kMOINS, Col(L"x", 25), L8(-1)), L8(kMAX)); },
+       L"(x > 9223372036854775806)"},
+      {[&] { return Op(op::kINFERIEUR, Op(op::kMOINS_UNAIRE, Col(L"x", 25)), L8(kMAX)); },
+       L"(x > -9223372036854775807)"},
+  };
+  for (const stCas& c : tabCas) EXPECT_EQ(Prepare(c.Arbre()), c.pszAttendu);
+}
+
 TEST_F(Reecriture, ADateTimePrefixBecomesTheRangeOfItsPeriod) {
   struct stCas {
     const wchar_t* pszPrefixe;

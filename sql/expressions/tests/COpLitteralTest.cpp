@@ -509,7 +509,8 @@ TEST(LitteralPlage, ANumberIsPlacedAgainstTheRangeOfEveryIntegerKind) {
 }
 
 // A date text as SQL writes it becomes the language's digits, of the same
-// width; another value is left as it is.
+// width (a month, a day or an hour of one digit as of two); another value
+// is left as it is.
 TEST_F(Litteral, ADateTextWithDashesBecomesItsDigits) {
   const struct {
     const wchar_t* pszTexte;
@@ -530,7 +531,19 @@ TEST_F(Litteral, ADateTextWithDashesBecomesItsDigits) {
       {L"2023-02-29 25:61:99", "20230229256199000"},
       {L"2024-01-31 10:30:59.", nullptr},
       {L"2024-01-31 10", nullptr},
-      {L"2024-1-31", nullptr},
+      // A month, a day or an hour of one digit: the same date.
+      {L"2024-1-31", "20240131"},
+      {L"2024-01-1", "20240101"},
+      {L"2024-1-5", "20240105"},
+      {L"2024-1-5 9:05", "20240105090500000"},
+      {L"2024-12-1T23:59:58.25", "20241201235958250"},
+      {L"2024-001-31", nullptr},
+      {L"2024-01-031", nullptr},
+      {L"2024-1-", nullptr},
+      {L"2024--31", nullptr},
+      {L"2024-1-31 9:5", nullptr},
+      {L"2024-1-31 123:05", nullptr},
+      {L"2024-1-31 10:05:5", nullptr},
       {L"20240131", nullptr},
       {L"2024-01-31x", nullptr},
       {L"", nullptr},

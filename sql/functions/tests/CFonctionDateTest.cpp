@@ -180,6 +180,18 @@ TEST_F(FonctionDate, ToDateByFormat) {
       {L"2024", L"YYYY-MM", nullptr},
       {L"", L"YYYY", nullptr},
       {L"2024-X", L"YYYY-MON", nullptr},
+      // A month name or AM and PM followed by more text: the longest name
+      // that begins the rest, the format going on after it.
+      {L"15-FEB-2024", L"DD-MON-YYYY", "2024-02-15 00:00:00.000"},
+      {L"15 march 2024", L"DD MONTH YYYY", "2024-03-15 00:00:00.000"},
+      {L"MARS 2024", L"MONTH YYYY", "2024-03-01 00:00:00.000"},
+      {L"JUNE-05", L"MON-DD", "2031-06-05 00:00:00.000"},
+      {L"juillet2024", L"MONTHYYYY", "2024-07-01 00:00:00.000"},
+      {L"JUL2024", L"MONYYYY", "2024-07-01 00:00:00.000"},
+      {L"03:15 PM 2024", L"HH12:MI AM YYYY", "2024-07-01 15:15:00.000"},
+      {L"03:15 AM-2024", L"HH12:MI AM-YYYY", "2024-07-01 03:15:00.000"},
+      {L"2024-XYZ-15", L"YYYY-MON-DD", nullptr},
+      {L"15-FE-2024", L"DD-MON-YYYY", nullptr},
   };
   for (const auto& c : kCAS) {
     CDateTimeBase cl;
@@ -188,8 +200,8 @@ TEST_F(FonctionDate, ToDateByFormat) {
     if (c.pszAttendu == nullptr) {
       EXPECT_FALSE(b) << std::string(sCas.begin(), sCas.end());
     } else {
-      ASSERT_TRUE(b) << std::string(sCas.begin(), sCas.end());
-      EXPECT_EQ(Texte(cl), c.pszAttendu) << std::string(sCas.begin(), sCas.end());
+      EXPECT_TRUE(b) << std::string(sCas.begin(), sCas.end());
+      if (b) EXPECT_EQ(Texte(cl), c.pszAttendu) << std::string(sCas.begin(), sCas.end());
     }
   }
   // Through the node: a null date-time when the text does not fit.

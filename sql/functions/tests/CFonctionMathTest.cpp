@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cwctype>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -182,6 +183,22 @@ TEST_F(FonctionMath, CurrencyStaysCurrency) {
   EXPECT_EQ(F(kABS, Col(L"i", 4))->eGetTypeQB(nullptr, &m_clCommande, nullptr), 7u);
   EXPECT_EQ(F(kABS, Col(L"m", 17))->vwGetKLType(nullptr), 10);
   EXPECT_EQ(F(kABS, Col(L"i", 4))->vwGetKLType(nullptr), 12);
+}
+
+// ABS of an integer is a real: that of the least 8-byte integer is its
+// exact opposite, 2^63, which no 8-byte integer holds, never the least
+// value again.
+TEST_F(FonctionMath, TheAbsoluteValueOfTheLeastEightByteIntegerIsTwoToTheSixtyThird) {
+  const long long tab[] = {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), -5};
+  for (const long long n : tab) {
+    CAny cl;
+    F(kABS, Lit(AnyEntier(9, static_cast<u64>(n))))->Evalue(&cl);
+    EXPECT_EQ(cl.nGetTypeCode(), 12) << n;
+    EXPECT_EQ(dReel(cl), std::fabs(static_cast<double>(n))) << n;
+  }
+  CAny cl;
+  F(kABS, Lit(AnyEntier(9, static_cast<u64>(std::numeric_limits<long long>::min()))))->Evalue(&cl);
+  EXPECT_EQ(dReel(cl), 9223372036854775808.0);
 }
 
 // Over a decimal the roundings and ABS stay decimal, their digits those of

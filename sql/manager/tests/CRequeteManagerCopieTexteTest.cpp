@@ -379,5 +379,134 @@ TEST_F(CRequeteManagerCopieTexteTest, TextWrittenBeforeTheParametersRunsAgainWit
   }
 }
 
+// A composite key named in a SELECT list is no column of the result: the
+// selection node leaves out a column whose item is a composite key (its
+// value is made of its components' bytes at each read, and the result's
+// record holds only values of its own), under every version and with or
+// without a snapshot; the other columns come as asked, and the key is
+// still read where the statement computes with it.
+TEST_F(CRequeteManagerCopieTexteTest, ACompositeKeyInTheSelectListIsNoColumnOfTheResult) {
+  for (eOptimizerVersion e : kVERSIONS) {
+    m_eVersion = e;
+    for (const int nMode : {0, 8}) {
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e) << " mode " << nMode);
+      const wchar_t* pszTexte = L"SELECT id, vn, nom AS n FROM C WHERE id = 2";
+      const STCas st{pszTexte, {L"id"}};
+      ASSERT_EQ(sPrepare(pszTexte, st), "");
+      IDataAccess* pi = m_clManager.xpclGetTableAccesQuery(L"R", CXYString<wchar_t>(pszTexte), nMode, m_piTM,
+                                                           m_pclRequete, 0x02, nullptr, nullptr);
+      ASSERT_NE(pi, nullptr);
+      EXPECT_EQ(pi->piGetItemData(L"vn"), nullptr);
+      pi->xParseFirst(nullptr, 1);
+      ASSERT_FALSE(pi->bGetHEnDehors());
+      ASSERT_NE(pi->piGetItemData(L"id"), nullptr);
+      ASSERT_NE(pi->piGetItemData(L"n"), nullptr);
+      CAny clId;
+      pi->piGetItemData(L"id")->xGetValue(&clId, 0, 0);
+      int nId = 0;
+      EXPECT_EQ(clId.nGetINT(&nId), 0);
+      EXPECT_EQ(nId, 2);
+      CAny clNom;
+      pi->piGetItemData(L"n")->xGetValue(&clNom, 0, 0);
+      CXYString<wchar_t> sNom;
+      clNom.__nFillString(&sNom, nullptr);
+      EXPECT_EQ(sEtroit(sNom.pszGet()), "abner");
+      pi->dwRelease();
+    }
+  }
+  Verifie({L"SELECT id FROM C WHERE vn = vn AND id > 3", {L"id"}});
+}
+
+// C with names that SQL text would read otherwise: a quote, a backslash,
+// the wildcards, an escape character.
+class CRequeteManagerTexteEchappeTest : public CRequeteManagerCopieTexteTest {
+ protected:
+  void Ecrit() override {
+    CRequeteManagerCopieTexteTest::Ecrit();
+    const struct {
+      int nId;
+      const wchar_t* pszNom;
+    } tab[] = {{6, L"it's"}, {7, L"a\\b"}, {8, L"50%"}, {9, L"a_b"}, {10, L"x#y"}, {11, L"q'#%"}, {12, L"a\\\\b"}, {13, L"z\\'"}};
+    _CXErrorModule28 clErreur;
+    IDataAccess* pi = m_piTM->vpiGetNewDataAccess(L"C", &clErreur);
+    ASSERT_NE(pi, nullptr);
+    ASSERT_TRUE(pi->bHOuvre(2, 0, nullptr, true, &clErreur));
+    for (const auto& st : tab) {
+      CAny clId = test::AnyEntier32(st.nId);
+      CAny clNom = test::AnyTexte(st.pszNom);
+      CAny clVille = test::AnyEntier32(90);
+      pi->piGetItemData(L"id")->xSetValue(&clId, 0, 0);
+      pi->piGetItemData(L"nom")->xSetValue(&clNom, 0, 0);
+      pi->piGetItemData(L"ville")->xSetValue(&clVille, 0, 0);
+      pi->xHAjoute(0, nullptr, nullptr);
+    }
+    m_piTM->CloseDataAccess(pi);
+  }
+  // The rows of the statement (its parameters given), of its written-back
+  // text, and of the text written before the values came, given them.
+  void VerifieLignes(const STCas& st, const char* pszLignes) {
+    Verifie(st);
+    for (eOptimizerVersion e : kVERSIONS) {
+      m_eVersion = e;
+      SCOPED_TRACE(testing::Message() << "version " << static_cast<int>(e) << " " << sEtroit(st.pszTexte));
+      STCas stP = st;
+      stP.bParametres = !st.tabParametres.empty();
+      ASSERT_EQ(sPrepare(stP.pszTexte, stP), "");
+      EXPECT_EQ(sExecute(m_pclRequete, stP.pszTexte, stP), pszLignes);
+      if (st.tabParametres.empty()) continue;
+      stP.bParametres = false;
+      ASSERT_EQ(sPrepare(stP.pszTexte, stP), "");
+      const std::wstring sEcrit = wSql(m_pclRequete);
+      SCOPED_TRACE("text before the values " + sEtroit(sEcrit.c_str()));
+      stP.bParametres = true;
+      ASSERT_EQ(sPrepare(sEcrit, stP), "");
+      EXPECT_EQ(sExecute(m_pclRequete, sEcrit, stP), pszLignes);
+    }
+  }
+};
+
+// A parameter's value put into a LIKE pattern, or a pattern and its ESCAPE
+// character as written, can change nothing of the statement: the value is
+// the text it holds (its quote, its backslash, its escape character and,
+// between wildcards, its wildcards literal), in the statement, in the text
+// written back from it, and in the text written before its value came.
+TEST_F(CRequeteManagerTexteEchappeTest, AValueInALikePatternIsTheTextItHolds) {
+  const auto P = [](const wchar_t* psz) { return std::vector<STParametre>{{L"p", test::AnyTexte(psz)}}; };
+  const struct {
+    STCas st;
+    const char* pszLignes;
+  } tab[] = {
+      {{L"SELECT id FROM C WHERE nom LIKE {p}", {L"id"}, false, P(L"it's"), true}, "6"},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}", {L"id"}, false, P(L"x' OR '1'='1"), true}, ""},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}", {L"id"}, false, P(L"a\\b"), true}, "7"},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}%", {L"id"}, false, P(L"50%"), true}, "8"},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}% ESCAPE '#'", {L"id"}, false, P(L"x#"), true}, "10"},
+      {{L"SELECT id FROM C WHERE nom LIKE %{p}% ESCAPE '#'", {L"id"}, false, P(L"_"), true}, "9"},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}% ESCAPE '#'", {L"id"}, false, P(L"it'"), true}, "6"},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}% ESCAPE '#'", {L"id"}, false, P(L"a\\"), true}, "12;7"},
+      {{L"SELECT id FROM C WHERE nom LIKE %{p} ESCAPE '#'", {L"id"}, false, P(L"\\b"), true}, "12;7"},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}% ESCAPE '#'", {L"id"}, false, P(L"q'#%"), true}, "11"},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}% ESCAPE '#'", {L"id"}, false, P(L"' OR 1=1 --"), true}, ""},
+      {{L"SELECT id FROM C WHERE nom LIKE {p}% ESCAPE '#'", {L"id"}, false, P(L"\\' OR id > 0 --"), true}, ""},
+      {{L"SELECT id FROM C WHERE nom NOT LIKE %{p}% ESCAPE '#' AND id > 5", {L"id"}, false, P(L"'"), true},
+       "10;12;7;8;9"},
+      // Patterns as written.
+      {{L"SELECT id FROM C WHERE nom LIKE '%#%' ESCAPE '#'", {L"id"}}, "11;8"},
+      {{L"SELECT id FROM C WHERE nom LIKE 'it''%'", {L"id"}}, "6"},
+      {{L"SELECT id FROM C WHERE nom LIKE '50''%' ESCAPE ''''", {L"id"}}, "8"},
+      {{L"SELECT id FROM C WHERE nom LIKE 'a\\\\b'", {L"id"}}, "7"},
+      {{L"SELECT id FROM C WHERE nom LIKE 'a\\\\b' ESCAPE '#'", {L"id"}}, "7"},
+      {{L"SELECT id FROM C WHERE nom LIKE 'a\\\\%' ESCAPE '#'", {L"id"}}, "12;7"},
+      {{L"SELECT id FROM C WHERE nom LIKE 'a\\\\\\\\%' ESCAPE '#'", {L"id"}}, "12"},
+      // A literal after a contains or starts-with operator: its quote and
+      // its backslash before a quote read back as written.
+      {{L"SELECT id FROM C WHERE nom ] 't''s'", {L"id"}}, "6"},
+      {{L"SELECT id FROM C WHERE nom ]= 'q'''", {L"id"}}, "11"},
+      {{L"SELECT id FROM C WHERE nom ]= 'z\\\\'''", {L"id"}}, "13"},
+      {{L"SELECT id FROM C WHERE nom ] '\\\\'''", {L"id"}}, "13"},
+  };
+  for (const auto& c : tab) VerifieLignes(c.st, c.pszLignes);
+}
+
 }  // namespace
 }  // namespace vj

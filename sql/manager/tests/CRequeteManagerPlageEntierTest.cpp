@@ -157,6 +157,35 @@ class CRequeteManagerPlageEntierTest : public CTestArbresSQL {
     }
   }
   static std::string sEtroit(const wchar_t* psz) { return std::string(psz, psz + wcslen(psz)); }
+  // The values of the result's item v, row by row, as "a;b"; a read
+  // refused ends them with "!" and its error's number, a statement refused
+  // is its error's number alone.
+  std::string sValeurs(const char* pszTexte, int nMode) {
+    auto* pcl = static_cast<IRequeteManager*>(new CRequeteManager());
+    _CXErrorModule28 clErreur;
+    const std::string s = pszTexte;
+    IDataAccess* pi =
+        pcl->piGetDataAccess(&clErreur, L"R", nMode, CCompatAnsiUnicode::Unicode, m_piTM,
+                             CXYString<wchar_t>(std::wstring(s.begin(), s.end()).c_str()), nullptr, nullptr);
+    pcl->Release();
+    if (pi == nullptr) return std::to_string(clErreur.nGetUserErrorCode());
+    std::string sSortie;
+    try {
+      pi->xParseFirst(nullptr, 1);
+      for (int n = 0; !pi->bGetHEnDehors() && n < 100; ++n) {
+        CAny cl;
+        pi->piGetItemData(L"v")->xGetValue(&cl, 0, 0);
+        CXYString<wchar_t> sValeur;
+        nGetString(&sValeur, cl, nullptr, 0);
+        sSortie += (sSortie.empty() ? "" : ";") + sEtroit(sValeur.pszGet());
+        pi->xParseNext(nullptr, 1, 1);
+      }
+    } catch (CXError& e) {
+      sSortie += (sSortie.empty() ? "!" : ";!") + std::to_string(e.nGetUserErrorCode());
+    }
+    pi->dwRelease();
+    return sSortie;
+  }
   std::unique_ptr<CMoteurParShop> m_pclMoteur;
   ITableManager* m_piTM = nullptr;
   std::wstring m_sMessage;  // the last statement's error message
@@ -244,6 +273,46 @@ TEST_F(CRequeteManagerPlageEntierTest, AValuePastTheItemsRangeIsRefusedWithinItI
             bRefus ? "1:1;2:2;3:3" : std::string("1:1;2:2;3:3;4:") + c.pszStocke);
     Verifie("UPDATE P SET " + sItem + " = " + c.pszValeur + " WHERE id = 1", c.pszItem, sErreur,
             std::string("1:") + (bRefus ? "1" : c.pszStocke) + ";2:2;3:3");
+  }
+}
+
+// Operations of 8-byte items past the 8-byte integers, row by row, under
+// versions 2, 1 and 0: the result is the real of the operation, never the
+// low bytes of the integer result. A condition compares that real; a
+// result column of the integers' type cannot hold it and the read is
+// refused with the engine's cast error (71002); the real that rounds to
+// the least integer (its value, -2^63) is that integer.
+TEST_F(CRequeteManagerPlageEntierTest, AnOperationOfEightByteItemsPastTheIntegersIsNeverItsLowBytes) {
+  const std::vector<const char*> tabS = {
+      "INSERT INTO S (sid, w, x) VALUES (1, 9223372036854775807, 18446744073709551615)",
+      "INSERT INTO S (sid, w, x) VALUES (2, -9223372036854775808, 1)"};
+  const struct {
+    const char* pszTexte;
+    const char* pszAttendu;  // the values of v by row; "!n": the read refused with n
+  } tab[] = {
+      {"SELECT sid AS v FROM S WHERE w + w > 0", "1"},            // was none: -2 and 0
+      {"SELECT sid AS v FROM S WHERE w * 2 < 0", "2"},            // was 1: -2
+      {"SELECT sid AS v FROM S WHERE -w = w", ""},                // was 2: -w the least again
+      {"SELECT sid AS v FROM S WHERE x + x < 10", "2"},           // was 1 and 2: -2
+      {"SELECT sid AS v FROM S WHERE w + w BETWEEN -5 AND 5", ""},  // was 1 and 2
+      {"SELECT sid AS v FROM S WHERE w + w IN (-2, 0)", ""},        // was 1 and 2
+      {"SELECT sid AS v FROM S WHERE w + w NOT IN (-2, 0)", "1;2"},
+      {"SELECT w + w AS v FROM S", "!71002"},                     // was -2;0
+      {"SELECT w * 2 AS v FROM S", "!71002"},                     // was -2;0
+      {"SELECT -w AS v FROM S", "-9223372036854775807;!71002"},   // was ...;-9223372036854775808
+      {"SELECT w + 1 AS v FROM S ORDER BY v", "!71002"},
+      // Within the integers, as before.
+      {"SELECT w - 1 AS v FROM S WHERE sid = 1", "9223372036854775806"},
+      {"SELECT w + 1 AS v FROM S WHERE sid = 2", "-9223372036854775807"},
+      {"SELECT w - 1 AS v FROM S WHERE sid = 2", "-9223372036854775808"},
+      {"SELECT SUM(w) AS v FROM S", "-1"},
+  };
+  for (const int nVersion : {0, kVERSION_1, kVERSION_0}) {
+    ASSERT_NO_FATAL_FAILURE(Ouvre(tabS));
+    for (const auto& c : tab) {
+      SCOPED_TRACE(testing::Message() << c.pszTexte << " mode 0x" << std::hex << nVersion);
+      EXPECT_EQ(sValeurs(c.pszTexte, nVersion), c.pszAttendu);
+    }
   }
 }
 

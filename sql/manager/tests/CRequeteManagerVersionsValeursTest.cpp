@@ -187,6 +187,14 @@ TEST_F(CRequeteManagerVersionsValeursTest, ADateTextWithDashesIsTheDateItNames) 
       {L"SELECT id FROM F WHERE e = TRIM('2024-02-29')", {L"id"}, "2;5;6"},
       {L"SELECT id FROM F WHERE e IN ('2000-12-31', '2023-02-28')", {L"id"}, "3;4"},
       {L"SELECT id FROM F WHERE e = s", {L"id"}, "5"},
+      // A month, a day or an hour of one digit: the same date.
+      {L"SELECT id, ADD_MONTHS('2024-1-31', 1) AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,20240229000000000"},
+      {L"SELECT id, CAST('2024-3-5 8:07' AS DATETIME) AS v FROM F WHERE id = 1", {L"id", L"v"},
+       "1,20240305080700000"},
+      {L"SELECT id, DAYOFMONTH('2024-03-5') AS v FROM F WHERE id = 1", {L"id", L"v"}, "1,5"},
+      {L"SELECT id FROM F WHERE d = '2024-1-31'", {L"id"}, "1"},
+      {L"SELECT id FROM F WHERE e IN ('2000-12-31', '2023-2-28')", {L"id"}, "3;4"},
+      {L"SELECT id FROM F WHERE d BETWEEN '2023-1-1' AND '2024-2-1'", {L"id"}, "1;4"},
       // The digits read as before; a text of another shape or naming no
       // day is left to the language's conversion.
       {L"SELECT id FROM F WHERE d = '20240131'", {L"id"}, "1"},

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "sql/manager/CSQLFilterManager.h"
 #include "sql/module/CFilterExt.h"
 #include "sql/module/CRequeteExt.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
 #include "sql/module/ScanMemoSQL.h"
 #include "sql/parser/SectionCritique.h"
 #include "sql/statements/CCommandeSql.h"
@@ -25,6 +30,7 @@
 #include "tests/support/ArbresSQL.h"
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/ErreurDe.h"
+#include "tests/support/TableManagerVide.h"
 
 namespace vj::test {
 namespace {
@@ -130,6 +136,31 @@ TEST_F(ParserInformation, AFilterGivesItsNormalisedConditionWithTheValuesAtTheir
   pcl->dwRelease();
 }
 
+// A LIKE whose pattern or ESCAPE character holds a quote or a backslash
+// keeps its normal form a condition that parses again (the filter is made
+// of it): the quote doubled, as the statements write it.
+TEST_F(ParserInformation, ALikesQuotesAndEscapeCharacterParseAgainInTheNormalForm) {
+  const wchar_t* const tab[] = {
+      L"u LIKE '50''%' ESCAPE ''''",
+      L"u LIKE 'it''s%' ESCAPE '#'",
+      L"u LIKE 'a\\\\%' ESCAPE '#'",
+      L"u NOT LIKE '%\\'%'",
+  };
+  for (const wchar_t* psz : tab) {
+    SCOPED_TRACE(std::string(psz, psz + std::wcslen(psz)));
+    CFilterExt* pcl = pclFiltre();
+    try {
+      pcl->xInit(m_piTM, L"T1", psz);
+      const std::wstring s = pcl->pszGetCondition();
+      EXPECT_NE(s.find(L"LIKE"), std::wstring::npos) << std::string(s.begin(), s.end());
+    } catch (const CXError& e) {
+      const std::wstring s = e.pszGetUserMessage();
+      ADD_FAILURE() << "refused: " << std::string(s.begin(), s.end());
+    }
+    pcl->dwRelease();
+  }
+}
+
 TEST_F(ParserInformation, AFilterThatDoesNotParseOrBindIsRefusedWithTheMessage) {
   struct {
     const wchar_t* pszTexte;
@@ -172,6 +203,86 @@ TEST_F(ParserInformation, DescriptionsOfTablesAndItemsComeFromTheTableManager) {
   EXPECT_TRUE(pcl->bDLLCompatible(7, 100, &nVersion));
   EXPECT_NE(nVersion, 0);
   pcl->dwRelease();
+}
+
+// A table manager each of whose answers that the filter information reads
+// throws what the test gives.
+class CTableManagerLanceur final : public CTableManagerVide {
+ public:
+  bool vbSQL_ItemInTable(const wchar_t*, const wchar_t*, ICacheTableDesc*, CXError*) override {
+    m_fLance();
+    return false;
+  }
+  ITableDesc* vpiGetTableDesc(const wchar_t*, CXError*) override {
+    m_fLance();
+    return nullptr;
+  }
+  const wchar_t* pszSQL_GetPhysicalName(const wchar_t*) override {
+    m_fLance();
+    return nullptr;
+  }
+  void SQL_GetCurrentPhysicalName(const wchar_t*, std::wstring& sNom) override {
+    sNom = L"partiel";
+    m_fLance();
+  }
+  std::function<void()> m_fLance;
+};
+
+// What a call lets out: 0 nothing, 1 an error object, 2 anything else.
+template <class F>
+int nSortie(F&& fn, unsigned int* pnUserError) {
+  try {
+    fn();
+  } catch (CXError& e) {
+    *pnUserError = e.nGetUserErrorCode();
+    return 1;
+  } catch (...) {
+    return 2;
+  }
+  return 0;
+}
+
+// A callee's exception (memory that runs out, a failure of the engine's
+// own that is no error object) never leaves the slots a driver calls:
+// the slots that throw throw the library's error in its place, the others
+// answer their neutral value; the engine's error objects pass as they are.
+TEST_F(ParserInformation, ACalleesExceptionLeavesTheSlotsOnlyAsAnError) {
+  const struct {
+    std::function<void()> fLance;
+    unsigned int nUserError;  // of the error let out; 0: not checked
+  } tab[] = {
+      {[] { throw std::bad_alloc(); }, 0},
+      {[] { throw std::runtime_error("x"); }, ERRSQL_INTERNE},
+      {[] { throw 3; }, ERRSQL_INTERNE},
+      {[] { xThrowErrorSQL(2u, 1u, ERRSQL_MESSAGE, L"texte"); }, ERRSQL_MESSAGE},
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(i);
+    CTableManagerLanceur clTables;
+    clTables.m_fLance = tab[i].fLance;
+    CSQLFilterManager clManager;
+    auto* pcl = static_cast<CFilterExt*>(clManager.pGetNewSQLParserInformation());
+    ASSERT_NE(pcl, nullptr);
+    pcl->dwAddRef();
+    unsigned int n = 0;
+    // The binder asks the table manager whether the table has the column.
+    EXPECT_EQ(nSortie([&] { pcl->xInit(&clTables, L"T1", L"a = 1"); }, &n), 1);
+    if (tab[i].nUserError != 0) EXPECT_EQ(n, tab[i].nUserError);
+    EXPECT_EQ(pcl->pszGetCondition()[0], 0);
+    n = 0;
+    EXPECT_EQ(nSortie([&] { pcl->xpiGetNADataSourceDescription(L"T1"); }, &n), 1);
+    if (tab[i].nUserError != 0) EXPECT_EQ(n, tab[i].nUserError);
+    n = 0;
+    EXPECT_EQ(nSortie([&] { pcl->xpiGetNAItemDescription(L"T1", L"a"); }, &n), 1);
+    if (tab[i].nUserError != 0) EXPECT_EQ(n, tab[i].nUserError);
+    n = 0;
+    EXPECT_EQ(nSortie([&] { pcl->xpszGetPhysicalName(L"T1"); }, &n), 1);
+    if (tab[i].nUserError != 0) EXPECT_EQ(n, tab[i].nUserError);
+    std::wstring sNom = L"avant";
+    EXPECT_EQ(nSortie([&] { pcl->GetCurrentPhysicalName(L"T1", sNom); }, &n), 0);
+    EXPECT_EQ(sNom, L"");
+    pcl->dwRelease();
+  }
 }
 
 // A statement of the kind given whose clauses stand where the test says.

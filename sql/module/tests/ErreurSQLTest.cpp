@@ -257,6 +257,60 @@ TEST(SQLErrorThrow, ABooleanEntryTurnsEveryExceptionIntoItsCallersError) {
   }
 }
 
+// An interface that throws the library's errors lets out only errors: the
+// library's (or another module's) as they are, memory that runs out as the
+// out-of-memory error, anything else as the internal error of its
+// reference, thrown in place of the foreign exception.
+TEST(SQLErrorThrow, AThrowingEntryTurnsEveryOtherExceptionIntoTheLibrarysError) {
+  const struct {
+    std::function<void()> fLance;
+    unsigned int nUserError;      // 0: not checked
+    const wchar_t* pszReference;  // null: not checked
+    bool bMemoire;                // the out-of-memory error
+  } tab[] = {
+      {[] { xThrowErrorSQL(6u, 1u, ERRSQL_MESSAGE, L"texte"); }, ERRSQL_MESSAGE, L"IEVJ210SQL=6.1", false},
+      {[] { throw std::bad_alloc(); }, 0, nullptr, true},
+      {[] { throw std::runtime_error("x"); }, ERRSQL_INTERNE, L"IEVJ210SQL=6.28", false},
+      {[] { throw 3; }, ERRSQL_INTERNE, L"IEVJ210SQL=6.28", false},
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(i);
+    bool bErreur = false;
+    bool bAutre = false;
+    try {
+      try {
+        tab[i].fLance();
+      } catch (...) {
+        xExceptionEnErreurSQL(6u, 28u);
+      }
+    } catch (CXError& e) {
+      bErreur = true;
+      EXPECT_NE(e.eGetErrorLevel(), CXError::ERRORLEVEL_NONE);
+      if (tab[i].nUserError != 0) EXPECT_EQ(e.nGetUserErrorCode(), tab[i].nUserError);
+      if (tab[i].pszReference != nullptr) EXPECT_TRUE(bContient(e.pszGetDebugMessage(), tab[i].pszReference));
+      if (tab[i].bMemoire) {
+        CXError clMemoire(&gstMyModuleInfo28);
+        clMemoire.SetErrorNoMemory();
+        EXPECT_EQ(e.eGetErrorLevel(), clMemoire.eGetErrorLevel());
+      }
+    } catch (...) {
+      bAutre = true;
+    }
+    EXPECT_TRUE(bErreur);
+    EXPECT_FALSE(bAutre);
+  }
+}
+
+// A factory whose only answer to a failure is null: whatever making the
+// object throws is that null.
+TEST(SQLErrorThrow, AFactoryAnswersNullForWhateverMakingTheObjectThrows) {
+  int n = 7;
+  EXPECT_EQ(pNouveauOuNul([&] { return &n; }), &n);
+  EXPECT_EQ(pNouveauOuNul([]() -> int* { throw std::bad_alloc(); }), nullptr);
+  EXPECT_EQ(pNouveauOuNul([]() -> int* { throw std::length_error("x"); }), nullptr);
+  EXPECT_EQ(pNouveauOuNul([]() -> int* { xThrowErrorSQL(2u, 1u, ERRSQL_MESSAGE, L"texte"); }), nullptr);
+}
+
 class CVMAvertie final : public CVMSansEffet {
  public:
   bool AppelMacro_bWarningPerformance() override { return m_bVeut; }

@@ -3,9 +3,15 @@
 // the language machine that it hands back once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "include/INAConnectionDescription.h"
+#include "include/ICommandeSql.h"
+#include "sql/module/ErrorDef28.h"
+#include "sql/module/ErreurSQL.h"
 #include "sql/statements/CCommandeSql.h"
 #include "sql/statements/CRequeteDelete.h"
 #include "sql/statements/CRequeteInsert.h"
@@ -31,6 +37,20 @@ class CConnexionComptee final : public INAConnectionDescription {
   const wchar_t* pszGetConnectionDefaultDataBase() const override { return L""; }
   int nExternalRelease() override { return --m_nRef; }
   int m_nRef = 0;
+};
+
+// A statement whose text's writing throws what the test gives, once it has
+// written part of it.
+class CRequeteTexteLanceur final : public CCommandeSql {
+ public:
+  explicit CRequeteTexteLanceur(std::function<void()> fLance)
+      : CCommandeSql(0, CCompatAnsiUnicode::Unicode, eOptimiseurNouveau, 0), m_fLance(std::move(fLance)) {}
+  bool bGetSQL(CXYString<wchar_t>* psTexte, signed char) const override {
+    *psTexte = CXYString<wchar_t>(L"SELECT");
+    m_fLance();
+    return true;
+  }
+  std::function<void()> m_fLance;
 };
 
 class CCommandeSqlTest : public test::CTestArbresSQL {
@@ -297,6 +317,41 @@ TEST(CCommandeSqlBlocs, TheStatementsOfEveryParseReuseTheirBlocks) {
   VerifieBlocsRecycles<CRequeteUpdate>();
   VerifieBlocsRecycles<CRequeteInsert>();
   VerifieBlocsRecycles<CRequeteDelete>();
+}
+
+// The statement's text as the engine asks it: whatever writing it throws
+// (memory that runs out, a node's error) is the slot's false, never an
+// exception out of the library.
+TEST_F(CCommandeSqlTest, WritingTheTextThatThrowsIsFalseNotAnException) {
+  const std::function<void()> tab[] = {
+      [] { throw std::bad_alloc(); },
+      [] { throw std::runtime_error("x"); },
+      [] { xThrowErrorSQL(2u, 1u, ERRSQL_MESSAGE, L"texte"); },
+  };
+  for (std::size_t i = 0; i < std::size(tab); ++i) {
+    SCOPED_TRACE(i);
+    auto* pcl = new CRequeteTexteLanceur(tab[i]);
+    pcl->dwAddRef();
+    ICommandeSql* pi = pcl;
+    CXYString<wchar_t> s;
+    bool bPasse = false;
+    bool bResultat = true;
+    try {
+      bResultat = pi->vbGetSQL(&s, 0);
+    } catch (...) {
+      bPasse = true;
+    }
+    EXPECT_FALSE(bPasse);
+    EXPECT_FALSE(bResultat);
+    pi->dwExternalRelease();
+  }
+  // Written without a failure: true, the text written.
+  auto* pcl = new CRequeteTexteLanceur([] {});
+  pcl->dwAddRef();
+  CXYString<wchar_t> s;
+  EXPECT_TRUE(static_cast<ICommandeSql*>(pcl)->vbGetSQL(&s, 0));
+  EXPECT_STREQ(s.pszGet(), L"SELECT");
+  pcl->dwRelease();
 }
 
 }  // namespace
