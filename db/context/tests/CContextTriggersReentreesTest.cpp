@@ -244,6 +244,31 @@ TEST_F(TriggersReentrees, WhatAProcedureDoesToTheAddThatRunsIt) {
   EXPECT_EQ(m_clVM.m_clApres.m_nRef, 0);
 }
 
+// The writes at a number whose before trigger closes the file or lets its
+// access go: the first write at its number after the reopening, the
+// second fails naming the file.
+TEST_F(TriggersReentrees, AWriteAtANumberReopensTheFileItsTriggerClosed) {
+  ASSERT_TRUE(bAjoute(L"Client", 1, "Alpha")) << nErreurLevee();
+  ASSERT_TRUE(bAjoute(L"Client", 2, "Beta")) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"*", L"avant", CTrigger::ePOSITION_AVANT)) << nErreurLevee();
+  m_clVM.m_tabCorps[L"avant"] = [&](CXError*) { return ctx().bHFerme(L"Client"); };
+  ASSERT_TRUE(ctx().bHLit(L"Client", 1, 0));
+  ASSERT_TRUE(bRemplit(L"Client", 1, "Alpha2"));
+  EXPECT_TRUE(ctx().bHModifie(L"Client", 1, 0)) << nErreurLevee();
+  EXPECT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreurLevee();
+  m_clVM.m_tabCorps[L"avant"] = [&](CXError*) {
+    (void)ctx().bHAnnuleDeclaration(L"Client");
+    return true;
+  };
+  EXPECT_FALSE(ctx().bHSupprime(L"Client", 1));
+  EXPECT_EQ(nErreurLevee(), 72606u);
+  m_clVM.m_tabCorps.clear();
+  EXPECT_EQ(m_clVM.m_tabAppels,
+            (std::vector<std::wstring>{L"avant|HModifie|A|Client", L"avant|HSupprime|A|Client",
+                                       L"avant|HSupprime|A|Client"}));
+  EXPECT_EQ(tabNoms(L"Client"), (std::vector<std::string>{"Alpha2"}));
+}
+
 // A trigger that adds to its own file at every run: the runs nest until
 // the machine refuses one (the stack holds that many), and every add
 // reports the failure; after the write, each record nested so far stays.
