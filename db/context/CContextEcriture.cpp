@@ -140,6 +140,7 @@ template <class F>
 void CContext::__xEcritureDeclenchee(STAppel& st, unsigned int nTrigger, bool bToujours, i64* pnNumero,
                                      F&& fnEcrit) {
   CDataAccess* pclAcces = nullptr;
+  bool bTriggerLance = false;
   try {
     pclAcces = xpclAccesAppel(st, eOPENTIME_ECRITURE);
     const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
@@ -149,13 +150,18 @@ void CContext::__xEcritureDeclenchee(STAppel& st, unsigned int nTrigger, bool bT
     } else {
       // A procedure may close the file or let its access go: the write
       // then reopens it, or fails (its buffer went with the access).
-      if (pclAcces->xbExecuteTrigger(this, nTrigger, CTrigger::ePOSITION_AVANT))
+      bTriggerLance = true;  // a procedure may run: true until none did
+      if (pclAcces->xbExecuteTrigger(this, nTrigger, CTrigger::ePOSITION_AVANT)) {
         pclAcces = __xpclAccesApresTrigger(st, pclAcces);
+      } else {
+        bTriggerLance = false;
+      }
       const wchar_t* pszFichier =
           pclAcces != nullptr ? pclAcces->pszGetName() : (st.pszTable != nullptr ? st.pszTable : L"");
       if (__xbDecisionTrigger(pszFichier)) {
         if (pclAcces == nullptr) xThrowError(kCTXE_SOURCE, kCTXE_DECLENCHEUR, 72606u, pszFichier);
         fnEcrit(pclAcces);
+        bTriggerLance = true;
         if (pclAcces->xbExecuteTrigger(this, nTrigger, CTrigger::ePOSITION_APRES) &&
             !m_clTableManager.bDataAccessValide(pclAcces)) {
           pclAcces = nullptr;
@@ -167,7 +173,8 @@ void CContext::__xEcritureDeclenchee(STAppel& st, unsigned int nTrigger, bool bT
     SetQB55RecordVar(pclAcces);
   } catch (...) {
     // A trigger's procedure may have let the access go before failing.
-    if (pclAcces != nullptr && !m_clTableManager.bDataAccessValide(pclAcces)) {
+    const bool bVerifie = bTriggerLance || (pnNumero != nullptr && *pnNumero == 0);
+    if (pclAcces != nullptr && bVerifie && !m_clTableManager.bDataAccessValide(pclAcces)) {
       pclAcces = nullptr;
       st.pclAcces = nullptr;
     }
