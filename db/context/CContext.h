@@ -1559,8 +1559,12 @@ class CContext : public IQBContextExtended, public IReconnectable {
   template <class F>
   void __xEcritureDeclenchee(STAppel& st, unsigned int nTrigger, bool bToujours, i64* pnNumero, F&& fnEcrit);
   // The before trigger's answer read and, when it cancels or fails, set
-  // back to 0 (72606 thrown for a failure).
-  bool __xbDecisionTrigger(CDataAccess* pclAcces);
+  // back to 0 (72606 naming the file thrown for a failure).
+  bool __xbDecisionTrigger(const wchar_t* pszFichier);
+  // The call's access once a trigger's procedure has run: null (in the
+  // call too) when the procedure let it go, as a declaration cancelled
+  // does; opened again for writing when the procedure closed it.
+  CDataAccess* __xpclAccesApresTrigger(STAppel& st, CDataAccess* pclAcces);
   bool __bEcritureNumero(const wchar_t* pszFichier, i64 llNumero, u64 nOptions, unsigned int nTrigger,
                          void (*pfn)(CDataAccess*, i64, u64), bool bToujours);
   // An open access of the name reopened in its mode (a local file);

@@ -20,6 +20,7 @@
 #include "db/tables/CTableAccessNative.h"
 #include "db/tables/CTableDesc.h"
 #include "util/errors/CXError.h"
+#include "util/files/IXStream.h"
 
 namespace vj {
 
@@ -115,21 +116,31 @@ u32 CContext::xnCheckOptionsRayure(u32 nOptions) {
 
 // ---- The write between its triggers.
 
-bool CContext::__xbDecisionTrigger(CDataAccess* pclAcces) {
+bool CContext::__xbDecisionTrigger(const wchar_t* pszFichier) {
   u32 nDecision = 0;
   {
     std::lock_guard<CVerrouLegerReentrant> verrou(m_mutexVariables);
     nDecision = m_stVariablesQB.n3;
     if (nDecision == kDECISION_ANNULE || nDecision == kDECISION_ECHEC) m_stVariablesQB.n3 = 0;
   }
-  if (nDecision == kDECISION_ECHEC) xThrowError(kCTXE_SOURCE, kCTXE_DECLENCHEUR, 72606u, pclAcces->pszGetName());
+  if (nDecision == kDECISION_ECHEC) xThrowError(kCTXE_SOURCE, kCTXE_DECLENCHEUR, 72606u, pszFichier);
   return nDecision != kDECISION_ANNULE;
+}
+
+CDataAccess* CContext::__xpclAccesApresTrigger(STAppel& st, CDataAccess* pclAcces) {
+  if (!m_clTableManager.bDataAccessValide(pclAcces)) {
+    st.pclAcces = nullptr;
+    return nullptr;
+  }
+  if (pclAcces->vbNeedOpen(IXStream::ACCESS_LECTURE_ECRITURE, true)) __xAutoOpen(pclAcces, true);
+  return pclAcces;
 }
 
 template <class F>
 void CContext::__xEcritureDeclenchee(STAppel& st, unsigned int nTrigger, bool bToujours, i64* pnNumero,
                                      F&& fnEcrit) {
   CDataAccess* pclAcces = nullptr;
+  bool bTriggerLance = false;
   try {
     pclAcces = xpclAccesAppel(st, eOPENTIME_ECRITURE);
     const CTableDesc* pclDesc = pclAcces->pclGetTableDesc();
@@ -137,19 +148,40 @@ void CContext::__xEcritureDeclenchee(STAppel& st, unsigned int nTrigger, bool bT
     if (!bTriggers) {
       fnEcrit(pclAcces);
     } else {
-      (void)pclAcces->xbExecuteTrigger(this, nTrigger, CTrigger::ePOSITION_AVANT);
-      if (__xbDecisionTrigger(pclAcces)) {
+      // A procedure may close the file or let its access go: the write
+      // then reopens it, or fails (its buffer went with the access).
+      bTriggerLance = true;  // a procedure may run: true until none did
+      if (pclAcces->xbExecuteTrigger(this, nTrigger, CTrigger::ePOSITION_AVANT)) {
+        pclAcces = __xpclAccesApresTrigger(st, pclAcces);
+      } else {
+        bTriggerLance = false;
+      }
+      const wchar_t* pszFichier =
+          pclAcces != nullptr ? pclAcces->pszGetName() : (st.pszTable != nullptr ? st.pszTable : L"");
+      if (__xbDecisionTrigger(pszFichier)) {
+        if (pclAcces == nullptr) xThrowError(kCTXE_SOURCE, kCTXE_DECLENCHEUR, 72606u, pszFichier);
         fnEcrit(pclAcces);
-        (void)pclAcces->xbExecuteTrigger(this, nTrigger, CTrigger::ePOSITION_APRES);
+        bTriggerLance = true;
+        if (pclAcces->xbExecuteTrigger(this, nTrigger, CTrigger::ePOSITION_APRES) &&
+            !m_clTableManager.bDataAccessValide(pclAcces)) {
+          pclAcces = nullptr;
+          st.pclAcces = nullptr;
+        }
       }
     }
-    pclAcces->ClearNewRecordMark();
+    if (pclAcces != nullptr) pclAcces->ClearNewRecordMark();
     SetQB55RecordVar(pclAcces);
   } catch (...) {
+    // A trigger's procedure may have let the access go before failing.
+    const bool bVerifie = bTriggerLance || (pnNumero != nullptr && *pnNumero == 0);
+    if (pclAcces != nullptr && bVerifie && !m_clTableManager.bDataAccessValide(pclAcces)) {
+      pclAcces = nullptr;
+      st.pclAcces = nullptr;
+    }
     SetQB55RecordVar(pclAcces);
     // A retry the assistance asks for works on the record that was current
     // at the failure, not on whatever record 0 designates then.
-    if (pnNumero != nullptr && *pnNumero == 0 && pclAcces != nullptr && m_clTableManager.bDataAccessValide(pclAcces)) {
+    if (pnNumero != nullptr && *pnNumero == 0 && pclAcces != nullptr) {
       const CRecord* pclCourant = pclAcces->vpclGetCurrentRecord();
       const i64 nCourant = pclCourant != nullptr ? pclAcces->vllGetOriginalRecNum(pclCourant) : -1;
       if (nCourant != -1) *pnNumero = nCourant;

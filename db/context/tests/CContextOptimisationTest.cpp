@@ -1,7 +1,8 @@
 // The preparation of files before use: the optimised creation's options,
-// the preload of a file's records and first key, the native table list's
-// checks, and the move of a journal's save table with its companions, put
-// back whole when one of them cannot move.
+// the preload of a file's records and first key (and the adds a killed
+// writer made while its preloads ran), the native table list's checks, and
+// the move of a journal's save table with its companions, put back whole
+// when one of them cannot move.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -20,9 +21,13 @@
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableAccess.h"
 #include "include/INADriver.h"
+#include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/PiloteNatifTest.h"
 #include "tests/support/ProcessusTest.h"
+#include "tests/support/ValeursAny.h"
 #include "tests/support/bibliotheques/EtatDriverTest.h"
+#include "util/any/CAny.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -245,6 +250,55 @@ TEST_F(OptimisationContexte, ASaveTableMovedByAKilledProcessLiesWholeEachFileInO
       const std::string sVers = std::string(tabDansSauve[0] ? "sauve/" : "autre/") + tabNoms[i];
       ASSERT_EQ(std::rename(m_clDossier.A(sDe).c_str(), m_clDossier.A(sVers).c_str()), 0);
     }
+  }
+}
+
+// A writer that preloads its file (records and every key) and adds records
+// while the preloads run, killed after a number of acknowledged adds: the
+// file opened again holds each of them, found by its name.
+TEST_F(OptimisationContexte, AddsAcknowledgedDuringAPreloadOutliveAKilledProcess) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  m_pclContexte.reset();
+  test::CFakeStrMemAlloc clAlloc;  // the texts of the values
+  test::CInstalleStrMemAlloc clInstalle{&clAlloc};
+  const auto clNom = [](std::int64_t n) { return test::AnyTexte(CXYString<char>(("N" + std::to_string(n)).c_str())); };
+  std::int64_t nSuivant = 1;
+  std::size_t nTotal = 0;
+  for (std::size_t nRapports : {1u, 3u, 20u, 60u}) {
+    const std::int64_t nDebut = nSuivant;
+    test::CProcessusEnfant clEnfant([&] {
+      CContext cl(9);
+      PrepareContexte(cl, 9, L"o.vjd");
+      if (!cl.bHOptimise(L"Client", L"*")) return 1;
+      for (std::int64_t n = nDebut;; ++n) {
+        CAny clValeur = clNom(n);
+        if (!cl.bHRAZ(L"Client", nullptr) || !cl.bHSetItemValue(L"Client", L"Nom", &clValeur, -1) ||
+            !cl.bHAjoute(L"Client", 0))
+          return 2;
+        test::CProcessusEnfant::Rapporte(n);
+        // A new preload now and then, ending the one still running.
+        if (n % 16 == 0 && !cl.bHOptimise(L"Client", L"*")) return 3;
+      }
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    clEnfant.TueDans(20000, nRapports);
+    ASSERT_GE(clEnfant.tabRapports().size(), nRapports);
+    nSuivant = clEnfant.tabRapports().back() + 2;
+    nTotal += clEnfant.tabRapports().size();
+    CContext cl(10);
+    PrepareContexte(cl, 10, L"o.vjd");
+    for (const std::int64_t n : clEnfant.tabRapports()) {
+      CAny clValeur = clNom(n);
+      EXPECT_TRUE(cl.bHLitRecherchePremier(L"Client", L"Nom", &clValeur, 0)) << n << " after " << nRapports;
+    }
+    // At most the one add that the kill cut is there besides.
+    long long llNombre = -1;
+    ASSERT_TRUE(cl.bHNbEnr(&llNombre, L"Client", 0));
+    EXPECT_GE(static_cast<std::size_t>(llNombre), nTotal);
+    nTotal = static_cast<std::size_t>(llNombre);
+    ASSERT_TRUE(cl.bHFerme(L"*"));
   }
 }
 

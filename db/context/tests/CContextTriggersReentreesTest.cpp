@@ -1,0 +1,321 @@
+// What a trigger procedure may do to the write that runs it, over a real
+// data file: write to the file it watches (nested runs, in order), write to
+// another file, destroy or replace the running trigger, close the file, and
+// fail before or after the write (nothing written before it; the write kept
+// after it, the failure reported); a recursion that never ends is stopped
+// by the machine's refusal, not by the stack.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/access/CDataAccess.h"
+#include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
+#include "db/module/CXErrorModule7.h"
+#include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
+#include "db/tablemanager/CTrigger.h"
+#include "include/IAppelMethode.h"
+#include "tests/support/CVMSansEffet.h"
+#include "tests/support/FakeProcedure.h"
+#include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+#include "util/errors/CXError.h"
+#include "util/strings/CXYString.h"
+
+namespace vj {
+
+namespace {
+
+constexpr const char* kCTXTRT_ANALYSE =
+    "analyse R generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100\n"
+    "rubrique Client IDClient id=11 type=24 taille=8 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "table Pays id=2 guid=G2 abr=PA physique=pays typebase=100\n"
+    "rubrique Pays IDPays id=21 type=24 taille=8 cle=1\n"
+    "rubrique Pays Nom id=22 type=2 taille=30\n";
+
+// The machine's limit of nested runs (a run past it is refused with an
+// error, as the machine does).
+constexpr int kCTXTRT_IMBRIQUES_MAX = 600;
+
+// A machine whose procedures "avant" and "apres" run what the test gives
+// them; it records each run (procedure, function, position letter, the
+// file that MonFichier names) and refuses a run nested too deep.
+class CCtxTrTMachine final : public CVMSansEffet {
+ public:
+  IAppelMethode* piGetMethode(const wchar_t*, const wchar_t* pszNom, CXError*) override {
+    for (test::CFakeProcedure* pcl : {&m_clAvant, &m_clApres}) {
+      if (pcl->m_sNom == pszNom) {
+        pcl->vAddRef();
+        return pcl;
+      }
+    }
+    return nullptr;
+  }
+  bool bExecuteTraitement(IAppelMethode* pi, int, CXError* pclErreur, int) override {
+    if (m_nProfondeur >= kCTXTRT_IMBRIQUES_MAX) {
+      ++m_nRefus;
+      if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo7, kQB_ERREUR_GPF);
+      return false;
+    }
+    STVariablesQB& st = m_pclContexte->stGetVariablesQB();
+    const wchar_t* pszMonFichier = m_pclContexte->pszGetTriggerFileName();
+    if (m_bTrace)
+      m_tabAppels.push_back(std::wstring(pi->vpszGetNom()) + L"|" + st.s14.pszGet() + L"|" +
+                            std::wstring(1, static_cast<wchar_t>(st.n2)) + L"|" +
+                            (pszMonFichier != nullptr ? pszMonFichier : L"-"));
+    auto it = m_tabCorps.find(pi->vpszGetNom());
+    if (it == m_tabCorps.end()) return true;
+    ++m_nProfondeur;
+    const bool b = it->second(pclErreur);
+    --m_nProfondeur;
+    return b;
+  }
+  CContext* m_pclContexte = nullptr;
+  test::CFakeProcedure m_clAvant{L"avant"};
+  test::CFakeProcedure m_clApres{L"apres"};
+  std::map<std::wstring, std::function<bool(CXError*)>> m_tabCorps;
+  std::vector<std::wstring> m_tabAppels;
+  bool m_bTrace = true;
+  int m_nProfondeur = 0;
+  int m_nRefus = 0;
+};
+
+class TriggersReentrees : public test::ContexteQB {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"r.vjd", kCTXTRT_ANALYSE));
+    m_pclContexte = std::make_unique<CContext>(1);
+    PrepareContexte(*m_pclContexte, 1, L"r.vjd");
+    m_clVM.m_pclContexte = m_pclContexte.get();
+    ctx().SetVM(&m_clVM);
+  }
+  void TearDown() override {
+    m_clVM.m_tabCorps.clear();
+    m_pclContexte.reset();
+  }
+  bool bRemplit(const wchar_t* pszFichier, i64 nId, const char* pszNom) {
+    const std::wstring sCle = std::wstring(L"ID") + pszFichier;
+    CAny clId = test::AnyEntier(9, static_cast<u64>(nId));
+    CAny clNom = test::AnyTexte(CXYString<char>(pszNom));
+    return ctx().bHSetItemValue(pszFichier, sCle.c_str(), &clId, -1) &&
+           ctx().bHSetItemValue(pszFichier, L"Nom", &clNom, -1);
+  }
+  bool bAjoute(const wchar_t* pszFichier, i64 nId, const char* pszNom) {
+    return ctx().bHRAZ(pszFichier, nullptr) && bRemplit(pszFichier, nId, pszNom) && ctx().bHAjoute(pszFichier, 0);
+  }
+  // The names of the file's records in key order.
+  std::vector<std::string> tabNoms(const wchar_t* pszFichier) {
+    const std::wstring sCle = std::wstring(L"ID") + pszFichier;
+    std::vector<std::string> tab;
+    for (bool b = ctx().bHLitPremier(pszFichier, sCle.c_str(), 0); b;
+         b = ctx().bHLitSuivant(pszFichier, sCle.c_str(), 0)) {
+      CDataAccess* pcl = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(pszFichier);
+      const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      const char* p =
+          reinterpret_cast<const char*>((*pclEnr)[pcl->pclGetItemData(L"Nom")->pclGetItem()->nGetOffset(0)]);
+      tab.emplace_back(p, strnlen(p, 30));
+    }
+    return tab;
+  }
+  void Decrit(const wchar_t* pszFichiers, const wchar_t* pszFonction, int ePosition, const wchar_t* pszProcedure) {
+    ASSERT_TRUE(ctx().bHDecritTrigger(pszFichiers, pszFonction, pszProcedure, ePosition)) << nErreurLevee();
+  }
+
+  test::CFakeStrMemAlloc m_alloc;  // the texts of the values
+  test::CInstalleStrMemAlloc m_installe{&m_alloc};
+  CCtxTrTMachine m_clVM;
+};
+
+// An after trigger that adds to the file it watches: the nested add runs
+// the triggers again, inside the outer after run, and both records land.
+TEST_F(TriggersReentrees, AnAfterTriggerAddingToItsOwnFileNestsTheRunsInOrder) {
+  Decrit(L"Client", L"HAjoute", CTrigger::ePOSITION_AVANT, L"avant");
+  Decrit(L"Client", L"HAjoute", CTrigger::ePOSITION_APRES, L"apres");
+  int nFois = 0;
+  m_clVM.m_tabCorps[L"apres"] = [&](CXError*) { return nFois++ > 0 || bAjoute(L"Client", 2, "Interne"); };
+  ASSERT_TRUE(bAjoute(L"Client", 1, "Externe")) << nErreurLevee();
+  EXPECT_EQ(m_clVM.m_tabAppels,
+            (std::vector<std::wstring>{L"avant|HAjoute|A|Client", L"apres|HAjoute|P|Client", L"avant|HAjoute|A|Client",
+                                       L"apres|HAjoute|P|Client"}));
+  EXPECT_EQ(tabNoms(L"Client"), (std::vector<std::string>{"Externe", "Interne"}));
+}
+
+// What one procedure does to the add that runs it, at one position; the
+// add's answer, its error, the records and the runs after it.
+struct STCtxTrTCas {
+  const char* pszCas;
+  int ePosition;
+  std::function<bool(CContext&, CXError*)> fnCorps;
+  bool bResultat;
+  unsigned int nErreur;
+  std::vector<std::string> tabNoms;
+  std::vector<std::wstring> tabAppels;
+};
+
+TEST_F(TriggersReentrees, WhatAProcedureDoesToTheAddThatRunsIt) {
+  const std::vector<std::wstring> kDeux{L"avant|HAjoute|A|Client", L"apres|HAjoute|P|Client"};
+  const std::vector<std::wstring> kAvant{L"avant|HAjoute|A|Client"};
+  const STCtxTrTCas tabCas[] = {
+      // The file closed before the write: the add opens it again and
+      // writes the buffer (it waited for a lock of the closed file, then
+      // failed with 71311).
+      {"closes its file before", CTrigger::ePOSITION_AVANT,
+       [](CContext& c, CXError*) { return c.bHFerme(L"Client"); }, true, 0, {"Externe"}, kDeux},
+      // The access let go before the write: its buffer with it, the add
+      // fails naming the file (it wrote through a freed access).
+      {"lets its access go before", CTrigger::ePOSITION_AVANT,
+       [](CContext& c, CXError*) {
+         (void)c.bHAnnuleDeclaration(L"Client");
+         return true;
+       },
+       false, 72606, {}, kAvant},
+      // After the write: the add stands (it marked a freed access); the
+      // error is the one the procedure's own failed call left.
+      {"lets its access go after", CTrigger::ePOSITION_APRES,
+       [](CContext& c, CXError*) {
+         (void)c.bHAnnuleDeclaration(L"Client");
+         return true;
+       },
+       true, 70110, {"Externe"}, kDeux},
+      // The access let go, then a failure: the procedure's error.
+      {"lets its access go and fails", CTrigger::ePOSITION_AVANT,
+       [](CContext& c, CXError* pcl) {
+         (void)c.bHAnnuleDeclaration(L"Client");
+         pcl->SetUserError(&gstMyModuleInfo7, 70303u);
+         return false;
+       },
+       false, 70303, {}, kAvant},
+      // Every trigger destroyed while the before one runs: the write goes
+      // on, no after trigger.
+      {"destroys every trigger", CTrigger::ePOSITION_AVANT,
+       [](CContext& c, CXError*) { return c.bHDetruitTrigger(nullptr, nullptr, 0); }, true, 0, {"Externe"}, kAvant},
+      // Its own trigger replaced while it runs.
+      {"replaces its trigger", CTrigger::ePOSITION_AVANT,
+       [](CContext& c, CXError*) {
+         return c.bHDecritTrigger(L"Client", L"HAjoute", L"apres", CTrigger::ePOSITION_AVANT);
+       },
+       true, 0, {"Externe"}, kDeux},
+      // A failure before the write: nothing written, no after run.
+      {"fails before", CTrigger::ePOSITION_AVANT,
+       [](CContext&, CXError* pcl) {
+         pcl->SetUserError(&gstMyModuleInfo7, 70303u);
+         return false;
+       },
+       false, 70303, {}, kAvant},
+      // A failure after it: the record stays, the add fails.
+      {"fails after", CTrigger::ePOSITION_APRES,
+       [](CContext&, CXError* pcl) {
+         pcl->SetUserError(&gstMyModuleInfo7, 70302u);
+         return false;
+       },
+       false, 70302, {"Externe"}, kDeux},
+  };
+  for (const STCtxTrTCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszCas);
+    ASSERT_TRUE(ctx().bHDetruitTrigger(nullptr, nullptr, 0));
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreurLevee();
+    Decrit(L"Client", L"HAjoute", CTrigger::ePOSITION_AVANT, L"avant");
+    Decrit(L"Client", L"HAjoute", CTrigger::ePOSITION_APRES, L"apres");
+    m_clVM.m_tabAppels.clear();
+    m_clVM.m_tabCorps.clear();
+    const std::wstring sProcedure = cas.ePosition == CTrigger::ePOSITION_AVANT ? L"avant" : L"apres";
+    m_clVM.m_tabCorps[sProcedure] = [&](CXError* pcl) { return cas.fnCorps(ctx(), pcl); };
+    EXPECT_EQ(bAjoute(L"Client", 1, "Externe"), cas.bResultat);
+    EXPECT_EQ(nErreurLevee(), cas.nErreur);
+    EXPECT_EQ(m_clVM.m_tabAppels, cas.tabAppels);
+    m_clVM.m_tabCorps.clear();
+    EXPECT_EQ(tabNoms(L"Client"), cas.tabNoms);
+    EXPECT_EQ(m_clVM.m_nProfondeur, 0);
+  }
+  ASSERT_TRUE(ctx().bHDetruitTrigger(nullptr, nullptr, 0));
+  EXPECT_EQ(m_clVM.m_clAvant.m_nRef, 0);
+  EXPECT_EQ(m_clVM.m_clApres.m_nRef, 0);
+}
+
+// The writes at a number whose before trigger closes the file or lets its
+// access go: the first write at its number after the reopening, the
+// second fails naming the file.
+TEST_F(TriggersReentrees, AWriteAtANumberReopensTheFileItsTriggerClosed) {
+  ASSERT_TRUE(bAjoute(L"Client", 1, "Alpha")) << nErreurLevee();
+  ASSERT_TRUE(bAjoute(L"Client", 2, "Beta")) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHDecritTrigger(L"Client", L"*", L"avant", CTrigger::ePOSITION_AVANT)) << nErreurLevee();
+  m_clVM.m_tabCorps[L"avant"] = [&](CXError*) { return ctx().bHFerme(L"Client"); };
+  ASSERT_TRUE(ctx().bHLit(L"Client", 1, 0));
+  ASSERT_TRUE(bRemplit(L"Client", 1, "Alpha2"));
+  EXPECT_TRUE(ctx().bHModifie(L"Client", 1, 0)) << nErreurLevee();
+  EXPECT_TRUE(ctx().bHSupprime(L"Client", 2)) << nErreurLevee();
+  m_clVM.m_tabCorps[L"avant"] = [&](CXError*) {
+    (void)ctx().bHAnnuleDeclaration(L"Client");
+    return true;
+  };
+  EXPECT_FALSE(ctx().bHSupprime(L"Client", 1));
+  EXPECT_EQ(nErreurLevee(), 72606u);
+  m_clVM.m_tabCorps.clear();
+  EXPECT_EQ(m_clVM.m_tabAppels,
+            (std::vector<std::wstring>{L"avant|HModifie|A|Client", L"avant|HSupprime|A|Client",
+                                       L"avant|HSupprime|A|Client"}));
+  EXPECT_EQ(tabNoms(L"Client"), (std::vector<std::string>{"Alpha2"}));
+}
+
+// A trigger that adds to its own file at every run: the runs nest until
+// the machine refuses one (the stack holds that many), and every add
+// reports the failure; after the write, each record nested so far stays.
+TEST_F(TriggersReentrees, AnEndlessRecursionStopsAtTheMachinesRefusal) {
+  m_clVM.m_bTrace = false;
+  for (int ePosition : {CTrigger::ePOSITION_APRES, CTrigger::ePOSITION_AVANT}) {
+    SCOPED_TRACE(ePosition);
+    ASSERT_TRUE(ctx().bHDetruitTrigger(nullptr, nullptr, 0));
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreurLevee();
+    const wchar_t* pszProcedure = ePosition == CTrigger::ePOSITION_AVANT ? L"avant" : L"apres";
+    Decrit(L"Client", L"HAjoute", ePosition, pszProcedure);
+    m_clVM.m_nRefus = 0;
+    i64 n = 1;
+    m_clVM.m_tabCorps[pszProcedure] = [&](CXError*) { return bAjoute(L"Client", ++n, "X"); };
+    EXPECT_FALSE(bAjoute(L"Client", 1, "X"));
+    m_clVM.m_tabCorps.clear();
+    EXPECT_EQ(m_clVM.m_nRefus, 1);
+    EXPECT_EQ(m_clVM.m_nProfondeur, 0);
+    EXPECT_EQ(tabNoms(L"Client").size(), ePosition == CTrigger::ePOSITION_APRES ? kCTXTRT_IMBRIQUES_MAX + 1u : 0u);
+  }
+}
+
+// The file a trigger names is the running one's until a nested write runs
+// a trigger of its own: that run's end clears it, as every run's does.
+TEST_F(TriggersReentrees, TheRunningFileIsClearedByTheEndOfANestedRun) {
+  Decrit(L"Client", L"HAjoute", CTrigger::ePOSITION_AVANT, L"avant");
+  Decrit(L"Pays", L"HAjoute", CTrigger::ePOSITION_AVANT, L"apres");
+  std::wstring sAvant;
+  const wchar_t* pszApres = L"?";
+  m_clVM.m_tabCorps[L"avant"] = [&](CXError*) {
+    const wchar_t* psz = ctx().pszGetTriggerFileName();
+    sAvant = psz != nullptr ? psz : L"";
+    const bool b = bAjoute(L"Pays", 1, "P");
+    pszApres = ctx().pszGetTriggerFileName();
+    return b;
+  };
+  ASSERT_TRUE(bAjoute(L"Client", 1, "C")) << nErreurLevee();
+  EXPECT_EQ(sAvant, L"Client");
+  EXPECT_EQ(pszApres, nullptr);
+  EXPECT_EQ(ctx().pszGetTriggerFileName(), nullptr);
+  EXPECT_EQ(m_clVM.m_tabAppels,
+            (std::vector<std::wstring>{L"avant|HAjoute|A|Client", L"apres|HAjoute|A|Pays"}));
+  EXPECT_EQ(tabNoms(L"Pays"), (std::vector<std::string>{"P"}));
+  EXPECT_EQ(tabNoms(L"Client"), (std::vector<std::string>{"C"}));
+}
+
+}  // namespace
+
+}  // namespace vj
