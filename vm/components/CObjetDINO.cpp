@@ -105,6 +105,9 @@ IObjetBase* piAccesseurElements(CObjetDINO& clObjet, CVM* pclVM, CXError* pclErr
   return pi;
 }
 
+// The memory-dump zone kind of a component object's own memory.
+constexpr int kZONE_OBJET_COMPOSANTE = 10;
+
 // The kind of instance a serialiser registers for a component object.
 constexpr int kGENRE_INSTANCE_DINO = 31;
 
@@ -330,9 +333,20 @@ bool CObjetDINO::vbGetObjetC(void*& pObjet, ITypeDescription* piType, int n, CXE
   return false;
 }
 
-void* CObjetDINO::vpDumpMemoireDINO(IObjetComposante*, ITypeDescription*, unsigned long, const wchar_t*,
-                                    IDumpMemoire*) {
-  return nullptr;
+void* CObjetDINO::vpDumpMemoireDINO(IObjetComposante* piObjet, ITypeDescription* piType, unsigned long nTaille,
+                                    const wchar_t* pszNom, IDumpMemoire* piDump) {
+  // One block at the component object, tagged with the native class that
+  // the type description names (class in the low half, component in the
+  // high half).
+  if (piDump != nullptr) {
+    CClasseDINOExec* pclClasse = piType != nullptr ? pclClasseDe(piType) : m_pclClasse;
+    const int nEtiquette =
+        pclClasse != nullptr ? static_cast<int>((static_cast<u32>(pclClasse->nGetComposante()) << 16) |
+                                                (static_cast<u32>(pclClasse->nGetClasse()) & 0xFFFFu))
+                             : 0;
+    piDump->vpDeclareMemoireEx(static_cast<const void*>(piObjet), kZONE_OBJET_COMPOSANTE, nTaille, pszNom, nEtiquette);
+  }
+  return piObjet;
 }
 
 void CObjetDINO::vLibereSectionCritique(CCtxInfo* pclCtx) {

@@ -8,8 +8,10 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "include/CCtxInfo.h"
+#include "include/IDumpMemoire.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/PlusieursThreads.h"
@@ -195,6 +197,58 @@ bool bLibreAilleurs(CObjetDINO* pcl) {
   });
   t.join();
   return b;
+}
+
+// A memory dump that records the blocks declared to it.
+class CDumpMemoireNote final : public IDumpMemoire {
+ public:
+  struct STBloc {
+    const void* p;
+    int nZone;
+    unsigned long long nTaille;
+    std::wstring sNom;
+    int nExtra;
+  };
+  int vnGetVersionIDumpMemoire() override { return 1; }
+  void vDeclareMemoire_OBSOLETE(const void* p, int nZone, unsigned long long n, const wchar_t* psz,
+                                const wchar_t*) override {
+    vpDeclareMemoireEx(p, nZone, n, psz, 0);
+  }
+  void vDeclareUtilisation(const void*, const void*, int) override {}
+  void* vpDeclareMemoire(const void* p, int nZone, unsigned long long n, const wchar_t* psz) override {
+    return vpDeclareMemoireEx(p, nZone, n, psz, 0);
+  }
+  void* vpDeclareMemoire_KLTYPE(const void* p, int, const wchar_t*) override { return const_cast<void*>(p); }
+  void* vpDeclareMemoire_CAny(const CAny* pcl, const wchar_t*) override { return const_cast<CAny*>(pcl); }
+  void* vpDeclareMemoireEx(const void* p, int nZone, unsigned long long n, const wchar_t* psz, int nExtra) override {
+    m_tab.push_back({p, nZone, n, psz != nullptr ? psz : L"", nExtra});
+    return const_cast<void*>(p);
+  }
+  std::vector<STBloc> m_tab;
+};
+
+// A component declaring its object's memory through the wrapper: one block
+// of zone kind 10 at the component object, of the size and name given,
+// tagged with the class (low half) and the component (high half) of the
+// type description; the component object comes back.
+TEST_F(ObjetDINO, AComponentsMemoryIsDeclaredAsOneTaggedBlockOfItsObject) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  ASSERT_NE(pcl, nullptr);
+  CDumpMemoireNote clDump;
+  IKLObjetComposante* piLien = pcl;
+  EXPECT_EQ(piLien->vpDumpMemoireDINO(&clComposante, &m_stType, 48, L"oBoite", &clDump),
+            static_cast<void*>(static_cast<IObjetComposante*>(&clComposante)));
+  ASSERT_EQ(clDump.m_tab.size(), 1u);
+  EXPECT_EQ(clDump.m_tab[0].p, static_cast<const void*>(static_cast<IObjetComposante*>(&clComposante)));
+  EXPECT_EQ(clDump.m_tab[0].nZone, 10);
+  EXPECT_EQ(clDump.m_tab[0].nTaille, 48u);
+  EXPECT_EQ(clDump.m_tab[0].sNom, L"oBoite");
+  EXPECT_EQ(clDump.m_tab[0].nExtra, (m_pclClasse->nGetComposante() << 16) | m_pclClasse->nGetClasse());
+  // Without a dump nothing is declared and the object still comes back.
+  EXPECT_EQ(piLien->vpDumpMemoireDINO(&clComposante, &m_stType, 48, L"oBoite", nullptr),
+            static_cast<void*>(static_cast<IObjetComposante*>(&clComposante)));
+  pcl->vRelease();
 }
 
 TEST_F(ObjetDINO, TwoThreadsTakingTwoObjectsInOppositeOrdersBothFinish) {
