@@ -118,7 +118,7 @@ constexpr int kGENRE_INSTANCE_DINO = 31;
 CObjetDINO::CObjetDINO(CClasseDINOExec* pclClasse, bool bFort)
     : m_pclClasse(pclClasse), m_nRef(bFort ? 1 : 0), m_nFlags(bFort ? 0u : kFLAG_LIEN_FAIBLE) {}
 
-CObjetDINO::~CObjetDINO() { delete m_pclErreur; }
+CObjetDINO::~CObjetDINO() { delete m_pclErreur.load(); }
 
 CObjetDINO* CObjetDINO::s_pclAlloue(CClasseDINOExec* pclClasse, signed char bFort) {
   if (pclClasse == nullptr) return nullptr;
@@ -234,8 +234,12 @@ void CObjetDINO::LibereInstance(CVM* pclVM) {
 }
 
 void CObjetDINO::LibereErreur() {
-  delete m_pclErreur;
-  m_pclErreur = nullptr;
+  CXError* pcl = nullptr;
+  {
+    std::lock_guard<std::mutex> clVerrou(m_mutexErreur);
+    pcl = m_pclErreur.exchange(nullptr, std::memory_order_acq_rel);
+  }
+  delete pcl;
 }
 
 // ---- Validity and errors ---------------------------------------------------------------
@@ -265,10 +269,17 @@ int CObjetDINO::s_eVerifieValidite(CObjetDINO* pcl, const CInfoVariable* pclVari
 }
 
 bool CObjetDINO::bErreur(const CInfoVariable* pclVariable, CXError* pclErreur, int nMode) {
-  if (m_pclErreur == nullptr) return false;
-  if ((m_nFlags.load() & kFLAG_ERREUR_TOLEREE_LECTURE) != 0 && (nMode & 0xFFFF) == kMODE_LECTURE) return false;
-  if (pclErreur == nullptr) return true;
-  *pclErreur = *m_pclErreur;
+  if (m_pclErreur.load(std::memory_order_acquire) == nullptr) return false;
+  {
+    // The stored error is copied under its lock: the component may replace
+    // it from another thread meanwhile.
+    std::lock_guard<std::mutex> clVerrou(m_mutexErreur);
+    const CXError* pclStockee = m_pclErreur.load(std::memory_order_relaxed);
+    if (pclStockee == nullptr) return false;
+    if ((m_nFlags.load() & kFLAG_ERREUR_TOLEREE_LECTURE) != 0 && (nMode & 0xFFFF) == kMODE_LECTURE) return false;
+    if (pclErreur == nullptr) return true;
+    *pclErreur = *pclStockee;
+  }
   CTString clNom;
   CInfoVariable::s_ConstruitNomComplet(pclVariable, &clNom);
   if (clNom.pszGet()[0] != L'\0') {
@@ -297,23 +308,31 @@ void CObjetDINO::vNotifieLiberationInstance() {
 }
 
 void CObjetDINO::vNotifieErreurInstance(IVM* piVM, int n, CXError* pclErreur) {
-  LibereErreur();
+  // The new error is made whole before it replaces the stored one, under
+  // the error's lock.
+  CXError* pclNouvelle = nullptr;
   if (pclErreur != nullptr) {
-    m_pclErreur = new CXError(*pclErreur);
-    m_pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+    pclNouvelle = new CXError(*pclErreur);
+    pclNouvelle->SetErrorLevel(CXError::ERRORLEVEL_3);
+    auto* pclVM = static_cast<CVM*>(piVM);
+    if (CCodeExec* pclCode = pclVM != nullptr ? pclVM->pclGetCodeExec() : nullptr; pclCode != nullptr) {
+      pclCode->vLoadDebugInfo();
+      const wchar_t* pszLibelle = pclCode->vpszGetLibelle();
+      pclNouvelle->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_ERREUR_OBJET_DINO_LIGNE,
+                                       pclCode->vnGetLigneCourante(true), pszLibelle != nullptr ? pszLibelle : L"");
+    }
   }
-  if ((n & 1) != 0) {
-    m_nFlags.fetch_or(kFLAG_ERREUR_TOLEREE_LECTURE);
-  } else {
-    m_nFlags.fetch_and(~kFLAG_ERREUR_TOLEREE_LECTURE);
+  CXError* pclAncienne = nullptr;
+  {
+    std::lock_guard<std::mutex> clVerrou(m_mutexErreur);
+    pclAncienne = m_pclErreur.exchange(pclNouvelle, std::memory_order_acq_rel);
+    if ((n & 1) != 0) {
+      m_nFlags.fetch_or(kFLAG_ERREUR_TOLEREE_LECTURE);
+    } else {
+      m_nFlags.fetch_and(~kFLAG_ERREUR_TOLEREE_LECTURE);
+    }
   }
-  auto* pclVM = static_cast<CVM*>(piVM);
-  CCodeExec* pclCode = pclVM != nullptr ? pclVM->pclGetCodeExec() : nullptr;
-  if (pclCode == nullptr || m_pclErreur == nullptr) return;
-  pclCode->vLoadDebugInfo();
-  const wchar_t* pszLibelle = pclCode->vpszGetLibelle();
-  m_pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_ERREUR_OBJET_DINO_LIGNE, pclCode->vnGetLigneCourante(true),
-                                   pszLibelle != nullptr ? pszLibelle : L"");
+  delete pclAncienne;
 }
 
 bool CObjetDINO::vbGetObjetC(void*& pObjet, ITypeDescription* piType, int n, CXError* pclErreur) {

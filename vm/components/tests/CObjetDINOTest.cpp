@@ -251,6 +251,39 @@ TEST_F(ObjetDINO, AComponentsMemoryIsDeclaredAsOneTaggedBlockOfItsObject) {
   pcl->vRelease();
 }
 
+// An object held by two threads: one thread's component reports errors on
+// it and a copy gives them back while the other checks the object's
+// validity, which copies the stored error; the error is never read while
+// it is replaced (the sanitizer sees an error read after its end).
+TEST_F(ObjetDINO, AValidityCheckNeverReadsAStoredErrorBeingReplaced) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  ASSERT_NE(pcl, nullptr);
+  test::CPlusieursThreads clMT;
+  constexpr int kTOURS = 20000;
+  std::atomic<int> nMauvais{0};
+  std::thread clComposant([&] {
+    CXError clErreur(&gstMyModuleInfo0);
+    clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
+    for (int i = 0; i < kTOURS; ++i) {
+      pcl->vNotifieErreurInstance(nullptr, 0, &clErreur);
+      if (i % 2 == 0) pcl->LibereErreur();
+    }
+  });
+  std::thread clLecteur([&] {
+    for (int i = 0; i < kTOURS; ++i) {
+      CXError clErreur(&gstMyModuleInfo0);
+      const int e = CObjetDINO::s_eVerifieValidite(pcl, nullptr, &clErreur, 0);
+      if (e == CObjetDINO::kOBJET_INVALIDE && clErreur.nGetUserErrorCode() != ERR_VM_PROPRIETE) ++nMauvais;
+      if (e != CObjetDINO::kOBJET_INVALIDE && e != CObjetDINO::kOBJET_VALIDE) ++nMauvais;
+    }
+  });
+  clComposant.join();
+  clLecteur.join();
+  EXPECT_EQ(nMauvais.load(), 0);
+  pcl->vRelease();
+}
+
 TEST_F(ObjetDINO, TwoThreadsTakingTwoObjectsInOppositeOrdersBothFinish) {
   test::CPlusieursThreads clMT;
   CFakeObjetComposanteDINO clA(&m_stType);
