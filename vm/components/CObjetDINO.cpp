@@ -30,6 +30,7 @@
 #include "vm/components/CManipuleCollection.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriquePourTout.h"
+#include "vm/objects/CKLObjetComposante.h"
 #include "vm/objects/ICDefinitionType.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CEnumerationExec.h"
@@ -82,6 +83,12 @@ CClasseDINOExec* pclClasseDe(ITypeDescription* piType) {
   return dynamic_cast<CClasseDINOExec*>(pst->clType.pclGetTypeStructure());
 }
 
+// The wrapper that a component object's link designates; null without a
+// link or for a link of another kind (CKLObjetComposante).
+CObjetDINO* pclWrapperDe(IKLObjetComposante* piLien) {
+  return piLien != nullptr ? dynamic_cast<CObjetDINO*>(piLien) : nullptr;
+}
+
 bool bClasseValeur(CClasseDINOExec* pcl) {
   return pcl != nullptr && pcl->nGetComposante() == CObjetDINO::kCOMPOSANTE_VALEUR &&
          pcl->nGetClasse() == CObjetDINO::kCLASSE_VALEUR;
@@ -128,26 +135,46 @@ CObjetDINO* CObjetDINO::s_pclAlloue(CClasseDINOExec* pclClasse, signed char bFor
 }
 
 CObjetDINO* CObjetDINO::s_pclAlloue(CClasseDINOExec* pclClasse, IObjetComposante* piObjet) {
-  CObjetDINO* pcl = s_pclAlloue(pclClasse, static_cast<signed char>(1));
-  if (pcl != nullptr && piObjet != nullptr) {
-    CVerrouGeneral clVerrou;
-    pcl->_Lie(piObjet);
+  if (piObjet == nullptr) return s_pclAlloue(pclClasse, static_cast<signed char>(1));
+  // Under the general section, as a lookup: an object that already has its
+  // wrapper (a class whose objects come from one global object gives the
+  // same one to every allocation) keeps it, one wrapper per component
+  // object. The reference given with the object becomes the link's when
+  // that wrapper was weak, else goes back.
+  CVerrouGeneral clVerrou;
+  if (CObjetDINO* pcl = pclWrapperDe(piObjet->vpiGetKLObjetComposante()); pcl != nullptr) {
+    if ((pcl->m_nFlags.fetch_and(~kFLAG_LIEN_FAIBLE) & kFLAG_LIEN_FAIBLE) == 0) piObjet->vRelease();
+    pcl->m_nRef.fetch_add(1);
+    return pcl;
   }
+  CObjetDINO* pcl = s_pclAlloue(pclClasse, static_cast<signed char>(1));
+  if (pcl != nullptr) pcl->_Lie(piObjet);
   return pcl;
 }
 
 void CObjetDINO::_Lie(IObjetComposante* piObjet) {
+  // A link of another kind (the association the machine's factory made for
+  // an object that reported an error or lost its owner before the language
+  // met it) is taken over: its error and orphan state come here, then it
+  // ends as at the object's end.
+  IKLObjetComposante* piAncien = piObjet->vpiGetKLObjetComposante();
   piObjet->vSetKLObjetComposante(this);
   m_piComposante = piObjet;
   m_pObjetC = piObjet->vpGetObjetC();
   m_pInterfaceC = piObjet->vpGetInterfaceC();
+  if (piAncien == nullptr || piAncien == this) return;
+  if (CXError* pclErreur = piAncien->vpclGetErreur(); pclErreur != nullptr) vNotifieErreurInstance(nullptr, 0, pclErreur);
+  if (auto* pclAssociation = dynamic_cast<CKLObjetComposante*>(piAncien);
+      pclAssociation != nullptr && pclAssociation->bOrpheline()) {
+    m_nFlags.fetch_or(kFLAG_ORPHELIN);
+  }
+  piAncien->vNotifieLiberationInstance();
 }
 
 CObjetDINO* CObjetDINO::s_pclGetKLObjetDINO(IObjetComposante* piObjet, signed char bFort) {
   if (piObjet == nullptr) return nullptr;
   CVerrouGeneral clVerrou;
-  if (IKLObjetComposante* piLien = piObjet->vpiGetKLObjetComposante(); piLien != nullptr) {
-    auto* pcl = static_cast<CObjetDINO*>(piLien);
+  if (CObjetDINO* pcl = pclWrapperDe(piObjet->vpiGetKLObjetComposante()); pcl != nullptr) {
     if ((pcl->m_nFlags.fetch_and(~kFLAG_LIEN_FAIBLE) & kFLAG_LIEN_FAIBLE) != 0) piObjet->vAddRef();
     pcl->m_nRef.fetch_add(1);
     return pcl;

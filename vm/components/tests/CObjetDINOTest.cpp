@@ -19,6 +19,7 @@
 #include "vm/classes/CSectionCritiqueDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CKLObjetComposante.h"
 #include "vm/variables/CInfoVariable.h"
 
 namespace vj {
@@ -197,6 +198,83 @@ bool bLibreAilleurs(CObjetDINO* pcl) {
   });
   t.join();
   return b;
+}
+
+// A wrapper made for a component object that already has one (a class
+// whose objects come from one global object hands the same object to every
+// allocation) is that one: one wrapper per component object, the given
+// reference kept as the link's when the wrapper was weak, else given back.
+TEST_F(ObjetDINO, AllocatingForAnObjectThatHasAWrapperGivesThatWrapper) {
+  for (const bool bFaible : {false, true}) {
+    const std::string sCas = bFaible ? "weak" : "strong";
+    CFakeObjetComposanteDINO clComposante(&m_stType);
+    CObjetDINO* pclPremier = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, bFaible ? 0 : 1);
+    ASSERT_NE(pclPremier, nullptr);
+    clComposante.vAddRef();  // the reference the maker gives with the object
+    CObjetDINO* pcl = CObjetDINO::s_pclAlloue(m_pclClasse, &clComposante);
+    EXPECT_EQ(pcl, pclPremier) << sCas;
+    EXPECT_EQ(clComposante.m_piLien, static_cast<IKLObjetComposante*>(pclPremier)) << sCas;
+    EXPECT_FALSE(pcl->bLienFaible()) << sCas;
+    EXPECT_EQ(pcl->nGetCompteur(), bFaible ? 1 : 2) << sCas;
+    EXPECT_EQ(clComposante.nReferences(), 1) << sCas;  // the link's one
+    if (!bFaible) pclPremier->vRelease();
+    if (pcl != pclPremier) pclPremier->vRelease();
+    pcl->vRelease();
+    EXPECT_EQ(clComposante.m_piLien, nullptr) << sCas;
+    EXPECT_EQ(clComposante.nReferences(), 0) << sCas;
+  }
+  // An object without a wrapper gets a new one, which takes the reference.
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  clComposante.vAddRef();
+  CObjetDINO* pcl = CObjetDINO::s_pclAlloue(m_pclClasse, &clComposante);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(clComposante.m_piLien, static_cast<IKLObjetComposante*>(pcl));
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  EXPECT_EQ(clComposante.nReferences(), 1);
+  pcl->vRelease();
+  EXPECT_EQ(clComposante.nReferences(), 0);
+}
+
+// A component object that reported an error and lost its owner before the
+// language met it carries the link the machine's factory made for it, of
+// another kind than the wrapper: the wrapper made for it then takes the
+// link over, with the error (level 3) and the orphan state, and ends the
+// other link; a lookup or an allocation alike.
+TEST_F(ObjetDINO, AWrapperTakesOverTheLinkTheFactoryMadeBeforeIt) {
+  for (const bool bAllocation : {false, true}) {
+    const std::string sCas = bAllocation ? "allocation" : "lookup";
+    CFakeObjetComposanteDINO clComposante(&m_stType);
+    IKLObjetComposante* piAncien = CKLObjetComposante::s_piAssocie(&clComposante);
+    ASSERT_NE(piAncien, nullptr);
+    ASSERT_EQ(clComposante.m_piLien, piAncien);
+    CXError clErreur(&gstMyModuleInfo0);
+    clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
+    piAncien->vNotifieErreurInstance(nullptr, 0, &clErreur);
+    piAncien->vNotifieInstanceOrpheline();
+    CObjetDINO* pcl = nullptr;
+    if (bAllocation) {
+      clComposante.vAddRef();
+      pcl = CObjetDINO::s_pclAlloue(m_pclClasse, &clComposante);
+    } else {
+      pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+    }
+    ASSERT_NE(pcl, nullptr) << sCas;
+    EXPECT_EQ(clComposante.m_piLien, static_cast<IKLObjetComposante*>(pcl)) << sCas;
+    EXPECT_EQ(pcl->vpiGetObjetComposante(), &clComposante) << sCas;
+    EXPECT_EQ(pcl->nGetCompteur(), 1) << sCas;
+    EXPECT_EQ(clComposante.nReferences(), 1) << sCas;
+    EXPECT_TRUE(pcl->bOrphelin()) << sCas;
+    ASSERT_NE(pcl->vpclGetErreur(), nullptr) << sCas;
+    EXPECT_EQ(pcl->vpclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PROPRIETE)) << sCas;
+    EXPECT_EQ(pcl->vpclGetErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_3) << sCas;
+    // Found again: the same wrapper.
+    CObjetDINO* pcl2 = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+    EXPECT_EQ(pcl2, pcl) << sCas;
+    pcl2->vRelease();
+    pcl->vRelease();
+    EXPECT_EQ(clComposante.m_piLien, nullptr) << sCas;
+    EXPECT_EQ(clComposante.nReferences(), 0) << sCas;
+  }
 }
 
 // A memory dump that records the blocks declared to it.
