@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -275,6 +277,53 @@ TEST_F(ObjetDINO, AWrapperTakesOverTheLinkTheFactoryMadeBeforeIt) {
     EXPECT_EQ(clComposante.m_piLien, nullptr) << sCas;
     EXPECT_EQ(clComposante.nReferences(), 0) << sCas;
   }
+}
+
+// A component object whose link cannot be read: its component throws.
+class CComposanteQuiLeve final : public IObjetComposante {
+ public:
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  IObjetBase* vpiGetObjetBase() override { return nullptr; }
+  void* vpGetObjetC() override { return nullptr; }
+  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  IKLObjetComposante* vpiGetKLObjetComposante() override { throw std::runtime_error("link"); }
+  void vSetKLObjetComposante(IKLObjetComposante*) override {}
+  IObjetComposante* vpiGetObjetSynchronisation() override { return this; }
+  void vNotifieLiberationExplicite() override {}
+  bool vbGetObjetC(void*& p, ITypeDescription*, int, CXError*) override {
+    p = nullptr;
+    return false;
+  }
+  void* vpGetSafeObjetC(ITypeDescription*) override { return nullptr; }
+  bool vbEgaliteObjet(IObjetComposante* pi) override { return pi == this; }
+  int veDumpMemoire(const wchar_t*, IDumpMemoire*, void*&) override { return 0; }
+  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
+  void vNotifieErreurInstance(IVM*, CXError*, int) override {}
+  void vNotifieInstanceOrpheline() override {}
+};
+
+// A section over a list whose later guard throws while it is found leaves
+// the guards it had locked free, and their references given back.
+TEST_F(ObjetDINO, ASectionOverAListLeavesNoLockWhenAComponentThrows) {
+  struct {
+    CFakeObjetComposanteDINO a;  // the lower address: locked first
+    CComposanteQuiLeve b;
+  } st{CFakeObjetComposanteDINO(&m_stType), {}};
+  ASSERT_LT(reinterpret_cast<std::uintptr_t>(static_cast<IObjetComposante*>(&st.a)),
+            reinterpret_cast<std::uintptr_t>(static_cast<IObjetComposante*>(&st.b)));
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&st.a, 1);
+  ASSERT_NE(pcl, nullptr);
+  const std::vector<IObjetComposante*> tab{&st.a, &st.b};
+  EXPECT_THROW(CSectionCritiqueDINO cl(tab, nullptr), std::runtime_error);
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  bool bLibre = false;
+  std::thread([&] {
+    bLibre = pcl->bEssaieEntrer();
+    if (bLibre) pcl->Sort();
+  }).join();
+  EXPECT_TRUE(bLibre);
+  pcl->vRelease();
 }
 
 // A memory dump that records the blocks declared to it.
