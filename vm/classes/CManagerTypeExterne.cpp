@@ -32,12 +32,6 @@ const wchar_t* pszNomCourt(const wchar_t* psz) {
   return p != nullptr ? p + 1 : psz;
 }
 
-// The type's count (0: its last reference went and it is leaving).
-i32 nCompte(CTypeExterne* pcl) {
-  auto* p = dynamic_cast<CBaseTypeStructure*>(pcl);
-  return p != nullptr ? p->nGetCompteur() : 0;
-}
-
 // The process-wide tables: every external type alive (no reference held:
 // a type leaves when it ends), and the relations between two types.
 class CServicesPropres : public CManagerTypeExterne::IServices {
@@ -85,11 +79,10 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
     const void* pCle = static_cast<const CEnumerationCombinaisonExec*>(pcl);
     std::lock_guard<std::recursive_mutex> verrou(ms_clSectionGlobale);
     for (const STType& st : ms_pclTabTypeGlobal) {
-      if (st.pProgramme == pCle && nCompte(st.pcl) > 0) {
-        auto* p = static_cast<TExterne*>(st.pcl);
-        p->vAddRef();
-        return p;
-      }
+      // A type whose last reference went is leaving: never taken again. The
+      // test and the reference are one step, as its last release may come
+      // from another thread at any moment (it leaves the table after).
+      if (st.pProgramme == pCle && st.pcl->vbAjouteReferenceSiVivant()) return static_cast<TExterne*>(st.pcl);
     }
     auto* p = new TExterne(pszNomCourt(pcl->vpszGetNom()));
     pcl->DupliqueDescriptionExterne(*p);
@@ -133,14 +126,23 @@ class CServicesPropres : public CManagerTypeExterne::IServices {
   // with one reference for the caller; null when none. REQUIRES: the
   // mutex held.
   CTypeExterne* pclCherche(const CHash256& st, const wchar_t* pszNom, CBaseTypeUtilisateur::EType e) {
+    // A type whose last reference went is leaving: never taken again. The
+    // reference is taken before the type is read, in one step with the
+    // test, so that its last release cannot end it meanwhile; the types
+    // read and not taken are given back after the walk (a last release
+    // takes its type out of the table).
+    std::vector<CTypeExterne*> tabRendus;
+    CTypeExterne* pclTrouve = nullptr;
     for (const STType& t : ms_pclTabTypeGlobal) {
-      // A type whose last reference went is leaving: never taken again.
-      if (nCompte(t.pcl) > 0 && t.pcl->vbCorrespond(st, pszNom, e)) {
-        t.pcl->vAddRef();
-        return t.pcl;
+      if (!t.pcl->vbAjouteReferenceSiVivant()) continue;
+      if (t.pcl->vbCorrespond(st, pszNom, e)) {
+        pclTrouve = t.pcl;
+        break;
       }
+      tabRendus.push_back(t.pcl);
     }
-    return nullptr;
+    for (CTypeExterne* pcl : tabRendus) pcl->vRelease();
+    return pclTrouve;
   }
   void Ajoute(CTypeExterne* pcl) { ms_pclTabTypeGlobal.push_back({pcl, nullptr}); }
   // The end of the library: every cached relation freed and the storage of

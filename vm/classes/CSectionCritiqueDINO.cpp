@@ -85,11 +85,20 @@ CSectionCritiqueDINO::CSectionCritiqueDINO(const std::vector<IObjetComposante*>&
   const int n = static_cast<int>(tabGarde.size());
   m_ptabObjet = new CObjetDINO*[tabGarde.size()];
   m_nNbObjet = 0;
-  for (int i = 0; i < n; ++i) {
-    CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(tabGarde[static_cast<std::size_t>(i)], static_cast<signed char>(1));
-    m_ptabObjet[i] = pcl;
-    m_nNbObjet = i + 1;
-    if (pcl != nullptr) pcl->Entre();
+  // A component that throws while a later guard is found: the guards
+  // locked so far are left and given back (the destructor of a section
+  // whose construction throws does not run).
+  try {
+    for (int i = 0; i < n; ++i) {
+      CObjetDINO* pcl =
+          CObjetDINO::s_pclGetKLObjetDINO(tabGarde[static_cast<std::size_t>(i)], static_cast<signed char>(1));
+      m_ptabObjet[i] = pcl;
+      m_nNbObjet = i + 1;
+      if (pcl != nullptr) pcl->Entre();
+    }
+  } catch (...) {
+    SortSection();
+    throw;
   }
 }
 

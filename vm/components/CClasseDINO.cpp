@@ -3,6 +3,7 @@
 #include "vm/objects/CObjetDefinitionType.h"
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <cstdlib>
 #include <cwchar>
@@ -425,6 +426,18 @@ const STElementDINO* CClasseDINOExec::pclGetAccesseurDeuxDimensionsImplicite() {
 }
 const STElementDINO* CClasseDINOExec::pclGetAccesseurParcoursImplicite() {
   return __pclPremierAccesseur({1, 2, 4, 8, 13, 14}, false);
+}
+const STElementDINO* CClasseDINOExec::pclGetAccesseurParcoursImplicite(const CTypeCommun* pclTypeVariable) {
+  if (pclTypeVariable == nullptr) return pclGetAccesseurParcoursImplicite();
+  ConstruitDescription();
+  constexpr int kGENRES[] = {1, 2, 4, 5, 8, 9, 13, 14};
+  for (const auto& pcl : m_tabElement) {
+    if (!pcl->bAccesseur || std::find(std::begin(kGENRES), std::end(kGENRES), pcl->nGenre) == std::end(kGENRES)) {
+      continue;
+    }
+    if (CTypeCommun::s_bTypeCompatibleParcours(pcl->clType, *pclTypeVariable)) return pcl.get();
+  }
+  return nullptr;
 }
 
 const void* CClasseDINOExec::pstGetInterface(std::uint32_t nInterface) const {

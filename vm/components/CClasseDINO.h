@@ -218,7 +218,11 @@ class CClasseDINOExec final : public CClasseDINO, public CDefinitionTypeComplexe
   // asked, else the first.
   const STElementDINO* pclGetAccesseurUneDimensionImplicite(bool bEcriturePreferee);
   const STElementDINO* pclGetAccesseurDeuxDimensionsImplicite();
+  // Kinds 1, 2, 4, 8, 13, 14: the first.
   const STElementDINO* pclGetAccesseurParcoursImplicite();
+  // For a loop variable of that type (null: none, as above): the first of
+  // kinds 1, 2, 4, 5, 8, 9, 13, 14 whose element type suits it.
+  const STElementDINO* pclGetAccesseurParcoursImplicite(const CTypeCommun* pclTypeVariable);
   // The first interface entry of a number; null when none.
   const void* pstGetInterface(std::uint32_t nInterface) const;
   // Fixed association numbers of two outside classes.

@@ -30,6 +30,7 @@
 #include "vm/components/CManipuleCollection.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/objects/CGeneriquePourTout.h"
+#include "vm/objects/CKLObjetComposante.h"
 #include "vm/objects/ICDefinitionType.h"
 #include "vm/types/CCombinaisonExec.h"
 #include "vm/types/CEnumerationExec.h"
@@ -82,6 +83,12 @@ CClasseDINOExec* pclClasseDe(ITypeDescription* piType) {
   return dynamic_cast<CClasseDINOExec*>(pst->clType.pclGetTypeStructure());
 }
 
+// The wrapper that a component object's link designates; null without a
+// link or for a link of another kind (CKLObjetComposante).
+CObjetDINO* pclWrapperDe(IKLObjetComposante* piLien) {
+  return piLien != nullptr ? dynamic_cast<CObjetDINO*>(piLien) : nullptr;
+}
+
 bool bClasseValeur(CClasseDINOExec* pcl) {
   return pcl != nullptr && pcl->nGetComposante() == CObjetDINO::kCOMPOSANTE_VALEUR &&
          pcl->nGetClasse() == CObjetDINO::kCLASSE_VALEUR;
@@ -105,6 +112,9 @@ IObjetBase* piAccesseurElements(CObjetDINO& clObjet, CVM* pclVM, CXError* pclErr
   return pi;
 }
 
+// The memory-dump zone kind of a component object's own memory.
+constexpr int kZONE_OBJET_COMPOSANTE = 10;
+
 // The kind of instance a serialiser registers for a component object.
 constexpr int kGENRE_INSTANCE_DINO = 31;
 
@@ -115,7 +125,7 @@ constexpr int kGENRE_INSTANCE_DINO = 31;
 CObjetDINO::CObjetDINO(CClasseDINOExec* pclClasse, bool bFort)
     : m_pclClasse(pclClasse), m_nRef(bFort ? 1 : 0), m_nFlags(bFort ? 0u : kFLAG_LIEN_FAIBLE) {}
 
-CObjetDINO::~CObjetDINO() { delete m_pclErreur; }
+CObjetDINO::~CObjetDINO() { delete m_pclErreur.load(); }
 
 CObjetDINO* CObjetDINO::s_pclAlloue(CClasseDINOExec* pclClasse, signed char bFort) {
   if (pclClasse == nullptr) return nullptr;
@@ -125,26 +135,46 @@ CObjetDINO* CObjetDINO::s_pclAlloue(CClasseDINOExec* pclClasse, signed char bFor
 }
 
 CObjetDINO* CObjetDINO::s_pclAlloue(CClasseDINOExec* pclClasse, IObjetComposante* piObjet) {
-  CObjetDINO* pcl = s_pclAlloue(pclClasse, static_cast<signed char>(1));
-  if (pcl != nullptr && piObjet != nullptr) {
-    CVerrouGeneral clVerrou;
-    pcl->_Lie(piObjet);
+  if (piObjet == nullptr) return s_pclAlloue(pclClasse, static_cast<signed char>(1));
+  // Under the general section, as a lookup: an object that already has its
+  // wrapper (a class whose objects come from one global object gives the
+  // same one to every allocation) keeps it, one wrapper per component
+  // object. The reference given with the object becomes the link's when
+  // that wrapper was weak, else goes back.
+  CVerrouGeneral clVerrou;
+  if (CObjetDINO* pcl = pclWrapperDe(piObjet->vpiGetKLObjetComposante()); pcl != nullptr) {
+    if ((pcl->m_nFlags.fetch_and(~kFLAG_LIEN_FAIBLE) & kFLAG_LIEN_FAIBLE) == 0) piObjet->vRelease();
+    pcl->m_nRef.fetch_add(1);
+    return pcl;
   }
+  CObjetDINO* pcl = s_pclAlloue(pclClasse, static_cast<signed char>(1));
+  if (pcl != nullptr) pcl->_Lie(piObjet);
   return pcl;
 }
 
 void CObjetDINO::_Lie(IObjetComposante* piObjet) {
+  // A link of another kind (the association the machine's factory made for
+  // an object that reported an error or lost its owner before the language
+  // met it) is taken over: its error and orphan state come here, then it
+  // ends as at the object's end.
+  IKLObjetComposante* piAncien = piObjet->vpiGetKLObjetComposante();
   piObjet->vSetKLObjetComposante(this);
   m_piComposante = piObjet;
   m_pObjetC = piObjet->vpGetObjetC();
   m_pInterfaceC = piObjet->vpGetInterfaceC();
+  if (piAncien == nullptr || piAncien == this) return;
+  if (CXError* pclErreur = piAncien->vpclGetErreur(); pclErreur != nullptr) vNotifieErreurInstance(nullptr, 0, pclErreur);
+  if (auto* pclAssociation = dynamic_cast<CKLObjetComposante*>(piAncien);
+      pclAssociation != nullptr && pclAssociation->bOrpheline()) {
+    m_nFlags.fetch_or(kFLAG_ORPHELIN);
+  }
+  piAncien->vNotifieLiberationInstance();
 }
 
 CObjetDINO* CObjetDINO::s_pclGetKLObjetDINO(IObjetComposante* piObjet, signed char bFort) {
   if (piObjet == nullptr) return nullptr;
   CVerrouGeneral clVerrou;
-  if (IKLObjetComposante* piLien = piObjet->vpiGetKLObjetComposante(); piLien != nullptr) {
-    auto* pcl = static_cast<CObjetDINO*>(piLien);
+  if (CObjetDINO* pcl = pclWrapperDe(piObjet->vpiGetKLObjetComposante()); pcl != nullptr) {
     if ((pcl->m_nFlags.fetch_and(~kFLAG_LIEN_FAIBLE) & kFLAG_LIEN_FAIBLE) != 0) piObjet->vAddRef();
     pcl->m_nRef.fetch_add(1);
     return pcl;
@@ -231,8 +261,12 @@ void CObjetDINO::LibereInstance(CVM* pclVM) {
 }
 
 void CObjetDINO::LibereErreur() {
-  delete m_pclErreur;
-  m_pclErreur = nullptr;
+  CXError* pcl = nullptr;
+  {
+    std::lock_guard<std::mutex> clVerrou(m_mutexErreur);
+    pcl = m_pclErreur.exchange(nullptr, std::memory_order_acq_rel);
+  }
+  delete pcl;
 }
 
 // ---- Validity and errors ---------------------------------------------------------------
@@ -262,10 +296,17 @@ int CObjetDINO::s_eVerifieValidite(CObjetDINO* pcl, const CInfoVariable* pclVari
 }
 
 bool CObjetDINO::bErreur(const CInfoVariable* pclVariable, CXError* pclErreur, int nMode) {
-  if (m_pclErreur == nullptr) return false;
-  if ((m_nFlags.load() & kFLAG_ERREUR_TOLEREE_LECTURE) != 0 && (nMode & 0xFFFF) == kMODE_LECTURE) return false;
-  if (pclErreur == nullptr) return true;
-  *pclErreur = *m_pclErreur;
+  if (m_pclErreur.load(std::memory_order_acquire) == nullptr) return false;
+  {
+    // The stored error is copied under its lock: the component may replace
+    // it from another thread meanwhile.
+    std::lock_guard<std::mutex> clVerrou(m_mutexErreur);
+    const CXError* pclStockee = m_pclErreur.load(std::memory_order_relaxed);
+    if (pclStockee == nullptr) return false;
+    if ((m_nFlags.load() & kFLAG_ERREUR_TOLEREE_LECTURE) != 0 && (nMode & 0xFFFF) == kMODE_LECTURE) return false;
+    if (pclErreur == nullptr) return true;
+    *pclErreur = *pclStockee;
+  }
   CTString clNom;
   CInfoVariable::s_ConstruitNomComplet(pclVariable, &clNom);
   if (clNom.pszGet()[0] != L'\0') {
@@ -294,23 +335,31 @@ void CObjetDINO::vNotifieLiberationInstance() {
 }
 
 void CObjetDINO::vNotifieErreurInstance(IVM* piVM, int n, CXError* pclErreur) {
-  LibereErreur();
+  // The new error is made whole before it replaces the stored one, under
+  // the error's lock.
+  CXError* pclNouvelle = nullptr;
   if (pclErreur != nullptr) {
-    m_pclErreur = new CXError(*pclErreur);
-    m_pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+    pclNouvelle = new CXError(*pclErreur);
+    pclNouvelle->SetErrorLevel(CXError::ERRORLEVEL_3);
+    auto* pclVM = static_cast<CVM*>(piVM);
+    if (CCodeExec* pclCode = pclVM != nullptr ? pclVM->pclGetCodeExec() : nullptr; pclCode != nullptr) {
+      pclCode->vLoadDebugInfo();
+      const wchar_t* pszLibelle = pclCode->vpszGetLibelle();
+      pclNouvelle->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_ERREUR_OBJET_DINO_LIGNE,
+                                       pclCode->vnGetLigneCourante(true), pszLibelle != nullptr ? pszLibelle : L"");
+    }
   }
-  if ((n & 1) != 0) {
-    m_nFlags.fetch_or(kFLAG_ERREUR_TOLEREE_LECTURE);
-  } else {
-    m_nFlags.fetch_and(~kFLAG_ERREUR_TOLEREE_LECTURE);
+  CXError* pclAncienne = nullptr;
+  {
+    std::lock_guard<std::mutex> clVerrou(m_mutexErreur);
+    pclAncienne = m_pclErreur.exchange(pclNouvelle, std::memory_order_acq_rel);
+    if ((n & 1) != 0) {
+      m_nFlags.fetch_or(kFLAG_ERREUR_TOLEREE_LECTURE);
+    } else {
+      m_nFlags.fetch_and(~kFLAG_ERREUR_TOLEREE_LECTURE);
+    }
   }
-  auto* pclVM = static_cast<CVM*>(piVM);
-  CCodeExec* pclCode = pclVM != nullptr ? pclVM->pclGetCodeExec() : nullptr;
-  if (pclCode == nullptr || m_pclErreur == nullptr) return;
-  pclCode->vLoadDebugInfo();
-  const wchar_t* pszLibelle = pclCode->vpszGetLibelle();
-  m_pclErreur->AddUserMessageFirst(&gstMyModuleInfo0, kMSG_ERREUR_OBJET_DINO_LIGNE, pclCode->vnGetLigneCourante(true),
-                                   pszLibelle != nullptr ? pszLibelle : L"");
+  delete pclAncienne;
 }
 
 bool CObjetDINO::vbGetObjetC(void*& pObjet, ITypeDescription* piType, int n, CXError* pclErreur) {
@@ -330,9 +379,20 @@ bool CObjetDINO::vbGetObjetC(void*& pObjet, ITypeDescription* piType, int n, CXE
   return false;
 }
 
-void* CObjetDINO::vpDumpMemoireDINO(IObjetComposante*, ITypeDescription*, unsigned long, const wchar_t*,
-                                    IDumpMemoire*) {
-  return nullptr;
+void* CObjetDINO::vpDumpMemoireDINO(IObjetComposante* piObjet, ITypeDescription* piType, unsigned long nTaille,
+                                    const wchar_t* pszNom, IDumpMemoire* piDump) {
+  // One block at the component object, tagged with the native class that
+  // the type description names (class in the low half, component in the
+  // high half).
+  if (piDump != nullptr) {
+    CClasseDINOExec* pclClasse = piType != nullptr ? pclClasseDe(piType) : m_pclClasse;
+    const int nEtiquette =
+        pclClasse != nullptr ? static_cast<int>((static_cast<u32>(pclClasse->nGetComposante()) << 16) |
+                                                (static_cast<u32>(pclClasse->nGetClasse()) & 0xFFFFu))
+                             : 0;
+    piDump->vpDeclareMemoireEx(static_cast<const void*>(piObjet), kZONE_OBJET_COMPOSANTE, nTaille, pszNom, nEtiquette);
+  }
+  return piObjet;
 }
 
 void CObjetDINO::vLibereSectionCritique(CCtxInfo* pclCtx) {

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "include/IKLObjetComposante.h"
 #include "include/ISerialiseObjetComposante.h"
@@ -174,7 +175,7 @@ class CObjetDINO : public CGeneriqueObjet,
   // the flags from bit 0 of n; with a current frame, message 5769 (line,
   // label) in front.
   void vNotifieErreurInstance(IVM* piVM, int n, CXError* pclErreur) override;
-  CXError* vpclGetErreur() override { return m_pclErreur; }
+  CXError* vpclGetErreur() override { return m_pclErreur.load(std::memory_order_acquire); }
   // The native object when the type is the component's real type and no
   // stored error forbids it; another type: the invalid conversion (111 of
   // the class to the type) in context 175.
@@ -245,7 +246,7 @@ class CObjetDINO : public CGeneriqueObjet,
   // interface (declared type 133; lent, as the native object is: the
   // component object the language object holds keeps it).
   virtual void* vpGetAdresseNative() { return m_pObjetC; }
-  virtual bool vbErreur() { return m_pclErreur != nullptr; }
+  virtual bool vbErreur() { return m_pclErreur.load(std::memory_order_acquire) != nullptr; }
   virtual IObjetBase* vpiGetObjetBaseNatif();
 
   // The object's own record in a debugger dump (CClasseDINODump.cpp).
@@ -415,7 +416,13 @@ class CObjetDINO : public CGeneriqueObjet,
   IObjetComposante* m_piComposante = nullptr;  // null once released
   void* m_pObjetC = nullptr;                // vpGetObjetC at link time
   void* m_pInterfaceC = nullptr;            // vpGetInterfaceC at link time
-  CXError* m_pclErreur = nullptr;           // owned
+  // Owned. Replaced and read under m_mutexErreur; its absence is read
+  // without it (the validity checks' common case).
+  std::atomic<CXError*> m_pclErreur{nullptr};
+  // Guards the stored error alone (a leaf: nothing else is taken while it
+  // is held): validity checks read it without the object's section while
+  // the component replaces it from another thread.
+  mutable std::mutex m_mutexErreur;
   std::atomic<i32> m_nRef;
   std::atomic<u32> m_nFlags;
 };

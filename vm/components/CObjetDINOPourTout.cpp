@@ -60,13 +60,9 @@ CGeneriquePourTout* CObjetDINO::pclCreePourTout(STInfoInitParcours& stInfo, cons
     if (bClasseVariant(pclClasse) && m_pObjetC != nullptr) {
       return static_cast<CObjetAny*>(m_pObjetC)->pclCreePourTout(stInfo, pclVM, pclErreur);
     }
-    if (pclClasse != nullptr) {
-      pclAccesseur = pclClasse->pclGetAccesseurParcoursImplicite();
-      if (pclAccesseur == nullptr && stInfo.pclTypeVariable != nullptr) {
-        // A typed loop variable may also walk the arrays.
-        pclAccesseur = pclClasse->pclGetAccesseurDeuxDimensionsImplicite();
-      }
-    }
+    // A typed loop variable walks the first accessor whose elements suit
+    // it, the arrays among them.
+    if (pclClasse != nullptr) pclAccesseur = pclClasse->pclGetAccesseurParcoursImplicite(stInfo.pclTypeVariable);
   }
   // 2. None.
   const wchar_t* pszClasse = vpszGetNomClasse();

@@ -20,6 +20,15 @@ i32 CBaseTypeStructure::_nRetireReferencePartagee() noexcept {
   return std::atomic_ref<i32>(m_nRef).fetch_sub(1, std::memory_order_acq_rel) - 1;
 }
 
+bool CBaseTypeStructure::_bAjouteReferenceSiVivante() noexcept {
+  std::atomic_ref<i32> n(m_nRef);
+  i32 nActuel = n.load(std::memory_order_relaxed);
+  while (nActuel > 0) {
+    if (n.compare_exchange_weak(nActuel, nActuel + 1, std::memory_order_relaxed)) return true;
+  }
+  return false;
+}
+
 i32 CBaseTypeStructure::nGetCompteur() const noexcept {
   return std::atomic_ref<i32>(const_cast<i32&>(m_nRef)).load(std::memory_order_relaxed);
 }

@@ -91,6 +91,9 @@ class CBaseTypeStructure {
   // share whatever the machine runs (external types).
   i32 _nAjouteReferencePartagee() noexcept;
   i32 _nRetireReferencePartagee() noexcept;
+  // One reference more unless the count is already 0 (the last release is
+  // ending the description): false then, and the count stays 0.
+  bool _bAjouteReferenceSiVivante() noexcept;
 
  private:
   i32 m_nRef = 0;

@@ -56,6 +56,9 @@ class CTypeExterne {
  public:
   virtual int vRelease() = 0;
   virtual int vAddRef() = 0;
+  // One reference more unless the last one already went (the type is
+  // ending and leaves the shared table): false then.
+  virtual bool vbAjouteReferenceSiVivant() = 0;
   // Writes the type; sets the hash on the first writing.
   virtual void vSerialiseTypeExterne(CVJBufferMark& buffer) = 0;
   // Reads the description (after the kind and the name, which the manager
@@ -96,6 +99,7 @@ class CTTypeExterne : public T, public CTypeExterne, public I {
 
   int vAddRef() override;
   int vRelease() override;
+  bool vbAjouteReferenceSiVivant() override { return this->_bAjouteReferenceSiVivante(); }
   void vSerialiseTypeExterne(CVJBufferMark& buffer) override;
   bool vbCorrespond(const CHash256& stHash, const wchar_t* pszNom, CBaseTypeUtilisateur::EType eGenre) override;
   CHash256 vGetHash() override { return stGetHash(); }

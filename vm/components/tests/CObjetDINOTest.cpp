@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "include/CCtxInfo.h"
+#include "include/IDumpMemoire.h"
 #include "tests/support/FakeClasseDINO.h"
 #include "tests/support/FakeObjetComposanteDINO.h"
 #include "tests/support/PlusieursThreads.h"
@@ -17,6 +21,7 @@
 #include "vm/classes/CSectionCritiqueDINO.h"
 #include "vm/components/CGestComposante.h"
 #include "vm/module/ErrorDef0.h"
+#include "vm/objects/CKLObjetComposante.h"
 #include "vm/variables/CInfoVariable.h"
 
 namespace vj {
@@ -195,6 +200,215 @@ bool bLibreAilleurs(CObjetDINO* pcl) {
   });
   t.join();
   return b;
+}
+
+// A wrapper made for a component object that already has one (a class
+// whose objects come from one global object hands the same object to every
+// allocation) is that one: one wrapper per component object, the given
+// reference kept as the link's when the wrapper was weak, else given back.
+TEST_F(ObjetDINO, AllocatingForAnObjectThatHasAWrapperGivesThatWrapper) {
+  for (const bool bFaible : {false, true}) {
+    const std::string sCas = bFaible ? "weak" : "strong";
+    CFakeObjetComposanteDINO clComposante(&m_stType);
+    CObjetDINO* pclPremier = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, bFaible ? 0 : 1);
+    ASSERT_NE(pclPremier, nullptr);
+    clComposante.vAddRef();  // the reference the maker gives with the object
+    CObjetDINO* pcl = CObjetDINO::s_pclAlloue(m_pclClasse, &clComposante);
+    EXPECT_EQ(pcl, pclPremier) << sCas;
+    EXPECT_EQ(clComposante.m_piLien, static_cast<IKLObjetComposante*>(pclPremier)) << sCas;
+    EXPECT_FALSE(pcl->bLienFaible()) << sCas;
+    EXPECT_EQ(pcl->nGetCompteur(), bFaible ? 1 : 2) << sCas;
+    EXPECT_EQ(clComposante.nReferences(), 1) << sCas;  // the link's one
+    if (!bFaible) pclPremier->vRelease();
+    if (pcl != pclPremier) pclPremier->vRelease();
+    pcl->vRelease();
+    EXPECT_EQ(clComposante.m_piLien, nullptr) << sCas;
+    EXPECT_EQ(clComposante.nReferences(), 0) << sCas;
+  }
+  // An object without a wrapper gets a new one, which takes the reference.
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  clComposante.vAddRef();
+  CObjetDINO* pcl = CObjetDINO::s_pclAlloue(m_pclClasse, &clComposante);
+  ASSERT_NE(pcl, nullptr);
+  EXPECT_EQ(clComposante.m_piLien, static_cast<IKLObjetComposante*>(pcl));
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  EXPECT_EQ(clComposante.nReferences(), 1);
+  pcl->vRelease();
+  EXPECT_EQ(clComposante.nReferences(), 0);
+}
+
+// A component object that reported an error and lost its owner before the
+// language met it carries the link the machine's factory made for it, of
+// another kind than the wrapper: the wrapper made for it then takes the
+// link over, with the error (level 3) and the orphan state, and ends the
+// other link; a lookup or an allocation alike.
+TEST_F(ObjetDINO, AWrapperTakesOverTheLinkTheFactoryMadeBeforeIt) {
+  for (const bool bAllocation : {false, true}) {
+    const std::string sCas = bAllocation ? "allocation" : "lookup";
+    CFakeObjetComposanteDINO clComposante(&m_stType);
+    IKLObjetComposante* piAncien = CKLObjetComposante::s_piAssocie(&clComposante);
+    ASSERT_NE(piAncien, nullptr);
+    ASSERT_EQ(clComposante.m_piLien, piAncien);
+    CXError clErreur(&gstMyModuleInfo0);
+    clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
+    piAncien->vNotifieErreurInstance(nullptr, 0, &clErreur);
+    piAncien->vNotifieInstanceOrpheline();
+    CObjetDINO* pcl = nullptr;
+    if (bAllocation) {
+      clComposante.vAddRef();
+      pcl = CObjetDINO::s_pclAlloue(m_pclClasse, &clComposante);
+    } else {
+      pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+    }
+    ASSERT_NE(pcl, nullptr) << sCas;
+    EXPECT_EQ(clComposante.m_piLien, static_cast<IKLObjetComposante*>(pcl)) << sCas;
+    EXPECT_EQ(pcl->vpiGetObjetComposante(), &clComposante) << sCas;
+    EXPECT_EQ(pcl->nGetCompteur(), 1) << sCas;
+    EXPECT_EQ(clComposante.nReferences(), 1) << sCas;
+    EXPECT_TRUE(pcl->bOrphelin()) << sCas;
+    ASSERT_NE(pcl->vpclGetErreur(), nullptr) << sCas;
+    EXPECT_EQ(pcl->vpclGetErreur()->nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_PROPRIETE)) << sCas;
+    EXPECT_EQ(pcl->vpclGetErreur()->eGetErrorLevel(), CXError::ERRORLEVEL_3) << sCas;
+    // Found again: the same wrapper.
+    CObjetDINO* pcl2 = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+    EXPECT_EQ(pcl2, pcl) << sCas;
+    pcl2->vRelease();
+    pcl->vRelease();
+    EXPECT_EQ(clComposante.m_piLien, nullptr) << sCas;
+    EXPECT_EQ(clComposante.nReferences(), 0) << sCas;
+  }
+}
+
+// A component object whose link cannot be read: its component throws.
+class CComposanteQuiLeve final : public IObjetComposante {
+ public:
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  IObjetBase* vpiGetObjetBase() override { return nullptr; }
+  void* vpGetObjetC() override { return nullptr; }
+  ITypeDescription* vpiGetTypeReel() override { return nullptr; }
+  IKLObjetComposante* vpiGetKLObjetComposante() override { throw std::runtime_error("link"); }
+  void vSetKLObjetComposante(IKLObjetComposante*) override {}
+  IObjetComposante* vpiGetObjetSynchronisation() override { return this; }
+  void vNotifieLiberationExplicite() override {}
+  bool vbGetObjetC(void*& p, ITypeDescription*, int, CXError*) override {
+    p = nullptr;
+    return false;
+  }
+  void* vpGetSafeObjetC(ITypeDescription*) override { return nullptr; }
+  bool vbEgaliteObjet(IObjetComposante* pi) override { return pi == this; }
+  int veDumpMemoire(const wchar_t*, IDumpMemoire*, void*&) override { return 0; }
+  void vCopie(CCtxInfo*, CXError*, IObjetComposante*) override {}
+  void vNotifieErreurInstance(IVM*, CXError*, int) override {}
+  void vNotifieInstanceOrpheline() override {}
+};
+
+// A section over a list whose later guard throws while it is found leaves
+// the guards it had locked free, and their references given back.
+TEST_F(ObjetDINO, ASectionOverAListLeavesNoLockWhenAComponentThrows) {
+  struct {
+    CFakeObjetComposanteDINO a;  // the lower address: locked first
+    CComposanteQuiLeve b;
+  } st{CFakeObjetComposanteDINO(&m_stType), {}};
+  ASSERT_LT(reinterpret_cast<std::uintptr_t>(static_cast<IObjetComposante*>(&st.a)),
+            reinterpret_cast<std::uintptr_t>(static_cast<IObjetComposante*>(&st.b)));
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&st.a, 1);
+  ASSERT_NE(pcl, nullptr);
+  const std::vector<IObjetComposante*> tab{&st.a, &st.b};
+  EXPECT_THROW(CSectionCritiqueDINO cl(tab, nullptr), std::runtime_error);
+  EXPECT_EQ(pcl->nGetCompteur(), 1);
+  bool bLibre = false;
+  std::thread([&] {
+    bLibre = pcl->bEssaieEntrer();
+    if (bLibre) pcl->Sort();
+  }).join();
+  EXPECT_TRUE(bLibre);
+  pcl->vRelease();
+}
+
+// A memory dump that records the blocks declared to it.
+class CDumpMemoireNote final : public IDumpMemoire {
+ public:
+  struct STBloc {
+    const void* p;
+    int nZone;
+    unsigned long long nTaille;
+    std::wstring sNom;
+    int nExtra;
+  };
+  int vnGetVersionIDumpMemoire() override { return 1; }
+  void vDeclareMemoire_OBSOLETE(const void* p, int nZone, unsigned long long n, const wchar_t* psz,
+                                const wchar_t*) override {
+    vpDeclareMemoireEx(p, nZone, n, psz, 0);
+  }
+  void vDeclareUtilisation(const void*, const void*, int) override {}
+  void* vpDeclareMemoire(const void* p, int nZone, unsigned long long n, const wchar_t* psz) override {
+    return vpDeclareMemoireEx(p, nZone, n, psz, 0);
+  }
+  void* vpDeclareMemoire_KLTYPE(const void* p, int, const wchar_t*) override { return const_cast<void*>(p); }
+  void* vpDeclareMemoire_CAny(const CAny* pcl, const wchar_t*) override { return const_cast<CAny*>(pcl); }
+  void* vpDeclareMemoireEx(const void* p, int nZone, unsigned long long n, const wchar_t* psz, int nExtra) override {
+    m_tab.push_back({p, nZone, n, psz != nullptr ? psz : L"", nExtra});
+    return const_cast<void*>(p);
+  }
+  std::vector<STBloc> m_tab;
+};
+
+// A component declaring its object's memory through the wrapper: one block
+// of zone kind 10 at the component object, of the size and name given,
+// tagged with the class (low half) and the component (high half) of the
+// type description; the component object comes back.
+TEST_F(ObjetDINO, AComponentsMemoryIsDeclaredAsOneTaggedBlockOfItsObject) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  ASSERT_NE(pcl, nullptr);
+  CDumpMemoireNote clDump;
+  IKLObjetComposante* piLien = pcl;
+  EXPECT_EQ(piLien->vpDumpMemoireDINO(&clComposante, &m_stType, 48, L"oBoite", &clDump),
+            static_cast<void*>(static_cast<IObjetComposante*>(&clComposante)));
+  ASSERT_EQ(clDump.m_tab.size(), 1u);
+  EXPECT_EQ(clDump.m_tab[0].p, static_cast<const void*>(static_cast<IObjetComposante*>(&clComposante)));
+  EXPECT_EQ(clDump.m_tab[0].nZone, 10);
+  EXPECT_EQ(clDump.m_tab[0].nTaille, 48u);
+  EXPECT_EQ(clDump.m_tab[0].sNom, L"oBoite");
+  EXPECT_EQ(clDump.m_tab[0].nExtra, (m_pclClasse->nGetComposante() << 16) | m_pclClasse->nGetClasse());
+  // Without a dump nothing is declared and the object still comes back.
+  EXPECT_EQ(piLien->vpDumpMemoireDINO(&clComposante, &m_stType, 48, L"oBoite", nullptr),
+            static_cast<void*>(static_cast<IObjetComposante*>(&clComposante)));
+  pcl->vRelease();
+}
+
+// An object held by two threads: one thread's component reports errors on
+// it and a copy gives them back while the other checks the object's
+// validity, which copies the stored error; the error is never read while
+// it is replaced (the sanitizer sees an error read after its end).
+TEST_F(ObjetDINO, AValidityCheckNeverReadsAStoredErrorBeingReplaced) {
+  CFakeObjetComposanteDINO clComposante(&m_stType);
+  CObjetDINO* pcl = CObjetDINO::s_pclGetKLObjetDINO(&clComposante, 1);
+  ASSERT_NE(pcl, nullptr);
+  test::CPlusieursThreads clMT;
+  constexpr int kTOURS = 20000;
+  std::atomic<int> nMauvais{0};
+  std::thread clComposant([&] {
+    CXError clErreur(&gstMyModuleInfo0);
+    clErreur.SetUserError(&gstMyModuleInfo0, ERR_VM_PROPRIETE);
+    for (int i = 0; i < kTOURS; ++i) {
+      pcl->vNotifieErreurInstance(nullptr, 0, &clErreur);
+      if (i % 2 == 0) pcl->LibereErreur();
+    }
+  });
+  std::thread clLecteur([&] {
+    for (int i = 0; i < kTOURS; ++i) {
+      CXError clErreur(&gstMyModuleInfo0);
+      const int e = CObjetDINO::s_eVerifieValidite(pcl, nullptr, &clErreur, 0);
+      if (e == CObjetDINO::kOBJET_INVALIDE && clErreur.nGetUserErrorCode() != ERR_VM_PROPRIETE) ++nMauvais;
+      if (e != CObjetDINO::kOBJET_INVALIDE && e != CObjetDINO::kOBJET_VALIDE) ++nMauvais;
+    }
+  });
+  clComposant.join();
+  clLecteur.join();
+  EXPECT_EQ(nMauvais.load(), 0);
+  pcl->vRelease();
 }
 
 TEST_F(ObjetDINO, TwoThreadsTakingTwoObjectsInOppositeOrdersBothFinish) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "tests/support/FakeComposanteSac.h"
@@ -191,6 +192,43 @@ TEST_F(VueDINO, ADictionaryIsWalkedThroughItsEnumeratorWhichPushesAndAssigns) {
   // No current element object, no condition.
   EXPECT_FALSE(pcl->vbAutoriseCondition());
   delete pcl;
+  EXPECT_EQ(m_stSac.clDico.m_nRef, 1);
+}
+
+// A loop without accessor and with a typed variable walks the first accessor
+// whose elements suit the variable (the arrays among them), and says 3307
+// when none does; an untyped one takes the first loop accessor whatever its
+// elements.
+TEST_F(VueDINO, ATypedLoopWalksTheFirstAccessorWhoseElementsSuitItsVariable) {
+  m_stSac.clDico.m_tab = {{1, 10}};
+  CTypeCommun clEntier(8);
+  CTypeCommun clDate(14);
+  CTypeCommun clBoite;
+  clBoite.Copy(Accesseur(L"Liste")->clType);
+  enum EIterateur { AUCUN, COLLECTION, DICTIONNAIRE };
+  struct STCas {
+    const CTypeCommun* pclType;
+    EIterateur e;
+  };
+  for (const STCas& c : {STCas{nullptr, COLLECTION}, STCas{&clBoite, COLLECTION}, STCas{&clEntier, DICTIONNAIRE},
+                         STCas{&clDate, AUCUN}}) {
+    const std::string sCas = std::to_string(c.pclType != nullptr ? c.pclType->wGetTypeMasque() : 0);
+    m_clErreur.RAZ();
+    STInfoInitParcours st;
+    st.nOptions = 1;
+    st.pclTypeVariable = c.pclType;
+    CGeneriquePourTout* pcl = m_pclObjet->pclCreePourTout(st, nullptr, nullptr, &m_clErreur);
+    EXPECT_EQ(dynamic_cast<CPourToutObjetCollection*>(pcl) != nullptr, c.e == COLLECTION) << sCas;
+    EXPECT_EQ(dynamic_cast<CPourToutObjetEnumerateur*>(pcl) != nullptr, c.e == DICTIONNAIRE) << sCas;
+    if (c.e == AUCUN) {
+      EXPECT_EQ(pcl, nullptr) << sCas;
+      EXPECT_EQ(m_clErreur.nGetUserErrorCode(), static_cast<unsigned>(ERR_VM_POUR_TOUT_DINO_TYPE)) << sCas;
+      EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage()).find(L"Sac"), std::wstring::npos) << sCas;
+    } else {
+      EXPECT_EQ(m_clErreur.eGetErrorLevel(), CXError::ERRORLEVEL_NONE) << sCas;
+    }
+    delete pcl;
+  }
   EXPECT_EQ(m_stSac.clDico.m_nRef, 1);
 }
 

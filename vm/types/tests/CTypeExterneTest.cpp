@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/classes/CManagerTypeExterne.h"
 #include "util/strings/CXYString.h"
 #include "vm/objects/CObjetDefinitionType.h"
 #include "vm/types/CObjetCombinaison.h"
@@ -344,6 +346,55 @@ TEST_F(TypeExterneTest, IdentityHash) {
   e->vSerialiseTypeExterne(b3);
   EXPECT_TRUE(f->vbCorrespond(e->vGetHash(), L"sens", CBaseTypeUtilisateur::TYPE_ENUMERATION));
   EXPECT_FALSE(CHash256::s_bEgaux(e->vGetHash(), a->vGetHash()));
+}
+
+// One thread makes and drops the external form of a compiled enumeration
+// while another loads a block holding the same type: the load finds the
+// form in the process's table while its last reference goes, and must then
+// make its own rather than keep the leaving one (the sanitizer sees a type
+// used after its end).
+TEST_F(TypeExterneTest, ALoadRacingTheLastReleaseNeverKeepsTheLeavingType) {
+  m_pclElement->nAjouteLienEnumeration(L"Sens", {});
+  CEnumerationExec* e = test::pclDeclare(*m_pclGest, new CEnumerationExec(L"Sens", m_pclElement->clElement()));
+  e->DeclareMembre(Valeur(L"Haut", STRef{0, 0}));
+  e->DeclareMembre(Valeur(L"Bas", STRef{0, 1}));
+  ASSERT_TRUE(e->bConstruitValeurReelle());
+  CVJBufferMark clBloc;
+  {
+    auto* pclListe = new CManagerTypeExterne();
+    CEnumerationExterne* x = CManagerTypeExterne::s_pclGetEnumerationExterne(e);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(pclListe->vnAjouteEnumeration(x), 0);
+    x->vRelease();
+    pclListe->vSauve(&clBloc);
+    pclListe->vRelease();
+  }
+  constexpr int kTOURS = 20000;
+  std::atomic<int> nEchecs{0};
+  std::thread clFormes([&] {
+    for (int i = 0; i < kTOURS; ++i) {
+      CEnumerationExterne* x = CManagerTypeExterne::s_pclGetEnumerationExterne(e);
+      if (x == nullptr || x->nGetNbValeur() != 2) ++nEchecs;
+      if (x != nullptr) x->vRelease();
+    }
+  });
+  std::thread clChargements([&] {
+    for (int i = 0; i < kTOURS; ++i) {
+      CVJBufferMark b;
+      b.Set(clBloc.pGetBuffer(), clBloc.dwGetSize());
+      b.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+      auto* pclListe = new CManagerTypeExterne();
+      CXError clErreur(&gstMyModuleInfo0);
+      IEnumerationVM* pi = pclListe->vbCharge(&b, &clErreur) ? pclListe->vpiGetEnumeration(0) : nullptr;
+      auto* pclType = dynamic_cast<CEnumerationExterne*>(pi);
+      if (pclType == nullptr || pclType->nGetNbValeur() != 2) ++nEchecs;
+      if (pi != nullptr) pi->vRelease();
+      pclListe->vRelease();
+    }
+  });
+  clFormes.join();
+  clChargements.join();
+  EXPECT_EQ(nEchecs.load(), 0);
 }
 
 class CVisiteurTest final : public IVisiteurEnumerationCombinaisonVM {
