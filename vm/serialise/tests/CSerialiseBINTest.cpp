@@ -14,6 +14,7 @@
 #include "tests/support/ClassesSerialisation.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/SerialisationClassesTest.h"
 #include "tests/support/Octets.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -56,19 +57,9 @@ CInstanceClasse* pclInstance(const unsigned char* pSlot) {
   return static_cast<CInstanceClasse*>(CMemoireKL::s_pLitPointeur(pSlot));
 }
 
-class CSerialiseBINTest : public test::CTestAllocateurCompte {
+class CSerialiseBINTest : public test::CSerialisationClassesTest {
  protected:
-  void TearDown() override {
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Termine();
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Release();
-    CTestAllocateurCompte::TearDown();
-  }
-  CClasseMembres* pclClasse(const wchar_t* pszNom) {
-    auto* pcl = new CClasseMembres(pszNom);
-    pcl->AddRef();
-    m_tabClasses.push_back(pcl);
-    return pcl;
-  }
+  CSerialiseBINTest() : CSerialisationClassesTest({}) {}
   CInstanceClasse* pclNouvelle(CClasseMembres* pclClasse) {
     CInstanceClasse* pcl = pclClasse->pclInitInstance(1, L"", nullptr, &m_clErreur);
     EXPECT_NE(pcl, nullptr);
@@ -115,9 +106,6 @@ class CSerialiseBINTest : public test::CTestAllocateurCompte {
     return std::vector<unsigned char>(tab.begin() + fb::kTAILLE_ENTETE + nClasses, tab.end());
   }
 
-  std::vector<CClasseMembres*> m_tabClasses;
-  CXError m_clErreur{&gstMyModuleInfo0};
-  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
 };
 
 TEST_F(CSerialiseBINTest, AClassWithABaseWritesItsRecordAndTheContainerAddsUp) {

@@ -14,6 +14,7 @@
 #include "tests/support/ClassesSerialisation.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/SerialisationClassesTest.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -47,19 +48,9 @@ void Ecrit(unsigned char* p, T v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-class CSerialiseXMLParseTest : public test::CTestAllocateurCompte {
+class CSerialiseXMLParseTest : public test::CSerialisationClassesTest {
  protected:
-  void TearDown() override {
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Termine();
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Release();
-    CTestAllocateurCompte::TearDown();
-  }
-  CClasseMembres* pclClasse(const wchar_t* pszNom) {
-    auto* pcl = new CClasseMembres(pszNom);
-    pcl->AddRef();
-    m_tabClasses.push_back(pcl);
-    return pcl;
-  }
+  CSerialiseXMLParseTest() : CSerialisationClassesTest({}) {}
   std::string sDocument(CClasseMembres* pclClasse, CInstanceClasse* pclInstance, int nOptions, bool& b) {
     alignas(8) unsigned char abySlot[32] = {};
     CSerialiseInstance::s_ReferenceDirecte(abySlot, pclInstance, nullptr, nullptr);
@@ -86,9 +77,6 @@ class CSerialiseXMLParseTest : public test::CTestAllocateurCompte {
     strblock::Libere(pAncien);
   }
 
-  std::vector<CClasseMembres*> m_tabClasses;
-  CXError m_clErreur{&gstMyModuleInfo0};
-  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
 };
 
 TEST_F(CSerialiseXMLParseTest, EveryDocumentWrittenForRandomValuesParses) {

@@ -14,6 +14,7 @@
 #include "tests/support/ClassesSerialisation.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/FakeValeursMachine.h"
+#include "tests/support/SerialisationClassesTest.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -39,19 +40,9 @@ constexpr const char* kENTETE =
 
 void SetEntier(unsigned char* p, i32 n) { std::memcpy(p, &n, 4); }
 
-class CSerialiseXMLTest : public test::CTestAllocateurCompte {
+class CSerialiseXMLTest : public test::CSerialisationClassesTest {
  protected:
-  void TearDown() override {
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Termine();
-    for (CClasseMembres* pcl : m_tabClasses) pcl->Release();
-    CTestAllocateurCompte::TearDown();
-  }
-  CClasseMembres* pclClasse(const wchar_t* pszNom) {
-    auto* pcl = new CClasseMembres(pszNom);
-    pcl->AddRef();
-    m_tabClasses.push_back(pcl);
-    return pcl;
-  }
+  CSerialiseXMLTest() : CSerialisationClassesTest({}) {}
   // One simple value written as an element by a normal-form writer at
   // depth 1; the text between the frame.
   std::string sValeur(const void* p, const CTypeCommun& clType, int nFlags = 0) {
@@ -81,9 +72,6 @@ class CSerialiseXMLTest : public test::CTestAllocateurCompte {
     return cl.sGetTexte();
   }
 
-  std::vector<CClasseMembres*> m_tabClasses;
-  CXError m_clErreur{&gstMyModuleInfo0};
-  test::CInstalleServicesValeur m_installe{&gclServicesValeurVM};
 };
 
 TEST_F(CSerialiseXMLTest, SimpleValuesHaveTheirTexts) {
