@@ -3,7 +3,8 @@
 // execution contexts), one when an element first takes part in the log and
 // one when it ends. The records' layout is FormatLog.h's; the log writer is
 // the global client context of the machine's element context, whose event
-// counter numbers the events and whose execution log receives the records.
+// counter numbers the events and whose execution log receives the records,
+// each written while the writer is held (another thread may stop the log).
 #include <sys/time.h>
 
 #include <mutex>
@@ -59,6 +60,15 @@ void AjouteTexte(CKLBIN& cl, const void* pTexte) {
 
 CContexteGlobalClient* pclEcrivain(const CContexteElement* pclContexte) {
   return pclContexte != nullptr ? pclContexte->m_pclContexteGlobalClient : nullptr;
+}
+
+// Runs f(writer) while no other thread can stop and destroy the writer
+// (the log holder's lock); false, without running it, when no log runs.
+template <typename F>
+bool bAvecLog(CContexteGlobalClient* pclEcrit, F&& f) {
+  using TF = std::remove_reference_t<F>;
+  return pclEcrit->vbAvecLogExecution([](CLogExecution* pclLog, void* pv) { (*static_cast<TF*>(pv))(pclLog); },
+                                      &f);
 }
 
 }  // namespace
@@ -163,13 +173,8 @@ void CVM::__AvantExecutionTraitement(CInfoAnalyseAppel* pclInfo, CContexteExecut
   pclInfo->m_nEvenement = pclEcrit->nNouvelEvenementLog();
   m_nNumEvenementLog = pclInfo->m_nEvenement;
   m_nTypeEvenementLog = kEVENEMENT_LOG_TRAITEMENT;
-  // 4.
-  CLogExecution* pclLog = pclEcrit->vpclGetLogExecution();
+  // 4. (the records themselves are written at 7, under the holder's lock)
   CCodeTraitement* pclTraitement = m_pclCodeExec != nullptr ? m_pclCodeExec->m_pclTraitement : nullptr;
-  if (pclLog != nullptr && pclTraitement != nullptr) {
-    pclLog->AjouteTraitement(pclTraitement, pclMonContexte);
-  }
-  if (m_pclInstanceElement != nullptr) LogElement(m_pclInstanceElement, m_pclInstanceElement->vnGetLogDesc());
   // 5.
   CKLBIN clParametres;
   if ((pclInfo->nGetFlags() & CInfoAnalyseAppel::kFLAGS_PARAMETRES) == CInfoAnalyseAppel::kFLAGS_PARAMETRES) {
@@ -193,11 +198,17 @@ void CVM::__AvantExecutionTraitement(CInfoAnalyseAppel* pclInfo, CContexteExecut
   st.nStatut = static_cast<u8>(m_nRaisonExecutionLog);
   const u16 nThread = __wGetThreadLog();
   const u16 nLID = pclMonContexte->vwGetLogID();
-  if (pclContexte != nullptr && pclContexte->vwGetLogID() != nLID) {
+  const bool bAutreContexte = pclContexte != nullptr && pclContexte->vwGetLogID() != nLID;
+  if (bAutreContexte) {
     pclInfo->m_pclContexteAppelant = pclContexte;
     pclInfo->m_nEvenement2 = pclEcrit->nNouvelEvenementLog();
     m_nNumEvenementLog = pclInfo->m_nEvenement2;
-    if (pclLog != nullptr) {
+  }
+  // The treatment's record, the element's, then the call's, in that order.
+  bAvecLog(pclEcrit, [&](CLogExecution* pclLog) {
+    if (pclTraitement != nullptr) pclLog->AjouteTraitement(pclTraitement, pclMonContexte);
+    if (m_pclInstanceElement != nullptr) LogElement(m_pclInstanceElement, m_pclInstanceElement->vnGetLogDesc());
+    if (bAutreContexte) {
       CKLBIN clAppel;
       formatlog::AppelTraitementContexte(clAppel, &pclContexte->vclGetEncrypteur(), pclContexte->vwGetLogID(), nThread,
                                          pclInfo->m_nEvenement, pclInfo->m_nEvenement2, nLID, st);
@@ -206,12 +217,13 @@ void CVM::__AvantExecutionTraitement(CInfoAnalyseAppel* pclInfo, CContexteExecut
       formatlog::AppelTraitementAppele(clAppele, &pclMonContexte->vclGetEncrypteur(), nLID, nThread,
                                        pclInfo->m_nEvenement2, pclInfo->m_nEvenement, st);
       pclLog->Ecrit(clAppele);
+    } else {
+      CKLBIN clAppel;
+      formatlog::AppelTraitement(clAppel, &pclMonContexte->vclGetEncrypteur(), nLID, nThread, pclInfo->m_nEvenement,
+                                 st);
+      pclLog->Ecrit(clAppel);
     }
-  } else if (pclLog != nullptr) {
-    CKLBIN clAppel;
-    formatlog::AppelTraitement(clAppel, &pclMonContexte->vclGetEncrypteur(), nLID, nThread, pclInfo->m_nEvenement, st);
-    pclLog->Ecrit(clAppel);
-  }
+  });
   // 8.
   m_nRaisonExecutionLog = 0;
   std::lock_guard<std::mutex> clVerrou(pclEcrit->clGetMutexLog());
@@ -231,61 +243,63 @@ void CVM::__ApresExecutionTraitement(CInfoAnalyseAppel* pclInfo) {
   CKLBIN clResultat;
   if (pclInfo->m_pclValeurRetour != nullptr) RempliNiveauPileLog(clResultat, pclInfo->m_pclValeurRetour);
   // 4.
-  CLogExecution* pclLog = pclEcrit->vpclGetLogExecution();
-  if (pclLog == nullptr) return;
-  if (pclInfo->m_qwDuree == 0) {
-    const u64 qwMaintenant = formatlog::qwMaintenant();
-    const u64 qwDebut = pclInfo->qwDebutMillisecondes();
-    pclInfo->m_qwDuree = qwMaintenant > qwDebut ? qwMaintenant - qwDebut : 0;
-  }
-  const u16 nThread = __wGetThreadLog();
-  const u16 nLID = pclMonContexte->vwGetLogID();
-  CContexteExecution* pclAppelant = pclInfo->m_pclContexteAppelant;
-  if (pclAppelant == nullptr) {
+  bAvecLog(pclEcrit, [&](CLogExecution* pclLog) {
+    if (pclInfo->m_qwDuree == 0) {
+      const u64 qwMaintenant = formatlog::qwMaintenant();
+      const u64 qwDebut = pclInfo->qwDebutMillisecondes();
+      pclInfo->m_qwDuree = qwMaintenant > qwDebut ? qwMaintenant - qwDebut : 0;
+    }
+    const u16 nThread = __wGetThreadLog();
+    const u16 nLID = pclMonContexte->vwGetLogID();
+    CContexteExecution* pclAppelant = pclInfo->m_pclContexteAppelant;
+    if (pclAppelant == nullptr) {
+      CKLBIN clRetour;
+      formatlog::RetourTraitement(clRetour, &pclMonContexte->vclGetEncrypteur(), nLID, nThread, pclInfo->m_nEvenement,
+                                  pclInfo->m_qwDuree, clResultat);
+      pclLog->Ecrit(clRetour);
+      return;
+    }
+    CKLBIN clFin;
+    formatlog::RetourTraitementContexte(clFin, &pclMonContexte->vclGetEncrypteur(),
+                                        formatlog::kRETOUR_TRAITEMENT_APPELE, nLID, nThread, pclInfo->m_nEvenement2,
+                                        pclInfo->m_nEvenement, pclInfo->m_qwDuree, clResultat);
+    pclLog->Ecrit(clFin);
     CKLBIN clRetour;
-    formatlog::RetourTraitement(clRetour, &pclMonContexte->vclGetEncrypteur(), nLID, nThread, pclInfo->m_nEvenement,
-                                pclInfo->m_qwDuree, clResultat);
+    formatlog::RetourTraitementContexte(clRetour, &pclAppelant->vclGetEncrypteur(),
+                                        formatlog::kRETOUR_TRAITEMENT_CONTEXTE, pclAppelant->vwGetLogID(), nThread,
+                                        pclInfo->m_nEvenement, pclInfo->m_nEvenement2, pclInfo->m_qwDuree, clResultat);
     pclLog->Ecrit(clRetour);
-    return;
-  }
-  CKLBIN clFin;
-  formatlog::RetourTraitementContexte(clFin, &pclMonContexte->vclGetEncrypteur(), formatlog::kRETOUR_TRAITEMENT_APPELE,
-                                      nLID, nThread, pclInfo->m_nEvenement2, pclInfo->m_nEvenement, pclInfo->m_qwDuree,
-                                      clResultat);
-  pclLog->Ecrit(clFin);
-  CKLBIN clRetour;
-  formatlog::RetourTraitementContexte(clRetour, &pclAppelant->vclGetEncrypteur(),
-                                      formatlog::kRETOUR_TRAITEMENT_CONTEXTE, pclAppelant->vwGetLogID(), nThread,
-                                      pclInfo->m_nEvenement, pclInfo->m_nEvenement2, pclInfo->m_qwDuree, clResultat);
-  pclLog->Ecrit(clRetour);
+  });
 }
 
 void CVM::LogElement(CInstanceElement* pclInstance, int nTypeEnregistrement) {
   if (pclInstance == nullptr || pclInstance->vbDecritLog()) return;
   CContexteGlobalClient* pclEcrit = pclEcrivain(m_pclContexteElement);
-  CLogExecution* pclLog = pclEcrit != nullptr ? pclEcrit->vpclGetLogExecution() : nullptr;
   CContexteExecution* pclContexte = pclGetContexteExecution();
-  if (pclLog == nullptr || pclContexte == nullptr) return;
-  CKLBIN clRecord;
-  formatlog::Element(clRecord, &pclContexte->vclGetEncrypteur(), static_cast<u8>(nTypeEnregistrement),
-                     pclContexte->vwGetLogID(), __wGetThreadLog(), pclInstance->nGetLogID(),
-                     pclInstance->vpszGetNomCompletElement(), pclInstance->vdwGetTypeParentProjet(),
-                     formatlog::qwMaintenant(), static_cast<u8>(pclInstance->vnGetRaisonLog()),
-                     static_cast<u32>(pclInstance->vnGetMessageLog()), pclInstance->vdwGetLogIDParent());
-  pclLog->Ecrit(clRecord);
-  pclInstance->vDecritLog();
+  if (pclEcrit == nullptr || pclContexte == nullptr) return;
+  bAvecLog(pclEcrit, [&](CLogExecution* pclLog) {
+    CKLBIN clRecord;
+    formatlog::Element(clRecord, &pclContexte->vclGetEncrypteur(), static_cast<u8>(nTypeEnregistrement),
+                       pclContexte->vwGetLogID(), __wGetThreadLog(), pclInstance->nGetLogID(),
+                       pclInstance->vpszGetNomCompletElement(), pclInstance->vdwGetTypeParentProjet(),
+                       formatlog::qwMaintenant(), static_cast<u8>(pclInstance->vnGetRaisonLog()),
+                       static_cast<u32>(pclInstance->vnGetMessageLog()), pclInstance->vdwGetLogIDParent());
+    pclLog->Ecrit(clRecord);
+    pclInstance->vDecritLog();
+  });
 }
 
 void CVM::LogElementTerm(CInstanceElement* pclInstance) {
   if (pclInstance == nullptr || !pclInstance->vbDecritLog()) return;
   CContexteGlobalClient* pclEcrit = pclEcrivain(m_pclContexteElement);
-  CLogExecution* pclLog = pclEcrit != nullptr ? pclEcrit->vpclGetLogExecution() : nullptr;
   CContexteExecution* pclContexte = pclGetContexteExecution();
-  if (pclLog == nullptr || pclContexte == nullptr) return;
-  CKLBIN clRecord;
-  formatlog::FinElement(clRecord, &pclContexte->vclGetEncrypteur(), pclContexte->vwGetLogID(), __wGetThreadLog(),
-                        pclInstance->nGetLogID(), formatlog::qwMaintenant());
-  pclLog->Ecrit(clRecord);
+  if (pclEcrit == nullptr || pclContexte == nullptr) return;
+  bAvecLog(pclEcrit, [&](CLogExecution* pclLog) {
+    CKLBIN clRecord;
+    formatlog::FinElement(clRecord, &pclContexte->vclGetEncrypteur(), pclContexte->vwGetLogID(), __wGetThreadLog(),
+                          pclInstance->nGetLogID(), formatlog::qwMaintenant());
+    pclLog->Ecrit(clRecord);
+  });
 }
 
 void CVM::SetProfilerTemporairementInactif(signed char bInactif) {

@@ -3,6 +3,7 @@
 // EnumereElement, which walks the project's elements of some kinds once and
 // then hands their names out one call at a time. All of them run under the
 // global language critical section, which also protects the walk's texts.
+#include <limits>
 #include <new>
 
 #include "include/IObjetAPCode.h"
@@ -71,10 +72,14 @@ int CComposanteVM::s_nFiltreEnumereElement(int nGenre) {
   return nGenre;
 }
 
+i32 CComposanteVM::s_nPositionElementSuivante(i32 nPosition) {
+  return nPosition < std::numeric_limits<i32>::max() ? nPosition + 1 : nPosition;
+}
+
 CXYString<wchar_t> CComposanteVM::__pszGetElement(bool bPremier, int nGenre, const wchar_t* pszNom) {
   if (!bPremier) {
     if (m_pclEnumerationElement == nullptr) return CXYString<wchar_t>();
-    ++m_pclEnumerationElement->m_nPosition;
+    m_pclEnumerationElement->m_nPosition = s_nPositionElementSuivante(m_pclEnumerationElement->m_nPosition);
     return m_pclEnumerationElement->strGetTexte();
   }
   // A new walk: the texts of the previous one go.

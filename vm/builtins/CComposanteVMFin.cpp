@@ -2,6 +2,8 @@
 // restart the application (the main machine's end of program), ask for and
 // run the pending interface updates of the calling element, and copy
 // between the current record of a data file and a value of the application.
+#include <string>
+
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CXYString.h"
@@ -46,7 +48,9 @@ void CComposanteVM::FinProgramme() {
   const STKLAppel* pst = pstGetAppelCourant();
   if (pclVM == nullptr || gpclMainVM == nullptr) return;
   const int n = pst != nullptr ? pst->nNbParametre : 0;
-  CXYString<wchar_t> sMessage;
+  // The texts joined in one pass (each up to its first zero, as a format
+  // takes it), the separator before each but the first taken.
+  std::wstring sMessage;
   int nOption = 0;
   bool bPremier = true;
   for (int i = 1; i <= n; ++i) {
@@ -58,13 +62,12 @@ void CComposanteVM::FinProgramme() {
     }
     CXYString<wchar_t> s;
     if (cl.__nFillString(&s, nullptr) >= 100) continue;
-    CXYString<wchar_t> sAvant = sMessage;
-    sMessage.printf(L"%ls%ls%ls", sAvant.pszGet() != nullptr ? sAvant.pszGet() : L"", bPremier ? L"" : kSEPARATEUR,
-                    s.pszGet() != nullptr ? s.pszGet() : L"");
+    if (!bPremier) sMessage += kSEPARATEUR;
+    if (s.pszGet() != nullptr) sMessage += s.pszGet();
     bPremier = false;
   }
   TermineContexte(pclVM);
-  gpclMainVM->FinProgramme(sMessage.pszGet() != nullptr ? sMessage.pszGet() : L"", static_cast<signed char>(nOption), 0, 0);
+  gpclMainVM->FinProgramme(sMessage.c_str(), static_cast<signed char>(nOption), 0, 0);
 }
 
 void CComposanteVM::RelanceProgramme(int nOption) {

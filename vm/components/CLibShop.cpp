@@ -246,7 +246,7 @@ bool CDllDesc::bLoad(const wchar_t* pszRepertoire, int eOption, bool bCreeLib, C
   }
   if (const PFN_CommandeComposante pfn = m_pclProxy->pfnGetCommandeComposante()) {
     pfn(kCOMMANDE_RESSOURCE, 0);
-    const std::wstring& sVJM = m_pclLibShop->sGetFichierVJM();
+    const std::wstring& sVJM = m_pclLibShop->sGetFichierVJMVerrouille();
     pfn(kCOMMANDE_FICHIER_VJM, reinterpret_cast<long>(sVJM.empty() ? nullptr : sVJM.c_str()));
     pfn(kCOMMANDE_CHARGEUR_CHAINE, reinterpret_cast<long>(m_pclLibShop->pGetChargeurChaine()));
   }
@@ -384,6 +384,11 @@ void CLibShop::SetCheminEXE(const wchar_t* pszChemin, int nMode) {
   if (m_sCheminEXE.size() > kTAILLE_CHEMIN_DLL) m_sCheminEXE.resize(kTAILLE_CHEMIN_DLL);
 }
 
+std::wstring CLibShop::sGetFichierVJM() const {
+  std::lock_guard<std::mutex> clNom(m_clMutexFichierVJM);
+  return m_sFichierVJM;
+}
+
 int CLibShop::nSetFichierVJM(const wchar_t* pszChemin) {
   CAppel clAppel(this);
   // A name refused changes nothing: the file in use stays the shop's and
@@ -393,8 +398,10 @@ int CLibShop::nSetFichierVJM(const wchar_t* pszChemin) {
     const PFN_VerifieFichierVJM pfnVerifie =
         ms_pfnVerifieFichierVJM != nullptr ? ms_pfnVerifieFichierVJM : &CVJMFile::s_bVerifieFormat;
     if (!pfnVerifie(pszChemin)) return 2;
+    std::lock_guard<std::mutex> clNom(m_clMutexFichierVJM);
     m_sFichierVJM = pszChemin;
   } else {
+    std::lock_guard<std::mutex> clNom(m_clMutexFichierVJM);
     m_sFichierVJM.clear();
   }
   for (auto& pcl : m_tabDll) {

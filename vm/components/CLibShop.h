@@ -281,7 +281,13 @@ class CLibShop final : public ILibShop {
   int veGetProduitVersionSpeciale() override { return 15; }
 
   // For CDllDesc and CChargeurDLL.
-  const std::wstring& sGetFichierVJM() const { return m_sFichierVJM; }
+  // The message file's name, as any thread may read it (the machine's
+  // message loader reads it under its own lock): a copy taken under the
+  // name's lock, which nSetFichierVJM holds while it writes the name.
+  std::wstring sGetFichierVJM() const;
+  // The name itself, whose text the libraries are handed. REQUIRES: the
+  // shop's lock held (every writer of the name holds it too).
+  const std::wstring& sGetFichierVJMVerrouille() const { return m_sFichierVJM; }
   void* pGetChargeurChaine() const { return m_pChargeurChaine; }
   ITypeManager* piGetTypeManager() const { return m_piTypeManager; }
   const std::wstring& sGetCheminDLL() const { return m_sCheminDLL; }
@@ -306,7 +312,8 @@ class CLibShop final : public ILibShop {
   std::wstring m_sCheminEXE;
   int m_nTypeDemarrage;
   int m_nCodeProduit;
-  std::wstring m_sFichierVJM;
+  mutable std::mutex m_clMutexFichierVJM;  // the name's, taken last (nothing is called under it)
+  std::wstring m_sFichierVJM;              // written under the shop's lock and the name's
   std::wstring m_sNomProduit = L"Vornix";
   std::wstring m_sNomProduitAccesNatif, m_sVersionProduitAccesNatif;
   std::wstring m_sVersion = L"21.0";

@@ -258,6 +258,13 @@ CLogAudit& CContexteGlobalClient::clGetLogAudit() {
   return *m_pclLogAudit;
 }
 
+bool CContexteGlobalClient::vbAvecLogExecution(void (*pfn)(CLogExecution*, void*), void* pContexte) {
+  CLogExecution* pclLog = vpclGetLogExecution();
+  if (pclLog == nullptr) return false;
+  pfn(pclLog, pContexte);
+  return true;
+}
+
 u32 CContexteGlobalClient::nNouvelEvenementLog() { return clGetLogAudit().nNouvelAppel(); }
 
 u32 CContexteGlobalClient::s_nOptionWarning(int nNiveau) {

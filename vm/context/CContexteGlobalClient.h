@@ -198,6 +198,11 @@ class CContexteGlobalClient : public IGestionComposantGlobal {
   // treatment calls and component function calls.
   u32 nNouvelEvenementLog();
   virtual CLogExecution* vpclGetLogExecution() { return nullptr; }
+  // The machines' records go through here: pfn(writer, pContexte) runs
+  // while no other thread can destroy the writer; false, without running
+  // it, when no log runs. This one takes vpclGetLogExecution()'s writer as
+  // it is (a writer that only its owner stops).
+  virtual bool vbAvecLogExecution(void (*pfn)(CLogExecution*, void*), void* pContexte);
  protected:
   std::unique_ptr<CLogAudit> m_pclLogAudit;  // made on first use
 

@@ -572,6 +572,10 @@ class CComposanteVM : public CKLLibrary, public IMethodesComposanteVM, public IT
   // -130 becomes 0x77E; 0 stays; a kind without any of the bits 0x7FE gets
   // 0x77E added.
   static int s_nFiltreEnumereElement(int nGenre);
+  // The walk's next position: one more, held at the highest integer (any
+  // position past the end answers the empty text, so calls without end
+  // never wrap back into the texts).
+  static i32 s_nPositionElementSuivante(i32 nPosition);
   // Redirected to the component serving the element's controls: family 2
   // to (21, 17); family 1, or any non-zero family for a web product (30),
   // to (31, 53); any other to (1, 117). Its own answer is the empty text.

@@ -208,6 +208,13 @@ int CLogAudit::nGetOptionAudit() const {
   return m_pclAudit ? m_pclAudit->m_nOptions : 0;
 }
 
+bool CLogAudit::bEcritAvecLog(void (*pfn)(CLogExecution*, void*), void* pContexte) {
+  std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
+  if (!m_pclLog) return false;
+  pfn(m_pclLog.get(), pContexte);
+  return true;
+}
+
 bool CLogAudit::bActifLogAudit(int nGenres) const {
   std::lock_guard<std::recursive_mutex> verrou(m_clMutex);
   return __bSelectionne(m_pclLog.get(), nGenres) || __bSelectionne(m_pclAudit.get(), nGenres);

@@ -154,6 +154,10 @@ class CLogAudit : public CCryptHomeMade {
   // road of every call asks it first, and reads the state (under the lock)
   // only when there is a log.
   bool bLogPresent() const { return m_bLogPresent.load(std::memory_order_acquire); }
+  // Runs pfn(writer, pContexte) with the execution log's writer under the
+  // holder's lock, so that no other thread stops and destroys it meanwhile;
+  // false, without running it, when there is no writer.
+  bool bEcritAvecLog(void (*pfn)(CLogExecution*, void*), void* pContexte);
   u32 nNouvelAppel() { return m_nCompteurAppel.fetch_add(1) + 1; }
 
  protected:

@@ -353,6 +353,8 @@ class CMainVM : public CIVMData,
   // The log writer of the project's machines receives their treatment and
   // element records in this execution log.
   CLogExecution* vpclGetLogExecution() override { return pclGetLogExecution(); }
+  // Under the holder's lock; without a log, one lock-free read and no lock.
+  bool vbAvecLogExecution(void (*pfn)(CLogExecution*, void*), void* pContexte) override;
   // The file of a log or audit made from the pattern (naming below) with
   // the extension "vlog" or "vaudit"; true unless the activation gives 0.
   bool __bInitLogExecution(const wchar_t* pszMotif, int nOptions, CXError* pclErreur);

@@ -69,6 +69,11 @@ CLogExecution* CMainVM::pclGetLogExecution() const {
   return m_pclLogAudit ? m_pclLogAudit->pclGetLog() : nullptr;
 }
 
+bool CMainVM::vbAvecLogExecution(void (*pfn)(CLogExecution*, void*), void* pContexte) {
+  CLogAudit* pclHolder = m_pclLogAudit.get();
+  return pclHolder != nullptr && pclHolder->bLogPresent() && pclHolder->bEcritAvecLog(pfn, pContexte);
+}
+
 void CMainVM::__FormateNomFichier(wchar_t (&szOut)[261], const wchar_t* pszMotif) {
   std::wstring s = pszMotif != nullptr && pszMotif[0] != 0 ? pszMotif : kMOTIF_DEFAUT;
   const std::wstring sExe = m_strCheminExe.pszGet();

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ClassesAssemblees.h"
@@ -39,6 +42,7 @@
 #include "vm/startup/CLogAudit.h"
 #include "vm/startup/CELLogExec.h"
 #include "vm/startup/FormatLog.h"
+#include "vm/startup/CMainVM.h"
 
 namespace vj {
 namespace {
@@ -735,6 +739,96 @@ TEST_F(vmDebogage, TheLogHookWritesAComponentCallWithTheMachinesValues) {
   EXPECT_EQ(0, std::memcmp(&e[1], &nNumero, 4));
   // The returned value: u16 length 6, u16 type 8, 77.
   EXPECT_EQ(std::vector<u8>({6, 0, 8, 0, 77, 0, 0, 0}), std::vector<u8>(e.begin() + 13, e.end()));
+}
+
+// ---- Records written while another thread stops the log ----------------------------------
+
+// The machine writes its records to the main machine's log while another
+// thread makes and stops that log (each stop destroys the writer): every
+// record reaches a running writer or none, never a destroyed one.
+class vmLogArrete : public vmDebogage {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(gpclMainVM, nullptr);
+    ASSERT_TRUE(m_dossier.bCree());
+    m_pclAncien = m_vm->pGetContexteVM()->m_pclContexteGlobalClient;
+    m_vm->pGetContexteVM()->m_pclContexteGlobalClient = gpclMainVM;
+  }
+  void TearDown() override {
+    vmDebogage::TearDown();
+    m_vm->pGetContexteVM()->m_pclContexteGlobalClient = m_pclAncien;
+    gpclMainVM->clGetLogAudit().nSetEtatLog(0);
+  }
+  // Runs f until a thread has made and stopped the log nFois times.
+  template <typename F>
+  void PendantMarcheArret(int nFois, F&& f) {
+    CLogAudit& cl = gpclMainVM->clGetLogAudit();
+    const std::wstring sFichier = m_dossier.W(L"arret.vlog");
+    std::atomic<bool> bFin{false};
+    std::thread th([&] {
+      for (int i = 0; i < nFois; ++i) {
+        cl.eActiveLog(sFichier.c_str(), 0, nullptr);
+        cl.nSetEtatLog(0);
+      }
+      bFin.store(true);
+    });
+    int nTours = 0;
+    while (!bFin.load() || nTours == 0) {
+      f();
+      ++nTours;
+    }
+    th.join();
+    EXPECT_EQ(cl.nGetEtatLog(), 0);
+  }
+
+  test::CDossierTemporaire m_dossier;
+  CContexteGlobalClient* m_pclAncien = nullptr;
+};
+
+TEST_F(vmLogArrete, RecordsOfElementsAndTreatmentsReachNoDestroyedWriter) {
+  CElementExecution clElement;
+  clElement.m_clNomLogique = L"COL_Outils";
+  CDescriptionCollectionProcedure stDescription;
+  stDescription.pclElement = &clElement;
+  Empile(1);
+  struct STCas {
+    const char* pszCas;
+    std::function<void()> fn;
+  };
+  CContexteCollectionProcedure clDecrite(&stDescription, m_vm.pcl());
+  clDecrite.vDecritLog();
+  const STCas tab[] = {
+      {"the end of a described element", [&] { m_vm->LogElementTerm(&clDecrite); }},
+      {"the description of an element",
+       [&] {
+         CContexteCollectionProcedure cl(&stDescription, m_vm.pcl());
+         m_vm->LogElement(&cl, cl.vnGetLogDesc());
+       }},
+      {"the start and end of a logged treatment",
+       [&] {
+         CInfoAnalyseAppel clInfo(CInfoAnalyseAppel::kFLAG_LOG);
+         m_vm->__AvantExecutionTraitement(&clInfo, nullptr);
+         m_vm->__ApresExecutionTraitement(&clInfo);
+       }},
+  };
+  for (const STCas& c : tab) {
+    SCOPED_TRACE(c.pszCas);
+    PendantMarcheArret(300, c.fn);
+  }
+}
+
+TEST_F(vmLogArrete, WithoutALogTheRecordsAreNotWrittenAndTheElementStaysUndescribed) {
+  CElementExecution clElement;
+  CDescriptionCollectionProcedure stDescription;
+  stDescription.pclElement = &clElement;
+  CContexteCollectionProcedure cl(&stDescription, m_vm.pcl());
+  ASSERT_EQ(gpclMainVM->clGetLogAudit().nGetEtatLog(), 0);
+  m_vm->LogElement(&cl, cl.vnGetLogDesc());
+  EXPECT_FALSE(cl.vbDecritLog());
+  // With a log, once.
+  ASSERT_EQ(gpclMainVM->clGetLogAudit().eActiveLog(m_dossier.W(L"un.vlog").c_str(), 0, nullptr), 1);
+  m_vm->LogElement(&cl, cl.vnGetLogDesc());
+  EXPECT_TRUE(cl.vbDecritLog());
 }
 
 }  // namespace

@@ -118,6 +118,40 @@ TEST_F(CodeVM, TheProgramEndsWithItsTextsJoinedAndTheFinalFlag) {
   EXPECT_TRUE(m_clMain.m_tabFinProgramme[1]);
 }
 
+TEST_F(CodeVM, ALongProgramEndMessageIsTheTextsJoinedInOrder) {
+  // Many texts, long texts, and an empty one among them: the message is
+  // every text in order with CR LF between, the last boolean the option.
+  struct STCas {
+    int nTextes;
+    int nLongueur;
+  };
+  const STCas tab[] = {{1, 200000}, {400, 1000}, {1000, 3}};
+  std::size_t nFin = 0;
+  for (const STCas& c : tab) {
+    SCOPED_TRACE(c.nTextes);
+    vm()->DepileVersNiveau(0);
+    // As many texts as the machine's stack holds, the option slot kept.
+    ASSERT_LT(c.nTextes + 8, vm()->pclGetFinPile() - vm()->pclGetSommetPile());
+    std::wstring sAttendu;
+    for (int i = 0; i < c.nTextes; ++i) {
+      std::wstring s = i == c.nTextes / 2 && c.nTextes > 1 ? L"" : std::wstring(c.nLongueur, static_cast<wchar_t>(L'a' + i % 26));
+      if (!s.empty()) s += std::to_wstring(i);
+      ASSERT_TRUE(vm()->bPushStringW(s.c_str()));
+      if (i > 0) sAttendu += L"\r\n";
+      sAttendu += s;
+    }
+    ASSERT_TRUE(vm()->bPushBoolean(false));
+    m_st.nNbParametre = c.nTextes + 1;
+    std::vector<STArgumentStub> tabArg;
+    AppelleAvec("FinProgramme", tabArg, &m_st);
+    ASSERT_EQ(m_clMain.m_tabMessageFin.size(), nFin + 1);
+    EXPECT_TRUE(m_clMain.m_tabMessageFin[nFin].first == sAttendu);
+    EXPECT_EQ(m_clMain.m_tabMessageFin[nFin].first.size(), sAttendu.size());
+    EXPECT_EQ(m_clMain.m_tabMessageFin[nFin].second, 0);
+    ++nFin;
+  }
+}
+
 TEST_F(CodeVM, AnUnknownProcedureIsAnEmptyProcedureValueAndANonFatalError) {
   vm()->pclEmpileNiveau()->__Vide();
   ASSERT_TRUE(vm()->bPushStringW(L"Inconnue"));

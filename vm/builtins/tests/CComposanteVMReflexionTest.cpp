@@ -7,6 +7,8 @@
 // the kind filter and positions of the element walk.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdint>
 #include <cwchar>
 #include <map>
@@ -405,6 +407,18 @@ TEST_F(ReflexionVM, TheElementWalkFilterAndItsPositions) {
   EXPECT_EQ(m_pcl->__pszGetElement(false, 0, nullptr).nGetLongueur(), 0);
   EXPECT_EQ(m_pcl->__pszGetElement(true, -130, nullptr).nGetLongueur(), 0);
   EXPECT_EQ(m_pcl->__pszGetElement(false, 0, nullptr).nGetLongueur(), 0);
+}
+
+TEST_F(ReflexionVM, TheElementWalksPositionIsHeldAtTheHighestIntegerAndNeverWraps) {
+  constexpr i32 kMAX = std::numeric_limits<i32>::max();
+  struct STCas {
+    i32 nPosition;
+    i32 nSuivante;
+  };
+  const STCas tab[] = {{0, 1}, {1, 2}, {-1, 0}, {kMAX - 2, kMAX - 1}, {kMAX - 1, kMAX}, {kMAX, kMAX}};
+  for (const STCas& c : tab) {
+    EXPECT_EQ(CComposanteVM::s_nPositionElementSuivante(c.nPosition), c.nSuivante) << c.nPosition;
+  }
 }
 
 }  // namespace

@@ -407,6 +407,32 @@ TEST_F(LibShop, AMessageFileRefusedLeavesTheFileInUseEverywhere) {
   CLibShop::s_SetVerificationVJM(nullptr);
 }
 
+TEST_F(LibShop, TheMessageFileNameIsReadWhileAnotherThreadChangesIt) {
+  // The machine's message loader reads the name from its own thread while
+  // ChargeErreur changes it: each read is one of the names, whole.
+  const std::wstring sCourt = CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_A;
+  const std::wstring sLong = CComposanteTest::sRepertoire() + L"/././././././././././././" + CComposanteTest::kFICHIER_A;
+  CLibShop::s_SetVerificationVJM(&VerifieVJM);
+  gbVerificationVJM = true;
+  ASSERT_EQ(m_pclShop->nSetFichierVJM(sCourt.c_str()), 0);
+  std::atomic<bool> bFin{false};
+  std::thread th([&] {
+    for (int i = 0; i < 20000; ++i) {
+      m_pclShop->nSetFichierVJM(i % 3 == 2 ? L"" : (i % 3 == 0 ? sLong : sCourt).c_str());
+    }
+    bFin.store(true);
+  });
+  int nIncorrects = 0;
+  while (!bFin.load()) {
+    const std::wstring s = m_pclShop->sGetFichierVJM();
+    if (!s.empty() && s != sCourt && s != sLong) ++nIncorrects;
+  }
+  th.join();
+  EXPECT_EQ(nIncorrects, 0);
+  EXPECT_EQ(m_pclShop->nSetFichierVJM(L""), 0);
+  CLibShop::s_SetVerificationVJM(nullptr);
+}
+
 TEST_F(LibShop, ALibraryLoadedBySomeoneElseIsStartedAndEndedThroughTheExports) {
   const std::wstring sChemin = CComposanteTest::sRepertoire() + L"/" + CComposanteTest::kFICHIER_B;
   void* h = dlopen(std::string(sChemin.begin(), sChemin.end()).c_str(), RTLD_NOW | RTLD_LOCAL);
