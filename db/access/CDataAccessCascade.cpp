@@ -55,6 +55,38 @@ std::vector<u8> tabDACascadeValeur(CDataAccess* pcl, const CItem* pclItem, const
   return std::vector<u8>(pby, pby + n);
 }
 
+// A write's own rule after a trigger's procedure ran on the foreign
+// access: a closed file opens again, on a description read again, whose
+// key item the cascade takes anew; an access let go ends the cascade,
+// which can go on through none (nothing is given back to it, and the
+// linked records take the context's access of the file again, declared
+// anew, to end or undo what they did through it). piLien and pszNom were
+// taken before the run.
+void DACascadeAccesApresTrigger(CContext* pclContexte, CTableAccess* pclEtranger, ILinkedRecordAccess* piLien,
+                                const wchar_t* pszNom, CLinkedRecord* pclLinked, CTableAccess::CGardeCascade& clGarde,
+                                const wchar_t* pszItemEtranger, CItemData*& pclCle, const CItem*& pclItemEtranger) {
+  if (pclContexte->xpclAccesApresTrigger(pclEtranger) == nullptr) {
+    clGarde.Abandonne();
+    if (pclLinked != nullptr) {
+      ILinkedRecordAccess* piNouveau = nullptr;
+      try {
+        CDataAccess* pcl = pclContexte->xpclGetUserDataAccess(pszNom, CContext::eOPENTIME_ECRITURE, 1, nullptr, 1, 0,
+                                                              false);
+        piNouveau = pcl != nullptr ? pcl->vpiGetLinkedRecordAccess() : nullptr;
+      } catch (...) {
+        piNouveau = nullptr;  // none to be had: the records stay as they are
+      }
+      pclLinked->ReplaceAccess(piLien, piNouveau);
+    }
+    xThrowError(kDACASCADE_UNITE, 69, kDACASCADE_DECLENCHEUR_ERREUR, pszNom != nullptr ? pszNom : L"");
+  }
+  pclCle = pclEtranger->pclGetItemData(pszItemEtranger);
+  if (pclCle == nullptr)
+    xThrowError(kDACASCADE_UNITE, 70, 71036, pszItemEtranger != nullptr ? pszItemEtranger : L"",
+                pclEtranger->pszGetName());
+  pclItemEtranger = pclCle->pclGetItem();
+}
+
 }  // namespace
 
 CItem* CDataAccess::vpclGetItemKey(int i) const {
@@ -223,6 +255,9 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
   // found by the former value of this link's item, they still need what
   // this branch does (a change of key, a clearing, or going with the parent).
   const CLinkedRecord* pclDejaTraites = eMode == RM_SUPPRIME ? pclLinked : nullptr;
+  // The linked records' view of the access (its address, no call through
+  // it), for a procedure that would let it go.
+  ILinkedRecordAccess* const piLien = pclEtranger->CTableAccess::vpiGetLinkedRecordAccess();
   std::vector<i64> tabPasses;
   while (pclEtranger->xbSearchEqualRecord(pclCle, tabValeur.data(), static_cast<u32>(tabValeur.size()), tabPasses,
                                           pclDejaTraites)) {
@@ -235,6 +270,8 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
     const bool bDeclencheurs =
         pclContexte != nullptr && pclEtranger->xbExecuteTrigger(pclContexte, nFonction, CTrigger::ePOSITION_AVANT);
     if (bDeclencheurs) {
+      DACascadeAccesApresTrigger(pclContexte, pclEtranger, piLien, pclLink->pzGetTableForeign(), pclLinked, clGarde,
+                                 pszItemEtranger, pclCle, pclItemEtranger);
       const u32 nRetour = *pnRetour;
       if (nRetour == kDACASCADE_RETOUR_ECHEC) {
         *pnRetour = 0;
@@ -270,7 +307,9 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
         break;
       default: break;
     }
-    if (bDeclencheurs) (void)pclEtranger->xbExecuteTrigger(pclContexte, nFonction, CTrigger::ePOSITION_APRES);
+    if (bDeclencheurs && pclEtranger->xbExecuteTrigger(pclContexte, nFonction, CTrigger::ePOSITION_APRES))
+      DACascadeAccesApresTrigger(pclContexte, pclEtranger, piLien, pclLink->pzGetTableForeign(), pclLinked, clGarde,
+                                 pszItemEtranger, pclCle, pclItemEtranger);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "db/access/CLinkedRecord.h"
 
 #include <optional>
+#include <vector>
 
 #include "db/items/CRecord.h"
 #include "db/module/CXErrorModule7.h"
@@ -126,6 +127,21 @@ CLinkedRecord::~CLinkedRecord() {
 void CLinkedRecord::xAddCrossedRecord(ILinkedRecordAccess* pi, i64 llRecord, u32 nTime, u16 nVersion, const CRecord*) {
   m_tabRayes.reserve(m_tabRayes.size() + 1);
   m_tabRayes.push_back(std::make_unique<__CCrossedRec>(pi, llRecord, nTime, nVersion));
+}
+
+void CLinkedRecord::ReplaceAccess(const ILinkedRecordAccess* piAncien, ILinkedRecordAccess* piNouveau) {
+  const auto Remplace = [piAncien, piNouveau](auto& tab) {
+    std::erase_if(tab, [piAncien, piNouveau](auto& p) {
+      if (p->m_pi != piAncien) return false;
+      // No hold is given back to the freed access.
+      p->m_pi = piNouveau;
+      if (piNouveau == nullptr) return true;
+      piNouveau->vAddRef();
+      return false;
+    });
+  };
+  Remplace(m_tabRayes);
+  Remplace(m_tabModifies);
 }
 
 void CLinkedRecord::xAddModifiedRecord(ILinkedRecordAccess* pi, const CRecord* pclAncien, const CRecord*) {

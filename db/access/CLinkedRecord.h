@@ -84,6 +84,11 @@ class CLinkedRecord {
   std::size_t nGetNumCrossed() const { return m_tabRayes.size(); }
   std::size_t nGetNumModified() const { return m_tabModifies.size(); }
 
+  // The entries of an access that was let go while the cascade ran (a
+  // trigger's procedure) moved to another access on the same table, which
+  // ends or puts back their records; without one (null) they are dropped
+  // without touching the freed access.
+  void ReplaceAccess(const ILinkedRecordAccess* piAncien, ILinkedRecordAccess* piNouveau);
   void xDelete();
   void xUnlockModRec();
   void xFreeModRec();
@@ -93,7 +98,9 @@ class CLinkedRecord {
   class __CRec {
    public:
     explicit __CRec(ILinkedRecordAccess* pi) : m_pi(pi) { m_pi->vAddRef(); }
-    virtual ~__CRec() { m_pi->vRelease(); }
+    virtual ~__CRec() {
+      if (m_pi != nullptr) m_pi->vRelease();
+    }
     __CRec(const __CRec&) = delete;
     __CRec& operator=(const __CRec&) = delete;
     virtual i64 llGetRecNum() const = 0;

@@ -1550,6 +1550,11 @@ class CContext : public IQBContextExtended, public IReconnectable {
   static u32 xnCheckOptionsEcriture(u32 nOptions);
   static u32 xnCheckOptionsSuppression(u32 nOptions);
   static u32 xnCheckOptionsRayure(u32 nOptions);
+  // An access of this context once a trigger's procedure has run on it:
+  // null when the procedure let it go (as a declaration cancelled does),
+  // opened again for writing when the procedure closed it. The writes of
+  // the language and the cascades into a linked file ask it alike.
+  CDataAccess* xpclAccesApresTrigger(CDataAccess* pclAcces);
 
  private:
   // One write of the call's access between its triggers (bToujours: the
@@ -1561,9 +1566,8 @@ class CContext : public IQBContextExtended, public IReconnectable {
   // The before trigger's answer read and, when it cancels or fails, set
   // back to 0 (72606 naming the file thrown for a failure).
   bool __xbDecisionTrigger(const wchar_t* pszFichier);
-  // The call's access once a trigger's procedure has run: null (in the
-  // call too) when the procedure let it go, as a declaration cancelled
-  // does; opened again for writing when the procedure closed it.
+  // The call's access once a trigger's procedure has run
+  // (xpclAccesApresTrigger), null in the call too when it was let go.
   CDataAccess* __xpclAccesApresTrigger(STAppel& st, CDataAccess* pclAcces);
   bool __bEcritureNumero(const wchar_t* pszFichier, i64 llNumero, u64 nOptions, unsigned int nTrigger,
                          void (*pfn)(CDataAccess*, i64, u64), bool bToujours);

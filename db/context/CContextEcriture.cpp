@@ -127,13 +127,16 @@ bool CContext::__xbDecisionTrigger(const wchar_t* pszFichier) {
   return nDecision != kDECISION_ANNULE;
 }
 
-CDataAccess* CContext::__xpclAccesApresTrigger(STAppel& st, CDataAccess* pclAcces) {
-  if (!m_clTableManager.bDataAccessValide(pclAcces)) {
-    st.pclAcces = nullptr;
-    return nullptr;
-  }
+CDataAccess* CContext::xpclAccesApresTrigger(CDataAccess* pclAcces) {
+  if (!m_clTableManager.bDataAccessValide(pclAcces)) return nullptr;
   if (pclAcces->vbNeedOpen(IXStream::ACCESS_LECTURE_ECRITURE, true)) __xAutoOpen(pclAcces, true);
   return pclAcces;
+}
+
+CDataAccess* CContext::__xpclAccesApresTrigger(STAppel& st, CDataAccess* pclAcces) {
+  CDataAccess* pcl = xpclAccesApresTrigger(pclAcces);
+  if (pcl == nullptr) st.pclAcces = nullptr;
+  return pcl;
 }
 
 template <class F>

@@ -619,6 +619,9 @@ class CTableAccess : public CDataAccessRoutingTable {
     ~CGardeCascade();
     CGardeCascade(const CGardeCascade&) = delete;
     CGardeCascade& operator=(const CGardeCascade&) = delete;
+    // The access was let go (a trigger's procedure): nothing is given back
+    // to it.
+    void Abandonne() { m_pcl = nullptr; }
 
    private:
     CTableAccess* m_pcl;

@@ -160,6 +160,12 @@ CTableAccess::CGardeCascade::CGardeCascade(CTableAccess* pcl, const CItemData* p
 }
 
 CTableAccess::CGardeCascade::~CGardeCascade() {
+  if (m_pcl == nullptr) {
+    if (m_pclEtat != nullptr) m_pclEtat->dwRelease();
+    if (m_pclCourant != nullptr) m_pclCourant->dwRelease();
+    if (m_pclOriginal != nullptr) m_pclOriginal->dwRelease();
+    return;
+  }
   try {
     if (m_pclCourant != nullptr) m_pcl->xSetCurrentRecordWithCopy(m_pclCourant);
   } catch (...) {

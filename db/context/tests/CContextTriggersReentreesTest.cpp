@@ -3,7 +3,8 @@
 // another file, destroy or replace the running trigger, close the file, and
 // fail before or after the write (nothing written before it; the write kept
 // after it, the failure reported); a recursion that never ends is stopped
-// by the machine's refusal, not by the stack.
+// by the machine's refusal, not by the stack. The same procedures on the
+// linked file of a cascade (a deletion or a key change of the parent).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -314,6 +315,138 @@ TEST_F(TriggersReentrees, TheRunningFileIsClearedByTheEndOfANestedRun) {
             (std::vector<std::wstring>{L"avant|HAjoute|A|Client", L"apres|HAjoute|A|Pays"}));
   EXPECT_EQ(tabNoms(L"Pays"), (std::vector<std::string>{"P"}));
   EXPECT_EQ(tabNoms(L"Client"), (std::vector<std::string>{"C"}));
+}
+
+// Client 1 has the orders A and B, client 2 the order Z; a deletion or a
+// key change of a client cascades into its orders.
+constexpr const char* kCTXTRT_ANALYSE_LIEE =
+    "analyse L generation=1\n"
+    "table Client id=1 guid=G1 abr=CL physique=client typebase=100 liaisons=91\n"
+    "rubrique Client IDClient id=11 type=5 taille=4 cle=1\n"
+    "rubrique Client Nom id=12 type=2 taille=30\n"
+    "table Commande id=3 guid=G3 abr=CO physique=commande typebase=100 liaisons=91\n"
+    "rubrique Commande IDCommande id=31 type=24 taille=8 cle=1\n"
+    "rubrique Commande IDClient id=32 type=5 taille=4 cle=2\n"
+    "rubrique Commande Nom id=33 type=2 taille=30\n"
+    "liaison CC id=91 source=Client jsource=1 rubsource=IDClient jrubsource=11 relie=Commande jrelie=3 "
+    "rubrelie=IDClient jrubrelie=32 card=0,-1,0,1 contrainte=0x03\n";
+
+class TriggersCascade : public TriggersReentrees {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(PrepareDossier(L"l.vjd", kCTXTRT_ANALYSE_LIEE));
+    m_pclContexte = std::make_unique<CContext>(1);
+    PrepareContexte(*m_pclContexte, 1, L"l.vjd");
+    m_clVM.m_pclContexte = m_pclContexte.get();
+    ctx().SetVM(&m_clVM);
+  }
+  bool bRemplitClient(int nId, const char* pszNom) {
+    CAny clId = test::AnyEntier32(nId);
+    CAny clNom = test::AnyTexte(CXYString<char>(pszNom));
+    return ctx().bHSetItemValue(L"Client", L"IDClient", &clId, -1) && ctx().bHSetItemValue(L"Client", L"Nom", &clNom, -1);
+  }
+  bool bClient(int nId, const char* pszNom) {
+    return ctx().bHRAZ(L"Client", nullptr) && bRemplitClient(nId, pszNom) && ctx().bHAjoute(L"Client", 0);
+  }
+  bool bCommande(int nId, int nClient, const char* pszNom) {
+    CAny clId = test::AnyEntier(9, static_cast<u64>(nId));
+    CAny clClient = test::AnyEntier32(nClient);
+    CAny clNom = test::AnyTexte(CXYString<char>(pszNom));
+    return ctx().bHRAZ(L"Commande", nullptr) && ctx().bHSetItemValue(L"Commande", L"IDCommande", &clId, -1) &&
+           ctx().bHSetItemValue(L"Commande", L"IDClient", &clClient, -1) &&
+           ctx().bHSetItemValue(L"Commande", L"Nom", &clNom, -1) && ctx().bHAjoute(L"Commande", 0);
+  }
+  // The orders in their number order, each "name:client".
+  std::vector<std::string> tabCommandes() {
+    std::vector<std::string> tab;
+    for (bool b = ctx().bHLitPremier(L"Commande", L"IDCommande", 0); b;
+         b = ctx().bHLitSuivant(L"Commande", L"IDCommande", 0)) {
+      CDataAccess* pcl = ctx().pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Commande");
+      const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      const char* p =
+          reinterpret_cast<const char*>((*pclEnr)[pcl->pclGetItemData(L"Nom")->pclGetItem()->nGetOffset(0)]);
+      i32 nClient = 0;
+      std::memcpy(&nClient, (*pclEnr)[pcl->pclGetItemData(L"IDClient")->pclGetItem()->nGetOffset(0)], sizeof nClient);
+      tab.push_back(std::string(p, strnlen(p, 30)) + ":" + std::to_string(nClient));
+    }
+    return tab;
+  }
+};
+
+// One write of client 1 cascading into its orders, and what the orders'
+// trigger procedure does to the access the cascade writes through.
+struct STCtxTrTCascade {
+  const char* pszCas;
+  bool bSuppression;  // else the key 1 changed to 5
+  int ePosition;
+  bool bLaisse;  // the access let go, else the file closed
+  bool bResultat;
+  unsigned int nErreur;
+  std::vector<std::string> tabClients;
+  std::vector<std::string> tabCommandes;
+  std::size_t nAppels;  // runs of the orders' trigger
+};
+
+// A cascade runs the linked file's triggers around each record it writes;
+// a procedure that closes that file or lets its access go gets the rule of
+// a direct write: a closed file opens again and the cascade goes on; an
+// access let go ends the cascade with 72606 naming the file, and the
+// write of the parent fails (the cascade wrote through a freed access).
+TEST_F(TriggersCascade, ACascadeSurvivesAProcedureThatClosesTheLinkedFileOrLetsItsAccessGo) {
+  constexpr int kAvant = CTrigger::ePOSITION_AVANT;
+  constexpr int kApres = CTrigger::ePOSITION_APRES;
+  const std::vector<std::string> kTousClients{"C1", "C2"};
+  const std::vector<std::string> kToutes{"A:1", "B:1", "Z:2"};
+  const STCtxTrTCascade tabCas[] = {
+      {"deletion, closes before", true, kAvant, false, true, 0, {"C2"}, {"Z:2"}, 4},
+      {"deletion, closes after", true, kApres, false, true, 0, {"C2"}, {"Z:2"}, 4},
+      {"deletion, lets go before", true, kAvant, true, false, 72606, kTousClients, kToutes, 1},
+      {"deletion, lets go after", true, kApres, true, false, 72606, kTousClients, kToutes, 2},
+      {"key change, closes before", false, kAvant, false, true, 0, {"C2", "C5"}, {"A:5", "B:5", "Z:2"}, 4},
+      {"key change, closes after", false, kApres, false, true, 0, {"C2", "C5"}, {"A:5", "B:5", "Z:2"}, 4},
+      {"key change, lets go before", false, kAvant, true, false, 72606, kTousClients, kToutes, 1},
+      {"key change, lets go after", false, kApres, true, false, 72606, kTousClients, kToutes, 2},
+  };
+  for (const STCtxTrTCascade& cas : tabCas) {
+    SCOPED_TRACE(cas.pszCas);
+    ASSERT_TRUE(ctx().bHDetruitTrigger(nullptr, nullptr, 0));
+    ASSERT_TRUE(ctx().bHFerme(L"*"));
+    ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreurLevee();
+    ASSERT_TRUE(ctx().bHCreation(L"Commande", nullptr)) << nErreurLevee();
+    ASSERT_TRUE(bClient(1, "C1")) << nErreurLevee();
+    ASSERT_TRUE(bClient(2, "C2")) << nErreurLevee();
+    ASSERT_TRUE(bCommande(10, 1, "A")) << nErreurLevee();
+    ASSERT_TRUE(bCommande(11, 1, "B")) << nErreurLevee();
+    ASSERT_TRUE(bCommande(12, 2, "Z")) << nErreurLevee();
+    const wchar_t* pszFonction = cas.bSuppression ? L"HSupprime" : L"HModifie";
+    Decrit(L"Commande", pszFonction, kAvant, L"avant");
+    Decrit(L"Commande", pszFonction, kApres, L"apres");
+    const wchar_t* pszProcedure = cas.ePosition == kAvant ? L"avant" : L"apres";
+    m_clVM.m_tabAppels.clear();
+    m_clVM.m_tabCorps[pszProcedure] = [&](CXError*) {
+      if (!cas.bLaisse) return ctx().bHFerme(L"Commande");
+      (void)ctx().bHAnnuleDeclaration(L"Commande");
+      return true;
+    };
+    bool b = false;
+    if (cas.bSuppression) {
+      b = ctx().bHSupprime(L"Client", 1);
+    } else {
+      ASSERT_TRUE(ctx().bHLit(L"Client", 1, 0));
+      ASSERT_TRUE(bRemplitClient(5, "C5"));
+      b = ctx().bHModifie(L"Client", 0, 0);
+    }
+    EXPECT_EQ(b, cas.bResultat);
+    EXPECT_EQ(nErreurLevee(), cas.nErreur);
+    m_clVM.m_tabCorps.clear();
+    EXPECT_EQ(m_clVM.m_tabAppels.size(), cas.nAppels);
+    EXPECT_EQ(m_clVM.m_nProfondeur, 0);
+    ASSERT_TRUE(ctx().bHDetruitTrigger(nullptr, nullptr, 0));
+    EXPECT_EQ(tabNoms(L"Client"), cas.tabClients);
+    EXPECT_EQ(tabCommandes(), cas.tabCommandes);
+  }
+  EXPECT_EQ(m_clVM.m_clAvant.m_nRef, 0);
+  EXPECT_EQ(m_clVM.m_clApres.m_nRef, 0);
 }
 
 }  // namespace
