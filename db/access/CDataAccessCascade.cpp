@@ -307,7 +307,9 @@ void CDataAccess::vxRecurseModDel(const CItem* pclItem, CLink* pclLink, CLinkedR
         break;
       default: break;
     }
-    if (bDeclencheurs && pclEtranger->xbExecuteTrigger(pclContexte, nFonction, CTrigger::ePOSITION_APRES))
+    // The trigger after the operation follows it whether or not a trigger
+    // ran before it.
+    if (pclContexte != nullptr && pclEtranger->xbExecuteTrigger(pclContexte, nFonction, CTrigger::ePOSITION_APRES))
       DACascadeAccesApresTrigger(pclContexte, pclEtranger, piLien, pclLink->pzGetTableForeign(), pclLinked, clGarde,
                                  pszItemEtranger, pclCle, pclItemEtranger);
   }

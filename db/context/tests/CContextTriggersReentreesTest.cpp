@@ -449,6 +449,26 @@ TEST_F(TriggersCascade, ACascadeSurvivesAProcedureThatClosesTheLinkedFileOrLetsI
   EXPECT_EQ(m_clVM.m_clApres.m_nRef, 0);
 }
 
+// A linked file's after trigger runs after each record a cascade writes,
+// whether or not that file has a before trigger too.
+TEST_F(TriggersCascade, AnAfterTriggerAloneRunsAfterEachRecordTheCascadeWrites) {
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHCreation(L"Commande", nullptr)) << nErreurLevee();
+  ASSERT_TRUE(bClient(1, "C1")) << nErreurLevee();
+  ASSERT_TRUE(bClient(2, "C2")) << nErreurLevee();
+  ASSERT_TRUE(bCommande(10, 1, "A")) << nErreurLevee();
+  ASSERT_TRUE(bCommande(11, 1, "B")) << nErreurLevee();
+  ASSERT_TRUE(bCommande(12, 2, "Z")) << nErreurLevee();
+  Decrit(L"Commande", L"HSupprime", CTrigger::ePOSITION_APRES, L"apres");
+  m_clVM.m_tabAppels.clear();
+  EXPECT_TRUE(ctx().bHSupprime(L"Client", 1)) << nErreurLevee();
+  EXPECT_EQ(m_clVM.m_tabAppels.size(), 2u);
+  ASSERT_TRUE(ctx().bHDetruitTrigger(nullptr, nullptr, 0));
+  EXPECT_EQ(tabNoms(L"Client"), (std::vector<std::string>{"C2"}));
+  EXPECT_EQ(tabCommandes(), (std::vector<std::string>{"Z:2"}));
+  EXPECT_EQ(m_clVM.m_clApres.m_nRef, 0);
+}
+
 }  // namespace
 
 }  // namespace vj
