@@ -14,6 +14,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
 #include "db/table/CTableQB.h"
+#include "db/tablemanager/CAccesPrive.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tables/CTableAccess.h"
@@ -35,22 +36,6 @@ constexpr int kCTXR_RESULTAT_SAIN = 0;
 constexpr int kCTXR_RESULTAT_ABIME = 1;
 constexpr int kCTXR_RESULTAT_ECHEC = 2;
 constexpr int kCTXR_STRUCTURE = 0x80000;
-
-// A private access, given back to the table manager on every path.
-class CCtxRAccesPrive {
- public:
-  CCtxRAccesPrive(CTableManager* pclTM, CDataAccess* pcl) : m_pclTM(pclTM), m_pcl(pcl) {}
-  ~CCtxRAccesPrive() {
-    if (m_pcl != nullptr) m_pclTM->CloseDataAccess(m_pcl);
-  }
-  CCtxRAccesPrive(const CCtxRAccesPrive&) = delete;
-  CCtxRAccesPrive& operator=(const CCtxRAccesPrive&) = delete;
-  CDataAccess* pcl() const { return m_pcl; }
-
- private:
-  CTableManager* m_pclTM;
-  CDataAccess* m_pcl;
-};
 
 // The user errors that say an index is damaged.
 bool CtxR_bIndexAbime(const CXError& e) {
@@ -136,8 +121,8 @@ void CContext::xHReindexe(const wchar_t* pszTable, const wchar_t* psz2, const wc
     CDiskFileChemins::MakePath(sz, psz3, psz2, L"");
     sChemin = sz;
   }
-  CCtxRAccesPrive clAcces(&m_clTableManager,
-                          __xpclGetNewDataAccess(pszTable, sChemin.empty() ? nullptr : sChemin.c_str(), 0));
+  CAccesPrive clAcces(&m_clTableManager,
+                      __xpclGetNewDataAccess(pszTable, sChemin.empty() ? nullptr : sChemin.c_str(), 0));
   CDataAccess* pcl = clAcces.pcl();
   pcl->xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
   pcl->vxnSetStatus(L"*", kCTXR_STATUT_MEMO, kCTXR_MEMO_REINDEXATION, false);
@@ -226,7 +211,7 @@ void CContext::xHVerifieIndex(int* pnResultat, std::wstring* psTexte, const wcha
                               const wchar_t* pszCle, IGaugeControl* piJauge) {
   // 1.
   *pnResultat = kCTXR_RESULTAT_ECHEC;
-  CCtxRAccesPrive clAcces(&m_clTableManager, __xpclGetNewDataAccess(pszTable, nullptr, 0));
+  CAccesPrive clAcces(&m_clTableManager, __xpclGetNewDataAccess(pszTable, nullptr, 0));
   CDataAccess* pcl = clAcces.pcl();
   pcl->xConnectStatusItemSource(L"*", CDataAccess::kSTATUS_NOUVEAU, true);
   // 2, 4. Opened for reading when it must be (a failure there is left to

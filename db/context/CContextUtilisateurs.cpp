@@ -18,6 +18,7 @@
 #include "db/context/CConvertConst.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CAccesPrive.h"
 #include "db/tablemanager/CTableManager.h"
 #include "db/tablemanager/TMRequetesServeur.h"
 #include "db/tables/CTableAccess.h"
@@ -46,25 +47,6 @@ void CtxU_Sortie(wchar_t* pszTM, wchar_t** ppszSortie) {
 }
 
 bool CtxU_bVide(const wchar_t* psz) { return psz == nullptr || *psz == L'\0'; }
-
-// An access of that name made for one call (when bFaire), not registered,
-// the file left closed: closed (its one hold given back) when the call
-// ends, on every road.
-class CCtxUAccesDeLAppel {
- public:
-  CCtxUAccesDeLAppel(CTableManager* pclTM, const wchar_t* pszNom, bool bFaire)
-      : m_pclTM(pclTM), m_pcl(bFaire ? pclTM->xpclGetNewDataAccess(pszNom, 0, nullptr, nullptr, 0, 0, 0) : nullptr) {}
-  ~CCtxUAccesDeLAppel() {
-    if (m_pcl != nullptr) m_pclTM->CloseDataAccess(m_pcl);
-  }
-  CCtxUAccesDeLAppel(const CCtxUAccesDeLAppel&) = delete;
-  CCtxUAccesDeLAppel& operator=(const CCtxUAccesDeLAppel&) = delete;
-  CDataAccess* pcl() const { return m_pcl; }
-
- private:
-  CTableManager* m_pclTM;
-  CDataAccess* m_pcl;
-};
 
 }  // namespace
 
@@ -281,7 +263,12 @@ bool CContext::bGetPasswordProtected(const wchar_t* pszFichier, bool* pbProtege)
     if (pbProtege == nullptr) xThrowError(kCTXU_SOURCE, 12, 72302u);
     *pbProtege = false;
     CDataAccess* pclAcces = m_clTableManager.pclGetUserDataAccessIfOpened(pszFichier);
-    const CCtxUAccesDeLAppel clAppel(&m_clTableManager, pszFichier, pclAcces == nullptr);
+    // A file not open: an access made for this call alone, not registered,
+    // the file left closed.
+    const CAccesPrive clAppel(&m_clTableManager,
+                              pclAcces == nullptr
+                                  ? m_clTableManager.xpclGetNewDataAccess(pszFichier, 0, nullptr, nullptr, 0, 0, 0)
+                                  : nullptr);
     if (pclAcces == nullptr) {
       pclAcces = clAppel.pcl();
     } else {

@@ -16,6 +16,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "include/ILibShop.h"
 #include "include/IQBTransaction.h"
+#include "tests/support/LibShopVide.h"
 #include "trs/transaction/CQBTransaction.h"
 #include "util/errors/ModuleInfo.h"
 
@@ -63,7 +64,7 @@ class CTransactionSuivie final : public IQBTransaction {
   bool m_bRefus = false;
 };
 
-class CShopComposanteTransaction final : public ILibShop {
+class CShopComposanteTransaction final : public CLibShopVide {
  public:
   explicit CShopComposanteTransaction(const std::wstring& sDossier = L"") : m_piAvant(CInformationDLL::ms_piLibShop) {
     CInformationDLL::ms_piLibShop = this;
@@ -82,31 +83,12 @@ class CShopComposanteTransaction final : public ILibShop {
   std::vector<std::string> m_tabAppels;
   unsigned int m_nRefus = 0;
 
-  int nGetVersion() override { return 12; }
-  int nGetCompatSince() override { return 3; }
-  int nGetDllNum() override { return 0; }
-  void Release_DEPRECATED() override {}
   void* pGetInterface1(int nObjet, int nLibrairie, const wchar_t*, CXError*) override {
     ++m_nDemandes;
     if (bAbsente || nLibrairie != IQBTransaction::kCOMPOSANTE || nObjet != IQBTransaction::kOBJET) return nullptr;
     return static_cast<IQBTransaction*>(new CTransactionSuivie(this));
   }
-  void* pGetInterface2(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, CXError* e) override {
-    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
-  }
-  void* pGetInterface3(void* p, int, int, bool, const wchar_t*, CXError*) override { return p; }
-  bool bAddDllListFromReg_1_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstance(int, CXError*) override { return nullptr; }
-  bool bGetNomDLL(int, wchar_t*, CXError*) override { return false; }
-  void* pGetInterface4(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, int, CXError* e) override {
-    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
-  }
-  IKLLibrary* piGetLib(int, bool, int, CXError*) override { return nullptr; }
   bool bDLLDisponible(int nLibrairie, unsigned int) override { return nLibrairie == IQBTransaction::kCOMPOSANTE; }
-  bool bAddDllListFromReg_2_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstanceSansChargement(int) override { return nullptr; }
-  bool bGetEmplacementDLL(int, wchar_t*, CXError*) override { return false; }
-  int veGetProduitVersionSpeciale() override { return 0; }
 
  private:
   ILibShop* m_piAvant;

@@ -14,6 +14,7 @@
 #include "include/IGestionnaireXML.h"
 #include "include/ILibShop.h"
 #include "include/INoeudXML.h"
+#include "tests/support/LibShopVide.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/serialise/CSerialiseXML.h"
@@ -23,7 +24,7 @@
 
 namespace vj::test {
 
-class CShopComposanteXML final : public ILibShop {
+class CShopComposanteXML final : public CLibShopVide {
  public:
   CShopComposanteXML() : m_piAvant(CInformationDLL::ms_piLibShop) {
     CSerialiseXML::s_Term();
@@ -43,10 +44,6 @@ class CShopComposanteXML final : public ILibShop {
   int m_nDemandes = 0;
   std::wstring m_sDernierNom;
 
-  int nGetVersion() override { return 12; }
-  int nGetCompatSince() override { return 3; }
-  int nGetDllNum() override { return 0; }
-  void Release_DEPRECATED() override {}
   void* pGetInterface1(int nObjet, int nLibrairie, const wchar_t* pszNom, CXError*) override {
     ++m_nDemandes;
     m_sDernierNom = pszNom != nullptr ? pszNom : L"";
@@ -56,22 +53,7 @@ class CShopComposanteXML final : public ILibShop {
     if (nObjet == IXSLTable::kOBJET && !bSansFeuilleStyle) return static_cast<IXSLTable*>(new CXSLTable());
     return nullptr;
   }
-  void* pGetInterface2(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, CXError* e) override {
-    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
-  }
-  void* pGetInterface3(void* p, int, int, bool, const wchar_t*, CXError*) override { return p; }
-  bool bAddDllListFromReg_1_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstance(int, CXError*) override { return nullptr; }
-  bool bGetNomDLL(int, wchar_t*, CXError*) override { return false; }
-  void* pGetInterface4(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, int, CXError* e) override {
-    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
-  }
-  IKLLibrary* piGetLib(int, bool, int, CXError*) override { return nullptr; }
   bool bDLLDisponible(int nLibrairie, unsigned int) override { return nLibrairie == IContenuJSON::kCOMPOSANTE; }
-  bool bAddDllListFromReg_2_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstanceSansChargement(int) override { return nullptr; }
-  bool bGetEmplacementDLL(int, wchar_t*, CXError*) override { return false; }
-  int veGetProduitVersionSpeciale() override { return 0; }
 
   // The root element of a new document "<explain/>" of the component, with
   // one reference (null when it cannot be made): where the tests put the

@@ -17,6 +17,7 @@
 #include "db/manager/CQBManager.h"
 #include "include/ILibShop.h"
 #include "include/IManagerVMServeurQB.h"
+#include "tests/support/LibShopVide.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
 
@@ -33,7 +34,7 @@ constexpr auto kBORNE = std::chrono::seconds(30);
 // own while it calls into a library: an object asked meanwhile is answered
 // once the lock is given back (RendAppel), or refused after kBORNE (then
 // bBloque()).
-class CShopVerrouAppel final : public ILibShop {
+class CShopVerrouAppel final : public test::CLibShopVide {
  public:
   std::promise<void> m_clDansLeShop;
   int m_nObjet = 0;  // what every request answers (never dereferenced)
@@ -51,10 +52,6 @@ class CShopVerrouAppel final : public ILibShop {
   }
   bool bBloque() const { return m_bBloque; }
 
-  int nGetVersion() override { return 12; }
-  int nGetCompatSince() override { return 3; }
-  int nGetDllNum() override { return 0; }
-  void Release_DEPRECATED() override {}
   void* pGetInterface1(int, int, const wchar_t*, CXError*) override {
     m_clDansLeShop.set_value();
     std::unique_lock<std::mutex> cl(m_clMutex);
@@ -64,23 +61,7 @@ class CShopVerrouAppel final : public ILibShop {
     }
     return &m_nObjet;
   }
-  void* pGetInterface2(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, CXError* e) override {
-    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
-  }
-  void* pGetInterface3(void* p, int, int, bool, const wchar_t*, CXError*) override { return p; }
-  bool bAddDllListFromReg_1_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstance(int, CXError*) override { return nullptr; }
-  bool bGetNomDLL(int, wchar_t*, CXError*) override { return false; }
-  void* pGetInterface4(int nObjet, int nLibrairie, int, bool, const wchar_t* pszNom, int, CXError* e) override {
-    return pGetInterface1(nObjet, nLibrairie, pszNom, e);
-  }
-  IKLLibrary* piGetLib(int, bool, int, CXError*) override { return nullptr; }
-  bool bDLLDisponible(int, unsigned int) override { return false; }
-  bool bAddDllListFromReg_2_OBSOLETE() override { return false; }
-  HINSTANCE__* hGetDllInstanceSansChargement(int) override { return nullptr; }
-  bool bGetEmplacementDLL(int, wchar_t*, CXError*) override { return false; }
-  int veGetProduitVersionSpeciale() override { return 0; }
-
+  
  private:
   std::mutex m_clMutex;
   std::condition_variable m_clRendu;
