@@ -233,6 +233,8 @@ inline wchar_t __c1252VersLarge(unsigned char c) {
 
 // The byte of character w in Windows-1252, -1 where it has none.
 int __n1252DepuisLarge(wchar_t w) {
+  // A negative value (the end marker 0xFFFFFFFF among them) is no character.
+  if (w < 0) return -1;
   if (w < 0x80 || (w >= 0xA0 && w <= 0xFF)) return static_cast<int>(w);
   for (int i = 0; i < 32; ++i)
     if (kTab1252[i] != 0 && static_cast<wchar_t>(kTab1252[i]) == w) return 0x80 + i;
@@ -354,11 +356,11 @@ bool __b1252DepuisLarge(const wchar_t* p, int n, char* pOut, int nOut, int* pnEc
   }
   if (pOut == nullptr) {
     for (int i = 0; i < n; ++i)
-      if (p[i] >= 0x80 && __n1252DepuisLarge(p[i]) < 0) return false;
+      if (static_cast<unsigned int>(p[i]) >= 0x80 && __n1252DepuisLarge(p[i]) < 0) return false;
   } else {
     for (int i = 0; i < n; ++i) {
       const wchar_t w = p[i];
-      const int c = w < 0x80 ? static_cast<int>(w) : __n1252DepuisLarge(w);
+      const int c = static_cast<unsigned int>(w) < 0x80 ? static_cast<int>(w) : __n1252DepuisLarge(w);
       if (c < 0) return false;
       pOut[i] = static_cast<char>(c);
     }
