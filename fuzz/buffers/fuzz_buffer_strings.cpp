@@ -65,7 +65,10 @@ void LitQBString(const uint8_t* p, size_t n, unsigned long nLargeur, CVJBuffer::
   CVJBuffer cl;
   Charge(cl, p, n);
   for (int nTours = 0; nTours < 16 && cl.dwGetReste() > 0; ++nTours) {
-    wchar_t sz[6] = {1, 1, 1, 1, 1, 1};
+    // Filled with a value no Windows-1252 byte reads as, which the text read
+    // must never end on.
+    constexpr wchar_t kRempli = 0x7FFFFFFF;
+    wchar_t sz[6] = {kRempli, kRempli, kRempli, kRempli, kRempli, kRempli};
     u8 abyLongueur[4];
     const u64 nAvant = cl.dwGetOffset();
     try {
@@ -76,6 +79,8 @@ void LitQBString(const uint8_t* p, size_t n, unsigned long nLargeur, CVJBuffer::
     }
     // Emptied, or cut with its last place 0.
     if ((sz[0] != 0 && sz[5] != 0) || cl.dwGetOffset() > cl.dwGetSize()) __builtin_trap();
+    for (int i = 0; i < 6 && sz[i] != 0; ++i)
+      if (sz[i] == kRempli) __builtin_trap();
     if (cl.dwGetOffset() == nAvant) break;
   }
 }

@@ -436,7 +436,9 @@ void CVJBuffer::GetQBStringAnsi(wchar_t* p, unsigned long nCount, void* pLength,
   if (p != nullptr && nCount > 0) {
     const u64 nPris = c < nCount ? c : nCount;
     for (u64 i = 0; i < nPris; ++i) p[i] = STR_FromCP1252(static_cast<char>(pTexte[i]));
-    if (eNull == QBSTRING_SANS_ZERO && c < nCount) p[c] = 0;
+    // A terminator after the c characters when they fit: in the forms with
+    // a stored zero byte too, whose byte may not be zero in damaged data.
+    if (c < nCount) p[c] = 0;
     p[nCount - 1] = 0;
   }
   m_nCurseur += c;

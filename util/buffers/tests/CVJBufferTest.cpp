@@ -916,6 +916,10 @@ TEST(CVJBufferStrings, CountedWindows1252Strings) {
       {{0, 'z'}, 1, CVJBuffer::QBSTRING_ZERO_SI_TEXTE, L"", 1},
       {{2, 0xE9, 0x80}, 1, CVJBuffer::QBSTRING_SANS_ZERO, L"\u00e9\u20ac", 3},
       {{5}, 2, CVJBuffer::QBSTRING_SANS_ZERO, L"", 0},  // length field cut short
+      // A stored zero byte that is not zero: the text still ends after the
+      // bytes read, never on what the caller's area held before.
+      {{3, 0, 'a', 'b', 'c', 'X', 'z'}, 2, CVJBuffer::QBSTRING_ZERO_TOUJOURS, L"abcX", 6},
+      {{2, 'a', 'b', 'X'}, 1, CVJBuffer::QBSTRING_ZERO_SI_TEXTE, L"abX", 4},
   };
   for (const Cas& c : cas) {
     CVJBuffer cl;
