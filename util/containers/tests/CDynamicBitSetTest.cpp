@@ -5,6 +5,7 @@
 #include "tests/support/FakeStrMemAlloc.h"
 #include "util/strings/CXYString.h"
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
 #include <initializer_list>
@@ -304,6 +305,111 @@ TEST(CDynamicBitSet, TextForm) {
   alloc.nAccordees = 0;
   EXPECT_EQ(s.ToString(str), STRMEM_ERR_MEMOIRE);
   EXPECT_TRUE(str.bEstVide());
+}
+
+}  // namespace
+}  // namespace vj
+
+namespace vj {
+namespace {
+
+// A reference of the set: its size and its members.
+struct STReference {
+  std::vector<bool> v;
+  void Taille(std::size_t n) { v.resize(n, false); }
+  void Pose(std::size_t n) {
+    if (v.size() < n + 1) v.resize(n + 1, false);
+    v[n] = true;
+  }
+  std::vector<int> Membres() const {
+    std::vector<int> r;
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (v[i]) r.push_back(static_cast<int>(i));
+    return r;
+  }
+};
+
+// Random operations on sets whose sizes cross the word boundaries and the
+// inline/heap boundary (96 bits), against a reference: members, counts,
+// equality and the algebra agree after every step, shrinking included.
+TEST(CDynamicBitSet, OperationsAuxFrontieresContreUneReference) {
+  const int tabTailles[] = {0, 1, 31, 32, 33, 63, 64, 65, 95, 96, 97, 127, 128, 129, 200};
+  unsigned int nGraine = 12345;
+  const auto hasard = [&nGraine](unsigned int n) {
+    nGraine = nGraine * 1103515245u + 12345u;
+    return (nGraine >> 8) % n;
+  };
+  for (int nTour = 0; nTour < 400; ++nTour) {
+    CDynamicBitSet a, b;
+    STReference ra, rb;
+    for (int k = 0; k < 12; ++k) {
+      const int n = tabTailles[hasard(15)];
+      switch (hasard(6)) {
+        case 0:
+          a.Resize(n);
+          ra.Taille(static_cast<std::size_t>(n));
+          break;
+        case 1:
+          a.SetBit(n);
+          ra.Pose(static_cast<std::size_t>(n));
+          break;
+        case 2:
+          b.SetBit(n);
+          rb.Pose(static_cast<std::size_t>(n));
+          break;
+        case 3:
+          b.Resize(n);
+          rb.Taille(static_cast<std::size_t>(n));
+          break;
+        case 4: {
+          const int nDebut = static_cast<int>(hasard(100));
+          a.SetBitsInterval(nDebut, n);
+          for (int i = 0; i < n; ++i) ra.Pose(static_cast<std::size_t>(nDebut + i));
+          if (ra.v.size() < static_cast<std::size_t>(nDebut + n)) ra.Taille(static_cast<std::size_t>(nDebut + n));
+          break;
+        }
+        default:
+          if (n < static_cast<int>(ra.v.size())) {
+            a.ClearBit(n);
+            ra.v[static_cast<std::size_t>(n)] = false;
+          }
+          break;
+      }
+      ASSERT_EQ(a.nGetSize(), ra.v.size());
+      ASSERT_EQ(Membres(a), ra.Membres()) << nTour << " " << k;
+      ASSERT_EQ(a.nGetNbBit(), static_cast<int>(ra.Membres().size()));
+      ASSERT_EQ(a.IsEmpty(), ra.Membres().empty());
+      ASSERT_EQ(Membres(b), rb.Membres());
+      // Equality and hash ignore the sizes.
+      ASSERT_EQ(a == b, ra.Membres() == rb.Membres());
+      if (a == b) ASSERT_EQ(a.dwGetHash(), b.dwGetHash());
+      std::vector<int> vUnion, vInter, vDiff;
+      const std::vector<int> ma = ra.Membres(), mb = rb.Membres();
+      for (int x : ma) {
+        if (std::find(mb.begin(), mb.end(), x) != mb.end()) vInter.push_back(x);
+        else vDiff.push_back(x);
+      }
+      vUnion = ma;
+      for (int x : mb)
+        if (std::find(ma.begin(), ma.end(), x) == ma.end()) vUnion.push_back(x);
+      std::sort(vUnion.begin(), vUnion.end());
+      CDynamicBitSet u;
+      u.Union(a, b);
+      ASSERT_EQ(Membres(u), vUnion);
+      CDynamicBitSet i2 = a;
+      i2.Intersection(b);
+      ASSERT_EQ(Membres(i2), vInter);
+      CDynamicBitSet i3;
+      i3.SetBit(150);
+      i3.Intersection(a, b);
+      ASSERT_EQ(Membres(i3), vInter);
+      CDynamicBitSet d = a;
+      d.Subtract(b);
+      ASSERT_EQ(Membres(d), vDiff);
+      ASSERT_EQ(a.IsSubSet(b), vDiff.empty());
+      ASSERT_EQ(a.IsOverlap(b), !vInter.empty());
+    }
+  }
 }
 
 }  // namespace
