@@ -253,14 +253,37 @@ int CXYString<T>::nAffecteUTF8(const char* text, int n, int cp, int flags, const
     }
     if (bUTF8(cp)) return nAffecteConversion(text, n);
     if (static_cast<i64>(n) + 1 > kLimite) return STRMEM_ERR_TROP_LONG;
-    // Each UTF-8 character takes at least as many bytes as it gives here.
+    // A UTF-8 character nearly always takes at least as many bytes as it
+    // gives here: room for n bytes first.
     CXYString resultat;
-    const int r = __nNouveauBloc(&resultat.m_psz, static_cast<i64>(n) + 1, 0);
+    int r = __nNouveauBloc(&resultat.m_psz, static_cast<i64>(n) + 1, 0);
     if (r != STRMEM_OK) return r;
-    const unsigned long nEcrit =
-        UTF8ToMultiByte(static_cast<unsigned int>(cp), text, static_cast<unsigned long>(n), resultat.m_psz,
-                        static_cast<unsigned long>(n) + 1, static_cast<unsigned int>(flags), pszDefault, pbUsedDefault);
-    if (nEcrit == 0) return STRMEM_ERR_CONVERSION;
+    const auto convertit = [&](i64 nPlace) {
+      return UTF8ToMultiByte(static_cast<unsigned int>(cp), text, static_cast<unsigned long>(n), resultat.m_psz,
+                             static_cast<unsigned long>(nPlace), static_cast<unsigned int>(flags), pszDefault,
+                             pbUsedDefault);
+    };
+    unsigned long nEcrit = convertit(static_cast<i64>(n) + 1);
+    if (nEcrit == 0) {
+      // Unless the page's form is the longer one (a stateful page's escapes
+      // around its characters, a replacement text longer than the character
+      // it stands for): measured through the wide form, then converted in
+      // room of that size.
+      CXYString<wchar_t> large;
+      if (large.__nConversion(text, n, 0, static_cast<int>(kCodePageUTF8), flags, nullptr) != STRMEM_OK ||
+          large.nGetLongueur() == 0)
+        return STRMEM_ERR_CONVERSION;
+      const int nBesoin = WideCharToMultiByte(static_cast<unsigned int>(cp), static_cast<unsigned int>(flags),
+                                              large.pszGet(), large.nGetLongueur(), nullptr, 0, pszDefault, nullptr);
+      if (nBesoin <= n) return STRMEM_ERR_CONVERSION;
+      if (static_cast<i64>(nBesoin) + 1 > kLimite) return STRMEM_ERR_TROP_LONG;
+      CXYString plusGrand;
+      r = __nNouveauBloc(&plusGrand.m_psz, static_cast<i64>(nBesoin) + 1, 0);
+      if (r != STRMEM_OK) return r;
+      resultat = std::move(plusGrand);
+      nEcrit = convertit(static_cast<i64>(nBesoin) + 1);
+      if (nEcrit == 0) return STRMEM_ERR_CONVERSION;
+    }
     resultat.__Termine(static_cast<u32>(nEcrit));
     *this = std::move(resultat);
     return STRMEM_OK;

@@ -303,6 +303,36 @@ TEST_F(CXYStringConversionTest, CharactersWithoutAPlaceTakeTheDefaultAndSayIt) {
   EXPECT_EQ(A(a), "*x");
 }
 
+// UTF-8 whose 8-bit form is longer than itself: a stateful page's escapes
+// around its characters, a replacement text longer than the character it
+// replaces. The result is what the wide road gives, never a failure.
+TEST_F(CXYStringConversionTest, UTF8ToACodePageThatTakesMoreBytesThanTheUTF8) {
+  struct Cas {
+    const char* pszUtf8;
+    int cp;
+    const char* pszDefaut;
+  };
+  const Cas tabCas[] = {
+      {"\xE3\x81\x82", 50220, nullptr},                // one kana: escape in, two bytes, escape out
+      {"a\xE3\x81\x82" "b\xE3\x81\x84", 50220, nullptr},
+      {"\xD0\x96", 1252, "<unknown>"},                 // two bytes replaced by nine
+      {"x\xE2\x82\xAC\xE2\x82\xAC", 20127, "[?]"},
+      {"\xC3\xA9", 1252, nullptr},                     // shorter: the common case
+  };
+  for (const Cas& c : tabCas) {
+    SCOPED_TRACE(c.pszUtf8);
+    CWString large;
+    ASSERT_EQ(large.nAffecteUTF8(c.pszUtf8, -1, 0), 0);
+    CAString attendu;
+    ASSERT_EQ(attendu.__nConversion(large.pszGet(), large.nGetLongueur(), 0, c.cp, 0, c.pszDefaut), 0);
+    CAString a;
+    signed char used = 7;
+    EXPECT_EQ(a.nAffecteUTF8(c.pszUtf8, -1, c.cp, 0, c.pszDefaut, &used), 0);
+    EXPECT_EQ(Hex(a), Hex(attendu));
+    EXPECT_EQ(used, c.pszDefaut != nullptr ? 1 : 0);
+  }
+}
+
 // ---- Failures
 
 TEST_F(CXYStringConversionTest, TextThatDoesNotConvertGives105AndLeavesTheStringUnchanged) {
