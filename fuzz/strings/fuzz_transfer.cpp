@@ -7,7 +7,10 @@
 // The same bytes are read as UTF-8 by the code-page conversion: the size
 // measured is the size written, no character is past U+10FFFF or a
 // surrogate, and a byte is dropped only where strict reading fails (strict
-// success reads every byte: the characters give the input back).
+// success reads every byte: the characters give the input back). Converted
+// from UTF-8 into a code page (a stateful one, one whose replacement text is
+// longer than the character it replaces), a string holds what the wide road
+// gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzVerifie.h"
+#include "util/strings/CXYString.h"
 #include "util/strings/CodePages.h"
 #include "util/strings/TransferEncodings.h"
 
@@ -157,6 +162,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     if (nStrict > 0 &&
         (nStrict != nLu || std::wmemcmp(tabStrict.data(), tab.data(), static_cast<std::size_t>(nLu)) != 0))
       __builtin_trap();
+  }
+  // The bytes as UTF-8 into a code page, against the wide road.
+  if (n > 0 && n < 4096) {
+    fuzz::InstalleAllocateurChaines();
+    static const unsigned int kPages[4] = {1252, 20127, 50220, 932};
+    static const char* const kDefauts[4] = {nullptr, "?", "[?]", "<inconnu>"};
+    const unsigned int cp = kPages[(nOptions >> 4) & 3];
+    const char* pszDefaut = kDefauts[(nOptions >> 6) & 3];
+    const int k = static_cast<int>(n);
+    // Invalid bytes alone decode to nothing, the conversion's failure.
+    CXYString<wchar_t> large;
+    const int rLarge = large.nAffecteUTF8(entree.data(), k, 0);
+    if (rLarge != STRMEM_OK && (rLarge != STRMEM_ERR_CONVERSION || large.nGetLongueur() != 0)) __builtin_trap();
+    CXYString<char> attendu;
+    if (attendu.__nConversion(large.pszGet(), large.nGetLongueur(), 0, static_cast<int>(cp), 0, pszDefaut) !=
+        STRMEM_OK)
+      __builtin_trap();
+    CXYString<char> page;
+    const int r = page.nAffecteUTF8(entree.data(), k, static_cast<int>(cp), 0, pszDefaut, nullptr);
+    if (large.nGetLongueur() == 0) {
+      if (r != STRMEM_OK && r != STRMEM_ERR_CONVERSION) __builtin_trap();
+    } else if (r != STRMEM_OK || page.nGetLongueur() != attendu.nGetLongueur() ||
+               std::memcmp(page.pszGet(), attendu.pszGet(), static_cast<std::size_t>(page.nGetLongueur())) != 0) {
+      __builtin_trap();
+    }
   }
   return 0;
 }

@@ -264,25 +264,29 @@ int CXYString<T>::nAffecteUTF8(const char* text, int n, int cp, int flags, const
                              pbUsedDefault);
     };
     unsigned long nEcrit = convertit(static_cast<i64>(n) + 1);
-    if (nEcrit == 0) {
+    if (nEcrit == 0 || nEcrit > static_cast<unsigned long>(n)) {
       // Unless the page's form is the longer one (a stateful page's escapes
       // around its characters, a replacement text longer than the character
-      // it stands for): measured through the wide form, then converted in
-      // room of that size.
+      // it stands for): the conversion then fails, or fills the room and
+      // stops there, its plain bytes cut. Measured through the wide form,
+      // then converted in room of that size.
       CXYString<wchar_t> large;
       if (large.__nConversion(text, n, 0, static_cast<int>(kCodePageUTF8), flags, nullptr) != STRMEM_OK ||
           large.nGetLongueur() == 0)
         return STRMEM_ERR_CONVERSION;
       const int nBesoin = WideCharToMultiByte(static_cast<unsigned int>(cp), static_cast<unsigned int>(flags),
                                               large.pszGet(), large.nGetLongueur(), nullptr, 0, pszDefault, nullptr);
-      if (nBesoin <= n) return STRMEM_ERR_CONVERSION;
-      if (static_cast<i64>(nBesoin) + 1 > kLimite) return STRMEM_ERR_TROP_LONG;
+      if (nBesoin <= 0 || (nEcrit == 0 && nBesoin <= n)) return STRMEM_ERR_CONVERSION;
+      // Room for one byte more than either count: a conversion that fills it
+      // is cut, never taken.
+      const i64 nPlace = static_cast<i64>(nBesoin > static_cast<int>(nEcrit) ? nBesoin : static_cast<int>(nEcrit)) + 1;
+      if (nPlace > kLimite) return STRMEM_ERR_TROP_LONG;
       CXYString plusGrand;
-      r = __nNouveauBloc(&plusGrand.m_psz, static_cast<i64>(nBesoin) + 1, 0);
+      r = __nNouveauBloc(&plusGrand.m_psz, nPlace, 0);
       if (r != STRMEM_OK) return r;
       resultat = std::move(plusGrand);
-      nEcrit = convertit(static_cast<i64>(nBesoin) + 1);
-      if (nEcrit == 0) return STRMEM_ERR_CONVERSION;
+      nEcrit = convertit(nPlace);
+      if (nEcrit == 0 || static_cast<i64>(nEcrit) >= nPlace) return STRMEM_ERR_CONVERSION;
     }
     resultat.__Termine(static_cast<u32>(nEcrit));
     *this = std::move(resultat);

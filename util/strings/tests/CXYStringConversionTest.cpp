@@ -318,6 +318,8 @@ TEST_F(CXYStringConversionTest, UTF8ToACodePageThatTakesMoreBytesThanTheUTF8) {
       {"\xD0\x96", 1252, "<unknown>"},                 // two bytes replaced by nine
       {"x\xE2\x82\xAC\xE2\x82\xAC", 20127, "[?]"},
       {"\xC3\xA9", 1252, nullptr},                     // shorter: the common case
+      {"x\xC0x\xD0\x96y;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\xD0\x96y", 1252,
+       "<inconnu>"},
   };
   for (const Cas& c : tabCas) {
     SCOPED_TRACE(c.pszUtf8);
