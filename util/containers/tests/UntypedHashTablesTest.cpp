@@ -473,3 +473,51 @@ TEST(CHashTableBounceSansException, RefusalsKeepTheTable) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// Every key in one bucket, the comparisons counted: adding compares
+// nothing, a parse that removes every entry compares nothing and visits each
+// once, lookups of the newest key stop at the chain's head, and growth and
+// the shrink after the parse rehash without comparing. No work grows with
+// the square of the count but the lookups that must walk the one chain.
+int gnComparaisonsCollision = 0;
+unsigned int dwHashConstant(void const*) { return 7; }
+int nCompareCompte(void const* a, void const* b) {
+  ++gnComparaisonsCollision;
+  return a == b ? 0 : 1;
+}
+
+TEST(CHashTableBounce, ManyCollisionsStayLinearWhereTheyCan) {
+  CHashTableBounce t(7);
+  t.SetHashVal(dwHashConstant);
+  t.SetCmp(nCompareCompte);
+  constexpr std::uintptr_t kNb = 20000;
+  gnComparaisonsCollision = 0;
+  for (std::uintptr_t i = 1; i <= kNb; ++i) t.xAddElement(Cle(i), Cle(i));
+  EXPECT_EQ(gnComparaisonsCollision, 0);
+  EXPECT_EQ(t.dwGetNumElement(), kNb);
+  // The newest key heads the chain: found at the first comparison.
+  void* pValeur = nullptr;
+  EXPECT_TRUE(t.bGetElement(Cle(kNb), &pValeur, nullptr));
+  EXPECT_EQ(gnComparaisonsCollision, 1);
+  std::vector<int> vu(kNb + 1, 0);
+  unsigned int nPos = 0;
+  void* pCle = nullptr;
+  gnComparaisonsCollision = 0;
+  while (t.bParseTable(&nPos, 1, &pValeur, &pCle)) ++vu[reinterpret_cast<std::uintptr_t>(pCle)];
+  EXPECT_EQ(gnComparaisonsCollision, 0);
+  EXPECT_EQ(t.dwGetNumElement(), 0u);
+  for (std::uintptr_t i = 1; i <= kNb; ++i) ASSERT_EQ(vu[i], 1) << i;
+  VerifieBounce(t);
+  // Removing from the head of the chain, newest first: one comparison each.
+  for (std::uintptr_t i = 1; i <= 1000; ++i) t.xAddElement(Cle(i), Cle(i));
+  gnComparaisonsCollision = 0;
+  for (std::uintptr_t i = 1000; i >= 1; --i) ASSERT_TRUE(t.xbDeleteElement(Cle(i), nullptr, nullptr));
+  EXPECT_EQ(gnComparaisonsCollision, 1000);
+  VerifieBounce(t);
+}
+
+}  // namespace
+}  // namespace vj
