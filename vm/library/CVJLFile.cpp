@@ -268,11 +268,16 @@ void CVJLFile::xReadHeader(i64* pnOffset) {
 
 void CVJLFile::__xVerifieParties() const {
   // Every part that an entry keeps in this file lies inside it: a truncated
-  // library is refused when it opens, not when a part is missed later.
+  // library is refused when it opens, not when a part is missed later. An
+  // offset whose sum with the data base passes 2^63 is refused as such (the
+  // sum taken modulo 2^64 would point back before the data base, into the
+  // header area, and the part would read the header's bytes).
   for (const CVJLIndex* p : m_tabIndex) {
     if ((p->m_nFlags & kFLAG_ENTREE_EXTERNE) != 0) continue;
     auto fVerifie = [&](u64 oPartie, u32 nTaille) {
-      if (nTaille != 0) __xVerifieReste(static_cast<u64>(m_oBaseDonnees) + oPartie, nTaille);
+      if (nTaille == 0) return;
+      const i64 o = s_oDepuisBase(m_oBaseDonnees, oPartie);
+      __xVerifieReste(o < 0 ? ~0ull : static_cast<u64>(o), nTaille);
     };
     fVerifie(p->m_oCode, p->m_nTailleCode);
     fVerifie(p->m_oDesc, p->m_nTailleDesc);

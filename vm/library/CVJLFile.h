@@ -194,7 +194,8 @@ class CVJLFile : public IVJLFile, public CVJFile {
   u32 dwGetFlagsTelemetrie() const { return m_nFlagsTelemetrie; }
   static u32 dwGetVersionDeploiementCourant() { return formatvjl::kVERSION_DEPLOIEMENT; }
   static u32 dwGetVersionDeploiementCourantCompatible() { return formatvjl::kVERSION_DEPLOIEMENT_COMPATIBLE; }
-  i64 oGetOffsetBlocCode() const { return m_oFinEntete + static_cast<i64>(m_oBlocCode); }
+  // -1 when the offset read from the file passes what a position holds.
+  i64 oGetOffsetBlocCode() const { return s_oDepuisBase(m_oFinEntete, m_oBlocCode); }
   i64 oGetBaseDonnees() const { return m_oBaseDonnees; }
   const wchar_t* pszGetNomFichier() const { return m_sNomFichier.pszGet(); }
   // The reader's copies only.
@@ -260,9 +261,9 @@ class CVJLFile : public IVJLFile, public CVJFile {
   u32 dwGetTailleRessource(const CVJLIndex* p, int i) const override;
   i64 oGetOffsetRessource(const CVJLIndex* p, int i) const override;
   u32 dwGetTailleCode(const CVJLIndex* p) const override { return p->m_nTailleCode; }
-  i64 oGetOffsetCode(const CVJLIndex* p) const override { return m_oBaseDonnees + static_cast<i64>(p->m_oCode); }
+  i64 oGetOffsetCode(const CVJLIndex* p) const override { return s_oDepuisBase(m_oBaseDonnees, p->m_oCode); }
   u32 dwGetTailleDesc(const CVJLIndex* p) const override { return p->m_nTailleDesc; }
-  i64 oGetOffsetDesc(const CVJLIndex* p) const override { return m_oBaseDonnees + static_cast<i64>(p->m_oDesc); }
+  i64 oGetOffsetDesc(const CVJLIndex* p) const override { return s_oDepuisBase(m_oBaseDonnees, p->m_oDesc); }
   int vnGetNbPartieRessource(const CVJLIndex* p) const override { return static_cast<int>(p->m_nNbRessource); }
   u32 dwGetVersionElement(const CVJLIndex* p) const override { return p->m_nVersionElement; }
   u32 vdwGetTailleTotal(const CVJLIndex* p) const override { return p->dwGetTailleTotal(); }

@@ -474,6 +474,66 @@ TEST_F(Bibliotheque, CountsBeyondTheBytesLeftAreRefused) {
   EXPECT_TRUE(bAMessage(*cl2.pclGetXError(), 28003));
 }
 
+// Offsets of an entry's parts that, added to the data base, point before
+// it (into the header area, the sum passing 2^64) or past what a file
+// position holds: refused when the library opens, as a part past the end
+// is; an empty part at such an offset opens and reads nothing.
+TEST_F(Bibliotheque, PartOffsetsBeforeTheDataBaseOrPastAnyPosition) {
+  const u64 kAVANT_8 = ~0ull - 7;     // 8 bytes before the data base
+  const u64 kAVANT_14 = ~0ull - 13;   // the 14 bytes of the older formats' gap
+  const u64 kLOIN = 0x7FFFFFFFFFFFFFF0ull;
+  const struct {
+    u32 nFormat;
+    u64 nDecaleLangues;
+    u64 nDecaleCode;
+    const char* pszCode;
+    bool bOuvre;
+    const char* pszAttendu;  // the code part read, or nullptr: refused
+  } tab[] = {
+      {6, 0, 0, "abcd", true, "abcd"},
+      {320, 0, 0, "abcd", true, "abcd"},
+      {6, 0, kAVANT_8, "abcd", false, nullptr},
+      {320, 0, kAVANT_8, "abcd", false, nullptr},
+      {301, 0, kAVANT_14, "abcd", false, nullptr},
+      {320, kAVANT_8, 0, "abcd", false, nullptr},
+      {6, kAVANT_8, 0, "abcd", false, nullptr},
+      {320, 0, kLOIN, "abcd", false, nullptr},
+      {320, 0, kLOIN, "", true, nullptr},
+      {6, 0, kLOIN, "", true, nullptr},
+  };
+  for (const auto& t : tab) {
+    SCOPED_TRACE(testing::Message() << "format " << t.nFormat << " shifts " << t.nDecaleLangues << " "
+                                    << t.nDecaleCode << " code '" << t.pszCode << "'");
+    CFichierBibliotheque f;
+    f.nFormat = t.nFormat;
+    f.Ajoute({.sNomLogique = L"A",
+              .nType = 2,
+              .tabLangues = {{1, "langue"}},
+              .sCode = t.pszCode,
+              .nDecaleLangues = t.nDecaleLangues,
+              .nDecaleCode = t.nDecaleCode});
+    CVJLFile cl;
+    const bool bOuvert = bOuvre(cl, f);
+    EXPECT_EQ(bOuvert, t.bOuvre);
+    if (!bOuvert) {
+      EXPECT_TRUE(bAMessage(*cl.pclGetXError(), 28003));
+      continue;
+    }
+    CVJLIndex* p = cl.pclGetIndexFile(0);
+    ASSERT_NE(p, nullptr);
+    CSimpleBuffer b;
+    const bool bLu = cl.bGetBufferCode(p, &b);
+    if (t.pszAttendu == nullptr) {
+      EXPECT_FALSE(bLu);
+      EXPECT_LT(cl.oGetOffsetCode(p), 0);
+    } else {
+      ASSERT_TRUE(bLu);
+      EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), static_cast<std::size_t>(b.nGetSize())),
+                t.pszAttendu);
+    }
+  }
+}
+
 TEST_F(Bibliotheque, OpenedOnAStream) {
   CFichierBibliotheque f;
   f.nFormat = 320;
