@@ -468,15 +468,19 @@ void CVJLFile::GetBufferLink(CVJBuffer* pclBuffer) {
 CXVJLElement* CVJLFile::pclGetElementVJL(CVJLIndex* p, const wchar_t* pszCheminExterne) {
   CXVJLElement* pcl = nullptr;
   const wchar_t* pszNomVJL = p->m_pclVJL->m_sNomFichier.pszGet();
+  // A part at no position (an offset past what a position holds, kept by
+  // an entry whose parts the opening does not check: one stored outside)
+  // gives an empty element, not one whose reads wrap round to the header.
+  const i64 oElement = p->m_pclVJL->oGetOffset(p);
+  const u64 oDebut = oElement < 0 ? 0 : static_cast<u64>(oElement);
+  const u32 nTaille = oElement < 0 ? 0 : p->m_pclVJL->dwGetTaille(p);
   if (!bVide(pszCheminExterne)) {
     const i64 n = CDiskFile::s_oGetSize(pszCheminExterne);
     pcl = new CXVJLElementFichier(pszNomVJL, pszCheminExterne, 0, n > 0 ? static_cast<u64>(n) : 0);
   } else if (m_bSurStream) {
-    pcl = new CXVJLElementStream(piGetStream(), static_cast<u64>(p->m_pclVJL->oGetOffset(p)),
-                                 p->m_pclVJL->dwGetTaille(p));
+    pcl = new CXVJLElementStream(piGetStream(), oDebut, nTaille);
   } else {
-    pcl = new CXVJLElementFichier(pszNomVJL, pszNomVJL, static_cast<u64>(p->m_pclVJL->oGetOffset(p)),
-                                  p->m_pclVJL->dwGetTaille(p));
+    pcl = new CXVJLElementFichier(pszNomVJL, pszNomVJL, oDebut, nTaille);
   }
   const std::lock_guard<std::recursive_mutex> clVerrou(CXVJLElement::s_MutexListes());
   m_clElements.AjouteFin(pcl);

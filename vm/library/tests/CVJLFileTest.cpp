@@ -874,6 +874,53 @@ TEST_F(Bibliotheque, ExternalElementStreamReadsTheWholeFile) {
   EXPECT_STREQ(p->vpszGetNomPhysique(), cl.pszGetNomFichier());
 }
 
+// An entry stored outside the library keeps parts that the opening does
+// not check: one at no position (its offset past what a position holds)
+// gives an empty element, on a file and on a stream, never one whose reads
+// wrap round to the start of the file.
+TEST_F(Bibliotheque, AnExternalEntrysPartAtNoPositionGivesAnEmptyElement) {
+  for (const bool bFlux : {false, true}) {
+    SCOPED_TRACE(bFlux ? "stream" : "file");
+    CFichierBibliotheque f;
+    f.nFormat = 800;
+    f.Ajoute({.sNomLogique = L"X",
+              .nType = 2,
+              .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE,
+              .tabLangues = {{1, "langue"}},
+              .sNomExterne = L"dehors.fic",
+              .nDecaleLangues = ~0ull});  // the offset 2^64 - 1
+    const std::string s = f.sOctets();
+    std::vector<u8> tabOctets(s.begin(), s.end());
+    CVJLFile cl;
+    auto* pclMemoire = new CMemoryStream();
+    pclMemoire->dwAddRef();
+    if (bFlux) {
+      ASSERT_TRUE(pclMemoire->bAssociate(tabOctets.data(), static_cast<u32>(tabOctets.size())));
+      ASSERT_TRUE(cl.vbOuvreStream(pclMemoire));
+    } else {
+      ASSERT_TRUE(bOuvre(cl, f));
+    }
+    CVJLIndex* p = cl.pclGetIndex(L"X", nullptr, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_LT(cl.oGetOffset(p), 0);
+    CSimpleBuffer b;
+    EXPECT_FALSE(cl.bGetSimpleBuffer(p, &b, 1));
+    CXVJLElement* pclElement = cl.pclGetElementVJL(p, nullptr);
+    _CXErrorModule0 clErreur;
+    pclElement->bOpen(&clErreur, L"X", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                      IXStream::FLAG_AUCUN, nullptr);
+    EXPECT_EQ(pclElement->oGetSize(&clErreur), -1);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 1109u);
+    char ab[4] = {};
+    u32 nLu = 0;
+    _CXErrorModule0 clErreur2;
+    EXPECT_FALSE(pclElement->bRead(&clErreur2, 1, ab, 3, &nLu));
+    EXPECT_NE(std::string(ab, 3), "TLM");
+    cl.Close();
+    pclMemoire->dwRelease();
+  }
+}
+
 // A library kept as a module resource opened through the reader with this
 // library's module information; when the open fails the reader still owns
 // its memory stream.
