@@ -219,6 +219,11 @@ void CVJLFile::xReadHeader(i64* pnOffset) {
     __xErreurUtilisateur(kERR_INTEGRE, L"VJL_ERR=1");
   }
 
+  // The build identifier is the one this file holds: none (0, as in a new
+  // reader) when its version block has no such field. A reopen on a file
+  // replaced by one without it would otherwise compare the old file's
+  // identifier with itself and keep the old index over the new file.
+  m_nIdBuild = 0;
   const u32 nL1 = fU32();
   if (nL1 != 0) {
     __xVerifieReste(static_cast<u64>(o), nL1);

@@ -644,6 +644,43 @@ TEST_F(Bibliotheque, ReopeningTheSameBuildKeepsTheIndex) {
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 1029u);
 }
 
+// A library replaced, while closed, by one whose version block holds no
+// build identifier (no version block, or a format below 11) is another
+// build: the reopening reads its index.
+TEST_F(Bibliotheque, ReopeningAFileReplacedByOneWithoutBuildIdentifierReadsItsIndex) {
+  const struct {
+    u32 nFormat;
+    bool bBlocVersion;
+  } tab[] = {{320, false}, {10, true}, {6, false}};
+  for (const auto& t : tab) {
+    SCOPED_TRACE(testing::Message() << "format " << t.nFormat << (t.bBlocVersion ? " with" : " without")
+                                    << " version block");
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.bBlocVersion = true;
+    f.nIdBuild = 5;
+    f.Ajoute({.sNomLogique = L"AVANT", .nType = 2, .tabLangues = {{1, "x"}}});
+    CVJLFile cl;
+    ASSERT_TRUE(bOuvre(cl, f));
+    ASSERT_NE(cl.pclGetIndex(L"AVANT", nullptr, nullptr), nullptr);
+    cl.FermeVolee();
+    CFichierBibliotheque g;
+    g.nFormat = t.nFormat;
+    g.bBlocVersion = t.bBlocVersion;
+    g.Ajoute({.sNomLogique = L"APRES", .nType = 2, .tabLangues = {{1, "nouveau"}}});
+    ASSERT_TRUE(g.bEcrit(A("LIB.VJL")));
+    ASSERT_TRUE(cl.bReouvre(0, nullptr));
+    EXPECT_EQ(cl.pclGetIndex(L"AVANT", nullptr, nullptr), nullptr);
+    CVJLIndex* p = cl.pclGetIndex(L"APRES", nullptr, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(sPartie(cl, p, 1), "nouveau");
+    // Reopened again unchanged: the same index stays.
+    cl.FermeVolee();
+    ASSERT_TRUE(cl.bReouvre(0, nullptr));
+    EXPECT_EQ(cl.pclGetIndex(L"APRES", nullptr, nullptr), p);
+  }
+}
+
 
 // The version block stops at the first field above the file's format: a
 // format 9 file has the five texts and the two nested blocks only; one of
