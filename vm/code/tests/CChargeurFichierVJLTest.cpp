@@ -10,8 +10,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -105,6 +107,46 @@ TEST_F(Chargeur, SameFileTwiceIsOneFileUsedTwice) {
   EXPECT_EQ(p1->m_nUtilisation, 1u);
   EXPECT_NE(p1->pclGetIndex(L"FEN", nullptr, nullptr), nullptr);
   Ch().DechargeVJL(p1);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+// Threads load and unload the same library files at once, as the contexts
+// of two threads do: each load gives the file that is open (one physical
+// file per path), each unload gives back one use, and once all are done the
+// table is empty: the loader's table and the usage counts are changed under
+// the loader's own lock.
+TEST_F(Chargeur, ThreadsLoadAndUnloadTheSameFilesAtOnce) {
+  Ecrit(Simple("un"), "UN.VJL");
+  Ecrit(Simple("deux"), "DEUX.VJL");
+  const std::wstring sUn = W("UN.VJL");
+  const std::wstring sDeux = W("DEUX.VJL");
+  constexpr int kTHREADS = 8;
+  constexpr int kTOURS = 150;
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < kTHREADS; ++t) {
+    tab.emplace_back([&, t] {
+      for (int i = 0; i < kTOURS; ++i) {
+        STOuvreVJL st;
+        st.pszNom = ((t + i) % 2 == 0 ? sUn : sDeux).c_str();
+        CFichierVJLPhysique* p = Ch().pclChargeVJL(st, nullptr, nullptr, nullptr, 0);
+        if (p == nullptr || p->pclGetIndex(L"FEN", nullptr, nullptr) == nullptr) {
+          ++nEchecs;
+          continue;
+        }
+        Ch().DechargeVJL(p);
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+  // Loaded again afterwards: a file of its own, used once.
+  CFichierVJLPhysique* p = pclCharge(sUn);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->m_nUtilisation, 1u);
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);
+  Ch().DechargeVJL(p);
   EXPECT_EQ(Ch().nGetNbVJL(), 0);
 }
 
