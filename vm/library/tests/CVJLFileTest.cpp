@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/assembleur/FichierBibliotheque.h"
@@ -455,6 +457,37 @@ TEST_F(Bibliotheque, ComponentRecordShorterThanItsFields) {
   ASSERT_TRUE(t.bInitialise(clBloc, nullptr));
   ASSERT_EQ(t.nGetNb(), 2);
   EXPECT_STREQ(t[1].m_sNom.pszGet(), L"B");
+}
+
+// The used-component block is the reader's own, read by the contexts of
+// several threads at once: each reading gets every record, whatever the
+// others do meanwhile.
+TEST_F(Bibliotheque, ThreadsReadOneComponentBlockAtOnce) {
+  using test::STDescEcrite;
+  std::vector<STDescEcrite> tabEcrites;
+  for (int i = 0; i < 40; ++i) tabEcrites.push_back({.sNom = L"C" + std::to_wstring(i), .sChemin = L"chemin"});
+  const std::string s = test::sBlocComposants(3, tabEcrites);
+  CVJBuffer clBloc;
+  clBloc.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 8; ++t) {
+    tab.emplace_back([&] {
+      for (int k = 0; k < 40; ++k) {
+        CTableauDescComposant clTable;
+        _CXErrorModule0 clErreur;
+        if (!clTable.bInitialise(clBloc, nullptr, &clErreur) || clTable.nGetNb() != 40) {
+          ++nEchecs;
+          continue;
+        }
+        for (int i = 0; i < 40; ++i) {
+          if (std::wstring(clTable[i].m_sNom.pszGet()) != L"C" + std::to_wstring(i)) ++nEchecs;
+        }
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
 }
 
 TEST_F(Bibliotheque, CountsBeyondTheBytesLeftAreRefused) {
