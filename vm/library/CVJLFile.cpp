@@ -6,6 +6,7 @@
 #include <limits>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "util/any/CAny.h"
@@ -419,6 +420,7 @@ void CVJLFile::__VideIndex() {
 }
 
 void CVJLFile::__ViderCache() {
+  const std::lock_guard<std::mutex> clVerrou(m_clMutexCache);
   m_clCachePhysique.__Init(7, true);
   for (wchar_t* p : m_tabClesCache) delete[] p;
   m_tabClesCache.clear();

@@ -537,6 +537,7 @@ class CVJLFile : public IVJLFile, public CVJFile {
   CTemplateHashTableNomLogique<const wchar_t*, CVJLIndex*> m_clNoms{7};
   CTemplateHashTableNomLogique<const wchar_t*, CVJLIndex*> m_clCachePhysique{7};
   std::vector<wchar_t*> m_tabClesCache;  // the cache's own copies of its keys
+  std::mutex m_clMutexCache;             // the cache's and its keys'
 
   // Related libraries.
   std::vector<CVJLFile*> m_tabPatch;  // decreasing patch numbers

@@ -4,6 +4,7 @@
 // streams.
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "util/buffers/CSimpleBuffer.h"
@@ -48,6 +49,10 @@ CVJLIndex* CVJLFile::__pclGetIndexSmart(const wchar_t* pszLogique, const wchar_t
 CVJLIndex* CVJLFile::__pclGetIndexPhysique(const wchar_t* pszPhysique, const wchar_t* pszFichier, int nStockage) {
   const wchar_t* pszCle = pszPhysique != nullptr ? pszPhysique : L"";
   CVJLIndex* pTrouve = nullptr;
+  // The cache is the reader's, which the contexts of several threads ask at
+  // once: looked up and filled under its own lock (nothing else is taken
+  // under it).
+  const std::lock_guard<std::mutex> clVerrou(m_clMutexCache);
   if (m_clCachePhysique.bGetElement(pszCle, &pTrouve, nullptr)) return pTrouve;
   CTString sChemin(pszCle);
   CDiskFile::pszSlash2BackSlash(sChemin);

@@ -490,6 +490,39 @@ TEST_F(Bibliotheque, ThreadsReadOneComponentBlockAtOnce) {
   EXPECT_EQ(nEchecs.load(), 0);
 }
 
+// Lookups by physical path fill the reader's cache of paths, which the
+// contexts of several threads ask at once: every thread finds its entries
+// (and no entry for a path that names none) while the others fill it.
+TEST_F(Bibliotheque, ThreadsLookUpPhysicalPathsAtOnce) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  constexpr int kNB = 30;
+  for (int i = 0; i < kNB; ++i) {
+    f.Ajoute({.sNomLogique = L"E" + std::to_wstring(i),
+              .sNomPhysique = L"D\\E" + std::to_wstring(i) + L".vjw",
+              .nType = 2,
+              .tabLangues = {{1, "x"}}});
+  }
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 8; ++t) {
+    tab.emplace_back([&, t] {
+      for (int k = 0; k < 60; ++k) {
+        const int i = (t * 7 + k) % kNB;
+        const std::wstring sChemin = L"D\\E" + std::to_wstring(i) + L".vjw";
+        CVJLIndex* p = cl.pclGetIndex(nullptr, sChemin.c_str(), nullptr);
+        if (p == nullptr || std::wstring(p->pszGetNomLogique()) != L"E" + std::to_wstring(i)) ++nEchecs;
+        const std::wstring sAbsent = L"D\\absent" + std::to_wstring(t) + L"_" + std::to_wstring(k) + L".vjw";
+        if (cl.pclGetIndex(nullptr, sAbsent.c_str(), nullptr) != nullptr) ++nEchecs;
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+}
+
 TEST_F(Bibliotheque, CountsBeyondTheBytesLeftAreRefused) {
   CFichierBibliotheque f;
   f.nFormat = 6;
