@@ -1068,5 +1068,36 @@ TEST(ElementsAttaches, UnloadingGivesTheCodeNumberOfThatCodeBlock) {
   index.Libere();
 }
 
+// The contexts of several threads, each with its code block, attach and
+// detach the elements of one shared entry at once: each finds its own
+// element and gives back its own code number, and the list ends empty.
+TEST(ElementsAttaches, ThreadsOfTheirOwnCodeBlocksAttachAndDetachAtOnce) {
+  CVJLFile cl;
+  CVJLIndex index(&cl, L"E", L"", L"", 2, 0);
+  constexpr int kTHREADS = 8;
+  std::vector<CElementExecution> tabElements(kTHREADS);
+  for (int t = 0; t < kTHREADS; ++t) tabElements[static_cast<std::size_t>(t)].m_nBlocCode = t;
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < kTHREADS; ++t) {
+    tab.emplace_back([&, t] {
+      auto* pclBloc = reinterpret_cast<CCodeBlocExec*>(static_cast<std::uintptr_t>(0x100 * (t + 1)));
+      CElementExecution* pclElement = &tabElements[static_cast<std::size_t>(t)];
+      for (int k = 0; k < 2000; ++k) {
+        index.SetElementExecution(pclBloc, pclElement);
+        if (index.pclGetElementExecution(pclBloc) != pclElement) ++nEchecs;
+        if (index.nDechargeCode(pclBloc) != t) ++nEchecs;
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+  for (int t = 0; t < kTHREADS; ++t) {
+    EXPECT_EQ(index.pclGetElementExecution(reinterpret_cast<CCodeBlocExec*>(static_cast<std::uintptr_t>(0x100 * (t + 1)))),
+              nullptr);
+  }
+  index.Libere();
+}
+
 }  // namespace
 }  // namespace vj
