@@ -13,6 +13,7 @@
 
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/files/CMemoryStream.h"
 #include <fcntl.h>
 #include <unistd.h>
@@ -521,6 +522,50 @@ TEST_F(Bibliotheque, ThreadsLookUpPhysicalPathsAtOnce) {
   }
   for (std::thread& th : tab) th.join();
   EXPECT_EQ(nEchecs.load(), 0);
+}
+
+// An index cut short anywhere (inside a name that then has no end, a count,
+// an offset, an entry's section) is refused with the read error when the
+// library opens, plain (format 6) and coded (format 320).
+TEST_F(Bibliotheque, AnIndexCutShortAnywhereIsRefused) {
+  for (const u32 nFormat : {6u, 320u}) {
+    CFichierBibliotheque f;
+    f.nFormat = nFormat;
+    f.Ajoute({.sNomLogique = L"NOMLONG", .sNomPhysique = L"D\\NOMLONG.vjw", .nType = 2,
+              .tabLangues = {{1, "abc"}}, .sCode = "code"});
+    const std::string s = f.sOctets();
+    const std::size_t oL2 = 20 + 12 + 8;  // no version block
+    u32 nL2 = 0;
+    std::memcpy(&nL2, s.data() + oL2, 4);
+    const bool bCode = nFormat >= 7;
+    std::string sIndex = s.substr(oL2 + 4, nL2);
+    if (bCode) {
+      CVJBuffer clCode(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 4096, formatvjl::kMOT_DE_PASSE_BLOCS);
+      clCode.SetCodedData(sIndex.data(), static_cast<unsigned long>(sIndex.size()));
+      ASSERT_TRUE(!clCode.bIsCoded() || clCode.__UncodeBuffer());
+      sIndex.assign(reinterpret_cast<const char*>(clCode.pGetBuffer()), static_cast<std::size_t>(clCode.dwGetSize()));
+    }
+    for (std::size_t n = 0; n < sIndex.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << "format " << nFormat << ", index cut at " << n << " of " << sIndex.size());
+      std::string sCoupe = sIndex.substr(0, n);
+      if (bCode) {
+        CVJBuffer clCode(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 4096,
+                         formatvjl::kMOT_DE_PASSE_BLOCS);
+        if (!sCoupe.empty()) clCode.Set(sCoupe.data(), static_cast<unsigned long>(sCoupe.size()));
+        clCode.__CodeBuffer();
+        sCoupe.assign(reinterpret_cast<const char*>(clCode.pGetBuffer()), static_cast<std::size_t>(clCode.dwGetSize()));
+      }
+      std::string sFichier = s.substr(0, oL2);
+      const u32 nL = static_cast<u32>(sCoupe.size());
+      sFichier.append(reinterpret_cast<const char*>(&nL), 4);
+      sFichier += sCoupe;
+      sFichier += s.substr(oL2 + 4 + nL2);
+      Ecrit(A("COUPE.VJL"), sFichier);
+      CVJLFile cl;
+      EXPECT_FALSE(cl.bOpen(W(L"COUPE.VJL").c_str(), 0));
+      EXPECT_TRUE(bAMessage(*cl.pclGetXError(), 28003));
+    }
+  }
 }
 
 TEST_F(Bibliotheque, CountsBeyondTheBytesLeftAreRefused) {
