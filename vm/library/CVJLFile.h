@@ -417,6 +417,14 @@ class CVJLFile : public IVJLFile, public CVJFile {
     // accents, newest first); else it is listed and the answer is true.
     bool bTraiteComposant(const wchar_t* pszChemin);
 
+    // Integrated components nest inside one another, each opened (a file
+    // and a frame of the walk) while those inside it are walked: a damaged
+    // or crafted file of many nested components would exhaust the stack or
+    // the process's files. Components deeper than this are not walked, as
+    // one that does not open.
+    static constexpr int kPROFONDEUR_INTEGRES_MAX = 32;
+    int m_nProfondeurIntegres = 0;
+
    private:
     std::vector<CTString> m_tabChemins;
   };

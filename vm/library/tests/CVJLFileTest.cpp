@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -998,6 +999,34 @@ TEST_F(Bibliotheque, IntegratedComponentsWithoutElements) {
   v2.m_nOptions = IVisiteurVJL::kCOMPOSANTS_INTEGRES;
   EXPECT_EQ(cl.vnParcourtElement(&v2), 0);
   EXPECT_EQ(v2.m_sElements, L"EINTERNE");
+}
+
+// Integrated components nested without end (each library's one component
+// is the library that follows it in the file, to the last bytes) are
+// walked to a bounded depth, each level opened once.
+TEST_F(Bibliotheque, NestedIntegratedComponentsAreWalkedToABoundedDepth) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"C", .nType = 0xD0001, .tabLangues = {{0, "X"}}});
+  const std::string sBibliotheque = f.sOctets();
+  // The header area alone: its part (offset 0) starts right after it.
+  const std::string sEntete = sBibliotheque.substr(0, sBibliotheque.size() - 1);
+  for (const int nNiveaux : {3, 300}) {
+    SCOPED_TRACE(nNiveaux);
+    std::string s;
+    for (int i = 0; i < nNiveaux; ++i) s += sEntete;
+    s += "X";
+    Ecrit(A("IMBRIQUE.VJL"), s);
+    CVJLFile cl;
+    ASSERT_TRUE(cl.bOpen(W(L"IMBRIQUE.VJL").c_str(), 0));
+    struct CCompte : CVisiteur {
+      int veVisiteComposantIntegre(CVisiteVJL*) override { return ++m_nIntegres, 1; }
+      int m_nIntegres = 0;
+    } v;
+    v.m_nOptions = IVisiteurVJL::kSANS_ELEMENT | IVisiteurVJL::kCOMPOSANTS_INTEGRES;
+    EXPECT_EQ(cl.vnParcourtElement(&v), 0);
+    EXPECT_EQ(v.m_nIntegres, std::min(nNiveaux - 1, CVJLFile::CParcoursVJL::kPROFONDEUR_INTEGRES_MAX));
+  }
 }
 
 // An element stream over an external file reads the whole file from its
