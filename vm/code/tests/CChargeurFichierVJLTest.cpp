@@ -1093,8 +1093,8 @@ TEST(ElementsAttaches, ThreadsOfTheirOwnCodeBlocksAttachAndDetachAtOnce) {
   for (std::thread& th : tab) th.join();
   EXPECT_EQ(nEchecs.load(), 0);
   for (int t = 0; t < kTHREADS; ++t) {
-    EXPECT_EQ(index.pclGetElementExecution(reinterpret_cast<CCodeBlocExec*>(static_cast<std::uintptr_t>(0x100 * (t + 1)))),
-              nullptr);
+    auto* pclBloc = reinterpret_cast<CCodeBlocExec*>(static_cast<std::uintptr_t>(0x100 * (t + 1)));
+    EXPECT_EQ(index.pclGetElementExecution(pclBloc), nullptr);
   }
   index.Libere();
 }

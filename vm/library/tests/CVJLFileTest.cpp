@@ -541,7 +541,8 @@ TEST_F(Bibliotheque, AnIndexCutShortAnywhereIsRefused) {
     const bool bCode = nFormat >= 7;
     std::string sIndex = s.substr(oL2 + 4, nL2);
     if (bCode) {
-      CVJBuffer clCode(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 4096, formatvjl::kMOT_DE_PASSE_BLOCS);
+      CVJBuffer clCode(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 4096,
+                       formatvjl::kMOT_DE_PASSE_BLOCS);
       clCode.SetCodedData(sIndex.data(), static_cast<unsigned long>(sIndex.size()));
       ASSERT_TRUE(!clCode.bIsCoded() || clCode.__UncodeBuffer());
       sIndex.assign(reinterpret_cast<const char*>(clCode.pGetBuffer()), static_cast<std::size_t>(clCode.dwGetSize()));
