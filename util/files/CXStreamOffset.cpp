@@ -1,6 +1,15 @@
 #include "util/files/CXStreamOffset.h"
 
+#include <limits>
+
 namespace vj {
+
+i64 CXStreamOffset::__oSous(i64 o) const {
+  // A position past what the underlying stream's positions hold, once moved
+  // by the origin, is no position (-1, which every stream refuses).
+  if (o > 0 && m_oOrigine > std::numeric_limits<i64>::max() - o) return -1;
+  return m_oOrigine + o;
+}
 
 CXStreamOffset::CXStreamOffset(IXStream* piStream, i64 oOrigine) : m_piStream(piStream), m_oOrigine(oOrigine) {
   m_piStream->dwAddRef();
@@ -9,11 +18,11 @@ CXStreamOffset::CXStreamOffset(IXStream* piStream, i64 oOrigine) : m_piStream(pi
 CXStreamOffset::~CXStreamOffset() { m_piStream->dwRelease(); }
 
 void CXStreamOffset::xWrite(i64 offset, const void* data, u32 n, u32* done) {
-  m_piStream->xWrite(m_oOrigine + offset, data, n, done);
+  m_piStream->xWrite(__oSous(offset), data, n, done);
 }
 
 void CXStreamOffset::xRead(i64 offset, void* buffer, u32 n, u32* got) {
-  m_piStream->xRead(m_oOrigine + offset, buffer, n, got);
+  m_piStream->xRead(__oSous(offset), buffer, n, got);
 }
 
 void CXStreamOffset::xWrite(const void* data, u32 n, u32* done) { m_piStream->xWrite(data, n, done); }
@@ -21,7 +30,7 @@ void CXStreamOffset::xWrite(const void* data, u32 n, u32* done) { m_piStream->xW
 void CXStreamOffset::xRead(void* buffer, u32 n, u32* got) { m_piStream->xRead(buffer, n, got); }
 
 void CXStreamOffset::xSeek(i64 offset, eSEEK origin) {
-  m_piStream->xSeek(origin == SEEK_DEBUT ? m_oOrigine + offset : offset, origin);
+  m_piStream->xSeek(origin == SEEK_DEBUT ? __oSous(offset) : offset, origin);
 }
 
 i64 CXStreamOffset::xoGetSize() {
@@ -37,7 +46,7 @@ i64 CXStreamOffset::xoGetSizeFast() {
 void CXStreamOffset::xFlush() { m_piStream->xFlush(); }
 
 void CXStreamOffset::xSetSize(i64 size, eGROW grow) {
-  m_piStream->xSetSize(grow == GROW_TAILLE ? m_oOrigine + size : size, grow);
+  m_piStream->xSetSize(grow == GROW_TAILLE ? __oSous(size) : size, grow);
 }
 
 void CXStreamOffset::xIncreaseSize(i64 n) { m_piStream->xIncreaseSize(n); }

@@ -68,6 +68,9 @@ class CXStreamOffset : public IXStream {
   i64 oGetOrigine() const { return m_oOrigine; }
 
  private:
+  // The underlying position of position o; -1 past the largest position.
+  i64 __oSous(i64 o) const;
+
   IXStream* m_piStream;  // one reference held
   i64 m_oOrigine;
 };

@@ -43,6 +43,7 @@ CChargeurFichierVJL::CChargeurFichierVJL() { m_tabVJL.reserve(20); }
 CChargeurFichierVJL::~CChargeurFichierVJL() { __DechargeTout(); }
 
 void CChargeurFichierVJL::__DechargeTout() {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   while (!m_tabVJL.empty()) {
     CFichierVJLPhysique* p = m_tabVJL.back();
     m_tabVJL.pop_back();
@@ -52,6 +53,7 @@ void CChargeurFichierVJL::__DechargeTout() {
 }
 
 int CChargeurFichierVJL::__nChercheVJL(const CFichierVJLPhysique* pclFichier) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (int i = nGetNbVJL() - 1; i >= 0; --i) {
     if (m_tabVJL[static_cast<std::size_t>(i)] == pclFichier) return i;
   }
@@ -59,6 +61,7 @@ int CChargeurFichierVJL::__nChercheVJL(const CFichierVJLPhysique* pclFichier) co
 }
 
 int CChargeurFichierVJL::__nChercheVJL(const wchar_t* pszNom, long long nOffset) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (int i = nGetNbVJL() - 1; i >= 0; --i) {
     if (m_tabVJL[static_cast<std::size_t>(i)]->bCorrespond(pszNom, nOffset)) return i;
   }
@@ -67,6 +70,7 @@ int CChargeurFichierVJL::__nChercheVJL(const wchar_t* pszNom, long long nOffset)
 
 int CChargeurFichierVJL::__nChercheVJL(const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, const wchar_t* pszNom,
                                        unsigned int nNumero) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (int i = nGetNbVJL() - 1; i >= 0; --i) {
     if (m_tabVJL[static_cast<std::size_t>(i)]->bCorrespond(pstModule, hModule, pszNom, nNumero)) return i;
   }
@@ -74,6 +78,7 @@ int CChargeurFichierVJL::__nChercheVJL(const _stMyModuleInfo* pstModule, HINSTAN
 }
 
 int CChargeurFichierVJL::__nChercheVJL(const CFichierVJLPhysique* pclConteneur, long long nOffset) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (int i = nGetNbVJL() - 1; i >= 0; --i) {
     if (m_tabVJL[static_cast<std::size_t>(i)]->bCorrespond(pclConteneur, nOffset)) return i;
   }
@@ -96,6 +101,7 @@ CFichierVJLPhysique* CChargeurFichierVJL::__pclAjoute(CFichierVJLPhysique* pclFi
 CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJL(const STOuvreVJL& st, IInfoCtxCollecteur* pclCollecteur,
                                                        CContexteExecution* /*pclContexte*/, CXError* pclErreur,
                                                        u32 nMot) {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   const wchar_t* pszNom = st.pszNom != nullptr ? st.pszNom : L"";
   const long long nOffset = static_cast<long long>(st.nOffset);
   const int i = __nChercheVJL(pszNom, nOffset);
@@ -119,6 +125,7 @@ CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJL(const STOuvreVJL& st, IIn
 
 CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJLIntegre(const STOuvreVJL& st, CContexteExecution* pclContexte,
                                                               CXError* pclErreur) {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   if (st.pszNom != nullptr && st.pszNom[0] != 0) return pclChargeVJL(st, nullptr, pclContexte, pclErreur, 0);
   auto* pclConteneur = dynamic_cast<CFichierVJLPhysique*>(st.pclParent);
   const long long nOffset = static_cast<long long>(st.nOffset);
@@ -143,6 +150,7 @@ CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJLRessource(const _stMyModul
                                                                 unsigned int nNumero,
                                                                 CContexteExecution* /*pclContexte*/,
                                                                 CXError* pclErreur) {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   const int i = __nChercheVJL(pstModule, hModule, pszNom, nNumero);
   if (i >= 0) {
     CFichierVJLPhysique* p = m_tabVJL[static_cast<std::size_t>(i)];
@@ -163,6 +171,7 @@ CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJLRessource(const _stMyModul
 
 CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJLFlux(IXStream* piStream, CContexteExecution* /*pclContexte*/,
                                                            CXError* pclErreur) {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   if (piStream == nullptr) return nullptr;
   auto* p = new CFichierVJLPhysique(0, nullptr);
   piStream->dwAddRef();
@@ -178,6 +187,7 @@ CFichierVJLPhysique* CChargeurFichierVJL::pclChargeVJLFlux(IXStream* piStream, C
 }
 
 void CChargeurFichierVJL::DechargeVJL(CFichierVJLPhysique* pclFichier) {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   const int i = __nChercheVJL(pclFichier);
   if (i < 0) return;
   if (pclFichier->m_nUtilisation > 0) --pclFichier->m_nUtilisation;

@@ -17,10 +17,17 @@
 // receives the file's (or the stream's) own error turned into user error
 // 1029 with the file name, plus a debug text that says which open failed.
 //
-// Threads: the loader takes no lock; its callers (execution contexts, the
-// main machine) call it under their own serialisation.
+// Threads: the contexts of several threads load and unload through the one
+// loader (a thread's built-in loading a library, another's unloading one)
+// without a lock of theirs held, so the loader takes its own: every
+// operation that reads or changes the table or a usage count holds its
+// recursive mutex (recursive: opening a page library of a library being
+// read comes back through the loader on the same thread). Nothing under it
+// runs the language's code or waits for another thread: it opens, reopens,
+// closes and destroys files only.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "util/platform/VJTypes.h"
@@ -68,8 +75,14 @@ class CChargeurFichierVJL {
   // A file the loader does not hold is left alone.
   void DechargeVJL(CFichierVJLPhysique* pclFichier);
 
-  int nGetNbVJL() const { return static_cast<int>(m_tabVJL.size()); }
-  CFichierVJLPhysique* pclGetVJL(int i) const { return m_tabVJL[static_cast<std::size_t>(i)]; }
+  int nGetNbVJL() const {
+    const std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+    return static_cast<int>(m_tabVJL.size());
+  }
+  CFichierVJLPhysique* pclGetVJL(int i) const {
+    const std::lock_guard<std::recursive_mutex> cl(m_clMutex);
+    return m_tabVJL[static_cast<std::size_t>(i)];
+  }
 
   // Index of the file, -1 when absent.
   int __nChercheVJL(const CFichierVJLPhysique* pclFichier) const;
@@ -86,6 +99,7 @@ class CChargeurFichierVJL {
   // The reader's page-library hook.
   static CVJLFile* __s_pclChargeSousVJL(const STOuvreVJL& st, CXError* pclErreur);
 
+  mutable std::recursive_mutex m_clMutex;  // the table's and the usage counts'
   std::vector<CFichierVJLPhysique*> m_tabVJL;
 };
 

@@ -45,24 +45,30 @@ bool CTableauDescComposant::bInitialise(CVJBuffer& clBloc, const CTableauDescCom
   _CXErrorModule0 clLocal;
   return bSansException(pclErreur != nullptr ? pclErreur : &clLocal, [&] {
     if (clBloc.bIsCoded()) clBloc.__UncodeBuffer();
-    clBloc.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
     if (clBloc.dwGetSize() == 0) return;
+    // The block is the library reader's own, which the contexts of several
+    // threads read at once (one physical file shared by the loader): it is
+    // read through a cursor of this reading's, over a copy of its bytes,
+    // never by moving the block's own cursor.
+    CVJBuffer clLecture;
+    clLecture.SetAll(clBloc.pGetBuffer(), static_cast<unsigned long>(clBloc.dwGetSize()));
+    clLecture.SetModeDeserialTString(clBloc.eGetModeDeserialTString());
     u32 nVersion = 0;
     u32 nNb = 0;
-    clBloc >> nVersion >> nNb;
+    clLecture >> nVersion >> nNb;
     // Each record holds at least its length field.
-    if (static_cast<u64>(nNb) * 4 > clBloc.dwGetReste()) clBloc.xpbyLit(clBloc.dwGetReste() + 1);
+    if (static_cast<u64>(nNb) * 4 > clLecture.dwGetReste()) clLecture.xpbyLit(clLecture.dwGetReste() + 1);
     m_tab.reserve(m_tab.size() + nNb);
     for (u32 i = 0; i < nNb; ++i) {
-      const u64 oDebut = clBloc.dwGetOffset();
+      const u64 oDebut = clLecture.dwGetOffset();
       u32 nLongueur = 0;
-      clBloc >> nLongueur;
-      if (nLongueur < 4 || nLongueur - 4 > clBloc.dwGetReste()) clBloc.xpbyLit(clBloc.dwGetReste() + 1);
+      clLecture >> nLongueur;
+      if (nLongueur < 4 || nLongueur - 4 > clLecture.dwGetReste()) clLecture.xpbyLit(clLecture.dwGetReste() + 1);
       // The record's fields are read from its own bytes only: a record
       // shorter than its fields fails here instead of eating the next one.
       CVJBuffer clRecord;
-      clRecord.SetAll(clBloc.pGetBuffer() + oDebut + 4, nLongueur - 4);
-      clRecord.SetModeDeserialTString(clBloc.eGetModeDeserialTString());
+      clRecord.SetAll(clLecture.pGetBuffer() + oDebut + 4, nLongueur - 4);
+      clRecord.SetModeDeserialTString(clLecture.eGetModeDeserialTString());
       CDescComposant st;
       clRecord >> st.m_sNom >> st.m_sChemin >> st.m_sVersion >> st.m_nValeur;
       if (nVersion >= 2) {
@@ -80,7 +86,7 @@ bool CTableauDescComposant::bInitialise(CVJBuffer& clBloc, const CTableauDescCom
         if (p != nullptr && (p->m_nFlags & CDescComposant::kFLAG_INTEGRE) == 0) st.m_sChemin = p->m_sChemin;
       }
       Ajoute(st);
-      clBloc.Seek(static_cast<long>(oDebut + nLongueur), CVJBuffer::BUFFER_SEEK_DEBUT);
+      clLecture.Seek(static_cast<long>(oDebut + nLongueur), CVJBuffer::BUFFER_SEEK_DEBUT);
     }
   });
 }

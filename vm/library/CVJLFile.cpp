@@ -6,6 +6,7 @@
 #include <limits>
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "util/any/CAny.h"
@@ -219,6 +220,11 @@ void CVJLFile::xReadHeader(i64* pnOffset) {
     __xErreurUtilisateur(kERR_INTEGRE, L"VJL_ERR=1");
   }
 
+  // The build identifier is the one this file holds: none (0, as in a new
+  // reader) when its version block has no such field. A reopen on a file
+  // replaced by one without it would otherwise compare the old file's
+  // identifier with itself and keep the old index over the new file.
+  m_nIdBuild = 0;
   const u32 nL1 = fU32();
   if (nL1 != 0) {
     __xVerifieReste(static_cast<u64>(o), nL1);
@@ -268,11 +274,16 @@ void CVJLFile::xReadHeader(i64* pnOffset) {
 
 void CVJLFile::__xVerifieParties() const {
   // Every part that an entry keeps in this file lies inside it: a truncated
-  // library is refused when it opens, not when a part is missed later.
+  // library is refused when it opens, not when a part is missed later. An
+  // offset whose sum with the data base passes 2^63 is refused as such (the
+  // sum taken modulo 2^64 would point back before the data base, into the
+  // header area, and the part would read the header's bytes).
   for (const CVJLIndex* p : m_tabIndex) {
     if ((p->m_nFlags & kFLAG_ENTREE_EXTERNE) != 0) continue;
     auto fVerifie = [&](u64 oPartie, u32 nTaille) {
-      if (nTaille != 0) __xVerifieReste(static_cast<u64>(m_oBaseDonnees) + oPartie, nTaille);
+      if (nTaille == 0) return;
+      const i64 o = s_oDepuisBase(m_oBaseDonnees, oPartie);
+      __xVerifieReste(o < 0 ? ~0ull : static_cast<u64>(o), nTaille);
     };
     fVerifie(p->m_oCode, p->m_nTailleCode);
     fVerifie(p->m_oDesc, p->m_nTailleDesc);
@@ -409,6 +420,7 @@ void CVJLFile::__VideIndex() {
 }
 
 void CVJLFile::__ViderCache() {
+  const std::lock_guard<std::mutex> clVerrou(m_clMutexCache);
   m_clCachePhysique.__Init(7, true);
   for (wchar_t* p : m_tabClesCache) delete[] p;
   m_tabClesCache.clear();

@@ -194,7 +194,8 @@ class CVJLFile : public IVJLFile, public CVJFile {
   u32 dwGetFlagsTelemetrie() const { return m_nFlagsTelemetrie; }
   static u32 dwGetVersionDeploiementCourant() { return formatvjl::kVERSION_DEPLOIEMENT; }
   static u32 dwGetVersionDeploiementCourantCompatible() { return formatvjl::kVERSION_DEPLOIEMENT_COMPATIBLE; }
-  i64 oGetOffsetBlocCode() const { return m_oFinEntete + static_cast<i64>(m_oBlocCode); }
+  // -1 when the offset read from the file passes what a position holds.
+  i64 oGetOffsetBlocCode() const { return s_oDepuisBase(m_oFinEntete, m_oBlocCode); }
   i64 oGetBaseDonnees() const { return m_oBaseDonnees; }
   const wchar_t* pszGetNomFichier() const { return m_sNomFichier.pszGet(); }
   // The reader's copies only.
@@ -260,9 +261,9 @@ class CVJLFile : public IVJLFile, public CVJFile {
   u32 dwGetTailleRessource(const CVJLIndex* p, int i) const override;
   i64 oGetOffsetRessource(const CVJLIndex* p, int i) const override;
   u32 dwGetTailleCode(const CVJLIndex* p) const override { return p->m_nTailleCode; }
-  i64 oGetOffsetCode(const CVJLIndex* p) const override { return m_oBaseDonnees + static_cast<i64>(p->m_oCode); }
+  i64 oGetOffsetCode(const CVJLIndex* p) const override { return s_oDepuisBase(m_oBaseDonnees, p->m_oCode); }
   u32 dwGetTailleDesc(const CVJLIndex* p) const override { return p->m_nTailleDesc; }
-  i64 oGetOffsetDesc(const CVJLIndex* p) const override { return m_oBaseDonnees + static_cast<i64>(p->m_oDesc); }
+  i64 oGetOffsetDesc(const CVJLIndex* p) const override { return s_oDepuisBase(m_oBaseDonnees, p->m_oDesc); }
   int vnGetNbPartieRessource(const CVJLIndex* p) const override { return static_cast<int>(p->m_nNbRessource); }
   u32 dwGetVersionElement(const CVJLIndex* p) const override { return p->m_nVersionElement; }
   u32 vdwGetTailleTotal(const CVJLIndex* p) const override { return p->dwGetTailleTotal(); }
@@ -416,6 +417,14 @@ class CVJLFile : public IVJLFile, public CVJFile {
     // accents, newest first); else it is listed and the answer is true.
     bool bTraiteComposant(const wchar_t* pszChemin);
 
+    // Integrated components nest inside one another, each opened (a file
+    // and a frame of the walk) while those inside it are walked: a damaged
+    // or crafted file of many nested components would exhaust the stack or
+    // the process's files. Components deeper than this are not walked, as
+    // one that does not open.
+    static constexpr int kPROFONDEUR_INTEGRES_MAX = 32;
+    int m_nProfondeurIntegres = 0;
+
    private:
     std::vector<CTString> m_tabChemins;
   };
@@ -536,6 +545,7 @@ class CVJLFile : public IVJLFile, public CVJFile {
   CTemplateHashTableNomLogique<const wchar_t*, CVJLIndex*> m_clNoms{7};
   CTemplateHashTableNomLogique<const wchar_t*, CVJLIndex*> m_clCachePhysique{7};
   std::vector<wchar_t*> m_tabClesCache;  // the cache's own copies of its keys
+  std::mutex m_clMutexCache;             // the cache's and its keys'
 
   // Related libraries.
   std::vector<CVJLFile*> m_tabPatch;  // decreasing patch numbers

@@ -119,13 +119,17 @@ int CVJLFile::__nParcourtElement(CParcoursVJL& clParcours, IVisiteurVJL* pi, int
   if (n != 1) return 0;
   if ((nOptions & IVisiteurVJL::kSANS_ELEMENT) == 0 && __nParcourtSousElement(pi, &clVisite, nOptions) == 2) return 2;
 
-  if ((nOptions & IVisiteurVJL::kCOMPOSANTS_INTEGRES) != 0) {
+  if ((nOptions & IVisiteurVJL::kCOMPOSANTS_INTEGRES) != 0 &&
+      clParcours.m_nProfondeurIntegres < CParcoursVJL::kPROFONDEUR_INTEGRES_MAX) {
     for (CVJLIndex* p : m_tabIndex) {
       if (p->m_nType != kTYPE_COMPOSANT_INTEGRE || !bPasse(p, nOptions)) continue;
       auto pcl = std::make_unique<CVJLFile>();
       pcl->m_bSurStream = false;
       if (!pcl->bOpenEx(m_sNomFichier.pszGet(), static_cast<u64>(oGetOffset(p)), 0)) continue;
-      if (pcl->__nParcourtElement(clParcours, pi, 2, p->m_pszNomLogique, &clVisite) == 2) return 2;
+      ++clParcours.m_nProfondeurIntegres;
+      const int nVisite = pcl->__nParcourtElement(clParcours, pi, 2, p->m_pszNomLogique, &clVisite);
+      --clParcours.m_nProfondeurIntegres;
+      if (nVisite == 2) return 2;
     }
   }
   if ((nOptions & IVisiteurVJL::kCOMPOSANTS_UTILISES) != 0) {

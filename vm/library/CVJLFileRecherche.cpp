@@ -4,6 +4,7 @@
 // streams.
 #include <cwchar>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "util/buffers/CSimpleBuffer.h"
@@ -48,6 +49,10 @@ CVJLIndex* CVJLFile::__pclGetIndexSmart(const wchar_t* pszLogique, const wchar_t
 CVJLIndex* CVJLFile::__pclGetIndexPhysique(const wchar_t* pszPhysique, const wchar_t* pszFichier, int nStockage) {
   const wchar_t* pszCle = pszPhysique != nullptr ? pszPhysique : L"";
   CVJLIndex* pTrouve = nullptr;
+  // The cache is the reader's, which the contexts of several threads ask at
+  // once: looked up and filled under its own lock (nothing else is taken
+  // under it).
+  const std::lock_guard<std::mutex> clVerrou(m_clMutexCache);
   if (m_clCachePhysique.bGetElement(pszCle, &pTrouve, nullptr)) return pTrouve;
   CTString sChemin(pszCle);
   CDiskFile::pszSlash2BackSlash(sChemin);
@@ -468,15 +473,19 @@ void CVJLFile::GetBufferLink(CVJBuffer* pclBuffer) {
 CXVJLElement* CVJLFile::pclGetElementVJL(CVJLIndex* p, const wchar_t* pszCheminExterne) {
   CXVJLElement* pcl = nullptr;
   const wchar_t* pszNomVJL = p->m_pclVJL->m_sNomFichier.pszGet();
+  // A part at no position (an offset past what a position holds, kept by
+  // an entry whose parts the opening does not check: one stored outside)
+  // gives an empty element, not one whose reads wrap round to the header.
+  const i64 oElement = p->m_pclVJL->oGetOffset(p);
+  const u64 oDebut = oElement < 0 ? 0 : static_cast<u64>(oElement);
+  const u32 nTaille = oElement < 0 ? 0 : p->m_pclVJL->dwGetTaille(p);
   if (!bVide(pszCheminExterne)) {
     const i64 n = CDiskFile::s_oGetSize(pszCheminExterne);
     pcl = new CXVJLElementFichier(pszNomVJL, pszCheminExterne, 0, n > 0 ? static_cast<u64>(n) : 0);
   } else if (m_bSurStream) {
-    pcl = new CXVJLElementStream(piGetStream(), static_cast<u64>(p->m_pclVJL->oGetOffset(p)),
-                                 p->m_pclVJL->dwGetTaille(p));
+    pcl = new CXVJLElementStream(piGetStream(), oDebut, nTaille);
   } else {
-    pcl = new CXVJLElementFichier(pszNomVJL, pszNomVJL, static_cast<u64>(p->m_pclVJL->oGetOffset(p)),
-                                  p->m_pclVJL->dwGetTaille(p));
+    pcl = new CXVJLElementFichier(pszNomVJL, pszNomVJL, oDebut, nTaille);
   }
   const std::lock_guard<std::recursive_mutex> clVerrou(CXVJLElement::s_MutexListes());
   m_clElements.AjouteFin(pcl);

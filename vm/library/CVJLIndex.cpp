@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <new>
 
 #include "util/buffers/CVJBufferMark.h"
@@ -261,11 +262,25 @@ CVJLIndex* CVJLIndex::__pclGetIndexRessource(u32 nLangue, int* pnIndice) {
   return __pclCherche(true, nLangue, pnIndice);
 }
 
+// The lists of execution elements of the entries: an entry of a library
+// shared by the loader is read by the contexts of several threads, each
+// attaching and detaching the elements of its own code block. Short lists,
+// changed at loads and unloads only: one lock serves them all (nothing is
+// called under it).
+std::mutex& CVJLIndex::s_MutexElementsExec() {
+  static std::mutex s_cl;
+  return s_cl;
+}
+
 void CVJLIndex::SetElementExecution(CCodeBlocExec* pclBloc, CElementExecution* pclElement) {
-  m_pElementsExec = new STElementExec{m_pElementsExec, pclBloc, pclElement};
+  auto* pNouveau = new STElementExec{nullptr, pclBloc, pclElement};
+  const std::lock_guard<std::mutex> cl(s_MutexElementsExec());
+  pNouveau->pSuivant = m_pElementsExec;
+  m_pElementsExec = pNouveau;
 }
 
 CElementExecution* CVJLIndex::pclGetElementExecution(CCodeBlocExec* pclBloc) const {
+  const std::lock_guard<std::mutex> cl(s_MutexElementsExec());
   for (const STElementExec* p = m_pElementsExec; p != nullptr; p = p->pSuivant) {
     if (p->pclBloc == pclBloc) return p->pclElement;
   }
@@ -273,6 +288,7 @@ CElementExecution* CVJLIndex::pclGetElementExecution(CCodeBlocExec* pclBloc) con
 }
 
 int CVJLIndex::nDechargeCode(CCodeBlocExec* pclBloc) {
+  const std::lock_guard<std::mutex> cl(s_MutexElementsExec());
   for (STElementExec** pp = &m_pElementsExec; *pp != nullptr; pp = &(*pp)->pSuivant) {
     STElementExec* p = *pp;
     if (p->pclBloc != pclBloc) continue;
@@ -285,6 +301,7 @@ int CVJLIndex::nDechargeCode(CCodeBlocExec* pclBloc) {
 }
 
 void CVJLIndex::__DechargeToutCode() {
+  const std::lock_guard<std::mutex> cl(s_MutexElementsExec());
   while (m_pElementsExec != nullptr) {
     STElementExec* p = m_pElementsExec;
     m_pElementsExec = p->pSuivant;

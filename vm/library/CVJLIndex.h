@@ -22,6 +22,8 @@
 // its attached execution elements).
 #pragma once
 
+#include <mutex>
+
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
 
@@ -106,6 +108,8 @@ class CVJLIndex {
   // loaded code block, -1 when there is none (or it was never loaded).
   int nDechargeCode(CCodeBlocExec* pclBloc);
   void __DechargeToutCode();
+  // The lock of every entry's list of execution elements.
+  static std::mutex& s_MutexElementsExec();
 
   void SetIndexSousVJL(CSousVJL* pclSousVJL, CVJLIndex* pclIndex);
 

@@ -38,10 +38,11 @@ std::string sCodeLink(const std::string& s) {
   return sContenu(cl);
 }
 
-void Parties(CVJBuffer& cl, const std::vector<std::pair<u32, std::string>>& tab, std::string& sDonnees) {
+void Parties(CVJBuffer& cl, const std::vector<std::pair<u32, std::string>>& tab, std::string& sDonnees,
+             u64 nDecale = 0) {
   cl << static_cast<u32>(tab.size());
   for (const auto& p : tab) {
-    cl << p.first << static_cast<u64>(sDonnees.size()) << static_cast<u32>(p.second.size());
+    cl << p.first << static_cast<u64>(sDonnees.size()) + nDecale << static_cast<u32>(p.second.size());
     sDonnees += p.second;
   }
 }
@@ -63,13 +64,13 @@ std::string CFichierBibliotheque::sOctets() const {
     Chaine(clIndex, e.sNomLogique);
     Chaine(clIndex, e.sNomPhysique);
     clIndex << e.nType << e.nFlags;
-    Parties(clIndex, e.tabLangues, sDonnees);
+    Parties(clIndex, e.tabLangues, sDonnees, e.nDecaleLangues);
     if (f >= kENTREE_RESSOURCES) {
       clIndex << e.nIdRessource;
       Parties(clIndex, e.tabRessources, sDonnees);
     }
     if (f >= kENTREE_CODE) {
-      clIndex << static_cast<u64>(sDonnees.size()) << static_cast<u32>(e.sCode.size());
+      clIndex << static_cast<u64>(sDonnees.size()) + e.nDecaleCode << static_cast<u32>(e.sCode.size());
       sDonnees += e.sCode;
     }
     if (f >= kENTREE_DESC) {

@@ -33,6 +33,10 @@ struct STElementBibliotheque {
   // file's name for execution and the kind of that name (0 as it stands).
   std::wstring sNomExterne{};
   u32 nTypeNomExterne = 0;
+  // Added (modulo 2^64) to the offsets written for the language parts and
+  // for the code part: a damaged entry, whose parts point elsewhere.
+  u64 nDecaleLangues = 0;
+  u64 nDecaleCode = 0;
 };
 
 class CFichierBibliotheque {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "util/files/CDiskFile.h"
@@ -77,6 +78,27 @@ TEST_F(StreamOffset, OriginBeyondTheEnd) {
   CXStreamOffset* p = pclFenetre(120);
   EXPECT_EQ(p->oGetSize(), -1);
   EXPECT_EQ(p->oGetSizeFast(), -1);
+  p->dwRelease();
+}
+
+// A position that the origin moves past the largest position is refused by
+// the underlying stream, as a negative one is; nothing is read or written.
+TEST_F(StreamOffset, PositionsMovedPastTheLargestAreRefused) {
+  CXStreamOffset* p = pclFenetre(40);
+  const i64 kMAX = std::numeric_limits<i64>::max();
+  for (const i64 o : {kMAX, kMAX - 39, i64{-41}}) {
+    SCOPED_TRACE(o);
+    u8 by = 0xEE;
+    u32 nLu = 7;
+    EXPECT_FALSE(p->bRead(o, &by, 1, &nLu));
+    EXPECT_EQ(by, 0xEE);
+    EXPECT_FALSE(p->bWrite(o, "Z", 1, nullptr));
+    EXPECT_FALSE(p->bSeek(o, IXStream::SEEK_DEBUT));
+  }
+  // (A memory stream keeps its size whatever it is asked.)
+  p->bSetSize(kMAX, IXStream::GROW_TAILLE);
+  EXPECT_EQ(m_pclSous->oGetSize(), 100);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(m_pclSous->pGetAddress()[i], static_cast<u8>(i));
   p->dwRelease();
 }
 

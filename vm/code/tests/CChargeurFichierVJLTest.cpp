@@ -10,8 +10,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <map>
 #include <string>
 #include <vector>
@@ -105,6 +107,46 @@ TEST_F(Chargeur, SameFileTwiceIsOneFileUsedTwice) {
   EXPECT_EQ(p1->m_nUtilisation, 1u);
   EXPECT_NE(p1->pclGetIndex(L"FEN", nullptr, nullptr), nullptr);
   Ch().DechargeVJL(p1);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+}
+
+// Threads load and unload the same library files at once, as the contexts
+// of two threads do: each load gives the file that is open (one physical
+// file per path), each unload gives back one use, and once all are done the
+// table is empty: the loader's table and the usage counts are changed under
+// the loader's own lock.
+TEST_F(Chargeur, ThreadsLoadAndUnloadTheSameFilesAtOnce) {
+  Ecrit(Simple("un"), "UN.VJL");
+  Ecrit(Simple("deux"), "DEUX.VJL");
+  const std::wstring sUn = W("UN.VJL");
+  const std::wstring sDeux = W("DEUX.VJL");
+  constexpr int kTHREADS = 8;
+  constexpr int kTOURS = 150;
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < kTHREADS; ++t) {
+    tab.emplace_back([&, t] {
+      for (int i = 0; i < kTOURS; ++i) {
+        STOuvreVJL st;
+        st.pszNom = ((t + i) % 2 == 0 ? sUn : sDeux).c_str();
+        CFichierVJLPhysique* p = Ch().pclChargeVJL(st, nullptr, nullptr, nullptr, 0);
+        if (p == nullptr || p->pclGetIndex(L"FEN", nullptr, nullptr) == nullptr) {
+          ++nEchecs;
+          continue;
+        }
+        Ch().DechargeVJL(p);
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+  EXPECT_EQ(Ch().nGetNbVJL(), 0);
+  // Loaded again afterwards: a file of its own, used once.
+  CFichierVJLPhysique* p = pclCharge(sUn);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->m_nUtilisation, 1u);
+  EXPECT_EQ(Ch().nGetNbVJL(), 1);
+  Ch().DechargeVJL(p);
   EXPECT_EQ(Ch().nGetNbVJL(), 0);
 }
 
@@ -1023,6 +1065,37 @@ TEST(ElementsAttaches, UnloadingGivesTheCodeNumberOfThatCodeBlock) {
   EXPECT_EQ(index.pclGetElementExecution(pB), &e2);
   EXPECT_EQ(index.nDechargeCode(pA), -1);
   EXPECT_EQ(index.nDechargeCode(pB), 7);
+  index.Libere();
+}
+
+// The contexts of several threads, each with its code block, attach and
+// detach the elements of one shared entry at once: each finds its own
+// element and gives back its own code number, and the list ends empty.
+TEST(ElementsAttaches, ThreadsOfTheirOwnCodeBlocksAttachAndDetachAtOnce) {
+  CVJLFile cl;
+  CVJLIndex index(&cl, L"E", L"", L"", 2, 0);
+  constexpr int kTHREADS = 8;
+  std::vector<CElementExecution> tabElements(kTHREADS);
+  for (int t = 0; t < kTHREADS; ++t) tabElements[static_cast<std::size_t>(t)].m_nBlocCode = t;
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < kTHREADS; ++t) {
+    tab.emplace_back([&, t] {
+      auto* pclBloc = reinterpret_cast<CCodeBlocExec*>(static_cast<std::uintptr_t>(0x100 * (t + 1)));
+      CElementExecution* pclElement = &tabElements[static_cast<std::size_t>(t)];
+      for (int k = 0; k < 2000; ++k) {
+        index.SetElementExecution(pclBloc, pclElement);
+        if (index.pclGetElementExecution(pclBloc) != pclElement) ++nEchecs;
+        if (index.nDechargeCode(pclBloc) != t) ++nEchecs;
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+  for (int t = 0; t < kTHREADS; ++t) {
+    auto* pclBloc = reinterpret_cast<CCodeBlocExec*>(static_cast<std::uintptr_t>(0x100 * (t + 1)));
+    EXPECT_EQ(index.pclGetElementExecution(pclBloc), nullptr);
+  }
   index.Libere();
 }
 

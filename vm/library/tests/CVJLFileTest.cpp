@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/assembleur/FichierBibliotheque.h"
 #include "util/buffers/CSimpleBuffer.h"
+#include "util/buffers/CVJBuffer.h"
 #include "util/files/CMemoryStream.h"
 #include <fcntl.h>
 #include <unistd.h>
@@ -457,6 +461,115 @@ TEST_F(Bibliotheque, ComponentRecordShorterThanItsFields) {
   EXPECT_STREQ(t[1].m_sNom.pszGet(), L"B");
 }
 
+// The used-component block is the reader's own, read by the contexts of
+// several threads at once: each reading gets every record, whatever the
+// others do meanwhile.
+TEST_F(Bibliotheque, ThreadsReadOneComponentBlockAtOnce) {
+  using test::STDescEcrite;
+  std::vector<STDescEcrite> tabEcrites;
+  for (int i = 0; i < 40; ++i) tabEcrites.push_back({.sNom = L"C" + std::to_wstring(i), .sChemin = L"chemin"});
+  const std::string s = test::sBlocComposants(3, tabEcrites);
+  CVJBuffer clBloc;
+  clBloc.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 8; ++t) {
+    tab.emplace_back([&] {
+      for (int k = 0; k < 40; ++k) {
+        CTableauDescComposant clTable;
+        _CXErrorModule0 clErreur;
+        if (!clTable.bInitialise(clBloc, nullptr, &clErreur) || clTable.nGetNb() != 40) {
+          ++nEchecs;
+          continue;
+        }
+        for (int i = 0; i < 40; ++i) {
+          if (std::wstring(clTable[i].m_sNom.pszGet()) != L"C" + std::to_wstring(i)) ++nEchecs;
+        }
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+}
+
+// Lookups by physical path fill the reader's cache of paths, which the
+// contexts of several threads ask at once: every thread finds its entries
+// (and no entry for a path that names none) while the others fill it.
+TEST_F(Bibliotheque, ThreadsLookUpPhysicalPathsAtOnce) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  constexpr int kNB = 30;
+  for (int i = 0; i < kNB; ++i) {
+    f.Ajoute({.sNomLogique = L"E" + std::to_wstring(i),
+              .sNomPhysique = L"D\\E" + std::to_wstring(i) + L".vjw",
+              .nType = 2,
+              .tabLangues = {{1, "x"}}});
+  }
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 8; ++t) {
+    tab.emplace_back([&, t] {
+      for (int k = 0; k < 60; ++k) {
+        const int i = (t * 7 + k) % kNB;
+        const std::wstring sChemin = L"D\\E" + std::to_wstring(i) + L".vjw";
+        CVJLIndex* p = cl.pclGetIndex(nullptr, sChemin.c_str(), nullptr);
+        if (p == nullptr || std::wstring(p->pszGetNomLogique()) != L"E" + std::to_wstring(i)) ++nEchecs;
+        const std::wstring sAbsent = L"D\\absent" + std::to_wstring(t) + L"_" + std::to_wstring(k) + L".vjw";
+        if (cl.pclGetIndex(nullptr, sAbsent.c_str(), nullptr) != nullptr) ++nEchecs;
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+}
+
+// An index cut short anywhere (inside a name that then has no end, a count,
+// an offset, an entry's section) is refused with the read error when the
+// library opens, plain (format 6) and coded (format 320).
+TEST_F(Bibliotheque, AnIndexCutShortAnywhereIsRefused) {
+  for (const u32 nFormat : {6u, 320u}) {
+    CFichierBibliotheque f;
+    f.nFormat = nFormat;
+    f.Ajoute({.sNomLogique = L"NOMLONG", .sNomPhysique = L"D\\NOMLONG.vjw", .nType = 2,
+              .tabLangues = {{1, "abc"}}, .sCode = "code"});
+    const std::string s = f.sOctets();
+    const std::size_t oL2 = 20 + 12 + 8;  // no version block
+    u32 nL2 = 0;
+    std::memcpy(&nL2, s.data() + oL2, 4);
+    const bool bCode = nFormat >= 7;
+    std::string sIndex = s.substr(oL2 + 4, nL2);
+    if (bCode) {
+      CVJBuffer clCode(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 4096,
+                       formatvjl::kMOT_DE_PASSE_BLOCS);
+      clCode.SetCodedData(sIndex.data(), static_cast<unsigned long>(sIndex.size()));
+      ASSERT_TRUE(!clCode.bIsCoded() || clCode.__UncodeBuffer());
+      sIndex.assign(reinterpret_cast<const char*>(clCode.pGetBuffer()), static_cast<std::size_t>(clCode.dwGetSize()));
+    }
+    for (std::size_t n = 0; n < sIndex.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << "format " << nFormat << ", index cut at " << n << " of " << sIndex.size());
+      std::string sCoupe = sIndex.substr(0, n);
+      if (bCode) {
+        CVJBuffer clCode(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_1, 0, 4096,
+                         formatvjl::kMOT_DE_PASSE_BLOCS);
+        if (!sCoupe.empty()) clCode.Set(sCoupe.data(), static_cast<unsigned long>(sCoupe.size()));
+        clCode.__CodeBuffer();
+        sCoupe.assign(reinterpret_cast<const char*>(clCode.pGetBuffer()), static_cast<std::size_t>(clCode.dwGetSize()));
+      }
+      std::string sFichier = s.substr(0, oL2);
+      const u32 nL = static_cast<u32>(sCoupe.size());
+      sFichier.append(reinterpret_cast<const char*>(&nL), 4);
+      sFichier += sCoupe;
+      sFichier += s.substr(oL2 + 4 + nL2);
+      Ecrit(A("COUPE.VJL"), sFichier);
+      CVJLFile cl;
+      EXPECT_FALSE(cl.bOpen(W(L"COUPE.VJL").c_str(), 0));
+      EXPECT_TRUE(bAMessage(*cl.pclGetXError(), 28003));
+    }
+  }
+}
+
 TEST_F(Bibliotheque, CountsBeyondTheBytesLeftAreRefused) {
   CFichierBibliotheque f;
   f.nFormat = 6;
@@ -472,6 +585,66 @@ TEST_F(Bibliotheque, CountsBeyondTheBytesLeftAreRefused) {
   CVJLFile cl2;
   EXPECT_FALSE(cl2.bOpen(W(L"L2.VJL").c_str(), 0));
   EXPECT_TRUE(bAMessage(*cl2.pclGetXError(), 28003));
+}
+
+// Offsets of an entry's parts that, added to the data base, point before
+// it (into the header area, the sum passing 2^64) or past what a file
+// position holds: refused when the library opens, as a part past the end
+// is; an empty part at such an offset opens and reads nothing.
+TEST_F(Bibliotheque, PartOffsetsBeforeTheDataBaseOrPastAnyPosition) {
+  const u64 kAVANT_8 = ~0ull - 7;     // 8 bytes before the data base
+  const u64 kAVANT_14 = ~0ull - 13;   // the 14 bytes of the older formats' gap
+  const u64 kLOIN = 0x7FFFFFFFFFFFFFF0ull;
+  const struct {
+    u32 nFormat;
+    u64 nDecaleLangues;
+    u64 nDecaleCode;
+    const char* pszCode;
+    bool bOuvre;
+    const char* pszAttendu;  // the code part read, or nullptr: refused
+  } tab[] = {
+      {6, 0, 0, "abcd", true, "abcd"},
+      {320, 0, 0, "abcd", true, "abcd"},
+      {6, 0, kAVANT_8, "abcd", false, nullptr},
+      {320, 0, kAVANT_8, "abcd", false, nullptr},
+      {301, 0, kAVANT_14, "abcd", false, nullptr},
+      {320, kAVANT_8, 0, "abcd", false, nullptr},
+      {6, kAVANT_8, 0, "abcd", false, nullptr},
+      {320, 0, kLOIN, "abcd", false, nullptr},
+      {320, 0, kLOIN, "", true, nullptr},
+      {6, 0, kLOIN, "", true, nullptr},
+  };
+  for (const auto& t : tab) {
+    SCOPED_TRACE(testing::Message() << "format " << t.nFormat << " shifts " << t.nDecaleLangues << " "
+                                    << t.nDecaleCode << " code '" << t.pszCode << "'");
+    CFichierBibliotheque f;
+    f.nFormat = t.nFormat;
+    f.Ajoute({.sNomLogique = L"A",
+              .nType = 2,
+              .tabLangues = {{1, "langue"}},
+              .sCode = t.pszCode,
+              .nDecaleLangues = t.nDecaleLangues,
+              .nDecaleCode = t.nDecaleCode});
+    CVJLFile cl;
+    const bool bOuvert = bOuvre(cl, f);
+    EXPECT_EQ(bOuvert, t.bOuvre);
+    if (!bOuvert) {
+      EXPECT_TRUE(bAMessage(*cl.pclGetXError(), 28003));
+      continue;
+    }
+    CVJLIndex* p = cl.pclGetIndexFile(0);
+    ASSERT_NE(p, nullptr);
+    CSimpleBuffer b;
+    const bool bLu = cl.bGetBufferCode(p, &b);
+    if (t.pszAttendu == nullptr) {
+      EXPECT_FALSE(bLu);
+      EXPECT_LT(cl.oGetOffsetCode(p), 0);
+    } else {
+      ASSERT_TRUE(bLu);
+      EXPECT_EQ(std::string(static_cast<const char*>(b.pGetData()), static_cast<std::size_t>(b.nGetSize())),
+                t.pszAttendu);
+    }
+  }
 }
 
 TEST_F(Bibliotheque, OpenedOnAStream) {
@@ -582,6 +755,43 @@ TEST_F(Bibliotheque, ReopeningTheSameBuildKeepsTheIndex) {
   _CXErrorModule0 clErreur;
   EXPECT_FALSE(cl.bReouvre(0, &clErreur));
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 1029u);
+}
+
+// A library replaced, while closed, by one whose version block holds no
+// build identifier (no version block, or a format below 11) is another
+// build: the reopening reads its index.
+TEST_F(Bibliotheque, ReopeningAFileReplacedByOneWithoutBuildIdentifierReadsItsIndex) {
+  const struct {
+    u32 nFormat;
+    bool bBlocVersion;
+  } tab[] = {{320, false}, {10, true}, {6, false}};
+  for (const auto& t : tab) {
+    SCOPED_TRACE(testing::Message() << "format " << t.nFormat << (t.bBlocVersion ? " with" : " without")
+                                    << " version block");
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.bBlocVersion = true;
+    f.nIdBuild = 5;
+    f.Ajoute({.sNomLogique = L"AVANT", .nType = 2, .tabLangues = {{1, "x"}}});
+    CVJLFile cl;
+    ASSERT_TRUE(bOuvre(cl, f));
+    ASSERT_NE(cl.pclGetIndex(L"AVANT", nullptr, nullptr), nullptr);
+    cl.FermeVolee();
+    CFichierBibliotheque g;
+    g.nFormat = t.nFormat;
+    g.bBlocVersion = t.bBlocVersion;
+    g.Ajoute({.sNomLogique = L"APRES", .nType = 2, .tabLangues = {{1, "nouveau"}}});
+    ASSERT_TRUE(g.bEcrit(A("LIB.VJL")));
+    ASSERT_TRUE(cl.bReouvre(0, nullptr));
+    EXPECT_EQ(cl.pclGetIndex(L"AVANT", nullptr, nullptr), nullptr);
+    CVJLIndex* p = cl.pclGetIndex(L"APRES", nullptr, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(sPartie(cl, p, 1), "nouveau");
+    // Reopened again unchanged: the same index stays.
+    cl.FermeVolee();
+    ASSERT_TRUE(cl.bReouvre(0, nullptr));
+    EXPECT_EQ(cl.pclGetIndex(L"APRES", nullptr, nullptr), p);
+  }
 }
 
 
@@ -792,6 +1002,34 @@ TEST_F(Bibliotheque, IntegratedComponentsWithoutElements) {
   EXPECT_EQ(v2.m_sElements, L"EINTERNE");
 }
 
+// Integrated components nested without end (each library's one component
+// is the library that follows it in the file, to the last bytes) are
+// walked to a bounded depth, each level opened once.
+TEST_F(Bibliotheque, NestedIntegratedComponentsAreWalkedToABoundedDepth) {
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  f.Ajoute({.sNomLogique = L"C", .nType = 0xD0001, .tabLangues = {{0, "X"}}});
+  const std::string sBibliotheque = f.sOctets();
+  // The header area alone: its part (offset 0) starts right after it.
+  const std::string sEntete = sBibliotheque.substr(0, sBibliotheque.size() - 1);
+  for (const int nNiveaux : {3, 300}) {
+    SCOPED_TRACE(nNiveaux);
+    std::string s;
+    for (int i = 0; i < nNiveaux; ++i) s += sEntete;
+    s += "X";
+    Ecrit(A("IMBRIQUE.VJL"), s);
+    CVJLFile cl;
+    ASSERT_TRUE(cl.bOpen(W(L"IMBRIQUE.VJL").c_str(), 0));
+    struct CCompte : CVisiteur {
+      int veVisiteComposantIntegre(CVisiteVJL*) override { return ++m_nIntegres, 1; }
+      int m_nIntegres = 0;
+    } v;
+    v.m_nOptions = IVisiteurVJL::kSANS_ELEMENT | IVisiteurVJL::kCOMPOSANTS_INTEGRES;
+    EXPECT_EQ(cl.vnParcourtElement(&v), 0);
+    EXPECT_EQ(v.m_nIntegres, std::min(nNiveaux - 1, CVJLFile::CParcoursVJL::kPROFONDEUR_INTEGRES_MAX));
+  }
+}
+
 // An element stream over an external file reads the whole file from its
 // start, whatever the entry's parts say.
 TEST_F(Bibliotheque, ExternalElementStreamReadsTheWholeFile) {
@@ -812,6 +1050,53 @@ TEST_F(Bibliotheque, ExternalElementStreamReadsTheWholeFile) {
   ASSERT_TRUE(p->bRead(&clErreur, 0, ab, 8, &nLu));
   EXPECT_EQ(std::string(ab, nLu), "dehors");
   EXPECT_STREQ(p->vpszGetNomPhysique(), cl.pszGetNomFichier());
+}
+
+// An entry stored outside the library keeps parts that the opening does
+// not check: one at no position (its offset past what a position holds)
+// gives an empty element, on a file and on a stream, never one whose reads
+// wrap round to the start of the file.
+TEST_F(Bibliotheque, AnExternalEntrysPartAtNoPositionGivesAnEmptyElement) {
+  for (const bool bFlux : {false, true}) {
+    SCOPED_TRACE(bFlux ? "stream" : "file");
+    CFichierBibliotheque f;
+    f.nFormat = 800;
+    f.Ajoute({.sNomLogique = L"X",
+              .nType = 2,
+              .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE,
+              .tabLangues = {{1, "langue"}},
+              .sNomExterne = L"dehors.fic",
+              .nDecaleLangues = ~0ull});  // the offset 2^64 - 1
+    const std::string s = f.sOctets();
+    std::vector<u8> tabOctets(s.begin(), s.end());
+    CVJLFile cl;
+    auto* pclMemoire = new CMemoryStream();
+    pclMemoire->dwAddRef();
+    if (bFlux) {
+      ASSERT_TRUE(pclMemoire->bAssociate(tabOctets.data(), static_cast<u32>(tabOctets.size())));
+      ASSERT_TRUE(cl.vbOuvreStream(pclMemoire));
+    } else {
+      ASSERT_TRUE(bOuvre(cl, f));
+    }
+    CVJLIndex* p = cl.pclGetIndex(L"X", nullptr, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_LT(cl.oGetOffset(p), 0);
+    CSimpleBuffer b;
+    EXPECT_FALSE(cl.bGetSimpleBuffer(p, &b, 1));
+    CXVJLElement* pclElement = cl.pclGetElementVJL(p, nullptr);
+    _CXErrorModule0 clErreur;
+    pclElement->bOpen(&clErreur, L"X", IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                      IXStream::FLAG_AUCUN, nullptr);
+    EXPECT_EQ(pclElement->oGetSize(&clErreur), -1);
+    EXPECT_EQ(clErreur.nGetUserErrorCode(), 1109u);
+    char ab[4] = {};
+    u32 nLu = 0;
+    _CXErrorModule0 clErreur2;
+    EXPECT_FALSE(pclElement->bRead(&clErreur2, 1, ab, 3, &nLu));
+    EXPECT_NE(std::string(ab, 3), "TLM");
+    cl.Close();
+    pclMemoire->dwRelease();
+  }
 }
 
 // A library kept as a module resource opened through the reader with this
