@@ -364,6 +364,10 @@ void CVJBuffer::__DeriveCle() {
 void CVJBuffer::s_SetMotDePasseDefaut(const wchar_t* psz) {
   std::wstring* pNouveau = psz != nullptr ? new std::wstring(psz) : nullptr;
   std::lock_guard<std::mutex> verrou(gclMutexMotDePasse);
+  // The setting it replaces is a password: cleared before it is freed.
+  if (gpsMotDePasseDefaut != nullptr) {
+    Efface(gpsMotDePasseDefaut->data(), gpsMotDePasseDefaut->size() * sizeof(wchar_t));
+  }
   delete gpsMotDePasseDefaut;
   gpsMotDePasseDefaut = pNouveau;
 }

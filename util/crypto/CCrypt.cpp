@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "util/crypto/EffaceSecret.h"
 #include "util/platform/XMalloc.h"
 
 namespace vj {
@@ -34,17 +35,22 @@ bool bVersWindows1252(wchar_t c, u8* pbyOctet) {
   return false;
 }
 
-// Owns a block from the throwing allocator for the length of one call.
+// Owns a block from the throwing allocator for the length of one call; the
+// block holds a password's bytes, cleared before it is freed.
 class CBlocTemporaire {
  public:
   explicit CBlocTemporaire(unsigned long nTaille)
-      : m_pby(static_cast<u8*>(XXMALLOC_pNew_(nTaille == 0 ? 1 : nTaille))) {}
-  ~CBlocTemporaire() { XMALLOC_Del_(m_pby); }
+      : m_nTaille(nTaille == 0 ? 1 : nTaille), m_pby(static_cast<u8*>(XXMALLOC_pNew_(m_nTaille))) {}
+  ~CBlocTemporaire() {
+    EffaceSecret(m_pby, m_nTaille);
+    XMALLOC_Del_(m_pby);
+  }
   CBlocTemporaire(const CBlocTemporaire&) = delete;
   CBlocTemporaire& operator=(const CBlocTemporaire&) = delete;
   u8* pby() const { return m_pby; }
 
  private:
+  unsigned long m_nTaille;
   u8* m_pby;
 };
 
@@ -52,7 +58,7 @@ class CBlocTemporaire {
 
 CCrypt::CCrypt() { std::memset(m_abyCle, 0, sizeof(m_abyCle)); }
 
-CCrypt::~CCrypt() = default;
+CCrypt::~CCrypt() { EffaceSecret(m_abyCle, sizeof(m_abyCle)); }
 
 bool CCrypt::bSetCryptKey(const void* pCle, unsigned long nTaille) {
   const unsigned long nPris = nTaille < 16 ? nTaille : 16;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "util/crypto/EffaceSecret.h"
 #include "util/platform/XMalloc.h"
 
 namespace vj {
@@ -127,9 +128,13 @@ void CCryptHomeMade::BuildCryptKeyBinary(unsigned char (*pCle)[16], const void* 
       const u8 v = u8(pbyCopie[i % nTaille] + abyCle[(i + 1) % 16]);
       abyCle[i % 16] = u8(v ^ u8(i * c));
     }
+    // The copy is the password under a reversible scrambling with a
+    // built-in key: as good as the password itself.
+    EffaceSecret(pbyCopie, nTaille);
     XMALLOC_Del_(pbyCopie);
   }
   std::memcpy(*pCle, abyCle, sizeof(abyCle));
+  EffaceSecret(abyCle, sizeof(abyCle));
 }
 
 }  // namespace vj

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "util/crypto/EffaceSecret.h"
 #include "util/crypto/SHA0Rounds.h"
 #include "util/platform/XMalloc.h"
 
@@ -42,7 +43,11 @@ inline void Ecrit64LE(u8* p, u64 v) {
 
 CCryptRC5::CCryptRC5(int nTours) : m_nTours(nTours) {}
 
-CCryptRC5::~CCryptRC5() { XMALLOC_Del_(m_pnTable); }
+// The key table is the key in another form: cleared before it is freed.
+CCryptRC5::~CCryptRC5() {
+  if (m_pnTable != nullptr) EffaceSecret(m_pnTable, (2 * static_cast<u32>(m_nTours) + 2) * sizeof(u32));
+  XMALLOC_Del_(m_pnTable);
+}
 
 bool CCryptRC5::bSetCryptKey(const void* pCle, unsigned long nTaille) {
   CCrypt::bSetCryptKey(pCle, nTaille);
@@ -57,13 +62,17 @@ bool CCryptRC5::bSetCryptKey(const unsigned char (*pCle)[16]) {
 bool CCryptRC5::bSetPassword(const wchar_t* pszMotDePasse) {
   unsigned char abyCle[16];
   BuildCryptKey(&abyCle, pszMotDePasse);
-  return bSetCryptKey(&abyCle);
+  const bool bOk = bSetCryptKey(&abyCle);
+  EffaceSecret(abyCle, sizeof(abyCle));
+  return bOk;
 }
 
 bool CCryptRC5::bSetPasswordAnsi(const char* pszMotDePasse) {
   unsigned char abyCle[16];
   BuildCryptKeyAnsi(&abyCle, pszMotDePasse);
-  return bSetCryptKey(&abyCle);
+  const bool bOk = bSetCryptKey(&abyCle);
+  EffaceSecret(abyCle, sizeof(abyCle));
+  return bOk;
 }
 
 // Rivest's key expansion: the key as four little-endian words, the table
@@ -90,6 +99,7 @@ bool CCryptRC5::__bInitTableCle() {
     i = (i + 1) % t;
     j = (j + 1) % 4;
   }
+  EffaceSecret(L, sizeof(L));
   return true;
 }
 
@@ -198,10 +208,13 @@ void CCryptRC5::BuildCryptKeyBinary(unsigned char (*pCle)[16], const void* pOcte
     // reloaded from the state, unlike a plain digest.
     sha0::Tours(anTravail, abyBloc);
     for (int i = 0; i < 5; ++i) anEtat[i] += anTravail[i];
+    EffaceSecret(abyBloc, sizeof(abyBloc));  // the password's bytes
   }
   for (int i = 0; i < 4; ++i) {
     for (int k = 0; k < 4; ++k) (*pCle)[4 * i + k] = u8(anEtat[i] >> (8 * k));
   }
+  EffaceSecret(anEtat, sizeof(anEtat));
+  EffaceSecret(anTravail, sizeof(anTravail));
 }
 
 }  // namespace vj

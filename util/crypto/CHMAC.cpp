@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "util/crypto/EffaceSecret.h"
 #include "util/platform/XMalloc.h"
 
 namespace vj {
@@ -27,7 +28,12 @@ CHMAC::CHMAC(IMessageDigest* piDigest, bool bProprietaire)
   SetKey(nullptr, 0);
 }
 
+// The two key blocks are the key XOR a constant: cleared before they are
+// freed, as is the last inner digest.
 CHMAC::~CHMAC() {
+  EffaceSecret(m_pbyBlocInterne, m_nTailleBloc);
+  EffaceSecret(m_pbyBlocExterne, m_nTailleBloc);
+  EffaceSecret(m_pbyDigestInterne, m_nTailleDigest);
   XMALLOC_Del_(m_pbyBlocInterne);
   XMALLOC_Del_(m_pbyBlocExterne);
   XMALLOC_Del_(m_pbyDigestInterne);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "util/crypto/CCrypt.h"
+#include "util/crypto/EffaceSecret.h"
 
 namespace vj {
 namespace {
@@ -28,7 +29,11 @@ CVJRandom::CVJRandom(CCrypt* pclChiffre) : m_pclChiffre(pclChiffre) {
   Reseed();
 }
 
-CVJRandom::~CVJRandom() = default;
+CVJRandom::~CVJRandom() {
+  EffaceSecret(m_abyGraine, sizeof(m_abyGraine));
+  EffaceSecret(m_abyTemps, sizeof(m_abyTemps));
+  EffaceSecret(m_abySortie, sizeof(m_abySortie));
+}
 
 bool CVJRandom::__OS_GenerateRandomBlock(void* pBuffer, unsigned long n) {
   if (n == 0) return true;
@@ -61,14 +66,17 @@ void CVJRandom::Reseed() {
   u8 abyTirage[TAILLE_BLOC + 16];
   do {
     if (!__OS_GenerateRandomBlock(abyTirage, sizeof(abyTirage))) {
-      throw std::system_error(errno, std::generic_category(), "kernel random source");
+      const int nErreur = errno;
+      EffaceSecret(abyTirage, sizeof(abyTirage));
+      throw std::system_error(nErreur, std::generic_category(), "kernel random source");
     }
   } while (std::memcmp(abyTirage, abyTirage + TAILLE_BLOC, nComparer) == 0);
   if (!m_pclChiffre->bSetCryptKey(abyTirage + TAILLE_BLOC, 16)) {
+    EffaceSecret(abyTirage, sizeof(abyTirage));
     throw std::system_error(std::make_error_code(std::errc::not_enough_memory), "random generator key");
   }
   std::memcpy(m_abyGraine, abyTirage, TAILLE_BLOC);
-  std::memset(abyTirage, 0, sizeof(abyTirage));
+  EffaceSecret(abyTirage, sizeof(abyTirage));
   XorValeur(m_abyTemps, static_cast<u64>(std::time(nullptr)));
   __Chiffre(m_abyTemps);
   XorValeur(m_abyTemps, nHorlogeProcessus());

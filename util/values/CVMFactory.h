@@ -4,7 +4,7 @@
 // given back by any other.
 //
 // Decimals live in 32-byte cells cut from blocks of kNB_CELLULES cells (4,096
-// bytes of cells, then the block's free-list head, next block and free
+// bytes of cells, then the block's free-list head, its links and free
 // count: CVMFBlock). A decimal fills its cell, so a free cell keeps the link
 // to the next free cell in its first pointer-size word (an 8-byte pointer
 // does not fit a 32-bit layout's last 4 bytes), which only a handed-out
@@ -12,6 +12,13 @@
 // precision 38, scale 0) built in place; no destructor runs when it goes
 // back. The first block lives in the object; a block whose cells are all
 // free again is returned, never the first.
+//
+// Cost: a decimal is taken from the first block while it has a free cell,
+// else from a block of the list of the others that have one; a decimal given
+// back finds its block by a binary search of the others sorted by address.
+// So a pool of n decimals takes and gives back each in O(log n), whatever
+// the order (walking the blocks from the first would make n decimals cost
+// O(n^2)). A pointer that no block holds is ignored, as before.
 //
 // Threads: one mutex guards the blocks. The machine library makes the
 // process's factory at load time (constant initialisation, gclVMFactory) and
@@ -50,32 +57,47 @@ class CVMFactory final : public IVMFactory {
 
  private:
   // A block of cells (4,096 bytes of cells, then the head of its free list,
-  // the next block of the chain and its free count). The chain starts at
-  // the factory's own block.
+  // its links in the list of blocks with a free cell and its free count).
   struct CVMFBlock {
     alignas(16) unsigned char abyCellules[kNB_CELLULES * kTAILLE_CELLULE] = {};
     unsigned char* pLibre = nullptr;   // first free cell
-    CVMFBlock* pSuivant = nullptr;
+    CVMFBlock* pSuivant = nullptr;     // in the list of blocks with a free cell
+    CVMFBlock* pPrecedent = nullptr;
     u32 nLibres = 0;
     bool bPrepare = false;
 
     // All cells free, chained in address order.
     void Prepare();
-    // A free cell of the first block of the chain from this one that has
-    // one; a new block appended at the end when none has; null when it
-    // cannot be made.
-    unsigned char* pAlloc();
-    // The cell back to the block of the chain that holds it, then every
-    // block after this one that is wholly free again is unlinked and freed
-    // (this one never). False when no block of the chain holds it.
-    bool Free(unsigned char* pCellule);
+    bool bContient(const unsigned char* p) const {
+      return p >= abyCellules && p < abyCellules + sizeof abyCellules;
+    }
+    // REQUIRES: nLibres > 0. Takes the first free cell.
+    unsigned char* pPrend();
+    // Gives back the cell that holds p.
+    void Rend(unsigned char* p);
   };
   static unsigned char*& __Lien(unsigned char* pCellule) {
     return *reinterpret_cast<unsigned char**>(pCellule);
   }
 
+  // Under the mutex. A free cell, a new block made when none has one; null
+  // when it cannot be made.
+  unsigned char* __pAlloue();
+  // Under the mutex. The cell back to its block among the others (not the
+  // first); such a block wholly free is freed. False when none holds it.
+  bool __bLibere(unsigned char* pCellule);
+  // Index in m_ppBlocs of the first block whose cells start above p.
+  u32 __nApres(const unsigned char* p) const;
+  bool __bAjouteBloc(CVMFBlock* pBloc);  // into m_ppBlocs (false: no memory)
+  void __Accroche(CVMFBlock* pBloc);     // into the list of blocks with a free cell
+  void __Decroche(CVMFBlock* pBloc);
+
   mutable std::mutex m_mutex;
   CVMFBlock m_stPremier;
+  CVMFBlock** m_ppBlocs = nullptr;   // the other blocks, by address
+  u32 m_nBlocs = 0;
+  u32 m_nCapaciteBlocs = 0;
+  CVMFBlock* m_pAvecLibres = nullptr;  // other blocks with a free cell
   int m_nUtilises = 0;
 };
 

@@ -265,6 +265,11 @@ long CXTime::FileTimeToUnixTime(const _FILETIME& ft) {
 }
 
 _SYSTEMTIME CXTime::UnixTimeToSystemTime(long t) {
+  // A time before 1601 or past the last 100-nanosecond count would wrap
+  // into the file time of another date: no record then.
+  constexpr i64 kPremier = -static_cast<i64>(kFileTime1970 / kUnitesParSeconde);
+  constexpr i64 kDernier = static_cast<i64>((~u64{0} - kFileTime1970) / kUnitesParSeconde);
+  if (static_cast<i64>(t) < kPremier || static_cast<i64>(t) > kDernier) return _SYSTEMTIME{};
   const _FILETIME ft = UnixTimeToFileTime(t);
   _SYSTEMTIME st{};
   if (FileTimeToSystemTime(&ft, &st) == 0) st = _SYSTEMTIME{};

@@ -81,8 +81,11 @@ class CXTime {
   // Between local time and UTC (false when the C library fails).
   static bool Local2UTC(const std::tm& local, std::tm& utc);
   static bool UTC2Local(const std::tm& utc, std::tm& local);
+  // t * 10^7 + the 1601-1970 offset, modulo 2^64 for a time no file time
+  // holds (before 1601 or after the year 60056).
   static _FILETIME UnixTimeToFileTime(long t);
   static long FileTimeToUnixTime(const _FILETIME& ft);
+  // Through a file time; the zero record for a time no file time holds.
   static _SYSTEMTIME UnixTimeToSystemTime(long t);
   static long SystemTimeToUnixTime(const _SYSTEMTIME& st);
   static long nGetCurrentTime();

@@ -191,6 +191,55 @@ TEST(CZLWCompresseur, FullDictionaryIsClearedWhenPackingWorsens) {
   AllerRetour(in);
 }
 
+u64 Fnv1a64(const Octets& v) {
+  u64 h = 0xcbf29ce484222325ull;
+  for (u8 b : v) h = (h ^ b) * 0x100000001b3ull;
+  return h;
+}
+
+// The packed bytes of long inputs, as a model written from the format alone
+// (in another language) gives them: every widening up to 16 bits, a clear
+// when the search table cannot place a pair, a full dictionary kept while
+// it packs well and cleared when the ratio falls. The digest of each input
+// checks that its generator is the model's.
+TEST(CZLWCompresseur, PackedBytesOfLongInputsAreTheFormats) {
+  const auto fnPlein = [] {
+    Lcg rnd{777};
+    Octets in(1000000);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<u8>((i < 900000 ? 'a' : 'c') + rnd() % 2);
+    return in;
+  };
+  const auto fnAlphabet = [] {
+    Lcg rnd{5};
+    Octets in(70000);
+    for (u8& b : in) b = static_cast<u8>(rnd() % 4 * 64);
+    return in;
+  };
+  struct Cas {
+    const char* pszNom;
+    Octets in;
+    u64 nEmpreinteEntree;
+    size_t nTaillePackee;
+    u64 nEmpreintePackee;
+  };
+  const Cas cas[] = {
+      {"text, one clear", TexteVarie(100000, 3000, 12345), 0x64099470b80dd9bbull, 65436, 0x2e675e661510224eull},
+      {"text, 16 bits", TexteVarie(300000, 500, 4242), 0xecb2fb3903469b96ull, 106094, 0x46757f79ff6053f7ull},
+      {"full dictionary", fnPlein(), 0xa9085f7693b668ebull, 143339, 0xbd8e92c84e2784caull},
+      {"four bytes", fnAlphabet(), 0xc572270ec86d5865ull, 20154, 0x2bf11a2e5ee2e650ull},
+      {"zeros", Octets(200000, 0), 0x219fb3ca72598c25ull, 771, 0xd98b638ba1a96e2dull},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.pszNom);
+    ASSERT_EQ(Fnv1a64(c.in), c.nEmpreinteEntree);
+    const Octets bloc = Compresse(c.in);
+    EXPECT_EQ(bloc[0], kBLOC_METHODE_LZW);
+    EXPECT_EQ(bloc.size(), c.nTaillePackee);
+    EXPECT_EQ(Fnv1a64(bloc), c.nEmpreintePackee);
+    AllerRetour(c.in);
+  }
+}
+
 TEST(CZLWCompresseur, RoundTripsOfManyShapes) {
   Lcg rnd{5};
   std::vector<Octets> cas = {Octets(20, 0), Octets(21, 0xFF), Octets(5000, 'x'), TexteVarie(20, 3, 1),

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -124,6 +126,24 @@ TEST(CVJRandom, XorBuf) {
   const u8 b[4] = {0x0f, 0x0f, 0x0f, 0x55};
   CVJRandom::__xorbuf(a, b, 4);
   EXPECT_EQ(HexDigest(a, 4), "f00f00ff");
+}
+
+// The seed, the time block and the last output are the generator's secret
+// state: none of them is left in the memory of a destroyed generator.
+TEST(CVJRandom, StateDoesNotOutliveTheGenerator) {
+  CCryptRC5 clRC5(16);
+  alignas(CVJRandom) unsigned char abyPlace[sizeof(CVJRandom)];
+  CVJRandom* pcl = new (abyPlace) CVJRandom(&clRC5);
+  const u8 abyGraine[8] = {0x5e, 0xc2, 0xe7, 0x11, 0x93, 0x4d, 0xa8, 0x6b};
+  const u8 abyTemps[8] = {0x71, 0x0b, 0xd4, 0x38, 0xe6, 0x2f, 0x9a, 0xc5};
+  CVJRandomEssai::Fixe(*pcl, abyGraine, abyTemps);
+  pcl->GenerateByte();
+  const std::vector<std::vector<u8>> vEtat = {CVJRandomEssai::Graine(*pcl), CVJRandomEssai::Sortie(*pcl)};
+  pcl->~CVJRandom();
+  for (const std::vector<u8>& v : vEtat) {
+    EXPECT_EQ(std::search(abyPlace, abyPlace + sizeof(abyPlace), v.begin(), v.end()), abyPlace + sizeof(abyPlace))
+        << HexDigest(v.data(), v.size());
+  }
 }
 
 TEST(CVJRandom, ReferenceCounted) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "util/strings/CTString.h"
@@ -86,6 +87,33 @@ TEST(CXTime, UnixAndFileTimes) {
   EXPECT_EQ(st.wHour, 13);
   EXPECT_EQ(st.wDayOfWeek, 1);
   EXPECT_EQ(CXTime::SystemTimeToUnixTime(st), 1704067200 + 13 * 3600);
+}
+
+// A Unix time that no file time holds (before 1601, or past the 64-bit count
+// of 100-nanosecond units) gives the zero record, not the date of a wrapped
+// count.
+TEST(CXTime, UnixTimesOutsideTheFileTimeRangeGiveTheZeroRecord) {
+  constexpr long kDernier = static_cast<long>((~u64{0} - kFileTime1970) / 10000000);
+  struct Cas {
+    long t;
+    const char* psz;  // year-month-day hour:minute:second
+  };
+  const Cas cas[] = {
+      {-11644473600L, "1601-01-01 00:00:00"},
+      {-11644473601L, "0-00-00 00:00:00"},
+      {-12000000000L, "0-00-00 00:00:00"},
+      {kDernier, "60056-05-28 05:36:10"},
+      {kDernier + 1, "0-00-00 00:00:00"},
+      {1844674407370L, "0-00-00 00:00:00"},
+      {253402300799L, "9999-12-31 23:59:59"},
+  };
+  for (const Cas& c : cas) {
+    const _SYSTEMTIME st = CXTime::UnixTimeToSystemTime(c.t);
+    char sz[40];
+    std::snprintf(sz, sizeof sz, "%u-%02u-%02u %02u:%02u:%02u", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
+                  st.wSecond);
+    EXPECT_STREQ(sz, c.psz) << c.t;
+  }
 }
 
 TEST(CXTime, LocalTimesUnderTwoZones) {
