@@ -321,7 +321,9 @@ void CImportExportJSON::xHImportJSON(u32 nOptions) {
   std::ostringstream ss;
   ss << f.rdbuf();
   const std::string sTexte = ss.str();
-  STJSONTenu<IElementJSON> clRacine(piContenu->vpiAnalyse(sTexte.c_str(), &clErreur));
+  // A UTF-8 mark before the document, as editors write it, is passed over.
+  const std::size_t nMarque = sTexte.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  STJSONTenu<IElementJSON> clRacine(piContenu->vpiAnalyse(sTexte.c_str() + nMarque, &clErreur));
   if (clRacine.p == nullptr) xThrowError(kJS_SOURCE, 4, kJS_ERR_FORME, sFichier.c_str());
   STJSONTenu<IObjetJSON> clObjet(clRacine.p->vpiGetObjet());
   if (clObjet.p == nullptr) xThrowError(kJS_SOURCE, 5, kJS_ERR_FORME, sFichier.c_str());

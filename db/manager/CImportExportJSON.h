@@ -10,7 +10,8 @@
 // of an item with several in order (a plain item keeps the last value), a
 // nested object is ignored, and so are unknown names, composed keys and
 // computed items. A date and time item reads the ISO text the export
-// writes ("YYYY-MM-DDTHH:MM:SS.mmm"). Items are reset once, before the first record, and not
+// writes ("YYYY-MM-DDTHH:MM:SS.mmm"). A UTF-8 mark before the document is
+// passed over. Items are reset once, before the first record, and not
 // between records. Each record is added with add option 128. Errors: 72331
 // more attribute names than items, 74401 no JSON content object or no file,
 // 74402 a document of another shape; records added before stay added.
