@@ -244,6 +244,11 @@ void CImportExportJSON::xHExportJSON() {
     clSortie.Close();
     if (e.nGetUserErrorCode() != 72323) CDiskFile::bDelete(sFichier.c_str());
     throw;
+  } catch (...) {
+    // Any other failure (memory, the gauge's) leaves no partial file either.
+    clSortie.Close();
+    CDiskFile::bDelete(sFichier.c_str());
+    throw;
   }
   clSortie.Close();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "db/manager/CImportExportXML.h"
 #include "db/manager/tests/ImportClientTest.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
+#include "tests/support/JaugeComptee.h"
 #include "tests/support/MachineCalculTest.h"
 #include "tests/support/ShopComposanteXML.h"
 #include "util/any/CAny.h"
@@ -170,6 +172,46 @@ TEST_F(AllerRetour, ARecordWithARealNotFiniteIsWholeJSONText) {
   std::string s;
   cl.xHEnregistrementVersJSON(&s);
   EXPECT_EQ(s, "{\"CLIENT\":{\"NAME\":\"INF\",\"R8\":\"inf\",\"I4\":0}}");
+}
+
+// A gauge whose move past the start fails as no engine error does.
+class CJaugeQuiEchoue : public test::CJaugeComptee {
+ public:
+  void Move(u32 n) override {
+    if (n > 0) throw std::runtime_error("jauge");
+  }
+};
+
+// An export that fails, whatever the failure, leaves no partial file.
+TEST_F(AllerRetour, AnExportThatFailsLeavesNoFile) {
+  for (const wchar_t* psz : {L"A", L"B", L"C"}) {
+    Pose(L"NAME", psz);
+    m_pclEcrivain->xHAjoute(0);
+  }
+  for (const bool bXML : {true, false}) {
+    const char* pszFichier = bXML ? "echec.xml" : "echec.json";
+    CJaugeQuiEchoue clJauge;
+    bool bEchec = false;
+    try {
+      if (bXML) {
+        CImportExportXML cl;
+        cl.SetDataAccess(m_pclEcrivain);
+        cl.SetGauge(&clJauge);
+        cl.xSetXMLFile(L"CLIENT", W(L"echec.xml").c_str());
+        cl.xHExportXML();
+      } else {
+        CImportExportJSON cl;
+        cl.SetDataAccess(m_pclEcrivain);
+        cl.SetGauge(&clJauge);
+        cl.xSetJSONFile(L"CLIENT", W(L"echec.json").c_str());
+        cl.xHExportJSON();
+      }
+    } catch (const std::runtime_error&) {
+      bEchec = true;
+    }
+    EXPECT_TRUE(bEchec) << bXML;
+    EXPECT_FALSE(std::ifstream(A(pszFichier)).good()) << bXML;
+  }
 }
 
 }  // namespace
