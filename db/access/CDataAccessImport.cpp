@@ -116,7 +116,19 @@ void CDataAccess::_xImportText(CImportText* pclLecteur, u32 nOptions, u8 bSequen
   auto* pclQB = dynamic_cast<CTableQB*>(pclTable->pclGetTable());
   i64 nSuivant = pclQB != nullptr ? pclQB->xllHNbEnr(this, kDAI_NBENR_TOUS, 0) : 0;
   pclLecteur->SetWriter([pclTable, &nSuivant](u64 nOption) { pclTable->xHEcrit(++nSuivant, nOption); });
-  pclLecteur->xImport();
+  try {
+    pclLecteur->xImport();
+  } catch (...) {
+    pclLecteur->SetWriter(nullptr);
+    // The records written before the error stay written: the keys take
+    // them too, or they would be found by their numbers only. The import's
+    // error is the one that goes on.
+    try {
+      pclTable->xHReindexe(kDAI_REINDEX_SEQUENTIEL, kDAI_REINDEX_REMPLISSAGE);
+    } catch (CXError&) {
+    }
+    throw;
+  }
   pclLecteur->SetWriter(nullptr);
   pclTable->xHReindexe(kDAI_REINDEX_SEQUENTIEL, kDAI_REINDEX_REMPLISSAGE);
 }

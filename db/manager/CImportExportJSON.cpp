@@ -1,6 +1,7 @@
 #include "db/manager/CImportExportJSON.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -46,6 +47,52 @@ struct STJSONTenu {
   STJSONTenu& operator=(const STJSONTenu&) = delete;
 };
 
+// The machine type of a date and time value.
+constexpr u16 kJS_KL_DATEHEURE = 26;
+
+// A date and time as the component writes it, "YYYY-MM-DDTHH:MM:SS" with
+// up to three digits of the second after a full stop (or the date alone),
+// made the digits that the conversion to a date and time reads
+// ("YYYYMMDDHHMMSSmmm"); false for any other text, left as it is.
+bool bJSONDateHeureISO(const wchar_t* psz, std::size_t n, std::wstring* ps) {
+  static constexpr wchar_t kFORME[] = L"9999-99-99T99:99:99";
+  constexpr std::size_t kDATE = 10, kHEURE = 19;
+  if (n != kDATE && n < kHEURE) return false;
+  std::wstring r;
+  for (std::size_t i = 0; i < std::min(n, kHEURE); ++i) {
+    const wchar_t c = psz[i];
+    if (kFORME[i] == L'9') {
+      if (c < L'0' || c > L'9') return false;
+      r.push_back(c);
+    } else if (c != kFORME[i]) {
+      return false;
+    }
+  }
+  if (n > kHEURE) {
+    if (psz[kHEURE] != L'.' || n == kHEURE + 1 || n > kHEURE + 4) return false;
+    std::wstring sFraction(psz + kHEURE + 1, n - kHEURE - 1);
+    for (wchar_t c : sFraction) {
+      if (c < L'0' || c > L'9') return false;
+    }
+    sFraction.resize(3, L'0');
+    r += sFraction;
+  } else if (n == kHEURE) {
+    r += L"000";
+  }
+  *ps = r;
+  return true;
+}
+
+// A value as a text, for the JSON text that cannot hold it as it is.
+void JSONPoseTexte(CAny* pcl, const CAny& clValeur) {
+  CXYString<wchar_t> s;
+  nGetString(&s, clValeur, nullptr, 0);
+  const CXYString<wchar_t> cl(s.pszGet() != nullptr ? s.pszGet() : L"", s.nGetLongueur());
+  pcl->__SetType(16);
+  pcl->pclGetKind()->SetValue(&cl);
+  pcl->SetFlags(0);
+}
+
 }  // namespace
 
 void CImportExportJSON::xSetJSONFile(const wchar_t* pszTable, const wchar_t* pszFichier) {
@@ -66,6 +113,20 @@ void CImportExportJSON::__xSetValeur(CItemData* pclItemData, CAny* pclValeur, in
   // The component reads null as an empty value, which no item type takes.
   if (pclValeur->nGetTypeCode() == 0 || pclValeur->bEstNull()) {
     __xSetNull(pclItemData, nIndice);
+    return;
+  }
+  // The component writes a date and time as ISO text: read back as such.
+  const wchar_t* psz = nullptr;
+  std::wstring sDigits;
+  if (pclItemData->pclGetItem()->wGetKLType() == kJS_KL_DATEHEURE &&
+      pclValeur->pclGetKind()->nGetPCWSTR(&psz) == 0 && psz != nullptr &&
+      bJSONDateHeureISO(psz, std::wcslen(psz), &sDigits)) {
+    CAny clTexte;
+    const CXYString<wchar_t> cl(sDigits.c_str(), static_cast<int>(sDigits.size()));
+    clTexte.__SetType(16);
+    clTexte.pclGetKind()->SetValue(&cl);
+    clTexte.SetFlags(0);
+    pclItemData->xSetValue(&clTexte, nIndice, 0);
     return;
   }
   pclItemData->xSetValue(pclValeur, nIndice, 0);
@@ -173,17 +234,34 @@ void CImportExportJSON::xHExportJSON() {
       clGen.p->vFinTableau(nTableau);
       clGen.p->vFinObjet(nDocument);
       m_clBase.FinJaugeExport();
+      // A document the component could not make is a failed export, never
+      // an empty file.
       const CXYString<char> sTexte = clGen.p->sGetDocument();
-      if (sTexte.nGetLongueur() > 0) {
-        clSortie.xWrite(static_cast<i64>(0), sTexte.pszGet(), static_cast<u32>(sTexte.nGetLongueur()), nullptr);
-      }
+      if (sTexte.nGetLongueur() <= 0) xThrowError(kJS_SOURCE, 14, kJS_ERR_CONTENU, sFichier.c_str());
+      clSortie.xWrite(static_cast<i64>(0), sTexte.pszGet(), static_cast<u32>(sTexte.nGetLongueur()), nullptr);
     }
   } catch (CXError& e) {
     clSortie.Close();
     if (e.nGetUserErrorCode() != 72323) CDiskFile::bDelete(sFichier.c_str());
     throw;
+  } catch (...) {
+    // Any other failure (memory, the gauge's) leaves no partial file either.
+    clSortie.Close();
+    CDiskFile::bDelete(sFichier.c_str());
+    throw;
   }
   clSortie.Close();
+}
+
+void CImportExportJSON::__xEcritValeur(IGenerateurJSON* piGen, const CAny& clValeur) {
+  if (piGen->vbEcritValeur(&clValeur)) return;
+  // A value the JSON text cannot hold as it is (a real that is not finite,
+  // a type the component does not write) goes as its text, which reads
+  // back through the conversion to the item's type; never a member left
+  // without a value, which spoils the whole document.
+  CAny clTexte;
+  JSONPoseTexte(&clTexte, clValeur);
+  if (!piGen->vbEcritValeur(&clTexte)) piGen->vbEcritValeur(nullptr);
 }
 
 void CImportExportJSON::__xEcritRecord(IGenerateurJSON* piGen) {
@@ -198,13 +276,13 @@ void CImportExportJSON::__xEcritRecord(IGenerateurJSON* piGen) {
         CAny clValeur;
         pclItemData->xGetValue(&clValeur, i, 0);
         piGen->vElementSuivant();
-        piGen->vbEcritValeur(&clValeur);
+        __xEcritValeur(piGen, clValeur);
       }
       piGen->vFinTableau(nElements);
     } else {
       CAny clValeur;
       pclItemData->xGetValue(&clValeur, -1, 0);
-      piGen->vbEcritValeur(&clValeur);
+      __xEcritValeur(piGen, clValeur);
     }
   }
   piGen->vFinObjet(nObjet);
@@ -225,7 +303,8 @@ void CImportExportJSON::xHEnregistrementVersJSON(std::string* psTexte) {
   __xEcritRecord(clGen.p);
   clGen.p->vFinObjet(nDocument);
   const CXYString<char> sTexte = clGen.p->sGetDocument();
-  if (sTexte.nGetLongueur() > 0) psTexte->assign(sTexte.pszGet(), static_cast<std::size_t>(sTexte.nGetLongueur()));
+  if (sTexte.nGetLongueur() <= 0) xThrowError(kJS_SOURCE, 15, kJS_ERR_CONTENU, m_clBase.m_pclAcces->pszGetName());
+  psTexte->assign(sTexte.pszGet(), static_cast<std::size_t>(sTexte.nGetLongueur()));
 }
 
 void CImportExportJSON::xHImportJSON(u32 nOptions) {
@@ -247,7 +326,9 @@ void CImportExportJSON::xHImportJSON(u32 nOptions) {
   std::ostringstream ss;
   ss << f.rdbuf();
   const std::string sTexte = ss.str();
-  STJSONTenu<IElementJSON> clRacine(piContenu->vpiAnalyse(sTexte.c_str(), &clErreur));
+  // A UTF-8 mark before the document, as editors write it, is passed over.
+  const std::size_t nMarque = sTexte.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  STJSONTenu<IElementJSON> clRacine(piContenu->vpiAnalyse(sTexte.c_str() + nMarque, &clErreur));
   if (clRacine.p == nullptr) xThrowError(kJS_SOURCE, 4, kJS_ERR_FORME, sFichier.c_str());
   STJSONTenu<IObjetJSON> clObjet(clRacine.p->vpiGetObjet());
   if (clObjet.p == nullptr) xThrowError(kJS_SOURCE, 5, kJS_ERR_FORME, sFichier.c_str());

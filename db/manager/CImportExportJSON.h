@@ -9,7 +9,9 @@
 // value (element 0 of an item with several), an array fills the elements
 // of an item with several in order (a plain item keeps the last value), a
 // nested object is ignored, and so are unknown names, composed keys and
-// computed items. Items are reset once, before the first record, and not
+// computed items. A date and time item reads the ISO text the export
+// writes ("YYYY-MM-DDTHH:MM:SS.mmm"). A UTF-8 mark before the document is
+// passed over. Items are reset once, before the first record, and not
 // between records. Each record is added with add option 128. Errors: 72331
 // more attribute names than items, 74401 no JSON content object or no file,
 // 74402 a document of another shape; records added before stay added.
@@ -47,9 +49,11 @@ class CImportExportJSON {
   void xHImportJSON(u32 nOptions);
   // Writes {"<table>":[{"<item>":value, ...}, ...]} for the data access's
   // active records in its current order (binary memos and binary items
-  // left out, an item of several elements as an array). Nothing is
-  // written without a JSON content object; a failed export deletes its
-  // file. The gauge runs from 0 to 30 with the records written.
+  // left out, an item of several elements as an array; a value the JSON
+  // text cannot hold, such as a real that is not finite, as its text).
+  // Nothing is written without a JSON content object; a document the
+  // component cannot make is 74401; a failed export deletes its file. The
+  // gauge runs from 0 to 30 with the records written.
   void xHExportJSON();
   // The data access's current record as one JSON object holding a member
   // named after the table whose value is the record's object (empty
@@ -59,6 +63,9 @@ class CImportExportJSON {
  private:
   void __xMakeAttributeList();
   void __xEcritRecord(IGenerateurJSON* piGen);
+  // One value; one the component refuses goes as its text (null when even
+  // that is refused).
+  void __xEcritValeur(IGenerateurJSON* piGen, const CAny& clValeur);
   CItemData* __pclGetItem(const wchar_t* pszNom) const;
   void __xImportRecord(IElementJSON* piObjet);
   void __xSetValeur(CItemData* pclItemData, CAny* pclValeur, int nIndice);

@@ -267,6 +267,11 @@ void CImportExportXML::xHExportXML() {
     clSortie.Close();
     if (e.nGetUserErrorCode() != 72323) CDiskFile::bDelete(sFichier.c_str());
     throw;
+  } catch (...) {
+    // Any other failure (memory, the gauge's) leaves no partial file either.
+    clSortie.Close();
+    CDiskFile::bDelete(sFichier.c_str());
+    throw;
   }
   clSortie.Close();
 }

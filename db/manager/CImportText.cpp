@@ -193,7 +193,17 @@ int CImportText::s_nAnalyseTypeFichier(const u8* p, std::size_t n, int* pnSaut) 
   return ENC_8BITS;
 }
 
-std::string CImportText::__sEncode(const std::wstring& s) const {
+std::string CImportText::__sEncode(const std::wstring& sTexte) const {
+  // A character no UTF-8 or 16-bit text can hold (a lone surrogate, a value
+  // past U+10FFFF) is searched as U+FFFD: a separator never becomes empty
+  // (an empty line separator would give empty lines without end) nor cut.
+  std::wstring s = sTexte;
+  if (m_nEncodage == ENC_UTF8 || m_nEncodage == ENC_16) {
+    for (wchar_t& c : s) {
+      const u32 u = static_cast<u32>(c);
+      if (u > 0x10FFFF || (m_nEncodage == ENC_UTF8 && u >= 0xD800 && u <= 0xDFFF)) c = static_cast<wchar_t>(0xFFFD);
+    }
+  }
   std::string r;
   switch (m_nEncodage) {
     case ENC_UTF8:

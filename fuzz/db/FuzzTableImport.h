@@ -1,6 +1,6 @@
 // The table the import targets fill: a real local table CLIENT {NAME text
-// 10 (key), CITY text 10 (null allowed), NOTES text 4 x 2} in a folder of
-// its own, opened once for the process, and the machine library bound so
+// 10 (key), CITY text 10 (null allowed), NOTES text 4 x 2, WHEN date and
+// time, AMOUNT 8-byte real} in a folder of its own, opened once for the process, and the machine library bound so
 // that its conversions serve the items.
 #pragma once
 
@@ -59,6 +59,8 @@ struct STFuzzXMLTable {
     pclNom->m_sGUID = "0123456789ABCDEF0123456789ABCDEF";
     pclDesc->pclAddItem(new CItem(L"CITY", CItem::TYPE_TEXTE, 10));
     pclDesc->pclAddItem(new CItem(L"NOTES", CItem::TYPE_TEXTE, 4, 2));
+    pclDesc->pclAddItem(new CItem(L"WHEN", 15, 8));
+    pclDesc->pclAddItem(new CItem(L"AMOUNT", 7, 8));
     pclDesc->bSetNullSupported(true, nullptr);
     pclDesc->ReComputeRecordSize();
     pclDesc->dwAddRef();

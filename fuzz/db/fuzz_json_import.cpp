@@ -1,8 +1,13 @@
 // The JSON import over the XML and JSON component's code (xml/), into a real
-// local table CLIENT {NAME text 10 (key), CITY text 10, NOTES text 4 x 2}.
-// Input: one byte choosing the attribute list, then the document.
+// local table CLIENT {NAME text 10 (key), CITY text 10, NOTES text 4 x 2,
+// WHEN date and time, AMOUNT 8-byte real}. Input: one byte choosing the
+// attribute list (bit 0) and the item list (bit 1: WHEN and AMOUNT too, so
+// that dates and times and reals not finite go out and come back), then the
+// document.
 // Properties: the import ends or fails with 74402 (a document of another
-// shape; a null gives its item the empty value); it adds at most one record
+// shape; a null gives its item the empty value), or, with WHEN and AMOUNT,
+// with 71002 (a value their types cannot take, such as a real too large
+// for a date and time); it adds at most one record
 // per object of the input; what it added
 // exports, and that export imports again as the same number of records and
 // exports again to the same bytes.
@@ -28,10 +33,12 @@ using fuzz::Verifie;
 
 namespace {
 
+const wchar_t* g_pszFuzzJSONItems = L"NAME,CITY,NOTES";
+
 unsigned nFuzzJSONImporte(STFuzzXMLTable& st, const char* pszFichier, const wchar_t* pszAttributs) {
   CImportExportJSON cl;
   cl.SetDataAccess(st.pclAcces);
-  cl.xSetItemList(L"NAME,CITY,NOTES");
+  cl.xSetItemList(g_pszFuzzJSONItems);
   cl.xSetAttributeList(pszAttributs);
   cl.xSetJSONFile(L"CLIENT", st.W(pszFichier).c_str());
   try {
@@ -45,7 +52,7 @@ unsigned nFuzzJSONImporte(STFuzzXMLTable& st, const char* pszFichier, const wcha
 std::string sFuzzJSONExporte(STFuzzXMLTable& st, const char* pszFichier) {
   CImportExportJSON cl;
   cl.SetDataAccess(st.pclAcces);
-  cl.xSetItemList(L"NAME,CITY,NOTES");
+  cl.xSetItemList(g_pszFuzzJSONItems);
   cl.xSetJSONFile(L"CLIENT", st.W(pszFichier).c_str());
   cl.xHExportJSON();
   std::ifstream f(st.A(pszFichier), std::ios::binary);
@@ -62,13 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nTa
   STFuzzXMLTable& st = FuzzXMLTable();
   st.pclAcces->vxHSupprimeTout(nullptr);
   const wchar_t* pszAttributs = (pData[0] & 1) != 0 ? L"NAME,C" : L"*";
+  g_pszFuzzJSONItems = (pData[0] & 2) != 0 ? L"NAME,CITY,NOTES,WHEN,AMOUNT" : L"NAME,CITY,NOTES";
   const std::string sTexte(reinterpret_cast<const char*>(pData + 1), nTaille - 1);
   {
     std::ofstream f(st.A("entree.json"), std::ios::binary);
     f << sTexte;
   }
   const unsigned n = nFuzzJSONImporte(st, "entree.json", pszAttributs);
-  Verifie(n == 0 || n == 74402);
+  Verifie(n == 0 || n == 74402 || (n == 71002 && (pData[0] & 2) != 0));
   std::size_t nObjets = 0;
   for (char c : sTexte) nObjets += c == '{' ? 1 : 0;
   const i64 nLus = st.nRecords();

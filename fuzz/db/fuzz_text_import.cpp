@@ -2,10 +2,13 @@
 // the encoding detected from the first bytes, the lines cut at the line
 // separator in that encoding, the columns cut with and without quotes.
 // Input: one byte of options (bit 0 quotes, bit 1 missing columns allowed,
-// bit 2 bad lines skipped), the separator text up to a zero byte (each byte
-// one character, 127 its divider), then the file.
-// Properties: the encoding is one of the four with its mark skipped; the
-// lines and their separators account for every byte after the mark; a line
+// bit 2 bad lines skipped, bit 3 wide separators), the separator text up to
+// a zero character (each byte one character, or with bit 3 each three bytes
+// one character, little-endian, so that surrogates and values past U+10FFFF
+// come; 127 its divider), then the file.
+// Properties: the encoding is one of the four with its mark skipped; each
+// line moves the reading on; the lines and their separators account for
+// every byte after the mark; a line
 // holds no separator at a character boundary; a column is a piece of its
 // line, the position only moves forwards and stays inside the line; what a
 // column answers is a column, a reset, a skip or one of 70701 to 70706.
@@ -40,8 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nTa
   const u8 byOptions = pData[0];
   std::size_t i = 1;
   std::wstring sSeparateurs;
-  while (i < nTaille && pData[i] != 0) sSeparateurs.push_back(static_cast<wchar_t>(pData[i++]));
-  if (i < nTaille) ++i;
+  if ((byOptions & 8) != 0) {
+    for (; i + 3 <= nTaille; i += 3) {
+      const u32 c = pData[i] | static_cast<u32>(pData[i + 1]) << 8 | static_cast<u32>(pData[i + 2]) << 16;
+      if (c == 0) break;
+      sSeparateurs.push_back(static_cast<wchar_t>(c));
+    }
+    i = i + 3 <= nTaille ? i + 3 : nTaille;
+  } else {
+    while (i < nTaille && pData[i] != 0) sSeparateurs.push_back(static_cast<wchar_t>(pData[i++]));
+    if (i < nTaille) ++i;
+  }
   const std::string sTexte(reinterpret_cast<const char*>(pData + i), nTaille - i);
   if (std::FILE* f = std::fopen(sFichierFuzzTexte().c_str(), "wb")) {
     std::fwrite(sTexte.data(), 1, sTexte.size(), f);
@@ -78,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nTa
     Verifie(sTexte.compare(static_cast<std::size_t>(oAttendu), sLigne.size(), sLigne) == 0);
     const i64 oApres = cl.oGetLigneSuivante();
     Verifie(oApres >= oAttendu + static_cast<i64>(sLigne.size()) && oApres <= static_cast<i64>(sTexte.size()));
+    // Never an empty line that reads nothing: the separator is never empty.
+    Verifie(oApres > oAttendu);
     oAttendu = oApres;
     std::size_t nPos = 0;
     for (int nCol = 0; nCol < 64; ++nCol) {

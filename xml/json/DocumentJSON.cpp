@@ -1,7 +1,13 @@
 #include "xml/json/DocumentJSON.h"
 
+#include <locale.h>
+
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <cwctype>
 #include <limits>
 #include <new>
@@ -81,7 +87,30 @@ class CConstructeur {
     }
     return __bEntier(12, &d);
   }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+  // Numbers come as their text (the reader's own reading of a real may
+  // miss the nearest double by one unit in the last place, and the
+  // generator's shortest form of a value would then not read back to it):
+  // an integer by its size as the reader gives it, any other number read to
+  // the nearest double, in the C locale whatever the process's.
+  bool RawNumber(const char* p, rapidjson::SizeType n, bool) {
+    const std::string s(p, n);
+    char* pszFin = nullptr;
+    if (s.find_first_of(".eE") == std::string::npos) {
+      errno = 0;
+      if (s[0] == '-') {
+        const long long ll = std::strtoll(s.c_str(), &pszFin, 10);
+        if (errno == 0 && *pszFin == 0) return ll >= INT_MIN ? Int(static_cast<int>(ll)) : Int64(ll);
+      } else {
+        const unsigned long long u = std::strtoull(s.c_str(), &pszFin, 10);
+        if (errno == 0 && *pszFin == 0) return u <= UINT_MAX ? Uint(static_cast<unsigned>(u)) : Uint64(u);
+      }
+    }
+    static const locale_t s_clC = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (s_clC == static_cast<locale_t>(nullptr)) return false;
+    const double d = strtod_l(s.c_str(), &pszFin, s_clC);
+    if (*pszFin != 0) return false;
+    return Double(d);
+  }
   bool String(const char* p, rapidjson::SizeType n, bool) {
     CAny a;
     const CXYString<wchar_t> s = UTF8_To_CWString(p, static_cast<int>(n));
@@ -172,8 +201,8 @@ CDocumentJSON* CDocumentJSON::s_pclAnalyse(const char* pszTexte, CXError* pclErr
   rapidjson::MemoryStream clFlux(psz, std::strlen(psz));
   rapidjson::ParseResult r;
   try {
-    r = clLecteur.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(clFlux,
-                                                                                                clConstructeur);
+    r = clLecteur.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
+                        rapidjson::kParseNumbersAsStringsFlag>(clFlux, clConstructeur);
   } catch (const std::exception&) {
     r = rapidjson::ParseResult(rapidjson::kParseErrorTermination, clFlux.Tell());
   }

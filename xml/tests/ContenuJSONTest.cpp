@@ -3,6 +3,8 @@
 // the generator (shapes, scalar forms, misuse marking the document failed).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -252,6 +254,29 @@ TEST_F(ContenuJSON, CallsOutOfPlaceFailTheDocument) {
               g.vEcritEntier(3);
             }),
             "3");
+}
+
+// A real reads as the nearest double, which the generator writes back as
+// the same text: the quicker reading missed some by one unit in the last
+// place, and the value written did not read back to itself.
+TEST_F(ContenuJSON, RealsReadToTheNearestDoubleAndWriteBackTheSame) {
+  const char* const tabTextes[] = {"1.0500000000000001e301", "10.5e300", "0.1", "2.2250738585072014e-308",
+                                   "1.7976931348623157e308", "123456789.12345679", "5e-324", "-9.87654321e-20"};
+  for (const char* psz : tabTextes) {
+    IElementJSON* pi = m_pi->vpiAnalyse(psz, &m_clErreur);
+    ASSERT_NE(pi, nullptr) << psz;
+    double d = 0;
+    ASSERT_EQ(pi->vpclGetValeur()->nGetREAL(&d), 0) << psz;
+    EXPECT_EQ(d, std::strtod(psz, nullptr)) << psz;
+    const std::string s = sEcrit([&](IGenerateurJSON& g) { g.vbEcritValeur(pi->vpclGetValeur()); });
+    IElementJSON* piRelu = m_pi->vpiAnalyse(s.c_str(), &m_clErreur);
+    ASSERT_NE(piRelu, nullptr) << s;
+    double dRelu = 0;
+    ASSERT_EQ(piRelu->vpclGetValeur()->nGetREAL(&dRelu), 0) << s;
+    EXPECT_EQ(dRelu, d) << psz << " " << s;
+    piRelu->vRelease();
+    pi->vRelease();
+  }
 }
 
 TEST_F(ContenuJSON, WhatTheGeneratorWritesParsesBack) {

@@ -134,6 +134,33 @@ TEST_F(ImportAcces, AnEmptyFileWrittenInSequenceIsReindexedAtTheEnd) {
   EXPECT_EQ(tab, (std::vector<std::string>{"ALBERT", "BERTHE", "CAMILLE"}));
 }
 
+// What an import that stops on an error wrote stays written, and its key
+// holds it, whether it was added or written in sequence.
+TEST_F(ImportAcces, TheRecordsBeforeAnErrorAreFoundByTheirKey) {
+  // In turn: into the empty file, into the file made anew, into the file
+  // the previous row filled.
+  struct {
+    u32 nOptions;
+    bool bSequentiel;
+    std::vector<std::string> tabCle;
+  } const tabCas[] = {
+      {kSANS_OPTION, true, {"ALBERT", "CAMILLE"}},
+      {CDataAccess::kIMPORT_CREE, true, {"ALBERT", "CAMILLE"}},
+      {kSANS_OPTION, false, {"ALBERT", "ALBERT", "CAMILLE", "CAMILLE"}},
+  };
+  for (const auto& st : tabCas) {
+    EXPECT_EQ(m_pclEcrivain->_xbImportSequential(st.nOptions), st.bSequentiel);
+    EXPECT_EQ(nImporte("\"CAMILLE\",3\r\n\"ALBERT\",1\r\n\"BERTHE\"\r\n", st.nOptions), 70705u);
+    std::vector<std::string> tab;
+    m_pclEcrivain->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+    while (!m_pclEcrivain->bGetHEnDehors()) {
+      tab.push_back(Nom(m_pclEcrivain->vpclGetCurrentRecord()));
+      m_pclEcrivain->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+    }
+    EXPECT_EQ(tab, st.tabCle) << st.nOptions << " " << st.bSequentiel;
+  }
+}
+
 TEST_F(ImportAcces, AShortLineFailsWith70705UnlessSkippedOrCompleted) {
   EXPECT_EQ(nImporte("\"ALBERT\",1\r\n\"BERTHE\"\r\n", kSANS_OPTION), 70705u);
   EXPECT_EQ(nImporte("\"CAMILLE\"\r\n\"DANIEL\",4\r\n", 0x0040), 0u);

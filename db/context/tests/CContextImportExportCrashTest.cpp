@@ -36,13 +36,27 @@ class ImportContexteCrash : public test::ContexteQB {
     ASSERT_TRUE(m_clMachine.bLiee());
     test::ContexteQB::SetUp();
   }
-  // The text of records n + 1 to n + kCTXIEC_PAR_IMPORT.
-  std::wstring EcritTexte(long long n) {
+  // The text of records n + 1 to n + kCTXIEC_PAR_IMPORT; with bCourte a
+  // last line short of its last column (70705) after them.
+  std::wstring EcritTexte(long long n, bool bCourte = false) {
     const std::wstring sChemin = m_clDossier.W(L"in.txt");
     std::ofstream f(std::filesystem::path(sChemin), std::ios::binary | std::ios::trunc);
     for (long long i = n + 1; i <= n + kCTXIEC_PAR_IMPORT; ++i)
       f << i << ",\"Nom" << i << "\",\"Ville" << i << "\"\r\n";
+    if (bCourte) f << 0 << ",\"Court\"\r\n";
     return sChemin;
+  }
+  // The child's imports of good texts, one after the other, each count
+  // reported once the import returned.
+  int nImporteSansFin() {
+    for (;;) {
+      long long n = -1;
+      if (!ctx().bHNbEnr(&n, L"Client", 0)) return 1;
+      const std::wstring sTexte = EcritTexte(n);
+      if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x400, nullptr)) return 2;
+      if (!ctx().bHNbEnr(&n, L"Client", 0)) return 3;
+      test::CProcessusEnfant::Rapporte(n);
+    }
   }
   // The Nom of the user access's current record, as stored.
   std::string sNomCourant() {
@@ -115,14 +129,7 @@ TEST_F(ImportContexteCrash, AKilledImportKeepsEveryAcknowledgedRecordAndTheFileO
       test::CTestCrash::nToursVoulus(8), 2, 60,
       [&](int /*nTour*/) {
         if (HasFatalFailure()) return 0;
-        for (;;) {
-          long long n = -1;
-          if (!ctx().bHNbEnr(&n, L"Client", 0)) return 1;
-          const std::wstring sTexte = EcritTexte(n);
-          if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x400, nullptr)) return 2;
-          if (!ctx().bHNbEnr(&n, L"Client", 0)) return 3;
-          test::CProcessusEnfant::Rapporte(n);
-        }
+        return nImporteSansFin();
       },
       [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
         // After a failed round the others check nothing more: the first
@@ -139,6 +146,39 @@ TEST_F(ImportContexteCrash, AKilledImportKeepsEveryAcknowledgedRecordAndTheFileO
       },
       1, 1);
   EXPECT_GT(clCrash.tabRapports().size(), 0u);
+}
+
+// Each child first imports into the file made anew, written in sequence, a
+// text whose last line fails: the import stops with 70705, its records kept
+// and found by their key. It reports their count once that import returned,
+// and goes on with the good texts; it is killed in those. The file then
+// holds every acknowledged record, each found by its key.
+TEST_F(ImportContexteCrash, AKilledImportAfterAFailedSequentialOneKeepsItsRecords) {
+  std::size_t nRapportsVus = 0;
+  test::CTestCrash clCrash(29);
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(8), 2, 60,
+      [&](int /*nTour*/) {
+        if (HasFatalFailure()) return 0;
+        const std::wstring sTexte = EcritTexte(0, true);
+        if (ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x401, nullptr)) return 4;
+        if (nErreurLevee() != 70705) return 5;
+        long long n = -1;
+        if (!ctx().bHNbEnr(&n, L"Client", 0)) return 6;
+        test::CProcessusEnfant::Rapporte(n);
+        return nImporteSansFin();
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        if (HasFatalFailure()) return;
+        // The first report of the round is the failed import's.
+        ASSERT_GT(tabRapports.size(), nRapportsVus) << nTour;
+        EXPECT_EQ(tabRapports[nRapportsVus], kCTXIEC_PAR_IMPORT) << nTour;
+        nRapportsVus = tabRapports.size();
+        long long n = -1;
+        Verifie(nTour, static_cast<long long>(tabRapports.back()), &n);
+        EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+      },
+      1, 1);
 }
 
 }  // namespace vj

@@ -141,6 +141,25 @@ TEST_F(ImportJSON, DocumentsOfAnotherShapeAndAMissingComponentAreRefused) {
   EXPECT_EQ(nImporte(R"({"CLIENT":[]})"), 74401u);
 }
 
+TEST_F(ImportJSON, AUTF8MarkBeforeTheDocumentIsPassedOver) {
+  struct {
+    std::string s;
+    unsigned nErreur;
+    std::size_t nEnregistrements;
+  } const tabCas[] = {
+      {"\xEF\xBB\xBF{\"CLIENT\":[{\"NOM\":\"A\",\"QTE\":3}]}", 0, 1},
+      {"{\"CLIENT\":[{\"NOM\":\"A\",\"QTE\":3}]}", 0, 1},
+      {"\xEF\xBB\xBF", 74402, 0},
+      {"\xEF\xBB\xBF[{\"NOM\":\"A\"}]", 74402, 0},
+      {"\xEF\xBB{\"CLIENT\":[]}", 74402, 0},
+  };
+  for (const auto& st : tabCas) {
+    m_pclEcrivain->vxHSupprimeTout(nullptr);
+    EXPECT_EQ(nImporte(st.s), st.nErreur) << st.s;
+    EXPECT_EQ(tabLu().size(), st.nEnregistrements) << st.s;
+  }
+}
+
 TEST_F(ImportJSON, ANullGivesTheDefaultValueWhereTheTableHasNoNull) {
   ASSERT_EQ(nImporte(R"({"CLIENT":[{"NOM":"A","QTE":3,"NOTES":[1,2,3]},)"
                      R"({"NOM":"B","QTE":null,"NOTES":[null,5]},{"NOM":"C","NOTES":null}]})"),

@@ -240,6 +240,62 @@ TEST_F(ImportTexte, TheGaugeRunsFromZeroToThirty) {
   EXPECT_EQ(clJauge.dGetCurrentValue(), 30.0);
 }
 
+TEST_F(ImportTexte, LineEndsLastLinesEmptyColumnsAndLongValues) {
+  const wchar_t szCR[] = {L',', 127, L'"', 127, L'\r', 0};
+  const wchar_t szLF[] = {L',', 127, L'"', 127, L'\n', 0};
+  struct {
+    std::string s;
+    const wchar_t* pszSeparateurs;
+    unsigned nErreur;
+    std::vector<STClient> tab;
+  } const tabCas[] = {
+      {"\"DUPONT\",\"Nantes\",3,3.5\r\"Caf\xE9\",\"Brest\",12,0.25\r", szCR, 0, kCLIENTS},
+      {"\"DUPONT\",\"Nantes\",3,3.5\n\"Caf\xE9\",\"Brest\",12,0.25", szLF, 0, kCLIENTS},
+      {"\"DUPONT\",\"Nantes\",3,3.5\r\n\"Caf\xE9\",\"Brest\",12,0.25", nullptr, 0, kCLIENTS},
+      // A CR LF file read with LF lines: the CR ends the last column, which
+      // is a real's text.
+      {"\"DUPONT\",\"Nantes\",3,3.5\r\n", szLF, 0, {kCLIENTS[0]}},
+      // Empty numerical columns are zeros; a quote is never doubled inside a
+      // value: what follows the second one fails the line.
+      {"\"a\",\"b\",,\r\n", nullptr, 0, {{"a", "b", 0, 0.0}}},
+      {"\"a\"\"b\",\"c\",1,2\r\n", nullptr, 70701, {}},
+      // A value longer than its item is cut to it.
+      {"\"ABCDEFGHIJKLMNOP\",\"b\",1,2\r\n", nullptr, 0, {{"ABCDEFGHI", "b", 1, 2.0}}},
+      // An empty line in the middle is a line of one empty column: the next
+  // item finds none.
+      {"\"a\",\"b\",1,2\r\n\r\n\"c\",\"d\",3,4\r\n", nullptr, 70705, {{"a", "b", 1, 2.0}}},
+  };
+  for (const auto& st : tabCas) {
+    m_pclEcrivain->vxHSupprimeTout(nullptr);
+    EXPECT_EQ(nImporte(st.s, st.pszSeparateurs), st.nErreur) << st.s;
+    EXPECT_EQ(tabLu(), st.tab) << st.s;
+  }
+}
+
+// A separator that the file's encoding cannot hold is searched as U+FFFD:
+// never an empty one that would give empty lines without end.
+TEST_F(ImportTexte, ASeparatorTheEncodingCannotHoldNeverEndsTheFile) {
+  struct {
+    std::string s;
+    wchar_t cSeparateur;
+    int nLignes;
+  } const tabCas[] = {
+      {"\"caf\xC3\xA9\",\"b\",1,2\r\n\"x\",\"y\",3,4\r\n", static_cast<wchar_t>(0xD800), 1},
+      {"\"caf\xC3\xA9\",\"b\",1,2\xEF\xBF\xBD\"x\",\"y\",3,4", static_cast<wchar_t>(0xDFFF), 2},
+      {sUTF16(U"\"caf\u00E9\",\"b\",1,2\r\n"), static_cast<wchar_t>(0x110000), 1},
+  };
+  for (const auto& st : tabCas) {
+    EcritTexte(st.s);
+    const wchar_t szSep[] = {L',', 127, L'"', 127, st.cSeparateur, 0};
+    CImportText cl(W(L"import.txt").c_str(), m_pclEcrivain, L"NOM", szSep);
+    cl.__xOuvre();
+    int n = 0;
+    while (n < 10 && cl.__xbExtractLine()) ++n;
+    cl.__Ferme();
+    EXPECT_EQ(n, st.nLignes) << st.s;
+  }
+}
+
 TEST_F(ImportTexte, RecordsBeforeAnErrorStayWritten) {
   EXPECT_EQ(nImporte("\"DUPONT\",\"Nantes\",3,3.5\r\n\"x\"y,\"b\",1,2\r\n"), 70701u);
   EXPECT_EQ(tabLu(), (std::vector<STClient>{kCLIENTS[0]}));
