@@ -1228,6 +1228,46 @@ TEST_F(ArbreQB, ANeighbourThatDoesNotReadLeavesNoReferenceBehind) {
     m_pclNdx->Close();
     m_pclNdx.reset();
   }
+  // The last key asked when the last leaf holds only the greatest key: its
+  // left neighbour, which does not read.
+  Ecrit(0, tabSain.data(), tabSain.size());
+  OuvreNdx(IXStream::CREATE_OUVRE);
+  m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+  m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+  pclRacine = m_pclArbre->__xGetNode(nullptr, oRacine);
+  const i64 oDerniere = pclRacine->__oGetKeyOffset(static_cast<int>(pclRacine->nGetKeyCount()) - 1);
+  m_pclArbre->__xSetNode(pclRacine);
+  std::vector<std::pair<std::vector<u8>, i64>> tabASupprimer;
+  pcl = m_pclArbre->__xGetNode(nullptr, oDerniere);
+  for (int k = 0; k + 1 < static_cast<int>(pcl->nGetKeyCount()); ++k)
+    tabASupprimer.emplace_back(std::vector<u8>(pcl->pGetEntry(k), pcl->pGetEntry(k) + 4), pcl->__oGetKeyOffset(k));
+  m_pclArbre->__xSetNode(pcl);
+  for (const auto& pr : tabASupprimer) Supprime(pr.first, pr.second);
+  pcl = m_pclArbre->__xGetNode(nullptr, oDerniere);
+  ASSERT_EQ(pcl->nGetKeyCount(), 1u);
+  m_pclArbre->__xSetNode(pcl);
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  std::vector<u8> tab = tabFichier();
+  fLien(tab, oDerniere, 13);
+  Ecrit(0, tab.data(), tab.size());
+  OuvreNdx(IXStream::CREATE_OUVRE);
+  m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+  m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+  m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  EXPECT_EQ(nErreurDe([&] {
+              CLastItemKeyBTree clEtat;
+              i64 n = -1;
+              m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_LAST);
+            }),
+            71502u);
+  pcl = m_pclArbre->__xGetNode(nullptr, oDerniere);
+  m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+  m_pclArbre->Close();
+  EXPECT_EQ(pcl->dwGetRefCount(), 2u);
+  pcl->dwRelease();
 }
 
 TEST_F(ArbreQB, ChangeParseRaisesTheVersionOnceAndAFailedChangeLeavesTheFlag) {
