@@ -205,7 +205,8 @@ void CBTree::__xCheckKeys(CDataAccess* pclAccess, i64 nLimit) {
   // Level by level from the root, along the right links: the node's kind
   // is its level's (a leaf at the bottom only), it holds keys, its full
   // keys rise strictly, from one node to the next too, and an inner entry
-  // is its child's last full key. Keys out of order, or a separator that is
+  // equals its child's last full key (under the tree's comparison, as the
+  // searches see them). Keys out of order, or a separator that is
   // not its child's greatest key, would have searches miss keys: 71502,
   // site 13.
   const u32 nProfondeur = nGetDepth();
@@ -232,7 +233,7 @@ void CBTree::__xCheckKeys(CDataAccess* pclAccess, i64 nLimit) {
         if (oPremierEnfant == -1) oPremierEnfant = oEnfant;
         const STNoeudLu clEnfant{this, __xGetNode(pclAccess, oEnfant)};
         const int nEnfant = static_cast<int>(clEnfant->nGetKeyCount());
-        if (nEnfant == 0 || std::memcmp(clEnfant->pGetEntry(nEnfant - 1), p, nL) != 0)
+        if (nEnfant == 0 || m_stComparaison.pfCompare(&m_stComparaison, clEnfant->pGetEntry(nEnfant - 1), p, nL) != 0)
           __xThrow(13, kREBUILD_ERR_ENDOMMAGE);
       }
       tabPrecedente.assign(cl->pGetEntry(n - 1), cl->pGetEntry(n - 1) + nL);
