@@ -619,7 +619,12 @@ i64 CBTree::__xnNodesInFile() const { return m_pclNdx->xoGetSizeFast() / nGetNod
 
 void CBTree::__xCheckStep(const CNode* pclNode, i64 oNext, i64 nSteps, i64* pnLimit) const {
   if (oNext == pclNode->oGetOffset()) __xThrow(5, kBTREE_ERR_ENDOMMAGE);
+  // The file's size is asked only by a walk that went far.
+  if (nSteps <= kPAS_SANS_BORNE) return;
   if (*pnLimit == 0) *pnLimit = __xnNodesInFile();
+  if (nSteps <= *pnLimit) return;
+  // The file may have grown since (another process's writes): asked again.
+  *pnLimit = __xnNodesInFile();
   if (nSteps > *pnLimit) __xThrow(5, kBTREE_ERR_ENDOMMAGE);
 }
 
@@ -991,9 +996,7 @@ bool CBTree::__xbMoveNext(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex
     while (*pnIndex >= static_cast<int>((*ppclNode)->nGetKeyCount())) {
       const i64 oDroite = (*ppclNode)->oGetRight();
       if (oDroite == -1) return false;
-      // Only a step that finds no key to stop on can repeat without end.
-      if (oDroite == (*ppclNode)->oGetOffset() || (*ppclNode)->nGetKeyCount() == 0)
-        __xCheckStep(*ppclNode, oDroite, ++nPas, &nLimite);
+      __xCheckStep(*ppclNode, oDroite, ++nPas, &nLimite);
       __xChangeNode(pclAccess, ppclNode, oDroite);
       *pnIndex = 0;
     }
@@ -1033,8 +1036,7 @@ bool CBTree::__xbMovePrevious(CDataAccess* pclAccess, CNode** ppclNode, int* pnI
     while (*pnIndex < 0) {
       const i64 oGauche = (*ppclNode)->oGetLeft();
       if (oGauche == -1) return false;
-      if (oGauche == (*ppclNode)->oGetOffset() || (*ppclNode)->nGetKeyCount() == 0)
-        __xCheckStep(*ppclNode, oGauche, ++nPas, &nLimite);
+      __xCheckStep(*ppclNode, oGauche, ++nPas, &nLimite);
       __xChangeNode(pclAccess, ppclNode, oGauche);
       *pnIndex = static_cast<int>((*ppclNode)->nGetKeyCount()) - 1;
     }

@@ -345,8 +345,9 @@ class CBTree : public CVJCacheAccess {
   void __xCheckKeys(CDataAccess* pclAccess, i64 nLimit);
   // A step along a level from pclNode to oNext, the nSteps-th of the
   // walk: a link to the node itself, or more steps than the file holds
-  // nodes (*pnLimit, computed at the first step that needs it, 0 before),
-  // is damage (71502).
+  // nodes (*pnLimit, computed once the walk passed kPAS_SANS_BORNE steps,
+  // 0 before), is damage (71502).
+  static constexpr i64 kPAS_SANS_BORNE = 1024;
   void __xCheckStep(const CNode* pclNode, i64 oNext, i64 nSteps, i64* pnLimit) const;
   void __Set64(u32 nOff, i64 v);
   i64 __Get64(u32 nOff) const;

@@ -113,13 +113,15 @@ stSTATISTIC* CBTree::xCalculateStatistic(CDataAccess* pclAccess, u32 nSamples) {
     // Count the leaf level.
     u64 nTotal = 0;
     // A level holds no more nodes than the file: more steps go round a loop.
-    const i64 nLimite = __xnNodesInFile();
+    i64 nLimite = __xnNodesInFile();
     i64 nPas = 0;
     for (;;) {
       nTotal += pcl->nGetKeyCount();
       const i64 oDroite = pcl->oGetRight();
       if (oDroite == -1) break;
-      if (++nPas > nLimite || oDroite == pcl->oGetOffset()) __xThrow(10, kSTAT_ERR_ENDOMMAGE);
+      // The file may have grown meanwhile: its size asked again first.
+      if ((++nPas > nLimite && nPas > (nLimite = __xnNodesInFile())) || oDroite == pcl->oGetOffset())
+        __xThrow(10, kSTAT_ERR_ENDOMMAGE);
       __xChangeNode(pclAccess, &pcl, oDroite);
     }
     const i64 nCles = nTotal == 0 ? 0 : static_cast<i64>(nTotal - 1);
@@ -354,9 +356,9 @@ int CBTree::xnGetPosition(CDataAccess* pclAccess, const CLastItemKeyBTree* pclSt
   bool bMax = false;
   bool bPremier = true;
   try {
-    const i64 nLimite = __xnNodesInFile();
+    i64 nLimite = __xnNodesInFile();
     for (i64 nPas = 0;; ++nPas) {
-      if (nPas > nLimite) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
+      if (nPas > nLimite && nPas > (nLimite = __xnNodesInFile())) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
       const int nDebut = bPremier && bBorne ? __nLowerBoundIn(pcl, pclState) : 0;
       bPremier = false;
       const int nCles = static_cast<int>(pcl->nGetKeyCount());
@@ -423,9 +425,9 @@ void CBTree::xSetPosition(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTr
     CNode* pcl = __xGoDownToLevel(pclAccess, nNiveau, pclState);
     try {
       bool bPremier = true;
-      const i64 nLimite = __xnNodesInFile();
+      i64 nLimite = __xnNodesInFile();
       for (i64 nPas = 0;; ++nPas) {
-        if (nPas > nLimite) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
+        if (nPas > nLimite && nPas > (nLimite = __xnNodesInFile())) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
         const int nDebut = bPremier && bBorne ? __nLowerBoundIn(pcl, pclState) : 0;
         bPremier = false;
         const int nCles = static_cast<int>(pcl->nGetKeyCount());

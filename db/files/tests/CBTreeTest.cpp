@@ -1154,6 +1154,69 @@ TEST_F(ArbreQB, DamagedLinksNeverLoopNorCrash) {
 // past the file, 71502) gives the leaf it held back: afterwards the cache
 // and one taker hold the leaf, nobody else (a reference kept would pin the
 // block in memory for good, and leak it once the cache drops it).
+// Two leaves of equal keys linked in a loop (the second's right link the
+// first, or the first's left link the second): a move to the next or the
+// previous distinct value walks the loop looking for another key; it
+// ends with 71502 once it crossed more nodes than the file holds, in a
+// child process that must answer within 30 s.
+TEST_F(ArbreQB, ADistinctMoveRoundALoopOfEqualKeysEnds) {
+  Cree(4);
+  for (int i = 0; i < 300; ++i) Insere(tabCleEntier(7), i + 1);
+  ASSERT_EQ(m_pclArbre->nGetDepth(), 2u);
+  CNode* pclRacine = m_pclArbre->__xGetNode(nullptr, m_pclArbre->oGetRoot());
+  const i64 oF1 = pclRacine->__oGetKeyOffset(0);
+  const i64 oF2 = pclRacine->__oGetKeyOffset(1);
+  m_pclArbre->__xSetNode(pclRacine);
+  CNode* pcl = m_pclArbre->__xGetNode(nullptr, oF2);
+  const i64 nRecF2 = pcl->__oGetKeyOffset(0);
+  m_pclArbre->__xSetNode(pcl);
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  const std::vector<u8> tabSain = tabFichier();
+  struct STCas {
+    const char* pszNom;
+    i64 oNoeud;
+    u32 nChamp;  // 21 right, 13 left
+    i64 oVers;
+    int eVoisin;
+    i64 nDepart;  // the record the move starts from
+  };
+  const STCas tabCas[] = {
+      {"next distinct, the second leaf's right link the first", oF2, 21, oF1, CBTree::NEIGHBOUR_NEXT, 1},
+      {"previous distinct, the first leaf's left link the second", oF1, 13, oF2, CBTree::NEIGHBOUR_PREVIOUS, nRecF2},
+  };
+  for (const STCas& st : tabCas) {
+    std::vector<u8> tab = tabSain;
+    u8* p = tab.data() + st.oNoeud;
+    for (u32 i = 0; i < 8; ++i) p[st.nChamp + i] = static_cast<u8>(static_cast<u64>(st.oVers) >> (8 * i));
+    const u16 w = CNode::__dwCalculateChecksum(p, CNode::kTAILLE_ENTETE);
+    p[0] = static_cast<u8>(w);
+    p[1] = static_cast<u8>(w >> 8);
+    Ecrit(0, tab.data(), tab.size());
+    CProcessusEnfant clEnfant([&] {
+      OuvreNdx(IXStream::CREATE_OUVRE);
+      m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+      m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+      m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+      CLastItemKeyBTree clEtat;
+      i64 n = -1;
+      m_pclArbre->xbSearchExact(nullptr, &n, &clEtat, tabCleEntier(7).data(), st.nDepart);
+      CProcessusEnfant::Rapporte(nErreurDe([&] {
+        m_pclArbre->__xbReadNeighbour(nullptr, &n, &clEtat, st.eVoisin, 1, true, nullptr);
+      }));
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    const bool bRapporte = clEnfant.bAttendRapports(1, 30000);
+    if (!bRapporte) clEnfant.Tue();
+    clEnfant.nAttend();
+    EXPECT_TRUE(bRapporte) << st.pszNom << ": no answer within 30 s";
+    if (bRapporte) EXPECT_EQ(clEnfant.tabRapports()[0], 71502) << st.pszNom;
+  }
+}
+
 TEST_F(ArbreQB, ANeighbourThatDoesNotReadLeavesNoReferenceBehind) {
   Cree(4);
   for (int i = 0; i < 300; ++i) Insere(tabCleEntier(i), i + 1);
