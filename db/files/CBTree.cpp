@@ -67,6 +67,15 @@ class CBTreeNoeudTenu {
     CNode* pcl = Release();
     if (pcl != nullptr) m_pclArbre->__xSetNode(pcl);
   }
+  // Holds the node at oOffset instead, the one held handed back with its
+  // changes; when the read fails the node held stays held (the holder
+  // gives it back on the road out).
+  void xChange(CDataAccess* pclAccess, i64 oOffset) {
+    CNode* pclNouveau = m_pclArbre->__xGetNode(pclAccess, oOffset);
+    CNode* pcl = m_pcl;
+    m_pcl = pclNouveau;
+    if (pcl != nullptr) m_pclArbre->__xSetNode(pcl);
+  }
 
  private:
   CBTree* m_pclArbre;
@@ -606,6 +615,19 @@ bool CBTree::__bIsMaxEntry(const CNode* pclNode, int nIndex) const {
   return pclNode->bIsLeaf() && pclNode->oGetRight() == -1 && nIndex == static_cast<int>(pclNode->nGetKeyCount()) - 1;
 }
 
+i64 CBTree::__xnNodesInFile() const { return m_pclNdx->xoGetSizeFast() / nGetNodeSizeOnDisk() + 1; }
+
+void CBTree::__xCheckStep(const CNode* pclNode, i64 oNext, i64 nSteps, i64* pnLimit) const {
+  if (oNext == pclNode->oGetOffset()) __xThrow(5, kBTREE_ERR_ENDOMMAGE);
+  // The file's size is asked only by a walk that went far.
+  if (nSteps <= kPAS_SANS_BORNE) return;
+  if (*pnLimit == 0) *pnLimit = __xnNodesInFile();
+  if (nSteps <= *pnLimit) return;
+  // The file may have grown since (another process's writes): asked again.
+  *pnLimit = __xnNodesInFile();
+  if (nSteps > *pnLimit) __xThrow(5, kBTREE_ERR_ENDOMMAGE);
+}
+
 void CBTree::__xBuildPath(CDataAccess* pclAccess, int eOperation, _stPATH* pstPath, const u8* pFullKey) {
   __ReleasePath(pstPath);
   pstPath->tabNoeuds[0] = __xGetNode(pclAccess, oGetRoot());
@@ -967,11 +989,14 @@ bool CBTree::__xbMoveNext(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex
     const u8* p = (*ppclNode)->pGetEntry(*pnIndex);
     tabMemo.assign(p, p + m_nLongueurCle);
   }
+  i64 nPas = 0;
+  i64 nLimite = 0;
   while (n > 0) {
     ++*pnIndex;
     while (*pnIndex >= static_cast<int>((*ppclNode)->nGetKeyCount())) {
       const i64 oDroite = (*ppclNode)->oGetRight();
       if (oDroite == -1) return false;
+      __xCheckStep(*ppclNode, oDroite, ++nPas, &nLimite);
       __xChangeNode(pclAccess, ppclNode, oDroite);
       *pnIndex = 0;
     }
@@ -1004,11 +1029,14 @@ bool CBTree::__xbMovePrevious(CDataAccess* pclAccess, CNode** ppclNode, int* pnI
     const u8* p = (*ppclNode)->pGetEntry(*pnIndex);
     tabMemo.assign(p, p + m_nLongueurCle);
   }
+  i64 nPas = 0;
+  i64 nLimite = 0;
   while (n > 0) {
     --*pnIndex;
     while (*pnIndex < 0) {
       const i64 oGauche = (*ppclNode)->oGetLeft();
       if (oGauche == -1) return false;
+      __xCheckStep(*ppclNode, oGauche, ++nPas, &nLimite);
       __xChangeNode(pclAccess, ppclNode, oGauche);
       *pnIndex = static_cast<int>((*ppclNode)->nGetKeyCount()) - 1;
     }
@@ -1090,7 +1118,10 @@ bool CBTree::xbSearch(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* 
     bool bTrouve = cl->bSearch(&m_stComparaison, &o, pnIndex, pKey, nLength, bForward, nMode);
     // Equal keys may go on in the right neighbour: a backward search
     // wants the last of them.
+    i64 nPas = 0;
+    i64 nLimite = 0;
     while (!bForward && bTrouve && *pnIndex == static_cast<int>(cl->nGetKeyCount()) - 1 && cl->oGetRight() != -1) {
+      __xCheckStep(cl.get(), cl->oGetRight(), ++nPas, &nLimite);
       CBTreeNoeudTenu clVoisin(this, __xGetNode(pclAccess, cl->oGetRight()));
       int nIndexVoisin = -1;
       i64 oVoisin = -1;
@@ -1114,16 +1145,12 @@ bool CBTree::xbSearch(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTree* 
   bool bPosition = nIndex >= 0 && nIndex < static_cast<int>(cl->nGetKeyCount()) && !__bIsMaxEntry(cl.get(), nIndex);
   if (!bPosition && bForward && nIndex >= static_cast<int>(cl->nGetKeyCount()) && cl->oGetRight() != -1) {
     // Past this leaf's end: the first key of the next one.
-    CNode* pcl = cl.Release();
-    __xChangeNode(pclAccess, &pcl, pcl->oGetRight());
-    cl.Reset(pcl);
+    cl.xChange(pclAccess, cl->oGetRight());
     nIndex = 0;
     bPosition = !__bIsMaxEntry(cl.get(), 0) && cl->nGetKeyCount() != 0;
   }
   if (!bPosition && !bForward && eNeighbour == NEIGHBOUR_NONE && nIndex < 0 && cl->oGetLeft() != -1) {
-    CNode* pcl = cl.Release();
-    __xChangeNode(pclAccess, &pcl, pcl->oGetLeft());
-    cl.Reset(pcl);
+    cl.xChange(pclAccess, cl->oGetLeft());
     nIndex = static_cast<int>(cl->nGetKeyCount()) - 1;
     bPosition = nIndex >= 0;
   }
@@ -1196,9 +1223,7 @@ bool CBTree::__xbReadLimit(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBT
     nIndex = static_cast<int>(cl->nGetKeyCount()) - 2;
     if (nIndex < 0) {
       if (cl->oGetLeft() == -1) return false;
-      CNode* pcl = cl.Release();
-      __xChangeNode(pclAccess, &pcl, pcl->oGetLeft());
-      cl.Reset(pcl);
+      cl.xChange(pclAccess, cl->oGetLeft());
       nIndex = static_cast<int>(cl->nGetKeyCount()) - 1;
       if (nIndex < 0) return false;
     }

@@ -323,8 +323,10 @@ class CBTree : public CVJCacheAccess {
   void __xLinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __xUnlinkNeighbour(CDataAccess* pclAccess, CNode* pclNode);
   void __AllocWork();
+  // *pnLeft: the nodes the walk may still visit (the file holds no more;
+  // a loop of damaged links visits more).
   void __xGetSubTreeInfo(CDataAccess* pclAccess, i64 oNode, u32 nLevel, _stNODESINFO* pNodes,
-                         _stNODESINFO* pLeaves);
+                         _stNODESINFO* pLeaves, i64* pnLeft);
   CNode* __xGoDownToLevel(CDataAccess* pclAccess, u32 nLevel, const CLastItemKeyBTree* pclState);
   // Where the state's lower bound falls in the node, at least 0.
   int __nLowerBoundIn(CNode* pclNode, const CLastItemKeyBTree* pclState) const;
@@ -334,6 +336,19 @@ class CBTree : public CVJCacheAccess {
   bool __xbMovePrevious(CDataAccess* pclAccess, CNode** ppclNode, int* pnIndex, u32 n, bool bDistinct,
                         const CLastItemKeyBTree* pclState, u32* pnCountOut);
   bool __bIsMaxEntry(const CNode* pclNode, int nIndex) const;
+  // How many nodes the index file can hold: a walk along a level, or down
+  // through the tree, that meets more of them goes round a loop of
+  // damaged links.
+  i64 __xnNodesInFile() const;
+  // The check's walk of every level: kinds, key order and separators
+  // (nLimit: the nodes the file holds).
+  void __xCheckKeys(CDataAccess* pclAccess, i64 nLimit);
+  // A step along a level from pclNode to oNext, the nSteps-th of the
+  // walk: a link to the node itself, or more steps than the file holds
+  // nodes (*pnLimit, computed once the walk passed kPAS_SANS_BORNE steps,
+  // 0 before), is damage (71502).
+  static constexpr i64 kPAS_SANS_BORNE = 1024;
+  void __xCheckStep(const CNode* pclNode, i64 oNext, i64 nSteps, i64* pnLimit) const;
   void __Set64(u32 nOff, i64 v);
   i64 __Get64(u32 nOff) const;
   void __Dirty() { m_bEnteteModifie = true; }

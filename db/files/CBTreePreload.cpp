@@ -69,8 +69,10 @@ bool PreloadLitNoeud(STPreload* p, i64 o, std::vector<u8>* pEntrees, u8* peType,
   return nLu >= p->nTailleNoeud && p->pclBuffer->Get(pEntrees->data(), static_cast<u32>(pEntrees->size()));
 }
 
-bool PreloadParcours(STPreload* p, const CVJThread* pclThread, i64 o, u32 nNiveau) {
-  if (pclThread->bMustStop() || nNiveau >= CBTree::kPROFONDEUR_MAX) return false;
+// *pnReste: the nodes the pass may still read; the file holds no more, a
+// loop of damaged links would read more.
+bool PreloadParcours(STPreload* p, const CVJThread* pclThread, i64 o, u32 nNiveau, i64* pnReste) {
+  if (pclThread->bMustStop() || nNiveau >= CBTree::kPROFONDEUR_MAX || --*pnReste < 0) return false;
   std::vector<u8> tab;
   u8 eType = 0;
   u32 nCles = 0;
@@ -80,7 +82,7 @@ bool PreloadParcours(STPreload* p, const CVJThread* pclThread, i64 o, u32 nNivea
     const u8* q = tab.data() + static_cast<size_t>(i) * p->nTailleEntree + p->nLongueurComplete;
     u64 v = 0;
     for (int k = static_cast<int>(p->nTailleOffset) - 1; k >= 0; --k) v = (v << 8) | q[k];
-    if (!PreloadParcours(p, pclThread, static_cast<i64>(v), nNiveau + 1)) return false;
+    if (!PreloadParcours(p, pclThread, static_cast<i64>(v), nNiveau + 1, pnReste)) return false;
   }
   return true;
 }
@@ -99,8 +101,10 @@ void PreloadRoutine(CVJThread* pclThread) {
       if (nTaille > 0) p->clFichier.xRead(i64{0}, tab.data(), static_cast<u32>(nTaille), &nLu);
       p->nOctetsLus += nLu;
     } else {
-      for (int i = 0; i < kPRELOAD_PASSES && !pclThread->bMustStop(); ++i)
-        if (PreloadParcours(p, pclThread, p->oRacine, 0)) break;
+      for (int i = 0; i < kPRELOAD_PASSES && !pclThread->bMustStop(); ++i) {
+        i64 nReste = nTaille / p->nTailleNoeud + 1;
+        if (PreloadParcours(p, pclThread, p->oRacine, 0, &nReste)) break;
+      }
     }
   } catch (...) {
     // A preload that fails leaves nothing to report.

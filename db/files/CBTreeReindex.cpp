@@ -185,13 +185,70 @@ void CBTree::xCheckLinks(CDataAccess* pclAccess) {
   }
   for (u32 l = 0; l < nProfondeur; ++l)
     if (stChemin.tabNoeuds[l]->oGetRight() != -1) __xThrow(1, kREBUILD_ERR_ENDOMMAGE);
+  __ReleasePath(&stChemin);
+  __xCheckKeys(pclAccess, nLimite);
+}
+
+namespace {
+
+// A node the check reads, handed back on every road out.
+struct STNoeudLu {
+  CBTree* pclArbre;
+  CNode* pcl;
+  ~STNoeudLu() { pclArbre->__xSetNode(pcl); }
+  CNode* operator->() const { return pcl; }
+};
+
+}  // namespace
+
+void CBTree::__xCheckKeys(CDataAccess* pclAccess, i64 nLimit) {
+  // Level by level from the root, along the right links: the node's kind
+  // is its level's (a leaf at the bottom only), it holds keys, its full
+  // keys rise strictly, from one node to the next too, and an inner entry
+  // equals its child's last full key (under the tree's comparison, as the
+  // searches see them). Keys out of order, or a separator that is
+  // not its child's greatest key, would have searches miss keys: 71502,
+  // site 13.
+  const u32 nProfondeur = nGetDepth();
+  const u32 nL = m_nLongueurComplete;
+  std::vector<u8> tabPrecedente;
+  i64 oDebut = oGetRoot();
+  for (u32 l = 0; l < nProfondeur; ++l) {
+    const bool bFeuilles = l + 1 == nProfondeur;
+    i64 oPremierEnfant = -1;
+    tabPrecedente.clear();
+    i64 nPas = 0;
+    for (i64 o = oDebut; o != -1;) {
+      if (++nPas > nLimit) __xThrow(5, kREBUILD_ERR_ENDOMMAGE);
+      const STNoeudLu cl{this, __xGetNode(pclAccess, o)};
+      const int n = static_cast<int>(cl->nGetKeyCount());
+      if (cl->bIsLeaf() != bFeuilles || n == 0) __xThrow(1, kREBUILD_ERR_ENDOMMAGE);
+      for (int i = 0; i < n; ++i) {
+        const u8* p = cl->pGetEntry(i);
+        const u8* pAvant = i > 0 ? cl->pGetEntry(i - 1) : tabPrecedente.empty() ? nullptr : tabPrecedente.data();
+        if (pAvant != nullptr && m_stComparaison.pfCompare(&m_stComparaison, pAvant, p, nL) >= 0)
+          __xThrow(13, kREBUILD_ERR_ENDOMMAGE);
+        if (bFeuilles) continue;
+        const i64 oEnfant = cl->__oGetKeyOffset(i);
+        if (oPremierEnfant == -1) oPremierEnfant = oEnfant;
+        const STNoeudLu clEnfant{this, __xGetNode(pclAccess, oEnfant)};
+        const int nEnfant = static_cast<int>(clEnfant->nGetKeyCount());
+        if (nEnfant == 0 || m_stComparaison.pfCompare(&m_stComparaison, clEnfant->pGetEntry(nEnfant - 1), p, nL) != 0)
+          __xThrow(13, kREBUILD_ERR_ENDOMMAGE);
+      }
+      tabPrecedente.assign(cl->pGetEntry(n - 1), cl->pGetEntry(n - 1) + nL);
+      o = cl->oGetRight();
+    }
+    oDebut = oPremierEnfant;
+  }
 }
 
 // ---- Report.
 
 void CBTree::__xGetSubTreeInfo(CDataAccess* pclAccess, i64 oNode, u32 nLevel, _stNODESINFO* pNodes,
-                               _stNODESINFO* pLeaves) {
-  if (nLevel >= kPROFONDEUR_MAX) __xThrow(1, kREBUILD_ERR_ENDOMMAGE);
+                               _stNODESINFO* pLeaves, i64* pnLeft) {
+  // No node below the tree's depth, none visited twice but through a loop.
+  if (nLevel >= nGetDepth() || --*pnLeft < 0) __xThrow(1, kREBUILD_ERR_ENDOMMAGE);
   CNode* pcl = __xGetNode(pclAccess, oNode);
   try {
     const u8 e = pcl->eGetType();
@@ -209,7 +266,7 @@ void CBTree::__xGetSubTreeInfo(CDataAccess* pclAccess, i64 oNode, u32 nLevel, _s
     }
     if (!pcl->bIsLeaf())
       for (u32 i = 0; i < n; ++i)
-        __xGetSubTreeInfo(pclAccess, pcl->__oGetKeyOffset(static_cast<int>(i)), nLevel + 1, pNodes, pLeaves);
+        __xGetSubTreeInfo(pclAccess, pcl->__oGetKeyOffset(static_cast<int>(i)), nLevel + 1, pNodes, pLeaves, pnLeft);
   } catch (...) {
     __xSetNode(pcl);
     throw;
@@ -241,7 +298,8 @@ void CBTree::xPrintInfo(CDataAccess* pclAccess, CXFile* pclFile) {
   }
   _stNODESINFO stNoeuds;
   _stNODESINFO stFeuilles;
-  __xGetSubTreeInfo(pclAccess, oGetRoot(), 0, &stNoeuds, &stFeuilles);
+  i64 nReste = __xnNodesInFile();
+  __xGetSubTreeInfo(pclAccess, oGetRoot(), 0, &stNoeuds, &stFeuilles, &nReste);
   const u32 nMax = nGetMaxKeys();
   auto fEcrit = [&](const _stNODESINFO& st) {
     pclFile->xWriteString(L"    - Nombre de noeuds                      : %u\r\n", st.nNoeuds);

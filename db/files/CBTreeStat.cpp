@@ -112,12 +112,16 @@ stSTATISTIC* CBTree::xCalculateStatistic(CDataAccess* pclAccess, u32 nSamples) {
     const i64 oPremiere = pcl->oGetOffset();
     // Count the leaf level.
     u64 nTotal = 0;
-    u32 nPas = 0;
+    // A level holds no more nodes than the file: more steps go round a loop.
+    i64 nLimite = __xnNodesInFile();
+    i64 nPas = 0;
     for (;;) {
       nTotal += pcl->nGetKeyCount();
       const i64 oDroite = pcl->oGetRight();
       if (oDroite == -1) break;
-      if (++nPas > 0x7FFFFFF) __xThrow(10, kSTAT_ERR_ENDOMMAGE);
+      // The file may have grown meanwhile: its size asked again first.
+      if ((++nPas > nLimite && nPas > (nLimite = __xnNodesInFile())) || oDroite == pcl->oGetOffset())
+        __xThrow(10, kSTAT_ERR_ENDOMMAGE);
       __xChangeNode(pclAccess, &pcl, oDroite);
     }
     const i64 nCles = nTotal == 0 ? 0 : static_cast<i64>(nTotal - 1);
@@ -352,8 +356,9 @@ int CBTree::xnGetPosition(CDataAccess* pclAccess, const CLastItemKeyBTree* pclSt
   bool bMax = false;
   bool bPremier = true;
   try {
-    for (u32 nPas = 0;; ++nPas) {
-      if (nPas > 0x7FFFFFF) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
+    i64 nLimite = __xnNodesInFile();
+    for (i64 nPas = 0;; ++nPas) {
+      if (nPas > nLimite && nPas > (nLimite = __xnNodesInFile())) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
       const int nDebut = bPremier && bBorne ? __nLowerBoundIn(pcl, pclState) : 0;
       bPremier = false;
       const int nCles = static_cast<int>(pcl->nGetKeyCount());
@@ -420,8 +425,9 @@ void CBTree::xSetPosition(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTr
     CNode* pcl = __xGoDownToLevel(pclAccess, nNiveau, pclState);
     try {
       bool bPremier = true;
-      for (u32 nPas = 0;; ++nPas) {
-        if (nPas > 0x7FFFFFF) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
+      i64 nLimite = __xnNodesInFile();
+      for (i64 nPas = 0;; ++nPas) {
+        if (nPas > nLimite && nPas > (nLimite = __xnNodesInFile())) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
         const int nDebut = bPremier && bBorne ? __nLowerBoundIn(pcl, pclState) : 0;
         bPremier = false;
         const int nCles = static_cast<int>(pcl->nGetKeyCount());
@@ -471,10 +477,14 @@ void CBTree::xSetPosition(CDataAccess* pclAccess, i64* pnRecord, CLastItemKeyBTr
   int nIndex = st.nDebut + static_cast<int>(t - nApres);
   CNode* pcl = __xGetNode(pclAccess, st.o);
   try {
-    while (!pcl->bIsLeaf()) {
+    // Down from the level to a leaf: as many steps as levels below it.
+    for (u32 nBas = nNiveau; !pcl->bIsLeaf(); ++nBas) {
+      if (nBas >= nGetDepth() || nIndex < 0 || nIndex >= static_cast<int>(pcl->nGetKeyCount()))
+        __xThrow(1, kSTAT_ERR_ENDOMMAGE);
       __xChangeNode(pclAccess, &pcl, pcl->__oGetKeyOffset(nIndex));
       nIndex = static_cast<int>(pcl->nGetKeyCount()) / 2;
     }
+    if (nIndex < 0 || nIndex >= static_cast<int>(pcl->nGetKeyCount())) __xThrow(1, kSTAT_ERR_ENDOMMAGE);
     if (__bIsMaxEntry(pcl, nIndex)) {
       if (nIndex == 0) {
         const i64 oGauche = pcl->oGetLeft();

@@ -448,4 +448,46 @@ TEST_F(Reconstruction, NodesGatheredIntoOneWriteStoreTheBytesOfNodesWrittenOneBy
   CReindexInfo::mg_nMaxRunSize = nAvant;
 }
 
+// A large tree whose root's children are all the root, its header saying
+// 14 levels: the preload's walk reads no more nodes per pass than the file
+// holds, and ends (its ten passes then fail in silence) instead of reading
+// the root again for every path of 14 levels.
+TEST_F(Reconstruction, PreloadOfATreeWhoseRootIsItsOwnChildEnds) {
+  CBTree clGrand(&m_clItem);
+  CReindexInfo* pcl = nullptr;
+  clGrand.xReindexStart(&pcl, m_pclNdx.get(), m_pclBuffer, 128, false, false, 100);
+  std::vector<u8> k(128, 0);
+  for (int i = 0; i < 24000; ++i) {
+    k[0] = static_cast<u8>(i >> 16);
+    k[1] = static_cast<u8>(i >> 8);
+    k[2] = static_cast<u8>(i);
+    clGrand.xReindexInsert(pcl, k.data(), i + 1);
+  }
+  clGrand.xoReindexEnd(&pcl, 1);
+  ASSERT_GT(m_pclNdx->xoGetSizeFast(), 0x1FFFFF);
+  CNode* pclRacine = clGrand.__xGetNode(nullptr, clGrand.oGetRoot());
+  ASSERT_GE(pclRacine->nGetKeyCount(), 2u);
+  for (u32 i = 0; i < pclRacine->nGetKeyCount(); ++i)
+    pclRacine->__SetKeyOffset(static_cast<int>(i), clGrand.oGetRoot());
+  clGrand.__xSetNode(pclRacine);
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  u8 abyEntete[60];
+  u32 nLu = 0;
+  m_pclNdx->xRead(clGrand.oGetHeaderOffset(), abyEntete, 60, &nLu);
+  ASSERT_EQ(nLu, 60u);
+  abyEntete[9] = 14;
+  const u16 w = CBTree::__wChecksum(abyEntete, 60);
+  std::memcpy(abyEntete, &w, 2);
+  u32 nEcrit = 0;
+  m_pclNdx->xWrite(clGrand.oGetHeaderOffset(), abyEntete, 60, &nEcrit);
+  CBTree clAbime(&m_clItem);
+  clAbime.xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, clGrand.oGetHeaderOffset(), false, false);
+  ASSERT_EQ(clAbime.nGetDepth(), 14u);
+  clAbime.PreLoadBTree(nullptr, m_pclNdx.get());
+  for (int i = 0; i < 60000 && !clAbime.bPreloadFinished(); ++i) ::usleep(1000);
+  EXPECT_TRUE(clAbime.bPreloadFinished());
+  const i64 nNoeuds = m_pclNdx->xoGetSizeFast() / clAbime.nGetNodeSizeOnDisk() + 1;
+  EXPECT_LE(static_cast<i64>(clAbime.nGetPreloadedBytes()), 10 * (nNoeuds + 1) * clAbime.nGetNodeSizeOnDisk());
+}
+
 }  // namespace vj::test

@@ -2,6 +2,7 @@
 // estimates between bounds) and its approximate positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -197,6 +198,71 @@ TEST_F(StatArbre, PositionsOnALevel) {
   clBorne.SetRange(lo2.data(), 4, hi2.data(), 4);
   m_pclArbre->xSetPosition(nullptr, &n, &clBorne, 501, 1041);
   EXPECT_EQ(n, 1051);
+}
+
+
+// Many equal keys (200 values, 37 records each): the scan's counts and
+// samples, the browse order, the per-mille position of entries across the
+// tree and the positioning at per-mille ranks, each against a count made by
+// hand over the same pairs in the tree's order (key, then the record
+// number's little-endian bytes).
+TEST_F(StatArbre, CountsAndPositionsOfManyEqualKeysAgainstABruteForceCount) {
+  Ouvre(IXStream::CREATE_CREE);
+  constexpr int kVALEURS = 200, kREPET = 37, kTOTAL = kVALEURS * kREPET;
+  Remplit(kVALEURS, kREPET);
+  struct STPaire {
+    int nCle;
+    i64 nRec;
+  };
+  std::vector<STPaire> tab;
+  for (int i = 0; i < kVALEURS; ++i)
+    for (int j = 0; j < kREPET; ++j) tab.push_back({i, static_cast<i64>(i) * kREPET + j + 1});
+  std::sort(tab.begin(), tab.end(), [](const STPaire& a, const STPaire& b) {
+    if (a.nCle != b.nCle) return a.nCle < b.nCle;
+    for (int k = 0; k < 4; ++k) {
+      const int x = static_cast<int>((a.nRec >> (8 * k)) & 0xFF), y = static_cast<int>((b.nRec >> (8 * k)) & 0xFF);
+      if (x != y) return x < y;
+    }
+    return false;
+  });
+  m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  stSTATISTIC* p = m_pclArbre->xCalculateStatistic(nullptr, 100);
+  EXPECT_EQ(p->llGetKeys(), kTOTAL);
+  EXPECT_EQ(p->llGetRepeated(), kTOTAL - kVALEURS);
+  const int s = (kTOTAL + 99) / 100;
+  ASSERT_EQ(p->nGetSamples(), (kTOTAL + s - 1) / s);
+  for (u32 i = 0; i < p->nGetSamples(); ++i)
+    EXPECT_EQ(std::memcmp(p->pGetSample(i), tabCleEntier(tab[i * static_cast<u32>(s)].nCle).data(), 4), 0) << i;
+  EXPECT_EQ(std::memcmp(p->pGetSample(p->nGetSamples()), tabCleEntier(kVALEURS - 1).data(), 4), 0);
+  CBTree::DeleteStatistic(&p);
+  // The browse, in the tree's order.
+  {
+    CLastItemKeyBTree clEtat;
+    i64 n = -1;
+    size_t i = 0;
+    for (bool b = m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_FIRST); b && n != -1;
+         b = m_pclArbre->__xbReadNeighbour(nullptr, &n, &clEtat, CBTree::NEIGHBOUR_NEXT, 1, false, nullptr), ++i) {
+      ASSERT_LT(i, tab.size());
+      EXPECT_EQ(n, tab[i].nRec) << i;
+    }
+    EXPECT_EQ(i, tab.size());
+  }
+  // The position of an entry: ceil(1000 x rank / total), rank from 1.
+  for (const size_t r : {size_t{0}, size_t{1}, size_t{36}, size_t{37}, size_t{3700}, size_t{5000}, tab.size() - 1}) {
+    CLastItemKeyBTree clEtat;
+    i64 n = -1;
+    ASSERT_TRUE(m_pclArbre->xbSearchExact(nullptr, &n, &clEtat, tabCleEntier(tab[r].nCle).data(), tab[r].nRec)) << r;
+    const int nAttendu = static_cast<int>((kTOTAL + (r + 1) * 1000 - 1) / kTOTAL);
+    EXPECT_EQ(m_pclArbre->xnGetPosition(nullptr, &clEtat, 1041), nAttendu) << r;
+  }
+  // Positioned at a per mille: the pair of rank total x (p - 1) / 1000.
+  for (const int nPourMille : {1, 2, 137, 500, 999, 1000}) {
+    CLastItemKeyBTree clEtat;
+    i64 n = -1;
+    m_pclArbre->xSetPosition(nullptr, &n, &clEtat, nPourMille, 1041);
+    EXPECT_EQ(n, tab[static_cast<size_t>(kTOTAL) * static_cast<size_t>(nPourMille - 1) / 1000].nRec) << nPourMille;
+  }
+  m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
 }
 
 }  // namespace vj::test

@@ -34,6 +34,7 @@
 #include "util/buffers/CVJBuffer.h"
 #include "db/manager/CQBManager.h"
 #include "util/files/CMemoryStream.h"
+#include "util/files/CXFile.h"
 #include "util/files/ObservateurDisque.h"
 
 namespace vj::test {
@@ -960,6 +961,376 @@ TEST_F(ArbreQB, DamagedHeadersAreRefused) {
   CBTree cl(&clHuit);
   EXPECT_EQ(nErreurDe([&] { cl.xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false); }), 71502u);
   cl.Close();
+}
+
+// Damaged links in the nodes: a link to the node itself, one past the
+// file, a count past the node's size, the root's children all the root, an
+// empty node that loops. Every road that walks them answers or says 71502,
+// in a child process that must end within its time: none loops, none
+// crashes, none eats the memory.
+TEST_F(ArbreQB, DamagedLinksNeverLoopNorCrash) {
+  Cree(4);
+  for (int i = 0; i < 300; ++i) Insere(tabCleEntier(i), i + 1);
+  ASSERT_EQ(m_pclArbre->nGetDepth(), 2u);
+  CNode* pclRacine = m_pclArbre->__xGetNode(nullptr, m_pclArbre->oGetRoot());
+  const i64 oRacine = pclRacine->oGetOffset();
+  const u32 nRacine = pclRacine->nGetKeyCount();
+  const i64 oF1 = pclRacine->__oGetKeyOffset(0);
+  const i64 oF2 = pclRacine->__oGetKeyOffset(1);
+  m_pclArbre->__xSetNode(pclRacine);
+  ASSERT_GE(nRacine, 3u);
+  CNode* pclF1 = m_pclArbre->__xGetNode(nullptr, oF1);
+  const u32 nF1 = pclF1->nGetKeyCount();
+  const u32 nMax = pclF1->nGetMaxKeys();
+  const std::vector<u8> tabDerniere(pclF1->pGetEntry(static_cast<int>(nF1) - 1),
+                                    pclF1->pGetEntry(static_cast<int>(nF1) - 1) + 4);
+  m_pclArbre->__xSetNode(pclF1);
+  const u32 nComplete = m_pclArbre->nGetFullKeyLength();
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  const std::vector<u8> tabSain = tabFichier();
+
+  // A header field of the node at o, its checksum made again.
+  auto fEntete = [](std::vector<u8>& tab, i64 o, u32 nChamp, u32 nLargeur, u64 v) {
+    u8* p = tab.data() + o;
+    for (u32 i = 0; i < nLargeur; ++i) p[nChamp + i] = static_cast<u8>(v >> (8 * i));
+    const u16 w = CNode::__dwCalculateChecksum(p, CNode::kTAILLE_ENTETE);
+    p[0] = static_cast<u8>(w);
+    p[1] = static_cast<u8>(w >> 8);
+  };
+  enum eDommage {
+    DROITE_SOI,
+    GAUCHE_SOI,
+    DROITE_LOIN,
+    COMPTE_PASSE,
+    ENFANTS_RACINE,
+    VIDE_EN_BOUCLE,
+    CLES_INVERSEES,
+    SEPARATEUR_FAUX
+  };
+  const size_t nEntree = nComplete + 4;
+  auto pEntree = [&](std::vector<u8>& tab, i64 o, u32 i) {
+    return tab.data() + o + CNode::kTAILLE_ENTETE + static_cast<size_t>(i) * nEntree;
+  };
+  auto fAbime = [&](eDommage e) {
+    std::vector<u8> tab = tabSain;
+    switch (e) {
+      case DROITE_SOI: fEntete(tab, oF1, 21, 8, static_cast<u64>(oF1)); break;
+      case GAUCHE_SOI: fEntete(tab, oF2, 13, 8, static_cast<u64>(oF2)); break;
+      case DROITE_LOIN: fEntete(tab, oF1, 21, 8, u64{1} << 40); break;
+      case COMPTE_PASSE: fEntete(tab, oF1, 9, 4, nMax + 1); break;
+      case ENFANTS_RACINE:
+        for (u32 i = 0; i < nRacine; ++i) {
+          u8* q = pEntree(tab, oRacine, i) + nComplete;
+          for (int k = 0; k < 4; ++k) q[k] = static_cast<u8>(static_cast<u64>(oRacine) >> (8 * k));
+        }
+        break;
+      case CLES_INVERSEES:  // the first leaf's first two entries swapped
+        std::swap_ranges(pEntree(tab, oF1, 0), pEntree(tab, oF1, 0) + nEntree, pEntree(tab, oF1, 1));
+        break;
+      case SEPARATEUR_FAUX:  // the root's first entry the first leaf's first key
+        std::memcpy(pEntree(tab, oRacine, 0), pEntree(tab, oF1, 0), nComplete);
+        break;
+      case VIDE_EN_BOUCLE:
+        fEntete(tab, oF2, 9, 4, 0);
+        fEntete(tab, oF2, 13, 8, static_cast<u64>(oF2));
+        fEntete(tab, oF2, 21, 8, static_cast<u64>(oF2));
+        break;
+    }
+    return tab;
+  };
+  enum eOperation { CHERCHE_ARRIERE, PARCOURS, PARCOURS_ARRIERE, POSITION, PLACE, STATISTIQUE, VERIFIE, RAPPORT };
+  constexpr i64 kBOUCLE = -2;  // a browse that went past every key the file can hold
+  auto fOpere = [&](eOperation e) -> i64 {
+    OuvreNdx(IXStream::CREATE_OUVRE);
+    m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+    m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+    m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    i64 nResultat = 0;
+    const unsigned int nErreur = nErreurDe([&] {
+      i64 n = -1;
+      CLastItemKeyBTree clEtat;
+      switch (e) {
+        case CHERCHE_ARRIERE:
+          m_pclArbre->xbSearch(nullptr, &n, nullptr, tabDerniere.data(), false, CBTree::NEIGHBOUR_NONE, 4, false,
+                               false, 0);
+          break;
+        case PARCOURS:
+        case PARCOURS_ARRIERE: {
+          const bool bAvant = e == PARCOURS;
+          if (!m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, bAvant ? CBTree::LIMIT_FIRST : CBTree::LIMIT_LAST))
+            break;
+          for (int i = 0; n != -1; ++i) {
+            if (i > 100000) {
+              nResultat = kBOUCLE;
+              break;
+            }
+            m_pclArbre->__xbReadNeighbour(nullptr, &n, &clEtat,
+                                          bAvant ? CBTree::NEIGHBOUR_NEXT : CBTree::NEIGHBOUR_PREVIOUS, 1, false,
+                                          nullptr);
+          }
+          break;
+        }
+        case POSITION:
+          m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_FIRST);
+          m_pclArbre->xnGetPosition(nullptr, &clEtat, 1041);
+          break;
+        case PLACE:
+          m_pclArbre->xSetPosition(nullptr, &n, &clEtat, 500, 1041);
+          break;
+        case STATISTIQUE: {
+          stSTATISTIC* p = m_pclArbre->xCalculateStatistic(nullptr, 100);
+          CBTree::DeleteStatistic(&p);
+          break;
+        }
+        case VERIFIE:
+          m_pclArbre->xCheckLinks(nullptr);
+          break;
+        case RAPPORT: {
+          CXFile cl;
+          cl.xOpen(W(L"rapport.txt").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                   IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr);
+          m_pclArbre->xPrintInfo(nullptr, &cl);
+          cl.Close();
+          break;
+        }
+      }
+    });
+    return nErreur != 0 ? static_cast<i64>(nErreur) : nResultat;
+  };
+  // Each row: the damage, the road, what it gives (71502, or 0: an answer).
+  struct STCas {
+    eDommage eD;
+    eOperation eO;
+    i64 nAttendu;
+  };
+  const STCas tabCas[] = {
+      {DROITE_SOI, CHERCHE_ARRIERE, 71502},  // the equal keys followed to the right went round
+      {DROITE_SOI, PARCOURS, 71502},         // the browse went round the first leaf
+      {DROITE_SOI, POSITION, 71502},         // 134 million steps round
+      {DROITE_SOI, PLACE, 71502},            // as many segments kept: gigabytes
+      {DROITE_SOI, STATISTIQUE, 71502},
+      {DROITE_SOI, VERIFIE, 71502},
+      {DROITE_SOI, RAPPORT, 71502},
+      {GAUCHE_SOI, PARCOURS_ARRIERE, 71502},
+      {GAUCHE_SOI, VERIFIE, 71502},
+      {DROITE_LOIN, PARCOURS, 71502},
+      {DROITE_LOIN, STATISTIQUE, 71502},
+      {DROITE_LOIN, VERIFIE, 71502},
+      {COMPTE_PASSE, CHERCHE_ARRIERE, 71502},
+      {COMPTE_PASSE, PARCOURS, 71502},
+      {ENFANTS_RACINE, CHERCHE_ARRIERE, 71502},  // a leaf wanted, the root found
+      {ENFANTS_RACINE, PLACE, 71502},            // down from the root to itself without end
+      {ENFANTS_RACINE, RAPPORT, 71502},          // below the tree's depth
+      {ENFANTS_RACINE, VERIFIE, 71502},          // the check passed a root that is its own child
+      {VIDE_EN_BOUCLE, PARCOURS, 71502},  // an empty node's right link to itself
+      {VIDE_EN_BOUCLE, PARCOURS_ARRIERE, 71502},
+      {VIDE_EN_BOUCLE, VERIFIE, 71502},
+      {CLES_INVERSEES, VERIFIE, 71502},   // the check passed keys out of order
+      {SEPARATEUR_FAUX, VERIFIE, 71502},  // and a separator below its child's keys
+  };
+  for (const STCas& st : tabCas) {
+    const std::vector<u8> tab = fAbime(st.eD);
+    Ecrit(0, tab.data(), tab.size());
+    CProcessusEnfant clEnfant([&] {
+      CProcessusEnfant::Rapporte(fOpere(st.eO));
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    const bool bRapporte = clEnfant.bAttendRapports(1, 30000);
+    if (!bRapporte) clEnfant.Tue();
+    const int nFin = clEnfant.nAttend();
+    EXPECT_TRUE(bRapporte) << "damage " << st.eD << ", road " << st.eO << ": no answer within 30 s";
+    if (bRapporte) {
+      EXPECT_EQ(nFin, 0) << "damage " << st.eD << ", road " << st.eO;
+      EXPECT_EQ(clEnfant.tabRapports()[0], st.nAttendu) << "damage " << st.eD << ", road " << st.eO;
+    }
+  }
+}
+
+// A search that goes on into a neighbour leaf whose read fails (its link
+// past the file, 71502) gives the leaf it held back: afterwards the cache
+// and one taker hold the leaf, nobody else (a reference kept would pin the
+// block in memory for good, and leak it once the cache drops it).
+// Two leaves of equal keys linked in a loop (the second's right link the
+// first, or the first's left link the second): a move to the next or the
+// previous distinct value walks the loop looking for another key; it
+// ends with 71502 once it crossed more nodes than the file holds, in a
+// child process that must answer within 30 s.
+TEST_F(ArbreQB, ADistinctMoveRoundALoopOfEqualKeysEnds) {
+  Cree(4);
+  for (int i = 0; i < 300; ++i) Insere(tabCleEntier(7), i + 1);
+  ASSERT_EQ(m_pclArbre->nGetDepth(), 2u);
+  CNode* pclRacine = m_pclArbre->__xGetNode(nullptr, m_pclArbre->oGetRoot());
+  const i64 oF1 = pclRacine->__oGetKeyOffset(0);
+  const i64 oF2 = pclRacine->__oGetKeyOffset(1);
+  m_pclArbre->__xSetNode(pclRacine);
+  CNode* pcl = m_pclArbre->__xGetNode(nullptr, oF2);
+  const i64 nRecF2 = pcl->__oGetKeyOffset(0);
+  m_pclArbre->__xSetNode(pcl);
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  const std::vector<u8> tabSain = tabFichier();
+  struct STCas {
+    const char* pszNom;
+    i64 oNoeud;
+    u32 nChamp;  // 21 right, 13 left
+    i64 oVers;
+    int eVoisin;
+    i64 nDepart;  // the record the move starts from
+  };
+  const STCas tabCas[] = {
+      {"next distinct, the second leaf's right link the first", oF2, 21, oF1, CBTree::NEIGHBOUR_NEXT, 1},
+      {"previous distinct, the first leaf's left link the second", oF1, 13, oF2, CBTree::NEIGHBOUR_PREVIOUS, nRecF2},
+  };
+  for (const STCas& st : tabCas) {
+    std::vector<u8> tab = tabSain;
+    u8* p = tab.data() + st.oNoeud;
+    for (u32 i = 0; i < 8; ++i) p[st.nChamp + i] = static_cast<u8>(static_cast<u64>(st.oVers) >> (8 * i));
+    const u16 w = CNode::__dwCalculateChecksum(p, CNode::kTAILLE_ENTETE);
+    p[0] = static_cast<u8>(w);
+    p[1] = static_cast<u8>(w >> 8);
+    Ecrit(0, tab.data(), tab.size());
+    CProcessusEnfant clEnfant([&] {
+      OuvreNdx(IXStream::CREATE_OUVRE);
+      m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+      m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+      m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+      CLastItemKeyBTree clEtat;
+      i64 n = -1;
+      m_pclArbre->xbSearchExact(nullptr, &n, &clEtat, tabCleEntier(7).data(), st.nDepart);
+      CProcessusEnfant::Rapporte(nErreurDe([&] {
+        m_pclArbre->__xbReadNeighbour(nullptr, &n, &clEtat, st.eVoisin, 1, true, nullptr);
+      }));
+      return 0;
+    });
+    ASSERT_TRUE(clEnfant.bLance());
+    const bool bRapporte = clEnfant.bAttendRapports(1, 30000);
+    if (!bRapporte) clEnfant.Tue();
+    clEnfant.nAttend();
+    EXPECT_TRUE(bRapporte) << st.pszNom << ": no answer within 30 s";
+    if (bRapporte) EXPECT_EQ(clEnfant.tabRapports()[0], 71502) << st.pszNom;
+  }
+}
+
+TEST_F(ArbreQB, ANeighbourThatDoesNotReadLeavesNoReferenceBehind) {
+  Cree(4);
+  for (int i = 0; i < 300; ++i) Insere(tabCleEntier(i), i + 1);
+  ASSERT_EQ(m_pclArbre->nGetDepth(), 2u);
+  CNode* pclRacine = m_pclArbre->__xGetNode(nullptr, m_pclArbre->oGetRoot());
+  const i64 oRacine = pclRacine->oGetOffset();
+  const i64 oF1 = pclRacine->__oGetKeyOffset(0);
+  const i64 oF2 = pclRacine->__oGetKeyOffset(1);
+  m_pclArbre->__xSetNode(pclRacine);
+  CNode* pcl = m_pclArbre->__xGetNode(nullptr, oF1);
+  const std::vector<u8> tabPremiereF1(pcl->pGetEntry(0), pcl->pGetEntry(0) + 8);
+  m_pclArbre->__xSetNode(pcl);
+  pcl = m_pclArbre->__xGetNode(nullptr, oF2);
+  const std::vector<u8> tabPremiereF2(pcl->pGetEntry(0), pcl->pGetEntry(0) + 8);
+  m_pclArbre->__xSetNode(pcl);
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  const std::vector<u8> tabSain = tabFichier();
+  auto fLien = [](std::vector<u8>& tab, i64 o, u32 nChamp) {
+    u8* p = tab.data() + o;
+    const u64 v = u64{1} << 40;
+    for (u32 i = 0; i < 8; ++i) p[nChamp + i] = static_cast<u8>(v >> (8 * i));
+    const u16 w = CNode::__dwCalculateChecksum(p, CNode::kTAILLE_ENTETE);
+    p[0] = static_cast<u8>(w);
+    p[1] = static_cast<u8>(w >> 8);
+  };
+  struct STCas {
+    const char* pszNom;
+    bool bAvant;
+    i64 oFeuille;  // the leaf the search ends in
+  };
+  const STCas tabCas[] = {
+      // The root's first separator raised to the second leaf's first key:
+      // that key is searched forward in the first leaf, past its end.
+      {"forward, past the leaf's end", true, oF1},
+      // Lowered to the first leaf's first key: the first leaf's second key
+      // is searched backward in the second leaf, before its start.
+      {"backward, before the leaf's start", false, oF2},
+  };
+  for (const STCas& st : tabCas) {
+    std::vector<u8> tab = tabSain;
+    u8* pSeparateur = tab.data() + oRacine + CNode::kTAILLE_ENTETE;
+    std::memcpy(pSeparateur, (st.bAvant ? tabPremiereF2 : tabPremiereF1).data(), 8);
+    fLien(tab, st.oFeuille, st.bAvant ? 21 : 13);
+    Ecrit(0, tab.data(), tab.size());
+    OuvreNdx(IXStream::CREATE_OUVRE);
+    m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+    m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+    std::vector<u8> tabCle(tabPremiereF2.begin(), tabPremiereF2.begin() + 4);
+    if (!st.bAvant) {
+      pcl = m_pclArbre->__xGetNode(nullptr, oF1);
+      tabCle.assign(pcl->pGetEntry(1), pcl->pGetEntry(1) + 4);
+      m_pclArbre->__xSetNode(pcl);
+    }
+    m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+    EXPECT_EQ(nErreurDe([&] {
+                i64 n = -1;
+                m_pclArbre->xbSearch(nullptr, &n, nullptr, tabCle.data(), false, CBTree::NEIGHBOUR_NONE, 4,
+                                     st.bAvant, false, 0);
+              }),
+              71502u)
+        << st.pszNom;
+    pcl = m_pclArbre->__xGetNode(nullptr, st.oFeuille);
+    m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+    m_pclArbre->Close();
+    EXPECT_EQ(pcl->dwGetRefCount(), 2u) << st.pszNom;  // the cache's and this test's
+    pcl->dwRelease();
+    m_pclArbre.reset();
+    CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+    m_pclNdx->Close();
+    m_pclNdx.reset();
+  }
+  // The last key asked when the last leaf holds only the greatest key: its
+  // left neighbour, which does not read.
+  Ecrit(0, tabSain.data(), tabSain.size());
+  OuvreNdx(IXStream::CREATE_OUVRE);
+  m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+  m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+  pclRacine = m_pclArbre->__xGetNode(nullptr, oRacine);
+  const i64 oDerniere = pclRacine->__oGetKeyOffset(static_cast<int>(pclRacine->nGetKeyCount()) - 1);
+  m_pclArbre->__xSetNode(pclRacine);
+  std::vector<std::pair<std::vector<u8>, i64>> tabASupprimer;
+  pcl = m_pclArbre->__xGetNode(nullptr, oDerniere);
+  for (int k = 0; k + 1 < static_cast<int>(pcl->nGetKeyCount()); ++k)
+    tabASupprimer.emplace_back(std::vector<u8>(pcl->pGetEntry(k), pcl->pGetEntry(k) + 4), pcl->__oGetKeyOffset(k));
+  m_pclArbre->__xSetNode(pcl);
+  for (const auto& pr : tabASupprimer) Supprime(pr.first, pr.second);
+  pcl = m_pclArbre->__xGetNode(nullptr, oDerniere);
+  ASSERT_EQ(pcl->nGetKeyCount(), 1u);
+  m_pclArbre->__xSetNode(pcl);
+  m_pclArbre.reset();
+  CVJCacheAccess::mg_pclCache->Flush(m_pclNdx.get());
+  m_pclNdx->Close();
+  m_pclNdx.reset();
+  std::vector<u8> tab = tabFichier();
+  fLien(tab, oDerniere, 13);
+  Ecrit(0, tab.data(), tab.size());
+  OuvreNdx(IXStream::CREATE_OUVRE);
+  m_pclArbre = std::make_unique<CBTree>(&m_clItem);
+  m_pclArbre->xOpen(nullptr, m_pclNdx.get(), m_pclBuffer, m_oArbre, false, false);
+  m_pclNdx->xStartParsing(CFileNdx::eOPERATION_LECTURE);
+  EXPECT_EQ(nErreurDe([&] {
+              CLastItemKeyBTree clEtat;
+              i64 n = -1;
+              m_pclArbre->__xbReadLimit(nullptr, &n, &clEtat, CBTree::LIMIT_LAST);
+            }),
+            71502u);
+  pcl = m_pclArbre->__xGetNode(nullptr, oDerniere);
+  m_pclNdx->xEndParsing(CFileNdx::eOPERATION_LECTURE);
+  m_pclArbre->Close();
+  EXPECT_EQ(pcl->dwGetRefCount(), 2u);
+  pcl->dwRelease();
 }
 
 TEST_F(ArbreQB, ChangeParseRaisesTheVersionOnceAndAFailedChangeLeavesTheFlag) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "db/files/CQBConvertKey.h"
@@ -47,6 +48,72 @@ TEST(CQBConvertKey, KnownForms) {
   EXPECT_EQ(CQBConvertKey::__nConvertKey(sz, 6, bin, 2, 17, 0, 0, 0, -1, 0), 4);
   EXPECT_EQ(std::string(sz, 6), "0aff00");
   EXPECT_EQ(sCle(bin, 2, 99, 4), "");
+}
+
+// The bounds of every integer width, signed and unsigned, through each item
+// type that takes it, and the reals' signed zeros, infinities and NaNs:
+// their key bytes, and their order (-inf, the negatives, -0, +0, the
+// positives, +inf, then a NaN of the sign bit clear; one with it set below
+// -inf).
+TEST(CQBConvertKey, BoundsOfEveryWidthAndTheRealsEdges) {
+  struct STCas {
+    u16 nType;
+    std::vector<u8> tabValeur;  // little-endian, as stored
+    const char* pszCle;
+  };
+  const STCas tabCas[] = {
+      {2, {0x80}, "00"},                                       // -128
+      {2, {0x7F}, "FF"},                                       // 127
+      {19, {0xFF}, "7F"},                                      // -1
+      {8, {0x00}, "00"},
+      {18, {0xFF}, "FF"},
+      {3, {0x00, 0x80}, "00 00"},                              // -32768
+      {3, {0xFF, 0x7F}, "FF FF"},                              // 32767
+      {9, {0xFF, 0xFF}, "FF FF"},
+      {4, {0x00, 0x00, 0x00, 0x80}, "00 00 00 00"},            // INT32_MIN
+      {4, {0xFF, 0xFF, 0xFF, 0x7F}, "FF FF FF FF"},            // INT32_MAX
+      {10, {0x00, 0x00, 0x00, 0x80}, "80 00 00 00"},
+      {23, {0x01, 0x00, 0x00, 0x00}, "00 00 00 01"},
+      {5, {0, 0, 0, 0, 0, 0, 0, 0x80}, "00 00 00 00 00 00 00 00"},  // INT64_MIN
+      {16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, "FF FF FF FF FF FF FF FF"},
+      {11, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "FF FF FF FF FF FF FF FF"},
+      {11, {0, 0, 0, 0, 0, 0, 0, 0x80}, "80 00 00 00 00 00 00 00"},
+      {7, {0, 0, 0, 0, 0, 0, 0, 0x80}, "7F FF FF FF FF FF FF FF"},     // -0.0
+      {7, {0, 0, 0, 0, 0, 0, 0, 0}, "80 00 00 00 00 00 00 00"},        // +0.0
+      {7, {0, 0, 0, 0, 0, 0, 0xF0, 0x7F}, "FF F0 00 00 00 00 00 00"},  // +inf
+      {7, {0, 0, 0, 0, 0, 0, 0xF0, 0xFF}, "00 0F FF FF FF FF FF FF"},  // -inf
+      {7, {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, "FF F8 00 00 00 00 00 00"},  // NaN
+      {6, {0, 0, 0, 0x80}, "7F FF FF FF"},                             // -0.0f
+      {6, {0, 0, 0x80, 0x7F}, "FF 80 00 00"},                          // +inf
+      {6, {0, 0, 0x80, 0xFF}, "00 7F FF FF"},                          // -inf
+      {6, {0, 0, 0x80, 0x3F}, "BF 80 00 00"},                          // 1.0f
+  };
+  for (const STCas& st : tabCas) {
+    const int n = static_cast<int>(st.tabValeur.size());
+    EXPECT_EQ(sCle(st.tabValeur.data(), n, st.nType, n), st.pszCle) << "type " << st.nType;
+    // A value shorter than its type, or a key too short for it: nothing.
+    EXPECT_EQ(sCle(st.tabValeur.data(), n - 1, st.nType, n), "") << "type " << st.nType;
+    EXPECT_EQ(sCle(st.tabValeur.data(), n, st.nType, n - 1), "") << "type " << st.nType;
+  }
+  const double dInf = std::numeric_limits<double>::infinity();
+  const std::vector<double> tabR = {-dInf, -1e300, -1.0, -std::numeric_limits<double>::denorm_min(), -0.0, 0.0,
+                                    std::numeric_limits<double>::denorm_min(), 1.0, 1e300, dInf,
+                                    std::numeric_limits<double>::quiet_NaN()};
+  for (size_t i = 1; i < tabR.size(); ++i) {
+    u8 a[8], b[8];
+    CQBConvertKey::_R8_to_Key(a, tabR[i - 1]);
+    CQBConvertKey::_R8_to_Key(b, tabR[i]);
+    EXPECT_LT(std::memcmp(a, b, 8), 0) << i;
+    const float fa = static_cast<float>(tabR[i - 1]), fb = static_cast<float>(tabR[i]);
+    CQBConvertKey::_R4_to_Key(a, fa);
+    CQBConvertKey::_R4_to_Key(b, fb);
+    // The float forms of the denormal and of +-1e300 meet their neighbours.
+    if (std::memcmp(&fa, &fb, 4) != 0) EXPECT_LT(std::memcmp(a, b, 4), 0) << i;
+  }
+  u8 a[8], b[8];
+  CQBConvertKey::_R8_to_Key(a, -std::numeric_limits<double>::quiet_NaN());
+  CQBConvertKey::_R8_to_Key(b, -dInf);
+  EXPECT_LT(std::memcmp(a, b, 8), 0);
 }
 
 TEST(CQBConvertKey, OrderOfValuesIsOrderOfBytes) {
