@@ -950,9 +950,10 @@ void CFileFic::__xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eT
     if (--m_nVerrousEcriture == 0) {
       __TailleStable(false);
       m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
-      // The read locks still counted keep their zone lock; when it cannot be
-      // had again, the next read lock asks for it.
-      if (m_nVerrousLecture > 0) {
+      // The read locks still counted keep their zone lock (the header
+      // read's share byte stays through the write); when it is gone and
+      // cannot be had again, the next read lock asks for it.
+      if (m_nVerrousLecture > 0 && !m_clLocks.bZoneFichierVerrouillee()) {
         try {
           m_clLocks.xLockFileZoneW(pclAccess, nCtx, CLocksE::LT_PARTAGE);
         } catch (const CXError&) {

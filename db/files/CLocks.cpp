@@ -465,11 +465,21 @@ bool CLocks::_bSetExclusiveLock() {
   return false;
 }
 
+bool CLocks::__bUnlockSaufPartage(i64 nOffset, u64 nSize) {
+  const auto it = m_tabPartages.find({m_clProbe.m_nOffset, m_clProbe.m_nSize});
+  if (it == m_tabPartages.end()) return __bUnlock(nOffset, nSize);
+  const i64 nOctet = it->second.nOctet;
+  const i64 nFin = nOffset + static_cast<i64>(nSize);
+  if (nOctet < nOffset || nOctet >= nFin) return __bUnlock(nOffset, nSize);
+  const bool bAvant = __bUnlock(nOffset, static_cast<u64>(nOctet - nOffset));
+  return __bUnlock(nOctet + 1, static_cast<u64>(nFin - nOctet - 1)) && bAvant;
+}
+
 void CLocks::_bDeleteExclusiveLock() {
   const i64 X = m_clProbe.m_nOffset;
   if (m_nMethode == LOCKMETHOD_TOUR) __bUnlock(X + m_nB + 1, 1);
   __bUnlock(X + 1, 1);
-  __bUnlock(X + m_nB + 2, m_clProbe.m_nSize - 1);
+  __bUnlockSaufPartage(X + m_nB + 2, m_clProbe.m_nSize - 1);
 }
 
 bool CLocks::_bSetDirectExclusiveLock() {
@@ -495,13 +505,14 @@ bool CLocks::_bSetDirectExclusiveLock() {
 void CLocks::_DeleteDirectExclusiveLock() {
   const i64 X = m_clProbe.m_nOffset;
   const u64 N = m_clProbe.m_nSize;
-  if (X == m_nZ && N == m_nS && N >= 2 && __bFenetreVide() && m_pclFile->bLocksAlone()) {
+  if (X == m_nZ && N == m_nS && N >= 2 && __bFenetreVide() && m_pclFile->bLocksAlone() &&
+      m_tabPartages.find({X, N}) == m_tabPartages.end()) {
     // The header zone, with no other byte of the process between its intent
     // byte and its share bytes: both parts given back at once.
     __bUnlock(X + 1, static_cast<u64>(m_nB) + N);
     return;
   }
-  __bUnlock(X + m_nB + 2, N - 1);
+  __bUnlockSaufPartage(X + m_nB + 2, N - 1);
   __bUnlock(X + 1, 1);
 }
 
@@ -877,8 +888,12 @@ void CLocks::xLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType
 void CLocks::xUnlockFileZoneW(CDataAccess* /*pclAccess*/, unsigned int nCtx, int eType) {
   if (m_bZoneFichier) {
     xUnlockZone(nCtx, m_nZ, m_nS, eType);
-    m_bZoneFichier = false;
-    m_pclAccesZoneFichier = nullptr;
+    // A read of the header under way (its share byte kept through a write
+    // of the header) still holds the zone: its own release frees it.
+    if (m_tabPartages.find({m_nZ, m_nS}) == m_tabPartages.end()) {
+      m_bZoneFichier = false;
+      m_pclAccesZoneFichier = nullptr;
+    }
   } else if (!m_bMonoUser && m_pclW != nullptr && eType == LT_DIRECT) {
     __bUnlock(m_nZ, m_nS);
   }
@@ -1019,7 +1034,14 @@ void CLocks::xUnlockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType) {
       m_clProbe.SetTypes(0, nTrs);
       if (nTrs == LT_W) _xChangeRWLockZone(pcl);
       else pcl->SetTypes(0, nTrs);
+      return;
     }
+    // A read beside another context's W or share lock took its own share
+    // byte (xLockZone): it goes with the read. A read of the context's own
+    // locked zone took none.
+    const int eTenu = pcl->nGetEffectiveType();
+    if (eType == LT_PARTAGE && pcl->m_nContextID != nCtx && (eTenu == LT_W || eTenu == LT_PARTAGE))
+      __UnlockZoneParType(LT_PARTAGE);
     return;
   }
   __UnlockZoneParType(eType);
@@ -1065,7 +1087,7 @@ void CLocks::_xChangeWLockZone(CLockDesc* pclHeld, int nBudget) {
     }
     while (!__bLock(X + m_nB + 2, N - 1)) {
       if (--nBudget <= 0) {
-        __bUnlock(X + m_nB + 2, N - 1);
+        __bUnlockSaufPartage(X + m_nB + 2, N - 1);
         __bLockEssais(X + m_nB + 2, 1, 11);
         __bUnlock(X + 1, 1);
         if (bTour) __bUnlock(nTour, 1);
@@ -1098,7 +1120,8 @@ void CLocks::_xChangeRWLockZone(CLockDesc* pclHeld) {
     return;
   }
   if (m_pclRW == nullptr && !m_bMonoUser) {
-    if (!__bUnlock(X + m_nB + 2, N - 1)) __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 21, fichiers::kViolationPartage);
+    if (!__bUnlockSaufPartage(X + m_nB + 2, N - 1))
+      __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 21, fichiers::kViolationPartage);
     bool bEcriture = false;
     for (int i = 0; i < 102 && !bEcriture; ++i) bEcriture = __bLock(X + m_nB + 2, 1);
     if (!bEcriture) __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 22, fichiers::kViolationPartage);

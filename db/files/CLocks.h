@@ -189,6 +189,9 @@ class CLocks : public CLocksE {
   // 2 when ctx holds the W file lock, 3 the RW one, else 0.
   int eGetLockTypeOnFile(unsigned int nCtx) const;
   bool bMonoUser() const { return m_bMonoUser; }
+  // Whether the header zone is locked through xLockFileZoneW (a read of the
+  // header under way keeps it through the release of a write over it).
+  bool bZoneFichierVerrouillee() const { return m_bZoneFichier; }
   // Forgets every description without unlocking (the file is closed).
   void ReinitLocks();
 
@@ -299,6 +302,10 @@ class CLocks : public CLocksE {
   void _DeleteShareLock();
   void _DeleteReadLock() { __bUnlock(m_clProbe.m_nOffset + m_nB + 2, 1); }
   void _bDeleteExclusiveLock();
+  // Unlocks [nOffset, nOffset + nSize) but the share byte that a read of
+  // the probe's zone under way holds (a write of the zone by this process
+  // over the read, given back before it): the read keeps it throughout.
+  bool __bUnlockSaufPartage(i64 nOffset, u64 nSize);
   void _DeleteDirectExclusiveLock();
   bool __bTourPossible(int* pnEssais);
   // ---- The runs of W locks held by intent bytes (records added in a

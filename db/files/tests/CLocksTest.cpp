@@ -160,6 +160,69 @@ TEST_F(Verrous, ExclusiveZoneLockHoldsItsIntentWriteAndShareBytes) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 3, 1, false}}), 0);
 }
 
+// A read under way keeps its share byte through a write of the same zone by
+// this process (an exclusive or direct lock over it, given back before the
+// read ends): another process's whole-file lock still waits for the reader,
+// and the read's end frees the byte, as the next read takes one again. The
+// index's rebuild holds its header read lock through its header writes; the
+// data file's header read goes on through an addition.
+TEST_F(Verrous, AReadKeepsItsShareByteThroughAWriteOfTheSameZone) {
+  struct STCas {
+    const char* pszNom;
+    std::function<void()> Lit;
+    std::function<void()> Ecrit;
+    std::function<void()> FinEcrit;
+    std::function<void()> FinLit;
+    i64 o;  // the zone
+    i64 n;
+  };
+  const i64 nN = static_cast<i64>(N);
+  const std::vector<STCas> tabCas = {
+      {"the header zone (index road)", [&] { L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); }, Z, S},
+      {"the header zone (data file road)", [&] { m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_PARTAGE); }, Z, S},
+      {"a record under its exclusive lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE); }, X, nN},
+      {"a record under its direct lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xLockZone(1, X, N, CLocksE::LT_DIRECT, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_DIRECT); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE); }, X, nN},
+      {"a record under a user RW lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_RW, 0); },
+       [&] { L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE); }, X, nN},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    const i64 o = st.o;
+    const i64 n = st.n;
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      SCOPED_TRACE(nTour);
+      st.Lit();
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{o + B + 3, 1, true}, {o + B + 2, 1, false}, {o + 1, 1, false}}), 0);
+      st.Ecrit();
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{o + 1, 1, true}, {o + B + 2, n - 1, true}}), 0);
+      st.FinEcrit();
+      // The write's bytes free, the read's share byte held.
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{o + B + 3, 1, true},
+                                          {o + 1, 1, false},
+                                          {o + B + 2, 1, false},
+                                          {o + B + 4, n - 3, false}}),
+                0);
+      st.FinLit();
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{o + 1, 1, false}, {o + B + 1, n + 1, false}}), 0);
+    }
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+  }
+}
+
 // The header zone's direct exclusive lock holds its intent byte and its
 // write and share bytes, and gives both back; what the process holds between
 // the two (every other zone's intent byte, an exclusive lock kept after a
