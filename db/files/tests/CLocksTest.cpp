@@ -730,6 +730,89 @@ TEST_F(Verrous, TurnByteOfLockMethod1021WithOneRetry) {
   gpclQBManager = nullptr;
 }
 
+// Another process holds a lock of each kind on the file, through its own
+// opening, and is killed while it holds it: until then this process meets
+// the lock (its error), after it takes the same lock and gives it back,
+// leaving no byte held.
+TEST_F(Verrous, AKilledProcessLeavesNoneOfItsLocks) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  struct STRendManager {
+    ~STRendManager() { gpclQBManager = nullptr; }
+  } stRend;
+  clManager.SetHNbEssais(1);
+  struct STCas {
+    const char* pszNom;
+    std::function<void(CFileFic&, CLocks*, CDataAccess*)> Prend;  // in the other process
+    std::function<void()> Prend2;                                  // here
+    std::function<void()> Rend2;
+    unsigned int nErreur;  // met while the other process lives
+  };
+  const auto PrendW = [&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0); };
+  const auto RendZone = [&] { L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS); };
+  const auto PrendFichierW = [&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_W); };
+  const auto RendFichier = [&] { L->xUnlockFile(1, CLocksE::LT_NONE, 0); };
+  const i64 XX = X;
+  const u64 NN = N;
+  const std::vector<STCas> tabCas = {
+      {"a record's W lock",
+       [XX, NN](CFileFic&, CLocks* p, CDataAccess* a) { p->xeUserLockZone(a, 7, XX, NN, CLocksE::LT_W, 0); }, PrendW,
+       RendZone, 71311},
+      {"a record's RW lock",
+       [XX, NN](CFileFic&, CLocks* p, CDataAccess* a) { p->xeUserLockZone(a, 7, XX, NN, CLocksE::LT_RW, 0); },
+       PrendW, RendZone, 71311},
+      {"a transaction's lock of a record",
+       [XX, NN](CFileFic&, CLocks* p, CDataAccess* a) {
+         p->xeUserLockZone(a, 7, XX, NN, CLocksE::LT_NONE, CLocksE::LT_W);
+       },
+       PrendW, RendZone, 71311},
+      {"a record's write under way",
+       [XX, NN](CFileFic&, CLocks* p, CDataAccess*) { p->xLockZone(7, XX, NN, CLocksE::LT_EXCLUSIF, 0); },
+       [&] { L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF); }, 71311},
+      {"the header's write under way",
+       [](CFileFic& f, CLocks*, CDataAccess* a) { f.__xLockHeader(a, 7, CLocksE::LT_DIRECT); },
+       [&] { m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_DIRECT); }, 71311},
+      {"the header's read under way",
+       [](CFileFic& f, CLocks*, CDataAccess* a) { f.__xLockHeader(a, 7, CLocksE::LT_PARTAGE); }, PrendFichierW,
+       RendFichier, 71311},
+      {"forbidden modifications",
+       [](CFileFic&, CLocks* p, CDataAccess* a) { p->xUserLockFileZoneW(a, 7, CLocksE::LT_PARTAGE); },
+       PrendFichierW, RendFichier, 71311},
+      {"a W file lock", [](CFileFic&, CLocks* p, CDataAccess* a) { p->xeLockFile(a, 7, CLocksE::LT_W); },
+       PrendFichierW, RendFichier, 71305},
+      {"an RW file lock", [](CFileFic&, CLocks* p, CDataAccess* a) { p->xeLockFile(a, 7, CLocksE::LT_RW); },
+       PrendFichierW, RendFichier, 71304},
+      {"the one-user lock", [](CFileFic&, CLocks* p, CDataAccess* a) { p->xeLockFile(a, 7, CLocksE::LT_DIRECT); },
+       [&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_RW); }, RendFichier, 71304},
+  };
+  const std::wstring sChemin = W(L"verrous.fic");
+  const i64 n = static_cast<i64>(N);
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CProcessusEnfant cl([&] {
+      CFileFic clAutre(pclDescriptionTest());
+      clAutre.SetCryptKey(kCLE_TEST);
+      OuvreFic(clAutre, sChemin.c_str(), false);
+      CDataAccess clAcces(7);
+      st.Prend(clAutre, clAutre.pclGetLocks(), &clAcces);
+      CProcessusEnfant::Rapporte(1);
+      for (;;) ::pause();  // until the parent kills it
+      return 0;
+    });
+    ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+    EXPECT_EQ(nErreurDe(st.Prend2), st.nErreur);
+    EXPECT_FALSE(L->bLockSetByProcess());
+    cl.Tue();
+    EXPECT_EQ(nErreurDe(st.Prend2), 0u);
+    st.Rend2();
+    EXPECT_FALSE(L->bLockSetByProcess());
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{0, X + n + 1, false}, {B + 1, X + n + 1, false}}), 0);
+  }
+}
+
 TEST_F(Verrous, TransactionLocksWaitForTheFileLockToGo) {
   L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
   // Covered by the W file lock: the transaction lock waits, no byte taken.
