@@ -944,7 +944,9 @@ void CFileFic::__TailleStable(bool b) {
 void CFileFic::__xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
   if (eType == CLocksE::LT_PARTAGE) {
     if (m_nVerrousLecture == 0) return;
-    if (--m_nVerrousLecture == 0 && m_nVerrousEcriture == 0) m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
+    // Under the header's write too: a read begun before it gives its share
+    // byte to the write.
+    if (--m_nVerrousLecture == 0) m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
   } else if (eType == CLocksE::LT_DIRECT) {
     if (m_nVerrousEcriture == 0) return;
     if (--m_nVerrousEcriture == 0) {

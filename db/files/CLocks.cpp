@@ -125,6 +125,8 @@ void CLocks::ReinitLocks() {
   m_bMonoUser = false;
   m_bZoneFichier = false;
   m_pclAccesZoneFichier = nullptr;
+  m_eZoneFichier = 0;
+  m_bLectureSousEcriture = false;
 }
 
 void CLocks::__ReleaseDesc(CLockDesc** ppcl) {
@@ -410,6 +412,15 @@ bool CLocks::_bSetShareLock() {
     if (nPasse == 0) __Attente();
   }
   return false;
+}
+
+void CLocks::__OubliePartage(i64 nOffset, u64 nSize) {
+  const auto it = m_tabPartages.find({nOffset, nSize});
+  if (it == m_tabPartages.end() || --it->second.nNombre > 0) return;
+  if (m_nodPartageLibre.empty())
+    m_nodPartageLibre = m_tabPartages.extract(it);
+  else
+    m_tabPartages.erase(it);
 }
 
 void CLocks::_DeleteShareLock() {
@@ -879,20 +890,38 @@ void CLocks::xLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType
       __bLockEssais(m_nZ, m_nS, __nT());  // the real header bytes; a failure is ignored
     return;
   }
+  // The header's write taken while this process reads it: the read's
+  // share byte stays its own under the write.
+  const bool bSousEcriture = m_bZoneFichier && m_eZoneFichier == LT_PARTAGE && eType == LT_DIRECT &&
+                             m_tabPartages.find({m_nZ, m_nS}) != m_tabPartages.end();
   __SetProbe(nullptr, nCtx, m_nZ, m_nS, eType, 0);
   if (!_xbCheckContextLockZone(0)) __xLockZonePhysique(eType);
   m_bZoneFichier = true;
   m_pclAccesZoneFichier = pclAccess;
+  m_eZoneFichier = eType;
+  if (bSousEcriture) m_bLectureSousEcriture = true;
 }
 
 void CLocks::xUnlockFileZoneW(CDataAccess* /*pclAccess*/, unsigned int nCtx, int eType) {
-  if (m_bZoneFichier) {
+  if (m_bZoneFichier && eType == LT_PARTAGE && m_eZoneFichier == LT_DIRECT) {
+    // The end of a read under the header's write: its share byte, which
+    // the write holds too, goes with the write. A read that began under
+    // the write took none.
+    if (m_bLectureSousEcriture) {
+      m_bLectureSousEcriture = false;
+      __OubliePartage(m_nZ, m_nS);
+    }
+  } else if (m_bZoneFichier) {
     xUnlockZone(nCtx, m_nZ, m_nS, eType);
-    // A read of the header under way (its share byte kept through a write
-    // of the header) still holds the zone: its own release frees it.
-    if (m_tabPartages.find({m_nZ, m_nS}) == m_tabPartages.end()) {
+    if (eType == LT_DIRECT && m_bLectureSousEcriture) {
+      // The read under way keeps the zone by its share byte, kept through
+      // the write's release; its own release frees it.
+      m_bLectureSousEcriture = false;
+      m_eZoneFichier = LT_PARTAGE;
+    } else {
       m_bZoneFichier = false;
       m_pclAccesZoneFichier = nullptr;
+      m_eZoneFichier = 0;
     }
   } else if (!m_bMonoUser && m_pclW != nullptr && eType == LT_DIRECT) {
     __bUnlock(m_nZ, m_nS);
@@ -934,6 +963,7 @@ void CLocks::xUnlockZoneThenFileZoneW(CDataAccess* pclAccess, unsigned int nCtx,
   __bUnlock(m_nZ + 1, static_cast<u64>(nOffset - m_nZ + m_nB) + nSize);
   m_bZoneFichier = false;
   m_pclAccesZoneFichier = nullptr;
+  m_eZoneFichier = 0;
 }
 
 void CLocks::xUserLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType) {

@@ -223,6 +223,41 @@ TEST_F(Verrous, AReadKeepsItsShareByteThroughAWriteOfTheSameZone) {
   }
 }
 
+// The header's reads and writes of the data file in every order: while the
+// write is held its bytes are; while a read alone is, its share byte alone;
+// after both, nothing, and no record of a lock stays.
+TEST_F(Verrous, HeaderReadsAndWritesInEveryOrderLeaveWhatIsHeld) {
+  // L read, E write, l end of the read, e end of the write.
+  for (const char* pszOrdre : {"LEel", "LEle", "ELle", "ELel"}) {
+    SCOPED_TRACE(pszOrdre);
+    int nLectures = 0;
+    int nEcritures = 0;
+    for (const char* p = pszOrdre; *p != 0; ++p) {
+      SCOPED_TRACE(*p);
+      switch (*p) {
+        case 'L': m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_PARTAGE), ++nLectures; break;
+        case 'E': m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_DIRECT), ++nEcritures; break;
+        case 'l': m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_PARTAGE), --nLectures; break;
+        default: m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_DIRECT), --nEcritures; break;
+      }
+      if (nEcritures > 0)
+        EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, 1, true}, {Z + B + 2, S - 1, true}}), 0);
+      else if (nLectures > 0)
+        EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, 1, false}, {Z + B + 2, 1, false}, {Z + B + 3, 1, true},
+                                            {Z + B + 4, S - 3, false}}),
+                  0);
+      else
+        EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, 1, false}, {Z + B + 1, S + 1, false}}), 0);
+    }
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+    // A read after them takes its byte and gives it back.
+    m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_PARTAGE);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 3, 1, true}}), 0);
+    m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_PARTAGE);
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+  }
+}
+
 // The header zone's direct exclusive lock holds its intent byte and its
 // write and share bytes, and gives both back; what the process holds between
 // the two (every other zone's intent byte, an exclusive lock kept after a
@@ -914,6 +949,62 @@ TEST_F(Verrous, EveryLockOfAnAccessGoesWithIt) {
   L->xDeleteAllLocksSetByDataAccess(&m_clB, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
   EXPECT_FALSE(L->bLockSetByProcess());
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+}
+
+// Contexts of the process that each forbid modifications (the header
+// zone's user share lock) or read the header or a record beside another
+// context's lock: each share lock taken goes with its release, in either
+// order, and nothing stays held once all are given back.
+TEST_F(Verrous, ShareLocksOfSeveralContextsGoWithTheirReleases) {
+  struct STCas {
+    const char* pszNom;
+    std::function<void()> Prend1;
+    std::function<void()> Prend2;
+    std::function<void()> Rend1;
+    std::function<void()> Rend2;
+    i64 o;
+  };
+  CDataAccess clC{3};
+  const std::vector<STCas> tabCas = {
+      {"two contexts forbid modifications", [&] { L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xUserLockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE); },
+       [&] { L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xUserUnlockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE); }, Z},
+      {"a header read beside forbidden modifications",
+       [&] { L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xLockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE); },
+       [&] { L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xUnlockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE); }, Z},
+      {"a record read beside another context's W lock",
+       [&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0); },
+       [&] { L->xLockZone(3, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS); },
+       [&] { L->xUnlockZone(3, X, N, CLocksE::LT_PARTAGE); }, X},
+  };
+  const i64 n = std::max(S, static_cast<i64>(N));
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    for (const bool bPremierDabord : {true, false}) {
+      SCOPED_TRACE(bPremierDabord);
+      st.Prend1();
+      st.Prend2();
+      (bPremierDabord ? st.Rend1 : st.Rend2)();
+      (bPremierDabord ? st.Rend2 : st.Rend1)();
+      EXPECT_FALSE(L->bLockSetByProcess());
+      EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{st.o + 1, 1, false}, {st.o + B + 1, n + 1, false}}), 0);
+    }
+  }
+  // Another process's W file lock is not kept waiting after them.
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CFileFic clAutre(pclDescriptionTest());
+    clAutre.SetCryptKey(kCLE_TEST);
+    OuvreFic(clAutre, sChemin.c_str(), false);
+    CDataAccess clAcces(7);
+    return nErreurDe([&] { clAutre.pclGetLocks()->xeLockFile(&clAcces, 7, CLocksE::LT_W); }) == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
 }
 
 TEST_F(Verrous, ForbiddenModificationsHoldTheHeaderZone) {
