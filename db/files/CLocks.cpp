@@ -527,7 +527,7 @@ void CLocks::_DeleteDirectExclusiveLock() {
   __bUnlock(X + 1, 1);
 }
 
-bool CLocks::__bRelockDesc(CLockDesc* pcl) {
+bool CLocks::__bRelockDesc(CLockDesc* pcl, bool bCompte) {
   const CLockDesc clSauve = m_clProbe;
   __SetProbe(pcl->m_pclAccess, pcl->m_nContextID, pcl->m_nOffset, pcl->m_nSize, pcl->nGetUserType(),
              pcl->nGetTrsType());
@@ -536,8 +536,10 @@ bool CLocks::__bRelockDesc(CLockDesc* pcl) {
     case LT_W: bOk = _bSetReadLock(); break;
     case LT_RW: bOk = _bSetExclusiveLock(); break;
     case LT_PARTAGE:
-      // A share byte, remembered as the process's for the zone.
-      if (m_tabPartages.find({pcl->m_nOffset, pcl->m_nSize}) == m_tabPartages.end()) bOk = _bSetShareLock();
+      // A share byte, remembered as the process's for the zone; counted
+      // once more for each description when the counts start again.
+      if (bCompte || m_tabPartages.find({pcl->m_nOffset, pcl->m_nSize}) == m_tabPartages.end())
+        bOk = _bSetShareLock();
       break;
     default: break;
   }
@@ -1425,7 +1427,7 @@ void CLocks::xReLockAll(unsigned int nCtx) {
   // this process's: its description goes, and the reopen fails.
   bool bPerdu = false;
   for (CLockDesc* pcl : m_clTable.tabAll()) {
-    if (m_pclRW != nullptr || m_bMonoUser || __bRelockDesc(pcl)) continue;
+    if (m_pclRW != nullptr || m_bMonoUser || __bRelockDesc(pcl, true)) continue;
     m_clTable.bRemove(pcl);
     pcl->dwRelease();
     bPerdu = true;

@@ -351,7 +351,9 @@ class CLocks : public CLocksE {
   bool __bZoneEtEnteteSeules(i64 X, u64 N) const;
   // The physical lock of a stored description's effective type, after the
   // process lost its bytes (a reopened file); false when it cannot be had.
-  bool __bRelockDesc(CLockDesc* pcl);
+  // bCompte: the share counts start again (a reopened file), each share
+  // description counts one lock of its zone.
+  bool __bRelockDesc(CLockDesc* pcl, bool bCompte = false);
   // The bytes the process's recorded locks hold (the lock table's zones by
   // their effective type, the share bytes of reads in progress), as sorted
   // [start, end) ranges.

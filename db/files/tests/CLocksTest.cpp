@@ -891,6 +891,33 @@ TEST_F(Verrous, LocksAreTakenAgainAfterAReopening) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
 }
 
+// Two contexts forbid modifications (the header zone's user share lock, one
+// share byte for both) and the file is reopened: the byte, taken again,
+// stays held until the last of them gives its lock back, in either order.
+TEST_F(Verrous, SharedHeaderLocksOfTwoContextsComeBackWholeAfterAReopening) {
+  CDataAccess clC{3};
+  for (const bool bPremierDabord : {true, false}) {
+    SCOPED_TRACE(bPremierDabord);
+    L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+    L->xUserLockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE);
+    m_pclFic->xReopen(1, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                      IXStream::FLAG_AUCUN);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 3, 1, true}}), 0);
+    if (bPremierDabord)
+      L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+    else
+      L->xUserUnlockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE);
+    EXPECT_TRUE(m_pclFic->bHInterditModifActive(bPremierDabord ? &clC : &m_clA));
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 3, 1, true}}), 0);
+    if (bPremierDabord)
+      L->xUserUnlockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE);
+    else
+      L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 1, S, false}}), 0);
+  }
+}
+
 TEST_F(Verrous, HugeFileUsesTheHugeBase) {
   auto* pclDesc = pclDescriptionTest();
   pclDesc->m_bHuge = true;
