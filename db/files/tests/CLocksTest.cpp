@@ -848,6 +848,93 @@ TEST_F(Verrous, AKilledProcessLeavesNoneOfItsLocks) {
   }
 }
 
+// Record, file and transaction locks of two processes against each other:
+// another process holds one kind (its own opening of the file) while this
+// one asks for each kind in turn, meets the holder's lock with the error of
+// the table or takes its own and gives it back.
+TEST_F(Verrous, LocksOfTwoProcessesAgainstEachOther) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  struct STRendManager {
+    ~STRendManager() { gpclQBManager = nullptr; }
+  } stRend;
+  clManager.SetHNbEssais(1);
+  const i64 XX = X;
+  const u64 NN = N;
+  using FPrend = std::function<void(CLocks*, CDataAccess*, unsigned int)>;
+  struct STDemande {
+    const char* pszNom;
+    FPrend Prend;
+    FPrend Rend;
+  };
+  const std::vector<STDemande> tabDemandes = {
+      {"record W", [=](CLocks* p, CDataAccess* a, unsigned int c) { p->xeUserLockZone(a, c, XX, NN, CLocksE::LT_W, 0); },
+       [=](CLocks* p, CDataAccess*, unsigned int c) {
+         p->xUserUnlockZone(c, XX, NN, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+       }},
+      {"record RW",
+       [=](CLocks* p, CDataAccess* a, unsigned int c) { p->xeUserLockZone(a, c, XX, NN, CLocksE::LT_RW, 0); },
+       [=](CLocks* p, CDataAccess*, unsigned int c) {
+         p->xUserUnlockZone(c, XX, NN, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+       }},
+      {"record read", [=](CLocks* p, CDataAccess*, unsigned int c) { p->xLockZone(c, XX, NN, CLocksE::LT_PARTAGE, 0); },
+       [=](CLocks* p, CDataAccess*, unsigned int c) { p->xUnlockZone(c, XX, NN, CLocksE::LT_PARTAGE); }},
+      {"transaction W",
+       [=](CLocks* p, CDataAccess* a, unsigned int c) {
+         p->xeUserLockZone(a, c, XX, NN, CLocksE::LT_NONE, CLocksE::LT_W);
+       },
+       [=](CLocks* p, CDataAccess*, unsigned int c) {
+         p->xUserUnlockZone(c, XX, NN, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+       }},
+      {"file W", [](CLocks* p, CDataAccess* a, unsigned int c) { p->xeLockFile(a, c, CLocksE::LT_W); },
+       [](CLocks* p, CDataAccess*, unsigned int c) { p->xUnlockFile(c, CLocksE::LT_NONE, 0); }},
+      {"file RW", [](CLocks* p, CDataAccess* a, unsigned int c) { p->xeLockFile(a, c, CLocksE::LT_RW); },
+       [](CLocks* p, CDataAccess*, unsigned int c) { p->xUnlockFile(c, CLocksE::LT_NONE, 0); }},
+      {"forbidden modifications",
+       [](CLocks* p, CDataAccess* a, unsigned int c) { p->xUserLockFileZoneW(a, c, CLocksE::LT_PARTAGE); },
+       [](CLocks* p, CDataAccess* a, unsigned int c) { p->xUserUnlockFileZoneW(a, c, CLocksE::LT_PARTAGE); }},
+  };
+  // By the holder's kind (the rows) and the kind asked (the columns, in the
+  // order above): 0 taken, else the error met.
+  const std::vector<std::vector<unsigned int>> tabAttendus = {
+      {71311, 71311, 0, 71311, 71310, 71310, 0},          // record W
+      {71311, 71311, 71311, 71311, 71310, 71310, 0},      // record RW
+      {0, 71311, 0, 0, 71310, 71310, 0},                  // record read
+      {71311, 71311, 0, 71311, 71310, 71310, 0},          // transaction W
+      {71311, 71311, 0, 71311, 71305, 71305, 71310},      // file W
+      {71311, 71311, 71311, 71311, 71304, 71304, 71310},  // file RW
+      {0, 0, 0, 0, 71311, 71311, 0},                      // forbidden modifications
+  };
+  const std::wstring sChemin = W(L"verrous.fic");
+  const i64 n = static_cast<i64>(N);
+  for (std::size_t i = 0; i < tabDemandes.size(); ++i) {
+    SCOPED_TRACE(std::string("held elsewhere: ") + tabDemandes[i].pszNom);
+    CProcessusEnfant cl([&] {
+      CFileFic clAutre(pclDescriptionTest());
+      clAutre.SetCryptKey(kCLE_TEST);
+      OuvreFic(clAutre, sChemin.c_str(), false);
+      CDataAccess clAcces(7);
+      tabDemandes[i].Prend(clAutre.pclGetLocks(), &clAcces, 7);
+      CProcessusEnfant::Rapporte(1);
+      // Held until told, then given back: nothing of it stays.
+      if (!CProcessusEnfant::bAttendSignal()) return 1;
+      tabDemandes[i].Rend(clAutre.pclGetLocks(), &clAcces, 7);
+      return clAutre.pclGetLocks()->bAucunVerrouDuProcessus() ? 0 : 2;
+    });
+    ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+    for (std::size_t j = 0; j < tabDemandes.size(); ++j) {
+      SCOPED_TRACE(std::string("asked here: ") + tabDemandes[j].pszNom);
+      const unsigned int nErreur = nErreurDe([&] { tabDemandes[j].Prend(L, &m_clA, 1); });
+      EXPECT_EQ(nErreur, tabAttendus[i][j]);
+      if (nErreur == 0) tabDemandes[j].Rend(L, &m_clA, 1);
+      EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+    }
+    cl.Signale();
+    EXPECT_EQ(cl.nAttend(), 0);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{0, X + n + 1, false}, {B + 1, X + n + 1, false}}), 0);
+  }
+}
+
 TEST_F(Verrous, TransactionLocksWaitForTheFileLockToGo) {
   L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
   // Covered by the W file lock: the transaction lock waits, no byte taken.
