@@ -944,15 +944,18 @@ void CFileFic::__TailleStable(bool b) {
 void CFileFic::__xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
   if (eType == CLocksE::LT_PARTAGE) {
     if (m_nVerrousLecture == 0) return;
-    if (--m_nVerrousLecture == 0 && m_nVerrousEcriture == 0) m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
+    // Under the header's write too: a read begun before it gives its share
+    // byte to the write.
+    if (--m_nVerrousLecture == 0) m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
   } else if (eType == CLocksE::LT_DIRECT) {
     if (m_nVerrousEcriture == 0) return;
     if (--m_nVerrousEcriture == 0) {
       __TailleStable(false);
       m_clLocks.xUnlockFileZoneW(pclAccess, nCtx, eType);
-      // The read locks still counted keep their zone lock; when it cannot be
-      // had again, the next read lock asks for it.
-      if (m_nVerrousLecture > 0) {
+      // The read locks still counted keep their zone lock (the header
+      // read's share byte stays through the write); when it is gone and
+      // cannot be had again, the next read lock asks for it.
+      if (m_nVerrousLecture > 0 && !m_clLocks.bZoneFichierVerrouillee()) {
         try {
           m_clLocks.xLockFileZoneW(pclAccess, nCtx, CLocksE::LT_PARTAGE);
         } catch (const CXError&) {

@@ -589,7 +589,9 @@ void CFileNdx::xLockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType)
 
 void CFileNdx::xUnlockHeader(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
   if (eType == kVERROU_LECTURE && m_nVerrousLecture > 0) {
-    if (--m_nVerrousLecture == 0 && m_nVerrousEcriture == 0) pclGetLocks()->xUnlockFileZoneW(pclAccess, nCtx, 4);
+    // Under the header's write too: a read begun before it gives its share
+    // byte to the write.
+    if (--m_nVerrousLecture == 0) pclGetLocks()->xUnlockFileZoneW(pclAccess, nCtx, 4);
   } else if (eType == kVERROU_ECRITURE && m_nVerrousEcriture > 0) {
     if (--m_nVerrousEcriture == 0) pclGetLocks()->xUnlockFileZoneW(pclAccess, nCtx, 6);
   }

@@ -125,6 +125,8 @@ void CLocks::ReinitLocks() {
   m_bMonoUser = false;
   m_bZoneFichier = false;
   m_pclAccesZoneFichier = nullptr;
+  m_eZoneFichier = 0;
+  m_bLectureSousEcriture = false;
 }
 
 void CLocks::__ReleaseDesc(CLockDesc** ppcl) {
@@ -412,6 +414,15 @@ bool CLocks::_bSetShareLock() {
   return false;
 }
 
+void CLocks::__OubliePartage(i64 nOffset, u64 nSize) {
+  const auto it = m_tabPartages.find({nOffset, nSize});
+  if (it == m_tabPartages.end() || --it->second.nNombre > 0) return;
+  if (m_nodPartageLibre.empty())
+    m_nodPartageLibre = m_tabPartages.extract(it);
+  else
+    m_tabPartages.erase(it);
+}
+
 void CLocks::_DeleteShareLock() {
   const auto it = m_tabPartages.find({m_clProbe.m_nOffset, m_clProbe.m_nSize});
   if (it == m_tabPartages.end()) return;
@@ -465,11 +476,21 @@ bool CLocks::_bSetExclusiveLock() {
   return false;
 }
 
+bool CLocks::__bUnlockSaufPartage(i64 nOffset, u64 nSize) {
+  const auto it = m_tabPartages.find({m_clProbe.m_nOffset, m_clProbe.m_nSize});
+  if (it == m_tabPartages.end()) return __bUnlock(nOffset, nSize);
+  const i64 nOctet = it->second.nOctet;
+  const i64 nFin = nOffset + static_cast<i64>(nSize);
+  if (nOctet < nOffset || nOctet >= nFin) return __bUnlock(nOffset, nSize);
+  const bool bAvant = __bUnlock(nOffset, static_cast<u64>(nOctet - nOffset));
+  return __bUnlock(nOctet + 1, static_cast<u64>(nFin - nOctet - 1)) && bAvant;
+}
+
 void CLocks::_bDeleteExclusiveLock() {
   const i64 X = m_clProbe.m_nOffset;
   if (m_nMethode == LOCKMETHOD_TOUR) __bUnlock(X + m_nB + 1, 1);
   __bUnlock(X + 1, 1);
-  __bUnlock(X + m_nB + 2, m_clProbe.m_nSize - 1);
+  __bUnlockSaufPartage(X + m_nB + 2, m_clProbe.m_nSize - 1);
 }
 
 bool CLocks::_bSetDirectExclusiveLock() {
@@ -495,17 +516,18 @@ bool CLocks::_bSetDirectExclusiveLock() {
 void CLocks::_DeleteDirectExclusiveLock() {
   const i64 X = m_clProbe.m_nOffset;
   const u64 N = m_clProbe.m_nSize;
-  if (X == m_nZ && N == m_nS && N >= 2 && __bFenetreVide() && m_pclFile->bLocksAlone()) {
+  if (X == m_nZ && N == m_nS && N >= 2 && __bFenetreVide() && m_pclFile->bLocksAlone() &&
+      m_tabPartages.find({X, N}) == m_tabPartages.end()) {
     // The header zone, with no other byte of the process between its intent
     // byte and its share bytes: both parts given back at once.
     __bUnlock(X + 1, static_cast<u64>(m_nB) + N);
     return;
   }
-  __bUnlock(X + m_nB + 2, N - 1);
+  __bUnlockSaufPartage(X + m_nB + 2, N - 1);
   __bUnlock(X + 1, 1);
 }
 
-bool CLocks::__bRelockDesc(CLockDesc* pcl) {
+bool CLocks::__bRelockDesc(CLockDesc* pcl, bool bCompte) {
   const CLockDesc clSauve = m_clProbe;
   __SetProbe(pcl->m_pclAccess, pcl->m_nContextID, pcl->m_nOffset, pcl->m_nSize, pcl->nGetUserType(),
              pcl->nGetTrsType());
@@ -514,8 +536,10 @@ bool CLocks::__bRelockDesc(CLockDesc* pcl) {
     case LT_W: bOk = _bSetReadLock(); break;
     case LT_RW: bOk = _bSetExclusiveLock(); break;
     case LT_PARTAGE:
-      // A share byte, remembered as the process's for the zone.
-      if (m_tabPartages.find({pcl->m_nOffset, pcl->m_nSize}) == m_tabPartages.end()) bOk = _bSetShareLock();
+      // A share byte, remembered as the process's for the zone; counted
+      // once more for each description when the counts start again.
+      if (bCompte || m_tabPartages.find({pcl->m_nOffset, pcl->m_nSize}) == m_tabPartages.end())
+        bOk = _bSetShareLock();
       break;
     default: break;
   }
@@ -868,17 +892,39 @@ void CLocks::xLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType
       __bLockEssais(m_nZ, m_nS, __nT());  // the real header bytes; a failure is ignored
     return;
   }
+  // The header's write taken while this process reads it: the read's
+  // share byte stays its own under the write.
+  const bool bSousEcriture = m_bZoneFichier && m_eZoneFichier == LT_PARTAGE && eType == LT_DIRECT &&
+                             m_tabPartages.find({m_nZ, m_nS}) != m_tabPartages.end();
   __SetProbe(nullptr, nCtx, m_nZ, m_nS, eType, 0);
   if (!_xbCheckContextLockZone(0)) __xLockZonePhysique(eType);
   m_bZoneFichier = true;
   m_pclAccesZoneFichier = pclAccess;
+  m_eZoneFichier = eType;
+  if (bSousEcriture) m_bLectureSousEcriture = true;
 }
 
 void CLocks::xUnlockFileZoneW(CDataAccess* /*pclAccess*/, unsigned int nCtx, int eType) {
-  if (m_bZoneFichier) {
+  if (m_bZoneFichier && eType == LT_PARTAGE && m_eZoneFichier == LT_DIRECT) {
+    // The end of a read under the header's write: its share byte, which
+    // the write holds too, goes with the write. A read that began under
+    // the write took none.
+    if (m_bLectureSousEcriture) {
+      m_bLectureSousEcriture = false;
+      __OubliePartage(m_nZ, m_nS);
+    }
+  } else if (m_bZoneFichier) {
     xUnlockZone(nCtx, m_nZ, m_nS, eType);
-    m_bZoneFichier = false;
-    m_pclAccesZoneFichier = nullptr;
+    if (eType == LT_DIRECT && m_bLectureSousEcriture) {
+      // The read under way keeps the zone by its share byte, kept through
+      // the write's release; its own release frees it.
+      m_bLectureSousEcriture = false;
+      m_eZoneFichier = LT_PARTAGE;
+    } else {
+      m_bZoneFichier = false;
+      m_pclAccesZoneFichier = nullptr;
+      m_eZoneFichier = 0;
+    }
   } else if (!m_bMonoUser && m_pclW != nullptr && eType == LT_DIRECT) {
     __bUnlock(m_nZ, m_nS);
   }
@@ -919,6 +965,7 @@ void CLocks::xUnlockZoneThenFileZoneW(CDataAccess* pclAccess, unsigned int nCtx,
   __bUnlock(m_nZ + 1, static_cast<u64>(nOffset - m_nZ + m_nB) + nSize);
   m_bZoneFichier = false;
   m_pclAccesZoneFichier = nullptr;
+  m_eZoneFichier = 0;
 }
 
 void CLocks::xUserLockFileZoneW(CDataAccess* pclAccess, unsigned int nCtx, int eType) {
@@ -1019,7 +1066,14 @@ void CLocks::xUnlockZone(unsigned int nCtx, i64 nOffset, u64 nSize, int eType) {
       m_clProbe.SetTypes(0, nTrs);
       if (nTrs == LT_W) _xChangeRWLockZone(pcl);
       else pcl->SetTypes(0, nTrs);
+      return;
     }
+    // A read beside another context's W or share lock took its own share
+    // byte (xLockZone): it goes with the read. A read of the context's own
+    // locked zone took none.
+    const int eTenu = pcl->nGetEffectiveType();
+    if (eType == LT_PARTAGE && pcl->m_nContextID != nCtx && (eTenu == LT_W || eTenu == LT_PARTAGE))
+      __UnlockZoneParType(LT_PARTAGE);
     return;
   }
   __UnlockZoneParType(eType);
@@ -1065,7 +1119,7 @@ void CLocks::_xChangeWLockZone(CLockDesc* pclHeld, int nBudget) {
     }
     while (!__bLock(X + m_nB + 2, N - 1)) {
       if (--nBudget <= 0) {
-        __bUnlock(X + m_nB + 2, N - 1);
+        __bUnlockSaufPartage(X + m_nB + 2, N - 1);
         __bLockEssais(X + m_nB + 2, 1, 11);
         __bUnlock(X + 1, 1);
         if (bTour) __bUnlock(nTour, 1);
@@ -1098,7 +1152,8 @@ void CLocks::_xChangeRWLockZone(CLockDesc* pclHeld) {
     return;
   }
   if (m_pclRW == nullptr && !m_bMonoUser) {
-    if (!__bUnlock(X + m_nB + 2, N - 1)) __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 21, fichiers::kViolationPartage);
+    if (!__bUnlockSaufPartage(X + m_nB + 2, N - 1))
+      __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 21, fichiers::kViolationPartage);
     bool bEcriture = false;
     for (int i = 0; i < 102 && !bEcriture; ++i) bEcriture = __bLock(X + m_nB + 2, 1);
     if (!bEcriture) __xErreur(kLOCKS_ERR_ZONE_RW_VERS_W, 22, fichiers::kViolationPartage);
@@ -1372,7 +1427,7 @@ void CLocks::xReLockAll(unsigned int nCtx) {
   // this process's: its description goes, and the reopen fails.
   bool bPerdu = false;
   for (CLockDesc* pcl : m_clTable.tabAll()) {
-    if (m_pclRW != nullptr || m_bMonoUser || __bRelockDesc(pcl)) continue;
+    if (m_pclRW != nullptr || m_bMonoUser || __bRelockDesc(pcl, true)) continue;
     m_clTable.bRemove(pcl);
     pcl->dwRelease();
     bPerdu = true;

@@ -189,6 +189,11 @@ class CLocks : public CLocksE {
   // 2 when ctx holds the W file lock, 3 the RW one, else 0.
   int eGetLockTypeOnFile(unsigned int nCtx) const;
   bool bMonoUser() const { return m_bMonoUser; }
+  // Whether the header zone is locked through xLockFileZoneW (a read of the
+  // header begun before a write of it keeps it through the write's
+  // release). A read's release under the write (type 4 while 6 is held)
+  // leaves the zone to the write.
+  bool bZoneFichierVerrouillee() const { return m_bZoneFichier; }
   // Forgets every description without unlocking (the file is closed).
   void ReinitLocks();
 
@@ -299,6 +304,13 @@ class CLocks : public CLocksE {
   void _DeleteShareLock();
   void _DeleteReadLock() { __bUnlock(m_clProbe.m_nOffset + m_nB + 2, 1); }
   void _bDeleteExclusiveLock();
+  // Unlocks [nOffset, nOffset + nSize) but the share byte that a read of
+  // the probe's zone under way holds (a write of the zone by this process
+  // over the read, given back before it): the read keeps it throughout.
+  bool __bUnlockSaufPartage(i64 nOffset, u64 nSize);
+  // One share lock of the zone forgotten without an unlock: a lock of the
+  // process that covers its byte holds it (and frees it).
+  void __OubliePartage(i64 nOffset, u64 nSize);
   void _DeleteDirectExclusiveLock();
   bool __bTourPossible(int* pnEssais);
   // ---- The runs of W locks held by intent bytes (records added in a
@@ -339,7 +351,9 @@ class CLocks : public CLocksE {
   bool __bZoneEtEnteteSeules(i64 X, u64 N) const;
   // The physical lock of a stored description's effective type, after the
   // process lost its bytes (a reopened file); false when it cannot be had.
-  bool __bRelockDesc(CLockDesc* pcl);
+  // bCompte: the share counts start again (a reopened file), each share
+  // description counts one lock of its zone.
+  bool __bRelockDesc(CLockDesc* pcl, bool bCompte = false);
   // The bytes the process's recorded locks hold (the lock table's zones by
   // their effective type, the share bytes of reads in progress), as sorted
   // [start, end) ranges.
@@ -413,6 +427,10 @@ class CLocks : public CLocksE {
   u64 m_nS = 0;
   bool m_bZoneFichier = false;  // the header zone is locked through xLockFileZoneW
   CDataAccess* m_pclAccesZoneFichier = nullptr;
+  int m_eZoneFichier = 0;  // its type: 4 a read, 6 a write
+  // A read of the header began before the write that holds it now: its
+  // share byte stays through the write's release.
+  bool m_bLectureSousEcriture = false;
   i64 m_nB = 0;
   // The share byte each share-locked zone holds, with the number of short
   // share locks of the process on it: the byte goes with the last one.

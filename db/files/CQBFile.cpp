@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/files/CVJCache.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
@@ -386,6 +387,9 @@ void CQBFile::xReopen(unsigned int nCtx, bool bFlushCache, IXStream::eACCESS eAc
                       IXStream::eCREATE eCreate, IXStream::eFLAG eFlag) {
   RetireCacheLecture();
   const eFORMAT eFormat = static_cast<eFORMAT>(wGetFormat());
+  // A file made again, or read again for what others wrote: no block of it
+  // cached before stays true.
+  if (eCreate == IXStream::CREATE_CREE || bFlushCache) __FlushBlocsCache();
   if (eCreate == IXStream::CREATE_CREE) {
     ReinitHeader();
     CVJFile::xReopen(eFormat, eAccess, eShare, eCreate, eFlag);
@@ -472,13 +476,20 @@ void CQBFile::RetireCacheLecture() {
 void CQBFile::Close() {
   RetireCacheLecture();
   m_clLocks.ReinitLocks();
+  // Closed, the file is others' to change: its cached blocks go.
+  __FlushBlocsCache();
   CVJFile::Close();
+}
+
+void CQBFile::__FlushBlocsCache() {
+  if (CVJCacheAccess::mg_pclCache != nullptr) CVJCacheAccess::mg_pclCache->Flush(this);
 }
 
 void CQBFile::xHDeleteAll() {
   // The new header is written over the old one before the file is cut
   // behind it: a kill in between leaves a whole header, never a file too
   // short to hold one.
+  __FlushBlocsCache();
   ReinitHeader();
   i64 nOffset = 0;
   try {

@@ -250,6 +250,8 @@ class CQBFile : public CVJFile {
   // reopening the file takes the cache away first.
   bool bPoseCacheLecture(u32 nCapacite);
   void RetireCacheLecture();
+  // Drops the file's blocks from the engine's block cache (unwritten).
+  void __FlushBlocsCache();
   class CDiskFileCache* pclGetCacheLecture() const { return m_pclCacheLecture; }
 
  protected:

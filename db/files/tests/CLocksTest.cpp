@@ -160,6 +160,104 @@ TEST_F(Verrous, ExclusiveZoneLockHoldsItsIntentWriteAndShareBytes) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 3, 1, false}}), 0);
 }
 
+// A read under way keeps its share byte through a write of the same zone by
+// this process (an exclusive or direct lock over it, given back before the
+// read ends): another process's whole-file lock still waits for the reader,
+// and the read's end frees the byte, as the next read takes one again. The
+// index's rebuild holds its header read lock through its header writes; the
+// data file's header read goes on through an addition.
+TEST_F(Verrous, AReadKeepsItsShareByteThroughAWriteOfTheSameZone) {
+  struct STCas {
+    const char* pszNom;
+    std::function<void()> Lit;
+    std::function<void()> Ecrit;
+    std::function<void()> FinEcrit;
+    std::function<void()> FinLit;
+    i64 o;  // the zone
+    i64 n;
+  };
+  const i64 nN = static_cast<i64>(N);
+  const std::vector<STCas> tabCas = {
+      {"the header zone (index road)", [&] { L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xLockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { L->xUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); }, Z, S},
+      {"the header zone (data file road)", [&] { m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_PARTAGE); }, Z, S},
+      {"a record under its exclusive lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE); }, X, nN},
+      {"a record under its direct lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xLockZone(1, X, N, CLocksE::LT_DIRECT, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_DIRECT); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE); }, X, nN},
+      {"a record under a user RW lock", [&] { L->xLockZone(1, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_RW, 0); },
+       [&] { L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_PARTAGE); }, X, nN},
+  };
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    const i64 o = st.o;
+    const i64 n = st.n;
+    for (int nTour = 0; nTour < 2; ++nTour) {
+      SCOPED_TRACE(nTour);
+      st.Lit();
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{o + B + 3, 1, true}, {o + B + 2, 1, false}, {o + 1, 1, false}}), 0);
+      st.Ecrit();
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{o + 1, 1, true}, {o + B + 2, n - 1, true}}), 0);
+      st.FinEcrit();
+      // The write's bytes free, the read's share byte held.
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{o + B + 3, 1, true},
+                                          {o + 1, 1, false},
+                                          {o + B + 2, 1, false},
+                                          {o + B + 4, n - 3, false}}),
+                0);
+      st.FinLit();
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{o + 1, 1, false}, {o + B + 1, n + 1, false}}), 0);
+    }
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+  }
+}
+
+// The header's reads and writes of the data file in every order: while the
+// write is held its bytes are; while a read alone is, its share byte alone;
+// after both, nothing, and no record of a lock stays.
+TEST_F(Verrous, HeaderReadsAndWritesInEveryOrderLeaveWhatIsHeld) {
+  // L read, E write, l end of the read, e end of the write.
+  for (const char* pszOrdre : {"LEel", "LEle", "ELle", "ELel"}) {
+    SCOPED_TRACE(pszOrdre);
+    int nLectures = 0;
+    int nEcritures = 0;
+    for (const char* p = pszOrdre; *p != 0; ++p) {
+      SCOPED_TRACE(*p);
+      switch (*p) {
+        case 'L': m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_PARTAGE), ++nLectures; break;
+        case 'E': m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_DIRECT), ++nEcritures; break;
+        case 'l': m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_PARTAGE), --nLectures; break;
+        default: m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_DIRECT), --nEcritures; break;
+      }
+      if (nEcritures > 0)
+        EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, 1, true}, {Z + B + 2, S - 1, true}}), 0);
+      else if (nLectures > 0)
+        EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, 1, false}, {Z + B + 2, 1, false}, {Z + B + 3, 1, true},
+                                            {Z + B + 4, S - 3, false}}),
+                  0);
+      else
+        EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + 1, 1, false}, {Z + B + 1, S + 1, false}}), 0);
+    }
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+    // A read after them takes its byte and gives it back.
+    m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_PARTAGE);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 3, 1, true}}), 0);
+    m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_PARTAGE);
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+  }
+}
+
 // The header zone's direct exclusive lock holds its intent byte and its
 // write and share bytes, and gives both back; what the process holds between
 // the two (every other zone's intent byte, an exclusive lock kept after a
@@ -667,6 +765,176 @@ TEST_F(Verrous, TurnByteOfLockMethod1021WithOneRetry) {
   gpclQBManager = nullptr;
 }
 
+// Another process holds a lock of each kind on the file, through its own
+// opening, and is killed while it holds it: until then this process meets
+// the lock (its error), after it takes the same lock and gives it back,
+// leaving no byte held.
+TEST_F(Verrous, AKilledProcessLeavesNoneOfItsLocks) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  struct STRendManager {
+    ~STRendManager() { gpclQBManager = nullptr; }
+  } stRend;
+  clManager.SetHNbEssais(1);
+  struct STCas {
+    const char* pszNom;
+    std::function<void(CFileFic&, CLocks*, CDataAccess*)> Prend;  // in the other process
+    std::function<void()> Prend2;                                  // here
+    std::function<void()> Rend2;
+    unsigned int nErreur;  // met while the other process lives
+  };
+  const auto PrendW = [&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0); };
+  const auto RendZone = [&] { L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS); };
+  const auto PrendFichierW = [&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_W); };
+  const auto RendFichier = [&] { L->xUnlockFile(1, CLocksE::LT_NONE, 0); };
+  const i64 XX = X;
+  const u64 NN = N;
+  const std::vector<STCas> tabCas = {
+      {"a record's W lock",
+       [XX, NN](CFileFic&, CLocks* p, CDataAccess* a) { p->xeUserLockZone(a, 7, XX, NN, CLocksE::LT_W, 0); }, PrendW,
+       RendZone, 71311},
+      {"a record's RW lock",
+       [XX, NN](CFileFic&, CLocks* p, CDataAccess* a) { p->xeUserLockZone(a, 7, XX, NN, CLocksE::LT_RW, 0); },
+       PrendW, RendZone, 71311},
+      {"a transaction's lock of a record",
+       [XX, NN](CFileFic&, CLocks* p, CDataAccess* a) {
+         p->xeUserLockZone(a, 7, XX, NN, CLocksE::LT_NONE, CLocksE::LT_W);
+       },
+       PrendW, RendZone, 71311},
+      {"a record's write under way",
+       [XX, NN](CFileFic&, CLocks* p, CDataAccess*) { p->xLockZone(7, XX, NN, CLocksE::LT_EXCLUSIF, 0); },
+       [&] { L->xLockZone(1, X, N, CLocksE::LT_EXCLUSIF, 0); },
+       [&] { L->xUnlockZone(1, X, N, CLocksE::LT_EXCLUSIF); }, 71311},
+      {"the header's write under way",
+       [](CFileFic& f, CLocks*, CDataAccess* a) { f.__xLockHeader(a, 7, CLocksE::LT_DIRECT); },
+       [&] { m_pclFic->__xLockHeader(&m_clA, 1, CLocksE::LT_DIRECT); },
+       [&] { m_pclFic->__xUnlockHeader(&m_clA, 1, CLocksE::LT_DIRECT); }, 71311},
+      {"the header's read under way",
+       [](CFileFic& f, CLocks*, CDataAccess* a) { f.__xLockHeader(a, 7, CLocksE::LT_PARTAGE); }, PrendFichierW,
+       RendFichier, 71311},
+      {"forbidden modifications",
+       [](CFileFic&, CLocks* p, CDataAccess* a) { p->xUserLockFileZoneW(a, 7, CLocksE::LT_PARTAGE); },
+       PrendFichierW, RendFichier, 71311},
+      {"a W file lock", [](CFileFic&, CLocks* p, CDataAccess* a) { p->xeLockFile(a, 7, CLocksE::LT_W); },
+       PrendFichierW, RendFichier, 71305},
+      {"an RW file lock", [](CFileFic&, CLocks* p, CDataAccess* a) { p->xeLockFile(a, 7, CLocksE::LT_RW); },
+       PrendFichierW, RendFichier, 71304},
+      {"the one-user lock", [](CFileFic&, CLocks* p, CDataAccess* a) { p->xeLockFile(a, 7, CLocksE::LT_DIRECT); },
+       [&] { L->xeLockFile(&m_clA, 1, CLocksE::LT_RW); }, RendFichier, 71304},
+  };
+  const std::wstring sChemin = W(L"verrous.fic");
+  const i64 n = static_cast<i64>(N);
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CProcessusEnfant cl([&] {
+      CFileFic clAutre(pclDescriptionTest());
+      clAutre.SetCryptKey(kCLE_TEST);
+      OuvreFic(clAutre, sChemin.c_str(), false);
+      CDataAccess clAcces(7);
+      st.Prend(clAutre, clAutre.pclGetLocks(), &clAcces);
+      CProcessusEnfant::Rapporte(1);
+      for (;;) ::pause();  // until the parent kills it
+      return 0;
+    });
+    ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+    EXPECT_EQ(nErreurDe(st.Prend2), st.nErreur);
+    EXPECT_FALSE(L->bLockSetByProcess());
+    cl.Tue();
+    EXPECT_EQ(nErreurDe(st.Prend2), 0u);
+    st.Rend2();
+    EXPECT_FALSE(L->bLockSetByProcess());
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{0, X + n + 1, false}, {B + 1, X + n + 1, false}}), 0);
+  }
+}
+
+// Record, file and transaction locks of two processes against each other:
+// another process holds one kind (its own opening of the file) while this
+// one asks for each kind in turn, meets the holder's lock with the error of
+// the table or takes its own and gives it back.
+TEST_F(Verrous, LocksOfTwoProcessesAgainstEachOther) {
+  CQBManager clManager;
+  gpclQBManager = &clManager;
+  struct STRendManager {
+    ~STRendManager() { gpclQBManager = nullptr; }
+  } stRend;
+  clManager.SetHNbEssais(1);
+  const i64 XX = X;
+  const u64 NN = N;
+  using FPrend = std::function<void(CLocks*, CDataAccess*, unsigned int)>;
+  struct STDemande {
+    const char* pszNom;
+    FPrend Prend;
+    FPrend Rend;
+  };
+  const std::vector<STDemande> tabDemandes = {
+      {"record W", [=](CLocks* p, CDataAccess* a, unsigned int c) { p->xeUserLockZone(a, c, XX, NN, CLocksE::LT_W, 0); },
+       [=](CLocks* p, CDataAccess*, unsigned int c) {
+         p->xUserUnlockZone(c, XX, NN, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+       }},
+      {"record RW",
+       [=](CLocks* p, CDataAccess* a, unsigned int c) { p->xeUserLockZone(a, c, XX, NN, CLocksE::LT_RW, 0); },
+       [=](CLocks* p, CDataAccess*, unsigned int c) {
+         p->xUserUnlockZone(c, XX, NN, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+       }},
+      {"record read", [=](CLocks* p, CDataAccess*, unsigned int c) { p->xLockZone(c, XX, NN, CLocksE::LT_PARTAGE, 0); },
+       [=](CLocks* p, CDataAccess*, unsigned int c) { p->xUnlockZone(c, XX, NN, CLocksE::LT_PARTAGE); }},
+      {"transaction W",
+       [=](CLocks* p, CDataAccess* a, unsigned int c) {
+         p->xeUserLockZone(a, c, XX, NN, CLocksE::LT_NONE, CLocksE::LT_W);
+       },
+       [=](CLocks* p, CDataAccess*, unsigned int c) {
+         p->xUserUnlockZone(c, XX, NN, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
+       }},
+      {"file W", [](CLocks* p, CDataAccess* a, unsigned int c) { p->xeLockFile(a, c, CLocksE::LT_W); },
+       [](CLocks* p, CDataAccess*, unsigned int c) { p->xUnlockFile(c, CLocksE::LT_NONE, 0); }},
+      {"file RW", [](CLocks* p, CDataAccess* a, unsigned int c) { p->xeLockFile(a, c, CLocksE::LT_RW); },
+       [](CLocks* p, CDataAccess*, unsigned int c) { p->xUnlockFile(c, CLocksE::LT_NONE, 0); }},
+      {"forbidden modifications",
+       [](CLocks* p, CDataAccess* a, unsigned int c) { p->xUserLockFileZoneW(a, c, CLocksE::LT_PARTAGE); },
+       [](CLocks* p, CDataAccess* a, unsigned int c) { p->xUserUnlockFileZoneW(a, c, CLocksE::LT_PARTAGE); }},
+  };
+  // By the holder's kind (the rows) and the kind asked (the columns, in the
+  // order above): 0 taken, else the error met.
+  const std::vector<std::vector<unsigned int>> tabAttendus = {
+      {71311, 71311, 0, 71311, 71310, 71310, 0},          // record W
+      {71311, 71311, 71311, 71311, 71310, 71310, 0},      // record RW
+      {0, 71311, 0, 0, 71310, 71310, 0},                  // record read
+      {71311, 71311, 0, 71311, 71310, 71310, 0},          // transaction W
+      {71311, 71311, 0, 71311, 71305, 71305, 71310},      // file W
+      {71311, 71311, 71311, 71311, 71304, 71304, 71310},  // file RW
+      {0, 0, 0, 0, 71311, 71311, 0},                      // forbidden modifications
+  };
+  const std::wstring sChemin = W(L"verrous.fic");
+  const i64 n = static_cast<i64>(N);
+  for (std::size_t i = 0; i < tabDemandes.size(); ++i) {
+    SCOPED_TRACE(std::string("held elsewhere: ") + tabDemandes[i].pszNom);
+    CProcessusEnfant cl([&] {
+      CFileFic clAutre(pclDescriptionTest());
+      clAutre.SetCryptKey(kCLE_TEST);
+      OuvreFic(clAutre, sChemin.c_str(), false);
+      CDataAccess clAcces(7);
+      tabDemandes[i].Prend(clAutre.pclGetLocks(), &clAcces, 7);
+      CProcessusEnfant::Rapporte(1);
+      // Held until told, then given back: nothing of it stays.
+      if (!CProcessusEnfant::bAttendSignal()) return 1;
+      tabDemandes[i].Rend(clAutre.pclGetLocks(), &clAcces, 7);
+      return clAutre.pclGetLocks()->bAucunVerrouDuProcessus() ? 0 : 2;
+    });
+    ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+    for (std::size_t j = 0; j < tabDemandes.size(); ++j) {
+      SCOPED_TRACE(std::string("asked here: ") + tabDemandes[j].pszNom);
+      const unsigned int nErreur = nErreurDe([&] { tabDemandes[j].Prend(L, &m_clA, 1); });
+      EXPECT_EQ(nErreur, tabAttendus[i][j]);
+      if (nErreur == 0) tabDemandes[j].Rend(L, &m_clA, 1);
+      EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+    }
+    cl.Signale();
+    EXPECT_EQ(cl.nAttend(), 0);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{0, X + n + 1, false}, {B + 1, X + n + 1, false}}), 0);
+  }
+}
+
 TEST_F(Verrous, TransactionLocksWaitForTheFileLockToGo) {
   L->xeLockFile(&m_clA, 1, CLocksE::LT_W);
   // Covered by the W file lock: the transaction lock waits, no byte taken.
@@ -708,6 +976,33 @@ TEST_F(Verrous, LocksAreTakenAgainAfterAReopening) {
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, true}}), 0);
   L->xDeleteAllLocks();
   EXPECT_EQ(nVerifieOctets(Chemin(), {{X + B + 2, 1, false}}), 0);
+}
+
+// Two contexts forbid modifications (the header zone's user share lock, one
+// share byte for both) and the file is reopened: the byte, taken again,
+// stays held until the last of them gives its lock back, in either order.
+TEST_F(Verrous, SharedHeaderLocksOfTwoContextsComeBackWholeAfterAReopening) {
+  CDataAccess clC{3};
+  for (const bool bPremierDabord : {true, false}) {
+    SCOPED_TRACE(bPremierDabord);
+    L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+    L->xUserLockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE);
+    m_pclFic->xReopen(1, false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+                      IXStream::FLAG_AUCUN);
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 3, 1, true}}), 0);
+    if (bPremierDabord)
+      L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+    else
+      L->xUserUnlockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE);
+    EXPECT_TRUE(m_pclFic->bHInterditModifActive(bPremierDabord ? &clC : &m_clA));
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 3, 1, true}}), 0);
+    if (bPremierDabord)
+      L->xUserUnlockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE);
+    else
+      L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE);
+    EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+    EXPECT_EQ(nVerifieOctets(Chemin(), {{Z + B + 1, S, false}}), 0);
+  }
 }
 
 TEST_F(Verrous, HugeFileUsesTheHugeBase) {
@@ -768,6 +1063,62 @@ TEST_F(Verrous, EveryLockOfAnAccessGoesWithIt) {
   L->xDeleteAllLocksSetByDataAccess(&m_clB, CLocksE::DELETE_USER | CLocksE::DELETE_TRS);
   EXPECT_FALSE(L->bLockSetByProcess());
   EXPECT_EQ(nVerifieOctets(Chemin(), {{0, 2 * B + 1, false}}), 0);
+}
+
+// Contexts of the process that each forbid modifications (the header
+// zone's user share lock) or read the header or a record beside another
+// context's lock: each share lock taken goes with its release, in either
+// order, and nothing stays held once all are given back.
+TEST_F(Verrous, ShareLocksOfSeveralContextsGoWithTheirReleases) {
+  struct STCas {
+    const char* pszNom;
+    std::function<void()> Prend1;
+    std::function<void()> Prend2;
+    std::function<void()> Rend1;
+    std::function<void()> Rend2;
+    i64 o;
+  };
+  CDataAccess clC{3};
+  const std::vector<STCas> tabCas = {
+      {"two contexts forbid modifications", [&] { L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xUserLockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE); },
+       [&] { L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xUserUnlockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE); }, Z},
+      {"a header read beside forbidden modifications",
+       [&] { L->xUserLockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xLockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE); },
+       [&] { L->xUserUnlockFileZoneW(&m_clA, 1, CLocksE::LT_PARTAGE); },
+       [&] { L->xUnlockFileZoneW(&clC, 3, CLocksE::LT_PARTAGE); }, Z},
+      {"a record read beside another context's W lock",
+       [&] { L->xeUserLockZone(&m_clA, 1, X, N, CLocksE::LT_W, 0); },
+       [&] { L->xLockZone(3, X, N, CLocksE::LT_PARTAGE, 0); },
+       [&] { L->xUserUnlockZone(1, X, N, CLocksE::DELETE_USER | CLocksE::DELETE_TRS); },
+       [&] { L->xUnlockZone(3, X, N, CLocksE::LT_PARTAGE); }, X},
+  };
+  const i64 n = std::max(S, static_cast<i64>(N));
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    for (const bool bPremierDabord : {true, false}) {
+      SCOPED_TRACE(bPremierDabord);
+      st.Prend1();
+      st.Prend2();
+      (bPremierDabord ? st.Rend1 : st.Rend2)();
+      (bPremierDabord ? st.Rend2 : st.Rend1)();
+      EXPECT_FALSE(L->bLockSetByProcess());
+      EXPECT_TRUE(L->bAucunVerrouDuProcessus());
+      EXPECT_EQ(nVerifieOctets(Chemin(), {{st.o + 1, 1, false}, {st.o + B + 1, n + 1, false}}), 0);
+    }
+  }
+  // Another process's W file lock is not kept waiting after them.
+  const std::wstring sChemin = W(L"verrous.fic");
+  CProcessusEnfant cl([&] {
+    CFileFic clAutre(pclDescriptionTest());
+    clAutre.SetCryptKey(kCLE_TEST);
+    OuvreFic(clAutre, sChemin.c_str(), false);
+    CDataAccess clAcces(7);
+    return nErreurDe([&] { clAutre.pclGetLocks()->xeLockFile(&clAcces, 7, CLocksE::LT_W); }) == 0 ? 0 : 1;
+  });
+  EXPECT_EQ(cl.nAttend(), 0);
 }
 
 TEST_F(Verrous, ForbiddenModificationsHoldTheHeaderZone) {

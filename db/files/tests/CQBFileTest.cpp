@@ -3,9 +3,11 @@
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "db/access/CDataAccessParameters.h"
+#include "db/files/CVJCache.h"
 #include "db/files/tests/FichiersQBTest.h"
 #include "db/table/CUpgrade.h"
 #include "include/STGetExecParam.h"
@@ -138,6 +140,80 @@ TEST_F(FichierCommun, EmptyingLeavesTheHeadersAlone) {
   EXPECT_EQ(pcl->stGetHeaderInfo().llTeteChaine, -1);
   EXPECT_EQ(cl.nAjouteTexte("x", tabEnr.size()), 1);
   pclDesc->dwRelease();
+}
+
+// The engine's block cache holds no block of a file once the file is
+// closed, reopened to be read again (flushed) or made again: what another
+// process writes meanwhile is read from the file. A reopen for another
+// access alone keeps them; the blocks of other files stay.
+namespace {
+
+class CBlocCommun : public CVJBlock {
+ public:
+  void xRead(i64 oOffset) override {
+    if (oOffset != -1) m_oOffset = oOffset;
+  }
+  void xWrite() override { SetModified(false); }
+  u32 dwSizeOf() const override { return 100; }
+  bool xbObsolete() override { return false; }
+  CVJBlock* xpclGetSame() const override { return nullptr; }
+};
+
+}  // namespace
+
+TEST_F(FichierCommun, TheCachedBlocksOfAFileGoWhenItIsClosedOrReadAgain) {
+  CVJCache* const pclAvant = CVJCacheAccess::mg_pclCache;
+  CVJCache clCache(3145728, 1, 100, 4000);
+  CVJCacheAccess::mg_pclCache = &clCache;
+  struct STRend {
+    CVJCache* p;
+    ~STRend() { CVJCacheAccess::mg_pclCache = p; }
+  } stRend{pclAvant};
+  struct STCas {
+    const char* pszNom;
+    std::function<void(CFileFic&)> Fait;
+    bool bGardes;
+  };
+  const auto Rouvre = [](bool bFlush, IXStream::eACCESS eAcces, IXStream::eCREATE eCreation) {
+    return [=](CFileFic& cl) { cl.xReopen(0, bFlush, eAcces, IXStream::SHARE_AUCUN, eCreation, IXStream::FLAG_AUCUN); };
+  };
+  const std::vector<STCas> tabCas = {
+      {"closed", [](CFileFic& cl) { cl.Close(); }, false},
+      {"reopened to be read again", Rouvre(true, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::CREATE_OUVRE), false},
+      {"made again", Rouvre(false, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::CREATE_CREE), false},
+      {"reopened for another access", Rouvre(false, IXStream::ACCESS_LECTURE, IXStream::CREATE_OUVRE), true},
+  };
+  CFileFic clAutre(pclDescriptionTest());
+  clAutre.SetCryptKey(kCLE_TEST);
+  Ouvre(clAutre, W(L"autre.fic"), IXStream::CREATE_CREE);
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.pszNom);
+    CFileFic cl(pclDescriptionTest());
+    cl.SetCryptKey(kCLE_TEST);
+    Ouvre(cl, W(L"cache.fic"), IXStream::CREATE_CREE);
+    for (CXFile* pclF : {static_cast<CXFile*>(&cl), static_cast<CXFile*>(&clAutre)}) {
+      for (i64 o : {4096, 8192}) {
+        auto* pcl = new CBlocCommun();
+        pcl->dwAddRef();
+        pcl->SetFile(pclF);
+        pcl->SetOffset(o);
+        clCache.xSet(pcl, false);
+        pcl->dwRelease();
+      }
+    }
+    const u64 nAvant = clCache.pclGetZone()->nGetUsedSize();
+    st.Fait(cl);
+    CVJBlock* pcl = nullptr;
+    EXPECT_EQ(clCache.xbFind(&cl, 4096, &pcl), st.bGardes);
+    EXPECT_EQ(clCache.xbFind(&cl, 8192, &pcl), st.bGardes);
+    EXPECT_TRUE(clCache.xbFind(&clAutre, 4096, &pcl));
+    EXPECT_TRUE(clCache.xbFind(&clAutre, 8192, &pcl));
+    EXPECT_EQ(clCache.pclGetZone()->nGetUsedSize(), st.bGardes ? nAvant : nAvant - 200);
+    clCache.Flush(&cl);
+    cl.Close();
+  }
+  clAutre.Close();
+  EXPECT_EQ(clCache.pclGetZone()->nGetUsedSize(), 0u);
 }
 
 // A machine whose element search answers as told and records the request.

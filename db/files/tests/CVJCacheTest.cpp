@@ -3,9 +3,12 @@
 // blocks read again in place, files flushed alone, and a zone of limit 0.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -460,6 +463,118 @@ TEST(CVJCache, FailedReadGivesNoBlock) {
   EXPECT_EQ(pcl, nullptr);
   EXPECT_EQ(st.nDetruits, 1);
   EXPECT_EQ(cl.nGetUsedSize(), 0u);
+}
+
+// Threads that share the zone, each with a file of its own (its blocks used
+// under its own lock, as a table's), read, change and hand back blocks while
+// the others evict them, write them out and flush files: every read gives
+// the last value written at its place, no block is lost or destroyed twice,
+// and the used size stays within the limit and equals the cached blocks'.
+namespace {
+
+struct STDisqueFil {
+  std::vector<u32> tabValeurs = std::vector<u32>(48, 0);
+  std::atomic<int> nDetruits{0};
+  std::atomic<int> nCrees{0};
+};
+
+class CBlocFil : public CVJBlock {
+ public:
+  explicit CBlocFil(STDisqueFil* p) : m_p(p) { m_p->nCrees.fetch_add(1); }
+  ~CBlocFil() override { m_p->nDetruits.fetch_add(1); }
+  void xRead(i64 oOffset) override {
+    if (oOffset != -1) m_oOffset = oOffset;
+    m_nValeur = m_p->tabValeurs[static_cast<std::size_t>(m_oOffset / 512)];
+  }
+  void xWrite() override {
+    m_p->tabValeurs[static_cast<std::size_t>(m_oOffset / 512)] = m_nValeur;
+    SetModified(false);
+  }
+  u32 dwSizeOf() const override { return 100; }
+  bool xbObsolete() override { return false; }
+  CVJBlock* xpclGetSame() const override {
+    auto* pcl = new CBlocFil(m_p);
+    pcl->SetFile(m_pclFile);
+    pcl->SetOffset(m_oOffset);
+    pcl->m_nValeur = m_nValeur;
+    return pcl;
+  }
+  u32 m_nValeur = 0;
+
+ private:
+  STDisqueFil* m_p;
+};
+
+class CAccesFil : public CVJCacheAccess {
+ public:
+  explicit CAccesFil(STDisqueFil* p) : m_p(p) {}
+  CVJBlock* xpclCreateNewBlock(void* /*pParameter*/) override { return new CBlocFil(m_p); }
+
+ private:
+  STDisqueFil* m_p;
+};
+
+}  // namespace
+
+TEST(CVJCache, ThreadsSharingTheZoneSeeTheirLastWrites) {
+  constexpr int kFILS = 4;
+  constexpr int kTOURS = 20000;
+  CVJCacheZone cl(24 * 100, 65000, 100, CVJCacheZone::HASH_NDX);
+  std::vector<STDisqueFil> tabDisques(kFILS);
+  std::vector<std::string> tabErreurs(kFILS);
+  std::vector<std::thread> tabFils;
+  for (int k = 0; k < kFILS; ++k) {
+    tabFils.emplace_back([&, k] {
+      STDisqueFil& d = tabDisques[static_cast<std::size_t>(k)];
+      CAccesFil clAcces(&d);
+      CXFile* const pclF = pclFichier(k);
+      // What the file holds at each place, as this thread wrote it.
+      std::vector<u32> tabAttendu(d.tabValeurs.size(), 0);
+      std::vector<CVJBlock*> tabTenus(3, nullptr);
+      std::mt19937 gen(100 + static_cast<unsigned>(k));
+      for (int nTour = 0; nTour < kTOURS && tabErreurs[static_cast<std::size_t>(k)].empty(); ++nTour) {
+        const std::size_t i = gen() % tabAttendu.size();
+        const u32 r = gen() % 50;
+        if (r == 0) {
+          cl.Flush(pclFichier(static_cast<int>(gen() % kFILS)));
+          continue;
+        }
+        CVJBlock* pcl = nullptr;
+        cl.xGet(&clAcces, pclF, static_cast<i64>(i) * 512, &pcl, nullptr);
+        auto* pclBloc = static_cast<CBlocFil*>(pcl);
+        if (pcl->pclGetFile() != pclF || pcl->oGetOffset() != static_cast<i64>(i) * 512 ||
+            pclBloc->m_nValeur != tabAttendu[i]) {
+          tabErreurs[static_cast<std::size_t>(k)] = "round " + std::to_string(nTour) + ": place " + std::to_string(i) +
+                                                    " gives " + std::to_string(pclBloc->m_nValeur) + " for " +
+                                                    std::to_string(tabAttendu[i]);
+        }
+        if (r < 20) {
+          pclBloc->m_nValeur = static_cast<u32>(nTour + 1);
+          tabAttendu[i] = pclBloc->m_nValeur;
+          pcl->SetModified(true);
+          cl.xSet(pcl, false);
+        }
+        CVJBlock*& pclPlace = tabTenus[gen() % tabTenus.size()];
+        if (r % 5 == 0) {
+          if (pclPlace != nullptr) pclPlace->dwRelease();
+          pclPlace = pcl;
+        } else {
+          pcl->dwRelease();
+        }
+      }
+      for (CVJBlock* pclTenu : tabTenus)
+        if (pclTenu != nullptr) pclTenu->dwRelease();
+    });
+  }
+  for (std::thread& t : tabFils) t.join();
+  for (int k = 0; k < kFILS; ++k) EXPECT_EQ(tabErreurs[static_cast<std::size_t>(k)], "") << k;
+  EXPECT_LE(cl.nGetUsedSize(), cl.nGetLimit());
+  EXPECT_EQ(cl.nGetUsedSize(), 100u * cl.nGetBlockCount());
+  const u32 nCaches = cl.nGetBlockCount();
+  cl.__InitCacheZone();
+  int nVivants = 0;
+  for (STDisqueFil& d : tabDisques) nVivants += d.nCrees.load() - d.nDetruits.load();
+  EXPECT_EQ(nVivants, 0) << nCaches;
 }
 
 }  // namespace vj::test
