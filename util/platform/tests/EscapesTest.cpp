@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,46 @@ TEST(Escapes, ChangeEscapeRewritesEscapedWildcards) {
   char* psz = pszChangeEscape("a!%b!_", "*", nullptr, nullptr, "?", "<<", nullptr, '!');
   EXPECT_STREQ(psz, "a*b<<?");
   std::free(psz);
+}
+
+TEST(EscapesAuHasard, TheOutputFitsTwiceTheSourceAndPurgingUndoesTheWildcards) {
+  // Every flag combination over texts of the meaningful characters: Escape
+  // stays within twice the source plus one (the buffer is exactly that, so
+  // the sanitizer sees any overrun), pszEscape gives the same text, the
+  // purges and pszChangeEscape run in place or in their own room, and
+  // escaping only the wildcards then purging gives the source back.
+  std::mt19937 g(3);
+  const char alphabet[] = "ab'\\%_!\"";
+  std::uniform_int_distribution<int> l(0, 8), c(0, 7), f(0, 255), e(0, 3);
+  for (int it = 0; it < 50000; ++it) {
+    std::string s(static_cast<std::size_t>(l(g)), 'a');
+    for (auto& ch : s) ch = alphabet[c(g)];
+    const int fl = f(g);
+    const char esc = "!\\'%"[e(g)];
+    const auto bit = [fl](int i) { return static_cast<signed char>((fl >> i) & 1); };
+    std::vector<char> out(2 * s.size() + 1, '#');
+    Escape(s.c_str(), out.data(), bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7), '\'', esc);
+    char* p = pszEscape(s.c_str(), bit(0), bit(1), bit(2), bit(3), bit(4), bit(5), bit(6), bit(7), '\'', esc);
+    ASSERT_STREQ(p, out.data()) << s;
+    std::free(p);
+    std::string t = s;
+    PurgeEscape(t.data(), esc);
+    t = s;
+    PurgeEscapeEscape(t.data(), esc);
+    t = s;
+    PurgeDoubleQuote(t.data());
+    t = s;
+    PurgeQuote(t.data(), 1);
+    t = s;
+    PurgeEscapeBackSlash(t.data());
+    std::free(pszChangeEscape(s.c_str(), "%", "[[", "]]]", "_", "((", ")))", esc));
+    if (s.find(esc) == std::string::npos && esc != '\'' && esc != '%') {
+      std::vector<char> o(2 * s.size() + 1);
+      Escape(s.c_str(), o.data(), 0, 0, 0, 1, 1, 0, 0, 0, '\'', esc);
+      PurgeEscape(o.data(), esc);
+      ASSERT_STREQ(o.data(), s.c_str()) << esc;
+    }
+  }
 }
 
 }  // namespace

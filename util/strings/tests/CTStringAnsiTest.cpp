@@ -265,5 +265,32 @@ TEST(CTStringAnsi, BuffersAndOwnership) {
   EXPECT_TRUE(t.bEstVide());
 }
 
+TEST(CTStringAnsiTexteInterne, TextsInsideTheStringItself) {
+  CTStringAnsi s("abc;def;ghi");
+  EXPECT_TRUE(s.bExtraitChaine(1, ";", &s));
+  EXPECT_STREQ(s.pszGet(), "def");
+  struct STCas {
+    const char* pszAvant;
+    void (*pfn)(CTStringAnsi&);
+    const char* pszApres;
+  };
+  const STCas tab[] = {
+      {"abcdef", [](CTStringAnsi& c) { c.Set(c.pszGet() + 2); }, "cdef"},
+      {"abcdef", [](CTStringAnsi& c) { c.Set(c.pszGet() + 2, 2); }, "cd"},
+      {"abc", [](CTStringAnsi& c) { c.Add(c.pszGet()); }, "abcabc"},
+      {"abc", [](CTStringAnsi& c) { c.Add(c.pszGet() + 1, 2); }, "abcbc"},
+      {"abc", [](CTStringAnsi& c) { c.Insert(c.pszGet(), -1, 1); }, "aabcbc"},
+      {"abc", [](CTStringAnsi& c) { c.Remplace(0, 1, c.pszGet() + 1); }, "bcbc"},
+      {"abcabc", [](CTStringAnsi& c) { c.Remplace("b", c.pszGet()); }, "aabcabccaabcabcc"},
+      {"abcabc", [](CTStringAnsi& c) { c.Remplace(c.pszGet() + 4, "x"); }, "axax"},
+      {"abc", [](CTStringAnsi& c) { c = c + c.pszGet(); }, "abcabc"},
+  };
+  for (const STCas& cas : tab) {
+    CTStringAnsi c(cas.pszAvant);
+    cas.pfn(c);
+    EXPECT_STREQ(c.pszGet(), cas.pszApres) << cas.pszAvant << " -> " << cas.pszApres;
+  }
+}
+
 }  // namespace
 }  // namespace vj

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -838,6 +839,107 @@ TEST_F(CTStringFichierTemporaire, UnusableTmpdirFallsBackToTmp) {
   ASSERT_TRUE(s.FichierTemporaire(L"vjt"));
   m_tabFichiers = {sUTF8(s)};
   EXPECT_TRUE(s.bCommencePar(L"/tmp/vjt")) << W(s);
+}
+
+// ---- Against a reference under random operations, and texts of its own
+
+std::wstring TexteAuHasard(std::mt19937& g, int nMax) {
+  std::uniform_int_distribution<int> l(0, nMax), c(0, 2);
+  std::wstring s(static_cast<std::size_t>(l(g)), L'a');
+  for (auto& ch : s) ch = static_cast<wchar_t>(L'a' + c(g));
+  return s;
+}
+
+TEST(CTStringReference, AgreesWithAReferenceUnderRandomOperations) {
+  std::mt19937 g(7);
+  for (int iter = 0; iter < 20000; ++iter) {
+    std::wstring m = TexteAuHasard(g, 8);
+    CTString s(m.c_str());
+    const std::wstring t = TexteAuHasard(g, 3);
+    std::uniform_int_distribution<int> op(0, 7), pos(0, 10);
+    const long a = pos(g), b = pos(g);
+    const long n = static_cast<long>(m.size());
+    const auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+    switch (op(g)) {
+      case 0:
+        s.Coupe(a, b);
+        if (a <= n) m.erase(ua, ub);
+        break;
+      case 1:
+        if (n > 0) {
+          s.Remplace(a, b, t.c_str());
+          if (a < n) m.replace(ua, ub, t);
+          if (a == n) m += t;   // a start at the end appends
+        }
+        break;
+      case 2:
+        if (a <= n && !t.empty()) {
+          const std::size_t p = m.find(t, ua);
+          EXPECT_EQ(s.nPos(t.c_str(), a), p == std::wstring::npos ? -1 : static_cast<long>(p)) << m << " " << t;
+        }
+        break;
+      case 3:
+        s.Insert(t.c_str(), -1, static_cast<int>(a));
+        if (!t.empty()) m.insert(a > n ? m.size() : ua, t);
+        break;
+      case 4: {
+        const std::size_t p = m.rfind(t);
+        const long e = t.empty() || p == std::wstring::npos ? -1 : static_cast<long>(p);
+        EXPECT_EQ(s.nRPos(t.c_str()), e) << m << " " << t;
+        break;
+      }
+      case 5:
+        s.Remplace(t.c_str(), L"xy", a);
+        if (!t.empty() && a <= n) {
+          for (std::size_t p = ua; (p = m.find(t, p)) != std::wstring::npos; p += 2) m.replace(p, t.size(), L"xy");
+        }
+        break;
+      case 6:
+        s.TronqueDebut(a);
+        if (a <= n) m.erase(0, ua);
+        break;
+      case 7:
+        EXPECT_EQ(std::wstring(s.clMilieu(a, b).pszGet()), a <= n ? m.substr(ua, ub) : L"");
+        break;
+    }
+    ASSERT_EQ(std::wstring(s.pszGet()), m) << "round " << iter;
+  }
+}
+
+TEST(CTStringReference, TextsInsideTheStringItself) {
+  // Each operation given a text that lies in the string's own buffer.
+  CTString s(L"abc;def;ghi");
+  EXPECT_TRUE(s.bExtraitChaine(1L, L";", &s));
+  EXPECT_STREQ(s.pszGet(), L"def");
+  struct STCas {
+    const wchar_t* pszAvant;
+    void (*pfn)(CTString&);
+    const wchar_t* pszApres;
+  };
+  const STCas tab[] = {
+      {L"abcdef", [](CTString& c) { c.Set(c.pszGet() + 2); }, L"cdef"},
+      {L"abcdef", [](CTString& c) { c.Set(c.pszGet() + 2, 2UL); }, L"cd"},
+      {L"abc", [](CTString& c) { c.Add(c.pszGet()); }, L"abcabc"},
+      {L"abc", [](CTString& c) { c.Add(c.pszGet() + 1, 2); }, L"abcbc"},
+      {L"abc", [](CTString& c) { c.Insert(c.pszGet(), -1, 1); }, L"aabcbc"},
+      {L"abc", [](CTString& c) { c.Remplace(0L, 1L, c.pszGet() + 1); }, L"bcbc"},
+      {L"abcabc", [](CTString& c) { c.Remplace(L"b", c.pszGet()); }, L"aabcabccaabcabcc"},
+      {L"abcabc", [](CTString& c) { c.Remplace(c.pszGet() + 4, L"x"); }, L"axax"},
+      {L"abc", [](CTString& c) { c.Add(c.pszGet(), c.pszGet(), c.pszGet()); }, L"abcabcabcabc"},
+      {L"abc", [](CTString& c) { c.Set(c.pszGet(), c.pszGet() + 1, c.pszGet() + 2); }, L"abcbcc"},
+      {L"abcdef", [](CTString& c) { c.Ellipse(c.pszGet(), 5, static_cast<eELLIPSISPOSITION>(0)); }, L"ab..."},
+      {L"abcdef", [](CTString& c) { c.SetStandard(c.pszGet() + 1); }, L"BCDEF"},
+      {L"a/b/c", [](CTString& c) { c.pszSetFinDernierExistant(c.pszGet(), L'/'); }, L"c"},
+      {L"a/b/c", [](CTString& c) { c.pszSetDebutDernier(c.pszGet(), L'/'); }, L"a/b"},
+      {L"a;b", [](CTString& c) { c.bExtraitEtRemplaceChaine(0, L";", c.pszGet()); }, L"a;b;b"},
+      {L"xyz", [](CTString& c) { c = c.pszGet() + 1; }, L"yz"},
+      {L"xyz", [](CTString& c) { c.SetFromBinary(c.pszGet() + 1, 1); }, L"y"},
+  };
+  for (const STCas& cas : tab) {
+    CTString c(cas.pszAvant);
+    cas.pfn(c);
+    EXPECT_STREQ(c.pszGet(), cas.pszApres) << cas.pszAvant << " -> " << cas.pszApres;
+  }
 }
 
 }  // namespace

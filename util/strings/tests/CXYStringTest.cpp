@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -788,6 +789,115 @@ TEST_F(CXYStringTest, CountsStayExactAcrossThreads) {
   t4.join();
   EXPECT_EQ(shared.nGetCompteur(), 1);
   EXPECT_EQ(W(shared), L"shared by two threads");
+}
+
+// ---- Against a reference under random operations
+
+// Random texts over a three-letter alphabet, so that patterns recur.
+std::wstring TexteAuHasard(std::mt19937& g, int nMax) {
+  std::uniform_int_distribution<int> l(0, nMax), c(0, 2);
+  std::wstring s(static_cast<std::size_t>(l(g)), L'a');
+  for (auto& ch : s) ch = static_cast<wchar_t>(L'a' + c(g));
+  return s;
+}
+
+long PosReference(const std::wstring& s, const std::wstring& t, long from) {
+  if (t.empty() || from < 0 || from > static_cast<long>(s.size())) return -1;
+  const std::size_t p = s.find(t, static_cast<std::size_t>(from));
+  return p == std::wstring::npos ? -1 : static_cast<long>(p);
+}
+
+TEST_F(CXYStringTest, AgreesWithAReferenceUnderRandomOperations) {
+  // Positions and counts from -2 to past the end, empty patterns, a share of
+  // the block held during every change (which must leave it as it was).
+  std::mt19937 g(42);
+  for (int iter = 0; iter < 20000; ++iter) {
+    std::wstring m = TexteAuHasard(g, 8);
+    CWString s(m.c_str());
+    const CWString tenu = s;
+    const std::wstring avant = m;
+    const std::wstring t = TexteAuHasard(g, 3);
+    std::uniform_int_distribution<int> op(0, 9), pos(-2, 10);
+    const int a = pos(g), b = pos(g);
+    const int len = static_cast<int>(m.size());
+    switch (op(g)) {
+      case 0:
+        s.Supprime(a, b);
+        if (a >= 0 && a < len && b > 0) m.erase(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+        break;
+      case 1:
+        s.Remplace(a, b, t.c_str(), -1);
+        if (a >= 0 && a < len) m.replace(static_cast<std::size_t>(a), static_cast<std::size_t>(b < 0 ? 0 : b), t);
+        break;
+      case 2:
+        EXPECT_EQ(s.nPos(t.c_str(), a), PosReference(m, t, a)) << m << " " << t << " " << a;
+        break;
+      case 3:
+        s.nInsere(a, t.c_str(), static_cast<int>(t.size()));
+        if (!t.empty()) m.insert(static_cast<std::size_t>(a < 0 ? 0 : (a > len ? len : a)), t);
+        break;
+      case 4: {
+        const CWString motif(t.c_str());
+        long e = -1;
+        if (!t.empty() && t.size() <= m.size()) {
+          long i = (a < 0 || a >= len) ? len - 1 : a;
+          if (i > len - static_cast<long>(t.size())) i = len - static_cast<long>(t.size());
+          for (; i >= 0 && e < 0; --i) {
+            if (m.compare(static_cast<std::size_t>(i), t.size(), t) == 0) e = i;
+          }
+        }
+        EXPECT_EQ(s.nPosFin(&motif, a), e) << m << " " << t << " " << a;
+        break;
+      }
+      case 5: {
+        const int from = a < 0 ? 0 : a;
+        s.RemplaceBinaire(t.c_str(), static_cast<int>(t.size()), L"xy", 2, from);
+        if (!t.empty() && len >= from + static_cast<int>(t.size())) {
+          for (std::size_t p = static_cast<std::size_t>(from); (p = m.find(t, p)) != std::wstring::npos; p += 2) {
+            m.replace(p, t.size(), L"xy");
+          }
+        }
+        break;
+      }
+      case 6: {
+        CWString d;
+        s.nMilieu(d, a, b);
+        std::wstring e;
+        if (a >= 0 && a < len && b != 0) {
+          e = m.substr(static_cast<std::size_t>(a), b < 0 ? std::wstring::npos : static_cast<std::size_t>(b));
+        }
+        EXPECT_EQ(W(d), e);
+        break;
+      }
+      case 7:
+        s.Tronque(a);
+        if (a >= 0 && a < len) m.resize(static_cast<std::size_t>(a));
+        break;
+      case 8:
+        s.nPrepend(t.c_str(), static_cast<int>(t.size()));
+        m = t + m;
+        break;
+      case 9: {
+        long e = -1;
+        if (!t.empty()) {
+          long p = a < 0 ? 0 : a;
+          for (int k = 0;; ++k) {
+            const long f = PosReference(m, t, p);
+            if (f < 0) break;
+            if (k >= b) {
+              e = f;
+              break;
+            }
+            p = f + static_cast<long>(t.size());
+          }
+        }
+        EXPECT_EQ(s.nPosOcc(t.c_str(), b, a < 0 ? 0 : a), e) << m << " " << t;
+        break;
+      }
+    }
+    ASSERT_EQ(W(s), m) << "round " << iter;
+    ASSERT_EQ(W(tenu), avant) << "round " << iter;
+  }
 }
 
 }  // namespace

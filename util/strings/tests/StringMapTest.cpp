@@ -11,6 +11,7 @@
 #include "util/strings/InfoLocaleDefaut.h"
 #include "util/strings/StringCase.h"
 #include "util/strings/TableCaracteres.h"
+#include "util/strings/Windows1252.h"
 
 namespace vj {
 namespace {
@@ -215,6 +216,38 @@ TEST(StringMapSansLocale, DefaultRules) {
   wchar_t out[8];
   EXPECT_EQ(STR_nMapStringEx(3, out, 8, L"\x00E0 la", -1), 4);
   EXPECT_STREQ(out, L"A LA");
+}
+
+TEST(StringMapSansLocale, EveryWindows1252LetterChangesCase) {
+  // Bytes 0x80 to 0xFF, one at a time, in both forms: the pairs Š/š, Œ/œ,
+  // Ž/ž, Ÿ/ÿ and 0xC0-0xDE/0xE0-0xFE but × and ÷; every other byte (µ and ß
+  // among them) stays as it is.
+  const auto paire = [](int b) {
+    if (b == 0x8A || b == 0x8C || b == 0x8E) return b + 0x10;
+    if (b == 0x9A || b == 0x9C || b == 0x9E) return b - 0x10;
+    if (b == 0x9F) return 0xFF;
+    if (b == 0xFF) return 0x9F;
+    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return b + 0x20;
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return b - 0x20;
+    return b;
+  };
+  const auto majuscule = [](int b) { return (b >= 0xE0 && b != 0xF7) || b == 0x9A || b == 0x9C || b == 0x9E; };
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const int nHaut = majuscule(b) ? paire(b) : b;
+    const int nBas = majuscule(b) || paire(b) == b ? b : paire(b);
+    char szHaut[2] = {static_cast<char>(b), 0};
+    char szBas[2] = {static_cast<char>(b), 0};
+    STR_ToUpper(szHaut);
+    STR_ToLower(szBas);
+    EXPECT_EQ(static_cast<unsigned char>(szHaut[0]), nHaut) << std::hex << b;
+    EXPECT_EQ(static_cast<unsigned char>(szBas[0]), nBas) << std::hex << b;
+    wchar_t szHautW[2] = {STR_FromCP1252(static_cast<char>(b)), 0};
+    wchar_t szBasW[2] = {szHautW[0], 0};
+    STR_ToUpper(szHautW);
+    STR_ToLower(szBasW);
+    EXPECT_EQ(szHautW[0], STR_FromCP1252(static_cast<char>(nHaut))) << std::hex << b;
+    EXPECT_EQ(szBasW[0], STR_FromCP1252(static_cast<char>(nBas))) << std::hex << b;
+  }
 }
 
 }  // namespace
