@@ -127,7 +127,10 @@ CMemoBlock* CFileMmo::xpclGetFreeBlock(CMemoBlock::eMEMOBLOCKTYPE eClasse) {
     oTete = -1;
     return nullptr;
   }
-  oTete = pcl->oGetNext();
+  // A block linked to itself would be given again before its caller
+  // writes it (a memo's block is written once the next one is known): two
+  // pieces in one place. The list ends with it.
+  oTete = pcl->oGetNext() == pcl->oGetOffset() ? -1 : pcl->oGetNext();
   pcl->SetNext(CMemoBlock::MEMOBLOCK_INCONNU, -1);
   pcl->SetNew(false);
   return pcl;

@@ -187,6 +187,18 @@ CMemoBlock::eMEMOBLOCKTYPE CMemoQB::_eGetBestMemoBlockType(u32 n) {
 CMemoBlock* CMemoQB::_xpclGetBestMemoBlock(u32 n) {
   const CMemoBlock::eMEMOBLOCKTYPE c = _eGetBestMemoBlockType(n);
   CMemoBlock* pcl = m_pclFile->xpclGetFreeBlock(c);
+  // A damaged list may give a place inside the block taken just before,
+  // whose bytes are written once this one is known: the two would overwrite
+  // each other. That place is left (unreachable, as a dropped list's).
+  if (pcl != nullptr && m_pclEnAttente != nullptr) {
+    const i64 oA = m_pclEnAttente->oGetOffset();
+    const i64 oB = pcl->oGetOffset();
+    if (oB < oA + static_cast<i64>(CMemoBlock::dwGetSizeOnDisk(m_pclEnAttente->eGetType())) &&
+        oA < oB + static_cast<i64>(CMemoBlock::dwGetSizeOnDisk(pcl->eGetType()))) {
+      pcl->dwRelease();
+      pcl = nullptr;
+    }
+  }
   if (pcl != nullptr) return pcl;
   i64 o = m_pclFile->xoGetSize();
   if (m_pclEnAttente != nullptr && m_pclEnAttente->oGetOffset() == o)

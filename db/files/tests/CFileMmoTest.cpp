@@ -285,6 +285,79 @@ TEST_F(FichierMemo, ADamagedListHeadIsDropped) {
   EXPECT_EQ(cl.oGetFreeListHead(7), -1);
 }
 
+// A free list damaged so that its block links to itself gives that block
+// once: a memo of two blocks of the class gets two places, and reads back.
+TEST_F(FichierMemo, AFreeBlockLinkedToItselfIsGivenOnce) {
+  const struct {
+    u32 nTaille;  // of the memo freed, then of the memo written
+    u8 c;         // the class of the free block
+    u32 nEcrit;
+  } cas[] = {{1048555 - 19, 20, 2 * 1048555 - 19}, {381, 9, 877}};
+  for (const auto& c : cas) {
+    CFileMmo cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    CMemoQBText clA;
+    const i64 o = oEcritTexte(cl, clA, c.nTaille);
+    cl.xDelete(nullptr, o);
+    cl.__xReadMemoHeader();
+    ASSERT_EQ(cl.oGetFreeListHead(c.c), o) << int(c.c);
+    const std::vector<u8> tab = tabEntete(c.c, 0, 0, 0, o);
+    Ecrit(o, tab.data(), tab.size());
+    // Taken once: the list ends there.
+    cl.__xReadMemoHeader();
+    CMemoBlock* pcl = cl.xpclGetFreeBlock(static_cast<CMemoBlock::eMEMOBLOCKTYPE>(c.c));
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->oGetOffset(), o);
+    pcl->dwRelease();
+    EXPECT_EQ(cl.oGetFreeListHead(c.c), -1) << int(c.c);
+    // Through a write: the memo's blocks are two places, read back whole.
+    CMemoQBText clB;
+    const i64 oB = oEcritTexte(cl, clB, c.nEcrit);
+    EXPECT_EQ(oB, o) << int(c.c);
+    CMemoQBText clLu;
+    clLu.SetFile(&cl);
+    EXPECT_EQ(nErreurDe([&] { clLu.xRead(oB); }), 0u) << int(c.c);
+    EXPECT_EQ(sContenu(clLu), sContenu(clB)) << int(c.c);
+    EXPECT_EQ(cl.xoUpdateMemo(oB, nullptr), oB) << int(c.c);
+    cl.Close();
+  }
+}
+
+// Damaged lists whose free block lies inside the block a memo has just
+// taken (its header is written once the next block is known): the second
+// place is refused, the piece goes to a new block, the memo reads back.
+TEST_F(FichierMemo, AFreeBlockInsideTheBlockJustTakenIsRefused) {
+  const struct {
+    u8 cDedans;     // the class of the block inside
+    i64 oDedans;    // its place, from the block of class 8
+    i64 oPremier;   // the memo's first block, from the same
+  } cas[] = {{7, 128, 0}, {7, 129, 0}, {7, 0, 0}, {8, 255, 255}};
+  for (const auto& c : cas) {
+    CFileMmo cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    const i64 o = cl.xoGetSize();
+    Ecrit(o + 1023, "", 1);
+    CMemoBlock cl8(CMemoBlock::eMEMOBLOCKTYPE(8));
+    cl8.SetOffset(o);
+    cl.xAddFreeBlock(&cl8);
+    // A text memo of 300 bytes is a block of class 8 then one of class 7;
+    // of 341, two of class 8 (the last block freed first).
+    CMemoBlock clDedans(static_cast<CMemoBlock::eMEMOBLOCKTYPE>(c.cDedans));
+    clDedans.SetOffset(o + c.oDedans);
+    if (c.oDedans != 0) cl.xAddFreeBlock(&clDedans);
+    else cl.xAddFreeBlock(&cl8);  // the same block twice on its list: a loop
+    cl.__xWriteMemoHeader();
+    CMemoQBText clB;
+    const i64 oB = oEcritTexte(cl, clB, c.cDedans == 7 ? 300 : 341);
+    EXPECT_EQ(oB, o + c.oPremier) << c.oDedans;
+    CMemoQBText clLu;
+    clLu.SetFile(&cl);
+    EXPECT_EQ(nErreurDe([&] { clLu.xRead(oB); }), 0u) << c.oDedans;
+    EXPECT_EQ(sContenu(clLu), sContenu(clB)) << c.oDedans;
+    cl.Close();
+  }
+}
+
 TEST_F(FichierMemo, StructureVersions) {
   {
     CFileMmo cl;
