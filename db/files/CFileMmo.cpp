@@ -136,6 +136,14 @@ CMemoBlock* CFileMmo::xpclGetFreeBlock(CMemoBlock::eMEMOBLOCKTYPE eClasse) {
   return pcl;
 }
 
+bool CFileMmo::bPlacePrise(i64 o, i64 n) const {
+  auto it = m_mapPrises.upper_bound(o);
+  if (it != m_mapPrises.end() && it->first < o + n) return true;
+  if (it == m_mapPrises.begin()) return false;
+  --it;
+  return it->first + it->second > o;
+}
+
 // ---- memos --------------------------------------------------------------------------------
 
 void CFileMmo::xSet(CDataAccess* pclAccess, CMemoQB* pclMemo, signed char /*bUnused*/) {
@@ -143,7 +151,14 @@ void CFileMmo::xSet(CDataAccess* pclAccess, CMemoQB* pclMemo, signed char /*bUnu
   __xReadMemoHeader();
   if (pclMemo->oGetOffset() != -1) pclMemo->xReadHeader();
   pclMemo->SetOffset(-1);
-  pclMemo->xWrite();
+  m_mapPrises.clear();
+  try {
+    pclMemo->xWrite();
+  } catch (...) {
+    m_mapPrises.clear();
+    throw;
+  }
+  m_mapPrises.clear();
   __xWriteMemoHeader();
   __xFlushSecurite(pclAccess);
 }
