@@ -65,6 +65,9 @@ class CFileMmo : public CQBFile {
   // 71402 (6.1) unless the major version is 2.
   void __xCheckStructureVersion(u32 nVersion) const;
   i64 oGetMemoHeaderOffset() const { return m_oF; }
+  // The first place a block may start (behind the memo header; 0 before
+  // the header is read or written).
+  i64 oGetFirstBlockOffset() const { return m_oF >= 0 ? m_oF + kTAILLE_ENTETE_MEMO : 0; }
   i64 oGetFreeListHead(int eClasse) const { return m_aoLibres[eClasse - CMemoBlock::MEMOBLOCK_MIN]; }
   // The memo header to and from the file (the image).
   void __xReadMemoHeader();

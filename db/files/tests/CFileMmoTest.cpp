@@ -4,6 +4,7 @@
 // refuse or cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -354,6 +355,63 @@ TEST_F(FichierMemo, AFreeBlockInsideTheBlockJustTakenIsRefused) {
     clLu.SetFile(&cl);
     EXPECT_EQ(nErreurDe([&] { clLu.xRead(oB); }), 0u) << c.oDedans;
     EXPECT_EQ(sContenu(clLu), sContenu(clB)) << c.oDedans;
+    cl.Close();
+  }
+}
+
+// No block starts before the first place behind the memo header: a list
+// or a chain that leads there is damage, and nothing is written there.
+TEST_F(FichierMemo, ABlockInsideTheHeadersIsDamage) {
+  for (int nCas = 0; nCas < 3; ++nCas) {
+    CFileMmo cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    const i64 oPremier = cl.oGetFirstBlockOffset();
+    ASSERT_EQ(oPremier, cl.oGetMemoHeaderOffset() + 116);
+    const i64 oDedans = cl.oGetMemoHeaderOffset() - 40;  // in the common block
+    // A block header laid there by the damage: free, or in use.
+    const std::vector<u8> tabLibre = tabEntete(7, 0, 0, 0, -1);
+    const std::vector<u8> tabUtilise = tabEntete(7, 0x34, 10, 0, -1);
+    const std::vector<u8>& tabLa = nCas == 0 ? tabLibre : tabUtilise;
+    if (nCas == 0) {
+      // The list of class 7 leads there.
+      CMemoBlock clLa(CMemoBlock::MEMOBLOCK_MIN);
+      clLa.SetOffset(oDedans);
+      cl.xAddFreeBlock(&clLa);
+      cl.__xWriteMemoHeader();
+    }
+    Ecrit(oDedans, tabLa.data(), tabLa.size());
+    const std::vector<u8> tabAvant = tabFichier();
+    if (nCas == 0) {
+      // A memo of one block goes to the end of the file, and reads back.
+      const i64 nTaille = cl.xoGetSize();
+      CMemoQBText clB;
+      EXPECT_EQ(oEcritTexte(cl, clB, 50), nTaille);
+      CMemoQBText clLu;
+      clLu.SetFile(&cl);
+      EXPECT_EQ(nErreurDe([&] { clLu.xRead(nTaille); }), 0u);
+      EXPECT_EQ(sContenu(clLu), sContenu(clB));
+    } else {
+      // A chain whose second block is there: read, freed, checked.
+      const i64 o = cl.xoGetSize();
+      const std::vector<u8> tabA = tabEntete(7, 0x24, 10, 7, oDedans);
+      Ecrit(o, tabA.data(), tabA.size());
+      Ecrit(o + 127, "", 1);
+      CMemoQBText clLu;
+      clLu.SetFile(&cl);
+      if (nCas == 1) {
+        EXPECT_EQ(nErreurDe([&] { clLu.xRead(o); }), 71404u);
+        EXPECT_EQ(nErreurDe([&] { clLu.xRead(oDedans); }), 71404u);
+        EXPECT_EQ(cl.xoUpdateMemo(oDedans, nullptr), -1);
+      } else {
+        EXPECT_EQ(nErreurDe([&] { cl.xDelete(nullptr, o); }), 71404u);
+        EXPECT_EQ(nErreurDe([&] { cl.xDelete(nullptr, oDedans); }), 71404u);
+      }
+    }
+    const std::vector<u8> tabApres = tabFichier();
+    ASSERT_GE(tabApres.size(), static_cast<size_t>(oPremier));
+    // The headers are as they were, but for the lists' heads.
+    EXPECT_TRUE(std::equal(tabAvant.begin(), tabAvant.begin() + cl.oGetMemoHeaderOffset(), tabApres.begin()))
+        << nCas;
     cl.Close();
   }
 }
