@@ -156,6 +156,9 @@ class CFileFic : public CQBFile {
   // The header pass phrase for the header offset H.
   static void s_PreparePassPhrase(i64 nH, wchar_t (&sz)[68]);
   static u16 s_wChecksum(const u8* p, u64 n);
+  // Whether a record of the description (its items' sizes added without
+  // wrapping, its header and null bitmap) fits in a file: below 2 GB.
+  static bool s_bRecordSizeFits(const CTableDesc* pclDesc);
   i64 oGetZ() const { return m_oZ; }
   i64 oGetR1() const { return m_oR1; }
   u32 nGetA() const { return m_nA; }

@@ -1172,3 +1172,51 @@ TEST_F(FichiersQBZone, TheOpenRepairsAZoneLeftBehindItsRecords) {
 }  // namespace
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// Items whose sizes add up past 2 GB (a u32 sum would wrap to 16 MB and
+// put the last items outside their record): the writer refuses the file
+// with 70601 and writes no header, the reader refuses such a stored
+// description with 70404.
+TEST_F(FichiersQB, ARecordPastTheFileLimitIsRefused) {
+  const struct {
+    int nItems;  // binary items of nDimension elements of 65,535 bytes
+    u8 nDimension;
+    unsigned int nErreurEcrit;
+    unsigned int nErreurLit;
+  } cas[] = {{4, 1, 0, 0}, {129, 255, 70601, 70404}, {258, 255, 70601, 70404}};
+  for (const auto& c : cas) {
+    auto* pclDesc = pclDescriptionTest();
+    pclDesc->dwAddRef();  // this test's
+    for (int i = 0; i < c.nItems; ++i) {
+      auto* pcl = pclDesc->pclAddItem(new CItem((L"B" + std::to_wstring(i)).c_str(), CItem::TYPE_BINAIRE, 65535));
+      pcl->m_nDimension = c.nDimension;
+    }
+    pclDesc->ReComputeRecordSize();
+    {
+      CFileFic cl(pclDesc);
+      EXPECT_EQ(nErreurDe([&] { CreeFic(cl, L"grand.fic"); }), c.nErreurEcrit) << c.nItems;
+      cl.Close();
+      if (c.nErreurEcrit != 0) {
+        const std::vector<u8> tab = tabLit(A("grand.fic"));
+        EXPECT_LE(tab.size(), static_cast<size_t>(kH_FIC)) << c.nItems;
+      }
+    }
+    // The description block as a file would hold it, read by another object.
+    CFileFic clEcrit(pclDesc);
+    i64 nH = kH_FIC;
+    const u32 nVersion = clEcrit.__dwGetFicVersion();
+    CVJBuffer* pclBuffer = clEcrit._xpclGetBufferWithTableDescription(&nH, nVersion);
+    CFileFic clLu(nullptr);
+    EXPECT_EQ(nErreurDe([&] { clLu._xReadHeaderFromBuffer(pclBuffer, nVersion); }), c.nErreurLit) << c.nItems;
+    if (c.nErreurLit == 0) {
+      ASSERT_NE(clLu.pclGetTableDesc(), nullptr);
+      EXPECT_EQ(clLu.pclGetTableDesc()->tabGetItems().size(), pclDesc->tabGetItems().size());
+    }
+    pclBuffer->dwRelease();
+    pclDesc->dwRelease();
+  }
+}
+
+}  // namespace vj::test
