@@ -416,6 +416,36 @@ TEST_F(FichierMemo, ABlockInsideTheHeadersIsDamage) {
   }
 }
 
+// A memo rewritten shorter and longer, its former chain freed each time
+// (as the table does): once each size has been written, the blocks freed
+// serve the next writes and the file grows no more; every value reads back.
+TEST_F(FichierMemo, AMemoRewrittenShorterAndLongerReusesItsBlocks) {
+  const u32 anTailles[][3] = {{0, 300, 5000}, {1, 107 - 19, 108 - 19}, {2 * 1048555, 40, 1048555 - 19}};
+  for (const auto& tab : anTailles) {
+    CFileMmo cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    i64 o = -1;
+    i64 nTailleApresUnTour = -1;
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      for (u32 n : tab) {
+        CMemoQBText clMemo;
+        const i64 oNouveau = oEcritTexte(cl, clMemo, n);
+        if (o != -1) cl.xDelete(nullptr, o);
+        o = oNouveau;
+        CMemoQBText clLu;
+        clLu.SetFile(&cl);
+        clLu.xRead(o);
+        EXPECT_EQ(sContenu(clLu), sContenu(clMemo)) << n;
+        if (n == 0) EXPECT_EQ(o, -1);
+      }
+      if (nTour == 1) nTailleApresUnTour = cl.xoGetSize();
+      if (nTour == 2) EXPECT_EQ(cl.xoGetSize(), nTailleApresUnTour) << tab[2];
+    }
+    EXPECT_EQ(cl.xoUpdateMemo(o, nullptr), o);
+    cl.Close();
+  }
+}
+
 TEST_F(FichierMemo, StructureVersions) {
   {
     CFileMmo cl;
