@@ -493,6 +493,35 @@ TEST_F(FichiersQBEnregistrements, WritingBeyondTheEndChainsTheGap) {
   EXPECT_EQ(Fic()->xllGetClosestActiveRecNum(1), 1);
 }
 
+// A record written at a number whose place ends past the file's limit
+// (2 GB for a file that is not huge) is refused with 70601 before the file
+// grows by a byte; the last number whose record fits is written.
+TEST_F(FichiersQBEnregistrements, WritingPastTheFileLimitIsRefused) {
+  for (u32 i = 1; i <= 2; ++i) Ajoute(i);
+  const i64 S = Fic()->_nRecordSizeOnDisk();
+  const i64 nDernier = (CFileFic::kLIMITE_NORMALE - Fic()->oGetR1()) / S + 1;  // ends at or below the limit
+  const struct {
+    i64 n;
+    unsigned int nErreur;
+  } cas[] = {{nDernier + 1, 70601}, {i64{1} << 40, 70601}, {i64{1} << 61, 70601}, {INT64_MAX, 70601}};
+  for (const auto& c : cas) {
+    const i64 nTaille = Fic()->xoGetSize();
+    const CFileFic::STHeaderInfo stAvant = Fic()->stGetHeaderInfo();
+    CRecordQB* pcl = Fic()->xpclCreateDefaultRecord();
+    Fic()->xPrepareForAdding(&m_clAcces);
+    EXPECT_EQ(nErreurDe([&] { Fic()->_xpclGrowFileAndGetRecord(&m_clAcces, c.n, pcl, 0, nTaille, nullptr); }),
+              c.nErreur)
+        << c.n;
+    Fic()->xEndAdding(&m_clAcces);
+    pcl->dwRelease();
+    EXPECT_EQ(Fic()->xoGetSize(), nTaille) << c.n;
+    EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, stAvant.llSupprimes) << c.n;
+    EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, stAvant.llTeteChaine) << c.n;
+  }
+  // The same through the read of a record: past the file, whatever the number.
+  for (const auto& c : cas) EXPECT_ANY_THROW(Fic()->xeGetRecordState(c.n, nullptr)) << c.n;
+}
+
 TEST_F(FichiersQBEnregistrements, LoopingChainIsADamagedChain) {
   for (u32 i = 1; i <= 4; ++i) Ajoute(i);
   FicSupprime(*m_pclFic, &m_clAcces, 2);
