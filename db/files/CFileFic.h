@@ -266,13 +266,15 @@ class CFileFic : public CQBFile {
   i64 _oRecordNumber2RecordOffset(i64 n) const {
     if (n == -1) return -1;
     i64 o;
-    if (__builtin_mul_overflow(n - 1, static_cast<i64>(m_nS), &o) || __builtin_add_overflow(o, m_oR1, &o) ||
-        o > kPLACE_HORS_FICHIER)
+    if (__builtin_sub_overflow(n, 1, &o) || __builtin_mul_overflow(o, static_cast<i64>(m_nS), &o) ||
+        __builtin_add_overflow(o, m_oR1, &o) || o > kPLACE_HORS_FICHIER)
       return kPLACE_HORS_FICHIER;
     return o;
   }
   // 70601 unless record n (at least 1) ends within the file's limit.
   void __xCheckRecordWithinLimit(i64 n) const;
+  // 70413: the deleted-record chain is damaged (the table's name, the file's).
+  [[noreturn]] void __xErreurChaine() const;
   i64 _llRecordOffset2RecordNumber(i64 o) const { return o == -1 ? -1 : (o - m_oR1) / static_cast<i64>(m_nS) + 1; }
   void SetRecordOffset(CRecordQB* pcl) const { pcl->m_oOffset = _oRecordNumber2RecordOffset(pcl->m_llNumero); }
   void SetRecordNumber(CRecordQB* pcl) const { pcl->m_llNumero = _llRecordOffset2RecordNumber(pcl->m_oOffset); }

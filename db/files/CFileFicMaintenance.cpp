@@ -217,6 +217,9 @@ bool CFileFic::__xbGetFreeRecNum(CRecordQB* pclTravail, i64 m, i64* pp, i64* pD,
     --*pD;
     if (*pTete == -1) return false;
   }
+  // A link that names no record would make the place before record 1 (the
+  // default record) a hole for a record moved there.
+  if (*pTete < 1) __xErreurChaine();
   const i64 f = *pTete;
   __xReadRecordAsDeleted(pclTravail, _oRecordNumber2RecordOffset(f));
   *pTete = pclTravail->llGetLink();

@@ -285,6 +285,14 @@ i64 CFileFic::xllGetRecNumUsedForNextAdd() {
   return nTaille <= m_oR1 ? 1 : (nTaille - m_oR1) / static_cast<i64>(m_nS) + 1;
 }
 
+void CFileFic::__xErreurChaine() const {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
+  QBAddReferenceIE(&cl, kREC_SOURCE, 12);
+  cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+  throw cl;
+}
+
 void CFileFic::_xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 n) {
   const i64 nNombre = xllGetRecordCountInFile();
   CRecordQB clPrec(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
@@ -292,13 +300,7 @@ void CFileFic::_xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 
   i64 nPrec = -1;
   i64 nCour = m_stInfo.llTeteChaine;
   for (i64 nPas = 0; nCour != -1 && nCour != n; ++nPas) {
-    if (nPas > nNombre || nCour < 1 || nCour > nNombre) {
-      _CXErrorModule7 cl;
-      cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
-      QBAddReferenceIE(&cl, kREC_SOURCE, 12);
-      cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
-      throw cl;
-    }
+    if (nPas > nNombre || nCour < 1 || nCour > nNombre) __xErreurChaine();
     nPrec = nCour;
     nCour = _xoGetNextFreeRecNum(nCour, &clPrec);
   }
