@@ -204,7 +204,8 @@ TEST_F(Maintenance, CompactionMovesTheLastRecordsIntoTheHoles) {
 
 // A hole taken from a deleted chain whose link names no record (0 or
 // below, but -1) is a damaged chain (70413), never the place before record
-// 1 (the default record) nor one before it.
+// 1 (the default record) nor one before it; so is a chain that loops among
+// the records above the limit, instead of a search without end.
 TEST_F(Maintenance, AHoleFromALinkBelowRecordOneIsADamagedChain) {
   for (const i64 nLien : {i64{0}, i64{-7}, INT64_MIN}) {
     CFileFic cl(pclDescriptionTest());
@@ -224,6 +225,21 @@ TEST_F(Maintenance, AHoleFromALinkBelowRecordOneIsADamagedChain) {
     EXPECT_TRUE(cl.__xbGetFreeRecNum(pcl, 6, &p, &D, &C, &nTete, &bChaine));
     EXPECT_EQ(p, 5);
     EXPECT_EQ(nErreurDe([&] { cl.__xbGetFreeRecNum(pcl, 6, &p, &D, &C, &nTete, &bChaine); }), 70413u) << nLien;
+    // A chain that loops among the records above the limit: 5 -> 3 -> 5.
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(5));
+    pcl->SetLink(3);
+    pcl->xWrite();
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(3));
+    pcl->SetLink(5);
+    pcl->xWrite();
+    p = 0, D = 3, C = 0, nTete = 5;
+    EXPECT_EQ(nErreurDe([&] { cl.__xbGetFreeRecNum(pcl, 2, &p, &D, &C, &nTete, &bChaine); }), 70413u) << nLien;
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(5));
+    pcl->SetLink(nLien);
+    pcl->xWrite();
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(3));
+    pcl->SetLink(2);
+    pcl->xWrite();
     pcl->dwRelease();
     cl.Close();
     EXPECT_EQ(tabLit(A("trous.fic")), tabAvant) << nLien;
