@@ -211,10 +211,10 @@ bool CFileFic::__xbGetFreeRecNum(CRecordQB* pclTravail, i64 m, i64* pp, i64* pD,
     }
   }
   if (*pTete == -1) return false;
-  // A chain longer than the file loops.
+  // A chain longer than the file loops; a link past the file is damage too.
   const i64 nNombre = xllGetRecordCountInFile();
   for (i64 nPas = 0; *pTete >= m; ++nPas) {
-    if (nPas > nNombre) __xErreurChaine();
+    if (nPas > nNombre || *pTete > nNombre) __xErreurChaine();
     __xReadRecordAsDeleted(pclTravail, _oRecordNumber2RecordOffset(*pTete));
     *pTete = pclTravail->llGetLink();
     --*pD;

@@ -203,11 +203,12 @@ TEST_F(Maintenance, CompactionMovesTheLastRecordsIntoTheHoles) {
 }
 
 // A hole taken from a deleted chain whose link names no record (0 or
-// below, but -1) is a damaged chain (70413), never the place before record
-// 1 (the default record) nor one before it; so is a chain that loops among
-// the records above the limit, instead of a search without end.
+// below, but -1, or past the file) is a damaged chain (70413), never the
+// place before record 1 (the default record) nor a read past the file; so
+// is a chain that loops among the records above the limit, instead of a
+// search without end.
 TEST_F(Maintenance, AHoleFromALinkBelowRecordOneIsADamagedChain) {
-  for (const i64 nLien : {i64{0}, i64{-7}, INT64_MIN}) {
+  for (const i64 nLien : {i64{0}, i64{-7}, INT64_MIN, i64{100}, INT64_MAX}) {
     CFileFic cl(pclDescriptionTest());
     CreeFic(cl, L"trous.fic");
     for (int i = 1; i <= 6; ++i) {
