@@ -25,6 +25,9 @@ constexpr unsigned int kFIC_ERR_VERSION_ANCIENNE = 70414;
 constexpr unsigned int kFIC_ERR_VERSION_RECENTE = 70401;
 constexpr unsigned int kFIC_ERR_CHECKSUM = 70404;
 constexpr unsigned int kFIC_ERR_DESCRIPTION = 72109;
+constexpr unsigned int kFIC_ERR_LIMITE = 70601;
+// No record of a file is larger than a normal file's limit.
+constexpr u64 kLIMITE_ENREGISTREMENT = 0x7FFFFFFF;
 
 // The header pass phrase: 67 characters, four of them replaced per file.
 constexpr wchar_t kFIC_PHRASE[] = L"Tide tables hang by the harbour door; gulls argue over every net.!!";
@@ -275,6 +278,15 @@ u16 CFileFic::s_wChecksum(const u8* p, u64 n) {
   return static_cast<u16>((s + (s >> 16)) & 0xFFFF);
 }
 
+bool CFileFic::s_bRecordSizeFits(const CTableDesc* pclDesc) {
+  if (pclDesc == nullptr) return true;
+  u64 nDonnees = 0;
+  for (const CItem* pcl : pclDesc->tabGetItems()) nDonnees += pcl->nGetTailleDisque();
+  const u64 nItems = pclDesc->tabGetItems().size();
+  const u64 nS = CRecordQB::kTAILLE_ENTETE + (nItems + 7) / 8 + (nDonnees < 8 ? 8 : nDonnees);
+  return nS <= static_cast<u64>(kLIMITE_ENREGISTREMENT);
+}
+
 void CFileFic::_CryptHeaderPrivateString(u8 (&abyOut)[16], const u8* pbyKey) const {
   if (pbyKey == nullptr) {
     std::memset(abyOut, 0, sizeof(abyOut));
@@ -352,6 +364,8 @@ void CFileFic::__RestoreRecordBuffer() {
 }
 
 void CFileFic::xWriteHeader(i64* pnOffset) {
+  // A record past the file's limit: its items' offsets would wrap.
+  if (!s_bRecordSizeFits(m_pclDesc)) __xErreur(kFIC_SOURCE, 8, kFIC_ERR_LIMITE);
   m_bReplique = m_pclDesc->m_bReplique;
   m_bHuge = m_pclDesc->m_bHuge;
   m_bMotDePasse = m_pclDesc->m_bMotDePasse;

@@ -156,6 +156,9 @@ class CFileFic : public CQBFile {
   // The header pass phrase for the header offset H.
   static void s_PreparePassPhrase(i64 nH, wchar_t (&sz)[68]);
   static u16 s_wChecksum(const u8* p, u64 n);
+  // Whether a record of the description (its items' sizes added without
+  // wrapping, its header and null bitmap) fits in a file: below 2 GB.
+  static bool s_bRecordSizeFits(const CTableDesc* pclDesc);
   i64 oGetZ() const { return m_oZ; }
   i64 oGetR1() const { return m_oR1; }
   u32 nGetA() const { return m_nA; }
@@ -256,7 +259,22 @@ class CFileFic : public CQBFile {
   bool bZoneLockedByReindexation(unsigned int nCtx) const;
 
   // ---- Records (CFileFicRecords.cpp).
-  i64 _oRecordNumber2RecordOffset(i64 n) const { return n == -1 ? -1 : m_oR1 + (n - 1) * static_cast<i64>(m_nS); }
+  // A number whose place no file reaches (its offset past 2^61, or past
+  // the integers) has the place kPLACE_HORS_FICHIER: past every file's end,
+  // and low enough that a lock's bytes above it stay within the integers.
+  static constexpr i64 kPLACE_HORS_FICHIER = i64{1} << 61;
+  i64 _oRecordNumber2RecordOffset(i64 n) const {
+    if (n == -1) return -1;
+    i64 o;
+    if (__builtin_sub_overflow(n, 1, &o) || __builtin_mul_overflow(o, static_cast<i64>(m_nS), &o) ||
+        __builtin_add_overflow(o, m_oR1, &o) || o > kPLACE_HORS_FICHIER)
+      return kPLACE_HORS_FICHIER;
+    return o;
+  }
+  // 70601 unless record n (at least 1) ends within the file's limit.
+  void __xCheckRecordWithinLimit(i64 n) const;
+  // 70413: the deleted-record chain is damaged (the table's name, the file's).
+  [[noreturn]] void __xErreurChaine() const;
   i64 _llRecordOffset2RecordNumber(i64 o) const { return o == -1 ? -1 : (o - m_oR1) / static_cast<i64>(m_nS) + 1; }
   void SetRecordOffset(CRecordQB* pcl) const { pcl->m_oOffset = _oRecordNumber2RecordOffset(pcl->m_llNumero); }
   void SetRecordNumber(CRecordQB* pcl) const { pcl->m_llNumero = _llRecordOffset2RecordNumber(pcl->m_oOffset); }

@@ -462,6 +462,9 @@ void CFileFic::__xLitTable(CVJBuffer* p, u32 nVersion, CTableDesc* pclDesc, int*
     if (nTaille > 0xFFFF) DescAbimee();
     pcl->m_nTaille = static_cast<u16>(nTaille);
   }
+  // Items whose sizes add up past what a record of the file can hold would
+  // be given offsets that wrap, outside their record.
+  if (!s_bRecordSizeFits(pclDesc)) DescAbimee();
   *pnItems = nItems;
 }
 

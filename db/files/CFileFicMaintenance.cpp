@@ -211,12 +211,18 @@ bool CFileFic::__xbGetFreeRecNum(CRecordQB* pclTravail, i64 m, i64* pp, i64* pD,
     }
   }
   if (*pTete == -1) return false;
-  while (*pTete >= m) {
+  // A chain longer than the file loops; a link past the file is damage too.
+  const i64 nNombre = xllGetRecordCountInFile();
+  for (i64 nPas = 0; *pTete >= m; ++nPas) {
+    if (nPas > nNombre || *pTete > nNombre) __xErreurChaine();
     __xReadRecordAsDeleted(pclTravail, _oRecordNumber2RecordOffset(*pTete));
     *pTete = pclTravail->llGetLink();
     --*pD;
     if (*pTete == -1) return false;
   }
+  // A link that names no record would make the place before record 1 (the
+  // default record) a hole for a record moved there.
+  if (*pTete < 1) __xErreurChaine();
   const i64 f = *pTete;
   __xReadRecordAsDeleted(pclTravail, _oRecordNumber2RecordOffset(f));
   *pTete = pclTravail->llGetLink();

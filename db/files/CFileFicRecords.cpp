@@ -285,6 +285,14 @@ i64 CFileFic::xllGetRecNumUsedForNextAdd() {
   return nTaille <= m_oR1 ? 1 : (nTaille - m_oR1) / static_cast<i64>(m_nS) + 1;
 }
 
+void CFileFic::__xErreurChaine() const {
+  _CXErrorModule7 cl;
+  cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
+  QBAddReferenceIE(&cl, kREC_SOURCE, 12);
+  cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
+  throw cl;
+}
+
 void CFileFic::_xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 n) {
   const i64 nNombre = xllGetRecordCountInFile();
   CRecordQB clPrec(m_nS, static_cast<u32>(m_pclDesc->nGetNumItemPhysicallyInFic()));
@@ -292,13 +300,7 @@ void CFileFic::_xExtractRecordFromDeletedRecordList(CDataAccess* pclAccess, i64 
   i64 nPrec = -1;
   i64 nCour = m_stInfo.llTeteChaine;
   for (i64 nPas = 0; nCour != -1 && nCour != n; ++nPas) {
-    if (nPas > nNombre || nCour < 1 || nCour > nNombre) {
-      _CXErrorModule7 cl;
-      cl.SetUserError(&gstMyModuleInfo7, kREC_ERR_CHAINE, m_pclDesc->pszGetLogicalName());
-      QBAddReferenceIE(&cl, kREC_SOURCE, 12);
-      cl.AddInfo(CXError::EIT_PATHFIC, pszGetNomFichier());
-      throw cl;
-    }
+    if (nPas > nNombre || nCour < 1 || nCour > nNombre) __xErreurChaine();
     nPrec = nCour;
     nCour = _xoGetNextFreeRecNum(nCour, &clPrec);
   }
@@ -419,8 +421,18 @@ void CFileFic::xAdd(CDataAccess* pclAccess, CRecordQB* pcl, u64 nOptions, u16* p
   __xFlushSecurite(pclAccess);
 }
 
+void CFileFic::__xCheckRecordWithinLimit(i64 n) const {
+  const i64 nLimite = m_bHuge ? kLIMITE_HUGE : kLIMITE_NORMALE;
+  const i64 S = static_cast<i64>(m_nS);
+  if (n >= 1 && (nLimite - m_oR1 < S || n - 1 > (nLimite - m_oR1 - S) / S))
+    __xErreur(kREC_SOURCE, 8, kREC_ERR_LIMITE);
+}
+
 bool CFileFic::_xpclGrowFileAndGetRecord(CDataAccess* pclAccess, i64 n, CRecordQB* pcl, u64 nOptions,
                                          i64 llTaille, const u32* pnTemps) {
+  // A place past the file's limit: refused before the file grows by a byte
+  // (the gap before it would be written first).
+  __xCheckRecordWithinLimit(n);
   const i64 oFin = _oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS);
   if (oFin <= llTaille) {
     __xReadRecord(pclAccess, n, pcl, nOptions & kOPT_LECTURE_TENUE);
@@ -842,6 +854,7 @@ CRecordQB* CFileFic::xpclGetRecord(CDataAccess* pclAccess, i64 n, int nMode, boo
     // that nobody wrote.
     if (pcl == nullptr) pclEnr->SetAsDeleted();
     const i64 oFin = _oRecordNumber2RecordOffset(n) + static_cast<i64>(m_nS);
+    if (oFin > llTaille) __xCheckRecordWithinLimit(n);  // before an identifier is drawn
     if (oFin > llTaille && pclIdAuto != nullptr) __xHModifeHEcrit_SetIdAuto(pclIdAuto, pclEnr, nOptions);
     const bool b = _xpclGrowFileAndGetRecord(pclAccess, n, pclEnr, nOptions, llTaille, pnTemps);
     if (pbGrown != nullptr) *pbGrown = b;

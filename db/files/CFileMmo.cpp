@@ -127,10 +127,21 @@ CMemoBlock* CFileMmo::xpclGetFreeBlock(CMemoBlock::eMEMOBLOCKTYPE eClasse) {
     oTete = -1;
     return nullptr;
   }
-  oTete = pcl->oGetNext();
+  // A block linked to itself would be given again before its caller
+  // writes it (a memo's block is written once the next one is known): two
+  // pieces in one place. The list ends with it.
+  oTete = pcl->oGetNext() == pcl->oGetOffset() ? -1 : pcl->oGetNext();
   pcl->SetNext(CMemoBlock::MEMOBLOCK_INCONNU, -1);
   pcl->SetNew(false);
   return pcl;
+}
+
+bool CFileMmo::bPlacePrise(i64 o, i64 n) const {
+  auto it = m_mapPrises.upper_bound(o);
+  if (it != m_mapPrises.end() && it->first < o + n) return true;
+  if (it == m_mapPrises.begin()) return false;
+  --it;
+  return it->first + it->second > o;
 }
 
 // ---- memos --------------------------------------------------------------------------------
@@ -140,7 +151,14 @@ void CFileMmo::xSet(CDataAccess* pclAccess, CMemoQB* pclMemo, signed char /*bUnu
   __xReadMemoHeader();
   if (pclMemo->oGetOffset() != -1) pclMemo->xReadHeader();
   pclMemo->SetOffset(-1);
-  pclMemo->xWrite();
+  m_mapPrises.clear();
+  try {
+    pclMemo->xWrite();
+  } catch (...) {
+    m_mapPrises.clear();
+    throw;
+  }
+  m_mapPrises.clear();
   __xWriteMemoHeader();
   __xFlushSecurite(pclAccess);
 }

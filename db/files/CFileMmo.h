@@ -24,6 +24,8 @@
 // fails its checksum. Errors are the engine's (x functions throw).
 #pragma once
 
+#include <map>
+
 #include "db/files/CMemoBlock.h"
 #include "db/files/CQBFile.h"
 
@@ -63,6 +65,9 @@ class CFileMmo : public CQBFile {
   // 71402 (6.1) unless the major version is 2.
   void __xCheckStructureVersion(u32 nVersion) const;
   i64 oGetMemoHeaderOffset() const { return m_oF; }
+  // The first place a block may start (behind the memo header; 0 before
+  // the header is read or written).
+  i64 oGetFirstBlockOffset() const { return m_oF >= 0 ? m_oF + kTAILLE_ENTETE_MEMO : 0; }
   i64 oGetFreeListHead(int eClasse) const { return m_aoLibres[eClasse - CMemoBlock::MEMOBLOCK_MIN]; }
   // The memo header to and from the file (the image).
   void __xReadMemoHeader();
@@ -86,6 +91,11 @@ class CFileMmo : public CQBFile {
   // The first free block of the class (a new object with one reference,
   // the caller's), or null; a damaged head empties the list.
   CMemoBlock* xpclGetFreeBlock(CMemoBlock::eMEMOBLOCKTYPE eClasse);
+  // The places of the blocks that the memo being written (xSet) has taken
+  // so far: a damaged list may give one of them, or a place across one,
+  // again, and two blocks of one memo would overwrite each other.
+  void NotePlace(i64 o, i64 n) { m_mapPrises[o] = n; }
+  bool bPlacePrise(i64 o, i64 n) const;
 
   // ---- Checks of a recount.
   // Checks one memo's chain and cuts it after its last complete unit at
@@ -107,6 +117,7 @@ class CFileMmo : public CQBFile {
   u32 m_nGeneration = 0;
   i64 m_aoLibres[kNB_CLASSES];
   i64 m_oF = -1;
+  std::map<i64, i64> m_mapPrises;  // offset -> size, inside xSet
 };
 
 }  // namespace vj

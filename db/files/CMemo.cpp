@@ -187,12 +187,22 @@ CMemoBlock::eMEMOBLOCKTYPE CMemoQB::_eGetBestMemoBlockType(u32 n) {
 CMemoBlock* CMemoQB::_xpclGetBestMemoBlock(u32 n) {
   const CMemoBlock::eMEMOBLOCKTYPE c = _eGetBestMemoBlockType(n);
   CMemoBlock* pcl = m_pclFile->xpclGetFreeBlock(c);
-  if (pcl != nullptr) return pcl;
+  // A damaged list may give a place that this memo has taken already, or
+  // one across it: that place is left (unreachable, as a dropped list's).
+  if (pcl != nullptr && m_pclFile->bPlacePrise(pcl->oGetOffset(), CMemoBlock::dwGetSizeOnDisk(c))) {
+    pcl->dwRelease();
+    pcl = nullptr;
+  }
+  if (pcl != nullptr) {
+    m_pclFile->NotePlace(pcl->oGetOffset(), CMemoBlock::dwGetSizeOnDisk(c));
+    return pcl;
+  }
   i64 o = m_pclFile->xoGetSize();
   if (m_pclEnAttente != nullptr && m_pclEnAttente->oGetOffset() == o)
     o += CMemoBlock::dwGetSizeOnDisk(m_pclEnAttente->eGetType());
   if (o + static_cast<i64>(CMemoBlock::dwGetSizeOnDisk(c)) > m_pclFile->oGetLimit())
     m_pclFile->xThrowMemoError(kMEM_SOURCE, 1, kMEM_ERR_LIMITE);
+  m_pclFile->NotePlace(o, CMemoBlock::dwGetSizeOnDisk(c));
   pcl = new CMemoBlock(c);
   pcl->dwAddRef();
   pcl->SetNew(true);

@@ -103,7 +103,9 @@ void CMemoBlock::__xCheckHeader(CFileMmo* pclFile, const u8 (&aby)[kTAILLE_ENTET
 
 u32 CMemoBlock::__nDisponible(CFileMmo* pclFile, u32 n) const {
   const i64 nTaille = pclFile->xoGetSize();
-  if (m_oOffset < 0 || m_oOffset >= nTaille) return 0;
+  // No block lies before the first place behind the memo header: an offset
+  // there is damage, and a write there would overwrite the file's headers.
+  if (m_oOffset < pclFile->oGetFirstBlockOffset() || m_oOffset >= nTaille) return 0;
   const i64 nReste = nTaille - m_oOffset;
   return nReste < n ? static_cast<u32>(nReste) : n;
 }

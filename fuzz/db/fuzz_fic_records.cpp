@@ -2,9 +2,10 @@
 // table, then the input as the header-info zone (its first 44 bytes) and
 // the records (the rest). Properties: every record reads back, ends the
 // file, or is a place never written, reported damaged; the state of each
-// is one of three; the chain check ends, sound or damaged (70413), and the
-// next additions either take a number inside the file or one past its end,
-// or report the damage, and never loop.
+// is one of three; the chain check ends, sound or damaged (70413), the
+// holes a compaction would take from the chain are records of the file or
+// the damage reported, and the next additions either take a number inside
+// the file or one past its end, or report the damage, and never loop.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -77,6 +78,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
         cl.xCheckDeletedRecordLinks(&clAcces);
       } catch (const CXError& clErreur) {
         Verifie(clErreur.nGetUserErrorCode() == 70413);
+      }
+      // The holes a compaction takes from the chain as the input leaves it
+      // (no recount before): each one a record of the file, or the damage
+      // reported; never the place before record 1, never a loop.
+      {
+        CRecordQB* pcl = cl.xpclCreateNewRecord();
+        i64 p = 0;
+        i64 D = cl.stGetHeaderInfo().llSupprimes;
+        i64 C = 0;
+        i64 nTete = cl.stGetHeaderInfo().llTeteChaine;
+        bool bChaine = true;
+        try {
+          for (int k = 0; k < 64 && cl.__xbGetFreeRecNum(pcl, nNombre + 1, &p, &D, &C, &nTete, &bChaine); ++k)
+            Verifie(p >= 1 && p <= nNombre);
+        } catch (const CXError&) {
+          // A damaged chain, or a link past the file.
+        }
+        pcl->dwRelease();
       }
       cl.xllGetClosestActiveRecNum(nNombre / 2 + 1);
       for (int k = 0; k < 3; ++k) {

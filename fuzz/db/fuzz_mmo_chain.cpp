@@ -1,8 +1,10 @@
 // Memo blocks and chains read from memory: a new memo file whose blocks
 // are the input, its free list of class 7 + (first byte % 14) starting at
-// the first block. The first block is read as a text memo and as a binary
-// memo (with its info header and thumbnails), checked as a memo and the
-// free lists are checked. Properties: the readers fail only with 71404 (a
+// the first block. A text memo is written from those lists and read back;
+// the first block is read as a text memo and as a binary memo (with its
+// info header and thumbnails), checked as a memo and the free lists are
+// checked. Properties: the memo written reads back whole (its blocks share
+// no place and lie behind the headers); the readers fail only with 71404 (a
 // damaged chain), never with a crash or a hang; the checks answer the
 // memo's offset or -1 and, run a second time, change nothing more.
 #include <cstddef>
@@ -51,6 +53,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
     Verifie(fuzz::bFuzzMmoOuvre(cl, pclFlux, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::CREATE_CREE));
     cl.xWrite(0, tab.data(), static_cast<u32>(tab.size()), nullptr);
     cl.__xReadMemoHeader();
+    // A memo written from the lists as the input leaves them: its blocks
+    // never share a place nor lie in the headers, so it reads back whole.
+    {
+      static const u32 s_anTailles[] = {1, 88, 300, 341, 877, 3000};
+      const u32 nTaille = s_anTailles[(pData[0] / CFileMmo::kNB_CLASSES) % 6];
+      std::vector<u8> tabMemo(nTaille);
+      for (u32 i = 0; i < nTaille; ++i) tabMemo[i] = static_cast<u8>('a' + i % 26);
+      CMemoQBText clEcrit;
+      clEcrit.SetFile(&cl);
+      clEcrit.SetData(tabMemo.data(), nTaille);
+      bool bEcrit = false;
+      try {
+        cl.xSet(nullptr, &clEcrit);
+        bEcrit = true;
+      } catch (const CXError& e) {
+        Verifie(e.nGetUserErrorCode() == 71404);
+      }
+      if (bEcrit) {
+        Verifie(clEcrit.oGetOffset() >= cl.oGetFirstBlockOffset());
+        CMemoQBText clRelu;
+        clRelu.SetFile(&cl);
+        clRelu.xRead(clEcrit.oGetOffset());
+        Verifie(clRelu.xdwGetSize() == nTaille && std::memcmp(clRelu.xpbyGetBuf(), tabMemo.data(), nTaille) == 0);
+      }
+      cl.__xReadMemoHeader();
+    }
     CMemoQBText clTexte;
     clTexte.SetFile(&cl);
     FuzzChaineLit(clTexte, o, false);

@@ -202,6 +202,51 @@ TEST_F(Maintenance, CompactionMovesTheLastRecordsIntoTheHoles) {
   EXPECT_EQ(st.llTeteChaine, -1);
 }
 
+// A hole taken from a deleted chain whose link names no record (0 or
+// below, but -1, or past the file) is a damaged chain (70413), never the
+// place before record 1 (the default record) nor a read past the file; so
+// is a chain that loops among the records above the limit, instead of a
+// search without end.
+TEST_F(Maintenance, AHoleFromALinkBelowRecordOneIsADamagedChain) {
+  for (const i64 nLien : {i64{0}, i64{-7}, INT64_MIN, i64{100}, INT64_MAX}) {
+    CFileFic cl(pclDescriptionTest());
+    CreeFic(cl, L"trous.fic");
+    for (int i = 1; i <= 6; ++i) {
+      const u8 by = static_cast<u8>(i);
+      nFicAjoute(cl, &m_clAcces, &by, 1);
+    }
+    for (i64 n : {2, 3, 5}) FicSupprime(cl, &m_clAcces, n);
+    CRecordQB* pcl = cl.xpclCreateNewRecord();
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(5));
+    pcl->SetLink(nLien);
+    pcl->xWrite();
+    const std::vector<u8> tabAvant = tabLit(A("trous.fic"));
+    i64 p = 0, D = 3, C = 0, nTete = 5;
+    bool bChaine = true;
+    EXPECT_TRUE(cl.__xbGetFreeRecNum(pcl, 6, &p, &D, &C, &nTete, &bChaine));
+    EXPECT_EQ(p, 5);
+    EXPECT_EQ(nErreurDe([&] { cl.__xbGetFreeRecNum(pcl, 6, &p, &D, &C, &nTete, &bChaine); }), 70413u) << nLien;
+    // A chain that loops among the records above the limit: 5 -> 3 -> 5.
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(5));
+    pcl->SetLink(3);
+    pcl->xWrite();
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(3));
+    pcl->SetLink(5);
+    pcl->xWrite();
+    p = 0, D = 3, C = 0, nTete = 5;
+    EXPECT_EQ(nErreurDe([&] { cl.__xbGetFreeRecNum(pcl, 2, &p, &D, &C, &nTete, &bChaine); }), 70413u) << nLien;
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(5));
+    pcl->SetLink(nLien);
+    pcl->xWrite();
+    cl.__xReadRecordAsDeleted(pcl, cl._oRecordNumber2RecordOffset(3));
+    pcl->SetLink(2);
+    pcl->xWrite();
+    pcl->dwRelease();
+    cl.Close();
+    EXPECT_EQ(tabLit(A("trous.fic")), tabAvant) << nLien;
+  }
+}
+
 TEST_F(Maintenance, CompactionScansWhileACrossedOutRecordRemains) {
   Ajoute(6);
   for (i64 n : {3, 5}) FicSupprime(m_clFic, &m_clAcces, n);

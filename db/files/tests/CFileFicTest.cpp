@@ -493,6 +493,35 @@ TEST_F(FichiersQBEnregistrements, WritingBeyondTheEndChainsTheGap) {
   EXPECT_EQ(Fic()->xllGetClosestActiveRecNum(1), 1);
 }
 
+// A record written at a number whose place ends past the file's limit
+// (2 GB for a file that is not huge) is refused with 70601 before the file
+// grows by a byte; the last number whose record fits is written.
+TEST_F(FichiersQBEnregistrements, WritingPastTheFileLimitIsRefused) {
+  for (u32 i = 1; i <= 2; ++i) Ajoute(i);
+  const i64 S = Fic()->_nRecordSizeOnDisk();
+  const i64 nDernier = (CFileFic::kLIMITE_NORMALE - Fic()->oGetR1()) / S + 1;  // ends at or below the limit
+  const struct {
+    i64 n;
+    unsigned int nErreur;
+  } cas[] = {{nDernier + 1, 70601}, {i64{1} << 40, 70601}, {i64{1} << 61, 70601}, {INT64_MAX, 70601}};
+  for (const auto& c : cas) {
+    const i64 nTaille = Fic()->xoGetSize();
+    const CFileFic::STHeaderInfo stAvant = Fic()->stGetHeaderInfo();
+    CRecordQB* pcl = Fic()->xpclCreateDefaultRecord();
+    Fic()->xPrepareForAdding(&m_clAcces);
+    EXPECT_EQ(nErreurDe([&] { Fic()->_xpclGrowFileAndGetRecord(&m_clAcces, c.n, pcl, 0, nTaille, nullptr); }),
+              c.nErreur)
+        << c.n;
+    Fic()->xEndAdding(&m_clAcces);
+    pcl->dwRelease();
+    EXPECT_EQ(Fic()->xoGetSize(), nTaille) << c.n;
+    EXPECT_EQ(Fic()->stGetHeaderInfo().llSupprimes, stAvant.llSupprimes) << c.n;
+    EXPECT_EQ(Fic()->stGetHeaderInfo().llTeteChaine, stAvant.llTeteChaine) << c.n;
+  }
+  // The same through the read of a record: past the file, whatever the number.
+  for (const auto& c : cas) EXPECT_ANY_THROW(Fic()->xeGetRecordState(c.n, nullptr)) << c.n;
+}
+
 TEST_F(FichiersQBEnregistrements, LoopingChainIsADamagedChain) {
   for (u32 i = 1; i <= 4; ++i) Ajoute(i);
   FicSupprime(*m_pclFic, &m_clAcces, 2);
@@ -1170,5 +1199,53 @@ TEST_F(FichiersQBZone, TheOpenRepairsAZoneLeftBehindItsRecords) {
 }
 
 }  // namespace
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// Items whose sizes add up past 2 GB (a u32 sum would wrap to 16 MB and
+// put the last items outside their record): the writer refuses the file
+// with 70601 and writes no header, the reader refuses such a stored
+// description with 70404.
+TEST_F(FichiersQB, ARecordPastTheFileLimitIsRefused) {
+  const struct {
+    int nItems;  // binary items of nDimension elements of 65,535 bytes
+    u8 nDimension;
+    unsigned int nErreurEcrit;
+    unsigned int nErreurLit;
+  } cas[] = {{4, 1, 0, 0}, {129, 255, 70601, 70404}, {258, 255, 70601, 70404}};
+  for (const auto& c : cas) {
+    auto* pclDesc = pclDescriptionTest();
+    pclDesc->dwAddRef();  // this test's
+    for (int i = 0; i < c.nItems; ++i) {
+      auto* pcl = pclDesc->pclAddItem(new CItem((L"B" + std::to_wstring(i)).c_str(), CItem::TYPE_BINAIRE, 65535));
+      pcl->m_nDimension = c.nDimension;
+    }
+    pclDesc->ReComputeRecordSize();
+    {
+      CFileFic cl(pclDesc);
+      EXPECT_EQ(nErreurDe([&] { CreeFic(cl, L"grand.fic"); }), c.nErreurEcrit) << c.nItems;
+      cl.Close();
+      if (c.nErreurEcrit != 0) {
+        const std::vector<u8> tab = tabLit(A("grand.fic"));
+        EXPECT_LE(tab.size(), static_cast<size_t>(kH_FIC)) << c.nItems;
+      }
+    }
+    // The description block as a file would hold it, read by another object.
+    CFileFic clEcrit(pclDesc);
+    i64 nH = kH_FIC;
+    const u32 nVersion = clEcrit.__dwGetFicVersion();
+    CVJBuffer* pclBuffer = clEcrit._xpclGetBufferWithTableDescription(&nH, nVersion);
+    CFileFic clLu(nullptr);
+    EXPECT_EQ(nErreurDe([&] { clLu._xReadHeaderFromBuffer(pclBuffer, nVersion); }), c.nErreurLit) << c.nItems;
+    if (c.nErreurLit == 0) {
+      ASSERT_NE(clLu.pclGetTableDesc(), nullptr);
+      EXPECT_EQ(clLu.pclGetTableDesc()->tabGetItems().size(), pclDesc->tabGetItems().size());
+    }
+    pclBuffer->dwRelease();
+    pclDesc->dwRelease();
+  }
+}
 
 }  // namespace vj::test

@@ -4,6 +4,7 @@
 // refuse or cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -283,6 +284,166 @@ TEST_F(FichierMemo, ADamagedListHeadIsDropped) {
   cl.__xReadMemoHeader();
   EXPECT_EQ(cl.xpclGetFreeBlock(CMemoBlock::MEMOBLOCK_MIN), nullptr);
   EXPECT_EQ(cl.oGetFreeListHead(7), -1);
+}
+
+// A free list damaged so that its block links to itself gives that block
+// once: a memo of two blocks of the class gets two places, and reads back.
+TEST_F(FichierMemo, AFreeBlockLinkedToItselfIsGivenOnce) {
+  const struct {
+    u32 nTaille;  // of the memo freed, then of the memo written
+    u8 c;         // the class of the free block
+    u32 nEcrit;
+  } cas[] = {{1048555 - 19, 20, 2 * 1048555 - 19}, {381, 9, 877}};
+  for (const auto& c : cas) {
+    CFileMmo cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    CMemoQBText clA;
+    const i64 o = oEcritTexte(cl, clA, c.nTaille);
+    cl.xDelete(nullptr, o);
+    cl.__xReadMemoHeader();
+    ASSERT_EQ(cl.oGetFreeListHead(c.c), o) << int(c.c);
+    const std::vector<u8> tab = tabEntete(c.c, 0, 0, 0, o);
+    Ecrit(o, tab.data(), tab.size());
+    // Taken once: the list ends there.
+    cl.__xReadMemoHeader();
+    CMemoBlock* pcl = cl.xpclGetFreeBlock(static_cast<CMemoBlock::eMEMOBLOCKTYPE>(c.c));
+    ASSERT_NE(pcl, nullptr);
+    EXPECT_EQ(pcl->oGetOffset(), o);
+    pcl->dwRelease();
+    EXPECT_EQ(cl.oGetFreeListHead(c.c), -1) << int(c.c);
+    // Through a write: the memo's blocks are two places, read back whole.
+    CMemoQBText clB;
+    const i64 oB = oEcritTexte(cl, clB, c.nEcrit);
+    EXPECT_EQ(oB, o) << int(c.c);
+    CMemoQBText clLu;
+    clLu.SetFile(&cl);
+    EXPECT_EQ(nErreurDe([&] { clLu.xRead(oB); }), 0u) << int(c.c);
+    EXPECT_EQ(sContenu(clLu), sContenu(clB)) << int(c.c);
+    EXPECT_EQ(cl.xoUpdateMemo(oB, nullptr), oB) << int(c.c);
+    cl.Close();
+  }
+}
+
+// Damaged lists whose free block lies inside the block a memo has just
+// taken (its header is written once the next block is known): the second
+// place is refused, the piece goes to a new block, the memo reads back.
+TEST_F(FichierMemo, AFreeBlockInsideTheBlockJustTakenIsRefused) {
+  const struct {
+    u8 cDedans;     // the class of the block inside
+    i64 oDedans;    // its place, from the block of class 8
+    i64 oPremier;   // the memo's first block, from the same
+  } cas[] = {{7, 128, 0}, {7, 129, 0}, {7, 0, 0}, {8, 255, 255}};
+  for (const auto& c : cas) {
+    CFileMmo cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    const i64 o = cl.xoGetSize();
+    Ecrit(o + 1023, "", 1);
+    CMemoBlock cl8(CMemoBlock::eMEMOBLOCKTYPE(8));
+    cl8.SetOffset(o);
+    cl.xAddFreeBlock(&cl8);
+    // A text memo of 300 bytes is a block of class 8 then one of class 7;
+    // of 341, two of class 8 (the last block freed first).
+    CMemoBlock clDedans(static_cast<CMemoBlock::eMEMOBLOCKTYPE>(c.cDedans));
+    clDedans.SetOffset(o + c.oDedans);
+    if (c.oDedans != 0) cl.xAddFreeBlock(&clDedans);
+    else cl.xAddFreeBlock(&cl8);  // the same block twice on its list: a loop
+    cl.__xWriteMemoHeader();
+    CMemoQBText clB;
+    const i64 oB = oEcritTexte(cl, clB, c.cDedans == 7 ? 300 : 341);
+    EXPECT_EQ(oB, o + c.oPremier) << c.oDedans;
+    CMemoQBText clLu;
+    clLu.SetFile(&cl);
+    EXPECT_EQ(nErreurDe([&] { clLu.xRead(oB); }), 0u) << c.oDedans;
+    EXPECT_EQ(sContenu(clLu), sContenu(clB)) << c.oDedans;
+    cl.Close();
+  }
+}
+
+// No block starts before the first place behind the memo header: a list
+// or a chain that leads there is damage, and nothing is written there.
+TEST_F(FichierMemo, ABlockInsideTheHeadersIsDamage) {
+  for (int nCas = 0; nCas < 3; ++nCas) {
+    CFileMmo cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    const i64 oPremier = cl.oGetFirstBlockOffset();
+    ASSERT_EQ(oPremier, cl.oGetMemoHeaderOffset() + 116);
+    const i64 oDedans = cl.oGetMemoHeaderOffset() - 40;  // in the common block
+    // A block header laid there by the damage: free, or in use.
+    const std::vector<u8> tabLibre = tabEntete(7, 0, 0, 0, -1);
+    const std::vector<u8> tabUtilise = tabEntete(7, 0x34, 10, 0, -1);
+    const std::vector<u8>& tabLa = nCas == 0 ? tabLibre : tabUtilise;
+    if (nCas == 0) {
+      // The list of class 7 leads there.
+      CMemoBlock clLa(CMemoBlock::MEMOBLOCK_MIN);
+      clLa.SetOffset(oDedans);
+      cl.xAddFreeBlock(&clLa);
+      cl.__xWriteMemoHeader();
+    }
+    Ecrit(oDedans, tabLa.data(), tabLa.size());
+    const std::vector<u8> tabAvant = tabFichier();
+    if (nCas == 0) {
+      // A memo of one block goes to the end of the file, and reads back.
+      const i64 nTaille = cl.xoGetSize();
+      CMemoQBText clB;
+      EXPECT_EQ(oEcritTexte(cl, clB, 50), nTaille);
+      CMemoQBText clLu;
+      clLu.SetFile(&cl);
+      EXPECT_EQ(nErreurDe([&] { clLu.xRead(nTaille); }), 0u);
+      EXPECT_EQ(sContenu(clLu), sContenu(clB));
+    } else {
+      // A chain whose second block is there: read, freed, checked.
+      const i64 o = cl.xoGetSize();
+      const std::vector<u8> tabA = tabEntete(7, 0x24, 10, 7, oDedans);
+      Ecrit(o, tabA.data(), tabA.size());
+      Ecrit(o + 127, "", 1);
+      CMemoQBText clLu;
+      clLu.SetFile(&cl);
+      if (nCas == 1) {
+        EXPECT_EQ(nErreurDe([&] { clLu.xRead(o); }), 71404u);
+        EXPECT_EQ(nErreurDe([&] { clLu.xRead(oDedans); }), 71404u);
+        EXPECT_EQ(cl.xoUpdateMemo(oDedans, nullptr), -1);
+      } else {
+        EXPECT_EQ(nErreurDe([&] { cl.xDelete(nullptr, o); }), 71404u);
+        EXPECT_EQ(nErreurDe([&] { cl.xDelete(nullptr, oDedans); }), 71404u);
+      }
+    }
+    const std::vector<u8> tabApres = tabFichier();
+    ASSERT_GE(tabApres.size(), static_cast<size_t>(oPremier));
+    // The headers are as they were, but for the lists' heads.
+    EXPECT_TRUE(std::equal(tabAvant.begin(), tabAvant.begin() + cl.oGetMemoHeaderOffset(), tabApres.begin()))
+        << nCas;
+    cl.Close();
+  }
+}
+
+// A memo rewritten shorter and longer, its former chain freed each time
+// (as the table does): once each size has been written, the blocks freed
+// serve the next writes and the file grows no more; every value reads back.
+TEST_F(FichierMemo, AMemoRewrittenShorterAndLongerReusesItsBlocks) {
+  const u32 anTailles[][3] = {{0, 300, 5000}, {1, 107 - 19, 108 - 19}, {2 * 1048555, 40, 1048555 - 19}};
+  for (const auto& tab : anTailles) {
+    CFileMmo cl;
+    Ouvre(cl, IXStream::CREATE_CREE);
+    i64 o = -1;
+    i64 nTailleApresUnTour = -1;
+    for (int nTour = 0; nTour < 3; ++nTour) {
+      for (u32 n : tab) {
+        CMemoQBText clMemo;
+        const i64 oNouveau = oEcritTexte(cl, clMemo, n);
+        if (o != -1) cl.xDelete(nullptr, o);
+        o = oNouveau;
+        CMemoQBText clLu;
+        clLu.SetFile(&cl);
+        clLu.xRead(o);
+        EXPECT_EQ(sContenu(clLu), sContenu(clMemo)) << n;
+        if (n == 0) EXPECT_EQ(o, -1);
+      }
+      if (nTour == 1) nTailleApresUnTour = cl.xoGetSize();
+      if (nTour == 2) EXPECT_EQ(cl.xoGetSize(), nTailleApresUnTour) << tab[2];
+    }
+    EXPECT_EQ(cl.xoUpdateMemo(o, nullptr), o);
+    cl.Close();
+  }
 }
 
 TEST_F(FichierMemo, StructureVersions) {
