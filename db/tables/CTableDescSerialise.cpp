@@ -369,7 +369,7 @@ bool CTableDesc::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
   }
 }
 
-void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions) {
+void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, int nProfondeur) {
   if (!m_tabItems.empty()) TDSerAbimee();
   m_eTypeDonnees = TDSerLit<u8>(p);
   m_nFormat = TDSerLit<u8>(p);
@@ -486,8 +486,11 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
   if (TDSerCapacite(piPeer, kTDSER_FONC_JOURNALEE) && m_eTypeDonnees == kTDSER_GENRE_JOURNAL) {
     const u8 byTag = TDSerLit<u8>(p);
     if (byTag == kTAG_CS) {
+      // Each level reads the next one: a chain past the depth is damage,
+      // refused before it runs the stack out.
+      if (nProfondeur + 1 >= kCS_PROFONDEUR_JOURNAL) TDSerAbimee();
       auto pclLog = std::make_unique<CTableDesc>();
-      pclLog->xDeserializeCS(p, piPeer, nOptions);
+      pclLog->xDeserializeCS(p, piPeer, nOptions, nProfondeur + 1);
       SetLogTable(pclLog.release());
     } else if (byTag != kTDSER_OBJET_AUCUN) {
       TDSerAbimee();

@@ -532,6 +532,37 @@ TEST(TableDescSerialise, CountsThatTheItemsDoNotGiveAreDamage) {
   pcl->dwRelease();
 }
 
+TEST(TableDescSerialise, AChainOfJournalTablesPastItsDepthIsDamageNotAStackOverflow) {
+  // A journal table whose journaled table is a journal table, and so on:
+  // each level is its form up to the journaled table's place.
+  FakeFoncSupported clPeer({30, 124});
+  const u32 nOptions = CTableDesc::kCS_GENRE_REEL | CTableDesc::kCS_SANS_NOMS;
+  CTableDesc cl;
+  cl.m_eTypeDonnees = 2;
+  const std::vector<u8> tab = tabTDSerEcrit(&cl, &clPeer, nOptions);
+  ASSERT_EQ(tab.back(), 0);
+  const std::vector<u8> tabNiveau(tab.begin(), tab.end() - 1);
+  const struct {
+    int nNiveaux;
+    unsigned int nCode;
+  } tabCas[] = {{1, 0}, {2, 0}, {CTableDesc::kCS_PROFONDEUR_JOURNAL, 0},
+                {CTableDesc::kCS_PROFONDEUR_JOURNAL + 1, 70404u}, {200000, 70404u}};
+  for (const auto& c : tabCas) {
+    std::vector<u8> tabChaine;
+    tabChaine.reserve(tabNiveau.size() * static_cast<std::size_t>(c.nNiveaux) + 1);
+    for (int i = 0; i < c.nNiveaux; ++i) tabChaine.insert(tabChaine.end(), tabNiveau.begin(), tabNiveau.end());
+    tabChaine.push_back(0);
+    CTableDesc clLu;
+    EXPECT_EQ(nTDSerLit(&clLu, tabChaine, &clPeer, nOptions), c.nCode) << c.nNiveaux;
+    if (c.nCode != 0) continue;
+    // Each level holds the next, and writes the same bytes again.
+    int n = 1;
+    for (const CTableDesc* pcl = clLu.pclGetLogTable(); pcl != nullptr; pcl = pcl->pclGetLogTable()) ++n;
+    EXPECT_EQ(n, c.nNiveaux);
+    EXPECT_EQ(tabTDSerEcrit(&clLu, &clPeer, nOptions), tabChaine);
+  }
+}
+
 }  // namespace vj
 
 
