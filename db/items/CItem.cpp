@@ -270,7 +270,9 @@ void CItem::SetComponent(int nIndice, CItem* pclItem, u16 wFlags) {
 
 u32 CItem::nGetKeySize() {
   if (m_nTailleCle != 0) return m_nTailleCle;
-  if (!bComposedKey()) return m_nType == TYPE_BINAIRE ? 2u * m_nTaille - 4u : m_nTaille;
+  // A binary item's useful bytes, two characters each; a size too short
+  // for its length (a damaged description) has none.
+  if (!bComposedKey()) return m_nType == TYPE_BINAIRE ? (m_nTaille >= 2 ? 2u * m_nTaille - 4u : 0u) : m_nTaille;
   u32 n = 0;
   for (STComposante& st : m_tabComposantes)
     if (st.pclItem != nullptr && st.pclItem != this) n += st.nTailleCle != 0 ? st.nTailleCle : st.pclItem->nGetKeySize();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "db/items/CItem.h"
@@ -778,5 +779,39 @@ TEST(RecordKeyValue, AKeptComposedKeyFollowsEveryWriteOfItsComponents) {
 }
 
 }  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+// A binary key of fewer than its two bytes of length (a damaged
+// description) has no useful byte: its key is empty, never the size that
+// 2 x S - 4 wraps to.
+TEST(RecordKeyValue, ABinaryKeyTooShortForItsLengthHasAnEmptyKey) {
+  const struct {
+    u16 nTaille;
+    u32 nCle;
+  } tabCas[] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {52, 100}};
+  for (const auto& c : tabCas) {
+    CTableDesc cl;
+    CItem* pcl = cl.pclAddItem(pclCleItem(L"B", CItem::TYPE_BINAIRE, c.nTaille, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT));
+    cl.__OrderItem();
+    EXPECT_EQ(pcl->nGetKeySize(), c.nCle) << c.nTaille;
+    // Its used size read from its own bytes alone (on the heap, where a
+    // read past them shows).
+    if (c.nTaille > 0) {
+      auto pby = std::make_unique<u8[]>(c.nTaille);
+      std::memset(pby.get(), 0xFF, c.nTaille);
+      EXPECT_EQ(pcl->nGetDataSize(pby.get(), -1, 0), c.nTaille >= 2 ? c.nTaille - 2u : 0u) << c.nTaille;
+    }
+    auto* pclRec = new CRecordQB(cl.nGetDiskRecordSize(), 1, 1);
+    pclRec->dwAddRef();
+    try {
+      (void)pclRec->vxpGetKeyValueEx(-1, nullptr, pcl);
+    } catch (const CXError&) {
+    }
+    pclRec->dwRelease();
+  }
+}
 
 }  // namespace vj
