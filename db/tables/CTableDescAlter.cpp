@@ -302,6 +302,16 @@ bool CTableDesc::vbAlterItemType(const wchar_t* pszItem, int eType, int nTaille,
       if (st.pclItem == pcl) st.wFlags = pcl->m_wCle;
     pcl->m_sLocaleDecrite = pszLocale != nullptr ? pszLocale : L"";
     pcl->SetUnicodeLocaleTransforme(pszLocale != nullptr ? pszLocale : L"");
+    // The composed keys made of it take its new length and key size: kept
+    // as they were, a widened item's values would be cut in their keys.
+    for (CItem* pclCle : m_tabItems) {
+      if (!pclCle->bComposedKey()) continue;
+      for (const CItem::STComposante& st : pclCle->m_tabComposantes)
+        if (st.pclItem == pcl) {
+          pclCle->bCorrectSize();
+          break;
+        }
+    }
     __AlterRelayout();
     return true;
   });
