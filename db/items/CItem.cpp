@@ -1073,7 +1073,9 @@ bool CItem::CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, i
     return pclRecord->vbItemValueDefined(this);
   }
   const u32 nMax = static_cast<u32>(m_nDimension) * m_nTaille;
-  std::memset(p, 0, nMax);
+  // A key of no byte (a damaged description) gives an empty value, and a
+  // caller may hand it no buffer.
+  if (nMax > 0) std::memset(p, 0, nMax);
   const u32 n = ItemAssembleComposee(this, pclRecord, static_cast<u8*>(p), nMax, true);
   if (pnTaille != nullptr) *pnTaille = n;
   return true;

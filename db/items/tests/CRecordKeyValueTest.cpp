@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/items/CItem.h"
+#include "util/any/CAny.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/tests/CleItemTest.h"
@@ -812,6 +813,31 @@ TEST(RecordKeyValue, ABinaryKeyTooShortForItsLengthHasAnEmptyKey) {
     }
     pclRec->dwRelease();
   }
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// A composed key of no byte (a damaged description): its value in a
+// record is empty, read through either copy, and its key bytes are made or
+// refused, never written past.
+TEST(RecordKeyValue, AComposedKeyOfNoByteHasAnEmptyValue) {
+  STCleTable t;
+  t.pclK->m_nTaille = 0;
+  t.pclK->m_nTailleCle = 0;
+  CRecordQB* pcl = t.pclRecord();
+  pcl->dwAddRef();
+  const i32 a = 5;
+  pcl->vxSetItemValue(t.pclA, 0, &a, 4, 0);
+  EXPECT_EQ(t.pclK->nGetValueSize(pcl, 0), 0u);
+  unsigned n = 7;
+  EXPECT_TRUE(t.pclK->CopyValueTo(nullptr, &n, pcl, 0));
+  EXPECT_EQ(n, 0u);
+  CAny cl;
+  t.pclK->CopyValueTo(&cl, pcl, 0, 0);
+  EXPECT_EQ(cl.nGetTypeCode(), 28);
+  pcl->dwRelease();
 }
 
 }  // namespace vj
