@@ -443,6 +443,12 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
         if (!bLiee) TDSerAbimee();
       }
     }
+    // The stored items' bytes make the record: more than 32 bits hold is
+    // damage (the sum would wrap to a record that fits none of them).
+    u64 nOctets = 0;
+    for (const CItem* pcl : tabLus)
+      if (!pcl->bComposedKey() && pcl->bStocke()) nOctets += pcl->nGetTailleDisque();
+    if (nOctets > 0xFFFFFFFFu) TDSerAbimee();
     for (CItem* pcl : tabLus) xAddItemWithoutGap(pcl);
   } catch (...) {
     fLibere();
@@ -457,8 +463,11 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
     for (CItem* pcl : m_tabCles) bChange = pcl->bCorrectSize() || bChange;
     if (bChange) ReComputeRecordSize();
   }
-  // The default record, in the layout of the items read.
+  // The default record, in the layout of the items read. Its form holds
+  // its data whole: a record larger than the bytes left is damage, refused
+  // before it is made (a few bytes from a peer would claim gigabytes).
   const u8 byGenre = TDSerLit<u8>(p);
+  if (m_nTailleDisque > p->dwGetReste()) TDSerAbimee();
   const u32 nNbNull = static_cast<u32>(nGetNumItemPhysicallyInFic());
   CRecordQB* pclRecord = nullptr;
   if (byGenre == CRecordQB::kGENRE_LOCAL) {

@@ -563,6 +563,45 @@ TEST(TableDescSerialise, AChainOfJournalTablesPastItsDepthIsDamageNotAStackOverf
   }
 }
 
+
+TEST(TableDescSerialise, ARecordPastThirtyTwoBitsOrPastTheFormIsDamage) {
+  // 259 items of 255 elements of 65 535 bytes: 4 328 259 075 bytes, which
+  // 32 bits wrap to 33 291 779; the form carries a default record of that
+  // wrapped size, which the items' layout would have matched.
+  FakeFoncSupported clPeer({124, 130});
+  const u32 nOptions = CTableDesc::kCS_SANS_NOMS;
+  std::vector<u8> tab;
+  {
+    CTableDesc cl;
+    for (int i = 0; i < 259; ++i) cl.xAddItemWithoutGap(new CItem(L"T", CItem::TYPE_TEXTE, 0xFFFF, 255));
+    ASSERT_EQ(cl.nGetDiskRecordSize(), 33291779u);
+    auto* pclRecord = new CRecordQB(cl.nGetDiskRecordSize(), static_cast<u32>(cl.nGetNumItemPhysicallyInFic()), 0);
+    cl.SetDefaultRecord(pclRecord);
+    tab = tabTDSerEcrit(&cl, &clPeer, nOptions);
+  }
+  CTableDesc clLu;
+  EXPECT_EQ(nTDSerLit(&clLu, tab, &clPeer, nOptions), 70404u);
+  // A record larger than the bytes left: refused before it is made.
+  CTableDesc cl;
+  cl.xAddItemWithoutGap(new CItem(L"N", 4, 4));
+  cl.xCreateDefaultRecord();
+  const std::vector<u8> tabPetit = tabTDSerEcrit(&cl, &clPeer, nOptions);
+  CTableDesc clPetit;
+  ASSERT_EQ(nTDSerLit(&clPetit, tabPetit, &clPeer, nOptions), 0u);
+  // The item's size (after the tag, 20 bytes of values, three counts, the
+  // item count, the marker, its types and its dimension) made 65 535 with
+  // 255 elements: 16 711 425 bytes of record, from a form of a few dozen.
+  std::vector<u8> tabGros = tabPetit;
+  const std::size_t nItem = 1 + 20 + 12 + 4;
+  ASSERT_EQ(tabGros[nItem], CItem::kMARQUEUR_CS);
+  const u32 nDimension = 255;
+  const u32 nTaille = 0xFFFF;
+  std::memcpy(&tabGros[nItem + 5], &nDimension, 4);
+  std::memcpy(&tabGros[nItem + 9], &nTaille, 4);
+  CTableDesc clGros;
+  EXPECT_EQ(nTDSerLit(&clGros, tabGros, &clPeer, nOptions), 70404u);
+}
+
 }  // namespace vj
 
 
