@@ -442,6 +442,13 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
         }
         if (!bLiee) TDSerAbimee();
       }
+      // Its key is its components' keys end to end: past the greatest key
+      // size an item may state, no index takes it (and 32 bits may wrap).
+      u64 nCle = 0;
+      for (const CItem::STComposante& st : pcl->m_tabComposantes)
+        if (st.pclItem != nullptr && st.pclItem != pcl)
+          nCle += st.nTailleCle != 0 ? st.nTailleCle : st.pclItem->nGetKeySize();
+      if (nCle > CItem::kTAILLE_CLE_MAX) TDSerAbimee();
     }
     // The stored items' bytes make the record: more than 32 bits hold is
     // damage (the sum would wrap to a record that fits none of them).

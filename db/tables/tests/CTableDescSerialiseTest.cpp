@@ -564,6 +564,28 @@ TEST(TableDescSerialise, AChainOfJournalTablesPastItsDepthIsDamageNotAStackOverf
 }
 
 
+// A composed key's key is its components' keys end to end: each within
+// the greatest key size an item states, their sum past it is damage.
+TEST(TableDescSerialise, AComposedKeyPastTheGreatestKeySizeIsDamage) {
+  FakeFoncSupported clPeer;
+  const struct {
+    u32 nCleNom;
+    u32 nCleN;
+    unsigned int nCode;
+  } tabCas[] = {{0, 0, 0},
+                {CItem::kTAILLE_CLE_MAX / 2, CItem::kTAILLE_CLE_MAX / 2, 0},
+                {CItem::kTAILLE_CLE_MAX / 2, CItem::kTAILLE_CLE_MAX / 2 + 1, 70404u},
+                {CItem::kTAILLE_CLE_MAX, CItem::kTAILLE_CLE_MAX, 70404u}};
+  for (const auto& c : tabCas) {
+    CTableDesc* pcl = pclTDSerTable();
+    pcl->pclGetItem(1)->m_nTailleCle = c.nCleNom;
+    pcl->pclGetItem(2)->m_nTailleCle = c.nCleN;
+    CTableDesc clLu;
+    EXPECT_EQ(nTDSerLit(&clLu, tabTDSerEcrit(pcl, &clPeer, 0), &clPeer, 0), c.nCode) << c.nCleN;
+    pcl->dwRelease();
+  }
+}
+
 TEST(TableDescSerialise, ARecordPastThirtyTwoBitsOrPastTheFormIsDamage) {
   // 259 items of 255 elements of 65 535 bytes: 4 328 259 075 bytes, which
   // 32 bits wrap to 33 291 779; the form carries a default record of that
