@@ -308,7 +308,11 @@ bool CTableDesc::vbAlterItemType(const wchar_t* pszItem, int eType, int nTaille,
       if (!pclCle->bComposedKey()) continue;
       for (const CItem::STComposante& st : pclCle->m_tabComposantes)
         if (st.pclItem == pcl) {
+          // Its length from its components' values, its key size from
+          // their keys (a component's own key size kept where one is set).
           pclCle->bCorrectSize();
+          pclCle->SetKeySize(0);
+          (void)pclCle->nGetKeySize();
           break;
         }
     }

@@ -556,6 +556,11 @@ TEST_F(TableDescStructure, AComposedKeyFollowsAComponentRetyped) {
     }
     EXPECT_EQ(pclK->m_nOffset, m_pcl->pclGetItem(0)->nGetTailleDisque() + m_pcl->pclGetItem(1)->nGetTailleDisque());
   }
+  // A component's own key size stays its part of the key.
+  pclK->SetComponentKeySize(3, 2);
+  ASSERT_TRUE(m_pcl->vbAlterItemType(L"A", 2, 20, 0, nullptr, &m_e)) << m_e.pszGetDebugMessage();
+  EXPECT_EQ(pclK->nGetItemSize(), 20u + m_pcl->pclGetItem(1)->nGetItemSize());
+  EXPECT_EQ(pclK->nGetKeySize(), 21u + 3u);
 }
 
 }  // namespace vj
