@@ -454,11 +454,17 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
   if (nGetNumFTIndex() != a.nGetNumFTIndex()) {
     p.UpgradeFTX();
   } else {
+    // Each index names its items through the description that holds it.
+    for (CFTDesc* pclFT : m_tabFT) pclFT->SetHolder(const_cast<CTableDesc*>(this));
+    for (CFTDesc* pclFT : a.m_tabFT) pclFT->SetHolder(const_cast<CTableDesc*>(&a));
     for (const CFTDesc* pclFT : m_tabFT) {
       const CFTDesc* pclA = nullptr;
       for (const CFTDesc* pclB : a.m_tabFT)
         if (QBMISC_sNomCompare(pclB->pszGetName()) == QBMISC_sNomCompare(pclFT->pszGetName())) pclA = pclB;
-      if (pclA == nullptr || pclA->m_tabItems != pclFT->m_tabItems || pclA->m_nValeur != pclFT->m_nValeur)
+      // The same items at the same places, and the same filters: words
+      // cut, kept or dropped otherwise need the index made again.
+      if (pclA == nullptr || pclA->m_tabItems != pclFT->m_tabItems || pclA->m_nValeur != pclFT->m_nValeur ||
+          !pclFT->bHasSameDescriptionAs(*pclA, CFTDesc::kSAME_FILTRES, nullptr))
         p.UpgradeFTX();
     }
   }

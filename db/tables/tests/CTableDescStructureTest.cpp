@@ -422,6 +422,35 @@ TEST_F(TableDescStructure, TheUpgradePlanOfTheSameDescriptionMarksNothing) {
   pclAncien->dwRelease();
 }
 
+// A full-text index whose filters change is made again: the same items,
+// its words cut or kept otherwise.
+TEST_F(TableDescStructure, AFullTextIndexWhoseFiltersChangeIsMadeAgain) {
+  m_pcl->xAddItem(pclItem(L"A", 2, 10), false, false);
+  m_pcl->xAddItem(pclItem(L"B", 2, 10), false, false);
+  m_pcl->EnsureAllItemHaveGUID();
+  auto* pclFT = new CFTDesc(L"FT", 5);
+  pclFT->m_tabItems = {0};
+  pclFT->m_tabFiltres.push_back(CFTDesc::STFiltre{CFTDesc::kFILTRE_LONGUEUR, 3, {}});
+  m_pcl->AddFTIndex(pclFT);
+  CTableDesc* pclAncien = m_pcl->xpclGetClone(0, false);
+  const struct {
+    u32 nGenre;
+    u32 nValeur;
+    bool bRefait;
+  } tabCas[] = {
+      {CFTDesc::kFILTRE_LONGUEUR, 3, false},  // the same
+      {CFTDesc::kFILTRE_LONGUEUR, 4, true},   // another minimal length
+      {CFTDesc::kFILTRE_HTML, 0, true},       // another filter
+  };
+  for (const auto& c : tabCas) {
+    pclFT->m_tabFiltres.assign(1, CFTDesc::STFiltre{c.nGenre, c.nValeur, {}});
+    CUpgrade cl;
+    m_pcl->xBuildUpgrade(&cl, pclAncien, L"client.fic");
+    EXPECT_EQ((cl.nGetSteps() & CUpgrade::kETAPE_TEXTE_INTEGRAL) != 0, c.bRefait) << c.nGenre << " " << c.nValeur;
+  }
+  pclAncien->dwRelease();
+}
+
 TEST_F(TableDescStructure, ADescriptionFromANativeSource) {
   // The source: another description through its native-access face.
   for (const wchar_t* psz : {L"ID", L"ID", L"NOM"}) {
