@@ -603,9 +603,11 @@ class CTableDesc final : public IQBDataSourceDescription,
   bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, CXError* pclErreur = nullptr) const;
   // Fills this empty description from the form, its tag already taken. A
   // damaged form (a count, a size or a text that the bytes do not hold,
-  // item, key or memo counts that the items read do not give) answers
-  // false with 70404 (reference 5.3) in the error; the description is then
-  // partly filled and is to be destroyed.
+  // item, key or memo counts that the items read do not give, stored items
+  // past 32 bits of record or a default record past the form, a composed
+  // key past the greatest key size, journal tables nested past the depth)
+  // answers false with 70404 (reference 5.3) in the error; the description
+  // is then partly filled and is to be destroyed.
   bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, void* pContexte,
                       CXError* pclErreur = nullptr);
   // nProfondeur: the journal tables that hold this one in the form.
