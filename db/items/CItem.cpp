@@ -270,7 +270,9 @@ void CItem::SetComponent(int nIndice, CItem* pclItem, u16 wFlags) {
 
 u32 CItem::nGetKeySize() {
   if (m_nTailleCle != 0) return m_nTailleCle;
-  if (!bComposedKey()) return m_nType == TYPE_BINAIRE ? 2u * m_nTaille - 4u : m_nTaille;
+  // A binary item's useful bytes, two characters each; a size too short
+  // for its length (a damaged description) has none.
+  if (!bComposedKey()) return m_nType == TYPE_BINAIRE ? (m_nTaille >= 2 ? 2u * m_nTaille - 4u : 0u) : m_nTaille;
   u32 n = 0;
   for (STComposante& st : m_tabComposantes)
     if (st.pclItem != nullptr && st.pclItem != this) n += st.nTailleCle != 0 ? st.nTailleCle : st.pclItem->nGetKeySize();
@@ -1071,7 +1073,9 @@ bool CItem::CopyValueTo(void* p, unsigned* pnTaille, const CRecord* pclRecord, i
     return pclRecord->vbItemValueDefined(this);
   }
   const u32 nMax = static_cast<u32>(m_nDimension) * m_nTaille;
-  std::memset(p, 0, nMax);
+  // A key of no byte (a damaged description) gives an empty value, and a
+  // caller may hand it no buffer.
+  if (nMax > 0) std::memset(p, 0, nMax);
   const u32 n = ItemAssembleComposee(this, pclRecord, static_cast<u8*>(p), nMax, true);
   if (pnTaille != nullptr) *pnTaille = n;
   return true;

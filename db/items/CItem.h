@@ -1132,6 +1132,10 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   static constexpr u8 kMARQUEUR_CS = 0x22;
   static constexpr u8 kGENRE_OBJET = 23;
   static constexpr u32 kOPT_FORME_REDUITE = 0x20000;
+  // The greatest key size a form may state: a binary item's two characters
+  // a byte and a composed key's components at their widest stay below it;
+  // above, no index could take the key (damage).
+  static constexpr u32 kTAILLE_CLE_MAX = 4u * 0xFFFFu;
   // Refuses what the peer cannot take: a column computed by a native
   // source 72354 (reference 13.81); Unicode keys in the binary or fast sort
   // without capability 109, Unicode and decimal items without 25,

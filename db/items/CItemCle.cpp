@@ -55,6 +55,8 @@ u32 CItem::nGetDataSize(const void* pData, int nLongueur, int nFlags) const {
     }
     case TYPE_BINAIRE: {
       if (bComposedKey()) return m_nTaille;
+      // Too short for its length word: no byte of it is read.
+      if (m_nTaille < sizeof(u16)) return 0;
       u16 n = 0;
       std::memcpy(&n, pData, sizeof n);
       return std::min(static_cast<u32>(n), nUtile);

@@ -14,6 +14,8 @@
 #include "db/module/ErreursQB.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
+#include "include/ICombinaisonVM.h"
+#include "include/IEnumerationVM.h"
 #include "include/IVM.h"
 #include "util/any/CAny.h"
 #include "util/errors/CXError.h"
@@ -700,8 +702,28 @@ void CItem::xBuildUpgrade(CUpgrade* pclPlan, const CItem* pclAncien) {
       if (!bMeme || m_tabComposantes[i].wFlags != pclAncien->m_tabComposantes[i].wFlags) pclPlan->UpgradeIndex();
     }
   }
-  // Enumerations and combinations compare their description objects, which
-  // items do not hold yet.
+  // Enumerations and combinations compare their type descriptions, when
+  // both items hold theirs (a description read from a data file keeps its
+  // types as the file stores them): 1 the values keep their places, 2 some
+  // value moves or goes, 3 the types have nothing in common.
+  int eComparaison = 0;
+  CXError clErreur(&gstMyModuleInfo7);
+  if (m_nType == TYPE_ENUMERATION && pclAncien->m_nType == TYPE_ENUMERATION) {
+    IEnumerationVM* piNouveau = m_clTypeExterne.piEnumeration();
+    IEnumerationVM* piAncien = pclAncien->m_clTypeExterne.piEnumeration();
+    if (piNouveau != nullptr && piAncien != nullptr) eComparaison = piAncien->veComparePourModifAuto(piNouveau, &clErreur);
+  } else if (m_nType == TYPE_COMBINAISON && pclAncien->m_nType == TYPE_COMBINAISON) {
+    ICombinaisonVM* piNouveau = m_clTypeExterne.piCombinaison();
+    ICombinaisonVM* piAncien = pclAncien->m_clTypeExterne.piCombinaison();
+    if (piNouveau != nullptr && piAncien != nullptr) eComparaison = piAncien->veComparePourModifAuto(piNouveau, &clErreur);
+  }
+  if (eComparaison == 1) pclPlan->UpgradeHeader();
+  if (eComparaison == 2) {
+    pclPlan->UpgradeHeader();
+    pclPlan->UpgradeRecord();
+    if (bIsKey()) pclPlan->UpgradeIndex();
+  }
+  if (eComparaison == 3) xThrowError(&clErreur, 0);
 }
 
 }  // namespace vj

@@ -420,7 +420,9 @@ bool CItem::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOpti
     if (bComplet && ItemSerCapacite(piPeer, IFoncSupported::kFONC_LEGENDE) && !fTexte(&clLu.m_sLegende))
       return false;
     if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_LOCALE_UNICODE) && !fTexte(&clLu.m_sCollation)) return false;
-    if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_TAILLE_CLE) && !cl.b(&clLu.m_nTailleCle)) return false;
+    if (ItemSerCapacite(piPeer, IFoncSupported::kFONC_TAILLE_CLE) &&
+        (!cl.b(&clLu.m_nTailleCle) || clLu.m_nTailleCle > kTAILLE_CLE_MAX))
+      return false;
     if (bComplet && ItemSerCapacite(piPeer, IFoncSupported::kFONC_LOCALE_DECRITE)) {
       if (!fTexte(&clLu.m_sLocaleDecrite)) return false;
     } else {

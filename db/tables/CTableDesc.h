@@ -595,17 +595,23 @@ class CTableDesc final : public IQBDataSourceDescription,
   static constexpr u8 kTAG_CS = 33;
   static constexpr u32 kCS_GENRE_REEL = 0x10;
   static constexpr u32 kCS_SANS_NOMS = 0x20000;
+  // The journaled tables that a form may nest, one in the other: a deeper
+  // chain is damage (70404), read no further than that.
+  static constexpr int kCS_PROFONDEUR_JOURNAL = 16;
   // False with 73268 (reference 40.29) in the error, nothing written, when
   // the peer takes no full-text index and this description has some.
   bool bSerializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, CXError* pclErreur = nullptr) const;
   // Fills this empty description from the form, its tag already taken. A
   // damaged form (a count, a size or a text that the bytes do not hold,
-  // item, key or memo counts that the items read do not give) answers
-  // false with 70404 (reference 5.3) in the error; the description is then
-  // partly filled and is to be destroyed.
+  // item, key or memo counts that the items read do not give, stored items
+  // past 32 bits of record or a default record past the form, a composed
+  // key past the greatest key size, journal tables nested past the depth)
+  // answers false with 70404 (reference 5.3) in the error; the description
+  // is then partly filled and is to be destroyed.
   bool bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, void* pContexte,
                       CXError* pclErreur = nullptr);
-  void xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions);
+  // nProfondeur: the journal tables that hold this one in the form.
+  void xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, int nProfondeur = 0);
   // The wire section of types, a marked section: empty (length 4) when no
   // item has engine type 42 or 43 or no list can be made; else the saved
   // list of the types of the enumeration and combination items in item

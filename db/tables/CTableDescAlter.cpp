@@ -302,6 +302,20 @@ bool CTableDesc::vbAlterItemType(const wchar_t* pszItem, int eType, int nTaille,
       if (st.pclItem == pcl) st.wFlags = pcl->m_wCle;
     pcl->m_sLocaleDecrite = pszLocale != nullptr ? pszLocale : L"";
     pcl->SetUnicodeLocaleTransforme(pszLocale != nullptr ? pszLocale : L"");
+    // The composed keys made of it take its new length and key size: kept
+    // as they were, a widened item's values would be cut in their keys.
+    for (CItem* pclCle : m_tabItems) {
+      if (!pclCle->bComposedKey()) continue;
+      for (const CItem::STComposante& st : pclCle->m_tabComposantes)
+        if (st.pclItem == pcl) {
+          // Its length from its components' values, its key size from
+          // their keys (a component's own key size kept where one is set).
+          pclCle->bCorrectSize();
+          pclCle->SetKeySize(0);
+          (void)pclCle->nGetKeySize();
+          break;
+        }
+    }
     __AlterRelayout();
     return true;
   });
@@ -440,11 +454,17 @@ void CTableDesc::xBuildUpgrade(CUpgrade* pclPlan, const CTableDesc* pclAncien, c
   if (nGetNumFTIndex() != a.nGetNumFTIndex()) {
     p.UpgradeFTX();
   } else {
+    // Each index names its items through the description that holds it.
+    for (CFTDesc* pclFT : m_tabFT) pclFT->SetHolder(const_cast<CTableDesc*>(this));
+    for (CFTDesc* pclFT : a.m_tabFT) pclFT->SetHolder(const_cast<CTableDesc*>(&a));
     for (const CFTDesc* pclFT : m_tabFT) {
       const CFTDesc* pclA = nullptr;
       for (const CFTDesc* pclB : a.m_tabFT)
         if (QBMISC_sNomCompare(pclB->pszGetName()) == QBMISC_sNomCompare(pclFT->pszGetName())) pclA = pclB;
-      if (pclA == nullptr || pclA->m_tabItems != pclFT->m_tabItems || pclA->m_nValeur != pclFT->m_nValeur)
+      // The same items at the same places, and the same filters: words
+      // cut, kept or dropped otherwise need the index made again.
+      if (pclA == nullptr || pclA->m_tabItems != pclFT->m_tabItems || pclA->m_nValeur != pclFT->m_nValeur ||
+          !pclFT->bHasSameDescriptionAs(*pclA, CFTDesc::kSAME_FILTRES, nullptr))
         p.UpgradeFTX();
     }
   }

@@ -369,7 +369,7 @@ bool CTableDesc::bDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
   }
 }
 
-void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions) {
+void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 nOptions, int nProfondeur) {
   if (!m_tabItems.empty()) TDSerAbimee();
   m_eTypeDonnees = TDSerLit<u8>(p);
   m_nFormat = TDSerLit<u8>(p);
@@ -442,7 +442,20 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
         }
         if (!bLiee) TDSerAbimee();
       }
+      // Its key is its components' keys end to end: past the greatest key
+      // size an item may state, no index takes it (and 32 bits may wrap).
+      u64 nCle = 0;
+      for (const CItem::STComposante& st : pcl->m_tabComposantes)
+        if (st.pclItem != nullptr && st.pclItem != pcl)
+          nCle += st.nTailleCle != 0 ? st.nTailleCle : st.pclItem->nGetKeySize();
+      if (nCle > CItem::kTAILLE_CLE_MAX) TDSerAbimee();
     }
+    // The stored items' bytes make the record: more than 32 bits hold is
+    // damage (the sum would wrap to a record that fits none of them).
+    u64 nOctets = 0;
+    for (const CItem* pcl : tabLus)
+      if (!pcl->bComposedKey() && pcl->bStocke()) nOctets += pcl->nGetTailleDisque();
+    if (nOctets > 0xFFFFFFFFu) TDSerAbimee();
     for (CItem* pcl : tabLus) xAddItemWithoutGap(pcl);
   } catch (...) {
     fLibere();
@@ -457,8 +470,11 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
     for (CItem* pcl : m_tabCles) bChange = pcl->bCorrectSize() || bChange;
     if (bChange) ReComputeRecordSize();
   }
-  // The default record, in the layout of the items read.
+  // The default record, in the layout of the items read. Its form holds
+  // its data whole: a record larger than the bytes left is damage, refused
+  // before it is made (a few bytes from a peer would claim gigabytes).
   const u8 byGenre = TDSerLit<u8>(p);
+  if (m_nTailleDisque > p->dwGetReste()) TDSerAbimee();
   const u32 nNbNull = static_cast<u32>(nGetNumItemPhysicallyInFic());
   CRecordQB* pclRecord = nullptr;
   if (byGenre == CRecordQB::kGENRE_LOCAL) {
@@ -486,8 +502,11 @@ void CTableDesc::xDeserializeCS(CVJBuffer* p, const IFoncSupported* piPeer, u32 
   if (TDSerCapacite(piPeer, kTDSER_FONC_JOURNALEE) && m_eTypeDonnees == kTDSER_GENRE_JOURNAL) {
     const u8 byTag = TDSerLit<u8>(p);
     if (byTag == kTAG_CS) {
+      // Each level reads the next one: a chain past the depth is damage,
+      // refused before it runs the stack out.
+      if (nProfondeur + 1 >= kCS_PROFONDEUR_JOURNAL) TDSerAbimee();
       auto pclLog = std::make_unique<CTableDesc>();
-      pclLog->xDeserializeCS(p, piPeer, nOptions);
+      pclLog->xDeserializeCS(p, piPeer, nOptions, nProfondeur + 1);
       SetLogTable(pclLog.release());
     } else if (byTag != kTDSER_OBJET_AUCUN) {
       TDSerAbimee();

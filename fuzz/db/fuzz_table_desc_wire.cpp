@@ -2,7 +2,10 @@
 // its types section (the machine's own lists of types load it). The first
 // byte refuses capabilities of the peer (bit i the i-th of 11, 13, 27, 30,
 // 106, 117, 124 and 130); the second chooses the options (bit 0 the real
-// kind, bit 1 no names) and bit 2 refuses the full-text binaries (120).
+// kind, bit 1 no names) and bit 2 refuses the full-text binaries (120);
+// its bit 3 also uses the description on a record of its layout: every
+// element's used size, every key's bytes, a value from text and a value
+// cast to each item, made or refused, never past the record.
 // Properties: a refused form fills the error; an accepted one holds the
 // items, keys and memo items its counts state, full-text indexes on its
 // own items with one filter a kind, is written again (or refused as the
@@ -13,14 +16,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
+#include <new>
 #include <set>
 #include <vector>
 
+#include "db/items/CRecordQB.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tables/CTableDesc.h"
 #include "fuzz/FuzzVerifie.h"
 #include "include/IGlobalFactory.h"
 #include "tests/support/FakeFoncSupported.h"
+#include "util/any/CAny.h"
 #include "util/buffers/CVJBuffer.h"
 #include "util/errors/CXError.h"
 #include "util/errors/ModuleInfo.h"
@@ -68,6 +74,35 @@ bool FuzzTDescEcrit(const CTableDesc& cl, const IFoncSupported* pi, u32 nOptions
   return true;
 }
 
+// A record of the description's layout, its items' values read from it and
+// its keys made from it: each answers or is refused by an error.
+void FuzzTDescUtilise(CTableDesc* pcl) {
+  auto* pclRecord = new CRecordQB(pcl->nGetDiskRecordSize(), static_cast<u32>(pcl->nGetNumItemPhysicallyInFic()),
+                                  static_cast<u32>(pcl->nGetNumKeys()));
+  pclRecord->dwAddRef();
+  for (CItem* pclItem : pcl->tabGetItems()) {
+    try {
+      const u32 nMax = pclItem->bComposedKey() ? pclItem->nGetTotalSize() : pclItem->nGetItemSize();
+      for (int i = 0; i < static_cast<int>(pclItem->nGetDimension()); ++i)
+        Verifie(pclItem->nGetValueSize(pclRecord, i) <= nMax);
+      if (pclItem->bIsKey()) (void)pclRecord->vxpGetKeyValueEx(-1, nullptr, pclItem);
+      // A value from text written into it, and a value cast to it.
+      wchar_t szTexte[] = L"12,5";
+      pclItem->xSetValueFromString(1252, pclRecord, szTexte, 0);
+      CAny clValeur;
+      clValeur.__SetType(16);
+      clValeur.pclGetKind()->SetValue(L"12", 2 * sizeof(wchar_t));
+      clValeur.SetNull(false);
+      const void* pData = nullptr;
+      unsigned nTaille = 0;
+      pclItem->xGetPtrAndSizeWithCast(&pData, &nTaille, &clValeur, nullptr, nullptr, 0);
+    } catch (const CXError&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  pclRecord->dwRelease();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
@@ -80,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   if ((pData[1] & 1) != 0) nOptions |= CTableDesc::kCS_GENRE_REEL;
   if ((pData[1] & 2) != 0) nOptions |= CTableDesc::kCS_SANS_NOMS;
   if ((pData[1] & 4) != 0) clPeer.Refuse(120);
+  const bool bUtilise = (pData[1] & 8) != 0;
   auto* pcl = new CTableDesc();
   pcl->dwAddRef();
   if (FuzzTDescLit(pcl, pData + 2, nTaille - 2, &clPeer, nOptions)) {
@@ -90,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
       nMemos += pclItem->bMemo() ? 1 : 0;
     }
     Verifie(pcl->nGetKeyListSize() == nCles && pcl->nGetMemoListSize() == nMemos);
+    if (bUtilise) FuzzTDescUtilise(pcl);
     // Names with "+" or empty ones do not come back through an item list.
     bool bNomsSurs = true;
     for (int i = 0; i < pcl->nGetNumFTIndex(); ++i) {

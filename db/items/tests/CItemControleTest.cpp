@@ -22,6 +22,7 @@
 #include "db/module/CXErrorModule7.h"
 #include "db/table/CUpgrade.h"
 #include "db/tables/CTableDesc.h"
+#include "include/IEnumerationVM.h"
 #include "include/IQBLinkDescription.h"
 #include "tests/support/CVMSansEffet.h"
 #include "tests/support/FakeStrMemAlloc.h"
@@ -676,6 +677,84 @@ TEST_F(ItemNatif, AContextClosedWhileALinksOtherTableIsLookedUpEndsAfterTheLookU
   pclLien->dwRelease();
   pclClient->dwRelease();
   clMoteur.Fin();
+}
+
+}  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+namespace {
+
+// An enumeration type whose comparison with any other answers as told (3
+// with an error); it lives on the test's stack.
+class CEnumerationComparee final : public IEnumerationVM {
+ public:
+  explicit CEnumerationComparee(int e) : m_e(e) {}
+  int vAddRef() override { return 1; }
+  int vRelease() override { return 1; }
+  int vnGetVersionIEnumerationVM() override { return kVERSION; }
+  bool vbChaineVersValeurQB(const wchar_t*, unsigned int*, CXError*) override { return false; }
+  bool vbValeurQBVersAny(const unsigned int*, CAny&, CXError*) override { return false; }
+  bool vbAnyVersValeurQB(const CAny&, unsigned int*, CXError*) override { return false; }
+  bool vbChaineVersAny(const wchar_t*, CAny&, CXError*) override { return false; }
+  IObjetComposante* vpiAlloueDefinitionType() override { return nullptr; }
+  bool vbIdentique(IEnumerationVM* pi) override { return pi == this; }
+  bool vbCompatible(IEnumerationVM* pi) override { return pi == this; }
+  int veComparePourModifAuto(IEnumerationVM*, CXError* pclErreur) override {
+    if (m_e == 3) pclErreur->SetUserError(&gstMyModuleInfo7, 71050, L"Sens");
+    return m_e;
+  }
+  CHash256 vGetHash() override { return CHash256{}; }
+  int veParcoursValeur(IVisiteurEnumerationCombinaisonVM*) override { return 0; }
+  const wchar_t* vpszGetNom() const override { return L"Sens"; }
+
+ private:
+  int m_e;
+};
+
+// An enumeration item whose type changed: the old type compared with the
+// new one says what the upgrade redoes (an old item without its type, as a
+// data file gives it, asks nothing).
+TEST_F(ItemUpgrade, AnEnumerationWhoseTypeChangedRedoesWhatItsComparisonSays) {
+  const struct {
+    int eComparaison;
+    bool bCle;
+    bool bTypeAncien;
+    u32 nEtapes;
+    unsigned int nErreur;
+  } tabCas[] = {
+      {0, false, true, 0, 0},
+      {1, false, true, CUpgrade::kETAPE_ENTETE, 0},
+      {2, false, true, CUpgrade::kETAPE_ENTETE | CUpgrade::kETAPE_ENREGISTREMENTS, 0},
+      {2, true, true, CUpgrade::kETAPE_ENTETE | CUpgrade::kETAPE_ENREGISTREMENTS | CUpgrade::kETAPE_INDEX, 0},
+      {3, false, true, 0, 71050},
+      {2, false, false, 0, 0},
+  };
+  for (const auto& c : tabCas) {
+    CEnumerationComparee clTypeAncien(c.eComparaison);
+    CEnumerationComparee clTypeNouveau(0);
+    CItem clAncien(L"SENS", nullptr, nullptr, -1, 1, 0, -1, 1, 4, 0, CItem::QBTYPE_ENUMERATION, nullptr);
+    CItem cl(L"SENS", nullptr, nullptr, -1, 1, 0, -1, 1, 4, 0, CItem::QBTYPE_ENUMERATION, nullptr);
+    if (c.bTypeAncien) clAncien.SetDescriptionEnumeration(&clTypeAncien);
+    cl.SetDescriptionEnumeration(&clTypeNouveau);
+    if (c.bCle) {
+      clAncien.m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+      cl.m_wCle = clAncien.m_wCle;
+    }
+    clAncien.m_nTypeAnalyse = cl.m_nTypeAnalyse;
+    CUpgrade clPlan;
+    unsigned int nErreur = 0;
+    try {
+      cl.xBuildUpgrade(&clPlan, &clAncien);
+    } catch (const CXError& e) {
+      nErreur = e.nGetUserErrorCode();
+      if (nErreur == 0) nErreur = 1;
+    }
+    EXPECT_EQ(nErreur, c.nErreur) << c.eComparaison;
+    if (nErreur == 0) EXPECT_EQ(clPlan.nGetSteps(), c.nEtapes) << c.eComparaison << " " << c.bCle;
+  }
 }
 
 }  // namespace

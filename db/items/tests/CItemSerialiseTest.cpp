@@ -320,6 +320,38 @@ TEST(ItemSerialise, DamagedFormsAreRefusedAndLeaveTheItemAsItWas) {
   }
 }
 
+// A key size that no index takes (a damaged form) is refused: read as
+// sent, each key made of the item would claim that much memory.
+TEST(ItemSerialise, AKeySizeNoIndexTakesIsRefused) {
+  FakeFoncSupported clPeer({33});
+  CItem* pcl = ItemSerTexte();
+  CVJBuffer clEcrit;
+  pcl->SerializeCS(&clEcrit, &clPeer, 0, nullptr);
+  const std::vector<u8> tab = ItemSerOctets(clEcrit);
+  const struct {
+    u32 nCle;
+    bool bLu;
+  } tabCas[] = {{0, true}, {51, true}, {CItem::kTAILLE_CLE_MAX, true}, {CItem::kTAILLE_CLE_MAX + 1, false},
+                {0x8000000Bu, false}, {0xFFFFFFFFu, false}};
+  for (const auto& c : tabCas) {
+    std::vector<u8> tabD = tab;
+    // Without the described locale the key size ends the form.
+    std::memcpy(&tabD[tabD.size() - 4], &c.nCle, 4);
+    CVJBuffer cl;
+    cl.SetAll(tabD.data(), static_cast<unsigned long>(tabD.size()));
+    cl.Seek(1, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CItem clLu(L"AVANT", 4, 4);
+    EXPECT_EQ(clLu.bDeserializeCS(&cl, &clPeer, 0, nullptr), c.bLu) << c.nCle;
+    if (c.bLu) {
+      EXPECT_EQ(clLu.m_nTailleCle, c.nCle);
+    } else {
+      EXPECT_EQ(clLu.m_sNom, L"AVANT");
+      EXPECT_EQ(cl.dwGetOffset(), 1u);
+    }
+  }
+  pcl->dwRelease();
+}
+
 TEST(ItemSerialise, ContextCopySharesOneCopyOfALinkedComposedKey) {
   // Held as a table holds them: counted, on the heap.
   auto* pclF = new ItemSerComposee();

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "db/items/CItem.h"
+#include "util/any/CAny.h"
 #include "db/items/CRecordGeneric.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/tests/CleItemTest.h"
@@ -778,5 +780,64 @@ TEST(RecordKeyValue, AKeptComposedKeyFollowsEveryWriteOfItsComponents) {
 }
 
 }  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+// A binary key of fewer than its two bytes of length (a damaged
+// description) has no useful byte: its key is empty, never the size that
+// 2 x S - 4 wraps to.
+TEST(RecordKeyValue, ABinaryKeyTooShortForItsLengthHasAnEmptyKey) {
+  const struct {
+    u16 nTaille;
+    u32 nCle;
+  } tabCas[] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {52, 100}};
+  for (const auto& c : tabCas) {
+    CTableDesc cl;
+    CItem* pcl = cl.pclAddItem(pclCleItem(L"B", CItem::TYPE_BINAIRE, c.nTaille, CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT));
+    cl.__OrderItem();
+    EXPECT_EQ(pcl->nGetKeySize(), c.nCle) << c.nTaille;
+    // Its used size read from its own bytes alone (on the heap, where a
+    // read past them shows).
+    if (c.nTaille > 0) {
+      auto pby = std::make_unique<u8[]>(c.nTaille);
+      std::memset(pby.get(), 0xFF, c.nTaille);
+      EXPECT_EQ(pcl->nGetDataSize(pby.get(), -1, 0), c.nTaille >= 2 ? c.nTaille - 2u : 0u) << c.nTaille;
+    }
+    auto* pclRec = new CRecordQB(cl.nGetDiskRecordSize(), 1, 1);
+    pclRec->dwAddRef();
+    try {
+      (void)pclRec->vxpGetKeyValueEx(-1, nullptr, pcl);
+    } catch (const CXError&) {
+    }
+    pclRec->dwRelease();
+  }
+}
+
+}  // namespace vj
+
+namespace vj {
+
+// A composed key of no byte (a damaged description): its value in a
+// record is empty, read through either copy, and its key bytes are made or
+// refused, never written past.
+TEST(RecordKeyValue, AComposedKeyOfNoByteHasAnEmptyValue) {
+  STCleTable t;
+  t.pclK->m_nTaille = 0;
+  t.pclK->m_nTailleCle = 0;
+  CRecordQB* pcl = t.pclRecord();
+  pcl->dwAddRef();
+  const i32 a = 5;
+  pcl->vxSetItemValue(t.pclA, 0, &a, 4, 0);
+  EXPECT_EQ(t.pclK->nGetValueSize(pcl, 0), 0u);
+  unsigned n = 7;
+  EXPECT_TRUE(t.pclK->CopyValueTo(nullptr, &n, pcl, 0));
+  EXPECT_EQ(n, 0u);
+  CAny cl;
+  t.pclK->CopyValueTo(&cl, pcl, 0, 0);
+  EXPECT_EQ(cl.nGetTypeCode(), 28);
+  pcl->dwRelease();
+}
 
 }  // namespace vj

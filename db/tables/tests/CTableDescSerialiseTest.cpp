@@ -532,6 +532,98 @@ TEST(TableDescSerialise, CountsThatTheItemsDoNotGiveAreDamage) {
   pcl->dwRelease();
 }
 
+TEST(TableDescSerialise, AChainOfJournalTablesPastItsDepthIsDamageNotAStackOverflow) {
+  // A journal table whose journaled table is a journal table, and so on:
+  // each level is its form up to the journaled table's place.
+  FakeFoncSupported clPeer({30, 124});
+  const u32 nOptions = CTableDesc::kCS_GENRE_REEL | CTableDesc::kCS_SANS_NOMS;
+  CTableDesc cl;
+  cl.m_eTypeDonnees = 2;
+  const std::vector<u8> tab = tabTDSerEcrit(&cl, &clPeer, nOptions);
+  ASSERT_EQ(tab.back(), 0);
+  const std::vector<u8> tabNiveau(tab.begin(), tab.end() - 1);
+  const struct {
+    int nNiveaux;
+    unsigned int nCode;
+  } tabCas[] = {{1, 0}, {2, 0}, {CTableDesc::kCS_PROFONDEUR_JOURNAL, 0},
+                {CTableDesc::kCS_PROFONDEUR_JOURNAL + 1, 70404u}, {200000, 70404u}};
+  for (const auto& c : tabCas) {
+    std::vector<u8> tabChaine;
+    tabChaine.reserve(tabNiveau.size() * static_cast<std::size_t>(c.nNiveaux) + 1);
+    for (int i = 0; i < c.nNiveaux; ++i) tabChaine.insert(tabChaine.end(), tabNiveau.begin(), tabNiveau.end());
+    tabChaine.push_back(0);
+    CTableDesc clLu;
+    EXPECT_EQ(nTDSerLit(&clLu, tabChaine, &clPeer, nOptions), c.nCode) << c.nNiveaux;
+    if (c.nCode != 0) continue;
+    // Each level holds the next, and writes the same bytes again.
+    int n = 1;
+    for (const CTableDesc* pcl = clLu.pclGetLogTable(); pcl != nullptr; pcl = pcl->pclGetLogTable()) ++n;
+    EXPECT_EQ(n, c.nNiveaux);
+    EXPECT_EQ(tabTDSerEcrit(&clLu, &clPeer, nOptions), tabChaine);
+  }
+}
+
+
+// A composed key's key is its components' keys end to end: each within
+// the greatest key size an item states, their sum past it is damage.
+TEST(TableDescSerialise, AComposedKeyPastTheGreatestKeySizeIsDamage) {
+  FakeFoncSupported clPeer;
+  const struct {
+    u32 nCleNom;
+    u32 nCleN;
+    unsigned int nCode;
+  } tabCas[] = {{0, 0, 0},
+                {CItem::kTAILLE_CLE_MAX / 2, CItem::kTAILLE_CLE_MAX / 2, 0},
+                {CItem::kTAILLE_CLE_MAX / 2, CItem::kTAILLE_CLE_MAX / 2 + 1, 70404u},
+                {CItem::kTAILLE_CLE_MAX, CItem::kTAILLE_CLE_MAX, 70404u}};
+  for (const auto& c : tabCas) {
+    CTableDesc* pcl = pclTDSerTable();
+    pcl->pclGetItem(1)->m_nTailleCle = c.nCleNom;
+    pcl->pclGetItem(2)->m_nTailleCle = c.nCleN;
+    CTableDesc clLu;
+    EXPECT_EQ(nTDSerLit(&clLu, tabTDSerEcrit(pcl, &clPeer, 0), &clPeer, 0), c.nCode) << c.nCleN;
+    pcl->dwRelease();
+  }
+}
+
+TEST(TableDescSerialise, ARecordPastThirtyTwoBitsOrPastTheFormIsDamage) {
+  // 259 items of 255 elements of 65 535 bytes: 4 328 259 075 bytes, which
+  // 32 bits wrap to 33 291 779; the form carries a default record of that
+  // wrapped size, which the items' layout would have matched.
+  FakeFoncSupported clPeer({124, 130});
+  const u32 nOptions = CTableDesc::kCS_SANS_NOMS;
+  std::vector<u8> tab;
+  {
+    CTableDesc cl;
+    for (int i = 0; i < 259; ++i) cl.xAddItemWithoutGap(new CItem(L"T", CItem::TYPE_TEXTE, 0xFFFF, 255));
+    ASSERT_EQ(cl.nGetDiskRecordSize(), 33291779u);
+    auto* pclRecord = new CRecordQB(cl.nGetDiskRecordSize(), static_cast<u32>(cl.nGetNumItemPhysicallyInFic()), 0);
+    cl.SetDefaultRecord(pclRecord);
+    tab = tabTDSerEcrit(&cl, &clPeer, nOptions);
+  }
+  CTableDesc clLu;
+  EXPECT_EQ(nTDSerLit(&clLu, tab, &clPeer, nOptions), 70404u);
+  // A record larger than the bytes left: refused before it is made.
+  CTableDesc cl;
+  cl.xAddItemWithoutGap(new CItem(L"N", 4, 4));
+  cl.xCreateDefaultRecord();
+  const std::vector<u8> tabPetit = tabTDSerEcrit(&cl, &clPeer, nOptions);
+  CTableDesc clPetit;
+  ASSERT_EQ(nTDSerLit(&clPetit, tabPetit, &clPeer, nOptions), 0u);
+  // The item's size (after the tag, 20 bytes of values, three counts, the
+  // item count, the marker, its types and its dimension) made 65 535 with
+  // 255 elements: 16 711 425 bytes of record, from a form of a few dozen.
+  std::vector<u8> tabGros = tabPetit;
+  const std::size_t nItem = 1 + 20 + 12 + 4;
+  ASSERT_EQ(tabGros[nItem], CItem::kMARQUEUR_CS);
+  const u32 nDimension = 255;
+  const u32 nTaille = 0xFFFF;
+  std::memcpy(&tabGros[nItem + 5], &nDimension, 4);
+  std::memcpy(&tabGros[nItem + 9], &nTaille, 4);
+  CTableDesc clGros;
+  EXPECT_EQ(nTDSerLit(&clGros, tabGros, &clPeer, nOptions), 70404u);
+}
+
 }  // namespace vj
 
 

@@ -422,6 +422,35 @@ TEST_F(TableDescStructure, TheUpgradePlanOfTheSameDescriptionMarksNothing) {
   pclAncien->dwRelease();
 }
 
+// A full-text index whose filters change is made again: the same items,
+// its words cut or kept otherwise.
+TEST_F(TableDescStructure, AFullTextIndexWhoseFiltersChangeIsMadeAgain) {
+  m_pcl->xAddItem(pclItem(L"A", 2, 10), false, false);
+  m_pcl->xAddItem(pclItem(L"B", 2, 10), false, false);
+  m_pcl->EnsureAllItemHaveGUID();
+  auto* pclFT = new CFTDesc(L"FT", 5);
+  pclFT->m_tabItems = {0};
+  pclFT->m_tabFiltres.push_back(CFTDesc::STFiltre{CFTDesc::kFILTRE_LONGUEUR, 3, {}});
+  m_pcl->AddFTIndex(pclFT);
+  CTableDesc* pclAncien = m_pcl->xpclGetClone(0, false);
+  const struct {
+    u32 nGenre;
+    u32 nValeur;
+    bool bRefait;
+  } tabCas[] = {
+      {CFTDesc::kFILTRE_LONGUEUR, 3, false},  // the same
+      {CFTDesc::kFILTRE_LONGUEUR, 4, true},   // another minimal length
+      {CFTDesc::kFILTRE_HTML, 0, true},       // another filter
+  };
+  for (const auto& c : tabCas) {
+    pclFT->m_tabFiltres.assign(1, CFTDesc::STFiltre{c.nGenre, c.nValeur, {}});
+    CUpgrade cl;
+    m_pcl->xBuildUpgrade(&cl, pclAncien, L"client.fic");
+    EXPECT_EQ((cl.nGetSteps() & CUpgrade::kETAPE_TEXTE_INTEGRAL) != 0, c.bRefait) << c.nGenre << " " << c.nValeur;
+  }
+  pclAncien->dwRelease();
+}
+
 TEST_F(TableDescStructure, ADescriptionFromANativeSource) {
   // The source: another description through its native-access face.
   for (const wchar_t* psz : {L"ID", L"ID", L"NOM"}) {
@@ -512,5 +541,55 @@ TEST_F(TableDescStructure, TheLenientComparisonNeedsTheUniqueKeysAndTheItems) {
 }
 
 }  // namespace
+
+}  // namespace vj
+
+namespace vj {
+
+// A composed key follows the items it is made of: a component widened,
+// narrowed or retyped gives the key its new length and key size, and the
+// items after it their places.
+TEST_F(TableDescStructure, AComposedKeyFollowsAComponentRetyped) {
+  m_pcl->xAddItem(pclItem(L"A", 2, 10), false, false);
+  m_pcl->xAddItem(pclItem(L"B", 2, 5), false, false);
+  m_pcl->xAddItem(pclComposee(L"K", {L"A", L"B"}), false, false);
+  m_pcl->__AlterRelayoutForTest();
+  CItem* pclK = m_pcl->pclGetItem(2);
+  ASSERT_TRUE(pclK->bComposedKey());
+  EXPECT_EQ(pclK->nGetItemSize(), 15u);
+  EXPECT_EQ(pclK->nGetKeySize(), 17u);
+  const struct {
+    const wchar_t* pszItem;
+    int eType;
+    int nTaille;
+    u32 nTailleK;
+    u32 nCleK;
+  } tabCas[] = {
+      {L"A", 2, 30, 35, 37},  // widened
+      {L"A", 2, 3, 8, 10},    // narrowed
+      {L"B", 5, 0, 7, 8},     // retyped: a 4-byte integer
+      {L"A", 29, 4, 0, 0},    // Unicode text: its own length in the key
+  };
+  for (const auto& c : tabCas) {
+    ASSERT_TRUE(m_pcl->vbAlterItemType(c.pszItem, c.eType, c.nTaille, 0, nullptr, &m_e)) << m_e.pszGetDebugMessage();
+    SCOPED_TRACE(c.nTailleK);
+    const CItem* pclA = m_pcl->pclGetItem(0);
+    const CItem* pclB = m_pcl->pclGetItem(1);
+    if (c.nTailleK == 0) {
+      ASSERT_TRUE(pclA->bIsUnicode());
+      EXPECT_EQ(pclK->nGetItemSize(), pclA->nGetItemSize() - 2u + pclB->nGetItemSize());
+      EXPECT_EQ(pclK->nGetKeySize(), const_cast<CItem*>(pclA)->nGetKeySize() + const_cast<CItem*>(pclB)->nGetKeySize());
+    } else {
+      EXPECT_EQ(pclK->nGetItemSize(), c.nTailleK);
+      EXPECT_EQ(pclK->nGetKeySize(), c.nCleK);
+    }
+    EXPECT_EQ(pclK->m_nOffset, m_pcl->pclGetItem(0)->nGetTailleDisque() + m_pcl->pclGetItem(1)->nGetTailleDisque());
+  }
+  // A component's own key size stays its part of the key.
+  pclK->SetComponentKeySize(3, 2);
+  ASSERT_TRUE(m_pcl->vbAlterItemType(L"A", 2, 20, 0, nullptr, &m_e)) << m_e.pszGetDebugMessage();
+  EXPECT_EQ(pclK->nGetItemSize(), 20u + m_pcl->pclGetItem(1)->nGetItemSize());
+  EXPECT_EQ(pclK->nGetKeySize(), 21u + 3u);
+}
 
 }  // namespace vj

@@ -361,6 +361,28 @@ TEST_F(DefinitionsSQL, AnAlterToAWholeNumberTooNarrowForARowIsRefused) {
   }
 }
 
+// A column of a composite key widened by ALTER: the key takes the
+// column's new width, so that rows told apart by the key before stay told
+// apart, and a unique key still refuses only a second row of its values.
+// (Before: the key kept its former length, the widened column took the
+// room of the next one, and (1, 3) was refused as a second (1, 1).)
+TEST_F(DefinitionsSQL, AColumnOfACompositeKeyWidenedKeepsItsRowsApart) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (a SMALLINT, b INT, UNIQUE u (a, b))").bExecute);
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 1}}));
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 2}}));
+  ctx()->bHFerme(L"*");
+  const test::STResultat r = Execute(L"ALTER TABLE t ALTER a TYPE INT");
+  ASSERT_TRUE(r.bExecute) << r.nCode << " " << r.sMessage;
+  ctx()->bHFerme(L"*");
+  EXPECT_EQ(sLignesFichier(L"t", {L"a", L"b"}), "1,1;1,2");
+  EXPECT_TRUE(bAjoute(L"t", {{L"a", 70000}, {L"b", 3}}));
+  EXPECT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 3}}));
+  EXPECT_FALSE(bAjoute(L"t", {{L"a", 1}, {L"b", 2}}));
+  ctx()->bHFerme(L"*");
+  EXPECT_EQ(nEnregistrements(L"t"), 4);
+  ASSERT_TRUE(Execute(L"DROP TABLE t").bExecute);
+}
+
 // The engine refusing the second of three actions: its error at the
 // second, the third never applied, the table unchanged.
 TEST_F(DefinitionsSQL, AnActionTheEngineRefusesStopsTheAlterThere) {
