@@ -6,7 +6,8 @@
 // answers the platform the input chooses. Properties:
 // - the reader never leaves the cursor past the buffer's end;
 // - an accepted description is coherent: its base part and instance sizes
-//   are not negative, its bases' parts fit in its base part, every member
+//   are not negative, a fixed text or buffer member's size is at least its
+//   declared length, its bases' parts fit in its base part, every member
 //   lies inside the instance's own part (or the static block) with a
 //   critical-section index among its own or -1, the constructor and
 //   destructor are methods of the table;
@@ -104,6 +105,17 @@ class CGest final : public IGestType {
   CClasse* m_pclFils = nullptr;
 };
 
+// The bytes that the writers of a fixed text or buffer fill from its
+// declared length (its characters; for the others nothing).
+i64 nTailleMinimale(const CTypeCommun& cl) {
+  const i64 n = cl.dwGetExtra();
+  switch (cl.nGetTypeBase()) {
+    case 16: return 4 * n;
+    case 19: case 21: case 22: case 23: case 28: return n;
+    default: return 0;
+  }
+}
+
 void VerifieCoherente(CClasse& cl) {
   Verifie(cl.nGetTailleBase() >= 0 && cl.nGetTailleInstance() >= cl.nGetTailleBase());
   i64 nBases = 0;
@@ -112,6 +124,10 @@ void VerifieCoherente(CClasse& cl) {
   for (int i = 0; i < cl.nGetNbMembre(); ++i) {
     const CInfoMembre* p = cl.pclGetMembreIndice(i);
     const i64 nFin = static_cast<i64>(p->nOffset) + p->clType.nGetSize();
+    // A fixed text or buffer takes at least the bytes of its declared
+    // length, which its writers fill (a size computed from the length must
+    // not wrap round below it).
+    Verifie(p->clType.nGetSize() >= nTailleMinimale(p->clType));
     if (p->bGlobal()) {
       Verifie(p->nOffset >= 0 && nFin <= cl.nGetTailleStatique());
       Verifie(p->nIndiceSection >= -1 && p->nIndiceSection < cl.nGetNbSectionStatique());

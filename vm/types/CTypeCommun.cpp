@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -118,6 +119,15 @@ int nTailleDecimal(u32 dwExtra) {
   if (nPrecision == 0 || nPrecision > kMAX) return 18;
   const int nScale = std::min(static_cast<int>(dwExtra & 0xFF), kMAX);
   return IDecimal::mg_PToN[std::max(nPrecision, nScale)];
+}
+
+// The size of a fixed text or buffer from its declared length, counted in 64
+// bits: a length that the code or a description gives (any 32-bit number)
+// makes no size past the largest integer, where the product would wrap round
+// to a small or negative size under the length that its writers fill. Such
+// a size stays at the largest, which no layout admits.
+int nTailleLongueur(u64 nTaille) {
+  return nTaille > static_cast<u64>(INT32_MAX) ? INT32_MAX : static_cast<int>(nTaille);
 }
 
 // The class description a word links (none for a word that owns none, such
@@ -272,15 +282,15 @@ int CTypeCommun::nGetSize() const {
     case 13:
       return nTailleDecimal(n);
     case 16:
-      return n > 0 ? static_cast<int>(4 * n + 4) : kTAILLE_POINTEUR;
+      return n > 0 ? nTailleLongueur(4 * u64{n} + 4) : kTAILLE_POINTEUR;
     case 19:
-      return n > 0 ? static_cast<int>(n + 1) : kTAILLE_POINTEUR;
+      return n > 0 ? nTailleLongueur(u64{n} + 1) : kTAILLE_POINTEUR;
     case 21:
-      return static_cast<int>(n + 1);
+      return nTailleLongueur(u64{n} + 1);
     case 22: case 23:
-      return static_cast<int>(n);
+      return nTailleLongueur(n);
     case 28:
-      return n > 0 ? static_cast<int>(n) : kTAILLE_POINTEUR;
+      return n > 0 ? nTailleLongueur(n) : kTAILLE_POINTEUR;
     case 31: case 50:
       return static_cast<int>(sizeof(CAny));
     case 34: case 35: case 36: {
@@ -316,17 +326,17 @@ int CTypeCommun::nGetTailleType(eTYPEPLATEFORMEEXEC ePlateforme, signed char bUn
     case 13:
       return nTailleDecimal(n);
     case 16:
-      if (n > 0) return static_cast<int>((n + 1) * static_cast<u32>(kTailleCaractereW[p]));
+      if (n > 0) return nTailleLongueur((u64{n} + 1) * static_cast<u64>(kTailleCaractereW[p]));
       break;
     case 19:
-      if (n > 0) return static_cast<int>((p == TPE_0 && bUnicode) ? (n + 1) * 2 : n + 1);
+      if (n > 0) return nTailleLongueur((p == TPE_0 && bUnicode) ? (u64{n} + 1) * 2 : u64{n} + 1);
       break;
     case 21:
-      return static_cast<int>(n + 1);
+      return nTailleLongueur(u64{n} + 1);
     case 22: case 23:
-      return static_cast<int>(n);
+      return nTailleLongueur(n);
     case 28:
-      if (n > 0) return static_cast<int>(n);
+      if (n > 0) return nTailleLongueur(n);
       break;
     case 34: case 35: case 36: {
       const CBaseTypeStructure* pcl = pclGetTypeStructure();

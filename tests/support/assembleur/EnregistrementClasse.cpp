@@ -26,7 +26,7 @@ class CEcrivain {
     for (u32 n : tabAutres) cl.AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(n));
     cl.Serialise(m_b);
   }
-  void Type(u16 w) { CTypeCommun(w).SerialiseTypeElement(m_b, 0, nullptr, nullptr); }
+  void Type(u16 w, u32 nExtra = 0) { CTypeCommun(w, nExtra).SerialiseTypeElement(m_b, 0, nullptr, nullptr); }
   // A class-typed member's type element: the word, then the class's name.
   void TypeClasse(u16 w, const std::wstring& sClasse) {
     m_b << w;
@@ -101,7 +101,7 @@ class CEcrivain {
       if (!m.sClasse.empty() && (m.wType == 37 || m.wType == 0x1025)) {
         TypeClasse(m.wType, m.sClasse);
       } else {
-        Type(m.wType);
+        Type(m.wType, m.nExtra);
       }
       if (V < 91) {
         if (V >= 83) m_b << O[0];

@@ -37,6 +37,7 @@ struct STMembreClasse {
   // The class a class-typed member (type words 37 and 0x1025) designates,
   // written by name in its type element.
   std::wstring sClasse{};
+  u32 nExtra = 0;  // the type's extra information (a fixed text's length)
 };
 
 struct STMethodeClasse {

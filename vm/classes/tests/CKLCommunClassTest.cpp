@@ -133,6 +133,17 @@ TEST(CKLCommunClassLecture, LesRecordsAbimesEchouent) {
       // Offsets and sections from the file that leave the instance.
       {"membre hors instance", 96, [](STClasse& st) { st.tabMembre[1].anOffset[6] = 6; }},
       {"section hors classe", 96, [](STClasse& st) { st.tabMembre[1].nSection = 3; }},
+      // A fixed text whose length makes a size past the largest integer
+      // (4n + 4 would wrap round to 4, and B would take 4 bytes for 2^30
+      // characters).
+      {"texte fixe sans taille", 96, [](STClasse& st) {
+         st.tabMembre[1].wType = 16;
+         st.tabMembre[1].nExtra = 0x40000000;
+       }},
+      {"chaine fixe sans taille", 96, [](STClasse& st) {  // n + 1 would be 0
+         st.tabMembre[1].wType = 19;
+         st.tabMembre[1].nExtra = 0xFFFFFFFF;
+       }},
   };
   for (const STCas& c : tab) {
     CGest gest;

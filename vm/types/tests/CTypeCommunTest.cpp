@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "include/IDecimal.h"
@@ -65,6 +66,46 @@ TEST(CTypeCommunTest, SizesOnThisBuild) {
   for (const auto& c : cas) EXPECT_EQ(c.cl.nGetSize(), c.nTaille) << "type " << c.cl.wGetType();
   EXPECT_EQ(clTableau.nGetSize(), 12);
   EXPECT_EQ(CTypeCommun::TypeDECIMALPrecisionDefaut.nGetSize(), IDecimal::mg_PToN[38]);
+}
+
+// A declared length that the code or a description gives may be any 32-bit
+// number: the size of its fixed text or buffer never wraps round to a small
+// or negative one (the layouts would give it fewer bytes than its writers
+// fill); past the largest integer it stays at the largest, which no frame,
+// class or array admits.
+TEST(CTypeCommunTest, SizesOfLengthsNearTheLargestDoNotWrap) {
+  constexpr int kMAX = INT32_MAX;
+  struct {
+    CTypeCommun cl;
+    int nTaille;
+    int nTaille0Unicode;  // platform 0 with the Unicode flag
+    int nTaille7;
+  } cas[] = {
+      {CTypeCommun(16, 0x1FFFFFFE), 0x7FFFFFFC, 0x3FFFFFFE, 0x7FFFFFFC},
+      {CTypeCommun(16, 0x1FFFFFFF), kMAX, 0x40000000, kMAX},
+      {CTypeCommun(16, 0x3FFFFFFF), kMAX, kMAX, kMAX},
+      {CTypeCommun(16, 0x40000000), kMAX, kMAX, kMAX},
+      {CTypeCommun(16, 0xFFFFFFFF), kMAX, kMAX, kMAX},
+      {CTypeCommun(19, 0x7FFFFFFE), 0x7FFFFFFF, kMAX, 0x7FFFFFFF},
+      {CTypeCommun(19, 0x7FFFFFFF), kMAX, kMAX, kMAX},
+      {CTypeCommun(19, 0xFFFFFFFF), kMAX, kMAX, kMAX},
+      {CTypeCommun(21, 0xFFFFFFFF), kMAX, kMAX, kMAX},
+      {CTypeCommun(22, 0x80000000), kMAX, kMAX, kMAX},
+      {CTypeCommun(23, 0x7FFFFFFF), 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF},
+      {CTypeCommun(28, 0x80000000), kMAX, kMAX, kMAX},
+      {CTypeCommun(28, 0xFFFFFFFF), kMAX, kMAX, kMAX},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(c.cl.nGetSize(), c.nTaille) << "type " << c.cl.wGetType() << " length " << c.cl.dwGetExtra();
+    EXPECT_EQ(c.cl.nGetTailleType(TPE_0, 1), c.nTaille0Unicode)
+        << "type " << c.cl.wGetType() << " length " << c.cl.dwGetExtra();
+    EXPECT_EQ(c.cl.nGetTailleType(TPE_7, 0), c.nTaille7) << "type " << c.cl.wGetType() << " length " << c.cl.dwGetExtra();
+  }
+  // An array of ten such texts is as large as can be, not ten times the
+  // wrapped size.
+  const CTypeCommun clTableau = Lie(34, pclTableau(CTypeCommun(16, 0x40000000), {10}));
+  EXPECT_EQ(clTableau.nGetSize(), kMAX);
+  EXPECT_EQ(clTableau.nGetTailleType(TPE_7, 0), kMAX);
 }
 
 TEST(CTypeCommunTest, SizesPerPlatform) {
