@@ -7,13 +7,17 @@
 // the one passed (a text where an integer stands), one more than passed, a
 // width or precision read from the arguments ("*"), numbered arguments
 // ("%2$s"), a conversion that writes ("%n") or an unfinished one ("100%")
-// would read or write what was never passed. Such a pattern is refused and
-// the message counts as one that cannot be formatted.
+// would read or write what was never passed, and a field width or precision
+// of millions ("%1111111122c") would have the formatter allocate as many
+// characters. Such a pattern (a width or precision above 4096 among them)
+// is refused and the message counts as one that cannot be formatted.
 //
 // The signature names the arguments in order, one letter each: 'd' a 32-bit
-// integer (read by %d %i %u %o %x %X %c %C, with no size or with h or hh),
-// 's' a wide text (read by %s %ls %ws). Every other conversion is refused;
-// "%%" reads nothing. A pattern may read fewer arguments than passed.
+// integer (read by %d %i %u %o %x %X with no size or with h or hh, and by
+// %c %lc %C), 's' a wide text (read by %s %ls). Every other conversion is
+// refused ("%ws" and "%wc" among them: the formatter leaves "w" to the C
+// library, which reads it as a width in bits); "%%" reads nothing. A
+// pattern may read fewer arguments than passed.
 #pragma once
 
 #include <cstdarg>

@@ -16,7 +16,11 @@ TEST(MessageVerifie, APatternReadsOnlyTheArgumentsOfTheSignature) {
       {L"sans argument", "ss", true},    // fewer read than passed
       {L"100%% sur", "", true},          // a percent written as such
       {L"%s et %s", "ss", true},
-      {L"%-10.4ls|%ws", "ss", true},
+      {L"%-10.4ls|%s", "ss", true},
+      {L"%ws", "s", false},              // "w" is the C library's width in bits
+      {L"%wc%s", "ds", false},
+      {L"%hc", "d", false},
+      {L"%lc %C", "dd", true},
       {L"%d de %s", "ds", true},
       {L"%05hd %x %hhu %c %C", "ddddd", true},
       {L"%s et %s", "s", false},         // one more than passed
@@ -37,6 +41,11 @@ TEST(MessageVerifie, APatternReadsOnlyTheArgumentsOfTheSignature) {
       {L"100%", "", false},              // unfinished
       {L"%-", "s", false},
       {L"%l", "s", false},
+      {L"%4096d|%.4096s", "ds", true},   // the widest field and longest precision
+      {L"%4097d", "d", false},
+      {L"%.4097s", "s", false},
+      {L"%1111111122c", "d", false},     // the formatter would allocate it
+      {L"%099999999999999999999d", "d", false},
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(bMotifConformeSignature(c.pszMotif, c.pszSignature), c.bConforme) << c.pszMotif;
