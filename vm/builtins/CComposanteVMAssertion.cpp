@@ -11,6 +11,7 @@
 #include "include/IAppelMethode.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
+#include "util/strings/CTString.h"
 #include "util/strings/CXYString.h"
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
@@ -18,6 +19,7 @@
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
+#include "vm/startup/MessageVerifie.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CServicesValeur.h"
 
@@ -68,10 +70,16 @@ CXYString<wchar_t> sFormatLitteral(const wchar_t* psz) {
   return CXYString<wchar_t>(s.c_str());
 }
 
+// Message n with up to two texts; the empty text when it cannot be formatted
+// or when its pattern (a message file may reword it) reads anything but
+// those two texts.
 CXYString<wchar_t> sMessage(unsigned int n, const wchar_t* psz1 = nullptr, const wchar_t* psz2 = nullptr) {
-  CXYString<wchar_t> s;
-  DLLRES_bFormatMessage(&gstMyModuleInfo0, n, &s, psz1 != nullptr ? psz1 : L"", psz2 != nullptr ? psz2 : L"");
-  return s;
+  CTString str;
+  if (!bFormateMessageVerifie(&gstMyModuleInfo0, n, &str, "ss", psz1 != nullptr ? psz1 : L"",
+                              psz2 != nullptr ? psz2 : L"")) {
+    return CXYString<wchar_t>();
+  }
+  return CXYString<wchar_t>(str.pszGet());
 }
 
 // Whether two slots are equal (the machine's equality); false with the

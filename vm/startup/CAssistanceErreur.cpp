@@ -8,6 +8,7 @@
 #include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
 #include "vm/module/CXErrorModule0.h"
+#include "vm/startup/MessageVerifie.h"
 
 namespace vj {
 
@@ -32,13 +33,14 @@ const wchar_t* pszInfo(const CXError* pclErreur, CXError::eERRORINFOTYPE eType) 
   return psz != nullptr && psz[0] != L'\0' ? psz : nullptr;
 }
 
-// Message n formatted with the arguments, appended; false (nothing added)
-// when it cannot be loaded or formatted.
-bool bAjouteMessage(std::wstring& s, unsigned int n, ...) {
+// Message n formatted with the arguments that the signature names
+// (MessageVerifie.h), appended; false (nothing added) when it cannot be
+// loaded or formatted, or when its pattern asks for other arguments.
+bool bAjouteMessage(std::wstring& s, unsigned int n, const char* pszSignature, ...) {
   CTString str;
   va_list args;
-  va_start(args, n);
-  const bool b = DLLRES_bFormatMessageList(&gstMyModuleInfo0, n, &str, args);
+  va_start(args, pszSignature);
+  const bool b = bFormateMessageVerifieListe(&gstMyModuleInfo0, n, &str, pszSignature, args);
   va_end(args);
   if (b) s += str.pszGet();
   return b;
@@ -69,23 +71,23 @@ void CAssistanceErreur::s_RemplitMessage(CTString& strTexte, const CXError* pclE
   if (pszLibelle[0] != L'\0') {
     const unsigned short wLigne = pclErreur->wGetTraitmentLine();
     if (wLigne != kLIGNE_INCONNUE) {
-      bAjouteMessage(s, kMSG_LIEU_LIGNE, static_cast<int>(wLigne), pszLibelle);
+      bAjouteMessage(s, kMSG_LIEU_LIGNE, "ds", static_cast<int>(wLigne), pszLibelle);
     } else {
-      bAjouteMessage(s, kMSG_LIEU, pszLibelle);
+      bAjouteMessage(s, kMSG_LIEU, "s", pszLibelle);
     }
     if (pszComposant != nullptr) {
       s += L' ';
-      bAjouteMessage(s, kMSG_PAR_COMPOSANT, pszComposant);
+      bAjouteMessage(s, kMSG_PAR_COMPOSANT, "s", pszComposant);
     }
     s += L".\r\n";
   } else if (pszComposant != nullptr) {
     // 3.
-    bAjouteMessage(s, kMSG_DANS_COMPOSANT, pszComposant);
+    bAjouteMessage(s, kMSG_DANS_COMPOSANT, "s", pszComposant);
     s += L"\r\n";
   }
   // 4.
   const wchar_t* pszFonction = pclErreur->pszGetFunctionName();
-  if (pszFonction[0] != L'\0' && bAjouteMessage(s, kMSG_FONCTION, pszFonction)) s += L"\r\n";
+  if (pszFonction[0] != L'\0' && bAjouteMessage(s, kMSG_FONCTION, "s", pszFonction)) s += L"\r\n";
   // 5.
   s += pclErreur->pszGetUserMessage();
   s += L"\r\n";

@@ -58,7 +58,7 @@ CLigneCommande* CLigneCommande::s_pclCreeLigneCommande(const STLigneCommandeA& s
     if (st.pszLigne != nullptr) str.SetANSIEx(st.pszLigne, -1, 1252);
     return new CLigneCommandeChaine(str.pszGet());
   }
-  const i32 n = st.nArgc < 0 ? 0 : st.nArgc;
+  const i32 n = st.nArgc < 0 || st.ppszArgv == nullptr ? 0 : st.nArgc;
   auto** ppsz = new wchar_t*[static_cast<std::size_t>(n) + 1];
   for (i32 i = 0; i < n; ++i) {
     CTString str;

@@ -90,9 +90,11 @@ class CLigneCommandeChaine final : public CLigneCommande {
 
 class CLigneCommandeArgument final : public CLigneCommande {
  public:
-  // bProprietaire: the object frees every argument and the array.
+  // bProprietaire: the object frees every argument and the array. A
+  // negative count, or a count without a vector, is no argument at all; a
+  // null argument of the vector reads as the empty text.
   CLigneCommandeArgument(i32 nArgc, wchar_t** ppszArgv, bool bProprietaire)
-      : m_nArgc(nArgc < 0 ? 0 : nArgc), m_ppszArgv(ppszArgv), m_bProprietaire(bProprietaire) {}
+      : m_nArgc(nArgc < 0 || ppszArgv == nullptr ? 0 : nArgc), m_ppszArgv(ppszArgv), m_bProprietaire(bProprietaire) {}
   ~CLigneCommandeArgument() override;
   const wchar_t* vpszGetLigneCommande() override;
   bool vbOption(const wchar_t* pszNom) override;

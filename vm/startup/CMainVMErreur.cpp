@@ -25,6 +25,7 @@
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CPilotageFenetre.h"
+#include "vm/startup/MessageVerifie.h"
 #include "vm/utilities/Espion.h"
 
 namespace vj {
@@ -92,7 +93,7 @@ int CMainVM::nAfficheErreur(CVM* pclVM, const CXError* pclErreur, signed char, s
   if (!m_strCheminExe.bEstVide()) {
     const std::wstring sNom = sNomSansExtension(m_strCheminExe.pszGet());
     CTString strTitre;
-    if (!bTitreExecution || !DLLRES_bFormatMessage(&gstMyModuleInfo0, kMSG_TITRE_EXECUTION, &strTitre, sNom.c_str())) {
+    if (!bTitreExecution || !bFormateMessageVerifie(&gstMyModuleInfo0, kMSG_TITRE_EXECUTION, &strTitre, "s", sNom.c_str())) {
       strTitre.Set(sNom.c_str());
     }
     pclPilote->SetTitre(strTitre.pszGet());

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cwchar>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,8 +15,11 @@
 
 #include "include/IAppelMethode.h"
 #include "tests/support/ComposanteTest.h"
+#include "tests/support/DossierTemporaire.h"
+#include "tests/support/FichierVJM.h"
 #include "tests/support/ShopComposantesTest.h"
 #include "util/errors/CXError.h"
+#include "util/errors/MessageResources.h"
 #include "vm/Source/VMstack.h"
 #include "vm/builtins/tests/ComposanteVMTest.h"
 #include "vm/module/CComposanteVM.h"
@@ -187,6 +191,34 @@ TEST_F(AssertionVM, TheCheckedValuesTextsDoNotTakeTheUserMessagesParameters) {
     const std::vector<std::wstring> tabTexte = tabAssertions();
     ASSERT_FALSE(tabTexte.empty()) << c.psz1;
     EXPECT_EQ(tabTexte.back(), c.pszAttendu);
+  }
+}
+
+// The checks' messages reworded by a message file: a pattern that reads more
+// than the two texts, or reads them as something else, gives no message.
+TEST_F(AssertionVM, AMessageFilesCheckMessageReadsOnlyTheTwoTexts) {
+  struct STCas {
+    const char* pszMotif;
+    const wchar_t* pszAttendu;  // the start of the recorded text
+  } tab[] = {
+      {"Attendu <%s>, obtenu <%s>", L"Attendu <b>, obtenu <a>"},
+      {"<%s> <%s> <%s>", L""},
+      {"<%d> <%s>", L""},
+      {"<%s> %n", L""},
+      {"<%s> <%.*s>", L""},
+  };
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  for (const STCas& c : tab) {
+    ASSERT_TRUE(test::EcritFichier(clDossier.A("a.vjm"), test::OctetsFichierVJM(2, {{7029, c.pszMotif}})));
+    DLLRES_SetFichierVJM(clDossier.W(L"a.vjm").c_str());
+    const std::size_t nAvant = tabAssertions().size();
+    VerifieTextes("__dbgVerifieEgalite", L"a", L"b");
+    DLLRES_SetFichierVJM(nullptr);
+    const std::vector<std::wstring> tabTexte = tabAssertions();
+    ASSERT_EQ(tabTexte.size(), nAvant + 1) << c.pszMotif;
+    EXPECT_EQ(tabTexte.back().substr(0, std::wcslen(c.pszAttendu)), c.pszAttendu) << c.pszMotif;
+    if (c.pszAttendu[0] == L'\0') EXPECT_EQ(tabTexte.back().find(L"<"), std::wstring::npos) << c.pszMotif;
   }
 }
 

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "tests/support/DossierTemporaire.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FichierVJM.h"
+#include "util/errors/MessageResources.h"
 #include "util/errors/CXError.h"
 #include "util/strings/CTString.h"
 #include "vm/module/CXErrorModule0.h"
@@ -113,6 +116,56 @@ TEST_F(AssistanceErreur, TheDetailSection) {
   CAssistanceErreur::s_CompleteMessage(u, nullptr, &e, nullptr, nullptr);
   EXPECT_EQ(std::wstring(u.pszGet()),
             std::wstring(L"\r\n\r\n----- Technical information -----\r\n\r\n") + sDump.pszGet());
+}
+
+
+// A message file may word the location messages anew; its patterns are read
+// against the arguments this code passes (an integer and a text, or a text)
+// and one that asks for others, or for more, contributes nothing instead of
+// reading what was never passed.
+TEST_F(AssistanceErreur, AMessageFilesPatternThatAsksForOtherArgumentsIsLeftOut) {
+  struct Cas {
+    const char* pszLieuLigne;  // 28396: the line (an integer), then the caption
+    const char* pszLieu;       // 28395: the caption
+    const wchar_t* pszAttendu;
+  } cas[] = {
+      // Well-formed rewordings are used.
+      {"Ligne %d de %s", "Dans %s", L"Ligne 12 de Clic.\r\nBoom"},
+      {"%d:%5.3s %%", "Dans %s", L"12:  Cli %.\r\nBoom"},
+      {"%s at %d", "Dans %s", L".\r\nBoom"},          // a text where the integer stands
+      {"%d %s %s", "Dans %s", L".\r\nBoom"},          // one more than passed
+      {"%d %s %n", "Dans %s", L".\r\nBoom"},          // a conversion that writes
+      {"%d %*s", "Dans %s", L".\r\nBoom"},            // a width read from the arguments
+      {"%2$s %1$d", "Dans %s", L".\r\nBoom"},         // numbered arguments
+      {"%d %ls", "Dans %s", L"12 Clic.\r\nBoom"},     // the wide text, spelled out
+      {"%lld %s", "Dans %s", L".\r\nBoom"},           // a 64-bit read of a 32-bit integer
+      {"%d %s 100%", "Dans %s", L".\r\nBoom"},        // a percent at the end
+      {"Ligne %d de %S", "Dans %s", L".\r\nBoom"},    // an 8-bit text
+  };
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(test::EcritFichier(clDossier.A("m.vjm"),
+                                   test::OctetsFichierVJM(2, {{28395, c.pszLieu}, {28396, c.pszLieuLigne}})));
+    DLLRES_SetFichierVJM(clDossier.W(L"m.vjm").c_str());
+    _CXErrorModule0 e;
+    e.AddUserMessage(L"Boom");
+    e.SetVMContext(L"Clic", L"FEN_Principale", 0, 0, 12, 0);
+    EXPECT_EQ(Message(e), c.pszAttendu) << c.pszLieuLigne;
+    DLLRES_SetFichierVJM(nullptr);
+  }
+  // The caption alone, and the component.
+  ASSERT_TRUE(test::EcritFichier(clDossier.A("m.vjm"),
+                                 test::OctetsFichierVJM(2, {{25569, "(%s %s)"}, {28391, "F %s"}, {28395, "Dans %d"}})));
+  DLLRES_SetFichierVJM(clDossier.W(L"m.vjm").c_str());
+  _CXErrorModule0 e;
+  e.AddUserMessage(L"Boom");
+  e.SetVMContext(L"Clic", L"FEN_Principale", 0, 0, 65535, 0);
+  e.AddInfo(CXError::EIT_COMPOSANT, L"C%sX");
+  e.SetFunctionName(L"H%dLit", 1);
+  // An argument holding percents is only a text.
+  EXPECT_EQ(Message(e), L" .\r\nF H%dLit\r\nBoom");
+  DLLRES_SetFichierVJM(nullptr);
 }
 
 }  // namespace

@@ -95,6 +95,35 @@ TEST(LigneCommande, ArgumentVectorRebuildsAndAnswers) {
   EXPECT_STREQ(L"d", str.pszGet());
 }
 
+// What a host may hand over badly: a count without a vector, a negative
+// count other than -1, null arguments. Nothing is read that is not there.
+TEST(LigneCommande, ABadArgumentVectorReadsAsWhatIsThere) {
+  const wchar_t* tabNul[] = {L"prog", nullptr, L"/F=x"};
+  struct Cas {
+    i32 nArgc;
+    const wchar_t* const* ppszArgv;
+    const wchar_t* pszLigne;
+    bool bOptionF;
+  } cas[] = {
+      {3, nullptr, L"", false},
+      {-5, tabNul, L"", false},
+      {0, tabNul, L"", false},
+      {3, tabNul, L"prog  /F=x", true},
+  };
+  for (const Cas& c : cas) {
+    STLigneCommandeW st{L"ignored /F=y", c.nArgc, c.ppszArgv};
+    LigneTenue l(CLigneCommande::s_pclCreeLigneCommande(st));
+    EXPECT_STREQ(c.pszLigne, l->vpszGetLigneCommande()) << c.nArgc;
+    EXPECT_EQ(c.bOptionF, l->vbOption(L"F")) << c.nArgc;
+    CTString str;
+    EXPECT_EQ(c.bOptionF, l->vbGetOption(str, L"F", L"d")) << c.nArgc;
+    EXPECT_FALSE(l->vbGetOption(str, 3)) << c.nArgc;
+  }
+  STLigneCommandeA stA{nullptr, 2, nullptr};
+  LigneTenue lA(CLigneCommande::s_pclCreeLigneCommande(stA));
+  EXPECT_STREQ(L"", lA->vpszGetLigneCommande());
+}
+
 // The rebuilt line has no fixed cap.
 TEST(LigneCommande, LongArgumentVectorIsNotCut) {
   std::wstring sLong(5000, L'x');

@@ -13,8 +13,10 @@
 #include "tests/support/DossierTemporaire.h"
 #include "tests/support/EnvironnementVM.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/FichierVJM.h"
 #include "tests/support/IHMSansFenetre.h"
 #include "util/any/CAny.h"
+#include "util/errors/MessageResources.h"
 #include "util/platform/WinMessageBox.h"
 #include "util/strings/CKLBIN.h"
 #include "util/strings/CStrMemAlloc.h"
@@ -216,6 +218,35 @@ TEST_F(MainVMErreur, TheTitleOfAnExecution) {
   Affiche(vm.pcl(), m_clErreur, 0, 1);
   EXPECT_NE(test::CComposanteIHM::s_sValeur(pclFen, L"AfficheDetail").find(L"Title : Execution of Gestion\r\n"),
             std::wstring::npos);
+}
+
+// The title's message reworded by a message file: a pattern that reads
+// anything but the one text passed gives the plain name.
+TEST_F(MainVMErreur, TheTitleFromAMessageFileReadsOnlyTheName) {
+  struct Cas {
+    const char* pszMotif;
+    const wchar_t* pszTitre;
+  } cas[] = {
+      {"Ex\xC3\xA9" "cution de %s", L"Title : Ex\u00E9cution de Gestion\r\n"},
+      {"%s - %s", L"Title : Gestion\r\n"},
+      {"%d %s", L"Title : Gestion\r\n"},
+      {"%s %n", L"Title : Gestion\r\n"},
+      {"%s 100%", L"Title : Gestion\r\n"},
+  };
+  test::CDossierTemporaire clDossier;
+  ASSERT_TRUE(clDossier.bCree());
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(test::EcritFichier(clDossier.A("t.vjm"), test::OctetsFichierVJM(2, {{4202, c.pszMotif}})));
+    DLLRES_SetFichierVJM(clDossier.W(L"t.vjm").c_str());
+    test::CComposanteIHM ihm;
+    test::CVMTenue vm(m_env.pclCreeProjet());
+    auto* pclFen = ihm.pclFenetreMachine(L"VJ_AfficheException", {L"ESC"});
+    pclFen->pclAjouteChamp(L"AfficheDetail", 2);
+    Affiche(vm.pcl(), m_clErreur, 0, 1);
+    DLLRES_SetFichierVJM(nullptr);
+    EXPECT_NE(test::CComposanteIHM::s_sValeur(pclFen, L"AfficheDetail").find(c.pszTitre), std::wstring::npos)
+        << c.pszMotif;
+  }
 }
 
 TEST_F(MainVMErreur, WithoutTheWindowTheLastResortBox) {
