@@ -1301,5 +1301,53 @@ TEST_F(DiskFile, TimesOfTheOpenFile) {
   EXPECT_FALSE(clFerme.bGetTime(nullptr, nullptr, &stEcriture));
 }
 
+// Names at their edges: each open fails with the system's reason or opens
+// the file the name means; never a crash nor another file.
+TEST_F(DiskFile, NamesAtTheirEdges) {
+  ASSERT_EQ(::mkdir(A("rep").c_str(), 0755), 0);
+  Ecrit(A("rep/f.txt"), "f");
+  const std::wstring sLong(5000, L'n');
+  struct STCas {
+    std::wstring sNom;
+    IXStream::eCREATE eCree;
+    u32 nErreur;         // 0: opened
+    const char* pszLu;   // the file it reads (opened)
+  };
+  const STCas aCas[] = {
+      {W(L"rep/../rep/f.txt"), IXStream::CREATE_OUVRE, 0, "f"},
+      {W(L"rep/./f.txt"), IXStream::CREATE_OUVRE, 0, "f"},
+      {W(L"rep\\f.txt"), IXStream::CREATE_OUVRE, 0, "f"},
+      {W(L"rep/f.txt/"), IXStream::CREATE_OUVRE, static_cast<u32>(ENOTDIR), nullptr},
+      {W(L"rep/nouveau/"), IXStream::CREATE_CREE, static_cast<u32>(EISDIR), nullptr},
+      {W(L"absent/x"), IXStream::CREATE_CREE, static_cast<u32>(ENOENT), nullptr},
+      {W(L"") + sLong, IXStream::CREATE_CREE, static_cast<u32>(ENAMETOOLONG), nullptr},
+      {W(L"rep/") + std::wstring(300, L'a') + L"/x", IXStream::CREATE_CREE, static_cast<u32>(ENAMETOOLONG), nullptr},
+      {W(L"rep/\u00e9t\u00e9 \u6f22\U0001F600.txt"), IXStream::CREATE_CREE, 0, ""},
+  };
+  for (const STCas& c : aCas) {
+    SCOPED_TRACE(c.sNom.size() < 200 ? std::string(c.sNom.begin(), c.sNom.end()) : std::to_string(c.sNom.size()));
+    CFichier cl;
+    const u32 n = nEchec([&] {
+      cl.xOpen(c.sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, c.eCree,
+               IXStream::FLAG_AUCUN, nullptr);
+    });
+    EXPECT_EQ(n, c.nErreur);
+    if (n != 0 || c.pszLu == nullptr) continue;
+    char sz[8] = {};
+    u32 nLu = 0;
+    cl.xRead(sz, sizeof sz, &nLu);
+    EXPECT_EQ(std::string(sz, nLu), c.pszLu);
+  }
+  // The non-ASCII name is on disk in UTF-8.
+  EXPECT_TRUE(bExiste(A("rep/\xc3\xa9t\xc3\xa9 \xe6\xbc\xa2\xf0\x9f\x98\x80.txt")));
+  // An empty name with nothing open before: a failure, no file.
+  CFichier cl;
+  EXPECT_NE(nEchec([&] {
+              cl.xOpen(L"", IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                       IXStream::FLAG_AUCUN, nullptr);
+            }),
+            0u);
+}
+
 }  // namespace
 }  // namespace vj
