@@ -436,6 +436,10 @@ void CDiskFile::__LacheFenetre() {
 }
 
 void CDiskFile::SetMappedWrites(bool b) {
+  // Without the guard of the copies (a handler of another library holds the
+  // signal), a write into a page the disk cannot give would end the
+  // process: the writes stay calls.
+  if (b && !m_bEcrituresProjetees && !fichiers::bCopiesProjeteesPossibles()) b = false;
   if (b == m_bEcrituresProjetees) return;
   m_bEcrituresProjetees = b;
   // A refusal was for the other protection: the system is asked again.
@@ -449,8 +453,9 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     return;
   }
   ssize_t nEcrit;
-  if (u8* p = __pDansLaFenetre(n, true)) {
-    std::memcpy(p, data, n);
+  // A page the disk has no room for faults the copy: the call says why.
+  u8* p = __pDansLaFenetre(n, true);
+  if (p != nullptr && fichiers::bCopieVersProjetee(p, data, n)) {
     nEcrit = static_cast<ssize_t>(n);
   } else {
     do {
@@ -625,9 +630,9 @@ bool CDiskFile::bStocke1Projetee(i64 offset, u8 by) {
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
   // The block read ahead, when there is one, follows the write below.
-  if (u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr) {
+  u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr;
+  if (p != nullptr && fichiers::bCopieVersProjetee(p, data, n)) {
     m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-    std::memcpy(p, data, n);
     m_nOffset = offset + n;
     if (done != nullptr) *done = n;
     return;

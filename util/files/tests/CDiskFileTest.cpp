@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -1347,6 +1349,37 @@ TEST_F(DiskFile, NamesAtTheirEdges) {
                        IXStream::FLAG_AUCUN, nullptr);
             }),
             0u);
+}
+
+// A full disk under writes through the mapping of an owned size: a write
+// into a part of the file that has no room on the disk yet (grown by a
+// size, never written) fails as a write call does, never a fault of the
+// process. A small file system of its own, in a mount namespace of a child
+// (skipped where the system refuses them).
+TEST_F(DiskFile, FullDiskUnderMappedWritesFails) {
+  const std::string sPetit = A("petit");
+  ASSERT_EQ(::mkdir(sPetit.c_str(), 0755), 0);
+  const std::wstring sNom = W(L"petit/f.dat");
+  const int n = nDansUnAutreProcessus([&] {
+    if (::unshare(CLONE_NEWNS) != 0) return 77;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (::mount("vjtest", sPetit.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
+    try {
+      CFichier cl;
+      cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+               IXStream::FLAG_AUCUN, nullptr);
+      cl.xSetSize(1 << 20, IXStream::GROW_TAILLE);  // holes: no room taken
+      cl.xSetSizeOwned(true);
+      cl.SetMappedWrites(true);
+      const std::string sPage(4096, 'p');
+      for (i64 o = 0; o < (1 << 20); o += 4096) cl.xWrite(o, sPage.data(), 4096, nullptr);
+      return 1;  // a megabyte in 64 KiB: never
+    } catch (const CXError& clErr) {
+      return bAMessage(clErr, 28008) && clErr.dwGetSystemErrorCode() == static_cast<u32>(ENOSPC) ? 0 : 2;
+    }
+  });
+  if (n == 77) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(n, 0);
 }
 
 }  // namespace
