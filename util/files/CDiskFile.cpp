@@ -446,6 +446,18 @@ void CDiskFile::SetMappedWrites(bool b) {
   m_bFenetreRefusee = false;
 }
 
+// A page the disk has no room for faults the copy: the caller then writes
+// by a call, which says why.
+bool CDiskFile::__bCopieVersFenetre(u8* p, i64 offset, const void* data, u32 n) {
+  if (offset + static_cast<i64>(n) <= m_nPlein) {
+    std::memcpy(p, data, n);
+    return true;
+  }
+  if (!fichiers::bCopieVersProjetee(p, data, n)) return false;
+  __Rempli(offset, n);
+  return true;
+}
+
 void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
   m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
   if (n == 0) {
@@ -455,7 +467,8 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
   ssize_t nEcrit;
   // A page the disk has no room for faults the copy: the call says why.
   u8* p = __pDansLaFenetre(n, true);
-  if (p != nullptr && fichiers::bCopieVersProjetee(p, data, n)) {
+  const i64 oDebut = m_nOffset;
+  if (p != nullptr && __bCopieVersFenetre(p, oDebut, data, n)) {
     nEcrit = static_cast<ssize_t>(n);
   } else {
     do {
@@ -472,7 +485,10 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
                     static_cast<size_t>(oFin - oDebut));
     }
     m_nOffset += nEcrit;
-    if (m_bTailleTenue && m_nOffset > m_nTailleTenue) m_nTailleTenue = m_nOffset;
+    if (m_bTailleTenue) {
+      if (m_nOffset > m_nTailleTenue) m_nTailleTenue = m_nOffset;
+      __Rempli(oDebut, nEcrit);
+    }
     __Connu(m_nOffset);
     if (m_nTailleStable >= 0 && m_nOffset > m_nTailleStable) m_nTailleStable = m_nOffset;
     if (done != nullptr) *done = static_cast<u32>(nEcrit);
@@ -631,7 +647,7 @@ bool CDiskFile::bStocke1Projetee(i64 offset, u8 by) {
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
   // The block read ahead, when there is one, follows the write below.
   u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr;
-  if (p != nullptr && fichiers::bCopieVersProjetee(p, data, n)) {
+  if (p != nullptr && __bCopieVersFenetre(p, offset, data, n)) {
     m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
     m_nOffset = offset + n;
     if (done != nullptr) *done = n;
@@ -680,6 +696,9 @@ void CDiskFile::xSetSizeOwned(bool b) {
   const off_t n = ::lseek(m_nDescripteur, 0, SEEK_END);
   if (n < 0) __xEchecDeplacement(errno);
   m_nTailleTenue = n;
+  // Up to the first hole (the end when there is none) the disk holds room.
+  const off_t nTrou = ::lseek(m_nDescripteur, 0, SEEK_HOLE);
+  m_nPlein = nTrou < 0 ? 0 : std::min<i64>(nTrou, n);
   m_bTailleTenue = true;
 }
 
@@ -725,7 +744,10 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
   }
   __OublieBloc();
   if (DisqueFtruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) {
-    if (m_bTailleTenue) m_nTailleTenue = m_nOffset;
+    if (m_bTailleTenue) {
+      m_nTailleTenue = m_nOffset;
+      m_nPlein = std::min(m_nPlein, m_nOffset);  // what a growth adds is a hole
+    }
     m_nTailleConnue = std::min(m_nTailleConnue, m_nOffset);
     if (m_bTailleStable) m_nTailleStable = m_nOffset;
     return;

@@ -1360,6 +1360,8 @@ TEST_F(DiskFile, FullDiskUnderMappedWritesFails) {
   const std::string sPetit = A("petit");
   ASSERT_EQ(::mkdir(sPetit.c_str(), 0755), 0);
   const std::wstring sNom = W(L"petit/f.dat");
+  for (const bool bGranditTenue : {false, true}) {
+  SCOPED_TRACE(bGranditTenue);
   const int n = nDansUnAutreProcessus([&] {
     if (::unshare(CLONE_NEWNS) != 0) return 77;
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
@@ -1368,11 +1370,16 @@ TEST_F(DiskFile, FullDiskUnderMappedWritesFails) {
       CFichier cl;
       cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
                IXStream::FLAG_AUCUN, nullptr);
-      cl.xSetSize(1 << 20, IXStream::GROW_TAILLE);  // holes: no room taken
+      const std::string sDebut(8192, 'd');
+      cl.xWrite(sDebut.data(), 8192, nullptr);  // with room: no hole below
+      // Grown before or after the size is owned: holes, no room taken.
+      if (!bGranditTenue) cl.xSetSize(1 << 20, IXStream::GROW_TAILLE);
       cl.xSetSizeOwned(true);
       cl.SetMappedWrites(true);
+      cl.xWrite(100, "avant", 5, nullptr);  // below the holes
+      if (bGranditTenue) cl.xSetSize(1 << 20, IXStream::GROW_TAILLE);
       const std::string sPage(4096, 'p');
-      for (i64 o = 0; o < (1 << 20); o += 4096) cl.xWrite(o, sPage.data(), 4096, nullptr);
+      for (i64 o = 8192; o < (1 << 20); o += 4096) cl.xWrite(o, sPage.data(), 4096, nullptr);
       return 1;  // a megabyte in 64 KiB: never
     } catch (const CXError& clErr) {
       return bAMessage(clErr, 28008) && clErr.dwGetSystemErrorCode() == static_cast<u32>(ENOSPC) ? 0 : 2;
@@ -1380,6 +1387,7 @@ TEST_F(DiskFile, FullDiskUnderMappedWritesFails) {
   });
   if (n == 77) GTEST_SKIP() << "no mount namespace here";
   EXPECT_EQ(n, 0);
+  }
 }
 
 }  // namespace
