@@ -465,6 +465,7 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     return;
   }
   ssize_t nEcrit;
+  int nErrnoReste = ENOSPC;  // why a short write stopped
   // A page the disk has no room for faults the copy: the call says why.
   u8* p = __pDansLaFenetre(n, true);
   const i64 oDebut = m_nOffset;
@@ -474,6 +475,20 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     do {
       nEcrit = DisquePwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
     } while (nEcrit < 0 && errno == EINTR);
+    // A short write: the rest is asked again, so that the failure, if any,
+    // is the system's own (a full disk, the size limit), with its reason.
+    while (nEcrit > 0 && static_cast<u32>(nEcrit) < n) {
+      const ssize_t nSuite = DisquePwrite(m_nDescripteur, static_cast<const u8*>(data) + nEcrit,
+                                          n - static_cast<u32>(nEcrit), static_cast<off_t>(m_nOffset + nEcrit));
+      if (nSuite > 0) {
+        nEcrit += nSuite;
+      } else if (nSuite < 0 && errno == EINTR) {
+        continue;
+      } else {
+        if (nSuite < 0) nErrnoReste = errno;
+        break;
+      }
+    }
   }
   if (nEcrit >= 0) {
     if (m_nLecture != 0) {
@@ -493,7 +508,7 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     if (m_nTailleStable >= 0 && m_nOffset > m_nTailleStable) m_nTailleStable = m_nOffset;
     if (done != nullptr) *done = static_cast<u32>(nEcrit);
     if (static_cast<u32>(nEcrit) == n) return;
-    errno = ENOSPC;  // a short write: the device took no more
+    errno = nErrnoReste;
   }
   const int nErrno = errno;
   __DebutErreur(static_cast<u32>(nErrno));

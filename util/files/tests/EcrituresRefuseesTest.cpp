@@ -149,5 +149,40 @@ TEST_F(EcrituresRefusees, EveryRoadReportsTheFailure) {
   EXPECT_EQ(Lit(A("profil.ini")), "[s]\nk = v\n");
 }
 
+// A write cut short is asked again for its rest: the failure is then the
+// system's, with its reason (the size limit here, not a full disk), and
+// the count written is what the file took.
+TEST_F(EcrituresRefusees, AShortWriteFailsWithTheSystemsReason) {
+  const std::string sGrand(100000, 'g');
+  struct STCas {
+    i64 o;       // where the write begins
+    rlim_t nLimite;
+  };
+  const STCas aCas[] = {{0, 50000}, {49999, 50000}, {4096, 8192}};
+  for (const STCas& c : aCas) {
+    SCOPED_TRACE(c.o);
+    EXPECT_EQ(nDansUnAutreProcessus([&] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                CFichier cl;
+                cl.xOpen(W(L"c.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                         IXStream::CREATE_CREE, IXStream::FLAG_AUCUN, nullptr);
+                struct rlimit st {};
+                ::getrlimit(RLIMIT_FSIZE, &st);
+                st.rlim_cur = c.nLimite;
+                if (::setrlimit(RLIMIT_FSIZE, &st) != 0) return 9;
+                u32 nFait = 0;
+                try {
+                  cl.xWrite(c.o, sGrand.data(), static_cast<u32>(sGrand.size()), &nFait);
+                } catch (const CXError& clErr) {
+                  if (clErr.dwGetSystemErrorCode() != static_cast<u32>(EFBIG)) return 2;
+                  if (nFait != static_cast<u32>(static_cast<i64>(c.nLimite) - c.o)) return 3;
+                  return cl.oGetOffset() == static_cast<i64>(c.nLimite) ? 0 : 4;
+                }
+                return 1;
+              }),
+              0);
+  }
+}
+
 }  // namespace
 }  // namespace vj
