@@ -2,11 +2,15 @@
 // readers of the streams (8-bit and wide, both line-end modes) over a memory
 // stream holding the bytes. The first byte chooses the line buffer's room
 // (low six bits, plus one) and the mode (bit 6). Every line must fit its
-// buffer, terminated, and the readers must reach the end.
+// buffer, terminated, and the readers must reach the end. In the mode where
+// only CR LF ends a line, a text without NUL read through a buffer that
+// holds it whole gives the pieces between its CR LF pairs, whatever the
+// blocks' seams.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "fuzz/FuzzVerifie.h"
@@ -46,6 +50,30 @@ void LitLignes(std::vector<u8>& octets, std::size_t nPlace, u32 nFlags) {
   }
 }
 
+// The lines of a text without NUL where only CR LF ends a line: the pieces
+// between the pairs, the last one only when it is not empty.
+void VerifieLignesCRLF(const std::vector<u8>& octets) {
+  if (!octets.empty() && std::memchr(octets.data(), 0, octets.size()) != nullptr) return;
+  std::vector<std::string> attendu;
+  const std::string s(octets.begin(), octets.end());
+  std::size_t i = 0;
+  for (std::size_t j; (j = s.find("\r\n", i)) != std::string::npos; i = j + 2) attendu.push_back(s.substr(i, j - i));
+  if (i < s.size()) attendu.push_back(s.substr(i));
+  std::vector<u8> copie(octets);
+  CMemoryStream cl;
+  cl.xAssociate(copie.empty() ? nullptr : copie.data(), static_cast<u32>(copie.size()));
+  cl.xOpen(nullptr, IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN,
+           nullptr);
+  std::vector<char> ligne(s.size() + 1);
+  signed char bCoupe = 0;
+  std::size_t n = 0;
+  while (cl.xbReadLine(ligne.data(), ligne.size(), &bCoupe, 1)) {
+    if (n >= attendu.size() || bCoupe || attendu[n] != ligne.data()) __builtin_trap();
+    ++n;
+  }
+  if (n != attendu.size()) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
@@ -57,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
 
   LitLignes<char>(octets, nPlace, nFlags);
   LitLignes<wchar_t>(octets, nPlace, nFlags);
+  if (nFlags != 0) VerifieLignesCRLF(octets);
 
   CXYString<wchar_t> clTexte;
   CDiskFileNoms::etxType eType = CDiskFileNoms::etxANSI;

@@ -436,10 +436,26 @@ void CDiskFile::__LacheFenetre() {
 }
 
 void CDiskFile::SetMappedWrites(bool b) {
+  // Without the guard of the copies (a handler of another library holds the
+  // signal), a write into a page the disk cannot give would end the
+  // process: the writes stay calls.
+  if (b && !m_bEcrituresProjetees && !fichiers::bCopiesProjeteesPossibles()) b = false;
   if (b == m_bEcrituresProjetees) return;
   m_bEcrituresProjetees = b;
   // A refusal was for the other protection: the system is asked again.
   m_bFenetreRefusee = false;
+}
+
+// A page the disk has no room for faults the copy: the caller then writes
+// by a call, which says why.
+bool CDiskFile::__bCopieVersFenetre(u8* p, i64 offset, const void* data, u32 n) {
+  if (offset + static_cast<i64>(n) <= m_nPlein) {
+    std::memcpy(p, data, n);
+    return true;
+  }
+  if (!fichiers::bCopieVersProjetee(p, data, n)) return false;
+  __Rempli(offset, n);
+  return true;
 }
 
 void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
@@ -449,13 +465,30 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
     return;
   }
   ssize_t nEcrit;
-  if (u8* p = __pDansLaFenetre(n, true)) {
-    std::memcpy(p, data, n);
+  int nErrnoReste = ENOSPC;  // why a short write stopped
+  // A page the disk has no room for faults the copy: the call says why.
+  u8* p = __pDansLaFenetre(n, true);
+  const i64 oDebut = m_nOffset;
+  if (p != nullptr && __bCopieVersFenetre(p, oDebut, data, n)) {
     nEcrit = static_cast<ssize_t>(n);
   } else {
     do {
       nEcrit = DisquePwrite(m_nDescripteur, data, n, static_cast<off_t>(m_nOffset));
     } while (nEcrit < 0 && errno == EINTR);
+    // A short write: the rest is asked again, so that the failure, if any,
+    // is the system's own (a full disk, the size limit), with its reason.
+    while (nEcrit > 0 && static_cast<u32>(nEcrit) < n) {
+      const ssize_t nSuite = DisquePwrite(m_nDescripteur, static_cast<const u8*>(data) + nEcrit,
+                                          n - static_cast<u32>(nEcrit), static_cast<off_t>(m_nOffset + nEcrit));
+      if (nSuite > 0) {
+        nEcrit += nSuite;
+      } else if (nSuite < 0 && errno == EINTR) {
+        continue;
+      } else {
+        if (nSuite < 0) nErrnoReste = errno;
+        break;
+      }
+    }
   }
   if (nEcrit >= 0) {
     if (m_nLecture != 0) {
@@ -467,12 +500,15 @@ void CDiskFile::xWrite(const void* data, u32 n, u32* done) {
                     static_cast<size_t>(oFin - oDebut));
     }
     m_nOffset += nEcrit;
-    if (m_bTailleTenue && m_nOffset > m_nTailleTenue) m_nTailleTenue = m_nOffset;
+    if (m_bTailleTenue) {
+      if (m_nOffset > m_nTailleTenue) m_nTailleTenue = m_nOffset;
+      __Rempli(oDebut, nEcrit);
+    }
     __Connu(m_nOffset);
     if (m_nTailleStable >= 0 && m_nOffset > m_nTailleStable) m_nTailleStable = m_nOffset;
     if (done != nullptr) *done = static_cast<u32>(nEcrit);
     if (static_cast<u32>(nEcrit) == n) return;
-    errno = ENOSPC;  // a short write: the device took no more
+    errno = nErrnoReste;
   }
   const int nErrno = errno;
   __DebutErreur(static_cast<u32>(nErrno));
@@ -625,9 +661,9 @@ bool CDiskFile::bStocke1Projetee(i64 offset, u8 by) {
 
 void CDiskFile::xWrite(i64 offset, const void* data, u32 n, u32* done) {
   // The block read ahead, when there is one, follows the write below.
-  if (u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr) {
+  u8* p = m_nLecture == 0 ? __pDejaProjete(offset, n, true) : nullptr;
+  if (p != nullptr && __bCopieVersFenetre(p, offset, data, n)) {
     m_pclXError->SetErrorLevel(CXError::ERRORLEVEL_NONE);
-    std::memcpy(p, data, n);
     m_nOffset = offset + n;
     if (done != nullptr) *done = n;
     return;
@@ -675,6 +711,9 @@ void CDiskFile::xSetSizeOwned(bool b) {
   const off_t n = ::lseek(m_nDescripteur, 0, SEEK_END);
   if (n < 0) __xEchecDeplacement(errno);
   m_nTailleTenue = n;
+  // Up to the first hole (the end when there is none) the disk holds room.
+  const off_t nTrou = ::lseek(m_nDescripteur, 0, SEEK_HOLE);
+  m_nPlein = nTrou < 0 ? 0 : std::min<i64>(nTrou, n);
   m_bTailleTenue = true;
 }
 
@@ -720,7 +759,10 @@ void CDiskFile::xSetSize(i64 size, eGROW grow) {
   }
   __OublieBloc();
   if (DisqueFtruncate(m_nDescripteur, static_cast<off_t>(m_nOffset)) == 0) {
-    if (m_bTailleTenue) m_nTailleTenue = m_nOffset;
+    if (m_bTailleTenue) {
+      m_nTailleTenue = m_nOffset;
+      m_nPlein = std::min(m_nPlein, m_nOffset);  // what a growth adds is a hole
+    }
     m_nTailleConnue = std::min(m_nTailleConnue, m_nOffset);
     if (m_bTailleStable) m_nTailleStable = m_nOffset;
     return;

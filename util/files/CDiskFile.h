@@ -287,6 +287,15 @@ class CDiskFile : public IXStream,
   int m_nDescripteur = -1;
   i64 m_nOffset = 0;
   i64 m_nTailleTenue = 0;             // the size, while m_bTailleTenue
+  // While m_bTailleTenue, the bytes from the start known to have their room
+  // on the disk (no hole among them): a write through the mapping below it
+  // is the copy alone, one above it a guarded copy (a hole's page may find
+  // no room, which faults the writer).
+  i64 m_nPlein = 0;
+  void __Rempli(i64 offset, i64 n) {
+    if (offset <= m_nPlein && offset + n > m_nPlein) m_nPlein = offset + n;
+  }
+  bool __bCopieVersFenetre(u8* p, i64 offset, const void* data, u32 n);
   bool m_bTailleTenue = false;
   // The block read ahead, while m_bTailleTenue: m_nLecture bytes of the
   // file from m_oLecture; m_oFinLue, where the last read ended.

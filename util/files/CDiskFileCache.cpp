@@ -96,8 +96,21 @@ void CDiskFileCache::xRead(void* buffer, u32 n, u32* got) {
 void CDiskFileCache::xWrite(const void* data, u32 n, u32* done) {
   const i64 a = m_nOffset;
   u32 nFait = 0;
-  CDiskFile::xWrite(data, n, &nFait);
+  try {
+    CDiskFile::xWrite(data, n, &nFait);
+  } catch (...) {
+    // A short write (a full disk) still changed its first bytes in the
+    // file: the block takes them before the failure goes on.
+    if (done != nullptr) *done = nFait;
+    __SuitEcriture(a, data, nFait);
+    throw;
+  }
   if (done != nullptr) *done = nFait;
+  __SuitEcriture(a, data, nFait);
+}
+
+// The block follows the nFait bytes written at a.
+void CDiskFileCache::__SuitEcriture(i64 a, const void* data, u32 nFait) {
   const i64 k = nFait;
   const i64 s = m_nDebutBloc;
   const i64 L = m_nLongueurBloc;

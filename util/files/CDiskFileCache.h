@@ -48,6 +48,7 @@ class CDiskFileCache : public CDiskFile {
   u8 m_bForward = 1;  // 0: a refill ends the block just after the bytes read
 
  private:
+  void __SuitEcriture(i64 a, const void* data, u32 nFait);
   void __ViderBloc() {
     m_nDebutBloc = 0;
     m_nLongueurBloc = 0;

@@ -118,7 +118,7 @@ void CMemoryStream::xWrite(const void* data, u32 n, u32* done) {
   if (nFin > m_nTaille) {
     if ((m_nFlags & FLAG_PROPRIETAIRE) != 0) {
       if (nFin > 0xFFFFFFFFu) __xEchec();
-      __xResizeMemory(static_cast<u32>(nFin), GROW_TAILLE);
+      __xTaille(nFin, true);  // the copy below fills what the block gains
     } else {
       if (done == nullptr) __xEchec();
       nEcrit = m_nTaille - nPosition;
@@ -191,14 +191,22 @@ void CMemoryStream::__xResizeMemory(u32 n, eGROW grow) {
     case GROW_AJOUT: nNouvelle = static_cast<u64>(m_nTaille) + n; break;
     default: return;
   }
+  __xTaille(nNouvelle, false);
+}
+
+void CMemoryStream::__xTaille(u64 nNouvelle, bool bEcrits) {
   // A lent block is the caller's: it is never reallocated.
   if (nNouvelle > 0xFFFFFFFFu || (m_pbyBloc != nullptr && (m_nFlags & FLAG_PROPRIETAIRE) == 0)) __xEchec();
   const u64 nPosition = static_cast<u64>(m_pbyCurseur - m_pbyBloc);
+  const u64 nAvant = m_pbyBloc != nullptr ? m_nTaille : 0;
   if (nNouvelle == 0) {
     XMALLOC_Del_(m_pbyBloc);
     m_pbyBloc = nullptr;
   } else {
     m_pbyBloc = static_cast<u8*>(XXMALLOC_pResize_(m_pbyBloc, static_cast<unsigned long>(nNouvelle)));
+    // The bytes a growth adds read as zeros, never as what the memory held
+    // before (a seek past the end leaves them unwritten).
+    if (!bEcrits && nNouvelle > nAvant) std::memset(m_pbyBloc + nAvant, 0, static_cast<std::size_t>(nNouvelle - nAvant));
   }
   m_nFlags |= FLAG_PROPRIETAIRE;
   m_nTaille = static_cast<u32>(nNouvelle);

@@ -88,6 +88,9 @@ class CMemoryStream : public IXStream {
   u8 nGetFlags() const { return m_nFlags; }
 
  private:
+  // The block made nNouvelle bytes long; the bytes it gains are zeros unless
+  // the caller writes them at once (bEcrits).
+  void __xTaille(u64 nNouvelle, bool bEcrits);
   [[noreturn]] void __xEchec();
 
   u8 m_eEtat = ETAT_FERME;

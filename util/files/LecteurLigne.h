@@ -50,14 +50,13 @@ bool bLitLigne(Flux& flux, T* out, std::size_t capacity, signed char* cut, u32 f
     if ((flags & kFlagCRLFSeul) != 0) {
       for (u32 i = 0; i < nLus; ++i) {
         if (bloc[i] != CR) continue;
-        if (i + 1 == kCaracteresBloc && nLus == kCaracteresBloc) {
-          // The CR ends a full block: its LF may follow in the stream.
-          const u32 nEncore = flux.nLit(bloc + nLus, sizeof(T)) / static_cast<u32>(sizeof(T));
-          if (nEncore == 1) {
-            ++nLus;
-            ++nConsommes;
-            bloc[nLus] = T(0);
-          }
+        if (i + 1 == nLus && bPlein) {
+          // The CR ends a full block: it is read again with the next one,
+          // where its LF, or a CR LF after it, may follow.
+          flux.Recule(sizeof(T));
+          nConsommes = i;
+          nTexte = i;
+          break;
         }
         if (i + 1 < nLus && bloc[i + 1] == LF) {
           nTexte = i;
@@ -65,7 +64,6 @@ bool bLitLigne(Flux& flux, T* out, std::size_t capacity, signed char* cut, u32 f
           break;
         }
       }
-      nTexte = nFinLigne != 0 ? nTexte : nLus;
     } else {
       u32 i = 0;
       while (i < nLus && bloc[i] != CR) ++i;

@@ -320,12 +320,33 @@ bool __bWaitConnected(const char* pszHote, const char* pszPort, int nSocket, tim
     stDelai.tv_sec = nSec + nUsec / 1000000;
     stDelai.tv_nsec = (nUsec % 1000000) * 1000;
   }
+  // A signal cuts the wait short: it goes on for what remains of the delay,
+  // measured on the monotonic clock, never for the whole delay again.
+  timespec stFin{};
+  clock_gettime(CLOCK_MONOTONIC, &stFin);
+  stFin.tv_sec += stDelai.tv_sec;
+  stFin.tv_nsec += stDelai.tv_nsec;
+  if (stFin.tv_nsec >= 1000000000L) {
+    stFin.tv_sec += 1;
+    stFin.tv_nsec -= 1000000000L;
+  }
   pollfd st{nSocket, POLLOUT | POLLPRI, 0};
   int nPrets;
-  do {
+  for (;;) {
     st.revents = 0;
     nPrets = ppoll(&st, 1, pstTimeout != nullptr ? &stDelai : nullptr, nullptr);
-  } while (nPrets < 0 && errno == EINTR);
+    if (nPrets >= 0 || errno != EINTR) break;
+    if (pstTimeout == nullptr) continue;
+    timespec stMaintenant{};
+    clock_gettime(CLOCK_MONOTONIC, &stMaintenant);
+    stDelai.tv_sec = stFin.tv_sec - stMaintenant.tv_sec;
+    stDelai.tv_nsec = stFin.tv_nsec - stMaintenant.tv_nsec;
+    if (stDelai.tv_nsec < 0) {
+      stDelai.tv_sec -= 1;
+      stDelai.tv_nsec += 1000000000L;
+    }
+    if (stDelai.tv_sec < 0) stDelai = timespec{};  // past the end: one last look
+  }
   if (nPrets < 0) {
     __ErreurConnexion(pclError, kMSG_CONNEXION_IMPOSSIBLE, pszHote, pszPort, errno);
     return false;

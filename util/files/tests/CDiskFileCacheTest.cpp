@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "util/files/tests/FichiersTest.h"
 
@@ -155,6 +163,111 @@ TEST_F(DiskFileCache, BorrowsADescriptorForAPass) {
   char sz[10];
   clProprietaire.xRead(sz, 10, nullptr);
   EXPECT_EQ(std::memcmp(sz, m_s.data() + 1500, 10), 0);
+}
+
+// A write cut short by the file size limit (as by a full disk) fails, and
+// the bytes it did put in the file are the block's as well: a later hit
+// never returns the bytes they replaced.
+TEST_F(DiskFileCache, ShortWriteStillUpdatesTheBlock) {
+  struct STCas {
+    i64 oBloc;     // a read there fills the block [oBloc, oBloc + 4096)
+    i64 oEcrit;    // the write: n bytes 'Z' at oEcrit
+    u32 n;
+    i64 nLimite;   // the file size limit during the write
+    i64 oLu;       // then 20 bytes read there: a hit
+  };
+  const STCas aCas[] = {
+      {0, 4000, 200, 4050, 4000},      // begins inside, cut inside
+      {1000, 900, 300, 1100, 1000},    // ends inside once cut
+      {1000, 500, 6000, 3000, 2900},   // covers the block's start, cut inside it
+  };
+  for (const STCas& c : aCas) {
+    SCOPED_TRACE(c.oEcrit);
+    Ecrit(A("f.dat"), m_s);
+    EXPECT_EQ(nDansUnAutreProcessus([&] {
+                CCache cl(4096);
+                cl.xOpen(W(L"f.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                         IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+                char sz[20];
+                cl.xRead(c.oBloc, sz, 10, nullptr);
+                if (cl.oGetDebutBloc() != c.oBloc || cl.nGetLongueurBloc() != 4096) return 1;
+                std::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit st {};
+                ::getrlimit(RLIMIT_FSIZE, &st);
+                const rlim_t nAvant = st.rlim_cur;
+                st.rlim_cur = static_cast<rlim_t>(c.nLimite);
+                if (::setrlimit(RLIMIT_FSIZE, &st) != 0) return 2;
+                const std::string sZ(c.n, 'Z');
+                u32 nFait = 12345;
+                bool bEchec = false;
+                try {
+                  cl.xWrite(c.oEcrit, sZ.data(), c.n, &nFait);
+                } catch (const CXError&) {
+                  bEchec = true;
+                }
+                st.rlim_cur = nAvant;
+                ::setrlimit(RLIMIT_FSIZE, &st);
+                if (!bEchec) return 3;  // never a success
+                cl.xRead(c.oLu, sz, 20, nullptr);
+                if (cl.oGetDebutBloc() != c.oBloc) return 4;  // it was a hit
+                if (std::string(sz, 20) != std::string(20, 'Z')) return 5;
+                // The count written is told with the failure.
+                return nFait == static_cast<u32>(c.nLimite - c.oEcrit) ? 0 : 6;
+              }),
+              0);
+  }
+}
+
+// A process killed in the middle of its writes through the block: every
+// write it was told done is in the file, and its reads of the bytes it wrote
+// (hits of the block among them) gave them back.
+TEST_F(DiskFileCache, WritesToldDoneSurviveAKill) {
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(tube[0]);
+    CCache cl(4096);
+    cl.xOpen(W(L"f.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+             IXStream::FLAG_AUCUN, nullptr);
+    for (u32 i = 0;; ++i) {
+      char sz[8];
+      const i64 o = static_cast<i64>((i * 37u) % 2400u) * 8;
+      std::snprintf(sz, sizeof sz, "%07u", i % 10000000u);
+      cl.xWrite(o, sz, 8, nullptr);
+      char szLu[8];
+      cl.xRead(o, szLu, 8, nullptr);
+      if (std::memcmp(sz, szLu, 8) != 0) ::_exit(7);
+      if (::write(tube[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
+    }
+  }
+  ::close(tube[1]);
+  std::vector<u32> aFaits;
+  u32 i = 0;
+  while (aFaits.size() < 3000 && ::read(tube[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) aFaits.push_back(i);
+  ::kill(pid, SIGKILL);
+  // What the child told before it died.
+  while (::read(tube[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) aFaits.push_back(i);
+  ::close(tube[0]);
+  int nStatut = 0;
+  ASSERT_EQ(::waitpid(pid, &nStatut, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(nStatut)) << nStatut;
+  ASSERT_FALSE(aFaits.empty());
+  // The last write told done at each place is what the file holds there.
+  std::string sAttendu = m_s;
+  for (const u32 n : aFaits) {
+    char sz[8];
+    std::snprintf(sz, sizeof sz, "%07u", n % 10000000u);
+    sAttendu.replace(static_cast<std::size_t>((n * 37u) % 2400u) * 8, 8, sz, 8);
+  }
+  const std::string sLu = Lit(A("f.dat"));
+  // Only the place of the write after the last one told may differ.
+  const u32 nSuivant = aFaits.back() + 1;
+  const std::size_t oSuivant = static_cast<std::size_t>((nSuivant * 37u) % 2400u) * 8;
+  ASSERT_EQ(sLu.size(), sAttendu.size());
+  EXPECT_EQ(sLu.substr(0, oSuivant), sAttendu.substr(0, oSuivant));
+  EXPECT_EQ(sLu.substr(oSuivant + 8), sAttendu.substr(oSuivant + 8));
 }
 
 }  // namespace

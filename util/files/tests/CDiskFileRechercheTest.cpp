@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "util/files/CDiskFile.h"
@@ -276,6 +280,76 @@ TEST_F(Recherche, TemporaryNames) {
   } else {
     ::unsetenv("TMPDIR");
   }
+}
+
+// Temporary names made at once by threads and by processes are all
+// different and each names a file of its own; a non-ASCII prefix comes back
+// as it was given; a name past the fixed length fails without writing.
+TEST_F(Recherche, TemporaryNamesAreUniqueUnderThreadsAndProcesses) {
+  constexpr int kFils = 4;
+  constexpr int kParFil = 150;
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  std::fflush(nullptr);
+  std::vector<pid_t> tabEnfants;
+  for (int p = 0; p < 3; ++p) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(tube[0]);
+      std::vector<std::thread> tab;
+      std::mutex mutex;
+      bool bOk = true;
+      for (int t = 0; t < kFils; ++t) {
+        tab.emplace_back([&] {
+          for (int i = 0; i < kParFil; ++i) {
+            wchar_t sz[R::kTailleChemin];
+            const bool b = R::bGetTempName(sz, m_wDossier.c_str(), L"t\u00e9\u6f22");
+            const std::lock_guard<std::mutex> verrou(mutex);
+            if (!b) {
+              bOk = false;
+              continue;
+            }
+            std::string s;
+            plateforme::bWideVersUTF8(sz, s);
+            s.push_back('\n');
+            if (::write(tube[1], s.data(), s.size()) != static_cast<ssize_t>(s.size())) bOk = false;
+          }
+        });
+      }
+      for (std::thread& t : tab) t.join();
+      ::_exit(bOk ? 0 : 1);
+    }
+    tabEnfants.push_back(pid);
+  }
+  ::close(tube[1]);
+  std::string sTout;
+  char ab[4096];
+  for (ssize_t n; (n = ::read(tube[0], ab, sizeof ab)) > 0;) sTout.append(ab, static_cast<std::size_t>(n));
+  ::close(tube[0]);
+  for (const pid_t pid : tabEnfants) {
+    int nStatut = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatut, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatut) && WEXITSTATUS(nStatut) == 0);
+  }
+  std::set<std::string> tabNoms;
+  std::size_t nLignes = 0;
+  for (std::size_t i = 0, j; (j = sTout.find('\n', i)) != std::string::npos; i = j + 1) {
+    const std::string s = sTout.substr(i, j - i);
+    ++nLignes;
+    tabNoms.insert(s);
+    EXPECT_EQ(s.rfind(m_sDossier + "/t\xc3\xa9\xe6\xbc\xa2", 0), 0u) << s;
+    EXPECT_TRUE(bExiste(s)) << s;
+  }
+  EXPECT_EQ(nLignes, 3u * kFils * kParFil);
+  EXPECT_EQ(tabNoms.size(), nLignes);
+  // Past the fixed length: a failure, the output untouched.
+  wchar_t sz[R::kTailleChemin];
+  sz[0] = L'#';
+  sz[1] = 0;
+  CXError cl(&gstMyModuleInfoTest);
+  EXPECT_FALSE(R::bGetTempName(sz, m_wDossier.c_str(), std::wstring(300, L'p').c_str(), &cl));
+  EXPECT_STREQ(sz, L"#");
+  EXPECT_TRUE(bAMessage(cl, 28134));
 }
 
 }  // namespace

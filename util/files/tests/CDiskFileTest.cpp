@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -1299,6 +1301,152 @@ TEST_F(DiskFile, TimesOfTheOpenFile) {
   EXPECT_EQ(CDiskFile::nCompareSystemTime(&stAcces, &st), 0);
   CFichier clFerme;
   EXPECT_FALSE(clFerme.bGetTime(nullptr, nullptr, &stEcriture));
+}
+
+// Names at their edges: each open fails with the system's reason or opens
+// the file the name means; never a crash nor another file.
+TEST_F(DiskFile, NamesAtTheirEdges) {
+  ASSERT_EQ(::mkdir(A("rep").c_str(), 0755), 0);
+  Ecrit(A("rep/f.txt"), "f");
+  const std::wstring sLong(5000, L'n');
+  struct STCas {
+    std::wstring sNom;
+    IXStream::eCREATE eCree;
+    u32 nErreur;         // 0: opened
+    const char* pszLu;   // the file it reads (opened)
+  };
+  const STCas aCas[] = {
+      {W(L"rep/../rep/f.txt"), IXStream::CREATE_OUVRE, 0, "f"},
+      {W(L"rep/./f.txt"), IXStream::CREATE_OUVRE, 0, "f"},
+      {W(L"rep\\f.txt"), IXStream::CREATE_OUVRE, 0, "f"},
+      {W(L"rep/f.txt/"), IXStream::CREATE_OUVRE, static_cast<u32>(ENOTDIR), nullptr},
+      {W(L"rep/nouveau/"), IXStream::CREATE_CREE, static_cast<u32>(EISDIR), nullptr},
+      {W(L"absent/x"), IXStream::CREATE_CREE, static_cast<u32>(ENOENT), nullptr},
+      {W(L"") + sLong, IXStream::CREATE_CREE, static_cast<u32>(ENAMETOOLONG), nullptr},
+      {W(L"rep/") + std::wstring(300, L'a') + L"/x", IXStream::CREATE_CREE, static_cast<u32>(ENAMETOOLONG), nullptr},
+      {W(L"rep/\u00e9t\u00e9 \u6f22\U0001F600.txt"), IXStream::CREATE_CREE, 0, ""},
+  };
+  for (const STCas& c : aCas) {
+    SCOPED_TRACE(c.sNom.size() < 200 ? std::string(c.sNom.begin(), c.sNom.end()) : std::to_string(c.sNom.size()));
+    CFichier cl;
+    const u32 n = nEchec([&] {
+      cl.xOpen(c.sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, c.eCree,
+               IXStream::FLAG_AUCUN, nullptr);
+    });
+    EXPECT_EQ(n, c.nErreur);
+    if (n != 0 || c.pszLu == nullptr) continue;
+    char sz[8] = {};
+    u32 nLu = 0;
+    cl.xRead(sz, sizeof sz, &nLu);
+    EXPECT_EQ(std::string(sz, nLu), c.pszLu);
+  }
+  // The non-ASCII name is on disk in UTF-8.
+  EXPECT_TRUE(bExiste(A("rep/\xc3\xa9t\xc3\xa9 \xe6\xbc\xa2\xf0\x9f\x98\x80.txt")));
+  // An empty name with nothing open before: a failure, no file.
+  CFichier cl;
+  EXPECT_NE(nEchec([&] {
+              cl.xOpen(L"", IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+                       IXStream::FLAG_AUCUN, nullptr);
+            }),
+            0u);
+}
+
+// A full disk under writes through the mapping of an owned size: a write
+// into a part of the file that has no room on the disk yet (grown by a
+// size, never written) fails as a write call does, never a fault of the
+// process. A small file system of its own, in a mount namespace of a child
+// (skipped where the system refuses them).
+TEST_F(DiskFile, FullDiskUnderMappedWritesFails) {
+  const std::string sPetit = A("petit");
+  ASSERT_EQ(::mkdir(sPetit.c_str(), 0755), 0);
+  const std::wstring sNom = W(L"petit/f.dat");
+  for (const bool bGranditTenue : {false, true}) {
+  SCOPED_TRACE(bGranditTenue);
+  const int n = nDansUnAutreProcessus([&] {
+    if (::unshare(CLONE_NEWNS) != 0) return 77;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (::mount("vjtest", sPetit.c_str(), "tmpfs", 0, "size=64k") != 0) return 77;
+    try {
+      CFichier cl;
+      cl.xOpen(sNom.c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+               IXStream::FLAG_AUCUN, nullptr);
+      const std::string sDebut(8192, 'd');
+      cl.xWrite(sDebut.data(), 8192, nullptr);  // with room: no hole below
+      // Grown before or after the size is owned: holes, no room taken.
+      if (!bGranditTenue) cl.xSetSize(1 << 20, IXStream::GROW_TAILLE);
+      cl.xSetSizeOwned(true);
+      cl.SetMappedWrites(true);
+      cl.xWrite(100, "avant", 5, nullptr);  // below the holes
+      if (bGranditTenue) cl.xSetSize(1 << 20, IXStream::GROW_TAILLE);
+      const std::string sPage(4096, 'p');
+      for (i64 o = 8192; o < (1 << 20); o += 4096) cl.xWrite(o, sPage.data(), 4096, nullptr);
+      return 1;  // a megabyte in 64 KiB: never
+    } catch (const CXError& clErr) {
+      return bAMessage(clErr, 28008) && clErr.dwGetSystemErrorCode() == static_cast<u32>(ENOSPC) ? 0 : 2;
+    }
+  });
+  if (n == 77) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(n, 0);
+  }
+}
+
+// A process killed in the middle of its writes: every write it was told
+// done is in the file, by calls, and through the mapping of an owned size
+// (into bytes with their room, and into holes of a growth, guarded).
+TEST_F(DiskFile, WritesToldDoneSurviveAKill) {
+  for (const bool bProjete : {false, true}) {
+    SCOPED_TRACE(bProjete);
+    const u32 nPlaces = bProjete ? 16384u : 8192u;  // places of 8 bytes, over the holes too
+    const std::string sInitial(64 * 1024, '.');
+    Ecrit(A("k.dat"), sInitial);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(tube[0]);
+      CFichier cl;
+      cl.xOpen(W(L"k.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+               IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+      if (bProjete) {
+        cl.xSetSizeOwned(true);
+        cl.SetMappedWrites(true);
+        cl.xSetSize(128 * 1024, IXStream::GROW_TAILLE);  // the second half: holes
+      }
+      for (u32 i = 0;; ++i) {
+        char sz[8];
+        const i64 o = static_cast<i64>((i * 37u) % nPlaces) * 8;
+        std::snprintf(sz, sizeof sz, "%07u", i % 10000000u);
+        cl.xWrite(o, sz, 8, nullptr);
+        if (::write(tube[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
+      }
+    }
+    ::close(tube[1]);
+    std::vector<u32> aFaits;
+    u32 i = 0;
+    while (aFaits.size() < 20000 && ::read(tube[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) aFaits.push_back(i);
+    ::kill(pid, SIGKILL);
+    while (::read(tube[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) aFaits.push_back(i);
+    ::close(tube[0]);
+    int nStatut = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatut, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(nStatut)) << nStatut;
+    ASSERT_FALSE(aFaits.empty());
+    std::string sAttendu = sInitial;
+    if (bProjete) sAttendu.resize(128 * 1024, '\0');
+    for (const u32 n : aFaits) {
+      char sz[8];
+      std::snprintf(sz, sizeof sz, "%07u", n % 10000000u);
+      sAttendu.replace(static_cast<std::size_t>((n * 37u) % nPlaces) * 8, 8, sz, 8);
+    }
+    const std::string sLu = Lit(A("k.dat"));
+    // Only the place of the write after the last one told may differ.
+    const u32 nSuivant = aFaits.back() + 1;
+    const std::size_t oSuivant = static_cast<std::size_t>((nSuivant * 37u) % nPlaces) * 8;
+    ASSERT_EQ(sLu.size(), sAttendu.size());
+    EXPECT_EQ(sLu.substr(0, oSuivant), sAttendu.substr(0, oSuivant));
+    EXPECT_EQ(sLu.substr(oSuivant + 8), sAttendu.substr(oSuivant + 8));
+  }
 }
 
 }  // namespace

@@ -512,3 +512,45 @@ TEST_F(EltProjet, OverwritingAPart) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// An element cut at every length, and one with each byte of its headers
+// changed: the open and the reads of its parts give the parts or fail with
+// the library's error; never a crash nor a part longer than was stored.
+TEST_F(EltProjet, CutOrDamagedElementsFailCleanly) {
+  Cree(L"e.wdw", {"zero", "part one", "2"});
+  const std::string sEntier = Lit(A("e.wdw"));
+  std::vector<std::string> tabVariantes;
+  for (std::size_t n = 0; n < sEntier.size(); ++n) tabVariantes.push_back(sEntier.substr(0, n));
+  for (std::size_t i = 0; i < 124 && i < sEntier.size(); ++i) {
+    for (const u8 by : {u8{0}, u8{0xFF}, u8{0x80}, u8{0x7F}}) {
+      std::string s = sEntier;
+      s[i] = static_cast<char>(s[i] ^ by ^ 0x01);
+      tabVariantes.push_back(s);
+    }
+  }
+  std::size_t nOuverts = 0;
+  for (const std::string& s : tabVariantes) {
+    Ecrit(A("d.wdw"), s);
+    CEltProjetFile cl(kTYPE);
+    try {
+      Ouvre(cl, L"d.wdw", IXStream::ACCESS_LECTURE);
+    } catch (const CXError&) {
+      continue;
+    }
+    ++nOuverts;
+    for (int i = 0; i < 4; ++i) {
+      try {
+        EXPECT_LE(Partie(cl, i).size(), s.size());
+      } catch (const CXError&) {
+      }
+    }
+    cl.Close();
+  }
+  EXPECT_GT(nOuverts, 0u);
+}
+
+}  // namespace
+}  // namespace vj

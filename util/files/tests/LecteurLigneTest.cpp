@@ -86,6 +86,28 @@ TEST(LecteurLigne, CRLFAcrossTwoBlocks) {
   // A lone CR ending a full block.
   EXPECT_EQ(Lignes(std::string(79, 'a') + "\rb", 0), (V{std::string(79, 'a'), "b"}));
   EXPECT_EQ(Lignes(std::string(79, 'a') + "\rb", 1), (V{std::string(79, 'a') + "\rb"}));
+  // Only CR LF ends a line: a CR that ends a full block, followed by a CR LF
+  // that the block does not hold whole.
+  const struct {
+    std::string s;
+    V attendu;
+  } cas[] = {
+      {std::string(79, 'a') + "\r\r\nb", {std::string(79, 'a') + "\r", "b"}},
+      {std::string(79, 'a') + "\r\r\r\nb", {std::string(79, 'a') + "\r\r", "b"}},
+      {std::string(159, 'a') + "\r\r\nb", {std::string(159, 'a') + "\r", "b"}},
+      {std::string(78, 'a') + "\r\r\r\nb", {std::string(78, 'a') + "\r\r", "b"}},
+      {std::string(80, '\r') + "\nb", {std::string(79, '\r'), "b"}},
+      {std::string(79, 'a') + "\r", {std::string(79, 'a') + "\r"}},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(Lignes(c.s, 1), c.attendu) << c.s.size();
+    // Cut every 39 characters, the pieces still make the same lines.
+    std::string sPieces;
+    for (const std::string& sLigne : Lignes(c.s, 1, 40)) sPieces += sLigne;
+    std::string sLignes;
+    for (const std::string& sLigne : c.attendu) sLignes += sLigne;
+    EXPECT_EQ(sPieces, sLignes) << c.s.size();
+  }
 }
 
 TEST(LecteurLigne, LastLineOfWholeBlocks) {

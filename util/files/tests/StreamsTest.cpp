@@ -123,6 +123,38 @@ TEST_F(Streams, AutomaticGrowthAndResize) {
   EXPECT_EQ(cl.xoGetSize(), 0);
 }
 
+// The bytes a block gains without a write (a seek past its end, a resize)
+// read as zeros: never what that memory held before, nor what a shrink
+// cut away.
+TEST_F(Streams, BytesGainedWithoutAWriteAreZeros) {
+  struct STCas {
+    const char* pszNom;
+    void (*pfGrandit)(CMemoryStream&);  // from 10 bytes to 5000
+  };
+  const STCas aCas[] = {
+      {"seek", [](CMemoryStream& cl) { cl.xSeek(5000, IXStream::SEEK_DEBUT); }},
+      {"resize to", [](CMemoryStream& cl) { cl.__xResizeMemory(5000, IXStream::GROW_TAILLE); }},
+      {"resize by", [](CMemoryStream& cl) { cl.__xResizeMemory(4990, IXStream::GROW_AJOUT); }},
+  };
+  for (const STCas& c : aCas) {
+    SCOPED_TRACE(c.pszNom);
+    CMemoryStream cl;
+    cl.xOpen(nullptr, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,
+             IXStream::FLAG_AUCUN, nullptr);
+    cl.xSetAutoExpandMode(1);
+    const std::string sX(4000, 'x');
+    cl.xWrite(sX.data(), static_cast<u32>(sX.size()), nullptr);
+    cl.__xResizeMemory(10, IXStream::GROW_TAILLE);  // the x past 10 are cut away
+    c.pfGrandit(cl);
+    ASSERT_EQ(cl.xoGetSize(), 5000);
+    const u8* p = static_cast<const u8*>(cl.pGetAddress());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 10), std::string(10, 'x'));
+    std::size_t nAutres = 0;
+    for (std::size_t i = 10; i < 5000; ++i) nAutres += p[i] != 0 ? 1 : 0;
+    EXPECT_EQ(nAutres, 0u);
+  }
+}
+
 TEST_F(Streams, ExtractCopiesToAnotherStream) {
   CMemoryStream clSource;
   clSource.xOpen(nullptr, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_CREE,

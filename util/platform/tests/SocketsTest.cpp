@@ -9,10 +9,14 @@
 #include <netinet/tcp.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -283,6 +287,56 @@ TEST_F(Sockets, ConnectionThatIsNotAnsweredTimesOut) {
   EXPECT_TRUE(bDelai);
   for (int n : tabClients) close(n);
   close(nEcoute);
+}
+
+// The same wait under a stream of signals (an interval timer every 20 ms,
+// with a handler that does not restart calls): each interruption goes on
+// with what remains of the delay, so that the connection still times out.
+void __SansEffet(int) {}
+
+TEST_F(Sockets, ConnectionTimeoutHoldsUnderSignals) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int nEcoute = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in st{};
+    st.sin_family = AF_INET;
+    st.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(nEcoute, reinterpret_cast<sockaddr*>(&st), sizeof(st)) != 0 || listen(nEcoute, 0) != 0) ::_exit(10);
+    const unsigned short nPort = nPortLocal(nEcoute);
+    struct sigaction sa {};
+    sa.sa_handler = &__SansEffet;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    ::sigaction(SIGALRM, &sa, nullptr);
+    itimerval stMinuterie{{0, 20000}, {0, 20000}};
+    ::setitimer(ITIMER_REAL, &stMinuterie, nullptr);
+    for (int i = 0; i < 8; ++i) {
+      CXError clErreur(&gstMyModuleInfoTest);
+      const auto t = Horloge::now();
+      const int n = SocketConnectTCP(L"127.0.0.1", nPort, 300, 0, &clErreur);
+      if (n >= 0) continue;  // still room in the queue
+      const long nMs = nMsDepuis(t);
+      if (nMs < 299 || nMs >= 3000) ::_exit(2);
+      ::_exit(clErreur.dwGetSystemErrorCode() == static_cast<unsigned int>(ETIMEDOUT) ? 0 : 3);
+    }
+    ::_exit(1);
+  }
+  // The child ends in a few seconds at most, or is stopped.
+  int nStatut = 0;
+  pid_t nFini = 0;
+  for (int i = 0; i < 150 && nFini == 0; ++i) {
+    nFini = ::waitpid(pid, &nStatut, WNOHANG);
+    if (nFini == 0) ::usleep(100000);
+  }
+  if (nFini == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &nStatut, 0);
+    ADD_FAILURE() << "the wait never ended";
+    return;
+  }
+  ASSERT_TRUE(WIFEXITED(nStatut));
+  EXPECT_EQ(WEXITSTATUS(nStatut), 0);
 }
 
 TEST_F(Sockets, FamilyFlagsLimitTheAttempts) {

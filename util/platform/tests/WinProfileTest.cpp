@@ -501,3 +501,36 @@ TEST(WinProfile, KeyLineReplacementOnAStream) {
 
 }  // namespace
 }  // namespace vj
+
+namespace vj {
+namespace {
+
+// Lines far longer than any block, and a last line without its line end:
+// read whole, and a write beside them keeps them byte for byte.
+TEST(WinProfile, LongLinesAndALastLineWithoutItsEnd) {
+  CDossier d;
+  const std::string sLong(70000, 'L');
+  const std::string sTexte = "[a]\nlongue=" + sLong + "\n" + std::string(50000, ';') + "\n[b]\nfin=" + "derniere";
+  Ecrit(d.sChemin("p.ini"), sTexte);
+  const std::wstring swFichier = d.swChemin("p.ini");
+  std::vector<wchar_t> tab(80000);
+  EXPECT_EQ(GetPrivateProfileStringW(L"a", L"longue", L"d", tab.data(), 80000, swFichier.c_str()), 70000u);
+  EXPECT_EQ(std::wstring(tab.data()), Large(sLong));
+  EXPECT_EQ(GetPrivateProfileStringW(L"a", L"longue", L"d", tab.data(), 10, swFichier.c_str()), 9u);
+  EXPECT_EQ(GetPrivateProfileStringW(L"b", L"fin", L"d", tab.data(), 64, swFichier.c_str()), 8u);
+  EXPECT_EQ(std::wstring(tab.data()), L"derniere");
+  // A new key of the last section: after the last line, which gets its end.
+  ASSERT_TRUE(WritePrivateProfileStringW(L"b", L"nouvelle", L"1", swFichier.c_str()));
+  const std::string sApres = Lit(d.sChemin("p.ini"));
+  EXPECT_EQ(sApres.substr(0, sTexte.size()), sTexte);
+  EXPECT_EQ(GetPrivateProfileStringW(L"b", L"fin", L"d", tab.data(), 64, swFichier.c_str()), 8u);
+  EXPECT_EQ(GetPrivateProfileStringW(L"b", L"nouvelle", L"d", tab.data(), 64, swFichier.c_str()), 1u);
+  // The long value replaced: the rest stays.
+  ASSERT_TRUE(WritePrivateProfileStringW(L"a", L"longue", L"court", swFichier.c_str()));
+  EXPECT_EQ(GetPrivateProfileStringW(L"a", L"longue", L"d", tab.data(), 64, swFichier.c_str()), 5u);
+  EXPECT_EQ(GetPrivateProfileStringW(L"b", L"fin", L"d", tab.data(), 64, swFichier.c_str()), 8u);
+  EXPECT_NE(Lit(d.sChemin("p.ini")).find(std::string(50000, ';') + "\n[b]\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vj
