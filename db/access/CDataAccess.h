@@ -96,7 +96,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   static constexpr u8 kETAT2_RECHERCHE_KL = 0x01;
   static constexpr u8 kETAT2_TERMINE = 0x02;
   static constexpr u8 kETAT2_NOUVEL_ENREGISTREMENT = 0x10;
-  static constexpr u8 kETAT2_INTEGRITE_DECONNECTEE = 0x40;
+  // (0x40, the integrity cut, is a flag of its own: m_bIntegriteDeconnectee.)
   // Third byte: null by a right join of the old query optimiser; the
   // table's cache is forced for this access.
   static constexpr u8 kETAT3_NULL_JOINTURE_DROITE = 0x01;
@@ -369,9 +369,12 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
     if (pszALIAS != nullptr && m_sALIAS != pszALIAS) return false;
     return (m_byEtat3 & kETAT3_NULL_JOINTURE_DROITE) != 0;
   }
-  // The links of the access are no longer checked.
-  void DisconnectIntegrity() { m_byEtat2 |= kETAT2_INTEGRITE_DECONNECTEE; }
-  bool bIntegrityDisconnected() const { return (m_byEtat2 & kETAT2_INTEGRITE_DECONNECTEE) != 0; }
+  // The links of the access are no longer checked. A view's filling
+  // thread reads the flag (each record it adds to the view's table) while
+  // the program's thread writes the access's other state bits: the flag
+  // has its own byte, read and written alone.
+  void DisconnectIntegrity() { m_bIntegriteDeconnectee.store(true, std::memory_order_relaxed); }
+  bool bIntegrityDisconnected() const { return m_bIntegriteDeconnectee.load(std::memory_order_relaxed); }
   // 2 when the cache is forced, else 1 for a true flag, else 0.
   int _eGetCacheTableOption(bool bFlag) const { return (m_byEtat3 & kETAT3_CACHE_FORCE) != 0 ? 2 : bFlag ? 1 : 0; }
   int eGetBrowseOrder() const { return m_eOrdre; }
@@ -1347,7 +1350,7 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   void _xImportText(CImportText* pclLecteur, u32 nOptions, u8 bSequentiel);
   // Whether the reader writes in sequence and reindexes at the end.
   bool _xbImportSequential(u32 nOptions);
-  void ReconnectIntegrity() { m_byEtat2 = static_cast<u8>(m_byEtat2 & ~kETAT2_INTEGRITE_DECONNECTEE); }
+  void ReconnectIntegrity() { m_bIntegriteDeconnectee.store(false, std::memory_order_relaxed); }
   // ---- The current record as one text, an item as a value
   // (CDataAccessTexte.cpp). Option bit 0: a Unicode result, else ANSI.
   void xHRecupereEnregistrement(CAny* pclResultat, const wchar_t* pszSepItem, const wchar_t* pszSepElement,
@@ -1480,6 +1483,10 @@ class CDataAccess : public IDataAccess, public IDataAccessForTable, public IData
   u8 m_byEtat1 = kETAT1_MOT_DE_PASSE_UTILISATEUR | kETAT1_EN_DEHORS;
   u8 m_byEtat2 = kETAT2_NOUVEL_ENREGISTREMENT;
   u8 m_byEtat3 = 0;
+  // The integrity cut: written by the program's thread (a view made, an
+  // import's start and end), read by a view's filling thread; no other
+  // value hangs on it, so relaxed.
+  std::atomic<bool> m_bIntegriteDeconnectee{false};
   wchar_t m_szAbreviation[4] = {};  // three characters and a terminator
   // ---- The engine's own, until the kinds of access answer them.
   unsigned int m_nContextID = 0;

@@ -86,6 +86,48 @@ TEST(DataAccess, ANewAccessIsOutOfFileNotFoundAndAscending) {
   EXPECT_TRUE(cl.bTerminated());
 }
 
+// A view's filling thread reads the integrity cut of the access it adds
+// through while the program's thread writes the access's other state bits
+// (a read's new-record mark, the language's search flag): the reader sees
+// the cut as set, each time, and the writer's bits stay its own (under
+// ThreadSanitizer: no report).
+TEST(DataAccess, TheIntegrityCutReadOnAnotherThreadIsApartFromTheStateBitsWritten) {
+  struct STCas {
+    const char* pszCas;
+    bool bCoupee;
+    bool bRechercheKL;  // the writer's bit: the search flag, else the new-record mark
+  };
+  for (const STCas& c : {STCas{"cut, new-record mark", true, false}, STCas{"connected, new-record mark", false, false},
+                         STCas{"cut, search flag", true, true}, STCas{"connected, search flag", false, true}}) {
+    SCOPED_TRACE(c.pszCas);
+    CDataAccess cl(L"T", nullptr, nullptr);
+    if (c.bCoupee) cl.DisconnectIntegrity();
+    constexpr int kTOURS = 20000;
+    int nVus = 0;
+    std::thread clLecteur([&] {
+      for (int i = 0; i < kTOURS; ++i) nVus += cl.bIntegrityDisconnected() == c.bCoupee ? 1 : 0;
+    });
+    int nBits = 0;
+    for (int i = 0; i < kTOURS; ++i) {
+      const bool b = (i & 1) == 0;
+      if (c.bRechercheKL) {
+        cl.vSetActiveKLSearch(b);
+        nBits += cl.bActiveKLSearch() == b ? 1 : 0;
+      } else {
+        if (b)
+          cl.SetNewRecordMark();
+        else
+          cl.ClearNewRecordMark();
+        nBits += cl.bNewRecord() == b ? 1 : 0;
+      }
+    }
+    clLecteur.join();
+    EXPECT_EQ(nVus, kTOURS);
+    EXPECT_EQ(nBits, kTOURS);
+    EXPECT_EQ(cl.bIntegrityDisconnected(), c.bCoupee);
+  }
+}
+
 TEST(DataAccess, AnswersOfTheBaseThatTheKindsReplace) {
   CDataAccess cl(L"T", nullptr, nullptr);
   EXPECT_TRUE(cl.vbTableVirtualMoveSupported());

@@ -26,6 +26,7 @@
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/ProduitExecution.h"
 #include "trs/fichier/FichierTransaction.h"
+#include "util/files/CopieProjetee.h"
 
 namespace vj::test {
 
@@ -348,7 +349,8 @@ class CEcrituresDonnees final : public IObservateurDisque {
 // data file's mapping, the record read out of it, where the file held by one
 // process takes its write calls: by both roads the data file after the
 // commit is the one before it with each such record's mark bit cleared and
-// nothing else; shared, no write call reaches it. A record deleted in the
+// nothing else; shared, no write call reaches it (where the mapping's copies
+// are guarded: else its writes are calls, as held by one process). A record deleted in the
 // transaction joins the chain by the call as before.
 TEST_F(SeriesAjouts, TheCommitFreesEachMarkByItsOneByteInTheMapping) {
   struct STCas {
@@ -412,7 +414,11 @@ TEST_F(SeriesAjouts, TheCommitFreesEachMarkByItsOneByteInTheMapping) {
         EXPECT_GT(nEcritures, 0);
         continue;
       }
-      EXPECT_EQ(nEcritures, bPartage ? 0 : static_cast<int>(c.tabChanges.size()) + c.nAjouts);
+      // The mapping takes the byte only where its copies are guarded: once
+      // a library of its own (the built engine's, a machine's test loads it)
+      // holds the fault's signal, this process's transfers stay calls.
+      const bool bProjete = bPartage && fichiers::bCopiesProjeteesPossibles();
+      EXPECT_EQ(nEcritures, bProjete ? 0 : static_cast<int>(c.tabChanges.size()) + c.nAjouts);
       ASSERT_EQ(sApres.size(), sAvant.size());
       std::size_t nChanges = 0;
       for (std::size_t i = 0; i < sAvant.size(); ++i) {

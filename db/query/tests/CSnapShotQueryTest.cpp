@@ -160,6 +160,10 @@ class Groupes : public TableMemoire {
   CFakeEnumInfoRubrique m_clEnum;
   std::deque<CFakeInfoRubrique> m_tabAgregats;
   CTableMemory* m_pclTableVue = nullptr;
+  // The living HAVING conditions of a case: the view gives its own back at
+  // its end, in TearDown when the case keeps it, after the case's locals
+  // are gone; the count lives as long as the fixture.
+  int m_nConditionsVivantes = 0;
   std::unique_ptr<CSnapShotQuery> m_pclVue;
   CTableAccess* m_pclSource = nullptr;
 };
@@ -492,7 +496,7 @@ TEST_F(Groupes, HavingThatRefusesEveryGroupLeavesTheViewEmpty) {
   Ligne("B", 2);
   GroupePar(L"NOM");
   Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
-  int nVivantes = 0;
+  int& nVivantes = m_nConditionsVivantes;
   // The scripted condition evaluates to 0: false for every group.
   auto* piHaving = new CFakeExpEvaluable(STExpressionScriptee(), &nVivantes);
   pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", piHaving);
@@ -520,7 +524,7 @@ TEST_F(Groupes, HavingKeepsOnlyTheTrueGroupsInTheirOrder) {
     pcl->SetFlags(0);
     if (nAppel == 4) pcl->SetNull(true);
   };
-  int nVivantes = 0;
+  int& nVivantes = m_nConditionsVivantes;
   pclVue({{L"NOM", CItem::TYPE_TEXTE, 10}, {L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes));
   EXPECT_EQ(nAppel, 5);
   ASSERT_EQ(nGroupes(), 2);
@@ -536,7 +540,7 @@ TEST_F(Groupes, HavingOfUnknownValueDropsTheGroup) {
   Ligne("B", 2);
   GroupePar(L"NOM");
   Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
-  int nVivantes = 0;
+  int& nVivantes = m_nConditionsVivantes;
   STExpressionScriptee st;
   st.fnValeur = [](IDataAccessSqlOp*, CAny* pcl) {
     pcl->__SetType(1);
@@ -625,7 +629,7 @@ TEST_F(Groupes, AFailedHavingStopsTheFillWithItsError) {
   STExpressionScriptee st;
   st.bEvalue = false;
   st.nErreurEvaluation = 70001;
-  int nVivantes = 0;
+  int& nVivantes = m_nConditionsVivantes;
   EXPECT_EQ(test::nErreurDe([&] { pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes)); }), 70001u);
 }
 
@@ -665,7 +669,7 @@ TEST_F(Groupes, ACopyForAnotherContextCompilesItsHavingAgainFromItsTextOrIsNotMa
   STExpressionScriptee st;
   st.sSQL = L"COUNT(*) > 1";
   st.bEvalue = true;
-  int nVivantes = 0;
+  int& nVivantes = m_nConditionsVivantes;
   CFakeRequeteManager clSQL;
   CSnapShotQuery* pcl = pclVue({{L"NOM", CItem::TYPE_TEXTE, 10}, {L"CNT", kG_ENTIER_8, 8}}, L"VUE",
                                new CFakeExpEvaluable(st, &nVivantes));
@@ -721,7 +725,7 @@ TEST_F(Groupes, TheExplanationShowsHavingAsAFilterAndTheAggregates) {
   Agregat(L"CNT", CSnapShotQuery::kAGG_COUNT, nullptr);
   STExpressionScriptee st;
   st.sSQL = L"COUNT(*) > 1";
-  int nVivantes = 0;
+  int& nVivantes = m_nConditionsVivantes;
   CSnapShotQuery* pcl = pclVue({{L"CNT", kG_ENTIER_8, 8}}, L"VUE", new CFakeExpEvaluable(st, &nVivantes));
   INoeudXML* piFiltre = pcl->_vExplainHaving(piRacine);
   ASSERT_NE(piFiltre, piRacine);
