@@ -139,6 +139,17 @@ void CFileNdx::xWriteHeader(i64* pnOffset) {
     xInit();
     xLockHeader(m_pclAccesReindex, m_nCtxReindex, kVERROU_LECTURE);
   }
+  if (m_bOuvertureCreation) {
+    // The creation's mark: the lock first, as for a rebuild, then every
+    // header written with the progress until xFinMarqueCreation.
+    m_bOuvertureCreation = false;
+    m_oH = *pnOffset + CVJFile::kTAILLE_ENTETE + kTAILLE_BLOC_COMMUN;
+    xInit();
+    xLockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
+    m_bMarqueSequentielle = true;
+    m_abyEntete[kOFF_PROGRESSION] = 1;
+    m_bReindexeur = true;
+  }
   CQBFile::xWriteHeader(pnOffset);
   const i64 oH = *pnOffset;
   const u32 nVersion = kVERSION_STRUCTURE;
@@ -678,6 +689,34 @@ void CFileNdx::FinMarqueSequentielle() {
   m_bMarqueSequentielle = false;
   // The progress stays, in the file and in the image (read again at the
   // next parse): the records are still outside the keys.
+  m_bReindexeur = false;
+  try {
+    xUnlockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
+  } catch (...) {  // a lock the close gave back already
+  }
+}
+
+void CFileNdx::PrepareMarqueCreation(CDataAccess* pclAccess, unsigned int nCtx) {
+  m_bOuvertureCreation = true;
+  m_pclAccesMarque = pclAccess;
+  m_nCtxMarque = nCtx;
+}
+
+void CFileNdx::xFinMarqueCreation() {
+  m_bOuvertureCreation = false;
+  if (!m_bMarqueSequentielle) return;
+  // The header without the progress, then the lock given back.
+  m_abyEntete[kOFF_PROGRESSION] = 0;
+  m_bReindexeur = false;
+  __xWriteNdxHeader(m_oH);
+  m_bMarqueSequentielle = false;
+  xUnlockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
+}
+
+void CFileNdx::AbandonneMarqueCreation() {
+  m_bOuvertureCreation = false;
+  if (!m_bMarqueSequentielle) return;
+  m_bMarqueSequentielle = false;
   m_bReindexeur = false;
   try {
     xUnlockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);

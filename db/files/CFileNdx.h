@@ -267,6 +267,15 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void xMarqueSequentielle(CDataAccess* pclAccess, unsigned int nCtx);
   void FinMarqueSequentielle();
   bool bMarqueSequentielle() const { return m_bMarqueSequentielle; }
+  // ---- The table's files created: the index written by the next
+  // creation (xWriteHeader) carries the same mark, from its first header
+  // until the other files exist too (xFinMarqueCreation clears it): a kill
+  // in between leaves an index the open rebuilds from whatever data file
+  // is there, never a new empty index beside the former records.
+  // AbandonneMarqueCreation forgets the mark after a failed creation.
+  void PrepareMarqueCreation(CDataAccess* pclAccess, unsigned int nCtx);
+  void xFinMarqueCreation();
+  void AbandonneMarqueCreation();
 
   // ---- Rebuild progress.
   void xSetReindexationInProgress(int nPercent, bool bWrite);
@@ -372,6 +381,7 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   // The mark of records written in sequence, with the access and context
   // that hold its lock.
   bool m_bMarqueSequentielle = false;
+  bool m_bOuvertureCreation = false;
   CDataAccess* m_pclAccesMarque = nullptr;
   unsigned int m_nCtxMarque = 0;
   bool m_bReindexeur = false;

@@ -313,4 +313,43 @@ TEST_F(ImportContexteCrash, AReaderBesideASequentialImportNeverSeesTheFileDamage
   EXPECT_TRUE(bPendant);
 }
 
+// Each child imports into Client made anew (option bit 0) a text of
+// kCTXIEC_PAR_IMPORT records, again and again, and is killed at a point of
+// it, the files' creation among them. The table then opens, the records it
+// holds found by their key (none, or the last import's, or those of the one
+// killed, its index rebuilt at the open), or the open refuses the data file
+// as damaged (70404): never as written by a newer version, nor any other
+// error. A header cut by the kill opened with an internal error or as
+// written by a newer version, and a kill between the index's creation and
+// the data file's left a new empty index beside the former records.
+TEST_F(ImportContexteCrash, AKilledCreationLeavesTheOldTableTheNewOneOrADamagedFile) {
+  std::size_t nRapportsVus = 0;
+  test::CTestCrash clCrash(37);
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(30), 1, 40,
+      [&](int /*nTour*/) {
+        if (HasFatalFailure()) return 0;
+        const std::wstring sTexte = EcritTexte(0);
+        for (long long i = 0;; ++i) {
+          if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x401, nullptr)) return 2;
+          test::CProcessusEnfant::Rapporte(i);
+        }
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        if (HasFatalFailure()) return;
+        nRapportsVus = tabRapports.size();
+        long long n = -1;
+        if (!ctx().bHNbEnr(&n, L"Client", 0)) {
+          const unsigned int nCode = nErreurLevee();
+          EXPECT_EQ(nCode, 70404u) << nTour;
+          EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+          return;
+        }
+        VerifieSequentiel(nTour, kCTXIEC_PAR_IMPORT, &n);
+        EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+      },
+      1, 0);
+  EXPECT_GT(nRapportsVus, 0u);
+}
+
 }  // namespace vj
