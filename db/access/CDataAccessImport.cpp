@@ -115,6 +115,13 @@ void CDataAccess::_xImportText(CImportText* pclLecteur, u32 nOptions, u8 bSequen
   CTableAccess* pclTable = pclDAITableAccess(this);
   auto* pclQB = dynamic_cast<CTableQB*>(pclTable->pclGetTable());
   i64 nSuivant = pclQB != nullptr ? pclQB->xllHNbEnr(this, kDAI_NBENR_TOUS, 0) : 0;
+  // From the first record written outside the keys to the rebuild that
+  // gives them theirs, the index is marked as being rebuilt: a process
+  // killed in between leaves it damaged, and the next open rebuilds it.
+  if (pclQB != nullptr) pclQB->xDebutEcritureSequentielle(this);
+  const auto FinMarque = [pclQB] {
+    if (pclQB != nullptr) pclQB->FinEcritureSequentielle();
+  };
   pclLecteur->SetWriter([pclTable, &nSuivant](u64 nOption) { pclTable->xHEcrit(++nSuivant, nOption); });
   try {
     pclLecteur->xImport();
@@ -127,10 +134,17 @@ void CDataAccess::_xImportText(CImportText* pclLecteur, u32 nOptions, u8 bSequen
       pclTable->xHReindexe(kDAI_REINDEX_SEQUENTIEL, kDAI_REINDEX_REMPLISSAGE);
     } catch (CXError&) {
     }
+    FinMarque();
     throw;
   }
   pclLecteur->SetWriter(nullptr);
-  pclTable->xHReindexe(kDAI_REINDEX_SEQUENTIEL, kDAI_REINDEX_REMPLISSAGE);
+  try {
+    pclTable->xHReindexe(kDAI_REINDEX_SEQUENTIEL, kDAI_REINDEX_REMPLISSAGE);
+  } catch (...) {
+    FinMarque();
+    throw;
+  }
+  FinMarque();
 }
 
 void CDataAccess::_xHImporteTexte(const wchar_t* pszFichier, const wchar_t* pszItems, const wchar_t* pszSeparateurs,

@@ -385,12 +385,14 @@ void CFileFic::xWriteHeader(i64* pnOffset) {
   }
   pcl->dwRelease();
   m_nA = m_nD + kMARGE_DESCRIPTION;
-  __xWriteFirstHeader(nullptr, nH, m_nVersion);
   m_oZ = nH + kTAILLE_PREMIER_BLOC + m_nA;
   __RegisterZone();
   m_bInfoChangee = true;
   __xWriteHeaderInfo(nullptr);
   __xWriteDefaultRecord(nH);
+  // The first block last: a file cut by a kill before it holds zeros
+  // there (or ends before it), which the reading takes for damage.
+  __xWriteFirstHeader(nullptr, nH, m_nVersion);
   m_oR1 = m_oZ + kTAILLE_INFO + m_nS;
   __RestoreRecordBuffer();
   *pnOffset = m_oR1;
@@ -566,9 +568,30 @@ void CFileFic::xReadHeader(i64* pnOffset) {
   CTableDesc* const pclOriginale = m_pclDesc;
   m_pclDesc = nullptr;
   try {
+    // A file shorter than the smallest header that holds no more than a
+    // part of this system's signature, or the whole of it, is one whose
+    // writing was cut (a creation killed): damaged. Any other first bytes
+    // are another kind of file's, which the typed header's reading names.
+    if (xoGetSize() < static_cast<i64>(CVJFile::kTAILLE_ENTETE + kTAILLE_BLOC_COMMUN + kTAILLE_PREMIER_BLOC +
+                                        kOFFSET_DESCRIPTION)) {
+      u8 abySignature[sizeof(CVJFile::kSIGNATURE)] = {};
+      u32 nLu = 0;
+      xRead(0, abySignature, sizeof(abySignature), &nLu);
+      if (std::memcmp(abySignature, CVJFile::kSIGNATURE, nLu) == 0) __xErreur(kFIC_SOURCE, 14, kFIC_ERR_CHECKSUM);
+    }
     CQBFile::xReadHeader(pnOffset);
     const i64 nH = *pnOffset;
     const i64 nTaille = xoGetSize();
+    {
+      // The first block is written last: zeros there (or a file that ends
+      // before it) are a header whose writing was cut, not a version.
+      u8 abyBloc[kTAILLE_PREMIER_BLOC] = {};
+      u32 nLu = 0;
+      xRead(nH, abyBloc, kTAILLE_PREMIER_BLOC, &nLu);
+      const u8 abyZero[kTAILLE_PREMIER_BLOC] = {};
+      if (nLu != kTAILLE_PREMIER_BLOC || std::memcmp(abyBloc, abyZero, kTAILLE_PREMIER_BLOC) == 0)
+        __xErreur(kFIC_SOURCE, 15, kFIC_ERR_CHECKSUM);
+    }
     {
       CVJBuffer cl(CVJBuffer::BUFFER_CRYPT_HOMEMADE, CVJBuffer::BUFFER_PACK_AUCUN, 0, 64);
       __SetHeaderKeyBuffer(&cl, nH);

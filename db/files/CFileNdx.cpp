@@ -139,6 +139,17 @@ void CFileNdx::xWriteHeader(i64* pnOffset) {
     xInit();
     xLockHeader(m_pclAccesReindex, m_nCtxReindex, kVERROU_LECTURE);
   }
+  if (m_bOuvertureCreation) {
+    // The creation's mark: the lock first, as for a rebuild, then every
+    // header written with the progress until xFinMarqueCreation.
+    m_bOuvertureCreation = false;
+    m_oH = *pnOffset + CVJFile::kTAILLE_ENTETE + kTAILLE_BLOC_COMMUN;
+    xInit();
+    xLockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
+    m_bMarqueSequentielle = true;
+    m_abyEntete[kOFF_PROGRESSION] = 1;
+    m_bReindexeur = true;
+  }
   CQBFile::xWriteHeader(pnOffset);
   const i64 oH = *pnOffset;
   const u32 nVersion = kVERSION_STRUCTURE;
@@ -617,6 +628,13 @@ void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, 
   __PrendVersionDuFichier();
   int eCrypt = pclDesc->m_nCryptIndex;
   if (eCrypt == 3 && (pclDesc->m_nFlags & 0x10) != 0 && !pclData->bPasswordProtected()) eCrypt = 0;
+  // The mark of records written in sequence: its lock lies on the
+  // descriptor the open closes; given back here, it is taken again with
+  // the rebuild's (the progress it wrote stays in the file meanwhile).
+  if (m_bMarqueSequentielle) {
+    m_bMarqueSequentielle = false;
+    xUnlockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
+  }
   // The header read lock is taken inside the open, once the file is open
   // again and before its new header is written (xWriteHeader).
   const int nVerrousAvant = m_nVerrousLecture;
@@ -643,6 +661,68 @@ void CFileNdx::xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, 
       }
     }
     throw;
+  }
+}
+
+void CFileNdx::xMarqueSequentielle(CDataAccess* pclAccess, unsigned int nCtx) {
+  if (m_bMarqueSequentielle) return;
+  // The lock before the progress: no other process reads the progress
+  // with the zone free while this one lives.
+  xLockHeader(pclAccess, nCtx, kVERROU_LECTURE);
+  try {
+    // The header as the file holds it, written back with the progress.
+    xStartParsing(pclAccess, eOPERATION_LECTURE, 0);
+    xEndParsing(eOPERATION_LECTURE);
+    xSetReindexationInProgress(1, true);
+  } catch (...) {
+    try {
+      xUnlockHeader(pclAccess, nCtx, kVERROU_LECTURE);
+    } catch (...) {  // the first failure is the one passed on
+    }
+    throw;
+  }
+  m_bMarqueSequentielle = true;
+  m_pclAccesMarque = pclAccess;
+  m_nCtxMarque = nCtx;
+}
+
+void CFileNdx::FinMarqueSequentielle() {
+  if (!m_bMarqueSequentielle) return;
+  m_bMarqueSequentielle = false;
+  // The progress stays, in the file and in the image (read again at the
+  // next parse): the records are still outside the keys.
+  m_bReindexeur = false;
+  try {
+    xUnlockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
+  } catch (...) {  // a lock the close gave back already
+  }
+}
+
+void CFileNdx::PrepareMarqueCreation(CDataAccess* pclAccess, unsigned int nCtx) {
+  m_bOuvertureCreation = true;
+  m_pclAccesMarque = pclAccess;
+  m_nCtxMarque = nCtx;
+}
+
+void CFileNdx::xFinMarqueCreation() {
+  m_bOuvertureCreation = false;
+  if (!m_bMarqueSequentielle) return;
+  // The header without the progress, then the lock given back.
+  m_abyEntete[kOFF_PROGRESSION] = 0;
+  m_bReindexeur = false;
+  __xWriteNdxHeader(m_oH);
+  m_bMarqueSequentielle = false;
+  xUnlockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
+}
+
+void CFileNdx::AbandonneMarqueCreation() {
+  m_bOuvertureCreation = false;
+  if (!m_bMarqueSequentielle) return;
+  m_bMarqueSequentielle = false;
+  m_bReindexeur = false;
+  try {
+    xUnlockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
+  } catch (...) {  // a lock the close gave back already
   }
 }
 

@@ -256,6 +256,26 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void xStartReindex(const wchar_t* pszName, const CTableDesc* pclDesc, const CFileFic* pclData,
                      CDataAccess* pclAccess, unsigned int nCtx);
   void xEndReindex();
+  // ---- Records written in sequence outside the keys, to a rebuild that
+  // gives them theirs: the file is marked as a rebuild is (the header read
+  // lock held for the context, then the progress written), so that another
+  // process tells the writing under way (71506) from one whose process died
+  // (the progress left with the zone free: the index is damaged, 71502,
+  // and the open rebuilds it). The rebuild that follows takes the mark over
+  // (xStartReindex); FinMarqueSequentielle gives the lock back without one,
+  // the progress staying in the file.
+  void xMarqueSequentielle(CDataAccess* pclAccess, unsigned int nCtx);
+  void FinMarqueSequentielle();
+  bool bMarqueSequentielle() const { return m_bMarqueSequentielle; }
+  // ---- The table's files created: the index written by the next
+  // creation (xWriteHeader) carries the same mark, from its first header
+  // until the other files exist too (xFinMarqueCreation clears it): a kill
+  // in between leaves an index the open rebuilds from whatever data file
+  // is there, never a new empty index beside the former records.
+  // AbandonneMarqueCreation forgets the mark after a failed creation.
+  void PrepareMarqueCreation(CDataAccess* pclAccess, unsigned int nCtx);
+  void xFinMarqueCreation();
+  void AbandonneMarqueCreation();
 
   // ---- Rebuild progress.
   void xSetReindexationInProgress(int nPercent, bool bWrite);
@@ -358,6 +378,12 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   bool m_bOuvertureReindex = false;
   CDataAccess* m_pclAccesReindex = nullptr;
   unsigned int m_nCtxReindex = 0;
+  // The mark of records written in sequence, with the access and context
+  // that hold its lock.
+  bool m_bMarqueSequentielle = false;
+  bool m_bOuvertureCreation = false;
+  CDataAccess* m_pclAccesMarque = nullptr;
+  unsigned int m_nCtxMarque = 0;
   bool m_bReindexeur = false;
   bool m_bChange = false;
   bool m_bDrapeauEcrit = false;

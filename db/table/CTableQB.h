@@ -888,6 +888,12 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // With a gauge: 6 steps per key and one for the index file, the progress
   // written into the data file at each; the gauge ends at its maximum.
   void xHReindexe(CDataAccess* pclAccess, u32 eMode, IGaugeControl* piJauge, u32 nValeur);
+  // Records about to be written in sequence, outside the keys, for a
+  // rebuild at the end: the index file is marked as rebuilt from now on
+  // (CFileNdx::xMarqueSequentielle). The rebuild takes the mark over; the
+  // end without one gives its lock back, the index left marked.
+  void xDebutEcritureSequentielle(CDataAccess* pclAccess);
+  void FinEcritureSequentielle();
   // The progress of a rebuild in percent, 0 when none runs; 71507 when the
   // file shows one that no process runs any more.
   int vxnGetReindexationInProgress(CDataAccess* pclAccess);

@@ -477,6 +477,12 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
   pclDesc->EnsureAllItemHaveGUID();
   try {
     __xUpdateJnlPath(pclAccess);
+    // The new index is marked as rebuilt until every file of the table is
+    // made: killed before, the index is rebuilt at the next open from the
+    // data file that is there (the former one, or the new one, or one
+    // refused as damaged), never left empty beside former records.
+    if (__bIndexFile() && m_pclNdx != nullptr)
+      m_pclNdx->PrepareMarqueCreation(pclAccess, CDataAccess::s_nGetContextID(pclAccess));
     __xOpenNdx(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
                *pabyCle, 0);
     __xOpenFic(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
@@ -485,8 +491,10 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
                *pabyCle);
     __xOpenFTX(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
                *pabyCle);
+    if (m_pclNdx != nullptr) m_pclNdx->xFinMarqueCreation();
     xReopen(pclAccess, false, eAccess, IXStream::SHARE_AUCUN);
   } catch (...) {
+    if (m_pclNdx != nullptr) m_pclNdx->AbandonneMarqueCreation();
     __CloseFiles();
     throw;
   }

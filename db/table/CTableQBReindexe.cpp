@@ -114,6 +114,17 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) {
   xHReindexe(pclAccess, eMode, nullptr, nValeur);
 }
 
+void CTableQB::xDebutEcritureSequentielle(CDataAccess* pclAccess) {
+  CSectionTable cs(this);
+  if (!__bIndexFile() || m_pclNdx == nullptr || !m_pclNdx->bIsOpen()) return;
+  m_pclNdx->xMarqueSequentielle(pclAccess, CDataAccess::s_nGetContextID(pclAccess));
+}
+
+void CTableQB::FinEcritureSequentielle() {
+  CSectionTable cs(this);
+  if (m_pclNdx != nullptr) m_pclNdx->FinMarqueSequentielle();
+}
+
 void CTableQB::__xReindexTick(IGaugeControl* piJauge) {
   if (piJauge == nullptr) return;
   piJauge->Increase();

@@ -16,7 +16,8 @@ namespace vj {
 namespace {
 
 // Wide text to UTF-8 (code points above U+10FFFF and surrogates become
-// U+FFFD, so the document always stays valid UTF-8).
+// U+FFFD, so the document always stays valid UTF-8; the texts that hold a
+// low surrogate are written through sChaineEchappee instead).
 void AjouteUTF8(std::string& s, const wchar_t* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     std::uint32_t c = static_cast<std::uint32_t>(p[i]);
@@ -37,6 +38,47 @@ void AjouteUTF8(std::string& s, const wchar_t* p, std::size_t n) {
       s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
   }
+}
+
+// Whether a wide text holds a low surrogate (U+DC00 to U+DFFF): the
+// reader takes its escape alone, as JSON allows, and keeps the code unit,
+// which UTF-8 has no form for; the document writes it as that escape. A
+// high surrogate alone is refused by the reader: it stays U+FFFD.
+bool bSurrogateBas(const wchar_t* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t c = static_cast<std::uint32_t>(p[i]);
+    if (c >= 0xDC00 && c <= 0xDFFF) return true;
+  }
+  return false;
+}
+
+// A wide text as a whole JSON string, quotes and escapes included, escaped
+// as the writer escapes its strings (quote, backslash, control
+// characters), each low surrogate as its escape of four hex digits, the
+// rest in UTF-8 as AjouteUTF8 writes it.
+std::string sChaineEchappee(const wchar_t* p, std::size_t n) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  s.reserve(n + 2);
+  s.push_back('"');
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t c = static_cast<std::uint32_t>(p[i]);
+    const bool bSurrogate = c >= 0xDC00 && c <= 0xDFFF;
+    if (c == '"' || c == '\\') {
+      s.push_back('\\');
+      s.push_back(static_cast<char>(c));
+    } else if (c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') {
+      s.push_back('\\');
+      s.push_back(c == '\b' ? 'b' : c == '\f' ? 'f' : c == '\n' ? 'n' : c == '\r' ? 'r' : 't');
+    } else if (c < 0x20 || bSurrogate) {
+      s += "\\u";
+      for (int k = 12; k >= 0; k -= 4) s.push_back(kHex[(c >> k) & 0xF]);
+    } else {
+      AjouteUTF8(s, p + i, 1);
+    }
+  }
+  s.push_back('"');
+  return s;
 }
 
 // Windows-1252 bytes to UTF-8.
@@ -129,6 +171,16 @@ bool CGenerateurJSON::__bChaineUTF8(const char* p, std::size_t n) {
   }
 }
 
+bool CGenerateurJSON::__bChaineEchappee(const wchar_t* p, std::size_t n) {
+  const std::string s = sChaineEchappee(p, n);
+  try {
+    return m_clEcrivain.RawValue(s.data(), s.size(), rapidjson::kStringType);
+  } catch (const std::exception&) {
+    m_bEchec = true;
+    return false;
+  }
+}
+
 bool CGenerateurJSON::__bEcritScalaire(const CAny& cl) {
   if (cl.bEstNull()) return m_clEcrivain.Null();
   const CAny_Intern* pcl = cl.pclGetKind();
@@ -180,6 +232,7 @@ bool CGenerateurJSON::__bEcritScalaire(const CAny& cl) {
       unsigned long n = 0;
       if (pcl->nGetPCWSTR(&psz) != 0 || psz == nullptr) psz = L"";
       if (pcl->nGetSTRLEN(&n) != 0) n = std::wcslen(psz);
+      if (bSurrogateBas(psz, n)) return __bChaineEchappee(psz, n);
       std::string s;
       AjouteUTF8(s, psz, n);
       return __bChaineUTF8(s.data(), s.size());
@@ -288,10 +341,16 @@ void CGenerateurJSON::__EcritNom(const wchar_t* psz, std::size_t n) {
     m_bEchec = true;
     return;
   }
-  std::string s;
-  AjouteUTF8(s, psz, n);
   try {
-    m_clEcrivain.Key(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+    if (bSurrogateBas(psz, n)) {
+      // A member name is written as a string is, in the place of a name.
+      const std::string s = sChaineEchappee(psz, n);
+      m_clEcrivain.RawValue(s.data(), s.size(), rapidjson::kStringType);
+    } else {
+      std::string s;
+      AjouteUTF8(s, psz, n);
+      m_clEcrivain.Key(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+    }
   } catch (const std::exception&) {
     m_bEchec = true;
     return;

@@ -42,6 +42,8 @@ class CGenerateurJSON final : public IGenerateurJSON {
   void __EcritNom(const wchar_t* psz, std::size_t n);
   bool __bEcritScalaire(const CAny& cl);
   bool __bChaineUTF8(const char* p, std::size_t n);
+  // A wide text holding a low surrogate, escaped whole (sChaineEchappee).
+  bool __bChaineEchappee(const wchar_t* p, std::size_t n);
   void __Ferme(int nJeton, bool bObjet);
 
   std::atomic<int> m_nRef{1};

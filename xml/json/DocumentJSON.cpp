@@ -25,7 +25,8 @@ extern const _stMyModuleInfo gstMyModuleInfo4;
 
 namespace {
 
-// Validated UTF-8 (the reader checks it) into a wide text.
+// Validated UTF-8 (the reader checks it) into a wide text; a lone low
+// surrogate that an escape gave (its three bytes) stays that code unit.
 std::wstring sDecodeUTF8(const char* p, std::size_t n) {
   std::wstring s;
   s.reserve(n);
@@ -113,7 +114,10 @@ class CConstructeur {
   }
   bool String(const char* p, rapidjson::SizeType n, bool) {
     CAny a;
-    const CXYString<wchar_t> s = UTF8_To_CWString(p, static_cast<int>(n));
+    // Decoded as the names are: a lone low surrogate escape keeps its code
+    // unit (the general conversion dropped it).
+    const std::wstring sLu = sDecodeUTF8(p, n);
+    const CXYString<wchar_t> s(sLu.data(), static_cast<int>(sLu.size()));
     a.__SetType(16);
     a.pclGetKind()->SetValue(&s);
     a.SetFlags(0);

@@ -43,6 +43,15 @@ class ContenuJSON : public test::CTestAllocateurCompte {
     pi->vRelease();
     return std::string(s.pszGet(), static_cast<std::size_t>(s.nGetLongueur()));
   }
+  // A one-member object written by the generator.
+  std::string sEcrit_(const wchar_t* pszNom, CAny* pclValeur) {
+    return sEcrit([&](IGenerateurJSON& g) {
+      const int n = g.vnDebutObjet();
+      g.vEcritNomMembre(pszNom);
+      g.vbEcritValeur(pclValeur);
+      g.vFinObjet(n);
+    });
+  }
   CXError m_clErreur{&gstMyModuleInfo4};
   CContenuJSON* m_pi = nullptr;
 };
@@ -276,6 +285,59 @@ TEST_F(ContenuJSON, RealsReadToTheNearestDoubleAndWriteBackTheSame) {
     EXPECT_EQ(dRelu, d) << psz << " " << s;
     piRelu->vRelease();
     pi->vRelease();
+  }
+}
+
+// A lone low surrogate escape is JSON text (RFC 8259; the reader refuses a
+// high one alone, which has nothing to pair with): the name or text holds
+// the code unit it names, and the generator writes it back as the same
+// escape, the rest as before (UTF-8, the writer's escapes), so that the
+// document reads back to the same code units. It wrote U+FFFD, and the
+// name read back was another.
+TEST_F(ContenuJSON, ALoneSurrogateEscapeKeepsItsCodeUnitAndWritesBackTheSame) {
+  struct Cas {
+    const char* pszTexte;
+    std::wstring sNom;
+    std::wstring sValeur;
+    const char* pszEcrit;
+  };
+  const Cas tabCas[] = {
+      {R"({"a\ude00b":"x"})", std::wstring(L"a") + wchar_t(0xDE00) + L"b", L"x", R"({"a\uDE00b":"x"})"},
+      {R"({"k":"\udfff"})", L"k", std::wstring(1, wchar_t(0xDFFF)), R"({"k":"\uDFFF"})"},
+      {R"({"\udc00\"\n\u0001\\/":"\u00e9\udc01\t"})",
+       std::wstring(1, wchar_t(0xDC00)) + L"\"\n" + wchar_t(1) + L"\\/",
+       std::wstring(1, wchar_t(0xE9)) + wchar_t(0xDC01) + L"\t", "{\"\\uDC00\\\"\\n\\u0001\\\\/\":\"\xC3\xA9\\uDC01\\t\"}"},
+      // A pair is one character, written in UTF-8 as before.
+      {R"({"\ud83d\ude00":1})", std::wstring(1, wchar_t(0x1F600)), L"", "{\"\xF0\x9F\x98\x80\":1}"},
+  };
+  for (const Cas& c : tabCas) {
+    for (int nPasse = 0; nPasse < 2; ++nPasse) {
+      IElementJSON* pi = m_pi->vpiAnalyse(c.pszTexte, &m_clErreur);
+      std::string sEcrit;
+      if (nPasse == 1) {
+        // The written document, read again.
+        IObjetJSON* piObjet = pi->vpiGetObjet();
+        IElementJSON* piMembre = piObjet->vpiGetMembre(0);
+        sEcrit = sEcrit_(piObjet->vpszGetNomMembre(0), piMembre->vpclGetValeur());
+        piMembre->vRelease();
+        piObjet->vRelease();
+        pi->vRelease();
+        EXPECT_EQ(sEcrit, c.pszEcrit) << c.pszTexte;
+        pi = m_pi->vpiAnalyse(sEcrit.c_str(), &m_clErreur);
+      }
+      ASSERT_NE(pi, nullptr) << c.pszTexte << " " << nPasse;
+      IObjetJSON* piObjet = pi->vpiGetObjet();
+      ASSERT_NE(piObjet, nullptr) << c.pszTexte;
+      ASSERT_EQ(piObjet->vnGetNbMembre(), 1) << c.pszTexte;
+      EXPECT_EQ(std::wstring(piObjet->vpszGetNomMembre(0)), c.sNom) << c.pszTexte << " " << nPasse;
+      IElementJSON* piMembre = piObjet->vpiGetMembre(0);
+      if (piMembre->vpclGetValeur()->nGetTypeCode() == 16)
+        EXPECT_EQ(std::wstring(test::ChaineW(*piMembre->vpclGetValeur()).pszGet()), c.sValeur)
+            << c.pszTexte << " " << nPasse;
+      piMembre->vRelease();
+      piObjet->vRelease();
+      pi->vRelease();
+    }
   }
 }
 

@@ -117,6 +117,46 @@ class ImportContexteCrash : public test::ContexteQB {
     }
     EXPECT_EQ(nParCle, n) << nTour << " " << nErreurLevee();
   }
+  // A text of n records for an import written in sequence.
+  std::wstring EcritGrandTexte(long long n) {
+    const std::wstring sChemin = m_clDossier.W(L"grand.txt");
+    std::ofstream f(std::filesystem::path(sChemin), std::ios::binary | std::ios::trunc);
+    for (long long i = 1; i <= n; ++i) f << i << ",\"Nom" << i << "\",\"Ville" << i << "\"\r\n";
+    return sChemin;
+  }
+  // After a kill inside an import written in sequence: the file opens (the
+  // open rebuilt an index marked so) or reports its damage, mended by a
+  // reindex; then every record read by its number is found by its key, and
+  // the browse of the key meets them all. The records read in *pn.
+  void VerifieSequentiel(int nTour, long long nMax, long long* pn) {
+    long long n = -1;
+    if (!ctx().bHNbEnr(&n, L"Client", 0)) {
+      EXPECT_NE(nErreur(), 0u) << nTour;
+      EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+      ASSERT_TRUE(ctx().bHReindexe(L"Client", nullptr, nullptr, 0, nullptr)) << nTour << " " << nErreurLevee();
+    }
+    long long k = 0;
+    for (; k < nMax; ++k) {
+      if (!ctx().bHLit(L"Client", k + 1, 0)) break;
+      ASSERT_EQ(sNomCourant(), "Nom" + std::to_string(k + 1)) << nTour << " " << k + 1;
+      i64 nId = nIdCourant();
+      ASSERT_TRUE(ctx().bHLitRecherchePremier(L"Client", L"IDClient", &nId, sizeof nId, 0))
+          << nTour << " " << k + 1 << " " << nErreurLevee();
+      bool bTrouve = false;
+      ASSERT_TRUE(ctx().bHTrouve(&bTrouve, L"Client"));
+      ASSERT_TRUE(bTrouve) << "record " << k + 1 << " outside the keys, round " << nTour;
+    }
+    long long nParCle = 0;
+    for (bool b = ctx().bHLitPremier(L"Client", L"IDClient", 0); b && nParCle <= nMax;
+         b = ctx().bHLitSuivant(L"Client", L"IDClient", 0)) {
+      bool bEnDehors = true;
+      ASSERT_TRUE(ctx().bHEnDehors(&bEnDehors, L"Client"));
+      if (bEnDehors) break;
+      ++nParCle;
+    }
+    EXPECT_EQ(nParCle, k) << nTour;
+    *pn = k;
+  }
   test::CMachineCalculTest m_clMachine;
 };
 
@@ -179,6 +219,137 @@ TEST_F(ImportContexteCrash, AKilledImportAfterAFailedSequentialOneKeepsItsRecord
         EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
       },
       1, 1);
+}
+
+// Each child imports into the empty file, written in sequence (the records
+// outside the keys until the rebuild at the end), a text of
+// kCTXIEC_SEQUENTIEL records, and is killed at a point inside it. The file
+// then opens with every record it holds found by its key, or reports its
+// damage; it is emptied for the next round. Without the index's mark the
+// rounds killed before the rebuild open with records that no key holds.
+TEST_F(ImportContexteCrash, AKilledSequentialImportLeavesNoRecordOutsideTheKeys) {
+  constexpr long long kCTXIEC_SEQUENTIEL = 4000;
+  const std::wstring sTexte = EcritGrandTexte(kCTXIEC_SEQUENTIEL);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHFerme(L"*"));
+  int nDedans = 0;  // rounds killed with some records written, not all
+  test::CTestCrash clCrash(31);
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(8), 5, 400,
+      [&](int /*nTour*/) {
+        if (HasFatalFailure()) return 0;
+        test::CProcessusEnfant::Rapporte(0);
+        if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x400, nullptr)) return 2;
+        long long n = -1;
+        if (!ctx().bHNbEnr(&n, L"Client", 0)) return 3;
+        test::CProcessusEnfant::Rapporte(n);
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        if (HasFatalFailure()) return;
+        long long n = -1;
+        VerifieSequentiel(nTour, kCTXIEC_SEQUENTIEL, &n);
+        if (n > 0 && n < kCTXIEC_SEQUENTIEL) ++nDedans;
+        EXPECT_TRUE(ctx().bHSupprimeTout(L"Client")) << nTour << " " << nErreurLevee();
+        EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+      },
+      1, 1);
+  EXPECT_GT(nDedans, 0);
+}
+
+// A reader in another process opens the file and reads it by its key again
+// and again while an import writes it in sequence: it may be told that the
+// file is being rebuilt (71506) or locked, never that it is damaged
+// (71502); once the import has ended it finds every record.
+TEST_F(ImportContexteCrash, AReaderBesideASequentialImportNeverSeesTheFileDamaged) {
+  constexpr long long kCTXIEC_SEQUENTIEL = 40000;
+  const std::wstring sTexte = EcritGrandTexte(kCTXIEC_SEQUENTIEL);
+  ASSERT_TRUE(ctx().bHCreation(L"Client", nullptr)) << nErreurLevee();
+  ASSERT_TRUE(ctx().bHFerme(L"*"));
+  test::CProcessusEnfant clEcrivain([&] {
+    if (!test::CProcessusEnfant::bAttendSignal()) return 1;
+    if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x400, nullptr)) return 2;
+    return 0;
+  });
+  ASSERT_TRUE(clEcrivain.bLance());
+  // The reader reports each error code that ends a read, and -n for a
+  // whole file of n records found by the key.
+  test::CProcessusEnfant clLecteur([&] {
+    test::CProcessusEnfant::Rapporte(0);
+    for (int i = 0; i < 100000; ++i) {
+      long long n = 0;
+      bool bFin = false;
+      for (bool b = ctx().bHLitPremier(L"Client", L"IDClient", 0); b; b = ctx().bHLitSuivant(L"Client", L"IDClient", 0)) {
+        bool bEnDehors = true;
+        if (!ctx().bHEnDehors(&bEnDehors, L"Client") || bEnDehors) break;
+        ++n;
+      }
+      const unsigned int nCode = nErreurLevee();
+      if (nCode != 0) test::CProcessusEnfant::Rapporte(nCode);
+      if (nCode == 0 && n == kCTXIEC_SEQUENTIEL) {
+        test::CProcessusEnfant::Rapporte(-n);
+        bFin = true;
+      }
+      ctx().bHFerme(L"*");
+      if (bFin) return 0;
+    }
+    return 3;
+  });
+  ASSERT_TRUE(clLecteur.bLance());
+  ASSERT_TRUE(clLecteur.bAttendRapports(1, 120000));
+  clEcrivain.Signale();
+  EXPECT_EQ(clEcrivain.nAttend(), 0);
+  EXPECT_EQ(clLecteur.nAttend(), 0);
+  const std::vector<std::int64_t>& tab = clLecteur.tabRapports();
+  ASSERT_FALSE(tab.empty());
+  EXPECT_EQ(tab.back(), -kCTXIEC_SEQUENTIEL);
+  bool bPendant = false;  // a read refused while the import ran
+  for (std::size_t i = 1; i + 1 < tab.size(); ++i) {
+    EXPECT_NE(tab[i], 71502) << i;
+    if (tab[i] > 0) bPendant = true;
+  }
+    // The mark seen: a reader that never met it read the file before or
+  // after the import only.
+  EXPECT_TRUE(bPendant);
+}
+
+// Each child imports into Client made anew (option bit 0) a text of
+// kCTXIEC_PAR_IMPORT records, again and again, and is killed at a point of
+// it, the files' creation among them. The table then opens, the records it
+// holds found by their key (none, or the last import's, or those of the one
+// killed, its index rebuilt at the open), or the open refuses the data file
+// as damaged (70404): never as written by a newer version, nor any other
+// error. A header cut by the kill opened with an internal error or as
+// written by a newer version, and a kill between the index's creation and
+// the data file's left a new empty index beside the former records.
+TEST_F(ImportContexteCrash, AKilledCreationLeavesTheOldTableTheNewOneOrADamagedFile) {
+  std::size_t nRapportsVus = 0;
+  test::CTestCrash clCrash(37);
+  clCrash.Execute(
+      test::CTestCrash::nToursVoulus(30), 1, 40,
+      [&](int /*nTour*/) {
+        if (HasFatalFailure()) return 0;
+        const std::wstring sTexte = EcritTexte(0);
+        for (long long i = 0;; ++i) {
+          if (!ctx().bHImporteTexte(L"Client", sTexte.c_str(), L"*", nullptr, 0x401, nullptr)) return 2;
+          test::CProcessusEnfant::Rapporte(i);
+        }
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        if (HasFatalFailure()) return;
+        nRapportsVus = tabRapports.size();
+        long long n = -1;
+        if (!ctx().bHNbEnr(&n, L"Client", 0)) {
+          const unsigned int nCode = nErreurLevee();
+          EXPECT_EQ(nCode, 70404u) << nTour;
+          EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+          return;
+        }
+        VerifieSequentiel(nTour, kCTXIEC_PAR_IMPORT, &n);
+        EXPECT_TRUE(ctx().bHFerme(L"*")) << nTour;
+      },
+      1, 0);
+  EXPECT_GT(nRapportsVus, 0u);
 }
 
 }  // namespace vj

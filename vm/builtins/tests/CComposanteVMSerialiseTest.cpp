@@ -170,6 +170,28 @@ TEST_F(ComposanteVMSerialise, JSONVersVariantKeepsMembersInOrderAndRoundTrips) {
   EXPECT_STREQ(m_pcl->VariantVersJSON(m_pcl->JSONVersVariant("12")).pszGet(), "12");
 }
 
+// A member name or a text holding a lone low surrogate escape (JSON text
+// allows one) keeps that code unit in the variant and is written back as
+// the same escape, so that the document reads back to the same names (the
+// first row is the fuzz target's input, whose name came back as U+FFFD).
+TEST_F(ComposanteVMSerialise, ALoneSurrogateEscapeRoundTripsInNamesAndTexts) {
+  struct Cas {
+    const char* pszTexte;
+    const char* pszEcrit;
+  };
+  const Cas tabCas[] = {
+      {R"({"Struc\ude00+tu00?03vj18CaBseTypdStruc\ude00+tu00?0,63230,-100e&ta":[1,2,{"((---------------":null}],"c":{}})",
+       R"({"Struc\uDE00+tu00?03vj18CaBseTypdStruc\uDE00+tu00?0,63230,-100e&ta":[1,2,{"((---------------":null}],"c":null})"},
+      {R"({"\udfff":"a\udc00\"b"})", R"({"\uDFFF":"a\uDC00\"b"})"},
+      {R"(["\ude00"])", R"(["\uDE00"])"},
+  };
+  for (const Cas& c : tabCas) {
+    const CXYString<char> s = m_pcl->VariantVersJSON(m_pcl->JSONVersVariant(c.pszTexte));
+    EXPECT_STREQ(s.pszGet(), c.pszEcrit) << c.pszTexte;
+    EXPECT_STREQ(m_pcl->VariantVersJSON(m_pcl->JSONVersVariant(s.pszGet())).pszGet(), c.pszEcrit) << c.pszTexte;
+  }
+}
+
 TEST_F(ComposanteVMSerialise, AnEmptyTextGivesAnEmptyValueWithTheParsersError) {
   const CAny cl = m_pcl->JSONVersVariant("");
   EXPECT_EQ(cl.nGetType(), 0);
