@@ -18,9 +18,13 @@
 // reader throws, as every typed-file header reader does. User errors carry
 // the machine's module information and the file's name.
 //
-// Threads: opening, closing and lookups take no lock (the loader and the
-// execution contexts serialise them); the load of one element part from the
-// file takes the reader's recursive file mutex.
+// Threads: the first opening takes no lock (the reader is not shared yet).
+// The reader's recursive mutex (clGetMutex) is held by the reopening, the
+// close (after use or not), the lookups while they walk the index (this
+// library's and, each under its own, its patches') and the load of one
+// element part (reopened and read under one hold). An entry found stays
+// valid until the reader is reopened on another build or destroyed;
+// lookups by number (pclGetIndexFile(i)) take no lock.
 #pragma once
 
 #include <mutex>
@@ -347,7 +351,8 @@ class CVJLFile : public IVJLFile, public CVJFile {
   // to 0xD0006): this library's element of that kind, when it has one, is
   // added to the request's collection. Other kinds add nothing.
   void RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheMultiple* pstRecherche);
-  // The enumerator receives (logical name, type, 1) for each entry.
+  // The enumerator receives (logical name, type, 1) for each entry; it runs
+  // under the reader's lock and must not load or reopen a library.
   template <class F>
   void ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32 nType, u32 nOptions);
   CVJLIndex* __pclGetIndexSmart(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszFichier,
@@ -561,7 +566,7 @@ class CVJLFile : public IVJLFile, public CVJFile {
   bool m_bOptionExtra = false;
   u64 m_nIdBuildGarde = formatvjl::kID_BUILD_AUCUN;
   u32 m_nMotChargeur = 0;
-  std::recursive_mutex m_clMutex;
+  mutable std::recursive_mutex m_clMutex;
 
   static PFN_pclChargeVJL ms_pfnChargeVJL;
 };
@@ -579,7 +584,11 @@ void CVJLFile::ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32
       fEnumerateur(p->m_pszNomLogique, p->m_nType, 1);
     }
   };
-  for (CVJLFile* pcl : m_tabPatch) fUn(pcl);
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+  for (CVJLFile* pcl : m_tabPatch) {
+    const std::lock_guard<std::recursive_mutex> clVerrouPatch(pcl->m_clMutex);
+    fUn(pcl);
+  }
   fUn(this);
 }
 

@@ -75,7 +75,11 @@ CVJLIndex* CVJLFile::__pclGetIndexPhysique(const wchar_t* pszPhysique, const wch
 
 CVJLIndex* CVJLFile::pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszFichier,
                                  const wchar_t* pszEnsemble, int nStockage) {
+  // The index is walked under the reader's lock (a reopening of another
+  // thread replaces it under the same lock), each patch's under its own.
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLFile* p : m_tabPatch) {
+    const std::lock_guard<std::recursive_mutex> clVerrouPatch(p->m_clMutex);
     if (CVJLIndex* pcl = p->__pclGetIndexSmart(pszLogique, pszPhysique, pszFichier, pszEnsemble, ~0u, nStockage)) {
       return pcl;
     }
@@ -85,7 +89,10 @@ CVJLIndex* CVJLFile::pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPh
 
 CVJLIndex* CVJLFile::pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszFichier,
                                  const wchar_t* pszEnsemble, u32 nType, int nStockage) {
-  if (bTypeProjet(nType) || nSlotType(nType) >= 0) return pclGetSlotType(nType);
+  if (bTypeProjet(nType) || nSlotType(nType) >= 0) {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    return pclGetSlotType(nType);
+  }
   return pclGetIndex(pszLogique, pszPhysique, pszFichier, pszEnsemble, nStockage);
 }
 
@@ -101,6 +108,7 @@ CVJLIndex* CVJLFile::pclGetIndexFileEnsemble(const wchar_t* pszLogique, const wc
 }
 
 CVJLIndex* CVJLFile::pclGetIndexComposantIntegre(const wchar_t* pszNom) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLIndex* p : m_tabIndex) {
     if (!p->bCachee() && p->m_nType == kTYPE_COMPOSANT_INTEGRE && bEgal(p->m_pszNomLogique, pszNom)) return p;
   }
@@ -108,6 +116,7 @@ CVJLIndex* CVJLFile::pclGetIndexComposantIntegre(const wchar_t* pszNom) const {
 }
 
 CVJLIndex* CVJLFile::__pclGetIndexCode(const wchar_t* pszNom, u32 nType) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLIndex* p : m_tabIndex) {
     if (bTypeProjet(nType) ? bTypeProjet(p->m_nType) : p->bChercheCode(pszNom, nType)) return p;
   }
@@ -122,7 +131,9 @@ CVJLIndex* CVJLFile::pclGetIndexRes(u64 nIdentifiant) {
     }
     return nullptr;
   };
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLFile* p : m_tabPatch) {
+    const std::lock_guard<std::recursive_mutex> clVerrouPatch(p->m_clMutex);
     if (CVJLIndex* pcl = fUn(p)) return pcl;
   }
   return fUn(this);
@@ -141,7 +152,9 @@ CVJLIndex* CVJLFile::pclGetIndexRes(const wchar_t* pszNom, const wchar_t* pszFic
     }
     return nullptr;
   };
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLFile* p : m_tabPatch) {
+    const std::lock_guard<std::recursive_mutex> clVerrouPatch(p->m_clMutex);
     if (CVJLIndex* pcl = fUn(p)) return pcl;
   }
   return fUn(this);
@@ -283,12 +296,14 @@ class CGetIndexRessource final : public CGetIndexBase {
 
 bool CVJLFile::__bLitPartie(CVJLFile* pclLecteur, i64 oPartie, u32 nTaille, bool bPacke, bool bCrypte,
                             CSimpleBuffer* pclBuffer) {
-  if (!pclLecteur->bReouvre(0, nullptr)) return false;
   std::unique_ptr<CVJBuffer> pcl(new CVJBuffer(bCrypte ? CVJBuffer::BUFFER_CRYPT_HOMEMADE : CVJBuffer::BUFFER_CRYPT_AUCUN,
                                                bPacke ? CVJBuffer::BUFFER_PACK_1 : CVJBuffer::BUFFER_PACK_AUCUN, 0,
                                                4096, bCrypte ? kMOT_DE_PASSE_BLOCS : nullptr));
   {
+    // Reopened and read under one hold of the reader's lock: the
+    // close-after-use of another thread cannot come in between.
     std::lock_guard<std::recursive_mutex> verrou(pclLecteur->m_clMutex);
+    if (!pclLecteur->bReouvre(0, nullptr)) return false;
     const i64 nTailleFichier = pclLecteur->oGetSize();
     if (oPartie < 0 || nTailleFichier < 0 || oPartie > nTailleFichier ||
         static_cast<u64>(nTaille) > static_cast<u64>(nTailleFichier - oPartie)) {
@@ -457,7 +472,11 @@ void CVJLFile::GetBufferDLL(CVJBuffer* pclBuffer) {
 
 void CVJLFile::RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheMultiple* pst) {
   if (pst == nullptr || pst->pclTab == nullptr || nSlotType(pst->nType) < 0) return;
-  CVJLIndex* p = pclGetSlotType(pst->nType);
+  CVJLIndex* p = nullptr;
+  {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    p = pclGetSlotType(pst->nType);
+  }
   if (p != nullptr) pst->pclTab->AjouteElement(pclContexte, this, p);
 }
 
