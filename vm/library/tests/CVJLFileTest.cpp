@@ -1097,6 +1097,28 @@ TEST_F(Bibliotheque, NestedIntegratedComponentsAreWalkedToABoundedDepth) {
   }
 }
 
+// An integrated component whose part lies at no position (an entry stored
+// outside, whose parts the opening does not check, at the offset 2^64 - 1)
+// is skipped as one that does not open; the walk goes on with the rest.
+TEST_F(Bibliotheque, AnIntegratedComponentAtNoPositionIsNotWalked) {
+  CFichierBibliotheque f;
+  f.nFormat = 800;
+  f.Ajoute({.sNomLogique = L"C",
+            .nType = 0xD0001,
+            .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE,
+            .tabLangues = {{0, "X"}},
+            .sNomExterne = L"dehors.fic",
+            .nDecaleLangues = ~0ull});
+  f.Ajoute({.sNomLogique = L"E", .nType = 2, .tabLangues = {{1, "x"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CVisiteur v;
+  v.m_nOptions = IVisiteurVJL::kCOMPOSANTS_INTEGRES;
+  EXPECT_EQ(cl.vnParcourtElement(&v), 0);
+  EXPECT_EQ(v.m_sIntegres, L"");
+  EXPECT_EQ(v.m_sElements, L"E");
+}
+
 // An element stream over an external file reads the whole file from its
 // start, whatever the entry's parts say.
 TEST_F(Bibliotheque, ExternalElementStreamReadsTheWholeFile) {
