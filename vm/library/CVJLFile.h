@@ -556,6 +556,7 @@ class CVJLFile : public IVJLFile, public CVJFile {
   std::vector<CVJLFile*> m_tabPatch;  // decreasing patch numbers
   std::vector<CVJLFile*> m_tabTraduction;
   std::vector<CSousVJL*> m_tabSousVJL;
+  std::mutex m_clMutexSousVJL;  // the table's and the entries' resolutions (nothing loaded under it)
   std::vector<STIgnore> m_tabIgnores;
   CVJLFile* m_pclParent = nullptr;
   CVJLIndex* m_pclIndexParent = nullptr;

@@ -170,9 +170,15 @@ CVJLIndex* CVJLFile::pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL) {
     return pcl->pclGetIndex(pEntree->m_pszNomLogique, pEntree->m_pszNomPhysique, pEntree->m_pszNomFichier,
                             pszEnsemble, 1);
   };
+  // The contexts of several threads resolve the entries of one reader: the
+  // table of sub-libraries and each entry's resolution are read and changed
+  // under their own lock, never held over the loader (which reopens readers
+  // under its own lock).
+  std::unique_lock<std::mutex> clVerrou(m_clMutexSousVJL);
   CSousVJL* pclSous = p->m_pclSousVJL;
   CVJLIndex* pTrouve = p->m_pclIndexSousVJL;
   if (pTrouve == nullptr && (p->m_nType == kTYPE_PAGE_1 || p->m_nType == kTYPE_PAGE_2)) {
+    clVerrou.unlock();
     if (ms_pfnChargeVJL == nullptr) return nullptr;
     const wchar_t* pszFichier = CDiskFile::pszGetPtrToFileName(m_sNomFichier.pszGet());
     CTString sChemin(m_sNomFichier.pszGet(), static_cast<long>(pszFichier - m_sNomFichier.pszGet()));
@@ -187,16 +193,19 @@ CVJLIndex* CVJLFile::pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL) {
     st.pszNom = sChemin.pszGet();
     CVJLFile* pclAutre = ms_pfnChargeVJL(st, pclGetXError());
     if (pclAutre == nullptr) return nullptr;
-    auto* pclNouveau = new CSousVJL{pclAutre, pclAutre->m_nIdBuild};
-    pTrouve = fCherche(pclAutre, p, true);
-    if (pTrouve == nullptr) {
-      delete pclNouveau;
-      return nullptr;
+    CVJLIndex* pPage = fCherche(pclAutre, p, true);
+    if (pPage == nullptr) return nullptr;
+    clVerrou.lock();
+    if (p->m_pclIndexSousVJL != nullptr) {
+      // Resolved by another thread meanwhile: its record serves.
+      *ppclVJL = p->m_pclSousVJL->pclVJL;
+      return p->m_pclIndexSousVJL;
     }
-    p->SetIndexSousVJL(pclNouveau, pTrouve);
+    auto* pclNouveau = new CSousVJL{pclAutre, pclAutre->m_nIdBuild};
+    p->SetIndexSousVJL(pclNouveau, pPage);
     m_tabSousVJL.push_back(pclNouveau);
     *ppclVJL = pclAutre;
-    return pTrouve;
+    return pPage;
   }
   if (pTrouve == nullptr) {
     for (CSousVJL* pcl : m_tabSousVJL) {
@@ -208,7 +217,10 @@ CVJLIndex* CVJLFile::pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL) {
     }
     if (pTrouve == nullptr) return nullptr;
   }
-  if (pclSous == nullptr || !pclSous->pclVJL->bReouvre(0, pclGetXError())) return nullptr;
+  if (pclSous == nullptr) return nullptr;
+  clVerrou.unlock();
+  if (!pclSous->pclVJL->bReouvre(0, pclGetXError())) return nullptr;
+  clVerrou.lock();
   if (pclSous->nIdBuild != pclSous->pclVJL->m_nIdBuild) {
     pclSous->nIdBuild = pclSous->pclVJL->m_nIdBuild;
     pTrouve = fCherche(pclSous->pclVJL, p, false);
