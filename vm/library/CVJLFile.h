@@ -29,6 +29,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "util/buffers/CVJBufferMark.h"
@@ -351,8 +352,8 @@ class CVJLFile : public IVJLFile, public CVJFile {
   // to 0xD0006): this library's element of that kind, when it has one, is
   // added to the request's collection. Other kinds add nothing.
   void RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheMultiple* pstRecherche);
-  // The enumerator receives (logical name, type, 1) for each entry; it runs
-  // under the reader's lock and must not load or reopen a library.
+  // The enumerator receives (logical name, type, 1) for each entry, after
+  // the walk (the names are copies: the enumerator runs without the lock).
   template <class F>
   void ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32 nType, u32 nOptions);
   CVJLIndex* __pclGetIndexSmart(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszFichier,
@@ -574,6 +575,10 @@ class CVJLFile : public IVJLFile, public CVJFile {
 
 template <class F>
 void CVJLFile::ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32 nType, u32 nOptions) {
+  // The names are copied under the lock and handed to the enumerator after
+  // it: the enumerator may run any code (an external caller's), which must
+  // not run under the reader's lock.
+  std::vector<std::pair<CTString, u32>> tabNoms;
   auto fUn = [&](CVJLFile* pcl) {
     for (CVJLIndex* p : pcl->m_tabIndex) {
       if (p->bCachee() || p->m_nType != nType) continue;
@@ -582,15 +587,18 @@ void CVJLFile::ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32
         continue;
       }
       if ((nOptions & 1) != 0 && (p->m_nFlags & formatvjl::kENTREE_ENUMEREE) == 0) continue;
-      fEnumerateur(p->m_pszNomLogique, p->m_nType, 1);
+      tabNoms.emplace_back(CTString(p->m_pszNomLogique), p->m_nType);
     }
   };
-  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
-  for (CVJLFile* pcl : m_tabPatch) {
-    const std::lock_guard<std::recursive_mutex> clVerrouPatch(pcl->m_clMutex);
-    fUn(pcl);
+  {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    for (CVJLFile* pcl : m_tabPatch) {
+      const std::lock_guard<std::recursive_mutex> clVerrouPatch(pcl->m_clMutex);
+      fUn(pcl);
+    }
+    fUn(this);
   }
-  fUn(this);
+  for (const auto& [sNom, n] : tabNoms) fEnumerateur(sNom.pszGet(), n, 1);
 }
 
 }  // namespace vj
