@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <new>
+#include <stdexcept>
 
 #include "include/IKLLibrary.h"
 #include "util/files/CDiskFileNoms.h"
@@ -420,6 +422,29 @@ void CLibShop::PrepareCompilationDynamique() {
 
 // ---- registration
 
+template <class TABLE>
+bool CLibShop::__bAgranditTable(TABLE& tab, int nNumero, CXError* pclErreur) {
+  // The table grows to the number plus the margin, its entry count a 32-bit
+  // signed integer: a number whose sum with the margin passes the largest
+  // one is refused, never wrapped; so is a table that cannot be allocated.
+  int nTaille = 0;
+  bool bOk = !__builtin_add_overflow(nNumero, kMARGE_TABLE, &nTaille);
+  if (bOk) {
+    try {
+      tab.resize(static_cast<std::size_t>(nTaille));
+    } catch (const std::bad_alloc&) {
+      bOk = false;
+    } catch (const std::length_error&) {
+      bOk = false;
+    }
+  }
+  if (!bOk) {
+    ErreurNumeroInconnu(pclErreur, nNumero);
+    if (pclErreur != nullptr) pclErreur->AddDebugMessagePrintf(L"Table de %d entrees impossible", nNumero);
+  }
+  return bOk;
+}
+
 bool CLibShop::__bAddDll(const wchar_t* pszNom, unsigned int nFlags, int nLibrairie, int nComposante, bool bAttache,
                          bool bSautSiPresent, CXError* pclErreur) {
   std::lock_guard<std::recursive_mutex> cl(m_clMutex);
@@ -427,7 +452,9 @@ bool CLibShop::__bAddDll(const wchar_t* pszNom, unsigned int nFlags, int nLibrai
     ErreurNumeroInconnu(pclErreur, nLibrairie < 0 ? nLibrairie : nComposante);
     return false;
   }
-  if (static_cast<std::size_t>(nLibrairie) >= m_tabDll.size()) m_tabDll.resize(nLibrairie + kMARGE_TABLE);
+  if (static_cast<std::size_t>(nLibrairie) >= m_tabDll.size() && !__bAgranditTable(m_tabDll, nLibrairie, pclErreur)) {
+    return false;
+  }
   if (m_tabDll[nLibrairie] != nullptr) {
     if (bSautSiPresent) return true;
     if (pclErreur != nullptr) {
@@ -438,8 +465,9 @@ bool CLibShop::__bAddDll(const wchar_t* pszNom, unsigned int nFlags, int nLibrai
   }
   m_tabDll[nLibrairie] = std::make_unique<CDllDesc>(pszNom, bAttache, nLibrairie, this, nFlags);
   if ((nFlags & kDLL_LANGAGE) == 0) return true;
-  if (static_cast<std::size_t>(nComposante) >= m_tabComposante.size()) {
-    m_tabComposante.resize(nComposante + kMARGE_TABLE, nullptr);
+  if (static_cast<std::size_t>(nComposante) >= m_tabComposante.size() &&
+      !__bAgranditTable(m_tabComposante, nComposante, pclErreur)) {
+    return false;
   }
   if (m_tabComposante[nComposante] != nullptr) {
     if (pclErreur != nullptr) {

@@ -299,6 +299,10 @@ class CLibShop final : public ILibShop {
   template <typename F>
   void __PourChaqueChargee(F&& f);
   void __Detruit();
+  // Grows a table to the number plus the margin; false, with the error of
+  // an unknown number, when the size passes a 32-bit count or the memory.
+  template <class TABLE>
+  bool __bAgranditTable(TABLE& tab, int nNumero, CXError* pclErreur);
 
   static PFN_VerifieFichierVJM ms_pfnVerifieFichierVJM;
 

@@ -60,6 +60,7 @@ CContexteExecution::~CContexteExecution() {
   _LibereContexteThread();
   // The library files go back to the loader; their code goes with the
   // code block.
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   for (auto& p : m_tabVJL) {
     if (p != nullptr && CChargeurFichierVJL::ms_pclChargeur != nullptr) {
       CChargeurFichierVJL::ms_pclChargeur->DechargeVJL(p->pclGetFichier());
@@ -175,12 +176,22 @@ bool CContexteExecution::__bRelativiseRepertoireComposant(CTString& sSortie, con
   return std::wcslen(sSortie.pszGet()) <= kMAX_CHEMIN;
 }
 
+bool CContexteExecution::__bEnDechargement(const CFichierVJLContexte* p) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
+  for (const CFichierVJLContexte* pcl : m_tabVJLEnDechargement) {
+    if (pcl == p) return true;
+  }
+  return false;
+}
+
 CFichierVJLContexte* CContexteExecution::pclGetVJL(int nSlot) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   if (nSlot < 0 || nSlot >= nGetNbVJL()) return nullptr;
   return m_tabVJL[static_cast<std::size_t>(nSlot)].get();
 }
 
 int CContexteExecution::__nChercheVJL(const CFichierVJLPhysique* pclFichier) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   for (int i = 0; i < nGetNbVJL(); ++i) {
     const CFichierVJLContexte* p = m_tabVJL[static_cast<std::size_t>(i)].get();
     if (p != nullptr && p->pclGetFichier() == pclFichier) return i;
@@ -189,12 +200,14 @@ int CContexteExecution::__nChercheVJL(const CFichierVJLPhysique* pclFichier) con
 }
 
 CFichierVJLContexte* CContexteExecution::pclGetVJLContexte(CFichierVJLContexte* pclFichier) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   const int i = pclFichier != nullptr ? __nChercheVJL(pclFichier->pclGetFichier()) : -1;
   return i >= 0 ? pclGetVJL(i) : pclFichier;
 }
 
 int CContexteExecution::__nChercheVJLRessource(const _stMyModuleInfo* pstModule, HINSTANCE__* hModule,
                                                const wchar_t* pszNom, unsigned int nId) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   for (int i = 0; i < nGetNbVJL(); ++i) {
     const CFichierVJLContexte* p = m_tabVJL[static_cast<std::size_t>(i)].get();
     if (p != nullptr && p->pclGetFichier()->bCorrespond(pstModule, hModule, pszNom, nId)) return i;
@@ -204,6 +217,7 @@ int CContexteExecution::__nChercheVJLRessource(const _stMyModuleInfo* pstModule,
 
 int CContexteExecution::__nAjouteVJL(CFichierVJLContexte* pclFichier) {
   std::unique_ptr<CFichierVJLContexte> p(pclFichier);
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   m_clStockage.Supprime(static_cast<eINFOCONTEXTE>(0));  // slot 0 follows the library files
   for (int i = 1; i < nGetNbVJL(); ++i) {
     if (m_tabVJL[static_cast<std::size_t>(i)] == nullptr) {
@@ -221,6 +235,7 @@ int CContexteExecution::__nAjouteNouvelleVJL(CFichierVJLPhysique* pclFichier, CE
   auto* p = new CFichierVJLContexte(pclFichier, eType, pclEnsemble);
   p->InitDynamicLinker(nullptr);  // the class manager comes with the classes of the context
   if (eType == CFichierVJLContexte::VJL_PRINCIPALE) {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
     m_clStockage.Supprime(static_cast<eINFOCONTEXTE>(0));  // slot 0 follows the library files
     if (m_tabVJL.empty()) m_tabVJL.emplace_back();
     m_tabVJL[0].reset(p);
@@ -229,7 +244,10 @@ int CContexteExecution::__nAjouteNouvelleVJL(CFichierVJLPhysique* pclFichier, CE
   return __nAjouteVJL(p);
 }
 
-void CContexteExecution::__AjouteVJLFictive() { m_tabVJL.emplace_back(); }
+void CContexteExecution::__AjouteVJLFictive() {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
+  m_tabVJL.emplace_back();
+}
 
 CFichierVJLPhysique* CContexteExecution::pclChargeVJL(const wchar_t* pszNom, IInfoCtxCollecteur* pclCollecteur,
                                                       CXError* pclErreur, u32 nMot) {
@@ -255,6 +273,10 @@ CFichierVJLContexte* CContexteExecution::__pclChargeVJL(STOuvreVJL& st, IInfoCtx
                                                         CXError* pclErreur) {
   CChargeurFichierVJL* pclChargeur = CChargeurFichierVJL::ms_pclChargeur;
   if (pclChargeur == nullptr) return nullptr;
+  // The lookup of the list, the load and the new slot under one hold of the
+  // list's lock: two threads loading one file through the context share
+  // its record, and no unload changes the list meanwhile.
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   const bool bNomme = st.pszNom != nullptr;
   CFichierVJLPhysique* pclFichier = nullptr;
   if (bNomme) {
@@ -262,7 +284,8 @@ CFichierVJLContexte* CContexteExecution::__pclChargeVJL(STOuvreVJL& st, IInfoCtx
     __ConstruitNomCompletVJL(st.pszNom, sComplet);
     for (int i = 0; i < nGetNbVJL(); ++i) {
       CFichierVJLContexte* p = pclGetVJL(i);
-      if (p != nullptr && STR_nCompareW(p->pclGetFichier()->pszGetNomFichier(), sComplet.pszGet(), 1) == 0) {
+      if (p != nullptr && !__bEnDechargement(p) &&
+          STR_nCompareW(p->pclGetFichier()->pszGetNomFichier(), sComplet.pszGet(), 1) == 0) {
         st.nSlot = i;
         return p;
       }
@@ -281,7 +304,7 @@ CFichierVJLContexte* CContexteExecution::__pclChargeVJL(STOuvreVJL& st, IInfoCtx
     return nullptr;
   }
   const int nExistant = __nChercheVJL(pclFichier);
-  if (nExistant >= 0) {
+  if (nExistant >= 0 && !__bEnDechargement(pclGetVJL(nExistant))) {
     // Already listed: the loader's count of this load goes back.
     pclChargeur->DechargeVJL(pclFichier);
     st.nSlot = nExistant;
@@ -664,12 +687,35 @@ bool CContexteExecution::__bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pc
 }
 
 bool CContexteExecution::bDechargeVJL(int nSlot, CVM* pclVM, CXError* pclErreur) {
-  CFichierVJLContexte* p = nSlot >= 1 ? pclGetVJL(nSlot) : nullptr;
-  if (p == nullptr) return true;
+  CFichierVJLContexte* p = nullptr;
   {
+    // The record is taken for this thread's unload: another thread that
+    // unloads it meanwhile answers at once, as for a slot already empty.
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
+    p = nSlot >= 1 ? pclGetVJL(nSlot) : nullptr;
+    if (p == nullptr || __bEnDechargement(p)) return true;
+    m_tabVJLEnDechargement.push_back(p);
+  }
+  struct STRend {
+    CContexteExecution* pcl;
+    const CFichierVJLContexte* p;
+    ~STRend() {
+      const std::lock_guard<std::recursive_mutex> clVerrou(pcl->m_clMutexVJL);
+      auto& tab = pcl->m_tabVJLEnDechargement;
+      for (auto it = tab.begin(); it != tab.end(); ++it) {
+        if (*it == p) {
+          tab.erase(it);
+          break;
+        }
+      }
+    }
+  } stRend{this, p};
+  {
+    // The termination code runs without the list's lock.
     CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
     if (!__bDechargeVJL(p, pclVM, pclErreur)) return false;
   }
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   // The elements loaded from the library go with it.
   for (int i = nGetNbElementExecution() - 1; i >= 0; --i) {
     if (pclGetElementExecution(i)->m_pclFichierVJL == p) m_tabElementExecution.erase(m_tabElementExecution.begin() + i);
@@ -683,9 +729,14 @@ bool CContexteExecution::bDechargeVJL(int nSlot, CVM* pclVM, CXError* pclErreur)
 }
 
 bool CContexteExecution::bDechargeVJL(CFichierVJLContexte* pclFichier, CVM* pclVM, CXError* pclErreur) {
-  for (int i = nGetNbVJL() - 1; i >= 0; --i) {
-    if (m_tabVJL[static_cast<std::size_t>(i)].get() == pclFichier) return bDechargeVJL(i, pclVM, pclErreur);
+  int nSlot = -1;
+  {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
+    for (int i = nGetNbVJL() - 1; i >= 0 && nSlot < 0; --i) {
+      if (m_tabVJL[static_cast<std::size_t>(i)].get() == pclFichier) nSlot = i;
+    }
   }
+  if (nSlot >= 0) return bDechargeVJL(nSlot, pclVM, pclErreur);
   return true;
 }
 

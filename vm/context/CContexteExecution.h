@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "include/eLANGUE.h"
@@ -387,7 +388,10 @@ class CContexteExecution : public CContexteClient {
   CFichierVJLContexte* pclGetVJLContexte(CFichierVJLContexte* pclFichier) const;
   int __nChercheVJLRessource(const _stMyModuleInfo* pstModule, HINSTANCE__* hModule, const wchar_t* pszNom,
                              unsigned int nId) const;
-  int nGetNbVJL() const { return static_cast<int>(m_tabVJL.size()); }
+  int nGetNbVJL() const {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
+    return static_cast<int>(m_tabVJL.size());
+  }
   // The record of a slot; null for an empty or absent slot.
   CFichierVJLContexte* pclGetVJL(int nSlot) const;
   virtual CFichierVJLContexte* vpclGetVJLPrincipale() { return pclGetVJL(0); }
@@ -969,6 +973,13 @@ class CContexteExecution : public CContexteClient {
   // pclGetBlocCode's first use: the block made.
   CCodeBlocExec* __pclCreeBlocCode();
   std::vector<std::unique_ptr<CFichierVJLContexte>> m_tabVJL;  // empty slots are null
+  // The list's lock: the threads of the context load and unload through it.
+  // Held while the list is read or changed and over a load's loader call
+  // (the loader never comes back to a context), never over a library's
+  // initialisation or termination code.
+  mutable std::recursive_mutex m_clMutexVJL;
+  std::vector<const CFichierVJLContexte*> m_tabVJLEnDechargement;  // records a thread unloads now
+  bool __bEnDechargement(const CFichierVJLContexte* p) const;
   CGestPOO* m_pclGestPOO = nullptr;
   CDynamicLinker m_clLinker;
   std::vector<std::unique_ptr<CElementExecution>> m_tabElementExecution;

@@ -52,6 +52,7 @@ int CContexteExecution::veSauveDumpDebogageTrame(CDumpBuffer& clDump) {
   }
   clDump << static_cast<u32>(0);
   // The library slots: an empty section keeps a slot's place.
+  const std::lock_guard<std::recursive_mutex> clVerrouVJL(m_clMutexVJL);
   clDump << static_cast<u32>(m_tabVJL.size());
   for (const auto& pclVJL : m_tabVJL) {
     const unsigned int n = clDump.nDebutSection();

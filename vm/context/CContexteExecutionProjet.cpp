@@ -178,6 +178,7 @@ void CContexteExecution::__DechargeToutVJL(CVM* pclVM) {
       CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueGenerale);
       __bDechargeVJL(p, pclVM, nullptr);  // the library goes even when its termination code fails
     }
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
     for (int i = nGetNbElementExecution() - 1; i >= 0; --i) {
       if (pclGetElementExecution(i)->m_pclFichierVJL == p) m_tabElementExecution.erase(m_tabElementExecution.begin() + i);
     }
@@ -186,6 +187,7 @@ void CContexteExecution::__DechargeToutVJL(CVM* pclVM) {
     }
     m_tabVJL[static_cast<std::size_t>(nSlot)].reset();
   }
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   m_tabVJL.clear();
   m_clStockage.SupprimeTout();
 }

@@ -55,6 +55,7 @@ int CContexteExecution::veChargeBlocRessource(STRechercheBlocRessource* pst, CXE
 }
 
 int CContexteExecution::__eGetResVJL(STRechercheBlocRessource* pst, CXError* pclErreur) {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutexVJL);
   for (const auto& p : m_tabVJL) {
     if (p == nullptr || p->pclGetFichier() == nullptr) continue;
     const int e = p->pclGetFichier()->eGetBlocRessource(pst, pclErreur);

@@ -620,6 +620,7 @@ int CVJLFile::eGetEtatTraduction() {
 // Closing and reopening
 
 void CVJLFile::__DecisionFermeture(u32 nOptions) {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   if ((nOptions & kOUVRE_FICHIER_SEUL) != 0) {
     m_bFermeApresUsage = false;
   } else if ((nOptions & kOUVRE_SANS_VERROU) != 0) {
@@ -631,6 +632,7 @@ void CVJLFile::__DecisionFermeture(u32 nOptions) {
 void CVJLFile::Referme(u32 nOptions) { __DecisionFermeture(nOptions); }
 
 void CVJLFile::__Close() {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLFile* p : m_tabPatch) p->__Close();
   for (CVJLFile* p : m_tabTraduction) p->__Close();
   m_nTailleEditeur = 0;
@@ -661,6 +663,10 @@ void CVJLFile::Terminate() {
 }
 
 bool CVJLFile::bReouvre(u32 nOptions, CXError* pclErreur) {
+  // Under the reader's lock: two threads never reopen at once, and the
+  // index that a reopening on a new build replaces is never walked by the
+  // lookups of another thread meanwhile (they take the same lock).
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   if (bIsOpen()) return true;
   if ((nOptions & kOUVRE_FICHIER_SEUL) != 0) m_bFermeApresUsage = false;
   m_nIdBuildGarde = m_nIdBuild;

@@ -18,13 +18,18 @@
 // reader throws, as every typed-file header reader does. User errors carry
 // the machine's module information and the file's name.
 //
-// Threads: opening, closing and lookups take no lock (the loader and the
-// execution contexts serialise them); the load of one element part from the
-// file takes the reader's recursive file mutex.
+// Threads: the first opening takes no lock (the reader is not shared yet).
+// The reader's recursive mutex (clGetMutex) is held by the reopening, the
+// close (after use or not), the lookups while they walk the index (this
+// library's and, each under its own, its patches') and the load of one
+// element part (reopened and read under one hold). An entry found stays
+// valid until the reader is reopened on another build or destroyed;
+// lookups by number (pclGetIndexFile(i)) take no lock.
 #pragma once
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "util/buffers/CVJBufferMark.h"
@@ -347,7 +352,8 @@ class CVJLFile : public IVJLFile, public CVJFile {
   // to 0xD0006): this library's element of that kind, when it has one, is
   // added to the request's collection. Other kinds add nothing.
   void RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheMultiple* pstRecherche);
-  // The enumerator receives (logical name, type, 1) for each entry.
+  // The enumerator receives (logical name, type, 1) for each entry, after
+  // the walk (the names are copies: the enumerator runs without the lock).
   template <class F>
   void ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32 nType, u32 nOptions);
   CVJLIndex* __pclGetIndexSmart(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszFichier,
@@ -551,6 +557,7 @@ class CVJLFile : public IVJLFile, public CVJFile {
   std::vector<CVJLFile*> m_tabPatch;  // decreasing patch numbers
   std::vector<CVJLFile*> m_tabTraduction;
   std::vector<CSousVJL*> m_tabSousVJL;
+  std::mutex m_clMutexSousVJL;  // the table's and the entries' resolutions (nothing loaded under it)
   std::vector<STIgnore> m_tabIgnores;
   CVJLFile* m_pclParent = nullptr;
   CVJLIndex* m_pclIndexParent = nullptr;
@@ -561,13 +568,17 @@ class CVJLFile : public IVJLFile, public CVJFile {
   bool m_bOptionExtra = false;
   u64 m_nIdBuildGarde = formatvjl::kID_BUILD_AUCUN;
   u32 m_nMotChargeur = 0;
-  std::recursive_mutex m_clMutex;
+  mutable std::recursive_mutex m_clMutex;
 
   static PFN_pclChargeVJL ms_pfnChargeVJL;
 };
 
 template <class F>
 void CVJLFile::ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32 nType, u32 nOptions) {
+  // The names are copied under the lock and handed to the enumerator after
+  // it: the enumerator may run any code (an external caller's), which must
+  // not run under the reader's lock.
+  std::vector<std::pair<CTString, u32>> tabNoms;
   auto fUn = [&](CVJLFile* pcl) {
     for (CVJLIndex* p : pcl->m_tabIndex) {
       if (p->bCachee() || p->m_nType != nType) continue;
@@ -576,11 +587,18 @@ void CVJLFile::ParcourtElement(F&& fEnumerateur, const wchar_t* pszEnsemble, u32
         continue;
       }
       if ((nOptions & 1) != 0 && (p->m_nFlags & formatvjl::kENTREE_ENUMEREE) == 0) continue;
-      fEnumerateur(p->m_pszNomLogique, p->m_nType, 1);
+      tabNoms.emplace_back(CTString(p->m_pszNomLogique), p->m_nType);
     }
   };
-  for (CVJLFile* pcl : m_tabPatch) fUn(pcl);
-  fUn(this);
+  {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    for (CVJLFile* pcl : m_tabPatch) {
+      const std::lock_guard<std::recursive_mutex> clVerrouPatch(pcl->m_clMutex);
+      fUn(pcl);
+    }
+    fUn(this);
+  }
+  for (const auto& [sNom, n] : tabNoms) fEnumerateur(sNom.pszGet(), n, 1);
 }
 
 }  // namespace vj

@@ -123,9 +123,13 @@ int CVJLFile::__nParcourtElement(CParcoursVJL& clParcours, IVisiteurVJL* pi, int
       clParcours.m_nProfondeurIntegres < CParcoursVJL::kPROFONDEUR_INTEGRES_MAX) {
     for (CVJLIndex* p : m_tabIndex) {
       if (p->m_nType != kTYPE_COMPOSANT_INTEGRE || !bPasse(p, nOptions)) continue;
+      // A part at no position (an entry stored outside, its parts not
+      // checked at the opening) is a component that does not open.
+      const i64 oComposant = oGetOffset(p);
+      if (oComposant < 0) continue;
       auto pcl = std::make_unique<CVJLFile>();
       pcl->m_bSurStream = false;
-      if (!pcl->bOpenEx(m_sNomFichier.pszGet(), static_cast<u64>(oGetOffset(p)), 0)) continue;
+      if (!pcl->bOpenEx(m_sNomFichier.pszGet(), static_cast<u64>(oComposant), 0)) continue;
       ++clParcours.m_nProfondeurIntegres;
       const int nVisite = pcl->__nParcourtElement(clParcours, pi, 2, p->m_pszNomLogique, &clVisite);
       --clParcours.m_nProfondeurIntegres;

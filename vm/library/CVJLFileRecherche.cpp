@@ -75,7 +75,11 @@ CVJLIndex* CVJLFile::__pclGetIndexPhysique(const wchar_t* pszPhysique, const wch
 
 CVJLIndex* CVJLFile::pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszFichier,
                                  const wchar_t* pszEnsemble, int nStockage) {
+  // The index is walked under the reader's lock (a reopening of another
+  // thread replaces it under the same lock), each patch's under its own.
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLFile* p : m_tabPatch) {
+    const std::lock_guard<std::recursive_mutex> clVerrouPatch(p->m_clMutex);
     if (CVJLIndex* pcl = p->__pclGetIndexSmart(pszLogique, pszPhysique, pszFichier, pszEnsemble, ~0u, nStockage)) {
       return pcl;
     }
@@ -85,7 +89,10 @@ CVJLIndex* CVJLFile::pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPh
 
 CVJLIndex* CVJLFile::pclGetIndex(const wchar_t* pszLogique, const wchar_t* pszPhysique, const wchar_t* pszFichier,
                                  const wchar_t* pszEnsemble, u32 nType, int nStockage) {
-  if (bTypeProjet(nType) || nSlotType(nType) >= 0) return pclGetSlotType(nType);
+  if (bTypeProjet(nType) || nSlotType(nType) >= 0) {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    return pclGetSlotType(nType);
+  }
   return pclGetIndex(pszLogique, pszPhysique, pszFichier, pszEnsemble, nStockage);
 }
 
@@ -101,6 +108,7 @@ CVJLIndex* CVJLFile::pclGetIndexFileEnsemble(const wchar_t* pszLogique, const wc
 }
 
 CVJLIndex* CVJLFile::pclGetIndexComposantIntegre(const wchar_t* pszNom) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLIndex* p : m_tabIndex) {
     if (!p->bCachee() && p->m_nType == kTYPE_COMPOSANT_INTEGRE && bEgal(p->m_pszNomLogique, pszNom)) return p;
   }
@@ -108,6 +116,7 @@ CVJLIndex* CVJLFile::pclGetIndexComposantIntegre(const wchar_t* pszNom) const {
 }
 
 CVJLIndex* CVJLFile::__pclGetIndexCode(const wchar_t* pszNom, u32 nType) const {
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLIndex* p : m_tabIndex) {
     if (bTypeProjet(nType) ? bTypeProjet(p->m_nType) : p->bChercheCode(pszNom, nType)) return p;
   }
@@ -122,7 +131,9 @@ CVJLIndex* CVJLFile::pclGetIndexRes(u64 nIdentifiant) {
     }
     return nullptr;
   };
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLFile* p : m_tabPatch) {
+    const std::lock_guard<std::recursive_mutex> clVerrouPatch(p->m_clMutex);
     if (CVJLIndex* pcl = fUn(p)) return pcl;
   }
   return fUn(this);
@@ -141,7 +152,9 @@ CVJLIndex* CVJLFile::pclGetIndexRes(const wchar_t* pszNom, const wchar_t* pszFic
     }
     return nullptr;
   };
+  const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
   for (CVJLFile* p : m_tabPatch) {
+    const std::lock_guard<std::recursive_mutex> clVerrouPatch(p->m_clMutex);
     if (CVJLIndex* pcl = fUn(p)) return pcl;
   }
   return fUn(this);
@@ -157,9 +170,15 @@ CVJLIndex* CVJLFile::pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL) {
     return pcl->pclGetIndex(pEntree->m_pszNomLogique, pEntree->m_pszNomPhysique, pEntree->m_pszNomFichier,
                             pszEnsemble, 1);
   };
+  // The contexts of several threads resolve the entries of one reader: the
+  // table of sub-libraries and each entry's resolution are read and changed
+  // under their own lock, never held over the loader (which reopens readers
+  // under its own lock).
+  std::unique_lock<std::mutex> clVerrou(m_clMutexSousVJL);
   CSousVJL* pclSous = p->m_pclSousVJL;
   CVJLIndex* pTrouve = p->m_pclIndexSousVJL;
   if (pTrouve == nullptr && (p->m_nType == kTYPE_PAGE_1 || p->m_nType == kTYPE_PAGE_2)) {
+    clVerrou.unlock();
     if (ms_pfnChargeVJL == nullptr) return nullptr;
     const wchar_t* pszFichier = CDiskFile::pszGetPtrToFileName(m_sNomFichier.pszGet());
     CTString sChemin(m_sNomFichier.pszGet(), static_cast<long>(pszFichier - m_sNomFichier.pszGet()));
@@ -174,16 +193,19 @@ CVJLIndex* CVJLFile::pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL) {
     st.pszNom = sChemin.pszGet();
     CVJLFile* pclAutre = ms_pfnChargeVJL(st, pclGetXError());
     if (pclAutre == nullptr) return nullptr;
-    auto* pclNouveau = new CSousVJL{pclAutre, pclAutre->m_nIdBuild};
-    pTrouve = fCherche(pclAutre, p, true);
-    if (pTrouve == nullptr) {
-      delete pclNouveau;
-      return nullptr;
+    CVJLIndex* pPage = fCherche(pclAutre, p, true);
+    if (pPage == nullptr) return nullptr;
+    clVerrou.lock();
+    if (p->m_pclIndexSousVJL != nullptr) {
+      // Resolved by another thread meanwhile: its record serves.
+      *ppclVJL = p->m_pclSousVJL->pclVJL;
+      return p->m_pclIndexSousVJL;
     }
-    p->SetIndexSousVJL(pclNouveau, pTrouve);
+    auto* pclNouveau = new CSousVJL{pclAutre, pclAutre->m_nIdBuild};
+    p->SetIndexSousVJL(pclNouveau, pPage);
     m_tabSousVJL.push_back(pclNouveau);
     *ppclVJL = pclAutre;
-    return pTrouve;
+    return pPage;
   }
   if (pTrouve == nullptr) {
     for (CSousVJL* pcl : m_tabSousVJL) {
@@ -195,7 +217,10 @@ CVJLIndex* CVJLFile::pclChargeSousVJL(CVJLIndex* p, CVJLFile** ppclVJL) {
     }
     if (pTrouve == nullptr) return nullptr;
   }
-  if (pclSous == nullptr || !pclSous->pclVJL->bReouvre(0, pclGetXError())) return nullptr;
+  if (pclSous == nullptr) return nullptr;
+  clVerrou.unlock();
+  if (!pclSous->pclVJL->bReouvre(0, pclGetXError())) return nullptr;
+  clVerrou.lock();
   if (pclSous->nIdBuild != pclSous->pclVJL->m_nIdBuild) {
     pclSous->nIdBuild = pclSous->pclVJL->m_nIdBuild;
     pTrouve = fCherche(pclSous->pclVJL, p, false);
@@ -283,12 +308,14 @@ class CGetIndexRessource final : public CGetIndexBase {
 
 bool CVJLFile::__bLitPartie(CVJLFile* pclLecteur, i64 oPartie, u32 nTaille, bool bPacke, bool bCrypte,
                             CSimpleBuffer* pclBuffer) {
-  if (!pclLecteur->bReouvre(0, nullptr)) return false;
   std::unique_ptr<CVJBuffer> pcl(new CVJBuffer(bCrypte ? CVJBuffer::BUFFER_CRYPT_HOMEMADE : CVJBuffer::BUFFER_CRYPT_AUCUN,
                                                bPacke ? CVJBuffer::BUFFER_PACK_1 : CVJBuffer::BUFFER_PACK_AUCUN, 0,
                                                4096, bCrypte ? kMOT_DE_PASSE_BLOCS : nullptr));
   {
+    // Reopened and read under one hold of the reader's lock: the
+    // close-after-use of another thread cannot come in between.
     std::lock_guard<std::recursive_mutex> verrou(pclLecteur->m_clMutex);
+    if (!pclLecteur->bReouvre(0, nullptr)) return false;
     const i64 nTailleFichier = pclLecteur->oGetSize();
     if (oPartie < 0 || nTailleFichier < 0 || oPartie > nTailleFichier ||
         static_cast<u64>(nTaille) > static_cast<u64>(nTailleFichier - oPartie)) {
@@ -457,7 +484,11 @@ void CVJLFile::GetBufferDLL(CVJBuffer* pclBuffer) {
 
 void CVJLFile::RechercheElementMultiple(CContexteExecution* pclContexte, STRechercheMultiple* pst) {
   if (pst == nullptr || pst->pclTab == nullptr || nSlotType(pst->nType) < 0) return;
-  CVJLIndex* p = pclGetSlotType(pst->nType);
+  CVJLIndex* p = nullptr;
+  {
+    const std::lock_guard<std::recursive_mutex> clVerrou(m_clMutex);
+    p = pclGetSlotType(pst->nType);
+  }
   if (p != nullptr) pst->pclTab->AjouteElement(pclContexte, this, p);
 }
 

@@ -454,7 +454,8 @@ void CInfoProjet::DeterminePlateformeCourante(int W, int H) {
   enum { CONTENU = 0, MIXTE = 1, COUVRANT = 2 };
   int tabCandidat[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};  // [kind][agreeing 0, not 1]
   STTaillePlateforme tabTaille[3][2] = {};
-  const double R = std::fabs(static_cast<double>(static_cast<long long>(H != 0 ? W / H : 0)));
+  // The quotient in 64 bits: the smallest int divided by -1 has no int.
+  const double R = std::fabs(static_cast<double>(H != 0 ? static_cast<long long>(W) / H : 0));
   for (std::size_t i = 0; i < m_tabPlateformes.size(); ++i) {
     CPlateforme* pcl = m_tabPlateformes[i]->m_pclPlateforme;
     if (pcl == nullptr) continue;

@@ -301,6 +301,43 @@ TEST_F(Chargeur, PageLibraryLoadedThroughTheLoader) {
   EXPECT_FALSE(p2->bGetSimpleBuffer(p2->pclGetIndex(L"PAGE", nullptr, nullptr), &b, 1));
 }
 
+// The contexts of several threads resolve the page entries of one library
+// at once: each entry is read from its page library, every thread reads the
+// same part, and the library's table of sub-libraries is not torn.
+TEST_F(Chargeur, ThreadsResolvePageEntriesAtOnce) {
+  constexpr int kPAGES = 120;
+  CFichierBibliotheque f;
+  f.nFormat = 320;
+  for (int i = 0; i < kPAGES; ++i) {
+    const std::wstring sNom = L"PAGE" + std::to_wstring(i);
+    CFichierBibliotheque fPage;
+    fPage.nFormat = 320;
+    fPage.Ajoute({.sNomLogique = sNom, .nType = 0x10002, .tabLangues = {{1, "page" + std::to_string(i)}}});
+    Ecrit(fPage, "PAGE" + std::to_string(i) + ".akl");
+    f.Ajoute({.sNomLogique = sNom, .nType = 0x10002, .nFlags = 1u << 9, .tabLangues = {{1, "ici"}}});
+  }
+  Ecrit(f, "LIB.VJL");
+  CFichierVJLPhysique* p = pclCharge(W("LIB.VJL"));
+  ASSERT_NE(p, nullptr);
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 6; ++t) {
+    tab.emplace_back([&, t] {
+      for (int k = 0; k < kPAGES; ++k) {
+        const int i = (t % 2 == 0 ? k : kPAGES - 1 - k);
+        CSimpleBuffer b;
+        CVJLIndex* pEntree = p->pclGetIndex((L"PAGE" + std::to_wstring(i)).c_str(), nullptr, nullptr);
+        if (pEntree == nullptr || !p->bGetSimpleBuffer(pEntree, &b, 1) ||
+            std::string(static_cast<const char*>(b.pGetData()), b.nGetSize()) != "page" + std::to_string(i)) {
+          ++nEchecs;
+        }
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+}
+
 // ---- An execution context's library files.
 
 // A resource block by name (its identifier given back) or by identifier

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <unistd.h>
 
 #include <atomic>
@@ -135,6 +137,36 @@ TEST_F(LibShop, NumbersWithoutFileOrRowAreRefused) {
     EXPECT_EQ(m_pclShop->piGetLib(st.nComposante, false, st.eOption, &cl), nullptr) << st.nComposante;
     if (st.nErreur != 0 || st.nComposante == 28) {
       EXPECT_EQ(cl.nGetUserErrorCode(), st.nErreur) << st.nComposante;
+    }
+  }
+}
+
+// A registration grows the tables to its number plus a margin of 100: a
+// number whose sum passes the largest 32-bit integer is refused with the
+// error of an unknown number (3005), nothing registered and no table
+// changed; every smaller number is kept, large ones too.
+TEST_F(LibShop, NumbersWhoseTableSizeOverflowsAreRefused) {
+  constexpr int kMAX = std::numeric_limits<int>::max();
+  struct STCas {
+    int nNumero;
+    unsigned int nFlags;
+    bool bAccepte;
+  };
+  const STCas tabCas[] = {{kMAX, 0, false},          {kMAX, kDLL_LANGAGE, false}, {kMAX - 99, 0, false},
+                          {kMAX - 1, kDLL_LANGAGE, false}, {70000, kDLL_LANGAGE, true}, {300000, 0, true},
+                          {-1, 0, false}};
+  for (const STCas& st : tabCas) {
+    SCOPED_TRACE(st.nNumero);
+    const int nAvant = m_pclShop->nGetNbComposante();
+    _CXErrorModule0 cl;
+    EXPECT_EQ(m_pclShop->bAdd(L"vj210inconnu.dylib", st.nNumero, st.nFlags, false, false, &cl), st.bAccepte);
+    if (st.bAccepte) {
+      EXPECT_EQ(m_pclShop->nGetFlagDll(st.nNumero), st.nFlags);
+      if (st.nFlags != 0) EXPECT_EQ(m_pclShop->nGetNbComposante(), st.nNumero + 100);
+    } else {
+      EXPECT_EQ(cl.nGetUserErrorCode(), 3005u);
+      EXPECT_EQ(m_pclShop->nGetFlagDll(st.nNumero), 0u);
+      EXPECT_EQ(m_pclShop->nGetNbComposante(), nAvant);
     }
   }
 }

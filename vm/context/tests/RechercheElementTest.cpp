@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ClassesAssemblees.h"
@@ -146,6 +148,56 @@ TEST_F(Recherche, APhysicalNameWithTheWrongExtensionIsFoundUnderTheKindsOneAndTh
   // A kind without element-file extension has no second try.
   st.nType = 99;
   EXPECT_EQ(m_ctx.__eGetExec(&st, nullptr, &clErreur), 1);
+}
+
+// The threads of one context load and unload library files through it at
+// once (three files, each loaded by several threads, so that loads share a
+// record and slots are emptied and taken again) while another walks the
+// list: every load answers a record of its file, and at the end every slot
+// is empty and each file loads again into the list.
+TEST_F(Recherche, ThreadsLoadAndUnloadLibrariesThroughOneContext) {
+  for (int n = 0; n < 3; ++n) {
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.Ajoute({.sNomLogique = L"E" + std::to_wstring(n), .nType = 2, .tabLangues = {{1, "x"}}});
+    ASSERT_TRUE(f.bEcrit(m_clDossier.sChemin() + "/L" + std::to_string(n) + ".VJL"));
+  }
+  std::atomic<int> nEchecs{0};
+  std::atomic<bool> bFin{false};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 6; ++t) {
+    tab.emplace_back([&, t] {
+      for (int k = 0; k < 40; ++k) {
+        const std::wstring s = W("L" + std::to_string((t + k) % 3) + ".VJL");
+        CContexteExecution::STOuvreVJL st;
+        st.pszNom = s.c_str();
+        if (m_ctx.__pclChargeVJL(st, nullptr, nullptr) == nullptr || st.nSlot < 1) {
+          ++nEchecs;
+          continue;
+        }
+        if (!m_ctx.bDechargeVJL(st.nSlot, nullptr, nullptr)) ++nEchecs;
+      }
+    });
+  }
+  std::thread clParcours([&] {
+    while (!bFin.load()) {
+      for (int i = 0; i < m_ctx.nGetNbVJL(); ++i) m_ctx.pclGetVJL(i);
+      m_ctx.__nChercheVJL(nullptr);
+    }
+  });
+  for (std::thread& th : tab) th.join();
+  bFin = true;
+  clParcours.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+  for (int i = 1; i < m_ctx.nGetNbVJL(); ++i) EXPECT_EQ(m_ctx.pclGetVJL(i), nullptr) << i;
+  for (int n = 0; n < 3; ++n) {
+    const std::wstring s = W("L" + std::to_string(n) + ".VJL");
+    CContexteExecution::STOuvreVJL st;
+    st.pszNom = s.c_str();
+    CFichierVJLContexte* p = m_ctx.__pclChargeVJL(st, nullptr, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->pclGetFichier()->pclGetIndex((L"E" + std::to_wstring(n)).c_str(), nullptr, nullptr), nullptr);
+  }
 }
 
 TEST_F(Recherche, AFoundLibraryEntryLoadsItsCodeOncePerContext) {

@@ -757,6 +757,73 @@ TEST_F(Bibliotheque, ReopeningTheSameBuildKeepsTheIndex) {
   EXPECT_EQ(clErreur.nGetUserErrorCode(), 1029u);
 }
 
+// A reader closed after use and reopened by one thread, on a file replaced
+// by another build each time (its index read again), while other threads
+// look its entries up, walk them and reopen it too: no walk reads an index
+// freed or half read, and every entry found is one of the two builds'.
+TEST_F(Bibliotheque, ReopeningOnANewBuildWhileOtherThreadsLookUpEntries) {
+  auto fBib = [&](u64 nIdBuild) {
+    CFichierBibliotheque f;
+    f.nFormat = 320;
+    f.bBlocVersion = true;
+    f.nIdBuild = nIdBuild;
+    for (int i = 0; i < 40; ++i) {
+      f.Ajoute({.sNomLogique = L"E" + std::to_wstring(i),
+                .sNomPhysique = L"D\\E" + std::to_wstring(i) + L".vjw",
+                .nType = 2,
+                .tabLangues = {{1, std::to_string(nIdBuild)}}});
+    }
+    return f;
+  };
+  ASSERT_TRUE(fBib(7).bEcrit(A("B7.VJL")));
+  ASSERT_TRUE(fBib(8).bEcrit(A("B8.VJL")));
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, fBib(6)));
+  std::atomic<bool> bFin{false};
+  std::atomic<int> nEchecs{0};
+  std::vector<std::thread> tab;
+  for (int t = 0; t < 4; ++t) {
+    tab.emplace_back([&, t] {
+      for (int k = 0; !bFin.load(); ++k) {
+        const int i = (t * 11 + k) % 40;
+        cl.bReouvre(0, nullptr);
+        // An entry found is not read here: it lasts until the next reopening
+        // on another build. The walk reads each entry under the lock.
+        cl.pclGetIndex((L"E" + std::to_wstring(i)).c_str(), nullptr, nullptr);
+        const std::wstring sPhysique = L"D\\E" + std::to_wstring(i) + L".vjw";
+        cl.pclGetIndex(nullptr, sPhysique.c_str(), nullptr);
+        int n = 0;
+        cl.ParcourtElement(
+            [&](const wchar_t* psz, u32 nType, int) {
+              if (nType != 2 || psz[0] != L'E') ++nEchecs;
+              ++n;
+            },
+            nullptr, 2, 0);
+        if (n != 0 && n != 40) ++nEchecs;
+        cl.pclGetIndexRes(L"E3", nullptr);
+      }
+    });
+  }
+  for (int k = 0; k < 150; ++k) {
+    cl.FermeVolee();
+    std::error_code e;
+    std::filesystem::copy_file(A(k % 2 == 0 ? "B7.VJL" : "B8.VJL"), A("LIB.NEW"),
+                               std::filesystem::copy_options::overwrite_existing, e);
+    std::filesystem::rename(A("LIB.NEW"), A("LIB.VJL"), e);
+    if (!cl.bReouvre(0, nullptr)) ++nEchecs;
+  }
+  bFin = true;
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nEchecs.load(), 0);
+  // The last build's index is the one in memory.
+  cl.FermeVolee();
+  ASSERT_TRUE(cl.bReouvre(0, nullptr));
+  CVJLIndex* p = cl.pclGetIndex(L"E5", nullptr, nullptr);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(sPartie(cl, p, 1), "8");
+  EXPECT_EQ(cl.qwGetIdBuild(), 8u);
+}
+
 // A library replaced, while closed, by one whose version block holds no
 // build identifier (no version block, or a format below 11) is another
 // build: the reopening reads its index.
@@ -1028,6 +1095,28 @@ TEST_F(Bibliotheque, NestedIntegratedComponentsAreWalkedToABoundedDepth) {
     EXPECT_EQ(cl.vnParcourtElement(&v), 0);
     EXPECT_EQ(v.m_nIntegres, std::min(nNiveaux - 1, CVJLFile::CParcoursVJL::kPROFONDEUR_INTEGRES_MAX));
   }
+}
+
+// An integrated component whose part lies at no position (an entry stored
+// outside, whose parts the opening does not check, at the offset 2^64 - 1)
+// is skipped as one that does not open; the walk goes on with the rest.
+TEST_F(Bibliotheque, AnIntegratedComponentAtNoPositionIsNotWalked) {
+  CFichierBibliotheque f;
+  f.nFormat = 800;
+  f.Ajoute({.sNomLogique = L"C",
+            .nType = 0xD0001,
+            .nFlags = formatvjl::kFLAG_ENTREE_EXTERNE,
+            .tabLangues = {{0, "X"}},
+            .sNomExterne = L"dehors.fic",
+            .nDecaleLangues = ~0ull});
+  f.Ajoute({.sNomLogique = L"E", .nType = 2, .tabLangues = {{1, "x"}}});
+  CVJLFile cl;
+  ASSERT_TRUE(bOuvre(cl, f));
+  CVisiteur v;
+  v.m_nOptions = IVisiteurVJL::kCOMPOSANTS_INTEGRES;
+  EXPECT_EQ(cl.vnParcourtElement(&v), 0);
+  EXPECT_EQ(v.m_sIntegres, L"");
+  EXPECT_EQ(v.m_sElements, L"E");
 }
 
 // An element stream over an external file reads the whole file from its

@@ -4,6 +4,8 @@
 // procedure settings' stored forms.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 
 #include "include/IKLLibrary.h"
@@ -350,6 +352,9 @@ TEST(InfoProjetTest, ChoixDeLaPlateformeCourante) {
       {Plateformes({{320, 480}, {768, 1024}, {1024, 768}}), 768, 1024, 1},
       {Plateformes({{300, 900}, {600, 700}}), 800, 1000, 1},
       {Plateformes({{2000, 3000}}), 100, 100, 0},
+      // A screen whose width over height has no int (the smallest over -1):
+      // both cover it, the larger width-to-height ratio wins.
+      {Plateformes({{320, 480}, {768, 1024}}), std::numeric_limits<int>::min(), -1, 1},
   };
   for (const Cas& c : tab) {
     Projet pr;

@@ -3,6 +3,8 @@
 // language masks, target platforms and their scaling.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -192,6 +194,43 @@ TEST(LangueTest, RecordLuEtLibelles) {
   p->GetMasqueNumeriqueVJEx(&sMasque);
   EXPECT_STREQ(sMasque.pszGet(), L"+99 999 999 999 999 999");
   p->Release();
+}
+
+// A language record cut short anywhere, or whose every 32-bit word in turn
+// reads as 2^32 - 1 (a count, a section length, a version), ends in the
+// read error or loads: never a crash or a list grown past the bytes there.
+TEST(LangueTest, UnRecordCoupeOuEndommageFinitParLErreurDeLecture) {
+  test::STLangueEcrite st;
+  st.tabLibelles = {{3, L"court"}, {7, L"long"}};
+  const std::string s = test::sLangue(st);
+  auto fCharge = [](const std::string& sOctets) {
+    CVJBuffer cl;
+    cl.SetAll(sOctets.data(), static_cast<unsigned long>(sOctets.size()));
+    cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    auto* p = new CInfoLangue();
+    bool bLu = true;
+    try {
+      p->Charge(cl, false);
+    } catch (const CXError&) {
+      bLu = false;
+    }
+    p->Release();
+    return bLu;
+  };
+  ASSERT_TRUE(fCharge(s));
+  // Cut anywhere before its last 40 bytes (the labels and the end marks),
+  // the record is refused; cut in the last label, it loads (that label's
+  // text as far as it goes: the record's strings carry no checked end).
+  const std::size_t nLibelles = s.size() - 40;
+  for (std::size_t n = 0; n < s.size(); ++n) {
+    const bool bLu = fCharge(s.substr(0, n));
+    if (n < nLibelles) EXPECT_FALSE(bLu) << n;
+  }
+  for (std::size_t i = 0; i + 4 <= s.size(); ++i) {
+    std::string t = s;
+    std::memset(t.data() + i, 0xFF, 4);
+    fCharge(t);
+  }
 }
 
 TEST(LangueTest, AnciensRecordsFrancais) {
