@@ -924,6 +924,32 @@ void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclS
   Prend(&m_pclConflitLu, pclSource->m_pclConflitLu);
   Prend(&m_pclFichier, pclSource->m_pclFichier);
   Prend(&m_pclConflitPropre, pclSource->m_pclConflitPropre);
+  // The saved key position, with the name of its key, that the copy comes
+  // back to.
+  m_sCleSauvee = pclSource->m_sCleSauvee;
+  CLastItemLight* pclLeger = nullptr;
+  if (const CLastItemLight* pclEtat = pclSource->m_pclEtatLeger; pclEtat != nullptr) {
+    void* p = nullptr;
+    pclLeger = pclCopies->bGetElement(pclEtat, &p, nullptr) ? static_cast<CLastItemLight*>(p)
+                                                             : pclEtat->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    if (pclLeger != nullptr) pclLeger->dwAddRef();
+  }
+  if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwRelease();
+  m_pclEtatLeger = pclLeger;
+  // The full-text searches of its bag, each once, in the same order: a
+  // browse of the copy names them as the source's did.
+  for (COpFullTextQB* pclOp : pclSource->m_tabOpFullText) {
+    void* p = nullptr;
+    COpFullTextQB* pclCopieOp = nullptr;
+    if (pclCopies->bGetElement(pclOp, &p, nullptr)) {
+      pclCopieOp = static_cast<COpFullTextQB*>(p);
+      pclCopieOp->dwAddRef();
+    } else {
+      pclCopieOp = pclOp->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+      if (pclCopieOp == nullptr) xThrowError(kTABLEACCESS_FICHIER, 51, kQB_ERREUR_GPF);
+    }
+    m_tabOpFullText.push_back(pclCopieOp);
+  }
 }
 
 // ---- Explanation.

@@ -369,6 +369,54 @@ TEST_F(TableAccesParcours, ACountSkipsRecordsAndWithoutReadingOnlyPositions) {
   EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
 }
 
+// A context copy carries the saved current record and key position: the
+// copy, moved elsewhere, comes back to them, its records and key state its
+// own (the source, deleted first, takes nothing of the copy's with it).
+TEST_F(TableAccesParcours, AContextCopyComesBackToTheSavedRecordAndKeyPosition) {
+  const struct {
+    bool bSourceDetruite;
+    const char* pszNom;
+  } tab[] = {{false, "source kept"}, {true, "source deleted"}};
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    CTableAccess* pclSource = pclAcces(nullptr);
+    pclSource->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+    pclSource->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+    ASSERT_EQ(Nom(pclSource->vpclGetCurrentRecord()), "DURAND");
+    pclSource->vxSaveCurrentRecordAndPosition();
+    CHashTableBounce clCopies(0);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    CTableAccess* pcl = pclSource->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+    ASSERT_NE(pcl, nullptr);
+    if (st.bSourceDetruite) {
+      delete pclSource;
+      pclSource = nullptr;
+    }
+    pcl->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+    EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "DUPONT");
+    pcl->vxRestoreRecordAndPosition();
+    EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "DURAND");
+    pcl->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+    EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "MARTIN");
+    if (pclSource != nullptr) {
+      // The source's own saved state is untouched by the copy's moves.
+      pclSource->xHLitxxx(L"NOM", CTable::PARSE_DERNIER, 1, 1);
+      pclSource->vxRestoreRecordAndPosition();
+      EXPECT_EQ(Nom(pclSource->vpclGetCurrentRecord()), "DURAND");
+      pclSource->xHLitxxx(L"NOM", CTable::PARSE_PRECEDENT, 1, 1);
+      EXPECT_EQ(Nom(pclSource->vpclGetCurrentRecord()), "DUPONT");
+      delete pclSource;
+    }
+    // Saved again and restored, the copy's own state serves.
+    pcl->vxSaveCurrentRecordAndPosition();
+    pcl->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+    pcl->vxRestoreRecordAndPosition();
+    EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "MARTIN");
+    delete pcl;
+  }
+}
+
 TEST_F(TableAccesParcours, RecordsLockedElsewhereArePassedOverWhenAsked) {
   CDataAccess clAutre(5);  // another context
   m_pclTable->pclGetFic()->xeLockRecord(&clAutre, 3, CLocksE::LT_RW, 0);
