@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -414,6 +415,128 @@ TEST_F(TableAccesParcours, AContextCopyComesBackToTheSavedRecordAndKeyPosition) 
     pcl->vxRestoreRecordAndPosition();
     EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "MARTIN");
     delete pcl;
+  }
+}
+
+// A browse standing on DURAND (record 3) while another access writes: the
+// next step goes on from the place in the key, whatever became of the
+// record there; a saved position comes back to its record after writes
+// around it.
+TEST_F(TableAccesParcours, ABrowseGoesOnFromItsPlaceAfterAnotherAccessWrites) {
+  enum { SUPPRIME, RENOMME, AJOUTE };
+  const struct {
+    const char* pszNom;
+    int eEcriture;
+    i64 nEnr;
+    const char* pszValeur;
+    int eDirection;
+    std::vector<std::string> tabAttendus;  // the steps' records; "-" out of range
+  } tab[] = {
+      {"current deleted, next", SUPPRIME, 3, "", CTable::PARSE_SUIVANT, {"MARTIN", "-"}},
+      {"current deleted, previous", SUPPRIME, 3, "", CTable::PARSE_PRECEDENT, {"DUPONT", "-"}},
+      {"current moved back, next", RENOMME, 3, "ALBERT", CTable::PARSE_SUIVANT, {"MARTIN", "-"}},
+      {"current moved back, previous", RENOMME, 3, "ALBERT", CTable::PARSE_PRECEDENT, {"DUPONT", "ALBERT", "-"}},
+      {"current moved ahead, next", RENOMME, 3, "ZOE", CTable::PARSE_SUIVANT, {"MARTIN", "ZOE", "-"}},
+      {"a duplicate added after it", AJOUTE, 0, "DURAND", CTable::PARSE_SUIVANT, {"DURAND", "MARTIN", "-"}},
+      {"the next one deleted", SUPPRIME, 1, "", CTable::PARSE_SUIVANT, {"-"}},
+      {"the previous one renamed ahead", RENOMME, 2, "DUVAL", CTable::PARSE_SUIVANT, {"DUVAL", "MARTIN", "-"}},
+  };
+  const auto Renomme = [&](i64 n, const char* psz) {
+    m_pclEcrivain->xHLit(n, 1, 0, false);
+    CRecord* pcl = m_pclEcrivain->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, 10);
+    std::memcpy((*pcl)[0], psz, std::strlen(psz));
+    m_pclEcrivain->xHModifie(n, 0);
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    // The fixture's three records in new files.
+    TearDown();
+    std::error_code ec;
+    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
+    SetUp();
+    ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+    ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+    ASSERT_EQ(m_pclAcces->llHNumEnr(), 3);
+    switch (st.eEcriture) {
+      case SUPPRIME:
+        Supprime(st.nEnr);
+        break;
+      case RENOMME:
+        Renomme(st.nEnr, st.pszValeur);
+        break;
+      default:
+        Ajoute(st.pszValeur);
+        break;
+    }
+    std::vector<std::string> tabLus;
+    for (std::size_t i = 0; i < st.tabAttendus.size(); ++i) {
+      const std::string s = Lit(st.eDirection);
+      tabLus.push_back(m_pclAcces->bGetHEnDehors() ? std::string("-") : s);
+      if (m_pclAcces->bGetHEnDehors()) break;
+    }
+    EXPECT_EQ(tabLus, st.tabAttendus);
+  }
+}
+
+// A position saved on DURAND (record 3), writes of another access around
+// it, the return: the record read again as the file now holds it, and the
+// key going on from its place.
+TEST_F(TableAccesParcours, AReturnAfterAnotherAccessWritesReadsTheRecordAgainAndGoesOn) {
+  enum { COMPTEUR, VOISINS };
+  const struct {
+    const char* pszNom;
+    int eEcriture;
+    u32 nCompteur;
+    std::vector<std::string> tabSuivants;
+    std::vector<std::string> tabPrecedents;
+  } tab[] = {
+      {"its counter changed", COMPTEUR, 7, {"MARTIN"}, {"DUPONT"}},
+      {"a record added before it, the first deleted", VOISINS, 0, {"MARTIN"}, {"DUPUIS", "-"}},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    std::error_code ec;
+    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
+    SetUp();
+    ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+    ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+    CRecordedPosition* pcl = m_pclAcces->xpclHSauvePosition(L"NOM", 0);
+    ASSERT_NE(pcl, nullptr);
+    if (st.eEcriture == COMPTEUR) {
+      m_pclEcrivain->xHLit(3, 1, 0, false);
+      std::memcpy((*m_pclEcrivain->vpclGetCurrentRecord())[10], &st.nCompteur, 4);
+      m_pclEcrivain->xHModifie(3, 0);
+    } else {
+      Ajoute("DUPUIS");
+      Supprime(2);
+    }
+    Lit(CTable::PARSE_DERNIER);
+    m_pclAcces->xHRetourPosition(pcl, 0);
+    EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DURAND");
+    EXPECT_EQ(m_pclAcces->llHNumEnr(), 3);
+    u32 n = 0;
+    std::memcpy(&n, (*m_pclAcces->vpclGetCurrentRecord())[10], 4);
+    EXPECT_EQ(n, st.nCompteur);
+    EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+    CRecordedPosition* pclAutre = m_pclAcces->xpclHSauvePosition(L"NOM", 0);
+    const auto Pas = [&](int eDirection, std::size_t nPas) {
+      std::vector<std::string> tabLus;
+      for (std::size_t i = 0; i < nPas; ++i) {
+        const std::string s = Lit(eDirection);
+        tabLus.push_back(m_pclAcces->bGetHEnDehors() ? std::string("-") : s);
+        if (m_pclAcces->bGetHEnDehors()) break;
+      }
+      return tabLus;
+    };
+    EXPECT_EQ(Pas(CTable::PARSE_SUIVANT, st.tabSuivants.size()), st.tabSuivants);
+    m_pclAcces->xHRetourPosition(pclAutre, 0);
+    EXPECT_EQ(Pas(CTable::PARSE_PRECEDENT, st.tabPrecedents.size()), st.tabPrecedents);
+    for (CRecordedPosition* pclP : {pcl, pclAutre}) {
+      m_pclAcces->xHLiberePosition(pclP);
+      pclP->dwRelease();
+    }
   }
 }
 
