@@ -336,6 +336,36 @@ TEST_F(MemosTableLocale, AMemoThatStaysAnotherRecordsIsReportedDamaged) {
   EXPECT_EQ(sTexteCourant(), "de A1");
 }
 
+// A memo offset in the data file that names no block of the memo file (a
+// damaged or hostile record): the read reports the memo damaged or gives no
+// memo, never reads outside the file nor takes another record's memo; the
+// record next to it still reads whole.
+TEST_F(MemosTableLocale, AMemoOffsetThatNamesNoBlockIsReportedNotFollowed) {
+  nAjoute("A1", "de A1");
+  nAjoute("B2", std::string(700, 'b'));
+  const i64 oA = oMemo(1, 1);
+  const i64 nTaille = m_pclTable->pclGetMmo()->xoGetSize();
+  const i64 tab[] = {-5,           -2,           -oA,         0,           1,           oA + 1,     oA - 1,
+                     nTaille - 1,  nTaille,      nTaille + 8, i64{1} << 40, i64{1} << 62, INT64_MAX, INT64_MIN,
+                     oMemo(2, 1) + 512};
+  for (const i64 o : tab) {
+    SCOPED_TRACE(o);
+    {
+      CSectionTable cs(m_pclTable);
+      CFileFic* pclFic = m_pclTable->pclGetFic();
+      CRecordQB* pcl = pclFic->__xReadRecord(m_pclAcces, 2, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+      std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &o, 8);
+      pcl->xWrite();
+      pcl->dwRelease();
+    }
+    const unsigned n = nErreurDe([&] { m_pclAcces->xHLit(2, 1, 0, false); });
+    EXPECT_TRUE(n == 0 || n == 71404u) << n;
+    if (n == 0) EXPECT_NE(sTexteCourant(), "de A1");
+    m_pclAcces->xHLit(1, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), "de A1");
+  }
+}
+
 // Compacting the memo file: the blocks freed by rewrites and deletions go,
 // every record keeps its number, state and memos, the data file's header
 // and the index file stay as they were.
