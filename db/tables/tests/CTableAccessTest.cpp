@@ -580,6 +580,36 @@ TEST_F(TableAccesParcours, SearchesOfAShortTextFindTheRecordsThatBeginWithIt) {
   EXPECT_FALSE(m_pclAcces->bGetHTrouve());
 }
 
+// An exact search on a key with duplicates: from the first, the lowest
+// number of the value, then the next ones of the value in order and, past
+// them, the next record of the key, found no more; from the last, the
+// highest number, then back.
+TEST_F(TableAccesParcours, AnExactSearchOnDuplicatesGivesEachRecordOfTheValueInTurn) {
+  ASSERT_EQ(Ajoute("DURAND"), 4);
+  ASSERT_EQ(Ajoute("DURAND"), 5);
+  const struct {
+    const char* pszNom;
+    u64 nOptions;
+    int eDirection;
+    std::vector<std::pair<i64, bool>> tabAttendus;  // record, found
+  } tab[] = {
+      {"from the first", 0x3, CTable::PARSE_SUIVANT, {{3, true}, {4, true}, {5, true}, {1, false}}},
+      {"from the last", 0x1, CTable::PARSE_PRECEDENT, {{5, true}, {4, true}, {3, true}, {2, false}}},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    std::vector<std::pair<i64, bool>> tabLus;
+    m_pclAcces->xHRecherche(L"NOM", "DURAND", 6, st.nOptions, 0);
+    tabLus.emplace_back(m_pclAcces->llHNumEnr(), m_pclAcces->bGetHTrouve());
+    while (tabLus.size() < st.tabAttendus.size()) {
+      m_pclAcces->xHLitxxx(L"NOM", st.eDirection, 1, 1);
+      if (m_pclAcces->bGetHEnDehors()) break;
+      tabLus.emplace_back(m_pclAcces->llHNumEnr(), m_pclAcces->bGetHTrouve());
+    }
+    EXPECT_EQ(tabLus, st.tabAttendus);
+  }
+}
+
 TEST_F(TableAccesParcours, TheCurrentRecordAndKeyPositionArePutBack) {
   EXPECT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
   m_pclAcces->vxSaveCurrentRecordAndPosition();
