@@ -16,6 +16,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "util/containers/CHashTableBounce.h"
+#include "tests/support/ErreurDe.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -607,6 +608,79 @@ TEST_F(TableAccesParcours, AnExactSearchOnDuplicatesGivesEachRecordOfTheValueInT
       tabLus.emplace_back(m_pclAcces->llHNumEnr(), m_pclAcces->bGetHTrouve());
     }
     EXPECT_EQ(tabLus, st.tabAttendus);
+  }
+}
+
+// Writes that keep the keys' positions (option 0x40), on a table whose CODE
+// is unique and NOM has duplicates, the browse of NOM standing on DUPONT: a
+// refused write puts the key back there and leaves the caller's values in
+// the current record; one that succeeds leaves the key on the record
+// written, as the table put it.
+class TableAccesEcritureGardePositions : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    Prepare(pclDescClesTest(false, false), L"client");
+    for (const auto& [pszCode, pszNom] : {std::pair{"C1", "BERNARD"}, {"C2", "DUPONT"}, {"C3", "MARTIN"}})
+      Remplit(pszCode, pszNom), m_pclEcrivain->xHAjoute(0);
+  }
+  void Remplit(const char* pszCode, const char* pszNom) {
+    CRecord* pcl = m_pclEcrivain->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, 20);
+    std::memcpy((*pcl)[0], pszCode, std::strlen(pszCode));
+    std::memcpy((*pcl)[10], pszNom, std::strlen(pszNom));
+  }
+  std::string Champ(u32 nOffset) {
+    const char* p = reinterpret_cast<const char*>((*m_pclEcrivain->vpclGetCurrentRecord())[nOffset]);
+    return std::string(p, strnlen(p, 10));
+  }
+  std::string Lit(int eDirection) {
+    m_pclEcrivain->xHLitxxx(L"NOM", eDirection, 1, 1);
+    return m_pclEcrivain->bGetHEnDehors() ? std::string("-") : Champ(10);
+  }
+};
+
+TEST_F(TableAccesEcritureGardePositions, TheBrowseGoesOnFromItsPlaceAfterTheWrite) {
+  enum { AJOUT, MODIFICATION };
+  const struct {
+    const char* pszNom;
+    int eOperation;
+    const char* pszCode;
+    const char* pszNomEcrit;
+    unsigned nErreur;
+    std::vector<std::string> tabSuivants;
+  } tab[] = {
+      {"an add", AJOUT, "C9", "CLAIRE", 0, {"DUPONT", "MARTIN", "-"}},
+      {"an add refused as a duplicate", AJOUT, "C1", "CLAIRE", 70907, {"MARTIN", "-"}},
+      {"a modification", MODIFICATION, "C2", "ZOE", 0, {"-"}},
+      {"a modification refused as a duplicate", MODIFICATION, "C3", "ZOE", 70907, {"MARTIN", "-"}},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    std::error_code ec;
+    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
+    SetUp();
+    ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "BERNARD");
+    ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DUPONT");
+    Remplit(st.pszCode, st.pszNomEcrit);
+    const unsigned n = nErreurDe([&] {
+      if (st.eOperation == AJOUT)
+        m_pclEcrivain->xHAjoute(0x40);
+      else
+        m_pclEcrivain->xHModifie(2, 0x40);
+    });
+    EXPECT_EQ(n, st.nErreur);
+    EXPECT_FALSE(m_pclEcrivain->bGetHEnDehors());
+    // The caller's values stay in the current record.
+    EXPECT_EQ(Champ(0), st.pszCode);
+    EXPECT_EQ(Champ(10), st.pszNomEcrit);
+    std::vector<std::string> tabLus;
+    while (tabLus.size() < st.tabSuivants.size()) {
+      tabLus.push_back(Lit(CTable::PARSE_SUIVANT));
+      if (tabLus.back() == "-") break;
+    }
+    EXPECT_EQ(tabLus, st.tabSuivants);
   }
 }
 
