@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,9 +148,11 @@ TEST_F(MemosTableLocale, AWriteRefusedAsADuplicateLeavesNoMemoBlockBehind) {
   const struct {
     int eOperation;
     const char* pszNom;
+    bool bTransaction;
   } tab[] = {
-      {AJOUT, "add"},
-      {MODIFICATION, "modify"},
+      {AJOUT, "add", false},
+      {MODIFICATION, "modify", false},
+      {AJOUT, "add inside a transaction", true},
   };
   const auto Nom = [](const CRecord* pcl) {
     const char* p = reinterpret_cast<const char*>((*pcl)[0]);
@@ -174,6 +177,12 @@ TEST_F(MemosTableLocale, AWriteRefusedAsADuplicateLeavesNoMemoBlockBehind) {
           break;
       }
     };
+    std::unique_ptr<CTransactionComposante> pclTransaction;
+    if (st.bTransaction) {
+      pclTransaction = std::make_unique<CTransactionComposante>(&m_clContexte, W(L"t.trs"));
+      ASSERT_TRUE(pclTransaction->bDemarree());
+      m_pclAcces->SetTransactions(true, true);
+    }
     m_pclAcces->xHLit(2, 1, 0, false);
     Code("A1");
     Texte(sNouveau);
@@ -205,6 +214,11 @@ TEST_F(MemosTableLocale, AWriteRefusedAsADuplicateLeavesNoMemoBlockBehind) {
     m_pclAcces->xHAjoute(0);
     EXPECT_GT(m_pclTable->pclGetMmo()->xoGetSize(), nApres);
     EXPECT_LE(nApres - nTaille, m_pclTable->pclGetMmo()->xoGetSize() - nApres);
+    if (pclTransaction != nullptr) {
+      m_clContexte.SetTransaction(nullptr);
+      m_pclAcces->SetTransactions(false, false);
+      pclTransaction.reset();
+    }
   }
 }
 
