@@ -668,6 +668,11 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   // Frees the memos of the former record the new one no longer points at
   // (every one without a new record); failures are ignored.
   void __DeleteMemoAfterModify(CDataAccess* pclAccess, CRecord* pclAncien, CRecord* pclNouveau);
+  // Frees the blocks the memo objects of a record whose add failed took
+  // (their offsets, which the record's data may no longer hold), but those
+  // the record on disk names (null for none); the objects then name none.
+  // Failures are ignored.
+  void __DeleteMemoOfFailedAdd(CDataAccess* pclAccess, CRecord* pcl, const CRecord* pclDisque);
   // Deletes every memo of a record (a binary memo with its information
   // block); failures propagate.
   void __xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl);

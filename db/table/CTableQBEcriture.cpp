@@ -459,6 +459,7 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
     const i64 n = m_pclFic->xllGetRecNumUsedForNextAdd();
     bool bVerrou = false;
     bool bEcrit = false;
+    bool bMemos = false;
     try {
       CTQBEOperation clOperation(piTransaction);
       const bool bEnFin = m_pclFic->bNextAddPastTheEnd();
@@ -475,7 +476,10 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
         STHorodatage st;  // taken at the first time-stamp item
         __xSetTimestampInsert(&st, pcl);
       }
-      if (__bInitMemoForAdd(pclAccess, pcl, n)) __xSetMemo(pclAccess, pcl);
+      if (__bInitMemoForAdd(pclAccess, pcl, n)) {
+        bMemos = true;
+        __xSetMemo(pclAccess, pcl);
+      }
       pcl->m_llNumero = -1;
       pcl->m_oOffset = -1;
       u64 nOptionsAjout = nOptions;
@@ -513,6 +517,17 @@ void CTableQB::xHAjoute(CDataAccess* pclAccess, u64 nOptions) {
           __xPrepareFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION, 0);
           TQBESansErreur([&] { _xDelete(pclAccess, pcl, nullptr, kOPT_STAMP_GARDE, false, 0, 0, nullptr); });
           __xEndFileNdx(pclAccess, kTQBE_INDEX_SUPPRESSION);
+        });
+      }
+      // The memos written for it go too (a refused key, a removal undone or
+      // not), but for those a record still on disk names.
+      if (bMemos) {
+        TQBESansErreur([&] {
+          STTQBERecord clDisque;
+          if (bEcrit && n <= m_pclFic->xllGetRecordCountInFile())
+            clDisque.Prend(m_pclFic->__xReadRecord(pclAccess, n, nullptr, nOptions & kOPT_LECTURE_TRANSACTION));
+          if (clDisque.p != nullptr && !clDisque.p->bIsActive()) clDisque.Prend(nullptr);
+          __DeleteMemoOfFailedAdd(pclAccess, pcl, clDisque.p);
         });
       }
       pcl->m_llNumero = nAvant;

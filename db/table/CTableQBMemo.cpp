@@ -300,6 +300,25 @@ void CTableQB::__DeleteMemoAfterModify(CDataAccess* pclAccess, CRecord* pclAncie
   });
 }
 
+void CTableQB::__DeleteMemoOfFailedAdd(CDataAccess* pclAccess, CRecord* pcl, const CRecord* pclDisque) {
+  if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
+  TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {
+    if (eStatut == CItemManagment::kMEMO_NON_LU) return;
+    CMemoQB* pclMemo = pclTQBMMemo(pcl, nIndice);
+    if (pclMemo == nullptr) return;
+    const i64 o = pclMemo->oGetOffset();
+    if (o == -1 || (pclDisque != nullptr && o == CTableQB::llGetMemoOffset(pclDisque, pclItem))) return;
+    try {
+      __xDeleteMemo(pclAccess, pcl, pclItem, nIndice, o);
+    } catch (const CXError&) {
+      // Blocks that stay behind are only lost space.
+    }
+    pclMemo->SetOffset(-1);
+    pclMemo->SetModified(true);
+    if (CTableQB::llGetMemoOffset(pcl, pclItem) == o) CTableQB::SetMemoOffset(pcl, pclItem, -1);
+  });
+}
+
 void CTableQB::__xDeleteMemo(CDataAccess* pclAccess, CRecord* pcl) {
   if (m_pclMmo == nullptr || !m_pclMmo->bIsOpen()) return;
   TQBMPourChaqueMemo(pclAccess, [&](const CItem* pclItem, u32 nIndice, int eStatut) {

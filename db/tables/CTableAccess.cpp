@@ -815,12 +815,41 @@ void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille
   if (!bTaillePropre || eGetAccessType() == 2) n = pclItem->nGetDataSize(pValeur, nTaille, eFormat);
   const int eDirection = (nOptions & kOPT_DEPUIS_PREMIER) != 0 ? CTable::PARSE_PREMIER : CTable::PARSE_DERNIER;
   if (!__xbBeforeParse(pclCle, eDirection, nOptions & ~u64{0x800})) return;
+  const bool bLire = (nOptions & kOPT_LIRE) != 0;
+  // A filter is tested on a record read: the search reads it for the test
+  // even when the caller only positions.
+  const bool bLuPourFiltre = !bLire && (bActiveISQLFilter() || pclGetFilterItem() != nullptr);
+  if (bLuPourFiltre) nOptions |= kOPT_LIRE;
   try {
     m_pclTable->xHRecherche(this, pclCle, pValeur, n, nOptions, eFormat);
     bool bTrouve = true;
     bool bDansBornes = true;
     m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
-    __xAfterParse(pclCle, (nOptions & kOPT_LIRE) != 0, bTrouve, bDansBornes, eDirection);
+    // On the filtered key (or with its bounds kept), a record the filter
+    // refuses is passed over, its lock given back, and the search goes on
+    // in its direction as a browse of the key.
+    const int eSuite = eDirection == CTable::PARSE_PREMIER ? CTable::PARSE_SUIVANT : CTable::PARSE_PRECEDENT;
+    const auto bSautee = [&] {
+      const CItemData* pclFiltre = pclGetFilterItem();
+      return bDansBornes && pclFiltre != nullptr && ((nOptions & kBORNES_ITEM_DONNE) != 0 || pclCle == pclFiltre) &&
+             !xbCurrentRecordMatchFilter(pclCle);
+    };
+    int eAvant = 0;
+    while (bSautee()) {
+      __RemetVerrouSaute(nOptions, eAvant);
+      __FreeNextCurrentRecord();
+      nOptions = (nOptions & ~u64{0x800}) | 0x2000;
+      eAvant = 0;
+      if (!__xbParseToRecord(pclCle, eSuite, nOptions, &eAvant)) throw CXException_EOF(nullptr);
+      m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
+    }
+    // Read only for the filter: the current record takes the place of the
+    // record found, its values staying.
+    if (bLuPourFiltre && bTrouve && bDansBornes && m_pclSuivant != nullptr) {
+      if (CRecordQB* pclQB = pclCommeRecordQB(CDataAccess::vpclGetCurrentRecord()))
+        pclQB->vxClone(m_pclSuivant, CRecordQB::kCLONE_POSITION);
+    }
+    __xAfterParse(pclCle, bLire, bTrouve, bDansBornes, eDirection);
   } catch (CXException_EOF&) {
     __FreeNextCurrentRecord();
     if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
@@ -830,6 +859,23 @@ void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille
     __FreeNextCurrentRecord();
     if (pclCle->pclGetLastItem() != nullptr) pclCle->pclGetLastItem()->RewindPosition();
     throw;
+  }
+}
+
+void CTableAccess::__RemetVerrouSaute(u64 nOptions, int eAvant) {
+  const int eVoulu = (nOptions & 0xFFFFFFFFu) == 0 ? 0
+                     : (nOptions & 0x8) != 0      ? 1
+                     : (nOptions & 0x10) != 0     ? 2
+                     : (nOptions & 0x20) != 0     ? 3
+                                                  : 0;
+  const CRecord* pclLu = vpclGetCurrentRecord();
+  if (eVoulu <= 1 || eAvant == 0 || eAvant == eVoulu || pclLu == nullptr) return;
+  try {
+    if (eAvant == 1)
+      m_pclTable->xHDebloqueNumEnr(this, pclLu->vllGetRecnum());
+    else
+      (void)m_pclTable->xeHBloqueNumEnr(this, pclLu->vllGetRecnum(), eAvant);
+  } catch (const CXError&) {  // the search goes on; the lock stays
   }
 }
 
@@ -924,6 +970,32 @@ void CTableAccess::vxCopyContext(CContext* pclContexte, const CTableAccess* pclS
   Prend(&m_pclConflitLu, pclSource->m_pclConflitLu);
   Prend(&m_pclFichier, pclSource->m_pclFichier);
   Prend(&m_pclConflitPropre, pclSource->m_pclConflitPropre);
+  // The saved key position, with the name of its key, that the copy comes
+  // back to.
+  m_sCleSauvee = pclSource->m_sCleSauvee;
+  CLastItemLight* pclLeger = nullptr;
+  if (const CLastItemLight* pclEtat = pclSource->m_pclEtatLeger; pclEtat != nullptr) {
+    void* p = nullptr;
+    pclLeger = pclCopies->bGetElement(pclEtat, &p, nullptr) ? static_cast<CLastItemLight*>(p)
+                                                             : pclEtat->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+    if (pclLeger != nullptr) pclLeger->dwAddRef();
+  }
+  if (m_pclEtatLeger != nullptr) m_pclEtatLeger->dwRelease();
+  m_pclEtatLeger = pclLeger;
+  // The full-text searches of its bag, each once, in the same order: a
+  // browse of the copy names them as the source's did.
+  for (COpFullTextQB* pclOp : pclSource->m_tabOpFullText) {
+    void* p = nullptr;
+    COpFullTextQB* pclCopieOp = nullptr;
+    if (pclCopies->bGetElement(pclOp, &p, nullptr)) {
+      pclCopieOp = static_cast<COpFullTextQB*>(p);
+      pclCopieOp->dwAddRef();
+    } else {
+      pclCopieOp = pclOp->vxpclCopyContext(pclContexte, pclCopies, piInfo, nOptions);
+      if (pclCopieOp == nullptr) xThrowError(kTABLEACCESS_FICHIER, 51, kQB_ERREUR_GPF);
+    }
+    m_tabOpFullText.push_back(pclCopieOp);
+  }
 }
 
 // ---- Explanation.

@@ -18,6 +18,7 @@
 #include "db/access/CJournalSaveTable.h"
 #include "db/access/CJournalSrcRestore.h"
 #include "db/files/CFileFic.h"
+#include "db/files/CFileMmo.h"
 #include "db/items/CRecordQB.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
@@ -1479,6 +1480,30 @@ class RestaurationMemo : public Restauration {
 };
 
 }  // namespace
+
+// An add whose journal cannot be written goes again, and so do the blocks
+// its memo took: the memo file does not grow, or what it grew by is free.
+TEST_F(RestaurationMemo, AnAddWhoseJournalFailsFreesTheBlocksOfItsMemo) {
+  CFileMmo* pclMmo = m_pclTable->pclGetMmo();
+  ASSERT_NE(pclMmo, nullptr);
+  ASSERT_TRUE(pclMmo->bIsOpen());
+  const i64 nTaille = pclMmo->xoGetSize();
+  IdentificationHorsLimite();
+  CRecord* pcl = m_pclJ->vpclGetCurrentRecord();
+  std::memset((*pcl)[0], 0, pcl->nGetDataSize());
+  std::memcpy((*pcl)[0], "ALBERT", 6);
+  const std::string sTexte(300, 'n');
+  Note(sTexte.c_str());
+  EXPECT_EQ(nErreurDe([&] { m_pclJ->xHAjoute(0); }), 71106u);
+  EXPECT_EQ(m_pclJ->xeHEtat(1, 0), CRecord::ETAT_SUPPRIME);
+  bool bLibre = false;
+  pclMmo->__xReadMemoHeader();
+  for (int c = CMemoBlock::MEMOBLOCK_MIN; c < CMemoBlock::MEMOBLOCK_MIN + CFileMmo::kNB_CLASSES; ++c)
+    if (pclMmo->oGetFreeListHead(c) != -1) bLibre = true;
+  EXPECT_TRUE(pclMmo->xoGetSize() == nTaille || bLibre) << pclMmo->xoGetSize() - nTaille;
+  // The caller's record keeps its values.
+  EXPECT_EQ(sNote(m_pclJ), sTexte);
+}
 
 // A journaled memo has a copy in the save table: each image keeps its memo's
 // contents (the before-image the file's former memo), and a restore gives

@@ -1247,6 +1247,67 @@ TEST_F(EcritureProcessus, TwoProcessesAddingInTurnsEachFindEveryKeyOfBoth) {
 // A browse in key order, step by step, its nodes in the block cache, meets
 // the keys another process adds ahead of it between its steps, in the node
 // it stands in and beyond.
+// A browse of NOM standing on a record that another process then deletes,
+// moves in the key, or beside which it deletes the next one: the next and
+// previous steps go on from the browse's place in the key as the files now
+// hold it.
+TEST_F(EcritureProcessus, ABrowseGoesOnFromItsPlaceAfterAnotherProcessWrites) {
+  enum { SUPPRIME, RENOMME };
+  const struct {
+    const char* pszNom;
+    int eEcriture;
+    i64 nEnr;
+    const char* pszValeur;
+    int eDirection;
+    std::vector<std::string> tabAttendus;
+  } tab[] = {
+      {"current deleted, next", SUPPRIME, 2, "", CTable::PARSE_SUIVANT, {"MARTIN", "-"}},
+      {"current deleted, previous", SUPPRIME, 2, "", CTable::PARSE_PRECEDENT, {"BERNARD", "-"}},
+      {"current moved ahead, next", RENOMME, 2, "ZOE", CTable::PARSE_SUIVANT, {"MARTIN", "ZOE", "-"}},
+      {"current moved back, previous", RENOMME, 2, "ALBERT", CTable::PARSE_PRECEDENT, {"BERNARD", "ALBERT", "-"}},
+      {"next deleted, next", SUPPRIME, 3, "", CTable::PARSE_SUIVANT, {"-"}},
+  };
+  int nRang = 0;
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    const std::wstring sFichiers = sChemin() + std::to_wstring(nRang++);
+    {
+      CVueTable cl(sFichiers, true);
+      cl.nAjoute("C1", "BERNARD");
+      cl.nAjoute("C2", "DUPONT");
+      cl.nAjoute("C3", "MARTIN");
+    }
+    CVueTable cl(sFichiers, false);
+    std::vector<std::string> tabLus;
+    SansErreur([&] {
+      const auto Pas = [&](int eDirection) {
+        cl.m_pclAcces->xHLitxxx(L"NOM", eDirection, 1, CTableAccess::kOPT_LIRE);
+        return cl.m_pclAcces->bGetHEnDehors() ? std::string("-") : cl.sTexte(cl.m_pclAcces->vpclGetCurrentRecord(), 1);
+      };
+      ASSERT_EQ(Pas(CTable::PARSE_PREMIER), "BERNARD");
+      ASSERT_EQ(Pas(CTable::PARSE_SUIVANT), "DUPONT");
+      CProcessusEnfant clEnfant([&] {
+        CVueTable clAutre(sFichiers, false);
+        if (st.eEcriture == SUPPRIME) {
+          clAutre.m_pclAcces->xHSupprime(st.nEnr, 0);
+        } else {
+          clAutre.m_pclAcces->xHLit(st.nEnr, 1, 0, false);
+          clAutre.Texte(clAutre.m_pclAcces->vpclGetCurrentRecord(), 1, st.pszValeur);
+          clAutre.m_pclAcces->xHModifie(st.nEnr, 0);
+        }
+        return 0;
+      });
+      ASSERT_TRUE(clEnfant.bLance());
+      ASSERT_EQ(clEnfant.nAttend(), 0);
+      while (tabLus.size() < st.tabAttendus.size()) {
+        tabLus.push_back(Pas(st.eDirection));
+        if (tabLus.back() == "-") break;
+      }
+    });
+    EXPECT_EQ(tabLus, st.tabAttendus);
+  }
+}
+
 TEST_F(EcritureProcessus, ABrowseStepByStepSeesTheKeysAnotherProcessAddsAheadOfIt) {
   CCacheBlocsTest clCache;
   constexpr int kCles = 60;

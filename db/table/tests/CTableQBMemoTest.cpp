@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -136,6 +137,89 @@ TEST_F(MemosTableLocale, AnAddWritesTheMemoAndAReadGivesItBack) {
   EXPECT_EQ(sTexteCourant(), "premier texte");
   m_pclAcces->xHLit(2, 1, 0, false);
   EXPECT_EQ(sTexteCourant(), "second");
+}
+
+// A write the duplicate check refuses leaves no memo block behind: the
+// memo file does not grow, or what it grew by is free again; the caller's
+// record keeps its code and its memo, and the same write with another code
+// then succeeds and gives that memo back.
+TEST_F(MemosTableLocale, AWriteRefusedAsADuplicateLeavesNoMemoBlockBehind) {
+  enum { AJOUT, MODIFICATION };
+  const struct {
+    int eOperation;
+    const char* pszNom;
+    bool bTransaction;
+  } tab[] = {
+      {AJOUT, "add", false},
+      {MODIFICATION, "modify", false},
+      {AJOUT, "add inside a transaction", true},
+  };
+  const auto Nom = [](const CRecord* pcl) {
+    const char* p = reinterpret_cast<const char*>((*pcl)[0]);
+    return std::string(p, strnlen(p, 10));
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    std::error_code ec;
+    for (const char* psz : {"notes.fic", "notes.ndx", "notes.mmo"}) std::filesystem::remove(A(psz), ec);
+    SetUp();
+    nAjoute("A1", "premier");
+    nAjoute("B2", "second");
+    const std::string sNouveau(400, 'n');
+    const auto Ecrit = [&] {
+      switch (st.eOperation) {
+        case AJOUT:
+          m_pclAcces->xHAjoute(0);
+          break;
+        default:
+          m_pclAcces->xHModifie(2, 0);
+          break;
+      }
+    };
+    std::unique_ptr<CTransactionComposante> pclTransaction;
+    if (st.bTransaction) {
+      pclTransaction = std::make_unique<CTransactionComposante>(&m_clContexte, W(L"t.trs"));
+      ASSERT_TRUE(pclTransaction->bDemarree());
+      m_pclAcces->SetTransactions(true, true);
+    }
+    m_pclAcces->xHLit(2, 1, 0, false);
+    Code("A1");
+    Texte(sNouveau);
+    const i64 nTaille = m_pclTable->pclGetMmo()->xoGetSize();
+    unsigned nErreur = 0;
+    try {
+      Ecrit();
+    } catch (const CXError& e) {
+      nErreur = e.nGetUserErrorCode();
+    }
+    EXPECT_EQ(nErreur, 70907u);
+    EXPECT_TRUE(m_pclTable->pclGetMmo()->xoGetSize() == nTaille || bBlocLibre());
+    // The caller's values stay.
+    EXPECT_EQ(Nom(pclCourant()), "A1");
+    EXPECT_EQ(sTexteCourant(), sNouveau);
+    // The same write with a free code takes the freed blocks: the file ends
+    // no longer than one copy of the memo makes it.
+    Code("C3");
+    Ecrit();
+    const i64 nApres = m_pclTable->pclGetMmo()->xoGetSize();
+    const i64 n = pclCourant()->vllGetRecnum();
+    m_pclAcces->xHLit(n, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), sNouveau);
+    EXPECT_EQ(Nom(pclCourant()), "C3");
+    // A second memo of that size in a file of its own gives the bound.
+    m_pclAcces->xHLit(1, 1, 0, false);
+    Code("D4");
+    Texte(sNouveau);
+    m_pclAcces->xHAjoute(0);
+    EXPECT_GT(m_pclTable->pclGetMmo()->xoGetSize(), nApres);
+    EXPECT_LE(nApres - nTaille, m_pclTable->pclGetMmo()->xoGetSize() - nApres);
+    if (pclTransaction != nullptr) {
+      m_clContexte.SetTransaction(nullptr);
+      m_pclAcces->SetTransactions(false, false);
+      pclTransaction.reset();
+    }
+  }
 }
 
 // A modification that leaves the memo alone keeps its block and frees
@@ -266,6 +350,36 @@ TEST_F(MemosTableLocale, AMemoThatStaysAnotherRecordsIsReportedDamaged) {
   EXPECT_EQ(sTexteCourant(), "de A1");
 }
 
+// A memo offset in the data file that names no block of the memo file (a
+// damaged or hostile record): the read reports the memo damaged or gives no
+// memo, never reads outside the file nor takes another record's memo; the
+// record next to it still reads whole.
+TEST_F(MemosTableLocale, AMemoOffsetThatNamesNoBlockIsReportedNotFollowed) {
+  nAjoute("A1", "de A1");
+  nAjoute("B2", std::string(700, 'b'));
+  const i64 oA = oMemo(1, 1);
+  const i64 nTaille = m_pclTable->pclGetMmo()->xoGetSize();
+  const i64 tab[] = {-5,           -2,           -oA,         0,           1,           oA + 1,     oA - 1,
+                     nTaille - 1,  nTaille,      nTaille + 8, i64{1} << 40, i64{1} << 62, INT64_MAX, INT64_MIN,
+                     oMemo(2, 1) + 512};
+  for (const i64 o : tab) {
+    SCOPED_TRACE(o);
+    {
+      CSectionTable cs(m_pclTable);
+      CFileFic* pclFic = m_pclTable->pclGetFic();
+      CRecordQB* pcl = pclFic->__xReadRecord(m_pclAcces, 2, nullptr, CFileFic::kOPT_SANS_ATTENTE_TRS);
+      std::memcpy((*pcl)[m_pclDesc->pclGetItem(1)->m_nOffset], &o, 8);
+      pcl->xWrite();
+      pcl->dwRelease();
+    }
+    const unsigned n = nErreurDe([&] { m_pclAcces->xHLit(2, 1, 0, false); });
+    EXPECT_TRUE(n == 0 || n == 71404u) << n;
+    if (n == 0) EXPECT_NE(sTexteCourant(), "de A1");
+    m_pclAcces->xHLit(1, 1, 0, false);
+    EXPECT_EQ(sTexteCourant(), "de A1");
+  }
+}
+
 // Compacting the memo file: the blocks freed by rewrites and deletions go,
 // every record keeps its number, state and memos, the data file's header
 // and the index file stay as they were.
@@ -356,6 +470,93 @@ TEST_F(MemosTableLocale, AKilledCompactionAlwaysLeavesTheDataFileUnderItsName) {
                       std::string(100 + 7 * i, 'a' + i % 26))
                 << i;
           }
+        } catch (const CXError& e) {
+          ADD_FAILURE() << "error " << e.nGetUserErrorCode();
+        }
+        pclTable->xDeleteAllLocks(pclAcces, 11);
+        delete pclAcces;
+        pclTable->dwReleaseQBManager(0);
+      },
+      1);
+  EXPECT_FALSE(clCrash.tabRapports().empty());
+}
+
+// A writer killed while it adds records with memos of their own, every
+// other add refused as a duplicate after its memo was written: every add
+// acknowledged reads back with its memo, the one in flight whole or absent,
+// the refused ones never; no memo a record names was freed for another.
+TEST_F(MemosTableLocale, AKilledWriterOfRefusedAddsLosesNoAcknowledgedMemo) {
+  nAjoute("DUP", "x");
+  m_pclTable->__CloseFiles();
+  const auto Note = [](std::int64_t k) {
+    return std::string(40 + static_cast<std::size_t>(k * 37 % 400), static_cast<char>('a' + k % 26)) +
+           std::to_string(k);
+  };
+  CTestCrash clCrash(31);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 5, 60,
+      [&](int nTour) {
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+        pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+        pclAcces->SetAccess(IXStream::ACCESS_LECTURE_ECRITURE);
+        for (std::int64_t i = 0;; ++i) {
+          const std::int64_t k = static_cast<std::int64_t>(nTour) * 1000000 + i;
+          CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+          const CItem* pclCode = m_pclDesc->pclGetItem(0);
+          const std::string sCode = i % 2 == 1 ? std::string("DUP") : std::to_string(k);
+          std::memset((*pcl)[pclCode->m_nOffset], 0, 10);
+          std::memcpy((*pcl)[pclCode->m_nOffset], sCode.data(), sCode.size());
+          const std::string s = Note(k);
+          auto* pclMemo = new CMemoQBText();
+          pclMemo->SetData(reinterpret_cast<const u8*>(s.data()), static_cast<u32>(s.size()));
+          pcl->SetMemo(0, pclMemo);
+          pcl->SetMemoDefine(0, CRecord::kMEMO_DEFINI_UTILISATEUR);
+          const unsigned nErreur = nErreurDe([&] { pclAcces->xHAjoute(0); });
+          if (nErreur == 0)
+            CProcessusEnfant::Rapporte(k);
+          else if (nErreur != 70907u || i % 2 == 0)
+            return 1;
+        }
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& tabRapports) {
+        SCOPED_TRACE(nTour);
+        const std::set<std::int64_t> tabAcquis(tabRapports.begin(), tabRapports.end());
+        // A round killed before its first report was cut in its first add.
+        const std::int64_t kPremier = static_cast<std::int64_t>(nTour) * 1000000;
+        const std::int64_t kSuivant =
+            tabRapports.empty() || tabRapports.back() < kPremier ? kPremier : tabRapports.back() + 2;
+        CTableQB* pclTable = nullptr;
+        CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
+        try {
+          pclTable->xHOuvre(pclAcces, IXStream::ACCESS_LECTURE_ECRITURE, nullptr, 0);
+          std::set<std::int64_t> tabLus;
+          int nDup = 0;
+          const i64 nFin = pclTable->pclGetFic()->xllGetRecordCountInFile();
+          for (i64 n = 1; n <= nFin; ++n) {
+            if (pclTable->pclGetFic()->xeGetRecordState(n, nullptr) != CRecordQB::ETAT_ACTIF) continue;
+            ASSERT_EQ(nErreurDe([&] { pclAcces->xHLit(n, 1, 0, false); }), 0u) << n;
+            const CRecord* pcl = pclAcces->vpclGetCurrentRecord();
+            const char* pszCode = reinterpret_cast<const char*>((*pcl)[m_pclDesc->pclGetItem(0)->m_nOffset]);
+            const std::string sCode(pszCode, strnlen(pszCode, 10));
+            const CRecord::stMEMODEFINE* pst = pcl->pstGetMemoDefine(0);
+            auto* pclTexte = pst != nullptr ? dynamic_cast<CMemoQBText*>(pst->pclMemo) : nullptr;
+            std::string s = "<none>";
+            if (pclTexte != nullptr)
+              s.assign(reinterpret_cast<const char*>(pclTexte->xpbyGetBuf()), pclTexte->xdwGetSize());
+            if (sCode == "DUP") {
+              ++nDup;
+              EXPECT_EQ(s, "x") << n;
+              continue;
+            }
+            const std::int64_t k = std::stoll(sCode);
+            EXPECT_EQ(s, Note(k)) << n;
+            EXPECT_TRUE(tabAcquis.count(k) == 1 || k == kSuivant) << k;
+            tabLus.insert(k);
+          }
+          EXPECT_EQ(nDup, 1);
+          for (const std::int64_t k : tabAcquis) EXPECT_EQ(tabLus.count(k), 1u) << k;
         } catch (const CXError& e) {
           ADD_FAILURE() << "error " << e.nGetUserErrorCode();
         }

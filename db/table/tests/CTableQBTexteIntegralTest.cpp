@@ -1224,6 +1224,47 @@ TEST_F(TexteIntegralTableLocale, ACopyForAnotherContextSharesTheTreeAndHasItsOwn
   pcl->dwRelease();
 }
 
+// A copy of the access for another context carries the searches of its
+// bag: the copy browses a search by the name the source gave, from the
+// position the source had, on a search of its own that reads through the
+// copy (the source's moves meanwhile are the source's).
+TEST_F(TexteIntegralTableLocale, AnAccessCopyCarriesItsSearchesAndBrowsesThemByName) {
+  CTableTexte cl(Chemin(), true);
+  cl.nAjoute("A1", "le chat noir");
+  cl.nAjoute("A2", "un chien");
+  cl.nAjoute("A3", "chat gris");
+  cl.nAjoute("A4", "le chat blanc");
+  CTableAccess* pclSource = cl.pclAcces();
+  COpFullTextQB* pclOp = pclSource->piGetOpFullText(nullptr, L"FTTEXTE", L"chat", false);
+  ASSERT_NE(pclOp, nullptr);
+  const std::wstring sNom = pclOp->pszGetName();
+  pclOp->dwRelease();
+  const auto Lit = [&](CTableAccess* pcl, int eDirection) {
+    pcl->xHLitxxx(sNom.c_str(), eDirection, 1, 1);
+    return pcl->bGetHEnDehors() ? i64{-1} : pcl->llHNumEnr();
+  };
+  std::vector<i64> tabSource;
+  for (i64 n = Lit(pclSource, CTable::PARSE_PREMIER); n != -1; n = Lit(pclSource, CTable::PARSE_SUIVANT))
+    tabSource.push_back(n);
+  ASSERT_EQ(tabSource.size(), 3u);
+  const i64 nPremier = Lit(pclSource, CTable::PARSE_PREMIER);
+  CHashTableBounce clCopies(17);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  CTableAccess* pclCopie = pclSource->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+  ASSERT_NE(pclCopie, nullptr);
+  COpFullTextQB* pclOpCopie = pclCopie->pclGetOpFullTextByName(sNom.c_str());
+  ASSERT_NE(pclOpCopie, nullptr);
+  EXPECT_NE(pclOpCopie, pclSource->pclGetOpFullTextByName(sNom.c_str()));
+  EXPECT_EQ(Lit(pclSource, CTable::PARSE_DERNIER), tabSource.back());
+  EXPECT_EQ(pclCopie->llHNumEnr(), nPremier);
+  std::vector<i64> tabCopie{nPremier};
+  for (i64 n = Lit(pclCopie, CTable::PARSE_SUIVANT); n != -1; n = Lit(pclCopie, CTable::PARSE_SUIVANT))
+    tabCopie.push_back(n);
+  EXPECT_EQ(tabCopie, tabSource);
+  delete pclCopie;
+}
+
 TEST_F(TexteIntegralTableLocale, APrefixOnAnIndexWithSynonymsIsRefused) {
   const std::string sZone("auto\0voiture\0", 13);
   std::vector<u8> tab;

@@ -190,3 +190,70 @@ TEST_F(TableAccesFiltreParcours, OneValueForBothBoundsCountsAsTwoCopiesOfIt) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A search under the SQL library's filter: on the filter's key (or with its
+// bounds kept, 0x4000) the record the value finds is tested and, refused,
+// passed over as a browse of the key in the search's direction would; on
+// another key it is not tested. E1..E5 hold N = 1..5.
+TEST_F(TableAccesFiltreParcours, ASearchOnTheFilteredKeyTestsTheRecordsItFinds) {
+  const struct {
+    const char* pszNom;
+    bool bAccepte;   // the filter's check of a record
+    const wchar_t* pszCle;
+    int nValeur;     // N, or the i of "Ei" for NOM
+    u64 nOptions;
+    const char* pszAttendu;  // "-" out of range
+    bool bTrouve;
+  } tab[] = {
+      {"refused, from the first", false, L"N", 3, 0x3, "-", false},
+      {"refused, from the last", false, L"N", 3, 0x1, "-", false},
+      {"accepted", true, L"N", 3, 0x3, "E3", true},
+      {"refused on another key", false, L"NOM", 3, 0x3, "E3", true},
+      {"refused on another key with the bounds kept", false, L"NOM", 3, 0x4003, "-", false},
+  };
+  CItemData* pclN = m_pclAcces->pclGetItemData(L"N");
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    CFakeSQLFilter clFiltre(L"N");
+    Intervalle(&clFiltre, 1, 5);
+    clFiltre.m_bEvalue = st.bAccepte;
+    m_pclAcces->vxSetFilter(&clFiltre, false, false);
+    m_pclAcces->SetFilterItems(pclN, pclN);
+    if (std::wcscmp(st.pszCle, L"N") == 0) {
+      m_pclAcces->xHRecherche(st.pszCle, &st.nValeur, 4, st.nOptions, 0);
+    } else {
+      const std::string s = "E" + std::to_string(st.nValeur);
+      m_pclAcces->xHRecherche(st.pszCle, s.c_str(), static_cast<int>(s.size()), st.nOptions, 0);
+    }
+    const std::string sLu = m_pclAcces->bGetHEnDehors() ? std::string("-") : Nom(m_pclAcces->vpclGetCurrentRecord());
+    EXPECT_EQ(sLu, st.pszAttendu);
+    EXPECT_EQ(m_pclAcces->bGetHTrouve(), st.bTrouve);
+    m_pclAcces->SetFilterItems(nullptr, nullptr);
+    m_pclAcces->vxSetFilter(nullptr, false, false);
+  }
+}
+
+// A search that only positions, on the filtered key: it reads the record
+// for the test, and the current record keeps its values, taking only the
+// number of the record found.
+TEST_F(TableAccesFiltreParcours, ASearchThatOnlyPositionsReadsForTheFilterAndKeepsTheValues) {
+  m_pclAcces->xHLit(1, 1, 0, false);
+  ASSERT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "E3");
+  CFakeSQLFilter clFiltre(L"N");
+  Intervalle(&clFiltre, 1, 5);
+  m_pclAcces->vxSetFilter(&clFiltre, false, false);
+  CItemData* pclN = m_pclAcces->pclGetItemData(L"N");
+  m_pclAcces->SetFilterItems(pclN, pclN);
+  const int n = 5;
+  m_pclAcces->xHRecherche(L"N", &n, 4, 0x2, 0);
+  EXPECT_TRUE(m_pclAcces->bGetHTrouve());
+  EXPECT_GE(clFiltre.m_nEvaluations, 1);
+  EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "E3");
+  EXPECT_EQ(m_pclAcces->llHNumEnr(), 3);
+  m_pclAcces->SetFilterItems(nullptr, nullptr);
+  m_pclAcces->vxSetFilter(nullptr, false, false);
+}
+
+}  // namespace vj::test

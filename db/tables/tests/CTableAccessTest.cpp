@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "db/tables/CTableAccess.h"
 #include "db/tables/tests/TableAccesLocaleTest.h"
 #include "util/containers/CHashTableBounce.h"
+#include "tests/support/ErreurDe.h"
 #include "util/errors/CXError.h"
 
 namespace vj::test {
@@ -369,6 +371,176 @@ TEST_F(TableAccesParcours, ACountSkipsRecordsAndWithoutReadingOnlyPositions) {
   EXPECT_EQ(Lit(CTable::PARSE_PRECEDENT), "DURAND");
 }
 
+// A context copy carries the saved current record and key position: the
+// copy, moved elsewhere, comes back to them, its records and key state its
+// own (the source, deleted first, takes nothing of the copy's with it).
+TEST_F(TableAccesParcours, AContextCopyComesBackToTheSavedRecordAndKeyPosition) {
+  const struct {
+    bool bSourceDetruite;
+    const char* pszNom;
+  } tab[] = {{false, "source kept"}, {true, "source deleted"}};
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    CTableAccess* pclSource = pclAcces(nullptr);
+    pclSource->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+    pclSource->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+    ASSERT_EQ(Nom(pclSource->vpclGetCurrentRecord()), "DURAND");
+    pclSource->vxSaveCurrentRecordAndPosition();
+    CHashTableBounce clCopies(0);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    CTableAccess* pcl = pclSource->vxpclCopyContext(nullptr, &clCopies, nullptr, 0);
+    ASSERT_NE(pcl, nullptr);
+    if (st.bSourceDetruite) {
+      delete pclSource;
+      pclSource = nullptr;
+    }
+    pcl->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+    EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "DUPONT");
+    pcl->vxRestoreRecordAndPosition();
+    EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "DURAND");
+    pcl->xHLitxxx(L"NOM", CTable::PARSE_SUIVANT, 1, 1);
+    EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "MARTIN");
+    if (pclSource != nullptr) {
+      // The source's own saved state is untouched by the copy's moves.
+      pclSource->xHLitxxx(L"NOM", CTable::PARSE_DERNIER, 1, 1);
+      pclSource->vxRestoreRecordAndPosition();
+      EXPECT_EQ(Nom(pclSource->vpclGetCurrentRecord()), "DURAND");
+      pclSource->xHLitxxx(L"NOM", CTable::PARSE_PRECEDENT, 1, 1);
+      EXPECT_EQ(Nom(pclSource->vpclGetCurrentRecord()), "DUPONT");
+      delete pclSource;
+    }
+    // Saved again and restored, the copy's own state serves.
+    pcl->vxSaveCurrentRecordAndPosition();
+    pcl->xHLitxxx(L"NOM", CTable::PARSE_PREMIER, 1, 1);
+    pcl->vxRestoreRecordAndPosition();
+    EXPECT_EQ(Nom(pcl->vpclGetCurrentRecord()), "MARTIN");
+    delete pcl;
+  }
+}
+
+// A browse standing on DURAND (record 3) while another access writes: the
+// next step goes on from the place in the key, whatever became of the
+// record there; a saved position comes back to its record after writes
+// around it.
+TEST_F(TableAccesParcours, ABrowseGoesOnFromItsPlaceAfterAnotherAccessWrites) {
+  enum { SUPPRIME, RENOMME, AJOUTE };
+  const struct {
+    const char* pszNom;
+    int eEcriture;
+    i64 nEnr;
+    const char* pszValeur;
+    int eDirection;
+    std::vector<std::string> tabAttendus;  // the steps' records; "-" out of range
+  } tab[] = {
+      {"current deleted, next", SUPPRIME, 3, "", CTable::PARSE_SUIVANT, {"MARTIN", "-"}},
+      {"current deleted, previous", SUPPRIME, 3, "", CTable::PARSE_PRECEDENT, {"DUPONT", "-"}},
+      {"current moved back, next", RENOMME, 3, "ALBERT", CTable::PARSE_SUIVANT, {"MARTIN", "-"}},
+      {"current moved back, previous", RENOMME, 3, "ALBERT", CTable::PARSE_PRECEDENT, {"DUPONT", "ALBERT", "-"}},
+      {"current moved ahead, next", RENOMME, 3, "ZOE", CTable::PARSE_SUIVANT, {"MARTIN", "ZOE", "-"}},
+      {"a duplicate added after it", AJOUTE, 0, "DURAND", CTable::PARSE_SUIVANT, {"DURAND", "MARTIN", "-"}},
+      {"the next one deleted", SUPPRIME, 1, "", CTable::PARSE_SUIVANT, {"-"}},
+      {"the previous one renamed ahead", RENOMME, 2, "DUVAL", CTable::PARSE_SUIVANT, {"DUVAL", "MARTIN", "-"}},
+  };
+  const auto Renomme = [&](i64 n, const char* psz) {
+    m_pclEcrivain->xHLit(n, 1, 0, false);
+    CRecord* pcl = m_pclEcrivain->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, 10);
+    std::memcpy((*pcl)[0], psz, std::strlen(psz));
+    m_pclEcrivain->xHModifie(n, 0);
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    // The fixture's three records in new files.
+    TearDown();
+    std::error_code ec;
+    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
+    SetUp();
+    ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+    ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+    ASSERT_EQ(m_pclAcces->llHNumEnr(), 3);
+    switch (st.eEcriture) {
+      case SUPPRIME:
+        Supprime(st.nEnr);
+        break;
+      case RENOMME:
+        Renomme(st.nEnr, st.pszValeur);
+        break;
+      default:
+        Ajoute(st.pszValeur);
+        break;
+    }
+    std::vector<std::string> tabLus;
+    for (std::size_t i = 0; i < st.tabAttendus.size(); ++i) {
+      const std::string s = Lit(st.eDirection);
+      tabLus.push_back(m_pclAcces->bGetHEnDehors() ? std::string("-") : s);
+      if (m_pclAcces->bGetHEnDehors()) break;
+    }
+    EXPECT_EQ(tabLus, st.tabAttendus);
+  }
+}
+
+// A position saved on DURAND (record 3), writes of another access around
+// it, the return: the record read again as the file now holds it, and the
+// key going on from its place.
+TEST_F(TableAccesParcours, AReturnAfterAnotherAccessWritesReadsTheRecordAgainAndGoesOn) {
+  enum { COMPTEUR, VOISINS };
+  const struct {
+    const char* pszNom;
+    int eEcriture;
+    u32 nCompteur;
+    std::vector<std::string> tabSuivants;
+    std::vector<std::string> tabPrecedents;
+  } tab[] = {
+      {"its counter changed", COMPTEUR, 7, {"MARTIN"}, {"DUPONT"}},
+      {"a record added before it, the first deleted", VOISINS, 0, {"MARTIN"}, {"DUPUIS", "-"}},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    std::error_code ec;
+    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
+    SetUp();
+    ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "DUPONT");
+    ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DURAND");
+    CRecordedPosition* pcl = m_pclAcces->xpclHSauvePosition(L"NOM", 0);
+    ASSERT_NE(pcl, nullptr);
+    if (st.eEcriture == COMPTEUR) {
+      m_pclEcrivain->xHLit(3, 1, 0, false);
+      std::memcpy((*m_pclEcrivain->vpclGetCurrentRecord())[10], &st.nCompteur, 4);
+      m_pclEcrivain->xHModifie(3, 0);
+    } else {
+      Ajoute("DUPUIS");
+      Supprime(2);
+    }
+    Lit(CTable::PARSE_DERNIER);
+    m_pclAcces->xHRetourPosition(pcl, 0);
+    EXPECT_EQ(Nom(m_pclAcces->vpclGetCurrentRecord()), "DURAND");
+    EXPECT_EQ(m_pclAcces->llHNumEnr(), 3);
+    u32 n = 0;
+    std::memcpy(&n, (*m_pclAcces->vpclGetCurrentRecord())[10], 4);
+    EXPECT_EQ(n, st.nCompteur);
+    EXPECT_FALSE(m_pclAcces->bGetHEnDehors());
+    CRecordedPosition* pclAutre = m_pclAcces->xpclHSauvePosition(L"NOM", 0);
+    const auto Pas = [&](int eDirection, std::size_t nPas) {
+      std::vector<std::string> tabLus;
+      for (std::size_t i = 0; i < nPas; ++i) {
+        const std::string s = Lit(eDirection);
+        tabLus.push_back(m_pclAcces->bGetHEnDehors() ? std::string("-") : s);
+        if (m_pclAcces->bGetHEnDehors()) break;
+      }
+      return tabLus;
+    };
+    EXPECT_EQ(Pas(CTable::PARSE_SUIVANT, st.tabSuivants.size()), st.tabSuivants);
+    m_pclAcces->xHRetourPosition(pclAutre, 0);
+    EXPECT_EQ(Pas(CTable::PARSE_PRECEDENT, st.tabPrecedents.size()), st.tabPrecedents);
+    for (CRecordedPosition* pclP : {pcl, pclAutre}) {
+      m_pclAcces->xHLiberePosition(pclP);
+      pclP->dwRelease();
+    }
+  }
+}
+
 TEST_F(TableAccesParcours, RecordsLockedElsewhereArePassedOverWhenAsked) {
   CDataAccess clAutre(5);  // another context
   m_pclTable->pclGetFic()->xeLockRecord(&clAutre, 3, CLocksE::LT_RW, 0);
@@ -407,6 +579,109 @@ TEST_F(TableAccesParcours, SearchesOfAShortTextFindTheRecordsThatBeginWithIt) {
   EXPECT_EQ(Cherche("ZZ", 0x1003), "MARTIN");
   EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
   EXPECT_FALSE(m_pclAcces->bGetHTrouve());
+}
+
+// An exact search on a key with duplicates: from the first, the lowest
+// number of the value, then the next ones of the value in order and, past
+// them, the next record of the key, found no more; from the last, the
+// highest number, then back.
+TEST_F(TableAccesParcours, AnExactSearchOnDuplicatesGivesEachRecordOfTheValueInTurn) {
+  ASSERT_EQ(Ajoute("DURAND"), 4);
+  ASSERT_EQ(Ajoute("DURAND"), 5);
+  const struct {
+    const char* pszNom;
+    u64 nOptions;
+    int eDirection;
+    std::vector<std::pair<i64, bool>> tabAttendus;  // record, found
+  } tab[] = {
+      {"from the first", 0x3, CTable::PARSE_SUIVANT, {{3, true}, {4, true}, {5, true}, {1, false}}},
+      {"from the last", 0x1, CTable::PARSE_PRECEDENT, {{5, true}, {4, true}, {3, true}, {2, false}}},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    std::vector<std::pair<i64, bool>> tabLus;
+    m_pclAcces->xHRecherche(L"NOM", "DURAND", 6, st.nOptions, 0);
+    tabLus.emplace_back(m_pclAcces->llHNumEnr(), m_pclAcces->bGetHTrouve());
+    while (tabLus.size() < st.tabAttendus.size()) {
+      m_pclAcces->xHLitxxx(L"NOM", st.eDirection, 1, 1);
+      if (m_pclAcces->bGetHEnDehors()) break;
+      tabLus.emplace_back(m_pclAcces->llHNumEnr(), m_pclAcces->bGetHTrouve());
+    }
+    EXPECT_EQ(tabLus, st.tabAttendus);
+  }
+}
+
+// Writes that keep the keys' positions (option 0x40), on a table whose CODE
+// is unique and NOM has duplicates, the browse of NOM standing on DUPONT: a
+// refused write puts the key back there and leaves the caller's values in
+// the current record; one that succeeds leaves the key on the record
+// written, as the table put it.
+class TableAccesEcritureGardePositions : public TableAccesLocale {
+ protected:
+  void SetUp() override {
+    TableAccesLocale::SetUp();
+    Prepare(pclDescClesTest(false, false), L"client");
+    for (const auto& [pszCode, pszNom] : {std::pair{"C1", "BERNARD"}, {"C2", "DUPONT"}, {"C3", "MARTIN"}})
+      Remplit(pszCode, pszNom), m_pclEcrivain->xHAjoute(0);
+  }
+  void Remplit(const char* pszCode, const char* pszNom) {
+    CRecord* pcl = m_pclEcrivain->vpclGetCurrentRecord();
+    std::memset((*pcl)[0], 0, 20);
+    std::memcpy((*pcl)[0], pszCode, std::strlen(pszCode));
+    std::memcpy((*pcl)[10], pszNom, std::strlen(pszNom));
+  }
+  std::string Champ(u32 nOffset) {
+    const char* p = reinterpret_cast<const char*>((*m_pclEcrivain->vpclGetCurrentRecord())[nOffset]);
+    return std::string(p, strnlen(p, 10));
+  }
+  std::string Lit(int eDirection) {
+    m_pclEcrivain->xHLitxxx(L"NOM", eDirection, 1, 1);
+    return m_pclEcrivain->bGetHEnDehors() ? std::string("-") : Champ(10);
+  }
+};
+
+TEST_F(TableAccesEcritureGardePositions, TheBrowseGoesOnFromItsPlaceAfterTheWrite) {
+  enum { AJOUT, MODIFICATION };
+  const struct {
+    const char* pszNom;
+    int eOperation;
+    const char* pszCode;
+    const char* pszNomEcrit;
+    unsigned nErreur;
+    std::vector<std::string> tabSuivants;
+  } tab[] = {
+      {"an add", AJOUT, "C9", "CLAIRE", 0, {"DUPONT", "MARTIN", "-"}},
+      {"an add refused as a duplicate", AJOUT, "C1", "CLAIRE", 70907, {"MARTIN", "-"}},
+      {"a modification", MODIFICATION, "C2", "ZOE", 0, {"-"}},
+      {"a modification refused as a duplicate", MODIFICATION, "C3", "ZOE", 70907, {"MARTIN", "-"}},
+  };
+  for (const auto& st : tab) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    std::error_code ec;
+    for (const char* psz : {"client.fic", "client.ndx", "client.mmo"}) std::filesystem::remove(A(psz), ec);
+    SetUp();
+    ASSERT_EQ(Lit(CTable::PARSE_PREMIER), "BERNARD");
+    ASSERT_EQ(Lit(CTable::PARSE_SUIVANT), "DUPONT");
+    Remplit(st.pszCode, st.pszNomEcrit);
+    const unsigned n = nErreurDe([&] {
+      if (st.eOperation == AJOUT)
+        m_pclEcrivain->xHAjoute(0x40);
+      else
+        m_pclEcrivain->xHModifie(2, 0x40);
+    });
+    EXPECT_EQ(n, st.nErreur);
+    EXPECT_FALSE(m_pclEcrivain->bGetHEnDehors());
+    // The caller's values stay in the current record.
+    EXPECT_EQ(Champ(0), st.pszCode);
+    EXPECT_EQ(Champ(10), st.pszNomEcrit);
+    std::vector<std::string> tabLus;
+    while (tabLus.size() < st.tabSuivants.size()) {
+      tabLus.push_back(Lit(CTable::PARSE_SUIVANT));
+      if (tabLus.back() == "-") break;
+    }
+    EXPECT_EQ(tabLus, st.tabSuivants);
+  }
 }
 
 TEST_F(TableAccesParcours, TheCurrentRecordAndKeyPositionArePutBack) {
