@@ -206,19 +206,15 @@ bool CContext::bOpenWindow(const wchar_t* pszFenetre, signed char bFlag, IVM* pi
   pclManager->AddActionClient(pclNouvelle.get());
   CActionClient* pclDemande = pclNouvelle.release();
   if (!pclDemande->clGetSemaphore().try_acquire_for(std::chrono::milliseconds(nAttenteMs))) {
-    switch (pclDemande->nEchangeEtat(CActionClient::eETAT_ABANDON)) {
-      case CActionClient::eETAT_ATTENTE:
-        // Still queued: the main thread drops it when it comes to it.
-        if (pclErreur != nullptr) pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
-        return false;
-      default:
-        // Taken (or just done): its end is waited for.
-        pclDemande->clGetSemaphore().acquire();
-        break;
+    if (!pclDemande->bAbandonneOuAttendFin()) {
+      // Still queued: the main thread drops it when it comes to it.
+      if (pclErreur != nullptr) pclErreur->SetErrorLevel(CXError::ERRORLEVEL_3);
+      return false;
     }
+  } else {
+    // The main thread's last touch is the state: "done" lets the request go.
+    pclDemande->AttendFait();
   }
-  // The main thread's last touch is the state: "done" lets the request go.
-  while (pclDemande->nGetEtat() != CActionClient::eETAT_FAIT) std::this_thread::yield();
   delete pclDemande;
   return true;
 }

@@ -24,6 +24,7 @@
 #include <new>
 #include <semaphore>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/manager/CThreadInfo.h"
@@ -93,6 +94,30 @@ class CActionClient {
   int nEchangeEtat(int eNouveau) { return m_nEtat.exchange(eNouveau); }
   int nGetEtat() const { return m_nEtat.load(); }
   std::binary_semaphore& clGetSemaphore() { return m_clSemaphore; }
+  // The requester's side of a window request whose wait timed out: gives
+  // it up. False when it was still queued: the main thread drops it, and
+  // the requester touches it no more. Otherwise waits until the main
+  // thread is done with it and answers true; the requester deletes it.
+  bool bAbandonneOuAttendFin() {
+    switch (nEchangeEtat(eETAT_ABANDON)) {
+      case eETAT_ATTENTE:
+        return false;
+      case eETAT_FAIT:
+        // Done since the timeout: the main thread touches it no more, and
+        // the giving up must not hide that (the wait below would never
+        // see "done" again).
+        m_nEtat.store(eETAT_FAIT);
+        return true;
+      default:
+        m_clSemaphore.acquire();
+        AttendFait();
+        return true;
+    }
+  }
+  // The main thread's last touch of a request it took is "done".
+  void AttendFait() const {
+    while (nGetEtat() != eETAT_FAIT) std::this_thread::yield();
+  }
 
  private:
   unsigned int m_nNumero;

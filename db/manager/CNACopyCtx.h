@@ -17,9 +17,10 @@ class CNACopyCtx final : public INACopyCtx {
       : m_pclSource(pclSource), m_pclCopie(pclCopie), m_pclCopies(pclCopies) {}
   int nGetVersion() override { return 1; }
   int nGetCompatSince() override { return 1; }
-  // The source's data access of that id (opened in its table manager, else
-  // among its SQL functions' accesses), its copy from the table of copies,
-  // and the copy's id. The contexts open no data access so far: false, 0.
+  // The source's data access of that native access id (opened in its table
+  // manager; the SQL functions' manager holds no data access), its copy from
+  // the table of copies, and the copy's native access id. False with 0 when
+  // either is missing, for id 0 and for an id wider than 32 bits.
   bool bGetCopyIDOfDataAccess(unsigned long nOriginal, unsigned long* pnCopie) override;
   CContext* pclGetSource() const { return m_pclSource; }
   CContext* pclGetCopie() const { return m_pclCopie; }

@@ -70,6 +70,12 @@ std::wstring sRZMotDePasse(const std::wstring& sCode, CCrypt* pclChiffre, bool b
   return s;
 }
 
+// The name part of a path: what follows its last separator.
+std::wstring sRZSansRepertoire(const std::wstring& sChemin) {
+  const std::size_t nSep = sChemin.find_last_of(L"/\\");
+  return nSep == std::wstring::npos ? sChemin : sChemin.substr(nSep + 1);
+}
+
 bool bRZEgalSansCasse(std::wstring s, const wchar_t* psz) {
   std::wstring t = psz;
   STR_ToUpper(s.data());
@@ -163,8 +169,7 @@ int CParametresRZ::__eRZTraiteFichier(const wchar_t* pszSection, IParametreExecu
     }
     std::wstring sNomPhysique, sExtension;
     if (bFic) {
-      const std::size_t nSep = sFic.find_last_of(L"/\\");
-      std::wstring s = nSep == std::wstring::npos ? sFic : sFic.substr(nSep + 1);
+      const std::wstring s = sRZSansRepertoire(sFic);
       const std::size_t nPoint = s.find_last_of(L'.');
       sNomPhysique = nPoint == std::wstring::npos ? s : s.substr(0, nPoint);
       if (nPoint != std::wstring::npos) sExtension = s.substr(nPoint);
@@ -175,7 +180,10 @@ int CParametresRZ::__eRZTraiteFichier(const wchar_t* pszSection, IParametreExecu
       const int nFournisseur = piContexte->nGetFournisseur(sNom.c_str());
       std::wstring sExt;
       if (nFournisseur == 1 || nFournisseur == 12 || nFournisseur < 0) sExt = sExtension.empty() ? L".fic" : sExtension;
-      const std::wstring sChemin = sRep + (bFic ? sNomPhysique : sNom) + sExt;
+      // The logical name standing for the physical one keeps only its own
+      // name, as FILE_n_FIC does: a directory part in it would lead the
+      // declared path out of the directory the section gives.
+      const std::wstring sChemin = sRep + (bFic ? sNomPhysique : sRZSansRepertoire(sNom)) + sExt;
       if ((nFlags & kRPL) != 0) b = piContexte->bHAnnuleDeclaration(sNom.c_str());
       if (b) b = piContexte->bHDeclareExterne(sChemin.c_str(), sNom.c_str(), bCnx ? sCnx.c_str() : nullptr);
     } else if (b && (nFlags & kCREE) != 0) {

@@ -104,6 +104,23 @@ std::string sREPUTF8(const wchar_t* psz) {
   return s;
 }
 
+// Whether a field reads back as written: a CR or LF would end its line
+// there (and start another, of the field's making), a ';' would make the
+// rest a comment, a TAB would end the field; a TAB only among the blanks
+// that end the last field, which the reader strips, changes nothing.
+bool bREPChampLisible(const wchar_t* psz, bool bDernier) {
+  if (psz == nullptr) return true;
+  for (const wchar_t* p = psz; *p != 0; ++p) {
+    if (*p == L'\r' || *p == L'\n' || *p == L';') return false;
+    if (*p != L'\t') continue;
+    if (!bDernier) return false;
+    for (const wchar_t* q = p; *q != 0; ++q)
+      if (*q != L' ' && *q != L'\t' && *q != L'\v' && *q != L'\f') return false;
+    return true;
+  }
+  return true;
+}
+
 std::wstring sREPMajuscule(std::wstring s) {
   STR_ToUpper(s.data());
   return s;
@@ -609,6 +626,9 @@ void CREP::xAdd(const wchar_t* pszGUID, const wchar_t* pszLogique, const wchar_t
       if (bREPExiste(sChemin) && CDiskFile::bStandardizeExistingFileName(szStandard, kTAILLE_CHEMIN, pszChemin)) {
         sChemin = szStandard;
       }
+      if (!bREPChampLisible(pszGUID, false) || !bREPChampLisible(pszLogique, false) ||
+          !bREPChampLisible(sChemin.c_str(), true))
+        xThrowError(47, 5, kERREUR_PARAMETRE);
       const std::string sLigne =
           kREP_LOCAL_UTF8 + sREPUTF8(pszGUID) + "\t" + sREPUTF8(pszLogique) + "\t" + sREPUTF8(sChemin.c_str()) + "\r\n";
       if (sLigne.size() > kTAILLE_LIGNE - 1) xThrowError(47, 5, kERREUR_PARAMETRE);
@@ -628,6 +648,9 @@ void CREP::xAdd(const wchar_t* pszGUID, const wchar_t* pszLogique, const wchar_t
   __LockExclusive();
   try {
     if (m_nAcces == 2) {
+      for (const wchar_t* psz : {pszGUID, pszLogique, pszChemin, pszServeur, pszAdresse})
+        if (!bREPChampLisible(psz, false)) xThrowError(47, 5, kERREUR_PARAMETRE);
+      if (!bREPChampLisible(pszBase, true)) xThrowError(47, 5, kERREUR_PARAMETRE);
       const std::string sLigne = kREP_CS_UTF8 + sREPUTF8(pszGUID) + "\t" + sREPUTF8(pszLogique) + "\t" +
                                  sREPUTF8(pszChemin) + "\t" + sREPUTF8(pszServeur) + "\t" + sREPUTF8(pszAdresse) +
                                  "\t" + sREPUTF8(pszBase) + "\r\n";
@@ -646,6 +669,11 @@ void CREP::xAdd(CTableQB* pclTable) {
   if (pclDesc == nullptr) return;
   wchar_t szFic[CTable::kTAILLE_NOM] = {};
   static_cast<CTable*>(pclTable)->BuildFICName(szFic);
+  // A data file whose entry would not read back as written (a ';' in its
+  // folder's name, say) is left out of the list: its opening goes on.
+  if (!bREPChampLisible(pclDesc->pszGetTableGUID(), false) || !bREPChampLisible(pclDesc->pszGetLogicalName(), false) ||
+      !bREPChampLisible(szFic, true))
+    return;
   xAdd(pclDesc->pszGetTableGUID(), pclDesc->pszGetLogicalName(), szFic);
 }
 

@@ -101,7 +101,10 @@ class CREP : public CDiskFileCache {
   // ---- Entries. Nothing with management mode 0 or a list open read only;
   // nothing when an equal entry is listed (GUID exact, logical name without
   // case, path with '\' as '/' and without trailing blanks, server texts
-  // without case).
+  // without case). A line over 1,023 bytes, or a field that would not read
+  // back as written (a CR, LF or ';' in it, a TAB but among the blanks that
+  // end the last field), is refused (kERREUR_PARAMETRE, nothing written);
+  // the table form leaves such an entry out without an error.
   void xAdd(const wchar_t* pszGUID, const wchar_t* pszLogique, const wchar_t* pszChemin);
   void xAdd(const wchar_t* pszGUID, const wchar_t* pszLogique, const wchar_t* pszChemin, const wchar_t* pszServeur,
             const wchar_t* pszAdresse, const wchar_t* pszBase);

@@ -159,6 +159,9 @@ class CTableManager : public ITableManager {
   CDataAccess* pclParseOpenedDataAccess(unsigned int* pnCurseur);
   // True for null, for the last used access and for a registered one.
   bool bDataAccessValide(const CDataAccess* pclAcces) const;
+  // The registered access whose native access id (vdwGetNativeAccessId) is
+  // nId; null for 0 (the id of every access that has none) and when none.
+  CDataAccess* pclGetOpenedDataAccessByID(u32 nId) const;
   // The access a name designates in the context: the one whose trigger
   // runs when it is of that table, else the last used one of that name,
   // else the registered one; null when none. Allocates nothing.

@@ -232,6 +232,22 @@ bool CTableManager::bDataAccessValide(const CDataAccess* pclAcces) const {
   return false;
 }
 
+CDataAccess* CTableManager::pclGetOpenedDataAccessByID(u32 nId) const {
+  if (nId == 0) return nullptr;
+  const CSection cs(this);
+  unsigned int nCurseur = 0;
+  void* pValeur = nullptr;
+  auto& cl = const_cast<CHashTableBounce&>(m_hashOpenedDataAccess);
+  while (cl.bParseTable(&nCurseur, false, &pValeur, nullptr)) {
+    auto* pcl = static_cast<CDataAccess*>(pValeur);
+    if (pcl != nullptr && pcl->vdwGetNativeAccessId() == nId) {
+      cl.StopParsing();
+      return pcl;
+    }
+  }
+  return nullptr;
+}
+
 CDataAccess* CTableManager::pclGetUserDataAccessIfOpened(const wchar_t* pszNom) const {
   const CSection cs(this);
   return __pclUserDataAccessIfOpened(pszNom);

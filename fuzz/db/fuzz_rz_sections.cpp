@@ -4,10 +4,12 @@
 // call that fails.
 // Properties: the result is one of the three answers; every engine call
 // names what the sections require (a connection its name and provider, a
-// file its logical name); a failed call is the last one made.
+// file its logical name); a failed call is the last one made; a declared
+// path is a directory of the sections followed by a name alone.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzVerifie.h"
 #include "tests/support/ParametresRZEnMemoire.h"
@@ -52,7 +54,8 @@ class CContexteVerifie : public test::CContexteJournal {
     return __bSuite(CContexteJournal::bHAnnuleDeclaration(f));
   }
   bool bHDeclareExterne(const wchar_t* c, const wchar_t* f, const wchar_t* x) override {
-    Verifie(f != nullptr && *f != 0);
+    Verifie(f != nullptr && *f != 0 && c != nullptr);
+    Verifie(__bDansUnRepertoire(c));
     return __bSuite(CContexteJournal::bHDeclareExterne(c, f, x));
   }
   bool bHCreationSiInexistant(const wchar_t* f, int n) override {
@@ -61,8 +64,20 @@ class CContexteVerifie : public test::CContexteJournal {
   }
 
   bool m_bEchoue = false;
+  // The directories the section gives (FILE_n_PATH, a separator added):
+  // a declared path is one of them, or none, followed by a name alone.
+  std::vector<std::wstring> m_tabRepertoires;
 
  private:
+  bool __bDansUnRepertoire(const std::wstring& sChemin) const {
+    const auto bNomSeul = [](const std::wstring& s) { return s.find_first_of(L"/\\") == std::wstring::npos; };
+    if (bNomSeul(sChemin)) return true;
+    for (const std::wstring& sRep : m_tabRepertoires)
+      if (sChemin.size() >= sRep.size() && sChemin.compare(0, sRep.size(), sRep) == 0 &&
+          bNomSeul(sChemin.substr(sRep.size())))
+        return true;
+    return false;
+  }
   // No call after one that failed.
   bool __bSuite(bool b) {
     Verifie(!m_bEchoue);
@@ -97,10 +112,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t n) {
   for (std::size_t i = 1; i < n; ++i) {
     if (pData[i] == '\n')
       Prend();
-    else
+    else if (pData[i] != 0)  // a profile file's text holds no NUL
       sLigne.push_back(static_cast<wchar_t>(pData[i]));
   }
   Prend();
+  for (const auto& [sSection, tabCles] : clParametres.m_tab) {
+    for (const auto& [sCle, sValeur] : tabCles) {
+      if (sCle.size() < 10 || sCle.compare(0, 5, L"FILE_") != 0 || sCle.compare(sCle.size() - 5, 5, L"_PATH") != 0)
+        continue;
+      // Read into 260 characters.
+      for (std::wstring sRep : {sValeur, sValeur.substr(0, 260)}) {
+        if (!sRep.empty() && sRep.back() != L'/' && sRep.back() != L'\\') sRep += L'/';
+        clContexte.m_tabRepertoires.push_back(sRep);
+      }
+    }
+  }
   CCryptRC5 clChiffre(12);
   _CXErrorModule7 clErreur;
   const int e = CParametresRZ::eInitQB(&clParametres, &clErreur, &clContexte, nFlags, &clChiffre);

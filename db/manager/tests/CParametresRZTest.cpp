@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,35 @@ TEST_F(ParametresRZ, FilesAreRedirectedDeclaredOrCreated) {
   EXPECT_NE(std::wstring(m_clErreur.pszGetUserMessage() != nullptr ? m_clErreur.pszGetUserMessage() : L"")
                 .find(L"execution parameter file"),
             std::wstring::npos);
+}
+
+// A declared path keeps to the directory of the section: the directory part
+// of the name that stands for the physical file is dropped, whichever name
+// that is.
+TEST_F(ParametresRZ, DeclaredPathsStayInTheSectionsDirectory) {
+  struct STCas {
+    const wchar_t* pszNom;
+    const wchar_t* pszFic;  // null: no FILE_1_FIC
+    int nFournisseur;
+    const wchar_t* pszDeclare;
+  };
+  const STCas tabCas[] = {
+      {L"../../etc/passwd", nullptr, 1, L"declare /d/passwd.fic,../../etc/passwd,(null)"},
+      {L"..\\..\\win\\ini", nullptr, 1, L"declare /d/ini.fic,..\\..\\win\\ini,(null)"},
+      {L"/abs/CLIENT", nullptr, 5, L"declare /d/CLIENT,/abs/CLIENT,(null)"},
+      {L"CLIENT", nullptr, 1, L"declare /d/CLIENT.fic,CLIENT,(null)"},
+      {L"../CLIENT", L"../../up/cli.dat", 1, L"declare /d/cli.dat,../CLIENT,(null)"},
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << std::string(c.pszNom, c.pszNom + std::wcslen(c.pszNom)));
+    m_ctx.m_tab.clear();
+    m_ctx.m_nFournisseur = c.nFournisseur;
+    m_p.m_tab[L"CONNECT"] = {{L"NBFILE", L"1"}, {L"FILE_1_NAME", c.pszNom}, {L"FILE_1_PATH", L"/d"}};
+    if (c.pszFic != nullptr) m_p.m_tab[L"CONNECT"][L"FILE_1_FIC"] = c.pszFic;
+    EXPECT_EQ(e(8 | 1), 1);
+    ASSERT_FALSE(m_ctx.m_tab.empty());
+    EXPECT_EQ(m_ctx.m_tab.back(), c.pszDeclare);
+  }
 }
 
 }  // namespace

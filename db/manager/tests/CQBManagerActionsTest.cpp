@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -327,6 +328,41 @@ TEST_F(QBManagerActions, AWindowRequestOfASecondaryThreadOpensOnTheMainThread) {
   // On the main thread it opens at once.
   EXPECT_TRUE(pcl->bOpenWindow(L"FEN_DIRECTE", 1, &m_clVM, true, &clErreurDemande));
   EXPECT_EQ(m_clVM.tabFenetres.size(), 2u);
+}
+
+// A requester whose wait timed out gives its request up, whatever the main
+// thread did meanwhile: still queued, it is dropped there (false); taken,
+// its end is awaited; done between the timeout and the giving up (the
+// semaphore posted, the state "done"), it is done at once.
+TEST(ActionClient, AWindowRequestGivenUpAfterItsTimeoutEndsInEveryState) {
+  struct STCas {
+    int eEtat;
+    bool bPoste;      // the main thread posted the semaphore
+    bool bFinPlusTard;  // the main thread ends it later
+    bool bReponse;
+  };
+  const STCas tabCas[] = {
+      {CActionClient::eETAT_ATTENTE, false, false, false},
+      {CActionClient::eETAT_EN_COURS, false, true, true},
+      {CActionClient::eETAT_FAIT, true, false, true},
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(c.eEtat);
+    CActionClient cl(nullptr, L"FEN", 0);
+    cl.nEchangeEtat(c.eEtat);
+    if (c.bPoste) cl.clGetSemaphore().release();
+    std::future<bool> reponse = std::async(std::launch::async, [&] { return cl.bAbandonneOuAttendFin(); });
+    if (c.bFinPlusTard) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      cl.clGetSemaphore().release();
+      cl.nEchangeEtat(CActionClient::eETAT_FAIT);
+    }
+    if (reponse.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the requester never ends";
+      std::_Exit(1);
+    }
+    EXPECT_EQ(reponse.get(), c.bReponse);
+  }
 }
 
 TEST_F(QBManagerActions, AWindowRequestNotTakenInTimeIsGivenUpAndDroppedLater) {

@@ -18,10 +18,12 @@
 #include "db/connection/CNAQBConnection.h"
 #include "db/context/CContext.h"
 #include "db/files/CVJCache.h"
+#include "db/manager/CNACopyCtx.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/tablemanager/CDataAccessQBClient.h"
 #include "db/tablemanager/CTableManager.h"
+#include "util/containers/CHashTableBounce.h"
 #include "tests/support/CanalServeurScripte.h"
 #include "tests/support/CorpsRequeteLu.h"
 
@@ -316,6 +318,55 @@ TEST(CopieServeur, AReplyWithoutPartZeroNamesNoCopy) {
   CHashInfoCpyCtx cl;
   CCopyContextInfo::xLitReponse(pclClient, tabBon.data(), tabBon.size(), false, &cl);
   EXPECT_EQ(cl.nGetNewId(pclClient, 7, CHashInfoCpyCtx::kGENRE_ACCES), 70u);
+}
+
+// A server access that carries a native access id, as the drivers' accesses
+// do.
+class CAccesNatifCopie final : public CDataAccessQBClient {
+ public:
+  CAccesNatifCopie(const wchar_t* pszNom, CContext* pclContexte, u32 nIdNatif)
+      : CDataAccessQBClient(pszNom, nullptr, pclContexte, true), m_nIdNatif(nIdNatif) {}
+  u32 vdwGetNativeAccessId() const override { return m_nIdNatif; }
+
+ private:
+  u32 m_nIdNatif;
+};
+
+// A driver hands the native id of a source's access and gets its copy's:
+// the access is the source's opened one of that id, its copy the one the
+// table of copies names.
+TEST_F(QBManagerCopieServeur, ADriverFindsTheCopyOfASourceAccessByItsNativeId) {
+  CContext* pclCopie = m_pclManager->xpclGetContext();
+  auto* pclA = new CAccesNatifCopie(L"REQA", m_pclSource, 7);
+  auto* pclB = new CAccesNatifCopie(L"REQB", m_pclSource, 9);  // no copy made
+  auto* pclCopieA = new CAccesNatifCopie(L"REQA", pclCopie, 70);
+  m_pclSource->pclGetTableManager()->__xAddOpenedDataAccess(pclA);
+  m_pclSource->pclGetTableManager()->__xAddOpenedDataAccess(pclB);
+  pclCopie->pclGetTableManager()->__xAddOpenedDataAccess(pclCopieA);
+  CHashTableBounce clCopies(7);
+  clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+  clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+  clCopies.xAddElement(static_cast<CDataAccess*>(pclA), static_cast<CDataAccess*>(pclCopieA));
+  CNACopyCtx clCopie(m_pclSource, pclCopie, &clCopies);
+  struct STCas {
+    unsigned long nOriginal;
+    bool bTrouve;
+    unsigned long nCopie;
+  };
+  const STCas tabCas[] = {
+      {7, true, 70},
+      {9, false, 0},              // opened, but no copy
+      {8, false, 0},              // no access of that id
+      {0, false, 0},              // the id of the accesses that have none
+      {0x100000007ul, false, 0},  // wider than an id: not access 7
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(c.nOriginal);
+    unsigned long nCopie = 12345;
+    EXPECT_EQ(clCopie.bGetCopyIDOfDataAccess(c.nOriginal, &nCopie), c.bTrouve);
+    EXPECT_EQ(nCopie, c.nCopie);
+  }
+  m_pclManager->DestroyContext(pclCopie);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // pause between two attempts of a lock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include <cwchar>
 
@@ -148,6 +151,72 @@ TEST(QBManager, ContextsHoldTheThreadPoolAndTermEndsIt) {
     } catch (const CXError& e) {
       EXPECT_EQ(e.nGetUserErrorCode(), 72330u);
     }
+  }
+  CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+// Threads registering, looking up and removing ids at once: each thread
+// finds its own objects under their kinds and never another's, and every
+// id it gave back is gone.
+TEST(QBManager, IdsRegisteredLookedUpAndRemovedAtOnceOnThreads) {
+  CQBManager cl;
+  constexpr int kTHREADS = 8;
+  constexpr int kTOURS = 2000;
+  std::vector<std::thread> tab;
+  std::atomic<int> nErreurs{0};
+  for (int t = 0; t < kTHREADS; ++t) {
+    tab.emplace_back([&, t] {
+      int aObjets[4] = {};
+      for (int i = 0; i < kTOURS; ++i) {
+        const unsigned char byKind = static_cast<unsigned char>((t + i) % 11);
+        int* p = &aObjets[i % 4];
+        const unsigned int nId = cl.dwGetIdFromObject(p, byKind);
+        if (nId == 0 || cl.xpGetObjectFromId(nId, byKind) != p) ++nErreurs;
+        try {
+          cl.xpGetObjectFromId(nId, static_cast<unsigned char>(byKind + 1));
+          ++nErreurs;
+        } catch (const CXError&) {
+        }
+        cl.RemoveId(nId);
+        try {
+          // Another thread may have been given that id since: it is not ours.
+          if (cl.xpGetObjectFromId(nId, byKind) == p) ++nErreurs;
+        } catch (const CXError&) {
+        }
+      }
+    });
+  }
+  for (std::thread& th : tab) th.join();
+  EXPECT_EQ(nErreurs.load(), 0);
+}
+
+// Threads making, finding and releasing contexts at once: a context is
+// found by its number while it lives and never after.
+TEST(QBManager, ContextsMadeFoundAndReleasedAtOnceOnThreads) {
+  CVJCache* pclCacheAvant = CVJCacheAccess::mg_pclCache;
+  CVJCacheAccess::mg_pclCache = nullptr;
+  {
+    CQBManager cl;
+    ASSERT_TRUE(cl.bInit());
+    std::atomic<int> nErreurs{0};
+    std::vector<std::thread> tab;
+    for (int t = 0; t < 4; ++t) {
+      tab.emplace_back([&] {
+        for (int i = 0; i < 25; ++i) {
+          CContext* pcl = cl.xpclGetContext();
+          const unsigned int n = pcl->nGetNumero();
+          if (cl.pclGetContextFromID(n) != pcl) ++nErreurs;
+          cl.AddRefContext(pcl);
+          if (cl.nReleaseContext(pcl, nullptr) != 1) ++nErreurs;
+          if (cl.nReleaseContext(pcl, nullptr) != 0) ++nErreurs;
+          if (cl.pclGetContextFromID(n) != nullptr) ++nErreurs;
+        }
+      });
+    }
+    for (std::thread& th : tab) th.join();
+    EXPECT_EQ(nErreurs.load(), 0);
+    EXPECT_EQ(cl.nGetNbContextes(), 0u);
+    EXPECT_EQ(cl.pclGetThreadPool(), nullptr);
   }
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -328,6 +329,55 @@ TEST_F(ListeREP, AnEntryWhoseLineWouldPass1023BytesIsRefused) {
   const std::size_t nFixe = std::string("LOCALIZATION_UTF8={G}\tL\t/\r\n").size();
   cl.xAdd(L"{G}", L"L", (L"/" + std::wstring(1023 - nFixe, L'y')).c_str());
   EXPECT_EQ(sLit("liste.rep").size(), std::string(kEntete).size() + 1023);
+}
+
+// A field that would not read back as written (a line end, which would
+// make a line of its own, a ';' that would make the rest a comment, a TAB
+// inside it) is refused as a line too long is: nothing is written, where
+// the entry would otherwise be added again at each opening, or forge one.
+TEST_F(ListeREP, AnEntryThatWouldNotReadBackAsWrittenIsRefused) {
+  struct STCas {
+    const wchar_t* pszLogique;
+    const wchar_t* pszChemin;
+    bool bServeur;
+  };
+  const STCas tabCas[] = {
+      {L"L", L"/data/a;b/client.fic", false},
+      {L"A\r\nLOCALIZATION_UTF8={F}\tFORGE\t/etc/passwd", L"/data/c.fic", false},
+      {L"L", L"/data/c.fic\nLOCALIZATION_UTF8={F}\tFORGE\t/etc/passwd", false},
+      {L"L\tX", L"/data/c.fic", false},
+      {L"L", L"/data/c.fic\tX", false},
+      {L"L", L"/data/c;d.fic", true},
+      {L"L", L"/data/c\t.fic", true},
+  };
+  for (const STCas& c : tabCas) {
+    SCOPED_TRACE(std::wstring(c.pszLogique) + L"|" + c.pszChemin);
+    CREP cl;
+    Ouvre(cl);
+    for (int i = 0; i < 2; ++i) {
+      unsigned nCode = 0;
+      try {
+        if (c.bServeur)
+          cl.xAdd(L"{G}", c.pszLogique, c.pszChemin, L"SRV", L"10.0.0.1:4900", L"Base");
+        else
+          cl.xAdd(L"{G}", c.pszLogique, c.pszChemin);
+      } catch (CXError& e) {
+        nCode = nErreur(e);
+      }
+      EXPECT_EQ(nCode, CREP::kERREUR_PARAMETRE);
+    }
+    EXPECT_EQ(sLit("liste.rep"), kEntete);
+    EXPECT_FALSE(cl.bIsOpen());
+    EXPECT_EQ(cl.nGetProfondeur(), 0);
+  }
+  // Blanks ending the last field read back stripped: the same entry.
+  CREP cl;
+  Ouvre(cl);
+  cl.xAdd(L"{G}", L"L", L"/data/c.fic");
+  cl.xAdd(L"{G}", L"L", L"/data/c.fic \t ");
+  cl.xAdd(L"{G}", L"L", L"/data/c.fic", L"SRV", L"10.0.0.1:4900", L"Base\t");
+  cl.xAdd(L"{G}", L"L", L"/data/c.fic", L"SRV", L"10.0.0.1:4900", L"Base");
+  EXPECT_EQ(tabEntrees(cl), (std::vector<std::wstring>{L"{G}|L|/data/c.fic", L"{G}|L|/data/c.fic|SRV|10.0.0.1:4900|Base"}));
 }
 
 TEST_F(ListeREP, ListingFiltersAndKeepsEachLineOnce) {
@@ -691,6 +741,25 @@ TEST_F(ListeREPTable, ALocalTableGetsTheEntryOfItsDataFile) {
   EXPECT_STREQ(szL, L"CLIENT");
   EXPECT_EQ(std::wstring(szC), W(L"client.fic"));
   EXPECT_FALSE(cl.xbGetNext(&h, szG, 33, szL, 261, szC, 261, nullptr));
+}
+
+// A table whose entry would not read back as written is left out of the
+// list; its opening is not failed for it.
+TEST_F(ListeREPTable, ATableWhoseEntryWouldNotReadBackIsLeftOut) {
+  CTableDesc* pcl = test::pclDescriptionTest();
+  pcl->m_sGUIDTable = L"GUID;TABLE";
+  pcl->dwAddRef();
+  Prepare(pcl, L"client");
+  CREP cl;
+  cl.SetManagement(3);
+  cl.xOpenSpecific(m_clDossier.wChemin().c_str(), L"liste");
+  EXPECT_NO_THROW(cl.xAdd(m_pclTable));
+  std::ifstream f(std::filesystem::path(W(L"liste.rep")), std::ios::binary);
+  const std::string sListe((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(sListe.find("LOCALIZATION"), std::string::npos) << sListe;
+  void* h = nullptr;
+  EXPECT_FALSE(cl.xbGetFirst(&h, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, 0));
+  EXPECT_EQ(h, nullptr);
 }
 
 }  // namespace

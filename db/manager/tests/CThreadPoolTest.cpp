@@ -302,6 +302,45 @@ TEST(ThreadPool, TerminateWithBusyWorkersEnds) {
   EXPECT_EQ(pcl->dwRelease(), 0u);
 }
 
+// Work that counts its runs and its references, and notes a run after the
+// pool's end.
+class CTravailCompte : public IThreadExecutor {
+ public:
+  void vExecuteThread(CThreadInfo*, CBufferCom*) override {
+    ++m_nFaits;
+    if (m_bFini.load()) ++m_nApresFin;
+  }
+  void vAddRefExecutor() override { ++m_nRefs; }
+  void vReleaseExecutor(CThreadInfo*) override { --m_nRefs; }
+  CBufferCom* vpclGetLoad() override { return nullptr; }
+  std::atomic<int> m_nRefs{0};
+  std::atomic<int> m_nFaits{0};
+  std::atomic<int> m_nApresFin{0};
+  std::atomic<bool> m_bFini{false};
+};
+
+// The pool ending as work is handed out: whether each work ran or not, its
+// executor got every reference back, none ran twice, none after the end.
+TEST(ThreadPool, EndingWhileWorkIsHandedOutGivesEveryExecutorBackAndRunsNothingAfter) {
+  for (int nTravaux : {1, 4, 16}) {
+    for (int nTour = 0; nTour < 20; ++nTour) {
+      auto* pcl = new CThreadPool();
+      pcl->xInit();
+      pcl->dwAddRef();
+      CTravailCompte travail;
+      for (int i = 0; i < nTravaux; ++i) pcl->pclReserveThread(0)->SetFunction(&travail, i);
+      pcl->Terminate();
+      travail.m_bFini.store(true);
+      EXPECT_EQ(pcl->nGetNbWorkers(), 0);
+      EXPECT_EQ(travail.m_nRefs.load(), 0);
+      EXPECT_LE(travail.m_nFaits.load(), nTravaux);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(travail.m_nApresFin.load(), 0);
+      EXPECT_EQ(pcl->dwRelease(), 0u);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace vj
