@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
@@ -72,6 +73,51 @@ TEST_F(CComparaisonTest, InlineFormsOfNothingEqualTheEmptyString) {
   clFixeZero.SetExtra(0xFFFFFFFFu);
   st.pclType = &clFixeZero;
   EXPECT_EQ(C::s_nCompareChaineXOffset("ab\0x", "ab\0y", st), 0);
+}
+
+// Inline texts read up to their zero stop at their capacity: an ASCIIZ
+// field of N bytes filled to the end has no zero of its own, and a text of
+// capacity N whose zero was lost reads its N characters. Each side is a
+// block of exactly the field's bytes (the sanitized build sees an overrun).
+TEST_F(CComparaisonTest, InlineTextsStopAtTheirCapacity) {
+  struct Cas {
+    u16 wType;
+    u32 nExtra;
+    std::vector<unsigned char> a1, a2;  // the fields' bytes
+    int nAttendu;                         // sign
+  };
+  const auto W = [](const wchar_t* psz, std::size_t n) {
+    std::vector<unsigned char> v(n * sizeof(wchar_t));
+    std::memcpy(v.data(), psz, v.size());
+    return v;
+  };
+  const Cas cas[] = {
+      {23, 4, {'a', 'b', 'c', 'd'}, {'a', 'b', 'c', 'e'}, -1},
+      {23, 4, {'a', 'b', 'c', 'd'}, {'a', 'b', 'c', 'd'}, 0},
+      {23, 4, {'a', 'b', 0, 'z'}, {'a', 'b', 0, 'y'}, 0},
+      {23, 4, {'a', 'b', 'c', 'd'}, {'a', 'b', 'c', 0}, 1},
+      // 19 and 16 of capacity N: N characters and a zero, here not a zero.
+      {19, 4, {'a', 'b', 'c', 'd', 'x'}, {'a', 'b', 'c', 'd', 'y'}, 0},
+      {19, 4, {'a', 'b', 'c', 'd', 'x'}, {'a', 'b', 'c', 'e', 'y'}, -1},
+      {16, 2, W(L"abx", 3), W(L"aby", 3), 0},
+      {16, 2, W(L"abx", 3), W(L"acx", 3), -1},
+  };
+  for (const Cas& c : cas) {
+    CTypeCommun clType(c.wType);
+    clType.SetExtra(c.nExtra);
+    C::CParametre st;
+    st.pclType = &clType;
+    st.bCompatAnsi = true;  // wide texts in binary order
+    // Blocks of exactly the field's size.
+    const std::unique_ptr<unsigned char[]> p1(new unsigned char[c.a1.size()]);
+    const std::unique_ptr<unsigned char[]> p2(new unsigned char[c.a2.size()]);
+    std::memcpy(p1.get(), c.a1.data(), c.a1.size());
+    std::memcpy(p2.get(), c.a2.data(), c.a2.size());
+    const int n = C::s_nCompareChaineXOffset(p1.get(), p2.get(), st);
+    EXPECT_EQ((n > 0) - (n < 0), c.nAttendu) << c.wType << " " << c.nAttendu;
+    const int nDec = C::s_nCompareChaineXOffsetDec(p1.get(), p2.get(), st);
+    EXPECT_EQ((nDec > 0) - (nDec < 0), -c.nAttendu) << c.wType << " " << c.nAttendu;
+  }
 }
 
 TEST_F(CComparaisonTest, EmptyInstancesLastAscendingFirstDescending) {
