@@ -146,7 +146,9 @@ int __s_nRemplitChaineX(const void* p, const CParametre& st, STValeurX& v) {
       break;
     case 21:
       v.eGenre = STValeurX::ETROIT;
-      v.a.assign(reinterpret_cast<const char*>(pby) + 1, pby[0]);
+      // A length byte past the field's N characters reads the N.
+      v.a.assign(reinterpret_cast<const char*>(pby) + 1,
+                 dwExtra_ != 0 && pby[0] > dwExtra_ ? dwExtra_ : pby[0]);
       break;
     case 22:
       v.eGenre = STValeurX::ETROIT;

@@ -101,6 +101,10 @@ TEST_F(CComparaisonTest, InlineTextsStopAtTheirCapacity) {
       {19, 4, {'a', 'b', 'c', 'd', 'x'}, {'a', 'b', 'c', 'e', 'y'}, -1},
       {16, 2, W(L"abx", 3), W(L"aby", 3), 0},
       {16, 2, W(L"abx", 3), W(L"acx", 3), -1},
+      // PASCAL of capacity 3: the length byte and 3 characters; a length
+      // byte past them reads the 3.
+      {21, 3, {200, 'a', 'b', 'c'}, {3, 'a', 'b', 'c'}, 0},
+      {21, 3, {200, 'a', 'b', 'c'}, {2, 'a', 'b', 'c'}, 1},
   };
   for (const Cas& c : cas) {
     CTypeCommun clType(c.wType);
