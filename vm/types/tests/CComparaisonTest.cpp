@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -121,6 +123,33 @@ TEST_F(CComparaisonTest, InlineTextsStopAtTheirCapacity) {
     EXPECT_EQ((n > 0) - (n < 0), c.nAttendu) << c.wType << " " << c.nAttendu;
     const int nDec = C::s_nCompareChaineXOffsetDec(p1.get(), p2.get(), st);
     EXPECT_EQ((nDec > 0) - (nDec < 0), -c.nAttendu) << c.wType << " " << c.nAttendu;
+  }
+}
+
+// Reals through the generic comparison, against the order worked out by
+// hand: every pair antisymmetric, the order transitive, so a sort keeps an
+// order; NaN equals NaN.
+TEST_F(CComparaisonTest, RealsWithNaNKeepAnOrder) {
+  const double dNaN = std::numeric_limits<double>::quiet_NaN();
+  const double dInf = std::numeric_limits<double>::infinity();
+  const std::vector<double> tab = {dNaN, -dInf, -1.5, -0.0, 0.0, 2.0, dInf, dNaN, 1e308};
+  C::CParametre st;
+  const CTypeCommun clType(12);
+  st.pclType = &clType;
+  const C::PFN_Compare pfn = C::s_pfnGetComparaison(clType, 0);
+  const auto Signe = [&](double a, double b) {
+    const int n = pfn(&a, &b, st);
+    return (n > 0) - (n < 0);
+  };
+  for (const double a : tab) {
+    for (const double b : tab) {
+      EXPECT_EQ(Signe(a, b), -Signe(b, a)) << a << " " << b;
+      if (std::isnan(a) && std::isnan(b)) EXPECT_EQ(Signe(a, b), 0);
+      if (!std::isnan(a) && !std::isnan(b)) EXPECT_EQ(Signe(a, b), (a > b) - (a < b)) << a << " " << b;
+      for (const double c : tab) {
+        if (Signe(a, b) <= 0 && Signe(b, c) <= 0) EXPECT_LE(Signe(a, c), 0) << a << " " << b << " " << c;
+      }
+    }
   }
 }
 
