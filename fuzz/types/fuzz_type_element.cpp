@@ -6,11 +6,14 @@
 // - an accepted element, written again, reads back the same type, and writing
 //   that reads to the same bytes (the options that widen or narrow types,
 //   and those that drop names, are cleared for that round trip);
+// - descriptions nest (bit 1 of a description's u32: an element type
+//   follows), and an accepted element nests at most 64 elements deep;
 // - every description linked is released when the descriptors are reset
 //   (the sanitizer's leak check and the live count below).
 //
 // Byte 0: bit 0 chooses the result form; bits 1-7 with byte 1 give the
 // options (0x01, 0x02, 0x04, 0x10, 0x80, 0x100, 0x200). The rest is the buffer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,26 +37,48 @@ namespace {
 int gnVivantes = 0;
 
 
+// Deepest nesting of descriptions met while reading, and the current one.
+int gnProfondeur = 0;
+int gnProfondeurMax = 0;
+
 // A description whose stored form is one u32; its low bit chooses the
-// extended form.
+// extended form, and bit 1 that an element type follows (a description
+// nested in a description, as arrays and associative arrays have).
 class CDescription final : public CBaseTypeStructure {
  public:
   CDescription() { ++gnVivantes; }
   ~CDescription() override { --gnVivantes; }
   int vnGetSize() const override { return 4; }
   int vnGetTailleType(eTYPEPLATEFORMEEXEC, signed char) const override { return 4; }
-  void vSave(CVJBufferMark& b, unsigned int, IGestType*) const override { b << m_n; }
-  bool vbLoad(CVJBufferMark& b, unsigned int, IGestType*) override { return b.Get(&m_n, sizeof m_n); }
+  void vSave(CVJBufferMark& b, unsigned int n, IGestType* pi) const override { Ecrit(b, n, pi); }
+  bool vbLoad(CVJBufferMark& b, unsigned int n, IGestType* pi) override { return bLit(b, n, pi); }
   // Only the words that have an extended form take it.
   bool vbTypeEtendu(unsigned short w, unsigned int) const override { return (w == 0x1022 || w == 113) && (m_n & 1) != 0; }
-  void vSaveEtendu(unsigned short, CVJBufferMark& b, unsigned int, IGestType*) const override { b << m_n; }
-  bool vbLoadEtendu(unsigned short, CVJBufferMark& b, unsigned int, IGestType*, unsigned int nLongueur) override {
-    return nLongueur >= sizeof m_n && b.Get(&m_n, sizeof m_n) && (m_n & 1) != 0;
+  void vSaveEtendu(unsigned short, CVJBufferMark& b, unsigned int n, IGestType* pi) const override { Ecrit(b, n, pi); }
+  bool vbLoadEtendu(unsigned short, CVJBufferMark& b, unsigned int n, IGestType* pi, unsigned int nLongueur) override {
+    return nLongueur >= sizeof m_n && bLit(b, n, pi) && (m_n & 1) != 0;
   }
   bool vbIdentique(const CBaseTypeStructure& autre) const override {
-    return m_n == static_cast<const CDescription&>(autre).m_n;
+    const auto& cl = static_cast<const CDescription&>(autre);
+    return m_n == cl.m_n && ((m_n & 2) == 0 || CTypeCommun::s_bIdentique(m_clElement, cl.m_clElement) ||
+                             CTypeCommun::s_bDescriptionIdentique(m_clElement, cl.m_clElement));
   }
   u32 m_n = 0;
+  CTypeCommun m_clElement;
+
+ private:
+  void Ecrit(CVJBufferMark& b, unsigned int n, IGestType* pi) const {
+    b << m_n;
+    if ((m_n & 2) != 0) m_clElement.SerialiseTypeElement(b, n, pi, nullptr);
+  }
+  bool bLit(CVJBufferMark& b, unsigned int n, IGestType* pi) {
+    if (!b.Get(&m_n, sizeof m_n)) return false;
+    if ((m_n & 2) == 0) return true;
+    gnProfondeurMax = std::max(gnProfondeurMax, ++gnProfondeur);
+    const bool bOk = m_clElement.bDeserialiseTypeElement(b, n, pi, nullptr);
+    --gnProfondeur;
+    return bOk;
+  }
 };
 
 // A class known by name; its stored form is its name.
@@ -85,7 +110,7 @@ CBaseTypeStructure* pclLitConteneur(CVJBufferMark& b, unsigned int, IGestType*) 
     delete pcl;
     return nullptr;
   }
-  pcl->m_n |= 1;
+  pcl->m_n = (pcl->m_n | 1) & ~2u;  // no element type
   return pcl;
 }
 
@@ -181,12 +206,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
     CGest gest;
     auto* pclStructure = new CClasse(L"Noeud");
     pclStructure->AddRef();
+    gnProfondeurMax = 0;
     CVJBufferMark b;
     b.SetAll(pData + 2, static_cast<unsigned long>(nTaille - 2));
     if (!bMultiple) {
       CTypeCommun cl;
       const bool bOk = cl.bDeserialiseTypeElement(b, nOptions, &gest, pclStructure);
       Verifie(b.dwGetOffset() <= b.dwGetSize());
+      // Elements nest at most 64 deep: the head and 63 descriptions' elements.
+      Verifie(!bOk || gnProfondeurMax <= 63);
       if (bOk) {
         CVJBufferMark w1;
         cl.SerialiseTypeElement(w1, nOptionsAllerRetour, &gest, pclStructure);
@@ -204,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
       CTypeMultiple m;
       const bool bOk = m.bDeserialiseMultiple(b, nOptions, &gest, pclStructure);
       Verifie(b.dwGetOffset() <= b.dwGetSize());
+      Verifie(!bOk || gnProfondeurMax <= 63);
       if (b.dwGetSize() - nDebut >= 4) {
         u32 nLongueur = 0;
         std::memcpy(&nLongueur, pData + 2, 4);

@@ -208,9 +208,12 @@ bool CSLevel::ConvertTypeKLT_FIXE(const void* pSource, const CTypeCommun* pclTyp
   return true;
 }
 
-bool CSLevel::ConvertTypeKLT_PASCAL(const void* pSource, const CTypeCommun*, CXError*) {
+bool CSLevel::ConvertTypeKLT_PASCAL(const void* pSource, const CTypeCommun* pclType, CXError*) {
+  // The length byte, then the field's N characters: a length byte past N
+  // (memory not written by an assignment) reads the N.
   const auto* pby = static_cast<const unsigned char*>(pSource);
-  __SetChaineA(reinterpret_cast<const char*>(pby + 1), pby[0]);
+  const u32 nExtra = pclType != nullptr ? pclType->dwGetExtra() : 0;
+  __SetChaineA(reinterpret_cast<const char*>(pby + 1), static_cast<int>(nExtra != 0 && pby[0] > nExtra ? nExtra : pby[0]));
   return true;
 }
 

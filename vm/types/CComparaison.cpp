@@ -125,18 +125,30 @@ int __s_nRemplitChaineX(const void* p, const CParametre& st, STValeurX& v) {
   const u32 dwExtra_ = dwExtra(st);
   const auto* pby = static_cast<const unsigned char*>(p);
   switch (w) {
+    // Up to the zero, at most the capacity: an ASCIIZ field of N bytes
+    // filled to its end has no zero of its own.
     case 16:
       v.eGenre = STValeurX::LARGE;
-      if (dwExtra_ != 0) v.w = static_cast<const wchar_t*>(p);
+      if (dwExtra_ != 0) {
+        const auto* psz = static_cast<const wchar_t*>(p);
+        v.w.assign(psz, wcsnlen(psz, dwExtra_));
+      }
       break;
     case 19:
     case 23:
       v.eGenre = STValeurX::ETROIT;
-      if (w == 23 || dwExtra_ != 0) v.a = reinterpret_cast<const char*>(pby);
+      if (dwExtra_ != 0) {
+        const auto* psz = reinterpret_cast<const char*>(pby);
+        v.a.assign(psz, strnlen(psz, dwExtra_));
+      } else if (w == 23) {
+        v.a = reinterpret_cast<const char*>(pby);
+      }
       break;
     case 21:
       v.eGenre = STValeurX::ETROIT;
-      v.a.assign(reinterpret_cast<const char*>(pby) + 1, pby[0]);
+      // A length byte past the field's N characters reads the N.
+      v.a.assign(reinterpret_cast<const char*>(pby) + 1,
+                 dwExtra_ != 0 && pby[0] > dwExtra_ ? dwExtra_ : pby[0]);
       break;
     case 22:
       v.eGenre = STValeurX::ETROIT;

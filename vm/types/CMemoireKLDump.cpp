@@ -209,8 +209,9 @@ int CMemoireKL::eSauveDumpDebogageValeur(CDumpBuffer& cl, const unsigned char* p
       break;
     case 21: {
       code(w);
+      // The field is the length byte and N characters: never past it.
       std::size_t n = pby[0];
-      if (nExtra != 0 && n > nExtra - 1) n = nExtra - 1;  // never past the field
+      if (nExtra != 0 && n > nExtra) n = nExtra;
       EcritAnsi(cl, pby + 1, n);
       break;
     }

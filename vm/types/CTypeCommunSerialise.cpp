@@ -208,11 +208,41 @@ bool bLitNET(CTypeCommun& cl, u16 w, CVJBufferMark& buffer, unsigned int nOption
   return piGestType->vbTypeInconnu(bNet ? u16{72} : u16{137}, clNom.pszGet());
 }
 
+// The nesting of elements being read from one buffer: a description's
+// element type is read inside the description (an array of arrays, a
+// structure of structures...), and the bytes alone would nest as deep as
+// they are long. Past the bound the element is refused. A reading from
+// another buffer (a class loaded by name while its user is read) counts
+// on its own, and gives the count back when it ends.
+class CProfondeurLecture {
+ public:
+  explicit CProfondeurLecture(const CVJBufferMark& buffer) : m_stAvant(ms_st) {
+    if (ms_st.pBuffer != &buffer) ms_st = {&buffer, 0};
+    ++ms_st.nProfondeur;
+  }
+  ~CProfondeurLecture() { ms_st = m_stAvant; }
+  CProfondeurLecture(const CProfondeurLecture&) = delete;
+  CProfondeurLecture& operator=(const CProfondeurLecture&) = delete;
+  bool bTropProfond() const { return ms_st.nProfondeur > kPROFONDEUR_MAX; }
+
+ private:
+  struct STEtat {
+    const CVJBufferMark* pBuffer = nullptr;
+    int nProfondeur = 0;
+  };
+  static thread_local STEtat ms_st;
+  const STEtat m_stAvant;
+};
+
+thread_local CProfondeurLecture::STEtat CProfondeurLecture::ms_st;
+
 }  // namespace
 
 bool CTypeCommun::bDeserialiseTypeElement(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType,
                                           CBaseTypeStructure* pclStructureLue) {
   Init();
+  const CProfondeurLecture clProfondeur(buffer);
+  if (clProfondeur.bTropProfond()) return false;
   u16 w = 0;
   if (!bLitMot(buffer, w)) return false;
   m_wType = w;

@@ -43,9 +43,11 @@
 // section.
 //
 // Damaged input: a word, number or string cut short, an unresolved name, a
-// section that does not fit the buffer. The readers answer false; after a
-// failed extended or result form the cursor is at the section's end (at most
-// the buffer's end), after a failed simple element where reading stopped.
+// section that does not fit the buffer, more than kPROFONDEUR_MAX elements
+// nested in one another (an array of arrays of...). The readers answer
+// false; after a failed extended or result form the cursor is at the
+// section's end (at most the buffer's end), after a failed simple element
+// where reading stopped.
 #pragma once
 
 #include "util/platform/VJTypes.h"
@@ -66,6 +68,9 @@ inline constexpr u32 kTAILLE_NOMBRE = 4;
 inline constexpr u32 kVERSION_MULTIPLE = 1;     // written at the start of the result form
 inline constexpr u32 kCONTENU_PROCEDURE = 1;    // the u32 in the section of 61
 inline constexpr i32 kNUMERO_AUCUN = -1;        // 135 / 136 without a type
+// Elements nested in one another (a description's element type) read from
+// one buffer: a deeper one is refused.
+inline constexpr int kPROFONDEUR_MAX = 64;
 // Bytes of an extended section before the description: the length field and W2.
 inline constexpr u32 kENTETE_ETENDU = 6;
 

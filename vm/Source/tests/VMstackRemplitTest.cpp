@@ -139,6 +139,8 @@ TEST_F(VMstackRemplitTest, StringsAreCopiedOrShared) {
       {22, CTypeCommun(22, 4), {'w', 'x', 'y', 'z'}, "wxyz"},  // the whole field, no zero read past it
       {21, CTypeCommun(21, 5), {2, 'p', 'q', 'r'}, "pq"},
       {21, CTypeCommun(21, 5), {0, 'p'}, ""},
+      {21, CTypeCommun(21, 3), {3, 'p', 'q', 'r'}, "pqr"},  // full
+      {21, CTypeCommun(21, 3), {'\xC8', 'p', 'q', 'r'}, "pqr"},  // length byte 200: the field's 3, not past it
       {23, CTypeCommun(23, 6), {'z', 'e', 0, 'q'}, "ze"},
       {19, CTypeCommun(19, 4), {'a', 'b', 'c', 'd', 0}, "abcd"},
   };

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "tests/support/FakeClasses.h"
@@ -72,6 +75,82 @@ TEST_F(CComparaisonTest, InlineFormsOfNothingEqualTheEmptyString) {
   clFixeZero.SetExtra(0xFFFFFFFFu);
   st.pclType = &clFixeZero;
   EXPECT_EQ(C::s_nCompareChaineXOffset("ab\0x", "ab\0y", st), 0);
+}
+
+// Inline texts read up to their zero stop at their capacity: an ASCIIZ
+// field of N bytes filled to the end has no zero of its own, and a text of
+// capacity N whose zero was lost reads its N characters. Each side is a
+// block of exactly the field's bytes (the sanitized build sees an overrun).
+TEST_F(CComparaisonTest, InlineTextsStopAtTheirCapacity) {
+  struct Cas {
+    u16 wType;
+    u32 nExtra;
+    std::vector<unsigned char> a1, a2;  // the fields' bytes
+    int nAttendu;                         // sign
+  };
+  const auto W = [](const wchar_t* psz, std::size_t n) {
+    std::vector<unsigned char> v(n * sizeof(wchar_t));
+    std::memcpy(v.data(), psz, v.size());
+    return v;
+  };
+  const Cas cas[] = {
+      {23, 4, {'a', 'b', 'c', 'd'}, {'a', 'b', 'c', 'e'}, -1},
+      {23, 4, {'a', 'b', 'c', 'd'}, {'a', 'b', 'c', 'd'}, 0},
+      {23, 4, {'a', 'b', 0, 'z'}, {'a', 'b', 0, 'y'}, 0},
+      {23, 4, {'a', 'b', 'c', 'd'}, {'a', 'b', 'c', 0}, 1},
+      // 19 and 16 of capacity N: N characters and a zero, here not a zero.
+      {19, 4, {'a', 'b', 'c', 'd', 'x'}, {'a', 'b', 'c', 'd', 'y'}, 0},
+      {19, 4, {'a', 'b', 'c', 'd', 'x'}, {'a', 'b', 'c', 'e', 'y'}, -1},
+      {16, 2, W(L"abx", 3), W(L"aby", 3), 0},
+      {16, 2, W(L"abx", 3), W(L"acx", 3), -1},
+      // PASCAL of capacity 3: the length byte and 3 characters; a length
+      // byte past them reads the 3.
+      {21, 3, {200, 'a', 'b', 'c'}, {3, 'a', 'b', 'c'}, 0},
+      {21, 3, {200, 'a', 'b', 'c'}, {2, 'a', 'b', 'c'}, 1},
+  };
+  for (const Cas& c : cas) {
+    CTypeCommun clType(c.wType);
+    clType.SetExtra(c.nExtra);
+    C::CParametre st;
+    st.pclType = &clType;
+    st.bCompatAnsi = true;  // wide texts in binary order
+    // Blocks of exactly the field's size.
+    const std::unique_ptr<unsigned char[]> p1(new unsigned char[c.a1.size()]);
+    const std::unique_ptr<unsigned char[]> p2(new unsigned char[c.a2.size()]);
+    std::memcpy(p1.get(), c.a1.data(), c.a1.size());
+    std::memcpy(p2.get(), c.a2.data(), c.a2.size());
+    const int n = C::s_nCompareChaineXOffset(p1.get(), p2.get(), st);
+    EXPECT_EQ((n > 0) - (n < 0), c.nAttendu) << c.wType << " " << c.nAttendu;
+    const int nDec = C::s_nCompareChaineXOffsetDec(p1.get(), p2.get(), st);
+    EXPECT_EQ((nDec > 0) - (nDec < 0), -c.nAttendu) << c.wType << " " << c.nAttendu;
+  }
+}
+
+// Reals through the generic comparison, against the order worked out by
+// hand: every pair antisymmetric, the order transitive, so a sort keeps an
+// order; NaN equals NaN.
+TEST_F(CComparaisonTest, RealsWithNaNKeepAnOrder) {
+  const double dNaN = std::numeric_limits<double>::quiet_NaN();
+  const double dInf = std::numeric_limits<double>::infinity();
+  const std::vector<double> tab = {dNaN, -dInf, -1.5, -0.0, 0.0, 2.0, dInf, dNaN, 1e308};
+  C::CParametre st;
+  const CTypeCommun clType(12);
+  st.pclType = &clType;
+  const C::PFN_Compare pfn = C::s_pfnGetComparaison(clType, 0);
+  const auto Signe = [&](double a, double b) {
+    const int n = pfn(&a, &b, st);
+    return (n > 0) - (n < 0);
+  };
+  for (const double a : tab) {
+    for (const double b : tab) {
+      EXPECT_EQ(Signe(a, b), -Signe(b, a)) << a << " " << b;
+      if (std::isnan(a) && std::isnan(b)) EXPECT_EQ(Signe(a, b), 0);
+      if (!std::isnan(a) && !std::isnan(b)) EXPECT_EQ(Signe(a, b), (a > b) - (a < b)) << a << " " << b;
+      for (const double c : tab) {
+        if (Signe(a, b) <= 0 && Signe(b, c) <= 0) EXPECT_LE(Signe(a, c), 0) << a << " " << b << " " << c;
+      }
+    }
+  }
 }
 
 TEST_F(CComparaisonTest, EmptyInstancesLastAscendingFirstDescending) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
@@ -230,6 +231,82 @@ TEST_F(Descriptions, AssociativeVersionsAndDamage) {
     CVJBufferMark clCourt = Buffer(s.substr(0, n));
     CAssociatifCommun clRien;
     EXPECT_FALSE(clRien.vbLoad(clCourt, 0, &m_gest)) << n;
+  }
+}
+
+// Descriptions nested in their element types, as deep as the bytes allow:
+// the reader refuses more than 64 elements nested (no exhaustion of the
+// stack), reads them within it, and leaks nothing either way.
+TEST_F(Descriptions, NestingOfDescriptionsIsBounded) {
+  struct Cas {
+    const char* pszNom;
+    std::string sNiveau;  // the bytes of one level, before its element type
+    int nNiveaux;
+    bool bLu;
+  };
+  const std::string sTableau("\x22\x00\x00", 3);  // 34, no dimension
+  const std::string sTableauDyn("\x22\x10\x00", 3);  // 0x1022, no dimension
+  const Cas cas[] = {
+      {"arrays, 32 deep", sTableau, 32, true},
+      {"arrays, 63 deep (64 elements)", sTableau, 63, true},
+      {"arrays, 64 deep (65 elements)", sTableau, 64, false},
+      {"arrays, 200000 deep", sTableau, 200000, false},
+      {"dynamic arrays, 200000 deep", sTableauDyn, 200000, false},
+  };
+  for (const Cas& c : cas) {
+    std::string s;
+    s.reserve(c.sNiveau.size() * static_cast<std::size_t>(c.nNiveaux) + 2);
+    for (int i = 0; i < c.nNiveaux; ++i) s += c.sNiveau;
+    s += std::string("\x08\x00", 2);
+    CGestTypeDescriptions gest;
+    CVJBufferMark clBuffer = Buffer(s);
+    CTypeCommun cl;
+    EXPECT_EQ(cl.bDeserialiseTypeElement(clBuffer, 0, &gest, nullptr), c.bLu) << c.pszNom;
+    EXPECT_LE(clBuffer.dwGetOffset(), clBuffer.dwGetSize()) << c.pszNom;
+  }
+}
+
+// Associative arrays nested in their element types: each level is the word
+// 62, the version, then the section of the element type and the rest.
+TEST_F(Descriptions, NestingOfAssociativeArraysIsBounded) {
+  for (const int nNiveaux : {16, 63, 64, 100000}) {
+    // Built from the inside out: each level's section holds the next.
+    CVJBufferMark clInterieur;
+    CTypeCommun::TypeI4.SerialiseTypeElement(clInterieur, 0, &m_gest, nullptr);
+    std::string s(reinterpret_cast<const char*>(clInterieur.pGetBuffer()), clInterieur.dwGetSize());
+    std::string sQueue;
+    {
+      CVJBufferMark clQueue;
+      clQueue << static_cast<u32>(16);
+      test::AnyEntier(8, 1).Serialise(clQueue);
+      clQueue << static_cast<u32>(0);
+      sQueue.assign(reinterpret_cast<const char*>(clQueue.pGetBuffer()), clQueue.dwGetSize());
+    }
+    // Level: 3E 00, u32 version 1, u32 section length, element, tail.
+    std::string sTout;
+    {
+      // Lengths nest: compute them from the inside out.
+      std::vector<u32> anLongueur(static_cast<std::size_t>(nNiveaux));
+      u64 nInterieur = s.size();
+      for (int i = nNiveaux - 1; i >= 0; --i) {
+        const u64 nSection = 4 + nInterieur + sQueue.size();
+        anLongueur[static_cast<std::size_t>(i)] = static_cast<u32>(nSection);
+        nInterieur = 2 + 4 + nSection;
+      }
+      sTout.reserve(static_cast<std::size_t>(nInterieur));
+      for (int i = 0; i < nNiveaux; ++i) {
+        const u32 n = anLongueur[static_cast<std::size_t>(i)];
+        sTout += std::string("\x3E\x00\x01\x00\x00\x00", 6);
+        sTout += std::string(reinterpret_cast<const char*>(&n), 4);
+      }
+      sTout += s;
+      for (int i = 0; i < nNiveaux; ++i) sTout += sQueue;
+    }
+    CGestTypeDescriptions gest;
+    CVJBufferMark clBuffer = Buffer(sTout);
+    CTypeCommun cl;
+    EXPECT_EQ(cl.bDeserialiseTypeElement(clBuffer, 0, &gest, nullptr), nNiveaux < 64) << nNiveaux;
+    EXPECT_LE(clBuffer.dwGetOffset(), clBuffer.dwGetSize()) << nNiveaux;
   }
 }
 

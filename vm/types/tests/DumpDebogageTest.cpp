@@ -105,11 +105,16 @@ TEST_F(DumpDebogageTest, ChaineFixeEntiere) {
   clType.SetExtra(5);
   const unsigned char aby[5] = {'a', 'b', 0, 0, 0};
   EXPECT_EQ(Record(aby, clType), "11 00 00 00 16 00 00 00 00 00 00 00 05 00 00 00 61 62 00 00 00");
-  // A Pascal string never reads past its field.
+  // A Pascal string of capacity 3 is its length byte and 3 characters: a
+  // full one gives its 3, a length byte past them never reads past the field.
   CTypeCommun clPascal(static_cast<u16>(21));
   clPascal.SetExtra(3);
-  const unsigned char abyPascal[3] = {200, 'x', 'y'};
-  EXPECT_EQ(Record(abyPascal, clPascal), "0E 00 00 00 15 00 00 00 00 00 00 00 02 00 00 00 78 79");
+  const unsigned char abyPascal[4] = {200, 'x', 'y', 'z'};
+  EXPECT_EQ(Record(abyPascal, clPascal), "0F 00 00 00 15 00 00 00 00 00 00 00 03 00 00 00 78 79 7A");
+  const unsigned char abyPlein[4] = {3, 'x', 'y', 'z'};
+  EXPECT_EQ(Record(abyPlein, clPascal), "0F 00 00 00 15 00 00 00 00 00 00 00 03 00 00 00 78 79 7A");
+  const unsigned char abyDeux[4] = {2, 'x', 'y', 'z'};
+  EXPECT_EQ(Record(abyDeux, clPascal), "0E 00 00 00 15 00 00 00 00 00 00 00 02 00 00 00 78 79");
 }
 
 TEST_F(DumpDebogageTest, CombinaisonSansOptionEtAvecDeux) {
