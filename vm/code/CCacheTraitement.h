@@ -2,7 +2,9 @@
 // the name split into element and treatment parts); every frame and every
 // machine keep the last ten searches found (CCacheTraitement), most recently
 // used first. An entry matches a search of the same kind whose name and
-// element name are equal to its own without regard to case.
+// element name are equal to its own without regard to case. The entries
+// hold descriptions by address: once any description is destroyed (a block
+// unloaded, a store ended) the cache answers none of them and starts again.
 //
 // One thread at a time (a frame's cache belongs to its machine's thread).
 #pragma once
@@ -71,6 +73,8 @@ class CCacheTraitement {
   // Made on the first search recorded: most frames never search by name, and
   // a frame is made on every call.
   std::unique_ptr<STEntree[]> m_tabEntree;
+  // The count of destroyed descriptions the entries were recorded under.
+  u64 m_nGeneration = 0;
 };
 
 }  // namespace vj

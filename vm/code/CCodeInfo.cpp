@@ -1,5 +1,7 @@
 #include "vm/code/CCodeInfo.h"
 
+#include "vm/code/GenerationResolution.h"
+
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/code/CCodeTraitement.h"
@@ -22,7 +24,10 @@ constexpr u32 kTYPE_CODE_CONTEXTE = 4;
 
 CCodeInfo::CCodeInfo(CElementExecution* pclElement) : m_pclElement(pclElement) {}
 
-CCodeInfo::~CCodeInfo() { Delie(); }
+CCodeInfo::~CCodeInfo() {
+  FinDescription();
+  Delie();
+}
 
 void CCodeInfo::Delie() {
   CCodeTraitement* pcl = m_pclTraitement.exchange(nullptr, std::memory_order_acq_rel);

@@ -21,4 +21,13 @@ inline std::atomic<u64> gnGenerationResolution{1};
 inline u64 nGenerationResolution() noexcept { return gnGenerationResolution.load(std::memory_order_acquire); }
 inline void ChangeResolution() noexcept { gnGenerationResolution.fetch_add(1, std::memory_order_acq_rel); }
 
+// The count of treatment descriptions destroyed (their code block unloaded,
+// their store ended, or themselves deleted): the searches that a frame or a
+// machine keeps (CCacheTraitement) hold descriptions by address, and a
+// cache that saw another count keeps none of them.
+inline std::atomic<u64> gnGenerationFinDescription{1};
+
+inline u64 nGenerationFinDescription() noexcept { return gnGenerationFinDescription.load(std::memory_order_acquire); }
+inline void FinDescription() noexcept { gnGenerationFinDescription.fetch_add(1, std::memory_order_acq_rel); }
+
 }  // namespace vj

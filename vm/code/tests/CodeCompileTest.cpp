@@ -415,6 +415,46 @@ TEST(CacheTraitement, TheEleventhSearchEvictsTheLeastRecentlyUsed) {
   }
 }
 
+// A description that is destroyed (its block unloaded, its store ended, or
+// itself deleted) is never answered again by a cache that kept it: the
+// search is made again.
+TEST(CacheTraitement, AnEntryWhoseDescriptionIsDestroyedIsNotAnswered) {
+  const Octets code = Traitement(600, kRETOUR);
+  enum class EFin { Decharge, Store, Description };
+  for (EFin eFin : {EFin::Decharge, EFin::Store, EFin::Description}) {
+    SCOPED_TRACE(static_cast<int>(eFin));
+    auto pclStore = std::make_unique<CCodeBlocExec>();
+    CElementExecution a, b;
+    ASSERT_TRUE(bCharge(*pclStore, Bloc(8, {{1, 1, L"P"}}, code), &a));
+    ASSERT_TRUE(bCharge(*pclStore, Bloc(8, {{2, 1, L"Q"}}, code), &b));
+    CCodeInfo* pclP = pclStore->__pclGetTraitementRapide(1, 1);
+    CCodeInfo* pclQ = pclStore->__pclGetTraitementRapide(2, 1);
+    ASSERT_NE(pclP, nullptr);
+    ASSERT_NE(pclQ, nullptr);
+    auto pclLibre = std::make_unique<CCodeInfo>(nullptr);
+    CCacheTraitement cl;
+    Ajoute(cl, L"E.P", pclP);
+    Ajoute(cl, L"E.Q", pclQ);
+    Ajoute(cl, L"E.L", pclLibre.get());
+    switch (eFin) {
+      case EFin::Decharge: ASSERT_TRUE(pclStore->bDechargeCode(1)); break;
+      case EFin::Store: pclStore.reset(); break;
+      case EFin::Description: pclLibre.reset(); break;
+    }
+    for (const wchar_t* pszNom : {L"E.P", L"E.Q", L"E.L"}) {
+      CChercheTraitementInterne clRecherche(nullptr, pszNom);
+      EXPECT_FALSE(cl.bChercheTraitementCache(clRecherche)) << pszNom;
+    }
+    // What is searched again is cached again.
+    if (pclStore != nullptr) {
+      Ajoute(cl, L"E.P", pclP);
+      CChercheTraitementInterne clRecherche(nullptr, L"E.P");
+      ASSERT_TRUE(cl.bChercheTraitementCache(clRecherche));
+      EXPECT_EQ(clRecherche.m_pclResultat, pclP);
+    }
+  }
+}
+
 // ---- Frames: parameters.
 
 class CodeFrame : public ::testing::Test {
