@@ -25,7 +25,7 @@ constexpr u32 kTYPE_CODE_CONTEXTE = 4;
 CCodeInfo::CCodeInfo(CElementExecution* pclElement) : m_pclElement(pclElement) {}
 
 CCodeInfo::~CCodeInfo() {
-  FinDescription();
+  PerimeRecherches();
   Delie();
 }
 
