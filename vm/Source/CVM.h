@@ -2875,7 +2875,8 @@ class CVM : public IVM,
   IObjetAPCode* __piCacheChercheObjet(const wchar_t* pszNom, IObjetAPCode* piParent);
   void __CacheAjouteObjet(IObjetAPCode* piObjet, const wchar_t* pszNom, IObjetAPCode* piParent);
   int __nGetNbCacheObjet() const;
-  // Purges the treatment cache of every machine of the process.
+  // Makes the treatment cache of every machine of the process stale: each
+  // machine drops it at its next search, on its own thread.
   static void s_VideCacheTraitement();
   // The operations of the name instructions: the window object on top
   // replaced by its global nom, the object on top by its sub-element nom

@@ -476,7 +476,7 @@ CDelegue* CVM::pclConstruitDelegue(CChercheTraitementInterne& clRecherche, int e
   }
   pclDelegue->m_nIdElement = pclInfo->m_qwIdObjet;
   pclDelegue->m_nTraitement = pclInfo->m_dwIdCode;
-  pclDelegue->m_pclInfo = pclInfo;
+  pclDelegue->SetInfo(pclInfo);
   if (pclVM == this) pclDelegue->m_piObjet = m_piObjetAPCodeOrigine;
   if (clRecherche.m_clInstance.eGetGenre() == CManipuleInstance::GENRE_INSTANCE) {
     pclDelegue->SetInstance(clRecherche.m_clInstance.pclGetInstance());

@@ -249,11 +249,8 @@ void CVM::__CacheVideObjet() {
 
 void CVM::VideCacheOBJ() { __CacheVideObjet(); }
 
-void CVM::s_VideCacheTraitement() {
-  std::lock_guard<std::recursive_mutex> verrou(ms_stSectionCritique);
-  for (CVM* pclVM = ms_pclPremier; pclVM != nullptr; pclVM = pclVM->m_pclVMSuivante) {
-    if (pclVM->m_clCacheTraitement.bCacheInitialise()) pclVM->m_clCacheTraitement._PurgeCacheTraitement();
-  }
-}
+// Every machine's searches: each machine's thread drops them at its next
+// search (a machine's cache is read without a lock by its own thread).
+void CVM::s_VideCacheTraitement() { PerimeRecherches(); }
 
 }  // namespace vj

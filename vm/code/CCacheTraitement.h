@@ -2,9 +2,13 @@
 // the name split into element and treatment parts); every frame and every
 // machine keep the last ten searches found (CCacheTraitement), most recently
 // used first. An entry matches a search of the same kind whose name and
-// element name are equal to its own without regard to case.
+// element name are equal to its own without regard to case. The entries
+// hold descriptions by address: once any description is destroyed (a block
+// unloaded, a store ended), or every cache is purged, the cache answers none
+// of them and starts again (GenerationResolution.h).
 //
-// One thread at a time (a frame's cache belongs to its machine's thread).
+// One thread at a time (a frame's cache belongs to its machine's thread):
+// the purge of every cache, from any thread, only moves the count on.
 #pragma once
 
 #include <memory>
@@ -13,6 +17,7 @@
 #include "include/STChercheTraitement.h"
 #include "util/platform/VJTypes.h"
 #include "util/strings/CTString.h"
+#include "vm/code/GenerationResolution.h"
 #include "vm/classes/CManipuleInstance.h"
 
 namespace vj {
@@ -51,7 +56,10 @@ class CCacheTraitement {
  public:
   static constexpr int kNB_ENTREE = 10;
 
-  bool bCacheInitialise() const { return m_tabEntree != nullptr; }
+  // Entries recorded, and none made stale since.
+  bool bCacheInitialise() const { return m_tabEntree != nullptr && m_nGeneration == nGenerationRecherche(); }
+  // A table held, stale or not (its owner frees it with the purge).
+  bool bCacheAlloue() const { return m_tabEntree != nullptr; }
   void _InitCacheTraitement();
   void _PurgeCacheTraitement();
   // Moves a matching entry to the front and copies its results into the
@@ -71,6 +79,8 @@ class CCacheTraitement {
   // Made on the first search recorded: most frames never search by name, and
   // a frame is made on every call.
   std::unique_ptr<STEntree[]> m_tabEntree;
+  // The count the entries were recorded under.
+  u64 m_nGeneration = 0;
 };
 
 }  // namespace vj

@@ -248,10 +248,9 @@ bool CCodeExec::__RendAvecCode(CCodeTraitement* pclTraitement) {
   return true;
 }
 
-void CCodeExec::s_VideCacheTraitement() {
-  std::lock_guard<std::recursive_mutex> clVerrou(ms_stSectionCritique);
-  for (CCodeExec* pcl = ms_pclPremier; pcl != nullptr; pcl = pcl->m_pclSuivant) pcl->_PurgeCacheTraitement();
-}
+// Every frame's searches: each frame's thread drops them at its next
+// search (a frame's cache is read without a lock by its own thread).
+void CCodeExec::s_VideCacheTraitement() { PerimeRecherches(); }
 
 void CCodeExec::SetActionErreur(CActionErreur* pclAction) {
   m_stMarques.bUsageRare = true;

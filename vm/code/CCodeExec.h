@@ -21,9 +21,9 @@
 // instead (SetParentPrete), and captures it only when it is held beyond
 // its run.
 //
-// Every live frame is in one process-wide list (under ms_stSectionCritique),
-// so that s_VideCacheTraitement can purge every frame's treatment search
-// cache when code is unloaded. The memory of frames comes from the calling
+// Every live frame is in one process-wide list (under ms_stSectionCritique).
+// s_VideCacheTraitement makes every frame's treatment search cache stale
+// when code is unloaded; each frame drops it on its own thread. The memory of frames comes from the calling
 // thread's recycling pool (CRecyclageThread.h) once InitRecyclage has given
 // the class its pool.
 #pragma once
@@ -259,9 +259,10 @@ class CCodeExec : public CGestVar,
   static inline std::recursive_mutex ms_stSectionCritique;
   static void s_Init() {}
   static void s_Term() {}
-  // Purges the treatment search cache of every live frame (code of a set
-  // of procedures or of a component was unloaded). Frames come and go under
-  // the same lock, so the walk never meets one being unlinked.
+  // Makes the treatment search cache of every live frame stale (code of a
+  // set of procedures or of a component was unloaded): no frame answers a
+  // search recorded before, and each drops its table at its next search or
+  // at its end, on its own thread (no other thread writes it).
   static void s_VideCacheTraitement();
   CCodeExec* pclGetSuivant() const { return m_pclSuivant; }
 

@@ -169,7 +169,7 @@ template <class FnMT>
   // instance are not asked: see bProuve. An internal procedure's frame
   // designates no instance: only a method's run or a handler gives it one;
   // a proven method's frame forgot its borrowed one before.)
-  assert(!bProuve || (!bMTEnCours() && !bCacheInitialise() &&
+  assert(!bProuve || (!bMTEnCours() && !bCacheAlloue() &&
                       m_nNbVariableCapture.load(std::memory_order_relaxed) == 0 && !m_clInstance.bDesigne()));
   if (std::bit_cast<u16>(m_stMarques) != std::bit_cast<u16>(STMarques{true, false}) || (!bProuve && bMTEnCours())) {
     return false;
@@ -178,7 +178,7 @@ template <class FnMT>
   // it is still this when the frame goes on the list.)
   const u32 nNbGardees = pclTraitement->m_nNbFramesLibres.load(std::memory_order_relaxed);
   if (nNbGardees >= pclTraitement->m_nMaxFramesLibres.load(std::memory_order_relaxed) ||
-      (!bProuve && (bCacheInitialise() || m_nNbVariableCapture.load(std::memory_order_relaxed) != 0)) ||
+      (!bProuve && (bCacheAlloue() || m_nNbVariableCapture.load(std::memory_order_relaxed) != 0)) ||
       !(bDeclarationGardee() ? nGetEtat() < ETAT_DECLARATION : bRienALiberer())) {
     return false;
   }

@@ -1,10 +1,14 @@
 #include "vm/code/CCodeInfo.h"
 
+#include "vm/code/GenerationResolution.h"
+
 #include "util/buffers/CVJBufferMark.h"
 #include "util/errors/CXError.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CDelegue.h"
 #include "vm/code/FormatCode.h"
 #include "vm/context/CElementExecution.h"
+#include "vm/startup/CMainVM.h"
 #include "vm/types/CAttributCommun.h"
 
 namespace vj {
@@ -22,7 +26,20 @@ constexpr u32 kTYPE_CODE_CONTEXTE = 4;
 
 CCodeInfo::CCodeInfo(CElementExecution* pclElement) : m_pclElement(pclElement) {}
 
-CCodeInfo::~CCodeInfo() { Delie(); }
+CCodeInfo::~CCodeInfo() {
+  PerimeRecherches();
+  {
+    // A delegate outlives the code it names (a procedure value, a timer's
+    // procedure kept by an element of another library): it names none now.
+    const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
+    while (!m_clListeDelegue.bVide()) {
+      CDelegue* pcl = CDelegue::s_pclDepuisListeInfo(static_cast<CListeDelegueInfo*>(m_clListeDelegue.pSuivant()));
+      pcl->CListeDelegueInfo::Detache();
+      pcl->m_pclInfo = nullptr;
+    }
+  }
+  Delie();
+}
 
 void CCodeInfo::Delie() {
   CCodeTraitement* pcl = m_pclTraitement.exchange(nullptr, std::memory_order_acq_rel);

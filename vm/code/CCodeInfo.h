@@ -6,7 +6,9 @@
 //
 // Stored form: vm/code/FormatCode.h. Flags: kINFO_* there.
 // One thread at a time, except the treatment link, which the code block
-// store changes under its locks.
+// store changes under its locks, and the list of the delegates made on it
+// (CDelegue::SetInfo, under the machine-list section): a description
+// destroyed with its code makes them forget it.
 #pragma once
 
 #include <atomic>
@@ -17,6 +19,7 @@
 #include "util/strings/CTString.h"
 #include "vm/context/CParametrageProcedure.h"
 #include "vm/types/CAttributCommun.h"
+#include "vm/utilities/CZList.h"
 
 namespace vj {
 
@@ -32,7 +35,8 @@ class CCodeInfo : public CParametrageProcedure {
   explicit CCodeInfo(CElementExecution* pclElement);
   CCodeInfo(const CCodeInfo&) = delete;
   CCodeInfo& operator=(const CCodeInfo&) = delete;
-  // Releases the treatment (destroyed at its last reference).
+  // Releases the treatment (destroyed at its last reference); the delegates
+  // made on it forget it.
   ~CCodeInfo();
 
   // Reads the record of a block of version V at the buffer's cursor (for
@@ -81,6 +85,9 @@ class CCodeInfo : public CParametrageProcedure {
   u32 m_dwTailleCode = 0;
   u32 m_dwFlagsInfo = 0;
   u16 m_wMotFinal = 0;
+
+  // The head of the delegates that run it (their CListeDelegueInfo nodes).
+  CZList m_clListeDelegue;
 
  private:
   std::atomic<CCodeTraitement*> m_pclTraitement{nullptr};

@@ -28,8 +28,16 @@ CDelegue::~CDelegue() {
   {
     const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
     CListeDelegue::Detache();
+    CListeDelegueInfo::Detache();
   }
   if (m_pclInstance != nullptr) CKLClass::s_bLibereInstance(m_pclInstance, 0, nullptr);
+}
+
+void CDelegue::SetInfo(CCodeInfo* pclInfo) {
+  const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
+  CListeDelegueInfo::Detache();
+  m_pclInfo = pclInfo;
+  if (pclInfo != nullptr) pclInfo->m_clListeDelegue.AjouteFin(static_cast<CListeDelegueInfo*>(this));
 }
 
 void CDelegue::vSignaleLiberationElement(CVM* pclVM) {
@@ -100,7 +108,7 @@ int CDelegueTraitementParametre::nCopiePile(CSLevel* pclDestination) const { ret
 bool CDelegueTraitementDiffere::bExecutionDifferee(const CCodeInfo* pclInfo, u32 nRepetition, int nNbParam,
                                                    CSLevel* pclParam, CVM* pclVM, CXError* pclErreur) {
   if (!bSauveParametre(pclParam, nNbParam, pclVM, pclErreur)) return false;
-  m_pclInfo = const_cast<CCodeInfo*>(pclInfo);
+  SetInfo(const_cast<CCodeInfo*>(pclInfo));
   if (pclInfo != nullptr) {
     m_nIdElement = pclInfo->m_qwIdObjet;
     m_nTraitement = pclInfo->m_dwIdCode;
@@ -112,7 +120,7 @@ bool CDelegueTraitementDiffere::bExecutionDifferee(const CCodeInfo* pclInfo, u32
 CDelegueProcedureInterne::CDelegueProcedureInterne(CInstanceElement* pclElement, u32 nFlags, CCodeInfo* pclInfo,
                                                    CCodeExec* pclParent)
     : CDelegue(pclElement, nFlags), m_pclParent(pclParent) {
-  m_pclInfo = pclInfo;
+  SetInfo(pclInfo);
   if (pclInfo != nullptr) {
     m_nIdElement = pclInfo->m_qwIdObjet;
     m_nTraitement = pclInfo->m_dwIdCode;

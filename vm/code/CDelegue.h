@@ -52,11 +52,15 @@ class IObjetAPCode;
 class CListeDelegue : public CZList {};
 // The node that links a deferred delegate into a deferred list.
 class CListeTraitementDiffere : public CZList {};
+// The node that links a delegate into the list of the description it runs
+// (CCodeInfo::m_clListeDelegue; changed under
+// CMainVM::ms_stSectionCritiqueListeVM while several threads run).
+class CListeDelegueInfo : public CZList {};
 // The node that links a delegate into the main machine's method-call list
 // (CMainVM::AjouteAppelMethode; the list holds one reference).
 class CListeAppelMethode : public CZList {};
 
-class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelMethode {
+class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelMethode, public CListeDelegueInfo {
  public:
   static constexpr u32 kFLAG_CODE = 0x1;              // the treatment has code or its own data
   static constexpr u32 kFLAG_CONTEXTE_GLOBAL = 0x2;   // may run on the calling machine of the same project
@@ -90,6 +94,11 @@ class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelM
   // The node back to the delegate.
   static CDelegue* s_pclDepuisListe(CListeDelegue* p) { return static_cast<CDelegue*>(p); }
   static CDelegue* s_pclDepuisListeAppelMethode(CListeAppelMethode* p) { return static_cast<CDelegue*>(p); }
+  static CDelegue* s_pclDepuisListeInfo(CListeDelegueInfo* p) { return static_cast<CDelegue*>(p); }
+  // The description it runs (none: it forgets the one it had), linked into
+  // that description's delegates: destroyed with its code (a block
+  // unloaded, a store ended), the description sets m_pclInfo back to none.
+  void SetInfo(CCodeInfo* pclInfo);
   bool vbPossedeCode() const override { return (m_nFlags & kFLAG_CODE) != 0; }
 
   // ---- The face other libraries hold (IAppelMethode).
@@ -158,7 +167,7 @@ class CDelegue : public IAppelMethode, public CListeDelegue, public CListeAppelM
 
   u64 m_nIdElement = ~u64{0};
   u32 m_nTraitement = ~u32{0};
-  CCodeInfo* m_pclInfo = nullptr;        // the description (not owned)
+  CCodeInfo* m_pclInfo = nullptr;        // the description (not owned; written by SetInfo)
   IObjetAPCode* m_piObjet = nullptr;     // the object whose code runs (not counted)
   u32 m_nMotContexte = 0;                // the creating machine's context word (same machine only)
   i32 m_nIdCode = -1;                    // the code identifier, -1 when none

@@ -21,4 +21,16 @@ inline std::atomic<u64> gnGenerationResolution{1};
 inline u64 nGenerationResolution() noexcept { return gnGenerationResolution.load(std::memory_order_acquire); }
 inline void ChangeResolution() noexcept { gnGenerationResolution.fetch_add(1, std::memory_order_acq_rel); }
 
+// The count of changes that make the searches kept by frames and machines
+// (CCacheTraitement) stale: a treatment description destroyed (its code
+// block unloaded, its store ended, or itself deleted), whose address they
+// may hold, or every kept search dropped at once (a set of procedures or a
+// component unloaded). A cache that saw another count keeps nothing; its
+// owner drops it on its own thread, at its next use, so that no thread
+// frees a table that another one reads.
+inline std::atomic<u64> gnGenerationRecherche{1};
+
+inline u64 nGenerationRecherche() noexcept { return gnGenerationRecherche.load(std::memory_order_acquire); }
+inline void PerimeRecherches() noexcept { gnGenerationRecherche.fetch_add(1, std::memory_order_acq_rel); }
+
 }  // namespace vj

@@ -52,7 +52,7 @@ CSurchargeTraitement* CSurchargeTraitementChamp::__vpclCreeTraitement(unsigned i
     auto* pclDelegue = new CDelegueTraitement(pclVM->pclGetInstanceElement(), CDelegue::kFLAG_CODE);
     pclDelegue->m_nIdElement = nIdCode;
     pclDelegue->m_nTraitement = nTraitement;
-    pclDelegue->m_pclInfo = pclInfo;
+    pclDelegue->SetInfo(pclInfo);
     pclDelegue->m_piObjet = pclVM->piGetObjetAPCode();
     pclSurcharge->SetTraitement(pclDelegue, pclVM);
     pclDelegue->Release();

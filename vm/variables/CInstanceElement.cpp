@@ -20,7 +20,7 @@ CInstanceElement::CInstanceElement(CVM* pclVM, EType eType)
 void CInstanceElement::OublieCodeDesDelegues() {
   const CSectionSiMT clSection(CMainVM::ms_stSectionCritiqueListeVM);
   for (CListeDelegue* p = m_clListeDelegue.pPremier(); p != nullptr; p = m_clListeDelegue.pSuivant(p)) {
-    CDelegue::s_pclDepuisListe(p)->m_pclInfo = nullptr;
+    CDelegue::s_pclDepuisListe(p)->SetInfo(nullptr);
   }
 }
 

@@ -1571,6 +1571,49 @@ TEST_F(CodeAssembleurFrame, EveryLiveFrameIsListedAndItsSearchCacheIsPurgedWhenC
   }
 }
 
+// The purge of every frame's and every machine's searches runs on the
+// thread that unloads code, while the owners of those caches go on with
+// their searches on theirs: an owner never meets its table freed under it,
+// and once the purge is done no search made before it is answered.
+TEST_F(CodeAssembleurFrame, APurgeFromAnotherThreadLeavesEveryOwnersSearchesWhole) {
+  CChargement cl(".traitement P objet=1 code=1\n  Return\n");
+  ASSERT_TRUE(cl.bCharge());
+  test::CVMTenue vm(m_env.pclCreeProjet());
+  CCodeExec* pclFrame = nullptr;
+  ASSERT_EQ(cl.m_cl.eGetExecTraitement(cl.pclInfo(1, 1), pclFrame, nullptr), 0);
+  CCodeInfo* pclInfo = cl.pclInfo(1, 1);
+  CCacheTraitement* tabCache[2] = {pclFrame, &vm->clGetCacheTraitement()};
+  std::atomic<bool> bFin{false};
+  std::thread clPurge([&] {
+    while (!bFin.load(std::memory_order_relaxed)) {
+      CCodeExec::s_VideCacheTraitement();
+      CVM::s_VideCacheTraitement();
+    }
+  });
+  int nFaux = 0;
+  for (int i = 0; i < 20000; ++i) {
+    for (CCacheTraitement* pcl : tabCache) {
+      const std::wstring sNom = L"ELT.P" + std::to_wstring(i % 12);
+      CChercheTraitementInterne clAjout(nullptr, sNom.c_str());
+      clAjout.m_pclResultat = pclInfo;
+      pcl->AjouteTraitementCache(clAjout);
+      CChercheTraitementInterne clRecherche(nullptr, L"ELT.P0");
+      if (pcl->bChercheTraitementCache(clRecherche) && clRecherche.m_pclResultat != pclInfo) ++nFaux;
+    }
+  }
+  bFin = true;
+  clPurge.join();
+  EXPECT_EQ(nFaux, 0);
+  CCodeExec::s_VideCacheTraitement();
+  CVM::s_VideCacheTraitement();
+  for (CCacheTraitement* pcl : tabCache) {
+    EXPECT_FALSE(pcl->bCacheInitialise());
+    CChercheTraitementInterne clRecherche(nullptr, L"ELT.P0");
+    EXPECT_FALSE(pcl->bChercheTraitementCache(clRecherche));
+  }
+  pclFrame->Release();
+}
+
 TEST_F(CodeAssembleurFrame, AnEndedFrameIsKeptByItsTreatmentAndServesItsNextCallAsANewOne) {
   CChargement cl(".traitement P objet=1 code=1\n.locale x I4\n  Return\n");
   ASSERT_TRUE(cl.bCharge());

@@ -20,6 +20,7 @@
 #include "vm/code/CCodeExec.h"
 #include "vm/code/CCodeInfo.h"
 #include "vm/code/CCodeTraitement.h"
+#include "vm/code/CDelegue.h"
 #include "vm/context/CElementExecution.h"
 #include "util/errors/ModuleInfo.h"
 #include "vm/variables/CVariable.h"
@@ -412,6 +413,88 @@ TEST(CacheTraitement, TheEleventhSearchEvictsTheLeastRecentlyUsed) {
     const std::wstring sNom = L"E.P" + std::to_wstring(i);
     CChercheTraitementInterne cl2(nullptr, sNom.c_str());
     EXPECT_TRUE(cl.bChercheTraitementCache(cl2)) << i;
+  }
+}
+
+// A description that is destroyed (its block unloaded, its store ended, or
+// itself deleted) is never answered again by a cache that kept it: the
+// search is made again.
+TEST(CacheTraitement, AnEntryWhoseDescriptionIsDestroyedIsNotAnswered) {
+  const Octets code = Traitement(600, kRETOUR);
+  enum class EFin { Decharge, Store, Description };
+  for (EFin eFin : {EFin::Decharge, EFin::Store, EFin::Description}) {
+    SCOPED_TRACE(static_cast<int>(eFin));
+    auto pclStore = std::make_unique<CCodeBlocExec>();
+    CElementExecution a, b;
+    ASSERT_TRUE(bCharge(*pclStore, Bloc(8, {{1, 1, L"P"}}, code), &a));
+    ASSERT_TRUE(bCharge(*pclStore, Bloc(8, {{2, 1, L"Q"}}, code), &b));
+    CCodeInfo* pclP = pclStore->__pclGetTraitementRapide(1, 1);
+    CCodeInfo* pclQ = pclStore->__pclGetTraitementRapide(2, 1);
+    ASSERT_NE(pclP, nullptr);
+    ASSERT_NE(pclQ, nullptr);
+    auto pclLibre = std::make_unique<CCodeInfo>(nullptr);
+    CCacheTraitement cl;
+    Ajoute(cl, L"E.P", pclP);
+    Ajoute(cl, L"E.Q", pclQ);
+    Ajoute(cl, L"E.L", pclLibre.get());
+    switch (eFin) {
+      case EFin::Decharge: ASSERT_TRUE(pclStore->bDechargeCode(1)); break;
+      case EFin::Store: pclStore.reset(); break;
+      case EFin::Description: pclLibre.reset(); break;
+    }
+    for (const wchar_t* pszNom : {L"E.P", L"E.Q", L"E.L"}) {
+      CChercheTraitementInterne clRecherche(nullptr, pszNom);
+      EXPECT_FALSE(cl.bChercheTraitementCache(clRecherche)) << pszNom;
+    }
+    // What is searched again is cached again.
+    if (pclStore != nullptr) {
+      Ajoute(cl, L"E.P", pclP);
+      CChercheTraitementInterne clRecherche(nullptr, L"E.P");
+      ASSERT_TRUE(cl.bChercheTraitementCache(clRecherche));
+      EXPECT_EQ(clRecherche.m_pclResultat, pclP);
+    }
+  }
+}
+
+// A delegate made on a description (a procedure value, a timer's
+// procedure, a deferred run) outlives the code it names when its block is
+// unloaded or its store ended: it forgets the description (it names no
+// treatment, as after the application's end), and one that goes first
+// leaves the description as it was.
+TEST(CodeBloc, ADelegateForgetsTheDescriptionOfUnloadedCode) {
+  const Octets code = Traitement(600, kRETOUR);
+  enum class EFin { Decharge, Store, DelegueAvant };
+  for (EFin eFin : {EFin::Decharge, EFin::Store, EFin::DelegueAvant}) {
+    SCOPED_TRACE(static_cast<int>(eFin));
+    auto pclStore = std::make_unique<CCodeBlocExec>();
+    CElementExecution a, b;
+    ASSERT_TRUE(bCharge(*pclStore, Bloc(8, {{1, 1, L"P"}}, code), &a));
+    ASSERT_TRUE(bCharge(*pclStore, Bloc(8, {{2, 1, L"Q"}}, code), &b));
+    CCodeInfo* pclQ = pclStore->__pclGetTraitementRapide(2, 1);
+    ASSERT_NE(pclQ, nullptr);
+    auto* pclDelegue = new CDelegueTraitement(nullptr, CDelegue::kFLAG_CODE);
+    auto* pclAutre = new CDelegueTraitement(nullptr, 0);
+    pclDelegue->SetInfo(pclQ);
+    pclAutre->SetInfo(pclQ);
+    pclAutre->SetInfo(pclStore->__pclGetTraitementRapide(1, 1));
+    EXPECT_STREQ(pclDelegue->vpszGetNom(), L"Q");
+    switch (eFin) {
+      case EFin::Decharge: ASSERT_TRUE(pclStore->bDechargeCode(1)); break;
+      case EFin::Store: pclStore.reset(); break;
+      case EFin::DelegueAvant:
+        pclDelegue->Release();
+        pclDelegue = nullptr;
+        ASSERT_TRUE(pclStore->bDechargeCode(1));
+        break;
+    }
+    if (pclDelegue != nullptr) {
+      EXPECT_EQ(pclDelegue->m_pclInfo, nullptr);
+      EXPECT_STREQ(pclDelegue->vpszGetNom(), L"");
+      pclDelegue->Release();
+    }
+    // The other one moved to P, which stays while its store does.
+    EXPECT_STREQ(pclAutre->vpszGetNom(), eFin == EFin::Store ? L"" : L"P");
+    pclAutre->Release();
   }
 }
 
