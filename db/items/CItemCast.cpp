@@ -166,9 +166,14 @@ void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny
 }
 
 int CItem::nEntierLePlusProche(CAny* pclValeur) const {
-  if (m_wTypeKL < 2 || m_wTypeKL > 9 || bComposedKey() || bEnumerationOrCombination() || pclValeur == nullptr ||
-      pclValeur->bEstNull() || pclValeur->nGetTypeCode() == m_wTypeKL)
+  if (m_wTypeKL < 2 || m_wTypeKL > 9 || pclValeur == nullptr) return 0;
+  // A value of the item's kind, or an integer of a kind its range covers
+  // (narrower, and signed only into a signed item), is one of its values.
+  const u16 nKind = pclValeur->nGetTypeCode();
+  if (nKind == m_wTypeKL ||
+      (nKind >= 2 && nKind <= 9 && ((nKind - 2u) & 3u) < ((m_wTypeKL - 2u) & 3u) && (nKind < 6 || m_wTypeKL >= 6)))
     return 0;
+  if (bComposedKey() || bEnumerationOrCombination() || pclValeur->bEstNull()) return 0;
   u64 n = 0;
   int nEcart = 0;
   if (ePlageEntierItem(*pclValeur, m_wTypeKL, &n, &nEcart) == EPlageEntier::kINCONNUE || nEcart == 0) return 0;
