@@ -673,6 +673,10 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Composed key only: the size and key size summed again from the
   // components.
   bool bCorrectSize();
+  // The bytes a composed key's components' values take end to end (the
+  // size bCorrectSize gives before it is cut to 16 bits), the component
+  // pclAncien counted as pclNouveau would be (both null: as they are).
+  u32 nTailleComposantes(const CItem* pclAncien, const CItem* pclNouveau) const;
   // Cuts a composed key value into one value per component, typed by the
   // component's machine type; cut short when the bytes run out.
   void SplitComposedKey(const u8* pby, u32 nLongueur, std::vector<CAny>* pTab) const;
