@@ -24,9 +24,10 @@ void CTableAccess::xHRecherche(void* /*piMachine*/, const wchar_t* pszCle, const
   // The cast works on a copy: a text shares its string, a number is copied.
   CAny clValeur(*pclValeur);
   // A number no value of an integer key is (past its range, or with a
-  // fraction) finds nothing, as the cast's low bits or integer part would:
-  // the search goes to the key's next value in its direction (the first at
-  // or after the number in the key's order), and says not found.
+  // fraction) finds nothing, where the cast's low bits or integer part
+  // would find another value's records: the search goes to the key's next
+  // value in its direction (the first at or after the number in the key's
+  // order), and says not found.
   EAbsence eAbsence = kPRESENT_POSSIBLE;
   const CItem* pclItem = pclCle->pclGetItem();
   if (const int nEcart = pclItem->nEntierLePlusProche(&clValeur); nEcart != 0) {

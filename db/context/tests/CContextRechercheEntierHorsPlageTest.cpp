@@ -15,7 +15,6 @@
 #include "db/access/CDataAccess.h"
 #include "db/context/CContext.h"
 #include "db/context/tests/ContexteQBTest.h"
-#include "db/items/CItem.h"
 #include "db/items/CItemData.h"
 #include "db/items/CRecord.h"
 #include "db/tablemanager/CTableManager.h"
