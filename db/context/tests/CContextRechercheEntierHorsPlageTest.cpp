@@ -193,6 +193,38 @@ TEST_F(ContexteRechercheEntierHorsPlage, ASearchFindsTheRecordsOfItsValueAndNoth
   }
 }
 
+// Integers of the language's kinds: a 4-byte one into every width (the
+// narrower keys read it, the wider take it as it is: -1 and 256 were the
+// greatest and the least value of a 1-byte unsigned key once cast), an
+// 8-byte one at the key's ends.
+TEST_F(ContexteRechercheEntierHorsPlage, AnIntegerOfAnotherKindFindsItsValueOrNothing) {
+  for (const STCle& st : kHORS_PLAGE_CLES) {
+    SCOPED_TRACE(std::string(st.pszNom, st.pszNom + 2));
+    const Entier a = nMin(st);
+    const Entier z = nMax(st);
+    const struct {
+      CAny cl;
+      i64 nTrouve;  // 0 none
+    } tab[] = {
+        {AnyEntier(8, 2), 3},
+        {AnyEntier(8, static_cast<u64>(-1)), 0},
+        {AnyEntier(8, 256), 0},
+        {AnyEntier(8, 3), 4},
+        {AnyEntier(a < 0 ? 9 : 5, static_cast<u64>(a)), 1},
+        {AnyEntier(5, static_cast<u64>(z)), 5},
+    };
+    for (const auto& c : tab) {
+      SCOPED_TRACE(c.nTrouve);
+      const bool b = ctx().bHLitRecherchePremier(L"T", st.pszNom, &c.cl, 0);
+      EXPECT_EQ(b, c.nTrouve != 0);
+      if (b && c.nTrouve != 0) EXPECT_EQ(nId(), c.nTrouve);
+      bool bTrouve = true;
+      ASSERT_TRUE(ctx().bHTrouve(&bTrouve, L"T"));
+      EXPECT_EQ(bTrouve, c.nTrouve != 0);
+    }
+  }
+}
+
 TEST_F(ContexteRechercheEntierHorsPlage, ABoundPastTheRangeTakesItsEndAndAFractionItsSide) {
   for (const STCle& st : kHORS_PLAGE_CLES) {
     const Entier a = nMin(st);
