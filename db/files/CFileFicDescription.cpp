@@ -585,7 +585,12 @@ void CFileFic::_xInitTableDesc(CVJBuffer* p, u32 nVersion) {
     if (nMineure >= 18 && DescReste(p))
       for (int t = 0; t < nTables; ++t)
         for (CItem* pcl : apclTables[t]->tabGetItems())
-          if (pcl->m_bCle) *p >> pcl->m_nTailleCle;
+          if (pcl->m_bCle) {
+            // Past the greatest key size an item may state no index takes
+            // the key, and each key computed for it would allocate as much.
+            *p >> pcl->m_nTailleCle;
+            if (pcl->m_nTailleCle > CItem::kTAILLE_CLE_MAX) DescAbimee();
+          }
     if (nMineure >= 19 && DescReste(p))
       for (int t = 0; t < nTables; ++t) DescLitFT(p, nVersion, const_cast<CTableDesc*>(apclTables[t]));
     if (nMineure >= 20 && DescReste(p))

@@ -690,6 +690,15 @@ bool CItem::bRemoveComponent(const CItem* pclItem) {
   return false;
 }
 
+u32 CItem::nTailleComposantes(const CItem* pclAncien, const CItem* pclNouveau) const {
+  u32 nTaille = 0;
+  for (const STComposante& st : m_tabComposantes) {
+    if (st.pclItem == nullptr || st.pclItem == this) continue;
+    nTaille += nItemLongueurDansCle(st.pclItem == pclAncien && pclNouveau != nullptr ? pclNouveau : st.pclItem);
+  }
+  return nTaille;
+}
+
 bool CItem::bCorrectSize() {
   if (!bComposedKey()) return false;
   u32 nTaille = 0;

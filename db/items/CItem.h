@@ -673,6 +673,10 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // Composed key only: the size and key size summed again from the
   // components.
   bool bCorrectSize();
+  // The bytes a composed key's components' values take end to end (the
+  // size bCorrectSize gives before it is cut to 16 bits), the component
+  // pclAncien counted as pclNouveau would be (both null: as they are).
+  u32 nTailleComposantes(const CItem* pclAncien, const CItem* pclNouveau) const;
   // Cuts a composed key value into one value per component, typed by the
   // component's machine type; cut short when the bytes run out.
   void SplitComposedKey(const u8* pby, u32 nLongueur, std::vector<CAny>* pTab) const;
@@ -832,6 +836,25 @@ class CItem : public IQBItemDescription, public INAItemDescription, public IItem
   // step fails.
   void xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur, const CDataAccess* pclAccess,
                               const CDataAccess* pclMessages, signed char bFormeStockee) const;
+  // A search's value for a plain integer item (value kinds 2 to 9, not an
+  // enumeration) that is none of the item's values: past the range or with
+  // a fraction, the cast would keep its low bits or its integer part. The
+  // value becomes the item's value nearest it (the range's end passed, its
+  // integer part); the answer is the side the value lay on: 1 above that
+  // value, -1 below it, 0 (the value untouched) when it is one of the
+  // item's values or the item no such integer.
+  int nEntierLePlusProche(CAny* pclValeur) const;
+  // The item's integer value next to the one held (as nEntierLePlusProche
+  // leaves it) on the side given (1 above, -1 below); false past the range's
+  // end, the value untouched.
+  bool bEntierVoisin(CAny* pclValeur, int nCote) const;
+  // A filter's bound for a plain integer item, as nEntierLePlusProche
+  // leaves it, and whether the item's value it becomes is in the filter
+  // (*pbInclus): a lower bound above that value (past the greatest, or a
+  // positive fraction) leaves it out, one below it takes it in; an upper
+  // bound the other way round. A bound that is one of the item's values
+  // keeps what was asked.
+  void BorneEntiere(CAny* pclValeur, bool bMin, bool* pbInclus) const;
   // The same for a bare engine type (its value type; 0 without one), the
   // conversion code not looked at; a decimal (41) cast to the precision and
   // scale given.

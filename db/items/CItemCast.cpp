@@ -9,6 +9,7 @@
 #include "db/access/CDataAccess.h"
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
+#include "db/items/PlageEntierItem.h"
 #include "db/items/QBMiscCast.h"
 #include "db/items/QBMiscValeurs.h"
 #include "db/module/CXErrorModule7.h"
@@ -162,6 +163,47 @@ void CItem::xGetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny
   }
   *ppData = p;
   *pnTaille = static_cast<unsigned>(n);
+}
+
+int CItem::nEntierLePlusProche(CAny* pclValeur) const {
+  if (m_wTypeKL < 2 || m_wTypeKL > 9 || pclValeur == nullptr) return 0;
+  // A value of the item's kind, or an integer of a kind its range covers
+  // (narrower, and signed only into a signed item), is one of its values.
+  const u16 nKind = pclValeur->nGetTypeCode();
+  if (nKind == m_wTypeKL ||
+      (nKind >= 2 && nKind <= 9 && ((nKind - 2u) & 3u) < ((m_wTypeKL - 2u) & 3u) && (nKind < 6 || m_wTypeKL >= 6)))
+    return 0;
+  if (bComposedKey() || bEnumerationOrCombination() || pclValeur->bEstNull()) return 0;
+  u64 n = 0;
+  int nEcart = 0;
+  if (ePlageEntierItem(*pclValeur, m_wTypeKL, &n, &nEcart) == EPlageEntier::kINCONNUE || nEcart == 0) return 0;
+  CAny cl;
+  cl.bAffecteFixe(m_wTypeKL, n);
+  *pclValeur = cl;
+  return nEcart;
+}
+
+bool CItem::bEntierVoisin(CAny* pclValeur, int nCote) const {
+  if (m_wTypeKL < 2 || m_wTypeKL > 9 || pclValeur->nGetTypeCode() != m_wTypeKL) return false;
+  const unsigned nBits = 8u << ((m_wTypeKL - 2u) & 3u);
+  const bool bSigne = m_wTypeKL >= 6;
+  u64 n = 0;
+  std::memcpy(&n, pclValeur->pGetValeur(), nBits / 8);
+  const u64 nMasque = nBits == 64 ? ~u64{0} : (u64{1} << nBits) - 1;
+  // The ends in two's complement within the width.
+  const u64 nMax = bSigne ? nMasque >> 1 : nMasque;
+  const u64 nMin = bSigne ? (nMasque >> 1) + 1 : 0;
+  if (n == (nCote > 0 ? nMax : nMin)) return false;
+  n = (nCote > 0 ? n + 1 : n - 1) & nMasque;
+  CAny cl;
+  cl.bAffecteFixe(m_wTypeKL, n);
+  *pclValeur = cl;
+  return true;
+}
+
+void CItem::BorneEntiere(CAny* pclValeur, bool bMin, bool* pbInclus) const {
+  const int nEcart = nEntierLePlusProche(pclValeur);
+  if (nEcart != 0) *pbInclus = bMin ? nEcart < 0 : nEcart > 0;
 }
 
 void CItem::s_GetPtrAndSizeWithCast(const void** ppData, unsigned* pnTaille, CAny* pclValeur, u16 eQBType,

@@ -257,12 +257,16 @@ void CItem::xCompleteDescription(CTableDesc* pclTable, signed char bComposee) {
         ++i;
       }
       if (nAbsents != 0) m_tabComposantes.resize(m_tabComposantes.size() - nAbsents);
-      m_nTaille = static_cast<u16>(nTaille > 65535 ? 65535 : nTaille);
+      // The key's size is a 16-bit field: past it, the key is too large,
+      // as an item of that size would be.
+      if (nTaille > 65535) xThrowError(13, 91, 71014, pszGetName(), static_cast<int>(nTaille), static_cast<int>(m_nType));
+      m_nTaille = static_cast<u16>(nTaille);
     } else if (bComposee) {
       u32 nTaille = 0;
       for (const STComposante& st : m_tabComposantes)
         if (st.pclItem != nullptr && st.pclItem != this) nTaille += nCtrlPartDansCle(st.pclItem);
-      m_nTaille = static_cast<u16>(nTaille > 65535 ? 65535 : nTaille);
+      if (nTaille > 65535) xThrowError(13, 92, 71014, pszGetName(), static_cast<int>(nTaille), static_cast<int>(m_nType));
+      m_nTaille = static_cast<u16>(nTaille);
     }
   } else {
     if (bIsIdAuto()) m_wCle = static_cast<u16>((m_wCle & ~kCTRL_GENRES_CLE) | kCLE_UNIQUE);

@@ -14,16 +14,19 @@ namespace vj {
 
 namespace {
 
-// A number as a sign and a magnitude; bHors when the magnitude passes 64 bits.
+// A number as a sign and a magnitude; bHors when the magnitude passes 64 bits,
+// bFraction when a fraction was dropped from it.
 struct STNombre {
   bool bNegatif = false;
   bool bHors = false;
+  bool bFraction = false;
   u64 nMagnitude = 0;
 };
 
 // The leading number of a text as the conversion's reader takes it: blanks,
-// a sign, then decimal digits up to the first other character.
-STNombre stNombreDuTexte(const wchar_t* psz) {
+// a sign, then decimal digits up to the first other character; with
+// bFraction, the digits after a point say whether a fraction follows.
+STNombre stNombreDuTexte(const wchar_t* psz, bool bFraction) {
   STNombre st;
   while (*psz != 0 && std::iswspace(static_cast<wint_t>(*psz)) != 0) ++psz;
   if (*psz == L'+' || *psz == L'-') st.bNegatif = *psz++ == L'-';
@@ -32,6 +35,8 @@ STNombre stNombreDuTexte(const wchar_t* psz) {
     if (st.nMagnitude > (~u64{0} - nChiffre) / 10) st.bHors = true;
     if (!st.bHors) st.nMagnitude = st.nMagnitude * 10 + nChiffre;
   }
+  if (bFraction && *psz == L'.')
+    for (++psz; *psz >= L'0' && *psz <= L'9'; ++psz) st.bFraction = st.bFraction || *psz != L'0';
   return st;
 }
 
@@ -71,9 +76,11 @@ bool bNombreDe(const CAny& cl, STNombre* pst) {
     // 2^64: no magnitude of 64 bits reaches it; a NaN fails every test.
     if (!(std::fabs(t) < 18446744073709551616.0)) {
       pst->bHors = true;
+      pst->bNegatif = d < 0;
       return true;
     }
-    pst->bNegatif = t < 0;
+    pst->bNegatif = d < 0;
+    pst->bFraction = t != d;
     pst->nMagnitude = static_cast<u64>(std::fabs(t));
     return true;
   }
@@ -93,13 +100,13 @@ bool bNombreDe(const CAny& cl, STNombre* pst) {
     wchar_t sz[100] = {};
     _stFMTINFO stFormat{1, L'f', 0, -1};
     if (pi->nVersChaine(sz, &stFormat, 99) >= 2) return false;
-    *pst = stNombreDuTexte(sz);
+    *pst = stNombreDuTexte(sz, true);
     return true;
   }
   if (nKind == 16 || nKind == 18 || nKind == 19 || nKind == 110) {
     CXYString<wchar_t> s;
     if (cl.__nFillString(&s, nullptr) >= 100) return false;
-    *pst = stNombreDuTexte(s.pszGet());
+    *pst = stNombreDuTexte(s.pszGet(), false);
     return true;
   }
   return false;
@@ -108,19 +115,39 @@ bool bNombreDe(const CAny& cl, STNombre* pst) {
 }  // namespace
 
 EPlageEntier ePlageEntierItem(const CAny& cl, u16 wTypeKL, u64* pn) {
+  u64 n = 0;
+  int nEcart = 0;
+  const EPlageEntier e = ePlageEntierItem(cl, wTypeKL, &n, &nEcart);
+  if (e == EPlageEntier::kDANS_PLAGE) *pn = n;
+  return e;
+}
+
+EPlageEntier ePlageEntierItem(const CAny& cl, u16 wTypeKL, u64* pn, int* pnEcart) {
   STNombre st;
   if (!bNombreDe(cl, &st)) return EPlageEntier::kINCONNUE;
-  if (st.bHors) return EPlageEntier::kHORS_PLAGE;
   const unsigned nBits = 8 * nOctetsDuKind(wTypeKL);
+  // The range's ends in two's complement, and the magnitudes they allow.
+  u64 nMin = 0;
+  u64 nMax = nBits == 64 ? ~u64{0} : (u64{1} << nBits) - 1;
+  u64 nMagDessous = 0;
+  u64 nMagDessus = nMax;
   if (bKindSigne(wTypeKL)) {
     // Up to 2^(b-1) below zero, 2^(b-1) - 1 above.
-    const u64 nMoitie = u64{1} << (nBits - 1);
-    if (st.nMagnitude > (st.bNegatif ? nMoitie : nMoitie - 1)) return EPlageEntier::kHORS_PLAGE;
-  } else {
-    const u64 nMax = nBits == 64 ? ~u64{0} : (u64{1} << nBits) - 1;
-    if ((st.bNegatif && st.nMagnitude != 0) || st.nMagnitude > nMax) return EPlageEntier::kHORS_PLAGE;
+    nMagDessous = u64{1} << (nBits - 1);
+    nMagDessus = nMagDessous - 1;
+    nMin = u64{0} - nMagDessous;
+    nMax = nMagDessus;
   }
-  *pn = st.bNegatif ? u64{0} - st.nMagnitude : st.nMagnitude;
+  const bool bNegatif = st.bNegatif && st.nMagnitude != 0;
+  if (st.bHors || st.nMagnitude > (bNegatif ? nMagDessous : nMagDessus)) {
+    // A NaN (no sign) lies above.
+    const bool bDessous = st.bNegatif;
+    *pn = bDessous ? nMin : nMax;
+    *pnEcart = bDessous ? -1 : 1;
+    return EPlageEntier::kHORS_PLAGE;
+  }
+  *pn = bNegatif ? u64{0} - st.nMagnitude : st.nMagnitude;
+  *pnEcart = !st.bFraction ? 0 : st.bNegatif ? -1 : 1;
   return EPlageEntier::kDANS_PLAGE;
 }
 

@@ -27,4 +27,12 @@ enum class EPlageEntier : u8 {
 // number in two's complement within the range, untouched otherwise.
 EPlageEntier ePlageEntierItem(const CAny& cl, u16 wTypeKL, u64* pn);
 
+// The same, for a search's value: *pn receives the item's value nearest the
+// number (the range's end it passes, or its integer part) whenever the
+// answer is not kINCONNUE, and *pnEcart the side the number lies on against
+// that value: 1 above it, -1 below it, 0 when it is that value. A fraction
+// counts for a real and a decimal (a text's leading number has none); a NaN
+// lies above every value.
+EPlageEntier ePlageEntierItem(const CAny& cl, u16 wTypeKL, u64* pn, int* pnEcart);
+
 }  // namespace vj

@@ -798,14 +798,15 @@ void CTableAccess::xHRecherche(const wchar_t* pszCle, const void* pValeur, int n
 }
 
 void CTableAccess::__xRechercheSurCle(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions,
-                                      int eFormat) {
+                                      int eFormat, EAbsence eAbsence) {
   CJournalLecture clJournal(this, (nOptions & kOPT_DEPUIS_PREMIER) != 0 ? kJOURNAL_RECHERCHE_PREMIER
                                                                           : kJOURNAL_RECHERCHE);
-  __xSearch(pclCle, pValeur, nTaille, nOptions, eFormat != 0 ? 32 : 16);
+  __xSearch(pclCle, pValeur, nTaille, nOptions, eFormat != 0 ? 32 : 16, eAbsence);
   clJournal.Ecrit();
 }
 
-void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat) {
+void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat,
+                             EAbsence eAbsence) {
   CDataAccess::CSection cs(this);
   (void)__xpclTableLiee(IXStream::ACCESS_AUCUN);
   const CItem* pclItem = pclCle->pclGetItem();
@@ -821,6 +822,7 @@ void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille
   const bool bLuPourFiltre = !bLire && (bActiveISQLFilter() || pclGetFilterItem() != nullptr);
   if (bLuPourFiltre) nOptions |= kOPT_LIRE;
   try {
+    if (eAbsence == kABSENT_DEHORS) throw CXException_EOF(nullptr);
     m_pclTable->xHRecherche(this, pclCle, pValeur, n, nOptions, eFormat);
     bool bTrouve = true;
     bool bDansBornes = true;
@@ -843,6 +845,7 @@ void CTableAccess::__xSearch(CItemData* pclCle, const void* pValeur, int nTaille
       if (!__xbParseToRecord(pclCle, eSuite, nOptions, &eAvant)) throw CXException_EOF(nullptr);
       m_pclTable->xEvalHTrouve(this, pclCle, &bTrouve, &bDansBornes, 0);
     }
+    if (eAbsence == kABSENT_ICI) bTrouve = false;
     // Read only for the filter: the current record takes the place of the
     // record found, its values staying.
     if (bLuPourFiltre && bTrouve && bDansBornes && m_pclSuivant != nullptr) {

@@ -329,10 +329,18 @@ class CTableAccess : public CDataAccessRoutingTable {
   static constexpr u64 kOPT_DEPUIS_PREMIER = 0x2;
   using CDataAccess::xHRecherche;
   virtual void xHRecherche(const wchar_t* pszCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
-  void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+  // What a search of a value that no record of its key can hold (an
+  // integer past its item's range or with a fraction) answers: nothing
+  // found, at the place where the browse would go on (kABSENT_ICI, the
+  // value searched being the key's next value in the search's direction),
+  // or out of range (kABSENT_DEHORS: no key value lies beyond it).
+  enum EAbsence : u8 { kPRESENT_POSSIBLE, kABSENT_ICI, kABSENT_DEHORS };
+  void __xSearch(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat,
+                 EAbsence eAbsence = kPRESENT_POSSIBLE);
   // xHRecherche's search once its key item is found (its journal's entry
   // and the search), under the access's section.
-  void __xRechercheSurCle(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat);
+  void __xRechercheSurCle(CItemData* pclCle, const void* pValeur, int nTaille, u64 nOptions, int eFormat,
+                          EAbsence eAbsence = kPRESENT_POSSIBLE);
 
   // ---- The current record and the position of the browsed key, saved and
   // put back: copies of the current and original records, the key's name

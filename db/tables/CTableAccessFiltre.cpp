@@ -309,6 +309,20 @@ std::wstring CTableAccess::xpzQueryMode_HFiltre(const wchar_t* pszCle, const CAn
                                                 bool bValeurCle) {
   CItemData* pclCle = __xpclCleRequete(pszCle, 21);
   CDataAccess::CSection cs(this);
+  // A number past an integer key's range or with a fraction: its nearest
+  // value, in the filter or not as its side says.
+  CAny clMinProche;
+  CAny clMaxProche;
+  if (pclMin != nullptr) {
+    clMinProche = *pclMin;
+    pclCle->pclGetItem()->BorneEntiere(&clMinProche, true, &bMinInclus);
+    pclMin = &clMinProche;
+  }
+  if (pclMax != nullptr) {
+    clMaxProche = *pclMax;
+    pclCle->pclGetItem()->BorneEntiere(&clMaxProche, false, &bMaxInclus);
+    pclMax = &clMaxProche;
+  }
   const CAny clMin = TableAccessFiltreCast(pclCle, pclMin);
   const CAny clMax = TableAccessFiltreCast(pclCle, pclMax);
   const CAny* pclMinCast = pclMin != nullptr ? &clMin : nullptr;
@@ -475,18 +489,26 @@ i64 CTableAccess::vxllStatNbRecordRange(CItemData* pclCle, const CAny* pclMin, c
   const void* pMax = nullptr;
   unsigned nMin = 0;
   unsigned nMax = 0;
+  // A number past an integer key's range or with a fraction takes its
+  // nearest value, counted or not as its side says.
+  bool bMinInclus = !bMinExclu;
+  bool bMaxInclus = !bMaxExclu;
   if (pclMin != nullptr) {
     clMin = *pclMin;
+    if (!bFormeMin) pclItem->BorneEntiere(&clMin, true, &bMinInclus);
     pclItem->xGetPtrAndSizeWithCast(&pMin, &nMin, &clMin, this, this, bFormeMin ? 1 : 0);
   }
-  if (pclMax != nullptr && pclMax == pclMin && bFormeMax == bFormeMin) {
+  if (pclMax != nullptr && pclMax == pclMin && bFormeMax == bFormeMin && bMinInclus == !bMinExclu) {
     // One value for both bounds (an equality's): its bytes are the same.
     pMax = pMin;
     nMax = nMin;
   } else if (pclMax != nullptr) {
     clMax = *pclMax;
+    if (!bFormeMax) pclItem->BorneEntiere(&clMax, false, &bMaxInclus);
     pclItem->xGetPtrAndSizeWithCast(&pMax, &nMax, &clMax, this, this, bFormeMax ? 1 : 0);
   }
+  bMinExclu = !bMinInclus;
+  bMaxExclu = !bMaxInclus;
   i64 n = -1;
   if (!m_pclTable->xbGetStatistic(this, pclCle, nullptr, nullptr, &n, pMin, pMin != nullptr ? nMin : 0, pMax,
                                   pMax != nullptr ? nMax : 0, bMinExclu, bMaxExclu, 16))

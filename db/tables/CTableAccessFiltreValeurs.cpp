@@ -17,10 +17,13 @@ namespace vj {
 
 namespace {
 
-// The bound cast for the key item and its bytes (false for an open bound).
-bool TAFValeurs_bOctets(const CItem* pclItem, const CAny* pcl, std::vector<u8>* pTab) {
+// The bound cast for the key item and its bytes (false for an open bound);
+// a number past an integer item's range or with a fraction takes its
+// nearest value, in the filter or not as its side says (*pbInclus).
+bool TAFValeurs_bOctets(const CItem* pclItem, const CAny* pcl, bool bMin, bool* pbInclus, std::vector<u8>* pTab) {
   if (pcl == nullptr) return false;
   CAny cl(*pcl);
+  pclItem->BorneEntiere(&cl, bMin, pbInclus);
   QBMISC_CastForFilter(pclItem, &cl, 0);
   const void* p = nullptr;
   unsigned long n = 0;
@@ -40,8 +43,8 @@ std::wstring CTableAccess::xpzHFiltre(const wchar_t* pszCle, const CAny* pclMin,
   const CItem* pclItem = pclCle->pclGetItem();
   std::vector<u8> tabMin;
   std::vector<u8> tabMax;
-  const bool bMin = TAFValeurs_bOctets(pclItem, pclMin, &tabMin);
-  const bool bMax = TAFValeurs_bOctets(pclItem, pclMax, &tabMax);
+  const bool bMin = TAFValeurs_bOctets(pclItem, pclMin, true, &bMinInclus, &tabMin);
+  const bool bMax = TAFValeurs_bOctets(pclItem, pclMax, false, &bMaxInclus, &tabMax);
   const auto nTaille = [](const std::vector<u8>& tab) { return static_cast<u32>(tab.size()); };
   const wchar_t* pszCondition = sCondition.pszGet();
   std::wstring sCle;

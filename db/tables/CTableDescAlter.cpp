@@ -280,6 +280,18 @@ bool CTableDesc::vbAlterItemType(const wchar_t* pszItem, int eType, int nTaille,
     }
     clTemp.xCheckDescription(nullptr);
     clTemp.xCompleteDescription(this, 0);
+    // A composed key made of it refuses what its completion refuses, the
+    // table unchanged: a memo component, a key past 16 bits.
+    for (const CItem* pclCle : m_tabItems) {
+      if (!pclCle->bComposedKey() || pclCle == pcl) continue;
+      bool bComposante = false;
+      for (const CItem::STComposante& st : pclCle->m_tabComposantes) bComposante = bComposante || st.pclItem == pcl;
+      if (!bComposante) continue;
+      if (clTemp.bMemo()) xThrowError(40, 45, 71022, pclCle->pszGetName(), pcl->pszGetName(), pclCle->pszGetName());
+      const u32 nTailleCle = pclCle->nTailleComposantes(pcl, &clTemp);
+      if (nTailleCle > 65535)
+        xThrowError(40, 46, 71014, pclCle->pszGetName(), static_cast<int>(nTailleCle), static_cast<int>(pclCle->m_nType));
+    }
     u32 nTailleCle = clTemp.nGetKeySize();
     if (!pcl->bIsKey() && clTemp.bIsIdAuto()) {
       pcl->m_wCle = CItem::kCLE_UNIQUE | CItem::kCLE_ASCENDANT;

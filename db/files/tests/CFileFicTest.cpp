@@ -1249,3 +1249,35 @@ TEST_F(FichiersQB, ARecordPastTheFileLimitIsRefused) {
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// The key size an item's stored description states is taken up to the
+// greatest key size an item may state; past it (no index takes such a key,
+// and every key computed for it would allocate that much) the description
+// is damage, 70404.
+TEST_F(FichiersQB, AKeySizePastTheGreatestIsDamage) {
+  const struct {
+    u32 nTailleCle;
+    unsigned int nErreurLit;
+  } cas[] = {{10, 0}, {CItem::kTAILLE_CLE_MAX, 0}, {CItem::kTAILLE_CLE_MAX + 1, 70404}, {0x8000000Bu, 70404}};
+  for (const auto& c : cas) {
+    auto* pclDesc = pclDescriptionTest();
+    pclDesc->dwAddRef();  // this test's
+    pclDesc->tabGetItems()[0]->m_nTailleCle = c.nTailleCle;
+    CFileFic clEcrit(pclDesc);
+    i64 nH = kH_FIC;
+    const u32 nVersion = clEcrit.__dwGetFicVersion();
+    CVJBuffer* pclBuffer = clEcrit._xpclGetBufferWithTableDescription(&nH, nVersion);
+    CFileFic clLu(nullptr);
+    EXPECT_EQ(nErreurDe([&] { clLu._xReadHeaderFromBuffer(pclBuffer, nVersion); }), c.nErreurLit) << c.nTailleCle;
+    if (c.nErreurLit == 0) {
+      ASSERT_NE(clLu.pclGetTableDesc(), nullptr);
+      EXPECT_EQ(clLu.pclGetTableDesc()->tabGetItems()[0]->m_nTailleCle, c.nTailleCle);
+    }
+    pclBuffer->dwRelease();
+    pclDesc->dwRelease();
+  }
+}
+
+}  // namespace vj::test

@@ -592,4 +592,83 @@ TEST_F(TableDescStructure, AComposedKeyFollowsAComponentRetyped) {
   EXPECT_EQ(pclK->nGetKeySize(), 21u + 3u);
 }
 
+namespace {
+
+// A composed key's size is a 16-bit field: components whose values take
+// more (texts of 40,000 and 25,536 characters) make a key too large, refused by the
+// completion with 71014 (the key's name and the bytes), not cut to 65,535.
+TEST_F(TableDescStructure, AComposedKeyPastSixteenBitsIsTooLarge) {
+  const struct {
+    u16 nA;
+    u16 nB;
+    u32 nTailleK;  // 0: refused
+  } tabCas[] = {{40000, 25535, 65535}, {40000, 25536, 0}, {40000, 40000, 0}, {65534, 65534, 0}};
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(testing::Message() << c.nA << " + " << c.nB);
+    CTableDesc* pclTable = new CTableDesc();
+    pclTable->dwAddRef();
+    std::swap(pclTable, m_pcl);
+    m_pcl->xAddItem(pclItem(L"A", 2, c.nA), false, false);
+    m_pcl->xAddItem(pclItem(L"B", 2, c.nB), false, false);
+    unsigned int nErreur = 0;
+    std::wstring sMessage;
+    CItem clK(L"K", 0, 0);
+    clK.m_tabNomsComposantes = {L"A", L"B"};
+    try {
+      clK.xCompleteDescription(m_pcl, 1);
+      EXPECT_EQ(clK.nGetItemSize(), c.nTailleK);
+    } catch (CXError& e) {
+      nErreur = e.nGetUserErrorCode();
+      sMessage = e.pszGetUserMessage() != nullptr ? e.pszGetUserMessage() : L"";
+    }
+    EXPECT_EQ(nErreur, c.nTailleK == 0 ? 71014u : 0u);
+    if (nErreur != 0) EXPECT_NE(sMessage.find(L"K"), std::wstring::npos);
+    std::swap(pclTable, m_pcl);
+    pclTable->dwRelease();
+  }
+}
+
+// ALTER TABLE refuses, the table unchanged, what the completion of a
+// composed key made of the item refuses: a memo component (71022) and a
+// key past 16 bits (71014).
+TEST_F(TableDescStructure, AComposedKeysComponentAlteredIntoWhatItsKeyRefusesIsRefused) {
+  m_pcl->xAddItem(pclItem(L"A", 2, 10), false, false);
+  m_pcl->xAddItem(pclItem(L"B", 2, 5), false, false);
+  m_pcl->xAddItem(pclComposee(L"K", {L"A", L"B"}), false, false);
+  m_pcl->__AlterRelayoutForTest();
+  const CItem* pclA = m_pcl->pclGetItem(0);
+  CItem* pclK = m_pcl->pclGetItem(2);
+  const struct {
+    int eType;
+    int nTaille;
+    unsigned int nErreur;  // 0: done
+    const wchar_t* pszPlace;
+  } tabCas[] = {
+      {15, 0, 71022, L"40.45"},     // a text memo
+      {2, 65534, 71014, L"40.46"},  // 65,534 + 5 bytes
+      {2, 65531, 71014, L"40.46"},  // 65,531 + 5
+      {2, 65530, 0, nullptr},       // 65,530 + 5: the greatest key
+  };
+  for (const auto& c : tabCas) {
+    SCOPED_TRACE(c.nTaille);
+    const u32 nTailleK = pclK->nGetItemSize();
+    const u32 nCleK = pclK->nGetKeySize();
+    const u32 nRecord = m_pcl->nGetRecordSizeOnDisk();
+    const bool bFait = m_pcl->vbAlterItemType(L"A", c.eType, c.nTaille, 0, nullptr, &m_e);
+    if (c.nErreur == 0) {
+      EXPECT_TRUE(bFait) << m_e.pszGetDebugMessage();
+      EXPECT_EQ(pclK->nGetItemSize(), 65535u);
+      continue;
+    }
+    EXPECT_FALSE(bFait);
+    EXPECT_TRUE(Erreur(c.nErreur, c.pszPlace));
+    EXPECT_EQ(pclA->m_nType, CItem::TYPE_TEXTE);
+    EXPECT_EQ(pclA->nGetItemSize(), 11u);
+    EXPECT_EQ(pclK->nGetItemSize(), nTailleK);
+    EXPECT_EQ(pclK->nGetKeySize(), nCleK);
+    EXPECT_EQ(m_pcl->nGetRecordSizeOnDisk(), nRecord);
+  }
+}
+
+}  // namespace
 }  // namespace vj

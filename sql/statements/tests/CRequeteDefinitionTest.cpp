@@ -383,6 +383,26 @@ TEST_F(DefinitionsSQL, AColumnOfACompositeKeyWidenedKeepsItsRowsApart) {
   ASSERT_TRUE(Execute(L"DROP TABLE t").bExecute);
 }
 
+// A column of a composite key made a memo: the key could not be made of
+// it (a memo is no component), so the engine refuses the ALTER, the table
+// and its rows as they were.
+TEST_F(DefinitionsSQL, AColumnOfACompositeKeyIsNotMadeAMemo) {
+  ASSERT_TRUE(Execute(L"CREATE TABLE t (a SMALLINT, b INT, UNIQUE u (a, b))").bExecute);
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 1}}));
+  ASSERT_TRUE(bAjoute(L"t", {{L"a", 1}, {L"b", 2}}));
+  ctx()->bHFerme(L"*");
+  const test::STResultat r = Execute(L"ALTER TABLE t ALTER a TYPE TEXT");
+  EXPECT_FALSE(r.bExecute);
+  EXPECT_NE(r.sMessage.find(L"memo a"), std::wstring::npos) << r.sMessage;
+  ctx()->bHFerme(L"*");
+  EXPECT_EQ(sLignesFichier(L"t", {L"a", L"b"}), "1,1;1,2");
+  EXPECT_TRUE(bAjoute(L"t", {{L"a", 2}, {L"b", 2}}));
+  EXPECT_FALSE(bAjoute(L"t", {{L"a", 1}, {L"b", 2}}));
+  ctx()->bHFerme(L"*");
+  EXPECT_EQ(nEnregistrements(L"t"), 3);
+  ASSERT_TRUE(Execute(L"DROP TABLE t").bExecute);
+}
+
 // The engine refusing the second of three actions: its error at the
 // second, the third never applied, the table unchanged.
 TEST_F(DefinitionsSQL, AnActionTheEngineRefusesStopsTheAlterThere) {
