@@ -97,8 +97,8 @@ TEST(MessagesLivres, TheShippedPatternsConformToTheirCallersArguments) {
       {"util/errors/messages.txt", 28860, ""},     {"util/errors/messages.txt", 28861, ""},
       {"util/errors/messages.txt", 28862, ""},     {"util/errors/messages.txt", 28863, "d"},
       {"util/errors/messages.txt", 28864, ""},     {"util/errors/messages.txt", 28865, "d"},
-      // The engine's 64-bit record numbers and sizes (70412, 71909, 71919, 72318).
-      {"db/module/messages.txt", 127, "qs"},       {"db/module/messages.txt", 310, "q"},
+      // The engine's 64-bit record numbers and sizes (70412, 70402, 71919, 72318).
+      {"db/module/messages.txt", 127, "qs"},       {"db/module/messages.txt", 136, "q"},
       {"db/module/messages.txt", 320, "sq"},       {"db/module/messages.txt", 378, "qqs"},
       // The machine's copies from and to a null address (2702, 2703).
       {"vm/module/messages.txt", 42702, "qq"},     {"vm/module/messages.txt", 42703, "qq"},
