@@ -12,21 +12,28 @@
 // would read or write what was never passed, and a field width or precision
 // of millions ("%1111111122c") would have the formatter allocate as many
 // characters. Such a pattern (a width or precision above 4096 among them)
-// is refused and the message counts as one that cannot be formatted.
+// is refused: bFormateMessageVerifie counts it as a message that cannot be
+// formatted; DLLRES_dwFormatMessageSignature, the road of the error
+// objects' messages, gives it as it stands, as those give a pattern that
+// reads more arguments than passed (and nothing for an unfinished
+// conversion, as the formatter answers it).
 //
 // The signature names the arguments in order, one letter each: 'd' an
 // integer of at most 32 bits (read by %d %i %u %o %x %X with no size or with
-// h or hh, and by %c %lc %C), 'q' a 64-bit integer (read by %lld %llu ...
-// and, as its low half, by the 32-bit conversions: the argument's slot is a
-// whole one), 'f' a floating value (read by %e %f %g %a and their capitals),
-// 's' a wide text (read by %s %ls); any other letter ('?': a pointer of
-// another kind, an object) is read by no conversion. Every other conversion
+// h or hh, and by %c %lc %C), 'q' a 64-bit integer (read by %lld %lli
+// %llu %llo %llx %llX and, as its low half, by the 32-bit integer ones
+// %d ... %X: the argument takes a whole 64-bit slot, as a caller passing a
+// 64-bit integer to a "%d" always had it formatted), 'f' a floating value
+// (read by %e %f %g %a and their capitals), 's' a wide text (read by %s
+// %ls); any other letter ('?': a pointer of another kind, an object) is read
+// by no conversion. Every other conversion
 // is refused ("%ws" and "%wc" among them: the formatter leaves "w" to the C
 // library, which reads it as a width in bits); "%%" reads nothing. A
 // pattern may read fewer arguments than passed.
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <type_traits>
 
 namespace vj {
