@@ -165,14 +165,20 @@ void CJournalSaveTable::_xCheckSaveTablePath() const {
   const std::filesystem::path clSauvegarde = clJSTRepertoire(m_sRepertoire, clFichier);
   const std::wstring sDecrit = sJSTCheminDecrit(m_pclJournalise->pclGetTableDesc());
   if (!sDecrit.empty()) {
-    if (!bJSTMemeRepertoire(clSauvegarde, clJSTRepertoire(sDecrit, clFichier)))
-      xThrowError(62, 1, kJST_ERR_CHEMIN_DECRIT, sDecrit.c_str(), clFichier.c_str(), m_sNomLogique.c_str(),
+    if (!bJSTMemeRepertoire(clSauvegarde, clJSTRepertoire(sDecrit, clFichier))) {
+      // The path's own characters are 8-bit here: the message reads wide texts.
+      const std::wstring sFichier = clFichier.wstring();
+      xThrowError(62, 1, kJST_ERR_CHEMIN_DECRIT, sDecrit.c_str(), sFichier.c_str(), m_sNomLogique.c_str(),
                   m_pclJournalise->pszGetName());
+    }
     return;
   }
-  if (!bJSTMemeRepertoire(clSauvegarde, clFichier))
-    xThrowError(62, 2, kJST_ERR_CHEMIN_FICHIER, clFichier.c_str(), clSauvegarde.c_str(), m_sNomLogique.c_str(),
+  if (!bJSTMemeRepertoire(clSauvegarde, clFichier)) {
+    const std::wstring sFichier = clFichier.wstring();
+    const std::wstring sSauvegarde = clSauvegarde.wstring();
+    xThrowError(62, 2, kJST_ERR_CHEMIN_FICHIER, sFichier.c_str(), sSauvegarde.c_str(), m_sNomLogique.c_str(),
                 m_pclJournalise->pszGetName());
+  }
 }
 
 const wchar_t* CJournalSaveTable::_vpszGetPassword() {

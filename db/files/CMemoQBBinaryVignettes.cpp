@@ -29,6 +29,7 @@
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/MessageResources.h"
+#include "util/errors/MessageVerifie.h"
 #include "util/strings/CXYStringConversion.h"
 #include "util/strings/Windows1252.h"
 
@@ -78,13 +79,12 @@ u16 VIG_Lit16(const u8* p) {
   std::memcpy(&v, p, 2);
   return v;
 }
-std::wstring VIG_sMessage(u32 n, ...) {
-  CXYString<wchar_t> cs;
-  va_list args;
-  va_start(args, n);
-  const bool b = DLLRES_bFormatMessageList(&gstMyModuleInfo7, n, &cs, args);
-  va_end(args);
-  return b ? std::wstring(cs.pszGet()) : std::wstring();
+// Message n formatted with the arguments; empty when it is missing or its
+// pattern reads other arguments (util/errors/MessageVerifie.h).
+template <class... A>
+std::wstring VIG_sMessage(u32 n, A... args) {
+  CTString str;
+  return bFormateMessageArguments(&gstMyModuleInfo7, n, &str, args...) ? std::wstring(str.pszGet()) : std::wstring();
 }
 void VIG_AnyVide(CAny* pcl, u16 nType) {
   pcl->__SetType(nType);

@@ -2,10 +2,10 @@
 
 namespace vj {
 
-void _CXErrorModule7::__PoseCompte(int nArguments, unsigned int nUserError, ...) {
+void _CXErrorModule7::__PoseSignature(const char* pszSignature, unsigned int nUserError, ...) {
   va_list args;
   va_start(args, nUserError);
-  SetUserErrorListCompte(&gstMyModuleInfo7, nUserError, nArguments, args);
+  SetUserErrorListSignature(&gstMyModuleInfo7, nUserError, pszSignature, args);
   va_end(args);
 }
 

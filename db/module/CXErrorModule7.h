@@ -18,12 +18,12 @@ class _CXErrorModule7 : public CXError {
   // arguments (a text that reads more arguments than given stays as it stands).
   template <class... A>
   explicit _CXErrorModule7(unsigned int nUserError, A... args) : CXError(&gstMyModuleInfo7) {
-    __PoseCompte(static_cast<int>(sizeof...(A)), nUserError, args...);
+    __PoseSignature(kSIGNATURE_MESSAGE<A...>, nUserError, args...);
   }
   // The same, then pszDebug appended to the debug message (null or empty: ignored).
   template <class... A>
   _CXErrorModule7(const wchar_t* pszDebug, unsigned int nUserError, A... args) : CXError(&gstMyModuleInfo7) {
-    __PoseCompte(static_cast<int>(sizeof...(A)), nUserError, args...);
+    __PoseSignature(kSIGNATURE_MESSAGE<A...>, nUserError, args...);
     AddDebugMessageNoFormat(pszDebug);
   }
   _CXErrorModule7(const _CXErrorModule7& cl) : CXError(&gstMyModuleInfo7, cl) {}
@@ -33,8 +33,8 @@ class _CXErrorModule7 : public CXError {
   }
 
  private:
-  // Sets user error n with the nArguments arguments that follow.
-  void __PoseCompte(int nArguments, unsigned int nUserError, ...);
+  // Sets user error n with the arguments of the signature that follow.
+  void __PoseSignature(const char* pszSignature, unsigned int nUserError, ...);
 };
 
 }  // namespace vj

@@ -421,56 +421,56 @@ void xThrowError(CXError* pclError, signed char /*bUnused*/) {
   throw cl;
 }
 
-void __xThrowErrorCompte(int nArguments, unsigned int a, unsigned int b, unsigned int nCode, ...) {
+void __xThrowErrorSignature(const char* pszSignature, unsigned int a, unsigned int b, unsigned int nCode, ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
+  cl.SetUserErrorListSignature(&gstMyModuleInfo7, nCode, pszSignature, args);
   va_end(args);
   QBAddReferenceIE(&cl, a, b);
   throw cl;
 }
 
-void __xThrowErrorInfoCompte(int nArguments, int nInfoKind, const void* pInfo, unsigned int a, unsigned int b,
+void __xThrowErrorInfoSignature(const char* pszSignature, int nInfoKind, const void* pInfo, unsigned int a, unsigned int b,
                              unsigned int nCode, ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
+  cl.SetUserErrorListSignature(&gstMyModuleInfo7, nCode, pszSignature, args);
   va_end(args);
   QBAddReferenceIE(&cl, a, b);
   cl.AddInfo(static_cast<CXError::eERRORINFOTYPE>(nInfoKind), pInfo);
   throw cl;
 }
 
-void __xThrowErrorDebugCompte(int nArguments, const wchar_t* pszDebug, unsigned int nCode, ...) {
+void __xThrowErrorDebugSignature(const char* pszSignature, const wchar_t* pszDebug, unsigned int nCode, ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
+  cl.SetUserErrorListSignature(&gstMyModuleInfo7, nCode, pszSignature, args);
   va_end(args);
   if (pszDebug != nullptr) cl.AddDebugMessageNoFormat(pszDebug);
   throw cl;
 }
 
-void __xThrowErrorMessageCompte(int nArguments, unsigned int nMessage, const wchar_t* pszDebug, unsigned int nCode,
+void __xThrowErrorMessageSignature(const char* pszSignature, unsigned int nMessage, const wchar_t* pszDebug, unsigned int nCode,
                                 ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
+  cl.SetUserErrorListSignature(&gstMyModuleInfo7, nCode, pszSignature, args);
   va_end(args);
   if (pszDebug != nullptr) cl.AddDebugMessageNoFormat(pszDebug);
   cl.AddUserMessage(&gstMyModuleInfo7, nMessage);
   throw cl;
 }
 
-void __xThrowErrorCauseCompte(int nArguments, unsigned int a, unsigned int b, const CXError* pclCause,
+void __xThrowErrorCauseSignature(const char* pszSignature, unsigned int a, unsigned int b, const CXError* pclCause,
                               unsigned int nCode, ...) {
   _CXErrorModule7 cl;
   va_list args;
   va_start(args, nCode);
-  cl.SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
+  cl.SetUserErrorListSignature(&gstMyModuleInfo7, nCode, pszSignature, args);
   va_end(args);
   QBAddReferenceIE(&cl, a, b);
   if (pclCause != nullptr) {
@@ -482,12 +482,12 @@ void __xThrowErrorCauseCompte(int nArguments, unsigned int a, unsigned int b, co
   throw cl;
 }
 
-bool __bSetErrorForKLCompte(int nArguments, CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode,
+bool __bSetErrorForKLSignature(const char* pszSignature, CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode,
                             ...) {
   if (pclError == nullptr) return false;
   va_list args;
   va_start(args, nCode);
-  pclError->SetUserErrorListCompte(&gstMyModuleInfo7, nCode, nArguments, args);
+  pclError->SetUserErrorListSignature(&gstMyModuleInfo7, nCode, pszSignature, args);
   va_end(args);
   QBAddReferenceIE(pclError, a, b);
   __nTransformUserErrorCodeForUser(pclError);

@@ -33,41 +33,42 @@ inline constexpr unsigned int kQB_ERREUR_INCONNUE = 70199;
 void QBAddReferenceIE(CXError* pclError, unsigned int a, unsigned int b);
 
 // ---- Raising: each throws _CXErrorModule7 (level 1 unless copied). The
-// forms with arguments count them, so that a message that reads more
-// arguments than were given is shown as it stands (ErreursQB.cpp implements
-// the counted forms, __...Compte).
+// forms with arguments pass their signature (util/errors/MessageVerifie.h),
+// so that a message that reads other arguments than were given (more, of
+// another kind, "%n", a huge width) is shown as it stands (ErreursQB.cpp
+// implements the forms, __...Signature).
 // A copy of the given error.
 [[noreturn]] void xThrowError(CXError* pclError, signed char bUnused);
-[[noreturn]] void __xThrowErrorCompte(int nArguments, unsigned int a, unsigned int b, unsigned int nCode, ...);
-[[noreturn]] void __xThrowErrorInfoCompte(int nArguments, int nInfoKind, const void* pInfo, unsigned int a,
+[[noreturn]] void __xThrowErrorSignature(const char* pszSignature, unsigned int a, unsigned int b, unsigned int nCode, ...);
+[[noreturn]] void __xThrowErrorInfoSignature(const char* pszSignature, int nInfoKind, const void* pInfo, unsigned int a,
                                           unsigned int b, unsigned int nCode, ...);
-[[noreturn]] void __xThrowErrorDebugCompte(int nArguments, const wchar_t* pszDebug, unsigned int nCode, ...);
-[[noreturn]] void __xThrowErrorMessageCompte(int nArguments, unsigned int nMessage, const wchar_t* pszDebug,
+[[noreturn]] void __xThrowErrorDebugSignature(const char* pszSignature, const wchar_t* pszDebug, unsigned int nCode, ...);
+[[noreturn]] void __xThrowErrorMessageSignature(const char* pszSignature, unsigned int nMessage, const wchar_t* pszDebug,
                                              unsigned int nCode, ...);
-[[noreturn]] void __xThrowErrorCauseCompte(int nArguments, unsigned int a, unsigned int b, const CXError* pclCause,
+[[noreturn]] void __xThrowErrorCauseSignature(const char* pszSignature, unsigned int a, unsigned int b, const CXError* pclCause,
                                            unsigned int nCode, ...);
-bool __bSetErrorForKLCompte(int nArguments, CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode,
+bool __bSetErrorForKLSignature(const char* pszSignature, CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode,
                             ...);
 // User error nCode with its arguments, debug text the internal reference a.b.
 template <class... A>
 [[noreturn]] void xThrowError(unsigned int a, unsigned int b, unsigned int nCode, A... args) {
-  __xThrowErrorCompte(static_cast<int>(sizeof...(A)), a, b, nCode, args...);
+  __xThrowErrorSignature(kSIGNATURE_MESSAGE<A...>, a, b, nCode, args...);
 }
 // The same with one typed information item.
 template <class... A>
 [[noreturn]] void xThrowError(int nInfoKind, const void* pInfo, unsigned int a, unsigned int b, unsigned int nCode,
                               A... args) {
-  __xThrowErrorInfoCompte(static_cast<int>(sizeof...(A)), nInfoKind, pInfo, a, b, nCode, args...);
+  __xThrowErrorInfoSignature(kSIGNATURE_MESSAGE<A...>, nInfoKind, pInfo, a, b, nCode, args...);
 }
 // User error nCode with the given debug text.
 template <class... A>
 [[noreturn]] void xThrowError(const wchar_t* pszDebug, unsigned int nCode, A... args) {
-  __xThrowErrorDebugCompte(static_cast<int>(sizeof...(A)), pszDebug, nCode, args...);
+  __xThrowErrorDebugSignature(kSIGNATURE_MESSAGE<A...>, pszDebug, nCode, args...);
 }
 // The same, and user message nMessage of the engine's resources.
 template <class... A>
 [[noreturn]] void xThrowError(unsigned int nMessage, const wchar_t* pszDebug, unsigned int nCode, A... args) {
-  __xThrowErrorMessageCompte(static_cast<int>(sizeof...(A)), nMessage, pszDebug, nCode, args...);
+  __xThrowErrorMessageSignature(kSIGNATURE_MESSAGE<A...>, nMessage, pszDebug, nCode, args...);
 }
 // User error nCode with the reference a.b; the cause (without its
 // sub-errors) and then each of its sub-errors become sub-errors without
@@ -75,14 +76,14 @@ template <class... A>
 template <class... A>
 [[noreturn]] void xThrowError(unsigned int a, unsigned int b, const CXError* pclCause, unsigned int nCode,
                               A... args) {
-  __xThrowErrorCauseCompte(static_cast<int>(sizeof...(A)), a, b, pclCause, nCode, args...);
+  __xThrowErrorCauseSignature(kSIGNATURE_MESSAGE<A...>, a, b, pclCause, nCode, args...);
 }
 
 // ---- Filling the caller's error: each answers false, and does nothing
 // else without an error object.
 template <class... A>
 bool bSetErrorForKL_And_RetFALSE(CXError* pclError, unsigned int a, unsigned int b, unsigned int nCode, A... args) {
-  return __bSetErrorForKLCompte(static_cast<int>(sizeof...(A)), pclError, a, b, nCode, args...);
+  return __bSetErrorForKLSignature(kSIGNATURE_MESSAGE<A...>, pclError, a, b, nCode, args...);
 }
 bool bSetErrorForKL_And_RetFALSE(CXError* pclSource, CXError* pclTarget);
 bool bSetGPFForKL_And_RetFALSE(unsigned int a, unsigned int b, CXError* pclError);

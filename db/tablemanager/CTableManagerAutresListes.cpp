@@ -23,6 +23,7 @@
 #include "include/INADriver.h"
 #include "util/errors/CXError.h"
 #include "util/errors/MessageResources.h"
+#include "util/errors/MessageVerifie.h"
 #include "util/files/CParseDir.h"
 #include "util/strings/CTString.h"
 
@@ -115,7 +116,7 @@ bool CTableManager::__bAddProviderName(CTString* pclTexte, int nLibrairie, const
       (gpclQBManager == nullptr || !gpclQBManager->clGetDrivers().bDLLNAPresente(nLibrairie, pszFichier)))
     return false;
   CTString clNom;
-  const bool bTexte = bFormat != 0 ? DLLRES_bFormatMessage(&gstMyModuleInfo7, nMessage, &clNom, pszFichier)
+  const bool bTexte = bFormat != 0 ? bFormateMessageArguments(&gstMyModuleInfo7, nMessage, &clNom, pszFichier)
                                    : DLLRES_bLoadString(&gstMyModuleInfo7, nMessage, &clNom);
   if (!bTexte) clNom.Vide();
   if (*pbAjoute != 0) pclTexte->Add(L"\r\n");

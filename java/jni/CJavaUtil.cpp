@@ -12,6 +12,7 @@
 #include "java/module/CMainCommun11.h"
 #include "java/module/ErrorDef11.h"
 #include "util/errors/MessageResources.h"
+#include "util/errors/MessageVerifie.h"
 #include "util/any/CAny.h"
 #include "util/any/CAny_Intern.h"
 #include "util/errors/CXError.h"
@@ -518,7 +519,8 @@ void CJavaUtil::InitMessageErreurConversionType(CTString* pcl, u16 wTypeDe, u16 
   CTString strVers;
   GetNomTypeKL(&strDe, wTypeDe);
   GetNomTypeKL(&strVers, wTypeVers);
-  if (!DLLRES_bFormatMessage(&gstMyModuleInfo11, kMESSAGE_CONVERSION_TYPE, pcl, strDe.pszGet(), strVers.pszGet())) {
+  if (!bFormateMessageArguments(&gstMyModuleInfo11, kMESSAGE_CONVERSION_TYPE, pcl, strDe.pszGet(),
+                                strVers.pszGet())) {
     pcl->Vide();
   }
 }

@@ -20,10 +20,10 @@ extern const STErrorDef gstErrorDef11[kNB_ERRORDEF11] = {
     {110030, 28404, 110030, 3},
 };
 
-void _CXErrorModule11::__PoseCompte(int nArguments, unsigned int nUserError, ...) {
+void _CXErrorModule11::__PoseSignature(const char* pszSignature, unsigned int nUserError, ...) {
   va_list args;
   va_start(args, nUserError);
-  SetUserErrorListCompte(&gstMyModuleInfo11, nUserError, nArguments, args);
+  SetUserErrorListSignature(&gstMyModuleInfo11, nUserError, pszSignature, args);
   va_end(args);
 }
 

@@ -35,7 +35,7 @@ class _CXErrorModule11 : public CXError {
   _CXErrorModule11() : CXError(&gstMyModuleInfo11) {}
   template <class... A>
   explicit _CXErrorModule11(unsigned int nUserError, A... args) : CXError(&gstMyModuleInfo11) {
-    __PoseCompte(static_cast<int>(sizeof...(A)), nUserError, args...);
+    __PoseSignature(kSIGNATURE_MESSAGE<A...>, nUserError, args...);
   }
   _CXErrorModule11(const _CXErrorModule11& cl) : CXError(&gstMyModuleInfo11, cl) {}
   _CXErrorModule11& operator=(const _CXErrorModule11& cl) {
@@ -44,7 +44,7 @@ class _CXErrorModule11 : public CXError {
   }
 
  private:
-  void __PoseCompte(int nArguments, unsigned int nUserError, ...);
+  void __PoseSignature(const char* pszSignature, unsigned int nUserError, ...);
 };
 
 // Sets user error n of module 11 with its arguments in *pclErreur; nothing

@@ -40,7 +40,7 @@ CGestionErreur::~CGestionErreur() {
   delete m_pclErreur;
 }
 
-bool CGestionErreur::__bLeveErreurCompte(int nEntree, tagRECT stPosition, int nArguments, ...) {
+bool CGestionErreur::__bLeveErreurSignature(int nEntree, tagRECT stPosition, const char* pszSignature, ...) {
   if (m_bLeve) return false;
   const stInfoErreur& st = m_pstTable[nEntree];
   u32 nType = st.nType;
@@ -48,8 +48,8 @@ bool CGestionErreur::__bLeveErreurCompte(int nEntree, tagRECT stPosition, int nA
   if (wchar_t* pszModele = DLLRES_pszLoadString(&gstMyModuleInfo28, st.nMessage)) {
     wchar_t* psz = nullptr;
     va_list args;
-    va_start(args, nArguments);
-    const unsigned int nLongueur = DLLRES_dwFormatMessageCompte(pszModele, &psz, nArguments, args);
+    va_start(args, pszSignature);
+    const unsigned int nLongueur = DLLRES_dwFormatMessageSignature(pszModele, &psz, pszSignature, args);
     va_end(args);
     std::free(pszModele);
     if (nLongueur > 0 && psz != nullptr) {
@@ -86,13 +86,13 @@ bool CGestionErreur::bTraiteWarning() {
   return __bMachineVeutWarning();
 }
 
-void CGestionErreur::__AjouteWarningCompte(unsigned int nUserError, tagRECT stPosition, int nArguments, ...) {
+void CGestionErreur::__AjouteWarningSignature(unsigned int nUserError, tagRECT stPosition, const char* pszSignature, ...) {
   const bool bMachine = __bMachineVeutWarning();
   if (m_piWarning == nullptr && !bMachine) return;
   _CXErrorModule28 clWarning;
   va_list args;
-  va_start(args, nArguments);
-  clWarning.SetUserErrorListCompte(&gstMyModuleInfo28, nUserError, nArguments, args);
+  va_start(args, pszSignature);
+  clWarning.SetUserErrorListSignature(&gstMyModuleInfo28, nUserError, pszSignature, args);
   va_end(args);
   if (bMachine) m_piVM->SignaleWarningExecutionCodeCourant(&clWarning);
   if (m_piWarning != nullptr) m_piWarning->vAjouteWarning(clWarning.pszGetUserMessage(), &stPosition);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 
+#include "util/errors/MessageVerifie.h"
 #include "util/platform/VJTypes.h"
 #include "util/platform/WinRect.h"
 
@@ -59,7 +60,7 @@ class CGestionErreur {
   // REQUIRES: nEntree is a row of the table.
   template <class... A>
   bool bLeveErreur(int nEntree, tagRECT stPosition, A... args) {
-    return __bLeveErreurCompte(nEntree, stPosition, static_cast<int>(sizeof...(A)), args...);
+    return __bLeveErreurSignature(nEntree, stPosition, kSIGNATURE_MESSAGE<A...>, args...);
   }
   // Records a copy of an error object (entry 0, kind error, no message) at
   // the position, unless an error is already recorded. Always false.
@@ -73,7 +74,7 @@ class CGestionErreur {
   // to the receiver. Nothing is recorded.
   template <class... A>
   void AjouteWarning(unsigned int nUserError, tagRECT stPosition, A... args) {
-    __AjouteWarningCompte(nUserError, stPosition, static_cast<int>(sizeof...(A)), args...);
+    __AjouteWarningSignature(nUserError, stPosition, kSIGNATURE_MESSAGE<A...>, args...);
   }
 
   // The table (and column) concerned; null clears. A copy that cannot be
@@ -99,9 +100,9 @@ class CGestionErreur {
     return pcl;
   }
 
-  // The counted forms behind the templates: nArguments arguments follow.
-  bool __bLeveErreurCompte(int nEntree, tagRECT stPosition, int nArguments, ...);
-  void __AjouteWarningCompte(unsigned int nUserError, tagRECT stPosition, int nArguments, ...);
+  // The forms behind the templates: arguments of the signature follow.
+  bool __bLeveErreurSignature(int nEntree, tagRECT stPosition, const char* pszSignature, ...);
+  void __AjouteWarningSignature(unsigned int nUserError, tagRECT stPosition, const char* pszSignature, ...);
 
  protected:
   ISQLInfoWarning* m_piWarning;

@@ -16,7 +16,7 @@ class _CXErrorModule28 : public CXError {
   // as it stands to the debug message (null or empty: nothing).
   template <class... A>
   _CXErrorModule28(const wchar_t* pszDebug, unsigned int nUserError, A... args) : CXError(&gstMyModuleInfo28) {
-    __SetUserErrorCompte(&gstMyModuleInfo28, nUserError, static_cast<int>(sizeof...(A)), args...);
+    __SetUserErrorSignature(&gstMyModuleInfo28, nUserError, kSIGNATURE_MESSAGE<A...>, args...);
     AddDebugMessageNoFormat(pszDebug);
   }
   // An error of this library made from another: its contents moved out of

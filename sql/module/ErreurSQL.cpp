@@ -99,8 +99,8 @@ void __AddPosition(CXError* pclErreur, const CGestionErreur* pclGestion, const w
   }
 }
 
-void __xThrowErrorSQLCompte(const wchar_t* pszRequete, signed char bLigneColonne, CGestionErreur* pclGestion,
-                            unsigned int nFamille, unsigned int nNumero, unsigned int nUserError, int nArguments,
+void __xThrowErrorSQLSignature(const wchar_t* pszRequete, signed char bLigneColonne, CGestionErreur* pclGestion,
+                            unsigned int nFamille, unsigned int nNumero, unsigned int nUserError, const char* pszSignature,
                             ...) {
   _CXErrorModule28 clErreur;
   CXError* pclEnregistre = pclGestion != nullptr ? pclGestion->pclPrendErreur() : nullptr;
@@ -109,8 +109,8 @@ void __xThrowErrorSQLCompte(const wchar_t* pszRequete, signed char bLigneColonne
     delete pclEnregistre;
   }
   va_list args;
-  va_start(args, nArguments);
-  clErreur.ChangeUserErrorListCompte(&gstMyModuleInfo28, nUserError, nArguments, args);
+  va_start(args, pszSignature);
+  clErreur.ChangeUserErrorListSignature(&gstMyModuleInfo28, nUserError, pszSignature, args);
   va_end(args);
   if (pclEnregistre == nullptr) clErreur.AddDebugMessageNoFormat(sReferenceSQL(nFamille, nNumero).c_str());
   if (pclGestion != nullptr) {

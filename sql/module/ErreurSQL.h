@@ -22,31 +22,31 @@ class CGestionErreur;
 // module and its version.
 std::wstring sReferenceSQL(unsigned int nFamille, unsigned int nNumero);
 
-// The counted worker of the forms below: nArguments arguments follow.
+// The worker of the forms below: arguments of the signature follow.
 // Without a manager: the user error and the reference only. With one: what
 // it recorded, and the position; with a statement text also the line and
 // column (when bLigneColonne) and the excerpt.
-[[noreturn]] void __xThrowErrorSQLCompte(const wchar_t* pszRequete, signed char bLigneColonne,
+[[noreturn]] void __xThrowErrorSQLSignature(const wchar_t* pszRequete, signed char bLigneColonne,
                                          CGestionErreur* pclGestion, unsigned int nFamille, unsigned int nNumero,
-                                         unsigned int nUserError, int nArguments, ...);
+                                         unsigned int nUserError, const char* pszSignature, ...);
 
 template <class... A>
 [[noreturn]] void xThrowErrorSQL(unsigned int nFamille, unsigned int nNumero, unsigned int nUserError, A... args) {
-  __xThrowErrorSQLCompte(nullptr, 0, nullptr, nFamille, nNumero, nUserError, static_cast<int>(sizeof...(A)), args...);
+  __xThrowErrorSQLSignature(nullptr, 0, nullptr, nFamille, nNumero, nUserError, kSIGNATURE_MESSAGE<A...>, args...);
 }
 // REQUIRES: pclGestion is not null.
 template <class... A>
 [[noreturn]] void xThrowErrorSQL(CGestionErreur* pclGestion, unsigned int nFamille, unsigned int nNumero,
                                  unsigned int nUserError, A... args) {
-  __xThrowErrorSQLCompte(nullptr, 0, pclGestion, nFamille, nNumero, nUserError, static_cast<int>(sizeof...(A)),
+  __xThrowErrorSQLSignature(nullptr, 0, pclGestion, nFamille, nNumero, nUserError, kSIGNATURE_MESSAGE<A...>,
                          args...);
 }
 // REQUIRES: pclGestion is not null.
 template <class... A>
 [[noreturn]] void xThrowErrorSQL(const wchar_t* pszRequete, signed char bLigneColonne, CGestionErreur* pclGestion,
                                  unsigned int nFamille, unsigned int nNumero, unsigned int nUserError, A... args) {
-  __xThrowErrorSQLCompte(pszRequete, bLigneColonne, pclGestion, nFamille, nNumero, nUserError,
-                         static_cast<int>(sizeof...(A)), args...);
+  __xThrowErrorSQLSignature(pszRequete, bLigneColonne, pclGestion, nFamille, nNumero, nUserError,
+                         kSIGNATURE_MESSAGE<A...>, args...);
 }
 // An error of this library made from pclErreur: its contents moved out of
 // it when bDeplace is set, copied otherwise.

@@ -273,7 +273,7 @@ void CXError::AddErrorId(unsigned int nId) {
 }
 
 void CXError::__AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, va_list args,
-                                   int nArguments) {
+                                   int nArguments, const char* pszSignature) {
   if (eCible == CIBLE_USER || eCible == CIBLE_USER_FIRST) {
     InitModInfo(pstModule, false);
     try {
@@ -292,7 +292,10 @@ void CXError::__AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModu
   if (pszPattern == nullptr) {
     pszEchec = pszFormate(kTEXTE_NON_CHARGEE, n);
   } else {
-    if (DLLRES_dwFormatMessageCompte(pszPattern, &pszTexte, nArguments, args) == 0) {
+    const unsigned int nLongueur = pszSignature != nullptr
+                                       ? DLLRES_dwFormatMessageSignature(pszPattern, &pszTexte, pszSignature, args)
+                                       : DLLRES_dwFormatMessageCompte(pszPattern, &pszTexte, nArguments, args);
+    if (nLongueur == 0) {
       const int nErrno = errno;
       pszEchec = pszFormate(kTEXTE_VIDE, n, static_cast<unsigned int>(nErrno));
     }
@@ -328,11 +331,11 @@ void CXError::AddUserMessageList(const _stMyModuleInfo* pstModule, unsigned int 
   __AddResourceMessage(CIBLE_USER, pstModule, n, args);
 }
 
-void CXError::__AddResourceMessageCompte(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n,
-                                         int nArguments, ...) {
+void CXError::__AddResourceMessageSignature(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n,
+                                            const char* pszSignature, ...) {
   va_list args;
-  va_start(args, nArguments);
-  __AddResourceMessage(eCible, pstModule, n, args, nArguments);
+  va_start(args, pszSignature);
+  __AddResourceMessage(eCible, pstModule, n, args, -1, pszSignature);
   va_end(args);
 }
 
@@ -420,13 +423,6 @@ void CXError::SetSystemErrorMessagePrintf(const wchar_t* pszFormat, ...) {
   va_end(args);
   SetSystemErrorMessage(0, p);
   std::free(p);
-}
-
-void CXError::SetSystemErrorMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...) {
-  va_list args;
-  va_start(args, n);
-  __SetSystemErrorMessage(pstModule, n, args);
-  va_end(args);
 }
 
 void CXError::__SetSystemErrorMessage(const _stMyModuleInfo* pstModule, unsigned int n, va_list args) {

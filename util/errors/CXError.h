@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "util/buffers/CVJUnknown.h"
+#include "util/errors/MessageVerifie.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/errors/UserErrors.h"
 #include "util/platform/VJTypes.h"
@@ -148,17 +149,18 @@ class CXError : public CVJUnknown {
   CXError(const _stMyModuleInfo* pstModule, CXError& clSource, signed char bLight);
   CXError(const _stMyModuleInfo* pstModule, CXError* pclSource, signed char bLight);
   CXError(unsigned int nModule, CXError* pclSource, signed char bLight);
-  // The forms given their arguments count them: a message whose pattern
-  // reads more arguments than were given is shown as it stands.
+  // The forms given their arguments pass their signature (MessageVerifie.h):
+  // a message whose pattern reads other arguments than were given (more, of
+  // another kind, "%n", a huge width...) is shown as it stands.
   template <class... A>
   CXError(const _stMyModuleInfo* pstModule, unsigned int nUserError, A... args) : CXError(pstModule) {
-    __ChangeUserErrorCompte(pstModule, nUserError, static_cast<int>(sizeof...(A)), args...);
+    __ChangeUserErrorSignature(pstModule, nUserError, kSIGNATURE_MESSAGE<A...>, args...);
   }
   CXError(const _stMyModuleInfo* pstModule, unsigned int nUserError, va_list args);
   template <class... A>
   CXError(const _stMyModuleInfo* pstModule, const wchar_t* pszDebug, unsigned int nUserError, A... args)
       : CXError(pstModule) {
-    __ChangeUserErrorCompte(pstModule, nUserError, static_cast<int>(sizeof...(A)), args...);
+    __ChangeUserErrorSignature(pstModule, nUserError, kSIGNATURE_MESSAGE<A...>, args...);
     AddDebugMessageNoFormat(pszDebug);
   }
   CXError(const _stMyModuleInfo* pstModule, const wchar_t* pszDebug, unsigned int nUserError, va_list args);
@@ -173,7 +175,7 @@ class CXError : public CVJUnknown {
   void ChangeUserErrorList(const _stMyModuleInfo* pstModule, unsigned int nId, va_list args);
   template <class... A>
   void ChangeUserError(const _stMyModuleInfo* pstModule, unsigned int nId, A... args) {
-    __ChangeUserErrorCompte(pstModule, nId, static_cast<int>(sizeof...(A)), args...);
+    __ChangeUserErrorSignature(pstModule, nId, kSIGNATURE_MESSAGE<A...>, args...);
   }
   void SetUserErrorList(const _stMyModuleInfo* pstModule, unsigned int nId, va_list args);
   // The same when the caller knows how many arguments it passed: a message
@@ -181,9 +183,16 @@ class CXError : public CVJUnknown {
   // formatted from arguments that are not there (nArguments < 0: unknown).
   void ChangeUserErrorListCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, va_list args);
   void SetUserErrorListCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, va_list args);
+  // The same when the caller knows the arguments' signature
+  // (kSIGNATURE_MESSAGE): a pattern that reads other arguments than those is
+  // shown as it stands (a null signature: unknown).
+  void ChangeUserErrorListSignature(const _stMyModuleInfo* pstModule, unsigned int nId, const char* pszSignature,
+                                    va_list args);
+  void SetUserErrorListSignature(const _stMyModuleInfo* pstModule, unsigned int nId, const char* pszSignature,
+                                 va_list args);
   template <class... A>
   void SetUserError(const _stMyModuleInfo* pstModule, unsigned int nId, A... args) {
-    __SetUserErrorCompte(pstModule, nId, static_cast<int>(sizeof...(A)), args...);
+    __SetUserErrorSignature(pstModule, nId, kSIGNATURE_MESSAGE<A...>, args...);
   }
   void ChangeUserErrorMessage(const _stMyModuleInfo* pstModule, unsigned int nId, const wchar_t* pszMessage);
   void SetUserErrorMessage(const _stMyModuleInfo* pstModule, unsigned int nId, const wchar_t* pszMessage);
@@ -191,13 +200,13 @@ class CXError : public CVJUnknown {
   // running library's short name and version appended to the debug message.
   template <class... A>
   void SetUserErrorIE(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId, A... args) {
-    __SetUserErrorIECompte(nPremier, nSecond, pstModule, nId, static_cast<int>(sizeof...(A)), args...);
+    __SetUserErrorIESignature(nPremier, nSecond, pstModule, nId, kSIGNATURE_MESSAGE<A...>, args...);
   }
-  // The counted forms behind the templates: nArguments arguments follow.
-  void __ChangeUserErrorCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, ...);
-  void __SetUserErrorCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, ...);
-  void __SetUserErrorIECompte(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId,
-                              int nArguments, ...);
+  // The forms behind the templates: arguments of the signature follow.
+  void __ChangeUserErrorSignature(const _stMyModuleInfo* pstModule, unsigned int nId, const char* pszSignature, ...);
+  void __SetUserErrorSignature(const _stMyModuleInfo* pstModule, unsigned int nId, const char* pszSignature, ...);
+  void __SetUserErrorIESignature(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId,
+                                 const char* pszSignature, ...);
   static unsigned int nGetRessourceIdFromUserErrorCode(const _stMyModuleInfo* pstModule, unsigned int nId);
   static int __nErrorDefCompare(const void* p1, const void* p2);
   // The row of id n in the module's table; null when absent.
@@ -229,12 +238,12 @@ class CXError : public CVJUnknown {
   void AddUserMessageFirst(const wchar_t* pszText);
   template <class... A>
   void AddUserMessage(const _stMyModuleInfo* pstModule, unsigned int n, A... args) {
-    __AddResourceMessageCompte(CIBLE_USER, pstModule, n, static_cast<int>(sizeof...(A)), args...);
+    __AddResourceMessageSignature(CIBLE_USER, pstModule, n, kSIGNATURE_MESSAGE<A...>, args...);
   }
   void AddUserMessageList(const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
   template <class... A>
   void AddUserMessageFirst(const _stMyModuleInfo* pstModule, unsigned int n, A... args) {
-    __AddResourceMessageCompte(CIBLE_USER_FIRST, pstModule, n, static_cast<int>(sizeof...(A)), args...);
+    __AddResourceMessageSignature(CIBLE_USER_FIRST, pstModule, n, kSIGNATURE_MESSAGE<A...>, args...);
   }
   void AddUserMessageListFirst(const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
   void RAZUserMessage() { __vDeleteString(&m_pszUserMessage); }
@@ -244,7 +253,7 @@ class CXError : public CVJUnknown {
   void AddDebugMessagePrintf(const wchar_t* pszFormat, ...);
   template <class... A>
   void AddDebugMessage(const _stMyModuleInfo* pstModule, unsigned int n, A... args) {
-    if (n != 0xFFFFFFFF) __AddResourceMessageCompte(CIBLE_DEBUG, pstModule, n, static_cast<int>(sizeof...(A)), args...);
+    if (n != 0xFFFFFFFF) __AddResourceMessageSignature(CIBLE_DEBUG, pstModule, n, kSIGNATURE_MESSAGE<A...>, args...);
   }
   void AddDebugMessageList(const _stMyModuleInfo* pstModule, unsigned int n, va_list args);
   const wchar_t* pszGetDebugMessage() const { return __psz(m_pszDebugMessage); }
@@ -271,7 +280,10 @@ class CXError : public CVJUnknown {
   void SetSystemErrorMessageA(const char* pszText);
   void SetSystemErrorMessagePrintf(unsigned int nCode, const wchar_t* pszFormat, ...);
   void SetSystemErrorMessagePrintf(const wchar_t* pszFormat, ...);
-  void SetSystemErrorMessage(const _stMyModuleInfo* pstModule, unsigned int n, ...);
+  template <class... A>
+  void SetSystemErrorMessage(const _stMyModuleInfo* pstModule, unsigned int n, A... args) {
+    __AddResourceMessageSignature(CIBLE_SYSTEM, pstModule, n, kSIGNATURE_MESSAGE<A...>, args...);
+  }
   // Code n and, when n is not 0, the C library's text for the thread's errno.
   void SetSystemErrorParam(unsigned int nCode, ...);
   // The forms over an argument list of SetSystemErrorMessage(module, n, ...)
@@ -375,10 +387,15 @@ class CXError : public CVJUnknown {
   void __AddFirst(wchar_t** ppszField, const wchar_t* pszText);
   // Where a resource message goes.
   enum eCIBLE { CIBLE_USER, CIBLE_USER_FIRST, CIBLE_DEBUG, CIBLE_SYSTEM };
+  // The table's message of id nId formatted with the arguments, as
+  // __AddResourceMessage reads them.
+  void __ChangeUserError(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, const char* pszSignature,
+                         va_list args);
+  // nArguments < 0: their number unknown; a null signature: their kinds.
   void __AddResourceMessage(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, va_list args,
-                            int nArguments = -1);
-  void __AddResourceMessageCompte(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n, int nArguments,
-                                  ...);
+                            int nArguments = -1, const char* pszSignature = nullptr);
+  void __AddResourceMessageSignature(eCIBLE eCible, const _stMyModuleInfo* pstModule, unsigned int n,
+                                     const char* pszSignature, ...);
   void __SetSystemTextUTF8(const char* pszUTF8);
   bool __bDeserialise(CVJBufferMark& cl, int nProfondeur);
   void __StringDump(std::wstring& sOut, u32 eFlags) const;

@@ -29,16 +29,25 @@ void AjoutePrintf(std::wstring& sOut, const wchar_t* pszFormat, ...) {
   std::free(p);
 }
 
-// Appends label n of the running library, formatted; nothing when the
-// library has no such text.
-void AjouteLabel(std::wstring& sOut, unsigned int n, ...) {
+void AjouteLabelSignature(std::wstring& sOut, unsigned int n, const char* pszSignature, ...) {
+  wchar_t* pszMotif = DLLRES_pszLoadString(CModuleCourant::pstGetModuleInfo(), n);
+  if (pszMotif == nullptr) return;
   va_list args;
-  va_start(args, n);
+  va_start(args, pszSignature);
   wchar_t* p = nullptr;
-  const int nLongueur = DLLRES_nFormatMessageList(CModuleCourant::pstGetModuleInfo(), n, &p, args);
+  const unsigned int nLongueur = DLLRES_dwFormatMessageSignature(pszMotif, &p, pszSignature, args);
   va_end(args);
-  if (nLongueur > 0 && p != nullptr) sOut.append(p, static_cast<std::size_t>(nLongueur));
+  std::free(pszMotif);
+  if (nLongueur > 0 && p != nullptr) sOut.append(p, nLongueur);
   std::free(p);
+}
+
+// Appends label n of the running library, formatted; nothing when the
+// library has no such text; as it stands when its pattern reads other
+// arguments than these (a message file's label, MessageVerifie.h).
+template <class... A>
+void AjouteLabel(std::wstring& sOut, unsigned int n, A... args) {
+  AjouteLabelSignature(sOut, n, kSIGNATURE_MESSAGE<A...>, args...);
 }
 
 // The format of an entry's line; null for kinds that give none.

@@ -33,6 +33,16 @@ void CXError::ChangeUserErrorList(const _stMyModuleInfo* pstModule, unsigned int
 
 void CXError::ChangeUserErrorListCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments,
                                         va_list args) {
+  __ChangeUserError(pstModule, nId, nArguments, nullptr, args);
+}
+
+void CXError::ChangeUserErrorListSignature(const _stMyModuleInfo* pstModule, unsigned int nId,
+                                           const char* pszSignature, va_list args) {
+  __ChangeUserError(pstModule, nId, -1, pszSignature, args);
+}
+
+void CXError::__ChangeUserError(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments,
+                                const char* pszSignature, va_list args) {
   InitModInfo(pstModule, true);
   const STErrorDef* pst = s_pstGetErrorDef(pstModule, nId);
   if (pst == nullptr) {
@@ -41,15 +51,16 @@ void CXError::ChangeUserErrorListCompte(const _stMyModuleInfo* pstModule, unsign
     return;
   }
   m_nUserError = nId;
-  __AddResourceMessage(CIBLE_USER_FIRST, pstModule, pst->nMessage, args, nArguments);
+  __AddResourceMessage(CIBLE_USER_FIRST, pstModule, pst->nMessage, args, nArguments, pszSignature);
   m_nDetail = pst->nDetail;
   SetErrorLevel(static_cast<eERRORLEVEL>(pst->nLevel));
 }
 
-void CXError::__ChangeUserErrorCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, ...) {
+void CXError::__ChangeUserErrorSignature(const _stMyModuleInfo* pstModule, unsigned int nId, const char* pszSignature,
+                                         ...) {
   va_list args;
-  va_start(args, nArguments);
-  ChangeUserErrorListCompte(pstModule, nId, nArguments, args);
+  va_start(args, pszSignature);
+  ChangeUserErrorListSignature(pstModule, nId, pszSignature, args);
   va_end(args);
 }
 
@@ -64,10 +75,17 @@ void CXError::SetUserErrorListCompte(const _stMyModuleInfo* pstModule, unsigned 
   ChangeUserErrorListCompte(pstModule, nId, nArguments, args);
 }
 
-void CXError::__SetUserErrorCompte(const _stMyModuleInfo* pstModule, unsigned int nId, int nArguments, ...) {
+void CXError::SetUserErrorListSignature(const _stMyModuleInfo* pstModule, unsigned int nId, const char* pszSignature,
+                                        va_list args) {
+  RAZ();
+  ChangeUserErrorListSignature(pstModule, nId, pszSignature, args);
+}
+
+void CXError::__SetUserErrorSignature(const _stMyModuleInfo* pstModule, unsigned int nId, const char* pszSignature,
+                                      ...) {
   va_list args;
-  va_start(args, nArguments);
-  SetUserErrorListCompte(pstModule, nId, nArguments, args);
+  va_start(args, pszSignature);
+  SetUserErrorListSignature(pstModule, nId, pszSignature, args);
   va_end(args);
 }
 
@@ -90,11 +108,11 @@ void CXError::SetUserErrorMessage(const _stMyModuleInfo* pstModule, unsigned int
   ChangeUserErrorMessage(pstModule, nId, pszMessage);
 }
 
-void CXError::__SetUserErrorIECompte(int nPremier, int nSecond, const _stMyModuleInfo* pstModule, unsigned int nId,
-                                     int nArguments, ...) {
+void CXError::__SetUserErrorIESignature(int nPremier, int nSecond, const _stMyModuleInfo* pstModule,
+                                        unsigned int nId, const char* pszSignature, ...) {
   va_list args;
-  va_start(args, nArguments);
-  SetUserErrorListCompte(pstModule, nId, nArguments, args);
+  va_start(args, pszSignature);
+  SetUserErrorListSignature(pstModule, nId, pszSignature, args);
   va_end(args);
   // The running library's own names, whichever module defined the error.
   const wchar_t* pszNomCourt = CModuleCourant::pszGetNomCourt();

@@ -194,10 +194,11 @@ void CKLLibrary::RaiseError(CXError* pclErreur) {
   pclMienne->LightCopy(pclErreur);
 }
 
-void CKLLibrary::RaiseError(const _stMyModuleInfo* pstModule, unsigned int n, ...) {
+void CKLLibrary::__RaiseErrorSignature(const _stMyModuleInfo* pstModule, unsigned int n, const char* pszSignature,
+                                       ...) {
   va_list args;
-  va_start(args, n);
-  pclGetError()->SetUserErrorList(pstModule, n, args);
+  va_start(args, pszSignature);
+  pclGetError()->SetUserErrorListSignature(pstModule, n, pszSignature, args);
   va_end(args);
 }
 

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "include/IKLLibrary.h"
+#include "util/errors/MessageVerifie.h"
 #include "util/errors/ModuleInfo.h"
 #include "util/platform/VJTypes.h"
 
@@ -87,8 +88,13 @@ class CKLLibrary : public IKLLibrary {
   void RaiseErrorCopy(const CXError* pclErreur);
   // Moves the error into the library's error; null clears it.
   void RaiseError(CXError* pclErreur);
-  // User error n of the module, formatted with the arguments.
-  void RaiseError(const _stMyModuleInfo* pstModule, unsigned int n, ...);
+  // User error n of the module, formatted with the arguments; a pattern that
+  // reads other arguments (a message file's, MessageVerifie.h) as it stands.
+  template <class... A>
+  void RaiseError(const _stMyModuleInfo* pstModule, unsigned int n, A... args) {
+    __RaiseErrorSignature(pstModule, n, kSIGNATURE_MESSAGE<A...>, args...);
+  }
+  void __RaiseErrorSignature(const _stMyModuleInfo* pstModule, unsigned int n, const char* pszSignature, ...);
 
   // ---- the code treatment that is running, asked of the machine of the
   // current call, else of piVM; null (0) when there is neither.

@@ -19,7 +19,7 @@
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/startup/CMainVM.h"
-#include "vm/startup/MessageVerifie.h"
+#include "util/errors/MessageVerifie.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CServicesValeur.h"
 

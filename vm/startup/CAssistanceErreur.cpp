@@ -8,7 +8,7 @@
 #include "util/errors/MessageResources.h"
 #include "util/strings/CTString.h"
 #include "vm/module/CXErrorModule0.h"
-#include "vm/startup/MessageVerifie.h"
+#include "util/errors/MessageVerifie.h"
 
 namespace vj {
 

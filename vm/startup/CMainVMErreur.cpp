@@ -25,7 +25,7 @@
 #include "vm/startup/CGlobalInfo.h"
 #include "vm/startup/CMainVM.h"
 #include "vm/startup/CPilotageFenetre.h"
-#include "vm/startup/MessageVerifie.h"
+#include "util/errors/MessageVerifie.h"
 #include "vm/utilities/Espion.h"
 
 namespace vj {

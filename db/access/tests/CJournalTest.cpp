@@ -723,6 +723,9 @@ TEST_F(Journal, TheSaveTableLiesWhereTheDescriptionPutsIt) {
   const std::wstring sMessage = sMessageDe([&] { pcl->_xCheckSaveTablePath(); });
   EXPECT_NE(sMessage.find(L"ailleurs"), std::wstring::npos) << sMessage;
   EXPECT_NE(sMessage.find(L"CLIENTJNL"), std::wstring::npos) << sMessage;
+  // The file's directory, a path of the platform's characters, as a wide text.
+  const std::wstring sDossier = W(L"").substr(0, W(L"").size() - 1);
+  EXPECT_NE(sMessage.find(L" in " + sDossier + L" ("), std::wstring::npos) << sMessage;
   // The file's own directory named relatively, then whole.
   pclDesc->xSetSaveTablePath(L"./");
   EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
@@ -736,6 +739,10 @@ TEST_F(Journal, TheSaveTableLiesWhereTheDescriptionPutsIt) {
   AjouteJ("BERTHE", 2);
   pcl = m_pclJ->pclGetJournal();
   EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 71111u);
+  const std::wstring sMessageFichier = sMessageDe([&] { pcl->_xCheckSaveTablePath(); });
+  EXPECT_NE(sMessageFichier.find(L"directory " + sDossier + L" of its file but in " + W(L"journaux")),
+            std::wstring::npos)
+      << sMessageFichier;
   pclDesc->xSetSaveTablePath(L"journaux");
   EXPECT_EQ(nErreurDe([&] { pcl->_xCheckSaveTablePath(); }), 0u);
   pclDesc->xSetSaveTablePath(L"");

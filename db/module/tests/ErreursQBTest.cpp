@@ -2,11 +2,13 @@
 // with the internal reference and filling the caller's error.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cwchar>
 #include <string>
 
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "util/errors/MessageResources.h"
 
 namespace vj {
 
@@ -152,6 +154,50 @@ TEST(ErreursQB, FillsTheCallersErrorAndAnswersFalse) {
   _CXErrorModule7 dst;
   EXPECT_FALSE(bSetErrorForKL_And_RetFALSE(&src, &dst));
   EXPECT_EQ(dst.nGetUserErrorCode(), 70204u);
+}
+
+// A message file's text of message 127 (the record of a table that does not
+// exist, error 70412), as the machine's callback gives it.
+std::wstring& gsTexte127() {
+  static std::wstring s;
+  return s;
+}
+
+int EQBT_Texte127(unsigned n, wchar_t* pszBuffer, int nCapacite) {
+  if (n != 127) return 0;
+  const int nLongueur = static_cast<int>(gsTexte127().size());
+  const int nCopie = nLongueur < nCapacite ? nLongueur : nCapacite;
+  std::wmemcpy(pszBuffer, gsTexte127().data(), static_cast<std::size_t>(nCopie));
+  pszBuffer[nCopie] = L'\0';
+  return nLongueur;
+}
+
+TEST(ErreursQB, AMessageFilesPatternThatReadsOtherArgumentsIsShownAsItStands) {
+  // The engine passes the record number as a 64-bit integer and the table's name.
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszAttendu;
+  } cas[] = {
+      {L"L'enregistrement %lld de %s n'existe pas.", L"L'enregistrement 9000000000 de CLIENT n'existe pas."},
+      {L"Enregistrement %d de %s", L"Enregistrement 410065408 de CLIENT"},  // the integer's low half, as before
+      {L"Enregistrement %s de %lld", L"Enregistrement %s de %lld"},         // kinds exchanged
+      {L"Enregistrement %lld de %s, %s", L"Enregistrement %lld de %s, %s"},  // one conversion too many
+      {L"Enregistrement %lld%n de %s", L"Enregistrement %lld%n de %s"},      // a conversion that writes
+      {L"Enregistrement %1111111122lld de %s", L"Enregistrement %1111111122lld de %s"},  // a huge width
+  };
+  gpfnLoadStringVJM.store(&EQBT_Texte127);
+  for (const auto& c : cas) {
+    gsTexte127() = c.pszTexte;
+    EXPECT_EQ(EQBT_sMessage([] { xThrowError(1u, 2u, 70412u, 9000000000LL, L"CLIENT"); }), c.pszAttendu)
+        << c.pszTexte;
+    CXError e(&gstMyModuleInfo7);
+    EXPECT_FALSE(bSetErrorForKL_And_RetFALSE(&e, 1u, 2u, 70412u, 9000000000LL, L"CLIENT"));
+    EXPECT_EQ(std::wstring(e.pszGetUserMessage()), c.pszAttendu) << c.pszTexte;
+    _CXErrorModule7 clPose(70412u, 9000000000LL, L"CLIENT");
+    EXPECT_EQ(std::wstring(clPose.pszGetUserMessage()), c.pszAttendu) << c.pszTexte;
+  }
+  gpfnLoadStringVJM.store(nullptr);
+  gsTexte127().clear();
 }
 
 }  // namespace

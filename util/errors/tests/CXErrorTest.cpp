@@ -6,10 +6,12 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "include/IGlobalFactory.h"
 #include "util/errors/CXError.h"
+#include "util/errors/MessageResources.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/tests/RessourcesTest.h"
 #include "util/platform/WinUtf8.h"
@@ -383,6 +385,58 @@ TEST(CXError, AUserErrorRaisedWithTooFewArgumentsKeepsItsPattern) {
   CXError e(M);
   CXET_PoseCompte(e, 9005, 2, L"a", L"b");
   EXPECT_STREQ(e.pszGetUserMessage(), L"Arguments a and b");
+}
+
+// A message file's text of message 101, as the machine's callback gives it.
+std::wstring& gsTexte101() {
+  static std::wstring s;
+  return s;
+}
+
+int CXET_Texte101(unsigned n, wchar_t* pszBuffer, int nCapacite) {
+  if (n != 101) return 0;
+  const int nLongueur = static_cast<int>(gsTexte101().size());
+  const int nCopie = nLongueur < nCapacite ? nLongueur : nCapacite;
+  std::wmemcpy(pszBuffer, gsTexte101().data(), static_cast<std::size_t>(nCopie));
+  pszBuffer[nCopie] = L'\0';
+  return nLongueur;
+}
+
+TEST(CXError, AMessageFilesPatternThatReadsOtherArgumentsIsShownAsItStands) {
+  // Message 101 ("File <%s> not found (%d tries)") is passed a text and an
+  // integer, and a message file rewords it.
+  const struct {
+    const wchar_t* pszTexte;
+    const wchar_t* pszAttendu;
+  } cas[] = {
+      {L"Fichier <%s> absent (%d essais)", L"Fichier <f.txt> absent (2 essais)"},
+      {L"<%s> (%s essais)", L"<%s> (%s essais)"},        // a text where the integer stands
+      {L"<%s> (%d essais) %s", L"<%s> (%d essais) %s"},  // one conversion too many
+      {L"<%s>%n (%d)", L"<%s>%n (%d)"},                  // a conversion that writes
+      {L"<%s> (%1111111122d)", L"<%s> (%1111111122d)"},  // a huge width
+      {L"<%-4096s|%d>", nullptr},                        // the widest field: formatted
+  };
+  ASSERT_EQ(CommandeComposante(kCOMMANDE_ENREGISTRE_VJM, reinterpret_cast<long>(&CXET_Texte101)), 1);
+  for (const auto& c : cas) {
+    gsTexte101() = c.pszTexte;
+    const std::wstring sAttendu =
+        c.pszAttendu != nullptr ? c.pszAttendu : L"<f.txt" + std::wstring(4091, L' ') + L"|2>";
+    CXError e(M);
+    e.AddUserMessage(M, 101, L"f.txt", 2);
+    EXPECT_EQ(std::wstring(e.pszGetUserMessage()), sAttendu) << c.pszTexte;
+    EXPECT_STREQ(e.pszGetDebugMessage(), L"") << c.pszTexte;
+    // Through the error table (9002 shows message 101) and the other targets.
+    CXError f(M, 9002u, L"f.txt", 2);
+    EXPECT_EQ(f.nGetUserErrorCode(), 9002u);
+    EXPECT_EQ(std::wstring(f.pszGetUserMessage()), sAttendu) << c.pszTexte;
+    f.SetSystemErrorMessage(M, 101, L"f.txt", 2);
+    EXPECT_EQ(std::wstring(f.pszGetSystemErrorMessage()), sAttendu) << c.pszTexte;
+    CXError g(M);
+    g.AddDebugMessage(M, 101, L"f.txt", 2);
+    EXPECT_EQ(std::wstring(g.pszGetDebugMessage()), sAttendu) << c.pszTexte;
+  }
+  CommandeComposante(kCOMMANDE_ENREGISTRE_VJM, 0);
+  gsTexte101().clear();
 }
 
 TEST(CXError, CopyAcrossALibraryBoundaryLosesNothing) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 
 #include "util/errors/CXError.h"
+#include "util/errors/ErrorDump.h"
+#include "util/errors/MessageResources.h"
 #include "util/errors/ModuleCourant.h"
 #include "util/errors/tests/RessourcesTest.h"
 #include "util/strings/CTString.h"
@@ -54,6 +57,44 @@ TEST_F(ErrorDump, FullError) {
             L"\r\nModule: vjtest.dylib, version 1.2.3\r\nDetail number: 9002\r\nDebug information:\r\ndbg\r\n"
             L"Additional information:\r\nEIT_TYPE_VJFILE : <1>\r\nEIT_IDCODE : <5>"
             L"\r\nEIT_ITEMNAME : <NAME>\r\nEIT_RECNUM : <9000000000>");
+}
+
+// A message file's labels, as the machine's callback gives them.
+int EDT_Libelles(unsigned n, wchar_t* pszBuffer, int nCapacite) {
+  const wchar_t* psz = nullptr;
+  switch (n) {
+    case kDUMP_USERCODE: psz = L"Numéro %s"; break;        // a text where the number stands
+    case kDUMP_NIVEAU_2: psz = L"Niveau %s"; break;        // one conversion more than passed
+    case kDUMP_MODULE: psz = L"Module %s%n, %s"; break;    // a conversion that writes
+    case kDUMP_DETAIL: psz = L"Détail %1111111122u"; break;  // a huge width
+    case kDUMP_SYSCODE: psz = L"Code système %u"; break;     // a rewording that conforms
+    default: return 0;
+  }
+  const int nLongueur = static_cast<int>(std::wcslen(psz));
+  const int nCopie = nLongueur < nCapacite ? nLongueur : nCapacite;
+  std::wmemcpy(pszBuffer, psz, static_cast<std::size_t>(nCopie));
+  pszBuffer[nCopie] = L'\0';
+  return nLongueur;
+}
+
+TEST_F(ErrorDump, AMessageFilesLabelThatReadsOtherArgumentsIsShownAsItStands) {
+  ASSERT_EQ(CommandeComposante(kCOMMANDE_ENREGISTRE_VJM, reinterpret_cast<long>(&EDT_Libelles)), 1);
+  CXError e(M);
+  e.SetUserError(M, 9002, L"a.fic", 3);
+  e.SetSystemErrorMessage(13, L"denied");
+  const std::wstring s = sDump(e, CXError::XEI_USERCODE | CXError::XEI_LEVEL | CXError::XEI_SYSCODE |
+                                      CXError::XEI_MODULE);
+  CommandeComposante(kCOMMANDE_ENREGISTRE_VJM, 0);
+  EXPECT_NE(s.find(L"Numéro %s"), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"Niveau %s"), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"Module %s%n, %s"), std::wstring::npos) << s;
+  EXPECT_NE(s.find(L"Code système 13"), std::wstring::npos) << s;
+  CXError d(M);
+  d.SetUserError(M, 9002, L"a.fic", 3);
+  ASSERT_EQ(CommandeComposante(kCOMMANDE_ENREGISTRE_VJM, reinterpret_cast<long>(&EDT_Libelles)), 1);
+  const std::wstring sDetail = sDump(d, CXError::XEI_DETAIL);
+  CommandeComposante(kCOMMANDE_ENREGISTRE_VJM, 0);
+  EXPECT_NE(sDetail.find(L"Détail %1111111122u"), std::wstring::npos) << sDetail;
 }
 
 TEST_F(ErrorDump, ContextWithoutLineAndUserMessageForms) {
