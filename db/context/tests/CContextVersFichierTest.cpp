@@ -23,6 +23,7 @@
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/DisqueCoupable.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/ProcessusTest.h"
@@ -300,6 +301,57 @@ TEST_F(VersFichierContexte, ACopyKilledAtAnyStepLeavesTheSourceWholeAndTheDestin
   CContext::SetApresEtapeCopie(nullptr);
   EXPECT_GT(nManquant, 0);
   EXPECT_GT(nEntier, 0);
+}
+
+namespace {
+
+// A file's bytes ("" when it is missing).
+std::string sCtxVTOctets(const std::string& sChemin) {
+  std::string s;
+  if (std::FILE* pf = std::fopen(sChemin.c_str(), "rb")) {
+    char ab[4096];
+    for (std::size_t n; (n = std::fread(ab, 1, sizeof ab, pf)) > 0;) s.append(ab, n);
+    std::fclose(pf);
+  }
+  return s;
+}
+
+}  // namespace
+
+// A copy acknowledged and then the power cut: the files put into place
+// were on disk before their names, so the destination reads whole, onto no
+// destination as onto a former one (which the copy deleted).
+TEST_F(VersFichierContexte, ACopyAcknowledgedBeforeAPowerCutIsWholeAfterIt) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  const std::wstring sCible = m_clDossier.W(L"copie/client.fic");
+  std::filesystem::remove_all(m_clDossier.A("copie"));
+  for (const int nMode : {0, 1, 0}) {
+    SCOPED_TRACE(nMode);
+    {
+      test::CProcessusEnfant cl([&] {
+        test::CDisqueCoupable clDisque;
+        clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("copie/client.fic"),
+                       m_clDossier.A("copie/client.ndx")});
+        CContext* pcl = pclNouveauContexte(L"a.vjd");
+        if (!pcl->bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), nMode, nullptr)) return 1;
+        test::CProcessusEnfant::Rapporte(1);
+        clDisque.Coupe(false, 0);
+        return 0;
+      });
+      ASSERT_EQ(cl.nAttend(), 0);
+      ASSERT_EQ(cl.tabRapports().size(), 1u);
+    }
+    // The files copied hold the source's bytes (an index not copied is
+    // gone); with its index the copy reads whole.
+    EXPECT_EQ(sCtxVTOctets(m_clDossier.A("copie/client.fic")), sCtxVTOctets(m_clDossier.A("client.fic")));
+    EXPECT_EQ(std::filesystem::exists(m_clDossier.A("copie/client.ndx")), nMode == 0);
+    if (nMode == 0) {
+      EXPECT_EQ(sCtxVTOctets(m_clDossier.A("copie/client.ndx")), sCtxVTOctets(m_clDossier.A("client.ndx")));
+      EXPECT_EQ(tabNoms(sCible), tabTous());
+    }
+    EXPECT_EQ(tabNoms(sSource), tabTous());
+  }
 }
 
 namespace {
