@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -317,6 +319,105 @@ std::string sCtxVTOctets(const std::string& sChemin) {
 }
 
 }  // namespace
+
+// An export killed part-way: the source stays whole, and the destination
+// is missing or whole, never a file of some of the records under its name;
+// an export run again after the kill writes it whole.
+TEST_F(VersFichierContexte, AnExportKilledPartWayLeavesNoFileOfSomeRecordsUnderItsName) {
+  constexpr int kEnregistrements = 1500;
+  std::vector<std::string> tabAttendus = tabTous();
+  {
+    CDataAccess* pcl = pclClient();
+    const CTableDesc* pclDesc = pcl->pclGetTableDesc();
+    for (i64 n = 7; n <= kEnregistrements; ++n) {
+      const std::string s = "N" + std::to_string(n);
+      CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      std::memset((*pclEnr)[0], 0, 38);
+      std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"IDClient")->m_nOffset], &n, sizeof n);
+      std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"Nom")->m_nOffset], s.data(), s.size());
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+      tabAttendus.push_back(s);
+    }
+  }
+  const std::vector<std::string>& tabParNom = tabAttendus;
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sCible = m_clDossier.W(L"export/e.fic");
+  const auto Exporte = [&] {
+    CContext* pcl = pclNouveauContexte(L"a.vjd");
+    int e = 0;
+    if (!pcl->bHEtat(&e, L"Client", 1)) return 1;
+    test::CProcessusEnfant::Rapporte(1);
+    if (!pcl->bHVersFichier(L"Client", sCible.c_str())) return 2;
+    test::CProcessusEnfant::Rapporte(2);
+    return 0;
+  };
+  // The time of a whole export, and the kills drawn within it.
+  std::filesystem::create_directory(m_clDossier.A("export"));
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    test::CProcessusEnfant cl(Exporte);
+    ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+    t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(cl.nAttend(), 0);
+  }
+  const int nMs = std::max(2, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - t0)
+                                                   .count()));
+  ASSERT_EQ(tabNoms(sCible).size(), tabParNom.size());
+  int nManquant = 0;
+  int nEntier = 0;
+  unsigned int nHasard = 12345;
+  const int nTours = test::CTestCrash::nToursVoulus(12);
+  for (int nTour = 0; nTour < nTours; ++nTour) {
+    std::filesystem::remove_all(m_clDossier.A("export"));
+    std::filesystem::create_directory(m_clDossier.A("export"));
+    nHasard = nHasard * 1103515245u + 12345u;
+    const int nDelai = static_cast<int>((nHasard >> 8) % static_cast<unsigned int>(nMs * 3 / 2 + 1));
+    {
+      test::CProcessusEnfant cl(Exporte);
+      ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+      cl.TueDans(nDelai, 2);
+    }
+    SCOPED_TRACE(nDelai);
+    // Read first: the open puts back a set whose exchange the kill cut.
+    const std::vector<std::string> tab = tabNoms(sCible);
+    if (!std::filesystem::exists(m_clDossier.A("export/e.fic"))) {
+      ++nManquant;
+      // Run again, the export writes the destination whole.
+      ASSERT_TRUE(ctx().bHVersFichier(L"Client", sCible.c_str())) << nErreurLevee();
+      EXPECT_EQ(tabNoms(sCible).size(), tabParNom.size());
+    } else {
+      EXPECT_EQ(tab.size(), tabParNom.size()) << (tab.empty() ? "" : tab[0]);
+      ++nEntier;
+    }
+    EXPECT_EQ(tabNoms(m_clDossier.W(L"client.fic")), tabAttendus);
+    ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  }
+  std::printf("destination missing: %d, whole: %d (whole export %d ms)\n", nManquant, nEntier, nMs);
+  EXPECT_GT(nManquant, 0);
+}
+
+// An export acknowledged and then the power cut: its files were on disk
+// before they took the destination's names.
+TEST_F(VersFichierContexte, AnExportAcknowledgedBeforeAPowerCutIsWholeAfterIt) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sCible = m_clDossier.W(L"exporte.fic");
+  {
+    test::CProcessusEnfant cl([&] {
+      test::CDisqueCoupable clDisque;
+      clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx")});
+      CContext* pcl = pclNouveauContexte(L"a.vjd");
+      if (!pcl->bHVersFichier(L"Client", sCible.c_str())) return 1;
+      test::CProcessusEnfant::Rapporte(1);
+      clDisque.Coupe(false, 0);
+      return 0;
+    });
+    ASSERT_EQ(cl.nAttend(), 0);
+    ASSERT_EQ(cl.tabRapports().size(), 1u);
+  }
+  EXPECT_EQ(tabNoms(sCible), tabTous());
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"client.fic")), tabTous());
+}
 
 // A copy acknowledged and then the power cut: the files put into place
 // were on disk before their names, so the destination reads whole, onto no
