@@ -102,8 +102,8 @@ std::wstring CtxV_sEnAttente(const std::wstring& sChemin) {
   return sBase + L"~vf" + sChemin.substr(sBase.size());
 }
 
-// The export's files: data, index and memos.
-constexpr const wchar_t* kCTXV_COMPAGNONS[] = {L".ndx", L".mmo"};
+// The export's companions of its data file: index, memos, full-text index.
+constexpr const wchar_t* kCTXV_COMPAGNONS[] = {L".ndx", L".mmo", L".ftx"};
 
 // The files of a local copy: each goes under a temporary name first.
 struct STCtxVCopie {
