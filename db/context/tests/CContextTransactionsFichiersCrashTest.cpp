@@ -6,13 +6,16 @@
 // undone and both files hold one value whole, records and photos: the last
 // acknowledged commit's, or that of the commit the kill cut after its
 // point; never a rolled back one, never one file's value beside the other's.
-// A transaction left open when its context ends is the next context's
+// The same writes on a disk whose power is cut after each of its syncs in
+// turn: every acknowledged commit is there whole in both files. A
+// transaction left open when its context ends is the next context's
 // interrupted transaction, undone in both files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "db/items/CItem.h"
 #include "db/items/CRecord.h"
 #include "db/tables/CTableDesc.h"
+#include "tests/support/DisqueCoupable.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ProcessusTest.h"
 #include "tests/support/ShopComposanteTransaction.h"
@@ -192,6 +196,92 @@ TEST_F(TransactionsFichiers, AWriterKilledInTransactionsOverTwoFilesAndTheirMemo
       1, 1);
   EXPECT_GT(nValide, 0);
   std::printf("interrupted transactions undone: %d, rollbacks acknowledged: %d\n", nInterrompues, nAnnulees);
+}
+
+// Four transactions over both files, the odd ones committed, on a disk
+// whose power is cut after its n-th sync for every n the whole run makes,
+// then in the middle of every third one (its last write torn):
+// after the restart the interrupted transaction is undone and both files
+// hold one value, the last acknowledged commit's or that of a commit cut
+// past its point.
+TEST_F(TransactionsFichiers, APowerCutAfterAnySyncOfTransactionsOverTwoFilesLeavesOneWholeValue) {
+  const std::wstring sTrs = m_clDossier.W(L"coupe.trs");
+  const auto tabEcrit = [&](std::uint64_t nSync, bool bDans) {
+    CProcessusEnfant cl([&] {
+      auto pcl = pclContexteEnfant(5);
+      CContext& c = *pcl;
+      CDisqueCoupable clDisque;
+      std::vector<std::string> tabSuivis;
+      for (const char* psz : {"client", "compte"})
+        for (const char* pszExt : {".fic", ".ndx", ".mmo"}) tabSuivis.push_back(m_clDossier.A(psz) + pszExt);
+      clDisque.Suit(tabSuivis);
+      if (nSync != 0 && !bDans) clDisque.ArmeSync(nSync, false, 0);
+      // In the middle of the sync, its last write torn.
+      if (nSync != 0 && bDans) clDisque.ArmeDansSync(nSync, true, static_cast<unsigned int>(nSync));
+      for (int k = 1; k <= 4; ++k) {
+        const std::int64_t v = 100000 + k;
+        if (!c.bHTransactionDebut(sTrs.c_str(), nullptr, nullptr)) return 1;
+        CProcessusEnfant::Rapporte(-v);
+        for (i64 n = 1; n <= kTFC_ENREGISTREMENTS; ++n)
+          for (const wchar_t* psz : kTFC_FICHIERS)
+            if (!bEcrit(c, psz, n, v, false)) return 2;
+        if (k % 2 == 1) {
+          if (!c.bHTransactionFin(nullptr)) return 3;
+          CProcessusEnfant::Rapporte(v);
+        } else {
+          if (!c.bHTransactionAnnule(nullptr, nullptr)) return 4;
+          CProcessusEnfant::Rapporte(v + kTFC_ANNULEE);
+        }
+      }
+      CProcessusEnfant::Rapporte(static_cast<std::int64_t>(clDisque.nSyncs()));
+      return 0;
+    });
+    EXPECT_TRUE(cl.bLance());
+    EXPECT_EQ(cl.nAttend(), 0);
+    return cl.tabRapports();
+  };
+  ASSERT_NO_FATAL_FAILURE(Cree());
+  const std::vector<std::int64_t> tabEntier = tabEcrit(0, false);
+  ASSERT_FALSE(tabEntier.empty());
+  const std::int64_t nSyncs = tabEntier.back();
+  ASSERT_GT(nSyncs, 4);
+  int nInterrompues = 0;
+  // In the middle of every third sync only, to keep the run short.
+  for (std::int64_t t = 1; t <= 2 * nSyncs; ++t) {
+    const std::int64_t s = (t - 1) % nSyncs + 1;
+    const bool bDans = t > nSyncs;
+    if (bDans && s % 3 != 1) continue;
+    SCOPED_TRACE(std::to_string(s) + (bDans ? " in the sync" : " after the sync"));
+    m_tabContextes.clear();
+    std::filesystem::remove_all(m_clDossier.A("coupe.trs"));
+    for (const char* psz : {"client", "compte"})
+      for (const char* pszExt : {".fic", ".ndx", ".mmo"}) std::filesystem::remove(m_clDossier.A(psz) + pszExt);
+    ASSERT_NO_FATAL_FAILURE(Cree());
+    const std::vector<std::int64_t> tab = tabEcrit(static_cast<std::uint64_t>(s), bDans);
+    std::int64_t nValide = 0;
+    std::int64_t nEnCours = 0;
+    for (const std::int64_t r : tab) {
+      if (r < 0) {
+        nEnCours = (-r % 100000) % 2 == 1 ? -r : 0;
+      } else if (r >= kTFC_ANNULEE) {
+        nEnCours = 0;
+      } else if (r > 100000) {
+        nValide = r;
+        nEnCours = 0;
+      }
+    }
+    CContext* pcl = pclNouveauContexte(L"a.vjd", 1);
+    if (pcl->bHTransactionInterrompue(sTrs.c_str())) {
+      ++nInterrompues;
+      ASSERT_TRUE(pcl->bHTransactionAnnule(sTrs.c_str(), nullptr)) << pcl->pclGetContextError()->nGetUserErrorCode();
+    }
+    ASSERT_EQ(pcl->pclGetContextError()->eGetErrorLevel(), 1);
+    const std::int64_t nLu = nValeurUnique(*pcl);
+    EXPECT_TRUE(nLu == nValide || (nEnCours != 0 && nLu == nEnCours)) << nLu << " for " << nValide;
+    m_tabContextes.clear();
+  }
+  std::printf("syncs cut after: %lld, interrupted transactions undone: %d\n", static_cast<long long>(nSyncs),
+              nInterrompues);
 }
 
 // A context that ends with its transaction running neither commits nor
