@@ -5,7 +5,9 @@
 // A copy on the local disk writes each destination file under a temporary
 // name beside it and renames it into place once whole: a copy cut short
 // leaves the source as it was and the destination either as it was or
-// whole, never a half-written data file under its own name.
+// whole, never a half-written data file under its own name. An export
+// likewise writes its new file under a temporary name and puts the whole
+// set under the destination's names at the end.
 #include <pthread.h>
 
 #include <cstdint>
@@ -92,6 +94,16 @@ std::wstring CtxV_sBase(const wchar_t* pszChemin) {
   CDiskFileChemins::__SplitPath(pszChemin, szDossier, szNom, static_cast<wchar_t*>(nullptr));
   return std::wstring(szDossier) + szNom;
 }
+
+// Where an export writes the data file that goes to sChemin (its index
+// and memos beside it, of the same base), until it is whole.
+std::wstring CtxV_sEnAttente(const std::wstring& sChemin) {
+  const std::wstring sBase = CtxV_sBase(sChemin.c_str());
+  return sBase + L"~vf" + sChemin.substr(sBase.size());
+}
+
+// The export's companions of its data file: index, memos, full-text index.
+constexpr const wchar_t* kCTXV_COMPAGNONS[] = {L".ndx", L".mmo", L".ftx"};
 
 // The files of a local copy: each goes under a temporary name first.
 struct STCtxVCopie {
@@ -201,6 +213,12 @@ void CContext::__xVF_CheckDestFiles(CTableDesc* pclDesc, const wchar_t* pszDesti
   STR_ToLower(szNom);
   STR_ToLower(szExtension);
   const std::wstring sBase = std::wstring(szDossier) + szNom;
+  // An export or a copy that died part-way into this set is undone first:
+  // the destination is then as it was before it (an export's: none).
+  const std::wstring sFic = sBase + szExtension;
+  const std::wstring sMarque = CTableQB::sUpgradeMark(sFic);
+  if (CDiskFileNoms::bExist(sMarque.c_str()) && !CNoteEchange::bReprend(sMarque, sFic))
+    xThrowError(kCTXV_SOURCE, 17, 72105u, (sBase + L".ndx").c_str(), sFic.c_str());
   for (const std::wstring& s : {sBase + szExtension, sBase + L".ndx", sBase + L".mmo"})
     if (CDiskFileNoms::bExist(s.c_str())) xThrowError(kCTXV_SOURCE, 2, 72343u, s.c_str());
   std::wstring sLogique = szNom;
@@ -222,7 +240,13 @@ CDataAccess* CContext::__xVF_pclGetDest(CDataAccess* pclSource, const wchar_t* p
   } clTenue{pclDesc};
   __xVF_CheckDestFiles(pclDesc, pszDestination, psChemin);
   (void)pclDesc->bSetReadOnly(true);
-  CDataAccess* pclDest = m_clTableManager.xpclGetNewDataAccess(pclDesc, psChemin->c_str(), 0, 0, 0);
+  // Written under the waiting name (what a kill left there goes first),
+  // put under the destination's at the end.
+  const std::wstring sAttente = CtxV_sEnAttente(*psChemin);
+  (void)CDiskFileNoms::bDelete(sAttente.c_str());
+  for (const wchar_t* psz : kCTXV_COMPAGNONS)
+    (void)CDiskFileNoms::bDelete(CtxV_sAutre(CtxV_sBase(sAttente.c_str()), psz).c_str());
+  CDataAccess* pclDest = m_clTableManager.xpclGetNewDataAccess(pclDesc, sAttente.c_str(), 0, 0, 0);
   try {
     CTableAccess* pclTable = pclDest->vpclCastToTableAccess();
     if (pclTable == nullptr) xThrowError(kCTXV_SOURCE, 3, kQB_ERREUR_GPF);
@@ -277,12 +301,12 @@ void CContext::__xHVersFichier(CDataAccess* pclSource, const wchar_t* pszDestina
     } catch (...) {
       // Likewise.
     }
-    const std::wstring sBase = CtxV_sBase(sChemin.c_str());
-    (void)CDiskFileNoms::bDelete(sChemin.c_str());
-    (void)CDiskFileNoms::bDelete(CtxV_sAutre(sBase, L".ndx").c_str());
-    (void)CDiskFileNoms::bDelete(CtxV_sAutre(sBase, L".mmo").c_str());
     m_clTableManager.CloseDataAccess(pclDest);
     m_clTableManager.FreeDataAccessParameters(sNomDest.c_str());
+    const std::wstring sAttente = CtxV_sEnAttente(sChemin);
+    (void)CDiskFileNoms::bDelete(sAttente.c_str());
+    for (const wchar_t* psz : kCTXV_COMPAGNONS)
+      (void)CDiskFileNoms::bDelete(CtxV_sAutre(CtxV_sBase(sAttente.c_str()), psz).c_str());
     throw;
   }
   if (pclPosition != nullptr) {
@@ -298,6 +322,20 @@ void CContext::__xHVersFichier(CDataAccess* pclSource, const wchar_t* pszDestina
   }
   m_clTableManager.CloseDataAccess(pclDest);
   m_clTableManager.FreeDataAccessParameters(sNomDest.c_str());
+  // The whole set, synced, under the destination's names: a kill part-way
+  // leaves a set the next open puts back to none.
+  const std::wstring sAttente = CtxV_sEnAttente(sChemin);
+  const std::wstring sBaseAttente = CtxV_sBase(sAttente.c_str());
+  const std::wstring sBase = CtxV_sBase(sChemin.c_str());
+  std::vector<std::pair<std::wstring, std::wstring>> tabEnAttente{{sChemin, sAttente}};
+  for (const wchar_t* psz : kCTXV_COMPAGNONS)
+    if (CDiskFileNoms::bExist(CtxV_sAutre(sBaseAttente, psz).c_str()))
+      tabEnAttente.emplace_back(CtxV_sAutre(sBase, psz), CtxV_sAutre(sBaseAttente, psz));
+  _CXErrorModule7 clErreur;
+  if (!CTableQB::bInstalleJeu(sChemin, tabEnAttente, {}, nullptr, &clErreur)) {
+    for (const auto& p : tabEnAttente) (void)CDiskFileNoms::bDelete(p.second.c_str());
+    xThrowError(&clErreur, 0);
+  }
 }
 
 // ---- File copies.

@@ -18,6 +18,7 @@
 #include "db/table/CNoteEchange.h"
 #include "db/table/CTableQB.h"
 #include "db/tables/CTableDesc.h"
+#include "util/files/CDiskFile.h"
 #include "util/files/CDiskFileChemins.h"
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CDiskFileRecherche.h"
@@ -111,6 +112,26 @@ void CTableQB::xGetTempFiles(std::wstring* psBase, bool bNdx, bool bMmo, bool bF
 
 // ---- Copies and deletion.
 
+namespace {
+
+// A whole file's bytes put on disk; false, pclErreur set, when it cannot
+// be opened or synced.
+bool TQBFbSynchronise(const std::wstring& sChemin, CXError* pclErreur) {
+  try {
+    CDiskFile cl;
+    cl.dwAddRef();
+    cl.xOpen(sChemin.c_str(), IXStream::ACCESS_LECTURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
+             IXStream::FLAG_AUCUN, nullptr);
+    cl.xFlush();
+  } catch (const CXError& e) {
+    if (pclErreur != nullptr) pclErreur->Copy(&e);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CTableQB::xCopyFiles(const wchar_t* pszBase, const wchar_t* pszExtension, CDataAccess* /*pclAccess*/) {
   CSectionTable cs(this);
   const std::wstring sFic = BuildFICName(pszBase, pszExtension);
@@ -182,6 +203,11 @@ bool CTableQB::bInstalleJeu(const std::wstring& sFic,
   for (const auto* p : tabOrdre)
     Partie(CDiskFileNoms::bExist(p->first.c_str()) ? CNoteEchange::GENRE_ECHANGE : CNoteEchange::GENRE_VERS_ANCIEN,
            p->first, p->second);
+  // Each waiting file on disk before any name moves: a set put into place
+  // must not read empty, or short, after a power cut once the former files
+  // are gone.
+  for (const auto& p : tabEnAttente)
+    if (b && !TQBFbSynchronise(p.second, pclErreur)) return false;
   CNoteCompaction clNote;
   const std::wstring sMarque = sUpgradeMark(sFic);
   if (!b || !CNoteEchange::bPose(tab, sMarque, &clNote))

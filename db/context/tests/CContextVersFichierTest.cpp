@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "db/tables/CTableDesc.h"
 #include "db/tablemanager/CTableManager.h"
 #include "tests/support/CanalServeurScripte.h"
+#include "tests/support/DisqueCoupable.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/JaugeComptee.h"
 #include "tests/support/ProcessusTest.h"
@@ -300,6 +303,156 @@ TEST_F(VersFichierContexte, ACopyKilledAtAnyStepLeavesTheSourceWholeAndTheDestin
   CContext::SetApresEtapeCopie(nullptr);
   EXPECT_GT(nManquant, 0);
   EXPECT_GT(nEntier, 0);
+}
+
+namespace {
+
+// A file's bytes ("" when it is missing).
+std::string sCtxVTOctets(const std::string& sChemin) {
+  std::string s;
+  if (std::FILE* pf = std::fopen(sChemin.c_str(), "rb")) {
+    char ab[4096];
+    for (std::size_t n; (n = std::fread(ab, 1, sizeof ab, pf)) > 0;) s.append(ab, n);
+    std::fclose(pf);
+  }
+  return s;
+}
+
+}  // namespace
+
+// An export killed part-way: the source stays whole, and the destination
+// is missing or whole, never a file of some of the records under its name;
+// an export run again after the kill writes it whole.
+TEST_F(VersFichierContexte, AnExportKilledPartWayLeavesNoFileOfSomeRecordsUnderItsName) {
+  constexpr int kEnregistrements = 1500;
+  std::vector<std::string> tabAttendus = tabTous();
+  {
+    CDataAccess* pcl = pclClient();
+    const CTableDesc* pclDesc = pcl->pclGetTableDesc();
+    for (i64 n = 7; n <= kEnregistrements; ++n) {
+      const std::string s = "N" + std::to_string(n);
+      CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+      std::memset((*pclEnr)[0], 0, 38);
+      std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"IDClient")->m_nOffset], &n, sizeof n);
+      std::memcpy((*pclEnr)[pclDesc->pclGetItem(L"Nom")->m_nOffset], s.data(), s.size());
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+      tabAttendus.push_back(s);
+    }
+  }
+  const std::vector<std::string>& tabParNom = tabAttendus;
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sCible = m_clDossier.W(L"export/e.fic");
+  const auto Exporte = [&] {
+    CContext* pcl = pclNouveauContexte(L"a.vjd");
+    int e = 0;
+    if (!pcl->bHEtat(&e, L"Client", 1)) return 1;
+    test::CProcessusEnfant::Rapporte(1);
+    if (!pcl->bHVersFichier(L"Client", sCible.c_str())) return 2;
+    test::CProcessusEnfant::Rapporte(2);
+    return 0;
+  };
+  // The time of a whole export, and the kills drawn within it.
+  std::filesystem::create_directory(m_clDossier.A("export"));
+  auto t0 = std::chrono::steady_clock::now();
+  {
+    test::CProcessusEnfant cl(Exporte);
+    ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+    t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(cl.nAttend(), 0);
+  }
+  const int nMs = std::max(2, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - t0)
+                                                   .count()));
+  ASSERT_EQ(tabNoms(sCible).size(), tabParNom.size());
+  int nManquant = 0;
+  int nEntier = 0;
+  unsigned int nHasard = 12345;
+  const int nTours = test::CTestCrash::nToursVoulus(12);
+  for (int nTour = 0; nTour < nTours; ++nTour) {
+    std::filesystem::remove_all(m_clDossier.A("export"));
+    std::filesystem::create_directory(m_clDossier.A("export"));
+    nHasard = nHasard * 1103515245u + 12345u;
+    const int nDelai = static_cast<int>((nHasard >> 8) % static_cast<unsigned int>(nMs * 3 / 2 + 1));
+    {
+      test::CProcessusEnfant cl(Exporte);
+      ASSERT_TRUE(cl.bAttendRapports(1, 120000));
+      cl.TueDans(nDelai, 2);
+    }
+    SCOPED_TRACE(nDelai);
+    // Read first: the open puts back a set whose exchange the kill cut.
+    const std::vector<std::string> tab = tabNoms(sCible);
+    if (!std::filesystem::exists(m_clDossier.A("export/e.fic"))) {
+      ++nManquant;
+      // Run again, the export writes the destination whole.
+      ASSERT_TRUE(ctx().bHVersFichier(L"Client", sCible.c_str())) << nErreurLevee();
+      EXPECT_EQ(tabNoms(sCible).size(), tabParNom.size());
+    } else {
+      EXPECT_EQ(tab.size(), tabParNom.size()) << (tab.empty() ? "" : tab[0]);
+      ++nEntier;
+    }
+    EXPECT_EQ(tabNoms(m_clDossier.W(L"client.fic")), tabAttendus);
+    ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  }
+  std::printf("destination missing: %d, whole: %d (whole export %d ms)\n", nManquant, nEntier, nMs);
+  EXPECT_GT(nManquant, 0);
+}
+
+// An export acknowledged and then the power cut: its files were on disk
+// before they took the destination's names.
+TEST_F(VersFichierContexte, AnExportAcknowledgedBeforeAPowerCutIsWholeAfterIt) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sCible = m_clDossier.W(L"exporte.fic");
+  {
+    test::CProcessusEnfant cl([&] {
+      test::CDisqueCoupable clDisque;
+      clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx")});
+      CContext* pcl = pclNouveauContexte(L"a.vjd");
+      if (!pcl->bHVersFichier(L"Client", sCible.c_str())) return 1;
+      test::CProcessusEnfant::Rapporte(1);
+      clDisque.Coupe(false, 0);
+      return 0;
+    });
+    ASSERT_EQ(cl.nAttend(), 0);
+    ASSERT_EQ(cl.tabRapports().size(), 1u);
+  }
+  EXPECT_EQ(tabNoms(sCible), tabTous());
+  EXPECT_EQ(tabNoms(m_clDossier.W(L"client.fic")), tabTous());
+}
+
+// A copy acknowledged and then the power cut: the files put into place
+// were on disk before their names, so the destination reads whole, onto no
+// destination as onto a former one (which the copy deleted).
+TEST_F(VersFichierContexte, ACopyAcknowledgedBeforeAPowerCutIsWholeAfterIt) {
+  ASSERT_TRUE(ctx().bHFerme(L"Client"));
+  const std::wstring sSource = m_clDossier.W(L"client.fic");
+  const std::wstring sCible = m_clDossier.W(L"copie/client.fic");
+  std::filesystem::remove_all(m_clDossier.A("copie"));
+  for (const int nMode : {0, 1, 0}) {
+    SCOPED_TRACE(nMode);
+    {
+      test::CProcessusEnfant cl([&] {
+        test::CDisqueCoupable clDisque;
+        clDisque.Suit({m_clDossier.A("client.fic"), m_clDossier.A("client.ndx"), m_clDossier.A("copie/client.fic"),
+                       m_clDossier.A("copie/client.ndx")});
+        CContext* pcl = pclNouveauContexte(L"a.vjd");
+        if (!pcl->bHCopieFichier(L"", sCible.c_str(), L"", sSource.c_str(), nMode, nullptr)) return 1;
+        test::CProcessusEnfant::Rapporte(1);
+        clDisque.Coupe(false, 0);
+        return 0;
+      });
+      ASSERT_EQ(cl.nAttend(), 0);
+      ASSERT_EQ(cl.tabRapports().size(), 1u);
+    }
+    // The files copied hold the source's bytes (an index not copied is
+    // gone); with its index the copy reads whole.
+    EXPECT_EQ(sCtxVTOctets(m_clDossier.A("copie/client.fic")), sCtxVTOctets(m_clDossier.A("client.fic")));
+    EXPECT_EQ(std::filesystem::exists(m_clDossier.A("copie/client.ndx")), nMode == 0);
+    if (nMode == 0) {
+      EXPECT_EQ(sCtxVTOctets(m_clDossier.A("copie/client.ndx")), sCtxVTOctets(m_clDossier.A("client.ndx")));
+      EXPECT_EQ(tabNoms(sCible), tabTous());
+    }
+    EXPECT_EQ(tabNoms(sSource), tabTous());
+  }
 }
 
 namespace {
