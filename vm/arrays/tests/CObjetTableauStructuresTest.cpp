@@ -236,6 +236,18 @@ TEST_F(CObjetTableauStructuresTest, ReferencesToElementsFollowTheirRowsThroughEv
     if (bSuit) EXPECT_EQ(test::CClasseDeuxMembres::nEntier(pby), 2);
     r->vRelease();
   }
+  // Two dimensions: element (2, 1) of a 3 x 2 array (the third element in
+  // storage order) lies at the fourth once the rows have three columns.
+  CObjetTableau* p = Tableau(std::vector<int>{3, 2});
+  test::CClasseDeuxMembres::SetMembres(p->pbyGetAdresseStructure(2), CXYString<wchar_t>(L"Di"), 4);
+  CObjetStructureDynamique* r = CObjetStructureDynamique::s_pclReferenceStructureStatique(p->pbyGetAdresseStructure(2),
+                                                                                            m_pclClasse);
+  const int anDim[2] = {3, 3};
+  ASSERT_TRUE(p->__bRedimensionne_USC(2, anDim, m_vm.pcl(), &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+  const bool bSuit = r->pbyGetMemoire() == p->pbyGetAdresseStructure(3);
+  EXPECT_TRUE(bSuit) << "the reference did not follow its element";
+  if (bSuit) EXPECT_EQ(test::CClasseDeuxMembres::nEntier(r->pbyGetMemoire()), 4);
+  r->vRelease();
 }
 
 // ---- Sorts by members --------------------------------------------------------------------------------
