@@ -10,6 +10,8 @@
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/classes/CKLClass.h"
 #include "vm/components/CObjetDINO.h"
+#include "vm/module/CXErrorModule0.h"
+#include "vm/module/ErrorDef0.h"
 #include "vm/objects/CFaceTableauVariant.h"
 #include "vm/classes/CObjetClasse.h"
 #include "vm/objects/CObjetStructureDynamique.h"
@@ -93,6 +95,16 @@ bool CObjetElementTableau::__bEntre(XISectionCritiqueRelease& clSection, CVM* pc
     return false;
   }
   if (m_pclTableau->nGetCompteurModification() != m_nModification) {
+    // The array freed or released under the view (its storage gone, its
+    // sizes kept): the access check's error, the old storage never touched.
+    if (m_pclTableau->wGetEtat() != CObjetTableau::kETAT_VALIDE) {
+      if (pclErreur != nullptr) {
+        pclErreur->SetUserError(&gstMyModuleInfo0, m_pclTableau->wGetEtat() == CObjetTableau::kETAT_LIBERE
+                                                        ? static_cast<unsigned int>(ERR_VM_TABLEAU_LIBERE)
+                                                        : CObjetTableau::kERREUR_PAS_TABLEAU);
+      }
+      return false;
+    }
     unsigned char* pby =
         m_pclTableau->__pbyGetAdresseElement_USC(nullptr, m_nNbIndice, 1, m_anIndice, 1, pclVM, pclErreur);
     if (pby == nullptr) return false;

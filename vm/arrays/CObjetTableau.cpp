@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -38,6 +39,20 @@ bool bErreur(CXError* pclErreur, unsigned int nErreur, T... args) {
   if (pclErreur != nullptr) pclErreur->SetUserError(&gstMyModuleInfo0, nErreur, args...);
   return false;
 }
+
+// Static structures of the storage are referred to from outside by their
+// reference objects (a dynamic structure over an element): whenever a run of
+// them moves, from [nDebut, nFin) to nVers, the references follow it. The
+// addresses are integers: the old block may already be gone.
+void SuitDeplacement(const CTypeCommun& clType, std::uintptr_t nDebut, std::uintptr_t nFin, std::uintptr_t nVers) {
+  if (clType.wGetTypeMasque() != 36 || nFin <= nDebut || nDebut == nVers) return;
+  STMAJReferenceStruct st;
+  st.pDebut = reinterpret_cast<const unsigned char*>(nDebut);
+  st.pFin = reinterpret_cast<const unsigned char*>(nFin);
+  st.nDistance = static_cast<std::ptrdiff_t>(nVers - nDebut);
+  CObjetStructureDynamique::s_MAJReferenceStructure(st);
+}
+std::uintptr_t nAdresse(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
 // One row of scratch space: on the stack up to 16384 bytes, else allocated.
 class CLigneTemporaire {
@@ -409,6 +424,7 @@ unsigned char* CObjetTableau::__pbyInsereElements_USC(int nPosition, int nNb, CV
     // below leaves the array as it was, with its larger capacity.
     const i64 nCapacite = __nCapacite(nBesoin, m_nNbElement);
     const i64 nOctets = nCapacite < 0 ? -1 : std::max<i64>(nCapacite, 1) * std::max<i64>(nTaille, 1);
+    const std::uintptr_t nAncien = nAdresse(m_pbyStockage);
     auto* pbyNouveau =
         nOctets < 0 ? nullptr : static_cast<unsigned char*>(std::realloc(m_pbyStockage, static_cast<size_t>(nOctets)));
     if (pbyNouveau == nullptr) {
@@ -416,11 +432,14 @@ unsigned char* CObjetTableau::__pbyInsereElements_USC(int nPosition, int nNb, CV
       return nullptr;
     }
     std::memset(pbyNouveau + nFin, 0, static_cast<size_t>(nOctets - nFin));
+    if (nAncien != 0) SuitDeplacement(clGetTypeElement(), nAncien, nAncien + nFin, nAdresse(pbyNouveau));
     m_pbyStockage = pbyNouveau;
     m_nCapacite = static_cast<i32>(nCapacite);
   }
   if (nFin > nDebut) {
     std::memmove(m_pbyStockage + nDebut + nOuverture, m_pbyStockage + nDebut, static_cast<size_t>(nFin - nDebut));
+    SuitDeplacement(clGetTypeElement(), nAdresse(m_pbyStockage + nDebut), nAdresse(m_pbyStockage + nFin),
+                    nAdresse(m_pbyStockage + nDebut + nOuverture));
   }
   std::memset(m_pbyStockage + nDebut, 0, static_cast<size_t>(nOuverture));
   if (nNb > 0 && !CMemoireKL::bInitMemoireTableau(m_pbyStockage + nDebut, clGetTypeElement(), L"", &clGetAttributs(),
@@ -428,6 +447,8 @@ unsigned char* CObjetTableau::__pbyInsereElements_USC(int nPosition, int nNb, CV
     // Back as it was.
     if (nFin > nDebut) {
       std::memmove(m_pbyStockage + nDebut, m_pbyStockage + nDebut + nOuverture, static_cast<size_t>(nFin - nDebut));
+      SuitDeplacement(clGetTypeElement(), nAdresse(m_pbyStockage + nDebut + nOuverture),
+                      nAdresse(m_pbyStockage + nFin + nOuverture), nAdresse(m_pbyStockage + nDebut));
     }
     return nullptr;
   }
@@ -482,6 +503,24 @@ void TermineHorsCommun(unsigned char* pbyAncien, int nNiveau, int nNbDim, const 
                                    static_cast<int>(nAnciens), pclVM);
   }
 }
+
+// The references into the common extent follow its elements into the new
+// block (the copies of __bInitialise_USC, walked again after its success).
+void SuitCommun(const unsigned char* pbyAncien, const unsigned char* pbyNouveau, int nNiveau, int nNbDim,
+                const i32* pnAncien, const i32* pnPasAncien, const int* pnNouveau, const i32* pnPasNouveau, i64 nTaille,
+                const CTypeCommun& clType) {
+  const int nCommun = std::min(pnNouveau[nNiveau], pnAncien[nNiveau]);
+  if (nNiveau == nNbDim - 1) {
+    if (nCommun > 0) {
+      SuitDeplacement(clType, nAdresse(pbyAncien), nAdresse(pbyAncien + nCommun * nTaille), nAdresse(pbyNouveau));
+    }
+    return;
+  }
+  for (int i = 0; i < nCommun; ++i) {
+    SuitCommun(pbyAncien + i * pnPasAncien[nNiveau] * nTaille, pbyNouveau + i * pnPasNouveau[nNiveau] * nTaille,
+               nNiveau + 1, nNbDim, pnAncien, pnPasAncien, pnNouveau, pnPasNouveau, nTaille, clType);
+  }
+}
 }  // namespace
 
 bool CObjetTableau::__bRedimensionne_USC(int nNbDim, const int* pnDim, CVM* pclVM, CXError* pclErreur) {
@@ -512,6 +551,10 @@ bool CObjetTableau::__bRedimensionne_USC(int nNbDim, const int* pnDim, CVM* pclV
     for (int i = 0; i < nNbDim; ++i) anAncien[i] = nGetDim(i);
     TermineHorsCommun(m_pbyStockage, 0, nNbDim, anAncien, m_anPas, pnDim, nGetTailleElement(), clGetTypeElement(),
                       pclVM);
+    if (clGetTypeElement().wGetTypeMasque() == 36) {
+      SuitCommun(m_pbyStockage, pbyNouveau, 0, nNbDim, anAncien, m_anPas, pnDim, anPas, nGetTailleElement(),
+                 clGetTypeElement());
+    }
   }
   std::free(m_pbyStockage);
   m_pbyStockage = pbyNouveau;
@@ -595,7 +638,11 @@ bool CObjetTableau::__bSupprimeElement_USC(int nLigne, CVM* pclVM, CXError* pclE
   unsigned char* pby = m_pbyStockage + nLigne * nLigneOctets;
   CMemoireKL::TermMemoireTableau(pby, clGetTypeElement(), nullptr, nGetNbParLigne(), pclVM);
   const i64 nApres = (static_cast<i64>(nLignes) - nLigne - 1) * nLigneOctets;
-  if (nApres > 0) std::memmove(pby, pby + nLigneOctets, static_cast<size_t>(nApres));
+  if (nApres > 0) {
+    std::memmove(pby, pby + nLigneOctets, static_cast<size_t>(nApres));
+    SuitDeplacement(clGetTypeElement(), nAdresse(pby + nLigneOctets), nAdresse(pby + nLigneOctets + nApres),
+                    nAdresse(pby));
+  }
   std::memset(m_pbyStockage + (nLignes - 1) * nLigneOctets, 0, static_cast<size_t>(nLigneOctets));
   SetDim(0, nLignes - 1);
   m_nNbElement -= nGetNbParLigne();
@@ -617,6 +664,12 @@ bool CObjetTableau::__bEchangeElement_USC(int nA, int nB, CXError* pclErreur) {
   std::memcpy(tab.data(), a, nLigne);
   std::memcpy(a, b, nLigne);
   std::memcpy(b, tab.data(), nLigne);
+  // The references go the same way, through the scratch row (which nothing
+  // else refers to).
+  const CTypeCommun& clType = clGetTypeElement();
+  SuitDeplacement(clType, nAdresse(a), nAdresse(a + nLigne), nAdresse(tab.data()));
+  SuitDeplacement(clType, nAdresse(b), nAdresse(b + nLigne), nAdresse(a));
+  SuitDeplacement(clType, nAdresse(tab.data()), nAdresse(tab.data() + nLigne), nAdresse(b));
   return true;
 }
 
@@ -629,13 +682,21 @@ bool CObjetTableau::__bDeplaceElement_USC(int nDe, int nVers, CXError* pclErreur
   const size_t nLigne = static_cast<size_t>(static_cast<i64>(nGetNbParLigne()) * nGetTailleElement());
   CLigneTemporaire tab(nLigne);
   if (tab.data() == nullptr) return bErreur(pclErreur, ERR_VM_MEMOIRE_OPERATION);
-  std::memcpy(tab.data(), m_pbyStockage + nDe * nLigne, nLigne);
+  const CTypeCommun& clType = clGetTypeElement();
+  unsigned char* const pby = m_pbyStockage;
+  std::memcpy(tab.data(), pby + nDe * nLigne, nLigne);
+  SuitDeplacement(clType, nAdresse(pby + nDe * nLigne), nAdresse(pby + (nDe + 1) * nLigne), nAdresse(tab.data()));
   if (nDe < nVers) {
-    std::memmove(m_pbyStockage + nDe * nLigne, m_pbyStockage + (nDe + 1) * nLigne, (nVers - nDe) * nLigne);
+    std::memmove(pby + nDe * nLigne, pby + (nDe + 1) * nLigne, (nVers - nDe) * nLigne);
+    SuitDeplacement(clType, nAdresse(pby + (nDe + 1) * nLigne), nAdresse(pby + (nVers + 1) * nLigne),
+                    nAdresse(pby + nDe * nLigne));
   } else {
-    std::memmove(m_pbyStockage + (nVers + 1) * nLigne, m_pbyStockage + nVers * nLigne, (nDe - nVers) * nLigne);
+    std::memmove(pby + (nVers + 1) * nLigne, pby + nVers * nLigne, (nDe - nVers) * nLigne);
+    SuitDeplacement(clType, nAdresse(pby + nVers * nLigne), nAdresse(pby + nDe * nLigne),
+                    nAdresse(pby + (nVers + 1) * nLigne));
   }
-  std::memcpy(m_pbyStockage + nVers * nLigne, tab.data(), nLigne);
+  std::memcpy(pby + nVers * nLigne, tab.data(), nLigne);
+  SuitDeplacement(clType, nAdresse(tab.data()), nAdresse(tab.data() + nLigne), nAdresse(pby + nVers * nLigne));
   return true;
 }
 

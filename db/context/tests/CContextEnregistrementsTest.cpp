@@ -279,3 +279,58 @@ TEST_F(ContexteEnregistrements, ARecordValueCopiedIntoTheFilesBufferKeepsTheFile
 }
 
 }  // namespace vj::test
+
+namespace vj::test {
+
+// A record read from a file, its memos not read yet, copied into a record
+// value (with and without a description of its own): the value holds the
+// memos' contents, which it can no longer read from the file once the
+// file is closed.
+TEST_F(ContexteEnregistrements, ARecordValueCopiedFromAFileHoldsItsMemos) {
+  {
+    std::FILE* pf = std::fopen(m_clDossier.A("p.bin").c_str(), "wb");
+    ASSERT_NE(pf, nullptr);
+    std::fputs("photo", pf);
+    std::fclose(pf);
+  }
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Prospect", nullptr)) << nErreur();
+  CKLRecord* pclSource = pclRecord(L"Prospect");
+  Donne(pclSource, L"Nom", AnyTexte(CXYString<char>("Avec")));
+  auto* pclPhoto = new CKLRecordItem(pclSource, L"Photo");
+  pclPhoto->dwAddRef();
+  ASSERT_TRUE(ctx().bHAttacheMemoDino(static_cast<IObjetBase*>(pclPhoto), m_clDossier.W(L"p.bin").c_str(), 0,
+                                      L"info"))
+      << nErreur();
+  pclPhoto->dwRelease();
+  ASSERT_TRUE(ctx().bHAjouteDino(L"Prospect", pi(pclSource), 0)) << nErreur();
+  struct STCas {
+    const char* pszNom;
+    bool bDescription;  // a value of the file's description, else a generic one
+    const wchar_t* pszSortie;
+  };
+  const STCas tabCas[] = {
+      {"fixed description", true, L"r1.bin"},
+      {"generic", false, L"r2.bin"},
+  };
+  for (const STCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    ASSERT_TRUE(ctx().bHLit(L"Prospect", 1, 0)) << nErreur();
+    CKLRecord* pclValeur = pclRecord(cas.bDescription ? L"Prospect" : nullptr);
+    _CXErrorModule7 clErreur;
+    ASSERT_TRUE(ctx().bFichierVersObjet(L"Prospect", pi(pclValeur), &clErreur)) << clErreur.nGetUserErrorCode();
+    ASSERT_TRUE(ctx().bHFerme(L"Prospect")) << nErreur();
+    auto* pclCopie = new CKLRecordItem(pclValeur, L"Photo");
+    pclCopie->dwAddRef();
+    const std::wstring sSortie = m_clDossier.W(cas.pszSortie);
+    EXPECT_TRUE(ctx().bHExtraitMemoDino(static_cast<IObjetBase*>(pclCopie), sSortie.c_str())) << nErreur();
+    pclCopie->dwRelease();
+    std::FILE* pf = std::fopen(std::string(sSortie.begin(), sSortie.end()).c_str(), "rb");
+    ASSERT_NE(pf, nullptr) << "no memo in the record value";
+    char ach[16] = {};
+    EXPECT_EQ(std::fread(ach, 1, sizeof ach, pf), 5u);
+    std::fclose(pf);
+    EXPECT_STREQ(ach, "photo");
+  }
+}
+
+}  // namespace vj::test

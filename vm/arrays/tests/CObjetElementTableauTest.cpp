@@ -123,6 +123,49 @@ TEST_F(CObjetElementTableauTest, AfterTheArrayShrankTheViewFailsWithTheIndexErro
   pcl->vRelease();
 }
 
+// The array freed (its storage gone, its sizes kept) or released to the
+// not-allocated state under a held view: reads and writes through the view
+// fail with the access check's error (2302 freed), never touch the old
+// storage; the row view of the first element too (offset 0).
+TEST_F(CObjetElementTableauTest, AfterTheArrayWasFreedTheViewFailsWithTheFreedError) {
+  struct STCas {
+    const char* pszNom;
+    bool bLibere;  // Delete_USC (freed), else LibereTout_USC (not allocated)
+    int nIndice;
+    u32 nErreur;
+  };
+  const STCas tabCas[] = {
+      {"freed, fifth", true, 5, ERR_VM_TABLEAU_LIBERE},
+      {"freed, first", true, 1, ERR_VM_TABLEAU_LIBERE},
+      {"not allocated, fifth", false, 5, CObjetTableau::kERREUR_PAS_TABLEAU},
+      {"not allocated, first", false, 1, CObjetTableau::kERREUR_PAS_TABLEAU},
+  };
+  for (const STCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CTableauEntiers t(6);
+    const int an[1] = {cas.nIndice};
+    CGeneriqueObjet* pcl = t.p->__pclGetAccesseurElement_USC<CGeneriqueObjet>(nullptr, 1, 1, an, nullptr,
+                                                                              &m_clErreur);
+    ASSERT_NE(pcl, nullptr);
+    if (cas.bLibere) {
+      t.p->Delete_USC(nullptr);
+    } else {
+      t.p->LibereTout_USC(nullptr);
+    }
+    m_clErreur.RAZ();
+    EXPECT_EQ(nLit(pcl), -999);
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), cas.nErreur);
+    m_clErreur.RAZ();
+    CSLevel clValeur;
+    clValeur.SetTypeSimple(8, false);
+    clValeur.Ecrit<u64>(0);
+    clValeur.Ecrit<i32>(1);
+    EXPECT_FALSE(pcl->vbAffecte(&clValeur, nullptr, &m_clErreur, 0));
+    EXPECT_EQ(m_clErreur.nGetUserErrorCode(), cas.nErreur);
+    pcl->vRelease();
+  }
+}
+
 TEST_F(CObjetElementTableauTest, AfterAnExchangeTheViewShowsTheValueNowAtItsIndexes) {
   CTableauEntiers t(6);
   const int an[1] = {5};

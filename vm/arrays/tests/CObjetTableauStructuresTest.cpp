@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -167,6 +168,86 @@ TEST_F(CObjetTableauStructuresTest, StructuresBecomeLinesOfMembersAndComeBack) {
   m_clErreur.RAZ();
   EXPECT_FALSE(r->bChaineVersTableau_USC(CXYString<wchar_t>(L"a;1"), clLigne, clColonne, m_vm.pcl(), &m_clErreur));
   EXPECT_EQ(m_clErreur.nGetUserErrorCode(), 2311u);
+}
+
+// ---- References that follow their rows -------------------------------------------------------------
+
+// A dynamic structure over an element of the array (a reference to static
+// memory) follows its row through every move of the storage: insertions at
+// both ends, with and without growth, deletions, exchanges, moves and
+// resizes; the row deleted hands the reference its own copy.
+TEST_F(CObjetTableauStructuresTest, ReferencesToElementsFollowTheirRowsThroughEveryMove) {
+  struct STCas {
+    const char* pszNom;
+    std::function<bool(CObjetTableau*, CVM*, CXError*)> fnOperation;
+    int nLigneApres;  // where row 1 lies after the operation; -1: gone
+  };
+  const std::vector<STCas> tabCas = {
+      {"insert at the start, room enough", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->__pbyInsereElements_USC(0, 1, v, e) != nullptr;
+       }, 2},
+      {"insert at the start, growing", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->__pbyInsereElements_USC(0, 500, v, e) != nullptr;
+       }, 501},
+      {"append, growing", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->__pbyInsereElements_USC(-1, 5000, v, e) != nullptr;
+       }, 1},
+      {"insert after the row", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->__pbyInsereElements_USC(2, 1, v, e) != nullptr;
+       }, 1},
+      {"delete the row before", [](CObjetTableau* p, CVM* v, CXError* e) { return p->__bSupprimeElement_USC(0, v, e); }, 0},
+      {"delete the row itself", [](CObjetTableau* p, CVM* v, CXError* e) { return p->__bSupprimeElement_USC(1, v, e); }, -1},
+      {"exchange with the next", [](CObjetTableau* p, CVM*, CXError* e) { return p->__bEchangeElement_USC(1, 2, e); }, 2},
+      {"exchange with the previous", [](CObjetTableau* p, CVM*, CXError* e) { return p->__bEchangeElement_USC(0, 1, e); }, 0},
+      {"exchange of two others", [](CObjetTableau* p, CVM*, CXError* e) { return p->__bEchangeElement_USC(0, 2, e); }, 1},
+      {"move the row to the end", [](CObjetTableau* p, CVM*, CXError* e) { return p->__bDeplaceElement_USC(1, 2, e); }, 2},
+      {"move the first past it", [](CObjetTableau* p, CVM*, CXError* e) { return p->__bDeplaceElement_USC(0, 2, e); }, 0},
+      {"move the last before it", [](CObjetTableau* p, CVM*, CXError* e) { return p->__bDeplaceElement_USC(2, 0, e); }, 2},
+      {"resize larger", [](CObjetTableau* p, CVM* v, CXError* e) {
+         const int n = 1000;
+         return p->__bRedimensionne_USC(1, &n, v, e);
+       }, 1},
+      {"resize smaller, the row kept", [](CObjetTableau* p, CVM* v, CXError* e) {
+         const int n = 2;
+         return p->__bRedimensionne_USC(1, &n, v, e);
+       }, 1},
+      {"resize smaller, the row dropped", [](CObjetTableau* p, CVM* v, CXError* e) {
+         const int n = 1;
+         return p->__bRedimensionne_USC(1, &n, v, e);
+       }, -1},
+  };
+  for (const STCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CObjetTableau* p = Tableau({{L"Ann", 1}, {L"Bob", 2}, {L"Cy", 3}});
+    CObjetStructureDynamique* r = CObjetStructureDynamique::s_pclReferenceStructureStatique(p->pbyGetAdresseStructure(1),
+                                                                                              m_pclClasse);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(cas.fnOperation(p, m_vm.pcl(), &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+    const unsigned char* pby = r->pbyGetMemoire();
+    // Compared before it is read: a reference left behind points into
+    // freed storage.
+    bool bSuit = pby != nullptr;
+    if (cas.nLigneApres >= 0) {
+      bSuit = pby == p->pbyGetAdresseStructure(cas.nLigneApres);
+    } else {
+      for (int i = 0; i < p->nGetNbElement(); ++i) bSuit = bSuit && pby != p->pbyGetAdresseStructure(i);
+    }
+    EXPECT_TRUE(bSuit) << "the reference did not follow its row";
+    if (bSuit) EXPECT_EQ(test::CClasseDeuxMembres::nEntier(pby), 2);
+    r->vRelease();
+  }
+  // Two dimensions: element (2, 1) of a 3 x 2 array (the third element in
+  // storage order) lies at the fourth once the rows have three columns.
+  CObjetTableau* p = Tableau(std::vector<int>{3, 2});
+  test::CClasseDeuxMembres::SetMembres(p->pbyGetAdresseStructure(2), CXYString<wchar_t>(L"Di"), 4);
+  CObjetStructureDynamique* r = CObjetStructureDynamique::s_pclReferenceStructureStatique(p->pbyGetAdresseStructure(2),
+                                                                                            m_pclClasse);
+  const int anDim[2] = {3, 3};
+  ASSERT_TRUE(p->__bRedimensionne_USC(2, anDim, m_vm.pcl(), &m_clErreur)) << m_clErreur.nGetUserErrorCode();
+  const bool bSuit = r->pbyGetMemoire() == p->pbyGetAdresseStructure(3);
+  EXPECT_TRUE(bSuit) << "the reference did not follow its element";
+  if (bSuit) EXPECT_EQ(test::CClasseDeuxMembres::nEntier(r->pbyGetMemoire()), 4);
+  r->vRelease();
 }
 
 // ---- Sorts by members --------------------------------------------------------------------------------
