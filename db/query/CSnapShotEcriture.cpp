@@ -35,6 +35,9 @@ constexpr unsigned int kECR_NUMERO = 71919;
 constexpr unsigned int kECR_RETOUR = 71914;
 constexpr unsigned int kECR_RETOUR_LECTURE_INTERNE = 71915;
 constexpr unsigned int kECR_RETOUR_ECRITURE_INTERNE = 71916;
+// The source record of a row is gone (deleted by another access or
+// process since the fill): the source access is left without a record.
+constexpr unsigned int kECR_SANS_SOURCE = 70403;
 constexpr int kECR_ACCES_GROUPE = 6;
 // Write options: the view's own writes, the reads of its rows.
 constexpr u64 kECR_PROPRE = 8192;
@@ -78,6 +81,16 @@ void EcrPositionMemo(const CItemData* pclCible, CRecord* pclRecordCible, const C
   const auto* pclQBSource = dynamic_cast<const CRecordQB*>(pclRecordSource);
   if (pclQBCible == nullptr || pclQBSource == nullptr || !pclItem->bStocke()) return;
   pclItem->SetMemoOffsetInRecord(pclQBCible, pclItemSource->oGetMemoOffsetInRecord(pclQBSource));
+}
+
+// Reads the source record of a row again, deleted records included, and
+// fails when it is gone: a modification would bring a deleted record back
+// (or write the view's values into whatever the read left current).
+void EcrRelitSource(CDataAccess* pclTable, i64 ll, unsigned int nPlace) {
+  if (ll > 0) pclTable->xHLit(ll, 0, 0, true);
+  const CRecord* pcl = pclTable->vpclGetCurrentRecord();
+  if (ll <= 0 || pclTable->bGetHEnDehors() || pcl == nullptr || pcl->bIsDeleted() || pcl->vllGetRecnum() != ll)
+    xThrowError(CSnapShot::kSOURCE, nPlace, kECR_SANS_SOURCE, pclTable->pszGetName());
 }
 
 bool bEcrCle(const CItem* pcl) { return pcl != nullptr && pcl->m_wCle >= CItem::kCLE_COMPOSEE; }
@@ -314,7 +327,7 @@ void CSnapShot::_xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAn
     CDataAccess* pclTable = pst->pclTable;
     m_pclSource->DeserializeRouting(pclAncien);
     if (pclTable->vbNeedOpen(kECR_OUVERTURE, false)) pclTable->xHOuvre(kECR_OUVERTURE, kECR_OUVERTURE_INTERNE, nullptr);
-    pclTable->xHLit(pst->llNumero, 0, 0, false);
+    EcrRelitSource(pclTable, pst->llNumero, 33);
     CRecord* pclRecord = pclTable->vpclGetCurrentRecord();
     if (pclRecord == nullptr) continue;
     for (std::size_t j = 0; j < pst->tabSource.size(); ++j)
@@ -467,8 +480,12 @@ void CSnapShot::__CopyRecordFromSSToTA(bool* pbNew) {
   }
   if (*pbNew) {
     m_pclSource->vxHRAZ(L"*", 0, nullptr);
+  } else if (pclVue->bIsActive()) {
+    // Read again, so that the write sees the record as it stands; a
+    // record gone since the fill is never written (brought back) again.
+    for (CDataAccess* pclTable : tabTables)
+      EcrRelitSource(pclTable, pclTable->vpclGetCurrentRecord()->vllGetRecnum(), 34);
   } else if (m_pclSource->vpclCastToTableAccess() == nullptr) {
-    // Read again, so that the write sees the record as it stands.
     for (CDataAccess* pclTable : tabTables)
       pclTable->xHLit(pclTable->vpclGetCurrentRecord()->vllGetRecnum(), 0, 0, false);
   }
