@@ -330,6 +330,7 @@ void CSnapShot::_xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAn
     EcrRelitSource(pclTable, pst->llNumero, 33);
     CRecord* pclRecord = pclTable->vpclGetCurrentRecord();
     if (pclRecord == nullptr) continue;
+    _xQuery_CheckSameSourceRecord(*pst, pclRecord, pclAncien);
     for (std::size_t j = 0; j < pst->tabSource.size(); ++j)
       EcrCopieValeur(pst->tabSource[j], pclRecord, pst->tabVue[j], pclNouveau);
     pclTable->vxHModifie(0, nOptions);
@@ -338,6 +339,38 @@ void CSnapShot::_xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAn
     for (std::size_t j = 0; j < pst->tabSource.size(); ++j)
       EcrPositionMemo(pst->tabVue[j], pclNouveau, pst->tabSource[j], pclTable->vpclGetCurrentRecord());
   }
+}
+
+void CSnapShot::_xQuery_CheckSameSourceRecord(const stSOURCEMODIFIEE& st, CRecord* pclRecord,
+                                              const CRecord* pclAncien) {
+  // The number of a record deleted since the fill may have gone to a new
+  // one: the unique keys of that table that the view shows, and that the
+  // write leaves alone, must still hold what the row holds.
+  const auto* pclAncienQB = dynamic_cast<const CRecordQB*>(pclAncien);
+  if (pclAncienQB == nullptr) return;
+  CRecordQB* pclLu = nullptr;
+  try {
+    for (u32 i = 0; i < nGetNumItemData(); ++i) {
+      CItemData* pclVue = pclGetNItemData(i);
+      CItemData* pclSource = pclEcrSource(m_pclSource, pclVue);
+      if (pclSource == nullptr || pclEcrTable(m_pclSource, pclSource) != st.pclTable) continue;
+      const CItem* pclItem = pclSource->pclGetItem();
+      if (pclItem->bComposedKey() || !pclItem->bUnique() || pclItem->bIsComputed() || pclItem->bMemo()) continue;
+      if (std::find(st.tabVue.begin(), st.tabVue.end(), pclVue) != st.tabVue.end()) continue;
+      if (pclLu == nullptr) {
+        pclLu = pclAncienQB->vxpclGetClone(kECR_CLONE);
+        if (pclLu == nullptr) xThrowError(kSOURCE, 35, kQB_ERREUR_GPF);
+        pclLu->dwAddRef();
+      }
+      EcrCopieValeur(pclVue, pclLu, pclSource, pclRecord);
+      if (pclVue->bHasChanged(pclLu, pclAncien, -1))
+        xThrowError(kSOURCE, 36, kECR_SANS_SOURCE, st.pclTable->pszGetName());
+    }
+  } catch (...) {
+    if (pclLu != nullptr) pclLu->dwRelease();
+    throw;
+  }
+  if (pclLu != nullptr) pclLu->dwRelease();
 }
 
 void CSnapShot::_xQuery_HModifieOnMem_Mono(i64 n, CRecord* pclNouveau, TabSourcesModifiees* ptab, u64 /*nOptions*/) {
