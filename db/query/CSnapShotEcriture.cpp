@@ -373,6 +373,48 @@ void CSnapShot::_xQuery_CheckSameSourceRecord(const stSOURCEMODIFIEE& st, CRecor
   if (pclLu != nullptr) pclLu->dwRelease();
 }
 
+void CSnapShot::_xCheckRowSourceRecord(const CRecord* pclLigne) {
+  // The source stands on the row's record (its routing given back): each
+  // table of it whose unique keys the view shows is read again, and a
+  // record that is no more the row's (a new one at its number) is never
+  // deleted or crossed out in its place. A record deleted already is left
+  // to the source's own deletion or cross-out.
+  const auto* pclLigneQB = dynamic_cast<const CRecordQB*>(pclLigne);
+  if (pclLigneQB == nullptr) return;
+  std::vector<CDataAccess*> tabLues;
+  CRecordQB* pclLu = nullptr;
+  try {
+    for (u32 i = 0; i < nGetNumItemData(); ++i) {
+      CItemData* pclVue = pclGetNItemData(i);
+      CItemData* pclSource = pclEcrSource(m_pclSource, pclVue);
+      if (pclSource == nullptr) continue;
+      const CItem* pclItem = pclSource->pclGetItem();
+      if (pclItem->bComposedKey() || !pclItem->bUnique() || pclItem->bIsComputed() || pclItem->bMemo()) continue;
+      CDataAccess* pclTable = pclEcrTable(m_pclSource, pclSource);
+      CRecord* pclRecord = pclTable->vpclGetCurrentRecord();
+      if (pclRecord == nullptr || pclRecord->vllGetRecnum() <= 0) continue;
+      if (std::find(tabLues.begin(), tabLues.end(), pclTable) == tabLues.end()) {
+        pclTable->xHLit(pclRecord->vllGetRecnum(), 0, 0, true);
+        tabLues.push_back(pclTable);
+        pclRecord = pclTable->vpclGetCurrentRecord();
+      }
+      if (pclTable->bGetHEnDehors() || pclRecord == nullptr || pclRecord->bIsDeleted()) continue;
+      if (pclLu == nullptr) {
+        pclLu = pclLigneQB->vxpclGetClone(kECR_CLONE);
+        if (pclLu == nullptr) xThrowError(kSOURCE, 37, kQB_ERREUR_GPF);
+        pclLu->dwAddRef();
+      }
+      EcrCopieValeur(pclVue, pclLu, pclSource, pclRecord);
+      if (pclVue->bHasChanged(pclLu, pclLigne, -1))
+        xThrowError(kSOURCE, 38, kECR_SANS_SOURCE, pclTable->pszGetName());
+    }
+  } catch (...) {
+    if (pclLu != nullptr) pclLu->dwRelease();
+    throw;
+  }
+  if (pclLu != nullptr) pclLu->dwRelease();
+}
+
 void CSnapShot::_xQuery_HModifieOnMem_Mono(i64 n, CRecord* pclNouveau, TabSourcesModifiees* ptab, u64 /*nOptions*/) {
   CEcrPositions clPositions(this);
   const CRecord* pclCourant = vpclGetCurrentRecord();
@@ -446,6 +488,7 @@ void CSnapShot::vxHSupprime(i64 n, u64 nOptions) {
     const CRecord* pclLigne = pclMemoire != nullptr ? pclMemoire->pclGetRecord(llNumero) : vpclGetOriginalRecord();
     if (pclLigne != nullptr) {
       _vxRestoreRecordRouting(pclLigne);
+      _xCheckRowSourceRecord(pclLigne);
       m_pclSource->vxHSupprime(0, nOptions);
     }
   }
@@ -461,6 +504,7 @@ void CSnapShot::xHRaye(i64 n, u64 nOptions) {
     const CRecord* pclLigne = pclMemoire != nullptr ? pclMemoire->pclGetRecord(llNumero) : vpclGetOriginalRecord();
     if (pclLigne != nullptr) {
       _vxRestoreRecordRouting(pclLigne);
+      _xCheckRowSourceRecord(pclLigne);
       if (auto* pclSelection = dynamic_cast<CQueryAccess*>(m_pclSource))
         pclSelection->xHRaye(0, nOptions, nullptr);
       else if (CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess())
@@ -481,6 +525,7 @@ void CSnapShot::vxHSupprimeTout(const wchar_t* /*pszReplication*/) {
       const CRecord* pclLigne = pclMemoire->pclGetRecord(i);
       if (pclLigne == nullptr || !pclLigne->bIsActive()) continue;
       _vxRestoreRecordRouting(pclLigne);
+      _xCheckRowSourceRecord(pclLigne);
       m_pclSource->vxHSupprime(0, 0);
     }
   }

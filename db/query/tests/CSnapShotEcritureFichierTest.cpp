@@ -245,4 +245,53 @@ TEST_F(EcritureVueFichierChangee, AChangeOfAnotherItemOfTheSourceRecordIsKeptBes
   Verifie(kECRF_CAS[2]);
 }
 
+// The deletion and the cross-out through the view of a row whose source
+// record's number went to a new record: refused (70403), the new record
+// active; the deletion of a row whose record is deleted already is no
+// error and leaves it deleted.
+class SuppressionVueFichierChangee : public EcritureVueFichierChangee {
+ protected:
+  void Verifie(bool bNouveau, bool bRaye, unsigned int nErreur, int eEtat) {
+    ASSERT_NO_FATAL_FAILURE(Vue());
+    CDataAccess* pcl = ctx().pclGetTableManager()->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+    CTableAccess* pclAutre = pcl->vpclCastToTableAccess();
+    pclAutre->xHSupprime(2, 0);
+    if (bNouveau) {
+      pclAutre->vxHRAZ(L"*", 0, nullptr);
+      CAny cl = AnyTexte(CXYString<char>("nouveau"));
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &cl, -1, 0);
+      pclAutre->vxHAjoute(0);
+      EXPECT_EQ(pclAutre->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+    }
+    ctx().pclGetTableManager()->CloseDataAccess(pcl);
+    m_pclVue->CTableAccess::xHLit(1, 0, 0, false);
+    EXPECT_EQ(nErreurDe([&] {
+                if (bRaye)
+                  m_pclVue->xHRaye(2, 0);
+                else
+                  m_pclVue->vxHSupprime(2, 0);
+              }),
+              nErreur);
+    pcl = ctx().pclGetTableManager()->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+    EXPECT_EQ(pcl->vpclCastToTableAccess()->xeHEtat(2, 0), eEtat);
+    EXPECT_EQ(pcl->vpclCastToTableAccess()->xeHEtat(1, 0), CRecord::ETAT_ACTIF);
+    EXPECT_EQ(pcl->vpclCastToTableAccess()->xeHEtat(3, 0), CRecord::ETAT_ACTIF);
+    ctx().pclGetTableManager()->CloseDataAccess(pcl);
+  }
+};
+
+// The deletion and the cross-out through the view of a row whose source
+// record's number went to a new record: refused (70403), the new record
+// active; the deletion of a row whose record is deleted already is no
+// error and leaves it deleted.
+TEST_F(SuppressionVueFichierChangee, ADeletionThroughTheViewNeverReachesANewRecordAtTheRowsNumber) {
+  Verifie(true, false, 70403u, CRecord::ETAT_ACTIF);
+}
+TEST_F(SuppressionVueFichierChangee, ACrossOutThroughTheViewNeverReachesANewRecordAtTheRowsNumber) {
+  Verifie(true, true, 70403u, CRecord::ETAT_ACTIF);
+}
+TEST_F(SuppressionVueFichierChangee, ADeletionThroughTheViewOfARowWhoseRecordIsDeletedAlreadyLeavesItDeleted) {
+  Verifie(false, false, 0u, CRecord::ETAT_SUPPRIME);
+}
+
 }  // namespace vj::test
