@@ -429,6 +429,11 @@ class CSnapShot : public CTableAccess {
   CItemData* _xpclQuery_GetModifiedItemData(TabSourcesModifiees* ptab, CRecord* pclNouveau, const CRecord* pclAncien);
   void _xQuery_FillOriginalRecNum(TabSourcesModifiees* ptab, const CRecord* pclAncien);
   void _xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAncien, TabSourcesModifiees* ptab, u64 nOptions);
+  // Fails with 70403 when the source record read at a row's number is no
+  // more the one the row came from (a unique key it shows differs).
+  void _xQuery_CheckSameSourceRecord(const stSOURCEMODIFIEE& st, CRecord* pclRecord, const CRecord* pclAncien);
+  // The same for the deletion or cross-out of a row through the view.
+  void _xCheckRowSourceRecord(const CRecord* pclLigne);
   void _xQuery_HModifieOnMem(CRecord* pclNouveau, const CRecord* pclAncien, TabSourcesModifiees* ptab,
                              CItemData* pclCle, u64 nOptions);
   void _xQuery_HModifieOnMem_Mono(i64 n, CRecord* pclNouveau, TabSourcesModifiees* ptab, u64 nOptions);

@@ -35,6 +35,9 @@ constexpr unsigned int kECR_NUMERO = 71919;
 constexpr unsigned int kECR_RETOUR = 71914;
 constexpr unsigned int kECR_RETOUR_LECTURE_INTERNE = 71915;
 constexpr unsigned int kECR_RETOUR_ECRITURE_INTERNE = 71916;
+// The source record of a row is gone (deleted by another access or
+// process since the fill): the source access is left without a record.
+constexpr unsigned int kECR_SANS_SOURCE = 70403;
 constexpr int kECR_ACCES_GROUPE = 6;
 // Write options: the view's own writes, the reads of its rows.
 constexpr u64 kECR_PROPRE = 8192;
@@ -78,6 +81,16 @@ void EcrPositionMemo(const CItemData* pclCible, CRecord* pclRecordCible, const C
   const auto* pclQBSource = dynamic_cast<const CRecordQB*>(pclRecordSource);
   if (pclQBCible == nullptr || pclQBSource == nullptr || !pclItem->bStocke()) return;
   pclItem->SetMemoOffsetInRecord(pclQBCible, pclItemSource->oGetMemoOffsetInRecord(pclQBSource));
+}
+
+// Reads the source record of a row again, deleted records included, and
+// fails when it is gone: a modification would bring a deleted record back
+// (or write the view's values into whatever the read left current).
+void EcrRelitSource(CDataAccess* pclTable, i64 ll, unsigned int nPlace) {
+  if (ll > 0) pclTable->xHLit(ll, 0, 0, true);
+  const CRecord* pcl = pclTable->vpclGetCurrentRecord();
+  if (ll <= 0 || pclTable->bGetHEnDehors() || pcl == nullptr || pcl->bIsDeleted() || pcl->vllGetRecnum() != ll)
+    xThrowError(CSnapShot::kSOURCE, nPlace, kECR_SANS_SOURCE, pclTable->pszGetName());
 }
 
 bool bEcrCle(const CItem* pcl) { return pcl != nullptr && pcl->m_wCle >= CItem::kCLE_COMPOSEE; }
@@ -314,9 +327,10 @@ void CSnapShot::_xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAn
     CDataAccess* pclTable = pst->pclTable;
     m_pclSource->DeserializeRouting(pclAncien);
     if (pclTable->vbNeedOpen(kECR_OUVERTURE, false)) pclTable->xHOuvre(kECR_OUVERTURE, kECR_OUVERTURE_INTERNE, nullptr);
-    pclTable->xHLit(pst->llNumero, 0, 0, false);
+    EcrRelitSource(pclTable, pst->llNumero, 33);
     CRecord* pclRecord = pclTable->vpclGetCurrentRecord();
     if (pclRecord == nullptr) continue;
+    _xQuery_CheckSameSourceRecord(*pst, pclRecord, pclAncien);
     for (std::size_t j = 0; j < pst->tabSource.size(); ++j)
       EcrCopieValeur(pst->tabSource[j], pclRecord, pst->tabVue[j], pclNouveau);
     pclTable->vxHModifie(0, nOptions);
@@ -325,6 +339,80 @@ void CSnapShot::_xQuery_HModifieOnDisk(CRecord* pclNouveau, const CRecord* pclAn
     for (std::size_t j = 0; j < pst->tabSource.size(); ++j)
       EcrPositionMemo(pst->tabVue[j], pclNouveau, pst->tabSource[j], pclTable->vpclGetCurrentRecord());
   }
+}
+
+void CSnapShot::_xQuery_CheckSameSourceRecord(const stSOURCEMODIFIEE& st, CRecord* pclRecord,
+                                              const CRecord* pclAncien) {
+  // The number of a record deleted since the fill may have gone to a new
+  // one: the unique keys of that table that the view shows, and that the
+  // write leaves alone, must still hold what the row holds.
+  const auto* pclAncienQB = dynamic_cast<const CRecordQB*>(pclAncien);
+  if (pclAncienQB == nullptr) return;
+  CRecordQB* pclLu = nullptr;
+  try {
+    for (u32 i = 0; i < nGetNumItemData(); ++i) {
+      CItemData* pclVue = pclGetNItemData(i);
+      CItemData* pclSource = pclEcrSource(m_pclSource, pclVue);
+      if (pclSource == nullptr || pclEcrTable(m_pclSource, pclSource) != st.pclTable) continue;
+      const CItem* pclItem = pclSource->pclGetItem();
+      if (pclItem->bComposedKey() || !pclItem->bUnique() || pclItem->bIsComputed() || pclItem->bMemo()) continue;
+      if (std::find(st.tabVue.begin(), st.tabVue.end(), pclVue) != st.tabVue.end()) continue;
+      if (pclLu == nullptr) {
+        pclLu = pclAncienQB->vxpclGetClone(kECR_CLONE);
+        if (pclLu == nullptr) xThrowError(kSOURCE, 35, kQB_ERREUR_GPF);
+        pclLu->dwAddRef();
+      }
+      EcrCopieValeur(pclVue, pclLu, pclSource, pclRecord);
+      if (pclVue->bHasChanged(pclLu, pclAncien, -1))
+        xThrowError(kSOURCE, 36, kECR_SANS_SOURCE, st.pclTable->pszGetName());
+    }
+  } catch (...) {
+    if (pclLu != nullptr) pclLu->dwRelease();
+    throw;
+  }
+  if (pclLu != nullptr) pclLu->dwRelease();
+}
+
+void CSnapShot::_xCheckRowSourceRecord(const CRecord* pclLigne) {
+  // The source stands on the row's record (its routing given back): each
+  // table of it whose unique keys the view shows is read again, and a
+  // record that is no more the row's (a new one at its number) is never
+  // deleted or crossed out in its place. A record deleted already is left
+  // to the source's own deletion or cross-out.
+  const auto* pclLigneQB = dynamic_cast<const CRecordQB*>(pclLigne);
+  if (pclLigneQB == nullptr) return;
+  std::vector<CDataAccess*> tabLues;
+  CRecordQB* pclLu = nullptr;
+  try {
+    for (u32 i = 0; i < nGetNumItemData(); ++i) {
+      CItemData* pclVue = pclGetNItemData(i);
+      CItemData* pclSource = pclEcrSource(m_pclSource, pclVue);
+      if (pclSource == nullptr) continue;
+      const CItem* pclItem = pclSource->pclGetItem();
+      if (pclItem->bComposedKey() || !pclItem->bUnique() || pclItem->bIsComputed() || pclItem->bMemo()) continue;
+      CDataAccess* pclTable = pclEcrTable(m_pclSource, pclSource);
+      CRecord* pclRecord = pclTable->vpclGetCurrentRecord();
+      if (pclRecord == nullptr || pclRecord->vllGetRecnum() <= 0) continue;
+      if (std::find(tabLues.begin(), tabLues.end(), pclTable) == tabLues.end()) {
+        pclTable->xHLit(pclRecord->vllGetRecnum(), 0, 0, true);
+        tabLues.push_back(pclTable);
+        pclRecord = pclTable->vpclGetCurrentRecord();
+      }
+      if (pclTable->bGetHEnDehors() || pclRecord == nullptr || pclRecord->bIsDeleted()) continue;
+      if (pclLu == nullptr) {
+        pclLu = pclLigneQB->vxpclGetClone(kECR_CLONE);
+        if (pclLu == nullptr) xThrowError(kSOURCE, 37, kQB_ERREUR_GPF);
+        pclLu->dwAddRef();
+      }
+      EcrCopieValeur(pclVue, pclLu, pclSource, pclRecord);
+      if (pclVue->bHasChanged(pclLu, pclLigne, -1))
+        xThrowError(kSOURCE, 38, kECR_SANS_SOURCE, pclTable->pszGetName());
+    }
+  } catch (...) {
+    if (pclLu != nullptr) pclLu->dwRelease();
+    throw;
+  }
+  if (pclLu != nullptr) pclLu->dwRelease();
 }
 
 void CSnapShot::_xQuery_HModifieOnMem_Mono(i64 n, CRecord* pclNouveau, TabSourcesModifiees* ptab, u64 /*nOptions*/) {
@@ -400,6 +488,7 @@ void CSnapShot::vxHSupprime(i64 n, u64 nOptions) {
     const CRecord* pclLigne = pclMemoire != nullptr ? pclMemoire->pclGetRecord(llNumero) : vpclGetOriginalRecord();
     if (pclLigne != nullptr) {
       _vxRestoreRecordRouting(pclLigne);
+      _xCheckRowSourceRecord(pclLigne);
       m_pclSource->vxHSupprime(0, nOptions);
     }
   }
@@ -415,6 +504,7 @@ void CSnapShot::xHRaye(i64 n, u64 nOptions) {
     const CRecord* pclLigne = pclMemoire != nullptr ? pclMemoire->pclGetRecord(llNumero) : vpclGetOriginalRecord();
     if (pclLigne != nullptr) {
       _vxRestoreRecordRouting(pclLigne);
+      _xCheckRowSourceRecord(pclLigne);
       if (auto* pclSelection = dynamic_cast<CQueryAccess*>(m_pclSource))
         pclSelection->xHRaye(0, nOptions, nullptr);
       else if (CTableAccess* pclTable = m_pclSource->vpclCastToTableAccess())
@@ -435,6 +525,7 @@ void CSnapShot::vxHSupprimeTout(const wchar_t* /*pszReplication*/) {
       const CRecord* pclLigne = pclMemoire->pclGetRecord(i);
       if (pclLigne == nullptr || !pclLigne->bIsActive()) continue;
       _vxRestoreRecordRouting(pclLigne);
+      _xCheckRowSourceRecord(pclLigne);
       m_pclSource->vxHSupprime(0, 0);
     }
   }
@@ -467,8 +558,12 @@ void CSnapShot::__CopyRecordFromSSToTA(bool* pbNew) {
   }
   if (*pbNew) {
     m_pclSource->vxHRAZ(L"*", 0, nullptr);
+  } else if (pclVue->bIsActive()) {
+    // Read again, so that the write sees the record as it stands; a
+    // record gone since the fill is never written (brought back) again.
+    for (CDataAccess* pclTable : tabTables)
+      EcrRelitSource(pclTable, pclTable->vpclGetCurrentRecord()->vllGetRecnum(), 34);
   } else if (m_pclSource->vpclCastToTableAccess() == nullptr) {
-    // Read again, so that the write sees the record as it stands.
     for (CDataAccess* pclTable : tabTables)
       pclTable->xHLit(pclTable->vpclGetCurrentRecord()->vllGetRecnum(), 0, 0, false);
   }

@@ -17,6 +17,7 @@
 #include "db/query/CSnapShot.h"
 #include "db/query/CSnapShotFactory.h"
 #include "db/tables/CTableAccess.h"
+#include "tests/support/ErreurDe.h"
 #include "tests/support/FakeEnumInfoRubrique.h"
 #include "tests/support/FakeStrMemAlloc.h"
 #include "tests/support/ValeursAny.h"
@@ -171,6 +172,126 @@ TEST_F(EcritureVueFichier, AViewOfASelectionKeepsItsRoutingBeforeItsFirstItem) {
     ASSERT_EQ(cl.nGetINT_64(&ll), 0);
     EXPECT_EQ(ll, n);
   }
+}
+
+}  // namespace vj::test
+
+namespace vj::test {
+
+// A row whose source record another access changed since the fill: the
+// record deleted, or deleted and its number taken by a new record, is
+// never written (70403, the file as the other access left it); a change
+// of another item of the record is kept beside the view's. One row of the
+// table per test: each starts from a new file.
+struct STEcrfCas {
+  bool bSupprime;
+  const char* pszNouveau;   // the new record's Nom, or null
+  const char* pszAutreNom;  // a new Nom of record 2, or null
+  unsigned int nErreur;
+  const char* pszNote2;  // record 2's note after the write (null: deleted)
+  const char* pszNom2;
+};
+constexpr STEcrfCas kECRF_CAS[] = {
+    {true, nullptr, nullptr, 70403u, nullptr, nullptr},   // deleted
+    {true, "nouveau", nullptr, 70403u, "", "nouveau"},    // its number taken again
+    {false, nullptr, "autre", 0u, "x", "autre"},          // another item changed
+};
+
+class EcritureVueFichierChangee : public EcritureVueFichier {
+ protected:
+  void Verifie(const STEcrfCas& st) {
+    ASSERT_NO_FATAL_FAILURE(Vue());
+    CDataAccess* pcl = ctx().pclGetTableManager()->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+    CTableAccess* pclAutre = pcl->vpclCastToTableAccess();
+    if (st.bSupprime) pclAutre->xHSupprime(2, 0);
+    if (st.pszNouveau != nullptr) {
+      pclAutre->vxHRAZ(L"*", 0, nullptr);
+      CAny cl = AnyTexte(CXYString<char>(st.pszNouveau));
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &cl, -1, 0);
+      pclAutre->vxHAjoute(0);
+      EXPECT_EQ(pclAutre->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+    }
+    if (st.pszAutreNom != nullptr) {
+      pclAutre->xHLit(2, 0, 0, false);
+      CAny cl = AnyTexte(CXYString<char>(st.pszAutreNom));
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &cl, -1, 0);
+      pclAutre->vxHModifie(0, 0);
+    }
+    ctx().pclGetTableManager()->CloseDataAccess(pcl);
+    EXPECT_EQ(nErreurDe([&] { Modifie(2, "x"); }), st.nErreur);
+    pcl = ctx().pclGetTableManager()->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+    EXPECT_EQ(pcl->vpclCastToTableAccess()->xeHEtat(2, 0),
+              st.pszNote2 == nullptr ? CRecord::ETAT_SUPPRIME : CRecord::ETAT_ACTIF);
+    if (st.pszNote2 != nullptr) {
+      pcl->vpclCastToTableAccess()->xHLit(2, 0, 0, false);
+      EXPECT_EQ(sNote(pcl), st.pszNote2);
+      CAny cl;
+      pcl->xpclGetItemData(L"Nom")->vxGetValue(&cl, nullptr, -1, 0);
+      EXPECT_EQ(std::string(ChaineA(cl).pszGet() != nullptr ? ChaineA(cl).pszGet() : ""), st.pszNom2);
+    }
+    ctx().pclGetTableManager()->CloseDataAccess(pcl);
+    // The other records stay.
+    const std::vector<std::string> tabNotes = tabNotesFichier();
+    EXPECT_EQ(tabNotes[0], "note du premier");
+    EXPECT_EQ(tabNotes[2], "note du troisieme");
+  }
+};
+
+TEST_F(EcritureVueFichierChangee, ARowWhoseSourceRecordWasDeletedIsNeverWritten) { Verifie(kECRF_CAS[0]); }
+TEST_F(EcritureVueFichierChangee, ARowWhoseSourceRecordNumberWentToANewRecordIsNeverWrittenIntoIt) {
+  Verifie(kECRF_CAS[1]);
+}
+TEST_F(EcritureVueFichierChangee, AChangeOfAnotherItemOfTheSourceRecordIsKeptBesideTheViews) {
+  Verifie(kECRF_CAS[2]);
+}
+
+// The deletion and the cross-out through the view of a row whose source
+// record's number went to a new record: refused (70403), the new record
+// active; the deletion of a row whose record is deleted already is no
+// error and leaves it deleted.
+class SuppressionVueFichierChangee : public EcritureVueFichierChangee {
+ protected:
+  void Verifie(bool bNouveau, bool bRaye, unsigned int nErreur, int eEtat) {
+    ASSERT_NO_FATAL_FAILURE(Vue());
+    CDataAccess* pcl = ctx().pclGetTableManager()->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+    CTableAccess* pclAutre = pcl->vpclCastToTableAccess();
+    pclAutre->xHSupprime(2, 0);
+    if (bNouveau) {
+      pclAutre->vxHRAZ(L"*", 0, nullptr);
+      CAny cl = AnyTexte(CXYString<char>("nouveau"));
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &cl, -1, 0);
+      pclAutre->vxHAjoute(0);
+      EXPECT_EQ(pclAutre->vpclGetCurrentRecord()->vllGetRecnum(), 2);
+    }
+    ctx().pclGetTableManager()->CloseDataAccess(pcl);
+    m_pclVue->CTableAccess::xHLit(1, 0, 0, false);
+    EXPECT_EQ(nErreurDe([&] {
+                if (bRaye)
+                  m_pclVue->xHRaye(2, 0);
+                else
+                  m_pclVue->vxHSupprime(2, 0);
+              }),
+              nErreur);
+    pcl = ctx().pclGetTableManager()->xpclGetNewDataAccess(L"Client", 1, nullptr, nullptr, 1, 0, 0);
+    EXPECT_EQ(pcl->vpclCastToTableAccess()->xeHEtat(2, 0), eEtat);
+    EXPECT_EQ(pcl->vpclCastToTableAccess()->xeHEtat(1, 0), CRecord::ETAT_ACTIF);
+    EXPECT_EQ(pcl->vpclCastToTableAccess()->xeHEtat(3, 0), CRecord::ETAT_ACTIF);
+    ctx().pclGetTableManager()->CloseDataAccess(pcl);
+  }
+};
+
+// The deletion and the cross-out through the view of a row whose source
+// record's number went to a new record: refused (70403), the new record
+// active; the deletion of a row whose record is deleted already is no
+// error and leaves it deleted.
+TEST_F(SuppressionVueFichierChangee, ADeletionThroughTheViewNeverReachesANewRecordAtTheRowsNumber) {
+  Verifie(true, false, 70403u, CRecord::ETAT_ACTIF);
+}
+TEST_F(SuppressionVueFichierChangee, ACrossOutThroughTheViewNeverReachesANewRecordAtTheRowsNumber) {
+  Verifie(true, true, 70403u, CRecord::ETAT_ACTIF);
+}
+TEST_F(SuppressionVueFichierChangee, ADeletionThroughTheViewOfARowWhoseRecordIsDeletedAlreadyLeavesItDeleted) {
+  Verifie(false, false, 0u, CRecord::ETAT_SUPPRIME);
 }
 
 }  // namespace vj::test

@@ -516,4 +516,47 @@ TEST_F(EcritureVue, AWriteBackAddsDeletesCrossesOutAndModifiesAndNeverWritesARow
   EXPECT_EQ(nErreurDe([&] { pcl->xHVueVersFichier(); }), 71908u);
 }
 
+// A row whose source record another access deleted since the fill: the
+// modification through the view (a selection's view) and the write-back
+// (a table's view) fail with 70403 for that row, never bring the deleted
+// record back, and leave the other records as they were; the write-back
+// goes on with the next rows.
+TEST_F(EcritureVue, ARowWhoseSourceRecordWasDeletedMeanwhileIsNeverWrittenBack) {
+  struct STCas {
+    const char* pszNom;
+    bool bRetour;  // write-back of a table's view, else write through a selection's
+    unsigned int nErreur;
+  };
+  for (const STCas& st : {STCas{"through", false, 70403u}, STCas{"back", true, 71914u}}) {
+    SCOPED_TRACE(st.pszNom);
+    TearDown();
+    SetUp();
+    for (int i = 1; i <= 3; ++i) Ajoute(std::string(1, static_cast<char>('A' + i - 1)).c_str(), i);
+    CSnapShot* pcl = st.bRetour ? pclVue(pclCompteur(m_pclTable, L"MEM", false), tabItemsClient(), false, true)
+                                : pclVue(pclSelection(), tabItemsClient(), true);
+    CTableAccess* pclAutre = pclAcces();
+    m_pclTable->xHSupprime(pclAutre, 2, 0);
+    delete pclAutre;
+    pcl->CTableAccess::xHLit(2, 0, 0, false);
+    Pose(L"N", 50);
+    if (st.bRetour) {
+      pcl->vxHModifie(0, 0);
+      pcl->CTableAccess::xHLit(3, 0, 0, false);
+      Pose(L"N", 30);
+      pcl->vxHModifie(0, 0);
+      EXPECT_EQ(nErreurDe([&] { pcl->xHVueVersFichier(); }), st.nErreur);
+      // The next row was written back.
+      EXPECT_EQ(N(3), 30);
+    } else {
+      EXPECT_EQ(nErreurDe([&] { pcl->vxHModifie(0, 0); }), st.nErreur);
+      EXPECT_EQ(N(3), 3);
+      // The view's row stays as the fill left it.
+      EXPECT_EQ(nVue(2, L"N"), 2);
+    }
+    EXPECT_EQ(m_pclTable->nGetActiveCount(), 2u);
+    EXPECT_TRUE(m_pclTable->pclGetRecord(2)->bIsDeleted());
+    EXPECT_EQ(N(1), 1);
+  }
+}
+
 }  // namespace vj::test
