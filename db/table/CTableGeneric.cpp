@@ -634,8 +634,14 @@ int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem*
   }
   const CAny* tab[2] = {pclA, pclB};
   u8* tabCle[2] = {pbyA, pbyB};
+  // A number past an integer key's range, or with a fraction, takes the
+  // key's value nearest it (the cast would keep its low bits: 300 and 44
+  // on a byte were equal) and the side it lies on, which orders it from
+  // that value.
+  int anCote[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
     CAny clCopie(*tab[i]);
+    anCote[i] = pclItem->nEntierLePlusProche(&clCopie);
     const void* p = nullptr;
     unsigned n = 0;
     pclItem->xGetPtrAndSizeWithCast(&p, &n, &clCopie, pclAccess, pclAccess, 0);
@@ -643,7 +649,11 @@ int CTableGeneric::xnCompareGenericKeyValue(CDataAccess* pclAccess, const CItem*
     xCalculateGenericKeyValue(pclItem, &tabCle[i], p, &nTaille, pclItem->wGetKeyType(), 0, 0,
                               pclItem->bComposedKey() ? kFORME_UTF16 : kFORME_WCHAR);
   }
-  return xnCompareGenericKeyValueWithoutConversion(pclItem, pbyA, pbyB, nCle);
+  const int n = xnCompareGenericKeyValueWithoutConversion(pclItem, pbyA, pbyB, nCle);
+  if (n != 0 || anCote[0] == anCote[1]) return n;
+  // The same nearest value: the side says, in the key's order.
+  const int nNombre = anCote[0] > anCote[1] ? 1 : -1;
+  return (pclItem->wGetKeyType() & CItem::kCLE_DESCENDANT) != 0 ? -nNombre : nNombre;
 }
 
 int CTableGeneric::xnCompareGenericKeyValue(CDataAccess*, const CItem* pclItem, const void* pA, u32 nA, bool bBrutA,

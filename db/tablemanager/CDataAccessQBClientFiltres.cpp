@@ -215,9 +215,22 @@ std::wstring CDataAccessQBClient::xpzHFiltre(const wchar_t* pszCle, const CAny* 
   clCorps.InitSerialisation();
   CVJBuffer* p = clCorps.pclGetBufferPourAjoutPartie();
   *p << kBORNES;
-  const CAny clVide;
-  CSerialiseClientServeur::bSerializeCAnyCS(p, pclMin != nullptr ? *pclMin : clVide, &clPair, 0);
-  CSerialiseClientServeur::bSerializeCAnyCS(p, pclMax != nullptr ? *pclMax : clVide, &clPair, 0);
+  // A bound past an integer key's range, or with a fraction, takes the
+  // key's value nearest it, in the filter or not as its side says: the
+  // server gets that value, where the cast would keep its low bits.
+  const CItem* pclItemCle = pclCle->pclGetItem();
+  CAny clBorneMin;
+  CAny clBorneMax;
+  if (pclMin != nullptr) {
+    clBorneMin = *pclMin;
+    if (pclItemCle != nullptr) pclItemCle->BorneEntiere(&clBorneMin, true, &bMinInclus);
+  }
+  if (pclMax != nullptr) {
+    clBorneMax = *pclMax;
+    if (pclItemCle != nullptr) pclItemCle->BorneEntiere(&clBorneMax, false, &bMaxInclus);
+  }
+  CSerialiseClientServeur::bSerializeCAnyCS(p, clBorneMin, &clPair, 0);
+  CSerialiseClientServeur::bSerializeCAnyCS(p, clBorneMax, &clPair, 0);
   clCorps.bFinBufferPourAjoutPartie();
   pclPage->SerializeCurrentPosition(clCorps.pclGetBufferPourAjoutPartie());
   clCorps.bFinBufferPourAjoutPartie();
@@ -246,8 +259,8 @@ std::wstring CDataAccessQBClient::xpzHFiltre(const wchar_t* pszCle, const CAny* 
     return true;
   };
   __xVerifieStatut(nStatus, clErreur);
-  const bool bMin = Octets(pclMin, &clMin, &tabMin);
-  const bool bMax = Octets(pclMax, &clMax, &tabMax);
+  const bool bMin = Octets(pclMin != nullptr ? &clBorneMin : nullptr, &clMin, &tabMin);
+  const bool bMax = Octets(pclMax != nullptr ? &clBorneMax : nullptr, &clMax, &tabMax);
   return __xAppliqueFiltre(nStatus, clReponse, clErreur, pclCle, bMin ? &tabMin : nullptr, bMinInclus,
                            bMax ? &tabMax : nullptr, bMaxInclus, pszCondition, (nOptions & kFILTRE_UNICODE) != 0);
 }
@@ -488,12 +501,24 @@ i64 CDataAccessQBClient::xllHStatNbEnrIntervalle(const wchar_t* pszCle, const CA
   unsigned nMax = 0;
   // A bound not given is empty.
   static const u8 kVIDE = 0;
+  // The range takes both its bounds. One past an integer key's range, or
+  // with a fraction, takes the key's value nearest it; when that value is
+  // outside the range, its neighbour inward, and with none no record is
+  // in the range (nothing asked).
+  const CItem* pclItemCle = pclCle->pclGetItem();
+  const auto bBorne = [pclItemCle](const CAny* pcl, CAny* pclCopie, bool bBorneMin) {
+    *pclCopie = *pcl;
+    if (pclItemCle == nullptr) return true;
+    bool bInclus = true;
+    pclItemCle->BorneEntiere(pclCopie, bBorneMin, &bInclus);
+    return bInclus || pclItemCle->bEntierVoisin(pclCopie, bBorneMin ? 1 : -1);
+  };
   if (pclMin != nullptr) {
-    clMin = *pclMin;
+    if (!bBorne(pclMin, &clMin, true)) return 0;
     pclCle->xGetPtrAndSizeWithCast(&pMin, &nMin, &clMin);
   }
   if (pclMax != nullptr) {
-    clMax = *pclMax;
+    if (!bBorne(pclMax, &clMax, false)) return 0;
     pclCle->xGetPtrAndSizeWithCast(&pMax, &nMax, &clMax);
   }
   return xllHStatNbEnrIntervalle(pszCle, pMin != nullptr ? pMin : &kVIDE, static_cast<int>(nMin),

@@ -325,6 +325,16 @@ void CDataAccessQBClient::xHRecherche(void* piMachine, const wchar_t* pszItem, c
     piVM->SignaleWarningExecutionCodeCourant(&clAvis);
   }
   CAny clCopie(*pclValeur);
+  // A number that no value of an integer key is (past its range, or with
+  // a fraction) is found in no record: the cast's low bits or integer part
+  // would ask the server for another value's records. Nothing is asked.
+  if (const CItem* pclDescItem = pclItem->pclGetItem();
+      pclDescItem != nullptr && pclDescItem->nEntierLePlusProche(&clCopie) != 0) {
+    m_pclItemParcours = pclItem;
+    SetHTrouve(false);
+    SetHEnDehors(true);
+    return;
+  }
   const void* pData = nullptr;
   unsigned nTaille = 0;
   pclItem->xGetPtrAndSizeWithCast(&pData, &nTaille, &clCopie);

@@ -488,3 +488,46 @@ TEST_F(GenericKeyValue, TwoLanguageValuesCompareAsTheirKeys) {
 }  // namespace
 
 }  // namespace vj
+
+#include "tests/support/MachineConversionLiee.h"
+
+namespace vj {
+
+namespace {
+
+// A number past a byte key's range orders past its end, where the cast's
+// low bits ordered it as another value (300 equal to 44, -1 above 0), in
+// the key's order (a descending key the other way round); two numbers past
+// the same end are the same to the key.
+TEST_F(GenericKeyValue, ANumberPastAnIntegerKeysRangeComparesPastItsEnd) {
+  struct STCas {
+    i64 nA;
+    i64 nB;
+    int nAttendu;  // its sign, on the ascending key
+  };
+  const STCas atab[] = {{300, 44, 1}, {300, 255, 1}, {255, 300, -1}, {-1, 0, -1}, {0, -1, 1},
+                        {-1, 255, -1}, {256, 300, 0}, {-5, -1, 0},  {44, 44, 0}, {0, 255, -1}};
+  // A value in the range is given in the key's kind (no cast), one past it
+  // as a 64-bit integer.
+  test::CMachineConversionLiee clConversion;  // values convert as under the machine
+  const auto clValeur = [](i64 n) {
+    return n >= 0 && n <= 255 ? test::AnyEntier(2, static_cast<u64>(n)) : test::AnyEntier(9, static_cast<u64>(n));
+  };
+  for (const u16 wSens : {CItem::kCLE_ASCENDANT, CItem::kCLE_DESCENDANT}) {
+    CItem cl(L"N", 8, 1);
+    cl.SetAnalysisType(36);  // 1-byte unsigned integer: machine type 2
+    test::MarqueCleSimple(&cl, CItem::kCLE_DOUBLONS | wSens);
+    for (const STCas& st : atab) {
+      SCOPED_TRACE(testing::Message() << st.nA << " " << st.nB << " " << wSens);
+      const CAny clA = clValeur(st.nA);
+      const CAny clB = clValeur(st.nB);
+      const int n = CTableGeneric::xnCompareGenericKeyValue(nullptr, &cl, &clA, &clB);
+      const int nAttendu = wSens == CItem::kCLE_ASCENDANT ? st.nAttendu : -st.nAttendu;
+      EXPECT_EQ((n > 0) - (n < 0), nAttendu);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace vj

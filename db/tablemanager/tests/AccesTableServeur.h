@@ -70,8 +70,9 @@ inline STPageLue LitPage(const std::vector<u8>& tab) {
 
 class AccesTableServeur : public testing::Test {
  protected:
-  // bMemo: the table also has a binary memo PHOTO.
-  explicit AccesTableServeur(bool bMemo = false) {
+  // bMemo: the table also has a binary memo PHOTO; bEntier a key NUM, a
+  // 1-byte unsigned integer with duplicates.
+  explicit AccesTableServeur(bool bMemo = false, bool bEntier = false) {
     m_pclTM->SetIdContexte(9);
     m_pclTM->SetConnecteurServeur(&m_clConnecteur);
     m_pclCnx = m_pclTM->xOpenConnection(L"Cnx", L"Moi", L"MotSecret", L"srv:4900", L"Base", L"VornixQB7", -1,
@@ -88,6 +89,17 @@ class AccesTableServeur : public testing::Test {
     m_pclCode->m_nTailleCle = 5;
     m_pclDesc->pclAddItem(new CItem(L"NOM", CItem::TYPE_UNICODE, 40));
     if (bMemo) m_pclDesc->pclAddItem(new CItem(L"PHOTO", CItem::TYPE_MEMO_BINAIRE, 8));
+    if (bEntier) {
+      int nStockage = 0;
+      u16 wKL = 0;
+      (void)CItem::s_bTypesOfQBType(36, &nStockage, &wKL);
+      CItem* pcl = m_pclDesc->pclAddItem(new CItem(L"NUM", static_cast<u16>(nStockage), 1));
+      pcl->m_nTypeAnalyse = 36;
+      pcl->m_wTypeKL = wKL;
+      pcl->m_bCle = true;
+      pcl->m_wCle = CItem::kCLE_DOUBLONS | CItem::kCLE_ASCENDANT;
+      pcl->m_nTailleCle = 1;
+    }
     m_pclDesc->ReComputeRecordSize();
     m_pclDesc->__UpdateTabKey();
     m_pclDesc->xCreateDefaultRecord();
@@ -109,6 +121,7 @@ class AccesTableServeur : public testing::Test {
     m_pclAcces->xAddItemDatasToDataAccess(m_pclDesc);
     m_pclAcces->_vxSetCachePage(L"CODE", CDataAccessQBClient::kSTATUS_PAGE_TAILLE, 10);
     m_pclAcces->_vxSetCachePage(L"NOM", CDataAccessQBClient::kSTATUS_PAGE_TAILLE, 10);
+    if (bEntier) m_pclAcces->_vxSetCachePage(L"NUM", CDataAccessQBClient::kSTATUS_PAGE_TAILLE, 10);
     m_pclCanal->m_tabRequetes.clear();
   }
   ~AccesTableServeur() override {

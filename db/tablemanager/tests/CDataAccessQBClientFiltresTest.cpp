@@ -602,3 +602,102 @@ TEST_F(FiltresTableServeur, AReconnectionWritesTheModeAndAllocationTheAccessOpen
 }
 
 }  // namespace vj
+
+#include "tests/support/MachineConversionLiee.h"
+
+namespace vj {
+
+namespace {
+
+// The table with its 1-byte unsigned key NUM as well.
+class FiltresEntierServeur : public test::AccesTableServeur {
+ protected:
+  FiltresEntierServeur() : test::AccesTableServeur(false, true) {}
+  test::CMachineConversionLiee m_clConversion;  // values convert as under the machine
+};
+
+}  // namespace
+
+// A bound past the key's range takes the range's end it passes, in the
+// filter or not as its side says: the server is sent that end, where the
+// cast's low bits would have filtered other values (300 as 44).
+TEST_F(FiltresEntierServeur, ABoundPastAnIntegerKeysRangeIsSentAsTheEndItPasses) {
+  struct STCas {
+    int nMin;
+    bool bMinInclus;
+    int nMax;
+    bool bMaxInclus;
+    u8 nMinEnvoye;
+    bool bMinEnvoyeInclus;
+    u8 nMaxEnvoye;
+    bool bMaxEnvoyeInclus;
+  };
+  const STCas atab[] = {
+      {300, true, -5, true, 255, false, 0, false},  {-5, true, 300, true, 0, true, 255, true},
+      {256, false, 2, false, 255, false, 2, false}, {5, true, 300, false, 5, true, 255, true},
+      {-1000, false, 255, true, 0, true, 255, true}, {0, true, 44, true, 0, true, 44, true},
+  };
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(testing::Message() << st.nMin << " " << st.nMax);
+    m_pclCanal->m_tabRequetes.clear();
+    m_pclCanal->AjouteReponse(DAQBFT_stCle("NUM"));
+    const CAny clMin = test::AnyEntier32(st.nMin);
+    const CAny clMax = test::AnyEntier32(st.nMax);
+    m_pclAcces->xpzHFiltre(L"NUM", &clMin, st.bMinInclus, &clMax, st.bMaxInclus, L"", 0, false);
+    ASSERT_EQ(nRequetes(), 1u);
+    EXPECT_EQ(stRequete(0).nCode, CDataAccessQBClient::kREQUETE_FILTRE_BORNES);
+    test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+    EXPECT_EQ(cl.n32(), 77u);
+    EXPECT_EQ(cl.s(), "NUM");
+    EXPECT_EQ(cl.n8(), st.bMinEnvoyeInclus ? 1 : 0);
+    EXPECT_EQ(cl.n8(), st.bMaxEnvoyeInclus ? 1 : 0);
+    (void)cl.s();
+    (void)cl.n8();
+    (void)cl.n32();
+    const std::vector<std::vector<u8>> tab = DAQBFT_tabParties(&cl);
+    ASSERT_EQ(tab.size(), 2u);
+    CVJBuffer clBornes;
+    clBornes.Set(tab[0].data() + 1, static_cast<unsigned long>(tab[0].size() - 1));
+    clBornes.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CAny clLuMin;
+    CAny clLuMax;
+    ASSERT_TRUE(clLuMin.Deserialise(clBornes));
+    ASSERT_TRUE(clLuMax.Deserialise(clBornes));
+    EXPECT_EQ(test::Lit<u8>(clLuMin), st.nMinEnvoye);
+    EXPECT_EQ(test::Lit<u8>(clLuMax), st.nMaxEnvoye);
+  }
+}
+
+// A range count takes both its bounds: one past the key's range takes the
+// end it passes, and a range that ends before the key's least value or
+// starts after its greatest holds no record, nothing asked.
+TEST_F(FiltresEntierServeur, ARangeCountPastAnIntegerKeysRangeSendsItsEndsOrCountsNothing) {
+  struct STCas {
+    int nMin;
+    int nMax;
+    bool bDemande;
+    u8 nMinEnvoye;
+    u8 nMaxEnvoye;
+  };
+  const STCas atab[] = {{-5, 300, true, 0, 255}, {2, 256, true, 2, 255}, {300, 400, false, 0, 0},
+                        {-10, -1, false, 0, 0},  {256, 3, false, 0, 0},  {0, 44, true, 0, 44}};
+  for (const STCas& st : atab) {
+    SCOPED_TRACE(testing::Message() << st.nMin << " " << st.nMax);
+    m_pclCanal->m_tabRequetes.clear();
+    if (st.bDemande) m_pclCanal->AjouteReponse(DAQBFT_stCompte(3));
+    const CAny clMin = test::AnyEntier32(st.nMin);
+    const CAny clMax = test::AnyEntier32(st.nMax);
+    EXPECT_EQ(m_pclAcces->xllHStatNbEnrIntervalle(L"NUM", &clMin, &clMax), st.bDemande ? 3 : 0);
+    ASSERT_EQ(nRequetes(), st.bDemande ? 1u : 0u);
+    if (!st.bDemande) continue;
+    test::CLecteurCorps cl(stRequete(0).tabParties[0]);
+    (void)cl.n32();
+    EXPECT_EQ(cl.n32(), 77u);
+    EXPECT_EQ(cl.s(), "NUM");
+    const std::vector<std::vector<u8>> tab = DAQBFT_tabParties(&cl);
+    ASSERT_EQ(tab.size(), 1u);
+    EXPECT_EQ(tab[0], (std::vector<u8>{15, 1, 0, 0, 0, st.nMinEnvoye, 1, 0, 0, 0, st.nMaxEnvoye}));
+  }
+}
+
+}  // namespace vj

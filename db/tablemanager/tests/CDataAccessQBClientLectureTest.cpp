@@ -350,3 +350,54 @@ TEST_F(LectureServeur, ASearchInAPageWhoseCachedRecordTookAnotherKeyAnswersByThe
 }
 
 }  // namespace vj
+
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
+
+#include "tests/support/MachineConversionLiee.h"
+
+namespace vj {
+
+namespace {
+
+// The table with its 1-byte unsigned key NUM as well.
+class LectureEntierServeur : public test::AccesTableServeur {
+ protected:
+  LectureEntierServeur() : test::AccesTableServeur(false, true) {}
+  test::CMachineConversionLiee m_clConversion;  // values convert as under the machine
+};
+
+}  // namespace
+
+// A number no value of the 1-byte key is finds nothing without asking the
+// server, where the cast's low bits would have asked for another value's
+// records (300 as 44, -1 as 255); the key's own values are asked for.
+TEST_F(LectureEntierServeur, ASearchForANumberPastAnIntegerKeysRangeFindsNothingWithoutAsking) {
+  struct STCas {
+    CAny clValeur;
+    bool bDemande;
+  };
+  const STCas atab[] = {{test::AnyEntier32(300), false},       {test::AnyEntier32(-1), false},
+                        {test::AnyEntier32(256), false},       {test::AnyEntier(9, u64{1} << 40), false},
+                        {test::AnyEntier32(255), true},        {test::AnyEntier32(0), true},
+                        {test::AnyEntier(2, 44), true}};
+  for (const u32 nOptions : {kLIT, kLIT | 0x1000u}) {
+    for (const STCas& st : atab) {
+      SCOPED_TRACE(testing::Message() << test::Lit<i64>(st.clValeur) << " " << nOptions);
+      m_pclCanal->m_tabRequetes.clear();
+      // The page holds nothing of the former case's answer.
+      m_pclAcces->xpclGetCachePage(m_pclAcces->xpclGetItemData(L"NUM"))->Empty(false, true);
+      if (st.bDemande) m_pclCanal->AjouteReponse(stPage(0, 4, 1, kDEBUT | kFIN, true));
+      m_pclAcces->xHRecherche(nullptr, L"NUM", &st.clValeur, nOptions);
+      ASSERT_EQ(nRequetes(), st.bDemande ? 1u : 0u);
+      EXPECT_EQ(m_pclAcces->bGetHTrouve(), st.bDemande);
+      if (st.bDemande) {
+        EXPECT_EQ(stRequete(0).nCode, CQBClient::kREQUETE_PAGE_RECHERCHE);
+      } else {
+        EXPECT_TRUE(m_pclAcces->bGetHEnDehors());
+      }
+    }
+  }
+}
+
+}  // namespace vj
