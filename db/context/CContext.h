@@ -860,8 +860,14 @@ class CContext : public IQBContextExtended, public IReconnectable {
         __CtxCatchAll(&st.nStatut, __pszTableOnError(st));
       }
     } while (m_clErreur.eGetErrorLevel() == kNIVEAU_REESSAI);
+    if (bCorpsFini && bResultat && m_clErreur.eGetErrorLevel() != CXError::ERRORLEVEL_NONE) __EffaceErreurImbriquee(st);
     return __bResultatOperation(st, bCorpsFini, bResultat);
   }
+  // After a body that ended with success, an error still in the context
+  // came from a call made inside it (a trigger's procedure that ignored
+  // its own failure): the resetting form clears it, with the kinds it left
+  // untested, so that the call that succeeded does not report it.
+  void __EffaceErreurImbriquee(const STAppel& st);
 
   // The option set without kOPTION_DEFAUT; 72302 for a bit outside nAcceptees.
   static u32 xnCheckOptions(u32 nOptions, u32 nAcceptees);

@@ -88,6 +88,14 @@ void CContext::__xDebutTentative(STAppel& st) {
   __xOnContextTry();
 }
 
+void CContext::__EffaceErreurImbriquee(const STAppel& st) {
+  // The reading form and a debugger call keep the previous error on
+  // purpose.
+  if (st.bLecture || bDebuggerCall()) return;
+  __SetVarDerniereErreur(0);
+  __ClearError();
+}
+
 const wchar_t* CContext::__pszTableOnError(const STAppel& st) const {
   if (st.pszTable != nullptr && *st.pszTable != 0) return std::wcscmp(st.pszTable, L"*") == 0 ? L"" : st.pszTable;
   return st.pclAcces != nullptr ? st.pclAcces->pszGetName() : L"";

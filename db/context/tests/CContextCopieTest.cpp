@@ -3,17 +3,30 @@
 // engine manager's copy drives it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "db/access/CDataAccess.h"
 #include "db/clientserver/CCopyContextInfo.h"
 #include "db/context/CContext.h"
+#include "db/context/tests/ContexteQBTest.h"
 #include "db/files/CVJCache.h"
+#include "db/items/CItemData.h"
+#include "db/items/CRecord.h"
 #include "db/manager/CQBManager.h"
 #include "db/module/CXErrorModule7.h"
 #include "db/module/ErreursQB.h"
+#include "db/tablemanager/CTableManager.h"
 #include "include/IQBManager.h"
 #include "tests/support/FakeStrMemAlloc.h"
+#include "tests/support/ValeursAny.h"
+#include "util/any/CAny.h"
 #include "util/containers/CHashTableBounce.h"
+#include "util/strings/CXYString.h"
 
 namespace vj {
 
@@ -207,6 +220,77 @@ TEST(ContextCopieManager, AFullCopyOfAnUntestedDuplicateFailsTheThreadsFirstCall
   EXPECT_TRUE(CtxCopieT_bAppel(*pclPleine, 0));  // the call after runs
   pclManager.reset();
   CVJCacheAccess::mg_pclCache = pclCacheAvant;
+}
+
+// Two full copies of a context with its file open, each worked by its own
+// thread at once: each adds its own records and reads them back by its
+// key, nothing lost nor mixed; the source then reads them all, and the
+// copies are let go before it.
+class ContextCopieFils : public test::ContexteQB {
+ protected:
+  test::CFakeStrMemAlloc m_alloc;  // the texts of the values
+  test::CInstalleStrMemAlloc m_installe{&m_alloc};
+};
+
+TEST_F(ContextCopieFils, TwoThreadsEachOnItsCopyWriteAndReadTheFileAtOnce) {
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Client", nullptr)) << nErreur();
+  const auto bAjoute = [](CContext& cl, i64 nId, const std::string& sNom) {
+    CAny clId = test::AnyEntier(9, static_cast<u64>(nId));
+    CAny clNom = test::AnyTexte(CXYString<char>(sNom.c_str()));
+    return cl.bHRAZ(L"Client", nullptr) && cl.bHSetItemValue(L"Client", L"IDClient", &clId, -1) &&
+           cl.bHSetItemValue(L"Client", L"Nom", &clNom, -1) && cl.bHAjoute(L"Client", 0);
+  };
+  // The name in the current record of the file on that context.
+  const auto sNomCourant = [](CContext& cl) {
+    CDataAccess* pcl = cl.pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+    const CRecord* pclEnr = pcl->vpclGetCurrentRecord();
+    const char* p =
+        reinterpret_cast<const char*>((*pclEnr)[pcl->pclGetItemData(L"Nom")->pclGetItem()->nGetOffset(0)]);
+    return std::string(p, strnlen(p, 30));
+  };
+  ASSERT_TRUE(bAjoute(ctx(), 1000, "source")) << nErreur();
+  // Each copy made as the engine manager makes it, with its own table of
+  // copied objects.
+  std::unique_ptr<CContext> tabCopies[2];
+  for (int f = 0; f < 2; ++f) {
+    tabCopies[f] = std::make_unique<CContext>(static_cast<unsigned int>(f + 2));
+    CHashTableBounce clCopies(CQBManager::kTAILLE_TABLE_COPIES);
+    clCopies.SetHashVal(&CHashTableBounce::dwPtrHashVal);
+    clCopies.SetCmp(&CHashTableBounce::nPtrCompare);
+    CCopyContextInfo clInfo;
+    ASSERT_NO_THROW(tabCopies[f]->vxCopyContext(&ctx(), &clCopies, &clInfo, 0));
+    ASSERT_NO_THROW(tabCopies[f]->vxPatchCopyContext(&clCopies, nullptr));
+  }
+  constexpr int kPAR_FIL = 150;
+  int tabEchecs[2] = {0, 0};
+  std::vector<std::thread> tabFils;
+  for (int f = 0; f < 2; ++f) {
+    tabFils.emplace_back([&, f] {
+      CContext& cl = *tabCopies[f];
+      for (int i = 0; i < kPAR_FIL; ++i) {
+        const std::string sNom = std::to_string(f) + "-" + std::to_string(i);
+        if (!bAjoute(cl, (f + 1) * 10000 + i, sNom)) {
+          ++tabEchecs[f];
+          continue;
+        }
+        // Read back by its number, on this copy alone.
+        CDataAccess* pclAcces = cl.pclGetTableManager()->pclGetUserDataAccessIfOpened(L"Client");
+        const i64 nNumero = pclAcces->vllGetOriginalRecNum(pclAcces->vpclGetCurrentRecord());
+        if (!cl.bHLit(L"Client", nNumero, 0) || sNomCourant(cl) != sNom) ++tabEchecs[f];
+      }
+    });
+  }
+  for (std::thread& cl : tabFils) cl.join();
+  EXPECT_EQ(tabEchecs[0], 0);
+  EXPECT_EQ(tabEchecs[1], 0);
+  for (std::unique_ptr<CContext>& pcl : tabCopies) pcl.reset();
+  std::set<std::string> setNoms;
+  for (bool b = ctx().bHLitPremier(L"Client", L"IDClient", 0); b; b = ctx().bHLitSuivant(L"Client", L"IDClient", 0))
+    setNoms.insert(sNomCourant(ctx()));
+  std::set<std::string> setAttendus{"source"};
+  for (int f = 0; f < 2; ++f)
+    for (int i = 0; i < kPAR_FIL; ++i) setAttendus.insert(std::to_string(f) + "-" + std::to_string(i));
+  EXPECT_EQ(setNoms, setAttendus);
 }
 
 }  // namespace

@@ -180,6 +180,37 @@ TEST_F(ContexteEnregistrements, ACopyIntoTheFileBufferLeavesTheAccessAsItWas) {
   EXPECT_TRUE(ctx().bHRAZDino(pi(pclRecord(nullptr)), nullptr)) << nErreur();
 }
 
+// A record value copied from a file outlives the file: closed, the value
+// still reads its items and, added again once the file is back, writes
+// them; it outlives the context itself (its accesses and descriptions
+// freed) and is let go after it.
+TEST_F(ContexteEnregistrements, ARecordValueOutlivesItsFileAndItsContext) {
+  ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Client", nullptr)) << nErreur();
+  ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr));
+  CAny clId = AnyEntier(9, 1);
+  CAny clNom = AnyTexte(CXYString<char>("Garde"));
+  ASSERT_TRUE(ctx().bHSetItemValue(L"Client", L"IDClient", &clId, -1));
+  ASSERT_TRUE(ctx().bHSetItemValue(L"Client", L"Nom", &clNom, -1));
+  ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
+  ASSERT_TRUE(ctx().bHLitPremier(L"Client", L"IDClient", 0));
+  CKLRecord* pclValeur = pclRecord(L"Client");
+  ASSERT_TRUE(ctx().bHCopieEnregDino(pi(pclValeur), L"Client", nullptr, nullptr, 0)) << nErreur();
+  ASSERT_TRUE(ctx().bHFerme(L"*")) << nErreur();
+  {
+    CFakeDataAccess clAcces(pclValeur->pszGetName());
+    pclValeur->InitDataAccess(&clAcces);
+    EXPECT_EQ(sTexte(&clAcces, L"Nom"), "Garde");
+  }
+  Donne(pclValeur, L"IDClient", AnyEntier(9, 2));
+  ASSERT_TRUE(ctx().bHAjouteDino(L"Client", pi(pclValeur), 0)) << nErreur();
+  ASSERT_TRUE(ctx().bHLitDernier(L"Client", L"IDClient", 0)) << nErreur();
+  EXPECT_EQ(sTexte(ctx().xpclGetUserDataAccess(L"Client"), L"Nom"), "Garde");
+  m_pclContexte.reset();
+  CFakeDataAccess clAcces(pclValeur->pszGetName());
+  pclValeur->InitDataAccess(&clAcces);
+  EXPECT_EQ(sTexte(&clAcces, L"Nom"), "Garde");
+}
+
 TEST_F(ContexteEnregistrements, TheObjectCopiesTakeOnlyRecordValues) {
   ASSERT_TRUE(ctx().bHCreationSiInexistant(L"Client", nullptr)) << nErreur();
   _CXErrorModule7 clErreur;

@@ -250,6 +250,47 @@ TEST_F(ContexteFiltres, DynamicAndRawBoundsFilterTheBrowseAndTheQuestionsFollow)
 
 namespace vj::test {
 
+// Filters on the identifier between two bounds against the brute-force
+// answer: 40 records (the automatic identifiers 1 to 40), every pair of
+// bounds of a grid (below, at, inside, above the identifiers, and the
+// bounds crossed), browsed forward and back through the context.
+TEST_F(ContexteFiltres, ARangeFilterBrowsesWhatABruteForceSelectionGives) {
+  std::vector<i64> tabIds;
+  for (i64 i = 1; i <= 40; ++i) tabIds.push_back(i);
+  try {
+    CDataAccess* pcl = ctx().xpclGetUserDataAccess(L"Client");
+    pcl->xHOuvre(IXStream::ACCESS_LECTURE_ECRITURE, 0, nullptr);
+    for (const i64 nId : tabIds) {
+      CAny clId = AnyEntier(9, static_cast<u64>(nId));
+      CAny clNom = Texte("N");
+      pcl->xpclGetItemData(L"IDClient")->xSetValue(nullptr, &clId, -1, 0);
+      pcl->xpclGetItemData(L"Nom")->xSetValue(nullptr, &clNom, -1, 0);
+      pcl->vpclCastToTableAccess()->xHAjoute(0);
+    }
+  } catch (const CXError& e) {
+    FAIL() << e.nGetUserErrorCode();
+  }
+  const std::vector<i64>& tabTries = tabIds;
+  const i64 tabBornes[] = {0, 1, 2, 13, 20, 21, 39, 40, 41, 1000};
+  wchar_t* psz = nullptr;
+  for (const i64 nMin : tabBornes) {
+    for (const i64 nMax : tabBornes) {
+      SCOPED_TRACE(std::to_string(nMin) + ".." + std::to_string(nMax));
+      std::vector<i64> tabAttendus;
+      for (const i64 n : tabTries)
+        if (n >= nMin && n <= nMax) tabAttendus.push_back(n);
+      const CAny clMin = AnyEntier(9, static_cast<u64>(nMin));
+      const CAny clMax = AnyEntier(9, static_cast<u64>(nMax));
+      ASSERT_TRUE(ctx().bHFiltre(&psz, L"Client", L"IDClient", &clMin, &clMax, nullptr)) << nErreur();
+      EXPECT_EQ(sSortie(psz), L"IDClient");
+      EXPECT_EQ(Parcours(L"IDClient"), tabAttendus);
+      EXPECT_EQ(ParcoursArriere(L"IDClient"), tabAttendus);
+    }
+  }
+  ASSERT_TRUE(ctx().bHDesactiveFiltre(L"Client", L"IDClient"));
+  EXPECT_EQ(Parcours(L"IDClient"), tabTries);
+}
+
 TEST_F(ContexteFiltres, TheAutomaticFiltersNeedATableOrAConnection) {
   EXPECT_FALSE(ctx().bHActiveFiltreAuto(nullptr, nullptr));
   EXPECT_EQ(nErreur(), 70180u);

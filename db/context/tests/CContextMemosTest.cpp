@@ -123,6 +123,41 @@ TEST_F(ContexteMemos, TheRawDataOfANonMemoItemIsRefusedWithNoDataAndSizeZero) {
   EXPECT_EQ(std::memcmp(p, "abc", 3), 0);
 }
 
+// The raw memo bytes written through the context and read back from the
+// file, after the file was closed: an empty memo, every byte value (the
+// zero among them), and one larger than a language string's 65,535 units.
+TEST_F(ContexteMemos, TheRawMemoBytesWrittenThroughTheContextReadBackFromTheFile) {
+  std::string sTous;
+  for (int i = 0; i < 256; ++i) sTous.push_back(static_cast<char>(i));
+  std::string sGrand(200003, '\0');
+  for (std::size_t i = 0; i < sGrand.size(); ++i) sGrand[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+  const std::string tabOctets[] = {std::string(), sTous, sGrand, std::string(1, '\0')};
+  i64 nId = 0;
+  for (const std::string& sOctets : tabOctets) {
+    SCOPED_TRACE(sOctets.size());
+    ASSERT_TRUE(ctx().bHRAZ(L"Client", nullptr)) << nErreur();
+    CAny clId = AnyEntier(9, static_cast<u64>(++nId));
+    ASSERT_TRUE(ctx().bHSetItemValue(L"Client", L"IDClient", &clId, -1)) << nErreur();
+    ASSERT_TRUE(ctx().bSetMemoData(L"Client", L"Photo", sOctets.data(), static_cast<unsigned int>(sOctets.size())))
+        << nErreur();
+    ASSERT_TRUE(ctx().bHAjoute(L"Client", 0)) << nErreur();
+  }
+  ASSERT_TRUE(ctx().bHFerme(L"*")) << nErreur();
+  nId = 0;
+  for (const std::string& sOctets : tabOctets) {
+    SCOPED_TRACE(sOctets.size());
+    ASSERT_TRUE(ctx().bHLit(L"Client", ++nId, 0)) << nErreur();
+    const void* p = nullptr;
+    unsigned int n = 12345;
+    ASSERT_TRUE(ctx().bGetMemoData(L"Client", L"Photo", &p, &n)) << nErreur();
+    ASSERT_EQ(n, sOctets.size());
+    if (n != 0) {
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(std::memcmp(p, sOctets.data(), n), 0);
+    }
+  }
+}
+
 TEST_F(ContexteMemos, AnImageThatHoldsItsBytesIsSavedExactlyAndAnEmptyPathLeavesNoFile) {
   auto* pclImage = new CKLMemoImage();
   pclImage->dwAddRef();

@@ -182,13 +182,14 @@ TEST_F(TriggersReentrees, WhatAProcedureDoesToTheAddThatRunsIt) {
        },
        false, 72606, {}, kAvant},
       // After the write: the add stands (it marked a freed access); the
-      // error is the one the procedure's own failed call left.
+      // procedure's own failed call (70110) went on regardless, so its
+      // error is not the add's.
       {"lets its access go after", CTrigger::ePOSITION_APRES,
        [](CContext& c, CXError*) {
          (void)c.bHAnnuleDeclaration(L"Client");
          return true;
        },
-       true, 70110, {"Externe"}, kDeux},
+       true, 0, {"Externe"}, kDeux},
       // The access let go, then a failure: the procedure's error.
       {"lets its access go and fails", CTrigger::ePOSITION_AVANT,
        [](CContext& c, CXError* pcl) {
@@ -315,6 +316,64 @@ TEST_F(TriggersReentrees, TheRunningFileIsClearedByTheEndOfANestedRun) {
             (std::vector<std::wstring>{L"avant|HAjoute|A|Client", L"apres|HAjoute|A|Pays"}));
   EXPECT_EQ(tabNoms(L"Pays"), (std::vector<std::string>{"P"}));
   EXPECT_EQ(tabNoms(L"Client"), (std::vector<std::string>{"C"}));
+}
+
+// A procedure whose own call fails and that goes on as if nothing
+// happened: the write that runs it succeeds, and the failure is not the
+// write's: no error, no number, no kind left untested (the next call runs,
+// it is not refused with 72307), whether it failed before or after the
+// write, on a duplicate or on a file that does not exist.
+TEST_F(TriggersReentrees, AProceduresIgnoredFailureIsNotTheErrorOfTheWriteThatSucceeds) {
+  ASSERT_TRUE(bAjoute(L"Pays", 7, "Sept")) << nErreurLevee();
+  // A duplicates error of a call, as a failed add raises it.
+  const auto bDoublonSignale = [&] {
+    _CXErrorModule7 cl;
+    cl.SetUserError(&gstMyModuleInfo7, 70907u);
+    return ctx().bSetExternalError(&cl);
+  };
+  struct STCas {
+    const char* pszCas;
+    int ePosition;
+    std::function<bool()> fnEchec;
+    unsigned int nErreurInterne;
+  };
+  const STCas tabCas[] = {
+      {"a duplicate before", CTrigger::ePOSITION_AVANT, [&] { return bDoublonSignale(); }, 70907},
+      {"a duplicate after", CTrigger::ePOSITION_APRES, [&] { return bDoublonSignale(); }, 70907},
+      {"an unknown file before", CTrigger::ePOSITION_AVANT, [&] { return ctx().bHLitPremier(L"Inconnu", L"X", 0); }, 0},
+      {"an unknown file after", CTrigger::ePOSITION_APRES, [&] { return ctx().bHLitPremier(L"Inconnu", L"X", 0); }, 0},
+  };
+  i64 nId = 0;
+  for (const STCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszCas);
+    ASSERT_TRUE(ctx().bHDetruitTrigger(nullptr, nullptr, 0));
+    const wchar_t* pszProcedure = cas.ePosition == CTrigger::ePOSITION_AVANT ? L"avant" : L"apres";
+    Decrit(L"Client", L"HAjoute", cas.ePosition, pszProcedure);
+    bool bInterne = true;
+    unsigned int nInterne = 0;
+    m_clVM.m_tabCorps[pszProcedure] = [&](CXError*) {
+      bInterne = cas.fnEchec();
+      nInterne = nErreurLevee();
+      return true;
+    };
+    EXPECT_TRUE(bAjoute(L"Client", ++nId, "C")) << nErreurLevee();
+    m_clVM.m_tabCorps.clear();
+    EXPECT_FALSE(bInterne);
+    if (cas.nErreurInterne != 0) EXPECT_EQ(nInterne, cas.nErreurInterne);
+    EXPECT_NE(nInterne, 0u);
+    EXPECT_FALSE(ctx().bError());
+    EXPECT_EQ(nErreurLevee(), 0u);
+    int nNumero = -1;
+    EXPECT_TRUE(ctx().bHErreur(&nNumero, 2000));
+    EXPECT_EQ(nNumero, 0);
+    bool bDoublon = true;
+    EXPECT_TRUE(ctx().bHErreurDoublon(&bDoublon));
+    EXPECT_FALSE(bDoublon);
+    EXPECT_TRUE(ctx().bHLitPremier(L"Pays", L"IDPays", 0)) << nErreurLevee();
+  }
+  ASSERT_TRUE(ctx().bHDetruitTrigger(nullptr, nullptr, 0));
+  EXPECT_EQ(tabNoms(L"Pays"), (std::vector<std::string>{"Sept"}));
+  EXPECT_EQ(tabNoms(L"Client").size(), 4u);
 }
 
 // Client 1 has the orders A and B, client 2 the order Z; a deletion or a
