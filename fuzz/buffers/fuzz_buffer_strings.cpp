@@ -35,6 +35,16 @@ void LitChaines(const uint8_t* p, size_t n, CVJBuffer::EModeTString eMode, unsig
     const u64 nAvant = cl.dwGetOffset();
     const int nMesure = cl.nReadString(nullptr, -1, eMode, nCodePage);
     if (cl.dwGetOffset() != nAvant) __builtin_trap();
+    // The automatic mode refuses a marked string cut short: its start mark,
+    // then a length that says more than the bytes left or a length field cut.
+    const u64 nReste = cl.dwGetReste();
+    u32 dwMarque = 0;
+    u32 dwLongueur = 0;
+    if (nReste >= 4) std::memcpy(&dwMarque, p + nAvant, 4);
+    if (nReste >= 8) std::memcpy(&dwLongueur, p + nAvant + 4, 4);
+    if (eMode == CVJBuffer::MTS_LECTURE && nMesure >= 0 && dwMarque == CVJBuffer::nMARK_START_TSTRINGUTF8 &&
+        (nReste < 8 || dwLongueur > nReste))
+      __builtin_trap();
     if (nMesure < -1 || nMesure == 0) __builtin_trap();
     // Skipping agrees with reading on where the string ends (mode 4 skips a
     // marked form that its reader does not take).

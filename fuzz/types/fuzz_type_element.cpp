@@ -12,7 +12,12 @@
 //   (the sanitizer's leak check and the live count below).
 //
 // Byte 0: bit 0 chooses the result form; bits 1-7 with byte 1 give the
-// options (0x01, 0x02, 0x04, 0x10, 0x80, 0x100, 0x200). The rest is the buffer.
+// options (0x01, 0x02, 0x04, 0x10, 0x80, 0x100, 0x200). Byte 1, bit 2: the
+// machine's own readers of associative arrays and containers
+// (CAssociatifCommun, CConteneurCommun, with their attribute lists) in place
+// of the stand-in descriptions; their first writing may normalise what was
+// read (a default value of one text kind written as another), so the bytes
+// are compared from the second writing on. The rest is the buffer.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +31,8 @@
 #include "util/strings/CStrMemAlloc.h"
 #include "util/strings/CTString.h"
 #include "vm/classes/CKLCommunClass.h"
+#include "vm/types/CAssociatifCommun.h"
+#include "vm/types/CConteneurCommun.h"
 #include "vm/types/CTypeCommun.h"
 #include "vm/types/IGestType.h"
 
@@ -118,7 +125,7 @@ int gnEnum[4];
 
 class CGest final : public IGestType {
  public:
-  CGest() {
+  explicit CGest(bool bReels) : m_bReels(bReels) {
     m_pclClasse->AddRef();
     m_clNatif.SetType(111);
     m_clNatif.SetTypeStructure(new CClasse(L"Natif"));
@@ -144,7 +151,9 @@ class CGest final : public IGestType {
     return vpclGetKLStructure(w, b, n, 0);
   }
   CKLCommunClass* vpclNewKLStruct() override { return nullptr; }
-  CBaseTypeStructure* vpclCreeAssociatif() override { return new CDescription(); }
+  CBaseTypeStructure* vpclCreeAssociatif() override {
+    return m_bReels ? static_cast<CBaseTypeStructure*>(new CAssociatifCommun()) : new CDescription();
+  }
   CKLCommunClass* vpclGetClasseDeserialisationComplet(const wchar_t*) override { return nullptr; }
   const CTypeCommun* vpclGetTypeParIDComplet(const wchar_t* psz) override {
     return CTString(psz) == CTString(L"+:007:1:QB:Natif") ? &m_clNatif : nullptr;
@@ -174,6 +183,7 @@ class CGest final : public IGestType {
   const wchar_t* vpszGetNomCompletNET(const CBaseTypeStructure*) override { return L""; }
   CXError* vpclGetErreur() override { return nullptr; }
 
+  const bool m_bReels;  // the machine's own associative arrays
   CClasse* m_pclClasse = new CClasse(L"Client");
   CTypeCommun m_clNatif;
 };
@@ -197,13 +207,14 @@ std::vector<u8> Octets(const CVJBufferMark& b) { return std::vector<u8>(b.pGetBu
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
   fuzz::InstalleAllocateurChaines();
-  CBaseTypeStructure::ms_pfnGetConteneur = &pclLitConteneur;
   if (nTaille < 2) return 0;
+  const bool bReels = (pData[1] & 4) != 0;
+  CBaseTypeStructure::ms_pfnGetConteneur = bReels ? &CConteneurCommun::s_pclGetConteneur : &pclLitConteneur;
   const bool bMultiple = (pData[0] & 1) != 0;
   const unsigned int nOptions = ((pData[0] >> 1) & 0x17) | (pData[0] & 0x80) | (static_cast<unsigned>(pData[1] & 3) << 8);
   const unsigned int nOptionsAllerRetour = nOptions & ~0x383u;
   {
-    CGest gest;
+    CGest gest(bReels);
     auto* pclStructure = new CClasse(L"Noeud");
     pclStructure->AddRef();
     gnProfondeurMax = 0;
@@ -225,7 +236,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
         Verifie(bMemeType(cl, cl2));
         CVJBufferMark w2;
         cl2.SerialiseTypeElement(w2, nOptionsAllerRetour, &gest, pclStructure);
-        Verifie(Octets(w1) == Octets(w2));
+        if (!bReels) {
+          Verifie(Octets(w1) == Octets(w2));
+        } else {
+          w2.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+          CTypeCommun cl3;
+          Verifie(cl3.bDeserialiseTypeElement(w2, nOptionsAllerRetour, &gest, pclStructure));
+          CVJBufferMark w3;
+          cl3.SerialiseTypeElement(w3, nOptionsAllerRetour, &gest, pclStructure);
+          Verifie(Octets(w2) == Octets(w3));
+        }
       }
     } else {
       const u64 nDebut = b.dwGetOffset();
@@ -247,7 +267,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nTaille) {
         Verifie(bMemeType(m, m2));
         CVJBufferMark w2;
         m2.SerialiseMultiple(w2, nOptionsAllerRetour, &gest, pclStructure);
-        Verifie(Octets(w1) == Octets(w2));
+        if (!bReels) {
+          Verifie(Octets(w1) == Octets(w2));
+        } else {
+          w2.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+          CTypeMultiple m3;
+          Verifie(m3.bDeserialiseMultiple(w2, nOptionsAllerRetour, &gest, pclStructure));
+          CVJBufferMark w3;
+          m3.SerialiseMultiple(w3, nOptionsAllerRetour, &gest, pclStructure);
+          Verifie(Octets(w2) == Octets(w3));
+        }
       }
     }
     pclStructure->Release();

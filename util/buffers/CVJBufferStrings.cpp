@@ -55,6 +55,16 @@ u64 nLongueurTexte(const u8* p, u64 n) {
   return pZero != nullptr ? static_cast<u64>(static_cast<const u8*>(pZero) - p) : n;
 }
 
+// A marked string cut short at p (n bytes readable): its start mark, then a
+// length that says more than the bytes left, or a length field itself cut
+// short. The automatic mode takes it as damage (the caller's read error),
+// never as 8-bit text: that would load the mark and the length's bytes as
+// characters and leave the string's own bytes behind.
+bool bMarqueCoupee(const u8* p, u64 n) {
+  if (n < CVJBuffer::kTSTRING_OFFSET_LONGUEUR || dwLitU32(p) != CVJBuffer::nMARK_START_TSTRINGUTF8) return false;
+  return n < CVJBuffer::kTSTRING_OFFSET_TEXTE || dwLitU32(p + CVJBuffer::kTSTRING_OFFSET_LONGUEUR) > n;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -235,7 +245,7 @@ int CVJBuffer::nReadString(wchar_t* p, int nCount, EModeTString eMode, unsigned 
     case MTS_UTF8_MARQUE_VIDE: {
       u32 nLongueur = 0;
       if (!__bReadEnteteString(&pszTexte, &nLongueur, eMode != MTS_UTF8_MARQUE_VIDE, eMode == MTS_UTF8_MARQUE_VIDE)) {
-        if (eMode == MTS_LECTURE) return __nLitAnsi(p, nCount, nCodePage);
+        if (eMode == MTS_LECTURE && !bMarqueCoupee(pCurseur, dwGetReste())) return __nLitAnsi(p, nCount, nCodePage);
         return -1;
       }
       nStocke = nLongueur;
@@ -262,6 +272,7 @@ bool CVJBuffer::bSeekString(EModeTString eMode) {
       return true;
     }
     if (eMode != MTS_LECTURE && eMode != MTS_UTF8) return false;
+    if (eMode == MTS_LECTURE && bMarqueCoupee(pCurseur, nReste)) return false;
   }
   const u64 nTexte = nLongueurTexte(pCurseur, nReste);
   if (nTexte == nReste) return false;

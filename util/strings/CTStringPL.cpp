@@ -395,11 +395,12 @@ bool CTStringPL::bDeserialise(CVJBuffer& cl, IVM* piVM, CVJBuffer::EModeTString 
       } else {
         nCodePage = dwGetCodePageFromCharset(CListeLangue::s_nLangueToCharSet(e));
       }
+      // A string the buffer refuses (cut short, malformed) is a damaged text.
       if (pcl == nullptr) {
-        cl.bSeekString(eMode);
+        if (!cl.bSeekString(eMode)) return false;
         continue;
       }
-      cl.bReadString(pcl->clTexte(), eMode, nCodePage);
+      if (!cl.bReadString(pcl->clTexte(), eMode, nCodePage)) return false;
       __Ajoute(pcl.release());
     }
   } catch (...) {

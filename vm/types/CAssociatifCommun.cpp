@@ -1,6 +1,7 @@
 #include "vm/types/CAssociatifCommun.h"
 
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/types/LectureSection.h"
 
 namespace vj {
 
@@ -31,7 +32,9 @@ void CAssociatifCommun::vSave(CVJBufferMark& buffer, unsigned int nOptions, IGes
 bool CAssociatifCommun::vbLoad(CVJBufferMark& buffer, unsigned int nOptions, IGestType* piGestType) {
   u32 nVersion = 0;
   if (!buffer.Get(&nVersion, sizeof(nVersion))) return false;
-  const unsigned int nFin = CVJBufferMark::s_dwReadBeginMark(&buffer, nullptr);
+  // The section must lie within the buffer: a length past its end is damage.
+  u32 nFin = 0;
+  if (!bOuvreSection(buffer, nFin)) return false;
   m_clTypeElement.Init();
   bool bOk = m_clTypeElement.bDeserialiseTypeElement(buffer, nOptions, piGestType, nullptr) &&
              buffer.Get(&m_nTypeCle, sizeof(m_nTypeCle)) && m_clValeurDefaut.Deserialise(buffer) &&
@@ -39,9 +42,8 @@ bool CAssociatifCommun::vbLoad(CVJBufferMark& buffer, unsigned int nOptions, IGe
   m_clAttributs.Libere();
   if (bOk && nVersion >= kVERSION_ATTRIBUTS) bOk = m_clAttributs.bDeserialise(buffer);
   // Nothing may come from beyond the section.
-  bOk = bOk && buffer.dwGetOffset() <= nFin;
-  CVJBufferMark::s_ReadEndMark(&buffer, nFin);
-  return bOk;
+  const bool bDedans = bFermeSection(buffer, nFin);
+  return bOk && bDedans;
 }
 
 bool CAssociatifCommun::vbIdentique(const CBaseTypeStructure& autre) const {

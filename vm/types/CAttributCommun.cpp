@@ -3,6 +3,7 @@
 #include <new>
 
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/types/LectureSection.h"
 
 namespace vj {
 
@@ -170,7 +171,10 @@ void CListeAttributCommun::Serialise(CVJBufferMark& cl) const {
 
 bool CListeAttributCommun::bDeserialise(CVJBufferMark& cl) {
   Libere();
-  const unsigned int nFin = CVJBufferMark::s_dwReadBeginMark(&cl, nullptr);
+  // The list's section and each record's lie within the buffer (a length
+  // past its end is damage), and nothing is read from beyond them.
+  u32 nFin = 0;
+  if (!bOuvreSection(cl, nFin)) return false;
   u32 nVersion = 0;
   if (!bLitU32(cl, nVersion)) return false;
   CVJBufferMark::s_ReadEndMark(&cl, CVJBufferMark::s_dwReadBeginMark(&cl, nullptr));  // reserved
@@ -182,7 +186,8 @@ bool CListeAttributCommun::bDeserialise(CVJBufferMark& cl) {
     const u64 nPossibles = cl.dwGetReste() / 8;
     m_pclTableau->AgranditMemoire(static_cast<int>(static_cast<u64>(n) < nPossibles ? n : nPossibles));
     for (i32 i = 0; i < n; ++i) {
-      const unsigned int nFinRecord = CVJBufferMark::s_dwReadBeginMark(&cl, nullptr);
+      u32 nFinRecord = 0;
+      if (!bOuvreSection(cl, nFinRecord)) return false;
       u32 nGenre = 0;
       CAttributCommun* pcl = bLitU32(cl, nGenre)
                                  ? CAttributCommun::s_pclCreeAttribut(static_cast<IAttributExtension::ETypeValeur>(nGenre))
@@ -196,8 +201,7 @@ bool CListeAttributCommun::bDeserialise(CVJBufferMark& cl) {
       CVJBufferMark::s_ReadEndMark(&cl, nFinRecord);
     }
   }
-  CVJBufferMark::s_ReadEndMark(&cl, nFin);
-  return true;
+  return bFermeSection(cl, nFin);
 }
 
 bool CChercheAttributCommun::vbExecuteOperation(int nIndice, CAttributCommun* pcl) {

@@ -1,6 +1,7 @@
 #include "vm/types/CConteneurCommun.h"
 
 #include "util/buffers/CVJBufferMark.h"
+#include "vm/types/LectureSection.h"
 
 namespace vj {
 
@@ -42,14 +43,17 @@ bool CConteneurCommun::__bDeserialise(CVJBufferMark& buffer, unsigned int nOptio
 
 CBaseTypeStructure* CConteneurCommun::s_pclGetConteneur(CVJBufferMark& buffer, unsigned int nOptions,
                                                         IGestType* piGestType) {
-  const unsigned int nFin = CVJBufferMark::s_dwReadBeginMark(&buffer, nullptr);
+  // The section must lie within the buffer (a length past its end is
+  // damage), and nothing may come from beyond it.
+  u32 nFin = 0;
+  if (!bOuvreSection(buffer, nFin)) return nullptr;
   i32 nType = 0;
   CConteneurCommun* pcl = buffer.Get(&nType, sizeof(nType)) ? s_pclCreeConteneur(nType) : nullptr;
-  if (pcl != nullptr && !(pcl->__bDeserialise(buffer, nOptions, piGestType) && buffer.dwGetOffset() <= nFin)) {
+  const bool bLu = pcl != nullptr && pcl->__bDeserialise(buffer, nOptions, piGestType);
+  if (!bFermeSection(buffer, nFin) || !bLu) {
     delete pcl;
     pcl = nullptr;
   }
-  CVJBufferMark::s_ReadEndMark(&buffer, nFin);
   return pcl;
 }
 

@@ -177,8 +177,10 @@ bool bLitEtendu(CTypeCommun& cl, CVJBufferMark& buffer, unsigned int nOptions, I
       break;
   }
   if (pcl != nullptr) cl.SetTypeStructure(pcl);
-  CVJBufferMark::s_ReadEndMark(&buffer, nFin);
-  return bOk;
+  // A description that read past the section (its own section reaching
+  // beyond this one) is damage.
+  const bool bDedans = bFermeSection(buffer, nFin);
+  return bOk && bDedans;
 }
 
 // A description created by the type manager, linked, then loaded.

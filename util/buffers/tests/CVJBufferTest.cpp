@@ -830,6 +830,51 @@ TEST(CVJBufferStrings, MalformedMarkedStrings) {
   EXPECT_EQ(clSansZero.nReadString(nullptr, 0, static_cast<CVJBuffer::EModeTString>(9), 1252), -1);
 }
 
+// A marked string cut short (its start mark, then a length that says more
+// than the bytes left, or a length field cut) is damage in the automatic
+// mode as in modes 1 and 3: nothing read, the cursor where it was. Before,
+// mode 0 read the mark and the length's low byte as 8-bit text whenever a
+// zero byte followed. A marked string whose length fits but is malformed is
+// still read as 8-bit text (MalformedMarkedStrings).
+TEST(CVJBufferStrings, AMarkedStringCutShortIsDamageInEveryMarkedMode) {
+  CVJBuffer clEntier;
+  clEntier.SaveString(L"abc", CVJBuffer::MTS_UTF8_MARQUE, 1252);
+  const Octets entier = Contenu(clEntier);
+  ASSERT_EQ(entier, (Octets{0xFF, 0xCE, 0x88, 0xF1, 16, 0, 0, 0, 'a', 'b', 'c', 0, 0xFE, 0xED, 0x98, 0xE1}));
+  struct Cas {
+    const char* pszNom;
+    Octets octets;
+    int nLu;  // nReadString's count in mode 0, -1 when refused
+  };
+  std::vector<Cas> cas = {
+      {"whole", entier, 4},
+      {"the length at 17, one byte after", {0xFF, 0xCE, 0x88, 0xF1, 17, 0, 0, 0, 'a', 'b', 'c', 0, 0xFE, 0xED, 0x98, 0xE1, 0}, 6},
+      {"the length at 2^32 - 1", {0xFF, 0xCE, 0x88, 0xF1, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c', 0, 0xFE, 0xED, 0x98, 0xE1}, -1},
+      {"the length one past the bytes", {0xFF, 0xCE, 0x88, 0xF1, 17, 0, 0, 0, 'a', 'b', 'c', 0, 0xFE, 0xED, 0x98, 0xE1}, -1},
+      {"8-bit text, not a mark", {0xFF, 0xCE, 0x88, 0xF0, 0}, 5},
+  };
+  for (std::size_t n = 4; n < entier.size(); ++n) cas.push_back({"cut", Octets(entier.begin(), entier.begin() + static_cast<long>(n)), -1});
+  for (const Cas& c : cas) {
+    CVJBuffer cl;
+    Ecrit(cl, c.octets);
+    cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    EXPECT_EQ(cl.nReadString(nullptr, -1, CVJBuffer::MTS_LECTURE, 1252), c.nLu) << c.pszNom << " " << c.octets.size();
+    EXPECT_EQ(cl.bSeekString(CVJBuffer::MTS_LECTURE), c.nLu >= 0) << c.pszNom << " " << c.octets.size();
+    CVJBuffer clObjet;
+    Ecrit(clObjet, c.octets);
+    clObjet.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CTString clTexte(L"avant");
+    EXPECT_EQ(clObjet.bReadString(clTexte, CVJBuffer::MTS_LECTURE, 1252), c.nLu >= 0) << c.pszNom;
+    if (c.nLu < 0) {
+      EXPECT_EQ(clObjet.dwGetOffset(), 0u) << c.pszNom << " " << c.octets.size();
+      EXPECT_STREQ(clTexte.pszGet(), L"avant") << c.pszNom;
+      for (auto eMode : {CVJBuffer::MTS_UTF8_MARQUE, CVJBuffer::MTS_UTF8_MARQUE_VIDE}) {
+        EXPECT_EQ(clObjet.nReadString(nullptr, -1, eMode, 1252), -1) << c.pszNom;
+      }
+    }
+  }
+}
+
 TEST(CVJBufferStrings, SeekSkipsEachForm) {
   struct Cas {
     const wchar_t* psz;

@@ -329,6 +329,9 @@ TEST(CTStringPL, DamagedSerialisedFormsFail) {
       {"cut in the count", {1, 0, 0, 0, 2, 0}, 0},
       {"count beyond the data", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 0}, 1},
       {"language cut short", {1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0}, 1},
+      // The text of the one entry cut in its marked form: before, the
+      // refused string was ignored and the entry added, the record loaded.
+      {"text cut short", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xCE, 0x88, 0xF1, 16, 0, 0, 0, 'a', 0}, 0},
   };
   for (const Cas& c : cas) {
     CVJBuffer cl;
@@ -337,6 +340,12 @@ TEST(CTStringPL, DamagedSerialisedFormsFail) {
     CTStringPL clLu;
     EXPECT_FALSE(clLu.bDeserialise(cl, nullptr, CVJBuffer::MTS_UTF8_MARQUE)) << c.pszNom;
     EXPECT_EQ(static_cast<size_t>(clLu.nGetNbLangue()), c.nEntrees) << c.pszNom;
+    // The automatic mode refuses each of them as well.
+    CVJBuffer clAuto;
+    clAuto.Set(c.octets.data(), static_cast<unsigned long>(c.octets.size()));
+    clAuto.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CTStringPL clAutoLu;
+    EXPECT_FALSE(clAutoLu.bDeserialise(clAuto, nullptr, CVJBuffer::MTS_LECTURE)) << c.pszNom;
   }
 }
 

@@ -218,14 +218,10 @@ TEST(LangueTest, UnRecordCoupeOuEndommageFinitParLErreurDeLecture) {
     return bLu;
   };
   ASSERT_TRUE(fCharge(s));
-  // Cut anywhere before its last 40 bytes (the labels and the end marks),
-  // the record is refused; cut in the last label, it loads (that label's
-  // text as far as it goes: the record's strings carry no checked end).
-  const std::size_t nLibelles = s.size() - 40;
-  for (std::size_t n = 0; n < s.size(); ++n) {
-    const bool bLu = fCharge(s.substr(0, n));
-    if (n < nLibelles) EXPECT_FALSE(bLu) << n;
-  }
+  // Cut anywhere, the record is refused: also inside its last label, whose
+  // marked string then says more than the bytes left (before, the buffer
+  // read it as 8-bit text, the mark's bytes as the label).
+  for (std::size_t n = 0; n < s.size(); ++n) EXPECT_FALSE(fCharge(s.substr(0, n))) << n;
   for (std::size_t i = 0; i + 4 <= s.size(); ++i) {
     std::string t = s;
     std::memset(t.data() + i, 0xFF, 4);

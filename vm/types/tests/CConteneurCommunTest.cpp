@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -132,6 +133,66 @@ TEST_F(Conteneurs, DamagedForms) {
     CTypeCommun clLu;
     EXPECT_FALSE(clLu.bDeserialiseTypeElement(cl, 0, &m_gest, nullptr)) << c.pszPourquoi << " " << c.sOctets.size();
     EXPECT_LE(cl.dwGetOffset(), c.sOctets.size());
+  }
+}
+
+// The container's sections against the bytes there: the bytes of a list of
+// integers with one attribute (87, its section at 2, 113, the container's
+// at 8, kind, version, element 8, value, then the attribute list's section
+// at 26: version, the reserved section, the count at 38, one record), then
+// four bytes that belong to no one. Each damaged row is refused, the
+// cursor within the buffer.
+TEST_F(Conteneurs, SectionsPastTheirBytesAreRefused) {
+  CConteneurCommun* pclListe = Nouveau(CConteneurCommun::CONTENEUR_LISTE, CTypeCommun::TypeI4);
+  pclListe->clGetAttributs().AjouteAttributBooleen(static_cast<ETA>(3));
+  const CTypeCommun clType = Conteneur(pclListe);
+  CVJBufferMark clBuffer;
+  clType.SerialiseTypeElement(clBuffer, 0, &m_gest, nullptr);
+  const std::string s(reinterpret_cast<const char*>(clBuffer.pGetBuffer()), clBuffer.dwGetSize());
+  const std::string sReste("\xAA\xBB\xCC\xDD", 4);
+  auto fU32 = [](const std::string& t, std::size_t i) {
+    u32 n = 0;
+    std::memcpy(&n, t.data() + i, 4);
+    return n;
+  };
+  auto fAvec = [&](std::size_t i, u32 n) {
+    std::string t = s + sReste;
+    std::memcpy(t.data() + i, &n, 4);
+    return t;
+  };
+  const u32 nExterne = fU32(s, 2), nConteneur = fU32(s, 8), nListe = fU32(s, 26);
+  ASSERT_EQ(test::Hex(s.data(), 8), "57 00 " + test::Hex(s.data() + 2, 4) + " 71 00");
+  ASSERT_EQ(nExterne, s.size() - 2);
+  ASSERT_EQ(nConteneur, s.size() - 8);
+  ASSERT_EQ(nListe, s.size() - 26);
+  ASSERT_EQ(fU32(s, 34), 4u);  // the reserved section, empty
+  ASSERT_EQ(fU32(s, 38), 1u);  // one attribute
+  ASSERT_EQ(fU32(s, 42), s.size() - 42);  // its record, to the end
+  struct Cas {
+    const char* pszNom;
+    std::string sOctets;
+    bool bLu;
+  };
+  const Cas cas[] = {
+      {"whole, four bytes after", s + sReste, true},
+      {"the container's section past the buffer", fAvec(8, nConteneur + 1000), false},
+      {"the container's section past the buffer by one", fAvec(8, nConteneur + 4 + 1), false},
+      {"the container's section past its parent's end", fAvec(8, nConteneur + 4), false},
+      {"the attribute list's section past the buffer", fAvec(26, nListe + 1000), false},
+      {"the attribute list's section past its parent's end", fAvec(26, nListe + 4), false},
+      {"the attribute count past the data", fAvec(38, 1000), false},
+      {"the attribute count at 2^31 - 1", fAvec(38, 0x7FFFFFFF), false},
+      {"the attribute record's section past the buffer", fAvec(42, 1000), false},
+      {"the outer section past the buffer", fAvec(2, nExterne + 1000), false},
+  };
+  for (const Cas& c : cas) {
+    CVJBufferMark cl;
+    cl.SetAll(c.sOctets.data(), static_cast<unsigned long>(c.sOctets.size()));
+    cl.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CTypeCommun clLu;
+    EXPECT_EQ(clLu.bDeserialiseTypeElement(cl, 0, &m_gest, nullptr), c.bLu) << c.pszNom;
+    EXPECT_LE(cl.dwGetOffset(), c.sOctets.size()) << c.pszNom;
+    if (c.bLu) EXPECT_EQ(cl.dwGetOffset(), s.size()) << c.pszNom;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,65 @@ TEST_F(Descriptions, AssociativeVersionsAndDamage) {
     CVJBufferMark clCourt = Buffer(s.substr(0, n));
     CAssociatifCommun clRien;
     EXPECT_FALSE(clRien.vbLoad(clCourt, 0, &m_gest)) << n;
+  }
+}
+
+// The associative array's sections against the bytes there: 62, the
+// version at 2, its section at 6 (the element, key type, default value and
+// options), then its attribute list's section (version, the reserved
+// section, the count, one record) to its end; then four bytes that belong
+// to no one. Each damaged row is refused, the cursor within the buffer.
+TEST_F(Descriptions, AssociativeSectionsPastTheirBytesAreRefused) {
+  auto* pcl = new CAssociatifCommun();
+  pcl->SetTypeElement(CTypeCommun::TypeI4);
+  pcl->clGetAttributs().AjouteAttributBooleen(static_cast<IAttributExtension::ETypeAttribut>(5));
+  const CTypeCommun clType = Type(62, pcl);
+  CVJBufferMark clBuffer;
+  clType.SerialiseTypeElement(clBuffer, 0, &m_gest, nullptr);
+  const std::string s(reinterpret_cast<const char*>(clBuffer.pGetBuffer()), clBuffer.dwGetSize());
+  CVJBufferMark clListe;
+  pcl->clGetAttributs().Serialise(clListe);
+  const std::size_t nListe = s.size() - clListe.dwGetSize();  // where the list's section starts
+  auto fU32 = [](const std::string& t, std::size_t i) {
+    u32 n = 0;
+    std::memcpy(&n, t.data() + i, 4);
+    return n;
+  };
+  ASSERT_EQ(test::Hex(s.data(), 6), "3E 00 03 00 00 00");
+  ASSERT_EQ(fU32(s, 6), s.size() - 6);
+  ASSERT_EQ(fU32(s, nListe), s.size() - nListe);
+  ASSERT_EQ(fU32(s, nListe + 8), 4u);   // the reserved section, empty
+  ASSERT_EQ(fU32(s, nListe + 12), 1u);  // one attribute
+  ASSERT_EQ(fU32(s, nListe + 16), s.size() - nListe - 16);  // its record, to the end
+  const std::string sReste("\xAA\xBB\xCC\xDD", 4);
+  auto fAvec = [&](std::size_t i, u32 n) {
+    std::string t = s + sReste;
+    std::memcpy(t.data() + i, &n, 4);
+    return t;
+  };
+  const u32 nSection = fU32(s, 6), nSectionListe = fU32(s, nListe);
+  struct Cas {
+    const char* pszNom;
+    std::string sOctets;
+    bool bLu;
+  };
+  const Cas cas[] = {
+      {"whole, four bytes after", s + sReste, true},
+      {"the section past the buffer", fAvec(6, nSection + 1000), false},
+      {"the section past the buffer by one", fAvec(6, nSection + 4 + 1), false},
+      {"the section to the buffer's end", fAvec(6, nSection + 4), true},
+      {"the section at 2^32 - 1", fAvec(6, 0xFFFFFFFFu), false},
+      {"the attribute list's section past the buffer", fAvec(nListe, nSectionListe + 1000), false},
+      {"the attribute list's section past its parent's end", fAvec(nListe, nSectionListe + 4), false},
+      {"the attribute count past the data", fAvec(nListe + 12, 1000), false},
+      {"the attribute count at 2^31 - 1", fAvec(nListe + 12, 0x7FFFFFFF), false},
+      {"the attribute record's section past the buffer", fAvec(nListe + 16, 1000), false},
+  };
+  for (const Cas& c : cas) {
+    CVJBufferMark cl = Buffer(c.sOctets);
+    CTypeCommun clLu;
+    EXPECT_EQ(clLu.bDeserialiseTypeElement(cl, 0, &m_gest, nullptr), c.bLu) << c.pszNom;
+    EXPECT_LE(cl.dwGetOffset(), c.sOctets.size()) << c.pszNom;
   }
 }
 
