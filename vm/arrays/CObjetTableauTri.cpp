@@ -131,10 +131,14 @@ void CObjetTableau::__s_Swap(unsigned char* a, unsigned char* b, int nLargeur) n
 
 namespace {
 // The sorts run over an exchange of two items: the items alone, or the items
-// and the table of the row each place holds (CEchangeSuivi).
+// and the table of the row each place holds (CEchangeSuivi). The short sort
+// and the heap sort stay out of line and the exchange holds no width of its
+// own: the quicksort of the other arrays compiles as it did before the
+// exchange was a parameter (the same instruction count).
 struct CEchangeDirect {
-  int nLargeur;
-  void operator()(unsigned char* a, unsigned char* b) const noexcept { CObjetTableau::__s_Swap(a, b, nLargeur); }
+  void operator()(unsigned char* a, unsigned char* b, int nLargeur) const noexcept {
+    CObjetTableau::__s_Swap(a, b, nLargeur);
+  }
 };
 
 // Rows of static structures: the table of the original row each place holds
@@ -142,29 +146,29 @@ struct CEchangeDirect {
 // exchange, for these arrays only).
 struct CEchangeSuivi {
   unsigned char* pbyDebut;
-  int nLargeur;
   int* pnLigne;
-  void operator()(unsigned char* a, unsigned char* b) const noexcept {
+  void operator()(unsigned char* a, unsigned char* b, int nLargeur) const noexcept {
     CObjetTableau::__s_Swap(a, b, nLargeur);
     std::swap(pnLigne[(a - pbyDebut) / nLargeur], pnLigne[(b - pbyDebut) / nLargeur]);
   }
 };
 
 template <typename TEchange>
-void TriCourt(unsigned char* lo, unsigned char* hi, int nLargeur, PFN_Compare pfn, const CParametre& st,
-              const TEchange& fnEchange) {
+[[gnu::noinline]] void TriCourt(unsigned char* lo, unsigned char* hi, int nLargeur, PFN_Compare pfn,
+                                const CParametre& st, TEchange fnEchange) {
   while (hi > lo) {
     unsigned char* pMax = lo;
     for (unsigned char* p = lo + nLargeur; p <= hi; p += nLargeur) {
       if (pfn(p, pMax, st) > 0) pMax = p;
     }
-    fnEchange(pMax, hi);
+    fnEchange(pMax, hi, nLargeur);
     hi -= nLargeur;
   }
 }
 
 template <typename TEchange>
-void TriTas(unsigned char* lo, int nNb, int nLargeur, PFN_Compare pfn, const CParametre& st, const TEchange& fnEchange) {
+[[gnu::noinline]] void TriTas(unsigned char* lo, int nNb, int nLargeur, PFN_Compare pfn, const CParametre& st,
+                              TEchange fnEchange) {
   const std::ptrdiff_t w = nLargeur;
   const auto pby = [lo, w](std::ptrdiff_t i) { return lo + i * w; };
   // Item i of the heap of the first nFin items down to its place (children
@@ -175,21 +179,21 @@ void TriTas(unsigned char* lo, int nNb, int nLargeur, PFN_Compare pfn, const CPa
       if (nEnfant >= nFin) return;
       if (nEnfant + 1 < nFin && pfn(pby(nEnfant + 1), pby(nEnfant), st) > 0) ++nEnfant;
       if (pfn(pby(nEnfant), pby(i), st) <= 0) return;
-      fnEchange(pby(i), pby(nEnfant));
+      fnEchange(pby(i), pby(nEnfant), nLargeur);
       i = nEnfant;
     }
   };
   const std::ptrdiff_t n = nNb;
   for (std::ptrdiff_t i = n / 2; i-- > 0;) Tamise(i, n);
   for (std::ptrdiff_t nFin = n - 1; nFin > 0; --nFin) {
-    fnEchange(lo, pby(nFin));
+    fnEchange(lo, pby(nFin), nLargeur);
     Tamise(0, nFin);
   }
 }
 
 template <typename TEchange>
 void TriRapide(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pfn, const CParametre& st,
-               const TEchange& fnEchange) {
+               TEchange fnEchange) {
   if (nNb < 2 || nLargeur <= 0 || pbyStockage == nullptr) return;
   const std::ptrdiff_t w = nLargeur;
   unsigned char* tabBas[kPILE_MAX];
@@ -211,7 +215,7 @@ void TriRapide(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pf
     } else if (nRestant <= 0) {
       TriTas(lo, static_cast<int>(nTaille), nLargeur, pfn, st, fnEchange);
     } else {
-      fnEchange(lo + (nTaille / 2) * w, lo);
+      fnEchange(lo + (nTaille / 2) * w, lo, nLargeur);
       // Both cursors stop on items equal to the pivot: a run of equal items
       // is cut in halves instead of being peeled one item at a time.
       unsigned char* loguy = lo;
@@ -224,9 +228,9 @@ void TriRapide(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pf
           higuy -= w;
         } while (higuy > lo && pfn(higuy, lo, st) > 0);
         if (higuy <= loguy) break;
-        fnEchange(loguy, higuy);
+        fnEchange(loguy, higuy, nLargeur);
       }
-      fnEchange(lo, higuy);
+      fnEchange(lo, higuy, nLargeur);
       // [lo, higuy - w] holds no item above the pivot, [higuy + w, hi] none
       // below it. The smaller part is sorted now, the larger one deferred.
       unsigned char* const droite = higuy + w;
@@ -266,17 +270,17 @@ void TriRapide(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pf
 
 void CObjetTableau::__s_ShortSortDirect(unsigned char* lo, unsigned char* hi, int nLargeur, PFN_Compare pfn,
                                         const CParametre& st) {
-  TriCourt(lo, hi, nLargeur, pfn, st, CEchangeDirect{nLargeur});
+  TriCourt(lo, hi, nLargeur, pfn, st, CEchangeDirect{});
 }
 
 void CObjetTableau::__s_HeapSortDirect(unsigned char* lo, int nNb, int nLargeur, PFN_Compare pfn,
                                        const CParametre& st) {
-  TriTas(lo, nNb, nLargeur, pfn, st, CEchangeDirect{nLargeur});
+  TriTas(lo, nNb, nLargeur, pfn, st, CEchangeDirect{});
 }
 
 void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pfn,
                                         const CParametre& st) {
-  TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeDirect{nLargeur});
+  TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeDirect{});
 }
 
 void CObjetTableau::__s_QuickSortStructures(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pfn,
@@ -284,7 +288,7 @@ void CObjetTableau::__s_QuickSortStructures(unsigned char* pbyStockage, int nNb,
   if (nNb < 2 || nLargeur <= 0 || pbyStockage == nullptr) return;
   // No reference registered: nothing to follow.
   if (CObjetStructureDynamique::s_nGetNbReference() == 0) {
-    TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeDirect{nLargeur});
+    TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeDirect{});
     return;
   }
   std::vector<int> tabLigne(static_cast<std::size_t>(nNb));
@@ -298,7 +302,7 @@ void CObjetTableau::__s_QuickSortStructures(unsigned char* pbyStockage, int nNb,
                                                           tabPlace.data());
   };
   try {
-    TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeSuivi{pbyStockage, nLargeur, tabLigne.data()});
+    TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeSuivi{pbyStockage, tabLigne.data()});
   } catch (...) {
     Suit();
     throw;

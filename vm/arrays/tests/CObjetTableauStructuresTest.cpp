@@ -261,11 +261,17 @@ TEST_F(CObjetTableauStructuresTest, ReferencesToElementsFollowTheirRowsThroughSo
     std::vector<Personne> tabApres;
   };
   const std::vector<STCas> tabCas = {
-      {"sort ascending", [](CObjetTableau* p, CVM* v, CXError* e) { return p->veTrieMembre_USC(L"Age;Nom", 0, v, e); },
+      {"sort ascending", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->veTrieMembre_USC(L"Age;Nom", 0, v, e);
+       },
        {{L"Ann", 1}, {L"Bob", 1}, {L"Di", 2}, {L"Cy", 3}, {L"Cy", 4}, {L"Ann", 5}}},
-      {"sort descending", [](CObjetTableau* p, CVM* v, CXError* e) { return p->veTrieMembre_USC(L"-Age;-Nom", 0, v, e); },
+      {"sort descending", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->veTrieMembre_USC(L"-Age;-Nom", 0, v, e);
+       },
        {{L"Ann", 5}, {L"Cy", 4}, {L"Cy", 3}, {L"Di", 2}, {L"Bob", 1}, {L"Ann", 1}}},
-      {"sort by a member", [](CObjetTableau* p, CVM* v, CXError* e) { return p->veTrieMembre_USC(L"-Nom;Age", 0, v, e); },
+      {"sort by a member", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->veTrieMembre_USC(L"-Nom;Age", 0, v, e);
+       },
        {{L"Di", 2}, {L"Cy", 3}, {L"Cy", 4}, {L"Bob", 1}, {L"Ann", 1}, {L"Ann", 5}}},
       {"dedup keeping the first", [](CObjetTableau* p, CVM* v, CXError* e) {
          return p->veSupprimeDoublonMembre_USC(L"Nom", 0, v, e);
