@@ -743,6 +743,10 @@ class CObjetTableau : public CKLCommunArray, public IKLTableau {
   // throws leaves the items permuted.
   static void __s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,
                                   const CComparaison::CParametre& st);
+  // The same over rows of static structures: the references to the rows
+  // follow them (one pass over the references after the sort).
+  static void __s_QuickSortStructures(unsigned char* pbyStockage, int nNb, int nLargeur,
+                                      CComparaison::PFN_Compare pfn, const CComparaison::CParametre& st);
   // Heap sort of the nNb items from lo.
   static void __s_HeapSortDirect(unsigned char* lo, int nNb, int nLargeur, CComparaison::PFN_Compare pfn,
                                  const CComparaison::CParametre& st);

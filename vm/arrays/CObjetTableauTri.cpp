@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #include "util/errors/CXError.h"
@@ -15,6 +17,7 @@
 #include "vm/Source/Calcul.h"
 #include "vm/arrays/CObjetTableau.h"
 #include "vm/code/CObjetProcedure.h"
+#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/module/ErrorDef0.h"
 #include "vm/types/CMemoireKL.h"
 #include "vm/types/CParametreTriElement.h"
@@ -126,20 +129,46 @@ void CObjetTableau::__s_Swap(unsigned char* a, unsigned char* b, int nLargeur) n
   while (n-- > 0) std::swap(*a++, *b++);
 }
 
-void CObjetTableau::__s_ShortSortDirect(unsigned char* lo, unsigned char* hi, int nLargeur, PFN_Compare pfn,
-                                        const CParametre& st) {
+namespace {
+// The sorts run over an exchange of two items: the items alone, or the items
+// and the table of the row each place holds (CEchangeSuivi). The short sort
+// and the heap sort stay out of line and the exchange holds no width of its
+// own: the quicksort of the other arrays compiles as it did before the
+// exchange was a parameter (the same instruction count).
+struct CEchangeDirect {
+  void operator()(unsigned char* a, unsigned char* b, int nLargeur) const noexcept {
+    CObjetTableau::__s_Swap(a, b, nLargeur);
+  }
+};
+
+// Rows of static structures: the table of the original row each place holds
+// follows the exchanges, for the references to the rows (one division per
+// exchange, for these arrays only).
+struct CEchangeSuivi {
+  unsigned char* pbyDebut;
+  int* pnLigne;
+  void operator()(unsigned char* a, unsigned char* b, int nLargeur) const noexcept {
+    CObjetTableau::__s_Swap(a, b, nLargeur);
+    std::swap(pnLigne[(a - pbyDebut) / nLargeur], pnLigne[(b - pbyDebut) / nLargeur]);
+  }
+};
+
+template <typename TEchange>
+[[gnu::noinline]] void TriCourt(unsigned char* lo, unsigned char* hi, int nLargeur, PFN_Compare pfn,
+                                const CParametre& st, TEchange fnEchange) {
   while (hi > lo) {
     unsigned char* pMax = lo;
     for (unsigned char* p = lo + nLargeur; p <= hi; p += nLargeur) {
       if (pfn(p, pMax, st) > 0) pMax = p;
     }
-    __s_Swap(pMax, hi, nLargeur);
+    fnEchange(pMax, hi, nLargeur);
     hi -= nLargeur;
   }
 }
 
-void CObjetTableau::__s_HeapSortDirect(unsigned char* lo, int nNb, int nLargeur, PFN_Compare pfn,
-                                       const CParametre& st) {
+template <typename TEchange>
+[[gnu::noinline]] void TriTas(unsigned char* lo, int nNb, int nLargeur, PFN_Compare pfn, const CParametre& st,
+                              TEchange fnEchange) {
   const std::ptrdiff_t w = nLargeur;
   const auto pby = [lo, w](std::ptrdiff_t i) { return lo + i * w; };
   // Item i of the heap of the first nFin items down to its place (children
@@ -150,20 +179,21 @@ void CObjetTableau::__s_HeapSortDirect(unsigned char* lo, int nNb, int nLargeur,
       if (nEnfant >= nFin) return;
       if (nEnfant + 1 < nFin && pfn(pby(nEnfant + 1), pby(nEnfant), st) > 0) ++nEnfant;
       if (pfn(pby(nEnfant), pby(i), st) <= 0) return;
-      __s_Swap(pby(i), pby(nEnfant), nLargeur);
+      fnEchange(pby(i), pby(nEnfant), nLargeur);
       i = nEnfant;
     }
   };
   const std::ptrdiff_t n = nNb;
   for (std::ptrdiff_t i = n / 2; i-- > 0;) Tamise(i, n);
   for (std::ptrdiff_t nFin = n - 1; nFin > 0; --nFin) {
-    __s_Swap(lo, pby(nFin), nLargeur);
+    fnEchange(lo, pby(nFin), nLargeur);
     Tamise(0, nFin);
   }
 }
 
-void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pfn,
-                                        const CParametre& st) {
+template <typename TEchange>
+void TriRapide(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pfn, const CParametre& st,
+               TEchange fnEchange) {
   if (nNb < 2 || nLargeur <= 0 || pbyStockage == nullptr) return;
   const std::ptrdiff_t w = nLargeur;
   unsigned char* tabBas[kPILE_MAX];
@@ -181,11 +211,11 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
   for (;;) {
     const std::ptrdiff_t nTaille = (hi - lo) / w + 1;
     if (nTaille <= kTAILLE_TRI_COURT) {
-      __s_ShortSortDirect(lo, hi, nLargeur, pfn, st);
+      TriCourt(lo, hi, nLargeur, pfn, st, fnEchange);
     } else if (nRestant <= 0) {
-      __s_HeapSortDirect(lo, static_cast<int>(nTaille), nLargeur, pfn, st);
+      TriTas(lo, static_cast<int>(nTaille), nLargeur, pfn, st, fnEchange);
     } else {
-      __s_Swap(lo + (nTaille / 2) * w, lo, nLargeur);
+      fnEchange(lo + (nTaille / 2) * w, lo, nLargeur);
       // Both cursors stop on items equal to the pivot: a run of equal items
       // is cut in halves instead of being peeled one item at a time.
       unsigned char* loguy = lo;
@@ -198,9 +228,9 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
           higuy -= w;
         } while (higuy > lo && pfn(higuy, lo, st) > 0);
         if (higuy <= loguy) break;
-        __s_Swap(loguy, higuy, nLargeur);
+        fnEchange(loguy, higuy, nLargeur);
       }
-      __s_Swap(lo, higuy, nLargeur);
+      fnEchange(lo, higuy, nLargeur);
       // [lo, higuy - w] holds no item above the pivot, [higuy + w, hi] none
       // below it. The smaller part is sorted now, the larger one deferred.
       unsigned char* const droite = higuy + w;
@@ -236,9 +266,58 @@ void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int
   }
 }
 
+}  // namespace
+
+void CObjetTableau::__s_ShortSortDirect(unsigned char* lo, unsigned char* hi, int nLargeur, PFN_Compare pfn,
+                                        const CParametre& st) {
+  TriCourt(lo, hi, nLargeur, pfn, st, CEchangeDirect{});
+}
+
+void CObjetTableau::__s_HeapSortDirect(unsigned char* lo, int nNb, int nLargeur, PFN_Compare pfn,
+                                       const CParametre& st) {
+  TriTas(lo, nNb, nLargeur, pfn, st, CEchangeDirect{});
+}
+
+void CObjetTableau::__s_QuickSortDirect(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pfn,
+                                        const CParametre& st) {
+  TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeDirect{});
+}
+
+void CObjetTableau::__s_QuickSortStructures(unsigned char* pbyStockage, int nNb, int nLargeur, PFN_Compare pfn,
+                                            const CParametre& st) {
+  if (nNb < 2 || nLargeur <= 0 || pbyStockage == nullptr) return;
+  // No reference registered: nothing to follow.
+  if (CObjetStructureDynamique::s_nGetNbReference() == 0) {
+    TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeDirect{});
+    return;
+  }
+  std::vector<int> tabLigne(static_cast<std::size_t>(nNb));
+  std::iota(tabLigne.begin(), tabLigne.end(), 0);
+  // The references follow their rows even when a comparison throws (the
+  // rows stay partly sorted).
+  const auto Suit = [&]() {
+    std::vector<int> tabPlace(tabLigne.size());
+    for (int i = 0; i < nNb; ++i) tabPlace[static_cast<std::size_t>(tabLigne[static_cast<std::size_t>(i)])] = i;
+    CObjetStructureDynamique::s_PermuteReferenceStructure(pbyStockage, static_cast<std::size_t>(nLargeur), nNb,
+                                                          tabPlace.data());
+  };
+  try {
+    TriRapide(pbyStockage, nNb, nLargeur, pfn, st, CEchangeSuivi{pbyStockage, tabLigne.data()});
+  } catch (...) {
+    Suit();
+    throw;
+  }
+  Suit();
+}
+
 bool CObjetTableau::COperationTriDirect::vbQuickSort(unsigned char* pbyStockage, int nNb, int nLargeur,
                                                      PFN_Compare pfn, const CParametre& st) {
-  __s_QuickSortDirect(pbyStockage, nNb, nLargeur, pfn, st);
+  // One type test: the rows of static structures carry references with them.
+  if (st.pclType != nullptr && st.pclType->wGetTypeMasque() == 36) {
+    __s_QuickSortStructures(pbyStockage, nNb, nLargeur, pfn, st);
+  } else {
+    __s_QuickSortDirect(pbyStockage, nNb, nLargeur, pfn, st);
+  }
   return true;
 }
 
@@ -285,6 +364,11 @@ bool CObjetTableau::COperationTriIndirect::bSupprimeDoublon(CObjetTableau* pclTa
   const i64 nParLigne = pclTableau->nGetNbParLigne();
   const std::size_t nLigne = static_cast<std::size_t>(m_nLargeur);
   unsigned char* pby = pclTableau->m_pbyStockage;
+  // The rows of static structures carry their references: the place of each
+  // row kept (the references of a row that goes get their own copies when it
+  // is ended), told in one pass at the end.
+  const bool bSuit = pclTableau->clGetTypeElement().wGetTypeMasque() == 36;
+  std::vector<int> tabPlace(bSuit ? static_cast<std::size_t>(nNb) : 0, -1);
   int nGarde = 0;
   for (int i = 0; i < nNb; ++i) {
     unsigned char* p = pby + static_cast<std::ptrdiff_t>(i) * m_nLargeur;
@@ -293,8 +377,10 @@ bool CObjetTableau::COperationTriIndirect::bSupprimeDoublon(CObjetTableau* pclTa
       continue;
     }
     if (nGarde != i) std::memmove(pby + static_cast<std::ptrdiff_t>(nGarde) * m_nLargeur, p, nLigne);
+    if (bSuit) tabPlace[static_cast<std::size_t>(i)] = nGarde;
     ++nGarde;
   }
+  if (bSuit) CObjetStructureDynamique::s_PermuteReferenceStructure(pby, nLigne, nNb, tabPlace.data());
   std::memset(pby + static_cast<std::ptrdiff_t>(nGarde) * m_nLargeur, 0, nLigne * static_cast<std::size_t>(nSupprime));
   pclTableau->SetDim(0, nGarde);
   pclTableau->m_nNbElement = static_cast<i32>(nGarde * nParLigne);

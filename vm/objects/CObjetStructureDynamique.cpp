@@ -1,5 +1,7 @@
 #include "vm/objects/CObjetStructureDynamique.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -268,6 +270,25 @@ void CObjetStructureDynamique::__MAJReferenceStructure(const STMAJReferenceStruc
 void CObjetStructureDynamique::s_MAJReferenceStructure(const STMAJReferenceStruct& st) {
   const std::lock_guard clVerrou(clMutexTable());
   for (int i = 0; i < clTable().nGetNbElement(); ++i) clTable()[i]->__MAJReferenceStructure(st);
+}
+
+void CObjetStructureDynamique::s_PermuteReferenceStructure(const unsigned char* pbyDebut, std::size_t nLargeur,
+                                                           int nNb, const int* pnPlace) {
+  if (pbyDebut == nullptr || nLargeur == 0 || nNb <= 0 || pnPlace == nullptr) return;
+  // Integers: the addresses are compared, not read.
+  const std::uintptr_t nDebut = reinterpret_cast<std::uintptr_t>(pbyDebut);
+  const std::uintptr_t nFin = nDebut + nLargeur * static_cast<std::size_t>(nNb);
+  const std::lock_guard clVerrou(clMutexTable());
+  for (int i = 0; i < clTable().nGetNbElement(); ++i) {
+    CObjetStructureDynamique* pcl = clTable()[i];
+    const std::uintptr_t n = reinterpret_cast<std::uintptr_t>(pcl->m_pbyMemoire);
+    if (pcl->m_pbyMemoire == nullptr || n < nDebut || n >= nFin) continue;
+    const std::size_t nLigne = (n - nDebut) / nLargeur;
+    const int nPlace = pnPlace[nLigne];
+    if (nPlace < 0) continue;
+    pcl->m_pbyMemoire += (static_cast<std::ptrdiff_t>(nPlace) - static_cast<std::ptrdiff_t>(nLigne)) *
+                         static_cast<std::ptrdiff_t>(nLargeur);
+  }
 }
 
 int CObjetStructureDynamique::__s_nChercheReferenceStructure_DansSection(const unsigned char* pbyMemoire) {

@@ -113,6 +113,11 @@ class CObjetStructureDynamique final : public CObjetAddRefRelease, public CGener
   // ---- Moves and checks.
   void __MAJReferenceStructure(const STMAJReferenceStruct& st) noexcept;
   static void s_MAJReferenceStructure(const STMAJReferenceStruct& st);
+  // The nNb rows of nLargeur bytes at pbyDebut were permuted: row r now
+  // lies at row pnPlace[r] (a negative place: the row is gone, its
+  // references already handed their own copies). One pass over the table.
+  static void s_PermuteReferenceStructure(const unsigned char* pbyDebut, std::size_t nLargeur, int nNb,
+                                          const int* pnPlace);
   // REQUIRES: the table's mutex is held.
   static int __s_nChercheReferenceStructure_DansSection(const unsigned char* pbyMemoire);
   // Registered reference objects (for tests and dumps).

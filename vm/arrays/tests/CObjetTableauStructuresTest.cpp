@@ -4,6 +4,7 @@
 // the records of a data file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -248,6 +249,67 @@ TEST_F(CObjetTableauStructuresTest, ReferencesToElementsFollowTheirRowsThroughEv
   EXPECT_TRUE(bSuit) << "the reference did not follow its element";
   if (bSuit) EXPECT_EQ(test::CClasseDeuxMembres::nEntier(r->pbyGetMemoire()), 4);
   r->vRelease();
+}
+
+// The sorts and the deduplications permute and close up rows: every
+// reference follows its row; a row a deduplication removes hands its
+// references their own copies (as a deleted row does).
+TEST_F(CObjetTableauStructuresTest, ReferencesToElementsFollowTheirRowsThroughSortsAndDeduplications) {
+  struct STCas {
+    const char* pszNom;
+    std::function<u32(CObjetTableau*, CVM*, CXError*)> fnOperation;
+    std::vector<Personne> tabApres;
+  };
+  const std::vector<STCas> tabCas = {
+      {"sort ascending", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->veTrieMembre_USC(L"Age;Nom", 0, v, e);
+       },
+       {{L"Ann", 1}, {L"Bob", 1}, {L"Di", 2}, {L"Cy", 3}, {L"Cy", 4}, {L"Ann", 5}}},
+      {"sort descending", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->veTrieMembre_USC(L"-Age;-Nom", 0, v, e);
+       },
+       {{L"Ann", 5}, {L"Cy", 4}, {L"Cy", 3}, {L"Di", 2}, {L"Bob", 1}, {L"Ann", 1}}},
+      {"sort by a member", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->veTrieMembre_USC(L"-Nom;Age", 0, v, e);
+       },
+       {{L"Di", 2}, {L"Cy", 3}, {L"Cy", 4}, {L"Bob", 1}, {L"Ann", 1}, {L"Ann", 5}}},
+      {"dedup keeping the first", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->veSupprimeDoublonMembre_USC(L"Nom", 0, v, e);
+       }, {{L"Cy", 3}, {L"Ann", 1}, {L"Bob", 1}, {L"Di", 2}}},
+      {"dedup removing referenced rows", [](CObjetTableau* p, CVM* v, CXError* e) {
+         return p->veSupprimeDoublonMembre_USC(L"Age", 0, v, e);
+       }, {{L"Cy", 3}, {L"Ann", 1}, {L"Cy", 4}, {L"Ann", 5}, {L"Di", 2}}},
+  };
+  const std::vector<Personne> tabAvant = {{L"Cy", 3}, {L"Ann", 1}, {L"Cy", 4}, {L"Bob", 1}, {L"Ann", 5}, {L"Di", 2}};
+  for (const STCas& cas : tabCas) {
+    SCOPED_TRACE(cas.pszNom);
+    CObjetTableau* p = Tableau(tabAvant);
+    // A reference to every row.
+    std::vector<CObjetStructureDynamique*> tabReference;
+    for (int i = 0; i < p->nGetNbElement(); ++i) {
+      tabReference.push_back(CObjetStructureDynamique::s_pclReferenceStructureStatique(p->pbyGetAdresseStructure(i),
+                                                                                       m_pclClasse));
+    }
+    ASSERT_EQ(cas.fnOperation(p, m_vm.pcl(), &m_clErreur), CObjetTableau::kVE_FAIT) << m_clErreur.nGetUserErrorCode();
+    ASSERT_EQ(Lignes(p), cas.tabApres);
+    for (std::size_t i = 0; i < tabAvant.size(); ++i) {
+      SCOPED_TRACE(i);
+      const unsigned char* pby = tabReference[i]->pbyGetMemoire();
+      const auto it = std::find(cas.tabApres.begin(), cas.tabApres.end(), tabAvant[i]);
+      // Compared before it is read: a reference left past the count points
+      // at a row no longer in the array.
+      bool bSuit = pby != nullptr;
+      if (it != cas.tabApres.end()) {
+        bSuit = pby == p->pbyGetAdresseStructure(static_cast<int>(it - cas.tabApres.begin()));
+      } else {
+        for (int j = 0; j < p->nGetNbElement(); ++j) bSuit = bSuit && pby != p->pbyGetAdresseStructure(j);
+        bSuit = bSuit && tabReference[i]->eGetGenre() == CObjetStructureDynamique::GENRE_DYNAMIQUE;
+      }
+      EXPECT_TRUE(bSuit) << "the reference did not follow its row";
+      if (bSuit) EXPECT_EQ(test::CClasseDeuxMembres::nEntier(pby), tabAvant[i].second);
+    }
+    for (CObjetStructureDynamique* r : tabReference) r->vRelease();
+  }
 }
 
 // ---- Sorts by members --------------------------------------------------------------------------------
