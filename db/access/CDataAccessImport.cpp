@@ -24,7 +24,9 @@ namespace {
 constexpr unsigned kDAI_ERR_VERROU_IGNORE = 72808;
 constexpr u32 kDAI_OPT_LECTEUR = 0x0002 | 0x0010 | 0x0040 | 0x0800 | 0x2000 | 0x4000 | 0x8000;
 constexpr int kDAI_GENRE_CLIENT_SERVEUR = 19;
-constexpr u32 kDAI_REINDEX_SEQUENTIEL = 4;
+// The keys and the full-text indexes (0x200): the records written in
+// sequence are in neither.
+constexpr u32 kDAI_REINDEX_SEQUENTIEL = 4 | 0x200;
 constexpr u32 kDAI_REINDEX_REMPLISSAGE = 80;
 constexpr u32 kDAI_NBENR_TOUS = 0x7;
 // The record's values and its memos with their data.

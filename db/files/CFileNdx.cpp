@@ -457,7 +457,7 @@ void CFileNdx::xBeforeChange() {
   m_bDrapeauEcrit = true;
 }
 
-bool CFileNdx::bChangeInterrompue() {
+bool CFileNdx::bChangeInterrompue(bool bMarqueSeule) {
   if (m_oH < 0) return false;
   u8 ab[kTAILLE_ENTETE_PARCOURS] = {};
   u32 nLu = 0;
@@ -468,6 +468,7 @@ bool CFileNdx::bChangeInterrompue() {
   }
   if (nLu != kTAILLE_ENTETE_PARCOURS) return false;
   if (ab[kOFF_OPERATION] != 1 && ab[kOFF_PROGRESSION] == 0) return false;
+  if (bMarqueSeule && ab[kOFF_PROGRESSION] == 0) return false;
   if (pclGetLocks()->bMonoUser()) return true;
   if (bHeldByAnotherProcess(static_cast<u64>(m_oH + 4), kTAILLE_ENTETE_PARCOURS)) return false;
   // A rebuild that runs elsewhere (its read lock on the zone's mirror).

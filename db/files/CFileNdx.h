@@ -151,8 +151,9 @@ class CFileNdx : public CQBFile, public CVJCacheAccess {
   void xBeforeChange();
   // Whether the parse header on disk tells of a change or a rebuild that
   // no process is running any more (its flag or its mark set, its zone
-  // free): the trees may be half written.
-  bool bChangeInterrompue();
+  // free): the trees may be half written. With bMarqueSeule, the mark
+  // alone (a rebuild, or records written outside the trees) counts.
+  bool bChangeInterrompue(bool bMarqueSeule = false);
   // Whether the last read of the parse header found such an interrupted
   // change or rebuild (and was refused for it).
   bool bInterruptionVue() const { return m_bInterruptionVue; }

@@ -1023,6 +1023,10 @@ class CTableQB : public CTableDisk, public CTableGeneric {
   std::unique_ptr<CFileFTX> m_pclFTX;
   IXStream* m_piElementFic = nullptr;  // one reference each
   u32 m_nIndexReconstruits = 0;  // rebuilds an open started
+  // The open's repair rebuilds the full-text indexes too: the mark of a
+  // rebuild or of records written outside the indexes found on the keys'
+  // file or on the full-text file (__bIndexAReparer).
+  bool m_bTexteARebatir = false;
   IXStream* m_piElementNdx = nullptr;
   IXStream* m_piElementMmo = nullptr;
   IXStream* m_piElementFTX = nullptr;

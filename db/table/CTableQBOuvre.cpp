@@ -450,8 +450,18 @@ void CTableQB::xHOuvre(CDataAccess* pclAccess, IXStream::eACCESS eAccess, const 
 }
 
 bool CTableQB::__bIndexAReparer(IXStream::eACCESS eAccess) {
-  if (eAccess != IXStream::ACCESS_LECTURE_ECRITURE || m_piElementFic != nullptr || !__bIndexFile()) return false;
-  if (m_pclNdx == nullptr) return false;
+  m_bTexteARebatir = false;
+  if (eAccess != IXStream::ACCESS_LECTURE_ECRITURE || m_piElementFic != nullptr) return false;
+  const bool bCles = __bIndexFile() && m_pclNdx != nullptr;
+  // The mark left by a sequential writing, a creation or a rebuild that
+  // died, on the keys' file or on the full-text file (a kill between the
+  // two rebuilds leaves it on the full-text file alone): the full-text
+  // indexes lack the records too. A change cut short of either file is
+  // not (a full-text one is reported, 71502, as before).
+  m_bTexteARebatir = __bFTIndexFile() && ((bCles && m_pclNdx->bIsOpen() && m_pclNdx->bChangeInterrompue(true)) ||
+                                          (m_pclFTX != nullptr && m_pclFTX->bIsOpen() && m_pclFTX->bChangeInterrompue(true)));
+  if (m_bTexteARebatir) return true;
+  if (!bCles) return false;
   if (m_pclNdx->bInterruptionVue()) return true;
   return m_pclNdx->bIsOpen() && m_pclNdx->bChangeInterrompue();
 }
@@ -460,8 +470,12 @@ bool CTableQB::__bReconstruitIndexOuverture(CDataAccess* pclAccess) {
   // Another process that holds the file (its own rebuild, its writes)
   // leaves the index as it is: the error reaches the reader, and the next
   // open tries again.
+  // Records written outside the keys under the mark are outside the
+  // full-text indexes too: both are rebuilt, the full-text ones after.
   try {
-    xHReindexe(pclAccess, 0, 0);
+    const bool bTexte = m_bTexteARebatir;
+    if (__bIndexFile()) xHReindexe(pclAccess, 0, 0);
+    if (bTexte) xHReindexe(pclAccess, kREINDEX_TEXTE_INTEGRAL, 0);
   } catch (const CXError& e) {
     const unsigned int n = e.nGetUserErrorCode();
     if (bLockErrorCode(n) || n == 71506) return false;
@@ -483,6 +497,10 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
     // refused as damaged), never left empty beside former records.
     if (__bIndexFile() && m_pclNdx != nullptr)
       m_pclNdx->PrepareMarqueCreation(pclAccess, CDataAccess::s_nGetContextID(pclAccess));
+    // The full-text file the same: written before the data file, its
+    // indexes would be empty beside the former records.
+    if (__bFTIndexFile() && m_pclFTX != nullptr)
+      m_pclFTX->PrepareMarqueCreation(pclAccess, CDataAccess::s_nGetContextID(pclAccess));
     __xOpenNdx(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
                *pabyCle, 0);
     __xOpenFic(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
@@ -492,9 +510,11 @@ void CTableQB::__xCreate(CDataAccess* pclAccess, IXStream::eACCESS eAccess, u8 (
     __xOpenFTX(pclAccess, IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_EXCLUSIF, IXStream::CREATE_CREE,
                *pabyCle);
     if (m_pclNdx != nullptr) m_pclNdx->xFinMarqueCreation();
+    if (m_pclFTX != nullptr) m_pclFTX->xFinMarqueCreation();
     xReopen(pclAccess, false, eAccess, IXStream::SHARE_AUCUN);
   } catch (...) {
     if (m_pclNdx != nullptr) m_pclNdx->AbandonneMarqueCreation();
+    if (m_pclFTX != nullptr) m_pclFTX->AbandonneMarqueCreation();
     __CloseFiles();
     throw;
   }

@@ -116,13 +116,24 @@ void CTableQB::xHReindexe(CDataAccess* pclAccess, u32 eMode, u32 nValeur) {
 
 void CTableQB::xDebutEcritureSequentielle(CDataAccess* pclAccess) {
   CSectionTable cs(this);
-  if (!__bIndexFile() || m_pclNdx == nullptr || !m_pclNdx->bIsOpen()) return;
-  m_pclNdx->xMarqueSequentielle(pclAccess, CDataAccess::s_nGetContextID(pclAccess));
+  const unsigned int nCtx = CDataAccess::s_nGetContextID(pclAccess);
+  const bool bCles = __bIndexFile() && m_pclNdx != nullptr && m_pclNdx->bIsOpen();
+  if (bCles) m_pclNdx->xMarqueSequentielle(pclAccess, nCtx);
+  // The records skip the full-text indexes as they skip the keys: their
+  // file carries the same mark.
+  if (!__bFTIndexFile() || m_pclFTX == nullptr || !m_pclFTX->bIsOpen()) return;
+  try {
+    m_pclFTX->xMarqueSequentielle(pclAccess, nCtx);
+  } catch (...) {
+    if (bCles) m_pclNdx->FinMarqueSequentielle();
+    throw;
+  }
 }
 
 void CTableQB::FinEcritureSequentielle() {
   CSectionTable cs(this);
   if (m_pclNdx != nullptr) m_pclNdx->FinMarqueSequentielle();
+  if (m_pclFTX != nullptr) m_pclFTX->FinMarqueSequentielle();
 }
 
 void CTableQB::__xReindexTick(IGaugeControl* piJauge) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "db/table/tests/TableTexteIntegralTest.h"
 #include "tests/support/ErreurDe.h"
 #include "tests/support/JaugeComptee.h"
+#include "tests/support/MachineCalculTest.h"
 #include "tests/support/ProcessusTest.h"
 
 namespace vj::test {
@@ -449,6 +452,95 @@ TEST_F(TexteIntegralCrash, AFullTextRebuildKilledAtAnyStepIsRedoneWithTheTableCl
       EXPECT_EQ(clLecteur.nAttend(), 0);
     }
   }
+}
+
+// ---- A text import written in sequence (the records outside the keys and
+// the full-text indexes until the rebuild at its end).
+
+constexpr i64 kTICRASH_IMPORT = 1500;
+
+// The text of records 1 to n: code "C<k>", text "m<k> commun".
+std::wstring TICrashTexteImport(const std::wstring& sChemin, i64 n) {
+  std::ofstream f(std::filesystem::path(sChemin), std::ios::binary | std::ios::trunc);
+  for (i64 k = 1; k <= n; ++k) f << "\"C" << k << "\",\"m" << k << " commun\"\r\n";
+  return sChemin;
+}
+
+// Every active record of the file found by a search of its own word, and
+// by that search alone; the count of records in *pn.
+void TICrashChaqueEnregistrementTrouve(CTableTexte* pcl, const char* pszTour, i64* pn) {
+  const i64 nDernier = pcl->pclTable()->pclGetFic()->xllGetRecordCountInFile();
+  i64 nActifs = 0;
+  for (i64 k = 1; k <= nDernier; ++k) {
+    if (!pcl->pclTable()->pclGetFic()->xbIsActiveRecord(k, nullptr)) continue;
+    ++nActifs;
+    pcl->Lit(k);
+    const char* p = reinterpret_cast<const char*>((*pcl->pclAcces()->vpclGetCurrentRecord())[0]);
+    const std::string sCode(p, strnlen(p, 10));
+    ASSERT_EQ(sCode, "C" + std::to_string(k)) << pszTour << " " << k;
+    const std::wstring sMot = L"m" + std::to_wstring(k);
+    ASSERT_EQ(pcl->tabCherche(sMot.c_str()), std::vector<i64>({k})) << pszTour << " record " << k;
+  }
+  EXPECT_EQ(pcl->tabCherche(L"commun").size(), static_cast<std::size_t>(nActifs)) << pszTour;
+  *pn = nActifs;
+}
+
+// An import into an empty table is written in sequence: once it returns,
+// a search finds every record by its words.
+TEST_F(TexteIntegralCrash, ASequentialImportLeavesEveryRecordFoundByItsWords) {
+  CMachineCalculTest clMachine;  // the text's values converted
+  ASSERT_TRUE(clMachine.bLiee());
+  const std::wstring sTexte = TICrashTexteImport(W(L"import.txt"), 300);
+  { CTableTexte cl(Chemin(), true); }
+  CTableTexte cl(Chemin(), false);
+  cl.pclAcces()->_xHImporteTexte(sTexte.c_str(), L"*", nullptr, 0x400, nullptr);
+  i64 n = 0;
+  TICrashChaqueEnregistrementTrouve(&cl, "import", &n);
+  EXPECT_EQ(n, 300);
+  EXPECT_EQ(cl.pclTable()->nGetIndexReconstruits(), 0);
+}
+
+// Children killed inside an import written in sequence: the next open
+// rebuilds the keys and the full-text indexes the mark says are behind (or
+// the damage is reported and a rebuild mends it), after which every record
+// the file holds is found by a search of its word.
+TEST_F(TexteIntegralCrash, AKilledSequentialImportLeavesNoRecordOutsideTheFullTextIndexes) {
+  CMachineCalculTest clMachine;
+  ASSERT_TRUE(clMachine.bLiee());
+  const std::wstring sTexte = TICrashTexteImport(W(L"import.txt"), kTICRASH_IMPORT);
+  { CTableTexte cl(Chemin(), true); }
+  int nDedans = 0;       // rounds killed with some records written, not all
+  int nReparations = 0;  // rounds whose open reported the damage
+  CTestCrash clCrash(37);
+  clCrash.Execute(
+      CTestCrash::nToursVoulus(8), 5, 300,
+      [&](int /*nTour*/) {
+        CTableTexte cl(Chemin(), false);
+        CProcessusEnfant::Rapporte(0);
+        cl.pclAcces()->_xHImporteTexte(sTexte.c_str(), L"*", nullptr, 0x400, nullptr);
+        CProcessusEnfant::Rapporte(1);
+        return 0;
+      },
+      [&](int nTour, const std::vector<std::int64_t>& /*tabRapports*/) {
+        if (HasFatalFailure()) return;
+        const std::string sTour = "round " + std::to_string(nTour);
+        std::unique_ptr<CTableTexte> pcl;
+        if (nErreurDe([&] { pcl = std::make_unique<CTableTexte>(Chemin(), false); }) != 0) {
+          ++nReparations;
+          CTableTexte cl(Chemin(), false, {}, false, false);
+          cl.pclTable()->xHReindexe(cl.pclAcces(), kTICRASH_REBATIR | 0x4, 0);
+          pcl = std::make_unique<CTableTexte>(Chemin(), false);
+        }
+        i64 n = 0;
+        TICrashChaqueEnregistrementTrouve(pcl.get(), sTour.c_str(), &n);
+        if (n > 0 && n < kTICRASH_IMPORT) ++nDedans;
+        pcl.reset();
+        // The next round imports into an empty table again.
+        CTableTexte clNeuve(Chemin(), true);
+      },
+      1, 1);
+  EXPECT_GT(nDedans, 0);
+  ::testing::Test::RecordProperty("reparations", nReparations);
 }
 
 }  // namespace
