@@ -718,13 +718,8 @@ void CFileNdx::xFinMarqueCreation() {
 
 void CFileNdx::AbandonneMarqueCreation() {
   m_bOuvertureCreation = false;
-  if (!m_bMarqueSequentielle) return;
-  m_bMarqueSequentielle = false;
-  m_bReindexeur = false;
-  try {
-    xUnlockHeader(m_pclAccesMarque, m_nCtxMarque, kVERROU_LECTURE);
-  } catch (...) {  // a lock the close gave back already
-  }
+  // A creation given up: its mark stays as a sequential write's does.
+  FinMarqueSequentielle();
 }
 
 void CFileNdx::__PrendVersionDuFichier() {

@@ -734,21 +734,7 @@ void CTableAccess::_xParseTable(CItemData* pclCle, int eDirection, i64 nNombre, 
       OublieTestEnregistrement();
       if (bLu && !bAccepte(bTeste && bTrouve && bDansBornes)) {
         // Passed over: the record's lock goes back to what it was.
-        const int eVoulu = (nOptions & 0xFFFFFFFFu) == 0 ? 0
-                           : (nOptions & 0x8) != 0      ? 1
-                           : (nOptions & 0x10) != 0     ? 2
-                           : (nOptions & 0x20) != 0     ? 3
-                                                        : 0;
-        const CRecord* pclLu = vpclGetCurrentRecord();
-        if (eVoulu > 1 && eAvant != 0 && eAvant != eVoulu && pclLu != nullptr) {
-          try {
-            if (eAvant == 1)
-              m_pclTable->xHDebloqueNumEnr(this, pclLu->vllGetRecnum());
-            else
-              (void)m_pclTable->xeHBloqueNumEnr(this, pclLu->vllGetRecnum(), eAvant);
-          } catch (const CXError&) {  // the browse goes on; the lock stays
-          }
-        }
+        __RemetVerrouSaute(nOptions, eAvant);
         bLu = false;
       }
       if (bLu) {
@@ -878,7 +864,7 @@ void CTableAccess::__RemetVerrouSaute(u64 nOptions, int eAvant) {
       m_pclTable->xHDebloqueNumEnr(this, pclLu->vllGetRecnum());
     else
       (void)m_pclTable->xeHBloqueNumEnr(this, pclLu->vllGetRecnum(), eAvant);
-  } catch (const CXError&) {  // the search goes on; the lock stays
+  } catch (const CXError&) {  // the search or the browse goes on; the lock stays
   }
 }
 

@@ -823,7 +823,7 @@ class CTableAccess : public CDataAccessRoutingTable {
   // One step of the table, from the filter's bound for a first or last
   // step on a filtered key.
   bool __xbParseToRecord(CItemData* pclCle, int eDirection, u64 nOptions, int* peAvant);
-  // A record a search passed over gets back the lock it had before the
+  // A record a search or a browse passed over gets back the lock it had before the
   // step that read it (eAvant; 0 unknown: nothing).
   void __RemetVerrouSaute(u64 nOptions, int eAvant);
   void __xCheckWriteMode(unsigned nPoint) const;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "util/files/tests/EcrituresTuees.h"
 #include "util/files/tests/FichiersTest.h"
 
 namespace vj {
@@ -222,52 +223,24 @@ TEST_F(DiskFileCache, ShortWriteStillUpdatesTheBlock) {
 // write it was told done is in the file, and its reads of the bytes it wrote
 // (hits of the block among them) gave them back.
 TEST_F(DiskFileCache, WritesToldDoneSurviveAKill) {
-  int tube[2];
-  ASSERT_EQ(::pipe(tube), 0);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(tube[0]);
-    CCache cl(4096);
-    cl.xOpen(W(L"f.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN, IXStream::CREATE_OUVRE,
-             IXStream::FLAG_AUCUN, nullptr);
-    for (u32 i = 0;; ++i) {
-      char sz[8];
-      const i64 o = static_cast<i64>((i * 37u) % 2400u) * 8;
-      std::snprintf(sz, sizeof sz, "%07u", i % 10000000u);
-      cl.xWrite(o, sz, 8, nullptr);
-      char szLu[8];
-      cl.xRead(o, szLu, 8, nullptr);
-      if (std::memcmp(sz, szLu, 8) != 0) ::_exit(7);
-      if (::write(tube[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
-    }
-  }
-  ::close(tube[1]);
-  std::vector<u32> aFaits;
-  u32 i = 0;
-  while (aFaits.size() < 3000 && ::read(tube[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) aFaits.push_back(i);
-  ::kill(pid, SIGKILL);
-  // What the child told before it died.
-  while (::read(tube[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) aFaits.push_back(i);
-  ::close(tube[0]);
-  int nStatut = 0;
-  ASSERT_EQ(::waitpid(pid, &nStatut, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(nStatut)) << nStatut;
-  ASSERT_FALSE(aFaits.empty());
-  // The last write told done at each place is what the file holds there.
-  std::string sAttendu = m_s;
-  for (const u32 n : aFaits) {
-    char sz[8];
-    std::snprintf(sz, sizeof sz, "%07u", n % 10000000u);
-    sAttendu.replace(static_cast<std::size_t>((n * 37u) % 2400u) * 8, 8, sz, 8);
-  }
-  const std::string sLu = Lit(A("f.dat"));
-  // Only the place of the write after the last one told may differ.
-  const u32 nSuivant = aFaits.back() + 1;
-  const std::size_t oSuivant = static_cast<std::size_t>((nSuivant * 37u) % 2400u) * 8;
-  ASSERT_EQ(sLu.size(), sAttendu.size());
-  EXPECT_EQ(sLu.substr(0, oSuivant), sAttendu.substr(0, oSuivant));
-  EXPECT_EQ(sLu.substr(oSuivant + 8), sAttendu.substr(oSuivant + 8));
+  CCache* pcl = nullptr;  // the child's own, never freed: it ends by _exit
+  bool bTue = false;
+  const std::vector<u32> aFaits = test::EcrituresAvantUnKill(
+      2400, 3000,
+      [&](u32, i64 o, const char* sz) {
+        if (pcl == nullptr) {
+          pcl = new CCache(4096);
+          pcl->xOpen(W(L"f.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                     IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+        }
+        pcl->xWrite(o, sz, 8, nullptr);
+        char szLu[8];
+        pcl->xRead(o, szLu, 8, nullptr);
+        return std::memcmp(sz, szLu, 8) == 0;
+      },
+      &bTue);
+  ASSERT_TRUE(bTue);
+  test::VerifieEcrituresTuees(m_s, aFaits, 2400, Lit(A("f.dat")));
 }
 
 }  // namespace

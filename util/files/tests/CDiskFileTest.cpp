@@ -21,6 +21,7 @@
 #include "util/files/CDiskFileNoms.h"
 #include "util/files/CopieProjetee.h"
 #include "util/files/CMemoryStream.h"
+#include "util/files/tests/EcrituresTuees.h"
 #include "util/files/tests/FichiersTest.h"
 #include "util/strings/CTString.h"
 
@@ -1399,53 +1400,29 @@ TEST_F(DiskFile, WritesToldDoneSurviveAKill) {
     const u32 nPlaces = bProjete ? 16384u : 8192u;  // places of 8 bytes, over the holes too
     const std::string sInitial(64 * 1024, '.');
     Ecrit(A("k.dat"), sInitial);
-    int tube[2];
-    ASSERT_EQ(::pipe(tube), 0);
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(tube[0]);
-      CFichier cl;
-      cl.xOpen(W(L"k.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
-               IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
-      if (bProjete) {
-        cl.xSetSizeOwned(true);
-        cl.SetMappedWrites(true);
-        cl.xSetSize(128 * 1024, IXStream::GROW_TAILLE);  // the second half: holes
-      }
-      for (u32 i = 0;; ++i) {
-        char sz[8];
-        const i64 o = static_cast<i64>((i * 37u) % nPlaces) * 8;
-        std::snprintf(sz, sizeof sz, "%07u", i % 10000000u);
-        cl.xWrite(o, sz, 8, nullptr);
-        if (::write(tube[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(3);
-      }
-    }
-    ::close(tube[1]);
-    std::vector<u32> aFaits;
-    u32 i = 0;
-    while (aFaits.size() < 20000 && ::read(tube[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) aFaits.push_back(i);
-    ::kill(pid, SIGKILL);
-    while (::read(tube[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) aFaits.push_back(i);
-    ::close(tube[0]);
-    int nStatut = 0;
-    ASSERT_EQ(::waitpid(pid, &nStatut, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(nStatut)) << nStatut;
-    ASSERT_FALSE(aFaits.empty());
+    CFichier* pcl = nullptr;  // the child's own, never freed: it ends by _exit
+    bool bTue = false;
+    const std::vector<u32> aFaits = test::EcrituresAvantUnKill(
+        nPlaces, 20000,
+        [&](u32, i64 o, const char* sz) {
+          if (pcl == nullptr) {
+            pcl = new CFichier();
+            pcl->xOpen(W(L"k.dat").c_str(), IXStream::ACCESS_LECTURE_ECRITURE, IXStream::SHARE_AUCUN,
+                       IXStream::CREATE_OUVRE, IXStream::FLAG_AUCUN, nullptr);
+            if (bProjete) {
+              pcl->xSetSizeOwned(true);
+              pcl->SetMappedWrites(true);
+              pcl->xSetSize(128 * 1024, IXStream::GROW_TAILLE);  // the second half: holes
+            }
+          }
+          pcl->xWrite(o, sz, 8, nullptr);
+          return true;
+        },
+        &bTue);
+    ASSERT_TRUE(bTue);
     std::string sAttendu = sInitial;
     if (bProjete) sAttendu.resize(128 * 1024, '\0');
-    for (const u32 n : aFaits) {
-      char sz[8];
-      std::snprintf(sz, sizeof sz, "%07u", n % 10000000u);
-      sAttendu.replace(static_cast<std::size_t>((n * 37u) % nPlaces) * 8, 8, sz, 8);
-    }
-    const std::string sLu = Lit(A("k.dat"));
-    // Only the place of the write after the last one told may differ.
-    const u32 nSuivant = aFaits.back() + 1;
-    const std::size_t oSuivant = static_cast<std::size_t>((nSuivant * 37u) % nPlaces) * 8;
-    ASSERT_EQ(sLu.size(), sAttendu.size());
-    EXPECT_EQ(sLu.substr(0, oSuivant), sAttendu.substr(0, oSuivant));
-    EXPECT_EQ(sLu.substr(oSuivant + 8), sAttendu.substr(oSuivant + 8));
+    test::VerifieEcrituresTuees(sAttendu, aFaits, nPlaces, Lit(A("k.dat")));
   }
 }
 
