@@ -492,6 +492,9 @@ TEST_F(MemosTableLocale, AKilledWriterOfRefusedAddsLosesNoAcknowledgedMemo) {
     return std::string(40 + static_cast<std::size_t>(k * 37 % 400), static_cast<char>('a' + k % 26)) +
            std::to_string(k);
   };
+  // The add in flight at each round's kill (written, never told): it may
+  // stay in the file for every later round.
+  std::set<std::int64_t> tabEnVol;
   CTestCrash clCrash(31);
   clCrash.Execute(
       CTestCrash::nToursVoulus(8), 5, 60,
@@ -527,6 +530,7 @@ TEST_F(MemosTableLocale, AKilledWriterOfRefusedAddsLosesNoAcknowledgedMemo) {
         const std::int64_t kPremier = static_cast<std::int64_t>(nTour) * 1000000;
         const std::int64_t kSuivant =
             tabRapports.empty() || tabRapports.back() < kPremier ? kPremier : tabRapports.back() + 2;
+        tabEnVol.insert(kSuivant);
         CTableQB* pclTable = nullptr;
         CTableAccess* pclAcces = pclCurseurTableLocale(&pclTable, m_pclDesc, W(L"notes").c_str(), nullptr);
         try {
@@ -552,7 +556,7 @@ TEST_F(MemosTableLocale, AKilledWriterOfRefusedAddsLosesNoAcknowledgedMemo) {
             }
             const std::int64_t k = std::stoll(sCode);
             EXPECT_EQ(s, Note(k)) << n;
-            EXPECT_TRUE(tabAcquis.count(k) == 1 || k == kSuivant) << k;
+            EXPECT_TRUE(tabAcquis.count(k) == 1 || tabEnVol.count(k) == 1) << k;
             tabLus.insert(k);
           }
           EXPECT_EQ(nDup, 1);
