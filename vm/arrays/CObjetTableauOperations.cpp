@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <vector>
 
 #include "include/IHasard.h"
 #include "util/any/CAny.h"
@@ -15,6 +16,7 @@
 #include "util/strings/CXYString.h"
 #include "vm/Source/CConversionInvalide.h"
 #include "vm/Source/CVM.h"
+#include "vm/objects/CObjetStructureDynamique.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CGetMembre.h"
 #include "vm/arrays/CObjetTableau.h"
@@ -350,6 +352,13 @@ bool CObjetTableau::bInverse_USC(CXError*) {
   const i64 nLargeur = static_cast<i64>(nGetNbParLigne()) * nGetTailleElement();
   for (int i = 0; i < nLignes / 2; ++i) {
     __s_Swap(m_pbyStockage + i * nLargeur, m_pbyStockage + (nLignes - 1 - i) * nLargeur, static_cast<int>(nLargeur));
+  }
+  // The references of structures follow their rows.
+  if (clGetTypeElement().wGetTypeMasque() == 36 && nLignes > 1) {
+    std::vector<int> tabPlace(static_cast<std::size_t>(nLignes));
+    for (int i = 0; i < nLignes; ++i) tabPlace[static_cast<std::size_t>(i)] = nLignes - 1 - i;
+    CObjetStructureDynamique::s_PermuteReferenceStructure(m_pbyStockage, static_cast<std::size_t>(nLargeur), nLignes,
+                                                          tabPlace.data());
   }
   return true;
 }

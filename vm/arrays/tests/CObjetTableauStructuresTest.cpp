@@ -279,6 +279,9 @@ TEST_F(CObjetTableauStructuresTest, ReferencesToElementsFollowTheirRowsThroughSo
       {"dedup removing referenced rows", [](CObjetTableau* p, CVM* v, CXError* e) {
          return p->veSupprimeDoublonMembre_USC(L"Age", 0, v, e);
        }, {{L"Cy", 3}, {L"Ann", 1}, {L"Cy", 4}, {L"Ann", 5}, {L"Di", 2}}},
+      {"reverse", [](CObjetTableau* p, CVM*, CXError* e) {
+         return p->bInverse_USC(e) ? CObjetTableau::kVE_FAIT : CObjetTableau::kVE_ECHEC;
+       }, {{L"Di", 2}, {L"Ann", 5}, {L"Bob", 1}, {L"Cy", 4}, {L"Ann", 1}, {L"Cy", 3}}},
   };
   const std::vector<Personne> tabAvant = {{L"Cy", 3}, {L"Ann", 1}, {L"Cy", 4}, {L"Bob", 1}, {L"Ann", 5}, {L"Di", 2}};
   for (const STCas& cas : tabCas) {
