@@ -86,6 +86,35 @@ void EcrPositionMemo(const CItemData* pclCible, CRecord* pclRecordCible, const C
 // Reads the source record of a row again, deleted records included, and
 // fails when it is gone: a modification would bring a deleted record back
 // (or write the view's values into whatever the read left current).
+// An item whose value tells a source record from another: a unique key of
+// its own (not composed, computed or a memo).
+bool bEcrCleUniqueSimple(const CItem* pclItem) {
+  return !pclItem->bComposedKey() && pclItem->bUnique() && !pclItem->bIsComputed() && !pclItem->bMemo();
+}
+
+// A clone of a row's record made at its first use, given back at the end.
+class CEcrCloneTardif {
+ public:
+  explicit CEcrCloneTardif(const CRecordQB* pclModele) : m_pclModele(pclModele) {}
+  CEcrCloneTardif(const CEcrCloneTardif&) = delete;
+  CEcrCloneTardif& operator=(const CEcrCloneTardif&) = delete;
+  ~CEcrCloneTardif() {
+    if (m_pcl != nullptr) m_pcl->dwRelease();
+  }
+  CRecordQB* xpclGet(unsigned int nPlace) {
+    if (m_pcl == nullptr) {
+      m_pcl = m_pclModele->vxpclGetClone(kECR_CLONE);
+      if (m_pcl == nullptr) xThrowError(CSnapShot::kSOURCE, nPlace, kQB_ERREUR_GPF);
+      m_pcl->dwAddRef();
+    }
+    return m_pcl;
+  }
+
+ private:
+  const CRecordQB* m_pclModele;
+  CRecordQB* m_pcl = nullptr;
+};
+
 void EcrRelitSource(CDataAccess* pclTable, i64 ll, unsigned int nPlace) {
   if (ll > 0) pclTable->xHLit(ll, 0, 0, true);
   const CRecord* pcl = pclTable->vpclGetCurrentRecord();
@@ -348,29 +377,18 @@ void CSnapShot::_xQuery_CheckSameSourceRecord(const stSOURCEMODIFIEE& st, CRecor
   // write leaves alone, must still hold what the row holds.
   const auto* pclAncienQB = dynamic_cast<const CRecordQB*>(pclAncien);
   if (pclAncienQB == nullptr) return;
-  CRecordQB* pclLu = nullptr;
-  try {
-    for (u32 i = 0; i < nGetNumItemData(); ++i) {
-      CItemData* pclVue = pclGetNItemData(i);
-      CItemData* pclSource = pclEcrSource(m_pclSource, pclVue);
-      if (pclSource == nullptr || pclEcrTable(m_pclSource, pclSource) != st.pclTable) continue;
-      const CItem* pclItem = pclSource->pclGetItem();
-      if (pclItem->bComposedKey() || !pclItem->bUnique() || pclItem->bIsComputed() || pclItem->bMemo()) continue;
-      if (std::find(st.tabVue.begin(), st.tabVue.end(), pclVue) != st.tabVue.end()) continue;
-      if (pclLu == nullptr) {
-        pclLu = pclAncienQB->vxpclGetClone(kECR_CLONE);
-        if (pclLu == nullptr) xThrowError(kSOURCE, 35, kQB_ERREUR_GPF);
-        pclLu->dwAddRef();
-      }
-      EcrCopieValeur(pclVue, pclLu, pclSource, pclRecord);
-      if (pclVue->bHasChanged(pclLu, pclAncien, -1))
-        xThrowError(kSOURCE, 36, kECR_SANS_SOURCE, st.pclTable->pszGetName());
-    }
-  } catch (...) {
-    if (pclLu != nullptr) pclLu->dwRelease();
-    throw;
+  CEcrCloneTardif clLu(pclAncienQB);
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pclVue = pclGetNItemData(i);
+    CItemData* pclSource = pclEcrSource(m_pclSource, pclVue);
+    if (pclSource == nullptr || pclEcrTable(m_pclSource, pclSource) != st.pclTable) continue;
+    if (!bEcrCleUniqueSimple(pclSource->pclGetItem())) continue;
+    if (std::find(st.tabVue.begin(), st.tabVue.end(), pclVue) != st.tabVue.end()) continue;
+    CRecordQB* pclLu = clLu.xpclGet(35);
+    EcrCopieValeur(pclVue, pclLu, pclSource, pclRecord);
+    if (pclVue->bHasChanged(pclLu, pclAncien, -1))
+      xThrowError(kSOURCE, 36, kECR_SANS_SOURCE, st.pclTable->pszGetName());
   }
-  if (pclLu != nullptr) pclLu->dwRelease();
 }
 
 void CSnapShot::_xCheckRowSourceRecord(const CRecord* pclLigne) {
@@ -382,37 +400,25 @@ void CSnapShot::_xCheckRowSourceRecord(const CRecord* pclLigne) {
   const auto* pclLigneQB = dynamic_cast<const CRecordQB*>(pclLigne);
   if (pclLigneQB == nullptr) return;
   std::vector<CDataAccess*> tabLues;
-  CRecordQB* pclLu = nullptr;
-  try {
-    for (u32 i = 0; i < nGetNumItemData(); ++i) {
-      CItemData* pclVue = pclGetNItemData(i);
-      CItemData* pclSource = pclEcrSource(m_pclSource, pclVue);
-      if (pclSource == nullptr) continue;
-      const CItem* pclItem = pclSource->pclGetItem();
-      if (pclItem->bComposedKey() || !pclItem->bUnique() || pclItem->bIsComputed() || pclItem->bMemo()) continue;
-      CDataAccess* pclTable = pclEcrTable(m_pclSource, pclSource);
-      CRecord* pclRecord = pclTable->vpclGetCurrentRecord();
-      if (pclRecord == nullptr || pclRecord->vllGetRecnum() <= 0) continue;
-      if (std::find(tabLues.begin(), tabLues.end(), pclTable) == tabLues.end()) {
-        pclTable->xHLit(pclRecord->vllGetRecnum(), 0, 0, true);
-        tabLues.push_back(pclTable);
-        pclRecord = pclTable->vpclGetCurrentRecord();
-      }
-      if (pclTable->bGetHEnDehors() || pclRecord == nullptr || pclRecord->bIsDeleted()) continue;
-      if (pclLu == nullptr) {
-        pclLu = pclLigneQB->vxpclGetClone(kECR_CLONE);
-        if (pclLu == nullptr) xThrowError(kSOURCE, 37, kQB_ERREUR_GPF);
-        pclLu->dwAddRef();
-      }
-      EcrCopieValeur(pclVue, pclLu, pclSource, pclRecord);
-      if (pclVue->bHasChanged(pclLu, pclLigne, -1))
-        xThrowError(kSOURCE, 38, kECR_SANS_SOURCE, pclTable->pszGetName());
+  CEcrCloneTardif clLu(pclLigneQB);
+  for (u32 i = 0; i < nGetNumItemData(); ++i) {
+    CItemData* pclVue = pclGetNItemData(i);
+    CItemData* pclSource = pclEcrSource(m_pclSource, pclVue);
+    if (pclSource == nullptr || !bEcrCleUniqueSimple(pclSource->pclGetItem())) continue;
+    CDataAccess* pclTable = pclEcrTable(m_pclSource, pclSource);
+    CRecord* pclRecord = pclTable->vpclGetCurrentRecord();
+    if (pclRecord == nullptr || pclRecord->vllGetRecnum() <= 0) continue;
+    if (std::find(tabLues.begin(), tabLues.end(), pclTable) == tabLues.end()) {
+      pclTable->xHLit(pclRecord->vllGetRecnum(), 0, 0, true);
+      tabLues.push_back(pclTable);
+      pclRecord = pclTable->vpclGetCurrentRecord();
     }
-  } catch (...) {
-    if (pclLu != nullptr) pclLu->dwRelease();
-    throw;
+    if (pclTable->bGetHEnDehors() || pclRecord == nullptr || pclRecord->bIsDeleted()) continue;
+    CRecordQB* pclLu = clLu.xpclGet(37);
+    EcrCopieValeur(pclVue, pclLu, pclSource, pclRecord);
+    if (pclVue->bHasChanged(pclLu, pclLigne, -1))
+      xThrowError(kSOURCE, 38, kECR_SANS_SOURCE, pclTable->pszGetName());
   }
-  if (pclLu != nullptr) pclLu->dwRelease();
 }
 
 void CSnapShot::_xQuery_HModifieOnMem_Mono(i64 n, CRecord* pclNouveau, TabSourcesModifiees* ptab, u64 /*nOptions*/) {
