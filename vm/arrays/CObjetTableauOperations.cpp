@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "include/IHasard.h"
@@ -338,10 +339,25 @@ u32 CObjetTableau::veMelange_USC(CVM* pclVM, CXError* pclErreur) {
   }
   const int n = m_nNbElement;
   const int nTaille = nGetTailleElement();
+  // The references of structures follow their elements: the element each
+  // place holds is noted through the swaps, the references moved once after.
+  const bool bReferences = clGetTypeElement().wGetTypeMasque() == 36 && n > 1;
+  std::vector<int> tabOrigine;
+  if (bReferences) {
+    tabOrigine.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) tabOrigine[static_cast<std::size_t>(i)] = i;
+  }
   for (int i = 0; i < n - 1; ++i) {
     const int j = piHasard->vnTire(i, n - 1);
     if (j < i || j >= n) continue;  // a draw outside the bounds moves nothing
     __s_Swap(pbyGetAdresseStructure(i), pbyGetAdresseStructure(j), nTaille);
+    if (bReferences) std::swap(tabOrigine[static_cast<std::size_t>(i)], tabOrigine[static_cast<std::size_t>(j)]);
+  }
+  if (bReferences) {
+    std::vector<int> tabPlace(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) tabPlace[static_cast<std::size_t>(tabOrigine[static_cast<std::size_t>(i)])] = i;
+    CObjetStructureDynamique::s_PermuteReferenceStructure(m_pbyStockage, static_cast<std::size_t>(nTaille), n,
+                                                          tabPlace.data());
   }
   return kVE_FAIT;
 }

@@ -20,6 +20,7 @@
 #include "util/errors/ModuleInfo.h"
 #include "util/strings/CXYString.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/arrays/tests/HasardDuMagasin.h"
 #include "vm/arrays/tests/TableauxTest.h"
 #include "vm/module/CComposanteVM.h"
 #include "vm/module/CXErrorModule0.h"
@@ -29,6 +30,7 @@
 namespace vj {
 namespace {
 
+using test::CHasardDuMagasin;
 using test::CNiveauEntier;
 using test::CTableauTest;
 
@@ -145,24 +147,6 @@ TEST_F(CObjetTableauOperationsTest, ReversalExchangesRowsAroundTheMiddle) {
   EXPECT_TRUE(t.p->bInverse_USC(&m_clErreur));
   EXPECT_EQ(t.Entiers(), (std::vector<i32>{5, 6, 3, 4, 1, 2}));
 }
-
-// The shop serves "Hasard" for the time of a test; the machine's component
-// forgets it at the end.
-class CHasardDuMagasin {
- public:
-  CHasardDuMagasin() : m_piAvant(CInformationDLL::ms_piLibShop) {
-    CComposanteVM::ReleaseHasard();
-    CInformationDLL::ms_piLibShop = &m_clShop;
-  }
-  ~CHasardDuMagasin() {
-    CComposanteVM::ReleaseHasard();
-    CInformationDLL::ms_piLibShop = m_piAvant;
-  }
-  test::CFakeLibShop m_clShop;
-
- private:
-  ILibShop* m_piAvant;
-};
 
 TEST_F(CObjetTableauOperationsTest, ShuffleExchangesEachPositionWithADrawFromItOn) {
   CHasardDuMagasin clMagasin;

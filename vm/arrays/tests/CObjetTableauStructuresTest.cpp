@@ -25,6 +25,7 @@
 #include "vm/Source/CVM.h"
 #include "vm/Source/VMstack.h"
 #include "vm/arrays/CObjetTableau.h"
+#include "vm/arrays/tests/HasardDuMagasin.h"
 #include "vm/context/CContexteQB.h"
 #include "vm/module/CXErrorModule0.h"
 #include "vm/module/ErrorDef0.h"
@@ -282,6 +283,12 @@ TEST_F(CObjetTableauStructuresTest, ReferencesToElementsFollowTheirRowsThroughSo
       {"reverse", [](CObjetTableau* p, CVM*, CXError* e) {
          return p->bInverse_USC(e) ? CObjetTableau::kVE_FAIT : CObjetTableau::kVE_ECHEC;
        }, {{L"Di", 2}, {L"Ann", 5}, {L"Bob", 1}, {L"Cy", 4}, {L"Ann", 1}, {L"Cy", 3}}},
+      // Draws 3, 5, 2, 4, 4: place 0 with 3, 1 with 5, 2 with 2, 3 with 4, 4 with 4.
+      {"shuffle", [](CObjetTableau* p, CVM* v, CXError* e) {
+         test::CHasardDuMagasin clMagasin;
+         clMagasin.m_clShop.ServeHasard(std::vector<int>{3, 5, 2, 4, 4});
+         return p->veMelange_USC(v, e);
+       }, {{L"Bob", 1}, {L"Di", 2}, {L"Cy", 4}, {L"Ann", 5}, {L"Cy", 3}, {L"Ann", 1}}},
   };
   const std::vector<Personne> tabAvant = {{L"Cy", 3}, {L"Ann", 1}, {L"Cy", 4}, {L"Bob", 1}, {L"Ann", 5}, {L"Di", 2}};
   for (const STCas& cas : tabCas) {
