@@ -28,12 +28,15 @@ void CAttributCommun::vSerialise(CVJBufferMark& cl) const {
 }
 
 bool CAttributCommun::vbDeserialise(CVJBufferMark& cl, unsigned int) {
-  const unsigned int nFin = CVJBufferMark::s_dwReadBeginMark(&cl, nullptr);
+  // The common section lies within the buffer: one that says more than the
+  // bytes left would leave the cursor at the buffer's end, where a boolean
+  // (which has no value bytes) would still read.
+  u32 nFin = 0;
+  if (!bOuvreSection(cl, nFin)) return false;
   u32 nType = 0;
   CTString clTexte;
-  const bool bOk = bLitU32(cl, nType) && cl.bReadString(clTexte, CVJBuffer::MTS_LECTURE, kCP_ANSI) &&
-                   cl.dwGetOffset() <= nFin;
-  CVJBufferMark::s_ReadEndMark(&cl, nFin);
+  const bool bLu = bLitU32(cl, nType) && cl.bReadString(clTexte, CVJBuffer::MTS_LECTURE, kCP_ANSI);
+  const bool bOk = bFermeSection(cl, nFin) && bLu;
   if (!bOk) return false;
   m_eTypeAttribut = static_cast<ETypeAttribut>(nType);
   m_clTexte.Set(clTexte.pszGet());
@@ -177,7 +180,12 @@ bool CListeAttributCommun::bDeserialise(CVJBufferMark& cl) {
   if (!bOuvreSection(cl, nFin)) return false;
   u32 nVersion = 0;
   if (!bLitU32(cl, nVersion)) return false;
-  CVJBufferMark::s_ReadEndMark(&cl, CVJBufferMark::s_dwReadBeginMark(&cl, nullptr));  // reserved
+  // The reserved section: at least its length field, within the list (a
+  // shorter length would step the cursor back onto its own field, whose bytes
+  // would then read as the count).
+  u32 nFinReserve = 0;
+  if (!bOuvreSection(cl, nFinReserve) || nFinReserve > nFin) return false;
+  CVJBufferMark::s_ReadEndMark(&cl, nFinReserve);
   i32 n = 0;
   if (!cl.Get(&n, sizeof(n))) return false;
   if (n >= 1) {

@@ -192,5 +192,66 @@ TEST_F(AttributCommun, DamagedLists) {
   EXPECT_EQ(clLu.nGetNbAttribut(), 0);
 }
 
+TEST_F(AttributCommun, SectionsThatMisstateTheirLengthAreRefused) {
+  // Two lists: a boolean then an integer, and a boolean alone (its record
+  // ends with the buffer, and a boolean has no value bytes after its
+  // common section).
+  CListeAttributCommun clDeux;
+  clDeux.AjouteAttributBooleen(Genre(1));
+  clDeux.bAjoute(new CAttributCommunEntier(Genre(2), 3));
+  CVJBufferMark clBufferDeux;
+  clDeux.Serialise(clBufferDeux);
+  const std::string sDeux = Octets(clBufferDeux);
+  CListeAttributCommun clUn;
+  clUn.AjouteAttributBooleen(Genre(1));
+  CVJBufferMark clBufferUn;
+  clUn.Serialise(clBufferUn);
+  const std::string sUn = Octets(clBufferUn);
+  // The known offsets: the reserved section's length at 8, the first
+  // record's common section's at 24.
+  ASSERT_EQ(sDeux.size(), 54u);
+  ASSERT_EQ(test::Hex(sUn.data(), sUn.size()),
+            "21 00 00 00 02 00 00 00 04 00 00 00 01 00 00 00 11 00 00 00 01 00 00 00 09 00 00 00 01 00 00 00 00");
+
+  struct Cas {
+    const char* pszCas;
+    const std::string* ps;
+    std::size_t nOffset;
+    u32 nLongueur;
+  };
+  const Cas cas[] = {
+      {"reserved section of length 0, two attributes", &sDeux, 8, 0},
+      {"reserved section of length 0, one attribute", &sUn, 8, 0},
+      {"reserved section of length 2", &sDeux, 8, 2},
+      {"reserved section past the list", &sDeux, 8, 0x100},
+      {"reserved section past the buffer", &sUn, 8, 0xFFFFFFFFu},
+      {"common section past the buffer by 1", &sUn, 24, 10},
+      {"common section past the buffer by 1,000", &sUn, 24, 1009},
+      {"common section of 2^32 - 1", &sUn, 24, 0xFFFFFFFFu},
+      {"common section shorter than its fields", &sUn, 24, 4},
+      {"common section past its record", &sDeux, 24, 13},
+  };
+  for (const Cas& c : cas) {
+    std::string s = *c.ps;
+    s.replace(c.nOffset, 4, std::string(reinterpret_cast<const char*>(&c.nLongueur), 4));
+    CVJBufferMark clBuffer;
+    clBuffer.SetAll(s.data(), static_cast<unsigned long>(s.size()));
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CListeAttributCommun clLu;
+    EXPECT_FALSE(clLu.bDeserialise(clBuffer)) << c.pszCas;
+    EXPECT_LE(clBuffer.dwGetOffset(), s.size()) << c.pszCas;
+  }
+  // Untouched, both read whole.
+  for (const std::string* ps : {&sDeux, &sUn}) {
+    CVJBufferMark clBuffer;
+    clBuffer.SetAll(ps->data(), static_cast<unsigned long>(ps->size()));
+    clBuffer.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
+    CListeAttributCommun clLu;
+    ASSERT_TRUE(clLu.bDeserialise(clBuffer));
+    EXPECT_EQ(clLu.nGetNbAttribut(), ps == &sDeux ? 2 : 1);
+    EXPECT_EQ(clBuffer.dwGetOffset(), ps->size());
+  }
+}
+
 }  // namespace
 }  // namespace vj
