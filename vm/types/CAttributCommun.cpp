@@ -102,7 +102,16 @@ int CAttributCommunAny::vnGetValeur() const {
 }
 
 const wchar_t* CAttributCommunAny::vpszGetValeur() const {
-  if (m_clValeur.__nFillString(&m_clTexte, nullptr) >= 100) m_clTexte.nAffecteConversion(nullptr, 0);
+  if (!m_bTexte.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> verrou(m_mutexTexte);
+    if (!m_bTexte.load(std::memory_order_relaxed)) {
+      // Converted aside: the kept text is written once, whole.
+      CXYString<wchar_t> clTexte;
+      if (m_clValeur.__nFillString(&clTexte, nullptr) >= 100) return L"";
+      m_clTexte = clTexte;
+      m_bTexte.store(true, std::memory_order_release);
+    }
+  }
   return m_clTexte.pszGet();
 }
 
@@ -110,7 +119,13 @@ CAttributCommunAny* CAttributCommunAny::vpclClone() const { return new (std::not
 
 void CAttributCommunAny::_vSerialiseValeur(CVJBufferMark& cl) const { m_clValeur.Serialise(cl); }
 
-bool CAttributCommunAny::_vbDeserialiseValeur(CVJBufferMark& cl) { return m_clValeur.Deserialise(cl); }
+bool CAttributCommunAny::_vbDeserialiseValeur(CVJBufferMark& cl) {
+  // A new value: its text is made again when asked (reading is not run
+  // while others ask).
+  m_bTexte.store(false, std::memory_order_release);
+  m_clTexte.Vide();
+  return m_clValeur.Deserialise(cl);
+}
 
 // ---------------------------------------------------------------------------
 // Lists

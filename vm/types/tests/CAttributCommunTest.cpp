@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "tests/support/MachineCalculTest.h"
 #include "tests/support/Octets.h"
 #include "tests/support/ValeursAny.h"
 #include "util/buffers/CVJBufferMark.h"
@@ -190,6 +195,45 @@ TEST_F(AttributCommun, DamagedLists) {
   clCompte.Seek(0, CVJBuffer::BUFFER_SEEK_DEBUT);
   EXPECT_FALSE(clLu.bDeserialise(clCompte));
   EXPECT_EQ(clLu.nGetNbAttribut(), 0);
+}
+
+TEST_F(AttributCommun, TheTextOfADynamicValueAskedFromThreadsAtOnce) {
+  // A class's attributes are shared by every thread that serialises or maps
+  // its objects: each asks the text of the same attribute, and every answer
+  // must stay the text while it is read.
+  struct Cas {
+    const char* pszCas;
+    CAny clValeur;
+    const wchar_t* pszTexte;
+  };
+  const Cas cas[] = {
+      {"a text", test::AnyTexte(L"NomDeSerialisation"), L"NomDeSerialisation"},
+      {"an 8-bit text", test::AnyTexte(CXYString<char>("octets")), L"octets"},
+      {"an integer", test::AnyEntier(8, 1234), L"1234"},
+  };
+  test::CMachineCalculTest calcul;  // the conversions of the 8-bit text and the integer
+  for (const Cas& c : cas) {
+    const CAttributCommunAny cl(Genre(26), c.clValeur);
+    std::atomic<int> nPrets{0};
+    std::atomic<int> nFaux{0};
+    std::vector<std::thread> tab;
+    for (int t = 0; t < 4; ++t) {
+      tab.emplace_back([&] {
+        nPrets.fetch_add(1);
+        while (nPrets.load() < 4) std::this_thread::yield();
+        for (int i = 0; i < 20000; ++i) {
+          const wchar_t* psz = cl.vpszGetValeur();
+          if (psz == nullptr || std::wcscmp(psz, c.pszTexte) != 0) nFaux.fetch_add(1);
+        }
+      });
+    }
+    for (std::thread& t : tab) t.join();
+    EXPECT_EQ(nFaux.load(), 0) << c.pszCas;
+    EXPECT_STREQ(cl.vpszGetValeur(), c.pszTexte) << c.pszCas;
+    CAny clCopie;
+    cl.vRemplitValeur(clCopie);
+    EXPECT_EQ(clCopie.nGetType(), c.clValeur.nGetType()) << c.pszCas;
+  }
 }
 
 TEST_F(AttributCommun, SectionsThatMisstateTheirLengthAreRefused) {
